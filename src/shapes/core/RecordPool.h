@@ -1,14 +1,13 @@
 #pragma once
 
 #include <cstddef>
-#include <list>
 #include <new>
 
-// Small-object storage for outline records, their layers and the list nodes that hold them. A shape read from
-// a movie brings hundreds of thousands of records; taken one by one from the general heap, and given back
-// when the movie closes, they leave it so fragmented that later allocations crawl. The pool carves fixed-size
-// slots out of large blocks and keeps freed slots in per-thread lists by size, so records cost a pointer bump
-// or a list pop and the general heap never sees them.
+// Small-object storage for outline records and their layers. A shape read from a movie brings hundreds of
+// thousands of records; taken one by one from the general heap, and given back when the movie closes, they
+// leave it so fragmented that later allocations crawl. The pool carves fixed-size slots out of large blocks
+// and keeps freed slots in per-thread lists by size, so records cost a pointer bump or a list pop and the
+// general heap never sees them.
 //
 // Slots come in steps of 8 bytes and are aligned to 8, enough for the records (pointers and doubles).
 // Blocks are kept for the life of the program and reused by the next shapes. Builds with the address
@@ -21,29 +20,3 @@ constexpr size_t kMaxSlot = 1024;
 void* Allocate(size_t nBytes);
 void Free(void* p, size_t nBytes) noexcept;
 } // namespace recordpool
-
-// A standard allocator over the pool, for node containers of records.
-template <typename T>
-struct CRecordPoolAllocator
-{
-    using value_type = T;
-
-    CRecordPoolAllocator() noexcept = default;
-    template <typename U>
-    CRecordPoolAllocator(const CRecordPoolAllocator<U>& /*other*/) noexcept
-    {
-    }
-
-    T* allocate(size_t n) { return static_cast<T*>(recordpool::Allocate(n * sizeof(T))); }
-    void deallocate(T* p, size_t n) noexcept { recordpool::Free(p, n * sizeof(T)); }
-
-    template <typename U>
-    bool operator==(const CRecordPoolAllocator<U>& /*other*/) const noexcept
-    {
-        return true;
-    }
-};
-
-class CShapeWithStyle;
-// The layers of a shape, held in list nodes from the pool.
-using CShapeLayerList = std::list<CShapeWithStyle*, CRecordPoolAllocator<CShapeWithStyle*>>;

@@ -29,17 +29,13 @@ CShapeCore::~CShapeCore()
 CShapeCore::LayerList::iterator CShapeCore::AddShapeWithStyle(CShapeWithStyle* pLayer)
 {
     pLayer->SetParent(this);
-    auto pos = m_aLayers.insert(m_aLayers.end(), pLayer);
-    pLayer->SetLayerPosition(pos);
-    return pos;
+    return m_aLayers.insert(m_aLayers.end(), pLayer);
 }
 
 CShapeCore::LayerList::iterator CShapeCore::AddShapeWithStyleFirst(CShapeWithStyle* pLayer)
 {
     pLayer->SetParent(this);
-    auto pos = m_aLayers.insert(m_aLayers.begin(), pLayer);
-    pLayer->SetLayerPosition(pos);
-    return pos;
+    return m_aLayers.insert(m_aLayers.begin(), pLayer);
 }
 
 void CShapeCore::RemoveLayer(LayerList::iterator pos)

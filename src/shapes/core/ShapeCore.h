@@ -6,6 +6,7 @@
 
 #include "foundation/Matrix3.h"
 #include "shapes/LineStyle.h"
+#include "shapes/core/LayerList.h"
 #include "shapes/core/RecordPool.h"
 #include "swf/model/Character.h"
 

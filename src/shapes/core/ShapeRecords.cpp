@@ -245,25 +245,21 @@ CShapeCore* CShapeRecords::GetShape() const
     return DynamicDowncast<CShapeCore>(m_pParent);
 }
 
-CShapeRecords* CShapeRecords::GetNextLayer() const
+CShapeRecords::LayerList::iterator CShapeRecords::GetLayerPosition() const
 {
     const CShapeCore* pShape = GetShape();
-    if (!pShape)
-    {
-        return nullptr;
-    }
-    auto it = std::next(m_posLayer);
-    return it == pShape->GetLayers().end() ? nullptr : *it;
+    return {pShape ? &pShape->GetLayers() : nullptr,
+            static_cast<CShapeWithStyle*>(const_cast<CShapeRecords*>(this))};
+}
+
+CShapeRecords* CShapeRecords::GetNextLayer() const
+{
+    return m_layerLinks.pNext;
 }
 
 CShapeRecords* CShapeRecords::GetPreviousLayer() const
 {
-    const CShapeCore* pShape = GetShape();
-    if (!pShape || m_posLayer == pShape->GetLayers().begin())
-    {
-        return nullptr;
-    }
-    return *std::prev(m_posLayer);
+    return m_layerLinks.pPrevious;
 }
 
 CMatrix3 CShapeRecords::GetShapeMatrix() const

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "shapes/core/LayerList.h"
 #include "shapes/core/RecordList.h"
 #include "shapes/core/ShapeRecord.h"
 
@@ -65,8 +66,8 @@ public:
 
     // ---- Place in the shape ----
     CShapeCore* GetShape() const;
-    LayerList::iterator GetLayerPosition() const { return m_posLayer; }
-    void SetLayerPosition(LayerList::iterator pos) { m_posLayer = pos; }
+    // The layer's place in its shape's list (a layer only).
+    LayerList::iterator GetLayerPosition() const;
     CShapeRecords* GetNextLayer() const;
     CShapeRecords* GetPreviousLayer() const;
     CMatrix3 GetShapeMatrix() const;
@@ -129,7 +130,15 @@ private:
     mutable bool m_bBoundsValid = false;
     mutable bool m_bStrokeBoundsValid = false;
     mutable bool m_bDragBoundsValid = false;
-    LayerList::iterator m_posLayer;
+    // The neighbours in the shape's layer list; both null while the layer is in no list.
+    template <typename>
+    friend class CLayerList;
+    struct SLayerLinks
+    {
+        CShapeWithStyle* pPrevious = nullptr;
+        CShapeWithStyle* pNext = nullptr;
+    };
+    SLayerLinks m_layerLinks;
     // ---- Bounds caches ----
     // Plain, stroked and dragged bounds with the matrices they were measured under. They are made on
     // the first measurement: a layer that is only read and written never needs them.

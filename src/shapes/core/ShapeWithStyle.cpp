@@ -10,8 +10,9 @@
 
 IMPLEMENT_SERIAL(CShapeWithStyle, CShapeRecords, VERSIONABLE_SCHEMA | CShapeWithStyle::kSchema)
 
-// A read movie makes a layer for each contour.
-static_assert(sizeof(CShapeWithStyle) <= 72, "layers grew");
+// A read movie makes a layer for each contour; the layer is its own node in the shape's list, and its
+// slot is of another size class than an edge's.
+static_assert(sizeof(CShapeWithStyle) <= 80, "layers grew");
 
 CShapeWithStyle::CShapeWithStyle() = default;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -465,4 +466,63 @@ TEST(CShapeCore, FilledOverlapsTextStartsItsMatrixOnAByte)
     EXPECT_EQ(body.at(nBit / 8), 1);
     EXPECT_EQ(body.at(nBit / 8 + 1), 1);
     EXPECT_EQ(body.at(nBit / 8 + 2), 0x8C);
+}
+
+// Layers are their own nodes in the shape's list: the order, the neighbours each layer reports and the
+// places handed back stay right as layers are added at either end and removed anywhere.
+TEST(CShapeCore, LayerListKeepsOrderAndNeighboursThroughAddsAndRemoves)
+{
+    CShapeCore shape(2);
+    std::vector<CShapeWithStyle*> expected;
+    auto add = [&](bool bFirst)
+    {
+        auto* p = new CShapeWithStyle;
+        const auto pos = bFirst ? shape.AddShapeWithStyleFirst(p) : shape.AddShapeWithStyle(p);
+        EXPECT_EQ(*pos, p);
+        EXPECT_EQ(p->GetLayerPosition(), pos);
+        expected.insert(bFirst ? expected.begin() : expected.end(), p);
+    };
+    auto check = [&]
+    {
+        const auto& layers = shape.GetLayers();
+        ASSERT_EQ(layers.size(), expected.size());
+        EXPECT_TRUE(std::equal(layers.begin(), layers.end(), expected.begin(), expected.end()));
+        std::vector<CShapeWithStyle*> backwards(layers.begin(), layers.end());
+        std::reverse(backwards.begin(), backwards.end());
+        std::vector<CShapeWithStyle*> walked;
+        for (auto it = layers.end(); it != layers.begin();)
+        {
+            walked.push_back(*--it);
+        }
+        EXPECT_EQ(walked, backwards);
+        for (size_t i = 0; i < expected.size(); ++i)
+        {
+            EXPECT_EQ(expected[i]->GetPreviousLayer(), i > 0 ? expected[i - 1] : nullptr);
+            EXPECT_EQ(expected[i]->GetNextLayer(), i + 1 < expected.size() ? expected[i + 1] : nullptr);
+        }
+    };
+    // Adds (true: at the front) and removals (the index of the layer to remove) in turn.
+    const struct
+    {
+        bool bRemove;
+        int n;
+    } steps[] = {{false, 0}, {false, 0}, {false, 1}, {false, 0}, {false, 1}, {true, 2}, {true, 0},
+                 {true, 2},  {false, 0}, {true, 0},  {true, 0},  {true, 0},  {false, 1}};
+    for (const auto& step : steps)
+    {
+        if (step.bRemove)
+        {
+            CShapeWithStyle* p = expected[size_t(step.n)];
+            expected.erase(expected.begin() + step.n);
+            shape.RemoveLayer(p->GetLayerPosition());
+        }
+        else
+        {
+            add(step.n == 1);
+        }
+        check();
+    }
+    shape.Clear();
+    EXPECT_TRUE(shape.GetLayers().empty());
+    EXPECT_EQ(shape.GetLayers().begin(), shape.GetLayers().end());
 }
