@@ -8,14 +8,13 @@
 
 #include "foundation/DoubleRect.h"
 #include "foundation/Matrix3.h"
+#include "shapes/core/LinkedList.h"
 #include "shapes/core/RecordPool.h"
 #include "shapes/core/ShapeEditState.h"
 #include "swf/model/Child.h"
 
 class CEdge;
 class CLineStyle;
-class CRecordList;
-class CRecordListIterator;
 class CLineStyleArray;
 class CShapeCore;
 class CShapeRecords;
@@ -46,7 +45,7 @@ class CShapeRecord : public CChild
 
 public:
     static constexpr int kSchema = 4;
-    using Position = CRecordListIterator;
+    using Position = CLinkedList<CShapeRecord>::iterator;
 
     // Records and edges live in the record pool.
     static void* operator new(size_t nBytes) { return recordpool::Allocate(nBytes); }
@@ -153,19 +152,10 @@ protected:
     QPoint m_pt;
 
 private:
-    friend class CRecordList;
-    friend class CRecordListIterator;
-    // The neighbours in the outline's list; both null while the record is in no list. A copy of a
-    // record is in no list.
-    struct SLinks
-    {
-        SLinks() = default;
-        SLinks(const SLinks& /*other*/) {}
-        SLinks& operator=(const SLinks& /*other*/) { return *this; }
-        CShapeRecord* pPrevious = nullptr;
-        CShapeRecord* pNext = nullptr;
-    };
-    SLinks m_links;
+    template <typename, typename>
+    friend class CLinkedList;
+    // The neighbours in the outline's list.
+    SListLinks<CShapeRecord> m_listLinks;
 
 protected:
     // The small fields come last, so that an edge's own small fields fill the space after them.

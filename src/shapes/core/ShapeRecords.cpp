@@ -254,12 +254,12 @@ CShapeRecords::LayerList::iterator CShapeRecords::GetLayerPosition() const
 
 CShapeRecords* CShapeRecords::GetNextLayer() const
 {
-    return m_layerLinks.pNext;
+    return m_listLinks.pNext;
 }
 
 CShapeRecords* CShapeRecords::GetPreviousLayer() const
 {
-    return m_layerLinks.pPrevious;
+    return m_listLinks.pPrevious;
 }
 
 CMatrix3 CShapeRecords::GetShapeMatrix() const

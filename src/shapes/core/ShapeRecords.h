@@ -130,15 +130,10 @@ private:
     mutable bool m_bBoundsValid = false;
     mutable bool m_bStrokeBoundsValid = false;
     mutable bool m_bDragBoundsValid = false;
-    // The neighbours in the shape's layer list; both null while the layer is in no list.
-    template <typename>
-    friend class CLayerList;
-    struct SLayerLinks
-    {
-        CShapeWithStyle* pPrevious = nullptr;
-        CShapeWithStyle* pNext = nullptr;
-    };
-    SLayerLinks m_layerLinks;
+    // The neighbours in the shape's layer list.
+    template <typename, typename>
+    friend class CLinkedList;
+    SListLinks<CShapeWithStyle> m_listLinks;
     // ---- Bounds caches ----
     // Plain, stroked and dragged bounds with the matrices they were measured under. They are made on
     // the first measurement: a layer that is only read and written never needs them.
