@@ -98,6 +98,9 @@ void CCoverageCells::AddSegments(const SRasterSegment* pSegs, size_t nSegs, int6
     const int64_t h = int64_t(m_nRows) * kSubpixel, w = int64_t(m_nWidth) * kSubpixel;
     for (size_t i = 0; i < nSegs; ++i)
     {
+        // A shape's segments are read once per band, mostly from beyond the nearest caches.
+        if (i + 16 < nSegs)
+            __builtin_prefetch(pSegs + i + 16);
         const SRasterSegment& s = pSegs[i];
         const int64_t x0 = s.x0 - ox, y0 = s.y0 - oy, x1 = s.x1 - ox, y1 = s.y1 - oy;
         if ((y0 <= 0 && y1 <= 0) || (y0 >= h && y1 >= h))

@@ -20,6 +20,8 @@ namespace
 constexpr int kGroupRows = 64;
 constexpr int64_t kCoordLimit = int64_t(1) << 30;
 constexpr int kFetchChunk = 256;
+// How many rows ahead of the sweep the target's pixels are asked for.
+constexpr int kPrefetchRows = 2;
 // How far a flattened curve may stray from the true one, in 1/256 pixel.
 constexpr double kFlatness = 8;
 constexpr int kMaxCurvePieces = 256;
@@ -76,6 +78,15 @@ struct PaintSink
         pRow = bAccum ? pBase + size_t(r) * nStride : pBase + size_t(nRow) * nStride;
         pRemain = bAccum ? pRemainBase + size_t(r) * nStride : nullptr;
         pMaskRow = pMask ? pMask + size_t(nRow) * nMaskStride : nullptr;
+    }
+    // Asks for the pixels [x0, x1) of band row r ahead of their painting: rows lie far apart in the
+    // target, so each row's first read would otherwise wait for memory.
+    void Prefetch(int32_t r, int32_t x0, int32_t x1) const
+    {
+        const uint32_t* p = bAccum ? pBase + size_t(r) * nStride : pBase + size_t(nBandY + r) * nStride;
+        for (int32_t x = x0; x < x1; x += 16)
+            __builtin_prefetch(p + x, 1);
+        __builtin_prefetch(p + x1 - 1, 1);
     }
     void Touch(int32_t x0, int32_t x1)
     {
@@ -162,6 +173,7 @@ struct MaskSink
     uint8_t* pRow = nullptr;
     const uint8_t* pParentRow = nullptr;
 
+    void Prefetch(int32_t, int32_t, int32_t) const {}
     void SetRow(int32_t r)
     {
         pRow = pMask + size_t(nBandY + r) * nStride;
@@ -610,10 +622,15 @@ void SRasterizer::Scan(const Slot& slot, const Window& win, int32_t nRow0, int32
     // Segments are in target pixels; the cells start at the window's top left.
     const int64_t ox = int64_t(m_rcPixels.xmin + win.x0) * 256, oy = int64_t(m_rcPixels.ymin + nRow0) * 256;
     m_cells.SetWindow(win.x0, win.x1 - win.x0, nRows);
+    // The first rows' pixels are on their way while the lines go into the cells.
+    for (int32_t r = 0; r < std::min(nRows, kPrefetchRows); ++r)
+        sink.Prefetch(r, win.x0, win.x1);
     for (int p = 0; p < slot.nParts; ++p)
         m_cells.AddSegments(slot.apParts[p]->aSegs.data(), slot.apParts[p]->aSegs.size(), ox, oy);
     for (int32_t r = 0; r < nRows; ++r)
     {
+        if (r + kPrefetchRows < nRows)
+            sink.Prefetch(r + kPrefetchRows, win.x0, win.x1);
         sink.SetRow(r);
         m_cells.SweepRow(r, slot.bNonZero, m_bAntiAlias, sink);
     }
