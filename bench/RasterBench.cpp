@@ -37,13 +37,10 @@ namespace
 using rasterscene::COurScene;
 using Build = COurScene::Build;
 
-COurScene& Ours(bool* pLoaded = nullptr)
+// Only once main has seen the scene load.
+COurScene& Ours()
 {
-    static COurScene s;
-    static bool bLoaded = s.Load();
-    if (pLoaded)
-        *pLoaded = bLoaded;
-    return s;
+    return *rasterscene::LoadedScene<COurScene>();
 }
 
 double Median(std::vector<double> v)
@@ -89,13 +86,9 @@ BENCHMARK_CAPTURE(BM_Player, rebuilt, Build::All)->Unit(benchmark::kMillisecond)
 #ifdef BZ_HAVE_CAIRO
 using rasterscene::CCairoScene;
 
-CCairoScene& Cairo(bool* pLoaded = nullptr)
+CCairoScene& Cairo()
 {
-    static CCairoScene s;
-    static bool bLoaded = s.Load();
-    if (pLoaded)
-        *pLoaded = bLoaded;
-    return s;
+    return *rasterscene::LoadedScene<CCairoScene>();
 }
 
 void BM_Cairo(benchmark::State& state)
@@ -191,14 +184,10 @@ void SaveSideBySide()
 int main(int argc, char** argv)
 {
     // Without the scene's files there is nothing to draw: say so rather than draw an empty player.
-    bool bOurs = false;
-    Ours(&bOurs);
-    if (!bOurs)
+    if (!rasterscene::LoadedScene<COurScene>())
         return rasterscene::MissingScene();
 #ifdef BZ_HAVE_CAIRO
-    bool bCairo = false;
-    Cairo(&bCairo);
-    if (!bCairo)
+    if (!rasterscene::LoadedScene<CCairoScene>())
         return rasterscene::MissingScene();
     Ours().Draw();
     Cairo().Draw();

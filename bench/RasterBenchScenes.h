@@ -26,13 +26,6 @@ namespace rasterscene
 {
 inline const char* const kSceneDir = BZ_SOURCE_DIR "/../shared/data/raster-scene";
 
-// The exit status of a benchmark whose scene could not be read.
-inline int MissingScene()
-{
-    std::fprintf(stderr, "The raster scene could not be read from %s\n", kSceneDir);
-    return 1;
-}
-
 class CFixedClock : public IPlayerClock
 {
 public:
@@ -245,6 +238,22 @@ private:
     std::vector<Item> m_items;
 };
 #endif
+
+// One side of the scene, loaded on first use and kept for the run; null when its files cannot be read.
+template <class TScene>
+TScene* LoadedScene()
+{
+    static TScene s;
+    static const bool bLoaded = s.Load();
+    return bLoaded ? &s : nullptr;
+}
+
+// The exit status of a benchmark whose scene could not be read.
+inline int MissingScene()
+{
+    std::fprintf(stderr, "The raster scene could not be read from %s\n", kSceneDir);
+    return 1;
+}
 
 // The share of pixels (0..1) where two pictures of the same size differ by more than nLevels in a
 // colour channel (both opaque, 32-bit).

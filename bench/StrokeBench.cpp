@@ -12,15 +12,11 @@
 
 namespace
 {
-std::vector<const std::vector<SStrokeOp>*> StrokedObjects(bool* pLoaded = nullptr)
+// Only once main has seen the scene load.
+std::vector<const std::vector<SStrokeOp>*> StrokedObjects()
 {
-    static rasterscene::COurScene s;
-    static bool bLoaded = s.Load();
-    if (pLoaded)
-        *pLoaded = bLoaded;
+    rasterscene::COurScene& s = *rasterscene::LoadedScene<rasterscene::COurScene>();
     std::vector<const std::vector<SStrokeOp>*> aOps;
-    if (!bLoaded)
-        return aOps;
     std::vector<SDisplayObject*> aStack{&s.Display().m_root};
     while (!aStack.empty())
     {
@@ -66,9 +62,7 @@ BENCHMARK(BM_StrokeScene)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    bool bLoaded = false;
-    StrokedObjects(&bLoaded);
-    if (!bLoaded)
+    if (!rasterscene::LoadedScene<rasterscene::COurScene>())
         return rasterscene::MissingScene();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

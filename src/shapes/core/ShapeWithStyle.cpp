@@ -13,6 +13,8 @@ IMPLEMENT_SERIAL(CShapeWithStyle, CShapeRecords, VERSIONABLE_SCHEMA | CShapeWith
 // A read movie makes a layer for each contour; the layer is its own node in the shape's list, and its
 // slot is of another size class than an edge's.
 static_assert(sizeof(CShapeWithStyle) <= 80, "layers grew");
+static_assert((sizeof(CShapeWithStyle) + CShapeWithStyle::kSlotPadding + 7) / 8 != (sizeof(CEdge) + 7) / 8,
+              "layers would share the edges' slots: change the padding");
 
 CShapeWithStyle::CShapeWithStyle() = default;
 

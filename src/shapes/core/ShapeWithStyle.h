@@ -25,6 +25,7 @@ public:
     // Layers take slots of their own size class in the record pool, apart from the edges (80 bytes,
     // as a layer is): a read movie takes slots of both by the million, and sharing one class measured
     // a fifth slower to read.
+    static constexpr size_t kSlotPadding = 8;
     static void* operator new(size_t nBytes) { return recordpool::Allocate(nBytes + kSlotPadding); }
     static void operator delete(void* p, size_t nBytes) noexcept
     {
@@ -91,7 +92,6 @@ public:
     void SetFromVertexArray(const CKVValue& array, int nLine, int nFill0, int nFill1);
 
 private:
-    static constexpr size_t kSlotPadding = 8;
     template <typename Pred>
     bool AnyFill(Pred pred) const;
     template <typename Uses>
