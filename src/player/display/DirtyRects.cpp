@@ -18,6 +18,14 @@ void SDisplayList::InvalidateRect(const SRect& rcIn)
     if (!rc.Overlaps(m_rcDevice))
         return;
     rc = SRect::Intersect(rc, m_rcDevice);
+    // A rectangle inside one already dirty adds nothing: a whole-stage update invalidates every object
+    // within the stage's own rectangle.
+    for (int i = 0; i < m_nDirtyCount; ++i)
+    {
+        const SRect& d = m_aDirty[i];
+        if (d.xmin <= rc.xmin && rc.xmax <= d.xmax && d.ymin <= rc.ymin && rc.ymax <= d.ymax)
+            return;
+    }
     if (m_nDirtyCount >= 4)
         MergeDirtyRects(true);
     m_aDirty[m_nDirtyCount] = rc;

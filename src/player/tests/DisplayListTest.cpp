@@ -85,6 +85,12 @@ TEST(SDisplayList, DirtyRectanglesMergeAndNeverOverlap)
     d.InvalidateRect(SRect::Make(500, 600, 0, 100));
     d.InvalidateRect(SRect::Make(1000, 1100, 1000, 1100));
     EXPECT_EQ(d.m_nDirtyCount, 3);
+    // A rectangle inside a dirty one, even padded, leaves the set as it is.
+    const SRect aBefore[3] = {d.m_aDirty[0], d.m_aDirty[1], d.m_aDirty[2]};
+    d.InvalidateRect(SRect::Make(520, 580, 20, 80));
+    ASSERT_EQ(d.m_nDirtyCount, 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(d.m_aDirty[i], aBefore[i]) << i;
     d.InvalidateRect(SRect::Make(1500, 1600, 0, 100)); // a fourth forces a merge
     EXPECT_EQ(d.m_nDirtyCount, 3);
 
