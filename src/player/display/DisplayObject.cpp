@@ -143,6 +143,7 @@ void SDisplayObject::FreeEdges()
     m_flat.SetSplit(nullptr);
     m_flat.Clear();
     m_aStrokeOps.clear();
+    m_bStrokesPending = false;
     m_bEdgesReusable = m_bEdgesStale = false;
     if (!m_pOwner)
         return;
@@ -177,9 +178,9 @@ void LinkInFront(SEdgeRecord* pStrokes, SEdgeRecord** ppEdges)
 }
 } // namespace
 
-// The fills stay; the stroke outlines in front of them are made again from the recorded calls. The
-// stroker puts each outline edge in front of the list, so they come before the fills as they did. An
-// object without lines keeps no calls (see BuildEdges) and has nothing to make again.
+// The fills stay; the stroke outlines in front of them are made again from the recorded calls, when they
+// are drawn or their edges are read (MakeStrokeEdges). An object without lines keeps no calls (see
+// BuildEdges) and has nothing to make again.
 void SDisplayObject::StrokeAgain()
 {
     while (m_pEdges && m_pEdges != m_pFillEdges)
@@ -191,6 +192,16 @@ void SDisplayObject::StrokeAgain()
     if (m_aStrokeOps.empty())
         return;
     m_flat.DropHead();
+    m_bStrokesPending = true;
+}
+
+// The stroker puts each outline edge in front of the list, so they come before the fills as they did.
+// They flatten to the segments the rasteriser made from the calls, so what it keeps stays valid.
+void SDisplayObject::MakeStrokeEdges()
+{
+    if (!m_bStrokesPending)
+        return;
+    m_bStrokesPending = false;
     SLineStroker::Replay(m_aStrokeOps, &m_pOwner->m_edgePool, &m_pEdges);
 }
 
@@ -350,8 +361,9 @@ void SDisplayObject::Draw(SRasterizer& raster, const STransform& t, SPaint* pCli
     {
         // The clip paint masks what this object draws; it does not become the object's own paint.
         BuildEdges(t2, nullptr);
-        if (m_pEdges)
-            raster.AddObject(m_pEdges, m_pPaints, pClipPaint, &m_flat);
+        if (m_pEdges || m_bStrokesPending)
+            raster.AddObject(m_pEdges, m_pPaints, pClipPaint, &m_flat,
+                             m_bStrokesPending ? &m_aStrokeOps : nullptr);
         m_bDrawn = true;
     }
     for (SDisplayObject* c = m_pFirstChild; c;)
@@ -403,6 +415,7 @@ void SDisplayObject::AddToRaster(SRasterizer& raster, SPaint* pPaints, SPaint* p
         return;
     }
     m_bDrawn = true;
+    MakeStrokeEdges();
     if (m_pEdges)
         raster.AddObject(m_pEdges, pPaints, pClipPaint);
 }

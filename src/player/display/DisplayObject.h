@@ -112,9 +112,12 @@ struct SDisplayObject
     // Edges kept when a rebuild is forced from above (a parent changed) but the object's own geometry
     // and accumulated transform did not change: the fills and paints stay, the lines are stroked again
     // from the recorded stroker calls. m_pEdges holds the stroke outlines first, then the fills from
-    // m_pFillEdges on.
+    // m_pFillEdges on. Lines stroked again have no edge records at first (m_bStrokesPending): the
+    // rasteriser flattens their outlines as the calls make them, and MakeStrokeEdges makes the records
+    // for whatever reads the edges themselves.
     SEdgeRecord* m_pFillEdges = nullptr;
     std::vector<SStrokeOp> m_aStrokeOps;
+    bool m_bStrokesPending = false;
     STransform m_builtTransform; // what the kept edges were built with
     const SCharacter* m_pBuiltChar = nullptr;
     uint16_t m_nBuiltRatio = 0;
@@ -134,6 +137,7 @@ struct SDisplayObject
     void FreeEdges();
     bool CanKeepEdges(const STransform& t, SPaint* pClipPaint) const;
     void StrokeAgain();
+    void MakeStrokeEdges();
     SRect GetBounds(const SMatrix& m) const;
     SRect GetBounds() const { return GetBounds(SMatrix()); }
     SRect GetHitBounds() const;

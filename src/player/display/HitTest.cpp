@@ -14,6 +14,7 @@ bool SDisplayObject::HitTest(const STransform& t, SPoint p)
     if (!m_rcDevice.Contains(p))
         return false;
     BuildEdges(t, nullptr); // when there are none, or kept ones may not fit
+    MakeStrokeEdges();
     // Edges are finer than device units; the test is made at device resolution.
     const int32_t k = EdgeUnitsPerDevice(m_pOwner && m_pOwner->m_bAntiAlias);
     std::vector<SPaint*> aTouched;

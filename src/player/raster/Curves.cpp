@@ -208,11 +208,18 @@ SCurve ClampToVertical(const SCurve& c, int32_t x, int32_t ymin, int32_t ymax)
 
 void SEdgeSink::Store(const SCurve& c, int8_t nDir)
 {
-    if (c.y0 == c.y2 || !m_pPool || !m_ppHead)
+    if (c.y0 == c.y2)
         return;
-    auto* e = m_pPool->New<SEdgeRecord>();
-    if (!e) // an exhausted pool drops the edge; drawing goes on with what exists
-        return;
+    SEdgeRecord taken;
+    SEdgeRecord* e = &taken;
+    if (!m_pTaker)
+    {
+        if (!m_pPool || !m_ppHead)
+            return;
+        e = m_pPool->New<SEdgeRecord>();
+        if (!e) // an exhausted pool drops the edge; drawing goes on with what exists
+            return;
+    }
     e->x0 = c.x0;
     e->y0 = c.y0;
     e->cx = c.cx;
@@ -224,6 +231,11 @@ void SEdgeSink::Store(const SCurve& c, int8_t nDir)
     e->m_nRule = m_nRule;
     e->m_pPaint1 = m_pPaint1;
     e->m_pPaint2 = m_pPaint2;
+    if (m_pTaker)
+    {
+        m_pTaker->Take(taken);
+        return;
+    }
     e->m_pNext = *m_ppHead;
     *m_ppHead = e;
 }

@@ -99,13 +99,26 @@ SRect LerpRect(const SRect& s, const SRect& e, int32_t nRatio);
 SMatrix LerpMatrix(const SMatrix& s, const SMatrix& e, int32_t nRatio);
 uint32_t LerpRGBA(uint32_t s, uint32_t e, int32_t nRatio); // four bytes of two packed colours
 
+// Takes the edges a sink makes in place of storing them: the rasteriser flattens the outlines of lines
+// stroked again as they are made, without edge records (see SLineStroker::Replay).
+class IEdgeTaker
+{
+public:
+    virtual void Take(const SEdgeRecord& e) = 0;
+
+protected:
+    ~IEdgeTaker() = default;
+};
+
 // Stores curves as edge records on an object's edge list: turns them top first, splits them where they
 // are not monotonic in y or higher than 64 pixels, limits them to a clip box or to +-8000 pixels, and
-// drops horizontal pieces. The edge builder and the line stroker each keep one.
+// drops horizontal pieces. The edge builder and the line stroker each keep one. With a taker the
+// edges are handed to it one by one instead (m_pNext null) and nothing is stored.
 struct SEdgeSink
 {
     SBlockPool* m_pPool = nullptr;
     SEdgeRecord** m_ppHead = nullptr;
+    IEdgeTaker* m_pTaker = nullptr;
     SPaint* m_pPaint1 = nullptr;
     SPaint* m_pPaint2 = nullptr;
     uint8_t m_nRule = FILLRULE_EVEN_ODD;

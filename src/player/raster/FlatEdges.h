@@ -47,25 +47,6 @@ private:
         // The edges' start and end rows, hashed: summed with signs (non-zero rule) and exclusive-ored
         // (even-odd). A closed outline leaves both at zero (see SRasterizer::CloseOpenOutline).
         uint64_t nEndsSum = 0, nEndsXor = 0;
-        // A segment with its bounds.
-        void Add(const SRasterSegment& seg, int64_t xMin, int64_t yMin, int64_t xMax, int64_t yMax)
-        {
-            if (aSegs.empty())
-            {
-                nXMin = xMin;
-                nYMin = yMin;
-                nXMax = xMax;
-                nYMax = yMax;
-            }
-            else
-            {
-                nXMin = std::min(nXMin, xMin);
-                nYMin = std::min(nYMin, yMin);
-                nXMax = std::max(nXMax, xMax);
-                nYMax = std::max(nYMax, yMax);
-            }
-            aSegs.push_back(seg);
-        }
         void Clear()
         {
             aSegs.clear();

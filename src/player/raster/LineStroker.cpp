@@ -76,9 +76,21 @@ bool SLineStroker::MakesOutlines(const std::vector<SStrokeOp>& aOps)
 
 void SLineStroker::Replay(const std::vector<SStrokeOp>& aOps, SBlockPool* pEdgePool, SEdgeRecord** ppEdges)
 {
+    ReplayTo(aOps, pEdgePool, ppEdges, nullptr);
+}
+
+void SLineStroker::Replay(const std::vector<SStrokeOp>& aOps, IEdgeTaker* pTaker)
+{
+    ReplayTo(aOps, nullptr, nullptr, pTaker);
+}
+
+void SLineStroker::ReplayTo(const std::vector<SStrokeOp>& aOps, SBlockPool* pEdgePool, SEdgeRecord** ppEdges,
+                            IEdgeTaker* pTaker)
+{
     if (!MakesOutlines(aOps))
         return;
     SLineStroker s;
+    s.m_pTaker = pTaker;
     s.Init(pEdgePool, ppEdges);
     for (const SStrokeOp& op : aOps)
     {
@@ -137,6 +149,7 @@ void SLineStroker::Init(SBlockPool* pEdgePool, SEdgeRecord** ppEdges)
     m_sink = SEdgeSink();
     m_sink.m_pPool = pEdgePool;
     m_sink.m_ppHead = ppEdges;
+    m_sink.m_pTaker = m_pTaker;
     m_sink.m_nRule = FILLRULE_NON_ZERO;
     m_nDepth = 0;
     SetAntiAlias(false);

@@ -53,6 +53,9 @@ public:
     void RecordTo(std::vector<SStrokeOp>* pOps) { m_pRecord = pOps; }
     // Makes the outlines of recorded calls again, on the head of *ppEdges.
     static void Replay(const std::vector<SStrokeOp>& aOps, SBlockPool* pEdgePool, SEdgeRecord** ppEdges);
+    // Makes them again as edges handed to pTaker one by one, the same edges in the reverse order of the
+    // list the other form makes; no record is stored.
+    static void Replay(const std::vector<SStrokeOp>& aOps, IEdgeTaker* pTaker);
     // Whether recorded calls make any outline (most objects have no lines: their calls are settings).
     static bool MakesOutlines(const std::vector<SStrokeOp>& aOps);
     void SetAntiAlias(bool b);
@@ -107,7 +110,11 @@ private:
     void Emit(const SCurve& c); // an outline piece, not recorded
     void EmitLine(SPoint from, SPoint to);
 
+    static void ReplayTo(const std::vector<SStrokeOp>& aOps, SBlockPool* pEdgePool, SEdgeRecord** ppEdges,
+                         IEdgeTaker* pTaker);
+
     SEdgeSink m_sink;
+    IEdgeTaker* m_pTaker = nullptr; // kept across Init
     std::vector<SStrokeOp>* m_pRecord = nullptr;
     bool m_bAntiAlias = false;
     bool m_bWide = false;

@@ -10,6 +10,7 @@
 #endif
 
 #include "player/raster/Curves.h"
+#include "player/raster/LineStroker.h"
 #include "player/raster/Paint.h"
 #include "player/raster/ReferenceCoverage.h"
 #include "player/raster/SpanBlend.h"
@@ -235,11 +236,13 @@ void SRasterizer::FillRect(uint32_t argb)
     m_aEntries.push_back(e);
 }
 
-void SRasterizer::AddObject(SEdgeRecord* pEdges, SPaint* pPaints, SPaint* pClipParent, SFlatEdges* pFlat)
+void SRasterizer::AddObject(SEdgeRecord* pEdges, SPaint* pPaints, SPaint* pClipParent, SFlatEdges* pFlat,
+                            const std::vector<SStrokeOp>* pStrokes)
 {
     Entry e;
     e.pEdges = pEdges;
     e.pFlat = pFlat;
+    e.pStrokes = pStrokes;
     e.pPaints = pPaints;
     e.pClip = pClipParent;
     for (SPaint* p = pPaints; p; p = p->m_pNext)
@@ -338,7 +341,14 @@ void SRasterizer::Slot::Add(const SlotSegs& segs)
 // The weights of a curve's start, control and end points at the inner points of a flattening into n
 // pieces: the curve's point at t = i / n, (1 - t)^2, 2 (1 - t) t and t^2, moved by kInnerShift / n^2
 // of the second difference towards the curve's outer side (see Flatten), made once for each n.
-const double* SRasterizer::CurveWeights(int n)
+inline const double* SRasterizer::CurveWeights(int n)
+{
+    if (size_t(n) < m_aWeightsAt.size() && m_aWeightsAt[size_t(n)] >= 0)
+        return m_aWeights.data() + m_aWeightsAt[size_t(n)];
+    return MakeCurveWeights(n);
+}
+
+const double* SRasterizer::MakeCurveWeights(int n)
 {
     if (m_aWeightsAt.empty())
         m_aWeightsAt.assign(kMaxCurvePieces + 1, -1);
@@ -363,18 +373,6 @@ void SRasterizer::Flatten(const SEdgeRecord& e, SlotSegs& slot1, SlotSegs* pSlot
     auto conv = [](int32_t v) { return std::clamp<int64_t>(v, -kCoordLimit, kCoordLimit); };
     int64_t y0 = conv(e.y0), y2 = conv(e.y2);
     int64_t x0 = conv(e.x0), x2 = conv(e.x2), cx = conv(e.cx), cy = conv(e.cy);
-    auto emit = [&](int64_t ax, int64_t ay, int64_t bx, int64_t by)
-    {
-        if (ay == by)
-            return;
-        const Segment s = e.m_nDir < 0 ? Segment{int32_t(bx), int32_t(by), int32_t(ax), int32_t(ay)}
-                                       : Segment{int32_t(ax), int32_t(ay), int32_t(bx), int32_t(by)};
-        const int64_t xMin = std::min(ax, bx), yMin = std::min(ay, by);
-        const int64_t xMax = std::max(ax, bx), yMax = std::max(ay, by);
-        slot1.Add(s, xMin, yMin, xMax, yMax);
-        if (pSlot2)
-            pSlot2->Add(s, xMin, yMin, xMax, yMax);
-    };
     // Where the edge starts and ends, as rows: what an open outline leaves unpaired.
     {
         const uint64_t hStart = HashRow(e.m_nDir < 0 ? y2 : y0), hEnd = HashRow(e.m_nDir < 0 ? y0 : y2);
@@ -385,9 +383,46 @@ void SRasterizer::Flatten(const SEdgeRecord& e, SlotSegs& slot1, SlotSegs* pSlot
                 pSlot->nEndsXor ^= hEnd ^ hStart;
             }
     }
+    // The pieces go to the first slot, their bounds kept here until the edge is done; the second slot
+    // gets a copy of them.
+    std::vector<Segment>& aOut = slot1.aSegs;
+    const size_t nFirst = aOut.size();
+    const bool bReversed = e.m_nDir < 0;
+    int64_t nXMin = INT64_MAX, nYMin = INT64_MAX, nXMax = INT64_MIN, nYMax = INT64_MIN;
+    auto emit = [&](int64_t ax, int64_t ay, int64_t bx, int64_t by) __attribute__((always_inline))
+    {
+        if (ay == by)
+            return;
+        aOut.push_back(bReversed ? Segment{int32_t(bx), int32_t(by), int32_t(ax), int32_t(ay)}
+                                 : Segment{int32_t(ax), int32_t(ay), int32_t(bx), int32_t(by)});
+        nXMin = std::min(nXMin, std::min(ax, bx));
+        nYMin = std::min(nYMin, std::min(ay, by));
+        nXMax = std::max(nXMax, std::max(ax, bx));
+        nYMax = std::max(nYMax, std::max(ay, by));
+    };
+    auto bound = [&](SlotSegs & slot, bool bFirst) __attribute__((always_inline))
+    {
+        slot.nXMin = bFirst ? nXMin : std::min(slot.nXMin, nXMin);
+        slot.nYMin = bFirst ? nYMin : std::min(slot.nYMin, nYMin);
+        slot.nXMax = bFirst ? nXMax : std::max(slot.nXMax, nXMax);
+        slot.nYMax = bFirst ? nYMax : std::max(slot.nYMax, nYMax);
+    };
+    auto done = [&]() __attribute__((always_inline))
+    {
+        if (aOut.size() == nFirst)
+            return;
+        bound(slot1, nFirst == 0);
+        if (pSlot2)
+        {
+            const bool bFirst = pSlot2->aSegs.empty();
+            pSlot2->aSegs.insert(pSlot2->aSegs.end(), aOut.begin() + ptrdiff_t(nFirst), aOut.end());
+            bound(*pSlot2, bFirst);
+        }
+    };
     if (e.m_bStraight)
     {
         emit(x0, y0, x2, y2);
+        done();
         return;
     }
     double ddx = double(x0) - 2.0 * double(cx) + double(x2);
@@ -400,9 +435,12 @@ void SRasterizer::Flatten(const SEdgeRecord& e, SlotSegs& slot1, SlotSegs* pSlot
     // kInnerShift D / n^2 either way, and so, with that shift, do the two that keep the curve's ends
     // (by (1 - kInnerShift)^2 / 4 = kInnerShift at most). Along each axis the pieces stay within
     // kFlatness with about a fifth fewer of them than chords would need.
-    int n = int(std::ceil(std::sqrt(dd * kInnerShift / kFlatness)));
+    // The root rounded up; it stays far below the int range (the coordinates are limited).
+    const double root = std::sqrt(dd * kInnerShift / kFlatness);
+    int n = int(root);
+    n += double(n) < root;
     n = std::clamp(n, 1, kMaxCurvePieces);
-    const double* w = CurveWeights(n);
+    const double* w = n > 1 ? CurveWeights(n) : nullptr;
     int64_t px = x0, py = y0;
 #ifdef __SSE2__
     // x and y on two lanes, each with the same steps as the plain code below; the points lie within the
@@ -434,6 +472,7 @@ void SRasterizer::Flatten(const SEdgeRecord& e, SlotSegs& slot1, SlotSegs* pSlot
     }
 #endif
     emit(px, py, x2, y2);
+    done();
 }
 
 // A fill outline that does not come back to where it started leaves coverage at the end of its rows
@@ -478,40 +517,69 @@ void SRasterizer::CloseOpenOutline(SlotSegs& slot)
     slot.aSegs.insert(slot.aSegs.end(), aClosing.begin(), aClosing.end());
 }
 
-// The edges [pFirst, pEnd) spread over the slots of the object's paints (m_aPaints) and flattened.
-void SRasterizer::FlattenPart(const SEdgeRecord* pFirst, const SEdgeRecord* pEnd, SFlatEdges::Part& part)
+// Spreads edges over the slots of one part, by the paints of the object being drawn (m_aPaints), and
+// flattens them.
+class SRasterizer::PartWriter final : public IEdgeTaker
 {
-    const size_t n = m_aPaints.size();
-    if (part.aSlots.size() < n)
-        part.aSlots.resize(n);
-    for (size_t i = 0; i < n; ++i)
-        part.aSlots[i].Clear();
-    auto slotOf = [&](const SPaint* p) -> SlotSegs*
+public:
+    PartWriter(SRasterizer& raster, SFlatEdges::Part& part)
+        : m_raster(raster)
+        , m_part(part)
     {
-        if (!p || p->m_nSlot < 0 || size_t(p->m_nSlot) >= n || m_aPaints[size_t(p->m_nSlot)] != p)
-            return nullptr;
-        return &part.aSlots[size_t(p->m_nSlot)];
-    };
-    for (const SEdgeRecord* edge = pFirst; edge && edge != pEnd; edge = edge->m_pNext)
+        const size_t n = raster.m_aPaints.size();
+        if (part.aSlots.size() < n)
+            part.aSlots.resize(n);
+        for (size_t i = 0; i < n; ++i)
+            part.aSlots[i].Clear();
+    }
+    void Take(const SEdgeRecord& edge) override
     {
-        SlotSegs* s1 = slotOf(edge->m_pPaint1);
-        SlotSegs* s2 = edge->m_nRule == FILLRULE_TWO_PAINTS ? slotOf(edge->m_pPaint2) : nullptr;
+        SlotSegs* s1 = SlotOf(edge.m_pPaint1);
+        SlotSegs* s2 = edge.m_nRule == FILLRULE_TWO_PAINTS ? SlotOf(edge.m_pPaint2) : nullptr;
         if (s1 == s2) // one paint on both sides: crossing the edge changes nothing
-            continue;
+            return;
         if (!s1)
         {
             s1 = s2;
             s2 = nullptr;
         }
         if (!s1)
-            continue;
-        if (edge->m_nRule == FILLRULE_NON_ZERO)
+            return;
+        if (edge.m_nRule == FILLRULE_NON_ZERO)
             s1->bNonZero = true;
-        Flatten(*edge, *s1, s2);
+        m_raster.Flatten(edge, *s1, s2);
     }
-    for (size_t i = 0; i < n; ++i)
-        CloseOpenOutline(part.aSlots[i]);
-    part.bValid = true;
+    void Finish()
+    {
+        for (size_t i = 0; i < m_raster.m_aPaints.size(); ++i)
+            CloseOpenOutline(m_part.aSlots[i]);
+        m_part.bValid = true;
+    }
+
+private:
+    SlotSegs* SlotOf(const SPaint* p) const
+    {
+        const std::vector<SPaint*>& aPaints = m_raster.m_aPaints;
+        if (!p || p->m_nSlot < 0 || size_t(p->m_nSlot) >= aPaints.size() || aPaints[size_t(p->m_nSlot)] != p)
+            return nullptr;
+        return &m_part.aSlots[size_t(p->m_nSlot)];
+    }
+
+    SRasterizer& m_raster;
+    SFlatEdges::Part& m_part;
+};
+
+// The edges [pFirst, pEnd), and the outlines of the stroker calls where given, spread over the slots of
+// the object's paints (m_aPaints) and flattened.
+void SRasterizer::FlattenPart(const SEdgeRecord* pFirst, const SEdgeRecord* pEnd,
+                              const std::vector<SStrokeOp>* pStrokes, SFlatEdges::Part& part)
+{
+    PartWriter writer(*this, part);
+    for (const SEdgeRecord* edge = pFirst; edge && edge != pEnd; edge = edge->m_pNext)
+        writer.Take(*edge);
+    if (pStrokes)
+        SLineStroker::Replay(*pStrokes, &writer);
+    writer.Finish();
 }
 
 // Sorts the object's paints by their order and spreads its edges over them: the parts the object
@@ -542,9 +610,9 @@ void SRasterizer::CollectSlots(const Entry& e)
     }
     const SEdgeRecord* pSplit = pFlat->m_pSplit;
     if (!pFlat->m_head.bValid)
-        FlattenPart(e.pEdges, pSplit, pFlat->m_head);
+        FlattenPart(e.pEdges, pSplit, e.pStrokes, pFlat->m_head);
     if (!pFlat->m_tail.bValid)
-        FlattenPart(pSplit, nullptr, pFlat->m_tail);
+        FlattenPart(pSplit, nullptr, nullptr, pFlat->m_tail);
     if (m_aSlots.size() < n)
         m_aSlots.resize(n);
     for (size_t i = 0; i < n; ++i)

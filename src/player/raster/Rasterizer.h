@@ -12,6 +12,7 @@
 struct SEdgeRecord;
 struct SPaint;
 struct SGradientRamp;
+struct SStrokeOp;
 
 // Fills the edge lists of the display list's objects into the off-screen bitmap. For each dirty
 // rectangle the display list attaches the bitmap and the rectangle, resets, adds every visible object
@@ -38,8 +39,11 @@ public:
     // An opaque fill of the whole clip rectangle (the background), in drawing order.
     void FillRect(uint32_t argb);
     // Adds one object's edges with its paint list; pClipParent is the clip paint that masks it. pFlat,
-    // where given, keeps the edges' flattened segments for the next render (see SFlatEdges).
-    void AddObject(SEdgeRecord* pEdges, SPaint* pPaints, SPaint* pClipParent, SFlatEdges* pFlat = nullptr);
+    // where given, keeps the edges' flattened segments for the next render (see SFlatEdges). pStrokes,
+    // where given, are the recorded stroker calls of outlines that belong in front of the edges but have
+    // no edge records: they are made again and flattened as the head is (SLineStroker::Replay).
+    void AddObject(SEdgeRecord* pEdges, SPaint* pPaints, SPaint* pClipParent, SFlatEdges* pFlat = nullptr,
+                   const std::vector<SStrokeOp>* pStrokes = nullptr);
     void Render();
     void Flush();
 
@@ -76,6 +80,7 @@ private:
         SPaint* pPaints = nullptr;
         SPaint* pClip = nullptr;
         SFlatEdges* pFlat = nullptr;
+        const std::vector<SStrokeOp>* pStrokes = nullptr;
         SPaint* pMaskPaint = nullptr; // the clip paint this entry's edges draw into, for clip layers
         uint32_t nFill = 0;
         bool bFill = false;
@@ -101,9 +106,12 @@ private:
         return WindowOf(slot.nXMin, slot.nYMin, slot.nXMax, slot.nYMax);
     }
     void CollectSlots(const Entry& e);
-    void FlattenPart(const SEdgeRecord* pFirst, const SEdgeRecord* pEnd, SFlatEdges::Part& part);
+    class PartWriter;
+    void FlattenPart(const SEdgeRecord* pFirst, const SEdgeRecord* pEnd,
+                     const std::vector<SStrokeOp>* pStrokes, SFlatEdges::Part& part);
     void Flatten(const SEdgeRecord& edge, SlotSegs& slot1, SlotSegs* pSlot2);
     const double* CurveWeights(int n);
+    const double* MakeCurveWeights(int n);
     static void CloseOpenOutline(SlotSegs& slot);
     void DrawSlot(SPaint* pPaint, const Slot& slot, const uint8_t* pMask);
     void DrawGroup(int nFirst, int nEnd, const uint8_t* pMask);
