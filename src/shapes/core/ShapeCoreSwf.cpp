@@ -589,30 +589,78 @@ bool CShapeCore::ReadFromSwf(CSwfArchive& ar)
     };
     for (;;)
     {
-        uint32_t nType = 0;
-        if (!bits.ReadUBits(nType, 1))
+        uint32_t bStraight = 0;
+        int32_t dx = 0, dy = 0, ax = 0, ay = 0;
+        bool bOk = true;
+        uint64_t w = 0;
+        // An edge record is at most 74 bits: with 16 bytes ahead it is cut from two windows at most,
+        // and no field can run past the end.
+        if (bits.HasBytesAhead(16) && ((w = bits.Window()) >> 63) != 0)
         {
-            return false;
+            bStraight = uint32_t(w >> 62) & 1;
+            const int n = int(CSwfBitCursor::UField(w, 2, 4)) + 2;
+            if (!bStraight)
+            {
+                dx = CSwfBitCursor::SField(w, 6, n);
+                dy = CSwfBitCursor::SField(w, 6 + n, n);
+                bits.Skip(6 + 2 * n);
+                w = bits.Window();
+                ax = CSwfBitCursor::SField(w, 0, n);
+                ay = CSwfBitCursor::SField(w, n, n);
+                bits.Skip(2 * n);
+            }
+            else if ((w >> 57) & 1)
+            {
+                dx = CSwfBitCursor::SField(w, 7, n);
+                dy = CSwfBitCursor::SField(w, 7 + n, n);
+                bits.Skip(7 + 2 * n);
+            }
+            else
+            {
+                ((w >> 56) & 1 ? dy : dx) = CSwfBitCursor::SField(w, 8, n);
+                bits.Skip(8 + n);
+            }
         }
-        if (nType == 0)
+        else
         {
-            uint32_t nFlags = 0;
-            if (!bits.ReadUBits(nFlags, 5))
+            uint32_t nType = 0;
+            if (!bits.ReadUBits(nType, 1))
             {
                 return false;
             }
-            if (nFlags == 0)
+            if (nType == 0)
             {
-                return true;
+                uint32_t nFlags = 0;
+                if (!bits.ReadUBits(nFlags, 5))
+                {
+                    return false;
+                }
+                if (nFlags == 0)
+                {
+                    return true;
+                }
+                if (!readStyleChange(nFlags))
+                {
+                    return false;
+                }
+                continue;
             }
-            if (!readStyleChange(nFlags))
+            uint32_t nBits = 0;
+            bOk = bits.ReadUBits(bStraight, 1) && bits.ReadUBits(nBits, 4);
+            const int n = int(nBits) + 2;
+            if (bOk && bStraight)
             {
-                return false;
+                uint32_t bGeneral = 0, bVertical = 0;
+                bOk = bits.ReadUBits(bGeneral, 1) &&
+                      (bGeneral ? (bits.ReadSBits(dx, n) && bits.ReadSBits(dy, n))
+                                : (bits.ReadUBits(bVertical, 1) && bits.ReadSBits(bVertical ? dy : dx, n)));
             }
-            continue;
+            else if (bOk)
+            {
+                bOk = bits.ReadSBits(dx, n) && bits.ReadSBits(dy, n) && bits.ReadSBits(ax, n) &&
+                      bits.ReadSBits(ay, n);
+            }
         }
-        uint32_t bStraight = 0, nBits = 0;
-        const bool bHeadOk = bits.ReadUBits(bStraight, 1) && bits.ReadUBits(nBits, 4);
         if (bMoveOpen)
         {
             if (!pLayer->IsEmpty())
@@ -623,40 +671,22 @@ bool CShapeCore::ReadFromSwf(CSwfArchive& ar)
             pLayer->AddRecord(new CShapeRecord(movePt, VERTEX_CUSP));
             bMoveOpen = false;
         }
-        const QPoint start = pt;
-        const int n = int(nBits) + 2;
-        int32_t dx = 0, dy = 0;
-        bool bOk = bHeadOk;
-        CEdge* e = nullptr;
-        if (bOk && bStraight)
-        {
-            uint32_t bGeneral = 0, bVertical = 0;
-            bOk = bits.ReadUBits(bGeneral, 1) &&
-                  (bGeneral ? (bits.ReadSBits(dx, n) && bits.ReadSBits(dy, n))
-                            : (bits.ReadUBits(bVertical, 1) && bits.ReadSBits(bVertical ? dy : dx, n)));
-            if (bOk)
-            {
-                pt += QPoint(dx, dy);
-                e = new CEdge(pt, int(nLine), int(nFill0), int(nFill1));
-            }
-        }
-        else if (bOk)
-        {
-            int32_t ax = 0, ay = 0;
-            bOk = bits.ReadSBits(dx, n) && bits.ReadSBits(dy, n) && bits.ReadSBits(ax, n) &&
-                  bits.ReadSBits(ay, n);
-            if (bOk)
-            {
-                const QPoint control = pt + QPoint(dx, dy);
-                pt = control + QPoint(ax, ay);
-                e = new CEdge(pt, control, int(nLine), int(nFill0), int(nFill1));
-            }
-        }
-        // A record cut short still leaves its edge, ending where the pen stood.
-        pLayer->AddRecord(e ? e : new CEdge(start, int(nLine), int(nFill0), int(nFill1)));
         if (!bOk)
         {
+            // A record cut short still leaves its edge, ending where the pen stood.
+            pLayer->AddRecord(new CEdge(pt, int(nLine), int(nFill0), int(nFill1)));
             return false;
+        }
+        if (bStraight)
+        {
+            pt += QPoint(dx, dy);
+            pLayer->AddRecord(new CEdge(pt, int(nLine), int(nFill0), int(nFill1)));
+        }
+        else
+        {
+            const QPoint control = pt + QPoint(dx, dy);
+            pt = control + QPoint(ax, ay);
+            pLayer->AddRecord(new CEdge(pt, control, int(nLine), int(nFill0), int(nFill1)));
         }
     }
 }

@@ -62,6 +62,33 @@ public:
         Signed(ay, 16);
         return *this;
     }
+    // An edge record with deltas of nBits bits: a general line (two deltas), a horizontal or vertical
+    // line (one delta) or a curve (four).
+    enum EEdge
+    {
+        kGeneral,
+        kHorizontal,
+        kVertical,
+        kCurve
+    };
+    CShapeBits& Edge(EEdge kind, int nBits, const std::vector<int>& deltas)
+    {
+        Bits(kind == kCurve ? 2 : 3, 2);
+        Bits(uint32_t(nBits - 2), 4);
+        if (kind != kCurve)
+        {
+            Bits(kind == kGeneral ? 1 : 0, 1);
+        }
+        if (kind == kHorizontal || kind == kVertical)
+        {
+            Bits(kind == kVertical ? 1 : 0, 1);
+        }
+        for (const int n : deltas)
+        {
+            Signed(n, nBits);
+        }
+        return *this;
+    }
     CShapeBits& End()
     {
         Bits(0, 6);
@@ -168,6 +195,66 @@ TEST(ShapeRead, RecordsBecomeLayersOfContours)
                 EXPECT_TRUE((*it)->GetListPosition() == it);
             }
         }
+    }
+}
+
+TEST(ShapeRead, EdgesOfEveryFormAndFieldWidth)
+{
+    struct SCase
+    {
+        const char* pszName;
+        CShapeBits::EEdge kind;
+        int nBits;
+        std::vector<int> deltas;
+    };
+    const SCase aCases[] = {
+        {"general line, narrowest fields", CShapeBits::kGeneral, 2, {1, -2}},
+        {"general line, widest fields", CShapeBits::kGeneral, 17, {65535, -65536}},
+        {"general line, middle width", CShapeBits::kGeneral, 9, {-256, 3}},
+        {"horizontal line, narrowest", CShapeBits::kHorizontal, 2, {-2}},
+        {"horizontal line, widest", CShapeBits::kHorizontal, 17, {-65536}},
+        {"vertical line", CShapeBits::kVertical, 11, {1023}},
+        {"vertical line, negative", CShapeBits::kVertical, 17, {-1}},
+        {"curve, narrowest", CShapeBits::kCurve, 2, {1, -2, -2, 1}},
+        {"curve, widest", CShapeBits::kCurve, 17, {65535, -65536, -1, 65535}},
+        {"curve, middle width", CShapeBits::kCurve, 13, {-4096, 4095, 7, -7}},
+    };
+    // Each edge comes eight times in a row: the first ones with many bytes after them, the last ones
+    // at the end of the tag.
+    constexpr int kRepeats = 8;
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        CShapeBits bits;
+        std::string strExpected = "M 0,0 ";
+        int x = 0;
+        int y = 0;
+        for (int i = 0; i < kRepeats; ++i)
+        {
+            bits.Edge(c.kind, c.nBits, c.deltas);
+            if (c.kind == CShapeBits::kCurve)
+            {
+                const int cx = x + c.deltas[0];
+                const int cy = y + c.deltas[1];
+                x = cx + c.deltas[2];
+                y = cy + c.deltas[3];
+                strExpected += "Q " + std::to_string(cx) + "," + std::to_string(cy) + " ";
+            }
+            else
+            {
+                x += c.kind == CShapeBits::kVertical ? 0 : c.deltas[0];
+                y += c.kind == CShapeBits::kGeneral ? c.deltas[1]
+                                                    : (c.kind == CShapeBits::kVertical ? c.deltas[0] : 0);
+                strExpected += "L ";
+            }
+            strExpected += std::to_string(x) + "," + std::to_string(y) + " ";
+        }
+        const std::vector<uint8_t> bytes = bits.End().Bytes();
+        CSwfArchive ar(bytes.data(), bytes.size());
+        CShapeCore shape(TAG_DEFINE_SHAPE2);
+        ASSERT_TRUE(shape.ReadFromSwf(ar));
+        EXPECT_EQ(Describe(shape), strExpected + "|");
+        EXPECT_EQ(ar.GetPosition(), bytes.size());
     }
 }
 

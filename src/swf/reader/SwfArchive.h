@@ -286,6 +286,26 @@ public:
         return ReadUBits(nBits, 5) && ReadSBits(a, int(nBits)) && ReadSBits(b, int(nBits));
     }
 
+    // ---- Several fields from one load ----
+    // A record of small fields can be cut from one window of the bits ahead instead of field by field.
+    // Whether nBytes bytes from the read position are there (growing data is not waited for: where
+    // this answers false, the field reads above are used).
+    bool HasBytesAhead(size_t nBytes) const { return m_nSize - (m_nBitPos >> 3) >= nBytes; }
+    // The bits from the read position, most significant first: at least the first 57 are the input's
+    // (only after HasBytesAhead(8) or more).
+    uint64_t Window() const { return qFromBigEndian<quint64>(m_pData + (m_nBitPos >> 3)) << (m_nBitPos & 7); }
+    // The unsigned and the signed field of 1 to 32 bits that starts nAt bits into a window.
+    static uint32_t UField(uint64_t nWindow, int nAt, int nBits)
+    {
+        return uint32_t((nWindow << nAt) >> (64 - nBits));
+    }
+    static int32_t SField(uint64_t nWindow, int nAt, int nBits)
+    {
+        return int32_t(int64_t(nWindow << nAt) >> (64 - nBits));
+    }
+    // Moves the read position on past fields cut from a window.
+    void Skip(int nBits) { m_nBitPos += size_t(nBits); }
+
 private:
     CSwfArchive& m_ar;
     const uint8_t* const m_pData;
