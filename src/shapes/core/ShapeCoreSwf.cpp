@@ -550,29 +550,52 @@ bool CShapeCore::ReadFromSwf(CSwfArchive& ar)
     QPoint movePt;
     // A style change record after its type bit: false on a record cut short. Kept out of the record
     // loop, which then stays small enough for the edges' bit reads to be made in line.
-    auto readStyleChange = [&](uint32_t nFlags) __attribute__((noinline))
+    // With bAhead the record's fields up to the new styles are all there (a style change record
+    // without its styles is at most 118 bits: with 24 bytes ahead of its start, each field's load is
+    // within them).
+    auto readStyleChange = [&](uint32_t nFlags, bool bAhead) __attribute__((noinline))
     {
         if ((nFlags & 0x10) && !pLayer->IsEmpty())
         {
             pLayer = new CShapeWithStyle;
             AddShapeWithStyle(pLayer);
         }
-        if (nFlags & 0x01)
+        if (bAhead)
         {
-            int32_t x = 0, y = 0;
-            if (!bits.ReadBitPair(x, y))
+            if (nFlags & 0x01)
+            {
+                const int n = int(bits.TakeUBits(5));
+                const int32_t x = bits.TakeSBits(n);
+                // Stored whole: the record loop reads the point in one load, which waits long for
+                // a point stored in halves.
+                const QPoint move(x, bits.TakeSBits(n));
+                pt = move;
+                movePt = move;
+                bMoveOpen = true;
+            }
+            nFill0 = nFlags & 0x02 ? bits.TakeUBits(int(nFillBits)) : nFill0;
+            nFill1 = nFlags & 0x04 ? bits.TakeUBits(int(nFillBits)) : nFill1;
+            nLine = nFlags & 0x08 ? bits.TakeUBits(int(nLineBits)) : nLine;
+        }
+        else
+        {
+            if (nFlags & 0x01)
+            {
+                int32_t x = 0, y = 0;
+                if (!bits.ReadBitPair(x, y))
+                {
+                    return false;
+                }
+                pt = QPoint(x, y);
+                movePt = QPoint(x, y);
+                bMoveOpen = true;
+            }
+            if (((nFlags & 0x02) && !bits.ReadUBits(nFill0, int(nFillBits))) ||
+                ((nFlags & 0x04) && !bits.ReadUBits(nFill1, int(nFillBits))) ||
+                ((nFlags & 0x08) && !bits.ReadUBits(nLine, int(nLineBits))))
             {
                 return false;
             }
-            pt = QPoint(x, y);
-            movePt = pt;
-            bMoveOpen = true;
-        }
-        if (((nFlags & 0x02) && !bits.ReadUBits(nFill0, int(nFillBits))) ||
-            ((nFlags & 0x04) && !bits.ReadUBits(nFill1, int(nFillBits))) ||
-            ((nFlags & 0x08) && !bits.ReadUBits(nLine, int(nLineBits))))
-        {
-            return false;
         }
         if (nFlags & 0x10)
         {
@@ -593,9 +616,10 @@ bool CShapeCore::ReadFromSwf(CSwfArchive& ar)
         int32_t dx = 0, dy = 0, ax = 0, ay = 0;
         bool bOk = true;
         uint64_t w = 0;
-        // An edge record is at most 74 bits: with 16 bytes ahead it is cut from two windows at most,
-        // and no field can run past the end.
-        if (bits.HasBytesAhead(16) && ((w = bits.Window()) >> 63) != 0)
+        // An edge record is at most 74 bits: with 24 bytes ahead it is cut from two windows at most,
+        // and no field can run past the end; a style change is read without checks up to its styles.
+        const bool bAhead = bits.HasBytesAhead(24);
+        if (bAhead && ((w = bits.Window()) >> 63) != 0)
         {
             bStraight = uint32_t(w >> 62) & 1;
             const int n = int(CSwfBitCursor::UField(w, 2, 4)) + 2;
@@ -621,6 +645,20 @@ bool CShapeCore::ReadFromSwf(CSwfArchive& ar)
                 bits.Skip(8 + n);
             }
         }
+        else if (bAhead)
+        {
+            const uint32_t nFlags = CSwfBitCursor::UField(w, 1, 5);
+            bits.Skip(6);
+            if (nFlags == 0)
+            {
+                return true;
+            }
+            if (!readStyleChange(nFlags, true))
+            {
+                return false;
+            }
+            continue;
+        }
         else
         {
             uint32_t nType = 0;
@@ -639,7 +677,7 @@ bool CShapeCore::ReadFromSwf(CSwfArchive& ar)
                 {
                     return true;
                 }
-                if (!readStyleChange(nFlags))
+                if (!readStyleChange(nFlags, false))
                 {
                     return false;
                 }

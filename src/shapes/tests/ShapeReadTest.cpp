@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -16,16 +17,41 @@
 
 namespace
 {
-// Builds a shape tag body bit by bit: id, an empty bounds rectangle, no styles, zero-bit style
-// indexes, then the records the case writes.
+// Builds a shape tag body bit by bit: id, an empty bounds rectangle, no styles, style indexes of
+// the given sizes (zero bits unless told), then the records the case writes.
 class CShapeBits
 {
 public:
-    CShapeBits()
+    explicit CShapeBits(int nFillBits = 0, int nLineBits = 0)
+        : m_nFillBits(nFillBits)
+        , m_nLineBits(nLineBits)
     {
         m_aBytes = {7, 0, 0 /* rectangle of 0-bit fields */, 0 /* fills */, 0 /* lines */};
-        Bits(0, 4); // fill index bits
-        Bits(0, 4); // line index bits
+        Bits(uint32_t(nFillBits), 4);
+        Bits(uint32_t(nLineBits), 4);
+    }
+    // A style change record with the fields its flags name: a move of nMoveBits-bit fields, fill 0,
+    // fill 1 and the line style.
+    CShapeBits& StyleChange(int nFlags, int x, int y, int nMoveBits, int nFill0, int nFill1, int nLine)
+    {
+        Bits(0, 1);
+        Bits(uint32_t(nFlags), 5);
+        if (nFlags & 0x01)
+        {
+            Bits(uint32_t(nMoveBits), 5);
+            Signed(x, nMoveBits);
+            Signed(y, nMoveBits);
+        }
+        const std::pair<int, int> aFields[] = {
+            {nFill0, m_nFillBits}, {nFill1, m_nFillBits}, {nLine, m_nLineBits}};
+        for (int i = 0; i < 3; ++i)
+        {
+            if (nFlags & (0x02 << i))
+            {
+                Bits(uint32_t(aFields[i].first), aFields[i].second);
+            }
+        }
+        return *this;
     }
     CShapeBits& Move(int x, int y)
     {
@@ -119,6 +145,8 @@ private:
     }
     void Signed(int n, int nBits) { Bits(uint32_t(n) & ((1u << nBits) - 1), nBits); }
 
+    int m_nFillBits = 0;
+    int m_nLineBits = 0;
     std::vector<uint8_t> m_aBytes;
     size_t m_nUsed = 0; // bits used after the fixed head
 };
@@ -255,6 +283,74 @@ TEST(ShapeRead, EdgesOfEveryFormAndFieldWidth)
         ASSERT_TRUE(shape.ReadFromSwf(ar));
         EXPECT_EQ(Describe(shape), strExpected + "|");
         EXPECT_EQ(ar.GetPosition(), bytes.size());
+    }
+}
+
+TEST(ShapeRead, StyleChangesOfEveryForm)
+{
+    struct SCase
+    {
+        const char* pszName;
+        int nFlags;
+        int x, y, nMoveBits;
+        int nFill0, nFill1, nLine;
+    };
+    const SCase aCases[] = {
+        {"a move of zero-bit fields", 0x01, 0, 0, 0, 0, 0, 0},
+        {"a move of one-bit fields", 0x01, -1, 0, 1, 0, 0, 0},
+        {"a move of the widest fields", 0x01, -1073741824, 1073741823, 31, 0, 0, 0},
+        {"fill 0 alone", 0x02, 0, 0, 0, 32767, 0, 0},
+        {"fill 1 alone", 0x04, 0, 0, 0, 0, 21845, 0},
+        {"the line alone", 0x08, 0, 0, 0, 0, 0, 8191},
+        {"a move and every style", 0x0F, 12345, -6789, 17, 1, 32766, 3},
+    };
+    // Each change comes eight times, each followed by one line: the first ones with many bytes after
+    // them, the last ones at the end of the tag.
+    constexpr int kRepeats = 8;
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        CShapeBits bits(15, 13);
+        std::string strExpected;
+        for (int i = 0; i < kRepeats; ++i)
+        {
+            bits.StyleChange(c.nFlags, c.x, c.y, c.nMoveBits, c.nFill0, c.nFill1, c.nLine).Line(3, 4);
+            if (c.nFlags & 0x01)
+            {
+                strExpected += "M " + std::to_string(c.x) + "," + std::to_string(c.y) + " L " +
+                               std::to_string(c.x + 3) + "," + std::to_string(c.y + 4) + " |";
+            }
+            else
+            {
+                strExpected += (i == 0 ? "M 0,0 L " : "L ") + std::to_string(3 * (i + 1)) + "," +
+                               std::to_string(4 * (i + 1)) + " ";
+            }
+        }
+        if (!(c.nFlags & 0x01))
+        {
+            strExpected += "|";
+        }
+        const std::vector<uint8_t> bytes = bits.End().Bytes();
+        CSwfArchive ar(bytes.data(), bytes.size());
+        CShapeCore shape(TAG_DEFINE_SHAPE2);
+        ASSERT_TRUE(shape.ReadFromSwf(ar));
+        EXPECT_EQ(Describe(shape), strExpected);
+        EXPECT_EQ(ar.GetPosition(), bytes.size());
+        int nEdges = 0;
+        for (const CShapeWithStyle* pLayer : shape.GetLayers())
+        {
+            for (const CShapeRecord* p : pLayer->GetRecords())
+            {
+                if (const auto* e = dynamic_cast<const CEdge*>(p))
+                {
+                    EXPECT_EQ(e->GetFill0(), c.nFill0);
+                    EXPECT_EQ(e->GetFill1(), c.nFill1);
+                    EXPECT_EQ(e->GetLine(), c.nLine);
+                    ++nEdges;
+                }
+            }
+        }
+        EXPECT_EQ(nEdges, kRepeats);
     }
 }
 

@@ -305,6 +305,15 @@ public:
     }
     // Moves the read position on past fields cut from a window.
     void Skip(int nBits) { m_nBitPos += size_t(nBits); }
+    // The field reads without the check for the end, for fields of 0 to 32 bits that HasBytesAhead
+    // has found there with the 8 bytes that the load of the last one takes.
+    uint32_t TakeUBits(int nBits)
+    {
+        const uint64_t nWindow = Window();
+        m_nBitPos += size_t(nBits);
+        return uint32_t((nWindow >> 1) >> (63 - nBits));
+    }
+    int32_t TakeSBits(int nBits) { return CSwfArchive::SignExtend(TakeUBits(nBits), nBits); }
 
 private:
     CSwfArchive& m_ar;
