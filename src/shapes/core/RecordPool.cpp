@@ -67,6 +67,10 @@ void* CSlotLists::Carve(size_t nSlot)
         {
             auto* pSlot = reinterpret_cast<SFreeSlot*>(m_pCursor);
             pSlot->pNext = m_aFree[nRest / kGranule - 1];
+            if (nRest >= sizeof(SFreeSlot))
+            {
+                pSlot->pAhead = nullptr;
+            }
             m_aFree[nRest / kGranule - 1] = pSlot;
         }
         m_pCursor = Blocks().NewBlock();

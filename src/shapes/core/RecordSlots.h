@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 namespace recordpool
 {
@@ -23,9 +24,9 @@ public:
         if (SFreeSlot* p = m_aFree[nClass])
         {
             m_aFree[nClass] = p->pNext;
-            // The slot after it is asked for early, so that the next request of the size does not
-            // wait for memory: a read movie takes freed slots by the million.
-            __builtin_prefetch(p->pNext, 1);
+            // A slot a few places further down the list is asked for early, so that the requests of
+            // the size do not wait for memory: a read movie takes freed slots by the million.
+            __builtin_prefetch(nClass != 0 ? p->pAhead : p->pNext, 1);
             return p;
         }
         return Carve((nClass + 1) * kGranule);
@@ -45,19 +46,34 @@ public:
         auto* pSlot = static_cast<SFreeSlot*>(p);
         pSlot->pNext = m_aFree[nClass];
         m_aFree[nClass] = pSlot;
+        if (nClass != 0)
+        {
+            uint8_t& nRecent = m_aRecentPos[nClass];
+            pSlot->pAhead = m_aRecent[nClass][nRecent];
+            m_aRecent[nClass][nRecent] = pSlot;
+            nRecent = uint8_t((nRecent + 1) % kAhead);
+        }
     }
 
 private:
+    // A free slot of 16 bytes or more also holds the slot given back kAhead frees before it: while
+    // the frees came in a row, the one kAhead places further down the list. Only prefetched, never
+    // read: the list may have changed since.
     struct SFreeSlot
     {
         SFreeSlot* pNext;
+        SFreeSlot* pAhead;
     };
+    static constexpr size_t kAhead = 16;
     static constexpr size_t kGranule = 8; // slots are aligned to it, which every record needs at most
     static constexpr size_t kClassCount = kMaxSlot / kGranule;
     static size_t ClassOf(size_t nBytes) { return (nBytes + kGranule - 1) / kGranule - 1; }
     void* Carve(size_t nSlot);
 
     SFreeSlot* m_aFree[kClassCount] = {};
+    // The last kAhead slots given back, by size class, and where the next goes.
+    SFreeSlot* m_aRecent[kClassCount][kAhead] = {};
+    uint8_t m_aRecentPos[kClassCount] = {};
     char* m_pCursor = nullptr;
     char* m_pEnd = nullptr;
 };
