@@ -354,6 +354,54 @@ TEST(ShapeRead, StyleChangesOfEveryForm)
     }
 }
 
+TEST(ShapeRead, RecordsArrivingWhileReadAreWaitedFor)
+{
+    // Input still arriving, as a compressed movie's body while it is inflated: each wait lets in the
+    // bytes asked for; the buffer holds 0xFF where nothing has arrived yet.
+    class CTrickle : public ISwfGrowingData
+    {
+    public:
+        CTrickle(const std::vector<uint8_t>& bytes, std::vector<uint8_t>& buffer)
+            : m_bytes(bytes)
+            , m_buffer(buffer)
+        {
+        }
+        size_t WaitForBytes(size_t nBytes, bool& bComplete) override
+        {
+            const size_t nReady = std::max(m_nReady, std::min(nBytes, m_bytes.size()));
+            std::copy(m_bytes.begin() + std::ptrdiff_t(m_nReady), m_bytes.begin() + std::ptrdiff_t(nReady),
+                      m_buffer.begin() + std::ptrdiff_t(m_nReady));
+            m_nReady = nReady;
+            bComplete = m_nReady == m_bytes.size();
+            return m_nReady;
+        }
+        size_t m_nReady = 0;
+
+    private:
+        const std::vector<uint8_t>& m_bytes;
+        std::vector<uint8_t>& m_buffer;
+    };
+    CShapeBits bits;
+    std::string strExpected = "M 0,0 ";
+    for (int i = 1; i <= 40; ++i)
+    {
+        bits.Line(i, -i);
+        strExpected += "L " + std::to_string(i * (i + 1) / 2) + "," + std::to_string(-i * (i + 1) / 2) + " ";
+    }
+    const std::vector<uint8_t> bytes = bits.End().Bytes();
+    // Slack after the data, so that a read past what has arrived finds 0xFF rather than the end.
+    std::vector<uint8_t> buffer(bytes.size() + 64, 0xFF);
+    CTrickle trickle(bytes, buffer);
+    bool bComplete = false;
+    const size_t nFirst = trickle.WaitForBytes(8, bComplete); // the head and the first records
+    CSwfArchive ar(buffer.data(), nFirst);
+    ar.SetGrowingData(&trickle);
+    CShapeCore shape(TAG_DEFINE_SHAPE2);
+    ASSERT_TRUE(shape.ReadFromSwf(ar));
+    EXPECT_EQ(Describe(shape), strExpected + "|");
+    EXPECT_EQ(ar.GetPosition(), bytes.size());
+}
+
 TEST(ShapeRead, CutRecordsFailAndKeepWhatWasRead)
 {
     // The full body ends in a 16-bit end record (6 bits padded); cutting bytes off the end lands in
