@@ -5,9 +5,6 @@
 #include <mutex>
 #include <vector>
 
-#include "foundation/AddressSanitizer.h"
-#include "shapes/core/RecordSlots.h"
-
 #ifdef __linux__
 #include <sys/mman.h>
 #endif
@@ -55,13 +52,11 @@ CBlockStore& Blocks()
     static auto* s_pStore = new CBlockStore;
     return *s_pStore;
 }
+} // namespace
 
 #ifndef BZ_ADDRESS_SANITIZER
-// The library is loaded with the program, so its thread storage can sit at a fixed offset: without the
-// model each record's allocation asks the loader where the lists are.
-thread_local CSlotLists t_lists __attribute__((tls_model("initial-exec")));
+constinit thread_local CSlotLists t_lists __attribute__((tls_model("initial-exec")));
 #endif
-} // namespace
 
 void* CSlotLists::Carve(size_t nSlot)
 {
@@ -72,6 +67,10 @@ void* CSlotLists::Carve(size_t nSlot)
         {
             auto* pSlot = reinterpret_cast<SFreeSlot*>(m_pCursor);
             pSlot->pNext = m_aFree[nRest / kGranule - 1];
+            if (nRest >= sizeof(SFreeSlot))
+            {
+                pSlot->pAhead = nullptr;
+            }
             m_aFree[nRest / kGranule - 1] = pSlot;
         }
         m_pCursor = Blocks().NewBlock();
@@ -82,57 +81,15 @@ void* CSlotLists::Carve(size_t nSlot)
     return p;
 }
 
-void* CSlotLists::Allocate(size_t nBytes)
-{
-    if (nBytes == 0 || nBytes > kMaxSlot)
-    {
-        return ::operator new(nBytes);
-    }
-    const size_t nClass = ClassOf(nBytes);
-    if (SFreeSlot* p = m_aFree[nClass])
-    {
-        m_aFree[nClass] = p->pNext;
-        // The slot after it is asked for early, so that the next request of the size does not wait
-        // for memory: a read movie takes freed slots by the million.
-        __builtin_prefetch(p->pNext, 1);
-        return p;
-    }
-    return Carve((nClass + 1) * kGranule);
-}
-
-void CSlotLists::Free(void* p, size_t nBytes) noexcept
-{
-    if (!p)
-    {
-        return;
-    }
-    if (nBytes == 0 || nBytes > kMaxSlot)
-    {
-        ::operator delete(p);
-        return;
-    }
-    const size_t nClass = ClassOf(nBytes);
-    auto* pSlot = static_cast<SFreeSlot*>(p);
-    pSlot->pNext = m_aFree[nClass];
-    m_aFree[nClass] = pSlot;
-}
-
+#ifdef BZ_ADDRESS_SANITIZER
 void* Allocate(size_t nBytes)
 {
-#ifdef BZ_ADDRESS_SANITIZER
     return ::operator new(nBytes);
-#else
-    return t_lists.Allocate(nBytes);
-#endif
 }
 
-void Free(void* p, size_t nBytes) noexcept
+void Free(void* p, size_t /*nBytes*/) noexcept
 {
-#ifdef BZ_ADDRESS_SANITIZER
-    (void)nBytes;
     ::operator delete(p);
-#else
-    t_lists.Free(p, nBytes);
-#endif
 }
+#endif
 } // namespace recordpool

@@ -3,6 +3,9 @@
 #include <cstddef>
 #include <new>
 
+#include "foundation/AddressSanitizer.h"
+#include "shapes/core/RecordSlots.h"
+
 // Small-object storage for outline records and their layers. A shape read from a movie brings hundreds of
 // thousands of records; taken one by one from the general heap, and given back when the movie closes, they
 // leave it so fragmented that later allocations crawl. The pool carves fixed-size slots out of large blocks
@@ -14,9 +17,21 @@
 // sanitizer use the general heap, so that use after free is still caught there.
 namespace recordpool
 {
-// Largest slot the pool serves; larger requests go to the general heap.
-constexpr size_t kMaxSlot = 1024;
-
+#ifdef BZ_ADDRESS_SANITIZER
 void* Allocate(size_t nBytes);
 void Free(void* p, size_t nBytes) noexcept;
+#else
+// The calling thread's lists. The library is loaded with the program, so its thread storage can sit at a
+// fixed offset: without the model each record's allocation asks the loader where the lists are.
+extern constinit thread_local CSlotLists t_lists __attribute__((tls_model("initial-exec")));
+
+inline void* Allocate(size_t nBytes)
+{
+    return t_lists.Allocate(nBytes);
+}
+inline void Free(void* p, size_t nBytes) noexcept
+{
+    t_lists.Free(p, nBytes);
+}
+#endif
 } // namespace recordpool

@@ -550,29 +550,52 @@ bool CShapeCore::ReadFromSwf(CSwfArchive& ar)
     QPoint movePt;
     // A style change record after its type bit: false on a record cut short. Kept out of the record
     // loop, which then stays small enough for the edges' bit reads to be made in line.
-    auto readStyleChange = [&](uint32_t nFlags) __attribute__((noinline))
+    // With bAhead the record's fields up to the new styles are all there (a style change record
+    // without its styles is at most 118 bits: with 24 bytes ahead of its start, each field's load is
+    // within them).
+    auto readStyleChange = [&](uint32_t nFlags, bool bAhead) __attribute__((noinline))
     {
         if ((nFlags & 0x10) && !pLayer->IsEmpty())
         {
             pLayer = new CShapeWithStyle;
             AddShapeWithStyle(pLayer);
         }
-        if (nFlags & 0x01)
+        if (bAhead)
         {
-            int32_t x = 0, y = 0;
-            if (!bits.ReadBitPair(x, y))
+            if (nFlags & 0x01)
+            {
+                const int n = int(bits.TakeUBits(5));
+                const int32_t x = bits.TakeSBits(n);
+                // Stored whole: the record loop reads the point in one load, which waits long for
+                // a point stored in halves.
+                const QPoint move(x, bits.TakeSBits(n));
+                pt = move;
+                movePt = move;
+                bMoveOpen = true;
+            }
+            nFill0 = nFlags & 0x02 ? bits.TakeUBits(int(nFillBits)) : nFill0;
+            nFill1 = nFlags & 0x04 ? bits.TakeUBits(int(nFillBits)) : nFill1;
+            nLine = nFlags & 0x08 ? bits.TakeUBits(int(nLineBits)) : nLine;
+        }
+        else
+        {
+            if (nFlags & 0x01)
+            {
+                int32_t x = 0, y = 0;
+                if (!bits.ReadBitPair(x, y))
+                {
+                    return false;
+                }
+                pt = QPoint(x, y);
+                movePt = QPoint(x, y);
+                bMoveOpen = true;
+            }
+            if (((nFlags & 0x02) && !bits.ReadUBits(nFill0, int(nFillBits))) ||
+                ((nFlags & 0x04) && !bits.ReadUBits(nFill1, int(nFillBits))) ||
+                ((nFlags & 0x08) && !bits.ReadUBits(nLine, int(nLineBits))))
             {
                 return false;
             }
-            pt = QPoint(x, y);
-            movePt = pt;
-            bMoveOpen = true;
-        }
-        if (((nFlags & 0x02) && !bits.ReadUBits(nFill0, int(nFillBits))) ||
-            ((nFlags & 0x04) && !bits.ReadUBits(nFill1, int(nFillBits))) ||
-            ((nFlags & 0x08) && !bits.ReadUBits(nLine, int(nLineBits))))
-        {
-            return false;
         }
         if (nFlags & 0x10)
         {
@@ -589,30 +612,93 @@ bool CShapeCore::ReadFromSwf(CSwfArchive& ar)
     };
     for (;;)
     {
-        uint32_t nType = 0;
-        if (!bits.ReadUBits(nType, 1))
+        uint32_t bStraight = 0;
+        int32_t dx = 0, dy = 0, ax = 0, ay = 0;
+        bool bOk = true;
+        uint64_t w = 0;
+        // An edge record is at most 74 bits: with 24 bytes ahead it is cut from two windows at most,
+        // and no field can run past the end; a style change is read without checks up to its styles.
+        const bool bAhead = bits.HasBytesAhead(24);
+        if (bAhead && ((w = bits.Window()) >> 63) != 0)
         {
-            return false;
-        }
-        if (nType == 0)
-        {
-            uint32_t nFlags = 0;
-            if (!bits.ReadUBits(nFlags, 5))
+            bStraight = uint32_t(w >> 62) & 1;
+            const int n = int(CSwfBitCursor::UField(w, 2, 4)) + 2;
+            if (!bStraight)
             {
-                return false;
+                dx = CSwfBitCursor::SField(w, 6, n);
+                dy = CSwfBitCursor::SField(w, 6 + n, n);
+                bits.Skip(6 + 2 * n);
+                w = bits.Window();
+                ax = CSwfBitCursor::SField(w, 0, n);
+                ay = CSwfBitCursor::SField(w, n, n);
+                bits.Skip(2 * n);
             }
+            else if ((w >> 57) & 1)
+            {
+                dx = CSwfBitCursor::SField(w, 7, n);
+                dy = CSwfBitCursor::SField(w, 7 + n, n);
+                bits.Skip(7 + 2 * n);
+            }
+            else
+            {
+                ((w >> 56) & 1 ? dy : dx) = CSwfBitCursor::SField(w, 8, n);
+                bits.Skip(8 + n);
+            }
+        }
+        else if (bAhead)
+        {
+            const uint32_t nFlags = CSwfBitCursor::UField(w, 1, 5);
+            bits.Skip(6);
             if (nFlags == 0)
             {
                 return true;
             }
-            if (!readStyleChange(nFlags))
+            if (!readStyleChange(nFlags, true))
             {
                 return false;
             }
             continue;
         }
-        uint32_t bStraight = 0, nBits = 0;
-        const bool bHeadOk = bits.ReadUBits(bStraight, 1) && bits.ReadUBits(nBits, 4);
+        else
+        {
+            uint32_t nType = 0;
+            if (!bits.ReadUBits(nType, 1))
+            {
+                return false;
+            }
+            if (nType == 0)
+            {
+                uint32_t nFlags = 0;
+                if (!bits.ReadUBits(nFlags, 5))
+                {
+                    return false;
+                }
+                if (nFlags == 0)
+                {
+                    return true;
+                }
+                if (!readStyleChange(nFlags, false))
+                {
+                    return false;
+                }
+                continue;
+            }
+            uint32_t nBits = 0;
+            bOk = bits.ReadUBits(bStraight, 1) && bits.ReadUBits(nBits, 4);
+            const int n = int(nBits) + 2;
+            if (bOk && bStraight)
+            {
+                uint32_t bGeneral = 0, bVertical = 0;
+                bOk = bits.ReadUBits(bGeneral, 1) &&
+                      (bGeneral ? (bits.ReadSBits(dx, n) && bits.ReadSBits(dy, n))
+                                : (bits.ReadUBits(bVertical, 1) && bits.ReadSBits(bVertical ? dy : dx, n)));
+            }
+            else if (bOk)
+            {
+                bOk = bits.ReadSBits(dx, n) && bits.ReadSBits(dy, n) && bits.ReadSBits(ax, n) &&
+                      bits.ReadSBits(ay, n);
+            }
+        }
         if (bMoveOpen)
         {
             if (!pLayer->IsEmpty())
@@ -623,40 +709,22 @@ bool CShapeCore::ReadFromSwf(CSwfArchive& ar)
             pLayer->AddRecord(new CShapeRecord(movePt, VERTEX_CUSP));
             bMoveOpen = false;
         }
-        const QPoint start = pt;
-        const int n = int(nBits) + 2;
-        int32_t dx = 0, dy = 0;
-        bool bOk = bHeadOk;
-        CEdge* e = nullptr;
-        if (bOk && bStraight)
-        {
-            uint32_t bGeneral = 0, bVertical = 0;
-            bOk = bits.ReadUBits(bGeneral, 1) &&
-                  (bGeneral ? (bits.ReadSBits(dx, n) && bits.ReadSBits(dy, n))
-                            : (bits.ReadUBits(bVertical, 1) && bits.ReadSBits(bVertical ? dy : dx, n)));
-            if (bOk)
-            {
-                pt += QPoint(dx, dy);
-                e = new CEdge(pt, int(nLine), int(nFill0), int(nFill1));
-            }
-        }
-        else if (bOk)
-        {
-            int32_t ax = 0, ay = 0;
-            bOk = bits.ReadSBits(dx, n) && bits.ReadSBits(dy, n) && bits.ReadSBits(ax, n) &&
-                  bits.ReadSBits(ay, n);
-            if (bOk)
-            {
-                const QPoint control = pt + QPoint(dx, dy);
-                pt = control + QPoint(ax, ay);
-                e = new CEdge(pt, control, int(nLine), int(nFill0), int(nFill1));
-            }
-        }
-        // A record cut short still leaves its edge, ending where the pen stood.
-        pLayer->AddRecord(e ? e : new CEdge(start, int(nLine), int(nFill0), int(nFill1)));
         if (!bOk)
         {
+            // A record cut short still leaves its edge, ending where the pen stood.
+            pLayer->AddRecord(new CEdge(pt, int(nLine), int(nFill0), int(nFill1)));
             return false;
+        }
+        if (bStraight)
+        {
+            pt += QPoint(dx, dy);
+            pLayer->AddRecord(new CEdge(pt, int(nLine), int(nFill0), int(nFill1)));
+        }
+        else
+        {
+            const QPoint control = pt + QPoint(dx, dy);
+            pt = control + QPoint(ax, ay);
+            pLayer->AddRecord(new CEdge(pt, control, int(nLine), int(nFill0), int(nFill1)));
         }
     }
 }

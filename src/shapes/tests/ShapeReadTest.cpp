@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -16,16 +17,41 @@
 
 namespace
 {
-// Builds a shape tag body bit by bit: id, an empty bounds rectangle, no styles, zero-bit style
-// indexes, then the records the case writes.
+// Builds a shape tag body bit by bit: id, an empty bounds rectangle, no styles, style indexes of
+// the given sizes (zero bits unless told), then the records the case writes.
 class CShapeBits
 {
 public:
-    CShapeBits()
+    explicit CShapeBits(int nFillBits = 0, int nLineBits = 0)
+        : m_nFillBits(nFillBits)
+        , m_nLineBits(nLineBits)
     {
         m_aBytes = {7, 0, 0 /* rectangle of 0-bit fields */, 0 /* fills */, 0 /* lines */};
-        Bits(0, 4); // fill index bits
-        Bits(0, 4); // line index bits
+        Bits(uint32_t(nFillBits), 4);
+        Bits(uint32_t(nLineBits), 4);
+    }
+    // A style change record with the fields its flags name: a move of nMoveBits-bit fields, fill 0,
+    // fill 1 and the line style.
+    CShapeBits& StyleChange(int nFlags, int x, int y, int nMoveBits, int nFill0, int nFill1, int nLine)
+    {
+        Bits(0, 1);
+        Bits(uint32_t(nFlags), 5);
+        if (nFlags & 0x01)
+        {
+            Bits(uint32_t(nMoveBits), 5);
+            Signed(x, nMoveBits);
+            Signed(y, nMoveBits);
+        }
+        const std::pair<int, int> aFields[] = {
+            {nFill0, m_nFillBits}, {nFill1, m_nFillBits}, {nLine, m_nLineBits}};
+        for (int i = 0; i < 3; ++i)
+        {
+            if (nFlags & (0x02 << i))
+            {
+                Bits(uint32_t(aFields[i].first), aFields[i].second);
+            }
+        }
+        return *this;
     }
     CShapeBits& Move(int x, int y)
     {
@@ -62,6 +88,33 @@ public:
         Signed(ay, 16);
         return *this;
     }
+    // An edge record with deltas of nBits bits: a general line (two deltas), a horizontal or vertical
+    // line (one delta) or a curve (four).
+    enum EEdge
+    {
+        kGeneral,
+        kHorizontal,
+        kVertical,
+        kCurve
+    };
+    CShapeBits& Edge(EEdge kind, int nBits, const std::vector<int>& deltas)
+    {
+        Bits(kind == kCurve ? 2 : 3, 2);
+        Bits(uint32_t(nBits - 2), 4);
+        if (kind != kCurve)
+        {
+            Bits(kind == kGeneral ? 1 : 0, 1);
+        }
+        if (kind == kHorizontal || kind == kVertical)
+        {
+            Bits(kind == kVertical ? 1 : 0, 1);
+        }
+        for (const int n : deltas)
+        {
+            Signed(n, nBits);
+        }
+        return *this;
+    }
     CShapeBits& End()
     {
         Bits(0, 6);
@@ -92,6 +145,8 @@ private:
     }
     void Signed(int n, int nBits) { Bits(uint32_t(n) & ((1u << nBits) - 1), nBits); }
 
+    int m_nFillBits = 0;
+    int m_nLineBits = 0;
     std::vector<uint8_t> m_aBytes;
     size_t m_nUsed = 0; // bits used after the fixed head
 };
@@ -169,6 +224,182 @@ TEST(ShapeRead, RecordsBecomeLayersOfContours)
             }
         }
     }
+}
+
+TEST(ShapeRead, EdgesOfEveryFormAndFieldWidth)
+{
+    struct SCase
+    {
+        const char* pszName;
+        CShapeBits::EEdge kind;
+        int nBits;
+        std::vector<int> deltas;
+    };
+    const SCase aCases[] = {
+        {"general line, narrowest fields", CShapeBits::kGeneral, 2, {1, -2}},
+        {"general line, widest fields", CShapeBits::kGeneral, 17, {65535, -65536}},
+        {"general line, middle width", CShapeBits::kGeneral, 9, {-256, 3}},
+        {"horizontal line, narrowest", CShapeBits::kHorizontal, 2, {-2}},
+        {"horizontal line, widest", CShapeBits::kHorizontal, 17, {-65536}},
+        {"vertical line", CShapeBits::kVertical, 11, {1023}},
+        {"vertical line, negative", CShapeBits::kVertical, 17, {-1}},
+        {"curve, narrowest", CShapeBits::kCurve, 2, {1, -2, -2, 1}},
+        {"curve, widest", CShapeBits::kCurve, 17, {65535, -65536, -1, 65535}},
+        {"curve, middle width", CShapeBits::kCurve, 13, {-4096, 4095, 7, -7}},
+    };
+    // Each edge comes eight times in a row: the first ones with many bytes after them, the last ones
+    // at the end of the tag.
+    constexpr int kRepeats = 8;
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        CShapeBits bits;
+        std::string strExpected = "M 0,0 ";
+        int x = 0;
+        int y = 0;
+        for (int i = 0; i < kRepeats; ++i)
+        {
+            bits.Edge(c.kind, c.nBits, c.deltas);
+            if (c.kind == CShapeBits::kCurve)
+            {
+                const int cx = x + c.deltas[0];
+                const int cy = y + c.deltas[1];
+                x = cx + c.deltas[2];
+                y = cy + c.deltas[3];
+                strExpected += "Q " + std::to_string(cx) + "," + std::to_string(cy) + " ";
+            }
+            else
+            {
+                x += c.kind == CShapeBits::kVertical ? 0 : c.deltas[0];
+                y += c.kind == CShapeBits::kGeneral ? c.deltas[1]
+                                                    : (c.kind == CShapeBits::kVertical ? c.deltas[0] : 0);
+                strExpected += "L ";
+            }
+            strExpected += std::to_string(x) + "," + std::to_string(y) + " ";
+        }
+        const std::vector<uint8_t> bytes = bits.End().Bytes();
+        CSwfArchive ar(bytes.data(), bytes.size());
+        CShapeCore shape(TAG_DEFINE_SHAPE2);
+        ASSERT_TRUE(shape.ReadFromSwf(ar));
+        EXPECT_EQ(Describe(shape), strExpected + "|");
+        EXPECT_EQ(ar.GetPosition(), bytes.size());
+    }
+}
+
+TEST(ShapeRead, StyleChangesOfEveryForm)
+{
+    struct SCase
+    {
+        const char* pszName;
+        int nFlags;
+        int x, y, nMoveBits;
+        int nFill0, nFill1, nLine;
+    };
+    const SCase aCases[] = {
+        {"a move of zero-bit fields", 0x01, 0, 0, 0, 0, 0, 0},
+        {"a move of one-bit fields", 0x01, -1, 0, 1, 0, 0, 0},
+        {"a move of the widest fields", 0x01, -1073741824, 1073741823, 31, 0, 0, 0},
+        {"fill 0 alone", 0x02, 0, 0, 0, 32767, 0, 0},
+        {"fill 1 alone", 0x04, 0, 0, 0, 0, 21845, 0},
+        {"the line alone", 0x08, 0, 0, 0, 0, 0, 8191},
+        {"a move and every style", 0x0F, 12345, -6789, 17, 1, 32766, 3},
+    };
+    // Each change comes eight times, each followed by one line: the first ones with many bytes after
+    // them, the last ones at the end of the tag.
+    constexpr int kRepeats = 8;
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        CShapeBits bits(15, 13);
+        std::string strExpected;
+        for (int i = 0; i < kRepeats; ++i)
+        {
+            bits.StyleChange(c.nFlags, c.x, c.y, c.nMoveBits, c.nFill0, c.nFill1, c.nLine).Line(3, 4);
+            if (c.nFlags & 0x01)
+            {
+                strExpected += "M " + std::to_string(c.x) + "," + std::to_string(c.y) + " L " +
+                               std::to_string(c.x + 3) + "," + std::to_string(c.y + 4) + " |";
+            }
+            else
+            {
+                strExpected += (i == 0 ? "M 0,0 L " : "L ") + std::to_string(3 * (i + 1)) + "," +
+                               std::to_string(4 * (i + 1)) + " ";
+            }
+        }
+        if (!(c.nFlags & 0x01))
+        {
+            strExpected += "|";
+        }
+        const std::vector<uint8_t> bytes = bits.End().Bytes();
+        CSwfArchive ar(bytes.data(), bytes.size());
+        CShapeCore shape(TAG_DEFINE_SHAPE2);
+        ASSERT_TRUE(shape.ReadFromSwf(ar));
+        EXPECT_EQ(Describe(shape), strExpected);
+        EXPECT_EQ(ar.GetPosition(), bytes.size());
+        int nEdges = 0;
+        for (const CShapeWithStyle* pLayer : shape.GetLayers())
+        {
+            for (const CShapeRecord* p : pLayer->GetRecords())
+            {
+                if (const auto* e = dynamic_cast<const CEdge*>(p))
+                {
+                    EXPECT_EQ(e->GetFill0(), c.nFill0);
+                    EXPECT_EQ(e->GetFill1(), c.nFill1);
+                    EXPECT_EQ(e->GetLine(), c.nLine);
+                    ++nEdges;
+                }
+            }
+        }
+        EXPECT_EQ(nEdges, kRepeats);
+    }
+}
+
+TEST(ShapeRead, RecordsArrivingWhileReadAreWaitedFor)
+{
+    // Input still arriving, as a compressed movie's body while it is inflated: each wait lets in the
+    // bytes asked for; the buffer holds 0xFF where nothing has arrived yet.
+    class CTrickle : public ISwfGrowingData
+    {
+    public:
+        CTrickle(const std::vector<uint8_t>& bytes, std::vector<uint8_t>& buffer)
+            : m_bytes(bytes)
+            , m_buffer(buffer)
+        {
+        }
+        size_t WaitForBytes(size_t nBytes, bool& bComplete) override
+        {
+            const size_t nReady = std::max(m_nReady, std::min(nBytes, m_bytes.size()));
+            std::copy(m_bytes.begin() + std::ptrdiff_t(m_nReady), m_bytes.begin() + std::ptrdiff_t(nReady),
+                      m_buffer.begin() + std::ptrdiff_t(m_nReady));
+            m_nReady = nReady;
+            bComplete = m_nReady == m_bytes.size();
+            return m_nReady;
+        }
+        size_t m_nReady = 0;
+
+    private:
+        const std::vector<uint8_t>& m_bytes;
+        std::vector<uint8_t>& m_buffer;
+    };
+    CShapeBits bits;
+    std::string strExpected = "M 0,0 ";
+    for (int i = 1; i <= 40; ++i)
+    {
+        bits.Line(i, -i);
+        strExpected += "L " + std::to_string(i * (i + 1) / 2) + "," + std::to_string(-i * (i + 1) / 2) + " ";
+    }
+    const std::vector<uint8_t> bytes = bits.End().Bytes();
+    // Slack after the data, so that a read past what has arrived finds 0xFF rather than the end.
+    std::vector<uint8_t> buffer(bytes.size() + 64, 0xFF);
+    CTrickle trickle(bytes, buffer);
+    bool bComplete = false;
+    const size_t nFirst = trickle.WaitForBytes(8, bComplete); // the head and the first records
+    CSwfArchive ar(buffer.data(), nFirst);
+    ar.SetGrowingData(&trickle);
+    CShapeCore shape(TAG_DEFINE_SHAPE2);
+    ASSERT_TRUE(shape.ReadFromSwf(ar));
+    EXPECT_EQ(Describe(shape), strExpected + "|");
+    EXPECT_EQ(ar.GetPosition(), bytes.size());
 }
 
 TEST(ShapeRead, CutRecordsFailAndKeepWhatWasRead)

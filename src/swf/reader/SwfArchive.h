@@ -243,7 +243,6 @@ public:
     explicit CSwfBitCursor(CSwfArchive& ar)
         : m_ar(ar)
         , m_pData(ar.m_pData)
-        , m_nSize(ar.m_nSize)
     {
         Load();
     }
@@ -251,7 +250,12 @@ public:
     CSwfBitCursor(const CSwfBitCursor&) = delete;
     CSwfBitCursor& operator=(const CSwfBitCursor&) = delete;
 
-    void Load() { m_nBitPos = m_ar.m_nPos * 8 - size_t(m_ar.m_nBitCount); }
+    // Also takes the archive's size again: growing data may have grown in the archive's reads.
+    void Load()
+    {
+        m_nBitPos = m_ar.m_nPos * 8 - size_t(m_ar.m_nBitCount);
+        m_nSize = m_ar.m_nSize;
+    }
     void Store()
     {
         m_ar.m_nPos = (m_nBitPos + 7) >> 3;
@@ -261,7 +265,7 @@ public:
     bool ReadUBits(uint32_t& nDest, int nBits)
     {
         const size_t nByte = m_nBitPos >> 3;
-        if (nBits <= 0 || nBits > 32 || m_nSize - nByte < 8)
+        if (nBits <= 0 || nBits > 32 || nByte + 8 > m_nSize)
         {
             Store();
             const bool bOk = m_ar.ReadUBits(nDest, nBits);
@@ -286,9 +290,38 @@ public:
         return ReadUBits(nBits, 5) && ReadSBits(a, int(nBits)) && ReadSBits(b, int(nBits));
     }
 
+    // ---- Several fields from one load ----
+    // A record of small fields can be cut from one window of the bits ahead instead of field by field.
+    // Whether nBytes bytes from the read position are there (growing data is not waited for: where
+    // this answers false, the field reads above are used).
+    bool HasBytesAhead(size_t nBytes) const { return (m_nBitPos >> 3) + nBytes <= m_nSize; }
+    // The bits from the read position, most significant first: at least the first 57 are the input's
+    // (only after HasBytesAhead(8) or more).
+    uint64_t Window() const { return qFromBigEndian<quint64>(m_pData + (m_nBitPos >> 3)) << (m_nBitPos & 7); }
+    // The unsigned and the signed field of 1 to 32 bits that starts nAt bits into a window.
+    static uint32_t UField(uint64_t nWindow, int nAt, int nBits)
+    {
+        return uint32_t((nWindow << nAt) >> (64 - nBits));
+    }
+    static int32_t SField(uint64_t nWindow, int nAt, int nBits)
+    {
+        return int32_t(int64_t(nWindow << nAt) >> (64 - nBits));
+    }
+    // Moves the read position on past fields cut from a window.
+    void Skip(int nBits) { m_nBitPos += size_t(nBits); }
+    // The field reads without the check for the end, for fields of 0 to 32 bits that HasBytesAhead
+    // has found there with the 8 bytes that the load of the last one takes.
+    uint32_t TakeUBits(int nBits)
+    {
+        const uint64_t nWindow = Window();
+        m_nBitPos += size_t(nBits);
+        return uint32_t((nWindow >> 1) >> (63 - nBits));
+    }
+    int32_t TakeSBits(int nBits) { return CSwfArchive::SignExtend(TakeUBits(nBits), nBits); }
+
 private:
     CSwfArchive& m_ar;
     const uint8_t* const m_pData;
-    const size_t m_nSize;
+    size_t m_nSize = 0;
     size_t m_nBitPos = 0;
 };
