@@ -291,14 +291,39 @@ void SRasterizer::Render()
     for (Mask& m : m_aMasks)
         m.bBuilt = m.bBuilding = false, m.pPaint = nullptr;
     m_nMasksUsed = 0;
-    for (const Entry& e : m_aEntries)
+    const size_t nEntries = m_aEntries.size();
+    for (size_t i = 0; i < nEntries; ++i)
     {
+        // The objects' paints and flattened edges lie apart in memory: they are asked for two objects
+        // ahead, and what they point to one object ahead.
+        if (i + 2 < nEntries)
+        {
+            __builtin_prefetch(m_aEntries[i + 2].pPaints);
+            __builtin_prefetch(m_aEntries[i + 2].pFlat);
+        }
+        if (i + 1 < nEntries)
+            PrefetchFlat(m_aEntries[i + 1]);
+        const Entry& e = m_aEntries[i];
         if (e.bFill)
             FillBackground(e.nFill);
         else if (!e.pMaskPaint)
             DrawObject(e);
     }
     m_aEntries.clear();
+}
+
+void SRasterizer::PrefetchFlat(const Entry& e)
+{
+    if (e.pPaints)
+        __builtin_prefetch(e.pPaints->m_pNext);
+    if (!e.pFlat)
+        return;
+    for (const SFlatEdges::Part* pPart : {&e.pFlat->m_head, &e.pFlat->m_tail})
+        if (pPart->bValid && !pPart->aSlots.empty())
+        {
+            __builtin_prefetch(pPart->aSlots.data());
+            __builtin_prefetch(pPart->aSlots.back().aSegs.data());
+        }
 }
 
 void SRasterizer::FillBackground(uint32_t argb)
@@ -590,10 +615,24 @@ void SRasterizer::CollectSlots(const Entry& e)
     for (SPaint* p = e.pPaints; p; p = p->m_pNext)
         if (p->m_nType != PAINT_CLIP)
             m_aPaints.push_back(p);
-    std::stable_sort(m_aPaints.begin(), m_aPaints.end(),
-                     [](const SPaint* a, const SPaint* b)
-                     { return (a->m_nOrder & 0xFFFF) < (b->m_nOrder & 0xFFFF); });
+    auto before = [](const SPaint* a, const SPaint* b)
+    { return (a->m_nOrder & 0xFFFF) < (b->m_nOrder & 0xFFFF); };
     const size_t n = m_aPaints.size();
+    if (n <= 16)
+    {
+        // An object has a few paints: sorted in place, as stable_sort would (it takes a buffer from
+        // the heap on every call).
+        for (size_t i = 1; i < n; ++i)
+        {
+            SPaint* p = m_aPaints[i];
+            size_t j = i;
+            for (; j > 0 && before(p, m_aPaints[j - 1]); --j)
+                m_aPaints[j] = m_aPaints[j - 1];
+            m_aPaints[j] = p;
+        }
+    }
+    else
+        std::stable_sort(m_aPaints.begin(), m_aPaints.end(), before);
     for (size_t i = 0; i < n; ++i)
         m_aPaints[i]->m_nSlot = int(i);
     SFlatEdges* pFlat = e.pFlat;

@@ -94,6 +94,8 @@ private:
     };
 
     void DrawObject(const Entry& e);
+    // Asks for the memory CollectSlots reads first for e.
+    static void PrefetchFlat(const Entry& e);
     // The part of the clip rectangle (relative) that segments within bounds reach, in pixels.
     struct Window
     {
