@@ -318,12 +318,11 @@ void SRasterizer::PrefetchFlat(const Entry& e)
         __builtin_prefetch(e.pPaints->m_pNext);
     if (!e.pFlat)
         return;
+    // Only the slots: their segments are asked for as the cells take them (CCoverageCells::AddSegments),
+    // and reading a slot here to find them would wait for the very memory being asked for.
     for (const SFlatEdges::Part* pPart : {&e.pFlat->m_head, &e.pFlat->m_tail})
-        if (pPart->bValid && !pPart->aSlots.empty())
-        {
+        if (pPart->bValid)
             __builtin_prefetch(pPart->aSlots.data());
-            __builtin_prefetch(pPart->aSlots.back().aSegs.data());
-        }
 }
 
 void SRasterizer::FillBackground(uint32_t argb)
