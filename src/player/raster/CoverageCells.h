@@ -45,6 +45,13 @@ public:
     // x counts columns of the clip rectangle.
     template <class Sink>
     void SweepRow(int r, bool bNonZero, bool bAntiAlias, Sink& sink);
+    // Sweeps row r as SweepRow does, for a sink that paints four columns at a time as they are swept:
+    // first sink.RowSpan(x0, x1) with the columns of the touched cells, then each touched group of four
+    // cells within the width as sink.Group(x, covers) (its columns x to x + 3), the runs of constant
+    // coverage between and after them as sink.Const, and a group cut by the width as sink.Var. A row
+    // without touched cells calls nothing.
+    template <class Sink>
+    void SweepRowGroups(int r, bool bNonZero, bool bAntiAlias, Sink& sink);
 
     // The coverage (0..255) of an accumulated cell sum under a fill rule: the covered share of the pixel
     // times 255, rounded to the nearest level.
@@ -108,6 +115,8 @@ private:
     }
     template <bool bNonZero, bool bAntiAlias, class Sink>
     void SweepRowAs(int r, Sink& sink);
+    template <bool bNonZero, bool bAntiAlias, class Sink>
+    void SweepRowGroupsAs(int r, Sink& sink);
     // Defined in CoverageCells.cpp and used there only. Inline, so that they are inlined into one
     // another: in a shared library an exported function is otherwise called through the procedure
     // linkage table and kept out of line.
@@ -286,6 +295,76 @@ void CCoverageCells::SweepRowAs(int r, Sink& sink)
     if (x < w)
     {
         int32_t c = CoverageAs<bNonZero, bAntiAlias>(SumOf(acc));
+        if (c != 0)
+            sink.Const(xo + x, xo + w, c);
+    }
+}
+
+template <class Sink>
+void CCoverageCells::SweepRowGroups(int r, bool bNonZero, bool bAntiAlias, Sink& sink)
+{
+    if (bNonZero)
+    {
+        if (bAntiAlias)
+            SweepRowGroupsAs<true, true>(r, sink);
+        else
+            SweepRowGroupsAs<true, false>(r, sink);
+    }
+    else if (bAntiAlias)
+        SweepRowGroupsAs<false, true>(r, sink);
+    else
+        SweepRowGroupsAs<false, false>(r, sink);
+}
+
+template <bool bNonZero, bool bAntiAlias, class Sink>
+void CCoverageCells::SweepRowGroupsAs(int r, Sink& sink)
+{
+    int32_t* cells = &m_aCells[size_t(r) * m_nStride];
+    uint64_t* bits = &m_aBits[size_t(r) * m_nWords];
+    size_t wFirst = 0;
+    while (wFirst < m_nWords && !bits[wFirst])
+        ++wFirst;
+    if (wFirst == m_nWords)
+        return; // nothing touched: no coverage anywhere in the row
+    size_t wLast = m_nWords - 1;
+    while (!bits[wLast])
+        --wLast;
+    const int32_t xo = m_nX0;
+    const int32_t w = m_nWidth;
+    uint8_t* covers = m_aCovers.data() + xo; // indexed by the window's columns
+    // Left of the first touched group every cell is zero, and so is the coverage.
+    int32_t x = int32_t((wFirst * 64 + size_t(__builtin_ctzll(bits[wFirst]))) * 4);
+    const int32_t xEnd = int32_t((wLast * 64 + 63 - size_t(__builtin_clzll(bits[wLast]))) * 4) + 4;
+    sink.RowSpan(xo + x, xo + (xEnd < w ? xEnd : w));
+    Sum acc = SumLanes(0);
+    for (size_t wi = wFirst; wi <= wLast; ++wi)
+    {
+        uint64_t word = bits[wi];
+        if (!word)
+            continue;
+        bits[wi] = 0;
+        while (word)
+        {
+            const int32_t cx = int32_t((wi * 64 + size_t(__builtin_ctzll(word))) * 4);
+            word &= word - 1;
+            if (cx > x && x < w)
+            {
+                const int32_t c = CoverageAs<bNonZero, bAntiAlias>(SumOf(acc));
+                if (c != 0)
+                    sink.Const(xo + x, xo + (cx < w ? cx : w), c);
+            }
+            // Rows hold whole groups; covers beyond the width are written but never handed out.
+            acc = SweepGroupLanes<bNonZero, bAntiAlias>(cells + cx, acc, covers + cx);
+            if (cx + 4 <= w)
+                sink.Group(xo + cx, m_aCovers.data());
+            else if (cx < w)
+                sink.Var(xo + cx, xo + w, m_aCovers.data());
+            x = cx + 4;
+        }
+    }
+    if (x < w)
+    {
+        const int32_t c = CoverageAs<bNonZero, bAntiAlias>(SumOf(acc));
         if (c != 0)
             sink.Const(xo + x, xo + w, c);
     }

@@ -70,10 +70,16 @@ struct PaintSink
     int32_t nBandRow = 0;
     SPaintRow paintRow; // the paint's fetch state for the row, made by its first fetch
     bool bPaintRow = false;
+    // Painting four columns at a time as the cells are swept (CCoverageCells::SweepRowGroups): the
+    // paint's colours of the row's columns [nFetched0, nFetched1) are in pFetch, indexed by column.
+    int32_t nFetched0 = 0, nFetched1 = 0;
+    spanblend::SSolidGroups solidGroups{0};
 
+    bool BlendsGroups() const { return !bAccum && !pMask; }
     void SetRow(int32_t r) // r relative to the band
     {
         bPaintRow = false;
+        nFetched0 = nFetched1 = 0;
         nBandRow = r;
         nRow = nBandY + r;
         pRow = bAccum ? pBase + size_t(r) * nStride : pBase + size_t(nRow) * nStride;
@@ -107,8 +113,45 @@ struct PaintSink
         }
         FetchPaintRowSpan(paintRow, nX0 + x, n, pFetch);
     }
+    // The paint's colours of the columns [x0, x1) into pFetch at their columns: the touched ones first,
+    // then any run of constant coverage beyond them.
+    void FetchRow(int32_t x0, int32_t x1)
+    {
+        if (nFetched0 == nFetched1)
+        {
+            nFetched0 = nFetched1 = x0;
+        }
+        if (x1 > nFetched1)
+        {
+            if (!bPaintRow)
+            {
+                SetPaintRow(*pPaint, nY0 + nRow, &paintRow);
+                bPaintRow = true;
+            }
+            FetchPaintRowSpan(paintRow, nX0 + nFetched1, x1 - nFetched1, pFetch + nFetched1);
+            nFetched1 = x1;
+        }
+    }
+    void RowSpan(int32_t x0, int32_t x1)
+    {
+        if (!bSolid)
+            FetchRow(x0, x1);
+    }
+    [[gnu::always_inline]] void Group(int32_t x, const uint8_t* covers)
+    {
+        if (bSolid)
+            solidGroups.Blend(pRow + x, covers + x);
+        else
+            spanblend::SrcGroup(pRow + x, pFetch + x, covers + x);
+    }
     void Const(int32_t x0, int32_t x1, int32_t cov)
     {
+        if (!bSolid && BlendsGroups())
+        {
+            FetchRow(x0, x1);
+            spanblend::SrcConst(pRow + x0, pFetch + x0, x1 - x0, uint32_t(cov));
+            return;
+        }
         if (pMaskRow)
         {
             for (int32_t x = x0; x < x1; ++x)
@@ -137,6 +180,12 @@ struct PaintSink
     }
     void Var(int32_t x0, int32_t x1, const uint8_t* covers, bool bMasked = false)
     {
+        if (!bSolid && BlendsGroups())
+        {
+            FetchRow(x0, x1);
+            spanblend::SrcVar(pRow + x0, pFetch + x0, x1 - x0, covers + x0);
+            return;
+        }
         if (pMaskRow && !bMasked)
         {
             for (int32_t x = x0; x < x1; ++x)
@@ -175,6 +224,9 @@ struct MaskSink
     const uint8_t* pParentRow = nullptr;
 
     void Prefetch(int32_t, int32_t, int32_t) const {}
+    bool BlendsGroups() const { return false; }
+    void RowSpan(int32_t, int32_t) {}
+    void Group(int32_t, const uint8_t*) {}
     void SetRow(int32_t r)
     {
         pRow = pMask + size_t(nBandY + r) * nStride;
@@ -285,8 +337,9 @@ void SRasterizer::Render()
     }
     int32_t w = m_rcPixels.xmax - m_rcPixels.xmin;
     m_cells.Setup(w);
-    if (m_aFetch.size() < size_t(kFetchChunk))
-        m_aFetch.resize(kFetchChunk);
+    // A span's colours at most, or a whole row's, indexed by column, with a group's worth beyond.
+    if (m_aFetch.size() < std::max<size_t>(kFetchChunk, size_t(w) + 4))
+        m_aFetch.resize(std::max<size_t>(kFetchChunk, size_t(w) + 4));
     m_aCovers.resize(size_t(w) + 2);
     for (Mask& m : m_aMasks)
         m.bBuilt = m.bBuilding = false, m.pPaint = nullptr;
@@ -738,7 +791,10 @@ void SRasterizer::Scan(const Slot& slot, const Window& win, int32_t nRow0, int32
         if (r + kPrefetchRows < nRows)
             sink.Prefetch(r + kPrefetchRows, win.x0, win.x1);
         sink.SetRow(r);
-        m_cells.SweepRow(r, slot.bNonZero, m_bAntiAlias, sink);
+        if (sink.BlendsGroups())
+            m_cells.SweepRowGroups(r, slot.bNonZero, m_bAntiAlias, sink);
+        else
+            m_cells.SweepRow(r, slot.bNonZero, m_bAntiAlias, sink);
     }
 }
 
@@ -765,6 +821,7 @@ void SRasterizer::DrawSlot(SPaint* pPaint, const Slot& slot, const uint8_t* pMas
     auto run = [&](auto& sink)
     {
         sink.pPaint = pPaint;
+        sink.solidGroups = spanblend::SSolidGroups(pPaint->m_clr);
         sink.pBase = m_target.m_pPixels + size_t(m_rcPixels.ymin) * m_target.m_nStride + m_rcPixels.xmin;
         sink.nStride = m_target.m_nStride;
         sink.nX0 = m_rcPixels.xmin;

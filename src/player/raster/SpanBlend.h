@@ -199,6 +199,70 @@ inline void SrcVar(uint32_t* d, const uint32_t* s, int n, const uint8_t* cov)
 }
 } // namespace narrow
 
+// Four pixels at a time as the cells are swept: one solid colour, or fetched colours, under four
+// coverages, blended as SolidVar and SrcVar blend each group of four. The solid colour's lanes are
+// made once, for all the groups of a shape.
+class SSolidGroups
+{
+public:
+    explicit SSolidGroups(uint32_t c)
+        : m_c(c)
+        , m_bOpaque(AlphaOf(c) == 255)
+#ifdef __SSE2__
+        , m_cv(_mm_set1_epi32(int32_t(c)))
+        , m_inv(_mm_set1_epi16(int16_t(255 - AlphaOf(c))))
+#endif
+    {
+    }
+    [[gnu::always_inline]] void Blend(uint32_t* d, const uint8_t* cov) const
+    {
+#ifdef __SSE2__
+        uint32_t nCov4;
+        std::memcpy(&nCov4, cov, 4);
+        if (nCov4 == 0)
+            return;
+        if (nCov4 == 0xFFFFFFFFu)
+        {
+            lanes::Store(d,
+                         m_bOpaque ? m_cv : _mm_add_epi32(m_cv, lanes::Scale(lanes::Load(d), m_inv, m_inv)));
+            return;
+        }
+        __m128i lo, hi;
+        lanes::Covers(cov, lo, hi);
+        lanes::Store(d, lanes::Over(lanes::Load(d), lanes::Scale(m_cv, lo, hi)));
+#else
+        narrow::SolidVar(d, 4, m_c, cov);
+#endif
+    }
+
+private:
+    uint32_t m_c;
+    bool m_bOpaque;
+#ifdef __SSE2__
+    __m128i m_cv, m_inv;
+#endif
+};
+
+[[gnu::always_inline]] inline void SrcGroup(uint32_t* d, const uint32_t* s, const uint8_t* cov)
+{
+#ifdef __SSE2__
+    uint32_t nCov4;
+    std::memcpy(&nCov4, cov, 4);
+    if (nCov4 == 0)
+        return;
+    if (nCov4 == 0xFFFFFFFFu)
+    {
+        lanes::Store(d, lanes::Over(lanes::Load(d), lanes::Load(s)));
+        return;
+    }
+    __m128i lo, hi;
+    lanes::Covers(cov, lo, hi);
+    lanes::Store(d, lanes::Over(lanes::Load(d), lanes::Scale(lanes::Load(s), lo, hi)));
+#else
+    narrow::SrcVar(d, s, 4, cov);
+#endif
+}
+
 // The loops on eight lanes, for processors with AVX2 only (WideLanes()): whole groups of eight, then
 // the rest as the narrow loops do it.
 namespace wide

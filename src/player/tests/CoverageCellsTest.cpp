@@ -36,6 +36,36 @@ struct SRowSink
     }
 };
 
+// Collects a row swept four columns at a time; every column handed out lies in the span announced
+// first, or in a run of constant coverage after it.
+struct SGroupSink : SRowSink
+{
+    int32_t nSpan0 = 0, nSpan1 = 0;
+    bool bSpan = false;
+    int nOutside = 0;
+    void RowSpan(int32_t x0, int32_t x1)
+    {
+        nSpan0 = x0;
+        nSpan1 = x1;
+        bSpan = true;
+    }
+    void Group(int32_t x, const uint8_t* covers)
+    {
+        nOutside += !bSpan || x < nSpan0 || x + 4 > nSpan1;
+        Var(x, x + 4, covers);
+    }
+    void Var(int32_t x0, int32_t x1, const uint8_t* covers)
+    {
+        nOutside += !bSpan || x0 < nSpan0 || x1 > nSpan1;
+        SRowSink::Var(x0, x1, covers);
+    }
+    void Const(int32_t x0, int32_t x1, int32_t c)
+    {
+        nOutside += !bSpan || x0 < nSpan0;
+        SRowSink::Const(x0, x1, c);
+    }
+};
+
 // Draws the lines (24.8, relative to the window's top left) in a band of nRows rows and expects every
 // row to be the reference's, under each rule; the band must be left clear for the next shape.
 void ExpectCellsMatchReference(CCoverageCells& cells, const std::vector<SRasterSegment>& aSegs,
@@ -55,16 +85,26 @@ void ExpectCellsMatchReference(CCoverageCells& cells, const std::vector<SRasterS
         for (const SRasterSegment& s : aSegs)
             aShifted.push_back(
                 {int32_t(s.x0 + ox), int32_t(s.y0 + oy), int32_t(s.x1 + ox), int32_t(s.y1 + oy)});
-        cells.SetWindow(kWinX0, nWidth, nRows);
-        cells.AddSegments(aShifted.data(), aShifted.size(), ox, oy);
-        SRowSink sink;
         std::vector<uint8_t> aWant(static_cast<size_t>(nWidth));
-        for (int32_t r = 0; r < nRows; ++r)
+        // Swept a run at a time, then four columns at a time.
+        for (bool bGroups : {false, true})
         {
-            sink.aRow.assign(size_t(nWidth), 0);
-            cells.SweepRow(r, bNonZero, bAntiAlias, sink);
-            ReferenceRowCoverage(aLines, r, nWidth, bNonZero, bAntiAlias, aWant.data());
-            ASSERT_EQ(sink.aRow, aWant) << "row " << r;
+            SCOPED_TRACE(bGroups ? "by groups" : "by runs");
+            cells.SetWindow(kWinX0, nWidth, nRows);
+            cells.AddSegments(aShifted.data(), aShifted.size(), ox, oy);
+            for (int32_t r = 0; r < nRows; ++r)
+            {
+                SGroupSink sink;
+                sink.aRow.assign(size_t(nWidth), 0);
+                if (bGroups)
+                    cells.SweepRowGroups(r, bNonZero, bAntiAlias, sink);
+                else
+                    cells.SweepRow(r, bNonZero, bAntiAlias, sink);
+                ReferenceRowCoverage(aLines, r, nWidth, bNonZero, bAntiAlias, aWant.data());
+                ASSERT_EQ(sink.aRow, aWant) << "row " << r;
+                if (bGroups)
+                    EXPECT_EQ(sink.nOutside, 0) << "row " << r << ": columns outside the announced span";
+            }
         }
     }
 }
