@@ -118,19 +118,21 @@ private:
     template <bool bNonZero, bool bAntiAlias, class Sink>
     void SweepRowGroupsAs(int r, Sink& sink);
     // Defined in CoverageCells.cpp and used there only. Inline, so that they are inlined into one
-    // another: in a shared library an exported function is otherwise called through the procedure
-    // linkage table and kept out of line.
+    // another, and not exported: in a shared library the calls of an exported function, inline or not,
+    // go through the procedure linkage table.
     // A line in 24.8 coordinates relative to the band (y in [0, nRows * 256)); the parts above or below
     // the band are dropped, left of x = 0 they cover as a line along x = 0 would, right of the width
     // they drop. The line is never moved by these cuts.
-    inline void AddLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1);
-    inline void AddClippedLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+    [[gnu::visibility("hidden")]] inline void AddLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1);
+    [[gnu::visibility("hidden")]] inline void AddClippedLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
     template <class T>
-    inline void WalkRows(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+    [[gnu::visibility("hidden")]] inline void WalkRows(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
     [[gnu::always_inline]] inline void RenderHLine(int32_t ey, int32_t x1, int32_t y1, int32_t x2,
                                                    int32_t y2);
-    [[gnu::noinline]] void RenderHLineCells(int32_t ey, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
-    inline void RenderPiece(int32_t ey, int64_t x1, int32_t y1, int64_t x2, int32_t y2);
+    [[gnu::noinline, gnu::visibility("hidden")]] void RenderHLineCells(int32_t ey, int32_t x1, int32_t y1,
+                                                                       int32_t x2, int32_t y2);
+    [[gnu::visibility("hidden")]] inline void RenderPiece(int32_t ey, int64_t x1, int32_t y1, int64_t x2,
+                                                          int32_t y2);
     // A cell's cover and area go to the cell and the one after it (see SweepRowAs); AddCell marks both
     // as touched, AddCellUnmarked leaves the marking to its caller (MarkCells).
     void AddCellUnmarked(int32_t* pRow, int32_t ex, int32_t nCover, int32_t nArea)
