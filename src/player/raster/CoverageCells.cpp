@@ -63,9 +63,10 @@ void CCoverageCells::AddLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1)
         return;
     if (x0 < 0 && x1 < 0)
         x0 = x1 = 0;
+    const SBand band = Band();
     if (y0 >= 0 && y0 <= h && y1 >= 0 && y1 <= h && x0 >= 0 && x0 <= w && x1 >= 0 && x1 <= w)
     {
-        AddClippedLine(int32_t(x0), int32_t(y0), int32_t(x1), int32_t(y1));
+        AddClippedLine(band, int32_t(x0), int32_t(y0), int32_t(x1), int32_t(y1));
         return;
     }
     // Row by row from the line's own ends, only the band's rows.
@@ -89,13 +90,14 @@ void CCoverageCells::AddLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1)
         if (ya == yb)
             continue;
         int64_t xa = ya == y0 ? x0 : xAt(ya), xb = yb == y1 ? x1 : xAt(yb);
-        RenderPiece(int32_t(ey), xa, int32_t(ya - rowTop), xb, int32_t(yb - rowTop));
+        RenderPiece(band.Row(int32_t(ey)), xa, int32_t(ya - rowTop), xb, int32_t(yb - rowTop));
     }
 }
 
 void CCoverageCells::AddSegments(const SRasterSegment* pSegs, size_t nSegs, int64_t ox, int64_t oy)
 {
     const int64_t h = int64_t(m_nRows) * kSubpixel, w = int64_t(m_nWidth) * kSubpixel;
+    const SBand band = Band();
     for (size_t i = 0; i < nSegs; ++i)
     {
         // A shape's segments are read once per band, mostly from beyond the nearest caches.
@@ -108,7 +110,7 @@ void CCoverageCells::AddSegments(const SRasterSegment* pSegs, size_t nSegs, int6
         // Most segments lie inside the band: straight to the cells.
         if (uint64_t(y0) <= uint64_t(h) && uint64_t(y1) <= uint64_t(h) && uint64_t(x0) <= uint64_t(w) &&
             uint64_t(x1) <= uint64_t(w) && (x0 < w || x1 < w))
-            AddClippedLine(int32_t(x0), int32_t(y0), int32_t(x1), int32_t(y1));
+            AddClippedLine(band, int32_t(x0), int32_t(y0), int32_t(x1), int32_t(y1));
         else
             AddLine(x0, y0, x1, y1);
     }
@@ -116,19 +118,19 @@ void CCoverageCells::AddSegments(const SRasterSegment* pSegs, size_t nSegs, int6
 
 // One row's piece of a line that may reach beyond the cells: cells left of 0 add their cover to cell 0
 // (they cover every pixel to their right), cells from the width on are not kept.
-void CCoverageCells::RenderPiece(int32_t ey, int64_t x1, int32_t y1, int64_t x2, int32_t y2)
+void CCoverageCells::RenderPiece(SRow row, int64_t x1, int32_t y1, int64_t x2, int32_t y2)
 {
     const int64_t w = int64_t(m_nWidth) * kSubpixel;
     if (y1 == y2 || (x1 >= w && x2 >= w))
         return;
     if (x1 < 0 && x2 < 0)
     {
-        AddCell(0, ey, y2 - y1, 0);
+        AddCell(row, 0, y2 - y1, 0);
         return;
     }
     if (x1 >= 0 && x1 <= w && x2 >= 0 && x2 <= w)
     {
-        RenderHLine(ey, int32_t(x1), y1, int32_t(x2), y2);
+        RenderHLine(row, int32_t(x1), y1, int32_t(x2), y2);
         return;
     }
     // Left to right; a piece drawn the other way adds the negated contributions.
@@ -147,7 +149,7 @@ void CCoverageCells::RenderPiece(int32_t ey, int64_t x1, int32_t y1, int64_t x2,
     {
         xa = 0;
         ya = yAt(0);
-        AddCell(0, ey, nSign * (ya - y1), 0);
+        AddCell(row, 0, nSign * (ya - y1), 0);
     }
     int64_t xEnd = std::min(x2, w);
     int32_t yEnd = x2 > w ? yAt(w) : y2;
@@ -159,7 +161,7 @@ void CCoverageCells::RenderPiece(int32_t ey, int64_t x1, int32_t y1, int64_t x2,
         int32_t fa = int32_t(xa - int64_t(ex) * kSubpixel), fb = int32_t(xNext - int64_t(ex) * kSubpixel);
         int32_t cover = yNext - ya;
         if (cover != 0)
-            AddCell(ex, ey, nSign * cover, nSign * (fa + fb) * cover);
+            AddCell(row, ex, nSign * cover, nSign * (fa + fb) * cover);
         xa = xNext;
         ya = yNext;
     }
@@ -168,49 +170,54 @@ void CCoverageCells::RenderPiece(int32_t ey, int64_t x1, int32_t y1, int64_t x2,
 // Walks the rows a line crosses and hands each row's piece to RenderHLine (the classic cell scan
 // conversion: per row, the x where the line enters and leaves the row). The steps are reckoned in 32
 // bits when the products fit, which most lines' do, and in 64 bits otherwise; both give the same x.
-void CCoverageCells::AddClippedLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
+void CCoverageCells::AddClippedLine(const SBand& band, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 {
-    int32_t ey1 = y1 >> 8, ey2 = y2 >> 8;
-    int32_t fy1 = y1 & 255, fy2 = y2 & 255;
+    const int32_t ey1 = y1 >> 8, ey2 = y2 >> 8;
     if (ey1 == ey2)
     {
-        RenderHLine(ey1, x1, fy1, x2, fy2);
+        RenderHLine(band.Row(ey1), x1, y1 & 255, x2, y2 & 255);
         return;
     }
-    int64_t dx = int64_t(x2) - x1;
+    const int64_t dx = int64_t(x2) - x1;
     if (dx == 0)
-    {
-        int32_t ex = x1 >> 8;
-        int32_t twoFx = (x1 - (ex << 8)) << 1;
-        int32_t first = 256;
-        int32_t incr = 1;
-        if (y2 < y1)
-        {
-            first = 0;
-            incr = -1;
-        }
-        // A line that starts or ends on a row boundary adds nothing to the row beyond it.
-        int32_t delta = first - fy1;
-        if (delta != 0)
-            AddCell(ex, ey1, delta, twoFx * delta);
-        ey1 += incr;
-        delta = first + first - 256;
-        int32_t area = twoFx * delta;
-        while (ey1 != ey2)
-        {
-            AddCell(ex, ey1, delta, area);
-            ey1 += incr;
-        }
-        delta = fy2 - 256 + first;
-        if (delta != 0)
-            AddCell(ex, ey1, delta, twoFx * delta);
-        return;
-    }
+        AddVerticalLine(band, x1, y1, y2);
     // (256 - fy) * dx and 256 * dx stay below 2^31 for |dx| below 2^23 (32,768 pixels).
-    if (dx > -(int64_t(1) << 23) && dx < (int64_t(1) << 23))
-        WalkRows<int32_t>(x1, y1, x2, y2);
+    else if (dx > -(int64_t(1) << 23) && dx < (int64_t(1) << 23))
+        WalkRows<int32_t>(band, x1, y1, x2, y2);
     else
-        WalkRows<int64_t>(x1, y1, x2, y2);
+        WalkRows<int64_t>(band, x1, y1, x2, y2);
+}
+
+// A vertical line across rows, within one column of cells.
+void CCoverageCells::AddVerticalLine(const SBand& band, int32_t x, int32_t y1, int32_t y2)
+{
+    int32_t ey1 = y1 >> 8;
+    const int32_t ey2 = y2 >> 8;
+    const int32_t fy1 = y1 & 255, fy2 = y2 & 255;
+    const int32_t ex = x >> 8;
+    const int32_t twoFx = (x - (ex << 8)) << 1;
+    int32_t first = 256;
+    int32_t incr = 1;
+    if (y2 < y1)
+    {
+        first = 0;
+        incr = -1;
+    }
+    // A line that starts or ends on a row boundary adds nothing to the row beyond it.
+    int32_t delta = first - fy1;
+    if (delta != 0)
+        AddCell(band.Row(ey1), ex, delta, twoFx * delta);
+    ey1 += incr;
+    delta = first + first - 256;
+    const int32_t area = twoFx * delta;
+    while (ey1 != ey2)
+    {
+        AddCell(band.Row(ey1), ex, delta, area);
+        ey1 += incr;
+    }
+    delta = fy2 - 256 + first;
+    if (delta != 0)
+        AddCell(band.Row(ey1), ex, delta, twoFx * delta);
 }
 
 namespace
@@ -229,7 +236,7 @@ inline void FloorDivMod(T p, T d, T& q, T& r)
 } // namespace
 
 template <class T>
-void CCoverageCells::WalkRows(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
+void CCoverageCells::WalkRows(const SBand& band, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 {
     int32_t ey1 = y1 >> 8;
     const int32_t ey2 = y2 >> 8;
@@ -239,11 +246,21 @@ void CCoverageCells::WalkRows(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
     const T dy = bUp ? T(y1) - T(y2) : T(y2) - T(y1);
     const int32_t first = bUp ? 0 : 256;
     const int32_t incr = bUp ? -1 : 1;
+    // The rows are stepped through, up or down.
+    SRow row = band.Row(ey1);
+    const ptrdiff_t nCellStep = bUp ? -band.nStride : band.nStride,
+                    nBitStep = bUp ? -band.nWords : band.nWords;
+    auto next = [&]
+    {
+        row.pCells += nCellStep;
+        row.pBits += nBitStep;
+        ey1 += incr;
+    };
     T delta, mod;
     FloorDivMod<T>(T(bUp ? fy1 : 256 - fy1) * dx, dy, delta, mod);
     int32_t xFrom = int32_t(x1 + delta);
-    RenderHLine(ey1, x1, fy1, xFrom, first);
-    ey1 += incr;
+    RenderHLine(row, x1, fy1, xFrom, first);
+    next();
     if (ey1 != ey2)
     {
         T lift, rem;
@@ -256,35 +273,35 @@ void CCoverageCells::WalkRows(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
             delta = lift + carry;
             mod -= dy & -carry;
             int32_t xTo = int32_t(xFrom + delta);
-            RenderHLine(ey1, xFrom, 256 - first, xTo, first);
+            RenderHLine(row, xFrom, 256 - first, xTo, first);
             xFrom = xTo;
-            ey1 += incr;
+            next();
         }
     }
-    RenderHLine(ey1, xFrom, 256 - first, x2, fy2);
+    RenderHLine(row, xFrom, 256 - first, x2, fy2);
 }
 
 // One row's piece of a line, from (x1, y1) to (x2, y2) with y the fraction inside the row: its cover
 // and area go to the cells it crosses. Every product here fits in 32 bits: y spans at most one row (256)
 // and x lies within the band's width. A piece within one or two cells, the most common, is added here;
 // longer ones step from cell to cell out of line.
-void CCoverageCells::RenderHLine(int32_t ey, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
+void CCoverageCells::RenderHLine(SRow cellRow, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 {
     if (y1 == y2)
         return;
     const int32_t ex1 = x1 >> 8, ex2 = x2 >> 8;
     const int32_t fx1 = x1 & 255, fx2 = x2 & 255;
     const int32_t dy = y2 - y1;
-    int32_t* row = &m_aCells[size_t(ey) * m_nStride];
+    int32_t* row = cellRow.pCells;
     if (ex1 == ex2)
     {
         AddCellUnmarked(row, ex1, dy, (fx1 + fx2) * dy);
-        MarkFew(ey, ex1, ex1 + 1);
+        MarkFew(cellRow.pBits, ex1, ex1 + 1);
         return;
     }
     if (ex2 - ex1 != 1 && ex1 - ex2 != 1)
     {
-        RenderHLineCells(ey, x1, y1, x2, y2);
+        RenderHLineCells(cellRow, x1, y1, x2, y2);
         return;
     }
     // Two neighbouring cells: the piece crosses their common edge once. Drawn rightwards, x1 is
@@ -299,20 +316,20 @@ void CCoverageCells::RenderHLine(int32_t ey, int32_t x1, int32_t y1, int32_t x2,
     const int32_t rest = dy - delta;
     AddCellUnmarked(row, ex2, rest, (fx2 + 256 - first) * rest);
     const int32_t exLeft = bLeft ? ex2 : ex1;
-    MarkFew(ey, exLeft, exLeft + 2);
+    MarkFew(cellRow.pBits, exLeft, exLeft + 2);
 }
 
-void CCoverageCells::RenderHLineCells(int32_t ey, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
+void CCoverageCells::RenderHLineCells(SRow cellRow, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 {
     int32_t ex1 = x1 >> 8;
     const int32_t ex2 = x2 >> 8;
     const int32_t fx1 = x1 & 255, fx2 = x2 & 255;
-    int32_t* row = &m_aCells[size_t(ey) * m_nStride];
+    int32_t* row = cellRow.pCells;
     // The cells from ex1 to ex2 and the one after the last: marked once for the whole piece.
     if (ex1 < ex2)
-        MarkCells(ey, ex1, ex2 + 1);
+        MarkCells(cellRow.pBits, ex1, ex2 + 1);
     else
-        MarkCells(ey, ex2, ex1 + 1);
+        MarkCells(cellRow.pBits, ex2, ex1 + 1);
     const bool bLeft = x2 < x1;
     const int32_t first = bLeft ? 0 : 256;
     const int32_t incr = bLeft ? -1 : 1;

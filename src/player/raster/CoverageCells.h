@@ -117,38 +117,60 @@ private:
     void SweepRowAs(int r, Sink& sink);
     template <bool bNonZero, bool bAntiAlias, class Sink>
     void SweepRowGroupsAs(int r, Sink& sink);
+    // One row of the band: its cells and its touched bits.
+    struct SRow
+    {
+        int32_t* pCells;
+        uint64_t* pBits;
+    };
+    // Where lines go, taken out of the members once for all the lines of a call, so that the stores
+    // into the cells and bits need not be followed by reading the members again.
+    struct SBand
+    {
+        int32_t* pCells;
+        uint64_t* pBits;
+        ptrdiff_t nStride, nWords;
+        SRow Row(int32_t ey) const { return {pCells + ey * nStride, pBits + ey * nWords}; }
+    };
+    SBand Band()
+    {
+        return {m_aCells.data(), m_aBits.data(), ptrdiff_t(m_nStride), ptrdiff_t(m_nWords)};
+    }
     // Defined in CoverageCells.cpp and used there only. Inline, so that they are inlined into one
     // another, and not exported: in a shared library the calls of an exported function, inline or not,
     // go through the procedure linkage table.
     // A line in 24.8 coordinates relative to the band (y in [0, nRows * 256)); the parts above or below
     // the band are dropped, left of x = 0 they cover as a line along x = 0 would, right of the width
     // they drop. The line is never moved by these cuts.
-    [[gnu::visibility("hidden")]] inline void AddLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1);
-    [[gnu::visibility("hidden")]] inline void AddClippedLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+    [[gnu::noinline, gnu::visibility("hidden")]] void AddLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1);
+    [[gnu::always_inline, gnu::visibility("hidden")]] inline void
+    AddClippedLine(const SBand& band, int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+    [[gnu::noinline, gnu::visibility("hidden")]] void AddVerticalLine(const SBand& band, int32_t x,
+                                                                      int32_t y0, int32_t y1);
     template <class T>
-    [[gnu::visibility("hidden")]] inline void WalkRows(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
-    [[gnu::always_inline]] inline void RenderHLine(int32_t ey, int32_t x1, int32_t y1, int32_t x2,
-                                                   int32_t y2);
-    [[gnu::noinline, gnu::visibility("hidden")]] void RenderHLineCells(int32_t ey, int32_t x1, int32_t y1,
-                                                                       int32_t x2, int32_t y2);
-    [[gnu::visibility("hidden")]] inline void RenderPiece(int32_t ey, int64_t x1, int32_t y1, int64_t x2,
+    [[gnu::visibility("hidden")]] inline void WalkRows(const SBand& band, int32_t x0, int32_t y0, int32_t x1,
+                                                       int32_t y1);
+    [[gnu::always_inline]] static inline void RenderHLine(SRow row, int32_t x1, int32_t y1, int32_t x2,
+                                                          int32_t y2);
+    [[gnu::noinline, gnu::visibility("hidden")]] static void
+    RenderHLineCells(SRow row, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+    [[gnu::visibility("hidden")]] inline void RenderPiece(SRow row, int64_t x1, int32_t y1, int64_t x2,
                                                           int32_t y2);
     // A cell's cover and area go to the cell and the one after it (see SweepRowAs); AddCell marks both
     // as touched, AddCellUnmarked leaves the marking to its caller (MarkCells).
-    void AddCellUnmarked(int32_t* pRow, int32_t ex, int32_t nCover, int32_t nArea)
+    static void AddCellUnmarked(int32_t* pRow, int32_t ex, int32_t nCover, int32_t nArea)
     {
         pRow[ex] += nCover * 512 - nArea;
         pRow[ex + 1] += nArea;
     }
-    void AddCell(int32_t ex, int32_t ey, int32_t nCover, int32_t nArea)
+    static void AddCell(SRow row, int32_t ex, int32_t nCover, int32_t nArea)
     {
-        AddCellUnmarked(&m_aCells[size_t(ey) * m_nStride], ex, nCover, nArea);
-        MarkFew(ey, ex, ex + 1);
+        AddCellUnmarked(row.pCells, ex, nCover, nArea);
+        MarkFew(row.pBits, ex, ex + 1);
     }
-    // Marks cells [exFirst, exLast] of row ey, at most five: their groups are the same or neighbours.
-    void MarkFew(int32_t ey, int32_t exFirst, int32_t exLast)
+    // Marks cells [exFirst, exLast] of a row, at most five: their groups are the same or neighbours.
+    static void MarkFew(uint64_t* bits, int32_t exFirst, int32_t exLast)
     {
-        uint64_t* bits = &m_aBits[size_t(ey) * m_nWords];
         const uint32_t g0 = uint32_t(exFirst) >> 2, g1 = uint32_t(exLast) >> 2;
         const uint32_t nShift = g0 & 63, nNext = g1 - g0; // nNext: 0 or 1
         if (nShift + nNext < 64)
@@ -160,10 +182,9 @@ private:
         bits[g0 >> 6] |= uint64_t(1) << 63;
         bits[g1 >> 6] |= 1;
     }
-    // Marks cells [exFirst, exLast] of row ey as touched (one bit per four cells).
-    void MarkCells(int32_t ey, int32_t exFirst, int32_t exLast)
+    // Marks cells [exFirst, exLast] of a row as touched (one bit per four cells).
+    static void MarkCells(uint64_t* bits, int32_t exFirst, int32_t exLast)
     {
-        uint64_t* bits = &m_aBits[size_t(ey) * m_nWords];
         const int32_t g0 = exFirst >> 2, g1 = exLast >> 2;
         int32_t w0 = g0 >> 6;
         const int32_t w1 = g1 >> 6;

@@ -68,6 +68,14 @@ inline void RampColours4(const uint32_t* ramp, __m128i index, uint32_t* out)
 // spanblend::WideLanes()), the ramp read by a gather. Each returns how many of the n pixels it wrote:
 // whole groups of eight.
 
+// The ramp's colours at eight indices, read one by one: a gather instruction takes longer on some
+// processors than the eight loads.
+[[gnu::target("avx2")]] inline void RampColours8(const uint32_t* ramp, __m256i index, uint32_t* out)
+{
+    RampColours4(ramp, _mm256_castsi256_si128(index), out);
+    RampColours4(ramp, _mm256_extracti128_si256(index, 1), out + 4);
+}
+
 // Linear: t is the position of the first pixel and dt the step, every t of the span within 2^46 of 0.
 [[gnu::target("avx2")]] int FetchLinearPadWide(const uint32_t* ramp, int64_t t, int64_t dt, int n,
                                                uint32_t* out)
@@ -85,8 +93,7 @@ inline void RampColours4(const uint32_t* ramp, __m128i index, uint32_t* out)
         c = _mm256_min_epi32(_mm256_max_epi32(c, _mm256_setzero_si256()), _mm256_set1_epi32(0xFFFF));
         c = _mm256_srli_epi32(
             _mm256_add_epi32(_mm256_sub_epi32(_mm256_slli_epi32(c, 8), c), _mm256_set1_epi32(0x8000)), 16);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
-                            _mm256_i32gather_epi32(reinterpret_cast<const int*>(ramp), c, 4));
+        RampColours8(ramp, c, out + i);
         t0 = _mm256_add_epi64(t0, step);
         t1 = _mm256_add_epi64(t1, step);
     }
@@ -113,8 +120,7 @@ inline void RampColours4(const uint32_t* ramp, __m128i index, uint32_t* out)
         const __m256i c =
             _mm256_or_si256(_mm256_cvttps_epi32(inside),
                             _mm256_and_si256(_mm256_castps_si256(bOutside), _mm256_set1_epi32(255)));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
-                            _mm256_i32gather_epi32(reinterpret_cast<const int*>(ramp), c, 4));
+        RampColours8(ramp, c, out + i);
     }
     return i;
 }

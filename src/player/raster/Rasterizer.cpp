@@ -818,6 +818,11 @@ void SRasterizer::DrawSlot(SPaint* pPaint, const Slot& slot, const uint8_t* pMas
     const Window win = WindowOf(slot);
     if (win.Empty())
         return;
+    // A gradient's colours lie apart from everything else the shape reads: they are asked for while
+    // its lines go into the cells.
+    if (pPaint->m_nType == PAINT_GRADIENT && pPaint->m_pRamp)
+        for (int i = 0; i < 256; i += 16)
+            __builtin_prefetch(pPaint->m_pRamp->aColors + i);
     auto run = [&](auto& sink)
     {
         sink.pPaint = pPaint;
