@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "player/raster/RowPieces.h"
+
 namespace
 {
 // The cells of one band: 32 KB, which fit the processor's nearest cache while one shape after another
@@ -172,10 +174,10 @@ void CCoverageCells::RenderPiece(SRow row, int64_t x1, int32_t y1, int64_t x2, i
 // bits when the products fit, which most lines' do, and in 64 bits otherwise; both give the same x.
 void CCoverageCells::AddClippedLine(const SBand& band, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 {
-    const int32_t ey1 = y1 >> 8, ey2 = y2 >> 8;
-    if (ey1 == ey2)
+    if (rowpieces::WithinOneRow(y1, y2))
     {
-        RenderHLine(band.Row(ey1), x1, y1 & 255, x2, y2 & 255);
+        const int32_t ey = (y1 < y2 ? y1 : y2) >> 8;
+        RenderHLine(band.Row(ey), x1, y1 - (ey << 8), x2, y2 - (ey << 8));
         return;
     }
     const int64_t dx = int64_t(x2) - x1;
@@ -220,65 +222,12 @@ void CCoverageCells::AddVerticalLine(const SBand& band, int32_t x, int32_t y1, i
         AddCell(band.Row(ey1), ex, delta, twoFx * delta);
 }
 
-namespace
-{
-// floor(p / d) into q and the remainder p - q * d (0 <= r < d) for d > 0. Lines go up as often as down,
-// so the sign of p is no branch here: a mispredicted one costs more than the correction.
-template <class T>
-inline void FloorDivMod(T p, T d, T& q, T& r)
-{
-    q = p / d;
-    r = p % d;
-    const T neg = r >> (sizeof(T) * 8 - 1); // all ones when r < 0
-    q += neg;
-    r += d & neg;
-}
-} // namespace
-
 template <class T>
 void CCoverageCells::WalkRows(const SBand& band, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 {
-    int32_t ey1 = y1 >> 8;
-    const int32_t ey2 = y2 >> 8;
-    const int32_t fy1 = y1 & 255, fy2 = y2 & 255;
-    const T dx = T(x2) - T(x1);
-    const bool bUp = y2 < y1;
-    const T dy = bUp ? T(y1) - T(y2) : T(y2) - T(y1);
-    const int32_t first = bUp ? 0 : 256;
-    const int32_t incr = bUp ? -1 : 1;
-    // The rows are stepped through, up or down.
-    SRow row = band.Row(ey1);
-    const ptrdiff_t nCellStep = bUp ? -band.nStride : band.nStride,
-                    nBitStep = bUp ? -band.nWords : band.nWords;
-    auto next = [&]
-    {
-        row.pCells += nCellStep;
-        row.pBits += nBitStep;
-        ey1 += incr;
-    };
-    T delta, mod;
-    FloorDivMod<T>(T(bUp ? fy1 : 256 - fy1) * dx, dy, delta, mod);
-    int32_t xFrom = int32_t(x1 + delta);
-    RenderHLine(row, x1, fy1, xFrom, first);
-    next();
-    if (ey1 != ey2)
-    {
-        T lift, rem;
-        FloorDivMod<T>(256 * dx, dy, lift, rem);
-        mod -= dy;
-        while (ey1 != ey2)
-        {
-            mod += rem;
-            const T carry = ~(mod >> (sizeof(T) * 8 - 1)) & 1; // mod >= 0
-            delta = lift + carry;
-            mod -= dy & -carry;
-            int32_t xTo = int32_t(xFrom + delta);
-            RenderHLine(row, xFrom, 256 - first, xTo, first);
-            xFrom = xTo;
-            next();
-        }
-    }
-    RenderHLine(row, xFrom, 256 - first, x2, fy2);
+    rowpieces::Walk<T>(x1, y1, x2, y2,
+                       [&](int32_t ey, int32_t xa, int32_t ya, int32_t xb, int32_t yb)
+                       { RenderHLine(band.Row(ey), xa, ya, xb, yb); });
 }
 
 // One row's piece of a line, from (x1, y1) to (x2, y2) with y the fraction inside the row: its cover
@@ -335,14 +284,14 @@ void CCoverageCells::RenderHLineCells(SRow cellRow, int32_t x1, int32_t y1, int3
     const int32_t incr = bLeft ? -1 : 1;
     const int32_t dx = bLeft ? x1 - x2 : x2 - x1;
     int32_t delta, mod;
-    FloorDivMod<int32_t>((bLeft ? fx1 : 256 - fx1) * (y2 - y1), dx, delta, mod);
+    rowpieces::FloorDivMod<int32_t>((bLeft ? fx1 : 256 - fx1) * (y2 - y1), dx, delta, mod);
     AddCellUnmarked(row, ex1, delta, (fx1 + first) * delta);
     y1 += delta;
     ex1 += incr;
     if (ex1 != ex2)
     {
         int32_t lift, rem;
-        FloorDivMod<int32_t>(256 * (y2 - y1 + delta), dx, lift, rem);
+        rowpieces::FloorDivMod<int32_t>(256 * (y2 - y1 + delta), dx, lift, rem);
         mod -= dx;
         while (ex1 != ex2)
         {

@@ -58,6 +58,7 @@ private:
     {
         std::vector<SlotSegs> aSlots; // by the paint's place in the object's drawing order
         bool bValid = false;
+        bool bCutRows = false; // the segments are cut at the edges of rows (see SRasterizer::Flatten)
     };
     Part m_head, m_tail;
     const SEdgeRecord* m_pSplit = nullptr;

@@ -13,6 +13,7 @@
 #include "player/raster/LineStroker.h"
 #include "player/raster/Paint.h"
 #include "player/raster/ReferenceCoverage.h"
+#include "player/raster/RowPieces.h"
 #include "player/raster/SpanBlend.h"
 
 namespace
@@ -26,6 +27,9 @@ constexpr int kPrefetchRows = 2;
 // How far a flattened curve may stray from the true one, in 1/256 pixel.
 constexpr double kFlatness = 8;
 constexpr int kMaxCurvePieces = 256;
+// Kept segments are cut at the edges of rows only when they cross few of them (most of a curve's pieces
+// cross one or two); a long line stays whole, for the cells to walk only the rows of the band at hand.
+constexpr int64_t kMaxCutRows = 4;
 // How far the inner points of a flattened curve are moved off it, in its second difference over the
 // pieces squared: 3 - 2 sqrt(2), which makes the end pieces stray no further than the inner ones.
 constexpr double kInnerShift = 0.17157287525381;
@@ -444,7 +448,10 @@ const double* SRasterizer::MakeCurveWeights(int n)
 
 // One edge (already 24.8 pixels) as line segments in its original direction; curves are cut into
 // pieces within kFlatness of the curve. Nothing depends on the clip rectangle, so the segments serve
-// every rectangle the object is drawn in.
+// every rectangle the object is drawn in. With bCutRows, segments that are kept for later renders are
+// also cut where they cross the edges of rows, as the cells would cut them, so that every render after
+// the first takes each piece straight into one row of cells.
+template <bool bCutRows>
 void SRasterizer::Flatten(const SEdgeRecord& e, SlotSegs& slot1, SlotSegs* pSlot2)
 {
     auto conv = [](int32_t v) { return std::clamp<int64_t>(v, -kCoordLimit, kCoordLimit); };
@@ -470,8 +477,23 @@ void SRasterizer::Flatten(const SEdgeRecord& e, SlotSegs& slot1, SlotSegs* pSlot
     {
         if (ay == by)
             return;
-        aOut.push_back(bReversed ? Segment{int32_t(bx), int32_t(by), int32_t(ax), int32_t(ay)}
-                                 : Segment{int32_t(ax), int32_t(ay), int32_t(bx), int32_t(by)});
+        const int32_t sx = int32_t(bReversed ? bx : ax), sy = int32_t(bReversed ? by : ay);
+        const int32_t ex = int32_t(bReversed ? ax : bx), ey = int32_t(bReversed ? ay : by);
+        if (!bCutRows || rowpieces::WithinOneRow(sy, ey) || std::abs(int64_t(ey) - sy) > kMaxCutRows * 256)
+            aOut.push_back(Segment{sx, sy, ex, ey});
+        else
+        {
+            auto piece = [&](int32_t r, int32_t xa, int32_t ya, int32_t xb, int32_t yb)
+            {
+                if (ya != yb)
+                    aOut.push_back(Segment{xa, r * 256 + ya, xb, r * 256 + yb});
+            };
+            // The points lie within the coordinate limit (2^30), so rows and crossings fit in 32 bits.
+            if (std::abs(int64_t(ex) - sx) < (int64_t(1) << 23))
+                rowpieces::Walk<int32_t>(sx, sy, ex, ey, piece);
+            else
+                rowpieces::Walk<int64_t>(sx, sy, ex, ey, piece);
+        }
         nXMin = std::min(nXMin, std::min(ax, bx));
         nYMin = std::min(nYMin, std::min(ay, by));
         nXMax = std::max(nXMax, std::max(ax, bx));
@@ -599,9 +621,10 @@ void SRasterizer::CloseOpenOutline(SlotSegs& slot)
 class SRasterizer::PartWriter final : public IEdgeTaker
 {
 public:
-    PartWriter(SRasterizer& raster, SFlatEdges::Part& part)
+    PartWriter(SRasterizer& raster, SFlatEdges::Part& part, bool bCutRows)
         : m_raster(raster)
         , m_part(part)
+        , m_bCutRows(bCutRows)
     {
         const size_t n = raster.m_aPaints.size();
         if (part.aSlots.size() < n)
@@ -624,13 +647,17 @@ public:
             return;
         if (edge.m_nRule == FILLRULE_NON_ZERO)
             s1->bNonZero = true;
-        m_raster.Flatten(edge, *s1, s2);
+        if (m_bCutRows)
+            m_raster.Flatten<true>(edge, *s1, s2);
+        else
+            m_raster.Flatten<false>(edge, *s1, s2);
     }
     void Finish()
     {
         for (size_t i = 0; i < m_raster.m_aPaints.size(); ++i)
             CloseOpenOutline(m_part.aSlots[i]);
         m_part.bValid = true;
+        m_part.bCutRows = m_bCutRows;
     }
 
 private:
@@ -644,14 +671,15 @@ private:
 
     SRasterizer& m_raster;
     SFlatEdges::Part& m_part;
+    const bool m_bCutRows;
 };
 
 // The edges [pFirst, pEnd), and the outlines of the stroker calls where given, spread over the slots of
-// the object's paints (m_aPaints) and flattened.
+// the object's paints (m_aPaints) and flattened; bCutRows as Flatten takes it.
 void SRasterizer::FlattenPart(const SEdgeRecord* pFirst, const SEdgeRecord* pEnd,
-                              const std::vector<SStrokeOp>* pStrokes, SFlatEdges::Part& part)
+                              const std::vector<SStrokeOp>* pStrokes, SFlatEdges::Part& part, bool bCutRows)
 {
-    PartWriter writer(*this, part);
+    PartWriter writer(*this, part, bCutRows);
     for (const SEdgeRecord* edge = pFirst; edge && edge != pEnd; edge = edge->m_pNext)
         writer.Take(*edge);
     if (pStrokes)
@@ -701,9 +729,14 @@ void SRasterizer::CollectSlots(const Entry& e)
     }
     const SEdgeRecord* pSplit = pFlat->m_pSplit;
     if (!pFlat->m_head.bValid)
-        FlattenPart(e.pEdges, pSplit, e.pStrokes, pFlat->m_head);
+        FlattenPart(e.pEdges, pSplit, e.pStrokes, pFlat->m_head, false);
+    // The fills are flattened as they are for their first render; kept for a second, they are flattened
+    // again, cut at the edges of rows, for all the renders that follow (an object that changes every
+    // render never pays for the cuts).
     if (!pFlat->m_tail.bValid)
-        FlattenPart(pSplit, nullptr, nullptr, pFlat->m_tail);
+        FlattenPart(pSplit, nullptr, nullptr, pFlat->m_tail, false);
+    else if (e.pFlat && !pFlat->m_tail.bCutRows)
+        FlattenPart(pSplit, nullptr, nullptr, pFlat->m_tail, true);
     if (m_aSlots.size() < n)
         m_aSlots.resize(n);
     for (size_t i = 0; i < n; ++i)
@@ -973,7 +1006,7 @@ const uint8_t* SRasterizer::GetMask(SPaint* pClip)
             continue;
         for (const SEdgeRecord* edge = e.pEdges; edge; edge = edge->m_pNext)
             if (edge->m_pPaint1 == pClip || edge->m_pPaint2 == pClip)
-                Flatten(*edge, m_maskSegs, nullptr);
+                Flatten<false>(*edge, m_maskSegs, nullptr);
     }
     CloseOpenOutline(m_maskSegs);
     m_maskSlot = Slot();

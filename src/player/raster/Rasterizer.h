@@ -109,8 +109,12 @@ private:
     }
     void CollectSlots(const Entry& e);
     class PartWriter;
+    // The head of an object's edges (its stroke outlines) is made again whenever the object is stroked
+    // again; its tail (the fills) is kept, and once kept its segments are cut at the edges of rows
+    // (bCutRows).
     void FlattenPart(const SEdgeRecord* pFirst, const SEdgeRecord* pEnd,
-                     const std::vector<SStrokeOp>* pStrokes, SFlatEdges::Part& part);
+                     const std::vector<SStrokeOp>* pStrokes, SFlatEdges::Part& part, bool bCutRows);
+    template <bool bCutRows>
     void Flatten(const SEdgeRecord& edge, SlotSegs& slot1, SlotSegs* pSlot2);
     const double* CurveWeights(int n);
     const double* MakeCurveWeights(int n);

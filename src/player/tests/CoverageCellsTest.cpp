@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "player/raster/ReferenceCoverage.h"
+#include "player/raster/RowPieces.h"
 
 namespace
 {
@@ -85,13 +87,35 @@ void ExpectCellsMatchReference(CCoverageCells& cells, const std::vector<SRasterS
         for (const SRasterSegment& s : aSegs)
             aShifted.push_back(
                 {int32_t(s.x0 + ox), int32_t(s.y0 + oy), int32_t(s.x1 + ox), int32_t(s.y1 + oy)});
-        std::vector<uint8_t> aWant(static_cast<size_t>(nWidth));
-        // Swept a run at a time, then four columns at a time.
-        for (bool bGroups : {false, true})
+        // The same lines cut where they cross the edges of rows, as kept segments are cut.
+        std::vector<SRasterSegment> aCut;
+        for (const SRasterSegment& s : aShifted)
         {
-            SCOPED_TRACE(bGroups ? "by groups" : "by runs");
+            if (s.y0 == s.y1 || rowpieces::WithinOneRow(s.y0, s.y1))
+            {
+                aCut.push_back(s);
+                continue;
+            }
+            auto piece = [&](int32_t r, int32_t xa, int32_t ya, int32_t xb, int32_t yb)
+            {
+                EXPECT_TRUE(ya >= 0 && ya <= 256 && yb >= 0 && yb <= 256) << "a piece beyond its row";
+                if (ya != yb)
+                    aCut.push_back({xa, r * 256 + ya, xb, r * 256 + yb});
+            };
+            if (std::abs(int64_t(s.x1) - s.x0) < (int64_t(1) << 23))
+                rowpieces::Walk<int32_t>(s.x0, s.y0, s.x1, s.y1, piece);
+            else
+                rowpieces::Walk<int64_t>(s.x0, s.y0, s.x1, s.y1, piece);
+        }
+        std::vector<uint8_t> aWant(static_cast<size_t>(nWidth));
+        // Swept a run at a time, then four columns at a time, then the cut lines four columns at a time.
+        for (int nWay = 0; nWay < 3; ++nWay)
+        {
+            const bool bGroups = nWay > 0;
+            const std::vector<SRasterSegment>& aIn = nWay == 2 ? aCut : aShifted;
+            SCOPED_TRACE(nWay == 0 ? "by runs" : nWay == 1 ? "by groups" : "cut at rows, by groups");
             cells.SetWindow(kWinX0, nWidth, nRows);
-            cells.AddSegments(aShifted.data(), aShifted.size(), ox, oy);
+            cells.AddSegments(aIn.data(), aIn.size(), ox, oy);
             for (int32_t r = 0; r < nRows; ++r)
             {
                 SGroupSink sink;
