@@ -31,9 +31,10 @@ namespace spanblend
 #ifdef __SSE2__
 namespace lanes
 {
+// Inlined wherever they are used: each is a few instructions, and a call would cost more than its work.
 // x * k / 255 rounded for each 16-bit lane (x and k at most 255): the products fit in 16 bits, and
 // (t + (t >> 8)) >> 8 with t = x * k + 128 is ScalePixel's rounding channel by channel.
-inline __m128i Scale16(__m128i x, __m128i k)
+[[gnu::always_inline]] inline __m128i Scale16(__m128i x, __m128i k)
 {
     const __m128i t = _mm_add_epi16(_mm_mullo_epi16(x, k), _mm_set1_epi16(128));
     return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
@@ -41,7 +42,7 @@ inline __m128i Scale16(__m128i x, __m128i k)
 
 // Four factors in the 16-bit lanes 0 to 3 spread over the channels of their pixels: lo for pixels 0
 // and 1, hi for pixels 2 and 3.
-inline void Spread(__m128i k16, __m128i& lo, __m128i& hi)
+[[gnu::always_inline]] inline void Spread(__m128i k16, __m128i& lo, __m128i& hi)
 {
     const __m128i pairs = _mm_unpacklo_epi16(k16, k16);
     lo = _mm_unpacklo_epi32(pairs, pairs);
@@ -49,14 +50,14 @@ inline void Spread(__m128i k16, __m128i& lo, __m128i& hi)
 }
 
 // Four pixels, each scaled by its own factor.
-inline __m128i Scale(__m128i c, __m128i kLo, __m128i kHi)
+[[gnu::always_inline]] inline __m128i Scale(__m128i c, __m128i kLo, __m128i kHi)
 {
     const __m128i z = _mm_setzero_si128();
     return _mm_packus_epi16(Scale16(_mm_unpacklo_epi8(c, z), kLo), Scale16(_mm_unpackhi_epi8(c, z), kHi));
 }
 
 // Four coverage bytes as factors.
-inline void Covers(const uint8_t* cov, __m128i& lo, __m128i& hi)
+[[gnu::always_inline]] inline void Covers(const uint8_t* cov, __m128i& lo, __m128i& hi)
 {
     int32_t v;
     std::memcpy(&v, cov, 4);
@@ -64,7 +65,7 @@ inline void Covers(const uint8_t* cov, __m128i& lo, __m128i& hi)
 }
 
 // Premultiplied sources over four destination pixels (the sum as BlendOver adds it, in 32 bits).
-inline __m128i Over(__m128i d, __m128i s)
+[[gnu::always_inline]] inline __m128i Over(__m128i d, __m128i s)
 {
     const __m128i inv = _mm_sub_epi32(_mm_set1_epi32(255), _mm_srli_epi32(s, 24));
     __m128i lo, hi;
@@ -72,12 +73,12 @@ inline __m128i Over(__m128i d, __m128i s)
     return _mm_add_epi32(s, Scale(d, lo, hi));
 }
 
-inline __m128i Load(const uint32_t* p)
+[[gnu::always_inline]] inline __m128i Load(const uint32_t* p)
 {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
 }
 
-inline void Store(uint32_t* p, __m128i v)
+[[gnu::always_inline]] inline void Store(uint32_t* p, __m128i v)
 {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
 }
