@@ -118,6 +118,21 @@ void CCoverageCells::AddSegments(const SRasterSegment* pSegs, size_t nSegs, int6
     }
 }
 
+void CCoverageCells::AddSegmentsWithin(const SRasterSegment* pSegs, size_t nSegs, int64_t ox, int64_t oy)
+{
+    const SBand band = Band();
+    for (size_t i = 0; i < nSegs; ++i)
+    {
+        if (i + 16 < nSegs)
+            __builtin_prefetch(pSegs + i + 16);
+        const SRasterSegment& s = pSegs[i];
+        const int32_t x0 = int32_t(s.x0 - ox), y0 = int32_t(s.y0 - oy), x1 = int32_t(s.x1 - ox),
+                      y1 = int32_t(s.y1 - oy);
+        if (y0 != y1)
+            AddClippedLine(band, x0, y0, x1, y1);
+    }
+}
+
 // One row's piece of a line that may reach beyond the cells: cells left of 0 add their cover to cell 0
 // (they cover every pixel to their right), cells from the width on are not kept.
 void CCoverageCells::RenderPiece(SRow row, int64_t x1, int32_t y1, int64_t x2, int32_t y2)

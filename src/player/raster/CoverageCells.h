@@ -39,6 +39,9 @@ public:
     // Adds the segments that reach into the band; (ox, oy) is the band's top left in the segments'
     // coordinates.
     void AddSegments(const SRasterSegment* pSegs, size_t nSegs, int64_t ox, int64_t oy);
+    // The same for segments that all lie within the band and the window (their bounds say so), which
+    // need no cutting.
+    void AddSegmentsWithin(const SRasterSegment* pSegs, size_t nSegs, int64_t ox, int64_t oy);
 
     // Sweeps row r of the band, calling sink.Const(x0, x1, cover) for constant runs and
     // sink.Var(x0, x1, covers) for runs of varying coverage (covers indexed by x). Coverage is 0..255;

@@ -817,8 +817,17 @@ void SRasterizer::Scan(const Slot& slot, const Window& win, int32_t nRow0, int32
     // The first rows' pixels are on their way while the lines go into the cells.
     for (int32_t r = 0; r < std::min(nRows, kPrefetchRows); ++r)
         sink.Prefetch(r, win.x0, win.x1);
+    // A shape within the band and the window (most are) goes to the cells without cutting its lines.
+    const bool bWithin = slot.nYMin >= oy && slot.nYMax <= oy + int64_t(nRows) * 256 && slot.nXMin >= ox &&
+                         slot.nXMax <= ox + int64_t(win.x1 - win.x0) * 256;
     for (int p = 0; p < slot.nParts; ++p)
-        m_cells.AddSegments(slot.apParts[p]->aSegs.data(), slot.apParts[p]->aSegs.size(), ox, oy);
+    {
+        const std::vector<Segment>& aSegs = slot.apParts[p]->aSegs;
+        if (bWithin)
+            m_cells.AddSegmentsWithin(aSegs.data(), aSegs.size(), ox, oy);
+        else
+            m_cells.AddSegments(aSegs.data(), aSegs.size(), ox, oy);
+    }
     for (int32_t r = 0; r < nRows; ++r)
     {
         if (r + kPrefetchRows < nRows)

@@ -4,6 +4,7 @@
 // lines like a flattened curve's, under both fill rules with and without anti-aliasing.
 #include "player/raster/CoverageCells.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -107,15 +108,32 @@ void ExpectCellsMatchReference(CCoverageCells& cells, const std::vector<SRasterS
             else
                 rowpieces::Walk<int64_t>(s.x0, s.y0, s.x1, s.y1, piece);
         }
+        // Lines that all lie within the band and the window may also go in without being cut there.
+        const bool bWithin = std::all_of(aSegs.begin(), aSegs.end(),
+                                         [&](const SRasterSegment& s)
+                                         {
+                                             return std::min({s.x0, s.x1, s.y0, s.y1}) >= 0 &&
+                                                    std::max(s.x0, s.x1) <= nWidth * 256 &&
+                                                    std::max(s.y0, s.y1) <= nRows * 256;
+                                         });
         std::vector<uint8_t> aWant(static_cast<size_t>(nWidth));
-        // Swept a run at a time, then four columns at a time, then the cut lines four columns at a time.
-        for (int nWay = 0; nWay < 3; ++nWay)
+        // Swept a run at a time, then four columns at a time, then the cut lines four columns at a time,
+        // then (lines within the band) added as lying within it.
+        for (int nWay = 0; nWay < 4; ++nWay)
         {
+            if (nWay == 3 && !bWithin)
+                break;
             const bool bGroups = nWay > 0;
             const std::vector<SRasterSegment>& aIn = nWay == 2 ? aCut : aShifted;
-            SCOPED_TRACE(nWay == 0 ? "by runs" : nWay == 1 ? "by groups" : "cut at rows, by groups");
+            SCOPED_TRACE(nWay == 0   ? "by runs"
+                         : nWay == 1 ? "by groups"
+                         : nWay == 2 ? "cut at rows, by groups"
+                                     : "within the band, by groups");
             cells.SetWindow(kWinX0, nWidth, nRows);
-            cells.AddSegments(aIn.data(), aIn.size(), ox, oy);
+            if (nWay == 3)
+                cells.AddSegmentsWithin(aIn.data(), aIn.size(), ox, oy);
+            else
+                cells.AddSegments(aIn.data(), aIn.size(), ox, oy);
             for (int32_t r = 0; r < nRows; ++r)
             {
                 SGroupSink sink;
