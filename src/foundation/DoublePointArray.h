@@ -35,6 +35,8 @@ public:
     void InsertAt(int nIndex, const CDoublePoint& pt);
     void RemoveAt(int nIndex, int nCount = 1);
     void RemoveAll() { m_aPoints.clear(); }
+    // Room for n points without growing again (the size is unchanged).
+    void Reserve(int n) { m_aPoints.reserve(n > 0 ? size_t(n) : 0); }
     void SetSize(int nSize);
     // Appends another array's points (not this array itself); answers the old size.
     int Append(const CDoublePointArray& other);

@@ -57,6 +57,7 @@ CDoublePointArray CEffectObj::BuildMotionPath(const SEffectContext& ctx, const S
     m_ptMotionStart = p0;
     m_ptMotionEnd = p3;
     CDoublePointArray path;
+    path.Reserve(4); // a cubic at most: the path is built without growing
     path.Add(p0);
     if (m_nMotionPathType >= 0)
     {

@@ -189,6 +189,9 @@ struct SShapeWriter
         {
             return it;
         }
+        // Room for a few runs' worth at once: most shapes' runs are short.
+        constexpr size_t kRunRoom = 8;
+        run.reserve(kRunRoom);
         run.assign(1, it);
         for (auto n = std::next(it); n != end && (*n)->IsEdge() && (*n)->IsStraight(); ++n)
         {
@@ -205,6 +208,7 @@ struct SShapeWriter
             return it;
         }
         std::vector<CDoublePoint>& s = runPoints;
+        s.reserve(std::max(kRunRoom, run.size()));
         s.clear();
         for (const auto& r : run)
         {
