@@ -138,7 +138,10 @@ TEST(CKVGlobal, ReinstallKeepsObjectAndFunctionAndRenewsTheOtherClasses)
     { return pGlobal->GetPropertyValue(S(pszName), true).GetObjectPointer(); };
     CKVObjectBase* pObject = classOf(u"Object");
     CKVObjectBase* pFunction = classOf(u"Function");
-    CKVObjectBase* pArray = classOf(u"Array");
+    // The old Array class is held, so that the new one cannot take its place in memory and compare
+    // equal by address alone.
+    const CKVValue oldArray = pGlobal->GetPropertyValue(S(u"Array"), true);
+    CKVObjectBase* pArray = oldArray.GetObjectPointer();
     KVObjectHandle held = MakeKVArray();
     static_cast<CKVArray*>(held.Get())->Append(CKVValue(u"kept?"));
     pGlobal->Reinstall();
