@@ -232,7 +232,9 @@ void ComputeEffectColorStates(const SEffectState& start, const SEffectState& end
 CColorTransform InterpolateEffectColor(const SEffectEasing& easing, int nFrame, int nCount,
                                        const CColorTransform& start, const CColorTransform& end)
 {
-    if (nCount <= 1)
+    // Between equal ends every term stays as it is, whatever the easing (most effects move an object
+    // without touching its colour).
+    if (nCount <= 1 || start == end)
     {
         return end;
     }
@@ -354,8 +356,9 @@ CMatrix3 PlacementAt(const SEffectEasing& easing, int nFrame, int nCount, const 
     }
     CMatrix3 r;
     r.SetScalesAndAngles(scales.x, scales.y, angles.x, angles.y);
+    // The reference point lands on the path: only the translation is left to set.
     const CDoublePoint q = Apply(r, ptReference);
-    r.SetComponents(p.x - q.x, p.y - q.y, scales.x, scales.y, angles.x, angles.y);
+    r.SetTranslation(CDoublePoint(p.x - q.x, p.y - q.y));
     return r;
 }
 } // namespace
