@@ -375,12 +375,14 @@ void WriteSceneFonts(SBody& b, CBrivoObj* pScene)
 {
     SMovieSwfState& st = b.doc.SwfState();
     const int nVersion = b.swf.GetVersion();
-    if (!st.bFontsForMovieQueued && HasTextNeedingFonts(pScene, true, false))
+    // The scene is walked once for both questions.
+    const std::vector<const ISwfTextFonts*> aTexts = TextsInTree(pScene);
+    if (!st.bFontsForMovieQueued && HasTextNeedingFonts(aTexts, true, false))
     {
         st.bFontsForMovieQueued = true;
         CollectFontsInTree(st.fonts, &b.doc, nVersion, true, false);
     }
-    CollectFontsInTree(st.fonts, pScene, nVersion, false, true);
+    CollectFontsOfTexts(st.fonts, aTexts, nVersion, false, true);
     st.fonts.WritePendingFonts(b.swf, GetSwfFontWriter());
 }
 

@@ -42,7 +42,7 @@ class CSpeculativeDeflate
 {
 public:
     // The thread starts once this many bytes are expected: a tiny movie never pays for it.
-    static constexpr size_t kStartLength = 4096;
+    static constexpr size_t kStartLength = 1024;
 
     explicit CSpeculativeDeflate(int nLevel);
     ~CSpeculativeDeflate();
