@@ -1,6 +1,7 @@
 // Shape geometry: the boolean union and intersection of two polygons of N vertices each, and the
 // constrained triangulation of a simple polygon of N points (a circle with a seeded radial jitter), from
-// point insertion through constraints to the removal of the outside.
+// point insertion through constraints to the removal of the outside; and the writing of a shape of N
+// straight edges in one fill as a DefineShape tag, which should grow as N.
 //
 // The boolean operands are two overlapping wavy circles (ten waves) that cross each other ten times at
 // every size. They grow with N, so that their edges stay some 50 units long: drawn at one size, the
@@ -21,6 +22,7 @@
 #include "shapes/fills/FillSolid.h"
 #include "shapes/geometry/BoolPolygon.h"
 #include "shapes/geometry/CDT.h"
+#include "swf/writer/Swf.h"
 
 namespace
 {
@@ -112,6 +114,23 @@ void BM_Triangulate(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_Triangulate)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// An outline of N straight edges (a traced or pencil-drawn shape), written to a movie.
+void BM_WriteShapeTag(benchmark::State& state)
+{
+    const int n = int(state.range(0));
+    const double k = n / 1000.0;
+    const auto shape = PolygonShape(WavyCircle(n, 10000 * k, 10000 * k, 8000 * k, 0.1));
+    shape->SetCharacterId(1);
+    for (auto _ : state)
+    {
+        CSwf swf;
+        shape->WriteToSwf(swf);
+        benchmark::DoNotOptimize(swf.GetMovieBytes().size());
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_WriteShapeTag)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv)

@@ -32,6 +32,8 @@ struct SShapeWriter
     // Scratch of MergeCollinear, kept for the whole shape: one allocation per shape, not per edge.
     mutable std::vector<CShapeRecords::RecordList::const_iterator> run{};
     mutable std::vector<CDoublePoint> runPoints{};
+    mutable std::vector<QPoint> runRounded{};   // the run's points rounded
+    mutable std::vector<double> runDistances{}; // and their distances from the previous point
     int nPending = 0;
     int nFill0 = 0, nFill1 = 0;
     int nCurrentLine = 0, nSelectedLine = 0;
@@ -179,7 +181,11 @@ struct SShapeWriter
     }
 
     // The longest run of straight edges after this one, with the same styles, that continues on one
-    // line from the previous point without passing back over it: it is written as one edge.
+    // line from the previous point without passing back over it: it is written as one edge. A run is
+    // looked for among the next kMaxRun edges at most, so that a long outline of straight edges costs
+    // time in proportion to its edges (a longer straight run is written as a few edges instead of one).
+    static constexpr size_t kMaxRun = 64;
+
     CShapeRecords::RecordList::const_iterator
     MergeCollinear(CShapeRecords::RecordList::const_iterator it,
                    CShapeRecords::RecordList::const_iterator end) const
@@ -189,11 +195,10 @@ struct SShapeWriter
         {
             return it;
         }
-        // Room for a few runs' worth at once: most shapes' runs are short.
-        constexpr size_t kRunRoom = 8;
-        run.reserve(kRunRoom);
+        run.reserve(kMaxRun);
         run.assign(1, it);
-        for (auto n = std::next(it); n != end && (*n)->IsEdge() && (*n)->IsStraight(); ++n)
+        for (auto n = std::next(it); n != end && run.size() < kMaxRun && (*n)->IsEdge() && (*n)->IsStraight();
+             ++n)
         {
             const auto* f = static_cast<const CEdge*>(*n);
             if (f->GetFill0() != e->GetFill0() || f->GetFill1() != e->GetFill1() ||
@@ -207,24 +212,34 @@ struct SShapeWriter
         {
             return it;
         }
+        // Each point is mapped, rounded and measured once; the test below pairs every point with
+        // every end.
         std::vector<CDoublePoint>& s = runPoints;
-        s.reserve(std::max(kRunRoom, run.size()));
+        std::vector<QPoint>& rounded = runRounded;
+        std::vector<double>& distance = runDistances;
+        s.reserve(kMaxRun);
+        rounded.reserve(kMaxRun);
+        distance.reserve(kMaxRun);
         s.clear();
+        rounded.clear();
+        distance.clear();
         for (const auto& r : run)
         {
             s.push_back(Map((*r)->GetPt()));
+            rounded.push_back(s.back().ToPoint());
+            distance.push_back((s.back() - prevOut).GetLength());
         }
         for (size_t i = run.size() - 1; i >= 1; --i)
         {
             const CDoublePoint d = s[i] - prevOut;
-            const double len = d.GetLength();
+            const double len = distance[i];
             bool bAccepted = true;
             for (size_t j = 0; j < i && bAccepted; ++j)
             {
                 const CDoublePoint dj = s[j] - prevOut;
                 const double cross = d.x * dj.y - d.y * dj.x;
-                bAccepted = s[j].ToPoint() == s[i].ToPoint() || s[j].ToPoint() == prevOutInt ||
-                            (dj.GetLength() <= len && len > 0.0 && cross * cross / len <= 0.0);
+                bAccepted = rounded[j] == rounded[i] || rounded[j] == prevOutInt ||
+                            (distance[j] <= len && len > 0.0 && cross * cross / len <= 0.0);
             }
             if (bAccepted)
             {

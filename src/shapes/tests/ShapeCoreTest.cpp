@@ -1,6 +1,7 @@
 #include "shapes/core/ShapeCore.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -525,4 +526,56 @@ TEST(CShapeCore, LayerListKeepsOrderAndNeighboursThroughAddsAndRemoves)
     shape.Clear();
     EXPECT_TRUE(shape.GetLayers().empty());
     EXPECT_EQ(shape.GetLayers().begin(), shape.GetLayers().end());
+}
+
+// Straight edges of one style that continue on one line are written as one edge; a line of many such
+// edges is joined a bounded number at a time, so that an outline of many edges is written in time
+// proportional to its edges; edges that turn are all kept.
+TEST(CShapeCore, CollinearStraightEdgesAreJoinedABoundedRunAtATime)
+{
+    struct SCase
+    {
+        const char* pszName;
+        int nEdges;
+        bool bStraightLine; // otherwise the points go round a circle
+        int nWrittenEdges;
+    };
+    const SCase aCases[] = {
+        {"three on a line", 3, true, 1},
+        {"a line of 200", 200, true, 4},
+        {"a circle of 200", 200, false, 200},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        CShapeCore shape;
+        auto* pLayer = new CShapeWithStyle;
+        shape.AddShapeWithStyle(pLayer);
+        pLayer->GetFills().AddStyle(Solid(0, 0, 255), true);
+        const auto pointAt = [&](int i)
+        {
+            if (c.bStraightLine)
+            {
+                return QPoint(20 * i, 10 * i);
+            }
+            const double a = 2 * 3.14159265358979323846 * i / c.nEdges;
+            return CDoublePoint(10000 * std::cos(a), 10000 * std::sin(a)).ToPoint();
+        };
+        pLayer->AddMoveTo(pointAt(0).x(), pointAt(0).y());
+        for (int i = 1; i <= c.nEdges; ++i)
+        {
+            pLayer->AddEdge(pointAt(i), 0, 1, 0);
+        }
+        const std::unique_ptr<CShapeCore> back = ReadTag(WriteTag(shape));
+        ASSERT_NE(back->GetFirstLayer(), nullptr);
+        int nEdges = 0;
+        QPoint last;
+        for (const CShapeRecord* p : back->GetFirstLayer()->GetRecords())
+        {
+            nEdges += p->IsEdge() ? 1 : 0;
+            last = p->GetPt();
+        }
+        EXPECT_EQ(nEdges, c.nWrittenEdges);
+        EXPECT_EQ(last, pointAt(c.nEdges));
+    }
 }
