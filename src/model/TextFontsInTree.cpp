@@ -7,52 +7,36 @@
 
 namespace
 {
-// Stops when the visit answers true.
-template <typename Visit>
-bool WalkTexts(CBrivoObj* pObject, const Visit& visit)
+void AddTexts(CBrivoObj* pObject, std::vector<const ISwfTextFonts*>& aTexts)
 {
     if (pObject == nullptr || pObject->IsExcluded())
     {
-        return false;
+        return;
     }
     if (auto* pText = dynamic_cast<ISwfTextFonts*>(pObject))
     {
-        return visit(*pText);
+        aTexts.push_back(pText);
+        return;
     }
     const CObjectList& children = pObject->GetChildren();
     for (POSITION pos = children.GetHeadPosition(); pos != nullptr;)
     {
-        if (WalkTexts(children.GetNext(pos), visit))
-        {
-            return true;
-        }
+        AddTexts(children.GetNext(pos), aTexts);
     }
-    return false;
 }
 } // namespace
+
+std::vector<const ISwfTextFonts*> TextsInTree(CBrivoObj* pObject)
+{
+    std::vector<const ISwfTextFonts*> aTexts;
+    AddTexts(pObject, aTexts);
+    return aTexts;
+}
 
 void CollectFontsInTree(CSwfFontCollection& fonts, CBrivoObj* pObject, int nVersion, bool bWholeMovie,
                         bool bScene)
 {
     CollectFontsOfTexts(fonts, TextsInTree(pObject), nVersion, bWholeMovie, bScene);
-}
-
-bool HasTextNeedingFonts(CBrivoObj* pObject, bool bWholeMovie, bool bScene)
-{
-    return WalkTexts(pObject, [&](const ISwfTextFonts& text)
-                     { return CSwfFontCollection::Qualifies(text, bWholeMovie, bScene); });
-}
-
-std::vector<const ISwfTextFonts*> TextsInTree(CBrivoObj* pObject)
-{
-    std::vector<const ISwfTextFonts*> aTexts;
-    WalkTexts(pObject,
-              [&](const ISwfTextFonts& text)
-              {
-                  aTexts.push_back(&text);
-                  return false;
-              });
-    return aTexts;
 }
 
 void CollectFontsOfTexts(CSwfFontCollection& fonts, const std::vector<const ISwfTextFonts*>& aTexts,

@@ -115,8 +115,13 @@ TEST(CSwfFontCollection, TreeWalksSkipExcludedSubtreesAndOtherScopes)
     pGroup->AddChildTail(pMovie);
     root.AddChildTail(pExcluded);
 
-    EXPECT_TRUE(HasTextNeedingFonts(&root, true, false));
-    EXPECT_FALSE(HasTextNeedingFonts(pExcluded, false, true));
+    // The texts are found in the walk's order, the excluded one and its subtree left out.
+    const std::vector<const ISwfTextFonts*> aTexts = TextsInTree(&root);
+    ASSERT_EQ(2u, aTexts.size());
+    EXPECT_EQ(static_cast<const ISwfTextFonts*>(pScene), aTexts[0]);
+    EXPECT_EQ(static_cast<const ISwfTextFonts*>(pMovie), aTexts[1]);
+    EXPECT_TRUE(HasTextNeedingFonts(aTexts, true, false));
+    EXPECT_FALSE(HasTextNeedingFonts(TextsInTree(pExcluded), false, true));
     CSwfFontCollection fonts;
     CollectFontsInTree(fonts, &root, 7, false, true);
     ASSERT_EQ(1u, fonts.GetPending().size());
@@ -124,18 +129,6 @@ TEST(CSwfFontCollection, TreeWalksSkipExcludedSubtreesAndOtherScopes)
     CollectFontsInTree(fonts, &root, 7, true, false);
     ASSERT_EQ(2u, fonts.GetPending().size());
     EXPECT_EQ("Verdana", fonts.GetPending()[1]->strFaceName.toStdString());
-
-    // The texts found once answer the same questions, in the walk's order.
-    const std::vector<const ISwfTextFonts*> aTexts = TextsInTree(&root);
-    ASSERT_EQ(2u, aTexts.size());
-    EXPECT_EQ(static_cast<const ISwfTextFonts*>(pScene), aTexts[0]);
-    EXPECT_EQ(static_cast<const ISwfTextFonts*>(pMovie), aTexts[1]);
-    EXPECT_TRUE(HasTextNeedingFonts(aTexts, true, false));
-    EXPECT_FALSE(HasTextNeedingFonts(TextsInTree(pExcluded), false, true));
-    CSwfFontCollection fromList;
-    CollectFontsOfTexts(fromList, aTexts, 7, true, false);
-    ASSERT_EQ(1u, fromList.GetPending().size());
-    EXPECT_EQ("Verdana", fromList.GetPending()[0]->strFaceName.toStdString());
     root.DeleteAllChildren();
     CBrivoObj::FlushPendingDeletes();
 }

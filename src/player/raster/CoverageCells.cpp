@@ -198,7 +198,9 @@ void CCoverageCells::AddClippedLine(const SBand& band, int32_t x1, int32_t y1, i
     const int64_t dx = int64_t(x2) - x1;
     if (dx == 0)
         AddVerticalLine(band, x1, y1, y2);
-    // (256 - fy) * dx and 256 * dx stay below 2^31 for |dx| below 2^23 (32,768 pixels).
+    // (256 - fy) * dx and 256 * dx stay below 2^31 for |dx| below 2^23 (32,768 pixels). The choice is
+    // rowpieces::WalkLine's, made here so that each type's walk stays a function of its own: one walk
+    // holding both makes every line's cost grow.
     else if (dx > -(int64_t(1) << 23) && dx < (int64_t(1) << 23))
         WalkRows<int32_t>(band, x1, y1, x2, y2);
     else

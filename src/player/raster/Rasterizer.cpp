@@ -489,10 +489,7 @@ void SRasterizer::Flatten(const SEdgeRecord& e, SlotSegs& slot1, SlotSegs* pSlot
                     aOut.push_back(Segment{xa, r * 256 + ya, xb, r * 256 + yb});
             };
             // The points lie within the coordinate limit (2^30), so rows and crossings fit in 32 bits.
-            if (std::abs(int64_t(ex) - sx) < (int64_t(1) << 23))
-                rowpieces::Walk<int32_t>(sx, sy, ex, ey, piece);
-            else
-                rowpieces::Walk<int64_t>(sx, sy, ex, ey, piece);
+            rowpieces::WalkLine(sx, sy, ex, ey, piece);
         }
         nXMin = std::min(nXMin, std::min(ax, bx));
         nYMin = std::min(nYMin, std::min(ay, by));

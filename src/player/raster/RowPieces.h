@@ -68,4 +68,15 @@ template <class T, class F>
     }
     f(ey1, xFrom, 256 - first, x2, fy2);
 }
+
+// Walk in the narrowest type the line's width allows.
+template <class F>
+[[gnu::always_inline]] inline void WalkLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, F&& f)
+{
+    const int64_t dx = int64_t(x2) - x1;
+    if (dx > -(int64_t(1) << 23) && dx < (int64_t(1) << 23))
+        Walk<int32_t>(x1, y1, x2, y2, f);
+    else
+        Walk<int64_t>(x1, y1, x2, y2, f);
+}
 } // namespace rowpieces

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -103,10 +102,7 @@ void ExpectCellsMatchReference(CCoverageCells& cells, const std::vector<SRasterS
                 if (ya != yb)
                     aCut.push_back({xa, r * 256 + ya, xb, r * 256 + yb});
             };
-            if (std::abs(int64_t(s.x1) - s.x0) < (int64_t(1) << 23))
-                rowpieces::Walk<int32_t>(s.x0, s.y0, s.x1, s.y1, piece);
-            else
-                rowpieces::Walk<int64_t>(s.x0, s.y0, s.x1, s.y1, piece);
+            rowpieces::WalkLine(s.x0, s.y0, s.x1, s.y1, piece);
         }
         // Lines that all lie within the band and the window may also go in without being cut there.
         const bool bWithin = std::all_of(aSegs.begin(), aSegs.end(),
@@ -145,7 +141,9 @@ void ExpectCellsMatchReference(CCoverageCells& cells, const std::vector<SRasterS
                 ReferenceRowCoverage(aLines, r, nWidth, bNonZero, bAntiAlias, aWant.data());
                 ASSERT_EQ(sink.aRow, aWant) << "row " << r;
                 if (bGroups)
+                {
                     EXPECT_EQ(sink.nOutside, 0) << "row " << r << ": columns outside the announced span";
+                }
             }
         }
     }
