@@ -48,7 +48,9 @@ std::vector<SShape> MakeShapes()
             const int32_t x = int32_t(std::lround((cx + ux * std::cos(turn) - uy * std::sin(turn)) * 256));
             const int32_t y = int32_t(std::lround((cy + ux * std::sin(turn) + uy * std::cos(turn)) * 256));
             if (i > 0)
+            {
                 aSegs.push_back({px, py, x, y});
+            }
             px = x;
             py = y;
             xMin = std::min<int64_t>(xMin, x);
@@ -62,7 +64,9 @@ std::vector<SShape> MakeShapes()
         s.x0 = int32_t(std::clamp<int64_t>(xMin >> 8, 0, kClipW));
         s.x1 = int32_t(std::clamp<int64_t>((xMax + 255) >> 8, 0, kClipW));
         if (s.x1 <= s.x0 && s.x0 < kClipW)
+        {
             s.x1 = s.x0 + 1;
+        }
     }
     return aShapes;
 }
@@ -75,7 +79,9 @@ struct SSumSink
     void Var(int32_t x0, int32_t x1, const uint8_t* covers)
     {
         for (int32_t x = x0; x < x1; ++x)
+        {
             nSum += covers[x];
+        }
     }
 };
 
@@ -87,14 +93,18 @@ void BM_CoverageCells(benchmark::State& state)
     SSumSink sink;
     size_t nLines = 0;
     for (const SShape& s : aShapes)
+    {
         nLines += s.aSegs.size();
+    }
     for (auto _ : state)
     {
         sink.nSum = 0;
         for (const SShape& s : aShapes)
         {
             if (s.x1 <= s.x0 || s.r1 <= s.r0)
+            {
                 continue;
+            }
             const int32_t nBand = CCoverageCells::BandRows(s.x1 - s.x0);
             for (int32_t b = s.r0; b < s.r1; b += nBand)
             {

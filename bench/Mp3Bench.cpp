@@ -76,13 +76,19 @@ void BM_Mp3Decode_Ours(benchmark::State& state)
             int nCount = 0;
             const uint32_t nStatus = decoder.Decode(aPcm.data(), static_cast<int>(aPcm.size()), &nCount);
             if (nStatus == MP3_W_END_OF_STREAM)
+            {
                 break;
+            }
             if (nStatus == MP3_W_NEED_SYNC_DATA || nStatus == MP3_W_NEED_FRAME_DATA)
             {
                 if (nFed == aFile.size())
+                {
                     decoder.SetEndOfStream();
+                }
                 else
+                {
                     nFed += decoder.Fill(aFile.data() + nFed, static_cast<int>(aFile.size() - nFed));
+                }
             }
             nSamples += nCount;
             benchmark::DoNotOptimize(aPcm.data());
@@ -129,12 +135,16 @@ void BM_Mp3Decode_Ffmpeg(benchmark::State& state)
             p += nUsed;
             nLeft -= nUsed;
             if (pPacket->size > 0 && avcodec_send_packet(pContext, pPacket) == 0)
+            {
                 Drain();
+            }
         }
         av_parser_parse2(pParser, pContext, &pPacket->data, &pPacket->size, nullptr, 0, AV_NOPTS_VALUE,
                          AV_NOPTS_VALUE, 0);
         if (pPacket->size > 0 && avcodec_send_packet(pContext, pPacket) == 0)
+        {
             Drain();
+        }
         avcodec_send_packet(pContext, nullptr);
         Drain();
         av_frame_free(&pFrame);

@@ -46,7 +46,9 @@ COurScene& Ours()
 double Median(std::vector<double> v)
 {
     if (v.empty())
+    {
         return 0;
+    }
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
 }
@@ -66,7 +68,9 @@ double FrameMs(int nFrames, F f)
 {
     const double t0 = ThreadMs();
     for (int i = 0; i < nFrames; ++i)
+    {
         f();
+    }
     return (ThreadMs() - t0) / nFrames;
 }
 
@@ -76,7 +80,9 @@ void BM_Player(benchmark::State& state, Build nBuild)
 {
     COurScene& s = Ours();
     for (auto _ : state)
+    {
         s.Draw(nBuild);
+    }
     state.SetItemsProcessed(state.iterations() * 1000);
 }
 BENCHMARK_CAPTURE(BM_Player, strokes, Build::Strokes)->Unit(benchmark::kMillisecond);
@@ -95,7 +101,9 @@ void BM_Cairo(benchmark::State& state)
 {
     CCairoScene& s = Cairo();
     for (auto _ : state)
+    {
         s.Draw();
+    }
     state.SetItemsProcessed(state.iterations() * 1000);
 }
 BENCHMARK(BM_Cairo)->Unit(benchmark::kMillisecond);
@@ -160,6 +168,7 @@ void SaveSideBySide()
     QImage b = Cairo().Image();
     QImage diff = a.convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < diff.height() && y < b.height(); ++y)
+    {
         for (int x = 0; x < diff.width() && x < b.width(); ++x)
         {
             QRgb pa = a.pixel(x, y), pb = b.pixel(x, y);
@@ -168,6 +177,7 @@ void SaveSideBySide()
             int g = 192 + qGray(pa) / 4;
             diff.setPixel(x, y, d > 16 ? qRgb(255, 0, 0) : qRgb(g, g, g));
         }
+    }
     QImage out(a.width() + b.width() + diff.width() + 20, std::max(a.height(), b.height()),
                QImage::Format_ARGB32);
     out.fill(Qt::magenta);
@@ -185,10 +195,14 @@ int main(int argc, char** argv)
 {
     // Without the scene's files there is nothing to draw: say so rather than draw an empty player.
     if (!rasterscene::LoadedScene<COurScene>())
+    {
         return rasterscene::MissingScene();
+    }
 #ifdef BZ_HAVE_CAIRO
     if (!rasterscene::LoadedScene<CCairoScene>())
+    {
         return rasterscene::MissingScene();
+    }
     Ours().Draw();
     Cairo().Draw();
     SaveSideBySide();

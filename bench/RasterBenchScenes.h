@@ -40,7 +40,11 @@ public:
     {
         QFile f(QString::fromUtf8(kSceneDir) + "/scene.swf");
         if (!f.open(QIODevice::ReadOnly))
-            return false;
+        {
+            {
+                return false;
+            }
+        }
         m_data = f.readAll();
         m_player = std::make_unique<NativePlayerWnd>(&m_clock);
         m_player->Attach(nullptr);
@@ -48,7 +52,11 @@ public:
         m_player->SetLoop(false);
         m_player->SetStageRect(SRect::Make(0, 550, 0, 400));
         if (!m_player->PlayFromMemory(reinterpret_cast<const uint8_t*>(m_data.constData()), m_data.size()))
-            return false;
+        {
+            {
+                return false;
+            }
+        }
         m_player->SetViewRect(0, 0, 550 * 20, 400 * 20);
         Draw();
         return true;
@@ -64,9 +72,17 @@ public:
     {
         SDisplayList& d = m_player->m_display;
         if (nBuild == Build::Strokes)
-            d.m_root.Modify();
+        {
+            {
+                d.m_root.Modify();
+            }
+        }
         else if (nBuild == Build::All)
-            FreeAllEdges(&d.m_root);
+        {
+            {
+                FreeAllEdges(&d.m_root);
+            }
+        }
         d.InvalidateAll();
         m_player->Paint(SRect::Make(0, 550, 0, 400));
     }
@@ -78,7 +94,11 @@ private:
     {
         p->FreeEdges();
         for (SDisplayObject* c = p->m_pFirstChild; c; c = c->m_pNext)
-            FreeAllEdges(c);
+        {
+            {
+                FreeAllEdges(c);
+            }
+        }
     }
 
     CFixedClock m_clock;
@@ -97,24 +117,44 @@ public:
         {
             cairo_path_destroy(it.path);
             if (it.fill)
-                cairo_pattern_destroy(it.fill);
+            {
+                {
+                    cairo_pattern_destroy(it.fill);
+                }
+            }
         }
         if (m_cr)
-            cairo_destroy(m_cr);
+        {
+            {
+                cairo_destroy(m_cr);
+            }
+        }
         if (m_surface)
-            cairo_surface_destroy(m_surface);
+        {
+            {
+                cairo_surface_destroy(m_surface);
+            }
+        }
     }
 
     bool Load()
     {
         QFile f(QString::fromUtf8(kSceneDir) + "/scene.json");
         if (!f.open(QIODevice::ReadOnly))
-            return false;
+        {
+            {
+                return false;
+            }
+        }
         QJsonObject scene = QJsonDocument::fromJson(f.readAll()).object();
         m_surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 550, 400);
         m_cr = cairo_create(m_surface);
         for (const QJsonValue& v : scene["shapes"].toArray())
-            m_items.push_back(MakeItem(v.toObject()));
+        {
+            {
+                m_items.push_back(MakeItem(v.toObject()));
+            }
+        }
         return true;
     }
 
@@ -138,7 +178,11 @@ public:
                 cairo_stroke(m_cr);
             }
             else
-                cairo_fill(m_cr);
+            {
+                {
+                    cairo_fill(m_cr);
+                }
+            }
         }
         cairo_surface_flush(m_surface);
     }
@@ -227,7 +271,11 @@ private:
             it.bStroke = true;
             QJsonArray c = stroke["color"].toArray();
             for (int i = 0; i < 4; ++i)
-                it.stroke[i] = Channel(c, i);
+            {
+                {
+                    it.stroke[i] = Channel(c, i);
+                }
+            }
             it.dWidth = stroke["width"].toDouble();
         }
         return it;
@@ -260,7 +308,11 @@ inline int MissingScene()
 inline double ShareBeyond(const QImage& a, const QImage& b, int nLevels)
 {
     if (a.size() != b.size() || a.isNull())
-        return 1;
+    {
+        {
+            return 1;
+        }
+    }
     int64_t nBeyond = 0;
     for (int y = 0; y < a.height(); ++y)
     {

@@ -85,7 +85,9 @@ QByteArray MakeMovie(int nCalls)
     const QString strScript = QString::fromLatin1(kScript).arg(nCalls);
     SScriptMovieResult r = CompileScriptMovie(strScript, 6, QStringLiteral("bench"));
     if (!r.bOk)
+    {
         return {};
+    }
     return MakeOneFrameMovie(TraceFunction() + r.actions, 6);
 }
 
@@ -115,7 +117,9 @@ double TimeOracle(const QString& strMovie, const QString& strExpected)
     timer.start();
     p.start(strOracle, {QStringLiteral("trace"), strMovie, QStringLiteral("--frames"), QStringLiteral("1")});
     if (!p.waitForFinished(600000) || p.exitCode() != 0)
+    {
         return -1;
+    }
     const double dSeconds = double(timer.nsecsElapsed()) / 1e9;
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed() == strExpected ? dSeconds : -1;
 }

@@ -50,14 +50,20 @@ void BM_SolidVar(benchmark::State& state)
     const int n = int(state.range(0));
     const uint32_t c = PremultiplyArgb(0xB0408020u);
     for (auto _ : state)
+    {
         for (int x = 0; x + n <= kRow; x += n + 4)
         {
             if (bNarrow)
+            {
                 spanblend::narrow::SolidVar(row.dst.data() + x, n, c, row.cov.data() + x);
+            }
             else
+            {
                 spanblend::SolidVar(row.dst.data() + x, n, c, row.cov.data() + x);
+            }
             benchmark::DoNotOptimize(row.dst.data());
         }
+    }
     state.SetItemsProcessed(state.iterations() * (kRow / (n + 4)) * n);
 }
 
@@ -67,14 +73,20 @@ void BM_SrcVar(benchmark::State& state)
     SRow row = Row();
     const int n = int(state.range(0));
     for (auto _ : state)
+    {
         for (int x = 0; x + n <= kRow; x += n + 4)
         {
             if (bNarrow)
+            {
                 spanblend::narrow::SrcVar(row.dst.data() + x, row.src.data() + x, n, row.cov.data() + x);
+            }
             else
+            {
                 spanblend::SrcVar(row.dst.data() + x, row.src.data() + x, n, row.cov.data() + x);
+            }
             benchmark::DoNotOptimize(row.dst.data());
         }
+    }
     state.SetItemsProcessed(state.iterations() * (kRow / (n + 4)) * n);
 }
 
@@ -97,11 +109,13 @@ void BM_FetchGradient(benchmark::State& state)
     SPaintRow row;
     SetPaintRow(p, 100, &row);
     for (auto _ : state)
+    {
         for (int x = 0; x + n <= kRow; x += n + 4)
         {
             FetchPaintRowSpan(row, x, n, out.data());
             benchmark::DoNotOptimize(out.data());
         }
+    }
     state.SetItemsProcessed(state.iterations() * (kRow / (n + 4)) * n);
     p.Release();
 }

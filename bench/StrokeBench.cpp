@@ -23,9 +23,13 @@ std::vector<const std::vector<SStrokeOp>*> StrokedObjects()
         SDisplayObject* p = aStack.back();
         aStack.pop_back();
         if (!p->m_aStrokeOps.empty())
+        {
             aOps.push_back(&p->m_aStrokeOps);
+        }
         for (SDisplayObject* c = p->m_pFirstChild; c; c = c->m_pNext)
+        {
             aStack.push_back(c);
+        }
     }
     return aOps;
 }
@@ -63,7 +67,9 @@ BENCHMARK(BM_StrokeScene)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv)
 {
     if (!rasterscene::LoadedScene<rasterscene::COurScene>())
+    {
         return rasterscene::MissingScene();
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -36,9 +36,13 @@ const std::vector<QString>& Strings()
             {
                 const int nWord = 2 + int(random() % 8);
                 for (int k = 0; k < nWord && str.size() < kLength; ++k)
+                {
                     str.append(QChar(char16_t((k == 0 && random() % 4 == 0 ? u'A' : u'a') + random() % 26)));
+                }
                 if (str.size() < kLength)
+                {
                     str.append(u' ');
+                }
             }
             a.push_back(str);
         }

@@ -51,20 +51,26 @@ SScene ScenePicture(int nFrame)
     const double dx = nFrame * 1.5, dy = nFrame * 0.75;
     const int nSide = 96, sx = (nFrame * 6) % (kWidth - nSide), sy = 150 + (nFrame * 2) % 97;
     for (int y = 0; y < kHeight; ++y)
+    {
         for (int x = 0; x < kWidth; ++x)
         {
             const double u = x - dx, v = y - dy;
             int l = int(110 + 60 * std::sin(u * 0.05) * std::cos(v * 0.04) + 25 * std::sin((u + v) * 0.13));
             if (x >= sx && x < sx + nSide && y >= sy && y < sy + nSide)
+            {
                 l = 220 - ((x - sx) ^ (y - sy)) % 48;
+            }
             s.aY[size_t(y) * kWidth + size_t(x)] = uint8_t(std::clamp(l, 0, 255));
         }
+    }
     for (int y = 0; y < kHeight / 2; ++y)
+    {
         for (int x = 0; x < kWidth / 2; ++x)
         {
             s.aCb[size_t(y) * (kWidth / 2) + size_t(x)] = uint8_t(128 + 40 * std::sin((2 * x - dx) * 0.02));
             s.aCr[size_t(y) * (kWidth / 2) + size_t(x)] = uint8_t(128 + 40 * std::cos((2 * y - dy) * 0.03));
         }
+    }
     return s;
 }
 
@@ -73,6 +79,7 @@ std::vector<uint8_t> SceneBgra(int nFrame)
     const SScene s = ScenePicture(nFrame);
     std::vector<uint8_t> a(size_t(kWidth) * kHeight * 4);
     for (int y = 0; y < kHeight; ++y)
+    {
         for (int x = 0; x < kWidth; ++x)
         {
             const double l = (s.aY[size_t(y) * kWidth + size_t(x)] - 16) * 255.0 / 219;
@@ -84,6 +91,7 @@ std::vector<uint8_t> SceneBgra(int nFrame)
             q[2] = uint8_t(std::clamp(l + 1.596 * cr, 0.0, 255.0));
             q[3] = 255;
         }
+    }
     return a;
 }
 
@@ -105,12 +113,14 @@ SScene ConvertedScene(const std::vector<uint8_t>& aBgra)
         aCr[i] = (32768 * r - 27439 * g - 5329 * b + 8421376) >> 16;
     }
     for (int y = 0; y < kHeight / 2; ++y)
+    {
         for (int x = 0; x < kWidth / 2; ++x)
         {
             const size_t i = size_t(2 * y) * kWidth + size_t(2 * x), o = size_t(y) * (kWidth / 2) + size_t(x);
             s.aCb[o] = uint8_t((aCb[i] + aCb[i + 1] + aCb[i + kWidth] + aCb[i + kWidth + 1] + 2) >> 2);
             s.aCr[o] = uint8_t((aCr[i] + aCr[i + 1] + aCr[i + kWidth] + aCr[i + kWidth + 1] + 2) >> 2);
         }
+    }
     return s;
 }
 
@@ -130,9 +140,13 @@ AVCodecContext* OpenEncoder(int nQscale, int nBitRate)
         c->global_quality = FF_QP2LAMBDA * nQscale;
     }
     else
+    {
         c->bit_rate = nBitRate;
+    }
     if (avcodec_open2(c, pCodec, nullptr) < 0)
+    {
         avcodec_free_context(&c);
+    }
     return c;
 }
 
@@ -160,7 +174,9 @@ void FfmpegEncode(AVCodecContext* c, const std::vector<SScene>* pScenes, int nFr
         const SScene s = pScenes ? SScene() : ScenePicture(i);
         const SScene& scene = pScenes ? (*pScenes)[size_t(i)] : s;
         for (int y = 0; y < kHeight; ++y)
+        {
             std::memcpy(f->data[0] + y * f->linesize[0], &scene.aY[size_t(y) * kWidth], kWidth);
+        }
         for (int y = 0; y < kHeight / 2; ++y)
         {
             std::memcpy(f->data[1] + y * f->linesize[1], &scene.aCb[size_t(y) * (kWidth / 2)], kWidth / 2);
@@ -184,8 +200,10 @@ const std::vector<std::vector<uint8_t>>& Stream()
         std::vector<std::vector<uint8_t>> a;
         AVCodecContext* c = OpenEncoder(0, 800000);
         if (c)
+        {
             FfmpegEncode(c, nullptr, kRate * kSeconds,
                          [&](const uint8_t* p, size_t n) { a.emplace_back(p, p + n); });
+        }
         avcodec_free_context(&c);
         return a;
     }();
@@ -199,8 +217,12 @@ void BM_VideoDecode_Ours(benchmark::State& state)
     {
         FlvFrameDecoder decoder;
         for (const auto& a : aPackets)
+        {
             if (!decoder.DecodeH263(a.data(), a.size(), false))
+            {
                 state.SkipWithError("decoding failed");
+            }
+        }
         benchmark::DoNotOptimize(decoder.GetY());
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(aPackets.size()));
@@ -225,7 +247,9 @@ void BM_VideoDecode_Ffmpeg(benchmark::State& state)
             avcodec_send_packet(c, p);
             av_packet_unref(p);
             while (avcodec_receive_frame(c, f) == 0)
+            {
                 av_frame_unref(f);
+            }
         }
         avcodec_free_context(&c);
     }
@@ -253,7 +277,9 @@ const std::vector<std::vector<uint8_t>>& EncodePictures()
     {
         std::vector<std::vector<uint8_t>> a;
         for (int i = 0; i < kEncodeFrames; ++i)
+        {
             a.push_back(SceneBgra(i));
+        }
         return a;
     }();
     return s_a;
@@ -266,7 +292,9 @@ const std::vector<SScene>& EncodeScenes()
     {
         std::vector<SScene> a;
         for (const auto& aBgra : EncodePictures())
+        {
             a.push_back(ConvertedScene(aBgra));
+        }
         return a;
     }();
     return s_a;
@@ -292,12 +320,14 @@ double MeanPsnr(const std::vector<std::vector<uint8_t>>& aPackets)
             {
                 double dSse = 0;
                 for (int y = 0; y < kHeight; ++y)
+                {
                     for (int x = 0; x < kWidth; ++x)
                     {
                         const double d = f->data[0][y * f->linesize[0] + x] -
                                          aScenes[nFrames].aY[size_t(y) * kWidth + size_t(x)];
                         dSse += d * d;
                     }
+                }
                 dSum += dSse == 0 ? 99 : 10 * std::log10(255.0 * 255.0 * kWidth * kHeight / dSse);
             }
             ++nFrames;
@@ -325,8 +355,10 @@ std::vector<std::vector<uint8_t>> FfmpegPackets(int nQuantizer)
     std::vector<std::vector<uint8_t>> a;
     AVCodecContext* c = OpenEncoder(nQuantizer, 0);
     if (c)
+    {
         FfmpegEncode(c, &EncodeScenes(), kEncodeFrames,
                      [&](const uint8_t* p, size_t n) { a.emplace_back(p, p + n); });
+    }
     avcodec_free_context(&c);
     return a;
 }
@@ -341,7 +373,9 @@ int OurEncode(std::vector<std::vector<uint8_t>>& aPackets)
     for (const auto& a : EncodePictures())
     {
         if (!encoder.EncodePicture(a.data(), false))
+        {
             return -1;
+        }
         const SharedByteArray& out = encoder.GetOutput();
         aPackets.emplace_back(out.GetData(), out.GetData() + out.GetSize());
         nQuantSum += QuantizerOf(out.GetData());
@@ -354,7 +388,9 @@ int OurEncode(std::vector<std::vector<uint8_t>>& aPackets)
 void MeasureOurs()
 {
     if (g_dOurPsnr > 0)
+    {
         return;
+    }
     std::vector<std::vector<uint8_t>> aPackets;
     const int nQuantSum = OurEncode(aPackets);
     g_nOurMeanQuantizer = std::max(1, int(std::lround(double(nQuantSum) / kEncodeFrames)));
@@ -367,11 +403,17 @@ void BM_VideoEncode_Ours(benchmark::State& state)
     std::vector<std::vector<uint8_t>> aPackets;
     int nQuantSum = 0;
     for (auto _ : state)
+    {
         if ((nQuantSum = OurEncode(aPackets)) < 0)
+        {
             state.SkipWithError("encoding failed");
+        }
+    }
     size_t nBytes = 0;
     for (const auto& a : aPackets)
+    {
         nBytes += a.size();
+    }
     g_dOurPsnr = MeanPsnr(aPackets);
     g_nOurMeanQuantizer = std::max(1, int(std::lround(double(nQuantSum) / kEncodeFrames)));
     state.counters["bytes"] = double(nBytes);
@@ -393,8 +435,12 @@ void BM_VideoEncode_OursSse2(benchmark::State& state)
     EncodePictures();
     std::vector<std::vector<uint8_t>> aPackets;
     for (auto _ : state)
+    {
         if (OurEncode(aPackets) < 0)
+        {
             state.SkipWithError("encoding failed");
+        }
+    }
     video::AllowAvx2(true);
     state.SetItemsProcessed(int64_t(state.iterations()) * kEncodeFrames);
 }
@@ -413,7 +459,9 @@ void FfmpegEncodeRun(benchmark::State& state, int nQuantizer)
     const auto aPackets = FfmpegPackets(nQuantizer);
     size_t nBytes = 0;
     for (const auto& a : aPackets)
+    {
         nBytes += a.size();
+    }
     state.counters["bytes"] = double(nBytes);
     state.counters["quantiser"] = nQuantizer;
     state.counters["psnr"] = MeanPsnr(aPackets);
@@ -436,7 +484,9 @@ void BM_VideoEncode_FfmpegAtOurPsnr(benchmark::State& state)
     {
         s_nQuantizer = g_nOurMeanQuantizer;
         while (s_nQuantizer < 31 && MeanPsnr(FfmpegPackets(s_nQuantizer + 1)) >= g_dOurPsnr)
+        {
             ++s_nQuantizer;
+        }
     }
     const int q = s_nQuantizer;
     FfmpegEncodeRun(state, q);

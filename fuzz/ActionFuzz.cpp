@@ -35,7 +35,9 @@ void AppendTag(QByteArray& out, int nCode, const QByteArray& body)
     Append16(out, uint32_t(nCode << 6) | 0x3F);
     uint32_t n = uint32_t(body.size());
     for (int i = 0; i < 4; ++i)
+    {
         out.append(char((n >> (8 * i)) & 0xFF));
+    }
     out.append(body);
 }
 
@@ -63,7 +65,9 @@ QByteArray MovieOf(int nVersion, const QByteArray& actions, bool bInSprite, bool
 {
     QByteArray tags;
     if (bTextField)
+    {
         AppendTextField(tags);
+    }
     if (bInSprite)
     {
         // DefineSprite 1: one frame whose action is the input; placed at depth 1 as "mc".
@@ -109,7 +113,9 @@ QByteArray MovieOf(int nVersion, const QByteArray& actions, bool bInSprite, bool
     movie.append(tags);
     uint32_t n = uint32_t(movie.size());
     for (int i = 0; i < 4; ++i)
+    {
         movie[4 + i] = char((n >> (8 * i)) & 0xFF);
+    }
     return movie;
 }
 } // namespace
@@ -127,7 +133,9 @@ extern "C" int LLVMFuzzerInitialize(int* pArgc, char*** pArgv)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
 {
     if (nSize < 1 || nSize > 4096)
+    {
         return 0;
+    }
     int nVersion = 4 + pData[0] % 5;
     bool bInSprite = (pData[0] & 0x80) != 0;
     QByteArray actions(reinterpret_cast<const char*>(pData + 1), int(nSize - 1));

@@ -64,7 +64,9 @@ SSound SoundOf(const uint8_t* pData, size_t nSize)
 {
     SSound sound;
     if (nSize < 5)
+    {
         return sound;
+    }
     sound.nFormat = pData[0];
     sound.nSampleCount = static_cast<int32_t>(Read32(pData + 1) % 200000);
     sound.pData = pData + 5;
@@ -78,7 +80,9 @@ void Decode(const uint8_t* pData, size_t nSize, int32_t nNibble)
     sound.nFormat = (sound.nFormat & 0x0F) | nNibble;
     std::unique_ptr<CSoundDecomp> pDecomp(CreateSoundDecomp(nNibble));
     if (!pDecomp || sound.nSampleCount <= 0)
+    {
         return;
+    }
     pDecomp->Setup(&sound, true);
     std::vector<uint8_t> aOut(4096 * 4);
     int32_t nLeft = sound.nSampleCount;
@@ -95,7 +99,9 @@ void Decode(const uint8_t* pData, size_t nSize, int32_t nNibble)
 void DecodeMp3Stream(const uint8_t* pData, size_t nSize)
 {
     if (nSize < 2)
+    {
         return;
+    }
     const int nPiece = 1 + pData[0] * 16;
     Mp3Decoder decoder;
     std::vector<float> aFrame(1152 * 2);
@@ -105,18 +111,26 @@ void DecodeMp3Stream(const uint8_t* pData, size_t nSize)
         int nCount = 0;
         const uint32_t nStatus = decoder.DecodeFloat(aFrame.data(), static_cast<int>(aFrame.size()), &nCount);
         if (nStatus == MP3_W_END_OF_STREAM)
+        {
             break;
+        }
         if (nStatus == MP3_W_NEED_SYNC_DATA || nStatus == MP3_W_NEED_FRAME_DATA)
         {
             if (nFed == nSize)
+            {
                 decoder.SetEndOfStream();
+            }
             const int nGive = static_cast<int>(std::min<size_t>(size_t(nPiece), nSize - nFed));
             nFed += static_cast<size_t>(decoder.Fill(pData + nFed, nGive));
             continue;
         }
         for (int i = 0; i < nCount; ++i)
-            if (!(aFrame[i] == aFrame[i])) // NaN
+        {
+            if (!(aFrame[i] == aFrame[i]))
+            { // NaN
                 __builtin_trap();
+            }
+        }
     }
 }
 
@@ -139,7 +153,9 @@ void WriteMp3(const uint8_t* pData, size_t nSize)
 void Mix(const uint8_t* pData, size_t nSize)
 {
     if (nSize < 40)
+    {
         return;
+    }
     CSoundMix mix(nullptr);
     mix.SetAutoStart(false);
     std::vector<SSoundChannel*> aChannels;
@@ -154,18 +170,24 @@ void Mix(const uint8_t* pData, size_t nSize)
         info.nLoops = pData[10 + 12 * i] % 4;
         info.nEnvelopeCount = pData[11 + 12 * i] % 9;
         for (int k = 0; k < info.nEnvelopeCount; ++k)
+        {
             info.aEnvelope[k] = {Read32(pData + k) % 200000, uint16_t(pData[k + 1] << 7),
                                  uint16_t(pData[k + 2] << 7)};
+        }
         p->SetSoundInfo(info);
         mix.AddChannel(p);
         aChannels.push_back(p);
     }
     std::vector<uint8_t> aOut(static_cast<size_t>(mix.GetBytesPerBuffer()));
     for (int nBuffer = 0; nBuffer < 64; ++nBuffer)
+    {
         mix.BuildBuffer(nBuffer % 32, aOut.data());
+    }
     mix.RemoveAll();
     for (SSoundChannel* p : aChannels)
+    {
         p->Release();
+    }
 }
 
 void Import(const uint8_t* pData, size_t nSize, const char* pName)
@@ -174,19 +196,25 @@ void Import(const uint8_t* pData, size_t nSize, const char* pName)
     {
         QFile file(strPath);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        {
             __builtin_trap();
+        }
         file.write(reinterpret_cast<const char*>(pData), static_cast<qint64>(nSize));
     }
     const SMediaImport result = ImportMediaFile(strPath);
     if (!result)
     {
         if (result.nErrorId == 0 || result.ErrorText().isEmpty())
+        {
             __builtin_trap();
+        }
         return;
     }
     CMediaObj& media = *result.pMedia;
     for (const CFLVTag* pTag : media.m_aAudioTags)
+    {
         FlvAudioTagSampleCount(pTag->m_data.GetData(), pTag->m_data.GetSize(), pTag->m_nFlags);
+    }
     ReadResampledSamples(media, 11025, 1);
     media.BuildWaveform();
     std::vector<uint8_t> aRecord;
@@ -201,7 +229,9 @@ void Import(const uint8_t* pData, size_t nSize, const char* pName)
     CMediaObj loaded;
     ReadRecord(loaded, aRecord.data(), aRecord.size());
     if (!loaded.IsSameMedia(media))
+    {
         __builtin_trap();
+    }
 }
 // A movie file read picture by picture and its sound to the end, as imported movies are read.
 void Sequence(const uint8_t* pData, size_t nSize)
@@ -210,27 +240,37 @@ void Sequence(const uint8_t* pData, size_t nSize)
     {
         QFile file(strPath);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        {
             __builtin_trap();
+        }
         file.write(reinterpret_cast<const char*>(pData), static_cast<qint64>(nSize));
     }
     MediaSequencer seq;
     seq.OpenMedia(strPath, 20, true, true);
     if (!seq.IsOpen())
+    {
         return;
+    }
     SBitmapInfoHeader header;
     if (seq.GetVideoFormat(header) == 0)
     {
         std::vector<uint8_t> aPicture(header.nSizeImage);
         for (int i = 0; i < 32; ++i)
+        {
             if (seq.ReadFrame(i, aPicture.data(), aPicture.size()) != 0)
+            {
                 __builtin_trap();
+            }
+        }
     }
     if (const SWaveFormat* pFormat = seq.GetSoundFormat())
     {
         std::vector<uint8_t> aSound(size_t(4096) * pFormat->nBlockAlign);
         bool bEnd = false;
         for (int i = 0; i < 64 && !bEnd; ++i)
+        {
             seq.ReadAudio(4096, aSound.data(), &bEnd);
+        }
     }
 }
 } // namespace
@@ -238,7 +278,9 @@ void Sequence(const uint8_t* pData, size_t nSize)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
 {
     if (nSize < 1)
+    {
         return 0;
+    }
     const uint8_t* p = pData + 1;
     const size_t n = nSize - 1;
     switch (pData[0] % 12)

@@ -24,10 +24,14 @@ public:
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
 {
     if (nSize > 1 << 20)
+    {
         return 0;
+    }
     std::vector<uint8_t> movie;
     if (nSize >= 8 && std::memcmp(pData, "FWS", 3) == 0)
+    {
         movie.assign(pData, pData + nSize);
+    }
     else
     {
         static const uint8_t kHeader[8] = {'F', 'W', 'S', 8, 0, 0, 0, 0};
@@ -53,7 +57,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
             player.OnMouseDown(25, 20);
             player.OnMouseUp(25, 20);
             for (int nKey : {int('a'), int(PKEY_ENTER), int(PKEY_LEFT), int(PKEY_BACKSPACE), int(PKEY_TAB)})
+            {
                 player.OnKey(nKey, 0);
+            }
         }
         clock.m_nNow += uint32_t(std::max(player.m_root.m_nFrameDelay, 1));
         player.OnFrameTimer();

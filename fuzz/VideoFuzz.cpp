@@ -28,7 +28,9 @@ void Show(const FlvFrameDecoder& decoder)
 {
     const int64_t nPixels = int64_t(decoder.GetWidth()) * decoder.GetHeight();
     if (nPixels <= 0 || nPixels > FlvFrameDecoder::kMaxPixels)
+    {
         return;
+    }
     std::vector<uint8_t> aPixels(size_t(nPixels) * 4);
     decoder.CopyBgra(aPixels.data(), decoder.GetWidth() * 4);
 }
@@ -40,6 +42,7 @@ void WalkByTime(const CMediaObj& media)
     std::vector<uint8_t> aPixels;
     bool bPlanar = false;
     for (const CFLVTag* pTag : media.m_aVideoTags)
+    {
         for (const double dTime : {pTag->m_dTime, pTag->m_dTime + 0.001})
         {
             int nWidth = 0, nHeight = 0;
@@ -47,6 +50,7 @@ void WalkByTime(const CMediaObj& media)
             reader.DecodeFrame(dTime, nWidth, nHeight, &aPixels, bKey, bPlanar);
             bPlanar = !bPlanar;
         }
+    }
 }
 
 QString WriteInput(const char* pName, const uint8_t* pData, size_t nSize)
@@ -54,7 +58,9 @@ QString WriteInput(const char* pName, const uint8_t* pData, size_t nSize)
     const QString strPath = FuzzScratchDir().filePath(pName);
     QFile file(strPath);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    {
         __builtin_trap();
+    }
     file.write(reinterpret_cast<const char*>(pData), static_cast<qint64>(nSize));
     return strPath;
 }
@@ -64,7 +70,9 @@ void ReadFile(const uint8_t* pData, size_t nSize)
     const QString strPath = WriteInput("in.flv", pData, nSize);
     CMediaObj media;
     if (media.ReadFLV(strPath, true) != 0)
+    {
         return;
+    }
     FlvFrameDecoder decoder;
     std::vector<uint8_t> aTag;
     for (const CFLVTag* pTag : media.m_aVideoTags)
@@ -72,7 +80,9 @@ void ReadFile(const uint8_t* pData, size_t nSize)
         aTag.assign(1, pTag->m_nFlags);
         aTag.insert(aTag.end(), pTag->m_data.GetData(), pTag->m_data.GetData() + pTag->m_data.GetSize());
         if (decoder.DecodeTag(aTag.data(), aTag.size()))
+        {
             Show(decoder);
+        }
     }
     WalkByTime(media);
 }
@@ -89,7 +99,9 @@ void DecodePieces(const uint8_t* p, size_t n, bool bScreen)
         const bool bOk = bScreen ? decoder.DecodeScreenVideo(aPiece.data(), aPiece.size(), bHeaderOnly)
                                  : decoder.DecodeH263(aPiece.data(), aPiece.size(), bHeaderOnly);
         if (bOk && !bHeaderOnly)
+        {
             Show(decoder);
+        }
         p += 2 + nLength;
         n -= 2 + nLength;
     }
@@ -99,7 +111,9 @@ void DecodePieces(const uint8_t* p, size_t n, bool bScreen)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
 {
     if (nSize < 1)
+    {
         return 0;
+    }
     switch (pData[0] % 4)
     {
     case 0:
@@ -115,7 +129,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     {
         CMediaObj media;
         if (media.Open(WriteInput("in.avi", pData + 1, nSize - 1), true) == 0)
+        {
             WalkByTime(media);
+        }
         break;
     }
     }

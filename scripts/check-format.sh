@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Fails, naming each file, when a C++ source or header is not formatted as the root .clang-format says.
+# Fails, naming each file, when a C++ source or header is not formatted as the root .clang-format says,
+# or a control statement's body is not in braces.
 # Runs with the tests (CTest "format"); mend with: clang-format -i FILE...
 set -euo pipefail
 
@@ -26,6 +27,12 @@ fi
 if [ -n "$bad" ]; then
     echo "Not formatted with .clang-format (run clang-format -i on them):"
     echo "$bad" | sed 's/^/  /'
+    exit 1
+fi
+# Braces on every control statement (clang-format 14 cannot insert them): each missing pair is named.
+if ! braces=$(list | xargs -0 -r -n 200 python3 "$root/scripts/check-braces.py"); then
+    echo "Control statements without braces (add them):"
+    echo "$braces" | sed 's/^/  /'
     exit 1
 fi
 echo "All C++ files are formatted."

@@ -21,7 +21,9 @@ bool ReadKey(QSettings& s, SProfileKey& key)
     for (const QString& strName : s.childKeys())
     {
         if (strName.isEmpty())
+        {
             return false;
+        }
         const QVariant v = s.value(strName);
         SProfileValue value;
         value.strName = strName;
@@ -62,7 +64,9 @@ bool ReadKey(QSettings& s, SProfileKey& key)
         const bool bRead = ReadKey(s, sub);
         s.endGroup();
         if (!bRead)
+        {
             return false;
+        }
         key.aSubKeys.append(sub);
     }
     return true;
@@ -73,17 +77,23 @@ bool WriteKey(QSettings& s, const SProfileKey& key)
     for (const SProfileKey& sub : key.aSubKeys)
     {
         if (sub.strName.isEmpty())
+        {
             return false;
+        }
         s.beginGroup(sub.strName);
         const bool bWritten = WriteKey(s, sub);
         s.endGroup();
         if (!bWritten)
+        {
             return false;
+        }
     }
     for (const SProfileValue& value : key.aValues)
     {
         if (value.strName.isEmpty())
+        {
             return false;
+        }
         switch (value.nType)
         {
         case SProfileValue::TYPE_BINARY:
@@ -94,13 +104,17 @@ bool WriteKey(QSettings& s, const SProfileKey& key)
             qsizetype nUnits = value.data.size() / 2;
             const auto* p = reinterpret_cast<const char16_t*>(value.data.constData());
             while (nUnits > 0 && p[nUnits - 1] == 0)
+            {
                 --nUnits; // the terminator
+            }
             s.setValue(value.strName, QString::fromUtf16(p, nUnits));
             break;
         }
         case SProfileValue::TYPE_NUMBER:
             if (value.data.size() != 4)
+            {
                 return false;
+            }
             s.setValue(value.strName, int(qFromLittleEndian<int32_t>(value.data.constData())));
             break;
         default:
@@ -121,7 +135,9 @@ bool PutText(QIODevice& device, const QString& str)
 {
     QByteArray bytes(str.size() * 2, '\0');
     for (qsizetype i = 0; i < str.size(); ++i)
+    {
         qToLittleEndian<uint16_t>(str.at(i).unicode(), bytes.data() + 2 * i);
+    }
     return PutInt(device, int32_t(str.size())) && device.write(bytes) == bytes.size();
 }
 
@@ -129,7 +145,9 @@ bool GetInt(QIODevice& device, int32_t& n)
 {
     char buf[4];
     if (device.read(buf, 4) != 4)
+    {
         return false;
+    }
     n = qFromLittleEndian<int32_t>(buf);
     return true;
 }
@@ -145,13 +163,19 @@ bool GetText(QIODevice& device, QString& str)
 {
     int32_t nUnits = 0;
     if (!GetCount(device, nUnits, 2))
+    {
         return false;
+    }
     const QByteArray bytes = device.read(qint64(nUnits) * 2);
     if (bytes.size() != qint64(nUnits) * 2)
+    {
         return false;
+    }
     str.resize(nUnits);
     for (int32_t i = 0; i < nUnits; ++i)
+    {
         str[i] = QChar(qFromLittleEndian<uint16_t>(bytes.constData() + 2 * i));
+    }
     return true;
 }
 
@@ -160,26 +184,36 @@ bool ReadRecord(QIODevice& device, SProfileKey& key, int nDepth)
     int32_t nReserved = 0, nValues = 0, nSubKeys = 0;
     if (nDepth > kMaxDepth || !GetInt(device, nReserved) || !GetText(device, key.strName) ||
         !GetCount(device, nValues, 16))
+    {
         return false;
+    }
     for (int32_t i = 0; i < nValues; ++i)
     {
         SProfileValue value;
         int32_t nSize = 0;
         if (!GetInt(device, nReserved) || !GetInt(device, value.nType) || !GetText(device, value.strName) ||
             !GetCount(device, nSize, 1))
+        {
             return false;
+        }
         value.data = device.read(nSize);
         if (value.data.size() != nSize)
+        {
             return false;
+        }
         key.aValues.append(value);
     }
     if (!GetCount(device, nSubKeys, 16))
+    {
         return false;
+    }
     for (int32_t i = 0; i < nSubKeys; ++i)
     {
         SProfileKey sub;
         if (!ReadRecord(device, sub, nDepth + 1))
+        {
             return false;
+        }
         key.aSubKeys.append(sub);
     }
     return true;
@@ -206,16 +240,28 @@ bool WriteProfileKey(const QString& strSection, const SProfileKey& key)
 bool WriteKeyRecord(QIODevice& device, const SProfileKey& key)
 {
     if (!PutInt(device, 0) || !PutText(device, key.strName) || !PutInt(device, int32_t(key.aValues.size())))
+    {
         return false;
+    }
     for (const SProfileValue& value : key.aValues)
+    {
         if (!PutInt(device, 0) || !PutInt(device, value.nType) || !PutText(device, value.strName) ||
             !PutInt(device, int32_t(value.data.size())) || device.write(value.data) != value.data.size())
+        {
             return false;
+        }
+    }
     if (!PutInt(device, int32_t(key.aSubKeys.size())))
+    {
         return false;
+    }
     for (const SProfileKey& sub : key.aSubKeys)
+    {
         if (!WriteKeyRecord(device, sub))
+        {
             return false;
+        }
+    }
     return true;
 }
 

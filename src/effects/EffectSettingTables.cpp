@@ -50,7 +50,9 @@ void AddScaleLetter(EffectSettingTable& t, CEffectScaleLetter& e)
     AddKey(t, e.m_endKey, "end");
     AddKey(t, e.m_middleKey, "middle");
     for (int i = 0; i < CEffectScaleLetter::kChannelCount; ++i)
+    {
         t.push_back({Name("_has", kChannelWords[i], "middle"), &e.m_abHasMiddle[i]});
+    }
 }
 
 void AddAlternate(EffectSettingTable& t, CEffectAlternate& e)
@@ -58,7 +60,9 @@ void AddAlternate(EffectSettingTable& t, CEffectAlternate& e)
     t.push_back({QStringLiteral("_period"), &e.m_dPeriod});
     t.push_back({QStringLiteral("_phase"), &e.m_dPhase});
     for (int i = 0; i < CEffectScaleLetter::kChannelCount; ++i)
+    {
         t.push_back({Name("_", kChannelWords[i], "alt"), &e.m_anMode[i]});
+    }
 }
 
 // The 75 Snake settings: five flags, then per group the ten channels.
@@ -72,7 +76,9 @@ void AddSnake(EffectSettingTable& t, CEffectSnake& e)
     const auto group = [&t](const char* pszSuffix, auto* pValues)
     {
         for (int c = 0; c < CEffectScaleLetter::kChannelCount; ++c)
+        {
             t.push_back({Name("_", kChannelWords[c], pszSuffix), &pValues[c]});
+        }
     };
     group("wave", e.m_anWave);
     group("period", e.m_adPeriod);
@@ -94,13 +100,17 @@ void AddWave(EffectSettingTable& t, CEffectWave& e)
     const char* const kWords[] = {"xoffset", "yoffset", "xspacing", "yspacing", "xscale",
                                   "yscale",  "xangle",  "yangle",   "alpha",    "colormul"};
     for (size_t i = 0; i < std::size(aValues); ++i)
+    {
         t.push_back({Name("_", kWords[i]), aValues[i]});
+    }
     t.push_back({QStringLiteral("_coloradd"), &e.m_nColorAdd});
     const char* const kPhases[] = {"_xphase",      "_yphase",      "_xspacingphase", "_yspacingphase",
                                    "_xscalephase", "_yscalephase", "_xanglephase",   "_yanglephase",
                                    "_alphaphase",  "_colorphase"};
     for (int i = 0; i < CEffectWave::PHASE_COUNT; ++i)
+    {
         t.push_back({QLatin1String(kPhases[i]), &e.m_abPhase[i]});
+    }
     t.push_back({QStringLiteral("_wavelength"), &e.m_dWavelength});
     t.push_back({QStringLiteral("_cycles"), &e.m_nCycles});
     t.push_back({QStringLiteral("_playdirection"), &e.m_nDirection});
@@ -195,16 +205,22 @@ void AddWave3d(EffectSettingTable& t, CEffect3dWave& e)
     for (const auto& [pszRow, pValues] : rows)
     {
         for (int c = 0; c < CEffect3dWave::CHANNEL_COUNT; ++c)
+        {
             t.push_back({Name(pszRow, kChannels[c]), &pValues[c]});
+        }
     }
     const std::pair<const char*, bool*> flags[] = {
         {"_mirrorhorz", &e.m_bMirrorHorz}, {"_mirrorvert", &e.m_bMirrorVert},
         {"_fixleft", &e.m_bFixLeft},       {"_fixright", &e.m_bFixRight},
         {"_fixtop", &e.m_bFixTop},         {"_fixbottom", &e.m_bFixBottom}};
     for (const auto& [pszName, pFlag] : flags)
+    {
         t.push_back({QLatin1String(pszName), pFlag});
+    }
     for (int c = 0; c < CEffect3dWave::CHANNEL_COUNT; ++c)
+    {
         t.push_back({Name("_has", kChannels[c]), &e.m_abHasChannel[c]});
+    }
     t.push_back({QStringLiteral("_delayin"), &e.m_dDelayIn});
     t.push_back({QStringLiteral("_decayout"), &e.m_dDecayOut});
 }
@@ -268,11 +284,17 @@ EffectSettingTable GetEffectSettings(CEffectObj& effect)
     {
         AddScaleLetter(t, *p);
         if (auto* pAlternate = DynamicDowncast<CEffectAlternate>(&effect))
+        {
             AddAlternate(t, *pAlternate);
+        }
         else if (auto* pSqueeze = DynamicDowncast<CEffectSqueeze>(&effect))
+        {
             t.push_back({QStringLiteral("_alignment"), &pSqueeze->m_nAlignment});
+        }
         else if (auto* pSnake = DynamicDowncast<CEffectSnake>(&effect))
+        {
             AddSnake(t, *pSnake);
+        }
     }
     else if (auto* pWave = DynamicDowncast<CEffectWave>(&effect))
     {
@@ -282,13 +304,21 @@ EffectSettingTable GetEffectSettings(CEffectObj& effect)
     {
         AddCamera(t, *pCamera);
         if (auto* pSpin = DynamicDowncast<CEffect3dSpin>(&effect))
+        {
             AddSpin(t, *pSpin);
+        }
         else if (auto* pWave3d = DynamicDowncast<CEffect3dWave>(&effect))
+        {
             AddWave3d(t, *pWave3d);
+        }
         else if (auto* pVortex = DynamicDowncast<CEffectCartwheel>(&effect))
+        {
             AddVortex(t, *pVortex);
+        }
         else if (auto* pExplode = DynamicDowncast<CEffectExplode>(&effect))
+        {
             AddExplode(t, *pExplode);
+        }
     }
     return t;
 }

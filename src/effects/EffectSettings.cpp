@@ -26,9 +26,13 @@ double SEffectSetting::Get() const
         [](auto p)
         {
             if constexpr (std::is_same_v<decltype(p), SModeAxis>)
+            {
                 return 0.0;
+            }
             else
+            {
                 return double(*p);
+            }
         },
         m_value);
 }
@@ -62,13 +66,21 @@ void SEffectSetting::Set(double d) const
                 *p.pMode = ModeOfAxes(nAxes);
             }
             else if constexpr (std::is_same_v<T, double>)
+            {
                 *p = d;
+            }
             else if constexpr (std::is_same_v<T, bool>)
+            {
                 *p = d != 0.0;
+            }
             else if constexpr (std::is_same_v<T, uint32_t>)
+            {
                 *p = uint32_t(int64_t(std::llround(d)));
+            }
             else
+            {
                 *p = RoundToInt(d);
+            }
         },
         m_value);
 }
@@ -107,7 +119,9 @@ bool ApplyEffectExpressions(CEffectObj& effect)
     const EffectSettingTable table = GetEffectSettings(effect);
     std::vector<double> aBefore;
     for (const SEffectSetting& s : table)
+    {
         aBefore.push_back(s.Get());
+    }
     KVObjectHandle h = MakeEffectExpressions(effect);
     auto* pObject = static_cast<CEffectExpressionObject*>(h.Get());
     DefineSettingProperties(table, *pObject);
@@ -115,7 +129,9 @@ bool ApplyEffectExpressions(CEffectObj& effect)
     for (size_t i = 0; i < table.size(); ++i)
     {
         if (table[i].Get() != aBefore[i])
+        {
             return true;
+        }
     }
     return false;
 }
@@ -133,13 +149,17 @@ void FollowTakenSetting(CEffectObj& effect, const SEffectSetting& taken, double 
         {
             if (std::get_if<int*>(&taken.m_value) &&
                 *std::get_if<int*>(&taken.m_value) == &pSnake->m_anWave[c] && !pSnake->m_abHasMiddle[c])
+            {
                 pSnake->ResetMiddleToMean(c);
+            }
         }
     }
     if (auto* pCamera = DynamicDowncast<CTextEffectWithCameraObj>(&effect))
     {
         if (taken.m_strName == QLatin1String("_playdirection") && taken.Get() != dOld)
+        {
             std::swap(pCamera->m_nAtStart, pCamera->m_nAtEnd);
+        }
     }
 }
 } // namespace
@@ -224,9 +244,13 @@ bool TakeRowField(CEffectObj& effect, const CEffectObj& reference, size_t i, con
     auto& aRows = effect.CustomRows();
     const Field ownValue = i < aRows.size() ? aRows[i].*pField : Field();
     if (page == refValue || page == ownValue)
+    {
         return false;
+    }
     if (aRows.size() <= i)
+    {
         aRows.resize(i + 1);
+    }
     aRows[i].*pField = page;
     return true;
 }
@@ -234,11 +258,15 @@ bool TakeRowField(CEffectObj& effect, const CEffectObj& reference, size_t i, con
 bool FinishCustomSave(CEffectObj& effect, bool bChanged, bool bValues)
 {
     if (!bChanged)
+    {
         return false;
+    }
     effect.TrimCustomRows();
     effect.SetSettingsChanged(true);
     if (bValues)
+    {
         ApplyEffectExpressions(effect);
+    }
     return true;
 }
 } // namespace
@@ -273,13 +301,21 @@ bool SaveCustomValuePage(CEffectObj& effect, const SCustomPages& pages, const CE
         const SCustomPageRow& row = pages.m_aRows[i];
         QString strValue;
         if (i >= nRows)
+        {
             strValue.clear();
+        }
         else if (row.m_nKind == CUSTOM_CHECK_BOX)
+        {
             strValue = row.m_bChecked ? QStringLiteral("1") : QStringLiteral("0");
+        }
         else if (row.m_nKind == CUSTOM_COLOR)
+        {
             strValue = QString::number(row.m_nColor & 0xFFFFFFu);
+        }
         else
+        {
             strValue = row.m_strValue;
+        }
         bChanged |= TakeRowField(effect, reference, i, strValue, &CEffectObj::SCustomRow::m_strValue);
     }
     return FinishCustomSave(effect, bChanged, true);

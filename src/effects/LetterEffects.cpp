@@ -125,7 +125,9 @@ void CEffectScaleLetter::ResetMiddleToMean(int c)
 {
     m_middleKey.Channel(c) = (m_startKey.Channel(c) + m_endKey.Channel(c)) * 0.5;
     if (c == kColorChannel)
+    {
         m_middleKey.colorAdd = MeanColor(m_startKey.colorAdd, m_endKey.colorAdd);
+    }
 }
 
 void CEffectScaleLetter::WriteScaleLetterBlock(CArchive& ar) const
@@ -137,7 +139,9 @@ void CEffectScaleLetter::WriteScaleLetterBlock(CArchive& ar) const
         if (bPresent)
         {
             for (int i = 0; i < kChannelCount; ++i)
+            {
                 ar << pKey->Channel(i);
+            }
             ar << int32_t(pKey->colorAdd);
         }
     }
@@ -153,7 +157,9 @@ void CEffectScaleLetter::WriteScaleLetterBlock(CArchive& ar) const
             {
                 ar << m_middleKey.Channel(i);
                 if (i == kColorChannel)
+                {
                     ar << int32_t(m_middleKey.colorAdd);
+                }
             }
         }
     }
@@ -173,7 +179,9 @@ void CEffectScaleLetter::ReadScaleLetterBlock(CArchive& ar, int nVersion)
         if (ReadValue<uint8_t>(ar) != 0)
         {
             for (int i = 0; i < kChannelCount; ++i)
+            {
                 ar >> pKey->Channel(i);
+            }
             pKey->colorAdd = uint32_t(ReadValue<int32_t>(ar));
         }
     }
@@ -188,7 +196,9 @@ void CEffectScaleLetter::ReadScaleLetterBlock(CArchive& ar, int nVersion)
             {
                 ar >> m_middleKey.Channel(i);
                 if (i == kColorChannel)
+                {
                     m_middleKey.colorAdd = uint32_t(ReadValue<int32_t>(ar));
+                }
             }
         }
     }
@@ -226,7 +236,9 @@ void CEffectScaleLetter::ReadOldSpacingAndTint(CArchive& ar, bool bStored, bool 
             continue;
         }
         if (bXSpacingToo)
+        {
             pKey->xSpacing = 100.0;
+        }
         pKey->ySpacing = 100.0;
         pKey->colorMul = 0.0;
         pKey->colorAdd = 0;
@@ -239,12 +251,18 @@ void CEffectScaleLetter::ReadOldMiddle(CArchive& ar, bool bStored)
     m_middleKey = kNeutralKey;
     std::fill(std::begin(m_abHasMiddle), std::end(m_abHasMiddle), false);
     if (!bStored)
+    {
         return;
+    }
     for (int i = 0; i < kChannelCount; ++i)
+    {
         ar >> m_middleKey.Channel(i);
+    }
     m_middleKey.colorAdd = uint32_t(ReadValue<int32_t>(ar));
     for (bool& b : m_abHasMiddle)
+    {
         b = ReadValue<int32_t>(ar) != 0;
+    }
 }
 
 // Before end values were stored the effect ran towards the text's own look from a transparency;
@@ -275,7 +293,9 @@ void CEffectScaleLetter::ReadOldScaleLetterBlock(CArchive& ar, int v)
     ScaleLetterKey& e = m_endKey;
     // Version 1 kept a value nothing reads.
     if (v == 1)
+    {
         ReadValue<int32_t>(ar);
+    }
     // Up to version 6 the letters overlapped by a number of frames.
     if (v >= 1 && v <= 6)
     {
@@ -284,7 +304,9 @@ void CEffectScaleLetter::ReadOldScaleLetterBlock(CArchive& ar, int v)
         m_dTimingPercent = m_nFrameCount > 0 ? d * 100.0 / m_nFrameCount : 0.0;
     }
     if (v >= 1)
+    {
         ar >> s.xScale >> s.xAngle >> s.alpha >> s.xOffset >> s.yOffset;
+    }
     // Before the cascade block a single flag said whether letters appear (and stay) or vanish.
     bool bReversed = false;
     if (v >= 1 && v <= 6)
@@ -295,13 +317,21 @@ void CEffectScaleLetter::ReadOldScaleLetterBlock(CArchive& ar, int v)
         m_nAtEnd = bReversed ? AT_ADD_OR_REMOVE : AT_FREEZE;
     }
     if (v >= 2 && v <= 6)
+    {
         m_nInclude = ReadValue<int32_t>(ar);
+    }
     else if (v <= 1)
+    {
         m_nInclude = 1;
+    }
     if (v >= 3 && v <= 6)
+    {
         m_bCascading = ReadValue<int32_t>(ar) != 0;
+    }
     else if (v <= 2)
+    {
         m_dTimingPercent = -m_dTimingPercent;
+    }
     if (v >= 4)
     {
         ar >> e.xOffset >> e.yOffset >> e.xScale >> e.xAngle >> e.alpha;
@@ -311,15 +341,21 @@ void CEffectScaleLetter::ReadOldScaleLetterBlock(CArchive& ar, int v)
         SetOldEnds(bReversed);
     }
     if (v == 5 || v == 6)
+    {
         m_nAtStart = ReadValue<int32_t>(ar) == 0 ? AT_FREEZE : AT_ADD_OR_REMOVE;
+    }
     else if (v <= 4)
+    {
         m_nAtStart = m_nAtEnd == AT_ADD_OR_REMOVE ? AT_FREEZE : AT_ADD_OR_REMOVE;
+    }
     ReadOldYChannels(ar, v >= 6);
     ReadOldSpacingAndTint(ar, v >= 8, true);
     ReadOldMiddle(ar, v == 10);
     // Versions 7 and 8 wrote the cascade block before it had a schema byte of its own.
     if (v >= 7)
+    {
         ReadCascadeBlock(ar, v <= 8 ? 1 : 0);
+    }
 }
 
 void CEffectScaleLetter::Serialize(CArchive& ar)
@@ -496,7 +532,9 @@ void CEffectAlternate::Serialize(CArchive& ar)
         {
             ar << m_dPeriod << m_dPhase;
             for (int nMode : m_anMode)
+            {
                 ar << int32_t(nMode);
+            }
             ar << CEffectScaleLetter::kSchema;
             WriteScaleLetterBlock(ar);
         },
@@ -509,7 +547,9 @@ void CEffectAlternate::Serialize(CArchive& ar)
             }
             ar >> m_dPeriod >> m_dPhase;
             for (int& nMode : m_anMode)
+            {
                 nMode = ReadValue<int32_t>(ar);
+            }
             ReadScaleLetterBlock(ar, ReadValue<uint8_t>(ar));
         });
 }
@@ -600,11 +640,15 @@ void CEffectAlternate::ReadOldAlternateBlock(CArchive& ar, int v)
         ar >> s.xOffset >> s.yOffset >> s.xAngle >> s.xScale >> s.alpha;
         // The cascade settings this stood for are set again below.
         if (v <= 5)
+        {
             ReadValue<int32_t>(ar);
+        }
     }
     m_nTimingMode = TIMING_OVERLAP;
     if (v >= 2)
+    {
         ar >> m_dPeriod;
+    }
     if (v >= 2 && v <= 5)
     {
         m_nAtStart = m_nAtEnd = AT_FREEZE;
@@ -633,7 +677,9 @@ void CEffectAlternate::ReadOldAlternateBlock(CArchive& ar, int v)
         }
         ar >> e.xOffset >> e.yOffset >> e.xScale >> e.xAngle >> e.alpha;
         for (int n : {X_OFFSET, Y_OFFSET, X_ANGLE, X_SCALE, ALPHA})
+        {
             m_anMode[n] = ReadValue<int32_t>(ar);
+        }
     }
     else
     {
@@ -660,7 +706,9 @@ void CEffectAlternate::ReadOldAlternateBlock(CArchive& ar, int v)
     if (v >= 7)
     {
         for (int n : {X_SPACING, Y_SPACING, COLOR})
+        {
             m_anMode[n] = ReadValue<int32_t>(ar);
+        }
     }
     else
     {
@@ -670,7 +718,9 @@ void CEffectAlternate::ReadOldAlternateBlock(CArchive& ar, int v)
     ReadOldMiddle(ar, v == 10);
     // Versions 6 to 8 wrote the cascade block before it had a schema byte of its own.
     if (v >= 6)
+    {
         ReadCascadeBlock(ar, v <= 8 ? 1 : 0);
+    }
 }
 
 // Before version 12 the Squeeze block held the Transform and cascade settings itself, each step
@@ -747,7 +797,9 @@ void CEffectSqueeze::ReadOldSqueezeBlock(CArchive& ar, int v)
     ReadOldMiddle(ar, v == 11);
     // Versions 8 and 9 wrote the cascade block before it had a schema byte of its own.
     if (v >= 8)
+    {
         ReadCascadeBlock(ar, v <= 9 ? 1 : 0);
+    }
 }
 
 // ---- Wave ----
@@ -905,7 +957,9 @@ void CEffectWave::Serialize(CArchive& ar)
                << m_dXOffset << m_dYOffset << m_dXScale << m_dYScale << m_dAlpha << m_dXSpacing << m_dYSpacing
                << m_dXAngle << m_dYAngle;
             for (bool b : m_abPhase)
+            {
                 ar << int32_t(b);
+            }
             ar << m_dColorMul << int32_t(m_nColorAdd) << int32_t(m_bDecay) << int32_t(m_bWholeObject)
                << int32_t(m_bStartStraight) << int32_t(m_bEndStraight);
         },
@@ -940,7 +994,9 @@ void CEffectWave::Serialize(CArchive& ar)
             {
                 ar >> m_dXSpacing >> m_dYSpacing >> m_dXAngle >> m_dYAngle;
                 for (bool& b : m_abPhase)
+                {
                     b = ReadValue<int32_t>(ar) != 0;
+                }
                 ar >> m_dColorMul;
                 m_nColorAdd = uint32_t(ReadValue<int32_t>(ar));
             }
@@ -956,7 +1012,9 @@ void CEffectWave::Serialize(CArchive& ar)
             {
                 // Older records held the change from 100 %, and the alpha as a reduction.
                 for (double* p : {&m_dXScale, &m_dYScale, &m_dXSpacing, &m_dYSpacing, &m_dAlpha})
+                {
                     *p += 100;
+                }
             }
             if (v >= 6)
             {
@@ -1161,7 +1219,9 @@ std::vector<SLetterPlacement> CEffectTypewriter::ComputeFrame(int nFrame,
     CDoublePoint D = p.m_bDrawable ? CentreOf(p.m_rcBounds) : CDoublePoint(0, 0);
     // Right to left, the cursor after the typed letters stands one cursor width to their left.
     if (target.m_bRightToLeft && (bAfter || !p.m_bDrawable))
+    {
         D.x += m_cursor.m_dAdvance;
+    }
     CMatrix3 cursor = m_cursor.m_localMatrix;
     cursor.SetTranslation(p.m_matrix.GetTranslation() + CDoublePoint(C.x - D.x, C.y - D.y));
     bool bVisible = m_bShowCursorWhileTyping;

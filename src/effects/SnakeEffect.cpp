@@ -258,9 +258,13 @@ void CEffectSnake::Serialize(CArchive& ar)
         [&](int v)
         {
             if (v >= 10)
+            {
                 LoadBody(ar);
+            }
             else
+            {
                 LoadOldBody(ar, v);
+            }
         });
 }
 
@@ -271,22 +275,36 @@ void CEffectSnake::StoreBody(CArchive& ar) const
             m_abDecayAmplitude + kChannelCount ||
         std::find(m_abDecayPeriod, m_abDecayPeriod + kChannelCount, true) != m_abDecayPeriod + kChannelCount;
     for (int n : m_anWave)
+    {
         ar << int32_t(n);
+    }
     for (double d : m_adPeriod)
+    {
         ar << d;
+    }
     for (double d : m_adPhase)
+    {
         ar << d;
+    }
     ar << int32_t(bDecay);
     if (bDecay)
     {
         for (bool b : m_abDecayAmplitude)
+        {
             ar << int32_t(b);
+        }
         for (bool b : m_abDecayPeriod)
+        {
             ar << int32_t(b);
+        }
         for (double d : m_adDecay)
+        {
             ar << d;
+        }
         for (int n : m_anWhich)
+        {
             ar << int32_t(n);
+        }
     }
     ar << int32_t((int(m_bAnimate) << 8) | int(m_bFollow))
        << int32_t((int(m_bStartStraight) << 8) | int(m_bForward)) << int32_t(m_bCyclesOrPeriod)
@@ -298,21 +316,35 @@ void CEffectSnake::StoreBody(CArchive& ar) const
 void CEffectSnake::LoadBody(CArchive& ar)
 {
     for (int& n : m_anWave)
+    {
         n = ReadValue<int32_t>(ar);
+    }
     for (double& d : m_adPeriod)
+    {
         ar >> d;
+    }
     for (double& d : m_adPhase)
+    {
         ar >> d;
+    }
     if (ReadValue<int32_t>(ar) != 0)
     {
         for (bool& b : m_abDecayAmplitude)
+        {
             b = ReadValue<int32_t>(ar) != 0;
+        }
         for (bool& b : m_abDecayPeriod)
+        {
             b = ReadValue<int32_t>(ar) != 0;
+        }
         for (double& d : m_adDecay)
+        {
             ar >> d;
+        }
         for (int& n : m_anWhich)
+        {
             n = ReadValue<int32_t>(ar);
+        }
     }
     else
     {
@@ -335,7 +367,9 @@ void CEffectSnake::ReadPackedFlags(CArchive& ar, bool bStraightForward)
     m_bAnimate = ((nAnimateFollow >> 8) & 0xFF) != 0;
     m_bFollow = (nAnimateFollow & 0xFF) != 0;
     if (!bStraightForward)
+    {
         return;
+    }
     const int32_t nStraightForward = ReadValue<int32_t>(ar);
     m_bStartStraight = ((nStraightForward >> 8) & 0xFF) != 0;
     m_bForward = (nStraightForward & 0xFF) != 0;
@@ -358,10 +392,14 @@ void CEffectSnake::ReadOldKey(CArchive& ar, ScaleLetterKey& key, int v)
     for (int c = 0; c < kChannelCount; ++c)
     {
         if (!IsOldSnakeChannel(c, v))
+        {
             continue;
+        }
         ar >> key.Channel(c);
         if (c == kColorChannel)
+        {
             key.colorAdd = uint32_t(ReadValue<int32_t>(ar));
+        }
     }
 }
 
@@ -371,7 +409,9 @@ void CEffectSnake::ReadOldGroup(CArchive& ar, T* pValues, int v)
     for (int c = 0; c < kChannelCount; ++c)
     {
         if (IsOldSnakeChannel(c, v))
+        {
             pValues[c] = T(ReadValue<std::conditional_t<std::is_same_v<T, double>, double, int32_t>>(ar));
+        }
     }
 }
 
@@ -380,7 +420,9 @@ void CEffectSnake::ReadOldGroup(CArchive& ar, T* pValues, int v)
 void CEffectSnake::LoadOldBody(CArchive& ar, int v)
 {
     if (v >= 1)
+    {
         LoadOldWaves(ar, v);
+    }
     // Version 2 kept the cascade settings of its time among its own.
     if (v == 2)
     {
@@ -390,7 +432,9 @@ void CEffectSnake::LoadOldBody(CArchive& ar, int v)
         m_bCascading = ReadValue<int32_t>(ar) != 0;
         const int32_t n = ReadValue<int32_t>(ar);
         if (m_nFrameCount != 0)
+        {
             m_dTimingPercent = double(n) / m_nFrameCount * 100.0;
+        }
         m_nDirection = ReadValue<int32_t>(ar);
         m_nInclude = ReadValue<int32_t>(ar);
     }
@@ -406,33 +450,47 @@ void CEffectSnake::LoadOldBody(CArchive& ar, int v)
         }
         m_middleKey.colorAdd = uint32_t(ReadValue<int32_t>(ar));
         for (bool& b : m_abHasMiddle)
+        {
             b = ReadValue<int32_t>(ar) != 0;
+        }
     }
     else
     {
         for (int c = 0; c < kChannelCount; ++c)
+        {
             m_middleKey.Channel(c) = 0.0;
+        }
         m_middleKey.colorAdd = 0;
     }
     for (int c = 0; c < kChannelCount; ++c)
     {
         if (!m_abHasMiddle[c])
+        {
             ResetMiddleToMean(c);
+        }
     }
     // Half-lives were counted in frames.
     if (m_nFrameCount != 0)
     {
         for (double& d : m_adDecay)
+        {
             d = d / m_nFrameCount * 100.0;
+        }
     }
     // Versions 3 and 4 wrote the cascade block before it had a schema byte of its own.
     if (v >= 3)
+    {
         ReadCascadeBlock(ar, v <= 4 ? 1 : 0);
+    }
     if (v <= 8)
+    {
         CorrectOldSpacing();
+    }
     // Periods in frames wait for the loaded text to tell the letters' timeline (ConvertLegacyPeriods).
     if (!m_bCyclesOrPeriod)
+    {
         m_nFrameCount = -m_nFrameCount;
+    }
 }
 
 // The keys, waveforms, flags and decay settings of versions 1 to 9, up to the middle key.
@@ -482,9 +540,13 @@ void CEffectSnake::LoadOldWaves(CArchive& ar, int v)
     if (v >= 6)
     {
         for (bool& b : m_abDecayAmplitude)
+        {
             b = ReadValue<int32_t>(ar) != 0;
+        }
         for (bool& b : m_abDecayPeriod)
+        {
             b = ReadValue<int32_t>(ar) != 0;
+        }
     }
     else
     {
@@ -510,10 +572,14 @@ void CEffectSnake::CorrectOldSpacing()
     const bool bX = m_anWave[0] != 0;
     const bool bY = m_anWave[1] != 0;
     if (dSum <= 0 || bX == bY)
+    {
         return;
+    }
     const double f = bX ? dx / dSum : dy / dSum;
     if (f == 1.0)
+    {
         return;
+    }
     s.xSpacing *= f, e.xSpacing *= f;
     s.ySpacing *= f, e.ySpacing *= f;
 }
@@ -521,7 +587,9 @@ void CEffectSnake::CorrectOldSpacing()
 void CEffectSnake::ConvertLegacyPeriods()
 {
     if (m_nFrameCount >= 0)
+    {
         return;
+    }
     m_nFrameCount = -m_nFrameCount;
     double L = m_nFrameCount;
     if (auto* pTarget = DynamicDowncast<CSymbolObj>(FindSymbolAncestor()))
@@ -533,7 +601,11 @@ void CEffectSnake::ConvertLegacyPeriods()
         L = GetLetterTimelineLengthFrames();
     }
     if (!(L > 0))
+    {
         L = 1;
+    }
     for (double& d : m_adPeriod)
+    {
         d = d / L * 100.0;
+    }
 }

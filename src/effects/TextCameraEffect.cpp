@@ -406,7 +406,9 @@ void CTextEffectWithCameraObj::SetOldCascadeTiming(int32_t nFrames)
 {
     m_nTimingMode = TIMING_OVERLAP;
     if (m_nFrameCount != 0)
+    {
         m_dTimingPercent = double(nFrames) / m_nFrameCount * 100.0;
+    }
 }
 
 void CTextEffectWithCameraObj::SetOldCascadeEnds()
@@ -492,7 +494,9 @@ void CEffect3dSpin::Serialize(CArchive& ar)
         [&]
         {
             for (const SKeyedValue& v : m_aAngle)
+            {
                 WriteKeyed(ar, v);
+            }
             WriteCameraBlock(ar);
             WriteCascadeBlock(ar);
         },
@@ -506,7 +510,9 @@ void CEffect3dSpin::Serialize(CArchive& ar)
             ReadKeyed(ar, m_aAngle[0]);
             ReadKeyed(ar, m_aAngle[1]);
             if (s >= 10)
+            {
                 ReadKeyed(ar, m_aAngle[2]);
+            }
             ReadCameraBlock(ar, 0);
             ReadCascadeBlock(ar, 0);
         });
@@ -527,7 +533,9 @@ void CEffect3dSpin::LoadOldBody(CArchive& ar, int s)
             m_scale.dEnd = ReadLong(ar);
         }
         if (s <= 8)
+        {
             nAxis = ReadValue<int32_t>(ar);
+        }
         if (s <= 4)
         {
             nDirection = ReadValue<int32_t>(ar);
@@ -563,11 +571,17 @@ void CEffect3dSpin::LoadOldBody(CArchive& ar, int s)
         }
         ar >> old.dStart >> old.dEnd;
         if (s == 8)
+        {
             ar >> old.dMiddle;
+        }
         else
+        {
             old.dMiddle = (old.dStart + old.dEnd) * 0.5;
+        }
         if (s <= 6)
+        {
             m_nPlayDirection = ReadValue<int32_t>(ar);
+        }
     }
     else
     {
@@ -575,9 +589,13 @@ void CEffect3dSpin::LoadOldBody(CArchive& ar, int s)
     }
     MoveOldAxis(old, nAxis);
     if (s >= 7)
+    {
         ReadCameraBlock(ar, 0);
+    }
     if (s >= 4)
+    {
         ReadCascadeBlock(ar, s <= 5 ? 1 : 0);
+    }
 }
 
 // The one axis becomes X (axis 1) or Y, with the expressions set for it; Z keeps its default.
@@ -594,7 +612,9 @@ void CEffect3dSpin::MoveOldAxis(const SKeyedValue& old, int nAxis)
         const QString strOld = QLatin1String(kOld[i]);
         const QString strText = GetExpression(strOld);
         if (!strText.isEmpty())
+        {
             SetExpression(QLatin1String(kNew[nTo][i]), strText);
+        }
         SetExpression(strOld, QString());
     }
 }
@@ -640,25 +660,43 @@ double CEffect3dWave::GetEnvelope(double p, double u, double v) const
 {
     double e = 1;
     if (m_bFixLeft)
+    {
         e = u;
+    }
     if (m_bFixRight)
+    {
         e *= 1 - u;
+    }
     if (m_bFixLeft && m_bFixRight)
+    {
         e *= 4;
+    }
     if (m_bFixTop)
+    {
         e *= v;
+    }
     if (m_bFixBottom)
+    {
         e *= 1 - v;
+    }
     if (m_bFixTop && m_bFixBottom)
+    {
         e *= 4;
+    }
     const double D = m_dDelayIn / 100;
     if (m_dDelayIn != 0 && p < D)
+    {
         e *= std::sin(kPi / 2 * std::sin(kPi / 2 * p / D));
+    }
     const double F = m_dDecayOut / 100;
     if (m_dDecayOut != 0 && p > 1 - F)
+    {
         e *= std::sin(kPi / 2 * std::sin(kPi / 2 * (1 - p) / F));
+    }
     if (m_dDelayIn + m_dDecayOut > 100)
+    {
         e *= (m_dDelayIn + m_dDecayOut) / 100;
+    }
     return e;
 }
 
@@ -718,7 +756,9 @@ void CEffect3dWave::ApplyLetterState(CMatrix3& m, CColorTransform& c, const SEff
     {
         const double s = k.dStart * dScale, mid = k.dMiddle * dScale, e = k.dEnd * dScale;
         if (!k.bHasMiddle)
+        {
             return s + q * (e - s);
+        }
         return q < 0.5 ? s + 2 * q * (mid - s) : mid + (2 * q - 1) * (e - mid);
     };
     if (m_abHasChannel[CH_COLOR])
@@ -727,11 +767,17 @@ void CEffect3dWave::ApplyLetterState(CMatrix3& m, CColorTransform& c, const SEff
         const double k = piecewise(q, m_tint, 0.01);
         uint32_t nColor = 0;
         if (!m_tint.bHasMiddle)
+        {
             nColor = LerpColor(q, m_anTintColor[0], m_anTintColor[2]);
+        }
         else if (q < 0.5)
+        {
             nColor = LerpColor(2 * q, m_anTintColor[0], m_anTintColor[1]);
+        }
         else
+        {
             nColor = LerpColor(2 * q - 1, m_anTintColor[1], m_anTintColor[2]);
+        }
         c = c * TintTransform(256, k, nColor);
     }
     if (m_abHasChannel[CH_ALPHA])
@@ -754,10 +800,14 @@ void CEffect3dWave::Serialize(CArchive& ar)
         for (double* pRow : aRows)
         {
             for (int i = 0; i < CHANNEL_COUNT; ++i)
+            {
                 ar << pRow[i];
+            }
         }
         for (bool* pFlag : aFlags)
+        {
             ar << int32_t(*pFlag);
+        }
         ar << m_dDelayIn << m_dDecayOut;
         WriteCameraBlock(ar);
         WriteCascadeBlock(ar);
@@ -771,23 +821,31 @@ void CEffect3dWave::Serialize(CArchive& ar)
             for (int nRow = 1; nRow < 6; ++nRow)
             {
                 for (int i = 0; i < CHANNEL_COUNT; ++i)
+                {
                     ar >> aRows[nRow][i];
+                }
             }
             for (bool* pFlag : aFlags)
+            {
                 *pFlag = ReadValue<int32_t>(ar) != 0;
+            }
         }
         else
         {
             // Older records held three fixed waves: only their phases and the fixed edges carry over.
             for (int i = 0; i < (nSchema >= 10 ? 6 : 3); ++i)
+            {
                 (void)ReadValue<double>(ar);
+            }
             ar >> m_adPhase[0] >> m_adPhase[1] >> m_adPhase[2];
             m_bFixLeft = ReadValue<int32_t>(ar) != 0;
             m_bFixRight = ReadValue<int32_t>(ar) != 0;
             m_bFixTop = ReadValue<int32_t>(ar) != 0;
             m_bFixBottom = ReadValue<int32_t>(ar) != 0;
             for (int i = 0; i < (nSchema == 11 ? 3 : 2); ++i)
+            {
                 (void)ReadValue<int32_t>(ar);
+            }
         }
         ar >> m_dDelayIn >> m_dDecayOut;
         ReadCameraBlock(ar, nSchema <= 6 ? 1 : 0);
@@ -927,13 +985,21 @@ void CEffectCartwheel::Serialize(CArchive& ar)
         [&](int v)
         {
             if (v >= 1)
+            {
                 LoadBody(ar, v);
+            }
             if (v >= 2 && v <= 6)
+            {
                 ReadOldCameraMiddles(ar);
+            }
             if (v == 3)
+            {
                 m_bCascading = ReadValue<int32_t>(ar) != 0;
+            }
             else if (v >= 4)
+            {
                 m_bCascading = true;
+            }
             if (v >= 7)
             {
                 // The camera block keeps a rotation order of its own; the one this record held
@@ -941,10 +1007,14 @@ void CEffectCartwheel::Serialize(CArchive& ar)
                 const int nOrder = m_nRotationOrder;
                 ReadCameraBlock(ar, 0);
                 if (v < 8)
+                {
                     m_nRotationOrder = nOrder;
+                }
             }
             if (v >= 4)
+            {
                 ReadCascadeBlock(ar, v <= 5 ? 1 : 0);
+            }
         });
 }
 
@@ -965,7 +1035,9 @@ void CEffectCartwheel::LoadBody(CArchive& ar, int v)
         m_alpha.dEnd = 100.0 - dFade;
         m_nPlayDirection = 1 - nOldDirection;
         if (m_nPlayDirection != 0)
+        {
             std::swap(m_scale.dStart, m_scale.dEnd);
+        }
     }
     else if (v < 7)
     {
@@ -984,11 +1056,15 @@ void CEffectCartwheel::LoadBody(CArchive& ar, int v)
     m_nMidpointMode = ReadValue<int32_t>(ar);
     m_midpoint = readPoint();
     if (v < 8)
+    {
         m_nRotationOrder = ReadValue<int32_t>(ar);
+    }
     const CDouble3DPoint rotate = readPoint();
     m_adRotate[0] = rotate.x, m_adRotate[1] = rotate.y, m_adRotate[2] = rotate.z;
     if (v < 7)
+    {
         ReadOldInlineCamera(ar);
+    }
 }
 
 // ---- Explode ----
@@ -1116,14 +1192,18 @@ void CEffectExplode::Serialize(CArchive& ar)
         [&](int v)
         {
             if (v >= 1)
+            {
                 LoadBody(ar, v);
+            }
             if (v >= 2 && v <= 6)
             {
                 ReadOldInlineCamera(ar);
                 ReadOldCameraMiddles(ar);
             }
             if (v < 3)
+            {
                 m_bCascading = false;
+            }
             if (v == 3)
             {
                 SetOldCascadeEnds();
@@ -1140,9 +1220,13 @@ void CEffectExplode::Serialize(CArchive& ar)
                 m_alpha.dEnd = ReadLong(ar);
             }
             if (v >= 7)
+            {
                 ReadCameraBlock(ar, 0);
+            }
             if (v >= 4)
+            {
                 ReadCascadeBlock(ar, v <= 5 ? 1 : 0);
+            }
         });
 }
 

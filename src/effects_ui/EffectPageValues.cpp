@@ -62,13 +62,17 @@ CEffectObj* NextEffect(CEffectObj& effect)
 {
     CBrivoObj* pList = effect.GetParent();
     if (!pList)
+    {
         return nullptr;
+    }
     bool bFound = false;
     for (POSITION pos = pList->GetChildren().GetHeadPosition(); pos;)
     {
         CBrivoObj* p = pList->GetChildren().GetNext(pos);
         if (bFound)
+        {
             return DynamicDowncast<CEffectObj>(p);
+        }
         bFound = p == &effect;
     }
     return nullptr;
@@ -80,23 +84,31 @@ void PushLaterEffects(CEffectObj& effect)
 {
     CBrivoObj* pList = effect.GetParent();
     if (!pList)
+    {
         return;
+    }
     bool bAfter = false;
     int nEnd = effect.GetEndFrame();
     for (POSITION pos = pList->GetChildren().GetHeadPosition(); pos;)
     {
         auto* p = DynamicDowncast<CEffectObj>(pList->GetChildren().GetNext(pos));
         if (!p)
+        {
             continue;
+        }
         if (p == &effect)
         {
             bAfter = true;
             continue;
         }
         if (!bAfter)
+        {
             continue;
+        }
         if (p->GetStartFrame() < nEnd)
+        {
             p->SetStartFrame(nEnd);
+        }
         nEnd = std::max(nEnd, p->GetEndFrame());
     }
 }
@@ -164,7 +176,9 @@ bool ApplyPanelHeader(CEffectObj& effect, const CEffectObj& shown, const SEffect
         bChanged = true;
     }
     if (bChanged)
+    {
         effect.SetSettingsChanged(true);
+    }
     return bChanged;
 }
 
@@ -283,7 +297,9 @@ bool SaveTransformPage(CEffectObj& effect, const CEffectObj& shown, bool bStartP
     {
         // A start state means nothing to an effect that continues from the one before it.
         if (bStartPage && effect.IsContinueFromPrevious() && !effect.IsSingleFrame())
+        {
             effect.DropOwnStartPlacement();
+        }
         effect.SetSettingsChanged(true);
     }
     return bChanged;
@@ -303,7 +319,9 @@ bool SaveEasingPage(CEffectObj& effect, const CEffectObj& shown, const SEffectEa
         Merge(target.m_aAmount[i], page.m_aAmount[i], before.m_aAmount[i], bChanged);
     }
     if (bChanged)
+    {
         effect.SetSettingsChanged(true);
+    }
     return bChanged;
 }
 
@@ -314,8 +332,12 @@ namespace
 const SEffectSetting* FindSetting(const EffectSettingTable& table, const QString& strProperty)
 {
     for (const SEffectSetting& s : table)
+    {
         if (s.m_strName == strProperty)
+        {
             return &s;
+        }
+    }
     return nullptr;
 }
 } // namespace
@@ -348,7 +370,9 @@ bool SaveSettingValues(CEffectObj& effect, CEffectObj& shown, const SSettingValu
         const SEffectSetting* pTarget = FindSetting(table, v.m_strProperty);
         const SEffectSetting* pShown = FindSetting(shownTable, v.m_strProperty);
         if (!pTarget || !pShown)
+        {
             continue;
+        }
         if (Differs(v.m_dValue, pShown->Get()) && Differs(v.m_dValue, pTarget->Get()))
         {
             pTarget->Set(v.m_dValue);
@@ -362,7 +386,9 @@ bool SaveSettingValues(CEffectObj& effect, CEffectObj& shown, const SSettingValu
         }
     }
     if (bChanged)
+    {
         effect.SetSettingsChanged(true);
+    }
     return bChanged;
 }
 
@@ -373,11 +399,17 @@ STargetMedia GetEffectTarget(CEffectObj& effect)
     STargetMedia target;
     auto* pSymbol = DynamicDowncast<CSymbolObj>(effect.FindSymbolAncestor());
     if (!pSymbol)
+    {
         return target;
+    }
     target.m_bDrawable = pSymbol->HasDrawableContent();
     if (const auto* pStream = DynamicDowncast<CMediaStreamObj>(pSymbol))
+    {
         target.m_bSound = pStream->HasSound();
+    }
     if (const auto* pVideo = DynamicDowncast<CVideoObj>(pSymbol))
+    {
         target.m_bVideo = pVideo->HasVideo();
+    }
     return target;
 }

@@ -29,7 +29,9 @@ int SResampler::Run(std::vector<int16_t>& aIn, int nInRate, int nInChannels, int
     auto emit = [&](double l, double r)
     {
         if (t == 1)
+        {
             aOut.push_back(s == 2 ? Mono(l, r) : static_cast<int16_t>(l));
+        }
         else
         {
             aOut.push_back(static_cast<int16_t>(l));
@@ -43,7 +45,9 @@ int SResampler::Run(std::vector<int16_t>& aIn, int nInRate, int nInChannels, int
         const int64_t e = d / a;
         int64_t i = e * nProduced - nConsumed;
         for (; nMade < nCount && i < c; i += e, ++nMade)
+        {
             emit(at(i, 0), at(i, 1));
+        }
         nNext = i;
     }
     else

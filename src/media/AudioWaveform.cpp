@@ -19,7 +19,9 @@ constexpr int kWantedFrames = 705600;
 void CMediaObj::BuildWaveform()
 {
     if (!m_bWaveformStale)
+    {
         return;
+    }
     m_bWaveformStale = false;
     auto pMin = std::make_shared<std::vector<int8_t>>();
     auto pMax = std::make_shared<std::vector<int8_t>>();
@@ -59,7 +61,9 @@ void CMediaObj::BuildWaveform()
         }
         aSamples.clear();
         if (nFrames == 0 && reader.IsClosed())
+        {
             break;
+        }
     }
     m_pWaveMin = std::move(pMin);
     m_pWaveMax = std::move(pMax);
@@ -71,11 +75,15 @@ void CMediaObj::DrawWaveform(QPainter& painter, const QRect& rect, double dStart
 {
     const int c = GetChannelCount();
     if (c < 1 || c > 2)
+    {
         return;
+    }
     const int L = nLanes < 1 ? c : nLanes;
     BuildWaveform();
     if (!m_pWaveMin || !m_pWaveMax)
+    {
         return;
+    }
     const std::vector<int8_t>& aMin = *m_pWaveMin;
     const std::vector<int8_t>& aMax = *m_pWaveMax;
     const auto nLength = static_cast<int64_t>(std::min(aMin.size(), aMax.size()));
@@ -86,7 +94,9 @@ void CMediaObj::DrawWaveform(QPainter& painter, const QRect& rect, double dStart
     };
     const int64_t nFirst = entryOf(dStart), nLast = entryOf(dEnd);
     if (nLast <= nFirst)
+    {
         return;
+    }
     const int nLeft = rect.left(), nTop = rect.top();
     const int nWidth = rect.width(), nBottom = rect.top() + rect.height();
     const double o = double(nWidth) / double(nLast - nFirst);
@@ -95,7 +105,9 @@ void CMediaObj::DrawWaveform(QPainter& painter, const QRect& rect, double dStart
     auto yOf = [&](double dCentre, double v)
     {
         if (std::fabs(v) < 1)
+        {
             return static_cast<int>(dCentre);
+        }
         const double p = (v < 0 ? -8.0 : 8.0) * std::sqrt(2 * std::fabs(v)) * k;
         return static_cast<int>(dCentre) - (static_cast<int>(p) + (p < 0 ? 1 : 0));
     };
@@ -127,5 +139,7 @@ void CMediaObj::DrawWaveform(QPainter& painter, const QRect& rect, double dStart
     };
     drawLane(y0, 0, 0);
     if (L >= 2)
+    {
         drawLane(nTop + nBottom - y0, c == 2 ? 1 : 0, 1);
+    }
 }

@@ -232,7 +232,9 @@ int SignedBits(int32_t n)
 {
     int nBits = 2;
     while (nBits < 32 && (n < -(int32_t(1) << (nBits - 1)) || n >= (int32_t(1) << (nBits - 1))))
+    {
         ++nBits;
+    }
     return nBits;
 }
 } // namespace
@@ -245,14 +247,20 @@ QByteArray ExternalFlvClassActions(int nSwfVersion)
 void WriteExternalFlvClass(CSwf* pSwf)
 {
     if (!pSwf || pSwf->GetVersion() < 6)
+    {
         return;
+    }
     bool bReused = false;
     const uint16_t nId = WriteClassHolderSprite(*pSwf, kClassName, bReused);
     if (bReused)
+    {
         return; // the class came with the earlier holder
+    }
     const QByteArray actions = ClassActions(pSwf->GetVersion());
     if (actions.isEmpty())
+    {
         return;
+    }
     pSwf->BeginTag(TAG_DO_INIT_ACTION);
     pSwf->WriteU16(nId);
     pSwf->WriteBytes(reinterpret_cast<const uint8_t*>(actions.constData()), size_t(actions.size()));
@@ -262,18 +270,26 @@ void WriteExternalFlvClass(CSwf* pSwf)
 void RegisterExternalFlvClass(CSwf* pSwf, uint16_t nWrapperId)
 {
     if (!pSwf || pSwf->GetVersion() < 6)
+    {
         return;
+    }
     pSwf->WriteExportAssets(nWrapperId, QStringLiteral("_") + QString::number(nWrapperId, 16), kClassName);
 }
 
 bool CExternalObj::WriteDefinition(CSwf* pSwf, int, int)
 {
     if (!pSwf || HasCharacter())
+    {
         return true;
+    }
     if (pSwf->GetMode() == 1 || pSwf->GetMode() == 2)
+    {
         return WriteStagePlaceholder(pSwf);
+    }
     if (!pSwf->IsExportMode())
+    {
         return true;
+    }
     return WriteExport(pSwf);
 }
 
@@ -281,7 +297,9 @@ bool CExternalObj::WriteDefinition(CSwf* pSwf, int, int)
 bool CExternalObj::WriteStagePlaceholder(CSwf* pSwf)
 {
     if (!HasDisplayArea() || !GetDocObj())
+    {
         return true;
+    }
     const int32_t w = 20 * m_nWidth, h = 20 * m_nHeight;
     pSwf->BeginDefinitionStaging();
     const uint16_t nId = pSwf->NewCharacterId();
@@ -396,6 +414,8 @@ bool CExternalObj::WriteExport(CSwf* pSwf)
     }
     pSwf->SelectSegment(nSegment, nFrameKey);
     if (nWritten != 0)
+    {
         SetCharacterId(nWritten);
+    }
     return nWritten > 0;
 }

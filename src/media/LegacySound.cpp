@@ -31,7 +31,9 @@ void ReadArray(CArchive& ar, int64_t n, std::vector<T>& a)
 {
     a.clear();
     if (n < 0)
+    {
         throw CArchiveException(CArchiveException::endOfFile, "negative sound data size");
+    }
     constexpr int64_t kChunk = (int64_t(1) << 20) / int64_t(sizeof(T));
     for (int64_t nDone = 0; nDone < n;)
     {
@@ -46,8 +48,12 @@ void ReadArray(CArchive& ar, int64_t n, std::vector<T>& a)
 int RateIndexForRate(int nRate)
 {
     for (int i = 0; i < 3; ++i)
+    {
         if (kRates[i] >= nRate)
+        {
             return i;
+        }
+    }
     return 3;
 }
 
@@ -80,7 +86,9 @@ void CSoundObj::Serialize(CArchive& ar)
     }
     m_nExportKind = v >= 2 ? ReadValue<uint32_t>(ar) : 4;
     if (v >= 3)
+    {
         m_strFileName = ar.ReadString();
+    }
 }
 
 void CSoundPCM::Serialize(CArchive& ar)
@@ -161,14 +169,18 @@ void CSoundMP3::Serialize(CArchive& ar)
 CSoundtrackObj::~CSoundtrackObj()
 {
     if (m_pMediaItem && m_pMediaItem->GetName().isEmpty())
+    {
         CBrivoObj::DeleteObject(m_pMediaItem);
+    }
 }
 
 void CSoundtrackObj::DeleteContents()
 {
     CSymbolObj::DeleteContents();
     if (m_pMediaItem && m_pMediaItem->GetName().isEmpty())
+    {
         CBrivoObj::DeleteObject(m_pMediaItem);
+    }
     m_pMediaItem = nullptr;
 }
 
@@ -189,13 +201,17 @@ void CSoundtrackObj::Serialize(CArchive& ar)
         SetNameRaw(m_strLegacyName);
     }
     if (v >= 1)
+    {
         ReadValue<int32_t>(ar);
+    }
     if (v >= 2)
     {
         CObject* pObject = ar.ReadObject(nullptr);
         m_pMediaItem = DynamicDowncast<CMediaContentObj>(pObject);
         if (!m_pMediaItem && pObject)
+        {
             delete pObject;
+        }
     }
 }
 
@@ -208,7 +224,9 @@ CMediaContentObj* CSoundtrackObj::GetMediaContent()
                                        m_strLegacyName, RUNTIME_CLASS(CMediaContentObj)))
                                  : nullptr;
         if (m_pMediaItem)
+        {
             m_strLegacyName.clear();
+        }
     }
     return m_pMediaItem;
 }
@@ -284,7 +302,9 @@ bool ReplaceSoundtracks(CBrivoObj* pNode, const CMediaContentObj* pItem)
         }
         const CMediaContentObj* pPlayed = pTrack->GetMediaContent();
         if (!pPlayed || (pItem && pPlayed->GetName() != pItem->GetName()))
+        {
             continue;
+        }
         pNode->ReplaceChildAt(posThis, AudioFromSoundtrack(*pTrack, *pPlayed));
         CBrivoObj::DeleteObject(pTrack);
         bChanged = true;
@@ -297,14 +317,18 @@ bool ConvertLegacySounds(CMovieDocument* pDocument)
 {
     CContentList* pList = pDocument ? pDocument->GetContentList() : nullptr;
     if (!pList)
+    {
         return false;
+    }
     bool bChanged = false;
     for (POSITION pos = pList->GetChildren().GetHeadPosition(); pos;)
     {
         const POSITION posThis = pos;
         auto* pSound = DynamicDowncast<CSoundObj>(pList->GetChildren().GetNext(pos));
         if (!pSound)
+        {
             continue;
+        }
         auto* pItem = new CMediaContentObj;
         pItem->SetNameRaw(pSound->GetName());
         MediaHandle hCore;

@@ -29,7 +29,9 @@ MediaAudioReader::MediaAudioReader(const CMediaObj* pMedia)
     : m_pMedia(pMedia)
 {
     if (pMedia)
+    {
         m_nLastIndex = static_cast<int>(pMedia->m_aAudioTags.size()) - 1;
+    }
 }
 
 MediaAudioReader::~MediaAudioReader() = default;
@@ -50,7 +52,9 @@ size_t MediaAudioReader::CurrentTagSize() const
 void MediaAudioReader::AdvanceWhenTagUsed()
 {
     if (IsClosed() || m_nByteOffset < CurrentTagSize())
+    {
         return;
+    }
     m_nByteOffset = 0;
     // Past the last tag the reader delivers nothing more; its decoder stays for the frames it holds.
     ++m_nIndex;
@@ -59,11 +63,17 @@ void MediaAudioReader::AdvanceWhenTagUsed()
 int MediaAudioReader::DecodeSamples(int nWanted)
 {
     if (!m_pMedia)
+    {
         return 0;
+    }
     if (!m_pMedia->m_aRawSource.empty())
+    {
         return DecodeRawSource(nWanted);
+    }
     if (IsClosed() || !m_aSamples.empty())
+    {
         return 0;
+    }
     const CFLVTag* pTag = m_pMedia->m_aAudioTags[static_cast<size_t>(m_nIndex)];
     if (m_nByteOffset == 0 && pTag)
     {
@@ -102,20 +112,28 @@ int MediaAudioReader::DecodeAdpcm()
     m_aSamples = swfadpcm::Decode(tag.m_data.GetData(), tag.m_data.GetSize(), m_nSourceChannels, n);
     m_nByteOffset = 0;
     if (m_nIndex >= m_nLastIndex)
+    {
         Close();
+    }
     else
+    {
         ++m_nIndex;
+    }
     return static_cast<int>(n);
 }
 
 int MediaAudioReader::DecodeMp3()
 {
     if (!m_pMp3)
+    {
         m_pMp3 = std::make_unique<Mp3Decoder>();
+    }
     for (int n = 0; n < kMp3FramesPerDecode && !IsClosed(); ++n)
     {
         if (TagFormat(m_pMedia->m_aAudioTags[static_cast<size_t>(m_nIndex)]) != kFormatMp3)
+        {
             break;
+        }
         if (ReadMP3Frame(m_aPending) == 0)
         {
             // What is left of the tags holds no whole frame: the sound ends with the frames so far.
@@ -136,16 +154,24 @@ int MediaAudioReader::DecodeMp3()
         int nCount = 0;
         const uint32_t nStatus = decoder.Decode(aFrame, 1152 * 2, &nCount);
         if (nStatus == MP3_W_END_OF_STREAM)
+        {
             break;
+        }
         if (nStatus == MP3_W_NEED_SYNC_DATA || nStatus == MP3_W_NEED_FRAME_DATA)
         {
             if (nFed < m_aPending.size())
+            {
                 nFed += static_cast<size_t>(
                     decoder.Fill(m_aPending.data() + nFed, static_cast<int>(m_aPending.size() - nFed)));
+            }
             else if (bLast)
+            {
                 decoder.SetEndOfStream();
+            }
             else
+            {
                 break;
+            }
             continue;
         }
         if (nCount > 0)
@@ -157,7 +183,9 @@ int MediaAudioReader::DecodeMp3()
     }
     m_aPending.clear();
     if (bLast)
+    {
         Close();
+    }
     return m_nSourceChannels > 0 ? static_cast<int>((m_aSamples.size() - nBefore) / size_t(m_nSourceChannels))
                                  : 0;
 }
@@ -180,9 +208,13 @@ int MediaAudioReader::DecodePcm(int nWanted)
     for (size_t i = 0; i < nFrames * size_t(m_nSourceChannels); ++i)
     {
         if (b16)
+        {
             m_aSamples.push_back(static_cast<int16_t>(p[2 * i] | (p[2 * i + 1] << 8)));
+        }
         else
+        {
             m_aSamples.push_back(static_cast<int16_t>((int(p[i]) - 128) * 256));
+        }
     }
     // A last odd byte of a tag is no whole frame: it is dropped with the rest of the pending bytes.
     m_aPending.clear();
@@ -200,10 +232,14 @@ int MediaAudioReader::DecodeRawSource(int nWanted)
         m_pRaw = std::make_unique<CRawSourceSequencer>();
         if (!m_pMedia->m_bRawHasAudio || !m_pRaw->Open(*m_pMedia, false) ||
             !m_pRaw->Sequencer().GetSoundFormat())
+        {
             m_pRaw.reset();
+        }
     }
     if (!m_aSamples.empty())
+    {
         return 0;
+    }
     if (!m_pRaw)
     {
         // The file gives no (more) sound: the reader ends here, whatever tags the object holds too.
@@ -234,7 +270,9 @@ int MediaAudioReader::DecodeRawSource(int nWanted)
         nLeft -= n;
     }
     if (bEnd)
+    {
         m_pRaw.reset();
+    }
     return nRead;
 }
 
@@ -247,13 +285,19 @@ size_t MediaAudioReader::ReadTagBytes(uint8_t* pDest, size_t n, bool bAcrossTags
         const size_t nSize = CurrentTagSize();
         const size_t k = std::min(n - nCopied, nSize - std::min(m_nByteOffset, nSize));
         if (k > 0)
+        {
             std::copy_n(pTag->m_data.GetData() + m_nByteOffset, k, pDest + nCopied);
+        }
         nCopied += k;
         m_nByteOffset += k;
         if (!bAcrossTags || nCopied == n)
+        {
             break;
+        }
         if (m_nIndex >= m_nLastIndex)
+        {
             break;
+        }
         ++m_nIndex;
         m_nByteOffset = 0;
     }
@@ -266,13 +310,19 @@ int MediaAudioReader::ReadMP3Frame(std::vector<uint8_t>& aPending)
     do
     {
         if (ReadTagBytes(aHeader, 1, true) != 1)
+        {
             return 0;
+        }
     } while (aHeader[0] == 0);
     if (ReadTagBytes(aHeader + 1, 3, true) != 3)
+    {
         return 0;
+    }
     MpegAudioFrameHeader h;
     if (!h.Parse(Mp3HeaderWord(aHeader)) || h.GetFrameBytes() < 4)
+    {
         return 0;
+    }
     const size_t nStart = aPending.size();
     const size_t nBody = static_cast<size_t>(h.GetFrameBytes()) - 4;
     aPending.insert(aPending.end(), aHeader, aHeader + 4);
@@ -291,7 +341,9 @@ int MediaAudioReader::ReadMP3Frames(int nCount, std::vector<uint8_t>& aOut)
 {
     aOut.clear();
     if (IsClosed() || TagFormat(m_pMedia->m_aAudioTags[static_cast<size_t>(m_nIndex)]) != kFormatMp3)
+    {
         return 0;
+    }
     int n = 0;
     for (; n < nCount; ++n)
     {
@@ -314,7 +366,9 @@ size_t MediaAudioReader::ReadResampled(int nCount, std::vector<int16_t>& aOut, i
 {
     aOut.clear();
     if (pEnd)
+    {
         *pEnd = false;
+    }
     // Every pass decodes or resamples something: Resample empties the buffer unless the count is met.
     for (int nLeft = nCount; nLeft > 0;)
     {
@@ -322,7 +376,9 @@ size_t MediaAudioReader::ReadResampled(int nCount, std::vector<int16_t>& aOut, i
         {
             Close();
             if (pEnd)
+            {
                 *pEnd = true;
+            }
             break;
         }
         nLeft -= Resample(nLeft, aOut, nRate, nChannels);
@@ -340,7 +396,9 @@ std::vector<int16_t> ReadResampledSamples(const CMediaObj& source, int nRate, in
         reader.ReadResampled(std::max(nRate, 1) * 4, aPiece, nRate, nChannels, &bEnd);
         aAll.insert(aAll.end(), aPiece.begin(), aPiece.end());
         if (aPiece.empty())
+        {
             break;
+        }
     }
     return aAll;
 }

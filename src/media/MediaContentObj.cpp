@@ -22,16 +22,22 @@ CMediaContentObj::CMediaContentObj()
 CMediaContentObj::~CMediaContentObj()
 {
     if (CMediaCore* pCore = m_hMediaCore.Get())
+    {
         pCore->m_pOwnerObj = nullptr;
+    }
 }
 
 void CMediaContentObj::AttachMediaCore(CMediaCore* pCore)
 {
     if (CMediaCore* pOld = m_hMediaCore.Get())
+    {
         pOld->m_pOwnerObj = nullptr;
+    }
     m_hMediaCore.Attach(pCore);
     if (pCore)
+    {
         pCore->m_pOwnerObj = this;
+    }
 }
 
 void CMediaContentObj::Reset(bool bReleaseScriptObjects)
@@ -45,7 +51,9 @@ void CMediaContentObj::DeleteContents()
 {
     CContentObj::DeleteContents();
     if (CMediaCore* pCore = m_hMediaCore.Get())
+    {
         pCore->m_pOwnerObj = nullptr;
+    }
     m_hMediaCore.Reset();
 }
 
@@ -80,16 +88,22 @@ void CMediaContentObj::Serialize(CArchive& ar)
     pCore->m_bMono = ReadValue<uint8_t>(ar) != 0;
     pCore->m_bUseLame = ReadValue<uint8_t>(ar) != 0;
     if (auto* pSource = ar.ReadObjectOf<CMediaObj>())
+    {
         pCore->SetMediaObj(pSource);
+    }
 }
 
 bool CMediaContentObj::IsEqual(const CBrivoObj* pOther) const
 {
     if (pOther == this)
+    {
         return true;
+    }
     const auto* pItem = DynamicDowncast<CMediaContentObj>(pOther);
     if (!pItem || !CContentObj::IsEqual(pOther))
+    {
         return false;
+    }
     const CMediaCore* a = m_hMediaCore.Get();
     const CMediaCore* b = pItem->m_hMediaCore.Get();
     return a == b || (a && b && a->IsEqual(b));
@@ -99,20 +113,30 @@ void CMediaContentObj::SetParent(CBrivoObj* pParent)
 {
     CContentObj::SetParent(pParent);
     if (CMediaCore* pCore = m_hMediaCore.Get())
+    {
         pCore->m_pOwnerObj = this;
+    }
 }
 
 bool CMediaContentObj::GetProperty(const QString& strName, CKVValue& value, bool bFlag)
 {
     const CMediaCore* pCore = m_hMediaCore.Get();
     if (strName == u"isSound")
+    {
         value = CKVValue(pCore != nullptr && pCore->HasAudio());
+    }
     else if (strName == u"isVideo")
+    {
         value = CKVValue(pCore != nullptr && pCore->HasVideo());
+    }
     else if (strName == u"filename")
+    {
         value = CKVValue(GetFileName());
+    }
     else
+    {
         return CContentObj::GetProperty(strName, value, bFlag);
+    }
     return true;
 }
 
@@ -150,16 +174,22 @@ QString CMediaContentObj::GetFileName() const
 void CMediaContentObj::SetFileName(const QString& strPath)
 {
     if (CMediaCore* pCore = m_hMediaCore.Get(); pCore && pCore->GetMediaObj())
+    {
         pCore->GetMediaObj()->SetFilePath(strPath);
+    }
 }
 
 bool CMediaContentObj::LoadFromFile(const QString& strPath, int, int)
 {
     if (!m_hMediaCore.Get())
+    {
         AttachMediaCore(new CMediaCore);
+    }
     m_nLastError = OpenMediaFile(*m_hMediaCore.Get(), strPath);
     if (m_nLastError != 0)
+    {
         return false;
+    }
     SetFileName(strPath);
     NameAfterFile(strPath);
     return true;
@@ -168,17 +198,23 @@ bool CMediaContentObj::LoadFromFile(const QString& strPath, int, int)
 void CMediaContentObj::SetMediaCore(const MediaHandle& h)
 {
     if (CMediaCore* pOld = m_hMediaCore.Get())
+    {
         pOld->m_pOwnerObj = nullptr;
+    }
     m_hMediaCore = h;
     if (CMediaCore* pCore = m_hMediaCore.Get())
+    {
         pCore->m_pOwnerObj = this;
+    }
     NameAfterFile(GetFileName());
 }
 
 void CMediaContentObj::NameAfterFile(const QString& strPath)
 {
     if (GetName().isEmpty() && !strPath.isEmpty())
+    {
         SetName(::NameAfterFile(GetParent(), strPath, IDS_MEDIA_NAME_COPY, IDS_MEDIA_NAME_COPY_NUMBER));
+    }
 }
 
 CHasAssetAttributes* CMediaContentObj::GetLinkedCharacter() const

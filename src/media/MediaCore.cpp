@@ -28,7 +28,9 @@ constexpr int kRates[4] = {5512, 11025, 22050, 44100};
 void WriteProfile(const char* pSection, const char* pEntry, int nValue)
 {
     if (QCoreApplication::instance())
+    {
         Profile::WriteInt(pSection, pEntry, nValue);
+    }
 }
 
 int ReadProfile(const char* pSection, const char* pEntry, int nDefault)
@@ -76,7 +78,9 @@ void CMediaCore::ReadProfileDefaults()
     m_bUseLame = false;
     m_nSampleIndex = ReadProfile("Sound", "SampleIndex", 2);
     if (m_nSampleIndex == -1)
+    {
         m_nSampleIndex = 2;
+    }
     m_b2Pass = ReadProfile("Video", "2Pass", 0) != 0;
     m_nQuality = static_cast<uint8_t>(ReadProfile("Video", "Quality", 80));
     m_nQualityMode = static_cast<uint8_t>(ReadProfile("Video", "QualityMode", 4));
@@ -96,8 +100,12 @@ void CMediaCore::ReadProfileDefaults()
 int CMediaCore::GetRateIndex(int nRate)
 {
     for (int i = 0; i < 3; ++i)
+    {
         if (kRates[i] >= nRate)
+        {
             return i;
+        }
+    }
     return 3;
 }
 
@@ -130,21 +138,27 @@ bool CMediaCore::HasNoMedia() const
 int CMediaCore::GetChannels(bool bOutput) const
 {
     if (bOutput)
+    {
         return m_bMono ? 1 : 2;
+    }
     return GetMediaObj() ? GetMediaObj()->GetChannelCount() : 0;
 }
 
 int CMediaCore::GetSampleRate(bool bOutput) const
 {
     if (bOutput)
+    {
         return GetRateForIndex(m_nSampleIndex);
+    }
     return GetMediaObj() ? GetMediaObj()->GetSampleRate() : 0;
 }
 
 int CMediaCore::GetBytesPerSample(bool bOutput) const
 {
     if (bOutput)
+    {
         return m_bSound8Bit ? 1 : 2;
+    }
     return GetMediaObj() ? GetMediaObj()->GetBytesPerSample() : 0;
 }
 
@@ -161,24 +175,34 @@ int CMediaCore::GetAudioByteRate(bool bOutput) const
         return pFormat ? pFormat->m_nBytesPerSecond : 2147483647;
     }
     if (GetSourceAudioFormat() == 0x20 && GetMediaObj())
+    {
         return GetMediaObj()->m_nMP3BitRate / 8;
+    }
     return 2147483647;
 }
 
 bool CMediaCore::CanPassThroughMp3() const
 {
     if (GetSourceAudioFormat() != 0x20)
+    {
         return false;
+    }
     const int nRate = GetSampleRate(false);
     if (std::find(std::begin(kRates), std::end(kRates), nRate) == std::end(kRates))
+    {
         return false;
+    }
     if (GetSampleRate(true) < nRate || GetChannels(true) < GetChannels(false))
+    {
         return false;
+    }
     if (nRate == GetSampleRate(true) && GetChannels(false) == GetChannels(true))
     {
         const int nOut = GetAudioByteRate(true);
         if (nOut != 0 && nOut < GetAudioByteRate(false))
+        {
             return false;
+        }
     }
     return true;
 }
@@ -255,7 +279,9 @@ void CMediaCore::InvalidateSound()
 void CMediaCore::SetCompression(int n)
 {
     if (n == m_nCompression)
+    {
         return;
+    }
     InvalidateSound();
     m_nCompression = n;
     WriteProfile("Sound", "Compression", n);
@@ -264,7 +290,9 @@ void CMediaCore::SetCompression(int n)
 void CMediaCore::SetBitsADPCM(int n)
 {
     if (n == m_nBitsADPCM)
+    {
         return;
+    }
     InvalidateSound();
     m_nBitsADPCM = n;
     WriteProfile("Sound", "BitsADPCM", n);
@@ -273,9 +301,13 @@ void CMediaCore::SetBitsADPCM(int n)
 void CMediaCore::SetSampleIndex(int n)
 {
     if (n == -1)
+    {
         n = 2;
+    }
     if (n == m_nSampleIndex)
+    {
         return;
+    }
     InvalidateSound();
     m_nSampleIndex = n;
     WriteProfile("Sound", "SampleIndex", n);
@@ -284,7 +316,9 @@ void CMediaCore::SetSampleIndex(int n)
 void CMediaCore::SetSound8Bit(bool b)
 {
     if (b == m_bSound8Bit)
+    {
         return;
+    }
     InvalidateSound();
     m_bSound8Bit = b;
     WriteProfile("Sound", "Sound8Bit", b);
@@ -293,7 +327,9 @@ void CMediaCore::SetSound8Bit(bool b)
 void CMediaCore::SetMono(bool b)
 {
     if (b == m_bMono)
+    {
         return;
+    }
     InvalidateSound();
     m_bMono = b;
     WriteProfile("Sound", "Mono", b);
@@ -302,7 +338,9 @@ void CMediaCore::SetMono(bool b)
 void CMediaCore::SetUseLame(bool b)
 {
     if (b == m_bUseLame)
+    {
         return;
+    }
     InvalidateSound();
     m_bUseLame = b;
     WriteProfile("Sound", "UseLame", b);
@@ -311,13 +349,17 @@ void CMediaCore::SetUseLame(bool b)
 void CMediaCore::SetMP3Format(int n)
 {
     if (n == m_nMP3Format)
+    {
         return;
+    }
     m_nMP3Format = n;
     InvalidateSound();
     if (const CACMMP3Format* pFormat = mp3formats::GetMp3Format(n))
     {
         if (QCoreApplication::instance())
+        {
             Profile::WriteString("Sound", "MP3DriverName", pFormat->m_pDriver->m_strName);
+        }
         WriteProfile("Sound", "MP3ByteRate", pFormat->m_nBytesPerSecond);
         WriteProfile("Sound", "MP3Flags", static_cast<int>(pFormat->m_nFlags));
     }
@@ -326,7 +368,9 @@ void CMediaCore::SetMP3Format(int n)
 void CMediaCore::SetQuality(int n)
 {
     if (n == m_nQuality)
+    {
         return;
+    }
     m_nQuality = static_cast<uint8_t>(n);
     WriteProfile("Video", "Quality", n);
 }
@@ -334,7 +378,9 @@ void CMediaCore::SetQuality(int n)
 void CMediaCore::SetQualityMode(int n)
 {
     if (n == m_nQualityMode)
+    {
         return;
+    }
     m_nQualityMode = static_cast<uint8_t>(n);
     WriteProfile("Video", "QualityMode", n);
 }
@@ -342,7 +388,9 @@ void CMediaCore::SetQualityMode(int n)
 void CMediaCore::SetBitRate(int n)
 {
     if (n == m_nBitRate)
+    {
         return;
+    }
     m_nBitRate = n;
     WriteProfile("Video", "BitRate", n);
 }
@@ -350,7 +398,9 @@ void CMediaCore::SetBitRate(int n)
 void CMediaCore::SetDeepMotion(bool b)
 {
     if (b == m_bDeepMotion)
+    {
         return;
+    }
     m_bDeepMotion = b;
     WriteProfile("Video", "DeepMotion", b);
 }
@@ -358,7 +408,9 @@ void CMediaCore::SetDeepMotion(bool b)
 void CMediaCore::Set2Pass(bool b)
 {
     if (b == m_b2Pass)
+    {
         return;
+    }
     WriteProfile("Video", "2Pass", b);
     m_b2Pass = b;
 }
@@ -366,7 +418,9 @@ void CMediaCore::Set2Pass(bool b)
 void CMediaCore::SetStreams(int n)
 {
     if (n == m_nStreams)
+    {
         return;
+    }
     m_nStreams = static_cast<uint8_t>(n);
     InvalidateSound();
 }
@@ -397,7 +451,9 @@ void CMediaCore::CheckMp3Format()
     const CACMMP3Format* pFormat = mp3formats::GetMp3Format(m_nMP3Format);
     if (!pFormat ||
         (pFormat->m_nSampleRate == GetSampleRate(true) && pFormat->m_nChannels == GetChannels(true)))
+    {
         return;
+    }
     if (CanPassThroughMp3())
     {
         m_nMP3Format = -1;
@@ -405,7 +461,9 @@ void CMediaCore::CheckMp3Format()
     }
     auto& a = CodecReview();
     if (std::find(a.begin(), a.end(), this) == a.end())
+    {
         a.push_back(this);
+    }
 }
 
 // ---- Copy and comparison ----
@@ -414,7 +472,9 @@ void CMediaCore::CopyFrom(const CChild* pOther)
 {
     const CMediaCore* p = DynamicDowncast<CMediaCore>(pOther);
     if (!p || p == this)
+    {
         return;
+    }
     CCharacter::CopyFrom(pOther);
     m_nCharacterId = p->m_nCharacterId;
     m_hMediaObj = p->m_hMediaObj;
@@ -473,7 +533,9 @@ bool CMediaCore::IsEqual(const CChild* pOther) const
 {
     const CMediaCore* p = DynamicDowncast<CMediaCore>(pOther);
     if (!p || !CCharacter::IsEqual(pOther))
+    {
         return false;
+    }
     const CMediaObj* a = GetMediaObj();
     const CMediaObj* b = p->GetMediaObj();
     const bool bSameSource =
@@ -525,14 +587,20 @@ void CMediaCore::Serialize(CArchive& ar)
     ar >> nStored;
     const unsigned v = CheckSchemaVersion(ar, nStored, kSchema);
     if (CBrivoObj* pDocument = DynamicDowncast<CBrivoObj>(ar.m_pDocument))
+    {
         m_pOwnerObj = pDocument;
+    }
     LoadSource(ar);
     ar >> m_nCompression >> m_nBitsADPCM >> m_nSampleIndex;
     if (m_nSampleIndex < 0)
+    {
         m_nSampleIndex = 2;
+    }
     // MP3 is never written at 5512 Hz.
     if (m_nSampleIndex == 0 && m_nCompression == COMPRESSION_MP3)
+    {
         m_nSampleIndex = 1;
+    }
     ar >> m_bSound8Bit;
     int32_t nByteRate = 0, nFlags = -1;
     QString strDriver;
@@ -548,15 +616,19 @@ void CMediaCore::Serialize(CArchive& ar)
     ar >> m_bMono;
     m_nMP3Format = -1;
     if (v >= 11)
+    {
         m_nMP3Format =
             mp3formats::FindMp3FormatByText(strDriver, static_cast<uint32_t>(nFlags), nByteRate,
                                             GetRateIndex(GetSampleRate(true)) + 1, GetChannels(true));
+    }
     ar >> m_bUseLame >> m_nStreams >> m_nVideoCodec;
     const CACMMP3Format* pFormat = mp3formats::GetMp3Format(m_nMP3Format);
     if (!pFormat || pFormat->m_nSampleRate != GetSampleRate(true) ||
         pFormat->m_nChannels != GetChannels(true))
+    {
         m_nMP3Format = mp3formats::FindBestMp3Format(GetSampleRate(true), GetChannels(true), nByteRate,
                                                      strDriver, static_cast<uint32_t>(nFlags));
+    }
     CheckMp3Format();
     if (v <= 6)
     {
@@ -573,15 +645,23 @@ void CMediaCore::Serialize(CArchive& ar)
     ar >> m_nEncoderLevel >> m_bDeepMotion;
     m_b2Pass = false;
     if (v >= 13)
+    {
         ar >> m_b2Pass;
+    }
     if (v >= 6)
+    {
         ar >> m_bWidthInPixels >> m_bHeightInPixels >> m_nStageWidth >> m_nStageHeight >> m_bLockStageAspect;
+    }
     if (v >= 12)
+    {
         ar >> m_nFrameWidthPercent >> m_nFrameHeightPercent >> m_bLockFrameAspect;
+    }
     m_nNavigationMode = 0;
     m_dNavigationInterval = 0.0;
     if (v >= 9)
+    {
         ar >> m_nNavigationMode >> m_dNavigationInterval;
+    }
     if (v >= 2)
     {
         ar >> m_nQualityMode;
@@ -609,9 +689,13 @@ void CMediaCore::Serialize(CArchive& ar)
     ar >> nBackground;
     m_crBackground = static_cast<uint32_t>(nBackground);
     if (v >= 4)
+    {
         ar >> m_strReserved;
+    }
     if (v >= 3)
+    {
         m_id.Serialize(ar);
+    }
     ClearSoundTagCache();
     m_nOutputKind = kCharacterKind;
 }

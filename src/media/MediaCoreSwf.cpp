@@ -25,8 +25,12 @@ std::vector<uint8_t> CollectMp3Frames(const CMediaObj& source, int32_t* pSamples
 {
     std::vector<uint8_t> aAll, aFrames;
     for (const CFLVTag* pTag : source.m_aAudioTags)
+    {
         if (pTag && pTag->m_data.GetSize())
+        {
             aAll.insert(aAll.end(), pTag->m_data.GetData(), pTag->m_data.GetData() + pTag->m_data.GetSize());
+        }
+    }
     *pSamples = 0;
     size_t i = 0;
     while (i + 4 <= aAll.size())
@@ -38,7 +42,9 @@ std::vector<uint8_t> CollectMp3Frames(const CMediaObj& source, int32_t* pSamples
         }
         MpegAudioFrameHeader h;
         if (!h.Parse(Mp3HeaderWord(&aAll[i])) || i + size_t(h.GetFrameBytes()) > aAll.size())
+        {
             break;
+        }
         aFrames.insert(aFrames.end(), aAll.begin() + static_cast<ptrdiff_t>(i),
                        aAll.begin() + static_cast<ptrdiff_t>(i + size_t(h.GetFrameBytes())));
         *pSamples += h.GetSamplesPerFrame();
@@ -51,14 +57,18 @@ std::vector<uint8_t> CollectMp3Frames(const CMediaObj& source, int32_t* pSamples
 void CMediaCore::WriteToSwf(CSwf& swf)
 {
     if (!HasVideo() && HasAudio())
+    {
         WriteSound(swf, QString());
+    }
 }
 
 void CMediaCore::WriteSound(CSwf& swf, const QString& /*strName*/)
 {
     CMediaObj* pSource = GetMediaObj();
     if (!pSource || !pSource->HasSoundStream())
+    {
         return;
+    }
     const int nSegment = swf.GetCurrentSegment();
     const int nFrameKey = swf.GetCurrentFrameKey();
     swf.SelectSegmentForKind(GetOutputKind(), nFrameKey);
@@ -101,7 +111,9 @@ void WriteMp3Frames(CSwf& swf, const std::vector<int16_t>& aSamples, int nRate, 
     const int nKbps = CMp3Encoder::KbpsForFormat(nMP3Format, nRate, nChannels);
     CMp3Encoder encoder;
     if (!encoder.Open(nRate, nChannels, nKbps))
+    {
         return;
+    }
     constexpr int kMp3ChunkFrames = 73728;
     const int nFrames = static_cast<int>(aSamples.size() / static_cast<size_t>(nChannels));
     bool bSeekWritten = false;
@@ -112,7 +124,9 @@ void WriteMp3Frames(CSwf& swf, const std::vector<int16_t>& aSamples, int nRate, 
         aBytes.clear();
         encoder.Encode(aSamples.data() + static_cast<size_t>(nStart) * nChannels, n, aBytes);
         if (nStart + kMp3ChunkFrames >= nFrames)
+        {
             encoder.Finish(aBytes);
+        }
         if (!bSeekWritten && !aBytes.empty())
         {
             swf.WriteU16(static_cast<uint16_t>(MeasureMp3Latency(nRate, nChannels, nKbps)));
@@ -120,7 +134,9 @@ void WriteMp3Frames(CSwf& swf, const std::vector<int16_t>& aSamples, int nRate, 
         }
         swf.WriteBytes(aBytes.data(), aBytes.size());
         if (nFrames == 0)
+        {
             break;
+        }
     }
 }
 } // namespace
@@ -139,7 +155,9 @@ void GetSwfSoundFormat(const CMediaCore& core, int* pnFormat, int* pnRateCode)
     // MP3 in SWF has no 5.5 kHz rate.
     int nRateIndex = core.m_nSampleIndex;
     if (*pnFormat == 2 && nRateIndex <= 0)
+    {
         nRateIndex = 1;
+    }
     *pnRateCode = CMediaCore::GetRateIndex(CMediaCore::GetRateForIndex(nRateIndex));
 }
 
@@ -173,9 +191,13 @@ void CMediaCore::WriteEncodedSound(CSwf& swf, const CMediaObj& source)
             for (int i = 0; i < n * nChannels; ++i)
             {
                 if (b8Bit)
+                {
                     swf.WriteU8(static_cast<uint32_t>((p[i] + 32768) >> 8));
+                }
                 else
+                {
                     swf.WriteU16(static_cast<uint16_t>(p[i]));
+                }
             }
             m_nSampleCount += n;
         }

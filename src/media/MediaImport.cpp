@@ -39,7 +39,9 @@ bool ReadWholeFile(const QString& strPath, std::vector<uint8_t>& aBytes)
 {
     QFile file(strPath);
     if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileBytes)
+    {
         return false;
+    }
     aBytes.resize(static_cast<size_t>(file.size()));
     return aBytes.empty() || file.read(reinterpret_cast<char*>(aBytes.data()), file.size()) == file.size();
 }
@@ -49,7 +51,9 @@ size_t Id3v2Length(const uint8_t* p, size_t n)
 {
     if (n < 10 || std::memcmp(p, "ID3", 3) != 0 || p[3] == 0xFF || p[4] == 0xFF ||
         ((p[6] | p[7] | p[8] | p[9]) & 0x80))
+    {
         return 0;
+    }
     const size_t nBody = (size_t(p[6]) << 21) | (size_t(p[7]) << 14) | (size_t(p[8]) << 7) | size_t(p[9]);
     return 10 + nBody + ((p[5] & 0x10) ? 10 : 0);
 }
@@ -62,7 +66,9 @@ bool ParseAt(const uint8_t* pData, size_t nSize, size_t nAt, MpegAudioFrameHeade
 void PutLE(std::vector<uint8_t>& a, size_t nAt, uint32_t n, int nBytes)
 {
     for (int i = 0; i < nBytes; ++i)
+    {
         a[nAt + i] = static_cast<uint8_t>(n >> (8 * i));
+    }
 }
 
 CMediaTypeObj::Guid FourccGuid(const char* pFourcc)
@@ -102,7 +108,9 @@ void VideoFrameSize(const CFLVTag& tag, int& nWidth, int& nHeight)
         return;
     }
     if ((tag.m_nFlags & 0x0F) != 2 || n < 5)
+    {
         return;
+    }
     // 17-bit start code, 5-bit version, 8-bit temporal reference, then the 3-bit picture size.
     static const int kSizes[5][2] = {{352, 288}, {176, 144}, {128, 96}, {320, 240}, {160, 120}};
     const int nCode = bits(30, 3);
@@ -131,20 +139,26 @@ int64_t FindFirstMp3Frame(const uint8_t* pData, size_t nSize)
     while (size_t nTag = Id3v2Length(pData + nAt, nSize - nAt))
     {
         if (nTag > nSize - nAt)
+        {
             return -1;
+        }
         nAt += nTag;
     }
     MpegAudioFrameHeader h, next;
     for (; nAt + 4 <= nSize; ++nAt)
     {
         if (!ParseAt(pData, nSize, nAt, h))
+        {
             continue;
+        }
         // A sync word inside other data is taken only when the next frame follows it, or the file ends
         // (or its ID3v1 tag begins) where the frame does.
         const size_t nNext = nAt + static_cast<size_t>(h.GetFrameBytes());
         if (ParseAt(pData, nSize, nNext, next) || nNext + 4 > nSize ||
             (nNext + 3 <= nSize && std::memcmp(pData + nNext, "TAG", 3) == 0))
+        {
             return static_cast<int64_t>(nAt);
+        }
     }
     return -1;
 }
@@ -162,7 +176,9 @@ int64_t FlvAudioTagSampleCount(const uint8_t* pData, size_t nSize, uint8_t nFlag
         // Two bits of code size, then blocks of 4,096 samples: per channel a 16-bit first sample and a
         // 6-bit step index, then codes for the other 4,095.
         if (nSize < 1)
+        {
             return 0;
+        }
         const int64_t nBits = int64_t(nSize) * 8 - 2;
         const int64_t nCode = (pData[0] >> 6) + 2;
         const int64_t nHead = 22 * nChannels, nBlock = nHead + 4095 * nChannels * nCode;
@@ -174,7 +190,9 @@ int64_t FlvAudioTagSampleCount(const uint8_t* pData, size_t nSize, uint8_t nFlag
         int64_t nSamples = 0;
         MpegAudioFrameHeader h;
         for (size_t nAt = 0; ParseAt(pData, nSize, nAt, h); nAt += static_cast<size_t>(h.GetFrameBytes()))
+        {
             nSamples += h.GetSamplesPerFrame();
+        }
         return nSamples;
     }
     default:
@@ -231,23 +249,35 @@ int CMediaObj::Open(const QString& strPath, bool bIncludeVideo)
     static const QStringList kMovies = {"png", "mov", "qt", "moov", "avi"};
     int nResult = IDS_FILE_NOT_SUPPORTED;
     if (kMovies.contains(strExt))
+    {
         nResult = OpenMovie(strPath, bIncludeVideo);
+    }
     else if (strExt == "flv")
+    {
         nResult = ReadFLV(strPath, bIncludeVideo);
+    }
     else if (strExt == "mp3")
     {
         int nRate = 0, nBitRate = 0, nChannels = 0, nFrameBits = 0;
         double dMilliseconds = 0;
         if (ReadMP3Info(strPath, nRate, nBitRate, nChannels, nFrameBits, dMilliseconds))
+        {
             nResult = ReadMP3File(strPath);
+        }
     }
     // Whatever another road could not read, FFmpeg gets to try: WAV files come this way on purpose.
     if (nResult != 0 && nResult != IDS_FLV_CODEC_QUESTION && !kMovies.contains(strExt))
+    {
         nResult = OpenMovie(strPath, bIncludeVideo);
+    }
     if (nResult == 0)
+    {
         m_strPath = strPath;
+    }
     else
+    {
         Reset();
+    }
     return nResult;
 }
 
@@ -258,7 +288,9 @@ bool CMediaObj::ReadMP3Info(const QString& strPath, int& nSampleRate, int& nBitR
     dMilliseconds = 0;
     std::vector<uint8_t> aBytes;
     if (!ReadWholeFile(strPath, aBytes))
+    {
         return false;
+    }
     MpegAudioFrameHeader h;
     for (size_t nAt = 0; ParseAt(aBytes.data(), aBytes.size(), nAt, h); nAt += size_t(h.GetFrameBytes()))
     {
@@ -286,10 +318,14 @@ int CMediaObj::ReadMP3File(const QString& strPath)
 {
     std::vector<uint8_t> aBytes;
     if (!ReadWholeFile(strPath, aBytes))
+    {
         return IDS_FILE_NOT_SUPPORTED;
+    }
     const int64_t nFirst = FindFirstMp3Frame(aBytes.data(), aBytes.size());
     if (nFirst < 0)
+    {
         return IDS_FILE_NOT_SUPPORTED;
+    }
     MpegAudioFrameHeader first, h;
     ParseAt(aBytes.data(), aBytes.size(), size_t(nFirst), first);
     // Whole frames from the first to the first bytes that are no frame header (an ID3v1 tag, junk, or
@@ -305,7 +341,9 @@ int CMediaObj::ReadMP3File(const QString& strPath)
         nSamples += h.GetSamplesPerFrame();
     }
     if (dMilliseconds <= 0 || nEnd == size_t(nFirst))
+    {
         return IDS_MP3_FILE_EMPTY;
+    }
     Reset();
     m_nMP3SampleRate = first.sampleRate;
     m_nMP3BitRate = first.bitrate;
@@ -326,19 +364,25 @@ int CMediaObj::ReadFLV(const QString& strPath, bool bIncludeVideo)
 {
     std::vector<uint8_t> aBytes;
     if (!ReadWholeFile(strPath, aBytes) || aBytes.size() < 9 || std::memcmp(aBytes.data(), "FLV", 3) != 0)
+    {
         return IDS_FILE_NOT_SUPPORTED;
+    }
     const uint8_t* p = aBytes.data();
     const size_t n = aBytes.size();
     auto be = [&](size_t nAt, int nBytes)
     {
         uint32_t v = 0;
         for (int i = 0; i < nBytes; ++i)
+        {
             v = (v << 8) | p[nAt + i];
+        }
         return v;
     };
     size_t nAt = be(5, 4);
     if (nAt > n || n - nAt < 4)
+    {
         return IDS_FILE_NOT_SUPPORTED;
+    }
     nAt += 4;
     Reset();
     m_nLargestAudioTag = m_nLargestVideoTag = 0;
@@ -353,11 +397,17 @@ int CMediaObj::ReadFLV(const QString& strPath, bool bIncludeVideo)
         auto* pTag = new CFLVTag(nDataSize > 1 ? nDataSize - 1 : 0);
         const bool bKeep = (bAudio || bVideo) && nDataSize > 1;
         if (bKeep)
+        {
             (bAudio ? m_aAudioTags : m_aVideoTags).push_back(pTag);
+        }
         if (bKeep && bAudio)
+        {
             m_nLargestAudioTag = std::max<int32_t>(m_nLargestAudioTag, int32_t(nDataSize));
+        }
         if (bKeep && bVideo)
+        {
             m_nLargestVideoTag = std::max<int32_t>(m_nLargestVideoTag, int32_t(nDataSize));
+        }
         bool bShort = n - nAt < 8;
         if (!bShort)
         {
@@ -368,21 +418,31 @@ int CMediaObj::ReadFLV(const QString& strPath, bool bIncludeVideo)
         if (!bShort && bVideo && (pTag->m_nFlags & 0x0F) > 3)
         {
             if (!bKeep)
+            {
                 delete pTag;
+            }
             return IDS_FLV_CODEC_QUESTION;
         }
         const size_t nBody = nDataSize > 1 ? nDataSize - 1 : 0;
         const size_t nHave = bShort ? 0 : std::min(nBody, n - nAt);
         if (nHave && bKeep)
+        {
             std::memcpy(pTag->m_data.GetWritableData(), p + nAt, nHave);
+        }
         nAt += nHave;
         // PCM in machine order is PCM little-endian on every machine we run on.
         if (bKeep && bAudio && (pTag->m_nFlags & 0xF0) == 0)
+        {
             pTag->m_nFlags |= 0x30;
+        }
         if (!bKeep)
+        {
             delete pTag;
+        }
         if (bShort || nHave < nBody || n - nAt < 4)
+        {
             break;
+        }
         nAt += 4;
     }
     if (!m_aVideoTags.empty())
@@ -402,8 +462,10 @@ int CMediaObj::ReadFLV(const QString& strPath, bool bIncludeVideo)
         const int nChannels = (first.m_nFlags & 1) ? 2 : 1, nBytes = (first.m_nFlags & 2) ? 2 : 1;
         int64_t nLargest = 0;
         for (const CFLVTag* pTag : m_aAudioTags)
+        {
             nLargest = std::max(nLargest, FlvAudioTagSampleCount(pTag->m_data.GetData(),
                                                                  pTag->m_data.GetSize(), pTag->m_nFlags));
+        }
         const CFLVTag& last = *m_aAudioTags.back();
         m_dAudioDuration =
             last.m_dTime +
@@ -453,32 +515,44 @@ bool DecodeWithFfmpeg(const QString& strPath, std::vector<uint8_t>& aPcm, int& n
     if (!r.pPacket || !r.pFrame ||
         avformat_open_input(&r.pFormat, QFile::encodeName(strPath).constData(), nullptr, nullptr) < 0 ||
         avformat_find_stream_info(r.pFormat, nullptr) < 0)
+    {
         return false;
+    }
     const AVCodec* pDecoder = nullptr;
     const int nStream = av_find_best_stream(r.pFormat, AVMEDIA_TYPE_AUDIO, -1, -1, &pDecoder, 0);
     if (nStream < 0 || !pDecoder)
+    {
         return false;
+    }
     const AVCodecParameters* pPar = r.pFormat->streams[nStream]->codecpar;
     // MP3 is read by our own road, which keeps its frames; what ends here is MP3 our decoder cannot play
     // (free format, Layers I and II), and a movie made of it would be silent.
     if (pPar->codec_id == AV_CODEC_ID_MP3 || pPar->codec_id == AV_CODEC_ID_MP2 ||
         pPar->codec_id == AV_CODEC_ID_MP1)
+    {
         return false;
+    }
     r.pCodec = avcodec_alloc_context3(pDecoder);
     if (!r.pCodec || avcodec_parameters_to_context(r.pCodec, pPar) < 0 ||
         avcodec_open2(r.pCodec, pDecoder, nullptr) < 0)
+    {
         return false;
+    }
     const int nInRate = r.pCodec->sample_rate;
     const int nInChannels = r.pCodec->ch_layout.nb_channels;
     if (nInRate <= 0 || nInChannels <= 0)
+    {
         return false;
+    }
     nRate = kRates[3];
     for (int nFlvRate : kRates)
+    {
         if (nFlvRate >= nInRate)
         {
             nRate = nFlvRate;
             break;
         }
+    }
     nChannels = std::min(nInChannels, 2);
     const bool b8Bit = r.pCodec->sample_fmt == AV_SAMPLE_FMT_U8 || r.pCodec->sample_fmt == AV_SAMPLE_FMT_U8P;
     nBytesPerSample = b8Bit ? 1 : 2;
@@ -489,16 +563,22 @@ bool DecodeWithFfmpeg(const QString& strPath, std::vector<uint8_t>& aPcm, int& n
                             &r.pCodec->ch_layout, r.pCodec->sample_fmt, nInRate, 0, nullptr);
     av_channel_layout_uninit(&outLayout);
     if (nSwr < 0 || swr_init(r.pResampler) < 0)
+    {
         return false;
+    }
     const size_t nFrameBytes = size_t(nChannels) * size_t(nBytesPerSample);
     auto convert = [&](const uint8_t** ppIn, int nIn)
     {
         const int nRoom = swr_get_out_samples(r.pResampler, nIn);
         if (nRoom <= 0)
+        {
             return nRoom == 0;
+        }
         const size_t nOld = aPcm.size();
         if (nOld + size_t(nRoom) * nFrameBytes > size_t(kMaxFileBytes))
+        {
             return false;
+        }
         aPcm.resize(nOld + size_t(nRoom) * nFrameBytes);
         uint8_t* pOut = aPcm.data() + nOld;
         const int nGot = swr_convert(r.pResampler, &pOut, nRoom, ppIn, nIn);
@@ -513,7 +593,9 @@ bool DecodeWithFfmpeg(const QString& strPath, std::vector<uint8_t>& aPcm, int& n
                 convert(const_cast<const uint8_t**>(r.pFrame->extended_data), r.pFrame->nb_samples);
             av_frame_unref(r.pFrame);
             if (!bOk)
+            {
                 return false;
+            }
         }
         return true;
     };
@@ -521,14 +603,20 @@ bool DecodeWithFfmpeg(const QString& strPath, std::vector<uint8_t>& aPcm, int& n
     {
         // A damaged packet is left out, as a player would; the rest of the sound still counts.
         if (r.pPacket->stream_index == nStream)
+        {
             avcodec_send_packet(r.pCodec, r.pPacket);
+        }
         av_packet_unref(r.pPacket);
         if (!drain())
+        {
             return false;
+        }
     }
     avcodec_send_packet(r.pCodec, nullptr);
     if (!drain() || !convert(nullptr, 0))
+    {
         return false;
+    }
     return !aPcm.empty();
 }
 
@@ -541,7 +629,9 @@ int ReadDecodedMovie(CMediaObj& media, const QString& strPath, bool bIncludeVide
         SImportedVideo video;
         const int nVideo = ImportMovieVideo(strPath, video);
         if (nVideo == IDS_IMPORT_ABORTED_ERROR)
+        {
             return nVideo;
+        }
         if (nVideo == 0)
         {
             media.m_aVideoTags = std::move(video.aTags);
@@ -554,7 +644,9 @@ int ReadDecodedMovie(CMediaObj& media, const QString& strPath, bool bIncludeVide
     std::vector<uint8_t> aPcm;
     int nRate = 0, nChannels = 0, nBytesPerSample = 0;
     if (!DecodeWithFfmpeg(strPath, aPcm, nRate, nChannels, nBytesPerSample))
+    {
         return media.m_aVideoTags.empty() ? IDS_FILE_NOT_SUPPORTED : 0;
+    }
     // One tag a second, as a capture would deliver them, and each well inside an FLV tag's 24-bit size.
     const size_t nFrameBytes = size_t(nChannels) * size_t(nBytesPerSample);
     const size_t nTagBytes = size_t(nRate) * nFrameBytes;
@@ -581,7 +673,9 @@ int CMediaObj::OpenMovie(const QString& strPath, bool bIncludeVideo)
     static const QStringList kSequencerKinds = {"avi", "mpg", "mpeg", "asx", "asf", "wmv", "mov"};
     int nResult = IDS_FILE_NOT_SUPPORTED;
     if (kSequencerKinds.contains(QFileInfo(strPath).suffix().toLower()))
+    {
         nResult = OpenWithSequencer(strPath, true);
+    }
     else
     {
         Reset();
@@ -592,7 +686,9 @@ int CMediaObj::OpenMovie(const QString& strPath, bool bIncludeVideo)
 #endif
     }
     if ((!m_aRawSource.empty() || !m_aVideoTags.empty()) && std::abs(m_dVideoDuration) < 1e-10)
+    {
         m_dVideoDuration = 0.001;
+    }
     return nResult;
 }
 
@@ -608,18 +704,26 @@ int CMediaObj::OpenWithSequencer(const QString& strPath, bool bExpectVideo)
     {
         if (!bPicture || picture.nWidth < 2 || picture.nHeight < 2 || picture.nWidth > 20000 ||
             picture.nHeight > 20000)
+        {
             return IDS_FILE_NOT_SUPPORTED;
+        }
         // A file whose header reads but whose pictures do not is damaged: it is refused now rather than
         // giving an empty video later.
         std::vector<uint8_t> aFirst(picture.nSizeImage);
         if (sequencer.ReadFrame(0, aFirst.data(), aFirst.size()) != 0)
+        {
             return IDS_FILE_NOT_SUPPORTED;
+        }
     }
     else if (!pSound)
+    {
         return IDS_FILE_NOT_SUPPORTED;
+    }
     std::vector<uint8_t> aBytes;
     if (!ReadWholeFile(strPath, aBytes) || aBytes.empty())
+    {
         return IDS_FILE_NOT_SUPPORTED;
+    }
     if (bPicture)
     {
         m_nRawWidth = picture.nWidth;
@@ -659,7 +763,9 @@ SMediaImport ImportWith(const QString& strPath, Read read)
         result.pMedia = std::move(pMedia);
     }
     else
+    {
         result.nErrorId = static_cast<unsigned>(nResult);
+    }
     return result;
 }
 } // namespace
@@ -689,7 +795,9 @@ unsigned OpenMediaFile(CMediaCore& core, const QString& strPath, bool bIncludeVi
     SMediaImport result =
         ImportWith(strPath, [&](CMediaObj& media) { return media.Open(strPath, bIncludeVideo); });
     if (!result)
+    {
         return result.nErrorId;
+    }
     result.pMedia->SetFilePath(strPath);
     core.SetMediaObj(result.pMedia.release());
     const CMediaObj* pSource = core.GetMediaObj();
@@ -703,7 +811,9 @@ unsigned OpenMediaFile(CMediaCore& core, const QString& strPath, bool bIncludeVi
     core.m_bLockFrameAspect = 1;
     core.m_nCompression = CMediaCore::COMPRESSION_MP3;
     if (core.m_nSampleIndex == 0)
+    {
         core.m_nSampleIndex = 1;
+    }
     core.m_bUseLame = false;
     core.m_nMP3Format = mp3formats::FindBestMp3Format(
         core.GetSampleRate(true), core.GetChannels(true),

@@ -19,7 +19,9 @@ template <typename T>
 void DeleteAll(std::vector<T*>& a)
 {
     for (T* p : a)
+    {
         delete p;
+    }
     a.clear();
 }
 
@@ -28,7 +30,9 @@ void CopyAll(std::vector<T*>& to, const std::vector<T*>& from)
 {
     DeleteAll(to);
     for (const T* p : from)
+    {
         to.push_back(p ? new T(*p) : nullptr);
+    }
 }
 
 template <typename T>
@@ -74,7 +78,9 @@ void CMediaObj::Reset()
 void CMediaObj::CopyFrom(const CMediaObj& other)
 {
     if (&other == this)
+    {
         return;
+    }
     Reset();
     m_dAudioDuration = other.m_dAudioDuration;
     m_dVideoDuration = other.m_dVideoDuration;
@@ -125,7 +131,9 @@ void CMediaObj::CopyFrom(const CMediaObj& other)
 bool CMediaObj::IsSameMedia(const CMediaObj& other) const
 {
     if (&other == this)
+    {
         return true;
+    }
     return SameObjects(m_aVideoTags, other.m_aVideoTags) && SameObjects(m_aAudioTags, other.m_aAudioTags) &&
            m_aRawSource == other.m_aRawSource && m_nRawWidth == other.m_nRawWidth &&
            m_nRawHeight == other.m_nRawHeight && m_nRawBitsPerPixel == other.m_nRawBitsPerPixel &&
@@ -154,43 +162,61 @@ bool CMediaObj::HasVideoStream() const
 int CMediaObj::GetSampleRate() const
 {
     if (!m_aRawSource.empty())
+    {
         return m_nRawSampleRate;
+    }
     if (m_aAudioTags.empty() || !m_aAudioTags[0])
+    {
         return 0;
+    }
     if (GetAudioFormat() == 0x20 && m_nMP3SampleRate > 0)
+    {
         return m_nMP3SampleRate;
+    }
     return FlvRateOfCode(m_aAudioTags[0]->m_nFlags >> 2);
 }
 
 int CMediaObj::GetChannelCount() const
 {
     if (!m_aRawSource.empty())
+    {
         return m_nRawChannels;
+    }
     if (m_aAudioTags.empty() || !m_aAudioTags[0])
+    {
         return 0;
+    }
     return (m_aAudioTags[0]->m_nFlags & 1) ? 2 : 1;
 }
 
 int CMediaObj::GetBytesPerSample() const
 {
     if (!m_aRawSource.empty())
+    {
         return m_nRawBytesPerSample;
+    }
     if (m_aAudioTags.empty() || !m_aAudioTags[0])
+    {
         return 0;
+    }
     return (m_aAudioTags[0]->m_nFlags & 2) ? 2 : 1;
 }
 
 int CMediaObj::GetAudioFormat() const
 {
     if (m_aAudioTags.empty() || !m_aAudioTags[0])
+    {
         return 0x30;
+    }
     return m_aAudioTags[0]->m_nFlags & 0xF0;
 }
 
 int CMediaObj::GetFirstMP3BitRate() const
 {
     if (GetAudioFormat() != 0x20 || m_aAudioTags[0]->m_data.GetSize() < 4)
+    {
         return 0;
+    }
     MpegAudioFrameHeader h;
     return h.Parse(Mp3HeaderWord(m_aAudioTags[0]->m_data.GetData())) ? h.bitrate : 0;
 }
@@ -198,7 +224,9 @@ int CMediaObj::GetFirstMP3BitRate() const
 int CMediaObj::GetFirstMP3FrameBytes() const
 {
     if (GetAudioFormat() != 0x20 || m_aAudioTags[0]->m_data.GetSize() < 4)
+    {
         return 0;
+    }
     MpegAudioFrameHeader h;
     return h.Parse(Mp3HeaderWord(m_aAudioTags[0]->m_data.GetData())) ? h.GetFrameBytes() : 0;
 }
@@ -242,7 +270,9 @@ void CMediaObj::RefuseSharedElements()
         for (auto*& p : a)
         {
             if (!p)
+            {
                 continue;
+            }
             if (!aSeen.insert(p).second)
             {
                 p = nullptr;
@@ -256,7 +286,9 @@ void CMediaObj::RefuseSharedElements()
     check(m_aVideoTypes);
     check(m_aAudioTypes);
     if (bShared)
+    {
         throw CArchiveException(CArchiveException::badIndex, "a media element is stored twice");
+    }
 }
 
 void CMediaObj::AdoptTagDescriptions()
@@ -264,9 +296,15 @@ void CMediaObj::AdoptTagDescriptions()
     // The per-tag lists refer to the description list; a damaged file may name one that is not in it,
     // and then the object still has to own it.
     for (auto* pList : {&m_aVideoDescriptions, &m_aAudioDescriptions})
+    {
         for (CSampleDescriptionObj* p : *pList)
+        {
             if (p && std::find(m_aDescriptions.begin(), m_aDescriptions.end(), p) == m_aDescriptions.end())
+            {
                 m_aDescriptions.push_back(p);
+            }
+        }
+    }
 }
 
 void CMediaObj::LoadDurations(CArchive& ar, unsigned nVersion)
@@ -290,29 +328,45 @@ void CMediaObj::LoadDurations(CArchive& ar, unsigned nVersion)
     // Older records kept no frame rate: it follows from the video tags.
     const size_t n = m_aVideoTags.size();
     if (n == 1 && m_dVideoDuration > 0)
+    {
         m_dFrameRate = 1.0 / m_dVideoDuration;
+    }
     else if (n > 1 && m_aVideoTags.back() && m_aVideoTags.back()->m_dTime > 0)
+    {
         m_dFrameRate = double(n - 1) / m_aVideoTags.back()->m_dTime;
+    }
     else
+    {
         m_dFrameRate = 0.0;
+    }
 }
 
 void CMediaObj::Serialize(CArchive& ar)
 {
     const uint8_t nVersion = ExchangeSchemaByte(ar, kSchema);
     if (!ar.IsStoring())
+    {
         Reset();
+    }
     // The thumbnail and waveform travel only with in-memory copies, which this record is not used for yet.
     if (ar.IsStoring())
+    {
         ar << m_strPath;
+    }
     else
+    {
         ar >> m_strPath;
+    }
     SerializeObjectArray(ar, m_aVideoTags);
     if (!ar.IsStoring())
+    {
         RefuseSharedElements();
+    }
     SerializeObjectArray(ar, m_aAudioTags);
     if (!ar.IsStoring())
+    {
         RefuseSharedElements();
+    }
     if (ar.IsStoring())
     {
         WriteByteArray(ar, m_aRawSource);
@@ -322,17 +376,25 @@ void CMediaObj::Serialize(CArchive& ar)
     else
     {
         if (nVersion >= 7)
+        {
             ReadByteArray(ar, m_aRawSource);
+        }
         if (nVersion >= 8)
+        {
             ar >> m_nRawBitsPerPixel >> m_nRawSampleRate >> m_nRawChannels >> m_nRawBytesPerSample >>
                 m_bRawHasAudio >> m_nRawWidth >> m_nRawHeight >> m_nRawBitsPerPixel;
+        }
     }
     SerializeObjectArray(ar, m_aDescriptions);
     if (!ar.IsStoring())
+    {
         RefuseSharedElements();
+    }
     SerializeObjectArray(ar, m_aVideoDescriptions);
     if (!ar.IsStoring())
+    {
         AdoptTagDescriptions();
+    }
     SerializeObjectArray(ar, m_aAudioDescriptions);
     if (!ar.IsStoring())
     {
@@ -350,7 +412,9 @@ void CMediaObj::Serialize(CArchive& ar)
     {
         ar << m_nVideoHandler << static_cast<uint32_t>(m_aPaletteChanges.size());
         for (auto& a : m_aPaletteChanges)
+        {
             SerializeMediaBlock(ar, a);
+        }
         WriteInt32Array(ar, m_aPaletteFrames);
         ar << m_nMP3SampleRate << m_nMP3BitRate << m_nMP3FrameBytes;
     }
@@ -358,15 +422,21 @@ void CMediaObj::Serialize(CArchive& ar)
     {
         ar >> m_nVideoHandler;
         if (m_aVideoFormat.empty() && m_aAudioFormat.empty())
+        {
             m_nVideoHandler = 0;
+        }
         uint32_t nChanges = 0;
         ar >> nChanges;
         // Each change takes at least its 4-byte length.
         if (nChanges > ar.GetRemaining() / 4)
+        {
             throw CArchiveException(CArchiveException::endOfFile, "palette change count beyond the record");
+        }
         m_aPaletteChanges.resize(nChanges);
         for (auto& a : m_aPaletteChanges)
+        {
             SerializeMediaBlock(ar, a);
+        }
         ReadInt32Array(ar, m_aPaletteFrames);
         ar >> m_nMP3SampleRate;
         if (nVersion >= 6)
@@ -381,10 +451,14 @@ void CMediaObj::Serialize(CArchive& ar)
     }
     SerializeObjectArray(ar, m_aVideoTypes);
     if (!ar.IsStoring())
+    {
         RefuseSharedElements();
+    }
     SerializeObjectArray(ar, m_aAudioTypes);
     if (!ar.IsStoring())
+    {
         RefuseSharedElements();
+    }
     if (ar.IsStoring())
     {
         ar << m_nLargestAudioTag << m_nLargestVideoTag << m_dVideoDuration << m_dAudioDuration

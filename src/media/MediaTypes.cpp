@@ -14,7 +14,9 @@ void SerializeMediaBlock(CArchive& ar, std::vector<uint8_t>& a, bool bKeepOnEmpt
     {
         ar << static_cast<uint32_t>(a.size());
         if (!a.empty())
+        {
             ar.Write(a.data(), a.size());
+        }
         return;
     }
     uint32_t n = 0;
@@ -22,11 +24,15 @@ void SerializeMediaBlock(CArchive& ar, std::vector<uint8_t>& a, bool bKeepOnEmpt
     if (n == 0)
     {
         if (!bKeepOnEmptyLoad)
+        {
             a.clear();
+        }
         return;
     }
     if (n > ar.GetRemaining())
+    {
         throw CArchiveException(CArchiveException::endOfFile, "media block longer than the record");
+    }
     std::vector<uint8_t> aNew(n);
     ar.ReadExact(aNew.data(), n);
     a = std::move(aNew);
@@ -35,7 +41,9 @@ void SerializeMediaBlock(CArchive& ar, std::vector<uint8_t>& a, bool bKeepOnEmpt
 CSampleDescriptionObj& CSampleDescriptionObj::operator=(const CSampleDescriptionObj& other)
 {
     if (this != &other)
+    {
         m_aData = other.m_aData;
+    }
     return *this;
 }
 
@@ -81,14 +89,18 @@ void SerializeObjectArray(CArchive& ar, std::vector<T*>& a)
     {
         ar.WriteCount(a.size());
         for (T* p : a)
+        {
             ar.WriteObject(p);
+        }
         return;
     }
     // Every element takes at least a 2-byte class or object reference.
     const uint64_t n = ar.ReadCount(2);
     a.reserve(a.size() + static_cast<size_t>(n));
     for (uint64_t i = 0; i < n; ++i)
+    {
         a.push_back(ar.ReadObjectOf<T>());
+    }
 }
 
 template void SerializeObjectArray<CFLVTag>(CArchive&, std::vector<CFLVTag*>&);

@@ -41,7 +41,9 @@ const CACMMP3Driver* AddDriver(const QString& strName, const std::vector<CACMMP3
         const bool bRate = f.m_nSampleRate == 5512 || f.m_nSampleRate == 11025 || f.m_nSampleRate == 22050 ||
                            f.m_nSampleRate == 44100;
         if (!bRate || f.m_nChannels < 1 || f.m_nChannels > 2)
+        {
             continue;
+        }
         f.m_pDriver = pDriver;
         t.aFormats.push_back(f);
         ++t.nFound;
@@ -68,15 +70,21 @@ int GetFormatsFound()
 const CACMMP3Format* GetMp3Format(int nIndex)
 {
     if (nIndex < 0 || nIndex >= GetFormatCount())
+    {
         return nullptr;
+    }
     return &Tables().aFormats[static_cast<size_t>(nIndex)];
 }
 
 bool IsMp3RateSupported(int nRate)
 {
     for (const CACMMP3Format& f : Tables().aFormats)
+    {
         if (f.m_nSampleRate == nRate)
+        {
             return true;
+        }
+    }
     return false;
 }
 
@@ -84,7 +92,9 @@ QString GetMp3FormatText(const QString& strDriver, int nBytesPerSecond, uint32_t
 {
     const int nKbps = RoundToInt(nBytesPerSecond * 8.0 / 1000.0);
     if (!IsLame(strDriver))
+    {
         return QString("%1 kbps (%2)").arg(nKbps).arg(strDriver);
+    }
     return QString("%1Kbps %2 (%3)").arg(nKbps).arg(nFlags > 2 ? "CBR" : "ABR").arg(strDriver);
 }
 
@@ -98,7 +108,9 @@ int FindBestMp3Format(int nRate, int nChannels, int nBytesPerSecond, const QStri
                       uint32_t nFlags)
 {
     if (nBytesPerSecond == 0)
+    {
         nBytesPerSecond = RoundToInt(nRate * nChannels * 2 / 11.025);
+    }
     const auto& a = Tables().aFormats;
     int nBest = -1;
     int64_t nBestScore = 0, nBestDistance = 0;
@@ -110,7 +122,9 @@ int FindBestMp3Format(int nRate, int nChannels, int nBytesPerSecond, const QStri
             const CACMMP3Format& f = a[static_cast<size_t>(i)];
             const QString& strName = f.m_pDriver->m_strName;
             if (!bOnePass && IsLame(strName) != (nPass == 1))
+            {
                 continue;
+            }
             const int64_t R = f.m_nSampleRate, C = f.m_nChannels;
             const int64_t nScore = nChannels == 1 ? 2 * std::llabs(R - nRate) + std::llabs(C - 1)
                                                   : 2 * std::llabs(R * C - int64_t(nRate) * nChannels) +
@@ -140,17 +154,25 @@ int FindMp3FormatByText(const QString& strDriver, uint32_t nFlags, int nBytesPer
 {
     const QString strText = GetMp3FormatText(strDriver, nBytesPerSecond, nFlags);
     if (strText.isEmpty())
+    {
         return -1;
+    }
     const auto& a = Tables().aFormats;
     for (int i = 0; i < static_cast<int>(a.size()); ++i)
     {
         const CACMMP3Format& f = a[static_cast<size_t>(i)];
         if (nRateIndex1 >= 1 && nRateIndex1 <= 4 && f.m_nSampleRate != kRates[nRateIndex1 - 1])
+        {
             continue;
+        }
         if ((nChannels == 1 || nChannels == 2) && f.m_nChannels != nChannels)
+        {
             continue;
+        }
         if (GetMp3FormatText(f) == strText)
+        {
             return i;
+        }
     }
     return -1;
 }

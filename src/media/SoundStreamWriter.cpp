@@ -34,7 +34,9 @@ void CSoundStreamWriter::InitSettings(int nCompression, int nRate, int nChannels
                                                                    : 0;
     m_nRate = CMediaCore::GetRateForIndex(CMediaCore::GetRateIndex(nRate));
     if (m_nCompression == 2 && m_nRate < 11025)
+    {
         m_nRate = 11025;
+    }
     m_nChannels = nChannels == 1 ? 1 : 2;
     m_nBitsADPCM = std::clamp(nBitsADPCM, 2, 5);
     m_dFrameRate = dFrameRate > 0 ? dFrameRate : 12.0;
@@ -51,10 +53,14 @@ void CSoundStreamWriter::InitForMedia(const CMediaCore& core, double dFrameRate,
     if (pSource)
     {
         if ((core.m_nStreams & 1) && pSource->HasSoundStream())
+        {
             AddSource(*pSource, 0, CeilToInt(m_dFrameRate * pSource->m_dAudioDuration) - 1);
+        }
     }
     else if (core.HasAudio())
+    {
         AddStream(core, 0, CeilToInt(m_dFrameRate * core.GetAudioDuration()) - 1);
+    }
 }
 
 namespace
@@ -113,13 +119,17 @@ void CSoundStreamWriter::InitForTimelines(const CMovieSettings& settings,
     for (const auto& [pContainer, nStart] : aTimelines)
     {
         if (!pContainer || pContainer->IsExcluded())
+        {
             continue;
+        }
         const CObjectList& children = pContainer->GetChildren();
         for (POSITION pos = children.GetHeadPosition(); pos;)
         {
             auto* pStream = DynamicDowncast<CAudioObj>(children.GetNext(pos));
             if (pStream && !pStream->IsExcluded() && pStream->HasSound() && pStream->IsMixedIntoSoundtrack())
+            {
                 aEntries.push_back({pStream, nStart + pStream->GetPlayStartFrame(), nStart});
+            }
         }
     }
     InitFromSettings(*this, &settings, settings.m_dFrameRate, aEntries);
@@ -130,20 +140,26 @@ void CSoundStreamWriter::InitForStream(const CMediaStreamObj& stream, const CMov
 {
     std::vector<SSoundtrackEntry> aEntries;
     if (stream.HasSound())
+    {
         aEntries.push_back({&stream, 0, -stream.GetPlayStartFrame()});
+    }
     InitFromSettings(*this, pSettings, dFrameRate, aEntries);
 }
 
 void CSoundStreamWriter::AddStream(const CMediaCore& core, int nFirstFrame, int nLastFrame, GainProc gain)
 {
     if (core.GetMediaObj())
+    {
         AddSource(*core.GetMediaObj(), nFirstFrame, nLastFrame, std::move(gain));
+    }
 }
 
 void CSoundStreamWriter::AddSource(const CMediaObj& source, int nFirstFrame, int nLastFrame, GainProc gain)
 {
     if (nLastFrame < nFirstFrame)
+    {
         return;
+    }
     SStream s;
     s.aSamples = ReadResampledSamples(source, m_nRate, m_nChannels);
     s.nFirst = nFirstFrame;
@@ -157,7 +173,9 @@ void CSoundStreamWriter::AddSource(const CMediaObj& source, int nFirstFrame, int
 bool CSoundStreamWriter::WriteHead(CSwf* pSwf)
 {
     if (m_aStreams.empty())
+    {
         return false;
+    }
     if (pSwf)
     {
         const int nRateIndex = CMediaCore::GetRateIndex(m_nRate);
@@ -173,7 +191,9 @@ bool CSoundStreamWriter::WriteHead(CSwf* pSwf)
         pSwf->FlushBits();
         pSwf->WriteU16(static_cast<uint32_t>(m_nSamplesPerFrame));
         if (m_nCompression == 2)
+        {
             pSwf->WriteU16(0); // LatencySeek
+        }
         pSwf->EndTag();
     }
     m_nSamplesWritten = 0;
@@ -199,9 +219,13 @@ bool CSoundStreamWriter::MixSamples(int a, int& n, bool bDetectSilence)
     for (SStream& s : m_aStreams)
     {
         if (s.nLast < a || s.nFirst > a)
+        {
             continue;
+        }
         if (a == s.nFirst)
+        {
             s.nPosition = 0;
+        }
         const size_t nFrames = s.aSamples.size() / static_cast<size_t>(m_nChannels);
         const size_t nCount =
             std::min<size_t>(static_cast<size_t>(n), nFrames - std::min(nFrames, s.nPosition));
@@ -223,12 +247,16 @@ bool CSoundStreamWriter::MixSamples(int a, int& n, bool bDetectSilence)
             {
                 aSum[i * m_nChannels] += RoundToInt(p[i * m_nChannels] * l);
                 if (m_nChannels == 2)
+                {
                     aSum[i * 2 + 1] += RoundToInt(p[i * 2 + 1] * r);
+                }
             }
             else
             {
                 for (int c = 0; c < m_nChannels; ++c)
+                {
                     aSum[i * m_nChannels + c] += p[i * m_nChannels + c];
+                }
             }
             l += dStepL;
             r += dStepR;
@@ -255,12 +283,16 @@ bool CSoundStreamWriter::WriteFrame(CSwf* pSwf, int f, FlvFileWriter* pFlv, doub
                                     bool bDetectSilence)
 {
     if (m_aStreams.empty())
+    {
         return false;
+    }
     if (m_nCompression == 2)
     {
         const bool bWritten = WriteMp3Frame(pSwf, f, pFlv, pBytes, bDetectSilence);
         if (pTime)
+        {
             *pTime = f / m_dTimeScale;
+        }
         return bWritten;
     }
     const int a = m_nFirstFrame + f;
@@ -277,13 +309,17 @@ bool CSoundStreamWriter::WriteFrame(CSwf* pSwf, int f, FlvFileWriter* pFlv, doub
             {
                 pSwf->BeginTag(kTagSoundStreamBlock);
                 for (int16_t v : m_aOutput)
+                {
                     pSwf->WriteU16(static_cast<uint16_t>(v));
+                }
                 pSwf->EndTag(true);
             }
             if (pFlv)
+            {
                 pFlv->WriteAudioTag(f / m_dTimeScale, FlvFileWriter::AUDIO_PCM, m_nRate, 2, m_nChannels,
                                     reinterpret_cast<const uint8_t*>(m_aOutput.data()),
                                     static_cast<size_t>(nBytes));
+            }
         }
         else
         {
@@ -297,15 +333,21 @@ bool CSoundStreamWriter::WriteFrame(CSwf* pSwf, int f, FlvFileWriter* pFlv, doub
                 pSwf->EndTag(true);
             }
             if (pFlv)
+            {
                 EncodeAdpcm(nullptr, n, m_nChannels, m_aOutput.data(), m_nBitsADPCM, true, pFlv,
                             double(m_nSamplesWritten) / m_nRate, FlvFileWriter::AUDIO_ADPCM, m_nRate, 2);
+            }
         }
     }
     m_nSamplesWritten += n;
     if (pTime)
+    {
         *pTime = f / m_dTimeScale;
+    }
     if (pBytes)
+    {
         *pBytes = nBytes;
+    }
     return true;
 }
 
@@ -320,11 +362,15 @@ bool CSoundStreamWriter::MixNextFrame(bool bDetectSilence)
         bSound = MixSamples(m_nMixFrame, n, bDetectSilence);
         m_nSamplesProduced += n;
         if (m_pEncoder && m_pEncoder->IsOpen() && n > 0)
+        {
             m_pEncoder->Encode(m_aOutput.data(), n, m_aMp3Pending);
+        }
     }
     ++m_nMixFrame;
     if (m_nMixFrame > m_nLastFrame && m_pEncoder && m_pEncoder->IsOpen())
+    {
         m_pEncoder->Finish(m_aMp3Pending);
+    }
     return bSound;
 }
 
@@ -346,7 +392,9 @@ bool CSoundStreamWriter::ProduceMp3Frames(int a, int& m, std::vector<uint8_t>& a
             ++nCounted;
         }
         if (nCounted >= m || m_nMixFrame > m_nLastFrame)
+        {
             break;
+        }
         bSound = MixNextFrame(bDetectSilence);
     }
     m = nCounted;
@@ -362,7 +410,9 @@ bool CSoundStreamWriter::WriteMp3Frame(CSwf* pSwf, int f, FlvFileWriter* pFlv, i
     const int64_t g = FloorToInt(m_nRate * double(f) / m_dFrameRate);
     const int64_t w = m_nSamplesWritten;
     if (pBytes)
+    {
         *pBytes = 0;
+    }
     if (f > 0 && w + o > s + g)
     {
         // No new MP3 frame is due: an empty block after one with sound, so that players keep the stream.
@@ -398,10 +448,14 @@ bool CSoundStreamWriter::WriteMp3Frame(CSwf* pSwf, int f, FlvFileWriter* pFlv, i
             pSwf->EndTag();
         }
         if (pFlv)
+        {
             pFlv->WriteAudioTag(double(w) / m_nRate, FlvFileWriter::AUDIO_MP3, m_nRate, 2, m_nChannels,
                                 aBytes.data(), aBytes.size());
+        }
         if (pBytes)
+        {
             *pBytes = static_cast<int>(aBytes.size());
+        }
     }
     m_nSamplesWritten += nSamples;
     return true;

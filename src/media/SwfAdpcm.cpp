@@ -49,7 +49,9 @@ void EncodeBits(Sink& sink, const int16_t* pSamples, int nFrames, int nChannels,
     const int64_t nEntries = static_cast<int64_t>(nFrames) * nChannels;
     SChannelState aState[2];
     if (bWriteHeader)
+    {
         sink.WriteBits(nBits - 2, 2, false);
+    }
     for (int n = 0; n < nFrames; ++n)
     {
         const int16_t* pFrame = pSamples + static_cast<int64_t>(n) * nChannels;
@@ -67,7 +69,9 @@ void EncodeBits(Sink& sink, const int16_t* pSamples, int nFrames, int nChannels,
                 const int32_t nDiff = std::abs(nTarget - s.nPredictor);
                 int nIndex = 0;
                 while (nIndex < kMaxStepIndex && kStepTable[nIndex] < nDiff)
+                {
                     ++nIndex;
+                }
                 s.nIndex = std::min(nIndex, 63);
                 sink.WriteBits(s.nIndex, 6, false);
             }
@@ -90,7 +94,9 @@ void EncodeBits(Sink& sink, const int16_t* pSamples, int nFrames, int nChannels,
                     nCode |= 1 << k;
                     nDelta += v;
                     if (k > 0)
+                    {
                         nMagnitude -= v;
+                    }
                 }
             }
             s.nPredictor = std::clamp(nSign ? s.nPredictor - nDelta : s.nPredictor + nDelta, -32768, 32767);
@@ -114,7 +120,9 @@ void CDecoder::Refill()
         // Past the end of the data the reader sees zero bytes, so damaged lengths decode silence.
         const uint32_t b = m_pByte < m_pEnd ? *m_pByte : 0;
         if (m_pByte < m_pEnd)
+        {
             ++m_pByte;
+        }
         m_nBitBuf = (m_nBitBuf << 8) | b;
         m_nBitCount += 8;
     }
@@ -123,7 +131,9 @@ void CDecoder::Refill()
 uint32_t CDecoder::GetBits(int n)
 {
     if (m_nBitCount < n)
+    {
         Refill();
+    }
     m_nBitCount -= n;
     return (m_nBitBuf >> m_nBitCount) & ((1u << n) - 1);
 }
@@ -178,7 +188,9 @@ void CDecoder::DecodeFrames(int16_t* pOut, int64_t nFrames)
                 for (uint32_t k = nSignBit >> 1; k; k >>= 1, nStep >>= 1)
                 {
                     if (nCode & k)
+                    {
                         nDelta += nStep;
+                    }
                 }
                 nDelta += nStep;
                 s.nPredictor =
@@ -193,9 +205,13 @@ void CDecoder::DecodeFrames(int16_t* pOut, int64_t nFrames)
 void CDecoder::Read(int16_t* pOut, int64_t nFrames)
 {
     if (nFrames <= 0)
+    {
         return;
+    }
     if (m_nBits == 0)
+    {
         m_nBits = static_cast<int>(GetBits(2)) + 2;
+    }
     if (pOut)
     {
         DecodeFrames(pOut, nFrames);
@@ -231,7 +247,9 @@ std::vector<int16_t> Decode(const uint8_t* pData, size_t nSize, int nChannels, i
 {
     std::vector<int16_t> aOut;
     if (nFrames <= 0 || nChannels < 1 || nChannels > 2)
+    {
         return aOut;
+    }
     aOut.resize(static_cast<size_t>(nFrames) * static_cast<size_t>(nChannels));
     CDecoder decoder(pData, nSize, nChannels);
     decoder.Read(aOut.data(), nFrames);
@@ -247,7 +265,9 @@ void EncodeAdpcm(CSwf* pSwf, int nFrames, int nChannels, const int16_t* pSamples
                  int nBytesPerSample)
 {
     if (pSwf)
+    {
         swfadpcm::EncodeBits(*pSwf, pSamples, nFrames, nChannels, nBits, bWriteHeader);
+    }
     if (pFlv)
     {
         swfadpcm::CBitWriter bits;

@@ -27,9 +27,13 @@ public:
         for (int i = nBits - 1; i >= 0; --i)
         {
             if (m_nBit == 0)
+            {
                 m_aBytes.push_back(0);
+            }
             if ((nValue >> i) & 1)
+            {
                 m_aBytes.back() |= static_cast<uint8_t>(0x80 >> m_nBit);
+            }
             m_nBit = (m_nBit + 1) & 7;
         }
     }

@@ -31,10 +31,16 @@ bool SVideoFrameValues::SameLook(const SVideoFrameValues& other) const
 {
     constexpr double kSame = 1e-10;
     if (crBackground != other.crBackground || std::abs(dPixelation - other.dPixelation) > kSame)
+    {
         return false;
+    }
     for (int i = 0; i < 4; ++i)
+    {
         if (std::abs(adColour[i] - other.adColour[i]) > kSame)
+        {
             return false;
+        }
+    }
     return true;
 }
 
@@ -54,7 +60,9 @@ CVideoExporter::~CVideoExporter() = default;
 void CVideoExporter::CompositeOverBackground(uint8_t* pBgra, size_t nPixels, uint32_t crBackground)
 {
     if (crBackground >= kNoBackground)
+    {
         return;
+    }
     const unsigned aColour[3] = {(crBackground >> 16) & 0xFF, (crBackground >> 8) & 0xFF,
                                  crBackground & 0xFF};
     for (size_t i = 0; i < nPixels; ++i)
@@ -62,9 +70,13 @@ void CVideoExporter::CompositeOverBackground(uint8_t* pBgra, size_t nPixels, uin
         uint8_t* p = pBgra + i * 4;
         const unsigned a = p[3];
         if (a == 255)
+        {
             continue;
+        }
         for (int c = 0; c < 3; ++c)
+        {
             p[c] = uint8_t(((aColour[c] * (256 - a)) >> 8) + ((p[c] * (a + 1)) >> 8));
+        }
         p[3] = 255;
     }
 }
@@ -80,14 +92,18 @@ bool CVideoExporter::Begin(int nFrames)
     // Pictures come from FLV video tags, or from the file bytes that older movies hold.
     if (!pSource || !m_core.HasVideo() || nFrames <= 0 ||
         (pSource->m_aRawSource.empty() && (pSource->m_aVideoTags.empty() || !pSource->m_aVideoTags.front())))
+    {
         return false;
+    }
 
     MediaVideoReader probe(pSource, 0, pSource->m_dVideoDuration);
     int nSourceWidth = 0, nSourceHeight = 0;
     bool bKey = false;
     probe.DecodeFrame(0, nSourceWidth, nSourceHeight, nullptr, bKey, false);
     if (nSourceWidth <= 0 || nSourceHeight <= 0)
+    {
         return false;
+    }
 
     m_nCodec = (m_core.m_nVideoCodec & 0x0F) == kCodecScreenVideo ? kCodecScreenVideo : kCodecH263;
     m_nWidth = std::clamp(nSourceWidth * m_core.m_nFrameWidthPercent / 100, 1, 0xFFFF);
@@ -97,16 +113,22 @@ bool CVideoExporter::Begin(int nFrames)
     // Effects that change the look or the key frames need every picture encoded again.
     bool bEffects = false;
     for (int f = 0; m_frameValues && f < nFrames && !bEffects; ++f)
+    {
         bEffects = !m_frameValues(f).IsNeutral();
+    }
     if (!bEffects && nSourceCodec == m_nCodec && m_nWidth == nSourceWidth && m_nHeight == nSourceHeight)
     {
         m_bCopy = true;
         return CopySourcePictures(nFrames);
     }
     if (TakeCachedPictures(nFrames))
+    {
         return true;
+    }
     if (!EncodePictures(nFrames))
+    {
         return false;
+    }
     StorePicturesInCache(nFrames);
     return true;
 }
@@ -114,11 +136,15 @@ bool CVideoExporter::Begin(int nFrames)
 bool CVideoExporter::TakeCachedPictures(int nFrames)
 {
     if (!m_pCache)
+    {
         return false;
+    }
     const auto* pEntry = dynamic_cast<const MediaCacheObjVideo*>(
         m_pCache->FindEntry(MediaCacheObj::KIND_VIDEO, m_pCacheKey, &m_core));
     if (!pEntry || pEntry->GetFrameCount() != nFrames || pEntry->GetMadeWith() != DigestOfEncoding(nFrames))
+    {
         return false;
+    }
     // Cache frame: the time, the data, the picture's width and height, its key frame flag and whether
     // the movie frame has a picture at all.
     std::vector<SPicture> aPictures;
@@ -126,11 +152,17 @@ bool CVideoExporter::TakeCachedPictures(int nFrames)
     {
         const MediaCacheObjVideoFrame* pFrame = pEntry->GetFrame(f);
         if (!pFrame || pFrame->bEmpty)
+        {
             return false;
+        }
         if (!pFrame->byValue2)
+        {
             continue;
+        }
         if (pFrame->nValue1 != m_nWidth || pFrame->nValue2 != m_nHeight || !pFrame->data.GetData())
+        {
             return false;
+        }
         SPicture picture;
         picture.nMovieFrame = f;
         picture.bKey = pFrame->byValue1 != 0;
@@ -139,7 +171,9 @@ bool CVideoExporter::TakeCachedPictures(int nFrames)
         aPictures.push_back(std::move(picture));
     }
     if (aPictures.empty())
+    {
         return false;
+    }
     m_aPictures = std::move(aPictures);
     m_bFromCache = true;
     return true;
@@ -148,7 +182,9 @@ bool CVideoExporter::TakeCachedPictures(int nFrames)
 void CVideoExporter::StorePicturesInCache(int nFrames) const
 {
     if (!m_pCache)
+    {
         return;
+    }
     // The cache only keeps the character's address as its key; it never changes the character.
     MediaCacheObjVideo* pEntry = m_pCache->AddVideoEntry(m_pCacheKey, const_cast<CMediaCore*>(&m_core));
     pEntry->SetFrameCount(nFrames);
@@ -178,7 +214,9 @@ uint64_t CVideoExporter::DigestOfEncoding(int nFrames) const
     {
         const auto* p = reinterpret_cast<const uint8_t*>(&value);
         for (size_t i = 0; i < sizeof(value); ++i)
+        {
             h = (h ^ p[i]) * 0x100000001b3ull;
+        }
     };
     add(m_nCodec), add(m_nWidth), add(m_nHeight), add(m_dRate), add(nFrames);
     add(m_core.m_nQuality), add(m_core.m_nBitRate), add(m_core.m_bDeepMotion), add(m_core.m_nBlockWidth);
@@ -189,7 +227,9 @@ uint64_t CVideoExporter::DigestOfEncoding(int nFrames) const
         const SVideoFrameValues v = m_frameValues(f);
         add(v.crBackground), add(v.dPixelation), add(v.bForceKey), add(v.bRestart);
         for (double d : v.adColour)
+        {
             add(d);
+        }
     }
     return h != 0 ? h : 1;
 }
@@ -204,9 +244,13 @@ bool CVideoExporter::CopySourcePictures(int nFrames)
     {
         const CFLVTag& tag = *aTags[i];
         while (nFrame < nFrames && tag.m_dTime > DueBy(nFrame, m_dRate))
+        {
             ++nFrame;
+        }
         if (nFrame >= nFrames)
+        {
             break;
+        }
         SPicture picture;
         picture.nMovieFrame = nFrame;
         picture.nFlags = tag.m_nFlags;
@@ -231,7 +275,9 @@ bool CVideoExporter::EncodePictures(int nFrames)
         if (!encoder.Open(m_nCodec, m_nWidth, m_nHeight, nAllFrames,
                           -(nInterval > 0 ? nInterval : nAllFrames), 1.0 / dEncoderRate, m_core.m_nQuality,
                           m_core.m_bDeepMotion ? 1 : 0, m_core.m_nBitRate * 1000, 0))
+        {
             return false;
+        }
     }
 
     MediaVideoReader reader(&source, 0, dDuration);
@@ -250,7 +296,9 @@ bool CVideoExporter::EncodePictures(int nFrames)
         const double dTime = (f - nOrigin) / m_dRate;
         // Frames past the video's end bring no picture (until it starts again).
         if (dTime >= dDuration)
+        {
             continue;
+        }
         int w = 0, h = 0;
         bool bKeyHint = false;
         const bool bNew = reader.DecodeFrame(dTime, w, h, &aPixels, bKeyHint, false) && w > 0 && h > 0;
@@ -261,9 +309,13 @@ bool CVideoExporter::EncodePictures(int nFrames)
         }
         // No new picture: the last one again only when the effects changed its look.
         else if (aDecoded.empty() || (values.SameLook(last) && !values.bForceKey))
+        {
             continue;
+        }
         else
+        {
             aPixels = aDecoded;
+        }
         last = values;
         const size_t nPixels = size_t(m_nWidth) * size_t(m_nHeight);
         CompositeOverBackground(aPixels.data(), nPixels, values.crBackground);
@@ -279,7 +331,9 @@ bool CVideoExporter::EncodePictures(int nFrames)
                                                          m_core.m_nBlockWidth, m_core.m_nBlockHeight)
                              : encoder.EncodePicture(aPixels.data(), bKey);
         if (!bOk)
+        {
             return false;
+        }
         const SharedByteArray& body = encoder.GetOutput();
         SPicture picture;
         picture.nMovieFrame = f;
@@ -288,7 +342,9 @@ bool CVideoExporter::EncodePictures(int nFrames)
         picture.aBody.assign(body.GetData(), body.GetData() + body.GetSize());
         m_aPictures.push_back(std::move(picture));
         if (bKey)
+        {
             nLastKey = nNumber;
+        }
     }
     encoder.Finish();
     return !m_aPictures.empty();
@@ -297,7 +353,9 @@ bool CVideoExporter::EncodePictures(int nFrames)
 SVideoFrameValues CVideoExporter::ValuesAt(int nFrame) const
 {
     if (m_frameValues)
+    {
         return m_frameValues(nFrame);
+    }
     SVideoFrameValues values;
     values.crBackground = m_core.m_crBackground;
     return values;
@@ -313,7 +371,9 @@ int CVideoExporter::WriteFrame(CSwf& swf, uint16_t nStreamId, int nFrame)
         swf.WriteU16(nStreamId);
         swf.WriteU16(uint32_t(m_nNext));
         if (m_nCodec == kCodecScreenVideo)
+        {
             swf.WriteU8(picture.nFlags); // frame type and codec
+        }
         swf.WriteBytes(picture.aBody.data(), picture.aBody.size());
         swf.EndTag(true);
         nLast = int(m_nNext);
@@ -325,7 +385,11 @@ std::vector<int> CVideoExporter::GetKeyFrames() const
 {
     std::vector<int> a;
     for (size_t i = 0; i < m_aPictures.size(); ++i)
+    {
         if (m_aPictures[i].bKey)
+        {
             a.push_back(int(i));
+        }
+    }
     return a;
 }

@@ -10,7 +10,9 @@
     void CCharacterContentObj::Set##Name(SetType value)                                                      \
     {                                                                                                        \
         if (CHasAssetAttributes* pCharacter = GetLinkedCharacter())                                          \
+        {                                                                                                    \
             pCharacter->Set##Name(value);                                                                    \
+        }                                                                                                    \
     }
 
 BZ_CHARACTER_LINKAGE(bool, bool, LinkageExport)

@@ -25,11 +25,17 @@ public:
     ~CGlyphCacheFace()
     {
         if (m_hbFont)
+        {
             hb_font_destroy(m_hbFont);
+        }
         if (m_hbBuffer)
+        {
             hb_buffer_destroy(m_hbBuffer);
+        }
         if (m_face)
+        {
             FT_Done_Face(m_face);
+        }
     }
     FT_Face m_face = nullptr;
     // HarfBuzz's view of the same face, made when a text first needs shaping; it reads the font
@@ -46,7 +52,9 @@ FT_Library Library()
     {
         FT_Library l = nullptr;
         if (FT_Init_FreeType(&l) != 0)
+        {
             l = nullptr;
+        }
         return l;
     }();
     return s_library;
@@ -106,8 +114,12 @@ QString TwinOf(const QString& strFace)
 {
     const QString strLower = strFace.toLower();
     for (const auto& twin : kMetricTwins)
+    {
         if (strLower == QLatin1String(twin.first))
+        {
             return QString::fromLatin1(twin.second);
+        }
+    }
     return QString();
 }
 
@@ -179,7 +191,9 @@ double LargestContourArea(const std::vector<SGlyphSegment>& outline)
     {
         dArea += px * sy - sx * py;
         if (std::fabs(dArea) > std::fabs(dBest))
+        {
             dBest = dArea;
+        }
         dArea = 0;
     };
     for (const SGlyphSegment& s : outline)
@@ -218,13 +232,17 @@ bool MatchFont(const QString& strFace, bool bBold, bool bItalic, QString* pFile,
                QString* pFamily)
 {
     if (!FcInit())
+    {
         return false;
+    }
     FcPattern* pPattern = FcPatternCreate();
     const QByteArray face = strFace.toUtf8();
     FcPatternAddString(pPattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(face.constData()));
     FcPattern* pMatch = MatchScalable(pPattern, bBold, bItalic);
     if (!pMatch)
+    {
         return false;
+    }
     FcChar8* pszFile = nullptr;
     FcChar8* pszFamily = nullptr;
     int nIndex = 0;
@@ -251,7 +269,9 @@ bool MatchFont(const QString& strFace, bool bBold, bool bItalic, QString* pFile,
 QString FindLinkedFace(char32_t c, bool bBold, bool bItalic)
 {
     if (!FcInit())
+    {
         return {};
+    }
     FcPattern* pPattern = FcPatternCreate();
     FcCharSet* pWanted = FcCharSetCreate();
     FcCharSetAddChar(pWanted, FcChar32(c));
@@ -259,7 +279,9 @@ QString FindLinkedFace(char32_t c, bool bBold, bool bItalic)
     FcCharSetDestroy(pWanted);
     FcPattern* pMatch = MatchScalable(pPattern, bBold, bItalic);
     if (!pMatch)
+    {
         return {};
+    }
     // The best match is only the nearest in style when no installed font has the character.
     QString strFamily;
     FcCharSet* pHas = nullptr;
@@ -267,7 +289,9 @@ QString FindLinkedFace(char32_t c, bool bBold, bool bItalic)
     if (FcPatternGetCharSet(pMatch, FC_CHARSET, 0, &pHas) == FcResultMatch &&
         FcCharSetHasChar(pHas, FcChar32(c)) &&
         FcPatternGetString(pMatch, FC_FAMILY, 0, &pszFamily) == FcResultMatch)
+    {
         strFamily = QString::fromUtf8(reinterpret_cast<const char*>(pszFamily));
+    }
     FcPatternDestroy(pMatch);
     return strFamily;
 }
@@ -283,10 +307,16 @@ QString MapDeviceFontName(const QString& strFace)
         {u"_\u660E\u671D", u"MS Mincho"},                // _Mincho
     };
     if (!strFace.startsWith(u'_'))
+    {
         return strFace;
+    }
     for (const auto& [pszAlias, pszFace] : kAliases)
+    {
         if (strFace.compare(QString::fromUtf16(pszAlias), Qt::CaseInsensitive) == 0)
+        {
             return QString::fromUtf16(pszFace);
+        }
+    }
     return strFace;
 }
 
@@ -300,7 +330,9 @@ bool FindFontFile(const QString& strAskedFace, bool bBold, bool bItalic, QString
         *pFile = it->second;
         *pIndex = 0;
         if (pFamily)
+        {
             *pFamily = strFace;
+        }
         return true;
     }
     const QString strTwin = TwinOf(strFace);
@@ -311,9 +343,13 @@ bool IsFontInstalled(const QString& strAskedFace)
 {
     const QString strFace = MapDeviceFontName(strAskedFace);
     if (strFace.isEmpty())
+    {
         return false;
+    }
     if (FileOverrides().count(strFace.toLower()))
+    {
         return true;
+    }
     const QString strTwin = TwinOf(strFace);
     const QString strWanted = strTwin.isEmpty() ? strFace : strTwin;
     QString strFile, strFamily;
@@ -331,7 +367,9 @@ std::vector<QString> GetInstalledFamilies()
 {
     std::vector<QString> aFamilies;
     if (!FcInit())
+    {
         return aFamilies;
+    }
     FcPattern* pPattern = FcPatternCreate();
     FcPatternAddBool(pPattern, FC_SCALABLE, FcTrue);
     FcObjectSet* pSet = FcObjectSetBuild(FC_FAMILY, nullptr);
@@ -342,7 +380,9 @@ std::vector<QString> GetInstalledFamilies()
         {
             FcChar8* psz = nullptr;
             if (FcPatternGetString(pFonts->fonts[i], FC_FAMILY, 0, &psz) == FcResultMatch)
+            {
                 aFamilies.push_back(QString::fromUtf8(reinterpret_cast<const char*>(psz)));
+            }
         }
         FcFontSetDestroy(pFonts);
     }
@@ -356,9 +396,13 @@ std::vector<QString> GetInstalledFamilies()
 void SetFontFileOverride(const QString& strFace, const QString& strFile)
 {
     if (strFile.isEmpty())
+    {
         FileOverrides().erase(strFace.toLower());
+    }
     else
+    {
         FileOverrides()[strFace.toLower()] = strFile;
+    }
     CGlyphCache::FreeAll();
 }
 
@@ -371,7 +415,9 @@ CGlyphCache* CGlyphCache::Find(const QString& strFace, bool bBold, bool bItalic,
     SLastFound& last = LastFound();
     if (last.pCache && last.bBold == bBold && last.bItalic == bItalic && last.bVertical == bVertical &&
         last.strFace == strFace)
+    {
         return last.pCache;
+    }
     CGlyphCache* pFound = FindOrOpen(strFace, bBold, bItalic, bVertical);
     last = {strFace, bBold, bItalic, bVertical, pFound};
     return pFound;
@@ -383,7 +429,9 @@ CGlyphCache* CGlyphCache::FindOrOpen(const QString& strFace, bool bBold, bool bI
     auto& caches = Caches();
     const auto it = caches.find(key);
     if (it != caches.end())
+    {
         return it->second.get();
+    }
     std::unique_ptr<CGlyphCache> pCache(new CGlyphCache);
     pCache->m_strFace = strFace;
     pCache->m_bBold = bBold;
@@ -394,13 +442,17 @@ CGlyphCache* CGlyphCache::FindOrOpen(const QString& strFace, bool bBold, bool bI
     bool bOpen =
         FindFontFile(strFace, bBold, bItalic, &strFile, &nIndex, &strFamily) && pCache->Open(strFile, nIndex);
     if (bOpen)
+    {
         pCache->m_strFileFamily = strFamily;
+    }
     // A file that cannot be read (damaged or gone) is drawn with the fallback face's file.
     if (!bOpen && strFace.compare(GetFallbackFaceName(), Qt::CaseInsensitive) != 0 &&
         FindFontFile(GetFallbackFaceName(), bBold, bItalic, &strFile, &nIndex, &strFamily))
     {
         if (pCache->Open(strFile, nIndex))
+        {
             pCache->m_strFileFamily = strFamily;
+        }
     }
     CGlyphCache* p = pCache.get();
     caches.emplace(key, std::move(pCache));
@@ -417,7 +469,9 @@ bool CGlyphCache::Open(const QString& strFile, int nIndex)
 {
     FT_Library lib = Library();
     if (!lib)
+    {
         return false;
+    }
     auto pFace = std::make_unique<CGlyphCacheFace>();
     if (FT_New_Face(lib, strFile.toLocal8Bit().constData(), nIndex, &pFace->m_face) != 0)
     {
@@ -426,7 +480,9 @@ bool CGlyphCache::Open(const QString& strFile, int nIndex)
     }
     FT_Face f = pFace->m_face;
     if (!FT_IS_SCALABLE(f) || f->units_per_EM == 0)
+    {
         return false;
+    }
     m_dScale = 1024.0 / f->units_per_EM;
     const auto* pOs2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(f, FT_SFNT_OS2));
     double dAscent = f->ascender, dDescent = -f->descender;
@@ -456,10 +512,14 @@ const CGlyphCore& CGlyphCache::GetGlyph(char32_t c)
 {
     // Most texts are ASCII: those glyphs are found in a flat table before any hashing.
     if (c < m_aAsciiGlyphs.size() && m_aAsciiGlyphs[c])
+    {
         return *m_aAsciiGlyphs[c];
+    }
     const CGlyphCore& g = LoadGlyph(c);
     if (c < m_aAsciiGlyphs.size())
+    {
         m_aAsciiGlyphs[c] = &g;
+    }
     return g;
 }
 
@@ -467,20 +527,30 @@ const CGlyphCore& CGlyphCache::LoadGlyph(char32_t c)
 {
     auto& p = m_glyphs[c];
     if (p)
+    {
         return *p;
+    }
     p = std::make_unique<CGlyphCore>();
     p->nKey = uint32_t(c);
     if (!m_pFace)
+    {
         return *p;
+    }
     FT_Face f = m_pFace->m_face;
     p->nIndex = c > 0xFFFF ? uint32_t(c >> 16) : FT_Get_Char_Index(f, FT_ULong(c));
     if (p->nIndex == 0 && c > 31 && c <= 0xFFFF && LinkGlyph(c, *p))
+    {
         return *p;
+    }
     if (FT_Load_Glyph(f, p->nIndex, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0)
+    {
         return *p;
+    }
     p->dAdvance = f->glyph->metrics.horiAdvance * m_dScale;
     if (f->glyph->format != FT_GLYPH_FORMAT_OUTLINE || f->glyph->outline.n_points == 0)
+    {
         return *p;
+    }
     FT_Outline_Funcs funcs = {};
     funcs.move_to = &SOutlineSink::Move;
     funcs.line_to = &SOutlineSink::Line;
@@ -488,15 +558,21 @@ const CGlyphCore& CGlyphCache::LoadGlyph(char32_t c)
     funcs.cubic_to = &SOutlineSink::Cubic;
     SOutlineSink sink{&p->aOutline, m_dScale * 20, {0, 0}};
     if (FT_Outline_Decompose(&f->glyph->outline, &funcs, &sink) != 0)
+    {
         p->aOutline.clear();
+    }
     FT_BBox box;
     FT_Outline_Get_CBox(&f->glyph->outline, &box);
     p->bInsideOnFill0 = LargestContourArea(p->aOutline) > 0;
     if (!p->aOutline.empty())
+    {
         p->bounds =
             CDoubleRect(box.xMin * m_dScale, -box.yMax * m_dScale, box.xMax * m_dScale, -box.yMin * m_dScale);
+    }
     if (m_bVertical)
+    {
         TurnForVerticalFlow(*p);
+    }
     return *p;
 }
 
@@ -505,20 +581,28 @@ int CGlyphCache::GetPixelAdvance(const CGlyphCore& glyph, int nPixels)
     nPixels = std::max(1, nPixels);
     const int nScaled = RoundToInt(glyph.dAdvance * nPixels / 1024);
     if (!m_pFace || m_bVertical || glyph.nIndex == 0)
+    {
         return nScaled;
+    }
     FT_Face f = m_pFace->m_face;
     // A linked glyph's index belongs to another face's file.
     const uint32_t nCode = glyph.nKey & 0xFFFF;
     if (glyph.nKey <= 0xFFFF && FT_Get_Char_Index(f, FT_ULong(nCode)) != glyph.nIndex)
+    {
         return nScaled;
+    }
     const uint64_t nKey = uint64_t(uint32_t(nPixels)) << 32 | glyph.nIndex;
     const auto it = m_pixelAdvances.find(nKey);
     if (it != m_pixelAdvances.end())
+    {
         return it->second;
+    }
     int nAdvance = nScaled;
     if (FT_Set_Pixel_Sizes(f, 0, FT_UInt(nPixels)) == 0 &&
         FT_Load_Glyph(f, glyph.nIndex, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) == 0)
+    {
         nAdvance = RoundToInt(f->glyph->advance.x / 64.0);
+    }
     m_pixelAdvances.emplace(nKey, nAdvance);
     return nAdvance;
 }
@@ -528,7 +612,9 @@ SPixelMetrics CGlyphCache::GetPixelMetrics(int nPixels)
     nPixels = std::max(1, nPixels);
     const auto it = m_pixelMetrics.find(nPixels);
     if (it != m_pixelMetrics.end())
+    {
         return it->second;
+    }
     SPixelMetrics m;
     FT_Face f = m_pFace ? m_pFace->m_face : nullptr;
     if (f && FT_Set_Pixel_Sizes(f, 0, FT_UInt(nPixels)) == 0)
@@ -573,16 +659,22 @@ bool CGlyphCache::LinkGlyph(char32_t c, CGlyphCore& glyph)
     // answer that a face's file then does not bear out.
     static bool s_bLinking = false;
     if (s_bLinking)
+    {
         return false;
+    }
     const QString strFace = FindLinkedFace(c, m_bBold, m_bItalic);
     if (strFace.isEmpty() || strFace.compare(m_strFileFamily, Qt::CaseInsensitive) == 0)
+    {
         return false;
+    }
     s_bLinking = true;
     CGlyphCache* pLinked = Find(strFace, m_bBold, m_bItalic, m_bVertical);
     const CGlyphCore& linked = pLinked->GetGlyph(c);
     s_bLinking = false;
     if (pLinked == this || linked.nIndex == 0)
+    {
         return false;
+    }
     // Outlines and advance are in the em-1024 square in every cache: the glyph is taken as it is.
     const uint32_t nKey = glyph.nKey;
     glyph = linked;
@@ -593,20 +685,28 @@ bool CGlyphCache::LinkGlyph(char32_t c, CGlyphCore& glyph)
 double CGlyphCache::GetKerningAmount(char32_t first, char32_t second)
 {
     if (!m_pFace || !FT_HAS_KERNING(m_pFace->m_face))
+    {
         return 0;
+    }
     const bool bAscii = first < 128 && second < 128;
     if (bAscii)
     {
         if (m_aAsciiKerning.empty())
+        {
             m_aAsciiKerning.assign(128 * 128, std::numeric_limits<float>::quiet_NaN());
+        }
         const float f = m_aAsciiKerning[first * 128 + second];
         if (!std::isnan(f))
+        {
             return f;
+        }
     }
     const uint64_t key = uint64_t(first) << 32 | uint32_t(second);
     const auto it = m_kerning.find(key);
     if (it != m_kerning.end())
+    {
         return it->second;
+    }
     FT_Face f = m_pFace->m_face;
     FT_Vector v = {0, 0};
     FT_Get_Kerning(f, FT_Get_Char_Index(f, FT_ULong(first)), FT_Get_Char_Index(f, FT_ULong(second)),
@@ -614,7 +714,9 @@ double CGlyphCache::GetKerningAmount(char32_t first, char32_t second)
     const double d = v.x * m_dScale;
     m_kerning.emplace(key, d);
     if (bAscii)
+    {
         m_aAsciiKerning[first * 128 + second] = float(d);
+    }
     return d;
 }
 
@@ -623,7 +725,9 @@ void CGlyphCache::Shape(const char16_t* pText, int nTextLength, int nStart, int 
 {
     aOut.clear();
     if (!m_pFace || nLength <= 0)
+    {
         return;
+    }
     CGlyphCacheFace& face = *m_pFace;
     if (!face.m_hbFont)
     {

@@ -47,7 +47,9 @@ uint8_t ClassOf(char16_t c)
     {
         std::array<uint8_t, 128> a{};
         for (char16_t k = 0; k < 128; ++k)
+        {
             a[k] = ClassOfInTable(k);
+        }
         return a;
     }();
     return c < 128 ? s_ascii[c] : ClassOfInTable(c);
@@ -60,10 +62,14 @@ uint8_t ClassOfInTable(char16_t c)
         std::upper_bound(g_aLineBreakRanges, pEnd, uint32_t(c),
                          [](uint32_t v, const SLineBreakRange& r) { return v < r.nEnd; });
     if (p != pEnd && c >= p->nStart)
+    {
         return p->nClass;
+    }
     // Ideographs and Hangul syllables outside the table still break like ideographs.
     if ((c >= 0x3400 && c <= 0x4DB5) || (c >= 0x4E00 && c <= 0x9FA5) || (c >= 0xAC00 && c <= 0xD7A3))
+    {
         return LB_ID;
+    }
     return LB_XX;
 }
 } // namespace
@@ -74,9 +80,13 @@ void GetLineBreakClasses(const char16_t* pText, uint8_t* pClasses, int nCount)
     {
         uint8_t c = ClassOf(pText[i]);
         if (c == LB_AI || c == LB_XX)
+        {
             c = LB_AL;
+        }
         else if (c == LB_CB)
+        {
             c = LB_B2;
+        }
         pClasses[i] = c;
     }
 }
@@ -88,7 +98,9 @@ int FindComplexBreaks(uint8_t, const uint8_t* pClasses, uint8_t* pActions, int n
     {
         pActions[i - 1] = BREAK_PROHIBITED;
         if (pClasses[i] != LB_SA)
+        {
             break;
+        }
     }
     return i;
 }
@@ -96,17 +108,25 @@ int FindComplexBreaks(uint8_t, const uint8_t* pClasses, uint8_t* pActions, int n
 int FindLineBreaksInRun(const uint8_t* pClasses, uint8_t* pActions, int nCount, bool bLegacyMarks)
 {
     if (nCount <= 0)
+    {
         return 0;
+    }
     uint8_t cur = pClasses[0];
     if (cur == LB_LF || cur == LB_NL)
+    {
         cur = LB_BK;
+    }
     else if (cur == LB_SP)
+    {
         cur = LB_WJ;
+    }
     int i = 1;
     for (; i < nCount && cur != LB_BK; ++i)
     {
         if (cur == LB_CR && pClasses[i] != LB_LF)
+        {
             break;
+        }
         const uint8_t cls = pClasses[i];
         switch (cls)
         {
@@ -131,7 +151,9 @@ int FindLineBreaksInRun(const uint8_t* pClasses, uint8_t* pActions, int nCount, 
             const int nPassed = FindComplexBreaks(cur, pClasses + i - 1, pActions + i - 1, nCount - (i - 1));
             i += nPassed - 1;
             if (i >= nCount)
+            {
                 break;
+            }
             cur = pClasses[i];
             continue;
         }
@@ -152,7 +174,9 @@ int FindLineBreaksInRun(const uint8_t* pClasses, uint8_t* pActions, int nCount, 
         {
             pActions[i - 1] = BREAK_COMBINING_PROHIBITED;
             if (!bAfterSpace)
+            {
                 continue;
+            }
         }
         else if (nAction == BREAK_COMBINING_INDIRECT)
         {
@@ -162,7 +186,9 @@ int FindLineBreaksInRun(const uint8_t* pClasses, uint8_t* pActions, int nCount, 
                 if (bLegacyMarks)
                 {
                     if (i >= 2)
+                    {
                         pActions[i - 2] = pClasses[i - 2] == LB_SP ? BREAK_INDIRECT : BREAK_DIRECT;
+                    }
                 }
                 else
                 {
@@ -187,7 +213,9 @@ int FindLineBreaksInRun(const uint8_t* pClasses, uint8_t* pActions, int nCount, 
 void FindLineBreaks(const char16_t* pText, uint8_t* pActions, int nCount)
 {
     if (nCount <= 0)
+    {
         return;
+    }
     // The classes of each text are found in this thread's array, which keeps its room for the next.
     thread_local std::vector<uint8_t> aClasses;
     aClasses.resize(static_cast<size_t>(nCount));

@@ -18,7 +18,9 @@ CBrivoObj* GetChildByIndex(const CBrivoObj* pObject, int nIndex)
         return nIndex >= 0 && size_t(nIndex) < aLetters.size() ? aLetters[size_t(nIndex)] : nullptr;
     }
     if (!pObject || nIndex < 0 || nIndex >= pObject->GetChildCount())
+    {
         return nullptr;
+    }
     const POSITION pos = pObject->GetChildren().FindIndex(nIndex);
     return pos ? pObject->GetChildAt(pos) : nullptr;
 }
@@ -26,23 +28,33 @@ CBrivoObj* GetChildByIndex(const CBrivoObj* pObject, int nIndex)
 void ReleaseFontStyleHandle(uint32_t nHandle)
 {
     if ((nHandle & FontStyleHandle::kWeakBit) == 0)
+    {
         FontStyleHandle::Release(nHandle);
+    }
 }
 
 CBrivoObj* GetOwnerSymbol(const CCharacter* pCharacter)
 {
     for (const CCharacter* p = pCharacter; p; p = p->FindParentOf<CCharacter>())
+    {
         if (CBrivoObj* pOwner = p->GetOwnerObject())
+        {
             return pOwner;
+        }
+    }
     return nullptr;
 }
 
 int GetCharacterKind(const CCharacter* pCharacter)
 {
     if (!pCharacter)
+    {
         return 0;
+    }
     if (pCharacter->GetOutputKind() != CCharacter::kOutputKindFromOwner)
+    {
         return pCharacter->GetOutputKind();
+    }
     CBrivoObj* pOwner = GetOwnerSymbol(pCharacter);
     CBrivoObj* pSymbol = pOwner ? pOwner->FindSymbolAncestor() : nullptr;
     CSymbolObj* pSymbolObj = pSymbol ? AsSymbol(pSymbol) : nullptr;

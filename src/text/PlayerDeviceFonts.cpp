@@ -33,7 +33,9 @@ public:
         const auto key = std::make_tuple(strFace, bBold, bItalic, c);
         auto it = m_glyphs.find(key);
         if (it != m_glyphs.end())
+        {
             return it->second.get();
+        }
         const CGlyphCore& core = CGlyphCache::Find(strFace, bBold, bItalic)->GetGlyph(c);
         std::unique_ptr<SGlyph> pGlyph;
         if (core.nIndex != 0 || core.HasOutline())
@@ -42,7 +44,9 @@ public:
             pGlyph->dAdvance = core.dAdvance;
             pGlyph->aOutline.reserve(core.aOutline.size());
             for (const SGlyphSegment& s : core.aOutline)
+            {
                 pGlyph->aOutline.push_back({uint8_t(s.nKind), s.x, s.y, s.cx, s.cy});
+            }
         }
         return m_glyphs.emplace(key, std::move(pGlyph)).first->second.get();
     }

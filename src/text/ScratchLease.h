@@ -14,7 +14,9 @@ public:
     {
         auto& pool = Pool();
         if (pool.empty())
+        {
             m_p = std::make_unique<T>();
+        }
         else
         {
             m_p = std::move(pool.back());

@@ -60,13 +60,17 @@ void WriteGlyphShape(CSwf& swf, const CGlyphCore& g)
             swf.WriteBits(bFirst ? 0x03 : 0x01, 6, false); // style change: move, and fill 0 the first time
             swf.WriteSignedPair(ex, ey);
             if (bFirst)
+            {
                 swf.WriteBits(1, 1, false);
+            }
             bFirst = false;
         }
         else if (s.nKind == SGlyphSegment::LINE)
         {
             if (ex != x || ey != y)
+            {
                 swf.WriteStraightEdge(ex - x, ey - y);
+            }
         }
         else
         {
@@ -74,11 +78,15 @@ void WriteGlyphShape(CSwf& swf, const CGlyphCore& g)
             const int32_t d[4] = {cx - x, cy - y, ex - cx, ey - cy};
             int nBits = 2;
             for (int32_t v : d)
+            {
                 nBits = std::max(nBits, GetSignedBitCount(v));
+            }
             swf.WriteBits(2, 2, false); // TypeFlag 1, StraightFlag 0
             swf.WriteBits(nBits - 2, 4, false);
             for (int32_t v : d)
+            {
                 swf.WriteBits(v, nBits, true);
+            }
         }
         x = ex;
         y = ey;
@@ -104,8 +112,12 @@ void CSwfFontWriter::MakeCharacterSet(std::vector<char32_t>& chars)
     }
     chars.clear();
     for (uint32_t w = 0; w < 4; ++w)
+    {
         for (uint64_t b = aBits[w]; b != 0; b &= b - 1)
+        {
             chars.push_back(char32_t(w * 64 + uint32_t(std::countr_zero(b))));
+        }
+    }
 }
 
 uint16_t CSwfFontWriter::WriteDefineFont2(CSwf& swf, CGlyphCache& cache, const std::vector<char32_t>& chars,
@@ -113,7 +125,9 @@ uint16_t CSwfFontWriter::WriteDefineFont2(CSwf& swf, CGlyphCache& cache, const s
 {
     std::vector<const CGlyphCore*> aGlyphs;
     for (char32_t c : chars)
+    {
         aGlyphs.push_back(&cache.GetGlyph(c));
+    }
     const uint16_t nId = swf.NewCharacterId();
     swf.BeginTag(TAG_DEFINE_FONT2);
     swf.WriteU16(nId);
@@ -132,11 +146,17 @@ uint16_t CSwfFontWriter::WriteDefineFont2(CSwf& swf, CGlyphCache& cache, const s
     const uint32_t nOffsetSize = bWideOffsets ? 4 : 2;
     uint8_t nFlags = 0x80 | 0x04; // HasLayout, WideCodes
     if (bWideOffsets)
+    {
         nFlags |= 0x08;
+    }
     if (cache.IsItalic())
+    {
         nFlags |= 0x02;
+    }
     if (cache.IsBold())
+    {
         nFlags |= 0x01;
+    }
     swf.WriteU8(nFlags);
     swf.WriteU8(0); // language
     const QByteArray name = cache.GetFaceName().toUtf8().left(255);
@@ -153,19 +173,27 @@ uint16_t CSwfFontWriter::WriteDefineFont2(CSwf& swf, CGlyphCache& cache, const s
     swf.WriteBytes(shapes.GetDataAt(nBase), nShapeBytes);
     shapes.TruncateAt(nBase);
     for (char32_t c : chars)
+    {
         swf.WriteU16(uint32_t(c) & 0xFFFF);
+    }
     swf.WriteU16(uint32_t(std::clamp(RoundToInt(cache.GetAscent()), 0, 0xFFFF)));
     swf.WriteU16(uint32_t(std::clamp(RoundToInt(cache.GetDescent()), 0, 0xFFFF)));
     swf.WriteU16(uint32_t(std::clamp(RoundToInt(cache.GetLeading()), -32768, 32767)) & 0xFFFF);
     for (const CGlyphCore* g : aGlyphs)
+    {
         swf.WriteU16(uint32_t(std::clamp(RoundToInt(g->dAdvance), -32768, 32767)) & 0xFFFF);
+    }
     for (const CGlyphCore* g : aGlyphs)
     {
         if (g->bounds.IsUnset())
+        {
             swf.WriteRect(0, 0, 0, 0);
+        }
         else
+        {
             swf.WriteRect(RoundToInt(g->bounds.left), RoundToInt(g->bounds.top), RoundToInt(g->bounds.right),
                           RoundToInt(g->bounds.bottom));
+        }
         swf.FlushBits(); // each bounds RECT starts on a byte boundary
     }
     swf.WriteU16(0); // kerning pairs: the texts place their glyphs themselves
@@ -180,7 +208,9 @@ uint16_t CSwfFontWriter::WriteDefineFont2(CSwf& swf, CGlyphCache& cache, const s
         for (char32_t c : chars)
         {
             if (c < 128)
+            {
                 pOut->asciiIndexes[c] = i;
+            }
             pOut->glyphIndexes[c] = i++;
         }
     }
@@ -203,18 +233,24 @@ const SWrittenFont* CSwfFontWriter::Provide(CSwf& swf, CGlyphCache& cache, const
     {
         const SWrittenFont& latest = *it->second;
         if (std::all_of(chars.begin(), chars.end(), [&](char32_t c) { return latest.Holds(c); }))
+        {
             return &latest;
+        }
     }
     std::vector<char32_t> all;
     if (it == w.latest.end())
+    {
         all = chars;
+    }
     else
     {
         all.reserve(chars.size() + it->second->glyphIndexes.size());
         std::vector<char32_t> held;
         held.reserve(it->second->glyphIndexes.size());
         for (const auto& entry : it->second->glyphIndexes)
+        {
             held.push_back(entry.first);
+        }
         std::set_union(chars.begin(), chars.end(), held.begin(), held.end(), std::back_inserter(all));
     }
     SWrittenFont font;

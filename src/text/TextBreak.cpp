@@ -41,11 +41,17 @@ CShapeWithStyle* MakeGlyphLayer(const STextGlyph& g, const CDoublePoint& origin)
     {
         const QPoint pt = at(s.x, s.y);
         if (s.nKind == SGlyphSegment::MOVE)
+        {
             pLayer->AddMoveTo(pt.x(), pt.y());
+        }
         else if (s.nKind == SGlyphSegment::LINE)
+        {
             pLayer->AddEdge(pt, 0, nFill0, nFill1);
+        }
         else
+        {
             pLayer->AddQuadraticEdge(pt, at(s.cx, s.cy), 0, nFill0, nFill1, false);
+        }
     }
     return pLayer;
 }
@@ -53,7 +59,9 @@ CShapeWithStyle* MakeGlyphLayer(const STextGlyph& g, const CDoublePoint& origin)
 bool BreakTextIntoShapes(CSymbolObj& symbol, CTextObj* pText)
 {
     if (!pText)
+    {
         return false;
+    }
     TakeTextsPlace(symbol, *pText);
     pText->UpdateLayout();
     bool bMade = false;
@@ -61,7 +69,9 @@ bool BreakTextIntoShapes(CSymbolObj& symbol, CTextObj* pText)
     {
         const STextGlyph* pGlyph = CTextObj::GetLetterGlyph(pChar);
         if (!pGlyph || !pGlyph->bHasOutline)
+        {
             continue;
+        }
         const STextGlyph& g = *pGlyph;
         CShapeWithStyle* pLayer = MakeGlyphLayer(g, CDoublePoint(0, 0));
         // The editor keeps cubic edges only, as a shape read from a movie file has them: the letter's
@@ -85,7 +95,9 @@ bool BreakTextIntoShapes(CSymbolObj& symbol, CTextObj* pText)
 bool BreakTextIntoLetters(CSymbolObj& symbol, CTextObj* pText, std::vector<CTextObj*>* pLetters)
 {
     if (!pText || !pLetters)
+    {
         return false;
+    }
     pText->UpdateLayout();
     const CMatrix3 placement = pText->GetLocalMatrix();
     // One letter text per cluster: a base keeps its marks and a ligature its characters. A cluster
@@ -95,12 +107,16 @@ bool BreakTextIntoLetters(CSymbolObj& symbol, CTextObj* pText, std::vector<CText
     {
         const STextGlyph* pGlyph = CTextObj::GetLetterGlyph(pChar);
         if (!pGlyph || pChar->GetLetterIndex() == nLastChar)
+        {
             continue;
+        }
         const STextGlyph& g = *pGlyph;
         nLastChar = g.nChar;
         const QString& strLetter = pChar->GetName();
         if (strLetter.isEmpty() || strLetter[0].isSpace())
+        {
             continue;
+        }
         const int nLength = int(strLetter.size());
         auto* pLetter = new CTextObj(strLetter, nullptr);
         const CFontStyle& font = pText->GetFontStyleAt(g.nChar);
@@ -152,13 +168,17 @@ bool CTextObj::BreakIntoLetters()
     CBrivoObj* pParent = GetParent();
     const POSITION pos = pParent ? pParent->FindChildPosition(this) : nullptr;
     if (!pos)
+    {
         return false;
+    }
     CSymbolObj* pGroup = NewBreakGroup(*this, pParent);
     std::vector<CTextObj*> aLetters;
     if (!BreakTextIntoLetters(*pGroup, this, &aLetters))
     {
         for (CTextObj* p : aLetters)
+        {
             CBrivoObj::DeleteObject(p);
+        }
         CBrivoObj::DeleteObject(pGroup);
         return false;
     }
@@ -182,7 +202,9 @@ bool CTextObj::BreakIntoShapes()
     CBrivoObj* pParent = GetParent();
     const POSITION pos = pParent ? pParent->FindChildPosition(this) : nullptr;
     if (!pos)
+    {
         return false;
+    }
     CSymbolObj* pGroup = NewBreakGroup(*this, pParent);
     if (!BreakTextIntoShapes(*pGroup, this))
     {

@@ -24,10 +24,14 @@ int CountBreaks(const QString& s)
     for (int i = 0; i < s.size(); ++i)
     {
         if (!IsBreak(s[i]))
+        {
             continue;
+        }
         ++n;
         if (i + 1 < s.size() && IsBreak(s[i + 1]) && s[i + 1] != s[i])
+        {
             ++i;
+        }
     }
     return n;
 }
@@ -101,9 +105,13 @@ int CTextCaretEditor::NextPosition(int i) const
 {
     const QString& s = m_text.GetText();
     if (i >= s.size())
+    {
         return int(s.size());
+    }
     if (i + 1 < s.size() && IsBreak(s[i]) && IsBreak(s[i + 1]) && s[i] != s[i + 1])
+    {
         return i + 2;
+    }
     return i + 1;
 }
 
@@ -111,9 +119,13 @@ int CTextCaretEditor::PreviousPosition(int i) const
 {
     const QString& s = m_text.GetText();
     if (i <= 0)
+    {
         return 0;
+    }
     if (i >= 2 && IsBreak(s[i - 1]) && IsBreak(s[i - 2]) && s[i - 1] != s[i - 2])
+    {
         return i - 2;
+    }
     return i - 1;
 }
 
@@ -123,11 +135,17 @@ int CTextCaretEditor::NextWordStop(int i) const
     const QString& s = m_text.GetText();
     const int n = int(s.size());
     if (i < n && IsBreak(s[i]))
+    {
         return NextPosition(i);
+    }
     while (i < n && !IsSpace(s[i]) && !IsBreak(s[i]))
+    {
         ++i;
+    }
     while (i < n && IsSpace(s[i]))
+    {
         ++i;
+    }
     return i;
 }
 
@@ -135,11 +153,17 @@ int CTextCaretEditor::PreviousWordStop(int i) const
 {
     const QString& s = m_text.GetText();
     if (i > 0 && IsBreak(s[i - 1]))
+    {
         return PreviousPosition(i);
+    }
     while (i > 0 && IsSpace(s[i - 1]))
+    {
         --i;
+    }
     while (i > 0 && !IsSpace(s[i - 1]) && !IsBreak(s[i - 1]))
+    {
         --i;
+    }
     return i;
 }
 
@@ -152,19 +176,27 @@ int CTextCaretEditor::PositionInLine(int nLine, double x) const
     const int nStart = starts[size_t(nLine)];
     int nEnd = size_t(nLine) + 1 < starts.size() ? starts[size_t(nLine) + 1] : int(s.size());
     while (nEnd > nStart && IsBreak(s[nEnd - 1]))
+    {
         --nEnd;
+    }
     const auto& extents = m_text.GetCharExtents();
     for (int i = nStart; i < nEnd; ++i)
     {
         const auto [x0, x1] = extents[size_t(i)];
         // Right-to-left characters stand from right to left: each begins at its right edge.
         if (m_text.IsRightToLeftChar(i) ? x >= x0 : x < x1)
+        {
             return (x < (x0 + x1) / 2) != m_text.IsRightToLeftChar(i) ? i : i + 1;
+        }
     }
     // A wrapped line ends before the white space it dropped; the next line begins after it.
     if (size_t(nLine) + 1 < starts.size() && nEnd == starts[size_t(nLine) + 1])
+    {
         while (nEnd > nStart && IsSpace(s[nEnd - 1]))
+        {
             --nEnd;
+        }
+    }
     return nEnd;
 }
 
@@ -173,7 +205,9 @@ int CTextCaretEditor::PositionInLine(int nLine, double x) const
 void CTextCaretEditor::PlaceCaretAt(const CDoublePoint& pt, bool bExtend)
 {
     if (!IsEditing())
+    {
         return;
+    }
     m_text.UpdateLayout();
     const auto& edges = m_text.GetLineEdges();
     // The line is the first whose far side lies beyond the point: rows stack downwards, columns
@@ -183,11 +217,13 @@ void CTextCaretEditor::PlaceCaretAt(const CDoublePoint& pt, bool bExtend)
     const double dAcross = bVertical ? pt.x : pt.y;
     int nLine = int(edges.size()) - 1;
     for (size_t l = 0; l < edges.size(); ++l)
+    {
         if (bLeftwards ? edges[l].first < dAcross : edges[l].second > dAcross)
         {
             nLine = int(l);
             break;
         }
+    }
     SetCaret(PositionInLine(std::max(nLine, 0), bVertical ? pt.y : pt.x), bExtend);
     m_column.reset();
 }
@@ -207,25 +243,37 @@ void CTextCaretEditor::MoveLeft(int nFlags)
 void CTextCaretEditor::MoveInText(bool bForward, int nFlags)
 {
     if (!IsEditing())
+    {
         return;
+    }
     m_column.reset();
     if (GetSelectionStart() != GetSelectionEnd() && !(nFlags & EXTEND))
+    {
         return SetCaret(bForward ? GetSelectionEnd() : GetSelectionStart(), false);
+    }
     const int i = m_text.m_nCaretChar;
     if (bForward)
+    {
         SetCaret((nFlags & WIDE) ? NextWordStop(i) : NextPosition(i), nFlags & EXTEND);
+    }
     else
+    {
         SetCaret((nFlags & WIDE) ? PreviousWordStop(i) : PreviousPosition(i), nFlags & EXTEND);
+    }
 }
 
 void CTextCaretEditor::MoveDown(int nFlags)
 {
     if (!IsEditing())
+    {
         return;
+    }
     m_text.UpdateLayout();
     const int nLine = m_text.GetLineOfChar(m_text.m_nCaretChar);
     if (nLine + 1 >= m_text.GetLineCount())
+    {
         return;
+    }
     const double x = m_column ? *m_column : m_text.GetCaretX(m_text.m_nCaretChar);
     SetCaret(PositionInLine(nLine + 1, x), nFlags & EXTEND);
     m_column = x;
@@ -234,11 +282,15 @@ void CTextCaretEditor::MoveDown(int nFlags)
 void CTextCaretEditor::MoveUp(int nFlags)
 {
     if (!IsEditing())
+    {
         return;
+    }
     m_text.UpdateLayout();
     const int nLine = m_text.GetLineOfChar(m_text.m_nCaretChar);
     if (nLine == 0)
+    {
         return;
+    }
     const double x = m_column ? *m_column : m_text.GetCaretX(m_text.m_nCaretChar);
     SetCaret(PositionInLine(nLine - 1, x), nFlags & EXTEND);
     m_column = x;
@@ -247,7 +299,9 @@ void CTextCaretEditor::MoveUp(int nFlags)
 void CTextCaretEditor::MoveHome(int nFlags)
 {
     if (!IsEditing())
+    {
         return;
+    }
     m_column.reset();
     if (nFlags & WIDE)
     {
@@ -256,35 +310,47 @@ void CTextCaretEditor::MoveHome(int nFlags)
         return;
     }
     if (nFlags & EXTEND)
+    {
         return SetCaret(m_text.GetLineStarts()[size_t(m_text.GetLineOfChar(m_text.m_nCaretChar))], true);
+    }
     SetCaret(m_text.GetLineStarts()[size_t(m_text.GetLineOfChar(GetSelectionStart()))], false);
 }
 
 void CTextCaretEditor::MoveEnd(int nFlags)
 {
     if (!IsEditing())
+    {
         return;
+    }
     m_column.reset();
     const QString& s = m_text.GetText();
     if (nFlags & WIDE)
+    {
         return SetCaret(int(s.size()), nFlags & EXTEND);
+    }
     const auto& starts = m_text.GetLineStarts();
     const int nLine = m_text.GetLineOfChar(m_text.m_nCaretChar);
     int nEnd = size_t(nLine) + 1 < starts.size() ? starts[size_t(nLine) + 1] : int(s.size());
     while (nEnd > starts[size_t(nLine)] && IsBreak(s[nEnd - 1]))
+    {
         --nEnd;
+    }
     SetCaret(nEnd, nFlags & EXTEND);
 }
 
 void CTextCaretEditor::SelectWord()
 {
     if (!IsEditing())
+    {
         return;
+    }
     const int i = GetSelectionEnd();
     const QString& s = m_text.GetText();
     int nStart = i;
     while (nStart > 0 && !IsSpace(s[nStart - 1]) && !IsBreak(s[nStart - 1]))
+    {
         --nStart;
+    }
     SetCaret(nStart, false);
     SetCaret(NextWordStop(nStart), true);
 }
@@ -292,12 +358,18 @@ void CTextCaretEditor::SelectWord()
 void CTextCaretEditor::SelectParagraph()
 {
     if (!IsEditing())
+    {
         return;
+    }
     const auto& starts = m_text.GetParagraphStarts();
     int p = 0;
     for (size_t k = 0; k < starts.size(); ++k)
+    {
         if (starts[k] <= m_text.m_nCaretChar)
+        {
             p = int(k);
+        }
+    }
     SetCaret(starts[size_t(p)], false);
     SetCaret(size_t(p) + 1 < starts.size() ? starts[size_t(p) + 1] : int(m_text.GetText().size()), true);
 }
@@ -305,7 +377,9 @@ void CTextCaretEditor::SelectParagraph()
 bool CTextCaretEditor::SelectAll()
 {
     if (!IsEditing() || m_text.GetText().isEmpty())
+    {
         return false;
+    }
     SetCaret(0, false);
     SetCaret(int(m_text.GetText().size()), true);
     return true;
@@ -330,8 +404,12 @@ void CTextCaretEditor::RemoveRange(int nFirst, int nEnd)
     size_t nRemoved = before.size() - m_text.GetParagraphStarts().size();
     int p = 0;
     for (size_t k = 0; k < before.size(); ++k)
+    {
         if (before[k] <= nFirst)
+        {
             p = int(k);
+        }
+    }
     for (; nRemoved > 0; --nRemoved)
     {
         m_text.m_aParagraphLineSpacing.erase(m_text.m_aParagraphLineSpacing.begin() + p + 1);
@@ -345,9 +423,13 @@ bool CTextCaretEditor::DeleteSelection(bool bWithUndo)
 {
     const int nStart = GetSelectionStart(), nEnd = GetSelectionEnd();
     if (!IsEditing() || nStart == nEnd)
+    {
         return false;
+    }
     if (bWithUndo)
+    {
         Announce(QStringLiteral("Delete Selection for "));
+    }
     RemoveRange(nStart, nEnd);
     SetCaret(nStart, false);
     return true;
@@ -356,11 +438,17 @@ bool CTextCaretEditor::DeleteSelection(bool bWithUndo)
 bool CTextCaretEditor::InsertText(const QString& str, bool bWithUndo)
 {
     if (!IsEditing() || str.isEmpty())
+    {
         return false;
+    }
     if (GetSelectionStart() != GetSelectionEnd())
+    {
         DeleteSelection(bWithUndo);
+    }
     else if (bWithUndo)
+    {
         Announce(QStringLiteral("Insert text after caret for "));
+    }
     const int nAt = m_text.m_nCaretChar;
     QString s = m_text.GetText();
     if (m_bOverwrite)
@@ -368,7 +456,9 @@ bool CTextCaretEditor::InsertText(const QString& str, bool bWithUndo)
         // Overwriting stops at the end of the caret's paragraph: its line break stays.
         int nEnd = nAt;
         while (nEnd < s.size() && nEnd - nAt < str.size() && !IsBreak(s[nEnd]))
+        {
             ++nEnd;
+        }
         if (nEnd > nAt)
         {
             RemoveRange(nAt, nEnd);
@@ -387,15 +477,23 @@ bool CTextCaretEditor::InsertText(const QString& str, bool bWithUndo)
 bool CTextCaretEditor::DeleteForward(bool bWithUndo)
 {
     if (!IsEditing())
+    {
         return false;
+    }
     if (GetSelectionStart() != GetSelectionEnd())
+    {
         return DeleteSelection(bWithUndo);
+    }
     const int i = m_text.m_nCaretChar;
     const int nNext = NextPosition(i);
     if (nNext == i)
+    {
         return false;
+    }
     if (bWithUndo)
+    {
         Announce(QStringLiteral("Delete char after caret for "));
+    }
     RemoveRange(i, nNext);
     SetCaret(i, false);
     return true;
@@ -404,15 +502,23 @@ bool CTextCaretEditor::DeleteForward(bool bWithUndo)
 bool CTextCaretEditor::DeleteBackward(bool bWithUndo)
 {
     if (!IsEditing())
+    {
         return false;
+    }
     if (GetSelectionStart() != GetSelectionEnd())
+    {
         return DeleteSelection(bWithUndo);
+    }
     const int i = m_text.m_nCaretChar;
     const int nPrevious = PreviousPosition(i);
     if (nPrevious == i)
+    {
         return false;
+    }
     if (bWithUndo)
+    {
         Announce(QStringLiteral("Delete char before caret for "));
+    }
     RemoveRange(nPrevious, i);
     SetCaret(nPrevious, false);
     return true;

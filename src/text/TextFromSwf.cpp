@@ -47,9 +47,13 @@ std::vector<SSwfGlyph> PlacedGlyphs(const CDefineText& text, const CCharacterMap
             nHeight = rec.nTextHeight;
         }
         if (rec.bHasXOffset)
+        {
             x = rec.nXOffset;
+        }
         if (rec.bHasYOffset)
+        {
             y = rec.nYOffset;
+        }
         const CDefineFont* pFont = pMap ? FindSwfFont(*pMap, nFontId) : nullptr;
         for (size_t g = 0; g < rec.aGlyphIndexes.size(); ++g)
         {
@@ -57,7 +61,9 @@ std::vector<SSwfGlyph> PlacedGlyphs(const CDefineText& text, const CCharacterMap
             const uint32_t nIndex = rec.aGlyphIndexes[g];
             double dWidth = std::fabs(dAdvance);
             if (pFont && nIndex < pFont->GetAdvances().size())
+            {
                 dWidth = pFont->GetAdvances()[nIndex] * nHeight / 1024.0;
+            }
             a.push_back({r, x, y, dAdvance, nIndex, dWidth});
             x += dAdvance;
         }
@@ -70,7 +76,9 @@ QString CharacterOf(const CDefineFont* pFont, uint32_t nIndex)
 {
     const SFontInfo* pInfo = pFont ? pFont->GetFontInfo() : nullptr;
     if (!pInfo || nIndex >= pInfo->aCodeTable.size())
+    {
         return QString();
+    }
     return QString(QChar(pInfo->aCodeTable[nIndex]));
 }
 
@@ -84,7 +92,9 @@ std::vector<SSwfLine> Lines(const CDefineText& text, const CCharacterMap& map, b
         const double dAlong = bVertical ? g.y : g.x;
         const double dAcross = bVertical ? g.x : g.y;
         if (g.nRecord != nRecord && (aLines.empty() || aLines.back().y != dAcross))
+        {
             aLines.push_back({dAlong, dAlong, dAcross});
+        }
         nRecord = g.nRecord;
         SSwfLine& line = aLines.back();
         line.dStart = std::min(line.dStart, dAlong);
@@ -98,7 +108,9 @@ const CDefineFont* FindSwfFont(const CCharacterMap& map, uint16_t nFontId)
 {
     CCharacter* p = nullptr;
     if (!map.Lookup(nFontId, p) || !p)
+    {
         return nullptr;
+    }
     return dynamic_cast<const CDefineFont*>(p);
 }
 
@@ -114,12 +126,16 @@ QString GetSwfTextString(const CDefineText& text, const CCharacterMap& map)
     {
         const STextRecord& rec = text.GetRecords()[g.nRecord];
         if (rec.bHasFont)
+        {
             nFontId = rec.nFontId;
+        }
         const double dAcross = bVertical ? g.x : g.y;
         if (g.nRecord != nRecord)
         {
             if (!bFirst && dAcross != dLine)
+            {
                 str += QStringLiteral("\r\n");
+            }
             dLine = dAcross;
             bFirst = false;
             nRecord = g.nRecord;
@@ -135,34 +151,52 @@ int GuessSwfTextDirection(const CDefineText& text)
     for (const STextRecord& rec : text.GetRecords())
     {
         if (rec.aGlyphIndexes.size() < 2)
+        {
             continue;
+        }
         for (size_t g = 0; g + 1 < rec.aAdvances.size() && g + 1 < rec.aGlyphIndexes.size(); ++g)
         {
             if (rec.aAdvances[g] > 0)
+            {
                 bForward = true;
+            }
             else if (rec.aAdvances[g] < 0)
+            {
                 bBackward = true;
+            }
             else
+            {
                 bStill = true;
+            }
         }
     }
     if (bForward && bBackward)
+    {
         return 0;
+    }
     if (bBackward)
+    {
         return 2;
+    }
     if (!bForward && bStill)
+    {
         return 1;
+    }
     return 0;
 }
 
 int GuessSwfTextAlignment(const CDefineText& text, const CCharacterMap& map)
 {
     if (text.GetRecords().empty())
+    {
         return 0;
+    }
     const bool bVertical = GuessSwfTextDirection(text) == 1;
     const std::vector<SSwfLine> aLines = Lines(text, map, bVertical);
     if (aLines.empty())
+    {
         return 3;
+    }
     const int32_t* b = text.GetBounds();
     const double dLow = bVertical ? b[1] : b[0], dHigh = bVertical ? b[3] : b[2];
     double dLeft = 0, dRight = 0, dCentre = 0;
@@ -173,9 +207,13 @@ int GuessSwfTextAlignment(const CDefineText& text, const CCharacterMap& map)
         dCentre = std::max(dCentre, std::fabs((line.dStart - dLow) + (line.dEnd - dHigh)) / 2);
     }
     if (dLeft <= std::min(dRight, dCentre))
+    {
         return 0;
+    }
     if (std::min(dLeft, dCentre) < dRight)
+    {
         return 1;
+    }
     return 2;
 }
 
@@ -183,7 +221,9 @@ QPoint GetSwfFirstGlyphOrigin(const CDefineText& text)
 {
     const auto& records = text.GetRecords();
     if (records.empty() || records[0].aGlyphIndexes.empty())
+    {
         return QPoint(0, 0);
+    }
     const std::vector<SSwfGlyph> aGlyphs = PlacedGlyphs(text, nullptr);
     return QPoint(RoundToInt(aGlyphs[0].x), RoundToInt(aGlyphs[0].y));
 }
@@ -210,14 +250,18 @@ void ApplyImportedFont(CTextObj& t, const CDefineFont* pFont, int nHeight)
     }
     QString strFace = pInfo->strName.section(u':', 0, 0);
     if (strFace.startsWith(u'@'))
+    {
         strFace.remove(0, 1);
+    }
     const bool bSmooth = nHeight == 5120 && strFace.endsWith(u'S');
     if (bSmooth || (nHeight == 20480 && !strFace.isEmpty() && strFace.back().isDigit()))
     {
         QString strName = bSmooth ? strFace.chopped(1) : strFace;
         int nDigits = 0;
         while (nDigits < strName.size() && strName[strName.size() - 1 - nDigits].isDigit())
+        {
             ++nDigits;
+        }
         if (nDigits > 0)
         {
             nSize = strName.right(nDigits).toInt();
@@ -226,7 +270,9 @@ void ApplyImportedFont(CTextObj& t, const CDefineFont* pFont, int nHeight)
         }
     }
     if (!strFace.isEmpty())
+    {
         t.SetFontFaceInRange(0, n, strFace);
+    }
     t.SetBoldInRange(0, n, pInfo->bBold);
     t.SetItalicInRange(0, n, pInfo->bItalic);
     t.SetFontSizeInRange(0, n, nSize);
@@ -242,11 +288,15 @@ CTextObj* MakeTextFromSwfText(const CDefineText& text, const CCharacterMap& map,
 {
     const auto& records = text.GetRecords();
     if (records.empty())
+    {
         return nullptr;
+    }
     const STextRecord& first = records[0];
     const CDefineFont* pFont = FindSwfFont(map, first.nFontId);
     if (!bTextAsText && !IsFontUsableByText(pFont))
+    {
         return nullptr;
+    }
     auto* p = new CTextObj(GetSwfTextString(text, map));
     const int n = int(p->GetText().size());
     p->m_bFixedWidth = false;
@@ -273,9 +323,13 @@ CTextObj* MakeTextFromEditText(const CEditTextCore& field, const CCharacterMap& 
     const int n = int(p->GetText().size());
     const bool bEditable = !field.m_bReadOnly;
     if (bEditable)
+    {
         p->SetInput();
+    }
     else if (!field.m_strVariableName.isEmpty() || !field.m_bWasStatic)
+    {
         p->SetDynamic();
+    }
     p->m_bWordWrap = field.m_bWordWrap;
     p->m_bMultiline = field.m_bMultiline;
     p->m_bPassword = field.m_bPassword;
@@ -288,9 +342,13 @@ CTextObj* MakeTextFromEditText(const CEditTextCore& field, const CCharacterMap& 
     const CDefineFont* pFont = field.m_bHasFont ? FindSwfFont(map, field.m_nFontId) : nullptr;
     ApplyImportedFont(*p, pFont, field.m_bHasFont ? field.m_nFontHeight : 240);
     if (!field.m_bUseOutlines)
+    {
         p->SetUseDeviceFont(true);
+    }
     if (field.m_bHasTextColor)
+    {
         p->SetColorInRange(0, n, ColorOf(field.m_nTextArgb));
+    }
     if (field.m_bHasLayout)
     {
         static const int kAlign[4] = {0, 2, 1, 3};

@@ -31,7 +31,9 @@ template <typename Run>
 void ToSingleRun(std::vector<Run>& runs, int nLength)
 {
     if (runs.empty())
+    {
         runs.emplace_back();
+    }
     runs.resize(1);
     runs[0].m_nRunLength = nLength;
 }
@@ -44,7 +46,9 @@ int FindRun(const std::vector<Run>& runs, int i)
     {
         nEnd += runs[r].m_nRunLength;
         if (nEnd > i)
+        {
             return int(r);
+        }
     }
     return std::max(0, int(runs.size()) - 1);
 }
@@ -108,7 +112,9 @@ void ClampRuns(std::vector<Run>& runs, int nLength)
         {
             runs[r].m_nRunLength = std::max(0, nLength - nPos);
             while (runs.size() > r + 1 && runs.size() > 1)
+            {
                 runs.pop_back();
+            }
             return;
         }
         nPos += runs[r].m_nRunLength;
@@ -119,7 +125,9 @@ template <typename Run>
 bool CollapseRuns(std::vector<Run>& runs, int nLength)
 {
     if (runs.size() < 2)
+    {
         return false;
+    }
     ToSingleRun(runs, nLength);
     return true;
 }
@@ -145,7 +153,9 @@ void CFontStyleCore::AssignCore(const CFontStyleCore& o)
 bool CFontStyle::operator==(const CFontStyle& o) const
 {
     if (!m_strLinkName.isEmpty())
+    {
         return m_strLinkName == o.m_strLinkName;
+    }
     return CFontStyleCore::operator==(o);
 }
 
@@ -193,7 +203,9 @@ void CTextObj::InitText(const QString& strText, bool bUseDefaultText)
 
     m_strText = strText;
     if (m_strText.isEmpty() && bUseDefaultText)
+    {
         m_strText = LoadResString(IDS_TEXT_KIND);
+    }
     RebuildParagraphStarts();
     m_strVariableName.clear();
 
@@ -256,7 +268,9 @@ void CTextObj::InitText(const QString& strText, bool bUseDefaultText)
 void CTextObj::CopyFrom(const CTextObj& source, bool bFull)
 {
     if (&source == this)
+    {
         return;
+    }
     CSymbolObj::CopyFrom(source, bFull);
     SetLayoutDirty();
     m_boxRect = source.m_boxRect;
@@ -300,7 +314,9 @@ void CTextObj::CopyFrom(const CTextObj& source, bool bFull)
 bool CTextObj::IsEqual(const CBrivoObj* pOther) const
 {
     if (pOther == this)
+    {
         return true;
+    }
     const auto* pText = DynamicDowncast<CTextObj>(pOther);
     return pText && CSymbolObj::IsEqual(pOther) && HasSameContent(pOther) &&
            m_bUseParentName == pText->m_bUseParentName && m_nFontSharing == pText->m_nFontSharing;
@@ -310,14 +326,22 @@ bool CTextObj::HasSameContent(const CBrivoObj* pOther) const
 {
     const auto* p = DynamicDowncast<CTextObj>(pOther);
     if (!p)
+    {
         return false;
+    }
     auto sameRuns = [](const auto& a, const auto& b)
     {
         if (a.size() != b.size())
+        {
             return false;
+        }
         for (size_t i = 0; i < a.size(); ++i)
+        {
             if (a[i].m_nRunLength != b[i].m_nRunLength || !(a[i] == b[i]))
+            {
                 return false;
+            }
+        }
         return true;
     };
     return m_strText == p->m_strText && m_nDirection == p->m_nDirection &&
@@ -346,7 +370,9 @@ bool CTextObj::HasSameContent(const CBrivoObj* pOther) const
 void CTextObj::SetText(const QString& str)
 {
     if (str == m_strText)
+    {
         return;
+    }
     m_strText = str;
     RebuildParagraphStarts();
     const int nLength = int(m_strText.size());
@@ -371,9 +397,13 @@ void CTextObj::RebuildParagraphStarts()
     {
         const QChar c = m_strText[i];
         if (c != u'\r' && c != u'\n')
+        {
             continue;
+        }
         if (i + 1 < n && (m_strText[i + 1] == u'\r' || m_strText[i + 1] == u'\n') && m_strText[i + 1] != c)
+        {
             ++i; // a CR LF or LF CR pair is one break
+        }
         m_aParagraphStarts.push_back(i + 1);
     }
 }
@@ -404,7 +434,9 @@ void CTextObj::CollapseStyles()
     {
         const auto v = a.empty() ? typename std::decay_t<decltype(a)>::value_type() : a[0];
         for (size_t i = 0; i < a.size(); ++i)
+        {
             bChanged |= a[i] != v;
+        }
         bChanged |= a.size() != nParagraphs;
         a.assign(nParagraphs, v);
     };
@@ -412,16 +444,22 @@ void CTextObj::CollapseStyles()
     spread(m_aParagraphIndents);
     spread(m_aParagraphAlignments);
     if (bChanged)
+    {
         SetLayoutDirty();
+    }
 }
 
 void CTextObj::SetVariableName(const QString& str)
 {
     QString strName = str;
     if (strName.startsWith(u'/') || strName.startsWith(u':'))
+    {
         strName = ToVariablePath(strName);
+    }
     if (strName != m_strVariableName)
+    {
         m_strVariableName = strName;
+    }
 }
 
 QString CTextObj::GetDisplayedText()
@@ -431,9 +469,13 @@ QString CTextObj::GetDisplayedText()
         for (CBrivoObj* p = GetParent(); p; p = p->GetParent())
         {
             if (p->IsButtonState())
+            {
                 continue;
+            }
             if (!p->GetName().isEmpty())
+            {
                 return p->GetName();
+            }
         }
     }
     return m_strText;
@@ -467,11 +509,15 @@ void CTextObj::SubstituteMissingFonts(bool bReport)
     for (CFontStyle& run : m_aFontStyles)
     {
         if (IsFontInstalled(run.m_strFaceName))
+        {
             continue;
+        }
         const QString strOld = run.m_strFaceName;
         run.SetFaceName(GetFallbackFaceName());
         if (bReport && strOld.compare(run.m_strFaceName, Qt::CaseInsensitive) != 0)
+        {
             AddFontSubstitution(strOld, run.m_strFaceName);
+        }
         SetLayoutDirty();
     }
 }
@@ -479,7 +525,9 @@ void CTextObj::SubstituteMissingFonts(bool bReport)
 CGlyphCache* CTextObj::GetRunCache(int nRun) const
 {
     if (nRun < 0 || size_t(nRun) >= m_aFontStyles.size())
+    {
         return nullptr;
+    }
     const CFontStyle& run = m_aFontStyles[size_t(nRun)];
     // A vertical flow shows every glyph turned, from caches of their own (and so in fonts of their own).
     return CGlyphCache::Find(run.m_strFaceName, run.m_bBold, run.m_bItalic, IsVerticalFlow());
@@ -492,7 +540,9 @@ void CTextObj::AddFontSubstitution(const QString& strMissing, const QString& str
     auto& list = Substitutions();
     const auto pair = std::make_pair(strMissing, strSubstitute);
     if (std::find(list.begin(), list.end(), pair) == list.end())
+    {
         list.push_back(pair);
+    }
 }
 
 int CTextObj::GetFontSubstitutionCount()
@@ -503,7 +553,9 @@ int CTextObj::GetFontSubstitutionCount()
 bool CTextObj::GetFontSubstitution(int i, QString* pMissing, QString* pSubstitute)
 {
     if (i < 0 || i >= GetFontSubstitutionCount())
+    {
         return false;
+    }
     *pMissing = Substitutions()[size_t(i)].first;
     *pSubstitute = Substitutions()[size_t(i)].second;
     return true;
@@ -518,9 +570,13 @@ void CTextObj::AddRenamedVariable(const QString& strVariable, const QString& str
 {
     auto& list = RenamedVariables();
     for (const auto& p : list)
+    {
         if (p.first.compare(strVariable, Qt::CaseInsensitive) == 0 &&
             p.second.compare(strName, Qt::CaseInsensitive) == 0)
+        {
             return;
+        }
+    }
     list.emplace_back(strVariable, strName);
 }
 

@@ -30,10 +30,16 @@ char16_t AnsiToUnicode(int nCode)
 bool IsAnsiCharacter(char16_t c)
 {
     if (c < 0x80 || (c >= 0xA0 && c < 0x100))
+    {
         return true;
+    }
     for (char16_t a : kCp1252High)
+    {
         if (a != 0 && a == c)
+        {
             return true;
+        }
+    }
     return false;
 }
 
@@ -44,8 +50,12 @@ const QString& AnsiCharacterSet()
     {
         QString str;
         for (int n = 32; n < 256; ++n)
+        {
             if (char16_t c = AnsiToUnicode(n); c != 0)
+            {
                 str.append(QChar(c));
+            }
+        }
         return str;
     }();
     return s_str;
@@ -54,8 +64,12 @@ const QString& AnsiCharacterSet()
 CSceneObj* NearestScene(CBrivoObj* p)
 {
     for (; p; p = p->GetParent())
+    {
         if (auto* pScene = DynamicDowncast<CSceneObj>(p))
+        {
             return pScene;
+        }
+    }
     return nullptr;
 }
 
@@ -134,7 +148,9 @@ void WriteForwardProperty(CSwf& swf, const QString& strClass, const QString& str
     const QString strTarget = QStringLiteral("this.") + strMember;
     uint32_t nSize = 0;
     if (f.bReadOnly)
+    {
         swf.PushNull();
+    }
     else
     {
         swf.EmitDefineFunction(QString(), {QStringLiteral("v")}, nSize);
@@ -179,32 +195,44 @@ void WriteForwardMethod(CSwf& swf, const QString& strClass, const QString& strMe
 int CTextObj::GetEffectiveExportAs(bool bComplexEffects)
 {
     if (NeedsTextField())
+    {
         return 0;
+    }
     int v = m_nExportAs;
     if (v == 2 || (v == 0 && bComplexEffects))
     {
         CSceneObj* pScene = NearestScene(GetParent());
         const int nScene = pScene ? pScene->GetTextDefinedAs() : 2;
         if (pScene && !(nScene == 2 || (nScene == 0 && bComplexEffects)))
+        {
             v = nScene;
+        }
         else if (const CMovieDocument* pDoc = GetDocObj())
         {
             v = pDoc->GetSettings().m_nTextDefinedAs;
             if (v == 0 && bComplexEffects)
+            {
                 v = pDoc->GetSettings().m_nTextEffectsUse;
+            }
         }
         else
+        {
             v = bComplexEffects ? 1 : 0;
+        }
     }
     if (v != 1 && IsTooLargeForSwfText())
+    {
         v = 1;
+    }
     return v == 1 ? 1 : 0;
 }
 
 int CTextObj::GetEffectiveFontSharing()
 {
     if (m_nFontSharing != 3)
+    {
         return m_nFontSharing;
+    }
     const CSceneObj* pScene = NearestScene(GetParent());
     return pScene ? pScene->GetEffectiveFontSharing() : 2;
 }
@@ -223,11 +251,17 @@ double CTextObj::GetEffectiveShapeQuality()
             r = pScene ? pScene->GetReduction(1) : 0;
         }
         else if (const CMovieDocument* pDoc = GetDocObj())
+        {
             r = pDoc->GetSettings().m_dShapeQualityReduction;
+        }
         if (r != 0)
+        {
             q = q * (100 - r) / 100;
+        }
         if (!pContainer)
+        {
             break;
+        }
         pFrom = pContainer->GetParent();
     }
     return q;
@@ -236,16 +270,24 @@ double CTextObj::GetEffectiveShapeQuality()
 bool CTextObj::IsTooLargeForSwfText()
 {
     for (const CFontStyle& run : m_aFontStyles)
+    {
         if (run.m_nSize > 3276)
+        {
             return true;
+        }
+    }
     UpdateLayout();
     if (!m_boxRect.IsUnset() && (m_boxRect.GetWidth() > 65535 || m_boxRect.GetHeight() > 65535))
+    {
         return true;
+    }
     for (const STextGlyph& g : m_aGlyphs)
     {
         const int x = RoundToInt(g.x), y = RoundToInt(g.y);
         if (x < -32768 || x > 32767 || y < -32768 || y > 32767)
+        {
             return true;
+        }
     }
     return false;
 }
@@ -261,27 +303,35 @@ void CTextObj::GetEmbeddedCharacterSet(QString& str) const
 {
     str.clear();
     if (m_nTextType == 0)
+    {
         return;
+    }
     if ((m_nEmbedGroups & 0x2F) == 0x2F)
     {
         str = AnsiCharacterSet();
         return;
     }
     if (m_nEmbedGroups & 0x10)
+    {
         str = m_strEmbedCharacters;
+    }
     const bool bPassword = m_nTextType == 2 && m_bPassword;
     for (int n = 32; n < 256; ++n)
     {
         const char16_t c = AnsiToUnicode(n);
         if (c == 0)
+        {
             continue;
+        }
         const QChar q(c);
         const bool bTake = (c == u'*' && bPassword) || ((m_nEmbedGroups & 1) && (c == u' ' || q.isUpper())) ||
                            ((m_nEmbedGroups & 2) && (c == u' ' || q.isLower())) ||
                            ((m_nEmbedGroups & 4) && (c == u'.' || (c >= u'0' && c <= u'9'))) ||
                            ((m_nEmbedGroups & 8) && (q.isPunct() || q.isSymbol()));
         if (bTake && !str.contains(q))
+        {
             str.append(q);
+        }
     }
 }
 
@@ -294,15 +344,21 @@ void CTextObj::GetSwfVariablePath(QString& str) const
         return;
     }
     if (str.startsWith(u'/') || str.startsWith(QLatin1String("_level")))
+    {
         return;
+    }
     str.prepend(str.contains(u'/') || str.contains(u':') ? QStringLiteral("../") : QStringLiteral("..:"));
 }
 
 bool CTextObj::RequiresUnicode()
 {
     for (QChar c : GetDisplayedText())
+    {
         if (!IsAnsiCharacter(c.unicode()))
+        {
             return true;
+        }
+    }
     return false;
 }
 
@@ -311,7 +367,9 @@ bool CTextObj::RequiresUnicode()
 void CTextObj::WriteFieldInitActions(CSwf* pSwf)
 {
     if (!pSwf)
+    {
         return;
+    }
     QString strPath;
     GetSwfVariablePath(strPath);
     const qsizetype nColon = strPath.lastIndexOf(u':');
@@ -320,7 +378,9 @@ void CTextObj::WriteFieldInitActions(CSwf* pSwf)
     // if (target:name == "") target:name = text;
     const bool bOwnSegment = pSwf->GetCurrentSegment() != CSwf::kDeferredSegment;
     if (bOwnSegment)
+    {
         pSwf->BeginDeferredSegment();
+    }
     pSwf->EnterDebugResolve();
     pSwf->OpenBranchScope();
     pSwf->PushVariablePath(strName, strTarget);
@@ -334,18 +394,24 @@ void CTextObj::WriteFieldInitActions(CSwf* pSwf)
     pSwf->CloseBranchScope();
     pSwf->LeaveDebugResolve();
     if (bOwnSegment)
+    {
         pSwf->RestoreSegment();
+    }
 }
 
 uint16_t CTextObj::WriteTextWrapperClass(CSwf* pSwf)
 {
     if (!pSwf || pSwf->GetVersion() < 6)
+    {
         return 0;
+    }
     const QString strClass = QStringLiteral("TEXTWRAPPER");
     bool bReused = false;
     const uint16_t nId = WriteClassHolderSprite(*pSwf, strClass, bReused);
     if (bReused)
+    {
         return nId; // its class came with the earlier one
+    }
 
     pSwf->BeginSpriteInitSegment(nId);
     uint32_t nSize = 0;
@@ -357,14 +423,22 @@ uint16_t CTextObj::WriteTextWrapperClass(CSwf* pSwf)
     for (const SForward& f : kTextForwards)
     {
         if (pSwf->GetVersion() < f.nMinVersion)
+        {
             continue;
+        }
         if (f.bMethod)
+        {
             WriteForwardMethod(*pSwf, strClass, QStringLiteral("text"), f);
+        }
         else
+        {
             WriteForwardProperty(*pSwf, strClass, QStringLiteral("text"), f);
+        }
     }
     for (const SForward& f : kButtonForwards)
+    {
         WriteForwardProperty(*pSwf, strClass, QStringLiteral("button"), f);
+    }
     pSwf->EndSpriteInitSegment(nId);
     pSwf->EmitDoInitActionFor(nId);
     return nId;
@@ -373,7 +447,9 @@ uint16_t CTextObj::WriteTextWrapperClass(CSwf* pSwf)
 void CTextObj::DeclareTextWrapper(CSwf* pSwf, uint16_t nSpriteId)
 {
     if (!pSwf || pSwf->GetVersion() < 6)
+    {
         return;
+    }
     pSwf->WriteExportAssets(nSpriteId, QStringLiteral("_") + QString::number(nSpriteId, 16),
                             QStringLiteral("TEXTWRAPPER"));
 }

@@ -15,9 +15,13 @@ template <typename Run, typename Get, typename Value>
 Value RunValue(const std::vector<Run>& runs, int nFirst, int nEnd, Get get, Value mixed)
 {
     if (runs.empty())
+    {
         return mixed;
+    }
     if (runs.size() == 1 || (nFirst == 0 && nEnd == 0))
+    {
         return get(runs[0]);
+    }
     int nPos = 0;
     bool bHave = false;
     Value v = mixed;
@@ -35,9 +39,13 @@ Value RunValue(const std::vector<Run>& runs, int nFirst, int nEnd, Get get, Valu
             continue;
         }
         if (nStart >= nEnd)
+        {
             break;
+        }
         if (!(get(r) == v))
+        {
             return mixed;
+        }
     }
     return bHave ? v : get(runs.back());
 }
@@ -54,7 +62,9 @@ int CTextObj::GetFontSizeInRange(int nFirst, int nEnd) const
 int CTextObj::GetBoldInRange(int nFirst, int nEnd) const
 {
     if (m_bRenderAsHtml)
+    {
         return 0;
+    }
     return RunValue(
         m_aFontStyles, nFirst, nEnd, [](const CFontStyle& r) { return r.m_bBold ? 1 : 0; }, -1);
 }
@@ -62,7 +72,9 @@ int CTextObj::GetBoldInRange(int nFirst, int nEnd) const
 int CTextObj::GetItalicInRange(int nFirst, int nEnd) const
 {
     if (m_bRenderAsHtml)
+    {
         return 0;
+    }
     return RunValue(
         m_aFontStyles, nFirst, nEnd, [](const CFontStyle& r) { return r.m_bItalic ? 1 : 0; }, -1);
 }
@@ -110,12 +122,20 @@ void CTextObj::GetParagraphRange(int nFirst, int nEnd, int* pFirst, int* pLast) 
 {
     int p0 = 0;
     for (size_t p = 0; p < m_aParagraphStarts.size(); ++p)
+    {
         if (m_aParagraphStarts[p] <= nFirst)
+        {
             p0 = int(p);
+        }
+    }
     int p1 = p0;
     for (size_t p = size_t(p0) + 1; p < m_aParagraphStarts.size(); ++p)
+    {
         if (m_aParagraphStarts[p] < nEnd)
+        {
             p1 = int(p);
+        }
+    }
     *pFirst = p0;
     *pLast = p1;
 }
@@ -125,8 +145,12 @@ double CTextObj::GetLineSpacingInRange(int nFirst, int nEnd) const
     int p0 = 0, p1 = 0;
     GetParagraphRange(nFirst, nEnd, &p0, &p1);
     for (int p = p0 + 1; p <= p1; ++p)
+    {
         if (m_aParagraphLineSpacing[size_t(p)] != m_aParagraphLineSpacing[size_t(p0)])
+        {
             return DBL_MAX;
+        }
+    }
     return m_aParagraphLineSpacing[size_t(p0)];
 }
 
@@ -135,8 +159,12 @@ int CTextObj::GetIndentInRange(int nFirst, int nEnd) const
     int p0 = 0, p1 = 0;
     GetParagraphRange(nFirst, nEnd, &p0, &p1);
     for (int p = p0 + 1; p <= p1; ++p)
+    {
         if (m_aParagraphIndents[size_t(p)] != m_aParagraphIndents[size_t(p0)])
+        {
             return INT_MIN;
+        }
+    }
     const int n = m_aParagraphIndents[size_t(p0)];
     return n < 0 && NeedsTextField() ? 0 : n;
 }
@@ -146,20 +174,30 @@ int CTextObj::GetAlignmentInRange(int nFirst, int nEnd) const
     int p0 = 0, p1 = 0;
     GetParagraphRange(nFirst, nEnd, &p0, &p1);
     for (int p = p0 + 1; p <= p1; ++p)
+    {
         if (m_aParagraphAlignments[size_t(p)] != m_aParagraphAlignments[size_t(p0)])
+        {
             return -1;
+        }
+    }
     return m_aParagraphAlignments[size_t(p0)];
 }
 
 bool CTextObj::HasMixedStyles() const
 {
     if (m_aFontStyles.size() > 1 || m_aKernStyles.size() > 1 || m_aColorStyles.size() > 1)
+    {
         return true;
+    }
     for (size_t p = 1; p < m_aParagraphStarts.size(); ++p)
+    {
         if (m_aParagraphLineSpacing[p] != m_aParagraphLineSpacing[0] ||
             m_aParagraphIndents[p] != m_aParagraphIndents[0] ||
             m_aParagraphAlignments[p] != m_aParagraphAlignments[0])
+        {
             return true;
+        }
+    }
     return false;
 }
 
@@ -181,7 +219,9 @@ bool CTextObj::ApplyToRuns(std::vector<Run>& runs, int nFirst, int nEnd, Eq hasV
         return false;
     }
     if (nFirst >= nEnd)
+    {
         return false;
+    }
     std::vector<Run> aPieces;
     size_t i = 0;
     int nPos = 0;
@@ -214,7 +254,9 @@ bool CTextObj::ApplyToRuns(std::vector<Run>& runs, int nFirst, int nEnd, Eq hasV
                     runs.erase(runs.begin() + long(i));
                     nPos = e;
                     if (e >= nEnd)
+                    {
                         break;
+                    }
                     continue;
                 }
             }
@@ -222,10 +264,14 @@ bool CTextObj::ApplyToRuns(std::vector<Run>& runs, int nFirst, int nEnd, Eq hasV
         nPos = e;
         ++i;
         if (e >= nEnd)
+        {
             break;
+        }
     }
     if (aPieces.empty())
+    {
         return false;
+    }
     // The pieces go back where the walk stopped: after the part of the run kept before them.
     size_t nAt = 0;
     int nCount = 0;
@@ -233,11 +279,15 @@ bool CTextObj::ApplyToRuns(std::vector<Run>& runs, int nFirst, int nEnd, Eq hasV
     {
         int n = 0;
         for (const Run& p : aPieces)
+        {
             n += p.m_nRunLength;
+        }
         return n;
     }();
     while (nAt < runs.size() && nCount + runs[nAt].m_nRunLength <= nStartOfPieces)
+    {
         nCount += runs[nAt++].m_nRunLength;
+    }
     for (const Run& piece : aPieces)
     {
         if (nAt > 0 && runs[nAt - 1] == piece)
@@ -272,7 +322,9 @@ void CTextObj::SetFontFaceInRange(int nFirst, int nEnd, const QString& strFace)
     if (ApplyToRuns(
             m_aFontStyles, nFirst, nEnd, [&](const CFontStyle& r) { return r.m_strFaceName == strFace; },
             [&](CFontStyle& r) { r.SetFaceName(strFace); }))
+    {
         SubstituteMissingFonts(true);
+    }
 }
 
 void CTextObj::SetBoldInRange(int nFirst, int nEnd, bool b)
@@ -346,23 +398,35 @@ void CTextObj::SetAutoKernInRange(int nFirst, int nEnd, bool b)
 void CTextObj::SetParagraphAlignment(int nFirst, int nEnd, int nValue)
 {
     if (nValue == -1)
+    {
         return;
+    }
     int p0 = 0, p1 = 0;
     GetParagraphRange(nFirst, nEnd, &p0, &p1);
     for (int p = p0; p <= p1; ++p)
+    {
         if (std::exchange(m_aParagraphAlignments[size_t(p)], nValue) != nValue)
+        {
             SetLayoutDirty();
+        }
+    }
 }
 
 void CTextObj::SetParagraphLineSpacing(int nFirst, int nEnd, double dValue)
 {
     if (dValue == DBL_MAX)
+    {
         return;
+    }
     int p0 = 0, p1 = 0;
     GetParagraphRange(nFirst, nEnd, &p0, &p1);
     for (int p = p0; p <= p1; ++p)
+    {
         if (std::exchange(m_aParagraphLineSpacing[size_t(p)], dValue) != dValue)
+        {
             SetLayoutDirty();
+        }
+    }
 }
 
 void CTextObj::SetParagraphIndent(int nFirst, int nEnd, double dPixels)
@@ -372,8 +436,12 @@ void CTextObj::SetParagraphIndent(int nFirst, int nEnd, double dPixels)
     int p0 = 0, p1 = 0;
     GetParagraphRange(nFirst, nEnd, &p0, &p1);
     for (int p = p0; p <= p1; ++p)
+    {
         if (std::exchange(m_aParagraphIndents[size_t(p)], nTwips) != nTwips)
+        {
             SetLayoutDirty();
+        }
+    }
 }
 
 // ---- Box and options ----
@@ -382,10 +450,14 @@ void CTextObj::SetRightMargin(double dPixels)
 {
     int32_t nLargestIndent = 0;
     for (int32_t n : m_aParagraphIndents)
+    {
         nLargestIndent = std::max(nLargestIndent, n);
+    }
     const int32_t nTwips = RoundToInt(std::max(dPixels, nLargestIndent / 20.0) * 20);
     if (IsTextTemplate())
+    {
         m_nRememberedBoxWidth = nTwips;
+    }
     if (nTwips != m_nBoxWidth)
     {
         m_nBoxWidth = nTwips;
@@ -396,7 +468,9 @@ void CTextObj::SetRightMargin(double dPixels)
 void CTextObj::ApplyTemplateWidth()
 {
     if (IsTextTemplate() && m_strText.isEmpty() && m_nRememberedBoxWidth >= 0)
+    {
         SetRightMargin(m_nRememberedBoxWidth / 20.0);
+    }
 }
 
 bool CTextObj::IsTextTemplate() const

@@ -30,7 +30,9 @@ CTextObj::SLineMetrics CTextObj::GetFirstFontMetrics() const
     const auto [b, e] = GetSelectionRange(true);
     double dSpacing = GetLineSpacingInRange(b, e);
     if (dSpacing == DBL_MAX)
+    {
         dSpacing = m_aParagraphLineSpacing.empty() ? 0.0 : m_aParagraphLineSpacing[0];
+    }
     return FirstFontMetricsWith(dSpacing);
 }
 
@@ -39,7 +41,9 @@ CTextObj::SLineMetrics CTextObj::FirstFontMetricsWith(double dSpacing) const
     SLineMetrics m;
     CGlyphCache* pCache = GetRunCache(0);
     if (!pCache || !pCache->IsUsable())
+    {
         return m;
+    }
     m.dSize = m_aFontStyles[0].m_nSize;
     m.dAscent = pCache->GetAscent();
     m.dDescent = pCache->GetDescent();
@@ -59,7 +63,9 @@ std::pair<double, double> CTextObj::GetRunLineMetrics(int nRun, bool bWithSpacin
 {
     const CGlyphCache* pCache = GetRunCache(nRun);
     if (!pCache || !pCache->IsUsable())
+    {
         return {0.0, 0.0};
+    }
     return LineMetricsOf(pCache, m_aFontStyles[size_t(nRun)].m_nSize, bWithSpacing, dSpacing);
 }
 
@@ -67,7 +73,9 @@ std::pair<double, double> CTextObj::LineMetricsOf(const CGlyphCache* pCache, dou
                                                   double dSpacing)
 {
     if (!pCache)
+    {
         return {0.0, 0.0};
+    }
     const double e = dSize * 20 / 1024;
     const double dAbove = bWithSpacing
                               ? (pCache->GetAscent() + pCache->GetLeading()) * e + dSize * dSpacing * 20 / 100
@@ -80,7 +88,9 @@ std::pair<double, double> CTextObj::LineMetricsOf(const CGlyphCache* pCache, dou
 double CTextObj::HeightOfLines(int nLines, const SLineMetrics& m) const
 {
     if (nLines < 1)
+    {
         return 0;
+    }
     const double s = m.dSize, sp = m.dSpacing;
     if (UsesDeviceFonts())
     {
@@ -98,7 +108,9 @@ double CTextObj::HeightOfLines(int nLines, const SLineMetrics& m) const
 int CTextObj::HeightForLines(int nLines) const
 {
     if (nLines < 1)
+    {
         return 0;
+    }
     const int h = int(HeightOfLines(nLines, GetFirstFontMetrics()));
     return NeedsTextField() ? h + kGutter : h;
 }
@@ -114,14 +126,18 @@ int CTextObj::LinesForHeight(int nTwips) const
         const double dHeight = m.nPixelHeight, dLeading = m.nPixelLeading;
         const double dPitch = (s * sp / 100 + dHeight + dLeading) * 20;
         if (dPitch > 0)
+        {
             dLines = (s * sp * 20 / 100 + dLeading * 20 + t) / dPitch;
+        }
     }
     else
     {
         const int nGap = RoundToInt(sp * s * 20 / 100) + RoundToInt(s * 20 / 1024 * m.dLeading);
         const int nLine = int(s * m.dDescent * 20 / 1024) + int(s * m.dAscent * 20 / 1024);
         if (nGap + nLine > 0)
+        {
             dLines = (nGap + t) / double(nGap + nLine);
+        }
     }
     const int n = RoundToInt(dLines);
     return n < 2 ? 1 : n;
@@ -135,14 +151,18 @@ double CTextObj::GetLineHeightTwips() const
 int CTextObj::GetLineCount(bool bRelayout)
 {
     if (bRelayout || IsLayoutDirty() || m_aLineStarts.empty())
+    {
         UpdateLayout();
+    }
     return GetLineCount();
 }
 
 void CTextObj::SetBoxHeight(int nPixels, bool bForce)
 {
     if (nPixels == m_nBoxHeight && !bForce)
+    {
         return;
+    }
     m_nBoxHeight = nPixels;
     SetLayoutDirty();
     const int nLines = LinesForHeight(nPixels * 20);
@@ -157,11 +177,15 @@ void CTextObj::SetBoxHeight(int nPixels, bool bForce)
 void CTextObj::SetBoxLines(int nLines, bool bForce)
 {
     if (nLines == m_nBoxLines && !bForce)
+    {
         return;
+    }
     m_nBoxLines = nLines;
     SetLayoutDirty();
     if (s_bBoxHeightGuard)
+    {
         return;
+    }
     s_bBoxHeightGuard = true;
     const int nHeight = HeightForLines(nLines) / 20;
     if (nHeight != m_nBoxHeight)
@@ -177,10 +201,16 @@ void CTextObj::SetBoxLines(int nLines, bool bForce)
 bool CTextObj::NeedsPixelAlignment() const
 {
     if (UsesDeviceFonts())
+    {
         return false;
+    }
     for (const CFontStyle& run : m_aFontStyles)
+    {
         if (run.m_nFontType != FontTypeVector && run.m_nFontType != FontTypeFlashType)
+        {
             return true;
+        }
+    }
     return false;
 }
 
@@ -203,9 +233,13 @@ double CTextObj::GetBoxWidthScaled() const
     {
         const auto [b, e] = GetSelectionRange(true);
         if (GetAlignmentInRange(b, e) == 1 && m_nTextType != 0)
+        {
             w = 2 * RoundToInt((w + 1) / 2) - 1; // a centred field stays an odd number of pixels wide
+        }
         else
+        {
             w = RoundToInt(w);
+        }
     }
     return GetLocalMatrix().GetScales().x * w;
 }
@@ -214,14 +248,18 @@ void CTextObj::SetBoxWidthScaled(double dPixels)
 {
     const double sx = GetLocalMatrix().GetScales().x;
     if (sx != 0)
+    {
         SetRightMargin(dPixels / sx);
+    }
 }
 
 double CTextObj::GetBoxHeightScaled() const
 {
     double h = m_nTextType != 0 ? double(m_nBoxHeight) : HeightForLines(m_nBoxLines) / 20.0;
     if (NeedsPixelAlignment())
+    {
         h = RoundToInt(h);
+    }
     return GetLocalMatrix().GetScales().y * h;
 }
 
@@ -229,7 +267,9 @@ void CTextObj::SetBoxHeightScaled(double dPixels, bool bForce)
 {
     const double sy = GetLocalMatrix().GetScales().y;
     if (sy != 0)
+    {
         SetBoxHeight(RoundToInt(dPixels / sy), bForce);
+    }
 }
 
 double CTextObj::GetIndentScaled() const
@@ -237,7 +277,9 @@ double CTextObj::GetIndentScaled() const
     const auto [b, e] = GetSelectionRange(true);
     const int n = GetIndentInRange(b, e);
     if (n == INT_MIN)
+    {
         return DBL_MAX;
+    }
     return GetLocalMatrix().GetScales().x * (n / 20.0);
 }
 
@@ -245,7 +287,9 @@ void CTextObj::SetIndentScaled(double dPixels)
 {
     const double sx = GetLocalMatrix().GetScales().x;
     if (sx != 0)
+    {
         SetSelectionIndent(dPixels / sx);
+    }
 }
 
 // ---- Handles ----
@@ -255,7 +299,9 @@ CDoublePoint CTextObj::GetHandlePosition(int nHandle)
     UpdateLayout();
     const CDoubleRect& rc = m_boxRect;
     if (nHandle < 0 || nHandle > 2)
+    {
         return rc.GetCenter();
+    }
     const auto [b, e] = GetSelectionRange(true);
     int nIndent = GetIndentInRange(b, e);
     if (nIndent == INT_MIN)
@@ -284,9 +330,13 @@ CDoublePoint CTextObj::GetHandlePosition(int nHandle)
                               : CDoublePoint(cx, rc.top + W);
     default:
         if (nHandle == 0)
+        {
             return CDoublePoint(rc.left + ind, rc.top);
+        }
         if (nHandle == 1)
+        {
             return CDoublePoint(rc.left + hang, rc.bottom);
+        }
         // The margin of a field that keeps its height sits at its bottom corner, where it also sizes it.
         return CDoublePoint(rc.left + W, m_nTextType != 0 && !m_bAutoSizeHeight ? rc.bottom : cy);
     }
@@ -296,7 +346,9 @@ int CTextObj::GetHandles(CDoublePoint* pOut, int nCount)
 {
     const int n = std::min(nCount, 3);
     for (int i = 0; i < n; ++i)
+    {
         pOut[i] = GetHandlePosition(i == 1 && NeedsTextField() ? 0 : i);
+    }
     return n;
 }
 
@@ -308,10 +360,14 @@ int CTextObj::HitTestHandles(const CDoublePoint& pt, const CMatrix3& toPoint, bo
     for (int i = 0; i < n; ++i)
     {
         if (i == 2 && bSkipRightMargin)
+        {
             continue;
+        }
         const QPoint h = toPoint.TransformPoint(aHandles[i]).ToPoint();
         if (std::abs(p.x() - h.x()) <= kHandleReach && std::abs(p.y() - h.y()) <= kHandleReach)
+        {
             return i;
+        }
     }
     return -1;
 }
@@ -324,7 +380,9 @@ int CTextObj::HitTestHandles(const CDoublePoint& pt)
 void CTextObj::KeepingAnchor(int nCode, const std::function<void()>& change)
 {
     if (nCode <= 0)
+    {
         nCode = GetReferenceAnchor();
+    }
     // The anchor's point of the box (the origin for none), in the parent's space.
     auto anchorInParent = [&]
     {
@@ -345,7 +403,9 @@ void CTextObj::KeepingAnchor(int nCode, const std::function<void()>& change)
 void CTextObj::DragHandle(int nHandle, double x, double y)
 {
     if (nHandle < 0 || nHandle > 2)
+    {
         return;
+    }
     const int dir = GetTextDirection();
     KeepingAnchor(
         dir == 1 || dir == 2 ? 3 : 1,
@@ -356,9 +416,13 @@ void CTextObj::DragHandle(int nHandle, double x, double y)
             const CDoubleRect rc = m_boxRect;
             const double d = dir == 1 || dir == 3 ? y - rc.top : dir == 2 ? rc.right - x : x - rc.left;
             if (nHandle == 0)
+            {
                 SetSelectionIndent(d > 0 ? d / 20 : 0.0);
+            }
             else if (nHandle == 1)
+            {
                 SetSelectionIndent(d > 0 ? -(d / 20) : 0.0);
+            }
             else
             {
                 // Dragged narrower than a line's first character, the box takes the character in
@@ -388,7 +452,9 @@ void CTextObj::ResizeBox(double sx, double sy)
     m_bHoldingPlace = true;
     SetRightMargin(std::max(0.0, sx * (m_nBoxWidth / 20.0 + dGutter) - dGutter));
     if (!m_bAutoSizeHeight)
+    {
         SetBoxHeight(std::max(0, RoundToInt(sy * dHeight / 20)));
+    }
     UpdateLayout();
     m_bHoldingPlace = false;
     MarkBoundsStale();
@@ -404,7 +470,9 @@ void CTextObj::ApplyMatrixChange(const CMatrix3& from, const CMatrix3& to, int, 
     // A box keeps its letters' size: the scale goes into the box.
     const CDoublePoint s0 = from.GetScales(), s1 = to.GetScales();
     if (s0.x == 0 || s0.y == 0)
+    {
         return;
+    }
     CMatrix3 m = to;
     m.SetScales(s0.x, s0.y);
     SetMatrix(m);
@@ -416,7 +484,9 @@ void CTextObj::ApplyMatrixChange(const CMatrix3& from, const CMatrix3& to, int, 
 void CTextObj::FitBoxToContent()
 {
     if (!IsFieldText() || m_nBoxWidth > 0)
+    {
         return;
+    }
     UpdateLayout();
     const double dWidth = m_boxRect.IsUnset() ? 0.0 : m_boxRect.GetWidth() / 20;
     SetRightMargin(std::max(0.0, dWidth - (NeedsTextField() ? 4 : 0)));

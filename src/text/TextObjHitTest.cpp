@@ -33,12 +33,16 @@ struct SWinding
     void Edge(const CDoublePoint& p, const CDoublePoint& a, const CDoublePoint& b)
     {
         if (DistanceToSegment(p, a, b) <= kTolerance)
+        {
             bNear = true;
+        }
         if (a.y <= p.y ? b.y > p.y : b.y <= p.y)
         {
             const double x = a.x + (p.y - a.y) / (b.y - a.y) * (b.x - a.x);
             if (x > p.x)
+            {
                 nWinding += b.y > a.y ? 1 : -1;
+            }
         }
     }
 };
@@ -59,7 +63,9 @@ bool IsTextToolCurrent()
 bool CTextObj::HitTest(int nFlags, const CDoublePoint& pt, bool bTestFill)
 {
     if (nFlags != 0 || IsFieldText() || s_bTextToolCurrent || m_aFontStyles.empty())
+    {
         return CSymbolObj::HitTest(nFlags, pt, bTestFill);
+    }
     return HitTestLetters(pt);
 }
 
@@ -73,7 +79,9 @@ bool CTextObj::HitTestLetters(const CDoublePoint& pt)
     {
         // A glyph's letter begins with its cluster's first character.
         if (m_strText[g->nChar].unicode() <= 32)
+        {
             continue;
+        }
         const double dScale = g->dEmScale / 20; // outline units to twips
         auto at = [&](double x, double y)
         { return world.TransformPoint(CDoublePoint(g->x + x * dScale, g->y + y * dScale)); };
@@ -86,7 +94,9 @@ bool CTextObj::HitTestLetters(const CDoublePoint& pt)
             if (s.nKind == SGlyphSegment::MOVE)
             {
                 if (bOpen)
+                {
                     w.Edge(pt, last, start);
+                }
                 start = last = end;
                 bOpen = true;
                 continue;
@@ -107,9 +117,13 @@ bool CTextObj::HitTestLetters(const CDoublePoint& pt)
             last = end;
         }
         if (bOpen)
+        {
             w.Edge(pt, last, start);
+        }
         if (w.nWinding != 0 || w.bNear)
+        {
             return true;
+        }
     }
     return false;
 }

@@ -65,7 +65,9 @@ std::function<double(const CTextObj&)> CTextObj::s_viewZoom;
 void CTextObj::UpdateLayout()
 {
     if (m_bInLayout)
+    {
         return;
+    }
     m_bInLayout = true;
     // Device text is laid out again when the display's scale changes the pixel size it measures at.
     // Such a layout only shows the text at another zoom: it leaves the placement as it is, which
@@ -152,9 +154,13 @@ void CTextObj::LayoutLines()
     auto WrapWidthOf = [&](double dBox)
     {
         if (!bBox)
+        {
             return 0.0;
+        }
         if (!bPixelBox)
+        {
             return dBox;
+        }
         return bOddWidth ? OddPixelWidth(dBox) : WholePixels(dBox);
     };
     double dWrapWidth = WrapWidthOf(m_nBoxWidth);
@@ -177,7 +183,9 @@ void CTextObj::LayoutLines()
     aRun.assign(size_t(n), 0);
     aRunCaches.assign(m_aFontStyles.size(), nullptr);
     for (size_t r = 0; r < m_aFontStyles.size(); ++r)
+    {
         aRunCaches[r] = GetRunCache(int(r));
+    }
     // The runs are walked along with the characters instead of being searched for each one.
     size_t nFontRun = 0;
     int nFontRunEnd = m_aFontStyles[0].m_nRunLength;
@@ -185,7 +193,9 @@ void CTextObj::LayoutLines()
     {
         const QChar c = m_strText[i];
         while (i >= nFontRunEnd && nFontRun + 1 < m_aFontStyles.size())
+        {
             nFontRunEnd += m_aFontStyles[++nFontRun].m_nRunLength;
+        }
         const int r = bField ? 0 : int(nFontRun);
         aRun[size_t(i)] = int(nFontRun);
         CGlyphCache* pCache = aRunCaches[size_t(r)];
@@ -193,7 +203,9 @@ void CTextObj::LayoutLines()
         const double dEm = bField ? dFieldEm : m_aFontStyles[size_t(r)].m_nSize * 20.0 / 1024;
         aEm[size_t(i)] = dEm;
         if (c == u'\r' || !pCache)
+        {
             continue;
+        }
         const CGlyphCore& g = pCache->GetGlyph(char32_t(c.unicode()));
         aGlyph[size_t(i)] = &g;
         aAdvance[size_t(i)] = bField ? std::trunc(g.dAdvance * first.m_nSize * 20 / 1024) : g.dAdvance * dEm;
@@ -202,13 +214,17 @@ void CTextObj::LayoutLines()
     // with embedded fonts keep one glyph per character, as players draw them.
     SShapedText shaped;
     if (!bField || UsesDeviceFonts())
+    {
         ShapeText(reinterpret_cast<const char16_t*>(m_strText.utf16()), n, aCache, shaped);
+    }
     m_aCharLevels = shaped.aLevels;
     m_aInCluster.assign(shaped.IsEmpty() ? 0 : size_t(n), 0);
     for (int i = 0; i < n && !shaped.IsEmpty(); ++i)
     {
         if (!shaped.IsShaped(i))
+        {
             continue;
+        }
         const int nCount = shaped.aCount[size_t(i)];
         m_aInCluster[size_t(i)] = nCount == 0;
         aGlyph[size_t(i)] = nCount > 0 ? shaped.aGlyphs[size_t(shaped.aFirst[size_t(i)])].pGlyph : nullptr;
@@ -227,7 +243,9 @@ void CTextObj::LayoutLines()
         {
             CGlyphCache* pCache = aCache[size_t(i)];
             if (!pCache || !aGlyph[size_t(i)] || (!m_aInCluster.empty() && m_aInCluster[size_t(i)]))
+            {
                 continue;
+            }
             int nWidth = 0;
             if (shaped.IsShaped(i))
             {
@@ -235,11 +253,15 @@ void CTextObj::LayoutLines()
                 {
                     const SShapedText::SGlyph& g = shaped.aGlyphs[size_t(shaped.aFirst[size_t(i)] + k)];
                     if (g.pGlyph)
+                    {
                         nWidth += pCache->GetPixelAdvance(*g.pGlyph, nPixels);
+                    }
                 }
             }
             else
+            {
                 nWidth = pCache->GetPixelAdvance(*aGlyph[size_t(i)], nPixels);
+            }
             aAdvance[size_t(i)] = nWidth * 20.0 / m_dDeviceScale;
         }
     }
@@ -253,7 +275,9 @@ void CTextObj::LayoutLines()
         auto advanceRun = [&](size_t& r, int& nEnd, int i)
         {
             while (i >= nEnd && r + 1 < m_aKernStyles.size())
+            {
                 nEnd += m_aKernStyles[++r].m_nRunLength;
+            }
         };
         for (int i = 0; i + 1 < n; ++i)
         {
@@ -261,7 +285,9 @@ void CTextObj::LayoutLines()
             advanceRun(nNextRun, nNextRunEnd, i + 1);
             const QChar c = m_strText[i], next = m_strText[i + 1];
             if (c == u'\r' || next == u'\r')
+            {
                 continue;
+            }
             const CKernStyle& k0 = m_aKernStyles[nKernRun];
             const CKernStyle& k1 = m_aKernStyles[nNextRun];
             // Shaped clusters carry the font's own kerning already.
@@ -274,8 +300,10 @@ void CTextObj::LayoutLines()
                     aEm[size_t(i)];
             }
             if (k0.m_dCharacterSpacing == k1.m_dCharacterSpacing && k0.m_dCharacterSpacing != 0)
+            {
                 aAfter[size_t(i)] +=
                     k0.m_dCharacterSpacing * m_aFontStyles[size_t(aRun[size_t(i)])].m_nSize * 20 / 100;
+            }
         }
     }
     std::vector<uint8_t>& aActions = scratch.aActions;
@@ -307,9 +335,13 @@ void CTextObj::LayoutLines()
                 line.bFirstOfParagraph = bFirstLine;
                 dWidest = std::max(dWidest, breakLine(line, i, nParaEnd));
                 for (int k = 0; line.bWrapped && i < nParaEnd && IsWhite(m_strText[i]) && k < nSkipWhite; ++k)
+                {
                     ++i;
+                }
                 if (line.bWrapped && i >= nParaEnd)
+                {
                     line.bWrapped = false;
+                }
                 aLines.push_back(line);
                 bFirstLine = false;
             } while (i < nParaEnd);
@@ -358,7 +390,9 @@ void CTextObj::LayoutLines()
             }
             x += w + (i + 1 < nParaEnd ? aAfter[size_t(i)] : 0.0);
             if (!bWhite)
+            {
                 dInk = x - (i + 1 < nParaEnd ? aAfter[size_t(i)] : 0.0);
+            }
         }
         line.nEnd = i;
         line.dWidth = dInk - line.dOffset;
@@ -369,7 +403,9 @@ void CTextObj::LayoutLines()
     // of SWF 8 are measured with x' (trailing spaces do not count), older ones with x.
     int nSwfVersion = GetMovieSwfVersion();
     if (nSwfVersion <= 0)
+    {
         nSwfVersion = 6; // an automatic version is at most 6
+    }
     const bool bPixelAdvances = NeedsPixelAlignment() && nSwfVersion >= 7;
     auto breakFieldLine = [&](SLine& line, int& i, int nParaEnd)
     {
@@ -383,12 +419,16 @@ void CTextObj::LayoutLines()
         for (; i < nParaEnd; ++i)
         {
             if (size_t(i) < m_aInCluster.size() && m_aInCluster[size_t(i)])
+            {
                 continue; // a cluster's later characters add nothing
+            }
             const QChar c = m_strText[i];
             const bool bWhite = IsWhite(c);
             double w = aAdvance[size_t(i)];
             if (bPixelAdvances)
+            {
                 w = WholePixels(w);
+            }
             const double dBreak = nSwfVersion >= 8 ? xVisible : x;
             const bool bSoftBefore = i > 0 && IsBreakAllowed(aActions[size_t(i - 1)]);
             if (bLineWrap && x > 0 && x + w > dWrapWidth)
@@ -421,7 +461,9 @@ void CTextObj::LayoutLines()
             }
             x += w;
             if (c.unicode() >= 33 && !bWhite)
+            {
                 xVisible = x;
+            }
             if (bWhite || c == u'-')
             {
                 nChance = i;
@@ -451,7 +493,9 @@ void CTextObj::LayoutLines()
     {
         double dPlain = 0;
         for (const SLine& line : aLines)
+        {
             dPlain = std::max(dPlain, (line.bFirstOfParagraph ? 0.0 : line.dOffset) + line.dWidth);
+        }
         if (RoundToInt(dPlain) > m_nBoxWidth)
         {
             m_nBoxWidth = RoundToInt(dPlain);
@@ -463,7 +507,9 @@ void CTextObj::LayoutLines()
             const int32_t nIndent = m_aParagraphIndents[p];
             const double dExtent = line.dOffset + line.dWidth;
             if (!line.bFirstOfParagraph || nIndent <= 0 || dExtent <= m_nBoxWidth)
+            {
                 continue;
+            }
             m_aParagraphIndents[p] = nIndent - std::min(nIndent, int32_t(std::ceil(dExtent - m_nBoxWidth)));
         }
         dWidest = breakAll();
@@ -477,7 +523,9 @@ void CTextObj::LayoutLines()
     // own scale.
     SPixelMetrics device;
     if (UsesDeviceFonts() && pFirstCache)
+    {
         device = pFirstCache->GetPixelMetrics(m_nDeviceFontPixelSize);
+    }
     for (size_t l = 0; l < aLines.size(); ++l)
     {
         SLine& line = aLines[l];
@@ -500,7 +548,9 @@ void CTextObj::LayoutLines()
         {
             const CGlyphCache* pCache = aRunCaches[size_t(nRun)];
             if (!pCache)
+            {
                 return;
+            }
             const auto [dAbove, dBelow] =
                 LineMetricsOf(pCache, m_aFontStyles[size_t(nRun)].m_nSize, l > 0, dSpacing);
             line.dHeight = std::max(line.dHeight, dAbove);
@@ -509,8 +559,12 @@ void CTextObj::LayoutLines()
         if (line.nStart < n && line.nEnd > line.nStart)
         {
             for (int i = line.nStart; i < line.nEnd; ++i)
+            {
                 if (i == line.nStart || m_strText[i].unicode() >= 32)
+                {
                     raise(aRun[size_t(i)]);
+                }
+            }
         }
         else
         {
@@ -524,22 +578,32 @@ void CTextObj::LayoutLines()
     const bool bKeepsBox = !m_bAutoSizeHeight && (m_nTextType != 0 || UsesDeviceFonts());
     int nHeightLines = int(aLines.size());
     if (bKeepsBox && !m_bSingleLine)
+    {
         nHeightLines = m_nBoxLines;
+    }
     else
     {
         if (bField && !m_bWordWrap && !m_bSingleLine)
+        {
             nHeightLines = int(m_aParagraphStarts.size());
+        }
         SetBoxLines(std::max(1, nHeightLines), true);
     }
     double dTextHeight = 0;
     if (bKeepsBox && m_nTextType != 0 && m_bHeightInPixels && !m_bSingleLine)
+    {
         dTextHeight = std::max(0, m_nBoxHeight - 4) * 20.0; // its lines scroll inside it
+    }
     else if (bField)
+    {
         dTextHeight = HeightOfLines(nHeightLines, FirstFontMetricsWith(m_aParagraphLineSpacing[0]));
+    }
     else
     {
         for (const SLine& line : aLines)
+        {
             dTextHeight += line.dHeight + line.dDepth;
+        }
     }
 
     // ---- The box ----
@@ -547,17 +611,25 @@ void CTextObj::LayoutLines()
     // across it as deep as the lines. A vertical flow turns it a quarter.
     double dFlowLength = bBox ? std::max<double>(m_nBoxWidth, RoundToInt(dWidest)) : RoundToInt(dWidest);
     if (!bBox)
+    {
         m_nBoxWidth = RoundToInt(dWidest);
+    }
     else if (m_nBoxWidth < dFlowLength)
+    {
         m_nBoxWidth = int32_t(dFlowLength);
+    }
     double dBoxWidth = dFlowLength, dBoxHeight = RoundToInt(dTextHeight);
     if (bVertical)
+    {
         std::swap(dBoxWidth, dBoxHeight);
+    }
     double dBoxLeft = -dBoxWidth / 2, dBoxTop = -dBoxHeight / 2;
     if (bPixelBox)
     {
         if (bOddWidth)
+        {
             dBoxWidth = OddPixelWidth(dBoxWidth);
+        }
         else
         {
             dBoxLeft = WholePixels(dBoxLeft);
@@ -566,7 +638,9 @@ void CTextObj::LayoutLines()
         dBoxTop = WholePixels(dBoxTop);
         dBoxHeight = WholePixels(dBoxHeight);
         if (bOddWidth)
+        {
             dBoxLeft = -dBoxWidth / 2;
+        }
     }
     m_boxRect = CDoubleRect(dBoxLeft, dBoxTop, dBoxLeft + dBoxWidth, dBoxTop + dBoxHeight);
     // Where lines start and end along the flow.
@@ -591,7 +665,9 @@ void CTextObj::LayoutLines()
             nColorRunEnd = m_aColorStyles[0].m_nRunLength;
         }
         while (i >= nColorRunEnd && nColorRun + 1 < m_aColorStyles.size())
+        {
             nColorRunEnd += m_aColorStyles[++nColorRun].m_nRunLength;
+        }
         return m_aColorStyles[nColorRun].m_color;
     };
     const uint8_t* pLevels = shaped.IsEmpty() ? nullptr : shaped.aLevels.data();
@@ -605,17 +681,25 @@ void CTextObj::LayoutLines()
         if (bVertical)
         {
             if (l == 0)
+            {
                 y = m_nDirection == 1 ? m_boxRect.right - line.dHeight : m_boxRect.left + line.dDepth;
+            }
             else if (m_nDirection == 1)
+            {
                 y -= aLines[l - 1].dDepth + line.dHeight;
+            }
             else
+            {
                 y += aLines[l - 1].dHeight + line.dDepth;
+            }
             m_aLineEdges.emplace_back(y - line.dDepth, y + line.dHeight);
         }
         else
         {
             if (!bField || l == 0)
+            {
                 y += line.dHeight + (l > 0 ? aLines[l - 1].dDepth : 0.0);
+            }
             else if (pFirstCache)
             {
                 // A field steps by its first font's line: in whole twips per part as players do, a
@@ -645,12 +729,18 @@ void CTextObj::LayoutLines()
         if (dFlowLength > dLength)
         {
             if (nAlign == 1)
+            {
                 x = -dLength / 2;
+            }
             else if (nAlign == 2)
+            {
                 x = dFlowEnd - dLength;
+            }
         }
         if (nAlign == 0 || nAlign >= 3 || dFlowLength <= dLength)
+        {
             x += line.dOffset;
+        }
         m_aLineStartX.push_back(x);
         // Justification spreads the free space over the gaps, eight shares after white space.
         double dExtra = 0;
@@ -663,16 +753,24 @@ void CTextObj::LayoutLines()
             int s = 0, c = 0;
             int nLast = line.nEnd;
             while (nLast > line.nStart && IsWhite(m_strText[nLast - 1]))
+            {
                 --nLast;
+            }
             for (int i = line.nStart; i < nLast; ++i)
             {
                 if (IsWhite(m_strText[i]) && i + 1 < nLast && !IsWhite(m_strText[i + 1]))
+                {
                     ++s;
+                }
                 else
+                {
                     ++c;
+                }
             }
             if (c + 8 * s >= 2)
+            {
                 dExtra = (dFlowLength - line.dOffset - dLength) / (c + 8 * s - 1);
+            }
         }
         // Characters are placed in display order: right-to-left runs reversed. The space that follows
         // a character (kerning, letter spacing, justification) stands on its left in such a run.
@@ -685,13 +783,17 @@ void CTextObj::LayoutLines()
             const double dJustify =
                 dExtra != 0 && i + 1 < line.nEnd ? (IsWhite(m_strText[i]) ? 8 * dExtra : dExtra) : 0.0;
             if (bReversed)
+            {
                 x += dAfter + dJustify;
+            }
             // Right-to-left flow mirrors the line about the box's centre: the first character
             // stands at the right and each next one to its left.
             const double dLeft = bRtl ? -(x + aAdvance[size_t(i)]) : x;
             const int nShaped = shaped.IsShaped(i) ? shaped.aCount[size_t(i)] : (aGlyph[size_t(i)] ? 1 : 0);
             if (nShaped == 0 && !shaped.IsShaped(i))
+            {
                 aLetters.push_back(-1 - i);
+            }
             for (int k = 0; k < nShaped; ++k)
             {
                 aLetters.push_back(int(m_aGlyphs.size()));
@@ -720,7 +822,9 @@ void CTextObj::LayoutLines()
             }
             m_aCharExtents[size_t(i)] = std::make_pair(dLeft, dLeft + aAdvance[size_t(i)]);
             if (bReversed)
+            {
                 x += aAdvance[size_t(i)];
+            }
             else
             {
                 x += aAdvance[size_t(i)] + dAfter;
@@ -759,7 +863,9 @@ void CTextObj::KeepReferencePoint(const CDoubleRect& oldBox)
     const bool bProvisional = m_bProvisionalBox;
     m_bProvisionalBox = false;
     if (bProvisional || oldBox.IsUnset() || m_boxRect.IsUnset() || m_bResizingBox || m_bHoldingPlace)
+    {
         return;
+    }
     const int nCode = GetReferenceAnchor();
     CDoublePoint before, after;
     if (nCode >= 1 && nCode <= 9)
@@ -774,17 +880,25 @@ void CTextObj::KeepReferencePoint(const CDoubleRect& oldBox)
         const CDoublePoint offset = GetCustomReferencePoint();
         CDoublePoint scaled = offset;
         if (oldBox.GetWidth() != 0)
+        {
             scaled.x = offset.x * m_boxRect.GetWidth() / oldBox.GetWidth();
+        }
         if (oldBox.GetHeight() != 0)
+        {
             scaled.y = offset.y * m_boxRect.GetHeight() / oldBox.GetHeight();
+        }
         SetReferencePointRaw(scaled); // kept on half twips
         before = oldBox.GetCenter() + offset;
         after = m_boxRect.GetCenter() + GetCustomReferencePoint();
     }
     else
+    {
         return;
+    }
     if (before.IsNear(after, 1e-10))
+    {
         return;
+    }
     MarkBoundsStale();
     CMatrix3 m = GetMatrix();
     m.SetTranslation(m.GetTranslation() + (m.TransformPoint(before) - m.TransformPoint(after)));
@@ -836,7 +950,9 @@ void CTextObj::MakeLetters(const std::vector<int>& aOrder)
 const std::vector<CCharObj*>& CTextObj::GetLetters() const
 {
     if (m_bLettersStale)
+    {
         const_cast<CTextObj*>(this)->UpdateLetters();
+    }
     return m_aLetters;
 }
 
@@ -855,9 +971,13 @@ void CTextObj::UpdateLetters()
         // A letter kept from the last layout keeps its name when it shows the same characters.
         const QStringView strChar = QStringView(m_strText).mid(nChar, g ? GetClusterEnd(nChar) - nChar : 1);
         if (k < nKept)
+        {
             m_aLetters[k]->Reset(strChar, nChar, g);
+        }
         else
+        {
             m_aLetters.push_back(new CCharObj(strChar.toString(), nChar, g, this));
+        }
         m_aLetters[k]->SetFontStyleIndex(g ? g->nFontRun : FindFontRun(nChar));
     }
 }
@@ -875,8 +995,12 @@ void CTextObj::GetLetterGlyphs(std::vector<const STextGlyph*>& aGlyphs)
     aGlyphs.clear();
     aGlyphs.reserve(m_aLetterOrder.size());
     for (const int nOrder : m_aLetterOrder)
+    {
         if (nOrder >= 0 && m_aGlyphs[size_t(nOrder)].pGlyph)
+        {
             aGlyphs.push_back(&m_aGlyphs[size_t(nOrder)]);
+        }
+    }
 }
 
 CDoubleRect CTextObj::ComputeBounds(int, bool)
@@ -904,7 +1028,9 @@ int CTextObj::GetClusterEnd(int i) const
     const int n = int(m_strText.size());
     int e = std::min(i + 1, n);
     while (e < n && size_t(e) < m_aInCluster.size() && m_aInCluster[size_t(e)])
+    {
         ++e;
+    }
     return e;
 }
 
@@ -912,8 +1038,12 @@ int CTextObj::GetLineOfChar(int i) const
 {
     int nLine = 0;
     for (size_t l = 1; l < m_aLineStarts.size(); ++l)
+    {
         if (m_aLineStarts[l] <= i)
+        {
             nLine = int(l);
+        }
+    }
     return nLine;
 }
 
@@ -923,9 +1053,13 @@ double CTextObj::GetCaretX(int i) const
     const int nLine = GetLineOfChar(i);
     const int nLineStart = m_aLineStarts[size_t(nLine)];
     if (i < n && i >= 0 && (i > nLineStart || m_strText[i] != u'\r'))
+    {
         return m_aCharExtents[size_t(i)].first;
+    }
     // At a line break or the end of the text: after the line's last character.
     if (i > nLineStart && i - 1 < n)
+    {
         return m_aCharExtents[size_t(i - 1)].second;
+    }
     return m_aLineStartX[size_t(nLine)];
 }

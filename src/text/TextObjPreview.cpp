@@ -28,9 +28,13 @@ uint32_t GetPreviewTextRef(CTextObj* pText)
     SPreviewTexts& r = Registry();
     const auto it = r.byText.find(pText);
     if (it != r.byText.end())
+    {
         return it->second;
+    }
     if (++r.nNext == 0)
+    {
         r.nNext = 1;
+    }
     r.byRef[r.nNext] = pText;
     r.byText[pText] = r.nNext;
     return r.nNext;
@@ -41,7 +45,9 @@ const IEditorText* FindPreviewText(uint32_t nRef)
     SPreviewTexts& r = Registry();
     const auto it = r.byRef.find(nRef);
     if (it == r.byRef.end())
+    {
         return nullptr;
+    }
     it->second->UpdateLayout();
     return it->second;
 }
@@ -51,7 +57,9 @@ void ForgetPreviewText(CTextObj* pText)
     SPreviewTexts& r = Registry();
     const auto it = r.byText.find(pText);
     if (it == r.byText.end())
+    {
         return;
+    }
     r.byRef.erase(it->second);
     r.byText.erase(it);
 }
@@ -66,12 +74,16 @@ uint32_t CTextObj::GetPreviewRef()
 void CTextObj::FillPreviewGlyphs() const
 {
     if (!m_bPreviewDirty)
+    {
         return;
+    }
     m_aPreviewGlyphs.clear();
     for (const STextGlyph& g : m_aGlyphs)
     {
         if (!g.pGlyph->HasOutline())
+        {
             continue;
+        }
         SEditorGlyph e;
         e.x = g.x;
         e.y = g.y;
@@ -110,7 +122,9 @@ SRect CTextObj::GetBounds() const
 {
     SRect rc;
     if (m_boxRect.IsUnset())
+    {
         return rc;
+    }
     rc.xmin = RoundToInt(m_boxRect.left);
     rc.ymin = RoundToInt(m_boxRect.top);
     rc.xmax = RoundToInt(m_boxRect.right);

@@ -15,7 +15,9 @@ namespace
 void WriteFace(CArchive& ar, const QString& str)
 {
     for (QChar c : str)
+    {
         ar << uint16_t(c.unicode());
+    }
     ar << uint16_t(10);
 }
 
@@ -33,7 +35,9 @@ QString ReadFaceLine(CArchive& ar, int nMax, bool* pbFull)
         uint16_t c = 0;
         ar >> c;
         if (c == 10)
+        {
             break;
+        }
         str.append(QChar(c));
     }
     *pbFull = false;
@@ -46,7 +50,9 @@ void WriteArray(CArchive& ar, const std::vector<T>& a)
 {
     ar.WriteCount(a.size());
     for (T v : a)
+    {
         ar << v;
+    }
 }
 
 template <typename T>
@@ -55,7 +61,9 @@ void ReadArray(CArchive& ar, std::vector<T>& a)
     const uint64_t n = ar.ReadCount(sizeof(T));
     a.resize(size_t(n));
     for (T& v : a)
+    {
         ar >> v;
+    }
 }
 
 bool ReadBool32(CArchive& ar)
@@ -100,7 +108,9 @@ void CFontStyleCore::ReadCore(CArchive& ar, bool bWithType)
     m_bBold = nBold != 0;
     m_bItalic = nItalic != 0;
     if (bWithType)
+    {
         ar >> m_nFontType;
+    }
 }
 
 // ---- The record ----
@@ -108,9 +118,13 @@ void CFontStyleCore::ReadCore(CArchive& ar, bool bWithType)
 void CTextObj::Serialize(CArchive& ar)
 {
     if (ar.IsLoading())
+    {
         InitText(QString(), false);
+    }
     else if (IsLayoutDirty())
+    {
         UpdateLayout(); // the stored box is the one the lines give, as reading it back lays it out
+    }
     CSymbolObj::Serialize(ar);
     CLoadFailObjs guard(ar, this);
     if (ar.IsStoring())
@@ -124,7 +138,9 @@ void CTextObj::Serialize(CArchive& ar)
         }
         ar << int32_t(m_aKernStyles.size());
         for (const CKernStyle& run : m_aKernStyles)
+        {
             ar << run.m_nRunLength << uint8_t(run.m_bAutoKern ? 1 : 0) << run.m_dCharacterSpacing;
+        }
         ar << int32_t(m_aColorStyles.size());
         for (const CColorStyle& run : m_aColorStyles)
         {
@@ -159,8 +175,10 @@ void CTextObj::Serialize(CArchive& ar)
         const bool bEditing = m_nCaretChar >= 0;
         ar << uint8_t(bEditing ? 1 : 0);
         if (bEditing)
+        {
             ar << int32_t(m_nCaretChar) << int32_t(m_nCaretLine) << int32_t(m_nAnchorChar)
                << int32_t(m_nAnchorLine) << int32_t(m_nCaretTrailing) << int32_t(m_nAnchorTrailing);
+        }
         WriteBool32(ar, m_bAdvancedAntiAliasing);
         ar << m_nAntiAliasThickness << m_nAntiAliasSharpness;
         return;
@@ -175,7 +193,9 @@ void CTextObj::ReadRuns(CArchive& ar, unsigned s)
     // Each run takes at least 4 bytes, so a damaged count is refused before anything is allocated.
     const int32_t nFonts = ReadInt(ar);
     if (nFonts < 0 || uint64_t(nFonts) * 4 > ar.GetRemaining())
+    {
         throw CArchiveException(CArchiveException::endOfFile, QStringLiteral("text runs"));
+    }
     m_aFontStyles.assign(size_t(nFonts), CFontStyle());
     for (CFontStyle& run : m_aFontStyles)
     {
@@ -184,7 +204,9 @@ void CTextObj::ReadRuns(CArchive& ar, unsigned s)
     }
     const int32_t nKerns = ReadInt(ar);
     if (nKerns < 0 || uint64_t(nKerns) * 13 > ar.GetRemaining())
+    {
         throw CArchiveException(CArchiveException::endOfFile, QStringLiteral("text runs"));
+    }
     m_aKernStyles.assign(size_t(nKerns), CKernStyle());
     for (CKernStyle& run : m_aKernStyles)
     {
@@ -194,7 +216,9 @@ void CTextObj::ReadRuns(CArchive& ar, unsigned s)
     }
     const int32_t nColors = ReadInt(ar);
     if (nColors < 0 || uint64_t(nColors) * 4 > ar.GetRemaining())
+    {
         throw CArchiveException(CArchiveException::endOfFile, QStringLiteral("text runs"));
+    }
     m_aColorStyles.assign(size_t(nColors), CColorStyle());
     for (CColorStyle& run : m_aColorStyles)
     {
@@ -211,7 +235,9 @@ void CTextObj::ReadRuns(CArchive& ar, unsigned s)
         uint8_t b = 0;
         ar >> t >> b;
         for (CFontStyle& run : m_aFontStyles)
+        {
             run.m_nFontType = uint8_t(t > 0 || b != 0 ? t + 1 : t);
+        }
     }
 }
 
@@ -239,9 +265,13 @@ void CTextObj::ReadRecord(CArchive& ar, unsigned s)
     {
         int32_t n = ReadInt(ar);
         if (s < 8)
+        {
             n = n == 1 ? 2 : (n > 0 ? n - 1 : n);
+        }
         if (s < 14 || n > 2)
+        {
             n = n == 0 ? 0 : (n == 4 ? 2 : 1);
+        }
         m_nExportAs = n;
     }
     else if (s >= 2)
@@ -252,15 +282,21 @@ void CTextObj::ReadRecord(CArchive& ar, unsigned s)
     {
         double dSpacing = 0, dLineSpacing = 0;
         if (s >= 3)
+        {
             ar >> dSpacing >> dLineSpacing;
+        }
         m_aKernStyles.assign(1, CKernStyle());
         m_aKernStyles[0].m_dCharacterSpacing = dSpacing;
         m_aParagraphLineSpacing.assign(1, dLineSpacing);
     }
     if (s >= 4)
+    {
         ar >> m_strText;
+    }
     else
+    {
         m_strText = GetName();
+    }
     NormaliseLineEnds();
     if (s < 37)
     {
@@ -271,14 +307,20 @@ void CTextObj::ReadRecord(CArchive& ar, unsigned s)
         m_aFontStyles[0].m_nRunLength = m_aKernStyles[0].m_nRunLength = m_aColorStyles[0].m_nRunLength = n;
     }
     if (s < 5)
+    {
         SetNameRaw(QString());
+    }
     else if (s < 20 && ReadInt(ar) != 0)
+    {
         SetNameRaw(QString());
+    }
     if (s >= 6)
     {
         m_nFontSharing = ReadInt(ar);
         if (s < 8)
+        {
             m_nFontSharing = m_nFontSharing == 1 ? 2 : (m_nFontSharing == 2 ? 3 : m_nFontSharing);
+        }
     }
     else
     {
@@ -289,33 +331,45 @@ void CTextObj::ReadRecord(CArchive& ar, unsigned s)
     {
         m_bFixedWidth = ReadBool32(ar);
         if (s < 12)
+        {
             ReadInt(ar);
+        }
         m_nBoxWidth = ReadInt(ar);
         if (s < 37)
+        {
             m_aParagraphIndents.assign(1, ReadInt(ar));
+        }
     }
     else
     {
         m_bFixedWidth = false;
         m_nBoxWidth = 0;
         if (s < 37)
+        {
             m_aParagraphIndents.assign(1, 0);
+        }
     }
     m_bUseParentName = s >= 11 ? ReadBool32(ar) : false;
     m_nTextType = s >= 13 ? ReadInt(ar) : 0;
     m_bUseDeviceFont = s >= 14 ? ReadBool32(ar) : false;
     m_dShapeQuality = 100.0;
     if (s >= 15)
+    {
         ar >> m_dShapeQuality;
+    }
     if (s >= 16 && s <= 20)
+    {
         ReadInt(ar);
+    }
     if (s >= 17)
     {
         m_bWordWrap = ReadBool32(ar);
         m_bMultiline = ReadBool32(ar);
         m_bPassword = ReadBool32(ar);
         if (s < 19)
+        {
             ReadInt(ar);
+        }
         m_bBorder = ReadBool32(ar);
         m_nBoxLines = ReadInt(ar);
         m_nMaxChars = ReadInt(ar);
@@ -330,25 +384,37 @@ void CTextObj::ReadRecord(CArchive& ar, unsigned s)
         m_nMaxChars = 0;
     }
     if (s >= 18)
+    {
         ar >> m_nEmbedGroups >> m_strEmbedCharacters;
+    }
     if (s >= 22)
     {
         m_nBoxHeight = ReadInt(ar);
         m_bHeightInPixels = ReadBool32(ar);
     }
     if (s < 23)
+    {
         m_aKernStyles[0].m_bAutoKern = true;
+    }
     else if (s <= 36)
+    {
         m_aKernStyles[0].m_bAutoKern = ReadBool32(ar);
+    }
     if (s < 24 && m_nTextType != 0)
+    {
         SetTargetable(true);
+    }
     m_bSelectable = s >= 25 ? ReadBool32(ar) : m_nTextType == 2;
     m_bAutoSizeHeight = s >= 26 ? ReadBool32(ar) : false;
     int32_t nOldVariableFlag = 0;
     if (s >= 27 && s <= 38)
+    {
         nOldVariableFlag = ReadInt(ar);
+    }
     if (s < 28 && m_nTextType == 0)
+    {
         m_bBorder = m_bPassword = false;
+    }
     if (s >= 29)
     {
         QString strVariable;
@@ -383,9 +449,13 @@ void CTextObj::ReadRecord(CArchive& ar, unsigned s)
         a = a == 0 ? 1 : (a == 1 ? 0 : (a == 2 ? 2 : 5));
     }
     if (s >= 34)
+    {
         m_bBoundsHitArea = ReadBool32(ar);
+    }
     if (s >= 35 && s <= 43 && ReadInt(ar) != 0)
+    {
         SetAspectLock(1, true);
+    }
     if (s >= 36)
     {
         uint8_t nEditing = 0;
@@ -395,7 +465,9 @@ void CTextObj::ReadRecord(CArchive& ar, unsigned s)
             int32_t a[6] = {0, 0, 0, 0, 0, 0};
             const int n = s >= 42 ? 6 : 4;
             for (int i = 0; i < n; ++i)
+            {
                 ar >> a[i];
+            }
             // The caret of an edit in progress matters only to that edit; a loaded text is not being edited.
         }
     }
@@ -412,11 +484,17 @@ void CTextObj::ReadRecord(CArchive& ar, unsigned s)
     for (CFontStyle& run : m_aFontStyles)
     {
         if (IsPixelFontType(run.m_nFontType) && run.m_nSize > 1024)
+        {
             run.m_nFontType = FontTypeVectorPixelAligned;
+        }
         else if (run.m_nFontType == FontTypeFlashType && !bSnapshot)
+        {
             run.m_nFontType = FontTypeVector;
+        }
         else if (run.m_nFontType == FontTypeFlashTypePixelAligned && !bSnapshot)
+        {
             run.m_nFontType = FontTypeVectorPixelAligned;
+        }
     }
     const size_t nParagraphs = m_aParagraphStarts.size();
     if (s < 37)
@@ -428,27 +506,41 @@ void CTextObj::ReadRecord(CArchive& ar, unsigned s)
                                       m_aParagraphAlignments.empty() ? 0 : m_aParagraphAlignments[0]);
     }
     if (s == 37 || s == 42)
+    {
         ClampRunsToText();
+    }
     if (s <= 37 && m_nTextType != 0)
     {
         if (!m_strVariableName.isEmpty())
+        {
             m_strVariableName.prepend(QChar(7));
+        }
         else if (!GetName().isEmpty())
+        {
             m_strVariableName = QString(QChar(8));
+        }
     }
     if (NeedsTextField() && !m_aParagraphIndents.empty() && m_aParagraphIndents[0] < 0)
+    {
         std::fill(m_aParagraphIndents.begin(), m_aParagraphIndents.end(), 0);
+    }
     // Lists from damaged or hand-made records are repaired so every lookup stays inside them.
     if (m_aFontStyles.empty() || m_aKernStyles.empty() || m_aColorStyles.empty() ||
         m_aParagraphLineSpacing.size() != nParagraphs || m_aParagraphIndents.size() != nParagraphs ||
         m_aParagraphAlignments.size() != nParagraphs)
     {
         if (m_aFontStyles.empty())
+        {
             m_aFontStyles.emplace_back();
+        }
         if (m_aKernStyles.empty())
+        {
             m_aKernStyles.emplace_back();
+        }
         if (m_aColorStyles.empty())
+        {
             m_aColorStyles.emplace_back();
+        }
         m_aParagraphLineSpacing.resize(nParagraphs, 0.0);
         m_aParagraphIndents.resize(nParagraphs, 0);
         m_aParagraphAlignments.resize(nParagraphs, 0);

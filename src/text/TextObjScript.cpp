@@ -17,8 +17,12 @@ const char16_t* const kGroupProperties[] = {u"embedUppercase", u"embedLowercase"
 int GroupBit(const QString& strName)
 {
     for (int i = 0; i < 4; ++i)
+    {
         if (strName == kGroupProperties[i])
+        {
             return i;
+        }
+    }
     return -1;
 }
 
@@ -37,71 +41,127 @@ bool CTextObj::GetTextProperty(const QString& strName, CKVValue& value)
 {
     UpdateLayout();
     if (strName == u"boxHeightScaled")
+    {
         value = GetBoxHeightScaled();
+    }
     else if (strName == u"boxWidthScaled")
+    {
         value = GetBoxWidthScaled();
+    }
     else if (strName == u"boxHeightOriginal")
+    {
         value = int(m_nBoxHeight);
+    }
     else if (strName == u"boxWidthOriginal")
+    {
         value = m_nBoxWidth / 20.0;
+    }
     else if (strName == u"boxLines")
+    {
         value = int(m_nBoxLines);
+    }
     else if (strName == u"border")
+    {
         value = m_bBorder;
+    }
     else if (strName == u"embedFonts")
+    {
         value = !UsesDeviceFonts();
+    }
     else if (strName == u"useDeviceFonts")
+    {
         value = UsesDeviceFonts();
+    }
     else if (strName == u"html" || strName == u"renderAsHTML")
+    {
         value = m_bRenderAsHtml;
+    }
     else if (strName == u"maxChars" || strName == u"maxCharacters")
+    {
         value = int(m_nMaxChars);
+    }
     else if (strName == u"multiline")
+    {
         value = m_bMultiline;
+    }
     else if (strName == u"password")
+    {
         value = m_bPassword;
+    }
     else if (strName == u"selectable")
+    {
         value = m_bSelectable;
+    }
     else if (strName == u"variable" || strName == u"variableName")
+    {
         value = m_strVariableName;
+    }
     else if (strName == u"text" || strName == u"htmltext")
+    {
         value = GetDisplayedText();
+    }
     else if (strName == u"textColor")
+    {
         value = int(m_aColorStyles[0].m_color.GetArgb());
+    }
     else if (strName == u"type" || strName == u"textType")
+    {
         value = QString::fromUtf16(m_nTextType == 1 ? u"dynamic" : (m_nTextType == 2 ? u"input" : u"static"));
+    }
     else if (strName == u"lineType")
+    {
         value = QString::fromUtf16(m_bPassword     ? u"password"
                                    : !m_bMultiline ? u"single line"
                                    : m_bWordWrap   ? u"multiline"
                                                    : u"multiline no wrap");
+    }
     else if (strName == u"wordwrap")
+    {
         value = m_bWordWrap;
+    }
     else if (strName == u"embedGroups")
     {
         if (m_nEmbedGroups == kAllGroups)
+        {
             value = QStringLiteral("all");
+        }
         else
         {
             QStringList names;
             for (int i = 0; i < 5; ++i)
+            {
                 if (m_nEmbedGroups & (1 << i))
+                {
                     names.append(QString::fromUtf16(kGroupNames[i]));
+                }
+            }
             value = names.join(u' ');
         }
     }
     else if (strName == u"embedAll")
+    {
         value = (m_nEmbedGroups & kAllGroups) == kAllGroups; // the specified characters may come on top
+    }
     else if (GroupBit(strName) >= 0)
+    {
         value = (m_nEmbedGroups & (1 << GroupBit(strName))) != 0;
+    }
     else if (strName == u"embedSpecified")
+    {
         value = (m_nEmbedGroups & 0x10) ? m_strEmbedCharacters : QString();
+    }
     else if (strName == u"embedCharacters")
+    {
         value = GetEmbedCharacters();
+    }
     else if (KVObjectHandle h = GetFormatMethod(strName))
+    {
         value = h;
+    }
     else
+    {
         return false;
+    }
     return true;
 }
 
@@ -116,33 +176,61 @@ bool CTextObj::SetTextProperty(const QString& strName, const CKVValue& value)
         }
     };
     if (strName == u"boxHeightScaled")
+    {
         SetBoxHeightScaled(value.ToNumber());
+    }
     else if (strName == u"boxWidthScaled")
+    {
         KeepingAnchor(0, [&] { SetBoxWidthScaled(value.ToNumber()); });
+    }
     else if (strName == u"boxHeightOriginal")
+    {
         SetBoxHeight(value.ToInteger());
+    }
     else if (strName == u"boxWidthOriginal")
+    {
         KeepingAnchor(0, [&] { SetRightMargin(value.ToNumber()); });
+    }
     else if (strName == u"boxLines")
+    {
         SetBoxLines(value.ToInteger());
+    }
     else if (strName == u"border")
+    {
         setFlag(m_bBorder);
+    }
     else if (strName == u"embedFonts" || strName == u"useDeviceFonts")
+    {
         SetUseDeviceFont(strName == u"embedFonts" ? !value.ToBoolean() : value.ToBoolean());
+    }
     else if (strName == u"html" || strName == u"renderAsHTML")
+    {
         setFlag(m_bRenderAsHtml);
+    }
     else if (strName == u"maxChars" || strName == u"maxCharacters")
+    {
         m_nMaxChars = value.ToInteger();
+    }
     else if (strName == u"multiline")
+    {
         setFlag(m_bMultiline);
+    }
     else if (strName == u"password")
+    {
         setFlag(m_bPassword);
+    }
     else if (strName == u"selectable")
+    {
         setFlag(m_bSelectable);
+    }
     else if (strName == u"variable" || strName == u"variableName")
+    {
         SetVariableName(value.ToString());
+    }
     else if (strName == u"text" || strName == u"htmltext")
+    {
         SetText(value.ToString());
+    }
     else if (strName == u"textColor")
     {
         const uint32_t n = uint32_t(value.ToInteger());
@@ -153,32 +241,48 @@ bool CTextObj::SetTextProperty(const QString& strName, const CKVValue& value)
     {
         const QString str = value.ToString().toLower();
         if (str == u"static")
+        {
             SetStatic();
+        }
         else if (str == u"dynamic")
+        {
             SetDynamic();
+        }
         else if (str == u"input")
+        {
             SetInput();
+        }
     }
     else if (strName == u"lineType")
     {
         const QString str = value.ToString().toLower();
         if (str == u"single line")
+        {
             m_bMultiline = false;
+        }
         else if (str == u"multiline")
+        {
             m_bMultiline = m_bWordWrap = true;
+        }
         else if (str == u"multiline no wrap")
         {
             m_bMultiline = true;
             m_bWordWrap = false;
         }
         else if (str == u"password")
+        {
             m_bPassword = true;
+        }
         SetLayoutDirty();
     }
     else if (strName == u"wordWrap")
+    {
         setFlag(m_bWordWrap);
+    }
     else if (strName == u"embedAll")
+    {
         m_nEmbedGroups = value.ToBoolean() ? kAllGroups : uint8_t(m_nEmbedGroups & ~kAllGroups);
+    }
     else if (GroupBit(strName) >= 0)
     {
         const uint8_t nBit = uint8_t(1 << GroupBit(strName));
@@ -191,7 +295,9 @@ bool CTextObj::SetTextProperty(const QString& strName, const CKVValue& value)
             m_strEmbedCharacters.isEmpty() ? uint8_t(m_nEmbedGroups & ~0x10) : uint8_t(m_nEmbedGroups | 0x10);
     }
     else
+    {
         return false;
+    }
     return true;
 }
 
@@ -205,7 +311,9 @@ bool CTextObj::SetProperty(const QString& strName, const CKVValue& value, bool b
     CKVValue current;
     const bool bKnown = strName != u"wordwrap" && GetTextProperty(strName, current);
     if (bKnown && current.IsSameValue(value))
+    {
         return true;
+    }
     if (SetTextProperty(strName, value))
     {
         UpdateLayout();

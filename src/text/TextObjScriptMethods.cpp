@@ -47,8 +47,12 @@ bool IsMixed(const CColor& c)
 int FontTypeOfName(const QString& str)
 {
     for (int i = 0; i < 6; ++i)
+    {
         if (str == QString::fromUtf16(kFontTypeNames[i]))
+        {
             return i;
+        }
+    }
     return -1;
 }
 
@@ -65,10 +69,14 @@ std::pair<int, int> FormatRange(const std::vector<CKVValue>& aArgs, size_t nFirs
 std::pair<int, int> AttrRange(const std::vector<CKVValue>& aArgs, size_t nFirst)
 {
     if (nFirst >= aArgs.size())
+    {
         return {0, INT_MAX};
+    }
     const int b = aArgs[nFirst].ToInteger();
     if (nFirst + 1 >= aArgs.size())
+    {
         return {b, b};
+    }
     const int e = aArgs[nFirst + 1].ToInteger();
     return {b, e < 0 ? INT_MAX : e - 1};
 }
@@ -94,17 +102,25 @@ CKVValue MethodGetTextFormat(CKVScope* pScope, std::vector<CKVValue>& aArgs)
 {
     CTextObj* t = TextOfCall(pScope);
     if (!t)
+    {
         return CKVValue();
+    }
     const auto [b, e] = FormatRange(aArgs, 0);
     KVObjectHandle h(new CKVObjectBase(CKVGlobal::GetInstance()));
     auto set = [&](const char16_t* pszName, const CKVValue& v)
     { h->SetProperty(QString::fromUtf16(pszName), v, false); };
     if (const QString str = AlignmentName(t->GetAlignmentInRange(b, e), false); !str.isEmpty())
+    {
         set(u"align", str);
+    }
     if (const int n = t->GetBoldInRange(b, e); n >= 0)
+    {
         set(u"bold", n != 0);
+    }
     if (const CColor c = t->GetColorInRange(b, e); !IsMixed(c))
+    {
         set(u"color", ColorNumber(c));
+    }
     if (const QString strFace = t->GetFontFaceInRange(b, e); !strFace.isEmpty())
     {
         set(u"font", strFace);
@@ -112,15 +128,23 @@ CKVValue MethodGetTextFormat(CKVScope* pScope, std::vector<CKVValue>& aArgs)
         set(u"fontType", nType >= 0 && nType < 6 ? QString::fromUtf16(kFontTypeNames[nType]) : QString());
     }
     if (const int n = t->GetIndentInRange(b, e); n != INT_MIN)
+    {
         set(u"indent", n / 20.0);
+    }
     if (const int n = t->GetItalicInRange(b, e); n >= 0)
+    {
         set(u"italic", n != 0);
+    }
     if (const double d = t->GetLineSpacingInRange(b, e); d != DBL_MAX)
+    {
         set(u"leading", d);
+    }
     set(u"leftMargin", t->GetHangingIndent(0));
     set(u"rightMargin", t->m_nBoxWidth / 20.0);
     if (const int n = t->GetSelectionFontSize(); n >= 0)
+    {
         set(u"size", n);
+    }
     return CKVValue(h);
 }
 
@@ -128,10 +152,14 @@ CKVValue MethodSetTextFormat(CKVScope* pScope, std::vector<CKVValue>& aArgs)
 {
     CTextObj* t = TextOfCall(pScope);
     if (!t || aArgs.empty())
+    {
         return CKVValue();
+    }
     CKVObjectBase* pFormat = aArgs[0].GetObjectPointer();
     if (!pFormat)
+    {
         return CKVValue();
+    }
     const auto [b, e] = FormatRange(aArgs, 1);
     CKVValue v;
     auto has = [&](const char16_t* pszName)
@@ -142,24 +170,44 @@ CKVValue MethodSetTextFormat(CKVScope* pScope, std::vector<CKVValue>& aArgs)
         t->SetParagraphAlignment(b, e, str == u"center" ? 1 : str == u"right" ? 2 : str == u"full" ? 3 : 0);
     }
     if (has(u"bold"))
+    {
         t->SetBoldInRange(b, e, v.ToBoolean());
+    }
     if (has(u"color"))
+    {
         t->SetColorInRange(b, e, ColorFromNumber(v));
+    }
     if (has(u"font"))
+    {
         t->SetFontFaceInRange(b, e, v.ToString());
+    }
     if (has(u"fontType"))
+    {
         if (const int n = FontTypeOfName(v.ToString()); n >= 0)
+        {
             t->SetFontTypeInRange(b, e, n);
+        }
+    }
     if (has(u"indent"))
+    {
         t->SetParagraphIndent(b, e, v.ToNumber());
+    }
     if (has(u"italic"))
+    {
         t->SetItalicInRange(b, e, v.ToBoolean());
+    }
     if (has(u"leading"))
+    {
         t->SetParagraphLineSpacing(b, e, v.ToNumber());
+    }
     if (has(u"rightMargin"))
+    {
         t->SetRightMargin(v.ToNumber());
+    }
     if (has(u"size"))
+    {
         t->SetFontSizeInRange(b, e, v.ToInteger());
+    }
     t->UpdateLayout();
     return CKVValue();
 }
@@ -168,7 +216,9 @@ CKVValue MethodGetTextAttr(CKVScope* pScope, std::vector<CKVValue>& aArgs)
 {
     CTextObj* t = TextOfCall(pScope);
     if (!t || aArgs.empty())
+    {
         return CKVValue();
+    }
     const QString strName = aArgs[0].ToString();
     const auto [b, e] = AttrRange(aArgs, 1);
     if (strName == u"aliasText")
@@ -214,16 +264,22 @@ CKVValue MethodGetTextAttr(CKVScope* pScope, std::vector<CKVValue>& aArgs)
         return n == INT_MIN ? CKVValue() : CKVValue(n / 20.0);
     }
     if (strName == u"leftMargin")
+    {
         return CKVValue(t->GetHangingIndent(0));
+    }
     if (strName == u"lineSpacing")
     {
         const double d = t->GetLineSpacingInRange(b, e);
         return d == DBL_MAX ? CKVValue() : CKVValue(d);
     }
     if (strName == u"rightMargin")
+    {
         return CKVValue(t->m_nBoxWidth / 20.0);
+    }
     if (strName == u"rotation")
+    {
         return CKVValue(t->m_nDirection == 1);
+    }
     if (strName == u"size")
     {
         const int n = t->GetFontSizeInRange(b, e);
@@ -236,10 +292,14 @@ CKVValue MethodSetTextAttr(CKVScope* pScope, std::vector<CKVValue>& aArgs)
 {
     CTextObj* t = TextOfCall(pScope);
     if (!t || aArgs.size() < 2)
+    {
         return CKVValue();
+    }
     const QString strName = aArgs[0].ToString();
     if (strName.isEmpty())
+    {
         return CKVValue();
+    }
     const CKVValue& v = aArgs[1];
     const auto [b, e] = AttrRange(aArgs, 2);
     if (strName == u"aliasText")
@@ -268,32 +328,56 @@ CKVValue MethodSetTextAttr(CKVScope* pScope, std::vector<CKVValue>& aArgs)
                                                      : 0);
     }
     else if (strName == u"autoKern")
+    {
         t->SetAutoKernInRange(b, e, v.ToBoolean());
+    }
     else if (strName == u"bold")
+    {
         t->SetBoldInRange(b, e, v.ToBoolean());
+    }
     else if (strName == u"italic")
+    {
         t->SetItalicInRange(b, e, v.ToBoolean());
+    }
     else if (strName == u"characterSpacing")
+    {
         t->SetCharacterSpacingInRange(b, e, v.ToNumber());
+    }
     else if (strName == u"face")
+    {
         t->SetFontFaceInRange(b, e, v.ToString());
+    }
     else if (strName == u"fontSize")
+    {
         t->SetFontSizeInRange(b, e, v.ToInteger());
+    }
     else if (strName == u"fontType")
     {
         if (const int n = FontTypeOfName(v.ToString()); n >= 0)
+        {
             t->SetFontTypeInRange(b, e, n);
+        }
     }
     else if (strName == u"fillColor")
+    {
         t->SetColorInRange(b, e, ColorFromNumber(v));
+    }
     else if (strName == u"indent")
+    {
         t->SetSelectionIndent(v.ToNumber());
+    }
     else if (strName == u"leftMargin")
+    {
         t->SetSelectionIndent(-v.ToNumber());
+    }
     else if (strName == u"lineSpacing")
+    {
         t->SetParagraphLineSpacing(b, e, v.ToNumber());
+    }
     else if (strName == u"rightMargin")
+    {
         t->SetRightMargin(v.ToNumber());
+    }
     else if (strName == u"rotation")
     {
         t->m_nDirection = v.ToBoolean() ? 1 : 0; // kept as it is until the next layout
@@ -321,7 +405,9 @@ KVObjectHandle CTextObj::GetFormatMethod(const QString& strName)
 {
     static std::unordered_map<QString, KVObjectHandle> s_methods;
     if (auto it = s_methods.find(strName); it != s_methods.end())
+    {
         return it->second;
+    }
     for (const STextMethod& m : kTextMethods)
     {
         if (strName == QString::fromUtf16(m.pszName))
@@ -340,7 +426,9 @@ std::pair<int, int> CTextObj::GetSelectionRange(bool bKeepEmpty) const
 {
     const int n = int(m_strText.size());
     if (m_nCaretChar < 0 || NeedsTextField())
+    {
         return {0, n};
+    }
     const int a = std::min(n, m_nAnchorChar + m_nAnchorTrailing);
     const int c = std::min(n, m_nCaretChar + m_nCaretTrailing);
     int b = std::min(a, c), e = std::max(a, c);
@@ -351,9 +439,13 @@ std::pair<int, int> CTextObj::GetSelectionRange(bool bKeepEmpty) const
         const bool bParagraphStart =
             std::find(m_aParagraphStarts.begin(), m_aParagraphStarts.end(), b) != m_aParagraphStarts.end();
         if (bParagraphStart && b < n)
+        {
             ++e;
+        }
         else if (b > 0)
+        {
             --b;
+        }
     }
     return {b, e};
 }
@@ -373,7 +465,9 @@ void CTextObj::SetSelectionIndent(double dPixels)
 double CTextObj::GetHangingIndent(int nParagraph) const
 {
     if (nParagraph < 0 || size_t(nParagraph) >= m_aParagraphIndents.size() || NeedsTextField())
+    {
         return 0;
+    }
     const int n = m_aParagraphIndents[size_t(nParagraph)];
     return n < 0 ? -n / 20.0 : 0.0;
 }
@@ -381,6 +475,8 @@ double CTextObj::GetHangingIndent(int nParagraph) const
 int CTextObj::GetEffectiveFontTypeOfRun(int nRun) const
 {
     if (UsesDeviceFonts() || nRun < 0 || size_t(nRun) >= m_aFontStyles.size())
+    {
         return FontTypeVector;
+    }
     return m_aFontStyles[size_t(nRun)].m_nFontType;
 }

@@ -33,7 +33,9 @@ bool CTextObj::IsRightToLeftChar(int i) const
 bool CTextObj::IsWordStop(int i) const
 {
     if (i <= 0 || i >= int(m_strText.size()))
+    {
         return i == 0;
+    }
     return !IsSpaceOrBreak(m_strText[i]) && IsSpaceOrBreak(m_strText[i - 1]);
 }
 
@@ -43,7 +45,9 @@ void CTextObj::NormalizeCaret(bool bResolveTrailing)
     auto normalise = [&](int& nChar, int& nLine, int& nTrailing)
     {
         if (nChar < 0)
+        {
             return;
+        }
         if (bResolveTrailing)
         {
             if (nTrailing)
@@ -52,7 +56,9 @@ void CTextObj::NormalizeCaret(bool bResolveTrailing)
                 nTrailing = 0;
                 if (nLine >= 0 && size_t(nLine) + 1 < m_aLineStarts.size() &&
                     nChar == m_aLineStarts[size_t(nLine) + 1])
+                {
                     ++nLine;
+                }
             }
         }
         else if (n > 0 && nChar > n - 1 && !m_aLineStarts.empty() && nChar > m_aLineStarts.back())
@@ -73,7 +79,9 @@ double CTextObj::GetCaretPositionX()
     {
         const auto& [dStart, dEnd] = m_aCharExtents[size_t(i)];
         if (m_nCaretTrailing)
+        {
             return IsRightToLeftChar(i) ? dStart : dEnd;
+        }
         return IsRightToLeftChar(i) ? dEnd : dStart;
     }
     return GetCaretX(std::min(std::max(i, 0), n));
@@ -82,7 +90,9 @@ double CTextObj::GetCaretPositionX()
 CDoublePoint CTextObj::GetCaretPosition()
 {
     if (m_nCaretChar < 0)
+    {
         return CDoublePoint(0, 0);
+    }
     UpdateLayout();
     NormalizeCaret(false);
     const int nLine = std::clamp(m_nCaretLine, 0, std::max(0, GetLineCount() - 1));
@@ -98,25 +108,31 @@ std::pair<int, int> CTextObj::GetWordRangeAtCaret() const
     const int c = std::clamp(m_nCaretChar + m_nCaretTrailing, 0, n);
     int nStart = 0;
     for (int i = std::min(c, n - 1); i > 0; --i)
+    {
         if (IsWordStop(i))
         {
             nStart = i;
             break;
         }
+    }
     int nEnd = n;
     for (int i = c + 1; i < n; ++i)
+    {
         if (IsWordStop(i))
         {
             nEnd = i;
             break;
         }
+    }
     return {nStart, nEnd};
 }
 
 double CTextObj::GetLineScrollShift(int nScrollLine) const
 {
     if (nScrollLine <= 0 || m_aLineEdges.empty())
+    {
         return 0;
+    }
     const size_t l = std::min(size_t(nScrollLine), m_aLineEdges.size() - 1);
     return m_aLineEdges[l].first - m_aLineEdges[0].first;
 }
@@ -124,7 +140,9 @@ double CTextObj::GetLineScrollShift(int nScrollLine) const
 bool CTextObj::ScrollToCaret(int nFirstLine)
 {
     if (!NeedsTextField() || m_nCaretChar < 0)
+    {
         return false;
+    }
     UpdateLayout();
     NormalizeCaret(false);
     const double dOldX = m_dScrollX;
@@ -132,34 +150,50 @@ bool CTextObj::ScrollToCaret(int nFirstLine)
     const CDoubleRect rc = m_boxRect;
     const double c = GetCaretPositionX() - m_dScrollX;
     if (c < rc.left + kScrollMargin)
+    {
         m_dScrollX += std::floor(c - (rc.left + kScrollMargin));
+    }
     else if (c > rc.right - kScrollMargin)
+    {
         m_dScrollX += std::ceil(c - (rc.right - kScrollMargin));
+    }
     m_dScrollX = std::max(0.0, m_dScrollX);
 
     if (nFirstLine >= 0 && nFirstLine != m_nScrollLine)
+    {
         m_nScrollLine = nFirstLine;
+    }
     const int nLines = int(m_aLineEdges.size());
     const int nCaretLine = std::clamp(m_nCaretLine, 0, std::max(0, nLines - 1));
     if (nLines > 0)
     {
         if (nCaretLine < m_nScrollLine)
+        {
             m_nScrollLine = nCaretLine;
+        }
         else
+        {
             while (m_nScrollLine < nCaretLine &&
                    m_aLineEdges[size_t(nCaretLine)].second - GetLineScrollShift(m_nScrollLine) > rc.bottom)
+            {
                 ++m_nScrollLine;
+            }
+        }
         const auto& last = m_aLineEdges.back();
         while (m_nScrollLine > 0)
         {
             const double dShift = GetLineScrollShift(m_nScrollLine - 1);
             if (last.first - dShift < rc.top || last.second - dShift > rc.bottom)
+            {
                 break;
+            }
             --m_nScrollLine;
         }
     }
     if (m_dScrollX == dOldX && m_nScrollLine == nOldLine)
+    {
         return false;
+    }
     m_bPreviewDirty = true;
     InvalidateView();
     return true;
@@ -177,7 +211,9 @@ std::vector<CDoubleRect> CTextObj::GetSelectionHighlightRects(int a, int la, int
 {
     std::vector<CDoubleRect> aRects;
     if (a < 0 || c < 0 || a == c)
+    {
         return aRects;
+    }
     UpdateLayout();
     const int n = int(std::min<size_t>(m_strText.size(), m_aCharExtents.size()));
     const int nLines = int(m_aLineStarts.size());
@@ -196,7 +232,9 @@ std::vector<CDoubleRect> CTextObj::GetSelectionHighlightRects(int a, int la, int
             const auto& [y0, y1] = m_aLineEdges[size_t(l)];
             CDoubleRect r(x0 - m_dScrollX, y0 - dShiftY, x1 - m_dScrollX, y1 - dShiftY);
             if (bVertical)
+            {
                 r = CDoubleRect(r.top, r.left, r.bottom, r.right);
+            }
             if (!m_boxRect.IsUnset())
             {
                 r.left = std::max(r.left, m_boxRect.left);
@@ -205,7 +243,9 @@ std::vector<CDoubleRect> CTextObj::GetSelectionHighlightRects(int a, int la, int
                 r.bottom = std::min(r.bottom, m_boxRect.bottom);
             }
             if (r.right > r.left && r.bottom > r.top)
+            {
                 aRects.push_back(r);
+            }
         }
     }
     return aRects;
@@ -216,10 +256,14 @@ void CTextObj::DrawSelectionHighlight(QPainter& painter, const QTransform& displ
 {
     const std::vector<CDoubleRect> aRects = GetSelectionHighlightRects(a, la, c, lc);
     if (aRects.empty())
+    {
         return;
+    }
     QPainterPath path;
     for (const CDoubleRect& r : aRects)
+    {
         path.addRect(QRectF(r.left, r.top, r.right - r.left, r.bottom - r.top));
+    }
     // Inverting the pixels under the path: drawing the same highlight again restores the view.
     painter.save();
     painter.setCompositionMode(QPainter::RasterOp_NotDestination);
@@ -232,7 +276,9 @@ void CTextObj::DrawSelectionHighlight(QPainter& painter, const QTransform& displ
 bool CTextObj::CopySelection(ITextClipboard& clipboard)
 {
     if (m_nCaretChar < 0 || (m_nCaretChar == m_nAnchorChar && m_nCaretTrailing == m_nAnchorTrailing))
+    {
         return false;
+    }
     NormalizeCaret(true);
     const int n = int(m_strText.size());
     const int nFirst = std::clamp(std::min(m_nAnchorChar, m_nCaretChar), 0, n);

@@ -20,7 +20,9 @@ int BitsForUnsigned(uint32_t v)
 {
     int n = 1;
     while (n < 32 && (v >> n) != 0)
+    {
         ++n;
+    }
     return n;
 }
 
@@ -39,9 +41,13 @@ struct SStaticTextScratch
 void WriteBoxRect(CSwf& swf, const CDoubleRect& rc)
 {
     if (rc.IsUnset())
+    {
         swf.WriteRect(0, 0, 0, 0);
+    }
     else
+    {
         swf.WriteRect(RoundToInt(rc.left), RoundToInt(rc.top), RoundToInt(rc.right), RoundToInt(rc.bottom));
+    }
     swf.FlushBits();
 }
 } // namespace
@@ -55,19 +61,31 @@ bool CTextObj::HasDrawableContent()
 bool CTextObj::WriteDefinition(CSwf* pSwf, int, int)
 {
     if (!pSwf || GetExcluded())
+    {
         return false;
+    }
     if (HasCharacter())
+    {
         return true;
+    }
     UpdateLayout();
     uint16_t nId = 0;
     if (!pSwf->IsExportMode() && !NeedsTextField())
+    {
         nId = WritePreviewText(pSwf);
+    }
     else if (NeedsTextField())
+    {
         nId = WriteEditText(pSwf);
+    }
     else if (IsExportedAsShapes())
+    {
         nId = WriteAsShapes(pSwf);
+    }
     else
+    {
         nId = WriteStaticText(pSwf);
+    }
     SetCharacterId(nId ? int(nId) : -1);
     return nId != 0;
 }
@@ -87,7 +105,9 @@ uint16_t CTextObj::WriteStaticText(CSwf* pSwf)
     std::vector<const STextGlyph*>& aGlyphs = scratch.aGlyphs;
     GetLetterGlyphs(aGlyphs);
     if (aGlyphs.empty())
+    {
         return 0;
+    }
     // The fonts first: one per run cache, holding the characters that cache shows here.
     // Most texts use one font, so the characters are gathered per run cache in a short list, whose
     // entries keep their room for the next text.
@@ -100,11 +120,15 @@ uint16_t CTextObj::WriteStaticText(CSwf* pSwf)
         const STextGlyph& g = *aGlyphs[i];
         size_t k = 0;
         while (k < nUsed && used[k].first != g.pCache)
+        {
             ++k;
+        }
         if (k == nUsed)
         {
             if (nUsed == used.size())
+            {
                 used.emplace_back();
+            }
             used[k].first = g.pCache;
             used[k].second.clear();
             ++nUsed;
@@ -122,11 +146,15 @@ uint16_t CTextObj::WriteStaticText(CSwf* pSwf)
     std::vector<int>& aIndex = scratch.aIndex;
     aIndex.resize(aGlyphs.size());
     for (size_t i = 0; i < aGlyphs.size(); ++i)
+    {
         aIndex[i] = fonts[aFontOf[i]]->IndexOf(char32_t(aGlyphs[i]->pGlyph->nKey));
+    }
 
     bool bAlpha = false;
     for (const CColorStyle& run : m_aColorStyles)
+    {
         bAlpha |= run.m_color.m_nAlpha != 255;
+    }
     auto sizeOf = [&](const STextGlyph& g) { return m_aFontStyles[size_t(g.nFontRun)].m_nSize; };
     // Advances: the step to the next glyph of the line; the last of a line steps its own advance.
     std::vector<int32_t>& aAdvance = scratch.aAdvance;
@@ -162,7 +190,9 @@ uint16_t CTextObj::WriteStaticText(CSwf* pSwf)
         while (nEnd < aGlyphs.size() && nEnd - i < 255 && aGlyphs[nEnd]->nLine == g.nLine &&
                aGlyphs[nEnd]->pCache == g.pCache && sizeOf(*aGlyphs[nEnd]) == sizeOf(g) &&
                aGlyphs[nEnd]->color == g.color && RoundToInt(aGlyphs[nEnd]->y) == RoundToInt(g.y))
+        {
             ++nEnd;
+        }
         const bool bFont = !pPrev || pPrev->pCache != g.pCache || sizeOf(*pPrev) != sizeOf(g);
         const bool bColor = !pPrev || !(pPrev->color == g.color);
         // A mark raised or lowered on its base starts a record of its own height.
@@ -171,15 +201,25 @@ uint16_t CTextObj::WriteStaticText(CSwf* pSwf)
         uint32_t nFlags = 0x80 | (bFont ? 0x08 : 0) | (bColor ? 0x04 : 0) | (bY ? 0x02 : 0) | (bX ? 0x01 : 0);
         pSwf->WriteU8(nFlags);
         if (bFont)
+        {
             pSwf->WriteU16(fonts[aFontOf[i]]->nId);
+        }
         if (bColor)
+        {
             pSwf->WriteRGB(g.color.GetArgb(), bAlpha);
+        }
         if (bX)
+        {
             pSwf->WriteU16(uint32_t(std::clamp(RoundToInt(g.x), -32768, 32767)) & 0xFFFF);
+        }
         if (bY)
+        {
             pSwf->WriteU16(uint32_t(std::clamp(RoundToInt(g.y), -32768, 32767)) & 0xFFFF);
+        }
         if (bFont)
+        {
             pSwf->WriteU16(uint32_t(std::clamp(sizeOf(g) * 20, 0, 0xFFFF)));
+        }
         pSwf->WriteU8(uint32_t(nEnd - i));
         for (size_t k = i; k < nEnd; ++k)
         {
@@ -211,17 +251,25 @@ uint16_t CTextObj::WriteEditText(CSwf* pSwf)
         // script or the user may put there.
         std::vector<char32_t> chars;
         for (QChar c : m_strText)
+        {
             if (c.unicode() >= 32)
+            {
                 chars.push_back(c.unicode());
+            }
+        }
         if (!bDevice)
         {
             QString strEmbedded;
             GetEmbeddedCharacterSet(strEmbedded);
             for (QChar c : strEmbedded)
+            {
                 chars.push_back(c.unicode());
+            }
         }
         if (chars.empty())
+        {
             chars.push_back(U' ');
+        }
         CSwfFontWriter::MakeCharacterSet(chars);
         pFont = CSwfFontWriter::Provide(*pSwf, *pCache, chars);
     }
@@ -230,13 +278,21 @@ uint16_t CTextObj::WriteEditText(CSwf* pSwf)
     int nAlign = 0;
     const int nCommon = GetAlignmentInRange(0, int(m_strText.size()));
     if (nCommon == 1)
+    {
         nAlign = 2;
+    }
     else if (nCommon == 2)
+    {
         nAlign = 1;
+    }
     else if (nCommon >= 3)
+    {
         nAlign = 3;
+    }
     if (m_bRenderAsHtml && nVersion >= 5)
+    {
         nAlign = 0;
+    }
     const double dEm = font.m_nSize * 20.0 / 1024;
     const double dSpacing = m_aParagraphLineSpacing.empty() ? 0.0 : m_aParagraphLineSpacing[0];
     const int nLeading = std::clamp((pCache ? RoundToInt(pCache->GetLeading() * dEm) : 0) +
@@ -258,18 +314,26 @@ uint16_t CTextObj::WriteEditText(CSwf* pSwf)
 
     CDoubleRect rc = m_boxRect;
     if (!rc.IsUnset() && IsFieldBoxFromCorner(nVersion))
+    {
         rc = rc - rc.GetTopLeft();
+    }
     QString strVariable;
     if (bExport && m_nTextType != 0)
     {
         strVariable = m_strVariableName;
         if (nVersion == 5 && strVariable.isEmpty())
+        {
             strVariable = GetName();
+        }
         else if (nVersion <= 4)
+        {
             strVariable = GetName();
+        }
         // Old fields mark their names with a control character; it is no part of the variable.
         if (strVariable.startsWith(QChar(7)) || strVariable.startsWith(QChar(8)))
+        {
             strVariable = strVariable.mid(1);
+        }
     }
 
     const uint16_t nId = pSwf->NewCharacterId();
@@ -280,16 +344,22 @@ uint16_t CTextObj::WriteEditText(CSwf* pSwf)
                              bMaxLength, pFont != nullptr, false,      false,       bHasLayout, bNoSelect,
                              m_bBorder,  bWasStatic,       bHtml,      bOutlines};
     for (bool b : aFlags)
+    {
         pSwf->WriteBits(b ? 1 : 0, 1, false);
+    }
     if (pFont)
     {
         pSwf->WriteU16(pFont->nId);
         pSwf->WriteU16(uint32_t(std::clamp(font.m_nSize * 20, 0, 0xFFFF)));
     }
     if (bHasColor)
+    {
         pSwf->WriteRGB(color.GetArgb(), true);
+    }
     if (bMaxLength)
+    {
         pSwf->WriteU16(uint32_t(std::clamp(m_nMaxChars, 0, 0xFFFF)));
+    }
     if (bHasLayout)
     {
         pSwf->WriteU8(uint32_t(nAlign));
@@ -319,7 +389,9 @@ CDoublePoint CTextObj::GetPlacementOffset()
 {
     // Movies of SWF 5 and later: every version that writes HTML text.
     if (!IsFieldBoxFromCorner(5))
+    {
         return CDoublePoint(0, 0);
+    }
     UpdateLayout();
     return m_boxRect.IsUnset() ? CDoublePoint(0, 0) : CDoublePoint(-m_boxRect.left, -m_boxRect.top);
 }
@@ -332,11 +404,17 @@ uint16_t CTextObj::WriteAsShapes(CSwf* pSwf)
 {
     const std::vector<const STextGlyph*> aGlyphs = GetLetterGlyphs();
     if (aGlyphs.empty())
+    {
         return 0;
+    }
     std::vector<uint32_t> aColors;
     for (const STextGlyph* g : aGlyphs)
+    {
         if (std::find(aColors.begin(), aColors.end(), g->color.GetArgb()) == aColors.end())
+        {
             aColors.push_back(g->color.GetArgb());
+        }
+    }
     const int nFillBits = BitsForUnsigned(uint32_t(aColors.size()));
     const uint16_t nId = pSwf->NewCharacterId();
     pSwf->BeginTag(TAG_DEFINE_SHAPE3);
@@ -357,7 +435,9 @@ uint16_t CTextObj::WriteAsShapes(CSwf* pSwf)
         const STextGlyph& g = *pGlyph;
         const auto& outline = g.pGlyph->aOutline;
         if (outline.empty())
+        {
             continue;
+        }
         const uint32_t nFill =
             uint32_t(std::find(aColors.begin(), aColors.end(), g.color.GetArgb()) - aColors.begin()) + 1;
         const bool bFill0 = g.pGlyph->bInsideOnFill0;
@@ -386,7 +466,9 @@ uint16_t CTextObj::WriteAsShapes(CSwf* pSwf)
             else if (s.nKind == SGlyphSegment::LINE)
             {
                 if (ex != x || ey != y)
+                {
                     pSwf->WriteStraightEdge(ex - x, ey - y);
+                }
             }
             else
             {
@@ -395,11 +477,15 @@ uint16_t CTextObj::WriteAsShapes(CSwf* pSwf)
                 const int32_t d[4] = {cx - x, cy - y, ex - cx, ey - cy};
                 int nBits = 2;
                 for (int32_t v : d)
+                {
                     nBits = std::max(nBits, GetSignedBitCount(v));
+                }
                 pSwf->WriteBits(2, 2, false);
                 pSwf->WriteBits(nBits - 2, 4, false);
                 for (int32_t v : d)
+                {
                     pSwf->WriteBits(v, nBits, true);
+                }
             }
             x = ex;
             y = ey;

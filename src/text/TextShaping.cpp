@@ -44,7 +44,9 @@ bool IsWhite(char16_t c)
 bool NeedsShaping(char16_t c)
 {
     if (c < 0x0300)
+    {
         return false;
+    }
     switch (QChar::category(char32_t(c)))
     {
     case QChar::Mark_NonSpacing:
@@ -56,7 +58,9 @@ bool NeedsShaping(char16_t c)
     }
     const EBidiClass k = ClassOf(c);
     if (k == BIDI_R)
+    {
         return true;
+    }
     // Indic, Thai, Lao, Tibetan, Myanmar and Khmer build syllables from their characters.
     return (c >= 0x0900 && c <= 0x109F) || (c >= 0x1780 && c <= 0x17FF);
 }
@@ -69,14 +73,18 @@ void ComputeBidiLevels(const char16_t* pText, int n, std::vector<uint8_t>& aLeve
     {
         int nParaEnd = nParaStart;
         while (nParaEnd < n && pText[nParaEnd] != u'\r')
+        {
             ++nParaEnd;
+        }
         // Strong characters and numbers first; a number follows the last strong character before it.
         bool bRtlContext = false;
         for (int i = nParaStart; i < nParaEnd; ++i)
         {
             const EBidiClass k = ClassOf(pText[i]);
             if (k == BIDI_L || k == BIDI_R)
+            {
                 bRtlContext = k == BIDI_R;
+            }
             aLevels[size_t(i)] = k == BIDI_R ? 1 : k == BIDI_NUMBER && bRtlContext ? 2 : 0;
         }
         // Neutrals between two right-to-left sides (a number counts as one) join them; others stay at
@@ -90,11 +98,15 @@ void ComputeBidiLevels(const char16_t* pText, int n, std::vector<uint8_t>& aLeve
             }
             int j = i;
             while (j < nParaEnd && ClassOf(pText[j]) == BIDI_NEUTRAL)
+            {
                 ++j;
+            }
             const bool bBefore = i > nParaStart && aLevels[size_t(i - 1)] > 0;
             const bool bAfter = j < nParaEnd && aLevels[size_t(j)] > 0;
             if (bBefore && bAfter)
+            {
                 std::fill(aLevels.begin() + i, aLevels.begin() + j, uint8_t(1));
+            }
             i = j;
         }
         nParaStart = nParaEnd + 1;
@@ -106,12 +118,18 @@ void ComputeVisualOrder(const char16_t* pText, const uint8_t* pLevels, int nStar
 {
     aOrder.resize(size_t(std::max(0, nEnd - nStart)));
     for (int i = nStart; i < nEnd; ++i)
+    {
         aOrder[size_t(i - nStart)] = i;
+    }
     if (!pLevels)
+    {
         return;
+    }
     int nLast = nEnd;
     while (nLast > nStart && (IsWhite(pText[nLast - 1]) || pText[nLast - 1] == u'\r'))
+    {
         --nLast;
+    }
     auto level = [&](int i) { return i < nLast ? pLevels[i] : uint8_t(0); };
     for (uint8_t nLevel = 2; nLevel >= 1; --nLevel)
     {
@@ -124,7 +142,9 @@ void ComputeVisualOrder(const char16_t* pText, const uint8_t* pLevels, int nStar
             }
             size_t e = k;
             while (e < aOrder.size() && level(aOrder[e]) >= nLevel)
+            {
                 ++e;
+            }
             std::reverse(aOrder.begin() + std::ptrdiff_t(k), aOrder.begin() + std::ptrdiff_t(e));
             k = e;
         }
@@ -135,7 +155,9 @@ void ShapeText(const char16_t* pText, int n, const std::vector<CGlyphCache*>& aC
 {
     out = SShapedText();
     if (std::none_of(pText, pText + n, NeedsShaping))
+    {
         return;
+    }
     ComputeBidiLevels(pText, n, out.aLevels);
     out.aFirst.assign(size_t(n), -1);
     out.aCount.assign(size_t(n), 0);
@@ -154,7 +176,9 @@ void ShapeText(const char16_t* pText, int n, const std::vector<CGlyphCache*>& aC
         int e = i + 1;
         bool bComplex = NeedsShaping(pText[i]);
         while (e < n && pText[e] != u'\r' && aCaches[size_t(e)] == pCache && out.aLevels[size_t(e)] == nLevel)
+        {
             bComplex |= NeedsShaping(pText[e++]);
+        }
         if (!bComplex || !pCache)
         {
             i = e;
@@ -162,11 +186,15 @@ void ShapeText(const char16_t* pText, int n, const std::vector<CGlyphCache*>& aC
         }
         int nParaEnd = e;
         while (nParaEnd < n && pText[nParaEnd] != u'\r')
+        {
             ++nParaEnd;
+        }
         pCache->Shape(pText + nParaStart, nParaEnd - nParaStart, i - nParaStart, e - i, nLevel % 2 != 0,
                       aRun);
         for (int c = i; c < e; ++c)
+        {
             out.aFirst[size_t(c)] = int(out.aGlyphs.size());
+        }
         // A cluster's glyphs stand together in the output; each is placed from the cluster's left edge.
         for (size_t g = 0; g < aRun.size();)
         {

@@ -53,7 +53,9 @@ void KeepTestMovie(const QByteArray& movie)
     const QString strFolder = KeptMoviesFolder();
     const ::testing::TestInfo* pTest = ::testing::UnitTest::GetInstance()->current_test_info();
     if (strFolder.isEmpty() || !pTest || movie.isEmpty())
+    {
         return;
+    }
     static QString s_strLastTest;
     static int s_nInTest = 0;
     const QString strTest =
@@ -64,7 +66,9 @@ void KeepTestMovie(const QByteArray& movie)
     strName.replace(u'/', u'_');
     QFile file(QDir(strFolder).filePath(strName));
     if (file.open(QIODevice::WriteOnly))
+    {
         file.write(movie);
+    }
 }
 
 SOracleResult RunOracleOnFile(const QString& strCommand, const QString& strMoviePath,
@@ -75,7 +79,9 @@ SOracleResult RunOracleOnFile(const QString& strCommand, const QString& strMovie
     {
         QFile movie(strMoviePath);
         if (movie.open(QIODevice::ReadOnly))
+        {
             KeepTestMovie(movie.readAll());
+        }
         result.strErrors = QStringLiteral("the oracle does not run while test movies are collected");
         return result;
     }

@@ -28,8 +28,10 @@ inline void DragOn(QWidget* pTo, QPoint from, QPoint to, Qt::KeyboardModifiers m
 {
     SendMouse(pTo, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton, mods);
     for (int i = 1; i <= nSteps; ++i)
+    {
         SendMouse(pTo, QEvent::MouseMove, from + (to - from) * i / nSteps, Qt::NoButton, Qt::LeftButton,
                   mods);
+    }
     SendMouse(pTo, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton, mods);
 }
 

@@ -39,20 +39,30 @@ bool ReadInput(const QString& strIn, QByteArray* pData)
 int RunTrace(const QString& strIn, const SScriptRunRequest& run)
 {
     if (strIn.isEmpty())
+    {
         return Fail(QStringLiteral(
             "usage: swfrender --trace IN.swf [--frames N] [--input FILE] [--actions] [--verbose]"));
+    }
     QByteArray data;
     if (!ReadInput(strIn, &data))
+    {
         return 1;
+    }
     SScriptRunRequest request = run;
     request.strMovieFolder = QFileInfo(strIn).absolutePath();
     SScriptRunResult r = RunSwfScripts(data, request);
     if (!r.strError.isEmpty())
+    {
         return Fail(QStringLiteral("%1: %2").arg(strIn, r.strError));
+    }
     for (const QString& s : r.aTrace)
+    {
         std::printf("%s\n", s.toUtf8().constData());
+    }
     for (const QString& s : r.aMessages)
+    {
         std::fprintf(stderr, "%s\n", s.toUtf8().constData());
+    }
     return 0;
 }
 } // namespace
@@ -72,51 +82,87 @@ int main(int argc, char** argv)
         const QString& a = args[i];
         bool bOk = true;
         if (a == "--trace")
+        {
             bTrace = true;
+        }
         else if (a == "--frames" && i + 1 < args.size())
+        {
             bOk = (run.nFrames = args[++i].toInt(&bOk)) >= 1 && bOk;
+        }
         else if (a == "--input" && i + 1 < args.size())
         {
             QByteArray input;
             QString strWhy;
             if (!ReadInput(args[++i], &input))
+            {
                 return 1;
+            }
             if (!ParseScriptRunInput(input, &run.aInput, &strWhy))
+            {
                 return Fail(QStringLiteral("%1: %2").arg(args[i], strWhy));
+            }
         }
         else if (a == "--actions")
+        {
             run.bActionTrace = true;
+        }
         else if (a == "--verbose")
+        {
             run.bActionTrace = true, run.nVerbosity = 1;
+        }
         else if (a == "--frame" && i + 1 < args.size())
+        {
             req.nFrame = args[++i].toInt(&bOk);
+        }
         else if (a == "--scale" && i + 1 < args.size())
+        {
             req.dScale = args[++i].toDouble(&bOk);
+        }
         else if (a.startsWith("--"))
+        {
             bOk = false;
+        }
         else if (strIn.isEmpty())
+        {
             strIn = a;
+        }
         else if (strOut.isEmpty())
+        {
             strOut = a;
+        }
         else
+        {
             bOk = false;
+        }
         if (!bOk || req.nFrame < 1 || !(req.dScale > 0 && req.dScale <= 64))
+        {
             return Fail(QStringLiteral(
                             "usage: swfrender IN.swf OUT.png [--frame N] [--scale S] (bad argument \"%1\")")
                             .arg(a));
+        }
     }
     if (bTrace)
+    {
         return RunTrace(strIn, run);
+    }
     if (strIn.isEmpty() || strOut.isEmpty())
+    {
         return Fail(QStringLiteral("usage: swfrender IN.swf OUT.png [--frame N] [--scale S]"));
+    }
     QByteArray data;
     if (!ReadInput(strIn, &data))
+    {
         return 1;
+    }
     req.strMovieFolder = QFileInfo(strIn).absolutePath();
     SFrameRenderResult r = RenderSwfFrame(data, req);
     if (r.image.isNull())
+    {
         return Fail(QStringLiteral("%1: %2").arg(strIn, r.strError));
+    }
     if (!r.image.convertToFormat(QImage::Format_ARGB32).save(strOut, "PNG"))
+    {
         return Fail(QStringLiteral("cannot write %1").arg(strOut));
+    }
     return 0;
 }

@@ -96,8 +96,12 @@ TEST_F(MovieExportTest, PngSequenceHasOnePictureOfTheStagePerFrame)
     EXPECT_EQ(Background(), first.pixel(0, 0));
     int nOther = 0;
     for (int y = 0; y < first.height(); y += 4)
+    {
         for (int x = 0; x < first.width(); x += 4)
+        {
             nOther += first.pixel(x, y) != Background() ? 1 : 0;
+        }
+    }
     EXPECT_GT(nOther, 20);
     EXPECT_EQ(ReadAll(r.aFiles[1]), ReadAll(r.aFiles[2]));
     // ffprobe reads it as PNG at the stage size.
@@ -233,12 +237,14 @@ TEST_F(MovieExportTest, AviVideoPlaysInFfmpegTheRightWayUp)
         ASSERT_EQ(ours.size(), theirs.size());
         int64_t nDiff = 0;
         for (int y = 0; y < ours.height(); ++y)
+        {
             for (int x = 0; x < ours.width(); ++x)
             {
                 const QRgb a = ours.pixel(x, y), b = theirs.pixel(x, y);
                 nDiff += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
                          std::abs(qBlue(a) - qBlue(b));
             }
+        }
         // An upside-down picture differs by far more than a codec's rounding.
         EXPECT_LT(double(nDiff) / (ours.width() * ours.height() * 3), c.nCodec == 0 ? 0.5 : 12.0);
     }

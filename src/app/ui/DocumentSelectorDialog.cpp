@@ -81,8 +81,12 @@ QPushButton* DocumentSelectorDialog::AddButton(int nId, unsigned nText)
 QPushButton* DocumentSelectorDialog::GetButton(int nId) const
 {
     for (QPushButton* p : m_aButtons)
+    {
         if (GetControlId(p) == nId)
+        {
             return p;
+        }
+    }
     return nullptr;
 }
 
@@ -90,7 +94,9 @@ bool DocumentSelectorDialog::OnInitDialog()
 {
     CXDialog::OnInitDialog();
     if (!m_pApp)
+    {
         return true;
+    }
     Fill();
     UpdateButtons();
     return true;
@@ -125,8 +131,12 @@ std::vector<CBrivoDoc*> DocumentSelectorDialog::GetSelectedDocuments() const
 {
     std::vector<CBrivoDoc*> aDocs;
     for (int i = 0; i < m_pList->count(); ++i)
+    {
         if (m_pList->item(i)->isSelected())
+        {
             aDocs.push_back(ItemDocument(m_pList->item(i)));
+        }
+    }
     return aDocs;
 }
 
@@ -147,14 +157,18 @@ void DocumentSelectorDialog::UpdateButtons()
 void DocumentSelectorDialog::Relabel()
 {
     for (int i = 0; i < m_pList->count(); ++i)
+    {
         m_pList->item(i)->setText(DocumentSelectorTabCtrl::GetTabLabel(ItemDocument(m_pList->item(i))));
+    }
 }
 
 void DocumentSelectorDialog::OnActivate()
 {
     const std::vector<CBrivoDoc*> aDocs = GetSelectedDocuments();
     if (aDocs.size() == 1)
+    {
         m_pApp->ActivateDocument(aDocs.front(), true);
+    }
 }
 
 void DocumentSelectorDialog::OnSave()
@@ -163,7 +177,9 @@ void DocumentSelectorDialog::OnSave()
     for (CBrivoDoc* pDoc : GetSelectedDocuments())
     {
         if (pDoc->IsModified() && !m_pApp->OnFileSave(pDoc))
+        {
             break;
+        }
     }
     Relabel();
 }
@@ -172,7 +188,9 @@ void DocumentSelectorDialog::OnSaveAs()
 {
     const std::vector<CBrivoDoc*> aDocs = GetSelectedDocuments();
     if (aDocs.size() != 1)
+    {
         return;
+    }
     m_pApp->OnFileSaveAs(aDocs.front());
     Relabel();
 }
@@ -184,19 +202,25 @@ void DocumentSelectorDialog::OnClose()
         if (pDoc->IsModified())
         {
             if (!m_pApp->SaveModified(pDoc))
+            {
                 break;
+            }
             // Saved, or the user chose to drop the changes: closing asks no more.
             pDoc->SetModifiedFlag(false);
         }
         for (int i = 0; i < m_pList->count(); ++i)
         {
             if (ItemDocument(m_pList->item(i)) == pDoc)
+            {
                 delete m_pList->takeItem(i);
+            }
         }
         m_pApp->OnFileClose(pDoc);
     }
     if (!SelectActive())
+    {
         Fill();
+    }
     UpdateButtons();
 }
 

@@ -78,9 +78,13 @@ QString DocumentSelectorTabCtrl::GetTabLabel(const CBrivoDoc* pDoc)
 {
     QString str = pDoc->GetTitle();
     if (str.endsWith(QStringLiteral(".bzm"), Qt::CaseInsensitive))
+    {
         str.chop(4);
+    }
     if (pDoc->IsModified())
+    {
         str += u'*';
+    }
     return str;
 }
 
@@ -92,8 +96,12 @@ CBrivoDoc* DocumentSelectorTabCtrl::GetTabDocument(int nIndex) const
 int DocumentSelectorTabCtrl::FindTab(const CBrivoDoc* pDoc) const
 {
     for (size_t i = 0; i < m_aDocs.size(); ++i)
+    {
         if (m_aDocs[i] == pDoc)
+        {
             return int(i);
+        }
+    }
     return -1;
 }
 
@@ -132,17 +140,23 @@ void DocumentSelectorTabCtrl::OnDocumentsChanged()
         }
     }
     if (pActive && !pActive->GetDocObj()->HasChildren())
+    {
         pActive = nullptr;
+    }
     const int nActive = FindTab(pActive);
     if (nActive >= 0)
+    {
         setCurrentIndex(nActive);
+    }
     update();
 }
 
 void DocumentSelectorTabCtrl::OnDocumentActivated(CBrivoDoc* pDoc)
 {
     if (!pDoc)
+    {
         return;
+    }
     const int nTab = FindTab(pDoc);
     if (nTab < 0)
     {
@@ -167,9 +181,13 @@ void DocumentSelectorTabCtrl::OnTabActivated(int nIndex)
 {
     // The strip's own changes (and an activation it is following) send nothing back.
     if (m_bUpdating)
+    {
         return;
+    }
     if (CBrivoDoc* pDoc = GetTabDocument(nIndex))
+    {
         m_pApp->ActivateDocument(pDoc, true);
+    }
 }
 
 void DocumentSelectorTabCtrl::contextMenuEvent(QContextMenuEvent* e)
@@ -184,22 +202,32 @@ void DocumentSelectorTabCtrl::ShowTabMenu(const QPoint& pt)
     CBrivoDoc* pDoc = GetTabDocument(tabAt(pt));
     CBrivoFrame* pFrame = m_pApp->GetMainFrame();
     if (pDoc && pFrame && pDoc != pFrame->GetActiveBrivoDoc())
+    {
         m_pApp->ActivateDocument(pDoc, true);
+    }
 
     QMenu menu(this);
     QMenu* pAddTo = &menu;
     for (const STabMenuItem& item : kTabMenu)
     {
         if (item.nCommand == 0)
+        {
             pAddTo->addSeparator();
+        }
         else if (item.nCommand < 0)
+        {
             pAddTo = menu.addMenu(LoadResString(item.nText));
+        }
         else
+        {
             pAddTo->addAction(LoadResString(item.nText))->setData(item.nCommand);
+        }
     }
     QAction* pChosen = menu.exec(mapToGlobal(pt));
     if (!pChosen || !pFrame)
+    {
         return;
+    }
     // The command goes to the main window once the menu is gone, as a menu command would.
     const int nCommand = pChosen->data().toInt();
     QPointer<CBrivoFrame> pTarget(pFrame);
@@ -208,7 +236,9 @@ void DocumentSelectorTabCtrl::ShowTabMenu(const QPoint& pt)
         [pTarget, nCommand]
         {
             if (pTarget)
+            {
                 pTarget->SendCommand(nCommand);
+            }
         },
         Qt::QueuedConnection);
 }

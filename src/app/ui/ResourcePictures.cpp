@@ -28,7 +28,9 @@ using namespace pictures;
 void CommandDrawing(QPainter& p, int nCommand)
 {
     if (const Draw* pDraw = FindCommandDrawing(nCommand))
+    {
         (*pDraw)(p);
+    }
 }
 
 // A plus of arm length r around c.
@@ -75,9 +77,13 @@ Draw Marked(void (*pfnFigure)(QPainter&), bool bAdd)
     {
         pfnFigure(p);
         if (bAdd)
+        {
             Plus(p, QPointF(12, 12), 3.5, 2, kGreen);
+        }
         else
+        {
             Cross(p, QPointF(12, 12), 2.5, 1.8, kRed);
+        }
     };
 }
 
@@ -86,7 +92,9 @@ void ScriptPage(QPainter& p)
 {
     Sheet(p);
     for (const auto& row : {std::array<double, 3>{5, 6, 9}, {5, 8, 11}, {7, 10, 10}, {7, 12, 10}})
+    {
         PixelBar(p, QRectF(row[0], row[1], row[2] - row[0] + 1, 1), kBlue);
+    }
 }
 
 // A text frame with letters inside: the field texts.
@@ -146,7 +154,9 @@ void DrawParagraph(QPainter& p, const Paragraph& lines)
     {
         const double y = 2 + 3 * double(i);
         for (const Stretch& s : lines[i])
+        {
             PixelBar(p, QRectF(s.first, y, s.second - s.first, 1.5), kInk);
+        }
     }
 }
 
@@ -395,10 +405,14 @@ QIcon GetResourcePicture(int nId)
     static std::map<int, QIcon> s_aMade;
     const auto it = s_aMade.find(nId);
     if (it != s_aMade.end())
+    {
         return it->second;
+    }
     const auto itDraw = Pictures().find(nId);
     if (itDraw == Pictures().end())
+    {
         return QIcon();
+    }
     QIcon icon = MakeIcon(itDraw->second, {16, 24, 32, 40, 48});
     s_aMade.emplace(nId, icon);
     return icon;
@@ -408,7 +422,9 @@ std::vector<int> GetResourcePictureIds()
 {
     std::vector<int> a;
     for (const auto& entry : Pictures())
+    {
         a.push_back(entry.first);
+    }
     return a;
 }
 

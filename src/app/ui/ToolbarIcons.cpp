@@ -75,7 +75,9 @@ void ZoomLens(QPainter& p, bool bPlus)
     p.setPen(QPen(kInk, 1.4));
     p.drawLine(QPointF(3.5, 6), QPointF(8.5, 6));
     if (bPlus)
+    {
         p.drawLine(QPointF(6, 3.5), QPointF(6, 8.5));
+    }
 }
 
 // Draws along a diagonal from the bottom left (x negative) to the top right (x positive).
@@ -264,7 +266,9 @@ const std::map<int, Draw>& Drawings()
              p.drawRect(QRectF(2.5, 2.5, 11, 11));
              for (const QPointF& at :
                   {QPointF(2.5, 2.5), QPointF(13.5, 2.5), QPointF(2.5, 13.5), QPointF(13.5, 13.5)})
+             {
                  Handle(p, at);
+             }
          }},
         {33052, // Perspective
          [](QPainter& p)
@@ -274,7 +278,9 @@ const std::map<int, Draw>& Drawings()
              p.setBrush(kShapeFill);
              p.drawPolygon(plane);
              for (const QPointF& at : plane)
+             {
                  Handle(p, at);
+             }
          }},
         {33103, // Fill Transform
          [](QPainter& p)
@@ -429,7 +435,9 @@ const std::map<int, Draw>& Drawings()
              hand.addRoundedRect(QRectF(4, 7, 9.5, 7.5), 3, 3);
              const double aFingers[][2] = {{4, 4}, {6.5, 2}, {9, 2.5}, {11.5, 4.5}};
              for (const auto& finger : aFingers)
+             {
                  hand.addRoundedRect(QRectF(finger[0], finger[1], 2.2, 9), 1.1, 1.1);
+             }
              QPainterPath thumb;
              thumb.moveTo(5, 13);
              thumb.lineTo(1.5, 9.5);
@@ -506,7 +514,9 @@ QIcon GetCommandIcon(int nCommand)
 {
     const Draw* pDraw = FindCommandDrawing(nCommand);
     if (!pDraw)
+    {
         return QIcon();
+    }
     QIcon icon;
     icon.addPixmap(Render(*pDraw, 16, false));
     icon.addPixmap(Render(*pDraw, 24, false));

@@ -29,9 +29,13 @@ void Triangle(QPainter& p, double x, double w, bool bRight, const QColor& clr)
 {
     QPolygonF tri;
     if (bRight)
+    {
         tri << QPointF(x, 3) << QPointF(x + w, 8) << QPointF(x, 13);
+    }
     else
+    {
         tri << QPointF(x + w, 3) << QPointF(x, 8) << QPointF(x + w, 13);
+    }
     p.setBrush(clr);
     p.drawPolygon(tri);
 }
@@ -67,14 +71,20 @@ void PixelBar(QPainter& p, const QRectF& rc, const QColor& clr)
     // Pixels per unit; the transform may swap the axes, so the scale comes from its area factor.
     const double s = std::sqrt(std::abs(p.transform().determinant()));
     if (s <= 0)
+    {
         return;
+    }
     const auto snap = [s](double v) { return std::round(v * s) / s; };
     QRectF rcSnapped(QPointF(snap(rc.left()), snap(rc.top())), QPointF(snap(rc.right()), snap(rc.bottom())));
     // Never thinner than one pixel.
     if (rcSnapped.height() < 1 / s)
+    {
         rcSnapped.setHeight(1 / s);
+    }
     if (rcSnapped.width() < 1 / s)
+    {
         rcSnapped.setWidth(1 / s);
+    }
     p.fillRect(rcSnapped, clr);
 }
 
@@ -96,7 +106,9 @@ QIcon MakeIcon(const Draw& draw, std::initializer_list<int> aSizes)
 {
     QIcon icon;
     for (const int n : aSizes)
+    {
         icon.addPixmap(Render(draw, n, false));
+    }
     return icon;
 }
 } // namespace pictures

@@ -98,19 +98,33 @@ QString Get(const QString& strName, const SPathParts& p, bool& bFound)
 {
     bFound = true;
     if (strName == QLatin1String("getDrive"))
+    {
         return p.strDrive;
+    }
     if (strName == QLatin1String("getPath"))
+    {
         return p.strDirectory;
+    }
     if (strName == QLatin1String("getDriveAndPath"))
+    {
         return p.strDrive + p.strDirectory;
+    }
     if (strName == QLatin1String("getName"))
+    {
         return p.strName;
+    }
     if (strName == QLatin1String("getExtension"))
+    {
         return p.strExtension;
+    }
     if (strName == QLatin1String("getNameAndExtension"))
+    {
         return p.strName + p.strExtension;
+    }
     if (strName == QLatin1String("getDrivePathAndName"))
+    {
         return p.strDrive + p.strDirectory + p.strName;
+    }
     bFound = false;
     return QString();
 }
@@ -157,15 +171,25 @@ bool Set(const QString& strSetter, SPathParts& p, const QString& v)
 bool PartsUndefined(const QString& strSetter, const SPathParts& p)
 {
     if (strSetter == QLatin1String("setDrive"))
+    {
         return p.strDrive.isEmpty();
+    }
     if (strSetter == QLatin1String("setPath"))
+    {
         return p.strDirectory.isEmpty();
+    }
     if (strSetter == QLatin1String("setDriveAndPath"))
+    {
         return p.strDrive.isEmpty() && p.strDirectory.isEmpty();
+    }
     if (strSetter == QLatin1String("setName"))
+    {
         return p.strName.isEmpty();
+    }
     if (strSetter == QLatin1String("setExtension"))
+    {
         return p.strExtension.isEmpty();
+    }
     return p.strName.isEmpty() && p.strExtension.isEmpty();
 }
 

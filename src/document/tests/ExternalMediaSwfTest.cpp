@@ -48,7 +48,9 @@ std::vector<std::pair<uint16_t, QString>> Exports(const std::vector<STag>& aTags
 {
     std::vector<std::pair<uint16_t, QString>> a;
     for (const STag* t : swfread::TagsWithCode(aTags, kExportAssets))
+    {
         a.emplace_back(U16(t->body, 2), QString::fromLatin1(t->body.mid(4).constData()));
+    }
     return a;
 }
 
@@ -57,8 +59,12 @@ std::vector<const STag*> SpritesLabelled(const std::vector<STag>& aTags, const Q
 {
     std::vector<const STag*> a;
     for (const STag* t : swfread::TagsWithCode(aTags, kDefineSprite))
+    {
         if (swfread::FrameLabels(t->aChildren) == std::vector<QString>{strLabel})
+        {
             a.push_back(t);
+        }
+    }
     return a;
 }
 } // namespace
@@ -81,7 +87,9 @@ TEST(ExternalMediaSwf, TwoObjectsShareOnePlayerClass)
     const uint16_t nHolder = U16(aHolders[0]->body, 0);
     int nClassInits = 0;
     for (const STag* t : swfread::TagsWithCode(m.aTags, kDoInitAction))
+    {
         nClassInits += U16(t->body, 0) == nHolder;
+    }
     EXPECT_EQ(nClassInits, 1);
 
     // The objects' video displays, whichever the movie writes first.
@@ -107,8 +115,12 @@ TEST(ExternalMediaSwf, TwoObjectsShareOnePlayerClass)
         EXPECT_EQ(strName, QStringLiteral("_") + QString::number(nWrapper, 16));
         const STag* pWrapper = nullptr;
         for (const STag* t : swfread::TagsWithCode(m.aTags, kDefineSprite))
+        {
             if (U16(t->body, 0) == nWrapper)
+            {
                 pWrapper = t;
+            }
+        }
         ASSERT_NE(pWrapper, nullptr);
         const auto aActions = swfread::TagsWithCode(pWrapper->aChildren, kDoAction);
         ASSERT_EQ(aActions.size(), 1u);
@@ -123,13 +135,17 @@ TEST(ExternalMediaSwf, TwoObjectsShareOnePlayerClass)
         // The wrapper's own init actions register the class for its export name.
         bool bRegistered = false;
         for (const STag* t : swfread::TagsWithCode(m.aTags, kDoInitAction))
+        {
             bRegistered |= U16(t->body, 0) == nWrapper && t->body.contains("registerClass");
+        }
         EXPECT_TRUE(bRegistered);
     }
     // The main timeline places the wrappers.
     std::vector<uint16_t> aPlacedIds;
     for (const STag* t : swfread::TagsWithCode(m.aTags, kPlaceObject2))
+    {
         aPlacedIds.push_back(swfread::ReadPlaceObject2(t->body).nCharacterId);
+    }
     std::sort(aPlacedIds.begin(), aPlacedIds.end());
     std::sort(aWrappers.begin(), aWrappers.end());
     EXPECT_EQ(aPlacedIds, aWrappers);
@@ -162,7 +178,9 @@ TEST(ExternalMediaSwf, WrapperClassAndCallFollowTheSettings)
         EXPECT_EQ(SpritesLabelled(m.aTags, QStringLiteral("ExternalFLV")).size(), 1u);
         ASSERT_EQ(Exports(m.aTags).size(), 1u);
         for (const STag* t : swfread::TagsWithCode(m.aTags, kDefineSprite))
+        {
             EXPECT_TRUE(swfread::TagsWithCode(t->aChildren, kDoAction).empty());
+        }
     }
     {
         CBrivoDoc app;

@@ -77,7 +77,9 @@ TEST(LegacySoundConversion, SoundItemsAndSoundtracksBecomeMediaItemsAndAudioObje
     {
         CBrivoObj* p = pScene->GetChildren().GetNext(pos);
         if (auto* pAudio = DynamicDowncast<CAudioObj>(p))
+        {
             aAudio.push_back(pAudio);
+        }
         nTracks += DynamicDowncast<CSoundtrackObj>(p) != nullptr;
     }
     EXPECT_EQ(nTracks, 1);

@@ -66,7 +66,9 @@ TEST(MediaLinkCycle, CyclesAMovieHoldsResolveOnceAndExport)
     const CMediaCore* pOwnB = pB->GetMediaCore();
     const CMediaCore* pOwnC = pC->GetMediaCore();
     for (CAudioObj* p : {pA, pB, pC})
+    {
         pDoc->AddToLibrary(p, false);
+    }
 
     // Each keeps the media it holds.
     EXPECT_EQ(pA->GetMediaCore(), pOwnA);

@@ -46,7 +46,9 @@ std::vector<int16_t> Ramp(int nFrames)
 {
     std::vector<int16_t> a(static_cast<size_t>(nFrames));
     for (int i = 0; i < nFrames; ++i)
+    {
         a[size_t(i)] = int16_t((i * 7) % 30000 - 15000);
+    }
     return a;
 }
 
@@ -75,6 +77,7 @@ CVideoObj* AddVideo(CBrivoObj* pScene, int nPictures, std::vector<QByteArray>& a
     for (int i = 0; i < nPictures; ++i)
     {
         for (int y = 0; y < 48; ++y)
+        {
             for (int x = 0; x < 64; ++x)
             {
                 uint8_t* p = &aPixels[size_t(y * 64 + x) * 4];
@@ -84,10 +87,15 @@ CVideoObj* AddVideo(CBrivoObj* pScene, int nPictures, std::vector<QByteArray>& a
                 p[2] = bBar ? 220 : 60;
                 p[3] = 255;
             }
+        }
         if (nCodec == 3)
+        {
             EXPECT_TRUE(encoder.EncodeScreenVideo(aPixels.data(), 64, 48, i == 0, 16, 16));
+        }
         else
+        {
             EXPECT_TRUE(encoder.EncodePicture(aPixels.data(), i == 0));
+        }
         const SharedByteArray& body = encoder.GetOutput();
         auto* pTag = new CFLVTag(body.GetSize(), body.GetData());
         pTag->m_nFlags = uint8_t((i == 0 ? 0x10 : 0x20) | nCodec);
@@ -134,7 +142,9 @@ std::vector<int16_t> BlockSamples(const std::vector<swfread::STag>& aTags, std::
         for (const swfread::STag* t : frame)
         {
             if (t->nCode != kSoundStreamBlock)
+            {
                 continue;
+            }
             ++nBlocks;
             const size_t n = size_t(t->body.size()) / 2;
             const size_t nAt = a.size();
@@ -142,7 +152,9 @@ std::vector<int16_t> BlockSamples(const std::vector<swfread::STag>& aTags, std::
             std::memcpy(a.data() + nAt, t->body.constData(), n * 2);
         }
         if (pBlocksPerFrame)
+        {
             pBlocksPerFrame->push_back(nBlocks);
+        }
     }
     return a;
 }
@@ -187,7 +199,9 @@ std::vector<QImage> OurFrames(const QByteArray& movie, int nFrames)
     for (int i = 0; i < nFrames; ++i)
     {
         if (i > 0)
+        {
             sequence.Next();
+        }
         a.push_back(sequence.Render().convertToFormat(QImage::Format_RGB32));
     }
     return a;
@@ -343,14 +357,20 @@ TEST(MediaStreamSwf, VideoIsAClipThatShowsEachPictureWhenItIsDue)
         for (const swfread::STag* t : aFrames[f])
         {
             if (t->nCode == kVideoFrame)
+            {
                 aPictures.push_back(t);
+            }
             else if (t->nCode == kPlaceObject2)
+            {
                 aPlaces.push_back(t);
+            }
         }
         ASSERT_EQ(aPictures.size(), f % 2 == 0 ? 1u : 0u);
         EXPECT_EQ(aPlaces.size(), aPictures.size());
         if (aPictures.empty())
+        {
             continue;
+        }
         const QByteArray& body = aPictures[0]->body;
         EXPECT_EQ(U16(body, 0), nStreamId);
         EXPECT_EQ(U16(body, 2), nNext);
@@ -409,9 +429,13 @@ TEST(MediaStreamSwf, OurPlayerShowsThePictureOfEachFrame)
             {
                 const QColor c(frame.pixel(68 + 8 * nColumn + 4, 75));
                 if (nColumn == nPicture)
+                {
                     EXPECT_GT(c.red(), c.blue() + 80) << "column " << nColumn;
+                }
                 else
+                {
                     EXPECT_GT(c.blue(), c.red() + 80) << "column " << nColumn;
+                }
             }
             // Outside the video the stage shows.
             EXPECT_EQ(QColor(frame.pixel(20, 20)), QColor(Qt::white));
@@ -445,13 +469,17 @@ TEST(MediaStreamSwfOracle, VideoFramesRenderAsInOurPlayer)
             ASSERT_EQ(theirs.size(), ours.size());
             int nDiffering = 0;
             for (int y = 0; y < ours.height(); ++y)
+            {
                 for (int x = 0; x < ours.width(); ++x)
                 {
                     const QColor a(ours.pixel(x, y)), b(theirs.pixel(x, y));
                     if (std::abs(a.red() - b.red()) > 24 || std::abs(a.green() - b.green()) > 24 ||
                         std::abs(a.blue() - b.blue()) > 24)
+                    {
                         ++nDiffering;
+                    }
                 }
+            }
             EXPECT_LE(nDiffering, ours.width() * ours.height() * 2 / 100);
         }
     }
@@ -462,7 +490,9 @@ TEST(MediaStreamSwfOracle, VideoFramesRenderAsInOurPlayer)
 TEST(MediaStreamSwf, FfprobeReadsTheVideoStream)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("ffprobe")).isEmpty())
+    {
         GTEST_SKIP() << "ffprobe is not installed";
+    }
     const std::pair<SVideoCase, const char*> cases[] = {{{2, 2, 100}, "flv1"}, {{2, 3, 50}, "flashsv"}};
     for (const auto& [c, pszCodec] : cases)
     {

@@ -58,13 +58,21 @@ std::vector<int> FramesWithSoundBlocks(const QByteArray& movie, int* pHeads)
         }
         const int nCode = nHeader >> 6;
         if (nCode == 0)
+        {
             break;
+        }
         if (nCode == 45)
+        {
             ++*pHeads;
+        }
         if (nCode == 19 && (aFrames.empty() || aFrames.back() != nFrame))
+        {
             aFrames.push_back(nFrame);
+        }
         if (nCode == 1)
+        {
             ++nFrame;
+        }
         i += nLength;
     }
     return aFrames;
@@ -178,9 +186,13 @@ TEST(EffectsMovie, LettersAtTheEffectsEndDrawTheTextItself)
         m.pText->SetColorInRange(5, 8, CColor(0, 0, 255, 255));
         m.pText->RefreshLayout();
         if (bEffect)
+        {
             m.pText->AddEffect(m.pEffect);
+        }
         else
+        {
             CBrivoObj::DeleteObject(m.pEffect);
+        }
         return Export(m.app);
     };
     const QByteArray withEffect = build(true);
@@ -299,7 +311,9 @@ TEST(EffectsMovie, OldSnakePeriodsAreConvertedOnceTheMovieIsRead)
         COldRecord r;
         r.Bytes(Stored(head)).Byte(1).Longs({0, 0});
         for (int nKey = 0; nKey < 2; ++nKey)
+        {
             r.Doubles({-100, 100, 100, 100, 0, 0, 100});
+        }
         r.Longs({1, 1, 0, 0, 0, 0, 0}).Doubles({8, 8, 8, 8, 8, 8, 8}).Doubles({0, 90, 0, 0, 0, 0, 0});
         r.Doubles({0, 0, 0, 0, 0, 0, 0}).Longs({1, 1, 1, 1, 1, 1, 1}).Long(0x100);
         auto* pSnake = new CEffectSnake(&m.pText->GetEffectList());

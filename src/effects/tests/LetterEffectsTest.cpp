@@ -388,10 +388,14 @@ TEST(TransformEffect, OldRecordsReadTheirLayouts)
         r.Double(200).Double(300).Double(40).Long(0x0000FF);       // start spacing, tint
         r.Double(90).Double(80).Double(10).Long(0xFF0000);         // end spacing, tint
         for (int i = 0; i < 10; ++i)
+        {
             r.Double(i == 8 ? 70 : 0); // middle: alpha 70
+        }
         r.Long(0x00FF00);
         for (int i = 0; i < 10; ++i)
+        {
             r.Long(i == 8 ? 1 : 0);
+        }
         r.Bytes(parts.cascade);
         CEffectScaleLetter e;
         Load(e, r.bytes);
@@ -920,7 +924,9 @@ TEST(WaveEffect, OldWavesBecomeTrainsWithPlacesAroundThem)
 
     std::vector<const CEffectObj*> a;
     for (POSITION pos = pObject->GetEffectList().GetChildren().GetHeadPosition(); pos;)
+    {
         a.push_back(pObject->GetEffectList().GetNextItem(pos));
+    }
     ASSERT_EQ(a.size(), 3u);
     EXPECT_TRUE(a[0]->IsShow());
     EXPECT_EQ(a[0]->GetStartFrame(), 5);

@@ -15,7 +15,9 @@ std::vector<uint8_t> Head(int nFrames, const char* pszExpression = nullptr, cons
     CTextEffectObj head;
     head.SetFrameCount(nFrames);
     if (pszExpression)
+    {
         head.SetExpression(QLatin1String(pszExpression), QLatin1String(pszText));
+    }
     return Stored(head);
 }
 
@@ -52,7 +54,9 @@ void OldCamera(COldRecord& r, bool bMiddles)
 {
     r.Longs({1, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 5, 15, 100, 150});
     if (bMiddles)
+    {
         r.Longs({20, 21, 22, 23, 24, 25, 4, 6});
+    }
 }
 
 void ExpectOldCamera(const CTextEffectWithCameraObj& e, bool bMiddles)
@@ -191,7 +195,9 @@ TEST(SnakeEffect, VersionEightRecordCorrectsTheSpacingOfOneWavedAxis)
     e.ConvertLegacyPeriods();
     EXPECT_EQ(e.GetFrameCount(), 40);
     for (int c = 0; c < CEffectScaleLetter::kChannelCount; ++c)
+    {
         EXPECT_DOUBLE_EQ(e.m_adPeriod[c], 20) << c;
+    }
 }
 
 // Versions 0 and 2: nothing stored keeps a new effect's values (in cycles, nothing to convert);
@@ -210,7 +216,9 @@ TEST(SnakeEffect, OldestRecordsKeepTheDefaultsAndTheirCascade)
     COldRecord r;
     r.Bytes(Head(20)).Byte(2).Longs({0, 0});
     for (int nKey = 0; nKey < 2; ++nKey)
+    {
         r.Doubles({-100, 100, 100, 100, 0, 0, 100});
+    }
     r.Longs({1, 1, 0, 0, 0, 0, 0});
     r.Doubles({20, 20, 20, 20, 20, 20, 20});
     r.Doubles({0, 90, 0, 0, 0, 0, 0});

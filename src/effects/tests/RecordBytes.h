@@ -34,13 +34,17 @@ struct COldRecord
     COldRecord& Long(int32_t n)
     {
         for (int i = 0; i < 4; ++i)
+        {
             bytes.push_back(uint8_t(uint32_t(n) >> (8 * i)));
+        }
         return *this;
     }
     COldRecord& Longs(std::initializer_list<int32_t> a)
     {
         for (int32_t n : a)
+        {
             Long(n);
+        }
         return *this;
     }
     COldRecord& Double(double d)
@@ -48,13 +52,17 @@ struct COldRecord
         uint64_t u = 0;
         std::memcpy(&u, &d, 8);
         for (int i = 0; i < 8; ++i)
+        {
             bytes.push_back(uint8_t(u >> (8 * i)));
+        }
         return *this;
     }
     COldRecord& Doubles(std::initializer_list<double> a)
     {
         for (double d : a)
+        {
             Double(d);
+        }
         return *this;
     }
     COldRecord& Byte(uint8_t n)

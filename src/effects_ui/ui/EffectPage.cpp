@@ -47,7 +47,9 @@ bool SetEffectAuthoringMode(bool bOn)
 bool ExchangeNumber(bool bSave, QLineEdit* pEdit, double& d)
 {
     if (!pEdit)
+    {
         return true;
+    }
     if (!bSave)
     {
         pEdit->setText(QString::number(d, 'g', 15));
@@ -69,7 +71,9 @@ bool ExchangeNumber(bool bSave, QLineEdit* pEdit, double& d)
 bool ExchangeWhole(bool bSave, QLineEdit* pEdit, int& n)
 {
     if (!pEdit)
+    {
         return true;
+    }
     if (!bSave)
     {
         pEdit->setText(QString::number(n));
@@ -91,11 +95,17 @@ bool ExchangeWhole(bool bSave, QLineEdit* pEdit, int& n)
 void ExchangeCheck(bool bSave, CFlatButton* pButton, bool& b)
 {
     if (!pButton)
+    {
         return;
+    }
     if (bSave)
+    {
         b = pButton->GetButtonCheck() != 0;
+    }
     else
+    {
         pButton->SetButtonCheck(b ? 1 : 0);
+    }
 }
 
 CFlatButton* NewCheckBox(QWidget* pParent, int nId, const QString& strCaption)
@@ -133,11 +143,15 @@ CEffectObj* CEffectPage::GetEffect() const
 bool CEffectPage::OnInitDialog()
 {
     if (IsInitialized())
+    {
         return true;
+    }
     // Every edit box, button and drop-down of the page applies it when the user is done with it.
     (new CApplyTriggers(this, [this] { ApplyNow(); }))->Bind();
     if (CEffectObj* pEffect = GetEffect())
+    {
         LoadFromEffectValues(*pEffect);
+    }
     CXPropertyPage::OnInitDialog();
     Exchange(false);
     return true;
@@ -154,28 +168,38 @@ bool CEffectPage::Exchange(bool bSave)
 void CEffectPage::ApplyChanges()
 {
     if (m_pHost)
+    {
         m_pHost->ApplyChanges();
+    }
 }
 
 void CEffectPage::StoreToEffect()
 {
     if (!m_pHost || m_bInExchange)
+    {
         return;
+    }
     if (!Exchange(true))
+    {
         return;
+    }
     m_pHost->StorePage(this);
 }
 
 void CEffectPage::RequestReload()
 {
     if (m_pHost)
+    {
         m_pHost->UpdateFromSelection();
+    }
 }
 
 void CEffectPage::LoadFromEffect()
 {
     if (!m_pHost || m_bInExchange)
+    {
         return;
+    }
     m_pHost->LoadPage(this);
     Exchange(false);
 }
@@ -183,7 +207,9 @@ void CEffectPage::LoadFromEffect()
 void CEffectPage::ApplyNow()
 {
     if (m_pHost && !m_pHost->IsReady())
+    {
         return;
+    }
     ApplyAndUpdate();
 }
 
@@ -192,10 +218,14 @@ void CEffectPage::ApplyAndUpdate()
     CBrivoDoc* pDoc = m_pHost ? m_pHost->GetHostDocument() : nullptr;
     // An apply that a first apply triggers (a focus change caused by its own reload) does nothing.
     if (!pDoc || CApplyInProgressScope::IsApplyInProgress(pDoc->GetDocObj()))
+    {
         return;
+    }
     CEffectObj* pEffect = GetEffect();
     if (!pEffect)
+    {
         return;
+    }
     {
         CApplyInProgressScope applying(pDoc->GetDocObj());
         // The step is announced before anything changes. The effects are kept whole with their
@@ -207,9 +237,13 @@ void CEffectPage::ApplyAndUpdate()
             LoadResString(IDS_CHANGE_EFFECT_SETTINGS) + GetEffectUndoDescription(*pEffect);
         CBrivoObj* pSymbol = pEffect->FindSymbolAncestor();
         if (pSymbol)
+        {
             pSymbol->AnnounceChange(strStep, false, 0);
+        }
         else
+        {
             pEffect->AnnounceChange(strStep, false, 4);
+        }
         const bool bAnnounced = pStore->GetCount() > nStatesBefore;
 
         CDocUpdateScope scope(pDoc->GetDocObj());
@@ -225,7 +259,9 @@ void CEffectPage::ApplyAndUpdate()
         {
             // Nothing changed: the announced step leaves no trace.
             if (bAnnounced)
+            {
                 pDoc->DiscardLastUndoState();
+            }
             Exchange(false);
         }
         QGuiApplication::restoreOverrideCursor();
@@ -237,19 +273,31 @@ void CEffectPage::ApplyAndUpdate()
 void CEffectPage::EnableExpressionFreeControls()
 {
     if (!IsEffectAuthoringMode())
+    {
         return;
+    }
     for (const auto& [nId, pText] : m_expressions)
+    {
         if (QWidget* pControl = FindControl(this, nId); pControl && pText->isEmpty())
+        {
             EnableChild(pControl, true);
+        }
+    }
 }
 
 void CEffectPage::EnableControlsByExpression()
 {
     if (!IsEffectAuthoringMode())
+    {
         return;
+    }
     for (const auto& [nId, pText] : m_expressions)
+    {
         if (QWidget* pControl = FindControl(this, nId))
+        {
             EnableChild(pControl, pText->isEmpty());
+        }
+    }
 }
 
 // ---- Control notifications ----

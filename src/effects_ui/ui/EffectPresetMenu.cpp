@@ -64,7 +64,9 @@ CEffectObj* CEffectPresetMenu::InsertPreset(CSymbolObj* pSymbol, CEffectObj* pEf
     CEffectObj* pPlaced = pSymbol->AddEffectByCommand(kBrowseCommand, 0);
     SetEffectFactory(pfnOld);
     if (CEffectObj* pUnused = std::exchange(g_pPendingEffect, nullptr))
+    {
         CBrivoObj::DeleteObject(pUnused);
+    }
     return pPlaced;
 }
 
@@ -72,7 +74,9 @@ QString CEffectPresetMenu::GetPresetFolder(const CEffectObj& effect, bool bCreat
 {
     const QString strFolder = QDir(CEffectFileTree::FolderPath()).filePath(GetEffectTypeName(effect));
     if (bCreate)
+    {
         QDir().mkpath(strFolder);
+    }
     return strFolder;
 }
 
@@ -86,7 +90,9 @@ CEffectPresetMenu::FileQuestion CEffectPresetMenu::SetFileQuestion(FileQuestion 
 QString CEffectPresetMenu::AskFile(bool bSave, const QString& strProposed, QWidget* pParent)
 {
     if (TheFileQuestion())
+    {
         return TheFileQuestion()(bSave, strProposed, pParent);
+    }
     if (bSave)
     {
         QFileDialog dlg(pParent, QString(), strProposed, FileFilter());

@@ -18,14 +18,20 @@ CEffectSettingsPage::CEffectSettingsPage(int nTemplateId, const std::vector<SFie
 {
     m_aValues.resize(m_aFields.size());
     for (size_t i = 0; i < m_aFields.size(); ++i)
+    {
         m_aValues[i].m_strProperty = QLatin1String(m_aFields[i].pszProperty);
+    }
 }
 
 int CEffectSettingsPage::FindField(int nControlId) const
 {
     for (size_t i = 0; i < m_aFields.size(); ++i)
+    {
         if (m_aFields[i].nControlId == nControlId)
+        {
             return int(i);
+        }
+    }
     return -1;
 }
 
@@ -38,14 +44,18 @@ double CEffectSettingsPage::GetFieldValue(int nControlId) const
 void CEffectSettingsPage::SetFieldValue(int nControlId, double d)
 {
     if (const int i = FindField(nControlId); i >= 0)
+    {
         m_aValues[size_t(i)].m_dValue = d;
+    }
 }
 
 QWidget* CEffectSettingsPage::NewFieldControl(int nControlId, const QString& strCaption)
 {
     const int i = FindField(nControlId);
     if (i >= 0 && m_aFields[size_t(i)].nKind == FIELD_FLAG)
+    {
         return NewCheckBox(this, nControlId, strCaption);
+    }
     return NewNumberEdit(this, nControlId);
 }
 
@@ -71,13 +81,17 @@ bool CEffectSettingsPage::DoDataExchange(bool bSave)
         {
         case FIELD_NUMBER:
             if (!ExchangeNumber(bSave, qobject_cast<QLineEdit*>(pControl), v.m_dValue))
+            {
                 return false;
+            }
             break;
         case FIELD_WHOLE:
         {
             int n = int(v.m_dValue);
             if (!ExchangeWhole(bSave, qobject_cast<QLineEdit*>(pControl), n))
+            {
                 return false;
+            }
             v.m_dValue = n;
             break;
         }
@@ -182,7 +196,9 @@ CCameraDlg::CCameraDlg(QWidget* pParent)
     {
         auto* p = new QLabel(str, this);
         if (nId)
+        {
             SetControlId(p, nId);
+        }
         return p;
     };
     pGrid->addWidget(NewFieldControl(kPerspective, LoadResString(IDS_CAMERA_PERSPECTIVE)), 0, 0, 1, 3);
@@ -202,10 +218,14 @@ CCameraDlg::CCameraDlg(QWidget* pParent)
         if (!strUnit.isEmpty())
         {
             if (nStartUnit)
+            {
                 pGrid->addWidget(label(strUnit, nStartUnit), nLine, 6);
+            }
             pGrid->addWidget(label(strUnit, r.nMiddleUnit), nLine, 4);
             if (nEndUnit)
+            {
                 pGrid->addWidget(label(strUnit, nEndUnit), nLine, 7);
+            }
         }
         ++nLine;
     };
@@ -215,10 +235,14 @@ CCameraDlg::CCameraDlg(QWidget* pParent)
     const unsigned kAxes[3] = {IDS_AXIS_X, IDS_AXIS_Y, IDS_AXIS_Z};
     pGrid->addWidget(label(LoadResString(IDS_CAMERA_POSITION)), nLine++, 0, 1, 3);
     for (int i = 0; i < 3; ++i)
+    {
         addRow(label(LoadResString(kAxes[i])), kPositions[i], {}, 0, 0);
+    }
     pGrid->addWidget(label(LoadResString(IDS_CAMERA_TARGET)), nLine++, 0, 1, 3);
     for (int i = 0; i < 3; ++i)
+    {
         addRow(label(LoadResString(kAxes[i])), kTargets[i], {}, 0, 0);
+    }
     pGrid->setRowStretch(nLine, 1);
     pGrid->setColumnStretch(8, 1);
 }
@@ -227,8 +251,12 @@ void CCameraDlg::OnStore()
 {
     // A row without a middle of its own keeps a sensible one for when it gets one.
     for (const SCameraRow& r : AllCameraRows())
+    {
         if (GetFieldValue(r.nHasMiddle) == 0)
+        {
             SetFieldValue(r.nMiddle, (GetFieldValue(r.nStart) + GetFieldValue(r.nEnd)) / 2);
+        }
+    }
 }
 
 void CCameraDlg::UpdateControls()
@@ -237,12 +265,16 @@ void CCameraDlg::UpdateControls()
     const bool bPerspective = GetFieldValue(kPerspective) != 0;
     for (const int nId :
          {kZoomLabel, kZoom.nStart, kZoomStartUnit, kZoom.nHasMiddle, kZoom.nEnd, kZoomEndUnit})
+    {
         EnableDlgControl(nId, bPerspective);
+    }
     for (const SCameraRow& r : AllCameraRows())
     {
         const bool bMiddle = GetFieldValue(r.nHasMiddle) != 0 && (r.nStart != kZoom.nStart || bPerspective);
         EnableDlgControl(r.nMiddle, bMiddle);
         if (r.nMiddleUnit)
+        {
             EnableDlgControl(r.nMiddleUnit, bMiddle);
+        }
     }
 }

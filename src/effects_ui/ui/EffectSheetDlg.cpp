@@ -144,7 +144,9 @@ void CEffectSheetDlg::BuildControls()
     for (QWidget* p :
          std::initializer_list<QWidget*>{m_pName, m_pDuration, m_pLoad, m_pSave, m_pPlay, m_pStop, m_pMore,
                                          m_pFewer, m_pContinue, m_pReset, m_pAuthor})
+    {
         p->setToolTip(LoadResString(unsigned(GetControlId(p))));
+    }
     m_pUpperDivider = new Divider(pDialog);
     SetControlId(m_pUpperDivider, 3155);
     m_pUpperDivider->setFixedHeight(2);
@@ -160,7 +162,9 @@ void CEffectSheetDlg::BuildControls()
     // The header's edits and check boxes apply through the panel; these buttons have commands of their own.
     for (QWidget* p :
          std::initializer_list<QWidget*>{m_pAuthor, m_pMore, m_pFewer, m_pPlay, m_pStop, m_pLoad, m_pSave})
+    {
         CApplyTriggers::SetOwnHandler(p);
+    }
     connect(m_pAuthor, &CFlatButton::Command, this, [this](int, int) { OnAuthorToggled(); });
     connect(m_pMore, &CFlatButton::Command, this, [this](int, int) { OnMoreOptions(true); });
     connect(m_pFewer, &CFlatButton::Command, this, [this](int, int) { OnMoreOptions(false); });
@@ -171,7 +175,9 @@ void CEffectSheetDlg::BuildControls()
             [this](int nId, int nCode)
             {
                 if (nId == 1959 && nCode == BN_CLICKED)
+                {
                     OnLoad(m_pLoad->GetSelectedCommand());
+                }
             });
 }
 
@@ -182,7 +188,9 @@ bool CEffectSheetDlg::DoDataExchange(bool bSave)
     {
         h.m_strName = m_pName->text();
         if (!ExchangeWhole(true, m_pDuration, h.m_nDuration))
+        {
             return false;
+        }
     }
     else
     {
@@ -193,7 +201,9 @@ bool CEffectSheetDlg::DoDataExchange(bool bSave)
     ExchangeCheck(bSave, m_pReset, h.m_bResetElements);
     ExchangeCheck(bSave, m_pAuthor, h.m_bAuthor);
     if (bSave)
+    {
         return true;
+    }
     const bool bMore = ShowsMoreTabs();
     if (m_pEffect)
     {
@@ -218,7 +228,9 @@ bool CEffectSheetDlg::DoDataExchange(bool bSave)
     {
         for (QWidget* p : std::initializer_list<QWidget*>{m_pSave, m_pContinue, m_pReset, m_pAuthor, m_pName,
                                                           m_pLoad, m_pPlay})
+        {
             p->setEnabled(false);
+        }
         m_pMore->setVisible(false);
         m_pFewer->setVisible(false);
         m_pStop->setVisible(false);
@@ -233,7 +245,9 @@ void CEffectSheetDlg::UpdateLayout()
     // The dividers frame the page area only while no tab row does.
     int nPages = 0;
     for (int i = 0; i < m_pSheet->GetPageCount(); ++i)
+    {
         nPages += dynamic_cast<CEffectPage*>(m_pSheet->GetPage(i)) ? 1 : 0;
+    }
     m_pUpperDivider->setVisible(nPages < 2);
     m_pLowerDivider->setVisible(nPages < 2);
 }
@@ -244,8 +258,12 @@ void CEffectSheetDlg::FollowSelection()
 {
     CEffectObj* pEffect = nullptr;
     if (CBrivoDoc* pDoc = GetHostDocument())
+    {
         if (auto* pSymbol = DynamicDowncast<CSymbolObj>(pDoc->GetDocObj()->GetCurrentSymbol()))
+        {
             pEffect = pSymbol->GetFirstSelectedEffect();
+        }
+    }
     SetEffect(pEffect);
 }
 
@@ -260,7 +278,9 @@ void CEffectSheetDlg::SetEffect(CEffectObj* pEffect)
     const QString strClass =
         pEffect ? QString::fromLatin1(pEffect->GetRuntimeClass()->m_lpszClassName) : QString();
     if (pEffect == m_pEffect && strClass == m_strClassName)
+    {
         return;
+    }
     m_bReady = false;
     m_pSheet->SetRedraw(false);
     m_pEffect = nullptr;
@@ -271,7 +291,9 @@ void CEffectSheetDlg::SetEffect(CEffectObj* pEffect)
     m_pEffect = pEffect;
     m_strClassName = strClass;
     if (m_pEffect)
+    {
         AddSettingsPages();
+    }
     m_bPagesReady = m_pEffect != nullptr;
     m_bReady = true;
     m_pSheet->SetRedraw(true);
@@ -327,7 +349,9 @@ void CEffectSheetDlg::OnPresetFolderChanged()
 void CEffectSheetDlg::UpdateFromSelection()
 {
     if (m_bReloading || !m_pSheet)
+    {
         return;
+    }
     m_bReloading = true;
     FollowSelection();
     if (m_pEffect)
@@ -336,8 +360,12 @@ void CEffectSheetDlg::UpdateFromSelection()
         m_header.m_bAuthor = IsEffectAuthoringMode();
         DoDataExchange(false);
         for (int i = 0; i < m_pSheet->GetPageCount(); ++i)
+        {
             if (auto* pPage = dynamic_cast<CEffectPage*>(m_pSheet->GetPage(i)))
+            {
                 pPage->LoadFromEffect();
+            }
+        }
     }
     m_bReloading = false;
 }
@@ -348,33 +376,49 @@ void CEffectSheetDlg::AddSettingsPages()
 {
     CEffectObj& effect = *m_pEffect;
     if (!HasSettingsPages(effect))
+    {
         return;
+    }
     // The effect's own page first; the pages of the other effects come with their own work.
     if (dynamic_cast<CTextEffectWithCameraObj*>(&effect))
+    {
         AddPageOfClass<CCameraDlg>();
+    }
     const STargetMedia target = GetEffectTarget(effect);
     if (effect.IsSingleFrame())
     {
         if (target.m_bDrawable)
+        {
             AddPageOfClass<CEffectTransformStartPage>();
+        }
         return;
     }
     if (!ShowsMoreTabs() && StandardPagesAreExtra(effect))
+    {
         return;
+    }
     if (target.m_bDrawable)
+    {
         AddPageOfClass<CEffectTransformEndPage>();
+    }
     if (!effect.IsContinueFromPrevious() && !effect.IsFrameMapping() && target.m_bDrawable)
+    {
         AddPageOfClass<CEffectTransformStartPage>();
+    }
     AddPageOfClass<CEffectTransformEasingPage>();
 }
 
 bool CEffectSheetDlg::AcceptsPageClass(std::type_index cls) const
 {
     if (m_pSheet->HasPageClass(cls))
+    {
         return false;
+    }
     // A sound-only object has no placement to change.
     if (m_pEffect && GetEffectTarget(*m_pEffect).IsSoundOnly())
+    {
         return cls == typeid(CEffectTransformEasingPage);
+    }
     return true;
 }
 
@@ -406,17 +450,23 @@ CEffectPage* CEffectSheetDlg::GetActiveEffectPage() const
 void CEffectSheetDlg::ResetPages()
 {
     if (!m_bReady)
+    {
         return;
+    }
     const std::type_index active = m_pSheet->GetActivePageClass();
     m_bReady = false;
     {
         CXPropertySheet::CRedrawScope redraw(m_pSheet);
         RemoveAllPages();
         if (m_pEffect)
+        {
             AddSettingsPages();
+        }
         m_bPagesReady = m_pEffect != nullptr;
         if (m_pSheet->HasPageClass(active))
+        {
             m_pSheet->ActivatePageOfClass(active);
+        }
     }
     m_bReady = true;
     UpdateFromSelection();
@@ -429,12 +479,16 @@ std::vector<CEffectObj*> CEffectSheetDlg::SelectedEffectsInListOrder() const
     std::vector<CEffectObj*> a;
     CBrivoObj* pList = m_pEffect ? m_pEffect->GetParent() : nullptr;
     if (!pList)
+    {
         return a;
+    }
     for (POSITION pos = pList->GetChildren().GetHeadPosition(); pos;)
     {
         CBrivoObj* p = pList->GetChildren().GetNext(pos);
         if (auto* pEffect = DynamicDowncast<CEffectObj>(p); pEffect && pList->IsChildSelected(p))
+        {
             a.push_back(pEffect);
+        }
     }
     return a;
 }
@@ -442,13 +496,19 @@ std::vector<CEffectObj*> CEffectSheetDlg::SelectedEffectsInListOrder() const
 void CEffectSheetDlg::ApplyChanges()
 {
     if (!m_bPagesReady || !m_pEffect)
+    {
         return;
+    }
     if (!DoDataExchange(true))
+    {
         return;
+    }
     if (!HeaderDiffers(*m_pEffect, m_header))
     {
         if (CEffectPage* pPage = GetActiveEffectPage())
+        {
             pPage->StoreToEffect();
+        }
         return;
     }
     // One step for every selected effect: they are kept whole with their object.
@@ -456,30 +516,46 @@ void CEffectSheetDlg::ApplyChanges()
     const std::vector<CEffectObj*> aSelected = SelectedEffectsInListOrder();
     CBrivoObj* pSymbol = m_pEffect->FindSymbolAncestor();
     if (pSymbol)
+    {
         pSymbol->AnnounceChange(strStep, false, 0);
+    }
     else
+    {
         m_pEffect->AnnounceChange(strStep, false, 4);
+    }
     for (CEffectObj* p : aSelected)
+    {
         if (p != m_pEffect)
+        {
             ApplyPanelHeader(*p, *m_pEffect, m_header);
+        }
+    }
     ApplyPanelHeader(*m_pEffect, *m_pEffect, m_header);
 }
 
 void CEffectSheetDlg::StorePage(CEffectPage* pPage)
 {
     if (!m_bPagesReady || !m_pEffect || !pPage)
+    {
         return;
+    }
     DoDataExchange(true);
     for (CEffectObj* p : SelectedEffectsInListOrder())
+    {
         if (p != m_pEffect)
+        {
             pPage->StoreIntoEffect(*p, *m_pEffect);
+        }
+    }
     pPage->StoreIntoEffect(*m_pEffect, *m_pEffect);
 }
 
 void CEffectSheetDlg::LoadPage(CEffectPage* pPage)
 {
     if (!m_pEffect || !pPage)
+    {
         return;
+    }
     pPage->LoadFromEffectValues(*m_pEffect);
     DoDataExchange(false);
 }
@@ -491,7 +567,9 @@ void CEffectSheetDlg::RefreshAfterChange(CEffectObj* pEffect)
     if (CBrivoDoc* pDoc = GetHostDocument())
     {
         if (CBrivoObj* pSymbol = pEffect ? pEffect->FindSymbolAncestor() : nullptr)
+        {
             pSymbol->InvalidateView();
+        }
         pDoc->UpdateViews();
     }
 }
@@ -499,7 +577,9 @@ void CEffectSheetDlg::RefreshAfterChange(CEffectObj* pEffect)
 void CEffectSheetDlg::ApplyToSelection()
 {
     if (!m_bReady || !m_pEffect)
+    {
         return;
+    }
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     ApplyChanges();
     if (m_pEffect && m_pEffect->AreSettingsChanged())
@@ -515,7 +595,9 @@ void CEffectSheetDlg::ApplyToSelection()
 void CEffectSheetDlg::ApplyNow()
 {
     if (m_bReady)
+    {
         SendApplyMessage();
+    }
 }
 
 // ---- Commands ----
@@ -523,7 +605,9 @@ void CEffectSheetDlg::ApplyNow()
 void CEffectSheetDlg::OnMoreOptions(bool bMore)
 {
     if (bMore == ShowsMoreTabs())
+    {
         return;
+    }
     Profile::WriteInt(OptionsSection(), QStringLiteral("ShowMoreTabs"), bMore ? 1 : 0);
     QMetaObject::invokeMethod(this, &CEffectSheetDlg::ResetPages, Qt::QueuedConnection);
 }
@@ -531,23 +615,31 @@ void CEffectSheetDlg::OnMoreOptions(bool bMore)
 void CEffectSheetDlg::OnAuthorToggled()
 {
     if (!m_bReady)
+    {
         return;
+    }
     DoDataExchange(true);
     if (SetEffectAuthoringMode(m_header.m_bAuthor))
+    {
         QMetaObject::invokeMethod(this, &CEffectSheetDlg::ResetPages, Qt::QueuedConnection);
+    }
 }
 
 void CEffectSheetDlg::OnPlay()
 {
     ApplyChanges();
     if (auto* pFrame = qobject_cast<CBrivoFrame*>(window()))
+    {
         pFrame->SendCommand(kPlayEffectCommand);
+    }
 }
 
 void CEffectSheetDlg::OnStop()
 {
     if (auto* pFrame = qobject_cast<CBrivoFrame*>(window()))
+    {
         pFrame->SendCommand(kStopCommand);
+    }
 }
 
 QMenu* CEffectSheetDlg::GetLoadMenu() const
@@ -558,25 +650,33 @@ QMenu* CEffectSheetDlg::GetLoadMenu() const
 void CEffectSheetDlg::RebuildLoadMenu()
 {
     if (QMenu* pMenu = GetLoadMenu())
+    {
         m_presets.Fill(pMenu, m_pEffect ? AsSymbol(m_pEffect->FindSymbolAncestor()) : nullptr);
+    }
 }
 
 void CEffectSheetDlg::OnLoad(int nCommand)
 {
     if (!m_pEffect || !nCommand)
+    {
         return;
+    }
     DoDataExchange(true);
     CSymbolObj* pSymbol = AsSymbol(m_pEffect->FindSymbolAncestor());
     CBrivoDoc* pDoc = GetHostDocument();
     if (!pSymbol || !pDoc || !pSymbol->CanInsertEffect(nCommand))
+    {
         return;
+    }
     QString strPreset = m_presets.GetPresetPath(nCommand);
     if (nCommand == CEffectPresetMenu::kBrowseCommand)
     {
         strPreset =
             CEffectPresetMenu::AskFile(false, CEffectPresetMenu::GetPresetFolder(*m_pEffect, false), this);
         if (strPreset.isEmpty())
+        {
             return;
+        }
     }
     // A preset is read before anything changes: a file that cannot be read leaves the movie as it was.
     CEffectObj* pPreset = nullptr;
@@ -592,18 +692,26 @@ void CEffectSheetDlg::OnLoad(int nCommand)
     auto* pTimeline = DynamicDowncast<CSceneObj>(pSymbol->GetTimelineContainerAbove());
     const int nFrame = pTimeline ? pTimeline->GetCurrentFrame() : 0;
     if (pPreset)
+    {
         CEffectPresetMenu::InsertPreset(pSymbol, pPreset);
+    }
     else
+    {
         pSymbol->AddEffectByCommand(nCommand, 0);
+    }
     if (pTimeline)
+    {
         pTimeline->SetCurrentFrame(nFrame, true);
+    }
     QGuiApplication::restoreOverrideCursor();
 }
 
 void CEffectSheetDlg::OnSave()
 {
     if (!m_pEffect)
+    {
         return;
+    }
     ApplyChanges();
     if (m_pEffect && !m_header.m_strName.isEmpty())
     {

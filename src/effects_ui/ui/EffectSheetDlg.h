@@ -52,7 +52,9 @@ public:
     void AddPageOfClass()
     {
         if (AcceptsPageClass(typeid(TPage)))
+        {
             AddPage(new TPage);
+        }
     }
     void RemovePageOfClass(std::type_index cls);
     CXPropertySheetModeless* GetSheet() const { return m_pSheet; }

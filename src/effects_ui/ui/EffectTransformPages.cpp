@@ -111,7 +111,9 @@ Menu RowMenu(bool bStartPage, int nRow, bool bAdvanced)
                                                 &kEndAngle, &kEndAlpha, &kEndColor, &kSmoothing, &kPathKind};
     Menu menu = *(bStartPage ? kStart : kEnd)[nRow];
     if (nRow == ROW_COLOR && bAdvanced)
+    {
         menu.insert(menu.end(), kChangeBy.begin(), kChangeBy.end());
+    }
     return menu;
 }
 
@@ -144,11 +146,17 @@ int AxisCommand(int nMode, int nAxis, int nCurrent)
 {
     const int n = AxisBits(nMode, nAxis);
     if (n & kSet)
+    {
         return nCurrent == CMD_PRESET_ZERO || nCurrent == CMD_PRESET_FULL ? nCurrent : CMD_SET;
+    }
     if (n & kIncrease)
+    {
         return CMD_INCREASE;
+    }
     if (n & kDecrease)
+    {
         return CMD_DECREASE;
+    }
     return CMD_UNCHANGED;
 }
 
@@ -253,7 +261,9 @@ void CEffectTransformPage::BuildControls()
                 [this, nRow](int, int nCode)
                 {
                     if (nCode == CBN_SELENDOK)
+                    {
                         OnRowCommand(nRow, m_apRowButtons[size_t(nRow)]->GetSelectedCommand());
+                    }
                 });
         auto* pName = new QLabel(LoadResString(r.nLabel), this);
         pName->setBuddy(pButton);
@@ -289,9 +299,11 @@ void CEffectTransformPage::BuildControls()
         {
             pGrid->addWidget(NewNumberEdit(this, r.nValueId), nLine, 2);
             if (r.nUnitId)
+            {
                 pGrid->addWidget(
                     unitLabel(r.nUnitId, nRow < ROW_X_ANGLE ? QStringLiteral("%") : QStringLiteral("°")),
                     nLine, 3);
+            }
             if (nRow == ROW_ALPHA)
             {
                 pGrid->addWidget(unitLabel(kAlphaAddUnitId, QStringLiteral("% +")), nLine, 3);
@@ -332,7 +344,9 @@ void CEffectTransformPage::FillRowMenu(int nRow)
     CComboboxButton* pButton = m_apRowButtons[size_t(nRow)];
     pButton->ResetMenu();
     for (const SItem& item : RowMenu(m_bStartPage, nRow, m_values.m_bAdvancedColor))
+    {
         pButton->AddItem(ItemText(item.nText), item.nCommand);
+    }
 }
 
 void CEffectTransformPage::LoadFromEffectValues(CEffectObj& effect)
@@ -367,24 +381,38 @@ void CEffectTransformPage::DeriveRowCommands()
         const bool bFirstLoad = nCommand == 0;
         nCommand = AxisCommand(anModes[nRow], nAxis, nCommand);
         if (!bFirstLoad || nCommand != CMD_SET)
+        {
             continue;
+        }
         // A page built afresh recognises the presets its menus hold.
         const double adValues[ROW_COLOR] = {v.m_dX,      v.m_dY,      v.m_dXScale, v.m_dYScale,
                                             v.m_dXAngle, v.m_dYAngle, v.m_dAlpha};
         if ((nRow == ROW_X_SCALE || nRow == ROW_Y_SCALE) && adValues[nRow] == 100)
+        {
             nCommand = CMD_PRESET_FULL;
+        }
         else if ((nRow == ROW_X_ANGLE || nRow == ROW_Y_ANGLE) && adValues[nRow] == 0)
+        {
             nCommand = CMD_PRESET_ZERO;
+        }
         else if (nRow == ROW_ALPHA && adValues[nRow] == 0)
+        {
             nCommand = CMD_PRESET_ZERO;
+        }
         else if (nRow == ROW_ALPHA && adValues[nRow] == 100)
+        {
             nCommand = CMD_PRESET_FULL;
+        }
         else if (nRow == ROW_COLOR && v.m_dRed == 0 && v.m_dGreen == 0 && v.m_dBlue == 0)
         {
             if (v.m_nRedAdd == 0 && v.m_nGreenAdd == 0 && v.m_nBlueAdd == 0)
+            {
                 nCommand = CMD_PRESET_ZERO;
+            }
             else if (v.m_nRedAdd == 255 && v.m_nGreenAdd == 255 && v.m_nBlueAdd == 255)
+            {
                 nCommand = CMD_PRESET_FULL;
+            }
         }
     }
     m_anRowCommands[ROW_SMOOTHING] = SmoothingCommand(v.m_nSmoothing);
@@ -406,13 +434,19 @@ void CEffectTransformPage::StoreRowCommands()
         // A mode word is rewritten only where the row's command says something else than it does,
         // so that an effect's own combination of bits survives an unchanged page.
         if (AxisCommand(*apModes[nRow], nAxis, nCommand) != nCommand)
+        {
             SetAxisBits(*apModes[nRow], nAxis, CommandBits(nCommand));
+        }
         if (nRow >= ROW_X_SCALE && nRow <= ROW_ALPHA)
         {
             if (nCommand == CMD_PRESET_FULL)
+            {
                 *apValues[nRow] = 100;
+            }
             else if (nCommand == CMD_PRESET_ZERO)
+            {
                 *apValues[nRow] = 0;
+            }
         }
     }
     // The colour row: the presets give black or white, the simple mode a tint of an amount.
@@ -429,7 +463,9 @@ void CEffectTransformPage::StoreRowCommands()
     {
         STransformPageValues loaded;
         if (CEffectObj* pEffect = GetEffect())
+        {
             LoadTransformPage(*pEffect, m_bStartPage, loaded);
+        }
         if (v.m_dColorAmount != loaded.m_dColorAmount || v.m_nColor != loaded.m_nColor || !GetEffect())
         {
             v.m_dRed = v.m_dGreen = v.m_dBlue = 100 - v.m_dColorAmount;
@@ -439,9 +475,13 @@ void CEffectTransformPage::StoreRowCommands()
         }
     }
     if (m_anRowCommands[ROW_SMOOTHING] != SmoothingCommand(v.m_nSmoothing))
+    {
         v.m_nSmoothing = SmoothingFromCommand(m_anRowCommands[ROW_SMOOTHING]);
+    }
     if (m_anRowCommands[ROW_PATH] != PathCommand(v.m_nPathKind))
+    {
         v.m_nPathKind = PathFromCommand(m_anRowCommands[ROW_PATH]);
+    }
     // X=Y: the y part follows the x part.
     if (v.m_bScaleXY)
     {
@@ -464,13 +504,21 @@ bool CEffectTransformPage::DoDataExchange(bool bSave)
         {2206, &v.m_dXAngle}, {2207, &v.m_dYAngle}, {1073, &v.m_dAlpha},  {kColorAmountId, &v.m_dColorAmount},
         {2164, &v.m_dRed},    {1782, &v.m_dGreen},  {1186, &v.m_dBlue}};
     for (const auto& [nId, pValue] : numbers)
+    {
         if (!ExchangeNumber(bSave, Edit(nId), *pValue))
+        {
             return false;
+        }
+    }
     const std::pair<int, int*> wholes[] = {
         {kAlphaAddId, &v.m_nAlphaAdd}, {2163, &v.m_nRedAdd}, {1781, &v.m_nGreenAdd}, {1185, &v.m_nBlueAdd}};
     for (const auto& [nId, pValue] : wholes)
+    {
         if (!ExchangeWhole(bSave, Edit(nId), *pValue))
+        {
             return false;
+        }
+    }
     DDX_ColorMenuButtonRGB(bSave, *m_pColorButton, v.m_nColor);
     ExchangeCheck(bSave, m_pScaleXY, v.m_bScaleXY);
     ExchangeCheck(bSave, m_pAngleXY, v.m_bAngleXY);
@@ -505,13 +553,21 @@ void CEffectTransformPage::UpdateControls()
         const bool bValue = !bDisabled && NeedsValue(nCommand);
         const SRowControls& r = kRows[nRow];
         if (r.nValueId)
+        {
             EnableDlgControl(r.nValueId, bValue);
+        }
         if (r.nUnitId)
+        {
             EnableDlgControl(r.nUnitId, bValue);
+        }
         if (nRow == ROW_ALPHA)
+        {
             EnableDlgControl(kAlphaAddId, bValue);
+        }
         if (nRow == ROW_COLOR)
+        {
             bColorValueEnabled = bValue;
+        }
     }
     // The colour row: one tint and its amount, or per channel a percentage and an amount added.
     EnableChild(m_pAdvanced, m_anRowCommands[ROW_COLOR] == CMD_SET && bColorValueEnabled);
@@ -538,9 +594,13 @@ void CEffectTransformPage::UpdateControls()
 void CEffectTransformPage::OnRowCommand(int nRow, int nCommand)
 {
     if (nRow < 0 || nRow >= ROW_COUNT || !nCommand || (GetHostPanel() && !GetHostPanel()->IsReady()))
+    {
         return;
+    }
     if (!Exchange(true))
+    {
         return;
+    }
     m_anRowCommands[size_t(nRow)] = nCommand;
     StoreRowCommands();
     ApplyAndUpdate();
@@ -549,9 +609,13 @@ void CEffectTransformPage::OnRowCommand(int nRow, int nCommand)
 void CEffectTransformPage::OnColorChanged()
 {
     if (GetHostPanel() && !GetHostPanel()->IsReady())
+    {
         return;
+    }
     if (!Exchange(true))
+    {
         return;
+    }
     STransformPageValues& v = m_values;
     v.m_nRedAdd = RoundToInt(Channel(v.m_nColor, 0) * v.m_dColorAmount / 100);
     v.m_nGreenAdd = RoundToInt(Channel(v.m_nColor, 1) * v.m_dColorAmount / 100);
@@ -563,9 +627,13 @@ void CEffectTransformPage::OnColorChanged()
 void CEffectTransformPage::OnAdvancedToggled()
 {
     if (GetHostPanel() && !GetHostPanel()->IsReady())
+    {
         return;
+    }
     if (!Exchange(true))
+    {
         return;
+    }
     STransformPageValues& v = m_values;
     if (v.m_bAdvancedColor)
     {
@@ -641,10 +709,14 @@ bool CEffectTransformEasingPage::DoDataExchange(bool bSave)
                       m_values.m_abEaseOut[i]);
         if (!ExchangeNumber(bSave, qobject_cast<QLineEdit*>(FindControl(this, r.nAccelerationId)),
                             m_values.m_aAmount[i]))
+        {
             return false;
+        }
     }
     if (bSave)
+    {
         return true;
+    }
     EnableExpressionFreeControls();
     for (int i = 0; i < SEffectEasing::CHANNEL_COUNT; ++i)
     {
@@ -654,7 +726,9 @@ bool CEffectTransformEasingPage::DoDataExchange(bool bSave)
                               : i == SEffectEasing::CHANNEL_VIDEO ? m_target.m_bVideo
                                                                   : !m_target.IsSoundOnly();
         for (const int nId : {r.nStartId, r.nEndId, r.nAccelerationId})
+        {
             EnableDlgControl(nId, bEnabled);
+        }
     }
     EnableControlsByExpression();
     return true;

@@ -73,7 +73,9 @@ void MediaCacheObjVideo::SetVideoFrame(int i, const SharedByteArray& data, doubl
                                        int32_t nValue2, uint8_t byValue1, uint8_t byValue2)
 {
     if (i < 0 || i >= GetFrameCount())
+    {
         return;
+    }
     MediaCacheObjVideoFrame& f = m_aFrames[static_cast<size_t>(i)];
     f.dTime = dTime;
     f.data = data;
@@ -88,22 +90,32 @@ int64_t MediaCacheObjVideo::GetVideoBytes() const
 {
     int64_t n = 0;
     for (const MediaCacheObjVideoFrame& f : m_aFrames)
+    {
         n += static_cast<int64_t>(f.data.GetSize());
+    }
     return n;
 }
 
 void MediaCacheObjMap::Serialize(CArchive& ar)
 {
     if (ar.IsStoring())
+    {
         ar << nSerial;
+    }
     else
+    {
         nSerial = ReadValue<int32_t>(ar);
+    }
     ownerId.Serialize(ar);
     mediaId.Serialize(ar);
     if (ar.IsStoring())
+    {
         ar << nKind;
+    }
     else
+    {
         nKind = ReadValue<int32_t>(ar);
+    }
 }
 
 // ---- The cache ----
@@ -114,8 +126,12 @@ MediaCache::~MediaCache() = default;
 MediaCacheObj* MediaCache::FindEntry(int nKind, const CMediaCore* pMedia) const
 {
     for (const auto& p : m_aEntries)
+    {
         if (p->GetKind() == nKind && p->GetMediaCore() == pMedia)
+        {
             return p.get();
+        }
+    }
     return nullptr;
 }
 
@@ -124,17 +140,25 @@ MediaCacheObj* MediaCache::FindEntry(int nKind, const CBrivoObj* pOwner, const C
     // The stamps must still be the ones the entry was made for: an owner or character changed since
     // (its revision bumped), or a new object where a deleted one was, finds nothing.
     for (const auto& p : m_aEntries)
+    {
         if (p->GetKind() == nKind && p->GetOwner() == pOwner && p->GetMediaCore() == pMedia &&
             p->GetOwnerId().IsEqual(OwnerIdOf(pOwner)) && p->GetMediaId().IsEqual(MediaIdOf(pMedia)))
+        {
             return p.get();
+        }
+    }
     return nullptr;
 }
 
 MediaCacheObj* MediaCache::FindBySerial(int nSerial) const
 {
     for (const auto& p : m_aEntries)
+    {
         if (p->GetSerial() == nSerial)
+        {
             return p.get();
+        }
+    }
     return nullptr;
 }
 
@@ -171,7 +195,9 @@ MediaCacheObjVideo* MediaCache::CopyVideoEntry(int nKind, const CMediaCore* pMed
 {
     const auto* pSource = dynamic_cast<const MediaCacheObjVideo*>(FindEntry(nKind, pMedia));
     if (!pSource)
+    {
         return nullptr;
+    }
     // The frames are copied before the new entry may replace the source (the same pair).
     MediaCacheObjVideo frames(nullptr, nullptr);
     frames.CopyFramesFrom(*pSource);
@@ -192,7 +218,9 @@ void MediaCache::RemoveIf(Pred pred, bool bFirstOnly)
         }
         it = m_aEntries.erase(it);
         if (bFirstOnly)
+        {
             return;
+        }
     }
 }
 
@@ -228,33 +256,51 @@ void MediaCache::Clear()
 void MediaCache::RebindOwner(CBrivoObj* pOwner)
 {
     if (!pOwner)
+    {
         return;
+    }
     for (const auto& p : m_aEntries)
+    {
         if (p->GetOwnerId().IsEqual(pOwner->GetObjectId()))
+        {
             p->RebindOwner(pOwner);
+        }
+    }
 }
 
 void MediaCache::RebindMediaCore(CMediaCore* pMedia)
 {
     if (!pMedia)
+    {
         return;
+    }
     for (const auto& p : m_aEntries)
+    {
         if (p->GetMediaId().IsEqual(pMedia->m_id))
+        {
             p->RebindMediaCore(pMedia);
+        }
+    }
 }
 
 void MediaCache::MarkValid(const UObjectId& ownerId, const UObjectId& mediaId, int nMark)
 {
     for (const auto& p : m_aEntries)
+    {
         if (p->GetOwnerId().IsEqual(ownerId) && p->GetMediaId().IsEqual(mediaId))
+        {
             p->SetMark(nMark);
+        }
+    }
 }
 
 void MediaCache::Sweep()
 {
     RemoveIf([](const MediaCacheObj& e) { return e.GetMark() == 0; }, false);
     for (const auto& p : m_aEntries)
+    {
         p->SetMark(0);
+    }
 }
 
 void MediaCache::BuildIndex()
@@ -278,14 +324,18 @@ void MediaCache::SerializeIndex(CArchive& ar)
     {
         ar << static_cast<int32_t>(m_aIndex.size());
         for (MediaCacheObjMap& r : m_aIndex)
+        {
             r.Serialize(ar);
+        }
         return;
     }
     m_aIndex.clear();
     const int32_t nCount = ReadValue<int32_t>(ar);
     // Each record takes more than one byte: a count beyond the bytes left is damage, not a size.
     if (nCount > 0 && static_cast<uint64_t>(nCount) > ar.GetRemaining())
+    {
         throw CArchiveException(CArchiveException::endOfFile, QStringLiteral("Bad media cache index count"));
+    }
     for (int32_t i = 0; i < nCount; ++i)
     {
         MediaCacheObjMap r;
@@ -300,7 +350,9 @@ void MediaCache::ApplyIndex()
     {
         MediaCacheObj* p = FindBySerial(r.nSerial);
         if (p && p->GetOwnerId().IsEqual(r.ownerId) && p->GetMediaId().IsEqual(r.mediaId))
+        {
             p->SetMark(1);
+        }
     }
     m_aIndex.clear();
     Sweep();

@@ -31,8 +31,12 @@ std::vector<int> CueFrames(int nMode, double dInterval, int nKeyInterval, int nF
     if (nMode == 0)
     {
         for (int f = 0; f < nFrames; ++f)
+        {
             if (f == 0 || f == nFrames - 1 || (nKeyInterval >= 1 && f % nKeyInterval == 0))
+            {
                 a.push_back(f);
+            }
+        }
     }
     else if (nMode == 1 && dInterval > 0)
     {
@@ -132,23 +136,31 @@ unsigned CMediaObj::ExportFLV(const QString& strPath, double dFrameRate, const C
                               const std::function<bool(double)>& pProgress) const
 {
     if (!(dFrameRate > 0) || !std::isfinite(dFrameRate))
+    {
         return IDS_CONVERT_FAILED;
+    }
     const bool bVideo = (core.m_nStreams & 2) && HasVideoStream();
     const bool bAudio = (core.m_nStreams & 1) && HasSoundStream();
     const int nCodec = (core.m_nVideoCodec & 0x0F) == kCodecScreenVideo ? kCodecScreenVideo : kCodecH263;
 
     FlvFileWriter flv;
     if (!flv.Open(strPath))
+    {
         return IDS_CONVERT_FAILED;
+    }
     flv.WriteHeader(bVideo, bAudio);
     double dDuration = bVideo ? m_dVideoDuration : 0.0;
     if (bAudio)
+    {
         dDuration = std::max(dDuration, m_dAudioDuration);
+    }
     const int nFrames = static_cast<int>(std::ceil(dDuration * dFrameRate)) + 1;
     // Sound at least ten times a second.
     int u = 1;
     while (dFrameRate * u < 10)
+    {
         ++u;
+    }
 
     // The output size: the first picture's, scaled by the character's percentages.
     int nSourceWidth = 0, nSourceHeight = 0;
@@ -202,10 +214,16 @@ unsigned CMediaObj::ExportFLV(const QString& strPath, double dFrameRate, const C
         }
         const double t = f / dFrameRate;
         if (bAudio)
+        {
             for (int b = f * u; b < f * u + u; ++b)
+            {
                 audio.WriteFrame(nullptr, b, &flv, nullptr, nullptr, false);
+            }
+        }
         if (!bHaveVideo)
+        {
             continue;
+        }
         int w = 0, h = 0;
         bool bDecoderKey = f == 0;
         const bool bNew = reader.DecodeFrame(t, w, h, &aPixels, bDecoderKey, false);
@@ -220,7 +238,9 @@ unsigned CMediaObj::ExportFLV(const QString& strPath, double dFrameRate, const C
             if (!bKey && aPixels == aPrevious)
             {
                 if (nCodec == kCodecH263)
+                {
                     encoder.SkipFrame();
+                }
                 continue;
             }
             const bool bOk = nCodec == kCodecScreenVideo
@@ -229,8 +249,10 @@ unsigned CMediaObj::ExportFLV(const QString& strPath, double dFrameRate, const C
                                  : encoder.EncodePicture(aPixels.data(), bKey);
             aPrevious = aPixels;
             if (bOk)
+            {
                 flv.WriteVideoTag(t, bKey, nCodec, encoder.GetOutput().GetData(),
                                   encoder.GetOutput().GetSize());
+            }
         }
         else if (nCodec == kCodecH263)
         {

@@ -27,9 +27,13 @@ bool FlvFileWriter::Open(const QString& strPath)
 bool FlvFileWriter::Close()
 {
     if (!m_pFile)
+    {
         return !m_bFailed;
+    }
     if (std::fclose(m_pFile) != 0)
+    {
         m_bFailed = true;
+    }
     m_pFile = nullptr;
     return !m_bFailed;
 }
@@ -51,16 +55,22 @@ void FlvFileWriter::WriteHeader(bool bHasVideo, bool bHasAudio)
 void FlvFileWriter::WriteBytes(const void* pData, size_t n)
 {
     if (!m_pFile || n == 0)
+    {
         return;
+    }
     if (std::fwrite(pData, 1, n, m_pFile) != n)
+    {
         m_bFailed = true;
+    }
 }
 
 void FlvFileWriter::WriteUIntBE(uint64_t nValue, int nBytes)
 {
     uint8_t a[8];
     for (int i = 0; i < nBytes; ++i)
+    {
         a[i] = static_cast<uint8_t>(nValue >> (8 * (nBytes - 1 - i)));
+    }
     WriteBytes(a, static_cast<size_t>(nBytes));
 }
 
@@ -73,7 +83,9 @@ void FlvFileWriter::WriteAmfNumber(double x, int64_t* pPos)
 {
     WriteUIntBE(0, 1);
     if (pPos)
+    {
         *pPos = Tell();
+    }
     WriteDoubleBE(x);
 }
 
@@ -81,14 +93,18 @@ void FlvFileWriter::WriteAmfBoolean(bool b, int64_t* pPos)
 {
     WriteUIntBE(1, 1);
     if (pPos)
+    {
         *pPos = Tell();
+    }
     WriteBoolByte(b);
 }
 
 void FlvFileWriter::PatchUInt24(int64_t nPos, uint32_t nValue)
 {
     if (nPos == 0 || !m_pFile)
+    {
         return;
+    }
     const int64_t nHere = Tell();
     std::fseek(m_pFile, static_cast<long>(nPos), SEEK_SET);
     WriteUIntBE(nValue, 3);
@@ -124,13 +140,21 @@ uint8_t FlvFileWriter::AudioFlags(int nFormat, int nSampleRate, int nBytesPerSam
 {
     uint8_t nFlags = static_cast<uint8_t>(FlvRateCode(nSampleRate) << 2);
     if (nChannels > 1)
+    {
         nFlags |= 0x01;
+    }
     if (nBytesPerSample > 1)
+    {
         nFlags |= 0x02;
+    }
     if (nFormat == AUDIO_ADPCM)
+    {
         nFlags |= 0x10;
+    }
     else if (nFormat == AUDIO_MP3)
+    {
         nFlags |= 0x20;
+    }
     return nFlags;
 }
 
@@ -141,10 +165,14 @@ uint32_t FlvFileWriter::WriteVideoTag(double dTimeSeconds, bool bKeyFrame, int n
     BeginTag(TAG_VIDEO, s);
     m_dLastTagTime = std::max(m_dLastTagTime, s);
     if (bKeyFrame)
+    {
         m_dLastKeyFrameTime = std::max(m_dLastKeyFrameTime, s);
+    }
     WriteUIntBE(uint64_t((bKeyFrame ? 0x10 : 0x20) | (nCodec & 0x0F)), 1);
     if (nCodec == 4)
+    {
         WriteUIntBE(0, 1);
+    }
     WriteBytes(pData, n);
     const uint32_t nSize = EndTag();
     m_nVideoDataSize += nSize;
@@ -157,7 +185,9 @@ uint32_t FlvFileWriter::WriteAudioTag(double dTimeSeconds, int nFormat, int nSam
     const double s = RoundToMilliseconds(dTimeSeconds);
     BeginTag(TAG_AUDIO, s);
     if (s > m_dAudioDuration)
+    {
         m_dAudioDuration = s;
+    }
     WriteUIntBE(AudioFlags(nFormat, nSampleRate, nBytesPerSample, nChannels), 1);
     WriteBytes(pData, n);
     const uint32_t nSize = EndTag();

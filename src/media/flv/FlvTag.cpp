@@ -12,9 +12,13 @@ IMPLEMENT_SERIAL(CFLVTag, CObject, CFLVTag::kSchema)
 uint8_t* SharedByteArray::GetWritableData()
 {
     if (!m_p)
+    {
         return nullptr;
+    }
     if (m_p.use_count() > 1)
+    {
         m_p = std::make_shared<std::vector<uint8_t>>(*m_p);
+    }
     return m_p->data();
 }
 
@@ -27,14 +31,18 @@ void SharedByteArray::Assign(const uint8_t* pSource, size_t n)
     }
     auto p = std::make_shared<std::vector<uint8_t>>(n);
     if (pSource)
+    {
         std::memcpy(p->data(), pSource, n);
+    }
     m_p = std::move(p);
 }
 
 bool SharedByteArray::operator==(const SharedByteArray& other) const
 {
     if (GetSize() != other.GetSize())
+    {
         return false;
+    }
     return GetSize() == 0 || std::memcmp(GetData(), other.GetData(), GetSize()) == 0;
 }
 
@@ -73,11 +81,17 @@ int FlvRateOfCode(int nCode)
 uint8_t FlvRateCode(int nSampleRate)
 {
     if (nSampleRate <= 5512)
+    {
         return 0;
+    }
     if (nSampleRate <= 11025)
+    {
         return 1;
+    }
     if (nSampleRate <= 22050)
+    {
         return 2;
+    }
     return 3;
 }
 
@@ -102,22 +116,32 @@ void CFLVTag::SetAudioFormat(int nSampleRate, int nChannels, int nBitsPerSample,
         break;
     }
     if (nChannels == 2)
+    {
         m_nFlags |= 0x01;
+    }
     if (nBitsPerSample != 8)
+    {
         m_nFlags |= 0x02;
+    }
 }
 
 bool CFLVTag::operator==(const CFLVTag& other) const
 {
     if (m_nFlags != other.m_nFlags || m_dTime != other.m_dTime || m_data.GetSize() != other.m_data.GetSize())
+    {
         return false;
+    }
     const size_t n = m_data.GetSize();
     if (n == 0)
+    {
         return true;
+    }
     const uint8_t* a = m_data.GetData();
     const uint8_t* b = other.m_data.GetData();
     if (!IsRawSample() || n < kRawAddressOffset + 4)
+    {
         return std::memcmp(a, b, n) == 0;
+    }
     // The capture address says where the bytes lay in memory, not what they are.
     return std::memcmp(a, b, kRawAddressOffset) == 0 &&
            std::memcmp(a + kRawAddressOffset + 4, b + kRawAddressOffset + 4, n - kRawAddressOffset - 4) == 0;
@@ -131,7 +155,9 @@ void CFLVTag::Serialize(CArchive& ar)
         const size_t n = m_data.GetSize();
         ar.WriteCount(n);
         if (n)
+        {
             ar.Write(m_data.GetData(), n);
+        }
         ar << m_dTime << m_nFlags;
     }
     else
@@ -140,7 +166,9 @@ void CFLVTag::Serialize(CArchive& ar)
         const uint64_t n = ar.ReadCount(1);
         m_data.Assign(nullptr, static_cast<size_t>(n));
         if (n)
+        {
             ar.ReadExact(m_data.GetWritableData(), static_cast<size_t>(n));
+        }
         ar >> m_dTime >> m_nFlags;
     }
 }

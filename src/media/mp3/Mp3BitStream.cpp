@@ -7,7 +7,9 @@ Mp3BitStream::Mp3BitStream(int nBytes)
 {
     m_nCapacity = 1;
     while (m_nCapacity < nBytes && m_nCapacity < 65536)
+    {
         m_nCapacity *= 2;
+    }
     m_nCapacityBits = int64_t(m_nCapacity) * 8;
     m_pBuffer = std::make_unique<uint8_t[]>(m_nCapacity);
     Reset();
@@ -45,7 +47,9 @@ uint32_t Mp3BitStream::PeekBits(int nBits) const
     const int nByte = static_cast<int>(m_nReadBitPos >> 3);
     uint64_t nWindow = 0;
     for (int i = 0; i < 5; ++i)
+    {
         nWindow = (nWindow << 8) | m_pBuffer[(nByte + i) & nMask];
+    }
     const int nShift = 40 - static_cast<int>(m_nReadBitPos & 7) - nBits;
     uint32_t nValue = static_cast<uint32_t>((nWindow >> nShift) & ((uint64_t(1) << nBits) - 1));
     if (nBits > m_nBitsAvailable)
@@ -64,7 +68,9 @@ int Mp3BitStream::ReadBytes(uint8_t* pDest, int nLength)
     if (m_nReadBitPos & 7)
     {
         for (int i = 0; i < nCount; ++i)
+        {
             pDest[i] = static_cast<uint8_t>(GetBits(8));
+        }
         return nCount;
     }
     // On a byte boundary (the usual case): whole bytes, in at most two pieces around the end of the ring.

@@ -77,7 +77,9 @@ uint16_t Crc16(uint16_t nCrc, uint32_t nValue, int nBits)
         const bool bBit = ((nValue >> i) & 1) != 0;
         nCrc = static_cast<uint16_t>(nCrc << 1);
         if (bTop != bBit)
+        {
             nCrc ^= 0x8005;
+        }
     }
     return nCrc;
 }
@@ -110,7 +112,9 @@ uint32_t Mp3FrameDecoder::MainPeek32() const
     // Past the data the reservoir holds zeros; far past it every read is zero.
     const int nByte = m_nMainPos >> 3;
     if (m_nMainPos < 0 || nByte >= m_nMainBytes)
+    {
         return 0;
+    }
     const uint8_t* p = m_aMain + nByte;
     const uint64_t nWindow = (uint64_t(p[0]) << 32) | (uint64_t(p[1]) << 24) | (uint64_t(p[2]) << 16) |
                              (uint64_t(p[3]) << 8) | uint64_t(p[4]);
@@ -120,7 +124,9 @@ uint32_t Mp3FrameDecoder::MainPeek32() const
 uint32_t Mp3FrameDecoder::MainBits(int nBits)
 {
     if (nBits == 0)
+    {
         return 0;
+    }
     const uint32_t nValue = MainPeek32() >> (32 - nBits);
     m_nMainPos += nBits;
     return nValue;
@@ -134,8 +140,12 @@ void Mp3FrameDecoder::ReadSideInfo(Mp3BitStream& in)
     m_nMainDataBegin = static_cast<int>(in.GetBits(m_bMpeg1 ? 9 : 8));
     in.Skip(m_bMpeg1 ? (m_nChannels == 1 ? 5 : 3) : (m_nChannels == 1 ? 1 : 2)); // private bits
     for (int ch = 0; ch < m_nChannels; ++ch)
+    {
         for (int b = 0; b < 4; ++b)
+        {
             m_aScfsi[ch][b] = m_bMpeg1 ? static_cast<int>(in.GetBits(1)) : 0;
+        }
+    }
     for (int gr = 0; gr < nGranules; ++gr)
     {
         for (int ch = 0; ch < m_nChannels; ++ch)
@@ -154,14 +164,18 @@ void Mp3FrameDecoder::ReadSideInfo(Mp3BitStream& in)
                 g.aTableSelect[0] = static_cast<int>(in.GetBits(5));
                 g.aTableSelect[1] = static_cast<int>(in.GetBits(5));
                 for (int w = 0; w < 3; ++w)
+                {
                     g.aSubblockGain[w] = static_cast<int>(in.GetBits(3));
+                }
                 g.nRegion0Count = (g.nBlockType == 2 && !g.nMixedBlock) ? 8 : 7;
                 g.nRegion1Count = 20 - g.nRegion0Count;
             }
             else
             {
                 for (int r = 0; r < 3; ++r)
+                {
                     g.aTableSelect[r] = static_cast<int>(in.GetBits(5));
+                }
                 g.nRegion0Count = static_cast<int>(in.GetBits(4));
                 g.nRegion1Count = static_cast<int>(in.GetBits(3));
             }
@@ -211,14 +225,22 @@ void Mp3FrameDecoder::ReadScaleFactors(int gr, int ch)
         if (g.nMixedBlock)
         {
             for (int sfb = 0; sfb < 8; ++sfb)
+            {
                 pLong[sfb] = static_cast<int>(MainBits(nSlen1));
+            }
             nSfb = 3;
         }
         for (; nSfb < 12; ++nSfb)
+        {
             for (int w = 0; w < 3; ++w)
+            {
                 pShort[nSfb][w] = static_cast<int>(MainBits(nSfb < 6 ? nSlen1 : nSlen2));
+            }
+        }
         for (int w = 0; w < 3; ++w)
+        {
             pShort[12][w] = 0;
+        }
         return;
     }
     // Bands 0-5, 6-10, 11-15 and 16-20; the second granule may reuse the first's per group.
@@ -226,9 +248,13 @@ void Mp3FrameDecoder::ReadScaleFactors(int gr, int ch)
     for (int grp = 0; grp < 4; ++grp)
     {
         if (gr == 1 && m_aScfsi[ch][grp])
+        {
             continue;
+        }
         for (int sfb = kGroupStart[grp]; sfb < kGroupStart[grp + 1]; ++sfb)
+        {
             pLong[sfb] = static_cast<int>(MainBits(grp < 2 ? nSlen1 : nSlen2));
+        }
     }
     pLong[21] = 0;
 }
@@ -290,11 +316,13 @@ void Mp3FrameDecoder::ReadScaleFactorsLsf(int ch)
     int aIllegal[39] = {};
     int n = 0;
     for (int p = 0; p < 4; ++p)
+    {
         for (int i = 0; i < kLsfPartitions[nRow][nKind][p] && n < 39; ++i, ++n)
         {
             aValue[n] = static_cast<int>(MainBits(aSlen[p]));
             aIllegal[n] = (1 << aSlen[p]) - 1;
         }
+    }
     int k = 0;
     if (!bShort)
     {
@@ -302,7 +330,9 @@ void Mp3FrameDecoder::ReadScaleFactorsLsf(int ch)
         {
             m_aSfLong[ch][sfb] = k < n ? aValue[k] : 0;
             if (ch == 1)
+            {
                 m_aIllegalLong[sfb] = k < n ? aIllegal[k] : m_aIllegalLong[std::max(0, sfb - 1)];
+            }
         }
         return;
     }
@@ -313,16 +343,22 @@ void Mp3FrameDecoder::ReadScaleFactorsLsf(int ch)
         {
             m_aSfLong[ch][k] = aValue[k];
             if (ch == 1)
+            {
                 m_aIllegalLong[k] = aIllegal[k];
+            }
         }
         nSfb = 3;
     }
     for (; nSfb < 13; ++nSfb)
     {
         for (int w = 0; w < 3; ++w, ++k)
+        {
             m_aSfShort[ch][nSfb][w] = k < n ? aValue[k] : 0;
+        }
         if (ch == 1)
+        {
             m_aIllegalShort[nSfb] = k - 1 < n ? aIllegal[k - 1] : m_aIllegalShort[std::max(0, nSfb - 1)];
+        }
     }
 }
 
@@ -338,11 +374,17 @@ void Mp3FrameDecoder::DecodeHuffman(int ch, int nPart2Start)
     if (g.nWindowSwitching && g.nBlockType == 2)
     {
         if (!g.nMixedBlock)
+        {
             nRegion1 = 3 * m_pShortBounds[(g.nRegion0Count + 1) / 3];
+        }
         else if (m_bMpeg1)
+        {
             nRegion1 = m_pLongBounds[g.nRegion0Count + 1];
+        }
         else
+        {
             nRegion1 = m_pLongBounds[6] + 2 * (m_pShortBounds[4] - m_pShortBounds[3]);
+        }
     }
     else
     {
@@ -364,7 +406,9 @@ void Mp3FrameDecoder::DecodeHuffman(int ch, int nPart2Start)
             const uint32_t nWindow = MainPeek32();
             int nEntry = tree.pFirst[nWindow >> 24];
             for (int nShift = 22; !(nEntry >> 8) && nShift >= 0; nShift -= 2)
+            {
                 nEntry = tree.pNodes[nEntry * 4 + ((nWindow >> nShift) & 3)]; // a code is at most 19 bits
+            }
             const int nLength = nEntry >> 8;
             int x = (nEntry >> 4) & 15, y = nEntry & 15;
             if (!tree.nLinBits || (x < 15 && y < 15))
@@ -390,13 +434,21 @@ void Mp3FrameDecoder::DecodeHuffman(int ch, int nPart2Start)
             }
             m_nMainPos += nLength;
             if (x == 15)
+            {
                 x += static_cast<int>(MainBits(tree.nLinBits));
+            }
             if (x && MainBits(1))
+            {
                 x = -x;
+            }
             if (y == 15)
+            {
                 y += static_cast<int>(MainBits(tree.nLinBits));
+            }
             if (y && MainBits(1))
+            {
                 y = -y;
+            }
             pOut[i] = x;
             pOut[i + 1] = y;
         }
@@ -408,7 +460,9 @@ void Mp3FrameDecoder::DecodeHuffman(int ch, int nPart2Start)
         const uint32_t nWindow = MainPeek32();
         int nEntry = quad.pFirst[nWindow >> 24];
         for (int nShift = 22; !(nEntry >> 8) && nShift >= 0; nShift -= 2)
+        {
             nEntry = quad.pNodes[nEntry * 4 + ((nWindow >> nShift) & 3)];
+        }
         // Code word (at most 6 bits) and up to four sign bits, all inside the window.
         int nUsed = nEntry >> 8;
         int aVal[4];
@@ -418,22 +472,30 @@ void Mp3FrameDecoder::DecodeHuffman(int ch, int nPart2Start)
             if (aVal[b])
             {
                 if ((nWindow << nUsed) & 0x80000000u)
+                {
                     aVal[b] = -1;
+                }
                 ++nUsed;
             }
         }
         m_nMainPos += nUsed;
         if (m_nMainPos > nEnd)
+        {
             break;
+        }
         for (int b = 0; b < 4; ++b)
+        {
             pOut[i + b] = aVal[b];
+        }
         i += 4;
     }
     std::fill(pOut + i, pOut + 576, 0);
     m_nMainPos = nEnd;
     int nLast = i;
     while (nLast > 0 && pOut[nLast - 1] == 0)
+    {
         --nLast;
+    }
     m_pGr[ch]->nNonZero = nLast;
 }
 
@@ -451,7 +513,9 @@ void Mp3FrameDecoder::Dequantize(int ch)
     auto Band = [&](int nStart, int nCount, int k)
     {
         if (nStart >= nNonZero)
+        {
             return;
+        }
         const float fGain = (k >= 0 && k < 128) ? q.aGain[k] : 0.0f;
         const int nStop = std::min(nStart + nCount, 576);
         for (int i = nStart; i < nStop; ++i)
@@ -498,7 +562,9 @@ void Mp3FrameDecoder::StereoLines(int nStart, int nCount, int nIsPos, int nIlleg
         {
             // Ratio tan(is_pos * pi / 12) between the channels; position 6 puts everything left.
             if (nIsPos == 6)
+            {
                 fRight = 0.0f;
+            }
             else
             {
                 const double t = std::tan(nIsPos * M_PI / 12.0);
@@ -511,9 +577,13 @@ void Mp3FrameDecoder::StereoLines(int nStart, int nCount, int nIsPos, int nIlleg
             const double io = m_nIntensityScale ? M_SQRT1_2 : std::pow(2.0, -0.25);
             const float f = static_cast<float>(std::pow(io, (nIsPos + 1) / 2));
             if (nIsPos & 1)
+            {
                 fLeft = f;
+            }
             else
+            {
                 fRight = f;
+            }
         }
         for (int i = 0; i < nCount; ++i)
         {
@@ -577,13 +647,19 @@ void Mp3FrameDecoder::IntensityShort(int nFirstSfb)
             const int nStart = 3 * m_pShortBounds[sfb] + w * nWidth;
             const int nBand = sfb == 12 ? 11 : sfb;
             if (sfb < nIsStart)
+            {
                 StereoLines(nStart, nWidth, -1, 0);
+            }
             else
+            {
                 StereoLines(nStart, nWidth, m_aSfShort[1][nBand][w], m_bMpeg1 ? 7 : m_aIllegalShort[nBand]);
+            }
         }
     }
     if (nFirstSfb == 0)
+    {
         return;
+    }
     // Mixed blocks: the long part is intensity-coded only when no short window of the right channel is.
     const int nLongBands = m_bMpeg1 ? 8 : 6;
     int nIsStart = nLongBands;
@@ -591,12 +667,14 @@ void Mp3FrameDecoder::IntensityShort(int nFirstSfb)
     {
         nIsStart = 0;
         for (int sfb = nLongBands - 1; sfb >= 0; --sfb)
+        {
             if (std::any_of(pRight + m_pLongBounds[sfb], pRight + m_pLongBounds[sfb + 1],
                             [](int v) { return v != 0; }))
             {
                 nIsStart = sfb + 1;
                 break;
             }
+        }
     }
     for (int sfb = 0; sfb < nLongBands; ++sfb)
     {
@@ -615,23 +693,31 @@ void Mp3FrameDecoder::ProcessStereo()
     if (m_nModeExtension & 1)
     {
         if (gr.nWindowSwitching && gr.nBlockType == 2)
+        {
             IntensityShort(gr.nMixedBlock ? 3 : 0);
+        }
         else
         {
             // The first band wholly above the right channel's last non-zero line.
             int nSfbStart = 0;
             while (nSfbStart < 22 && m_pLongBounds[nSfbStart] < gr.nNonZero)
+            {
                 ++nSfbStart;
+            }
             IntensityLong(nSfbStart);
         }
         int nLast = 576;
         while (nLast > 0 && m_aXr[0][nLast - 1] == 0.0f && m_aXr[1][nLast - 1] == 0.0f)
+        {
             --nLast;
+        }
         gl.nNonZero = gr.nNonZero = nLast;
         return;
     }
     if (m_nModeExtension & 2)
+    {
         StereoLines(0, nNonZero, -1, 0);
+    }
     gl.nNonZero = gr.nNonZero = nNonZero;
 }
 
@@ -658,7 +744,9 @@ uint32_t Mp3FrameDecoder::DecodeFrame(const MpegAudioFrameHeader& h, Mp3BitStrea
     {
         uint16_t nCrc = Crc16(0xFFFF, nHeaderWord & 0xFFFF, 16);
         for (int i = 0; i < nSideBytes; ++i)
+        {
             nCrc = Crc16(nCrc, in.GetBits(8), 8);
+        }
         in.Rewind(nSideBytes * 8);
         bCrcFailed = nCrc != nCrcStored;
     }
@@ -672,8 +760,12 @@ uint32_t Mp3FrameDecoder::DecodeFrame(const MpegAudioFrameHeader& h, Mp3BitStrea
     if (bCrcFailed || !bMainData)
     {
         for (auto& aGr : m_aGranule)
+        {
             for (auto& g : aGr)
+            {
                 g = SGranule();
+            }
+        }
     }
 
     const int nStride = m_nChannels;
@@ -690,14 +782,20 @@ uint32_t Mp3FrameDecoder::DecodeFrame(const MpegAudioFrameHeader& h, Mp3BitStrea
             }
             const int nPart2Start = m_nMainPos;
             if (m_bMpeg1)
+            {
                 ReadScaleFactors(gr, ch);
+            }
             else
+            {
                 ReadScaleFactorsLsf(ch);
+            }
             DecodeHuffman(ch, nPart2Start);
             Dequantize(ch);
         }
         if (bMainData && m_nChannels == 2 && m_nMode == 1)
+        {
             ProcessStereo();
+        }
         for (int ch = 0; ch < m_nChannels; ++ch)
         {
             Reorder(ch);

@@ -32,9 +32,13 @@ std::vector<uint16_t> BuildTree(int nTable)
                 // The last one or two bits: one entry, or both entries that share the first bit.
                 const uint32_t nBits = nCode & ((1u << nLeft) - 1);
                 if (nLeft == 2)
+                {
                     aNodes[nNode * 4 + nBits] = nLeaf;
+                }
                 else
+                {
                     aNodes[nNode * 4 + nBits * 2] = aNodes[nNode * 4 + nBits * 2 + 1] = nLeaf;
+                }
                 break;
             }
             const uint32_t nBits = (nCode >> (nLeft - 2)) & 3;
@@ -64,7 +68,9 @@ std::vector<uint16_t> BuildFirst(const std::vector<uint16_t>& aNodes)
         {
             nEntry = aNodes[size_t(nEntry) * 4 + ((nPrefix >> nShift) & 3)];
             if (nEntry >> 8)
+            {
                 break;
+            }
         }
         aFirst[nPrefix] = nEntry;
     }

@@ -33,11 +33,19 @@ struct SSynthTables
     SSynthTables()
     {
         for (int j = 0; j < 18; ++j)
+        {
             for (int k = 0; k < 18; ++k)
+            {
                 aCos36[k][j] = static_cast<float>(std::cos(M_PI / 72.0 * (2 * j + 1) * (2 * k + 1)));
+            }
+        }
         for (int i = 0; i < 12; ++i)
+        {
             for (int k = 0; k < 6; ++k)
+            {
                 aCos12[k][i] = static_cast<float>(std::cos(M_PI / 24.0 * (2 * i + 7) * (2 * k + 1)));
+            }
+        }
         for (int i = 0; i < 36; ++i)
         {
             const double dLong = std::sin(M_PI / 36.0 * (i + 0.5));
@@ -53,7 +61,9 @@ struct SSynthTables
             aWindow[2][i] = 0.0f;
         }
         for (int i = 0; i < 12; ++i)
+        {
             aShortWindow[i] = static_cast<float>(std::sin(M_PI / 12.0 * (i + 0.5)));
+        }
         static constexpr double kAliasC[8] = {-0.6, -0.535, -0.33, -0.185, -0.095, -0.041, -0.0142, -0.0037};
         for (int i = 0; i < 8; ++i)
         {
@@ -65,11 +75,15 @@ struct SSynthTables
         for (int n = 32; n >= 2; n /= 2)
         {
             for (int i = 0; i < n / 2; ++i)
+            {
                 aDct[nOffset + i] = static_cast<float>(0.5 / std::cos(M_PI * (2 * i + 1) / (2.0 * n)));
+            }
             nOffset += n / 2;
         }
         for (int i = 0; i < 512; ++i)
+        {
             aD[i] = Mp3SynthesisWindow(i);
+        }
     }
 };
 
@@ -85,7 +99,9 @@ template <int N>
 inline void Dct2(float* x, const float* pCoef)
 {
     if constexpr (N == 1)
+    {
         return;
+    }
     else
     {
         constexpr int H = N / 2;
@@ -119,14 +135,22 @@ inline void Imdct36(const float* pIn, float* pOut, const SSynthTables& t)
         const float x = pIn[k];
         const float* pCos = t.aCos36[k];
         for (int j = 0; j < 18; ++j)
+        {
             z[j] += x * pCos[j];
+        }
     }
     for (int i = 0; i < 9; ++i)
+    {
         pOut[i] = z[i + 9];
+    }
     for (int i = 9; i < 27; ++i)
+    {
         pOut[i] = -z[26 - i];
+    }
     for (int i = 27; i < 36; ++i)
+    {
         pOut[i] = -z[i - 27];
+    }
 }
 } // namespace
 
@@ -136,7 +160,9 @@ void Mp3FrameDecoder::Reorder(int ch)
 {
     const SGranule& g = *m_pGr[ch];
     if (!(g.nWindowSwitching && g.nBlockType == 2) || g.nNonZero == 0)
+    {
         return;
+    }
     float* pXr = m_aXr[ch];
     const int nFirstSfb = g.nMixedBlock ? 3 : 0;
     const int nFirstLine = 3 * m_pShortBounds[nFirstSfb];
@@ -168,9 +194,13 @@ int Mp3FrameDecoder::AliasReduce(int ch)
     const bool bShort = g.nWindowSwitching && g.nBlockType == 2;
     int nBoundaries = 0;
     if (!bShort)
+    {
         nBoundaries = std::min((g.nNonZero + 17) / 18, 31);
+    }
     else if (g.nMixedBlock)
+    {
         nBoundaries = m_nSampleRateIndex == 8 ? 3 : 1;
+    }
     for (int sb = 1; sb <= nBoundaries; ++sb)
     {
         float* pLow = pXr + 18 * sb - 1;
@@ -184,7 +214,9 @@ int Mp3FrameDecoder::AliasReduce(int ch)
     }
     int nLast = 576;
     while (nLast > 0 && pXr[nLast - 1] == 0.0f)
+    {
         --nLast;
+    }
     return (nLast + 17) / 18;
 }
 
@@ -204,7 +236,9 @@ BZ_MP3_VECTOR_CLONES void Mp3FrameDecoder::HybridSynthesis(int ch, int nSubbands
         {
             // Nothing new in this subband: release what the last granule left and clear it.
             for (int i = 0; i < 18; ++i)
+            {
                 m_aTime[i][sb] = pOverlap[i];
+            }
             std::fill(pOverlap, pOverlap + 18, 0.0f);
             continue;
         }
@@ -215,7 +249,9 @@ BZ_MP3_VECTOR_CLONES void Mp3FrameDecoder::HybridSynthesis(int ch, int nSubbands
             Imdct36(pIn, aRaw, t);
             const float* pWin = t.aWindow[nLongType];
             for (int i = 0; i < 36; ++i)
+            {
                 aRaw[i] *= pWin[i];
+            }
         }
         else
         {
@@ -225,10 +261,16 @@ BZ_MP3_VECTOR_CLONES void Mp3FrameDecoder::HybridSynthesis(int ch, int nSubbands
                 const float* pX = pIn + w * 6;
                 float y[12] = {};
                 for (int k = 0; k < 6; ++k)
+                {
                     for (int i = 0; i < 12; ++i)
+                    {
                         y[i] += pX[k] * t.aCos12[k][i];
+                    }
+                }
                 for (int i = 0; i < 12; ++i)
+                {
                     aRaw[6 + 6 * w + i] += y[i] * t.aShortWindow[i];
+                }
             }
         }
         for (int i = 0; i < 18; ++i)
@@ -239,8 +281,12 @@ BZ_MP3_VECTOR_CLONES void Mp3FrameDecoder::HybridSynthesis(int ch, int nSubbands
     }
     // Frequency inversion: odd samples of odd subbands change sign.
     for (int i = 1; i < 18; i += 2)
+    {
         for (int sb = 1; sb < 32; sb += 2)
+        {
             m_aTime[i][sb] = -m_aTime[i][sb];
+        }
+    }
 }
 
 // ---- Polyphase synthesis ----
@@ -261,12 +307,18 @@ BZ_MP3_VECTOR_CLONES void Mp3FrameDecoder::PolyphaseSynthesis(int ch, float* pOu
         float* pV = pHistory + nPos;
         float* pCopy = pV + 1024;
         for (int i = 0; i < 16; ++i)
+        {
             pV[i] = pCopy[i] = a[16 + i];
+        }
         pV[16] = pCopy[16] = 0.0f;
         for (int i = 17; i <= 48; ++i)
+        {
             pV[i] = pCopy[i] = -a[48 - i];
+        }
         for (int i = 49; i < 64; ++i)
+        {
             pV[i] = pCopy[i] = -a[i - 48];
+        }
 
         float aSum[32] = {};
         for (int i = 0; i < 8; ++i)
@@ -276,11 +328,15 @@ BZ_MP3_VECTOR_CLONES void Mp3FrameDecoder::PolyphaseSynthesis(int ch, float* pOu
             const float* pV0 = pV + 128 * i;
             const float* pV1 = pV0 + 96;
             for (int j = 0; j < 32; ++j)
+            {
                 aSum[j] += pD0[j] * pV0[j] + pD1[j] * pV1[j];
+            }
         }
         float* pDst = pOut + ts * 32 * nStride;
         for (int j = 0; j < 32; ++j)
+        {
             pDst[j * nStride] = aSum[j];
+        }
     }
     m_aHistoryPos[ch] = nPos;
 }

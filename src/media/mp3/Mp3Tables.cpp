@@ -323,7 +323,9 @@ int Mp3CodeTableEntries(int nTable, const uint16_t** ppCodes, const uint8_t** pp
     *ppLengths = t.pLengths;
     *pWidth = t.nWidth;
     if (!t.pCodes)
+    {
         return 0;
+    }
     return t.nWidth ? t.nWidth * t.nWidth : 16;
 }
 
@@ -331,7 +333,9 @@ float Mp3SynthesisWindow(int i)
 {
     assert(i >= 0 && i < 512);
     if (i <= 256)
+    {
         return static_cast<float>(kWindow65536[i] / 65536.0);
+    }
     const int nMirror = 512 - i;
     const double d = kWindow65536[nMirror] / 65536.0;
     return static_cast<float>((nMirror % 64) ? -d : d);

@@ -24,10 +24,16 @@ int ChooseSequencerBackEnd(const QString& strPath, bool& bWantVideo)
     const int nDot = strPath.lastIndexOf('.');
     const QString strExt = nDot < 0 ? QString() : strPath.mid(nDot).toLower();
     for (const char* p : {".mov", ".moov", ".qt", ".swf"})
+    {
         if (strExt == QLatin1String(p))
+        {
             return MediaSequencer::KIND_QUICKTIME;
+        }
+    }
     if (strExt == QLatin1String(".mp3"))
+    {
         bWantVideo = false;
+    }
     // Every other name (no program association decides it here) reads through the general road.
     return MediaSequencer::KIND_DIRECTSHOW;
 }
@@ -37,10 +43,14 @@ QString SequencerPattern(const QString& strPath, int& nHashes)
     nHashes = static_cast<int>(strPath.count('#'));
     const int nFirst = static_cast<int>(strPath.indexOf('#'));
     if (nFirst < 0)
+    {
         return strPath;
+    }
     int nRun = 0;
     while (nFirst + nRun < strPath.size() && strPath[nFirst + nRun] == '#')
+    {
         ++nRun;
+    }
     return strPath.left(nFirst) + QString::asprintf("%%0%dd", nRun) + strPath.mid(nFirst + nRun);
 }
 
@@ -64,11 +74,15 @@ struct MediaSequencer::SVideoLane : SFfmpegStream
     bool Decode(std::vector<uint8_t>& aOut, int64_t& nMs, double dFrameMs)
     {
         if (!Next())
+        {
             return false;
+        }
         const double dFallback = nDecoded * dFrameMs / 1000;
         ++nDecoded;
         if (!FrameToBgra(*pFrame, aOut))
+        {
             return false;
+        }
         nMs = RoundMs(FrameSeconds(dFallback) * 1000);
         return true;
     }
@@ -100,13 +114,19 @@ struct MediaSequencer::SAudioLane : SFfmpegStream
     bool Fill()
     {
         if (!Next())
+        {
             return false;
+        }
         if (dFirstSeconds < 0)
+        {
             dFirstSeconds = std::max(0.0, FrameSeconds(0));
+        }
         const int nIn = pFrame->nb_samples;
         const int nRoom = swr_get_out_samples(pResampler, nIn);
         if (nRoom <= 0)
+        {
             return true;
+        }
         const int nChannels = pCodec->ch_layout.nb_channels;
         const size_t nWide = size_t(nChannels) * size_t(av_get_bytes_per_sample(outFormat));
         std::vector<uint8_t> aConverted(size_t(nRoom) * nWide);
@@ -114,7 +134,9 @@ struct MediaSequencer::SAudioLane : SFfmpegStream
         const int nGot =
             swr_convert(pResampler, &pOut, nRoom, const_cast<const uint8_t**>(pFrame->extended_data), nIn);
         if (nGot <= 0)
+        {
             return true;
+        }
         if (nBits == 24)
         {
             // 32-bit samples keep their three most significant bytes.
@@ -122,11 +144,15 @@ struct MediaSequencer::SAudioLane : SFfmpegStream
             const size_t nOld = aHeld.size();
             aHeld.resize(nOld + nSamples * 3);
             for (size_t i = 0; i < nSamples; ++i)
+            {
                 std::memcpy(&aHeld[nOld + i * 3], &aConverted[i * 4 + 1], 3);
+            }
         }
         else
+        {
             aHeld.insert(aHeld.end(), aConverted.begin(),
                          aConverted.begin() + ptrdiff_t(size_t(nGot) * nWide));
+        }
         return true;
     }
 };
@@ -186,7 +212,9 @@ void MediaSequencer::OpenMedia(const QString& strPath, double dDefaultFps, bool 
         if (pVideo->Open(path, AVMEDIA_TYPE_VIDEO) && pVideo->pCodec->width > 0 &&
             pVideo->pCodec->height > 0 && pVideo->pCodec->width <= kMaxPictureSide &&
             pVideo->pCodec->height <= kMaxPictureSide)
+        {
             m_pVideo = std::move(pVideo);
+        }
     }
     if (m_bWantAudio)
     {
@@ -211,14 +239,20 @@ void MediaSequencer::OpenMedia(const QString& strPath, double dDefaultFps, bool 
                 break;
             }
             if (pAudio->Prepare(nBits))
+            {
                 m_pAudio = std::move(pAudio);
+            }
         }
     }
     if (!m_pVideo && !m_pAudio)
+    {
         return;
+    }
     const AVFormatContext* pFormat = m_pVideo ? m_pVideo->pFormat : m_pAudio->pFormat;
     if (pFormat->duration != AV_NOPTS_VALUE && pFormat->duration > 0)
+    {
         m_nDuration100ns = pFormat->duration * 10;
+    }
     m_nDurationMs = int(std::min<int64_t>(m_nDuration100ns / 10000, INT32_MAX));
     m_dFrameMs = 1000 / m_dDefaultFps;
     if (m_pVideo)
@@ -227,7 +261,9 @@ void MediaSequencer::OpenMedia(const QString& strPath, double dDefaultFps, bool 
         AVStream* pStream = m_pVideo->pFormat->streams[m_pVideo->nStream];
         const AVRational rate = av_guess_frame_rate(m_pVideo->pFormat, pStream, nullptr);
         if (rate.num > 0 && rate.den > 0 && av_q2d(rate) <= 1000)
+        {
             m_dFrameMs = 1000 / av_q2d(rate);
+        }
         m_picture.nSize = 40;
         m_picture.nPlanes = 1;
         m_picture.nBitCount = 24;
@@ -259,7 +295,9 @@ void MediaSequencer::OpenMedia(const QString& strPath, double dDefaultFps, bool 
 int MediaSequencer::GetVideoFormat(SBitmapInfoHeader& header) const
 {
     if (!IsOpen() || !m_pVideo)
+    {
         return 1;
+    }
     header = m_picture;
     return 0;
 }
@@ -290,11 +328,17 @@ void MediaSequencer::GetFrameRange(int& nFirst, int& nLast)
 int MediaSequencer::ReadFrame(int nIndex, uint8_t* pOut, size_t nOutSize)
 {
     if (!IsOpen())
+    {
         return 1;
+    }
     if (!m_pVideo)
+    {
         return 0;
+    }
     if (!pOut || nOutSize < m_picture.nSizeImage)
+    {
         return 1;
+    }
 #ifdef BZ_HAVE_FFMPEG_IMPORT
     SVideoLane& v = *m_pVideo;
     if (!v.bHasHeld)
@@ -304,7 +348,9 @@ int MediaSequencer::ReadFrame(int nIndex, uint8_t* pOut, size_t nOutSize)
     }
     // A stream none of whose pictures decodes (a damaged file) has nothing to give.
     if (!v.bHasHeld)
+    {
         return 1;
+    }
     const int64_t nWanted = RoundMs(std::max(0, nIndex) * m_dFrameMs);
     // The picture shown at the wanted time is the last one that starts at or before it.
     while (v.bHasNext && v.nNextMs <= nWanted)
@@ -316,7 +362,9 @@ int MediaSequencer::ReadFrame(int nIndex, uint8_t* pOut, size_t nOutSize)
     // A picture of another size than the stream's (a damaged file, or one whose pictures change size)
     // is not shown: it would not fill the picture asked for, or would be read past its end.
     if (v.aHeld.size() != size_t(std::max(m_picture.nWidth, 0)) * size_t(std::max(m_picture.nHeight, 0)) * 4)
+    {
         return 1;
+    }
     BgraToBottomUpBgr(v.aHeld.data(), m_picture.nWidth, m_picture.nHeight, pOut);
 #endif
     m_nLastFrame = nIndex;
@@ -326,11 +374,15 @@ int MediaSequencer::ReadFrame(int nIndex, uint8_t* pOut, size_t nOutSize)
 int MediaSequencer::ReadAudio(int nFrames, uint8_t* pOut, bool* pEnd)
 {
     if (pEnd)
+    {
         *pEnd = false;
+    }
     if (!IsOpen() || !m_pAudio || nFrames <= 0 || !pOut)
     {
         if (pEnd && IsOpen() && !m_pAudio)
+        {
             *pEnd = true;
+        }
         return 0;
     }
 #ifdef BZ_HAVE_FFMPEG_IMPORT
@@ -346,7 +398,9 @@ int MediaSequencer::ReadAudio(int nFrames, uint8_t* pOut, bool* pEnd)
     if (a.aHeld.empty() && !a.Fill())
     {
         if (pEnd)
+        {
             *pEnd = true;
+        }
         return 0;
     }
     const double dRate = m_sound.nSamplesPerSec;
@@ -357,7 +411,9 @@ int MediaSequencer::ReadAudio(int nFrames, uint8_t* pOut, bool* pEnd)
         std::memset(pOut, nAlign / size_t(m_nSourceChannels) == 1 ? 0x80 : 0, size_t(nSilent) * nAlign);
         m_dAudioStartDelay = std::max(0.0, m_dAudioStartDelay - (nSilent + 0.5) / dRate);
         if (nSilent == nFrames)
+        {
             return nSilent;
+        }
     }
     const size_t nWanted = size_t(nFrames - nSilent) * nAlign;
     while (a.aHeld.size() < nWanted && a.Fill())

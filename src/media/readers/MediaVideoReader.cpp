@@ -72,13 +72,16 @@ void RgbToPlanarYuv(int nWidth, int nHeight, const uint8_t* pBgra, std::vector<u
     auto studio = [](int v) { return 16 + 219 * v / 255; };
     auto at = [&](int x, int y) { return pBgra + (size_t(y) * size_t(nWidth) + size_t(x)) * 4; };
     for (int y = 0; y < nHeight; ++y)
+    {
         for (int x = 0; x < nWidth; ++x)
         {
             const uint8_t* p = at(x, y);
             const int b = studio(p[0]), g = studio(p[1]), r = studio(p[2]);
             pY[size_t(y) * size_t(W) + size_t(x)] = uint8_t((19595 * r + 38470 * g + 7471 * b + 32768) >> 16);
         }
+    }
     for (int y = 0; y < (nHeight + 1) / 2; ++y)
+    {
         for (int x = 0; x < (nWidth + 1) / 2; ++x)
         {
             int nCb = 0, nCr = 0;
@@ -94,6 +97,7 @@ void RgbToPlanarYuv(int nWidth, int nHeight, const uint8_t* pBgra, std::vector<u
             pU[size_t(y) * size_t(W / 2) + size_t(x)] = uint8_t((nCb + 2) >> 2);
             pV[size_t(y) * size_t(W / 2) + size_t(x)] = uint8_t((nCr + 2) >> 2);
         }
+    }
 }
 
 MediaVideoReader::MediaVideoReader() = default;
@@ -112,13 +116,17 @@ void MediaVideoReader::Open(const CMediaObj* pMedia, double dStart, double dEnd)
     m_dStart = std::max(0.0, dStart);
     m_dEnd = dEnd;
     if (pMedia && pMedia->m_dVideoDuration > 0)
+    {
         m_dEnd = std::min(m_dEnd, pMedia->m_dVideoDuration);
+    }
     m_nCurrent = -1;
     m_dCurrentTime = m_dNextTime = 0;
     m_nPosition = 0;
     m_nLastIndex = -1;
     if (!pMedia)
+    {
         return;
+    }
     if (!pMedia->m_aRawSource.empty())
     {
         m_pRaw = std::make_unique<CRawSourceSequencer>();
@@ -130,7 +138,9 @@ void MediaVideoReader::Open(const CMediaObj* pMedia, double dStart, double dEnd)
             return;
         }
         if (pMedia->m_dVideoDuration <= 0 && m_pRaw->Sequencer().GetDurationMilliseconds() > 0)
+        {
             m_dEnd = std::min(m_dEnd, m_pRaw->Sequencer().GetDurationMilliseconds() / 1000.0);
+        }
         m_nPosition = 0;
         m_nLastIndex = 0;
         return;
@@ -139,9 +149,13 @@ void MediaVideoReader::Open(const CMediaObj* pMedia, double dStart, double dEnd)
     for (int i = 0; i < int(aTags.size()); ++i)
     {
         if (IsKeyFrame(*aTags[size_t(i)]) && aTags[size_t(i)]->m_dTime <= m_dStart)
+        {
             m_nPosition = i;
+        }
         if (aTags[size_t(i)]->m_dTime <= m_dEnd)
+        {
             m_nLastIndex = i;
+        }
     }
 }
 
@@ -159,7 +173,9 @@ bool MediaVideoReader::Output(int& nWidth, int& nHeight, std::vector<uint8_t>* p
     nWidth = d.GetWidth();
     nHeight = d.GetHeight();
     if (!pPixels)
+    {
         return true;
+    }
     if (!bPlanar)
     {
         pPixels->resize(size_t(nWidth) * size_t(nHeight) * 4);
@@ -177,10 +193,16 @@ bool MediaVideoReader::Output(int& nWidth, int& nHeight, std::vector<uint8_t>* p
     pPixels->assign(nBytes, 0);
     uint8_t* pOut = pPixels->data();
     for (int y = 0; y < H; ++y, pOut += W)
+    {
         std::memcpy(pOut, d.GetY() + ptrdiff_t(y) * d.GetLumaPitch(), size_t(W));
+    }
     for (const uint8_t* pPlane : {d.GetCb(), d.GetCr()})
+    {
         for (int y = 0; y < H / 2; ++y, pOut += W / 2)
+        {
             std::memcpy(pOut, pPlane + ptrdiff_t(y) * d.GetChromaPitch(), size_t(W / 2));
+        }
+    }
     return true;
 }
 
@@ -188,9 +210,13 @@ bool MediaVideoReader::DecodeFrame(double dTime, int& nWidth, int& nHeight, std:
                                    bool& bKey, bool bPlanar)
 {
     if (!m_pMedia)
+    {
         return false;
+    }
     if (!m_pMedia->m_aRawSource.empty())
+    {
         return DecodeRawFrame(dTime, nWidth, nHeight, pPixels, bPlanar);
+    }
     // The current frame again (also once the last tag of the span has been decoded).
     if (m_nCurrent >= 0 && m_pDecoder &&
         (dTime >= m_dEnd || (dTime >= m_dCurrentTime && dTime < m_dNextTime) || m_nPosition > m_nLastIndex))
@@ -199,7 +225,9 @@ bool MediaVideoReader::DecodeFrame(double dTime, int& nWidth, int& nHeight, std:
         return false;
     }
     if (m_nPosition > m_nLastIndex)
+    {
         return false;
+    }
     // The target is the last tag not after the time (the first tag always counts); decoding starts at
     // the last key frame met on the way.
     const std::vector<CFLVTag*>& aTags = m_pMedia->m_aVideoTags;
@@ -215,14 +243,22 @@ bool MediaVideoReader::DecodeFrame(double dTime, int& nWidth, int& nHeight, std:
     }
     const int nTarget = nIndex - 1;
     if (nTarget < m_nPosition)
+    {
         return false;
+    }
     if (nStart < 0)
+    {
         nStart = m_nPosition;
+    }
     const int nCodec = aTags[size_t(nTarget)]->m_nFlags & 0x0F;
     if (nCodec != kCodecH263 && nCodec != kCodecScreenVideo)
+    {
         return false;
+    }
     if (!m_pDecoder)
+    {
         m_pDecoder = std::make_unique<FlvFrameDecoder>();
+    }
     for (int i = nStart; i <= nTarget; ++i)
     {
         const CFLVTag& tag = *aTags[size_t(i)];
@@ -253,7 +289,9 @@ bool MediaVideoReader::DecodeRawFrame(double dTime, int& nWidth, int& nHeight, s
                                       bool bPlanar)
 {
     if (!m_pRaw)
+    {
         return false;
+    }
     const double dFps =
         m_pMedia->m_dFrameRate > 0 ? m_pMedia->m_dFrameRate : m_pRaw->Sequencer().GetFrameRate();
     const int nIndex = static_cast<int>(dFps * std::min(std::max(dTime, m_dStart), m_dEnd));
@@ -268,14 +306,18 @@ bool MediaVideoReader::DecodeRawFrame(double dTime, int& nWidth, int& nHeight, s
         const double dStart = m_dStart, dEnd = m_dEnd;
         Open(m_pMedia, dStart, dEnd);
         if (!m_pRaw)
+        {
             return false;
+        }
     }
     MediaSequencer& seq = m_pRaw->Sequencer();
     SBitmapInfoHeader header;
     seq.GetVideoFormat(header);
     std::vector<uint8_t> aBottomUp(header.nSizeImage);
     if (seq.ReadFrame(nIndex, aBottomUp.data(), aBottomUp.size()) != 0)
+    {
         return false;
+    }
     const size_t nStride = (size_t(header.nWidth) * 3 + 3) & ~size_t(3);
     m_aRawPicture.resize(size_t(header.nWidth) * size_t(header.nHeight) * 4);
     for (int y = 0; y < header.nHeight; ++y)
@@ -297,27 +339,37 @@ bool MediaVideoReader::DecodeRawFrame(double dTime, int& nWidth, int& nHeight, s
 bool MediaVideoReader::OutputRaw(int& nWidth, int& nHeight, std::vector<uint8_t>* pPixels, bool bPlanar) const
 {
     if (!m_pRaw || m_aRawPicture.empty())
+    {
         return false;
+    }
     SBitmapInfoHeader header;
     m_pRaw->Sequencer().GetVideoFormat(header);
     nWidth = header.nWidth;
     nHeight = header.nHeight;
     if (pPixels && bPlanar)
+    {
         RgbToPlanarYuv(nWidth, nHeight, m_aRawPicture.data(), *pPixels);
+    }
     else if (pPixels)
+    {
         *pPixels = m_aRawPicture;
+    }
     return true;
 }
 
 void ResizePicture(std::vector<uint8_t>& aPixels, int nWidth, int nHeight, int nToWidth, int nToHeight)
 {
     if (nWidth == nToWidth && nHeight == nToHeight)
+    {
         return;
+    }
     const QImage source(aPixels.data(), nWidth, nHeight, nWidth * 4, QImage::Format_ARGB32);
     const QImage scaled = source.scaled(nToWidth, nToHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                               .convertToFormat(QImage::Format_ARGB32);
     aPixels.resize(size_t(nToWidth) * size_t(nToHeight) * 4);
     for (int y = 0; y < nToHeight; ++y)
+    {
         std::memcpy(aPixels.data() + size_t(y) * size_t(nToWidth) * 4, scaled.constScanLine(y),
                     size_t(nToWidth) * 4);
+    }
 }

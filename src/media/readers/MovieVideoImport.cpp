@@ -27,25 +27,35 @@ int ImportMovieVideo(const QString& strPath, SImportedVideo& video)
     av_log_set_level(AV_LOG_QUIET);
     SFfmpegStream r;
     if (!r.Open(QFile::encodeName(strPath), AVMEDIA_TYPE_VIDEO))
+    {
         return IDS_FILE_NOT_SUPPORTED;
+    }
     const int w = r.pCodec->width, h = r.pCodec->height;
     if (w < 1 || h < 1 || w > kMaxPictureSide || h > kMaxPictureSide)
+    {
         return IDS_FILE_NOT_SUPPORTED;
+    }
     const AVRational rate = av_guess_frame_rate(r.pFormat, r.Stream(), nullptr);
     double dRate = rate.num > 0 && rate.den > 0 ? av_q2d(rate) : 0;
     if (!(dRate > 0 && dRate <= 1000))
+    {
         dRate = 30;
+    }
     const int nKeyInterval = std::max(1, int(std::lround(dRate)));
 
     FlvFrameEncoder encoder;
     if (!encoder.Open(2, w, h, 0, -nKeyInterval, 1 / dRate, kQuality, 0, 0, 0))
+    {
         return IDS_FILE_NOT_SUPPORTED;
+    }
     std::vector<uint8_t> aPixels;
     double dFirst = -1;
     auto fail = [&](int nId)
     {
         for (CFLVTag* p : video.aTags)
+        {
             delete p;
+        }
         video = SImportedVideo();
         return nId;
     };
@@ -54,13 +64,19 @@ int ImportMovieVideo(const QString& strPath, SImportedVideo& video)
     {
         const AVFrame& f = *r.pFrame;
         if (f.width != w || f.height != h || !FrameToBgra(f, aPixels))
+        {
             return fail(IDS_FILE_NOT_SUPPORTED);
+        }
         const bool bKey = video.aTags.size() % size_t(nKeyInterval) == 0;
         if (!encoder.EncodePicture(aPixels.data(), bKey))
+        {
             return fail(IDS_IMPORT_ABORTED_ERROR);
+        }
         const double dAt = r.FrameSeconds(-1);
         if (dAt >= 0 && dFirst < 0)
+        {
             dFirst = dAt;
+        }
         const double dTime = dAt >= 0 ? dAt - dFirst : double(video.aTags.size()) / dRate;
         const SharedByteArray& body = encoder.GetOutput();
         auto* pTag = new CFLVTag(body.GetSize(), body.GetData());
@@ -71,7 +87,9 @@ int ImportMovieVideo(const QString& strPath, SImportedVideo& video)
         video.dDuration = std::max(video.dDuration, pTag->m_dTime + 1 / dRate);
     }
     if (video.aTags.empty())
+    {
         return fail(IDS_FILE_NOT_SUPPORTED);
+    }
     video.dFrameRate = dRate;
     video.nWidth = w;
     video.nHeight = h;

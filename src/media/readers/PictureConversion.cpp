@@ -20,7 +20,9 @@ void BgraToBottomUpBgr(const uint8_t* pBgra, int nWidth, int nHeight, uint8_t* p
         const uint8_t* pIn = pBgra + size_t(y) * size_t(nWidth) * 4;
         uint8_t* pRow = pOut + size_t(nHeight - 1 - y) * nStride;
         for (int x = 0; x < nWidth; ++x)
+        {
             std::memcpy(pRow + size_t(x) * 3, pIn + size_t(x) * 4, 3);
+        }
         std::memset(pRow + size_t(nWidth) * 3, 0, nStride - size_t(nWidth) * 3);
     }
 }
@@ -64,10 +66,16 @@ void PackedToBgra(const AVFrame& f, const AVPixFmtDescriptor& d, uint8_t* pOut)
         for (int x = 0; x < f.width; ++x, pOut += 4)
         {
             if (bGrey)
+            {
                 pOut[0] = pOut[1] = pOut[2] = pIn[size_t(x) * d.comp[0].step + d.comp[0].offset];
+            }
             else
+            {
                 for (int k = 0; k < 3; ++k)
+                {
                     pOut[2 - k] = pIn[size_t(x) * d.comp[k].step + d.comp[k].offset];
+                }
+            }
             pOut[3] = 255;
         }
     }
@@ -81,17 +89,25 @@ bool FrameToBgra(const AVFrame& f, std::vector<uint8_t>& aOut)
     if (!d || f.width < 1 || f.height < 1 ||
         (d->flags &
          (AV_PIX_FMT_FLAG_BE | AV_PIX_FMT_FLAG_PAL | AV_PIX_FMT_FLAG_BITSTREAM | AV_PIX_FMT_FLAG_HWACCEL)))
+    {
         return false;
+    }
     for (int k = 0; k < d->nb_components; ++k)
+    {
         if (d->comp[k].depth != 8 || d->comp[k].shift != 0)
+        {
             return false;
+        }
+    }
     const bool bRgb = d->flags & AV_PIX_FMT_FLAG_RGB;
     const bool bPlanar = d->flags & AV_PIX_FMT_FLAG_PLANAR;
     const bool bYuv = bPlanar && !bRgb && d->nb_components >= 3 && d->comp[0].plane == 0 &&
                       d->comp[1].plane == 1 && d->comp[2].plane == 2;
     const bool bPacked = !bPlanar && (bRgb ? d->nb_components >= 3 : d->nb_components <= 2);
     if (!bYuv && !bPacked)
+    {
         return false;
+    }
     aOut.resize(size_t(f.width) * size_t(f.height) * 4);
     if (bYuv)
     {
@@ -101,7 +117,9 @@ bool FrameToBgra(const AVFrame& f, std::vector<uint8_t>& aOut)
         YuvToBgra(f, *d, bFull, aOut.data());
     }
     else
+    {
         PackedToBgra(f, *d, aOut.data());
+    }
     return true;
 }
 #endif

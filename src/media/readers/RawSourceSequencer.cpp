@@ -18,7 +18,9 @@ bool CRawSourceSequencer::Open(const CMediaObj& media, bool bWantVideo)
     m_sequencer.Close();
     m_pFile.reset();
     if (media.m_aRawSource.empty())
+    {
         return false;
+    }
     const QString strSuffix = QFileInfo(media.m_strPath).suffix();
     m_pFile = std::make_unique<QTemporaryFile>(QDir::tempPath() + "/RAWXXXXXXvideo" +
                                                (strSuffix.isEmpty() ? "" : "." + strSuffix));
@@ -39,16 +41,24 @@ void AppendAs16Bit(const uint8_t* pIn, int nFrames, int nSourceChannels, int nSo
 {
     const int nBytes = nSourceBits / 8;
     if (nFrames <= 0 || nSourceChannels <= 0 || nBytes <= 0)
+    {
         return;
+    }
     nOutChannels = std::min(nOutChannels, nSourceChannels);
     aOut.reserve(aOut.size() + size_t(nFrames) * size_t(nOutChannels));
     for (int i = 0; i < nFrames; ++i, pIn += size_t(nSourceChannels) * size_t(nBytes))
+    {
         for (int c = 0; c < nOutChannels; ++c)
         {
             const uint8_t* p = pIn + size_t(c) * size_t(nBytes);
             if (nBytes == 1)
+            {
                 aOut.push_back(int16_t(uint16_t(p[0] * 256 + 32768)));
+            }
             else
+            {
                 aOut.push_back(int16_t(uint16_t(p[nBytes - 2] | (p[nBytes - 1] << 8))));
+            }
         }
+    }
 }

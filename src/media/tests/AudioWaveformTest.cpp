@@ -14,12 +14,16 @@ std::vector<int> PaintedRows(const QImage& image)
 {
     std::vector<int> aRows;
     for (int y = 0; y < image.height(); ++y)
+    {
         for (int x = 0; x < image.width(); ++x)
+        {
             if (image.pixel(x, y) != 0xFFFFFFFFu)
             {
                 aRows.push_back(y);
                 break;
             }
+        }
+    }
     return aRows;
 }
 

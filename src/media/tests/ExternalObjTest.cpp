@@ -23,11 +23,17 @@ std::vector<uint8_t> OldRecord(unsigned nSchema)
         symbol.Serialize(ar);
         ar << uint8_t(nSchema) << int32_t(0) << QStringLiteral("old.flv") << int32_t(320) << int32_t(240);
         if (nSchema >= 2)
+        {
             ar << uint8_t(0); // auto-play off
+        }
         if (nSchema == 3 || nSchema == 4)
+        {
             ar << int32_t(1); // aspect locked
+        }
         if (nSchema >= 4)
+        {
             ar << uint8_t(0); // automatic scripting off
+        }
     }
     return file.GetBytes();
 }
@@ -60,7 +66,9 @@ TEST(ExternalObj, NewObjectIsABoxOf160By120)
         obj.SetSize(c.nWidth, c.nHeight);
         EXPECT_EQ(obj.HasDisplayArea(), c.bArea);
         if (!c.bArea)
+        {
             EXPECT_EQ(obj.ComputeBounds(0, false).GetWidth(), 0.0);
+        }
     }
 }
 

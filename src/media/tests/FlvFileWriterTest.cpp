@@ -124,7 +124,9 @@ TEST(FlvFileWriter, OpenFailsOnAFolderThatDoesNotExist)
 TEST(FlvFileWriter, FfmpegDecodesOurAudioTags)
 {
     if (!mediatest::HaveFfmpeg())
+    {
         GTEST_SKIP() << "ffmpeg is not installed";
+    }
     const int nRate = 22050, nChannels = 2, nFrames = 3 * 4096 + 100;
     const std::vector<int16_t> aInput = mediatest::TestSignal(nFrames, nChannels, nRate);
     QTemporaryDir dir;
@@ -156,10 +158,14 @@ TEST(FlvFileWriter, FfmpegDecodesOurAudioTags)
             const int16_t* p = aInput.data() + static_cast<size_t>(nStart) * nChannels;
             const double dTime = double(nStart) / nRate;
             if (c.nFormat == FlvFileWriter::AUDIO_PCM)
+            {
                 w.WriteAudioTag(dTime, c.nFormat, nRate, 2, nChannels, reinterpret_cast<const uint8_t*>(p),
                                 static_cast<size_t>(n) * nChannels * 2);
+            }
             else
+            {
                 EncodeAdpcm(nullptr, n, nChannels, p, c.nBits, true, &w, dTime, c.nFormat, nRate, 2);
+            }
         }
         ASSERT_TRUE(w.Close());
 
@@ -175,9 +181,13 @@ TEST(FlvFileWriter, FfmpegDecodesOurAudioTags)
                   aInput.size() + (c.nFormat == FlvFileWriter::AUDIO_PCM ? 0 : 2 * nChannels));
         aDecoded.resize(aInput.size());
         if (c.dMaxRmsError == 0.0)
+        {
             EXPECT_EQ(aInput, aDecoded);
+        }
         else
+        {
             EXPECT_LT(mediatest::RmsDifference(aInput, aDecoded), c.dMaxRmsError);
+        }
     }
 }
 
@@ -185,7 +195,9 @@ TEST(FlvFileWriter, FfmpegDecodesOurAudioTags)
 TEST(FlvFileWriter, FfmpegAndThePlayerDecodeOurAdpcmAlike)
 {
     if (!mediatest::HaveFfmpeg())
+    {
         GTEST_SKIP() << "ffmpeg is not installed";
+    }
     QTemporaryDir dir;
     for (int nChannels = 1; nChannels <= 2; ++nChannels)
     {

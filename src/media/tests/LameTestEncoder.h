@@ -41,7 +41,9 @@ inline std::vector<uint8_t> LameEncode(const std::vector<int16_t>& aPcm, const S
     lame_set_num_channels(gf, s.nChannels);
     lame_set_mode(gf, s.nMode == 3 ? MONO : (s.nMode == 0 ? STEREO : JOINT_STEREO));
     if (s.nKbps > 0)
+    {
         lame_set_brate(gf, s.nKbps);
+    }
     else
     {
         lame_set_VBR(gf, vbr_mtrh);
@@ -66,7 +68,9 @@ inline std::vector<uint8_t> LameEncode(const std::vector<int16_t>& aPcm, const S
     int n = lame_encode_buffer(gf, aLeft.data(), s.nChannels == 2 ? aRight.data() : nullptr, nFrames,
                                aOut.data(), static_cast<int>(aOut.size()));
     if (n < 0)
+    {
         n = 0;
+    }
     const int nFlush = lame_encode_flush(gf, aOut.data() + n, static_cast<int>(aOut.size()) - n);
     aOut.resize(size_t(n) + size_t(std::max(nFlush, 0)));
     lame_close(gf);

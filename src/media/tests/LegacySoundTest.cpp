@@ -28,13 +28,21 @@ std::vector<uint8_t> PcmRecord(unsigned nSchema, int nChannels, int nBytesPerSam
            << QStringLiteral("old.wav");
         ar << uint8_t(nSchema);
         for (int i = 0; i < std::min(nFrames, 4) * nChannels; ++i)
+        {
             ar << int16_t(1000 * i - 3000);
+        }
         if (nSchema >= 2)
+        {
             ar << uint32_t(1); // ADPCM
+        }
         if (nSchema >= 3)
+        {
             ar << uint32_t(0);
+        }
         if (nSchema >= 4)
+        {
             ar << uint32_t(3) << int32_t(2) << int32_t(0) << int32_t(1);
+        }
     }
     return file.GetBytes();
 }

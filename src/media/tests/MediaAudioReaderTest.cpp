@@ -99,8 +99,10 @@ TEST(MediaAudioReader, ResamplesByTheRulesOfEachRatio)
          {5}},
     };
     for (const SCase& c : aCases)
+    {
         EXPECT_EQ(c.aExpected, ResampleSamples(c.aIn, c.nInRate, c.nInChannels, c.nRate, c.nChannels))
             << c.pName;
+    }
 }
 
 TEST(MediaAudioReader, PiecesAcrossTagsGiveTheSoundOfTheWhole)
@@ -126,7 +128,9 @@ TEST(MediaAudioReader, PiecesAcrossTagsGiveTheSoundOfTheWhole)
         const auto aRead = ReadInPieces(media, c.nRate, c.nChannels, c.nPiece);
         ASSERT_EQ(aWhole.size(), aRead.size()) << c.nRate << " Hz";
         for (size_t i = 0; i < aWhole.size(); ++i)
+        {
             ASSERT_NEAR(aWhole[i], aRead[i], 1) << c.nRate << " Hz, sample " << i;
+        }
     }
 }
 
@@ -140,6 +144,7 @@ TEST(MediaAudioReader, EightBitPcmIsCentredOnZero)
 TEST(MediaAudioReader, AdpcmTagsDecodeAsThePlayerDecodesThem)
 {
     for (int nChannels : {1, 2})
+    {
         for (int nBits : {2, 3, 4, 5})
         {
             const int nFrames = 4096 + 1500;
@@ -165,6 +170,7 @@ TEST(MediaAudioReader, AdpcmTagsDecodeAsThePlayerDecodesThem)
             aRead.resize(aPlayer.size());
             EXPECT_EQ(aPlayer, aRead) << nChannels << " channels, " << nBits << " bits";
         }
+    }
 }
 
 TEST(MediaAudioReader, AdpcmTagLongerThanItsTimeSpanIsCut)
@@ -183,7 +189,9 @@ TEST(MediaAudioReader, AdpcmTagLongerThanItsTimeSpanIsCut)
 TEST(MediaAudioReader, Mp3TagsDecodeAsOneStreamWithGapsSkipped)
 {
     if (!mediatest::HaveLame())
+    {
         GTEST_SKIP() << "needs LAME";
+    }
     struct SCase
     {
         int nRate, nChannels, nMode, nKbps;
@@ -208,7 +216,9 @@ TEST(MediaAudioReader, Mp3TagsDecodeAsOneStreamWithGapsSkipped)
              nAt += size_t(h.GetFrameBytes()), ++nFrame)
         {
             if (nFrame % 7 == 3)
+            {
                 aStream.insert(aStream.end(), 3, 0);
+            }
             aStream.insert(aStream.end(), aMp3.begin() + ptrdiff_t(nAt),
                            aMp3.begin() + ptrdiff_t(std::min(aMp3.size(), nAt + size_t(h.GetFrameBytes()))));
         }
@@ -237,7 +247,9 @@ TEST(MediaAudioReader, Mp3TagsDecodeAsOneStreamWithGapsSkipped)
 TEST(MediaAudioReader, Mp3FramesAreReadWholeOrNotAtAll)
 {
     if (!mediatest::HaveLame())
+    {
         GTEST_SKIP() << "needs LAME";
+    }
     mediatest::SLameSettings s;
     s.nRate = 22050;
     s.nChannels = 1;

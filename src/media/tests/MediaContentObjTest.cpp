@@ -23,7 +23,9 @@ struct MediaContentObjFixture : ::testing::Test
         Profile::Remove("Sound");
         std::vector<uint8_t> aBytes;
         for (int16_t s : mediatest::TestSignal(11025, 1, 11025))
+        {
             mediatest::PutLE(aBytes, uint16_t(s), 2);
+        }
         m_strWave = m_dir.filePath("clip.wav");
         mediatest::WriteFile(m_strWave, mediatest::WaveFile(aBytes, 11025, 1, 16));
     }

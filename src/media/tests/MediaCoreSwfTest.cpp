@@ -106,7 +106,9 @@ std::vector<int16_t> DecodeBody(const std::vector<uint8_t>& body, int32_t* pCoun
     *pCount = sound.nSampleCount;
     std::unique_ptr<CSoundDecomp> pDecomp(CreateSoundDecomp(sound.nFormat & 0xF0));
     if (!pDecomp)
+    {
         return {};
+    }
     pDecomp->Setup(&sound, true);
     std::vector<uint8_t> aOut(static_cast<size_t>(sound.nSampleCount) * BytesPerSoundFrame(sound.nFormat));
     pDecomp->Decompress(aOut.data(), sound.nSampleCount);
@@ -119,7 +121,9 @@ std::vector<int16_t> DecodeBody(const std::vector<uint8_t>& body, int32_t* pCoun
     else
     {
         for (uint8_t b : aOut)
+        {
             a.push_back(static_cast<int16_t>((int(b) - 128) * 256));
+        }
     }
     return a;
 }
@@ -160,9 +164,13 @@ TEST_F(MediaCoreSwfFixture, EventSoundsInEveryFormatDecodeToTheirSource)
         const auto aExpected = ResampleSamples(m_aInput, 22050, 2, nRate, c.bMono ? 1 : 2);
         ASSERT_EQ(aExpected.size(), aDecoded.size());
         if (c.dMaxRms == 0.0)
+        {
             EXPECT_EQ(aExpected, aDecoded);
+        }
         else
+        {
             EXPECT_LT(mediatest::RmsDifference(aExpected, aDecoded), c.dMaxRms);
+        }
         // Written again unchanged, the sound comes from the cache byte for byte.
         CSoundMovie again;
         EXPECT_TRUE(bztest::BytesEqual(body, again.AddSound(*pCore)));
@@ -176,7 +184,9 @@ TEST_F(MediaCoreSwfFixture, EventSoundsInEveryFormatDecodeToTheirSource)
 TEST_F(MediaCoreSwfFixture, Mp3EventSoundCarriesItsDelayAndDecodesToTheSource)
 {
     if (!CMp3Encoder::IsAvailable())
+    {
         GTEST_SKIP() << "built without LAME";
+    }
     struct Case
     {
         const char* name;
@@ -227,7 +237,9 @@ TEST_F(MediaCoreSwfFixture, Mp3EventSoundCarriesItsDelayAndDecodesToTheSource)
 TEST_F(MediaCoreSwfFixture, Mp3SourcesEncodeAgainInOtherFormats)
 {
     if (!mediatest::HaveLame())
+    {
         GTEST_SKIP() << "needs LAME";
+    }
     mediatest::SLameSettings lame;
     lame.nRate = 44100;
     lame.nChannels = 2;

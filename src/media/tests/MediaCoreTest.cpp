@@ -32,10 +32,16 @@ struct MediaCoreFixture : ::testing::Test
     {
         std::vector<CACMMP3Format> a;
         for (int nRate : {11025, 22050, 44100})
+        {
             for (int nChannels : {1, 2})
+            {
                 for (int nBytes : {4000, 8000, 16000})
+                {
                     a.push_back(
                         CACMMP3Format{nullptr, static_cast<int>(a.size()), nBytes, nRate, nChannels, 3});
+                }
+            }
+        }
         mp3formats::AddDriver("LAME MP3", a);
     }
 };
@@ -67,7 +73,9 @@ CMediaObj* PcmSource(int nFrames = 300)
 {
     std::vector<int16_t> a(static_cast<size_t>(nFrames) * 2);
     for (size_t i = 0; i < a.size(); ++i)
+    {
         a[i] = static_cast<int16_t>(i * 37);
+    }
     auto* p = new CMediaObj;
     p->SetPcmData(a.data(), nFrames, 22050, 2);
     p->SetFilePath("/music/tone.wav");
@@ -229,41 +237,67 @@ std::vector<uint8_t> WriteOldRecord(const SOldRecord& r)
             ar.WriteObject(&source);
             ar << r.nCompression << r.nBitsADPCM << r.nSampleIndex << true;
             if (v >= 11)
+            {
                 ar << r.nByteRate << r.strDriver << r.nFlags;
+            }
             else if (v == 10)
+            {
                 ar << int32_t(77);
+            }
             ar << true << false << uint8_t(3) << uint8_t(4);
             if (v <= 6)
+            {
                 ar << uint8_t(0xEE) << int32_t(0x0BADF00D);
+            }
             ar << uint8_t(66);
             if (v <= 6)
+            {
                 ar << uint8_t(0xDD);
+            }
             ar << uint8_t(5) << true;
             if (v >= 13)
+            {
                 ar << true;
+            }
             if (v >= 6)
+            {
                 ar << int32_t(1) << int32_t(1) << int32_t(200) << int32_t(150) << int32_t(0);
+            }
             if (v >= 12)
+            {
                 ar << int32_t(70) << int32_t(80) << int32_t(0);
+            }
             if (v >= 9)
+            {
                 ar << int32_t(1) << 4.5;
+            }
             if (v >= 2)
             {
                 ar << uint8_t(5);
                 if (v < 5)
+                {
                     ar << int32_t(0x0BADF00D);
+                }
                 ar << int32_t(250);
             }
             ar << uint8_t(16) << uint8_t(32);
             if (v >= 8)
+            {
                 ar << 3.0;
+            }
             else
+            {
                 ar << r.nOldKeyframes;
+            }
             ar << int32_t(0x00FF00);
             if (v >= 4)
+            {
                 ar << QString("note");
+            }
             if (v >= 3)
+            {
                 UObjectId().Serialize(ar);
+            }
         });
 }
 } // namespace

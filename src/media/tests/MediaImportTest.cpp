@@ -32,9 +32,13 @@ bztest::Bytes SampleBytes(const std::vector<int16_t>& aSamples, int nBits)
     for (int16_t s : aSamples)
     {
         if (nBits == 8)
+        {
             a.push_back(static_cast<uint8_t>((s >> 8) + 128));
+        }
         else
+        {
             PutLE(a, uint16_t(s), 2);
+        }
     }
     return a;
 }
@@ -44,7 +48,9 @@ bztest::Bytes AudioBytes(const CMediaObj& media)
 {
     bztest::Bytes a;
     for (const CFLVTag* pTag : media.m_aAudioTags)
+    {
         a.insert(a.end(), pTag->m_data.GetData(), pTag->m_data.GetData() + pTag->m_data.GetSize());
+    }
     return a;
 }
 
@@ -125,8 +131,10 @@ TEST(MediaImport, WavFilesOfEverySampleSizeChannelCountAndRate)
         EXPECT_NEAR(2.5, media.m_dAudioDuration, 0.001);
         ASSERT_EQ(1u, media.m_aAudioTypes.size());
         if (c.nImportedRate == c.nRate)
+        {
             EXPECT_TRUE(bztest::BytesEqual(aSamples, AudioBytes(media)))
                 << "PCM at its own rate is kept exactly";
+        }
         else
         {
             // Another rate is converted by FFmpeg's resampler: the length follows the rates, and the sound
@@ -143,7 +151,9 @@ TEST(MediaImport, WavFilesOfEverySampleSizeChannelCountAndRate)
 TEST(MediaImport, Mp3FilesKeepTheirFramesWithoutTheirTags)
 {
     if (!mediatest::HaveLame())
+    {
         GTEST_SKIP() << "needs LAME";
+    }
     struct Case
     {
         const char* name;
@@ -221,7 +231,9 @@ TEST(MediaImport, RefusesFilesItCannotUseWithTheirReason)
     bztest::Bytes aCutFrame = {0xFF, 0xFB, 0x90, 0x64, 0, 0, 0, 0};
     bztest::Bytes aNoise(5000);
     for (size_t i = 0; i < aNoise.size(); ++i)
+    {
         aNoise[i] = static_cast<uint8_t>(i * 7919 >> 3);
+    }
     struct Case
     {
         const char* name;
@@ -246,7 +258,9 @@ TEST(MediaImport, RefusesFilesItCannotUseWithTheirReason)
     {
         SCOPED_TRACE(c.name);
         if (std::string(c.file) == "free.mp3" && c.bytes.empty())
+        {
             continue; // built without LAME
+        }
         const QString strPath = dir.filePath(c.file);
         WriteFile(strPath, c.bytes);
         const SMediaImport result = ImportMediaFile(strPath);
@@ -254,7 +268,9 @@ TEST(MediaImport, RefusesFilesItCannotUseWithTheirReason)
         EXPECT_EQ(c.nOpenError, result.nErrorId);
         EXPECT_FALSE(result.ErrorText().isEmpty());
         if (QString(c.file).endsWith(".mp3"))
+        {
             EXPECT_EQ(c.nMp3Error, ImportMp3File(strPath).nErrorId);
+        }
         CMediaObj media;
         media.m_dAudioDuration = 3;
         EXPECT_NE(0, media.Open(strPath, true));
@@ -266,7 +282,9 @@ TEST(MediaImport, RefusesFilesItCannotUseWithTheirReason)
 TEST(MediaImport, FfmpegReadsOtherKindsOfSoundFile)
 {
     if (!mediatest::HaveFfmpeg())
+    {
         GTEST_SKIP() << "ffmpeg is not installed";
+    }
     QTemporaryDir dir;
     const auto aSignal = mediatest::TestSignal(30000, 2, 22050);
     const bztest::Bytes aSamples = SampleBytes(aSignal, 16);

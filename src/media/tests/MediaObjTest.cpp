@@ -173,31 +173,45 @@ std::vector<uint8_t> OldRecord(CMediaObj& obj, uint8_t nVersion)
         SerializeObjectArray(ar, obj.m_aVideoTags);
         SerializeObjectArray(ar, obj.m_aAudioTags);
         if (nVersion >= 7)
+        {
             WriteByteArray(ar, obj.m_aRawSource);
+        }
         if (nVersion >= 8)
+        {
             ar << int32_t(1) << obj.m_nRawSampleRate << obj.m_nRawChannels << obj.m_nRawBytesPerSample
                << obj.m_bRawHasAudio << obj.m_nRawWidth << obj.m_nRawHeight << obj.m_nRawBitsPerPixel;
+        }
         SerializeObjectArray(ar, obj.m_aDescriptions);
         SerializeObjectArray(ar, obj.m_aVideoDescriptions);
         SerializeObjectArray(ar, obj.m_aAudioDescriptions);
         if (nVersion < 3)
+        {
             WriteInt32Array(ar, {7, 8, 9});
+        }
         SerializeMediaBlock(ar, obj.m_aVideoFormat);
         SerializeMediaBlock(ar, obj.m_aAudioFormat);
         ar << obj.m_nVideoHandler << uint32_t(0);
         WriteInt32Array(ar, {});
         ar << obj.m_nMP3SampleRate;
         if (nVersion >= 6)
+        {
             ar << int32_t(1) << int32_t(2);
+        }
         SerializeObjectArray(ar, obj.m_aVideoTypes);
         SerializeObjectArray(ar, obj.m_aAudioTypes);
         ar << obj.m_nLargestAudioTag << obj.m_nLargestVideoTag;
         if (nVersion == 2)
+        {
             ar << 1.5;
+        }
         if (nVersion >= 3)
+        {
             ar << obj.m_dVideoDuration << obj.m_dAudioDuration;
+        }
         if (nVersion >= 5)
+        {
             ar << 12.5;
+        }
     }
     return file.GetBytes();
 }

@@ -38,9 +38,13 @@ TEST(MediaOrigin, MediaObjectsKeepTheirOriginWhenTheReferencePointMoves)
         obj.SetReferencePosition(CDoublePoint(100, -60), false);
         const CDoublePoint t = obj.GetMatrix().GetTranslation();
         if (c.bFollows)
+        {
             EXPECT_NE(t, CDoublePoint(5000, 3000));
+        }
         else
+        {
             EXPECT_EQ(t, CDoublePoint(5000, 3000));
+        }
     }
 
     // The external object's box: every anchor names a point of it and moves nothing.

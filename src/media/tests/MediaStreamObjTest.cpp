@@ -52,22 +52,34 @@ std::vector<uint8_t> OldRecord(unsigned nSchema, CMediaCore* pCore, const QStrin
             symbol.Serialize(ar);
             ar << uint8_t(nSchema);
             if (nSchema < 2)
+            {
                 ar << strName;
+            }
             if (nSchema >= 1)
+            {
                 ar << int32_t(0);
+            }
             if (nSchema >= 2)
+            {
                 ar.WriteObject(pCore);
+            }
             if (nSchema >= 3)
             {
                 // flags, video codec, -, -, quality, -, encoder level, deep motion, block width, height
                 for (uint8_t b : {uint8_t(1), uint8_t(3), uint8_t(9), uint8_t(9), uint8_t(70), uint8_t(9),
                                   uint8_t(2), uint8_t(1), uint8_t(32), uint8_t(48)})
+                {
                     ar << b;
+                }
             }
             if (nSchema >= 4)
+            {
                 ar << int16_t(45);
+            }
             if (nSchema >= 5)
+            {
                 ar << uint32_t(0x00123456);
+            }
             ar << uint8_t(1);
         });
 }
@@ -188,7 +200,9 @@ TEST(MediaStreamObj, VolumeFollowsTheAudioLevelsOfTheEffects)
         pFade->SetStartFrame(10);
         pFade->SetFrameCount(11);
         for (int i = 0; i < 4; ++i)
+        {
             pFade->SetAudioLevel(i, i < 2 ? 1.0 : 0.0);
+        }
         stream.AddEffect(pFade);
         auto* pJump = new CEffectTransform(&stream.GetEffectList());
         pJump->SetStartFrame(25);

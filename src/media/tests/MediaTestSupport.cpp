@@ -36,7 +36,9 @@ std::vector<uint8_t> ReadFileBytes(const QString& strPath)
 {
     QFile f(strPath);
     if (!f.open(QIODevice::ReadOnly))
+    {
         return {};
+    }
     const QByteArray a = f.readAll();
     return std::vector<uint8_t>(a.begin(), a.end());
 }
@@ -63,7 +65,9 @@ double RmsDifference(const std::vector<int16_t>& a, const std::vector<int16_t>& 
 {
     const size_t n = std::min(a.size(), b.size());
     if (n == 0)
+    {
         return 0.0;
+    }
     double dSum = 0.0;
     for (size_t i = 0; i < n; ++i)
     {
@@ -83,7 +87,9 @@ size_t BestAlignment(const std::vector<int16_t>& a, const std::vector<int16_t>& 
     {
         const size_t nAt = d * size_t(nChannels);
         if (nAt + nWindow > b.size())
+        {
             break;
+        }
         double dSum = 0;
         for (size_t i = 0; i < nWindow && (dBest < 0 || dSum < dBest); ++i)
         {
@@ -112,7 +118,9 @@ QString FfprobeAudio(const QString& strPath)
             {"-v", "error", "-select_streams", "a:0", "-show_entries",
              "stream=codec_name,sample_rate,channels", "-of", "default=noprint_wrappers=1", strPath});
     if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+    {
         return {};
+    }
     return QString::fromUtf8(p.readAllStandardOutput()).simplified();
 }
 
@@ -122,11 +130,15 @@ std::vector<int16_t> FfmpegDecode(const QString& strPath)
     p.start("ffmpeg", {"-v", "error", "-nostdin", "-i", strPath, "-map", "0:a:0", "-f", "s16le", "-acodec",
                        "pcm_s16le", "-"});
     if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+    {
         return {};
+    }
     const QByteArray a = p.readAllStandardOutput();
     std::vector<int16_t> aSamples(static_cast<size_t>(a.size()) / 2);
     for (size_t i = 0; i < aSamples.size(); ++i)
+    {
         aSamples[i] = static_cast<int16_t>(uint8_t(a[2 * i]) | (uint8_t(a[2 * i + 1]) << 8));
+    }
     return aSamples;
 }
 std::vector<float> FfmpegDecodeMp3Float(const QString& strPath)
@@ -135,7 +147,9 @@ std::vector<float> FfmpegDecodeMp3Float(const QString& strPath)
     p.start("ffmpeg", {"-v", "error", "-nostdin", "-c:a", "mp3float", "-i", strPath, "-map", "0:a:0", "-f",
                        "f32le", "-acodec", "pcm_f32le", "-"});
     if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+    {
         return {};
+    }
     const QByteArray a = p.readAllStandardOutput();
     std::vector<float> aSamples(static_cast<size_t>(a.size()) / 4);
     std::memcpy(aSamples.data(), a.constData(), aSamples.size() * 4);
@@ -145,7 +159,9 @@ std::vector<float> FfmpegDecodeMp3Float(const QString& strPath)
 void PutLE(std::vector<uint8_t>& a, uint32_t n, int nBytes)
 {
     for (int i = 0; i < nBytes; ++i)
+    {
         a.push_back(static_cast<uint8_t>(n >> (8 * i)));
+    }
 }
 
 void WriteFile(const QString& strPath, const std::vector<uint8_t>& a)

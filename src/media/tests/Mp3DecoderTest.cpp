@@ -26,7 +26,9 @@ std::vector<int16_t> RichSignal(int nFrames, int nChannels, int nRate)
     for (int i = 0; i < nFrames; ++i)
     {
         if ((i % (nRate / 4)) >= nRate / 50)
+        {
             continue;
+        }
         for (int c = 0; c < nChannels; ++c)
         {
             int16_t& s = a[size_t(i) * nChannels + c];
@@ -50,24 +52,36 @@ std::vector<T> DecodeAll(const std::vector<uint8_t>& aMp3, std::vector<uint32_t>
         int nCount = 0;
         uint32_t nStatus = 0;
         if constexpr (std::is_same_v<T, float>)
+        {
             nStatus = decoder.DecodeFloat(aFrame.data(), static_cast<int>(aFrame.size()), &nCount);
+        }
         else
+        {
             nStatus = decoder.Decode(aFrame.data(), static_cast<int>(aFrame.size()), &nCount);
+        }
         if (nStatus == MP3_W_END_OF_STREAM)
+        {
             break;
+        }
         if (nStatus == MP3_W_NEED_SYNC_DATA || nStatus == MP3_W_NEED_FRAME_DATA)
         {
             if (nFed == aMp3.size())
+            {
                 decoder.SetEndOfStream();
+            }
             else
+            {
                 nFed += decoder.Fill(aMp3.data() + nFed, static_cast<int>(aMp3.size() - nFed));
+            }
             continue;
         }
         if (Mp3Succeeded(nStatus))
         {
             aOut.insert(aOut.end(), aFrame.begin(), aFrame.begin() + nCount);
             if (pStatuses)
+            {
                 pStatuses->push_back(nStatus);
+            }
         }
     }
     return aOut;
@@ -103,7 +117,9 @@ TEST(Mp3Tables, EveryCodeWordDecodesToItsValue)
         int nWidth = 0;
         const int nEntries = Mp3CodeTableEntries(nTable, &pCodes, &pLengths, &nWidth);
         if (nEntries == 0)
+        {
             continue;
+        }
         const uint16_t* pNodes =
             nTable >= 32 ? Mp3Count1Tree(nTable - 32).pNodes : Mp3BigValueTree(nTable).pNodes;
         ASSERT_NE(pNodes, nullptr) << "table " << nTable;
@@ -146,7 +162,9 @@ TEST(Mp3Tables, SynthesisWindowMirrorsWithItsSignPattern)
 TEST(Mp3Decoder, MatchesFfmpegWithinFullAccuracy)
 {
     if (!mediatest::HaveFfmpeg() || !mediatest::HaveLame())
+    {
         GTEST_SKIP() << "needs ffmpeg and LAME";
+    }
     struct SCase
     {
         const char* pName;
@@ -186,7 +204,9 @@ TEST(Mp3Decoder, MatchesFfmpegWithinFullAccuracy)
             const double d = std::fabs(double(aOurs[i]) / 32768.0 - double(aRef[i]));
             dSum += d * d;
             if (d > dMax)
+            {
                 dMax = d, nWorst = i;
+            }
         }
         const double dRms = std::sqrt(dSum / double(aRef.size()));
         EXPECT_LT(dRms, std::ldexp(1.0, -15) / std::sqrt(12.0));
@@ -197,7 +217,9 @@ TEST(Mp3Decoder, MatchesFfmpegWithinFullAccuracy)
         ASSERT_EQ(aPcm.size(), aRef.size());
         int nMaxPcm = 0;
         for (size_t i = 0; i < aRef.size(); ++i)
+        {
             nMaxPcm = std::max(nMaxPcm, int(std::fabs(aPcm[i] - double(aRef[i]) * 32768.0)));
+        }
         EXPECT_LE(nMaxPcm, 2);
     }
 }
@@ -319,7 +341,9 @@ TEST(Mp3Decoder, StereoFrameNeedsRoomForAllItsSamples)
 TEST(Mp3Decoder, FrameFailingItsCrcIsReportedAndDecodingGoesOn)
 {
     if (!mediatest::HaveLame())
+    {
         GTEST_SKIP() << "needs LAME";
+    }
     mediatest::SLameSettings s;
     s.bCrc = true;
     std::vector<uint8_t> aMp3 = mediatest::LameEncode(RichSignal(44100, 2, 44100), s);
@@ -346,7 +370,9 @@ TEST(Mp3Decoder, FrameFailingItsCrcIsReportedAndDecodingGoesOn)
 TEST(Mp3Decoder, DamagedStreamsDecodeWithoutFault)
 {
     if (!mediatest::HaveLame())
+    {
         GTEST_SKIP() << "needs LAME";
+    }
     const std::vector<uint8_t> aMp3 = mediatest::LameEncode(RichSignal(22050, 2, 44100), {});
     std::mt19937 rng(77);
     for (int nRound = 0; nRound < 40; ++nRound)
@@ -355,7 +381,9 @@ TEST(Mp3Decoder, DamagedStreamsDecodeWithoutFault)
         std::vector<uint8_t> a = aMp3;
         std::uniform_int_distribution<size_t> pos(0, a.size() - 1);
         for (int i = 0; i < 1 + nRound * 4; ++i)
+        {
             a[pos(rng)] = static_cast<uint8_t>(rng());
+        }
         const std::vector<float> aOut = DecodeAll<float>(a);
         EXPECT_TRUE(std::all_of(aOut.begin(), aOut.end(), [](float f) { return std::isfinite(f); }));
     }
@@ -364,10 +392,14 @@ TEST(Mp3Decoder, DamagedStreamsDecodeWithoutFault)
 TEST(Mp3Decoder, FullScaleNeverGivesTheMostNegativeSample)
 {
     if (!mediatest::HaveLame())
+    {
         GTEST_SKIP() << "needs LAME";
+    }
     std::vector<int16_t> aSquare(44100 * 2);
     for (size_t i = 0; i < aSquare.size(); ++i)
+    {
         aSquare[i] = ((i / 2) / 50) % 2 ? 32767 : -32768;
+    }
     const std::vector<int16_t> aPcm = DecodeAll<int16_t>(mediatest::LameEncode(aSquare, {}));
     ASSERT_FALSE(aPcm.empty());
     EXPECT_EQ(*std::min_element(aPcm.begin(), aPcm.end()), -32767);

@@ -102,7 +102,9 @@ TEST_F(SoundStreamFixture, WritesAHeadAndABlockPerFrameThatDecodeToTheSource)
         CSwf swf;
         ASSERT_TRUE(writer.WriteHead(&swf));
         for (int f = 0; f <= writer.GetLastFrame(); ++f)
+        {
             ASSERT_TRUE(writer.WriteFrame(&swf, f, nullptr, nullptr, nullptr, true));
+        }
         EXPECT_EQ(20000, writer.GetSamplesWritten());
         const auto tags = ReadTags(swf.GetDataAt(0), swf.GetPosition());
         ASSERT_EQ(12u, tags.size());
@@ -119,7 +121,9 @@ TEST_F(SoundStreamFixture, WritesAHeadAndABlockPerFrameThatDecodeToTheSource)
             const int f = static_cast<int>(i) - 1;
             int32_t n = static_cast<int32_t>(1837 + (22050 * f) / 12 - nWritten);
             if (f == 10)
+            {
                 n = static_cast<int32_t>(20000 - nWritten);
+            }
             nWritten += n;
             EXPECT_EQ(19u, tags[i].nCode);
             SSound sound;
@@ -134,9 +138,13 @@ TEST_F(SoundStreamFixture, WritesAHeadAndABlockPerFrameThatDecodeToTheSource)
         }
         ASSERT_EQ(aExpected.size(), aDecoded.size());
         if (c.dMaxRms == 0.0)
+        {
             EXPECT_EQ(aExpected, aDecoded);
+        }
         else
+        {
             EXPECT_LT(mediatest::RmsDifference(aExpected, aDecoded), c.dMaxRms);
+        }
     }
 }
 
@@ -153,7 +161,9 @@ TEST_F(SoundStreamFixture, VolumeFallsSampleBySampleAndSilentFramesWriteNoBlock)
     CSwf swf;
     ASSERT_TRUE(writer.WriteHead(&swf));
     for (int f = 0; f < 3; ++f)
+    {
         writer.WriteFrame(&swf, f, nullptr, nullptr, nullptr, true);
+    }
     const auto tags = ReadTags(swf.GetDataAt(0), swf.GetPosition());
     ASSERT_EQ(2u, tags.size()) << "frames 1 and 2 are silent and write no block";
     EXPECT_EQ(300, writer.GetSamplesWritten()) << "but they count";
@@ -168,7 +178,9 @@ TEST_F(SoundStreamFixture, VolumeFallsSampleBySampleAndSilentFramesWriteNoBlock)
 TEST_F(SoundStreamFixture, Mp3BlocksHoldWholeFramesDueByTheirFrameAndDecodeToTheSource)
 {
     if (!mediatest::HaveLame())
+    {
         GTEST_SKIP() << "needs LAME";
+    }
     struct Case
     {
         const char* name;
@@ -207,7 +219,9 @@ TEST_F(SoundStreamFixture, Mp3BlocksHoldWholeFramesDueByTheirFrameAndDecodeToThe
             const auto tags = ReadTags(swf.GetDataAt(nStart), swf.GetPosition() - nStart);
             ASSERT_LE(tags.size(), 1u);
             if (tags.empty())
+            {
                 continue;
+            }
             const auto& b = tags[0].body;
             ASSERT_EQ(19u, tags[0].nCode);
             ASSERT_GE(b.size(), 4u);
@@ -225,7 +239,9 @@ TEST_F(SoundStreamFixture, Mp3BlocksHoldWholeFramesDueByTheirFrameAndDecodeToThe
             int nFrames = 0;
             MpegAudioFrameHeader h;
             for (size_t nAt = 4; nAt < b.size(); nAt += size_t(h.GetFrameBytes()), ++nFrames)
+            {
                 ASSERT_TRUE(h.Parse(Mp3HeaderWord(&b[nAt])));
+            }
             EXPECT_EQ(nFrames * c.nFrameSamples, nSamples) << "whole frames only";
             EXPECT_GE(nFrames, 2);
             aStream.insert(aStream.end(), b.begin() + 4, b.end());
@@ -233,7 +249,9 @@ TEST_F(SoundStreamFixture, Mp3BlocksHoldWholeFramesDueByTheirFrameAndDecodeToThe
         }
         EXPECT_EQ(w, writer.GetSamplesWritten());
         if (c.dFrameRate > 50)
+        {
             EXPECT_GT(nEmpty, 0) << "frames with no MP3 frame due";
+        }
         int nChannels = 0;
         auto aDecoded = Mp3DecodeAll(aStream.data(), aStream.size(), &nChannels);
         ASSERT_EQ(c.bMono ? 1 : 2, nChannels);
@@ -250,13 +268,17 @@ TEST_F(SoundStreamFixture, Mp3BlocksHoldWholeFramesDueByTheirFrameAndDecodeToThe
 TEST_F(SoundStreamFixture, FfmpegDecodesTheFlvAudioOfAMediaCharacter)
 {
     if (!mediatest::HaveFfmpeg())
+    {
         GTEST_SKIP() << "ffmpeg is not installed";
+    }
     for (int nCompression :
          {CMediaCore::COMPRESSION_PCM, CMediaCore::COMPRESSION_ADPCM, CMediaCore::COMPRESSION_MP3})
     {
         SCOPED_TRACE(nCompression);
         if (nCompression == CMediaCore::COMPRESSION_MP3 && !mediatest::HaveLame())
+        {
             continue;
+        }
         auto pCore = MakeSound(nCompression, 15000);
         QTemporaryDir dir;
         const QString strPath = dir.filePath("sound.flv");
@@ -267,7 +289,9 @@ TEST_F(SoundStreamFixture, FfmpegDecodesTheFlvAudioOfAMediaCharacter)
         writer.InitForMedia(*pCore, 15.0);
         ASSERT_TRUE(writer.WriteHead(nullptr));
         for (int f = 0; f <= writer.GetLastFrame(); ++f)
+        {
             writer.WriteFrame(nullptr, f, &flv, nullptr, nullptr, false);
+        }
         ASSERT_TRUE(flv.Close());
         EXPECT_TRUE(mediatest::FfprobeAudio(strPath).contains(
             nCompression == CMediaCore::COMPRESSION_MP3 ? "mp3" : "22050"));
@@ -284,9 +308,13 @@ TEST_F(SoundStreamFixture, FfmpegDecodesTheFlvAudioOfAMediaCharacter)
         ASSERT_GE(aDecoded.size(), m_aInput.size());
         aDecoded.resize(m_aInput.size());
         if (nCompression == CMediaCore::COMPRESSION_PCM)
+        {
             EXPECT_EQ(m_aInput, aDecoded);
+        }
         else
+        {
             EXPECT_LT(mediatest::RmsDifference(m_aInput, aDecoded), 400.0);
+        }
     }
 }
 
@@ -298,7 +326,9 @@ TEST_F(SoundStreamFixture, OracleAcceptsAMovieWithAStreamingSoundtrack)
     {
         SCOPED_TRACE(nCompression);
         if (nCompression == CMediaCore::COMPRESSION_MP3 && !mediatest::HaveLame())
+        {
             continue;
+        }
         auto pCore = MakeSound(nCompression, 22050);
         CSoundStreamWriter writer;
         writer.InitForMedia(*pCore, 12.0);

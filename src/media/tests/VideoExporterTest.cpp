@@ -22,6 +22,7 @@ std::vector<uint8_t> BarPicture(int i)
 {
     std::vector<uint8_t> a(size_t(kWidth) * kHeight * 4);
     for (int y = 0; y < kHeight; ++y)
+    {
         for (int x = 0; x < kWidth; ++x)
         {
             uint8_t* p = &a[size_t(y * kWidth + x) * 4];
@@ -31,6 +32,7 @@ std::vector<uint8_t> BarPicture(int i)
             p[2] = bBar ? 220 : 60;
             p[3] = 255;
         }
+    }
     return a;
 }
 
@@ -44,9 +46,13 @@ std::unique_ptr<CMediaCore> BarVideo(int nPictures, int nCodec)
     {
         const std::vector<uint8_t> aPixels = BarPicture(i);
         if (nCodec == 3)
+        {
             EXPECT_TRUE(encoder.EncodeScreenVideo(aPixels.data(), kWidth, kHeight, i == 0, 16, 16));
+        }
         else
+        {
             EXPECT_TRUE(encoder.EncodePicture(aPixels.data(), i == 0));
+        }
         const SharedByteArray& body = encoder.GetOutput();
         auto* pTag = new CFLVTag(body.GetSize(), body.GetData());
         pTag->m_nFlags = uint8_t((i == 0 ? 0x10 : 0x20) | nCodec);
@@ -119,7 +125,9 @@ std::vector<std::vector<uint8_t>> Decode(const std::vector<SWrittenFrame>& aFram
         EXPECT_EQ(decoder.GetHeight(), nHeight);
         std::vector<uint8_t> aPixels;
         if (nCodec == 3)
+        {
             aPixels = decoder.GetScreenImage();
+        }
         aPictures.push_back(aPixels);
     }
     return aPictures;
@@ -183,9 +191,13 @@ TEST(VideoExporter, OtherCodecOrSizeIsEncodedWithTheCharactersSettings)
         {
             const uint8_t* p = &a[size_t(12 * 32 + 4 * nColumn + 2) * 4];
             if (nColumn == i)
+            {
                 EXPECT_GT(p[2], p[0] + 80) << "column " << nColumn;
+            }
             else
+            {
                 EXPECT_GT(p[0], p[2] + 80) << "column " << nColumn;
+            }
         }
     }
 
@@ -262,14 +274,18 @@ TEST(VideoExporter, EffectValuesChangeTheLookAndTheKeyFrames)
     const std::vector<SWrittenFrame> aFrames = WriteAll(exporter, 6);
     std::vector<int> aMovieFrames;
     for (const SWrittenFrame& f : aFrames)
+    {
         aMovieFrames.push_back(f.nMovieFrame);
+    }
     EXPECT_EQ((std::vector<int>{0, 2, 3, 4}), aMovieFrames);
     EXPECT_EQ((std::vector<int>{0, 3}), exporter.GetKeyFrames());
     const std::vector<std::vector<uint8_t>> aPictures = Decode(aFrames, 3, kWidth, kHeight);
     ASSERT_EQ(4u, aPictures.size());
     const std::vector<uint8_t>& flat = aPictures[2];
     for (size_t i = 0; i < flat.size(); i += 4)
+    {
         ASSERT_EQ(flat[0], flat[i]) << i;
+    }
     EXPECT_NE(aPictures[1], aPictures[3]); // frame 4: the next picture, a forced key frame
     EXPECT_EQ(aPictures[1][0], aPictures[3][0]);
 }

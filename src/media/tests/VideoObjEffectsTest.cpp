@@ -51,9 +51,13 @@ std::vector<STag> ReadTags(const QByteArray& b, int at)
         tag.body = b.mid(at, nLength);
         at += nLength;
         if (tag.nCode == 39)
+        {
             tag.aChildren = ReadTags(tag.body, 4);
+        }
         if (tag.nCode == 0)
+        {
             break;
+        }
         a.push_back(std::move(tag));
     }
     return a;
@@ -76,8 +80,12 @@ std::vector<const STag*> TagsWithCode(const std::vector<STag>& aTags, uint16_t n
 {
     std::vector<const STag*> a;
     for (const STag& t : aTags)
+    {
         if (t.nCode == nCode)
+        {
             a.push_back(&t);
+        }
+    }
     return a;
 }
 
@@ -88,12 +96,18 @@ std::vector<std::vector<const STag*>> TagsByFrame(const std::vector<STag>& aTags
     for (const STag& t : aTags)
     {
         if (t.nCode == 1)
+        {
             a.emplace_back();
+        }
         else
+        {
             a.back().push_back(&t);
+        }
     }
     if (a.back().empty())
+    {
         a.pop_back();
+    }
     return a;
 }
 
@@ -121,6 +135,7 @@ CVideoObj* AddScreenVideo(CBrivoObj* pScene)
     for (int i = 0; i < 6; ++i)
     {
         for (int y = 0; y < kHeight; ++y)
+        {
             for (int x = 0; x < kWidth; ++x)
             {
                 uint8_t* p = &aPixels[size_t(y * kWidth + x) * 4];
@@ -130,6 +145,7 @@ CVideoObj* AddScreenVideo(CBrivoObj* pScene)
                 p[2] = uint8_t(bBar ? 200 : 90);
                 p[3] = 255;
             }
+        }
         EXPECT_TRUE(encoder.EncodeScreenVideo(aPixels.data(), kWidth, kHeight, i == 0, 16, 16));
         const SharedByteArray& body = encoder.GetOutput();
         auto* pTag = new CFLVTag(body.GetSize(), body.GetData());
@@ -198,16 +214,21 @@ std::vector<SPicture> ExportedPictures(CDocObj& doc, int* pnClipFrames = nullptr
         return {};
     }
     if (pnClipFrames)
+    {
         *pnClipFrames = U16(aSprites[0]->body, 2);
+    }
     FlvFrameDecoder decoder;
     decoder.Init();
     std::vector<SPicture> a;
     const auto aFrames = TagsByFrame(aSprites[0]->aChildren);
     for (size_t f = 0; f < aFrames.size(); ++f)
+    {
         for (const STag* t : aFrames[f])
         {
             if (t->nCode != kVideoFrame)
+            {
                 continue;
+            }
             SPicture picture;
             picture.nFrame = int(f);
             picture.body = t->body.mid(4);
@@ -217,6 +238,7 @@ std::vector<SPicture> ExportedPictures(CDocObj& doc, int* pnClipFrames = nullptr
             picture.pixels = decoder.GetScreenImage();
             a.push_back(std::move(picture));
         }
+    }
     return a;
 }
 
@@ -224,15 +246,21 @@ double MeanOfColours(const std::vector<uint8_t>& pixels)
 {
     double d = 0;
     for (size_t i = 0; i < pixels.size(); i += 4)
+    {
         d += pixels[i] + pixels[i + 1] + pixels[i + 2];
+    }
     return pixels.empty() ? 0 : d / double(pixels.size() / 4 * 3);
 }
 
 bool IsOneColour(const std::vector<uint8_t>& pixels)
 {
     for (size_t i = 4; i < pixels.size(); i += 4)
+    {
         if (std::memcmp(&pixels[i], &pixels[0], 3) != 0)
+        {
             return false;
+        }
+    }
     return !pixels.empty();
 }
 } // namespace
@@ -275,11 +303,17 @@ TEST(VideoObjEffects, EffectsChangeTheExportedPictures)
             EXPECT_EQ(aPlain[i].nFrame, a[i].nFrame);
             EXPECT_NE(aPlain[i].pixels, a[i].pixels);
             if (c.nValue == SEffectVideoValues::RESOLUTION)
+            {
                 EXPECT_TRUE(IsOneColour(a[i].pixels));
+            }
             else if (c.dValue > 0)
+            {
                 EXPECT_GT(MeanOfColours(a[i].pixels), dPlainMean + 20);
+            }
             else
+            {
                 EXPECT_LT(MeanOfColours(a[i].pixels), dPlainMean - 20);
+            }
         }
     }
 }
@@ -340,7 +374,9 @@ TEST(VideoObjEffects, GenerationsReuseTheCachedPicturesUntilTheEffectsChange)
     const std::vector<SPicture> aSecond = ExportedPictures(movie.doc);
     ASSERT_EQ(aFirst.size(), aSecond.size());
     for (size_t i = 0; i < aFirst.size(); ++i)
+    {
         EXPECT_LT(MeanOfColours(aSecond[i].pixels), MeanOfColours(aFirst[i].pixels) - 20) << i;
+    }
     EXPECT_EQ(1, movie.Cache().GetCount());
 
     // A new frame rate empties the cache.

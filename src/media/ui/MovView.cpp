@@ -31,7 +31,9 @@ bool ReadFileSound(const QString& strPath, std::vector<int16_t>& aSamples, int& 
     sequencer.OpenMedia(strPath, kDefaultFps, true, false);
     const SWaveFormat* pFormat = sequencer.GetSoundFormat();
     if (!pFormat || pFormat->nSamplesPerSec == 0 || pFormat->nBlockAlign == 0)
+    {
         return false;
+    }
     nRate = int(pFormat->nSamplesPerSec);
     nChannels = pFormat->nChannels;
     const int nPiece = std::max(1, nRate / 10);
@@ -42,7 +44,9 @@ bool ReadFileSound(const QString& strPath, std::vector<int16_t>& aSamples, int& 
     {
         const int n = sequencer.ReadAudio(nPiece, aWork.data(), &bEnd);
         if (n <= 0)
+        {
             break;
+        }
         AppendAs16Bit(aWork.data(), n, sequencer.GetSourceChannels(), sequencer.GetSourceBits(), nChannels,
                       aSamples);
     }
@@ -65,7 +69,9 @@ CMOVView::~CMOVView()
 QRect CMOVView::FitVideo(const QRect& rc, int nWidth, int nHeight)
 {
     if (nWidth <= 0 || nHeight <= 0)
+    {
         return QRect(rc.center(), QSize(0, 0));
+    }
     const float fScale =
         std::min(1.0f, std::min(float(rc.width()) / float(nWidth), float(rc.height()) / float(nHeight)));
     const int w = int(std::lround(nWidth * fScale)), h = int(std::lround(nHeight * fScale));
@@ -100,19 +106,27 @@ void CMOVView::OpenSound(const QString& strPath)
     std::vector<int16_t> aSamples;
     int nRate = 0, nChannels = 0;
     if (!ReadFileSound(strPath, aSamples, nRate, nChannels))
+    {
         return;
+    }
     // A sound shorter than the pictures is followed by silence, so that its clock runs to the end.
     const int64_t nFrames = int64_t(aSamples.size()) / nChannels;
     const int64_t nWanted = int64_t(m_nDuration) * nRate / 1000;
     if (nFrames < nWanted)
+    {
         aSamples.resize(size_t(nWanted) * size_t(nChannels), 0);
+    }
     CMediaObj sound;
     sound.SetPcmData(aSamples.data(), int(aSamples.size()) / nChannels, nRate, nChannels);
     auto pSound = std::make_unique<CMediaPreview>();
     if (m_pOut)
+    {
         pSound->SetAudioOut(std::move(m_pOut));
+    }
     if (!pSound->OpenMedia(sound, false))
+    {
         return;
+    }
     m_pSound = std::move(pSound);
     m_nDuration = std::max(m_nDuration, int(std::min<int64_t>(m_pSound->GetDuration(), INT32_MAX)));
 }
@@ -120,9 +134,13 @@ void CMOVView::OpenSound(const QString& strPath)
 void CMOVView::SetAudioOut(std::unique_ptr<IAudioOut> pOut)
 {
     if (m_pSound)
+    {
         m_pSound->SetAudioOut(std::move(pOut));
+    }
     else
+    {
         m_pOut = std::move(pOut);
+    }
 }
 
 void CMOVView::ReleaseMovie()
@@ -140,23 +158,31 @@ void CMOVView::ReleaseMovie()
 void CMOVView::ShowPosition(int nMilliseconds)
 {
     if (!m_pSequencer)
+    {
         return;
+    }
     SBitmapInfoHeader header;
     m_pSequencer->GetVideoFormat(header);
     const double dFrameMs = m_pSequencer->GetFrameMilliseconds();
     const int nIndex = dFrameMs > 0 ? int(std::max(0, nMilliseconds) / dFrameMs) : 0;
     // The reader goes forward only: an earlier picture opens the file again.
     if (nIndex < m_pSequencer->GetLastFrame())
+    {
         m_pSequencer->OpenMedia(m_strPath, kDefaultFps, false, true);
+    }
     m_aFrame.resize(header.nSizeImage);
     if (m_pSequencer->ReadFrame(nIndex, m_aFrame.data(), m_aFrame.size()) != 0)
+    {
         return;
+    }
     const int nStride = (header.nWidth * 3 + 3) & ~3;
     // The rows come bottom up.
     QImage picture(header.nWidth, header.nHeight, QImage::Format_BGR888);
     for (int y = 0; y < header.nHeight; ++y)
+    {
         std::memcpy(picture.scanLine(y), m_aFrame.data() + ptrdiff_t(header.nHeight - 1 - y) * nStride,
                     size_t(header.nWidth) * 3);
+    }
     m_picture = picture;
     update();
 }
@@ -164,11 +190,17 @@ void CMOVView::ShowPosition(int nMilliseconds)
 void CMOVView::Play()
 {
     if (!HasMovie())
+    {
         return;
+    }
     if (m_pSound)
+    {
         m_pSound->Run();
+    }
     else if (m_nPlayState != STATE_PLAYING)
+    {
         m_playClock.start();
+    }
     m_nPlayState = STATE_PLAYING;
     m_timer.start();
 }
@@ -176,10 +208,14 @@ void CMOVView::Play()
 void CMOVView::Pause()
 {
     if (!HasMovie())
+    {
         return;
+    }
     m_nPosition = GetPosition();
     if (m_pSound)
+    {
         m_pSound->Pause();
+    }
     m_timer.stop();
     m_nPlayState = STATE_PAUSED;
 }
@@ -188,13 +224,17 @@ void CMOVView::Stop()
 {
     Seek(0);
     if (HasMovie())
+    {
         m_nPlayState = STATE_STOPPED;
+    }
 }
 
 void CMOVView::Seek(int nMilliseconds)
 {
     if (!HasMovie())
+    {
         return;
+    }
     m_timer.stop();
     m_nPosition = std::clamp(nMilliseconds, 0, std::max(0, m_nDuration));
     if (m_pSound)
@@ -209,11 +249,17 @@ void CMOVView::Seek(int nMilliseconds)
 int CMOVView::GetPosition() const
 {
     if (!HasMovie())
+    {
         return 0;
+    }
     if (m_pSound)
+    {
         return int(std::min<int64_t>(m_pSound->GetPosition(), m_nDuration));
+    }
     if (m_nPlayState != STATE_PLAYING)
+    {
         return m_nPosition;
+    }
     return int(std::min<qint64>(m_nPosition + m_playClock.elapsed(), m_nDuration));
 }
 
@@ -223,7 +269,9 @@ void CMOVView::OnTick()
     ShowPosition(nAt);
     // At the end the last picture stays and the movie pauses there.
     if (nAt >= m_nDuration)
+    {
         Pause();
+    }
 }
 
 void CMOVView::Close()
@@ -232,7 +280,9 @@ void CMOVView::Close()
     m_nPlayState = STATE_STOPPED;
     update();
     if (parentWidget())
+    {
         parentWidget()->update();
+    }
 }
 
 void CMOVView::Layout()
@@ -255,7 +305,9 @@ void CMOVView::resizeEvent(QResizeEvent* pEvent)
 void CMOVView::paintEvent(QPaintEvent*)
 {
     if (m_bPainting)
+    {
         return;
+    }
     m_bPainting = true;
     QPainter painter(this);
     const QRect rcClient = rect();
@@ -278,6 +330,8 @@ void CMOVView::paintEvent(QPaintEvent*)
     painter.fillRect(QRect(QPoint(nLeft, 0), QPoint(nRight - 1, nTop - 1)), checker);
     painter.fillRect(QRect(QPoint(nLeft, nBottom), QPoint(nRight - 1, nClientBottom - 1)), checker);
     if (!m_picture.isNull())
+    {
         painter.drawImage(rcFit, m_picture);
+    }
     m_bPainting = false;
 }

@@ -47,7 +47,9 @@ uint32_t GetDefaultAviCodec()
 {
 #ifdef BZ_HAVE_FFMPEG_IMPORT
     if (FindCompressor(kFourccCinepak))
+    {
         return kFourccCinepak;
+    }
 #endif
     return kFourccDib;
 }
@@ -55,10 +57,14 @@ uint32_t GetDefaultAviCodec()
 QString GetAviCodecName(uint32_t nCodec)
 {
     if (!IsCompressedAviCodec(nCodec))
+    {
         return LoadResString(IDS_UNCOMPRESSED);
+    }
 #ifdef BZ_HAVE_FFMPEG_IMPORT
     if (const AVCodec* p = FindCompressor(nCodec); p && p->long_name && *p->long_name)
+    {
         return QString::fromUtf8(p->long_name).left(127);
+    }
 #endif
     return LoadResString(IDS_UNKNOWN_CODEC);
 }
@@ -66,16 +72,22 @@ QString GetAviCodecName(uint32_t nCodec)
 bool IsAviCodecCompatible(uint32_t nCodec, const SBitmapInfoHeader& format)
 {
     if (!IsCompressedAviCodec(nCodec))
+    {
         return true;
+    }
 #ifdef BZ_HAVE_FFMPEG_IMPORT
     const AVCodec* pEncoder = FindCompressor(nCodec);
     if (!pEncoder || format.nWidth <= 0 || format.nHeight == 0 || format.nBitCount != 24 ||
         format.nCompression != 0)
+    {
         return false;
+    }
     // The compressor accepts the format when it opens for frames of that size.
     AVCodecContext* pContext = avcodec_alloc_context3(pEncoder);
     if (!pContext)
+    {
         return false;
+    }
     av_log_set_level(AV_LOG_QUIET);
     pContext->width = format.nWidth;
     pContext->height = format.nHeight < 0 ? -format.nHeight : format.nHeight;
@@ -110,9 +122,13 @@ void ComputeAviFrameSize(double dWidth, double dHeight, bool bKeepAspect, double
     auto truncate = [](double d) { return d >= -9e18 && d <= 9e18 ? int64_t(d) : int64_t(-1); };
     int64_t w = truncate(dWidth), h = truncate(dHeight);
     if (w % 4 != 0)
+    {
         w = w - w % 4 + 4;
+    }
     nWidth = clampSide(w);
     if (bKeepAspect)
+    {
         h = truncate(nWidth / dAspect + 0.5);
+    }
     nHeight = clampSide(h);
 }

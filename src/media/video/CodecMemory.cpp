@@ -51,7 +51,9 @@ void CodecMemory::Free()
 #endif
     }
     else if (m_p)
+    {
         ::operator delete[](m_p, kAlignment);
+    }
     m_p = nullptr;
     m_nSize = m_nMapped = 0;
 }
@@ -60,7 +62,9 @@ void CodecMemory::Allocate(size_t n, uint8_t nFill)
 {
     Free();
     if (!n)
+    {
         return;
+    }
 #if defined(__linux__)
     if (kMapLargeBlocks && n >= kLargeBlock)
     {
@@ -72,15 +76,21 @@ void CodecMemory::Allocate(size_t n, uint8_t nFill)
         const size_t nMap = nRounded + kHugePage;
         void* pMap = mmap(nullptr, nMap, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (pMap == MAP_FAILED)
+        {
             throw std::bad_alloc();
+        }
         auto* pStart = static_cast<uint8_t*>(pMap);
         const uintptr_t nAt = reinterpret_cast<uintptr_t>(pStart);
         auto* pAligned = reinterpret_cast<uint8_t*>((nAt + kHugePage - 1) & ~uintptr_t(kHugePage - 1));
         if (pAligned > pStart)
+        {
             munmap(pStart, size_t(pAligned - pStart));
+        }
         const size_t nTail = size_t(pStart + nMap - (pAligned + nRounded));
         if (nTail)
+        {
             munmap(pAligned + nRounded, nTail);
+        }
 #ifdef MADV_HUGEPAGE
         madvise(pAligned, nRounded, MADV_HUGEPAGE); // advice only: 4 KB pages when it is refused
 #endif
@@ -88,7 +98,9 @@ void CodecMemory::Allocate(size_t n, uint8_t nFill)
         m_nSize = n;
         m_nMapped = nRounded;
         if (nFill)
+        {
             std::memset(m_p, nFill, n); // a fresh mapping reads as zeros
+        }
         return;
     }
 #endif

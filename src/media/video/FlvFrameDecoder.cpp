@@ -89,7 +89,9 @@ FlvFrameDecoder::~FlvFrameDecoder() = default;
 void FlvFrameDecoder::Init()
 {
     for (SPlanes& planes : m_aPlanes)
+    {
         planes = SPlanes();
+    }
     m_pCur = m_pRef = nullptr;
     m_aMb.clear();
     m_nAllocWidth = m_nAllocHeight = 0;
@@ -100,7 +102,9 @@ void FlvFrameDecoder::Init()
 bool FlvFrameDecoder::DecodeTag(const uint8_t* pData, size_t n)
 {
     if (n < 1)
+    {
         return false;
+    }
     switch (pData[0] & 0x0F)
     {
     case 2:
@@ -118,9 +122,13 @@ bool FlvFrameDecoder::ReadHeader(BitReader& bits, int& nWidth, int& nHeight)
 {
     // Damaged streams may carry junk before the start code: 17 bits of value 1.
     while (bits.Remaining() >= 17 && bits.Peek(17) != 1)
+    {
         bits.Skip(1);
+    }
     if (bits.Remaining() < 17 + 5 + 8 + 3)
+    {
         return false;
+    }
     bits.Skip(17);
     m_nVersion = int(bits.Read(5));
     m_nPrevTemporalRef = m_nTemporalRef;
@@ -140,13 +148,17 @@ bool FlvFrameDecoder::ReadHeader(BitReader& bits, int& nWidth, int& nHeight)
         nHeight = kSizes[nSizeCode - 2][1];
     }
     else
+    {
         return false;
+    }
     m_nPictureType = int(bits.Read(2));
     m_bDeblocking = bits.Read(1) != 0;
     m_nQuant = int(bits.Read(5));
     // Extra information: 8 bits after each 1 flag.
     while (!bits.Overrun() && bits.Read(1))
+    {
         bits.Skip(8);
+    }
     return !bits.Overrun() && m_nQuant > 0;
 }
 
@@ -156,7 +168,9 @@ bool FlvFrameDecoder::Allocate(int nWidth, int nHeight)
 {
     Init();
     if (nWidth <= 0 || nHeight <= 0 || int64_t(nWidth) * nHeight > kMaxPixels)
+    {
         return false;
+    }
     m_nMbCols = (nWidth + 15) / 16;
     m_nMbRows = (nHeight + 15) / 16;
     const int W = 16 * m_nMbCols, H = 16 * m_nMbRows;
@@ -196,13 +210,21 @@ void FlvFrameDecoder::ResetBorders()
     SMacroblock border{};
     border.nMode = kModeIntra;
     for (auto& v : border.aMv)
+    {
         v[0] = v[1] = kNoVector;
+    }
     for (int x = -1; x <= m_nMbCols; ++x)
+    {
         Mb(x, -1) = border;
+    }
     for (auto& v : border.aMv)
+    {
         v[0] = v[1] = 0;
+    }
     for (int y = 0; y < m_nMbRows; ++y)
+    {
         Mb(-1, y) = Mb(m_nMbCols, y) = border;
+    }
 }
 
 // ---- H.263 picture ----
@@ -214,22 +236,32 @@ bool FlvFrameDecoder::DecodeH263(const uint8_t* pData, size_t n, bool bHeaderOnl
 {
     m_aPadded.assign(n + kReadSlack, 0);
     if (n)
+    {
         std::memcpy(m_aPadded.data(), pData, n);
+    }
     BitReader bits(m_aPadded.data(), n);
     int nWidth = 0, nHeight = 0;
     if (!ReadHeader(bits, nWidth, nHeight))
+    {
         return false;
+    }
     m_nWidth = nWidth;
     m_nHeight = nHeight;
     if (bHeaderOnly)
+    {
         return true;
+    }
     if ((nWidth != m_nAllocWidth || nHeight != m_nAllocHeight || !m_pCur) && !Allocate(nWidth, nHeight))
+    {
         return false;
+    }
     m_nCodec = 2;
     std::swap(m_pCur, m_pRef);
     const bool bInter = m_nPictureType != 0;
     if (bInter)
+    {
         ExtendEdges(*m_pRef);
+    }
     ResetBorders();
     // A macroblock is reconstructed once its right neighbour's vectors are known (overlapped
     // compensation needs them): the coefficients of two macroblocks are held.
@@ -240,13 +272,19 @@ bool FlvFrameDecoder::DecodeH263(const uint8_t* pData, size_t n, bool bHeaderOnl
     {
         const int nMbX = i % m_nMbCols, nMbY = i / m_nMbCols;
         if (!ParseMacroblock(bits, nMbX, nMbY, bInter, aCoefficients[i & 1]))
+        {
             return false;
+        }
         if (nPending >= 0)
+        {
             Reconstruct(nPending % m_nMbCols, nPending / m_nMbCols, aCoefficients[nPending & 1]);
+        }
         nPending = i;
     }
     if (nPending >= 0)
+    {
         Reconstruct(nPending % m_nMbCols, nPending / m_nMbCols, aCoefficients[nPending & 1]);
+    }
     return true;
 }
 
@@ -258,7 +296,9 @@ bool FlvFrameDecoder::ParseMacroblock(BitReader& bits, int nMbX, int nMbY, bool 
     for (;;)
     {
         if (bits.Overrun())
+        {
             return false;
+        }
         if (bInter && bits.Read(1))
         {
             mb = SMacroblock{};
@@ -267,7 +307,9 @@ bool FlvFrameDecoder::ParseMacroblock(BitReader& bits, int nMbX, int nMbY, bool 
         }
         const h263::SLookup& e = (bInter ? h263::InterMcbpcLookup() : h263::IntraMcbpcLookup())[bits.Peek(9)];
         if (!e.nLength)
+        {
             return false;
+        }
         bits.Skip(e.nLength);
         if (e.nValue != (bInter ? 20 : 8)) // stuffing: the macroblock starts again
         {
@@ -280,7 +322,9 @@ bool FlvFrameDecoder::ParseMacroblock(BitReader& bits, int nMbX, int nMbY, bool 
     const int nMode = bInter ? kInterModes[nIndex >> 2] : (nIndex < 4 ? kModeIntra : kModeIntraQ);
     const h263::SLookup& cbpy = h263::CbpyLookup()[bits.Peek(h263::kCbpyBits)];
     if (!cbpy.nLength)
+    {
         return false;
+    }
     bits.Skip(cbpy.nLength);
     const bool bIntra = nMode >= kModeIntra;
     const int nCbpy = bIntra ? cbpy.nValue : cbpy.nValue ^ 15;
@@ -303,16 +347,24 @@ bool FlvFrameDecoder::ParseMacroblock(BitReader& bits, int nMbX, int nMbY, bool 
             const int nVx = ReadVector(bits, nPx);
             const int nVy = ReadVector(bits, nPy);
             if (nVx == kNoVector || nVy == kNoVector)
+            {
                 return false;
+            }
             mb.aMv[k][0] = int16_t(nVx);
             mb.aMv[k][1] = int16_t(nVy);
         }
     }
     if (bits.Overrun())
+    {
         return false;
+    }
     for (int b = 0; b < 6; ++b)
+    {
         if (!ParseBlock(bits, pCoefficients + 64 * b, bIntra, (mb.nCbp >> (5 - b)) & 1))
+        {
             return false;
+        }
+    }
     return true;
 }
 
@@ -322,11 +374,15 @@ int FlvFrameDecoder::ReadVector(BitReader& bits, int nPredictor)
 {
     const h263::SLookup& e = h263::MvdLookup()[bits.Peek(h263::kMvdBits)];
     if (!e.nLength)
+    {
         return kNoVector;
+    }
     bits.Skip(e.nLength);
     int d = e.nValue;
     if (d && bits.Read(1))
+    {
         d = -d;
+    }
     return ((nPredictor + d + 32) & 63) - 32;
 }
 
@@ -372,53 +428,73 @@ bool FlvFrameDecoder::ParseBlock(BitReader& bits, int16_t* pBlock, bool bIntra, 
     {
         int nDc = int(bits.Read(8));
         if (nDc == 128)
+        {
             return false;
+        }
         if (nDc == 255)
+        {
             nDc = 128;
+        }
         pBlock[0] = int16_t(nDc * 8);
         i = 1;
     }
     if (!bCoded)
+    {
         return true;
+    }
     const h263::SLookup* pLookup = h263::TcoefLookup();
     const int nQuant = m_nQuant, nRound = (nQuant & 1) ? 0 : 1;
     for (;;)
     {
         const h263::SLookup& e = pLookup[bits.Peek(h263::kTcoefBits)];
         if (!e.nLength)
+        {
             return false;
+        }
         bits.Skip(e.nLength);
         int nLast = 0, nRun = 0, nLevel = 0;
         if (e.nValue == h263::kTcoefEscape)
         {
             int nLevelBits = 8;
             if (m_nVersion != 0)
+            {
                 nLevelBits = bits.Read(1) ? 11 : 7;
+            }
             nLast = int(bits.Read(1));
             nRun = int(bits.Read(6));
             nLevel = int(bits.Read(nLevelBits));
             if (nLevel >= (1 << (nLevelBits - 1)))
+            {
                 nLevel -= 1 << nLevelBits;
+            }
         }
         else
         {
             const h263::STcoefEvent& ev = h263::kTcoefEvents[size_t(e.nValue)];
             nLast = ev.nLast, nRun = ev.nRun, nLevel = ev.nLevel;
             if (bits.Read(1))
+            {
                 nLevel = -nLevel;
+            }
         }
         if (bits.Overrun())
+        {
             return false;
+        }
         i += nRun;
         if (i > 63)
+        {
             return false;
+        }
         // |REC| = QUANT (2 |LEVEL| + 1), less 1 for an even QUANT; kept to H.263's -2048..2047.
         const int nMagnitude = nQuant * (2 * std::abs(nLevel) + 1) - nRound;
         const int nRec = std::min(nLevel < 0 ? -nMagnitude : nMagnitude, 2047);
         pBlock[h263::kZigzag[i]] = int16_t(std::max(nRec, -2048));
         ++i;
         if (nLast)
+        {
             return true;
+        }
     }
 }
 
@@ -457,15 +533,21 @@ void FlvFrameDecoder::Reconstruct(int nMbX, int nMbY, int16_t* pCoefficients)
     }
     const uint8_t* pRefChroma[2] = {m_pRef->pCb + nChromaAt, m_pRef->pCr + nChromaAt};
     for (int c = 0; c < 2; ++c)
+    {
         h263::PredictVector(pChroma[c], m_nChromaPitch, pRefChroma[c], m_nChromaPitch, 8, nCx, nCy);
+    }
     if (!mb.bCoded)
+    {
         return;
+    }
     for (int b = 0; b < 6; ++b)
+    {
         if ((mb.nCbp >> (5 - b)) & 1)
         {
             h263::InverseDct(pCoefficients + 64 * b);
             h263::AddBlock(pCoefficients + 64 * b, pDst[b], nPitch[b]);
         }
+    }
 }
 
 void FlvFrameDecoder::PredictLuma(int nMbX, int nMbY, const SMacroblock& mb, uint8_t* pDst)
@@ -495,7 +577,9 @@ void FlvFrameDecoder::PredictLuma(int nMbX, int nMbY, const SMacroblock& mb, uin
     {
         const SMacroblock& n = Mb(x, y);
         if (n.nMode >= kModeIntra)
+        {
             return own(k);
+        }
         return n.nMode == kModeInter4v ? n.aMv[1 + j] : n.aMv[0];
     };
     for (int k = 0; k < 4; ++k)
@@ -519,7 +603,9 @@ void FlvFrameDecoder::PredictLuma(int nMbX, int nMbY, const SMacroblock& mb, uin
 bool FlvFrameDecoder::DecodeScreenVideo(const uint8_t* pData, size_t n, bool bHeaderOnly)
 {
     if (n < 6)
+    {
         return false;
+    }
     const int nBlockWidth = ((pData[0] >> 4) + 1) * 16;
     const int nWidth = ((pData[0] & 0x0F) << 8) | pData[1];
     const int nBlockHeight = ((pData[2] >> 4) + 1) * 16;
@@ -528,28 +614,41 @@ bool FlvFrameDecoder::DecodeScreenVideo(const uint8_t* pData, size_t n, bool bHe
     m_nHeight = nHeight;
     // A frame without pixels is damage: there is no picture to show.
     if (nWidth == 0 || nHeight == 0)
+    {
         return false;
+    }
     if (bHeaderOnly)
+    {
         return true;
+    }
     m_nCodec = 3;
     m_aScreen.resize(size_t(nWidth) * size_t(nHeight) * 4);
     m_aBlock.resize(size_t(nBlockWidth) * size_t(nBlockHeight) * 3);
     size_t nAt = 4;
     for (int y0 = 0; y0 < nHeight; y0 += nBlockHeight)
+    {
         for (int x0 = 0; x0 < nWidth; x0 += nBlockWidth)
         {
             // A length that runs past the tag's bytes is damage, not a block.
             if (n - nAt < 2)
+            {
                 return false;
+            }
             const size_t nLength = (size_t(pData[nAt]) << 8) | pData[nAt + 1];
             nAt += 2;
             if (nLength == 0)
+            {
                 continue;
+            }
             if (nLength > n - nAt)
+            {
                 return false;
+            }
             uLongf nOut = uLongf(m_aBlock.size());
             if (uncompress(m_aBlock.data(), &nOut, pData + nAt, uLong(nLength)) != Z_OK)
+            {
                 return false;
+            }
             nAt += nLength;
             const int nVisibleWidth = std::min(nBlockWidth, nWidth - x0);
             const int nVisibleHeight = std::min(nBlockHeight, nHeight - y0);
@@ -567,6 +666,7 @@ bool FlvFrameDecoder::DecodeScreenVideo(const uint8_t* pData, size_t n, bool bHe
                 }
             }
         }
+    }
     return true;
 }
 
@@ -575,18 +675,26 @@ bool FlvFrameDecoder::DecodeScreenVideo(const uint8_t* pData, size_t n, bool bHe
 bool FlvFrameDecoder::CopyBgra(uint8_t* pOut, int nPitch) const
 {
     if (m_nWidth <= 0 || m_nHeight <= 0 || !pOut)
+    {
         return false;
+    }
     if (m_nCodec == 3)
     {
         if (m_aScreen.size() != size_t(m_nWidth) * size_t(m_nHeight) * 4)
+        {
             return false;
+        }
         for (int y = 0; y < m_nHeight; ++y)
+        {
             std::memcpy(pOut + ptrdiff_t(y) * nPitch, m_aScreen.data() + size_t(y) * size_t(m_nWidth) * 4,
                         size_t(m_nWidth) * 4);
+        }
         return true;
     }
     if (m_nCodec != 2 || m_nWidth != m_nAllocWidth || m_nHeight != m_nAllocHeight || !m_pCur)
+    {
         return false;
+    }
     static const SYuvTables tables;
     for (int y = 0; y < m_nHeight; ++y)
     {

@@ -24,7 +24,9 @@ bool FlvFrameEncoder::Open(int nCodec, int nWidth, int nHeight, int nFrameCount,
     m_nWidth = uint16_t(std::clamp(nWidth, 0, 65535));
     m_nHeight = uint16_t(std::clamp(nHeight, 0, 65535));
     if (nCodec != 2 && nCodec != 4)
+    {
         return true;
+    }
     SFlvVideoSettings settings;
     settings.nWidth = nWidth;
     settings.nHeight = nHeight;
@@ -49,13 +51,17 @@ bool FlvFrameEncoder::Open(int nCodec, int nWidth, int nHeight, int nFrameCount,
 bool FlvFrameEncoder::EncodePicture(const uint8_t* pPixels, bool bKey)
 {
     if (!m_pFrontEnd || !pPixels)
+    {
         return false;
+    }
     // The front end decides key frames by its interval; the caller's request is not written back.
     bool bKeyCopy = bKey;
     size_t nBytes = 0;
     const uint8_t* pBody = m_pFrontEnd->EncodeFrame32(pPixels, bKeyCopy, 16, nBytes);
     if (!pBody)
+    {
         return false;
+    }
     m_output.Assign(pBody, nBytes);
     return true;
 }
@@ -63,7 +69,9 @@ bool FlvFrameEncoder::EncodePicture(const uint8_t* pPixels, bool bKey)
 void FlvFrameEncoder::SkipFrame()
 {
     if (m_pFrontEnd)
+    {
         m_pFrontEnd->SkipFrame();
+    }
 }
 
 void FlvFrameEncoder::Finish()
@@ -109,6 +117,7 @@ bool FlvFrameEncoder::EncodeScreenVideo(const uint8_t* pPixels, int nWidth, int 
     std::vector<uint8_t> aPacked(aBlock.size() + aBlock.size() / 100 + 16);
     bool bWritten = false;
     for (int y0 = 0; y0 < nHeight; y0 += nBlockHeight)
+    {
         for (int x0 = 0; x0 < nWidth; x0 += nBlockWidth)
         {
             const int nVisibleWidth = std::min(nBlockWidth, nWidth - x0);
@@ -125,7 +134,9 @@ bool FlvFrameEncoder::EncodeScreenVideo(const uint8_t* pPixels, int nWidth, int 
                     bChanged = std::memcmp(p, pOld, size_t(nVisibleWidth) * 4) != 0;
                 }
                 for (int x = 0; x < nVisibleWidth; ++x, p += 4, q += 3)
+                {
                     q[0] = p[0], q[1] = p[1], q[2] = p[2];
+                }
             }
             if (!bChanged)
             {
@@ -145,12 +156,15 @@ bool FlvFrameEncoder::EncodeScreenVideo(const uint8_t* pPixels, int nWidth, int 
             aOut.insert(aOut.end(), aPacked.begin(), aPacked.begin() + ptrdiff_t(nPacked));
             bWritten = true;
         }
+    }
     if (bWritten)
     {
         m_aPrevious.resize(nFrameBytes);
         for (int y = 0; y < nHeight; ++y)
+        {
             std::memcpy(m_aPrevious.data() + size_t(y) * size_t(nWidth) * 4, pPixels + size_t(y) * nPitch,
                         size_t(nWidth) * 4);
+        }
     }
     m_output.Assign(aOut.data(), aOut.size());
     return true;

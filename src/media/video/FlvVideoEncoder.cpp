@@ -133,7 +133,9 @@ FlvVideoEncoder::FlvVideoEncoder(const SFlvVideoSettings& settings)
 {
     if (settings.nBitsPerPixel != 24 || settings.nPlanes != 1 || settings.bCompressed ||
         settings.nWidth < 1 || settings.nWidth > 65535 || settings.nHeight < 1 || settings.nHeight > 65535)
+    {
         return;
+    }
     if (settings.nCodec != 0)
     {
         // VP6 comes only from an installed VP62 compressor, which this system has none of.
@@ -181,7 +183,9 @@ void FlvVideoEncoder::ConvertPicture(const uint8_t* pTop, ptrdiff_t nStep)
 #ifdef __SSE2__
 #if BZ_VIDEO_AVX2
         if (kBytes == 4 && m_bAvx2)
+        {
             x = ConvertRowAvx2(p, w, pY, pCb, pCr);
+        }
 #endif
         // Eight pixels at a time: the mapped components in 16 bits, each product pair one multiply-add
         // into 32 bits (38,470 and 32,768 do not fit a 16-bit factor, so they are split in halves).
@@ -265,7 +269,9 @@ void FlvVideoEncoder::ConvertPicture(const uint8_t* pTop, ptrdiff_t nStep)
         convertRow(2 * y, aCb[0], aCr[0]);
         const bool bPair = 2 * y + 1 < h;
         if (bPair)
+        {
             convertRow(2 * y + 1, aCb[1], aCr[1]);
+        }
         for (int c = 0; c < 2; ++c)
         {
             const uint8_t* r0 = c == 0 ? aCb[0] : aCr[0];
@@ -275,7 +281,9 @@ void FlvVideoEncoder::ConvertPicture(const uint8_t* pTop, ptrdiff_t nStep)
 #ifdef __SSE2__
 #if BZ_VIDEO_AVX2
             if (m_bAvx2)
+            {
                 x = AverageRowsAvx2(r0, r1, w, pOut);
+            }
 #endif
             // Sixteen pixels of each row to eight samples: even and odd bytes as 16-bit lanes.
             const __m128i mask = _mm_set1_epi16(0xFF), two = _mm_set1_epi16(2);
@@ -305,7 +313,9 @@ size_t FlvVideoEncoder::EncodeWith(int q, double* pPsnr)
     const size_t n = m_pH263->EncodePicture();
     const double dPsnr = m_pH263->ReconstructPicture(pPsnr != nullptr);
     if (pPsnr)
+    {
         *pPsnr = dPsnr;
+    }
     return n;
 }
 
@@ -322,17 +332,25 @@ int FlvVideoEncoder::ChooseQuantizerForBudget(bool bKey, int nOverhead)
     }
     const int64_t nAllowed = m_nBudgetSurplus / nFrames + m_settings.nFrameBudget;
     if (nAllowed <= 0)
+    {
         return 31;
+    }
     if (bKey && m_settings.nKeyFrameInterval != 1)
+    {
         return std::clamp(m_nGopQuantizerSum / std::max(1, m_nGopFrameCount), 1, 31);
+    }
     int nLow = 1, nHigh = 31;
     while (nLow < nHigh)
     {
         const int q = (nLow + nHigh) / 2;
         if (int64_t(EncodeWith(q, nullptr)) <= nAllowed)
+        {
             nHigh = q;
+        }
         else
+        {
             nLow = q + 1;
+        }
     }
     return nLow;
 }
@@ -347,11 +365,17 @@ int FlvVideoEncoder::ChooseQuantizerForQuality()
         EncodeWith(m_nLastQuantizer, &dPsnr);
         nLastProbe = m_nLastQuantizer;
         if (dPsnr >= dTarget - 2 && dPsnr <= dTarget + 2)
+        {
             return m_nLastQuantizer;
+        }
         if (dPsnr > dTarget + 2)
+        {
             nLow = std::min(31, m_nLastQuantizer + 1);
+        }
         else
+        {
             nHigh = std::max(1, m_nLastQuantizer - 1);
+        }
     }
     while (nLow < nHigh)
     {
@@ -360,12 +384,18 @@ int FlvVideoEncoder::ChooseQuantizerForQuality()
         EncodeWith(q, &dPsnr);
         nLastProbe = q;
         if (dPsnr > dTarget)
+        {
             nLow = q + 1;
+        }
         else
+        {
             nHigh = q;
+        }
     }
     if (nLow != nLastProbe)
+    {
         EncodeWith(nLow, nullptr);
+    }
     return nLow;
 }
 
@@ -373,7 +403,9 @@ const uint8_t* FlvVideoEncoder::EncodeFrame(const uint8_t* pPixels, bool& bKey, 
 {
     nBytes = 0;
     if (!CanEncode(pPixels))
+    {
         return nullptr;
+    }
     const ptrdiff_t nPitch = ptrdiff_t((size_t(m_settings.nWidth) * 3 + 3) & ~size_t(3));
     ConvertPicture<3>(pPixels + (m_settings.nHeight - 1) * nPitch, -nPitch);
     return EncodeConverted(bKey, nOverhead, nBytes);
@@ -384,7 +416,9 @@ const uint8_t* FlvVideoEncoder::EncodeFrame32(const uint8_t* pPixels, bool& bKey
 {
     nBytes = 0;
     if (!CanEncode(pPixels))
+    {
         return nullptr;
+    }
     ConvertPicture<4>(pPixels, ptrdiff_t(m_settings.nWidth) * 4);
     return EncodeConverted(bKey, nOverhead, nBytes);
 }
@@ -392,7 +426,9 @@ const uint8_t* FlvVideoEncoder::EncodeFrame32(const uint8_t* pPixels, bool& bKey
 bool FlvVideoEncoder::CanEncode(const uint8_t* pPixels)
 {
     if (m_settings.nKeyFrameInterval == 0)
+    {
         m_eState = STATE_UNSUPPORTED;
+    }
     return m_eState == STATE_READY && pPixels;
 }
 
@@ -406,14 +442,20 @@ const uint8_t* FlvVideoEncoder::EncodeConverted(bool& bKey, int nOverhead, size_
     {
         q = ChooseQuantizerForBudget(bKey, nOverhead);
         if (bKey)
+        {
             m_nGopQuantizerSum = q, m_nGopFrameCount = 1;
+        }
         else
+        {
             m_nGopQuantizerSum += q, ++m_nGopFrameCount;
+        }
         EncodeWith(q, nullptr);
         m_nBudgetSurplus += m_settings.nFrameBudget - int64_t(m_pH263->GetBitstreamSize());
     }
     else
+    {
         q = ChooseQuantizerForQuality();
+    }
     m_nLastQuantizer = q;
     m_pH263->NextPicture();
     ++m_nFrameCount;

@@ -33,7 +33,9 @@ const SYuvTables& Tables()
             t.vr[size_t(i + 128)] = RoundToInt(i * 1.4075);
         }
         for (int i = kClampLow; i <= kClampHigh; ++i)
+        {
             t.clamp[size_t(i - kClampLow)] = uint8_t(std::clamp(i, 0, 255));
+        }
         return t;
     }();
     return tables;
@@ -53,27 +55,37 @@ void ForEachBlock(int nWidth, int nHeight, uint8_t* pDest, Fn fn)
     uint8_t* pU = pDest + size_t(W) * size_t(H);
     uint8_t* pV = pU + size_t(W / 2) * size_t(H / 2);
     for (int i = 0; i < H; i += 2)
+    {
         for (int j = 0; j < W; j += 2)
         {
             uint8_t* pY = pDest + size_t(i) * size_t(W) + size_t(j);
             const size_t c = size_t(i / 2) * size_t(W / 2) + size_t(j / 2);
             fn(i, j, i < nHeight && j < nWidth, pY, pY + W, pU[c], pV[c]);
         }
+    }
 }
 } // namespace
 
 void FlipImageRows(int nWidth, int nHeight, uint8_t* pPixels, bool bOpaque)
 {
     if (nWidth <= 0 || nHeight <= 0)
+    {
         return;
+    }
     const size_t nRow = size_t(nWidth) * 4;
     std::vector<uint8_t> aCopy(nRow * size_t(nHeight));
     for (int y = 0; y < nHeight; ++y)
+    {
         std::memcpy(aCopy.data() + size_t(nHeight - 1 - y) * nRow, pPixels + size_t(y) * nRow, nRow);
+    }
     std::memcpy(pPixels, aCopy.data(), aCopy.size());
     if (bOpaque)
+    {
         for (size_t i = 3; i < aCopy.size(); i += 4)
+        {
             pPixels[i] = 255;
+        }
+    }
 }
 
 void ConvertYV12ToPaddedI420(int nWidth, int nHeight, const uint8_t* pSource, uint8_t* pDest)
@@ -170,11 +182,13 @@ void ConvertI420ToBGRA(int nWidth, int nHeight, const uint8_t* pSource, uint8_t*
     const uint8_t* pV = pU + size_t(nChromaRowBytes) * size_t(nChromaRows);
     auto clamp = [&](int n) { return t.clamp[size_t(n - kClampLow)]; };
     for (int i = 0; i < nHeight; i += 2)
+    {
         for (int j = 0; j < nWidth; j += 2)
         {
             const size_t c = size_t(i / 2) * size_t(nChromaRowBytes) + size_t(j / 2);
             const int nUb = t.ub[pU[c]], nUg = t.ug[pU[c]], nVg = t.vg[pV[c]], nVr = t.vr[pV[c]];
             for (int y = i; y < std::min(i + 2, nHeight); ++y)
+            {
                 for (int x = j; x < std::min(j + 2, nWidth); ++x)
                 {
                     const int Y = pSource[size_t(y) * size_t(nLumaRowBytes) + size_t(x)];
@@ -184,14 +198,18 @@ void ConvertI420ToBGRA(int nWidth, int nHeight, const uint8_t* pSource, uint8_t*
                     p[2] = clamp(Y + nVr);
                     p[3] = 255;
                 }
+            }
         }
+    }
 }
 
 void AdjustFrameColours(int nWidth, int nHeight, uint8_t* pPixels, double a, double b, double c, double d)
 {
     constexpr double kNone = 1e-10;
     if (std::abs(a) < kNone && std::abs(b) < kNone && std::abs(c) < kNone && std::abs(d) < kNone)
+    {
         return;
+    }
     SImageAdjustments adj;
     adj.nContrast = RoundToInt(a);
     adj.nBrightness = RoundToInt(b);
@@ -213,7 +231,9 @@ void AdjustFrameColours(int nWidth, int nHeight, uint8_t* pPixels, double a, dou
 void PixelateFrame(int nWidth, int nHeight, uint8_t* pPixels, double dAmount)
 {
     if (std::abs(dAmount - 1) < 1e-10 || nWidth <= 0 || nHeight <= 0)
+    {
         return;
+    }
     // Below 0 there would be fewer than one block a side: one block covers the frame.
     const int nCols = std::max(1, RoundToInt(dAmount * (nWidth - 1) + 1));
     const int nRows = std::max(1, RoundToInt(dAmount * (nHeight - 1) + 1));
@@ -234,15 +254,27 @@ void PixelateFrame(int nWidth, int nHeight, uint8_t* pPixels, double dAmount)
                 const double dCount = double(y1 - y0) * double(x1 - x0);
                 double adSum[3] = {0, 0, 0};
                 for (int y = y0; y < y1; ++y)
+                {
                     for (int x = x0; x < x1; ++x)
+                    {
                         for (int k = 0; k < 3; ++k)
+                        {
                             adSum[k] += pPixels[(size_t(y) * size_t(nWidth) + size_t(x)) * 4 + size_t(k)];
+                        }
+                    }
+                }
                 uint8_t aMean[3];
                 for (int k = 0; k < 3; ++k)
+                {
                     aMean[k] = uint8_t(RoundToInt(adSum[k] / dCount));
+                }
                 for (int y = y0; y < y1; ++y)
+                {
                     for (int x = x0; x < x1; ++x)
+                    {
                         std::memcpy(pPixels + (size_t(y) * size_t(nWidth) + size_t(x)) * 4, aMean, 3);
+                    }
+                }
             }
             x0 = std::max(x0, x1);
         }

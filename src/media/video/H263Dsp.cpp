@@ -36,7 +36,9 @@ void InverseRow(int16_t* b)
     {
         const int16_t v = int16_t(b[0] * 8);
         for (int i = 0; i < 8; ++i)
+        {
             b[i] = v;
+        }
         return;
     }
     int x0 = (b[0] << 11) + 128;
@@ -82,7 +84,9 @@ void InverseColumn(int16_t* b)
     {
         const int16_t v = Clip256((b[0] + 32) >> 6);
         for (int i = 0; i < 8; ++i)
+        {
             b[8 * i] = v;
+        }
         return;
     }
     int x0 = (b[0] << 8) + 8192;
@@ -224,7 +228,9 @@ void InversePass(__m128i* x, bool bColumns)
     const SHalf out[8] = {Add(c7, b1), Add(c3, c2), Add(c0, c4), Add(c8, b6),
                           Sub(c8, b6), Sub(c0, c4), Sub(c3, c2), Sub(c7, b1)};
     for (int k = 0; k < 8; ++k)
+    {
         x[k] = bColumns ? NarrowClipped(out[k], 14) : Narrow(out[k], 8);
+    }
 }
 } // namespace
 #endif
@@ -322,9 +328,11 @@ BZ_AVX2 void InverseDctPairAvx2(int16_t* pA, int16_t* pB)
 {
     __m256i r[8];
     for (int k = 0; k < 8; ++k)
+    {
         r[k] = _mm256_inserti128_si256(
             _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pA + 8 * k))),
             _mm_loadu_si128(reinterpret_cast<const __m128i*>(pB + 8 * k)), 1);
+    }
     Transpose8x8(r);
     InversePass2<false>(r);
     Transpose8x8(r);
@@ -342,29 +350,41 @@ void InverseDct(int16_t* pBlock)
     // Most inter blocks hold a DC alone: both passes then give (8 DC + 32) >> 6 everywhere.
     int nAc = 0;
     for (int i = 1; i < 64; ++i)
+    {
         nAc |= pBlock[i];
+    }
     if (!nAc)
     {
         const int16_t v = Clip256((pBlock[0] * 8 + 32) >> 6);
         for (int i = 0; i < 64; ++i)
+        {
             pBlock[i] = v;
+        }
         return;
     }
 #ifdef __SSE2__
     __m128i r[8];
     for (int k = 0; k < 8; ++k)
+    {
         r[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pBlock + 8 * k));
+    }
     Transpose8x8(r);
     InversePass(r, false);
     Transpose8x8(r);
     InversePass(r, true);
     for (int k = 0; k < 8; ++k)
+    {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(pBlock + 8 * k), r[k]);
+    }
 #else
     for (int i = 0; i < 8; ++i)
+    {
         InverseRow(pBlock + 8 * i);
+    }
     for (int i = 0; i < 8; ++i)
+    {
         InverseColumn(pBlock + i);
+    }
 #endif
 }
 
@@ -378,8 +398,12 @@ void PutBlock(const int16_t* pBlock, uint8_t* pDst, int nPitch)
     }
 #else
     for (int y = 0; y < 8; ++y, pDst += nPitch, pBlock += 8)
+    {
         for (int x = 0; x < 8; ++x)
+        {
             pDst[x] = Clip255(pBlock[x]);
+        }
+    }
 #endif
 }
 
@@ -395,8 +419,12 @@ void AddBlock(const int16_t* pBlock, uint8_t* pDst, int nPitch)
     }
 #else
     for (int y = 0; y < 8; ++y, pDst += nPitch, pBlock += 8)
+    {
         for (int x = 0; x < 8; ++x)
+        {
             pDst[x] = Clip255(pDst[x] + pBlock[x]);
+        }
+    }
 #endif
 }
 
@@ -408,17 +436,25 @@ template <int N>
 inline __m128i Load(const uint8_t* p)
 {
     if constexpr (N == 16)
+    {
         return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    }
     else
+    {
         return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+    }
 }
 template <int N>
 inline void Store(uint8_t* p, __m128i v)
 {
     if constexpr (N == 16)
+    {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+    }
     else
+    {
         _mm_storel_epi64(reinterpret_cast<__m128i*>(p), v);
+    }
 }
 
 // (a + b + c + d + 2) >> 2 of 8 pixels, in 16-bit lanes.
@@ -439,12 +475,16 @@ void PredictHalfPelN(uint8_t* pDst, int nDstPitch, const uint8_t* pRef, int nRef
     if (!bHalfX && !bHalfY)
     {
         for (int y = 0; y < N; ++y, pDst += nDstPitch, pRef += nRefPitch)
+        {
             Store<N>(pDst, Load<N>(pRef));
+        }
     }
     else if (!bHalfY)
     {
         for (int y = 0; y < N; ++y, pDst += nDstPitch, pRef += nRefPitch)
+        {
             Store<N>(pDst, _mm_avg_epu8(Load<N>(pRef), Load<N>(pRef + 1)));
+        }
     }
     else if (!bHalfX)
     {
@@ -466,8 +506,10 @@ void PredictHalfPelN(uint8_t* pDst, int nDstPitch, const uint8_t* pRef, int nRef
             __m128i lo = Average4(a, b, c, d);
             __m128i hi = lo;
             if constexpr (N == 16)
+            {
                 hi = Average4(_mm_srli_si128(a, 8), _mm_srli_si128(b, 8), _mm_srli_si128(c, 8),
                               _mm_srli_si128(d, 8));
+            }
             Store<N>(pDst, _mm_packus_epi16(lo, hi));
         }
     }
@@ -478,6 +520,7 @@ void PredictHalfPelN(uint8_t* pDst, int nDstPitch, const uint8_t* pRef, int nRef
                      bool bHalfY)
 {
     for (int y = 0; y < N; ++y, pDst += nDstPitch, pRef += nRefPitch)
+    {
         for (int x = 0; x < N; ++x)
         {
             const int a = pRef[x], b = pRef[x + 1], c = pRef[x + nRefPitch], d = pRef[x + nRefPitch + 1];
@@ -486,6 +529,7 @@ void PredictHalfPelN(uint8_t* pDst, int nDstPitch, const uint8_t* pRef, int nRef
                               : !bHalfX ? (a + c + 1) >> 1
                                         : (a + b + c + d + 2) >> 2);
         }
+    }
 }
 #endif
 } // namespace
@@ -494,9 +538,13 @@ void PredictHalfPel(uint8_t* pDst, int nDstPitch, const uint8_t* pRef, int nRefP
                     bool bHalfY)
 {
     if (nSize == 16)
+    {
         PredictHalfPelN<16>(pDst, nDstPitch, pRef, nRefPitch, bHalfX, bHalfY);
+    }
     else
+    {
         PredictHalfPelN<8>(pDst, nDstPitch, pRef, nRefPitch, bHalfX, bHalfY);
+    }
 }
 
 void PredictOverlapped(uint8_t* pDst, int nDstPitch, const uint8_t* pRefAtBlock, int nRefPitch,
@@ -509,6 +557,7 @@ void PredictOverlapped(uint8_t* pDst, int nDstPitch, const uint8_t* pRefAtBlock,
     PredictVector(aLeft, 8, pRefAtBlock, nRefPitch, 8, v.aLeft[0], v.aLeft[1]);
     PredictVector(aRight, 8, pRefAtBlock, nRefPitch, 8, v.aRight[0], v.aRight[1]);
     for (int y = 0; y < 8; ++y, pDst += nDstPitch)
+    {
         for (int x = 0; x < 8; ++x)
         {
             const int i = y * 8 + x;
@@ -516,6 +565,7 @@ void PredictOverlapped(uint8_t* pDst, int nDstPitch, const uint8_t* pRefAtBlock,
             const int nHorizontal = (x < 4 ? aLeft[i] : aRight[i]) * kH2[y][x];
             pDst[x] = uint8_t((aCur[i] * kH0[y][x] + nVertical + nHorizontal + 4) >> 3);
         }
+    }
 }
 
 void ExtendEdges(uint8_t* p, int nPitch, int nWidth, int nHeight, int nMargin)

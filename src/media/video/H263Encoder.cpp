@@ -40,7 +40,9 @@ struct SThreshold
     SThreshold()
     {
         for (int d = -255; d <= 255; ++d)
+        {
             a[d + 255] = uint8_t(std::abs(d) > 2 ? std::abs(d) : 0);
+        }
     }
 };
 #endif
@@ -120,7 +122,9 @@ public:
         : m_a(aBytes)
     {
         if (m_a.size() < kFirstSize)
+        {
             m_a.resize(kFirstSize);
+        }
         m_p = m_a.data();
     }
     void Reserve(size_t nBytes)
@@ -154,7 +158,9 @@ public:
     size_t Finish()
     {
         if (m_nAccBits & 7)
+        {
             Put(0, 8 - (m_nAccBits & 7));
+        }
         while (m_nAccBits)
         {
             m_nAccBits -= 8;
@@ -194,8 +200,12 @@ H263Encoder::H263Encoder(int nWidth, int nHeight, bool bWideSearch)
     static constexpr int kSizes[5][2] = {{352, 288}, {176, 144}, {128, 96}, {320, 240}, {160, 120}};
     m_nSizeCode = nWidth < 256 && nHeight < 256 ? 0 : 1;
     for (int i = 0; i < 5; ++i)
+    {
         if (kSizes[i][0] == nWidth && kSizes[i][1] == nHeight)
+        {
             m_nSizeCode = i + 2;
+        }
+    }
     m_nLumaPitch = 16 * m_nMbCols + 2 * kLumaMargin;
     m_nChromaPitch = 8 * m_nMbCols + 2 * kChromaMargin;
     const size_t nMbs = size_t(m_nMbCols) * size_t(m_nMbRows);
@@ -281,6 +291,7 @@ void H263Encoder::AnalyseFrame(const uint8_t* pY, int nPitchY, const uint8_t* pC
         Interpolate();
     }
     for (int nMbY = 0; nMbY < m_nMbRows; ++nMbY)
+    {
         for (int nMbX = 0; nMbX < m_nMbCols; ++nMbX)
         {
             SMacroblock& mb = m_pMb[size_t(nMbY * m_nMbCols + nMbX)];
@@ -290,12 +301,18 @@ void H263Encoder::AnalyseFrame(const uint8_t* pY, int nPitchY, const uint8_t* pC
             // does not win outright (EncodePicture).
             mb.nIntraReady = 0;
             if (m_bKey)
+            {
                 for (int nPair = 0; nPair < 3; ++nPair)
+                {
                     TransformIntra(nMbX, nMbY, nPair);
+                }
+            }
             mb.nMvX = mb.nMvY = mb.nMeX = mb.nMeY = 0;
             mb.bIntra = m_bKey;
             if (m_bKey)
+            {
                 continue;
+            }
             EstimateMotion(nMbX, nMbY);
             // The prediction stays with the macroblock for the reconstructions.
             PredictChroma(mb, nMbX, nMbY);
@@ -311,6 +328,7 @@ void H263Encoder::AnalyseFrame(const uint8_t* pY, int nPitchY, const uint8_t* pC
                                      b < 4 ? m_nLumaPitch : 8, pOut, m_bAvx2);
             }
         }
+    }
 }
 
 // The top-left pixels of a macroblock's six source blocks: four luma in raster order, Cb, Cr.
@@ -331,7 +349,9 @@ inline void H263Encoder::TransformIntra(int nMbX, int nMbY, int nPair)
 {
     SMacroblock& mb = m_pMb[size_t(nMbY * m_nMbCols + nMbX)];
     if (mb.nIntraReady & (1 << nPair))
+    {
         return;
+    }
     const uint8_t* pSrc[6];
     SourceBlocks(nMbX, nMbY, pSrc);
     const int b = 2 * nPair;
@@ -410,7 +430,9 @@ struct SDiamond
         {
             const int k = r <= 7 ? r : 15 - r;
             for (int x = 0; x < 16; ++x)
+            {
                 a[r][x] = x >= 7 - k && x <= 8 + k ? 0xFF : 0;
+            }
         }
     }
 };
@@ -443,7 +465,9 @@ BZ_AVX2 int CostAvx2(const uint8_t* pSrc, const uint8_t* pRef, int nPitch, int n
             // Past the upper half a position that can no longer win stops.
             const __m128i half = _mm_add_epi64(_mm256_castsi256_si128(sum), _mm256_extracti128_si256(sum, 1));
             if (_mm_cvtsi128_si32(half) + _mm_cvtsi128_si32(_mm_srli_si128(half, 8)) >= nBar)
+            {
                 return nBar;
+            }
         }
     }
     const __m128i total = _mm_add_epi64(_mm256_castsi256_si128(sum), _mm256_extracti128_si256(sum, 1));
@@ -461,7 +485,9 @@ inline int H263Encoder::Cost(const uint8_t* pSrc, int nPosX, int nPosY, int nBar
 #ifdef __SSE2__
 #if BZ_VIDEO_AVX2
     if (m_bAvx2)
+    {
         return CostAvx2(pSrc, pRef, m_nLumaPitch, nBar);
+    }
 #endif
     // Sixteen differences a row, |a - b| from two saturating subtractions; those of 2 or less and those
     // outside the diamond become 0, and the sum of absolute values adds up the rest.
@@ -476,7 +502,9 @@ inline int H263Encoder::Cost(const uint8_t* pSrc, int nPosX, int nPosY, int nBar
         const __m128i mask = _mm_load_si128(reinterpret_cast<const __m128i*>(g_diamond.a[r]));
         sum = _mm_add_epi64(sum, _mm_sad_epu8(_mm_andnot_si128(small, _mm_and_si128(d, mask)), zero));
         if (r == 7 && _mm_cvtsi128_si32(sum) + _mm_cvtsi128_si32(_mm_srli_si128(sum, 8)) >= nBar)
+        {
             return nBar;
+        }
     }
     return _mm_cvtsi128_si32(sum) + _mm_cvtsi128_si32(_mm_srli_si128(sum, 8));
 #else
@@ -487,7 +515,9 @@ inline int H263Encoder::Cost(const uint8_t* pSrc, int nPosX, int nPosY, int nBar
         const uint8_t* s = pSrc + r * m_nLumaPitch;
         const uint8_t* q = pRef + r * m_nLumaPitch;
         for (int x = 0; x < 16; ++x)
+        {
             nCost += g_diamond.a[r][x] ? threshold.a[s[x] - q[x] + 255] : 0;
+        }
     }
     return nCost < nBar ? nCost : nBar;
 #endif
@@ -499,7 +529,9 @@ inline void H263Encoder::EstimateMotion(int nMbX, int nMbY)
     auto vectorAt = [&](int x, int y, bool bX)
     {
         if (x < 0 || y < 0 || x >= m_nMbCols)
+        {
             return 0;
+        }
         const SMacroblock& m = m_pMb[size_t(y * m_nMbCols + x)];
         return bX ? m.nMeX : m.nMeY;
     };
@@ -514,7 +546,9 @@ inline void H263Encoder::EstimateMotion(int nMbX, int nMbY)
     const int nLeft = std::max(0, x2 - R), nRight = std::min(x2 + R, 2 * (16 * m_nMbCols - 16) + 1);
     const int nTop = std::max(0, y2 - R), nBottom = std::min(y2 + R, 2 * (16 * m_nMbRows - 16) + 1);
     if (x2 + nStartX < nLeft || x2 + nStartX >= nRight || y2 + nStartY < nTop || y2 + nStartY >= nBottom)
+    {
         nStartX = nStartY = 0;
+    }
     const uint8_t* pSrc = m_source.pY + nMbY * 16 * m_nLumaPitch + nMbX * 16;
     int nBest = Cost(pSrc, x2 + nStartX, y2 + nStartY, INT_MAX);
     nBest -= nBest / 100;
@@ -522,11 +556,15 @@ inline void H263Encoder::EstimateMotion(int nMbX, int nMbY)
     // The start position itself cannot beat its own reduced cost, so it is not measured again.
     const int nStartPx = x2 + nStartX, nStartPy = y2 + nStartY;
     if (nBest >= 144)
+    {
         for (int px = nLeft; px < nRight; ++px)
+        {
             for (int py = nTop; py < nBottom; ++py)
             {
                 if (px == nStartPx && py == nStartPy)
+                {
                     continue;
+                }
                 const int nCost = Cost(pSrc, px, py, nBest);
                 if (nCost < nBest)
                 {
@@ -535,6 +573,8 @@ inline void H263Encoder::EstimateMotion(int nMbX, int nMbY)
                     nBestY = py - y2;
                 }
             }
+        }
+    }
     mb.nMvX = mb.nMeX = nBestX;
     mb.nMvY = mb.nMeY = nBestY;
 }
@@ -582,7 +622,9 @@ BZ_AVX2 uint64_t QuantizeAvx2(const int16_t* pCoefficients, int16_t* pLevels, bo
         const __m256i a = _mm256_max_epi16(_mm256_sub_epi16(magnitude, offset), zero);
         __m256i level = _mm256_min_epi16(_mm256_srl_epi16(_mm256_mulhi_epu16(a, multiplier), shift), top);
         if (j == 0)
+        {
             level = _mm256_and_si256(level, first);
+        }
         zeroLanes[(j >> 4) & 1] = _mm256_cmpeq_epi16(level, zero);
         if (j & 16)
         {
@@ -620,8 +662,10 @@ inline uint64_t H263Encoder::Quantize(const int16_t* pCoefficients, int16_t* pLe
     uint64_t nMask = 0;
 #if BZ_VIDEO_AVX2
     if (m_bAvx2)
+    {
         nMask =
             QuantizeAvx2(pCoefficients, pLevels, bIntra, nOffset, quantizer.nMultiplier, quantizer.nShift);
+    }
     else
 #endif
     {
@@ -639,7 +683,9 @@ inline uint64_t H263Encoder::Quantize(const int16_t* pCoefficients, int16_t* pLe
             __m128i level = _mm_srl_epi16(_mm_mulhi_epu16(a, multiplier), shift);
             level = _mm_min_epi16(level, top);
             if (j == 0 && bIntra)
+            {
                 level = _mm_slli_si128(_mm_srli_si128(level, 2), 2); // the DC is coded apart
+            }
             zeroLanes[(j >> 3) & 1] = _mm_cmpeq_epi16(level, zero);
             if (j & 8)
             {
@@ -652,7 +698,9 @@ inline uint64_t H263Encoder::Quantize(const int16_t* pCoefficients, int16_t* pLe
         }
     }
     if (bIntra)
+    {
         pLevels[0] = int16_t(std::clamp(pCoefficients[0] / 8, 1, 254));
+    }
     return nMask;
 #else
     uint64_t nMask = 0;
@@ -668,7 +716,9 @@ inline uint64_t H263Encoder::Quantize(const int16_t* pCoefficients, int16_t* pLe
         const int nLevel = std::min(a / (2 * q), 1023);
         pLevels[i] = int16_t(c < 0 ? -nLevel : nLevel);
         if (nLevel)
+        {
             nMask |= uint64_t(1) << i;
+        }
     }
     return nMask;
 #endif
@@ -709,7 +759,9 @@ struct SEventCodes
             aPacked[e.nLast][e.nRun][e.nLevel] = (uint32_t(c.nBits) << 6) | uint32_t(c.nLength + 1);
         }
         for (int i = 0; i < 64; ++i)
+        {
             aScanPosition[h263::kZigzag[i]] = uint8_t(i);
+        }
     }
 };
 // Built when the library loads (the code lists it reads are constants), so that no call checks it.
@@ -722,13 +774,17 @@ inline void H263Encoder::CodeBlock(const int16_t* pLevels, uint64_t nMask, bool 
 {
     c.aCount[b] = 0;
     if (!nMask)
+    {
         return;
+    }
     const SEventCodes& codes = g_eventCodes;
     const h263::SCode& escape = h263::kTcoef[h263::kTcoefEscape];
     c.nCbp |= 1 << (5 - b);
     uint64_t nScan = 0;
     for (uint64_t m = nMask; m; m &= m - 1)
+    {
         nScan |= uint64_t(1) << codes.aScanPosition[std::countr_zero(m)];
+    }
     uint32_t* pOut = c.aCodes[b];
     int nPrevious = bIntra ? 0 : -1, nCount = 0, nBits = 0;
     while (nScan)
@@ -740,7 +796,9 @@ inline void H263Encoder::CodeBlock(const int16_t* pLevels, uint64_t nMask, bool 
         const int nLevel = pLevels[h263::kZigzag[i]], nMagnitude = std::abs(nLevel);
         uint32_t nCode = nMagnitude <= 12 ? codes.aPacked[nLast][nRun][nMagnitude] : 0;
         if (nCode)
+        {
             nCode |= uint32_t(nLevel < 0) << 5;
+        }
         else
         {
             const bool bLong = nLevel < -63 || nLevel > 63;
@@ -763,7 +821,9 @@ inline void H263Encoder::PredictMv(int nMbX, int nMbY, int& nPx, int& nPy) const
     auto at = [&](int x, int y) -> const SMacroblock*
     {
         if (x < 0 || x >= m_nMbCols || y < 0)
+        {
             return nullptr;
+        }
         const SMacroblock* p = &m_pMb[size_t(y * m_nMbCols + x)];
         return p->bIntra ? nullptr : p;
     };
@@ -816,7 +876,9 @@ inline bool H263Encoder::PutMacroblockHeader(Sink& bits, int nMbX, int nMbY, boo
         const int w = ((d + 32) & 63) - 32;
         bits.Put(h263::kMvd[std::abs(w)]);
         if (w)
+        {
             bits.Put(w < 0 ? 1 : 0, 1);
+        }
     }
     return true;
 }
@@ -832,13 +894,19 @@ inline void H263Encoder::WriteMacroblock(BitWriter& bits, int nMbX, int nMbY, bo
                                          const int16_t (*pLevels)[64], const SCandidate& c) const
 {
     if (!PutMacroblockHeader(bits, nMbX, nMbY, bIntra, c.nCbp))
+    {
         return;
+    }
     for (int b = 0; b < 6; ++b)
     {
         if (bIntra)
+        {
             bits.Put(pLevels[b][0] == 128 ? 255 : uint32_t(pLevels[b][0]), 8);
+        }
         for (int i = 0; i < c.aCount[b]; ++i)
+        {
             bits.PutPacked(c.aCodes[b][i]);
+        }
     }
 }
 
@@ -858,12 +926,17 @@ size_t H263Encoder::EncodePicture()
     {
         uint8_t nMcbpc = 255, nCbpy = 255;
         for (int i = 4; i < 8; ++i)
+        {
             nMcbpc = std::min(nMcbpc, h263::kInterMcbpc[i].nLength);
+        }
         for (const h263::SCode& code : h263::kCbpy)
+        {
             nCbpy = std::min(nCbpy, code.nLength);
+        }
         return size_t(1 + nMcbpc + nCbpy + 6 * 8);
     }();
     for (int nMbY = 0; nMbY < m_nMbRows; ++nMbY)
+    {
         for (int nMbX = 0; nMbX < m_nMbCols; ++nMbX)
         {
             bits.Reserve(kMacroblockBytes);
@@ -872,8 +945,10 @@ size_t H263Encoder::EncodePicture()
             {
                 intra.Clear(true);
                 for (int b = 0; b < 6; ++b)
+                {
                     CodeBlock(mb.aLevels[b], Quantize(mb.aIntra[b], mb.aLevels[b], true, quantizer), true, b,
                               intra);
+                }
                 mb.bIntra = true;
                 mb.nCbp = uint8_t(intra.nCbp);
                 WriteMacroblock(bits, nMbX, nMbY, true, mb.aLevels, intra);
@@ -883,8 +958,10 @@ size_t H263Encoder::EncodePicture()
             // inter candidate does not win outright, replace them when they win.
             inter.Clear(false);
             for (int b = 0; b < 6; ++b)
+            {
                 CodeBlock(mb.aLevels[b], Quantize(mb.aInter[b], mb.aLevels[b], false, quantizer), false, b,
                           inter);
+            }
             mb.bIntra = false;
             mb.nMvX = mb.nMeX;
             mb.nMvY = mb.nMeY;
@@ -899,8 +976,10 @@ size_t H263Encoder::EncodePicture()
             {
                 TransformIntra(nMbX, nMbY, b / 2);
                 for (int k = b; k < b + 2; ++k)
+                {
                     CodeBlock(aIntraLevels[k], Quantize(mb.aIntra[k], aIntraLevels[k], true, quantizer), true,
                               k, intra);
+                }
                 bIntraPossible = nIntraLeast - 6 * 8 + size_t(intra.nBlockBits) <= nBar;
             }
             if (bIntraPossible && nBar >= MacroblockBits(nMbX, nMbY, true, intra))
@@ -912,6 +991,7 @@ size_t H263Encoder::EncodePicture()
             }
             WriteMacroblock(bits, nMbX, nMbY, mb.bIntra, mb.aLevels, mb.bIntra ? intra : inter);
         }
+    }
     m_nBitsUsed = bits.Finish();
     return m_nBitsUsed;
 }
@@ -923,6 +1003,7 @@ double H263Encoder::ReconstructPicture(bool bMeasure)
     const int q = m_bKey ? m_nQuantI : m_nQuantP;
     const int nRound = (q & 1) ? 0 : 1;
     for (int nMbY = 0; nMbY < m_nMbRows; ++nMbY)
+    {
         for (int nMbX = 0; nMbX < m_nMbCols; ++nMbX)
         {
             const SMacroblock& mb = m_pMb[size_t(nMbY * m_nMbCols + nMbX)];
@@ -938,7 +1019,9 @@ double H263Encoder::ReconstructPicture(bool bMeasure)
             {
                 const uint8_t* pPredY = LumaPrediction(nMbX, nMbY, mb.nMvX, mb.nMvY);
                 for (int y = 0; y < 16; ++y)
+                {
                     std::memcpy(pY + y * m_nLumaPitch, pPredY + y * m_nLumaPitch, 16);
+                }
                 for (int y = 0; y < 8; ++y)
                 {
                     std::memcpy(pDst[4] + y * m_nChromaPitch, mb.aPredC[0] + y * 8, 8);
@@ -953,13 +1036,21 @@ double H263Encoder::ReconstructPicture(bool bMeasure)
                 const bool bCoded = (mb.nCbp >> (5 - b)) & 1;
                 aNeeded[b] = mb.bIntra || bCoded;
                 if (!aNeeded[b])
+                {
                     continue;
+                }
                 if (bCoded)
+                {
                     Dequantize(mb.aLevels[b], aBlocks[b], q, nRound, m_bAvx2);
+                }
                 else
+                {
                     std::memset(aBlocks[b], 0, sizeof aBlocks[b]);
+                }
                 if (mb.bIntra)
+                {
                     aBlocks[b][0] = int16_t(mb.aLevels[b][0] * 8);
+                }
             }
             for (int b = 0; b < 6; b += 2)
             {
@@ -971,22 +1062,35 @@ double H263Encoder::ReconstructPicture(bool bMeasure)
                 }
 #endif
                 for (int k = b; k < b + 2; ++k)
+                {
                     if (aNeeded[k])
+                    {
                         h263::InverseDct(aBlocks[k]);
+                    }
+                }
             }
             for (int b = 0; b < 6; ++b)
             {
                 const int nPitch = b < 4 ? m_nLumaPitch : m_nChromaPitch;
                 if (!aNeeded[b])
+                {
                     continue;
+                }
                 if (mb.bIntra)
+                {
                     h263::PutBlock(aBlocks[b], pDst[b], nPitch);
+                }
                 else
+                {
                     h263::AddBlock(aBlocks[b], pDst[b], nPitch);
+                }
             }
         }
+    }
     if (!bMeasure)
+    {
         return 0;
+    }
     // PSNR over the padded luma against the source's own range of values.
     int nLow = 255, nHigh = 0;
     uint64_t nSse = 0;
@@ -1038,7 +1142,9 @@ double H263Encoder::ReconstructPicture(bool bMeasure)
     }
 #endif
     if (nSse == 0)
+    {
         return 99;
+    }
     const double dRange = std::max(1, nHigh - nLow);
     return 10 * std::log10(dRange * dRange / (double(nSse) / double(W * H)));
 }

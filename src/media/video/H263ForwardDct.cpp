@@ -30,6 +30,7 @@ struct SDctMatrix
     {
         const double kPi = 3.14159265358979323846;
         for (int u = 0; u < 8; ++u)
+        {
             for (int x = 0; x < 4; ++x)
             {
                 const double c = (u == 0 ? std::sqrt(0.5) : 1.0) / 2 * std::cos((2 * x + 1) * u * kPi / 16);
@@ -37,10 +38,15 @@ struct SDctMatrix
                 a[u][x] = int16_t(n);
                 a[u][7 - x] = int16_t((u & 1) ? -n : n);
             }
+        }
         for (int u = 0; u < 8; ++u)
+        {
             for (int j = 0; j < 2; ++j)
+            {
                 aPairs[u][j] =
                     int32_t(uint32_t(uint16_t(a[u][2 * j])) | (uint32_t(uint16_t(a[u][2 * j + 1])) << 16));
+            }
+        }
     }
 };
 const SDctMatrix& DctMatrix()
@@ -84,11 +90,17 @@ void TransformColumns(__m128i* r, int nShift)
         __m128i sum[2];
         const __m128i p0 = _mm_set1_epi32(m.aPairs[v][0]);
         for (int h = 0; h < 2; ++h)
+        {
             if (v & 1)
+            {
                 sum[h] = _mm_add_epi32(_mm_add_epi32(round, _mm_madd_epi16(odd[0][h], p0)),
                                        _mm_madd_epi16(odd[1][h], _mm_set1_epi32(m.aPairs[v][1])));
+            }
             else
+            {
                 sum[h] = _mm_add_epi32(round, _mm_madd_epi16(v & 2 ? uw[h] : st[h], p0));
+            }
+        }
         r[v] = _mm_packs_epi32(_mm_sra_epi32(sum[0], shift), _mm_sra_epi32(sum[1], shift));
     }
 }
@@ -102,9 +114,11 @@ void BlockValues(const uint8_t* pSrc, int nSrcPitch, const uint8_t* pPred, int n
         __m128i v =
             _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(pSrc + y * nSrcPitch)), zero);
         if (pPred)
+        {
             v = _mm_sub_epi16(
                 v, _mm_unpacklo_epi8(
                        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(pPred + y * nPredPitch)), zero));
+        }
         _mm_storeu_si128(reinterpret_cast<__m128i*>(pOut + 8 * y), v);
     }
 }
@@ -112,8 +126,12 @@ void BlockValues(const uint8_t* pSrc, int nSrcPitch, const uint8_t* pPred, int n
 void BlockValues(const uint8_t* pSrc, int nSrcPitch, const uint8_t* pPred, int nPredPitch, int16_t* pOut)
 {
     for (int y = 0; y < 8; ++y)
+    {
         for (int x = 0; x < 8; ++x)
+        {
             pOut[y * 8 + x] = int16_t(pSrc[y * nSrcPitch + x] - (pPred ? pPred[y * nPredPitch + x] : 0));
+        }
+    }
 }
 #endif
 
@@ -146,11 +164,17 @@ BZ_AVX2 inline void TransformColumns(__m256i* r, const SDctMatrix& m)
         __m256i sum[2];
         const __m256i p0 = _mm256_set1_epi32(m.aPairs[v][0]);
         for (int h = 0; h < 2; ++h)
+        {
             if (v & 1)
+            {
                 sum[h] = _mm256_add_epi32(_mm256_add_epi32(round, _mm256_madd_epi16(odd[0][h], p0)),
                                           _mm256_madd_epi16(odd[1][h], _mm256_set1_epi32(m.aPairs[v][1])));
+            }
             else
+            {
                 sum[h] = _mm256_add_epi32(round, _mm256_madd_epi16(v & 2 ? uw[h] : st[h], p0));
+            }
+        }
         r[v] = _mm256_packs_epi32(_mm256_srai_epi32(sum[0], kShift), _mm256_srai_epi32(sum[1], kShift));
     }
 }
@@ -172,7 +196,9 @@ BZ_AVX2 void ForwardDctPairAvx2(const uint8_t* const pSrc[2], int nSrcPitch, con
     {
         r[y] = LoadPair(pSrc[0] + y * nSrcPitch, pSrc[1] + y * nSrcPitch);
         if (pPred)
+        {
             r[y] = _mm256_sub_epi16(r[y], LoadPair(pPred[0] + y * nPredPitch, pPred[1] + y * nPredPitch));
+        }
     }
     Transpose8x8(r);
     TransformColumns<10>(r, m);
@@ -193,32 +219,44 @@ void ForwardDct(const int16_t* pSrc, int16_t* pOut)
 #ifdef __SSE2__
     __m128i r[8];
     for (int y = 0; y < 8; ++y)
+    {
         r[y] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pSrc + 8 * y));
+    }
     Transpose8x8(r);
     TransformColumns(r, 10);
     Transpose8x8(r);
     TransformColumns(r, 16);
     for (int v = 0; v < 8; ++v)
+    {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(pOut + 8 * v), r[v]);
+    }
 #else
     const SDctMatrix& m = DctMatrix();
     int aRows[64];
     for (int y = 0; y < 8; ++y)
+    {
         for (int u = 0; u < 8; ++u)
         {
             int nSum = 0;
             for (int x = 0; x < 8; ++x)
+            {
                 nSum += m.a[u][x] * pSrc[8 * y + x];
+            }
             aRows[8 * y + u] = (nSum + (1 << 9)) >> 10;
         }
+    }
     for (int v = 0; v < 8; ++v)
+    {
         for (int u = 0; u < 8; ++u)
         {
             int nSum = 0;
             for (int y = 0; y < 8; ++y)
+            {
                 nSum += m.a[v][y] * aRows[8 * y + u];
+            }
             pOut[8 * v + u] = int16_t((nSum + (1 << 15)) >> 16);
         }
+    }
 #endif
 }
 

@@ -154,22 +154,32 @@ constexpr STcoefEvents MakeEvents()
 {
     STcoefEvents e;
     for (int l = 0; l < 2; ++l)
+    {
         for (int r = 0; r < 64; ++r)
+        {
             for (int v = 0; v < 13; ++v)
+            {
                 e.aIndex[l][r][v] = -1;
+            }
+        }
+    }
     int i = 0;
     for (int nRun = 0; nRun < 27; ++nRun)
+    {
         for (int nLevel = 1; nLevel <= kLevelsLast0[nRun]; ++nLevel, ++i)
         {
             e.aRun[i] = uint8_t(nRun), e.aLevel[i] = uint8_t(nLevel), e.aLast[i] = 0;
             e.aIndex[0][nRun][nLevel] = int16_t(i);
         }
+    }
     for (int nRun = 0; nRun <= 40; ++nRun)
+    {
         for (int nLevel = 1; nLevel <= LevelsLast1(nRun); ++nLevel, ++i)
         {
             e.aRun[i] = uint8_t(nRun), e.aLevel[i] = uint8_t(nLevel), e.aLast[i] = 1;
             e.aIndex[1][nRun][nLevel] = int16_t(i);
         }
+    }
     return e;
 }
 constexpr STcoefEvents kEvents = MakeEvents();
@@ -183,7 +193,9 @@ std::array<SLookup, (1 << BITS)> MakeLookup(const SCode (&aCodes)[N])
         const int nShift = BITS - aCodes[i].nLength;
         const int nFirst = aCodes[i].nBits << nShift;
         for (int j = 0; j < (1 << nShift); ++j)
+        {
             a[size_t(nFirst + j)] = {int16_t(i), aCodes[i].nLength};
+        }
     }
     return a;
 }
@@ -193,14 +205,18 @@ const std::array<STcoefEvent, kTcoefCount> kTcoefEvents = []
 {
     std::array<STcoefEvent, kTcoefCount> a{};
     for (int i = 0; i < kTcoefCount; ++i)
+    {
         a[size_t(i)] = {kEvents.aLast[i], kEvents.aRun[i], kEvents.aLevel[i]};
+    }
     return a;
 }();
 
 int TcoefIndex(int nLast, int nRun, int nLevel)
 {
     if (nRun < 0 || nRun > 63 || nLevel < 1 || nLevel > 12)
+    {
         return -1;
+    }
     return kEvents.aIndex[nLast ? 1 : 0][nRun][nLevel];
 }
 

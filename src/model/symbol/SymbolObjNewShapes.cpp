@@ -119,7 +119,9 @@ bool CSymbolObj::PrepareSelectionForMerge()
     {
         CSymbolObj* s = AsSymbol(p);
         if (s && s->IsText() && FindChildPosition(p) && !s->HasEffectsOrEvents() && s->BreakIntoShapes())
+        {
             return true;
+        }
     }
     return false;
 }

@@ -172,9 +172,13 @@ void RenumberFill(CShapeCore& core, size_t nLayer, int nFrom, int nTo)
                     [&](CEdge& e)
                     {
                         if (e.GetFill0() == nFrom)
+                        {
                             e.SetFill0(nTo);
+                        }
                         if (e.GetFill1() == nFrom)
+                        {
                             e.SetFill1(nTo);
+                        }
                     });
     }
 }
@@ -194,9 +198,13 @@ void PointEdgesAtOnlyFill(CShapeCore& core, size_t nLayer)
                             return;
                         }
                         if (e.GetFill0() != 0)
+                        {
                             e.SetFill0(1);
+                        }
                         if (e.GetFill1() != 0)
+                        {
                             e.SetFill1(1);
+                        }
                     });
     }
 }
@@ -419,18 +427,26 @@ bool ApplyToFillsOfKind(CShapeCore& core, const CFillStyle* pNew,
 std::pair<unsigned, unsigned> RelinkTexts(const CFillStyle* pFill)
 {
     if (pFill->IsBitmap())
+    {
         return {IDS_UNDO_BITMAP_FILL_STYLE_FOR, IDS_UNDO_BITMAP_FILL_STYLE_WITHIN};
+    }
     if (pFill->IsGradient())
+    {
         return {IDS_UNDO_GRADIENT_FILL_STYLE_FOR, IDS_UNDO_GRADIENT_FILL_STYLE_WITHIN};
+    }
     return {IDS_UNDO_SOLID_FILL_STYLE_FOR, IDS_UNDO_SOLID_FILL_STYLE_WITHIN};
 }
 
 std::pair<unsigned, unsigned> FillColorTexts(const CFillStyle* pFill)
 {
     if (pFill->IsBitmap())
+    {
         return {IDS_UNDO_BITMAP_FILL_COLOR_FOR, IDS_UNDO_BITMAP_FILL_COLOR_WITHIN};
+    }
     if (pFill->IsGradient())
+    {
         return {IDS_UNDO_GRADIENT_FILL_COLOR_FOR, IDS_UNDO_GRADIENT_FILL_COLOR_WITHIN};
+    }
     return {IDS_UNDO_FILL_COLOR_FOR, IDS_UNDO_FILL_COLOR_WITHIN};
 }
 
@@ -569,7 +585,9 @@ bool ApplyShapeStyle(CGraphicObj& shape, const SShapeStyleChange& c, const Shape
                                      [&](CLineStyle& line)
                                      {
                                          if (line.m_nWidth == c.pLine->m_nWidth)
+                                         {
                                              return false;
+                                         }
                                          rec();
                                          line.SetWidth(c.pLine->m_nWidth);
                                          return true;
@@ -582,7 +600,9 @@ bool ApplyShapeStyle(CGraphicObj& shape, const SShapeStyleChange& c, const Shape
                                      [&](CLineStyle& line)
                                      {
                                          if (SameColor(&line, c.pLine) || !c.pLine->m_pColor)
+                                         {
                                              return false;
+                                         }
                                          rec();
                                          line.SetColor(c.pLine->m_pColor->m_color.GetArgb());
                                          return true;
@@ -601,7 +621,9 @@ bool ApplyShapeStyle(CGraphicObj& shape, const SShapeStyleChange& c, const Shape
                                        [&](CFillStyle& fill)
                                        {
                                            if (fill.GetLinkName() == strLink)
+                                           {
                                                return false;
+                                           }
                                            rec();
                                            fill.SetLinkName(strLink);
                                            return true;
@@ -616,7 +638,9 @@ bool ApplyShapeStyle(CGraphicObj& shape, const SShapeStyleChange& c, const Shape
                                        {
                                            CMatrix3* pMatrix = fill.GetMatrix();
                                            if (!pMatrix || SameMatrix(*pMatrix, matrix))
+                                           {
                                                return false;
+                                           }
                                            rec();
                                            fill.SetMatrix(matrix);
                                            return true;

@@ -42,7 +42,9 @@ void ReshapeOne(CSymbolObj& z, const SReshapeValues& v, const SReshapeValues& pa
         n.SetTranslation(n.GetTranslation() - n.TransformPoint(q) + m.TransformPoint(q));
     }
     if (panel.lock != v.lock)
+    {
         z.SetAspectLock(kLockResizing, panel.lock);
+    }
     const bool bSizeChanged = !SameTransformValue(panel.width, loaded.width) ||
                               !SameTransformValue(panel.height, loaded.height) ||
                               !SameTransformValue(panel.xstretch, loaded.xstretch) ||
@@ -51,13 +53,21 @@ void ReshapeOne(CSymbolObj& z, const SReshapeValues& v, const SReshapeValues& pa
     {
         double fx = 1, fy = 1;
         if (!SameTransformValue(panel.width, loaded.width) && std::fabs(v.width) >= kTolerance)
+        {
             fx = panel.width / v.width;
+        }
         if (!SameTransformValue(panel.height, loaded.height) && std::fabs(v.height) >= kTolerance)
+        {
             fy = panel.height / v.height;
+        }
         if (!SameTransformValue(panel.xstretch, 100))
+        {
             fx = panel.xstretch / 100;
+        }
         if (!SameTransformValue(panel.ystretch, 100))
+        {
             fy = panel.ystretch / 100;
+        }
         // Along the object's own axes: the scale comes before its placement.
         CMatrix3 scaled;
         scaled.SetScales(fx, fy);
@@ -80,8 +90,10 @@ void ReshapeOne(CSymbolObj& z, const SReshapeValues& v, const SReshapeValues& pa
     {
         z.SetMatrix(n);
         if (!SameTransformValue(panel.x, loaded.x) || !SameTransformValue(panel.y, loaded.y))
+        {
             z.SetPosition(CDoublePoint(SameTransformValue(panel.x, loaded.x) ? v.x : panel.x,
                                        SameTransformValue(panel.y, loaded.y) ? v.y : panel.y));
+        }
     }
     z.InvalidateView();
 }
@@ -105,7 +117,9 @@ bool ApplyReshapeValues(CSymbolObj& current, const SReshapeValues& panel, const 
 {
     CBrivoObj* pParent = current.GetParent();
     if (!pParent)
+    {
         return false;
+    }
     const bool bSame = panel.lock == loaded.lock && SameTransformValue(panel.width, loaded.width) &&
                        SameTransformValue(panel.height, loaded.height) &&
                        SameTransformValue(panel.xstretch, loaded.xstretch) &&
@@ -114,7 +128,9 @@ bool ApplyReshapeValues(CSymbolObj& current, const SReshapeValues& panel, const 
                        SameTransformValue(panel.angle, loaded.angle) &&
                        SameTransformValue(panel.skew, loaded.skew);
     if (bSame)
+    {
         return false;
+    }
     CDocUpdateScope scope(current.GetDocObj());
     if (pParent->HasMultipleSelection())
     {
@@ -132,7 +148,9 @@ bool ApplyReshapeValues(CSymbolObj& current, const SReshapeValues& panel, const 
     {
         SReshapeValues v = GetReshapeValues(*z);
         if (bPasting)
+        {
             v.lock = false;
+        }
         ReshapeOne(*z, v, panel, loaded);
     }
     return true;

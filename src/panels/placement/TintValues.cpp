@@ -44,13 +44,21 @@ void LoadTintValues(const CColorTransform& c, STintValues& v)
     v.blueAdd = c.m_nBlueAdd;
 
     if (v.alphaAdd != 0 || !InPercentRange(v.alphaPercent))
+    {
         v.alphaMode = STintValues::ALPHA_ADVANCED;
+    }
     else if (v.alphaPercent == 0 && v.alphaMode < STintValues::ALPHA_CUSTOM)
+    {
         v.alphaMode = STintValues::ALPHA_TRANSPARENT;
+    }
     else if (v.alphaPercent == 100 && v.alphaMode < STintValues::ALPHA_CUSTOM)
+    {
         v.alphaMode = STintValues::ALPHA_UNCHANGED;
+    }
     else if (v.alphaMode != STintValues::ALPHA_ADVANCED)
+    {
         v.alphaMode = STintValues::ALPHA_CUSTOM;
+    }
 
     const bool bSamePercent = v.redPercent == v.greenPercent && v.greenPercent == v.bluePercent;
     if (v.colorMode == STintValues::COLOR_ADVANCED || !bSamePercent || !InPercentRange(v.redPercent) ||
@@ -64,13 +72,21 @@ void LoadTintValues(const CColorTransform& c, STintValues& v)
         const bool bAddsZero = v.redAdd == 0 && v.greenAdd == 0 && v.blueAdd == 0;
         const bool bAddsFull = v.redAdd == 255 && v.greenAdd == 255 && v.blueAdd == 255;
         if (p == 0 && bAddsZero)
+        {
             v.colorMode = STintValues::COLOR_BLACK;
+        }
         else if (p == 0 && bAddsFull)
+        {
             v.colorMode = STintValues::COLOR_WHITE;
+        }
         else if (p == 100 && bAddsZero)
+        {
             v.colorMode = STintValues::COLOR_UNCHANGED;
+        }
         else
+        {
             v.colorMode = STintValues::COLOR_CUSTOM;
+        }
     }
 }
 
@@ -144,16 +160,22 @@ bool ApplyTintToSelection(CSymbolObj& current, const CColorTransform& panel, boo
     CBrivoObj* pParent = current.GetParent();
     const CColorTransform c = current.GetColorTransform();
     if (!pParent || panel == c)
+    {
         return false;
+    }
     CDocUpdateScope scope(current.GetDocObj());
     if (bAnnounce)
     {
         if (pParent->HasMultipleSelection())
+        {
             pParent->AnnounceChange(LoadResString(IDS_UNDO_TINT_WITHIN) + pParent->GetInstanceName(), false,
                                     kKindContainer);
+        }
         else
+        {
             current.AnnounceChange(LoadResString(IDS_UNDO_TINT_FOR) + current.GetInstanceName(), false,
                                    kKindObject);
+        }
     }
     int32_t CColorTransform::*const kTerms[] = {&CColorTransform::m_nAlphaMul, &CColorTransform::m_nAlphaAdd,
                                                 &CColorTransform::m_nRedMul,   &CColorTransform::m_nRedAdd,
@@ -165,8 +187,12 @@ bool ApplyTintToSelection(CSymbolObj& current, const CColorTransform& panel, boo
         CColorTransform x = z->GetColorTransform();
         // Only the terms the user changed: the others stay each object's own.
         for (const auto pTerm : kTerms)
+        {
             if (panel.*pTerm != c.*pTerm)
+            {
                 x.*pTerm = panel.*pTerm;
+            }
+        }
         z->SetColorTransform(x);
         z->InvalidateView();
     }

@@ -32,7 +32,9 @@ STransformValues ValuesOf(CSymbolObj& object, bool bIgnoreLock)
 {
     STransformValues v = GetTransformValues(object);
     if (bIgnoreLock)
+    {
         v.lock = false;
+    }
     return v;
 }
 
@@ -100,7 +102,9 @@ void PlaceObject(CSymbolObj& z, const STransformValues& v, const STransformValue
     const bool bTurned =
         !SameTransformValue(panel.rotation, loaded.rotation) || !SameTransformValue(panel.skew, loaded.skew);
     if (bReplaced || !bTurned)
+    {
         z.SetPosition(pt);
+    }
 }
 } // namespace
 
@@ -147,12 +151,20 @@ std::vector<CSymbolObj*> CollectTransformTargets(CSymbolObj& current)
         std::vector<CBrivoObj*> aSelected;
         pParent->CollectSelectionInOrder(aSelected);
         for (CBrivoObj* p : aSelected)
+        {
             if (CSymbolObj* pSymbol = AsSymbol(p ? p->FindSymbolAncestor() : nullptr))
+            {
                 if (std::find(a.begin(), a.end(), pSymbol) == a.end())
+                {
                     a.push_back(pSymbol);
+                }
+            }
+        }
     }
     if (a.empty())
+    {
         a.push_back(&current);
+    }
     return a;
 }
 
@@ -161,7 +173,9 @@ bool ApplyTransformValues(CSymbolObj& current, const STransformValues& panel, co
 {
     CBrivoObj* pParent = current.GetParent();
     if (!pParent)
+    {
         return false;
+    }
     const bool bSizeChanged =
         !SameTransformValue(panel.width, loaded.width) || !SameTransformValue(panel.height, loaded.height);
     const bool bScaleChanged =
@@ -169,7 +183,9 @@ bool ApplyTransformValues(CSymbolObj& current, const STransformValues& panel, co
     if (panel.lock == loaded.lock && !bSizeChanged && !bScaleChanged &&
         SameTransformValue(panel.x, loaded.x) && SameTransformValue(panel.y, loaded.y) &&
         SameTransformValue(panel.rotation, loaded.rotation) && SameTransformValue(panel.skew, loaded.skew))
+    {
         return false;
+    }
 
     const std::vector<CSymbolObj*> aTargets = CollectTransformTargets(current);
     const bool bSeveral = pParent->HasMultipleSelection();
@@ -191,7 +207,9 @@ bool ApplyTransformValues(CSymbolObj& current, const STransformValues& panel, co
     {
         z.InvalidateView();
         if (panel.lock != v.lock)
+        {
             z.SetAspectLock(0, panel.lock);
+        }
         z.SetMatrix(TransformedMatrix(z, v, panel, loaded));
         PlaceObject(z, v, panel, loaded);
         z.InvalidateView();
@@ -199,7 +217,9 @@ bool ApplyTransformValues(CSymbolObj& current, const STransformValues& panel, co
     if (!bAsGroup)
     {
         for (CSymbolObj* z : aTargets)
+        {
             transformOne(*z, ValuesOf(*z, bPasting));
+        }
     }
     else
     {
@@ -213,7 +233,9 @@ bool ApplyTransformValues(CSymbolObj& current, const STransformValues& panel, co
             for (CSymbolObj* z : aTargets)
             {
                 if (z == &current)
+                {
                     continue;
+                }
                 z->InvalidateView();
                 CMatrix3 m = z->GetMatrix();
                 m *= d;

@@ -38,7 +38,9 @@ void SBlockPool::Init(size_t nItemSize, int nItemsPerBlock, bool bKeepEmpty, uin
     // Items are aligned for any type; the spare bytes also hold the free-list link of a free item.
     size_t nData = (nItemSize + kItemHeader - 1) / kItemHeader * kItemHeader;
     if (nData < sizeof(void*))
+    {
         nData = kItemHeader;
+    }
     m_nStride = nData + kItemHeader;
     m_nItemsPerBlock = nItemsPerBlock > 0 ? nItemsPerBlock : 1;
     m_bKeepEmpty = bKeepEmpty;
@@ -52,7 +54,9 @@ SBlockPool::Block* SBlockPool::NewBlock()
     size_t nBytes = kBlockHeader + m_nStride * size_t(m_nItemsPerBlock);
     void* pMem = std::aligned_alloc(kItemHeader, (nBytes + kItemHeader - 1) / kItemHeader * kItemHeader);
     if (!pMem)
+    {
         return nullptr;
+    }
     Block* pBlock = new (pMem) Block{m_nTag, this, nullptr, m_pLast, nullptr, 0, m_nBlockCount};
     auto* pItems = static_cast<unsigned char*>(pMem) + kBlockHeader;
     // Chain every item on the free list in address order.
@@ -66,9 +70,13 @@ SBlockPool::Block* SBlockPool::NewBlock()
     }
     pBlock->pFreeHead = pNextFree;
     if (m_pLast)
+    {
         m_pLast->pNext = pBlock;
+    }
     else
+    {
         m_pFirst = pBlock;
+    }
     m_pLast = pBlock;
     ++m_nBlockCount;
     return pBlock;
@@ -77,35 +85,53 @@ SBlockPool::Block* SBlockPool::NewBlock()
 void SBlockPool::FreeBlock(Block* pBlock)
 {
     if (pBlock->pPrev)
+    {
         pBlock->pPrev->pNext = pBlock->pNext;
+    }
     else
+    {
         m_pFirst = pBlock->pNext;
+    }
     if (pBlock->pNext)
+    {
         pBlock->pNext->pPrev = pBlock->pPrev;
+    }
     else
+    {
         m_pLast = pBlock->pPrev;
+    }
     if (m_pCurrent == pBlock)
+    {
         m_pCurrent = m_pFirst;
+    }
     std::free(pBlock);
 }
 
 void* SBlockPool::Alloc()
 {
     if (m_nStride == 0)
+    {
         return nullptr;
+    }
     if (!m_pCurrent || !m_pCurrent->pFreeHead)
     {
         m_pCurrent = nullptr;
         for (Block* p = m_pFirst; p; p = p->pNext)
+        {
             if (p->pFreeHead)
             {
                 m_pCurrent = p;
                 break;
             }
+        }
         if (!m_pCurrent)
+        {
             m_pCurrent = NewBlock();
+        }
         if (!m_pCurrent)
+        {
             return nullptr;
+        }
     }
     void* pData = m_pCurrent->pFreeHead;
     m_pCurrent->pFreeHead = *static_cast<void**>(pData);
@@ -116,7 +142,9 @@ void* SBlockPool::Alloc()
 void SBlockPool::Free(void* pData)
 {
     if (!pData)
+    {
         return;
+    }
     Block* pBlock = *reinterpret_cast<Block**>(static_cast<unsigned char*>(pData) - kItemHeader);
     *static_cast<void**>(pData) = pBlock->pFreeHead;
     pBlock->pFreeHead = pData;
@@ -127,7 +155,9 @@ void SBlockPool::Free(void* pData)
         return;
     }
     if (!m_pCurrent || pBlock->nSerial < m_pCurrent->nSerial)
+    {
         m_pCurrent = pBlock;
+    }
 }
 
 void SBlockPool::FreeAll()
@@ -146,6 +176,8 @@ int SBlockPool::GetBlockCount() const
 {
     int n = 0;
     for (Block* p = m_pFirst; p; p = p->pNext)
+    {
         ++n;
+    }
     return n;
 }

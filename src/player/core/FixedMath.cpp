@@ -27,7 +27,9 @@ const std::array<int64_t, 66>& LengthTable()
     {
         std::array<int64_t, 66> t{};
         for (int i = 0; i < 66; ++i)
+        {
             t[i] = std::llround(std::sqrt(1.0 + (i / 64.0) * (i / 64.0)) * 1048576.0);
+        }
         return t;
     }();
     return table;
@@ -41,7 +43,9 @@ const std::array<uint32_t, 362>& SineTable()
     {
         std::array<uint32_t, 362> t{};
         for (int i = 0; i < 360; ++i)
+        {
             t[i] = static_cast<uint32_t>(std::llround(std::sin(i / 4.0 * M_PI / 180.0) * 2147483648.0));
+        }
         t[360] = 0x80000000u;
         t[361] = t[359];
         return t;
@@ -73,9 +77,13 @@ uint64_t QuarterSine(int64_t nAngle, int n)
     if (r != 0)
     {
         if (next >= v)
+        {
             v += (uint64_t(r) * (next - v)) >> nFrac;
+        }
         else
+        {
             v -= (uint64_t(r) * (v - next)) >> nFrac;
+        }
     }
     return v;
 }
@@ -97,7 +105,9 @@ int64_t AtanUnit(int64_t u, int n)
     int64_t x = n <= 25 ? u << (25 - n) : u >> (n - 25);
     int64_t p = -30088283;
     for (int i = 9; i >= 0; --i)
+    {
         p = ((p * (x - X[i])) >> 25) + C[i];
+    }
     return p;
 }
 
@@ -117,21 +127,27 @@ int32_t FixedMul(int32_t a, int32_t b)
 int32_t FixedDiv(int32_t a, int32_t b)
 {
     if (b == 0)
+    {
         return 0;
+    }
     return Wrap((int64_t(a) * 65536) / b);
 }
 
 int32_t FixedDivShift(int32_t a, int32_t b, int nShift)
 {
     if (b == 0)
+    {
         return a >= 0 ? INT32_MAX : INT32_MIN;
+    }
     return Wrap((int64_t(a) * (int64_t(1) << nShift)) / b);
 }
 
 int32_t RoundShift(int32_t a, int nShift)
 {
     if (nShift <= 0)
+    {
         return Wrap(int64_t(a) * (int64_t(1) << -nShift));
+    }
     return Wrap((int64_t(a) + (int64_t(1) << (nShift - 1))) >> nShift);
 }
 
@@ -167,7 +183,9 @@ int32_t VectorLength(SPoint v)
     int64_t nMax = std::max(ax, ay);
     int64_t nMin = std::min(ax, ay);
     if (nMax == 0)
+    {
         return 0;
+    }
     int64_t q = (nMin << 16) / nMax; // 0..0x10000
     const auto& t = LengthTable();
     int64_t i = q >> 10;
@@ -210,7 +228,9 @@ SPoint VectorNormalize(SPoint v, int32_t nLength)
     double y = v.y;
     double len = std::sqrt(x * x + y * y);
     if (len == 0)
+    {
         return v;
+    }
     double k = nLength / len;
     return {Wrap(std::llround(x * k)), Wrap(std::llround(y * k))};
 }
@@ -223,7 +243,9 @@ int32_t FixedSin(int32_t nAngle, int n, int m)
     int64_t half = int64_t(180) << n;
     int64_t a = nAngle % full;
     if (a < 0)
+    {
         a += full;
+    }
     bool bNeg = false;
     if (a >= half)
     {
@@ -231,7 +253,9 @@ int32_t FixedSin(int32_t nAngle, int n, int m)
         bNeg = true;
     }
     if (a > (int64_t(90) << n))
+    {
         a = half - a;
+    }
     return RoundSine(QuarterSine(a, n), bNeg, m);
 }
 
@@ -241,14 +265,20 @@ int32_t FixedCos(int32_t nAngle, int n, int m)
     int64_t d90 = int64_t(90) << n;
     int64_t a = nAngle % full;
     if (a < 0)
+    {
         a += full;
+    }
     if (a < d90)
+    {
         return RoundSine(QuarterSine(d90 - a, n), false, m);
+    }
     if (a < 3 * d90)
     {
         int64_t b = a - d90; // [0, 180)
         if (b > d90)
+        {
             b = 2 * d90 - b;
+        }
         return RoundSine(QuarterSine(b, n), true, m);
     }
     return RoundSine(QuarterSine(a - 3 * d90, n), false, m);
@@ -257,7 +287,9 @@ int32_t FixedCos(int32_t nAngle, int n, int m)
 int32_t FixedAtan(int32_t t, int n, int m)
 {
     if (t == INT32_MIN)
+    {
         t = -INT32_MAX;
+    }
     bool bNeg = t < 0;
     int64_t u = Abs64(t);
     int64_t p;
@@ -272,26 +304,36 @@ int32_t FixedAtan(int32_t t, int n, int m)
     }
     int32_t r;
     if (m < 25)
+    {
         r = Wrap((p + (int64_t(1) << (24 - m))) >> (25 - m));
+    }
     else
+    {
         r = Wrap(p * (int64_t(1) << (m - 25)));
+    }
     return bNeg ? -r : r;
 }
 
 int32_t FixedAtan2(int32_t y, int32_t x, int n, int m)
 {
     if (x == 0)
+    {
         return y >= 0 ? Degrees(90, m) : -Degrees(90, m);
+    }
     int32_t r = FixedDivShift(y, x, n);
     if (y != 0)
     {
         bool bExpectNeg = (y < 0) != (x < 0);
         if (r != 0 && (r < 0) != bExpectNeg)
+        {
             return y >= 0 ? Degrees(90, m) : -Degrees(90, m);
+        }
     }
     int32_t a = FixedAtan(r, n, m);
     if (x < 0)
+    {
         a = Wrap(int64_t(a) + (y >= 0 ? Degrees(180, m) : -int64_t(Degrees(180, m))));
+    }
     return a;
 }
 
@@ -305,7 +347,9 @@ SRect SRect::FromPoints(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 void SRect::Offset(int32_t dx, int32_t dy)
 {
     if (IsEmpty())
+    {
         return;
+    }
     xmin = Wrap(int64_t(xmin) + dx);
     xmax = Wrap(int64_t(xmax) + dx);
     ymin = Wrap(int64_t(ymin) + dy);
@@ -315,7 +359,9 @@ void SRect::Offset(int32_t dx, int32_t dy)
 void SRect::Normalize()
 {
     if (!IsEmpty() && (xmin > xmax || ymin > ymax))
+    {
         SetEmpty();
+    }
 }
 
 SPoint SRect::Anchor(int k) const
@@ -348,7 +394,9 @@ SPoint SRect::Anchor(int k) const
 void SRect::Union(const SRect& r)
 {
     if (r.IsEmpty())
+    {
         return;
+    }
     if (IsEmpty())
     {
         *this = r;
@@ -368,7 +416,9 @@ void SRect::AddPoint(SPoint p)
 SRect SRect::Intersect(const SRect& a, const SRect& b)
 {
     if (a.IsEmpty() || b.IsEmpty())
+    {
         return SRect();
+    }
     SRect r{std::max(a.xmin, b.xmin), std::min(a.xmax, b.xmax), std::max(a.ymin, b.ymin),
             std::min(a.ymax, b.ymax)};
     r.Normalize();
@@ -378,7 +428,9 @@ SRect SRect::Intersect(const SRect& a, const SRect& b)
 bool SRect::Overlaps(const SRect& r) const
 {
     if (IsEmpty() || r.IsEmpty())
+    {
         return false;
+    }
     return xmin <= r.xmax && r.xmin <= xmax && ymin <= r.ymax && r.ymin <= ymax;
 }
 
@@ -390,7 +442,9 @@ bool SRect::Contains(SPoint p) const
 bool SRect::NearlyEqual(const SRect& r, int32_t nTol) const
 {
     if (IsEmpty() || r.IsEmpty())
+    {
         return IsEmpty() && r.IsEmpty();
+    }
     return std::llabs(int64_t(xmin) - r.xmin) <= nTol && std::llabs(int64_t(xmax) - r.xmax) <= nTol &&
            std::llabs(int64_t(ymin) - r.ymin) <= nTol && std::llabs(int64_t(ymax) - r.ymax) <= nTol;
 }
@@ -403,7 +457,9 @@ int32_t SRect::DiagonalLength() const
 int32_t SRect::Distance(const SRect& r, const SRect& s)
 {
     if (r.IsEmpty() || s.IsEmpty())
+    {
         return 0;
+    }
     int64_t gx = std::max<int64_t>({0, int64_t(s.xmin) - r.xmax, int64_t(r.xmin) - s.xmax});
     int64_t gy = std::max<int64_t>({0, int64_t(s.ymin) - r.ymax, int64_t(r.ymin) - s.ymax});
     return VectorLength({Wrap(gx), Wrap(gy)});
@@ -412,7 +468,9 @@ int32_t SRect::Distance(const SRect& r, const SRect& s)
 void SRect::Inset(int32_t n)
 {
     if (IsEmpty())
+    {
         return;
+    }
     xmin = Wrap(int64_t(xmin) + n);
     xmax = Wrap(int64_t(xmax) - n);
     ymin = Wrap(int64_t(ymin) + n);
@@ -435,9 +493,13 @@ SPoint SMatrix::TransformPoint(SPoint p) const
     int64_t x = int64_t(FixedMul(a, p.x)) + tx;
     int64_t y = int64_t(FixedMul(d, p.y)) + ty;
     if (c != 0)
+    {
         x += FixedMul(c, p.y);
+    }
     if (b != 0)
+    {
         y += FixedMul(b, p.x);
+    }
     return {Wrap(x), Wrap(y)};
 }
 
@@ -446,16 +508,22 @@ SPoint SMatrix::TransformVector(SPoint p) const
     int64_t x = int64_t(FixedMul(a, p.x));
     int64_t y = int64_t(FixedMul(d, p.y));
     if (c != 0)
+    {
         x += FixedMul(c, p.y);
+    }
     if (b != 0)
+    {
         y += FixedMul(b, p.x);
+    }
     return {Wrap(x), Wrap(y)};
 }
 
 SRect SMatrix::TransformRect(const SRect& r) const
 {
     if (r.IsEmpty())
+    {
         return r;
+    }
     SRect out;
     out.AddPoint(TransformPoint({r.xmin, r.ymin}));
     out.AddPoint(TransformPoint({r.xmax, r.ymin}));
@@ -469,7 +537,9 @@ int32_t SMatrix::TransformDistance(int32_t n) const
     SPoint v = TransformVector({n, n});
     int32_t len = FixedMul(VectorLength(v), 46341); // times 1/sqrt(2)
     if (n > 0 && len < 1)
+    {
         len = 1;
+    }
     return len;
 }
 
@@ -519,7 +589,9 @@ SMatrix SMatrix::Inverted() const
     }
     uint32_t u = uint32_t(Abs64(a) | Abs64(b) | Abs64(c) | Abs64(d));
     if (u == 0)
+    {
         return SMatrix();
+    }
     int f = 0;
     uint64_t w = u;
     while (w < (1u << 24))
@@ -535,14 +607,18 @@ SMatrix SMatrix::Inverted() const
     int g = 32 - 2 * f;
     int64_t det;
     if (g > 0)
+    {
         det = ((int64_t(d) * a) >> g) - ((int64_t(c) * b) >> g);
+    }
     else
     {
         g = 0;
         det = Wrap(int64_t(d) * a - int64_t(c) * b);
     }
     if (det == 0)
+    {
         return SMatrix();
+    }
     int s = 16 - g;
     auto shifted = [s](int32_t v) -> int64_t
     { return s >= 0 ? int64_t(v) * (int64_t(1) << s) : int64_t(v) >> -s; };

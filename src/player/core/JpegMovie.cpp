@@ -25,7 +25,9 @@ public:
         {
             m_nByte = uint8_t(m_nByte << 1 | ((v >> i) & 1));
             if (++m_nUsed == 8)
+            {
                 Flush();
+            }
         }
     }
     void Signed(int32_t v, int n) { Bits(uint32_t(v) & ((n < 32) ? ((1u << n) - 1) : ~0u), n); }
@@ -66,7 +68,9 @@ public:
     {
         int n = 1;
         while (n < 32 && (v < -(int64_t(1) << (n - 1)) || v >= (int64_t(1) << (n - 1))))
+        {
             ++n;
+        }
         return n;
     }
     QByteArray Take()
@@ -96,7 +100,9 @@ QByteArray Tag(int nCode, const QByteArray& body, bool bLong)
         p.U32(uint32_t(body.size()));
     }
     else
+    {
         p.U16(uint16_t(nCode << 6 | int(body.size())));
+    }
     return p.Take() + body;
 }
 
@@ -117,12 +123,16 @@ SJpegInfo InspectJpeg(const QByteArray& data)
 {
     SJpegInfo info;
     if (data.size() < 4 || uint8_t(data[0]) != 0xFF || uint8_t(data[1]) != 0xD8)
+    {
         return info;
+    }
     int i = 2;
     while (i + 4 <= data.size())
     {
         if (uint8_t(data[i]) != 0xFF)
+        {
             return info;
+        }
         const uint8_t nMarker = uint8_t(data[i + 1]);
         if (nMarker == 0xFF)
         {
@@ -135,27 +145,39 @@ SJpegInfo InspectJpeg(const QByteArray& data)
             continue;
         }
         if (nMarker == 0xD9 || nMarker == 0xDA)
+        {
             return info; // image data before any frame header
+        }
         const int nLength = ReadU16BE(data, i + 2);
         if (nLength < 2 || i + 2 + nLength > data.size())
+        {
             return info;
+        }
         const bool bFrame =
             nMarker >= 0xC0 && nMarker <= 0xCF && nMarker != 0xC4 && nMarker != 0xC8 && nMarker != 0xCC;
         if (bFrame)
         {
             if (nLength < 8)
+            {
                 return info;
+            }
             info.nHeight = ReadU16BE(data, i + 5);
             info.nWidth = ReadU16BE(data, i + 7);
             const int nComponents = uint8_t(data[i + 9]);
             if (info.nWidth == 0 || info.nHeight == 0)
+            {
                 return info;
+            }
             const bool bSequential = nMarker == 0xC0 || nMarker == 0xC1;
             const bool bProgressive = nMarker == 0xC2;
             if (bProgressive || (bSequential && nComponents != 3))
+            {
                 info.kind = EJpegKind::Refused;
+            }
             else if (bSequential)
+            {
                 info.kind = EJpegKind::Baseline;
+            }
             return info;
         }
         i += 2 + nLength;

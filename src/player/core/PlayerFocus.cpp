@@ -29,7 +29,9 @@ void Collect(SDisplayObject* pParent, std::vector<SDisplayObject*>& out)
         const uint8_t nType = p->CharType();
         if (nType == CHAR_BUTTON ||
             (nType == CHAR_EDIT_TEXT && p->m_pEditText && !p->m_pEditText->IsReadOnly()))
+        {
             out.push_back(p);
+        }
         Collect(p, out);
     }
 }
@@ -38,22 +40,30 @@ void Collect(SDisplayObject* pParent, std::vector<SDisplayObject*>& out)
 bool Overlaps(const SRect& c, int nDirection, const SRect& r)
 {
     if (nDirection <= 1)
+    {
         return c.xmax >= r.xmin && r.xmax >= c.xmin;
+    }
     return c.ymax >= r.ymin && r.ymax >= c.ymin;
 }
 
 bool BetterCandidate(const SRect& c, int nDirection, const SRect& rNew, const SRect* pOld)
 {
     if (!pOld)
+    {
         return true;
+    }
     const bool bNew = Overlaps(c, nDirection, rNew), bOld = Overlaps(c, nDirection, *pOld);
     if (bNew != bOld)
+    {
         return bNew;
+    }
     if (!bNew && nDirection == 1)
     {
         const bool bNewBelow = c.ymax < rNew.ymin, bOldBelow = c.ymax < pOld->ymin;
         if (bNewBelow != bOldBelow)
+        {
             return bNewBelow;
+        }
     }
     return SRect::Distance(c, rNew) < SRect::Distance(c, *pOld);
 }
@@ -62,7 +72,9 @@ bool BetterCandidate(const SRect& c, int nDirection, const SRect& rNew, const SR
 SRect SPlayer::FocusBounds(SDisplayObject* pObject)
 {
     if (!pObject)
+    {
         return SRect();
+    }
     return pObject->GetBounds(SMatrix::Concat(pObject->GlobalMatrix(), m_display.m_camera.m_mat));
 }
 
@@ -97,30 +109,44 @@ void SPlayer::FocusObject(SDisplayObject* pObject, bool bDown, bool bRedraw)
         // A field takes the text focus with its whole text selected.
         SetTextFocus(pObject);
         if (pObject->m_pEditText)
+        {
             pObject->m_pEditText->SelectAll();
+        }
         return;
     }
     m_display.m_bOverSelectableText = false;
     if (bDown && m_pFocusedText && !IsTextSelecting())
+    {
         SetTextFocus(nullptr);
+    }
     if (pObject && pObject->CharType() != CHAR_BUTTON)
+    {
         return;
+    }
     bool bChanged = false;
     // Leaving one button and entering the next are two steps of the button tracking.
     for (int i = 0; i < 4 && m_display.TrackButton(pObject, bDown); ++i)
+    {
         bChanged = true;
+    }
     if (bChanged)
     {
         if (!m_display.m_rcFocus.IsEmpty())
+        {
             m_display.InvalidateRect(m_display.m_rcFocus);
+        }
         m_display.m_rcFocus =
             pObject ? m_display.m_camera.m_mat.TransformRect(pObject->GetBounds(pObject->GlobalMatrix()))
                     : SRect();
         if (!m_display.m_rcFocus.IsEmpty())
+        {
             m_display.InvalidateRect(m_display.m_rcFocus);
+        }
         DoActions();
         if (bRedraw)
+        {
             UpdateScreen();
+        }
         UpdateCursor();
     }
     m_nLastMouseState = bDown ? 1 : 0;
@@ -129,7 +155,9 @@ void SPlayer::FocusObject(SDisplayObject* pObject, bool bDown, bool bRedraw)
 void SPlayer::SetFocus(SDisplayObject* pObject)
 {
     if (m_pFocusedText && pObject != m_pFocusedText)
+    {
         SetTextFocus(nullptr);
+    }
     FocusObject(pObject, false, true);
     m_nLastMouseState = -1;
 }
@@ -151,7 +179,9 @@ std::vector<SFocusEntry> BeginFocusMove(SPlayer& player, bool* pbHad, int64_t* p
     player.FocusObject(nullptr, false, false);
     std::vector<SFocusEntry> list = SortFocusable(player);
     if (list.empty())
+    {
         player.m_rcFocusObject.SetEmpty();
+    }
     return list;
 }
 } // namespace
@@ -162,7 +192,9 @@ void SPlayer::FocusNext()
     int64_t nKey = -1;
     const std::vector<SFocusEntry> list = BeginFocusMove(*this, &bHad, &nKey);
     if (list.empty())
+    {
         return;
+    }
     auto it = std::find_if(list.begin(), list.end(), [&](const SFocusEntry& e) { return e.nKey > nKey; });
     const SFocusEntry& e = it != list.end() ? *it : list.front();
     m_pFocus = e.pObject;
@@ -176,15 +208,21 @@ void SPlayer::FocusPrevious()
     int64_t nKey = -1;
     const std::vector<SFocusEntry> list = BeginFocusMove(*this, &bHad, &nKey);
     if (list.empty())
+    {
         return;
+    }
     const SFocusEntry* pChosen = &list.back();
     if (bHad)
+    {
         for (auto it = list.rbegin(); it != list.rend(); ++it)
+        {
             if (it->nKey < nKey)
             {
                 pChosen = &*it;
                 break;
             }
+        }
+    }
     m_pFocus = pChosen->pObject;
     m_rcFocusObject = pChosen->rc;
     SetFocus(m_pFocus);
@@ -202,7 +240,9 @@ void SPlayer::FocusDirection(int nDirection)
     for (SDisplayObject* p : m_aFocusable)
     {
         if (!p || p == pCurrent)
+        {
             continue;
+        }
         const SRect r = FocusBounds(p);
         bool bInDirection = false;
         switch (nDirection)
@@ -239,7 +279,9 @@ void SPlayer::PressFocus()
         FocusObject(pButton, true, true);
         // The press action may have removed the button.
         if (m_pFocus == pButton)
+        {
             FocusObject(pButton, false, true);
+        }
     }
 }
 
@@ -255,13 +297,19 @@ bool SPlayer::HandleFocusKey(int nKey, int nModifiers)
         m_pSavedFocus = m_pFocus;
         m_rcSavedFocus = m_rcFocusObject;
         if (nModifiers & PMOD_SHIFT)
+        {
             FocusPrevious();
+        }
         else
+        {
             FocusNext();
+        }
         return m_pFocus != nullptr;
     }
     if (!m_pFocus || m_pFocusedText || !m_display.m_bShowFocusRect)
+    {
         return false;
+    }
     m_pSavedFocus = m_pFocus;
     m_rcSavedFocus = m_rcFocusObject;
     switch (nKey)
@@ -304,7 +352,9 @@ void SPlayer::SaveTextFocus()
 {
     m_savedTextFocus = SSavedTextFocus();
     if (!m_pFocusedText || !m_pFocusedText->m_pEditText)
+    {
         return;
+    }
     const SEditText* pField = m_pFocusedText->m_pEditText;
     m_savedTextFocus.bSet = true;
     m_savedTextFocus.pParent = m_pFocusedText->m_pParent;
@@ -320,14 +370,18 @@ void SPlayer::RestoreTextFocus(SDisplayObject* pParent)
     const SSavedTextFocus saved = m_savedTextFocus;
     m_savedTextFocus = SSavedTextFocus();
     if (!saved.bSet || saved.pParent != pParent || m_pFocusedText)
+    {
         return;
+    }
     for (SDisplayObject* p = pParent->m_pFirstChild; p; p = p->m_pNext)
     {
         SEditText* pField = p->m_pEditText;
         if (p->m_nDepth != saved.nDepth || !pField ||
             QString::fromStdString(pField->VariableName())
                 .compare(QString::fromStdString(saved.strVariable), Qt::CaseInsensitive))
+        {
             continue;
+        }
         SetTextFocus(p);
         const int n = int(pField->GetText(IsUtf8()).size());
         pField->m_nAnchor = std::clamp(saved.nAnchor, 0, n);

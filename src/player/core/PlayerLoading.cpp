@@ -18,7 +18,9 @@ bool StartsWithNoCase(const std::string& s, const char* pPrefix, std::string* pR
     const size_t n = std::strlen(pPrefix);
     if (s.size() < n ||
         QString::fromLatin1(s.data(), int(n)).compare(QLatin1String(pPrefix), Qt::CaseInsensitive))
+    {
         return false;
+    }
     *pRest = s.substr(n);
     return true;
 }
@@ -26,11 +28,17 @@ bool StartsWithNoCase(const std::string& s, const char* pPrefix, std::string* pR
 int HexDigit(char c)
 {
     if (c >= '0' && c <= '9')
+    {
         return c - '0';
+    }
     if (c >= 'a' && c <= 'f')
+    {
         return c - 'a' + 10;
+    }
     if (c >= 'A' && c <= 'F')
+    {
         return c - 'A' + 10;
+    }
     return -1;
 }
 
@@ -42,7 +50,9 @@ std::string UnescapeForm(const std::string& s)
     for (size_t i = 0; i < s.size(); ++i)
     {
         if (s[i] == '+')
+        {
             out += ' ';
+        }
         else if (s[i] == '%')
         {
             const int hi = i + 1 < s.size() ? HexDigit(s[i + 1]) : -1;
@@ -53,11 +63,15 @@ std::string UnescapeForm(const std::string& s)
             }
             const int lo = i + 2 < s.size() ? HexDigit(s[i + 2]) : -1;
             if (lo >= 0)
+            {
                 out += char(hi * 16 + lo);
+            }
             i += 2;
         }
         else
+        {
             out += s[i];
+        }
     }
     return out;
 }
@@ -67,20 +81,26 @@ std::string UnescapeForm(const std::string& s)
 void DecodeVariables(SClip* pClip, const std::string& strText)
 {
     if (!pClip)
+    {
         return;
+    }
     size_t i = 0;
     while (i < strText.size())
     {
         size_t nEnd = strText.find('&', i);
         if (nEnd == std::string::npos)
+        {
             nEnd = strText.size();
+        }
         const std::string pair = strText.substr(i, nEnd - i);
         const size_t nEq = pair.find('=');
         const std::string strName = UnescapeForm(pair.substr(0, nEq));
         const std::string strValue =
             nEq == std::string::npos ? std::string() : UnescapeForm(pair.substr(nEq + 1));
         if (!strName.empty())
+        {
             pClip->SetVariable(strName.c_str(), strValue.c_str(), 0, true);
+        }
         i = nEnd + 1;
     }
 }
@@ -90,7 +110,9 @@ void DecodeQueryVariables(SClip* pClip, const std::string& strUrl)
 {
     const size_t nQuery = strUrl.find('?');
     if (nQuery != std::string::npos)
+    {
         DecodeVariables(pClip, strUrl.substr(nQuery + 1));
+    }
 }
 
 // Text with a byte-order mark becomes UTF-8 for movies from version 6; a compressed movie is expanded;
@@ -114,23 +136,35 @@ QByteArray DecodeLoadedData(QByteArray data, bool bVersion6, unsigned* pWarning)
             return str.toUtf8();
         }
         if (data.size() >= 3 && b0 == 0xEF && b1 == 0xBB && uint8_t(data[2]) == 0xBF)
+        {
             return data.mid(3);
+        }
     }
     if (data.startsWith("CWS"))
     {
         SSwfInput in = OpenSwfInput(data);
         if (in.strError.isEmpty())
+        {
             return in.swf;
+        }
     }
     if (data.startsWith("FWS"))
+    {
         return data;
+    }
     const SJpegInfo jpeg = InspectJpeg(data);
     if (jpeg.kind == EJpegKind::Refused)
+    {
         *pWarning = IDS_PLAYER_JPEG_REFUSED;
+    }
     else if (jpeg.kind == EJpegKind::Baseline && !bVersion6)
+    {
         *pWarning = IDS_PLAYER_JPEG_NEEDS_VERSION6;
+    }
     else if (jpeg.kind == EJpegKind::Baseline)
+    {
         return WrapJpegInMovie(data, jpeg.nWidth, jpeg.nHeight);
+    }
     return data;
 }
 
@@ -152,19 +186,31 @@ void SPlayer::GetURL(const std::string& strUrl, const std::string& strWindow, co
         return;
     }
     if (StartsWithNoCase(strUrl, "javascript:", &strRest))
+    {
         return PostDebugLine(FormatResString(IDS_PLAYER_TRACE_JAVASCRIPT, {W(strRest)}));
+    }
     if (StartsWithNoCase(strUrl, "print:", &strRest))
+    {
         return PostDebugLine(FormatResString(IDS_PLAYER_TRACE_PRINT, {W(strRest)}));
+    }
     if (StartsWithNoCase(strUrl, "printAsBitmap:", &strRest))
+    {
         return PostDebugLine(FormatResString(IDS_PLAYER_TRACE_PRINT_BITMAP, {W(strRest)}));
+    }
     std::string strTrimmed = strUrl;
     while (!strTrimmed.empty() && strTrimmed.back() == ' ')
+    {
         strTrimmed.pop_back();
+    }
     const int nLevel = LevelNumberOf(strWindow.c_str());
     if (nLevel >= 0)
+    {
         return LoadRequest(strTrimmed, nLevel, strPost, (nFlags & 0x40) ? strWindow : std::string(), nFlags);
+    }
     if (!(nFlags & 0x40))
+    {
         return OpenURL(strTrimmed, strWindow);
+    }
     LoadRequest(strTrimmed, -1, strPost, strWindow, nFlags);
 }
 
@@ -173,10 +219,14 @@ void SPlayer::OpenURL(const std::string& strUrl, const std::string& strWindowIn)
 {
     const std::string strWindow = strWindowIn.empty() ? "_self" : strWindowIn;
     if (strUrl.empty())
+    {
         return;
+    }
     const bool bUtf8 = IsUtf8();
     if (uint8_t(strUrl[0]) <= 32)
+    {
         ReportScriptMessage(this, nullptr, IDS_SCRIPT_LEADING_SPACES, MovieTextToWide(strUrl, bUtf8), true);
+    }
     PostDebugLine(FormatResString(IDS_PLAYER_TRACE_BROWSER_GET,
                                   {MovieTextToWide(strUrl, bUtf8), MovieTextToWide(strWindow, bUtf8)}));
 }
@@ -192,22 +242,30 @@ void SPlayer::LoadRequest(const std::string& strUrl, int nLevel, const std::stri
     {
         const int nTargetLevel = LevelNumberOf(strTarget.c_str());
         if (nTargetLevel >= 0)
+        {
             record.nLevel = nTargetLevel;
+        }
         else
         {
             // A target clip that cannot be found makes the load do nothing.
             SClip* pTarget = FindClip(m_root.m_pObject, strTarget.c_str());
             if (!pTarget)
+            {
                 return;
+            }
             if (IsLevelClip(pTarget))
+            {
                 record.nLevel = pTarget->m_nLevel; // "_root" and the like name a level
+            }
             else
             {
                 record.nLevel = -1;
                 record.strTarget = strTarget;
                 // A movie load empties the target at once, keeping its place, name and transform.
                 if (!bVariables && pTarget->m_pObject && pTarget->m_pObject->m_pParent->m_pClip)
+                {
                     pTarget->m_pObject->m_pParent->m_pClip->EmptyObject(pTarget, true);
+                }
             }
         }
     }
@@ -217,7 +275,9 @@ void SPlayer::LoadRequest(const std::string& strUrl, int nLevel, const std::stri
         return;
     }
     if (!bVariables && record.nLevel > 0)
+    {
         RemoveLevel(record.nLevel);
+    }
     LoadURLRequest(strUrl, strPost, &record);
 }
 
@@ -225,7 +285,9 @@ bool SPlayer::LoadURLRequest(const std::string& strUrl, const std::string& strPo
                              const SLoadRecord* pRecord)
 {
     if (strUrl.empty())
+    {
         return true;
+    }
     const bool bUtf8 = IsUtf8();
     const QString strWide = MovieTextToWide(strUrl, bUtf8);
     if (uint8_t(strUrl[0]) <= 32)
@@ -246,7 +308,9 @@ bool SPlayer::LoadURLRequest(const std::string& strUrl, const std::string& strPo
         bOk = LoadFile(strUrl, pRecord);
     }
     if (!bOk)
+    {
         ReportScriptMessage(this, nullptr, IDS_SCRIPT_CANNOT_LOAD_MOVIE, strWide, true);
+    }
     return bOk;
 }
 
@@ -255,14 +319,20 @@ void SPlayer::DeliverLoad(const SLoadRecord& record, const std::string& strUrl, 
     unsigned nWarning = 0;
     data = DecodeLoadedData(std::move(data), IsUtf8(), &nWarning);
     if (nWarning)
+    {
         ReportScriptMessage(this, nullptr, nWarning, QString(), false);
+    }
     if (record.bVariables)
     {
         SClip* pClip = nullptr;
         if (!record.strTarget.empty())
+        {
             pClip = FindClip(m_root.m_pObject, record.strTarget.c_str());
+        }
         if (!pClip)
+        {
             pClip = GetLevel(std::max(record.nLevel, 0), true);
+        }
         DecodeVariables(pClip, std::string(data.constData(), size_t(data.size())));
         DoActions();
         return;
@@ -273,13 +343,19 @@ void SPlayer::DeliverLoad(const SLoadRecord& record, const std::string& strUrl, 
         // The target is searched again: scripts may have removed it while the data was on its way.
         SClip* pTarget = FindClip(m_root.m_pObject, record.strTarget.c_str());
         if (!pTarget || IsLevelClip(pTarget) || data.isEmpty())
+        {
             return;
+        }
         pClip = ReplaceSpriteWithMovie(pTarget);
     }
     else if (!data.isEmpty())
+    {
         pClip = GetLevel(record.nLevel, false);
+    }
     if (!pClip)
+    {
         return;
+    }
     int nStream = 0; // only its address marks the stream as open
     pClip->m_pStreamRecord = &nStream;
     pClip->m_strUrl = strUrl;
@@ -288,10 +364,12 @@ void SPlayer::DeliverLoad(const SLoadRecord& record, const std::string& strUrl, 
     pClip->m_pStreamRecord = nullptr;
     DecodeQueryVariables(pClip, strUrl);
     if (pClip->m_bHeaderParsed && pClip->m_nVersion > GetSwfVersion())
+    {
         PostDebugOutput(FormatResString(IDS_PLAYER_LOADED_NEWER,
                                         {MovieTextToWide(strUrl, IsUtf8()), QString::number(GetSwfVersion()),
                                          QString::number(pClip->m_nVersion)}),
                         true, this, true);
+    }
 }
 
 bool SPlayer::IsLevelClip(const SClip* pClip) const
@@ -305,19 +383,25 @@ SClip* SPlayer::ReplaceSpriteWithMovie(SClip* pTarget)
 {
     SDisplayObject* pOld = pTarget->m_pObject;
     if (!pOld || !pOld->m_pParent || !pOld->m_pChar || !pOld->m_pChar->m_pClip)
+    {
         return nullptr;
+    }
     // The private character lives in the table of the level that owned the old one; it is retired at
     // once so that each loaded movie has its own, and goes with that level's characters.
     SClip* pTable = pOld->m_pChar->m_pClip;
     SCharacter* pChar = pTable->CreateCharacter(CHARID_LOADED_MOVIE);
     if (!pChar)
+    {
         return nullptr;
+    }
     pTable->FreeCharacter(CHARID_LOADED_MOVIE);
     pChar->m_nType = CHAR_LOADED_MOVIE;
     pChar->m_rcBounds = pOld->m_pChar->m_rcBounds;
     auto* pClip = new (std::nothrow) SClip;
     if (!pClip)
+    {
         return nullptr;
+    }
     pClip->m_pPlayer = this;
     pClip->m_nLevel = pOld->m_nDepth;
     pChar->m_pMovieClip = pClip;

@@ -36,18 +36,24 @@ void SPlayer::Push(const char* pText, int nType)
     }
     AddScriptWork(*this, nLength);
     if (m_aStack.capacity() == 0)
+    {
         m_aStack.reserve(128);
+    }
     m_aStack.emplace_back(std::string(p, nLength), nType);
 }
 
 std::string SPlayer::Pop(int* pType)
 {
     if (m_aStack.empty())
+    {
         return std::string();
+    }
     auto entry = std::move(m_aStack.back());
     m_aStack.pop_back();
     if (pType)
+    {
         *pType = entry.second;
+    }
     return std::move(entry.first);
 }
 
@@ -68,10 +74,14 @@ std::string SPlayer::PopString()
     if (m_root.m_nVersion >= 5 && nType == TYPE_BOOLEAN)
     {
         if (s.empty())
+        {
             return "false";
+        }
         double d = 0;
         if (TextToNumber(s.c_str(), &d, m_root.m_nVersion >= 6))
+        {
             return d != 0 ? "true" : "false";
+        }
         return "NaN";
     }
     return s;
@@ -103,13 +113,21 @@ std::string SPlayer::DescribeStack() const
         std::string strShown = ValueToDisplayText(
             e.first.size() > kMaxShown ? e.first.substr(0, kMaxShown) : e.first, e.second, IsUtf8(), false);
         if (e.second == TYPE_STRING)
+        {
             out += "\"" + strShown + "\"";
+        }
         else
+        {
             out += strShown;
+        }
         if (e.second == TYPE_NULL)
+        {
             out += "NULL";
+        }
         else if (e.second == TYPE_UNDEFINED)
+        {
             out += "undefined";
+        }
     }
     return out;
 }

@@ -22,17 +22,23 @@ inline STagReader ButtonRecordReader(const SCharacter& ch)
     STagReader r;
     r.InitByteStream(ch.m_pBuffer, ch.m_nDataPos, ch.m_nDataEnd);
     if (ch.m_nTagCode == 34)
+    {
         r.ReadU16();
+    }
     return r;
 }
 
 inline bool ReadButtonRecord(STagReader& r, bool bButton2, SButtonRecord* pRec)
 {
     if (r.Remaining() <= 0)
+    {
         return false;
+    }
     pRec->nFlags = r.ReadU8();
     if (pRec->nFlags == 0)
+    {
         return false;
+    }
     pRec->nId = r.ReadU16();
     pRec->nLayer = r.ReadU16();
     pRec->mat = r.ReadMatrix();
@@ -47,7 +53,9 @@ template <class Fn>
 void ForEachConditionAction(const SCharacter& ch, Fn fn)
 {
     if (ch.m_nTagCode != 34 || !ch.HasData())
+    {
         return;
+    }
     STagReader r;
     r.InitByteStream(ch.m_pBuffer, ch.m_nDataPos, ch.m_nDataEnd);
     int32_t nPos = ch.m_nDataPos;
@@ -56,12 +64,16 @@ void ForEachConditionAction(const SCharacter& ch, Fn fn)
     {
         nPos += nOffset;
         if (nPos + 4 > ch.m_nDataEnd)
+        {
             break;
+        }
         r.m_nPos = nPos;
         nOffset = r.ReadU16();
         uint16_t nCondition = r.ReadU16();
         int32_t nEnd = nOffset ? std::min<int32_t>(nPos + nOffset, ch.m_nDataEnd) : ch.m_nDataEnd;
         if (!fn(nCondition, ch.m_pBuffer + r.m_nPos, nEnd - r.m_nPos))
+        {
             break;
+        }
     }
 }

@@ -31,7 +31,9 @@ enum : int
 void SDisplayList::SetButtonState(SDisplayObject* obj, uint8_t nState)
 {
     if (obj->CharType() != CHAR_BUTTON || obj->m_nButtonState == nState || nState > BSTATE_DOWN_OUT)
+    {
         return;
+    }
     ButtonRecords(obj, obj->m_nButtonState, nState);
     obj->m_nButtonState = nState;
 }
@@ -40,7 +42,9 @@ void SDisplayList::ButtonRecords(SDisplayObject* obj, uint8_t nOld, uint8_t nNew
 {
     const SCharacter& ch = *obj->m_pChar;
     if (!ch.HasData())
+    {
         return;
+    }
     bool bButton2 = ch.m_nTagCode == 34;
     uint8_t nOldFlags = kStateFlags[std::min<uint8_t>(nOld, 4)];
     uint8_t nNewFlags = kStateFlags[std::min<uint8_t>(nNew, 4)];
@@ -52,22 +56,30 @@ void SDisplayList::ButtonRecords(SDisplayObject* obj, uint8_t nOld, uint8_t nNew
         // DefineButton keeps its colour transforms in DefineButtonCxform, one per record.
         STagReader cxr;
         if (!bButton2 && ch.m_nCxformPos >= 0)
+        {
             cxr.InitByteStream(ch.m_pBuffer, ch.m_nCxformPos, ch.m_nCxformEnd);
+        }
         SButtonRecord rec;
         while (ReadButtonRecord(r, bButton2, &rec))
         {
             if (!bButton2 && ch.m_nCxformPos >= 0)
+            {
                 rec.cx = cxr.ReadColorTransform(false);
+            }
             bool bWasShown = (rec.nFlags & nOldFlags) != 0;
             bool bShown = (rec.nFlags & nNewFlags) != 0;
             uint16_t nDepth = uint16_t(rec.nLayer + obj->m_nDepth);
             if (nPass == 0 && bWasShown && !bShown)
+            {
                 RemoveObject(obj, nDepth);
+            }
             else if (nPass == 1 && bShown && !bWasShown)
             {
                 SCharacter* pChar = pDict ? pDict->FindCharacter(rec.nId) : nullptr;
                 if (!pChar || pChar == obj->m_pChar)
+                {
                     continue;
+                }
                 SPlaceInfo info;
                 info.m_nFlags = PLACE_CHARACTER | PLACE_MATRIX | PLACE_CXFORM;
                 info.m_pChar = pChar;
@@ -84,14 +96,18 @@ void SDisplayList::DoButtonAction(SDisplayObject* obj, int nTransition)
 {
     const SCharacter& ch = *obj->m_pChar;
     if (!ch.HasData())
+    {
         return;
+    }
     if (ch.m_nTagCode == 34)
     {
         ForEachConditionAction(ch,
                                [&](uint16_t nCondition, const uint8_t* pActions, int32_t nLength)
                                {
                                    if (nCondition & (1u << nTransition))
+                                   {
                                        m_actions.Push(pActions, nLength, obj->m_pClip, obj, 0);
+                                   }
                                    return true;
                                });
     }
@@ -134,23 +150,31 @@ void SDisplayList::PlayButtonSound(SDisplayObject* obj, int nTransition)
     }
     const SCharacter& ch = *obj->m_pChar;
     if (ch.m_nSoundPos < 0 || !m_pPlayer || !obj->m_pClip)
+    {
         return;
+    }
     STagReader r;
     r.InitByteStream(ch.m_pBuffer, ch.m_nSoundPos, ch.m_nSoundEnd);
     for (int i = 0; i < nEntry; ++i)
     {
         // A zero id has no sound info after it.
         if (r.ReadU16() != 0)
+        {
             r.ReadSoundInfo(nullptr);
+        }
     }
     const uint16_t nId = r.ReadU16();
     if (nId == 0)
+    {
         return;
+    }
     SSoundInfo info;
     r.ReadSoundInfo(&info);
     const SCharacter* pSound = obj->m_pClip->m_pLevelRoot->FindCharacter(nId);
     if (!pSound || pSound->m_nType != CHAR_SOUND)
+    {
         return;
+    }
     auto* pChannel = new SSoundChannel;
     pChannel->AddRef();
     pChannel->m_sound = pSound->m_sound;
@@ -204,7 +228,9 @@ void SDisplayList::SetTrackedButton(SDisplayObject* obj, int nTransition)
 bool SDisplayList::TrackButton(SDisplayObject* pHit, bool bDown)
 {
     if (pHit && pHit->CharType() != CHAR_BUTTON)
+    {
         pHit = nullptr;
+    }
     if (!m_pTrackedButton && m_nTrackState != BSTATE_IDLE)
     {
         m_nTrackState = BSTATE_IDLE;
@@ -219,47 +245,77 @@ bool SDisplayList::TrackButton(SDisplayObject* pHit, bool bDown)
     {
     case BSTATE_IDLE:
         if (!pHit)
+        {
             return false;
+        }
         pTarget = pHit;
         if (!bDown)
+        {
             nTransition = TRANS_IDLE_TO_OVER_UP;
+        }
         else if (pHit->m_pChar->m_nButtonFlags & 1)
+        {
             nTransition = TRANS_IDLE_TO_OVER_DOWN;
+        }
         else
+        {
             return false;
+        }
         break;
     case BSTATE_OVER:
         if (pHit != pTracked)
+        {
             nTransition = TRANS_OVER_UP_TO_IDLE;
+        }
         else if (bDown)
+        {
             nTransition = TRANS_OVER_UP_TO_OVER_DOWN;
+        }
         else
+        {
             return false;
+        }
         break;
     case BSTATE_DOWN:
         if (pHit != pTracked)
+        {
             nTransition = bMenu ? TRANS_OVER_DOWN_TO_IDLE : TRANS_OVER_DOWN_TO_OUT_DOWN;
+        }
         else if (!bDown)
+        {
             nTransition = TRANS_OVER_DOWN_TO_OVER_UP;
+        }
         else
+        {
             return false;
+        }
         break;
     case BSTATE_DOWN_OUT:
         if (pHit == pTracked)
+        {
             nTransition = TRANS_OUT_DOWN_TO_OVER_DOWN;
+        }
         else if (!bDown)
+        {
             nTransition = TRANS_OUT_DOWN_TO_IDLE;
+        }
         else
+        {
             return false;
+        }
         break;
     default:
         return false;
     }
     if (!pTarget)
+    {
         return false;
+    }
     SetTrackedButton(pTarget, nTransition);
     // Leaving one button for another enters the second at once.
     if (!m_pTrackedButton && pHit && pHit != pTarget)
+    {
         TrackButton(pHit, bDown);
+    }
     return true;
 }

@@ -8,7 +8,9 @@
 void SDisplayList::InvalidateRect(const SRect& rcIn)
 {
     if (rcIn.IsEmpty())
+    {
         return;
+    }
     SRect rc = rcIn;
     if (m_nDrawMode != DRAWMODE_HOST)
     {
@@ -16,7 +18,9 @@ void SDisplayList::InvalidateRect(const SRect& rcIn)
         rc = SRect::Make(rc.xmin - n, rc.xmax + n, rc.ymin - n, rc.ymax + n);
     }
     if (!rc.Overlaps(m_rcDevice))
+    {
         return;
+    }
     rc = SRect::Intersect(rc, m_rcDevice);
     // A rectangle inside one already dirty adds nothing: a whole-stage update invalidates every object
     // within the stage's own rectangle.
@@ -24,10 +28,14 @@ void SDisplayList::InvalidateRect(const SRect& rcIn)
     {
         const SRect& d = m_aDirty[i];
         if (d.xmin <= rc.xmin && rc.xmax <= d.xmax && d.ymin <= rc.ymin && rc.ymax <= d.ymax)
+        {
             return;
+        }
     }
     if (m_nDirtyCount >= 4)
+    {
         MergeDirtyRects(true);
+    }
     m_aDirty[m_nDirtyCount] = rc;
     m_aDirtyArea[m_nDirtyCount] = rc.Area();
     m_rcDirtyBounds.Union(rc);
@@ -38,10 +46,13 @@ void SDisplayList::InvalidateRect(const SRect& rcIn)
 bool SDisplayList::MergeDirtyRects(bool bForce)
 {
     if (m_nDirtyCount < 2)
+    {
         return false;
+    }
     int nBestI = -1, nBestJ = -1;
     int64_t nBestCost = 0;
     for (int i = 0; i < m_nDirtyCount; ++i)
+    {
         for (int j = i + 1; j < m_nDirtyCount; ++j)
         {
             SRect u = m_aDirty[i];
@@ -54,8 +65,11 @@ bool SDisplayList::MergeDirtyRects(bool bForce)
                 nBestCost = nCost;
             }
         }
+    }
     if (nBestI < 0)
+    {
         return false;
+    }
     m_aDirty[nBestI].Union(m_aDirty[nBestJ]);
     m_aDirtyArea[nBestI] = m_aDirty[nBestI].Area();
     for (int k = nBestJ; k + 1 < m_nDirtyCount; ++k)
@@ -110,17 +124,25 @@ void SDisplayList::NormalizeDirtyRects()
                q.ymin < p.ymax;
     };
     for (int i = 0; i < m_nDirtyCount; ++i)
+    {
         for (int j = i + 1; j < m_nDirtyCount; ++j)
+        {
             if (strictOverlap(m_aDirty[i], m_aDirty[j]))
+            {
                 SplitOverlappingRects(m_aDirty[i], m_aDirty[j]);
+            }
+        }
+    }
     // Splitting can leave an empty band; drop it.
     int n = 0;
     for (int i = 0; i < m_nDirtyCount; ++i)
+    {
         if (!m_aDirty[i].IsEmpty() && m_aDirty[i].Area() > 0)
         {
             m_aDirty[n] = m_aDirty[i];
             m_aDirtyArea[n++] = m_aDirty[i].Area();
         }
+    }
     m_nDirtyCount = n;
 }
 

@@ -21,7 +21,9 @@ int NestingDepth(const SDisplayObject* p)
 {
     int n = 0;
     for (; p; p = p->m_pParent)
+    {
         ++n;
+    }
     return n;
 }
 } // namespace
@@ -39,7 +41,9 @@ SDisplayList::SDisplayList()
 SDisplayList::~SDisplayList()
 {
     while (m_root.m_pFirstChild)
+    {
         RemoveObjectAt(&m_root.m_pFirstChild);
+    }
     m_root.FreeEdges();
     for (SClip* p = m_pClipList; p;)
     {
@@ -61,7 +65,9 @@ void SDisplayList::AddClip(SClip* pClip)
 void SDisplayList::RemoveClipReferences(SClip* pClip)
 {
     if (m_pPlayer)
+    {
         m_pPlayer->ForgetClip(pClip);
+    }
     m_actions.CancelClip(pClip);
     for (int i = 0; i < m_nCallFrames && i < int(m_aCallFrames.size()); ++i)
     {
@@ -72,17 +78,23 @@ void SDisplayList::RemoveClipReferences(SClip* pClip)
             f.nWord0 = 0;
         }
         if (f.pQueue)
+        {
             f.pQueue->CancelClip(pClip);
+        }
     }
     for (SClip** pp = &m_pClipList; *pp; pp = &(*pp)->m_pNextClip)
+    {
         if (*pp == pClip)
         {
             *pp = pClip->m_pNextClip;
             break;
         }
+    }
     pClip->m_pNextClip = nullptr;
     if (m_pStepping)
+    {
         std::replace(m_pStepping->begin(), m_pStepping->end(), pClip, static_cast<SClip*>(nullptr));
+    }
 }
 
 // ---- Tree ----
@@ -91,10 +103,14 @@ SDisplayObject* SDisplayList::PlaceObject(SDisplayObject* pParent, const SPlaceI
 {
     SDisplayObject** link = &pParent->m_pFirstChild;
     while (*link && (*link)->m_nDepth < info.m_nDepth)
+    {
         link = &(*link)->m_pNext;
+    }
     auto* obj = m_objectPool.New<SDisplayObject>();
     if (!obj)
+    {
         return nullptr;
+    }
     obj->m_pOwner = this;
     obj->m_pParent = pParent;
     obj->m_pNext = *link;
@@ -106,11 +122,17 @@ SDisplayObject* SDisplayList::PlaceObject(SDisplayObject* pParent, const SPlaceI
     obj->m_bScriptMoved = info.m_bScriptMoved;
     uint8_t nType = obj->CharType();
     if (nType != CHAR_SPRITE)
+    {
         obj->m_strName = info.m_pName ? info.m_pName : "";
+    }
     else if (info.m_pName && *info.m_pName)
+    {
         obj->m_strName = info.m_pName;
+    }
     else
+    {
         obj->m_strName = "instance" + std::to_string(NextInstanceNumber());
+    }
     obj->m_pClip = pParent->m_pClip;
     obj->m_nClipDepth = (info.m_nFlags & PLACE_CLIP_DEPTH) ? info.m_nClipDepth : 0;
     obj->Modify();
@@ -126,12 +148,16 @@ SDisplayObject* SDisplayList::PlaceObject(SDisplayObject* pParent, const SPlaceI
         SetButtonState(obj, nState);
     }
     else if (nType == CHAR_SPRITE)
+    {
         ShowSprite(obj);
+    }
     else if (nType == CHAR_EDIT_TEXT)
     {
         obj->m_pEditText = new SEditText(obj);
         if (m_pPlayer)
+        {
             obj->m_pEditText->FetchVariable(*m_pPlayer);
+        }
     }
     else if (nType == CHAR_LOADED_MOVIE && info.m_pChar->m_pMovieClip)
     {
@@ -139,7 +165,9 @@ SDisplayObject* SDisplayList::PlaceObject(SDisplayObject* pParent, const SPlaceI
         obj->m_pClip = pClip;
         pClip->m_pObject = obj;
         if (!pClip->m_pDisplay)
+        {
             AddClip(pClip);
+        }
     }
     return obj;
 }
@@ -148,11 +176,15 @@ SDisplayObject* SDisplayList::PlaceObject(SDisplayObject* pParent, const SPlaceI
 void SDisplayList::ShowSprite(SDisplayObject* obj)
 {
     if (NestingDepth(obj) > kMaxSpriteNesting)
+    {
         return;
+    }
     SCharacter* pChar = obj->m_pChar;
     auto* pClip = new (std::nothrow) SClip;
     if (!pClip)
+    {
         return;
+    }
     pClip->m_pPlayer = m_pPlayer;
     pClip->m_nLevel = obj->m_nDepth;
     pClip->m_pObject = obj;
@@ -166,9 +198,13 @@ SDisplayObject* SDisplayList::MoveObject(SDisplayObject* pParent, const SPlaceIn
 {
     SDisplayObject* obj = pParent->m_pFirstChild;
     while (obj && obj->m_nDepth < info.m_nDepth)
+    {
         obj = obj->m_pNext;
+    }
     if (!obj || obj->m_nDepth != info.m_nDepth || obj->m_bScriptMoved)
+    {
         return nullptr;
+    }
     obj->Modify();
     if ((info.m_nFlags & PLACE_CHARACTER) && info.m_pChar)
     {
@@ -187,30 +223,40 @@ SDisplayObject* SDisplayList::MoveObject(SDisplayObject* pParent, const SPlaceIn
         obj->m_aPropValid[0] = obj->m_aPropValid[1] = obj->m_aPropValid[2] = false;
     }
     if (info.m_nFlags & PLACE_CXFORM)
+    {
         obj->m_place.m_cxform = info.m_place.m_cxform;
+    }
     if (info.m_nFlags & PLACE_RATIO)
+    {
         obj->m_nRatio = info.m_nRatio;
+    }
     return obj;
 }
 
 void SDisplayList::RemoveObject(SDisplayObject* pParent, uint16_t nDepth)
 {
     for (SDisplayObject** link = &pParent->m_pFirstChild; *link; link = &(*link)->m_pNext)
+    {
         if ((*link)->m_nDepth == nDepth)
         {
             RemoveObjectAt(link);
             return;
         }
+    }
 }
 
 void SDisplayList::FreeObject(SDisplayObject* obj)
 {
     if (obj->m_bDrawn)
+    {
         InvalidateRect(obj->m_rcDevice);
+    }
     obj->FreeChildren();
     obj->FreeContents();
     if (m_pTrackedButton == obj)
+    {
         m_pTrackedButton = nullptr;
+    }
     m_objectPool.Delete(obj);
 }
 
@@ -218,7 +264,9 @@ void SDisplayList::RemoveObjectAt(SDisplayObject** ppLink)
 {
     SDisplayObject* obj = *ppLink;
     if (!obj)
+    {
         return;
+    }
     *ppLink = obj->m_pNext;
     FreeObject(obj);
 }
@@ -226,27 +274,39 @@ void SDisplayList::RemoveObjectAt(SDisplayObject** ppLink)
 SDisplayObject* SDisplayList::FindObject(SDisplayObject* pParent, uint16_t nDepth) const
 {
     for (SDisplayObject* p = pParent->m_pFirstChild; p; p = p->m_pNext)
+    {
         if (p->m_nDepth == nDepth)
+        {
             return p;
+        }
+    }
     return nullptr;
 }
 
 bool SDisplayList::SwapDepths(SDisplayObject* obj, uint16_t nDepth)
 {
     if (obj->m_nDepth == nDepth)
+    {
         return true;
+    }
     SDisplayObject* pParent = obj->m_pParent;
     if (!pParent || !pParent->m_pFirstChild)
+    {
         return false;
+    }
     SDisplayObject** ppObj = nullptr;
     for (SDisplayObject** pp = &pParent->m_pFirstChild; *pp; pp = &(*pp)->m_pNext)
+    {
         if ((*pp)->m_nDepth == obj->m_nDepth)
         {
             ppObj = pp;
             break;
         }
+    }
     if (!ppObj || *ppObj != obj)
+    {
         return false;
+    }
     *ppObj = obj->m_pNext; // unlink, then relink in order
     SDisplayObject* pOther = FindObject(pParent, nDepth);
     if (pOther)
@@ -254,12 +314,16 @@ bool SDisplayList::SwapDepths(SDisplayObject* obj, uint16_t nDepth)
         // The two exchange depths and places: the other goes where the object was.
         SDisplayObject** ppOther = &pParent->m_pFirstChild;
         while (*ppOther != pOther)
+        {
             ppOther = &(*ppOther)->m_pNext;
+        }
         *ppOther = pOther->m_pNext;
         pOther->m_nDepth = obj->m_nDepth;
         SDisplayObject** link = &pParent->m_pFirstChild;
         while (*link && (*link)->m_nDepth < pOther->m_nDepth)
+        {
             link = &(*link)->m_pNext;
+        }
         pOther->m_pNext = *link;
         *link = pOther;
         pOther->Modify();
@@ -267,7 +331,9 @@ bool SDisplayList::SwapDepths(SDisplayObject* obj, uint16_t nDepth)
     obj->m_nDepth = nDepth;
     SDisplayObject** link = &pParent->m_pFirstChild;
     while (*link && (*link)->m_nDepth < nDepth)
+    {
         link = &(*link)->m_pNext;
+    }
     obj->m_pNext = *link;
     *link = obj;
     obj->Modify();
@@ -279,7 +345,9 @@ bool SDisplayList::SwapDepths(SDisplayObject* obj, uint16_t nDepth)
 void SDisplayList::BeginUpdate(SDisplayObject* pParent)
 {
     if (m_pPlayer)
+    {
         m_pPlayer->SaveTextFocus();
+    }
     m_pUpdateParent = pParent;
     m_pUpdateOld = pParent->m_pFirstChild;
     pParent->m_pFirstChild = nullptr;
@@ -292,7 +360,9 @@ void SDisplayList::EndUpdate()
 {
     SDisplayObject* pParent = m_pUpdateParent;
     if (!pParent)
+    {
         return;
+    }
     SDisplayObject* pOld = m_pUpdateOld;
     m_pUpdateParent = nullptr;
     m_pUpdateOld = nullptr;
@@ -302,7 +372,9 @@ void SDisplayList::EndUpdate()
         pOld->m_pNext = nullptr;
         SDisplayObject** link = &pParent->m_pFirstChild;
         while (*link && (*link)->m_nDepth < pOld->m_nDepth)
+        {
             link = &(*link)->m_pNext;
+        }
         SDisplayObject* pNew = *link && (*link)->m_nDepth == pOld->m_nDepth ? *link : nullptr;
         bool bSurvive = false;
         if (pNew)
@@ -312,10 +384,14 @@ void SDisplayList::EndUpdate()
             auto spriteLike = [](uint8_t t) { return t == CHAR_SPRITE || t == CHAR_LOADED_MOVIE; };
             bool bPlaced = !pNew->m_place.Equals(pOld->m_place);
             if (bSame)
+            {
                 bSurvive = !bPlaced || pOld->CharType() == CHAR_SPRITE;
+            }
             else if (pNew->m_nRatio == pOld->m_nRatio && spriteLike(pNew->CharType()) &&
                      spriteLike(pOld->CharType()))
+            {
                 bSurvive = true;
+            }
             if (bSurvive && bPlaced && !pOld->m_bScriptMoved)
             {
                 pOld->m_place = pNew->m_place;
@@ -332,7 +408,9 @@ void SDisplayList::EndUpdate()
             pNew->m_pNext = nullptr;
             FreeObject(pNew);
             if (bTracked)
+            {
                 m_pTrackedButton = pOld;
+            }
         }
         else if (!pNew && pOld->m_nDepth >= kClipDepthOffset)
         {
@@ -340,11 +418,15 @@ void SDisplayList::EndUpdate()
             *link = pOld;
         }
         else
+        {
             FreeObject(pOld);
+        }
         pOld = pNextOld;
     }
     if (m_pPlayer)
+    {
         m_pPlayer->RestoreTextFocus(pParent);
+    }
 }
 
 // ---- Camera and background ----
@@ -385,9 +467,13 @@ void SDisplayList::SetCamera(const SRect& rcFrame, const SRect& rcWindow, bool b
     auto align = [](uint32_t nMode, uint32_t nLow, uint32_t nHigh, int32_t lo, int32_t hi) -> int32_t
     {
         if (nMode & nLow)
+        {
             return lo;
+        }
         if (nMode & nHigh)
+        {
             return hi;
+        }
         return int32_t((int64_t(lo) + hi) / 2);
     };
     int32_t fx = align(nScaleMode, 0x10, 0x20, rcFrame.xmin, rcFrame.xmax);
@@ -419,7 +505,9 @@ void SDisplayList::SetCamera(const SRect& rcFrame, const SRect& rcWindow, bool b
     bool bQuality = bAntiAlias && !m_bAnimation;
     if (m == m_camera.m_mat && bEdge == m_camera.m_bEdge && (!bEdge || edge == m_camera.m_edge) &&
         bAntiAlias == m_bAntiAlias && bQuality == m_bQuality)
+    {
         return;
+    }
     m_camera.m_mat = m;
     m_camera.m_edge = edge;
     m_camera.m_bEdge = bEdge;
@@ -439,14 +527,18 @@ void SDisplayList::ModifyCamera()
     int32_t k = m_bAntiAlias ? 4 : 1;
     m_rcDevice = SRect::Make(0, w * k, 0, h * k);
     if (m_nDrawMode != DRAWMODE_HOST)
+    {
         InvalidateAll();
+    }
     m_root.Modify();
 }
 
 void SDisplayList::SetBackgroundColor(uint32_t rgb, int nPriority)
 {
     if (m_nBackgroundPriority >= nPriority)
+    {
         return;
+    }
     if (rgb != m_nBackground)
     {
         m_nBackground = rgb;
@@ -458,7 +550,9 @@ void SDisplayList::SetBackgroundColor(uint32_t rgb, int nPriority)
 void SDisplayList::ResetBackground()
 {
     if (m_nBackgroundPriority > 1)
+    {
         return;
+    }
     m_nBackgroundPriority = 0;
     m_nBackground = 0xFFFFFFFFu;
     InvalidateAll();
@@ -469,7 +563,9 @@ void SDisplayList::ResetBackground()
 void SDisplayList::UpdateTransforms()
 {
     if (!m_bTransformsDirty)
+    {
         return;
+    }
     m_bTransformsDirty = false;
     m_root.UpdateTransforms(m_camera.m_mat, false);
     m_bTransformsDirty = false;
@@ -485,7 +581,9 @@ void SDisplayList::UpdateScreen()
         {
             SRect r = m_aDirty[i];
             if (m_bAntiAlias)
+            {
                 r = SRect::Make(r.xmin >> 2, (r.xmax + 3) >> 2, r.ymin >> 2, (r.ymax + 3) >> 2);
+            }
             m_rcScreenUpdate.Union(r);
             DrawRect(r);
         }
@@ -499,14 +597,18 @@ SRect SDisplayList::GetDirtyBounds()
     UpdateTransforms();
     SRect r = m_rcDirtyBounds;
     if (m_bAntiAlias && !r.IsEmpty())
+    {
         r = SRect::Make(r.xmin >> 2, (r.xmax + 3) >> 2, r.ymin >> 2, (r.ymax + 3) >> 2);
+    }
     return r;
 }
 
 void SDisplayList::DrawRect(const SRect& rcPixels)
 {
     if (!m_pBitmap || !m_pBitmap->IsValid())
+    {
         return;
+    }
     SRasterTarget target = m_pBitmap->GetTarget();
     m_raster.m_bSmoothBitmaps = m_bAntiAlias;
     m_raster.Attach(target, &rcPixels, m_bAntiAlias);
@@ -517,7 +619,9 @@ void SDisplayList::DrawRect(const SRect& rcPixels)
         m_raster.FillRect(0xFF000000u | (c & 0xFF) << 16 | (c & 0xFF00) | ((c >> 16) & 0xFF));
     }
     else
+    {
         m_raster.m_bPicturePresent = true;
+    }
     m_root.Draw(m_raster, m_camera, nullptr);
     // The keyboard focus: four opaque yellow bars, 3 pixels thick, inside the focus rectangle.
     SEdgeRecord* pBars = nullptr;
@@ -554,7 +658,9 @@ void SDisplayList::DrawRect(const SRect& rcPixels)
         pBars = p;
     }
     if (pBarPaint)
+    {
         FreePaint(&m_paintPool, pBarPaint);
+    }
 }
 
 SRect SDisplayList::FocusBarRect(int nSide) const
@@ -585,13 +691,17 @@ SRect SDisplayList::FocusBarRect(int nSide) const
 SDisplayObject* SDisplayList::HitTestObject(SPoint pt)
 {
     if (m_bAntiAlias)
+    {
         pt = {pt.x * 4, pt.y * 4};
+    }
     UpdateTransforms();
     SDisplayObject* pResult = nullptr;
     for (SDisplayObject* p = m_root.m_pFirstChild; p;)
     {
         if (p->IsClipLayer())
+        {
             p = p->FindHitClipLayer(&pResult, m_camera, pt);
+        }
         else
         {
             p->FindHit(&pResult, m_camera, pt);
@@ -604,12 +714,18 @@ SDisplayObject* SDisplayList::HitTestObject(SPoint pt)
 SDisplayObject* SDisplayList::HitTestButton(SPoint pt)
 {
     if (m_bAntiAlias)
+    {
         pt = {pt.x * 4, pt.y * 4};
+    }
     if (!m_rcDevice.Contains(pt))
+    {
         return nullptr;
+    }
     UpdateTransforms();
     SDisplayObject* pResult = nullptr;
     for (SDisplayObject* p = m_root.m_pFirstChild; p; p = p->m_pNext)
+    {
         p->FindButtonHit(&pResult, m_camera, pt);
+    }
     return pResult;
 }

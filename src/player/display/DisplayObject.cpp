@@ -21,7 +21,9 @@ STransform STransform::Concat(const STransform& own) const
     t.m_cxform.Concat(own.m_cxform);
     t.m_bEdge = m_bEdge;
     if (m_bEdge)
+    {
         t.m_edge = SMatrix::Concat(own.m_mat, m_edge);
+    }
     return t;
 }
 
@@ -29,7 +31,9 @@ SMatrix STransform::EdgeMatrix(bool bAntiAlias) const
 {
     const SMatrix scaled = SEdgeBuilder::ToEdgeUnits(m_mat, bAntiAlias);
     if (!m_bEdge)
+    {
         return scaled;
+    }
     // Both come from the same twips: apart from rounding (a few device units at most) they agree.
     const int64_t k = EdgeUnitsPerDevice(bAntiAlias);
     auto near = [k](int32_t fine, int64_t device)
@@ -39,7 +43,9 @@ SMatrix STransform::EdgeMatrix(bool bAntiAlias) const
     };
     if (near(m_edge.a, m_mat.a) && near(m_edge.b, m_mat.b) && near(m_edge.c, m_mat.c) &&
         near(m_edge.d, m_mat.d) && near(m_edge.tx, m_mat.tx) && near(m_edge.ty, m_mat.ty))
+    {
         return m_edge;
+    }
     return scaled;
 }
 
@@ -52,7 +58,9 @@ void SDisplayObject::Modify()
 {
     m_bModified = true;
     if (m_pOwner)
+    {
         m_pOwner->m_bTransformsDirty = true;
+    }
 }
 
 // ---- Transforms and bounds ----
@@ -65,15 +73,23 @@ bool SDisplayObject::UpdateTransforms(const SMatrix& parent, bool bForce)
     {
         // Forced from above only: the edges may still fit (BuildEdges checks the transform).
         if (!m_bModified && m_bEdgesReusable)
+        {
             m_bEdgesStale = true;
+        }
         else
+        {
             FreeEdges();
+        }
         if (m_bDrawn)
+        {
             m_pOwner->InvalidateRect(m_rcDevice);
+        }
         m_bDrawn = false;
         UpdateDeviceBounds(m);
         if (m_pOwner->m_nDrawMode != DRAWMODE_HOST)
+        {
             m_pOwner->InvalidateRect(m_rcDevice);
+        }
         m_bModified = false;
     }
     bool bChildForce = bForce;
@@ -85,9 +101,13 @@ bool SDisplayObject::UpdateTransforms(const SMatrix& parent, bool bForce)
             // A changed child changes what a masking parent draws, and a clip layer among the
             // earlier children may mask it: they are rebuilt too.
             if (IsClipLayer())
+            {
                 FreeEdges();
+            }
             for (SDisplayObject* e = m_pFirstChild; e != c; e = e->m_pNext)
+            {
                 e->UpdateTransforms(m, true);
+            }
             bChildForce = true;
         }
     }
@@ -103,7 +123,9 @@ void SDisplayObject::UpdateDeviceBounds(const SMatrix& m)
     }
     SRect r = m_pChar->m_rcBounds;
     if (m_pChar->m_nType == CHAR_MORPH)
+    {
         r = LerpRect(r, m_pChar->m_rcEndBounds, int32_t(int64_t(m_nRatio) * 65536 / 65535));
+    }
     m_rcDevice = m.TransformRect(r);
 }
 
@@ -111,9 +133,13 @@ SRect SDisplayObject::GetBounds(const SMatrix& m) const
 {
     SRect r;
     if (m_pChar)
+    {
         r = m.TransformRect(m_pChar->m_rcBounds);
+    }
     for (const SDisplayObject* c = m_pFirstChild; c; c = c->m_pNext)
+    {
         r.Union(c->GetBounds(SMatrix::Concat(c->m_place.m_mat, m)));
+    }
     return r;
 }
 
@@ -121,7 +147,9 @@ SMatrix SDisplayObject::GlobalMatrix() const
 {
     SMatrix m;
     for (const SDisplayObject* p = this; p && p->m_pParent; p = p->m_pParent)
+    {
         m = SMatrix::Concat(m, p->m_place.m_mat);
+    }
     return m;
 }
 
@@ -146,7 +174,9 @@ void SDisplayObject::FreeEdges()
     m_bStrokesPending = false;
     m_bEdgesReusable = m_bEdgesStale = false;
     if (!m_pOwner)
+    {
         return;
+    }
     while (m_pEdges)
     {
         SEdgeRecord* p = m_pEdges->m_pNext;
@@ -169,10 +199,14 @@ namespace
 void LinkInFront(SEdgeRecord* pStrokes, SEdgeRecord** ppEdges)
 {
     if (!pStrokes)
+    {
         return;
+    }
     SEdgeRecord* pTail = pStrokes;
     while (pTail->m_pNext)
+    {
         pTail = pTail->m_pNext;
+    }
     pTail->m_pNext = *ppEdges;
     *ppEdges = pStrokes;
 }
@@ -190,7 +224,9 @@ void SDisplayObject::StrokeAgain()
         m_pEdges = p;
     }
     if (m_aStrokeOps.empty())
+    {
         return;
+    }
     m_flat.DropHead();
     m_bStrokesPending = true;
 }
@@ -200,7 +236,9 @@ void SDisplayObject::StrokeAgain()
 void SDisplayObject::MakeStrokeEdges()
 {
     if (!m_bStrokesPending)
+    {
         return;
+    }
     m_bStrokesPending = false;
     SLineStroker::Replay(m_aStrokeOps, &m_pOwner->m_edgePool, &m_pEdges);
 }
@@ -218,10 +256,14 @@ void SDisplayObject::BuildEdges(const STransform& t, SPaint* pClipPaint)
         FreeEdges();
     }
     if (m_pEdges || m_pPaints || !m_pChar || !m_pOwner)
+    {
         return;
+    }
     SClip* pDict = m_pChar->m_pClip;
     if (pDict && pDict->m_nError != CLIP_OK)
+    {
         return;
+    }
     SBuildTarget target;
     target.m_pEdgePool = &m_pOwner->m_edgePool;
     target.m_pPaintPool = &m_pOwner->m_paintPool;
@@ -260,19 +302,25 @@ void SDisplayObject::BuildEdges(const STransform& t, SPaint* pClipPaint)
                 BuildEditorCharacter(b, pObjects, ch, &m_rcDevice, pClipPaint);
             }
             else if (ch.m_nType == CHAR_SHAPE)
+            {
                 b.BuildShape(true, &m_rcDevice, nullptr, pClipPaint);
+            }
             else if (ch.m_nType == CHAR_MORPH)
             {
                 b.SetRatio(int32_t(int64_t(m_nRatio) * 65536 / 65535));
                 b.BuildMorphShape(&m_rcDevice, pClipPaint);
             }
             else
+            {
                 b.BuildText(pClipPaint);
+            }
         }
         if (bKeepable)
         {
             if (!SLineStroker::MakesOutlines(m_aStrokeOps))
+            {
                 m_aStrokeOps.clear();
+            }
             m_pFillEdges = m_pEdges;
             m_flat.SetSplit(m_pFillEdges);
             LinkInFront(pStrokes, &m_pEdges);
@@ -290,9 +338,13 @@ void SDisplayObject::BuildEdges(const STransform& t, SPaint* pClipPaint)
     case CHAR_LOADED_MOVIE:
     {
         if (IsClipLayer() && !pClipPaint)
+        {
             pClipPaint = SEdgeBuilder::NewClipPaint(target);
+        }
         for (SDisplayObject* c = m_pFirstChild; c; c = c->m_pNext)
+        {
             c->BuildEdges(t.Concat(c->m_place), pClipPaint);
+        }
         break;
     }
     case CHAR_EDIT_TEXT:
@@ -306,7 +358,9 @@ void SDisplayObject::BuildEdges(const STransform& t, SPaint* pClipPaint)
             const bool bFocused = pPlayer && pPlayer->m_pFocusedText == this;
             SPaint* pMask = pClipPaint;
             if (!pMask && IsClipLayer())
+            {
                 pMask = SEdgeBuilder::NewClipPaint(target);
+            }
             m_pEditText->BuildGlyphs(b, t, bFocused, bFocused && pPlayer->m_bCaretVisible, pMask);
         }
         break;
@@ -318,9 +372,13 @@ void SDisplayObject::BuildEdges(const STransform& t, SPaint* pClipPaint)
             b.SetEdgeMatrix(t.EdgeMatrix(m_pOwner->m_bAntiAlias));
             b.SetNonZero(true);
             if (IsClipLayer() || pClipPaint)
+            {
                 b.FillRect(ch.m_rcBounds, pClipPaint ? pClipPaint : SEdgeBuilder::NewClipPaint(target));
+            }
             else
+            {
                 BuildVideoPicture(b, *ch.m_pVideo, ch.m_rcBounds, t.m_cxform);
+            }
         }
         break;
     default:
@@ -334,7 +392,9 @@ void SDisplayObject::BuildVideoPicture(SEdgeBuilder& b, SVideoStream& video, con
 {
     SPaint* p = b.NewPaint();
     if (!p)
+    {
         return;
+    }
     const SBitmap& picture = video.m_picture;
     p->m_nOrder = 1;
     p->SetSolidRgba(0xFF000000u, nullptr);
@@ -355,21 +415,27 @@ void SDisplayObject::BuildVideoPicture(SEdgeBuilder& b, SVideoStream& video, con
 void SDisplayObject::Draw(SRasterizer& raster, const STransform& t, SPaint* pClipPaint)
 {
     if (!m_bVisible)
+    {
         return;
+    }
     STransform t2 = t.Concat(m_place);
     if (m_rcDevice.Overlaps(raster.GetRasterClip()))
     {
         // The clip paint masks what this object draws; it does not become the object's own paint.
         BuildEdges(t2, nullptr);
         if (m_pEdges || m_bStrokesPending)
+        {
             raster.AddObject(m_pEdges, m_pPaints, pClipPaint, &m_flat,
                              m_bStrokesPending ? &m_aStrokeOps : nullptr);
+        }
         m_bDrawn = true;
     }
     for (SDisplayObject* c = m_pFirstChild; c;)
     {
         if (c->IsClipLayer())
+        {
             c = c->DrawClipLayer(raster, t2, pClipPaint);
+        }
         else
         {
             c->Draw(raster, t2, pClipPaint);
@@ -386,15 +452,23 @@ SDisplayObject* SDisplayObject::DrawClipLayer(SRasterizer& raster, const STransf
     BuildEdges(t2, nullptr);
     SPaint* pMask = nullptr;
     for (SPaint* p = m_pPaints; p; p = p->m_pNext)
+    {
         if (p->m_nType == PAINT_CLIP)
+        {
             pMask = p;
+        }
+    }
     SDisplayObject* pNext = m_pNext;
     if (!pMask)
+    {
         return pNext;
+    }
     while (pNext && pNext->m_nDepth <= m_nClipDepth)
     {
         if (pNext->IsClipLayer())
+        {
             pNext = pNext->DrawClipLayer(raster, t, pMask);
+        }
         else
         {
             pNext->Draw(raster, t, pMask);
@@ -411,13 +485,17 @@ void SDisplayObject::AddToRaster(SRasterizer& raster, SPaint* pPaints, SPaint* p
     if (nType == CHAR_BUTTON || nType == CHAR_SPRITE || nType == CHAR_LEVEL || nType == CHAR_LOADED_MOVIE)
     {
         for (SDisplayObject* c = m_pFirstChild; c; c = c->m_pNext)
+        {
             c->AddToRaster(raster, pPaints, pClipPaint);
+        }
         return;
     }
     m_bDrawn = true;
     MakeStrokeEdges();
     if (m_pEdges)
+    {
         raster.AddObject(m_pEdges, pPaints, pClipPaint);
+    }
 }
 
 // ---- Freeing ----
@@ -428,9 +506,13 @@ void SDisplayObject::FreeContents()
     if (m_pOwner)
     {
         if (m_pOwner->m_pTrackedButton == this)
+        {
             m_pOwner->m_pTrackedButton = nullptr;
+        }
         if (m_pOwner->m_pPlayer)
+        {
             m_pOwner->m_pPlayer->ForgetObject(this);
+        }
     }
     uint8_t nType = CharType();
     if (nType == CHAR_SPRITE && m_pClip && m_pClip->m_pObject == this)
@@ -446,7 +528,9 @@ void SDisplayObject::FreeContents()
         m_pClip = nullptr;
         pClip->m_pObject = nullptr;
         if (m_pChar->m_pMovieClip == pClip)
+        {
             m_pChar->m_pMovieClip = nullptr;
+        }
         delete pClip;
     }
     delete m_pEditText;
@@ -458,5 +542,7 @@ void SDisplayObject::FreeContents()
 void SDisplayObject::FreeChildren()
 {
     while (m_pFirstChild)
+    {
         m_pOwner->RemoveObjectAt(&m_pFirstChild);
+    }
 }

@@ -43,13 +43,19 @@ SFontLayout ReadFontLayout(const SEditTextFont& font)
     SFontLayout out;
     const SCharacter* p = font.pFont;
     if (!p || !p->HasData() || font.nCodeTable < 0)
+    {
         return out;
+    }
     out.nGlyphs = p->m_nGlyphCount;
     if (p->m_nTagCode != 48)
+    {
         return out;
+    }
     out.bWideCodes = (p->m_nFontFlags & 0x04) != 0;
     if (!(p->m_nFontFlags & 0x80))
+    {
         return out;
+    }
     STagReader r;
     r.InitByteStream(p->m_pBuffer, font.nCodeTable + out.nGlyphs * (out.bWideCodes ? 2 : 1), p->m_nDataEnd);
     out.nAscent = r.ReadU16();
@@ -83,7 +89,9 @@ SEditText::SEditText(SDisplayObject* pObject)
 void SEditText::ReadBody()
 {
     if (!m_pChar || !m_pChar->HasData())
+    {
         return;
+    }
     STagReader r;
     r.InitByteStream(m_pChar->m_pBuffer, m_pChar->m_nDataPos, m_pChar->m_nDataEnd);
     m_nFlags = r.ReadU16();
@@ -98,7 +106,9 @@ void SEditText::ReadBody()
         m_nColor = red | (green << 8) | (blue << 16) | (alpha << 24);
     }
     if (m_nFlags & EDIT_HAS_MAX_LENGTH)
+    {
         m_nMaxLength = r.ReadU16();
+    }
     if (m_nFlags & EDIT_HAS_LAYOUT)
     {
         m_nAlign = r.ReadU8();
@@ -120,13 +130,17 @@ void SEditText::ReadBody()
 void SEditText::SetWideText(const QString& str)
 {
     if (str == m_text)
+    {
         return;
+    }
     m_text = str;
     const int n = int(m_text.size());
     m_nAnchor = std::clamp(m_nAnchor, 0, n);
     m_nCaret = std::clamp(m_nCaret, 0, n);
     if (m_pObject)
+    {
         m_pObject->Modify();
+    }
 }
 
 void SEditText::SetText(const std::string& strMovieText, bool bUtf8)
@@ -146,11 +160,14 @@ void SEditText::FetchVariable(SPlayer& player)
     if (!pParent || m_strVariable.empty())
     {
         if (m_bHasInitial)
+        {
             SetText(m_strInitial, bUtf8);
+        }
         return;
     }
     // A variable named like an object of the clip is reported; the field is bound all the same.
     for (SDisplayObject* p = pParent->m_pFirstChild; p; p = p->m_pNext)
+    {
         if (p != m_pObject && !p->m_strName.empty() &&
             QString::fromStdString(p->m_strName)
                     .compare(QString::fromStdString(m_strVariable), Qt::CaseInsensitive) == 0)
@@ -158,36 +175,49 @@ void SEditText::FetchVariable(SPlayer& player)
             ReportNameInUse(&player, m_pObject, m_strVariable.c_str());
             break;
         }
+    }
     std::string strValue;
     int nType = 0;
     if (player.GetVariableAt(pParent, m_strVariable.c_str(), &strValue, &nType, true, false, true))
+    {
         SetText(ValueToDisplayText(strValue, nType, bUtf8, player.GetSwfVersion() >= 5), bUtf8);
+    }
     else if (m_bHasInitial)
     {
         SetText(m_strInitial, bUtf8);
         player.SetVariableAt(pParent, m_strVariable.c_str(), m_strInitial.c_str(), 0, true, true);
     }
     else
+    {
         player.SetVariableAt(pParent, m_strVariable.c_str(), "", VALUE_UNDEFINED, true, true);
+    }
 }
 
 bool SEditText::RefreshFromVariable(SPlayer& player)
 {
     SDisplayObject* pParent = m_pObject ? m_pObject->m_pParent : nullptr;
     if (!pParent || m_strVariable.empty())
+    {
         return false;
+    }
     std::string strValue;
     int nType = 0;
     if (!player.GetVariableAt(pParent, m_strVariable.c_str(), &strValue, &nType, true, false, true))
+    {
         return false;
+    }
     const bool bUtf8 = player.IsUtf8();
     // An undefined variable shows as an empty field.
     if (nType == VALUE_UNDEFINED)
+    {
         strValue.clear();
+    }
     const QString strNew =
         MovieTextToWide(ValueToDisplayText(strValue, nType, bUtf8, player.GetSwfVersion() >= 5), bUtf8);
     if (strNew == m_text)
+    {
         return false;
+    }
     SetWideText(strNew);
     return true;
 }
@@ -231,7 +261,9 @@ SEditTextFont SEditText::GetFontInfo() const
                                  pFont->m_nDataEnd);
                 int64_t nOffset = bWide ? int64_t(r.ReadU32()) : int64_t(r.ReadU16());
                 if (pFont->m_nDataPos + nOffset < pFont->m_nDataEnd)
+                {
                     f.nCodeTable = int32_t(pFont->m_nDataPos + nOffset);
+                }
             }
         }
         else if (pFont->m_nFontInfoPos >= 0)
@@ -245,7 +277,9 @@ SEditTextFont SEditText::GetFontInfo() const
             int nLength = r.ReadU8();
             QByteArray name;
             for (int i = 0; i < nLength; ++i)
+            {
                 name.append(char(r.ReadU8()));
+            }
             name.truncate(int(qstrnlen(name.constData(), uint(name.size()))));
             uint8_t nInfoFlags = r.ReadU8();
             f.strFace = bUtf8 ? QString::fromUtf8(name) : QString::fromLatin1(name);
@@ -262,7 +296,9 @@ SEditTextFont SEditText::GetFontInfo() const
         {
             f.strFace = pFonts->MapDeviceFontName(f.strFace);
             if (!pFonts->IsInstalled(f.strFace))
+            {
                 f.strFace = f.bShiftJis ? QStringLiteral("MS Pゴシック") : QStringLiteral("Times New Roman");
+            }
         }
     }
     return f;
@@ -272,7 +308,9 @@ int SEditText::GlyphIndex(const SEditTextFont& font, char16_t c) const
 {
     const SCharacter* p = font.pFont;
     if (!p || font.nCodeTable < 0)
+    {
         return -1;
+    }
     const bool bWide = (p->m_nFontFlags & 0x04) != 0;
     const int nCount = p->m_nGlyphCount;
     STagReader r;
@@ -289,11 +327,17 @@ int SEditText::GlyphIndex(const SEditTextFont& font, char16_t c) const
         int mid = (lo + hi) / 2;
         int v = code(mid);
         if (v == c)
+        {
             return mid;
+        }
         if (v < c)
+        {
             lo = mid + 1;
+        }
         else
+        {
             hi = mid - 1;
+        }
     }
     return -1;
 }
@@ -313,16 +357,22 @@ void SEditText::Measure(const QString& shown, const SEditTextFont& font)
         const SFontLayout layout = ReadFontLayout(font);
         STagReader r;
         if (font.pFont)
+        {
             r.InitByteStream(font.pFont->m_pBuffer, std::max(layout.nAdvances, 0), font.pFont->m_nDataEnd);
+        }
         for (int i = 0; i < shown.size(); ++i)
         {
             int g = GlyphIndex(font, shown[i].unicode());
             if (g < 0 || layout.nAdvances < 0)
+            {
                 continue;
+            }
             r.m_nPos = layout.nAdvances + 2 * g;
             double w = double(int16_t(r.ReadU16())) * font.nHeight / 1024.0;
             if (font.bSmallText)
+            {
                 w = std::round(w / 20) * 20;
+            }
             m_aWidths[size_t(i)] = w;
         }
         m_nAscent = int32_t(int64_t(font.nHeight) * layout.nAscent / 1024);
@@ -332,9 +382,13 @@ void SEditText::Measure(const QString& shown, const SEditTextFont& font)
     IDeviceFonts* pFonts = GetDeviceFonts();
     IDeviceFonts::SMetrics metrics;
     if (pFonts)
+    {
         metrics = pFonts->GetMetrics(font.strFace, font.bBold, font.bItalic);
+    }
     else
+    {
         metrics.dAscent = 900, metrics.dDescent = 220;
+    }
     double dLineStart = 0;
     for (int i = 0; i < shown.size(); ++i)
     {
@@ -384,28 +438,42 @@ void SEditText::BreakLines(const QString& shown)
                 nNext = nLastBlank >= 0 ? nLastBlank + 1 : i;
                 bParagraph = false;
                 if (bSkipBlanks)
+                {
                     while (nNext < n && shown[nNext] == u' ')
+                    {
                         ++nNext;
+                    }
+                }
                 break;
             }
             if (IsBlank(c))
+            {
                 nLastBlank = i;
+            }
             x += m_aWidths[size_t(i)];
         }
         if (nNext < 0 || nNext > n || (nNext >= n && !IsBreak(shown[nNext - 1].unicode())))
+        {
             break;
+        }
         nStart = nNext;
         if (m_aLineStarts.size() > size_t(n) + 1)
+        {
             break;
+        }
     }
     for (size_t l = 0; l < m_aLineStarts.size(); ++l)
     {
         double dFree = dAvailable - (aParagraph[l] ? m_nIndent : 0) - LineWidth(int(l));
         int32_t x = m_nLeftMargin + (aParagraph[l] ? m_nIndent : 0);
         if (m_nAlign == 1)
+        {
             x += int32_t(std::lround(dFree));
+        }
         else if (m_nAlign == 2)
+        {
             x += int32_t(std::lround(dFree / 2));
+        }
         m_aLineX.push_back(x);
     }
 }
@@ -416,7 +484,9 @@ int SEditText::LineEnd(int nLine) const
     int nEnd = nLine + 1 < int(m_aLineStarts.size()) ? m_aLineStarts[size_t(nLine) + 1] : n;
     while (nEnd > m_aLineStarts[size_t(nLine)] && nEnd <= n && nEnd <= int(m_text.size()) &&
            IsBreak(m_text[nEnd - 1].unicode()))
+    {
         --nEnd;
+    }
     return nEnd;
 }
 
@@ -424,7 +494,9 @@ double SEditText::LineWidth(int nLine) const
 {
     double w = 0;
     for (int i = m_aLineStarts[size_t(nLine)]; i < LineEnd(nLine); ++i)
+    {
         w += m_aWidths[size_t(i)];
+    }
     return w;
 }
 
@@ -432,22 +504,30 @@ int SEditText::LineOf(int nIndex) const
 {
     int l = 0;
     while (l + 1 < int(m_aLineStarts.size()) && m_aLineStarts[size_t(l) + 1] <= nIndex)
+    {
         ++l;
+    }
     // After the last character of a wrapped line the caret belongs to that line.
     if (m_bEndOfLine && l > 0 && m_aLineStarts[size_t(l)] == nIndex)
+    {
         --l;
+    }
     return l;
 }
 
 bool SEditText::Layout()
 {
     if (!m_pChar)
+    {
         return false;
+    }
     m_box = m_pChar->m_rcBounds;
     m_box.Inset(40);
     if (m_box.IsEmpty())
+    {
         m_box = SRect::Make(m_pChar->m_rcBounds.xmin, m_pChar->m_rcBounds.xmin, m_pChar->m_rcBounds.ymin,
                             m_pChar->m_rcBounds.ymin);
+    }
     const SEditTextFont font = GetFontInfo();
     const QString shown = (m_nFlags & EDIT_PASSWORD) ? QString(m_text.size(), QLatin1Char('*')) : m_text;
     Measure(shown, font);
@@ -455,7 +535,9 @@ bool SEditText::Layout()
     BreakLines(shown);
     m_nScroll = std::clamp(m_nScroll, 0, MaxScroll());
     if (m_bScrollToCaret)
+    {
         ScrollToCaret();
+    }
     m_bLaidOut = true;
     return true;
 }
@@ -476,31 +558,43 @@ void SEditText::ScrollToCaret()
     const int nLine = LineOf(m_nCaret);
     const int nVisible = VisibleLines();
     if (nLine < m_nScroll)
+    {
         m_nScroll = nLine;
+    }
     else if (nLine >= m_nScroll + nVisible)
+    {
         m_nScroll = nLine - nVisible + 1;
+    }
     if (m_nFlags & EDIT_WORD_WRAP)
+    {
         return;
+    }
     const int nStart = m_aLineStarts[size_t(nLine)];
     const int nColumn = m_nCaret - nStart;
     auto span = [&](int from, int to)
     {
         double w = 0;
         for (int i = nStart + from; i < nStart + to && i < int(m_aWidths.size()); ++i)
+        {
             w += m_aWidths[size_t(i)];
+        }
         return w;
     };
     const double dBox = double(m_box.Width()) - m_nLeftMargin - m_nRightMargin;
     if (nColumn > m_nHScroll)
     {
         while (m_nHScroll < nColumn && span(m_nHScroll, nColumn) > dBox)
+        {
             ++m_nHScroll;
+        }
     }
     else if (nColumn < m_nHScroll)
     {
         m_nHScroll = nColumn;
         while (m_nHScroll > 0 && span(m_nHScroll, nColumn) < dBox / 4)
+        {
             --m_nHScroll;
+        }
     }
 }
 
@@ -510,14 +604,18 @@ bool SEditText::BuildGlyphs(SEdgeBuilder& b, const STransform& t, bool bFocused,
                             SPaint* pClipPaint)
 {
     if (!Layout())
+    {
         return false;
+    }
     const SEditTextFont font = GetFontInfo();
     const SColorTransform& cx = t.m_cxform;
     int nOrder = 0;
     auto paint = [&](uint32_t rgba)
     {
         if (pClipPaint)
+        {
             return pClipPaint;
+        }
         SPaint* p = b.NewPaint();
         if (p)
         {
@@ -563,16 +661,26 @@ bool SEditText::BuildGlyphs(SEdgeBuilder& b, const STransform& t, bool bFocused,
             for (int i = nStart; i < nEnd; ++i)
             {
                 if (i == nSelStart)
+                {
                     sx = ex;
+                }
                 if (i >= nSelStart && i < nSelEnd)
+                {
                     bAny = true;
+                }
                 if (i < nSelEnd)
+                {
                     ex += m_aWidths[size_t(i)];
+                }
             }
             if (nSelStart < nStart)
+            {
                 sx = x;
+            }
             if (bAny)
+            {
                 b.FillRect(SRect::Make(int32_t(sx), int32_t(ex), nTop, nTop + m_nLineHeight), pSelection);
+            }
         }
         for (int i = nStart; i < nEnd; ++i)
         {
@@ -585,7 +693,9 @@ bool SEditText::BuildGlyphs(SEdgeBuilder& b, const STransform& t, bool bFocused,
                 m.tx = int32_t(std::lround(x));
                 m.ty = nBaseline;
                 if (g >= 0)
+                {
                     b.BuildFontGlyph(*font.pFont, g, SMatrix::Concat(m, t.m_mat), p);
+                }
             }
             else if (pFonts && c > 32)
             {
@@ -607,7 +717,9 @@ bool SEditText::BuildGlyphs(SEdgeBuilder& b, const STransform& t, bool bFocused,
         {
             double cx0 = m_box.xmin + m_aLineX[size_t(l)];
             for (int i = nStart; i < m_nCaret && i < int(m_aWidths.size()); ++i)
+            {
                 cx0 += m_aWidths[size_t(i)];
+            }
             const int32_t nX = int32_t(std::lround(cx0));
             b.FillRect(SRect::Make(nX, nX + 20, nTop, nTop + m_nLineHeight), pCaret);
         }
@@ -621,7 +733,9 @@ void SEditText::DeleteSelection()
 {
     const int a = std::min(m_nAnchor, m_nCaret), e = std::max(m_nAnchor, m_nCaret);
     if (a != e)
+    {
         m_text.remove(a, e - a);
+    }
     m_nAnchor = m_nCaret = a;
 }
 
@@ -639,21 +753,29 @@ void SEditText::InsertText(const QString& strIn)
                              : c >= u'A' && c <= u'Z' ? char16_t(c + 32)
                                                       : 0;
             if (!other || !HasGlyph(font, other))
+            {
                 continue;
+            }
             c = other;
         }
         str.append(QChar(c));
     }
     DeleteSelection();
     if (str.isEmpty())
+    {
         return;
+    }
     const int nLength = int(m_text.size());
     if (s_bInsertMode)
     {
         if (m_nMaxLength)
+        {
             str.truncate(std::max(0, int(m_nMaxLength) - nLength));
+        }
         if (str.isEmpty())
+        {
             return;
+        }
         m_text.insert(m_nCaret, str);
     }
     else
@@ -664,10 +786,14 @@ void SEditText::InsertText(const QString& strIn)
         {
             int nRoom = std::max(0, int(m_nMaxLength) - nLength);
             if (nBeyond > nRoom)
+            {
                 str.truncate(int(str.size()) - (nBeyond - nRoom));
+            }
         }
         if (str.isEmpty())
+        {
             return;
+        }
         m_text.replace(m_nCaret, std::min<int>(int(str.size()), nLength - m_nCaret), str);
     }
     m_nCaret += int(str.size());
@@ -679,7 +805,9 @@ bool SEditText::HandleKey(int nCode, int nModifiers, SPlayer& player)
     // Nothing happens before the field was first laid out; then the line table follows the text as it
     // is now (earlier keys may have changed it since the last drawing).
     if (!m_bLaidOut || !Layout())
+    {
         return false;
+    }
     const QString before = m_text;
     const bool bShift = nModifiers & PMOD_SHIFT, bControl = nModifiers & PMOD_CONTROL;
     const bool bReadOnly = IsReadOnly();
@@ -689,7 +817,9 @@ bool SEditText::HandleKey(int nCode, int nModifiers, SPlayer& player)
     {
         m_nCaret = std::clamp(m_nCaret, 0, int(m_text.size()));
         if (!bShift)
+        {
             m_nAnchor = m_nCaret;
+        }
     };
     bool bEndOfLine = false;
     switch (nCode)
@@ -698,24 +828,36 @@ bool SEditText::HandleKey(int nCode, int nModifiers, SPlayer& player)
         if (bControl)
         {
             while (m_nCaret > 0 && IsBlank(at(m_nCaret - 1)))
+            {
                 --m_nCaret;
+            }
             while (m_nCaret > 0 && !IsBlank(at(m_nCaret - 1)))
+            {
                 --m_nCaret;
+            }
         }
         else
+        {
             --m_nCaret;
+        }
         moved();
         break;
     case PKEY_RIGHT:
         if (bControl)
         {
             while (m_nCaret < n && IsBlank(at(m_nCaret)))
+            {
                 ++m_nCaret;
+            }
             while (m_nCaret < n && !IsBlank(at(m_nCaret)))
+            {
                 ++m_nCaret;
+            }
         }
         else
+        {
             ++m_nCaret;
+        }
         moved();
         break;
     case PKEY_HOME:
@@ -724,7 +866,9 @@ bool SEditText::HandleKey(int nCode, int nModifiers, SPlayer& player)
         break;
     case PKEY_END:
         if (bControl)
+        {
             m_nCaret = n;
+        }
         else
         {
             const int l = LineOf(m_nCaret);
@@ -732,7 +876,9 @@ bool SEditText::HandleKey(int nCode, int nModifiers, SPlayer& player)
             // A wrapped line's blank goes with it: the caret stands after it, at the line's end.
             if (l + 1 < int(m_aLineStarts.size()) && m_nCaret < n &&
                 m_nCaret == m_aLineStarts[size_t(l) + 1] - 1 && IsBlank(at(m_nCaret)))
+            {
                 ++m_nCaret;
+            }
             bEndOfLine = l + 1 < int(m_aLineStarts.size()) && m_nCaret == m_aLineStarts[size_t(l) + 1];
         }
         moved();
@@ -742,26 +888,40 @@ bool SEditText::HandleKey(int nCode, int nModifiers, SPlayer& player)
         break;
     case PKEY_DELETE:
         if (bReadOnly || (bControl && bShift))
+        {
             break;
+        }
         if (m_nAnchor == m_nCaret)
         {
             if (bControl)
+            {
                 while (m_nCaret < n && !IsBlank(at(m_nCaret)))
+                {
                     ++m_nCaret;
+                }
+            }
             else if (m_nCaret < n)
+            {
                 ++m_nCaret;
+            }
         }
         DeleteSelection();
         break;
     case PKEY_CLEAR:
         if (!bReadOnly)
+        {
             DeleteSelection();
+        }
         break;
     case PKEY_BACKSPACE:
         if (bReadOnly)
+        {
             break;
+        }
         if (m_nAnchor == m_nCaret && m_nCaret > 0)
+        {
             --m_nAnchor;
+        }
         DeleteSelection();
         break;
     case PKEY_CUT:
@@ -769,23 +929,31 @@ bool SEditText::HandleKey(int nCode, int nModifiers, SPlayer& player)
     {
         const int a = std::min(m_nAnchor, m_nCaret), e = std::max(m_nAnchor, m_nCaret);
         if (a == e)
+        {
             break;
+        }
         // The clipboard gets the real text, also from a password field.
         player.SetClipboardText(m_text.mid(a, e - a));
         if (nCode == PKEY_CUT && !bReadOnly)
+        {
             DeleteSelection();
+        }
         break;
     }
     case PKEY_PASTE:
         if (!bReadOnly)
+        {
             InsertText(player.GetClipboardText());
+        }
         break;
     case PKEY_SELECT_ALL:
         SelectAll();
         break;
     case PKEY_ENTER:
         if (!bReadOnly && (m_nFlags & EDIT_MULTILINE))
+        {
             InsertText(QString(QChar(13)));
+        }
         break;
     case PKEY_UP:
     case PKEY_DOWN:
@@ -810,7 +978,9 @@ bool SEditText::HandleKey(int nCode, int nModifiers, SPlayer& player)
         break;
     default:
         if (nCode >= 32 && !bReadOnly && nCode <= 0xFFFF)
+        {
             InsertText(QString(QChar(char16_t(nCode))));
+        }
         break;
     }
     m_bEndOfLine = bEndOfLine;
@@ -818,14 +988,18 @@ bool SEditText::HandleKey(int nCode, int nModifiers, SPlayer& player)
     m_nAnchor = std::clamp(m_nAnchor, 0, int(m_text.size()));
     m_bScrollToCaret = true;
     if (m_pObject)
+    {
         m_pObject->Modify();
+    }
     return m_text != before;
 }
 
 void SEditText::OnMouse(SPoint pt, bool bDown, bool bPress, uint32_t nTime)
 {
     if (!m_bLaidOut || !IsSelectable() || !Layout())
+    {
         return;
+    }
     if (bPress && pt.x == m_ptLastPress.x && pt.y == m_ptLastPress.y && nTime - m_nLastPressTime < 500)
     {
         // A double click selects the word around the caret.
@@ -833,15 +1007,21 @@ void SEditText::OnMouse(SPoint pt, bool bDown, bool bPress, uint32_t nTime)
         auto stop = [&](int i) { return IsBlank(m_text[i].unicode()) || IsBreak(m_text[i].unicode()); };
         int e = m_nCaret, s = m_nCaret;
         while (e < n && !stop(e))
+        {
             ++e;
+        }
         while (s > 0 && !stop(s - 1))
+        {
             --s;
+        }
         m_nAnchor = s;
         m_nCaret = e;
         m_bSelecting = false;
         m_nLastPressTime = nTime - 1000;
         if (m_pObject)
+        {
             m_pObject->Modify();
+        }
         return;
     }
     if (bPress)
@@ -855,7 +1035,9 @@ void SEditText::OnMouse(SPoint pt, bool bDown, bool bPress, uint32_t nTime)
         return;
     }
     if (!bPress && !m_bSelecting)
+    {
         return;
+    }
     int nLine = int((pt.y - m_box.ymin) / std::max(m_nLineHeight, 1));
     nLine = std::clamp(nLine, 0, VisibleLines() - 1) + m_nScroll;
     nLine = std::min(nLine, int(m_aLineStarts.size()) - 1);
@@ -863,7 +1045,9 @@ void SEditText::OnMouse(SPoint pt, bool bDown, bool bPress, uint32_t nTime)
     const int nEnd = LineEnd(nLine);
     double x = m_box.xmin + m_aLineX[size_t(nLine)];
     while (i < nEnd && x + m_aWidths[size_t(i)] / 2 <= pt.x)
+    {
         x += m_aWidths[size_t(i++)];
+    }
     m_nCaret = std::min(i, nEnd);
     if (bPress)
     {
@@ -871,7 +1055,9 @@ void SEditText::OnMouse(SPoint pt, bool bDown, bool bPress, uint32_t nTime)
         m_bSelecting = true;
     }
     if (m_pObject)
+    {
         m_pObject->Modify();
+    }
 }
 
 // ---- Walking the tree ----
@@ -881,7 +1067,9 @@ void RefreshBoundTexts(SPlayer& player, SDisplayObject* pObject)
     for (SDisplayObject* p = pObject ? pObject->m_pFirstChild : nullptr; p; p = p->m_pNext)
     {
         if (p->m_pEditText)
+        {
             p->m_pEditText->RefreshFromVariable(player);
+        }
         RefreshBoundTexts(player, p);
     }
 }
@@ -892,15 +1080,21 @@ SDisplayObject* FindTextFieldAt(SDisplayObject* pRoot, SPoint pt)
     for (SDisplayObject* p = pRoot ? pRoot->m_pFirstChild : nullptr; p; p = p->m_pNext)
     {
         if (!p->m_bVisible)
+        {
             continue;
+        }
         if (p->m_pEditText && p->m_pChar)
         {
             SPoint local = p->GlobalToLocal(pt);
             if (p->m_pChar->m_rcBounds.Contains(local))
+            {
                 pFound = p;
+            }
         }
         if (SDisplayObject* pChild = FindTextFieldAt(p, pt))
+        {
             pFound = pChild;
+        }
     }
     return pFound;
 }

@@ -12,7 +12,9 @@
 bool SDisplayObject::HitTest(const STransform& t, SPoint p)
 {
     if (!m_rcDevice.Contains(p))
+    {
         return false;
+    }
     BuildEdges(t, nullptr); // when there are none, or kept ones may not fit
     MakeStrokeEdges();
     // Edges are finer than device units; the test is made at device resolution.
@@ -24,9 +26,13 @@ bool SDisplayObject::HitTest(const STransform& t, SPoint p)
     {
         const SCurve c = EdgeToDeviceCurve(*e, k);
         if (!(std::min(c.y0, c.y2) <= p.y && p.y < std::max(c.y0, c.y2)))
+        {
             continue;
+        }
         if (CountCrossings(c, p, 0) == 0)
+        {
             continue;
+        }
         bCrossed = true;
         SPaint* p1 = e->m_pPaint1;
         SPaint* p2 = e->m_pPaint2;
@@ -34,11 +40,17 @@ bool SDisplayObject::HitTest(const STransform& t, SPoint p)
         {
             aTouched.push_back(p1);
             if (e->m_nRule == FILLRULE_NON_ZERO)
+            {
                 p1->m_nState = int8_t(p1->m_nState + e->m_nDir);
+            }
             else
+            {
                 p1->m_nState = int8_t(p1->m_nState ? 0 : 1);
+            }
             if (!pClip && p1->m_nType == PAINT_CLIP)
+            {
                 pClip = p1;
+            }
         }
         if (p2 && e->m_nRule == FILLRULE_TWO_PAINTS)
         {
@@ -50,27 +62,41 @@ bool SDisplayObject::HitTest(const STransform& t, SPoint p)
     if (bCrossed)
     {
         if (pClip)
+        {
             bHit = pClip->m_nState != 0;
+        }
         else
+        {
             for (SPaint* q : aTouched)
+            {
                 bHit = bHit || q->m_nState != 0;
+            }
+        }
     }
     for (SPaint* q : aTouched)
+    {
         q->m_nState = 0;
+    }
     return bHit;
 }
 
 void SDisplayObject::FindHit(SDisplayObject** ppResult, const STransform& t, SPoint p)
 {
     if (!m_bVisible)
+    {
         return;
+    }
     STransform t2 = t.Concat(m_place);
     if (HitTest(t2, p))
+    {
         *ppResult = this;
+    }
     for (SDisplayObject* c = m_pFirstChild; c;)
     {
         if (c->IsClipLayer())
+        {
             c = c->FindHitClipLayer(ppResult, t2, p);
+        }
         else
         {
             c->FindHit(ppResult, t2, p);
@@ -104,7 +130,9 @@ SDisplayObject* SDisplayObject::FindHitClipLayer(SDisplayObject** ppResult, cons
 bool SDisplayObject::DrawsAt(const STransform& t, SPoint p) const
 {
     if (!m_bVisible)
+    {
         return false;
+    }
     const STransform t2 = t.Concat(m_place);
     const int nType = CharType();
     if ((nType == CHAR_SHAPE || nType == CHAR_MORPH || nType == CHAR_TEXT) && m_pChar->HasData())
@@ -119,16 +147,22 @@ bool SDisplayObject::DrawsAt(const STransform& t, SPoint p) const
         const bool bHit = tmp.HitTest(t2, p);
         tmp.FreeEdges();
         if (bHit)
+        {
             return true;
+        }
     }
     else if (nType == CHAR_EDIT_TEXT && t2.m_mat.TransformRect(m_pChar->m_rcBounds).Contains(p))
+    {
         return true; // a text field is hit anywhere in its box
+    }
     for (const SDisplayObject* c = m_pFirstChild; c; c = c->m_pNext)
     {
         if (!c->IsClipLayer())
         {
             if (c->DrawsAt(t2, p))
+            {
                 return true;
+            }
             continue;
         }
         // A mask draws nothing itself; the layers it masks count only where it covers the point.
@@ -137,7 +171,9 @@ bool SDisplayObject::DrawsAt(const STransform& t, SPoint p) const
         {
             c = c->m_pNext;
             if (bInMask && !c->IsClipLayer() && c->DrawsAt(t2, p))
+            {
                 return true;
+            }
         }
     }
     return false;
@@ -146,7 +182,9 @@ bool SDisplayObject::DrawsAt(const STransform& t, SPoint p) const
 void SDisplayObject::FindButtonHit(SDisplayObject** ppResult, const STransform& t, SPoint p)
 {
     if (!m_bVisible)
+    {
         return;
+    }
     STransform t2 = t.Concat(m_place);
     if (CharType() == CHAR_BUTTON && m_pChar->HasData())
     {
@@ -157,10 +195,14 @@ void SDisplayObject::FindButtonHit(SDisplayObject** ppResult, const STransform& 
         while (ReadButtonRecord(r, ch.m_nTagCode == 34, &rec))
         {
             if (!(rec.nFlags & 0x08))
+            {
                 continue;
+            }
             SCharacter* pChar = ch.m_pClip ? ch.m_pClip->FindCharacter(rec.nId) : nullptr;
             if (!pChar || pChar->m_nType == CHAR_BUTTON)
+            {
                 continue;
+            }
             SDisplayObject tmp;
             tmp.m_pOwner = m_pOwner;
             tmp.m_pChar = pChar;
@@ -188,7 +230,9 @@ void SDisplayObject::FindButtonHit(SDisplayObject** ppResult, const STransform& 
             while (pNext && pNext->m_nDepth <= c->m_nClipDepth)
             {
                 if (pMaskHit)
+                {
                     pNext->FindButtonHit(ppResult, t2, p);
+                }
                 pNext = pNext->m_pNext;
             }
             c = pNext;
@@ -202,20 +246,28 @@ void SDisplayObject::FindButtonHit(SDisplayObject** ppResult, const STransform& 
 SRect SDisplayObject::GetHitBounds() const
 {
     if (CharType() != CHAR_BUTTON || !m_pChar->HasData())
+    {
         return SRect();
+    }
     SMatrix m = GlobalMatrix();
     if (m_pOwner)
+    {
         m = SMatrix::Concat(m, m_pOwner->m_camera.m_mat);
+    }
     SRect out;
     STagReader r = ButtonRecordReader(*m_pChar);
     SButtonRecord rec;
     while (ReadButtonRecord(r, m_pChar->m_nTagCode == 34, &rec))
     {
         if (!(rec.nFlags & 0x08))
+        {
             continue;
+        }
         SCharacter* pChar = m_pChar->m_pClip ? m_pChar->m_pClip->FindCharacter(rec.nId) : nullptr;
         if (pChar)
+        {
             out.Union(SMatrix::Concat(rec.mat, m).TransformRect(pChar->m_rcBounds));
+        }
     }
     return out;
 }

@@ -31,7 +31,9 @@ bool CAlsaAudioOut::Open(int nSampleRate, int nChannels)
     snd_pcm_t* pPcm = nullptr;
     // Non-blocking open: a card held by another program must not stop the player's thread.
     if (snd_pcm_open(&pPcm, m_strDevice.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0)
+    {
         return false;
+    }
     // Resampling allowed, 100 ms of latency: about two of the mixer's buffers.
     if (snd_pcm_set_params(pPcm, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED,
                            static_cast<unsigned>(nChannels), static_cast<unsigned>(nSampleRate), 1,
@@ -49,7 +51,9 @@ bool CAlsaAudioOut::Open(int nSampleRate, int nChannels)
 void CAlsaAudioOut::Close()
 {
     if (!m_pPcm)
+    {
         return;
+    }
     snd_pcm_drop(m_pPcm);
     snd_pcm_close(m_pPcm);
     m_pPcm = nullptr;
@@ -58,7 +62,9 @@ void CAlsaAudioOut::Close()
 int CAlsaAudioOut::Write(const int16_t* pSamples, int nFrames)
 {
     if (!m_pPcm)
+    {
         return nFrames;
+    }
     int nDone = 0;
     bool bRecovered = false;
     while (nDone < nFrames)
@@ -72,7 +78,9 @@ int CAlsaAudioOut::Write(const int16_t* pSamples, int nFrames)
         }
         // An underrun or a suspended card: recover once, else give the rest up as played.
         if (bRecovered || snd_pcm_recover(m_pPcm, static_cast<int>(n), 1) < 0)
+        {
             return nFrames;
+        }
         bRecovered = true;
     }
     return nDone;

@@ -22,17 +22,23 @@ constexpr uint32_t kMaxExpanded = 64 * 1024 * 1024;
 QByteArray ExpandCompressedSwf(const QByteArray& swf)
 {
     if (swf.size() < 8 || swf[0] != 'C' || swf[1] != 'W' || swf[2] != 'S')
+    {
         return swf;
+    }
     const auto* h = reinterpret_cast<const uint8_t*>(swf.constData());
     uint32_t nLength = uint32_t(h[4]) | uint32_t(h[5]) << 8 | uint32_t(h[6]) << 16 | uint32_t(h[7]) << 24;
     if (nLength < 8 || nLength > kMaxExpanded)
+    {
         return QByteArray();
+    }
     QByteArray out(int(nLength), '\0');
     std::memcpy(out.data(), swf.constData(), 8);
     out[0] = 'F';
     z_stream z{};
     if (inflateInit(&z) != Z_OK)
+    {
         return QByteArray();
+    }
     z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(swf.constData() + 8));
     z.avail_in = uInt(swf.size() - 8);
     z.next_out = reinterpret_cast<Bytef*>(out.data() + 8);
@@ -41,9 +47,13 @@ QByteArray ExpandCompressedSwf(const QByteArray& swf)
     uLong nOut = z.total_out;
     inflateEnd(&z);
     if (rc != Z_STREAM_END && rc != Z_OK && rc != Z_BUF_ERROR)
+    {
         return QByteArray();
+    }
     if (nOut == 0)
+    {
         return QByteArray();
+    }
     // A short stream plays what arrived, as a movie still loading would.
     out.truncate(int(8 + nOut));
     return out;
@@ -130,7 +140,9 @@ SFrameRenderResult RenderSwfFrame(const QByteArray& data, const SFrameRenderRequ
     }
     // Frame 1 is on show once the movie has started; each further frame is one tick of the clock.
     for (int i = 1; i < nTarget; ++i)
+    {
         sequence.Next();
+    }
     result.image = sequence.Render();
     return result;
 }

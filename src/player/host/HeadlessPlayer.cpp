@@ -14,9 +14,13 @@ SSwfInput OpenSwfInput(const QByteArray& data)
 {
     SSwfInput input;
     if (data.size() < 8 || !((data[0] == 'F' || data[0] == 'C') && data[1] == 'W' && data[2] == 'S'))
+    {
         input.strError = LoadResString(IDS_PLAYER_NOT_SWF);
+    }
     else if ((input.swf = ExpandCompressedSwf(data)).isEmpty())
+    {
         input.strError = LoadResString(IDS_PLAYER_BAD_COMPRESSION);
+    }
     return input;
 }
 

@@ -31,7 +31,9 @@ void NativePlayerWnd::Attach(IPlayerHostView* pView)
 {
     m_pView = pView;
     if (!pView)
+    {
         m_rcStage = SRect::Make(0, 0, 0, 0);
+    }
     // Play in a window is heard on the sound card; without a window the player plays on the silent
     // device. A card that cannot be opened leaves the mixer dropping its sounds, never waiting.
     if (pView && !m_pDevice && CAlsaAudioOut::IsAvailable())
@@ -49,11 +51,15 @@ void NativePlayerWnd::Attach(IPlayerHostView* pView)
 void NativePlayerWnd::SetViewRect(int32_t xmin, int32_t ymin, int32_t xmax, int32_t ymax)
 {
     if (xmin < xmax && ymin < ymax)
+    {
         m_rcView = SRect::Make(xmin, xmax, ymin, ymax);
+    }
     else
     {
         if ((m_nScaleMode & 15) == 3)
+        {
             m_nScaleMode &= ~15u;
+        }
         m_rcView.SetEmpty();
     }
     UpdateView(2);
@@ -73,14 +79,18 @@ bool NativePlayerWnd::PlayFromMemory(const uint8_t* pData, int64_t nLength)
     m_bFirstLoad = false;
     SClip* pClip = GetLevel(0, false);
     if (!pClip || !pData || nLength <= 0 || nLength > INT32_MAX)
+    {
         return false;
+    }
     int nRecord = 0; // the stream record: only its address is used while the stream is open
     pClip->m_pStreamRecord = &nRecord;
     pClip->m_strUrl = "pipe";
     pClip->PushData(pData, int32_t(nLength));
     pClip->StartCheck();
     if (pClip->m_bHeaderParsed)
+    {
         OnMovieSize(int(pClip->m_rcFrame.Width() / 20), int(pClip->m_rcFrame.Height() / 20));
+    }
     pClip->m_pStreamRecord = nullptr;
     pClip->m_strUrl.clear();
     return pClip->m_nError == CLIP_OK;
@@ -94,9 +104,13 @@ void NativePlayerWnd::Reset()
 void NativePlayerWnd::TogglePlay()
 {
     if (m_root.m_bPlaying)
+    {
         m_root.Stop();
+    }
     else
+    {
         m_root.Play(true);
+    }
 }
 
 // ---- Host operations ----
@@ -104,7 +118,9 @@ void NativePlayerWnd::TogglePlay()
 bool NativePlayerWnd::StartTimers(int nFrameMs, int nCaretMs)
 {
     if (!m_bStarted)
+    {
         return false;
+    }
     m_nFrameInterval = nFrameMs;
     m_nCaretInterval = nCaretMs;
     return m_pView ? m_pView->StartTimers(nFrameMs, nCaretMs) : true;
@@ -113,16 +129,22 @@ bool NativePlayerWnd::StartTimers(int nFrameMs, int nCaretMs)
 void NativePlayerWnd::StopTimers()
 {
     if (m_pView)
+    {
         m_pView->StopTimers();
+    }
 }
 
 SRect NativePlayerWnd::GetClientRect()
 {
     if (!m_pView)
+    {
         return m_rcStage;
+    }
     SRect rc = m_pView->GetClientRect();
     if (rc.IsEmpty())
+    {
         return SRect::Make(0, 0, 0, 0);
+    }
     return SRect::Make(0, std::max<int32_t>(int32_t(rc.Width()), 0), 0,
                        std::max<int32_t>(int32_t(rc.Height()), 0));
 }
@@ -130,7 +152,9 @@ SRect NativePlayerWnd::GetClientRect()
 void NativePlayerWnd::SetFullScreen(bool bOn)
 {
     if (m_pView)
+    {
         m_pView->SetFullScreen(bOn);
+    }
 }
 
 void NativePlayerWnd::StreamClosed(void*)
@@ -141,20 +165,30 @@ void NativePlayerWnd::StreamClosed(void*)
 int NativePlayerWnd::CursorKind() const
 {
     if (!m_display.m_bCursorShown)
+    {
         return CURSOR_NONE;
+    }
     if (m_display.m_bOverSelectableText)
+    {
         return CURSOR_TEXT;
+    }
     if (m_display.m_pTrackedButton)
+    {
         return CURSOR_BUTTON;
+    }
     if (!m_rcView.IsEmpty())
+    {
         return CURSOR_ZOOMED;
+    }
     return CURSOR_NORMAL;
 }
 
 bool NativePlayerWnd::UpdateCursor()
 {
     if (m_pView)
+    {
         m_pView->SetCursorKind(CursorKind());
+    }
     return true;
 }
 
@@ -163,12 +197,18 @@ bool NativePlayerWnd::UpdateCursor()
 bool NativePlayerWnd::EnsureBitmap()
 {
     if (m_bitmap.IsValid())
+    {
         return true;
+    }
     SRect rc = GetClientRect();
     if (rc.IsEmpty() || rc.Width() <= 0 || rc.Height() <= 0)
+    {
         return false;
+    }
     if (!m_bitmap.Create(rc))
+    {
         return false;
+    }
     UpdateView(0);
     m_display.SetBitmap(&m_bitmap);
     if (m_display.m_nBackground == 0 && m_pPaintCallback && m_pPaintCallback->pCallback)
@@ -183,21 +223,29 @@ bool NativePlayerWnd::EnsureBitmap()
 void NativePlayerWnd::Blit()
 {
     if (!EnsureBitmap())
+    {
         return;
+    }
     m_display.UpdateScreen();
     SRect rc = m_display.m_rcScreenUpdate;
     if (rc.IsEmpty())
+    {
         return;
+    }
     if (m_bStageOutline && m_display.m_nDrawMode == DRAWMODE_NORMAL)
     {
         SRect frame = m_display.m_camera.m_mat.TransformRect(m_root.m_rcFrame);
         if (m_display.m_bAntiAlias && !frame.IsEmpty())
+        {
             frame = SRect::Make(frame.xmin / 4, frame.xmax / 4, frame.ymin / 4, frame.ymax / 4);
+        }
         m_bitmap.DrawStageOutline(frame, m_display.m_nBackground == 0xFFFFFFFFu ? 0xFFFFFF
                                                                                 : m_display.m_nBackground);
     }
     if (m_pView)
+    {
         m_pView->CopyToScreen(m_bitmap.Image(), rc);
+    }
 }
 
 void NativePlayerWnd::OnSize()
@@ -212,7 +260,9 @@ void NativePlayerWnd::Paint(const SRect& rcPixels)
 {
     SRect rc = rcPixels;
     if (m_display.m_bAntiAlias && !rc.IsEmpty())
+    {
         rc = SRect::Make(rc.xmin * 4, rc.xmax * 4, rc.ymin * 4, rc.ymax * 4);
+    }
     m_display.InvalidateRect(rc);
     Blit();
     m_display.m_rcScreenUpdate.SetEmpty();
@@ -232,7 +282,9 @@ void NativePlayerWnd::HitTest(SPoint pt, bool bDown, bool bRedraw)
         }
         DoActions();
         if (bRedraw)
+        {
             UpdateScreen();
+        }
         UpdateCursor();
     }
     SRect rcBitmap = SRect::Make(0, m_bitmap.Width(), 0, m_bitmap.Height());
@@ -242,13 +294,17 @@ void NativePlayerWnd::HitTest(SPoint pt, bool bDown, bool bRedraw)
         m_nLastMouseState = bDown ? 1 : 0;
     }
     else
+    {
         m_nLastMouseState = -1;
+    }
 }
 
 void NativePlayerWnd::OnMouseMove(int x, int y, bool bDown)
 {
     if (!m_bStarted)
+    {
         return;
+    }
     SPoint pt{x, y};
     TrackMouse(pt);
     if (m_bPanning)
@@ -256,7 +312,9 @@ void NativePlayerWnd::OnMouseMove(int x, int y, bool bDown)
         // The view follows the mouse, but never moves the movie frame away from a side it fits on.
         SRect frame = m_display.m_camera.m_mat.TransformRect(m_root.m_rcFrame);
         if (m_display.m_bAntiAlias && !frame.IsEmpty())
+        {
             frame = SRect::Make(frame.xmin / 4, frame.xmax / 4, frame.ymin / 4, frame.ymax / 4);
+        }
         SRect client = GetClientRect();
         int32_t dx = m_ptPan.x - x, dy = m_ptPan.y - y;
         int32_t loX = std::min(frame.xmin - client.xmin, 0), hiX = std::max(frame.xmax - client.xmax, 0);
@@ -288,11 +346,15 @@ void NativePlayerWnd::MouseToText(SPoint ptPixels, bool bDown, bool bPress)
     {
         SDisplayObject* pField = FindTextFieldAt(&m_display.m_root, ptTwips);
         if (pField && (pField->m_pEditText->IsReadOnly() && !pField->m_pEditText->IsSelectable()))
+        {
             pField = nullptr;
+        }
         SetTextFocus(pField);
     }
     if (!m_pFocusedText)
+    {
         return;
+    }
     m_pFocusedText->m_pEditText->OnMouse(m_pFocusedText->GlobalToLocal(ptTwips), bDown, bPress, GetTime());
     UpdateScreen();
 }
@@ -300,10 +362,14 @@ void NativePlayerWnd::MouseToText(SPoint ptPixels, bool bDown, bool bPress)
 void NativePlayerWnd::OnMouseDown(int x, int y)
 {
     if (!m_bStarted)
+    {
         return;
+    }
     HitTest({x, y}, true, true);
     if (!m_display.m_pTrackedButton)
+    {
         MouseToText({x, y}, true, true);
+    }
     if (!m_display.m_pTrackedButton && !m_pFocusedText && !m_rcView.IsEmpty())
     {
         m_bPanning = true;
@@ -314,14 +380,18 @@ void NativePlayerWnd::OnMouseDown(int x, int y)
 void NativePlayerWnd::OnMouseUp(int x, int y)
 {
     if (!m_bStarted)
+    {
         return;
+    }
     if (m_bPanning)
     {
         m_bPanning = false;
         return;
     }
     if (IsTextSelecting())
+    {
         MouseToText({x, y}, false, false);
+    }
     HitTest({x, y}, false, true);
 }
 
@@ -334,16 +404,20 @@ void NativePlayerWnd::QueueKeyActions(SDisplayObject* pParent, int nCode, bool* 
     for (SDisplayObject* p = pParent->m_pFirstChild; p; p = p->m_pNext)
     {
         if (p->CharType() == CHAR_BUTTON)
+        {
             ForEachConditionAction(*p->m_pChar,
                                    [&](uint16_t nCondition, const uint8_t* pActions, int32_t nLength)
                                    {
                                        int nKey = nCondition >> 9;
                                        if (nKey == 0 || nKey != nCode)
+                                       {
                                            return true;
+                                       }
                                        m_display.m_actions.Push(pActions, nLength, p->m_pClip, p, 0);
                                        *pUsed = true;
                                        return false;
                                    });
+        }
         QueueKeyActions(p, nCode, pUsed);
     }
 }
@@ -354,16 +428,22 @@ bool NativePlayerWnd::OnKey(int nCode, int nModifiers)
     bool bUsed = false;
     QueueKeyActions(&m_display.m_root, nCode, &bUsed);
     if (bUsed)
+    {
         DoActions();
+    }
     if (m_pFocusedText && nCode != PKEY_TAB)
     {
         TypeInFocusedField(nCode, nModifiers);
         bUsed = true;
     }
     else if (HandleFocusKey(nCode, nModifiers))
+    {
         bUsed = true;
+    }
     if (bUsed)
+    {
         UpdateScreen();
+    }
     return bUsed;
 }
 
@@ -382,10 +462,16 @@ void NativePlayerWnd::TypeInFocusedField(int nCode, int nModifiers)
 bool NativePlayerWnd::OnInputText(const QString& strText)
 {
     if (!m_pFocusedText || strText.isEmpty())
+    {
         return false;
+    }
     for (QChar c : strText)
+    {
         if (c.unicode() >= 32)
+        {
             TypeInFocusedField(c.unicode(), 0);
+        }
+    }
     UpdateScreen();
     return true;
 }
@@ -429,29 +515,45 @@ bool NativePlayerWnd::OnQtKey(int nQtKey, Qt::KeyboardModifiers modifiers, const
 {
     int nModifiers = 0;
     if (modifiers & Qt::ShiftModifier || nQtKey == Qt::Key_Backtab)
+    {
         nModifiers |= PMOD_SHIFT;
+    }
     if (modifiers & Qt::ControlModifier)
+    {
         nModifiers |= PMOD_CONTROL;
+    }
     if (nModifiers & PMOD_CONTROL)
+    {
         for (const SQtKey& k : kControlKeys)
+        {
             if (k.nQtKey == nQtKey)
             {
                 SetLastKeyCode(k.nVirtualKey);
                 return OnKey(k.nCode, nModifiers);
             }
+        }
+    }
     for (const SQtKey& k : kQtKeys)
+    {
         if (k.nQtKey == nQtKey)
         {
             SetLastKeyCode(k.nVirtualKey);
             return OnKey(k.nCode, nModifiers);
         }
+    }
     if ((nQtKey >= Qt::Key_A && nQtKey <= Qt::Key_Z) || (nQtKey >= Qt::Key_0 && nQtKey <= Qt::Key_9) ||
         nQtKey == Qt::Key_Space)
+    {
         SetLastKeyCode(nQtKey);
+    }
     bool bUsed = false;
     for (QChar c : strText)
+    {
         if (c.unicode() >= 32)
+        {
             bUsed = OnKey(c.unicode(), nModifiers) || bUsed;
+        }
+    }
     return bUsed;
 }
 
@@ -470,16 +572,22 @@ bool NativePlayerWnd::FetchHttp(bool bPost, const std::string& strUrl, const std
                                 const SLoadRecord* pRecord)
 {
     if (!m_pRequests)
+    {
         m_pRequests = std::make_unique<CUrlRequests>();
+    }
     const SLoadRecord record = pRecord ? *pRecord : SLoadRecord();
     const bool bRecord = pRecord != nullptr;
     return m_pRequests->Fetch(bPost, QString::fromStdString(strUrl), QByteArray::fromStdString(strPost),
                               [this, record, bRecord, strUrl](const SUrlResult& r)
                               {
                                   if (!r.bOk)
+                                  {
                                       ReportCannotLoadMovie(this, nullptr, strUrl.c_str());
+                                  }
                                   else if (bRecord)
+                                  {
                                       DeliverLoad(record, strUrl, r.body);
+                                  }
                               });
 }
 
@@ -487,26 +595,38 @@ bool NativePlayerWnd::LoadURL(const std::string& strUrl, const std::string& strP
                               const SLoadRecord* pRecord)
 {
     if (!IsHttpUrl(strUrl))
+    {
         return LoadFile(strUrl, pRecord);
+    }
     return FetchHttp(true, strUrl, strPost, pRecord);
 }
 
 bool NativePlayerWnd::LoadFile(const std::string& strUrl, const SLoadRecord* pRecord)
 {
     if (IsHttpUrl(strUrl))
+    {
         return FetchHttp(false, strUrl, std::string(), pRecord);
+    }
     QString strName = MovieTextToWide(strUrl, IsUtf8());
     if (strName.startsWith(QLatin1String("file://"), Qt::CaseInsensitive))
+    {
         strName = strName.mid(7);
+    }
     const QString strPath = ResolveMovieFile(strName);
     if (strPath.isEmpty())
+    {
         return false;
+    }
     QFile file(strPath);
     if (!file.open(QIODevice::ReadOnly))
+    {
         return false;
+    }
     QByteArray data = file.readAll();
     if (pRecord && !data.isEmpty())
+    {
         DeliverLoad(*pRecord, strUrl, std::move(data));
+    }
     return true;
 }
 
@@ -518,11 +638,15 @@ QString NativePlayerWnd::ResolveMovieFile(const QString& strNameIn) const
     strName.replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (m_strMovieFolder.isEmpty() || strName.isEmpty() || QDir::isAbsolutePath(strName) ||
         strName.contains(QLatin1Char(':')))
+    {
         return QString();
+    }
     const QString strFolder = QDir::cleanPath(QDir(m_strMovieFolder).absolutePath());
     const QString strPath = QDir::cleanPath(strFolder + QLatin1Char('/') + strName);
     if (!strPath.startsWith(strFolder + QLatin1Char('/')))
+    {
         return QString();
+    }
     return strPath;
 }
 
@@ -534,7 +658,9 @@ bool NativePlayerWnd::HasPendingLoads() const
 void NativePlayerWnd::WaitForLoads(int nLimitMs)
 {
     if (m_pRequests)
+    {
         m_pRequests->WaitForAll(nLimitMs);
+    }
 }
 
 // The preview window answers the commands a projector knows by doing nothing; nothing a movie names

@@ -26,9 +26,13 @@ public:
     void PostDebugOutput(const QString& strText, bool bScriptMessage, bool) override
     {
         if (bScriptMessage || strText.startsWith(QLatin1String("::")))
+        {
             m_result.aMessages.append(strText);
+        }
         else
+        {
             m_result.aTrace.append(strText);
+        }
     }
     bool IsActionTraceOn() const override { return m_req.bActionTrace; }
     int GetVerbosity() const override { return m_req.nVerbosity; }
@@ -113,7 +117,9 @@ int QtKeyOfCharacter(QChar c)
 {
     const QChar u = c.toUpper();
     if ((u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u' ')
+    {
         return u.unicode();
+    }
     return 0;
 }
 
@@ -121,11 +127,17 @@ int QtKeyOfCharacter(QChar c)
 Qt::KeyboardModifiers ModifierOfKey(const QString& strName)
 {
     if (strName == QLatin1String("LeftShift") || strName == QLatin1String("RightShift"))
+    {
         return Qt::ShiftModifier;
+    }
     if (strName == QLatin1String("LeftControl") || strName == QLatin1String("RightControl"))
+    {
         return Qt::ControlModifier;
+    }
     if (strName == QLatin1String("LeftAlt"))
+    {
         return Qt::AltModifier;
+    }
     return {};
 }
 
@@ -135,12 +147,14 @@ bool ReadKey(const QJsonValue& key, SScriptRunInput* pEvent)
     if (key.isString())
     {
         for (const SNamedKey& k : kNamedKeys)
+        {
             if (key.toString() == QLatin1String(k.pName))
             {
                 pEvent->nQtKey = k.nQtKey;
                 pEvent->strText = QString::fromLatin1(k.pText);
                 return true;
             }
+        }
         // Keys that type nothing and move nothing here (function keys, locks, modifiers).
         pEvent->nQtKey = 0;
         return true;
@@ -149,7 +163,9 @@ bool ReadKey(const QJsonValue& key, SScriptRunInput* pEvent)
     const QString strChar =
         o.value(QLatin1String(o.contains(QLatin1String("Char")) ? "Char" : "Numpad")).toString();
     if (strChar.size() != 1)
+    {
         return false;
+    }
     pEvent->nQtKey = QtKeyOfCharacter(strChar[0]);
     pEvent->strText = strChar;
     return true;
@@ -185,7 +201,9 @@ bool ParseScriptRunInput(const QByteArray& json, std::vector<SScriptRunInput>* p
         const SScriptRunInput* pPending = bKeyDownLast ? &pEvents->back() : nullptr;
         bKeyDownLast = false;
         if (strType == QLatin1String("Wait"))
+        {
             ++nFrame;
+        }
         else if (strType == QLatin1String("MouseMove") || strType == QLatin1String("MouseDown") ||
                  strType == QLatin1String("MouseUp"))
         {
@@ -197,7 +215,9 @@ bool ParseScriptRunInput(const QByteArray& json, std::vector<SScriptRunInput>* p
             // Only the left button presses buttons and fields.
             if (strType != QLatin1String("MouseMove") &&
                 o.value(QLatin1String("btn")).toString(QStringLiteral("Left")) != QLatin1String("Left"))
+            {
                 continue;
+            }
             e.kind = strType == QLatin1String("MouseMove")   ? SScriptRunInput::MouseMove
                      : strType == QLatin1String("MouseDown") ? SScriptRunInput::MouseDown
                                                              : SScriptRunInput::MouseUp;
@@ -221,7 +241,9 @@ bool ParseScriptRunInput(const QByteArray& json, std::vector<SScriptRunInput>* p
                 return false;
             }
             if (!bFocus || (e.nQtKey == 0 && e.strText.isEmpty()))
+            {
                 continue;
+            }
             pEvents->push_back(e);
             bKeyDownLast = true;
         }
@@ -245,8 +267,12 @@ bool ParseScriptRunInput(const QByteArray& json, std::vector<SScriptRunInput>* p
                 const QString strCode = o.value(QLatin1String("code")).toString();
                 const SEditCommand* pCommand = nullptr;
                 for (const SEditCommand& c : kEditCommands)
+                {
                     if (strCode == QLatin1String(c.pName))
+                    {
                         pCommand = &c;
+                    }
+                }
                 if (!pCommand)
                 {
                     *pError = QStringLiteral("the editing command %1 is not played here").arg(strCode);
@@ -265,7 +291,9 @@ bool ParseScriptRunInput(const QByteArray& json, std::vector<SScriptRunInput>* p
                 pEvents->back().modifiers = e.modifiers;
             }
             else if (bFocus)
+            {
                 pEvents->push_back(e);
+            }
         }
         else if (strType == QLatin1String("SetClipboardText"))
         {
@@ -274,7 +302,9 @@ bool ParseScriptRunInput(const QByteArray& json, std::vector<SScriptRunInput>* p
             pEvents->push_back(e);
         }
         else if (strType == QLatin1String("FocusLost") || strType == QLatin1String("FocusGained"))
+        {
             bFocus = strType == QLatin1String("FocusGained");
+        }
         else if (strType != QLatin1String("MouseWheel"))
         {
             *pError = QStringLiteral("the event %1 is not played here").arg(strType);
@@ -292,10 +322,14 @@ void PlayInput(NativePlayerWnd& player, const std::vector<SScriptRunInput>& aInp
     for (const SScriptRunInput& e : aInput)
     {
         if (e.nAfterFrame != nFrame)
+        {
             continue;
+        }
         SPoint pt = player.m_display.m_camera.m_mat.TransformPoint({e.x * 20, e.y * 20});
         if (player.m_display.m_bAntiAlias)
+        {
             pt = {pt.x / 4, pt.y / 4};
+        }
         switch (e.kind)
         {
         case SScriptRunInput::MouseMove:

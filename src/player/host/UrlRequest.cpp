@@ -18,16 +18,22 @@ SUrlParts SplitUrl(const QString& strUrl)
         i = nColon + 1;
     }
     else
+    {
         parts.strScheme = QStringLiteral("HTTP");
+    }
     if (strUrl.mid(i, 2) == QLatin1String("//"))
+    {
         i += 2;
+    }
     const int nHostStart = i;
     while (i < strUrl.size())
     {
         const QChar c = strUrl[i];
         if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != QLatin1Char('-') && c != QLatin1Char('.') &&
             c != QLatin1Char(':'))
+        {
             break;
+        }
         ++i;
     }
     parts.strHost = strUrl.mid(nHostStart, std::min(i - nHostStart, 256));
@@ -39,7 +45,9 @@ SUrlParts SplitUrl(const QString& strUrl)
         const QString strPort = parts.strHost.mid(nPortColon + 1);
         int nPort = 0, k = 0;
         while (k < strPort.size() && strPort[k].isDigit() && nPort < 100000)
+        {
             nPort = nPort * 10 + strPort[k++].digitValue();
+        }
         parts.nPort = nPort;
         parts.strHost.truncate(nPortColon);
     }
@@ -55,9 +63,13 @@ bool CUrlRequests::Fetch(bool bPost, const QString& strUrl, const QByteArray& po
     const SUrlParts parts = SplitUrl(strUrl);
     if (parts.strScheme.compare(QLatin1String("HTTP"), Qt::CaseInsensitive) || parts.strHost.isEmpty() ||
         parts.nPort <= 0 || parts.nPort > 65535)
+    {
         return false;
+    }
     if (!m_pManager)
+    {
         m_pManager = std::make_unique<QNetworkAccessManager>();
+    }
     const QString strPath = parts.strPath.isEmpty() ? QStringLiteral("/") : parts.strPath;
     QUrl url;
     url.setScheme(QStringLiteral("http"));
@@ -66,7 +78,9 @@ bool CUrlRequests::Fetch(bool bPost, const QString& strUrl, const QByteArray& po
     const int nQuery = int(strPath.indexOf(QLatin1Char('?')));
     url.setPath(nQuery >= 0 ? strPath.left(nQuery) : strPath, QUrl::TolerantMode);
     if (nQuery >= 0)
+    {
         url.setQuery(strPath.mid(nQuery + 1), QUrl::TolerantMode);
+    }
     QNetworkRequest request(url);
     request.setTransferTimeout(m_nTimeoutMs);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
@@ -85,7 +99,9 @@ bool CUrlRequests::Fetch(bool bPost, const QString& strUrl, const QByteArray& po
     {
         request.setRawHeader("Content-Type", "application/x-www-form-urlencoded");
         if (!post.isEmpty())
+        {
             start.strRequest += QStringLiteral("Content-Length: %1\r\n").arg(post.size());
+        }
         start.strRequest += QStringLiteral("Content-Type: application/x-www-form-urlencoded\r\n\r\n") +
                             QString::fromLatin1(post);
         pReply = m_pManager->post(request, post);
@@ -111,8 +127,10 @@ bool CUrlRequests::Fetch(bool bPost, const QString& strUrl, const QByteArray& po
                         .arg(QString::fromLatin1(
                             pReply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray()));
                 for (const auto& pair : pReply->rawHeaderPairs())
+                {
                     result.strHeader +=
                         QString::fromLatin1(pair.first + ": " + pair.second) + QStringLiteral("\r\n");
+                }
                 result.strHeader += QStringLiteral("\r\n");
                 result.body = pReply->readAll();
             }
@@ -126,7 +144,9 @@ bool CUrlRequests::Fetch(bool bPost, const QString& strUrl, const QByteArray& po
 void CUrlRequests::WaitForAll(int nLimitMs)
 {
     if (m_nPending <= 0)
+    {
         return;
+    }
     QEventLoop loop;
     QTimer limit;
     limit.setSingleShot(true);
@@ -136,7 +156,9 @@ void CUrlRequests::WaitForAll(int nLimitMs)
                      [this, &loop]()
                      {
                          if (m_nPending <= 0)
+                         {
                              loop.quit();
+                         }
                      });
     limit.start(nLimitMs);
     poll.start(1);

@@ -26,7 +26,9 @@ bool CMediaPreview::OpenFile(const QString& strPath)
 {
     auto pMedia = std::make_unique<CMediaObj>();
     if (pMedia->Open(strPath, true) != 0)
+    {
         return false;
+    }
     return Adopt(std::move(pMedia), false);
 }
 
@@ -76,9 +78,11 @@ int64_t CMediaPreview::PositionLocked() const
 {
     int64_t n = m_nBaseMs;
     if (m_bRunning)
+    {
         n += std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
                                                                    m_runStart)
                  .count();
+    }
     return std::min(n, m_nDurationMs);
 }
 
@@ -103,19 +107,27 @@ int64_t CMediaPreview::GetFramesPlayed() const
 void CMediaPreview::Run()
 {
     if (!HasVideo() && !HasAudio())
+    {
         return;
+    }
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (m_bRunning)
+        {
             return;
+        }
         if (m_nBaseMs >= m_nDurationMs)
+        {
             m_nBaseMs = 0, m_nFramesWritten = 0; // run again from the start
+        }
         m_runStart = std::chrono::steady_clock::now();
         m_bRunning = true;
         m_bStop = false;
     }
     if (HasAudio() && !m_audio.joinable())
+    {
         m_audio = std::thread([this] { AudioLoop(); });
+    }
     m_wake.notify_all();
 }
 
@@ -149,9 +161,13 @@ void CMediaPreview::StopAudio()
     }
     m_wake.notify_all();
     if (m_audio.joinable())
+    {
         m_audio.join();
+    }
     if (m_pOut && m_bOutOpen)
+    {
         m_pOut->Close();
+    }
     m_bOutOpen = false;
 }
 
@@ -162,9 +178,13 @@ void CMediaPreview::AudioLoop()
     if (!m_pOut)
     {
         if (CAlsaAudioOut::IsAvailable())
+        {
             m_pOut = std::make_unique<CAlsaAudioOut>();
+        }
         else
+        {
             m_pOut = std::make_unique<CSilentAudioOut>();
+        }
     }
     m_bOutOpen = m_pOut->Open(kRate, kChannels);
     const int64_t nTotal = int64_t(m_aSamples.size() / kChannels);
@@ -184,17 +204,23 @@ void CMediaPreview::AudioLoop()
         lock.lock();
         // A seek meanwhile moved the sound elsewhere: it goes on from there.
         if (m_nFramesWritten == nFrom)
+        {
             m_nFramesWritten = nFrom + std::max(nTaken, nCount);
+        }
     }
 }
 
 QImage CMediaPreview::CurrentPicture()
 {
     if (!HasVideo())
+    {
         return QImage();
+    }
     const double dTime = double(GetPosition()) / 1000.0;
     if (dTime < m_dPictureTime)
+    {
         m_video.Open(m_pMedia.get(), 0, m_pMedia->m_dVideoDuration); // the reader only walks forward
+    }
     int w = 0, h = 0;
     bool bKey = false;
     std::vector<uint8_t> aPixels;
@@ -203,7 +229,9 @@ QImage CMediaPreview::CurrentPicture()
     {
         QImage picture(w, h, QImage::Format_RGB32);
         for (int y = 0; y < h; ++y)
+        {
             std::copy_n(aPixels.data() + size_t(y) * w * 4, size_t(w) * 4, picture.scanLine(y));
+        }
         m_picture = picture;
     }
     m_dPictureTime = dTime;
@@ -213,7 +241,9 @@ QImage CMediaPreview::CurrentPicture()
 QRect FitVideoRect(const QSize& video, const QRect& rc)
 {
     if (video.isEmpty() || rc.isEmpty())
+    {
         return QRect();
+    }
     const double dScale =
         std::min({double(rc.width()) / video.width(), double(rc.height()) / video.height(), 1.0});
     const int w = int(dScale * video.width()), h = int(dScale * video.height());

@@ -25,7 +25,9 @@ QByteArray ReadWhole(const QString& strPath)
 {
     QFile f(strPath);
     if (!f.open(QIODevice::ReadOnly))
+    {
         return QByteArray();
+    }
     return f.readAll();
 }
 } // namespace
@@ -57,7 +59,9 @@ int64_t CSwfPreview::Parse()
     m_bytes = in.swf;
     const uint32_t nLength = U32At(m_bytes, 4);
     if (nLength >= 8 && nLength < uint32_t(m_bytes.size()))
+    {
         m_bytes.truncate(qsizetype(nLength));
+    }
     SClip probe;
     probe.PushData(reinterpret_cast<const uint8_t*>(m_bytes.constData()),
                    int32_t(std::min<qsizetype>(m_bytes.size(), 64)));
@@ -137,17 +141,21 @@ int64_t CSwfPreview::LoadProjector(const QString& strPath)
                             std::max<qsizetype>(end, qsizetype(U32At(bytes, e + 20)) + U32At(bytes, e + 16));
                     }
                     if (bytes.size() >= end)
+                    {
                         bytes.remove(0, end);
+                    }
                 }
             }
         }
         qsizetype hit = -1;
         for (qsizetype i = 0; i + 4 <= bytes.size(); ++i)
+        {
             if ((bytes[i] == 'F' || bytes[i] == 'C') && bytes[i + 1] == 'W' && bytes[i + 2] == 'S')
             {
                 hit = i;
                 break;
             }
+        }
         if (hit < 0)
         {
             m_bytes.clear();
@@ -165,16 +173,24 @@ int64_t CSwfPreview::LoadProjector(const QString& strPath)
 QRect CSwfPreview::PlacementIn(const QRect& rcWindow) const
 {
     if (m_rcFrame.isEmpty() || rcWindow.isEmpty())
+    {
         return QRect();
+    }
     const int w = m_rcFrame.width() / 20, h = m_rcFrame.height() / 20;
     if (w <= rcWindow.width() && h <= rcWindow.height())
+    {
         return QRect(rcWindow.left() + (rcWindow.width() - w) / 2,
                      rcWindow.top() + (rcWindow.height() - h) / 2, w, h);
+    }
     QRect rc = rcWindow;
     if (int64_t(m_rcFrame.width()) * rc.height() > int64_t(m_rcFrame.height()) * rc.width())
+    {
         rc.setHeight(int(int64_t(rc.width()) * m_rcFrame.height() / m_rcFrame.width()));
+    }
     else
+    {
         rc.setWidth(int(int64_t(rc.height()) * m_rcFrame.width() / m_rcFrame.height()));
+    }
     rc.moveCenter(rcWindow.center());
     return rc;
 }

@@ -41,11 +41,17 @@ int32_t BitmapRowBytes(int nDepth, int32_t w)
 bool ColorTableHasAlpha(const uint32_t* pTable)
 {
     if (!pTable)
+    {
         return false;
+    }
     int32_t n = std::clamp<int32_t>(int32_t(pTable[0]), 0, 256);
     for (int32_t i = 1; i <= n; ++i)
+    {
         if ((pTable[i] >> 24) < 255)
+        {
             return true;
+        }
+    }
     return false;
 }
 
@@ -54,7 +60,9 @@ void BitmapSwapPixelBytes(uint8_t* p, int64_t nBytes, int nDepth)
     if (nDepth == BMP_DEPTH_555)
     {
         for (int64_t i = 0; i + 1 < nBytes; i += 2)
+        {
             std::swap(p[i], p[i + 1]);
+        }
     }
     else if (nDepth == BMP_DEPTH_32)
     {
@@ -84,10 +92,14 @@ bool SBitmap::Create(int nDepth, int32_t nWidth, int32_t nHeight, const uint32_t
     Free();
     if (nWidth <= 0 || nHeight <= 0 || nWidth > kMaxBitmapSide || nHeight > kMaxBitmapSide ||
         int64_t(nWidth) * nHeight > kMaxBitmapPixels)
+    {
         return false;
+    }
     int32_t nRowBytes = BitmapRowBytes(nDepth, nWidth);
     if (nRowBytes <= 0)
+    {
         return false;
+    }
     m_bHasAlpha = ColorTableHasAlpha(pColorTable);
     m_nDepth = nDepth;
     m_nWidth = nWidth;
@@ -130,7 +142,9 @@ void SBitmap::Free()
 uint32_t SBitmap::GetPixel(int32_t x, int32_t y) const
 {
     if (!m_pPixels)
+    {
         return 0;
+    }
     x = std::clamp(x, 0, m_nWidth - 1);
     y = std::clamp(y, 0, m_nHeight - 1);
     const uint8_t* row = m_pPixels + int64_t(y) * m_nRowBytes;
@@ -160,14 +174,18 @@ uint32_t SBitmap::GetPixel(int32_t x, int32_t y) const
         return 0;
     }
     if (!m_pColorTable || nIndex >= m_pColorTable[0])
+    {
         return 0;
+    }
     return m_pColorTable[1 + nIndex];
 }
 
 ExpandedPixel SBitmap::SampleBilinear(int32_t x, int32_t y) const
 {
     if (!m_pPixels || m_nWidth < 2 || m_nHeight < 2)
+    {
         return GetPixelExpanded(x >> 16, y >> 16);
+    }
     const uint8_t* w = BilinearWeights()[((x >> 13) & 7) * 8 + ((y >> 13) & 7)];
     uint32_t w00 = w[0], w10 = w[1], w01 = w[2], w11 = w[3];
     int32_t px = x >> 16;
@@ -219,6 +237,7 @@ const uint8_t (&BilinearWeights())[64][4]
     static bool bBuilt = []
     {
         for (int i = 0; i < 8; ++i)
+        {
             for (int j = 0; j < 8; ++j)
             {
                 int raw[4] = {(8 - i) * (8 - j), i * (8 - j), (8 - i) * j, i * j};
@@ -229,10 +248,13 @@ const uint8_t (&BilinearWeights())[64][4]
                     table[i * 8 + j][k] = uint8_t((raw[k] + 4) / 8);
                     sum += table[i * 8 + j][k];
                     if (raw[k] > raw[nLargest])
+                    {
                         nLargest = k;
+                    }
                 }
                 table[i * 8 + j][nLargest] = uint8_t(table[i * 8 + j][nLargest] + (8 - sum));
             }
+        }
         return true;
     }();
     (void)bBuilt;
@@ -245,11 +267,15 @@ SColorTable* SColorTable::New(const uint32_t* pColors)
 {
     auto* p = new (std::nothrow) SColorTable;
     if (!p)
+    {
         return nullptr;
+    }
     int32_t n = pColors ? std::clamp<int32_t>(int32_t(pColors[0]), 0, 256) : 0;
     p->m_aColors[0] = uint32_t(n);
     if (n > 0)
+    {
         std::memcpy(p->m_aColors + 1, pColors + 1, size_t(n) * 4);
+    }
     p->BuildInverse();
     return p;
 }
@@ -257,7 +283,9 @@ SColorTable* SColorTable::New(const uint32_t* pColors)
 void SColorTable::Release()
 {
     if (--m_nRefs <= 0)
+    {
         delete this;
+    }
 }
 
 // Grows a search cube around every palette colour until each 12-bit cell has a nearest entry; ties keep
@@ -271,13 +299,16 @@ void SColorTable::BuildInverse()
     int32_t n = int32_t(m_aColors[0]);
     auto level = [](int nibble) { return nibble == 15 ? 255 : nibble * 16; };
     for (int r = 3; r <= 15 && nUnset > 0; ++r)
+    {
         for (int32_t j = 0; j < n; ++j)
         {
             uint32_t c = m_aColors[1 + j];
             int cr = int((c >> 16) & 0xFF), cg = int((c >> 8) & 0xFF), cb = int(c & 0xFF);
             int nr = cr >> 4, ng = cg >> 4, nb = cb >> 4;
             for (int ir = std::max(0, nr - r); ir <= std::min(15, nr + r); ++ir)
+            {
                 for (int ig = std::max(0, ng - r); ig <= std::min(15, ng + r); ++ig)
+                {
                     for (int ib = std::max(0, nb - r); ib <= std::min(15, nb + r); ++ib)
                     {
                         int d =
@@ -287,10 +318,15 @@ void SColorTable::BuildInverse()
                         if (d < dist[cell])
                         {
                             if (dist[cell] == 255)
+                            {
                                 --nUnset;
+                            }
                             dist[cell] = uint8_t(d);
                             m_aInverse[cell] = uint8_t(j);
                         }
                     }
+                }
+            }
         }
+    }
 }

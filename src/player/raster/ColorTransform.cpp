@@ -22,15 +22,21 @@ void SColorTransform::UpdateFlags()
 {
     flags = 0;
     if (aMul != 256 || rMul != 256 || gMul != 256 || bMul != 256)
+    {
         flags |= CXF_MULTIPLY;
+    }
     if (aAdd != 0 || rAdd != 0 || gAdd != 0 || bAdd != 0)
+    {
         flags |= CXF_ADD;
+    }
 }
 
 void SColorTransform::Concat(const SColorTransform& inner)
 {
     if (inner.flags == 0)
+    {
         return;
+    }
     if (flags == 0)
     {
         *this = inner;
@@ -78,7 +84,9 @@ uint8_t SColorTransform::ApplyChannel(int nChannel, uint32_t c) const
 uint32_t SColorTransform::ApplyToRgba(uint32_t rgba) const
 {
     if (flags == 0)
+    {
         return rgba;
+    }
     return uint32_t(ApplyChannel(0, rgba & 0xFF)) | uint32_t(ApplyChannel(1, (rgba >> 8) & 0xFF)) << 8 |
            uint32_t(ApplyChannel(2, (rgba >> 16) & 0xFF)) << 16 | uint32_t(ApplyChannel(3, rgba >> 24)) << 24;
 }
@@ -86,7 +94,9 @@ uint32_t SColorTransform::ApplyToRgba(uint32_t rgba) const
 uint32_t SColorTransform::ApplyToArgb(uint32_t argb) const
 {
     if (flags == 0)
+    {
         return argb;
+    }
     return MakeArgb(ApplyChannel(3, argb >> 24), ApplyChannel(0, (argb >> 16) & 0xFF),
                     ApplyChannel(1, (argb >> 8) & 0xFF), ApplyChannel(2, argb & 0xFF));
 }
@@ -94,7 +104,9 @@ uint32_t SColorTransform::ApplyToArgb(uint32_t argb) const
 void SColorTransform::ApplyToSpan(ExpandedPixel* p, int n) const
 {
     if (flags == 0)
+    {
         return;
+    }
     for (int i = 0; i < n; ++i)
     {
         uint32_t c = PackExpanded(p[i]);
@@ -116,8 +128,12 @@ void SColorTransform::ApplyToSpan(ExpandedPixel* p, int n) const
 void SColorTransform::ApplyToColourTable(uint32_t* pTable) const
 {
     if (flags == 0 || !pTable)
+    {
         return;
+    }
     int32_t n = static_cast<int32_t>(pTable[0]);
     for (int32_t i = 1; i <= n && i <= 256; ++i)
+    {
         pTable[i] = ApplyToArgb(pTable[i]);
+    }
 }

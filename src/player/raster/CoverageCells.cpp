@@ -35,9 +35,13 @@ void CCoverageCells::SetWindow(int32_t nX0, int32_t nWidth, int32_t nRows)
     // One spare row: a line that ends exactly on the band's bottom edge computes an empty piece there.
     const size_t nCells = m_nStride * size_t(m_nRows + 1);
     if (m_aCells.size() < nCells)
+    {
         m_aCells.resize(nCells, 0);
+    }
     if (m_aBits.size() < m_nWords * size_t(m_nRows + 1))
+    {
         m_aBits.resize(m_nWords * size_t(m_nRows + 1), 0);
+    }
 }
 
 namespace
@@ -57,14 +61,20 @@ void CCoverageCells::AddLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1)
 {
     const int64_t h = int64_t(m_nRows) * kSubpixel;
     if (y0 == y1 || (y0 <= 0 && y1 <= 0) || (y0 >= h && y1 >= h))
+    {
         return;
+    }
     // Right of the width nothing is visible; left of 0 a line covers everything to its right, as a
     // vertical line at 0 with the same rows does.
     const int64_t w = int64_t(m_nWidth) * kSubpixel;
     if (x0 >= w && x1 >= w)
+    {
         return;
+    }
     if (x0 < 0 && x1 < 0)
+    {
         x0 = x1 = 0;
+    }
     const SBand band = Band();
     if (y0 >= 0 && y0 <= h && y1 >= 0 && y1 <= h && x0 >= 0 && x0 <= w && x1 >= 0 && x1 <= w)
     {
@@ -90,7 +100,9 @@ void CCoverageCells::AddLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1)
             yb = std::max(y1, rowTop);
         }
         if (ya == yb)
+        {
             continue;
+        }
         int64_t xa = ya == y0 ? x0 : xAt(ya), xb = yb == y1 ? x1 : xAt(yb);
         RenderPiece(band.Row(int32_t(ey)), xa, int32_t(ya - rowTop), xb, int32_t(yb - rowTop));
     }
@@ -104,17 +116,25 @@ void CCoverageCells::AddSegments(const SRasterSegment* pSegs, size_t nSegs, int6
     {
         // A shape's segments are read once per band, mostly from beyond the nearest caches.
         if (i + 16 < nSegs)
+        {
             __builtin_prefetch(pSegs + i + 16);
+        }
         const SRasterSegment& s = pSegs[i];
         const int64_t x0 = s.x0 - ox, y0 = s.y0 - oy, x1 = s.x1 - ox, y1 = s.y1 - oy;
         if ((y0 <= 0 && y1 <= 0) || (y0 >= h && y1 >= h))
+        {
             continue;
+        }
         // Most segments lie inside the band: straight to the cells.
         if (uint64_t(y0) <= uint64_t(h) && uint64_t(y1) <= uint64_t(h) && uint64_t(x0) <= uint64_t(w) &&
             uint64_t(x1) <= uint64_t(w) && (x0 < w || x1 < w))
+        {
             AddClippedLine(band, int32_t(x0), int32_t(y0), int32_t(x1), int32_t(y1));
+        }
         else
+        {
             AddLine(x0, y0, x1, y1);
+        }
     }
 }
 
@@ -124,12 +144,16 @@ void CCoverageCells::AddSegmentsWithin(const SRasterSegment* pSegs, size_t nSegs
     for (size_t i = 0; i < nSegs; ++i)
     {
         if (i + 16 < nSegs)
+        {
             __builtin_prefetch(pSegs + i + 16);
+        }
         const SRasterSegment& s = pSegs[i];
         const int32_t x0 = int32_t(s.x0 - ox), y0 = int32_t(s.y0 - oy), x1 = int32_t(s.x1 - ox),
                       y1 = int32_t(s.y1 - oy);
         if (y0 != y1)
+        {
             AddClippedLine(band, x0, y0, x1, y1);
+        }
     }
 }
 
@@ -139,7 +163,9 @@ void CCoverageCells::RenderPiece(SRow row, int64_t x1, int32_t y1, int64_t x2, i
 {
     const int64_t w = int64_t(m_nWidth) * kSubpixel;
     if (y1 == y2 || (x1 >= w && x2 >= w))
+    {
         return;
+    }
     if (x1 < 0 && x2 < 0)
     {
         AddCell(row, 0, y2 - y1, 0);
@@ -178,7 +204,9 @@ void CCoverageCells::RenderPiece(SRow row, int64_t x1, int32_t y1, int64_t x2, i
         int32_t fa = int32_t(xa - int64_t(ex) * kSubpixel), fb = int32_t(xNext - int64_t(ex) * kSubpixel);
         int32_t cover = yNext - ya;
         if (cover != 0)
+        {
             AddCell(row, ex, nSign * cover, nSign * (fa + fb) * cover);
+        }
         xa = xNext;
         ya = yNext;
     }
@@ -197,14 +225,20 @@ void CCoverageCells::AddClippedLine(const SBand& band, int32_t x1, int32_t y1, i
     }
     const int64_t dx = int64_t(x2) - x1;
     if (dx == 0)
+    {
         AddVerticalLine(band, x1, y1, y2);
-    // (256 - fy) * dx and 256 * dx stay below 2^31 for |dx| below 2^23 (32,768 pixels). The choice is
-    // rowpieces::WalkLine's, made here so that each type's walk stays a function of its own: one walk
-    // holding both makes every line's cost grow.
+        // (256 - fy) * dx and 256 * dx stay below 2^31 for |dx| below 2^23 (32,768 pixels). The choice is
+        // rowpieces::WalkLine's, made here so that each type's walk stays a function of its own: one walk
+        // holding both makes every line's cost grow.
+    }
     else if (dx > -(int64_t(1) << 23) && dx < (int64_t(1) << 23))
+    {
         WalkRows<int32_t>(band, x1, y1, x2, y2);
+    }
     else
+    {
         WalkRows<int64_t>(band, x1, y1, x2, y2);
+    }
 }
 
 // A vertical line across rows, within one column of cells.
@@ -225,7 +259,9 @@ void CCoverageCells::AddVerticalLine(const SBand& band, int32_t x, int32_t y1, i
     // A line that starts or ends on a row boundary adds nothing to the row beyond it.
     int32_t delta = first - fy1;
     if (delta != 0)
+    {
         AddCell(band.Row(ey1), ex, delta, twoFx * delta);
+    }
     ey1 += incr;
     delta = first + first - 256;
     const int32_t area = twoFx * delta;
@@ -236,7 +272,9 @@ void CCoverageCells::AddVerticalLine(const SBand& band, int32_t x, int32_t y1, i
     }
     delta = fy2 - 256 + first;
     if (delta != 0)
+    {
         AddCell(band.Row(ey1), ex, delta, twoFx * delta);
+    }
 }
 
 template <class T>
@@ -254,7 +292,9 @@ void CCoverageCells::WalkRows(const SBand& band, int32_t x1, int32_t y1, int32_t
 void CCoverageCells::RenderHLine(SRow cellRow, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 {
     if (y1 == y2)
+    {
         return;
+    }
     const int32_t ex1 = x1 >> 8, ex2 = x2 >> 8;
     const int32_t fx1 = x1 & 255, fx2 = x2 & 255;
     const int32_t dy = y2 - y1;
@@ -293,9 +333,13 @@ void CCoverageCells::RenderHLineCells(SRow cellRow, int32_t x1, int32_t y1, int3
     int32_t* row = cellRow.pCells;
     // The cells from ex1 to ex2 and the one after the last: marked once for the whole piece.
     if (ex1 < ex2)
+    {
         MarkCells(cellRow.pBits, ex1, ex2 + 1);
+    }
     else
+    {
         MarkCells(cellRow.pBits, ex2, ex1 + 1);
+    }
     const bool bLeft = x2 < x1;
     const int32_t first = bLeft ? 0 : 256;
     const int32_t incr = bLeft ? -1 : 1;

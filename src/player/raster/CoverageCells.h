@@ -61,7 +61,9 @@ public:
     static int32_t Coverage(int32_t acc, bool bNonZero, bool bAntiAlias)
     {
         if (bNonZero)
+        {
             return bAntiAlias ? CoverageAs<true, true>(acc) : CoverageAs<true, false>(acc);
+        }
         return bAntiAlias ? CoverageAs<false, true>(acc) : CoverageAs<false, false>(acc);
     }
 
@@ -108,12 +110,16 @@ private:
         {
             a &= 0x3FFFF;
             if (a > 0x20000)
+            {
                 a = 0x40000 - a;
+            }
         }
         a = a > 0x20000 ? 0x20000 : a;
         int32_t c = int32_t((a * 255 + 0x10000) >> 17);
         if (!bAntiAlias)
+        {
             c = c >= 128 ? 255 : 0;
+        }
         return c;
     }
     template <bool bNonZero, bool bAntiAlias, class Sink>
@@ -199,7 +205,9 @@ private:
         }
         bits[w0] |= lo;
         while (++w0 < w1)
+        {
             bits[w0] = ~uint64_t(0);
+        }
         bits[w1] |= hi;
     }
     int32_t m_nX0 = 0;
@@ -244,7 +252,9 @@ CCoverageCells::Sum CCoverageCells::SweepGroupLanes(int32_t* cells, Sum acc, uin
         c = _mm_or_si128(c, _mm_srli_epi32(full, 24));
     }
     if (!bAntiAlias)
+    {
         c = _mm_and_si128(_mm_cmpgt_epi32(c, _mm_set1_epi32(127)), _mm_set1_epi32(255));
+    }
     c = _mm_packs_epi32(c, c);
     const int32_t nBytes = _mm_cvtsi128_si32(_mm_packus_epi16(c, c));
     std::memcpy(covers, &nBytes, 4);
@@ -266,14 +276,22 @@ void CCoverageCells::SweepRow(int r, bool bNonZero, bool bAntiAlias, Sink& sink)
     if (bNonZero)
     {
         if (bAntiAlias)
+        {
             SweepRowAs<true, true>(r, sink);
+        }
         else
+        {
             SweepRowAs<true, false>(r, sink);
+        }
     }
     else if (bAntiAlias)
+    {
         SweepRowAs<false, true>(r, sink);
+    }
     else
+    {
         SweepRowAs<false, false>(r, sink);
+    }
 }
 
 template <bool bNonZero, bool bAntiAlias, class Sink>
@@ -290,14 +308,18 @@ void CCoverageCells::SweepRowAs(int r, Sink& sink)
     auto flushVar = [&]
     {
         if (nVarStart >= 0 && nVarStart < (x < w ? x : w))
+        {
             sink.Var(xo + nVarStart, xo + (x < w ? x : w), m_aCovers.data());
+        }
         nVarStart = -1;
     };
     for (size_t wi = 0; wi < m_nWords; ++wi)
     {
         uint64_t word = bits[wi];
         if (!word)
+        {
             continue;
+        }
         bits[wi] = 0;
         while (word)
         {
@@ -308,12 +330,16 @@ void CCoverageCells::SweepRowAs(int r, Sink& sink)
                 flushVar();
                 int32_t c = CoverageAs<bNonZero, bAntiAlias>(SumOf(acc));
                 if (c != 0 && x < w)
+                {
                     sink.Const(xo + x, xo + (cx < w ? cx : w), c);
+                }
             }
             // Rows hold whole groups; covers beyond the width are written but never handed out.
             acc = SweepGroupLanes<bNonZero, bAntiAlias>(cells + cx, acc, covers + cx);
             if (cx < w && nVarStart < 0)
+            {
                 nVarStart = cx;
+            }
             x = cx + 4;
         }
     }
@@ -322,7 +348,9 @@ void CCoverageCells::SweepRowAs(int r, Sink& sink)
     {
         int32_t c = CoverageAs<bNonZero, bAntiAlias>(SumOf(acc));
         if (c != 0)
+        {
             sink.Const(xo + x, xo + w, c);
+        }
     }
 }
 
@@ -332,14 +360,22 @@ void CCoverageCells::SweepRowGroups(int r, bool bNonZero, bool bAntiAlias, Sink&
     if (bNonZero)
     {
         if (bAntiAlias)
+        {
             SweepRowGroupsAs<true, true>(r, sink);
+        }
         else
+        {
             SweepRowGroupsAs<true, false>(r, sink);
+        }
     }
     else if (bAntiAlias)
+    {
         SweepRowGroupsAs<false, true>(r, sink);
+    }
     else
+    {
         SweepRowGroupsAs<false, false>(r, sink);
+    }
 }
 
 template <bool bNonZero, bool bAntiAlias, class Sink>
@@ -349,12 +385,18 @@ void CCoverageCells::SweepRowGroupsAs(int r, Sink& sink)
     uint64_t* bits = &m_aBits[size_t(r) * m_nWords];
     size_t wFirst = 0;
     while (wFirst < m_nWords && !bits[wFirst])
+    {
         ++wFirst;
+    }
     if (wFirst == m_nWords)
+    {
         return; // nothing touched: no coverage anywhere in the row
+    }
     size_t wLast = m_nWords - 1;
     while (!bits[wLast])
+    {
         --wLast;
+    }
     const int32_t xo = m_nX0;
     const int32_t w = m_nWidth;
     uint8_t* covers = m_aCovers.data() + xo; // indexed by the window's columns
@@ -367,7 +409,9 @@ void CCoverageCells::SweepRowGroupsAs(int r, Sink& sink)
     {
         uint64_t word = bits[wi];
         if (!word)
+        {
             continue;
+        }
         bits[wi] = 0;
         while (word)
         {
@@ -377,14 +421,20 @@ void CCoverageCells::SweepRowGroupsAs(int r, Sink& sink)
             {
                 const int32_t c = CoverageAs<bNonZero, bAntiAlias>(SumOf(acc));
                 if (c != 0)
+                {
                     sink.Const(xo + x, xo + (cx < w ? cx : w), c);
+                }
             }
             // Rows hold whole groups; covers beyond the width are written but never handed out.
             acc = SweepGroupLanes<bNonZero, bAntiAlias>(cells + cx, acc, covers + cx);
             if (cx + 4 <= w)
+            {
                 sink.Group(xo + cx, m_aCovers.data());
+            }
             else if (cx < w)
+            {
                 sink.Var(xo + cx, xo + w, m_aCovers.data());
+            }
             x = cx + 4;
         }
     }
@@ -392,6 +442,8 @@ void CCoverageCells::SweepRowGroupsAs(int r, Sink& sink)
     {
         const int32_t c = CoverageAs<bNonZero, bAntiAlias>(SumOf(acc));
         if (c != 0)
+        {
             sink.Const(xo + x, xo + w, c);
+        }
     }
 }

@@ -35,7 +35,9 @@ constexpr int32_t kQuarterPixel = kEdgeSubpixel / 4;
 int32_t CurveFlatness(const SCurve& c)
 {
     if (c.bStraight)
+    {
         return 0;
+    }
     int64_t d = std::llabs(((int64_t(c.x0) + c.x2) >> 1) - c.cx);
     int64_t e = std::llabs(((int64_t(c.y0) + c.y2) >> 1) - c.cy);
     return W(d + e - (std::min(d, e) >> 1));
@@ -52,7 +54,9 @@ SRect CurveBounds(const SCurve& c)
 {
     SRect r = SRect::FromPoints(c.x0, c.y0, c.x2, c.y2);
     if (!c.bStraight)
+    {
         r.AddPoint(c.Control());
+    }
     return r;
 }
 
@@ -78,7 +82,9 @@ int CountCrossings(const SCurve& c, SPoint p, int nDepth)
 {
     SRect box = CurveBounds(c);
     if (box.xmax < p.x || p.y < box.ymin || p.y >= box.ymax)
+    {
         return 0;
+    }
     if (box.Contains(p) && nDepth < 12 && box.DiagonalLength() > 4)
     {
         SCurve a, b;
@@ -86,7 +92,9 @@ int CountCrossings(const SCurve& c, SPoint p, int nDepth)
         return CountCrossings(a, p, nDepth + 1) + CountCrossings(b, p, nDepth + 1);
     }
     if (c.y0 == c.y2)
+    {
         return 0;
+    }
     int32_t lo = std::min(c.y0, c.y2), hi = std::max(c.y0, c.y2);
     return p.y >= lo && p.y < hi ? 1 : 0;
 }
@@ -94,7 +102,9 @@ int CountCrossings(const SCurve& c, SPoint p, int nDepth)
 bool TooCurved(const SCurve& c)
 {
     if (c.bStraight)
+    {
         return false;
+    }
     SPoint mid{Mid(c.x0, c.x2), Mid(c.y0, c.y2)};
     int32_t a = PointHalfSpan(c.Control(), mid);
     return a > 6 * kQuarterPixel && int64_t(PointHalfSpan(c.Start(), c.End())) < 2 * int64_t(a);
@@ -117,7 +127,9 @@ SCurve OffsetCurve(const SCurve& c, SPoint a, SPoint b)
         const double t = ((double(b.x) - a.x) * uy - (double(b.y) - a.y) * ux) * inv;
         // Both arms keep their direction (a piece turning less than a half turn).
         if (s > 0 && t > 0 && s < 8 && t < 8)
+        {
             return MakeCurve(a, SPoint{RoundCoord(a.x + s * ux), RoundCoord(a.y + s * uy)}, b);
+        }
     }
     int32_t nChord = PointDistance(c.Start(), c.End());
     int32_t k = nChord == 0 ? kFixedOne : FixedDiv(PointDistance(a, b), nChord);
@@ -125,9 +137,13 @@ SCurve OffsetCurve(const SCurve& c, SPoint a, SPoint b)
     SPoint v{W(int64_t(c.cx) - c.x2), W(int64_t(c.cy) - c.y2)};
     SPoint ctl;
     if (OctagonalLength(v.x, v.y) < OctagonalLength(u.x, u.y))
+    {
         ctl = {W(int64_t(b.x) + FixedMul(v.x, k)), W(int64_t(b.y) + FixedMul(v.y, k))};
+    }
     else
+    {
         ctl = {W(int64_t(a.x) + FixedMul(u.x, k)), W(int64_t(a.y) + FixedMul(u.y, k))};
+    }
     return MakeCurve(a, ctl, b);
 }
 
@@ -135,7 +151,9 @@ SCurve EdgeToCurve(const SEdgeRecord& e)
 {
     SCurve c{e.x0, e.y0, e.cx, e.cy, e.x2, e.y2, e.m_bStraight};
     if (e.m_nDir < 0)
+    {
         c = ReverseCurve(c);
+    }
     return c;
 }
 
@@ -148,7 +166,9 @@ SCurve EdgeToDeviceCurve(const SEdgeRecord& e, int32_t k)
     };
     SCurve c = EdgeToCurve(e);
     for (int32_t* v : {&c.x0, &c.y0, &c.cx, &c.cy, &c.x2, &c.y2})
+    {
         *v = round(*v);
+    }
     return c;
 }
 
@@ -167,7 +187,9 @@ SPoint LerpPoint(SPoint s, SPoint e, int32_t r)
 SRect LerpRect(const SRect& s, const SRect& e, int32_t r)
 {
     if (s.IsEmpty() || e.IsEmpty())
+    {
         return s;
+    }
     return SRect{LerpValue(s.xmin, e.xmin, r), LerpValue(s.xmax, e.xmax, r), LerpValue(s.ymin, e.ymin, r),
                  LerpValue(s.ymax, e.ymax, r)};
 }
@@ -187,12 +209,18 @@ SMatrix LerpMatrix(const SMatrix& s, const SMatrix& e, int32_t r)
 uint32_t LerpRGBA(uint32_t s, uint32_t e, int32_t r)
 {
     if (r <= 0)
+    {
         return s;
+    }
     if (r >= 0x10000)
+    {
         return e;
+    }
     uint32_t out = 0;
     for (int k = 0; k < 32; k += 8)
+    {
         out |= uint32_t(LerpValue(int32_t((s >> k) & 0xFF), int32_t((e >> k) & 0xFF), r) & 0xFF) << k;
+    }
     return out;
 }
 
@@ -209,16 +237,22 @@ SCurve ClampToVertical(const SCurve& c, int32_t x, int32_t ymin, int32_t ymax)
 void SEdgeSink::Store(const SCurve& c, int8_t nDir)
 {
     if (c.y0 == c.y2)
+    {
         return;
+    }
     SEdgeRecord taken;
     SEdgeRecord* e = &taken;
     if (!m_pTaker)
     {
         if (!m_pPool || !m_ppHead)
+        {
             return;
+        }
         e = m_pPool->New<SEdgeRecord>();
-        if (!e) // an exhausted pool drops the edge; drawing goes on with what exists
+        if (!e)
+        { // an exhausted pool drops the edge; drawing goes on with what exists
             return;
+        }
     }
     e->x0 = c.x0;
     e->y0 = c.y0;
@@ -266,16 +300,24 @@ void SEdgeSink::AddCurve(const SCurve& in, const SRect* pClip)
         if (c.cy < a)
         {
             if (int64_t(a) - c.cy < 3)
+            {
                 c.cy = a;
+            }
             else
+            {
                 bSplitExtremum = true;
+            }
         }
         else if (c.cy > b)
         {
             if (int64_t(c.cy) - b < 3)
+            {
                 c.cy = b;
+            }
             else
+            {
                 bSplitExtremum = true;
+            }
         }
         if (bSplitExtremum)
         {
@@ -296,13 +338,21 @@ void SEdgeSink::AddCurve(const SCurve& in, const SRect* pClip)
         }
     }
     if (a == b)
+    {
         return;
+    }
     if (pClip)
+    {
         AddClipped(c, in, *pClip);
+    }
     else if (m_bLargeBounds)
+    {
         AddLarge(c, in);
+    }
     else
+    {
         Store(c, nDir);
+    }
 }
 
 void SEdgeSink::AddClipped(const SCurve& c, const SCurve& in, const SRect& clip)
@@ -310,7 +360,9 @@ void SEdgeSink::AddClipped(const SCurve& c, const SCurve& in, const SRect& clip)
     int8_t nDir = in.y2 < in.y0 ? -1 : 1;
     SRect box = CurveBounds(c);
     if (clip.ymin >= box.ymax || box.ymin >= clip.ymax)
+    {
         return;
+    }
     if (box.xmin >= clip.xmin && box.xmax <= clip.xmax && box.ymin >= clip.ymin && box.ymax <= clip.ymax)
     {
         Store(c, nDir);
@@ -340,9 +392,13 @@ void SEdgeSink::AddClipped(const SCurve& c, const SCurve& in, const SRect& clip)
             auto pull = [](int32_t& v0, int32_t& v2, int32_t lo, int32_t hi)
             {
                 if (v0 < lo || v0 > hi)
+                {
                     v0 = std::clamp(v0, lo, hi);
+                }
                 else if (v2 < lo || v2 > hi)
+                {
                     v2 = std::clamp(v2, lo, hi);
+                }
             };
             pull(p.x0, p.x2, clip.xmin, clip.xmax);
             pull(p.y0, p.y2, clip.ymin, clip.ymax);
@@ -357,7 +413,9 @@ void SEdgeSink::AddClipped(const SCurve& c, const SCurve& in, const SRect& clip)
                 p.cy = Mid(p.y0, p.y2);
             }
             if (++m_nDepth <= kMaxDepth)
+            {
                 AddCurve(p, &clip);
+            }
             --m_nDepth;
             return;
         }
@@ -393,16 +451,22 @@ void SEdgeSink::AddLarge(const SCurve& c, const SCurve& in)
     int8_t nDir = in.y2 < in.y0 ? -1 : 1;
     SRect box = CurveBounds(c);
     if (box.ymax < -kHalfLimit || box.ymin > kHalfLimit)
+    {
         return;
+    }
     if (box.xmin >= -kLimit && box.xmax <= kLimit && box.ymin >= -kLimit && box.ymax <= kLimit)
     {
         Store(c, nDir);
         return;
     }
     if (box.xmax < -kHalfLimit)
+    {
         Store(ClampToVertical(c, -kLimit, -kLimit, kLimit), nDir);
+    }
     else if (box.xmin > kHalfLimit)
+    {
         Store(ClampToVertical(c, kLimit, -kLimit, kLimit), nDir);
+    }
     else if (m_nDepth < kMaxDepth)
     {
         SCurve h1, h2;
@@ -416,7 +480,9 @@ void SEdgeSink::AddLarge(const SCurve& c, const SCurve& in)
     {
         SCurve p = c;
         for (int32_t* v : {&p.x0, &p.y0, &p.cx, &p.cy, &p.x2, &p.y2})
+        {
             *v = std::clamp(*v, -kLimit, kLimit);
+        }
         Store(p, nDir);
     }
 }

@@ -60,7 +60,9 @@ struct SEdgeRecord
 inline int32_t RoundCoord(double v)
 {
     if (!(v > -4e18 && v < 4e18))
+    {
         return static_cast<int32_t>(static_cast<uint64_t>(std::llround(v)));
+    }
     const int64_t t = static_cast<int64_t>(v); // towards zero; v - t is exact
     const double f = v - static_cast<double>(t);
     return static_cast<int32_t>(static_cast<uint64_t>(t + (f >= 0.5) - (f <= -0.5)));

@@ -71,10 +71,14 @@ void SEdgeBuilder::SetTagCode(uint16_t nTagCode)
 static SPaint* AllocPaint(const SBuildTarget& target)
 {
     if (!target.m_pPaintPool || !target.m_ppPaints)
+    {
         return nullptr;
+    }
     auto* p = target.m_pPaintPool->New<SPaint>();
     if (!p)
+    {
         return nullptr;
+    }
     SPaint::Initialise(p, target.m_pRaster);
     p->m_pNext = *target.m_ppPaints;
     *target.m_ppPaints = p;
@@ -89,7 +93,9 @@ SPaint* SEdgeBuilder::NewPaint()
 void SEdgeBuilder::FinishPaint(SPaint* p)
 {
     if (!m_target.m_pRaster)
+    {
         return;
+    }
     p->FinishPaint(m_matrix);
 }
 
@@ -97,7 +103,9 @@ SPaint* SEdgeBuilder::NewClipPaint(const SBuildTarget& target)
 {
     SPaint* p = AllocPaint(target);
     if (!p)
+    {
         return nullptr;
+    }
     p->m_nOrder = 0;
     p->m_nType = PAINT_CLIP;
     p->m_bTransparent = true;
@@ -111,23 +119,37 @@ void SEdgeBuilder::UseClipPaint()
 {
     SPaint* p = nullptr;
     for (SPaint* q = m_target.m_ppPaints ? *m_target.m_ppPaints : nullptr; q; q = q->m_pNext)
+    {
         if (q->m_nType == PAINT_CLIP)
+        {
             p = q;
+        }
+    }
     if (!p)
+    {
         p = NewClipPaint(m_target);
+    }
     for (size_t i = 1; i < m_aFills.size(); ++i)
+    {
         m_aFills[i] = p;
+    }
     for (size_t i = 1; i < m_aLines.size(); ++i)
+    {
         m_aLines[i].pPaint = nullptr;
+    }
 }
 
 // Inside a masking sprite every fill switches the sprite's clip paint, and the object's own paints go.
 void SEdgeBuilder::ApplyClipPaint(SPaint* pClipPaint)
 {
     for (size_t i = 1; i < m_aFills.size(); ++i)
+    {
         m_aFills[i] = pClipPaint;
+    }
     for (size_t i = 1; i < m_aLines.size(); ++i)
+    {
         m_aLines[i].pPaint = nullptr;
+    }
     if (m_target.m_ppPaints && m_target.m_pPaintPool)
     {
         // Keep only clip paints on the list (none belong to this object normally).
@@ -155,7 +177,9 @@ void SEdgeBuilder::SelectFills(bool bMorph)
         p2 = nullptr;
     }
     if (bMorph && p2 == p1)
+    {
         p2 = nullptr;
+    }
     m_sink.m_pPaint1 = p1;
     m_sink.m_pPaint2 = p2;
     m_sink.m_nRule = p2 ? FILLRULE_TWO_PAINTS : (m_bNonZero ? FILLRULE_NON_ZERO : FILLRULE_EVEN_ODD);
@@ -165,14 +189,20 @@ void SEdgeBuilder::SelectFills(bool bMorph)
 void SEdgeBuilder::SelectLine()
 {
     if (m_bStrokeActive)
+    {
         m_stroker.End();
+    }
     m_bStrokeActive = false;
     int nCount = int(m_aLines.size()) - 1;
     if (m_nLine < 1 || m_nLine > nCount)
+    {
         return;
+    }
     const LineStyle& line = m_aLines[size_t(m_nLine)];
     if (!line.pPaint)
+    {
         return;
+    }
     m_stroker.Begin(line.nWidth, line.pPaint);
     m_stroker.SetStyle(line.nStartCap, line.nEndCap, line.nJoin, line.nMiterLimit);
     m_bStrokeActive = true;
@@ -205,18 +235,26 @@ void SEdgeBuilder::AddLine(bool bFill, SPoint from, SPoint to)
 {
     SCurve c = MakeLine(from, to);
     if (bFill)
+    {
         m_sink.AddCurve(c, nullptr);
+    }
     if (m_bStrokeActive)
+    {
         m_stroker.Add(c);
+    }
 }
 
 void SEdgeBuilder::AddQuadratic(bool bFill, SPoint from, SPoint control, SPoint to)
 {
     SCurve c = MakeCurve(from, control, to);
     if (bFill)
+    {
         m_sink.AddCurve(c, nullptr);
+    }
     if (m_bStrokeActive)
+    {
         m_stroker.Add(c);
+    }
 }
 
 // ---- Shapes ----
@@ -231,20 +269,30 @@ void SEdgeBuilder::BuildShape(bool bWithStyles, const SRect* pBounds, const SRec
         const int32_t k = EdgeUnitsPerDevice(m_target.m_bAntiAlias);
         SRect box = SRect::Intersect(*pClipBox, SRect::Make(-kLimit, kLimit, -kLimit, kLimit));
         if (!box.IsEmpty())
+        {
             clip = SRect::Make(box.xmin * k, box.xmax * k, box.ymin * k, box.ymax * k);
+        }
         else
+        {
             clip = box;
+        }
     }
     const SRect* pClip = pClipBox ? &clip : nullptr;
     STagReader& r = m_stream.m_reader;
     if (bWithStyles)
     {
         if (!ReadStyles())
+        {
             return;
+        }
         if (pClipPaint)
+        {
             ApplyClipPaint(pClipPaint);
+        }
         else if (m_bClipLayer)
+        {
             UseClipPaint();
+        }
     }
     else
     {
@@ -259,27 +307,43 @@ void SEdgeBuilder::BuildShape(bool bWithStyles, const SRect* pBounds, const SRec
         if (nResult == 0)
         {
             if (m_bFillsActive)
+            {
                 AddEdge(c, pClip);
+            }
             if (m_bStrokeActive)
+            {
                 m_stroker.Add(c);
+            }
             continue;
         }
         if (nResult == 128)
+        {
             break;
+        }
         if (nResult & 0x10)
         {
             if (pClipPaint)
+            {
                 ApplyClipPaint(pClipPaint);
+            }
             else if (m_bClipLayer)
+            {
                 UseClipPaint();
+            }
         }
         if (nResult & 0x06)
+        {
             SelectFills(false);
+        }
         if (nResult & 0x09)
+        {
             SelectLine();
+        }
     }
     if (m_bStrokeActive)
+    {
         m_stroker.End();
+    }
     m_bStrokeActive = false;
     m_bMorph = false;
 }
@@ -292,11 +356,17 @@ void SEdgeBuilder::BuildMorphShape(const SRect* pBounds, SPaint* pClipPaint)
     uint32_t nOffset = r.ReadU32();
     int64_t nEndPos = int64_t(r.m_nPos) + nOffset;
     if (!ReadMorphStyles())
+    {
         return;
+    }
     if (pClipPaint)
+    {
         ApplyClipPaint(pClipPaint);
+    }
     else if (m_bClipLayer)
+    {
         UseClipPaint();
+    }
     r.InitBits();
     m_stream.m_nFillBits = int(r.GetBits(4));
     m_stream.m_nLineBits = int(r.GetBits(4));
@@ -312,10 +382,14 @@ void SEdgeBuilder::BuildMorphShape(const SRect* pBounds, SPaint* pClipPaint)
         SCurve cs, ce;
         int nStart = ReadRecord(m_stream, &cs, true);
         if (nStart == 128)
+        {
             break;
+        }
         int nEnd = ReadRecord(end, &ce, false);
         if (nStart == 0 && nEnd != 0 && nEnd != 128)
+        {
             nEnd = ReadRecord(end, &ce, false);
+        }
         if (nStart == 0)
         {
             SCurve c = cs;
@@ -327,22 +401,32 @@ void SEdgeBuilder::BuildMorphShape(const SRect* pBounds, SPaint* pClipPaint)
                 c = SCurve{s.x, s.y, k.x, k.y, e.x, e.y, cs.bStraight && ce.bStraight};
             }
             if (m_bFillsActive)
+            {
                 AddEdge(c, nullptr);
+            }
             if (m_bStrokeActive)
+            {
                 m_stroker.Add(c);
+            }
             continue;
         }
         if (nStart & 0x06)
+        {
             SelectFills(true);
+        }
         if (nStart & 0x09)
         {
             SelectLine();
             if (m_bStrokeActive && m_aLines[size_t(m_nLine)].nWidth < 1)
+            {
                 m_bStrokeActive = false;
+            }
         }
     }
     if (m_bStrokeActive)
+    {
         m_stroker.End();
+    }
     m_bStrokeActive = false;
     m_bMorph = false;
 }

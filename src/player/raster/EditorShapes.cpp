@@ -16,9 +16,13 @@ namespace
 int32_t RoundToInt(double v)
 {
     if (!(v >= -2147483648.0))
+    {
         return INT32_MIN;
+    }
     if (v >= 2147483647.0)
+    {
         return INT32_MAX;
+    }
     return int32_t(std::floor(v + 0.5));
 }
 
@@ -45,11 +49,13 @@ void CurvePoint(const double* p, int n, double t, double* pX, double* pY)
     double q[8];
     std::copy(p, p + 2 * n, q);
     for (int k = n - 1; k > 0; --k)
+    {
         for (int i = 0; i < k; ++i)
         {
             q[2 * i] += (q[2 * i + 2] - q[2 * i]) * t;
             q[2 * i + 1] += (q[2 * i + 3] - q[2 * i + 1]) * t;
         }
+    }
     *pX = q[0];
     *pY = q[1];
 }
@@ -85,9 +91,13 @@ void SubCurve(const double* p, int n, double t0, double t1, double* pOut)
     t0 = std::clamp(t0, 0.0, 1.0);
     t1 = std::clamp(t1, t0, 1.0);
     if (t1 < 1.0)
+    {
         split(q, t1, false);
+    }
     if (t0 > 0.0 && t1 > 0.0)
+    {
         split(q, t0 / t1, true);
+    }
     std::copy(q, q + 2 * n, pOut);
 }
 } // namespace
@@ -171,7 +181,9 @@ void SEdgeBuilder::SetEditorStyles(const IEditorShape& shape, const SEditorLayer
         const SEditorFill& f = layer.aFills[i];
         SPaint* p = NewPaint();
         if (!p)
+        {
             return;
+        }
         p->m_nOrder = uint32_t(m_nStyleBase + int(i) + 1) & 0xFFFF;
         p->m_nFillType = f.nType;
         SEditorMatrix fm = f.matrix;
@@ -183,9 +195,13 @@ void SEdgeBuilder::SetEditorStyles(const IEditorShape& shape, const SEditorLayer
                 fm.tx *= placement.AxisLengthX();
                 fm.ty *= placement.AxisLengthY();
                 if (std::abs(gx) >= 1e-10)
+                {
                     fm.tx /= gx;
+                }
                 if (std::abs(gy) >= 1e-10)
+                {
                     fm.ty /= gy;
+                }
             }
             fm = fm.Then(object);
         }
@@ -220,7 +236,9 @@ void SEdgeBuilder::SetEditorStyles(const IEditorShape& shape, const SEditorLayer
                 base.ty -= 1;
             }
             else
+            {
                 base = base.Then(fm);
+            }
             p->SetSolidRgba(0xFF0000FFu, nullptr);
             p->m_matFill = ToFixed(base);
             SCharacter* pChar = m_pClip ? m_pClip->FindCharacter(f.nBitmapId) : nullptr;
@@ -247,7 +265,9 @@ void SEdgeBuilder::SetEditorStyles(const IEditorShape& shape, const SEditorLayer
         const SEditorLine& l = layer.aLines[i];
         SPaint* p = NewPaint();
         if (!p)
+        {
             return;
+        }
         p->m_nOrder = uint32_t(m_nStyleBase + int(layer.aFills.size() + i) + 1) & 0xFFFF;
         p->m_bLine = true;
         uint32_t c = l.clr;
@@ -271,9 +291,13 @@ SPoint SEdgeBuilder::MapEditor(SPoint pt, const SEditorMatrix& m, int nGrid) con
 void SEdgeBuilder::AddSegment(bool bFill, const SPoint* pts, int n)
 {
     if (n == 2)
+    {
         AddLine(bFill, pts[0], pts[1]);
+    }
     else if (n == 3)
+    {
         AddQuadratic(bFill, pts[0], pts[1], pts[2]);
+    }
     else if (n == 4)
     {
         double p[8];
@@ -295,12 +319,18 @@ void SEdgeBuilder::AddEditorEdge(const SEditorRecord& e, const SEditorMatrix& m,
     pts[n++] = m_stream.m_cur;
     int nControls = std::clamp(e.nControls, 0, 2);
     for (int i = 0; i < nControls; ++i)
+    {
         pts[n++] = MapEditor(e.aControls[i], m, nGrid);
+    }
     pts[n++] = MapEditor(e.pt, m, nGrid);
     if (pLine && !pLine->aDashes.empty())
+    {
         AddDashedEdge(pts, n, *pLine, bFill);
+    }
     else
+    {
         AddSegment(bFill, pts, n);
+    }
     m_stream.m_cur = pts[n - 1];
 }
 
@@ -316,7 +346,9 @@ void SEdgeBuilder::AddDashedEdge(const SPoint* pts, int n, const SEditorLine& li
     }
     std::vector<double> aLen;
     for (int32_t d : line.aDashes)
+    {
         aLen.push_back(std::max(1.0, double(m_matrix.TransformDistance(std::max(d, 0) * 20))));
+    }
     if (m_dDashLeft < 0 || m_nDashIndex >= int(aLen.size()))
     {
         m_nDashIndex = 0;
@@ -352,7 +384,9 @@ void SEdgeBuilder::AddDashedEdge(const SPoint* pts, int n, const SEditorLine& li
     for (size_t i = 0; i + 1 < aCuts.size(); ++i)
     {
         if (aCuts[i + 1] <= aCuts[i])
+        {
             continue;
+        }
         if (aDrawn[i] && !m_bStrokeActive && pStyle && pStyle->pPaint)
         {
             m_stroker.Begin(pStyle->nWidth, pStyle->pPaint);
@@ -367,7 +401,9 @@ void SEdgeBuilder::AddDashedEdge(const SPoint* pts, int n, const SEditorLine& li
         SubCurve(p, n, aCuts[i], aCuts[i + 1], q);
         SPoint piece[4];
         for (int k = 0; k < n; ++k)
+        {
             piece[k] = {RoundToInt(q[2 * k]), RoundToInt(q[2 * k + 1])};
+        }
         AddSegment(bFill, piece, n);
     }
 }
@@ -378,7 +414,9 @@ void SEdgeBuilder::AddCubic(bool bFill, const double pIn[8], double dBase, int n
 {
     SPoint P[4];
     for (int i = 0; i < 4; ++i)
+    {
         P[i] = {RoundToInt(pIn[2 * i]), RoundToInt(pIn[2 * i + 1])};
+    }
     const double* p = pIn;
     if ((P[0] == P[1] && (P[2] == P[3] || P[1] == P[2])) || (P[1] == P[2] && P[2] == P[3]))
     {
@@ -409,7 +447,9 @@ void SEdgeBuilder::AddCubic(bool bFill, const double pIn[8], double dBase, int n
     auto distToChord2 = [&](double x, double y)
     {
         if (chord2 < 1e-10)
+        {
             return (x - p[0]) * (x - p[0]) + (y - p[1]) * (y - p[1]);
+        }
         double cross = (x - p[0]) * cy - (y - p[1]) * cx;
         return cross * cross / chord2;
     };
@@ -433,23 +473,33 @@ void SEdgeBuilder::AddCubic(bool bFill, const double pIn[8], double dBase, int n
     if (bTryQuad)
     {
         if (P[0] == P[1])
+        {
             C[0] = p[4], C[1] = p[5];
+        }
         else if (P[2] == P[3])
+        {
             C[0] = p[2], C[1] = p[3];
+        }
         else
         {
             double ax = p[2] - p[0], ay = p[3] - p[1], bx = p[4] - p[6], by = p[5] - p[7];
             double den = ax * by - ay * bx;
             if (std::abs(den) < 1e-10)
+            {
                 bTryQuad = false;
+            }
             else
             {
                 double lambda = ((p[6] - p[0]) * by - (p[7] - p[1]) * bx) / den;
                 double mu = ((p[6] - p[0]) * ay - (p[7] - p[1]) * ax) / den;
                 if (lambda >= 1 && mu >= 1)
+                {
                     C[0] = p[0] + lambda * ax, C[1] = p[1] + lambda * ay;
+                }
                 else
+                {
                     bTryQuad = false;
+                }
             }
         }
     }
@@ -509,7 +559,9 @@ void SEdgeBuilder::BuildEditorShape(const IEditorShape& shape, const SRect* pBou
         {
             SetEditorStyles(shape, layer, bDrag ? drag : plain, false, bOutline ? &clrOutline : nullptr);
             if (m_bClipLayer)
+            {
                 UseClipPaint();
+            }
         }
         bool bForceFills = bStyles;
         bool bContourSelected = !bPartial;
@@ -521,7 +573,9 @@ void SEdgeBuilder::BuildEditorShape(const IEditorShape& shape, const SRect* pBou
                 bContourSelected = !bPartial || r.bSelected;
                 m_stream.m_cur = MapEditor(r.pt, bDrag && bContourSelected ? drag : plain, nGrid);
                 if (m_bStrokeActive)
+                {
                     m_stroker.End();
+                }
                 m_bStrokeActive = false;
                 nStroked = -2;
                 m_dDashLeft = -1;
@@ -543,7 +597,9 @@ void SEdgeBuilder::BuildEditorShape(const IEditorShape& shape, const SRect* pBou
             if (pLine != m_pDashLine)
             {
                 if (!pLine || !m_pDashLine || pLine->aDashes != m_pDashLine->aDashes)
+                {
                     m_dDashLeft = -1;
+                }
                 m_pDashLine = pLine;
             }
             if (nLine != nStroked)
@@ -557,7 +613,9 @@ void SEdgeBuilder::BuildEditorShape(const IEditorShape& shape, const SRect* pBou
         }
     }
     if (m_bStrokeActive)
+    {
         m_stroker.End();
+    }
     m_bStrokeActive = false;
 }
 
@@ -576,7 +634,9 @@ void SEdgeBuilder::AddEditorGlyph(const SEditorGlyph& glyph, SPaint* pPaint)
     {
         SPoint end = map(r.pt);
         if (!r.bEdge)
+        {
             cur = end;
+        }
         else
         {
             SCurve c = r.nControls >= 1 ? MakeCurve(cur, map(r.aControls[0]), end) : MakeLine(cur, end);
@@ -591,13 +651,23 @@ void SEdgeBuilder::AddEditorGlyph(const SEditorGlyph& glyph, SPaint* pPaint)
 SRect PreviewCharacterBounds(const IPreviewObjects* pObjects, const SCharacter& ch)
 {
     if (!pObjects)
+    {
         return SRect();
+    }
     if (ch.m_nTagCode == TAG_PREVIEW_SHAPE)
+    {
         if (const IEditorShape* p = pObjects->FindShape(ch.m_nEditorRef))
+        {
             return p->GetBounds();
+        }
+    }
     if (ch.m_nTagCode == TAG_PREVIEW_TEXT)
+    {
         if (const IEditorText* p = pObjects->FindText(ch.m_nEditorRef))
+        {
             return p->GetBounds();
+        }
+    }
     return SRect();
 }
 
@@ -605,16 +675,22 @@ void BuildEditorCharacter(SEdgeBuilder& b, const IPreviewObjects* pObjects, cons
                           const SRect* pBounds, SPaint* pClipPaint)
 {
     if (!pObjects)
+    {
         return;
+    }
     if (ch.m_nTagCode == TAG_PREVIEW_SHAPE)
     {
         if (const IEditorShape* p = pObjects->FindShape(ch.m_nEditorRef))
+        {
             b.BuildEditorShape(*p, pBounds);
+        }
         return;
     }
     const IEditorText* pText = pObjects->FindText(ch.m_nEditorRef);
     if (!pText)
+    {
         return;
+    }
     // One paint per run of glyphs of one colour; every glyph at its position and size.
     SMatrix base = b.GetMatrix();
     SColorTransform cx = b.GetColorTransform();
@@ -628,7 +704,9 @@ void BuildEditorCharacter(SEdgeBuilder& b, const IPreviewObjects* pObjects, cons
         {
             pPaint = b.NewPaint();
             if (!pPaint)
+            {
                 return;
+            }
             pPaint->m_nOrder = uint32_t(i) & 0xFFFF;
             uint32_t c = g.clr;
             pPaint->SetSolidRgba((c >> 16 & 0xFF) | (c & 0xFF00) | (c & 0xFF) << 16 | (c & 0xFF000000u), &cx);

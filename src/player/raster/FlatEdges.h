@@ -33,7 +33,9 @@ public:
     void SetSplit(const SEdgeRecord* p)
     {
         if (p != m_pSplit)
+        {
             Clear();
+        }
         m_pSplit = p;
     }
 

@@ -26,7 +26,9 @@ SPoint ScaleTo(int64_t x, int64_t y, double len)
 {
     const double l = std::sqrt(double(x) * double(x) + double(y) * double(y));
     if (l == 0)
+    {
         return {0, 0};
+    }
     const double k = len / l;
     return {RoundCoord(double(x) * k), RoundCoord(double(y) * k)};
 }
@@ -39,7 +41,9 @@ SPoint ScaleTo(int64_t x, int64_t y, double len)
 bool TurnsFar(const SCurve& c, int32_t nWidth)
 {
     if (c.bStraight)
+    {
         return false;
+    }
     const double ux = double(c.cx) - c.x0, uy = double(c.cy) - c.y0;
     const double wx = double(c.x2) - c.cx, wy = double(c.y2) - c.cy;
     const double lu2 = ux * ux + uy * uy, lw2 = wx * wx + wy * wy, dot = ux * wx + uy * wy;
@@ -47,7 +51,9 @@ bool TurnsFar(const SCurve& c, int32_t nWidth)
     const double cosTurn = nWidth <= 2 * kEdgeSubpixel ? 0.5 : 0.7;
     // dot < cosTurn |u| |w|, squared where both sides are positive
     if (dot >= 0 && dot * dot >= cosTurn * cosTurn * lu2 * lw2)
+    {
         return false;
+    }
     return std::sqrt(lu2) + std::sqrt(lw2) > kEdgeSubpixel / 4;
 }
 
@@ -61,7 +67,9 @@ void SLineStroker::RecordOp(SStrokeOp::Kind nKind, const SCurve* pCurve)
     SStrokeOp op;
     op.nKind = nKind;
     if (pCurve)
+    {
         op.curve = *pCurve;
+    }
     m_pRecord->push_back(op);
 }
 
@@ -88,7 +96,9 @@ void SLineStroker::ReplayTo(const std::vector<SStrokeOp>& aOps, SBlockPool* pEdg
                             IEdgeTaker* pTaker)
 {
     if (!MakesOutlines(aOps))
+    {
         return;
+    }
     SLineStroker s;
     s.m_pTaker = pTaker;
     s.Init(pEdgePool, ppEdges);
@@ -128,7 +138,9 @@ void SLineStroker::SetAntiAlias(bool b)
 {
     Record(SStrokeOp::ANTI_ALIAS);
     if (m_pRecord)
+    {
         m_pRecord->back().aStyle[0] = b;
+    }
     m_bAntiAlias = b;
     m_nUnit = EdgeUnitsPerDevice(b);
 }
@@ -137,7 +149,9 @@ void SLineStroker::SetLargeBounds(bool b)
 {
     Record(SStrokeOp::LARGE_BOUNDS);
     if (m_pRecord)
+    {
         m_pRecord->back().aStyle[0] = b;
+    }
     m_sink.m_bLargeBounds = b;
 }
 
@@ -145,7 +159,9 @@ void SLineStroker::Init(SBlockPool* pEdgePool, SEdgeRecord** ppEdges)
 {
     Record(SStrokeOp::RESET);
     if (m_bStarted && m_bWide)
+    {
         EmitPending();
+    }
     m_sink = SEdgeSink();
     m_sink.m_pPool = pEdgePool;
     m_sink.m_ppHead = ppEdges;
@@ -166,7 +182,9 @@ void SLineStroker::Begin(int32_t nWidth, SPaint* pPaint)
     }
     // A stroke begun again without its end keeps the outlines it has.
     if (m_bStarted && m_bWide)
+    {
         EmitPending();
+    }
     m_bStarted = false;
     // At least one pixel wide.
     m_nWidth = std::max(nWidth, kEdgeSubpixel);
@@ -214,15 +232,19 @@ void SLineStroker::Emit(const SCurve& c)
 
 void SLineStroker::EmitLine(SPoint from, SPoint to)
 {
-    if (from.y != to.y) // a level line covers nothing and is never stored
+    if (from.y != to.y)
+    { // a level line covers nothing and is never stored
         Emit(MakeLine(from, to));
+    }
 }
 
 void SLineStroker::Add(const SCurve& in)
 {
     Record(SStrokeOp::ADD, &in);
     if (in.x0 == in.x2 && in.y0 == in.y2 && in.cx == in.x0 && in.cy == in.y0)
+    {
         return;
+    }
     SCurve c = in;
     if (m_bWide)
     {
@@ -237,20 +259,30 @@ void SLineStroker::Add(const SCurve& in)
             {
                 constexpr int32_t kPixel = kEdgeSubpixel, kHalf = kEdgeSubpixel / 2;
                 if (m_nDeviceWidth == 4 || m_nDeviceWidth == 12)
+                {
                     return (v & ~(kPixel - 1)) | kHalf;
+                }
                 if (m_nDeviceWidth == 8)
+                {
                     return W((int64_t(v) + kHalf) & ~int64_t(kPixel - 1));
+                }
                 return v;
             };
             if (bVertical)
+            {
                 c.x0 = c.x2 = c.cx = snap(c.x0);
+            }
             if (bHorizontal)
+            {
                 c.y0 = c.y2 = c.cy = snap(c.y0);
+            }
         }
         WideSegment(c);
     }
     else
+    {
         ThinSegment(c);
+    }
     m_last = c.End();
 }
 
@@ -260,9 +292,13 @@ void SLineStroker::WideSegment(const SCurve& c)
 {
     SPoint n0;
     if (c.cx == c.x0 && c.cy == c.y0)
+    {
         n0 = ScaleTo(int64_t(c.y2) - c.y0, int64_t(c.x0) - c.x2, m_nWidth / 2.0);
+    }
     else
+    {
         n0 = ScaleTo(int64_t(c.cy) - c.y0, int64_t(c.x0) - c.cx, m_nWidth / 2.0);
+    }
     WidePiece(c, n0, nullptr, true);
 }
 
@@ -295,13 +331,21 @@ void SLineStroker::WidePiece(const SCurve& c, SPoint n0, const SPoint* pN2, bool
     }
     SPoint n2;
     if (pN2)
+    {
         n2 = *pN2;
+    }
     else if (c.bStraight)
+    {
         n2 = n0;
+    }
     else if (c.cx == c.x2 && c.cy == c.y2)
+    {
         n2 = ScaleTo(int64_t(c.y2) - c.y0, int64_t(c.x0) - c.x2, half);
+    }
     else
+    {
         n2 = ScaleTo(int64_t(c.y2) - c.cy, int64_t(c.cx) - c.x2, half);
+    }
     SPoint p0 = c.Start(), p2 = c.End();
     SPoint l0 = PlusVec(p0, n0), l2 = PlusVec(p2, n2), r0 = MinusVec(p0, n0), r2 = MinusVec(p2, n2);
     const SCurve left = c.bStraight ? MakeLine(l0, l2) : OffsetCurve(c, l0, l2);
@@ -328,7 +372,9 @@ void SLineStroker::WideConnect(const SSides& sides, SPoint p0, SPoint p2, bool b
     {
         SSides next = sides;
         if (bJoin)
+        {
             Meet(m_bHaveLastSides ? m_lastSides : m_firstSides, next, m_end);
+        }
         if (m_bHaveLastSides)
         {
             EmitSide(m_lastSides.left, true);
@@ -355,9 +401,13 @@ void SLineStroker::Meet(SSides& prev, SSides& next, SPoint z)
     const bool bTurns = std::abs(cross) > 1e-2 * std::sqrt((px * px + py * py) * (nx * nx + ny * ny)) &&
                         PointHalfSpan(prev.left.end, next.left.start) > kTinyJoin;
     if (!(bTurns && cross < 0 && TrimAtCrossing(prev.left, next.left)))
+    {
         Join(next.left.start, prev.left.end, z, false);
+    }
     if (!(bTurns && cross > 0 && TrimAtCrossing(prev.right, next.right)))
+    {
         Join(prev.right.end, next.right.start, z, false);
+    }
 }
 
 // Where the end of prev crosses the start of next (Newton's method from their ends); both are trimmed
@@ -394,17 +444,23 @@ bool SLineStroker::TrimAtCrossing(SSide& prev, SSide& next)
         // dax dt - dbx du = -fx, day dt - dby du = -fy
         const double det = dbx * day - dax * dby;
         if (std::abs(det) < 1e-9 * (dax * dax + day * day + dbx * dbx + dby * dby))
+        {
             return false;
+        }
         const double inv = 1 / det;
         t += (fx * dby - dbx * fy) * inv;
         u += (day * fx - dax * fy) * inv;
         if (t < -1 || t > 2 || u < -1 || u > 2)
+        {
             return false;
+        }
     }
     constexpr double kSlack = 1e-9, kMinPart = 1e-6;
     if (!bMet || t <= prev.ts + kMinPart || t > prev.te + kSlack || u < next.ts - kSlack ||
         u >= next.te - kMinPart)
+    {
         return false;
+    }
     t = std::min(t, prev.te);
     u = std::max(u, next.ts);
     double x, y;
@@ -423,9 +479,13 @@ void SLineStroker::EmitSide(const SSide& side, bool bReversed)
     SCurve k;
     const SCurve& c = side.c;
     if (c.bStraight)
+    {
         k = MakeLine(side.start, side.end);
+    }
     else if (side.ts == 0 && side.te == 1)
+    {
         k = c;
+    }
     else
     {
         const double a = side.ts, b = side.te;
@@ -486,11 +546,17 @@ void SLineStroker::Join(SPoint a, SPoint b, SPoint z, bool bCap)
     int32_t beta = PointAngle(b, &z);
     int64_t s = int64_t(alpha) - beta;
     while (s < 0)
+    {
         s += int64_t(360) * kDeg;
+    }
     if (s > kDeg && s <= int64_t(180) * kDeg)
+    {
         MiterJoin(a, b, z, W(s));
+    }
     else
+    {
         EmitLine(a, b);
+    }
 }
 
 // A round join from a to b around z: the sweep from the direction of a down to that of b, in at most
@@ -535,7 +601,9 @@ void SLineStroker::RoundJoin(SPoint a, SPoint b, SPoint z)
         co = c2;
     };
     if (n == 2)
+    {
         halve(ch, sh);
+    }
     else if (n == 4)
     {
         halve(ch, sh);
@@ -547,7 +615,9 @@ void SLineStroker::RoundJoin(SPoint a, SPoint b, SPoint z)
         // straight line starts Newton's method within 1/3000 of y.
         double y = 0.12996038972905136 * ch + 0.8744093471474743;
         for (int i = 0; i < 3; ++i)
+        {
             y -= (4 * y * y * y - 3 * y - ch) / (12 * y * y - 3);
+        }
         ch = y;
         sh = std::sqrt(1 - y * y);
     }
@@ -647,9 +717,13 @@ void SLineStroker::ThinSegment(const SCurve& c)
     if (m_nDeviceWidth == 1)
     {
         if (s <= 0)
+        {
             moveA = 1;
+        }
         else
+        {
             moveB = 1;
+        }
     }
     else if (m_nDeviceWidth == 2)
     {
@@ -692,11 +766,15 @@ void SLineStroker::End()
 {
     Record(SStrokeOp::END);
     if (!m_bStarted)
+    {
         return;
+    }
     if (m_start == m_end)
     {
         if (m_bWide && m_bHaveLastSides)
+        {
             Meet(m_lastSides, m_firstSides, m_start);
+        }
         else if (m_bWide)
         {
             Join(m_startLeft, m_endLeft, m_start, false);
@@ -719,6 +797,8 @@ void SLineStroker::End()
         EmitLine(m_endRight, m_endLeft);
     }
     if (m_bWide)
+    {
         EmitPending();
+    }
     m_bStarted = false;
 }

@@ -104,7 +104,9 @@ private:
     void Record(SStrokeOp::Kind nKind, const SCurve* pCurve = nullptr)
     {
         if (m_pRecord)
+        {
             RecordOp(nKind, pCurve);
+        }
     }
     void RecordOp(SStrokeOp::Kind nKind, const SCurve* pCurve);
     void Emit(const SCurve& c); // an outline piece, not recorded

@@ -18,7 +18,9 @@ void SPaint::Initialise(SPaint* p, SRasterizer* pRaster)
 void SPaint::SetSolidRgba(uint32_t rgba, const SColorTransform* pCxform)
 {
     if (pCxform)
+    {
         rgba = pCxform->ApplyToRgba(rgba);
+    }
     uint32_t argb = MakeArgb(rgba >> 24, rgba & 0xFF, (rgba >> 8) & 0xFF, (rgba >> 16) & 0xFF);
     m_nType = PAINT_SOLID;
     m_clr = PremultiplyArgb(argb);
@@ -28,7 +30,9 @@ void SPaint::SetSolidRgba(uint32_t rgba, const SColorTransform* pCxform)
 void SPaint::Build()
 {
     if (m_bBuilt)
+    {
         return;
+    }
     m_bBuilt = true;
     if (m_nType == PAINT_GRADIENT)
     {
@@ -64,10 +68,14 @@ void SPaint::Build()
 void SPaint::Release()
 {
     if (!m_bBuilt)
+    {
         return;
+    }
     m_bBuilt = false;
     if (m_pRamp && m_pRaster)
+    {
         m_pRaster->FreeRamp(m_pRamp);
+    }
     m_pRamp = nullptr;
 }
 
@@ -105,7 +113,9 @@ void SPaint::FinishPaint(const SMatrix& m)
 void FreePaint(SBlockPool* pPool, SPaint* p)
 {
     if (!p)
+    {
         return;
+    }
     p->Release();
     pPool->Delete(p);
 }
@@ -159,24 +169,34 @@ void BuildGradientRamp(const SPaint& p, SGradientRamp* pRamp)
     for (int i = 0; i < 256; ++i)
     {
         while (k < n && p.m_aRatios[k] < i)
+        {
             ++k;
+        }
         uint32_t c;
         if (k == 0)
+        {
             c = p.m_aColors[0];
+        }
         else if (k == n)
+        {
             c = p.m_aColors[n - 1];
+        }
         else
         {
             int r0 = p.m_aRatios[k - 1], r1 = p.m_aRatios[k];
             uint32_t c0 = p.m_aColors[k - 1], c1 = p.m_aColors[k];
             if (r1 == r0)
+            {
                 c = c1;
+            }
             else if (p.m_nInterp == INTERP_LINEAR_RGB)
             {
                 double t = double(i - r0) / (r1 - r0);
                 c = 0;
                 for (int s : {16, 8, 0})
+                {
                     c |= FromLinear(ToLinear(Channel(c0, s)) * (1 - t) + ToLinear(Channel(c1, s)) * t) << s;
+                }
                 c |= uint32_t(std::lround(Channel(c0, 24) * (1 - t) + Channel(c1, 24) * t)) << 24;
             }
             else
@@ -187,10 +207,12 @@ void BuildGradientRamp(const SPaint& p, SGradientRamp* pRamp)
                     ((uint64_t(1) << 24) + uint64_t(r1 - r0) - 1) / uint64_t(r1 - r0);
                 c = 0;
                 for (int s : {24, 16, 8, 0})
+                {
                     c |= uint32_t(((Channel(c0, s) * uint32_t(r1 - i) + Channel(c1, s) * uint32_t(i - r0)) *
                                    nReciprocal) >>
                                   24)
                          << s;
+                }
             }
         }
         pRamp->aColors[i] = PremultiplyArgb(p.m_cxform.ApplyToArgb(c));

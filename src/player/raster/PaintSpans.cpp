@@ -27,15 +27,21 @@ constexpr double kGuard = double(int64_t(1) << 40);
 inline uint32_t SpreadIndex(int64_t t, uint8_t nSpread)
 {
     if (nSpread == SPREAD_REPEAT)
+    {
         t &= 0xFFFF;
+    }
     else if (nSpread == SPREAD_REFLECT)
     {
         t &= 0x1FFFF;
         if (t > 0xFFFF)
+        {
             t = 0x1FFFF - t;
+        }
     }
     else
+    {
         t = std::clamp<int64_t>(t, 0, 0xFFFF);
+    }
     return uint32_t((t * 255 + 0x8000) >> 16);
 }
 
@@ -148,7 +154,9 @@ void FetchLinear(const SPaint& p, const SPaintRow& row, int32_t x, int n, uint32
         {
 #ifdef BZ_WIDE_LANES
             if (n >= 8 && spanblend::WideLanes())
+            {
                 i = FetchLinearPadWide(ramp, t, dt, n, out);
+            }
 #endif
             const int64_t t0 = t + dt * i;
             __m128i t01 = _mm_set_epi64x(t0 + dt, t0), t23 = _mm_set_epi64x(t0 + 3 * dt, t0 + 2 * dt);
@@ -179,7 +187,9 @@ void FetchLinear(const SPaint& p, const SPaintRow& row, int32_t x, int n, uint32
         return;
     }
     for (int i = 0; i < n; ++i, t += dt)
+    {
         out[i] = ramp[SpreadIndex(t >> 16, p.m_nSpread)];
+    }
 }
 
 void FetchRadial(const SPaint& p, const SPaintRow& row, int32_t x, int n, uint32_t* out)
@@ -196,7 +206,9 @@ void FetchRadial(const SPaint& p, const SPaintRow& row, int32_t x, int n, uint32
         const __m128 vOne = _mm_set1_ps(1.0f), v255 = _mm_set1_ps(255.0f), vHalf = _mm_set1_ps(0.5f);
 #ifdef BZ_WIDE_LANES
         if (n >= 8 && spanblend::WideLanes())
+        {
             i = FetchRadialPadWide(ramp, fu0, fv0, fdu, fdv, x, n, out);
+        }
 #endif
         for (; i + 4 <= n; i += 4)
         {
@@ -230,7 +242,9 @@ void FetchRadial(const SPaint& p, const SPaintRow& row, int32_t x, int n, uint32
         float fu = fu0 + fdu * k, fv = fv0 + fdv * k;
         float t;
         if (f == 0.0f)
+        {
             t = std::sqrt(fu * fu + fv * fv);
+        }
         else
         {
             // The ray from the focal point through the pixel meets the unit circle at 1/t of its length.
@@ -262,7 +276,9 @@ inline uint32_t Lerp(uint32_t a, uint32_t b, uint32_t f) // f in 0..256
 inline uint32_t Texel(const SBitmap& bm, int32_t x, int32_t y)
 {
     if (bm.m_nDepth == BMP_DEPTH_32)
+    {
         return bm.Row32(y)[x];
+    }
     return bm.GetPixel(x, y);
 }
 
@@ -366,7 +382,9 @@ void SetPaintRow(const SPaint& p, int32_t y, SPaintRow* pRow)
             row.fDv = float(m[1] / 16384.0);
             if (!std::isfinite(row.fU) || !std::isfinite(row.fV) || !std::isfinite(row.fDu) ||
                 !std::isfinite(row.fDv))
+            {
                 row.fU = row.fV = row.fDu = row.fDv = 0;
+            }
         }
         else
         {
@@ -378,9 +396,13 @@ void SetPaintRow(const SPaint& p, int32_t y, SPaintRow* pRow)
         }
     }
     else if (p.m_nType == PAINT_BITMAP && p.m_pBitmap && p.m_pBitmap->HasPixels())
+    {
         row.nKind = SPaintRow::kBitmap;
+    }
     else
+    {
         row.nKind = SPaintRow::kColour;
+    }
 }
 
 void FetchPaintRowSpan(const SPaintRow& row, int32_t x, int n, uint32_t* out)
@@ -398,11 +420,17 @@ void FetchPaintRowSpan(const SPaintRow& row, int32_t x, int n, uint32_t* out)
     {
         const double* m = p.m_aInv;
         if (p.m_bSmooth)
+        {
             FetchBitmapBilinear(p, row.dU, row.dV, m[0], m[1], x, n, out);
+        }
         else
+        {
             FetchBitmapNearest(p, row.dU, row.dV, m[0], m[1], x, n, out);
+        }
         if (!p.m_cxform.IsIdentity())
+        {
             TransformSpan(p.m_cxform, n, out);
+        }
         return;
     }
     default:

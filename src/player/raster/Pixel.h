@@ -70,7 +70,9 @@ inline uint32_t PremultiplyArgb(uint32_t c)
 {
     uint32_t a = AlphaOf(c);
     if (a == 255)
+    {
         return c;
+    }
     uint32_t s = a + 1;
     uint32_t rb = ((c & 0x00FF00FF) * s >> 8) & 0x00FF00FF;
     uint32_t g = ((c & 0x0000FF00) * s >> 8) & 0x0000FF00;

@@ -51,8 +51,10 @@ void SPixelRows::ReadSpan(int32_t x0, int32_t x1, ExpandedPixel* pOut) const
         {
             uint32_t p = uint32_t(m_pRow[2 * i] | (m_pRow[2 * i + 1] << 8));
             if (m_nFormat == PIXFMT_555)
+            {
                 c = MakeArgb(255, kFiveBitExpand[(p >> 10) & 31], kFiveBitExpand[(p >> 5) & 31],
                              kFiveBitExpand[p & 31]);
+            }
             else
             {
                 uint32_t g6 = (p >> 5) & 63;
@@ -60,9 +62,13 @@ void SPixelRows::ReadSpan(int32_t x0, int32_t x1, ExpandedPixel* pOut) const
             }
         }
         else if (m_nFormat == PIXFMT_24)
+        {
             c = MakeArgb(255, m_pRow[3 * i + 2], m_pRow[3 * i + 1], m_pRow[3 * i]);
+        }
         else
+        {
             std::memcpy(&c, m_pRow + 4 * i, 4);
+        }
         pOut[x - x0] = ExpandArgb(c);
     }
 }
@@ -72,9 +78,13 @@ void SPixelRows::ReadSpan(int32_t x0, int32_t x1, ExpandedPixel* pOut) const
 uint8_t SPixelRows::Index8(int32_t x, uint32_t r, uint32_t g, uint32_t b)
 {
     if (!m_pInverse)
+    {
         return 0;
+    }
     if (m_nDither == DITHER_NEAREST)
+    {
         return m_pInverse[(r & 0xF0) << 4 | (g & 0xF0) | b >> 4];
+    }
     if (m_nDither == DITHER_ORDERED)
     {
         uint32_t d = kOrderedDither8[m_nRowY & 7][x & 7];
@@ -143,16 +153,22 @@ void SPixelRows::WriteSpan(int32_t x0, int32_t x1, const ExpandedPixel* pIn)
         {
             uint32_t p;
             if (m_nDither == DITHER_NEAREST)
+            {
                 p = m_nFormat == PIXFMT_555 ? (r & 0xF8) << 7 | (g & 0xF8) << 2 | b >> 3
                                             : (r & 0xF8) << 8 | (g & 0xFC) << 3 | b >> 3;
+            }
             else
             {
                 uint32_t d = kDither16[m_nRowY & 3][x & 3];
                 auto q5 = [d](uint32_t v) { return std::min<uint32_t>(31, (v + d) >> 3); };
                 if (m_nFormat == PIXFMT_555)
+                {
                     p = q5(r) << 10 | q5(g) << 5 | q5(b);
+                }
                 else
+                {
                     p = q5(r) << 11 | std::min<uint32_t>(63, (g + d / 2) >> 2) << 5 | q5(b);
+                }
             }
             m_pRow[2 * i] = uint8_t(p);
             m_pRow[2 * i + 1] = uint8_t(p >> 8);
@@ -258,19 +274,25 @@ ExpandedPixel BlendExpanded(ExpandedPixel d, ExpandedPixel s)
 void BlendBufferOver(ExpandedPixel* pDst, const ExpandedPixel* pSrc, int n)
 {
     for (int i = 0; i < n; ++i)
+    {
         pDst[i] = BlendExpanded(pDst[i], pSrc[i]);
+    }
 }
 
 void BlendColourOver(ExpandedPixel* pDst, ExpandedPixel c, int n)
 {
     for (int i = 0; i < n; ++i)
+    {
         pDst[i] = BlendExpanded(pDst[i], c);
+    }
 }
 
 void FillTransparentWhite(ExpandedPixel* p, int n)
 {
     for (int i = 0; i < n; ++i)
+    {
         p[i] = {0x00FF00FF, 0x000000FF};
+    }
 }
 
 void HalftonePalette(const uint32_t* pSystem, int nReserved, uint32_t aOut[256], uint8_t aFlags[256])
@@ -287,7 +309,9 @@ void HalftonePalette(const uint32_t* pSystem, int nReserved, uint32_t aOut[256],
         }
         int k = i - nHalf;
         if (i < 216)
+        {
             aOut[i] = MakeArgb(255, L[(k / 36) % 6], L[(k / 6) % 6], L[k % 6]);
+        }
         else
         {
             uint32_t grey = uint32_t(((k + 40) * 12 + 10) % 256);

@@ -96,7 +96,9 @@ struct PaintSink
     {
         const uint32_t* p = bAccum ? pBase + size_t(r) * nStride : pBase + size_t(nBandY + r) * nStride;
         for (int32_t x = x0; x < x1; x += 16)
+        {
             __builtin_prefetch(p + x, 1);
+        }
         __builtin_prefetch(p + x1 - 1, 1);
     }
     void Touch(int32_t x0, int32_t x1)
@@ -139,14 +141,20 @@ struct PaintSink
     void RowSpan(int32_t x0, int32_t x1)
     {
         if (!bSolid)
+        {
             FetchRow(x0, x1);
+        }
     }
     [[gnu::always_inline]] void Group(int32_t x, const uint8_t* covers)
     {
         if (bSolid)
+        {
             solidGroups.Blend(pRow + x, covers + x);
+        }
         else
+        {
             spanblend::SrcGroup(pRow + x, pFetch + x, covers + x);
+        }
     }
     void Const(int32_t x0, int32_t x1, int32_t cov)
     {
@@ -159,7 +167,9 @@ struct PaintSink
         if (pMaskRow)
         {
             for (int32_t x = x0; x < x1; ++x)
+            {
                 pTmp[x] = uint8_t((cov * pMaskRow[x] + 127) / 255);
+            }
             Var(x0, x1, pTmp, true);
             return;
         }
@@ -167,9 +177,13 @@ struct PaintSink
         if (bSolid)
         {
             if (bAccum)
+            {
                 spanblend::UnderSolidConst(pRow + x0, pRemain + x0, x1 - x0, pPaint->m_clr, uint32_t(cov));
+            }
             else
+            {
                 spanblend::SolidConst(pRow + x0, x1 - x0, pPaint->m_clr, uint32_t(cov));
+            }
             return;
         }
         for (int32_t x = x0; x < x1; x += kFetchChunk)
@@ -177,9 +191,13 @@ struct PaintSink
             int n = std::min<int32_t>(kFetchChunk, x1 - x);
             Fetch(x, n);
             if (bAccum)
+            {
                 spanblend::UnderSrcConst(pRow + x, pRemain + x, pFetch, n, uint32_t(cov));
+            }
             else
+            {
                 spanblend::SrcConst(pRow + x, pFetch, n, uint32_t(cov));
+            }
         }
     }
     void Var(int32_t x0, int32_t x1, const uint8_t* covers, bool bMasked = false)
@@ -193,16 +211,22 @@ struct PaintSink
         if (pMaskRow && !bMasked)
         {
             for (int32_t x = x0; x < x1; ++x)
+            {
                 pTmp[x] = uint8_t((covers[x] * pMaskRow[x] + 127) / 255);
+            }
             covers = pTmp;
         }
         Touch(x0, x1);
         if (bSolid)
         {
             if (bAccum)
+            {
                 spanblend::UnderSolidVar(pRow + x0, pRemain + x0, x1 - x0, pPaint->m_clr, covers + x0);
+            }
             else
+            {
                 spanblend::SolidVar(pRow + x0, x1 - x0, pPaint->m_clr, covers + x0);
+            }
             return;
         }
         for (int32_t x = x0; x < x1; x += kFetchChunk)
@@ -210,9 +234,13 @@ struct PaintSink
             int n = std::min<int32_t>(kFetchChunk, x1 - x);
             Fetch(x, n);
             if (bAccum)
+            {
                 spanblend::UnderSrcVar(pRow + x, pRemain + x, pFetch, n, covers + x);
+            }
             else
+            {
                 spanblend::SrcVar(pRow + x, pFetch, n, covers + x);
+            }
         }
     }
 };
@@ -239,12 +267,16 @@ struct MaskSink
     void Const(int32_t x0, int32_t x1, int32_t cov)
     {
         for (int32_t x = x0; x < x1; ++x)
+        {
             pRow[x] = uint8_t(pParentRow ? (cov * pParentRow[x] + 127) / 255 : cov);
+        }
     }
     void Var(int32_t x0, int32_t x1, const uint8_t* covers)
     {
         for (int32_t x = x0; x < x1; ++x)
+        {
             pRow[x] = uint8_t(pParentRow ? (covers[x] * pParentRow[x] + 127) / 255 : covers[x]);
+        }
     }
 };
 } // namespace
@@ -262,18 +294,26 @@ void SRasterizer::Attach(const SRasterTarget& target, const SRect* pRect, bool b
     m_bAntiAlias = bAntiAlias;
     m_rcPixels = SRect::Make(0, target.m_nWidth, 0, target.m_nHeight);
     if (target.m_nWidth <= 0 || target.m_nHeight <= 0 || !target.m_pPixels)
+    {
         m_rcPixels.SetEmpty();
+    }
     if (pRect)
+    {
         m_rcPixels = SRect::Intersect(m_rcPixels, *pRect);
+    }
     if (!m_rcPixels.IsEmpty() && (m_rcPixels.xmin >= m_rcPixels.xmax || m_rcPixels.ymin >= m_rcPixels.ymax))
+    {
         m_rcPixels.SetEmpty();
+    }
 }
 
 SRect SRasterizer::GetRasterClip() const
 {
     SRect r = m_rcPixels;
     if (m_bAntiAlias && !r.IsEmpty())
+    {
         r = SRect::Make(r.xmin * 4, r.xmax * 4, r.ymin * 4, r.ymax * 4);
+    }
     return r;
 }
 
@@ -306,7 +346,9 @@ void SRasterizer::AddObject(SEdgeRecord* pEdges, SPaint* pPaints, SPaint* pClipP
         p->m_nOrder = (p->m_nOrder & 0xFFFF) | m_nLayer;
         p->m_pClipParent = pClipParent;
         if (p->m_nType == PAINT_CLIP)
+        {
             e.pMaskPaint = p;
+        }
     }
     m_nLayer += 0x10000;
     m_aEntries.push_back(e);
@@ -343,10 +385,14 @@ void SRasterizer::Render()
     m_cells.Setup(w);
     // A span's colours at most, or a whole row's, indexed by column, with a group's worth beyond.
     if (m_aFetch.size() < std::max<size_t>(kFetchChunk, size_t(w) + 4))
+    {
         m_aFetch.resize(std::max<size_t>(kFetchChunk, size_t(w) + 4));
+    }
     m_aCovers.resize(size_t(w) + 2);
     for (Mask& m : m_aMasks)
+    {
         m.bBuilt = m.bBuilding = false, m.pPaint = nullptr;
+    }
     m_nMasksUsed = 0;
     const size_t nEntries = m_aEntries.size();
     for (size_t i = 0; i < nEntries; ++i)
@@ -359,12 +405,18 @@ void SRasterizer::Render()
             __builtin_prefetch(m_aEntries[i + 2].pFlat);
         }
         if (i + 1 < nEntries)
+        {
             PrefetchFlat(m_aEntries[i + 1]);
+        }
         const Entry& e = m_aEntries[i];
         if (e.bFill)
+        {
             FillBackground(e.nFill);
+        }
         else if (!e.pMaskPaint)
+        {
             DrawObject(e);
+        }
     }
     m_aEntries.clear();
 }
@@ -372,21 +424,31 @@ void SRasterizer::Render()
 void SRasterizer::PrefetchFlat(const Entry& e)
 {
     if (e.pPaints)
+    {
         __builtin_prefetch(e.pPaints->m_pNext);
+    }
     if (!e.pFlat)
+    {
         return;
+    }
     // Only the slots: their segments are asked for as the cells take them (CCoverageCells::AddSegments),
     // and reading a slot here to find them would wait for the very memory being asked for.
     for (const SFlatEdges::Part* pPart : {&e.pFlat->m_head, &e.pFlat->m_tail})
+    {
         if (pPart->bValid)
+        {
             __builtin_prefetch(pPart->aSlots.data());
+        }
+    }
 }
 
 void SRasterizer::FillBackground(uint32_t argb)
 {
     for (int32_t y = m_rcPixels.ymin; y < m_rcPixels.ymax; ++y)
+    {
         std::fill_n(m_target.m_pPixels + size_t(y) * m_target.m_nStride + m_rcPixels.xmin,
                     m_rcPixels.xmax - m_rcPixels.xmin, argb);
+    }
 }
 
 // ---- Edges to segments ----
@@ -403,7 +465,9 @@ SRasterizer::Window SRasterizer::WindowOf(int64_t nXMin, int64_t nYMin, int64_t 
     win.x0 = int32_t(std::clamp<int64_t>((nXMin >> 8) - m_rcPixels.xmin, 0, w));
     win.x1 = int32_t(std::clamp<int64_t>(((nXMax + 255) >> 8) - m_rcPixels.xmin, 0, w));
     if (win.x1 <= win.x0 && win.x0 < w)
+    {
         win.x1 = win.x0 + 1;
+    }
     return win;
 }
 
@@ -411,7 +475,9 @@ void SRasterizer::Slot::Add(const SlotSegs& segs)
 {
     bNonZero = bNonZero || segs.bNonZero;
     if (segs.aSegs.empty())
+    {
         return;
+    }
     nXMin = nParts == 0 ? segs.nXMin : std::min(nXMin, segs.nXMin);
     nYMin = nParts == 0 ? segs.nYMin : std::min(nYMin, segs.nYMin);
     nXMax = nParts == 0 ? segs.nXMax : std::max(nXMax, segs.nXMax);
@@ -425,14 +491,18 @@ void SRasterizer::Slot::Add(const SlotSegs& segs)
 inline const double* SRasterizer::CurveWeights(int n)
 {
     if (size_t(n) < m_aWeightsAt.size() && m_aWeightsAt[size_t(n)] >= 0)
+    {
         return m_aWeights.data() + m_aWeightsAt[size_t(n)];
+    }
     return MakeCurveWeights(n);
 }
 
 const double* SRasterizer::MakeCurveWeights(int n)
 {
     if (m_aWeightsAt.empty())
+    {
         m_aWeightsAt.assign(kMaxCurvePieces + 1, -1);
+    }
     if (m_aWeightsAt[size_t(n)] < 0)
     {
         m_aWeightsAt[size_t(n)] = int32_t(m_aWeights.size());
@@ -461,11 +531,13 @@ void SRasterizer::Flatten(const SEdgeRecord& e, SlotSegs& slot1, SlotSegs* pSlot
     {
         const uint64_t hStart = HashRow(e.m_nDir < 0 ? y2 : y0), hEnd = HashRow(e.m_nDir < 0 ? y0 : y2);
         for (SlotSegs* pSlot : {&slot1, pSlot2})
+        {
             if (pSlot)
             {
                 pSlot->nEndsSum += hEnd - hStart;
                 pSlot->nEndsXor ^= hEnd ^ hStart;
             }
+        }
     }
     // The pieces go to the first slot, their bounds kept here until the edge is done; the second slot
     // gets a copy of them.
@@ -476,17 +548,23 @@ void SRasterizer::Flatten(const SEdgeRecord& e, SlotSegs& slot1, SlotSegs* pSlot
     auto emit = [&](int64_t ax, int64_t ay, int64_t bx, int64_t by) __attribute__((always_inline))
     {
         if (ay == by)
+        {
             return;
+        }
         const int32_t sx = int32_t(bReversed ? bx : ax), sy = int32_t(bReversed ? by : ay);
         const int32_t ex = int32_t(bReversed ? ax : bx), ey = int32_t(bReversed ? ay : by);
         if (!bCutRows || rowpieces::WithinOneRow(sy, ey) || std::abs(int64_t(ey) - sy) > kMaxCutRows * 256)
+        {
             aOut.push_back(Segment{sx, sy, ex, ey});
+        }
         else
         {
             auto piece = [&](int32_t r, int32_t xa, int32_t ya, int32_t xb, int32_t yb)
             {
                 if (ya != yb)
+                {
                     aOut.push_back(Segment{xa, r * 256 + ya, xb, r * 256 + yb});
+                }
             };
             // The points lie within the coordinate limit (2^30), so rows and crossings fit in 32 bits.
             rowpieces::WalkLine(sx, sy, ex, ey, piece);
@@ -506,7 +584,9 @@ void SRasterizer::Flatten(const SEdgeRecord& e, SlotSegs& slot1, SlotSegs* pSlot
     auto done = [&]() __attribute__((always_inline))
     {
         if (aOut.size() == nFirst)
+        {
             return;
+        }
         bound(slot1, nFirst == 0);
         if (pSlot2)
         {
@@ -580,7 +660,9 @@ void SRasterizer::Flatten(const SEdgeRecord& e, SlotSegs& slot1, SlotSegs* pSlot
 void SRasterizer::CloseOpenOutline(SlotSegs& slot)
 {
     if (slot.aSegs.empty() || (slot.bNonZero ? slot.nEndsSum == 0 : slot.nEndsXor == 0))
+    {
         return;
+    }
     // Each segment adds its direction over its rows: +1 downwards.
     std::vector<std::pair<int32_t, int32_t>> aSteps;
     aSteps.reserve(slot.aSegs.size() * 2);
@@ -599,16 +681,22 @@ void SRasterizer::CloseOpenOutline(SlotSegs& slot)
     {
         const int32_t y = aSteps[i].first;
         for (; i < aSteps.size() && aSteps[i].first == y; ++i)
+        {
             nCount += aSteps[i].second;
+        }
         if (i == aSteps.size())
+        {
             break;
+        }
         const int32_t yNext = aSteps[i].first;
         // Lines against the count: upwards where it is positive. Under the even-odd rule one line
         // evens an odd count.
         int32_t nLines = slot.bNonZero ? std::abs(nCount) : (nCount & 1);
         for (; nLines > 0; --nLines)
+        {
             aClosing.push_back(nCount > 0 || !slot.bNonZero ? Segment{xMax, yNext, xMax, y}
                                                             : Segment{xMax, y, xMax, yNext});
+        }
     }
     slot.aSegs.insert(slot.aSegs.end(), aClosing.begin(), aClosing.end());
 }
@@ -625,34 +713,50 @@ public:
     {
         const size_t n = raster.m_aPaints.size();
         if (part.aSlots.size() < n)
+        {
             part.aSlots.resize(n);
+        }
         for (size_t i = 0; i < n; ++i)
+        {
             part.aSlots[i].Clear();
+        }
     }
     void Take(const SEdgeRecord& edge) override
     {
         SlotSegs* s1 = SlotOf(edge.m_pPaint1);
         SlotSegs* s2 = edge.m_nRule == FILLRULE_TWO_PAINTS ? SlotOf(edge.m_pPaint2) : nullptr;
-        if (s1 == s2) // one paint on both sides: crossing the edge changes nothing
+        if (s1 == s2)
+        { // one paint on both sides: crossing the edge changes nothing
             return;
+        }
         if (!s1)
         {
             s1 = s2;
             s2 = nullptr;
         }
         if (!s1)
+        {
             return;
+        }
         if (edge.m_nRule == FILLRULE_NON_ZERO)
+        {
             s1->bNonZero = true;
+        }
         if (m_bCutRows)
+        {
             m_raster.Flatten<true>(edge, *s1, s2);
+        }
         else
+        {
             m_raster.Flatten<false>(edge, *s1, s2);
+        }
     }
     void Finish()
     {
         for (size_t i = 0; i < m_raster.m_aPaints.size(); ++i)
+        {
             CloseOpenOutline(m_part.aSlots[i]);
+        }
         m_part.bValid = true;
         m_part.bCutRows = m_bCutRows;
     }
@@ -662,7 +766,9 @@ private:
     {
         const std::vector<SPaint*>& aPaints = m_raster.m_aPaints;
         if (!p || p->m_nSlot < 0 || size_t(p->m_nSlot) >= aPaints.size() || aPaints[size_t(p->m_nSlot)] != p)
+        {
             return nullptr;
+        }
         return &m_part.aSlots[size_t(p->m_nSlot)];
     }
 
@@ -678,9 +784,13 @@ void SRasterizer::FlattenPart(const SEdgeRecord* pFirst, const SEdgeRecord* pEnd
 {
     PartWriter writer(*this, part, bCutRows);
     for (const SEdgeRecord* edge = pFirst; edge && edge != pEnd; edge = edge->m_pNext)
+    {
         writer.Take(*edge);
+    }
     if (pStrokes)
+    {
         SLineStroker::Replay(*pStrokes, &writer);
+    }
     writer.Finish();
 }
 
@@ -690,8 +800,12 @@ void SRasterizer::CollectSlots(const Entry& e)
 {
     m_aPaints.clear();
     for (SPaint* p = e.pPaints; p; p = p->m_pNext)
+    {
         if (p->m_nType != PAINT_CLIP)
+        {
             m_aPaints.push_back(p);
+        }
+    }
     auto before = [](const SPaint* a, const SPaint* b)
     { return (a->m_nOrder & 0xFFFF) < (b->m_nOrder & 0xFFFF); };
     const size_t n = m_aPaints.size();
@@ -704,14 +818,20 @@ void SRasterizer::CollectSlots(const Entry& e)
             SPaint* p = m_aPaints[i];
             size_t j = i;
             for (; j > 0 && before(p, m_aPaints[j - 1]); --j)
+            {
                 m_aPaints[j] = m_aPaints[j - 1];
+            }
             m_aPaints[j] = p;
         }
     }
     else
+    {
         std::stable_sort(m_aPaints.begin(), m_aPaints.end(), before);
+    }
     for (size_t i = 0; i < n; ++i)
+    {
         m_aPaints[i]->m_nSlot = int(i);
+    }
     SFlatEdges* pFlat = e.pFlat;
     if (!pFlat)
     {
@@ -726,16 +846,24 @@ void SRasterizer::CollectSlots(const Entry& e)
     }
     const SEdgeRecord* pSplit = pFlat->m_pSplit;
     if (!pFlat->m_head.bValid)
+    {
         FlattenPart(e.pEdges, pSplit, e.pStrokes, pFlat->m_head, false);
+    }
     // The fills are flattened as they are for their first render; kept for a second, they are flattened
     // again, cut at the edges of rows, for all the renders that follow (an object that changes every
     // render never pays for the cuts).
     if (!pFlat->m_tail.bValid)
+    {
         FlattenPart(pSplit, nullptr, nullptr, pFlat->m_tail, false);
+    }
     else if (e.pFlat && !pFlat->m_tail.bCutRows)
+    {
         FlattenPart(pSplit, nullptr, nullptr, pFlat->m_tail, true);
+    }
     if (m_aSlots.size() < n)
+    {
         m_aSlots.resize(n);
+    }
     for (size_t i = 0; i < n; ++i)
     {
         Slot& slot = m_aSlots[i];
@@ -752,7 +880,9 @@ void SRasterizer::DrawObject(const Entry& e)
     {
         pMask = GetMask(e.pClip);
         if (!pMask)
+        {
             return;
+        }
     }
     CollectSlots(e);
     int n = int(m_aPaints.size());
@@ -776,9 +906,13 @@ void SRasterizer::DrawObject(const Entry& e)
             ++j;
         }
         if (nUsed == 1)
+        {
             DrawSlot(m_aPaints[nLast], m_aSlots[nLast], pMask);
+        }
         else if (nUsed > 1)
+        {
             DrawGroup(i, j, pMask);
+        }
         i = j;
     }
 }
@@ -793,8 +927,12 @@ void SRasterizer::Scan(const Slot& slot, const Window& win, int32_t nRow0, int32
         const int64_t ox = int64_t(m_rcPixels.xmin) * 256, oy = int64_t(m_rcPixels.ymin) * 256;
         m_aReferenceLines.clear();
         for (int p = 0; p < slot.nParts; ++p)
+        {
             for (const Segment& s : slot.apParts[p]->aSegs)
+            {
                 m_aReferenceLines.push_back({s.x0 - ox, s.y0 - oy, s.x1 - ox, s.y1 - oy});
+            }
+        }
         int32_t w = m_rcPixels.xmax - m_rcPixels.xmin;
         m_aReferenceRow.resize(size_t(w));
         for (int32_t r = 0; r < nRows; ++r)
@@ -803,8 +941,12 @@ void SRasterizer::Scan(const Slot& slot, const Window& win, int32_t nRow0, int32
             ReferenceRowCoverage(m_aReferenceLines, nRow0 + r, w, slot.bNonZero, m_bAntiAlias,
                                  m_aReferenceRow.data());
             for (int32_t x = 0; x < w; ++x)
+            {
                 if (m_aReferenceRow[size_t(x)] != 0)
+                {
                     sink.Var(x, x + 1, m_aReferenceRow.data());
+                }
+            }
         }
         return;
     }
@@ -813,7 +955,9 @@ void SRasterizer::Scan(const Slot& slot, const Window& win, int32_t nRow0, int32
     m_cells.SetWindow(win.x0, win.x1 - win.x0, nRows);
     // The first rows' pixels are on their way while the lines go into the cells.
     for (int32_t r = 0; r < std::min(nRows, kPrefetchRows); ++r)
+    {
         sink.Prefetch(r, win.x0, win.x1);
+    }
     // A shape within the band and the window (most are) goes to the cells without cutting its lines.
     const bool bWithin = slot.nYMin >= oy && slot.nYMax <= oy + int64_t(nRows) * 256 && slot.nXMin >= ox &&
                          slot.nXMax <= ox + int64_t(win.x1 - win.x0) * 256;
@@ -821,19 +965,29 @@ void SRasterizer::Scan(const Slot& slot, const Window& win, int32_t nRow0, int32
     {
         const std::vector<Segment>& aSegs = slot.apParts[p]->aSegs;
         if (bWithin)
+        {
             m_cells.AddSegmentsWithin(aSegs.data(), aSegs.size(), ox, oy);
+        }
         else
+        {
             m_cells.AddSegments(aSegs.data(), aSegs.size(), ox, oy);
+        }
     }
     for (int32_t r = 0; r < nRows; ++r)
     {
         if (r + kPrefetchRows < nRows)
+        {
             sink.Prefetch(r + kPrefetchRows, win.x0, win.x1);
+        }
         sink.SetRow(r);
         if (sink.BlendsGroups())
+        {
             m_cells.SweepRowGroups(r, slot.bNonZero, m_bAntiAlias, sink);
+        }
         else
+        {
             m_cells.SweepRow(r, slot.bNonZero, m_bAntiAlias, sink);
+        }
     }
 }
 
@@ -841,7 +995,9 @@ template <class Sink>
 void SRasterizer::ScanBands(const Slot& slot, const Window& win, Sink& sink)
 {
     if (win.Empty())
+    {
         return;
+    }
     const int32_t nBand = CCoverageCells::BandRows(win.x1 - win.x0);
     for (int32_t b = win.r0; b < win.r1; b += nBand)
     {
@@ -853,15 +1009,23 @@ void SRasterizer::ScanBands(const Slot& slot, const Window& win, Sink& sink)
 void SRasterizer::DrawSlot(SPaint* pPaint, const Slot& slot, const uint8_t* pMask)
 {
     if (slot.Empty())
+    {
         return;
+    }
     const Window win = WindowOf(slot);
     if (win.Empty())
+    {
         return;
+    }
     // A gradient's colours lie apart from everything else the shape reads: they are asked for while
     // its lines go into the cells.
     if (pPaint->m_nType == PAINT_GRADIENT && pPaint->m_pRamp)
+    {
         for (int i = 0; i < 256; i += 16)
+        {
             __builtin_prefetch(pPaint->m_pRamp->aColors + i);
+        }
+    }
     auto run = [&](auto& sink)
     {
         sink.pPaint = pPaint;
@@ -896,18 +1060,24 @@ void SRasterizer::DrawGroup(int nFirst, int nEnd, const uint8_t* pMask)
     Window win;
     bool bAny = false;
     for (int i = nFirst; i < nEnd; ++i)
+    {
         if (!m_aSlots[i].Empty())
         {
             const Window one = WindowOf(m_aSlots[i]);
             if (one.Empty())
+            {
                 continue;
+            }
             win = bAny ? Window{std::min(win.x0, one.x0), std::max(win.x1, one.x1), std::min(win.r0, one.r0),
                                 std::max(win.r1, one.r1)}
                        : one;
             bAny = true;
         }
+    }
     if (!bAny)
+    {
         return;
+    }
     if (m_aAccum.size() < size_t(w) * kGroupRows)
     {
         m_aAccum.assign(size_t(w) * kGroupRows, 0);
@@ -925,7 +1095,9 @@ void SRasterizer::DrawGroup(int nFirst, int nEnd, const uint8_t* pMask)
         {
             const Slot& slot = m_aSlots[i];
             if (slot.Empty())
+            {
                 continue;
+            }
             auto setup = [&](auto& sink)
             {
                 sink.pPaint = m_aPaints[i];
@@ -960,7 +1132,9 @@ void SRasterizer::DrawGroup(int nFirst, int nEnd, const uint8_t* pMask)
             uint8_t* remain = m_aRemain.data() + size_t(r) * w;
             uint32_t* dst = pTarget + size_t(b + r) * m_target.m_nStride;
             if (aMin[r] >= aMax[r])
+            {
                 continue;
+            }
             // An empty sum blends to the destination as it is.
             const int32_t nRun = aMax[r] - aMin[r];
             spanblend::SrcConst(dst + aMin[r], acc + aMin[r], nRun, 255);
@@ -980,10 +1154,14 @@ const uint8_t* SRasterizer::GetMask(SPaint* pClip)
     {
         Mask& m = m_aMasks[size_t(i)];
         if (m.pPaint == pClip)
+        {
             return m.bBuilt ? m.aCover.data() : nullptr;
+        }
     }
     if (size_t(m_nMasksUsed) >= m_aMasks.size())
+    {
         m_aMasks.emplace_back();
+    }
     int nIndex = m_nMasksUsed++;
     m_aMasks[size_t(nIndex)].pPaint = pClip;
     m_aMasks[size_t(nIndex)].bBuilding = true;
@@ -991,16 +1169,20 @@ const uint8_t* SRasterizer::GetMask(SPaint* pClip)
     const uint8_t* pParent = nullptr;
     bool bParentMissing = false;
     for (const Entry& e : m_aEntries)
+    {
         if (e.pMaskPaint == pClip && e.pClip)
         {
             pParent = GetMask(e.pClip);
             bParentMissing = !pParent;
             break;
         }
+    }
     Mask& m = m_aMasks[size_t(nIndex)];
     m.bBuilding = false;
     if (bParentMissing)
+    {
         return nullptr;
+    }
     int32_t w = m_rcPixels.xmax - m_rcPixels.xmin;
     int32_t h = m_rcPixels.ymax - m_rcPixels.ymin;
     m.aCover.assign(size_t(w) * size_t(h), 0);
@@ -1009,10 +1191,16 @@ const uint8_t* SRasterizer::GetMask(SPaint* pClip)
     for (const Entry& e : m_aEntries)
     {
         if (e.pMaskPaint != pClip)
+        {
             continue;
+        }
         for (const SEdgeRecord* edge = e.pEdges; edge; edge = edge->m_pNext)
+        {
             if (edge->m_pPaint1 == pClip || edge->m_pPaint2 == pClip)
+            {
                 Flatten<false>(*edge, m_maskSegs, nullptr);
+            }
+        }
     }
     CloseOpenOutline(m_maskSegs);
     m_maskSlot = Slot();

@@ -29,7 +29,9 @@ void ReferenceRowCoverage(const std::vector<SReferenceLine>& aLines, int32_t nRo
     auto add = [&](int64_t ex, int64_t cover, int64_t area)
     {
         if (ex >= nWidth)
+        {
             return;
+        }
         if (ex < 0)
         {
             cells[0] += cover * 2 * kOne;
@@ -42,7 +44,9 @@ void ReferenceRowCoverage(const std::vector<SReferenceLine>& aLines, int32_t nRo
     for (const SReferenceLine& l : aLines)
     {
         if (l.y0 == l.y1 || std::max(l.y0, l.y1) <= top || std::min(l.y0, l.y1) >= bottom)
+        {
             continue;
+        }
         // The piece inside the row, in the line's direction.
         int64_t ya = l.y0 < l.y1 ? std::max(l.y0, top) : std::min(l.y0, bottom);
         int64_t yb = l.y0 < l.y1 ? std::min(l.y1, bottom) : std::max(l.y1, top);
@@ -68,7 +72,9 @@ void ReferenceRowCoverage(const std::vector<SReferenceLine>& aLines, int32_t nRo
             int64_t fa = x - ex * kOne, fb = xEnd - ex * kOne;
             add(ex, sign * cover, sign * (fa + fb) * cover);
             if (xEnd == xb)
+            {
                 break;
+            }
             x = xEnd;
             y = yEnd;
         }

@@ -75,8 +75,12 @@ template <class F>
 {
     const int64_t dx = int64_t(x2) - x1;
     if (dx > -(int64_t(1) << 23) && dx < (int64_t(1) << 23))
+    {
         Walk<int32_t>(x1, y1, x2, y2, f);
+    }
     else
+    {
         Walk<int64_t>(x1, y1, x2, y2, f);
+    }
 }
 } // namespace rowpieces

@@ -22,7 +22,9 @@ int ReadStyleCount(STagReader& r)
 {
     int n = r.ReadU8();
     if (n == 255)
+    {
         n = r.ReadU16();
+    }
     return std::min(n, int(r.Remaining()));
 }
 } // namespace
@@ -37,7 +39,9 @@ bool SEdgeBuilder::ReadStyleTables(bool bMorph)
     {
         SPaint* p = NewPaint();
         if (!p)
+        {
             return false;
+        }
         p->m_nOrder = uint32_t(m_nStyleBase + i) & 0xFFFF;
         ReadFillStyle(p, bMorph);
         FinishPaint(p);
@@ -46,15 +50,21 @@ bool SEdgeBuilder::ReadStyleTables(bool bMorph)
     int nLines = ReadStyleCount(r);
     m_aLines.assign(size_t(nLines) + 1, LineStyle());
     for (int i = 1; i <= nLines; ++i)
+    {
         if (!ReadLineStyle(m_aLines[size_t(i)], i, bMorph))
+        {
             return false;
+        }
+    }
     return true;
 }
 
 bool SEdgeBuilder::ReadStyles()
 {
     if (!ReadStyleTables(false))
+    {
         return false;
+    }
     STagReader& r = m_stream.m_reader;
     r.InitBits();
     m_stream.m_nFillBits = int(r.GetBits(4));
@@ -77,7 +87,9 @@ bool SEdgeBuilder::ReadFillStyle(SPaint* p, bool bMorph)
         p->m_nType = PAINT_GRADIENT;
         SMatrix m = r.ReadMatrix();
         if (bMorph)
+        {
             m = LerpMatrix(m, r.ReadMatrix(), m_nRatio);
+        }
         p->m_matFill = m;
         return ReadGradient(p, bMorph, nType == FILL_FOCAL);
     }
@@ -86,7 +98,9 @@ bool SEdgeBuilder::ReadFillStyle(SPaint* p, bool bMorph)
         uint16_t nId = r.ReadU16();
         p->m_matFill = r.ReadMatrix();
         if (bMorph)
+        {
             r.ReadMatrix(); // the end matrix: morph bitmap fills keep their start matrix
+        }
         p->SetSolidRgba(kMissingBitmapRgba, nullptr);
         SCharacter* pChar = m_pClip ? m_pClip->FindCharacter(nId) : nullptr;
         if (pChar && pChar->m_nType == CHAR_BITMAP)
@@ -106,7 +120,9 @@ bool SEdgeBuilder::ReadFillStyle(SPaint* p, bool bMorph)
         rgba = LerpRGBA(s, e, m_nRatio);
     }
     else
+    {
         rgba = r.ReadRGBA8(m_bAlpha);
+    }
     p->SetSolidRgba(rgba, &m_cxform);
     return true;
 }
@@ -147,7 +163,9 @@ bool SEdgeBuilder::ReadGradient(SPaint* p, bool bMorph, bool bFocal)
         bTransparent = bTransparent || (rgba >> 24) < 255;
     }
     if (bFocal)
+    {
         p->m_nFocal = int16_t(r.ReadU16());
+    }
     // The colour transform applies to the ramp's colours, after the records are interpolated: where it
     // pushes a channel out of range, the gradient clamps pixel by pixel as a transformed picture would.
     p->m_cxform = m_cxform;
@@ -160,7 +178,9 @@ bool SEdgeBuilder::ReadLineStyle(LineStyle& line, int nIndex, bool bMorph)
     STagReader& r = m_stream.m_reader;
     SPaint* p = NewPaint();
     if (!p)
+    {
         return false;
+    }
     p->m_nOrder = uint32_t(m_nStyleBase + int(m_aFills.size()) - 1 + nIndex) & 0xFFFF;
     p->m_bLine = true;
     int32_t nWidth;
@@ -181,11 +201,17 @@ bool SEdgeBuilder::ReadLineStyle(LineStyle& line, int nIndex, bool bMorph)
         line.nJoin = std::min<uint8_t>((f0 >> 4) & 3, JOIN_MITER);
         line.nEndCap = std::min<uint8_t>(f1 & 3, CAP_SQUARE);
         if (line.nJoin == JOIN_MITER)
+        {
             line.nMiterLimit = r.ReadU16();
+        }
         if (f0 & 0x08)
+        {
             ReadFillStyle(p, false);
+        }
         else
+        {
             p->SetSolidRgba(r.ReadRGBA8(true), &m_cxform);
+        }
     }
     else
     {
@@ -223,9 +249,13 @@ int SEdgeBuilder::ReadRecord(SShapeRecordStream& s, SCurve* pOut, bool bStyles)
                 dy = r.GetSBits(n);
             }
             else if (r.GetBits(1))
+            {
                 dy = r.GetSBits(n);
+            }
             else
+            {
                 dx = r.GetSBits(n);
+            }
             s.m_pen = {add(s.m_pen.x, dx), add(s.m_pen.y, dy)};
             *pOut = MakeLine(start, Map(s.m_pen));
         }
@@ -242,7 +272,9 @@ int SEdgeBuilder::ReadRecord(SShapeRecordStream& s, SCurve* pOut, bool bStyles)
     }
     int nFlags = int(r.GetBits(5));
     if (nFlags == 0)
+    {
         return 128;
+    }
     if (nFlags & 0x01)
     {
         int n = int(r.GetBits(5));
@@ -256,20 +288,30 @@ int SEdgeBuilder::ReadRecord(SShapeRecordStream& s, SCurve* pOut, bool bStyles)
     if (bStyles)
     {
         if (nFlags & 0x02)
+        {
             m_nFill0 = nFill0;
+        }
         if (nFlags & 0x04)
+        {
             m_nFill1 = nFill1;
+        }
         if (nFlags & 0x08)
+        {
             m_nLine = nLine;
+        }
     }
     if (nFlags & 0x10)
     {
         // New style arrays exist only in plain shapes; anywhere else the records end here.
         if (!bStyles || m_bMorph)
+        {
             return 128;
+        }
         m_nStyleBase += int(m_aFills.size()) - 1 + int(m_aLines.size()) - 1;
         if (!ReadStyles())
+        {
             return 128;
+        }
     }
     return nFlags;
 }

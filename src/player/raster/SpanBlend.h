@@ -102,10 +102,14 @@ inline void SolidConst(uint32_t* d, int n, uint32_t c, uint32_t cov)
     const __m128i sv = _mm_set1_epi32(int32_t(s));
     const __m128i kv = _mm_set1_epi16(int16_t(inv));
     for (; i + 4 <= n; i += 4)
+    {
         lanes::Store(d + i, _mm_add_epi32(sv, lanes::Scale(lanes::Load(d + i), kv, kv)));
+    }
 #endif
     for (; i < n; ++i)
+    {
         d[i] = s + ScalePixel(d[i], inv);
+    }
 }
 
 inline void SolidVar(uint32_t* d, int n, uint32_t c, const uint8_t* cov)
@@ -120,7 +124,9 @@ inline void SolidVar(uint32_t* d, int n, uint32_t c, const uint8_t* cov)
         uint32_t nCov4;
         std::memcpy(&nCov4, cov + i, 4);
         if (nCov4 == 0)
+        {
             continue;
+        }
         if (nCov4 == 0xFFFFFFFFu)
         {
             // Full coverage: the colour as it is over the destination, as SolidConst blends it.
@@ -136,11 +142,17 @@ inline void SolidVar(uint32_t* d, int n, uint32_t c, const uint8_t* cov)
     {
         uint32_t cv = cov[i];
         if (cv == 0)
+        {
             continue;
+        }
         if (cv == 255 && bOpaque)
+        {
             d[i] = c;
+        }
         else
+        {
             d[i] = BlendOver(d[i], cv == 255 ? c : ScalePixel(c, cv));
+        }
     }
 }
 
@@ -151,7 +163,9 @@ inline void SrcConst(uint32_t* d, const uint32_t* s, int n, uint32_t cov)
     {
 #ifdef __SSE2__
         for (; i + 4 <= n; i += 4)
+        {
             lanes::Store(d + i, lanes::Over(lanes::Load(d + i), lanes::Load(s + i)));
+        }
 #endif
         for (; i < n; ++i)
         {
@@ -164,10 +178,14 @@ inline void SrcConst(uint32_t* d, const uint32_t* s, int n, uint32_t cov)
 #ifdef __SSE2__
     const __m128i kv = _mm_set1_epi16(int16_t(k));
     for (; i + 4 <= n; i += 4)
+    {
         lanes::Store(d + i, lanes::Over(lanes::Load(d + i), lanes::Scale(lanes::Load(s + i), kv, kv)));
+    }
 #endif
     for (; i < n; ++i)
+    {
         d[i] = BlendOver(d[i], ScalePixel(s[i], k));
+    }
 }
 
 inline void SrcVar(uint32_t* d, const uint32_t* s, int n, const uint8_t* cov)
@@ -179,7 +197,9 @@ inline void SrcVar(uint32_t* d, const uint32_t* s, int n, const uint8_t* cov)
         uint32_t nCov4;
         std::memcpy(&nCov4, cov + i, 4);
         if (nCov4 == 0)
+        {
             continue;
+        }
         if (nCov4 == 0xFFFFFFFFu)
         {
             lanes::Store(d + i, lanes::Over(lanes::Load(d + i), lanes::Load(s + i)));
@@ -194,7 +214,9 @@ inline void SrcVar(uint32_t* d, const uint32_t* s, int n, const uint8_t* cov)
     {
         uint32_t cv = cov[i];
         if (cv == 0)
+        {
             continue;
+        }
         d[i] = BlendOver(d[i], cv == 255 ? s[i] : ScalePixel(s[i], cv));
     }
 }
@@ -221,7 +243,9 @@ public:
         uint32_t nCov4;
         std::memcpy(&nCov4, cov, 4);
         if (nCov4 == 0)
+        {
             return;
+        }
         if (nCov4 == 0xFFFFFFFFu)
         {
             lanes::Store(d,
@@ -250,7 +274,9 @@ private:
     uint32_t nCov4;
     std::memcpy(&nCov4, cov, 4);
     if (nCov4 == 0)
+    {
         return;
+    }
     if (nCov4 == 0xFFFFFFFFu)
     {
         lanes::Store(d, lanes::Over(lanes::Load(d), lanes::Load(s)));
@@ -287,33 +313,49 @@ constexpr int kWideRun = 8;
 inline void SolidConst(uint32_t* d, int n, uint32_t c, uint32_t cov)
 {
     if (n >= kWideRun && WideLanes())
+    {
         wide::SolidConst(d, n, c, cov);
+    }
     else
+    {
         narrow::SolidConst(d, n, c, cov);
+    }
 }
 
 inline void SolidVar(uint32_t* d, int n, uint32_t c, const uint8_t* cov)
 {
     if (n >= kWideRun && WideLanes())
+    {
         wide::SolidVar(d, n, c, cov);
+    }
     else
+    {
         narrow::SolidVar(d, n, c, cov);
+    }
 }
 
 inline void SrcConst(uint32_t* d, const uint32_t* s, int n, uint32_t cov)
 {
     if (n >= kWideRun && WideLanes())
+    {
         wide::SrcConst(d, s, n, cov);
+    }
     else
+    {
         narrow::SrcConst(d, s, n, cov);
+    }
 }
 
 inline void SrcVar(uint32_t* d, const uint32_t* s, int n, const uint8_t* cov)
 {
     if (n >= kWideRun && WideLanes())
+    {
         wide::SrcVar(d, s, n, cov);
+    }
     else
+    {
         narrow::SrcVar(d, s, n, cov);
+    }
 }
 
 // Accumulation for the fills of one style group, drawn from the top paint down: each pixel keeps the
@@ -324,7 +366,9 @@ inline void SrcVar(uint32_t* d, const uint32_t* s, int n, const uint8_t* cov)
 inline void UnderPixel(uint32_t& s, uint8_t& r, uint32_t c, uint32_t cov)
 {
     if (cov == 0)
+    {
         return;
+    }
     uint32_t g = cov < r ? cov : r;
     uint32_t o = cov - g;
     uint32_t add = g == 255 ? c : ScalePixel(c, g);
@@ -335,7 +379,9 @@ inline void UnderPixel(uint32_t& s, uint8_t& r, uint32_t c, uint32_t cov)
         uint32_t t = claimed > as ? claimed - as : 0;
         uint32_t w = o * t / claimed;
         if (w)
+        {
             add = AddSaturate(add, ScalePixel(c, w));
+        }
     }
     s = AddSaturate(s, add);
     r = uint8_t(r - g);
@@ -344,24 +390,32 @@ inline void UnderPixel(uint32_t& s, uint8_t& r, uint32_t c, uint32_t cov)
 inline void UnderSolidConst(uint32_t* d, uint8_t* r, int n, uint32_t c, uint32_t cov)
 {
     for (int i = 0; i < n; ++i)
+    {
         UnderPixel(d[i], r[i], c, cov);
+    }
 }
 
 inline void UnderSolidVar(uint32_t* d, uint8_t* r, int n, uint32_t c, const uint8_t* cov)
 {
     for (int i = 0; i < n; ++i)
+    {
         UnderPixel(d[i], r[i], c, cov[i]);
+    }
 }
 
 inline void UnderSrcConst(uint32_t* d, uint8_t* r, const uint32_t* s, int n, uint32_t cov)
 {
     for (int i = 0; i < n; ++i)
+    {
         UnderPixel(d[i], r[i], s[i], cov);
+    }
 }
 
 inline void UnderSrcVar(uint32_t* d, uint8_t* r, const uint32_t* s, int n, const uint8_t* cov)
 {
     for (int i = 0; i < n; ++i)
+    {
         UnderPixel(d[i], r[i], s[i], cov[i]);
+    }
 }
 } // namespace spanblend

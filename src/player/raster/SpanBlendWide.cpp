@@ -81,10 +81,14 @@ BZ_WIDE int VarGroups(uint32_t* d, const uint32_t* s, __m256i c, bool bOpaque, i
     {
         const uint64_t nCov8 = Covers8(cov + i);
         if (nCov8 == 0)
+        {
             continue;
+        }
         __m256i src = c;
         if constexpr (bSource)
+        {
             src = Load(s + i);
+        }
         if (nCov8 == ~uint64_t(0))
         {
             Store(d + i, bOpaque ? src : Over(Load(d + i), src));
@@ -113,7 +117,9 @@ namespace wide
     const __m256i kv = _mm256_set1_epi16(int16_t(255 - AlphaOf(s)));
     int i = 0;
     for (; i + 8 <= n; i += 8)
+    {
         Store(d + i, _mm256_add_epi32(sv, Scale(Load(d + i), kv, kv)));
+    }
     narrow::SolidConst(d + i, n - i, c, cov);
 }
 
@@ -129,13 +135,17 @@ namespace wide
     if (cov == 255)
     {
         for (; i + 8 <= n; i += 8)
+        {
             Store(d + i, Over(Load(d + i), Load(s + i)));
+        }
     }
     else
     {
         const __m256i kv = _mm256_set1_epi16(int16_t(cov));
         for (; i + 8 <= n; i += 8)
+        {
             Store(d + i, Over(Load(d + i), Scale(Load(s + i), kv, kv)));
+        }
     }
     narrow::SrcConst(d + i, s + i, n - i, cov);
 }

@@ -13,13 +13,17 @@ namespace
 bool FontGlyphWindow(const SCharacter& font, int nIndex, int32_t* pPos, int32_t* pEnd)
 {
     if (!font.HasData() || nIndex < 0)
+    {
         return false;
+    }
     STagReader r;
     r.InitByteStream(font.m_pBuffer, font.m_nDataPos, font.m_nDataEnd);
     bool bWide = font.m_nTagCode == 48 && (font.m_nFontFlags & 0x08);
     int nCount;
     if (font.m_nTagCode == 48)
+    {
         nCount = font.m_nGlyphCount;
+    }
     else
     {
         uint16_t nFirst = r.ReadU16();
@@ -27,17 +31,23 @@ bool FontGlyphWindow(const SCharacter& font, int nIndex, int32_t* pPos, int32_t*
         r.m_nPos = font.m_nDataPos;
     }
     if (nIndex >= nCount)
+    {
         return false;
+    }
     int nSize = bWide ? 4 : 2;
     r.m_nPos = font.m_nDataPos + nIndex * nSize;
     int64_t nStart = bWide ? int64_t(r.ReadU32()) : int64_t(r.ReadU16());
     int64_t nNext = font.m_nDataEnd - int64_t(font.m_nDataPos);
     if (nIndex + 1 < nCount || font.m_nTagCode == 48)
+    {
         nNext = bWide ? int64_t(r.ReadU32()) : int64_t(r.ReadU16());
+    }
     int64_t nPos = font.m_nDataPos + nStart;
     int64_t nEnd = std::min<int64_t>(font.m_nDataPos + nNext, font.m_nDataEnd);
     if (nPos < font.m_nDataPos || nPos >= nEnd)
+    {
         return false;
+    }
     *pPos = int32_t(nPos);
     *pEnd = int32_t(nEnd);
     return true;
@@ -80,14 +90,18 @@ void SEdgeBuilder::BuildText(SPaint* pClipPaint)
     int nAdvanceBits = r.ReadU8();
     SPaint* pPaint = pClipPaint;
     if (!pPaint && m_bClipLayer)
+    {
         pPaint = NewClipPaint(m_target);
+    }
     const SCharacter* pFont = nullptr;
     int32_t nHeight = 0, x = 0, y = 0;
     for (;;)
     {
         uint8_t nFirst = r.ReadU8();
         if (nFirst == 0)
+        {
             break;
+        }
         if (nFirst & 0x08)
         {
             SCharacter* pChar = m_pClip ? m_pClip->FindCharacter(r.ReadU16()) : nullptr;
@@ -108,11 +122,17 @@ void SEdgeBuilder::BuildText(SPaint* pClipPaint)
             }
         }
         if (nFirst & 0x01)
+        {
             x = int16_t(r.ReadU16());
+        }
         if (nFirst & 0x02)
+        {
             y = int16_t(r.ReadU16());
+        }
         if (nFirst & 0x08)
+        {
             nHeight = r.ReadU16();
+        }
         int nGlyphs = r.ReadU8();
         r.InitBits();
         for (int i = 0; i < nGlyphs && r.Remaining() > 0; ++i)
@@ -140,7 +160,9 @@ bool SEdgeBuilder::BuildFontGlyph(const SCharacter& font, int nIndex, const SMat
 {
     int32_t nPos = 0, nEnd = 0;
     if (!pPaint || !FontGlyphWindow(font, nIndex, &nPos, &nEnd))
+    {
         return false;
+    }
     BuildGlyph(font.m_pBuffer, nPos, nEnd, ToEdgeUnits(m, m_target.m_bAntiAlias), pPaint);
     return true;
 }
@@ -149,7 +171,9 @@ void SEdgeBuilder::AddOutline(const std::vector<IDeviceFonts::SSegment>& aOutlin
                               SPaint* pPaint)
 {
     if (!pPaint)
+    {
         return;
+    }
     const SMatrix m = ToEdgeUnits(device, m_target.m_bAntiAlias);
     m_sink.m_nDepth = 0;
     m_sink.m_pPaint1 = pPaint;
@@ -159,7 +183,9 @@ void SEdgeBuilder::AddOutline(const std::vector<IDeviceFonts::SSegment>& aOutlin
     auto close = [&]()
     {
         if (cur.x != start.x || cur.y != start.y)
+        {
             m_sink.AddCurve(MakeLine(cur, start), nullptr);
+        }
     };
     for (const IDeviceFonts::SSegment& s : aOutline)
     {
@@ -180,7 +206,9 @@ void SEdgeBuilder::AddOutline(const std::vector<IDeviceFonts::SSegment>& aOutlin
 void SEdgeBuilder::FillRect(const SRect& rc, SPaint* pPaint)
 {
     if (!pPaint || rc.IsEmpty())
+    {
         return;
+    }
     m_sink.m_nDepth = 0;
     m_sink.m_pPaint1 = pPaint;
     m_sink.m_pPaint2 = nullptr;
@@ -188,5 +216,7 @@ void SEdgeBuilder::FillRect(const SRect& rc, SPaint* pPaint)
     const SPoint p[4] = {Map({rc.xmin, rc.ymin}), Map({rc.xmax, rc.ymin}), Map({rc.xmax, rc.ymax}),
                          Map({rc.xmin, rc.ymax})};
     for (int i = 0; i < 4; ++i)
+    {
         m_sink.AddCurve(MakeLine(p[i], p[(i + 1) % 4]), nullptr);
+    }
 }

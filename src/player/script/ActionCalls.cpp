@@ -33,7 +33,9 @@ int32_t CActionDispatch::SCall::ArgInt(int i, int32_t nDefault, bool* pbRead) co
     int32_t n = 0;
     bool bRead = i < int(aArgs.size()) && TextToInteger(aArgs[size_t(i)].s.c_str(), &n, true);
     if (pbRead)
+    {
         *pbRead = bRead;
+    }
     return bRead ? n : nDefault;
 }
 
@@ -45,41 +47,59 @@ void CActionDispatch::DefineFunction(int32_t nBody, int32_t nEnd)
     int32_t i = nBody;
     std::string strName = ReadString(p, i, nEnd);
     if (i + 2 > nEnd)
+    {
         return;
+    }
     int nParams = U16(p + i);
     i += 2;
     std::vector<std::string> aParams;
     for (int k = 0; k < nParams && i < nEnd; ++k)
+    {
         aParams.push_back(ReadString(p, i, nEnd));
+    }
     if (i + 2 > nEnd)
+    {
         return;
+    }
     int32_t nCodeSize = U16(p + i);
     // The body follows the record; one that would run past the list is cut at the list's end.
     int32_t nAvailable = m_list.nLength - m_nNext;
     if (nCodeSize > nAvailable)
+    {
         nCodeSize = nAvailable > 0 ? nAvailable : 0;
+    }
     auto* pFunction = new SObjectInstance;
     pFunction->m_pClip = m_list.pClip ? m_list.pClip : Target();
     pFunction->DefineFunction(p + m_nNext, nCodeSize);
     pFunction->SetConstants(m_frame.constants);
     pFunction->SetParamCount(int(aParams.size()));
     for (size_t k = 0; k < aParams.size(); ++k)
+    {
         pFunction->SetParamName(int(k), aParams[k].c_str());
+    }
     m_nNext += nCodeSize;
     std::string strRef = SObjectInstance::MakeRef(pFunction);
     if (!strName.empty())
+    {
         m_player.SetVariableInClip(Target(), m_list.pClip, strName.c_str(), strRef.c_str(), VALUE_STRING,
                                    false, true);
+    }
     else
+    {
         m_player.PushString(strRef.c_str());
+    }
     if (m_ctx.m_bVerbose)
     {
         QString strLine = QStringLiteral("defineFunction");
         if (!strName.empty())
+        {
             strLine += u' ' + W(strName);
+        }
         QStringList aNames;
         for (const auto& s : aParams)
+        {
             aNames.append(W(s));
+        }
         strLine += u'(' + aNames.join(u',') + QStringLiteral(") ") +
                    MovieTextToWide(m_player.DescribeStack(), m_bUtf8);
         PostActionTraceLine(&m_player, strLine);
@@ -93,7 +113,9 @@ void CActionDispatch::LinkToConstructor(SObjectInstance& object, SObjectInstance
     QString strProto;
     int nProtoType = VALUE_UNDEFINED;
     if (constructor.GetOwnMember(QStringLiteral("prototype"), &strProto, &nProtoType))
+    {
         object.SetMember(QStringLiteral("__proto__"), strProto, nProtoType);
+    }
     object.SetMember(QStringLiteral("constructor"),
                      QString::fromLatin1(SObjectInstance::MakeRef(&constructor).c_str()), VALUE_STRING);
     object.HideMember(QStringLiteral("constructor"));
@@ -105,49 +127,71 @@ void CActionDispatch::CallAction(uint8_t nCode)
     call.nCode = nCode;
     QString strLine;
     if (nCode != ACTION_INIT_ARRAY && nCode != ACTION_INIT_OBJECT)
+    {
         call.strName = PopS();
+    }
     if (nCode == ACTION_CALL_METHOD)
     {
         call.object = PopV();
         call.bHasObject = true;
         if (m_nVersion >= 5)
+        {
             call.pObject = SObjectInstance::FromRef(call.object.s);
+        }
     }
     if (m_ctx.m_bVerbose)
     {
         if (nCode == ACTION_CALL_METHOD)
+        {
             strLine = QStringLiteral("callMethod %1.%2(").arg(W(call.object.s), W(call.strName));
+        }
         else if (nCode == ACTION_CALL_FUNCTION)
+        {
             strLine = QStringLiteral("callFunction %1(").arg(W(call.strName));
+        }
         else if (nCode == ACTION_NEW_OBJECT)
+        {
             strLine = QStringLiteral("new %1(").arg(W(call.strName));
+        }
         else
+        {
             strLine =
                 nCode == ACTION_INIT_ARRAY ? QStringLiteral("initArray (") : QStringLiteral("initObject (");
+        }
     }
     const char* pShownName = nCode == ACTION_INIT_ARRAY    ? "[..]"
                              : nCode == ACTION_INIT_OBJECT ? "{..}"
                                                            : call.strName.c_str();
     int64_t nCount = PopI();
     if (nCode == ACTION_INIT_OBJECT)
+    {
         nCount *= 2;
+    }
     if (nCount < 0)
+    {
         nCount = 0;
+    }
     for (int64_t k = 0; k < nCount; ++k)
     {
         if (m_player.GetStackCount() == 0 && k >= kMaxArguments)
+        {
             break; // nothing left to discard
+        }
         SValue v = PopV();
         if (k < kMaxArguments)
         {
             if (m_ctx.m_bVerbose)
+            {
                 strLine += (k ? QStringLiteral(",") : QString()) +
                            (v.t == VALUE_STRING ? u'"' + W(v.s) + u'"' : W(v.s));
+            }
             call.aArgs.push_back(std::move(v));
         }
     }
     if (nCount > kMaxArguments)
+    {
         ReportTooManyArguments(&m_player, Place(), pShownName);
+    }
     strLine += u')';
 
     SClip* pHome = m_list.pClip ? m_list.pClip : Target();
@@ -159,10 +203,14 @@ void CActionDispatch::CallAction(uint8_t nCode)
         call.pThis = call.pObject;
         call.pCallClip = call.pObject ? call.pObject->m_pClip : nullptr;
         if (call.pObject && call.pObject->m_pDisplayObject && call.pObject->m_pDisplayObject->m_pClip)
+        {
             call.pCallClip = call.pObject->m_pDisplayObject->m_pClip;
+        }
     }
     else if (Target() && Target()->m_pObject)
+    {
         call.pThis = SObjectInstance::ForDisplayObject(Target()->m_pObject);
+    }
 
     // The function: a local of that name, else a variable seen from the this object.
     SObjectInstance* pFunction = nullptr;
@@ -171,27 +219,41 @@ void CActionDispatch::CallAction(uint8_t nCode)
         SValue f;
         bool bFound = false;
         if (m_frame.bFunction)
+        {
             for (const SFunctionLocal& l : m_frame.aLocals)
+            {
                 if (strcasecmp(l.strName.c_str(), call.strName.c_str()) == 0)
                 {
                     f = l.value;
                     bFound = true;
                 }
+            }
+        }
         if (!bFound && nCode == ACTION_CALL_METHOD && call.pObject && !call.pObject->m_pDisplayObject)
+        {
             bFound = call.pObject->GetMemberByNarrowName(call.strName.c_str(), m_bUtf8, &f.s, &f.t);
+        }
         else if (!bFound && call.pThis)
+        {
             bFound = m_player.GetVariable(call.pThis, m_list.pClip, call.strName.c_str(), &f.s, &f.t, true,
                                           true, false);
+        }
         else if (!bFound && nCode != ACTION_CALL_METHOD)
+        {
             bFound = m_player.GetVariableInClip(Target(), m_list.pClip, call.strName.c_str(), &f.s, &f.t,
                                                 true, true, false);
+        }
         if (bFound && m_nVersion >= 5)
+        {
             pFunction = SObjectInstance::FromRef(f.s);
+        }
         // Objects of the built-in table are called like natives even without one (String, Number,
         // getYear ...): the call reports that the player does not support them.
         if (pFunction && !pFunction->m_bFunction && !pFunction->IsNativeFunction() &&
             !dynamic_cast<SSpecialObjectInstance*>(pFunction))
+        {
             pFunction = nullptr;
+        }
     }
     SObjectInstance* pNew = nullptr;
     if (nCode == ACTION_NEW_OBJECT && pFunction)
@@ -223,15 +285,25 @@ void CActionDispatch::CallAction(uint8_t nCode)
         // new one (new Object(anObject)) keeps its own links.
         if (nCode == ACTION_NEW_OBJECT && pNew && call.pThis == pNew && pFunction->AsNativeFunction() &&
             pFunction->AsNativeFunction()->IsConstructor())
+        {
             LinkToConstructor(*pNew, *pFunction);
+        }
         if (r.bHasText)
+        {
             call.result = {r.strText, r.nType}, call.bHasResult = true;
+        }
         else if (r.nType == VALUE_INTEGER || r.nInteger)
+        {
             call.result = {std::to_string(r.nInteger), VALUE_INTEGER}, call.bHasResult = true;
+        }
         else if (r.nType == VALUE_NUMBER)
+        {
             call.result = {NumberToText(r.dNumber), VALUE_NUMBER}, call.bHasResult = true;
+        }
         else
+        {
             call.result = {std::string(), r.nType}, call.bHasResult = true;
+        }
     }
     else if (pFunction)
     {
@@ -247,7 +319,9 @@ void CActionDispatch::CallAction(uint8_t nCode)
                                           nCode == ACTION_NEW_OBJECT, int(call.aArgs.size()),
                                           call.aArgs.data(), &call.result);
             if (bCalled && nCode == ACTION_NEW_OBJECT && call.pThis)
+            {
                 LinkToConstructor(*call.pThis, *pFunction);
+            }
         }
         call.bHasResult = true;
     }
@@ -274,24 +348,38 @@ void CActionDispatch::CallAction(uint8_t nCode)
         auto* pNew = new SObjectInstance;
         pNew->m_pClip = pHome;
         for (size_t k = 0; k + 1 < call.aArgs.size(); k += 2)
+        {
             pNew->SetMember(MovieTextToWide(call.aArgs[k + 1].s, m_bUtf8),
                             MovieTextToWide(call.aArgs[k].s, m_bUtf8), call.aArgs[k].t);
+        }
         call.result = {SObjectInstance::MakeRef(pNew), VALUE_STRING};
     }
     else
+    {
         ResolveMethod(call);
+    }
 
     if (nCode == ACTION_NEW_OBJECT && pFunction && call.pThis && bCalled && pFunction->m_bFunction)
+    {
         call.result = {SObjectInstance::MakeRef(call.pThis), VALUE_STRING};
+    }
     if (nCode == ACTION_NEW_OBJECT && pFunction && pFunction->IsNativeFunction() && !call.result.s.empty() &&
         call.pThis && call.result.t == VALUE_STRING && !SObjectInstance::FromRef(call.result.s))
+    {
         call.result = {SObjectInstance::MakeRef(call.pThis), VALUE_STRING};
+    }
     if (call.result.t == VALUE_FLOAT || call.result.t == VALUE_NUMBER)
+    {
         m_player.PushNumber(ValueToNumber(call.result.s, VALUE_NUMBER, m_nVersion));
+    }
     else
+    {
         PushV(call.result);
+    }
     if (m_ctx.m_bVerbose)
+    {
         PostActionTraceLine(&m_player, strLine + MovieTextToWide(m_player.DescribeStack(), m_bUtf8));
+    }
 }
 
 // ---- Running a script function ----
@@ -315,7 +403,9 @@ bool SActionContext::CallFunction(SObjectInstance* pFunction, SObjectInstance** 
             l.bHasValue = true;
         }
         else
+        {
             l.value = {std::string(), VALUE_UNDEFINED};
+        }
         frame.aLocals.insert(frame.aLocals.begin(), std::move(l));
     }
     // The body is the function's own copy of its code, so it outlives the movie bytes it came from.
@@ -334,7 +424,9 @@ bool SActionContext::CallFunction(SObjectInstance* pFunction, SObjectInstance** 
     m_interp.m_aFrames.pop_back();
     m_player.m_scriptMessages.location = saved;
     if (ppThis && list.pThis != *ppThis)
+    {
         *ppThis = list.pThis;
+    }
     *pResult = list.bReturned ? list.returnValue : SValue{std::string(), VALUE_UNDEFINED};
     return bOk;
 }
@@ -359,7 +451,9 @@ void CActionDispatch::CallFrameAction()
                    (m_ctx.m_bVerbose ? MovieTextToWide(m_player.DescribeStack(), m_bUtf8) : QString());
         });
     if (!pClip)
+    {
         return;
+    }
     std::vector<SActionEntry> aEntries;
     CollectFrameActions(pClip, nFrame, aEntries);
     SRunFrame frame;
@@ -375,9 +469,13 @@ void CActionDispatch::CallFrameAction()
         frame.pTarget = nullptr;
         frame.bTargetSet = false;
         if (!m_ctx.ExecuteList(list, frame))
+        {
             break;
+        }
         if (!list.pClip)
+        {
             break; // the clip went away
+        }
         pClip = list.pClip;
     }
     --m_ctx.m_interp.m_nDepth;

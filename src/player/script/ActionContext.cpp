@@ -29,7 +29,9 @@ void AddScriptWork(SPlayer& player, size_t nBytes)
 void StopRunawayScript(SPlayer& player)
 {
     if (player.m_bAbort)
+    {
         return;
+    }
     ShowActionLimitMessage();
     player.m_bAbort = true;
 }
@@ -37,16 +39,22 @@ void StopRunawayScript(SPlayer& player)
 bool ScriptTextFits(SPlayer* pPlayer, size_t nLength)
 {
     if (nLength <= kMaxScriptText)
+    {
         return true;
+    }
     if (pPlayer)
+    {
         StopRunawayScript(*pPlayer);
+    }
     return false;
 }
 
 bool AppendScriptText(SPlayer* pPlayer, QString& out, const QString& add)
 {
     if (!ScriptTextFits(pPlayer, size_t(out.size()) + size_t(add.size())))
+    {
         return false;
+    }
     out += add;
     return true;
 }
@@ -78,7 +86,9 @@ void CActionInterpreter::RunQueue(SPlayer& player)
     while (SPlayer::s_bRunActions && !player.m_bAbort && q.Pop(&e))
     {
         if (!e.pActions)
+        {
             continue; // cancelled: its clip died
+        }
         if (!bKeepTarget)
         {
             frame.pTarget = nullptr;
@@ -93,7 +103,9 @@ void CActionInterpreter::RunQueue(SPlayer& player)
         ctx.ExecuteList(list, frame);
     }
     if (player.m_bAbort || !SPlayer::s_bRunActions)
+    {
         q.Clear();
+    }
     --m_nDepth;
     m_aFrames.pop_back();
     ctx.End();
@@ -104,22 +116,32 @@ void CActionInterpreter::ForgetObject(SDisplayObject* pObject)
 {
     SObjectInstance::ForgetDisplayObject(pObject);
     for (SRunList* p : m_aLists)
+    {
         if (p->pInstance == pObject)
+        {
             p->pInstance = nullptr;
+        }
+    }
 }
 
 void CActionInterpreter::ForgetClip(SClip* pClip)
 {
     SObjectInstance::ForgetClip(pClip);
     for (SRunFrame* f : m_aFrames)
+    {
         if (f->pTarget == pClip)
+        {
             f->pTarget = nullptr;
+        }
+    }
     for (SRunList* p : m_aLists)
+    {
         if (p->pClip == pClip)
         {
             p->pClip = nullptr;
             p->bClipGone = true;
         }
+    }
 }
 
 // ---- Contexts ----
@@ -149,23 +171,33 @@ bool SActionContext::CountAction()
     m_interp.m_nRunActions += nCost;
     m_nActions += nCost;
     if (m_nActions > m_nActionLimit || m_interp.m_nRunActions > m_nActionLimit * kRunLimitFactor)
+    {
         StopRunawayScript(m_player);
+    }
     if (!SPlayer::s_bRunActions)
+    {
         m_player.m_bAbort = true;
+    }
     return !m_player.m_bAbort;
 }
 
 void SActionContext::TraceTarget(SClip* pTarget)
 {
     if (m_bTargetTraced && pTarget == m_pLastTarget)
+    {
         return;
+    }
     m_bTargetTraced = true;
     m_pLastTarget = pTarget;
     if (!m_bTrace)
+    {
         return;
+    }
     std::string strPath;
     if (pTarget && pTarget->m_pObject)
+    {
         m_player.GetTargetPath(pTarget->m_pObject, false, &strPath);
+    }
     PostActionTraceLine(&m_player,
                         QStringLiteral("TARGET=\"%1\"").arg(MovieTextToWide(strPath, m_player.IsUtf8())));
 }
@@ -176,5 +208,7 @@ void SActionContext::End()
     std::vector<SUrlRequest> aUrls;
     aUrls.swap(m_aUrls);
     for (const SUrlRequest& r : aUrls)
+    {
         m_player.GetURL(r.strUrl, r.strTarget, r.strPost, r.nMethod);
+    }
 }

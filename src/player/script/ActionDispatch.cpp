@@ -35,9 +35,13 @@ std::string EncodeVariables(const SClip* pClip)
         {
             const uint8_t b = uint8_t(ch);
             if ((b >= '0' && b <= '9') || (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z'))
+            {
                 out += ch;
+            }
             else if (b == ' ')
+            {
                 out += '+';
+            }
             else
             {
                 out += '%';
@@ -50,7 +54,9 @@ std::string EncodeVariables(const SClip* pClip)
     for (const SClipVariable* v = pClip ? pClip->m_pVarHead : nullptr; v; v = v->m_pNext)
     {
         if (!out.empty())
+        {
             out += '&';
+        }
         append(out, v->m_strName);
         out += '=';
         append(out, v->m_strValue);
@@ -91,22 +97,30 @@ bool CActionDispatch::Run()
         {
             // A record whose length runs past the list's bytes ends the list.
             if (nPos + 3 > n || nPos + 3 + U16(p + nPos + 1) > n)
+            {
                 break;
+            }
             nBodyLength = U16(p + nPos + 1);
             nBody = nPos + 3;
         }
         m_nNext = nBody + nBodyLength;
         if (m_ctx.m_nSkip > 0)
+        {
             --m_ctx.m_nSkip;
+        }
         else
         {
             m_ctx.TraceTarget(Target());
             Execute(nCode, nBody, nBodyLength);
         }
         if (!m_ctx.CountAction())
+        {
             return false;
+        }
         if (m_list.bClipGone && m_nVersion >= 5)
+        {
             break; // the list's own clip was removed by its actions
+        }
         nPos = m_nNext;
     }
     return !m_player.m_bAbort;
@@ -130,7 +144,9 @@ std::string CActionDispatch::PopS()
     // ValueToDisplayText of a string, without copying a text that is no object reference.
     std::string s = m_player.PopString();
     if (SObjectInstance* pObject = SObjectInstance::FromRef(s))
+    {
         return WideToMovieText(pObject->ToDisplayText(), m_bUtf8);
+    }
     return s;
 }
 
@@ -168,10 +184,14 @@ SDisplayObject* CActionDispatch::Place() const
 SClip* CActionDispatch::ResolveTarget(const std::string& strPath, bool bReport)
 {
     if (strPath.empty())
+    {
         return Target();
+    }
     SClip* pFound = m_player.FindClip(Target() ? Target()->m_pObject : nullptr, strPath.c_str());
     if (!pFound && bReport)
+    {
         ReportTargetError(&m_player, Target(), Place(), strPath.c_str());
+    }
     return pFound;
 }
 
@@ -188,7 +208,9 @@ QString CActionDispatch::W(const std::string& s) const
     // them, and showing an object renders all of it: an array's push would render the whole array on
     // every call. Without the trace nothing is shown, so nothing is rendered.
     if (!m_ctx.m_bTrace)
+    {
         return QString();
+    }
     return ValueToWideDisplayText(s, m_bUtf8);
 }
 
@@ -424,13 +446,17 @@ void CActionDispatch::Execute(uint8_t nCode, int32_t nBody, int32_t nBodyLength)
         size_t nUrl = strnlen(pUrl, size_t(nBodyLength));
         std::string strUrl(pUrl, nUrl), strTarget;
         if (int32_t(nUrl) + 1 < nBodyLength)
+        {
             strTarget.assign(pUrl + nUrl + 1, strnlen(pUrl + nUrl + 1, size_t(nBodyLength) - nUrl - 1));
+        }
         GetURL(strUrl, strTarget, 0, true);
         break;
     }
     case ACTION_STORE_REGISTER:
         if (nBodyLength >= 1)
+        {
             StoreRegister(pBody[0]);
+        }
         break;
     case ACTION_CONSTANT_POOL:
         ConstantPool(nBody, nEnd);
@@ -470,7 +496,9 @@ void CActionDispatch::Execute(uint8_t nCode, int32_t nBody, int32_t nBodyLength)
         double d = PopN();
         int16_t nOffset = nBodyLength >= 2 ? int16_t(U16(pBody)) : 0;
         if (d != 0)
+        {
             m_nNext += nOffset;
+        }
         Verbose([&] { return QString::asprintf("branchIfTrue(skip=%d) %g", nOffset, d); });
         break;
     }
@@ -514,7 +542,9 @@ void CActionDispatch::TimelineAction(uint8_t nCode, int32_t nBody, int32_t nBody
         break;
     }
     if (!pTarget)
+    {
         return;
+    }
     switch (nCode)
     {
     case ACTION_NEXT_FRAME:
@@ -545,7 +575,9 @@ void CActionDispatch::TimelineAction(uint8_t nCode, int32_t nBody, int32_t nBody
         {
             int nFrame = U16(pBody);
             if (pTarget->m_pLevelRoot->m_nFramesLoaded < nFrame)
+            {
                 m_ctx.m_nSkip = pBody[2];
+            }
             Line(
                 [&]
                 { return QStringLiteral("ifFrameLoaded(frame=%1,offset=%2").arg(nFrame + 1).arg(pBody[2]); });
@@ -557,7 +589,9 @@ void CActionDispatch::TimelineAction(uint8_t nCode, int32_t nBody, int32_t nBody
                              strnlen(reinterpret_cast<const char*>(pBody), size_t(nBodyLength)));
         int nFrame = pTarget->FindLabel(strLabel.c_str());
         if (nFrame >= 0)
+        {
             pTarget->GotoFrame(nFrame);
+        }
         Line([&] { return QStringLiteral("gotoLabel(label=\"%1\")").arg(W(strLabel)); });
         break;
     }
@@ -574,7 +608,9 @@ void CActionDispatch::GotoFrame2(uint8_t nFlags)
     {
         pClip->GotoFrame(nFrame);
         if (nFlags)
+        {
             pClip->Play(false);
+        }
     }
     Line(
         [&]
@@ -592,16 +628,24 @@ void CActionDispatch::WaitForFrame2(uint8_t nSkip)
     SClip* pClip = m_player.SplitTargetClip(strExpr.c_str(), Target() ? Target()->m_pObject : nullptr,
                                             &strRest, &bPrefix);
     if (!bPrefix)
+    {
         pClip = Target() ? Target() : &m_player.m_root;
+    }
     int32_t n = 0;
     if (pClip && !TextToInteger(strRest.c_str(), &n, m_nVersion >= 6))
+    {
         ReportFrameLabelWhenLoaded(&m_player, Place(), strExpr.c_str());
+    }
     else
     {
         int nFrame = 0;
         if (SClip* pFound = m_player.ResolveFrame(strExpr.c_str(), Target(), &nFrame))
+        {
             if (pFound->m_pLevelRoot->m_nFramesLoaded < nFrame)
+            {
                 m_ctx.m_nSkip = nSkip;
+            }
+        }
     }
     Line(
         [&]
@@ -630,7 +674,9 @@ void CActionDispatch::SetTarget(const std::string& strPath, bool bFromRecord)
     {
         SClip* pFound = m_player.FindClip(m_list.pClip->m_pObject, strPath.c_str());
         if (!pFound)
+        {
             ReportTargetError(&m_player, m_list.pClip, m_list.pClip->m_pObject, strPath.c_str());
+        }
         m_frame.pTarget = pFound;
         m_frame.bTargetSet = true;
     }
@@ -646,7 +692,9 @@ void CActionDispatch::PropertyAction(bool bSet)
 {
     SValue value;
     if (bSet)
+    {
         value = PopV();
+    }
     int32_t nIndex = PopI();
     std::string strTarget = PopS();
     SClip* pClip = ResolveTarget(strTarget);
@@ -678,13 +726,19 @@ void CActionDispatch::CloneSprite()
             return QStringLiteral("duplicateClip \"%1\",\"%2\",%3").arg(W(strSource), W(strName)).arg(nDepth);
         });
     if (nDepth < 0)
+    {
         return;
+    }
     SClip* pSource = ResolveTarget(strSource);
     if (!pSource || !pSource->m_pObject || !pSource->m_bSpriteClip)
+    {
         return;
+    }
     SDisplayObject* pParent = pSource->m_pObject->m_pParent;
     if (pParent && pParent->m_pClip)
+    {
         pParent->m_pClip->CreateSpriteObject(pSource, strName.c_str(), uint16_t(nDepth));
+    }
 }
 
 void CActionDispatch::RemoveSprite()
@@ -697,12 +751,18 @@ void CActionDispatch::RemoveSprite()
 void CActionDispatch::RemoveClip(SClip* pClip)
 {
     if (!pClip || !pClip->m_pObject || pClip->m_pObject->m_nDepth < kClipDepthOffset)
+    {
         return;
+    }
     SDisplayObject* o = pClip->m_pObject;
     if (o->m_pParent == &m_player.m_display.m_root)
+    {
         m_player.RemoveLevelAfterActions(pClip->m_nLevel);
+    }
     else if (o->m_pParent)
+    {
         m_player.m_display.RemoveObject(o->m_pParent, o->m_nDepth);
+    }
 }
 
 void CActionDispatch::StartDrag()
@@ -712,9 +772,14 @@ void CActionDispatch::StartDrag()
     int32_t nConstrain = PopI();
     int32_t r[4] = {0, 0, 0, 0};
     if (nConstrain == 1)
+    {
         for (int i = 3; i >= 0; --i)
+        {
             r[i] = PopI(); // y2, x2, y1, x1
+        }
+    }
     if (nConstrain == 1)
+    {
         Line(
             [&]
             {
@@ -726,11 +791,16 @@ void CActionDispatch::StartDrag()
                     .arg(r[2])
                     .arg(r[3]);
             });
+    }
     else
+    {
         Line([&] { return QStringLiteral("startDrag \"%1\",%2").arg(W(strTarget)).arg(nLock); });
+    }
     SClip* pClip = ResolveTarget(strTarget);
     if (!pClip || !pClip->m_pObject)
+    {
         return;
+    }
     SDisplayObject* o = pClip->m_pObject;
     m_player.m_pDragged = o;
     m_player.m_bDragging = true;
@@ -747,15 +817,19 @@ void CActionDispatch::GetURL(const std::string& strUrl, const std::string& strTa
                              bool bRecord)
 {
     if (bRecord)
+    {
         Line([&]
              { return QStringLiteral("getURL(url=\"%1\",target=\"%2\")").arg(W(strUrl), W(strTargetIn)); });
+    }
     else
+    {
         Line(
             [&]
             {
                 return QString::asprintf("getUrl2(method=%x) ", nMethod & 0x7F) +
                        QStringLiteral("\"%1\",\"%2\"").arg(W(strTargetIn), W(strUrl));
             });
+    }
     std::string strTarget = strTargetIn;
     if (!bRecord && (nMethod & 0x40) && !strTarget.empty())
     {
@@ -765,7 +839,9 @@ void CActionDispatch::GetURL(const std::string& strUrl, const std::string& strTa
         {
             SClip* pClip = ResolveTarget(strTarget, false);
             if (!pClip || !pClip->m_pObject)
+            {
                 return; // a clip target that does not resolve drops the request
+            }
             std::string strPath;
             m_player.GetTargetPath(pClip->m_pObject, false, &strPath);
             strTarget = strPath == "/" ? "_level0" : strPath;
@@ -779,15 +855,21 @@ void CActionDispatch::GetURL(const std::string& strUrl, const std::string& strTa
     {
         const size_t nScheme = strRequestUrl.find("://");
         if (nScheme != std::string::npos && strRequestUrl.find('/', nScheme + 3) == std::string::npos)
+        {
             strRequestUrl += '/';
+        }
         strRequestUrl += '?' + EncodeVariables(Target());
     }
     else if (nSend == 2 && Target())
+    {
         strPost = EncodeVariables(Target());
+    }
     if (m_ctx.m_aUrls.size() >= 32)
     {
         if (bRecord)
+        {
             return; // a full queue drops GetURL; GetURL2 replaces the last request
+        }
         m_ctx.m_aUrls.pop_back();
     }
     m_ctx.m_aUrls.push_back({strRequestUrl, strTarget, strPost, nMethod});
@@ -810,16 +892,22 @@ void CActionDispatch::Push(int32_t nBody, int32_t nEnd)
             size_t nLen = strnlen(pText, size_t(nEnd - i));
             i += int32_t(nLen) + 1;
             if (i <= nEnd)
+            {
                 m_player.PushString(pText); // it ends at its NUL within the record
+            }
             else
+            {
                 m_player.PushString(std::string(pText, nLen).c_str());
+            }
             Verbose([&] { return QStringLiteral("push(\"%1\")").arg(W(std::string(pText, nLen))); });
             break;
         }
         case 1:
         {
             if (i + 4 > nEnd)
+            {
                 return;
+            }
             uint32_t bits = uint32_t(p[i]) | uint32_t(p[i + 1]) << 8 | uint32_t(p[i + 2]) << 16 |
                             uint32_t(p[i + 3]) << 24;
             float f;
@@ -840,27 +928,39 @@ void CActionDispatch::Push(int32_t nBody, int32_t nEnd)
         case 4:
         {
             if (i + 1 > nEnd)
+            {
                 return;
+            }
             uint8_t r = p[i++];
             if (r < 5 && m_ctx.m_aRegisters[r].t != VALUE_UNDEFINED)
+            {
                 PushV(m_ctx.m_aRegisters[r]);
+            }
             else if (r < 5)
+            {
                 m_player.Push("", VALUE_UNDEFINED);
+            }
             else
+            {
                 m_player.PushString("");
+            }
             Verbose([&] { return QStringLiteral("push(reg=%1)").arg(r); });
             break;
         }
         case 5:
             if (i + 1 > nEnd)
+            {
                 return;
+            }
             m_player.PushBoolean(p[i++] != 0);
             Verbose([&] { return QStringLiteral("push(%1)").arg(p[i - 1] ? "true" : "false"); });
             break;
         case 6:
         {
             if (i + 8 > nEnd)
+            {
                 return;
+            }
             // Two little-endian 32-bit words, the high word first.
             uint64_t hi = uint64_t(p[i]) | uint64_t(p[i + 1]) << 8 | uint64_t(p[i + 2]) << 16 |
                           uint64_t(p[i + 3]) << 24;
@@ -877,7 +977,9 @@ void CActionDispatch::Push(int32_t nBody, int32_t nEnd)
         case 7:
         {
             if (i + 4 > nEnd)
+            {
                 return;
+            }
             int32_t n = int32_t(uint32_t(p[i]) | uint32_t(p[i + 1]) << 8 | uint32_t(p[i + 2]) << 16 |
                                 uint32_t(p[i + 3]) << 24);
             i += 4;
@@ -890,7 +992,9 @@ void CActionDispatch::Push(int32_t nBody, int32_t nEnd)
         {
             int32_t nSize = nType == 8 ? 1 : 2;
             if (i + nSize > nEnd)
+            {
                 return;
+            }
             int nIndex = nType == 8 ? p[i] : U16(p + i);
             i += nSize;
             const std::string* pConst = m_frame.constants.Get(nIndex);
@@ -914,18 +1018,24 @@ void CActionDispatch::StoreRegister(uint8_t nRegister)
     SValue v = PopV();
     PushV(v);
     if (nRegister < 5)
+    {
         m_ctx.m_aRegisters[nRegister] = v;
+    }
     if (m_ctx.m_bVerbose)
+    {
         PostActionTraceLine(&m_player,
                             QStringLiteral("setRegister(reg=%1) \"%2\" ->").arg(nRegister).arg(W(v.s)) +
                                 MovieTextToWide(m_player.DescribeStack(), m_bUtf8));
+    }
 }
 
 void CActionDispatch::ConstantPool(int32_t nBody, int32_t nEnd)
 {
     m_frame.constants.Clear();
     if (nEnd - nBody < 2)
+    {
         return;
+    }
     const uint8_t* p = m_list.pCode;
     int nCount = U16(p + nBody);
     int32_t i = nBody + 2;
@@ -934,13 +1044,17 @@ void CActionDispatch::ConstantPool(int32_t nBody, int32_t nEnd)
     {
         size_t nLen = strnlen(reinterpret_cast<const char*>(p + i), size_t(nEnd - i));
         if (i + int32_t(nLen) >= nEnd)
+        {
             break; // a string that runs past the record is not taken
+        }
         std::string s(reinterpret_cast<const char*>(p + i), nLen);
         strLine += QStringLiteral("%1:\"%2\"").arg(m_frame.constants.Add(s)).arg(W(s));
         i += int32_t(nLen) + 1;
     }
     if (m_ctx.m_bVerbose)
+    {
         PostActionTraceLine(&m_player, strLine + u')');
+    }
 }
 
 // ---- Output ----
@@ -958,15 +1072,25 @@ void CActionDispatch::PostTrace(const SValue& v)
     if (m_nVersion >= 5)
     {
         if (v.t == VALUE_UNDEFINED)
+        {
             strText = "undefined";
+        }
         else if (v.t == VALUE_NULL)
+        {
             strText = "null";
+        }
         else if (v.t == VALUE_BOOLEAN)
+        {
             strText = BooleanTextIsTrue(v.s.c_str()) ? "true" : "false";
+        }
         else if ((v.t == VALUE_FLOAT || v.t == VALUE_NUMBER) && v.s == "-0")
+        {
             strText = "NaN";
+        }
         else
+        {
             strText = ValueToDisplayText(v.s, v.t, m_bUtf8, false);
+        }
     }
     PostTraceText(m_bUtf8, strText.c_str(), false, &m_player, false);
 }
@@ -977,13 +1101,19 @@ int32_t ScriptRandom(SPlayer& player, int32_t nLimit)
 {
     uint32_t& nState = player.m_nRandomState;
     if (nState == 0)
+    {
         nState = player.GetTime() | 1;
+    }
     bool bOut = nState & 1;
     nState >>= 1;
     if (bOut)
+    {
         nState ^= 0xA3000000u;
+    }
     if (nLimit <= 0)
+    {
         return 0;
+    }
     auto sar = [](uint32_t x, int n) { return uint32_t(int32_t(x) >> n); };
     uint32_t x = nState * 71u;
     uint32_t y = (x ^ (x << 13)) - sar(x, 21);
@@ -995,7 +1125,11 @@ int32_t ScriptRandom(SPlayer& player, int32_t nLimit)
 bool IsClassMarkerName(const std::string& s)
 {
     for (const char* p : kClassMarkers)
+    {
         if (s == p)
+        {
             return true;
+        }
+    }
     return false;
 }

@@ -39,13 +39,17 @@ private:
     void Line(FMakeLine&& makeLine)
     {
         if (m_ctx.m_bTrace)
+        {
             PostLine(makeLine());
+        }
     }
     template <class FMakeLine>
     void Verbose(FMakeLine&& makeLine)
     {
         if (m_ctx.m_bVerbose)
+        {
             PostVerbose(makeLine());
+        }
     }
     void PostLine(const QString& strLine);
     void PostVerbose(const QString& strLine);

@@ -25,7 +25,9 @@ bool NameIs(const std::string& s, const char* p)
 bool IsMarkerText(const std::string& s, const char* pName, bool bNoCase)
 {
     if (s.size() < 2 || s[0] != 1)
+    {
         return false;
+    }
     return bNoCase ? strcasecmp(s.c_str() + 1, pName) == 0 : s.compare(1, std::string::npos, pName) == 0;
 }
 
@@ -74,7 +76,9 @@ void CActionDispatch::ResolveMethod(SCall& call)
         {
             int32_t nRadix = call.ArgInt(0, 0);
             if (nRadix < 2 || nRadix > 36)
+            {
                 ReportBadRadix(&m_player, Place(), n);
+            }
             else if (nRadix != 10)
             {
                 int32_t v = 0;
@@ -88,20 +92,32 @@ void CActionDispatch::ResolveMethod(SCall& call)
     if (!call.pCallClip)
     {
         if (!call.bHasObject)
+        {
             return undefinedWithReport();
+        }
         if (call.object.t == VALUE_STRING && !call.pObject &&
             !(call.object.s.size() > 1 && call.object.s[0] == 1))
+        {
             return StringMethod(call, MovieTextToWide(call.object.s, m_bUtf8));
+        }
         if (IsMarkerText(call.object.s, "Key", false))
         {
             if ((NameIs(call.strName, "getAscii") || NameIs(call.strName, "getCode")) && nArgs == 0)
+            {
                 call.result = {"0", VALUE_NUMBER}; // no key message has reached the headless player
+            }
             else if ((NameIs(call.strName, "isDown") || NameIs(call.strName, "isToggled")) && nArgs == 1)
+            {
                 call.result = {std::string(), VALUE_BOOLEAN};
+            }
             else
+            {
                 undefinedWithReport();
+            }
             if (call.result.t == VALUE_BOOLEAN && m_nVersion < 5)
+            {
                 call.result.s = "0";
+            }
             return;
         }
         if (IsMarkerText(call.object.s, "Mouse", false))
@@ -114,7 +130,9 @@ void CActionDispatch::ResolveMethod(SCall& call)
                 call.result = {bWas ? "1" : (m_nVersion >= 5 ? "" : "0"), VALUE_BOOLEAN};
             }
             else
+            {
                 undefinedWithReport();
+            }
             return;
         }
         return undefinedWithReport();
@@ -129,9 +147,13 @@ void CActionDispatch::ResolveMethod(SCall& call)
     }
     ClipMethod(call);
     if (call.bHasResult)
+    {
         return;
+    }
     if (call.bHasObject)
+    {
         return undefinedWithReport();
+    }
     if (NameIs(call.strName, "parseFloat") && nArgs == 1)
     {
         double d = 0;
@@ -142,7 +164,9 @@ void CActionDispatch::ResolveMethod(SCall& call)
     {
         int32_t v = 0;
         if (nArgs == 1)
+        {
             TextToInteger(call.aArgs[0].s.c_str(), &v, true);
+        }
         else
         {
             int32_t nRadix = call.ArgInt(1, 10);
@@ -156,14 +180,18 @@ void CActionDispatch::ResolveMethod(SCall& call)
             {
                 ++p;
                 if (*p == 'x' || *p == 'X')
+                {
                     ++p;
+                }
             }
             v = int32_t(std::strtol(p, nullptr, nRadix));
         }
         call.result = {std::to_string(v), VALUE_NUMBER};
     }
     else
+    {
         call.result = {"0", VALUE_NUMBER};
+    }
     (void)text;
 }
 
@@ -179,9 +207,13 @@ void CActionDispatch::StringMethod(SCall& call, const QString& s)
     auto num = [&](double d) { call.result = {NumberToText(d), VALUE_NUMBER}; };
     const std::string& name = call.strName;
     if (NameIs(name, "toLowerCase") && nArgs == 0)
+    {
         out(s.toLower());
+    }
     else if (NameIs(name, "toUpperCase") && nArgs == 0)
+    {
         out(s.toUpper());
+    }
     else if (NameIs(name, "charAt") && nArgs == 1)
     {
         int i = call.ArgInt(0, 0);
@@ -196,11 +228,13 @@ void CActionDispatch::StringMethod(SCall& call, const QString& s)
     {
         QString r = s;
         for (int i = 0; i < nArgs; ++i)
+        {
             if (!AppendScriptText(&m_player, r, ValueToWideDisplayText(call.aArgs[size_t(i)].s, m_bUtf8)))
             {
                 r.clear();
                 break;
             }
+        }
         out(r);
     }
     else if (NameIs(name, "indexOf") && (nArgs == 1 || nArgs == 2))
@@ -208,9 +242,13 @@ void CActionDispatch::StringMethod(SCall& call, const QString& s)
         int nStart = call.ArgInt(1, 0);
         QString needle = arg(0);
         if (nStart < 0 || nStart >= n)
+        {
             num(-1);
+        }
         else
+        {
             num(needle.isEmpty() ? nStart : s.indexOf(needle, nStart));
+        }
     }
     else if (NameIs(name, "lastIndexOf") && (nArgs == 1 || nArgs == 2))
     {
@@ -218,9 +256,13 @@ void CActionDispatch::StringMethod(SCall& call, const QString& s)
         QString needle = arg(0);
         int nResult = -1;
         if (nFrom >= 0 && nFrom < n && !needle.isEmpty())
+        {
             for (int i = s.indexOf(needle); i >= 0 && i <= nFrom;
                  i = s.indexOf(needle, i + int(needle.size())))
+            {
                 nResult = i;
+            }
+        }
         num(nResult);
     }
     else if (NameIs(name, "slice") && (nArgs == 1 || nArgs == 2))
@@ -236,7 +278,9 @@ void CActionDispatch::StringMethod(SCall& call, const QString& s)
     {
         int nStart = call.ArgInt(0, 0), nCount = call.ArgInt(1, n);
         if (nStart < 0)
+        {
             nStart = std::max(0, nStart + n);
+        }
         nStart = std::min(nStart, n);
         nCount = std::min(std::clamp(nCount, 0, n), n - nStart);
         out(nStart >= n || nCount < 1 ? QString() : s.mid(nStart, nCount));
@@ -245,7 +289,9 @@ void CActionDispatch::StringMethod(SCall& call, const QString& s)
     {
         int a = call.ArgInt(0, 0), b = call.ArgInt(1, n);
         if (b < a)
+        {
             std::swap(a, b);
+        }
         a = std::min(std::max(a, 0), n);
         b = std::min(std::max(b, 0), n);
         out(a >= n ? QString() : s.mid(a, b - a));
@@ -275,10 +321,16 @@ void CActionDispatch::StringMethod(SCall& call, const QString& s)
             }
         }
         else if (bHasSep && m_nVersion >= 6)
+        {
             for (int i = 0; i < std::min(nLimit, n); ++i)
+            {
                 aParts.append(QString(s[i]));
+            }
+        }
         else
+        {
             aParts.append(s);
+        }
         AddScriptWork(m_player, size_t(n) * sizeof(QChar) + size_t(aParts.size()) * sizeof(CStringAndType));
         if (aParts.size() > kMaxArrayElements)
         {
@@ -289,7 +341,9 @@ void CActionDispatch::StringMethod(SCall& call, const QString& s)
         std::vector<int> aTypes(size_t(aParts.size()), VALUE_STRING);
         std::vector<std::string> aTexts;
         for (const QString& p : aParts)
+        {
             aTexts.push_back(WideToMovieText(p, m_bUtf8));
+        }
         SClip* pHome = m_list.pClip ? m_list.pClip : Target();
         SObjectInstance* pArray =
             CreateArrayObject(&m_player, pHome, int(aTexts.size()), aTypes.data(), aTexts.data());
@@ -318,16 +372,22 @@ void CActionDispatch::ClipMethod(SCall& call)
         int nDepth = call.ArgInt(1, 0) + kClipDepthOffset;
         SDisplayObject* pNew = nullptr;
         if (bDuplicate && o && o->m_pParent && o->m_pParent->m_pClip && pClip->m_bSpriteClip)
+        {
             pNew =
                 o->m_pParent->m_pClip->CreateSpriteObject(pClip, call.aArgs[0].s.c_str(), uint16_t(nDepth));
+        }
         else if (!bDuplicate)
+        {
             pNew = pClip->CreateEmptySprite(call.aArgs[0].s.c_str(), uint16_t(nDepth));
+        }
         call.result =
             m_nVersion >= 6 && pNew
                 ? SValue{SObjectInstance::MakeRef(SObjectInstance::ForDisplayObject(pNew)), VALUE_STRING}
                 : SValue{std::string(), VALUE_UNDEFINED};
         if (m_list.bClipGone && m_nVersion >= 5)
+        {
             m_bEnd = true;
+        }
     }
     else if (NameIs(name, "stop") && nArgs == 0)
     {
@@ -362,12 +422,16 @@ void CActionDispatch::ClipMethod(SCall& call)
         {
             pFound->GotoFrame(nFrame);
             if (NameIs(name, "gotoAndPlay"))
+            {
                 pFound->Play(false);
+            }
         }
         call.result = {std::string(), VALUE_UNDEFINED};
     }
     else if (NameIs(name, "getDepth") && nArgs == 0 && m_nVersion >= 6 && o)
+    {
         call.result = {NumberToText(double(o->m_nDepth) - kClipDepthOffset), VALUE_NUMBER};
+    }
     else if (NameIs(name, "swapDepths") && nArgs == 1 && m_nVersion >= 5 && o)
     {
         const SValue& a = call.aArgs[0];
@@ -376,7 +440,9 @@ void CActionDispatch::ClipMethod(SCall& call)
             bool bRead = false;
             int32_t n = call.ArgInt(0, 0, &bRead);
             if (bRead)
+            {
                 m_player.m_display.SwapDepths(o, uint16_t(n + kClipDepthOffset));
+            }
         }
         else
         {
@@ -385,16 +451,24 @@ void CActionDispatch::ClipMethod(SCall& call)
                                           ? pOther->m_pDisplayObject
                                           : m_player.FindTarget(o, a.s.c_str(), false);
             if (pTarget)
+            {
                 m_player.m_display.SwapDepths(o, pTarget->m_nDepth);
+            }
             else
+            {
                 ReportTargetError(&m_player, pClip, Place(), a.s.c_str());
+            }
         }
         call.result = {"0", VALUE_NUMBER};
     }
     else if (ClipGeometryMethod(call))
+    {
         return;
+    }
     else
+    {
         call.bHasResult = false;
+    }
 }
 
 // ---- Stage ----
@@ -409,8 +483,12 @@ bool CActionDispatch::StageMember(const std::string& strName, const SValue* pSet
         {
             uint32_t n = 0;
             for (uint32_t i = 0; i < 4; ++i)
+            {
                 if (NameIs(pSet->s, kModes[i]))
+                {
                     n = i;
+                }
+            }
             mode = (mode & ~0xFu) | n;
         }
         else if (NameIs(strName, "align"))
@@ -424,12 +502,18 @@ bool CActionDispatch::StageMember(const std::string& strName, const SValue* pSet
                           {"TL", "LT", 80}, {"TR", "RT", 96}, {"BL", "LB", 144}, {"BR", "RB", 160}};
             uint32_t n = 0;
             for (const auto& a : kAlign)
+            {
                 if (NameIs(pSet->s, a.a) || NameIs(pSet->s, a.b))
+                {
                     n = a.bits;
+                }
+            }
             mode = (mode & ~0xF0u) | n;
         }
         else
+        {
             return false;
+        }
         m_player.UpdateView(2);
         return true;
     }
@@ -438,34 +522,50 @@ bool CActionDispatch::StageMember(const std::string& strName, const SValue* pSet
         bool bWidth = NameIs(strName, "width");
         int64_t n;
         if ((mode & 15) != 3)
+        {
             n = (bWidth ? m_player.m_root.m_rcFrame.Width() : m_player.m_root.m_rcFrame.Height()) / 20;
+        }
         else
         {
             const SRect& rc = m_player.m_display.m_rcDevice;
             n = bWidth ? rc.Width() : rc.Height();
             if (m_player.m_display.m_bAntiAlias)
+            {
                 n /= 4;
+            }
         }
         m_player.Push(std::to_string(n).c_str(), VALUE_INTEGER);
     }
     else if (NameIs(strName, "scaleMode"))
     {
         if ((mode & 15) < 4)
+        {
             m_player.PushString(kModes[mode & 15]);
+        }
         else
+        {
             m_player.Push("", VALUE_UNDEFINED);
+        }
     }
     else if (NameIs(strName, "align"))
     {
         std::string s;
         if (mode & 16)
+        {
             s += 'L';
+        }
         if (mode & 32)
+        {
             s += 'R';
+        }
         if (mode & 64)
+        {
             s += 'T';
+        }
         if (mode & 128)
+        {
             s += 'B';
+        }
         m_player.PushString(s.c_str());
     }
     else

@@ -24,7 +24,9 @@ std::string ClassMarker(const char* pName)
 bool IsMarker(const std::string& s, const char* pName, bool bNoCase)
 {
     if (s.size() < 2 || s[0] != 1)
+    {
         return false;
+    }
     return bNoCase ? strcasecmp(s.c_str() + 1, pName) == 0 : s.compare(1, std::string::npos, pName) == 0;
 }
 } // namespace
@@ -44,17 +46,29 @@ void CActionDispatch::Arithmetic(uint8_t nCode)
         double a = PopN(), b = PopN();
         static const char* const kNames[] = {"oldAdd", "subtract", "multiply", "divide"};
         if ((nCode == ACTION_DIVIDE || nCode == ACTION_MODULO) && a == 0)
+        {
             m_player.PushString(kError.c_str());
+        }
         else if (nCode == ACTION_ADD)
+        {
             m_player.PushNumber(b + a);
+        }
         else if (nCode == ACTION_SUBTRACT)
+        {
             m_player.PushNumber(b - a);
+        }
         else if (nCode == ACTION_MULTIPLY)
+        {
             m_player.PushNumber(b * a);
+        }
         else if (nCode == ACTION_DIVIDE)
+        {
             m_player.PushNumber(b / a);
+        }
         else
+        {
             m_player.PushNumber(std::fmod(b, a));
+        }
         Verbose(
             [&]
             {
@@ -85,7 +99,9 @@ void CActionDispatch::Arithmetic(uint8_t nCode)
         std::string s = PopS();
         double d = 0;
         if (!TextToNumber(s.c_str(), &d, m_nVersion >= 6) && m_nVersion >= 5)
+        {
             d = std::nan("");
+        }
         m_player.PushNumber(d);
         Verbose([&] { return QStringLiteral("toNumber \"%1\"").arg(W(s)); });
         break;
@@ -145,7 +161,9 @@ void CActionDispatch::Compare(uint8_t nCode)
             {
                 double d = 0;
                 if (!v.s.empty() && !TypedTextToNumber(v.s.c_str(), v.t, &d, m_nVersion >= 6))
+                {
                     d = std::nan("");
+                }
                 return d;
             };
             double x = num(a), y = num(b);
@@ -172,9 +190,13 @@ void CActionDispatch::Compare(uint8_t nCode)
         {
             double x = 0, y = 0;
             if (!TypedTextToNumber(a.s.c_str(), a.t, &x, m_nVersion >= 6))
+            {
                 x = std::nan("");
+            }
             if (!TypedTextToNumber(b.s.c_str(), b.t, &y, m_nVersion >= 6))
+            {
                 y = std::nan("");
+            }
             m_player.PushBoolean(nCode == ACTION_LESS2 ? y < x : y > x);
             Verbose([&] { return QString::asprintf("%s %g,%g", pName, y, x); });
         }
@@ -259,7 +281,9 @@ void CActionDispatch::StringAction(uint8_t nCode)
             d = w.isEmpty() ? 0 : w[0].unicode();
         }
         else if (!s.empty())
+        {
             d = uint8_t(s[0]);
+        }
         m_player.PushNumber(d);
         Verbose(
             [&] {
@@ -273,11 +297,17 @@ void CActionDispatch::StringAction(uint8_t nCode)
         int32_t nChar = PopI();
         std::string s;
         if (m_bUtf8)
+        {
             s = nChar == 0 ? std::string() : QString(QChar(char16_t(nChar))).toUtf8().toStdString();
+        }
         else if (nCode == ACTION_MB_ASCII_TO_CHAR && nChar >= 256)
+        {
             s = {char(nChar / 256 & 0xFF), char(nChar % 256)};
+        }
         else if (uint8_t(nChar) != 0)
+        {
             s = std::string(1, char(nChar));
+        }
         m_player.PushString(s.c_str());
         Verbose(
             [&] {
@@ -331,9 +361,15 @@ SFunctionLocal* CActionDispatch::FindLocal(const std::string& strName)
 {
     // Names hold no NUL, so names that differ in length never match.
     if (m_frame.bFunction)
+    {
         for (SFunctionLocal& l : m_frame.aLocals)
+        {
             if (l.strName.size() == strName.size() && strcasecmp(l.strName.c_str(), strName.c_str()) == 0)
+            {
                 return &l;
+            }
+        }
+    }
     return nullptr;
 }
 
@@ -369,13 +405,17 @@ void CActionDispatch::GetVariableAction()
     std::string strName = PopS();
     // A local goes onto the stack straight from its place, without a copy on the way.
     if (const SFunctionLocal* pLocal = FindLocal(strName))
+    {
         m_player.Push(pLocal->bHasValue ? pLocal->value.s.c_str() : "",
                       pLocal->bHasValue ? pLocal->value.t : VALUE_UNDEFINED);
+    }
     else
     {
         SValue v;
         if (!LookupVariable(strName, &v))
+        {
             v = {std::string(), VALUE_UNDEFINED};
+        }
         PushV(v);
     }
     Verbose([&] { return QStringLiteral("getVariable \"%1\"").arg(W(strName)); });
@@ -392,7 +432,9 @@ void CActionDispatch::SetVariableAction()
         pLocal->bHasValue = true;
     }
     else
+    {
         m_player.SetVariableInClip(Target(), m_list.pClip, strName.c_str(), v.s.c_str(), v.t, true, true);
+    }
     Line(
         [&]
         {
@@ -405,14 +447,22 @@ void CActionDispatch::DefineLocal(bool bWithValue)
 {
     SValue v;
     if (bWithValue)
+    {
         v = PopV();
+    }
     std::string strName = PopS();
     QString strSuffix = m_ctx.m_bVerbose ? MovieTextToWide(m_player.DescribeStack(), m_bUtf8) : QString();
     SFunctionLocal* pLocal = nullptr;
     if (m_frame.bFunction)
+    {
         for (SFunctionLocal& l : m_frame.aLocals)
+        {
             if (strcasecmp(l.strName.c_str(), strName.c_str()) == 0)
+            {
                 pLocal = &l;
+            }
+        }
+    }
     if (bWithValue)
     {
         if (m_frame.bFunction)
@@ -426,22 +476,28 @@ void CActionDispatch::DefineLocal(bool bWithValue)
             pLocal->bHasValue = true;
         }
         else
+        {
             m_player.SetVariableInClip(Target(), m_list.pClip, strName.c_str(), v.s.c_str(), v.t, true,
                                        false);
+        }
         Line([&] { return QStringLiteral("varEquals \"%1\",\"%2\"").arg(W(strName), W(v.s)) + strSuffix; });
         return;
     }
     if (m_frame.bFunction && !pLocal)
+    {
         m_frame.aLocals.insert(m_frame.aLocals.begin(),
                                SFunctionLocal{strName, {std::string(), VALUE_UNDEFINED}, false});
+    }
     else
     {
         std::string strValue;
         int nType = VALUE_UNDEFINED;
         if (!m_player.GetVariableInClip(Target(), m_list.pClip, strName.c_str(), &strValue, &nType, true,
                                         true, false))
+        {
             m_player.SetVariableInClip(Target(), m_list.pClip, strName.c_str(), "", VALUE_UNDEFINED, true,
                                        false);
+        }
     }
     Line([&] { return QStringLiteral("var \"%1\"").arg(W(strName)) + strSuffix; });
 }
@@ -457,9 +513,13 @@ void CActionDispatch::DeleteAction(bool bWithObject)
         // nothing would take some other value off the stack (a for-in loop's next name, for one).
         bool bDeleted = false;
         if (p)
+        {
             bDeleted = DeleteMemberByNarrowName(p, strName.c_str(), m_bUtf8);
+        }
         else
+        {
             MemberError(o, strName);
+        }
         m_player.PushBoolean(bDeleted);
         Line(
             [&]
@@ -471,13 +531,19 @@ void CActionDispatch::DeleteAction(bool bWithObject)
     }
     bool bLocal = false;
     if (m_frame.bFunction)
+    {
         for (const SFunctionLocal& l : m_frame.aLocals)
+        {
             bLocal = bLocal || strcasecmp(l.strName.c_str(), strName.c_str()) == 0;
+        }
+    }
     std::string strValue;
     int nType = VALUE_UNDEFINED;
     if (bLocal || !m_player.GetVariableInClip(Target(), m_list.pClip, strName.c_str(), &strValue, &nType,
                                               true, true, true))
+    {
         m_player.PushBoolean(false);
+    }
     else
     {
         m_player.SetVariableInClip(Target(), m_list.pClip, strName.c_str(), nullptr, -1, true, true);
@@ -499,7 +565,9 @@ void CActionDispatch::Enumerate(bool bByValue)
         std::string s = PopR();
         pObject = m_nVersion >= 5 ? SObjectInstance::FromRef(s) : nullptr;
         if (!pObject)
+        {
             m_player.Push("", VALUE_NULL);
+        }
         Verbose([&] { return QStringLiteral("enumerateValue \"%1\"").arg(W(s)); });
     }
     else
@@ -507,13 +575,19 @@ void CActionDispatch::Enumerate(bool bByValue)
         std::string strName = PopS();
         SValue v;
         if (!LookupVariable(strName, &v))
+        {
             m_player.Push("", VALUE_UNDEFINED);
+        }
         else if (!(pObject = SObjectInstance::FromRef(v.s)))
+        {
             m_player.Push("", VALUE_NULL);
+        }
         Verbose([&] { return QStringLiteral("enumerate \"%1\",").arg(W(strName)); });
     }
     if (pObject)
+    {
         pObject->PushMemberNames(m_player);
+    }
 }
 
 void CActionDispatch::TypeOf()
@@ -526,13 +600,21 @@ void CActionDispatch::TypeOf()
         pType = TextToNumber(v.s.c_str(), &d, false) ? "number" : "string";
     }
     else if (IsNumberType(v.t))
+    {
         pType = "number";
+    }
     else if (v.t == VALUE_NULL)
+    {
         pType = "null";
+    }
     else if (v.t == VALUE_UNDEFINED)
+    {
         pType = "undefined";
+    }
     else if (v.t == VALUE_BOOLEAN)
+    {
         pType = "boolean";
+    }
     else if (v.t == VALUE_STRING)
     {
         SObjectInstance* p = SObjectInstance::FromRef(v.s);
@@ -542,7 +624,9 @@ void CActionDispatch::TypeOf()
                                                             : "object";
     }
     if (pType)
+    {
         m_player.PushString(pType);
+    }
     Verbose([&] { return QStringLiteral("typeof \"%1\"").arg(W(v.s)); });
 }
 
@@ -556,15 +640,23 @@ void CActionDispatch::InstanceOf()
     {
         SObjectInstance* pCtor = SObjectInstance::FromRef(strCtor);
         if (pCtor && pCtor == GetBuiltinObject(BUILTIN_OBJECT))
+        {
             bResult = true;
+        }
         else if (p->m_pDisplayObject && IsMarker(strCtor, "MovieClip", true))
+        {
             bResult = true;
-        // Function by name reads as its class marker, through _global as the built-in itself.
+            // Function by name reads as its class marker, through _global as the built-in itself.
+        }
         else if (p->m_bFunction && ((pCtor && pCtor == GetBuiltinObject(BUILTIN_FUNCTION)) ||
                                     IsMarker(strCtor, "Function", false)))
+        {
             bResult = true;
+        }
         else
+        {
             bResult = pCtor && p->GetConstructor() == pCtor;
+        }
     }
     m_player.PushBoolean(bResult);
     Verbose([&] { return QStringLiteral("instanceOf \"%1\",%2").arg(W(o.s), W(strCtor)); });
@@ -576,15 +668,25 @@ void CActionDispatch::MemberError(const SValue& o, const std::string& strName)
 {
     const char* n = strName.c_str();
     if (IsNumberType(o.t))
+    {
         ReportNumberHasNoMember(&m_player, Place(), n);
+    }
     else if (o.t == VALUE_BOOLEAN)
+    {
         ReportBooleanHasNoMember(&m_player, Place(), n);
+    }
     else if (o.t == VALUE_NULL)
+    {
         ReportNullHasNoMember(&m_player, Place(), n);
+    }
     else if (o.t == VALUE_UNDEFINED)
+    {
         ReportUndefinedHasNoMember(&m_player, Place(), n);
+    }
     else
+    {
         ReportStringHasNoMember(&m_player, Place(), n);
+    }
 }
 
 void CActionDispatch::GetMemberAction()
@@ -599,7 +701,9 @@ void CActionDispatch::GetMemberAction()
         if (!p->GetMemberByNarrowName(strName.c_str(), m_bUtf8, &v.s, &v.t))
         {
             if (strName.empty() || strName[0] != '_')
+            {
                 ReportCannotFind(&m_player, Place(), strName.c_str());
+            }
             v = {std::string(), VALUE_UNDEFINED};
         }
         PushV(v);
@@ -607,9 +711,13 @@ void CActionDispatch::GetMemberAction()
     // A string has a length, "" too; other values only when they have a text (a number, true).
     else if (m_nVersion >= 5 && strcasecmp(strName.c_str(), "length") == 0 &&
              (!o.s.empty() || o.t == VALUE_STRING) && !(o.s.size() > 1 && o.s[0] == 1))
+    {
         m_player.Push(std::to_string(ScriptStringLength(o.s, true, m_bUtf8)).c_str(), VALUE_INTEGER);
+    }
     else if (m_nVersion >= 6 && IsMarker(o.s, "Stage", true))
+    {
         StageMember(strName, nullptr);
+    }
     else
     {
         MemberError(o, strName);
@@ -625,11 +733,17 @@ void CActionDispatch::SetMemberAction()
     SValue o = PopV();
     SObjectInstance* p = m_nVersion >= 5 ? SObjectInstance::FromRef(o.s) : nullptr;
     if (p)
+    {
         p->SetMemberByNarrowNames(strName.c_str(), v.s.c_str(), m_bUtf8, v.t);
+    }
     else if (m_nVersion >= 6 && IsMarker(o.s, "Stage", true))
+    {
         StageMember(strName, &v);
+    }
     else
+    {
         MemberError(o, strName);
+    }
     Line(
         [&]
         {

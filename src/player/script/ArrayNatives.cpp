@@ -23,27 +23,39 @@ public:
         // nothing. The count is of the calls under way on this thread, not state of any movie.
         static int s_nNesting = 0;
         if (s_nNesting >= CActionInterpreter::kMaxDepth)
+        {
             return QString();
+        }
         SPlayer* pPlayer = SObjectInstance::s_pCurrentPlayer;
         ++s_nNesting;
         QString out;
         for (size_t i = 0; i < m_a.size(); ++i)
+        {
             if ((i && !AppendScriptText(pPlayer, out, QStringLiteral(","))) ||
                 !AppendScriptText(pPlayer, out, DisplayElement(m_a[i])))
+            {
                 break;
+            }
+        }
         --s_nNesting;
         if (pPlayer)
+        {
             AddScriptWork(*pPlayer, m_a.size() * sizeof(CStringAndType));
+        }
         return out;
     }
 
     static QString DisplayElement(const CStringAndType& v)
     {
         if (v.m_nType == VALUE_BOOLEAN)
+        {
             return BooleanTextIsTrue(v.m_str.toLatin1().constData()) ? QStringLiteral("true")
                                                                      : QStringLiteral("false");
+        }
         if (v.m_nType == VALUE_NULL)
+        {
             return QStringLiteral("null");
+        }
         return WideValueToDisplayText(v.m_str);
     }
 
@@ -53,16 +65,22 @@ public:
     {
         const qsizetype nLength = strName.size();
         if (nLength < 1 || nLength > 9 || (nLength > 1 && strName[0] == u'0'))
+        {
             return false;
+        }
         int n = 0;
         for (QChar ch : strName)
         {
             if (ch < u'0' || ch > u'9')
+            {
                 return false;
+            }
             n = n * 10 + (ch.unicode() - u'0');
         }
         if (n > 0x7FFFFFF)
+        {
             return false;
+        }
         *pIndex = n;
         return true;
     }
@@ -76,7 +94,9 @@ public:
         }
         int i = 0;
         if (!IndexOf(strName, &i) || i >= int(m_a.size()))
+        {
             return false;
+        }
         *pOut = m_a[size_t(i)];
         return true;
     }
@@ -85,15 +105,21 @@ public:
     {
         int i = 0;
         if (!IndexOf(strName, &i))
+        {
             return false;
+        }
         if (i >= kMaxArrayElements)
         {
             if (SObjectInstance::s_pCurrentPlayer)
+            {
                 StopRunawayScript(*SObjectInstance::s_pCurrentPlayer);
+            }
             return true; // the element is not stored
         }
         if (i >= int(m_a.size()))
+        {
             m_a.resize(size_t(i) + 1);
+        }
         m_a[size_t(i)] = {strText, nType};
         return true;
     }
@@ -102,7 +128,9 @@ public:
     {
         int i = 0;
         if (!IndexOf(strName, &i) || i >= int(m_a.size()))
+        {
             return false;
+        }
         m_a[size_t(i)] = {QString(), VALUE_UNDEFINED};
         return true;
     }
@@ -110,7 +138,9 @@ public:
     void ElementNames(QStringList& aOut) const override
     {
         for (size_t i = 0; i < m_a.size(); ++i)
+        {
             aOut.append(QString::number(i));
+        }
     }
 
     std::vector<CStringAndType> m_a;
@@ -130,7 +160,9 @@ std::string RefOf(SObjectInstance* p)
 int Clamp(int nValue, int n)
 {
     if (nValue < 0)
+    {
         nValue += n;
+    }
     return std::clamp(nValue, 0, n);
 }
 
@@ -186,10 +218,14 @@ public:
                                               "'%s' being called on a non-array object - ignored", true};
         CArrayData* pData = OpenMethodOn<CArrayData>(ctx, kMisuse);
         if (!pData)
+        {
             return;
+        }
         Invoke(ctx, args, *pData, result);
         if (result.nType == VALUE_NULL)
+        {
             result.SetUndefined();
+        }
     }
 
 private:
@@ -207,9 +243,13 @@ private:
     static bool Fits(const SNativeContext& ctx, int64_t nSize)
     {
         if (nSize <= kMaxArrayElements)
+        {
             return true;
+        }
         if (ctx.pPlayer)
+        {
             StopRunawayScript(*ctx.pPlayer);
+        }
         return false;
     }
 
@@ -217,7 +257,9 @@ private:
     static void Work(const SNativeContext& ctx, size_t nElements)
     {
         if (ctx.pPlayer)
+        {
             AddScriptWork(*ctx.pPlayer, nElements * sizeof(CStringAndType));
+        }
     }
 
     void Invoke(const SNativeContext& ctx, const SNativeArgs& args, CArrayData& d, SNativeResult& result);
@@ -237,20 +279,28 @@ void CArrayFunction::Invoke(const SNativeContext& ctx, const SNativeArgs& args, 
     {
     case ARR_LENGTH:
         if (args.nCount)
+        {
             TooMany(ctx);
+        }
         result.SetInteger(n);
         break;
     case ARR_PUSH:
         if (!Fits(ctx, int64_t(n) + args.nCount))
+        {
             break;
+        }
         for (int i = 0; i < args.nCount; ++i)
+        {
             a.push_back(Arg(ctx, args, i));
+        }
         result.SetInteger(int(a.size()));
         break;
     case ARR_POP:
     case ARR_SHIFT:
         if (args.nCount)
+        {
             TooMany(ctx);
+        }
         if (a.empty())
         {
             result.SetUndefined();
@@ -258,7 +308,9 @@ void CArrayFunction::Invoke(const SNativeContext& ctx, const SNativeArgs& args, 
         }
         {
             if (m_op == ARR_SHIFT)
+            {
                 Work(ctx, a.size());
+            }
             CStringAndType v = m_op == ARR_POP ? a.back() : a.front();
             a.erase(m_op == ARR_POP ? a.end() - 1 : a.begin());
             result.SetText(WideToMovieText(v.m_str, bUtf8), v.m_nType);
@@ -266,15 +318,21 @@ void CArrayFunction::Invoke(const SNativeContext& ctx, const SNativeArgs& args, 
         break;
     case ARR_UNSHIFT:
         if (!Fits(ctx, int64_t(n) + args.nCount))
+        {
             break;
+        }
         Work(ctx, size_t(n) * size_t(args.nCount));
         for (int i = args.nCount; i-- > 0;)
+        {
             a.insert(a.begin(), Arg(ctx, args, i));
+        }
         result.SetInteger(int(a.size()));
         break;
     case ARR_REVERSE:
         if (args.nCount)
+        {
             TooMany(ctx);
+        }
         Work(ctx, a.size());
         std::reverse(a.begin(), a.end());
         result.SetText(RefOf(ctx.This()), VALUE_STRING);
@@ -282,7 +340,9 @@ void CArrayFunction::Invoke(const SNativeContext& ctx, const SNativeArgs& args, 
     case ARR_JOIN:
     {
         if (args.nCount > 1)
+        {
             break;
+        }
         // The separator shows as the elements do (a null separator joins with "null").
         QString strSep = args.nCount ? CArrayData::DisplayElement({ArgWide(ctx, args, 0), args.pTypes[0]})
                                      : QStringLiteral(",");
@@ -294,7 +354,9 @@ void CArrayFunction::Invoke(const SNativeContext& ctx, const SNativeArgs& args, 
         {
             if ((i && !AppendScriptText(ctx.pPlayer, out, strSep)) ||
                 !AppendScriptText(ctx.pPlayer, out, CArrayData::DisplayElement(a[size_t(i)])))
+            {
                 break;
+            }
         }
         result.SetText(WideToMovieText(out, bUtf8), VALUE_STRING);
         break;
@@ -313,7 +375,9 @@ void CArrayFunction::Invoke(const SNativeContext& ctx, const SNativeArgs& args, 
         {
             if ((i && !AppendScriptText(ctx.pPlayer, out, QStringLiteral(","))) ||
                 !AppendScriptText(ctx.pPlayer, out, WideValueToDisplayText(a[size_t(i)].m_str)))
+            {
                 break;
+            }
         }
         result.SetText(WideToMovieText(out, bUtf8), VALUE_STRING);
         break;
@@ -327,15 +391,21 @@ void CArrayFunction::Invoke(const SNativeContext& ctx, const SNativeArgs& args, 
         }
         int32_t nStart = 0, nEnd = n;
         if (!ArgInteger(ctx, args, 0, &nStart))
+        {
             nStart = 0;
+        }
         if (args.nCount < 2 || !ArgInteger(ctx, args, 1, &nEnd))
+        {
             nEnd = n;
+        }
         nStart = Clamp(nStart, n);
         nEnd = Clamp(nEnd, n);
         SObjectInstance* pNew = CreateArrayObject(ctx);
         Work(ctx, size_t(std::max(nEnd - nStart, 0)));
         for (int i = nStart; i < nEnd; ++i)
+        {
             ArrayOf(pNew)->m_a.push_back(a[size_t(i)]);
+        }
         result.SetText(RefOf(pNew), VALUE_STRING);
         break;
     }
@@ -358,9 +428,11 @@ void CArrayFunction::Invoke(const SNativeContext& ctx, const SNativeArgs& args, 
         // A comparison function is never called: every pair compares equal, so the order stays.
         const bool bByFunction = m_op == ARR_SORT && args.nCount == 1 && ArgObject(ctx, args, 0);
         if (!bByFunction)
+        {
             std::stable_sort(a.begin(), a.end(),
                              [&strField](const CStringAndType& x, const CStringAndType& y)
                              { return SortLess(x, y, strField); });
+        }
         result.SetUndefined();
         break;
     }
@@ -378,13 +450,19 @@ void CArrayFunction::Splice(const SNativeContext& ctx, const SNativeArgs& args, 
         return;
     }
     if (!Fits(ctx, int64_t(n) + args.nCount - 2))
+    {
         return;
+    }
     Work(ctx, size_t(n));
     int32_t nStart = 0, nCount = n;
     if (!ArgInteger(ctx, args, 0, &nStart))
+    {
         nStart = 0;
+    }
     if (!ArgInteger(ctx, args, 1, &nCount))
+    {
         nCount = n;
+    }
     // The result holds exactly the elements removed: a start counted from the end (negative) removes
     // from there, and those are the elements the caller gets back.
     SObjectInstance* pNew = CreateArrayObject(ctx);
@@ -410,7 +488,9 @@ void CArrayFunction::Concat(const SNativeContext& ctx, const SNativeArgs& args, 
         nSize += pOther ? int64_t(pOther->m_a.size()) : 1;
     }
     if (!Fits(ctx, nSize))
+    {
         return;
+    }
     Work(ctx, size_t(nSize));
     SObjectInstance* pNew = CreateArrayObject(ctx);
     auto& out = ArrayOf(pNew)->m_a;
@@ -419,9 +499,13 @@ void CArrayFunction::Concat(const SNativeContext& ctx, const SNativeArgs& args, 
     {
         CArrayData* pOther = ArrayOf(ArgObject(ctx, args, i));
         if (pOther)
+        {
             out.insert(out.end(), pOther->m_a.begin(), pOther->m_a.end());
+        }
         else
+        {
             out.push_back(Arg(ctx, args, i));
+        }
     }
     result.SetText(RefOf(pNew), VALUE_STRING);
 }
@@ -439,14 +523,18 @@ public:
     {
         SObjectInstance* pThis = OpenConstructor(ctx, result);
         if (!pThis)
+        {
             return;
+        }
         static const char* const kMethods[] = {"concat",  "join",   "pop",     "push",   "reverse",
                                                "shift",   "slice",  "sort",    "sortOn", "splice",
                                                "unshift", "length", "toString"};
         AddBuiltinMethods(pThis, kMethods, BUILTIN_ARRAY + 1);
         pThis->SetNativeData(new CArrayData);
         if (ctx.pClip)
+        {
             pThis->m_pClip = ctx.pClip;
+        }
         result.SetText(SObjectInstance::MakeRef(pThis), VALUE_STRING);
         int32_t nLength = 0;
         if (args.nCount == 1 && ArgInteger(ctx, args, 0, &nLength))
@@ -458,7 +546,9 @@ public:
             return;
         }
         for (int i = 0; i < args.nCount; ++i)
+        {
             pThis->SetMember(QString::number(i), ArgWide(ctx, args, i), args.pTypes[i]);
+        }
     }
 };
 } // namespace
@@ -483,11 +573,17 @@ SObjectInstance* CreateArrayObject(SPlayer* pPlayer, SClip* pClip, int nCount, c
     ctx.bConstruct = true;
     SNativeResult result;
     if (CNativeFunction* pCtor = GetNativeFunction(BUILTIN_ARRAY))
+    {
         pCtor->Call(ctx, SNativeArgs{}, result);
+    }
     // The elements of an array literal are stored as they are, whatever their count.
     if (CArrayData* pData = ArrayOf(pNew))
+    {
         for (int i = 0; i < nCount; ++i)
+        {
             pData->m_a.push_back({MovieTextToWide(pTexts[i], pPlayer && pPlayer->IsUtf8()), pTypes[i]});
+        }
+    }
     return pNew;
 }
 
@@ -495,5 +591,7 @@ void RegisterArrayNatives()
 {
     new CArrayConstructor; // process-wide, like every native
     for (int i = 0; i < 13; ++i)
+    {
         new CArrayFunction(BUILTIN_ARRAY + 1 + i, EArrayOp(i));
+    }
 }

@@ -24,7 +24,9 @@ void RegisterBuiltinMembers(int nIndex)
 {
     SObjectInstance* p = g_aBuiltins[nIndex];
     if (!p)
+    {
         return;
+    }
     AddBuiltinMethods(p, kObjectMethods, kFirstObjectMethod);
     if (nIndex == BUILTIN_GLOBAL)
     {
@@ -35,7 +37,9 @@ void RegisterBuiltinMembers(int nIndex)
         } kGlobals[] = {{"Function", 3}, {"Math", 11},   {"Date", 32},   {"Array", 71},  {"Object", 4},
                         {"Color", 85},   {"String", 90}, {"Number", 90}, {"Boolean", 90}};
         for (const auto& m : kGlobals)
+        {
             AddBuiltinMember(p, m.pName, m.nIndex);
+        }
     }
     else if (nIndex == BUILTIN_MATH)
     {
@@ -45,15 +49,21 @@ void RegisterBuiltinMembers(int nIndex)
         AddBuiltinMethods(p, kMath, BUILTIN_MATH + 1);
     }
     else if (nIndex == BUILTIN_DATE)
+    {
         AddBuiltinMember(p, "UTC", 33);
+    }
     if (nIndex == BUILTIN_PROTOTYPE)
+    {
         AddBuiltinMember(p, "constructor", BUILTIN_OBJECT);
+    }
     else
     {
         AddBuiltinMember(p, "prototype", BUILTIN_PROTOTYPE);
         AddBuiltinMember(p, "constructor", BUILTIN_FUNCTION);
         if (nIndex != BUILTIN_PROTO_ROOT)
+        {
             AddBuiltinMember(p, "__proto__", BUILTIN_PROTO_ROOT);
+        }
     }
 }
 } // namespace
@@ -63,7 +73,9 @@ void RegisterBuiltinMembers(int nIndex)
 CNativeFunction::CNativeFunction(int nIndex)
 {
     if (nIndex >= 0 && nIndex < kBuiltinCount)
+    {
         g_aNatives[nIndex] = this;
+    }
 }
 
 CNativeFunction* GetNativeFunction(int nIndex)
@@ -74,22 +86,30 @@ CNativeFunction* GetNativeFunction(int nIndex)
 void ClearBuiltinSlot(int nIndex, SObjectInstance* pObject)
 {
     if (nIndex >= 0 && nIndex < kBuiltinCount && g_aBuiltins[nIndex] == pObject)
+    {
         g_aBuiltins[nIndex] = nullptr;
+    }
 }
 
 SObjectInstance* GetBuiltinObject(int nIndex)
 {
     if (nIndex < 0 || nIndex >= kBuiltinCount)
+    {
         return nullptr;
+    }
     if (!g_aBuiltins[nIndex])
+    {
         BuildBuiltinObjects();
+    }
     return g_aBuiltins[nIndex];
 }
 
 void BuildBuiltinObjects()
 {
     if (g_aBuiltins[0] || g_bBuilding)
+    {
         return;
+    }
     // The natives are made once and live for the whole process; the objects that refer to them are
     // made again after the last player deleted them.
     static bool s_bNativesMade = false;
@@ -107,9 +127,13 @@ void BuildBuiltinObjects()
     SObjectInstance::s_pCurrentPlayer = nullptr;
     g_bBuilding = true;
     for (int i = 0; i < kBuiltinCount; ++i)
+    {
         g_aBuiltins[i] = new SSpecialObjectInstance(i);
+    }
     for (int i = 0; i < kBuiltinCount; ++i)
+    {
         RegisterBuiltinMembers(i);
+    }
     g_bBuilding = false;
     SObjectInstance::s_pCurrentPlayer = pSaved;
 }
@@ -117,7 +141,9 @@ void BuildBuiltinObjects()
 void AddObjectMethods(SObjectInstance* pObject)
 {
     if (g_bBuilding)
+    {
         return;
+    }
     BuildBuiltinObjects();
     AddBuiltinMethods(pObject, kObjectMethods, kFirstObjectMethod);
 }
@@ -126,7 +152,9 @@ void AddBuiltinMember(SObjectInstance* pObject, const char* pName, int nIndex)
 {
     SObjectInstance* pBuiltin = nIndex >= 0 && nIndex < kBuiltinCount ? g_aBuiltins[nIndex] : nullptr;
     if (!pObject || !pBuiltin)
+    {
         return;
+    }
     SetMemberByNarrowName(pObject, pName, true,
                           QString::fromLatin1(SObjectInstance::MakeRef(pBuiltin).c_str()), VALUE_STRING);
     pObject->HideMember(QString::fromUtf8(pName));
@@ -171,14 +199,18 @@ bool ArgInteger(const SNativeContext& ctx, const SNativeArgs& args, int i, int32
 SObjectInstance* ArgObject(const SNativeContext& ctx, const SNativeArgs& args, int i)
 {
     if (i >= args.nCount || ctx.Version() < 5)
+    {
         return nullptr;
+    }
     return SObjectInstance::FromRef(args.pTexts[i]);
 }
 
 bool OpenMethod(const SNativeContext& ctx, const SNativeMisuse& misuse)
 {
     if (!ctx.bConstruct)
+    {
         return true;
+    }
     ReportNativeMessage(ctx, misuse.pAsConstructor, misuse.bError);
     return false;
 }
@@ -187,7 +219,9 @@ SObjectInstance* OpenConstructor(const SNativeContext& ctx, SNativeResult& resul
 {
     SObjectInstance* pThis = ctx.This();
     if (ctx.bConstruct && pThis)
+    {
         return pThis;
+    }
     result.SetUndefined();
     ReportNativeMessage(ctx, "'%s' is a constructor function - invalid call", true);
     return nullptr;
@@ -199,9 +233,13 @@ void ReportNativeMessage(const SNativeContext& ctx, const char* pFormat, bool bE
     std::snprintf(aText, sizeof aText, pFormat, ctx.pMethod ? ctx.pMethod : "");
     QString strText = MovieTextToWide(aText, ctx.Utf8());
     if (bError)
+    {
         ReportNativeError(ctx.pPlayer, ctx.Place(), strText);
+    }
     else
+    {
         ReportNativeWarning(ctx.pPlayer, ctx.Place(), strText);
+    }
 }
 
 // ---- Math ----
@@ -257,7 +295,9 @@ public:
         static const SNativeMisuse kMisuse = {
             "context.mstrMethod '%s' being called as a constructor - ignored", nullptr, false};
         if (!OpenMethod(ctx, kMisuse))
+        {
             return;
+        }
         if (args.nCount != m_nArity)
         {
             ReportNoSuchMember(ctx.pPlayer, ctx.Place(), ctx.pMethod);
@@ -267,12 +307,14 @@ public:
         double a[2] = {0, 0};
         bool bBad[2] = {false, false};
         for (int i = 0; i < args.nCount && i < 2; ++i)
+        {
             if (!TypedTextToNumber(args.pTexts[i].c_str(), args.pTypes ? args.pTypes[i] : VALUE_STRING, &a[i],
                                    ctx.Version() >= 6))
             {
                 bBad[i] = true;
                 a[i] = 0;
             }
+        }
         if (m_op == MATH_ISNAN || m_op == MATH_ISFINITE)
         {
             bool bNaN = bBad[0] || std::isnan(a[0]);
@@ -347,5 +389,7 @@ void RegisterMathNatives()
 {
     static const int kArity[20] = {1, 1, 1, 1, 2, 1, 1, 1, 1, 1, 2, 2, 2, 0, 1, 1, 1, 1, 1, 1};
     for (int i = 0; i < 20; ++i)
+    {
         new CMathFunction(BUILTIN_MATH + 1 + i, EMathOp(i), kArity[i]); // process-wide, like every native
+    }
 }

@@ -100,7 +100,9 @@ template <size_t N>
 void AddBuiltinMethods(SObjectInstance* pObject, const char* const (&aNames)[N], int nFirst)
 {
     for (size_t i = 0; i < N; ++i)
+    {
         AddBuiltinMember(pObject, aNames[i], nFirst + int(i));
+    }
 }
 CNativeFunction* GetNativeFunction(int nIndex);
 void ClearBuiltinSlot(int nIndex, SObjectInstance* pObject);
@@ -146,11 +148,15 @@ template <class TData>
 TData* OpenMethodOn(const SNativeContext& ctx, const SNativeMisuse& misuse)
 {
     if (!OpenMethod(ctx, misuse))
+    {
         return nullptr;
+    }
     SObjectInstance* pThis = ctx.This();
     auto* pData = pThis ? dynamic_cast<TData*>(pThis->GetNativeData()) : nullptr;
     if (!pData)
+    {
         ReportNativeMessage(ctx, misuse.pWrongThis, misuse.bError);
+    }
     return pData;
 }
 

@@ -39,7 +39,9 @@ bool CActionDispatch::ClipGeometryMethod(SCall& call)
     const int nArgs = int(call.aArgs.size());
     const std::string& name = call.strName;
     if (!o || m_nVersion < 5)
+    {
         return false;
+    }
     // The display object a type-0 argument names: an object of the display list, or a path from the
     // call clip. Reported when there is none.
     auto otherObject = [&](const SValue& a) -> SDisplayObject*
@@ -52,8 +54,10 @@ bool CActionDispatch::ClipGeometryMethod(SCall& call)
                                                         : m_player.FindTarget(o, a.s.c_str(), false);
         }
         if (!pFound)
+        {
             ReportTargetError(&m_player, pClip, Place(),
                               ValueToDisplayText(a.s, a.t, m_bUtf8, false).c_str());
+        }
         return pFound;
     };
     if (NameIs(name, "hitTest") && nArgs >= 1 && nArgs <= 3)
@@ -64,7 +68,9 @@ bool CActionDispatch::ClipGeometryMethod(SCall& call)
         {
             SDisplayObject* pOther = otherObject(call.aArgs[0]);
             if (!pOther)
+            {
                 call.result = {"0", VALUE_NUMBER};
+            }
             else
             {
                 const SRect rcOther = pOther->GetBounds(DeviceMatrix(pOther, display));
@@ -92,7 +98,9 @@ bool CActionDispatch::ClipGeometryMethod(SCall& call)
             bHit = o->DrawsAt(parent, pt);
         }
         else
+        {
             bHit = !rcOwn.IsEmpty() && rcOwn.Contains(pt);
+        }
         call.result = {bHit ? "1" : "", VALUE_BOOLEAN};
         return true;
     }
@@ -110,7 +118,9 @@ bool CActionDispatch::ClipGeometryMethod(SCall& call)
         }
         SRect rc = o->GetBounds(SMatrix());
         if (!rc.IsEmpty() && pSpace != o)
+        {
             rc = SMatrix::Concat(o->GlobalMatrix(), pSpace->GlobalMatrix().Inverted()).TransformRect(rc);
+        }
         auto* pNew = new SObjectInstance;
         pNew->m_pClip = m_list.pClip ? m_list.pClip : Target();
         auto member = [&](const char* pKey, int32_t v)
@@ -137,7 +147,9 @@ bool CActionDispatch::ClipGeometryMethod(SCall& call)
         if (!pPoint || !pPoint->GetMemberByNarrowName("x", m_bUtf8, &strX, &nTypeX) ||
             !pPoint->GetMemberByNarrowName("y", m_bUtf8, &strY, &nTypeY) ||
             !TextToNumber(strX.c_str(), &x, bRadix) || !TextToNumber(strY.c_str(), &y, bRadix))
+        {
             return true;
+        }
         const SPoint p{RoundToInt(x * 20), RoundToInt(y * 20)};
         const SPoint q = bToGlobal ? o->LocalToGlobal(p) : o->GlobalToLocal(p);
         pPoint->SetMemberByNarrowNames("x", PixelText(q.x).c_str(), m_bUtf8, nTypeX);

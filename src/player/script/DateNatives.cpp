@@ -36,19 +36,27 @@ public:
     {
         tm out{};
         if (int32_t(m_nSeconds) < 0)
+        {
             return out;
+        }
         time_t t = time_t(m_nSeconds);
         if (bUtc)
+        {
             gmtime_r(&t, &out);
+        }
         else
+        {
             localtime_r(&t, &out);
+        }
         return out;
     }
 
     QString ToText() const override
     {
         if (m_nSeconds < 0)
+        {
             return QStringLiteral("BAD DATE");
+        }
         tm local = BrokenDown(false);
         char aDay[8], aRest[128], aHead[128];
         std::strftime(aHead, sizeof aHead, "%a %b ", &local);
@@ -56,7 +64,9 @@ public:
         std::strftime(aRest, sizeof aRest, " %H:%M:%S GMT", &local);
         int d = ((m_nOffset * -100) / 60 + (m_nDaylight ? 100 : 0) + 2400) % 2400;
         if (d > 1200)
+        {
             d -= 2400;
+        }
         char aZone[16], aYear[16];
         std::snprintf(aZone, sizeof aZone, "%+4.4d", d);
         std::strftime(aYear, sizeof aYear, " %Y", &local);
@@ -89,7 +99,9 @@ bool MillisArg(const SNativeContext& ctx, const SNativeArgs& args, int i, int64_
     double d = 0;
     if (i >= args.nCount || !TextToNumber(args.pTexts[i].c_str(), &d, ctx.Version() >= 6) ||
         !std::isfinite(d))
+    {
         return false;
+    }
     constexpr double kLargest = 8.64e15; // the largest time a script date holds, 100 million days
     *pOut = int64_t(std::clamp(std::trunc(d), -kLargest, kLargest));
     return true;
@@ -116,9 +128,13 @@ tm FieldsFromArgs(const SNativeContext& ctx, const SNativeArgs& args, uint16_t* 
     int32_t nYear = IntArg(ctx, args, 0);
     t.tm_year = nYear < 1900 ? nYear : nYear - 1900;
     if (args.nCount > 1)
+    {
         t.tm_mon = IntArg(ctx, args, 1);
+    }
     if (args.nCount > 2)
+    {
         t.tm_mday = IntArg(ctx, args, 2);
+    }
     t.tm_hour = IntArg(ctx, args, 3);
     t.tm_min = IntArg(ctx, args, 4);
     t.tm_sec = IntArg(ctx, args, 5);
@@ -220,12 +236,16 @@ void CDateConstructor::Call(const SNativeContext& ctx, const SNativeArgs& args, 
     auto* pData = new CDateData;
     pThis->SetNativeData(pData);
     if (ctx.pClip)
+    {
         pThis->m_pClip = ctx.pClip;
+    }
     if (args.nCount == 1)
     {
         int64_t v = 0;
         if (CDateData* pOther = DateOf(SObjectInstance::FromRef(args.pTexts[0])))
+        {
             *pData = *pOther;
+        }
         else if (MillisArg(ctx, args, 0, &v))
         {
             pData->m_nSeconds = v / 1000;
@@ -299,13 +319,21 @@ public:
             "context.mstrMethod '%s' being called on a non-date object - invalid call", false};
         CDateData* d = OpenMethodOn<CDateData>(ctx, kMisuse);
         if (!d)
+        {
             return;
+        }
         if (m_op == D_TOSTRING)
+        {
             result.SetText(WideToMovieText(d->ToText(), ctx.Utf8()), VALUE_STRING);
+        }
         else if (m_op < D_GETYEAR)
+        {
             result.SetNumber(Get(*d));
+        }
         else
+        {
             Set(ctx, args, *d);
+        }
     }
 
 private:
@@ -392,15 +420,23 @@ private:
         case D_SETFULLYEAR:
         case D_SETUTCFULLYEAR:
             if (args.nCount > 0)
+            {
                 t.tm_year = v - 1900;
+            }
             if (args.nCount > 1)
+            {
                 t.tm_mon = IntArg(ctx, args, 1);
+            }
             if (args.nCount > 2)
+            {
                 t.tm_mday = IntArg(ctx, args, 2);
+            }
             break;
         case D_SETYEAR:
             if (args.nCount > 0)
+            {
                 t.tm_year = v >= 0 && v <= 99 ? v : v - 1900;
+            }
             break;
         default:
             return;
@@ -408,7 +444,9 @@ private:
         // The local fields go back through the local conversion with the daylight rule the library
         // finds, so setHours(getHours()) keeps the instant; the UTC fields through the UTC one.
         if (!bUtc)
+        {
             t.tm_isdst = -1;
+        }
         d.m_nSeconds = bUtc ? UtcToSeconds(t) : LocalToSeconds(t);
     }
 
@@ -421,6 +459,10 @@ void RegisterDateNatives()
     new CDateConstructor; // process-wide, like every native
     new CUTC;
     for (int i = 0; i < 37; ++i)
-        if (i != D_GETYEAR) // getYear has no native
+    {
+        if (i != D_GETYEAR)
+        { // getYear has no native
             new CDateFunction(kFirstDateMethod + i, EDateOp(i));
+        }
+    }
 }

@@ -24,7 +24,9 @@ public:
     void Call(const SNativeContext& ctx, const SNativeArgs& args, SNativeResult& result) override
     {
         if (!OpenConstructor(ctx, result))
+        {
             return;
+        }
         if (args.nCount == 1)
         {
             SObjectInstance* pOther = SObjectInstance::FromRef(args.pTexts[0]);
@@ -41,10 +43,14 @@ public:
             *ctx.ppThis = pOther;
         }
         else if (args.nCount > 1)
+        {
             ReportTooManyArguments(ctx.pPlayer, ctx.Place(), ctx.pMethod);
+        }
         SObjectInstance* pThis = *ctx.ppThis;
         if (ctx.pClip && !pThis->m_pDisplayObject)
+        {
             pThis->m_pClip = ctx.pClip;
+        }
         result.SetText(SObjectInstance::MakeRef(pThis), VALUE_STRING);
     }
 };
@@ -62,18 +68,26 @@ public:
     {
         static const SNativeMisuse kMisuse = {"'%s' being called as a constructor - ignored", nullptr, false};
         if (!OpenMethod(ctx, kMisuse))
+        {
             return;
+        }
         if (!m_bToString)
+        {
             ReportNotSupported(ctx.pPlayer, ctx.Place(), ctx.pMethod);
+        }
         else if (args.nCount)
+        {
             ReportTooManyArguments(ctx.pPlayer, ctx.Place(), ctx.pMethod);
+        }
         else
         {
             SObjectInstance* pThis = ctx.This();
             result.SetText(pThis && pThis->m_bFunction ? "[type Function]" : "[Object object]", VALUE_STRING);
         }
         if (result.nType == VALUE_NULL)
+        {
             result.SetUndefined();
+        }
     }
 
 private:
@@ -108,7 +122,9 @@ void Changed(const SNativeContext& ctx, SColorTransform* pCx)
     pCx->UpdateFlags();
     CColorData* pData = ColorOf(ctx.This());
     if (pData && pData->m_pFace && pData->m_pFace->m_pDisplayObject)
+    {
         pData->m_pFace->m_pDisplayObject->Modify();
+    }
 }
 
 class CColorConstructor : public CNativeFunction
@@ -124,7 +140,9 @@ public:
     {
         SObjectInstance* pThis = OpenConstructor(ctx, result);
         if (!pThis)
+        {
             return;
+        }
         static const char* const kMethods[] = {"getTransform", "setTransform", "getRGB", "setRGB"};
         AddBuiltinMethods(pThis, kMethods, BUILTIN_COLOR + 1);
         result.SetText(SObjectInstance::MakeRef(pThis), VALUE_STRING);
@@ -136,16 +154,22 @@ public:
         SObjectInstance* pOther =
             args.pTypes[0] == VALUE_STRING ? SObjectInstance::FromRef(args.pTexts[0]) : nullptr;
         if (pOther && pOther->m_pDisplayObject)
+        {
             pThis->SetNativeData(new CColorData(pOther));
+        }
         else if (CColorData* pShared = ColorOf(pOther))
+        {
             pThis->SetNativeData(new CColorData(pShared->m_pFace));
+        }
         else
         {
             ReportBadValue(ctx.pPlayer, ctx.Place(), ctx.pMethod);
             return;
         }
         if (ctx.pClip)
+        {
             pThis->m_pClip = ctx.pClip;
+        }
     }
 };
 
@@ -173,7 +197,9 @@ public:
                                               false};
         CColorData* pData = OpenMethodOn<CColorData>(ctx, kMisuse);
         if (!pData)
+        {
             return;
+        }
         // The getters take no argument, the setters one; any other count does nothing.
         result.SetUndefined();
         const bool bSetter = m_op == COLOR_SET_RGB || m_op == COLOR_SET_TRANSFORM;
@@ -220,7 +246,9 @@ private:
         }
         SColorTransform* p = d.Transform();
         if (!p)
+        {
             return;
+        }
         p->rAdd = int16_t((v / 65536) % 256);
         p->gAdd = int16_t((v / 256) % 256);
         p->bAdd = int16_t(v % 256);
@@ -271,7 +299,9 @@ private:
             int32_t v = 0;
             if (pSource->GetMemberByNarrowName(k.pKey, ctx.Utf8(), &strText, &nType) &&
                 TextToInteger(strText.c_str(), &v, ctx.Version() >= 6))
+            {
                 *k.pTerm = int16_t(k.bMultiply ? (int64_t(v) * 256 + 50) / 100 : v);
+            }
         }
         Changed(ctx, p);
     }
@@ -284,12 +314,16 @@ void RegisterObjectNatives()
 {
     new CObjectConstructor; // process-wide, like every native
     for (int i = 5; i <= 10; ++i)
+    {
         new CObjectFunction(i, i == 10);
+    }
 }
 
 void RegisterColorNatives()
 {
     new CColorConstructor;
     for (int i = 0; i < 4; ++i)
+    {
         new CColorFunction(BUILTIN_COLOR + 1 + i, EColorOp(i));
+    }
 }

@@ -31,15 +31,21 @@ unsigned CMemberMap::Hash(const QString& s)
 {
     unsigned h = 0;
     for (QChar ch : s)
+    {
         h = (h << 5) + h + ch.unicode();
+    }
     return h;
 }
 
 int CMemberMap::FindIndex(const QString& strKey) const
 {
     for (int i = m_aBuckets[Hash(strKey) % kBuckets]; i >= 0; i = m_aEntries[size_t(i)].nNext)
+    {
         if (m_aEntries[size_t(i)].strKey == strKey)
+        {
             return i;
+        }
+    }
     return -1;
 }
 
@@ -59,7 +65,9 @@ int CMemberMap::FindOrAdd(const QString& strKey)
 {
     int i = FindIndex(strKey);
     if (i >= 0)
+    {
         return i;
+    }
     if (!m_aFree.empty())
     {
         i = m_aFree.back();
@@ -115,15 +123,23 @@ void CMemberMap::Hide(const QString& strKey)
 {
     int i = FindIndex(strKey);
     if (i >= 0)
+    {
         m_aEntries[size_t(i)].bHidden = true;
+    }
 }
 
 void CMemberMap::Keys(QStringList& aOut) const
 {
     for (int nBucket = 0; nBucket < kBuckets; ++nBucket)
+    {
         for (int i = m_aBuckets[nBucket]; i >= 0; i = m_aEntries[size_t(i)].nNext)
+        {
             if (!m_aEntries[size_t(i)].bHidden)
+            {
                 aOut.append(m_aEntries[size_t(i)].strKey);
+            }
+        }
+    }
 }
 
 void CMemberMap::Clear()
@@ -131,7 +147,9 @@ void CMemberMap::Clear()
     m_aEntries.clear();
     m_aFree.clear();
     for (int& b : m_aBuckets)
+    {
         b = -1;
+    }
     m_nCount = 0;
 }
 
@@ -149,11 +167,19 @@ SObjectInstance::~SObjectInstance()
 {
     auto& reg = Registry();
     if (m_nIndex >= 0 && size_t(m_nIndex) < reg.size() && reg[size_t(m_nIndex)] == this)
+    {
         reg[size_t(m_nIndex)] = nullptr;
+    }
     else
+    {
         for (auto& p : reg)
+        {
             if (p == this)
+            {
                 p = nullptr;
+            }
+        }
+    }
     Clear();
 }
 
@@ -164,7 +190,9 @@ void SObjectInstance::Clear()
     m_aParams.clear();
     m_aCode.clear();
     if (m_pNative && !m_pNative->IsNativeFunction())
+    {
         delete m_pNative;
+    }
     m_pNative = nullptr;
 }
 
@@ -176,70 +204,108 @@ void SObjectInstance::DestroyAll(SPlayer* pPlayer)
     {
         SObjectInstance* p = reg[i];
         if (!p)
+        {
             continue;
+        }
         if (p->m_pOwnerPlayer == pPlayer && pPlayer)
+        {
             delete p; // clears its own slot
+        }
         else if (p->m_pOwnerPlayer)
+        {
             bOthers = true;
+        }
     }
     if (bOthers)
+    {
         return;
+    }
     // No player keeps objects: the built-in objects go too and are made afresh for the next movie,
     // so that nothing a movie stored in them reaches the next one.
     for (size_t i = 0; i < reg.size(); ++i)
+    {
         delete reg[i];
+    }
     reg.clear();
 }
 
 SObjectInstance* SObjectInstance::ForDisplayObject(SDisplayObject* pObject)
 {
     if (!pObject)
+    {
         return nullptr;
+    }
     for (SObjectInstance* p : Registry())
+    {
         if (p && p->m_pDisplayObject == pObject)
+        {
             return p;
+        }
+    }
     auto* pNew = new SObjectInstance;
     pNew->m_pDisplayObject = pObject;
     pNew->m_pClip = pObject->m_pClip;
     if (pObject->m_pOwner && pObject->m_pOwner->m_pPlayer)
+    {
         pNew->m_pOwnerPlayer = pObject->m_pOwner->m_pPlayer;
+    }
     return pNew;
 }
 
 void SObjectInstance::ForgetDisplayObject(SDisplayObject* pObject)
 {
     for (SObjectInstance* p : Registry())
+    {
         if (p && p->m_pDisplayObject == pObject)
+        {
             p->m_pDisplayObject = nullptr;
+        }
+    }
 }
 
 void SObjectInstance::ForgetClip(SClip* pClip)
 {
     for (SObjectInstance* p : Registry())
+    {
         if (p && p->m_pClip == pClip)
+        {
             p->m_pClip = nullptr;
+        }
+    }
 }
 
 SObjectInstance* SObjectInstance::FromRef(const char* pText)
 {
     if (!pText)
+    {
         return nullptr;
+    }
     for (int i = 0; i < 4; ++i)
+    {
         if (pText[i] != 1)
+        {
             return nullptr;
+        }
+    }
     char aHex[9] = {};
     for (int i = 0; i < 8; ++i)
     {
         char ch = pText[4 + i];
         if (!((ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'f')))
+        {
             return nullptr; // a reference the player did not make
+        }
         aHex[i] = ch;
     }
     if (pText[12] != 0)
+    {
         return nullptr;
+    }
     unsigned long n = 0;
     for (int i = 0; i < 8; ++i)
+    {
         n = n * 16 + unsigned(aHex[i] <= '9' ? aHex[i] - '0' : aHex[i] - 'a' + 10);
+    }
     const auto& reg = Registry();
     return n < reg.size() ? reg[n] : nullptr;
 }
@@ -252,7 +318,9 @@ SObjectInstance* SObjectInstance::FromRef(const std::string& strText)
 SObjectInstance* SObjectInstance::FromWideRef(const QString& strText)
 {
     if (!IsObjectRefText(strText))
+    {
         return nullptr;
+    }
     // The reference's characters as bytes; any beyond one byte is no hexadecimal digit.
     char aText[kObjectRefLength + 1];
     for (int i = 0; i < kObjectRefLength; ++i)
@@ -269,7 +337,9 @@ std::string SObjectInstance::MakeRef(const SObjectInstance* pObject)
     std::string out(kObjectRefLength, '\x01');
     unsigned n = unsigned(pObject ? pObject->m_nIndex : -1);
     for (int i = kObjectRefLength - 1; i >= 4; --i, n >>= 4)
+    {
         out[size_t(i)] = "0123456789abcdef"[n & 15];
+    }
     return out;
 }
 
@@ -298,7 +368,9 @@ void SObjectInstance::SetParamCount(int n)
 void SObjectInstance::SetParamName(int i, const char* pName)
 {
     if (i >= 0 && i < int(m_aParams.size()))
+    {
         m_aParams[size_t(i)] = pName ? pName : "";
+    }
 }
 
 const char* SObjectInstance::GetParamName(int i) const
@@ -309,7 +381,9 @@ const char* SObjectInstance::GetParamName(int i) const
 void SObjectInstance::SetNativeData(CNativeData* pData)
 {
     if (m_pNative && m_pNative != pData && !m_pNative->IsNativeFunction())
+    {
         delete m_pNative;
+    }
     m_pNative = pData;
 }
 
@@ -326,7 +400,9 @@ int SObjectInstance::GetVersion() const
 SPlayer* SObjectInstance::GetPlayer() const
 {
     if (m_pClip && m_pClip->m_pPlayer)
+    {
         return m_pClip->m_pPlayer;
+    }
     return m_pOwnerPlayer ? m_pOwnerPlayer : s_pCurrentPlayer;
 }
 
@@ -359,12 +435,16 @@ bool SObjectInstance::GetOwnMember(const QString& strNameIn, QString* pText, int
     {
         SPlayer* pPlayer = m_pDisplayObject->m_pClip->m_pPlayer;
         if (!pPlayer)
+        {
             return false;
+        }
         bool bUtf8 = pPlayer->IsUtf8();
         std::string strValue;
         if (!pPlayer->GetVariableAt(m_pDisplayObject, WideToMovieText(strName, bUtf8).c_str(), &strValue,
                                     pType, true, true, false))
+        {
             return false;
+        }
         *pText = MovieTextToWide(strValue, bUtf8);
         return true;
     }
@@ -397,11 +477,17 @@ bool SObjectInstance::FindInPrototypes(const QString& strName, QString* pText, i
     {
         pSlow = pSlow->GetProto();
         if (!pSlow)
+        {
             return false;
+        }
         if (pSlow->GetOwnMember(strName, pText, pType))
+        {
             return true;
+        }
         for (int i = 0; i < 2 && pFast; ++i)
+        {
             pFast = pFast->GetProto();
+        }
         if (pFast && pFast == pSlow)
         {
             ReportScriptMessage(GetPlayer(), m_pDisplayObject, 0, QStringLiteral("__proto__ cycle detected"),
@@ -414,9 +500,13 @@ bool SObjectInstance::FindInPrototypes(const QString& strName, QString* pText, i
 bool SObjectInstance::GetMember(const QString& strName, QString* pText, int* pType)
 {
     if (GetOwnMember(strName, pText, pType))
+    {
         return true;
+    }
     if (GetVersion() < 5)
+    {
         return false;
+    }
     return FindInPrototypes(strName, pText, pType);
 }
 
@@ -425,7 +515,9 @@ bool SObjectInstance::GetMemberNumber(const QString& strName, double* pOut, bool
     QString strText;
     int nType = VALUE_UNDEFINED;
     if (!GetMember(strName, &strText, &nType))
+    {
         return false;
+    }
     return TextToNumber(WideToMovieText(strText, bUtf8).c_str(), pOut, bUtf8);
 }
 
@@ -442,8 +534,10 @@ void SObjectInstance::SetMember(const QString& strNameIn, const QString& strText
             // The field shows the text, and its variable takes it.
             pField->SetWideText(WideValueToDisplayText(strText));
             if (pPlayer && !pField->VariableName().empty())
+            {
                 pPlayer->SetVariableAt(m_pDisplayObject->m_pParent, pField->VariableName().c_str(),
                                        pField->GetText(pPlayer->IsUtf8()).c_str(), VALUE_STRING, true, true);
+            }
         }
         else if (pPlayer && pClip->m_pObject == m_pDisplayObject)
         {
@@ -452,20 +546,28 @@ void SObjectInstance::SetMember(const QString& strNameIn, const QString& strText
                                  WideToMovieText(strText, bUtf8).c_str(), nType, true, false);
         }
         else
+        {
             ReportScriptMessage(GetPlayer(), m_pDisplayObject, IDS_SCRIPT_CANNOT_FIND, strName, true);
+        }
         return;
     }
     if (m_pNative && m_pNative->SetElement(strName, strText, nType))
+    {
         return;
+    }
     if (strName == QLatin1String("__proto__"))
     {
         m_members.Set(strName) = {strText, nType};
         m_members.Hide(strName);
     }
     else if (strName == QLatin1String("constructor") || strName == QLatin1String("prototype"))
+    {
         m_members.Set(strName) = {strText, nType}; // a hidden link stays hidden when a script sets it
+    }
     else
+    {
         m_members.SetShown(strName) = {strText, nType}; // a script's own toString is listed, say
+    }
 }
 
 void SObjectInstance::HideMember(const QString& strName)
@@ -485,16 +587,22 @@ bool SObjectInstance::DeleteMember(const QString& strNameIn)
     {
         SClip* pClip = m_pDisplayObject->m_pClip;
         if (!pClip)
+        {
             return false;
+        }
         bool bUtf8 = pClip->m_pPlayer && pClip->m_pPlayer->IsUtf8();
         const std::string strNarrow = WideToMovieText(strName, bUtf8);
         if (!pClip->FindVariable(strNarrow.c_str()))
+        {
             return false;
+        }
         pClip->RemoveVariable(strNarrow.c_str(), false);
         return true;
     }
     if (m_pNative && m_pNative->DeleteElement(strName))
+    {
         return true;
+    }
     return m_members.Remove(strName);
 }
 
@@ -502,7 +610,9 @@ SObjectInstance* SObjectInstance::GetProto()
 {
     const CStringAndType* p = m_members.Find(QStringLiteral("__proto__"));
     if (!p || p->m_nType != VALUE_STRING)
+    {
         return nullptr;
+    }
     return FromWideRef(p->m_str);
 }
 
@@ -510,7 +620,9 @@ SObjectInstance* SObjectInstance::GetConstructor()
 {
     const CStringAndType* p = m_members.Find(QStringLiteral("constructor"));
     if (!p || p->m_nType != VALUE_STRING)
+    {
         return nullptr;
+    }
     return FromWideRef(p->m_str);
 }
 
@@ -521,15 +633,25 @@ void SObjectInstance::ListMemberNames(QStringList& aOut)
         SClip* pClip = m_pDisplayObject->m_pClip;
         bool bUtf8 = pClip && pClip->m_pPlayer && pClip->m_pPlayer->IsUtf8();
         if (pClip && pClip->m_pObject == m_pDisplayObject)
+        {
             for (SClipVariable* v = pClip->m_pVarHead; v; v = v->m_pNext)
+            {
                 aOut.append(MovieTextToWide(v->m_strName, bUtf8));
+            }
+        }
         for (SDisplayObject* c = m_pDisplayObject->m_pFirstChild; c; c = c->m_pNext)
+        {
             if (!c->m_strName.empty())
+            {
                 aOut.append(MovieTextToWide(c->m_strName, bUtf8));
+            }
+        }
         return;
     }
     if (m_pNative)
+    {
         m_pNative->ElementNames(aOut);
+    }
     m_members.Keys(aOut);
 }
 
@@ -539,7 +661,9 @@ void SObjectInstance::PushMemberNames(SPlayer& player)
     ListMemberNames(aNames);
     player.Push("", VALUE_NULL);
     for (const QString& s : aNames)
+    {
         player.PushString(WideToMovieText(s, player.IsUtf8()).c_str());
+    }
 }
 
 QString SObjectInstance::ToDisplayText()
@@ -551,7 +675,9 @@ QString SObjectInstance::ToDisplayText()
                        : QString();
     }
     if (m_pNative)
+    {
         return m_pNative->ToText();
+    }
     return QStringLiteral("Object");
 }
 
@@ -559,7 +685,9 @@ bool SObjectInstance::GetMemberByNarrowName(const char* pName, bool bUtf8, std::
 {
     QString strText;
     if (!GetMember(MovieTextToWide(pName, bUtf8), &strText, pType))
+    {
         return false;
+    }
     *pText = WideToMovieText(strText, bUtf8);
     return true;
 }
@@ -573,7 +701,9 @@ void SetMemberByNarrowName(SObjectInstance* pObject, const char* pName, bool bUt
                            int nType)
 {
     if (pObject)
+    {
         pObject->SetMember(MovieTextToWide(pName, bUtf8), strValue, nType);
+    }
 }
 
 bool DeleteMemberByNarrowName(SObjectInstance* pObject, const char* pName, bool bUtf8)
@@ -588,7 +718,9 @@ SSpecialObjectInstance::SSpecialObjectInstance(int nIndex)
 {
     m_pOwnerPlayer = nullptr;
     if (CNativeFunction* pNative = GetNativeFunction(nIndex))
+    {
         SetNativeData(pNative);
+    }
 }
 
 SSpecialObjectInstance::~SSpecialObjectInstance()

@@ -50,19 +50,27 @@ void ComposeScriptMessage(SPlayer* pPlayer, SDisplayObject* pObject, unsigned nI
 {
     QString strArg = strArgIn;
     while (strArg.startsWith(u' '))
+    {
         strArg.remove(0, 1);
+    }
     QString strMessage = nId ? FormatResString(nId, {strArg}) : strArg;
     const SScriptLocation loc = pPlayer ? pPlayer->m_scriptMessages.location : SScriptLocation();
     if (!loc.strStatement.isEmpty() && loc.strStatement != QLatin1String(" "))
+    {
         strMessage += LoadResString(IDS_SCRIPT_CONTEXT_STATEMENT) + loc.strLocation + QStringLiteral("::") +
                       loc.strStatement;
+    }
     if (pPlayer && !loc.strStatement.isEmpty())
     {
         std::vector<SScriptMessageLog::SPosted>& aPosted = pPlayer->m_scriptMessages.aPosted;
         for (const SScriptMessageLog::SPosted& m : aPosted)
+        {
             if (m.nId == nId && m.strArg == strArg && m.strExtra == loc.strExtra &&
                 m.strLocation == loc.strLocation && m.strStatement == loc.strStatement)
+            {
                 return;
+            }
+        }
         aPosted.push_back({nId, strArg, loc.strExtra, loc.strLocation, loc.strStatement});
     }
     strMessage = strMessage.trimmed();
@@ -70,11 +78,15 @@ void ComposeScriptMessage(SPlayer* pPlayer, SDisplayObject* pObject, unsigned nI
     {
         std::string strPath;
         if (pPlayer->GetTargetPath(pObject, false, &strPath))
+        {
             strMessage += QStringLiteral("\r\n") + LoadResString(IDS_SCRIPT_REFERENCED_FROM) + u'"' +
                           SlashPathToDotPath(MovieTextToWide(strPath, IsUtf8(pPlayer)), true) + u'"';
+        }
     }
     if (nExtraId)
+    {
         strMessage += QStringLiteral("\r\n") + LoadResString(nExtraId) + QStringLiteral("\r\n");
+    }
     PostDebugOutput(strMessage, true, pPlayer, bError);
 }
 
@@ -134,7 +146,9 @@ void ReportNotSupported(SPlayer* p, SDisplayObject* o, const char* a)
         const QString strName = MovieTextToWide(a ? a : "", IsUtf8(p));
         std::vector<QString>& aReported = p->m_scriptMessages.aUnsupported;
         if (std::find(aReported.begin(), aReported.end(), strName) != aReported.end())
+        {
             return;
+        }
         aReported.push_back(strName);
     }
     Report(p, o, IDS_SCRIPT_NOT_SUPPORTED, a, false);
@@ -181,18 +195,22 @@ void ReportTargetError(SPlayer* pPlayer, SClip* pClip, SDisplayObject* pObject, 
     } kSwf4Support[] = {
         {"/_mth", IDS_SCRIPT_NO_MATH}, {"/_mse", IDS_SCRIPT_NO_MOUSE}, {"/_phy", IDS_SCRIPT_NO_PHYSICS}};
     for (const auto& s : kSwf4Support)
+    {
         if (strTarget == QLatin1String(s.pName))
         {
             ReportScriptMessage(pPlayer, pObject, s.nId, strTarget, true);
             return;
         }
+    }
     if (pPlayer && pClip && pTarget)
     {
         // A slash path that names a variable: a/b read as a/b's variable form a:b.
         std::string strVar = pTarget;
         size_t nSlash = strVar.rfind('/');
         if (nSlash != std::string::npos)
+        {
             strVar[nSlash] = ':';
+        }
         std::string strValue;
         int nType = VALUE_UNDEFINED;
         if (pPlayer->GetVariableInClip(pClip, pClip, strVar.c_str(), &strValue, &nType, true, false, true))
@@ -218,27 +236,39 @@ void PostDebugOutput(const QString& strText, bool bScriptMessage, SPlayer* pPlay
 {
     IScriptOutput* pOut = pPlayer ? pPlayer->GetScriptOutput() : nullptr;
     if (!pOut)
+    {
         return; // nobody shows this player's messages
+    }
     pOut->PostDebugOutput(strText, bScriptMessage, bScriptMessage && bError);
     if (!(bScriptMessage && bError))
+    {
         return;
+    }
     int& nErrors = pPlayer->m_scriptMessages.nErrorCount;
     const bool bTooMany = nErrors > MaxErrors();
     ++nErrors;
     if (!bTooMany)
+    {
         return;
+    }
     int nAnswer = BzMessageBox(LoadResString(IDS_SCRIPT_TOO_MANY_ERRORS), MB_YESNO | MB_ICONQUESTION);
     if (nAnswer == IDYES)
+    {
         nErrors = 0;
+    }
     else
+    {
         pPlayer->m_bAbort = true; // the preview stops; running scripts end
+    }
 }
 
 void PostActionTraceLine(SPlayer* pPlayer, const QString& strLine)
 {
     IScriptOutput* pOut = pPlayer ? pPlayer->GetScriptOutput() : nullptr;
     if (pOut && pOut->IsActionTraceOn())
+    {
         pOut->PostDebugOutput(QStringLiteral("::") + strLine, false, false);
+    }
 }
 
 void PostCallsTooDeepMessage(SPlayer* pPlayer)

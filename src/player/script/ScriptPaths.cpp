@@ -45,11 +45,15 @@ std::vector<std::string> SplitComponents(const std::string& strPath)
     {
         size_t j = strPath.find('/', i);
         if (j == std::string::npos)
+        {
             j = strPath.size();
+        }
         std::string s = strPath.substr(i, j - i);
         // A component longer than 127 characters is read as pieces of 127.
         for (size_t k = 0; k < s.size(); k += kMaxComponent)
+        {
             a.push_back(s.substr(k, kMaxComponent));
+        }
         i = j + 1;
     }
     return a;
@@ -66,7 +70,9 @@ bool IsSpriteLike(uint8_t nType)
 const char* MatchPrefixNoCase(const char* pText, const char* pPrefix)
 {
     if (!pText || !pPrefix)
+    {
         return nullptr;
+    }
     size_t n = std::strlen(pPrefix);
     return strncasecmp(pText, pPrefix, n) == 0 ? pText + n : nullptr;
 }
@@ -80,7 +86,9 @@ int ParseDecimal(const char* pText)
 {
     int n = 0;
     for (const char* p = pText; p && *p >= '0' && *p <= '9' && n < 100000000; ++p)
+    {
         n = n * 10 + (*p - '0');
+    }
     return n;
 }
 
@@ -95,36 +103,54 @@ int SPlayer::LevelNumberOf(const char* pText)
 {
     const char* p = MatchPrefixNoCase(pText, "_flash");
     if (!p)
+    {
         p = MatchPrefixNoCase(pText, "_level");
+    }
     if (!p)
+    {
         return -1;
+    }
     for (const char* q = p; *q; ++q)
+    {
         if (*q < '0' || *q > '9')
+        {
             return -1;
+        }
+    }
     return ParseDecimal(p);
 }
 
 static SDisplayObject* TopOfLevel(SDisplayList& display, SDisplayObject* p)
 {
     while (p && p->m_pParent && p->m_pParent != &display.m_root)
+    {
         p = p->m_pParent;
+    }
     return p && p->m_pParent ? p : nullptr;
 }
 
 static SDisplayObject* LevelObject(SPlayer& player, int nLevel)
 {
     for (SClip* c = &player.m_root; c; c = c->m_pNextLevel)
+    {
         if (c->m_nLevel == nLevel && c->m_pObject)
+        {
             return c->m_pObject;
+        }
+    }
     return nullptr;
 }
 
 SDisplayObject* SPlayer::FindTarget(SDisplayObject* pStart, const char* pPath, bool bAllowVariables)
 {
     if (!pStart)
+    {
         pStart = m_display.m_root.m_pFirstChild;
+    }
     if (!pStart || !pPath)
+    {
         return nullptr;
+    }
     const int v = GetSwfVersion();
     std::string strPath = v >= 5 ? DotToSlash(pPath) : std::string(pPath);
     SDisplayObject* cur = pStart;
@@ -139,8 +165,12 @@ SDisplayObject* SPlayer::FindTarget(SDisplayObject* pStart, const char* pPath, b
     std::vector<std::string> aParts = SplitComponents(strPath.substr(nFrom));
     std::vector<std::string> aNames;
     for (auto& s : aParts)
+    {
         if (!s.empty())
+        {
             aNames.push_back(s);
+        }
+    }
     for (size_t i = 0; i < aNames.size() && cur; ++i)
     {
         const std::string& name = aNames[i];
@@ -185,10 +215,14 @@ SDisplayObject* SPlayer::FindTarget(SDisplayObject* pStart, const char* pPath, b
         for (SDisplayObject* c = cur->m_pFirstChild; c && !pFound; c = c->m_pNext)
         {
             if (c->m_strName.empty() || !ObjectNamesEqual(c->m_strName, name, v))
+            {
                 continue;
+            }
             uint8_t t = c->CharType();
             if (bMore || IsSpriteLike(t) || (v >= 6 && (t == CHAR_EDIT_TEXT || t == CHAR_BUTTON)))
+            {
                 pFound = c;
+            }
         }
         cur = pFound;
     }
@@ -215,9 +249,13 @@ SObjectInstance* SPlayer::FindObject(SObjectInstance* pStart, const char* pPath,
     for (const std::string& name : SplitComponents(strPath))
     {
         if (name.empty())
+        {
             continue;
+        }
         if (!cur)
+        {
             return nullptr;
+        }
         if (EqualsNoCase(name.c_str(), "_root") || LevelNumberOf(name.c_str()) >= 0)
         {
             SDisplayObject* pFrom = cur->m_pClip ? cur->m_pClip->m_pObject : nullptr;
@@ -247,17 +285,23 @@ SDisplayObject* SPlayer::SplitTarget(const char* pPath, SDisplayObject* pStart, 
 {
     const char* pColon = pPath ? std::strrchr(pPath, ':') : nullptr;
     if (!pStart)
+    {
         pStart = m_display.m_root.m_pFirstChild;
+    }
     if (!pColon)
     {
         *pRest = pPath ? pPath : "";
         if (pbFound)
+        {
             *pbFound = false;
+        }
         return pStart;
     }
     *pRest = pColon + 1;
     if (pbFound)
+    {
         *pbFound = true;
+    }
     return FindTarget(pStart, std::string(pPath, size_t(pColon - pPath)).c_str(), false);
 }
 
@@ -269,12 +313,16 @@ SObjectInstance* SPlayer::SplitTargetObject(const char* pPath, SObjectInstance* 
     {
         *pRest = pPath ? pPath : "";
         if (pbFound)
+        {
             *pbFound = false;
+        }
         return pStart;
     }
     *pRest = pColon + 1;
     if (pbFound)
+    {
         *pbFound = true;
+    }
     return FindObject(pStart, std::string(pPath, size_t(pColon - pPath)).c_str(), false);
 }
 
@@ -296,15 +344,23 @@ bool SPlayer::GetTargetPath(SDisplayObject* pObject, bool bWithLevel, std::strin
         p = p->m_pParent;
     }
     if (!p || p->m_pParent != &m_display.m_root)
+    {
         return false;
+    }
     int nLevel = p->m_pClip ? p->m_pClip->m_nLevel : p->m_nDepth;
     std::string out;
     if (nLevel != 0 || bWithLevel)
+    {
         out = "_level" + std::to_string(nLevel);
+    }
     for (size_t i = aChain.size(); i-- > 0;)
+    {
         out += "/" + (aChain[i]->m_strName.empty() ? std::string("?") : aChain[i]->m_strName);
+    }
     if (out.empty())
+    {
         out = "/";
+    }
     *pOut = out;
     return true;
 }
@@ -321,7 +377,9 @@ std::string DotTargetPath(SPlayer& player, SDisplayObject* pObject)
     // shows as it is named rather than as a valid member name of the script language.
     std::string strPath;
     if (!player.GetTargetPath(pObject, true, &strPath))
+    {
         return std::string();
+    }
     std::replace(strPath.begin(), strPath.end(), '/', '.');
     return strPath;
 }

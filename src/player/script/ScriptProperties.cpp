@@ -48,9 +48,13 @@ double ReduceDegrees(double d)
 {
     d = std::fmod(d, 360.0);
     if (d > 180)
+    {
         d -= 360;
+    }
     else if (d <= -180)
+    {
         d += 360;
+    }
     return d;
 }
 
@@ -77,11 +81,17 @@ STransformParts ReadParts(SDisplayObject& o, int nVersion)
     if (nVersion >= 5 && o.m_bScriptMoved)
     {
         if (o.m_aPropValid[0])
+        {
             p.dXScale = o.m_aPropCacheD[0];
+        }
         if (o.m_aPropValid[1])
+        {
             p.dYScale = o.m_aPropCacheD[1];
+        }
         if (o.m_aPropValid[2])
+        {
             p.dRotation = o.m_aPropCacheD[2];
+        }
     }
     return p;
 }
@@ -120,7 +130,9 @@ std::string SPlayer::GetPropertyText(SClip* pClip, int nIndex, int* pType)
     *pType = VALUE_UNDEFINED;
     SDisplayObject* o = pClip ? pClip->m_pObject : nullptr;
     if (!o)
+    {
         return std::string();
+    }
     const int v = GetSwfVersion();
     *pType = VALUE_STRING;
     switch (nIndex)
@@ -219,7 +231,9 @@ void SPlayer::SetPropertyText(SClip* pClip, int nIndex, const char* pText, int n
 {
     SDisplayObject* o = pClip ? pClip->m_pObject : nullptr;
     if (!o || !pText)
+    {
         return;
+    }
     const int v = GetSwfVersion();
     switch (nIndex)
     {
@@ -246,7 +260,9 @@ void SPlayer::SetPropertyText(SClip* pClip, int nIndex, const char* pText, int n
     double d = 0;
     bool bRead = TextToNumber(pText, &d, v >= 6) && !(IsNumberType(nType) && std::string(pText) == "-0");
     if (!bRead)
+    {
         d = v >= 5 && nType != VALUE_BOOLEAN ? std::nan("") : 0;
+    }
     SetPropertyNumber(pClip, nIndex, d);
 }
 
@@ -254,7 +270,9 @@ void SPlayer::SetPropertyNumber(SClip* pClip, int nIndex, double d)
 {
     SDisplayObject* o = pClip ? pClip->m_pObject : nullptr;
     if (!o)
+    {
         return;
+    }
     const int v = GetSwfVersion();
     SMatrix& m = o->m_place.m_mat;
     auto setCoordinate = [&](int32_t& field)
@@ -313,29 +331,41 @@ void SPlayer::SetPropertyNumber(SClip* pClip, int nIndex, double d)
         return;
     }
     if (std::isnan(d))
+    {
         return;
+    }
     if (!o->m_bScriptMoved)
+    {
         o->m_aPropValid[0] = o->m_aPropValid[1] = o->m_aPropValid[2] = false;
+    }
     STransformParts p = ReadParts(*o, v);
     if (nIndex == PROP_WIDTH || nIndex == PROP_HEIGHT)
     {
         if (v < 5 || d < 0)
+        {
             return;
+        }
         double& scale = nIndex == PROP_WIDTH ? p.dXScale : p.dYScale;
         scale = 100;
         WriteParts(*o, p);
         SRect rc = o->GetBounds(m);
         double measured = (nIndex == PROP_WIDTH ? rc.Width() : rc.Height()) / 20.0;
         if (measured == 0)
+        {
             return;
+        }
         scale = d * 100 / measured;
         nIndex = nIndex == PROP_WIDTH ? PROP_XSCALE : PROP_YSCALE;
         d = scale;
     }
     if (nIndex == PROP_XSCALE)
+    {
         p.dXScale = d;
+    }
     else if (nIndex == PROP_YSCALE)
+    {
         p.dYScale = d;
+    }
     else
     {
         double r = ReduceDegrees(d);
@@ -359,19 +389,27 @@ void SPlayer::SetPropertyNumber(SClip* pClip, int nIndex, double d)
 SClip* SPlayer::ResolveFrame(const char* pTarget, SClip* pClip, int* pFrame)
 {
     if (!pClip)
+    {
         pClip = &m_root;
+    }
     std::string strRest;
     bool bHasPrefix = false;
     SClip* pFound = SplitTargetClip(pTarget, pClip->m_pObject, &strRest, &bHasPrefix);
     if (!bHasPrefix)
+    {
         pFound = pClip;
+    }
     if (!pFound)
     {
         std::string strPrefix(pTarget, size_t(std::strrchr(pTarget, ':') - pTarget));
         if (strPrefix.size() >= 2 && strPrefix.compare(strPrefix.size() - 2, 2, "/_") == 0)
+        {
             ReportNoSuchMember(this, pClip->m_pObject, strRest.c_str());
+        }
         else
+        {
             ReportTargetError(this, pClip, pClip->m_pObject, strPrefix.c_str());
+        }
         return nullptr;
     }
     double d = 0;
@@ -381,7 +419,9 @@ SClip* SPlayer::ResolveFrame(const char* pTarget, SClip* pClip, int* pFrame)
                      ? int(std::max<int64_t>(int64_t(NumberToInt32(d)) - 1, -1))
                      : pFound->FindLabel(strRest.c_str());
     if (nFrame < 0)
+    {
         return nullptr;
+    }
     *pFrame = nFrame;
     return pFound;
 }
@@ -389,12 +429,18 @@ SClip* SPlayer::ResolveFrame(const char* pTarget, SClip* pClip, int* pFrame)
 int SPlayer::CallFrame(SClip* pClip, int nFrame)
 {
     if (!pClip || nFrame < 0)
+    {
         return 0;
+    }
     std::vector<SActionEntry> aEntries;
     if (!CollectFrameActions(pClip, nFrame, aEntries))
+    {
         return 0;
+    }
     for (const SActionEntry& e : aEntries)
+    {
         m_display.m_actions.Push(e.pActions, e.nLength, e.pClip, e.pInstance, e.nTag);
+    }
     DoActions();
     UpdateScreen();
     return 1;
@@ -403,7 +449,9 @@ int SPlayer::CallFrame(SClip* pClip, int nFrame)
 bool CollectFrameActions(SClip* pClip, int nFrame, std::vector<SActionEntry>& aOut)
 {
     if (!pClip || !pClip->Buffer() || nFrame < 0)
+    {
         return false;
+    }
     STagReader r;
     r.InitByteStream(pClip->Buffer(), pClip->m_nTagsStart, pClip->m_nDataLength);
     int nShown = 0;
@@ -411,12 +459,18 @@ bool CollectFrameActions(SClip* pClip, int nFrame, std::vector<SActionEntry>& aO
     while ((nCode = r.GetTag(pClip->m_nDataLength)) >= 0)
     {
         if (nCode == TAG_SHOW_FRAME && nShown++ == nFrame)
+        {
             return true;
+        }
         if (nCode == TAG_END)
+        {
             return nShown == nFrame;
+        }
         if (nCode == TAG_DO_ACTION && nShown == nFrame)
+        {
             aOut.push_back(
                 SActionEntry{pClip->Buffer() + r.m_nPos, r.m_nTagEnd - r.m_nPos, pClip, pClip->m_pObject, 1});
+        }
         r.m_nPos = r.m_nTagEnd;
     }
     return nShown == nFrame;

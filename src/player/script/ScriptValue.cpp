@@ -22,7 +22,9 @@ long double PowerOfTen(int n)
     while (k)
     {
         if (k & 1)
+        {
             result *= base;
+        }
         base *= base;
         k >>= 1;
     }
@@ -35,29 +37,43 @@ size_t DecimalPrefixLength(const char* p)
 {
     size_t i = 0;
     while (p[i] && std::isspace(uint8_t(p[i])))
+    {
         ++i;
+    }
     if (p[i] == '+' || p[i] == '-')
+    {
         ++i;
+    }
     size_t nDigits = 0;
     while (std::isdigit(uint8_t(p[i])))
+    {
         ++i, ++nDigits;
+    }
     if (p[i] == '.')
     {
         ++i;
         while (std::isdigit(uint8_t(p[i])))
+        {
             ++i, ++nDigits;
+        }
     }
     if (nDigits == 0)
+    {
         return 0;
+    }
     if (p[i] == 'e' || p[i] == 'E')
     {
         size_t j = i + 1;
         if (p[j] == '+' || p[j] == '-')
+        {
             ++j;
+        }
         if (std::isdigit(uint8_t(p[j])))
         {
             while (std::isdigit(uint8_t(p[j])))
+            {
                 ++j;
+            }
             i = j;
         }
     }
@@ -68,9 +84,13 @@ size_t DecimalPrefixLength(const char* p)
 std::string NumberToText(double x)
 {
     if (std::isnan(x))
+    {
         return "NaN";
+    }
     if (std::isinf(x))
+    {
         return x > 0 ? "Infinity" : "-Infinity";
+    }
     // Whole numbers below 10^15 come out of the digit loop below as their plain decimal text (-0 as
     // "0"), and they are most of the numbers a script makes: counters, indexes, lengths.
     if (std::fabs(x) < 1e15 && x == std::trunc(x))
@@ -109,7 +129,9 @@ std::string NumberToText(double x)
         out += nextDigit();
         out += '.';
         for (int i = 0; i < 14; ++i)
+        {
             out += nextDigit();
+        }
     }
     else if (d < 0)
     {
@@ -117,7 +139,9 @@ std::string NumberToText(double x)
         out += "00.";
         out.append(size_t(-d - 1), '0');
         for (int i = 0; i < 15; ++i)
+        {
             out += nextDigit();
+        }
     }
     else
     {
@@ -125,12 +149,18 @@ std::string NumberToText(double x)
         out += '0';
         char first = nextDigit();
         if (first != '0')
+        {
             out += first;
+        }
         for (int i = 0; i < d; ++i)
+        {
             out += nextDigit();
+        }
         out += '.';
         for (int i = 0; i < 14 - d; ++i)
+        {
             out += nextDigit();
+        }
     }
     // Rounding on the 16th digit, carrying leftwards over nines.
     if (nextDigit() > '4')
@@ -141,9 +171,13 @@ std::string NumberToText(double x)
         {
             char& ch = out[i];
             if (ch == '.' || ch == '-')
+            {
                 continue;
+            }
             if (ch == '9')
+            {
                 ch = '0';
+            }
             else
             {
                 ++ch;
@@ -159,14 +193,22 @@ std::string NumberToText(double x)
         }
     }
     while (!out.empty() && out.back() == '0')
+    {
         out.pop_back();
+    }
     if (!out.empty() && out.back() == '.')
+    {
         out.pop_back();
+    }
     if (bScientific)
+    {
         out += "e" + IntegerToText(d);
+    }
     else if (nSpare < out.size() && out[nSpare] == '0' &&
              !(nSpare + 1 < out.size() && out[nSpare + 1] == '.'))
+    {
         out.erase(nSpare, 1); // a carry that reached the spare digit made it the number's first digit
+    }
     return out;
 }
 
@@ -178,13 +220,19 @@ std::string IntegerToText(int32_t n)
 bool TextToInteger(const char* pText, int32_t* pOut, bool bRadixPrefix)
 {
     if (!pText)
+    {
         return false;
+    }
     const char* p = pText;
     bool bNegative = false;
     if (*p == '+' || *p == '-')
+    {
         bNegative = *p++ == '-';
+    }
     if (!*p)
+    {
         return false;
+    }
     uint32_t nRadix = 10;
     const char* pAfterZero = nullptr;
     if (bRadixPrefix && *p == '0')
@@ -219,16 +267,26 @@ bool TextToInteger(const char* pText, int32_t* pOut, bool bRadixPrefix)
         }
         uint32_t nDigit = 99;
         if (ch >= '0' && ch <= '9')
+        {
             nDigit = uint32_t(ch - '0');
+        }
         else if (nRadix == 16 && ch >= 'a' && ch <= 'f')
+        {
             nDigit = uint32_t(ch - 'a' + 10);
+        }
         else if (nRadix == 16 && ch >= 'A' && ch <= 'F')
+        {
             nDigit = uint32_t(ch - 'A' + 10);
+        }
         if (nDigit >= nRadix)
+        {
             break;
+        }
         int32_t nTimes = int32_t(uint32_t(nValue) * nRadix);
         if (nTimes / int32_t(nRadix) != nValue)
+        {
             break; // 32-bit overflow
+        }
         nValue = int32_t(uint32_t(nTimes) + nDigit);
     }
     *pOut = bNegative ? int32_t(0u - uint32_t(nValue)) : nValue;
@@ -283,14 +341,18 @@ double ValueToNumber(const std::string& strText, int nType, int nVersion)
     double d = 0;
     if (!TypedTextToNumber(strText.c_str(), nType, &d, nVersion >= 6) && nType == VALUE_STRING &&
         nVersion >= 5)
+    {
         return std::nan("");
+    }
     return d;
 }
 
 int32_t NumberToInt32(double d)
 {
     if (std::isnan(d) || d >= 2147483648.0 || d < -2147483648.0)
+    {
         return INT32_MIN;
+    }
     return int32_t(d);
 }
 
@@ -304,7 +366,9 @@ bool TextIsTrue(const char* pText)
 {
     double d = 0;
     if (TextToNumber(pText, &d, true))
+    {
         return d != 0 || std::isnan(d);
+    }
     return pText && (strcasecmp(pText, "true") == 0 || strcasecmp(pText, "yes") == 0);
 }
 
@@ -316,12 +380,18 @@ bool NumbersEqual(const std::string& a, const std::string& b, bool bFrom6)
 {
     // A number text "-0" is not a number to the comparison.
     if (a == "-0" || b == "-0")
+    {
         return false;
+    }
     double x = 0, y = 0;
     if (!TypedTextToNumber(a.c_str(), VALUE_NUMBER, &x, bFrom6))
+    {
         x = std::nan("");
+    }
     if (!TypedTextToNumber(b.c_str(), VALUE_NUMBER, &y, bFrom6))
+    {
         y = std::nan("");
+    }
     return x == y;
 }
 
@@ -349,9 +419,13 @@ bool SameTypeEqual(const std::string& a, const std::string& b, int nType, bool b
     {
         int32_t x = 0, y = 0;
         if (!TextToInteger(a.c_str(), &x, bFrom6))
+        {
             x = 0;
+        }
         if (!TextToInteger(b.c_str(), &y, bFrom6))
+        {
             y = 0;
+        }
         return (x == 0) == (y == 0);
     }
     case VALUE_OBJECT:
@@ -371,30 +445,52 @@ bool IsScalarForObject(int t)
 bool ValuesEqual(const std::string& a, int ta, const std::string& b, int tb, bool bFrom5, bool bFrom6)
 {
     if (IsObjectRefText(a))
+    {
         ta = VALUE_OBJECT;
+    }
     if (IsObjectRefText(b))
+    {
         tb = VALUE_OBJECT;
+    }
     if (ta == tb)
+    {
         return SameTypeEqual(a, b, ta, bFrom6);
+    }
     if ((ta == VALUE_NULL && tb == VALUE_UNDEFINED) || (ta == VALUE_UNDEFINED && tb == VALUE_NULL))
+    {
         return true;
+    }
     if (IsNumberType(ta) && tb == VALUE_STRING)
+    {
         return !IsInfinityText(b) && ValuesEqual(a, ta, b, ta, bFrom5, bFrom6);
+    }
     if (ta == VALUE_STRING && IsNumberType(tb))
+    {
         return !IsInfinityText(a) && ValuesEqual(a, tb, b, tb, bFrom5, bFrom6);
+    }
     if (IsNumberType(ta) && IsNumberType(tb))
+    {
         return NumbersEqual(a, b, bFrom6);
+    }
     if (ta == VALUE_BOOLEAN)
+    {
         return ValuesEqual(BooleanTextIsTrue(a.c_str()) ? "1" : "0", VALUE_INTEGER, b, tb, bFrom5, bFrom6);
+    }
     if (tb == VALUE_BOOLEAN)
+    {
         return ValuesEqual(a, VALUE_BOOLEAN, BooleanTextIsTrue(b.c_str()) ? "1" : "0", VALUE_INTEGER, bFrom5,
                            bFrom6);
+    }
     if (IsScalarForObject(ta) && tb == VALUE_OBJECT)
+    {
         return ValuesEqual(a, ta, WideToMovieText(ValueToWideDisplayText(b, bFrom6), bFrom6), VALUE_STRING,
                            bFrom5, bFrom6);
+    }
     if (ta == VALUE_OBJECT && IsScalarForObject(tb))
+    {
         return ValuesEqual(WideToMovieText(ValueToWideDisplayText(a, bFrom6), bFrom6), VALUE_STRING, b, tb,
                            bFrom5, bFrom6);
+    }
     return false;
 }
 
@@ -403,7 +499,9 @@ bool ValuesEqual(const std::string& a, int ta, const std::string& b, int tb, boo
 QString MovieTextToWide(const char* pText, bool bUtf8)
 {
     if (!pText)
+    {
         return QString();
+    }
     return bUtf8 ? QString::fromUtf8(pText) : QString::fromLatin1(pText);
 }
 
@@ -416,7 +514,9 @@ std::string WideToMovieText(const QString& str, bool bUtf8)
     {
         const char16_t ch = str[i].unicode();
         if (ch >= 0x80)
+        {
             return bUtf8 ? str.toUtf8().toStdString() : str.toLatin1().toStdString();
+        }
         out[size_t(i)] = char(ch);
     }
     return out;
@@ -425,25 +525,35 @@ std::string WideToMovieText(const QString& str, bool bUtf8)
 std::string ValueToDisplayText(const std::string& strText, int nType, bool bUtf8, bool bConvertScalars)
 {
     if (SObjectInstance* pObject = SObjectInstance::FromRef(strText))
+    {
         return WideToMovieText(pObject->ToDisplayText(), bUtf8);
+    }
     if (bConvertScalars && nType == VALUE_BOOLEAN)
+    {
         return BooleanTextIsTrue(strText.c_str()) ? "true" : "false";
+    }
     if (bConvertScalars && nType == VALUE_NULL)
+    {
         return "null";
+    }
     return strText;
 }
 
 QString ValueToWideDisplayText(const std::string& strText, bool bUtf8)
 {
     if (SObjectInstance* pObject = SObjectInstance::FromRef(strText))
+    {
         return pObject->ToDisplayText();
+    }
     return MovieTextToWide(strText, bUtf8);
 }
 
 QString WideValueToDisplayText(const QString& str)
 {
     if (SObjectInstance* pObject = SObjectInstance::FromWideRef(str))
+    {
         return pObject->ToDisplayText();
+    }
     return str;
 }
 
@@ -452,13 +562,21 @@ QString WideValueToDisplayText(const QString& str)
 int ScriptStringLength(const std::string& strText, bool bMultiByte, bool bUtf8)
 {
     if (bUtf8)
+    {
         return int(QString::fromUtf8(strText.c_str()).size());
+    }
     if (!bMultiByte)
+    {
         return int(std::strlen(strText.c_str()));
+    }
     int n = 0;
     for (const char* p = strText.c_str(); *p; ++p, ++n)
+    {
         if (IsLeadByte(uint8_t(*p)) && p[1])
+        {
             ++p;
+        }
+    }
     return n;
 }
 
@@ -467,16 +585,24 @@ std::string ScriptSubstring(const std::string& strText, int nStart, int nCount, 
     int n = ScriptStringLength(strText, bMultiByte, bUtf8);
     nStart = nStart < 0 ? 0 : (nStart > n ? n : nStart);
     if (nCount < 0 || nCount > n - nStart)
+    {
         nCount = n - nStart;
+    }
     if (bUtf8)
+    {
         return QString::fromUtf8(strText.c_str()).mid(nStart, nCount).toUtf8().toStdString();
+    }
     // Single-byte texts: characters are bytes (a lead byte would take its trail byte along).
     const char* p = strText.c_str();
     for (int i = 0; i < nStart && *p; ++i)
+    {
         p += IsLeadByte(uint8_t(*p)) && bMultiByte && p[1] ? 2 : 1;
+    }
     const char* q = p;
     for (int i = 0; i < nCount && *q; ++i)
+    {
         q += IsLeadByte(uint8_t(*q)) && bMultiByte && q[1] ? 2 : 1;
+    }
     return std::string(p, size_t(q - p));
 }
 

@@ -18,12 +18,18 @@ namespace
 bool RewriteDottedName(const char* pName, std::string* pOut)
 {
     if (pName[0] == '.' || !std::strchr(pName, '.') || std::strchr(pName, '/'))
+    {
         return false;
+    }
     std::string s = pName;
     size_t nLast = s.rfind('.');
     for (size_t i = 0; i < s.size(); ++i)
+    {
         if (s[i] == '.')
+        {
             s[i] = i == nLast ? ':' : '/';
+        }
+    }
     *pOut = s;
     return true;
 }
@@ -33,7 +39,9 @@ std::string RewriteSlashName(const char* pName)
     std::string s = pName;
     size_t nLast = s.rfind('/');
     if (nLast == 0)
+    {
         return "/:" + s.substr(1);
+    }
     s[nLast] = ':';
     return s;
 }
@@ -73,8 +81,12 @@ private:
 SDisplayObject* ChildNamed(SDisplayObject* pParent, const char* pName, int nVersion)
 {
     for (SDisplayObject* c = pParent ? pParent->m_pFirstChild : nullptr; c; c = c->m_pNext)
+    {
         if (!c->m_strName.empty() && ObjectNamesEqual(c->m_strName, pName, nVersion))
+        {
             return c;
+        }
+    }
     return nullptr;
 }
 } // namespace
@@ -85,7 +97,9 @@ bool SPlayer::GetVariableAt(SDisplayObject* pObject, const char* pName, std::str
                             bool bQuiet, bool bFindObjects, bool bSplit)
 {
     if (!pObject)
+    {
         return false;
+    }
     SClip* pClip = pObject->m_pClip;
     SObjectInstance* pFace =
         pClip && pClip->m_pObject == pObject ? nullptr : SObjectInstance::ForDisplayObject(pObject);
@@ -104,7 +118,9 @@ bool SPlayer::GetVariable(SObjectInstance* pObject, SClip* pClip, const char* pN
 {
     *pType = VALUE_UNDEFINED;
     if (!pName)
+    {
         return false;
+    }
     CLookupDepth depth(m_nLookupDepth);
     if (depth.IsTooDeep())
     {
@@ -120,17 +136,23 @@ bool SPlayer::GetVariable(SObjectInstance* pObject, SClip* pClip, const char* pN
         pObject = nullptr;
     }
     if (!pClip && !pObject)
+    {
         pClip = &m_root;
+    }
     if (bSplit && !std::strchr(pName, ':'))
     {
         std::string strRewritten;
         if (v >= 5 && RewriteDottedName(pName, &strRewritten))
+        {
             return GetVariable(pObject, pClip, strRewritten.c_str(), pOut, pType, bQuiet, bFindObjects,
                                bSplit);
+        }
         if (std::strchr(pName, '/'))
         {
             if (v < 5)
+            {
                 return false;
+            }
             bool bFound = GetVariable(pObject, pClip, RewriteSlashName(pName).c_str(), pOut, pType, bQuiet,
                                       bFindObjects, bSplit);
             if (bFound && !IsClipFaceRef(*pOut))
@@ -160,14 +182,22 @@ bool SPlayer::GetVariable(SObjectInstance* pObject, SClip* pClip, const char* pN
             int nType = VALUE_UNDEFINED;
             SObjectInstance* pRef = nullptr;
             if (bSplit && GetVariable(pObject, pClip, strPrefix.c_str(), &strValue, &nType, true, true, true))
+            {
                 pRef = RefObject(strValue);
+            }
             if (pRef && !pRef->m_pDisplayObject)
+            {
                 return pRef->GetMemberByNarrowName(strName.c_str(), bUtf8, pOut, pType);
+            }
             if (pRef && pRef->m_pDisplayObject)
+            {
                 return GetVariableAt(pRef->m_pDisplayObject, strName.c_str(), pOut, pType, bQuiet,
                                      bFindObjects, false);
+            }
             if (!bQuiet)
+            {
                 ReportTargetError(this, pClip, pClip ? pClip->m_pObject : nullptr, strPrefix.c_str());
+            }
             return false;
         }
     }
@@ -193,7 +223,9 @@ bool SPlayer::GetVariable(SObjectInstance* pObject, SClip* pClip, const char* pN
     {
         SDisplayObject* pParent = pScope->m_pParent;
         if (v == 5 && pParent->m_pClip && pParent->m_pClip->m_pObject)
+        {
             pParent = pParent->m_pClip->m_pObject;
+        }
         *pOut = SObjectInstance::MakeRef(SObjectInstance::ForDisplayObject(pParent));
         *pType = VALUE_STRING;
         return true;
@@ -202,7 +234,9 @@ bool SPlayer::GetVariable(SObjectInstance* pObject, SClip* pClip, const char* pN
     {
         SDisplayObject* pTop = pScope;
         while (pTop && pTop->m_pParent && pTop->m_pParent != &m_display.m_root)
+        {
             pTop = pTop->m_pParent;
+        }
         if (pTop)
         {
             *pOut = SObjectInstance::MakeRef(SObjectInstance::ForDisplayObject(pTop));
@@ -219,21 +253,29 @@ bool SPlayer::GetVariable(SObjectInstance* pObject, SClip* pClip, const char* pN
     if (LevelNumberOf(n) >= 0)
     {
         for (SClip* c = &m_root; c; c = c->m_pNextLevel)
+        {
             if (c->m_nLevel == LevelNumberOf(n) && c->m_pObject)
             {
                 if (v >= 5)
+                {
                     *pOut = SObjectInstance::MakeRef(SObjectInstance::ForDisplayObject(c->m_pObject));
+                }
                 else
+                {
                     GetTargetPath(c->m_pObject, false, pOut);
+                }
                 *pType = VALUE_STRING;
                 return true;
             }
+        }
     }
     // ---- Variables, children, properties, globals ----
     if (pObject)
     {
         if (pObject->GetMemberByNarrowName(n, bUtf8, pOut, pType))
+        {
             return true;
+        }
     }
     else if (pClip)
     {
@@ -245,12 +287,14 @@ bool SPlayer::GetVariable(SObjectInstance* pObject, SClip* pClip, const char* pN
         }
     }
     if (bFindObjects && v >= 5)
+    {
         if (SDisplayObject* pChild = ChildNamed(pObject ? pObject->m_pDisplayObject : pScope, n, v))
         {
             *pOut = SObjectInstance::MakeRef(SObjectInstance::ForDisplayObject(pChild));
             *pType = VALUE_STRING;
             return true;
         }
+    }
     if (v >= 5)
     {
         int nProperty = GetSwfPropertyIndex(MovieTextToWide(n, bUtf8));
@@ -261,17 +305,27 @@ bool SPlayer::GetVariable(SObjectInstance* pObject, SClip* pClip, const char* pN
                 // _target names the object the name was looked up in, in slash form like the property
                 pOut->clear();
                 if (pScope)
+                {
                     GetTargetPath(pScope, false, pOut);
+                }
                 *pType = VALUE_STRING;
             }
             else
+            {
                 *pOut = GetPropertyText(pClip, nProperty, pType);
+            }
             if (*pType != VALUE_UNDEFINED)
+            {
                 return true;
+            }
         }
         if (SObjectInstance* pGlobal = GetBuiltinObject(BUILTIN_GLOBAL))
+        {
             if (pGlobal->GetMemberByNarrowName(n, bUtf8, pOut, pType))
+            {
                 return true;
+            }
+        }
     }
     *pType = VALUE_UNDEFINED;
     pOut->clear();
@@ -279,7 +333,9 @@ bool SPlayer::GetVariable(SObjectInstance* pObject, SClip* pClip, const char* pN
     // variable of _level0, which is missing until the first trace sets it; that first read is the
     // movie's normal course, not an error of its script.
     if (!bQuiet && n[0] != '_' && !EqualsNoCase(n, kTraceChannelVariable))
+    {
         ReportCannotFind(this, pScope, n);
+    }
     return false;
 }
 
@@ -289,7 +345,9 @@ void SPlayer::SetVariableAt(SDisplayObject* pObject, const char* pName, const ch
                             bool bUpdate, bool bSplit)
 {
     if (pObject)
+    {
         SetVariable(nullptr, pObject->m_pClip, pName, pValue, nType, bUpdate, bSplit);
+    }
 }
 
 void SPlayer::SetVariableInClip(SClip* pClip, SClip* pHome, const char* pName, const char* pValue, int nType,
@@ -302,10 +360,14 @@ void SPlayer::SetVariable(SObjectInstance* pObject, SClip* pClip, const char* pN
                           int nType, bool bUpdate, bool bSplit)
 {
     if (!pName)
+    {
         return;
+    }
     CLookupDepth depth(m_nLookupDepth);
     if (depth.IsTooDeep())
+    {
         return;
+    }
     const int v = GetSwfVersion();
     const bool bUtf8 = IsUtf8();
     if (pObject && pObject->m_pDisplayObject && pObject->m_pDisplayObject->m_pClip)
@@ -314,15 +376,21 @@ void SPlayer::SetVariable(SObjectInstance* pObject, SClip* pClip, const char* pN
         pObject = nullptr;
     }
     if (!pClip && !pObject)
+    {
         pClip = &m_root;
+    }
     if (bSplit && !std::strchr(pName, ':') && v >= 5)
     {
         std::string strRewritten;
         if (RewriteDottedName(pName, &strRewritten))
+        {
             return SetVariable(pObject, pClip, strRewritten.c_str(), pValue, nType, bUpdate, bSplit);
+        }
         if (std::strchr(pName, '/'))
+        {
             return SetVariable(pObject, pClip, RewriteSlashName(pName).c_str(), pValue, nType, bUpdate,
                                bSplit);
+        }
     }
     const char* pColon = std::strrchr(pName, ':');
     std::string strName = pColon ? pColon + 1 : pName;
@@ -350,20 +418,30 @@ void SPlayer::SetVariable(SObjectInstance* pObject, SClip* pClip, const char* pN
             SObjectInstance* pRef = nullptr;
             if (bSplit &&
                 GetVariable(pObject, pClip, strPrefix.c_str(), &strValue, &nPrefixType, true, true, true))
+            {
                 pRef = RefObject(strValue);
+            }
             if (pRef)
+            {
                 pRef->SetMemberByNarrowNames(strName.c_str(), pValue ? pValue : "", bUtf8, nType);
+            }
             else
+            {
                 ReportCannotFind(this, pScope, strName.c_str());
+            }
             return;
         }
     }
     if (pObject)
     {
         if (pValue)
+        {
             pObject->SetMemberByNarrowNames(strName.c_str(), pValue, bUtf8, nType);
+        }
         else
+        {
             DeleteMemberByNarrowName(pObject, strName.c_str(), bUtf8);
+        }
         return;
     }
     const char* n = strName.c_str();
@@ -373,14 +451,22 @@ void SPlayer::SetVariable(SObjectInstance* pObject, SClip* pClip, const char* pN
         if (nProperty >= 0)
         {
             if (pValue)
+            {
                 SetPropertyText(pClip, nProperty, pValue, nType);
+            }
             return;
         }
         if (ChildNamed(pScope, n, v))
+        {
             ReportNameInUse(this, pScope, n);
+        }
     }
     if (pValue)
+    {
         pClip->SetVariable(n, pValue, nType, bUpdate);
+    }
     else
+    {
         pClip->RemoveVariable(n, bUpdate);
+    }
 }

@@ -21,7 +21,9 @@ void CPCMDecomp::Setup(const SSound* pSound, bool)
 void CPCMDecomp::Decompress(void* pBuffer, int32_t nFrames)
 {
     if (nFrames <= 0)
+    {
         return;
+    }
     if (pBuffer)
     {
         const int64_t nWanted = int64_t(nFrames) * m_nBytesPerFrame;
@@ -29,10 +31,14 @@ void CPCMDecomp::Decompress(void* pBuffer, int32_t nFrames)
         const int64_t nHave = std::clamp<int64_t>(m_nLength - nStart, 0, nWanted);
         auto* pOut = static_cast<uint8_t*>(pBuffer);
         if (nHave > 0)
+        {
             std::memcpy(pOut, m_pData + nStart, static_cast<size_t>(nHave));
+        }
         // A sound whose data ends before its sample count plays silence for the rest (128 for 8-bit).
         if (nHave < nWanted)
+        {
             std::memset(pOut + nHave, m_b16Bit ? 0 : 128, static_cast<size_t>(nWanted - nHave));
+        }
     }
     m_nPosition += nFrames;
 }
@@ -55,7 +61,9 @@ void CAdpcmDecomp::Decompress(void* pBuffer, int32_t nFrames)
 CMp3Decomp::CMp3Decomp()
 {
     if (!Mp3Succeeded(Mp3DecOpen(&m_hDecoder, 0, 0, 0, 0)))
+    {
         m_hDecoder = nullptr;
+    }
 }
 
 CMp3Decomp::~CMp3Decomp()
@@ -66,7 +74,9 @@ CMp3Decomp::~CMp3Decomp()
 void CMp3Decomp::CloseDecoder()
 {
     if (m_hDecoder)
+    {
         Mp3DecClose(m_hDecoder);
+    }
     m_hDecoder = nullptr;
 }
 
@@ -77,22 +87,32 @@ void CMp3Decomp::Setup(const SSound* pSound, bool bReset)
     m_nBuffered = m_nReadPos = 0;
     m_nInputOffset = 0;
     if (bReset && m_hDecoder)
+    {
         Mp3DecReset(m_hDecoder);
+    }
     // The encoder's start-up delay, which the movie stores with the sound, is not part of the sound.
     if (m_sound.nSeekSamples > 0)
+    {
         Decompress(nullptr, m_sound.nSeekSamples);
+    }
 }
 
 int CMp3Decomp::TakeBuffered(uint8_t* pBuffer, int nBytes)
 {
     const int nTake = std::min(nBytes, m_nBuffered - m_nReadPos);
     if (nTake <= 0)
+    {
         return 0;
+    }
     if (pBuffer)
+    {
         std::memcpy(pBuffer, m_aOutput + m_nReadPos, nTake);
+    }
     m_nReadPos += nTake;
     if (m_nReadPos >= m_nBuffered)
+    {
         m_nBuffered = m_nReadPos = 0;
+    }
     return nTake;
 }
 
@@ -103,12 +123,16 @@ int64_t CMp3Decomp::SkipWholeFrames(int64_t nFramesWanted)
     while (m_nInputOffset + 4 <= m_sound.nLength)
     {
         if (!h.Parse(Mp3HeaderWord(m_pData + m_nInputOffset)))
+        {
             break;
+        }
         const int nFrameBytes = h.frameBits / 8;
         // The last frames before the target are decoded, so that the decoder's state is right there.
         if (nSkipped + h.GetSamplesPerFrame() + m_sound.nSeekSamples >= nFramesWanted ||
             m_nInputOffset + nFrameBytes > m_sound.nLength)
+        {
             break;
+        }
         m_nInputOffset += nFrameBytes;
         nSkipped += h.GetSamplesPerFrame();
     }
@@ -124,17 +148,23 @@ void CMp3Decomp::Decompress(void* pBuffer, int32_t nFrames)
     {
         const int n = TakeBuffered(pOut, static_cast<int>(std::min<int64_t>(nWanted, 1 << 30)));
         if (pOut)
+        {
             pOut += n;
+        }
         nWanted -= n;
     };
     auto ZeroRest = [&]
     {
         if (pOut && nWanted > 0)
+        {
             std::memset(pOut, 0, static_cast<size_t>(nWanted));
+        }
     };
     Take();
     if (nWanted <= 0)
+    {
         return;
+    }
     if (!m_hDecoder)
     {
         ZeroRest();
@@ -159,7 +189,9 @@ void CMp3Decomp::Decompress(void* pBuffer, int32_t nFrames)
         else if (nStatus == MP3_W_NEED_SYNC_DATA || nStatus == MP3_W_NEED_FRAME_DATA)
         {
             if (!pOut && nWanted / nFrameBytes >= 1)
+            {
                 nWanted -= SkipWholeFrames(nWanted / nFrameBytes) * nFrameBytes;
+            }
             int nFree = 0;
             Mp3DecGetFreeInput(m_hDecoder, &nFree);
             if (nFree <= 0)
@@ -172,7 +204,9 @@ void CMp3Decomp::Decompress(void* pBuffer, int32_t nFrames)
             Mp3DecFill(m_hDecoder, m_pData + m_nInputOffset, nGive, &nAccepted);
             m_nInputOffset += nAccepted;
             if (nAccepted == 0)
+            {
                 return;
+            }
         }
         else if (nStatus == MP3_W_LOST_SYNC)
         {

@@ -17,7 +17,9 @@ int FrameBytes(int32_t nFormat)
 void FillSilence(uint8_t* p, int32_t nFrames, int32_t nFormat)
 {
     if (nFrames > 0)
+    {
         std::memset(p, (nFormat & 2) ? 0 : 128, static_cast<size_t>(nFrames) * FrameBytes(nFormat));
+    }
 }
 
 int16_t Get16(const uint8_t* p)
@@ -49,13 +51,17 @@ SSoundChannel::~SSoundChannel()
 void SSoundChannel::Release()
 {
     if (--m_nRefCount <= 0)
+    {
         delete this;
+    }
 }
 
 void SSoundChannel::Stop()
 {
     if (m_pMixer)
+    {
         m_pMixer->RemoveChannel(this);
+    }
 }
 
 void SSoundChannel::SetSoundInfo(const SSoundInfo& info)
@@ -72,7 +78,9 @@ void SSoundChannel::SetSoundInfo(const SSoundInfo& info)
 int32_t SSoundChannel::GetStreamFrame(uint32_t nNowMs) const
 {
     if (!m_pMixer || m_sound.nSampleCount <= 0)
+    {
         return 0;
+    }
     const int nShift = soundfmt::RateShift(m_sound.nFormat);
     int64_t nElapsed =
         m_bStalled ? 0 : std::min<int64_t>(static_cast<int32_t>(nNowMs - m_nLastBufferTime), 255);
@@ -112,10 +120,14 @@ bool CSoundMix::AddChannel(SSoundChannel* pChannel)
     // ADPCM and MP3 always decode to 16-bit samples, whatever size bit a damaged sound carries.
     const int32_t nCompression = ch.m_sound.nFormat & 0xF0;
     if (nCompression == 0x10 || nCompression == 0x20)
+    {
         ch.m_sound.nFormat |= 2;
+    }
     ch.m_pDecomp.reset(CreateSoundDecomp(nCompression));
     if (!ch.m_pDecomp)
+    {
         return false;
+    }
     if (ch.m_pfnStream)
     {
         std::fill(std::begin(ch.m_aBufferSamples), std::end(ch.m_aBufferSamples), 0);
@@ -129,13 +141,17 @@ bool CSoundMix::AddChannel(SSoundChannel* pChannel)
             return false;
         }
         if ((ch.m_nSyncFlags & 1) && IsSoundPlaying(&ch.m_sound))
+        {
             return false;
+        }
         const int nShift = soundfmt::RateShift(ch.m_sound.nFormat);
         ch.m_nCurrent = ch.m_nInPoint >> nShift;
         ch.m_nEnd = std::min(ch.m_nOutPoint >> nShift, ch.m_sound.nSampleCount);
         ch.m_nEnvelopePos = 0;
         if (ch.m_nCurrent >= ch.m_nEnd)
+        {
             return false;
+        }
         ch.m_pDecomp->Setup(&ch.m_sound, true);
         ch.m_pDecomp->Decompress(nullptr, ch.m_nCurrent);
     }
@@ -147,14 +163,18 @@ bool CSoundMix::AddChannel(SSoundChannel* pChannel)
     ch.m_pNext = nullptr;
     SSoundChannel** pp = &m_pFirst;
     while (*pp)
+    {
         pp = &(*pp)->m_pNext;
+    }
     *pp = pChannel;
     if (m_bAutoStart && !m_bOpen)
     {
         OpenAndStart();
         // Without a device nothing plays, this channel included.
         if (!m_bOpen)
+        {
             RemoveAll();
+        }
     }
     return true;
 }
@@ -182,7 +202,9 @@ void CSoundMix::RemoveAll()
 {
     std::lock_guard<std::recursive_mutex> guard(m_lock);
     for (SSoundChannel* p = m_pFirst; p; p = p->m_pNext)
+    {
         p->m_bRemove = true;
+    }
     Purge();
 }
 
@@ -190,8 +212,12 @@ void CSoundMix::RemoveOwner(const void* pOwner)
 {
     std::lock_guard<std::recursive_mutex> guard(m_lock);
     for (SSoundChannel* p = m_pFirst; p; p = p->m_pNext)
+    {
         if (p->m_pOwner == pOwner)
+        {
             p->m_bRemove = true;
+        }
+    }
     Purge();
 }
 
@@ -199,8 +225,12 @@ void CSoundMix::StopSound(const SSound* pSound)
 {
     std::lock_guard<std::recursive_mutex> guard(m_lock);
     for (SSoundChannel* p = m_pFirst; p; p = p->m_pNext)
+    {
         if (p->m_sound.pData == pSound->pData && p->m_sound.nFormat == pSound->nFormat)
+        {
             p->m_bRemove = true;
+        }
+    }
     Purge();
 }
 
@@ -215,8 +245,12 @@ bool CSoundMix::IsSoundPlaying(const SSound* pSound)
 {
     std::lock_guard<std::recursive_mutex> guard(m_lock);
     for (SSoundChannel* p = m_pFirst; p; p = p->m_pNext)
+    {
         if (!p->m_bRemove && p->m_sound.pData == pSound->pData && p->m_sound.nFormat == pSound->nFormat)
+        {
             return true;
+        }
+    }
     return false;
 }
 
@@ -232,15 +266,21 @@ void CSoundMix::OpenAndStart()
 {
     std::lock_guard<std::recursive_mutex> guard(m_lock);
     if (m_bOpen || !m_pOut)
+    {
         return;
+    }
     // A thread that closed the device by itself has left its loop (it cleared the open flag under this
     // lock); all that remains of it is returning, so joining here cannot wait on the lock.
     if (m_thread.joinable())
+    {
         m_thread.join();
+    }
     m_nDeviceFormat = soundfmt::kDevice;
     m_bOpen = m_pOut->Open(soundfmt::SampleRate(m_nDeviceFormat), (m_nDeviceFormat & 1) ? 2 : 1);
     if (!m_bOpen)
+    {
         return;
+    }
     m_nIdle = 0;
     m_bStopThread = false;
     m_thread = std::thread([this] { ThreadMain(); });
@@ -254,10 +294,14 @@ void CSoundMix::CloseDevice()
         m_wake.notify_all();
     }
     if (m_thread.joinable() && m_thread.get_id() != std::this_thread::get_id())
+    {
         m_thread.join();
+    }
     std::lock_guard<std::recursive_mutex> guard(m_lock);
     if (m_bOpen && m_pOut)
+    {
         m_pOut->Close();
+    }
     m_bOpen = false;
 }
 
@@ -283,7 +327,9 @@ void CSoundMix::ThreadMain()
         {
             // Everything has finished and its tail has played: give the device back.
             if (m_pOut)
+            {
                 m_pOut->Close();
+            }
             m_bOpen = false;
             break;
         }
@@ -295,7 +341,9 @@ void CSoundMix::ThreadMain()
         next += bufferTime;
         const auto now = Clock::now();
         if (next < now - bufferTime * kBuffersAhead)
+        {
             next = now;
+        }
         m_wake.wait_until(lock, next - bufferTime * kBuffersAhead, [this] { return m_bStopThread; });
     }
 }
@@ -317,17 +365,23 @@ bool CSoundMix::BuildBuffer(int nBufferIndex, uint8_t* pOut)
 {
     std::lock_guard<std::recursive_mutex> guard(m_lock);
     if (!m_pScratch)
+    {
         m_pScratch.reset(new uint8_t[kScratchBuffers * kScratchBytes]);
+    }
     int nUsed = 0;
     for (SSoundChannel* p = m_pFirst; p; p = p->m_pNext)
     {
         if (p->m_bRemove)
+        {
             continue;
+        }
         // A channel beyond the eighth keeps its timing but is not heard.
         uint8_t* pScratch = nUsed < kScratchBuffers ? m_pScratch.get() + nUsed * kScratchBytes : nullptr;
         MixChannel(*p, nBufferIndex, pScratch);
         if (pScratch)
+        {
             ++nUsed;
+        }
     }
     const int32_t nSamples = GetBytesPerBuffer() / ((m_nDeviceFormat & 2) ? 2 : 1);
     if (nUsed == 0)
@@ -342,7 +396,9 @@ bool CSoundMix::BuildBuffer(int nBufferIndex, uint8_t* pOut)
         {
             int32_t nSum = 0;
             for (int c = 0; c < nUsed; ++c)
+            {
                 nSum += Get16(pScratch + c * kScratchBytes + 2 * i);
+            }
             Put16(pOut + 2 * i, std::clamp(nSum, -32768, 32767));
         }
     }
@@ -352,7 +408,9 @@ bool CSoundMix::BuildBuffer(int nBufferIndex, uint8_t* pOut)
         {
             int32_t nSum = -128 * (nUsed - 1);
             for (int c = 0; c < nUsed; ++c)
+            {
                 nSum += pScratch[c * kScratchBytes + i];
+            }
             pOut[i] = static_cast<uint8_t>(std::clamp(nSum, 0, 255));
         }
     }
@@ -364,16 +422,24 @@ void CSoundMix::MixChannel(SSoundChannel& ch, int nBufferIndex, uint8_t* pScratc
     const int32_t nFormat = ch.m_sound.nFormat & 0x0F;
     const int32_t nFrames = soundfmt::kFramesAt44 >> soundfmt::RateShift(nFormat);
     if (ch.m_pfnStream)
+    {
         MixStream(ch, nBufferIndex, pScratch, nFrames);
+    }
     else
+    {
         MixEvent(ch, pScratch, nFrames);
+    }
     if (!pScratch)
+    {
         return;
+    }
     const int nFrameBytes = FrameBytes(nFormat);
     uint8_t abLast[4];
     std::memcpy(abLast, pScratch + (nFrames - 1) * nFrameBytes, static_cast<size_t>(nFrameBytes));
     if (!ch.m_bHasPrevFrame)
+    {
         std::memcpy(ch.m_abPrevFrame, pScratch, static_cast<size_t>(nFrameBytes));
+    }
     ConvertFormat(pScratch, nFormat, m_nDeviceFormat, ch.m_abPrevFrame);
     std::memcpy(ch.m_abPrevFrame, abLast, static_cast<size_t>(nFrameBytes));
     ch.m_bHasPrevFrame = true;
@@ -398,7 +464,9 @@ void CSoundMix::MixEvent(SSoundChannel& ch, uint8_t* pScratch, int32_t nFrames)
             if (--ch.m_nLoops < 1)
             {
                 if (pScratch)
+                {
                     FillSilence(pScratch + nDone * nFrameBytes, nFrames - nDone, nFormat);
+                }
                 ch.m_bRemove = true;
                 return;
             }
@@ -442,7 +510,9 @@ void CSoundMix::MixStream(SSoundChannel& ch, int nBufferIndex, uint8_t* pScratch
                 {
                     // A stream without samples per frame cannot make progress: silence to the end.
                     if (pScratch)
+                    {
                         FillSilence(pScratch + nDone * nFrameBytes, nFrames - nDone, nFormat);
+                    }
                     break;
                 }
             }
@@ -457,14 +527,18 @@ void CSoundMix::MixStream(SSoundChannel& ch, int nBufferIndex, uint8_t* pScratch
         if (ch.m_bSilence)
         {
             if (pAt)
+            {
                 FillSilence(pAt, n, nFormat);
+            }
         }
         else
         {
             ch.m_pDecomp->Decompress(pAt, n);
         }
         if (!ch.m_bStalled)
+        {
             ch.m_aBufferSamples[nBufferIndex] += n;
+        }
         ch.m_nBlockSamplesLeft -= n;
         nDone += n;
     }
@@ -484,7 +558,9 @@ void CSoundMix::ConvertFormat(uint8_t* pData, int32_t nFrom, int32_t nTo, const 
     nFrom &= 0x0F;
     nTo &= 0x0F;
     if (nFrom == nTo)
+    {
         return;
+    }
     int32_t nCount = soundfmt::kFramesAt44 >> soundfmt::RateShift(nFrom);
     const bool bStereo = nFrom & 1;
     const bool b16 = nFrom & 2;
@@ -494,9 +570,13 @@ void CSoundMix::ConvertFormat(uint8_t* pData, int32_t nFrom, int32_t nTo, const 
     auto put = [&](uint8_t* p, int32_t i, int32_t v)
     {
         if (b16)
+        {
             Put16(p + 2 * i, v);
+        }
         else
+        {
             p[i] = static_cast<uint8_t>(v);
+        }
     };
     auto avg = [&](int32_t a, int32_t b) { return b16 ? (a + b) / 2 : (a + b) >> 1; };
     int nRate = (nFrom >> 2) & 3;
@@ -536,13 +616,17 @@ void CSoundMix::ConvertFormat(uint8_t* pData, int32_t nFrom, int32_t nTo, const 
     if (!b16 && (nTo & 2))
     {
         for (int32_t i = nTotal - 1; i >= 0; --i)
+        {
             Put16(pData + 2 * i, (int32_t(pData[i]) - 128) * 256);
+        }
         bNow16 = true;
     }
     else if (b16 && !(nTo & 2))
     {
         for (int32_t i = 0; i < nTotal; ++i)
+        {
             pData[i] = static_cast<uint8_t>((Get16(pData + 2 * i) >> 8) + 128);
+        }
         bNow16 = false;
     }
     if (bStereo && !(nTo & 1))
@@ -550,9 +634,13 @@ void CSoundMix::ConvertFormat(uint8_t* pData, int32_t nFrom, int32_t nTo, const 
         for (int32_t i = 0; i < nCount; ++i)
         {
             if (bNow16)
+            {
                 Put16(pData + 2 * i, (Get16(pData + 4 * i) + Get16(pData + 4 * i + 2)) / 2);
+            }
             else
+            {
                 pData[i] = static_cast<uint8_t>((pData[2 * i] + pData[2 * i + 1]) >> 1);
+            }
         }
     }
     else if (!bStereo && (nTo & 1))
@@ -581,15 +669,21 @@ int64_t EnvelopeValue(const SSoundInfo::EnvelopePoint* pPoints, int nPoints, int
 {
     auto level = [&](int i) -> int64_t { return bRight ? pPoints[i].nRight : pPoints[i].nLeft; };
     if (nPos44 <= pPoints[0].nPos44)
+    {
         return level(0) << 15;
+    }
     for (int i = 0; i + 1 < nPoints; ++i)
     {
         const int64_t p = pPoints[i].nPos44, q = pPoints[i + 1].nPos44;
         if (nPos44 >= q)
+        {
             continue;
+        }
         const int64_t nSpan = (q - p) >> nShift;
         if (nSpan <= 0)
+        {
             return level(i + 1) << 15;
+        }
         const int64_t nSlope = ((level(i + 1) - level(i)) << 15) / nSpan;
         return (level(i) << 15) + ((nPos44 >> nShift) - (p >> nShift)) * nSlope;
     }
@@ -601,7 +695,9 @@ void CSoundMix::ApplyEnvelope(int32_t nFormat, uint8_t* pData, int32_t nCount44,
                               const SSoundInfo::EnvelopePoint* pPoints, int nPoints)
 {
     if (nPoints <= 0)
+    {
         return;
+    }
     const int nShift = soundfmt::RateShift(nFormat);
     const int32_t nFrames = nCount44 >> nShift;
     const bool bStereo = nFormat & 1;
@@ -610,9 +706,13 @@ void CSoundMix::ApplyEnvelope(int32_t nFormat, uint8_t* pData, int32_t nCount44,
     {
         const int64_t v = nValue >> 15;
         if (b16)
+        {
             Put16(p, static_cast<int32_t>((Get16(p) * v) >> 15));
+        }
         else
+        {
             *p = static_cast<uint8_t>((((int32_t(*p) - 128) * v) >> 15) + 128);
+        }
     };
     for (int32_t f = 0; f < nFrames; ++f)
     {

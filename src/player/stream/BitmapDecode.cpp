@@ -24,9 +24,13 @@ int64_t Inflate(z_stream& z, uint8_t* pOut, int64_t nOut)
         int rc = inflate(&z, Z_SYNC_FLUSH);
         nDone += nChunk - z.avail_out;
         if (rc != Z_OK)
+        {
             break;
+        }
         if (z.avail_out == nChunk && z.avail_in == 0)
+        {
             break;
+        }
     }
     return nDone;
 }
@@ -45,7 +49,9 @@ struct SInflater
     ~SInflater()
     {
         if (bOk)
+        {
             inflateEnd(&z);
+        }
     }
 };
 
@@ -60,7 +66,9 @@ void ClampToAlpha(SBitmap& bm)
         {
             uint32_t c = row[x], a = AlphaOf(c);
             if (a == 255)
+            {
                 continue;
+            }
             uint32_t r = std::min((c >> 16) & 0xFF, a), g = std::min((c >> 8) & 0xFF, a),
                      b = std::min(c & 0xFF, a);
             row[x] = MakeArgb(a, r, g, b);
@@ -74,11 +82,15 @@ void DecodeLossless(STagReader& r, bool bAlpha, SBitmap& bm)
     int32_t w = r.ReadU16(), h = r.ReadU16();
     int nDepth = nFormat == 3 ? BMP_DEPTH_8 : nFormat == 4 ? BMP_DEPTH_555 : nFormat == 5 ? BMP_DEPTH_32 : -1;
     if (nDepth < 0)
+    {
         return;
+    }
     int nColors = nFormat == 3 ? r.ReadU8() + 1 : 0;
     SInflater in(r.m_pBuffer + r.m_nPos, r.m_nEnd - r.m_nPos);
     if (!in.bOk)
+    {
         return;
+    }
     uint32_t aTable[257] = {};
     if (nColors)
     {
@@ -89,7 +101,9 @@ void DecodeLossless(STagReader& r, bool bAlpha, SBitmap& bm)
         for (int i = 0; i < nColors; ++i)
         {
             if ((i + 1) * nEntry > nGot)
+            {
                 break;
+            }
             const uint8_t* e = raw + i * nEntry;
             uint32_t a = bAlpha ? e[3] : 255;
             aTable[1 + i] = MakeArgb(a, std::min<uint32_t>(e[0], a), std::min<uint32_t>(e[1], a),
@@ -97,16 +111,24 @@ void DecodeLossless(STagReader& r, bool bAlpha, SBitmap& bm)
         }
     }
     if (!bm.Create(nDepth, w, h, nColors ? aTable : nullptr))
+    {
         return;
+    }
     int64_t nBytes = int64_t(bm.m_nRowBytes) * h;
     Inflate(in.z, bm.m_pPixels, nBytes);
     BitmapSwapPixelBytes(bm.m_pPixels, nBytes, nDepth);
     if (nDepth == BMP_DEPTH_32)
     {
         if (!bAlpha)
+        {
             for (int32_t y = 0; y < h; ++y)
+            {
                 for (uint32_t* p = bm.Row32(y); p < bm.Row32(y) + w; ++p)
+                {
                     *p |= 0xFF000000u;
+                }
+            }
+        }
         else
         {
             ClampToAlpha(bm);
@@ -119,7 +141,9 @@ void DecodeAlphaPlane(STagReader& r, SBitmap& bm)
 {
     SInflater in(r.m_pBuffer + r.m_nPos, r.m_nEnd - r.m_nPos);
     if (!in.bOk)
+    {
         return;
+    }
     uint8_t buf[2048];
     int64_t nTotal = int64_t(bm.m_nWidth) * bm.m_nHeight;
     int64_t nDone = 0;
@@ -136,7 +160,9 @@ void DecodeAlphaPlane(STagReader& r, SBitmap& bm)
         }
         nDone += n;
         if (n == 0)
+        {
             break;
+        }
     }
     bm.m_bHasAlpha = true;
 }
@@ -145,7 +171,9 @@ void DecodeAlphaPlane(STagReader& r, SBitmap& bm)
 void SClip::DecodeBitmap(SCharacter* pChar)
 {
     if (!pChar || pChar->m_bDecodeTried || !pChar->HasData())
+    {
         return;
+    }
     pChar->m_bDecodeTried = true;
     SBitmap& bm = pChar->m_bitmap;
     bm.Free();
@@ -160,7 +188,9 @@ void SClip::DecodeBitmap(SCharacter* pChar)
         // Needs the level's tables; without them the character stays empty.
         SClip* pLevel = pChar->m_pClip;
         if (pLevel && pLevel->m_pJpegTables)
+        {
             pLevel->m_pJpegTables->Decode(pBody, nBody, &bm);
+        }
         break;
     }
     case TAG_DEFINE_BITS_JPEG2:

@@ -23,12 +23,16 @@ bool EqualsIgnoreCase(const char* a, int32_t nA, const char* b)
 {
     int32_t nB = int32_t(std::strlen(b));
     if (nA != nB)
+    {
         return false;
+    }
     for (int32_t i = 0; i < nA; ++i)
     {
         auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
         if (lower(a[i]) != lower(b[i]))
+        {
             return false;
+        }
     }
     return true;
 }
@@ -57,7 +61,9 @@ SClip::~SClip()
 void SClip::Unlink()
 {
     if (m_pDisplay)
+    {
         m_pDisplay->RemoveClipReferences(this);
+    }
     m_pDisplay = nullptr;
     FreeVariables();
 }
@@ -82,9 +88,13 @@ void SClip::Reset()
     // The channels read the sound data in this clip's buffer: they stop before it goes.
     StopStreamSound();
     if (m_pPlayer)
+    {
         m_pPlayer->StopSounds(this);
+    }
     if (m_pPlayer && m_pStreamRecord)
+    {
         m_pPlayer->StreamClosed(m_pStreamRecord);
+    }
     ClearCharacters();
     ReleaseBuffer();
     Clear();
@@ -120,11 +130,13 @@ void SClip::ClearCharacters()
         SDisplayObject* pObject = m_pObject;
         m_pObject = nullptr;
         for (SDisplayObject** pp = &m_pDisplay->m_root.m_pFirstChild; *pp; pp = &(*pp)->m_pNext)
+        {
             if (*pp == pObject)
             {
                 m_pDisplay->RemoveObjectAt(pp);
                 break;
             }
+        }
     }
     if (m_pLevelRoot == this)
     {
@@ -156,14 +168,18 @@ void SClip::ClearCharacters()
 void SClip::PushData(const uint8_t* pData, int32_t nCount)
 {
     if (m_nError != CLIP_OK || nCount <= 0 || m_bSpriteClip)
+    {
         return;
+    }
     while (m_nHeaderBytes < 8 && nCount > 0)
     {
         m_aHeader[m_nHeaderBytes++] = *pData++;
         --nCount;
     }
     if (m_nHeaderBytes < 8)
+    {
         return;
+    }
     if (!m_pBuffer)
     {
         // "FWS", the version, the total length. Compressed movies are expanded before they get here.
@@ -198,20 +214,28 @@ void SClip::PushData(const uint8_t* pData, int32_t nCount)
         m_nDataLength += nCopy;
     }
     if (!m_bHeaderParsed)
+    {
         ParseHeader();
+    }
     if (m_bHeaderParsed)
+    {
         CountFrames();
+    }
 }
 
 // The frame rectangle, the frame rate (8.8) and the frame count, read once all of them have arrived.
 void SClip::ParseHeader()
 {
     if (m_nDataLength < 9)
+    {
         return;
+    }
     int nBits = m_pBuffer[8] >> 3;
     int32_t nRectBytes = (5 + 4 * nBits + 7) / 8;
     if (m_nDataLength < 8 + nRectBytes + 4)
+    {
         return;
+    }
     STagReader r;
     r.InitByteStream(m_pBuffer, 8, m_nDataLength);
     m_rcFrame = r.ReadRect();
@@ -242,7 +266,9 @@ void SClip::CountFrames()
     while ((nCode = r.GetTag(m_nDataLength)) >= 0)
     {
         if (nCode == TAG_SHOW_FRAME)
+        {
             ++m_nFramesLoaded;
+        }
         r.m_nPos = r.m_nTagEnd;
         m_nScanMark = r.m_nPos;
     }
@@ -276,12 +302,16 @@ void SClip::SetSpriteStream(SClip* pLevel, int32_t nStart, int32_t nEnd, uint16_
 void SClip::StartCheck()
 {
     if (!m_pPlayer || this != &m_pPlayer->m_root || m_pPlayer->m_bStarted)
+    {
         return;
+    }
     if (DrawFrame(0, true) == CLIP_OK || IsComplete())
     {
         m_pPlayer->m_bStarted = true;
         if (m_nFrameCount <= 1 && m_pPlayer->m_bAutoQuality)
+        {
             m_pPlayer->m_bHighQuality = true;
+        }
         m_pPlayer->StartPlaying();
         m_pPlayer->DoActions();
     }
@@ -296,7 +326,9 @@ int SClip::DoTagsTo(int nFrame)
     {
         int r = DoTag();
         if (r != CLIP_OK)
+        {
             return r;
+        }
     }
     return CLIP_OK;
 }
@@ -304,15 +336,21 @@ int SClip::DoTagsTo(int nFrame)
 int SClip::DrawFrame(int nFrame, bool bSeek)
 {
     if (m_nError != CLIP_OK)
+    {
         return m_nError;
+    }
     if (!m_pLevelRoot->m_bHeaderParsed)
+    {
         return CLIP_INCOMPLETE;
+    }
     if (!m_pObject && m_pDisplay)
     {
         // A level: its root object is the placeholder character at the level's depth under the root.
         SCharacter* pChar = m_pLevelRoot->FindCharacter(CHARID_LEVEL);
         if (!pChar && (pChar = m_pLevelRoot->CreateCharacter(CHARID_LEVEL)))
+        {
             pChar->m_nType = CHAR_LEVEL;
+        }
         SDisplayObject* pObject = nullptr;
         if (pChar)
         {
@@ -323,13 +361,17 @@ int SClip::DrawFrame(int nFrame, bool bSeek)
             pObject = m_pDisplay->PlaceObject(&m_pDisplay->m_root, info);
         }
         if (!pObject)
+        {
             return CLIP_ERR_MEMORY;
+        }
         pObject->m_pClip = this;
         m_pObject = pObject;
     }
     int r;
     if (!bSeek)
+    {
         r = DoTagsTo(nFrame);
+    }
     else
     {
         // The first frame of a timeline is shown by a seek too, but it is no jump.
@@ -343,7 +385,9 @@ int SClip::DrawFrame(int nFrame, bool bSeek)
             m_strFrameLabel.clear();
             m_bEnded = false;
             if (m_pDisplay && m_pObject)
+            {
                 m_pDisplay->BeginUpdate(m_pObject);
+            }
         }
         m_bSeeking = true;
         m_bSoundRestart = true;
@@ -356,9 +400,13 @@ int SClip::DrawFrame(int nFrame, bool bSeek)
         const uint32_t nFirstQueued = m_pDisplay ? m_pDisplay->m_actions.GetWriteIndex() : 0;
         r = DoTagsTo(nFrame);
         if (m_pDisplay && bJump)
+        {
             m_pDisplay->m_actions.MoveClipFirst(nFirstQueued, this);
+        }
         if (bBack && m_pDisplay && m_pObject)
+        {
             m_pDisplay->EndUpdate();
+        }
     }
     return r;
 }
@@ -366,7 +414,9 @@ int SClip::DrawFrame(int nFrame, bool bSeek)
 void SClip::StepFrame(int nCount, bool bRebuild)
 {
     if (!m_bPlaying && !bRebuild)
+    {
         return;
+    }
     int nTarget = m_nCurFrame + nCount;
     bool bSeek = false;
     if (bRebuild)
@@ -376,24 +426,36 @@ void SClip::StepFrame(int nCount, bool bRebuild)
         bSeek = true;
     }
     else if (!m_bSpriteClip)
+    {
         nTarget = std::min(nTarget, m_nFramesLoaded);
+    }
     int r = DrawFrame(nTarget, bSeek);
     if (r == CLIP_INCOMPLETE)
+    {
         return;
+    }
     if (r < 0)
+    {
         m_bPlaying = false;
+    }
     else if (r == CLIP_ENDED)
     {
         if (m_bLoop && m_nCurFrame != 0)
+        {
             DrawFrame(0, true);
+        }
         else
+        {
             m_bPlaying = false;
+        }
     }
     if (m_pPlayer && this == &m_pPlayer->m_root && lcPlayerFps().isDebugEnabled())
     {
         uint32_t now = m_pPlayer->GetTime();
         if (m_nFpsSteps == 0)
+        {
             m_nFpsTime = m_nFpsAveTime = now;
+        }
         ++m_nFpsSteps;
         if (m_nFpsSteps % 5 == 0)
         {
@@ -418,7 +480,9 @@ void SClip::Play(bool bRewind)
 {
     m_bSoundRestart = true;
     if (bRewind && !m_bLoop && m_nCurFrame >= int(m_nFrameCount) - 1)
+    {
         GotoFrame(0);
+    }
     m_bPlaying = true;
 }
 
@@ -431,7 +495,9 @@ void SClip::Stop()
 int SClip::FindLabel(const char* pLabel) const
 {
     if (!m_pBuffer || !pLabel)
+    {
         return -1;
+    }
     STagReader r;
     r.InitByteStream(m_pBuffer, m_nTagsStart, m_nDataLength);
     int nFrame = 0;
@@ -439,7 +505,9 @@ int SClip::FindLabel(const char* pLabel) const
     while ((nCode = r.GetTag(m_nDataLength)) >= 0)
     {
         if (nCode == TAG_SHOW_FRAME)
+        {
             ++nFrame;
+        }
         else if (nCode == TAG_FRAME_LABEL)
         {
             STagReader body = r;
@@ -447,10 +515,14 @@ int SClip::FindLabel(const char* pLabel) const
             int32_t n = 0;
             const char* p = body.ReadString(&n);
             if (EqualsIgnoreCase(p, n, pLabel))
+            {
                 return nFrame;
+            }
         }
         else if (nCode == TAG_END && m_bSpriteClip)
+        {
             break;
+        }
         r.m_nPos = r.m_nTagEnd;
     }
     return -1;
@@ -461,18 +533,26 @@ int SClip::FindLabel(const char* pLabel) const
 SCharacter* SClip::FindCharacter(uint16_t nId) const
 {
     for (SCharacter* p = m_aBuckets[nId & 127]; p; p = p->m_pNext)
+    {
         if (p->m_nId == nId)
+        {
             return p;
+        }
+    }
     return nullptr;
 }
 
 SCharacter* SClip::CreateCharacter(uint16_t nId)
 {
     if (FindCharacter(nId))
+    {
         return nullptr;
+    }
     auto* p = m_charPool.New<SCharacter>();
     if (!p)
+    {
         return nullptr;
+    }
     p->m_pClip = this;
     p->m_nId = nId;
     p->m_pNext = m_aBuckets[nId & 127];
@@ -494,7 +574,9 @@ void SClip::FreeCharacter(uint16_t nId)
             m_pRetired = p;
         }
         else
+        {
             pp = &(*pp)->m_pNext;
+        }
     }
 }
 
@@ -503,17 +585,25 @@ void SClip::FreeCharacter(uint16_t nId)
 SClipVariable* SClip::FindVariable(const char* pName) const
 {
     if (!pName)
+    {
         return nullptr;
+    }
     for (SClipVariable* v = m_pVarHead; v; v = v->m_pNext)
+    {
         if (EqualsIgnoreCase(v->m_strName.data(), int32_t(v->m_strName.size()), pName))
+        {
             return v;
+        }
+    }
     return nullptr;
 }
 
 void SClip::SetVariable(const char* pName, const char* pValue, int nType, bool bUpdate)
 {
     if (!pName)
+    {
         return;
+    }
     if (!pValue && nType < 0)
     {
         RemoveVariable(pName, bUpdate);
@@ -525,9 +615,13 @@ void SClip::SetVariable(const char* pName, const char* pValue, int nType, bool b
         v = new SClipVariable;
         v->m_strName = pName;
         if (m_pVarTail)
+        {
             m_pVarTail->m_pNext = v;
+        }
         else
+        {
             m_pVarHead = v;
+        }
         m_pVarTail = v;
     }
     v->m_strValue = pValue ? pValue : "";
@@ -538,14 +632,18 @@ void SClip::RemoveVariable(const char* pName, bool bUpdate)
 {
     SClipVariable* pPrev = nullptr;
     for (SClipVariable* v = m_pVarHead; v; pPrev = v, v = v->m_pNext)
+    {
         if (EqualsIgnoreCase(v->m_strName.data(), int32_t(v->m_strName.size()), pName))
         {
             (pPrev ? pPrev->m_pNext : m_pVarHead) = v->m_pNext;
             if (m_pVarTail == v)
+            {
                 m_pVarTail = pPrev;
+            }
             delete v;
             return;
         }
+    }
 }
 
 void SClip::FreeVariables()
@@ -564,7 +662,9 @@ void SClip::FreeVariables()
 SDisplayObject* SClip::CreateSpriteObject(SClip* pSource, const char* pName, uint16_t nDepth)
 {
     if (!m_pDisplay || !m_pObject)
+    {
         return nullptr;
+    }
     SPlaceInfo info;
     info.m_nFlags = PLACE_CHARACTER | PLACE_MATRIX;
     info.m_nRatio = 0xFFFF;
@@ -575,16 +675,22 @@ SDisplayObject* SClip::CreateSpriteObject(SClip* pSource, const char* pName, uin
         info.m_pChar = src->m_pChar;
         info.m_place = src->m_place;
         if (!src->m_place.m_cxform.IsIdentity())
+        {
             info.m_nFlags |= PLACE_CXFORM;
+        }
         info.m_nClipDepth = src->m_nClipDepth;
         if (src->m_nClipDepth)
+        {
             info.m_nFlags |= PLACE_CLIP_DEPTH;
+        }
     }
     else
     {
         SCharacter* pChar = m_pLevelRoot->m_charPool.New<SCharacter>();
         if (!pChar)
+        {
             return nullptr;
+        }
         // An empty movie clip: a sprite of no frames, kept in the level's table so it is freed with it.
         pChar->m_pClip = m_pLevelRoot;
         pChar->m_nId = CHARID_EMPTY_SPRITE;
@@ -612,12 +718,16 @@ SDisplayObject* SClip::CreateEmptySprite(const char* pName, uint16_t nDepth)
 void SClip::EmptyObject(SClip* pSource, bool bKeep)
 {
     if (!pSource || !pSource->m_pObject || !m_pDisplay)
+    {
         return;
+    }
     SDisplayObject* src = pSource->m_pObject;
     if (src->m_pParent == &m_pDisplay->m_root)
     {
         if (m_pPlayer)
+        {
             m_pPlayer->RemoveLevel(pSource->m_nLevel);
+        }
         return;
     }
     SDisplayObject* pParent = src->m_pParent;
@@ -635,7 +745,9 @@ void SClip::EmptyObject(SClip* pSource, bool bKeep)
     std::string strName = src->m_strName;
     SCharacter* pChar = m_pLevelRoot->m_charPool.New<SCharacter>();
     if (!pChar)
+    {
         return;
+    }
     pChar->m_pClip = m_pLevelRoot;
     pChar->m_nId = CHARID_EMPTY_SPRITE;
     pChar->m_nType = CHAR_SPRITE;

@@ -21,7 +21,9 @@ public:
         uint16_t nId = r.ReadU16();
         SCharacter* p = c.m_pLevelRoot->CreateCharacter(nId);
         if (!p)
+        {
             return nullptr;
+        }
         p->m_nType = nType;
         p->m_nTagCode = r.m_nTagCode;
         p->m_pBuffer = c.m_pBuffer;
@@ -39,7 +41,9 @@ public:
     {
         SCharacter* p = Define(c, CHAR_SHAPE);
         if (!p)
+        {
             return;
+        }
         p->m_rcBounds = c.m_reader.ReadRect();
         if (bShape4)
         {
@@ -52,7 +56,9 @@ public:
     static void DefineBits(SClip& c)
     {
         if (SCharacter* p = Define(c, CHAR_BITMAP))
+        {
             SetData(c, p);
+        }
     }
 
     // DefineVideoStream: the picture size gives the bounds, with the top-left corner at the origin.
@@ -60,7 +66,9 @@ public:
     {
         SCharacter* p = Define(c, CHAR_VIDEO);
         if (!p)
+        {
             return;
+        }
         STagReader& r = c.m_reader;
         p->m_pVideo = std::make_unique<SVideoStream>();
         SVideoStream& v = *p->m_pVideo;
@@ -79,7 +87,9 @@ public:
         STagReader& r = c.m_reader;
         SCharacter* p = c.m_pLevelRoot->FindCharacter(r.ReadU16());
         if (!p || p->m_nType != CHAR_VIDEO || !p->m_pVideo)
+        {
             return;
+        }
         const uint16_t nFrame = r.ReadU16();
         p->m_pVideo->AddFrame(nFrame, c.m_pBuffer, r.m_nPos, r.m_nTagEnd);
     }
@@ -88,9 +98,13 @@ public:
     {
         SCharacter* p = Define(c, CHAR_BUTTON);
         if (!p)
+        {
             return;
+        }
         if (nCode == TAG_DEFINE_BUTTON2)
+        {
             p->m_nButtonFlags = c.m_reader.ReadU8();
+        }
         SetData(c, p);
     }
 
@@ -98,10 +112,14 @@ public:
     {
         SCharacter* p = c.m_pLevelRoot->FindCharacter(c.m_reader.ReadU16());
         if (!p || p->m_nType != CHAR_BUTTON)
+        {
             return;
+        }
         int32_t& nPos = bSound ? p->m_nSoundPos : p->m_nCxformPos;
         if (nPos >= 0)
+        {
             return;
+        }
         nPos = c.m_reader.m_nPos;
         (bSound ? p->m_nSoundEnd : p->m_nCxformEnd) = c.m_reader.m_nTagEnd;
     }
@@ -110,7 +128,9 @@ public:
     {
         SCharacter* p = Define(c, CHAR_FONT);
         if (!p)
+        {
             return;
+        }
         STagReader& r = c.m_reader;
         if (nCode == TAG_DEFINE_FONT2)
         {
@@ -130,14 +150,18 @@ public:
     {
         SCharacter* p = c.m_pLevelRoot->FindCharacter(c.m_reader.ReadU16());
         if (p && p->m_nType == CHAR_FONT && p->m_nFontInfoPos < 0)
+        {
             p->m_nFontInfoPos = c.m_reader.m_nPos;
+        }
     }
 
     static void DefineText(SClip& c)
     {
         SCharacter* p = Define(c, CHAR_TEXT);
         if (!p)
+        {
             return;
+        }
         p->m_rcBounds = c.m_reader.ReadRect();
         SetData(c, p);
     }
@@ -146,20 +170,26 @@ public:
     {
         SCharacter* p = Define(c, CHAR_EDIT_TEXT);
         if (!p)
+        {
             return;
+        }
         p->m_rcBounds = c.m_reader.ReadRect();
         SetData(c, p);
         p->m_nEditFlags = c.m_reader.ReadU16();
         // Text without embedded outlines is drawn with the machine's fonts.
         if (!(p->m_nEditFlags & 0x0100) && c.m_pDisplay)
+        {
             c.m_pDisplay->m_bDeviceFont = true;
+        }
     }
 
     static void DefineSprite(SClip& c)
     {
         SCharacter* p = Define(c, CHAR_SPRITE);
         if (!p)
+        {
             return;
+        }
         p->m_nFrameCount = c.m_reader.ReadU16();
         SetData(c, p);
     }
@@ -168,7 +198,9 @@ public:
     {
         SCharacter* p = Define(c, CHAR_MORPH);
         if (!p)
+        {
             return;
+        }
         p->m_rcBounds = c.m_reader.ReadRect();
         p->m_rcEndBounds = c.m_reader.ReadRect();
         SetData(c, p);
@@ -180,11 +212,15 @@ public:
     {
         SCharacter* p = Define(c, nType);
         if (!p)
+        {
             return;
+        }
         // DefinePreviewShape and DefinePreviewText carry the id, the bounds, then the reference. The
         // bounds are taken from the live object below, which may have changed since the tag was written.
         if (nType == CHAR_SHAPE || nType == CHAR_TEXT)
+        {
             c.m_reader.ReadRect();
+        }
         p->m_nEditorRef = c.m_reader.ReadU32();
         SetData(c, p);
         if (nType == CHAR_SHAPE || nType == CHAR_TEXT)
@@ -213,7 +249,9 @@ public:
         uint16_t nDepth = c.m_reader.ReadU16();
         SPlayer* pPlayer = c.m_pPlayer;
         if (!pPlayer)
+        {
             return;
+        }
         if (nDepth == 0xFFFF)
         {
             pPlayer->m_bFollowMainTimeline = true;
@@ -222,8 +260,12 @@ public:
         }
         pPlayer->m_bFollowMainTimeline = false;
         if (c.m_pDisplay && c.m_pObject)
+        {
             if (SDisplayObject* p = c.m_pDisplay->FindObject(c.m_pObject, nDepth))
+            {
                 pPlayer->m_pFollowedSprite = p;
+            }
+        }
     }
 
     static void PlaceObject(SClip& c)
@@ -240,7 +282,9 @@ public:
             info.m_nFlags |= PLACE_CXFORM;
         }
         if (info.m_pChar && c.m_pDisplay && c.m_pObject)
+        {
             c.m_pDisplay->PlaceObject(c.m_pObject, info);
+        }
     }
 
     static void PlaceObject2(SClip& c)
@@ -254,14 +298,22 @@ public:
         {
             info.m_pChar = c.m_pLevelRoot->FindCharacter(r.ReadU16());
             if (!info.m_pChar)
+            {
                 return;
+            }
         }
         if (nFlags & PLACE_MATRIX)
+        {
             info.m_place.m_mat = r.ReadMatrix();
+        }
         if (nFlags & PLACE_CXFORM)
+        {
             info.m_place.m_cxform = r.ReadColorTransform(true);
+        }
         if (nFlags & PLACE_RATIO)
+        {
             info.m_nRatio = r.ReadU16();
+        }
         std::string strName;
         if (nFlags & PLACE_NAME)
         {
@@ -269,21 +321,33 @@ public:
             info.m_pName = strName.c_str();
         }
         if (nFlags & PLACE_CLIP_DEPTH)
+        {
             info.m_nClipDepth = r.ReadU16();
+        }
         if (nFlags & 0x80)
+        {
             ClipActions(c);
+        }
         if (!c.m_pDisplay || !c.m_pObject)
+        {
             return;
+        }
         if (nFlags & PLACE_MOVE)
+        {
             c.m_pDisplay->MoveObject(c.m_pObject, info);
+        }
         else if (info.m_pChar)
+        {
             c.m_pDisplay->PlaceObject(c.m_pObject, info);
+        }
     }
 
     static void DoAction(SClip& c)
     {
         if (c.m_bSeeking || !c.m_pDisplay)
+        {
             return;
+        }
         STagReader& r = c.m_reader;
         c.m_pDisplay->m_actions.Push(c.m_pBuffer + r.m_nPos, r.m_nTagEnd - r.m_nPos, &c, c.m_pObject, 1);
     }
@@ -293,7 +357,9 @@ public:
     static void InitActions(SClip& c)
     {
         if (!c.m_bSeeking && c.m_pPlayer)
+        {
             ReportNotSupported(c.m_pPlayer, c.m_pObject, "DoInitAction");
+        }
     }
 
     // Event actions of a placed clip are not read either: the object is placed all the same, and the
@@ -301,24 +367,32 @@ public:
     static void ClipActions(SClip& c)
     {
         if (!c.m_bSeeking && c.m_pPlayer)
+        {
             ReportNotSupported(c.m_pPlayer, c.m_pObject, "onClipEvent");
+        }
     }
 
     static void SetBackground(SClip& c)
     {
         uint32_t rgba = c.m_reader.ReadRGBA8(false);
         if (c.m_pDisplay)
+        {
             c.m_pDisplay->SetBackgroundColor(rgba & 0xFFFFFF, 1);
+        }
     }
 
     static void JpegTables(SClip& c)
     {
         SClip& level = *c.m_pLevelRoot;
         if (level.m_pJpegTables)
+        {
             return;
+        }
         auto p = std::make_unique<CJpegDecoder>();
         if (p->SetupTables(c.m_pBuffer + c.m_reader.m_nPos, c.m_reader.m_nTagEnd - c.m_reader.m_nPos))
+        {
             level.m_pJpegTables = std::move(p);
+        }
     }
 
     // DefineSound: the flags byte and the sample count; MP3 sounds then carry the samples of the
@@ -328,7 +402,9 @@ public:
     {
         SCharacter* p = Define(c, r, CHAR_SOUND);
         if (!p)
+        {
             return;
+        }
         SSound& sound = p->m_sound;
         sound.nFormat = r.ReadU8();
         sound.nSampleCount = static_cast<int32_t>(r.ReadU32());
@@ -339,7 +415,9 @@ public:
             return;
         }
         if (nCompression == 0x20)
+        {
             sound.nSeekSamples = r.ReadU16();
+        }
         p->m_nDataPos = r.m_nPos;
         p->m_nDataEnd = r.m_nTagEnd;
         sound.pData = c.m_pBuffer + p->m_nDataPos;
@@ -354,7 +432,9 @@ public:
         SSoundInfo info;
         r.ReadSoundInfo(&info);
         if (!p || p->m_nType != CHAR_SOUND || !c.m_pPlayer)
+        {
             return;
+        }
         auto* pChannel = new SSoundChannel;
         pChannel->AddRef();
         pChannel->m_sound = p->m_sound;
@@ -376,7 +456,9 @@ public:
         c.m_streamHead.nFormat = r.ReadU8();
         c.m_streamHead.nSampleCount = r.ReadU16();
         if ((c.m_streamHead.nFormat & 0xF0) == 0x20)
+        {
             c.m_streamHead.nSeekSamples = static_cast<int16_t>(r.ReadU16());
+        }
     }
 
     // At a SoundStreamBlock with no stream channel: the channel starts, fetching from this block on.
@@ -384,7 +466,9 @@ public:
     {
         if (!c.m_bPlaying || !c.m_pPlayer || !c.m_pPlayer->m_bTimersRunning ||
             (c.m_streamHead.nFormat & 0xF0) > 0x30)
+        {
             return;
+        }
         auto* pChannel = new SSoundChannel;
         pChannel->AddRef();
         pChannel->m_sound = c.m_streamHead;
@@ -399,7 +483,9 @@ public:
         c.m_bStreamEnded = false;
         c.m_pStreamChannel = pChannel;
         if (!c.m_pPlayer->GetSoundMix()->AddChannel(pChannel))
+        {
             c.StopStreamSound();
+        }
     }
 
     // One SoundStreamBlock met by the fetch: the channel's sound points at the block, which the
@@ -419,7 +505,9 @@ public:
         }
         ch.m_sound.nFormat = head.nFormat;
         if (bMp3)
+        {
             ch.m_sound.nFormat |= 2; // decoded MP3 is 16-bit
+        }
         ch.m_sound.pData = c.m_pBuffer + r.m_nPos;
         ch.m_sound.nLength = std::max(0, r.m_nTagEnd - r.m_nPos);
         ch.m_sound.nSeekSamples = 0; // the latency seek is handled here, not at every block's set-up
@@ -452,7 +540,9 @@ public:
     static int NextStreamFrame(SClip& c, SSoundChannel& ch)
     {
         if (c.m_bStreamEnded)
+        {
             return 0;
+        }
         SClip& level = *c.m_pLevelRoot;
         if (c.m_bStreamBuffering)
         {
@@ -460,7 +550,9 @@ public:
             const int nAhead =
                 level.m_nFrameDelay > 0 ? c.m_pPlayer->m_nSoundBufTime * 1000 / level.m_nFrameDelay : 100;
             if (!level.IsComplete() && level.m_nFramesLoaded < c.m_nStreamFramesFetched + nAhead)
+            {
                 return 0;
+            }
             c.m_bStreamBuffering = false;
         }
         // A reader of our own: the timeline's reader belongs to the other thread.
@@ -506,7 +598,9 @@ public:
             r.InitBits();
             c.m_nStreamReadPos = nTagEnd;
             if (nResult >= 0)
+            {
                 return nResult;
+            }
         }
     }
 
@@ -577,7 +671,9 @@ void CClipTags::Dispatch(SClip& c, int nCode)
     {
         uint16_t nDepth = r.ReadU16();
         if (c.m_pDisplay && c.m_pObject)
+        {
             c.m_pDisplay->RemoveObject(c.m_pObject, nDepth);
+        }
         break;
     }
     case TAG_DEFINE_BITS:
@@ -627,7 +723,9 @@ void CClipTags::Dispatch(SClip& c, int nCode)
         // A seek passes over event sounds; with a soundtrack playing, its fetch starts them in step
         // with the sound.
         if (!c.m_bSeeking && !c.m_pStreamChannel)
+        {
             StartSound(c, r);
+        }
         break;
     case TAG_SOUND_STREAM_HEAD:
     case TAG_SOUND_STREAM_HEAD2:
@@ -635,7 +733,9 @@ void CClipTags::Dispatch(SClip& c, int nCode)
         break;
     case TAG_SOUND_STREAM_BLOCK:
         if (!c.m_pStreamChannel && !c.m_bSeeking)
+        {
             StartStreamSound(c);
+        }
         break;
     case TAG_DEFINE_EDIT_TEXT:
         DefineEditText(c);
@@ -663,9 +763,13 @@ void CClipTags::Dispatch(SClip& c, int nCode)
 int SClip::DoTag()
 {
     if (m_bEnded)
+    {
         return CLIP_ENDED;
+    }
     if (m_nError != CLIP_OK)
+    {
         return m_nError;
+    }
     int nCode = m_reader.GetTag(m_nDataLength);
     if (nCode < 0)
     {

@@ -69,9 +69,13 @@ bool CJpegDecoder::SetupTables(const uint8_t* pData, int32_t nLength)
     // Tables end with an EOI; the image that uses them starts with an SOI. Joining the two as one
     // stream lets the library read tables and image in one pass.
     while (clean.size() >= 2 && clean[clean.size() - 2] == 0xFF && clean.back() == 0xD9)
+    {
         clean.erase(clean.end() - 2, clean.end());
+    }
     if (clean.size() < 2 || clean[0] != 0xFF || clean[1] != 0xD8)
+    {
         return false;
+    }
     m_p->tables = std::move(clean);
     m_p->bHasTables = true;
     return true;
@@ -130,11 +134,15 @@ static bool DecodeJpeg(jpeg_decompress_struct* cinfo, SJpegError* err, const uin
         int32_t y = int32_t(cinfo->output_scanline);
         JSAMPROW rows[1] = {pRow};
         if (jpeg_read_scanlines(cinfo, rows, 1) != 1)
+        {
             break;
+        }
         uint32_t* dst = pOut->Row32(y);
         for (int32_t x = 0; x < w; ++x)
+        {
             dst[x] =
                 0xFF000000u | uint32_t(pRow[3 * x]) << 16 | uint32_t(pRow[3 * x + 1]) << 8 | pRow[3 * x + 2];
+        }
     }
     jpeg_finish_decompress(cinfo);
     jpeg_destroy_decompress(cinfo);
@@ -154,7 +162,9 @@ bool CJpegDecoder::Decode(const uint8_t* pData, int32_t nLength, SBitmap* pOut)
         clean.swap(joined);
     }
     if (clean.size() < 4)
+    {
         return false;
+    }
     jpeg_decompress_struct cinfo{};
     SJpegError err{};
     return DecodeJpeg(&cinfo, &err, clean.data(), clean.size(), pOut);

@@ -15,7 +15,9 @@ void STagReader::InitByteStream(const uint8_t* pBuffer, int32_t nPos, int32_t nL
 uint8_t STagReader::ReadU8()
 {
     if (m_nPos >= m_nEnd || m_nPos < 0)
+    {
         return 0;
+    }
     return m_pBuffer[m_nPos++];
 }
 
@@ -24,7 +26,9 @@ uint8_t STagReader::ReadU8()
 uint16_t STagReader::ReadU16()
 {
     if (m_nPos >= m_nEnd || m_nPos < 0)
+    {
         return 0;
+    }
     if (m_nEnd - m_nPos < 2)
     {
         m_nPos = m_nEnd;
@@ -38,7 +42,9 @@ uint16_t STagReader::ReadU16()
 uint32_t STagReader::ReadU32()
 {
     if (m_nPos >= m_nEnd || m_nPos < 0)
+    {
         return 0;
+    }
     if (m_nEnd - m_nPos < 4)
     {
         m_nPos = m_nEnd;
@@ -55,9 +61,13 @@ const char* STagReader::ReadString(int32_t* pLength)
     const char* pText = reinterpret_cast<const char*>(m_pBuffer + nStart);
     int32_t n = 0;
     while (nStart + n < m_nEnd && m_pBuffer[nStart + n] != 0)
+    {
         ++n;
+    }
     if (pLength)
+    {
         *pLength = n;
+    }
     m_nPos = nStart + n < m_nEnd ? nStart + n + 1 : std::max(m_nEnd, nStart);
     return pText;
 }
@@ -73,21 +83,27 @@ int STagReader::GetTag(int32_t nAvailable)
 {
     m_nTagStart = m_nPos;
     if (m_nPos < 0 || nAvailable - m_nPos < 2)
+    {
         return -1;
+    }
     uint16_t h = uint16_t(m_pBuffer[m_nPos] | (m_pBuffer[m_nPos + 1] << 8));
     int64_t nBody = m_nPos + 2;
     int64_t nLength = h & 0x3F;
     if (nLength == 0x3F)
     {
         if (nAvailable - nBody < 4)
+        {
             return -1;
+        }
         const uint8_t* p = m_pBuffer + nBody;
         nLength = int64_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
         nBody += 4;
     }
     int64_t nTagEnd = nBody + nLength;
     if (nTagEnd > nAvailable)
+    {
         return -1;
+    }
     m_nPos = int32_t(nBody);
     m_nTagEnd = int32_t(nTagEnd);
     m_nTagCode = uint16_t(h >> 6);
@@ -97,7 +113,9 @@ int STagReader::GetTag(int32_t nAvailable)
 uint32_t STagReader::GetBits(int n)
 {
     if (n <= 0)
+    {
         return 0;
+    }
     n = std::min(n, 32);
     uint64_t buf = m_nBitBuf;
     int nCount = m_nBitCount;
@@ -116,11 +134,15 @@ uint32_t STagReader::GetBits(int n)
 int32_t STagReader::GetSBits(int n)
 {
     if (n <= 0)
+    {
         return 0;
+    }
     n = std::min(n, 32);
     uint32_t v = GetBits(n);
     if (n < 32 && (v & (1u << (n - 1))))
+    {
         v |= ~((1u << n) - 1);
+    }
     return static_cast<int32_t>(v);
 }
 
@@ -183,7 +205,9 @@ SColorTransform STagReader::ReadColorTransform(bool bWithAlpha)
         term(cx.gMul);
         term(cx.bMul);
         if (bWithAlpha)
+        {
             term(cx.aMul);
+        }
     }
     if (bAdd)
     {
@@ -191,7 +215,9 @@ SColorTransform STagReader::ReadColorTransform(bool bWithAlpha)
         term(cx.gAdd);
         term(cx.bAdd);
         if (bWithAlpha)
+        {
             term(cx.aAdd);
+        }
     }
     InitBits();
     cx.UpdateFlags();
@@ -204,11 +230,17 @@ void STagReader::ReadSoundInfo(SSoundInfo* pInfo)
     SSoundInfo info;
     info.nFlags = uint8_t(nFlags >> 4);
     if (nFlags & 0x01)
+    {
         info.nInPoint = ReadU32();
+    }
     if (nFlags & 0x02)
+    {
         info.nOutPoint = ReadU32();
+    }
     if (nFlags & 0x04)
+    {
         info.nLoops = ReadU16();
+    }
     if (nFlags & 0x08)
     {
         int nPoints = ReadU8();
@@ -220,18 +252,24 @@ void STagReader::ReadSoundInfo(SSoundInfo* pInfo)
             pt.nLeft = ReadU16();
             pt.nRight = ReadU16();
             if (i < SSoundInfo::kMaxEnvelope)
+            {
                 info.aEnvelope[info.nEnvelopeCount++] = pt;
+            }
         }
     }
     if (pInfo)
+    {
         *pInfo = info;
+    }
 }
 
 int64_t SBufferReader::Read(void* pDest, int64_t nCount)
 {
     int64_t n = std::clamp<int64_t>(std::min(nCount, m_nSize - m_nRead), 0, INT64_MAX);
     if (n > 0)
+    {
         std::memcpy(pDest, m_pData + m_nRead, size_t(n));
+    }
     m_nRead += n;
     return n;
 }

@@ -44,8 +44,12 @@ Bytes EncodeJpeg(int w, int h, uint8_t r, uint8_t g, uint8_t b, bool bBusyBottom
     {
         // A busy lower half makes the image data long enough to cut.
         if (bBusyBottom && c.next_scanline >= c.image_height / 2)
+        {
             for (int x = 0; x < w; ++x)
+            {
                 row[size_t(3 * x + 1)] = uint8_t((x * 37 + int(c.next_scanline) * 91) & 255);
+            }
+        }
         JSAMPROW p = row.data();
         jpeg_write_scanlines(&c, &p, 1);
     }
@@ -89,8 +93,12 @@ struct SDecoded
 bool Near(uint32_t a, uint32_t b, int tol)
 {
     for (int s = 0; s < 32; s += 8)
+    {
         if (std::abs(int((a >> s) & 0xFF) - int((b >> s) & 0xFF)) > tol)
+        {
             return false;
+        }
+    }
     return true;
 }
 } // namespace
@@ -130,7 +138,9 @@ TEST(BitmapDecode, DefineBitsNeedsTheLevelsTables)
     Bytes jpeg = EncodeJpeg(8, 8, 30, 60, 90);
     size_t nSof = 2;
     while (nSof + 1 < jpeg.size() && !(jpeg[nSof] == 0xFF && jpeg[nSof + 1] == 0xC0))
+    {
         nSof += 2 + (size_t(jpeg[nSof + 2]) << 8 | jpeg[nSof + 3]);
+    }
     Bytes tables = Cat({Bytes(jpeg.begin(), jpeg.begin() + long(nSof)), {0xFF, 0xD9}});
     Bytes image = Cat({{0xFF, 0xD8}, Bytes(jpeg.begin() + long(nSof), jpeg.end())});
     SDecoded without({Tag(6, Cat({U16(1), image}), true)});

@@ -139,7 +139,9 @@ TEST(SPixelRows, OrderedDitherOfWhiteIsWhite)
     std::vector<ExpandedPixel> px(8, ExpandArgb(0xFFFFFFFFu));
     rows.WriteSpan(0, 8, px.data());
     for (uint8_t b : bits)
+    {
         EXPECT_EQ(b, 5);
+    }
 }
 
 // Mid grey on a black and white palette: each pixel passes half its error to the right and a quarter to
@@ -151,7 +153,9 @@ TEST(SPixelRows, ErrorDiffusionSpreadsTheErrorToItsNeighbours)
     palette[1] = 0xFFFFFFFFu;
     uint8_t inverse[4096] = {};
     for (int i = 0x888; i < 4096; ++i)
+    {
         inverse[i] = 1;
+    }
     uint8_t bits[8] = {};
     SPixelRows rows;
     rows.m_pBits = bits;
@@ -180,7 +184,9 @@ TEST(HalftonePalette, ReservedColoursAtBothEnds)
 {
     uint32_t sys[256];
     for (int i = 0; i < 256; ++i)
+    {
         sys[i] = 0xFF000000u | uint32_t(i);
+    }
     uint32_t out[256];
     uint8_t flags[256];
     HalftonePalette(sys, 20, out, flags);

@@ -12,7 +12,9 @@ TEST(SBlockPool, AnotherBlockOnlyWhenTheFirstIsFull)
     EXPECT_EQ(pool.GetBlockCount(), 0);
     std::vector<void*> items;
     for (int i = 0; i < 4; ++i)
+    {
         items.push_back(pool.Alloc());
+    }
     EXPECT_EQ(pool.GetBlockCount(), 1);
     void* pFifth = pool.Alloc();
     EXPECT_EQ(pool.GetBlockCount(), 2);
@@ -21,7 +23,9 @@ TEST(SBlockPool, AnotherBlockOnlyWhenTheFirstIsFull)
     EXPECT_EQ(pool.GetBlockCount(), 1);
     EXPECT_EQ(std::set<void*>(items.begin(), items.end()).size(), 4u);
     for (void* p : items)
+    {
         pool.Free(p);
+    }
     EXPECT_EQ(pool.GetBlockCount(), 0);
 }
 
@@ -61,8 +65,12 @@ TEST(SBlockPool, ItemsAreAlignedAndWritable)
         items.push_back(p);
     }
     for (int i = 0; i < 20; ++i)
+    {
         EXPECT_EQ(items[size_t(i)]->n, i);
+    }
     for (Item* p : items)
+    {
         pool.Delete(p);
+    }
     EXPECT_EQ(pool.GetBlockCount(), 0);
 }

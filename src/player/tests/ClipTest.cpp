@@ -30,7 +30,9 @@ struct SPlayerFixture
         int n = 0;
         const SDisplayObject* level = player.m_root.m_pObject;
         for (const SDisplayObject* p = level ? level->m_pFirstChild : nullptr; p; p = p->m_pNext)
+        {
             ++n;
+        }
         return n;
     }
 };
@@ -266,7 +268,9 @@ TEST(SClip, SelfPlacingSpriteStopsNesting)
     ASSERT_TRUE(f.Play(movie));
     int nDepth = 0;
     for (SDisplayObject* p = f.player.m_root.m_pObject; p; p = p->m_pFirstChild)
+    {
         ++nDepth;
+    }
     EXPECT_LE(nDepth, 70);
     EXPECT_GT(nDepth, 10);
 }

@@ -29,12 +29,16 @@ struct SRowSink
     void Const(int32_t x0, int32_t x1, int32_t c)
     {
         for (int32_t x = x0; x < x1; ++x)
+        {
             aRow[size_t(x - kWinX0)] = uint8_t(c);
+        }
     }
     void Var(int32_t x0, int32_t x1, const uint8_t* covers)
     {
         for (int32_t x = x0; x < x1; ++x)
+        {
             aRow[size_t(x - kWinX0)] = covers[x];
+        }
     }
 };
 
@@ -75,7 +79,9 @@ void ExpectCellsMatchReference(CCoverageCells& cells, const std::vector<SRasterS
 {
     std::vector<SReferenceLine> aLines;
     for (const SRasterSegment& s : aSegs)
+    {
         aLines.push_back({s.x0, s.y0, s.x1, s.y1});
+    }
     for (int nRule = 0; nRule < 4; ++nRule)
     {
         const bool bNonZero = nRule & 1, bAntiAlias = nRule < 2;
@@ -85,8 +91,10 @@ void ExpectCellsMatchReference(CCoverageCells& cells, const std::vector<SRasterS
         const int64_t ox = int64_t(kWinX0) * 256, oy = 2 * 256;
         std::vector<SRasterSegment> aShifted;
         for (const SRasterSegment& s : aSegs)
+        {
             aShifted.push_back(
                 {int32_t(s.x0 + ox), int32_t(s.y0 + oy), int32_t(s.x1 + ox), int32_t(s.y1 + oy)});
+        }
         // The same lines cut where they cross the edges of rows, as kept segments are cut.
         std::vector<SRasterSegment> aCut;
         for (const SRasterSegment& s : aShifted)
@@ -100,7 +108,9 @@ void ExpectCellsMatchReference(CCoverageCells& cells, const std::vector<SRasterS
             {
                 EXPECT_TRUE(ya >= 0 && ya <= 256 && yb >= 0 && yb <= 256) << "a piece beyond its row";
                 if (ya != yb)
+                {
                     aCut.push_back({xa, r * 256 + ya, xb, r * 256 + yb});
+                }
             };
             rowpieces::WalkLine(s.x0, s.y0, s.x1, s.y1, piece);
         }
@@ -118,7 +128,9 @@ void ExpectCellsMatchReference(CCoverageCells& cells, const std::vector<SRasterS
         for (int nWay = 0; nWay < 4; ++nWay)
         {
             if (nWay == 3 && !bWithin)
+            {
                 break;
+            }
             const bool bGroups = nWay > 0;
             const std::vector<SRasterSegment>& aIn = nWay == 2 ? aCut : aShifted;
             SCOPED_TRACE(nWay == 0   ? "by runs"
@@ -127,17 +139,25 @@ void ExpectCellsMatchReference(CCoverageCells& cells, const std::vector<SRasterS
                                      : "within the band, by groups");
             cells.SetWindow(kWinX0, nWidth, nRows);
             if (nWay == 3)
+            {
                 cells.AddSegmentsWithin(aIn.data(), aIn.size(), ox, oy);
+            }
             else
+            {
                 cells.AddSegments(aIn.data(), aIn.size(), ox, oy);
+            }
             for (int32_t r = 0; r < nRows; ++r)
             {
                 SGroupSink sink;
                 sink.aRow.assign(size_t(nWidth), 0);
                 if (bGroups)
+                {
                     cells.SweepRowGroups(r, bNonZero, bAntiAlias, sink);
+                }
                 else
+                {
                     cells.SweepRow(r, bNonZero, bAntiAlias, sink);
+                }
                 ReferenceRowCoverage(aLines, r, nWidth, bNonZero, bAntiAlias, aWant.data());
                 ASSERT_EQ(sink.aRow, aWant) << "row " << r;
                 if (bGroups)
@@ -204,7 +224,9 @@ std::vector<SRasterSegment> Wobbly(std::mt19937& rng, int32_t nWidth, int32_t nR
             const int32_t x = int32_t(std::lround((cx + rr * std::cos(a)) * 256));
             const int32_t y = int32_t(std::lround((cy + rr * 0.6 * std::sin(a)) * 256));
             if (i > 0)
+            {
                 aSegs.push_back({px, py, x, y});
+            }
             px = x;
             py = y;
         }

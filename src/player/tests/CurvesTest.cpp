@@ -31,7 +31,9 @@ struct SEdgeList
     {
         std::vector<SEdgeRecord> v;
         for (SEdgeRecord* e = pHead; e; e = e->m_pNext)
+        {
             v.push_back(*e);
+        }
         return v;
     }
 };
@@ -64,7 +66,9 @@ TEST(SEdgeSink, ControlPointsJustOutsideAreClampedOthersSplit)
     e = m.Edges();
     ASSERT_EQ(e.size(), 2u); // split at the top
     for (const SEdgeRecord& r : e)
+    {
         EXPECT_TRUE(r.cy >= r.y0 && r.cy <= r.y2);
+    }
 }
 
 TEST(SEdgeSink, TallCurvesAreSplitTallLinesAreNot)
@@ -104,8 +108,12 @@ TEST(SEdgeSink, LargeBoundsKeepEveryCoordinateInRange)
     // Entirely above -16000 quarter pixels: dropped.
     l.sink.AddCurve(MakeLine({0, -39000 * Q}, {5 * Q, -17000 * Q}), nullptr);
     for (const SEdgeRecord& e : l.Edges())
+    {
         for (int32_t v : {e.x0, e.y0, e.cx, e.cy, e.x2, e.y2})
+        {
             EXPECT_LE(std::abs(v), 32000 * Q);
+        }
+    }
     EXPECT_FALSE(l.Edges().empty());
 }
 
@@ -162,7 +170,9 @@ struct SStroke
     {
         int n = 0;
         for (SEdgeRecord* e = pHead; e; e = e->m_pNext)
+        {
             ++n;
+        }
         return n;
     }
     SRect Bounds() const
@@ -309,19 +319,25 @@ TEST(SLineStroker, WideCurveOutlinesStayHalfTheWidthFromTheCurve)
     double worst = 0;
     int nChecked = 0;
     for (SEdgeRecord* e = s.pHead; e; e = e->m_pNext)
+    {
         for (double t : {0.25, 0.5, 0.75})
         {
             double x, y;
             at(SCurve{e->x0, e->y0, e->cx, e->cy, e->x2, e->y2, 0}, t, &x, &y);
             double best = 1e300;
             for (const auto& [qx, qy] : aCurve)
+            {
                 best = std::min(best, std::hypot(x - qx, y - qy));
+            }
             // Cap edges (straight, across the ends) come nearer to the curve's ends.
             if (best < 2.5 * kPixel)
+            {
                 continue;
+            }
             worst = std::max(worst, std::abs(best - 3 * kPixel));
             ++nChecked;
         }
+    }
     EXPECT_GT(nChecked, 12);
     EXPECT_LT(worst, kPixel / 32);
 }
@@ -393,6 +409,7 @@ TEST(SLineStroker, RoundJoinsFollowTheCircleOfHalfTheWidth)
         int nNear = 0;
         double worst = 0;
         for (SEdgeRecord* e = s.pHead; e; e = e->m_pNext)
+        {
             for (double t : {0.0, 0.5, 1.0})
             {
                 const double mt = 1 - t;
@@ -403,10 +420,13 @@ TEST(SLineStroker, RoundJoinsFollowTheCircleOfHalfTheWidth)
                 // nothing lies at 4 to 6 pixels from the corner on this side.
                 if (d < 4 * kPixel || d > 6 * kPixel ||
                     (y - z.y) * std::cos(a / 2) > (x - z.x) * std::sin(a / 2))
+                {
                     continue;
+                }
                 worst = std::max(worst, std::abs(d - kR));
                 ++nNear;
             }
+        }
         EXPECT_GT(nNear, 0);
         EXPECT_LT(worst, kPixel / 64);
     }

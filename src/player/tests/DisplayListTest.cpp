@@ -90,7 +90,9 @@ TEST(SDisplayList, DirtyRectanglesMergeAndNeverOverlap)
     d.InvalidateRect(SRect::Make(520, 580, 20, 80));
     ASSERT_EQ(d.m_nDirtyCount, 3);
     for (int i = 0; i < 3; ++i)
+    {
         EXPECT_EQ(d.m_aDirty[i], aBefore[i]) << i;
+    }
     d.InvalidateRect(SRect::Make(1500, 1600, 0, 100)); // a fourth forces a merge
     EXPECT_EQ(d.m_nDirtyCount, 3);
 
@@ -134,7 +136,9 @@ TEST(SDisplayList, ActionQueueGrowsTo4096ThenDrops)
     static const uint8_t kActions[1] = {0};
     int nPushed = 0;
     for (int i = 0; i < 4097; ++i)
+    {
         nPushed += q.Push(kActions, 1, nullptr, nullptr, 0) ? 1 : 0;
+    }
     EXPECT_EQ(nPushed, 4096);
     EXPECT_EQ(q.GetCapacity(), 4096u);
     SClip* pClip = reinterpret_cast<SClip*>(0x1234);
@@ -174,8 +178,12 @@ std::vector<int> Transitions(NativePlayerWnd& player)
     std::vector<int> v;
     SActionEntry e;
     while (player.m_display.m_actions.Pop(&e))
+    {
         if (e.pActions)
+        {
             v.push_back(e.pActions[0]);
+        }
+    }
     return v;
 }
 
@@ -187,8 +195,12 @@ struct SActionLog : IActionRunner
     {
         SActionEntry e;
         while (p.m_display.m_actions.Pop(&e))
+        {
             if (e.pActions && e.nTag == 0)
+            {
                 aRun.push_back(e.pActions[0]);
+            }
+        }
     }
 };
 } // namespace

@@ -84,20 +84,28 @@ Bytes EditText(const SField& f)
 {
     Bytes body = Cat({U16(2), Rect(0, f.nWidth, 0, f.nHeight), U16(f.nFlags), U16(1), U16(200)});
     if (f.nFlags & EDIT_HAS_MAX_LENGTH)
+    {
         body = Cat({body, U16(f.nMaxLength)});
+    }
     for (const char* p = f.pVariable;; ++p)
     {
         body.push_back(uint8_t(*p));
         if (!*p)
+        {
             break;
+        }
     }
     if (f.nFlags & EDIT_HAS_TEXT)
+    {
         for (const char* p = f.pText;; ++p)
         {
             body.push_back(uint8_t(*p));
             if (!*p)
+            {
                 break;
+            }
         }
+    }
     return Tag(37, body, true);
 }
 
@@ -201,7 +209,9 @@ TEST(EditText, KeySequencesEditTheTextAndItsVariable)
         s.Focus();
         ASSERT_EQ(s.player.m_pFocusedText, s.Field());
         for (const SKey& k : c.keys)
+        {
             s.player.OnKey(k.nCode, k.nModifiers);
+        }
         EXPECT_EQ(s.Edit()->GetText(true), c.expected);
         EXPECT_EQ(s.Variable("v"), c.expected);
         EXPECT_TRUE(SEditText::s_bInsertMode);
@@ -237,7 +247,9 @@ TEST(EditText, MaximumLengthInInsertAndOverwriteModes)
         SPlayerStage s(FieldMovie(f));
         s.Focus();
         for (const SKey& k : c.keys)
+        {
             s.player.OnKey(k.nCode, k.nModifiers);
+        }
         EXPECT_EQ(s.Edit()->GetText(true), c.expected);
     }
 }
@@ -249,7 +261,9 @@ TEST(EditText, ReadOnlyAndPasswordFields)
     SPlayerStage s(FieldMovie(readOnly));
     s.Focus();
     for (int k : {int('a'), int(PKEY_BACKSPACE), int(PKEY_DELETE), int(PKEY_PASTE)})
+    {
         s.player.OnKey(k, 0);
+    }
     EXPECT_EQ(s.Edit()->GetText(true), "hello world");
 
     // A password field shows stars but copies its real text.
@@ -287,7 +301,9 @@ TEST(EditText, WordWrapBreaksAfterBlanksOrAtTheOverflowingCharacter)
         ASSERT_TRUE(s.Edit()->Layout());
         std::vector<int> starts;
         for (int l = 0; l < s.Edit()->LineCount(); ++l)
+        {
             starts.push_back(s.Edit()->LineStart(l));
+        }
         EXPECT_EQ(starts, c.starts);
     }
 }
@@ -348,8 +364,12 @@ TEST(EditText, DeviceFontFieldsDrawTheInstalledFontsGlyphs)
     ASSERT_FALSE(image.isNull());
     int nDark = 0;
     for (int y = 2; y < 28; ++y)
+    {
         for (int x = 2; x < 198; ++x)
+        {
             nDark += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+        }
+    }
     // Four capital Ws at 20 pixels cover far more than a few pixels, and the border's inside stays white.
     EXPECT_GT(nDark, 60);
     EXPECT_EQ(image.pixel(150, 20) & 0xFFFFFF, 0xFFFFFFu);
@@ -394,7 +414,9 @@ TEST(EditText, FocusAndSelectionSurviveAFrameRebuild)
     s.Focus();
     ASSERT_NE(s.player.m_pFocusedText, nullptr);
     for (SKey k : {SKey{PKEY_END, 0}, SKey{PKEY_LEFT, S}, SKey{PKEY_LEFT, S}})
+    {
         s.player.OnKey(k.nCode, k.nModifiers);
+    }
     s.player.m_root.GotoFrame(0);
     ASSERT_NE(s.Field(), nullptr);
     EXPECT_EQ(s.Field()->m_place.m_mat.tx, 0);

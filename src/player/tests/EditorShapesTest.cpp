@@ -101,7 +101,9 @@ void AddBox(SEditorLayer& layer, int x0, int y0, int x1, int y1, int nLine = -1)
 {
     layer.aRecords.push_back(MoveTo(x0, y0));
     for (SPoint p : {SPoint{x1, y0}, SPoint{x1, y1}, SPoint{x0, y1}, SPoint{x0, y0}})
+    {
         layer.aRecords.push_back(EdgeTo(p.x, p.y, 0, -1, nLine));
+    }
 }
 
 // A headless player showing a movie of private preview tags.
@@ -136,7 +138,9 @@ int CountEdges(const SEdgeRecord* p)
 {
     int n = 0;
     for (; p; p = p->m_pNext)
+    {
         ++n;
+    }
     return n;
 }
 } // namespace
@@ -199,8 +203,12 @@ TEST(EditorShapes, GridRoundsEveryPoint)
     b.Init(nullptr, 0, 0, SMatrix(), SColorTransform());
     b.BuildEditorShape(shape, nullptr);
     for (SEdgeRecord* e = pEdges; e; e = e->m_pNext)
+    {
         for (int32_t v : {e->x0, e->y0, e->x2, e->y2})
+        {
             EXPECT_EQ(v % 20, 0) << v;
+        }
+    }
     FreePaintList(&paints, &pPaints);
     edges.FreeAll();
 }
@@ -229,7 +237,9 @@ TEST(EditorShapes, CubicsBecomeQuadratics)
     EXPECT_GE(nEdges, 2);
     bool bMiddle = false;
     for (SEdgeRecord* e = pEdges; e; e = e->m_pNext)
+    {
         bMiddle = bMiddle || (e->y2 == 150 && std::abs(e->x2) <= 1) || (e->y0 == 150 && std::abs(e->x0) <= 1);
+    }
     EXPECT_TRUE(bMiddle);
     edges.FreeAll();
 }
@@ -277,8 +287,12 @@ TEST(EditorShapes, PreviewBitsAndTextAndTimelineTracking)
     SBitmap bm;
     ASSERT_TRUE(bm.Create(BMP_DEPTH_32, 2, 2, nullptr));
     for (int y = 0; y < 2; ++y)
+    {
         for (int x = 0; x < 2; ++x)
+        {
             bm.Row32(y)[x] = 0xFF3060C0u;
+        }
+    }
     stage.objects.bitmaps[11] = &bm;
     CFakeShape shape;
     shape.aLayers.resize(1);

@@ -92,7 +92,9 @@ TEST(KeyboardFocus, ArrowsMoveToTheNearestObjectInTheirDirection)
         s.player.OnKey(PKEY_TAB, 0);
         ASSERT_EQ(s.Focused(), 2);
         for (int k : c.keys)
+        {
             s.player.OnKey(k, 0);
+        }
         EXPECT_EQ(s.Focused(), c.expected);
     }
 }

@@ -83,8 +83,12 @@ TEST(HitTest, KeysRunTheButtonsKeyActions)
         {
             SActionEntry e;
             while (p.m_display.m_actions.Pop(&e))
+            {
                 if (e.pActions)
+                {
                     a.push_back(e.pActions[0]);
+                }
+            }
         }
     } log;
     s.player.SetActionRunner(&log);

@@ -44,7 +44,9 @@ public:
                                          pReceived->append(pSocket->readAll());
                                          const int nEnd = int(pReceived->indexOf("\r\n\r\n"));
                                          if (nEnd < 0)
+                                         {
                                              return;
+                                         }
                                          m_aRequests.append(*pReceived);
                                          const QByteArray line = pReceived->left(pReceived->indexOf("\r\n"));
                                          const QByteArray path = line.split(' ').value(1);
@@ -237,7 +239,9 @@ TEST(LoadOverHttp, GetAndPostSendTheTargetsVariables)
         << s.messages.m_aLines.join(QLatin1Char('\n')).toStdString();
     bool bPosted = false;
     for (const QByteArray& r : server.m_aRequests)
+    {
         bPosted = bPosted || r.startsWith("POST /posted.txt ");
+    }
     EXPECT_TRUE(bPosted);
 }
 
@@ -423,9 +427,13 @@ TEST(LoadJpeg, RefusedImagesWarn)
         SLoadStage s(Movie({GetUrl2("picture.jpg", "_level1", 0), ShowFrame()}, 40, 30, 12, 1, c.nVersion),
                      dir.path());
         if (c.warning)
+        {
             EXPECT_TRUE(s.Reported(c.warning)) << s.messages.m_aLines.join(QLatin1Char('\n')).toStdString();
+        }
         else
+        {
             EXPECT_FALSE(s.Reported("WARNING"));
+        }
         SClip* pLevel = s.player.GetLevel(1, true);
         EXPECT_FALSE(pLevel && pLevel->m_bHeaderParsed);
     }

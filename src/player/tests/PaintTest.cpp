@@ -109,6 +109,7 @@ TEST(SPaint, LinearGradientSpanGivesEachPixelItsOwnColour)
                  {"well before it", 0.5, -2e8},  {"far past the square", 1.7, 6e8},
                  {"far before it", 2.9, -7e8}};
     for (const Case& c : cases)
+    {
         for (uint8_t nSpread : {SPREAD_PAD, SPREAD_REPEAT, SPREAD_REFLECT})
         {
             SCOPED_TRACE(std::string(c.pName) + ", spread " + std::to_string(nSpread));
@@ -124,6 +125,7 @@ TEST(SPaint, LinearGradientSpanGivesEachPixelItsOwnColour)
                 ASSERT_EQ(span[size_t(i)], one) << "pixel " << i;
             }
         }
+    }
     p.Release();
 }
 
@@ -150,6 +152,7 @@ TEST(SPaint, RunsOfOneRowFetchTheColoursOfTheWholeRow)
                  {"solid", FILL_SOLID, PAINT_SOLID}};
     const int aRuns[] = {1, 3, 4, 7, 8, 13, 64, 1, 2, 90};
     for (const Case& c : cases)
+    {
         for (uint8_t nSpread : {SPREAD_PAD, SPREAD_REPEAT, SPREAD_REFLECT})
         {
             SCOPED_TRACE(std::string(c.pName) + ", spread " + std::to_string(nSpread));
@@ -173,6 +176,7 @@ TEST(SPaint, RunsOfOneRowFetchTheColoursOfTheWholeRow)
                 EXPECT_EQ(runs, whole) << "row " << y;
             }
         }
+    }
     p.m_nType = PAINT_GRADIENT;
     p.Release();
 }
@@ -182,8 +186,12 @@ TEST(SPaint, RepeatingBitmapWrapsEveryWidth)
     SBitmap bm;
     ASSERT_TRUE(bm.Create(BMP_DEPTH_32, 16, 16, nullptr));
     for (int y = 0; y < 16; ++y)
+    {
         for (int x = 0; x < 16; ++x)
+        {
             bm.Row32(y)[x] = 0xFF000000u | uint32_t(x);
+        }
+    }
     SPaint p;
     p.m_nType = PAINT_BITMAP;
     p.m_nFillType = FILL_BITMAP_REPEAT;
@@ -228,7 +236,9 @@ TEST(SPaint, PaddedGradientSpansMatchSinglePixels)
         int n;
     } spans[] = {{0, 8}, {-5, 9}, {3, 15}, {17, 16}, {-40, 23}, {1, 31}, {60, 40}, {-9, 129}};
     for (uint16_t nFillType : {FILL_LINEAR, FILL_RADIAL})
+    {
         for (int32_t y : {-30, 0, 9, 77})
+        {
             for (const Case& c : spans)
             {
                 SCOPED_TRACE("fill " + std::to_string(nFillType) + ", row " + std::to_string(y) + ", from " +
@@ -237,8 +247,12 @@ TEST(SPaint, PaddedGradientSpansMatchSinglePixels)
                 std::vector<uint32_t> span(size_t(c.n)), one(size_t(c.n));
                 FetchPaintSpan(p, c.x, y, c.n, span.data());
                 for (int i = 0; i < c.n; ++i)
+                {
                     FetchPaintSpan(p, c.x + i, y, 1, &one[size_t(i)]);
+                }
                 EXPECT_EQ(span, one);
             }
+        }
+    }
     p.Release();
 }

@@ -101,7 +101,9 @@ TEST(SPlayer, AutomaticQualityDropsWhenTicksAreSlow)
     {
         player.FrameTick(false);
         if (!player.m_bHighQuality && !nSwitchedAt)
+        {
             nSwitchedAt = i;
+        }
     }
     EXPECT_EQ(nSwitchedAt, 5);
     EXPECT_FALSE(player.m_bHighQuality);
@@ -214,7 +216,9 @@ TEST(SPlayer, EachPlayerCountsItsOwnScriptErrors)
     first.SetScriptOutput(&output);
     second.SetScriptOutput(&output);
     for (int i = 0; i < 101; ++i)
+    {
         PostDebugOutput(QStringLiteral("error"), true, &first, true);
+    }
     EXPECT_EQ(messages.m_nAsked, 0);
     EXPECT_FALSE(first.m_bAbort);
     PostDebugOutput(QStringLiteral("error"), true, &second, true);

@@ -39,7 +39,9 @@ QString WriteFile(const QTemporaryDir& dir, const char* pName, const QByteArray&
 void PutU32(QByteArray& b, int i, uint32_t v)
 {
     for (int k = 0; k < 4; ++k)
+    {
         b[i + k] = char(v >> (8 * k));
+    }
 }
 
 // A Windows executable image of 500 bytes (one section whose raw data ends there).
@@ -158,7 +160,9 @@ private:
 bool WaitUntil(const std::function<bool()>& done)
 {
     for (int i = 0; i < 500 && !done(); ++i)
+    {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     return done();
 }
 } // namespace
@@ -234,7 +238,9 @@ TEST(MediaPreview, VideoIsFittedNeverEnlargedAndCentred)
         {{0, 0}, {0, 0, 100, 100}, {}},
     };
     for (const Case& c : cases)
+    {
         EXPECT_EQ(FitVideoRect(c.video, c.target), c.expected);
+    }
 }
 
 TEST(MediaPreview, FlvVideoShowsItsPicturesAtThePosition)
@@ -251,7 +257,9 @@ TEST(MediaPreview, FlvVideoShowsItsPicturesAtThePosition)
          QStringLiteral("[0][1]concat=n=2:v=1"), QStringLiteral("-c:v"), QStringLiteral("flv1"),
          QStringLiteral("-g"), QStringLiteral("5"), strPath});
     if (nExit != 0)
+    {
         GTEST_SKIP() << "ffmpeg cannot write the clip here";
+    }
     CMediaPreview media;
     ASSERT_TRUE(media.OpenFile(strPath));
     ASSERT_TRUE(media.HasVideo());

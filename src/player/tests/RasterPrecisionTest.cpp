@@ -37,7 +37,9 @@ bool DrawMovie(const QByteArray& data, bool bAntiAlias, SDrawnMovie* pOut)
 {
     const SSwfInput input = OpenSwfInput(data);
     if (!input.strError.isEmpty())
+    {
         return false;
+    }
     const QByteArray& swf = input.swf;
     CHeadlessPlayer headless;
     NativePlayerWnd& player = headless.Player();
@@ -51,11 +53,15 @@ bool DrawMovie(const QByteArray& data, bool bAntiAlias, SDrawnMovie* pOut)
     const int32_t w = int32_t(std::ceil(double(frame.Width()) / 20.0));
     const int32_t h = int32_t(std::ceil(double(frame.Height()) / 20.0));
     if (!probe.m_bHeaderParsed || w < 1 || h < 1 || w > 4096 || h > 4096)
+    {
         return false;
+    }
     player.SetStageRect(SRect::Make(0, w, 0, h));
     player.ResetDirtyRects();
     if (!player.PlayFromMemory(reinterpret_cast<const uint8_t*>(swf.constData()), swf.size()))
+    {
         return false;
+    }
     player.SetViewRect(frame.xmin, frame.ymin, frame.xmax, frame.ymax);
     const SRect all = SRect::Make(0, w, 0, h);
     player.Paint(all);
@@ -64,8 +70,12 @@ bool DrawMovie(const QByteArray& data, bool bAntiAlias, SDrawnMovie* pOut)
     player.m_bitmap.Image().fill(Qt::black);
     const int32_t nTileW = std::max(1, w / 3 + 7), nTileH = std::max(1, h / 3 + 5);
     for (int32_t y = 0; y < h; y += nTileH)
+    {
         for (int32_t x = 0; x < w; x += nTileW)
+        {
             player.Paint(SRect::Make(x, std::min(x + nTileW, w), y, std::min(y + nTileH, h)));
+        }
+    }
     pOut->tiled = player.m_bitmap.Image().copy();
     player.m_bitmap.Image().fill(Qt::black);
     player.m_display.m_root.Modify();
@@ -76,7 +86,9 @@ bool DrawMovie(const QByteArray& data, bool bAntiAlias, SDrawnMovie* pOut)
     {
         player.m_bitmap.Image().fill(Qt::black);
         if (bUpdate)
+        {
             player.m_display.m_root.Modify();
+        }
         player.m_display.InvalidateAll();
         player.Paint(all);
         return player.m_bitmap.Image().copy();
@@ -93,15 +105,23 @@ bool DrawMovie(const QByteArray& data, bool bAntiAlias, SDrawnMovie* pOut)
 QString FirstDifference(const QImage& a, const QImage& b)
 {
     if (a.size() != b.size())
+    {
         return QStringLiteral("sizes differ");
+    }
     for (int y = 0; y < a.height(); ++y)
+    {
         for (int x = 0; x < a.width(); ++x)
+        {
             if (a.pixel(x, y) != b.pixel(x, y))
+            {
                 return QStringLiteral("(%1, %2): %3 against %4")
                     .arg(x)
                     .arg(y)
                     .arg(a.pixel(x, y), 8, 16, QLatin1Char('0'))
                     .arg(b.pixel(x, y), 8, 16, QLatin1Char('0'));
+            }
+        }
+    }
     return QString();
 }
 
@@ -142,7 +162,9 @@ Bytes RectangleMovie(int32_t x0, int32_t x1, const Bytes& matrix = Bytes(),
     s.LineTo(x0, 0);
     Bytes shape = s.Encode(kShapeTag, 1, SRect::Make(x0, x1, 0, 400));
     if (spriteMatrix.empty())
+    {
         return Movie({shape, Place2(1, 1, matrix), ShowFrame()}, 100, 20);
+    }
     return Movie(
         {shape, Sprite(2, 1, {Place2(1, 1, matrix), ShowFrame()}), Place2(1, 2, spriteMatrix), ShowFrame()},
         100, 20);
@@ -294,10 +316,14 @@ TEST(RasterReference, OpenOutlineIsClosedAtItsRightSide)
             }
             std::vector<Bytes> tags = {s.Encode(kShapeTag, 1, SRect::Make(113, 917, 97, 1203))};
             if (bClipLayer)
+            {
                 tags.insert(tags.end(), {RectShape(2, 0, 0, 97, 71, 0xC04020FFu), Place2(1, 1, Bytes(), 2),
                                          Place2(2, 2)});
+            }
             else
+            {
                 tags.push_back(Place2(1, 1));
+            }
             tags.push_back(ShowFrame());
             return Movie(tags, 97, 71);
         };
@@ -313,7 +339,9 @@ TEST(RasterReference, BenchmarkSceneDrawsAlikeOnBothPaths)
 {
     QFile f(QString::fromUtf8(rasterscene::kSceneDir) + "/scene.swf");
     if (!f.open(QIODevice::ReadOnly))
+    {
         GTEST_SKIP() << "the raster benchmark scene is not here";
+    }
     ExpectPathsAgree(f.readAll(), "raster scene");
 }
 
@@ -325,7 +353,9 @@ QImage DrawFixtureAt(const char* pName, const SRect& view, bool bMoved)
 {
     QFile f(QStringLiteral(BZ_TEST_DATA_DIR "/player/%1.swf").arg(QLatin1String(pName)));
     if (!f.open(QIODevice::ReadOnly))
+    {
         return QImage();
+    }
     const QByteArray swf = f.readAll();
     CHeadlessPlayer headless;
     NativePlayerWnd& player = headless.Player();
@@ -333,7 +363,9 @@ QImage DrawFixtureAt(const char* pName, const SRect& view, bool bMoved)
     player.SetLoop(false);
     player.SetStageRect(SRect::Make(0, 120, 0, 90));
     if (!player.PlayFromMemory(reinterpret_cast<const uint8_t*>(swf.constData()), swf.size()))
+    {
         return QImage();
+    }
     const SRect all = SRect::Make(0, 120, 0, 90);
     if (bMoved)
     {
@@ -427,7 +459,9 @@ TEST(RasterPrecision, EdgePixelsAreCoveredByTheirFractionTo256ths)
         }
         double total = 0;
         for (int x = 0; x < img.width(); ++x)
+        {
             total += coverage(x);
+        }
         EXPECT_NEAR(total, right - left, 2 * tolerance);
     }
 }
@@ -457,7 +491,9 @@ TEST(RasterPrecision, ObjectsFarFromTheOriginAreDrawnWhereTheViewLooks)
         EXPECT_EQ(coverage(80), 0.0);
         double total = 0;
         for (int x = 0; x < img.width(); ++x)
+        {
             total += coverage(x);
+        }
         EXPECT_NEAR(total, 60, 2.0 / 256);
     }
 }
@@ -476,11 +512,15 @@ double AreaInPixel(std::vector<std::pair<double, double>> poly, int px, int py)
             if (inside(b))
             {
                 if (!inside(a))
+                {
                     out.push_back(cross(a, b));
+                }
                 out.push_back(b);
             }
             else if (inside(a))
+            {
                 out.push_back(cross(a, b));
+            }
         }
         poly = out;
     };
@@ -552,15 +592,19 @@ TEST(RasterPrecision, CurvedEdgePixelsAreCoveredByTheirArea)
     poly.pop_back(); // the last point is the first
     int nChecked = 0;
     for (int py = 46; py < 111; py += 5)
+    {
         for (int px = 64; px < 127; ++px)
         {
             const double exact = AreaInPixel(poly, px, py);
             if (exact < 0.02 || exact > 0.98)
+            {
                 continue;
+            }
             SCOPED_TRACE(testing::Message() << "pixel " << px << ", " << py);
             EXPECT_NEAR(1.0 - qRed(img.pixel(px, py)) / 255.0, exact, 0.05);
             ++nChecked;
         }
+    }
     EXPECT_GT(nChecked, 20);
 }
 
@@ -576,7 +620,9 @@ TEST(RasterSceneCairo, SceneDiffersFromCairosOnUnderATenthOfAPercent)
     rasterscene::COurScene ours;
     rasterscene::CCairoScene cairo;
     if (!ours.Load() || !cairo.Load())
+    {
         GTEST_SKIP() << "the raster benchmark scene is not here";
+    }
     ours.Draw();
     cairo.Draw();
     const double share = rasterscene::ShareBeyond(ours.Image(), cairo.Image(), 16);

@@ -69,12 +69,15 @@ QString Neighbours(const QImage& img, int x, int y)
 ::testing::AssertionResult Similar(const QImage& oursIn, const QImage& refIn)
 {
     if (oursIn.size() != refIn.size())
+    {
         return ::testing::AssertionFailure() << "sizes differ: " << oursIn.width() << "x" << oursIn.height()
                                              << " vs " << refIn.width() << "x" << refIn.height();
+    }
     QImage ours = oursIn.convertToFormat(QImage::Format_RGB32),
            ref = refIn.convertToFormat(QImage::Format_RGB32);
     int nDifferent = 0, nWorst = -1, wx = 0, wy = 0;
     for (int y = 0; y < ours.height(); ++y)
+    {
         for (int x = 0; x < ours.width(); ++x)
         {
             int d = ChannelDiff(ours.pixel(x, y), ref.pixel(x, y));
@@ -86,6 +89,7 @@ QString Neighbours(const QImage& img, int x, int y)
                 wy = y;
             }
         }
+    }
     double share = double(nDifferent) / (double(ours.width()) * ours.height());
     QString worst = QStringLiteral("worst pixel (%1, %2) differs by %3\n  ours:\n%4  reference:\n%5")
                         .arg(wx)
@@ -93,8 +97,10 @@ QString Neighbours(const QImage& img, int x, int y)
                         .arg(nWorst)
                         .arg(Neighbours(ours, wx, wy), Neighbours(ref, wx, wy));
     if (share >= kMaxDifferent)
+    {
         return ::testing::AssertionFailure() << share * 100 << "% of the pixels differ by more than "
                                              << kTolerance << "; " << worst.toStdString();
+    }
     return ::testing::AssertionSuccess() << share * 100 << "% differ; " << worst.toStdString();
 }
 
@@ -102,7 +108,9 @@ QImage RenderFixture(const SRenderCase& c)
 {
     QFile f(DataFile(QString::fromLatin1(c.name) + ".swf"));
     if (!f.open(QIODevice::ReadOnly))
+    {
         return QImage();
+    }
     SFrameRenderRequest req;
     req.nFrame = c.nFrame;
     return RenderSwfFrame(f.readAll(), req).image;
@@ -126,7 +134,9 @@ TEST(RenderReference, MoviesMatchTheirGenerator)
 {
     QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
     if (python.isEmpty())
+    {
         GTEST_SKIP() << "python3 is not installed; the movies cannot be remade";
+    }
     QTemporaryDir dir;
     QProcess p;
     p.start(python, {DataFile(QStringLiteral("make_fixtures.py")), dir.path()});

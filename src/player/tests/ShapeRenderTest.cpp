@@ -15,7 +15,9 @@ Bytes Solid(uint8_t r, uint8_t g, uint8_t b, int a = -1)
 {
     Bytes f = {0x00, r, g, b};
     if (a >= 0)
+    {
         f.push_back(uint8_t(a));
+    }
     return f;
 }
 
@@ -75,7 +77,9 @@ TEST(ShapeRendering, ExtendedStyleCountReadsEveryStyle)
     // 300 fill styles: indexes above 255 take more index bits.
     ShapeWriter s;
     for (int i = 0; i < 300; ++i)
+    {
         s.Fill(Solid(uint8_t(i), uint8_t(i >> 8), 7, 255));
+    }
     Box(s, 1, 0, 0, 20, 30);
     Box(s, 300, 20, 0, 40, 30);
     QImage img = Render(Movie({s.Encode(32, 1, SRect::Make(0, 800, 0, 600)), Place2(1, 1), ShowFrame()}));
@@ -97,7 +101,9 @@ TEST(ShapeRendering, LineWidthFollowsTheMatrix)
     ASSERT_FALSE(img.isNull());
     int nDark = 0;
     for (int y = 15; y < 25; ++y)
+    {
         nDark += (Pixel(img, 18, y) & 0xFF) < 128 ? 1 : 0;
+    }
     EXPECT_EQ(nDark, 2);
 }
 

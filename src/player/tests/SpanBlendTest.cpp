@@ -57,8 +57,10 @@ std::vector<SForm> Forms()
         {"narrow", spanblend::narrow::SolidConst, spanblend::narrow::SolidVar, spanblend::narrow::SrcConst,
          spanblend::narrow::SrcVar}};
     if (spanblend::WideLanes())
+    {
         forms.push_back({"wide", spanblend::wide::SolidConst, spanblend::wide::SolidVar,
                          spanblend::wide::SrcConst, spanblend::wide::SrcVar});
+    }
     return forms;
 }
 

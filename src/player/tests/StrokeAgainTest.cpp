@@ -60,7 +60,9 @@ struct SLinesStage
     QImage Draw(bool bUpdate)
     {
         if (bUpdate)
+        {
             player.m_display.m_root.Modify();
+        }
         player.m_display.InvalidateAll();
         player.Paint(SRect::Make(0, 40, 0, 30));
         return player.m_bitmap.Image().copy();
@@ -120,13 +122,21 @@ TEST(StrokeAgain, LinesStrokedAgainAreHitWhereTheyAreDrawn)
         {
             SCOPED_TRACE(bDrawn ? "after a frame" : "before the frame");
             if (bDrawn)
+            {
                 s.Draw(true);
+            }
             else
+            {
                 s.player.m_display.m_root.Modify();
+            }
             for (size_t i = 0; i < std::size(kOnLines); ++i)
+            {
                 EXPECT_EQ(s.Hit(kOnLines[i]), aFirstHits[i]) << kOnLines[i].x << ", " << kOnLines[i].y;
+            }
             for (const SPoint& p : kOffLines)
+            {
                 EXPECT_EQ(s.Hit(p), nullptr) << p.x << ", " << p.y;
+            }
             // The records the hit test made draw the same pixels.
             EXPECT_FALSE(s.LinesWithoutRecords(1));
             EXPECT_EQ(s.Draw(false), first);

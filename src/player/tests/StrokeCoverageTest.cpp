@@ -42,24 +42,34 @@ double ExactCoverage(const std::vector<SPt>& path, double dHalf, int px, int py,
         const double d = SegmentDistance(centre, path[k], path[k + 1]);
         nearest = std::min(nearest, d);
         if (d <= dHalf + 0.75)
+        {
             aNear.push_back(k);
+        }
     }
     if (nearest > dHalf + 0.75)
+    {
         return 0;
+    }
     if (nearest < dHalf - 0.75)
+    {
         return 1;
+    }
     int nIn = 0;
     for (int j = 0; j < n; ++j)
+    {
         for (int i = 0; i < n; ++i)
         {
             const SPt p{px + (i + 0.5) / n, py + (j + 0.5) / n};
             for (size_t k : aNear)
+            {
                 if (SegmentDistance(p, path[k], path[k + 1]) <= dHalf)
                 {
                     ++nIn;
                     break;
                 }
+            }
         }
+    }
     return double(nIn) / (n * n);
 }
 
@@ -105,10 +115,16 @@ SWorst CompareStroke(const SStrokeCase& c, int nW, int nH)
     auto tw = [](double v) { return int32_t(std::lround(v * 20)); };
     s.Style(-1, -1, 1, true, tw(c.start.x), tw(c.start.y));
     for (const SPiece& p : c.pieces)
+    {
         if (p.bCurve)
+        {
             s.CurveTo(tw(p.control.x), tw(p.control.y), tw(p.to.x), tw(p.to.y));
+        }
         else
+        {
             s.LineTo(tw(p.to.x), tw(p.to.y));
+        }
+    }
     const QImage img = Render(
         Movie({s.Encode(32, 1, SRect::Make(0, nW * 20, 0, nH * 20)), Place2(1, 1), ShowFrame()}, nW, nH));
     SWorst worst;
@@ -134,14 +150,18 @@ SWorst CompareStroke(const SStrokeCase& c, int nW, int nH)
     }
     const double dHalf = nWidthTwips / 40.0;
     for (int y = 0; y < nH; ++y)
+    {
         for (int x = 0; x < nW; ++x)
         {
             const double drawn = 1.0 - qRed(img.pixel(x, y)) / 255.0;
             const double exact = ExactCoverage(path, dHalf, x, y, 32);
             const int nLevels = int(std::lround(std::abs(drawn - exact) * 255));
             if (nLevels > worst.nLevels)
+            {
                 worst = {nLevels, x, y, exact, drawn};
+            }
         }
+    }
     return worst;
 }
 } // namespace

@@ -25,7 +25,9 @@ void BitWriter::U(uint32_t v, int n)
 Bytes BitWriter::Flush()
 {
     if (m_n)
+    {
         m_out.push_back(uint8_t(m_acc << (8 - m_n)));
+    }
     m_acc = 0;
     m_n = 0;
     Bytes out;
@@ -37,8 +39,12 @@ int SBits(std::initializer_list<int32_t> values)
 {
     int n = 1;
     for (int32_t v : values)
+    {
         while (!(v >= -(int64_t(1) << (n - 1)) && v < (int64_t(1) << (n - 1))))
+        {
             ++n;
+        }
+    }
     return n;
 }
 
@@ -48,7 +54,9 @@ Bytes Rect(int32_t xmin, int32_t xmax, int32_t ymin, int32_t ymax)
     int n = SBits({xmin, xmax, ymin, ymax});
     b.U(uint32_t(n), 5);
     for (int32_t v : {xmin, xmax, ymin, ymax})
+    {
         b.S(v, n);
+    }
     return b.Flush();
 }
 
@@ -65,7 +73,9 @@ Bytes Matrix(int32_t tx, int32_t ty, double sx, double sy)
         b.S(d, n);
     }
     else
+    {
         b.U(0, 1);
+    }
     b.U(0, 1);
     int n = SBits({tx, ty});
     b.U(uint32_t(n), 5);
@@ -88,14 +98,18 @@ Bytes Cat(std::initializer_list<Bytes> parts)
 {
     Bytes out;
     for (const Bytes& p : parts)
+    {
         out.insert(out.end(), p.begin(), p.end());
+    }
     return out;
 }
 
 Bytes Tag(int nCode, const Bytes& body, bool bLong)
 {
     if (!bLong && body.size() < 63)
+    {
         return Cat({U16(uint32_t(nCode << 6) | uint32_t(body.size())), body});
+    }
     return Cat({U16(uint32_t(nCode << 6) | 63), U32(uint32_t(body.size())), body});
 }
 
@@ -109,7 +123,9 @@ Bytes Movie(const std::vector<Bytes>& tags, int nWidth, int nHeight, int nFps, i
     Bytes body = Cat({Rect(0, nWidth * 20, 0, nHeight * 20), U16(uint32_t(nFps << 8)), U16(uint32_t(nFrames)),
                       Tag(9, {255, 255, 255})});
     for (const Bytes& t : tags)
+    {
         body.insert(body.end(), t.begin(), t.end());
+    }
     Bytes end = Tag(0, {});
     body.insert(body.end(), end.begin(), end.end());
     return Cat({{'F', 'W', 'S', nVersion}, U32(uint32_t(body.size() + 8)), body});
@@ -120,7 +136,9 @@ Bytes RectShape(uint16_t nId, int x0, int y0, int x1, int y1, uint32_t rgba, int
     bool bAlpha = nTag >= 32;
     Bytes styles = {1, 0, uint8_t(rgba), uint8_t(rgba >> 8), uint8_t(rgba >> 16)};
     if (bAlpha)
+    {
         styles.push_back(uint8_t(rgba >> 24));
+    }
     styles.push_back(0); // no line styles
     BitWriter b;
     b.U(1, 4); // fill bits
@@ -157,9 +175,13 @@ Bytes Place2(uint16_t nDepth, uint16_t nId, const Bytes& matrix, uint16_t nClipD
     uint8_t nFlags = 0x02 | (matrix.empty() ? 0 : 0x04) | (pName ? 0x20 : 0) | (nClipDepth ? 0x40 : 0);
     Bytes body = Cat({{nFlags}, U16(nDepth), U16(nId), matrix});
     if (pName)
+    {
         body.insert(body.end(), pName, pName + std::char_traits<char>::length(pName) + 1);
+    }
     if (nClipDepth)
+    {
         body = Cat({body, U16(nClipDepth)});
+    }
     return Tag(26, body);
 }
 
@@ -187,7 +209,9 @@ Bytes Sprite(uint16_t nId, uint16_t nFrames, const std::vector<Bytes>& tags)
 {
     Bytes body = Cat({U16(nId), U16(nFrames)});
     for (const Bytes& t : tags)
+    {
         body.insert(body.end(), t.begin(), t.end());
+    }
     Bytes end = Tag(0, {});
     body.insert(body.end(), end.begin(), end.end());
     return Tag(39, body);
@@ -197,7 +221,9 @@ void ShapeWriter::Style(int nFill0, int nFill1, int nLine, bool bMove, int32_t x
 {
     m_aRecords.push_back({0, nFill0, nFill1, nLine, x, y, bMove});
     if (bMove)
+    {
         m_pen = {x, y};
+    }
 }
 
 void ShapeWriter::LineTo(int32_t x, int32_t y)
@@ -216,25 +242,37 @@ Bytes ShapeWriter::Encode(int nTag, uint16_t nId, const SRect& bounds) const
 {
     Bytes out = Cat({U16(nId), Rect(bounds.xmin, bounds.xmax, bounds.ymin, bounds.ymax)});
     if (nTag == 83)
+    {
         out = Cat({out, Rect(bounds.xmin, bounds.xmax, bounds.ymin, bounds.ymax), {0}});
+    }
     auto count = [&](size_t n)
     {
         if (n < 255)
+        {
             out.push_back(uint8_t(n));
+        }
         else
+        {
             out = Cat({out, {255}, U16(uint32_t(n))});
+        }
     };
     count(m_aFills.size());
     for (const Bytes& f : m_aFills)
+    {
         out = Cat({out, f});
+    }
     count(m_aLines.size());
     for (const Bytes& l : m_aLines)
+    {
         out = Cat({out, l});
+    }
     auto bits = [](size_t n)
     {
         int b = 0;
         while ((size_t(1) << b) <= n)
+        {
             ++b;
+        }
         return b;
     };
     int fb = bits(m_aFills.size()), lb = bits(m_aLines.size());
@@ -256,11 +294,17 @@ Bytes ShapeWriter::Encode(int nTag, uint16_t nId, const SRect& bounds) const
                 w.S(r.e, n);
             }
             if (r.a >= 0)
+            {
                 w.U(uint32_t(r.a), fb);
+            }
             if (r.b >= 0)
+            {
                 w.U(uint32_t(r.b), fb);
+            }
             if (r.c >= 0)
+            {
                 w.U(uint32_t(r.c), lb);
+            }
         }
         else if (r.nKind == 1)
         {
@@ -277,7 +321,9 @@ Bytes ShapeWriter::Encode(int nTag, uint16_t nId, const SRect& bounds) const
             w.U(2, 2);
             w.U(uint32_t(n - 2), 4);
             for (int v : {r.a, r.b, r.c, r.d})
+            {
                 w.S(v, n);
+            }
         }
     }
     w.U(0, 6);

@@ -22,11 +22,15 @@ SRun RunTool(const QStringList& args)
     QString tool = QStringLiteral(BZ_BINARY_DIR "/swfrender");
     SRun r;
     if (!QFile::exists(tool))
+    {
         return r;
+    }
     QProcess p;
     p.start(tool, args);
     if (!p.waitForFinished(120000))
+    {
         return r;
+    }
     r.nExit = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
     r.strError = QString::fromLocal8Bit(p.readAllStandardError());
     r.strOutput = QString::fromLocal8Bit(p.readAllStandardOutput());
@@ -37,7 +41,9 @@ SRun RunTool(const QStringList& args)
 TEST(SwfRenderTool, WritesTheRequestedFrame)
 {
     if (!QFile::exists(QStringLiteral(BZ_BINARY_DIR "/swfrender")))
+    {
         GTEST_SKIP() << "swfrender is not built";
+    }
     QTemporaryDir dir;
     QString out = dir.filePath(QStringLiteral("f3.png"));
     SRun r = RunTool({QStringLiteral(BZ_TEST_DATA_DIR "/player/sprites.swf"), out, QStringLiteral("--frame"),
@@ -50,7 +56,9 @@ TEST(SwfRenderTool, WritesTheRequestedFrame)
 TEST(SwfRenderTool, FailsClearlyOnBadInput)
 {
     if (!QFile::exists(QStringLiteral(BZ_BINARY_DIR "/swfrender")))
+    {
         GTEST_SKIP() << "swfrender is not built";
+    }
     QTemporaryDir dir;
     QString damaged = dir.filePath(QStringLiteral("damaged.swf"));
     QFile f(damaged);
@@ -86,7 +94,9 @@ TEST(SwfRenderTool, TracePrintsTheScriptsOutputAfterTheFrames)
 {
     using namespace swftest;
     if (!QFile::exists(QStringLiteral(BZ_BINARY_DIR "/swfrender")))
+    {
         GTEST_SKIP() << "swfrender is not built";
+    }
     // Frame 1 traces "one"; frame 2 traces "two" and a missing variable, which is reported.
     Bytes one = {0x96, 0x05, 0x00, 0x00, 'o', 'n', 'e', 0x00, 0x26, 0x00};
     Bytes two = {0x96, 0x05, 0x00, 0x00, 't', 'w',  'o',  0x00, 0x26,

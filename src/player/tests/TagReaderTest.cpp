@@ -100,7 +100,9 @@ TEST(STagReader, RecordsOfPlacementTags)
     w.U(1, 1);
     w.U(10, 4);
     for (int v : {256, 128, 64, 200, -100, 50, 0, -30})
+    {
         w.S(v, 10);
+    }
     bztest::Bytes cx = w.Flush();
     r = ReaderOver(cx);
     SColorTransform t = r.ReadColorTransform(true);

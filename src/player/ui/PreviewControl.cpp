@@ -28,8 +28,12 @@ QBrush CreateCheckerBrush()
     {
         QImage img(12, 12, QImage::Format_RGB32);
         for (int y = 0; y < 12; ++y)
+        {
             for (int x = 0; x < 12; ++x)
+            {
                 img.setPixel(x, y, ((x < 6) == (y < 6)) ? qRgb(232, 232, 232) : qRgb(255, 255, 255));
+            }
+        }
         return img;
     }();
     return QBrush(checker);
@@ -50,7 +54,9 @@ CPicture::CPicture(ELoadMode eMode, bool bStatusText, QWidget* pParent)
                      [this]()
                      {
                          if (m_pPlayer)
+                         {
                              m_pPlayer->OnFrameTimer();
+                         }
                      });
     QObject::connect(&m_repaintTimer, &QTimer::timeout, this, [this]() { OnRepaintTimer(); });
     QObject::connect(&m_mediaTimer, &QTimer::timeout, this, [this]() { update(); });
@@ -112,7 +118,9 @@ void CPicture::Show(SPreviewContent content, int nStatus)
         m_nStatus = nStatus;
     }
     if (m_content.pSwf)
+    {
         StartMovie();
+    }
     update();
 }
 
@@ -129,7 +137,9 @@ void CPicture::Clear()
         m_bResultReady = false;
         m_incoming = SPreviewContent();
         if (m_pLoadingSwf)
+        {
             m_pLoadingSwf->Abort();
+        }
     }
     Show(SPreviewContent(), STATUS_NONE);
 }
@@ -148,11 +158,17 @@ bool CPicture::SetFile(const QString& strPath)
         const QFileInfo info(strPath);
         int nStatus = STATUS_NONE;
         if (strPath.isEmpty() || !info.exists() || info.size() == 0)
+        {
             nStatus = STATUS_NONE;
+        }
         else if (!IsPreviewableExtension(strPath))
+        {
             nStatus = STATUS_UNSUPPORTED;
+        }
         else
+        {
             nStatus = LoadFile(strPath, content) ? STATUS_LOADED : STATUS_FAILED;
+        }
         Show(std::move(content), nStatus);
         return true;
     }
@@ -165,7 +181,9 @@ bool CPicture::SetFile(const QString& strPath)
             strPath.isEmpty() != m_strPending.isEmpty())
         {
             if (m_pLoadingSwf)
+            {
                 m_pLoadingSwf->Abort();
+            }
             m_strPending = strPath;
         }
         m_bReload = true;
@@ -173,7 +191,9 @@ bool CPicture::SetFile(const QString& strPath)
         m_incoming = SPreviewContent();
     }
     if (!m_worker.joinable())
+    {
         StartWorker();
+    }
     return true;
 }
 
@@ -181,7 +201,9 @@ void CPicture::SetSWF(const CSwfPreview* pPreview)
 {
     Clear();
     if (!pPreview)
+    {
         return;
+    }
     SPreviewContent content;
     content.pSwf = std::make_unique<CSwfPreview>();
     content.pSwf->CopyFrom(*pPreview);
@@ -192,7 +214,9 @@ void CPicture::SetMedia(const CMediaObj* pMedia, bool bVideoOnly)
 {
     Clear();
     if (!pMedia)
+    {
         return;
+    }
     SPreviewContent content;
     content.pMedia = std::make_unique<CMediaPreview>();
     const bool bOk = content.pMedia->OpenMedia(*pMedia, bVideoOnly);
@@ -224,7 +248,9 @@ bool CPicture::LoadFile(const QString& strPath, SPreviewContent& content)
             m_pLoadingSwf = nullptr;
         }
         else
+        {
             bOk = (strSuffix == u"swf" ? pSwf->LoadSwfFile(strPath) : pSwf->LoadProjector(strPath)) != 0;
+        }
     }
     else if (strSuffix == u"jpg" || strSuffix == u"jif" || strSuffix == u"jpe" || strSuffix == u"jpeg" ||
              strSuffix == u"bmp" || strSuffix == u"dib" || strSuffix == u"png" || strSuffix == u"gif")
@@ -239,7 +265,9 @@ bool CPicture::LoadFile(const QString& strPath, SPreviewContent& content)
         bOk = content.pMedia->OpenFile(strPath);
     }
     if (!bOk)
+    {
         content = SPreviewContent();
+    }
     return bOk;
 }
 
@@ -252,12 +280,16 @@ void CPicture::StartWorker()
 void CPicture::StopWorker()
 {
     if (!m_worker.joinable())
+    {
         return;
+    }
     {
         std::lock_guard<std::mutex> lock(m_stateLock);
         m_bStopWorker = true;
         if (m_pLoadingSwf)
+        {
             m_pLoadingSwf->Abort();
+        }
     }
     m_worker.join();
 }
@@ -277,16 +309,22 @@ void CPicture::WorkerLoop()
                 lock.lock();
             }
             if (m_bStopWorker)
+            {
                 return;
+            }
             strCurrent = m_strPending;
             m_strCurrent = strCurrent;
             m_bReload = false;
             m_bLoading = true;
             const QFileInfo info(strCurrent);
             if (strCurrent.isEmpty() || !info.exists() || info.size() == 0)
+            {
                 nStatus = STATUS_NONE;
+            }
             else if (!IsPreviewableExtension(strCurrent))
+            {
                 nStatus = STATUS_UNSUPPORTED;
+            }
             else
             {
                 nStatus = m_nStatus = STATUS_LOADING;
@@ -312,9 +350,13 @@ void CPicture::WorkerLoop()
         m_bLoading = false;
         // A result for a file no longer wanted is dropped; the next turn loads the one wanted now.
         if (m_strPending != strCurrent || m_strCurrent != strCurrent || m_bReload)
+        {
             continue;
+        }
         if (nStatus == STATUS_FAILED && m_bAborted)
+        {
             nStatus = STATUS_NONE; // the user stopped it: no failure to show
+        }
         m_nStatus = nStatus;
         m_incoming = std::move(content);
         m_bResultReady = true;
@@ -334,16 +376,22 @@ void CPicture::OnRepaintTimer()
         bRepaint = m_bRepaintPending;
         nStatus = m_nStatus;
         if (bReady)
+        {
             content = std::move(m_incoming);
+        }
         m_bResultReady = false;
         m_bRepaintPending = false;
     }
     if (bReady)
+    {
         Show(std::move(content), -1);
+    }
     else if (bRepaint)
     {
         if (nStatus == STATUS_LOADING && !m_content.IsEmpty())
+        {
             Show(SPreviewContent(), -1); // the previous file goes while the next loads
+        }
         update();
     }
 }
@@ -351,7 +399,9 @@ void CPicture::OnRepaintTimer()
 void CPicture::StartMovie()
 {
     if (!m_content.pSwf || !m_content.pSwf->UsesPlayer() || rect().isEmpty())
+    {
         return;
+    }
     m_rcMovie = m_content.pSwf->PlacementIn(rect());
     m_pPlayer = std::make_unique<NativePlayerWnd>();
     m_pPlayer->m_bStageOutline = false;
@@ -381,7 +431,9 @@ void CPicture::StopTimers()
 SRect CPicture::GetClientRect()
 {
     if (m_rcMovie.isEmpty())
+    {
         return SRect::Make(0, 0, 0, 0);
+    }
     return SRect::Make(0, m_rcMovie.width(), 0, m_rcMovie.height());
 }
 
@@ -407,14 +459,18 @@ void CPicture::PlayMedia()
         m_content.pMedia->Run();
         m_bMediaStarted = true;
         if (m_content.pMedia->HasVideo())
+        {
             m_mediaTimer.start(kMediaFrameMs);
+        }
     }
 }
 
 void CPicture::PauseMedia()
 {
     if (m_content.pMedia)
+    {
         m_content.pMedia->Pause();
+    }
     m_mediaTimer.stop();
     update();
 }
@@ -427,7 +483,9 @@ int64_t CPicture::GetMediaPosition() const
 void CPicture::SetMediaPosition(int64_t nMs)
 {
     if (m_content.pMedia)
+    {
         m_content.pMedia->SetPosition(nMs);
+    }
     update();
 }
 
@@ -437,12 +495,16 @@ void CPicture::PaintMedia(QPainter& painter, const QRect& rc, bool& bDrawn)
 {
     CMediaPreview* pMedia = m_content.pMedia.get();
     if (!m_bMediaStarted)
+    {
         PlayMedia();
+    }
     if (pMedia->HasVideo())
     {
         const QImage picture = pMedia->CurrentPicture();
         if (!picture.isNull())
+        {
             painter.drawImage(pMedia->VideoRectIn(rc), picture);
+        }
         bDrawn = true;
     }
     else if (pMedia->HasAudio())
@@ -472,33 +534,47 @@ void CPicture::paintEvent(QPaintEvent*)
         return;
     }
     if (m_content.pSwf && !m_pPlayer)
+    {
         StartMovie();
+    }
     bool bDrawn = false;
     if (m_content.IsEmpty())
+    {
         painter.fillRect(rc, palette().color(QPalette::Base));
+    }
     else
+    {
         painter.fillRect(rc, CreateCheckerBrush());
+    }
     if (m_content.pImage && !m_content.pImage->isNull())
     {
         const QImage& image = *m_content.pImage;
         QRect target(QPoint(0, 0), image.size());
         if (m_bStretch || target.width() > rc.width() || target.height() > rc.height())
+        {
             target.setSize(image.size().scaled(rc.size(), Qt::KeepAspectRatio));
+        }
         target.moveCenter(rc.center());
         painter.drawImage(target, image);
         bDrawn = true;
     }
     else if (m_content.pMetafile)
+    {
         bDrawn = m_content.pMetafile->Draw(painter, rc, !m_bStretch);
+    }
     else if (m_content.pMedia)
+    {
         PaintMedia(painter, rc, bDrawn);
+    }
     else if (m_pPlayer && !m_frame.isNull())
     {
         painter.drawImage(m_rcMovie.topLeft(), m_frame);
         bDrawn = true;
     }
     if (bDrawn || !m_bStatusText)
+    {
         return;
+    }
     static const unsigned kTexts[] = {IDS_PREVIEW_NO_SELECTION, IDS_PREVIEW_NOT_SUPPORTED, IDS_PREVIEW_FAILED,
                                       IDS_PREVIEW_LOADING};
     const int nStatus = GetStatus();

@@ -16,7 +16,9 @@ QByteArray GenerateMovieDocument(const QString& strPath, const std::atomic<bool>
 {
     InsertSourceMovie pDoc = LoadMovieForInsert(strPath);
     if (!pDoc || bAbort)
+    {
         return QByteArray();
+    }
     const QString strFolder = QFileInfo(strPath).absolutePath();
     QByteArray bytes = GenerateSwfBytes(pDoc.get(), QString(), strFolder, false);
     return bAbort ? QByteArray() : bytes;

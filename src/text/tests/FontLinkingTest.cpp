@@ -24,14 +24,20 @@ public:
             !FindFontFile(strFace, false, false, &strFile, &nIndex, &strFamily) ||
             strFamily.compare(strFace, Qt::CaseInsensitive) != 0 ||
             FT_New_Face(m_lib, strFile.toLocal8Bit().constData(), nIndex, &m_face) != 0)
+        {
             m_face = nullptr;
+        }
     }
     ~CFaceFile()
     {
         if (m_face)
+        {
             FT_Done_Face(m_face);
+        }
         if (m_lib)
+        {
             FT_Done_FreeType(m_lib);
+        }
     }
     CFaceFile(const CFaceFile&) = delete;
     CFaceFile& operator=(const CFaceFile&) = delete;
@@ -77,7 +83,9 @@ TEST(FontLinking, ACharacterTheFaceLacksTakesTheGlyphOfAFaceThatHasIt)
         const QString strFace = QString::fromUtf16(c.face);
         CFaceFile own(strFace);
         if (!own.IsOpen())
+        {
             GTEST_SKIP() << "the Liberation fonts are not installed";
+        }
         CGlyphCache* pCache = CGlyphCache::Find(strFace, false, false);
         const CGlyphCore& glyph = pCache->GetGlyph(c.c);
         if (c.bMissing)
@@ -110,7 +118,9 @@ TEST(FontLinking, AShapedRunAdvancesALentGlyphByItsOwnWidth)
 {
     CFaceFile own(u"Liberation Sans"_qs);
     if (!own.IsOpen())
+    {
         GTEST_SKIP() << "the Liberation fonts are not installed";
+    }
     CFaceFile lender(FindLinkedFace(kSnowman, false, false));
     ASSERT_TRUE(lender.IsOpen());
     const std::u16string s = u"a\u2603b";

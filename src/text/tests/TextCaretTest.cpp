@@ -35,7 +35,9 @@ std::string FontRuns(const CTextObj& t)
 {
     std::string s;
     for (const CFontStyle& r : t.m_aFontStyles)
+    {
         s += (s.empty() ? "" : " ") + std::to_string(r.m_nRunLength) + (r.m_bBold ? "b" : "");
+    }
     return s;
 }
 
@@ -53,7 +55,9 @@ void Step(CTextCaretEditor& e, CTextObj& t, CFakeClipboard& clip, const QString&
         name.chop(2);
     }
     if (name.startsWith(u"T:"_qs))
+    {
         e.InsertText(name.mid(2).replace(u"\\r"_qs, u"\r"_qs).replace(u"\\n"_qs, u"\n"_qs), true);
+    }
     else if (name.startsWith(u"Click:"_qs) || name.startsWith(u"Shift:"_qs))
     {
         const QStringList xy = name.mid(6).split(u',');
@@ -62,37 +66,69 @@ void Step(CTextCaretEditor& e, CTextObj& t, CFakeClipboard& clip, const QString&
                        name.startsWith(u"Shift:"_qs));
     }
     else if (name == u"R"_qs)
+    {
         e.MoveRight(nFlags);
+    }
     else if (name == u"L"_qs)
+    {
         e.MoveLeft(nFlags);
+    }
     else if (name == u"U"_qs)
+    {
         e.MoveUp(nFlags);
+    }
     else if (name == u"D"_qs)
+    {
         e.MoveDown(nFlags);
+    }
     else if (name == u"Home"_qs)
+    {
         e.MoveHome(nFlags);
+    }
     else if (name == u"End"_qs)
+    {
         e.MoveEnd(nFlags);
+    }
     else if (name == u"Del"_qs)
+    {
         e.DeleteForward(true);
+    }
     else if (name == u"Bs"_qs)
+    {
         e.DeleteBackward(true);
+    }
     else if (name == u"All"_qs)
+    {
         e.SelectAll();
+    }
     else if (name == u"Word"_qs)
+    {
         e.SelectWord();
+    }
     else if (name == u"Para"_qs)
+    {
         e.SelectParagraph();
+    }
     else if (name == u"Cut"_qs)
+    {
         e.CutSelection(clip);
+    }
     else if (name == u"Copy"_qs)
+    {
         e.CopySelection(clip);
+    }
     else if (name == u"Paste"_qs)
+    {
         e.PasteText(clip);
+    }
     else if (name == u"Ovr"_qs)
+    {
         e.SetOverwrite(true);
+    }
     else
+    {
         ADD_FAILURE() << "unknown step " << name.toStdString();
+    }
 }
 } // namespace
 
@@ -234,13 +270,17 @@ TEST(CTextCaretEditor, KeyAndMouseSequencesLeaveTheTextRunsAndCaret)
         SCOPED_TRACE(c.pszName);
         CTextObj t(c.strText);
         if (c.nBoldEnd > 0)
+        {
             t.SetBoldInRange(0, c.nBoldEnd, true);
+        }
         t.RefreshLayout();
         CTextCaretEditor e(t);
         CFakeClipboard clip;
         e.Begin(c.nCaret);
         for (const QString& step : c.steps)
+        {
             Step(e, t, clip, step);
+        }
         EXPECT_EQ(t.GetText(), c.strExpected);
         EXPECT_EQ(e.GetAnchor(), c.nAnchor);
         EXPECT_EQ(e.GetCaret(), c.nCaretAfter);

@@ -116,7 +116,9 @@ TEST(CTextObjExport, TextOrShapesFollowsTheTextItsSceneAndTheMovie)
         CTextObj* p = AddText(*movie.pScene, u"Hello"_qs, c.nSize);
         p->m_nExportAs = c.nExportAs;
         if (c.bDynamic)
+        {
             p->SetDynamic();
+        }
         EXPECT_EQ(p->GetEffectiveExportAs(c.bComplexEffects), c.nExpected);
     }
     CTextObj alone(u"Hi"_qs);
@@ -226,7 +228,9 @@ TEST(CTextObjExport, TheWrapperClassIsAOneFrameClipWithItsInitActions)
     const QByteArray init(reinterpret_cast<const char*>(tags[1].body.data()), int(tags[1].body.size()));
     EXPECT_EQ(uint16_t(uint8_t(init[0]) | (uint8_t(init[1]) << 8)), nId);
     for (const char* psz : {"addProperty", "htmlText", "antiAliasType", "replaceText", "apply", "MovieClip"})
+    {
         EXPECT_TRUE(init.contains(psz)) << psz;
+    }
 }
 
 TEST(CTextObjExport, AFieldsInitActionsGiveAnEmptyVariableTheFieldsText)

@@ -27,8 +27,10 @@ struct SReadBack
         text.RefreshLayout();
         EXPECT_TRUE(text.WriteDefinition(&swf, 0, 0));
         bztest::Bytes bytes = bztest_shapes::Written(swf);
-        for (uint8_t b : {0x40, 0x00, 0x00, 0x00}) // ShowFrame, End
+        for (uint8_t b : {0x40, 0x00, 0x00, 0x00})
+        { // ShowFrame, End
             bytes.push_back(b);
+        }
         data = QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
         CSwfArchive ar(data);
         ar.SetVersion(8);
@@ -42,8 +44,12 @@ struct SReadBack
         {
             CCharacter* p = nullptr;
             if (map.Lookup(nId, p))
+            {
                 if (auto* pFound = dynamic_cast<T*>(p))
+                {
                     return pFound;
+                }
+            }
         }
         return nullptr;
     }
@@ -150,7 +156,9 @@ TEST(TextFromSwf, AnEmptyTextOrAnUnusableFontMakesNoTextObject)
 TEST(TextFromSwf, ShapedTextWritesItsShapedGlyphs)
 {
     if (!IsFontInstalled(u"DejaVu Sans"_qs))
+    {
         GTEST_SKIP() << "DejaVu Sans is not installed";
+    }
     const QString s = QString::fromStdU16String(u"\u0633\u0644\u0627\u0645");
     CTextObj original(s);
     original.SetFontFaceInRange(0, 4, u"DejaVu Sans"_qs);
@@ -163,7 +171,9 @@ TEST(TextFromSwf, ShapedTextWritesItsShapedGlyphs)
     ASSERT_TRUE(pText);
     std::vector<uint32_t> aIndexes;
     for (const STextRecord& record : pText->GetRecords())
+    {
         aIndexes.insert(aIndexes.end(), record.aGlyphIndexes.begin(), record.aGlyphIndexes.end());
+    }
     ASSERT_EQ(aIndexes.size(), glyphs.size());
     const CDefineFont* pFont = FindSwfFont(read.map, pText->GetRecords()[0].nFontId);
     ASSERT_TRUE(pFont);
@@ -181,6 +191,8 @@ TEST(TextFromSwf, ShapedTextWritesItsShapedGlyphs)
     CGlyphCache* pCache = original.GetRunCache(0);
     int nContextual = 0;
     for (const STextGlyph& g : glyphs)
+    {
         nContextual += g.pGlyph->nIndex != pCache->GetGlyph(char32_t(s[g.nChar].unicode())).nIndex;
+    }
     EXPECT_GE(nContextual, 2);
 }

@@ -36,9 +36,13 @@ std::unique_ptr<CTextObj> MakeText(const QString& str, int nSize, int nKind, dou
     p->SetFontSizeInRange(0, int(str.size()), nSize);
     p->SetParagraphLineSpacing(0, int(str.size()), dSpacing);
     if (nKind == 1)
+    {
         p->SetDynamic();
+    }
     else if (nKind == 3)
+    {
         p->SetUseDeviceFont(true);
+    }
     p->RefreshLayout();
     return p;
 }
@@ -49,7 +53,9 @@ protected:
     void SetUp() override
     {
         if (!HasLiberationSans())
+        {
             GTEST_SKIP() << "Liberation Sans is not installed";
+        }
     }
 };
 } // namespace
@@ -236,9 +242,13 @@ TEST_F(CTextGeometryTest, FieldBoxesCountTheirLinesAsPlayersMeasureThem)
         t->m_bAutoSizeHeight = c.bAutoSize;
         t->m_bHeightInPixels = c.bPixels;
         if (c.nBoxLines > 0)
+        {
             t->SetBoxLines(c.nBoxLines, true);
+        }
         if (c.bPixels)
+        {
             t->SetBoxHeight(c.nBoxHeight, true);
+        }
         t->RefreshLayout();
         const CDoubleRect& rc = t->GetBoxRect();
         EXPECT_DOUBLE_EQ(rc.GetHeight(), c.dHeight);
@@ -280,7 +290,9 @@ TEST_F(CTextGeometryTest, PixelAlignedTextKeepsItsBoxOnWholePixels)
         const CDoubleRect& v = vector->GetBoxRect();
         const CDoubleRect& p = pixel->GetBoxRect();
         for (const double d : {p.left, p.top, p.right, p.bottom})
+        {
             EXPECT_DOUBLE_EQ(std::fmod(d, 20), 0.0);
+        }
         EXPECT_NEAR(p.GetWidth(), v.GetWidth(), 20);
         EXPECT_NEAR(p.GetHeight(), v.GetHeight(), 20);
     }
@@ -462,11 +474,15 @@ TEST_F(CTextGeometryTest, DraggingEachHandleSetsTheBoxAndKeepsItsCorner)
             // A box narrower than a word grows to it.
             double dWidest = 0;
             for (double w : t->GetLineWidths())
+            {
                 dWidest = std::max(dWidest, w);
+            }
             EXPECT_EQ(t->m_nBoxWidth, std::max(c.nBoxWidth, RoundToInt(dWidest)));
         }
         else
+        {
             EXPECT_EQ(t->m_nBoxWidth, 2000);
+        }
         // The box's top-left corner stays where it was on the stage.
         const CDoublePoint after = t->GetMatrix().TransformPoint(t->GetBoxRect().GetTopLeft());
         EXPECT_NEAR(after.x, corner.x, 0.5);

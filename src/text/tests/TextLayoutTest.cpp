@@ -32,14 +32,20 @@ public:
         if (FT_Init_FreeType(&m_lib) != 0 ||
             !FindFontFile(u"Liberation Sans"_qs, false, false, &strFile, &nIndex, &strFamily) ||
             FT_New_Face(m_lib, strFile.toLocal8Bit().constData(), nIndex, &m_face) != 0)
+        {
             m_face = nullptr;
+        }
     }
     ~CFontFile()
     {
         if (m_face)
+        {
             FT_Done_Face(m_face);
+        }
         if (m_lib)
+        {
             FT_Done_FreeType(m_lib);
+        }
     }
     bool IsOpen() const { return m_face != nullptr; }
     // Twips per font unit at a size in pixels.
@@ -100,7 +106,9 @@ public:
         {
             w += Advance(s[i], nSize);
             if (bKern && i + 1 < s.size())
+            {
                 w += Kern(s[i], s[i + 1], nSize);
+            }
         }
         return w;
     }
@@ -129,7 +137,9 @@ std::vector<int> Xs(const CTextObj& t)
 {
     std::vector<int> a;
     for (const STextGlyph& g : t.GetGlyphs())
+    {
         a.push_back(int(g.x));
+    }
     return a;
 }
 
@@ -139,7 +149,9 @@ protected:
     void SetUp() override
     {
         if (!m_font.IsOpen())
+        {
             GTEST_SKIP() << "Liberation Sans is not installed";
+        }
     }
     CFontFile m_font;
 };
@@ -270,7 +282,9 @@ TEST_F(CTextLayoutTest, LinesAlignInTheBox)
         const double dLeft = t->GetBoxRect().left;
         EXPECT_NEAR(t->GetGlyphs()[0].x, dLeft + c.dFirstX, 1.0);
         if (c.nLastGlyph >= 0)
+        {
             EXPECT_NEAR(t->GetGlyphs()[size_t(c.nLastGlyph)].x, dLeft + c.dLastX, 1.0);
+        }
     }
 }
 
@@ -371,7 +385,9 @@ TEST_F(CTextLayoutTest, RightToLeftFlowRunsFromTheRightWithSwappedKerningPairs)
         x -= m_font.Advance(s[i], 20);
         expected.push_back(int(std::floor(x + 0.5)));
         if (i + 1 < s.size())
+        {
             x -= m_font.Kern(s[i + 1], s[i], 20);
+        }
     }
     EXPECT_EQ(Xs(*t), expected);
     EXPECT_EQ(t->GetBoxRect().GetWidth(),
@@ -534,7 +550,9 @@ TEST_F(CTextLayoutTest, FieldsBreakTheirLinesAsThePlayerOfTheMoviesVersion)
     {
         double d = 0;
         for (const char16_t c : s)
+        {
             d += std::trunc(m_font.Advance(c, 20));
+        }
         return d;
     };
     const double a = w(u"a"), sp = w(u" ");
@@ -728,7 +746,9 @@ TEST_F(CTextLayoutTest, DeviceTextLinesTakeTheScreensWholePixelMetrics)
         {
             EXPECT_NEAR(edges[l].second - edges[l].first, dLine, 1e-6) << "line " << l;
             if (l > 0)
+            {
                 EXPECT_NEAR(edges[l].first - edges[l - 1].first, dPitch, 1e-6) << "line " << l;
+            }
         }
         // The first baseline stands the ascent below the top of the lines, inside the 2-pixel gutter.
         const CDoubleRect box = t->GetBoxRect();

@@ -157,7 +157,9 @@ TEST(CTextLetters, AdvancesAndLettersWithoutAGlyph)
         auto p = std::make_unique<CTextObj>(u"nn wide\rx"_qs);
         p->SetFontSizeInRange(0, 9, 40);
         if (bField)
+        {
             p->SetDynamic();
+        }
         p->RefreshLayout();
         const std::vector<CCharObj*>& letters = p->GetLetters();
         ASSERT_EQ(letters.size(), 9u) << bField;
@@ -267,7 +269,9 @@ TEST(CTextLetters, LettersAskedForLaterShowTheLastLayout)
     {
         t.RefreshLayout();
         if (bAskLetters)
+        {
             EXPECT_FALSE(t.GetLetters().empty());
+        }
         CSwf swf;
         swf.SetVersion(8);
         t.GetPlaceInfo().m_nCharacterId = 0;

@@ -42,9 +42,11 @@ std::string FontRuns(const CTextObj& t)
 {
     std::string s;
     for (const CFontStyle& r : t.m_aFontStyles)
+    {
         s += (s.empty() ? "" : " ") + std::to_string(r.m_nRunLength) + ":" + r.m_strFaceName.toStdString() +
              "/" + std::to_string(r.m_nSize) + (r.m_bBold ? "b" : "") + (r.m_bItalic ? "i" : "") + "/" +
              std::to_string(r.m_nFontType);
+    }
     return s;
 }
 
@@ -52,7 +54,9 @@ std::string ColorRuns(const CTextObj& t)
 {
     std::string s;
     for (const CColorStyle& r : t.m_aColorStyles)
+    {
         s += (s.empty() ? "" : " ") + std::to_string(r.m_nRunLength) + ":" + std::to_string(r.m_color.m_nRed);
+    }
     return s;
 }
 
@@ -290,10 +294,14 @@ void WriteOldText(CArchive& ar, const SOldText& o)
         i32(1);
         i32(int(o.strText.size()));
         for (QChar c : u"Arial\n"_qs)
+        {
             ar << uint16_t(c.unicode());
+        }
         ar << int32_t(o.nSize) << uint8_t(1) << uint8_t(0); // size, bold, italic
         if (s >= 40)
+        {
             ar << uint8_t(0);
+        }
         i32(1);
         ar << int32_t(o.strText.size()) << uint8_t(1) << 0.0; // kerning run
         i32(1);
@@ -306,7 +314,9 @@ void WriteOldText(CArchive& ar, const SOldText& o)
         ar.WriteCount(1);
         i32(o.nAlignment);
         if (s < 40)
+        {
             ar << o.nTypeT << o.nTypeB;
+        }
     }
     else
     {
@@ -318,79 +328,129 @@ void WriteOldText(CArchive& ar, const SOldText& o)
         CColor(10, 20, 30, 255).Serialize(ar);
     }
     if (s >= 2)
+    {
         i32(o.nExportAs);
+    }
     if (s >= 3 && s < 37)
+    {
         ar << 0.0 << 0.0; // character and line spacing
+    }
     if (s >= 4)
+    {
         ar << o.strText;
+    }
     if (s >= 5 && s < 20)
+    {
         i32(0); // the name is kept
+    }
     if (s >= 6)
+    {
         i32(3); // font sharing
+    }
     if (s >= 9)
+    {
         i32(0); // direction
+    }
     if (s >= 10)
     {
         i32(0); // fixed width
         if (s < 12)
+        {
             i32(0);
+        }
         i32(0); // box width
         if (s < 37)
+        {
             i32(0); // indent
+        }
     }
     if (s >= 11)
+    {
         i32(0); // use parent name
+    }
     if (s >= 13)
+    {
         i32(o.nTextType);
+    }
     if (s >= 14)
+    {
         i32(0); // device font
+    }
     if (s >= 15)
+    {
         ar << 100.0;
+    }
     if (s >= 16 && s <= 20)
+    {
         i32(0);
+    }
     if (s >= 17)
     {
         i32(1); // word wrap
         i32(1); // multiline
         i32(1); // password
         if (s < 19)
+        {
             i32(0);
+        }
         i32(1); // border
         i32(1); // lines
         i32(0); // max characters
     }
     if (s >= 18)
+    {
         ar << uint8_t(0x2F) << QString();
+    }
     if (s >= 22)
     {
         i32(50);
         i32(0);
     }
     if (s >= 23 && s <= 36)
+    {
         i32(1); // auto kern
+    }
     if (s >= 25)
+    {
         i32(0); // selectable
+    }
     if (s >= 26)
+    {
         i32(0); // auto size
+    }
     if (s >= 27 && s <= 38)
+    {
         i32(o.nOldVariableFlag);
+    }
     if (s >= 29)
+    {
         ar << QString();
+    }
     if (s >= 30)
+    {
         i32(0); // device font alias
+    }
     if (s >= 31)
+    {
         i32(0); // HTML
+    }
     if (s >= 32 && s <= 36)
     {
         i32(o.nTypeU);
         i32(o.nTypeF);
     }
     if (s >= 34)
+    {
         i32(0); // bounds hit area
+    }
     if (s >= 35 && s <= 43)
+    {
         i32(0); // aspect lock
+    }
     if (s >= 36)
+    {
         ar << uint8_t(0);
+    }
     if (s >= 41)
     {
         i32(0);

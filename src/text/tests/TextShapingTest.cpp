@@ -38,7 +38,9 @@ public:
         int nIndex = 0;
         if (!FindFontFile(kFace, false, false, &strFile, &nIndex, &strFamily) ||
             strFamily.compare(kFace, Qt::CaseInsensitive) != 0)
+        {
             return;
+        }
         hb_blob_t* pBlob = hb_blob_create_from_file(strFile.toLocal8Bit().constData());
         hb_face_t* pFace = hb_face_create(pBlob, unsigned(nIndex));
         hb_blob_destroy(pBlob);
@@ -54,7 +56,9 @@ public:
     ~CHarfBuzzFont()
     {
         if (m_pFont)
+        {
             hb_font_destroy(m_pFont);
+        }
     }
     bool IsOpen() const { return m_pFont != nullptr; }
 
@@ -128,7 +132,9 @@ protected:
     void SetUp() override
     {
         if (!m_font.IsOpen())
+        {
             GTEST_SKIP() << "DejaVu Sans is not installed";
+        }
     }
     CHarfBuzzFont m_font;
 };
@@ -172,7 +178,9 @@ TEST_F(CTextShapingTest, ShapedTextShowsHarfBuzzGlyphsAtItsPositions)
     const auto arabic = m_font.Shape(u"\u0633\u0644\u0627\u0645", 0, 4, 20);
     EXPECT_LT(arabic.size(), 4u);
     for (const SHbGlyph& g : arabic)
+    {
         EXPECT_NE(g.nIndex, m_font.IndexOf(u'\u0644'));
+    }
 }
 
 // A right-to-left word inside left-to-right text is reversed in place; the text around it keeps its
@@ -342,8 +350,12 @@ TEST_F(CTextShapingTest, LayoutMakesOneLetterPerGlyphInDisplayOrder)
         SCOPED_TRACE(c.pszName);
         auto t = MakeText(c.text);
         for (const SPiece& piece : c.pieces)
+        {
             if (piece.nSize != 20)
+            {
                 t->SetFontSizeInRange(piece.nStart, piece.nStart + piece.nLength, piece.nSize);
+            }
+        }
         t->RefreshLayout();
         // The expected letters: HarfBuzz's glyphs of each piece, the pen running on along a line.
         struct SExpected
@@ -357,7 +369,9 @@ TEST_F(CTextShapingTest, LayoutMakesOneLetterPerGlyphInDisplayOrder)
         for (const SPiece& piece : c.pieces)
         {
             if (piece.nLine != nLine)
+            {
                 dPen = 0;
+            }
             nLine = piece.nLine;
             for (SHbGlyph g : m_font.Shape(c.text, piece.nStart, piece.nLength, piece.nSize, c.bShaped))
             {
@@ -378,7 +392,9 @@ TEST_F(CTextShapingTest, LayoutMakesOneLetterPerGlyphInDisplayOrder)
                 aAt.push_back(int(k));
             }
             else
+            {
                 EXPECT_TRUE(p->IsCarriageReturn());
+            }
         }
         ASSERT_EQ(letters.size(), c.letters.size());
         ASSERT_EQ(expected.size(), c.letters.size());
@@ -405,7 +421,9 @@ TEST_F(CTextShapingTest, LayoutMakesOneLetterPerGlyphInDisplayOrder)
             if (aLineY.size() <= l)
             {
                 if (l > 0)
+                {
                     EXPECT_GT(int(at.y), aLineY.back());
+                }
                 aLineY.push_back(int(at.y));
             }
             EXPECT_NEAR(at.y, aLineY[l] + expected[k].glyph.y, 1.0);

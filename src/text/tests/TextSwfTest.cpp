@@ -64,8 +64,12 @@ QByteArray Generate(CSceneObj& scene, CSwf& swf)
     int nCounter = 1;
     scene.AssignChildDepths(&swf, nCounter);
     for (POSITION pos = scene.GetChildren().GetTailPosition(); pos;)
+    {
         if (CSymbolObj* pChild = AsSymbol(scene.GetChildren().GetPrev(pos)))
+        {
             pChild->DrawFrame(&swf, 0);
+        }
+    }
     swf.BeginTag(1);
     swf.EndTag();
     swf.WriteEndTag();
@@ -91,7 +95,9 @@ std::vector<int> Codes(const std::vector<STag>& tags)
 {
     std::vector<int> a;
     for (const STag& t : tags)
+    {
         a.push_back(t.nCode);
+    }
     return a;
 }
 
@@ -104,7 +110,9 @@ struct SBits
     {
         uint32_t v = 0;
         for (int i = 0; i < n; ++i, ++nBit)
+        {
             v = (v << 1) | ((b[nBit / 8] >> (7 - nBit % 8)) & 1);
+        }
         return v;
     }
     void Align() { nBit = (nBit + 7) / 8 * 8; }
@@ -135,9 +143,13 @@ std::vector<int> RecordGlyphCounts(const bztest::Bytes& body, bool bAlpha)
     r.SkipRect();
     r.Align();
     if (r.Get(1))
+    {
         r.Get(2 * int(r.Get(5)));
+    }
     if (r.Get(1))
+    {
         r.Get(2 * int(r.Get(5)));
+    }
     r.Get(2 * int(r.Get(5)));
     const int nGlyphBits = int(r.U8()), nAdvanceBits = int(r.U8());
     std::vector<int> counts;
@@ -145,18 +157,32 @@ std::vector<int> RecordGlyphCounts(const bztest::Bytes& body, bool bAlpha)
     {
         const uint32_t nFlags = r.U8();
         if (nFlags == 0)
+        {
             break;
+        }
         if (nFlags & 0x08)
+        {
             r.U16();
+        }
         if (nFlags & 0x04)
+        {
             for (int i = 0; i < (bAlpha ? 4 : 3); ++i)
+            {
                 r.U8();
+            }
+        }
         if (nFlags & 0x01)
+        {
             r.U16();
+        }
         if (nFlags & 0x02)
+        {
             r.U16();
+        }
         if (nFlags & 0x08)
+        {
             r.U16();
+        }
         const int n = int(r.U8());
         counts.push_back(n);
         r.Get(n * (nGlyphBits + nAdvanceBits));
@@ -170,9 +196,15 @@ QRect InkBox(const QImage& in)
     const QImage img = in.convertToFormat(QImage::Format_RGB32);
     QRect box;
     for (int y = 0; y < img.height(); ++y)
+    {
         for (int x = 0; x < img.width(); ++x)
+        {
             if (qGray(img.pixel(x, y)) < 128)
+            {
                 box |= QRect(x, y, 1, 1);
+            }
+        }
+    }
     return box;
 }
 
@@ -181,7 +213,9 @@ QRect InkBox(const QImage& in)
     if (!a.isEmpty() && !b.isEmpty() && std::abs(a.left() - b.left()) <= nTolerance &&
         std::abs(a.top() - b.top()) <= nTolerance && std::abs(a.right() - b.right()) <= nTolerance &&
         std::abs(a.bottom() - b.bottom()) <= nTolerance)
+    {
         return ::testing::AssertionSuccess();
+    }
     auto str = [](const QRect& r)
     { return QStringLiteral("(%1, %2)-(%3, %4)").arg(r.left()).arg(r.top()).arg(r.right()).arg(r.bottom()); };
     return ::testing::AssertionFailure() << str(a).toStdString() << " vs " << str(b).toStdString();
@@ -192,16 +226,22 @@ double DifferentShare(const QImage& aIn, const QImage& bIn)
 {
     const QImage a = aIn.convertToFormat(QImage::Format_RGB32), b = bIn.convertToFormat(QImage::Format_RGB32);
     if (a.size() != b.size())
+    {
         return 1.0;
+    }
     int n = 0;
     for (int y = 0; y < a.height(); ++y)
+    {
         for (int x = 0; x < a.width(); ++x)
         {
             const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
             if (std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
                           std::abs(qBlue(p) - qBlue(q))}) > 48)
+            {
                 ++n;
+            }
         }
+    }
     return double(n) / (double(a.width()) * a.height());
 }
 
@@ -242,7 +282,9 @@ QImage StageRender(const QByteArray& movie)
     player.SetPreviewObjects(&objects);
     player.m_bStageOutline = false;
     if (!player.PlayFromMemory(reinterpret_cast<const uint8_t*>(movie.data()), movie.size()))
+    {
         return QImage();
+    }
     player.Paint(SRect::Make(0, kStageWidth, 0, kStageHeight));
     return player.m_bitmap.Image().copy();
 }
@@ -293,7 +335,9 @@ TEST(CTextObjSwf, FieldsAreEditTextWithTheirFlags)
         bztest_graphic::SMovie movie;
         CTextObj* p = AddText(*movie.pScene, c.strText.isEmpty() ? u"x"_qs : c.strText, 100, 100, c.color);
         if (c.strText.isEmpty())
+        {
             p->SetText(QString());
+        }
         c.nType == 2 ? p->SetInput() : p->SetDynamic();
         p->SetVariableName(u"v"_qs);
         p->RefreshLayout();
@@ -430,7 +474,9 @@ TEST_F(CTextOracleTest, StaticTextWithEmbeddedGlyphs)
 TEST_F(CTextOracleTest, ShapedStaticText)
 {
     if (!IsFontInstalled(u"DejaVu Sans"_qs))
+    {
         GTEST_SKIP() << "DejaVu Sans is not installed";
+    }
     bztest_graphic::SMovie movie;
     const std::u16string aLines[] = {u"\u0633\u0644\u0627\u0645 \u0639\u0644\u064A\u0643\u0645",
                                      u"ab \u05E9\u05DC\u05D5\u05DD cd", u"q\u0301 e\u0308"};
@@ -458,7 +504,9 @@ TEST_F(CTextOracleTest, EditTextFields)
     pHtml->SetDynamic();
     pHtml->m_bRenderAsHtml = true;
     for (CTextObj* p : {pDynamic, pInput, pHtml})
+    {
         p->RefreshLayout();
+    }
     // Device-font fields are drawn by each player with its own fonts, so only acceptance is compared.
     const QByteArray movieBytes = Export(*movie.pScene);
     const bztest::SOracleResult check = bztest::RunOracle(u"check"_qs, movieBytes);

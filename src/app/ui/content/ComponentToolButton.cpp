@@ -75,7 +75,9 @@ bool CComponentToolButton::eventFilter(QObject* pWatched, QEvent* pEvent)
                                    [this]
                                    {
                                        if (m_bMenuQueued)
+                                       {
                                            ShowMenu();
+                                       }
                                    });
             }
             else

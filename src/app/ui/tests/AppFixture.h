@@ -107,7 +107,9 @@ inline void ChooseFromNextPopup(int nCommand)
                      {
                          auto* pMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
                          if (!pMenu)
+                         {
                              return;
+                         }
                          pTimer->stop();
                          pTimer->deleteLater();
                          for (QAction* pAction : pMenu->actions())
@@ -134,7 +136,9 @@ inline void WhenModalOpens(std::function<void(QWidget*)> fnStep)
                      {
                          QWidget* pModal = QApplication::activeModalWidget();
                          if (!pModal || !pModal->isVisible())
+                         {
                              return;
+                         }
                          pTimer->stop();
                          pTimer->deleteLater();
                          fnStep(pModal);

@@ -37,7 +37,9 @@ protected:
     {
         QStringList a;
         for (int i = 0; i < m_pTabs->count(); ++i)
+        {
             a.append(m_pTabs->tabText(i));
+        }
         return a;
     }
     QPoint TabCentre(int nTab) const { return m_pTabs->tabRect(nTab).center(); }
@@ -136,14 +138,18 @@ protected:
     {
         QStringList a;
         for (int i = 0; i < m_pDlg->GetList()->count(); ++i)
+        {
             a.append(m_pDlg->GetList()->item(i)->text());
+        }
         return a;
     }
     void Select(std::initializer_list<int> aRows)
     {
         m_pDlg->GetList()->clearSelection();
         for (int n : aRows)
+        {
             m_pDlg->GetList()->item(n)->setSelected(true);
+        }
         m_pDlg->UpdateButtons(); // what a click on the list does
     }
     QList<bool> Enabled() const
@@ -152,7 +158,9 @@ protected:
         for (int nId : {DocumentSelectorDialog::IDC_ACTIVATE, DocumentSelectorDialog::IDC_SAVE,
                         DocumentSelectorDialog::IDC_SAVE_AS, DocumentSelectorDialog::IDC_CLOSE,
                         DocumentSelectorDialog::IDC_CLOSE_ALL, DocumentSelectorDialog::IDC_SAVE_ALL})
+        {
             a.append(m_pDlg->GetButton(nId)->isEnabled());
+        }
         return a;
     }
 

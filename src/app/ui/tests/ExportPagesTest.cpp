@@ -48,7 +48,9 @@ TEST_F(ExportPagesTest, TheTreeListsThePagesAndTheLastPageIsRemembered)
         ASSERT_NE(pTree, nullptr);
         QStringList aTitles;
         for (int i = 0; i < pTree->topLevelItemCount(); ++i)
+        {
             aTitles << pTree->topLevelItem(i)->text(0);
+        }
         EXPECT_EQ(QStringLiteral("SWF|Script|HTML|AVI Movie|GIF Animation|PNG Sequence|Soundtrack"),
                   aTitles.join(u'|'));
         // Picking the fifth row shows the GIF page, whose index is not its row.

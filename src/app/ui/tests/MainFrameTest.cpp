@@ -351,12 +351,18 @@ TEST_F(MainFrameTest, WindowMenuListsNineMoviesAndTheActiveOne)
         [&nListed](QWidget* pModal)
         {
             if (auto* pDlg = qobject_cast<DocumentSelectorDialog*>(pModal))
+            {
                 nListed = pDlg->GetList()->count();
+            }
             pModal->close();
         });
     for (QAction* pAction : pWindow->actions())
+    {
         if (pAction->data().toInt() == ID_OPEN_MOVIE_LAST)
+        {
             pAction->trigger();
+        }
+    }
     EXPECT_EQ(nListed, 12);
 }
 
@@ -366,7 +372,9 @@ TEST_F(MainFrameTest, TheToolbarsContextMenuShowsEachToolbarAndCustomize)
     std::unique_ptr<QMenu> pMenu(Frame()->createPopupMenu());
     QList<int> aIds;
     for (QAction* pAction : pMenu->actions())
+    {
         aIds.append(pAction->isSeparator() ? 0 : pAction->data().toInt());
+    }
     EXPECT_EQ(aIds, (QList<int>{9044, 9060, 9064, 9090, 9192, 0, 33382}));
 }
 

@@ -214,7 +214,9 @@ TEST_F(StageContextMenusTest, ConvertVideoToFlvWritesWhatTheImportVideoDialogCho
     ffmpeg.start("ffmpeg", {"-v", "error", "-nostdin", "-y", "-f", "lavfi", "-i",
                             "testsrc=size=64x48:rate=25:duration=1", "-c:v", "mpeg4", strMovie});
     if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitCode() != 0)
+    {
         GTEST_SKIP() << "ffmpeg is not installed";
+    }
     ASSERT_TRUE(Start());
     bool bSawDialog = false;
     WhenModalOpens(

@@ -83,7 +83,9 @@ public:
         CEffectList& list = m_pRect->GetEffectList();
         list.ClearSelection();
         for (const int i : a)
+        {
             list.AddToSelection(m_aMoves[size_t(i)], false);
+        }
     }
     template <class TPage>
     TPage* Page() const
@@ -130,8 +132,10 @@ std::vector<CDoublePoint> PlacementsByFrame(CBrivoDoc& doc)
                    QStringLiteral("movie.swf"));
     std::vector<CDoublePoint> a;
     for (const CFrame* pFrame : swf.GetRootSprite().GetFrames())
+    {
         a.push_back(pFrame->GetEntries().empty() ? CDoublePoint(-1, -1)
                                                  : pFrame->GetEntries().back()->GetMatrix().GetTranslation());
+    }
     return a;
 }
 } // namespace
@@ -190,7 +194,9 @@ TEST_F(EffectPanelTest, TypingAnEndPositionMovesTheObjectInTheExportedMovie)
 
     // BZ_PANEL_SHOTS names a folder for a picture of the panel (run under a display to see it).
     if (const QString strShots = qEnvironmentVariable("BZ_PANEL_SHOTS"); !strShots.isEmpty())
+    {
         m_pPanel->grab().save(strShots + QStringLiteral("/effect-panel.png"));
+    }
 
     const std::vector<CDoublePoint> a = PlacementsByFrame(m_doc);
     ASSERT_GE(a.size(), 10u);
@@ -453,12 +459,16 @@ public:
                 if (p->menu())
                 {
                     if (const int n = find(p->menu()))
+                    {
                         return n;
+                    }
                 }
                 else if (p->text() == strText)
                 {
                     if (pbEnabled)
+                    {
                         *pbEnabled = p->isEnabled();
+                    }
                     return p->data().toInt();
                 }
             }

@@ -105,7 +105,9 @@ TEST(CMOVView, PlaysAMovie)
                             QString("testsrc=size=%1x%2:rate=25:duration=1").arg(kWidth).arg(kHeight), "-c:v",
                             "mpeg4", strPath});
     if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitCode() != 0)
+    {
         GTEST_SKIP() << "ffmpeg is not installed";
+    }
     CMOVView view;
     view.resize(200, 100);
     view.show();
@@ -158,7 +160,9 @@ TEST(CMOVView, PlaysTheSound)
     if (!RunFfmpeg(QStringList{"-f", "lavfi", "-i", "testsrc=size=64x48:rate=25:duration=1"} + aTone +
                    QStringList{"-c:v", "mpeg4", "-c:a", "pcm_s16le", strMovie}) ||
         !RunFfmpeg(aTone + QStringList{strSound}))
+    {
         GTEST_SKIP() << "ffmpeg is not installed";
+    }
     struct SCase
     {
         QString strPath;
@@ -203,7 +207,9 @@ TEST(CMOVView, PlaysTheSound)
             const int v = aPlayed[size_t(i * nChannels)];
             nPeak = std::max(nPeak, std::abs(v));
             if (i > 0 && (v >= 0) != (aPlayed[size_t((i - 1) * nChannels)] >= 0))
+            {
                 ++nCrossings;
+            }
         }
         EXPECT_GT(nPeak, 2000);
         EXPECT_NEAR(2.0 * 440 * double(nFrames) / nRate, double(nCrossings), 3 + 0.02 * nCrossings);

@@ -45,21 +45,27 @@ SYuvPicture ScenePicture(int nWidth, int nHeight, int nFrame)
     const int nSide = std::max(8, nWidth / 6);
     const int sx = (nFrame * 7) % std::max(1, nWidth - nSide), sy = (nHeight - nSide) / 3 + (nFrame * 3) % 11;
     for (int y = 0; y < nHeight; ++y)
+    {
         for (int x = 0; x < nWidth; ++x)
         {
             const double u = x - dx, v = y - dy;
             int l = int(110 + 60 * std::sin(u * 0.11) * std::cos(v * 0.07) + 30 * std::sin((u + v) * 0.31));
             if (x >= sx && x < sx + nSide && y >= sy && y < sy + nSide)
+            {
                 l = 230 - ((x - sx) ^ (y - sy)) % 40;
+            }
             p.aY[size_t(y) * size_t(nWidth) + size_t(x)] = uint8_t(std::clamp(l + Noise(x, y) - 8, 0, 255));
         }
+    }
     for (int y = 0; y < ch; ++y)
+    {
         for (int x = 0; x < cw; ++x)
         {
             const double u = 2 * x - dx, v = 2 * y - dy;
             p.aCb[size_t(y) * size_t(cw) + size_t(x)] = uint8_t(128 + 50 * std::sin(u * 0.05 + 1));
             p.aCr[size_t(y) * size_t(cw) + size_t(x)] = uint8_t(128 + 50 * std::cos(v * 0.06));
         }
+    }
     return p;
 }
 
@@ -69,6 +75,7 @@ std::vector<uint8_t> SceneBgra(int nWidth, int nHeight, int nFrame)
     std::vector<uint8_t> a(size_t(nWidth) * size_t(nHeight) * 4);
     const int cw = (nWidth + 1) / 2;
     for (int y = 0; y < nHeight; ++y)
+    {
         for (int x = 0; x < nWidth; ++x)
         {
             const double l = p.aY[size_t(y) * size_t(nWidth) + size_t(x)];
@@ -80,6 +87,7 @@ std::vector<uint8_t> SceneBgra(int nWidth, int nHeight, int nFrame)
             q[2] = uint8_t(std::clamp(l + 1.402 * cr, 0.0, 255.0));
             q[3] = 255;
         }
+    }
     return a;
 }
 
@@ -100,9 +108,13 @@ double Psnr(const SYuvPicture& a, const SYuvPicture& b)
     add(a.aCb, b.aCb);
     add(a.aCr, b.aCr);
     if (a.aY.size() != b.aY.size() || a.aCb.size() != b.aCb.size())
+    {
         return 0;
+    }
     if (dSum == 0)
+    {
         return 99;
+    }
     return 10 * std::log10(255.0 * 255.0 * double(nCount) / dSum);
 }
 
@@ -144,8 +156,10 @@ SYuvPicture FromFrame(const AVFrame& f)
     p.nHeight = f.height;
     const int cw = (f.width + 1) / 2, ch = (f.height + 1) / 2;
     for (int y = 0; y < f.height; ++y)
+    {
         p.aY.insert(p.aY.end(), f.data[0] + ptrdiff_t(y) * f.linesize[0],
                     f.data[0] + ptrdiff_t(y) * f.linesize[0] + f.width);
+    }
     for (int y = 0; y < ch; ++y)
     {
         p.aCb.insert(p.aCb.end(), f.data[1] + ptrdiff_t(y) * f.linesize[1],
@@ -163,22 +177,32 @@ std::string DecodeFile(const QString& strPath, F onFrame)
     AVFormatContext* pRaw = nullptr;
     int nResult = avformat_open_input(&pRaw, strPath.toUtf8().constData(), nullptr, nullptr);
     if (nResult < 0)
+    {
         return Error("open", nResult);
+    }
     InputPtr input(pRaw);
     if ((nResult = avformat_find_stream_info(input.get(), nullptr)) < 0)
+    {
         return Error("stream info", nResult);
+    }
     const int nStream = av_find_best_stream(input.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     if (nStream < 0)
+    {
         return Error("video stream", nStream);
+    }
     const AVCodecParameters* pParams = input->streams[nStream]->codecpar;
     const AVCodec* pCodec = avcodec_find_decoder(pParams->codec_id);
     if (!pCodec)
+    {
         return "no decoder";
+    }
     CodecPtr codec(avcodec_alloc_context3(pCodec));
     avcodec_parameters_to_context(codec.get(), pParams);
     codec->thread_count = 1;
     if ((nResult = avcodec_open2(codec.get(), pCodec, nullptr)) < 0)
+    {
         return Error("decoder", nResult);
+    }
     PacketPtr packet(av_packet_alloc());
     FramePtr frame(av_frame_alloc());
     auto drain = [&]()
@@ -194,7 +218,9 @@ std::string DecodeFile(const QString& strPath, F onFrame)
         if (packet->stream_index == nStream)
         {
             if ((nResult = avcodec_send_packet(codec.get(), packet.get())) < 0)
+            {
                 return Error("send packet", nResult);
+            }
             drain();
         }
         av_packet_unref(packet.get());
@@ -218,17 +244,23 @@ std::string EncodeWithFfmpeg(const QString& strPath, const char* pContainer, AVC
     AVFormatContext* pOut = nullptr;
     int nResult = avformat_alloc_output_context2(&pOut, nullptr, pContainer, path.constData());
     if (nResult < 0)
+    {
         return Error("output", nResult);
+    }
     std::unique_ptr<AVFormatContext, void (*)(AVFormatContext*)> out(pOut,
                                                                      [](AVFormatContext* p)
                                                                      {
                                                                          if (p->pb)
+                                                                         {
                                                                              avio_closep(&p->pb);
+                                                                         }
                                                                          avformat_free_context(p);
                                                                      });
     const AVCodec* pCodec = avcodec_find_encoder(nVideoCodec);
     if (!pCodec)
+    {
         return "no video encoder";
+    }
     CodecPtr codec(avcodec_alloc_context3(pCodec));
     codec->width = nWidth;
     codec->height = nHeight;
@@ -237,14 +269,20 @@ std::string EncodeWithFfmpeg(const QString& strPath, const char* pContainer, AVC
     codec->framerate = AVRational{25, 1};
     codec->thread_count = 1;
     if (out->oformat->flags & AVFMT_GLOBALHEADER)
+    {
         codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    }
     AVDictionary* pOptions = nullptr;
     for (const auto& [key, value] : options)
+    {
         av_dict_set(&pOptions, key.c_str(), value.c_str(), 0);
+    }
     nResult = avcodec_open2(codec.get(), pCodec, &pOptions);
     av_dict_free(&pOptions);
     if (nResult < 0)
+    {
         return Error("encoder", nResult);
+    }
     AVStream* pStream = avformat_new_stream(out.get(), nullptr);
     avcodec_parameters_from_context(pStream->codecpar, codec.get());
     pStream->time_base = codec->time_base;
@@ -254,24 +292,34 @@ std::string EncodeWithFfmpeg(const QString& strPath, const char* pContainer, AVC
     {
         const AVCodec* pAudioCodec = avcodec_find_encoder(nAudioCodec);
         if (!pAudioCodec)
+        {
             return "no audio encoder";
+        }
         audio.reset(avcodec_alloc_context3(pAudioCodec));
         audio->sample_rate = 22050;
         audio->sample_fmt = nAudioCodec == AV_CODEC_ID_AAC ? AV_SAMPLE_FMT_FLTP : AV_SAMPLE_FMT_S16;
         av_channel_layout_default(&audio->ch_layout, 1);
         audio->time_base = AVRational{1, 22050};
         if (out->oformat->flags & AVFMT_GLOBALHEADER)
+        {
             audio->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+        }
         if ((nResult = avcodec_open2(audio.get(), pAudioCodec, nullptr)) < 0)
+        {
             return Error("audio encoder", nResult);
+        }
         pAudioStream = avformat_new_stream(out.get(), nullptr);
         avcodec_parameters_from_context(pAudioStream->codecpar, audio.get());
         pAudioStream->time_base = audio->time_base;
     }
     if ((nResult = avio_open(&out->pb, path.constData(), AVIO_FLAG_WRITE)) < 0)
+    {
         return Error("open file", nResult);
+    }
     if ((nResult = avformat_write_header(out.get(), nullptr)) < 0)
+    {
         return Error("header", nResult);
+    }
     PacketPtr packet(av_packet_alloc());
     auto drainFrom = [&](AVCodecContext* pEncoder, AVStream* pTo) -> std::string
     {
@@ -281,7 +329,9 @@ std::string EncodeWithFfmpeg(const QString& strPath, const char* pContainer, AVC
             av_packet_rescale_ts(packet.get(), pEncoder->time_base, pTo->time_base);
             packet->stream_index = pTo->index;
             if ((n = av_interleaved_write_frame(out.get(), packet.get())) < 0)
+            {
                 return Error("write", n);
+            }
         }
         return {};
     };
@@ -291,15 +341,19 @@ std::string EncodeWithFfmpeg(const QString& strPath, const char* pContainer, AVC
     frame->width = nWidth;
     frame->height = nHeight;
     if ((nResult = av_frame_get_buffer(frame.get(), 0)) < 0)
+    {
         return Error("frame", nResult);
+    }
     for (int i = 0; i < nFrames; ++i)
     {
         av_frame_make_writable(frame.get());
         const SYuvPicture p = ScenePicture(nWidth, nHeight, i);
         const int cw = (nWidth + 1) / 2, ch = (nHeight + 1) / 2;
         for (int y = 0; y < nHeight; ++y)
+        {
             std::memcpy(frame->data[0] + ptrdiff_t(y) * frame->linesize[0], &p.aY[size_t(y * nWidth)],
                         size_t(nWidth));
+        }
         for (int y = 0; y < ch; ++y)
         {
             std::memcpy(frame->data[1] + ptrdiff_t(y) * frame->linesize[1], &p.aCb[size_t(y * cw)],
@@ -309,13 +363,19 @@ std::string EncodeWithFfmpeg(const QString& strPath, const char* pContainer, AVC
         }
         frame->pts = i;
         if ((nResult = avcodec_send_frame(codec.get(), frame.get())) < 0)
+        {
             return Error("send frame", nResult);
+        }
         if (std::string s = drain(); !s.empty())
+        {
             return s;
+        }
     }
     avcodec_send_frame(codec.get(), nullptr);
     if (std::string s = drain(); !s.empty())
+    {
         return s;
+    }
     if (audio)
     {
         const int nChunk = audio->frame_size > 0 ? audio->frame_size : 882;
@@ -329,29 +389,45 @@ std::string EncodeWithFfmpeg(const QString& strPath, const char* pContainer, AVC
             av_channel_layout_default(&chunk->ch_layout, 1);
             chunk->nb_samples = std::min(nChunk, nSamples - nAt);
             if (audio->frame_size > 0)
+            {
                 chunk->nb_samples = nChunk; // the last chunk of a fixed-size encoder runs past the end
+            }
             if ((nResult = av_frame_get_buffer(chunk.get(), 0)) < 0)
+            {
                 return Error("audio frame", nResult);
+            }
             for (int i = 0; i < chunk->nb_samples; ++i)
             {
                 const double v = 0.5 * std::sin(2 * 3.14159265358979 * 440 * (nAt + i) / 22050.0);
                 if (audio->sample_fmt == AV_SAMPLE_FMT_FLTP)
+                {
                     reinterpret_cast<float*>(chunk->data[0])[i] = float(v);
+                }
                 else
+                {
                     reinterpret_cast<int16_t*>(chunk->data[0])[i] = int16_t(std::lround(v * 32767));
+                }
             }
             chunk->pts = nAt;
             if ((nResult = avcodec_send_frame(audio.get(), chunk.get())) < 0)
+            {
                 return Error("send audio", nResult);
+            }
             if (std::string s = drainFrom(audio.get(), pAudioStream); !s.empty())
+            {
                 return s;
+            }
         }
         avcodec_send_frame(audio.get(), nullptr);
         if (std::string s = drainFrom(audio.get(), pAudioStream); !s.empty())
+        {
             return s;
+        }
     }
     if ((nResult = av_write_trailer(out.get())) < 0)
+    {
         return Error("trailer", nResult);
+    }
     return {};
 }
 
@@ -378,7 +454,9 @@ std::vector<SYuvPicture> DecodeFileWithFfmpeg(const QString& strPath, std::strin
     std::vector<SYuvPicture> a;
     std::string s = DecodeFile(strPath, [&](const AVFrame& f) { a.push_back(FromFrame(f)); });
     if (pError)
+    {
         *pError = s;
+    }
     return a;
 }
 
@@ -391,16 +469,20 @@ std::vector<std::vector<uint8_t>> DecodeBgraWithFfmpeg(const QString& strPath, s
                    {
                        std::vector<uint8_t> b(size_t(f.width) * size_t(f.height) * 4);
                        for (int y = 0; y < f.height; ++y)
+                       {
                            for (int x = 0; x < f.width; ++x)
                            {
                                const uint8_t* p = f.data[0] + ptrdiff_t(y) * f.linesize[0] + x * 3;
                                uint8_t* q = b.data() + (size_t(y) * size_t(f.width) + size_t(x)) * 4;
                                q[0] = p[0], q[1] = p[1], q[2] = p[2], q[3] = 255;
                            }
+                       }
                        a.push_back(std::move(b));
                    });
     if (pError)
+    {
         *pError = s;
+    }
     return a;
 }
 
@@ -408,10 +490,14 @@ bool FfmpegProbesAs(const QString& strPath, const char* pCodecName)
 {
     AVFormatContext* pRaw = nullptr;
     if (avformat_open_input(&pRaw, strPath.toUtf8().constData(), nullptr, nullptr) < 0)
+    {
         return false;
+    }
     InputPtr input(pRaw);
     if (std::strcmp(input->iformat->name, "flv") != 0 || avformat_find_stream_info(input.get(), nullptr) < 0)
+    {
         return false;
+    }
     const int nStream = av_find_best_stream(input.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     return nStream >= 0 &&
            std::strcmp(avcodec_get_name(input->streams[nStream]->codecpar->codec_id), pCodecName) == 0;

@@ -11,7 +11,9 @@ std::vector<uint8_t> Solid(int w, int h, uint8_t b, uint8_t g, uint8_t r, uint8_
 {
     std::vector<uint8_t> v;
     for (int i = 0; i < w * h; ++i)
+    {
         v.insert(v.end(), {b, g, r, a});
+    }
     return v;
 }
 
@@ -28,9 +30,13 @@ TEST(FrameConversion, BgraToPaddedI420)
     std::vector<uint8_t> aOut(PaddedBytes(16, 16), 0xee);
     ConvertBGRAToPaddedI420(16, 16, Solid(16, 16, 40, 120, 200).data(), aOut.data());
     for (size_t i = 1; i < 256; ++i)
+    {
         ASSERT_EQ(aOut[0], aOut[i]);
+    }
     for (size_t i = 257; i < 384; ++i)
+    {
         ASSERT_EQ(aOut[i < 320 ? 256 : 320], aOut[i]);
+    }
 
     struct SCase
     {
@@ -52,7 +58,9 @@ TEST(FrameConversion, BgraToPaddedI420)
     EXPECT_EQ(128, aPadded[1024 + 8 * 16 + 9]);
     EXPECT_EQ(128, aPadded[1024 + 256 + 15 * 16 + 15]);
     for (uint8_t n : aPadded)
+    {
         ASSERT_NE(0xee, n); // every byte written
+    }
 }
 
 // YV12 keeps its samples (V plane first in the source) and UYVY averages the chroma of two rows; blocks
@@ -106,11 +114,13 @@ TEST(FrameConversion, I420ToBgra)
         std::vector<uint8_t> aDest(16 * 3, 0xee);
         ConvertI420ToBGRA(3, 3, aSource.data(), aDest.data(), 16, 4, 4, 2, 2);
         for (int y = 0; y < 3; ++y)
+        {
             for (int x = 0; x < 3; ++x)
             {
                 const uint8_t* p = &aDest[size_t(y * 16 + x * 4)];
                 EXPECT_EQ((std::vector<uint8_t>{c.b, c.g, c.r, 255}), std::vector<uint8_t>(p, p + 4));
             }
+        }
         EXPECT_EQ(0xee, aDest[12]); // past the width
     }
 }
@@ -122,7 +132,9 @@ TEST(FrameConversion, PixelEffectsAndFlip)
 {
     std::vector<uint8_t> a(9 * 9 * 4);
     for (size_t i = 0; i < a.size(); ++i)
+    {
         a[i] = uint8_t(i * 37 % 251);
+    }
     const std::vector<uint8_t> aOriginal = a;
     PixelateFrame(9, 9, a.data(), 1.0);
     EXPECT_EQ(aOriginal, a);
@@ -132,16 +144,24 @@ TEST(FrameConversion, PixelEffectsAndFlip)
     PixelateFrame(9, 9, a.data(), 0.5);
     int nBlocksInRow = 1;
     for (int x = 1; x < 9; ++x)
+    {
         nBlocksInRow += a[size_t(x) * 4] != a[size_t(x - 1) * 4];
+    }
     EXPECT_EQ(5, nBlocksInRow);
     for (size_t i = 3; i < a.size(); i += 4)
+    {
         ASSERT_EQ(aOriginal[i], a[i]);
+    }
 
     a = aOriginal;
     PixelateFrame(9, 9, a.data(), 0.0);
     for (size_t i = 0; i < a.size(); i += 4)
+    {
         for (size_t k = 0; k < 3; ++k)
+        {
             ASSERT_EQ(a[k], a[i + k]);
+        }
+    }
     PixelateFrame(9, 9, a.data(), -3.0); // below 0: one block, and it ends
 
     std::vector<uint8_t> aColour = Solid(2, 2, 30, 60, 220, 77);
@@ -158,5 +178,7 @@ TEST(FrameConversion, PixelEffectsAndFlip)
     EXPECT_EQ(aOriginal, aFlip);
     FlipImageRows(9, 9, aFlip.data(), true);
     for (size_t i = 3; i < aFlip.size(); i += 4)
+    {
         ASSERT_EQ(255, aFlip[i]);
+    }
 }

@@ -23,7 +23,9 @@ struct SBits
         for (int i = n - 1; i >= 0; --i, ++nUsed)
         {
             if (nUsed % 8 == 0)
+            {
                 a.push_back(0);
+            }
             a.back() |= uint8_t(((v >> i) & 1) << (7 - nUsed % 8));
         }
         return *this;
@@ -50,7 +52,9 @@ void FlatMacroblock(SBits& b, int nDc)
 {
     b.Put(h263::kIntraMcbpc[0]).Put(h263::kCbpy[0]);
     for (int i = 0; i < 6; ++i)
+    {
         b.Put(uint32_t(nDc), 8);
+    }
 }
 } // namespace
 
@@ -117,7 +121,9 @@ TEST(H263Bitstream, PictureHeaders)
         FlvFrameDecoder decoder;
         EXPECT_EQ(c.bOk, decoder.DecodeH263(b.a.data(), b.a.size(), true));
         if (!c.bOk)
+        {
             continue;
+        }
         EXPECT_EQ(c.nWidth, decoder.GetWidth());
         EXPECT_EQ(c.nHeight, decoder.GetHeight());
         EXPECT_EQ(9, decoder.GetTemporalReference());
@@ -167,7 +173,9 @@ TEST(H263Bitstream, CoefficientsAndDequantisation)
         b.Put(16, 8);
         c.event(b);
         for (int i = 1; i < 6; ++i)
+        {
             b.Put(16, 8);
+        }
         FlvFrameDecoder decoder;
         ASSERT_TRUE(decoder.DecodeH263(b.a.data(), b.a.size(), false));
         int16_t aBlock[64] = {};
@@ -177,9 +185,13 @@ TEST(H263Bitstream, CoefficientsAndDequantisation)
         uint8_t aExpected[64];
         h263::PutBlock(aBlock, aExpected, 8);
         for (int y = 0; y < 8; ++y)
+        {
             for (int x = 0; x < 8; ++x)
+            {
                 ASSERT_EQ(aExpected[y * 8 + x], decoder.GetY()[y * decoder.GetLumaPitch() + x])
                     << x << ", " << y;
+            }
+        }
         EXPECT_EQ(16, decoder.GetY()[8]); // block 1 holds its DC alone
     }
 }
@@ -199,14 +211,18 @@ TEST(H263Bitstream, IntraDcAndStuffing)
         FlvFrameDecoder decoder;
         ASSERT_EQ(c.nPixel >= 0, decoder.DecodeH263(b.a.data(), b.a.size(), false));
         if (c.nPixel >= 0)
+        {
             EXPECT_EQ(c.nPixel, decoder.GetY()[15 * decoder.GetLumaPitch() + 15]);
+        }
     }
     // A 100 x 50 picture has 7 x 4 macroblocks; stuffing before one takes no macroblock's place.
     SBits b = IntraHeader(0, 100, 50, 4);
     for (int i = 0; i < 28; ++i)
     {
         if (i == 5)
+        {
             b.Put(h263::kIntraMcbpc[8]);
+        }
         FlatMacroblock(b, 10 + i);
     }
     FlvFrameDecoder decoder;
@@ -227,7 +243,9 @@ TEST(H263Bitstream, TransformAndVectors)
         aBlock[0] = int16_t(nDc);
         h263::InverseDct(aBlock);
         for (const int16_t v : aBlock)
+        {
             ASSERT_EQ(nDc / 8, v);
+        }
     }
     // Chrominance vectors.
     EXPECT_EQ(3, h263::ChromaVector(6));
@@ -238,11 +256,15 @@ TEST(H263Bitstream, TransformAndVectors)
     // Horizontal half-pel averaging of pixels 1 and 2 gives 2 everywhere.
     std::vector<uint8_t> aRef(24 * 24);
     for (size_t i = 0; i < aRef.size(); ++i)
+    {
         aRef[i] = uint8_t(1 + (i & 1));
+    }
     uint8_t aOut[64];
     h263::PredictHalfPel(aOut, 8, aRef.data(), 24, 8, true, false);
     for (const uint8_t v : aOut)
+    {
         ASSERT_EQ(2, v);
+    }
 }
 
 // Overlapped compensation equals the plain prediction when every vector is the block's own, and
@@ -251,7 +273,9 @@ TEST(H263Bitstream, OverlappedCompensation)
 {
     std::vector<uint8_t> aRef(64 * 64);
     for (size_t i = 0; i < aRef.size(); ++i)
+    {
         aRef[i] = uint8_t((i * 37) ^ (i >> 6) * 11);
+    }
     const uint8_t* pAt = aRef.data() + 24 * 64 + 24;
     uint8_t aPlain[64], aOverlapped[64];
     h263::PredictVector(aPlain, 8, pAt, 64, 8, 3, -2);
@@ -270,9 +294,13 @@ TEST(H263Bitstream, DamagedPicturesFailCleanly)
     const int w = 48, h = 32;
     std::vector<uint8_t> aY(w * h + 1), aC(w * h / 4); // the second picture starts a pixel on
     for (size_t i = 0; i < aY.size(); ++i)
+    {
         aY[i] = uint8_t(i * 7 + (i >> 4));
+    }
     for (size_t i = 0; i < aC.size(); ++i)
+    {
         aC[i] = uint8_t(100 + i % 50);
+    }
     H263Encoder encoder(w, h, true);
     std::vector<std::vector<uint8_t>> aPictures;
     for (int i = 0; i < 2; ++i)
@@ -295,7 +323,9 @@ TEST(H263Bitstream, DamagedPicturesFailCleanly)
     {
         std::vector<uint8_t> a = aPictures[i & 1];
         for (int k = 0; k < 3; ++k)
+        {
             a[random() % a.size()] ^= uint8_t(1 << (random() % 8));
+        }
         decoder.DecodeH263(a.data(), a.size(), false);
     }
     // A picture far larger than we allocate for is refused.

@@ -24,8 +24,10 @@ videotest::SYuvPicture OurPicture(const FlvFrameDecoder& decoder)
     p.nHeight = decoder.GetHeight();
     const int cw = (p.nWidth + 1) / 2, ch = (p.nHeight + 1) / 2;
     for (int y = 0; y < p.nHeight; ++y)
+    {
         p.aY.insert(p.aY.end(), decoder.GetY() + y * decoder.GetLumaPitch(),
                     decoder.GetY() + y * decoder.GetLumaPitch() + p.nWidth);
+    }
     for (int y = 0; y < ch; ++y)
     {
         p.aCb.insert(p.aCb.end(), decoder.GetCb() + y * decoder.GetChromaPitch(),

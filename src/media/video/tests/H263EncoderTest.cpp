@@ -28,6 +28,7 @@ double RgbPsnr(const videotest::SYuvPicture& p, const std::vector<uint8_t>& aSou
     const int w = p.nWidth, h = p.nHeight, cw = (w + 1) / 2;
     double dSse = 0;
     for (int y = 0; y < h; ++y)
+    {
         for (int x = 0; x < w; ++x)
         {
             const double l = (p.aY[size_t(y * w + x)] - 16) * 255.0 / 219;
@@ -40,6 +41,7 @@ double RgbPsnr(const videotest::SYuvPicture& p, const std::vector<uint8_t>& aSou
                 dSse += d * d;
             }
         }
+    }
     return dSse == 0 ? 99 : 10 * std::log10(255.0 * 255.0 * w * h * 3 / dSse);
 }
 
@@ -99,14 +101,20 @@ TEST(H263Encoder, FfmpegDecodesOurFilesAtTheDefaultQuality)
             videotest::SYuvPicture ours = aFfmpeg[i];
             const int cw = (c.nWidth + 1) / 2;
             for (int y = 0; y < c.nHeight; ++y)
+            {
                 for (int x = 0; x < c.nWidth; ++x)
+                {
                     ours.aY[size_t(y * c.nWidth + x)] = decoder.GetY()[y * decoder.GetLumaPitch() + x];
+                }
+            }
             for (int y = 0; y < (c.nHeight + 1) / 2; ++y)
+            {
                 for (int x = 0; x < cw; ++x)
                 {
                     ours.aCb[size_t(y * cw + x)] = decoder.GetCb()[y * decoder.GetChromaPitch() + x];
                     ours.aCr[size_t(y * cw + x)] = decoder.GetCr()[y * decoder.GetChromaPitch() + x];
                 }
+            }
             EXPECT_GE(videotest::Psnr(ours, aFfmpeg[i]), 50.0) << "frame " << i;
         }
     }
@@ -132,11 +140,13 @@ TEST(H263Encoder, OurDecoderGivesBackTheEncodersColourRange)
         SCOPED_TRACE(c.pName);
         std::vector<uint8_t> aSource(size_t(kWidth) * kHeight * 4, 255);
         for (int y = 0; y < kHeight; ++y)
+        {
             for (int x = 0; x < kWidth; ++x)
             {
                 const int v = c.nGrey >= 0 ? c.nGrey : x * 255 / (kWidth - 1);
                 std::memset(&aSource[size_t(y * kWidth + x) * 4], v, 3);
             }
+        }
         FlvFrameEncoder encoder;
         ASSERT_TRUE(encoder.Open(2, kWidth, kHeight, 2, -10, 1 / 25.0, 80, 0, 0, 0));
         FlvFrameDecoder decoder;
@@ -197,8 +207,10 @@ TEST(H263Encoder, WritesPictureHeaders)
         EXPECT_EQ(i == 0 ? 0 : 1, decoder.GetPictureType());
         EXPECT_EQ(1, decoder.GetVersion());
         EXPECT_EQ(90, decoder.GetY()[0]);
-        if (i > 0) // header of 17 + 5 + 8 + 3 + 16 + 2 + 1 + 5 + 1 bits, then 12 COD bits
+        if (i > 0)
+        { // header of 17 + 5 + 8 + 3 + 16 + 2 + 1 + 5 + 1 bits, then 12 COD bits
             EXPECT_EQ(size_t((58 + 12 + 7) / 8), n);
+        }
     }
 }
 
@@ -258,14 +270,20 @@ TEST(H263Encoder, FrameBudgetSetsTheQuantiser)
         const std::vector<uint8_t> aBgra = videotest::SceneBgra(160, 120, i);
         std::vector<uint8_t> aDib(size_t(nPitch) * 120);
         for (int y = 0; y < 120; ++y)
+        {
             for (int x = 0; x < 160; ++x)
+            {
                 std::memcpy(&aDib[size_t((119 - y) * nPitch + x * 3)], &aBgra[size_t(y * 160 + x) * 4], 3);
+            }
+        }
         bool bKey = false;
         size_t n = 0;
         ASSERT_NE(nullptr, encoder.EncodeFrame(aDib.data(), bKey, 16, n));
         EXPECT_EQ(i == 0, bKey);
         if (i == 0)
+        {
             EXPECT_EQ(1, encoder.GetLastQuantizer());
+        }
         nTotal += n + 16;
     }
     // The I picture at quantiser 1 overspends; the P pictures pay it back within the group.
@@ -291,12 +309,18 @@ TEST(H263Encoder, ThirtyTwoBitPicturesCodeLikeTheirTwentyFourBitCopies)
             // Half of the frames a moving scene, half noise over the whole range of values.
             std::vector<uint8_t> aBgra = videotest::SceneBgra(nWidth, nHeight, i);
             for (uint8_t& b : aBgra)
+            {
                 b = i % 2 ? uint8_t(random()) : b;
+            }
             std::vector<uint8_t> aDib(size_t(nPitch) * size_t(nHeight), 0);
             for (int y = 0; y < nHeight; ++y)
+            {
                 for (int x = 0; x < nWidth; ++x)
+                {
                     std::memcpy(&aDib[size_t((nHeight - 1 - y) * nPitch + x * 3)],
                                 &aBgra[size_t(y * nWidth + x) * 4], 3);
+                }
+            }
             bool bKey24 = false, bKey32 = false;
             size_t n24 = 0, n32 = 0;
             const uint8_t* p24 = from24.EncodeFrame(aDib.data(), bKey24, 16, n24);
@@ -319,7 +343,9 @@ TEST(H263Encoder, WideKernelsCodeTheSameBytes)
         ~SRestore() { video::AllowAvx2(true); }
     } restore;
     if (!video::AllowAvx2(true))
+    {
         GTEST_SKIP() << "this processor has no AVX2";
+    }
     struct SCase
     {
         int nWidth, nHeight, nQuality, nFlags;
@@ -335,8 +361,12 @@ TEST(H263Encoder, WideKernelsCodeTheSameBytes)
         {
             aPictures.push_back(videotest::SceneBgra(c.nWidth, c.nHeight, i));
             if (i == 4)
+            {
                 for (uint8_t& b : aPictures.back())
+                {
                     b = uint8_t(random());
+                }
+            }
         }
         auto encode = [&](bool bAvx2)
         {
@@ -397,12 +427,14 @@ TEST(H263Encoder, OurDecoderRebuildsTheEncodersPictures)
             // The scene drifts 1.5 pixels a picture; noise is added over the whole range of values.
             std::vector<uint8_t> aY(size_t(c.nWidth * c.nHeight)), aCb(size_t(cw * ch)), aCr(aCb.size());
             for (int y = 0; y < c.nHeight; ++y)
+            {
                 for (int x = 0; x < c.nWidth; ++x)
                 {
                     const double u = x - 1.5 * i, v = y - 0.5 * i;
                     const int l = int(128 + 90 * std::sin(u * 0.11) * std::cos(v * 0.07));
                     aY[size_t(y * c.nWidth + x)] = uint8_t(c.bNoise && i % 2 == 0 ? random() : unsigned(l));
                 }
+            }
             for (size_t j = 0; j < aCb.size(); ++j)
             {
                 aCb[j] = uint8_t(c.bNoise ? random() : 128 + j % 40);
@@ -416,9 +448,11 @@ TEST(H263Encoder, OurDecoderRebuildsTheEncodersPictures)
             const int W = (c.nWidth + 15) / 16 * 16, H = (c.nHeight + 15) / 16 * 16;
             int nDiffering = 0;
             for (int y = 0; y < H; ++y)
+            {
                 nDiffering +=
                     std::memcmp(decoder.GetY() + y * decoder.GetLumaPitch(),
                                 encoder.GetReconstructedY() + y * encoder.GetLumaPitch(), size_t(W)) != 0;
+            }
             for (int y = 0; y < H / 2; ++y)
             {
                 nDiffering += std::memcmp(decoder.GetCb() + y * decoder.GetChromaPitch(),

@@ -24,7 +24,9 @@ namespace
 void PutLe(std::vector<uint8_t>& a, uint32_t n, int nBytes)
 {
     for (int i = 0; i < nBytes; ++i)
+    {
         a.push_back(uint8_t(n >> (8 * i)));
+    }
 }
 
 // A plain PCM WAV file of the given layout around the sample bytes.
@@ -141,7 +143,9 @@ TEST(MediaSequencer, SoundComesInTheSourceLayout)
     constexpr int kRate = 8000, kFrames = 1000, kChannels = 6;
     std::vector<uint8_t> aData(size_t(kFrames) * kChannels * 3);
     for (size_t i = 0; i < aData.size(); ++i)
+    {
         aData[i] = uint8_t(i * 7 + i / 5);
+    }
     QTemporaryDir dir;
     const QString strPath = dir.filePath("six.wav");
     ASSERT_TRUE(WriteFile(strPath, WavFile(kChannels, 24, kRate, aData)));
@@ -220,11 +224,17 @@ TEST(MediaSequencer, PicturesOfAMovieByIndex)
             const std::vector<uint8_t> scene = videotest::SceneBgra(kWidth, kHeight, i);
             double dError = 0;
             for (int y = 0; y < kHeight; ++y)
+            {
                 for (int x = 0; x < kWidth; ++x)
+                {
                     for (int k = 0; k < 3; ++k)
+                    {
                         dError +=
                             std::abs(int(aOut[size_t(kHeight - 1 - y) * 152 + size_t(x) * 3 + size_t(k)]) -
                                      int(scene[(size_t(y) * kWidth + size_t(x)) * 4 + size_t(k)]));
+                    }
+                }
+            }
             EXPECT_LT(dError / (kWidth * kHeight * 3), 12.0);
             EXPECT_EQ(0, aOut[150]); // row padding
         }
@@ -236,7 +246,9 @@ TEST(MediaSequencer, PicturesOfAMovieByIndex)
 TEST(MediaSequencer, LateSoundBeginsWithSilence)
 {
     if (!HaveFfmpegTool())
+    {
         GTEST_SKIP() << "ffmpeg is not installed";
+    }
     QTemporaryDir dir;
     const QString strPath = dir.filePath("late.mkv");
     ASSERT_EQ(0,
@@ -257,7 +269,9 @@ TEST(MediaSequencer, LateSoundBeginsWithSilence)
     EXPECT_EQ(std::vector<int16_t>(22050, 0), std::vector<int16_t>(aPcm.begin(), aPcm.begin() + 22050));
     int nLoud = 0;
     for (size_t i = 22050; i < aPcm.size(); ++i)
+    {
         nLoud += std::abs(aPcm[i]) > 1000;
+    }
     EXPECT_GT(nLoud, 5000);
     EXPECT_FALSE(bEnd);
 }
@@ -318,7 +332,9 @@ TEST(MediaSequencer, ReadersReadHeldFileBytes)
     EXPECT_NEAR(22050.0, double(aPcm.size()), 22050 * 0.05);
     int nLoud = 0;
     for (int16_t s : aPcm)
+    {
         nLoud += std::abs(s) > 8000;
+    }
     EXPECT_GT(nLoud, int(aPcm.size()) / 2);
 }
 #endif
@@ -338,7 +354,9 @@ TEST(MediaSequencer, SamplesBecomeSixteenBit)
     aOut.clear();
     std::vector<uint8_t> a51(2 * 6 * 2);
     for (size_t i = 0; i < a51.size(); i += 2)
+    {
         a51[i] = uint8_t(i / 2);
+    }
     AppendAs16Bit(a51.data(), 2, 6, 16, 2, aOut);
     EXPECT_EQ((std::vector<int16_t>{0, 1, 6, 7}), aOut);
 }
@@ -357,7 +375,9 @@ TEST(MediaSequencer, DamagedMoviesEndCleanly)
     const QByteArray whole = f.readAll();
     QByteArray scrambled = whole;
     for (int i = scrambled.size() / 3; i < scrambled.size() * 2 / 3; ++i)
+    {
         scrambled[i] = char(i * 131);
+    }
     const QByteArray damaged[] = {whole.left(whole.size() / 2), scrambled, whole.left(300)};
     for (const QByteArray& bytes : damaged)
     {
@@ -367,7 +387,9 @@ TEST(MediaSequencer, DamagedMoviesEndCleanly)
         MediaSequencer seq;
         seq.OpenMedia(strDamaged, 20, true, true);
         if (!seq.IsOpen())
+        {
             continue;
+        }
         SBitmapInfoHeader header;
         if (seq.GetVideoFormat(header) == 0)
         {
@@ -375,7 +397,9 @@ TEST(MediaSequencer, DamagedMoviesEndCleanly)
             std::vector<uint8_t> aOut(header.nSizeImage);
             const int nFirst = seq.ReadFrame(0, aOut.data(), aOut.size());
             for (int i = 1; i < kFrames + 5; ++i)
+            {
                 EXPECT_EQ(nFirst, seq.ReadFrame(i, aOut.data(), aOut.size()));
+            }
         }
         if (const SWaveFormat* pFormat = seq.GetSoundFormat())
         {
@@ -383,7 +407,9 @@ TEST(MediaSequencer, DamagedMoviesEndCleanly)
             bool bEnd = false;
             int nGuard = 0;
             while (!bEnd && ++nGuard < 1000)
+            {
                 seq.ReadAudio(1000, aOut.data(), &bEnd);
+            }
             EXPECT_TRUE(bEnd);
         }
     }
@@ -405,7 +431,9 @@ TEST(MediaSequencer, PicturesOfAnotherSizeAreNotShown)
     std::vector<uint8_t> aOut(header.nSizeImage);
     int nShown = 0;
     for (int i = 0; i < 40; ++i)
+    {
         nShown += seq.ReadFrame(i, aOut.data(), aOut.size()) == 0;
+    }
     EXPECT_LT(nShown, 40);
 }
 #endif

@@ -126,8 +126,10 @@ TEST_F(MediaVideoReaderTest, PlanarPicturesMatchFfmpegsDecoding)
     ASSERT_TRUE(writer.Open(strPath));
     writer.WriteHeader(true, false);
     for (const CFLVTag* pTag : m_media.m_aVideoTags)
+    {
         writer.WriteVideoTag(pTag->m_dTime, (pTag->m_nFlags >> 4) == 1, 2, pTag->m_data.GetData(),
                              pTag->m_data.GetSize());
+    }
     ASSERT_TRUE(writer.Close());
     std::string strError;
     const std::vector<videotest::SYuvPicture> aFfmpeg = videotest::DecodeFileWithFfmpeg(strPath, &strError);
@@ -146,15 +148,21 @@ TEST_F(MediaVideoReaderTest, PlanarPicturesMatchFfmpegsDecoding)
         ASSERT_EQ(size_t(W / 16) * (H / 16) * 1536, aPlanar.size());
         videotest::SYuvPicture ours = aFfmpeg[size_t(i)];
         for (int y = 0; y < kHeight; ++y)
+        {
             for (int x = 0; x < kWidth; ++x)
+            {
                 ours.aY[size_t(y * kWidth + x)] = aPlanar[size_t(y * W + x)];
+            }
+        }
         const size_t nU = size_t(W) * H, nV = nU + size_t(W / 2) * (H / 2);
         for (int y = 0; y < kHeight / 2; ++y)
+        {
             for (int x = 0; x < cw; ++x)
             {
                 ours.aCb[size_t(y * cw + x)] = aPlanar[nU + size_t(y * (W / 2) + x)];
                 ours.aCr[size_t(y * cw + x)] = aPlanar[nV + size_t(y * (W / 2) + x)];
             }
+        }
         EXPECT_GE(videotest::Psnr(ours, aFfmpeg[size_t(i)]), 50.0);
     }
 }

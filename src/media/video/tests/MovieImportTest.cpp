@@ -33,11 +33,13 @@ double LumaPsnr(const std::vector<uint8_t>& aPlanar, int nFrame)
     const videotest::SYuvPicture scene = videotest::ScenePicture(kWidth, kHeight, nFrame);
     double dSse = 0;
     for (int y = 0; y < kHeight; ++y)
+    {
         for (int x = 0; x < kWidth; ++x)
         {
             const double d = aPlanar[size_t(y * kWidth + x)] - scene.aY[size_t(y * kWidth + x)];
             dSse += d * d;
         }
+    }
     return dSse == 0 ? 99 : 10 * std::log10(255.0 * 255.0 * kWidth * kHeight / dSse);
 }
 // Pictures 0, 7 and 28 of an imported movie, read by their times: the movie's size and, for the test
@@ -55,7 +57,9 @@ void ExpectPictures(const CMediaObj& media, bool bScene)
         EXPECT_EQ(kWidth, nWidth);
         EXPECT_EQ(kHeight, nHeight);
         if (bScene)
+        {
             EXPECT_GE(LumaPsnr(aPlanar, i), 30.0);
+        }
     }
 }
 
@@ -131,9 +135,11 @@ TEST(MovieImport, SequencerKindsKeepTheFileBytes)
         const QString strPath = dir.filePath(c.pName);
         const bool bScene = c.pVideoCodec == nullptr;
         if (bScene)
+        {
             ASSERT_EQ("", videotest::EncodeMovieWithFfmpeg(strPath,
                                                            QFileInfo(strPath).suffix().toLatin1().constData(),
                                                            kWidth, kHeight, kFrames));
+        }
         else
         {
             QProcess ffmpeg;
@@ -143,7 +149,9 @@ TEST(MovieImport, SequencerKindsKeepTheFileBytes)
                           "lavfi", "-i", "sine=frequency=440:sample_rate=22050:duration=1.2", "-c:v",
                           c.pVideoCodec, "-c:a", c.pAudioCodec, "-ac", "1", strPath});
             if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitCode() != 0)
+            {
                 GTEST_SKIP() << "the ffmpeg program is not installed";
+            }
         }
         QFile file(strPath);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -174,7 +182,9 @@ TEST(MovieImport, SequencerKindsKeepTheFileBytes)
         EXPECT_NEAR(c.dDuration * 22050, double(aSound.size()), 0.15 * 22050);
         int nPeak = 0;
         for (int16_t v : aSound)
+        {
             nPeak = std::max(nPeak, std::abs(int(v)));
+        }
         EXPECT_GT(nPeak, bScene ? 8192 : 3000);
 
         // A video object of the movie takes its size.
@@ -210,7 +220,9 @@ TEST(MovieImport, DamagedFilesGiveAClearError)
     };
     QByteArray aNoise(4000, '\0');
     for (int i = 0; i < aNoise.size(); ++i)
+    {
         aNoise[i] = char((i * 7919 + 13) & 0xFF);
+    }
     // An AVI whose headers are whole but whose pictures are cut off: the sequencer opens it, yet no
     // picture decodes.
     const QString strAvi = dir.filePath("whole.avi");
@@ -271,9 +283,11 @@ TEST_F(MovieImportOfAvi, ImportedMovieExportsAsFlvWithSound)
             videotest::DecodeFileWithFfmpeg(strFlv, &strError);
         ASSERT_GE(aPictures.size(), size_t(kFrames) - 1) << strError;
         for (int i : {0, 7, 28})
+        {
             EXPECT_GE(videotest::Psnr(aPictures[size_t(i)], videotest::ScenePicture(kWidth, kHeight, i)),
                       25.0)
                 << "picture " << i;
+        }
         QProcess probe;
         probe.start("ffprobe", {"-v", "error", "-select_streams", "a:0", "-show_entries", "stream=codec_name",
                                 "-of", "csv=p=0", strFlv});
@@ -326,8 +340,12 @@ TEST_F(MovieImportOfAvi, CuePointsMarkKeyFrames)
         ASSERT_EQ(0, flv.Open(strFlv, true));
         std::vector<double> aKeyTimes;
         for (const CFLVTag* pTag : flv.m_aVideoTags)
+        {
             if ((pTag->m_nFlags >> 4) == 1)
+            {
                 aKeyTimes.push_back(std::round(pTag->m_dTime * 1000) / 1000);
+            }
+        }
         EXPECT_EQ(aKeyTimes, c.aKeyTimes);
     }
 }

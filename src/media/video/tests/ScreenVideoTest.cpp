@@ -18,6 +18,7 @@ std::vector<uint8_t> ScreenPicture(int nWidth, int nHeight, int nFrame)
 {
     std::vector<uint8_t> a(size_t(nWidth) * size_t(nHeight) * 4);
     for (int y = 0; y < nHeight; ++y)
+    {
         for (int x = 0; x < nWidth; ++x)
         {
             uint8_t* p = a.data() + (size_t(y) * size_t(nWidth) + size_t(x)) * 4;
@@ -27,6 +28,7 @@ std::vector<uint8_t> ScreenPicture(int nWidth, int nHeight, int nFrame)
             p[2] = uint8_t((x ^ y) + (y > nHeight - 10 ? nFrame * 20 : 0));
             p[3] = 77; // ignored by the codec
         }
+    }
     return a;
 }
 
@@ -34,7 +36,9 @@ std::vector<uint8_t> ScreenPicture(int nWidth, int nHeight, int nFrame)
 std::vector<uint8_t> Opaque(std::vector<uint8_t> a)
 {
     for (size_t i = 3; i < a.size(); i += 4)
+    {
         a[i] = 255;
+    }
     return a;
 }
 
@@ -49,12 +53,18 @@ std::vector<uint8_t> Decoded(const FlvFrameDecoder& decoder)
 std::string FirstDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int nWidth)
 {
     if (a.size() != b.size())
+    {
         return "sizes " + std::to_string(a.size()) + " and " + std::to_string(b.size());
+    }
     for (size_t i = 0; i < a.size(); ++i)
+    {
         if (a[i] != b[i])
+        {
             return "pixel (" + std::to_string(i / 4 % size_t(nWidth)) + ", " +
                    std::to_string(i / 4 / size_t(nWidth)) + ") byte " + std::to_string(i % 4) + ": " +
                    std::to_string(a[i]) + " vs " + std::to_string(b[i]);
+        }
+    }
     return "equal";
 }
 } // namespace
@@ -197,7 +207,9 @@ TEST(ScreenVideo, FfmpegDecodesOurFilesToTheSamePixels)
     ASSERT_EQ("", strError);
     ASSERT_EQ(size_t(nFrames), aFfmpeg.size());
     for (int i = 0; i < nFrames; ++i)
+    {
         EXPECT_TRUE(aOurs[size_t(i)] == aFfmpeg[size_t(i)])
             << "frame " << i << ": " << FirstDifference(aOurs[size_t(i)], aFfmpeg[size_t(i)], nWidth);
+    }
 }
 #endif

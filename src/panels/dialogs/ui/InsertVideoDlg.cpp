@@ -400,14 +400,22 @@ void CInsertVideoDlg::RefreshPages(bool bLoad)
 
     std::vector<QWidget*> aWanted;
     if (HasVideo() && m_nFormat != FORMAT_AUDIO)
+    {
         aWanted.push_back(m_pVideoPage);
+    }
     if (HasSound() && m_bImportAudio)
+    {
         aWanted.push_back(m_pAudioPage);
+    }
     if (HasVideo() && m_nMode != MODE_DETAILS && !m_bExternalNotAllowed &&
         (m_nMode == MODE_CONVERT || !m_bEmbedded))
+    {
         aWanted.push_back(m_pFlvPage);
+    }
     if (m_pLinkagePage && m_aWorking.size() == 1 && GetFirstCharacter()->HasAssetAttributes())
+    {
         aWanted.push_back(m_pLinkagePage);
+    }
     for (size_t i = 0; i < aWanted.size(); ++i)
     {
         if (m_pSheet->widget(int(i)) == aWanted[i])
@@ -439,22 +447,34 @@ void CInsertVideoDlg::RefreshPages(bool bLoad)
             continue;
         }
         if (p == m_pVideoPage)
+        {
             m_pVideoPage->LoadFromCharacter(true);
+        }
         else if (p == m_pAudioPage)
+        {
             m_pAudioPage->LoadFromCharacter(true);
+        }
         else if (p == m_pFlvPage)
+        {
             m_pFlvPage->LoadFromCharacter(true);
+        }
         else if (p == m_pLinkagePage)
+        {
             m_pLinkagePage->LoadFrom(*GetFirstCharacter(), false);
+        }
         if (std::find(m_aLoaded.begin(), m_aLoaded.end(), p) == m_aLoaded.end())
         {
             m_aLoaded.push_back(p);
         }
     }
     if (GetVideoPage())
+    {
         m_pVideoPage->UpdateControls();
+    }
     if (GetAudioPage())
+    {
         m_pAudioPage->UpdateControls();
+    }
     EnableItem(m_pFormat, FORMAT_H263, HasVideo());
     EnableItem(m_pFormat, FORMAT_SCREEN, HasVideo());
     EnableItem(m_pFormat, FORMAT_VP6, HasVideo());
@@ -603,11 +623,17 @@ void CInsertVideoDlg::SaveToCharacters()
         h->SetStreams(m_nFormat == FORMAT_AUDIO ? 1 : m_bImportAudio ? 3 : 2);
     }
     if (GetVideoPage())
+    {
         m_pVideoPage->SaveToCharacters();
+    }
     if (GetAudioPage())
+    {
         m_pAudioPage->SaveToCharacters();
+    }
     if (GetFlvPage())
+    {
         m_pFlvPage->SaveToCharacters();
+    }
     if (GetLinkagePage())
     {
         m_pLinkagePage->DoDataExchange(true);
@@ -838,9 +864,13 @@ void CImportVideoAudioPage::Validate()
         EnableItem(m_pRate, 0, usable(0));
         EnableItem(m_pRate, 3, usable(3));
         if (m_pRate->currentIndex() == 0 && !usable(0))
+        {
             m_pRate->setCurrentIndex(1);
+        }
         if (m_pRate->currentIndex() == 3 && !usable(3))
+        {
             m_pRate->setCurrentIndex(2);
+        }
     }
     else
     {

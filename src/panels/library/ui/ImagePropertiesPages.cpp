@@ -75,9 +75,13 @@ protected:
     {
         StepEnabled steps = StepNone;
         if (value() > 0)
+        {
             steps |= StepDownEnabled;
+        }
         if (value() < m_nLimit)
+        {
             steps |= StepUpEnabled;
+        }
         return steps;
     }
 };

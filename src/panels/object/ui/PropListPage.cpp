@@ -229,9 +229,13 @@ void CPropListCtrl::Rebuild(CBrivoObj* pOwner, CBrivoObj* pSymbol)
         else
         {
             if (pGroup)
+            {
                 pGroup->addChild(pItem);
+            }
             else
+            {
                 addTopLevelItem(pItem);
+            }
             if (PropertyTypeHasValue(nType))
             {
                 pItem->setFlags(pItem->flags() | Qt::ItemIsEditable |
@@ -283,11 +287,17 @@ void CPropListCtrl::Fill(CBrivoObj* pSymbol)
         }
         const CKVValue value = ReadParameter(pSymbol, strName);
         if (nType == ptBoolean)
+        {
             SetItemValue(pItem, nType, value.ToBoolean());
+        }
         else if (nType == ptColor && value.IsUndefined())
+        {
             SetItemValue(pItem, nType, QString::number(0xFFBA7A)); // the default colour
+        }
         else
+        {
             SetItemValue(pItem, nType, value.IsUndefined() ? QString() : value.ToString());
+        }
     }
     m_bFilling = false;
 }

@@ -567,15 +567,23 @@ unsigned CShapePage::ComputeDirty() const
 {
     unsigned n = m_nDirty;
     if (std::fabs(m_values.dLineWidth - m_loaded.dLineWidth) > kTolerance)
+    {
         n |= DIRTY_LINE_WIDTH;
+    }
     if (m_values.nLineStyle != m_loaded.nLineStyle)
+    {
         n |= DIRTY_LINE_STYLE;
+    }
     if (m_values.nFillKind != FILL_LINK && m_values.nFillKind != m_loaded.nFillKind)
+    {
         n |= DIRTY_FILL_KIND;
+    }
     const bool bGradient = !m_pLoadedGradient || !m_pGradient->IsEqual(m_pLoadedGradient.get());
     if (m_values.nGradientType != m_loaded.nGradientType || m_values.nBitmapType != m_loaded.nBitmapType ||
         bGradient || m_bImageChanged)
+    {
         n |= DIRTY_FILL_CONTENT;
+    }
     return n;
 }
 

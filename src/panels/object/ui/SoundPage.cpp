@@ -111,11 +111,17 @@ void CSoundPage::BuildPage(QVBoxLayout* pBody)
             [this]
             {
                 if (GetSound() && !GetSound()->GetMediaName().isEmpty())
+                {
                     SetLink(false);
+                }
                 else if (PickedItem())
+                {
                     SetLink(true);
+                }
                 else
+                {
                     AddToLibrary();
+                }
             });
     auto* pRow = new QHBoxLayout;
     pRow->addWidget(m_pDetails);
@@ -132,7 +138,9 @@ void CSoundPage::BuildPage(QVBoxLayout* pBody)
             [this](int, int)
             {
                 if (GetSound() && !GetSound()->GetMediaName().isEmpty() && PickedItem())
+                {
                     SetLink(true);
+                }
             });
     pBody->addWidget(m_pPicker, 1);
 }

@@ -75,7 +75,9 @@ void CAlignPage::OnInitDialog()
             }
         }
         if (nColumn)
+        {
             ++nRow;
+        }
     }
     const auto choice =
         [this, pDialog](int nId, std::initializer_list<unsigned> aItems, void (CAlignPage::*pfn)(int))
@@ -83,13 +85,17 @@ void CAlignPage::OnInitDialog()
         auto* p = new CComboboxButton(true, pDialog);
         SetControlId(p, nId);
         for (const unsigned nText : aItems)
+        {
             p->AddItem(LoadResString(nText));
+        }
         CApplyTriggers::SetOwnHandler(p);
         connect(p, &CFlatButton::Command, this,
                 [this, p, pfn](int, int nCode)
                 {
                     if (nCode == CBN_SELENDOK)
+                    {
                         (this->*pfn)(p->GetCurSel());
+                    }
                 });
         return p;
     };
@@ -122,35 +128,47 @@ void CAlignPage::UpdateFromSelection()
 {
     CReloadGuard guard(this);
     if (!guard.Entered() || !m_pAlignTo)
+    {
         return;
+    }
     UpdateEnabledState();
     m_pAlignTo->SetCurSel(CDocObj::GetAlignTo());
     m_pSizeBy->SetCurSel(CDocObj::GetAlignBy() == 1 ? 1 : 0);
     // Each button is enabled when the document can carry its command out now.
     CBrivoDoc* pDoc = GetDocument();
     for (const SGroup& group : kGroups)
+    {
         for (const int nCommand : group.aCommands)
+        {
             EnableDlgControl(nCommand, pDoc && pDoc->UpdateMenuCommand(nCommand).bEnabled);
+        }
+    }
 }
 
 void CAlignPage::OnCommand(int nCommand)
 {
     // The document runs the command in an update scope of its own, as one undo step.
     if (CBrivoDoc* pDoc = GetDocument())
+    {
         pDoc->RunMenuCommand(nCommand);
+    }
     UpdateFromSelection();
 }
 
 void CAlignPage::OnAlignTo(int nIndex)
 {
     if (GetDocument() && nIndex >= 0 && nIndex != CDocObj::GetAlignTo())
+    {
         CDocObj::SetAlignTo(nIndex);
+    }
     UpdateFromSelection();
 }
 
 void CAlignPage::OnSizeBy(int nIndex)
 {
     if (GetDocument() && nIndex >= 0 && nIndex != CDocObj::GetAlignBy())
+    {
         CDocObj::SetAlignBy(nIndex);
+    }
     UpdateFromSelection();
 }

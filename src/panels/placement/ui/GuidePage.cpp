@@ -213,15 +213,21 @@ void CGuidePage::DoDataExchange(bool bSave)
         bool bOk = false;
         double d = pH->text().toDouble(&bOk);
         if (bOk)
+        {
             m_spacing.x = d;
+        }
         d = pV->text().toDouble(&bOk);
         if (bOk)
+        {
             m_spacing.y = d;
+        }
         m_strTolerance = pTolerance->text();
         m_clrGrid = GetColorButton(IDC_GRID_COLOR)->GetColor();
         m_clrGuide = GetColorButton(IDC_GUIDE_COLOR)->GetColor();
         if (m_nPlacement >= 0)
+        {
             m_nPlacement = m_pLocation->GetValue();
+        }
         return;
     }
     pH->setText(FormatG(m_spacing.x));

@@ -51,7 +51,9 @@ bool ReadNumber(const QString& strText, double& d)
     bool bOk = false;
     const double dValue = strText.trimmed().toDouble(&bOk);
     if (bOk)
+    {
         d = dValue;
+    }
     return bOk;
 }
 } // namespace
@@ -99,7 +101,9 @@ void CReshapePage::OnInitDialog()
         p->setInsertPolicy(QComboBox::NoInsert);
         p->setToolTip(LoadResString(unsigned(nId)));
         for (const int n : aPresets)
+        {
             p->addItem(QString::number(n));
+        }
         return p;
     };
     const auto label = [pDialog](const QString& str) { return new QLabel(str, pDialog); };
@@ -171,10 +175,14 @@ void CReshapePage::UpdateFromSelection()
 {
     CReloadGuard guard(this);
     if (!guard.Entered() || !m_pLock)
+    {
         return;
+    }
     CDocObj* pDoc = GetDocObj();
     if (CSymbolObj* p = GetCurrentObject())
+    {
         m_values = GetReshapeValues(*p);
+    }
     else
     {
         // Without an object: the stage's size.
@@ -201,7 +209,9 @@ bool CReshapePage::DoDataExchange(bool bSave)
     if (!bSave)
     {
         for (const auto& [nId, pValue] : edits)
+        {
             GetEdit(nId)->setText(QString::number(*pValue, 'g', 15));
+        }
         for (const auto& [nId, pValue] : combos)
         {
             // No list entry is selected: the edit part shows the value.
@@ -246,16 +256,22 @@ void CReshapePage::ApplyToSelection()
 {
     CSymbolObj* p = GetCurrentObject();
     if (!p || !IsApplicable() || !DoDataExchange(true))
+    {
         return;
+    }
     // With the lock on, a stretch of one axis is a stretch of both.
     if (m_values.lock)
     {
         if (!SameTransformValue(m_values.xstretch, m_loaded.xstretch) &&
             SameTransformValue(m_values.ystretch, m_loaded.ystretch))
+        {
             m_values.ystretch = m_values.xstretch;
+        }
         else if (!SameTransformValue(m_values.ystretch, m_loaded.ystretch) &&
                  SameTransformValue(m_values.xstretch, m_loaded.xstretch))
+        {
             m_values.xstretch = m_values.ystretch;
+        }
     }
     ApplyReshapeValues(*p, m_values, m_loaded, m_bPasting);
 }
@@ -263,14 +279,18 @@ void CReshapePage::ApplyToSelection()
 void CReshapePage::OnFlipOrTurn(int nButton)
 {
     if (CDocObj* pDoc = GetDocObj())
+    {
         FlipOrTurnSelection(*pDoc, nButton, true);
+    }
     UpdateFromSelection();
 }
 
 void CReshapePage::OnCopySize()
 {
     if (!DoDataExchange(true))
+    {
         return;
+    }
     CopiedSize() = {m_values.width, m_values.height, true};
     DoDataExchange(false);
 }
@@ -278,7 +298,9 @@ void CReshapePage::OnCopySize()
 void CReshapePage::OnPasteSize()
 {
     if (!CopiedSize().bHasCopy || !DoDataExchange(true))
+    {
         return;
+    }
     m_values.width = CopiedSize().width;
     m_values.height = CopiedSize().height;
     const SReshapeValues pasted = m_values;

@@ -82,12 +82,16 @@ void CColorXformPage::BuildControls()
         p->setToolTip(LoadResString(unsigned(nId)));
         CApplyTriggers::SetOwnHandler(p);
         for (const unsigned nText : aItems)
+        {
             p->AddItem(LoadResString(nText));
+        }
         connect(p, &CFlatButton::Command, this,
                 [this, p, pfn](int, int nCode)
                 {
                     if (nCode == CBN_SELENDOK)
+                    {
                         (this->*pfn)(p->GetCurSel());
+                    }
                 });
         return p;
     };
@@ -139,10 +143,14 @@ void CColorXformPage::UpdateFromSelection()
 {
     CReloadGuard guard(this);
     if (!guard.Entered())
+    {
         return;
+    }
     // Without an object the values stay as they were.
     if (CSymbolObj* p = GetCurrentObject())
+    {
         LoadTintValues(p->GetColorTransform(), m_values);
+    }
     UpdateEnabledState();
     DoDataExchange(false);
 }
@@ -174,7 +182,9 @@ bool CColorXformPage::DoDataExchange(bool bSave)
         *pValue = n;
     }
     if (bSave)
+    {
         return true;
+    }
     m_pAlphaMode->SetCurSel(v.alphaMode);
     m_pColorMode->SetCurSel(v.colorMode);
     // The alpha value shows for a custom or advanced alpha, its added amount only for an advanced one.
@@ -192,7 +202,9 @@ bool CColorXformPage::DoDataExchange(bool bSave)
     {
         const int p = std::clamp(v.redPercent, 0, 100);
         if (p == 100)
+        {
             m_pColor->SetColor(CColor(255, 255, 255, 0));
+        }
         else
         {
             const int q = 100 - p;
@@ -208,14 +220,18 @@ void CColorXformPage::ApplyToSelection()
 {
     CSymbolObj* p = GetCurrentObject();
     if (!p || !IsApplicable() || !DoDataExchange(true))
+    {
         return;
+    }
     ApplyTintToSelection(*p, TintValuesToTransform(m_values), true);
 }
 
 void CColorXformPage::OnAlphaMode(int nMode)
 {
     if (!DoDataExchange(true))
+    {
         return;
+    }
     ApplyAlphaMode(m_values, nMode);
     DoDataExchange(false);
     ApplyAndRefresh();
@@ -224,7 +240,9 @@ void CColorXformPage::OnAlphaMode(int nMode)
 void CColorXformPage::OnColorMode(int nMode)
 {
     if (!DoDataExchange(true))
+    {
         return;
+    }
     ApplyColorMode(m_values, nMode);
     DoDataExchange(false);
     ApplyAndRefresh();
@@ -233,7 +251,9 @@ void CColorXformPage::OnColorMode(int nMode)
 void CColorXformPage::OnTintColor()
 {
     if (!DoDataExchange(true))
+    {
         return;
+    }
     const CColor c = m_pColor->GetColor();
     ApplyTintColor(m_values, c.m_nRed, c.m_nGreen, c.m_nBlue, c.m_nAlpha);
     DoDataExchange(false);

@@ -113,10 +113,14 @@ void CTransformPage::BuildControls()
         pEdit->setMinimumWidth(48);
         pGrid->addWidget(pEdit, e.nRow, e.nColumn + 1);
         if (*e.pszUnit)
+        {
             pGrid->addWidget(new QLabel(QString::fromUtf8(e.pszUnit), pDialog), e.nRow, e.nColumn + 2);
+        }
         const int nId = e.nId;
         if (nId == IDC_WIDTH || nId == IDC_HEIGHT || nId == IDC_XSCALE || nId == IDC_YSCALE)
+        {
             connect(pEdit, &QLineEdit::textEdited, this, [this, nId] { OnLinkedEdit(nId); });
+        }
     }
     const auto button = [this, pDialog](int nId, const QString& strCaption, auto fn)
     {
@@ -176,20 +180,30 @@ void CTransformPage::UpdateFromSelection()
 {
     CReloadGuard guard(this);
     if (!guard.Entered())
+    {
         return;
+    }
     m_bAsGroup = IsGroupTransform();
     CDocObj* pDoc = GetDocObj();
     if (CSymbolObj* p = GetCurrentObject())
+    {
         m_values = GetTransformValues(*p);
+    }
     else if (pDoc)
+    {
         m_values = GetStageTransformValues(*pDoc);
+    }
     else
+    {
         m_values = STransformValues();
+    }
     m_loaded = m_values;
     UpdateEnabledState();
     DoDataExchange(false);
     if (windowTitle() != GetTitle())
+    {
         SetPanelName(GetTitle());
+    }
 }
 
 bool CTransformPage::DoDataExchange(bool bSave)
@@ -206,7 +220,9 @@ bool CTransformPage::DoDataExchange(bool bSave)
     if (!bSave)
     {
         for (double* p : {&v.x, &v.y, &v.width, &v.height})
+        {
             *p = WholeTwips(*p);
+        }
     }
     for (const auto& [nId, pValue] : edits)
     {
@@ -252,12 +268,16 @@ bool CTransformPage::DoDataExchange(bool bSave)
 void CTransformPage::OnLinkedEdit(int nId)
 {
     if (m_bLinkGuard || !m_loaded.lock)
+    {
         return;
+    }
     QLineEdit* pEdit = GetEdit(nId);
     bool bOk = false;
     const double dNew = pEdit->text().toDouble(&bOk);
     if (!bOk)
+    {
         return;
+    }
     // The other of the pair keeps the loaded proportion.
     const STransformValues& l = m_loaded;
     int nOther = 0;
@@ -265,7 +285,9 @@ void CTransformPage::OnLinkedEdit(int nId)
     const auto scaled = [&](double dLoadedThis, double dLoadedOther, double dFactor)
     {
         if (std::abs(dLoadedThis) < 1e-10)
+        {
             return false;
+        }
         dOther = RoundToInt(dLoadedOther * dFactor * dNew / dLoadedThis) / dFactor;
         return true;
     };
@@ -292,7 +314,9 @@ void CTransformPage::OnLinkedEdit(int nId)
         return;
     }
     if (!bWrite)
+    {
         return;
+    }
     m_bLinkGuard = true;
     GetEdit(nOther)->setText(QString::asprintf("%g", dOther));
     m_bLinkGuard = false;
@@ -304,9 +328,13 @@ void CTransformPage::ApplyToSelection()
 {
     CSymbolObj* pObject = GetCurrentObject();
     if (!pObject || !IsApplicable())
+    {
         return;
+    }
     if (!DoDataExchange(true))
+    {
         return;
+    }
     GroupTransformState::Get().SetTransformAsGroup(m_bAsGroup);
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     ApplyTransformValues(*pObject, m_values, m_loaded, m_bAsGroup, m_bPasting);
@@ -318,14 +346,18 @@ void CTransformPage::ApplyToSelection()
 void CTransformPage::OnCopy()
 {
     if (!DoDataExchange(true))
+    {
         return;
+    }
     CopiedTransform() = m_values;
 }
 
 void CTransformPage::OnPaste()
 {
     if (!DoDataExchange(true))
+    {
         return;
+    }
     const STransformValues& c = CopiedTransform();
     m_values.x = c.x;
     m_values.y = c.y;
@@ -348,7 +380,9 @@ void CTransformPage::OnPaste()
 void CTransformPage::OnReset()
 {
     if (!DoDataExchange(true))
+    {
         return;
+    }
     m_values.xscale = m_values.yscale = 100;
     m_values.lock = false;
     m_values.rotation = 0;
@@ -360,16 +394,22 @@ void CTransformPage::OnReset()
 void CTransformPage::OnFlipOrTurn(int nButton)
 {
     if (CDocObj* pDoc = GetDocObj())
+    {
         FlipOrTurnSelection(*pDoc, nButton, false);
+    }
     UpdateFromSelection();
 }
 
 void CTransformPage::OnGroupOption()
 {
     if (!DoDataExchange(true))
+    {
         return;
+    }
     GroupTransformState::Get().SetTransformAsGroup(m_bAsGroup);
     if (CBrivoDoc* pDoc = GetDocument())
+    {
         pDoc->UpdateViews();
+    }
     ApplyAndRefresh();
 }

@@ -13,7 +13,9 @@ void U16(Bytes& b, uint32_t v)
 void U32(Bytes& b, uint32_t v)
 {
     for (int i = 0; i < 4; ++i)
+    {
         b.push_back(uint8_t(v >> (8 * i)));
+    }
 }
 
 namespace
@@ -35,7 +37,9 @@ public:
         {
             m_nAcc = uint8_t(m_nAcc << 1 | ((v >> i) & 1));
             if (++m_nUsed == 8)
+            {
                 Byte();
+            }
         }
     }
     Bytes Take()
@@ -65,8 +69,12 @@ int SignedBits(std::initializer_list<int32_t> values)
 {
     int n = 2;
     for (int32_t v : values)
+    {
         while (v < -(1 << (n - 1)) || v >= (1 << (n - 1)))
+        {
             ++n;
+        }
+    }
     return n;
 }
 } // namespace
@@ -132,7 +140,9 @@ CActions& CActions::Reg(uint8_t r)
 CActions& CActions::Const(uint16_t n)
 {
     if (n < 256)
+    {
         return Push({8, uint8_t(n)});
+    }
     return Push({9, uint8_t(n), uint8_t(n >> 8)});
 }
 
@@ -161,7 +171,9 @@ CActions& CActions::Pool(std::initializer_list<std::string> items)
     Bytes b;
     U16(b, uint32_t(items.size()));
     for (const auto& s : items)
+    {
         Text(b, s);
+    }
     return Record(0x88, b);
 }
 
@@ -180,7 +192,9 @@ CActions& CActions::Function(const std::string& name, std::initializer_list<std:
     Text(b, name);
     U16(b, uint32_t(params.size()));
     for (const auto& p : params)
+    {
         Text(b, p);
+    }
     U16(b, uint32_t(code.size()));
     Record(0x9B, b);
     m_out.insert(m_out.end(), code.begin(), code.end());
@@ -204,15 +218,21 @@ Bytes CActions::Build(bool bEnd) const
 {
     Bytes out = m_out;
     for (const auto& f : m_aFixups)
+    {
         for (const auto& l : m_aLabels)
+        {
             if (l.first == f.second)
             {
                 int32_t nOffset = int32_t(l.second) - int32_t(f.first + 2);
                 out[f.first] = uint8_t(nOffset);
                 out[f.first + 1] = uint8_t(nOffset >> 8);
             }
+        }
+    }
     if (bEnd)
+    {
         out.push_back(0);
+    }
     return out;
 }
 
@@ -220,7 +240,9 @@ Bytes Tag(int nCode, const Bytes& body)
 {
     Bytes b;
     if (body.size() < 63)
+    {
         U16(b, uint32_t(nCode << 6 | int(body.size())));
+    }
     else
     {
         U16(b, uint32_t(nCode << 6 | 63));
@@ -246,7 +268,9 @@ Bytes Sprite(uint16_t nId, uint16_t nFrames, const std::vector<Bytes>& tags)
     U16(b, nId);
     U16(b, nFrames);
     for (const auto& t : tags)
+    {
         b.insert(b.end(), t.begin(), t.end());
+    }
     b.push_back(0);
     b.push_back(0);
     return Tag(39, b);
@@ -279,7 +303,9 @@ Bytes RectShape(uint16_t nId, int x0, int y0, int x1, int y1)
     const int nRect = SignedBits({X0, X1, Y0, Y1});
     bounds.Put(uint32_t(nRect), 5);
     for (int32_t v : {X0, X1, Y0, Y1})
+    {
         bounds.Put(uint32_t(v), nRect);
+    }
     const Bytes rect = bounds.Take();
     b.insert(b.end(), rect.begin(), rect.end());
     b.insert(b.end(), {1, 0x00, 0, 0, 0, 0}); // one solid black fill, no line styles
@@ -328,7 +354,9 @@ QByteArray Movie(uint8_t nVersion, const std::vector<Bytes>& tags, uint16_t nFra
     Bytes bg = Tag(9, {255, 255, 255});
     body.insert(body.end(), bg.begin(), bg.end());
     for (const auto& t : tags)
+    {
         body.insert(body.end(), t.begin(), t.end());
+    }
     body.push_back(0);
     body.push_back(0);
     Bytes out = {'F', 'W', 'S', nVersion};

@@ -382,7 +382,9 @@ std::vector<SActionCase> MakeCases()
                      auto math = [&a](const char* pName, std::initializer_list<double> args)
                      {
                          for (auto it = std::rbegin(args); it != std::rend(args); ++it)
+                         {
                              a.Num(*it);
+                         }
                          a.Int(int(args.size())).GetVar("Math").Str(pName).Op(0x52).Trace();
                      };
                      math("floor", {2.7});
@@ -473,7 +475,9 @@ std::vector<SActionCase> MakeCases()
                  [](int v)
                  {
                      if (v < 5)
+                     {
                          return QStringList{"", "", "1", "0", "1", "text", "0.5"};
+                     }
                      return QStringList{"undefined", "null", "true", "false", "true", "text", "0.5"};
                  }});
     // SWF 4 addressing, as a movie of that time writes it: variables of other timelines by slash paths

@@ -44,6 +44,7 @@ void ExpectStoppedAtTheLimit(const SScriptRunResult& r, const bztest::CRecording
 TEST(CActionInterpreter, RunsEveryCaseInEachVersion)
 {
     for (const SActionCase& c : ActionCases())
+    {
         for (int v : c.aVersions)
         {
             SCOPED_TRACE(QStringLiteral("%1, SWF %2").arg(c.pName).arg(v).toStdString());
@@ -58,11 +59,13 @@ TEST(CActionInterpreter, RunsEveryCaseInEachVersion)
             EXPECT_EQ(r.aTrace.join(u'\n').toStdString(), aExpected.join(u'\n').toStdString())
                 << "messages: " << r.aMessages.join(u'|').toStdString();
         }
+    }
 }
 
 TEST(CActionInterpreter, RunsTheCompiledScriptCorpus)
 {
     for (const SCorpusScript& s : CorpusScripts())
+    {
         for (int v : s.aVersions)
         {
             SCOPED_TRACE(QStringLiteral("%1, SWF %2").arg(s.pName).arg(v).toStdString());
@@ -72,6 +75,7 @@ TEST(CActionInterpreter, RunsTheCompiledScriptCorpus)
             EXPECT_EQ(r.aTrace.join(u'\n').toStdString(), CorpusExpected(s, v).join(u'\n').toStdString())
                 << "messages: " << r.aMessages.join(u'|').toStdString();
         }
+    }
 }
 
 // Where two traces part: the line number and both lines around it; empty when they are the same.
@@ -107,7 +111,9 @@ TEST(CActionInterpreterOracle, MatchesTheIndependentPlayer)
         for (const SActionCase& c : ActionCases())
         {
             if (c.pOracleDiffers || std::find(c.aVersions.begin(), c.aVersions.end(), v) == c.aVersions.end())
+            {
                 continue;
+            }
             // The case's own movie holds one DoAction: take its tag body from the movie bytes.
             QByteArray one = c.build(v);
             const int nHeader = 8 + 7 + 4 + 5; // signature, rect, rate and count, background tag
@@ -120,7 +126,9 @@ TEST(CActionInterpreterOracle, MatchesTheIndependentPlayer)
         for (const SCorpusScript& s : CorpusScripts())
         {
             if (std::find(s.aVersions.begin(), s.aVersions.end(), v) == s.aVersions.end())
+            {
                 continue;
+            }
             aTags.push_back(CorpusFrame(s, v));
             aExpected += CorpusExpected(s, v);
             ++nFrames;
@@ -368,7 +376,9 @@ TEST(CActionInterpreter, BranchingCallsAreStoppedByTheActionLimitOfTheRun)
     A body;
     body.Int(0).GetVar("n").Op(0x0F).Op(0x12).If(1);
     for (int i = 0; i < 2; ++i)
+    {
         body.GetVar("n").Int(1).Op(0x0B).Int(1).Str("f").Op(0x3D).Op(0x17);
+    }
     body.Label(1);
     A a;
     a.Function("f", {"n"}, body).Int(40).Int(1).Str("f").Op(0x3D).Op(0x17).Str("after").Trace();
@@ -457,7 +467,9 @@ TEST(CActionInterpreter, ActionTraceShowsTheTopOfALargeStack)
     EXPECT_TRUE(aPushes.back().startsWith("::push(\"v\") -> \"v\", \"v\", ")) << aPushes.back().toStdString();
     EXPECT_TRUE(aPushes.back().endsWith(", ...")) << aPushes.back().toStdString();
     for (const QString& strLine : r.aMessages)
+    {
         ASSERT_LT(strLine.size(), 1100) << strLine.left(80).toStdString();
+    }
 }
 
 TEST(CActionInterpreter, ActionTraceLinesOfEachKind)

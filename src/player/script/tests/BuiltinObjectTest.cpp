@@ -62,16 +62,22 @@ public:
         const char* pOld = std::getenv("TZ");
         m_bHadOld = pOld != nullptr;
         if (pOld)
+        {
             m_strOld = pOld;
+        }
         setenv("TZ", pZone, 1);
         tzset();
     }
     ~CTimeZone()
     {
         if (m_bHadOld)
+        {
             setenv("TZ", m_strOld.c_str(), 1);
+        }
         else
+        {
             unsetenv("TZ");
+        }
         tzset();
     }
 
@@ -442,7 +448,9 @@ TEST(BuiltinObjects, AddPropertyIsReportedAndTheScriptGoesOn)
             QStringLiteral("ERROR: addProperty is not supported in the internal player");
         qsizetype nReports = 0;
         for (const QString& strMessage : r.aMessages)
+        {
             nReports += strMessage.startsWith(strNotSupported) ? 1 : 0;
+        }
         EXPECT_EQ(nReports, 1) << r.aMessages.join(u'|').toStdString();
         ASSERT_FALSE(r.aMessages.isEmpty());
         EXPECT_TRUE(r.aMessages[0].startsWith(strNotSupported)) << r.aMessages[0].toStdString();
@@ -478,7 +486,9 @@ TEST(BuiltinObjects, EachMissingNameIsReportedOncePerRun)
         EXPECT_EQ(r.aTrace.join(u' ').toStdString(), "frame frame frame frame frame");
         ASSERT_EQ(r.aMessages.size(), aOnce.size()) << r.aMessages.join(u'|').toStdString();
         for (qsizetype n = 0; n < aOnce.size(); ++n)
+        {
             EXPECT_TRUE(r.aMessages[n].startsWith(aOnce[n])) << r.aMessages[n].toStdString();
+        }
     }
 }
 

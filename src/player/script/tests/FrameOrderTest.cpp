@@ -65,7 +65,9 @@ QByteArray TimelineCallMovie(uint8_t v)
 A& TraceClips(A& a)
 {
     for (const char* pName : {"a", "b", "c"})
+    {
         a.GetVar(pName).Op(0x44).Trace(); // typeof
+    }
     return a;
 }
 
@@ -81,7 +83,9 @@ QByteArray DisplayListJumpMovie(uint8_t v)
     A script;
     script.GetVar("jumped").If(1).Int(1).SetVar("jumped");
     for (uint16_t nFrame : {3, 1, 2, 0})
+    {
         TraceClips(script.Goto(nFrame));
+    }
     script.Label(1).Op(0x07); // stop
     return Movie(v,
                  {empty1, empty2, empty3, PlaceSprite(1, 1, "a"), DoAction(script), ShowFrame(), Remove2(1),

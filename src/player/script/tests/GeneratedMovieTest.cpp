@@ -42,8 +42,12 @@ const struct
 bool IsLeftOut(const QString& strScript)
 {
     for (const auto& c : kLeftOut)
+    {
         if (strScript == QLatin1String(c.pScript))
+        {
             return true;
+        }
+    }
     return false;
 }
 
@@ -51,8 +55,12 @@ QStringList ExpectedHere(const SGeneratedScript& script)
 {
     QStringList aLines = script.aExpected;
     for (const SOwnRule& rule : kOwnRules)
+    {
         if (script.strName == QLatin1String(rule.pScript) && rule.nLine < aLines.size())
+        {
             aLines[rule.nLine] = QString::fromLatin1(rule.pLine);
+        }
+    }
     return aLines;
 }
 } // namespace
@@ -62,10 +70,13 @@ TEST(GeneratedMovies, CodeGeneratorCorpusTracesAsTheIndependentPlayerDoes)
     const std::vector<SGeneratedScript> aScripts = LoadCodegenCorpus();
     ASSERT_GE(aScripts.size(), 10u);
     for (const SGeneratedScript& script : aScripts)
+    {
         for (int nVersion : script.aVersions)
         {
             if (IsLeftOut(script.strName))
+            {
                 continue;
+            }
             SCOPED_TRACE(QStringLiteral("%1, SWF %2").arg(script.strName).arg(nVersion).toStdString());
             const SScriptMovieResult compiled = CompileScriptMovie(script.strText, nVersion, script.strName);
             ASSERT_TRUE(compiled.bOk) << compiled.aErrors.join(u'\n').toStdString();
@@ -76,6 +87,7 @@ TEST(GeneratedMovies, CodeGeneratorCorpusTracesAsTheIndependentPlayerDoes)
             EXPECT_EQ(run.aTrace.join(u'\n').toStdString(), ExpectedHere(script).join(u'\n').toStdString())
                 << "messages: " << run.aMessages.join(u'|').toStdString();
         }
+    }
 }
 
 // Clips as compiled scripts use them, on a sprite named mc: names, depths, duplicates, swapping,

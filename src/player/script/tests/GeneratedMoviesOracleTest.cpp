@@ -53,8 +53,12 @@ const struct
 const char* OwnRuleMessage(const QString& strMovie)
 {
     for (const auto& rule : kOwnRules)
+    {
         if (strMovie.startsWith(QLatin1String(rule.pMovie)))
+        {
             return rule.pMessage;
+        }
+    }
     return nullptr;
 }
 
@@ -74,11 +78,15 @@ bool HasActions(const std::vector<swfread::STag>& aTags)
         case 26: // PlaceObject2 with clip actions
         case 70: // PlaceObject3
             if (!t.body.isEmpty() && (uint8_t(t.body[0]) & 0x80))
+            {
                 return true;
+            }
             break;
         case 39: // DefineSprite
             if (HasActions(t.aChildren))
+            {
                 return true;
+            }
             break;
         default:
             break;
@@ -114,8 +122,10 @@ QByteArray WithFrameMarkers(const swfread::SMovie& movie)
             bFrameStart = false;
         }
         aTags.push_back(t);
-        if (t.nCode == 1) // ShowFrame
+        if (t.nCode == 1)
+        { // ShowFrame
             bFrameStart = true;
+        }
     }
     return swfread::WriteMovie(movie.header, aTags);
 }
@@ -156,7 +166,9 @@ TEST(GeneratedMoviesOracle, EachFrameTracesTheSameLinesInBothPlayers)
     ASSERT_TRUE(folder.isValid());
     QString strWhyNot;
     if (!GatherDocumentTestMovies(folder.path(), &strWhyNot))
+    {
         GTEST_SKIP() << strWhyNot.toStdString();
+    }
     const QStringList aFiles =
         QDir(folder.path()).entryList({QStringLiteral("*.swf")}, QDir::Files, QDir::Name);
     ASSERT_GE(aFiles.size(), 20) << "the document tests make many movies";
@@ -170,12 +182,18 @@ TEST(GeneratedMoviesOracle, EachFrameTracesTheSameLinesInBothPlayers)
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const swfread::SMovie movie = swfread::ReadMovie(file.readAll());
         if (!movie.bOk)
+        {
             continue; // not a whole movie
+        }
         const QByteArray marked = WithFrameMarkers(movie);
         if (!seen.insert(QCryptographicHash::hash(marked, QCryptographicHash::Sha1)).second)
+        {
             continue; // one already compared
+        }
         if (!HasActions(movie.aTags))
+        {
             continue; // nothing to trace
+        }
         SCOPED_TRACE(strName.toStdString());
         const int nFrames = std::min(int(movie.nFrames) + 1, kMostFrames);
         SScriptRunRequest request;
@@ -188,7 +206,9 @@ TEST(GeneratedMoviesOracle, EachFrameTracesTheSameLinesInBothPlayers)
         if (movie.nVersion >= 5 && !marked.contains("trace"))
         {
             for (const QString& strLine : ours.aTrace)
+            {
                 EXPECT_TRUE(strLine.startsWith(QLatin1String("[frame "))) << strLine.toStdString();
+            }
             ++nQuiet;
             continue;
         }

@@ -101,7 +101,9 @@ SVersionScript ScriptFor(int nVersion)
     for (const SValueRow& row : ValueRows())
     {
         if (nVersion < row.nFrom || nVersion > row.nTo)
+        {
             continue;
+        }
         s.strScript += QString::fromLatin1(row.pScript) + u'\n';
         s.aOurs << QString::fromLatin1(row.pOurs);
         s.aTheirs << QString::fromLatin1(row.pTheirs ? row.pTheirs : row.pOurs);
@@ -120,8 +122,12 @@ QByteArray CompiledMovie(const SVersionScript& s, int nVersion)
 bool HasMessage(const SScriptRunResult& run, const QString& strText)
 {
     for (const QString& strLine : run.aMessages)
+    {
         if (strLine.contains(strText))
+        {
             return true;
+        }
+    }
     return false;
 }
 } // namespace

@@ -69,6 +69,7 @@ TEST(MemberLookup, MembersOfButtonsAndTextFieldsAreFound)
         {"method call on a button", A().Int(0).GetVar("btn").Str("foo").Op(0x52).Trace(), "undefined"},
     };
     for (int v : {5, 6, 7})
+    {
         for (const SCase& c : aCases)
         {
             SCOPED_TRACE(QStringLiteral("%1, SWF %2").arg(c.pName).arg(v).toStdString());
@@ -76,4 +77,5 @@ TEST(MemberLookup, MembersOfButtonsAndTextFieldsAreFound)
             EXPECT_TRUE(r.strError.isEmpty()) << r.strError.toStdString();
             EXPECT_EQ(r.aTrace.join(u'|').toStdString(), v >= 6 && c.pTraceFrom6 ? c.pTraceFrom6 : c.pTrace);
         }
+    }
 }

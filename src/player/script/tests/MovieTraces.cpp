@@ -23,7 +23,9 @@ QString OwnMovieTrace(const QByteArray& movie, int nFrames, const char* pInput, 
     const SScriptRunResult r = RunSwfScripts(movie, req);
     EXPECT_TRUE(r.strError.isEmpty()) << r.strError.toStdString();
     if (pMessages)
+    {
         *pMessages = r.aMessages.join(u'|');
+    }
     return r.aTrace.join(strSeparator);
 }
 

@@ -15,7 +15,9 @@ QString ReadText(const QString& strPath)
 {
     QFile f(strPath);
     if (!f.open(QIODevice::ReadOnly))
+    {
         return {};
+    }
     return QString::fromUtf8(f.readAll());
 }
 
@@ -137,18 +139,24 @@ QStringList CorpusExpected(const SCorpusScript& s, int nVersion)
     QString strName = QString::fromLatin1(s.pName);
     QString strText = ReadText(CorpusPath(QStringLiteral("%1.%2.out").arg(strName).arg(nVersion)));
     if (strText.isEmpty())
+    {
         strText = ReadText(CorpusPath(strName + QStringLiteral(".out")));
+    }
     EXPECT_FALSE(strText.isEmpty()) << s.pName;
     QStringList aLines = strText.split(u'\n');
     if (!aLines.isEmpty() && aLines.back().isEmpty())
+    {
         aLines.removeLast();
+    }
     return aLines;
 }
 
 Bytes TracePrelude(int nVersion)
 {
     if (nVersion < 5)
+    {
         return {};
+    }
     // function trace(t) { Trace(t); }
     CActions body;
     body.GetVar("t").Trace();

@@ -68,7 +68,9 @@ TEST(ScriptValue, ReadsIntegersWithAndWithoutRadixPrefixes)
         int32_t n = 0;
         EXPECT_EQ(TextToInteger(c.pText, &n, c.bPrefix), c.bOk);
         if (c.bOk || c.n)
+        {
             EXPECT_EQ(n, c.n);
+        }
     }
 }
 

@@ -36,17 +36,29 @@ Bytes Translation(int32_t tx, int32_t ty)
     int nBits = 1;
     while (tx < -(1 << (nBits - 1)) || tx >= (1 << (nBits - 1)) || ty < -(1 << (nBits - 1)) ||
            ty >= (1 << (nBits - 1)))
+    {
         ++nBits;
+    }
     std::vector<bool> bits = {false, false}; // no scale, no rotation
     for (int i = 4; i >= 0; --i)
+    {
         bits.push_back((nBits >> i) & 1);
+    }
     for (int32_t v : {tx, ty})
+    {
         for (int i = nBits - 1; i >= 0; --i)
+        {
             bits.push_back((uint32_t(v) >> i) & 1);
+        }
+    }
     Bytes out((bits.size() + 7) / 8, 0);
     for (size_t i = 0; i < bits.size(); ++i)
+    {
         if (bits[i])
+        {
             out[i / 8] |= uint8_t(0x80 >> (i % 8));
+        }
+    }
     return out;
 }
 
@@ -300,7 +312,9 @@ QByteArray TypingMovie()
     field.insert(field.end(), {0x80 | 0x04, 0x08}); // text, colour; border
     field.insert(field.end(), {0, 0, 0, 255});      // black
     for (const char* p : {"v", "hi"})
+    {
         field.insert(field.end(), p, p + std::strlen(p) + 1);
+    }
     A f3;
     f3.GetVar("v").Trace().Str("v").Str("set").SetVar("v");
     return Movie(6,

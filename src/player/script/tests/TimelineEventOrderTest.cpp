@@ -59,7 +59,9 @@ Bytes PlaceWithEvents(uint16_t nDepth, uint16_t nId, const char* pName,
     U16(b, 0);
     uint32_t nAll = 0;
     for (const auto& h : aHandlers)
+    {
         nAll |= h.first;
+    }
     U32(b, nAll);
     for (const auto& h : aHandlers)
     {
@@ -383,7 +385,9 @@ TEST(TimelineEventOrder, MoviesTraceAsTheIndependentPlayerDoes)
             m.pOwn ? m.pOwn : m.pExpected)
             << "messages of this player: " << strMessages.toStdString();
         if (m.pMessage)
+        {
             EXPECT_TRUE(strMessages.contains(QLatin1String(m.pMessage))) << strMessages.toStdString();
+        }
     }
 }
 

@@ -43,7 +43,9 @@ TEST(CAlsaAudioOut, DefaultDeviceTakesABufferWhenThereIsACard)
 {
     CAlsaAudioOut out;
     if (!CAlsaAudioOut::IsAvailable() || !out.Open(22050, 2))
+    {
         GTEST_SKIP() << "no ALSA playback device here";
+    }
     const std::vector<int16_t> aSilence(2048, 0);
     EXPECT_EQ(out.Write(aSilence.data(), 1024), 1024);
     out.Close();

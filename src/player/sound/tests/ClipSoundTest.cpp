@@ -81,7 +81,9 @@ std::vector<int16_t> Ramp(int nCount, int nStep, int nStart)
 {
     std::vector<int16_t> a(nCount);
     for (int i = 0; i < nCount; ++i)
+    {
         a[i] = int16_t(nStart + i * nStep);
+    }
     return a;
 }
 
@@ -97,20 +99,28 @@ std::vector<int16_t> FirstBuffer(const std::vector<SSoundDef>& aSounds, bool bSt
 {
     CMovieBytes movie;
     for (size_t i = 0; i < aSounds.size(); ++i)
+    {
         movie.Tag(14, DefineSoundBody(uint16_t(i + 1), aSounds[i]));
+    }
     for (size_t i = 0; bStartEach && i < aSounds.size(); ++i)
+    {
         movie.Tag(15, StartSoundBody(uint16_t(i + 1)));
+    }
     const std::vector<uint8_t> aSwf = movie.Finish();
 
     CHeadlessPlayer headless;
     CSoundMix* pMix = headless.Player().GetSoundMix();
     pMix->SetAutoStart(false);
     if (!headless.Player().PlayFromMemory(aSwf.data(), int64_t(aSwf.size())))
+    {
         return {};
+    }
     headless.StepToNextFrame();
     std::vector<uint8_t> aOut(size_t(pMix->GetBytesPerBuffer()));
     if (!pMix->BuildBuffer(0, aOut.data()))
+    {
         return {};
+    }
     std::vector<int16_t> a(aOut.size() / 2);
     std::memcpy(a.data(), aOut.data(), aOut.size());
     return a;
@@ -125,11 +135,15 @@ TEST(ClipSound, EventSoundsReachTheMixerSampleExact)
     const std::vector<int16_t> aLeft = Ramp(kFrames, 7, -3000), aRight = Ramp(kFrames, -5, 2500);
     std::vector<int16_t> aStereo(kFrames * 2);
     for (int i = 0; i < kFrames; ++i)
+    {
         aStereo[2 * i] = aLeft[i], aStereo[2 * i + 1] = aRight[i];
+    }
     const std::vector<int16_t> aMono44 = Ramp(2 * kFrames, 3, -2000);
     std::vector<uint8_t> a8Bit(kFrames);
     for (int i = 0; i < kFrames; ++i)
+    {
         a8Bit[i] = uint8_t(i * 5);
+    }
 
     struct SCase
     {
@@ -213,7 +227,9 @@ std::vector<uint8_t> StreamMovie(const std::vector<int16_t>& aSamples, int nPerB
                                           aSamples.begin() + (f + 1) * nPerBlock);
         movie.Tag(19, Bytes16(aBlock)); // SoundStreamBlock
         if (f < nFrames - 1)
+        {
             movie.Tag(1, {});
+        }
     }
     return movie.Finish(uint16_t(nFrames));
 }
@@ -281,7 +297,9 @@ TEST(ClipSound, TimelineKeepsPaceWithItsSoundtrackOnACard)
         NativePlayerWnd player(&clock);
         player.Attach(nullptr);
         if (bCard)
+        {
             player.SetAudioOut(&card);
+        }
         CSoundMix* pMix = player.GetSoundMix();
         pMix->SetAutoStart(false);
         ASSERT_TRUE(player.PlayFromMemory(aSwf.data(), int64_t(aSwf.size())));
@@ -291,7 +309,9 @@ TEST(ClipSound, TimelineKeepsPaceWithItsSoundtrackOnACard)
             player.OnFrameTimer();
         };
         for (int i = 0; i < 8; ++i)
+        {
             tick();
+        }
         const SSoundChannel* pChannel = player.m_root.m_pStreamChannel;
         ASSERT_NE(nullptr, pChannel);
         if (!bCard)
@@ -327,7 +347,9 @@ TEST(ClipSound, TimelineKeepsPaceWithItsSoundtrackOnACard)
 TEST(ClipSound, AWindowPlaysOnTheSoundCard)
 {
     if (!CAlsaAudioOut::IsAvailable())
+    {
         GTEST_SKIP() << "built without ALSA";
+    }
     struct CView : IPlayerHostView
     {
         bool StartTimers(int, int) override { return true; }
@@ -362,12 +384,16 @@ TEST(ClipSound, ButtonTransitionsPlayTheirDefineButtonSoundEntry)
     // entry 0 (over-up to idle) sound 1, entry 1 (idle to over-up) sound 2, entry 2 sound 3, entry 3 sound 4.
     CMovieBytes movie;
     for (uint16_t nId = 1; nId <= 4; ++nId)
+    {
         movie.Tag(
             14, DefineSoundBody(nId, {0x3A, Bytes16(std::vector<int16_t>(1024, int16_t(1000 * nId))), 1024}));
+    }
     movie.Tag(34, {10, 0, 0, 0, 0, 0}); // DefineButton2: id 10, flags, no actions, no records
     std::vector<uint8_t> aSounds = {10, 0};
     for (uint8_t nId = 1; nId <= 4; ++nId)
+    {
         aSounds.insert(aSounds.end(), {nId, 0, 0});
+    }
     movie.Tag(17, aSounds); // DefineButtonSound
     const std::vector<uint8_t> aSwf = movie.Finish();
 
@@ -395,6 +421,8 @@ TEST(ClipSound, ButtonTransitionsPlayTheirDefineButtonSoundEntry)
         const bool bSounded = pMix->BuildBuffer(0, reinterpret_cast<uint8_t*>(aOut.data()));
         EXPECT_EQ(bSounded, c.nLevel != 0);
         if (bSounded)
+        {
             EXPECT_EQ(aOut[0], c.nLevel);
+        }
     }
 }

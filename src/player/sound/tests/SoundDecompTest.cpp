@@ -17,8 +17,10 @@ std::vector<int16_t> Signal(int nFrames, int nChannels)
 {
     std::vector<int16_t> a(static_cast<size_t>(nFrames) * nChannels);
     for (size_t i = 0; i < a.size(); ++i)
+    {
         a[i] = static_cast<int16_t>(
             std::lround(12000.0 * std::sin(double(i) * 0.013) + 5000.0 * std::sin(i * 0.21)));
+    }
     return a;
 }
 
@@ -190,7 +192,9 @@ TEST(CAdpcmDecomp, PacketsStartWithTheStoredSampleAndDecodeCloseToTheInput)
         for (size_t i = 0; i < aOut.size(); ++i)
         {
             if ((i / 2) % 4096 == 0)
+            {
                 EXPECT_EQ(aInput[i], aOut[i]) << "packet start " << i;
+            }
             dSum += (aOut[i] - aInput[i]) * double(aOut[i] - aInput[i]);
         }
         const double dRms = std::sqrt(dSum / aOut.size());
@@ -227,9 +231,13 @@ TEST(CAdpcmDecomp, ClampsSamplesAndReadsNothingBeyondTheData)
         EXPECT_EQ(c.nClamped, aOut[1]);
         // A zero code adds the smallest step: upwards, so the positive case stays clamped.
         if (c.nStart > 0)
+        {
             EXPECT_EQ(32767, aOut[2]);
+        }
         else
+        {
             EXPECT_GT(aOut[2], -32768);
+        }
         // A damaged sample count asks for far more than the data holds: silence-like output, no read
         // past the bytes (the address sanitizer watches).
         std::vector<int16_t> aMany(20000);
@@ -269,7 +277,9 @@ SMp3Sound MakeMp3Sound(int nSeconds)
 TEST(CMp3Decomp, DeliversTheDecodersSamplesInRequestsOfAnySize)
 {
     if (!mediatest::HaveLame())
+    {
         GTEST_SKIP() << "needs LAME";
+    }
     const SMp3Sound s = MakeMp3Sound(2);
     const std::vector<int16_t> aExpected = DecodeDirectly(s.aBytes);
     ASSERT_GE(aExpected.size(), size_t(s.sound.nSampleCount) * 2);
@@ -301,7 +311,9 @@ TEST(CMp3Decomp, DeliversTheDecodersSamplesInRequestsOfAnySize)
 TEST(CMp3Decomp, SkipsByFrameHeadersAndComesBackInStep)
 {
     if (!mediatest::HaveLame())
+    {
         GTEST_SKIP() << "needs LAME";
+    }
     const SMp3Sound s = MakeMp3Sound(2);
     const std::vector<int16_t> aExpected = DecodeDirectly(s.aBytes);
     CMp3Decomp d;

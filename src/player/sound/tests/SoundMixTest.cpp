@@ -36,7 +36,9 @@ struct SoundMixFixture : ::testing::Test
     {
         mix.RemoveAll();
         for (SSoundChannel* p : m_aCreated)
+        {
             p->Release();
+        }
     }
     std::vector<int16_t> Mix(int nBuffer = 0)
     {
@@ -60,7 +62,9 @@ std::vector<int16_t> Ramp(int n, int nStep, int nStart = 0)
 {
     std::vector<int16_t> a(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i)
+    {
         a[static_cast<size_t>(i)] = static_cast<int16_t>(nStart + i * nStep);
+    }
     return a;
 }
 } // namespace
@@ -96,11 +100,15 @@ TEST_F(SoundMixFixture, ConvertsRateSizeAndChannelsToTheDevice)
     // frame), widened to 16-bit ((b - 128) x 256) and duplicated to both sides.
     std::vector<uint8_t> a8(1024);
     for (size_t i = 0; i < a8.size(); ++i)
+    {
         a8[i] = static_cast<uint8_t>(128 + (i % 2 ? 10 : -10) + (i / 512) * 40);
+    }
     // 44 kHz 16-bit stereo: 2048 frames a buffer; pairs of frames are averaged.
     std::vector<int16_t> a44(2 * 4096);
     for (size_t i = 0; i < a44.size(); ++i)
+    {
         a44[i] = static_cast<int16_t>((i % 2 ? -1 : 1) * int(i / 2));
+    }
     // 22 kHz 16-bit mono: duplicated to both sides.
     const auto a22 = Ramp(2048, 3);
     const Case cases[] = {
@@ -150,11 +158,13 @@ TEST_F(SoundMixFixture, LoopsRestartAtTheInPoint)
     const auto a = Mix();
     std::vector<int16_t> aExpected;
     for (int nPlay = 0; nPlay < 3; ++nPlay)
+    {
         for (int i = 40; i < 100; ++i)
         {
             aExpected.push_back(aSamples[static_cast<size_t>(i)]);
             aExpected.push_back(aSamples[static_cast<size_t>(i)]);
         }
+    }
     EXPECT_EQ(aExpected,
               std::vector<int16_t>(a.begin(), a.begin() + static_cast<ptrdiff_t>(aExpected.size())));
     EXPECT_EQ(0, a[aExpected.size()]);
@@ -203,7 +213,9 @@ TEST_F(SoundMixFixture, AdpcmFlaggedEightBitMixesAsTheSixteenBitItDecodesTo)
 {
     std::vector<int16_t> aSamples(2048);
     for (size_t i = 0; i < aSamples.size(); ++i)
+    {
         aSamples[i] = static_cast<int16_t>(3000 * ((i / 50) % 2 ? 1 : -1));
+    }
     swfadpcm::CBitWriter bits;
     swfadpcm::EncodeBits(bits, aSamples.data(), 1024, 2, 4, true);
     const std::vector<uint8_t> data = bits.GetBytes();
@@ -220,9 +232,13 @@ TEST_F(SoundMixFixture, NinthChannelIsSilentButKeepsItsPlace)
 {
     std::vector<std::vector<uint8_t>> aData;
     for (int i = 0; i < 9; ++i)
+    {
         aData.push_back(Pcm16(Ramp(2 * 3000, 0, i == 8 ? 1000 : 1)));
+    }
     for (auto& d : aData)
+    {
         ASSERT_NE(nullptr, Play(d, 0x3B, 3000));
+    }
     const auto a = Mix();
     EXPECT_EQ(8, a[0]) << "eight channels of 1; the ninth (1000) is not heard";
     EXPECT_EQ(1024, m_aCreated[8]->m_nCurrent) << "but it moved on";
@@ -242,7 +258,9 @@ TEST_F(SoundMixFixture, EnvelopeRampsOverOneSecondAndHoldsItsLastLevel)
     {
         const auto a = Mix(nBuffer % 32);
         for (size_t i = 0; i < a.size(); i += 2)
+        {
             aLeft.push_back(a[i]);
+        }
     }
     // The device runs at 22 kHz: device frame k sits at 44 kHz position 2k.
     struct Point
@@ -260,7 +278,9 @@ TEST_F(SoundMixFixture, EnvelopeRampsOverOneSecondAndHoldsItsLastLevel)
         EXPECT_NEAR(pt.nExpected, aLeft[pt.nFrame], pt.nTolerance);
     }
     for (size_t i = 1; i < 22050; ++i)
+    {
         ASSERT_GE(aLeft[i], aLeft[i - 1]) << "the ramp never falls, frame " << i;
+    }
 }
 
 namespace
@@ -271,7 +291,9 @@ int StreamThreeBlocks(SSoundChannel* pChannel)
     static const std::vector<int16_t> s_block(100, 1000);
     auto* pCount = static_cast<int*>(pChannel->m_pStreamClip);
     if (*pCount >= 3)
+    {
         return 0;
+    }
     ++*pCount;
     pChannel->m_sound.pData = reinterpret_cast<const uint8_t*>(s_block.data());
     pChannel->m_sound.nLength = 200;

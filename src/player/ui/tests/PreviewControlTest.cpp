@@ -25,7 +25,9 @@ bool WaitFor(const std::function<bool()>& done)
     QElapsedTimer timer;
     timer.start();
     while (!done() && timer.elapsed() < 60000)
+    {
         QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
     return done();
 }
 
@@ -37,7 +39,9 @@ QByteArray ToneWave()
     const auto put = [&](uint32_t v, int n)
     {
         for (int k = 0; k < n; ++k)
+        {
             b.append(char(v >> (8 * k)));
+        }
     };
     b += "RIFF";
     put(36 + nFrames * 2, 4);
@@ -46,7 +50,9 @@ QByteArray ToneWave()
     b += "data";
     put(nFrames * 2, 4);
     for (int i = 0; i < nFrames; ++i)
+    {
         put(uint16_t((i % 50 < 25) ? 6000 : -6000), 2);
+    }
     return b;
 }
 
@@ -147,7 +153,9 @@ TEST_F(PreviewControlTest, MovingQuicklyShowsTheLastFileAndAFileChosenAgainIsRea
     picture.resize(200, 150);
     picture.show();
     for (const QString& strPath : {kHello, strRed, strGreen, strBlue})
+    {
         picture.SetFile(strPath);
+    }
     ASSERT_TRUE(WaitFor([&] { return picture.IsSettled(); }));
     EXPECT_EQ(picture.GetStatus(), CPicture::STATUS_LOADED);
     EXPECT_FALSE(picture.IsPlayingMovie());

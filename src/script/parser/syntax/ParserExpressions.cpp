@@ -225,21 +225,37 @@ const COperatorLevel kAssignmentLevel(kAssignments);
 CScriptHandle MakeMathConstant(const QString& strName)
 {
     if (strName == QLatin1String("PI"))
+    {
         return Make<CScript_PI>();
+    }
     if (strName == QLatin1String("E"))
+    {
         return Make<CScript_E>();
+    }
     if (strName == QLatin1String("LN10"))
+    {
         return Make<CScript_LN10>();
+    }
     if (strName == QLatin1String("LN2"))
+    {
         return Make<CScript_LN2>();
+    }
     if (strName == QLatin1String("LOG2E"))
+    {
         return Make<CScript_LOG2E>();
+    }
     if (strName == QLatin1String("LOG10E"))
+    {
         return Make<CScript_LOG10E>();
+    }
     if (strName == QLatin1String("SQRT2"))
+    {
         return Make<CScript_SQRT2>();
+    }
     if (strName == QLatin1String("SQRT1_2"))
+    {
         return Make<CScript_SQRT1_2>();
+    }
     return CScriptHandle();
 }
 
@@ -567,23 +583,41 @@ CScriptHandle CScriptParser::ParseUnary()
     using Unary = CScriptHandle (*)(CScriptHandle);
     Unary makeUnary = nullptr;
     if (l.IsOperator(u'+'))
+    {
         makeUnary = [](CScriptHandle h) { return Make<CScript_Positive>(h); };
+    }
     else if (l.IsOperator(u'-'))
+    {
         makeUnary = [](CScriptHandle h) { return Make<CScript_Negative>(h); };
+    }
     else if (l.IsOperator(u'!') || l.IsWordNoCase("not"))
+    {
         makeUnary = [](CScriptHandle h) { return Make<CScript_Not>(h); };
+    }
     else if (l.IsOperator(u'~'))
+    {
         makeUnary = [](CScriptHandle h) { return Make<CScript_BitNot>(h); };
+    }
     else if (l.IsOperator(QStringLiteral("++")))
+    {
         makeUnary = [](CScriptHandle h) { return Make<CScript_PreIncrement>(h); };
+    }
     else if (l.IsOperator(QStringLiteral("--")))
+    {
         makeUnary = [](CScriptHandle h) { return Make<CScript_PreDecrement>(h); };
+    }
     else if (l.IsWord("typeof"))
+    {
         makeUnary = [](CScriptHandle h) { return Make<CScript_TypeOf>(h); };
+    }
     else if (l.IsWord("delete"))
+    {
         makeUnary = [](CScriptHandle h) { return Make<CScript_Delete>(h); };
+    }
     else if (l.IsWord("void"))
+    {
         makeUnary = [](CScriptHandle h) { return Make<CScript_Void>(h); };
+    }
     if (makeUnary == nullptr)
     {
         return ParsePostfix();
@@ -1064,19 +1098,33 @@ CScriptHandle CScriptParser::ParseWord(bool bAllowLiterals)
     }
     Advance();
     if (strWord == QLatin1String("true"))
+    {
         return Make<CScript_True>();
+    }
     if (strWord == QLatin1String("false"))
+    {
         return Make<CScript_False>();
+    }
     if (strWord == QLatin1String("newline"))
+    {
         return Make<CScript_Newline>();
+    }
     if (strWord == QLatin1String("tab"))
+    {
         return Make<CScript_Tab>();
+    }
     if (strWord == QLatin1String("null"))
+    {
         return Make<CScript_Null>();
+    }
     if (strWord == QLatin1String("undefined"))
+    {
         return Make<CScript_Undefined>();
+    }
     if (strWord == QLatin1String("new"))
+    {
         return Make<CScript_New>();
+    }
     return ParseFunctionLiteral();
 }
 

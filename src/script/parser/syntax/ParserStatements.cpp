@@ -125,44 +125,82 @@ CScriptHandle CScriptParser::ParseStatementAt(bool bInClassBody, bool bIsClassMe
         return ParseExpressionStatement();
     }
     if (bInclude)
+    {
         return ParseInclude();
+    }
     if (bInClassBody)
+    {
         return ParseClassMemberDeclaration();
+    }
     if (l.IsWordNoCase("import"))
+    {
         return ParseImport();
+    }
     if (l.IsWordNoCase("setLabel") || l.IsWordNoCase("setLabelAnchor") || l.IsWordNoCase("preloadContent") ||
         l.IsWordNoCase("stopSound") || l.IsWordNoCase("playSound"))
+    {
         return ParseToolStatement();
+    }
     if (l.IsWordNoCase("trace"))
+    {
         return ParseTrace();
+    }
     if (l.IsWord("throw"))
+    {
         return ParseThrow();
+    }
     if (l.IsWord("return"))
+    {
         return ParseReturn();
+    }
     if (l.IsWord("break"))
+    {
         return ParseBreakOrContinue(true);
+    }
     if (l.IsWord("continue"))
+    {
         return ParseBreakOrContinue(false);
+    }
     if (l.IsWord("var") || l.IsWord("const"))
+    {
         return ParseVarStatement();
+    }
     if (l.IsWord("function"))
+    {
         return ParseFunctionDeclaration(bIsClassMethod);
+    }
     if (l.IsWord("if"))
+    {
         return ParseIf();
+    }
     if (l.IsWord("for"))
+    {
         return ParseFor();
+    }
     if (l.IsWord("switch"))
+    {
         return ParseSwitch();
+    }
     if (l.IsWord("try"))
+    {
         return ParseTry();
+    }
     if (l.IsWord("while"))
+    {
         return ParseWhile();
+    }
     if (l.IsWord("do"))
+    {
         return ParseDoWhile();
+    }
     if (l.IsWord("tellTarget"))
+    {
         return ParseWithOrTellTarget(false);
+    }
     if (l.IsWord("with"))
+    {
         return ParseWithOrTellTarget(true);
+    }
     return ParseExpressionStatement();
 }
 
@@ -464,13 +502,21 @@ CScriptHandle CScriptParser::ParseToolStatement()
     }
     CScriptHandle node;
     if (bLabel)
+    {
         node = Make<CScript_SetLabel>(aArguments[0], bAnchor);
+    }
     else if (bPreload)
+    {
         node = Make<CScript_PreloadContent>();
+    }
     else if (bStop)
+    {
         node = Make<CScript_StopSound>(aArguments[0]);
+    }
     else
+    {
         node = Make<CScript_PlaySound>(aArguments);
+    }
     // Labels and preloading belong to frames; sounds to frames and mouse events; none of them may
     // depend on a condition, since they act on the frame's tags rather than at run time.
     const bool bFrameOnly = bLabel || bPreload;

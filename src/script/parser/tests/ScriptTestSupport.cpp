@@ -52,33 +52,59 @@ QString LeafText(const CScript& node, bool& bLeaf)
 {
     bLeaf = true;
     if (auto* p = dynamic_cast<const CScript_Number*>(&node))
+    {
         return p->isInteger ? QString::number(p->intValue)
                             : (KindName(node) == QLatin1String("Number") ? QString::number(p->value, 'g', 17)
                                                                          : KindName(node));
+    }
     if (dynamic_cast<const CScript_Newline*>(&node) || dynamic_cast<const CScript_Tab*>(&node))
+    {
         return KindName(node).toLower();
+    }
     if (auto* p = dynamic_cast<const CScript_String*>(&node))
+    {
         return u'"' + p->text + u'"';
+    }
     if (auto* p = dynamic_cast<const CScript_Boolean*>(&node))
+    {
         return p->value ? QStringLiteral("true") : QStringLiteral("false");
+    }
     if (dynamic_cast<const CScript_Null*>(&node))
+    {
         return QStringLiteral("null");
+    }
     if (dynamic_cast<const CScript_Undefined*>(&node))
+    {
         return QStringLiteral("undefined");
+    }
     if (auto* p = dynamic_cast<const CScript_Placeholder*>(&node))
+    {
         return u'`' + p->text + u'`';
+    }
     if (auto* p = dynamic_cast<const CScript_Property*>(&node))
+    {
         return u'@' + p->name;
+    }
     if (auto* p = dynamic_cast<const CScript_TypeName*>(&node))
+    {
         return u'#' + p->name;
+    }
     if (auto* p = dynamic_cast<const CScript_PackageAndClass*>(&node))
+    {
         return Join(QStringLiteral("Package"), {p->packageName, p->className});
+    }
     if (dynamic_cast<const CScript_New*>(&node))
+    {
         return QStringLiteral("new");
+    }
     if (auto* p = dynamic_cast<const CScript_Variable*>(&node))
+    {
         return p->name;
+    }
     if (auto* p = dynamic_cast<const CScript_Id*>(&node))
+    {
         return u'<' + p->name + u'>';
+    }
     bLeaf = false;
     return QString();
 }
@@ -90,9 +116,13 @@ QString StatementText(const CScript& node, bool& bDone)
     {
         QStringList aParts{TreeText(p->name)};
         if (!p->typeName.isEmpty())
+        {
             aParts << u':' + p->typeName;
+        }
         if (p->initialValue)
+        {
             aParts << TreeText(p->initialValue);
+        }
         return Join(p->isConst ? QStringLiteral("Const") : QStringLiteral("Var"), aParts);
     }
     if (auto* p = dynamic_cast<const CScript_Function*>(&node))
@@ -107,8 +137,10 @@ QString StatementText(const CScript& node, bool& bDone)
     {
         QStringList aParts;
         for (size_t i = 0; i < p->bodies.size(); ++i)
+        {
             aParts << (i < p->conditions.size() ? TreeText(p->conditions[i]) : QStringLiteral("_"))
                    << TreeText(p->bodies[i]);
+        }
         return Join(QStringLiteral("IfElse"), aParts);
     }
     if (auto* p = dynamic_cast<const CScript_Switch*>(&node))
@@ -117,10 +149,14 @@ QString StatementText(const CScript& node, bool& bDone)
         for (size_t i = 0; i < p->labels.size(); ++i)
         {
             if (p->statements[i])
+            {
                 aParts << TreeText(p->statements[i]);
+            }
             else
+            {
                 aParts << (p->labels[i] ? Join(QStringLiteral("case"), {TreeText(p->labels[i])})
                                         : QStringLiteral("(default)"));
+            }
         }
         return Join(QStringLiteral("Switch"), aParts);
     }
@@ -132,20 +168,30 @@ QString StatementText(const CScript& node, bool& bDone)
         return Join(QStringLiteral("Try"), aParts);
     }
     if (auto* p = dynamic_cast<const CScript_Catch*>(&node))
+    {
         return Join(QStringLiteral("Catch"),
                     {TreeText(p->variable), TreeText(p->condition), TreeText(p->body)});
+    }
     if (auto* p = dynamic_cast<const CScript_Include*>(&node))
+    {
         return Join(QStringLiteral("Include"), {TreeText(p->file)});
+    }
     if (auto* p = dynamic_cast<const CScript_SetLabel*>(&node))
+    {
         return Join(p->isAnchor ? QStringLiteral("SetLabelAnchor") : QStringLiteral("SetLabel"),
                     {TreeText(p->label)});
+    }
     if (auto* p = dynamic_cast<const CScript_StopSound*>(&node))
+    {
         return Join(QStringLiteral("StopSound"), {TreeText(p->sound)});
+    }
     if (auto* p = dynamic_cast<const CScript_PlaySound*>(&node))
     {
         QStringList aParts = Texts(p->arguments);
         while (!aParts.isEmpty() && aParts.back() == QLatin1String("_"))
+        {
             aParts.removeLast();
+        }
         return Join(QStringLiteral("PlaySound"), aParts);
     }
     bDone = false;
@@ -162,17 +208,29 @@ void ForEachNode(const CScriptHandle& handle, const std::function<void(const CSc
     }
     fn(*pNode);
     if (auto* p = dynamic_cast<const CScript_Unary*>(pNode))
+    {
         ForEachNode(p->operand, fn);
+    }
     if (auto* p = dynamic_cast<const CScript_Binary*>(pNode))
+    {
         ForEachNode(p->second, fn);
+    }
     if (auto* p = dynamic_cast<const CScript_Ternary*>(pNode))
+    {
         ForEachNode(p->third, fn);
+    }
     if (auto* p = dynamic_cast<const CScript_Quadary*>(pNode))
+    {
         ForEachNode(p->fourth, fn);
+    }
     if (auto* p = dynamic_cast<const CScript_Nary*>(pNode))
+    {
         ForEachIn(p->children, fn);
+    }
     if (auto* p = dynamic_cast<const CScript_ArgPlusNary*>(pNode))
+    {
         ForEachIn(p->arguments, fn);
+    }
     if (auto* p = dynamic_cast<const CScript_Function*>(pNode))
     {
         ForEachIn(p->parameters, fn);
@@ -184,7 +242,9 @@ void ForEachNode(const CScriptHandle& handle, const std::function<void(const CSc
         ForEachNode(p->initialValue, fn);
     }
     if (auto* p = dynamic_cast<const CScript_Catch*>(pNode))
+    {
         ForEachIn({p->variable, p->condition, p->body}, fn);
+    }
     if (auto* p = dynamic_cast<const CScript_Try*>(pNode))
     {
         ForEachNode(p->body, fn);
@@ -202,13 +262,21 @@ void ForEachNode(const CScriptHandle& handle, const std::function<void(const CSc
         ForEachIn(p->statements, fn);
     }
     if (auto* p = dynamic_cast<const CScript_Include*>(pNode))
+    {
         ForEachNode(p->file, fn);
+    }
     if (auto* p = dynamic_cast<const CScript_SetLabel*>(pNode))
+    {
         ForEachNode(p->label, fn);
+    }
     if (auto* p = dynamic_cast<const CScript_StopSound*>(pNode))
+    {
         ForEachNode(p->sound, fn);
+    }
     if (auto* p = dynamic_cast<const CScript_PlaySound*>(pNode))
+    {
         ForEachIn(p->arguments, fn);
+    }
 }
 
 QString TreeText(const CScriptHandle& handle)
@@ -221,17 +289,27 @@ QString TreeText(const CScriptHandle& handle)
     bool bDone = false;
     QString strText = LeafText(*pNode, bDone);
     if (bDone)
+    {
         return strText;
+    }
     strText = StatementText(*pNode, bDone);
     if (bDone)
+    {
         return strText;
+    }
     QString strKind = KindName(*pNode);
     if (auto* p = dynamic_cast<const CScript_Add*>(pNode); p && (p->numericAdd || p->stringAdd))
+    {
         strKind += p->numericAdd ? QStringLiteral(":n") : QStringLiteral(":s");
+    }
     if (auto* p = dynamic_cast<const CScript_AddTo*>(pNode); p && (p->numericAdd || p->stringAdd))
+    {
         strKind += p->numericAdd ? QStringLiteral(":n") : QStringLiteral(":s");
+    }
     if (auto* p = dynamic_cast<const CScript_Nary*>(pNode))
+    {
         return Join(strKind, Texts(p->children));
+    }
     if (auto* p = dynamic_cast<const CScript_ArgPlusNary*>(pNode))
     {
         QStringList aParts{TreeText(p->operand)};
@@ -240,13 +318,21 @@ QString TreeText(const CScriptHandle& handle)
     }
     QStringList aParts;
     if (auto* p = dynamic_cast<const CScript_Unary*>(pNode))
+    {
         aParts << TreeText(p->operand);
+    }
     if (auto* p = dynamic_cast<const CScript_Binary*>(pNode))
+    {
         aParts << TreeText(p->second);
+    }
     if (auto* p = dynamic_cast<const CScript_Ternary*>(pNode))
+    {
         aParts << TreeText(p->third);
+    }
     if (auto* p = dynamic_cast<const CScript_Quadary*>(pNode))
+    {
         aParts << TreeText(p->fourth);
+    }
     return Join(strKind, aParts);
 }
 

@@ -37,7 +37,9 @@ CXAboutDlg::CXAboutDlg(int nTemplateId, QWidget* pParent)
     int nRow = 0;
     for (int nId :
          {ID_PRODUCT, ID_VERSION, ID_BUILD_DATE, ID_RESOURCE_VERSION, ID_RESOURCE_DATE, ID_COPYRIGHT})
+    {
         AddStatic(nId, nRow++);
+    }
     SetControlId(m_pCompany, ID_COMPANY);
     m_pCompany->SetAutoSize(false);
     pLayout->addWidget(m_pCompany, nRow++, 1);
@@ -91,18 +93,26 @@ void CXAboutDlg::DoDataExchange(bool bSave)
     {
         auto* pLabel = qobject_cast<QLabel*>(FindControl(this, nId));
         if (!pLabel)
+        {
             continue;
+        }
         if (bSave)
+        {
             *pText = pLabel->text();
+        }
         else
+        {
             pLabel->setText(*pText);
+        }
     }
 }
 
 bool CXAboutDlg::OnInitDialog()
 {
     if (IsInitialized())
+    {
         return true;
+    }
     CModuleVersionInfo version;
     version.Load();
     m_strProduct = version.GetProductName();
@@ -123,7 +133,9 @@ bool CXAboutDlg::OnInitDialog()
     m_pAboutLink->SetURL(GetAboutPageAddress());
     adjustSize();
     if (QScreen* pScreen = screen())
+    {
         move(pScreen->availableGeometry().center() - rect().center());
+    }
     return true;
 }
 
@@ -142,11 +154,15 @@ CXSplashDialog::CXSplashDialog(const QPixmap& picture, QWidget* pParent)
 bool CXSplashDialog::MainWindowExists() const
 {
     if (m_fnMainWindow)
+    {
         return m_fnMainWindow();
+    }
     for (QWidget* p : QApplication::topLevelWidgets())
     {
         if (p != this && p->isVisible() && p->windowType() == Qt::Window)
+        {
             return true;
+        }
     }
     return false;
 }
@@ -155,9 +171,13 @@ void CXSplashDialog::showEvent(QShowEvent* pEvent)
 {
     QDialog::showEvent(pEvent);
     if (QScreen* pScreen = screen())
+    {
         move(pScreen->availableGeometry().center() - rect().center());
+    }
     if (!m_nTimer)
+    {
         m_nTimer = startTimer(std::max(m_nMinimumTime, 0));
+    }
 }
 
 void CXSplashDialog::timerEvent(QTimerEvent* pEvent)
@@ -211,9 +231,13 @@ bool RunHelpCommand(int nCommand, bool bPreReleases)
     }
     const QString strAddress = GetHelpCommandAddress(nCommand, bPreReleases);
     if (strAddress.isEmpty())
+    {
         return false;
+    }
     const int nResult = OpenFile(strAddress);
     if ((nCommand == ID_HELP_CHECK_UPDATE || nCommand == ID_HELP_CHECK_UPDATE2) && !IsShellSuccess(nResult))
+    {
         ReportShellError(nResult);
+    }
     return true;
 }

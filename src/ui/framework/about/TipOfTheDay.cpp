@@ -67,7 +67,9 @@ CXTipOfTheDayDialog::CXTipOfTheDayDialog(QWidget* pParent, const QString& strTip
             [this](int, int nCode)
             {
                 if (nCode == BN_CLICKED)
+                {
                     NextTip();
+                }
             });
     pGrid->addWidget(m_pTitle, 0, 0, 1, 2);
     pGrid->addWidget(m_pTip, 1, 0, 1, 2);
@@ -100,7 +102,9 @@ CXTipOfTheDayDialog::CXTipOfTheDayDialog(QWidget* pParent, const QString& strTip
 CXTipOfTheDayDialog::~CXTipOfTheDayDialog()
 {
     if (m_file.isOpen())
+    {
         Profile::WriteInt(kSection, kFilePos, int(m_file.pos()));
+    }
 }
 
 QString CXTipOfTheDayDialog::GetTipsFilePath()
@@ -124,11 +128,15 @@ bool CXTipOfTheDayDialog::ReadNextTip()
         if (m_file.atEnd())
         {
             if (bRewound || !m_file.seek(0))
+            {
                 return false;
+            }
             bRewound = true;
         }
         if (bRewound && m_file.pos() >= nStart && nStart > 0)
+        {
             return false;
+        }
         const QByteArray line = m_file.readLine();
         if (line.isEmpty() && m_file.error() != QFileDevice::NoError)
         {
@@ -137,7 +145,9 @@ bool CXTipOfTheDayDialog::ReadNextTip()
         }
         QString strLine = QString::fromUtf8(line);
         while (strLine.endsWith(QLatin1Char('\n')) || strLine.endsWith(QLatin1Char('\r')))
+        {
             strLine.chop(1);
+        }
         if (IsTipLine(strLine))
         {
             m_strTip = strLine;
@@ -149,13 +159,17 @@ bool CXTipOfTheDayDialog::ReadNextTip()
 void CXTipOfTheDayDialog::NextTip()
 {
     if (m_file.isOpen() && ReadNextTip())
+    {
         DoDataExchange(false);
+    }
 }
 
 bool CXTipOfTheDayDialog::OnInitDialog()
 {
     if (IsInitialized())
+    {
         return true;
+    }
     CXDialog::OnInitDialog();
     // The title in a large, heavy roman face.
     QFont font = m_pTitle->font();
@@ -173,7 +187,9 @@ void CXTipOfTheDayDialog::DoDataExchange(bool bSave)
 {
     CXDialog::DoDataExchange(bSave);
     if (bSave)
+    {
         m_bStartup = m_pStartup->isChecked();
+    }
     else
     {
         m_pStartup->setChecked(m_bStartup);

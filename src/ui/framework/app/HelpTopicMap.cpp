@@ -71,5 +71,7 @@ void InitHelpMap()
         {kHelpControlBase + 376, 26131}, // registered again: the later topic holds
     };
     for (const auto& e : kEntries)
+    {
         SetHelpTopic(e.nKey, e.nTopic);
+    }
 }

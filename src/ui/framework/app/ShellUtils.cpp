@@ -35,11 +35,15 @@ bool s_bFolderKnown = false;
 QString QueryProgramFile()
 {
     if (s_fnProgramQuery)
+    {
         return s_fnProgramQuery();
+    }
     // The kernel's link names the file even before a QCoreApplication exists.
     const QString strExe = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
     if (!strExe.isEmpty())
+    {
         return strExe;
+    }
     return QCoreApplication::instance() ? QCoreApplication::applicationFilePath() : QString();
 }
 } // namespace
@@ -47,20 +51,28 @@ QString QueryProgramFile()
 QString ResolvePath(const QString& strPath)
 {
     if (strPath.isEmpty() || (!strPath.contains(QLatin1Char('~')) && !strPath.contains(QLatin1String(".."))))
+    {
         return strPath;
+    }
     QString strExpanded = strPath;
     if (strExpanded == QLatin1String("~") || strExpanded.startsWith(QLatin1String("~/")))
+    {
         strExpanded = QDir::homePath() + strExpanded.mid(1);
+    }
     const QFileInfo fi(strExpanded);
     if (!fi.exists())
+    {
         return strPath; // could not be parsed: unchanged
+    }
     return fi.canonicalFilePath();
 }
 
 QString MakeFullPath(const QString& strPath)
 {
     if (strPath.isEmpty())
+    {
         return strPath;
+    }
     return QFileInfo(strPath).absoluteFilePath();
 }
 
@@ -75,7 +87,9 @@ QString GetProgramFilePath()
     {
         const QString strFile = QueryProgramFile();
         if (!strFile.isEmpty())
+        {
             s_strProgramFile = NormalisePath(strFile);
+        }
     }
     return s_strProgramFile;
 }
@@ -115,7 +129,9 @@ bool IsShellSuccess(int nResult)
 QString GetShellErrorText(int nResult)
 {
     if (IsShellSuccess(nResult))
+    {
         return {};
+    }
     static const struct
     {
         int nResult;
@@ -127,15 +143,21 @@ QString GetShellErrorText(int nResult)
         {29, IDS_SHELL_DDE_FAIL},        {30, IDS_SHELL_DDE_BUSY},         {31, IDS_SHELL_NO_ASSOC},
         {32, IDS_SHELL_DLL_NOT_FOUND}};
     for (const auto& t : kTexts)
+    {
         if (t.nResult == nResult)
+        {
             return LoadResString(t.nString);
+        }
+    }
     return FormatResString(IDS_SHELL_UNKNOWN_ERROR, {QString::number(nResult)});
 }
 
 void ReportShellError(int nResult)
 {
     if (IsShellSuccess(nResult))
+    {
         return;
+    }
     BzMessageBox(FormatResString(IDS_SHELL_UNABLE_TO_OPEN, {GetShellErrorText(nResult)}),
                  MB_OK | MB_ICONWARNING);
 }
@@ -143,7 +165,9 @@ void ReportShellError(int nResult)
 bool AskAfterShellError(int nResult, unsigned nQuestionId)
 {
     if (IsShellSuccess(nResult))
+    {
         return false;
+    }
     const QString strText = FormatResString(IDS_SHELL_UNABLE_TO_OPEN_ASK,
                                             {GetShellErrorText(nResult), LoadResString(nQuestionId)});
     return BzMessageBox(strText, MB_YESNO | MB_ICONWARNING) == IDYES;
@@ -160,10 +184,14 @@ int DesktopExecute(const QString& strVerb, const QString& strFile, const QString
     // The desktop opens and edits alike; parameters go to a program started by name.
     Q_UNUSED(strVerb);
     if (!strParams.isEmpty())
+    {
         return QProcess::startDetached(strFile, QProcess::splitCommand(strParams)) ? kShellSuccess : 2;
+    }
     const QUrl url = strFile.contains(QLatin1String("://")) ? QUrl(strFile) : QUrl::fromLocalFile(strFile);
     if (url.isLocalFile() && !QFileInfo::exists(url.toLocalFile()))
+    {
         return 2;
+    }
     return QDesktopServices::openUrl(url) ? kShellSuccess : kShellNoAssociation;
 }
 
@@ -171,7 +199,9 @@ int DesktopStart(const QString& strCommandLine)
 {
     QStringList aArgs = QProcess::splitCommand(strCommandLine);
     if (aArgs.isEmpty())
+    {
         return 2;
+    }
     const QString strProgram = aArgs.takeFirst();
     return QProcess::startDetached(strProgram, aArgs) ? kShellSuccess : 2;
 }
@@ -191,10 +221,14 @@ int ReadClassesRootDefault(const QString& strKey, QString& strText)
 {
     strText.clear();
     if (!Platform().readClassesRoot)
+    {
         return 2; // the desktop keeps no such keys: not found
+    }
     const int nError = Platform().readClassesRoot(strKey, strText);
     if (nError != 0)
+    {
         strText.clear();
+    }
     strText.truncate(260);
     return nError;
 }
@@ -207,12 +241,18 @@ QString AssociationExtension(const QString& strFile)
         const QString strName = strFile.mid(strFile.lastIndexOf(QLatin1Char('/')) + 1);
         const int nDot = strName.lastIndexOf(QLatin1Char('.'));
         if (nDot >= 0)
+        {
             strExt = strName.mid(nDot);
+        }
     }
     if (!strExt.startsWith(QLatin1Char('.')))
+    {
         strExt.prepend(QLatin1Char('.'));
+    }
     if (strExt == QLatin1String("."))
+    {
         strExt = QStringLiteral(".htm");
+    }
     return strExt;
 }
 
@@ -222,19 +262,29 @@ QString ComposeAssociatedCommandLine(const QString& strCommand, const QString& s
     QString strCmd = strCommand;
     int nAt = strCmd.indexOf(QLatin1String("\"%1\""));
     if (nAt < 0)
+    {
         nAt = strCmd.indexOf(QLatin1String("%1"));
+    }
     if (nAt > 0)
+    {
         strCmd = strCmd.left(nAt - 1);
+    }
     strCmd = strCmd.trimmed();
     if (!strCmd.isEmpty() && !strCmd.startsWith(QLatin1Char('"')))
     {
         int nExe = strCmd.indexOf(QLatin1String(".exe"));
         if (nExe < 0)
+        {
             nExe = strCmd.indexOf(QLatin1String(".EXE"));
+        }
         if (nExe > 0)
+        {
             strCmd = QLatin1Char('"') + strCmd.left(nExe + 4) + QLatin1Char('"') + strCmd.mid(nExe + 4);
+        }
         else
+        {
             strCmd = QLatin1Char('"') + strCmd + QLatin1Char('"');
+        }
     }
     return strCmd + QLatin1Char(' ') + strParams + QLatin1String(" \"") + strFile + QLatin1Char('"');
 }
@@ -263,9 +313,13 @@ int ShellOpen(bool bUseShell, const QString& strVerb, const QString& strFile, co
         {
             QString strOther;
             if (strExt.compare(QLatin1String(".htm"), Qt::CaseInsensitive) == 0)
+            {
                 strOther = QStringLiteral(".html");
+            }
             else if (strExt.compare(QLatin1String(".html"), Qt::CaseInsensitive) == 0)
+            {
                 strOther = QStringLiteral(".htm");
+            }
             bFound = !strOther.isEmpty() && ReadClassesRootDefault(strOther, strType) == 0;
         }
         QString strCommand;
@@ -278,7 +332,9 @@ int ShellOpen(bool bUseShell, const QString& strVerb, const QString& strFile, co
         }
     }
     if (bChangeFolder)
+    {
         QDir::setCurrent(strOldFolder);
+    }
     return nResult;
 }
 
@@ -331,7 +387,9 @@ int ExecInFolder(const QString& strCommandLine, const QString& strFolder)
     const int nResult = Platform().startCommandLine ? Platform().startCommandLine(strCommandLine)
                                                     : DesktopStart(strCommandLine);
     if (bChange)
+    {
         QDir::setCurrent(strOldFolder);
+    }
     return nResult;
 }
 
@@ -341,10 +399,14 @@ bool CModuleVersionInfo::Load()
 {
     // The build stamps one version on the program; another module path has none to offer.
     if (!m_strPath.isEmpty() && NormalisePath(m_strPath) != GetProgramFilePath())
+    {
         return false;
+    }
     const QStringList aParts = QStringLiteral(BZ_VERSION).split(QLatin1Char('.'));
     for (int i = 0; i < 4; ++i)
+    {
         m_aFileVersion[i] = m_aProductVersion[i] = i < aParts.size() ? aParts[i].toInt() : 0;
+    }
     m_strFileVersion = m_strProductVersion = QStringLiteral("%1.%2.%3.%4")
                                                  .arg(m_aProductVersion[0])
                                                  .arg(m_aProductVersion[1])
@@ -362,35 +424,45 @@ bool CModuleVersionInfo::Load()
 QString CModuleVersionInfo::GetProductVersion()
 {
     if (m_strProductVersion.isEmpty())
+    {
         Load();
+    }
     return m_strProductVersion;
 }
 
 QString CModuleVersionInfo::GetCompanyName()
 {
     if (m_strCompanyName.isEmpty())
+    {
         Load();
+    }
     return m_strCompanyName;
 }
 
 QString CModuleVersionInfo::GetLegalCopyright()
 {
     if (m_strLegalCopyright.isEmpty())
+    {
         Load();
+    }
     return m_strLegalCopyright;
 }
 
 QString CModuleVersionInfo::GetProductName()
 {
     if (m_strProductName.isEmpty())
+    {
         Load();
+    }
     return m_strProductName;
 }
 
 QString CModuleVersionInfo::GetLanguageCode()
 {
     if (m_strLanguageCode.isEmpty())
+    {
         Load();
+    }
     return m_strLanguageCode;
 }
 
@@ -407,9 +479,13 @@ void SetFloatingPointTraps(bool bEnable)
     std::feclearexcept(FE_ALL_EXCEPT);
 #if defined(__GLIBC__)
     if (bEnable)
+    {
         feenableexcept(FE_ALL_EXCEPT & ~FE_INEXACT);
+    }
     else
+    {
         fedisableexcept(FE_ALL_EXCEPT);
+    }
 #endif
     std::feclearexcept(FE_ALL_EXCEPT);
 }
@@ -420,7 +496,9 @@ void SetDivideAndOverflowTraps(bool bEnable)
 #if defined(__GLIBC__)
     fedisableexcept(FE_ALL_EXCEPT);
     if (bEnable)
+    {
         feenableexcept(FE_DIVBYZERO | FE_OVERFLOW);
+    }
 #endif
     std::feclearexcept(FE_ALL_EXCEPT);
 }
@@ -490,17 +568,23 @@ protected:
         case QEvent::MouseMove:
         {
             if (pObj != m_pWindow)
+            {
                 return false;
+            }
             auto* me = static_cast<QMouseEvent*>(e);
             if (me->buttons() != Qt::NoButton &&
                 IsBeyondDragStart(m_ptStart, me->position().toPoint(), m_nCx, m_nCy))
+            {
                 Finish(true);
+            }
             return false;
         }
         case QEvent::MouseButtonRelease:
             if (pObj == m_pWindow && (static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton ||
                                       static_cast<QMouseEvent*>(e)->button() == Qt::RightButton))
+            {
                 Finish(false);
+            }
             return false;
         case QEvent::KeyPress:
             if (static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape)
@@ -512,7 +596,9 @@ protected:
         case QEvent::UngrabMouse:
         case QEvent::Hide:
             if (pObj == m_pWindow)
+            {
                 Finish(false);
+            }
             return false;
         default:
             return QObject::eventFilter(pObj, e);
@@ -537,16 +623,22 @@ bool IsBeyondDragStart(QPoint ptStart, QPoint ptNow, int nCx, int nCy)
     const int nDefault =
         QGuiApplication::styleHints() ? QGuiApplication::styleHints()->startDragDistance() : 4;
     if (nCx < 0)
+    {
         nCx = nDefault;
+    }
     if (nCy < 0)
+    {
         nCy = nDefault;
+    }
     return 2 * std::abs(ptNow.x() - ptStart.x()) > nCx || 2 * std::abs(ptNow.y() - ptStart.y()) > nCy;
 }
 
 bool WaitForDragStart(QWidget* pWindow, QPoint ptStart, int nCx, int nCy)
 {
     if (!pWindow)
+    {
         return false;
+    }
     QPointer<QWidget> pGuard(pWindow);
     s_bWaitingForDrag = true;
     QEventLoop loop;
@@ -557,7 +649,9 @@ bool WaitForDragStart(QWidget* pWindow, QPoint ptStart, int nCx, int nCy)
     loop.exec();
     qApp->removeEventFilter(&filter);
     if (pGuard && QWidget::mouseGrabber() == pGuard)
+    {
         pGuard->releaseMouse();
+    }
     s_bWaitingForDrag = false;
     return filter.m_bResult;
 }

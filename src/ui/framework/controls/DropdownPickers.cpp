@@ -38,7 +38,9 @@ QString AnsiCharText(int nChar)
 {
     nChar &= 0xFF;
     if (nChar >= 0x80 && nChar < 0xA0)
+    {
         return kAnsiHigh[nChar - 0x80] ? QString(QChar(kAnsiHigh[nChar - 0x80])) : QString();
+    }
     return QString(QChar(char16_t(nChar)));
 }
 
@@ -55,7 +57,9 @@ DropdownButtonDlg::DropdownButtonDlg(int nTemplateId, QWidget* pParent)
 bool DropdownButtonDlg::OnInitDialog()
 {
     if (IsInitialized())
+    {
         return true;
+    }
     CXDialog::OnInitDialog();
     for (CFlatButton* p : findChildren<CFlatButton*>())
     {
@@ -81,7 +85,9 @@ void DropdownButtonDlg::OnChildCommand(int nId)
 void DropdownButtonDlg::mousePressEvent(QMouseEvent* pEvent)
 {
     if (rect().contains(pEvent->position().toPoint()))
+    {
         m_bArmed = true;
+    }
     CXDialog::mousePressEvent(pEvent);
 }
 
@@ -111,7 +117,9 @@ CJustifyDlg::CJustifyDlg(bool bVertical, bool bAllChoices, QWidget* pParent)
         m_aButtons[i] = NewChoice(this, c.nId, bVertical ? c.nVerticalIcon : c.nIcon, i);
         m_aButtons[i]->SetGroupValue(i);
         if (i > 0)
+        {
             m_aButtons[i]->JoinRadioGroup(m_aButtons[0]);
+        }
         m_aButtons[i]->setVisible(bAllChoices || i < 3);
     }
     // Without all choices the dialog ends at the bottom of the third button.
@@ -132,13 +140,17 @@ void CJustifyDlg::DoDataExchange(bool bSave)
         for (int i = 0; i < nCount; ++i)
         {
             if (m_aButtons[i]->GetCheck() > 0)
+            {
                 m_nValue = i;
+            }
         }
     }
     else
     {
         for (int i = 0; i < nCount; ++i)
+        {
             m_aButtons[i]->SetCheck(i == m_nValue ? 1 : 0);
+        }
     }
 }
 
@@ -147,7 +159,9 @@ bool CJustifyDlg::OnInitDialog()
     DoDataExchange(false);
     DropdownButtonDlg::OnInitDialog();
     if (CRadioboxButton* p = GetChoice(m_nValue))
+    {
         p->setFocus();
+    }
     return true;
 }
 
@@ -193,7 +207,9 @@ void CJustifyButton::UpdateIcon()
         const SJustifyChoice& c = g_aJustifyChoices[m_nValue];
         const int nIcon = m_bVertical ? c.nVerticalIcon : c.nIcon;
         if (nIcon != GetIconId())
+        {
             SetIconId(nIcon);
+        }
     }
 }
 
@@ -211,7 +227,9 @@ void CJustifyButton::OpenDropdown()
     CJustifyDlg dlg(m_bVertical, m_bAllChoices, this);
     dlg.SetValue(m_nValue);
     if (dlg.exec() == QDialog::Accepted)
+    {
         SetSelection(dlg.GetValue());
+    }
 }
 
 // ---- Library fill link ----
@@ -269,15 +287,21 @@ void LibFillButton::OpenDropdown()
 {
     LibFillDlg dlg(m_nState == 1 ? LibFillDlg::ID_BREAK_LINK : LibFillDlg::ID_MAKE_LINK, this);
     if (dlg.exec() == QDialog::Accepted)
+    {
         SetState(dlg.GetChosen() == LibFillDlg::ID_BREAK_LINK ? 1 : 2);
+    }
 }
 
 void DDX_LibFillButton(bool bSave, LibFillButton& button, int& nState)
 {
     if (bSave)
+    {
         nState = button.GetState();
+    }
     else
+    {
         button.SetState(nState);
+    }
 }
 
 // ---- Character grid ----
@@ -303,7 +327,9 @@ void CCharChooserButton::SetCharFont(const QFont* pFont)
         m_fontDesc = *pFont;
         QString strFamily = m_fontDesc.family();
         if (strFamily.startsWith(u'@'))
+        {
             m_fontDesc.setFamily(strFamily.mid(1)); // vertical fonts show upright here
+        }
     }
     else
     {
@@ -327,18 +353,26 @@ QPoint CCharChooserButton::CellAt(QPoint pt, bool bLenient) const
     const int w = m_nCellWidth;
     const int h = m_nCellHeight;
     if (pt.x() < w / 2 || pt.y() < h / 2)
+    {
         return QPoint(-1, -1);
+    }
     int nColumn = (pt.x() - w / 2) / w;
     int nRow = (pt.y() - h / 2) / h;
     if (bLenient)
     {
         if (nColumn == COLUMNS && pt.x() < (COLUMNS + 1) * w)
+        {
             nColumn = COLUMNS - 1;
+        }
         if (nRow == ROWS && pt.y() < (ROWS + 1) * h)
+        {
             nRow = ROWS - 1;
+        }
     }
     if (nColumn >= COLUMNS || nRow >= ROWS)
+    {
         return QPoint(-1, -1);
+    }
     return QPoint(nColumn, nRow);
 }
 
@@ -354,7 +388,9 @@ void CCharChooserButton::PickAt(QPoint pt)
 {
     const QPoint cell = CellAt(pt, true);
     if (cell.x() < 0)
+    {
         return;
+    }
     m_ptHot = cell;
     m_nHot = m_nChosen = 32 + COLUMNS * cell.y() + cell.x();
     m_ptPressed = cell;
@@ -365,7 +401,9 @@ void CCharChooserButton::UpdateHover(QPoint pt)
 {
     const QPoint cell = CellAt(pt, false);
     if (cell == m_ptHot)
+    {
         return;
+    }
     m_ptHot = cell;
     if (cell.x() < 0)
     {
@@ -388,14 +426,18 @@ bool CCharChooserButton::OnTimer()
 void CCharChooserButton::mousePressEvent(QMouseEvent* pEvent)
 {
     if (pEvent->button() == Qt::LeftButton)
+    {
         PickAt(pEvent->position().toPoint());
+    }
     CFlatButton::mousePressEvent(pEvent);
 }
 
 void CCharChooserButton::mouseMoveEvent(QMouseEvent* pEvent)
 {
     if (!IsTimerSet())
+    {
         SetTimer(100);
+    }
     UpdateHover(pEvent->position().toPoint());
     CFlatButton::mouseMoveEvent(pEvent);
 }
@@ -407,7 +449,9 @@ void CCharChooserButton::mouseReleaseEvent(QMouseEvent* pEvent)
         // The press began on the opening button: the release over a cell picks it.
         PickAt(pEvent->position().toPoint());
         if (m_ptPressed.x() >= 0)
+        {
             SetPressed(true);
+        }
     }
     CFlatButton::mouseReleaseEvent(pEvent);
 }
@@ -416,7 +460,9 @@ void CCharChooserButton::DrawCell(QPainter& dc, int nChar, const QRect& rc, bool
 {
     dc.setPen(GetSysColor(COLOR_BTNTEXT));
     if (nChar < 0)
+    {
         return;
+    }
     if (bHot)
     {
         QRect r = rc;
@@ -433,7 +479,9 @@ void CCharChooserButton::DrawCell(QPainter& dc, int nChar, const QRect& rc, bool
 void CCharChooserButton::DrawMagnifier(QPainter& dc, int nChar)
 {
     if (nChar < 0)
+    {
         nChar = m_nHot >= 0 ? m_nHot : m_nInitial;
+    }
     const QRect rc = MagnifierRect();
     QRect r = rc;
     DrawButtonLook(this, &dc, &r, 0, false, true, false);
@@ -493,7 +541,9 @@ CCharChooserDlg::CCharChooserDlg(QWidget* pParent)
 void CCharChooserDlg::OnChildCommand(int nId)
 {
     if (nId == ID_GRID)
+    {
         done(QDialog::Accepted);
+    }
 }
 
 // ---- Character button ----
@@ -523,7 +573,9 @@ void CCursorCharButton::SetChar(int n)
 void CCursorCharButton::SetCharFont(const QFont* pFont)
 {
     if (pFont && m_pFont && *pFont == *m_pFont)
+    {
         return;
+    }
     m_pFont = std::make_unique<QFont>(pFont ? *pFont : QFontDatabase::systemFont(QFontDatabase::GeneralFont));
     QFont caption = *m_pFont;
     caption.setPixelSize(16);
@@ -535,7 +587,9 @@ void CCursorCharButton::UpdateCaption()
 {
     const QString str = CaptionOf(m_nChar);
     if (str != GetWindowText())
+    {
         SetWindowText(str);
+    }
 }
 
 void CCursorCharButton::OpenDropdown()
@@ -543,7 +597,9 @@ void CCursorCharButton::OpenDropdown()
     CCharChooserDlg dlg(this);
     CCharChooserButton* pGrid = dlg.GetGrid();
     if (m_pFont)
+    {
         pGrid->SetCharFont(m_pFont.get());
+    }
     pGrid->SetInitialChar(m_nChar);
     pGrid->SetChosenChar(m_nChar);
     SetPressed(true);

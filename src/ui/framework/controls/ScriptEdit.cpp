@@ -64,7 +64,9 @@ void AddInsertMenus(QMenu* pMenu)
             for (QAction* pAction : pSub->actions())
             {
                 if (pAction->menu() && pAction->text() == strTitle)
+                {
                     pFound = pAction->menu();
+                }
             }
             if (!pFound)
             {
@@ -81,7 +83,9 @@ void AddInsertMenus(QMenu* pMenu)
                 continue;
             }
             if (strItem.startsWith(u'|'))
+            {
                 strItem.remove(0, 1);
+            }
             AddMenuCommand(pSub, strItem, nId++);
         }
     }
@@ -120,13 +124,17 @@ void CXEditWithContextHandler::SetMultiLine(bool b)
 void CXEditWithContextHandler::SetWindowText(const QString& str)
 {
     if (str != toPlainText())
+    {
         setPlainText(str);
+    }
 }
 
 QSize CXEditWithContextHandler::sizeHint() const
 {
     if (m_bMultiLine)
+    {
         return QPlainTextEdit::sizeHint();
+    }
     const int nFrame = 2 * frameWidth() + 2 * int(document()->documentMargin());
     return QSize(120, fontMetrics().height() + nFrame);
 }
@@ -137,9 +145,13 @@ void CXEditWithContextHandler::keyPressEvent(QKeyEvent* pEvent)
     {
         QTextCursor c = textCursor();
         if (pEvent->modifiers() & Qt::ShiftModifier)
+        {
             c.setPosition(std::max(c.position(), c.anchor()));
+        }
         else
+        {
             c.select(QTextCursor::Document);
+        }
         setTextCursor(c);
         return;
     }
@@ -278,7 +290,9 @@ void CXNoColourEditForScript::SetSelChars(int nStart, int nEnd, bool bNoScroll)
         m_nRememberedFirstLine = verticalScrollBar()->value();
     }
     if (s_bMousePress)
+    {
         return;
+    }
     const int nLength = int(toPlainText().size());
     QTextCursor c = textCursor();
     if (nStart < 0)
@@ -294,7 +308,9 @@ void CXNoColourEditForScript::SetSelChars(int nStart, int nEnd, bool bNoScroll)
     const int nScroll = verticalScrollBar()->value();
     setTextCursor(c);
     if (bNoScroll)
+    {
         verticalScrollBar()->setValue(nScroll);
+    }
 }
 
 void CXNoColourEditForScript::PostSelChars(int nStart, int nEnd)
@@ -304,7 +320,9 @@ void CXNoColourEditForScript::PostSelChars(int nStart, int nEnd)
                        [pThis, nStart, nEnd]()
                        {
                            if (pThis)
+                           {
                                pThis->SetSelChars(nStart, nEnd);
+                           }
                        });
 }
 
@@ -353,7 +371,9 @@ void CXNoColourEditForScript::keyPressEvent(QKeyEvent* pEvent)
     {
         const ScriptEditText::SResult r = ScriptEditText::IndentClosingBrace(strText, nStart, nEnd);
         if (r.strText != strText)
+        {
             ApplyEdit(r.strText, r.nSelStart, r.nSelEnd);
+        }
         CXEditWithContextHandler::keyPressEvent(pEvent);
         return;
     }
@@ -381,7 +401,9 @@ bool CXNoColourEditForScript::focusNextPrevChild(bool bNext)
 {
     // Tab indents in a script body instead of moving the focus.
     if (m_bScriptMode && m_bCheckAsScriptBody && IsMultiLine() && !isReadOnly())
+    {
         return false;
+    }
     return CXEditWithContextHandler::focusNextPrevChild(bNext);
 }
 
@@ -461,7 +483,9 @@ void CXNoColourEditForScript::focusInEvent(QFocusEvent* pEvent)
             c.setPosition(std::clamp(m_nRememberedEnd, 0, nLength), QTextCursor::KeepAnchor);
             setTextCursor(c);
             if (nLine > 0)
+            {
                 pBar->setValue(nLine);
+            }
         }
         m_nRememberedStart = m_nRememberedEnd = m_nRememberedFirstLine = -1;
     }
@@ -482,7 +506,9 @@ void CXNoColourEditForScript::changeEvent(QEvent* pEvent)
 void CXNoColourEditForScript::ScheduleCheck()
 {
     if (!m_bScriptMode || !isEnabled() || isReadOnly())
+    {
         return;
+    }
     const QString strText = toPlainText();
     if ((!strText.isEmpty() && strText != m_strLastCheckText) || m_pCheckingContext != m_pLastCheckContext)
     {
@@ -504,14 +530,22 @@ void CXNoColourEditForScript::CheckText()
     {
         const QString strSource = m_pCheckingContext->GetTargetPath();
         if (m_bCheckAsScriptBody)
+        {
             bFailed = !CheckScriptText(strText, false, true, strSource);
+        }
         else if (m_bAcceptStatements && !m_bAcceptExpression)
+        {
             bFailed = !CheckScriptText(strText, true, false, strSource);
+        }
         else if (m_bAcceptExpression && !m_bAcceptStatements)
+        {
             bFailed = !CheckScriptText(strText, false, false, strSource);
+        }
         else
+        {
             bFailed = !CheckScriptText(strText, false, false, strSource) &&
                       !CheckScriptText(strText, true, false, strSource);
+        }
         CXAutoToolTips::ShowStatusMessage(bFailed ? GetScriptError() : QString());
     }
     const bool bChanged = bFailed != m_bShownAsFailed || m_pCheckingContext != m_pLastCheckContext;
@@ -602,7 +636,9 @@ void CXNoColourEditForScript::ShowContextMenu(QPoint ptScreen)
     QMenu* pMenu = CreateContextMenu(GetContextMenuId(), this);
     // The outlining and line-number commands of the script editor and the undo pair have no place here.
     for (int nId : {33601, 33602, 33599, 33604, int(ID_SCRIPTEDIT_UNDO), int(ID_SCRIPTEDIT_REDO)})
+    {
         RemoveMenuItems(pMenu, nId, 0);
+    }
     TidyMenuSeparators(pMenu);
     const int nId = TrackMenu(pMenu, ptScreen, this, 0);
     QString strLabel;
@@ -613,7 +649,9 @@ void CXNoColourEditForScript::ShowContextMenu(QPoint ptScreen)
     }
     delete pMenu;
     if (!nId)
+    {
         return;
+    }
     if (IsEditCommand(nId))
     {
         QPointer<CXNoColourEditForScript> pThis(this);
@@ -621,7 +659,9 @@ void CXNoColourEditForScript::ShowContextMenu(QPoint ptScreen)
                            [pThis, nId]()
                            {
                                if (pThis)
+                               {
                                    pThis->DoEditCommand(nId);
+                               }
                            });
         return;
     }
@@ -641,7 +681,9 @@ void CXNoColourEditForScript::ShowContextMenu(QPoint ptScreen)
             }
         }
         if (nMark >= 0)
+        {
             c.setPosition(nStart + nMark + 1);
+        }
         setTextCursor(c);
     }
     setFocus();
@@ -661,14 +703,20 @@ void CXEditForScript::UpdateColours()
     const QPalette base = QApplication::palette(this);
     QColor clrText = base.color(QPalette::Active, QPalette::Text);
     if (isEnabled() && isReadOnly())
+    {
         clrText = base.color(QPalette::Disabled, QPalette::Text);
+    }
     else if (isEnabled() && m_bScriptMode)
+    {
         clrText = !toPlainText().isEmpty() && m_bLastCheckFailed ? FailedColour() : PassedColour();
+    }
     pal.setColor(QPalette::Active, QPalette::Text, clrText);
     pal.setColor(QPalette::Inactive, QPalette::Text, clrText);
     pal.setColor(QPalette::Disabled, QPalette::Base, base.color(QPalette::Button));
     if (pal != palette())
+    {
         setPalette(pal);
+    }
 }
 
 void CXEditForScript::paintEvent(QPaintEvent* pEvent)
@@ -689,7 +737,9 @@ CXEditPopup::CXEditPopup(CXEditPopup** ppOwner, int nId, QString* pResult)
     , m_ppOwner(ppOwner)
 {
     if (m_ppOwner)
+    {
         *m_ppOwner = this;
+    }
     s_bFinishing = false;
     SetScriptMode(false);
     SetContextMenuToOwner(false);
@@ -699,7 +749,9 @@ CXEditPopup::CXEditPopup(CXEditPopup** ppOwner, int nId, QString* pResult)
 CXEditPopup::~CXEditPopup()
 {
     if (m_ppOwner && *m_ppOwner == this)
+    {
         *m_ppOwner = nullptr;
+    }
 }
 
 void CXEditPopup::CreateOver(QWidget* pControl, QWidget* pParent)
@@ -711,7 +763,9 @@ void CXEditPopup::CreateOver(QWidget* pControl, QWidget* pParent)
     setGeometry(rc);
     setFont(pParent->font());
     if (m_pResult)
+    {
         setPlainText(*m_pResult);
+    }
     FitWidth();
     show();
     selectAll();
@@ -724,26 +778,36 @@ void CXEditPopup::FitWidth()
     const QFontMetrics fm(pParent ? pParent->font() : font());
     const int nWidth = fm.horizontalAdvance(toPlainText()) + 16;
     if (width() < nWidth)
+    {
         resize(nWidth, height());
+    }
 }
 
 void CXEditPopup::Finish(QWidget* pNewFocus)
 {
     if (s_bFinishing)
+    {
         return;
+    }
     s_bFinishing = true;
     if (!m_bCancelled)
     {
         if (m_pResult)
+        {
             *m_pResult = toPlainText();
+        }
         Q_EMIT EditPopupFinished(m_nId);
     }
     QWidget* pParent = parentWidget();
     hide();
     if (pParent && pNewFocus != pParent)
+    {
         pParent->setFocus();
+    }
     if (m_ppOwner && *m_ppOwner == this)
+    {
         *m_ppOwner = nullptr;
+    }
     s_bFinishing = false;
     deleteLater();
 }
@@ -787,7 +851,9 @@ void CXEditPopup::focusOutEvent(QFocusEvent* pEvent)
 {
     CXEditForScript::focusOutEvent(pEvent);
     if (!s_bFinishing && isVisible())
+    {
         Finish(QApplication::focusWidget());
+    }
 }
 
 // ---- CXComboBoxForScript ----
@@ -805,7 +871,9 @@ void CXComboBoxForScript::ApplyFont()
     const QFont f = m_bScriptMode ? GetScriptEditFont() : m_fontDialog;
     setFont(f);
     if (view())
+    {
         view()->setFont(f);
+    }
 }
 
 void CXComboBoxForScript::SetScriptMode(bool b)
@@ -822,7 +890,9 @@ void CXComboBoxForScript::CheckAndColour()
 {
     QLineEdit* pEdit = lineEdit();
     if (!pEdit)
+    {
         return;
+    }
     QPalette pal = QApplication::palette(pEdit);
     if (m_bScriptMode)
     {
@@ -831,9 +901,13 @@ void CXComboBoxForScript::CheckAndColour()
         if (!strText.isEmpty() && m_bCheckingEnabled)
         {
             if (m_bCheckAsScriptBody)
+            {
                 bFailed = !CheckScriptText(strText, false, true, QString());
+            }
             else
+            {
                 bFailed = !CheckScriptText(strText, m_bAcceptStatements, false, QString());
+            }
         }
         m_bLastCheckFailed = bFailed;
         const QColor clr = bFailed ? CXEditForScript::FailedColour() : CXEditForScript::PassedColour();
@@ -841,7 +915,9 @@ void CXComboBoxForScript::CheckAndColour()
         pal.setColor(QPalette::Inactive, QPalette::Text, clr);
     }
     if (pal != pEdit->palette())
+    {
         pEdit->setPalette(pal);
+    }
 }
 
 void CXComboBoxForScript::contextMenuEvent(QContextMenuEvent* pEvent)

@@ -57,9 +57,13 @@ std::vector<bool> CodeMask(const QString& str, int nEnd)
             break;
         case STRING:
             if (c == u'\\')
+            {
                 ++i;
+            }
             else if (c == quote || IsLineBreak(c))
+            {
                 state = CODE;
+            }
             break;
         case BLOCK:
             if (c == u'*' && next == u'/')
@@ -91,7 +95,9 @@ int LineStart(const QString& str, int nPos)
     for (int i = std::min<int>(nPos, str.size()) - 1; i >= 0; --i)
     {
         if (IsLineBreak(str[i]))
+        {
             return i + 1;
+        }
     }
     return 0;
 }
@@ -120,11 +126,15 @@ SResult Enter(const QString& str, int nSelStart, int nSelEnd, int nUnit)
         }
     }
     if (bOpened)
+    {
         b += nUnit;
+    }
     QString strRest = str.mid(nSelEnd);
     int nBlanks = 0;
     while (nBlanks < strRest.size() && IsBlank(strRest[nBlanks]))
+    {
         ++nBlanks;
+    }
     const QString strBefore = str.left(nSelStart) + u'\n';
     if (nBlanks < strRest.size() && strRest[nBlanks] == u'}')
     {
@@ -162,11 +172,17 @@ int MatchingOpenBrace(const QString& str, int nPos)
     for (int i = nPos - 1; i >= 0; --i)
     {
         if (!aCode[size_t(i)])
+        {
             continue;
+        }
         if (str[i] == u'}')
+        {
             ++nDepth;
+        }
         else if (str[i] == u'{' && --nDepth == 0)
+        {
             return i;
+        }
     }
     return 0;
 }
@@ -177,7 +193,9 @@ SResult IndentClosingBrace(const QString& str, int nSelStart, int nSelEnd)
     for (int i = nLine; i < nSelStart; ++i)
     {
         if (!IsBlank(str[i]))
+        {
             return {str, nSelStart, nSelEnd};
+        }
     }
     const int nOpen = MatchingOpenBrace(str, nSelStart);
     const int d = Indentation(str, LineStart(str, nOpen)) - Indentation(str, nLine);
@@ -187,7 +205,9 @@ SResult IndentClosingBrace(const QString& str, int nSelStart, int nSelEnd)
     }
     const int nRemove = std::min(-d, nSelStart - nLine);
     if (nRemove <= 0)
+    {
         return {str, nSelStart, nSelEnd};
+    }
     return {str.left(nSelStart - nRemove) + str.mid(nSelStart), nSelStart - nRemove, nSelEnd - nRemove};
 }
 
@@ -200,18 +220,26 @@ int WordLeft(const QString& str, int nPos)
 {
     int i = std::min<int>(nPos, str.size()) - 1;
     if (i < 0)
+    {
         return 0;
+    }
     bool bPassedBlank = false;
     while (i > 0 && IsDelimiter(str[i]))
     {
         if (IsBlank(str[i]))
+        {
             bPassedBlank = true;
+        }
         else if (bPassedBlank)
+        {
             return i;
+        }
         --i;
     }
     while (i > 0 && !IsDelimiter(str[i - 1]))
+    {
         --i;
+    }
     return std::max(i, 0);
 }
 
@@ -220,14 +248,20 @@ int WordRight(const QString& str, int nPos)
     int i = std::max(nPos, 0);
     const int n = int(str.size());
     while (i < n && !IsDelimiter(str[i]))
+    {
         ++i;
+    }
     bool bPassedBlank = false;
     while (i < n && IsDelimiter(str[i]))
     {
         if (IsBlank(str[i]))
+        {
             bPassedBlank = true;
+        }
         else if (bPassedBlank)
+        {
             break;
+        }
         ++i;
     }
     return i;
@@ -243,7 +277,9 @@ QString InsertTextOfMenuItem(const QString& strLabel)
         const int nOpen = int(str.indexOf(u'{'));
         const int nClose = nOpen < 0 ? -1 : int(str.indexOf(u'}', nOpen));
         if (nClose < 0)
+        {
             break;
+        }
         str.remove(nOpen, nClose - nOpen + 1);
     }
     return str;

@@ -29,13 +29,17 @@ public:
     void Start(CXListCtrl* pList)
     {
         if (!m_pOwner)
+        {
             qApp->installEventFilter(this);
+        }
         m_pOwner = pList;
     }
     void Stop(CXListCtrl* pList)
     {
         if (m_pOwner != pList)
+        {
             return;
+        }
         m_pOwner = nullptr;
         qApp->removeEventFilter(this);
     }
@@ -50,7 +54,9 @@ protected:
             const QRect rcList(m_pOwner->mapToGlobal(QPoint(0, 0)), m_pOwner->size());
             if ((pMouse->button() == Qt::LeftButton || pMouse->button() == Qt::RightButton) &&
                 !rcList.contains(pMouse->globalPosition().toPoint()))
+            {
                 m_pOwner->FinishInPlaceEdit();
+            }
         }
         return false;
     }
@@ -71,7 +77,9 @@ protected:
     {
         QComboBox::hidePopup();
         if (m_fnClosedUp)
+        {
             m_fnClosedUp();
+        }
     }
 };
 } // namespace
@@ -98,7 +106,9 @@ CXListCtrl::~CXListCtrl()
     // The editors go first, while they can still reach the list.
     m_pActiveEditor = nullptr;
     if (auto* pCombo = static_cast<CInPlaceCombo*>(m_pCombo.data()))
+    {
         pCombo->m_fnClosedUp = nullptr;
+    }
     delete m_pCombo;
     delete m_pEdit;
     CListMouseWatch::Get().Stop(this);
@@ -121,7 +131,9 @@ QString CXListCtrl::GetItemText(int nRow, int nColumn) const
 void CXListCtrl::SetItemText(int nRow, int nColumn, const QString& strText)
 {
     if (QTreeWidgetItem* pItem = topLevelItem(nRow))
+    {
         pItem->setText(nColumn, strText);
+    }
 }
 
 QRect CXListCtrl::GetCellRect(int nRow, int nColumn) const
@@ -133,7 +145,9 @@ QRect CXListCtrl::GetCellRect(int nRow, int nColumn) const
 void CXListCtrl::RedrawCell(int nRow, int nColumn)
 {
     if (nRow >= 0 && nColumn >= 0)
+    {
         viewport()->update(GetCellRect(nRow, nColumn));
+    }
 }
 
 void CXListCtrl::SelectItem(int nRow)
@@ -169,9 +183,13 @@ void CXListCtrl::EnsureCellVisible(int nRow, int nColumn)
         const QRect rc = GetCellRect(nRow, nColumn);
         QScrollBar* pBar = horizontalScrollBar();
         if (rc.right() > viewport()->width())
+        {
             pBar->setValue(pBar->value() + rc.right() - viewport()->width() + 1);
+        }
         else if (rc.left() < 0)
+        {
             pBar->setValue(pBar->value() + rc.left());
+        }
         m_bScrollingToCell = false;
     }
 }
@@ -179,7 +197,9 @@ void CXListCtrl::EnsureCellVisible(int nRow, int nColumn)
 void CXListCtrl::EditCell(int nRow, int nColumn, Qt::KeyboardModifiers keys, const QPoint* pPoint)
 {
     if (m_pActiveEditor && nRow == m_nEditRow && nColumn == m_nEditColumn)
+    {
         return;
+    }
     FinishInPlaceEdit();
     SelectItem(nRow);
     m_nEditColumn = nColumn;
@@ -187,7 +207,9 @@ void CXListCtrl::EditCell(int nRow, int nColumn, Qt::KeyboardModifiers keys, con
     const QRect rcBefore = GetCellRect(nRow, nColumn);
     EnsureCellVisible(nRow, nColumn);
     if (pPoint)
+    {
         ptClick = *pPoint + (GetCellRect(nRow, nColumn).topLeft() - rcBefore.topLeft());
+    }
 
     // No highlight under the editor.
     clearSelection();
@@ -229,14 +251,18 @@ void CXListCtrl::EditCell(int nRow, int nColumn, Qt::KeyboardModifiers keys, con
                     [this](int nIndex)
                     {
                         if (!m_pCombo || nIndex < 0)
+                        {
                             return;
+                        }
                         SetItemText(m_nEditRow, m_nEditColumn, m_pCombo->itemText(nIndex));
                         OnCellValueChanged();
                     });
             pCombo->m_fnClosedUp = [this]
             {
                 if (m_pCombo)
+                {
                     m_pCombo->setFocus();
+                }
                 PostSignal(&CXListCtrl::EndCombo);
                 PostSignal(&CXListCtrl::ItemChange);
             };
@@ -244,12 +270,16 @@ void CXListCtrl::EditCell(int nRow, int nColumn, Qt::KeyboardModifiers keys, con
         }
     }
     if (!m_pActiveEditor)
+    {
         return;
+    }
     SetControlId(m_pActiveEditor, IDC_INPLACE_EDITOR);
     m_pActiveEditor->setFont(font());
     m_pActiveEditor->installEventFilter(this);
     if (m_pEdit)
+    {
         m_pEdit->setText(strText);
+    }
     m_pActiveEditor->show();
     m_pActiveEditor->setFocus();
     if (pPoint && m_pEdit)
@@ -264,14 +294,18 @@ void CXListCtrl::EditCell(int nRow, int nColumn, Qt::KeyboardModifiers keys, con
         QApplication::sendEvent(m_pEdit, &release);
     }
     if (m_pEdit)
+    {
         m_pEdit->selectAll();
+    }
     CListMouseWatch::Get().Start(this);
 }
 
 void CXListCtrl::CommitInPlaceEdit()
 {
     if (!m_pActiveEditor)
+    {
         return;
+    }
     const QString strText = m_pEdit ? m_pEdit->text() : m_pCombo ? m_pCombo->currentText() : QString();
     SetItemText(m_nEditRow, m_nEditColumn, strText);
     OnCellValueChanged();
@@ -293,7 +327,9 @@ void CXListCtrl::OnCellValueChanged()
             break;
         }
         if (p->isWindow())
+        {
             break;
+        }
     }
     RedrawCell(m_nEditRow, m_nEditColumn);
 }
@@ -301,7 +337,9 @@ void CXListCtrl::OnCellValueChanged()
 void CXListCtrl::FinishInPlaceEdit()
 {
     if (!m_pActiveEditor)
+    {
         return;
+    }
     CommitInPlaceEdit();
     EndInPlaceEdit();
 }
@@ -309,20 +347,26 @@ void CXListCtrl::FinishInPlaceEdit()
 void CXListCtrl::EndInPlaceEdit()
 {
     if (!m_pActiveEditor)
+    {
         return;
+    }
     m_pActiveEditor = nullptr;
     const bool bHadFocus = (m_pEdit && m_pEdit->hasFocus()) || (m_pCombo && m_pCombo->hasFocus());
     for (QWidget* pEditor : {static_cast<QWidget*>(m_pCombo.data()), static_cast<QWidget*>(m_pEdit.data())})
+    {
         if (pEditor)
         {
             pEditor->removeEventFilter(this);
             pEditor->hide();
             pEditor->deleteLater();
         }
+    }
     m_pEdit = nullptr;
     m_pCombo = nullptr;
     if (bHadFocus)
+    {
         setFocus();
+    }
     RedrawCell(m_nEditRow, m_nEditColumn);
     CListMouseWatch::Get().Stop(this);
     SelectItem(m_nEditRow);
@@ -340,14 +384,18 @@ void CXListCtrl::EditCellByIndex(int nStep)
     const int nColumns = GetLastEditColumn() + 1;
     const int nCells = GetItemCount() * nColumns;
     if (nColumns <= 0 || nCells <= 0)
+    {
         return;
+    }
     const int nCurrent = m_nEditRow * nColumns + m_nEditColumn;
     for (int i = 1; i < nCells; ++i)
     {
         const int nIndex = ((nCurrent + nStep * i) % nCells + nCells) % nCells;
         const int nRow = nIndex / nColumns, nColumn = nIndex % nColumns;
         if (IsCellEditable(nRow, nColumn))
+        {
             return EditCell(nRow, nColumn);
+        }
     }
     FinishInPlaceEdit();
 }
@@ -367,9 +415,13 @@ void CXListCtrl::EditCellVertically(int nStep)
     const int nCount = GetItemCount();
     int nRow = m_nEditRow + nStep;
     if (nRow < 0 || nRow >= nCount)
+    {
         nRow = nCount >= 2 ? (nRow < 0 ? nCount - 1 : 0) : -1;
+    }
     if (nRow < 0 || !IsCellEditable(nRow, m_nEditColumn))
+    {
         return FinishInPlaceEdit();
+    }
     EditCell(nRow, m_nEditColumn);
 }
 
@@ -405,11 +457,15 @@ void CXListCtrl::mousePressEvent(QMouseEvent* e)
     if (e->button() == Qt::MiddleButton)
     {
         if (!OnMiddleButtonDown(this, e->modifiers(), e->position().toPoint()))
+        {
             QTreeWidget::mousePressEvent(e);
+        }
         return;
     }
     if (e->button() != Qt::LeftButton)
+    {
         return QTreeWidget::mousePressEvent(e);
+    }
     setFocus(Qt::MouseFocusReason);
     PostSignal(&CXListCtrl::SelChange);
     if (GetItemCount() == 0)
@@ -422,7 +478,9 @@ void CXListCtrl::mousePressEvent(QMouseEvent* e)
     const int nColumnsWidth = header()->length() - header()->offset();
     QTreeWidgetItem* pItem = itemAt(pt);
     if (pt.x() >= nColumnsWidth)
+    {
         return FinishInPlaceEdit();
+    }
     if (!pItem)
     {
         FinishInPlaceEdit();
@@ -442,18 +500,26 @@ bool CXListCtrl::HandleKey(QObject* pTarget, QKeyEvent* e)
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
         if (e->key() == Qt::Key_Backtab || (e->modifiers() & Qt::ShiftModifier))
+        {
             EditPreviousCell();
+        }
         else
+        {
             EditNextCell();
+        }
         return true;
     case Qt::Key_Left:
         if (bInEdit)
+        {
             return false;
+        }
         EditPreviousCell();
         return true;
     case Qt::Key_Right:
         if (bInEdit)
+        {
             return false;
+        }
         EditNextCell();
         return true;
     case Qt::Key_PageUp:
@@ -464,12 +530,16 @@ bool CXListCtrl::HandleKey(QObject* pTarget, QKeyEvent* e)
         return true;
     case Qt::Key_Up:
         if (bInCombo)
+        {
             return false;
+        }
         EditCellAbove();
         return true;
     case Qt::Key_Down:
         if (bInCombo)
+        {
             return false;
+        }
         EditCellBelow();
         return true;
     case Qt::Key_Return:
@@ -480,7 +550,9 @@ bool CXListCtrl::HandleKey(QObject* pTarget, QKeyEvent* e)
             PostSignal(&CXListCtrl::AutoInsert);
         }
         else
+        {
             EditCellBelow();
+        }
         return true;
     case Qt::Key_Escape:
         if (m_pActiveEditor && pTarget == m_pActiveEditor)
@@ -498,9 +570,13 @@ void CXListCtrl::OnComboKillFocus()
 {
     CommitInPlaceEdit();
     if (IsInsideList(QApplication::focusWidget()))
+    {
         ; // the focus stayed in the list: the list goes on editing
+    }
     else
+    {
         EndInPlaceEdit();
+    }
     PostSignal(&CXListCtrl::EndCombo);
 }
 
@@ -508,11 +584,15 @@ bool CXListCtrl::eventFilter(QObject* pObj, QEvent* e)
 {
     const bool bEditor = m_pActiveEditor && pObj == m_pActiveEditor;
     if (e->type() == QEvent::KeyPress && (pObj == this || bEditor))
+    {
         return HandleKey(pObj, static_cast<QKeyEvent*>(e));
+    }
     if (e->type() == QEvent::FocusOut && bEditor)
     {
         if (static_cast<QFocusEvent*>(e)->reason() == Qt::PopupFocusReason)
+        {
             return false;
+        }
         if (pObj == m_pCombo)
         {
             // After the focus has moved, so that its new owner is known.
@@ -520,7 +600,9 @@ bool CXListCtrl::eventFilter(QObject* pObj, QEvent* e)
                                [this]
                                {
                                    if (m_pCombo)
+                                   {
                                        OnComboKillFocus();
+                                   }
                                });
             return false;
         }
@@ -528,7 +610,9 @@ bool CXListCtrl::eventFilter(QObject* pObj, QEvent* e)
                            [this]
                            {
                                if (!IsInsideList(QApplication::focusWidget()))
+                               {
                                    FinishInPlaceEdit();
+                               }
                                Q_EMIT EndEdit();
                            });
     }
@@ -538,12 +622,16 @@ bool CXListCtrl::eventFilter(QObject* pObj, QEvent* e)
 void CXListCtrl::focusOutEvent(QFocusEvent* e)
 {
     if (e->reason() != Qt::PopupFocusReason)
+    {
         QTimer::singleShot(0, this,
                            [this]
                            {
                                if (!IsInsideList(QApplication::focusWidget()))
+                               {
                                    FinishInPlaceEdit();
+                               }
                            });
+    }
     QTreeWidget::focusOutEvent(e);
 }
 
@@ -557,7 +645,9 @@ void CXListCtrl::wheelEvent(QWheelEvent* e)
 void CXListCtrl::scrollContentsBy(int dx, int dy)
 {
     if (!m_bScrollingToCell)
+    {
         FinishInPlaceEdit();
+    }
     QTreeWidget::scrollContentsBy(dx, dy);
     viewport()->update();
 }
@@ -585,7 +675,9 @@ void CXListCtrl::DrawGridAndBackground(QPainter& p)
         {
             x += header()->sectionSize(header()->logicalIndex(i));
             if (x - 1 > rcClient.right())
+            {
                 break;
+            }
             p.drawLine(x - 1, 0, x - 1, rcClient.bottom());
         }
     }
@@ -600,9 +692,13 @@ void CXListCtrl::DrawGridAndBackground(QPainter& p)
         {
             y += nRowHeight;
             if (y >= rcClient.bottom())
+            {
                 break;
+            }
             if (m_bHorizontalGrid)
+            {
                 p.drawLine(0, y - 1, rcClient.right(), y - 1);
+            }
         }
         yEnd = rcLast.bottom() + 1;
     }
@@ -613,5 +709,7 @@ void CXListCtrl::DrawGridAndBackground(QPainter& p)
         m_nEmptyAreaTop = yEnd;
     }
     else
+    {
         m_nEmptyAreaTop = -1;
+    }
 }

@@ -24,7 +24,9 @@ bool s_bContextHelp = true;
 void ShowStatus(const QString& strText)
 {
     if (s_fnStatus)
+    {
         return s_fnStatus(strText);
+    }
     if (CXMTIFrameWnd* pFrame = CXMTIFrameWnd::GetActiveFrame())
     {
         QStatusTipEvent e(strText);
@@ -36,7 +38,9 @@ void RunHelp(int nHelpId)
 {
     const uint32_t nTopic = LookupHelpTopic(uint32_t(nHelpId));
     if (s_fnHelp)
+    {
         return s_fnHelp(nHelpId, nTopic);
+    }
     // The help pages are opened in the user's browser, at the topic's page or the first page.
     QDesktopServices::openUrl(
         QUrl(nTopic ? QStringLiteral("help:topic/%1").arg(nTopic) : QStringLiteral("help:")));
@@ -87,10 +91,14 @@ QWidget* CXAutoToolTips::ChildAt(QPoint pt) const
     for (QWidget* p : m_pWnd->findChildren<QWidget*>())
     {
         if (!p->isVisibleTo(m_pWnd) || p->isWindow())
+        {
             continue;
+        }
         const QRect rc(p->mapTo(m_pWnd, QPoint(0, 0)), p->size());
         if (!rc.contains(pt))
+        {
             continue;
+        }
         const int nSize = rc.width() + rc.height();
         if (!pBest || nSize < nBest)
         {
@@ -113,8 +121,12 @@ QString CXAutoToolTips::GetToolTipText(int nId) const
                      {0x3023, IDS_TIP_BACK},     {0x3024, IDS_TIP_NEXT},       {0x3025, IDS_TIP_FINISH}};
     unsigned nString = unsigned(nId);
     for (const auto& s : kStandard)
+    {
         if (s.nId == nId)
+        {
             nString = s.nString;
+        }
+    }
     return LoadResString(nString).trimmed();
 }
 
@@ -126,7 +138,9 @@ void CXAutoToolTips::SplitTipText(const QString& strText, QString& strStatus, QS
     if (p >= 0)
     {
         if (p > 0)
+        {
             strStatus = strTrimmed.left(p);
+        }
         strTip = strTrimmed.mid(p + 1);
     }
 }
@@ -135,7 +149,9 @@ int CXAutoToolTips::HelpHitTest(QPoint pt) const
 {
     QWidget* pChild = ChildAt(pt);
     if (pChild == m_pWnd)
+    {
         return 0;
+    }
     const int nHelpId = int(kHelpControlBase) + GetControlId(pChild);
     return LookupHelpTopic(uint32_t(nHelpId)) ? nHelpId : 0;
 }
@@ -145,13 +161,19 @@ bool CXAutoToolTips::ShowTipAt(QPoint pt)
     QWidget* pChild = ChildAt(pt);
     const int nId = pChild == m_pWnd ? 0 : GetControlId(pChild);
     if (nId == 0)
+    {
         return false;
+    }
     QString strStatus, strTip;
     SplitTipText(GetToolTipText(nId), strStatus, strTip);
     if (!strStatus.isEmpty())
+    {
         ShowStatus(strStatus);
+    }
     if (strTip.isEmpty())
+    {
         return false;
+    }
     // Rich text wraps at the tip width; the tip's own line breaks are kept.
     const QString strHtml =
         QStringLiteral("<p style='white-space:pre-wrap'>%1</p>").arg(strTip.toHtmlEscaped());
@@ -169,12 +191,16 @@ bool CXAutoToolTips::ShowContextHelp(QWidget* pChild, int nId)
 bool CXAutoToolTips::eventFilter(QObject* pObj, QEvent* e)
 {
     if (pObj != m_pWnd)
+    {
         return QObject::eventFilter(pObj, e);
+    }
     switch (e->type())
     {
     case QEvent::ToolTip:
         if (!ShowTipAt(static_cast<QHelpEvent*>(e)->pos()))
+        {
             QToolTip::hideText();
+        }
         return true;
     case QEvent::WhatsThis:
     {
@@ -182,11 +208,17 @@ bool CXAutoToolTips::eventFilter(QObject* pObj, QEvent* e)
         const int nId = pChild == m_pWnd ? 0 : GetControlId(pChild);
         // Shift held suppresses context help.
         if (QGuiApplication::keyboardModifiers() & Qt::ShiftModifier)
+        {
             return true;
+        }
         if (nId)
+        {
             ShowContextHelp(pChild, nId);
+        }
         else
+        {
             RunHelp(int(kHelpDialogBase) + m_pWnd->property("bzTemplateId").toInt());
+        }
         return true;
     }
     default:

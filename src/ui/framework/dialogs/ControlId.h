@@ -7,7 +7,9 @@
 inline void SetControlId(QWidget* pWnd, int nId)
 {
     if (pWnd)
+    {
         pWnd->setProperty("bzControlId", nId);
+    }
 }
 
 inline int GetControlId(const QWidget* pWnd)
@@ -19,10 +21,16 @@ inline int GetControlId(const QWidget* pWnd)
 inline QWidget* FindControl(const QWidget* pParent, int nId)
 {
     if (!pParent)
+    {
         return nullptr;
+    }
     for (QWidget* p : pParent->findChildren<QWidget*>())
+    {
         if (GetControlId(p) == nId)
+        {
             return p;
+        }
+    }
     return nullptr;
 }
 

@@ -40,7 +40,9 @@ bool IsMessageEnabled(unsigned nKey)
 void RegisterMessage(unsigned nKey)
 {
     if (GetMessageState(nKey) == MSGSTATE_NEVER)
+    {
         SetMessageState(nKey, MSGSTATE_SHOWN);
+    }
 }
 
 void EnableMessage(unsigned nKey, bool bEnable)
@@ -182,12 +184,16 @@ int DoNotDisplayAgainDlg::DoModal()
         break;
     }
     if (m_nKey == 0)
+    {
         return GetNegativeAnswer();
+    }
     m_nAnswer = IDCANCEL;
     exec();
     // Escape and the window's close button answer Cancel (No in a Yes/No box).
     if (m_nAnswer == IDCANCEL && m_nStyle == YES_NO)
+    {
         m_nAnswer = IDNO;
+    }
     if (m_pCheck->isChecked())
     {
         const bool bNegative = m_nStyle != OK_ONLY && (m_nAnswer == IDNO || m_nAnswer == IDCANCEL);

@@ -56,7 +56,9 @@ CDetailsDlg::CDetailsDlg()
 CDetailsDlg::~CDetailsDlg()
 {
     if (s_pReportWindow == this)
+    {
         s_pReportWindow = nullptr;
+    }
 }
 
 QString CDetailsDlg::NormaliseLineEnds(const QString& strText)
@@ -77,7 +79,9 @@ void CDetailsDlg::SetText(const QString& strText)
 bool CDetailsDlg::OnInitDialog()
 {
     if (IsInitialized())
+    {
         return true;
+    }
     CXDialog::OnInitDialog();
     m_pEdit->setFocus();
     return true;
@@ -87,14 +91,18 @@ bool CDetailsDlg::event(QEvent* e)
 {
     const bool bResult = CXDialog::event(e);
     if (e->type() == QEvent::WindowActivate)
+    {
         m_pEdit->setFocus();
+    }
     return bResult;
 }
 
 void CDetailsDlg::closeEvent(QCloseEvent* e)
 {
     if (s_pReportWindow == this)
+    {
         s_pReportWindow = nullptr;
+    }
     CXDialog::closeEvent(e);
 }
 
@@ -111,7 +119,9 @@ void CDetailsDlg::OnDocumentClose(CBrivoDoc* pDoc)
 void CDetailsDlg::FollowDocument(CBrivoDoc* pDoc, bool bClosing)
 {
     if (s_pReportWindow != this)
+    {
         return;
+    }
     CDocObj* pMovie = pDoc ? pDoc->GetDocObj() : nullptr;
     if (pMovie && !bClosing && !pMovie->GetChangeReport().isEmpty())
     {
@@ -124,7 +134,9 @@ void CDetailsDlg::FollowDocument(CBrivoDoc* pDoc, bool bClosing)
     {
         // The report stays on view, but the movie it came from is going: it is not kept.
         if (bClosing)
+        {
             m_pMovie = nullptr;
+        }
         return;
     }
     CloseReportWindow();
@@ -133,7 +145,9 @@ void CDetailsDlg::FollowDocument(CBrivoDoc* pDoc, bool bClosing)
 CDetailsDlg* GetReportWindow(CDocObj* pMovie)
 {
     if (!s_pReportWindow)
+    {
         s_pReportWindow = new CDetailsDlg;
+    }
     s_pReportWindow->SetMovie(pMovie);
     return s_pReportWindow;
 }
@@ -146,7 +160,9 @@ CDetailsDlg* FindReportWindow()
 void ShowReportWindow(CDetailsDlg* pDlg)
 {
     if (!pDlg)
+    {
         return;
+    }
     if (!pDlg->IsInitialized())
     {
         pDlg->OnInitDialog();
@@ -160,7 +176,9 @@ void ShowReportWindow(CDetailsDlg* pDlg)
 void SetReportText(CDetailsDlg* pDlg, const QString& strText)
 {
     if (pDlg)
+    {
         pDlg->SetText(strText);
+    }
 }
 
 void CloseReportWindow()

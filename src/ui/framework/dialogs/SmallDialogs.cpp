@@ -54,7 +54,9 @@ QRect DesktopArea()
 {
     QRect rc;
     for (QScreen* pScreen : QGuiApplication::screens())
+    {
         rc = rc.united(pScreen->geometry());
+    }
     return rc;
 }
 } // namespace
@@ -91,7 +93,9 @@ CEditGuideDlg::CEditGuideDlg(QWidget* pParent, bool bOfferAcrossScenes, bool bEx
             [this]
             {
                 if (ReadControls())
+                {
                     UpdateControls();
+                }
             });
 }
 
@@ -104,13 +108,19 @@ CEditGuideDlg::~CEditGuideDlg()
 bool CEditGuideDlg::OnInitDialog()
 {
     if (IsInitialized())
+    {
         return true;
+    }
     CXDialog::OnInitDialog();
     if (!m_bExisting)
+    {
         setWindowTitle(
             LoadResString(m_bHorizontal ? IDS_INSERT_HORIZONTAL_GUIDE : IDS_INSERT_VERTICAL_GUIDE));
+    }
     if (m_bAtPointer)
+    {
         move(PlaceAtPointer(frameGeometry(), QCursor::pos(), m_bExisting, DesktopArea()).topLeft());
+    }
     UpdateControls();
     return true;
 }
@@ -118,18 +128,30 @@ bool CEditGuideDlg::OnInitDialog()
 QRect CEditGuideDlg::PlaceAtPointer(QRect rc, QPoint pt, bool bExisting, const QRect& rcDesktop)
 {
     if (bExisting)
+    {
         rc.moveTo(pt.x() - rc.width() / 2, pt.y() - rc.height() / 2);
+    }
     else
+    {
         rc.moveTo(pt.x() + 40 - rc.width(), pt.y() - 40);
+    }
     const int nRight = rcDesktop.x() + rcDesktop.width(), nBottom = rcDesktop.y() + rcDesktop.height();
     if (rc.x() + rc.width() > nRight - 20)
+    {
         rc.moveLeft(nRight - 20 - rc.width());
+    }
     if (rc.left() < rcDesktop.left() + 20)
+    {
         rc.moveLeft(rcDesktop.left() + 20);
+    }
     if (rc.y() + rc.height() > nBottom - 50)
+    {
         rc.moveTop(nBottom - 50 - rc.height());
+    }
     if (rc.top() < rcDesktop.top() + 50)
+    {
         rc.moveTop(rcDesktop.top() + 50);
+    }
     return rc;
 }
 
@@ -157,7 +179,9 @@ void CEditGuideDlg::DoDataExchange(bool bSave)
 {
     CXDialog::DoDataExchange(bSave);
     if (bSave)
+    {
         return void(ReadControls());
+    }
     m_pPosition->setText(QString::number(m_dPosition, 'g', 15));
     m_pAcross->setChecked(m_bAcrossScenes);
 }
@@ -165,7 +189,9 @@ void CEditGuideDlg::DoDataExchange(bool bSave)
 void CEditGuideDlg::accept()
 {
     if (!ReadControls())
+    {
         return;
+    }
     m_dPosition = std::round(m_dPosition * 100) / 100;
     CXDialog::accept();
 }
@@ -191,7 +217,9 @@ CDelImageDlg::CDelImageDlg(QWidget* pParent)
 bool CDelImageDlg::OnInitDialog()
 {
     if (IsInitialized())
+    {
         return true;
+    }
     CXDialog::OnInitDialog();
     DoDataExchange(false);
     return true;
@@ -201,9 +229,13 @@ void CDelImageDlg::DoDataExchange(bool bSave)
 {
     CXDialog::DoDataExchange(bSave);
     if (bSave)
+    {
         m_nChoice = m_pConvert->isChecked() ? 1 : 0;
+    }
     else
+    {
         (m_nChoice == 1 ? m_pConvert : m_pDelete)->setChecked(true);
+    }
 }
 
 void CDelImageDlg::accept()
@@ -252,13 +284,17 @@ void GotoFrameDialog::Prepare(int nFrameCount, int nCurrentFrame)
         m_nFrame = nCurrentFrame + 1;
     }
     if (IsInitialized())
+    {
         DoDataExchange(false);
+    }
 }
 
 bool GotoFrameDialog::OnInitDialog()
 {
     if (IsInitialized())
+    {
         return true;
+    }
     CXDialog::OnInitDialog();
     DoDataExchange(false);
     m_pFrame->setFocus();
@@ -274,7 +310,9 @@ void GotoFrameDialog::DoDataExchange(bool bSave)
         bool bOK = false;
         const int n = m_pFrame->text().trimmed().toInt(&bOK);
         if (bOK)
+        {
             m_nFrame = n;
+        }
     }
     else
     {
@@ -291,9 +329,13 @@ void GotoFrameDialog::accept()
     bool bOK = false;
     m_pFrame->text().trimmed().toInt(&bOK);
     if (m_strPrompt.isEmpty())
+    {
         return;
+    }
     if (!bOK)
+    {
         return RefuseField(m_pFrame, IDS_ENTER_INTEGER);
+    }
     DoDataExchange(true);
     CXDialog::accept();
 }

@@ -21,7 +21,9 @@ QRect GetDesktopWorkArea()
 {
     QRect rc;
     for (QScreen* pScreen : QGuiApplication::screens())
+    {
         rc = rc.united(pScreen->availableGeometry());
+    }
     return rc;
 }
 } // namespace
@@ -50,14 +52,20 @@ QSize CXResizable::GetMaxTrackSize() const
 void CXResizable::OnInitDialog()
 {
     if (!m_pWnd)
+    {
         return;
+    }
     m_bInitialized = true;
     // The window's first size is its design size and its smallest.
     if (m_pWnd->layout())
+    {
         m_pWnd->layout()->activate();
+    }
     QSize sz = m_pWnd->size();
     if (m_pWnd->layout())
+    {
         sz = sz.expandedTo(m_pWnd->layout()->minimumSize());
+    }
     m_rcClientMin = m_rcClientPrev = m_rcClient = QRect(QPoint(0, 0), sz);
     m_rcWindowMin = QRect(QPoint(0, 0), sz);
     m_pWnd->setMinimumSize(GetMinTrackSize());
@@ -70,7 +78,9 @@ void CXResizable::OnInitDialog()
                               Profile::GetInt(m_strSection, QStringLiteral("B"), 0) - 1));
         const QRect rcDesktop = GetDesktopWorkArea();
         if (!rc.isEmpty() && !rcDesktop.isEmpty() && rcDesktop.contains(rc))
+        {
             m_pWnd->setGeometry(rc);
+        }
         else
         {
             m_bReady = true;
@@ -83,10 +93,14 @@ void CXResizable::OnInitDialog()
 void CXResizable::SavePosition()
 {
     if (!IsPositionSaved() || !m_bReady || !m_pWnd)
+    {
         return;
+    }
     const QRect rc = m_pWnd->geometry();
     if (rc.isEmpty())
+    {
         return;
+    }
     // Right and bottom as exclusive edges, as the rectangles were always written.
     Profile::WriteInt(m_strSection, QStringLiteral("L"), rc.left());
     Profile::WriteInt(m_strSection, QStringLiteral("T"), rc.top());
@@ -142,7 +156,9 @@ void CXResizable::OnSize()
         sz = sz.boundedTo(GetMaxTrackSize());
         m_rcClient = QRect(QPoint(0, 0), sz);
         if (m_rcClient != m_rcClientPrev && m_bLayoutEnabled)
+        {
             Relayout();
+        }
     }
     SavePosition();
 }
@@ -153,22 +169,34 @@ void CXResizable::Relayout()
     m_rcClientPrev = rcNew;
     // A window laid out by a Qt layout needs no help.
     if (!m_pWnd || m_pWnd->layout() || rcOld.isEmpty() || rcNew.isEmpty() || rcOld == rcNew)
+    {
         return;
+    }
     const QList<QWidget*> aChildren = m_pWnd->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     QRect rcMain;
     for (QWidget* p : aChildren)
+    {
         if (IsMainControl(p))
+        {
             rcMain = rcMain.united(p->geometry());
+        }
+    }
     for (QWidget* p : aChildren)
     {
         if (p->isWindow())
+        {
             continue;
+        }
         const QRect rc = p->geometry();
         const int nFlags = GetAnchorFlags(p, rc, rcMain);
         if (nFlags == 0)
+        {
             continue;
+        }
         const QRect rcMoved = ApplyAnchorFlags(nFlags, rc, rcOld.size(), rcNew.size(), rcMin.size());
         if (rcMoved != rc)
+        {
             p->setGeometry(rcMoved);
+        }
     }
 }

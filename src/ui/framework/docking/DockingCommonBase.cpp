@@ -23,7 +23,9 @@ const QString kGripperCount = QStringLiteral("DockGripperCount");
 int& GripperCount()
 {
     if (s_nGripperCount == kNotRead)
+    {
         s_nGripperCount = Profile::GetInt(kSettings, kGripperCount, kGripperHintDrags);
+    }
     return s_nGripperCount;
 }
 } // namespace
@@ -37,7 +39,9 @@ bool XDockingCommonBase::HitsGripper(QPoint ptScreen)
 {
     QWidget* pWnd = GetWindow();
     if (!pWnd || m_rcHotArea.isEmpty())
+    {
         return false;
+    }
     return m_rcHotArea.translated(pWnd->mapToGlobal(QPoint(0, 0))).contains(ptScreen);
 }
 
@@ -50,9 +54,13 @@ void XDockingCommonBase::DisableDocking()
 {
     QDockWidget* pDock = DockWidget();
     if (s_bSuppressDocking || !pDock)
+    {
         return;
+    }
     if (m_nSavedAlignment == -1)
+    {
         m_nSavedAlignment = int(pDock->allowedAreas());
+    }
     pDock->setAllowedAreas(Qt::NoDockWidgetArea);
 }
 
@@ -60,7 +68,9 @@ void XDockingCommonBase::RestoreDocking()
 {
     QDockWidget* pDock = DockWidget();
     if (s_bSuppressDocking || !pDock)
+    {
         return;
+    }
     pDock->setAllowedAreas(m_nSavedAlignment == -1 ? Qt::AllDockWidgetAreas
                                                    : Qt::DockWidgetAreas(m_nSavedAlignment));
     m_nSavedAlignment = -1;
@@ -77,17 +87,23 @@ void XDockingCommonBase::SetImmediateGripperTips(bool bOn)
     Profile::WriteInt(kSettings, kGripperCount, GripperCount());
     EnableMessage(IDS_WARN_IMMEDIATE_GRIPPER_TIPS, bOn);
     for (XDockingCommonBase* p = GetFirst(); p; p = p->GetNext())
+    {
         p->RefreshGripperTips();
+    }
 }
 
 void XDockingCommonBase::CountDownGripperTips()
 {
     if (GripperCount() <= 0)
+    {
         return;
+    }
     --GripperCount();
     Profile::WriteInt(kSettings, kGripperCount, GripperCount());
     if (GripperCount() == 0)
+    {
         SetImmediateGripperTips(false);
+    }
 }
 
 int XDockingCommonBase::GetGripperTipCount()

@@ -19,11 +19,13 @@ public:
     virtual ~Observer()
     {
         for (Observer** pp = &s_pHead; *pp; pp = &(*pp)->m_pNextObserver)
+        {
             if (*pp == this)
             {
                 *pp = m_pNextObserver;
                 break;
             }
+        }
     }
     Observer(const Observer&) = delete;
     Observer& operator=(const Observer&) = delete;

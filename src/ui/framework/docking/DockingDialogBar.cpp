@@ -22,16 +22,24 @@ namespace
 QTabBar* FindDockTab(const QMainWindow* pHost, const QDockWidget* pDock, int& nIndex)
 {
     if (!pHost)
+    {
         return nullptr;
+    }
     // Tab bars out of use are kept hidden for later groups.
     for (QTabBar* pBar : pHost->findChildren<QTabBar*>(Qt::FindDirectChildrenOnly))
+    {
         if (!pBar->isHidden())
+        {
             for (int i = 0; i < pBar->count(); ++i)
+            {
                 if (pBar->tabData(i).value<quintptr>() == reinterpret_cast<quintptr>(pDock))
                 {
                     nIndex = i;
                     return pBar;
                 }
+            }
+        }
+    }
     return nullptr;
 }
 } // namespace
@@ -51,13 +59,17 @@ XDockingDialogBar::XDockingDialogBar(QWidget* pParent)
                 // floated; only a panel still docked there has that place.
                 if (area != Qt::NoDockWidgetArea && !isFloating() &&
                     qobject_cast<CXMainFrame*>(parentWidget()))
+                {
                     m_nRecentArea = area;
+                }
             });
     connect(this, &QDockWidget::topLevelChanged, this,
             [this](bool bFloating)
             {
                 if (bFloating)
+                {
                     m_rcFloating = geometry();
+                }
             });
 }
 
@@ -66,8 +78,12 @@ XDockingDialogBar::~XDockingDialogBar() = default;
 XDockingDialogBar* XDockingDialogBar::FindPanelByClass(const QString& strClass)
 {
     for (XDockingCommonBase* p = GetFirst(); p; p = p->GetNext())
+    {
         if (auto* pPanel = dynamic_cast<XDockingDialogBar*>(p); pPanel && pPanel->GetClassName() == strClass)
+        {
             return pPanel;
+        }
+    }
     return nullptr;
 }
 
@@ -84,9 +100,13 @@ XMultiMiniFrame* XDockingDialogBar::GetMiniFrame() const
 CXMainFrame* XDockingDialogBar::GetMainFrame() const
 {
     if (auto* pMain = qobject_cast<CXMainFrame*>(parentWidget()))
+    {
         return pMain;
+    }
     if (XMultiMiniFrame* pMini = GetMiniFrame())
+    {
         return qobject_cast<CXMainFrame*>(pMini->parentWidget());
+    }
     return nullptr;
 }
 
@@ -102,9 +122,15 @@ QList<XDockingDialogBar*> XDockingDialogBar::GetGroup() const
         return aGroup;
     }
     for (int i = 0; i < pBar->count(); ++i)
+    {
         if (auto* p = reinterpret_cast<QObject*>(pBar->tabData(i).value<quintptr>()))
+        {
             if (auto* pPanel = qobject_cast<XDockingDialogBar*>(p))
+            {
                 aGroup.append(pPanel);
+            }
+        }
+    }
     return aGroup;
 }
 
@@ -116,7 +142,9 @@ bool XDockingDialogBar::IsTabbed() const
 bool XDockingDialogBar::IsShownActive() const
 {
     if (isHidden())
+    {
         return false;
+    }
     int nIndex = -1;
     QTabBar* pBar = IsTabbed() ? FindDockTab(GetHost(), this, nIndex) : nullptr;
     return !pBar || pBar->currentIndex() == nIndex;
@@ -134,10 +162,14 @@ int XDockingDialogBar::GetPanelState() const
     {
         nState |= PANEL_TABBED;
         if (IsShownActive())
+        {
             nState |= PANEL_ACTIVE_TAB;
+        }
     }
     if (IsFloatingWindow())
+    {
         nState |= PANEL_FLOATING;
+    }
     return nState;
 }
 
@@ -145,8 +177,12 @@ void XDockingDialogBar::RememberSiblings()
 {
     m_aSiblings.clear();
     for (XDockingDialogBar* p : GetGroup())
+    {
         if (p != this)
+        {
             m_aSiblings.append(p->GetClassName());
+        }
+    }
 }
 
 int XDockingDialogBar::GetCaptionHeight() const
@@ -181,7 +217,9 @@ bool XDockingDialogBar::eventFilter(QObject* pObj, QEvent* e)
             sz.height() == m_szLastDialog.height() && sz.width() == m_szLastDialog.width() + 1;
         m_szLastDialog = sz;
         if (!bSettling)
+        {
             OnSizeChanged(sz.width(), sz.height());
+        }
     }
     return QDockWidget::eventFilter(pObj, e);
 }
@@ -190,9 +228,13 @@ QString XDockingDialogBar::GetTitleBarTip() const
 {
     unsigned nText = IDS_TIP_PANEL_TITLEBAR;
     if (IsTabbed())
+    {
         nText = IsFloatingWindow() ? IDS_TIP_GROUP_TABS : IDS_TIP_GROUP_TITLEBAR;
+    }
     else if (IsFloatingWindow())
+    {
         nText = IDS_TIP_PANEL_TITLEBAR_FLOATING;
+    }
     return LoadResString(nText);
 }
 
@@ -216,10 +258,14 @@ void XDockingDialogBar::contextMenuEvent(QContextMenuEvent* e)
     QMenu menu(this);
     PreparePanelMenu(&menu);
     if (menu.isEmpty())
+    {
         return QDockWidget::contextMenuEvent(e);
+    }
     e->accept();
     if (QAction* pAction = menu.exec(e->globalPos()))
+    {
         OnPanelMenuCommand(pAction->data().toInt());
+    }
 }
 
 void XDockingDialogBar::PreparePanelMenu(QMenu* pMenu)
@@ -236,9 +282,13 @@ void XDockingDialogBar::PreparePanelMenu(QMenu* pMenu)
         // A tabbed panel shows its group's menu.
         const bool bFloats = IsFloatingWindow();
         if (!bFloats)
+        {
             add(ID_PANEL_FLOAT_GROUP, IDS_PANELMENU_FLOAT_GROUP);
+        }
         else
+        {
             add(ID_PANEL_DOCK_GROUP, IDS_PANELMENU_DOCK_GROUP);
+        }
         add(ID_PANEL_HIDE_GROUP, IDS_PANELMENU_HIDE_GROUP);
         pMenu->addSeparator();
         add(ID_PANEL_FLOAT_PANEL, IDS_PANELMENU_FLOAT_PANEL);
@@ -246,9 +296,13 @@ void XDockingDialogBar::PreparePanelMenu(QMenu* pMenu)
         return;
     }
     if (!IsFloatingWindow())
+    {
         add(ID_PANEL_FLOAT_PANEL, IDS_PANELMENU_FLOAT_PANEL);
+    }
     else if (HasRecentDockPosition())
+    {
         add(ID_PANEL_DOCK_PANEL, IDS_PANELMENU_DOCK_PANEL);
+    }
     add(ID_PANEL_HIDE_PANEL, IDS_PANELMENU_HIDE_PANEL);
 }
 
@@ -256,7 +310,9 @@ bool XDockingDialogBar::OnPanelMenuCommand(int nId)
 {
     CXMainFrame* pMain = GetMainFrame();
     if (!pMain)
+    {
         return false;
+    }
     switch (nId)
     {
     case ID_PANEL_DOCK_PANEL:
@@ -267,7 +323,9 @@ bool XDockingDialogBar::OnPanelMenuCommand(int nId)
         return true;
     case ID_PANEL_HIDE_PANEL:
         if (IsTabbed())
+        {
             pMain->HidePanel(this); // remembers the group, so that showing puts it back there
+        }
         else
         {
             hide();
@@ -279,11 +337,15 @@ bool XDockingDialogBar::OnPanelMenuCommand(int nId)
         return true;
     case ID_PANEL_DOCK_GROUP:
         if (XMultiMiniFrame* pMini = GetMiniFrame())
+        {
             pMain->DockGroupBack(pMini);
+        }
         return true;
     case ID_PANEL_HIDE_GROUP:
         for (XDockingDialogBar* p : GetGroup())
+        {
             p->hide();
+        }
         return true;
     case ID_PANEL_NONE:
         return true;

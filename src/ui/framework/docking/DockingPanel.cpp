@@ -22,7 +22,9 @@ int FieldDelta(int nField, int nNear, int nFar, int nOld, int nNew, int nDesign)
     auto scaled = [&](int v)
     {
         if (nOld == 0 || nDesign == 0)
+        {
             return 0;
+        }
         return MulDivRound(MulDivRound(v, nDesign, nOld), nNew, nDesign) - v;
     };
     switch (nField)
@@ -44,7 +46,9 @@ int FieldDelta(int nField, int nNear, int nFar, int nOld, int nNew, int nDesign)
 int MulDivRound(int a, int b, int c)
 {
     if (c == 0)
+    {
         return -1;
+    }
     const long long n = static_cast<long long>(a) * b;
     const long long q = (std::llabs(n) * 2 + std::llabs(c)) / (2 * std::llabs(static_cast<long long>(c)));
     return static_cast<int>((n < 0) != (c < 0) ? -q : q);
@@ -72,24 +76,40 @@ int DefaultAnchorFlags(const QRect& rc, const QRect& rcRef, bool bIcon)
               ub = rcRef.top() + rcRef.height();
     int nFlags;
     if (rcRef.isEmpty() || rb <= ut)
+    {
         nFlags = ANCHOR_STRETCH_H;
+    }
     else if (rt >= ub)
+    {
         nFlags = ANCHOR_STRETCH_H_DOWN;
+    }
     else if (rr <= ul)
+    {
         nFlags = ANCHOR_CENTRE_V;
+    }
     else if (rl >= ur)
+    {
         nFlags = ANCHOR_RIGHT_CENTRE_V;
+    }
     else
     {
         int nVertical;
         if (rt > ut)
+        {
             nVertical = rb > ub ? 2304 : 1088;
+        }
         else if (rb >= ub)
+        {
             nVertical = 2048;
+        }
         else if (rt < ut)
+        {
             nVertical = 0;
+        }
         else
+        {
             nVertical = 1088;
+        }
         const int nHorizontal = (ul < rl && rr < ur) ? 17 : 32;
         nFlags = nVertical | nHorizontal;
     }
@@ -97,9 +117,13 @@ int DefaultAnchorFlags(const QRect& rc, const QRect& rcRef, bool bIcon)
     {
         const int nH = nFlags & 63, nV = nFlags & ~63;
         if (nH == 17 && nV != 1088)
+        {
             nFlags = nV | 3 | (3 << 3);
+        }
         else if (nV == 1088 && nH != 17)
+        {
             nFlags = nH | (3 << 6) | (3 << 9);
+        }
     }
     return nFlags;
 }
@@ -109,7 +133,9 @@ void XDockingPanel::OnSizeChanged(int nWidth, int nHeight)
     if (s_bBatch)
     {
         if (std::find(s_aQueue.begin(), s_aQueue.end(), this) == s_aQueue.end())
+        {
             s_aQueue.push_back(this);
+        }
         return;
     }
     m_szPrevious = m_szCurrent;
@@ -120,17 +146,27 @@ void XDockingPanel::OnSizeChanged(int nWidth, int nHeight)
         m_szDesign = m_szMinimum = m_szCurrent;
         const QSize szDesignPct = GetDesignPercent(), szMinPct = GetMinimumPercent();
         if (szDesignPct.width() != 100)
+        {
             m_szDesign.setWidth(m_szDesign.width() * szDesignPct.width() / 100);
+        }
         if (szDesignPct.height() != 100)
+        {
             m_szDesign.setHeight(m_szDesign.height() * szDesignPct.height() / 100);
+        }
         if (szMinPct.width() != 100)
+        {
             m_szMinimum.setWidth(m_szMinimum.width() * szMinPct.width() / 100);
+        }
         if (szMinPct.height() != 100)
+        {
             m_szMinimum.setHeight(m_szMinimum.height() * szMinPct.height() / 100);
+        }
     }
     m_szCurrent = m_szCurrent.expandedTo(m_szMinimum);
     if (WantsLayout())
+    {
         RepositionChildren();
+    }
 }
 
 int XDockingPanel::GetAnchorFlags(QWidget* pChild, const QRect& rc, const QRect& rcRef)
@@ -151,7 +187,9 @@ void XDockingPanel::RepositionChildren()
     QWidget* pWnd = GetLayoutWindow();
     const QRect rcPrev = GetPreviousRect(), rcCur = GetCurrentRect();
     if (!pWnd || rcPrev.isEmpty() || rcCur.isEmpty() || rcPrev == rcCur)
+    {
         return;
+    }
     LayoutChildren(rcPrev, rcCur, GetDesignRect());
     pWnd->update();
 }
@@ -162,31 +200,45 @@ void XDockingPanel::LayoutChildren(const QRect& rcOld, const QRect& rcNew, const
     ++m_nLayouts;
     // A window laid out by a Qt layout needs no help.
     if (!pWnd || pWnd->layout())
+    {
         return;
+    }
     const QList<QWidget*> aChildren = pWnd->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     QRect rcRef;
     for (QWidget* p : aChildren)
+    {
         if (IsLayoutReference(p))
+        {
             rcRef = rcRef.united(p->geometry());
+        }
+    }
     for (QWidget* p : aChildren)
     {
         if (p->isWindow())
+        {
             continue;
+        }
         const QRect rc = p->geometry();
         const QRect rcMoved =
             ApplyAnchorFlags(GetAnchorFlags(p, rc, rcRef), rc, rcOld.size(), rcNew.size(), rcDesign.size());
         if (rcMoved != rc)
+        {
             p->setGeometry(rcMoved);
+        }
     }
 }
 
 void XDockingPanel::SetLayoutBatch(bool bOn)
 {
     if (bOn == s_bBatch)
+    {
         return;
+    }
     s_bBatch = bOn;
     if (bOn)
+    {
         return;
+    }
     const std::vector<XDockingPanel*> aQueue = std::move(s_aQueue);
     s_aQueue.clear();
     for (XDockingPanel* p : aQueue)
@@ -194,11 +246,17 @@ void XDockingPanel::SetLayoutBatch(bool bOn)
         // A panel destroyed while queued has left the registry.
         bool bLive = false;
         for (XDockingCommonBase* q = GetFirst(); q && !bLive; q = q->GetNext())
+        {
             bLive = q == p;
+        }
         if (!bLive)
+        {
             continue;
+        }
         if (QWidget* pWnd = p->GetLayoutWindow())
+        {
             p->OnSizeChanged(pWnd->width(), pWnd->height());
+        }
     }
 }
 
@@ -210,9 +268,17 @@ bool XDockingPanel::IsLayoutBatch()
 void XDockingPanel::QueueAllPanels()
 {
     if (!s_bBatch)
+    {
         return;
+    }
     for (XDockingCommonBase* q = GetFirst(); q; q = q->GetNext())
+    {
         if (auto* p = dynamic_cast<XDockingPanel*>(q); p && p->GetLayoutWindow())
+        {
             if (std::find(s_aQueue.begin(), s_aQueue.end(), p) == s_aQueue.end())
+            {
                 s_aQueue.push_back(p);
+            }
+        }
+    }
 }

@@ -30,12 +30,18 @@ void XMultiMiniFrame::AddPanels(const QList<XDockingDialogBar*>& aPanels, XDocki
         p->SetRecentDockArea(recent);
         p->show();
         if (!pFirst)
+        {
             pFirst = p;
+        }
         else
+        {
             tabifyDockWidget(pFirst, p);
+        }
     }
     if (pActive)
+    {
         pActive->raise();
+    }
     UpdateTitle();
 }
 
@@ -45,12 +51,18 @@ QList<XDockingDialogBar*> XMultiMiniFrame::GetPanels() const
     for (XDockingDialogBar* p : findChildren<XDockingDialogBar*>(Qt::FindDirectChildrenOnly))
     {
         if (p->isFloating() || aPanels.contains(p))
+        {
             continue;
+        }
         // A group lists its members in tab order.
         const QList<XDockingDialogBar*> aGroup = p->GetGroup();
         for (XDockingDialogBar* q : aGroup)
+        {
             if (!aPanels.contains(q))
+            {
                 aPanels.append(q);
+            }
+        }
     }
     return aPanels;
 }
@@ -58,8 +70,12 @@ QList<XDockingDialogBar*> XMultiMiniFrame::GetPanels() const
 XDockingDialogBar* XMultiMiniFrame::GetActivePanel() const
 {
     for (XDockingDialogBar* p : GetPanels())
+    {
         if (p->IsShownActive())
+        {
             return p;
+        }
+    }
     return nullptr;
 }
 
@@ -75,7 +91,9 @@ void XMultiMiniFrame::closeEvent(QCloseEvent* e)
     e->ignore();
     QList<XDockingDialogBar*> aPanels = GetPanels();
     for (auto it = aPanels.rbegin(); it != aPanels.rend(); ++it)
+    {
         (*it)->hide();
+    }
     hide();
 }
 
@@ -83,12 +101,16 @@ void XMultiMiniFrame::childEvent(QChildEvent* e)
 {
     QMainWindow::childEvent(e);
     if (e->type() != QEvent::ChildRemoved)
+    {
         return;
+    }
     // The last panel that leaves ends the frame.
     QTimer::singleShot(0, this,
                        [this]
                        {
                            if (findChildren<XDockingDialogBar*>(Qt::FindDirectChildrenOnly).isEmpty())
+                           {
                                deleteLater();
+                           }
                        });
 }

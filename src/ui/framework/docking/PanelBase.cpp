@@ -25,7 +25,9 @@ void XPanelBase::SetPanelName(const QString& strName)
 {
     setWindowTitle(strName);
     if (XMultiMiniFrame* pMini = GetMiniFrame())
+    {
         pMini->setWindowTitle(strName);
+    }
 }
 
 void XPanelBase::PostActivatePage()
@@ -41,7 +43,9 @@ bool XPanelBase::event(QEvent* e)
         return true;
     }
     if (e->type() == QEvent::WindowActivate || e->type() == QEvent::MouseButtonPress)
+    {
         PostActivatePage();
+    }
     return XDockingDialogBar::event(e);
 }
 
@@ -50,7 +54,9 @@ void XPanelBase::SuspendRedraw(bool bResume)
     if (!bResume)
     {
         if (m_nSuspend <= 0)
+        {
             setUpdatesEnabled(false);
+        }
         ++m_nSuspend;
         return;
     }
@@ -80,7 +86,9 @@ void XPanelBase::EnableDlgControl(int nId, bool bEnable)
 void XPanelBase::EnableChild(QWidget* pWnd, bool bEnable)
 {
     if (pWnd)
+    {
         pWnd->setEnabled(bEnable && m_bEnabled);
+    }
 }
 
 void XPanelBase::SetEnabled(bool bEnable)
@@ -94,48 +102,72 @@ void ApplyWindowEnabledState(QWidget* pWindow, QWidget* pControls, bool& bState,
 {
     const bool bWasDisabled = !pWindow->isEnabled();
     if (bWasDisabled)
+    {
         pWindow->setEnabled(true); // the window stays usable; only its controls carry the state
+    }
     if (bEnable != bState)
     {
         bState = bEnable;
         PropagateEnabledState(pControls, bEnable, fnEnableChild);
     }
     if (bWasDisabled)
+    {
         pWindow->repaint();
+    }
 }
 
 void ShowChildControl(QWidget* pWnd, bool bShow)
 {
     if (!pWnd)
+    {
         return;
+    }
     if (!bShow)
+    {
         pWnd->hide();
+    }
     else if (pWnd->isHidden())
+    {
         pWnd->show();
+    }
 }
 
 void PropagateEnabledState(QWidget* pParent, bool bEnable,
                            const std::function<void(QWidget*, bool)>& fnEnableChild)
 {
     if (!pParent)
+    {
         return;
+    }
     for (QWidget* pChild : pParent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
     {
         if (pChild->isWindow())
+        {
             continue;
+        }
         if (auto* pDialog = qobject_cast<CXDialog*>(pChild))
+        {
             pDialog->SetEnabledState(bEnable);
+        }
         else if (auto* pPanel = qobject_cast<XPanelBase*>(pChild))
+        {
             pPanel->SetEnabled(bEnable);
+        }
         else if (auto* pPage = qobject_cast<CXPropertyPage*>(pChild))
+        {
             pPage->SetEnabledState(bEnable);
+        }
         else if (pChild->layout() && !pChild->inherits("QAbstractButton") &&
                  !pChild->inherits("QAbstractSpinBox") && !pChild->inherits("QComboBox") &&
                  !pChild->inherits("QLineEdit") && !pChild->inherits("QAbstractScrollArea") &&
                  GetControlId(pChild) == 0)
+        {
             // A plain container (a group frame): its controls carry the state, not the frame.
             PropagateEnabledState(pChild, bEnable, fnEnableChild);
+        }
         else
+        {
             fnEnableChild(pChild, bEnable);
+        }
     }
 }

@@ -28,8 +28,12 @@ QList<XDockingDialogBar*> XSlider::GetBars() const
 {
     QList<XDockingDialogBar*> aBars;
     for (XDockingDialogBar* p : m_pFrame->findChildren<XDockingDialogBar*>(Qt::FindDirectChildrenOnly))
+    {
         if (!p->isHidden() && !p->isFloating() && m_pFrame->dockWidgetArea(p) == m_area)
+        {
             aBars.append(p);
+        }
+    }
     return aBars;
 }
 
@@ -40,8 +44,12 @@ QRect BarsRect(const QList<XDockingDialogBar*>& aBars, const QRect& rcFrame)
 {
     QRect rc;
     for (XDockingDialogBar* p : aBars)
+    {
         if (rcFrame.intersects(p->geometry()))
+        {
             rc = rc.united(p->geometry());
+        }
+    }
     return rc;
 }
 } // namespace
@@ -58,8 +66,12 @@ int XSlider::GetLargestMinimum() const
     const QList<XDockingDialogBar*> aBars = IsCollapsed() ? QList<XDockingDialogBar*>() : GetBars();
     QList<XDockingDialogBar*> aAll = aBars;
     for (const QPointer<XDockingDialogBar>& p : m_aCollapsed)
+    {
         if (p)
+        {
             aAll.append(p);
+        }
+    }
     for (XDockingDialogBar* p : aAll)
     {
         const QSize sz = p->GetMinimumSizeWithCaption().expandedTo(p->minimumSizeHint());
@@ -94,7 +106,9 @@ void XSlider::ResizeBars(int nExtent)
 {
     const QList<XDockingDialogBar*> aBars = GetBars();
     if (aBars.isEmpty())
+    {
         return;
+    }
     QList<QDockWidget*> aDocks(aBars.begin(), aBars.end());
     m_pFrame->resizeDocks(aDocks, QList<int>(aDocks.size(), std::max(nExtent, 1)),
                           MovesHorizontally() ? Qt::Horizontal : Qt::Vertical);
@@ -103,7 +117,9 @@ void XSlider::ResizeBars(int nExtent)
 void XSlider::SetCollapsed(bool bCollapse)
 {
     if (bCollapse != IsCollapsed() && (IsCollapsed() || !GetBars().isEmpty()))
+    {
         Click();
+    }
 }
 
 void XSlider::Click()
@@ -113,7 +129,9 @@ void XSlider::Click()
         const QList<XDockingDialogBar*> aBars = GetBars();
         const int nExtent = GetBarsExtent();
         if (aBars.isEmpty() || nExtent <= 0)
+        {
             return;
+        }
         m_aCollapsed.clear();
         for (XDockingDialogBar* p : aBars)
         {
@@ -126,8 +144,12 @@ void XSlider::Click()
     {
         const int nExtent = std::abs(m_nCollapseOffset);
         for (const QPointer<XDockingDialogBar>& p : m_aCollapsed)
+        {
             if (p)
+            {
                 p->show();
+            }
+        }
         m_aCollapsed.clear();
         m_nCollapseOffset = 0;
         ResizeBars(nExtent);
@@ -144,14 +166,20 @@ void XSlider::Drag(int d)
         // A collapsed side opens by the drag, but at least as wide as its widest panel needs.
         const int nMinimum = GetLargestMinimum();
         for (const QPointer<XDockingDialogBar>& p : m_aCollapsed)
+        {
             if (p)
+            {
                 p->show();
+            }
+        }
         m_aCollapsed.clear();
         m_nCollapseOffset = 0;
         ResizeBars(std::max(nTowardsStage, nMinimum));
     }
     else
+    {
         ResizeBars(GetBarsExtent() + nTowardsStage);
+    }
     Reposition();
     update();
 }
@@ -160,16 +188,24 @@ void XSlider::Reposition()
 {
     // A collapsed panel shown again by its command opens the side again with it.
     if (IsCollapsed())
+    {
         for (const QPointer<XDockingDialogBar>& p : m_aCollapsed)
+        {
             if (p && !p->isHidden())
             {
                 for (const QPointer<XDockingDialogBar>& q : m_aCollapsed)
+                {
                     if (q)
+                    {
                         q->show();
+                    }
+                }
                 m_aCollapsed.clear();
                 m_nCollapseOffset = 0;
                 break;
             }
+        }
+    }
     const QWidget* pCentral = m_pFrame->centralWidget();
     const QList<XDockingDialogBar*> aBars = GetBars();
     if (!pCentral || (aBars.isEmpty() && !IsCollapsed()))
@@ -225,7 +261,9 @@ void XSlider::Reposition()
         }
     }
     if (geometry() != rc)
+    {
         setGeometry(rc);
+    }
     show();
     raise();
 }
@@ -269,7 +307,9 @@ void XSlider::paintEvent(QPaintEvent*)
 void XSlider::mousePressEvent(QMouseEvent* e)
 {
     if (e->button() != Qt::LeftButton)
+    {
         return QWidget::mousePressEvent(e);
+    }
     m_ptPress = e->globalPosition().toPoint();
     m_nButton = BUTTON_PRESSED;
     m_bDragging = false;
@@ -284,20 +324,28 @@ void XSlider::mouseMoveEvent(QMouseEvent* e)
         const QPoint d = e->globalPosition().toPoint() - m_ptPress;
         const int nTolerance = QApplication::startDragDistance();
         if (std::abs(d.x()) > nTolerance || std::abs(d.y()) > nTolerance)
+        {
             m_bDragging = true;
+        }
     }
 }
 
 void XSlider::mouseReleaseEvent(QMouseEvent* e)
 {
     if (e->button() != Qt::LeftButton || m_nButton != BUTTON_PRESSED)
+    {
         return QWidget::mouseReleaseEvent(e);
+    }
     const QPoint d = e->globalPosition().toPoint() - m_ptPress;
     m_nButton = rect().contains(e->position().toPoint()) ? BUTTON_HOT : BUTTON_NORMAL;
     if (m_bDragging)
+    {
         Drag(MovesHorizontally() ? d.x() : d.y());
+    }
     else if (rect().contains(e->position().toPoint()))
+    {
         Click();
+    }
     m_bDragging = false;
     update();
 }
@@ -305,14 +353,18 @@ void XSlider::mouseReleaseEvent(QMouseEvent* e)
 void XSlider::enterEvent(QEnterEvent*)
 {
     if (m_nButton == BUTTON_NORMAL)
+    {
         m_nButton = BUTTON_HOT;
+    }
     update();
 }
 
 void XSlider::leaveEvent(QEvent*)
 {
     if (!m_bDragging)
+    {
         m_nButton = BUTTON_NORMAL;
+    }
     update();
 }
 
@@ -325,8 +377,12 @@ void XSlider::SaveState(const QString& strSection) const
 {
     QStringList aNames;
     for (const QPointer<XDockingDialogBar>& p : m_aCollapsed)
+    {
         if (p)
+        {
             aNames.append(p->GetClassName());
+        }
+    }
     Profile::WriteString(strSection, GetEntryName(),
                          IsCollapsed() ? QStringLiteral("%1|%2").arg(m_nCollapseOffset).arg(aNames.join(u','))
                                        : QString());
@@ -340,13 +396,17 @@ void XSlider::LoadState(const QString& strSection)
     if (aParts.size() == 2 && aParts[0].toInt() != 0)
     {
         for (const QString& strName : aParts[1].split(u',', Qt::SkipEmptyParts))
+        {
             if (XDockingDialogBar* p = XDockingDialogBar::FindPanelByClass(strName))
             {
                 p->hide();
                 m_aCollapsed.append(p);
             }
+        }
         if (!m_aCollapsed.isEmpty())
+        {
             m_nCollapseOffset = aParts[0].toInt();
+        }
     }
     Reposition();
     update();
@@ -355,6 +415,10 @@ void XSlider::LoadState(const QString& strSection)
 void XSlider::ExpandAll(CXMainFrame* pFrame)
 {
     for (XSlider* p = GetFirst(); p; p = p->GetNext())
+    {
         if (p->m_pFrame == pFrame && p->IsCollapsed())
+        {
             p->Click();
+        }
+    }
 }

@@ -34,12 +34,18 @@ CXSplitterWnd::CXSplitterWnd(QWidget* pOwner, int nId)
 QRect CXSplitterWnd::GetUsableRect() const
 {
     if (!m_pOwner)
+    {
         return {};
+    }
     QRect rc = m_pOwner->rect();
     if (m_bMovesHorizontally)
+    {
         rc.adjust(m_nStartMargin, 0, -m_nEndMargin, 0);
+    }
     else
+    {
         rc.adjust(0, m_nStartMargin, 0, -m_nEndMargin);
+    }
     return rc;
 }
 
@@ -48,7 +54,9 @@ double CXSplitterWnd::FractionAt(QPoint pt) const
     const QRect rc = GetUsableRect();
     const int nLength = m_bMovesHorizontally ? rc.width() : rc.height();
     if (nLength <= 0)
+    {
         return 0;
+    }
     return m_bMovesHorizontally ? double(pt.x() - rc.left()) / nLength : double(pt.y() - rc.top()) / nLength;
 }
 
@@ -56,23 +64,31 @@ QPoint CXSplitterWnd::PointAt(double dFraction) const
 {
     const QRect rc = GetUsableRect();
     if (m_bMovesHorizontally)
+    {
         return QPoint(rc.left() + int(std::lround(dFraction * rc.width())), rc.top());
+    }
     return QPoint(rc.left(), rc.top() + int(std::lround(dFraction * rc.height())));
 }
 
 QRect CXSplitterWnd::GetButtonRect() const
 {
     if (!m_bHasButton)
+    {
         return {};
+    }
     if (m_bMovesHorizontally)
+    {
         return QRect(0, height() / 2 - kButtonLength / 2, width(), kButtonLength);
+    }
     return QRect(width() / 2 - kButtonLength / 2, 0, kButtonLength, height());
 }
 
 bool CXSplitterWnd::IsAtFarEnd() const
 {
     if (!m_pOwner)
+    {
         return false;
+    }
     const QRect rc = GetUsableRect();
     return m_bMovesHorizontally ? geometry().right() >= rc.right() : geometry().bottom() >= rc.bottom();
 }
@@ -80,7 +96,9 @@ bool CXSplitterWnd::IsAtFarEnd() const
 bool CXSplitterWnd::OnTimer()
 {
     if (m_nButtonState == BUTTON_HOT && GetButtonRect().contains(mapFromGlobal(QCursor::pos())))
+    {
         return true;
+    }
     m_nButtonState = BUTTON_NORMAL;
     update();
     return false;
@@ -100,7 +118,9 @@ void CXSplitterWnd::paintEvent(QPaintEvent*)
         painter.fillRect(rect(), palette().color(QPalette::Button));
     }
     if (!m_bHasButton)
+    {
         return;
+    }
     const QRect rcButton = GetButtonRect();
     const int nPercent = m_nButtonState == BUTTON_PRESSED ? 150 : m_nButtonState == BUTTON_HOT ? 140 : 130;
     painter.fillRect(rcButton, palette().color(QPalette::Button).lighter(nPercent));
@@ -130,7 +150,9 @@ void CXSplitterWnd::paintEvent(QPaintEvent*)
 void CXSplitterWnd::mousePressEvent(QMouseEvent* e)
 {
     if (e->button() != Qt::LeftButton || !m_pOwner || GetUsableRect().isEmpty() || m_bDragging)
+    {
         return QWidget::mousePressEvent(e);
+    }
     m_bDragging = true;
     m_ptPress = m_ptLast = e->globalPosition().toPoint();
     m_ptOrigin = pos();
@@ -164,22 +186,30 @@ void CXSplitterWnd::mouseMoveEvent(QMouseEvent* e)
     }
     m_ptLast = e->globalPosition().toPoint();
     if (m_nButtonState == BUTTON_PRESSED && GetButtonRect().contains(e->position().toPoint()))
+    {
         return;
+    }
     // Off the button the press becomes a drag; the bar follows along its axis, inside the usable area.
     m_nButtonState = BUTTON_NORMAL;
     const QRect rc = GetUsableRect();
     QPoint pt = m_ptOrigin + (m_ptLast - m_ptPress);
     if (m_bMovesHorizontally)
+    {
         move(std::clamp(pt.x(), rc.left(), std::max(rc.left(), rc.right() - width() + 1)), y());
+    }
     else
+    {
         move(x(), std::clamp(pt.y(), rc.top(), std::max(rc.top(), rc.bottom() - height() + 1)));
+    }
     update();
 }
 
 void CXSplitterWnd::mouseReleaseEvent(QMouseEvent* e)
 {
     if (!m_bDragging || e->button() != Qt::LeftButton)
+    {
         return QWidget::mouseReleaseEvent(e);
+    }
     m_ptLast = e->globalPosition().toPoint();
     EndDrag();
 }
@@ -188,9 +218,13 @@ void CXSplitterWnd::keyPressEvent(QKeyEvent* e)
 {
     // Escape ends the drag where the mouse was last.
     if (m_bDragging && e->key() == Qt::Key_Escape)
+    {
         return EndDrag();
+    }
     if (!m_bDragging)
+    {
         QWidget::keyPressEvent(e);
+    }
 }
 
 void CXSplitterWnd::leaveEvent(QEvent* e)
@@ -211,7 +245,9 @@ void CXSplitterWnd::EndDrag()
     const bool bClick = m_bPressOnButton && m_nButtonState == BUTTON_PRESSED;
     int nSent = nReleased;
     if (bClick)
+    {
         nSent = nReleased != kScale ? kScale : m_nPosition;
+    }
     // Where the bar was released is remembered; a click at the far end returns there later.
     const int nStored = nReleased;
     m_nButtonState = BUTTON_NORMAL;

@@ -49,7 +49,9 @@ QString ButtonsText(const QList<int>& aButtons)
 {
     QStringList a;
     for (int n : aButtons)
+    {
         a.append(QString::number(n));
+    }
     return a.join(u',');
 }
 
@@ -61,7 +63,9 @@ QList<int> ParseButtons(const QString& strText)
         bool bNumber = false;
         const int nId = s.toInt(&bNumber);
         if (bNumber && nId >= 0)
+        {
             a.append(nId);
+        }
     }
     return a;
 }
@@ -89,7 +93,9 @@ QPushButton* AddPushButton(QVBoxLayout* pLayout, unsigned nText, const std::func
 bool IsDynamicCommand(int nId, bool bCustomizing)
 {
     if ((nId >= 35900 && nId <= 35919) || (nId >= 36000 && nId <= 37899) || (nId >= 38000 && nId <= 39999))
+    {
         return true;
+    }
     return bCustomizing && nId == 33592;
 }
 
@@ -98,7 +104,9 @@ QString GetCommandDisplayText(const QAction* pAction)
     QString str = pAction->text();
     str.remove(u'&');
     if (str.endsWith(QLatin1String("...")))
+    {
         str.chop(3);
+    }
     return str;
 }
 
@@ -110,17 +118,23 @@ QList<SCommandCategory> GetMenuCommands(const QMenuBar* pBar, bool bCustomizing)
         for (QAction* pAction : pMenu->actions())
         {
             if (QMenu* pSub = pAction->menu())
+            {
                 walk(pSub, category);
+            }
             else if (const int nId = pAction->data().toInt(); nId > 0 && !pAction->isSeparator() &&
                                                               !IsDynamicCommand(nId, bCustomizing) &&
                                                               !category.aCommands.contains(pAction))
+            {
                 category.aCommands.append(pAction);
+            }
         }
     };
     for (QAction* pTop : pBar->actions())
     {
         if (!pTop->menu())
+        {
             continue;
+        }
         SCommandCategory category;
         category.strName = pTop->text().remove(u'&');
         walk(pTop->menu(), category);
@@ -140,8 +154,12 @@ QList<QToolBar*> GetUserToolbars(const CXMainFrame* pFrame)
 {
     QList<QToolBar*> a;
     for (QToolBar* pBar : pFrame->findChildren<QToolBar*>(Qt::FindDirectChildrenOnly))
+    {
         if (GetUserToolbarId(pBar) != 0)
+        {
             a.append(pBar);
+        }
+    }
     std::sort(a.begin(), a.end(),
               [](const QToolBar* p, const QToolBar* q) { return GetUserToolbarId(p) < GetUserToolbarId(q); });
     return a;
@@ -151,10 +169,16 @@ QToolBar* FindUserToolbarByCommand(const CXMainFrame* pFrame, int nCommand)
 {
     const int nIndex = nCommand - ID_FIRST_USER_TOOLBAR_COMMAND;
     if (nIndex < 0 || nIndex >= USER_TOOLBAR_COUNT)
+    {
         return nullptr;
+    }
     for (QToolBar* pBar : GetUserToolbars(pFrame))
+    {
         if (GetUserToolbarId(pBar) == ID_FIRST_USER_TOOLBAR + nIndex)
+        {
             return pBar;
+        }
+    }
     return nullptr;
 }
 
@@ -162,10 +186,16 @@ QString CheckToolbarName(const CXMainFrame* pFrame, const QString& strName, cons
 {
     const QString strTrimmed = strName.trimmed();
     if (strTrimmed.isEmpty())
+    {
         return LoadResString(IDS_CUSTOMIZE_TOOLBAR_NAME_EMPTY);
+    }
     for (const QToolBar* pBar : pFrame->findChildren<QToolBar*>(Qt::FindDirectChildrenOnly))
+    {
         if (pBar != pExcept && pBar->windowTitle().compare(strTrimmed, Qt::CaseInsensitive) == 0)
+        {
             return FormatResString(IDS_CUSTOMIZE_TOOLBAR_NAME_TAKEN, {strTrimmed});
+        }
+    }
     return QString();
 }
 
@@ -189,13 +219,21 @@ QToolBar* MakeUserToolbar(CXMainFrame* pFrame, int nId, const QString& strName)
 QToolBar* CreateUserToolbar(CXMainFrame* pFrame, const QString& strName)
 {
     if (!CheckToolbarName(pFrame, strName).isEmpty())
+    {
         return nullptr;
+    }
     QList<int> aUsed;
     for (const QToolBar* pBar : GetUserToolbars(pFrame))
+    {
         aUsed.append(GetUserToolbarId(pBar));
+    }
     for (int nId = ID_FIRST_USER_TOOLBAR; nId < ID_FIRST_USER_TOOLBAR + USER_TOOLBAR_COUNT; ++nId)
+    {
         if (!aUsed.contains(nId))
+        {
             return MakeUserToolbar(pFrame, nId, strName.trimmed());
+        }
+    }
     return nullptr;
 }
 
@@ -205,7 +243,9 @@ QString NextUserToolbarName(const CXMainFrame* pFrame)
     {
         const QString strName = FormatResString(IDS_CUSTOMIZE_USER_TOOLBAR_DEFAULT, {QString::number(n)});
         if (CheckToolbarName(pFrame, strName).isEmpty())
+        {
             return strName;
+        }
     }
 }
 
@@ -213,11 +253,15 @@ void DeleteUserToolbar(QToolBar* pBar)
 {
     const int nId = GetUserToolbarId(pBar);
     if (nId == 0)
+    {
         return;
+    }
     Profile::Remove(kSection, UserToolbarEntry(nId));
     Profile::Remove(kSection, ToolbarEntry(pBar));
     if (auto* pFrame = qobject_cast<QMainWindow*>(pBar->parentWidget()))
+    {
         pFrame->removeToolBar(pBar);
+    }
     delete pBar;
 }
 
@@ -227,10 +271,16 @@ QList<int> GetToolbarButtons(const QToolBar* pBar)
 {
     QList<int> a;
     for (QAction* pAction : pBar->actions())
+    {
         if (pAction->isSeparator())
+        {
             a.append(0);
+        }
         else if (const int nId = pAction->data().toInt(); nId > 0)
+        {
             a.append(nId);
+        }
+    }
     return a;
 }
 
@@ -238,10 +288,16 @@ void SetToolbarButtons(CXMainFrame* pFrame, QToolBar* pBar, const QList<int>& aB
 {
     pBar->clear();
     for (int nId : aButtons)
+    {
         if (nId == 0)
+        {
             pBar->addSeparator();
+        }
         else if (QAction* pAction = pFrame->FindCommandAction(nId))
+        {
             pBar->addAction(pAction);
+        }
+    }
 }
 
 QList<int> GetDefaultToolbarButtons(const QToolBar* pBar)
@@ -257,7 +313,9 @@ std::map<int, QKeySequence> GetCustomizedKeys()
     {
         const int nEq = strPair.indexOf(u'=');
         if (nEq > 0)
+        {
             aKeys[strPair.left(nEq).toInt()] = QKeySequence(strPair.mid(nEq + 1), QKeySequence::PortableText);
+        }
     }
     return aKeys;
 }
@@ -280,10 +338,14 @@ void SaveCustomization(CXMainFrame* pFrame, const std::map<int, QKeySequence>& a
     }
     std::map<int, QKeySequence> aKeys = GetCustomizedKeys();
     for (const auto& [nId, keys] : aChangedKeys)
+    {
         aKeys[nId] = keys;
+    }
     QStringList aPairs;
     for (const auto& [nId, keys] : aKeys)
+    {
         aPairs.append(QStringLiteral("%1=%2").arg(nId).arg(keys.toString(QKeySequence::PortableText)));
+    }
     Profile::WriteString(kSection, kKeys, aPairs.join(u';'));
 }
 
@@ -300,20 +362,30 @@ void LoadCustomization(CXMainFrame* pFrame)
                                             [nId](const QToolBar* p) { return GetUserToolbarId(p) == nId; });
             if (nId >= ID_FIRST_USER_TOOLBAR && nId < ID_FIRST_USER_TOOLBAR + USER_TOOLBAR_COUNT && bFree &&
                 CheckToolbarName(pFrame, strName).isEmpty())
+            {
                 MakeUserToolbar(pFrame, nId, strName)->show();
+            }
         }
     }
     for (QToolBar* pBar : FrameToolbars(pFrame))
     {
         if (!pBar->property(kDefaultButtons).isValid())
+        {
             pBar->setProperty(kDefaultButtons, ButtonsText(GetToolbarButtons(pBar)));
+        }
         const QString strButtons = Profile::GetString(kSection, ToolbarEntry(pBar));
         if (!strButtons.isEmpty())
+        {
             SetToolbarButtons(pFrame, pBar, ParseButtons(strButtons));
+        }
     }
     for (const auto& [nId, keys] : GetCustomizedKeys())
+    {
         if (QAction* pAction = pFrame->FindCommandAction(nId))
+        {
             pAction->setShortcut(keys);
+        }
+    }
 }
 
 // ---- The keyboard map ----
@@ -341,7 +413,9 @@ XKeyMapDlg::XKeyMapDlg(CXMainFrame* pFrame)
     connect(pButtons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     pLayout->addWidget(pButtons);
     for (const SCommandCategory& c : m_aCategories)
+    {
         m_pCategory->addItem(c.strName);
+    }
     connect(m_pCategory, &QComboBox::currentIndexChanged, this, &XKeyMapDlg::SelectCategory);
     SelectCategory(0);
     resize(560, 420);
@@ -351,7 +425,9 @@ void XKeyMapDlg::SelectCategory(int nIndex)
 {
     m_pTable->setRowCount(0);
     if (nIndex < 0 || nIndex >= m_aCategories.size())
+    {
         return;
+    }
     for (QAction* pAction : m_aCategories[nIndex].aCommands)
     {
         const int nRow = m_pTable->rowCount();
@@ -376,7 +452,9 @@ XToolbarCustomize::XToolbarCustomize(CXMainFrame* pFrame)
     for (QToolBar* pBar : FrameToolbars(pFrame))
     {
         if (!IsListedToolbar(pBar))
+        {
             continue;
+        }
         m_aBars.append(pBar);
         m_aButtons[pBar] = GetToolbarButtons(pBar);
         m_aShown[pBar] = !pBar->isHidden();
@@ -392,7 +470,9 @@ XToolbarCustomize::XToolbarCustomize(CXMainFrame* pFrame)
     connect(pButtons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     pLayout->addWidget(pButtons);
     if (!m_aBars.isEmpty())
+    {
         SelectToolbar(m_aBars.first());
+    }
     resize(640, 460);
 }
 
@@ -409,13 +489,17 @@ QWidget* XToolbarCustomize::CreateCommandsPage()
     auto* pLeft = new QVBoxLayout;
     m_pCategory = new QComboBox;
     for (const SCommandCategory& c : m_aCategories)
+    {
         m_pCategory->addItem(c.strName);
+    }
     m_pCommandList = new QListWidget;
     auto fillCommands = [this](int nIndex)
     {
         m_pCommandList->clear();
         if (nIndex < 0 || nIndex >= m_aCategories.size())
+        {
             return;
+        }
         for (QAction* pAction : m_aCategories[nIndex].aCommands)
         {
             auto* pItem = new QListWidgetItem(GetCommandDisplayText(pAction), m_pCommandList);
@@ -434,7 +518,9 @@ QWidget* XToolbarCustomize::CreateCommandsPage()
                   [this]
                   {
                       if (QListWidgetItem* pItem = m_pCommandList->currentItem())
+                      {
                           AddButton(pItem->data(Qt::UserRole).toInt());
+                      }
                   });
     AddPushButton(pMiddle, IDS_CUSTOMIZE_SEPARATOR, [this] { AddSeparator(); });
     AddPushButton(pMiddle, IDS_CUSTOMIZE_REMOVE, [this] { RemoveSelectedButton(); });
@@ -447,12 +533,16 @@ QWidget* XToolbarCustomize::CreateCommandsPage()
     auto* pRight = new QVBoxLayout;
     m_pBarCombo = new QComboBox;
     for (QToolBar* pBar : m_aBars)
+    {
         m_pBarCombo->addItem(pBar->windowTitle());
+    }
     connect(m_pBarCombo, &QComboBox::currentIndexChanged, this,
             [this](int n)
             {
                 if (n >= 0 && n < m_aBars.size())
+                {
                     SelectToolbar(m_aBars[n]);
+                }
             });
     m_pButtonList = new QListWidget;
     pRight->addWidget(new QLabel(LoadResString(IDS_CUSTOMIZE_TOOLBAR)));
@@ -478,7 +568,9 @@ QWidget* XToolbarCustomize::CreateToolbarsPage()
             {
                 const int nRow = m_pBarList->row(pItem);
                 if (nRow >= 0 && nRow < m_aBars.size())
+                {
                     m_aShown[m_aBars[nRow]] = pItem->checkState() == Qt::Checked;
+                }
             });
     auto* pRow = new QHBoxLayout;
     pRow->addWidget(m_pBarList, 1);
@@ -488,7 +580,9 @@ QWidget* XToolbarCustomize::CreateToolbarsPage()
                   {
                       const QString strName = AskToolbarName(NextUserToolbarName(m_pFrame));
                       if (!strName.isEmpty())
+                      {
                           NewToolbar(strName);
+                      }
                   });
     auto current = [this]
     {
@@ -502,7 +596,9 @@ QWidget* XToolbarCustomize::CreateToolbarsPage()
                                   const QString strName =
                                       pBar ? AskToolbarName(GetEditedName(pBar)) : QString();
                                   if (!strName.isEmpty())
+                                  {
                                       RenameToolbar(pBar, strName);
+                                  }
                               });
     m_pDelete =
         AddPushButton(pButtons, IDS_CUSTOMIZE_DELETE_TOOLBAR, [this, current] { DeleteToolbar(current()); });
@@ -548,20 +644,28 @@ bool XToolbarCustomize::IsNameFree(const QString& strName, const QToolBar* pExce
     {
         // Toolbars deleted in this sheet give their names up; renamed ones hold their new names.
         if (!strError.isEmpty() || pBar == pExcept || m_aDeleted.contains(pBar))
+        {
             continue;
+        }
         const QString strOther = m_aBars.contains(pBar) ? GetEditedName(pBar) : pBar->windowTitle();
         if (strOther.compare(strName.trimmed(), Qt::CaseInsensitive) == 0)
+        {
             strError = FormatResString(IDS_CUSTOMIZE_TOOLBAR_NAME_TAKEN, {strName.trimmed()});
+        }
     }
     if (!strError.isEmpty())
+    {
         BzMessageBox(strError, MB_OK | MB_ICONWARNING);
+    }
     return strError.isEmpty();
 }
 
 QToolBar* XToolbarCustomize::NewToolbar(const QString& strName)
 {
     if (!IsNameFree(strName, nullptr))
+    {
         return nullptr;
+    }
     // The frame's check would refuse a name that a rename in this sheet has freed: the new toolbar is
     // made under a placeholder and named afterwards.
     QToolBar* pBar = CreateUserToolbar(m_pFrame, QUuid::createUuid().toString());
@@ -588,7 +692,9 @@ bool XToolbarCustomize::RenameToolbar(QToolBar* pBar, const QString& strName)
 {
     const int nRow = int(m_aBars.indexOf(pBar));
     if (nRow < 0 || GetUserToolbarId(pBar) == 0 || !IsNameFree(strName, pBar))
+    {
         return false;
+    }
     m_aNames[pBar] = strName.trimmed();
     m_pBarList->item(nRow)->setText(strName.trimmed());
     m_pBarCombo->setItemText(nRow, strName.trimmed());
@@ -599,21 +705,31 @@ bool XToolbarCustomize::DeleteToolbar(QToolBar* pBar)
 {
     const int nRow = int(m_aBars.indexOf(pBar));
     if (nRow < 0 || GetUserToolbarId(pBar) == 0)
+    {
         return false;
+    }
     m_aBars.removeAt(nRow);
     m_aButtons.erase(pBar);
     m_aShown.erase(pBar);
     m_aNames.erase(pBar);
     delete m_pBarList->takeItem(nRow);
     if (m_pSelectedBar == pBar)
+    {
         m_pSelectedBar = nullptr;
+    }
     m_pBarCombo->removeItem(nRow);
     if (m_aCreated.removeOne(pBar))
+    {
         DeleteUserToolbar(pBar);
+    }
     else
+    {
         m_aDeleted.append(pBar);
+    }
     if (!m_pSelectedBar && !m_aBars.isEmpty())
+    {
         SelectToolbar(m_aBars.first());
+    }
     FillButtonList();
     UpdateToolbarButtons();
     return true;
@@ -625,12 +741,14 @@ QWidget* XToolbarCustomize::CreateKeyboardPage()
     auto* pLayout = new QVBoxLayout(pPage);
     m_pKeyCommands = new QListWidget;
     for (const SCommandCategory& c : m_aCategories)
+    {
         for (QAction* pAction : c.aCommands)
         {
             auto* pItem = new QListWidgetItem(
                 c.strName + QStringLiteral(": ") + GetCommandDisplayText(pAction), m_pKeyCommands);
             pItem->setData(Qt::UserRole, pAction->data());
         }
+    }
     m_pKeyEdit = new QKeySequenceEdit;
     auto* pRow = new QHBoxLayout;
     pRow->addWidget(new QLabel(LoadResString(IDS_CUSTOMIZE_NEW_KEYS)));
@@ -642,14 +760,18 @@ QWidget* XToolbarCustomize::CreateKeyboardPage()
             [this, selected]
             {
                 if (selected() > 0 && !m_pKeyEdit->keySequence().isEmpty())
+                {
                     AssignKeys(selected(), m_pKeyEdit->keySequence());
+                }
             });
     auto* pRemove = new QPushButton(LoadResString(IDS_CUSTOMIZE_REMOVE));
     connect(pRemove, &QPushButton::clicked, this,
             [this, selected]
             {
                 if (selected() > 0)
+                {
                     AssignKeys(selected(), QKeySequence());
+                }
             });
     connect(m_pKeyCommands, &QListWidget::currentRowChanged, this,
             [this, selected] { m_pKeyEdit->setKeySequence(GetEditedKeys(selected())); });
@@ -664,7 +786,9 @@ void XToolbarCustomize::SetToolbarShown(QToolBar* pBar, bool bShow)
 {
     const int nRow = int(m_aBars.indexOf(pBar));
     if (nRow < 0)
+    {
         return;
+    }
     m_aShown[pBar] = bShow;
     m_pBarList->item(nRow)->setCheckState(bShow ? Qt::Checked : Qt::Unchecked);
 }
@@ -672,11 +796,15 @@ void XToolbarCustomize::SetToolbarShown(QToolBar* pBar, bool bShow)
 void XToolbarCustomize::SelectToolbar(QToolBar* pBar)
 {
     if (!m_aButtons.count(pBar))
+    {
         return;
+    }
     m_pSelectedBar = pBar;
     const int nIndex = int(m_aBars.indexOf(pBar));
     if (m_pBarCombo->currentIndex() != nIndex)
+    {
         m_pBarCombo->setCurrentIndex(nIndex);
+    }
     FillButtonList();
 }
 
@@ -691,7 +819,9 @@ void XToolbarCustomize::FillButtonList()
     const int nRow = m_pButtonList->currentRow();
     m_pButtonList->clear();
     if (!m_pSelectedBar)
+    {
         return;
+    }
     for (int nId : m_aButtons[m_pSelectedBar])
     {
         const QAction* pAction = nId ? FindAction(nId) : nullptr;
@@ -710,7 +840,9 @@ void XToolbarCustomize::SelectButton(int nRow)
 void XToolbarCustomize::AddButton(int nId)
 {
     if (!m_pSelectedBar || (nId != 0 && !FindAction(nId)))
+    {
         return;
+    }
     QList<int>& a = m_aButtons[m_pSelectedBar];
     const int nRow = m_pButtonList->currentRow();
     const int nAt = nRow < 0 ? int(a.size()) : nRow + 1;
@@ -728,7 +860,9 @@ void XToolbarCustomize::RemoveSelectedButton()
 {
     const int nRow = m_pButtonList->currentRow();
     if (!m_pSelectedBar || nRow < 0)
+    {
         return;
+    }
     m_aButtons[m_pSelectedBar].removeAt(nRow);
     FillButtonList();
 }
@@ -737,11 +871,15 @@ void XToolbarCustomize::MoveSelectedButton(int nBy)
 {
     const int nRow = m_pButtonList->currentRow();
     if (!m_pSelectedBar || nRow < 0)
+    {
         return;
+    }
     QList<int>& a = m_aButtons[m_pSelectedBar];
     const int nTo = nRow + nBy;
     if (nTo < 0 || nTo >= a.size())
+    {
         return;
+    }
     a.move(nRow, nTo);
     FillButtonList();
     m_pButtonList->setCurrentRow(nTo);
@@ -750,7 +888,9 @@ void XToolbarCustomize::MoveSelectedButton(int nBy)
 void XToolbarCustomize::ResetToolbar()
 {
     if (!m_pSelectedBar)
+    {
         return;
+    }
     m_aButtons[m_pSelectedBar] = GetDefaultToolbarButtons(m_pSelectedBar);
     FillButtonList();
 }
@@ -759,7 +899,9 @@ QKeySequence XToolbarCustomize::GetEditedKeys(int nId) const
 {
     const auto it = m_aKeys.find(nId);
     if (it != m_aKeys.end())
+    {
         return it->second;
+    }
     const QAction* pAction = FindAction(nId);
     return pAction ? pAction->shortcut() : QKeySequence();
 }
@@ -770,10 +912,16 @@ void XToolbarCustomize::AssignKeys(int nId, const QKeySequence& keys)
     {
         // One shortcut, one command: another command holding the keys gives them up.
         for (const SCommandCategory& c : m_aCategories)
+        {
             for (QAction* pAction : c.aCommands)
+            {
                 if (const int nOther = pAction->data().toInt();
                     nOther != nId && GetEditedKeys(nOther) == keys)
+                {
                     m_aKeys[nOther] = QKeySequence();
+                }
+            }
+        }
     }
     m_aKeys[nId] = keys;
 }
@@ -781,21 +929,31 @@ void XToolbarCustomize::AssignKeys(int nId, const QKeySequence& keys)
 void XToolbarCustomize::accept()
 {
     for (QToolBar* pBar : m_aDeleted)
+    {
         DeleteUserToolbar(pBar);
+    }
     m_aDeleted.clear();
     m_aCreated.clear();
     for (const auto& [pBar, strName] : m_aNames)
+    {
         pBar->setWindowTitle(strName);
+    }
     m_aNames.clear();
     for (QToolBar* pBar : m_aBars)
     {
         if (m_aButtons[pBar] != GetToolbarButtons(pBar))
+        {
             SetToolbarButtons(m_pFrame, pBar, m_aButtons[pBar]);
+        }
         pBar->setVisible(m_aShown[pBar]);
     }
     for (const auto& [nId, keys] : m_aKeys)
+    {
         if (QAction* pAction = FindAction(nId))
+        {
             pAction->setShortcut(keys);
+        }
+    }
     SaveCustomization(m_pFrame, m_aKeys);
     QDialog::accept();
 }
@@ -804,7 +962,9 @@ void XToolbarCustomize::reject()
 {
     // The toolbars made in this sheet go again; deleted and renamed ones stay as they were.
     for (QToolBar* pBar : m_aCreated)
+    {
         DeleteUserToolbar(pBar);
+    }
     m_aCreated.clear();
     m_aDeleted.clear();
     m_aNames.clear();

@@ -48,7 +48,9 @@ const QList<CXMTIFrameWnd*>& CXMTIFrameWnd::GetFrames()
 CXMTIFrameWnd* CXMTIFrameWnd::GetActiveFrame()
 {
     if (s_pActiveFrame)
+    {
         return s_pActiveFrame;
+    }
     return s_aFrames.isEmpty() ? nullptr : s_aFrames.first();
 }
 
@@ -56,13 +58,17 @@ void CXMTIFrameWnd::CloseAllFrames()
 {
     const QList<CXMTIFrameWnd*> aFrames = s_aFrames;
     for (CXMTIFrameWnd* p : aFrames)
+    {
         p->close();
+    }
 }
 
 bool CXMTIFrameWnd::event(QEvent* e)
 {
     if (e->type() == QEvent::WindowActivate)
+    {
         s_pActiveFrame = this;
+    }
     return QMainWindow::event(e);
 }
 
@@ -84,10 +90,14 @@ CXMainFrame::CXMainFrame(QWidget* pParent)
                    QMainWindow::AnimatedDocks);
     setStatusBar(m_pStatusBar);
     if (QScreen* pScreen = QGuiApplication::primaryScreen())
+    {
         m_szScreen = pScreen->size();
+    }
     for (Qt::DockWidgetArea area :
          {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea, Qt::TopDockWidgetArea, Qt::BottomDockWidgetArea})
+    {
         m_aSliders.append(new XSlider(this, area));
+    }
     // The dividers move with every change of the docking layout; their buttons follow a moment later.
     auto* pTimer = new QTimer(this);
     connect(pTimer, &QTimer::timeout, this, &CXMainFrame::UpdateSliders);
@@ -103,20 +113,32 @@ QAction* CXMainFrame::FindCommandAction(int nId)
             if (QMenu* pMenu = pAction->menu())
             {
                 if (QAction* p = find(pMenu->actions()))
+                {
                     return p;
+                }
             }
             else if (!pAction->isSeparator() && pAction->data().toInt() == nId)
+            {
                 return pAction;
+            }
         }
         return nullptr;
     };
     if (QAction* p = find(menuBar()->actions()))
+    {
         return p;
+    }
     if (QToolBar* pUser = FindUserToolbarByCommand(this, nId))
+    {
         return pUser->toggleViewAction();
+    }
     for (QToolBar* pBar : findChildren<QToolBar*>(Qt::FindDirectChildrenOnly))
+    {
         if (QAction* p = find(pBar->actions()))
+        {
             return p;
+        }
+    }
     return nullptr;
 }
 
@@ -138,16 +160,22 @@ QMenu* CXMainFrame::createPopupMenu()
         if (nId < 0)
         {
             for (QToolBar* pBar : GetUserToolbars(this))
+            {
                 aActions.append(pBar->toggleViewAction());
+            }
         }
         else if (QAction* pAction = FindCommandAction(nId))
         {
             aActions.append(pAction);
         }
         if (aActions.isEmpty())
+        {
             continue;
+        }
         if (bSeparator)
+        {
             pMenu->addSeparator();
+        }
         bSeparator = false;
         pMenu->addActions(aActions);
     }
@@ -159,9 +187,13 @@ XToolbarCustomize* CXMainFrame::OnCustomize()
     // One sheet at a time; a sheet that was closed is made anew, so that it shows the toolbars as they
     // are now.
     if (m_pCustomize && m_pCustomize->isHidden())
+    {
         delete m_pCustomize;
+    }
     if (!m_pCustomize)
+    {
         m_pCustomize = new XToolbarCustomize(this);
+    }
     m_pCustomize->show();
     m_pCustomize->raise();
     return m_pCustomize;
@@ -176,22 +208,32 @@ void CXMainFrame::OnKeyboardMap()
 XSlider* CXMainFrame::GetSlider(Qt::DockWidgetArea area) const
 {
     for (XSlider* p : m_aSliders)
+    {
         if (p->GetArea() == area)
+        {
             return p;
+        }
+    }
     return nullptr;
 }
 
 void CXMainFrame::ResetSliders()
 {
     for (XSlider* p : m_aSliders)
+    {
         p->Reset();
+    }
 }
 
 void CXMainFrame::UpdateSliders()
 {
     if (isVisible())
+    {
         for (XSlider* p : m_aSliders)
+        {
             p->Reposition();
+        }
+    }
 }
 
 CXMainFrame::~CXMainFrame() = default;
@@ -200,8 +242,12 @@ QList<XDockingDialogBar*> CXMainFrame::GetPanels() const
 {
     QList<XDockingDialogBar*> aPanels;
     for (XDockingCommonBase* p = XDockingCommonBase::GetFirst(); p; p = p->GetNext())
+    {
         if (auto* pPanel = dynamic_cast<XDockingDialogBar*>(p))
+        {
             aPanels.prepend(pPanel); // oldest first
+        }
+    }
     return aPanels;
 }
 
@@ -214,14 +260,18 @@ bool CXMainFrame::CreatePanelEx(XDockingDialogBar* pPanel, const QString& strTit
                                 Qt::DockWidgetAreas alignment)
 {
     if (!pPanel)
+    {
         return false;
+    }
     pPanel->setObjectName(pPanel->GetClassName());
     pPanel->setWindowTitle(strTitle);
     pPanel->setAllowedAreas(alignment);
     // The default floating size is the dialog's own, before any docking place sizes it.
     QSize sz = pPanel->GetDialog()->sizeHint().expandedTo(pPanel->GetMinimumSize());
     if (nTemplateId == IDD_LARGE_FLOATING_PANEL)
+    {
         sz = QSize(sz.width() * 7 / 4, sz.height() * 7 / 4);
+    }
     addDockWidget(Qt::LeftDockWidgetArea, pPanel);
     pPanel->ForgetRecentDockPosition(); // floated at once: no docking place known yet
     QRect rc(QPoint(0, 0), sz);
@@ -244,12 +294,16 @@ void CXMainFrame::DockPanelAt(XDockingDialogBar* pPanel, Qt::DockWidgetArea area
 void CXMainFrame::ShowPanel(XDockingDialogBar* pPanel)
 {
     if (!pPanel)
+    {
         return;
+    }
     if (!pPanel->GetHost())
     {
         CreatePanel(pPanel);
         if (!pPanel->GetHost())
+        {
             return;
+        }
     }
     bool bChanged = false;
     if (pPanel->m_bHiddenFromGroup)
@@ -266,10 +320,14 @@ void CXMainFrame::ShowPanel(XDockingDialogBar* pPanel)
             }
         }
         if (pTarget)
+        {
             DockAsTab(pTarget, pPanel);
+        }
         else if (!pPanel->isFloating())
+        {
             DockPanelAt(pPanel, pPanel->HasRecentDockPosition() ? pPanel->GetRecentDockArea()
                                                                 : Qt::LeftDockWidgetArea);
+        }
         pPanel->ForgetSiblings();
         pPanel->m_bHiddenFromGroup = false;
         bChanged = true;
@@ -285,38 +343,54 @@ void CXMainFrame::ShowPanel(XDockingDialogBar* pPanel)
     if (pFloating && bChanged)
     {
         if (pPanel->GetMiniFrame())
+        {
             pPanel->GetMiniFrame()->show();
+        }
         pFloating->raise();
         const QRect rc = pFloating->frameGeometry();
         if (rc.top() < 0 || rc.left() < 0)
+        {
             pFloating->move(0, 0);
+        }
     }
     if (pPanel->IsTabbed())
+    {
         pPanel->raise();
+    }
 }
 
 void CXMainFrame::HidePanel(XDockingDialogBar* pPanel)
 {
     if (!pPanel || !pPanel->GetHost())
+    {
         return;
+    }
     const bool bTabbed = pPanel->IsTabbed();
     if (bTabbed)
+    {
         pPanel->RememberSiblings();
+    }
     pPanel->hide();
     if (bTabbed)
+    {
         pPanel->m_bHiddenFromGroup = true;
+    }
 }
 
 void CXMainFrame::ShowPanelByName(const QString& strClass)
 {
     if (XDockingDialogBar* p = XDockingDialogBar::FindPanelByClass(strClass))
+    {
         ShowPanel(p);
+    }
 }
 
 void CXMainFrame::HidePanelByName(const QString& strClass)
 {
     if (XDockingDialogBar* p = XDockingDialogBar::FindPanelByClass(strClass))
+    {
         HidePanel(p);
+    }
 }
 
 bool CXMainFrame::IsPanelVisible(const QString& strClass) const
@@ -328,7 +402,9 @@ bool CXMainFrame::IsPanelVisible(const QString& strClass) const
 void CXMainFrame::HideAllPanels()
 {
     for (XDockingDialogBar* p : GetPanels())
+    {
         p->hide();
+    }
 }
 
 void CXMainFrame::ResetLayout()
@@ -340,8 +416,12 @@ XDockingDialogBar* CXMainFrame::GetFocusedPanel() const
 {
     QWidget* pFocus = QApplication::focusWidget();
     for (XDockingDialogBar* p : GetPanels())
+    {
         if (p->GetHost() && pFocus && p->isAncestorOf(pFocus))
+        {
             return p;
+        }
+    }
     return nullptr;
 }
 
@@ -350,29 +430,39 @@ XDockingDialogBar* CXMainFrame::GetFocusedPanel() const
 void CXMainFrame::DockAsTab(XDockingDialogBar* pTarget, XDockingDialogBar* pPanel)
 {
     if (!pTarget || !pPanel || pTarget == pPanel)
+    {
         return;
+    }
     QMainWindow* pHost = pTarget->GetHost();
     if (!pHost)
+    {
         return;
+    }
     pPanel->setFloating(false);
     if (pPanel->GetHost() != pHost)
     {
         pHost->addDockWidget(pHost->dockWidgetArea(pTarget), pPanel);
         if (pHost == this)
+        {
             pPanel->SetRecentDockArea(dockWidgetArea(pTarget));
+        }
     }
     pHost->tabifyDockWidget(pTarget, pPanel);
     pPanel->show();
     pPanel->raise();
     WatchDockTabs();
     if (auto* pMini = qobject_cast<XMultiMiniFrame*>(pHost))
+    {
         pMini->UpdateTitle();
+    }
 }
 
 void CXMainFrame::FloatPanel(XDockingDialogBar* pPanel)
 {
     if (!pPanel || pPanel->isFloating())
+    {
         return;
+    }
     const QRect rcNow(pPanel->mapToGlobal(QPoint(0, 0)), pPanel->size());
     const QRect rc = pPanel->GetFloatingRect().isEmpty() ? rcNow : pPanel->GetFloatingRect();
     XMultiMiniFrame* pMini = pPanel->GetMiniFrame();
@@ -385,20 +475,26 @@ void CXMainFrame::FloatPanel(XDockingDialogBar* pPanel)
     pPanel->FloatAt(rc);
     pPanel->show();
     if (pMini)
+    {
         pMini->UpdateTitle();
+    }
 }
 
 bool CXMainFrame::DockPanel(XDockingDialogBar* pPanel)
 {
     if (!pPanel || !pPanel->HasRecentDockPosition())
+    {
         return false;
+    }
     if (XMultiMiniFrame* pMini = pPanel->GetMiniFrame())
     {
         addDockWidget(pPanel->GetRecentDockArea(), pPanel);
         pMini->UpdateTitle();
     }
     else if (pPanel->isFloating())
+    {
         pPanel->setFloating(false);
+    }
     pPanel->show();
     return true;
 }
@@ -406,24 +502,34 @@ bool CXMainFrame::DockPanel(XDockingDialogBar* pPanel)
 XMultiMiniFrame* CXMainFrame::FloatGroup(XDockingDialogBar* pPanel)
 {
     if (!pPanel || !pPanel->GetHost() || pPanel->GetMiniFrame())
+    {
         return pPanel ? pPanel->GetMiniFrame() : nullptr;
+    }
     const QList<XDockingDialogBar*> aGroup = pPanel->GetGroup();
     XDockingDialogBar* pActive = nullptr;
     QRect rc;
     for (XDockingDialogBar* p : aGroup)
     {
         if (p->IsShownActive())
+        {
             pActive = p;
+        }
         if (p->GetHost() == this && !p->isFloating())
+        {
             p->SetRecentDockArea(dockWidgetArea(p));
+        }
         // Tabs behind the active one are parked outside the window; the active one gives the place.
         if (p->IsShownActive() && p->isVisible())
+        {
             rc = QRect(p->mapToGlobal(QPoint(0, 0)), p->size());
+        }
     }
     auto* pMini = new XMultiMiniFrame(this);
     pMini->AddPanels(aGroup, pActive ? pActive : pPanel);
     if (rc.isEmpty())
+    {
         rc = QRect(frameGeometry().center(), QSize(240, 320));
+    }
     pMini->setGeometry(rc);
     pMini->show();
     WatchDockTabs();
@@ -433,14 +539,18 @@ XMultiMiniFrame* CXMainFrame::FloatGroup(XDockingDialogBar* pPanel)
 bool CXMainFrame::DockGroupBack(XMultiMiniFrame* pFrame)
 {
     if (!pFrame)
+    {
         return false;
+    }
     const QList<XDockingDialogBar*> aPanels = pFrame->GetPanels();
     for (XDockingDialogBar* p : aPanels)
+    {
         if (!p->HasRecentDockPosition())
         {
             QApplication::beep();
             return false;
         }
+    }
     XDockingDialogBar* pActive = pFrame->GetActivePanel();
     pFrame->hide();
     XDockingDialogBar* pFirst = nullptr;
@@ -449,13 +559,19 @@ bool CXMainFrame::DockGroupBack(XMultiMiniFrame* pFrame)
         const bool bVisible = !p->isHidden();
         addDockWidget(p->GetRecentDockArea(), p);
         if (pFirst)
+        {
             tabifyDockWidget(pFirst, p);
+        }
         else
+        {
             pFirst = p;
+        }
         p->setVisible(bVisible);
     }
     if (pActive)
+    {
         pActive->raise();
+    }
     WatchDockTabs();
     pFrame->deleteLater();
     return true;
@@ -471,7 +587,9 @@ void CXMainFrame::DissolveMiniFrames()
     for (XMultiMiniFrame* pMini : GetMiniFrames())
     {
         for (XDockingDialogBar* p : pMini->GetPanels())
+        {
             addDockWidget(p->HasRecentDockPosition() ? p->GetRecentDockArea() : Qt::LeftDockWidgetArea, p);
+        }
         delete pMini;
     }
 }
@@ -484,30 +602,38 @@ void CXMainFrame::WatchDockTabs()
                        {
                            QList<QMainWindow*> aHosts{this};
                            for (XMultiMiniFrame* p : GetMiniFrames())
+                           {
                                aHosts.append(p);
+                           }
                            for (QMainWindow* pHost : aHosts)
+                           {
                                for (QTabBar* pBar : pHost->findChildren<QTabBar*>(Qt::FindDirectChildrenOnly))
                                {
                                    pBar->removeEventFilter(this);
                                    pBar->installEventFilter(this);
                                }
+                           }
                        });
 }
 
 bool CXMainFrame::eventFilter(QObject* pObj, QEvent* e)
 {
     if (e->type() == QEvent::MouseButtonDblClick)
+    {
         if (auto* pBar = qobject_cast<QTabBar*>(pObj))
         {
             const int nTab = pBar->tabAt(static_cast<QMouseEvent*>(e)->position().toPoint());
             if (nTab >= 0)
+            {
                 if (auto* pPanel = qobject_cast<XDockingDialogBar*>(
                         reinterpret_cast<QObject*>(pBar->tabData(nTab).value<quintptr>())))
                 {
                     FloatPanel(pPanel);
                     return true;
                 }
+            }
         }
+    }
     return CXMTIFrameWnd::eventFilter(pObj, e);
 }
 
@@ -534,10 +660,14 @@ void CXMainFrame::SaveDockingState(const QString& strSection)
     {
         const QList<XDockingDialogBar*> aPanels = pMini->GetPanels();
         if (aPanels.isEmpty() || pMini->isHidden())
+        {
             continue;
+        }
         QStringList aNames;
         for (XDockingDialogBar* p : aPanels)
+        {
             aNames.append(p->GetClassName());
+        }
         const QRect rc = pMini->geometry();
         XDockingDialogBar* pActive = pMini->GetActivePanel();
         aGroups.append(
@@ -552,19 +682,27 @@ void CXMainFrame::SaveDockingState(const QString& strSection)
     // Where each panel docks back to: "name=area" pairs.
     QStringList aPlaces;
     for (XDockingDialogBar* p : GetPanels())
+    {
         if (p->HasRecentDockPosition())
+        {
             aPlaces.append(p->GetClassName() + QLatin1Char('=') +
                            QString::number(int(p->GetRecentDockArea())));
+        }
+    }
     Profile::WriteString(strSection, kPanelPlaces, aPlaces.join(QLatin1Char(';')));
     for (XSlider* p : m_aSliders)
+    {
         p->SaveState(strSection);
+    }
 }
 
 bool CXMainFrame::LoadDockingState(const QString& strSection)
 {
     const QByteArray state = Profile::GetBinary(strSection, kState);
     if (state.isEmpty())
+    {
         return false;
+    }
     // Panels that float in groups were not in the frame's state when it was saved: they come back to
     // the frame first, so that the state finds every panel where it expects it.
     DissolveMiniFrames();
@@ -576,7 +714,9 @@ bool CXMainFrame::LoadDockingState(const QString& strSection)
     {
         const int nEq = strPlace.indexOf(QLatin1Char('='));
         if (XDockingDialogBar* p = XDockingDialogBar::FindPanelByClass(strPlace.left(nEq)))
+        {
             p->SetRecentDockArea(Qt::DockWidgetArea(strPlace.mid(nEq + 1).toInt()));
+        }
     }
     const QStringList aGroups =
         Profile::GetString(strSection, kFloatingGroups).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -584,21 +724,31 @@ bool CXMainFrame::LoadDockingState(const QString& strSection)
     {
         const QStringList aParts = strGroup.split(QLatin1Char('|'));
         if (aParts.size() != 3)
+        {
             continue;
+        }
         const QStringList aRect = aParts[0].split(QLatin1Char(','));
         QList<XDockingDialogBar*> aPanels;
         for (const QString& strName : aParts[2].split(QLatin1Char(','), Qt::SkipEmptyParts))
+        {
             if (XDockingDialogBar* p = XDockingDialogBar::FindPanelByClass(strName); p && p->GetHost())
+            {
                 aPanels.append(p);
+            }
+        }
         if (aPanels.isEmpty() || aRect.size() != 4)
+        {
             continue;
+        }
         auto* pMini = new XMultiMiniFrame(this);
         pMini->AddPanels(aPanels, XDockingDialogBar::FindPanelByClass(aParts[1]));
         pMini->setGeometry(aRect[0].toInt(), aRect[1].toInt(), aRect[2].toInt(), aRect[3].toInt());
         pMini->show();
     }
     for (XSlider* p : m_aSliders)
+    {
         p->LoadState(strSection);
+    }
     WatchDockTabs();
     return bRestored;
 }
@@ -609,9 +759,13 @@ QString CXMainFrame::ComposeDocumentText(const QString& strPath, bool bModified)
 {
     QString strText = strPath;
     if (strText.right(4).compare(QLatin1String(".bzm"), Qt::CaseInsensitive) == 0)
+    {
         strText.chop(4);
+    }
     if (bModified)
+    {
         strText += QLatin1Char('*');
+    }
     return strText;
 }
 
@@ -620,9 +774,13 @@ QString CXMainFrame::ComposeFrameTitle(const QString& strTitle, const QString& s
 {
     QString strDoc = strDocument;
     if (nWindow > 0)
+    {
         strDoc += QLatin1Char(':') + QString::number(nWindow);
+    }
     if (strDoc.isEmpty())
+    {
         return strTitle;
+    }
     return bPrefix ? strDoc + QLatin1String(" - ") + strTitle : strTitle + QLatin1String(" - ") + strDoc;
 }
 
@@ -648,17 +806,25 @@ QPoint CXMainFrame::KeepInsideScreen(const QRect& rcFrame, QSize szOld, QSize sz
     {
         const int nEnd = nPos + nLength;
         if (nNew >= nOld || nEnd <= nNew)
+        {
             return nPos;
+        }
         if (nPos >= nNew)
+        {
             return nNew - nLength;
+        }
         if (nEnd > nOld)
+        {
             return nPos - (nOld - nNew);
+        }
         return nPos;
     };
     QPoint pt(axis(rcFrame.x(), rcFrame.width(), szOld.width(), szNew.width()),
               axis(rcFrame.y(), rcFrame.height(), szOld.height(), szNew.height()));
     if (pt != rcFrame.topLeft())
+    {
         pt = QPoint(std::max(pt.x(), 0), std::max(pt.y(), 0));
+    }
     return pt;
 }
 
@@ -668,15 +834,23 @@ void CXMainFrame::OnDisplayChange(QSize szNew)
     {
         QList<QWidget*> aFloating;
         for (XMultiMiniFrame* p : GetMiniFrames())
+        {
             aFloating.append(p);
+        }
         for (XDockingDialogBar* p : GetPanels())
+        {
             if (p->isFloating())
+            {
                 aFloating.append(p);
+            }
+        }
         for (QWidget* p : aFloating)
         {
             const QPoint pt = KeepInsideScreen(p->frameGeometry(), m_szScreen, szNew);
             if (pt != p->frameGeometry().topLeft())
+            {
                 p->move(pt);
+            }
         }
     }
     m_szScreen = szNew;

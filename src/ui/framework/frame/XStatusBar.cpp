@@ -105,7 +105,9 @@ CXDocumentTabs* CXStatusBar::CreateDocumentTabs(CXDocumentTabs* pTabs)
 QLabel* CXStatusBar::GetPane(int nIndex) const
 {
     if (nIndex <= 1)
+    {
         return m_pMessage;
+    }
     return nIndex - 2 < m_aIndicators.size() ? m_aIndicators[nIndex - 2] : nullptr;
 }
 
@@ -113,10 +115,14 @@ void CXStatusBar::SetPaneText(int nIndex, const QString& strText)
 {
     QLabel* pPane = GetPane(nIndex);
     if (!pPane)
+    {
         return;
+    }
     pPane->setText(strText);
     if (nIndex > 1)
+    {
         LayoutPanes(false);
+    }
 }
 
 QString CXStatusBar::GetPaneText(int nIndex) const
@@ -128,14 +134,18 @@ QString CXStatusBar::GetPaneText(int nIndex) const
 void CXStatusBar::SetPaneEnabled(int nIndex, bool bEnabled)
 {
     if (QLabel* pPane = GetPane(nIndex))
+    {
         pPane->setEnabled(bEnabled);
+    }
 }
 
 void CXStatusBar::SetPaneChecked(int nIndex, bool bChecked)
 {
     // A checked pane stands out.
     if (QLabel* pPane = GetPane(nIndex))
+    {
         pPane->setFrameShadow(bChecked ? QFrame::Raised : QFrame::Sunken);
+    }
 }
 
 // ---- The strip's width ----
@@ -143,10 +153,14 @@ void CXStatusBar::SetPaneChecked(int nIndex, bool bChecked)
 int CXStatusBar::GetRightLimit() const
 {
     if (layout())
+    {
         layout()->activate();
+    }
     QLabel* pNext = GetPane(2);
     if (pNext && pNext->isVisible() && !pNext->geometry().isEmpty())
+    {
         return pNext->geometry().left() - 1;
+    }
     return width() > 200 ? width() - 200 : 0;
 }
 
@@ -160,15 +174,21 @@ int CXStatusBar::GetMaxStripWidth() const
 void CXStatusBar::LayoutPanes(bool bInitial)
 {
     if (IsDragging())
+    {
         bInitial = false;
+    }
     const int nRight = GetRightLimit();
     if (nRight <= 0)
+    {
         return;
+    }
     const int nStrip = m_pTabs ? m_nStripWidth : 0;
     int nPlanned = std::max(nStrip, 0);
     bool bForce = false;
     if (bInitial || nStrip <= 0)
+    {
         nPlanned = nRight / 2;
+    }
     if (nRight - nPlanned - 20 < kMinMessageWidth)
     {
         nPlanned = GetMaxStripWidth();
@@ -197,14 +217,20 @@ void CXStatusBar::SetStripWidth(int nWidth)
 void CXStatusBar::ApplyPendingWidth()
 {
     if (!m_bLaidOut)
+    {
         LayoutPanes(true);
+    }
     if (!m_bLaidOut)
+    {
         return;
+    }
     if (m_bWidthPending)
     {
         int nWidth = m_nStripWidth;
         if (m_nUserWidth != -1 && m_nUserWidth != m_nStripWidth)
+        {
             nWidth = m_nUserWidth;
+        }
         // A stored width of 50 or less is no width the user could have dragged to.
         if (nWidth > kMinMessageWidth)
         {
@@ -228,7 +254,9 @@ void CXStatusBar::LoadState()
         m_bWidthPending = true;
     }
     else
+    {
         m_nStripWidth = -1;
+    }
 }
 
 void CXStatusBar::SaveState() const
@@ -255,7 +283,9 @@ void CXStatusBar::BeginDrag(int x)
 void CXStatusBar::DragTo(int x)
 {
     if (!m_bCaptured || x <= m_nDragMin || x > m_nDragMax)
+    {
         return;
+    }
     m_nDragAnchor = x;
     SetStripWidth(x - m_nGrabOffset);
     LayoutPanes(false);
@@ -264,7 +294,9 @@ void CXStatusBar::DragTo(int x)
 void CXStatusBar::EndDrag(int x)
 {
     if (!m_bCaptured)
+    {
         return;
+    }
     m_bCaptured = false;
     x = std::clamp(x, m_nDragMin, std::max(m_nDragMin, m_nDragMax));
     m_nUserWidth = x - m_nGrabOffset;
@@ -281,7 +313,9 @@ void CXStatusBar::resizeEvent(QResizeEvent* e)
     if (width() > 0 && height() > 0)
     {
         if (m_nUserWidth != -1 && !m_bWidthPending)
+        {
             SetStripWidth(m_nUserWidth);
+        }
         LayoutPanes(false);
     }
 }
@@ -290,7 +324,9 @@ void CXStatusBar::paintEvent(QPaintEvent* e)
 {
     QStatusBar::paintEvent(e);
     if (!m_pTabs)
+    {
         return;
+    }
     QPainter painter(this);
     painter.setPen(palette().color(QPalette::Dark));
     painter.drawRect(GetSplitterRect().adjusted(0, 1, -1, -2));
@@ -312,7 +348,9 @@ void CXStatusBar::mouseMoveEvent(QMouseEvent* e)
     setCursor(m_bCaptured || (m_pTabs && GetSplitterRect().contains(pt)) ? Qt::SplitHCursor
                                                                          : Qt::ArrowCursor);
     if (m_bCaptured)
+    {
         DragTo(pt.x());
+    }
     QStatusBar::mouseMoveEvent(e);
 }
 

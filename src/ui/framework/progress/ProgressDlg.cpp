@@ -86,7 +86,9 @@ bool CProgressDlg::OnTimer()
 void CProgressDlg::UpdateCursor()
 {
     if (!isVisible() || !isEnabled() || !HasCancel())
+    {
         return;
+    }
     // The arrow over the window, so that Cancel can be reached; the wait cursor elsewhere.
     setCursor(Qt::ArrowCursor);
 }
@@ -96,19 +98,25 @@ void CProgressDlg::closeEvent(QCloseEvent* e)
     // The close box only asks; the work ends at its next report.
     e->ignore();
     if (HasCancel())
+    {
         m_bCancel = true;
+    }
 }
 
 void CProgressDlg::reject()
 {
     if (HasCancel())
+    {
         m_bCancel = true;
+    }
 }
 
 QString FormatProgressTime(int64_t nMs)
 {
     if (nMs <= 60000)
+    {
         return FormatResString(IDS_PROGRESS_SECONDS, {QString::number(nMs / 1000)});
+    }
     return FormatResString(
         IDS_PROGRESS_MINUTES,
         {QString::number(nMs / 60000), QStringLiteral("%1").arg((nMs / 1000) % 60, 2, 10, QLatin1Char('0'))});
@@ -129,10 +137,14 @@ QPointer<QWidget> s_pOwner;
 int64_t Now()
 {
     if (s_fnClock)
+    {
         return s_fnClock();
+    }
     static QElapsedTimer s_timer;
     if (!s_timer.isValid())
+    {
         s_timer.start();
+    }
     return s_timer.elapsed();
 }
 } // namespace
@@ -171,12 +183,16 @@ void ProgressOpen(const QString& strTitle, bool bShowCancel, bool bShowPercent, 
 {
     s_bForced = bForce;
     if (!s_bEnabled)
+    {
         return;
+    }
     QPointer<QWidget> pFocus = QApplication::focusWidget();
     delete s_pDlg;
     s_pDlg = new CProgressDlg(s_pOwner);
     if (!strTitle.isEmpty())
+    {
         s_pDlg->setWindowTitle(strTitle);
+    }
     ProgressShowCancel(bShowCancel);
     s_pDlg->GetElapsed()->clear();
     s_pDlg->GetRemaining()->clear();
@@ -186,14 +202,18 @@ void ProgressOpen(const QString& strTitle, bool bShowCancel, bool bShowPercent, 
     s_pDlg->adjustSize();
     QRect rcOwner = s_pOwner ? s_pOwner->frameGeometry() : QRect();
     if (rcOwner.isEmpty() && QGuiApplication::primaryScreen())
+    {
         rcOwner = QGuiApplication::primaryScreen()->availableGeometry();
+    }
     QRect rc = s_pDlg->frameGeometry();
     rc.moveCenter(rcOwner.center());
     s_pDlg->move(rc.topLeft());
     s_nStart = Now();
     s_bShown = false;
     if (pFocus)
+    {
         pFocus->setFocus();
+    }
 }
 
 void ProgressOpenById(unsigned nTitleId, bool bShowCancel, bool bShowPercent, bool bForce)
@@ -204,17 +224,23 @@ void ProgressOpenById(unsigned nTitleId, bool bShowCancel, bool bShowPercent, bo
 void ProgressShowCancel(bool bShow)
 {
     if (s_pDlg)
+    {
         s_pDlg->ShowCancel(bShow);
+    }
 }
 
 bool ProgressUpdate(const QString* pText, double dFraction)
 {
     if (!s_bEnabled || !s_pDlg)
+    {
         return true;
+    }
     // The window answers its own input between reports.
     QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
     if (!s_pDlg)
+    {
         return true;
+    }
     if (s_pDlg->IsCancelled())
     {
         ProgressClose();
@@ -229,7 +255,9 @@ bool ProgressUpdate(const QString* pText, double dFraction)
         if (!s_bShown)
         {
             if ((nElapsed <= 500 || nTotal <= 2000) && !s_bForced)
+            {
                 bWrite = false; // short work never shows the window
+            }
             else
             {
                 s_pDlg->show();
@@ -247,23 +275,31 @@ bool ProgressUpdate(const QString* pText, double dFraction)
         }
     }
     if (pText && *pText != s_pDlg->GetTextControl()->text())
+    {
         s_pDlg->GetTextControl()->setText(*pText);
+    }
     if (dFraction >= 0)
     {
         const int nPos = std::clamp(static_cast<int>(dFraction * CProgressDlg::kBarRange), 1,
                                     int(CProgressDlg::kBarRange));
         if (nPos != s_pDlg->GetBar()->value())
+        {
             s_pDlg->GetBar()->setValue(nPos);
+        }
     }
     if (s_pDlg->HasCancel())
+    {
         s_pDlg->GetCancelButton()->repaint();
+    }
     return true;
 }
 
 bool ProgressUpdateById(unsigned nTextId, double dFraction)
 {
     if (nTextId == 0)
+    {
         return ProgressUpdate(nullptr, dFraction);
+    }
     const QString strText = LoadResString(nTextId);
     return ProgressUpdate(&strText, dFraction);
 }
@@ -271,11 +307,15 @@ bool ProgressUpdateById(unsigned nTextId, double dFraction)
 void ProgressClose()
 {
     if (!s_bEnabled)
+    {
         return;
+    }
     QPointer<QWidget> pFocus = QApplication::focusWidget();
     delete s_pDlg;
     s_pDlg = nullptr;
     s_bShown = true;
     if (pFocus)
+    {
         pFocus->setFocus();
+    }
 }

@@ -31,7 +31,9 @@ void CXPropertySheetTabControl::mouseDoubleClickEvent(QMouseEvent* e)
 {
     const int nTab = tabAt(e->position().toPoint());
     if (nTab >= 0)
+    {
         Q_EMIT TabDoubleClicked(e->modifiers(), nTab);
+    }
     QTabBar::mouseDoubleClickEvent(e);
 }
 
@@ -52,7 +54,9 @@ void CXPropertySheetTabControl::mouseMoveEvent(QMouseEvent* e)
         bool bHandled = false;
         Q_EMIT TabBeginDrag(e->modifiers(), nTab, &bHandled);
         if (bHandled)
+        {
             return;
+        }
     }
     QTabBar::mouseMoveEvent(e);
 }
@@ -81,7 +85,9 @@ QString StripMnemonic(const QString& strTitle)
     for (int i = 0; i < strTitle.size(); ++i)
     {
         if (strTitle[i] == QLatin1Char('&') && i + 1 < strTitle.size())
+        {
             ++i;
+        }
         str += strTitle[i];
     }
     return str;
@@ -101,14 +107,18 @@ protected:
     {
         const CXPropertyPage* pPage = m_pSheet->GetActivePage();
         if (!pPage)
+        {
             return;
+        }
         QPainter p(this);
         const int nMargin = m_pSheet->GetHeaderMargin();
         // The band runs from the lighter of the two caption colours to the darker.
         QColor clrFrom = GetSysColor(COLOR_INACTIVECAPTION),
                clrTo = GetSysColor(COLOR_GRADIENTINACTIVECAPTION);
         if (clrFrom.lightness() < clrTo.lightness())
+        {
             std::swap(clrFrom, clrTo);
+        }
         const QRect rc =
             rect().adjusted(0, nMargin, 0, -style()->pixelMetric(QStyle::PM_TitleBarButtonSize) / 2);
         QLinearGradient gradient(rc.topLeft(), rc.topRight());
@@ -222,7 +232,9 @@ void CPropertySheetWithTree::SetTreeLook()
     // The tree sits below the header margin, with the page's header beside it.
     m_pTree->setContentsMargins(0, 0, 0, 0);
     if (auto* pBody = qobject_cast<QBoxLayout*>(m_pTree->parentWidget()->layout()))
+    {
         pBody->setContentsMargins(GetHeaderMargin(), GetHeaderMargin(), GetHeaderMargin(), GetHeaderMargin());
+    }
     RebuildTree();
 }
 
@@ -249,13 +261,17 @@ QPushButton* CPropertySheetWithTree::GetButton(int nId) const
 void CPropertySheetWithTree::AddPage(CXPropertyPage* pPage)
 {
     if (!pPage || m_aPages.contains(pPage))
+    {
         return;
+    }
     m_aPages.append(pPage);
     m_bSwitching = true;
     m_pTabWidget->addTab(pPage, GetPageTitle(pPage));
     m_bSwitching = false;
     if (m_bInitialized)
+    {
         pPage->OnInitDialog();
+    }
     if (m_nActive < 0)
     {
         m_nActive = 0;
@@ -269,7 +285,9 @@ void CPropertySheetWithTree::RemovePage(CXPropertyPage* pPage)
 {
     const int nIndex = GetPageIndex(pPage);
     if (nIndex < 0)
+    {
         return;
+    }
     CXPropertyPage* pActive = GetActivePage();
     m_bSwitching = true;
     m_aPages.removeAt(nIndex);
@@ -286,11 +304,15 @@ void CPropertySheetWithTree::RemovePage(CXPropertyPage* pPage)
         m_pTabWidget->setCurrentIndex(m_nActive);
         m_bSwitching = false;
         if (CXPropertyPage* pNew = GetActivePage())
+        {
             pNew->OnSetActive();
+        }
         OnActivePageChanged();
     }
     else
+    {
         m_nActive = GetPageIndex(pActive);
+    }
     RebuildTree();
 }
 
@@ -298,11 +320,17 @@ bool CPropertySheetWithTree::SetActivePage(CXPropertyPage* pPage)
 {
     const int nIndex = GetPageIndex(pPage);
     if (nIndex < 0)
+    {
         return false;
+    }
     if (nIndex == m_nActive)
+    {
         return true;
+    }
     if (CXPropertyPage* pOld = GetActivePage(); pOld && pOld->IsInitialized() && !pOld->OnKillActive())
+    {
         return false;
+    }
     m_nActive = nIndex;
     m_bSwitching = true;
     m_pTabWidget->setCurrentIndex(nIndex);
@@ -320,7 +348,9 @@ bool CPropertySheetWithTree::SetActivePage(int nIndex)
 void CPropertySheetWithTree::OnTabChanged(int nIndex)
 {
     if (m_bSwitching || nIndex == m_nActive)
+    {
         return;
+    }
     if (!SetActivePage(nIndex))
     {
         // The page refused to be left: its tab stays selected.
@@ -333,10 +363,14 @@ void CPropertySheetWithTree::OnTabChanged(int nIndex)
 void CPropertySheetWithTree::OnTreeItemChanged(QTreeWidgetItem* pItem)
 {
     if (m_bSwitching || !pItem)
+    {
         return;
+    }
     auto* pPage = pItem->data(0, Qt::UserRole).value<CXPropertyPage*>();
     if (!SetActivePage(pPage))
+    {
         RebuildTree();
+    }
 }
 
 void CPropertySheetWithTree::OnActivePageChanged()
@@ -346,8 +380,12 @@ void CPropertySheetWithTree::OnActivePageChanged()
     {
         m_bSwitching = true;
         for (int i = 0; i < m_pTree->topLevelItemCount(); ++i)
+        {
             if (m_pTree->topLevelItem(i)->data(0, Qt::UserRole).value<CXPropertyPage*>() == GetActivePage())
+            {
                 m_pTree->setCurrentItem(m_pTree->topLevelItem(i));
+            }
+        }
         m_bSwitching = false;
     }
     Q_EMIT ActivePageChanged(m_nActive);
@@ -356,7 +394,9 @@ void CPropertySheetWithTree::OnActivePageChanged()
 void CPropertySheetWithTree::RebuildTree()
 {
     if (!m_bTreeLook)
+    {
         return;
+    }
     m_bSwitching = true;
     m_pTree->clear();
     for (CXPropertyPage* pPage : m_aPages)
@@ -364,7 +404,9 @@ void CPropertySheetWithTree::RebuildTree()
         auto* pItem = new QTreeWidgetItem(m_pTree, {StripMnemonic(GetPageTitle(pPage))});
         pItem->setData(0, Qt::UserRole, QVariant::fromValue(pPage));
         if (pPage == GetActivePage())
+        {
             m_pTree->setCurrentItem(pItem);
+        }
     }
     m_bSwitching = false;
 }
@@ -372,33 +414,45 @@ void CPropertySheetWithTree::RebuildTree()
 bool CPropertySheetWithTree::OnInitDialog()
 {
     if (m_bInitialized)
+    {
         return true;
+    }
     m_bInitialized = true;
     // Every page is built with its sheet.
     for (CXPropertyPage* pPage : m_aPages)
+    {
         pPage->OnInitDialog();
+    }
     if (m_nSelectFirst > 0 && m_nSelectFirst < GetPageCount())
+    {
         SetActivePage(m_nSelectFirst);
+    }
     return true;
 }
 
 bool CPropertySheetWithTree::ApplyChanges()
 {
     if (CXPropertyPage* pActive = GetActivePage(); pActive && !pActive->OnKillActive())
+    {
         return false;
+    }
     for (CXPropertyPage* pPage : m_aPages)
+    {
         if (pPage->IsInitialized() && !pPage->OnApply())
         {
             SetActivePage(pPage);
             return false;
         }
+    }
     return true;
 }
 
 void CPropertySheetWithTree::accept()
 {
     if (ApplyChanges())
+    {
         QDialog::accept();
+    }
 }
 
 void CPropertySheetWithTree::showEvent(QShowEvent* e)

@@ -50,7 +50,9 @@ void CXPropertyPage::EnableDlgControl(int nId, bool bEnable)
 void CXPropertyPage::EnableChild(QWidget* pWnd, bool bEnable)
 {
     if (pWnd)
+    {
         pWnd->setEnabled(bEnable && IsEnabledState());
+    }
 }
 
 void CXPropertyPage::SetEnabledState(bool bEnabled)
@@ -62,13 +64,17 @@ void CXPropertyPage::SetEnabledState(bool bEnabled)
 bool CXPropertyPage::OnInitDialog()
 {
     if (m_bInitialized)
+    {
         return true;
+    }
     m_bInitialized = true;
     m_pResizable->OnInitDialog();
     // A page is often built before its sheet lays it out: its own layout, not that early size, says how
     // small it may get.
     if (layout())
+    {
         setMinimumSize(layout()->minimumSize());
+    }
     return true;
 }
 

@@ -27,15 +27,21 @@ CXPropertySheet::~CXPropertySheet()
     GetTabWidget()->disconnect(this);
     // The sheet owns its pages; the placeholder is a member and goes with it.
     for (int i = GetPageCount() - 1; i >= 0; --i)
+    {
         if (GetPage(i) != &m_placebo)
+        {
             delete GetPage(i);
+        }
+    }
 }
 
 void CXPropertySheet::ActivateAllPages()
 {
     CRedrawScope redraw(this);
     for (int i = 0; i < GetPageCount(); ++i)
+    {
         GetPage(i)->OnInitDialog();
+    }
 }
 
 bool CXPropertySheet::HasRealPages() const
@@ -52,8 +58,12 @@ CXPropertySheet::PageClass CXPropertySheet::GetPageClass(int nIndex) const
 CXPropertyPage* CXPropertySheet::FindPage(PageClass cls) const
 {
     for (int i = 0; i < GetPageCount(); ++i)
+    {
         if (GetPageClass(i) == cls)
+        {
             return GetPage(i);
+        }
+    }
     return nullptr;
 }
 
@@ -71,7 +81,9 @@ QRect CXPropertySheet::GetTabRect() const
 QRect CXPropertySheet::GetPageRect() const
 {
     if (GetTabControl()->isHidden())
+    {
         return GetTabRect();
+    }
     const auto* pStack = GetTabWidget()->findChild<QStackedWidget*>();
     return pStack ? QRect(pStack->mapTo(this, QPoint(0, 0)), pStack->size()) : GetTabRect();
 }
@@ -80,8 +92,12 @@ QSize CXPropertySheet::GetMaxPageDesignSize() const
 {
     QSize sz(0, 0);
     for (int i = 0; i < GetPageCount(); ++i)
+    {
         if (const CXPropertyPage* pPage = GetPage(i); pPage->IsInitialized())
+        {
             sz = sz.expandedTo(pPage->GetResizable()->GetMinTrackSize());
+        }
+    }
     return sz.isNull() ? GetPageSize() : sz;
 }
 
@@ -89,15 +105,21 @@ QSize CXPropertySheet::GetMaxPageTrackSize() const
 {
     QSize sz(0, 0);
     for (int i = 0; i < GetPageCount(); ++i)
+    {
         if (const CXPropertyPage* pPage = GetPage(i); pPage->IsInitialized())
+        {
             sz = sz.expandedTo(pPage->minimumSizeHint().expandedTo(pPage->minimumSize()));
+        }
+    }
     return sz.isNull() ? GetPageSize() : sz;
 }
 
 void CXPropertySheet::SetTabStyle(int nStyle)
 {
     if (nStyle == m_nTabStyle && GetTabControl()->GetStyle() >= 0)
+    {
         return;
+    }
     m_nTabStyle = nStyle;
     GetTabControl()->SetStyle(nStyle & CXPropertySheetTabControl::kStyleMask);
     const bool bVertical = nStyle & CXPropertySheetTabControl::TCS_VERTICAL;
@@ -110,14 +132,20 @@ void CXPropertySheet::SetTabStyle(int nStyle)
 void CXPropertySheet::AddPage(CXPropertyPage* pPage)
 {
     if (!pPage || IsPage(pPage))
+    {
         return;
+    }
     {
         CRedrawScope redraw(this);
         CPropertySheetWithTree::AddPage(pPage);
         if (!HasPageClass(typeid(*pPage)))
+        {
             m_aPageClasses.push_back(typeid(*pPage));
+        }
         if (pPage != &m_placebo && IsPage(&m_placebo))
+        {
             CPropertySheetWithTree::RemovePage(&m_placebo);
+        }
     }
     UpdateTabVisibility();
 }
@@ -125,32 +153,46 @@ void CXPropertySheet::AddPage(CXPropertyPage* pPage)
 void CXPropertySheet::RemovePage(CXPropertyPage* pPage)
 {
     if (!IsPage(pPage))
+    {
         return;
+    }
     {
         CRedrawScope redraw(this);
         if (GetPageCount() == 1 && pPage != &m_placebo)
+        {
             AddPage(&m_placebo);
+        }
         CPropertySheetWithTree::RemovePage(pPage);
     }
     const PageClass cls = typeid(*pPage);
     std::erase(m_aPageClasses, cls);
     if (pPage != &m_placebo)
+    {
         delete pPage;
+    }
     UpdateTabVisibility();
 }
 
 void CXPropertySheet::RemovePagesOfClass(PageClass cls)
 {
     for (int i = GetPageCount() - 1; i >= 0; --i)
+    {
         if (GetPageClass(i) == cls)
+        {
             RemovePage(GetPage(i));
+        }
+    }
 }
 
 void CXPropertySheet::RemovePagesFrom(int nIndex)
 {
     for (int i = GetPageCount() - 1; i >= std::max(nIndex, 0); --i)
+    {
         if (GetPage(i) != &m_placebo)
+        {
             RemovePage(GetPage(i));
+        }
+    }
 }
 
 void CXPropertySheet::RemoveAllPages()
@@ -168,26 +210,36 @@ bool CXPropertySheet::ValidateActivePage()
 {
     CXPropertyPage* pPage = GetActivePage();
     if (!pPage || !pPage->IsInitialized())
+    {
         return true;
+    }
     const bool bValid = pPage->OnKillActive();
     if (bValid)
+    {
         pPage->OnApply();
+    }
     return bValid;
 }
 
 bool CXPropertySheet::SetActivePage(CXPropertyPage* pPage)
 {
     if (!pPage || GetPageCount() == 0)
+    {
         return false;
+    }
     if (pPage == GetActivePage())
+    {
         return true;
+    }
     bool bDone = false;
     {
         CRedrawScope redraw(this);
         bDone = CPropertySheetWithTree::SetActivePage(pPage);
     }
     if (bDone)
+    {
         UpdateTabVisibility();
+    }
     return bDone;
 }
 
@@ -201,9 +253,13 @@ QRect CXPropertySheet::WindowRectForPageSize(QSize szPage) const
 void CXPropertySheet::Reposition()
 {
     if (geometry().isEmpty())
+    {
         return;
+    }
     if (layout())
+    {
         layout()->activate();
+    }
 }
 
 QString CXPropertySheet::GetTitle() const
@@ -217,7 +273,9 @@ void CXPropertySheet::SetRedraw(bool bRedraw)
     if (!bRedraw)
     {
         if (m_nRedrawLocks <= 0)
+        {
             setUpdatesEnabled(false);
+        }
         ++m_nRedrawLocks;
         return;
     }
@@ -232,13 +290,17 @@ void CXPropertySheet::EnablePaint(bool bEnable)
 {
     m_bAllowPaint = bEnable;
     if (bEnable)
+    {
         update();
+    }
 }
 
 bool CXPropertySheet::OnInitDialog()
 {
     if (IsInitialized())
+    {
         return true;
+    }
     CPropertySheetWithTree::OnInitDialog();
     m_pResizable->OnInitDialog();
     {
@@ -259,7 +321,9 @@ void CXPropertySheet::OnActivePageChanged()
 void CXPropertySheet::UpdateTabVisibility()
 {
     if (m_bDestroying)
+    {
         return;
+    }
     if (m_bHideSingleTab && !IsTreeLook())
     {
         const bool bShow = GetPageCount() > 1;
@@ -277,11 +341,17 @@ void CXPropertySheet::UpdateTabVisibility()
 int CXPropertySheet::FindMnemonicTab(int nKey) const
 {
     if (nKey <= 32 || nKey > 0xFFFF)
+    {
         return -1;
+    }
     const QString strMnemonic = QLatin1Char('&') + QChar(nKey);
     for (int i = 0; i < GetTabControl()->count(); ++i)
+    {
         if (GetTabControl()->tabText(i).left(255).contains(strMnemonic, Qt::CaseSensitive))
+        {
             return i;
+        }
+    }
     return -1;
 }
 
@@ -289,7 +359,9 @@ bool CXPropertySheet::ActivateMnemonic(int nKey)
 {
     const int nTab = FindMnemonicTab(nKey);
     if (nTab < 0)
+    {
         return false;
+    }
     SetActivePage(nTab);
     return true;
 }
@@ -298,25 +370,37 @@ bool CXPropertySheet::eventFilter(QObject* pObj, QEvent* e)
 {
     const QEvent::Type type = e->type();
     if (type != QEvent::Paint && type != QEvent::KeyPress && type != QEvent::ShortcutOverride)
+    {
         return CPropertySheetWithTree::eventFilter(pObj, e);
+    }
     auto* pWidget = qobject_cast<QWidget*>(pObj);
     if (!pWidget || (pWidget != this && !isAncestorOf(pWidget)))
+    {
         return CPropertySheetWithTree::eventFilter(pObj, e);
+    }
     if (type == QEvent::Paint)
+    {
         return !m_bAllowPaint;
+    }
     auto* pKey = static_cast<QKeyEvent*>(e);
     if (!(pKey->modifiers() & Qt::AltModifier) || (pKey->modifiers() & Qt::ControlModifier))
+    {
         return false;
+    }
     const int nKey = pKey->key();
     if (type == QEvent::ShortcutOverride)
     {
         // The sheet decides on its tabs' mnemonics itself (case-sensitively), not the tab row.
         bool bTabMnemonic = FindMnemonicTab(nKey) >= 0;
         for (int i = 0; !bTabMnemonic && i < GetTabControl()->count(); ++i)
+        {
             bTabMnemonic =
                 QKeySequence::mnemonic(GetTabControl()->tabText(i)) == QKeySequence(Qt::ALT | nKey);
+        }
         if (bTabMnemonic)
+        {
             e->accept();
+        }
         return bTabMnemonic;
     }
     return ActivateMnemonic(nKey);
@@ -335,7 +419,9 @@ CXPropertySheetModeless::CXPropertySheetModeless(QWidget* pParent, const QString
     connect(GetTabControl(), &CXPropertySheetTabControl::TabBeginDrag, this,
             &CXPropertySheetModeless::TabBeginDrag);
     if (pParent)
+    {
         pParent->installEventFilter(this);
+    }
     Reposition();
     show(); // it shows with its panel
 }
@@ -345,20 +431,26 @@ void CXPropertySheetModeless::SetOwnButtons(bool b)
     m_bOwnButtons = b;
     GetButtonRow()->setVisible(!b);
     if (layout())
+    {
         layout()->setContentsMargins(b ? QMargins() : QMargins(9, 9, 9, 9));
+    }
 }
 
 void CXPropertySheetModeless::Reposition()
 {
     if (QWidget* pParent = parentWidget())
+    {
         setGeometry(pParent->rect());
+    }
     CXPropertySheet::Reposition();
 }
 
 bool CXPropertySheetModeless::OnInitDialog()
 {
     if (IsInitialized())
+    {
         return true;
+    }
     CXPropertySheet::OnInitDialog();
     // It takes the size of its panel, however small.
     setMinimumSize(0, 0);
@@ -369,6 +461,8 @@ bool CXPropertySheetModeless::OnInitDialog()
 bool CXPropertySheetModeless::eventFilter(QObject* pObj, QEvent* e)
 {
     if (pObj == parentWidget() && e->type() == QEvent::Resize)
+    {
         Reposition();
+    }
     return CXPropertySheet::eventFilter(pObj, e);
 }

@@ -56,7 +56,9 @@ public:
     void AddPageOfClass()
     {
         if (TPage* pPage = CreatePage<TPage>())
+        {
             AddPage(pPage);
+        }
     }
     void AddPage(CXPropertyPage* pPage) override;
     // Removes and deletes pages; the placeholder takes the place of the last one.

@@ -88,7 +88,9 @@ QStringList Titles(const QList<QToolBar*>& aBars)
 {
     QStringList a;
     for (QToolBar* p : aBars)
+    {
         a.append(p->windowTitle());
+    }
     return a;
 }
 } // namespace
@@ -185,12 +187,16 @@ TEST_F(CustomizeTest, TheToolbarsContextMenuHoldsTheToolbarCommandsThenCustomize
     // that order) and Customize; the frame has no standard toolbar command.
     QMenu* pWindow = m_pFrame->menuBar()->actions().at(2)->menu();
     for (int nId : {9064, 9044, int(CXMainFrame::ID_CUSTOMIZE)})
+    {
         pWindow->addAction(QStringLiteral("Command %1").arg(nId))->setData(nId);
+    }
 
     std::unique_ptr<QMenu> pMenu(m_pFrame->createPopupMenu());
     QList<int> aIds;
     for (QAction* pAction : pMenu->actions())
+    {
         aIds.append(pAction->isSeparator() ? 0 : pAction->data().toInt());
+    }
     EXPECT_EQ(aIds, (QList<int>{9044, 9064, 0, CXMainFrame::ID_CUSTOMIZE}));
     // The entries are the commands themselves: choosing one runs the command.
     EXPECT_EQ(pMenu->actions().at(0), m_pFrame->FindCommandAction(9044));
@@ -202,7 +208,9 @@ QList<int> MenuIds(QMenu* pMenu)
 {
     QList<int> aIds;
     for (QAction* pAction : pMenu->actions())
+    {
         aIds.append(pAction->isSeparator() ? 0 : pAction->data().toInt());
+    }
     return aIds;
 }
 } // namespace

@@ -91,8 +91,10 @@ TEST(DoNotDisplayAgain, AnUntickedAnswerIsAskedAgainAndAKeySwitchedOffAnswersNeg
                 {DoNotDisplayAgainDlg::OK_CANCEL, IDCANCEL},
                 {DoNotDisplayAgainDlg::OK_ONLY, IDOK}};
     for (const auto& c : kOff)
+    {
         EXPECT_EQ(DoNotDisplayAgainDlg(7503, QStringLiteral("Close?"), nullptr, c.nStyle).DoModal(),
                   c.nAnswer);
+    }
     // The box is captioned with the warning's short title, the text of its key.
     EXPECT_EQ(DoNotDisplayAgainDlg(6265, QStringLiteral("Hints"), nullptr).windowTitle(),
               QStringLiteral("Show tooltips immediately for panel gripper, tabs and titlebar "));
@@ -101,7 +103,9 @@ TEST(DoNotDisplayAgain, AnUntickedAnswerIsAskedAgainAndAKeySwitchedOffAnswersNeg
     const auto aStates = ListMessageStates();
     ASSERT_EQ(aStates.size(), 3u);
     for (const auto& state : aStates)
+    {
         EXPECT_EQ(state.second, state.first == QStringLiteral("7503"));
+    }
     EXPECT_TRUE(IsStartupScreenEnabled());
     SetStartupScreenEnabled(false);
     EXPECT_FALSE(IsStartupScreenEnabled());

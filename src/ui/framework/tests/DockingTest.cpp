@@ -70,8 +70,12 @@ QStringList MenuTexts(XDockingDialogBar* pPanel)
     pPanel->PreparePanelMenu(&menu);
     QStringList a;
     for (QAction* p : menu.actions())
+    {
         if (!p->isSeparator())
+        {
             a.append(p->text());
+        }
+    }
     return a;
 }
 
@@ -79,7 +83,9 @@ QStringList ClassNames(const QList<XDockingDialogBar*>& aPanels)
 {
     QStringList a;
     for (XDockingDialogBar* p : aPanels)
+    {
         a.append(p->GetClassName());
+    }
     return a;
 }
 
@@ -302,12 +308,16 @@ TEST_F(DockingTest, DoubleClickingATabFloatsThatPanelAlone)
     QTabBar* pBar = nullptr;
     int nTab = -1;
     for (QTabBar* p : m_pFrame->findChildren<QTabBar*>(Qt::FindDirectChildrenOnly))
+    {
         for (int i = 0; i < p->count() && !p->isHidden(); ++i)
+        {
             if (p->tabData(i).value<quintptr>() == reinterpret_cast<quintptr>(m_pText))
             {
                 pBar = p;
                 nTab = i;
             }
+        }
+    }
     ASSERT_NE(pBar, nullptr);
     QTest::mouseDClick(pBar, Qt::LeftButton, Qt::NoModifier, pBar->tabRect(nTab).center());
     bztest::SettleEvents();
@@ -353,7 +363,9 @@ TEST(DockingGripperTips, FiveGripperDragsSwitchTheImmediateHintsOff)
     EXPECT_TRUE(XDockingCommonBase::ImmediateGripperTips());
     EXPECT_EQ(XDockingCommonBase::GetGripperTipDelay(), 100);
     for (int i = 0; i < 4; ++i)
+    {
         XDockingCommonBase::CountDownGripperTips();
+    }
     EXPECT_TRUE(XDockingCommonBase::ImmediateGripperTips());
     XDockingCommonBase::CountDownGripperTips();
     EXPECT_FALSE(XDockingCommonBase::ImmediateGripperTips());
@@ -396,7 +408,9 @@ TEST(DockingPanelSizes, BatchedChangesLayOutOnceAtTheFinalSize)
     const int nBefore = panel.GetLayoutCount();
     XDockingPanel::SetLayoutBatch(true);
     for (int i = 0; i < 10; ++i)
+    {
         panel.OnSizeChanged(210 + i, 320);
+    }
     EXPECT_EQ(panel.GetLayoutCount(), nBefore);
     panel.m_wnd.resize(260, 330);
     XDockingPanel::SetLayoutBatch(false);

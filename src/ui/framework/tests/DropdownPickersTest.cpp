@@ -27,7 +27,9 @@ void ReleaseOverWhenOpen(int nId)
                            for (QWidget* p : pPopup->findChildren<QWidget*>())
                            {
                                if (GetDlgCtrlID(p) == nId)
+                               {
                                    pChoice = p;
+                               }
                            }
                            ASSERT_TRUE(pChoice);
                            QTest::mouseRelease(pChoice, Qt::LeftButton, {}, pChoice->rect().center());

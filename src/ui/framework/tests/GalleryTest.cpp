@@ -129,7 +129,9 @@ TEST(Gallery, DISABLED_DockingPanels)
          {static_cast<XDockingDialogBar*>(pObject), static_cast<XDockingDialogBar*>(pLibrary),
           static_cast<XDockingDialogBar*>(pText), static_cast<XDockingDialogBar*>(pTransform),
           static_cast<XDockingDialogBar*>(pScript), static_cast<XDockingDialogBar*>(pEffect)})
+    {
         p->setParent(&frame);
+    }
     frame.DockPanelAt(pObject, Qt::LeftDockWidgetArea);
     frame.DockPanelAt(pLibrary, Qt::LeftDockWidgetArea);
     frame.DockAsTab(pObject, pLibrary); // a group of two tabs

@@ -20,7 +20,9 @@ protected:
     void TearDown() override
     {
         if (IsProgressOpen())
+        {
             ProgressClose();
+        }
         SetProgressClock(nullptr);
     }
     int64_t m_nNow = 100000;
@@ -37,10 +39,14 @@ int RunStandInTask(int64_t& nNow, int nSteps, int nStepMs, const std::function<v
         nNow += nStepMs;
         const QString strText = QStringLiteral("Frame %1").arg(i);
         if (!ProgressUpdate(&strText, double(i) / nSteps))
+        {
             return nDone;
+        }
         nDone = i;
         if (fnAfterStep)
+        {
             fnAfterStep(i);
+        }
     }
     ProgressClose();
     return nDone;

@@ -192,11 +192,15 @@ TEST(ScriptEdit, ContextMenuInsertsTextAndRunsEditCommands)
         {
             aTopLevel.clear();
             for (QAction* p : pMenu->actions())
+            {
                 aTopLevel << p->text();
+            }
             for (QAction* p : pMenu->findChildren<QAction*>())
             {
                 if (p->text() == strPick)
+                {
                     return GetMenuCommandId(p);
+                }
             }
             return 0;
         });

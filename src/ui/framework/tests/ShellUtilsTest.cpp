@@ -33,7 +33,9 @@ protected:
             m_aRead.append(strKey);
             const auto it = m_keys.find(strKey);
             if (it == m_keys.end())
+            {
                 return 2;
+            }
             strText = it->second;
             return 0;
         };

@@ -42,7 +42,9 @@ TEST(TipOfTheDayLines, OnlyLinesStartingWithAVisibleCharacterOtherThanASemicolon
 {
     EXPECT_TRUE(CXTipOfTheDayDialog::IsTipLine(QStringLiteral("Use the Shift key.")));
     for (const char* psz : {"", " indented", "\tindented", "; comment"})
+    {
         EXPECT_FALSE(CXTipOfTheDayDialog::IsTipLine(QString::fromLatin1(psz))) << psz;
+    }
 }
 
 TEST_F(TipOfTheDay, NextTipWalksTheTipsAndComesBackToTheFirstAfterTheLast)

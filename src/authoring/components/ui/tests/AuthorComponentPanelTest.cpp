@@ -602,7 +602,9 @@ TEST_F(AuthorComponentPanelTest, AuthoringStopsWhenTheObjectGoesAndUndoWarnsOfUn
                            if (QWidget* p = QApplication::activeModalWidget())
                            {
                                for (QLabel* pLabel : p->findChildren<QLabel*>())
+                               {
                                    aWarnings << pLabel->text();
+                               }
                                p->close();
                            }
                        });

@@ -310,9 +310,13 @@ TEST_F(SDialogTest, MediaDetailsChangeTheCharacterInOneStep)
                                pCompression->setCurrentIndex(CMediaCore::COMPRESSION_ADPCM);
                                Q_EMIT pCompression->activated(CMediaCore::COMPRESSION_ADPCM);
                                if (bOk)
+                               {
                                    pDlg->accept();
+                               }
                                else
+                               {
                                    pDlg->reject();
+                               }
                            });
         return EditMediaProperties({h}, movie.pDoc, nullptr);
     };

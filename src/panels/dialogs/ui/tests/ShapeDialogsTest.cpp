@@ -68,9 +68,13 @@ QString CountLabel(CBreakShapeDlg& dlg)
 {
     auto* pCount = Control<QLineEdit>(&dlg, IDC_COUNT);
     for (QLabel* p : dlg.findChildren<QLabel*>())
+    {
         if (p->geometry().top() <= pCount->geometry().center().y() &&
             p->geometry().bottom() >= pCount->geometry().center().y() && p->isVisible())
+        {
             return p->text();
+        }
+    }
     return QString();
 }
 } // namespace
@@ -159,7 +163,9 @@ public:
                                Control<QAbstractButton>(&dlg, IDC_OK)->click();
                            });
         if (dlg.exec() != QDialog::Accepted)
+        {
             return false;
+        }
         settings = dlg.GetSettings();
         return true;
     }
@@ -195,7 +201,9 @@ TEST(CCustomLineDlg, DashArrayAndPattern)
     } aCases[] = {
         {{3, 1, 1, 1}, "--- - "}, {{0, 2}, "-  "}, {{5}, "- "}, {{}, "- "}, {{2, 0, 1, 3}, "-- -   "}};
     for (const auto& c : aCases)
+    {
         EXPECT_EQ(CCustomLineDlg::PatternOf(c.aDashes), QLatin1String(c.pszPattern));
+    }
     EXPECT_EQ(CCustomLineDlg::DashesOf(QStringLiteral("--- - ")), (std::vector<uint32_t>{3, 1, 1, 1}));
     // A pattern that begins with a gap starts with an empty dash run.
     EXPECT_EQ(CCustomLineDlg::DashesOf(QStringLiteral(" -")), (std::vector<uint32_t>{0, 1, 1}));
@@ -239,7 +247,9 @@ TEST(CSmoothDlg, SmoothsRunsAndPreviews)
 {
     std::vector<CDoublePoint> aStroke;
     for (int i = 0; i <= 20; ++i)
+    {
         aStroke.emplace_back(i * 100.0, (i % 4) * 37.0);
+    }
     std::vector<uint8_t> aCorners(aStroke.size(), 0);
     aCorners[10] = 1;
     aCorners[11] = 1; // a run of one point between two corners
@@ -261,8 +271,12 @@ TEST(CSmoothDlg, SmoothsRunsAndPreviews)
     auto indexOf = [&](const CDoublePoint& p)
     {
         for (size_t i = 0; i < out.size(); ++i)
+        {
             if (out[i] == p)
+            {
                 return int(i);
+            }
+        }
         return -1;
     };
     const int nEndOfFirst = indexOf(aStroke[9]);

@@ -80,9 +80,13 @@ TEST(CPropListPage, AnEditGoesToEverySelectedSymbolUnderOneStep)
         SCOPED_TRACE(c.pszStep);
         SParameterPanel f;
         if (c.bAll)
+        {
             f.movie.Select({f.aObjects[0], f.aObjects[1], f.aObjects[2]});
+        }
         else
+        {
             f.movie.Select({f.aObjects[0]});
+        }
         const int nSteps = f.movie.UndoCount();
         f.Edit(0, QStringLiteral("9"));
         EXPECT_EQ(SParameterPanel::Speed(f.aObjects[0]), 9);

@@ -34,7 +34,9 @@ bool WriteWav(const QString& strPath, int nRate, int nFrames)
 {
     QFile file(strPath);
     if (!file.open(QIODevice::WriteOnly))
+    {
         return false;
+    }
     QDataStream out(&file);
     out.setByteOrder(QDataStream::LittleEndian);
     const quint32 nData = quint32(nFrames * 2);
@@ -46,7 +48,9 @@ bool WriteWav(const QString& strPath, int nRate, int nFrames)
     out.writeRawData("data", 4);
     out << nData;
     for (int i = 0; i < nFrames; ++i)
+    {
         out << qint16((i * 37) % 2000 - 1000);
+    }
     return true;
 }
 
@@ -136,7 +140,9 @@ TEST(CSoundPage, AddToLibraryCopiesTheSoundAndLinksItWhenAsked)
             [&c](CLibraryNameDlg& dlg)
             {
                 if (c.nMode < 0)
+                {
                     return int(QDialog::Rejected);
+                }
                 dlg.SetName(QStringLiteral("drum"));
                 dynamic_cast<CAddToLibraryDlg&>(dlg).SetMode(c.nMode);
                 return int(QDialog::Accepted);

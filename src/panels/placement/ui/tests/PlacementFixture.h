@@ -48,16 +48,22 @@ public:
     CSymbolObj* Find(const char* pszName) const
     {
         for (POSITION pos = m_pScene->GetChildren().GetHeadPosition(); pos;)
+        {
             if (CSymbolObj* p = AsSymbol(m_pScene->GetChildren().GetNext(pos));
                 p && p->GetName() == QLatin1String(pszName))
+            {
                 return p;
+            }
+        }
         return nullptr;
     }
     void SelectObjects(std::initializer_list<CSymbolObj*> a)
     {
         m_pScene->DeselectAll(false);
         for (CSymbolObj* p : a)
+        {
             m_pScene->AddToSelection(p, false);
+        }
     }
     static void TypeInto(QLineEdit* pEdit, const QString& str)
     {
@@ -86,7 +92,9 @@ public:
         m_pPanel = std::make_unique<TPanel>();
         m_pPanel->InitPanel();
         if (!m_panelSize.isEmpty())
+        {
             m_pPanel->resize(m_panelSize);
+        }
         m_pPanel->show();
     }
     void TearDown() override

@@ -103,7 +103,9 @@ TEST_F(TransformPanelTest, EditsOfOneObject)
     EXPECT_EQ(Text(1508), QStringLiteral("45"));
     // BZ_PANEL_SHOTS names a folder for a picture of the panel (run under a display to see it).
     if (const QString strShots = qEnvironmentVariable("BZ_PANEL_SHOTS"); !strShots.isEmpty())
+    {
         m_pPanel->grab().save(strShots + QStringLiteral("/transform-panel.png"));
+    }
 
     Type(1508, QStringLiteral("0"));
     Type(1509, QStringLiteral("50"));
