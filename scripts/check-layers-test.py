@@ -37,6 +37,9 @@ BASE = {
     "model/BrivoObj.h": '#pragma once\n#include "foundation/Object.h"\n',
     "document/DocObj.h": '#pragma once\n#include "model/BrivoObj.h"\n',
     "shapes/ui/ShapePage.h": '#pragma once\n#include "document/DocObj.h"\n',
+    "app/BrivoDoc.h": '#pragma once\n#include "document/DocObj.h"\n',
+    "app/ui/BrivoFrame.h": '#pragma once\n#include "app/BrivoDoc.h"\n',
+    "stage/ui/ViewWnd.h": '#pragma once\n#include "app/BrivoDoc.h"\n',
 }
 
 CASES = [
@@ -59,10 +62,39 @@ CASES = [
         "lines": ["src/swf/model/Tag.h:2: upward include of document/DocObj.h (layer swf -> document)"],
     },
     {
-        "name": "a ui folder is the program layer",
+        "name": "a subsystem's ui folder sits above its model code",
         "files": {"shapes/ShapeCore.cpp": '#include "shapes/ui/ShapePage.h"\n'},
         "fails": True,
-        "lines": ["src/shapes/ShapeCore.cpp:1: upward include of shapes/ui/ShapePage.h (layer shapes -> program)"],
+        "lines": [
+            "src/shapes/ShapeCore.cpp:1: upward include of shapes/ui/ShapePage.h (layer shapes -> program windows)"
+        ],
+    },
+    {
+        "name": "the program's model code sits below its windows",
+        "files": {"app/BrivoDocCommands.cpp": '#include "app/BrivoDoc.h"\n#include "app/ui/BrivoFrame.h"\n'},
+        "fails": True,
+        "lines": [
+            "src/app/BrivoDocCommands.cpp:2: upward include of app/ui/BrivoFrame.h (layer app -> program windows)"
+        ],
+    },
+    {
+        "name": "the stage's model code sits below the application document",
+        "files": {"stage/EditFrameSource.cpp": '#include "app/BrivoDoc.h"\n'},
+        "fails": True,
+        "lines": ["src/stage/EditFrameSource.cpp:1: upward include of app/BrivoDoc.h (layer stage -> app)"],
+    },
+    {
+        "name": "the framework includes no other window, but any window the program's model code",
+        "files": {
+            "ui/framework/controls/LibraryPicker.cpp": '#include "app/BrivoDoc.h"\n#include "stage/ui/ViewWnd.h"\n',
+            "panels/trees/ui/OutlinePage.cpp": '#include "app/BrivoDoc.h"\n#include "stage/ui/ViewWnd.h"\n',
+        },
+        "fails": True,
+        "lines": [
+            "src/ui/framework/controls/LibraryPicker.cpp:2: upward include of stage/ui/ViewWnd.h "
+            "(layer ui/framework -> program windows)"
+        ],
+        "count": 1,
     },
     {
         "name": "a model test may include any model code, a ui test anything",
@@ -102,6 +134,8 @@ class CheckLayersTest(unittest.TestCase):
                 self.assertEqual(rc, 1 if case["fails"] else 0, out)
                 for line in case["lines"]:
                     self.assertIn(line, out.splitlines(), out)
+                if "count" in case:
+                    self.assertEqual(len([l for l in out.splitlines() if l.startswith("src/")]), case["count"], out)
 
     def test_upward_include_added_to_the_repository_fails_on_its_line(self):
         with tempfile.TemporaryDirectory() as root:

@@ -25,7 +25,8 @@ import sys
 # ---- The layers, bottom first ----
 # One entry per layer: its name and the subsystem folders (paths under src/) it holds. A subsystem
 # not named here is refused until it is given its place, so a new folder cannot slip in unordered.
-LAYERS = [
+# The ui/ folders of a subsystem form a layer of their own, "<subsystem>/ui", among the windows below.
+MODEL_LAYERS = [
     # Value types, the archive, text and geometry utilities.
     ("foundation", ["foundation"]),
     # The script value runtime (CKVValue and its scopes): it needs only the foundation, and the SWF
@@ -65,10 +66,32 @@ LAYERS = [
     ("effects", ["effects"]),
     # The movie document: CDocObj, its undo store, SWF export.
     ("document", ["document"]),
-    # The program: the application document, the framework, the stage, the panels and every ui/
-    # folder (checked by path below).
-    ("program", ["app", "stage", "panels", "effects_ui", "ui", "main.cpp"]),
 ]
+
+# ---- The program, bottom first ----
+# The program's folders hold model code (built into bzcore with the layers above, no widgets) and
+# windows (their ui/ folders, built into bzui). The model code sits below every window: the stage's
+# geometry and renderer, the panels' values, the effect pages' values, then the application document
+# (CBrivoDoc, which reaches its main frame only through IDocumentFrame) and the exports it runs.
+PROGRAM_MODEL_LAYERS = [
+    ("stage", ["stage"]),
+    ("panels", ["panels"]),
+    ("effects_ui", ["effects_ui"]),
+    ("app", ["app"]),
+]
+
+# The windows: the framework (docking, frames, controls, dialogs) at the bottom, then every other
+# window of the program.
+WINDOW_LAYERS = [
+    ("ui/framework", ["ui/framework"]),
+    (
+        "program windows",
+        [folder + "/ui" for _, folders in MODEL_LAYERS for folder in folders]
+        + ["stage/ui", "panels/ui", "effects_ui/ui", "app/ui", "main.cpp"],
+    ),
+]
+
+LAYERS = MODEL_LAYERS + PROGRAM_MODEL_LAYERS + WINDOW_LAYERS
 
 INCLUDE_RE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".inl")
@@ -83,14 +106,14 @@ def build_layer_index():
 
 
 LAYER_OF_FOLDER = build_layer_index()
-PROGRAM = LAYER_OF_FOLDER["app"]
 
 
 def subsystem_of(rel):
-    """The subsystem folder of a path under src/ ("script/parser/lexer/Lexer.h" -> "script/parser")."""
+    """The subsystem folder of a path under src/ ("script/parser/lexer/Lexer.h" -> "script/parser",
+    "ui/framework/docking/Dock.h" -> "ui/framework")."""
     parts = rel.split("/")
-    if parts[0] == "script" and len(parts) > 2:
-        return "script/" + parts[1]
+    if parts[0] in ("script", "ui") and len(parts) > 2:
+        return parts[0] + "/" + parts[1]
     return parts[0]
 
 
@@ -102,11 +125,18 @@ def is_test(rel):
     return "tests" in rel.split("/")[:-1]
 
 
+def layer_key(rel):
+    """The folder entry of the layer table a path belongs to: its subsystem, or "<subsystem>/ui" for a
+    file in one of the subsystem's ui/ folders ("panels/trees/ui/OutlinePage.h" -> "panels/ui")."""
+    subsystem = subsystem_of(rel)
+    if subsystem == "ui/framework" or not is_ui(rel):
+        return subsystem
+    return subsystem + "/ui"
+
+
 def layer_of(rel):
     """(rank, name) of a path under src/, or None for a subsystem missing from the table."""
-    if is_ui(rel):
-        return PROGRAM
-    return LAYER_OF_FOLDER.get(subsystem_of(rel))
+    return LAYER_OF_FOLDER.get(layer_key(rel))
 
 
 def resolve(src_root, including_rel, target):
@@ -151,7 +181,7 @@ def scan(root):
             rel = os.path.relpath(path, src_root).replace(os.sep, "/")
             if not is_test(rel) and layer_of(rel) is None:
                 problems.append("src/%s:1: subsystem %s is missing from the layer table in %s"
-                                % (rel, subsystem_of(rel), os.path.basename(__file__)))
+                                % (rel, layer_key(rel), os.path.basename(__file__)))
                 continue
             with open(path, encoding="utf-8", errors="replace") as f:
                 for number, line in enumerate(f, 1):

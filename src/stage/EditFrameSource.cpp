@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/BrivoDoc.h"
 #include "document/DocObj.h"
+#include "document/DocumentOwner.h"
 #include "foundation/ServiceSlot.h"
 #include "model/MovieSettings.h"
 #include "swf/writer/Swf.h"
@@ -65,7 +65,7 @@ IEditFrameSource& EditFrameSource()
     return *s_source;
 }
 
-QByteArray CStageOnlyFrameSource::WriteEditFrameSwf(CBrivoDoc* pDoc, bool)
+QByteArray CStageOnlyFrameSource::WriteEditFrameSwf(IDocumentOwner* pDoc, bool)
 {
     if (!pDoc)
     {
@@ -82,7 +82,7 @@ QByteArray CStageOnlyFrameSource::WriteEditFrameSwf(CBrivoDoc* pDoc, bool)
     return swf.GetMovieBytes();
 }
 
-QByteArray CDocumentFrameSource::WriteEditFrameSwf(CBrivoDoc* pDoc, bool bPreviewFrame)
+QByteArray CDocumentFrameSource::WriteEditFrameSwf(IDocumentOwner* pDoc, bool bPreviewFrame)
 {
     CDocObj* pDocObj = pDoc ? pDoc->GetDocObj() : nullptr;
     CBrivoObj* pContainer = pDocObj ? pDocObj->GetActiveTimelineContainer() : nullptr;

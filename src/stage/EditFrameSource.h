@@ -2,7 +2,7 @@
 
 #include <QByteArray>
 
-class CBrivoDoc;
+class IDocumentOwner;
 
 // What the stage window asks of the open movie for every paint: a complete one-frame SWF of the frame
 // being edited. By default the movie's own generation writes it (CDocumentFrameSource); tests may
@@ -12,7 +12,7 @@ class IEditFrameSource
 public:
     virtual ~IEditFrameSource() = default;
     // Empty when nothing can be shown (no movie, or the writer failed).
-    virtual QByteArray WriteEditFrameSwf(CBrivoDoc* pDoc, bool bPreviewFrame) = 0;
+    virtual QByteArray WriteEditFrameSwf(IDocumentOwner* pDoc, bool bPreviewFrame) = 0;
 };
 
 // Installs the source the stage uses; null puts the document source back. Answers the previous one.
@@ -24,7 +24,7 @@ IEditFrameSource& EditFrameSource();
 class CStageOnlyFrameSource : public IEditFrameSource
 {
 public:
-    QByteArray WriteEditFrameSwf(CBrivoDoc* pDoc, bool bPreviewFrame) override;
+    QByteArray WriteEditFrameSwf(IDocumentOwner* pDoc, bool bPreviewFrame) override;
 };
 
 // The frame being edited as the movie generation writes it in edit-frame form: the current frame of the
@@ -33,5 +33,5 @@ public:
 class CDocumentFrameSource : public IEditFrameSource
 {
 public:
-    QByteArray WriteEditFrameSwf(CBrivoDoc* pDoc, bool bPreviewFrame) override;
+    QByteArray WriteEditFrameSwf(IDocumentOwner* pDoc, bool bPreviewFrame) override;
 };
