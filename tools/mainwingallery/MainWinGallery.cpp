@@ -14,7 +14,7 @@
 
 #include "app/BrivoDoc.h"
 #include "app/ui/ExportPage.h"
-#include "app/ui/FileDialogEx.h"
+#include "app/ui/FilePrompts.h"
 #include "document/DocObj.h"
 #include "model/symbol/SymbolObj.h"
 #include "model/timeline/SceneObj.h"
@@ -66,6 +66,7 @@ int main(int argc, char** argv)
     MakeSampleFolder(folder.path());
 
     bool bOk = true;
+    InstallFilePreviewPane();
     {
         CFileDialogEx prompt(true, QStringLiteral("bzm"), QString(),
                              QStringLiteral("Pictures (*.png);;Brivo Movies (*.bzm);;All Files (*)"), nullptr,

@@ -11,6 +11,7 @@
 #include <QTextStream>
 
 #include "app/BrivoDoc.h"
+#include "app/CommandIds.h"
 #include "app/CrashHandler.h"
 #include "app/DocumentSaving.h"
 #include "app/MovieExport.h"
@@ -19,10 +20,9 @@
 #include "app/files/FilePath.h"
 #include "app/ui/AppScriptHost.h"
 #include "app/ui/BrivoFrame.h"
-#include "app/ui/CommandIds.h"
 #include "app/ui/DocumentSwitch.h"
-#include "app/ui/FileDialogEx.h"
 #include "app/ui/FileDrop.h"
+#include "app/ui/FilePrompts.h"
 #include "app/ui/FtpPlugin.h"
 #include "app/ui/MainMenu.h"
 #include "app/ui/ResourcePictures.h"

@@ -11,11 +11,11 @@
 #include "app/BrivoDoc.h"
 #include "app/files/FilePath.h"
 #include "app/ui/StringIds.h"
-#include "app/ui/WaitCursor.h"
 #include "document/DocObj.h"
 #include "document/import/ImportOptions.h"
 #include "foundation/MessageService.h"
 #include "foundation/StringTable.h"
+#include "ui/framework/progress/WaitCursor.h"
 
 namespace
 {

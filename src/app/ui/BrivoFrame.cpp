@@ -12,10 +12,11 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include "app/CommandIds.h"
 #include "app/PasteCommands.h"
 #include "app/ui/BrivoApp.h"
-#include "app/ui/CommandIds.h"
 #include "app/ui/DocumentSelectorDialog.h"
+#include "app/ui/FilePrompts.h"
 #include "app/ui/FrameClipboardFocus.h"
 #include "app/ui/FrameDocumentDialogs.h"
 #include "app/ui/FrameScripting.h"
@@ -23,7 +24,6 @@
 #include "app/ui/MainMenu.h"
 #include "app/ui/PasteFormatDlg.h"
 #include "app/ui/StringIds.h"
-#include "app/ui/ToolbarIcons.h"
 #include "app/ui/content/ContentCommands.h"
 #include "app/ui/content/EditLabels.h"
 #include "document/DocObj.h"
@@ -41,6 +41,7 @@
 #include "ui/framework/frame/Customize.h"
 #include "ui/framework/frame/VisualLook.h"
 #include "ui/framework/frame/XStatusBar.h"
+#include "ui/framework/menus/ToolbarIcons.h"
 
 namespace
 {
@@ -74,6 +75,7 @@ CBrivoFrame::CBrivoFrame(CBrivoApp* pApp)
     RebuildRecentMenu();
     SetDocumentFrame(this);
     SetPasteFormatChooser(&CPasteSpecialDlg::Choose);
+    InstallFilePreviewPane();
     InstallFrameScripting(this);
     InstallFrameDocumentDialogs(this);
     TrackClipboardListFocus(this);
@@ -106,6 +108,7 @@ CBrivoFrame::~CBrivoFrame()
     SetDocumentFrame(nullptr);
     InstallFrameScripting(nullptr);
     InstallFrameDocumentDialogs(nullptr);
+    SetFilePreviewPaneMaker(nullptr);
     SetImageStatus(nullptr);
     CXGetDocument::SetActiveDocumentSource(nullptr);
     CXGetDocument::SetOpenDocumentsSource(nullptr);

@@ -9,7 +9,6 @@
 #include "app/BrivoDoc.h"
 #include "app/ui/ExportSettingsSheet.h"
 #include "app/ui/StringIds.h"
-#include "app/ui/WaitCursor.h"
 #include "document/DocObj.h"
 #include "foundation/StringTable.h"
 #include "model/DocUpdateScope.h"
@@ -22,6 +21,7 @@
 #include "ui/framework/controls/FlatButton.h"
 #include "ui/framework/dialogs/ControlId.h"
 #include "ui/framework/menus/MenuButton.h"
+#include "ui/framework/progress/WaitCursor.h"
 
 namespace
 {

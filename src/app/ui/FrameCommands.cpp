@@ -1,10 +1,10 @@
 // The commands the main frame handles itself, with their enabling rules: the File menu's movie commands,
 // Undo and Redo, zoom and view, panels and toolbars, Help. Every other command of the menus goes to the
 // active movie's command handlers.
+#include "app/CommandIds.h"
 #include "app/DocumentSaving.h"
 #include "app/ui/BrivoApp.h"
 #include "app/ui/BrivoFrame.h"
-#include "app/ui/CommandIds.h"
 #include "app/ui/ExportSettingsSheet.h"
 #include "app/ui/StringIds.h"
 #include "app/ui/ToolsOptionsDialog.h"

@@ -11,9 +11,9 @@
 #include "app/files/LastUsedFolders.h"
 #include "app/ui/BrivoApp.h"
 #include "app/ui/BrivoFrame.h"
-#include "app/ui/FileTreeMenu.h"
 #include "app/ui/MainMenu.h"
 #include "panels/timeline/ui/AddMenus.h"
+#include "ui/framework/menus/FileTreeMenu.h"
 
 namespace
 {

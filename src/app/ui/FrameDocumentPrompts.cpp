@@ -4,7 +4,7 @@
 #include <QFileInfo>
 
 #include "app/ui/BrivoFrame.h"
-#include "app/ui/FileDialogEx.h"
+#include "ui/framework/dialogs/FileDialogEx.h"
 
 namespace
 {

@@ -11,11 +11,11 @@
 #include <QScopeGuard>
 #include <QTimer>
 
+#include "app/CommandIds.h"
 #include "app/LayoutSnapshot.h"
 #include "app/files/FileLocation.h"
 #include "app/files/StringIds.h"
 #include "app/ui/BrivoFrame.h"
-#include "app/ui/CommandIds.h"
 #include "app/ui/FrameWizardMode.h"
 #include "app/ui/StringIds.h"
 #include "foundation/MessageService.h"

@@ -5,8 +5,8 @@
 #include <QScreen>
 #include <QToolBar>
 
+#include "app/CommandIds.h"
 #include "app/ui/BrivoFrame.h"
-#include "app/ui/CommandIds.h"
 #include "app/ui/FrameWizardMode.h"
 #include "app/ui/MainMenu.h"
 #include "document/commands/ComponentAuthoring.h"

@@ -17,11 +17,11 @@
 #include "app/ui/BrivoFrame.h"
 #include "app/ui/MainMenu.h"
 #include "app/ui/StringIds.h"
-#include "app/ui/WaitCursor.h"
 #include "document/DocumentActivityObserver.h"
 #include "foundation/MessageService.h"
 #include "panels/tools/ui/LayoutPage.h"
 #include "ui/framework/docking/DockingDialogBar.h"
+#include "ui/framework/progress/WaitCursor.h"
 
 namespace wizardmode
 {

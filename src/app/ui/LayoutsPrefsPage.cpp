@@ -12,11 +12,11 @@
 
 #include "app/files/ContentTrees.h"
 #include "app/files/FileLocation.h"
-#include "app/ui/FileTreeMenu.h"
 #include "app/ui/StringIds.h"
 #include "foundation/StringTable.h"
 #include "ui/framework/controls/XFolderDialog.h"
 #include "ui/framework/dialogs/ControlId.h"
+#include "ui/framework/menus/FileTreeMenu.h"
 
 namespace
 {

@@ -12,11 +12,11 @@
 #include <QPolygonF>
 #include <QTransform>
 
-#include "app/ui/CommandIds.h"
-#include "app/ui/ToolbarIconsDrawing.h"
+#include "app/CommandIds.h"
 #include "shapes/autoshapes/AutoShaper.h"
 #include "stage/ui/AutoShapeTool.h"
 #include "ui/framework/controls/XFlat.h"
+#include "ui/framework/menus/ToolbarIconsDrawing.h"
 
 namespace
 {

@@ -13,7 +13,7 @@
 #include "app/files/StringIds.h"
 #include "app/ui/BrivoApp.h"
 #include "app/ui/BrivoFrame.h"
-#include "app/ui/FileDialogEx.h"
+#include "app/ui/FilePrompts.h"
 #include "app/ui/content/ContentCommands.h"
 #include "app/ui/content/StringIds.h"
 #include "document/DocObj.h"

@@ -6,7 +6,6 @@
 #include <QMenu>
 
 #include "app/BrivoDoc.h"
-#include "app/ui/WaitCursor.h"
 #include "app/ui/content/StringIds.h"
 #include "document/DocObj.h"
 #include "foundation/Profile.h"
@@ -16,6 +15,7 @@
 #include "panels/trees/ui/ComponentsPage.h"
 #include "stage/ui/ViewWnd.h"
 #include "ui/framework/menus/MenuUtil.h"
+#include "ui/framework/progress/WaitCursor.h"
 
 namespace
 {

@@ -24,7 +24,7 @@
 #include "AppFixture.h"
 #include "Oracle.h"
 #include "SyntheticMouse.h"
-#include "app/ui/CommandIds.h"
+#include "app/CommandIds.h"
 #include "app/ui/ExportSettingsSheet.h"
 #include "effects_ui/ui/EffectSheetDlg.h"
 #include "effects_ui/ui/EffectTransformPages.h"

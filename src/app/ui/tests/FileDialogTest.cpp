@@ -16,7 +16,7 @@
 #include "ProfileScope.h"
 #include "TestSupport.h"
 #include "app/files/FilePath.h"
-#include "app/ui/FileDialogEx.h"
+#include "app/ui/FilePrompts.h"
 #include "foundation/MessageService.h"
 #include "foundation/Profile.h"
 #include "player/ui/PreviewControl.h"
@@ -27,7 +27,12 @@ namespace
 class FileDialogTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { QStandardPaths::setTestModeEnabled(true); }
+    void SetUp() override
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        InstallFilePreviewPane();
+    }
+    void TearDown() override { SetFilePreviewPaneMaker(nullptr); }
 
     QString Folder(const char* pszName)
     {
@@ -230,4 +235,16 @@ TEST_F(FileDialogTest, PreviewShowsPicturesAfterTheDoubleClickTime)
         });
     EXPECT_EQ(nPictureStatus, CPicture::STATUS_LOADED);
     EXPECT_EQ(nMovieStatus, CPicture::STATUS_FAILED); // a damaged movie document
+}
+
+TEST_F(FileDialogTest, WithoutAPaneMakerThePreviewCheckStandsAlone)
+{
+    SetFilePreviewPaneMaker(nullptr);
+    CFileDialogEx dialog(true, QString(), QString(), QStringLiteral("All Files (*)"), nullptr, FDO_PREVIEW,
+                         Folder("pics"));
+    dialog.SetPreviewOn(false);
+    dialog.SetPreviewOn(true);
+    EXPECT_NE(dialog.GetDialog()->findChild<QCheckBox*>(QStringLiteral("ShowPreviewCheck")), nullptr);
+    EXPECT_EQ(dialog.GetDialog()->findChild<QWidget*>(QStringLiteral("FilePreview")), nullptr);
+    EXPECT_TRUE(dialog.IsPreviewOn());
 }

@@ -16,9 +16,9 @@
 
 #include "AppFixture.h"
 #include "SyntheticMouse.h"
+#include "app/CommandIds.h"
 #include "app/MovieTemplateUpdate.h"
 #include "app/files/FileLocation.h"
-#include "app/ui/CommandIds.h"
 #include "app/ui/content/ComponentTool.h"
 #include "app/ui/content/ComponentToolButton.h"
 #include "app/ui/content/ContentCommands.h"

@@ -17,13 +17,13 @@
 
 #include "AppFixture.h"
 #include "GalleryReady.h"
+#include "app/CommandIds.h"
 #include "app/files/FileLocation.h"
-#include "app/ui/CommandIds.h"
 #include "app/ui/ExportSettingsSheet.h"
-#include "app/ui/ToolbarIcons.h"
 #include "panels/base/ui/TextPropPage.h"
 #include "ui/framework/docking/MultiMiniFrame.h"
 #include "ui/framework/frame/Customize.h"
+#include "ui/framework/menus/ToolbarIcons.h"
 
 namespace
 {

@@ -22,8 +22,8 @@
 
 #include "AppFixture.h"
 #include "SyntheticMouse.h"
+#include "app/CommandIds.h"
 #include "app/MovieExport.h"
-#include "app/ui/CommandIds.h"
 #include "app/ui/DocumentSelectorDialog.h"
 #include "app/ui/ExportSettingsSheet.h"
 #include "app/ui/MainMenu.h"

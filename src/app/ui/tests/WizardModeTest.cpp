@@ -12,7 +12,7 @@
 
 #include "AppFixture.h"
 #include "GalleryReady.h"
-#include "app/ui/CommandIds.h"
+#include "app/CommandIds.h"
 #include "app/ui/FrameWizardMode.h"
 #include "document/DocumentActivityObserver.h"
 

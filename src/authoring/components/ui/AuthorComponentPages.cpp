@@ -18,7 +18,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/ui/FileDialogEx.h"
 #include "authoring/components/ComponentXmlWords.h"
 #include "authoring/components/XMLTag.h"
 #include "authoring/components/ui/StringIds.h"
@@ -31,6 +30,7 @@
 #include "model/symbol/SymbolObj.h"
 #include "ui/framework/dialogs/ControlId.h"
 #include "ui/framework/dialogs/DoNotDisplayAgain.h"
+#include "ui/framework/dialogs/FileDialogEx.h"
 
 namespace
 {

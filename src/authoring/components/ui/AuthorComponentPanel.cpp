@@ -14,7 +14,6 @@
 #include <QVBoxLayout>
 
 #include "app/BrivoDoc.h"
-#include "app/ui/FileDialogEx.h"
 #include "authoring/components/XMLTag.h"
 #include "authoring/components/ui/AuthorComponentPages.h"
 #include "authoring/components/ui/StringIds.h"
@@ -27,6 +26,7 @@
 #include "model/ModelServices.h"
 #include "ui/framework/dialogs/ControlId.h"
 #include "ui/framework/dialogs/DoNotDisplayAgain.h"
+#include "ui/framework/dialogs/FileDialogEx.h"
 
 namespace
 {

@@ -21,7 +21,6 @@
 #include "app/ui/BrivoApp.h"
 #include "app/ui/BrivoFrame.h"
 #include "app/ui/FrameWizardMode.h"
-#include "app/ui/WaitCursor.h"
 #include "authoring/components/ui/StringIds.h"
 #include "document/DocObj.h"
 #include "foundation/CachedOptions.h"
@@ -32,6 +31,7 @@
 #include "panels/object/ui/PropListPage.h"
 #include "ui/framework/app/ShellUtils.h"
 #include "ui/framework/dialogs/ControlId.h"
+#include "ui/framework/progress/WaitCursor.h"
 
 namespace
 {

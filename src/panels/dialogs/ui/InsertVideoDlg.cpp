@@ -26,7 +26,6 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "app/ui/WaitCursor.h"
 #include "document/DocObj.h"
 #include "document/import/MediaInsert.h"
 #include "foundation/MessageService.h"
@@ -41,6 +40,7 @@
 #include "panels/library/ui/AssetsPage.h"
 #include "panels/trees/ui/ComponentsPage.h"
 #include "ui/framework/dialogs/ControlId.h"
+#include "ui/framework/progress/WaitCursor.h"
 
 namespace
 {

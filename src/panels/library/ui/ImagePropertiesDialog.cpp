@@ -18,7 +18,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/ui/WaitCursor.h"
 #include "document/DocObj.h"
 #include "document/StringIds.h"
 #include "foundation/MessageService.h"
@@ -34,6 +33,7 @@
 #include "shapes/FillStyle.h"
 #include "shapes/object/GraphicObj.h"
 #include "ui/framework/dialogs/ControlId.h"
+#include "ui/framework/progress/WaitCursor.h"
 
 namespace
 {

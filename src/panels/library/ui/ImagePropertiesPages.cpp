@@ -19,7 +19,6 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "app/ui/WaitCursor.h"
 #include "document/DocObj.h"
 #include "effects/StringIds.h"
 #include "foundation/Color.h"
@@ -32,6 +31,7 @@
 #include "panels/library/ui/ImagePropertiesDialog.h"
 #include "ui/framework/colour/StringIds.h"
 #include "ui/framework/dialogs/ControlId.h"
+#include "ui/framework/progress/WaitCursor.h"
 
 namespace
 {

@@ -6,7 +6,6 @@
 
 #include <QFileInfo>
 
-#include "app/ui/WaitCursor.h"
 #include "document/DocObj.h"
 #include "foundation/MessageService.h"
 #include "foundation/StringTable.h"
@@ -28,6 +27,7 @@
 #include "shapes/object/GradientObj.h"
 #include "swf/model/SolidColor.h"
 #include "text/TextStyles.h"
+#include "ui/framework/progress/WaitCursor.h"
 
 namespace libraryedit
 {

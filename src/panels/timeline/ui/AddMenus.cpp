@@ -4,13 +4,13 @@
 #include <QMenu>
 
 #include "app/files/ContentTrees.h"
-#include "app/ui/FileTreeMenu.h"
 #include "effects/EffectCommands.h"
 #include "effects/StringIds.h"
 #include "foundation/StringTable.h"
 #include "model/symbol/SymbolObj.h"
 #include "panels/timeline/StringIds.h"
 #include "script/statements/StatementFactory.h"
+#include "ui/framework/menus/FileTreeMenu.h"
 
 namespace
 {

@@ -16,7 +16,6 @@
 
 #include "app/ui/BrivoFrame.h"
 #include "app/ui/FrameWizardMode.h"
-#include "app/ui/ToolbarIcons.h"
 #include "document/DocObj.h"
 #include "foundation/DrawingToolsMode.h"
 #include "foundation/Numeric.h"
@@ -31,6 +30,7 @@
 #include "stage/ui/ToolOptionPanes.h"
 #include "stage/ui/ViewWnd.h"
 #include "ui/framework/dialogs/ControlId.h"
+#include "ui/framework/menus/ToolbarIcons.h"
 
 namespace
 {

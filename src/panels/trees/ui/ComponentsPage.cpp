@@ -19,8 +19,6 @@
 #include "app/BrivoDoc.h"
 #include "app/files/ContentTrees.h"
 #include "app/files/FileTree.h"
-#include "app/ui/FileTreeMenu.h"
-#include "app/ui/WaitCursor.h"
 #include "document/DocObj.h"
 #include "document/import/MovieInsert.h"
 #include "foundation/Profile.h"
@@ -32,6 +30,8 @@
 #include "ui/framework/app/ShellUtils.h"
 #include "ui/framework/dialogs/ControlId.h"
 #include "ui/framework/dialogs/XResizable.h"
+#include "ui/framework/menus/FileTreeMenu.h"
+#include "ui/framework/progress/WaitCursor.h"
 
 namespace
 {

@@ -8,7 +8,6 @@
 #include <QVBoxLayout>
 
 #include "app/files/ContentTrees.h"
-#include "app/ui/FileTreeMenu.h"
 #include "document/DocObj.h"
 #include "effects/EffectCommands.h"
 #include "foundation/StringTable.h"
@@ -17,6 +16,7 @@
 #include "panels/timeline/ui/AddMenus.h"
 #include "panels/trees/StringIds.h"
 #include "ui/framework/dialogs/ControlId.h"
+#include "ui/framework/menus/FileTreeMenu.h"
 
 namespace
 {

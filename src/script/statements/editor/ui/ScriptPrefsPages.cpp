@@ -20,7 +20,6 @@
 #include <QVBoxLayout>
 
 #include "app/BrivoDoc.h"
-#include "app/ui/WaitCursor.h"
 #include "document/DocObj.h"
 #include "foundation/MessageService.h"
 #include "foundation/Profile.h"
@@ -31,6 +30,7 @@
 #include "script/statements/editor/ui/MovieScripts.h"
 #include "script/statements/editor/ui/ScriptEditColours.h"
 #include "ui/framework/controls/XFolderDialog.h"
+#include "ui/framework/progress/WaitCursor.h"
 
 namespace
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include <QString>
@@ -40,6 +41,22 @@ enum EFileDialogState : int
     // The export prompts of the File menu: one per export kind (41100 + the kind of last-used folder).
     FILE_STATE_EXPORT_BASE = 41100
 };
+
+// The pane beside the list of a prompt with FDO_PREVIEW, which shows the current file. The program
+// installs the maker of its pane (the built-in player's picture, app/ui/FilePrompts.h); without one such
+// a prompt has its "Show preview" check and no pane.
+class IFilePreviewPane
+{
+public:
+    virtual ~IFilePreviewPane() = default;
+    // The pane's window, a child of the prompt.
+    virtual QWidget* GetWindow() const = 0;
+    virtual void ShowFile(const QString& strPath) = 0;
+    virtual void Clear() = 0;
+};
+using FilePreviewPaneMaker = std::function<std::unique_ptr<IFilePreviewPane>(QWidget* pParent)>;
+// Installs the maker of the preview pane (an empty one: no pane).
+void SetFilePreviewPaneMaker(FilePreviewPaneMaker fn);
 
 // The program's one file open/save prompt, on QFileDialog. It remembers per state id the folder of the
 // last accepted choice, the chosen filter and its check states (settings section "FileDialog"); with
@@ -96,12 +113,3 @@ private:
 
 // The remembered "Location-%d" folder of a prompt (empty when none).
 QString GetFileDialogLocation(int nStateId);
-
-// The most common prompts of the program in one call each: a movie to open (several allowed; empty when
-// cancelled) and a movie name to save under, starting in the movie folder of the last time.
-QStringList PromptOpenMovies(QWidget* pParent);
-QString PromptSaveMovie(QWidget* pParent, const QString& strProposed);
-// An export's output file: a save prompt with the export's title and filter, proposing strProposed and
-// enforcing the extension.
-QString PromptExportFile(QWidget* pParent, const QString& strTitle, const QString& strFilter,
-                         const QString& strExtension, const QString& strProposed, int nStateId);

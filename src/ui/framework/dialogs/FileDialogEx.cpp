@@ -1,4 +1,6 @@
-#include "app/ui/FileDialogEx.h"
+#include "ui/framework/dialogs/FileDialogEx.h"
+
+#include <utility>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -13,13 +15,9 @@
 
 #include "app/files/FilePath.h"
 #include "app/files/StringIds.h"
-#include "app/ui/BrivoDocTemplate.h"
-#include "app/ui/StringIds.h"
-#include "foundation/LastUsedFolders.h"
 #include "foundation/MessageService.h"
 #include "foundation/Profile.h"
 #include "foundation/StringTable.h"
-#include "player/ui/PreviewControl.h"
 
 namespace
 {
@@ -67,7 +65,18 @@ bool UnpackRect(const QByteArray& data, QRect& rc)
     return true;
 }
 
+FilePreviewPaneMaker& PreviewPaneMaker()
+{
+    static FilePreviewPaneMaker s_fn;
+    return s_fn;
+}
+
 } // namespace
+
+void SetFilePreviewPaneMaker(FilePreviewPaneMaker fn)
+{
+    PreviewPaneMaker() = std::move(fn);
+}
 
 // The dialog itself: QFileDialog with the program's check boxes, its preview pane and its own accept
 // rule (default extension, then the overwrite question).
@@ -106,7 +115,7 @@ public:
     bool m_bOverwritePrompt = true;
     QCheckBox* m_pPreviewCheck = nullptr;
     QCheckBox* m_pFtpCheck = nullptr;
-    CPicture* m_pPicture = nullptr;
+    std::unique_ptr<IFilePreviewPane> m_pPane;
     QString m_strPreviewed;   // the file the preview shows
     QString m_strPendingFile; // the file waiting for its preview timer
     QStringList m_aAccepted;  // the chosen paths, extension applied
@@ -216,10 +225,20 @@ private:
                         UpdatePreviewPane();
                     });
             // The preview sits right of the list, as tall as the dialog's body.
-            m_pPicture = new CPicture(CPicture::LOAD_WORKER, true, this);
-            m_pPicture->setObjectName(QStringLiteral("FilePreview"));
-            m_pPicture->setMinimumSize(160, 120);
-            pGrid->addWidget(m_pPicture, 0, pGrid->columnCount(), nRow, 1);
+            if (PreviewPaneMaker())
+            {
+                m_pPane = PreviewPaneMaker()(this);
+            }
+            if (QWidget* pWindow = m_pPane ? m_pPane->GetWindow() : nullptr)
+            {
+                pWindow->setObjectName(QStringLiteral("FilePreview"));
+                pWindow->setMinimumSize(160, 120);
+                pGrid->addWidget(pWindow, 0, pGrid->columnCount(), nRow, 1);
+            }
+            else
+            {
+                m_pPane.reset();
+            }
             connect(this, &QFileDialog::currentChanged, this,
                     [this](const QString& s) { OnCurrentChanged(s); });
             connect(this, &QFileDialog::directoryEntered, this, [this] { StopPreview(); });
@@ -228,11 +247,11 @@ private:
 
     void UpdatePreviewPane()
     {
-        if (!m_pPicture)
+        if (!m_pPane)
         {
             return;
         }
-        m_pPicture->setVisible(m_bPreviewOn);
+        m_pPane->GetWindow()->setVisible(m_bPreviewOn);
         if (!m_bPreviewOn)
         {
             m_previewTimer.stop();
@@ -275,18 +294,17 @@ private:
 
     void LoadPreview()
     {
-        if (m_pPicture && m_bPreviewOn)
+        if (m_pPane && m_bPreviewOn)
         {
-            // Video has no player of its own here: the pane says that no preview is available.
-            m_pPicture->SetFile(m_strPendingFile);
+            m_pPane->ShowFile(m_strPendingFile);
         }
     }
 
     void StopPreview()
     {
-        if (m_pPicture)
+        if (m_pPane)
         {
-            m_pPicture->Clear();
+            m_pPane->Clear();
         }
     }
 
@@ -495,67 +513,4 @@ QString CFileDialogEx::ApplyDefaultExtension(const QString& strPath, const QStri
 QString GetFileDialogLocation(int nStateId)
 {
     return Profile::GetString(kSection, Location(nStateId));
-}
-
-namespace
-{
-// The filter of the movie, backup and project types, then all files.
-QString MovieOpenFilter()
-{
-    QStringList a;
-    for (int nId : {1, 99, 98})
-    {
-        QStringList s = BrivoDocTemplate::GetDocString(nId);
-        if (s.size() > 4 && !s[3].isEmpty() && !s[4].isEmpty())
-        {
-            QString strName = s[3];
-            strName.truncate(strName.indexOf(u'(') >= 0 ? strName.indexOf(u'(') : strName.size());
-            a.append(strName.trimmed() + QStringLiteral(" (*") + s[4] + u')');
-        }
-    }
-    QString strAll = LoadResString(IDS_ALL_FILES);
-    a.append(strAll.left(strAll.indexOf(u'(')).trimmed() + QStringLiteral(" (*)"));
-    return a.join(QStringLiteral(";;"));
-}
-} // namespace
-
-QStringList PromptOpenMovies(QWidget* pParent)
-{
-    CFileDialogEx dialog(true, QStringLiteral("bzm"), QString(), MovieOpenFilter(), pParent,
-                         FDO_REMEMBER_FILTER, GetLastUsedFolder(FILE_KIND_MOVIE, true));
-    dialog.SetTitle(LoadResString(IDS_OPEN_TITLE));
-    dialog.SetMultiSelect(true);
-    dialog.SetStateId(FILE_STATE_MOVIE);
-    if (dialog.DoModal() != QDialog::Accepted)
-    {
-        return {};
-    }
-    SetLastUsedFolder(FILE_KIND_MOVIE, dialog.GetPathName());
-    return dialog.GetPathNames();
-}
-
-QString PromptSaveMovie(QWidget* pParent, const QString& strProposed)
-{
-    QStringList s = BrivoDocTemplate::GetDocString(1);
-    CFileDialogEx dialog(false, QStringLiteral("bzm"), strProposed, s.size() > 4 ? s[3] : QString(), pParent,
-                         FDO_ENFORCE_EXTENSION,
-                         QFileInfo(strProposed).isAbsolute() ? QString()
-                                                             : GetLastUsedFolder(FILE_KIND_MOVIE, true));
-    dialog.SetTitle(LoadResString(IDS_SAVE_AS_TITLE));
-    dialog.SetStateId(FILE_STATE_MOVIE);
-    if (dialog.DoModal() != QDialog::Accepted)
-    {
-        return {};
-    }
-    SetLastUsedFolder(FILE_KIND_MOVIE, dialog.GetPathName());
-    return dialog.GetPathName();
-}
-
-QString PromptExportFile(QWidget* pParent, const QString& strTitle, const QString& strFilter,
-                         const QString& strExtension, const QString& strProposed, int nStateId)
-{
-    CFileDialogEx dialog(false, strExtension, strProposed, strFilter, pParent, FDO_ENFORCE_EXTENSION);
-    dialog.SetTitle(strTitle);
-    dialog.SetStateId(nStateId);
-    return dialog.DoModal() == QDialog::Accepted ? dialog.GetPathName() : QString();
 }

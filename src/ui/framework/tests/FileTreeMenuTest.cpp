@@ -1,4 +1,4 @@
-#include "app/ui/FileTreeMenu.h"
+#include "ui/framework/menus/FileTreeMenu.h"
 
 #include <QAction>
 #include <QDir>

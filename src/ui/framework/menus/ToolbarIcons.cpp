@@ -1,7 +1,7 @@
 // The pictures of the toolbar and tool buttons: small line drawings made when the frame starts, at 16 x 16,
 // at 24 x 24 and at twice 16 for high-density screens. A command without a picture shows its text on the
 // toolbar.
-#include "app/ui/ToolbarIcons.h"
+#include "ui/framework/menus/ToolbarIcons.h"
 
 #include <cmath>
 #include <functional>
@@ -12,8 +12,8 @@
 #include <QPainterPath>
 #include <QPixmap>
 
-#include "app/ui/CommandIds.h"
-#include "app/ui/ToolbarIconsDrawing.h"
+#include "app/CommandIds.h"
+#include "ui/framework/menus/ToolbarIconsDrawing.h"
 
 namespace
 {

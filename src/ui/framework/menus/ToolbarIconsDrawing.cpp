@@ -1,4 +1,4 @@
-#include "app/ui/ToolbarIconsDrawing.h"
+#include "ui/framework/menus/ToolbarIconsDrawing.h"
 
 #include <algorithm>
 #include <cmath>

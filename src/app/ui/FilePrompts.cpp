@@ -1,0 +1,100 @@
+#include "app/ui/FilePrompts.h"
+
+#include <memory>
+
+#include <QDialog>
+#include <QFileInfo>
+
+#include "app/ui/BrivoDocTemplate.h"
+#include "app/ui/StringIds.h"
+#include "foundation/LastUsedFolders.h"
+#include "foundation/StringTable.h"
+#include "player/ui/PreviewControl.h"
+
+namespace
+{
+// The filter of the movie, backup and project types, then all files.
+QString MovieOpenFilter()
+{
+    QStringList a;
+    for (int nId : {1, 99, 98})
+    {
+        QStringList s = BrivoDocTemplate::GetDocString(nId);
+        if (s.size() > 4 && !s[3].isEmpty() && !s[4].isEmpty())
+        {
+            QString strName = s[3];
+            strName.truncate(strName.indexOf(u'(') >= 0 ? strName.indexOf(u'(') : strName.size());
+            a.append(strName.trimmed() + QStringLiteral(" (*") + s[4] + u')');
+        }
+    }
+    QString strAll = LoadResString(IDS_ALL_FILES);
+    a.append(strAll.left(strAll.indexOf(u'(')).trimmed() + QStringLiteral(" (*)"));
+    return a.join(QStringLiteral(";;"));
+}
+} // namespace
+
+QStringList PromptOpenMovies(QWidget* pParent)
+{
+    CFileDialogEx dialog(true, QStringLiteral("bzm"), QString(), MovieOpenFilter(), pParent,
+                         FDO_REMEMBER_FILTER, GetLastUsedFolder(FILE_KIND_MOVIE, true));
+    dialog.SetTitle(LoadResString(IDS_OPEN_TITLE));
+    dialog.SetMultiSelect(true);
+    dialog.SetStateId(FILE_STATE_MOVIE);
+    if (dialog.DoModal() != QDialog::Accepted)
+    {
+        return {};
+    }
+    SetLastUsedFolder(FILE_KIND_MOVIE, dialog.GetPathName());
+    return dialog.GetPathNames();
+}
+
+QString PromptSaveMovie(QWidget* pParent, const QString& strProposed)
+{
+    QStringList s = BrivoDocTemplate::GetDocString(1);
+    CFileDialogEx dialog(false, QStringLiteral("bzm"), strProposed, s.size() > 4 ? s[3] : QString(), pParent,
+                         FDO_ENFORCE_EXTENSION,
+                         QFileInfo(strProposed).isAbsolute() ? QString()
+                                                             : GetLastUsedFolder(FILE_KIND_MOVIE, true));
+    dialog.SetTitle(LoadResString(IDS_SAVE_AS_TITLE));
+    dialog.SetStateId(FILE_STATE_MOVIE);
+    if (dialog.DoModal() != QDialog::Accepted)
+    {
+        return {};
+    }
+    SetLastUsedFolder(FILE_KIND_MOVIE, dialog.GetPathName());
+    return dialog.GetPathName();
+}
+
+QString PromptExportFile(QWidget* pParent, const QString& strTitle, const QString& strFilter,
+                         const QString& strExtension, const QString& strProposed, int nStateId)
+{
+    CFileDialogEx dialog(false, strExtension, strProposed, strFilter, pParent, FDO_ENFORCE_EXTENSION);
+    dialog.SetTitle(strTitle);
+    dialog.SetStateId(nStateId);
+    return dialog.DoModal() == QDialog::Accepted ? dialog.GetPathName() : QString();
+}
+
+namespace
+{
+// The picture control of the player, loading on a thread of its own so that browsing never waits.
+class CPicturePreviewPane : public IFilePreviewPane
+{
+public:
+    explicit CPicturePreviewPane(QWidget* pParent)
+        : m_pPicture(new CPicture(CPicture::LOAD_WORKER, true, pParent))
+    {
+    }
+    QWidget* GetWindow() const override { return m_pPicture; }
+    // Video has no player of its own here: the pane says that no preview is available.
+    void ShowFile(const QString& strPath) override { m_pPicture->SetFile(strPath); }
+    void Clear() override { m_pPicture->Clear(); }
+
+private:
+    CPicture* m_pPicture; // a child window of the prompt
+};
+} // namespace
+
+void InstallFilePreviewPane()
+{
+    SetFilePreviewPaneMaker([](QWidget* pParent) { return std::make_unique<CPicturePreviewPane>(pParent); });
+}
