@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QDir>
+#include <QFileInfo>
+
 #include "app/MovieExport.h"
 #include "app/StringIds.h"
 #include "document/DocObj.h"
@@ -41,7 +44,13 @@ bool CExportFrames::Open(CDocObj* pDoc, const QString& strOutput, const QString&
                          int nExtraFrames, bool bTransparent, QString* pError)
 {
     const CMovieSettings& settings = pDoc->GetSettings();
-    const QByteArray swf = GenerateSwfBytes(pDoc, strOutput, strBaseFolder, false);
+    // The player reads the movie's files from the base folder, so the movie is made as a SWF file there
+    // would be: links to files come out relative to that folder.
+    const QString strSwf =
+        strBaseFolder.isEmpty()
+            ? strOutput
+            : QDir(strBaseFolder).filePath(QFileInfo(strOutput).completeBaseName() + QStringLiteral(".swf"));
+    const QByteArray swf = GenerateSwfBytes(pDoc, strSwf, strBaseFolder, false);
     if (swf.isEmpty())
     {
         *pError = LoadResString(IDS_EXPORT_NOT_GENERATED);
