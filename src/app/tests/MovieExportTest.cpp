@@ -178,6 +178,30 @@ TEST_F(MovieExportTest, GifAnimationFramesColoursAndLoops)
     }
 }
 
+// A movie of one frame gives one picture under the output's name, with ".png" when the name has no
+// extension of its own.
+TEST(MovieExportPng, OneFrameMovieWritesOnePictureNamedPng)
+{
+    struct SCase
+    {
+        const char *pszOutput, *pszWritten;
+    };
+    for (const SCase& c :
+         {SCase{"still", "still.png"}, SCase{"still.png", "still.png"}, SCase{"shot.v1", "shot.v1"}})
+    {
+        SCOPED_TRACE(c.pszOutput);
+        QTemporaryDir dir;
+        CBrivoDoc doc;
+        const SMovieExportResult r = ExportMovieAs(doc.GetDocObj(), MOVIE_EXPORT_PNG,
+                                                   dir.filePath(QLatin1String(c.pszOutput)), dir.path());
+        ASSERT_TRUE(r.bOk) << r.strError.toStdString();
+        ASSERT_EQ(1, r.aFiles.size());
+        EXPECT_EQ(dir.filePath(QLatin1String(c.pszWritten)), r.aFiles[0]);
+        EXPECT_TRUE(ReadAll(r.aFiles[0]).startsWith("\x89PNG"));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QLatin1String(c.pszWritten)});
+    }
+}
+
 TEST_F(MovieExportTest, AviVideoPlaysInFfmpegTheRightWayUp)
 {
     if (!IsMovieExportAvailable(MOVIE_EXPORT_AVI))
