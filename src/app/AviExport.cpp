@@ -1,9 +1,10 @@
-// The AVI export: the movie's pictures through FFmpeg's encoders and AVI writer. Without FFmpeg the
-// format says that it is not available.
+// The AVI export: the movie's pictures through FFmpeg's encoders and AVI writer, with the movie's sound
+// as it plays beside them ("Export audio"). Without FFmpeg the format says that it is not available.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include "app/ExportFrames.h"
 #include "app/MovieExportParts.h"
@@ -12,6 +13,7 @@
 #include "foundation/FileWrite.h"
 #include "foundation/StringTable.h"
 #include "model/MovieSettings.h"
+#include "player/host/FrameRenderer.h"
 
 #ifdef BZ_HAVE_FFMPEG_IMPORT
 extern "C"
@@ -133,7 +135,8 @@ void FillFrame(const QImage& image, AVFrame* pFrame, AVPixelFormat eFormat)
     }
 }
 
-// Owns the writer's parts for one export.
+// Owns the writer's parts for one export. The pictures are encoded first and kept, with the movie's
+// sound mixed beside them, so that the file gets a sound stream only when the movie made a sound.
 struct SAviWriter
 {
     AVFormatContext* pFormat = nullptr;
@@ -142,10 +145,14 @@ struct SAviWriter
     AVPacket* pPacket = nullptr;
     AVIOContext* pIo = nullptr;
     SMemoryOutput output;
-    bool bHeaderWritten = false;
+    std::vector<AVPacket*> aVideo; // encoded, in the encoder's time base
 
     ~SAviWriter()
     {
+        for (AVPacket*& p : aVideo)
+        {
+            av_packet_free(&p);
+        }
         av_packet_free(&pPacket);
         av_frame_free(&pFrame);
         avcodec_free_context(&pCodec);
@@ -157,7 +164,7 @@ struct SAviWriter
         avformat_free_context(pFormat);
     }
 
-    // Sends one picture (nullptr: the end) and writes what the encoder gives back.
+    // Sends one picture (nullptr: the end) and keeps what the encoder gives back.
     bool Encode(const AVFrame* pPicture)
     {
         if (avcodec_send_frame(pCodec, pPicture) < 0)
@@ -175,13 +182,111 @@ struct SAviWriter
             {
                 return false;
             }
-            av_packet_rescale_ts(pPacket, pCodec->time_base, pFormat->streams[0]->time_base);
-            pPacket->stream_index = 0;
-            if (av_interleaved_write_frame(pFormat, pPacket) < 0)
+            aVideo.push_back(av_packet_alloc());
+            if (!aVideo.back())
             {
                 return false;
             }
+            av_packet_move_ref(aVideo.back(), pPacket);
         }
+    }
+
+    // The AVI container in memory: the video stream and, when aSound is not empty, a 16-bit stereo PCM
+    // stream, then every picture and, after each, the sound of its frame (dFrameSamples sample frames a
+    // picture, the last taking what is left).
+    bool WriteFile(const std::vector<int16_t>& aSound, double dFrameSamples)
+    {
+        if (avformat_alloc_output_context2(&pFormat, nullptr, "avi", nullptr) < 0)
+        {
+            return false;
+        }
+        pFormat->flags |= AVFMT_FLAG_BITEXACT;
+        AVStream* pVideo = avformat_new_stream(pFormat, nullptr);
+        if (!pVideo || avcodec_parameters_from_context(pVideo->codecpar, pCodec) < 0)
+        {
+            return false;
+        }
+        pVideo->time_base = pCodec->time_base;
+        AVStream* pAudio = aSound.empty() ? nullptr : avformat_new_stream(pFormat, nullptr);
+        if (!aSound.empty())
+        {
+            if (!pAudio)
+            {
+                return false;
+            }
+            AVCodecParameters* p = pAudio->codecpar;
+            p->codec_type = AVMEDIA_TYPE_AUDIO;
+            p->codec_id = AV_CODEC_ID_PCM_S16LE;
+            p->sample_rate = CSwfFrameSequence::kSoundRate;
+            p->ch_layout = AV_CHANNEL_LAYOUT_STEREO;
+            p->bits_per_coded_sample = 16;
+            p->block_align = kSoundFrameBytes;
+            p->bit_rate = int64_t(CSwfFrameSequence::kSoundRate) * kSoundFrameBytes * 8;
+            pAudio->time_base = AVRational{1, CSwfFrameSequence::kSoundRate};
+        }
+        if (!OpenMemoryOutput() || avformat_write_header(pFormat, nullptr) < 0)
+        {
+            return false;
+        }
+        const int64_t nSoundFrames = int64_t(aSound.size()) / 2;
+        int64_t nNextSound = 0;
+        for (size_t i = 0; i < aVideo.size(); ++i)
+        {
+            AVPacket* pPicture = aVideo[i];
+            av_packet_rescale_ts(pPicture, pCodec->time_base, pVideo->time_base);
+            pPicture->stream_index = pVideo->index;
+            if (av_interleaved_write_frame(pFormat, pPicture) < 0)
+            {
+                return false;
+            }
+            const int64_t nEnd =
+                i + 1 == aVideo.size()
+                    ? nSoundFrames
+                    : std::min<int64_t>(nSoundFrames, std::llround(double(i + 1) * dFrameSamples));
+            if (pAudio && nEnd > nNextSound && !WriteSound(pAudio, aSound, nNextSound, nEnd))
+            {
+                return false;
+            }
+            nNextSound = std::max(nNextSound, nEnd);
+        }
+        const bool bOk = av_write_trailer(pFormat) >= 0;
+        avio_flush(pIo);
+        return bOk;
+    }
+
+private:
+    static constexpr int kSoundFrameBytes = 4; // 16-bit stereo
+
+    bool OpenMemoryOutput()
+    {
+        constexpr int kIoBuffer = 64 * 1024;
+        auto* pBuffer = static_cast<unsigned char*>(av_malloc(kIoBuffer));
+        pIo = pBuffer ? avio_alloc_context(pBuffer, kIoBuffer, 1, &output, nullptr, MemoryWrite, MemorySeek)
+                      : nullptr;
+        if (!pIo)
+        {
+            av_free(pBuffer);
+            return false;
+        }
+        pFormat->pb = pIo;
+        pFormat->flags |= AVFMT_FLAG_CUSTOM_IO;
+        return true;
+    }
+
+    // Sample frames nFrom to nTo of the sound as one packet stamped with its first frame.
+    bool WriteSound(AVStream* pAudio, const std::vector<int16_t>& aSound, int64_t nFrom, int64_t nTo)
+    {
+        const int nBytes = int((nTo - nFrom) * kSoundFrameBytes);
+        if (av_new_packet(pPacket, nBytes) < 0)
+        {
+            return false;
+        }
+        std::memcpy(pPacket->data, aSound.data() + nFrom * 2, size_t(nBytes));
+        pPacket->pts = pPacket->dts = nFrom;
+        pPacket->duration = nTo - nFrom;
+        pPacket->stream_index = pAudio->index;
+        pPacket->flags |= AV_PKT_FLAG_KEY;
+        return av_interleaved_write_frame(pFormat, pPacket) >= 0;
     }
 };
 } // namespace
@@ -217,19 +322,19 @@ SMovieExportResult ExportAviMovie(CDocObj* pDoc, const QString& strOutput, const
     QSize size = ExportPictureSize(pDoc, s.m_nAviUseMovieSize != 0, s.m_nAviWidth, s.m_nAviHeight);
     size = QSize(std::clamp((size.width() + 3) / 4 * 4, 4, 2048),
                  std::clamp((size.height() + 3) / 4 * 4, 4, 2048));
+    const bool bAudio = s.m_nAviExportAudio != 0;
     CExportFrames frames;
-    if (!frames.Open(pDoc, strOutput, strBaseFolder, size, s.m_nAviExtraFrames, false, &result.strError))
+    if (!frames.Open(pDoc, strOutput, strBaseFolder, size, s.m_nAviExtraFrames, false, &result.strError,
+                     bAudio))
     {
         return result;
     }
     SAviWriter writer;
     const AVRational timeBase = av_d2q(1.0 / frames.GetFrameRate(), 100000);
-    bool bOk = avformat_alloc_output_context2(&writer.pFormat, nullptr, "avi", nullptr) >= 0;
-    AVStream* pStream = bOk ? avformat_new_stream(writer.pFormat, nullptr) : nullptr;
-    writer.pCodec = pStream ? avcodec_alloc_context3(pEncoder) : nullptr;
+    writer.pCodec = avcodec_alloc_context3(pEncoder);
     writer.pFrame = av_frame_alloc();
     writer.pPacket = av_packet_alloc();
-    bOk = writer.pCodec && writer.pFrame && writer.pPacket;
+    bool bOk = writer.pCodec && writer.pFrame && writer.pPacket;
     if (bOk)
     {
         writer.pCodec->width = size.width();
@@ -247,29 +352,7 @@ SMovieExportResult ExportAviMovie(CDocObj* pDoc, const QString& strOutput, const
             writer.pCodec->global_quality =
                 FF_QP2LAMBDA * std::clamp(31 - s.m_nAviQuality * 29 / 10000, 2, 31);
         }
-        if (writer.pFormat->oformat->flags & AVFMT_GLOBALHEADER)
-        {
-            writer.pCodec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-        }
-        writer.pFormat->flags |= AVFMT_FLAG_BITEXACT;
-        bOk = avcodec_open2(writer.pCodec, pEncoder, nullptr) >= 0 &&
-              avcodec_parameters_from_context(pStream->codecpar, writer.pCodec) >= 0;
-        pStream->time_base = timeBase;
-    }
-    if (bOk)
-    {
-        constexpr int kIoBuffer = 64 * 1024;
-        auto* pBuffer = static_cast<unsigned char*>(av_malloc(kIoBuffer));
-        writer.pIo = pBuffer ? avio_alloc_context(pBuffer, kIoBuffer, 1, &writer.output, nullptr, MemoryWrite,
-                                                  MemorySeek)
-                             : nullptr;
-        if (!writer.pIo)
-        {
-            av_free(pBuffer);
-        }
-        writer.pFormat->pb = writer.pIo;
-        writer.pFormat->flags |= AVFMT_FLAG_CUSTOM_IO;
-        bOk = writer.pIo && avformat_write_header(writer.pFormat, nullptr) >= 0;
+        bOk = avcodec_open2(writer.pCodec, pEncoder, nullptr) >= 0;
     }
     if (bOk)
     {
@@ -278,6 +361,9 @@ SMovieExportResult ExportAviMovie(CDocObj* pDoc, const QString& strOutput, const
         writer.pFrame->height = size.height();
         bOk = av_frame_get_buffer(writer.pFrame, 0) >= 0;
     }
+    // The sound of each frame is mixed once the frame has been shown, so the sounds its tags start
+    // begin with it.
+    std::vector<int16_t> aSound;
     for (int i = 0; bOk && i < frames.GetCount(); ++i)
     {
         bOk = av_frame_make_writable(writer.pFrame) >= 0;
@@ -293,13 +379,13 @@ SMovieExportResult ExportAviMovie(CDocObj* pDoc, const QString& strOutput, const
             writer.pFrame->pts = i;
             bOk = writer.Encode(writer.pFrame);
             result.nFrames += bOk ? 1 : 0;
+            frames.MixSoundOfFrames(i + 1, aSound);
         }
     }
-    bOk = bOk && writer.Encode(nullptr) && av_write_trailer(writer.pFormat) >= 0;
-    if (writer.pIo)
-    {
-        avio_flush(writer.pIo);
-    }
+    bOk = bOk && writer.Encode(nullptr);
+    // Exactly the movie's duration; a movie without a sound gets no sound stream.
+    aSound.resize(frames.HasSound() ? size_t(frames.SoundFramesUntil(frames.GetCount())) * 2 : 0);
+    bOk = bOk && writer.WriteFile(aSound, double(CSwfFrameSequence::kSoundRate) / frames.GetFrameRate());
     if (!bOk)
     {
         result.strError = LoadResString(IDS_EXPORT_AVI_FAILED);

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QDir>
+#include <QFileInfo>
+
 #include "app/MovieExport.h"
 #include "app/StringIds.h"
 #include "document/DocObj.h"
@@ -38,10 +41,16 @@ CExportFrames::CExportFrames() = default;
 CExportFrames::~CExportFrames() = default;
 
 bool CExportFrames::Open(CDocObj* pDoc, const QString& strOutput, const QString& strBaseFolder, QSize size,
-                         int nExtraFrames, bool bTransparent, QString* pError)
+                         int nExtraFrames, bool bTransparent, QString* pError, bool bSound)
 {
     const CMovieSettings& settings = pDoc->GetSettings();
-    const QByteArray swf = GenerateSwfBytes(pDoc, strOutput, strBaseFolder, false);
+    // The player reads the movie's files from the base folder, so the movie is made as a SWF file there
+    // would be: links to files come out relative to that folder.
+    const QString strSwf =
+        strBaseFolder.isEmpty()
+            ? strOutput
+            : QDir(strBaseFolder).filePath(QFileInfo(strOutput).completeBaseName() + QStringLiteral(".swf"));
+    const QByteArray swf = GenerateSwfBytes(pDoc, strSwf, strBaseFolder, false);
     if (swf.isEmpty())
     {
         *pError = LoadResString(IDS_EXPORT_NOT_GENERATED);
@@ -54,6 +63,9 @@ bool CExportFrames::Open(CDocObj* pDoc, const QString& strOutput, const QString&
     dScale = std::min({dScale, kMaxRenderSide / dStageW, kMaxRenderSide / dStageH,
                        std::sqrt(kMaxRenderPixels / (dStageW * dStageH))});
     m_pSequence = std::make_unique<CSwfFrameSequence>();
+    m_pSequence->SetSoundCapture(bSound);
+    m_bSound = bSound;
+    m_bHeardSound = false;
     QString strPlayerError;
     if (!m_pSequence->Open(swf, dScale, strBaseFolder, true, &strPlayerError))
     {
@@ -116,4 +128,18 @@ QString CExportFrames::DescribeMissingFrame(int nIndex) const
     return FormatResString(
         IDS_EXPORT_PICTURE_FAILED,
         {QString::number(nIndex + 1), QString::number(m_size.width()), QString::number(m_size.height())});
+}
+
+void CExportFrames::MixSoundOfFrames(int nFrames, std::vector<int16_t>& aSound)
+{
+    const int64_t nWanted = SoundFramesUntil(nFrames);
+    while (m_bSound && int64_t(aSound.size() / 2) < nWanted)
+    {
+        m_bHeardSound = m_pSequence->MixSound(aSound) || m_bHeardSound;
+    }
+}
+
+int64_t CExportFrames::SoundFramesUntil(int nFrames) const
+{
+    return std::llround(double(nFrames) * CSwfFrameSequence::kSoundRate / m_dFrameRate);
 }

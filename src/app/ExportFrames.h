@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include <QImage>
 #include <QSize>
@@ -22,9 +24,10 @@ public:
     CExportFrames();
     ~CExportFrames();
 
-    // False with the reason in *pError when the movie cannot be generated or played.
+    // False with the reason in *pError when the movie cannot be generated or played. With bSound the
+    // movie's sounds are kept for MixSoundOfFrames.
     bool Open(CDocObj* pDoc, const QString& strOutput, const QString& strBaseFolder, QSize size,
-              int nExtraFrames, bool bTransparent, QString* pError);
+              int nExtraFrames, bool bTransparent, QString* pError, bool bSound = false);
     int GetCount() const { return m_nMovieFrames + m_nExtraFrames; }
     double GetFrameRate() const { return m_dFrameRate; }
     QSize GetSize() const { return m_size; }
@@ -32,6 +35,16 @@ public:
     QImage NextFrame();
     // Why picture nIndex (from 0) is missing, for the user.
     QString DescribeMissingFrame(int nIndex) const;
+
+    // ---- Sound (opened with bSound) ----
+    // Mixes the movie's sound onto aSound (CSwfFrameSequence::kSoundRate Hz, 16-bit stereo) until it
+    // covers the first nFrames pictures; called after each picture, it starts the sounds of that frame
+    // with it. The mixer works in whole buffers, so aSound may run up to one buffer past that time.
+    void MixSoundOfFrames(int nFrames, std::vector<int16_t>& aSound);
+    // Sample frames in the time of the first nFrames pictures.
+    int64_t SoundFramesUntil(int nFrames) const;
+    // Some sound was heard in what was mixed.
+    bool HasSound() const { return m_bHeardSound; }
 
 private:
     std::unique_ptr<CSwfFrameSequence> m_pSequence;
@@ -43,4 +56,6 @@ private:
     bool m_bTransparent = false;
     uint32_t m_nBackground = 0; // 0xRRGGBB
     QImage m_last;
+    bool m_bSound = false;
+    bool m_bHeardSound = false;
 };

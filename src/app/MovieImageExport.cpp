@@ -135,9 +135,10 @@ SMovieExportResult ExportPngSequence(CDocObj* pDoc, const QString& strOutput, co
     const QString strSuffix = output.suffix().isEmpty() ? QStringLiteral("png") : output.suffix();
     for (int i = 0; i < nCount; ++i)
     {
+        // One picture takes the output's own name, given the extension when it has none.
         const QString strFile =
             nCount == 1
-                ? strOutput
+                ? (output.suffix().isEmpty() ? strOutput + u'.' + strSuffix : strOutput)
                 : output.dir().filePath(
                       QStringLiteral("%1%2.%3")
                           .arg(output.completeBaseName())

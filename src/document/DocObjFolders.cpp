@@ -48,14 +48,16 @@ QString WithSeparator(QString strFolder)
 }
 } // namespace
 
-QString GetDocumentFolder(const CDocObj& doc, bool bFallback)
+QString GetSavedMovieFolder(const CDocObj& doc)
 {
     const QString strPath = doc.GetOwner() ? DocumentScriptHost().GetPathName(*doc.GetOwner()) : QString();
-    if (strPath.isEmpty())
-    {
-        return GetLastUsedFolder(FILE_KIND_MOVIE, bFallback);
-    }
-    return WithSeparator(QFileInfo(strPath).absolutePath());
+    return strPath.isEmpty() ? QString() : WithSeparator(QFileInfo(strPath).absolutePath());
+}
+
+QString GetDocumentFolder(const CDocObj& doc, bool bFallback)
+{
+    const QString strFolder = GetSavedMovieFolder(doc);
+    return strFolder.isEmpty() ? GetLastUsedFolder(FILE_KIND_MOVIE, bFallback) : strFolder;
 }
 
 QString GetBaseFolder(const CDocObj& doc, int nKind, bool bFallback)

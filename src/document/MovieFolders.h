@@ -16,6 +16,8 @@ class CDocObj;
 QString GetBaseFolder(const CDocObj& doc, int nKind, bool bFallback);
 // Remembers the folder for the file prompts and, for the stored kinds, stores it in the movie.
 void SetBaseFolder(CDocObj& doc, int nKind, const QString& strPath);
+// The folder of the movie's file with a trailing "/"; empty for a movie never saved.
+QString GetSavedMovieFolder(const CDocObj& doc);
 // The folder of the movie's file; the remembered movie folder for a movie never saved.
 QString GetDocumentFolder(const CDocObj& doc, bool bFallback);
 // A path resolved against the base folder of a kind, and a path made relative to it.

@@ -2,6 +2,10 @@
 
 #include <cmath>
 
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
 #include "authoring/runtime/KVValue.h"
 #include "foundation/Archive.h"
 #include "foundation/ArchiveRead.h"
@@ -107,6 +111,28 @@ void CExternalObj::SetUrlRelativeTo(const QString& strUrl, const QString& strFol
         return;
     }
     SetUrl(strUrl);
+}
+
+QString ExportedVideoAddress(const QString& strUrl, const QString& strMovieFolder, const QString& strSwfPath)
+{
+    // "http://...", "rtmp://...", "file:..." and "C:\\..." or "C:/...": not a path of this machine's tree.
+    static const QRegularExpression s_scheme(
+        QStringLiteral("^(?:[A-Za-z][A-Za-z0-9+.-]+:|[A-Za-z]:[\\\\/])"));
+    if (strUrl.isEmpty() || strSwfPath.isEmpty() || s_scheme.match(strUrl).hasMatch())
+    {
+        return strUrl;
+    }
+    const QDir swfFolder(QFileInfo(strSwfPath).absolutePath());
+    if (QDir::isAbsolutePath(strUrl))
+    {
+        const QString strInside = swfFolder.relativeFilePath(QDir::cleanPath(strUrl));
+        return strInside.startsWith(QLatin1String("../")) ? strUrl : strInside;
+    }
+    if (strMovieFolder.isEmpty())
+    {
+        return strUrl;
+    }
+    return swfFolder.relativeFilePath(QDir::cleanPath(QDir(strMovieFolder).absoluteFilePath(strUrl)));
 }
 
 double CExternalObj::GetDisplayedWidth()

@@ -97,6 +97,14 @@ private:
 // define the class (SWF 6 and later; nothing before). Written once per movie: a later call finds the
 // holder already written and writes nothing more.
 void WriteExternalFlvClass(CSwf* pSwf);
+// The address an exported movie plays its video from, given the stored URL, the folder the movie's
+// relative names start from and the path of the SWF file being written. A web address (a scheme of two
+// or more letters before ":"), a path with a drive letter and an absolute path outside the SWF's folder
+// stand as they are: the user gave them so. A relative name is resolved against the movie's folder and an
+// absolute path inside the SWF's folder is taken as it is; either is then written relative to the SWF's
+// folder (with "../" where the file lies beside it), so that the published movie finds its video wherever
+// the two are copied. Without a SWF path or (for a relative name) a movie folder the URL stands.
+QString ExportedVideoAddress(const QString& strUrl, const QString& strMovieFolder, const QString& strSwfPath);
 // Exports the wrapper clip as "_" and its id in lower-case hexadecimal with the class "ExternalFLV"
 // (SWF 6 and later).
 void RegisterExternalFlvClass(CSwf* pSwf, uint16_t nWrapperId);

@@ -363,10 +363,14 @@ uint16_t CExternalObj::WriteWrapper(CSwf* pSwf, uint16_t nVideoId)
     CMatrix3 at;
     at.SetTranslation(CDoublePoint(-10.0 * m_nWidth, -10.0 * m_nHeight));
     pSwf->WritePlaceObject2(nVideoId, &at, nullptr, 1, false, QStringLiteral("_video"), 0, -1);
-    if (!m_strUrl.isEmpty())
+    // The stage preview resolves relative names against the movie's folder itself.
+    const QString strUrl = pSwf->IsExportMode()
+                               ? ExportedVideoAddress(m_strUrl, pSwf->GetBaseFolder(), pSwf->GetOutputPath())
+                               : m_strUrl;
+    if (!strUrl.isEmpty())
     {
         pSwf->BeginDeferredSegment();
-        pSwf->PushString(m_strUrl);
+        pSwf->PushString(strUrl);
         pSwf->EmitCallMethodOn(1, QStringLiteral("this"),
                                m_bAutoPlay ? QStringLiteral("play") : QStringLiteral("load"));
         pSwf->EmitPop();

@@ -176,6 +176,19 @@ bool CSoundStreamWriter::WriteHead(CSwf* pSwf)
     {
         return false;
     }
+    m_pEncoder.reset();
+    m_nLatency = 0;
+    if (m_nCompression == 2)
+    {
+        // Without an encoder the blocks carry no data, and the movie still plays its frames.
+        m_pEncoder = std::make_unique<CMp3Encoder>();
+        if (m_pEncoder->Open(m_nRate, m_nChannels, m_nKbps))
+        {
+            // The encoder's start-up delay: every block's SeekSamples count it, so that players drop it
+            // and the stream starts with its frame, as event sounds do.
+            m_nLatency = MeasureMp3Latency(m_nRate, m_nChannels, m_nKbps);
+        }
+    }
     if (pSwf)
     {
         const int nRateIndex = CMediaCore::GetRateIndex(m_nRate);
@@ -192,7 +205,7 @@ bool CSoundStreamWriter::WriteHead(CSwf* pSwf)
         pSwf->WriteU16(static_cast<uint32_t>(m_nSamplesPerFrame));
         if (m_nCompression == 2)
         {
-            pSwf->WriteU16(0); // LatencySeek
+            pSwf->WriteU16(static_cast<uint32_t>(m_nLatency)); // LatencySeek, the first block's seek
         }
         pSwf->EndTag();
     }
@@ -201,13 +214,6 @@ bool CSoundStreamWriter::WriteHead(CSwf* pSwf)
     m_nMixFrame = m_nFirstFrame;
     m_bPrevBlockHadSound = true;
     m_aMp3Pending.clear();
-    m_pEncoder.reset();
-    if (m_nCompression == 2)
-    {
-        // Without an encoder the blocks carry no data, and the movie still plays its frames.
-        m_pEncoder = std::make_unique<CMp3Encoder>();
-        m_pEncoder->Open(m_nRate, m_nChannels, m_nKbps);
-    }
     return true;
 }
 
@@ -407,7 +413,8 @@ bool CSoundStreamWriter::WriteMp3Frame(CSwf* pSwf, int f, FlvFileWriter* pFlv, i
                                        bool bDetectSilence)
 {
     const int64_t o = m_nMp3FrameSamples, s = m_nSamplesPerFrame;
-    const int64_t g = FloorToInt(m_nRate * double(f) / m_dFrameRate);
+    // Where the frame's sound starts in the decoded stream, which runs the encoder's delay late.
+    const int64_t g = FloorToInt(m_nRate * double(f) / m_dFrameRate) + m_nLatency;
     const int64_t w = m_nSamplesWritten;
     if (pBytes)
     {

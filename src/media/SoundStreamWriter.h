@@ -22,7 +22,8 @@ class FlvFileWriter;
 // MP3 blocks hold whole MP3 frames (576 samples below 32 kHz, else 1,152), so a block holds the frames
 // due by the end of its movie frame, at least two, and its SeekSamples tell how many of its first samples
 // belong to the frames before; a movie frame with no new MP3 frame due writes an empty block right
-// after a block with sound, and nothing otherwise.
+// after a block with sound, and nothing otherwise. The decoded stream runs the encoder's delay late, so
+// the head's LatencySeek and every block's SeekSamples count that delay too.
 class CSoundStreamWriter
 {
 public:
@@ -98,6 +99,7 @@ private:
     // MP3 only.
     int m_nKbps = 0;
     int m_nMp3FrameSamples = 1152;
+    int m_nLatency = 0; // the encoder's delay, in sample frames
     int m_nMixFrame = 0;
     int64_t m_nSamplesProduced = 0;
     bool m_bPrevBlockHadSound = true;

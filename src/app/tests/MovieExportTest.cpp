@@ -2,6 +2,8 @@
 // tools a user would open it with (ffprobe, xmllint, Python's HTML parser).
 #include "app/MovieExport.h"
 
+#include <cmath>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,6 +18,7 @@
 #include "app/BrivoDoc.h"
 #include "app/MovieExportParts.h"
 #include "document/DocObj.h"
+#include "document/import/FileImport.h"
 #include "images/ImageCodecs.h"
 #include "images/Pixels.h"
 #include "model/MovieSettings.h"
@@ -178,6 +181,30 @@ TEST_F(MovieExportTest, GifAnimationFramesColoursAndLoops)
     }
 }
 
+// A movie of one frame gives one picture under the output's name, with ".png" when the name has no
+// extension of its own.
+TEST(MovieExportPng, OneFrameMovieWritesOnePictureNamedPng)
+{
+    struct SCase
+    {
+        const char *pszOutput, *pszWritten;
+    };
+    for (const SCase& c :
+         {SCase{"still", "still.png"}, SCase{"still.png", "still.png"}, SCase{"shot.v1", "shot.v1"}})
+    {
+        SCOPED_TRACE(c.pszOutput);
+        QTemporaryDir dir;
+        CBrivoDoc doc;
+        const SMovieExportResult r = ExportMovieAs(doc.GetDocObj(), MOVIE_EXPORT_PNG,
+                                                   dir.filePath(QLatin1String(c.pszOutput)), dir.path());
+        ASSERT_TRUE(r.bOk) << r.strError.toStdString();
+        ASSERT_EQ(1, r.aFiles.size());
+        EXPECT_EQ(dir.filePath(QLatin1String(c.pszWritten)), r.aFiles[0]);
+        EXPECT_TRUE(ReadAll(r.aFiles[0]).startsWith("\x89PNG"));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QLatin1String(c.pszWritten)});
+    }
+}
+
 TEST_F(MovieExportTest, AviVideoPlaysInFfmpegTheRightWayUp)
 {
     if (!IsMovieExportAvailable(MOVIE_EXPORT_AVI))
@@ -247,6 +274,141 @@ TEST_F(MovieExportTest, AviVideoPlaysInFfmpegTheRightWayUp)
         }
         // An upside-down picture differs by far more than a codec's rounding.
         EXPECT_LT(double(nDiff) / (ours.width() * ours.height() * 3), c.nCodec == 0 ? 0.5 : 12.0);
+    }
+}
+
+namespace
+{
+// A RIFF WAVE file of a 16-bit mono 440 Hz tone at half scale.
+QByteArray ToneWave(int nRate, int nFrames)
+{
+    auto put = [](QByteArray& a, uint32_t n, int nBytes)
+    {
+        for (int i = 0; i < nBytes; ++i)
+        {
+            a.append(char((n >> (8 * i)) & 0xFF));
+        }
+    };
+    QByteArray data;
+    for (int i = 0; i < nFrames; ++i)
+    {
+        put(data, uint16_t(int16_t(std::lround(16000 * std::sin(2 * M_PI * 440.0 * i / nRate)))), 2);
+    }
+    QByteArray file("RIFF");
+    put(file, uint32_t(36 + data.size()), 4);
+    file += "WAVEfmt ";
+    for (const auto& [n, nBytes] : {std::pair{16u, 4},
+                                    {1u, 2},
+                                    {1u, 2},
+                                    {uint32_t(nRate), 4},
+                                    {uint32_t(nRate * 2), 4},
+                                    {2u, 2},
+                                    {16u, 2}})
+    {
+        put(file, n, nBytes);
+    }
+    file += "data";
+    put(file, uint32_t(data.size()), 4);
+    return file + data;
+}
+
+// ffprobe's "key=value" lines for the streams and the format of a file.
+QString ProbeStreams(const QString& strPath)
+{
+    return RunTool(QStringLiteral("ffprobe"),
+                   {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
+                    QStringLiteral("stream=codec_type,codec_name,sample_rate,channels,duration"),
+                    QStringLiteral("-of"), QStringLiteral("default=noprint_wrappers=1"), strPath});
+}
+} // namespace
+
+// The movie's sound goes into the AVI as a PCM stream as long as the pictures: a second-long tone that
+// the movie plays as its soundtrack comes out as a second of sound that FFmpeg reads without a complaint,
+// loud where the tone is. "Export audio" off, or a movie that makes no sound, gives the pictures alone.
+TEST(MovieExportAvi, SoundtrackIsWrittenBesideThePictures)
+{
+    if (!IsMovieExportAvailable(MOVIE_EXPORT_AVI) || QStandardPaths::findExecutable("ffprobe").isEmpty())
+    {
+        GTEST_SKIP() << "this build has no FFmpeg or there is no ffprobe";
+    }
+    QTemporaryDir dir;
+    const QString strWave = dir.filePath(QStringLiteral("tone.wav"));
+    {
+        QFile wave(strWave);
+        ASSERT_TRUE(wave.open(QIODevice::WriteOnly));
+        wave.write(ToneWave(22050, 22050));
+    }
+    struct SCase
+    {
+        const char* pName;
+        bool bSound, bExportAudio, bAudioStream;
+    };
+    const SCase cases[] = {
+        {"soundtrack", true, true, true},
+        {"export audio off", true, false, false},
+        {"silent movie", false, true, false},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.pName);
+        CBrivoDoc doc;
+        CDocObj* pMovie = doc.GetDocObj();
+        pMovie->InitNewMovie();
+        pMovie->ResetScenes();
+        pMovie->EditSettings().m_nAviExportAudio = c.bExportAudio ? 1 : 0;
+        pMovie->EditSettings().m_nAviUseMovieSize = 0;
+        pMovie->EditSettings().m_nAviWidth = 64;
+        pMovie->EditSettings().m_nAviHeight = 48;
+        int nResult = 0;
+        if (c.bSound)
+        {
+            ASSERT_TRUE(pMovie->InsertFile(IMPORT_SOUND, strWave, false, nResult));
+        }
+        const QString strAvi = dir.filePath(QStringLiteral("%1.avi").arg(c.pName));
+        const SMovieExportResult r = ExportMovieAs(pMovie, MOVIE_EXPORT_AVI, strAvi, dir.path());
+        ASSERT_TRUE(r.bOk) << r.strError.toStdString();
+        const double dDuration = r.nFrames / pMovie->GetSettings().m_dFrameRate;
+        const QString strProbe = ProbeStreams(strAvi);
+        EXPECT_EQ(strProbe.count(QStringLiteral("codec_type=video")), 1) << strProbe.toStdString();
+        EXPECT_EQ(strProbe.count(QStringLiteral("codec_type=audio")), c.bAudioStream ? 1 : 0)
+            << strProbe.toStdString();
+        // FFmpeg decodes every stream without a word.
+        QProcess decode;
+        decode.setProcessChannelMode(QProcess::MergedChannels);
+        decode.start(QStringLiteral("ffmpeg"),
+                     {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-nostdin"),
+                      QStringLiteral("-i"), strAvi, QStringLiteral("-f"), QStringLiteral("null"),
+                      QStringLiteral("-")});
+        ASSERT_TRUE(decode.waitForFinished(60000));
+        EXPECT_EQ(decode.exitCode(), 0);
+        EXPECT_EQ(decode.readAll().toStdString(), "");
+        if (!c.bAudioStream)
+        {
+            continue;
+        }
+        EXPECT_TRUE(strProbe.contains(QStringLiteral("codec_name=pcm_s16le"))) << strProbe.toStdString();
+        EXPECT_TRUE(strProbe.contains(QStringLiteral("sample_rate=22050"))) << strProbe.toStdString();
+        // The sound as FFmpeg decodes it: as long as the pictures (within one frame), loud through the
+        // tone's second.
+        const double dFrame = 1.0 / pMovie->GetSettings().m_dFrameRate;
+        EXPECT_TRUE(strProbe.contains(QStringLiteral("duration=%1").arg(dDuration, 0, 'f', 6)))
+            << strProbe.toStdString();
+        const QString strRaw = dir.filePath(QStringLiteral("sound.raw"));
+        RunTool(QStringLiteral("ffmpeg"),
+                {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-nostdin"),
+                 QStringLiteral("-y"), QStringLiteral("-i"), strAvi, QStringLiteral("-map"),
+                 QStringLiteral("0:a"), QStringLiteral("-f"), QStringLiteral("s16le"), strRaw});
+        const QByteArray raw = ReadAll(strRaw);
+        EXPECT_NEAR(raw.size() / 4 / 22050.0, dDuration, dFrame);
+        ASSERT_GE(raw.size(), 22050 * 4 / 2);
+        const auto* pSamples = reinterpret_cast<const int16_t*>(raw.constData());
+        double dSum = 0;
+        const qsizetype n = raw.size() / 2;
+        for (qsizetype i = n / 4; i < n / 2; ++i)
+        {
+            dSum += double(pSamples[i]) * pSamples[i];
+        }
+        EXPECT_GT(std::sqrt(dSum / double(n / 4)), 3000.0);
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include "authoring/runtime/KVValue.h"
 #include "document/DocObj.h"
+#include "document/MovieFolders.h"
 #include "document/StringIds.h"
 #include "document/import/FileImport.h"
 #include "document/import/MovieInsert.h"
@@ -267,7 +268,8 @@ CSymbolObj* InsertVideoWithControls(CDocObj& doc, CDocObj& controls, const QStri
     // The controls reach the video by its name.
     pVideo->SetTargetable(true);
     pVideo->SetSize(nWidth, nHeight);
-    pVideo->SetUrl(strFlv);
+    // Inside a saved movie's folder the link is kept relative, so that it moves with the movie.
+    pVideo->SetUrlRelativeTo(strFlv, GetSavedMovieFolder(doc));
     pClip->InsertObject(pVideo, true);
     if (CSymbolObj* pComponent = InsertComponentMovie(doc, controls, nullptr, true, false))
     {
@@ -415,7 +417,7 @@ CBrivoObj* CDocObj::InsertVideoFile(const QString& strPath, bool& bCollect, bool
         }
         auto* pExternal = new CExternalObj(pTarget);
         pExternal->SetSize(nWidth, nHeight);
-        pExternal->SetUrl(strFlv);
+        pExternal->SetUrlRelativeTo(strFlv, GetSavedMovieFolder(*this));
         pTarget->InsertObject(pExternal, true);
         return pExternal;
     }

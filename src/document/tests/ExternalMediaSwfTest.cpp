@@ -2,14 +2,22 @@
 // with its start-up call in a clip of the player class "ExternalFLV", which the movie defines once.
 #include <algorithm>
 
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include "Oracle.h"
 #include "SwfTagReader.h"
 #include "SymbolSwfSupport.h"
 #include "app/BrivoDoc.h"
+#include "app/MovieExport.h"
 #include "document/DocObj.h"
 #include "media/ExternalObj.h"
+#include "media/flv/FlvFileWriter.h"
+#include "media/video/FlvFrameEncoder.h"
 #include "model/MovieSettings.h"
 #include "model/timeline/SceneObj.h"
 
@@ -41,6 +49,47 @@ CExternalObj* AddExternal(CBrivoObj* pScene, const QString& strUrl, int nWidth =
 swfread::SMovie Export(CBrivoDoc& app)
 {
     return swfread::ReadMovie(ExportMovie(app));
+}
+
+// An FLV file of nFrames H.263 key frames, each a plain picture of one colour (0xRRGGBB), at 12 a second.
+bool WritePlainFlv(const QString& strPath, int nWidth, int nHeight, int nFrames, uint32_t nRgb)
+{
+    FlvFrameEncoder encoder;
+    FlvFileWriter flv;
+    if (!encoder.Open(2, nWidth, nHeight, nFrames, -1, 1 / 12.0, 90, 0, 0, 0) || !flv.Open(strPath))
+    {
+        return false;
+    }
+    flv.WriteHeader(true, false);
+    std::vector<uint8_t> aPixels(size_t(nWidth) * size_t(nHeight) * 4);
+    for (size_t i = 0; i < aPixels.size(); i += 4)
+    {
+        aPixels[i] = uint8_t(nRgb);
+        aPixels[i + 1] = uint8_t(nRgb >> 8);
+        aPixels[i + 2] = uint8_t(nRgb >> 16);
+    }
+    for (int f = 0; f < nFrames; ++f)
+    {
+        if (!encoder.EncodePicture(aPixels.data(), true))
+        {
+            return false;
+        }
+        flv.WriteVideoTag(f / 12.0, true, 2, encoder.GetOutput().GetData(), encoder.GetOutput().GetSize());
+    }
+    return flv.Close();
+}
+
+// The text of the wrapper clip's start-up call: the address the movie plays.
+QByteArray StartUpCall(const swfread::SMovie& m)
+{
+    for (const STag* t : swfread::TagsWithCode(m.aTags, kDefineSprite))
+    {
+        for (const STag* a : swfread::TagsWithCode(t->aChildren, kDoAction))
+        {
+            return a->body;
+        }
+    }
+    return QByteArray();
 }
 
 // The names ExportAssets tags give, in order.
@@ -228,4 +277,77 @@ TEST(ExternalMediaSwfOracle, WrapperIsAnInstanceOfThePlayerClass)
     const bztest::SOracleResult trace = bztest::RunOracle(QStringLiteral("trace"), movie, aArgs);
     EXPECT_EQ("function\nfunction\n100\nfalse\nobject", trace.aLines.join(u'\n').toStdString())
         << trace.strErrors.toStdString();
+}
+
+// The video an inserted FLV names is linked relative to the SWF written, however the movie stored it: a
+// name relative to the movie's folder is rebased onto the SWF's, an absolute path inside the SWF's folder
+// loses that folder, and a web address stands.
+TEST(ExternalMediaSwf, ExportedLinkIsRelativeToTheSwf)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("site/media")));
+    const QString strSite = dir.filePath(QStringLiteral("site"));
+    struct SCase
+    {
+        const char* pName;
+        QString strStored, strSwf;
+        QByteArray written;
+    };
+    const SCase cases[] = {
+        {"absolute beside the SWF", strSite + QStringLiteral("/clip.flv"), strSite + QStringLiteral("/a.swf"),
+         "clip.flv"},
+        {"absolute below the SWF", strSite + QStringLiteral("/media/clip.flv"),
+         strSite + QStringLiteral("/a.swf"), "media/clip.flv"},
+        {"relative to the movie", QStringLiteral("site/clip.flv"), strSite + QStringLiteral("/media/a.swf"),
+         "../clip.flv"},
+        {"web address", QStringLiteral("http://example.com/clip.flv"), strSite + QStringLiteral("/a.swf"),
+         "http://example.com/clip.flv"},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.pName);
+        CBrivoDoc app;
+        app.GetDocObj()->EditSettings().m_nSwfVersion = 7;
+        AddExternal(AddScene(app.GetDocObj(), QStringLiteral("s")), c.strStored);
+        ASSERT_TRUE(ExportSwfFile(app.GetDocObj(), c.strSwf, dir.path()).bOk);
+        QFile file(c.strSwf);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray call = StartUpCall(swfread::ReadMovie(file.readAll()));
+        EXPECT_TRUE(call.contains(QByteArray(c.written) + '\0')) << call.toStdString();
+        EXPECT_FALSE(call.contains(dir.path().toUtf8()));
+    }
+}
+
+// A movie exported beside its FLV, then copied with it into another folder (the original folder gone),
+// shows the video's picture in the independent player.
+TEST(ExternalMediaSwfOracle, CopiedMoviePlaysItsVideo)
+{
+    BZ_SKIP_WITHOUT_ORACLE();
+    QTemporaryDir authored, published;
+    const QString strFlv = authored.filePath(QStringLiteral("clip.flv"));
+    ASSERT_TRUE(WritePlainFlv(strFlv, 64, 48, 12, 0xD02020));
+    CBrivoDoc app;
+    CMovieSettings& s = app.GetDocObj()->EditSettings();
+    s.m_nSwfVersion = 7;
+    s.m_stageSize = CDoublePoint(400, 300); // the box is centred at (200, 150)
+    AddExternal(AddScene(app.GetDocObj(), QStringLiteral("s")), strFlv, 64, 48);
+    const QString strSwf = authored.filePath(QStringLiteral("movie.swf"));
+    ASSERT_TRUE(ExportSwfFile(app.GetDocObj(), strSwf, authored.path()).bOk);
+    for (const char* pName : {"movie.swf", "clip.flv"})
+    {
+        ASSERT_TRUE(
+            QFile::copy(authored.filePath(QLatin1String(pName)), published.filePath(QLatin1String(pName))));
+    }
+    ASSERT_TRUE(authored.remove());
+
+    const QString strOut = published.filePath(QStringLiteral("frames"));
+    const bztest::SOracleResult r = bztest::RunOracleOnFile(
+        QStringLiteral("render"), published.filePath(QStringLiteral("movie.swf")),
+        {QStringLiteral("--out"), strOut, QStringLiteral("--frames"), QStringLiteral("6")});
+    ASSERT_EQ(0, r.nExitCode) << r.strErrors.toStdString();
+    const QImage frame(strOut + QStringLiteral("/frame-6.png"));
+    ASSERT_FALSE(frame.isNull());
+    const QColor middle = frame.pixelColor(frame.width() / 2, frame.height() / 2);
+    EXPECT_GT(middle.red(), 150) << middle.name().toStdString();
+    EXPECT_LT(middle.green(), 90) << middle.name().toStdString();
 }

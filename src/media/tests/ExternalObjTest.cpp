@@ -128,6 +128,42 @@ TEST(ExternalObj, UrlLosesTheFolderItBeginsWith)
     }
 }
 
+// What an exported movie plays: links into the SWF's folder tree become relative to it, so that the
+// movie and its video can be copied anywhere together; what the user gave as an address of its own stands.
+TEST(ExternalObj, ExportedAddressIsRelativeToTheSwfWhereItCanBe)
+{
+    struct SCase
+    {
+        const char *pszName, *pszUrl, *pszMovieFolder, *pszSwf, *pszWritten;
+    };
+    const SCase cases[] = {
+        {"absolute, beside the SWF", "/home/u/site/clip.flv", "/home/u/movies/", "/home/u/site/a.swf",
+         "clip.flv"},
+        {"absolute, below the SWF", "/home/u/site/media/clip.flv", "", "/home/u/site/a.swf",
+         "media/clip.flv"},
+        {"absolute, outside the SWF's folder", "/srv/video/clip.flv", "/home/u/", "/home/u/a.swf",
+         "/srv/video/clip.flv"},
+        {"absolute, not clean", "/home/u/site/x/../clip.flv", "", "/home/u/site/a.swf", "clip.flv"},
+        {"relative, SWF beside the movie", "clips/clip.flv", "/home/u/m/", "/home/u/m/a.swf",
+         "clips/clip.flv"},
+        {"relative, SWF in a subfolder", "clip.flv", "/home/u/m/", "/home/u/m/out/a.swf", "../clip.flv"},
+        {"relative, SWF elsewhere", "v/clip.flv", "/home/u/m", "/tmp/pub/a.swf", "../../home/u/m/v/clip.flv"},
+        {"relative, no movie folder", "clip.flv", "", "/tmp/a.swf", "clip.flv"},
+        {"web address", "http://host/clip.flv", "/home/u/", "/home/u/a.swf", "http://host/clip.flv"},
+        {"stream server", "rtmp://host/app/clip", "/home/u/", "/home/u/a.swf", "rtmp://host/app/clip"},
+        {"drive letter", "C:\\Video\\clip.flv", "/home/u/", "/home/u/a.swf", "C:\\Video\\clip.flv"},
+        {"no SWF file", "/home/u/clip.flv", "/home/u/", "", "/home/u/clip.flv"},
+        {"empty", "", "/home/u/", "/home/u/a.swf", ""},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        EXPECT_EQ(ExportedVideoAddress(QString::fromLatin1(c.pszUrl), QString::fromLatin1(c.pszMovieFolder),
+                                       QString::fromLatin1(c.pszSwf)),
+                  QString::fromLatin1(c.pszWritten));
+    }
+}
+
 TEST(ExternalObj, DisplayedSizeFollowsThePlacementScale)
 {
     CExternalObj obj;

@@ -202,12 +202,17 @@ TEST_F(SoundStreamFixture, Mp3BlocksHoldWholeFramesDueByTheirFrameAndDecodeToThe
         CSwf swf;
         ASSERT_TRUE(writer.WriteHead(&swf));
         const int s = writer.GetSamplesPerFrame();
+        // The encoder's delay, as event sounds of the same format count it.
+        const int nLatency =
+            MeasureMp3Latency(22050, c.bMono ? 1 : 2, CMp3Encoder::DefaultKbps(22050, c.bMono ? 1 : 2));
+        ASSERT_GT(nLatency, 0);
         const auto head = ReadTags(swf.GetDataAt(0), swf.GetPosition());
         ASSERT_EQ(1u, head.size());
-        EXPECT_EQ((std::vector<uint8_t>{uint8_t(0x0A | (c.bMono ? 0 : 1)), c.byStreamFormat,
-                                        uint8_t(s & 0xFF), uint8_t(s >> 8), 0, 0}),
-                  head[0].body)
-            << "the head ends with a LatencySeek of 0";
+        EXPECT_EQ(
+            (std::vector<uint8_t>{uint8_t(0x0A | (c.bMono ? 0 : 1)), c.byStreamFormat, uint8_t(s & 0xFF),
+                                  uint8_t(s >> 8), uint8_t(nLatency & 0xFF), uint8_t(nLatency >> 8)}),
+            head[0].body)
+            << "the head ends with the encoder's delay as its LatencySeek";
         std::vector<uint8_t> aStream;
         int64_t w = 0;
         int nEmpty = 0;
@@ -232,9 +237,9 @@ TEST_F(SoundStreamFixture, Mp3BlocksHoldWholeFramesDueByTheirFrameAndDecodeToThe
                 EXPECT_EQ(4u, b.size());
                 continue;
             }
-            // SeekSamples: the samples due before this movie frame that the block still holds (negative:
-            // the block starts later than the frame).
-            const auto g = static_cast<int64_t>(std::floor(22050.0 * f / c.dFrameRate));
+            // SeekSamples: the samples the block holds before this movie frame's sound, which the decoder
+            // gives the encoder's delay late (negative: the block starts later than the frame).
+            const auto g = static_cast<int64_t>(std::floor(22050.0 * f / c.dFrameRate)) + nLatency;
             EXPECT_EQ(g - w, int16_t(b[2] | (b[3] << 8)));
             int nFrames = 0;
             MpegAudioFrameHeader h;
@@ -243,7 +248,10 @@ TEST_F(SoundStreamFixture, Mp3BlocksHoldWholeFramesDueByTheirFrameAndDecodeToThe
                 ASSERT_TRUE(h.Parse(Mp3HeaderWord(&b[nAt])));
             }
             EXPECT_EQ(nFrames * c.nFrameSamples, nSamples) << "whole frames only";
-            EXPECT_GE(nFrames, 2);
+            if (f < writer.GetLastFrame())
+            {
+                EXPECT_GE(nFrames, 2); // the last block holds what the encoder had left
+            }
             aStream.insert(aStream.end(), b.begin() + 4, b.end());
             w += nSamples;
         }

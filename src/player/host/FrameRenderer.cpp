@@ -1,6 +1,7 @@
 #include "player/host/FrameRenderer.h"
 
 #include <cmath>
+#include <cstring>
 
 #include <QStringList>
 
@@ -10,9 +11,13 @@
 #include "player/StringIds.h"
 #include "player/core/PlayerInterfaces.h"
 #include "player/host/HeadlessPlayer.h"
+#include "player/sound/SoundMix.h"
 
 namespace
 {
+
+// The most frames a movie's header can declare.
+constexpr int kMaxFrameCount = 65535;
 
 // The largest expanded movie: the declared length of a compressed movie is outside data.
 constexpr uint32_t kMaxExpanded = 64 * 1024 * 1024;
@@ -77,7 +82,11 @@ bool CSwfFrameSequence::Open(const QByteArray& data, double dScale, const QStrin
     player.m_bStageOutline = false;
     player.SetMovieFolder(strMovieFolder);
     player.m_bHighQuality = bAntiAlias;
-    player.SetLoop(false);
+    player.SetLoop(m_bLoop);
+    if (m_bCaptureSound)
+    {
+        player.GetSoundMix()->SetAutoStart(false);
+    }
     // The stage size comes from the header; a first pass reads it.
     SClip probe;
     probe.PushData(reinterpret_cast<const uint8_t*>(m_swf.constData()),
@@ -122,17 +131,35 @@ void CSwfFrameSequence::Next()
     m_pHeadless->StepToNextFrame();
 }
 
+bool CSwfFrameSequence::MixSound(std::vector<int16_t>& aOut)
+{
+    CSoundMix* pMix = m_pHeadless->Player().GetSoundMix();
+    std::vector<uint8_t> aBuffer(size_t(pMix->GetBytesPerBuffer()));
+    const bool bSound = pMix->BuildBuffer(m_nSoundBuffer, aBuffer.data());
+    // Played at once: the streams count the buffer's samples as heard.
+    pMix->BufferDone(m_nSoundBuffer, m_pHeadless->Player().GetTime());
+    m_nSoundBuffer = (m_nSoundBuffer + 1) % SSoundChannel::kMaxBuffers;
+    const size_t nOld = aOut.size();
+    aOut.resize(nOld + aBuffer.size() / 2);
+    std::memcpy(aOut.data() + nOld, aBuffer.data(), aBuffer.size());
+    return bSound;
+}
+
 SFrameRenderResult RenderSwfFrame(const QByteArray& data, const SFrameRenderRequest& req)
 {
     SFrameRenderResult result;
     CSwfFrameSequence sequence;
+    // Frames past the last are those a player on its own shows: the movie starts again unless its scripts
+    // stop it.
+    sequence.SetLoop(true);
     if (!sequence.Open(data, req.dScale, req.strMovieFolder, req.bAntiAlias, &result.strError))
     {
         return result;
     }
     result.nFrameCount = sequence.GetFrameCount();
     int nTarget = std::max(req.nFrame, 1);
-    if (nTarget > std::max<int>(result.nFrameCount, 1))
+    // As many frames as a movie can have, so that a run stays bounded.
+    if (nTarget > std::max<int>(result.nFrameCount, kMaxFrameCount))
     {
         result.strError = FormatResString(IDS_PLAYER_NO_SUCH_FRAME,
                                           {QString::number(nTarget), QString::number(result.nFrameCount)});

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include <QByteArray>
 #include <QImage>
@@ -37,6 +39,11 @@ public:
     CSwfFrameSequence(const CSwfFrameSequence&) = delete;
     CSwfFrameSequence& operator=(const CSwfFrameSequence&) = delete;
 
+    // Before Open: the movie's sounds are kept for MixSound instead of going to a device, so that they
+    // are mixed in step with the frames however fast the frames are drawn.
+    void SetSoundCapture(bool b) { m_bCaptureSound = b; }
+    // Before Open: after its last frame the movie starts again at frame 1, as a player on its own does.
+    void SetLoop(bool b) { m_bLoop = b; }
     // False, with the player's message in *pError, when the movie cannot be played at that scale.
     bool Open(const QByteArray& swf, double dScale, const QString& strMovieFolder, bool bAntiAlias,
               QString* pError);
@@ -44,6 +51,10 @@ public:
     // The frame on show, Format_ARGB32_Premultiplied at the stage size times the scale.
     QImage Render();
     void Next();
+    // With sound capture: mixes the next buffer of everything sounding (kSoundRate Hz, 16-bit stereo,
+    // interleaved) onto the end of aOut; answers whether any sound was in it.
+    static constexpr int kSoundRate = 22050;
+    bool MixSound(std::vector<int16_t>& aOut);
 
 private:
     std::unique_ptr<CHeadlessPlayer> m_pHeadless;
@@ -51,6 +62,9 @@ private:
     int m_nWidth = 0;
     int m_nHeight = 0;
     int m_nFrameCount = 0;
+    bool m_bCaptureSound = false;
+    bool m_bLoop = false;
+    int m_nSoundBuffer = 0; // the mixer's buffer slot next mixed
 };
 
 // Expands a "CWS" movie into its "FWS" form; other data is returned unchanged. Empty on damaged data.

@@ -131,11 +131,64 @@ TEST(FrameRenderer, DamagedInputGivesAClearMessage)
         EXPECT_TRUE(r.strError.contains(QLatin1String(c.words))) << qPrintable(r.strError);
     }
     SFrameRenderRequest req;
-    req.nFrame = 4;
+    req.nFrame = 70000; // more than any movie has
     Bytes movie = Movie({ShowFrame()});
     SFrameRenderResult r =
         RenderSwfFrame(QByteArray(reinterpret_cast<const char*>(movie.data()), int(movie.size())), req);
-    EXPECT_TRUE(r.strError.contains(QLatin1String("no frame 4"))) << qPrintable(r.strError);
+    EXPECT_TRUE(r.strError.contains(QLatin1String("no frame 70000"))) << qPrintable(r.strError);
+}
+
+// Frames past the last are drawn as a player on its own shows them: a looping movie starts again at its
+// first frame, one that stops in its last frame stays there.
+TEST(FrameRenderer, FramesPastTheLastFollowTheLoop)
+{
+    const uint32_t aRgba[3] = {0xFF0000FFu, 0xFF00FF00u, 0xFFFF0000u}; // 0xAABBGGRR
+    const uint32_t aColours[3] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu}; // as drawn
+    auto movie = [&](bool bStopAtEnd)
+    {
+        std::vector<Bytes> aTags;
+        for (uint16_t i = 0; i < 3; ++i)
+        {
+            aTags.push_back(RectShape(uint16_t(i + 1), 0, 0, 40, 30, aRgba[i]));
+        }
+        for (uint16_t i = 0; i < 3; ++i)
+        {
+            if (i > 0)
+            {
+                aTags.push_back(Remove2(1));
+            }
+            aTags.push_back(Place2(1, uint16_t(i + 1)));
+            if (i == 2 && bStopAtEnd)
+            {
+                aTags.push_back(DoAction({0x07, 0x00})); // stop
+            }
+            aTags.push_back(ShowFrame());
+        }
+        const Bytes b = Movie(aTags, 40, 30, 12, 3);
+        return QByteArray(reinterpret_cast<const char*>(b.data()), int(b.size()));
+    };
+    struct SCase
+    {
+        const char* pName;
+        bool bStopAtEnd;
+        int nFrame;
+        uint32_t nColour;
+    };
+    const SCase cases[] = {
+        {"last frame", false, 3, aColours[2]},           {"looped to the first", false, 4, aColours[0]},
+        {"looped to the second", false, 5, aColours[1]}, {"twice round", false, 9, aColours[2]},
+        {"stopped at the end", true, 5, aColours[2]},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.pName);
+        SFrameRenderRequest req;
+        req.nFrame = c.nFrame;
+        const SFrameRenderResult r = RenderSwfFrame(movie(c.bStopAtEnd), req);
+        ASSERT_FALSE(r.image.isNull()) << qPrintable(r.strError);
+        EXPECT_EQ(r.nFrameCount, 3);
+        EXPECT_EQ(Pixel(r.image, 20, 15), c.nColour);
+    }
 }
 
 TEST(FrameRenderer, CompressedMoviesAreExpanded)

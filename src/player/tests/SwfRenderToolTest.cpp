@@ -51,6 +51,12 @@ TEST(SwfRenderTool, WritesTheRequestedFrame)
     EXPECT_EQ(r.nExit, 0) << r.strError.toStdString();
     QImage img(out);
     EXPECT_EQ(img.size(), QSize(240, 180));
+    // The one-frame movie loops: its ninth frame is drawn, as an independent player draws it.
+    const QString strLooped = dir.filePath(QStringLiteral("f9.png"));
+    r = RunTool({QStringLiteral(BZ_TEST_DATA_DIR "/player/solid.swf"), strLooped, QStringLiteral("--frame"),
+                 QStringLiteral("9")});
+    EXPECT_EQ(r.nExit, 0) << r.strError.toStdString();
+    EXPECT_FALSE(QImage(strLooped).isNull());
 }
 
 TEST(SwfRenderTool, FailsClearlyOnBadInput)
@@ -77,8 +83,8 @@ TEST(SwfRenderTool, FailsClearlyOnBadInput)
         {"damaged movie", {damaged, dir.filePath(QStringLiteral("o.png"))}, "could not be expanded"},
         {"no such frame",
          {QStringLiteral(BZ_TEST_DATA_DIR "/player/solid.swf"), dir.filePath(QStringLiteral("o.png")),
-          QStringLiteral("--frame"), QStringLiteral("9")},
-         "no frame 9"},
+          QStringLiteral("--frame"), QStringLiteral("70000")},
+         "no frame 70000"},
         {"bad argument", {QStringLiteral("--scale")}, "usage"},
     };
     for (const Case& c : cases)
