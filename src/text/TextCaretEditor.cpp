@@ -64,24 +64,36 @@ bool CTextCaretEditor::IsEditing() const
     return m_text.m_nCaretChar >= 0;
 }
 
+// Drawing the caret keeps a position at the end of the text as the trailing edge of the last character;
+// every edit and move here counts in leading edges, so that edge becomes the position after it first.
+bool CTextCaretEditor::Resolve()
+{
+    if (!IsEditing())
+    {
+        return false;
+    }
+    m_text.NormalizeCaret(true);
+    return true;
+}
+
 int CTextCaretEditor::GetCaret() const
 {
-    return m_text.m_nCaretChar;
+    return m_text.m_nCaretChar < 0 ? m_text.m_nCaretChar : m_text.m_nCaretChar + m_text.m_nCaretTrailing;
 }
 
 int CTextCaretEditor::GetAnchor() const
 {
-    return m_text.m_nAnchorChar;
+    return m_text.m_nAnchorChar < 0 ? m_text.m_nAnchorChar : m_text.m_nAnchorChar + m_text.m_nAnchorTrailing;
 }
 
 int CTextCaretEditor::GetSelectionStart() const
 {
-    return std::min(m_text.m_nCaretChar, m_text.m_nAnchorChar);
+    return std::min(GetCaret(), GetAnchor());
 }
 
 int CTextCaretEditor::GetSelectionEnd() const
 {
-    return std::max(m_text.m_nCaretChar, m_text.m_nAnchorChar);
+    return std::max(GetCaret(), GetAnchor());
 }
 
 void CTextCaretEditor::SetCaret(int nCaret, bool bExtend)
@@ -204,7 +216,7 @@ int CTextCaretEditor::PositionInLine(int nLine, double x) const
 
 void CTextCaretEditor::PlaceCaretAt(const CDoublePoint& pt, bool bExtend)
 {
-    if (!IsEditing())
+    if (!Resolve())
     {
         return;
     }
@@ -232,17 +244,19 @@ void CTextCaretEditor::PlaceCaretAt(const CDoublePoint& pt, bool bExtend)
 // characters and the left arrow on.
 void CTextCaretEditor::MoveRight(int nFlags)
 {
+    Resolve();
     MoveInText(!m_text.IsRightToLeftChar(m_text.m_nCaretChar), nFlags);
 }
 
 void CTextCaretEditor::MoveLeft(int nFlags)
 {
+    Resolve();
     MoveInText(m_text.IsRightToLeftChar(m_text.m_nCaretChar), nFlags);
 }
 
 void CTextCaretEditor::MoveInText(bool bForward, int nFlags)
 {
-    if (!IsEditing())
+    if (!Resolve())
     {
         return;
     }
@@ -264,7 +278,7 @@ void CTextCaretEditor::MoveInText(bool bForward, int nFlags)
 
 void CTextCaretEditor::MoveDown(int nFlags)
 {
-    if (!IsEditing())
+    if (!Resolve())
     {
         return;
     }
@@ -281,7 +295,7 @@ void CTextCaretEditor::MoveDown(int nFlags)
 
 void CTextCaretEditor::MoveUp(int nFlags)
 {
-    if (!IsEditing())
+    if (!Resolve())
     {
         return;
     }
@@ -298,7 +312,7 @@ void CTextCaretEditor::MoveUp(int nFlags)
 
 void CTextCaretEditor::MoveHome(int nFlags)
 {
-    if (!IsEditing())
+    if (!Resolve())
     {
         return;
     }
@@ -318,7 +332,7 @@ void CTextCaretEditor::MoveHome(int nFlags)
 
 void CTextCaretEditor::MoveEnd(int nFlags)
 {
-    if (!IsEditing())
+    if (!Resolve())
     {
         return;
     }
@@ -340,7 +354,7 @@ void CTextCaretEditor::MoveEnd(int nFlags)
 
 void CTextCaretEditor::SelectWord()
 {
-    if (!IsEditing())
+    if (!Resolve())
     {
         return;
     }
@@ -357,7 +371,7 @@ void CTextCaretEditor::SelectWord()
 
 void CTextCaretEditor::SelectParagraph()
 {
-    if (!IsEditing())
+    if (!Resolve())
     {
         return;
     }
@@ -376,7 +390,7 @@ void CTextCaretEditor::SelectParagraph()
 
 bool CTextCaretEditor::SelectAll()
 {
-    if (!IsEditing() || m_text.GetText().isEmpty())
+    if (!Resolve() || m_text.GetText().isEmpty())
     {
         return false;
     }
@@ -422,7 +436,7 @@ void CTextCaretEditor::RemoveRange(int nFirst, int nEnd)
 bool CTextCaretEditor::DeleteSelection(bool bWithUndo)
 {
     const int nStart = GetSelectionStart(), nEnd = GetSelectionEnd();
-    if (!IsEditing() || nStart == nEnd)
+    if (!Resolve() || nStart == nEnd)
     {
         return false;
     }
@@ -437,7 +451,7 @@ bool CTextCaretEditor::DeleteSelection(bool bWithUndo)
 
 bool CTextCaretEditor::InsertText(const QString& str, bool bWithUndo)
 {
-    if (!IsEditing() || str.isEmpty())
+    if (!Resolve() || str.isEmpty())
     {
         return false;
     }
@@ -476,7 +490,7 @@ bool CTextCaretEditor::InsertText(const QString& str, bool bWithUndo)
 
 bool CTextCaretEditor::DeleteForward(bool bWithUndo)
 {
-    if (!IsEditing())
+    if (!Resolve())
     {
         return false;
     }
@@ -501,7 +515,7 @@ bool CTextCaretEditor::DeleteForward(bool bWithUndo)
 
 bool CTextCaretEditor::DeleteBackward(bool bWithUndo)
 {
-    if (!IsEditing())
+    if (!Resolve())
     {
         return false;
     }
@@ -526,7 +540,7 @@ bool CTextCaretEditor::DeleteBackward(bool bWithUndo)
 
 bool CTextCaretEditor::CopySelection(ITextClipboard& clipboard)
 {
-    return IsEditing() && m_text.CopySelection(clipboard);
+    return Resolve() && m_text.CopySelection(clipboard);
 }
 
 bool CTextCaretEditor::CutSelection(ITextClipboard& clipboard)
@@ -536,5 +550,5 @@ bool CTextCaretEditor::CutSelection(ITextClipboard& clipboard)
 
 bool CTextCaretEditor::PasteText(const ITextClipboard& clipboard)
 {
-    return IsEditing() && clipboard.HasText() && InsertText(clipboard.GetText(), true);
+    return Resolve() && clipboard.HasText() && InsertText(clipboard.GetText(), true);
 }

@@ -68,6 +68,8 @@ public:
     bool PasteText(const ITextClipboard& clipboard);
 
 private:
+    // Whether a caret exists, its trailing edge made a leading one.
+    bool Resolve();
     void SetCaret(int nCaret, bool bExtend);
     void MoveInText(bool bForward, int nFlags);
     int NextPosition(int i) const; // a CR-LF or LF-CR pair counts as one

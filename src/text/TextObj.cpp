@@ -462,7 +462,22 @@ void CTextObj::SetVariableName(const QString& str)
     }
 }
 
-QString CTextObj::GetDisplayedText()
+QString CTextObj::GetInstanceName() const
+{
+    constexpr qsizetype kLabelLength = 16;
+    if (!GetName().isEmpty())
+    {
+        return GetName();
+    }
+    const QString str = GetDisplayedText();
+    if (str.isEmpty())
+    {
+        return CSymbolObj::GetInstanceName();
+    }
+    return str.size() > kLabelLength ? str.left(kLabelLength) + QStringLiteral("...") : str;
+}
+
+QString CTextObj::GetDisplayedText() const
 {
     if (m_bUseParentName)
     {

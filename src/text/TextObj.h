@@ -63,6 +63,9 @@ public:
     bool IsText() const override { return true; }
     bool IsFieldText() const override { return m_bFixedWidth || m_nTextType != 0; }
     QString GetTypeName() const override { return QStringLiteral("text"); }
+    // The label in the trees and the timeline: the name, else the text shown (its first 16 characters
+    // and "..." when longer), else a symbol's label.
+    QString GetInstanceName() const override;
     QString GetTextVariableName() const override { return m_strVariableName; }
     void SetTextVariableName(const QString& str) override { SetVariableName(str); }
     bool IsDeviceFontTextField() const override { return NeedsTextField() && UsesDeviceFonts(); }
@@ -75,7 +78,7 @@ public:
     void ClampRunsToText();
     void CollapseStyles();
     void SetVariableName(const QString& str);
-    QString GetDisplayedText();
+    QString GetDisplayedText() const;
     int GetParagraphCount() const { return int(m_aParagraphStarts.size()); }
     const std::vector<int>& GetParagraphStarts() const { return m_aParagraphStarts; }
 

@@ -20,6 +20,7 @@
 #include "stage/EditFrameSource.h"
 #include "stage/StageRenderer.h"
 #include "stage/ui/BrivoTool.h"
+#include "stage/ui/StageKeys.h"
 #include "stage/ui/ToolCursors.h"
 #include "text/TextObj.h"
 
@@ -993,6 +994,23 @@ bool CViewWnd::OnTimer()
         return false;
     }
     return pTool != nullptr;
+}
+
+bool CViewWnd::event(QEvent* e)
+{
+    // A shortcut takes its key before the focus widget sees it: while a text is edited here, its
+    // characters and editing keys are the text's, not the frame's tool letters or Edit commands.
+    if (e->type() == QEvent::ShortcutOverride && !IsPlaying())
+    {
+        CBrivoTool* pTool = m_pHost ? m_pHost->GetCurrentTool() : nullptr;
+        auto* pKey = static_cast<QKeyEvent*>(e);
+        if (pTool && pTool->IsTextEditing() && IsTextEditingKey(pKey->key(), pKey->modifiers(), pKey->text()))
+        {
+            e->accept();
+            return true;
+        }
+    }
+    return QAbstractScrollArea::event(e);
 }
 
 void CViewWnd::keyPressEvent(QKeyEvent* e)

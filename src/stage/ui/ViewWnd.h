@@ -153,6 +153,7 @@ Q_SIGNALS:
     void playModeChanged(bool bPlaying);
 
 protected:
+    bool event(QEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void showEvent(QShowEvent* e) override;

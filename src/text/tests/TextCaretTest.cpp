@@ -43,8 +43,8 @@ std::string FontRuns(const CTextObj& t)
 
 // Runs one step of a sequence: "T:text" types, "R", "L", "U", "D", "Home", "End" move (with "+S" for
 // shift, "+W" for words or the whole text), "Del", "Bs", "All", "Word", "Para", "Cut", "Copy", "Paste",
-// "Ovr" switches overwrite on, "Click:x,y" and "Shift:x,y" are mouse presses in pixels from the box's
-// top-left.
+// "Ovr" switches overwrite on, "Draw" asks for the caret's place as the stage's paint does, "Click:x,y" and
+// "Shift:x,y" are mouse presses in pixels from the box's top-left.
 void Step(CTextCaretEditor& e, CTextObj& t, CFakeClipboard& clip, const QString& step)
 {
     int nFlags = 0;
@@ -124,6 +124,10 @@ void Step(CTextCaretEditor& e, CTextObj& t, CFakeClipboard& clip, const QString&
     else if (name == u"Ovr"_qs)
     {
         e.SetOverwrite(true);
+    }
+    else if (name == u"Draw"_qs)
+    {
+        t.GetCaretPosition(); // what each paint of the stage asks
     }
     else
     {
@@ -264,6 +268,47 @@ TEST(CTextCaretEditor, KeyAndMouseSequencesLeaveTheTextRunsAndCaret)
          "5",
          {}},
         {"select a paragraph", u"ab\rcd"_qs, 0, 4, {u"Para"_qs}, u"ab\rcd"_qs, 3, 5, "5", {}},
+        // The caret drawn at the end of the text sits on the last character's trailing edge.
+        {"typing after the caret was drawn at the end",
+         u""_qs,
+         0,
+         0,
+         {u"T:W"_qs, u"Draw"_qs, u"T:o"_qs, u"Draw"_qs, u"T:b"_qs},
+         u"Wob"_qs,
+         3,
+         3,
+         "3",
+         {}},
+        {"backspace after drawing at the end",
+         u"abc"_qs,
+         0,
+         3,
+         {u"Draw"_qs, u"Bs"_qs},
+         u"ab"_qs,
+         2,
+         2,
+         "2",
+         {}},
+        {"shift-left after drawing at the end",
+         u"abc"_qs,
+         0,
+         3,
+         {u"Draw"_qs, u"L+S"_qs},
+         u"abc"_qs,
+         3,
+         2,
+         "3",
+         {}},
+        {"a line's end drawn in a wrapped text",
+         u"ab\rcd"_qs,
+         0,
+         5,
+         {u"Draw"_qs, u"T:e"_qs},
+         u"ab\rcde"_qs,
+         6,
+         6,
+         "6",
+         {}},
     };
     for (const auto& c : kCases)
     {

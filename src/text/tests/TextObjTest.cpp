@@ -739,3 +739,29 @@ TEST(LineBreaks, ActionsFollowThePairTable)
         EXPECT_EQ(actions, c.expected);
     }
 }
+
+// The trees and the timeline label an unnamed text by what it shows, never as a group.
+TEST(CTextObj, IsLabelledByItsNameElseByItsText)
+{
+    const struct
+    {
+        const char* pszCase;
+        QString strName, strText, strLabel;
+    } kCases[] = {
+        {"short text", QString(), u"Hello, world"_qs, u"Hello, world"_qs},
+        {"sixteen characters", QString(), u"0123456789abcdef"_qs, u"0123456789abcdef"_qs},
+        {"longer text", QString(), u"0123456789abcdefg"_qs, u"0123456789abcdef..."_qs},
+        {"a name wins", u"title"_qs, u"Hello"_qs, u"title"_qs},
+    };
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.pszCase);
+        CTextObj text(c.strText);
+        text.SetNameRaw(c.strName);
+        EXPECT_EQ(text.GetInstanceName(), c.strLabel);
+    }
+    // Without a name or a text: the label of a symbol.
+    CTextObj empty{QString()};
+    CSymbolObj symbol;
+    EXPECT_EQ(empty.GetInstanceName(), symbol.GetInstanceName());
+}

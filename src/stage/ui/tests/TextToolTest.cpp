@@ -2,13 +2,17 @@
 // keys, mouse selection, the undo steps, cursors and status texts, and the caret drawn on the stage.
 #include "stage/ui/TextTool.h"
 
+#include <QAction>
 #include <QImage>
 #include <QMenu>
+#include <QTest>
+#include <QWindow>
 
 #include "StageToolsFixture.h"
 #include "stage/ui/HandleDrawing.h"
 #include "stage/ui/PencilTool.h"
 #include "stage/ui/ShapeTool.h"
+#include "stage/ui/StageKeys.h"
 #include "stage/ui/StageRuler.h"
 #include "text/TextObj.h"
 
@@ -504,4 +508,80 @@ TEST_F(TextToolTest, DeviceTextIsMeasuredAtTheStagesZoomOnlyWhileTheStageDrawsIt
     const CDoubleRect after = pText->GetStageBounds(0, false, false);
     EXPECT_NEAR(after.left, before.left, 1);
     EXPECT_NEAR(after.top, before.top, 1);
+}
+
+// Keys typed by a user go through the window system: a frame's one-letter shortcut takes its key before
+// the focus widget unless that widget claims it. While a text is edited, the stage claims every typed
+// character and the editing keys; other keys stay the frame's.
+TEST_F(TextToolTest, TypedKeysReachTheEditedTextBeforeTheFramesShortcuts)
+{
+    int nEllipseTool = 0, nLineTool = 0, nZoomIn = 0;
+    auto shortcut = [&](const char* pszKeys, int& nCount)
+    {
+        auto* pAction = new QAction(m_pView.get());
+        pAction->setShortcut(QKeySequence(QString::fromLatin1(pszKeys)));
+        QObject::connect(pAction, &QAction::triggered, [&nCount] { ++nCount; });
+        m_pView->addAction(pAction);
+    };
+    shortcut("E", nEllipseTool);
+    shortcut("L", nLineTool);
+    shortcut("Up", nZoomIn);
+    QWindow* pWindow = m_pView->windowHandle();
+    ASSERT_NE(pWindow, nullptr);
+
+    // Without a text being edited the letters are the frame's.
+    QTest::keyClick(pWindow, Qt::Key_E);
+    EXPECT_EQ(nEllipseTool, 1);
+
+    Click(Px(40, 240));
+    ASSERT_NE(Edited(), nullptr);
+    const QString strTyped = QStringLiteral("Hello, world VQAFPLNKREXTHZ");
+    for (QChar c : strTyped)
+    {
+        QTest::keyClick(pWindow, char(c.unicode()));
+    }
+    EXPECT_EQ(Edited()->GetText(), strTyped);
+    EXPECT_EQ(nEllipseTool, 1);
+    EXPECT_EQ(nLineTool, 0);
+    // Backspace and the caret keys are the text's too; Up is no editing key and stays the frame's.
+    QTest::keyClick(pWindow, Qt::Key_Left);
+    QTest::keyClick(pWindow, Qt::Key_Backspace);
+    EXPECT_EQ(Edited()->GetText(), QStringLiteral("Hello, world VQAFPLNKREXTZ"));
+    QTest::keyClick(pWindow, Qt::Key_Up);
+    EXPECT_EQ(nZoomIn, 1);
+}
+
+TEST(StageKeys, TheKeysOfAnEditedText)
+{
+    const struct
+    {
+        const char* pszName;
+        int nKey;
+        Qt::KeyboardModifiers mods;
+        const char* pszText;
+        bool bEditing;
+    } kCases[] = {
+        {"a tool letter", Qt::Key_E, Qt::NoModifier, "e", true},
+        {"a capital", Qt::Key_L, Qt::ShiftModifier, "L", true},
+        {"a space", Qt::Key_Space, Qt::NoModifier, " ", true},
+        {"punctuation", Qt::Key_Comma, Qt::NoModifier, ",", true},
+        {"backspace", Qt::Key_Backspace, Qt::NoModifier, "\b", true},
+        {"word left", Qt::Key_Left, Qt::ControlModifier, "", true},
+        {"shift end", Qt::Key_End, Qt::ShiftModifier, "", true},
+        {"enter", Qt::Key_Return, Qt::NoModifier, "\r", true},
+        {"shift enter", Qt::Key_Return, Qt::ShiftModifier, "\r", false},
+        {"copy", Qt::Key_C, Qt::ControlModifier, "\x03", true},
+        {"undo", Qt::Key_Z, Qt::ControlModifier, "\x1a", true},
+        {"paste by insert", Qt::Key_Insert, Qt::ShiftModifier, "", true},
+        {"insert alone", Qt::Key_Insert, Qt::NoModifier, "", false},
+        {"control with another letter", Qt::Key_S, Qt::ControlModifier, "\x13", false},
+        {"alt with a letter", Qt::Key_F, Qt::AltModifier, "f", false},
+        {"up", Qt::Key_Up, Qt::NoModifier, "", false},
+        {"a function key", Qt::Key_F5, Qt::NoModifier, "", false},
+    };
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        EXPECT_EQ(IsTextEditingKey(c.nKey, c.mods, QString::fromLatin1(c.pszText)), c.bEditing);
+    }
 }
