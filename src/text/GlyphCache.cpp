@@ -363,34 +363,9 @@ QString GetFallbackFaceName()
     return LoadResString(IDS_TEXT_DEFAULT_FACE);
 }
 
-std::vector<QString> GetInstalledFamilies()
+QString GetMetricTwin(const QString& strFace)
 {
-    std::vector<QString> aFamilies;
-    if (!FcInit())
-    {
-        return aFamilies;
-    }
-    FcPattern* pPattern = FcPatternCreate();
-    FcPatternAddBool(pPattern, FC_SCALABLE, FcTrue);
-    FcObjectSet* pSet = FcObjectSetBuild(FC_FAMILY, nullptr);
-    FcFontSet* pFonts = FcFontList(nullptr, pPattern, pSet);
-    if (pFonts)
-    {
-        for (int i = 0; i < pFonts->nfont; ++i)
-        {
-            FcChar8* psz = nullptr;
-            if (FcPatternGetString(pFonts->fonts[i], FC_FAMILY, 0, &psz) == FcResultMatch)
-            {
-                aFamilies.push_back(QString::fromUtf8(reinterpret_cast<const char*>(psz)));
-            }
-        }
-        FcFontSetDestroy(pFonts);
-    }
-    FcObjectSetDestroy(pSet);
-    FcPatternDestroy(pPattern);
-    std::sort(aFamilies.begin(), aFamilies.end());
-    aFamilies.erase(std::unique(aFamilies.begin(), aFamilies.end()), aFamilies.end());
-    return aFamilies;
+    return TwinOf(strFace);
 }
 
 void SetFontFileOverride(const QString& strFace, const QString& strFile)

@@ -162,7 +162,8 @@ QString MapDeviceFontName(const QString& strFace);
 QString FindLinkedFace(char32_t c, bool bBold, bool bItalic);
 // The face a missing font is replaced with: the program's default face.
 QString GetFallbackFaceName();
-// The installed families, sorted, for the font choosers.
-std::vector<QString> GetInstalledFamilies();
+// The installed family a Windows face is drawn with (Liberation Sans for Arial); empty for faces
+// without such a twin.
+QString GetMetricTwin(const QString& strFace);
 // The face a file that cannot be read is replaced with (test hook: a damaged file stands for a face).
 void SetFontFileOverride(const QString& strFace, const QString& strFile);

@@ -138,6 +138,69 @@ public:
     bool HasMixedStyles() const;
     void InsertIntoRuns(int nFirst, int nEnd, int nNewParagraphs);
 
+    // ---- The selection's styles (TextObjSelectionFormat.cpp) ----
+    // [first, end) of the caret's selection; the whole text when nothing is edited or for a field.
+    // Without bKeepEmpty an empty selection widens to the character whose style the caret takes.
+    std::pair<int, int> GetSelectionRange(bool bKeepEmpty) const;
+    // The readers answer the mixed values of the range forms (255, -1, an empty face, a colour whose
+    // HSV value is -1, the largest double, the smallest int).
+    int GetSelectionFontType() const;
+    int GetSelectionFontSize() const;
+    int GetSelectionBold() const;
+    int GetSelectionItalic() const;
+    QString GetSelectionFontFace() const;
+    CColor GetSelectionColor() const;
+    double GetSelectionCharacterSpacing() const;
+    double GetEffectiveCharacterSpacing() const; // 0 for a field
+    int GetSelectionAutoKern() const;
+    int GetEffectiveAutoKern() const; // 1 only for glyph text with auto kerning on
+    double GetSelectionLineSpacing() const;
+    int GetSelectionIndent() const;                            // twips
+    double GetIndentPixelsInRange(int nFirst, int nEnd) const; // the largest double when mixed
+    double GetSelectionIndentPixels() const;
+    int GetSelectionAlignment() const;
+    // Device text has no font types of its own: 0.
+    int GetSelectionEffectiveFontType() const;
+    int GetEffectiveFontTypeOfRun(int nRun) const;
+    double GetHangingIndent(int nParagraph) const; // pixels
+    int GetHangingIndentTwips(int nParagraph) const;
+    // The writers change the selected characters (or paragraphs); an empty selection inside a
+    // non-empty text changes nothing.
+    void SetSelectionFontFace(const QString& strFace);
+    void SetSelectionBold(bool bBold);
+    void SetSelectionItalic(bool bItalic);
+    void SetSelectionFontType(int nType);
+    void SetSelectionFontSize(int nSize);
+    void SetSelectionColor(const CColor& color);
+    void SetSelectionCharacterSpacing(double dSpacing);
+    void SetSelectionAutoKern(bool bAutoKern);
+    void SetSelectionAlignment(int nAlignment);
+    void SetSelectionLineSpacing(double dSpacing);
+    void SetSelectionIndent(double dPixels);
+
+    // ---- Box and field options: each stores a changed value and lays the text out again ----
+    void SetUseParentName(bool b);
+    void SetAdvancedAntiAliasing(bool b);
+    void SetAntiAliasThickness(int n);
+    void SetAntiAliasSharpness(int n);
+    void SetWordWrap(bool b);
+    void SetMultiline(bool b);
+    void SetHeightInPixels(bool b);
+    // The symbol's script passwords keep their own setter beside this one.
+    using CSymbolObj::SetPassword;
+    void SetPassword(bool b);
+    void SetMaxChars(int n);
+    void SetBorder(bool b);
+    void SetRenderAsHtml(bool b);
+    void SetSelectable(bool b);
+    void SetAutoSizeHeight(bool b);
+    // No new layout: only hit testing changes.
+    void SetBoundsHitArea(bool b);
+    void SetEmbedGroups(int nBits);
+    void SetEmbedCharacters(const QString& str);
+    // Stores the code only; the caller lays the text out.
+    void SetTextDirection(int nCode);
+
     // ---- Script properties (TextObjScript.cpp) ----
     bool GetProperty(const QString& strName, CKVValue& value, bool bFlag) override;
     bool SetProperty(const QString& strName, const CKVValue& value, bool bFlag) override;
@@ -146,13 +209,6 @@ public:
     // The format methods of the scripts (TextObjScriptMethods.cpp): one function object per name for
     // every text; an empty handle for other names.
     static KVObjectHandle GetFormatMethod(const QString& strName);
-    // [first, end) of the caret's selection; the whole text when nothing is edited or for a field.
-    // Without bKeepEmpty an empty selection widens to the character whose style the caret takes.
-    std::pair<int, int> GetSelectionRange(bool bKeepEmpty) const;
-    int GetSelectionFontSize() const;
-    void SetSelectionIndent(double dPixels);
-    double GetHangingIndent(int nParagraph) const; // pixels
-    int GetEffectiveFontTypeOfRun(int nRun) const;
     // The characters the font of a field embeds, from the embedding groups.
     QString GetEmbedCharacters() const;
 
@@ -465,6 +521,16 @@ private:
     uint16_t WritePreviewText(CSwf* pSwf);
     int TextSwfVersion(CSwf* pSwf) const;
 
+    // Stores a changed value and marks the layout stale.
+    template <typename T>
+    void StoreAndRelayout(T& member, const T& value)
+    {
+        if (!(member == value))
+        {
+            member = value;
+            SetLayoutDirty();
+        }
+    }
     template <typename Run, typename Eq, typename Apply>
     bool ApplyToRuns(std::vector<Run>& runs, int nFirst, int nEnd, Eq hasValue, Apply apply);
 
