@@ -9,6 +9,7 @@
 #include "MovieSwf.h"
 #include "foundation/StringTable.h"
 #include "model/MovieSettings.h"
+#include "swf/model/PreviewSupportNames.h"
 #include "swf/model/SwfCodes.h"
 #include "swf/writer/Swf.h"
 
@@ -17,7 +18,7 @@ namespace
 using Code = std::function<void(CSwf&)>;
 
 constexpr unsigned kIdsCannotFind = 6011; // "ERROR: Cannot find '%1'", the player's message
-const QString kTraceSeparator = QStringLiteral("_S-X#4");
+const QString kTraceSeparator = QLatin1String(previewsupport::kTraceSeparator);
 
 void CallASSetPropFlags(CSwf& swf, const QString& strObject, const QString& strMember, int nFlags)
 {
@@ -136,7 +137,7 @@ void WriteInitCode(CSwf& swf, uint16_t nId, const Code& code)
 void WriteTraceRedirection(CSwf& swf)
 {
     const QString strLevel0 = QStringLiteral("_level0");
-    const QString strVar = QStringLiteral("SWFVGetVar");
+    const QString strVar = QLatin1String(previewsupport::kTraceVariable);
     DefineMethod(swf, QStringLiteral("_global"), QStringLiteral("trace"), {QStringLiteral("_t")},
                  [&](CSwf& s)
                  {
@@ -401,7 +402,7 @@ constexpr std::pair<const char*, const char*> kLoadingMethods[17] = {
 
 void CDocObj::WriteDebuggingSprite(CSwf& swf)
 {
-    const uint16_t nId = DefineLabelledClip(swf, QStringLiteral("SWFDEBUGGINGOBJECT"));
+    const uint16_t nId = DefineLabelledClip(swf, QLatin1String(previewsupport::kDebuggingSpriteLabel));
     if (nId == 0)
     {
         return;
@@ -423,7 +424,7 @@ void CDocObj::WriteDebuggingSprite(CSwf& swf)
 
 void CDocObj::WritePathRebasingSprite(CSwf& swf)
 {
-    const uint16_t nId = DefineLabelledClip(swf, QStringLiteral("SWFNETSTREAMFIX"));
+    const uint16_t nId = DefineLabelledClip(swf, QLatin1String(previewsupport::kPathRebasingSpriteLabel));
     if (nId == 0)
     {
         return;

@@ -11,6 +11,7 @@
 #include "ClipsCommandSupport.h"
 #include "document/DocumentServices.h"
 #include "model/MovieSettings.h"
+#include "player/host/ScriptRunner.h"
 
 namespace
 {
@@ -306,4 +307,21 @@ TEST(PlaybackCommands, FramePreviewStepsMoveTheCurrentFrameOnlyInPreviewMode)
     ASSERT_TRUE(m.app.RunMenuCommand(33566));
     EXPECT_EQ(m.pDoc->GetSettings().m_nPreviewFrame, 0);
     EXPECT_FALSE(m.app.RunMenuCommand(33275));
+}
+
+// The movie written for playing carries the support sprites with their initialisation actions; the
+// built-in player (the fallback of play mode) passes over them without a message on every play.
+TEST(PlaybackCommands, ThePlayedMoviesSupportSpritesRaiseNoMessageInTheBuiltInPlayer)
+{
+    SPlayMovie m;
+    ASSERT_TRUE(m.app.RunMenuCommand(kPlayMovie));
+    ASSERT_EQ(m.stage.aPlayed.size(), 1u);
+    const QByteArray& swf = m.stage.aPlayed[0];
+    EXPECT_TRUE(swf.contains("SWFDEBUGGINGOBJECT"));
+    EXPECT_TRUE(swf.contains("SWFNETSTREAMFIX"));
+    SScriptRunRequest request;
+    request.nFrames = 3;
+    const SScriptRunResult run = RunSwfScripts(swf, request);
+    EXPECT_TRUE(run.strError.isEmpty()) << run.strError.toStdString();
+    EXPECT_TRUE(run.aMessages.isEmpty()) << run.aMessages.join(u'|').toStdString();
 }

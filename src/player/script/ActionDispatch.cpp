@@ -121,9 +121,48 @@ bool CActionDispatch::Run()
         {
             break; // the list's own clip was removed by its actions
         }
-        nPos = m_nNext;
+        nPos = AfterCatchBlocks(m_nNext);
     }
     return !m_player.m_bAbort;
+}
+
+// The Try record is passed over and its try block runs where it stands. This player throws nothing (Throw
+// is left out), so a catch block never runs: the end of the try block goes on behind it, into the finally
+// block and what follows.
+void CActionDispatch::PassOverTry(int32_t nBody, int32_t nBodyLength)
+{
+    constexpr int32_t kSizesLength = 7; // flags, then the sizes of the try, catch and finally blocks
+    if (nBodyLength < kSizesLength)
+    {
+        return;
+    }
+    const uint8_t* pBody = m_list.pCode + nBody;
+    const int32_t nCatchStart = nBody + nBodyLength + U16(pBody + 1);
+    const int32_t nCatchLength = U16(pBody + 3);
+    if (nCatchLength == 0)
+    {
+        return;
+    }
+    for (const SCatchBlock& c : m_aCatchBlocks)
+    {
+        if (c.nStart == nCatchStart)
+        {
+            return;
+        }
+    }
+    m_aCatchBlocks.push_back({nCatchStart, nCatchLength});
+}
+
+int32_t CActionDispatch::AfterCatchBlocks(int32_t nPos) const
+{
+    for (const SCatchBlock& c : m_aCatchBlocks)
+    {
+        if (nPos == c.nStart)
+        {
+            return nPos + c.nLength;
+        }
+    }
+    return nPos;
 }
 
 // ---- Operands ----
@@ -247,8 +286,6 @@ const char* LeftOutActionName(uint8_t nCode)
         return "Extends";
     case ACTION_DEFINE_FUNCTION2:
         return "DefineFunction2";
-    case ACTION_TRY:
-        return "Try";
     case ACTION_WITH:
         return "With";
     default:
@@ -508,12 +545,15 @@ void CActionDispatch::Execute(uint8_t nCode, int32_t nBody, int32_t nBodyLength)
     case ACTION_GOTO_FRAME2:
         GotoFrame2(nBodyLength >= 1 ? pBody[0] : 0);
         break;
+    case ACTION_TRY:
+        PassOverTry(nBody, nBodyLength);
+        break;
     default:
         if (const char* pName = LeftOutActionName(nCode))
         {
             // These actions of SWF 6 and 7 are not part of this player. Passing over one would run the
-            // rest of the list wrongly (the body of a DefineFunction2, Try or With would run in place,
-            // a Throw would not leave), so the list ends here with the message.
+            // rest of the list wrongly (the body of a DefineFunction2 or With would run in place, a Throw
+            // would not leave), so the list ends here with the message.
             ReportNotSupported(&m_player, Place(), pName);
             m_bEnd = true;
         }

@@ -131,4 +131,14 @@ private:
     const bool m_bUtf8;
     int32_t m_nNext = 0;
     bool m_bEnd = false;
+    // Where each catch block of a passed-over Try starts, and its length: the try block runs in place and
+    // its end goes on behind the catch block (nothing is ever thrown here, so nothing is caught).
+    struct SCatchBlock
+    {
+        int32_t nStart;
+        int32_t nLength;
+    };
+    std::vector<SCatchBlock> m_aCatchBlocks;
+    void PassOverTry(int32_t nBody, int32_t nBodyLength);
+    int32_t AfterCatchBlocks(int32_t nPos) const;
 };

@@ -10,6 +10,7 @@
 #include "player/sound/SoundMix.h"
 #include "player/stream/Clip.h"
 #include "player/stream/JpegDecoder.h"
+#include "swf/model/PreviewSupportNames.h"
 #include "swf/model/SwfCodes.h"
 
 class CClipTags
@@ -353,13 +354,44 @@ public:
     }
 
     // Initialisation actions of a sprite are not run by this player: a movie that has them hears so
-    // (once per run, as every name reported as not supported), and the rest plays on without them.
+    // (once per run, as every name reported as not supported), and the rest plays on without them. The
+    // support sprites that the document writes into every movie it plays are passed over without a word:
+    // they prepare the independent player's script environment (the trace channel, the path rebasing),
+    // which this player keeps itself, so leaving them out costs the movie nothing.
     static void InitActions(SClip& c)
     {
-        if (!c.m_bSeeking && c.m_pPlayer)
+        if (c.m_bSeeking || !c.m_pPlayer)
+        {
+            return;
+        }
+        const uint16_t nId = c.m_reader.ReadU16();
+        if (!IsPreviewSupportSprite(c.m_pLevelRoot->FindCharacter(nId)))
         {
             ReportNotSupported(c.m_pPlayer, c.m_pObject, "DoInitAction");
         }
+    }
+
+    // A sprite whose first frame is labelled as one of the document's support sprites.
+    static bool IsPreviewSupportSprite(const SCharacter* p)
+    {
+        if (!p || p->m_nType != CHAR_SPRITE)
+        {
+            return false;
+        }
+        STagReader r;
+        r.InitByteStream(p->m_pBuffer, p->m_nDataPos, p->m_nDataEnd);
+        for (int nCode = r.GetTag(p->m_nDataEnd); nCode > 0 && nCode != TAG_SHOW_FRAME;
+             nCode = r.GetTag(p->m_nDataEnd))
+        {
+            if (nCode == TAG_FRAME_LABEL)
+            {
+                const std::string strLabel = r.ReadStringCopy();
+                return strLabel == previewsupport::kDebuggingSpriteLabel ||
+                       strLabel == previewsupport::kPathRebasingSpriteLabel;
+            }
+            r.m_nPos = r.m_nTagEnd;
+        }
+        return false;
     }
 
     // Event actions of a placed clip are not read either: the object is placed all the same, and the

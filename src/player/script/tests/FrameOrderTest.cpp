@@ -5,6 +5,7 @@
 #include "ActionAsm.h"
 #include "Oracle.h"
 #include "player/host/ScriptRunner.h"
+#include "script/codegen/ScriptMovie.h"
 
 using namespace acttest;
 using A = CActions;
@@ -159,12 +160,8 @@ TEST(LeftOutActions, EndTheListWithTheirMessage)
     // DefineFunction2 "f" without parameters, registers or flags, whose body traces "body".
     const Bytes f2 = {0x8E, 0x09, 0x00, 'f',  0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x0A,
                       0x00, 0x96, 0x06, 0x00, 0x00, 'b',  'o',  'd',  'y',  0x00, 0x26};
-    // Try with a catch variable "e", a three-byte try block and no catch or finally.
-    const Bytes tryRecord = {0x8F, 0x09, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00,
-                             0x00, 0x00, 'e',  0x00, 0x96, 0x00, 0x00};
     const SCase aCases[] = {
         {"DefineFunction2", f2},
-        {"Try", tryRecord},
         {"StrictEquals", {0x96, 0x0A, 0x00, 0x07, 1, 0, 0, 0, 0x07, 1, 0, 0, 0, 0x66}},
         {"Throw", {0x96, 0x03, 0x00, 0x00, 'x', 0x00, 0x2A}},
         {"Extends", {0x69}},
@@ -193,6 +190,34 @@ TEST(LeftOutActions, EndTheListWithTheirMessage)
     }
 }
 
+// The Try record is passed over without a message: its try block runs in place, and as this player throws
+// nothing, the catch block is stepped over and the finally block and the statements after it run.
+TEST(LeftOutActions, TryIsPassedOverAndTheStatementsAfterItRun)
+{
+    const struct
+    {
+        const char* pScript;
+        const char* pTrace;
+    } aCases[] = {
+        {"try { trace('a'); } catch (e) { trace('caught'); } trace('after');", "a after"},
+        {"try { trace('a'); } finally { trace('f'); } trace('after');", "a f after"},
+        {"try { trace('a'); } catch (e) { trace('caught'); } finally { trace('f'); } trace('after');",
+         "a f after"},
+        {"for (var i = 0; i < 3; i++) { try { trace(i); } catch (e) { trace('caught'); } } trace('end');",
+         "0 1 2 end"},
+        {"function f() { try { return 'r'; } catch (e) { trace('caught'); } }\ntrace(f()); trace('after');",
+         "r after"},
+    };
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.pScript);
+        const SScriptMovieResult compiled = CompileScriptMovie(QString::fromLatin1(c.pScript), 7);
+        ASSERT_TRUE(compiled.bOk) << compiled.aErrors.join(u'\n').toStdString();
+        ASSERT_TRUE(compiled.actions.contains(char(0x8F))); // the script really holds a Try record
+        EXPECT_EQ(TraceOf(compiled.movie, 1).toStdString(), c.pTrace);
+    }
+}
+
 // A sprite's initialisation actions are not run by this player: the first one met is reported once, the
 // frame actions around it run, and a looping movie does not report it again. Exported names need nothing.
 TEST(LeftOutActions, InitActionsAreReportedOnceAndTheMoviePlaysOn)
@@ -212,6 +237,46 @@ TEST(LeftOutActions, InitActionsAreReportedOnceAndTheMoviePlaysOn)
     ASSERT_EQ(r.aMessages.size(), 1) << r.aMessages.join(u'|').toStdString();
     EXPECT_TRUE(r.aMessages[0].startsWith("ERROR: DoInitAction is not supported in the internal player"))
         << r.aMessages[0].toStdString();
+}
+
+// The support sprites the document writes into the movies it plays carry initialisation actions that
+// prepare the independent player's script environment; they are passed over without a message. Any other
+// sprite's initialisation actions are still reported.
+TEST(LeftOutActions, SupportSpritesInitActionsArePassedOverSilently)
+{
+    const struct
+    {
+        const char* pLabel;
+        bool bReported;
+    } aCases[] = {
+        {"SWFDEBUGGINGOBJECT", false},
+        {"SWFNETSTREAMFIX", false},
+        {"SWFDEBUGGINGOBJECTS", true}, // only the exact labels
+        {"", true},                    // a sprite without a label
+    };
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.pLabel);
+        std::vector<Bytes> aSpriteTags;
+        if (*c.pLabel)
+        {
+            const std::string strLabel = c.pLabel;
+            Bytes label(strLabel.begin(), strLabel.end());
+            label.push_back(0);
+            aSpriteTags.push_back(Tag(43, label));
+        }
+        aSpriteTags.push_back(ShowFrame());
+        Bytes initBody = {0x01, 0x00}; // the sprite id
+        const Bytes init = A().Str("init").Trace().Build();
+        initBody.insert(initBody.end(), init.begin(), init.end());
+        const QByteArray movie = Movie(7, {Sprite(1, 1, aSpriteTags), Tag(59, initBody),
+                                           DoAction(A().Str("frame").Trace()), ShowFrame()});
+        SScriptRunRequest req;
+        req.nFrames = 1;
+        const SScriptRunResult r = RunSwfScripts(movie, req);
+        EXPECT_EQ(r.aTrace.join(u' ').toStdString(), "frame");
+        EXPECT_EQ(r.aMessages.size(), c.bReported ? 1 : 0) << r.aMessages.join(u'|').toStdString();
+    }
 }
 
 // From SWF 5 the compiler writes play(), nextFrame(), prevFrame(), gotoAndPlay(f) and gotoAndStop(f) on

@@ -35,8 +35,8 @@ const struct
     const char* pWhy;
 } kLeftOut[] = {
     {"exceptions",
-     "Try and Throw are not part of this player: the frame's list ends at the Try with the message "
-     "that says so (checked by the interpreter's own tests)"},
+     "Throw is not part of this player: the Try record is passed over, but the throw in risky() ends that "
+     "function's list with the message that says so (checked by the interpreter's own tests)"},
 };
 
 bool IsLeftOut(const QString& strScript)
