@@ -40,6 +40,7 @@ BASE = {
     "app/BrivoDoc.h": '#pragma once\n#include "document/DocObj.h"\n',
     "app/ui/BrivoFrame.h": '#pragma once\n#include "app/BrivoDoc.h"\n',
     "stage/ui/ViewWnd.h": '#pragma once\n#include "app/BrivoDoc.h"\n',
+    "panels/base/ui/SubDlg.h": '#pragma once\n#include "app/BrivoDoc.h"\n',
 }
 
 CASES = [
@@ -95,6 +96,22 @@ CASES = [
             "(layer ui/framework -> program windows)"
         ],
         "count": 1,
+    },
+    {
+        "name": "the panel and page bases sit below every other window, the framework below them",
+        "files": {
+            "panels/base/ui/SubDlg.cpp": '#include "panels/base/ui/SubDlg.h"\n#include "stage/ui/ViewWnd.h"\n',
+            "script/statements/panel/ui/ActionPage.h": '#pragma once\n#include "panels/base/ui/SubDlg.h"\n',
+            "ui/framework/docking/PanelBase.h": '#pragma once\n#include "panels/base/ui/SubDlg.h"\n',
+        },
+        "fails": True,
+        "lines": [
+            "src/panels/base/ui/SubDlg.cpp:2: upward include of stage/ui/ViewWnd.h "
+            "(layer panels/base/ui -> program windows)",
+            "src/ui/framework/docking/PanelBase.h:2: upward include of panels/base/ui/SubDlg.h "
+            "(layer ui/framework -> panels/base/ui)",
+        ],
+        "count": 2,
     },
     {
         "name": "a model test may include any model code, a ui test anything",

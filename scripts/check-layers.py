@@ -80,10 +80,13 @@ PROGRAM_MODEL_LAYERS = [
     ("app", ["app"]),
 ]
 
-# The windows: the framework (docking, frames, controls, dialogs) at the bottom, then every other
-# window of the program.
+# The windows: the framework (docking, frames, controls, dialogs) at the bottom; then the panel and
+# page bases (panels/base/ui), from which every panel, page and tool option pane derives, and which reach
+# the main frame and the stage's tools only through the interfaces they own (PanelFrame.h,
+# PageTools.h); then every other window of the program.
 WINDOW_LAYERS = [
     ("ui/framework", ["ui/framework"]),
+    ("panels/base/ui", ["panels/base/ui"]),
     (
         "program windows",
         [folder + "/ui" for _, folders in MODEL_LAYERS for folder in folders]
@@ -126,12 +129,15 @@ def is_test(rel):
 
 
 def layer_key(rel):
-    """The folder entry of the layer table a path belongs to: its subsystem, or "<subsystem>/ui" for a
-    file in one of the subsystem's ui/ folders ("panels/trees/ui/OutlinePage.h" -> "panels/ui")."""
+    """The folder entry of the layer table a path belongs to: its subsystem, or for a file in a ui/
+    folder the ui/ folder itself when the table names it ("panels/base/ui/SubDlg.h"), else
+    "<subsystem>/ui" ("panels/trees/ui/OutlinePage.h" -> "panels/ui")."""
     subsystem = subsystem_of(rel)
     if subsystem == "ui/framework" or not is_ui(rel):
         return subsystem
-    return subsystem + "/ui"
+    parts = rel.split("/")
+    own = "/".join(parts[: parts.index("ui") + 1])
+    return own if own in LAYER_OF_FOLDER else subsystem + "/ui"
 
 
 def layer_of(rel):
