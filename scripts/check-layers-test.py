@@ -67,7 +67,7 @@ CASES = [
         "files": {"shapes/ShapeCore.cpp": '#include "shapes/ui/ShapePage.h"\n'},
         "fails": True,
         "lines": [
-            "src/shapes/ShapeCore.cpp:1: upward include of shapes/ui/ShapePage.h (layer shapes -> program windows)"
+            "src/shapes/ShapeCore.cpp:1: upward include of shapes/ui/ShapePage.h (layer shapes -> shapes/ui)"
         ],
     },
     {
@@ -112,6 +112,24 @@ CASES = [
             "(layer ui/framework -> panels/base/ui)",
         ],
         "count": 2,
+    },
+    {
+        "name": "the subsystems' ui folders follow the order of their subsystems, above the page bases",
+        "files": {
+            "media/ui/MovView.cpp": '#include "player/ui/PreviewControl.h"\n#include "shapes/ui/ShapePage.h"\n',
+            "player/ui/PreviewControl.h": '#pragma once\n#include "media/ui/MovView.h"\n',
+            "media/ui/MovView.h": '#pragma once\n#include "panels/base/ui/SubDlg.h"\n',
+            "authoring/components/ui/PropListCtrl.h": '#pragma once\n#include "panels/object/ui/PropListPage.h"\n',
+            "panels/object/ui/PropListPage.h": '#pragma once\n#include "authoring/components/ui/PropListCtrl.h"\n',
+        },
+        "fails": True,
+        "lines": [
+            "src/media/ui/MovView.cpp:1: upward include of player/ui/PreviewControl.h (layer media/ui -> player/ui)",
+            "src/media/ui/MovView.cpp:2: upward include of shapes/ui/ShapePage.h (layer media/ui -> shapes/ui)",
+            "src/authoring/components/ui/PropListCtrl.h:2: upward include of panels/object/ui/PropListPage.h "
+            "(layer authoring/ui -> program windows)",
+        ],
+        "count": 3,
     },
     {
         "name": "a model test may include any model code, a ui test anything",

@@ -18,6 +18,7 @@
 
 #include "app/AppScriptObject.h"
 #include "app/BrivoDoc.h"
+#include "authoring/components/ui/PropListCtrl.h"
 #include "authoring/components/ui/StringIds.h"
 #include "document/DocObj.h"
 #include "foundation/CachedOptions.h"
@@ -25,7 +26,6 @@
 #include "foundation/StringTable.h"
 #include "model/DocUpdateScope.h"
 #include "model/ModelServices.h"
-#include "panels/object/ui/PropListPage.h"
 #include "ui/framework/app/ShellUtils.h"
 #include "ui/framework/dialogs/ControlId.h"
 #include "ui/framework/progress/WaitCursor.h"
