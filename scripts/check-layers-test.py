@@ -93,7 +93,7 @@ CASES = [
         "fails": True,
         "lines": [
             "src/ui/framework/controls/LibraryPicker.cpp:2: upward include of stage/ui/ViewWnd.h "
-            "(layer ui/framework -> program windows)"
+            "(layer ui/framework -> stage/ui)"
         ],
         "count": 1,
     },
@@ -107,7 +107,7 @@ CASES = [
         "fails": True,
         "lines": [
             "src/panels/base/ui/SubDlg.cpp:2: upward include of stage/ui/ViewWnd.h "
-            "(layer panels/base/ui -> program windows)",
+            "(layer panels/base/ui -> stage/ui)",
             "src/ui/framework/docking/PanelBase.h:2: upward include of panels/base/ui/SubDlg.h "
             "(layer ui/framework -> panels/base/ui)",
         ],
@@ -130,6 +130,21 @@ CASES = [
             "(layer authoring/ui -> program windows)",
         ],
         "count": 3,
+    },
+    {
+        "name": "the stage's windows sit above the subsystems' and below the panels",
+        "files": {
+            "stage/ui/PencilTool.cpp": '#include "shapes/ui/ShapePage.h"\n#include "panels/dialogs/ui/SmoothDlg.h"\n',
+            "panels/dialogs/ui/SmoothDlg.h": '#pragma once\n#include "stage/ui/ViewWnd.h"\n',
+            "shapes/ui/ShapeTools.h": '#pragma once\n#include "stage/ui/ViewWnd.h"\n',
+        },
+        "fails": True,
+        "lines": [
+            "src/stage/ui/PencilTool.cpp:2: upward include of panels/dialogs/ui/SmoothDlg.h "
+            "(layer stage/ui -> program windows)",
+            "src/shapes/ui/ShapeTools.h:2: upward include of stage/ui/ViewWnd.h (layer shapes/ui -> stage/ui)",
+        ],
+        "count": 2,
     },
     {
         "name": "a model test may include any model code, a ui test anything",

@@ -84,11 +84,12 @@ PROGRAM_MODEL_LAYERS = [
 # page bases (panels/base/ui), from which every panel, page and tool option pane derives, and which reach
 # the main frame and the stage's tools only through the interfaces they own (PanelFrame.h,
 # PageTools.h); then each subsystem's own ui/ folders, in the order of their subsystems (a media page
-# may use the player's preview, never the other way round); then every other window of the program.
+# may use the player's preview, never the other way round); then the stage's view and tools; then every
+# other window of the program.
 WINDOW_LAYERS = (
     [("ui/framework", ["ui/framework"]), ("panels/base/ui", ["panels/base/ui"])]
     + [(folder + "/ui", [folder + "/ui"]) for _, folders in MODEL_LAYERS for folder in folders]
-    + [("program windows", ["stage/ui", "panels/ui", "effects_ui/ui", "app/ui", "main.cpp"])]
+    + [("stage/ui", ["stage/ui"]), ("program windows", ["panels/ui", "effects_ui/ui", "app/ui", "main.cpp"])]
 )
 
 LAYERS = MODEL_LAYERS + PROGRAM_MODEL_LAYERS + WINDOW_LAYERS
