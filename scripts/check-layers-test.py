@@ -75,7 +75,7 @@ CASES = [
         "files": {"app/BrivoDocCommands.cpp": '#include "app/BrivoDoc.h"\n#include "app/ui/BrivoFrame.h"\n'},
         "fails": True,
         "lines": [
-            "src/app/BrivoDocCommands.cpp:2: upward include of app/ui/BrivoFrame.h (layer app -> program windows)"
+            "src/app/BrivoDocCommands.cpp:2: upward include of app/ui/BrivoFrame.h (layer app -> app/ui)"
         ],
     },
     {
@@ -127,7 +127,7 @@ CASES = [
             "src/media/ui/MovView.cpp:1: upward include of player/ui/PreviewControl.h (layer media/ui -> player/ui)",
             "src/media/ui/MovView.cpp:2: upward include of shapes/ui/ShapePage.h (layer media/ui -> shapes/ui)",
             "src/authoring/components/ui/PropListCtrl.h:2: upward include of panels/object/ui/PropListPage.h "
-            "(layer authoring/ui -> program windows)",
+            "(layer authoring/ui -> panels/ui)",
         ],
         "count": 3,
     },
@@ -141,8 +141,27 @@ CASES = [
         "fails": True,
         "lines": [
             "src/stage/ui/PencilTool.cpp:2: upward include of panels/dialogs/ui/SmoothDlg.h "
-            "(layer stage/ui -> program windows)",
+            "(layer stage/ui -> panels/ui)",
             "src/shapes/ui/ShapeTools.h:2: upward include of stage/ui/ViewWnd.h (layer shapes/ui -> stage/ui)",
+        ],
+        "count": 2,
+    },
+    {
+        "name": "the Effect panel sits above the panels and below the main frame, main.cpp with it",
+        "files": {
+            "panels/base/ui/TextPropPage.h": '#pragma once\n#include "panels/base/ui/SubDlg.h"\n',
+            "effects_ui/ui/EffectSheetDlg.h": '#pragma once\n#include "panels/base/ui/TextPropPage.h"\n',
+            "effects_ui/ui/EffectSheetDlg.cpp": '#include "effects_ui/ui/EffectSheetDlg.h"\n#include "app/ui/BrivoFrame.h"\n',
+            "panels/trees/ui/PanelFactory.cpp": '#include "effects_ui/ui/EffectSheetDlg.h"\n',
+            "app/ui/PanelFactory.cpp": '#include "effects_ui/ui/EffectSheetDlg.h"\n#include "stage/ui/ViewWnd.h"\n',
+            "main.cpp": '#include "app/ui/BrivoFrame.h"\n',
+        },
+        "fails": True,
+        "lines": [
+            "src/effects_ui/ui/EffectSheetDlg.cpp:2: upward include of app/ui/BrivoFrame.h "
+            "(layer effects_ui/ui -> app/ui)",
+            "src/panels/trees/ui/PanelFactory.cpp:1: upward include of effects_ui/ui/EffectSheetDlg.h "
+            "(layer panels/ui -> effects_ui/ui)",
         ],
         "count": 2,
     },
@@ -186,6 +205,16 @@ class CheckLayersTest(unittest.TestCase):
                     self.assertIn(line, out.splitlines(), out)
                 if "count" in case:
                     self.assertEqual(len([l for l in out.splitlines() if l.startswith("src/")]), case["count"], out)
+
+    def test_list_names_the_program_layers_bottom_first(self):
+        p = subprocess.run([sys.executable, CHECK, "--list"], capture_output=True, text=True)
+        self.assertEqual(p.returncode, 0, p.stderr)
+        names = [line.split(":")[0] for line in p.stdout.splitlines()]
+        program = ["document", "stage", "panels", "effects_ui", "app", "ui/framework", "panels/base/ui"]
+        self.assertEqual(names[names.index("document") : names.index("document") + len(program)], program)
+        self.assertEqual(names[-4:], ["stage/ui", "panels/ui", "effects_ui/ui", "app/ui"])
+        self.assertLess(names.index("media/ui"), names.index("player/ui"))
+        self.assertLess(names.index("panels/base/ui"), names.index("foundation/ui"))
 
     def test_upward_include_added_to_the_repository_fails_on_its_line(self):
         with tempfile.TemporaryDirectory() as root:
