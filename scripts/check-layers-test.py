@@ -40,6 +40,7 @@ BASE = {
     "app/BrivoDoc.h": '#pragma once\n#include "document/DocObj.h"\n',
     "app/ui/BrivoFrame.h": '#pragma once\n#include "app/BrivoDoc.h"\n',
     "stage/ui/ViewWnd.h": '#pragma once\n#include "app/BrivoDoc.h"\n',
+    "panels/base/ui/SubDlg.h": '#pragma once\n#include "app/BrivoDoc.h"\n',
 }
 
 CASES = [
@@ -66,7 +67,7 @@ CASES = [
         "files": {"shapes/ShapeCore.cpp": '#include "shapes/ui/ShapePage.h"\n'},
         "fails": True,
         "lines": [
-            "src/shapes/ShapeCore.cpp:1: upward include of shapes/ui/ShapePage.h (layer shapes -> program windows)"
+            "src/shapes/ShapeCore.cpp:1: upward include of shapes/ui/ShapePage.h (layer shapes -> shapes/ui)"
         ],
     },
     {
@@ -74,7 +75,7 @@ CASES = [
         "files": {"app/BrivoDocCommands.cpp": '#include "app/BrivoDoc.h"\n#include "app/ui/BrivoFrame.h"\n'},
         "fails": True,
         "lines": [
-            "src/app/BrivoDocCommands.cpp:2: upward include of app/ui/BrivoFrame.h (layer app -> program windows)"
+            "src/app/BrivoDocCommands.cpp:2: upward include of app/ui/BrivoFrame.h (layer app -> app/ui)"
         ],
     },
     {
@@ -92,9 +93,77 @@ CASES = [
         "fails": True,
         "lines": [
             "src/ui/framework/controls/LibraryPicker.cpp:2: upward include of stage/ui/ViewWnd.h "
-            "(layer ui/framework -> program windows)"
+            "(layer ui/framework -> stage/ui)"
         ],
         "count": 1,
+    },
+    {
+        "name": "the panel and page bases sit below every other window, the framework below them",
+        "files": {
+            "panels/base/ui/SubDlg.cpp": '#include "panels/base/ui/SubDlg.h"\n#include "stage/ui/ViewWnd.h"\n',
+            "script/statements/panel/ui/ActionPage.h": '#pragma once\n#include "panels/base/ui/SubDlg.h"\n',
+            "ui/framework/docking/PanelBase.h": '#pragma once\n#include "panels/base/ui/SubDlg.h"\n',
+        },
+        "fails": True,
+        "lines": [
+            "src/panels/base/ui/SubDlg.cpp:2: upward include of stage/ui/ViewWnd.h "
+            "(layer panels/base/ui -> stage/ui)",
+            "src/ui/framework/docking/PanelBase.h:2: upward include of panels/base/ui/SubDlg.h "
+            "(layer ui/framework -> panels/base/ui)",
+        ],
+        "count": 2,
+    },
+    {
+        "name": "the subsystems' ui folders follow the order of their subsystems, above the page bases",
+        "files": {
+            "media/ui/MovView.cpp": '#include "player/ui/PreviewControl.h"\n#include "shapes/ui/ShapePage.h"\n',
+            "player/ui/PreviewControl.h": '#pragma once\n#include "media/ui/MovView.h"\n',
+            "media/ui/MovView.h": '#pragma once\n#include "panels/base/ui/SubDlg.h"\n',
+            "authoring/components/ui/PropListCtrl.h": '#pragma once\n#include "panels/object/ui/PropListPage.h"\n',
+            "panels/object/ui/PropListPage.h": '#pragma once\n#include "authoring/components/ui/PropListCtrl.h"\n',
+        },
+        "fails": True,
+        "lines": [
+            "src/media/ui/MovView.cpp:1: upward include of player/ui/PreviewControl.h (layer media/ui -> player/ui)",
+            "src/media/ui/MovView.cpp:2: upward include of shapes/ui/ShapePage.h (layer media/ui -> shapes/ui)",
+            "src/authoring/components/ui/PropListCtrl.h:2: upward include of panels/object/ui/PropListPage.h "
+            "(layer authoring/ui -> panels/ui)",
+        ],
+        "count": 3,
+    },
+    {
+        "name": "the stage's windows sit above the subsystems' and below the panels",
+        "files": {
+            "stage/ui/PencilTool.cpp": '#include "shapes/ui/ShapePage.h"\n#include "panels/dialogs/ui/SmoothDlg.h"\n',
+            "panels/dialogs/ui/SmoothDlg.h": '#pragma once\n#include "stage/ui/ViewWnd.h"\n',
+            "shapes/ui/ShapeTools.h": '#pragma once\n#include "stage/ui/ViewWnd.h"\n',
+        },
+        "fails": True,
+        "lines": [
+            "src/stage/ui/PencilTool.cpp:2: upward include of panels/dialogs/ui/SmoothDlg.h "
+            "(layer stage/ui -> panels/ui)",
+            "src/shapes/ui/ShapeTools.h:2: upward include of stage/ui/ViewWnd.h (layer shapes/ui -> stage/ui)",
+        ],
+        "count": 2,
+    },
+    {
+        "name": "the Effect panel sits above the panels and below the main frame, main.cpp with it",
+        "files": {
+            "panels/base/ui/TextPropPage.h": '#pragma once\n#include "panels/base/ui/SubDlg.h"\n',
+            "effects_ui/ui/EffectSheetDlg.h": '#pragma once\n#include "panels/base/ui/TextPropPage.h"\n',
+            "effects_ui/ui/EffectSheetDlg.cpp": '#include "effects_ui/ui/EffectSheetDlg.h"\n#include "app/ui/BrivoFrame.h"\n',
+            "panels/trees/ui/PanelFactory.cpp": '#include "effects_ui/ui/EffectSheetDlg.h"\n',
+            "app/ui/PanelFactory.cpp": '#include "effects_ui/ui/EffectSheetDlg.h"\n#include "stage/ui/ViewWnd.h"\n',
+            "main.cpp": '#include "app/ui/BrivoFrame.h"\n',
+        },
+        "fails": True,
+        "lines": [
+            "src/effects_ui/ui/EffectSheetDlg.cpp:2: upward include of app/ui/BrivoFrame.h "
+            "(layer effects_ui/ui -> app/ui)",
+            "src/panels/trees/ui/PanelFactory.cpp:1: upward include of effects_ui/ui/EffectSheetDlg.h "
+            "(layer panels/ui -> effects_ui/ui)",
+        ],
+        "count": 2,
     },
     {
         "name": "a model test may include any model code, a ui test anything",
@@ -136,6 +205,16 @@ class CheckLayersTest(unittest.TestCase):
                     self.assertIn(line, out.splitlines(), out)
                 if "count" in case:
                     self.assertEqual(len([l for l in out.splitlines() if l.startswith("src/")]), case["count"], out)
+
+    def test_list_names_the_program_layers_bottom_first(self):
+        p = subprocess.run([sys.executable, CHECK, "--list"], capture_output=True, text=True)
+        self.assertEqual(p.returncode, 0, p.stderr)
+        names = [line.split(":")[0] for line in p.stdout.splitlines()]
+        program = ["document", "stage", "panels", "effects_ui", "app", "ui/framework", "panels/base/ui"]
+        self.assertEqual(names[names.index("document") : names.index("document") + len(program)], program)
+        self.assertEqual(names[-4:], ["stage/ui", "panels/ui", "effects_ui/ui", "app/ui"])
+        self.assertLess(names.index("media/ui"), names.index("player/ui"))
+        self.assertLess(names.index("panels/base/ui"), names.index("foundation/ui"))
 
     def test_upward_include_added_to_the_repository_fails_on_its_line(self):
         with tempfile.TemporaryDirectory() as root:

@@ -10,11 +10,15 @@ own layer and the layers below it; an include of a higher layer is printed as
 and the check exits 1. Includes that resolve to nothing under src/ (system, Qt, tests/support,
 generated files) are not ours to order and are skipped.
 
+The program's folders (app, stage, panels, effects_ui) hold model code, below every window, and windows
+(their ui/ folders); the windows are layers of their own, from the framework at the bottom to the
+application's main frame at the top (see WINDOW_LAYERS). `--list` prints every layer, bottom first.
+
 Tests: a tests/ folder links the whole of bzcore (a ui/ tests folder bzui as well), so a test may
 include any file outside ui/ folders, and a test under a ui/ folder anything; a model test that
 includes a window fails here as it would fail to link.
 
-Usage: check-layers.py [--root DIR]   (DIR holds src/; the default is this script's repository)
+Usage: check-layers.py [--root DIR] [--list]   (DIR holds src/; the default is this script's repository)
 """
 
 import argparse
@@ -69,7 +73,7 @@ MODEL_LAYERS = [
 ]
 
 # ---- The program, bottom first ----
-# The program's folders hold model code (built into bzcore with the layers above, no widgets) and
+# The program's folders hold model code (built into bzcore with the layers before them, no widgets) and
 # windows (their ui/ folders, built into bzui). The model code sits below every window: the stage's
 # geometry and renderer, the panels' values, the effect pages' values, then the application document
 # (CBrivoDoc, which reaches its main frame only through IDocumentFrame) and the exports it runs.
@@ -80,16 +84,23 @@ PROGRAM_MODEL_LAYERS = [
     ("app", ["app"]),
 ]
 
-# The windows: the framework (docking, frames, controls, dialogs) at the bottom, then every other
-# window of the program.
-WINDOW_LAYERS = [
-    ("ui/framework", ["ui/framework"]),
-    (
-        "program windows",
-        [folder + "/ui" for _, folders in MODEL_LAYERS for folder in folders]
-        + ["stage/ui", "panels/ui", "effects_ui/ui", "app/ui", "main.cpp"],
-    ),
-]
+# The windows, bottom first: the framework (docking, frames, controls, dialogs); the panel and page
+# bases (panels/base/ui), from which every panel, page and tool option pane derives, and which reach the
+# main frame and the stage's tools only through the interfaces they own (PanelFrame.h, PageTools.h);
+# each subsystem's own ui/ folders, in the order of their subsystems (a media page may use the player's
+# preview, never the other way round); the stage's view and tools; the panels; the Effect panel, which
+# builds on the panels' pages and menus; the application's main frame and windows, with main.cpp, at
+# the top. A lower one that needs a higher one owns a small interface the higher one fills in.
+WINDOW_LAYERS = (
+    [("ui/framework", ["ui/framework"]), ("panels/base/ui", ["panels/base/ui"])]
+    + [(folder + "/ui", [folder + "/ui"]) for _, folders in MODEL_LAYERS for folder in folders]
+    + [
+        ("stage/ui", ["stage/ui"]),
+        ("panels/ui", ["panels/ui"]),
+        ("effects_ui/ui", ["effects_ui/ui"]),
+        ("app/ui", ["app/ui", "main.cpp"]),
+    ]
+)
 
 LAYERS = MODEL_LAYERS + PROGRAM_MODEL_LAYERS + WINDOW_LAYERS
 
@@ -126,12 +137,15 @@ def is_test(rel):
 
 
 def layer_key(rel):
-    """The folder entry of the layer table a path belongs to: its subsystem, or "<subsystem>/ui" for a
-    file in one of the subsystem's ui/ folders ("panels/trees/ui/OutlinePage.h" -> "panels/ui")."""
+    """The folder entry of the layer table a path belongs to: its subsystem, or for a file in a ui/
+    folder the ui/ folder itself when the table names it ("panels/base/ui/SubDlg.h"), else
+    "<subsystem>/ui" ("panels/trees/ui/OutlinePage.h" -> "panels/ui")."""
     subsystem = subsystem_of(rel)
     if subsystem == "ui/framework" or not is_ui(rel):
         return subsystem
-    return subsystem + "/ui"
+    parts = rel.split("/")
+    own = "/".join(parts[: parts.index("ui") + 1])
+    return own if own in LAYER_OF_FOLDER else subsystem + "/ui"
 
 
 def layer_of(rel):
@@ -201,7 +215,12 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--root", default=os.path.dirname(os.path.dirname(os.path.abspath(__file__))),
                         help="the folder that holds src/")
+    parser.add_argument("--list", action="store_true", help="print the layers, bottom first, and their folders")
     args = parser.parse_args()
+    if args.list:
+        for name, folders in LAYERS:
+            print("%s: %s" % (name, " ".join(folders)))
+        return 0
     if not os.path.isdir(os.path.join(args.root, "src")):
         print("check-layers: no src/ folder under %s" % args.root, file=sys.stderr)
         return 2

@@ -30,7 +30,6 @@
 #include "panels/dialogs/ui/CustomLineDlg.h"
 #include "panels/dialogs/ui/EffectPromptDlgs.h"
 #include "panels/dialogs/ui/InsertVideoDlg.h"
-#include "panels/dialogs/ui/SmoothDlg.h"
 #include "panels/object/ui/ObjectPage.h"
 #include "panels/object/ui/PropListPage.h"
 #include "panels/object/ui/ShapePage.h"
@@ -38,6 +37,7 @@
 #include "panels/tools/ui/LayoutPage.h"
 #include "panels/trees/ui/ComponentsPage.h"
 #include "panels/trees/ui/EffectsBrowserPage.h"
+#include "stage/ui/SmoothDlg.h"
 #include "ui/framework/app/ShellUtils.h"
 #include "ui/framework/dialogs/ControlId.h"
 

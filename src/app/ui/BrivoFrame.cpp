@@ -235,6 +235,22 @@ bool CBrivoFrame::IsCommandHandled(int nId)
                             m_pActiveDoc->UpdateObjectCommand(unsigned(nId), doc));
 }
 
+void CBrivoFrame::PostCommand(int nId)
+{
+    QMetaObject::invokeMethod(
+        this, [this, nId] { SendCommand(nId); }, Qt::QueuedConnection);
+}
+
+std::vector<CBrivoDoc*> CBrivoFrame::GetOpenDocumentsByTitle() const
+{
+    return m_pApp->GetOpenDocuments(CBrivoApp::DOC_ORDER_TITLE, true);
+}
+
+void CBrivoFrame::ShowDocument(CBrivoDoc* pDoc)
+{
+    m_pApp->ActivateDocument(pDoc, true);
+}
+
 bool CBrivoFrame::SendCommand(int nId)
 {
     CommitPanelEdits();

@@ -11,6 +11,7 @@
 #include "app/ui/BrivoDocTemplate.h"
 #include "document/DocumentActivityObserver.h"
 #include "images/ImageServices.h"
+#include "panels/base/ui/PanelFrame.h"
 #include "stage/ui/ViewWnd.h"
 #include "ui/framework/docking/DockingDialogBar.h"
 #include "ui/framework/frame/XMainFrame.h"
@@ -34,18 +35,14 @@ class CBrivoFrame : public CXMainFrame,
                     public IStageHost,
                     public IDocumentFrame,
                     public DocumentActivityObserver,
-                    public IImageStatus
+                    public IImageStatus,
+                    public IPanelFrame
 {
     Q_OBJECT
 public:
     using CommandFn = std::function<void()>;
     // The state of a command's items: enabled, and its check mark when it has one.
-    struct SCommandState
-    {
-        bool bEnabled = false;
-        bool bChecked = false;
-        bool bCheckable = false;
-    };
+    using SCommandState = IPanelFrame::SCommandState;
     using UpdateFn = std::function<SCommandState()>;
 
     explicit CBrivoFrame(CBrivoApp* pApp);
@@ -54,8 +51,8 @@ public:
     // ---- Commands, menus, toolbars, panels ----
     // The action of a command (made on first use, with its text, prompt and keys from the menu rows and
     // string table). Every menu item, toolbar button and shortcut of the id is this one action.
-    QAction* GetCommand(int nId);
-    QAction* FindCommand(int nId) const;
+    QAction* GetCommand(int nId) override;
+    QAction* FindCommand(int nId) const override;
     // Every command has its action here (the customisation puts any of them on a toolbar).
     QAction* FindCommandAction(int nId) override;
     // Gives the command its handler and its update rule. Commands without one go to the active
@@ -64,9 +61,10 @@ public:
     // The state a command's items take now.
     // Whether a handler of the frame or of the active movie takes the command.
     bool IsCommandHandled(int nId);
-    SCommandState GetCommandState(int nId);
+    SCommandState GetCommandState(int nId) override;
     // Runs a command as the menu would, when it is enabled; answers whether it ran.
-    bool SendCommand(int nId);
+    bool SendCommand(int nId) override;
+    void PostCommand(int nId) override;
     // Updates every command's items (what a menu does before it opens, and a toolbar when idle).
     void UpdateCommandStates();
     // Prepares a menu before it opens: item states, the removals of the Modify and Edit menus, tidy
@@ -111,7 +109,7 @@ public:
     // Long image work (compressing a large bitmap) says what it does in the status bar.
     void ShowStatusText(const QString& strText) override;
     CBrivoView* GetView() const { return m_pView; }
-    CViewWnd* GetViewWnd() const;
+    CViewWnd* GetViewWnd() const override;
     CBrivoDoc* GetActiveBrivoDoc() override { return m_pActiveDoc; }
     CBrivoTool* GetCurrentTool() override { return m_pCurrentTool; }
     void SetCurrentTool(CBrivoTool* pTool);
@@ -126,7 +124,7 @@ public:
     // menu is made and enabled anew for each click.
     void ShowStageContextMenu(CViewWnd* pView, int nMenuId, const QPoint& ptClient) override;
     std::unique_ptr<QMenu> CreateStageContextMenu(CViewWnd* pView, int nMenuId, const QPoint& ptClient);
-    void SetKeepTool(bool bKeep) { m_nKeepTool = bKeep ? 1 : 0; }
+    void SetKeepTool(bool bKeep) override { m_nKeepTool = bKeep ? 1 : 0; }
     // The tool the frame falls back to: the selection tool; in wizard mode the pan tool.
     CBrivoTool* GetDefaultTool() const;
     // A tool by its command; null for another id.
@@ -151,6 +149,13 @@ public:
 
     // ---- The document template's host ----
     void ActivateDocument(CBrivoDoc* pDoc, bool bSetFolder) override;
+    // The open movies and the switch between them, as the Wizard panel asks for them: the application's.
+    std::vector<CBrivoDoc*> GetOpenDocumentsByTitle() const override;
+    void ShowDocument(CBrivoDoc* pDoc) override;
+    // Wizard mode (FrameWizardMode.cpp).
+    bool IsWizardMode() const override;
+    void SetWizardMode(bool bOn) override;
+    bool CloseWizard() override;
     void OnDocumentOpened(CBrivoDoc* pDoc) override;
     void OnDocumentsChanged() override;
     // Shows the wizard menu in wizard mode, the program's menus otherwise (FrameWizardMode.cpp).

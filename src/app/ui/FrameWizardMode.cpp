@@ -289,3 +289,18 @@ void CBrivoFrame::OnWizardModeChanged()
 {
     wizardmode::SelectMenu(this);
 }
+
+bool CBrivoFrame::IsWizardMode() const
+{
+    return wizardmode::IsOn(this);
+}
+
+void CBrivoFrame::SetWizardMode(bool bOn)
+{
+    wizardmode::Set(this, bOn);
+}
+
+bool CBrivoFrame::CloseWizard()
+{
+    return wizardmode::Close(this);
+}

@@ -8,7 +8,6 @@
 
 #include "app/files/ContentTrees.h"
 #include "app/files/FileTree.h"
-#include "app/ui/StringIds.h"
 #include "effects/EffectCommands.h"
 #include "effects/EffectPresets.h"
 #include "effects_ui/StringIds.h"

@@ -13,7 +13,6 @@
 
 #include "app/BrivoDoc.h"
 #include "app/files/ContentTrees.h"
-#include "app/ui/BrivoFrame.h"
 #include "document/DocObj.h"
 #include "effects/EffectPresets.h"
 #include "effects/TextCameraEffect.h"
@@ -28,6 +27,7 @@
 #include "model/symbol/SymbolObj.h"
 #include "model/timeline/SceneObj.h"
 #include "panels/base/ui/ApplyTriggers.h"
+#include "panels/base/ui/PanelFrame.h"
 #include "ui/framework/controls/FlatButton.h"
 #include "ui/framework/dialogs/ControlId.h"
 #include "ui/framework/menus/MenuButton.h"
@@ -628,7 +628,7 @@ void CEffectSheetDlg::OnAuthorToggled()
 void CEffectSheetDlg::OnPlay()
 {
     ApplyChanges();
-    if (auto* pFrame = qobject_cast<CBrivoFrame*>(window()))
+    if (auto* pFrame = dynamic_cast<IPanelFrame*>(window()))
     {
         pFrame->SendCommand(kPlayEffectCommand);
     }
@@ -636,7 +636,7 @@ void CEffectSheetDlg::OnPlay()
 
 void CEffectSheetDlg::OnStop()
 {
-    if (auto* pFrame = qobject_cast<CBrivoFrame*>(window()))
+    if (auto* pFrame = dynamic_cast<IPanelFrame*>(window()))
     {
         pFrame->SendCommand(kStopCommand);
     }

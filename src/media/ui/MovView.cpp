@@ -15,7 +15,7 @@
 #include "player/StringIds.h"
 #include "player/core/PlayerInterfaces.h"
 #include "player/preview/MediaPreview.h"
-#include "player/ui/PreviewControl.h"
+#include "ui/framework/controls/MemDC.h"
 
 namespace
 {

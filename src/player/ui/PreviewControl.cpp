@@ -9,6 +9,7 @@
 #include "player/preview/MediaPreview.h"
 #include "player/preview/SwfPreview.h"
 #include "player/ui/PreviewMovieDocument.h"
+#include "ui/framework/controls/MemDC.h"
 
 namespace
 {
@@ -21,23 +22,6 @@ SPreviewContent::SPreviewContent() = default;
 SPreviewContent::~SPreviewContent() = default;
 SPreviewContent::SPreviewContent(SPreviewContent&&) noexcept = default;
 SPreviewContent& SPreviewContent::operator=(SPreviewContent&&) noexcept = default;
-
-QBrush CreateCheckerBrush()
-{
-    static const QImage checker = []
-    {
-        QImage img(12, 12, QImage::Format_RGB32);
-        for (int y = 0; y < 12; ++y)
-        {
-            for (int x = 0; x < 12; ++x)
-            {
-                img.setPixel(x, y, ((x < 6) == (y < 6)) ? qRgb(232, 232, 232) : qRgb(255, 255, 255));
-            }
-        }
-        return img;
-    }();
-    return QBrush(checker);
-}
 
 CPicture::CPicture(bool bStatusText, QWidget* pParent)
     : CPicture(LOAD_DIRECT, bStatusText, pParent)

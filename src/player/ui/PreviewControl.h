@@ -137,6 +137,3 @@ private:
     bool m_bStopWorker = false;
     std::thread m_worker;
 };
-
-// The light grey and white checkerboard drawn under transparent previews.
-QBrush CreateCheckerBrush();

@@ -42,9 +42,13 @@ bool IsRefreshKey(int nKey)
 }
 } // namespace
 
+void InstallPageToolAnswers(); // PageToolAnswers.cpp
+
 CBrivoTool::CBrivoTool(CBrivoFrame* pFrame)
     : m_pFrame(pFrame)
 {
+    // The panels' pages know a tool by its pointer only and ask the stage what kind it is.
+    InstallPageToolAnswers();
 }
 
 CBrivoTool::~CBrivoTool() = default;

@@ -12,7 +12,6 @@
 #include "model/DocUpdateScope.h"
 #include "model/MovieSettings.h"
 #include "model/symbol/SymbolObj.h"
-#include "panels/dialogs/ui/SmoothDlg.h"
 #include "shapes/LineStyle.h"
 #include "shapes/core/ShapeWithStyle.h"
 #include "shapes/fills/FillStyleArray.h"
@@ -20,6 +19,7 @@
 #include "shapes/object/GraphicObj.h"
 #include "stage/StringIds.h"
 #include "stage/ui/HandleDrawing.h"
+#include "stage/ui/SmoothDlg.h"
 #include "stage/ui/ViewWnd.h"
 
 IMPLEMENT_DYNAMIC(CPencilTool, CShapeTool)

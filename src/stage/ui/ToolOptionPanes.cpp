@@ -12,7 +12,6 @@
 #include "foundation/StringTable.h"
 #include "model/DocUpdateScope.h"
 #include "model/MovieSettings.h"
-#include "panels/dialogs/StringIds.h"
 #include "stage/StringIds.h"
 #include "stage/ui/KeyframeTool.h"
 #include "stage/ui/PencilTool.h"

@@ -18,9 +18,7 @@
 
 #include "app/AppScriptObject.h"
 #include "app/BrivoDoc.h"
-#include "app/ui/BrivoApp.h"
-#include "app/ui/BrivoFrame.h"
-#include "app/ui/FrameWizardMode.h"
+#include "authoring/components/ui/PropListCtrl.h"
 #include "authoring/components/ui/StringIds.h"
 #include "document/DocObj.h"
 #include "foundation/CachedOptions.h"
@@ -28,7 +26,6 @@
 #include "foundation/StringTable.h"
 #include "model/DocUpdateScope.h"
 #include "model/ModelServices.h"
-#include "panels/object/ui/PropListPage.h"
 #include "ui/framework/app/ShellUtils.h"
 #include "ui/framework/dialogs/ControlId.h"
 #include "ui/framework/progress/WaitCursor.h"
@@ -52,9 +49,9 @@ std::function<void(CBrivoDoc*)>& DocumentSwitcher()
 
 std::vector<CBrivoDoc*> OpenDocumentsByTitle()
 {
-    if (CBrivoApp* pApp = CBrivoApp::Get())
+    if (IPanelFrame* pFrame = FindBrivoFrame(nullptr))
     {
-        return pApp->GetOpenDocuments(CBrivoApp::DOC_ORDER_TITLE, true);
+        return pFrame->GetOpenDocumentsByTitle();
     }
     std::vector<CBrivoDoc*> aDocs = CXGetDocument::GetOpenDocuments();
     std::stable_sort(aDocs.begin(), aDocs.end(),
@@ -327,9 +324,9 @@ void CProjectWizardPage::ShowSelectedDocument()
         {
             DocumentSwitcher()(pDoc);
         }
-        else if (CBrivoApp* pApp = CBrivoApp::Get())
+        else if (IPanelFrame* pFrame = GetFrame())
         {
-            pApp->ActivateDocument(pDoc, true);
+            pFrame->ShowDocument(pDoc);
         }
     }
     m_pGrid->verticalScrollBar()->setValue(m_pGrid->verticalScrollBar()->minimum());
@@ -482,29 +479,28 @@ void CProjectWizardPage::OnSave()
 
 void CProjectWizardPage::OnExit()
 {
-    if (CBrivoFrame* pFrame = GetFrame())
+    if (IPanelFrame* pFrame = GetFrame())
     {
-        QMetaObject::invokeMethod(
-            pFrame, [pFrame] { pFrame->SendCommand(ID_EXIT_WIZARD); }, Qt::QueuedConnection);
+        pFrame->PostCommand(ID_EXIT_WIZARD);
     }
 }
 
 bool CProjectWizardPage::IsManual() const
 {
-    CBrivoFrame* pFrame = GetFrame();
-    return !(pFrame && wizardmode::IsOn(pFrame));
+    IPanelFrame* pFrame = GetFrame();
+    return !(pFrame && pFrame->IsWizardMode());
 }
 
 void CProjectWizardPage::OnManual()
 {
-    CBrivoFrame* pFrame = GetFrame();
+    IPanelFrame* pFrame = GetFrame();
     if (!pFrame)
     {
         m_pManual->setChecked(true);
         return;
     }
     const int nWidth = m_pGrid->columnWidth(0);
-    wizardmode::Set(pFrame, !m_pManual->isChecked());
+    pFrame->SetWizardMode(!m_pManual->isChecked());
     m_pGrid->setColumnWidth(0, nWidth);
     OnPanelModeChanged();
 }

@@ -6,8 +6,8 @@
 
 #include "foundation/StringTable.h"
 #include "panels/base/ui/ApplyTriggers.h"
+#include "panels/base/ui/PageTools.h"
 #include "panels/base/ui/TextPropPageBase.h"
-#include "stage/ui/BrivoTool.h"
 
 CSubDlg::CSubDlg(int nTemplateId, QWidget* pParent)
     : CXDialog(nTemplateId, pParent)
@@ -154,7 +154,7 @@ void CSubDlg::ApplyAndRefresh()
         return;
     }
     // While a text is edited on the stage, the focus stays where the editing put it.
-    if (CBrivoTool* pTool = GetCurrentTool(); pTool && pTool->IsTextEditing())
+    if (CBrivoTool* pTool = GetCurrentTool(); pTool && PageTools().IsTextEditing(pTool))
     {
         return;
     }

@@ -11,16 +11,15 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
-#include "app/ui/BrivoFrame.h"
 #include "document/DocObj.h"
 #include "foundation/StringTable.h"
 #include "model/DocUpdateScope.h"
 #include "model/symbol/SymbolObj.h"
 #include "panels/base/StringIds.h"
 #include "panels/base/ui/ApplyTriggers.h"
+#include "panels/base/ui/PageTools.h"
+#include "panels/base/ui/PanelFrame.h"
 #include "panels/base/ui/TextPropPage.h"
-#include "stage/ui/BrivoTool.h"
-#include "stage/ui/ShapeTool.h"
 #include "ui/framework/controls/XFlat.h"
 #include "ui/framework/dialogs/ControlId.h"
 #include "ui/framework/menus/MenuButton.h"
@@ -165,12 +164,11 @@ void CSymbolPage::CaptureSelection()
     if (GetHost())
     {
         CBrivoTool* pTool = GetOptionsTool();
-        if (pTool && pTool->IsKindOf(RUNTIME_CLASS(CShapeTool)))
+        if (pTool && PageTools().IsShapeTool(pTool))
         {
             m_pShapeTool = pTool;
         }
-        else if (pTool && QString::fromLatin1(pTool->GetRuntimeClass()->m_lpszClassName) ==
-                              QStringLiteral("CTextTool"))
+        else if (pTool && PageTools().IsTextTool(pTool))
         {
             m_pTextTool = pTool;
         }
@@ -311,7 +309,7 @@ void CSymbolPage::DoDataExchange(bool bSave)
         m_pLinkText->hide();
         m_pMenuButton->hide();
         CBrivoTool* pTool = GetOptionsTool();
-        m_strToolCaption = pTool ? pTool->GetToolName() : QString();
+        m_strToolCaption = pTool ? PageTools().GetToolName(pTool) : QString();
         m_pToolCaption->setText(m_strToolCaption);
         const bool bCaption = !m_strToolCaption.isEmpty();
         m_pToolCaption->setVisible(bCaption);
@@ -362,7 +360,7 @@ void CSymbolPage::DoDataExchange(bool bSave)
 void CSymbolPage::FillLibraryMenu()
 {
     // A copy of the main menu's library sub-menu: the one holding "Add to Library...".
-    CBrivoFrame* pFrame = FindBrivoFrame(this);
+    IPanelFrame* pFrame = FindBrivoFrame(this);
     QAction* pAdd = pFrame ? pFrame->FindCommand(ID_SYMBOL_ADD_TO_LIBRARY) : nullptr;
     QMenu* pSource = nullptr;
     if (pAdd)
@@ -727,10 +725,9 @@ void CSymbolPage::RunLibraryCommand(int nId)
         }
     }
     // The main window carries the command out once this page's work is done.
-    if (CBrivoFrame* pFrame = FindBrivoFrame(this))
+    if (IPanelFrame* pFrame = FindBrivoFrame(this))
     {
-        QMetaObject::invokeMethod(
-            pFrame, [pFrame, nId] { pFrame->SendCommand(nId); }, Qt::QueuedConnection);
+        pFrame->PostCommand(nId);
     }
 }
 

@@ -9,7 +9,6 @@
 #include <QTimer>
 
 #include "app/BrivoDoc.h"
-#include "app/ui/BrivoFrame.h"
 #include "document/DocObj.h"
 #include "panels/base/ui/ApplyTriggers.h"
 
@@ -152,23 +151,23 @@ CDocObj* CTextPropPage::GetDocObj() const
     return pDoc ? pDoc->GetDocObj() : nullptr;
 }
 
-CBrivoFrame* CTextPropPage::GetFrame() const
+IPanelFrame* CTextPropPage::GetFrame() const
 {
     return FindBrivoFrame(this);
 }
 
-CBrivoFrame* FindBrivoFrame(const QWidget* pFrom)
+IPanelFrame* FindBrivoFrame(const QWidget* pFrom)
 {
     for (QWidget* p = pFrom ? pFrom->parentWidget() : nullptr; p; p = p->parentWidget())
     {
-        if (auto* pFrame = qobject_cast<CBrivoFrame*>(p))
+        if (auto* pFrame = dynamic_cast<IPanelFrame*>(p))
         {
             return pFrame;
         }
     }
     for (QWidget* p : QApplication::topLevelWidgets())
     {
-        if (auto* pFrame = qobject_cast<CBrivoFrame*>(p))
+        if (auto* pFrame = dynamic_cast<IPanelFrame*>(p))
         {
             return pFrame;
         }
@@ -178,7 +177,7 @@ CBrivoFrame* FindBrivoFrame(const QWidget* pFrom)
 
 CBrivoTool* CTextPropPage::GetCurrentTool() const
 {
-    CBrivoFrame* pFrame = GetFrame();
+    IPanelFrame* pFrame = GetFrame();
     return pFrame ? pFrame->GetCurrentTool() : nullptr;
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "panels/base/ui/PanelFrame.h"
 #include "panels/base/ui/TextPropPageBase.h"
 #include "ui/framework/docking/PanelBase.h"
 
 class CApplyTriggers;
-class CBrivoFrame;
 class CSubDlg;
 
 // The base of every docked panel: it shows the current selection (UpdateFromSelection) and writes
@@ -59,7 +59,7 @@ public:
     // ---- The host interface ----
     CDocObj* GetDocObj() const override;
     CBrivoTool* GetCurrentTool() const override;
-    CBrivoFrame* GetFrame() const;
+    IPanelFrame* GetFrame() const;
 
     // The first live panel whose class is exactly strClass; null when none.
     static CTextPropPage* FindPanelByClassName(const QString& strClass);
@@ -103,7 +103,7 @@ private:
 };
 
 // The program's main frame: the nearest one above pFrom, else the first top-level one; null when none.
-CBrivoFrame* FindBrivoFrame(const QWidget* pFrom);
+IPanelFrame* FindBrivoFrame(const QWidget* pFrom);
 
 // The main frame's reload of its panels after the outermost document update scope: first the
 // property-list and project wizard panels, then every other one; with bLiveDrag only the panels that

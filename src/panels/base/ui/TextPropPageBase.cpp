@@ -4,7 +4,7 @@
 #include "model/EffectObj.h"
 #include "model/EventObj.h"
 #include "model/symbol/SymbolObj.h"
-#include "stage/ui/SelectTool.h"
+#include "panels/base/ui/PageTools.h"
 
 CBrivoObj* ResolveLibraryInstance(CBrivoObj* pObject)
 {
@@ -82,7 +82,7 @@ CBrivoTool* CTextPropPageBase::GetOptionsTool() const
 {
     CBrivoTool* pTool = GetCurrentTool();
     // The selection tool has no options of its own.
-    if (pTool && pTool->GetRuntimeClass() == RUNTIME_CLASS(CSelectTool))
+    if (pTool && !PageTools().HasOwnOptions(pTool))
     {
         return nullptr;
     }

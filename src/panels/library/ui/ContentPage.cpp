@@ -8,7 +8,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/ui/BrivoFrame.h"
 #include "document/DocObj.h"
 #include "foundation/DoublePoint.h"
 #include "foundation/Matrix3.h"
@@ -86,7 +85,7 @@ void CContentPage::OnInitDialog()
         p->setPopupMode(QToolButton::InstantPopup);
         SetControlId(p, nId);
         auto* pMenu = new QMenu(p);
-        CBrivoFrame* pFrame = GetFrame();
+        IPanelFrame* pFrame = GetFrame();
         for (size_t i = 0; pFrame && i < nCount; ++i)
         {
             pMenu->addAction(pFrame->GetCommand(pIds[i]));
@@ -141,7 +140,7 @@ void CContentPage::OnInitDialog()
 
 void CContentPage::RegisterStageDropTarget()
 {
-    CBrivoFrame* pFrame = GetFrame();
+    IPanelFrame* pFrame = GetFrame();
     CViewWnd* pView = pFrame ? pFrame->GetViewWnd() : nullptr;
     if (!pView)
     {

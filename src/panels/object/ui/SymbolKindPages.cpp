@@ -4,7 +4,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/ui/BrivoFrame.h"
 #include "foundation/StringTable.h"
 #include "model/button/ButtonObj.h"
 #include "model/symbol/SymbolObj.h"
@@ -306,7 +305,7 @@ int CSpritePage::GetCloseCommand() const
 void CSpritePage::RunClipCommand(int nId, bool bReload)
 {
     SelectObject();
-    if (CBrivoFrame* pFrame = FindBrivoFrame(this))
+    if (IPanelFrame* pFrame = FindBrivoFrame(this))
     {
         pFrame->SendCommand(nId);
     }

@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QMenu>
 
-#include "app/ui/BrivoFrame.h"
 #include "document/DocObj.h"
 #include "foundation/StringTable.h"
 #include "model/DocUpdateScope.h"
@@ -111,7 +110,7 @@ void CGuidePage::BuildControls()
         connect(p, &QToolButton::clicked, this,
                 [this, p, nId, bCheckable]
                 {
-                    if (CBrivoFrame* pFrame = GetFrame())
+                    if (IPanelFrame* pFrame = GetFrame())
                     {
                         pFrame->SendCommand(nId);
                     }

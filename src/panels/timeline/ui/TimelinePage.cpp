@@ -9,7 +9,6 @@
 #include <QTimer>
 
 #include "app/BrivoDoc.h"
-#include "app/ui/BrivoFrame.h"
 #include "document/DocObj.h"
 #include "foundation/Profile.h"
 #include "foundation/StringTable.h"
@@ -155,7 +154,7 @@ void CTimelinePage::UpdateFromSelection()
     {
         return;
     }
-    if (CBrivoFrame* pFrame = GetFrame())
+    if (IPanelFrame* pFrame = GetFrame())
     {
         // The timeline shows the frame's movie and marks the stage's picture stale when it changes the
         // current frame.
@@ -333,7 +332,7 @@ void CTimelinePage::OnForwardCommand(int nId)
             }
         }
     }
-    if (CBrivoFrame* pFrame = GetFrame())
+    if (IPanelFrame* pFrame = GetFrame())
     {
         pFrame->SendCommand(nId);
     }

@@ -14,8 +14,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/ui/BrivoFrame.h"
-#include "app/ui/FrameWizardMode.h"
 #include "document/DocObj.h"
 #include "foundation/DrawingToolsMode.h"
 #include "foundation/Numeric.h"
@@ -412,7 +410,7 @@ bool CLayoutPage::eventFilter(QObject* pWatched, QEvent* pEvent)
     {
         if (auto* pButton = qobject_cast<QToolButton*>(pWatched))
         {
-            if (CBrivoFrame* pFrame = GetFrame())
+            if (IPanelFrame* pFrame = GetFrame())
             {
                 pFrame->SetKeepTool(true);
             }
@@ -425,7 +423,7 @@ bool CLayoutPage::eventFilter(QObject* pWatched, QEvent* pEvent)
 
 void CLayoutPage::OnToolButton(int nId)
 {
-    CBrivoFrame* pFrame = GetFrame();
+    IPanelFrame* pFrame = GetFrame();
     if (!pFrame)
     {
         return;
@@ -446,7 +444,7 @@ void CLayoutPage::OnToolButton(int nId)
         }
         break;
     case kCloseWizardCommand:
-        wizardmode::Close(pFrame);
+        pFrame->CloseWizard();
         break;
     default:
         // The tool stays after drawing only when the drawing tools mode is off.
@@ -469,7 +467,7 @@ void CLayoutPage::OnToolButton(int nId)
 
 void CLayoutPage::OnZoomChosen(int nCommand)
 {
-    CBrivoFrame* pFrame = GetFrame();
+    IPanelFrame* pFrame = GetFrame();
     CViewWnd* pStage = pFrame ? pFrame->GetViewWnd() : nullptr;
     for (const SZoomEntry& entry : kZoomEntries)
     {
@@ -510,12 +508,12 @@ int CLayoutPage::ZoomCommandOf(double dZoom)
 
 void CLayoutPage::UpdateButtons()
 {
-    CBrivoFrame* pFrame = GetFrame();
+    IPanelFrame* pFrame = GetFrame();
     for (const SToolButton& tool : kToolButtons)
     {
         QToolButton* pButton = GetButton(tool.nCommand);
-        const CBrivoFrame::SCommandState state =
-            pFrame ? pFrame->GetCommandState(tool.nCommand) : CBrivoFrame::SCommandState();
+        const IPanelFrame::SCommandState state =
+            pFrame ? pFrame->GetCommandState(tool.nCommand) : IPanelFrame::SCommandState();
         pButton->setEnabled(state.bEnabled);
         pButton->setChecked(state.bChecked);
     }
@@ -532,7 +530,7 @@ void CLayoutPage::UpdateFromSelection()
     {
         m_strBaseTitle = GetTitle();
     }
-    CBrivoFrame* pFrame = GetFrame();
+    IPanelFrame* pFrame = GetFrame();
     CViewWnd* pStage = pFrame ? pFrame->GetViewWnd() : nullptr;
     const double dZoom = pStage ? pStage->GetZoom() : 1.0;
     m_pZoomButton->setText(ZoomText(dZoom));
@@ -607,7 +605,7 @@ void CLayoutPage::UpdateSubPage()
     pPage->show();
     // The options take room from the buttons.
     FitColumnsToHeight();
-    if (CBrivoFrame* pFrame = GetFrame(); pFrame && pFrame->GetViewWnd())
+    if (IPanelFrame* pFrame = GetFrame(); pFrame && pFrame->GetViewWnd())
     {
         pFrame->GetViewWnd()->setFocus();
     }

@@ -7,7 +7,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/ui/BrivoFrame.h"
 #include "document/DocObj.h"
 #include "foundation/Profile.h"
 #include "model/DocUpdateScope.h"
@@ -71,7 +70,7 @@ void COutlinePage::OnInitDialog()
             pMenu->addSeparator();
             continue;
         }
-        CBrivoFrame* pFrame = GetFrame();
+        IPanelFrame* pFrame = GetFrame();
         QAction* pAction = pFrame ? pFrame->GetCommand(nId) : nullptr;
         if (pAction)
         {
@@ -218,7 +217,7 @@ void COutlinePage::OnToggle(int nFlag)
 
 void COutlinePage::SendFrameCommand(int nId)
 {
-    if (CBrivoFrame* pFrame = GetFrame())
+    if (IPanelFrame* pFrame = GetFrame())
     {
         pFrame->SendCommand(nId);
     }

@@ -37,6 +37,23 @@ CMemDC::~CMemDC()
     }
 }
 
+QBrush CreateCheckerBrush()
+{
+    static const QImage checker = []
+    {
+        QImage img(12, 12, QImage::Format_RGB32);
+        for (int y = 0; y < 12; ++y)
+        {
+            for (int x = 0; x < 12; ++x)
+            {
+                img.setPixel(x, y, ((x < 6) == (y < 6)) ? qRgb(232, 232, 232) : qRgb(255, 255, 255));
+            }
+        }
+        return img;
+    }();
+    return QBrush(checker);
+}
+
 // ---- Work area ----
 
 QRect CombineWorkAreas(const std::vector<SMonitorArea>& aMonitors, const QRect& rcFallback)

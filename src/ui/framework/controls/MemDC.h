@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include <QBrush>
 #include <QImage>
 #include <QPainter>
 #include <QRect>
@@ -28,6 +29,9 @@ private:
     QPainter* m_pTarget; // not owned; null when copying back is off
     QRect m_rc;
 };
+
+// The light grey and white checkerboard drawn under transparent previews.
+QBrush CreateCheckerBrush();
 
 // ---- Work area ----
 struct SMonitorArea

@@ -14,7 +14,7 @@
 #include "panels/dialogs/ui/BreakShapeDlg.h"
 #include "panels/dialogs/ui/CustomLineDlg.h"
 #include "panels/dialogs/ui/EffectPromptDlgs.h"
-#include "panels/dialogs/ui/SmoothDlg.h"
+#include "stage/ui/SmoothDlg.h"
 #include "ui/framework/colour/LineStyle.h"
 #include "ui/framework/dialogs/ControlId.h"
 

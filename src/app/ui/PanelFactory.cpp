@@ -1,4 +1,4 @@
-#include "panels/base/ui/PanelFactory.h"
+#include "app/ui/PanelFactory.h"
 
 #include <string_view>
 

@@ -1,4 +1,4 @@
-#include "panels/dialogs/ui/SmoothDlg.h"
+#include "stage/ui/SmoothDlg.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 #include "foundation/StringTable.h"
-#include "panels/dialogs/StringIds.h"
+#include "stage/StringIds.h"
 #include "stage/ui/PencilTool.h"
 #include "ui/framework/dialogs/ControlId.h"
 #include "ui/framework/sheets/StringIds.h"
