@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "effects/StringIds.h"
 #include "foundation/StringTable.h"
 #include "media/MediaImport.h"
 #include "media/MediaObj.h"
@@ -517,7 +516,7 @@ QString CMediaObj::GetVideoCodecName(int i) const
     default:
         break;
     }
-    return LoadResString(IDS_EFFECT_TYPE_UNKNOWN);
+    return LoadResString(IDS_CODEC_UNKNOWN);
 }
 
 QString CMediaObj::GetAudioCodecName(int i) const
@@ -567,5 +566,5 @@ QString CMediaObj::GetAudioCodecName(int i) const
     default:
         break;
     }
-    return LoadResString(IDS_EFFECT_TYPE_UNKNOWN);
+    return LoadResString(IDS_CODEC_UNKNOWN);
 }
