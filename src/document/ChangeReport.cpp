@@ -7,6 +7,7 @@
 #include "foundation/MessageService.h"
 #include "foundation/ServiceSlot.h"
 #include "foundation/StringTable.h"
+#include "media/CodecReview.h"
 #include "media/StringIds.h"
 #include "media/video/AviCodecChoice.h"
 #include "model/MovieSettings.h"
@@ -37,7 +38,7 @@ IChangeReportWindow* SetChangeReportWindow(IChangeReportWindow* p)
 void CDocObj::BuildChangeReport()
 {
     m_strChangeReport.clear();
-    const QString strAudio = LoadFixups::GetAudioCodecReport();
+    const QString strAudio = ReviewCodecSettings(*this);
     const auto& aRenames = GetRenameLog();
     if (strAudio.isEmpty() && !LoadFixups::AnyPending())
     {

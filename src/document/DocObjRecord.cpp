@@ -143,12 +143,8 @@ void CDocObj::SerializeBody(CArchive& ar, bool bFullDocument)
     }
     if (!m_pSnapshotContext && !m_bLoadingCopy)
     {
-        const bool bDue = !LoadFixups::GetAudioCodecReport().isEmpty() || LoadFixups::AnyPending();
         BuildChangeReport();
-        if (bDue)
-        {
-            ShowChangeReport();
-        }
+        ShowChangeReport();
     }
     else
     {

@@ -1,5 +1,6 @@
 #include "LoadFixups.h"
 
+#include "media/CodecReview.h"
 #include "model/BrivoObj.h"
 #include "script/statements/OldExpressions.h"
 
@@ -9,8 +10,6 @@ std::vector<SNamePair> s_aFonts;
 std::vector<SNamePair> s_aTextVariables;
 std::vector<SNamePair> s_aScripts;
 bool s_bUneditableScript = false;
-LoadFixups::PFN_AUDIO_REPORT s_pfnAudioReport = nullptr;
-LoadFixups::PFN_AUDIO_RESET s_pfnAudioReset = nullptr;
 } // namespace
 
 namespace LoadFixups
@@ -55,17 +54,6 @@ bool IsUneditableScriptFound()
     return s_bUneditableScript;
 }
 
-void SetAudioCodecCheck(PFN_AUDIO_REPORT pfnReport, PFN_AUDIO_RESET pfnReset)
-{
-    s_pfnAudioReport = pfnReport;
-    s_pfnAudioReset = pfnReset;
-}
-
-QString GetAudioCodecReport()
-{
-    return s_pfnAudioReport ? s_pfnAudioReport() : QString();
-}
-
 // The words that the conversions of old statement and event texts changed while the movie loaded
 // join the changed scripts, and an unsupported script the uneditable flag.
 void TakeStatementConversions()
@@ -98,9 +86,6 @@ void ClearAll()
     s_aScripts.clear();
     s_bUneditableScript = false;
     ClearRenameLog();
-    if (s_pfnAudioReset)
-    {
-        s_pfnAudioReset();
-    }
+    ClearCodecReview();
 }
 } // namespace LoadFixups

@@ -27,14 +27,8 @@ const std::vector<SNamePair>& GetChangedScripts();
 void SetUneditableScriptFound();
 bool IsUneditableScriptFound();
 
-// The audio codec check reports the audio settings it changed; the media subsystem installs it.
-using PFN_AUDIO_REPORT = QString (*)();
-using PFN_AUDIO_RESET = void (*)();
-void SetAudioCodecCheck(PFN_AUDIO_REPORT pfnReport, PFN_AUDIO_RESET pfnReset);
-QString GetAudioCodecReport();
-
 // True when anything above (or the rename log) holds an entry.
 bool AnyPending();
-// Empties every registry, the rename log and the audio codec check's record.
+// Empties every registry, the rename log and the sounds listed for the audio codec review.
 void ClearAll();
 } // namespace LoadFixups

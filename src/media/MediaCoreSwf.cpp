@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "media/AudioSamples.h"
+#include "media/CodecReview.h"
 #include "media/MediaAudioReader.h"
 #include "media/MediaObj.h"
 #include "media/MediaSwfFormat.h"
@@ -108,6 +109,7 @@ namespace
 {
 void WriteMp3Frames(CSwf& swf, const std::vector<int16_t>& aSamples, int nRate, int nChannels, int nMP3Format)
 {
+    WarnIfNoMp3Encoder();
     const int nKbps = CMp3Encoder::KbpsForFormat(nMP3Format, nRate, nChannels);
     CMp3Encoder encoder;
     if (!encoder.Open(nRate, nChannels, nKbps))

@@ -85,8 +85,14 @@ CMediaTypeObj::Guid FormatGuid(uint8_t nFirst)
     return {nFirst, 0x9F, 0x58, 0x05, 0x56, 0xC3, 0xCE, 0x11, 0xBF, 0x01, 0x00, 0xAA, 0x00, 0x55, 0x59, 0x5A};
 }
 
-// Frame size of a Sorenson H.263 or Screen Video key frame; 0 x 0 when the header does not say.
-void VideoFrameSize(const CFLVTag& tag, int& nWidth, int& nHeight)
+} // namespace
+
+QString SMediaImport::ErrorText() const
+{
+    return nErrorId ? LoadResString(nErrorId) : QString();
+}
+
+void FlvTagFrameSize(const CFLVTag& tag, int& nWidth, int& nHeight)
 {
     nWidth = nHeight = 0;
     const uint8_t* p = tag.m_data.GetData();
@@ -126,13 +132,6 @@ void VideoFrameSize(const CFLVTag& tag, int& nWidth, int& nHeight)
         nHeight = kSizes[nCode - 2][1];
     }
 }
-} // namespace
-
-QString SMediaImport::ErrorText() const
-{
-    return nErrorId ? LoadResString(nErrorId) : QString();
-}
-
 int64_t FindFirstMp3Frame(const uint8_t* pData, size_t nSize)
 {
     size_t nAt = 0;
@@ -189,7 +188,9 @@ int64_t FlvAudioTagSampleCount(const uint8_t* pData, size_t nSize, uint8_t nFlag
     {
         int64_t nSamples = 0;
         MpegAudioFrameHeader h;
-        for (size_t nAt = 0; ParseAt(pData, nSize, nAt, h); nAt += static_cast<size_t>(h.GetFrameBytes()))
+        // Whole frames only: one that runs past the tag's end holds no samples a player can decode.
+        for (size_t nAt = 0; ParseAt(pData, nSize, nAt, h) && nAt + size_t(h.GetFrameBytes()) <= nSize;
+             nAt += static_cast<size_t>(h.GetFrameBytes()))
         {
             nSamples += h.GetSamplesPerFrame();
         }
@@ -452,7 +453,7 @@ int CMediaObj::ReadFLV(const QString& strPath, bool bIncludeVideo)
         m_dFrameRate = m_aVideoTags.size() == 1 ? 1.0 / m_dVideoDuration
                                                 : double(m_aVideoTags.size() - 1) / std::max(dLast, 0.001);
         int nWidth = 0, nHeight = 0;
-        VideoFrameSize(*m_aVideoTags.front(), nWidth, nHeight);
+        FlvTagFrameSize(*m_aVideoTags.front(), nWidth, nHeight);
         m_aVideoTypes.push_back(NewFlvVideoMediaType(nWidth, nHeight, m_aVideoTags.front()->m_nFlags & 0x0F));
     }
     if (!m_aAudioTags.empty())
@@ -840,6 +841,6 @@ SFlvVideoInfo ReadFlvVideoInfo(const QString& strPath)
     }
     const CFLVTag& first = *media.m_aVideoTags.front();
     info.nCodec = first.m_nFlags & 0x0F;
-    VideoFrameSize(first, info.nWidth, info.nHeight);
+    FlvTagFrameSize(first, info.nWidth, info.nHeight);
     return info;
 }

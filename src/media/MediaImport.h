@@ -6,6 +6,7 @@
 
 #include <QString>
 
+class CFLVTag;
 class CMediaCore;
 class CMediaObj;
 class CMediaTypeObj;
@@ -46,6 +47,9 @@ struct SFlvVideoInfo
     int nWidth = 0, nHeight = 0;
 };
 SFlvVideoInfo ReadFlvVideoInfo(const QString& strPath);
+
+// The picture size the header of a Sorenson H.263 or Screen Video tag gives; 0 x 0 when it does not say.
+void FlvTagFrameSize(const CFLVTag& tag, int& nWidth, int& nHeight);
 
 // Where the first MP3 frame of a file's bytes begins: after any ID3v2 tags, the first word that is a
 // Layer III header we decode; -1 when there is none.

@@ -211,26 +211,6 @@ int CMediaObj::GetAudioFormat() const
     return m_aAudioTags[0]->m_nFlags & 0xF0;
 }
 
-int CMediaObj::GetFirstMP3BitRate() const
-{
-    if (GetAudioFormat() != 0x20 || m_aAudioTags[0]->m_data.GetSize() < 4)
-    {
-        return 0;
-    }
-    MpegAudioFrameHeader h;
-    return h.Parse(Mp3HeaderWord(m_aAudioTags[0]->m_data.GetData())) ? h.bitrate : 0;
-}
-
-int CMediaObj::GetFirstMP3FrameBytes() const
-{
-    if (GetAudioFormat() != 0x20 || m_aAudioTags[0]->m_data.GetSize() < 4)
-    {
-        return 0;
-    }
-    MpegAudioFrameHeader h;
-    return h.Parse(Mp3HeaderWord(m_aAudioTags[0]->m_data.GetData())) ? h.GetFrameBytes() : 0;
-}
-
 void CMediaObj::SetPcmData(const int16_t* pSamples, int nFrames, int nSampleRate, int nChannels)
 {
     Reset();

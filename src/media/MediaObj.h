@@ -55,6 +55,29 @@ public:
     // Makes the source hold MP3 frames as one audio tag.
     void SetMP3Data(const uint8_t* pData, size_t n, int nSampleRate, int nChannels, double dDuration);
 
+    // ---- Per-tag queries (MediaObjQueries.cpp) ----
+    // What audio tag i or video tag i holds, read from its flags byte and, for the private codes 0xD0
+    // (a frame or chunk of an AVI file, described by the format blocks), 0xE0 (a QuickTime sample,
+    // described by the tag's sample description) and 0xF0 (a DirectShow sample, described by the media
+    // type its sample header names), from what describes it. A raw object (the whole file kept for the
+    // sequencer) answers from its raw-source fields. An index out of range gives 0 unless said otherwise.
+    int GetChannels(int i) const;
+    int GetBytesPerSample(int i) const;
+    int GetSampleRate(int i) const;
+    // The FLV sound format of the tag (0x00 ... 0x30), with the private codes mapped to 0x30 (PCM) or 0x20
+    // (MP3) where their description says so; 0xF0 for a raw object, 255 for an index out of range.
+    int GetAudioFormat(int i) const;
+    int64_t GetSampleCount(int i) const;
+    // The picture size the tag's header or description gives, and its bits per pixel.
+    void GetFrameSize(int i, int& nWidth, int& nHeight) const;
+    int GetBitsPerPixel(int i) const;
+    // The size of the first picture as the decoder gives it (0 x 0 without video).
+    void GetDecodedFrameSize(int& nWidth, int& nHeight) const;
+    // Display names: "DU Dariv", "Screen Video", "Flash 8 Video", "RGB", "PCM", "MP3", "MSADPCM", a
+    // four-character code ... ; "unknown" when none fits.
+    QString GetVideoCodecName(int i) const;
+    QString GetAudioCodecName(int i) const;
+
     // ---- Opening a file (MediaImport.cpp); each answers 0 or the id of the text that says why not ----
     // By the extension: ".flv" through ReadFLV, ".mp3" through ReadMP3File, the rest through OpenMovie;
     // any failure but a cancel or the FLV codec question is tried once more through OpenMovie. A failed

@@ -5,6 +5,7 @@
 
 #include "foundation/Numeric.h"
 #include "media/AudioSamples.h"
+#include "media/CodecReview.h"
 #include "media/MediaAudioReader.h"
 #include "media/MediaObj.h"
 #include "media/MediaStreamObj.h"
@@ -180,6 +181,7 @@ bool CSoundStreamWriter::WriteHead(CSwf* pSwf)
     m_nLatency = 0;
     if (m_nCompression == 2)
     {
+        WarnIfNoMp3Encoder();
         // Without an encoder the blocks carry no data, and the movie still plays its frames.
         m_pEncoder = std::make_unique<CMp3Encoder>();
         if (m_pEncoder->Open(m_nRate, m_nChannels, m_nKbps))

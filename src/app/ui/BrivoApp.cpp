@@ -36,6 +36,8 @@
 #include "foundation/MessageService.h"
 #include "foundation/Profile.h"
 #include "foundation/StringTable.h"
+#include "media/CodecReview.h"
+#include "media/ui/CodecWarningDlgs.h"
 #include "player/ui/PreviewControl.h"
 #include "script/statements/panel/ui/DebugPage.h"
 #include "ui/framework/app/SingleInstance.h"
@@ -102,6 +104,7 @@ CBrivoApp::~CBrivoApp()
 {
     // The frame asks the template about its documents while it goes.
     delete m_pMainWnd.data();
+    m_pMediaDialogs.reset();
     if (m_pMessages)
     {
         SetMessageService(m_pPreviousMessages);
@@ -155,6 +158,9 @@ QWidget* CBrivoApp::CreateMainWindow()
     {
         m_pMessages = std::make_unique<CWidgetMessageService>(pFrame);
         m_pPreviousMessages = SetMessageService(m_pMessages.get());
+        m_pMediaDialogs = std::make_unique<CMediaWarningDialogs>(pFrame);
+        // Without an MP3 encoder the user learns it at start, not at the first export.
+        WarnIfNoMp3Encoder();
     }
     return pFrame;
 }

@@ -12,6 +12,7 @@
 
 class CBrivoAppScriptHost;
 class CBrivoFrame;
+class CMediaWarningDialogs;
 class CWidgetMessageService;
 class IMessageService;
 
@@ -110,7 +111,8 @@ private:
     CXRecentFileList m_recentFiles;
     CXRecentFileList m_recentProjects;
     std::unique_ptr<CWidgetMessageService> m_pMessages;
-    std::unique_ptr<CBrivoAppScriptHost> m_pScriptHost; // what `_app` sees of the program
+    std::unique_ptr<CMediaWarningDialogs> m_pMediaDialogs; // the sound encoders' warnings
+    std::unique_ptr<CBrivoAppScriptHost> m_pScriptHost;    // what `_app` sees of the program
     IMessageService* m_pPreviousMessages = nullptr;
     int m_nOpenNesting = 0;
     bool m_bListsLoaded = false;

@@ -1,9 +1,15 @@
 #include "DocTestSupport.h"
 #include "document/LoadFixups.h"
+#include "document/StringIds.h"
 #include "foundation/Archive.h"
 #include "foundation/Exceptions.h"
 #include "foundation/LoadFailObjs.h"
+#include "foundation/StringTable.h"
+#include "media/CodecReview.h"
+#include "media/MediaStreamObj.h"
+#include "media/Mp3Formats.h"
 #include "model/ContentList.h"
+#include "model/MediaCore.h"
 #include "model/MovieSettings.h"
 #include "model/timeline/SceneObj.h"
 
@@ -362,6 +368,37 @@ TEST(CDocObjRecord, ChangeReportListsRenamesOnce)
     pDoc->ShowChangeReport();
     ASSERT_FALSE(messages.m_aMessages.empty());
     EXPECT_TRUE(messages.m_aMessages.back().startsWith(N(u"Change Report for Untitled")));
+}
+
+// A loaded movie's sounds whose MP3 settings no encoder offers are changed when the user says so, and the
+// change report names them under its audio heading; the review list is empty afterwards.
+TEST(CDocObjRecord, ChangeReportListsChangedSoundSettings)
+{
+    class CYes : public IAudioCodecQuestion
+    {
+    public:
+        bool AskToChangeSettings(int) override { return true; }
+    } yes;
+    IAudioCodecQuestion* pOld = SetAudioCodecQuestion(&yes);
+    mp3formats::ClearMp3Formats();
+    mp3formats::AddDriver(N(u"LAME MP3"), {{nullptr, 0, 4000, 11025, 1, 3}});
+    CBrivoDoc app;
+    CAudioObj sound;
+    sound.SetNameRaw(N(u"music"));
+    CMediaCore core;
+    core.m_pOwnerObj = &sound;
+    core.m_nMP3Format = 0;
+    CMediaCore::CodecReview().push_back(&core);
+    app.GetDocObj()->BuildChangeReport();
+    const QString strReport = app.GetDocObj()->GetChangeReport();
+    EXPECT_TRUE(
+        strReport.contains(LoadResString(IDS_REPORT_AUDIO) +
+                           N(u"* Changed Soundtrack:'music' from MP3-stereo-22.1kHz to MP3-mono-11.0kHz\n")))
+        << strReport.toStdString();
+    EXPECT_TRUE(CMediaCore::CodecReview().empty());
+    EXPECT_EQ(app.GetDocObj()->GetSettings().m_nAudioCodecCheckState, 1);
+    SetAudioCodecQuestion(pOld);
+    mp3formats::ClearMp3Formats();
 }
 
 TEST(CDocObjRecord, OlderMovieWithDisallowedNamesIsReportedOnce)

@@ -54,81 +54,23 @@ std::vector<int> CueFrames(int nMode, double dInterval, int nKeyInterval, int nF
     return a;
 }
 
-// The onMetaData script tag: an ECMA array of the stream's properties, then the cue points at aCues
-// (frame numbers) when there are any.
+// The onMetaData script tag: the stream's properties and statistics (patched when the file closes),
+// the title, then the cue points at aCues (frame numbers) when there are any.
 void WriteMetaData(FlvFileWriter& flv, double dFrameRate, double dDuration, int nWidth, int nHeight,
-                   int nVideoCodec, int nAudioCodec, bool bVideo, bool bAudio, const QString& strTitle,
-                   const std::vector<int>* pCues)
+                   int nVideoCodec, int nAudioCodec, const QString& strTitle, const std::vector<int>* pCues)
 {
-    auto name = [&](const char* p)
-    {
-        const size_t n = std::strlen(p);
-        flv.WriteUIntBE(n, 2);
-        flv.WriteBytes(p, n);
-    };
-    flv.BeginTag(FlvFileWriter::TAG_SCRIPT, 0.0);
-    flv.WriteUIntBE(2, 1); // string
-    name("onMetaData");
-    flv.WriteUIntBE(8, 1); // ECMA array
-    flv.WriteUIntBE(0, 4);
-    name("duration");
-    flv.WriteAmfNumber(dDuration);
-    if (bVideo)
-    {
-        name("framerate");
-        flv.WriteAmfNumber(dFrameRate);
-        name("width");
-        flv.WriteAmfNumber(nWidth);
-        name("height");
-        flv.WriteAmfNumber(nHeight);
-        name("videocodecid");
-        flv.WriteAmfNumber(nVideoCodec);
-    }
-    if (bAudio)
-    {
-        name("audiocodecid");
-        flv.WriteAmfNumber(nAudioCodec);
-    }
-    name("canSeekToEnd");
-    flv.WriteAmfBoolean(true);
-    const QByteArray title = strTitle.toUtf8();
-    name("svTitle");
-    flv.WriteUIntBE(2, 1);
-    flv.WriteUIntBE(static_cast<uint64_t>(std::min<qsizetype>(title.size(), 0xFFFF)), 2);
-    flv.WriteBytes(title.constData(), static_cast<size_t>(std::min<qsizetype>(title.size(), 0xFFFF)));
-    auto string = [&](const char* p)
-    {
-        flv.WriteUIntBE(2, 1);
-        name(p);
-    };
-    auto end = [&]()
-    {
-        name(""); // object end: an empty name and the end marker
-        flv.WriteUIntBE(9, 1);
-    };
+    flv.WriteMetaData(dFrameRate, dDuration, nWidth, nHeight, nVideoCodec, nAudioCodec, true);
+    flv.AddStringProperty("svTitle", strTitle.toUtf8());
     if (pCues)
     {
-        name("cuePoints");
-        flv.WriteUIntBE(8, 1);
-        flv.WriteUIntBE(pCues->size(), 4);
-        for (size_t i = 0; i < pCues->size(); ++i)
+        flv.BeginCuePoints();
+        for (int nFrame : *pCues)
         {
-            name(std::to_string(i).c_str());
-            flv.WriteUIntBE(8, 1);
-            flv.WriteUIntBE(3, 4);
-            name("name");
-            string("");
-            name("time");
-            flv.WriteAmfNumber(std::floor((*pCues)[i] / dFrameRate * 1000 + 0.5) / 1000);
-            name("type");
-            string("navigation");
-            end();
+            flv.AddNavigationCuePoint(nFrame / dFrameRate);
         }
-        end();
+        flv.EndArray();
     }
-    name(""); // object end: an empty name and the end marker
-    flv.WriteUIntBE(9, 1);
-    flv.EndTag();
+    flv.EndScriptTag();
 }
 } // namespace
 
@@ -183,8 +125,8 @@ unsigned CMediaObj::ExportFLV(const QString& strPath, double dFrameRate, const C
         CueFrames(core.m_nNavigationMode, core.m_dNavigationInterval, nKeyInterval, nFrames, dFrameRate);
     const bool bCues =
         core.m_nNavigationMode == 0 || (core.m_nNavigationMode == 1 && core.m_dNavigationInterval > 0);
-    WriteMetaData(flv, dFrameRate, dDuration, nWidth, nHeight, nCodec, nAudioCodec, bHaveVideo, bAudio,
-                  QFileInfo(strPath).completeBaseName(), bCues ? &aCues : nullptr);
+    WriteMetaData(flv, dFrameRate, dDuration, bHaveVideo ? nWidth : 0, bHaveVideo ? nHeight : 0, nCodec,
+                  nAudioCodec, QFileInfo(strPath).completeBaseName(), bCues ? &aCues : nullptr);
     if (bAudio)
     {
         audio.InitForMedia(core, dFrameRate * u, this);

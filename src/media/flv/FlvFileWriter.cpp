@@ -20,6 +20,11 @@ bool FlvFileWriter::Open(const QString& strPath)
     m_nDataSizePos = m_nDataStartPos = 0;
     m_dAudioDuration = 0.0;
     m_nAudioDataSize = 0;
+    m_dLastTagTime = m_dLastKeyFrameTime = 0.0;
+    m_nVideoDataSize = m_nScriptDataSize = 0;
+    m_dDuration = 0.0;
+    std::fill(std::begin(m_aPatchPos), std::end(m_aPatchPos), 0);
+    m_aArrays.clear();
     m_pFile = std::fopen(QFile::encodeName(strPath).constData(), "wb");
     return m_pFile != nullptr;
 }
@@ -30,6 +35,7 @@ bool FlvFileWriter::Close()
     {
         return !m_bFailed;
     }
+    PatchMetaData();
     if (std::fclose(m_pFile) != 0)
     {
         m_bFailed = true;
@@ -184,10 +190,8 @@ uint32_t FlvFileWriter::WriteAudioTag(double dTimeSeconds, int nFormat, int nSam
 {
     const double s = RoundToMilliseconds(dTimeSeconds);
     BeginTag(TAG_AUDIO, s);
-    if (s > m_dAudioDuration)
-    {
-        m_dAudioDuration = s;
-    }
+    m_dAudioDuration = std::max(m_dAudioDuration, s);
+    m_dLastTagTime = std::max(m_dLastTagTime, s);
     WriteUIntBE(AudioFlags(nFormat, nSampleRate, nBytesPerSample, nChannels), 1);
     WriteBytes(pData, n);
     const uint32_t nSize = EndTag();

@@ -6,6 +6,7 @@
 
 #include <QFile>
 
+#include "media/CodecReview.h"
 #include "media/StringIds.h"
 #include "media/flv/FlvTag.h"
 #include "media/readers/PictureConversion.h"
@@ -70,6 +71,7 @@ int ImportMovieVideo(const QString& strPath, SImportedVideo& video)
         const bool bKey = video.aTags.size() % size_t(nKeyInterval) == 0;
         if (!encoder.EncodePicture(aPixels.data(), bKey))
         {
+            ReportVideoImportError();
             return fail(IDS_IMPORT_ABORTED_ERROR);
         }
         const double dAt = r.FrameSeconds(-1);

@@ -1,7 +1,12 @@
 #include "media/flv/FlvFileWriter.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
 #include <memory>
+#include <string>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -232,5 +237,189 @@ TEST(FlvFileWriter, FfmpegAndThePlayerDecodeOurAdpcmAlike)
             aFfmpeg.resize(aInput.size());
             EXPECT_EQ(aFfmpeg, aOurs);
         }
+    }
+}
+
+namespace
+{
+// One AMF0 value of a script tag as text: numbers with %g, booleans as true/false, strings as they are,
+// dates as "date:" and their milliseconds, arrays as "[" and their properties "key=value" joined by ","
+// "]".
+struct SAmfReader
+{
+    const std::vector<uint8_t>& a;
+    size_t i;
+    bool bOk = true;
+
+    uint64_t Uint(int n)
+    {
+        uint64_t v = 0;
+        for (int k = 0; k < n; ++k)
+        {
+            v = v << 8 | (i < a.size() ? a[i] : 0);
+            ++i;
+        }
+        bOk = bOk && i <= a.size();
+        return v;
+    }
+    std::string Key()
+    {
+        const size_t n = size_t(Uint(2));
+        std::string s(a.begin() + std::ptrdiff_t(std::min(i, a.size())),
+                      a.begin() + std::ptrdiff_t(std::min(i + n, a.size())));
+        i += n;
+        return s;
+    }
+    double Number()
+    {
+        const uint64_t n = Uint(8);
+        double x;
+        std::memcpy(&x, &n, 8);
+        return x;
+    }
+    std::string Value()
+    {
+        char sz[64];
+        switch (Uint(1))
+        {
+        case 0:
+            std::snprintf(sz, sizeof sz, "%g", Number());
+            return sz;
+        case 1:
+            return Uint(1) ? "true" : "false";
+        case 2:
+            return Key();
+        case 8:
+        {
+            const uint64_t nCount = Uint(4);
+            std::string s = "[" + std::to_string(nCount) + ":";
+            for (;;)
+            {
+                const std::string strKey = Key();
+                if (strKey.empty() && i < a.size() && a[i] == 9)
+                {
+                    ++i;
+                    return s + "]";
+                }
+                if (!bOk)
+                {
+                    return s + "...";
+                }
+                s += (s.back() == ':' ? "" : ",") + strKey + "=" + Value();
+            }
+        }
+        case 11:
+        {
+            std::snprintf(sz, sizeof sz, "date:%.0f", Number());
+            Uint(2);
+            return sz;
+        }
+        default:
+            bOk = false;
+            return "?";
+        }
+    }
+};
+} // namespace
+
+// The onMetaData tag in the order of its properties, with the statistics patched at the close: the last
+// times of the audio and video tags, the file's size, the data sizes of each kind of tag and the data
+// rates over the duration. The tag's size covers the nested cue-point arrays; every count is patched.
+TEST(FlvFileWriter, MetaDataIsPatchedWithTheFilesStatistics)
+{
+    const int64_t nTime = 1700000000; // 2023-11-14 22:13:20 UTC
+    const std::string strDate = FlvFileWriter::AsctimeText(nTime).toStdString();
+    const uint8_t abVideo[] = {1, 2, 3}, abAudio[] = {4, 5};
+    struct SCase
+    {
+        const char* pName;
+        double dDuration;
+        bool bCues;
+        const char* pszStatistics; // "lasttimestamp" to "audiodatarate", then what follows
+    };
+    const SCase cases[] = {
+        {"two seconds with cue points", 2.0, true,
+         "lasttimestamp=1.5,lastkeyframetimestamp=1,filesize=%FILE%,videosize=8,audiosize=3,datasize=%DATA%,"
+         "videodatarate=0.032,audiodatarate=0.012,svTitle=clip,cuePoints=[2:0=[3:name=,time=0,type="
+         "navigation],"
+         "1=[3:name=,time=1.235,type=navigation]]]"},
+        {"no duration: nothing patched", 0.0, false,
+         "lasttimestamp=0,lastkeyframetimestamp=0,filesize=0,videosize=0,audiosize=0,datasize=0,"
+         "videodatarate=0,audiodatarate=0,svTitle=clip]"},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.pName);
+        uint64_t nScript = 0;
+        const auto bytes = WriteFlv(
+            [&](FlvFileWriter& w)
+            {
+                w.SetCreationTime(nTime);
+                w.WriteHeader(true, true);
+                w.WriteMetaData(25, c.dDuration, 320, 240, 2, 1, true);
+                w.AddStringProperty("svTitle", "clip");
+                if (c.bCues)
+                {
+                    w.BeginCuePoints();
+                    w.AddNavigationCuePoint(0);
+                    w.AddNavigationCuePoint(1.2345);
+                    w.EndArray();
+                }
+                w.EndScriptTag();
+                nScript = w.GetScriptDataSize();
+                w.WriteVideoTag(0.0, true, 2, abVideo, 3);
+                w.WriteVideoTag(1.0, true, 2, abVideo, 1);
+                w.WriteVideoTag(1.2, false, 2, abVideo, 1);
+                w.WriteAudioTag(1.5, FlvFileWriter::AUDIO_ADPCM, 22050, 2, 1, abAudio, 2);
+            });
+        ASSERT_GT(bytes.size(), 13u + 11u);
+        // The script tag: type 18, its data size, time 0; its previous-tag size follows the data.
+        EXPECT_EQ(18, bytes[13]);
+        const uint32_t nSize = uint32_t(bytes[14]) << 16 | uint32_t(bytes[15]) << 8 | bytes[16];
+        EXPECT_EQ(nSize, nScript);
+        SAmfReader tail{bytes, 13 + 11 + nSize};
+        EXPECT_EQ(nSize + 11, tail.Uint(4));
+        SAmfReader r{bytes, 13 + 11};
+        EXPECT_EQ("onMetaData", r.Value());
+        std::string strExpected = std::string("[20:metadatacreator=") + FlvFileWriter::MetaDataCreator() +
+                                  ",metadatadate=date:1700000000000,creationdate=" + strDate +
+                                  ",duration=" + (c.dDuration > 0 ? "2" : "0") +
+                                  ",width=320,height=240,framerate=25,videocodecid=2,audiocodecid=1,"
+                                  "canSeekToEnd=true," +
+                                  c.pszStatistics;
+        if (!c.bCues)
+        {
+            strExpected.replace(1, 2, "19"); // no cue-point array
+        }
+        const auto put = [&](const char* pszMark, uint64_t n)
+        {
+            const size_t at = strExpected.find(pszMark);
+            if (at != std::string::npos)
+            {
+                strExpected.replace(at, std::strlen(pszMark), std::to_string(n));
+            }
+        };
+        put("%FILE%", bytes.size());
+        put("%DATA%", nScript);
+        EXPECT_EQ(strExpected, r.Value());
+        EXPECT_TRUE(r.bOk);
+        EXPECT_EQ(r.i, 13 + 11 + nSize) << "the tag's size covers the whole array";
+    }
+}
+
+// "creationdate" is the C library's asctime text of the local time: 24 characters and a line feed.
+TEST(FlvFileWriter, CreationDateHasTheAsctimeForm)
+{
+    for (int64_t nTime : {int64_t(0), int64_t(1700000000), int64_t(951782400) /* 29 Feb 2000 */})
+    {
+        SCOPED_TRACE(nTime);
+        const QByteArray text = FlvFileWriter::AsctimeText(nTime);
+        const std::time_t t = std::time_t(nTime);
+        std::tm local{};
+        char sz[32];
+        ASSERT_NE(nullptr, asctime_r(localtime_r(&t, &local), sz));
+        EXPECT_EQ(std::string(sz), text.toStdString());
+        EXPECT_EQ(25, text.size());
+        EXPECT_TRUE(text.endsWith('\n'));
     }
 }

@@ -306,6 +306,56 @@ TEST_F(MovieImportOfAvi, ImportedMovieExportsAsFlvWithSound)
               media.ExportFLV(dir.filePath("no/such/folder/x.flv"), 25.0, core));
 }
 
+// The FLV's onMetaData as FFmpeg reads it back: the duration, picture size and frame rate, the data
+// rates and sizes patched in at the end, and the creator and dates, beside the streams themselves.
+TEST_F(MovieImportOfAvi, FlvMetaDataReadsBackInFfprobe)
+{
+    CMediaCore core;
+    core.m_nStreams = 3;
+    core.m_nVideoCodec = 2;
+    core.m_nCompression = CMediaCore::COMPRESSION_ADPCM;
+    core.m_nSampleIndex = 2;
+    core.m_nFrameWidthPercent = 50;
+    core.m_nFrameHeightPercent = 50;
+    const QString strFlv = dir.filePath("meta.flv");
+    ASSERT_EQ(unsigned(IDS_CONVERT_SUCCESS), media.ExportFLV(strFlv, 25.0, core));
+    QProcess probe;
+    probe.start("ffprobe", {"-v", "error", "-show_format", "-show_streams", strFlv});
+    ASSERT_TRUE(probe.waitForFinished(30000));
+    const QString strProbe = QString::fromUtf8(probe.readAllStandardOutput());
+    // The data sizes of the file's audio, video and script tags, from their headers.
+    QFile file(strFlv);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    uint64_t anSizes[19] = {};
+    for (qsizetype i = 13; i + 11 <= bytes.size();)
+    {
+        const auto* p = reinterpret_cast<const uint8_t*>(bytes.constData() + i);
+        const uint32_t nSize = uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+        anSizes[std::min<int>(p[0], 18)] += nSize;
+        i += 11 + qsizetype(nSize) + 4;
+    }
+    const double dDuration = 1.2; // 30 pictures at 25 a second
+    // FFmpeg gives a stream the metadata's data rate as its bit rate, counting 1,024 bits a kilobit.
+    const auto rate = [&](uint64_t nBytes)
+    { return QString::number(int64_t(uint32_t(nBytes * 8) / dDuration / 1000 * 1024)); };
+    for (const QString& strLine :
+         {QStringLiteral("codec_name=flv1\ncodec_long_name"), QStringLiteral("width=32\nheight=24"),
+          QStringLiteral("r_frame_rate=25/1"), QStringLiteral("codec_name=adpcm_swf"),
+          QStringLiteral("sample_rate=22050"), QStringLiteral("format_name=flv"),
+          QStringLiteral("duration=1.200000\nsize=%1").arg(bytes.size()),
+          QStringLiteral("bit_rate=%1").arg(rate(anSizes[9])),
+          QStringLiteral("bit_rate=%1").arg(rate(anSizes[8])),
+          QStringLiteral("TAG:metadatacreator=Brivo Zanth FLV writer"), QStringLiteral("TAG:metadatadate=20"),
+          QStringLiteral("TAG:creationdate="), QStringLiteral("TAG:canSeekToEnd=true"),
+          QStringLiteral("TAG:videosize=%1").arg(anSizes[9]),
+          QStringLiteral("TAG:audiosize=%1").arg(anSizes[8]),
+          QStringLiteral("TAG:datasize=%1").arg(anSizes[18]), QStringLiteral("TAG:svTitle=meta")})
+    {
+        EXPECT_TRUE(strProbe.contains(strLine)) << strLine.toStdString() << "\n" << strProbe.toStdString();
+    }
+}
+
 // Navigation cue points every half second at 10 frames a second: frames 0, 5 and 10 carry them in the
 // metadata and are key frames, as are the first and the last; with cue-point mode 0 and a key frame
 // every 4 frames, the cue points are the key frames' (0, 4, 8, 12) and nothing else is.
