@@ -17,7 +17,9 @@
 #include "model/GuideLine.h"
 #include "model/MovieSettings.h"
 #include "model/symbol/SymbolObj.h"
+#include "shapes/core/ShapeCore.h"
 #include "shapes/core/ShapeEditState.h"
+#include "shapes/object/GraphicObj.h"
 #include "stage/GroupTransform.h"
 #include "stage/ui/HandleDrawing.h"
 #include "stage/ui/ViewWnd.h"
@@ -312,6 +314,31 @@ CSelectTool::SHandleHit CSelectTool::HitTestSelectionHandles(CViewWnd* w, CBrivo
     return hit;
 }
 
+// Whether an object's own geometry lies under a point (window twips): a shape where it is filled or
+// within 3 pixels of a line, a group or clip where one of its visible parts is; other objects (texts,
+// pictures, media) anywhere inside their box. The box alone would let a line drawn across a filled
+// rectangle take every click inside that rectangle.
+bool CSelectTool::HitsGeometry(CViewWnd* w, CSymbolObj* pObject, const CDoublePoint& ptTwips)
+{
+    if (auto* pShape = dynamic_cast<CGraphicObj*>(pObject))
+    {
+        return pShape->GetShapeCore().HitTest(ptTwips, WindowMatrix(w, pShape));
+    }
+    if (pObject->IsLeaf() || pObject->IsText() || pObject->GetChildren().IsEmpty())
+    {
+        return true;
+    }
+    for (POSITION pos = pObject->GetChildren().GetHeadPosition(); pos;)
+    {
+        CSymbolObj* pChild = AsSymbol(pObject->GetChildren().GetNext(pos));
+        if (pChild && pChild->IsVisualObject() && HitsGeometry(w, pChild, ptTwips))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
 CSymbolObj* CSelectTool::HitTestTopmost(CViewWnd* w, CBrivoObj* pContainer, const QPoint& pt)
 {
     if (!pContainer)
@@ -320,6 +347,7 @@ CSymbolObj* CSelectTool::HitTestTopmost(CViewWnd* w, CBrivoObj* pContainer, cons
     }
     // The head of the children is the topmost.
     const CDoublePoint p(pt.x(), pt.y());
+    const CDoublePoint ptTwips(pt.x() * 20.0, pt.y() * 20.0);
     for (POSITION pos = pContainer->GetChildren().GetHeadPosition(); pos;)
     {
         CSymbolObj* s = AsSymbol(pContainer->GetChildren().GetNext(pos));
@@ -329,7 +357,7 @@ CSymbolObj* CSelectTool::HitTestTopmost(CViewWnd* w, CBrivoObj* pContainer, cons
         }
         CDoublePoint h[8];
         HandlePixels(w, s, h);
-        if (InQuad(h, p))
+        if (InQuad(h, p) && HitsGeometry(w, s, ptTwips))
         {
             return s;
         }

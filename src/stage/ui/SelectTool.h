@@ -64,8 +64,9 @@ public:
         bool bRotate = false;
     };
     SHandleHit HitTestSelectionHandles(CViewWnd* w, CBrivoObj* pContainer, const QPoint& pt) const;
-    // The topmost visible child of the container under a client point.
+    // The topmost visible child of the container whose own geometry lies under a client point.
     static CSymbolObj* HitTestTopmost(CViewWnd* w, CBrivoObj* pContainer, const QPoint& pt);
+    static bool HitsGeometry(CViewWnd* w, CSymbolObj* pObject, const CDoublePoint& ptTwips);
     // The eight handle points of an object in client pixels (corners, then edge middles).
     static void HandlePixels(CViewWnd* w, CSymbolObj* pObject, CDoublePoint* pPoints);
     // 1-8: the screen direction of a handle seen from the box centre (the cursor tables' index).

@@ -180,6 +180,35 @@ TEST_F(StageToolsTest, PressesAndClicksSelect)
     }
 }
 
+// A press picks what is drawn under the pointer, not whatever box covers it: a line drawn across the
+// filled rectangle A takes only presses on or within 3 pixels of it, and an unfilled ellipse only presses
+// on its outline.
+TEST_F(StageToolsTest, PressesPickTheShapeUnderThePointerNotItsBox)
+{
+    m_pScene->AddOvalShape(20 * 20, 200 * 20, 80 * 20, 280 * 20, true, false)->SetNameRaw(u"E"_qs);
+    m_pScene->AddLineShape(90 * 20, 90 * 20, 210 * 20, 170 * 20)->SetNameRaw(u"L"_qs); // over A, topmost
+    struct
+    {
+        const char* pszName;
+        QPoint pt; // model pixels
+        QStringList expected;
+    } const cases[] = {
+        {"inside A, far from the line", QPoint(180, 110), {"A"}},
+        {"on the line", QPoint(150, 130), {"L"}},
+        {"2 pixels beside the line", QPoint(151, 132), {"L"}},
+        {"in the line's box beyond A", QPoint(205, 100), {}},
+        {"inside the unfilled ellipse", QPoint(50, 240), {}},
+        {"on the ellipse's outline", QPoint(21, 240), {"E"}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        m_pScene->DeselectAll(false);
+        Click(Px(c.pt.x(), c.pt.y()));
+        EXPECT_EQ(SelectedNames(), c.expected);
+    }
+}
+
 TEST_F(StageToolsTest, DragsMoveTheSelectionAsOneUndoStep)
 {
     struct

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLabel>
@@ -20,6 +21,7 @@
 #include "ui/framework/colour/StringIds.h"
 #include "ui/framework/controls/MemDC.h"
 #include "ui/framework/controls/XStyle.h"
+#include "ui/framework/dialogs/XDialog.h"
 
 uint32_t ParseHexColour(const QString& strText)
 {
@@ -158,6 +160,20 @@ void CColorMenuDlg::LayOut()
     m_pPalette->setGeometry(4, 60, 250, 150);
     m_pStrip->setGeometry(4, 214, 250, 44);
     resize(258, 262);
+    // A drop-down opens below the button that dropped it, kept on the desktop.
+    if (QWidget* pOwner = parentWidget())
+    {
+        QRect rcDesktop;
+        for (QScreen* pScreen : QGuiApplication::screens())
+        {
+            rcDesktop = rcDesktop.united(pScreen->availableGeometry());
+        }
+        const QRect rcPrimary = QGuiApplication::primaryScreen()
+                                    ? QGuiApplication::primaryScreen()->availableGeometry()
+                                    : rcDesktop;
+        const QRect rcOwner(pOwner->mapToGlobal(QPoint(0, 0)), pOwner->size());
+        move(CXDialog::PlaceUnder(geometry(), rcOwner, rcDesktop, rcPrimary, QCursor::pos()).topLeft());
+    }
 
     // The palette takes whole square cells; the dialog grows with it, towards the left or the top where
     // the desktop ends, and the controls follow.

@@ -1,10 +1,12 @@
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -294,6 +296,42 @@ TEST_F(ColourMenu, TypedHexAndAlphaReachTheSwatch)
     EXPECT_EQ(dlg.GetMoreColors()->GetWindowText(), QStringLiteral("&More Colors..."));
     // A palette 250 x 150 becomes whole cells of 13 pixels: 249 x 158, so the menu narrows by 1.
     EXPECT_EQ(dlg.GetPalette()->size(), QSize(249, 158));
+}
+
+// The menu drops down below its button wherever the button stands, not at the desktop's corner; a
+// button near the bottom of the desktop gets the menu above it.
+TEST_F(ColourMenu, OpensBelowItsButton)
+{
+    QWidget window;
+    CColorMenuButton owner(true, false, &window);
+    owner.setGeometry(40, 30, 60, 20);
+    const QRect rcDesktop = QGuiApplication::primaryScreen()->availableGeometry();
+    const struct
+    {
+        const char* pszCase;
+        QPoint ptWindow;
+        bool bBelow;
+    } kCases[] = {
+        {"room below", rcDesktop.topLeft() + QPoint(300, 200), true},
+        {"at the bottom", QPoint(rcDesktop.left() + 300, rcDesktop.bottom() - 60), false},
+    };
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.pszCase);
+        window.move(c.ptWindow);
+        window.show();
+        const QRect rcButton(owner.mapToGlobal(QPoint(0, 0)), owner.size());
+        CColorMenuDlg dlg(&owner, true, false);
+        EXPECT_EQ(dlg.geometry().left(), rcButton.left());
+        if (c.bBelow)
+        {
+            EXPECT_EQ(dlg.geometry().top(), rcButton.bottom() + 1);
+        }
+        else
+        {
+            EXPECT_LT(dlg.geometry().top(), rcButton.top() - dlg.height() / 2);
+        }
+    }
 }
 
 TEST_F(ColourMenu, PaletteClickChoosesUnlessShiftIsHeld)
