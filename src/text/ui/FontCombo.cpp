@@ -111,7 +111,9 @@ CFontCombo::~CFontCombo() = default;
 
 void CFontCombo::InitFontList()
 {
-    InitFontList(BuildFontTable(GetInstalledFontFamilies()));
+    // Asked of fontconfig once a run: every text page and tool pane fills a combo from it.
+    static const CFontTable s_table = BuildFontTable(GetInstalledFontFamilies());
+    InitFontList(s_table);
 }
 
 void CFontCombo::InitFontList(const CFontTable& table)
