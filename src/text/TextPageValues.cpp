@@ -1,5 +1,6 @@
 #include "text/TextPageValues.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
@@ -60,23 +61,81 @@ bool STextPageValues::IsMixedColor(const CColor& c)
     return c.m_dValue < 0;
 }
 
+// ---- The values as a table ----
+
+namespace
+{
+using V = STextPageValues;
+constexpr int V::*kInts[] = {&V::nTextType,  &V::nSize,      &V::nBold,     &V::nItalic,     &V::nFontType,
+                             &V::nAlignment, &V::nTextFlow,  &V::nAutoKern, &V::nBoxHeight,  &V::nBoxLines,
+                             &V::nThickness, &V::nSharpness, &V::nMaxChars, &V::nEmbedGroups};
+constexpr bool V::*kBools[] = {&V::bMargins,
+                               &V::bAutoHeight,
+                               &V::bHeightInPixels,
+                               &V::bHtml,
+                               &V::bWordWrap,
+                               &V::bSelectable,
+                               &V::bBorder,
+                               &V::bPassword,
+                               &V::bMultiline,
+                               &V::bUseDeviceFonts,
+                               &V::bAdvancedAntiAliasing,
+                               &V::bTrackAsMenu,
+                               &V::bBoundsHitArea,
+                               &V::bUseParentName};
+constexpr double V::*kDoubles[] = {&V::dCharacterSpacing, &V::dIndent, &V::dWidth, &V::dLineSpacing};
+constexpr QString V::*kStrings[] = {&V::strFace, &V::strVariable, &V::strEmbedCharacters, &V::strText};
+
+bool SameColor(const CColor& a, const CColor& b)
+{
+    return V::IsMixedColor(a) ? V::IsMixedColor(b) : !V::IsMixedColor(b) && a == b;
+}
+} // namespace
+
 bool STextPageValues::operator==(const STextPageValues& o) const
 {
-    const bool bSameColor = IsMixedColor(color) ? IsMixedColor(o.color) : color == o.color;
-    return nTextType == o.nTextType && nSize == o.nSize && strFace == o.strFace && bSameColor &&
-           nBold == o.nBold && nItalic == o.nItalic && nFontType == o.nFontType &&
-           nAlignment == o.nAlignment && nTextFlow == o.nTextFlow && nAutoKern == o.nAutoKern &&
-           !Differs(dCharacterSpacing, o.dCharacterSpacing) && bMargins == o.bMargins &&
-           !Differs(dIndent, o.dIndent) && !Differs(dWidth, o.dWidth) && bAutoHeight == o.bAutoHeight &&
-           bHeightInPixels == o.bHeightInPixels && nBoxHeight == o.nBoxHeight && nBoxLines == o.nBoxLines &&
-           !Differs(dLineSpacing, o.dLineSpacing) && bHtml == o.bHtml && bWordWrap == o.bWordWrap &&
-           bSelectable == o.bSelectable && bBorder == o.bBorder && bPassword == o.bPassword &&
-           bMultiline == o.bMultiline && bUseDeviceFonts == o.bUseDeviceFonts &&
-           bAdvancedAntiAliasing == o.bAdvancedAntiAliasing && nThickness == o.nThickness &&
-           nSharpness == o.nSharpness && strVariable == o.strVariable && nMaxChars == o.nMaxChars &&
-           strEmbedCharacters == o.strEmbedCharacters && nEmbedGroups == o.nEmbedGroups &&
-           strText == o.strText && bTrackAsMenu == o.bTrackAsMenu && bBoundsHitArea == o.bBoundsHitArea &&
-           bUseParentName == o.bUseParentName;
+    return std::all_of(std::begin(kInts), std::end(kInts), [&](auto p) { return this->*p == o.*p; }) &&
+           std::all_of(std::begin(kBools), std::end(kBools), [&](auto p) { return this->*p == o.*p; }) &&
+           std::all_of(std::begin(kDoubles), std::end(kDoubles),
+                       [&](auto p) { return !Differs(this->*p, o.*p); }) &&
+           std::all_of(std::begin(kStrings), std::end(kStrings), [&](auto p) { return this->*p == o.*p; }) &&
+           SameColor(color, o.color);
+}
+
+void STextPageValues::TakeChanged(const STextPageValues& shown, const STextPageValues& now)
+{
+    for (auto p : kInts)
+    {
+        if (now.*p != shown.*p)
+        {
+            this->*p = now.*p;
+        }
+    }
+    for (auto p : kBools)
+    {
+        if (now.*p != shown.*p)
+        {
+            this->*p = now.*p;
+        }
+    }
+    for (auto p : kDoubles)
+    {
+        if (Differs(now.*p, shown.*p))
+        {
+            this->*p = now.*p;
+        }
+    }
+    for (auto p : kStrings)
+    {
+        if (now.*p != shown.*p)
+        {
+            this->*p = now.*p;
+        }
+    }
+    if (!SameColor(now.color, shown.color))
+    {
+        color = now.color;
+    }
 }
 
 // ---- Reading ----

@@ -55,6 +55,10 @@ struct STextPageValues
     bool operator==(const STextPageValues& o) const;
     bool operator!=(const STextPageValues& o) const { return !(*this == o); }
 
+    // Takes from now every value that differs from shown: the controls showed shown, the user left
+    // them as now; values the user did not touch keep what they hold (a mixed value stays mixed).
+    void TakeChanged(const STextPageValues& shown, const STextPageValues& now);
+
     // The page's values of a text, as Read takes them.
     static STextPageValues Read(const CTextObj& text);
 

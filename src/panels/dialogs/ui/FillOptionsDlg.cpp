@@ -14,12 +14,12 @@
 #include "foundation/Numeric.h"
 #include "foundation/StringTable.h"
 #include "images/BitsCore.h"
-#include "panels/base/ui/DialogButtons.h"
 #include "panels/dialogs/StringIds.h"
 #include "panels/object/ShapeStyleEdit.h"
 #include "shapes/core/ShapeCore.h"
 #include "shapes/fills/FillGrad.h"
 #include "ui/framework/dialogs/ControlId.h"
+#include "ui/framework/dialogs/DialogButtons.h"
 
 namespace
 {

@@ -8,12 +8,12 @@
 #include <QVBoxLayout>
 
 #include "foundation/StringTable.h"
-#include "panels/base/ui/DialogButtons.h"
 #include "panels/library/StringIds.h"
 #include "panels/object/StringIds.h"
 #include "panels/object/ui/FillStyleCtrl.h"
 #include "shapes/fills/Gradient.h"
 #include "ui/framework/dialogs/ControlId.h"
+#include "ui/framework/dialogs/DialogButtons.h"
 
 GradientPropertiesDialog::GradientPropertiesDialog(const CGradient* pGradient, QWidget* pParent)
     : CXDialog(IDD_GRADIENT_DETAILS, pParent)

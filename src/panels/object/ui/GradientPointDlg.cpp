@@ -7,10 +7,10 @@
 #include <QVBoxLayout>
 
 #include "foundation/StringTable.h"
-#include "panels/base/ui/DialogButtons.h"
 #include "panels/object/StringIds.h"
 #include "ui/framework/colour/ColorButton.h"
 #include "ui/framework/dialogs/ControlId.h"
+#include "ui/framework/dialogs/DialogButtons.h"
 
 GradientPointDlg::GradientPointDlg(const CColor& clr, int nPosition, QWidget* pParent)
     : CXDialog(IDD_GRADIENT_POINT, pParent)

@@ -16,6 +16,7 @@
 #include "panels/object/ui/ShapePage.h"
 #include "panels/object/ui/SoundPage.h"
 #include "panels/object/ui/SymbolKindPages.h"
+#include "panels/object/ui/TextPage.h"
 #include "stage/ui/BrivoTool.h"
 #include "stage/ui/ShapeTool.h"
 #include "ui/framework/dialogs/ControlId.h"
@@ -29,6 +30,7 @@ void BuildObjectPageMap(std::map<QString, std::unique_ptr<CSymbolPage>>& aPages)
     aPages[QStringLiteral("CGraphicObj")] = std::make_unique<CShapePage>();
     aPages[QStringLiteral("CAudioObj")] = std::make_unique<CSoundPage>();
     aPages[QStringLiteral("CSpriteObj")] = std::make_unique<CSpritePage>();
+    aPages[QStringLiteral("CTextObj")] = std::make_unique<CTextPage>();
     aPages[QStringLiteral("CSymbolEditor")] = std::make_unique<CSpritePage>();
 }
 

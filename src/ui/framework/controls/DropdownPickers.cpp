@@ -178,11 +178,25 @@ void CJustifyDlg::OnChildCommand(int nId)
     }
 }
 
-CJustifyButton::CJustifyButton(QWidget* pParent)
+CChooserButton::CChooserButton(QWidget* pParent)
     : CFlatButton(pParent)
 {
     SetDropdown(true);
     SetToggle(CXStyle::IsThemeActive());
+}
+
+void CChooserButton::DrawContent(QPainter& dc, QRect& rc, unsigned nState)
+{
+    QRect rcContent = rc.adjusted(-2, -2, 1, 1);
+    CFlatButton::DrawContent(dc, rcContent, nState);
+    const QRect rcClient = rect();
+    DrawDropCorner(this, &dc, QRect(rcClient.right() - 6 - 3 + 1, rcClient.bottom() - 5 - 3 + 1, 6, 5),
+                   nState);
+}
+
+CJustifyButton::CJustifyButton(QWidget* pParent)
+    : CChooserButton(pParent)
+{
     UpdateIcon();
 }
 
@@ -211,15 +225,6 @@ void CJustifyButton::UpdateIcon()
             SetIconId(nIcon);
         }
     }
-}
-
-void CJustifyButton::DrawContent(QPainter& dc, QRect& rc, unsigned nState)
-{
-    QRect rcContent = rc.adjusted(-2, -2, 1, 1);
-    CFlatButton::DrawContent(dc, rcContent, nState);
-    const QRect rcClient = rect();
-    DrawDropCorner(this, &dc, QRect(rcClient.right() - 6 - 3 + 1, rcClient.bottom() - 5 - 3 + 1, 6, 5),
-                   nState);
 }
 
 void CJustifyButton::OpenDropdown()

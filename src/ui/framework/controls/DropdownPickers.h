@@ -36,6 +36,16 @@ private:
 // The text of a character of the Western ANSI code page (empty for the few codes it leaves out).
 QString AnsiCharText(int nChar);
 
+// The drop-down button of a chooser: its face reaches one pixel further up and left than a plain
+// button's, with the drop-down arrow in its bottom-right corner.
+class CChooserButton : public CFlatButton
+{
+    Q_OBJECT
+public:
+    explicit CChooserButton(QWidget* pParent = nullptr);
+    void DrawContent(QPainter& dc, QRect& rc, unsigned nState) override;
+};
+
 // ---- Text alignment ----
 
 // The alignment values and their choices: control id, horizontal icon, vertical icon.
@@ -73,7 +83,7 @@ private:
 };
 
 // The flat button that shows a text alignment and drops down its choices.
-class CJustifyButton : public CFlatButton
+class CJustifyButton : public CChooserButton
 {
     Q_OBJECT
 public:
@@ -82,7 +92,6 @@ public:
     int GetSelection() const { return m_nValue; }
     void SetVertical(bool b);
     void SetAllChoices(bool b) { m_bAllChoices = b; }
-    void DrawContent(QPainter& dc, QRect& rc, unsigned nState) override;
 
 protected:
     void OpenDropdown() override;

@@ -1,4 +1,4 @@
-#include "panels/base/ui/DialogButtons.h"
+#include "ui/framework/dialogs/DialogButtons.h"
 
 #include <QBoxLayout>
 #include <QDialogButtonBox>
