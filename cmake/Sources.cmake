@@ -161,9 +161,10 @@ function(bz_add_tools)
         if(NOT srcs)
             continue()
         endif()
-        # A gallery shows windows and controls (scripts/screenshot-controls.sh), so it needs the interface
-        # library; every other tool runs without a display on bzcore alone.
-        if(name MATCHES "gallery$")
+        # A gallery shows windows and controls (scripts/screenshot-controls.sh), and swfpreview plays movies in
+        # the Flash player stand-in's web view, so they need the interface library; every other tool runs
+        # without a display on bzcore alone.
+        if(name MATCHES "gallery$" OR name STREQUAL "swfpreview")
             if(NOT BZ_BUILD_UI)
                 continue()
             endif()

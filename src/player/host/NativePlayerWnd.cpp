@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include <QDir>
 #include <QFile>
 
 #include "player/display/ButtonRecords.h"
 #include "player/display/EditText.h"
 #include "player/host/AlsaAudioOut.h"
+#include "player/host/MovieFolderFiles.h"
 #include "player/script/ScriptMessages.h"
 #include "player/script/ScriptValue.h"
 #include "swf/model/SwfCodes.h"
@@ -630,24 +630,11 @@ bool NativePlayerWnd::LoadFile(const std::string& strUrl, const SLoadRecord* pRe
     return true;
 }
 
-// Only names relative to the movie's folder that stay inside it are read: a movie cannot reach other
-// files of the machine through a load.
-QString NativePlayerWnd::ResolveMovieFile(const QString& strNameIn) const
+// Only names relative to the movie's folder that stay inside it, links followed, are read: a movie cannot
+// reach other files of the machine through a load (the rule of player/host/MovieFolderFiles.h).
+QString NativePlayerWnd::ResolveMovieFile(const QString& strName) const
 {
-    QString strName = strNameIn;
-    strName.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (m_strMovieFolder.isEmpty() || strName.isEmpty() || QDir::isAbsolutePath(strName) ||
-        strName.contains(QLatin1Char(':')))
-    {
-        return QString();
-    }
-    const QString strFolder = QDir::cleanPath(QDir(m_strMovieFolder).absolutePath());
-    const QString strPath = QDir::cleanPath(strFolder + QLatin1Char('/') + strName);
-    if (!strPath.startsWith(strFolder + QLatin1Char('/')))
-    {
-        return QString();
-    }
-    return strPath;
+    return ResolveMovieFolderFile(m_strMovieFolder, strName);
 }
 
 bool NativePlayerWnd::HasPendingLoads() const

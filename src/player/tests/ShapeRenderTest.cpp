@@ -1,4 +1,6 @@
 // Shapes, styles and text drawn through the whole player, from SWF bytes built in the test.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "SwfBuilder.h"
@@ -131,6 +133,66 @@ TEST(ShapeRendering, GradientLineStylesOfDefineShape4)
     EXPECT_GT((Pixel(img, 4, 15) >> 16) & 0xFF, 200u); // red at the start
     EXPECT_GT(Pixel(img, 36, 15) & 0xFF, 200u);        // blue at the end
     EXPECT_EQ(Pixel(img, 20, 2), 0xFFFFFFFFu);         // nothing outside the stroke
+}
+
+// Stops that share a ratio make a hard edge: along the gradient each pixel has the colour of one band or
+// of the next, with at most the one pixel at the edge between them (a plain DefineShape, as players draw
+// it). A blend over the ratios around the edge would leave many pixels of mixed colour.
+TEST(ShapeRendering, GradientStopsSharingARatioMakeAHardEdge)
+{
+    const uint32_t kRed = 0xFFFF0000u, kBlue = 0xFF0000FFu, kGreen = 0xFF00FF00u;
+    const struct
+    {
+        const char* pName;
+        uint8_t nType; // 0x10 linear, 0x12 radial
+        Bytes records; // count, then ratio and RGB per stop
+        std::vector<uint32_t> aBands;
+    } aCases[] = {
+        {"two bands", 0x10, {4, 0, 255, 0, 0, 128, 255, 0, 0, 128, 0, 0, 255, 255, 0, 0, 255}, {kRed, kBlue}},
+        {"two stops only", 0x10, {2, 100, 255, 0, 0, 100, 0, 0, 255}, {kRed, kBlue}},
+        {"three bands",
+         0x10,
+         {6, 0, 255, 0, 0, 85, 255, 0, 0, 85, 0, 255, 0, 170, 0, 255, 0, 170, 0, 0, 255, 255, 0, 0, 255},
+         {kRed, kGreen, kBlue}},
+        {"three stops at one ratio",
+         0x10,
+         {3, 128, 255, 0, 0, 128, 0, 255, 0, 128, 0, 0, 255},
+         {kRed, kBlue}},
+        {"radial bands",
+         0x12,
+         {4, 0, 255, 0, 0, 128, 255, 0, 0, 128, 0, 0, 255, 255, 0, 0, 255},
+         {kRed, kBlue}},
+    };
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.pName);
+        // The gradient square (-16384..16384) over the box 0..800 twips; radial gradients centred at its
+        // left.
+        ShapeWriter s;
+        const int32_t nCentre = c.nType == 0x12 ? 0 : 400;
+        s.Fill(Cat(
+            {{c.nType}, Matrix(nCentre, 300, 800.0 / 32768 * (c.nType == 0x12 ? 2 : 1), 1.0), c.records}));
+        Box(s, 1, 0, 0, 40, 30);
+        QImage img = Render(Movie({s.Encode(2, 1, SRect::Make(0, 800, 0, 600)), Place2(1, 1), ShowFrame()}));
+        ASSERT_FALSE(img.isNull());
+        std::vector<uint32_t> aSeen;
+        int nMixed = 0;
+        for (int x = 1; x < 39; ++x)
+        {
+            const uint32_t p = Pixel(img, x, 15);
+            if (std::find(c.aBands.begin(), c.aBands.end(), p) == c.aBands.end())
+            {
+                ++nMixed;
+                continue;
+            }
+            if (aSeen.empty() || aSeen.back() != p)
+            {
+                aSeen.push_back(p);
+            }
+        }
+        EXPECT_EQ(aSeen, c.aBands);
+        EXPECT_LE(nMixed, int(c.aBands.size()) - 1);
+    }
 }
 
 TEST(ShapeRendering, MorphShapeAtHalfRatio)

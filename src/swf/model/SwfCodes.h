@@ -53,6 +53,7 @@ enum : uint16_t
     TAG_VIDEO_FRAME = 61,
     TAG_DEFINE_FONT_INFO2 = 62,
     TAG_DEFINE_SHAPE_UNNAMED = 67, // a shape definition the format leaves unnamed; read as a shape
+    TAG_FILE_ATTRIBUTES = 69,
     TAG_IMPORT_ASSETS2 = 71,
     TAG_DEFINE_FONT3 = 75,
     TAG_DEFINE_SHAPE4 = 83,
