@@ -62,7 +62,7 @@ void CEffectBlur::Serialize(CArchive& ar)
     }
     m_bBlurFade = nSchema >= 3 ? ReadValue<int32_t>(ar) != 0 : true;
     // A damaged count must not make the writer loop over millions of copies.
-    if (m_nBlurCopies < 0 || m_nBlurCopies > 1000)
+    if (m_nBlurCopies < 0 || m_nBlurCopies > kMaxCopies)
     {
         throw CArchiveException(CArchiveException::badIndex,
                                 QStringLiteral("blur copies %1").arg(m_nBlurCopies));

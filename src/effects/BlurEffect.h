@@ -12,6 +12,8 @@ class CEffectBlur : public CEffectObj
     DECLARE_SERIAL(CEffectBlur)
 public:
     static constexpr uint8_t kSchema = 3;
+    // More copies than a movie file accepts: a record beyond it is damaged.
+    static constexpr int kMaxCopies = 1000;
     enum
     {
         BLUR_STRETCH,
@@ -59,12 +61,7 @@ public:
     void SetBlurFade(bool b) { m_bBlurFade = b; }
     void SetBlurEasing(double dAmount, bool bIn, bool bOut);
 
-protected:
-    double Progress(int nFrame) const;
-    void AddStreakPlacements(std::vector<SPlacement>& a, int nFrame, const CMatrix3& m,
-                             const CColorTransform& c, const CDoubleRect& rcBounds,
-                             const CDoubleRect& rcStage) const;
-
+    // ---- Settings, as the Blur page edits them ----
     int m_nBlurMode = BLUR_STRETCH;
     int m_nBlurDirection = 0;
     bool m_bBlurOut = false;
@@ -74,4 +71,10 @@ protected:
     bool m_bBlurEaseIn = false;
     bool m_bBlurEaseOut = false;
     bool m_bBlurFade = true;
+
+protected:
+    double Progress(int nFrame) const;
+    void AddStreakPlacements(std::vector<SPlacement>& a, int nFrame, const CMatrix3& m,
+                             const CColorTransform& c, const CDoubleRect& rcBounds,
+                             const CDoubleRect& rcStage) const;
 };

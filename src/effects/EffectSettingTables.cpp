@@ -1,11 +1,17 @@
 // The settings each effect publishes to expressions and exchanges with its pages, in the order the
 // pages and the scripts list them: the bases' first, then the leaf's own.
+#include <algorithm>
 #include <iterator>
 #include <utility>
 
+#include "effects/BlurEffect.h"
 #include "effects/EffectSettings.h"
+#include "effects/RepeatFramesEffect.h"
+#include "effects/SlideEffect.h"
 #include "effects/SnakeEffect.h"
 #include "effects/TextCameraEffect.h"
+#include "effects/WholeObjectEffects.h"
+#include "foundation/Numeric.h"
 
 namespace
 {
@@ -319,6 +325,102 @@ EffectSettingTable GetEffectSettings(CEffectObj& effect)
         {
             AddExplode(t, *pExplode);
         }
+    }
+    return t;
+}
+
+namespace
+{
+using SAccessor = SEffectSetting::SAccessor;
+
+// A flag shown through the effect's own getter and setter.
+template <class T>
+SEffectSetting FlagAccess(const char* pszName, T& e, bool (T::*pfnGet)() const, void (T::*pfnSet)(bool))
+{
+    return {QLatin1String(pszName),
+            SAccessor{[&e, pfnGet] { return (e.*pfnGet)() ? 1.0 : 0.0; },
+                      [&e, pfnSet](double d) { (e.*pfnSet)(d != 0.0); }}};
+}
+
+void AddBlur(EffectSettingTable& t, CEffectBlur& e)
+{
+    t.push_back({QStringLiteral("blurmode"), &e.m_nBlurMode});
+    t.push_back({QStringLiteral("blurdirection"), &e.m_nBlurDirection});
+    t.push_back({QStringLiteral("blurfade"), &e.m_bBlurFade});
+    // More copies than a movie file holds would make the saved movie unreadable.
+    t.push_back({QStringLiteral("blurcopies"),
+                 SAccessor{[&e] { return double(e.m_nBlurCopies); },
+                           [&e](double d)
+                           { e.m_nBlurCopies = std::clamp(RoundToInt(d), 0, CEffectBlur::kMaxCopies); }}});
+    t.push_back({QStringLiteral("blurspread"), &e.m_nBlurSpread});
+    t.push_back({QStringLiteral("blurout"), &e.m_bBlurOut});
+    t.push_back({QStringLiteral("blureasein"), &e.m_bBlurEaseIn});
+    t.push_back({QStringLiteral("blureaseout"), &e.m_bBlurEaseOut});
+    t.push_back({QStringLiteral("blureasing"), &e.m_dBlurEasing});
+}
+
+// The range shown as it applies now; a first frame stored relative to the effect's start is shown
+// relative again. What the user sets is kept as given and normalised once the page is stored.
+void AddRepeatFrames(EffectSettingTable& t, CEffectRepeatFrames& e)
+{
+    t.push_back({QStringLiteral("repeatfirst"),
+                 SAccessor{[&e]
+                           {
+                               const int nFirst = e.Normalize().m_nFirst;
+                               return double(e.GetRepeatFirst() < 0 ? nFirst - e.GetStartFrame() : nFirst);
+                           },
+                           [&e](double d)
+                           { e.SetRepeat(RoundToInt(d), e.GetRepeatLength(), e.GetRepeatCount()); }}});
+    t.push_back({QStringLiteral("repeatlength"),
+                 SAccessor{[&e] { return double(e.Normalize().m_nLength); },
+                           [&e](double d)
+                           { e.SetRepeat(e.GetRepeatFirst(), RoundToInt(d), e.GetRepeatCount()); }}});
+    t.push_back({QStringLiteral("repeatcount"),
+                 SAccessor{[&e] { return double(e.Normalize().m_nCount); },
+                           [&e](double d)
+                           { e.SetRepeat(e.GetRepeatFirst(), e.GetRepeatLength(), RoundToInt(d)); }}});
+}
+
+void AddTypewriter(EffectSettingTable& t, CEffectTypewriter& e)
+{
+    t.push_back({QStringLiteral("charinterval"), &e.m_dCharInterval});
+    t.push_back({QStringLiteral("flashinterval"), &e.m_dFlashInterval});
+    t.push_back({QStringLiteral("flashesatlinestart"), &e.m_nFlashesAtLineStart});
+    t.push_back({QStringLiteral("flashesatlineend"), &e.m_nFlashesAtLineEnd});
+    t.push_back({QStringLiteral("cursorchar"), &e.m_nCursorChar});
+    t.push_back({QStringLiteral("showcursor"), &e.m_bShowCursorWhileTyping});
+}
+} // namespace
+
+EffectSettingTable GetEffectPageSettings(CEffectObj& effect)
+{
+    EffectSettingTable t;
+    if (auto* pFade = DynamicDowncast<CEffectFade>(&effect))
+    {
+        t.push_back(FlagAccess("fadeout", *pFade, &CEffectFade::IsFadeOut, &CEffectFade::SetFadeOut));
+    }
+    else if (auto* pZoom = DynamicDowncast<CEffectZoom>(&effect))
+    {
+        t.push_back(FlagAccess("zoomout", *pZoom, &CEffectZoom::IsZoomOut, &CEffectZoom::SetZoomOut));
+    }
+    else if (auto* pSlide = DynamicDowncast<CEffectSlide>(&effect))
+    {
+        t.push_back(FlagAccess("slideout", *pSlide, &CEffectSlide::IsSlideOut, &CEffectSlide::SetSlideOut));
+        t.push_back({QStringLiteral("slideside"),
+                     SAccessor{[pSlide] { return double(pSlide->GetSlideSide()); },
+                               [pSlide](double d) { pSlide->SetSlideSide(RoundToInt(d)); }}});
+    }
+    else if (auto* pBlur = DynamicDowncast<CEffectBlur>(&effect))
+    {
+        AddBlur(t, *pBlur);
+    }
+    else if (auto* pRepeat = DynamicDowncast<CEffectRepeatFrames>(&effect))
+    {
+        AddRepeatFrames(t, *pRepeat);
+    }
+    else if (auto* pTypewriter = DynamicDowncast<CEffectTypewriter>(&effect))
+    {
+        AddTypewriter(t, *pTypewriter);
     }
     return t;
 }

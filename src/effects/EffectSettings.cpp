@@ -22,10 +22,15 @@ double SEffectSetting::Get() const
     {
         return CTextEffectWithCameraObj::ModeHasMiddle(*pAxis->pMode, pAxis->nAxis) ? 1.0 : 0.0;
     }
+    if (const auto* pAccessor = std::get_if<SAccessor>(&m_value))
+    {
+        return pAccessor->get();
+    }
     return std::visit(
-        [](auto p)
+        [](const auto& p)
         {
-            if constexpr (std::is_same_v<decltype(p), SModeAxis>)
+            using T = std::decay_t<decltype(p)>;
+            if constexpr (std::is_same_v<T, SModeAxis> || std::is_same_v<T, SAccessor>)
             {
                 return 0.0;
             }
@@ -50,10 +55,14 @@ int ModeOfAxes(int nAxes)
 void SEffectSetting::Set(double d) const
 {
     std::visit(
-        [d](auto p)
+        [d](const auto& p)
         {
-            using T = std::remove_pointer_t<decltype(p)>;
-            if constexpr (std::is_same_v<T, SModeAxis>)
+            using T = std::remove_pointer_t<std::decay_t<decltype(p)>>;
+            if constexpr (std::is_same_v<T, SAccessor>)
+            {
+                p.set(d);
+            }
+            else if constexpr (std::is_same_v<T, SModeAxis>)
             {
                 int nAxes = 0;
                 for (int nAxis = 0; nAxis < 3; ++nAxis)
@@ -136,11 +145,26 @@ bool ApplyEffectExpressions(CEffectObj& effect)
     return false;
 }
 
+const SEffectSetting* FindEffectSetting(const EffectSettingTable& table, const QString& strName)
+{
+    for (const SEffectSetting& s : table)
+    {
+        if (s.m_strName == strName)
+        {
+            return &s;
+        }
+    }
+    return nullptr;
+}
+
+void RefreshAfterSettingsChange(CEffectObj& effect)
+{
+    ApplyEffectExpressions(effect);
+    effect.RefreshTiming();
+}
+
 namespace
 {
-// What taking a value brings along: a Snake channel whose wave the user set and that has no middle of
-// its own runs through the mean of its ends; a 3-D effect played the other way exchanges what its
-// letters do at the start and at the end.
 void FollowTakenSetting(CEffectObj& effect, const SEffectSetting& taken, double dOld)
 {
     if (auto* pSnake = DynamicDowncast<CEffectSnake>(&effect))
@@ -164,6 +188,13 @@ void FollowTakenSetting(CEffectObj& effect, const SEffectSetting& taken, double 
 }
 } // namespace
 
+void TakeEffectSetting(CEffectObj& effect, const SEffectSetting& setting, double dValue)
+{
+    const double dOld = setting.Get();
+    setting.Set(dValue);
+    FollowTakenSetting(effect, setting, dOld);
+}
+
 bool ApplyChangedSettings(CEffectObj& effect, CEffectObj& edited, CEffectObj& snapshot)
 {
     const EffectSettingTable target = GetEffectSettings(effect);
@@ -179,9 +210,7 @@ bool ApplyChangedSettings(CEffectObj& effect, CEffectObj& edited, CEffectObj& sn
         // Exact comparison: a value the user did not touch is the very value it was loaded with.
         if (from[i].Get() != before[i].Get() && target[i].Get() != from[i].Get())
         {
-            const double dOld = target[i].Get();
-            target[i].Set(from[i].Get());
-            FollowTakenSetting(effect, target[i], dOld);
+            TakeEffectSetting(effect, target[i], from[i].Get());
             bChanged = true;
         }
     }

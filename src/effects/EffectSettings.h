@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <variant>
 #include <vector>
 
@@ -21,8 +22,14 @@ struct SEffectSetting
         int* pMode;
         int nAxis; // 0 x, 1 y, 2 z
     };
+    // A value the effect works out from its members, and takes back into them.
+    struct SAccessor
+    {
+        std::function<double()> get;
+        std::function<void(double)> set;
+    };
     QString m_strName;
-    std::variant<double*, int*, bool*, uint32_t*, SModeAxis> m_value;
+    std::variant<double*, int*, bool*, uint32_t*, SModeAxis, SAccessor> m_value;
 
     double Get() const;
     void Set(double d) const;
@@ -32,6 +39,17 @@ using EffectSettingTable = std::vector<SEffectSetting>;
 
 // The settings of an effect in their canonical order (empty for an effect with none of its own).
 EffectSettingTable GetEffectSettings(CEffectObj& effect);
+// The settings the pages show that no script reads (a fade's direction, a blur's copies, the
+// cascade's timing in percent of the effect), named without the scripts' leading underscore.
+EffectSettingTable GetEffectPageSettings(CEffectObj& effect);
+const SEffectSetting* FindEffectSetting(const EffectSettingTable& table, const QString& strName);
+// Gives an effect's setting a value with what comes with it: a Snake channel whose wave is set and
+// that has no middle of its own runs through the mean of its ends; a 3-D effect played the other way
+// exchanges what its letters do at the start and at the end.
+void TakeEffectSetting(CEffectObj& effect, const SEffectSetting& setting, double dValue);
+// After a page changed settings: driven settings are evaluated again and a frame range is
+// normalised again.
+void RefreshAfterSettingsChange(CEffectObj& effect);
 
 // Publishes every setting that no expression drives as a property with its current value; a
 // setting with an expression keeps it, to be evaluated when it is first read.

@@ -33,7 +33,10 @@ public:
     void SetupStates(const SEffectContext& ctx, SEffectState& start, SEffectState& end) const override;
 
     bool IsSlideOut() const { return m_bSlideOut; }
+    void SetSlideOut(bool b) { m_bSlideOut = b; }
     int GetSlideSide() const { return m_nSlideSide; }
+    // A side outside the eight is the left one.
+    void SetSlideSide(int nSide) { m_nSlideSide = nSide >= 0 && nSide < SIDE_COUNT ? nSide : SIDE_LEFT; }
 
 protected:
     bool m_bSlideOut = false;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "effects/EffectSettings.h"
+#include "effects/TextLetterWriter.h"
 #include "foundation/Numeric.h"
 #include "media/MediaStreamObj.h"
 #include "media/VideoObj.h"
@@ -118,8 +119,7 @@ void PushLaterEffects(CEffectObj& effect)
 
 QString GetEffectLabel(const CEffectObj& effect)
 {
-    const QString strName = effect.GetName();
-    return strName.isEmpty() ? effect.GetDisplayName() : strName;
+    return effect.GetLabel();
 }
 
 QString GetEffectUndoDescription(const CEffectObj& effect)
@@ -329,31 +329,34 @@ bool SaveEasingPage(CEffectObj& effect, const CEffectObj& shown, const SEffectEa
 
 namespace
 {
-const SEffectSetting* FindSetting(const EffectSettingTable& table, const QString& strProperty)
+const SEffectSetting* FindIn(const EffectSettingTable& scripted, const EffectSettingTable& pageOnly,
+                             const QString& strName)
 {
-    for (const SEffectSetting& s : table)
+    if (strName.isEmpty())
     {
-        if (s.m_strName == strProperty)
-        {
-            return &s;
-        }
+        return nullptr;
     }
-    return nullptr;
+    const SEffectSetting* p = FindEffectSetting(scripted, strName);
+    return p ? p : FindEffectSetting(pageOnly, strName);
 }
 } // namespace
 
 int LoadSettingValues(CEffectObj& effect, SSettingValue* pValues, int nCount)
 {
     const EffectSettingTable table = GetEffectSettings(effect);
+    const EffectSettingTable pageTable = GetEffectPageSettings(effect);
     int nFound = 0;
     for (int i = 0; i < nCount; ++i)
     {
         SSettingValue& v = pValues[i];
-        if (const SEffectSetting* p = FindSetting(table, v.m_strProperty))
+        if (const SEffectSetting* p = FindIn(table, pageTable, v.m_strProperty))
         {
             v.m_dValue = p->Get();
-            v.m_strExpression = effect.GetExpression(v.m_strProperty);
             ++nFound;
+        }
+        if (!v.m_strExpressionProperty.isEmpty())
+        {
+            v.m_strExpression = effect.GetExpression(v.m_strExpressionProperty);
         }
     }
     return nFound;
@@ -362,34 +365,117 @@ int LoadSettingValues(CEffectObj& effect, SSettingValue* pValues, int nCount)
 bool SaveSettingValues(CEffectObj& effect, CEffectObj& shown, const SSettingValue* pValues, int nCount)
 {
     const EffectSettingTable table = GetEffectSettings(effect);
+    const EffectSettingTable pageTable = GetEffectPageSettings(effect);
     const EffectSettingTable shownTable = GetEffectSettings(shown);
+    const EffectSettingTable shownPageTable = GetEffectPageSettings(shown);
     bool bChanged = false;
     for (int i = 0; i < nCount; ++i)
     {
         const SSettingValue& v = pValues[i];
-        const SEffectSetting* pTarget = FindSetting(table, v.m_strProperty);
-        const SEffectSetting* pShown = FindSetting(shownTable, v.m_strProperty);
-        if (!pTarget || !pShown)
+        const SEffectSetting* pTarget = FindIn(table, pageTable, v.m_strProperty);
+        const SEffectSetting* pShown = FindIn(shownTable, shownPageTable, v.m_strProperty);
+        if (pTarget && pShown && Differs(v.m_dValue, pShown->Get()) && Differs(v.m_dValue, pTarget->Get()))
         {
-            continue;
-        }
-        if (Differs(v.m_dValue, pShown->Get()) && Differs(v.m_dValue, pTarget->Get()))
-        {
-            pTarget->Set(v.m_dValue);
+            TakeEffectSetting(effect, *pTarget, v.m_dValue);
             bChanged = true;
         }
-        const QString strShown = shown.GetExpression(v.m_strProperty);
-        if (v.m_strExpression != strShown && v.m_strExpression != effect.GetExpression(v.m_strProperty))
+        const QString& strName = v.m_strExpressionProperty;
+        if (!strName.isEmpty() && v.m_strExpression != shown.GetExpression(strName) &&
+            v.m_strExpression != effect.GetExpression(strName))
         {
-            effect.SetExpression(v.m_strProperty, v.m_strExpression);
+            effect.SetExpression(strName, v.m_strExpression);
             bChanged = true;
         }
     }
     if (bChanged)
     {
+        RefreshAfterSettingsChange(effect);
         effect.SetSettingsChanged(true);
     }
     return bChanged;
+}
+
+// ---- Cascade timing ----
+
+namespace
+{
+// The number of the object's letters the cascade times (1 without a text to split).
+int CascadeSlots(CTextEffectWithCascadeObj& cascade)
+{
+    auto* pTarget = DynamicDowncast<CSymbolObj>(cascade.FindSymbolAncestor());
+    if (!pTarget)
+    {
+        return 1;
+    }
+    CTextLetterWriter writer;
+    STextEffectTarget text;
+    writer.Build(*pTarget, text);
+    return cascade.BuildLetterTable(text);
+}
+
+bool Repeats(const CTextEffectWithCascadeObj& c)
+{
+    return c.m_nAtStart == CTextEffectWithCascadeObj::AT_REPEATING ||
+           c.m_nAtEnd == CTextEffectWithCascadeObj::AT_REPEATING;
+}
+} // namespace
+
+void LoadCascadeTiming(CEffectObj& effect, SCascadeTiming& timing)
+{
+    auto* pCascade = DynamicDowncast<CTextEffectWithCascadeObj>(&effect);
+    if (!pCascade)
+    {
+        return;
+    }
+    const int n = CascadeSlots(*pCascade);
+    const int F = pCascade->GetFrameCount();
+    timing.m_nMode = pCascade->m_nTimingMode;
+    if (F <= 0)
+    {
+        std::fill(std::begin(timing.m_adPercent), std::end(timing.m_adPercent), 0.0);
+        return;
+    }
+    timing.m_adPercent[0] = pCascade->GetCascadeDelay(n, F) / F * 100.0;
+    timing.m_adPercent[1] = pCascade->GetCascadeOverlap(n, F) / F * 100.0;
+    timing.m_adPercent[2] = pCascade->GetLetterDuration(n, F) / F * 100.0;
+}
+
+bool SaveCascadeTiming(CEffectObj& effect, CEffectObj& shown, const SCascadeTiming& timing)
+{
+    auto* pCascade = DynamicDowncast<CTextEffectWithCascadeObj>(&effect);
+    if (!pCascade || !DynamicDowncast<CTextEffectWithCascadeObj>(&shown))
+    {
+        return false;
+    }
+    int nMode = std::clamp(timing.m_nMode, 0, 2);
+    if (nMode == CTextEffectWithCascadeObj::TIMING_DURATION && Repeats(*pCascade))
+    {
+        nMode = CTextEffectWithCascadeObj::TIMING_DELAY;
+    }
+    const double dPercent = timing.m_adPercent[nMode];
+    SCascadeTiming before;
+    LoadCascadeTiming(shown, before);
+    if (nMode == before.m_nMode && !Differs(dPercent, before.m_adPercent[nMode]))
+    {
+        return false;
+    }
+    if (nMode == pCascade->m_nTimingMode && !Differs(dPercent, pCascade->m_dTimingPercent))
+    {
+        return false;
+    }
+    pCascade->m_nTimingMode = nMode;
+    pCascade->m_dTimingPercent = dPercent;
+    RefreshAfterSettingsChange(effect);
+    effect.SetSettingsChanged(true);
+    return true;
+}
+
+// ---- Protection ----
+
+bool IsEffectLocked(CEffectObj& effect)
+{
+    CBrivoObj* pTarget = effect.FindSymbolAncestor();
+    return pTarget && pTarget->ArePropertiesLocked();
 }
 
 // ---- The effect's object ----
@@ -406,6 +492,7 @@ STargetMedia GetEffectTarget(CEffectObj& effect)
     if (const auto* pStream = DynamicDowncast<CMediaStreamObj>(pSymbol))
     {
         target.m_bSound = pStream->HasSound();
+        target.m_bScriptTarget = pStream->IsTargetable();
     }
     if (const auto* pVideo = DynamicDowncast<CVideoObj>(pSymbol))
     {

@@ -85,18 +85,42 @@ bool SaveTransformPage(CEffectObj& effect, const CEffectObj& shown, bool bStartP
 // ---- The easing page ----
 bool SaveEasingPage(CEffectObj& effect, const CEffectObj& shown, const SEffectEasing& page);
 
-// ---- Pages of an effect's own settings, by scripted property ----
-// A page field bound to one setting of the effect (EffectSettings.h): its value and expression.
+// ---- Pages of an effect's own settings ----
+// A page field bound to one setting of the effect (EffectSettings.h: a scripted property such as
+// "_camerarotatestart", or a setting only the pages show such as "fadeout") and to the scripted
+// property whose expression can drive it. Either may be empty: a field of the page alone, or one
+// that no expression drives.
 struct SSettingValue
 {
     QString m_strProperty;
+    QString m_strExpressionProperty;
     double m_dValue = 0;
     QString m_strExpression;
 };
-// Fills each value and expression from the effect; a property the effect does not have keeps its
+// Fills each value and expression from the effect; a setting the effect does not have keeps its
 // value. Answers how many were found.
 int LoadSettingValues(CEffectObj& effect, SSettingValue* pValues, int nCount);
+// Takes what differs from the shown effect and from this one; a change makes the driven settings be
+// evaluated again.
 bool SaveSettingValues(CEffectObj& effect, CEffectObj& shown, const SSettingValue* pValues, int nCount);
+
+// ---- The cascade's timing ----
+// How a letter's start follows the one before it, in percent of the effect: the delay between two
+// starts, the overlap of two letters, the duration of one. All three follow from the one the
+// effect keeps, for the letters of its object.
+struct SCascadeTiming
+{
+    int m_nMode = 1; // 0 delay, 1 overlap, 2 duration
+    double m_adPercent[3] = {};
+};
+void LoadCascadeTiming(CEffectObj& effect, SCascadeTiming& timing);
+// The effect keeps the percentage of the chosen mode; "Duration" does not go with letters that
+// repeat at the start or at the end, which keep the delay instead.
+bool SaveCascadeTiming(CEffectObj& effect, CEffectObj& shown, const SCascadeTiming& timing);
+
+// ---- Protection ----
+// The effect's object is protected against changes of its properties: its effects stay as they are.
+bool IsEffectLocked(CEffectObj& effect);
 
 // ---- What the effect's object holds ----
 // The object an effect moves: whether it draws anything, plays sound, shows video. A sound-only
@@ -106,6 +130,10 @@ struct STargetMedia
     bool m_bDrawable = true;
     bool m_bSound = false;
     bool m_bVideo = false;
+    // Scripts address the object by name: its media is theirs to control, not the effect's.
+    bool m_bScriptTarget = false;
     bool IsSoundOnly() const { return m_bSound && !m_bVideo; }
+    bool HasAudioPage() const { return m_bSound && !m_bScriptTarget; }
+    bool HasVideoPage() const { return m_bVideo && !m_bScriptTarget; }
 };
 STargetMedia GetEffectTarget(CEffectObj& effect);

@@ -92,6 +92,22 @@ public:
     virtual int GetTypeNameId() const { return kUnknownTypeId; }
     virtual int GetDisplayNameId() const { return kUnknownTypeId; }
 
+    // ---- Labels ----
+    // The kind's name ("Fade In"); an effect of a sound or video object says instead what it does to
+    // the volume ("Fade out", "Jump to 50%:20%").
+    virtual QString GetDisplayLabel() const;
+    // The effect's own name, or its display label while it has none.
+    QString GetLabel() const;
+    // The label, the kind when the name is another, and the frames it covers (counted from 1):
+    // "Intro; Type: Fade In; Duration: 10 from 1 to 10", or "Place; Frame: 5" for one frame.
+    QString GetListLabel() const;
+
+    // ---- Script properties: "startFrame", "endFrame", "duration", "resetAtStart",
+    // "continueFromPrevious", "smoothMotionPathAtKeyframe", "motionPathTypeAtKeyframe",
+    // "motionPathType", "orientToPath", "orientOverride" and the read-only "complex" ----
+    bool GetProperty(const QString& strName, CKVValue& value, bool bFlag) override;
+    bool SetProperty(const QString& strName, const CKVValue& value, bool bFlag) override;
+
     // ---- Timing (frames count from 0) ----
     int GetStartFrame() const { return m_nStartFrame; }
     void SetStartFrame(int nFrame) { m_nStartFrame = nFrame; }
@@ -241,6 +257,9 @@ public:
     // ---- Audio levels: left and right at the start, left and right at the end (1 full, 0 silent) ----
     double GetAudioLevel(int i) const { return m_adAudio[i]; }
     void SetAudioLevel(int i, double d) { m_adAudio[i] = d; }
+    // The sound starts again from its beginning at the effect's start frame (the audio option).
+    bool IsAudioRestart() const { return m_nAudioOption != 0; }
+    void SetAudioRestart(bool b) { m_nAudioOption = b ? 1 : 0; }
 
     // ---- Video settings (the effects of a video object) ----
     // A start and an end set, each a background colour (set when below 0x01000000) and the values of
@@ -314,6 +333,8 @@ public:
     virtual void ConvertLegacyPeriods() {}
 
 protected:
+    // After a script changed a setting: the object is drawn anew and the movie is changed.
+    void OnScriptChanged();
     // The record's parts (EffectObjRecord.cpp).
     void StoreBody(CArchive& ar) const;
     void LoadBody(CArchive& ar, int nSchema);

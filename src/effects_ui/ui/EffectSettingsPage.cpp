@@ -1,33 +1,59 @@
 #include "effects_ui/ui/EffectSettingsPage.h"
 
+#include <algorithm>
+
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 
 #include "effects_ui/StringIds.h"
+#include "foundation/Color.h"
+#include "foundation/Numeric.h"
 #include "foundation/StringTable.h"
+#include "ui/framework/colour/ColorButton.h"
 #include "ui/framework/controls/FlatButton.h"
 #include "ui/framework/dialogs/ControlId.h"
+#include "ui/framework/menus/MenuButton.h"
 
 // ---- CEffectSettingsPage ----
 
-CEffectSettingsPage::CEffectSettingsPage(int nTemplateId, const std::vector<SField>& aFields,
+CEffectSettingsPage::CEffectSettingsPage(int nTemplateId, unsigned nTitle, const std::vector<SField>& aFields,
                                          QWidget* pParent)
     : CEffectPage(nTemplateId, pParent)
     , m_aFields(aFields)
 {
+    SetTitle(LoadResString(nTitle));
     m_aValues.resize(m_aFields.size());
     for (size_t i = 0; i < m_aFields.size(); ++i)
     {
-        m_aValues[i].m_strProperty = QLatin1String(m_aFields[i].pszProperty);
+        const SField& f = m_aFields[i];
+        m_aValues[i].m_strProperty = f.pszSetting ? QLatin1String(f.pszSetting) : QString();
+        m_aValues[i].m_strExpressionProperty = ExpressionPropertyOf(f);
     }
+}
+
+QString CEffectSettingsPage::ExpressionPropertyOf(const SField& f)
+{
+    if (f.pszExpression)
+    {
+        return QLatin1String(f.pszExpression);
+    }
+    // Drop-downs pick among fixed choices: no expression drives them on the page.
+    if (f.bNoExpression || !f.pszSetting || f.pszSetting[0] != '_' || f.nKind == FIELD_MENU)
+    {
+        return {};
+    }
+    return QLatin1String(f.pszSetting);
 }
 
 int CEffectSettingsPage::FindField(int nControlId) const
 {
     for (size_t i = 0; i < m_aFields.size(); ++i)
     {
-        if (m_aFields[i].nControlId == nControlId)
+        const SField& f = m_aFields[i];
+        if (f.nControlId == nControlId ||
+            std::find(f.aButtons.begin(), f.aButtons.end(), nControlId) != f.aButtons.end())
         {
             return int(i);
         }
@@ -49,14 +75,118 @@ void CEffectSettingsPage::SetFieldValue(int nControlId, double d)
     }
 }
 
+QString CEffectSettingsPage::GetFieldExpression(int nControlId) const
+{
+    const int i = FindField(nControlId);
+    return i < 0 ? QString() : m_aValues[size_t(i)].m_strExpression;
+}
+
+QWidget* CEffectSettingsPage::NewFieldControl(int nControlId, unsigned nCaption)
+{
+    return NewFieldControl(nControlId, LoadResString(nCaption));
+}
+
 QWidget* CEffectSettingsPage::NewFieldControl(int nControlId, const QString& strCaption)
 {
     const int i = FindField(nControlId);
-    if (i >= 0 && m_aFields[size_t(i)].nKind == FIELD_FLAG)
+    const EFieldKind nKind = i >= 0 ? m_aFields[size_t(i)].nKind : FIELD_NUMBER;
+    switch (nKind)
     {
+    case FIELD_FLAG:
         return NewCheckBox(this, nControlId, strCaption);
+    case FIELD_CHOICE:
+    {
+        const SField& f = m_aFields[size_t(i)];
+        auto* p = new CRadioboxButton(this, strCaption);
+        SetControlId(p, nControlId);
+        const auto it = std::find(f.aButtons.begin(), f.aButtons.end(), nControlId);
+        p->SetGroupValue(int(it - f.aButtons.begin()));
+        // The buttons join the ring of the group's first one.
+        auto* pLeader = qobject_cast<CFlatButton*>(FindControl(this, f.aButtons.front()));
+        p->JoinRadioGroup(pLeader ? pLeader : p);
+        return p;
+    }
+    case FIELD_MENU:
+    {
+        auto* p = new CComboboxButton(false, this);
+        SetControlId(p, nControlId);
+        p->setMinimumWidth(80);
+        for (const unsigned nItem : m_aFields[size_t(i)].aItems)
+        {
+            p->AddItem(LoadResString(nItem), int(nItem));
+        }
+        return p;
+    }
+    case FIELD_COLOR:
+    {
+        // Named colours: the button keeps the effect's colour as it is rather than the web colour
+        // nearest to it.
+        auto* p = new CColorMenuButton(false, true, this);
+        SetControlId(p, nControlId);
+        return p;
+    }
+    case FIELD_NUMBER:
+    case FIELD_WHOLE:
+        break;
     }
     return NewNumberEdit(this, nControlId);
+}
+
+QLabel* CEffectSettingsPage::NewLabel(const QString& str, int nId)
+{
+    auto* p = new QLabel(str, this);
+    if (nId)
+    {
+        SetControlId(p, nId);
+    }
+    return p;
+}
+
+QLabel* CEffectSettingsPage::NewLabel(unsigned nText, int nId)
+{
+    return NewLabel(LoadResString(nText), nId);
+}
+
+QGroupBox* CEffectSettingsPage::NewGroup(unsigned nTitle, int nId)
+{
+    auto* p = new QGroupBox(LoadResString(nTitle), this);
+    if (nId)
+    {
+        SetControlId(p, nId);
+    }
+    return p;
+}
+
+void CEffectSettingsPage::SetMenuItems(int nControlId, const std::vector<unsigned>& aItems)
+{
+    const int i = FindField(nControlId);
+    auto* pButton = qobject_cast<CMenuButton*>(FindControl(this, nControlId));
+    if (i < 0 || !pButton || m_aFields[size_t(i)].aItems == aItems)
+    {
+        return;
+    }
+    m_aFields[size_t(i)].aItems = aItems;
+    pButton->ResetMenu();
+    for (const unsigned nItem : aItems)
+    {
+        pButton->AddItem(LoadResString(nItem), int(nItem));
+    }
+}
+
+void CEffectSettingsPage::ShowControls(std::initializer_list<int> aIds, bool bShow)
+{
+    for (const int nId : aIds)
+    {
+        ShowDlgControl(nId, bShow);
+    }
+}
+
+void CEffectSettingsPage::EnableControls(std::initializer_list<int> aIds, bool bEnable)
+{
+    for (const int nId : aIds)
+    {
+        EnableDlgControl(nId, bEnable);
+    }
 }
 
 void CEffectSettingsPage::LoadFromEffectValues(CEffectObj& effect)
@@ -69,41 +199,95 @@ bool CEffectSettingsPage::StoreIntoEffect(CEffectObj& effect, CEffectObj& shown)
     return SaveSettingValues(effect, shown, m_aValues.data(), int(m_aValues.size()));
 }
 
+bool CEffectSettingsPage::ExchangeField(bool bSave, size_t i)
+{
+    const SField& f = m_aFields[i];
+    SSettingValue& v = m_aValues[i];
+    QWidget* pControl = FindControl(this, f.nControlId);
+    switch (f.nKind)
+    {
+    case FIELD_NUMBER:
+        return ExchangeNumber(bSave, qobject_cast<QLineEdit*>(pControl), v.m_dValue);
+    case FIELD_WHOLE:
+    {
+        int n = RoundToInt(v.m_dValue);
+        if (!ExchangeWhole(bSave, qobject_cast<QLineEdit*>(pControl), n))
+        {
+            return false;
+        }
+        v.m_dValue = n;
+        return true;
+    }
+    case FIELD_FLAG:
+    {
+        bool b = v.m_dValue != 0;
+        ExchangeCheck(bSave, qobject_cast<CFlatButton*>(pControl), b);
+        v.m_dValue = b ? 1 : 0;
+        return true;
+    }
+    case FIELD_CHOICE:
+        if (auto* p = qobject_cast<CFlatButton*>(pControl))
+        {
+            if (!bSave)
+            {
+                p->SelectInGroup(RoundToInt(v.m_dValue));
+            }
+            else if (const int n = p->GetGroupSelection(); n >= 0)
+            {
+                v.m_dValue = n;
+            }
+        }
+        return true;
+    case FIELD_MENU:
+        if (auto* p = qobject_cast<CMenuButton*>(pControl))
+        {
+            if (!bSave)
+            {
+                p->SelectByPosition(RoundToInt(v.m_dValue));
+            }
+            else if (const int n = p->GetCurSel(); n >= 0)
+            {
+                v.m_dValue = n;
+            }
+        }
+        return true;
+    case FIELD_COLOR:
+        if (auto* p = qobject_cast<XColorButton*>(pControl))
+        {
+            if (bSave)
+            {
+                v.m_dValue = p->GetColor().GetColorRef() & 0xFFFFFFu;
+            }
+            else
+            {
+                p->SetColor(CColor(uint32_t(v.m_dValue) & 0xFFFFFFu, 255));
+            }
+        }
+        return true;
+    }
+    return true;
+}
+
 bool CEffectSettingsPage::DoDataExchange(bool bSave)
 {
     CEffectPage::DoDataExchange(bSave);
     for (size_t i = 0; i < m_aFields.size(); ++i)
     {
+        if (!ExchangeField(bSave, i))
+        {
+            return false;
+        }
+        if (m_aValues[i].m_strExpressionProperty.isEmpty())
+        {
+            continue;
+        }
+        // Every button of a radio group shares the group's expression.
         const SField& f = m_aFields[i];
-        SSettingValue& v = m_aValues[i];
-        QWidget* pControl = FindControl(this, f.nControlId);
-        switch (f.nKind)
+        RegisterExpression(f.nControlId, &m_aValues[i].m_strExpression);
+        for (const int nButton : f.aButtons)
         {
-        case FIELD_NUMBER:
-            if (!ExchangeNumber(bSave, qobject_cast<QLineEdit*>(pControl), v.m_dValue))
-            {
-                return false;
-            }
-            break;
-        case FIELD_WHOLE:
-        {
-            int n = int(v.m_dValue);
-            if (!ExchangeWhole(bSave, qobject_cast<QLineEdit*>(pControl), n))
-            {
-                return false;
-            }
-            v.m_dValue = n;
-            break;
+            RegisterExpression(nButton, &m_aValues[i].m_strExpression);
         }
-        case FIELD_FLAG:
-        {
-            bool b = v.m_dValue != 0;
-            ExchangeCheck(bSave, qobject_cast<CFlatButton*>(pControl), b);
-            v.m_dValue = b ? 1 : 0;
-            break;
-        }
-        }
-        RegisterExpression(f.nControlId, &v.m_strExpression);
     }
     if (bSave)
     {
@@ -187,20 +371,11 @@ std::vector<SCameraRow> AllCameraRows()
 } // namespace
 
 CCameraDlg::CCameraDlg(QWidget* pParent)
-    : CEffectSettingsPage(IDD, kCameraFields, pParent)
+    : CEffectSettingsPage(IDD, IDS_CAMERA_PAGE, kCameraFields, pParent)
 {
-    SetTitle(LoadResString(IDS_CAMERA_PAGE));
     auto* pGrid = new QGridLayout(this);
     pGrid->setContentsMargins(6, 6, 6, 6);
-    const auto label = [this](const QString& str, int nId = 0)
-    {
-        auto* p = new QLabel(str, this);
-        if (nId)
-        {
-            SetControlId(p, nId);
-        }
-        return p;
-    };
+    const auto label = [this](const QString& str, int nId = 0) { return NewLabel(str, nId); };
     pGrid->addWidget(NewFieldControl(kPerspective, LoadResString(IDS_CAMERA_PERSPECTIVE)), 0, 0, 1, 3);
     pGrid->addWidget(NewFieldControl(kCascade, LoadResString(IDS_CAMERA_CASCADE)), 0, 3, 1, 3);
     pGrid->addWidget(label(LoadResString(IDS_COLUMN_START)), 1, 1);

@@ -3,7 +3,6 @@
 #include <climits>
 
 #include "document/DocObj.h"
-#include "foundation/StringTable.h"
 #include "model/EffectObj.h"
 
 int KeyframeFrameOf(const CEffectObj& effect)
@@ -17,8 +16,7 @@ int KeyframeFrameOf(const CEffectObj& effect)
 
 QString EffectDisplayName(const CEffectObj& effect)
 {
-    const QString str = effect.GetDisplayName();
-    return str.isEmpty() ? LoadResString(unsigned(effect.GetDisplayNameId())) : str;
+    return effect.GetLabel();
 }
 
 QColor EffectBarColour(const CEffectObj&, const QColor& window)

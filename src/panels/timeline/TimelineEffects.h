@@ -16,7 +16,7 @@ class CEffectObj;
 // The frame of an effect's keyframe: the start frame of a Place, none (INT_MIN) for a Remove, the last
 // frame of every other effect.
 int KeyframeFrameOf(const CEffectObj& effect);
-// The name an effect's bar, tooltip and undo texts show ("Move", "Fade In").
+// The name an effect's bar and undo texts show: its own, or its kind's ("Move", "Fade In").
 QString EffectDisplayName(const CEffectObj& effect);
 // The colours of an unselected effect bar: the window colours given.
 QColor EffectBarColour(const CEffectObj& effect, const QColor& window);

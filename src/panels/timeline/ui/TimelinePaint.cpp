@@ -1125,7 +1125,8 @@ void CTimelineCtrl::RebuildToolTips()
         for (POSITION pos = list.GetChildren().GetHeadPosition(); pos;)
         {
             const CEffectObj* e = list.GetNextItem(pos);
-            add(GetCellsRect(nRow, e->GetStartFrame(), e->GetFrameCount()), EffectDisplayName(*e));
+            // The bar's tooltip names the effect with its kind and the frames it covers.
+            add(GetCellsRect(nRow, e->GetStartFrame(), e->GetFrameCount()), e->GetListLabel());
         }
         if (!pSymbol->IsScriptConcealed())
         {
