@@ -11,6 +11,7 @@
 #include "foundation/LoadFailObjs.h"
 #include "images/BitsPreview.h"
 #include "images/ImageCodecs.h"
+#include "images/ImageProcessing.h"
 #include "model/MovieDocument.h"
 #include "model/MovieSettings.h"
 #include "model/timeline/SceneObj.h"
@@ -900,11 +901,14 @@ bool CBitsCore::ReadLosslessTag(CSwfArchive& ar, uint16_t nCode)
     {
         return false;
     }
+    // DefineBitsLossless2 holds premultiplied colours and the image keeps plain ones: they are
+    // un-premultiplied here, as the export premultiplies them again (a colour kept premultiplied
+    // would come back darker with every import and export).
     bool bOk = false;
     if (nFormat == 3)
     {
         bOk = bAlpha ? image.LoadColorMapped(aRaw.data() + nPalette, nWidth, nHeight, aRaw.data(),
-                                             nColors + 1, false, true)
+                                             nColors + 1, true, true)
                      : image.LoadColorMappedRgb(aRaw.data() + nPalette, nWidth, nHeight, aRaw.data(),
                                                 nColors + 1, false, true);
     }
@@ -920,7 +924,7 @@ bool CBitsCore::ReadLosslessTag(CSwfArchive& ar, uint16_t nCode)
             const uint8_t* s = &aRaw[i * 4];
             aPixels[i] = uint32_t(s[0]) << 24 | uint32_t(s[1]) << 16 | uint32_t(s[2]) << 8 | s[3];
         }
-        bOk = bAlpha ? image.Load32Bit(aPixels.data(), nWidth, nHeight, false)
+        bOk = bAlpha ? image.Load32Bit(aPixels.data(), nWidth, nHeight, true)
                      : image.Load32BitOpaque(aPixels.data(), nWidth, nHeight);
     }
     image.m_nFileSize = int32_t(GetLength());
@@ -993,6 +997,13 @@ bool CBitsCore::ReadFromSwf(CSwfArchive& ar)
             }
         }
         bOk = m_pixels->DecodeJpegWithAlpha(pData, true, aAlpha);
+        if (bOk && !aAlpha.empty() && HasPartialAlpha(m_pixels->GetData(), m_pixels->GetCount()))
+        {
+            // The JPEG colours of a DefineBitsJPEG3 are premultiplied by its alpha plane, as in a
+            // DefineBitsLossless2.
+            Unpremultiply(m_pixels->GetWritableData(), m_pixels->GetCount(), nullptr);
+            m_pixels->MarkChanged();
+        }
     }
     if (bOk)
     {

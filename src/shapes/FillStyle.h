@@ -49,7 +49,8 @@ public:
     virtual CMovieDocument* GetDocObj() const;
     virtual void SetDocObj(CMovieDocument* pDoc);
     virtual uint8_t GetSwfType() const { return FILL_NONE; }
-    uint8_t GetSwfTypeFor(uint16_t /*nTagCode*/) const { return GetSwfType(); }
+    // The type written inside a tag: a fill whose record differs by tag (a focal gradient) answers it.
+    virtual uint8_t GetSwfTypeFor(uint16_t /*nTagCode*/) const { return GetSwfType(); }
     // Reads the record that follows the type byte.
     virtual bool ReadFromSwf(CSwfArchive& ar);
     // Writes the whole FILLSTYLE record.

@@ -3,6 +3,7 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include "ImageFixtures.h"
 #include "TestSupport.h"
@@ -245,4 +246,58 @@ TEST(BitmapSwfRead, DefineBitsTakesTheTablesOfTheFileBeingImported)
 
     // Outside an import there are no tables to read it with.
     EXPECT_FALSE(read(nullptr, body, 6).first);
+}
+
+// ---- DefineBitsLossless2, whose colours are premultiplied ----
+
+// A translucent picture read from a DefineBitsLossless2 keeps its plain colours ((0, 128, 128) at alpha
+// 128 is stored as (0, 64, 64)) and is written again with the bytes it was read from, in the 32-bit
+// form and in the colour-mapped one.
+TEST(BitmapSwfRead, TranslucentLosslessPicturesKeepTheirColoursThroughExport)
+{
+    // Two pixels, alpha, red, green, blue premultiplied: (0, 128, 128) at alpha 128, opaque (10, 20, 30).
+    const std::vector<uint8_t> argb = {128, 0, 64, 64, 255, 10, 20, 30};
+    // The same as a palette (red, green, blue, alpha) and one row of indices padded to four bytes.
+    const std::vector<uint8_t> mapped = {0, 64, 64, 128, 10, 20, 30, 255, 0, 1, 0, 0};
+    const auto pack = [](const std::vector<uint8_t>& raw)
+    {
+        std::vector<uint8_t> out(compressBound(uLong(raw.size())));
+        uLongf n = uLongf(out.size());
+        EXPECT_EQ(compress(out.data(), &n, raw.data(), uLong(raw.size())), Z_OK);
+        out.resize(n);
+        return out;
+    };
+    struct SCase
+    {
+        const char* pName;
+        std::vector<uint8_t> head; // id, format, width, height (and the colour count)
+        std::vector<uint8_t> raw;
+    };
+    const SCase aCases[] = {
+        {"32-bit", {9, 0, 5, 2, 0, 1, 0}, argb},
+        {"colour-mapped", {9, 0, 3, 2, 0, 1, 0, 1}, mapped},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.pName);
+        std::vector<uint8_t> body = c.head;
+        const std::vector<uint8_t> packed = pack(c.raw);
+        body.insert(body.end(), packed.begin(), packed.end());
+        CBitsJPEG bits(nullptr, 36);
+        bits.SetLength(uint32_t(body.size()));
+        CSwfArchive ar(body.data(), body.size());
+        ASSERT_TRUE(bits.ReadFromSwf(ar));
+        const QImage image = bits.GetImage();
+        ASSERT_EQ(image.size(), QSize(2, 1));
+        EXPECT_EQ(image.pixel(0, 0), qRgba(0, 128, 128, 128));
+        EXPECT_EQ(image.pixel(1, 0), qRgba(10, 20, 30, 255));
+        bits.SetExportFormat(BITS_FORMAT_32BIT);
+        const SBitsExportData& d = bits.BuildExportData();
+        ASSERT_TRUE(d.pEncoded);
+        EXPECT_EQ(d.GetTagCode(), 36);
+        std::vector<uint8_t> written(argb.size());
+        uLongf n = uLongf(written.size());
+        ASSERT_EQ(uncompress(written.data(), &n, d.pEncoded->data(), uLong(d.pEncoded->size())), Z_OK);
+        EXPECT_EQ(written, argb);
+    }
 }

@@ -97,6 +97,8 @@ public:
     bool HasLineStyle() const;
     bool UsesTransparency() const;
     bool NeedsExtendedStyleCounts() const;
+    // A gradient with more than eight stops, a spread or interpolation mode or a focal point.
+    bool NeedsShape4Gradients() const;
     bool HasStylesInSeveralLayers() const;
     bool UsesBitmap(uint32_t nHandle) const;
     bool UsesGradient(uint32_t nHandle) const;

@@ -67,6 +67,11 @@ bool CShapeCore::NeedsExtendedStyleCounts() const
                     { return p->GetFills().GetCount() > 254 || p->GetLines().GetCount() > 254; });
 }
 
+bool CShapeCore::NeedsShape4Gradients() const
+{
+    return AnyLayer(m_aLayers, [](const CShapeWithStyle* p) { return p->GetFills().NeedsShape4(); });
+}
+
 bool CShapeCore::HasStylesInSeveralLayers() const
 {
     int n = 0;

@@ -15,6 +15,9 @@
 
 namespace
 {
+// The first SWF version with DefineShape4.
+constexpr int kShape4Version = 8;
+
 int BitsFor(int nCount)
 {
     return std::min(15, GetUnsignedBitCount(uint32_t(std::max(nCount, 0))));
@@ -280,7 +283,17 @@ void CShapeCore::WriteToSwf(CSwf& swf)
     const uint16_t nStored = GetCode();
     if (nStored == 0)
     {
-        SetCode(UsesTransparency() ? 32 : ((m_aLayers.size() > 1 || NeedsExtendedStyleCounts()) ? 22 : 2));
+        // Gradients of DefineShape4 (SWF 8) keep their spread, interpolation, focal point and stops past
+        // the eighth only in that tag.
+        if (NeedsShape4Gradients() && swf.GetVersion() >= kShape4Version)
+        {
+            SetCode(TAG_DEFINE_SHAPE4);
+        }
+        else
+        {
+            SetCode(UsesTransparency() ? 32
+                                       : ((m_aLayers.size() > 1 || NeedsExtendedStyleCounts()) ? 22 : 2));
+        }
     }
     WriteShapeTag(swf);
     SetCode(nStored);
@@ -297,6 +310,8 @@ void CShapeCore::WriteShapeTag(CSwf& swf)
     if (nCode > 32)
     {
         // DefineShape4: the edge bounds, then the flags byte (scaling strokes when there are lines).
+        // Each RECT starts on a byte of its own.
+        swf.FlushBits();
         CDoubleRect edges = GetBounds(false, false, true) + m_outputOffset;
         swf.WriteRect(RoundToInt(edges.left), RoundToInt(edges.top), RoundToInt(edges.right),
                       RoundToInt(edges.bottom));

@@ -100,7 +100,13 @@ bool CFillBitmap::SetBitmapFromMap(CMovieDocument* pDoc, uint16_t nId, const CCh
     {
         return false;
     }
+    // The fill's type chose tiling and smoothing for this fill; the bitmap character read from the
+    // movie has neither of its own to give.
+    const bool bTiled = m_bitmap && m_bitmap->IsTiled();
+    const bool bSmoothed = m_bitmap && m_bitmap->IsSmoothed();
     SetBitmapFrom(pDoc, static_cast<CBitsCore*>(pCharacter));
+    SetTiled(bTiled);
+    SetSmoothed(bSmoothed);
     return true;
 }
 

@@ -162,6 +162,12 @@ uint8_t CFillGrad::GetSwfType() const
     return IsRadialGradient() ? FILL_RADIAL : FILL_LINEAR;
 }
 
+uint8_t CFillGrad::GetSwfTypeFor(uint16_t nTagCode) const
+{
+    const Handle h = GetGradientHandle();
+    return h ? h->GetSwfTypeFor(nTagCode) : FILL_LINEAR;
+}
+
 void CFillGrad::GetNaturalBounds(CDoubleRect& rc) const
 {
     rc = CDoubleRect(-16384.0, -16384.0, 16384.0, 16384.0);
@@ -226,7 +232,7 @@ void CFillGrad::WriteToSwf(CSwf& swf)
     }
     CChild* pFormer = h->GetParent();
     h->SetParent(this);
-    h->WriteToSwf(swf);
+    h->WriteToSwf(swf, nType);
     h->SetParent(pFormer);
 }
 

@@ -8,7 +8,8 @@
 class CColorTransform;
 class QImage;
 
-// A gradient fill (SWF fill types 0x10 and 0x12): a shared gradient mapped from the gradient square
+// A gradient fill (SWF fill types 0x10 and 0x12, and 0x13 for a focal gradient in a DefineShape4): a shared
+// gradient mapped from the gradient square
 // (-16384 to 16384 twips on both axes) into the shape by the fill matrix.
 class CFillGrad : public CFillStyle
 {
@@ -28,6 +29,7 @@ public:
     void CopyFrom(const CChild* pOther) override;
     bool IsEqual(const CChild* pOther) const override;
     uint8_t GetSwfType() const override;
+    uint8_t GetSwfTypeFor(uint16_t nTagCode) const override;
     bool ReadFromSwf(CSwfArchive& ar) override;
     void WriteToSwf(CSwf& swf) override;
     bool IsGradient() const override { return true; }

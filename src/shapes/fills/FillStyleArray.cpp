@@ -1,5 +1,7 @@
 #include "shapes/fills/FillStyleArray.h"
 
+#include <algorithm>
+
 #include "foundation/Archive.h"
 #include "foundation/LoadFailObjs.h"
 #include "foundation/Matrix3.h"
@@ -259,6 +261,17 @@ bool CFillStyleArray::UsesTransparency() const
         }
     }
     return false;
+}
+
+bool CFillStyleArray::NeedsShape4() const
+{
+    return std::any_of(m_aFills.begin(), m_aFills.end(),
+                       [](const CFillStyle* p)
+                       {
+                           const auto* g = DynamicDowncast<CFillGrad>(p);
+                           const CFillGrad::Handle h = g ? g->GetGradientHandle() : CFillGrad::Handle();
+                           return h && h->NeedsShape4();
+                       });
 }
 
 void CFillStyleArray::FreeBitmapStorage()

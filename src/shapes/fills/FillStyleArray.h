@@ -49,6 +49,8 @@ public:
     void ScaleFillsByStrokeScale();
     void ApplyMatrixToFills(const CMatrix3* pMatrix);
     bool UsesTransparency() const;
+    // True when a gradient fill needs a DefineShape4 to be written whole (CGradient::NeedsShape4).
+    bool NeedsShape4() const;
     void FreeBitmapStorage();
 
 private:

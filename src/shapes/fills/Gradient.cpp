@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include <QImage>
 #include <QPainter>
@@ -9,7 +10,10 @@
 #include "foundation/Archive.h"
 #include "foundation/LoadFailObjs.h"
 #include "foundation/OwnedRecords.h"
+#include "shapes/FillStyle.h"
 #include "shapes/LineStyle.h"
+#include "swf/model/SwfCodes.h"
+#include "swf/model/Tag.h"
 #include "swf/reader/SwfArchive.h"
 #include "swf/writer/Swf.h"
 
@@ -223,7 +227,16 @@ void CGradient::CopyFrom(const CChild* pOther)
     m_nInterpolationMode = p->m_nInterpolationMode;
     m_bRadial = p->m_bRadial;
     m_dFocalPoint = p->m_dFocalPoint;
-    CloneOwnedRecords(p->m_aStops, this, [this](CGradRecord* pStop) { AddRecord(pStop, true); });
+    // A copy keeps the stops as they stand, in their order and number, as a movie may have them.
+    CloneOwnedRecords(p->m_aStops, this,
+                      [this](CGradRecord* pStop)
+                      {
+                          if (pStop)
+                          {
+                              pStop->SetParent(this);
+                              m_aStops.push_back(pStop);
+                          }
+                      });
 }
 
 bool CGradient::IsEqual(const CChild* pOther) const
@@ -243,6 +256,29 @@ bool CGradient::IsEqual(const CChild* pOther) const
 
 // ---- SWF ----
 
+namespace
+{
+constexpr uint32_t kModeMask = 0x03;
+constexpr uint32_t kCountMask = 0x0F;
+
+// The tag a gradient is read into or written from, through the fill that holds it for the call.
+uint16_t EnclosingTagCode(const CChild& gradient)
+{
+    const CTag* pTag = gradient.FindParentOf<CTag>();
+    return pTag ? pTag->GetCode() : 0;
+}
+
+bool IsShape4(uint16_t nTagCode)
+{
+    return nTagCode == TAG_DEFINE_SHAPE4;
+}
+
+int MaxStopsIn(uint16_t nTagCode)
+{
+    return IsShape4(nTagCode) ? CGradient::kMaxShape4Stops : CGradient::kMaxStops;
+}
+} // namespace
+
 bool CGradient::ReadFromSwf(CSwfArchive& ar, uint8_t nFillType)
 {
     RemoveAllRecords();
@@ -254,21 +290,24 @@ bool CGradient::ReadFromSwf(CSwfArchive& ar, uint8_t nFillType)
     }
     m_nSpreadMode = int32_t(nSpread);
     m_nInterpolationMode = int32_t(nInterpolation);
+    // The stops stay in the movie's order: players look them up in that order, so a gradient whose
+    // ratios fall back draws otherwise once sorted.
+    const size_t nMax = size_t(MaxStopsIn(EnclosingTagCode(*this)));
     for (uint32_t i = 0; i < nCount; ++i)
     {
-        auto* p = new CGradRecord;
+        auto p = std::make_unique<CGradRecord>();
         p->SetParent(this);
         if (!p->ReadFromSwf(ar))
         {
-            delete p;
             return false;
         }
-        if (AddRecord(p, true) < 0)
+        if (m_aStops.size() < nMax)
         {
-            delete p; // stops beyond the eighth are read and dropped
+            m_aStops.push_back(p.release());
         }
     }
-    if (nFillType == 0x13)
+    m_dFocalPoint = 0.0;
+    if (nFillType == CFillStyle::FILL_FOCAL)
     {
         uint16_t nFocal = 0;
         if (!ar.ReadU16(&nFocal))
@@ -280,14 +319,41 @@ bool CGradient::ReadFromSwf(CSwfArchive& ar, uint8_t nFillType)
     return true;
 }
 
-void CGradient::WriteToSwf(CSwf& swf) const
+bool CGradient::NeedsShape4() const
 {
-    // The count fills the whole byte: spread and interpolation bits are always written as 0.
-    const int n = std::min(GetCount(), kMaxStops);
-    swf.WriteU8(uint32_t(n));
+    return GetCount() > kMaxStops || m_nSpreadMode != 0 || m_nInterpolationMode != 0 ||
+           (m_bRadial && m_dFocalPoint != 0.0);
+}
+
+uint8_t CGradient::GetSwfTypeFor(uint16_t nTagCode) const
+{
+    if (!m_bRadial)
+    {
+        return CFillStyle::FILL_LINEAR;
+    }
+    return IsShape4(nTagCode) && m_dFocalPoint != 0.0 ? CFillStyle::FILL_FOCAL : CFillStyle::FILL_RADIAL;
+}
+
+void CGradient::WriteToSwf(CSwf& swf, uint8_t nFillType) const
+{
+    const uint16_t nTagCode = EnclosingTagCode(*this);
+    const int n = std::min(GetCount(), MaxStopsIn(nTagCode));
+    uint32_t nFlags = uint32_t(n);
+    if (IsShape4(nTagCode))
+    {
+        nFlags |= (uint32_t(m_nSpreadMode) & kModeMask) << 6 | (uint32_t(m_nInterpolationMode) & kModeMask)
+                                                                   << 4;
+    }
+    swf.WriteU8(nFlags & (kModeMask << 6 | kModeMask << 4 | kCountMask));
     for (int i = 0; i < n; ++i)
     {
         m_aStops[size_t(i)]->WriteToSwf(swf);
+    }
+    if (nFillType == CFillStyle::FILL_FOCAL)
+    {
+        // FIXED8: the focal point times 256, within the range a signed 16-bit value holds.
+        const int nFocal = std::clamp(int(std::lround(m_dFocalPoint * 256.0)), -32768, 32767);
+        swf.WriteU16(uint32_t(nFocal) & 0xFFFF);
     }
 }
 

@@ -27,9 +27,11 @@ public:
     uint8_t m_nRatio = 0;
 };
 
-// The SWF GRADIENT of a gradient fill: up to eight stops sorted by ratio, shared through counted handles
-// between gradient fills and library gradients. Spread and interpolation modes are kept as read but
-// never written: SWF output always pads and interpolates in RGB.
+// The SWF GRADIENT of a gradient fill, shared through counted handles between gradient fills and library
+// gradients. Stops made here are sorted by ratio, at most eight; stops read from a movie keep the
+// movie's order, as players draw them in that order. A DefineShape4 gradient keeps up to 15 stops, its
+// spread and interpolation modes and its focal point, and writes them back; the older shape tags
+// allow none of that, so there the modes are written as 0 (pad, RGB) and at most eight stops.
 class CGradient : public CChild
 {
     DECLARE_SERIAL(CGradient)
@@ -37,6 +39,7 @@ class CGradient : public CChild
 public:
     static constexpr int kSchema = 3;
     static constexpr int kMaxStops = 8;
+    static constexpr int kMaxShape4Stops = 15;
 
     explicit CGradient(bool bRadial = false);
     CGradient(bool bRadial, const CColor* pColors, const uint8_t* pRatios, int nCount);
@@ -50,9 +53,16 @@ public:
     // The handle table's end of life: all stops removed, then the gradient deleted.
     void DeleteFromHandle();
     void RemoveAllRecords();
-    // Reads a GRADIENT (a FOCALGRADIENT for fill type 0x13).
+    // Reads a GRADIENT (a FOCALGRADIENT for fill type 0x13) of the enclosing tag.
     bool ReadFromSwf(CSwfArchive& ar, uint8_t nFillType);
-    void WriteToSwf(CSwf& swf) const;
+    // Writes a GRADIENT for the enclosing tag, a FOCALGRADIENT for fill type 0x13.
+    void WriteToSwf(CSwf& swf, uint8_t nFillType) const;
+    // True when the gradient needs a DefineShape4 to be written whole: more than eight stops, a
+    // spread or interpolation mode, or a focal point.
+    bool NeedsShape4() const;
+    // The SWF fill type inside a tag: 0x13 for a focal radial gradient in a DefineShape4, else
+    // 0x12 for radial and 0x10 for linear.
+    uint8_t GetSwfTypeFor(uint16_t nTagCode) const;
 
     int GetCount() const { return int(m_aStops.size()); }
     // The index of the stop, -1 when the gradient is full (the caller keeps the stop).

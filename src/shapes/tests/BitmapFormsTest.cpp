@@ -366,13 +366,13 @@ TEST(BitmapForms, SwfTagsReadBackIntoTheSamePixels)
                     EXPECT_EQ(qAlpha(b), 0);
                     continue;
                 }
-                // Imported transparent bitmaps keep the premultiplied colours the tag holds.
-                auto pre = [&a](int c) { return (qAlpha(a) + 1) * c >> 8; };
-                const int r = qAlpha(a) == 255 ? qRed(a) : pre(qRed(a));
-                const int g = qAlpha(a) == 255 ? qGreen(a) : pre(qGreen(a));
-                const int bl = qAlpha(a) == 255 ? qBlue(a) : pre(qBlue(a));
-                nWorst = std::max({nWorst, std::abs(r - qRed(b)), std::abs(g - qGreen(b)),
-                                   std::abs(bl - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+                // Imported transparent bitmaps are plain colours again; the tag holds them premultiplied,
+                // so they are compared at the precision it keeps.
+                auto pre = [](QRgb p, int c) { return qAlpha(p) == 255 ? c : (qAlpha(p) + 1) * c >> 8; };
+                nWorst = std::max({nWorst, std::abs(pre(a, qRed(a)) - pre(b, qRed(b))),
+                                   std::abs(pre(a, qGreen(a)) - pre(b, qGreen(b))),
+                                   std::abs(pre(a, qBlue(a)) - pre(b, qBlue(b))),
+                                   std::abs(qAlpha(a) - qAlpha(b))});
             }
         }
         EXPECT_LE(nWorst, form.nColourTolerance);

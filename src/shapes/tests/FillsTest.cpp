@@ -273,7 +273,7 @@ TEST(CGradient, ColourAtARatio)
     EXPECT_EQ(g.ColorAt(255), CColor(255, 255, 255, 0));
 }
 
-TEST(CGradient, SwfReadsAtMostEightStopsAndWritesNoSpreadBits)
+TEST(CGradient, SwfReadsAtMostEightStopsInFileOrderAndWritesNoSpreadBits)
 {
     // Spread 1 (reflect), interpolation 0, 12 stops (RGB, no tag: ratio and three bytes each).
     Bytes body{uint8_t(0x40 | 12)};
@@ -288,10 +288,75 @@ TEST(CGradient, SwfReadsAtMostEightStopsAndWritesNoSpreadBits)
     ASSERT_TRUE(g.ReadFromSwf(ar, 0x10));
     EXPECT_EQ(g.GetCount(), 8);
     EXPECT_EQ(g.GetSpreadMode(), 1);
-    EXPECT_EQ(g.GetRecord(0)->m_nRatio, 100);
+    // The falling ratios stay as the movie has them: players draw the stops in that order.
+    EXPECT_EQ(g.GetRecord(0)->m_nRatio, 240);
+    EXPECT_EQ(g.GetRecord(7)->m_nRatio, 100);
     CSwf swf;
-    g.WriteToSwf(swf);
+    g.WriteToSwf(swf, 0x10);
     EXPECT_EQ(Written(swf)[0], 8);
+}
+
+// A GRADIENT read inside each shape tag and written back inside the same tag: a DefineShape4 keeps
+// all of it (15 stops, the spread and interpolation modes, stops out of order or at one ratio, the
+// focal point), the older shape tags write what they allow (at most eight stops, both modes 0).
+TEST(CGradient, SwfRecordsComeBackAsTheirTagAllows)
+{
+    const auto stops = [](int n, bool bRgba, std::vector<int> ratios)
+    {
+        Bytes b;
+        for (int i = 0; i < n; ++i)
+        {
+            const int nRatio = size_t(i) < ratios.size() ? ratios[size_t(i)] : i * 17;
+            b.insert(b.end(), {uint8_t(nRatio), uint8_t(i * 16), 0x80, 0x40});
+            if (bRgba)
+            {
+                b.push_back(0xFF);
+            }
+        }
+        return b;
+    };
+    const auto join = [](uint8_t nFlags, Bytes b, Bytes tail)
+    {
+        b.insert(b.begin(), nFlags);
+        b.insert(b.end(), tail.begin(), tail.end());
+        return b;
+    };
+    struct SCase
+    {
+        const char* pName;
+        uint16_t nTag;
+        uint8_t nFillType;
+        Bytes in;
+        Bytes out;
+    };
+    const Bytes fifteen = stops(15, true, {});
+    const Bytes fallen = stops(4, true, {0, 200, 100, 255});
+    const Bytes shared = stops(4, true, {0, 128, 128, 255});
+    const Bytes focal = Hex("00 C0"); // -0.25 in FIXED8
+    const SCase aCases[] = {
+        {"15 stops, reflect, linear RGB in DefineShape4", 83, 0x10, join(0x5F, fifteen, {}),
+         join(0x5F, fifteen, {})},
+        {"repeat with stops out of order in DefineShape4", 83, 0x12, join(0x84, fallen, {}),
+         join(0x84, fallen, {})},
+        {"two stops at one ratio in DefineShape3", 32, 0x10, join(0x04, shared, {}), join(0x04, shared, {})},
+        {"focal point in DefineShape4", 83, 0x13, join(0x04, fallen, focal), join(0x04, fallen, focal)},
+        {"reflect in DefineShape3 is written as pad", 32, 0x10, join(0x44, fallen, {}),
+         join(0x04, fallen, {})},
+        {"RGB stops in DefineShape2", 22, 0x12, join(0x03, stops(3, false, {}), {}),
+         join(0x03, stops(3, false, {}), {})},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.pName);
+        CTag tag(c.nTag);
+        CGradient g(c.nFillType != 0x10);
+        g.SetParent(&tag);
+        CSwfArchive ar(c.in.data(), c.in.size());
+        ASSERT_TRUE(g.ReadFromSwf(ar, c.nFillType));
+        CSwf swf;
+        g.WriteToSwf(swf, g.GetSwfTypeFor(c.nTag));
+        EXPECT_TRUE(BytesEqual(Written(swf), c.out));
+    }
 }
 
 TEST(CFillGrad, FocalGradientReadsAsRadial)
@@ -306,6 +371,9 @@ TEST(CFillGrad, FocalGradientReadsAsRadial)
     EXPECT_TRUE(g->IsRadialGradient());
     EXPECT_DOUBLE_EQ(g->GetGradientHandle()->GetFocalPoint(), 0.5);
     EXPECT_EQ(g->GetSwfType(), 0x12);
+    // Written again it is focal where the tag allows it, plain radial elsewhere.
+    EXPECT_EQ(g->GetSwfTypeFor(83), 0x13);
+    EXPECT_EQ(g->GetSwfTypeFor(32), 0x12);
 }
 
 TEST(CFillRadialGrad, OldKindGetsARadialCopyOfASharedGradient)
@@ -410,6 +478,45 @@ TEST(CFillBitmap, FarClippedBitmapIsWrittenTiledByWholeTiles)
     // Moved by whole 200-twip tiles to lie near the origin.
     EXPECT_GE(out(2, 0), -32768.0);
     EXPECT_EQ(std::fmod(out(2, 0) - (-40100.0), 200.0), 0.0);
+}
+
+// Each of the four bitmap fill types, read with its bitmap defined before the shape or after it, is
+// written with the type it was read with: the bitmap character brings no smoothing of its own.
+TEST(CFillBitmap, ImportedFillsKeepTheirTileAndSmoothingType)
+{
+    for (const uint8_t nType : {uint8_t(0x40), uint8_t(0x41), uint8_t(0x42), uint8_t(0x43)})
+    {
+        for (const bool bDefinedFirst : {true, false})
+        {
+            SCOPED_TRACE(testing::Message()
+                         << "type " << int(nType) << (bDefinedFirst ? " after" : " before") << " its bitmap");
+            CCharacterMap map;
+            SShapeWithLayer s(2);
+            s.shape.SetParent(&map);
+            const auto define = [&map]
+            {
+                auto* pBits = new CBitsJPEG;
+                pBits->SetImage(TestImage(8, 4));
+                pBits->SetCharacterId(9);
+                map.AddCharacter(pBits, true, true);
+            };
+            if (bDefinedFirst)
+            {
+                define();
+            }
+            const Bytes body = {nType, 9, 0, 0}; // bitmap id 9, identity MATRIX
+            CSwfArchive ar(body.data(), body.size());
+            CFillStyle* pFill = CFillStyle::CreateFromSwf(ar, &s.pLayer->GetFills());
+            ASSERT_NE(pFill, nullptr);
+            s.pLayer->GetFills().AddStyle(pFill, true);
+            if (!bDefinedFirst)
+            {
+                define();
+            }
+            EXPECT_EQ(pFill->GetSwfType(), nType);
+            s.shape.SetParent(nullptr);
+        }
+    }
 }
 
 TEST(CFillBitmap, ALaterBitmapDefinitionResolvesAWaitingFill)
