@@ -54,7 +54,8 @@ public:
     static QString ExpressionPropertyOf(const SField& f);
 
 protected:
-    CEffectSettingsPage(int nTemplateId, unsigned nTitle, const std::vector<SField>& aFields, QWidget* pParent);
+    CEffectSettingsPage(int nTemplateId, unsigned nTitle, const std::vector<SField>& aFields,
+                        QWidget* pParent);
     // Creates the control of a field, or of one button of a radio group (the page places it).
     QWidget* NewFieldControl(int nControlId, const QString& strCaption = {});
     QWidget* NewFieldControl(int nControlId, unsigned nCaption);
