@@ -5,6 +5,8 @@
 
 #include "DocTestSupport.h"
 #include "document/import/SwfImport.h"
+#include "images/BitsCore.h"
+#include "images/BitsExport.h"
 #include "shapes/tests/ShapeTestUtil.h"
 #include "swf/model/SwfCodes.h"
 #include "swf/reader/SwfArchive.h"
@@ -241,6 +243,14 @@ std::vector<SEditTextCase> EditTextCases()
     return cases;
 }
 
+namespace
+{
+constexpr uint16_t kLosslessPictureId = 3;
+constexpr uint16_t kJpegPictureId = 4;
+constexpr int kPictureSize = 16;            // pixels
+constexpr double kGradientSquare = 32768.0; // twips across the gradient square
+} // namespace
+
 std::vector<SGradientCase> GradientCases()
 {
     constexpr uint32_t kRed = 0xFFFF0000, kGreen = 0xFF00C000, kBlue = 0xFF0000FF, kYellow = 0xFFFFDC00,
@@ -305,40 +315,64 @@ std::vector<SGradientCase> GradientCases()
         p->dAngle = 1.0;
     }
     add("translucent gradient", 32, 0x10, {{0, 0x80008080}, {255, 0x28FF0000}});
-    add("translucent picture", 32, 0x41, {});
+    add("translucent lossless picture", 32, 0x41, {})->nPictureId = kLosslessPictureId;
+    {
+        SGradientCase* p = add("translucent JPEG picture", 32, 0x41, {});
+        p->nPictureId = kJpegPictureId;
+        p->bJpeg = true;
+    }
     return cases;
 }
 
 namespace
 {
-constexpr uint16_t kPictureId = 3;
-constexpr int kPictureSize = 16;            // pixels
-constexpr double kGradientSquare = 32768.0; // twips across the gradient square
-
-// The translucent picture: (0, 128, 128) at alpha 128 on the left, a ramp of alpha on the right, as a
-// DefineBitsLossless2 (premultiplied alpha, red, green, blue).
-void WritePicture(CSwf& swf)
+// The translucent picture: (0, 128, 128) at alpha 128 on the left, ramps of colour and alpha on the
+// right.
+QImage TranslucentPicture()
 {
+    QImage image(kPictureSize, kPictureSize, QImage::Format_ARGB32);
+    for (int y = 0; y < kPictureSize; ++y)
+    {
+        for (int x = 0; x < kPictureSize; ++x)
+        {
+            image.setPixel(
+                x, y, x < kPictureSize / 2 ? qRgba(0, 128, 128, 128) : qRgba(255, 16 * x, 0, 16 * y + 8));
+        }
+    }
+    return image;
+}
+
+// The picture as a DefineBitsLossless2 (premultiplied alpha, red, green, blue) and, written by the
+// program's own encoder, as a DefineBitsJPEG3.
+void WritePictures(CSwf& swf)
+{
+    const QImage image = TranslucentPicture();
     std::vector<uint8_t> raw;
     for (int y = 0; y < kPictureSize; ++y)
     {
         for (int x = 0; x < kPictureSize; ++x)
         {
-            const int a = x < kPictureSize / 2 ? 128 : 16 * y + 8, r = x < kPictureSize / 2 ? 0 : 255,
-                      g = x < kPictureSize / 2 ? 128 : 16 * x, b = x < kPictureSize / 2 ? 128 : 0;
-            raw.insert(raw.end(),
-                       {uint8_t(a), uint8_t(r * a / 255), uint8_t(g * a / 255), uint8_t(b * a / 255)});
+            const QRgb p = image.pixel(x, y);
+            const int a = qAlpha(p);
+            raw.insert(raw.end(), {uint8_t(a), uint8_t(qRed(p) * a / 255), uint8_t(qGreen(p) * a / 255),
+                                   uint8_t(qBlue(p) * a / 255)});
         }
     }
     const QByteArray packed =
         qCompress(QByteArray(reinterpret_cast<const char*>(raw.data()), qsizetype(raw.size())));
     swf.BeginTag(TAG_DEFINE_BITS_LOSSLESS2);
-    swf.WriteU16(kPictureId);
+    swf.WriteU16(kLosslessPictureId);
     swf.WriteU8(5); // 32-bit
     swf.WriteU16(kPictureSize);
     swf.WriteU16(kPictureSize);
     swf.WriteBytes(packed.constData() + 4, size_t(packed.size() - 4)); // qCompress puts the length first
     swf.EndTag();
+    CBitsJPEG jpeg;
+    jpeg.SetImage(image);
+    jpeg.SetExportFormat(BITS_FORMAT_JPEG);
+    jpeg.SetQuality(90);
+    jpeg.SetCharacterId(kJpegPictureId);
+    jpeg.WriteToSwf(swf);
 }
 
 void WriteFill(CSwf& swf, const SGradientCase& c, int32_t nLeft, int32_t nTop, int32_t nRight,
@@ -354,7 +388,7 @@ void WriteFill(CSwf& swf, const SGradientCase& c, int32_t nLeft, int32_t nTop, i
         m.nScaleY = int32_t(std::lround(h / kPictureSize * kFixed));
         m.nTranslateX = nLeft;
         m.nTranslateY = nTop;
-        swf.WriteU16(kPictureId);
+        swf.WriteU16(c.nPictureId);
         swf.WriteMatrixRecord(&m);
         swf.FlushBits();
         return;
@@ -407,7 +441,7 @@ QByteArray WriteImportCasesMovie(const std::vector<SEditTextCase>& fields,
                                      *CGlyphCache::Find(QString::fromLatin1(kEmbeddedFace), false, false),
                                      CharactersOf(fields), nullptr);
     WriteDeviceFont(swf, kDeviceFontId, QString::fromLatin1(kDeviceFace));
-    WritePicture(swf);
+    WritePictures(swf);
     uint16_t nId = kFirstCaseId;
     bool bBackdropShown = false;
     for (size_t i = 0; i < fields.size(); ++i)

@@ -51,7 +51,9 @@ struct SGradientCase
 {
     const char* pName = "";
     uint16_t nShapeTag = 0;                          // 2, 22, 32 or 83
-    uint8_t nFillType = 0;                           // 0x10, 0x12, 0x13, or 0x41 for the picture
+    uint8_t nFillType = 0;                           // 0x10, 0x12, 0x13, or 0x41 for a picture
+    uint16_t nPictureId = 0;                         // the picture of a 0x41 fill
+    bool bJpeg = false;                              // the picture is a DefineBitsJPEG3
     std::vector<std::pair<uint8_t, uint32_t>> stops; // ratio, ARGB
     uint8_t nSpread = 0;
     uint8_t nInterpolation = 0;
@@ -61,7 +63,7 @@ struct SGradientCase
     double dScaleX = 1, dScaleY = 1, dAngle = 0, dSkew = 0;
 };
 
-constexpr int kGridColumns = 5;
+constexpr int kGridColumns = 6;
 constexpr int kGridRows = 4;
 
 // The gradient cases of the import tests, one a cell (row by row).

@@ -1,4 +1,4 @@
-// Edit text fields, gradient fills and a translucent picture of a movie made by another tool, through
+// Edit text fields, gradient fills and translucent pictures of a movie made by another tool, through
 // import, save, reopen and export, drawn by an independent player: every case draws as the original
 // did, but for at most 0.5% of its pixels off by more than 16 levels. One run of the player draws all
 // cases of a movie (a frame for each field, one frame with a cell for each fill).
@@ -57,7 +57,7 @@ double OffShare(const QImage& a, const QImage& b, const QRect& rc)
     return double(nOff) / (double(rc.width()) * rc.height());
 }
 
-TEST(SwfImportFieldsOracle, FieldsGradientsAndATranslucentPictureDrawAsTheOriginal)
+TEST(SwfImportFieldsOracle, FieldsGradientsAndTranslucentPicturesDrawAsTheOriginal)
 {
     BZ_SKIP_WITHOUT_ORACLE();
     const auto fields = gensw::EditTextCases();

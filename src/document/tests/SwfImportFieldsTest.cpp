@@ -1,6 +1,8 @@
 // Edit text fields and gradient fills of a movie made by another tool, through import, save, reopen and
 // export: the written definitions keep what the text and shape objects keep, and the import report
 // names what a field loses.
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -308,19 +310,9 @@ QString DescribeFill(const CShapeCore& shape, const CMatrix3& placement)
     const CMatrix3 m = pFill->GetMatrix()->Multiplied(placement);
     QString str = QString::asprintf("matrix %.5f %.5f %.5f %.5f %.0f %.0f", m(0, 0), m(0, 1), m(1, 0),
                                     m(1, 1), m(2, 0), m(2, 1));
-    if (const auto* pBitmap = DynamicDowncast<CFillBitmap>(pFill))
+    if (DynamicDowncast<CFillBitmap>(pFill))
     {
-        const QImage image = pBitmap->GetBitmapHandle() ? pBitmap->GetBitmapHandle()->GetImage() : QImage();
-        str += QString::asprintf(", bitmap type %02x, %dx%d", pFill->GetSwfType(), image.width(),
-                                 image.height());
-        for (int y = 0; y < image.height(); y += 5)
-        {
-            for (int x = 0; x < image.width(); x += 5)
-            {
-                str += QString::asprintf(" %08x", image.pixel(x, y));
-            }
-        }
-        return str;
+        return str + QString::asprintf(", bitmap type %02x", pFill->GetSwfType());
     }
     const auto* pGrad = DynamicDowncast<CFillGrad>(pFill);
     const CGradient* g = pGrad ? pGrad->GetGradientHandle().Get() : nullptr;
@@ -338,8 +330,38 @@ QString DescribeFill(const CShapeCore& shape, const CMatrix3& placement)
     return str;
 }
 
+// The largest difference of a channel between two pictures, premultiplied as the movie holds them.
+int PictureDifference(const CShapeCore& a, const CShapeCore& b)
+{
+    const auto picture = [](const CShapeCore& shape)
+    {
+        const auto* pFill = DynamicDowncast<CFillBitmap>(shape.GetFirstFillStyle());
+        return pFill && pFill->GetBitmapHandle() ? pFill->GetBitmapHandle()->GetImage() : QImage();
+    };
+    const QImage p = picture(a), q = picture(b);
+    if (p.isNull() || p.size() != q.size())
+    {
+        return 256;
+    }
+    const auto pre = [](QRgb c, int v) { return v * qAlpha(c) / 255; };
+    int nWorst = 0;
+    for (int y = 0; y < p.height(); ++y)
+    {
+        for (int x = 0; x < p.width(); ++x)
+        {
+            const QRgb c = p.pixel(x, y), d = q.pixel(x, y);
+            nWorst = std::max({nWorst, std::abs(qAlpha(c) - qAlpha(d)),
+                               std::abs(pre(c, qRed(c)) - pre(d, qRed(d))),
+                               std::abs(pre(c, qGreen(c)) - pre(d, qGreen(d))),
+                               std::abs(pre(c, qBlue(c)) - pre(d, qBlue(d)))});
+        }
+    }
+    return nWorst;
+}
+
 // Every gradient keeps its kind, stops (their number, order and shared ratios), spread, interpolation,
-// focal point and the matrix that places it; the translucent picture keeps its type and colours.
+// focal point and the matrix that places it; the translucent pictures keep their type and colours: the
+// lossless one exactly, the JPEG one within what encoding it again changes.
 TEST_F(SwfImportFields, GradientFillsAreWrittenBackAsTheyWereRead)
 {
     const SReadBack original(s_original), back(s_back);
@@ -349,9 +371,15 @@ TEST_F(SwfImportFields, GradientFillsAreWrittenBackAsTheyWereRead)
     ASSERT_EQ(b.size(), s_gradients.size());
     for (size_t i = 0; i < s_gradients.size(); ++i)
     {
-        SCOPED_TRACE(s_gradients[i].pName);
+        const gensw::SGradientCase& c = s_gradients[i];
+        SCOPED_TRACE(c.pName);
         EXPECT_EQ(DescribeFill(*a[i].first, a[i].second).toStdString(),
                   DescribeFill(*b[i].first, b[i].second).toStdString());
+        if (c.nPictureId != 0)
+        {
+            constexpr int kJpegLevels = 4;
+            EXPECT_LE(PictureDifference(*a[i].first, *b[i].first), c.bJpeg ? kJpegLevels : 0);
+        }
     }
 }
 } // namespace
