@@ -996,11 +996,14 @@ bool CBitsCore::ReadFromSwf(CSwfArchive& ar)
                 return false;
             }
         }
-        bOk = m_pixels->DecodeJpegWithAlpha(pData, true, aAlpha);
-        if (bOk && !aAlpha.empty() && HasPartialAlpha(m_pixels->GetData(), m_pixels->GetCount()))
+        // The JPEG colours of a DefineBitsJPEG3 are premultiplied by its alpha plane, as in a
+        // DefineBitsLossless2: where the plane is translucent they are un-premultiplied, and the JPEG
+        // data is not kept, as the movie file would decode it as plain colours again.
+        const bool bTranslucent =
+            std::any_of(aAlpha.begin(), aAlpha.end(), [](uint8_t a) { return a != 0 && a != 255; });
+        bOk = m_pixels->DecodeJpegWithAlpha(pData, !bTranslucent, aAlpha);
+        if (bOk && bTranslucent)
         {
-            // The JPEG colours of a DefineBitsJPEG3 are premultiplied by its alpha plane, as in a
-            // DefineBitsLossless2.
             Unpremultiply(m_pixels->GetWritableData(), m_pixels->GetCount(), nullptr);
             m_pixels->MarkChanged();
         }

@@ -22,6 +22,7 @@ struct SGenerationFonts : CSwf::SAttachment
     uint64_t nGeneration = 0;
     std::multimap<const CGlyphCache*, SWrittenFont> fonts;
     std::map<const CGlyphCache*, SWrittenFont*> latest;
+    std::map<const CGlyphCache*, SWrittenFont> deviceFonts;
     // Glyph shapes are written here first so that a font's offset table knows their sizes; one
     // scratch writer serves every font of the output, emptied after each.
     CSwf shapes;
@@ -37,7 +38,35 @@ SGenerationFonts& Written(CSwf& swf)
         p = static_cast<SGenerationFonts*>(&swf.Attach(&kFontsKey, std::make_unique<SGenerationFonts>()));
         p->nGeneration = swf.GetGenerationId();
     }
+    if (p->nGeneration != swf.GetGenerationId())
+    {
+        p->fonts.clear();
+        p->latest.clear();
+        p->deviceFonts.clear();
+        p->nGeneration = swf.GetGenerationId();
+    }
     return *p;
+}
+
+constexpr uint32_t kNarrowOffsetSize = 2; // bytes of an entry of the offset table
+constexpr uint32_t kWideOffsetSize = 4;
+constexpr uint8_t kFlagHasLayout = 0x80;
+constexpr uint8_t kFlagWideOffsets = 0x08;
+constexpr uint8_t kFlagWideCodes = 0x04;
+constexpr uint8_t kFlagItalic = 0x02;
+constexpr uint8_t kFlagBold = 0x01;
+
+uint8_t StyleFlags(const CGlyphCache& cache)
+{
+    return (cache.IsItalic() ? kFlagItalic : 0) | (cache.IsBold() ? kFlagBold : 0);
+}
+
+// The font's name, as the length-prefixed string of a DefineFont2.
+void WriteFontName(CSwf& swf, const CGlyphCache& cache)
+{
+    const QByteArray name = cache.GetFaceName().toUtf8().left(255);
+    swf.WriteU8(uint32_t(name.size()));
+    swf.WriteBytes(name.constData(), size_t(name.size()));
 }
 
 int32_t Em(int32_t nOutline)
@@ -142,26 +171,13 @@ uint16_t CSwfFontWriter::WriteDefineFont2(CSwf& swf, CGlyphCache& cache, const s
     }
     const uint32_t nShapeBytes = shapes.GetPosition() - nBase;
     const uint32_t nTable = uint32_t(aGlyphs.size() + 1);
-    const bool bWideOffsets = nTable * 2 + nShapeBytes > 0xFFFF;
-    const uint32_t nOffsetSize = bWideOffsets ? 4 : 2;
-    uint8_t nFlags = 0x80 | 0x04; // HasLayout, WideCodes
-    if (bWideOffsets)
-    {
-        nFlags |= 0x08;
-    }
-    if (cache.IsItalic())
-    {
-        nFlags |= 0x02;
-    }
-    if (cache.IsBold())
-    {
-        nFlags |= 0x01;
-    }
+    const bool bWideOffsets = nTable * kNarrowOffsetSize + nShapeBytes > 0xFFFF;
+    const uint32_t nOffsetSize = bWideOffsets ? kWideOffsetSize : kNarrowOffsetSize;
+    const uint8_t nFlags =
+        kFlagHasLayout | kFlagWideCodes | (bWideOffsets ? kFlagWideOffsets : 0) | StyleFlags(cache);
     swf.WriteU8(nFlags);
     swf.WriteU8(0); // language
-    const QByteArray name = cache.GetFaceName().toUtf8().left(255);
-    swf.WriteU8(uint32_t(name.size()));
-    swf.WriteBytes(name.constData(), size_t(name.size()));
+    WriteFontName(swf, cache);
     swf.WriteU16(uint32_t(aGlyphs.size()));
     for (uint32_t nOffset : aOffsets)
     {
@@ -217,15 +233,31 @@ uint16_t CSwfFontWriter::WriteDefineFont2(CSwf& swf, CGlyphCache& cache, const s
     return nFinal;
 }
 
+const SWrittenFont* CSwfFontWriter::ProvideDeviceFont(CSwf& swf, const CGlyphCache& cache)
+{
+    SGenerationFonts& w = Written(swf);
+    const auto it = w.deviceFonts.find(&cache);
+    if (it != w.deviceFonts.end())
+    {
+        return &it->second;
+    }
+    const uint16_t nId = swf.NewCharacterId();
+    swf.BeginTag(TAG_DEFINE_FONT2);
+    swf.WriteU16(nId);
+    swf.WriteU8(kFlagWideCodes | StyleFlags(cache));
+    swf.WriteU8(0); // language
+    WriteFontName(swf, cache);
+    swf.WriteU16(0);                 // no glyphs
+    swf.WriteU16(kNarrowOffsetSize); // the code table, empty, follows its own offset
+    swf.EndTag();
+    SWrittenFont& font = w.deviceFonts[&cache];
+    font.nId = swf.FindIdenticalFont();
+    return &font;
+}
+
 const SWrittenFont* CSwfFontWriter::Provide(CSwf& swf, CGlyphCache& cache, const std::vector<char32_t>& chars)
 {
     SGenerationFonts& w = Written(swf);
-    if (w.nGeneration != swf.GetGenerationId())
-    {
-        w.fonts.clear();
-        w.latest.clear();
-        w.nGeneration = swf.GetGenerationId();
-    }
     // Each font written for a face holds every character of the ones before it, so only the latest can
     // serve a text that the others cannot; a new one is written when a text brings new characters.
     const auto it = w.latest.find(&cache);

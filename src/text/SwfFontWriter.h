@@ -29,6 +29,9 @@ class CSwfFontWriter
 public:
     // The written font of the cache holding every character of the set; written when none does.
     static const SWrittenFont* Provide(CSwf& swf, CGlyphCache& cache, const std::vector<char32_t>& chars);
+    // The device font of the cache's face and style, written once per movie: a DefineFont2 of the name
+    // without glyphs or layout, as players draw device text with fonts of their own.
+    static const SWrittenFont* ProvideDeviceFont(CSwf& swf, const CGlyphCache& cache);
     // Writes the definition with a fresh id; answers the id (an identical earlier font's when there is one).
     static uint16_t WriteDefineFont2(CSwf& swf, CGlyphCache& cache, const std::vector<char32_t>& chars,
                                      SWrittenFont* pOut);

@@ -236,27 +236,38 @@ bool IsFontUsableByText(const CDefineFont* pFont)
 
 namespace
 {
-// The face, bold and italic of an imported font, applied to the whole text. A device font named with
-// its size ("_sans12", "Arial12S") at the heights players use for them gives that size.
-void ApplyImportedFont(CTextObj& t, const CDefineFont* pFont, int nHeight)
+// The face an imported font names: its name up to a ":" (the number a font takes beside another of the
+// same name), without the "@" of a vertical face.
+QString ImportedFace(const CDefineFont* pFont)
 {
-    const int n = int(t.GetText().size());
-    int nSize = std::max(1, RoundToInt(nHeight / 20.0));
     const SFontInfo* pInfo = pFont ? pFont->GetFontInfo() : nullptr;
-    if (!pInfo)
-    {
-        t.SetFontSizeInRange(0, n, nSize);
-        return;
-    }
-    QString strFace = pInfo->strName.section(u':', 0, 0);
+    QString strFace = pInfo ? pInfo->strName.section(u':', 0, 0) : QString();
     if (strFace.startsWith(u'@'))
     {
         strFace.remove(0, 1);
     }
+    return strFace;
+}
+
+// The face and size a text takes from an imported font. A device font named with its size
+// ("_sans12", "Arial12S") at the heights players use for them gives that size.
+struct SImportedFont
+{
+    QString strFace;
+    int nSize = 0;
+    bool bSizedDeviceFont = false;
+};
+
+SImportedFont ParseImportedFont(const CDefineFont* pFont, int nHeight)
+{
+    SImportedFont font;
+    font.nSize = std::max(1, RoundToInt(nHeight / 20.0));
+    font.strFace = ImportedFace(pFont);
+    const QString& strFace = font.strFace;
     const bool bSmooth = nHeight == 5120 && strFace.endsWith(u'S');
     if (bSmooth || (nHeight == 20480 && !strFace.isEmpty() && strFace.back().isDigit()))
     {
-        QString strName = bSmooth ? strFace.chopped(1) : strFace;
+        const QString strName = bSmooth ? strFace.chopped(1) : strFace;
         int nDigits = 0;
         while (nDigits < strName.size() && strName[strName.size() - 1 - nDigits].isDigit())
         {
@@ -264,18 +275,34 @@ void ApplyImportedFont(CTextObj& t, const CDefineFont* pFont, int nHeight)
         }
         if (nDigits > 0)
         {
-            nSize = strName.right(nDigits).toInt();
-            strFace = strName.chopped(nDigits);
-            t.SetUseDeviceFont(true);
+            font.nSize = strName.right(nDigits).toInt();
+            font.strFace = strName.chopped(nDigits);
+            font.bSizedDeviceFont = true;
         }
     }
-    if (!strFace.isEmpty())
+    return font;
+}
+
+// The face, bold and italic of an imported font, applied to the whole text.
+void ApplyImportedFont(CTextObj& t, const CDefineFont* pFont, int nHeight)
+{
+    const int n = int(t.GetText().size());
+    const SImportedFont font = ParseImportedFont(pFont, nHeight);
+    const SFontInfo* pInfo = pFont ? pFont->GetFontInfo() : nullptr;
+    if (pInfo)
     {
-        t.SetFontFaceInRange(0, n, strFace);
+        if (font.bSizedDeviceFont)
+        {
+            t.SetUseDeviceFont(true);
+        }
+        if (!font.strFace.isEmpty())
+        {
+            t.SetFontFaceInRange(0, n, font.strFace);
+        }
+        t.SetBoldInRange(0, n, pInfo->bBold);
+        t.SetItalicInRange(0, n, pInfo->bItalic);
     }
-    t.SetBoldInRange(0, n, pInfo->bBold);
-    t.SetItalicInRange(0, n, pInfo->bItalic);
-    t.SetFontSizeInRange(0, n, nSize);
+    t.SetFontSizeInRange(0, n, font.nSize);
 }
 
 CColor ColorOf(uint32_t nArgb)
@@ -317,6 +344,23 @@ CTextObj* MakeTextFromSwfText(const CDefineText& text, const CCharacterMap& map,
     return p;
 }
 
+namespace
+{
+// The field's box without the margins a text object has no room for: a field without border shows no
+// box, so its text stands where it did when the margins become part of the box's position and width.
+void BoundsWithoutMargins(const CEditTextCore& field, int32_t (&aBox)[4])
+{
+    std::copy(std::begin(field.m_aBounds), std::end(field.m_aBounds), std::begin(aBox));
+    if (!field.m_bHasLayout || field.m_bBorder)
+    {
+        return;
+    }
+    aBox[0] += field.m_nLeftMargin;
+    aBox[2] = std::max(aBox[0], aBox[2] - int32_t(field.m_nRightMargin));
+}
+
+} // namespace
+
 CTextObj* MakeTextFromEditText(const CEditTextCore& field, const CCharacterMap& map)
 {
     auto* p = new CTextObj(field.m_bHasText ? field.m_strInitialText : QString());
@@ -355,16 +399,40 @@ CTextObj* MakeTextFromEditText(const CEditTextCore& field, const CCharacterMap& 
         p->SetParagraphAlignment(0, n, kAlign[field.m_nAlign & 3]);
         p->SetParagraphIndent(0, n, field.m_nIndent / 20.0);
     }
-    const double dWidth = (field.m_aBounds[2] - field.m_aBounds[0]) / 20.0;
-    const double dHeight = (field.m_aBounds[3] - field.m_aBounds[1]) / 20.0;
+    // The space between lines is the font's own leading and the line spacing: the spacing makes up the
+    // field's leading (0 without a layout), so that the field is written with it again.
+    p->SetFieldLeading(field.m_bHasLayout ? int16_t(field.m_nLeading) : 0);
+    int32_t aBox[4];
+    BoundsWithoutMargins(field, aBox);
+    const double dWidth = (aBox[2] - aBox[0]) / 20.0;
+    const double dHeight = (aBox[3] - aBox[1]) / 20.0;
     p->m_bFixedWidth = true;
     p->SetRightMargin(std::max(0.0, dWidth - 4)); // the box less the field's 2-pixel margins
+    // The box keeps the definition's height, whatever its lines need.
+    p->m_bHeightInPixels = true;
     p->m_nBoxHeight = std::max(1, RoundToInt(dHeight));
     p->RefreshLayout();
     // The box's top-left corner stands on the definition's.
     CMatrix3 m;
     const CDoubleRect& box = p->GetBoxRect();
-    m.SetTranslation(CDoublePoint(field.m_aBounds[0] - box.left, field.m_aBounds[1] - box.top));
+    m.SetTranslation(CDoublePoint(aBox[0] - box.left, aBox[1] - box.top));
     p->SetLocalMatrix(m);
     return p;
+}
+
+SEditTextChanges GetEditTextChanges(const CEditTextCore& field, const CCharacterMap& map)
+{
+    SEditTextChanges changes;
+    const QString strFace =
+        ParseImportedFont(field.m_bHasFont ? FindSwfFont(map, field.m_nFontId) : nullptr, field.m_nFontHeight)
+            .strFace;
+    if (!strFace.isEmpty() && !IsFontInstalled(strFace))
+    {
+        changes.strMissingFace = strFace;
+        changes.strSubstituteFace = GetFallbackFaceName();
+    }
+    changes.bMarginsDropped =
+        field.m_bHasLayout && field.m_bBorder && (field.m_nLeftMargin != 0 || field.m_nRightMargin != 0);
+    changes.bHeightRounded = (field.m_aBounds[3] - field.m_aBounds[1]) % 20 != 0;
+    return changes;
 }

@@ -37,3 +37,14 @@ CTextObj* MakeTextFromSwfText(const CDefineText& text, const CCharacterMap& map,
 // A text field with the content, box, options and style of an edit-text definition, placed at the
 // definition's bounds.
 CTextObj* MakeTextFromEditText(const CEditTextCore& field, const CCharacterMap& map);
+
+// What MakeTextFromEditText cannot keep of a definition, for the import report.
+struct SEditTextChanges
+{
+    QString strMissingFace;       // the field's font, when no such face is installed
+    QString strSubstituteFace;    // the face that draws it instead
+    bool bMarginsDropped = false; // a bordered field's margins: a text object has none
+    bool bHeightRounded = false;  // the box's height becomes a whole number of pixels
+    bool IsEmpty() const { return strMissingFace.isEmpty() && !bMarginsDropped && !bHeightRounded; }
+};
+SEditTextChanges GetEditTextChanges(const CEditTextCore& field, const CCharacterMap& map);

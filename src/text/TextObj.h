@@ -394,6 +394,10 @@ public:
     CDoublePoint GetPlacementOffset() override;
     // Whether the field's box is written from its top-left corner in a movie of that version.
     bool IsFieldBoxFromCorner(int nSwfVersion) const;
+    // The leading a field is written with (twips): the first font's leading at the text's size and the
+    // first paragraph's line spacing. Setting it sets the line spacing of every paragraph that makes it.
+    int GetFieldLeading() const;
+    void SetFieldLeading(int nTwips);
 
     // ---- Hit testing (TextObjHitTest.cpp) ----
     // A static text is hit on its letters; a field, or a caller that asks for the box (any flag), on

@@ -245,7 +245,12 @@ uint16_t CTextObj::WriteEditText(CSwf* pSwf)
     const CFontStyle& font = m_aFontStyles[0];
     CGlyphCache* pCache = GetRunCache(0);
     const SWrittenFont* pFont = nullptr;
-    if (pCache)
+    if (pCache && bDevice)
+    {
+        // Players draw device text with their own fonts: the font is its name and style alone.
+        pFont = CSwfFontWriter::ProvideDeviceFont(*pSwf, *pCache);
+    }
+    else if (pCache)
     {
         // Embedded fonts carry the text's characters and the groups the field embeds for what a
         // script or the user may put there.
@@ -257,14 +262,11 @@ uint16_t CTextObj::WriteEditText(CSwf* pSwf)
                 chars.push_back(c.unicode());
             }
         }
-        if (!bDevice)
+        QString strEmbedded;
+        GetEmbeddedCharacterSet(strEmbedded);
+        for (QChar c : strEmbedded)
         {
-            QString strEmbedded;
-            GetEmbeddedCharacterSet(strEmbedded);
-            for (QChar c : strEmbedded)
-            {
-                chars.push_back(c.unicode());
-            }
+            chars.push_back(c.unicode());
         }
         if (chars.empty())
         {
@@ -293,11 +295,7 @@ uint16_t CTextObj::WriteEditText(CSwf* pSwf)
     {
         nAlign = 0;
     }
-    const double dEm = font.m_nSize * 20.0 / 1024;
-    const double dSpacing = m_aParagraphLineSpacing.empty() ? 0.0 : m_aParagraphLineSpacing[0];
-    const int nLeading = std::clamp((pCache ? RoundToInt(pCache->GetLeading() * dEm) : 0) +
-                                        RoundToInt(dSpacing * font.m_nSize * 20 / 100),
-                                    -32768, 32767);
+    const int nLeading = GetFieldLeading();
     const int nIndent = m_aParagraphIndents.empty() ? 0 : std::max(0, m_aParagraphIndents[0]);
     const bool bInput = m_nTextType == 2;
     const bool bHasText = !bExport || bInput || !strText.isEmpty();
@@ -377,6 +375,38 @@ uint16_t CTextObj::WriteEditText(CSwf* pSwf)
     }
     pSwf->EndTag();
     return bExport ? pSwf->FindIdenticalTextObject() : nId;
+}
+
+namespace
+{
+constexpr int kLeadingMin = -32768; // a field's leading is a signed 16-bit value
+constexpr int kLeadingMax = 32767;
+
+// The leading of the font's face at the size (points, 20 twips each), in twips.
+int FontLeadingTwips(const CGlyphCache* pCache, int nSize)
+{
+    return pCache ? RoundToInt(pCache->GetLeading() * nSize * 20.0 / 1024) : 0;
+}
+} // namespace
+
+int CTextObj::GetFieldLeading() const
+{
+    const int nSize = m_aFontStyles[0].m_nSize;
+    const double dSpacing = m_aParagraphLineSpacing.empty() ? 0.0 : m_aParagraphLineSpacing[0];
+    return std::clamp(FontLeadingTwips(GetRunCache(0), nSize) + RoundToInt(dSpacing * nSize * 20 / 100),
+                      kLeadingMin, kLeadingMax);
+}
+
+void CTextObj::SetFieldLeading(int nTwips)
+{
+    const int nSize = m_aFontStyles[0].m_nSize;
+    if (nSize <= 0)
+    {
+        return;
+    }
+    const int nSpacing =
+        std::clamp(nTwips, kLeadingMin, kLeadingMax) - FontLeadingTwips(GetRunCache(0), nSize);
+    SetParagraphLineSpacing(0, int(m_strText.size()), nSpacing * 100.0 / (nSize * 20.0));
 }
 
 bool CTextObj::IsFieldBoxFromCorner(int nSwfVersion) const

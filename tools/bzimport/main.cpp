@@ -44,6 +44,7 @@ int ImportSwf(const QString& strIn, const QString& strOut)
     NewMovie(doc);
     CSwfFile swf(doc.GetDocObj());
     const bool bOk = swf.ImportFile(strIn);
+    AddConversionNotes(swf);
     QString strReport = swf.GetReport();
     strReport.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     std::printf("%s", strReport.toUtf8().constData());

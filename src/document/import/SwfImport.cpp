@@ -17,6 +17,7 @@
 #include "document/import/ImportOptions.h"
 #include "foundation/Color.h"
 #include "foundation/Matrix3.h"
+#include "foundation/Numeric.h"
 #include "foundation/StringTable.h"
 #include "media/StringIds.h"
 #include "model/EffectObj.h"
@@ -712,6 +713,92 @@ bool ConvertSwfFile(CSymbolObj* pTimeline, CSwfFile& swf, const SSwfConvertOptio
     return pTimeline->HasChildren() || !pTimeline->GetScriptText().isEmpty();
 }
 
+namespace
+{
+// The edit text fields that timelines and buttons place, each once, in the order of their first
+// placement; every timeline and button is walked once, however often it is placed.
+void CollectPlacedFields(const CCharacterMap& map, const CDefineSprite& timeline,
+                         std::vector<const CEditTextCore*>& aFields, std::vector<const CCharacter*>& aSeen)
+{
+    const auto visit = [&](uint16_t nId, auto& self) -> void
+    {
+        CCharacter* pCharacter = nullptr;
+        if (!map.Lookup(nId, pCharacter) || !pCharacter ||
+            std::find(aSeen.begin(), aSeen.end(), pCharacter) != aSeen.end())
+        {
+            return;
+        }
+        aSeen.push_back(pCharacter);
+        if (const auto* pField = DynamicDowncast<CEditTextCore>(pCharacter))
+        {
+            aFields.push_back(pField);
+        }
+        else if (const auto* pSprite = DynamicDowncast<CDefineSprite>(pCharacter))
+        {
+            CollectPlacedFields(map, *pSprite, aFields, aSeen);
+        }
+        else if (const auto* pButton = DynamicDowncast<CDefineButton>(pCharacter))
+        {
+            for (const SButtonRecord& record : pButton->GetButtonRecords())
+            {
+                self(record.nCharacterId, self);
+            }
+        }
+    };
+    for (const auto& pFrame : timeline.GetFrames())
+    {
+        for (const auto& pEntry : pFrame->GetEntries())
+        {
+            visit(pEntry->GetCharacterId(), visit);
+        }
+    }
+}
+
+QString Pixels(int32_t nTwips)
+{
+    return QString::number(nTwips / 20.0);
+}
+} // namespace
+
+void AddConversionNotes(CSwfFile& swf)
+{
+    std::vector<const CEditTextCore*> aFields;
+    std::vector<const CCharacter*> aSeen;
+    CollectPlacedFields(swf.GetCharacterMap(), swf.GetRootSprite(), aFields, aSeen);
+    QStringList aLines;
+    for (const CEditTextCore* pField : aFields)
+    {
+        const SEditTextChanges c = GetEditTextChanges(*pField, swf.GetCharacterMap());
+        const QString strId = QString::number(pField->GetCharacterId());
+        if (!c.strMissingFace.isEmpty())
+        {
+            aLines << FormatResString(IDS_IMPORT_FIELD_FONT_REPLACED,
+                                      {strId, c.strMissingFace, c.strSubstituteFace});
+        }
+        if (c.bMarginsDropped)
+        {
+            aLines << FormatResString(IDS_IMPORT_FIELD_MARGINS_DROPPED,
+                                      {strId, Pixels(pField->m_nLeftMargin), Pixels(pField->m_nRightMargin)});
+        }
+        if (c.bHeightRounded)
+        {
+            const int32_t nHeight = pField->m_aBounds[3] - pField->m_aBounds[1];
+            aLines << FormatResString(IDS_IMPORT_FIELD_HEIGHT_ROUNDED,
+                                      {strId, Pixels(nHeight), QString::number(RoundToInt(nHeight / 20.0))});
+        }
+    }
+    if (aLines.isEmpty())
+    {
+        return;
+    }
+    swf.AppendReportLine(QString());
+    swf.AppendReportLine(LoadResString(IDS_IMPORT_FIELDS_CHANGED));
+    for (const QString& strLine : aLines)
+    {
+        swf.AppendReportLine(strLine);
+    }
+}
+
 CSceneObj* ImportSwfMovie(CDocObj* pDoc, CSwfFile& swf, const SSwfConvertOptions& options, bool bSettings)
 {
     if (!pDoc)
@@ -819,6 +906,7 @@ CBrivoObj* CDocObj::InsertSwfFile(const QString& strPath, bool bToLibrary, int& 
     {
         return nullptr;
     }
+    AddConversionNotes(swf);
     SSwfInsertOptions& o = KeptSwfInsertOptions();
     ReadProfileFlags(kSwfSection, {{"IncludeBackground", o.bIncludeBackground},
                                    {"ImportAsScene", o.bImportAsScene},

@@ -55,6 +55,10 @@ void ConvertSwfTimeline(CSymbolObj* pTimeline, const CDefineSprite& timeline, SS
 // actions. False when nothing was made.
 bool ConvertSwfFile(CSymbolObj* pTimeline, CSwfFile& swf, const SSwfConvertOptions& options);
 
+// Appends to the file's import report what the conversion will change: each edit text field whose
+// font is replaced by another face or whose settings a text object does not keep.
+void AddConversionNotes(CSwfFile& swf);
+
 // Imports a whole movie read into swf into the document: the stage size, frame rate, background
 // colour and version become the movie's settings (when bSettings), and the root timeline a scene: the
 // movie's one scene when that is still empty, else a new one added after the others. Answers the scene.

@@ -56,6 +56,8 @@ public:
     CDefineSprite& GetRootSprite() { return *m_pRootSprite; }
     const CDefineSprite& GetRootSprite() const { return *m_pRootSprite; }
     const QString& GetReport() const { return m_strReport; }
+    // A line of the report from the conversion that follows the import (what it changes).
+    void AppendReportLine(const QString& strLine) { AppendLine(strLine); }
     // Why the import failed or stopped early (empty when nothing went wrong).
     const QString& GetError() const { return m_strError; }
     // Content was found that cannot be imported (sounds, morph shapes, masks, refused scripts...): the
