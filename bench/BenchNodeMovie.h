@@ -4,6 +4,7 @@
 // ten scenes of groups of ten nodes; every tenth node carries an event script and a parameter.
 #include <algorithm>
 
+#include "authoring/runtime/KVObjectBase.h"
 #include "document/DocObj.h"
 #include "model/BrivoObj.h"
 

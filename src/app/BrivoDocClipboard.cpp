@@ -8,7 +8,6 @@
 #include "BrivoDocCommands.h"
 #include "app/EditClipboard.h"
 #include "document/DocObj.h"
-#include "model/symbol/SymbolObj.h"
 
 namespace
 {

@@ -5,6 +5,7 @@
 #include "DocumentOwner.h"
 #include "DocumentServices.h"
 #include "MovieSwf.h"
+#include "authoring/runtime/KVObjectBase.h"
 #include "document/StringIds.h"
 #include "foundation/Archive.h"
 #include "foundation/CachedOptions.h"

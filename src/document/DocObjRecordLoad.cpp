@@ -5,6 +5,7 @@
 
 #include "DocObj.h"
 #include "RecordHelpers.h"
+#include "authoring/runtime/KVObjectBase.h"
 #include "document/StringIds.h"
 #include "foundation/StringTable.h"
 #include "media/LegacySound.h"

@@ -4,10 +4,11 @@
 
 #include <QString>
 
-#include "model/MovieDocument.h"
+#include "model/MovieDocumentOwner.h"
 
 class CArchive;
 class CDocObj;
+class CMovieDocument;
 
 // What a movie asks of the application document that owns it: its title and modified flag, the undo
 // store that records each announced change, and the refreshes that close an edit batch. The program's

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include "model/MediaCore.h"
 #include "model/symbol/SymbolObj.h"
 
 class CSoundStreamWriter;

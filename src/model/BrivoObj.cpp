@@ -4,7 +4,6 @@
 
 #include "BrivoScriptObject.h"
 #include "foundation/LoadFailObjs.h"
-#include "model/MovieDocument.h"
 
 IMPLEMENT_SERIAL(CBrivoObj, CObject, VERSIONABLE_SCHEMA | CBrivoObj::kSchema)
 
@@ -173,7 +172,7 @@ bool CBrivoObj::HasComponentValues() const
 void CBrivoObj::SetParameterChanged(const QString& strName, const CKVValue& lastValue)
 {
     m_strParameterChanged = strName;
-    m_parameterLastValue = lastValue;
+    m_pParameterLastValue = std::make_unique<CKVValue>(lastValue);
 }
 
 int CBrivoObj::DrawIcon(int)

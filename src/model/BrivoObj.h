@@ -8,10 +8,9 @@
 #include <QStringList>
 
 #include "ComponentDefinition.h"
-#include "MediaCore.h"
 #include "ObjectId.h"
 #include "PointerList.h"
-#include "authoring/runtime/KVValue.h"
+#include "authoring/runtime/KVObjectHandle.h"
 #include "foundation/Object.h"
 #include "foundation/SmartHandle.h"
 #include "swf/model/HasAssetAttributes.h"
@@ -22,6 +21,8 @@ class CMovieDocument;
 class CDoublePoint;
 class CMatrix3;
 class CKVScope;
+class CKVValue;
+class CMediaCore;
 class CBitsJPEG;
 class CGradient;
 class CSolidColor;
@@ -542,7 +543,7 @@ private:
     mutable POSITION m_cachedPosition = nullptr;       // null: not known yet
     UObjectId m_objectId;
     QString m_strParameterChanged;
-    CKVValue m_parameterLastValue;
+    std::unique_ptr<CKVValue> m_pParameterLastValue; // null until a parameter changes
     // Most nodes have no component definition: it is made on the first edit.
     std::unique_ptr<CComponentDefinition> m_pComponent;
     bool m_bComponentScriptFailed = false;

@@ -282,7 +282,7 @@ void CBrivoObj::ApplyChangedParameters()
     ApplyComponent(scope);
     InvalidateCaches();
     m_strParameterChanged.clear();
-    m_parameterLastValue.Clear();
+    m_pParameterLastValue.reset();
     for (const QString& strName : aChanged)
     {
         if (strName != strKept)
@@ -292,7 +292,7 @@ void CBrivoObj::ApplyChangedParameters()
         }
     }
     m_strParameterChanged.clear();
-    m_parameterLastValue.Clear();
+    m_pParameterLastValue.reset();
     GetComponentScope().Get()->ClearChangedNames();
     if (ProgressWindow().IsOpen() && !bProgressWasOpen)
     {

@@ -1,6 +1,7 @@
 // Copying, comparing, resetting and taking apart nodes, and setting library links.
 #include "BrivoObj.h"
 #include "RecalcScope.h"
+#include "authoring/runtime/KVObjectBase.h"
 #include "foundation/ScriptNames.h"
 #include "model/MovieDocument.h"
 
@@ -22,7 +23,8 @@ void CBrivoObj::CopyFrom(const CBrivoObj& source)
     m_nExpanded = source.m_nExpanded;
     SetLibraryItemName(source.m_strLibraryItemName);
     m_strParameterChanged = source.m_strParameterChanged;
-    m_parameterLastValue = source.m_parameterLastValue;
+    m_pParameterLastValue =
+        source.m_pParameterLastValue ? std::make_unique<CKVValue>(*source.m_pParameterLastValue) : nullptr;
     m_strSourceFileName = source.m_strSourceFileName;
     m_strSourceFolder = source.m_strSourceFolder;
     m_nSourceFolderKind = source.m_nSourceFolderKind;
@@ -115,7 +117,7 @@ void CBrivoObj::ResetContents(bool bReleaseScriptObjects)
     m_pCachedDocObj = nullptr;
     m_nExpanded = 1;
     m_strParameterChanged.clear();
-    m_parameterLastValue.Clear();
+    m_pParameterLastValue.reset();
     m_strSourceFileName.clear();
     m_strSourceFolder.clear();
     m_nSourceFolderKind = 0;

@@ -5,6 +5,7 @@
 
 #include "BrivoObj.h"
 #include "CompressibleBytes.h"
+#include "authoring/runtime/KVObjectBase.h"
 #include "foundation/Archive.h"
 #include "foundation/LoadFailObjs.h"
 #include "model/ModelServices.h"

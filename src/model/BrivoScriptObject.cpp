@@ -561,7 +561,7 @@ bool CBrivoObj::GetProperty(const QString& strName, CKVValue& value, bool bFlag)
     }
     else if (strName == u"parameterLastValue")
     {
-        value = m_parameterLastValue;
+        value = m_pParameterLastValue ? *m_pParameterLastValue : CKVValue();
     }
     else if (strName == u"parameters" || strName == u"properties")
     {

@@ -2,6 +2,7 @@
 
 #include "foundation/Archive.h"
 #include "foundation/LoadFailObjs.h"
+#include "model/MediaCore.h"
 
 IMPLEMENT_SERIAL(CContentObj, CBrivoObj, VERSIONABLE_SCHEMA | CContentObj::kSchema)
 
@@ -58,4 +59,9 @@ void CContentObj::Reset(bool bReleaseScriptObjects)
 {
     CBrivoObj::Reset(bReleaseScriptObjects);
     m_pSourceSymbol = nullptr;
+}
+
+MediaHandle CContentObj::GetMediaHandle() const
+{
+    return MediaHandle();
 }

@@ -27,7 +27,7 @@ public:
     virtual void SetFileName(const QString&) {}
     virtual bool LoadFromFile(const QString&, int, int) { return false; }
     // The media character of a media item; the other kinds hold none.
-    virtual MediaHandle GetMediaHandle() const { return MediaHandle(); }
+    virtual MediaHandle GetMediaHandle() const;
 
     // Set only on the transient items that the library tree makes to show what a symbol uses.
     CBrivoObj* GetSourceSymbol() const { return m_pSourceSymbol; }

@@ -7,6 +7,7 @@
 
 #include "foundation/LoadFailObjs.h"
 #include "model/BrivoObj.h"
+#include "model/MovieDocumentOwner.h"
 #include "swf/writer/SwfMovieSource.h"
 
 class CArchive;
@@ -102,14 +103,6 @@ public:
     virtual void EndEditBatch() = 0;
     // The application document that owns the movie, as archives carry it; null without one.
     virtual CObject* GetArchiveOwner() const = 0;
-};
-
-// What owns a movie document, as an archive names it (the application document).
-class IMovieDocumentOwner
-{
-public:
-    virtual ~IMovieDocumentOwner() = default;
-    virtual CMovieDocument* GetMovieDocument() = 0;
 };
 
 // The movie document an archive belongs to, or null.

@@ -1,5 +1,6 @@
 #include "SolidColorObj.h"
 
+#include "authoring/runtime/KVValue.h"
 #include "foundation/Archive.h"
 #include "foundation/LoadFailObjs.h"
 #include "model/MovieDocument.h"

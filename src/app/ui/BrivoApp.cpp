@@ -28,7 +28,6 @@
 #include "app/ui/ResourcePictures.h"
 #include "app/ui/StringIds.h"
 #include "app/ui/content/ComponentTool.h"
-#include "document/DocObj.h"
 #include "document/DocumentActivityObserver.h"
 #include "foundation/CachedOptions.h"
 #include "foundation/FileWrite.h"

@@ -15,7 +15,6 @@
 #include "app/BrivoDoc.h"
 #include "app/ui/ExportMediaPages.h"
 #include "app/ui/StringIds.h"
-#include "document/DocObj.h"
 #include "foundation/StringTable.h"
 
 namespace

@@ -6,13 +6,10 @@
 #include <QString>
 #include <QStringList>
 
-#include "foundation/SmartHandle.h"
+#include "authoring/runtime/KVObjectHandle.h"
 
 class CArchive;
-class CKVObjectBase;
 class CKVScope;
-
-using KVObjectHandle = CSmartHandle<CKVObjectBase>;
 
 // Type bits of a script value; a value's type is 0 or exactly one of them.
 enum eValueType : uint8_t

@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "CommandSupport.h"
-#include "document/DocObj.h"
 #include "document/commands/StringIds.h"
 #include "foundation/StringTable.h"
 #include "shapes/core/ShapeCore.h"

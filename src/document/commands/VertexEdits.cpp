@@ -6,7 +6,6 @@
 #include <set>
 #include <vector>
 
-#include "document/DocObj.h"
 #include "document/commands/StringIds.h"
 #include "foundation/StringTable.h"
 #include "shapes/core/ShapeCore.h"

@@ -1,4 +1,5 @@
 #include "DocTestSupport.h"
+#include "authoring/runtime/KVObjectBase.h"
 #include "document/LoadFixups.h"
 #include "document/StringIds.h"
 #include "foundation/Archive.h"

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "authoring/runtime/KVObjectBase.h"
 #include "foundation/Archive.h"
 #include "model/ContentList.h"
 #include "model/ContentObj.h"

@@ -5,7 +5,6 @@
 #include "ScriptErrorCapture.h"
 #include "SwfTagReader.h"
 #include "SymbolSwfSupport.h"
-#include "document/DocObj.h"
 #include "model/MovieSettings.h"
 #include "model/timeline/SceneObj.h"
 #include "model/timeline/SpriteObj.h"

@@ -1,6 +1,7 @@
 // The symbol's life: construction, reset, copy, equality, end of life, names and small accessors.
 #include "SymbolObj.h"
 
+#include "authoring/runtime/KVObjectBase.h"
 #include "foundation/Archive.h"
 #include "foundation/CachedOptions.h"
 #include "foundation/File.h"

@@ -662,7 +662,7 @@ public:
     virtual CSymbolObj* HitTestChildHandles(const CDoublePoint& pt, int& nIndex, bool bTestOrigin);
     virtual bool HitTest(int nFlags, const CDoublePoint& pt, bool bTestFill);
     virtual void DrawSelectionOutline(CDrawContext& dc);
-    virtual MediaHandle GetMediaHandle() const { return MediaHandle(); }
+    virtual MediaHandle GetMediaHandle() const;
     virtual bool HasEffects() const { return m_effectList.HasChildren(); }
     virtual bool HasFlatteningEffect() const;
     virtual bool HasScalingEffect() const;

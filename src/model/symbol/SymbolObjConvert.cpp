@@ -4,7 +4,6 @@
 #include "SymbolServices.h"
 #include "model/EffectObj.h"
 #include "model/ModelServices.h"
-#include "model/MovieDocument.h"
 #include "model/button/ButtonObj.h"
 #include "model/timeline/SpriteObj.h"
 

@@ -5,6 +5,7 @@
 #include "SymbolObj.h"
 #include "model/EffectObj.h"
 #include "model/EventObj.h"
+#include "model/MediaCore.h"
 #include "model/MovieDocument.h"
 #include "swf/writer/Swf.h"
 
@@ -194,6 +195,11 @@ int CSymbolObj::GetTrailingDepthCount(CSwf* pSwf)
 }
 
 // ---- Queries over the effects ----
+
+MediaHandle CSymbolObj::GetMediaHandle() const
+{
+    return MediaHandle();
+}
 
 bool CSymbolObj::HasFlatteningEffect() const
 {

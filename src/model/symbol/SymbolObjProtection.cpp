@@ -3,7 +3,6 @@
 #include "SymbolObj.h"
 #include "model/EventObj.h"
 #include "model/ModelServices.h"
-#include "model/MovieDocument.h"
 
 // ---- Layout ----
 

@@ -2,6 +2,7 @@
 // snapshots. Readers accept every older schema; each step below notes the versions that hold it.
 #include "SymbolObj.h"
 #include "SymbolScriptPasses.h"
+#include "authoring/runtime/KVValue.h"
 #include "foundation/Archive.h"
 #include "foundation/Exceptions.h"
 #include "foundation/File.h"

@@ -7,7 +7,6 @@
 #include "foundation/StringTable.h"
 #include "model/EventObj.h"
 #include "model/ModelServices.h"
-#include "model/MovieDocument.h"
 #include "model/StringIds.h"
 #include "script/parser/compile/ScriptEntryPoints.h"
 #include "script/parser/diagnostics/ScriptErrors.h"

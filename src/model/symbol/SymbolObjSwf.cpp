@@ -12,7 +12,6 @@
 #include "foundation/StringTable.h"
 #include "model/EffectObj.h"
 #include "model/EventObj.h"
-#include "model/MovieDocument.h"
 #include "model/symbol/FrameLabelRegistry.h"
 #include "script/parser/StringIds.h"
 #include "script/parser/compile/ScriptEntryPoints.h"

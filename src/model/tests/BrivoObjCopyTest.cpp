@@ -1,6 +1,7 @@
 #include "ModelTestNodes.h"
 #include "TestSupport.h"
 #include "app/BrivoDoc.h"
+#include "authoring/runtime/KVObjectBase.h"
 #include "document/DocObj.h"
 #include "model/ContentList.h"
 

@@ -3,6 +3,7 @@
 #include "ModelTestNodes.h"
 #include "TestSupport.h"
 #include "app/BrivoDoc.h"
+#include "authoring/runtime/KVObjectBase.h"
 #include "document/DocObj.h"
 #include "foundation/Archive.h"
 #include "foundation/Exceptions.h"

@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "model/DocUpdateScope.h"
-#include "model/MovieDocument.h"
 #include "model/symbol/SymbolObj.h"
 
 namespace

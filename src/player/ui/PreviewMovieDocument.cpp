@@ -6,7 +6,6 @@
 #include <QFileInfo>
 
 #include "app/MovieExport.h"
-#include "document/DocObj.h"
 #include "document/import/MovieInsert.h"
 #include "player/preview/SwfPreview.h"
 

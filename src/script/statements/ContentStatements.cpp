@@ -7,6 +7,7 @@
 #include "foundation/TextUtil.h"
 #include "model/ContentObj.h"
 #include "model/LibrarySound.h"
+#include "model/MediaCore.h"
 #include "model/MovieDocument.h"
 #include "script/statements/StringIds.h"
 

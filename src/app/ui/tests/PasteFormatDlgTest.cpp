@@ -14,7 +14,6 @@
 #include "app/PasteCommands.h"
 #include "document/DocObj.h"
 #include "document/import/PasteFormats.h"
-#include "model/symbol/SymbolObj.h"
 
 namespace
 {

@@ -16,6 +16,7 @@
 #include "model/ContentList.h"
 #include "model/ContentObj.h"
 #include "model/DocUpdateScope.h"
+#include "model/MediaCore.h"
 #include "model/SolidColorObj.h"
 #include "panels/base/ui/ColourQuestion.h"
 #include "panels/dialogs/ui/InsertVideoDlg.h"

@@ -7,7 +7,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "document/DocObj.h"
 #include "foundation/MessageService.h"
 #include "foundation/Profile.h"
 #include "foundation/ScriptNames.h"

@@ -9,7 +9,6 @@
 
 #include "document/DocObj.h"
 #include "model/DocUpdateScope.h"
-#include "model/symbol/SymbolObj.h"
 #include "panels/base/ui/TextPropPageBase.h"
 #include "ui/framework/dialogs/ControlId.h"
 

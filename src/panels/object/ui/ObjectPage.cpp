@@ -7,7 +7,6 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "document/DocObj.h"
 #include "foundation/StringTable.h"
 #include "model/BrivoObj.h"
 #include "panels/base/ui/SymbolPage.h"

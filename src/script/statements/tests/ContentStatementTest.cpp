@@ -1,4 +1,5 @@
 #include "StatementTestSupport.h"
+#include "model/MediaCore.h"
 #include "script/statements/ContentStatements.h"
 
 using namespace stmttest;

@@ -15,6 +15,7 @@
 #include "MovieBytes.h"
 #include "TestSupport.h"
 #include "app/BrivoDoc.h"
+#include "authoring/runtime/KVValue.h"
 #include "document/DocObj.h"
 #include "document/undo/StateList.h"
 #include "foundation/Archive.h"

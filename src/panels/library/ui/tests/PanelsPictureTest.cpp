@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include "app/BrivoDoc.h"
-#include "document/DocObj.h"
 #include "panels/library/ui/ContentPage.h"
 #include "panels/library/ui/ContentTree.h"
 #include "panels/trees/ui/OutlinePage.h"

@@ -20,7 +20,6 @@
 #include <QVBoxLayout>
 
 #include "app/BrivoDoc.h"
-#include "document/DocObj.h"
 #include "foundation/MessageService.h"
 #include "foundation/Profile.h"
 #include "foundation/StringTable.h"

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "StatementHost.h"
+#include "model/MediaCore.h"
 #include "script/statements/ContentStatements.h"
 #include "script/statements/StatementFactory.h"
 #include "script/statements/ui/StatementPages.h"
