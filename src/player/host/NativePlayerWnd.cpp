@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include <QDir>
 #include <QFile>
 
 #include "player/display/ButtonRecords.h"
@@ -630,24 +629,11 @@ bool NativePlayerWnd::LoadFile(const std::string& strUrl, const SLoadRecord* pRe
     return true;
 }
 
-// Only names relative to the movie's folder that stay inside it are read: a movie cannot reach other
-// files of the machine through a load.
-QString NativePlayerWnd::ResolveMovieFile(const QString& strNameIn) const
+// Only names relative to the movie's folder whose files lie inside it are read: a movie cannot reach
+// other files of the machine through a load, nor through a link beside it.
+QString NativePlayerWnd::ResolveMovieFile(const QString& strName) const
 {
-    QString strName = strNameIn;
-    strName.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (m_strMovieFolder.isEmpty() || strName.isEmpty() || QDir::isAbsolutePath(strName) ||
-        strName.contains(QLatin1Char(':')))
-    {
-        return QString();
-    }
-    const QString strFolder = QDir::cleanPath(QDir(m_strMovieFolder).absolutePath());
-    const QString strPath = QDir::cleanPath(strFolder + QLatin1Char('/') + strName);
-    if (!strPath.startsWith(strFolder + QLatin1Char('/')))
-    {
-        return QString();
-    }
-    return strPath;
+    return ResolveFileInMovieFolder(m_strMovieFolder, strName);
 }
 
 bool NativePlayerWnd::HasPendingLoads() const

@@ -1,6 +1,8 @@
 #include "player/host/UrlRequest.h"
 
+#include <QDir>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -52,6 +54,32 @@ SUrlParts SplitUrl(const QString& strUrl)
         parts.strHost.truncate(nPortColon);
     }
     return parts;
+}
+
+QString ResolveFileInMovieFolder(const QString& strFolder, const QString& strNameIn)
+{
+    QString strName = strNameIn;
+    strName.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (strFolder.isEmpty() || strName.isEmpty() || QDir::isAbsolutePath(strName) ||
+        strName.contains(QLatin1Char(':')))
+    {
+        return QString();
+    }
+    // Both sides with their links resolved: a clean path alone lets a link inside the folder lead out.
+    const QString strRealFolder = QFileInfo(strFolder).canonicalFilePath();
+    if (strRealFolder.isEmpty())
+    {
+        return QString();
+    }
+    const QFileInfo target(strRealFolder + QLatin1Char('/') + strName);
+    const QString strReal = target.canonicalFilePath();
+    const QString strPrefix =
+        strRealFolder.endsWith(QLatin1Char('/')) ? strRealFolder : strRealFolder + QLatin1Char('/');
+    if (strReal.isEmpty() || !strReal.startsWith(strPrefix) || !QFileInfo(strReal).isFile())
+    {
+        return QString();
+    }
+    return strReal;
 }
 
 CUrlRequests::CUrlRequests() = default;

@@ -21,6 +21,12 @@ struct SUrlParts
 };
 SUrlParts SplitUrl(const QString& strUrl);
 
+// The file that a movie in strFolder reads when a load names strName, or empty when it may not read it:
+// only relative names whose file, once every symbolic link on the way is followed, lies inside the
+// movie's folder (itself resolved the same way). A link beside the movie that points at a file of the
+// system is refused like "../" is, and so is a name whose file does not exist.
+QString ResolveFileInMovieFolder(const QString& strFolder, const QString& strName);
+
 // What one request sent and received. The status and the header fields are not interpreted: whatever
 // follows the header is the body, whatever the status.
 struct SUrlResult
