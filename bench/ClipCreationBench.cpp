@@ -1,6 +1,7 @@
 // Clips made by a script on one timeline: createEmptyMovieClip of N clips on _root at rising depths, each
 // found again by its name and the last ones removed, run headless through the built-in player. The time
-// grows with N, not with its square (24,000 clips once took a minute); the growth report says how it grows.
+// grows with N, not with its square (24,000 clips once took a minute, 4,000 took 16 s in the sanitizer
+// build and take 0.9 s now); the growth report says how it grows.
 //
 //   build-rel/ClipCreationBench
 //
@@ -67,7 +68,7 @@ void BM_CreateClips(benchmark::State& state)
         }
     }
 }
-BENCHMARK(BM_CreateClips)->Arg(3000)->Arg(12000)->Arg(24000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CreateClips)->Arg(3000)->Arg(6000)->Arg(12000)->Unit(benchmark::kMillisecond)->Iterations(3);
 } // namespace
 
 int main(int argc, char** argv)

@@ -109,7 +109,8 @@ QStringList ProgramFolders()
     MovieTemplateLocation templates;
     EffectsLocation effects;
     HTMLTemplateLocation pages;
-    QStringList aFolders = FoldersOf(components) + FoldersOf(templates) + FoldersOf(effects) + FoldersOf(pages);
+    QStringList aFolders =
+        FoldersOf(components) + FoldersOf(templates) + FoldersOf(effects) + FoldersOf(pages);
     aFolders.append(CFileSpec(CFileSpec::FS_APPDATA).GetDriveAndPath() +
                     FormatResString(IDS_PROFILE_NAME, {QString(), QStringLiteral("3")}));
     aFolders += Profile::GetString(QStringLiteral("Options"), QStringLiteral("ScriptFileFolders"))

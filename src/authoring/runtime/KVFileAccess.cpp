@@ -144,5 +144,10 @@ bool MayKVScriptOpen(CKVScope* pScope, const QString& strPathOrUrl)
 
 void ReportKVFileRefused(const QString& strPath)
 {
-    GetKVHostServices().DebugTrace(FormatResString(IDS_KV_FILE_REFUSED, {strPath}));
+    // A name whose folder does not exist reaches nothing: it fails as it always did, without a word.
+    const QFileInfo info(QDir::current().absoluteFilePath(strPath));
+    if (info.exists() || info.isSymLink() || QFileInfo::exists(info.absolutePath()))
+    {
+        GetKVHostServices().DebugTrace(FormatResString(IDS_KV_FILE_REFUSED, {strPath}));
+    }
 }

@@ -32,5 +32,6 @@ bool MayKVScriptWrite(CKVScope* pScope, const QString& strPath);
 // For the launchers: an http or https address opens as it is (no file of this machine is named);
 // anything else is a path that the script must be able to read.
 bool MayKVScriptOpen(CKVScope* pScope, const QString& strPathOrUrl);
-// Adds the refusal to the trace of the Debug panel, so that the author learns why nothing happened.
+// Adds the refusal to the trace of the Debug panel, so that the author learns why nothing happened (a
+// name in a folder that does not exist fails without a word, as before).
 void ReportKVFileRefused(const QString& strPath);

@@ -178,7 +178,11 @@ CKVValue IntOf(const CKVValue& v)
 
 QString ReadTextFile(CKVScope* pScope, const QString& strPath)
 {
-    if (!strPath.isEmpty() && !MayKVScriptRead(pScope, strPath))
+    if (strPath.isEmpty() || !QFileInfo::exists(strPath))
+    {
+        return QString();
+    }
+    if (!MayKVScriptRead(pScope, strPath))
     {
         ReportKVFileRefused(strPath);
         return QString();
@@ -381,6 +385,10 @@ CKVValue FileFunction(CKVScope* pScope, const QString& strName, Arguments& a, bo
     {
         const QString strSource = n > 0 ? text(0) : QString();
         const QString strDestination = n > 1 ? text(1) : strSource;
+        if (!QFileInfo::exists(strSource))
+        {
+            return CKVValue(false);
+        }
         if (!MayKVScriptRead(pScope, strSource) || !MayKVScriptWrite(pScope, strDestination))
         {
             ReportKVFileRefused(MayKVScriptRead(pScope, strSource) ? strDestination : strSource);
