@@ -199,8 +199,9 @@ endfunction()
 # Without the fuzzing engine each target with a seed folder is built again with a plain driver that plays
 # every seed once, so the inputs that found faults before keep running with the other tests.
 function(bz_add_fuzz_replays)
-    set(seeds ActionFuzz=action ArchiveFuzz=archive ImageImportFuzz=images MediaFuzz=media
-        PlayerStreamFuzz=player ScriptParserFuzz=script SwfImportFuzz=swf VideoFuzz=video)
+    set(seeds ActionFuzz=action ActionRecordFuzz=actionrecords ArchiveFuzz=archive DocumentLoadFuzz=document
+        ImageImportFuzz=images MediaFuzz=media PlayerStreamFuzz=player ScriptParserFuzz=script SwfImportFuzz=swf
+        VideoFuzz=video)
     foreach(pair IN LISTS seeds)
         string(REPLACE "=" ";" parts ${pair})
         list(GET parts 0 name)

@@ -6,6 +6,7 @@
 #include <QTextStream>
 
 #include "app/BrivoCommandLineInfo.h"
+#include "app/StoredScripts.h"
 #include "app/StringIds.h"
 #include "foundation/StringTable.h"
 #include "media/Mp3Formats.h"
@@ -22,6 +23,7 @@ void PrintUsage()
     std::printf("Usage: brivozanth [options] [MOVIE.bzm]\n"
                 "       brivozanth -exportSWF MOVIE.bzm [OUTPUT.swf]\n"
                 "       brivozanth -exportHTML|-exportGIF|-exportPNG|-exportAVI MOVIE.bzm [OUTPUT]\n"
+                "       brivozanth -exportSWF -runScripts MOVIE.bzm [OUTPUT.swf]\n"
                 "\n"
                 "Brivo Zanth, an authoring tool for Flash movies.\n"
                 "\n"
@@ -31,6 +33,8 @@ void PrintUsage()
                 "  -exportGIF   export an animated GIF of the movie's frames\n"
                 "  -exportPNG   export a PNG picture of each frame (OUTPUT0001.png, ...)\n"
                 "  -exportAVI   export an AVI video\n"
+                "  -runScripts  let an export run the scripts stored in the movie (it runs none\n"
+                "               otherwise: they are code of whoever made the movie)\n"
                 "  --help       show this help and exit\n"
                 "  --version    show the version and exit\n");
 }
@@ -61,6 +65,7 @@ int main(int argc, char** argv)
     info.ParseCommandLine(ArgumentsOf(argc, argv));
     mp3formats::EnumerateMp3Formats();
     InstallPlayerDeviceFonts();
+    InstallScriptFileFolders();
 #ifdef BZ_WITH_UI
     if (!info.m_bHelp && !info.m_bVersion && !info.IsExportCommand())
     {

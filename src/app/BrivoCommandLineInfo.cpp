@@ -6,6 +6,7 @@
 
 #include "app/BrivoDoc.h"
 #include "app/MovieExport.h"
+#include "app/StoredScripts.h"
 #include "app/StringIds.h"
 #include "document/DocObj.h"
 #include "foundation/FileWrite.h"
@@ -57,6 +58,8 @@ QString SwitchName(int nCommand)
     return {};
 }
 
+const QLatin1String kRunScripts("runScripts");
+
 // "-name", or "/name" for a switch this program knows: on this system "/" also starts every absolute
 // path.
 bool IsSwitch(const QString& strArg)
@@ -80,7 +83,7 @@ bool IsSwitch(const QString& strArg)
             return true;
         }
     }
-    return false;
+    return strArg.mid(1).compare(kRunScripts, Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
@@ -117,6 +120,11 @@ void CBrivoCommandLineInfo::ParseCommandLine(const QStringList& aArguments)
 
 void CBrivoCommandLineInfo::ParseParamFlag(const QString& strSwitch)
 {
+    if (strSwitch.compare(kRunScripts, Qt::CaseInsensitive) == 0)
+    {
+        m_bRunScripts = true;
+        return;
+    }
     for (const SExportSwitch& s : kSwitches)
     {
         if (strSwitch.compare(QLatin1String(s.pszName), Qt::CaseInsensitive) == 0)
@@ -222,6 +230,8 @@ int RunCommandLineExport(const CBrivoCommandLineInfo& info, QTextStream& out, QT
         err << strProgram << FormatResString(IDS_CMD_OUTPUT_IS_MOVIE, {strMovie, strOutput}) << '\n';
         return 2;
     }
+    // The movie's stored scripts run only when the command line asks: nobody is there to be asked.
+    const CStoredScriptPolicyScope policy(info.m_bRunScripts ? &RunAllStoredScriptsPolicy() : nullptr);
     CBrivoDoc doc;
     QString strError;
     if (!doc.OpenDocument(strMovie, &strError))

@@ -41,6 +41,8 @@ public:
     QString m_strOutputFile;
     bool m_bHelp = false;
     bool m_bVersion = false;
+    // "-runScripts": an export lets the scripts stored in the movie run (it runs none otherwise).
+    bool m_bRunScripts = false;
 };
 
 // Runs an export command of the command line with no window: opens the movie, writes the output and

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include "app/DocumentSaving.h"
+#include "app/StoredScripts.h"
 #include "document/BackupSettings.h"
 #include "document/DocObj.h"
 #include "document/DocumentActivityObserver.h"
@@ -176,6 +177,8 @@ bool CBrivoDoc::OpenDocument(const QString& strPath, QString* pstrError)
     // The file is read into a document of its own; only a complete movie replaces the open one.
     auto pLoaded = std::make_unique<CBrivoDoc>();
     QString strError;
+    // Nothing the file holds runs while it is read; the decision comes once the movie is whole.
+    pLoaded->GetDocObj()->SetStoredScriptsAllowed(false);
     try
     {
         pLoaded->ReadFile(strPath);
@@ -224,9 +227,12 @@ bool CBrivoDoc::OpenDocument(const QString& strPath, QString* pstrError)
     }
     SetModifiedFlag(false);
     pNew->PurgeMissingFileParameters(QFileInfo(strPath).absoluteFilePath());
+    // The scripts that came with the file are code of whoever made it: they run when the user lets
+    // them (asked once per file), never unasked.
+    pNew->SetStoredScriptsAllowed(MayRunStoredScripts(strPath, *pNew));
     // Scripts queued in the movie (what the parameters of a movie it replaced changed) run once, now
     // that it is open; the movie without them differs from its file.
-    if (!pNew->GetSettings().m_aPendingAfterOpenScripts.empty())
+    if (pNew->AreStoredScriptsAllowed() && !pNew->GetSettings().m_aPendingAfterOpenScripts.empty())
     {
         RunPendingAfterOpenScripts(*pNew);
         SetModifiedFlag(true);
@@ -282,6 +288,11 @@ bool CBrivoDoc::SaveDocument(const QString& strPath, QString* pstrError)
     SetPathName(strPath);
     SetTitle(strPath);
     SetModifiedFlag(false);
+    // Scripts allowed in the movie stay allowed in the file it was saved as.
+    if (m_pDocObj && m_pDocObj->AreStoredScriptsAllowed() && HasStoredScripts(*m_pDocObj))
+    {
+        RememberStoredScriptAnswer(strPath, true);
+    }
     // The file is now this build's.
     if (m_pDocObj)
     {
@@ -312,9 +323,9 @@ bool CBrivoDoc::KeepBackup(const QString& strPath, QString& strReason)
         bytes = previous.readAll();
     }
     QString strWhy = previous.errorString();
-    // The backup is as private as the movie: a new one gets the movie's permission bits.
+    // The backup is as private as the movie: a new one gets the movie's permission bits and group.
     if (previous.error() != QFileDevice::NoError ||
-        !WriteWholeFile(strBackup, bytes, &strWhy, GetPermissionBits(strPath)))
+        !WriteWholeFile(strBackup, bytes, &strWhy, GetPermissionBits(strPath), GetFileGroup(strPath)))
     {
         strReason = FormatResString(IDS_BACKUP_FAILED, {strBackup, strWhy});
         return false;

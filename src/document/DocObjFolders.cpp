@@ -6,8 +6,11 @@
 #include "DocObj.h"
 #include "DocumentScriptHost.h"
 #include "MovieFolders.h"
+#include "authoring/runtime/KVFileAccess.h"
+#include "authoring/runtime/KVScope.h"
 #include "foundation/CachedOptions.h"
 #include "foundation/LastUsedFolders.h"
+#include "model/BrivoScriptObject.h"
 #include "model/MovieSettings.h"
 
 namespace
@@ -46,6 +49,30 @@ QString WithSeparator(QString strFolder)
     }
     return strFolder;
 }
+
+// The folder that a script's file functions may reach: that of the movie file its scope's this or host
+// object belongs to; none for a movie never saved or an object of no movie.
+QString ScriptFolderOfScope(CKVScope* pScope)
+{
+    for (const KVObjectHandle& object : {pScope->m_this, pScope->m_host})
+    {
+        CBrivoObj* pNode = NodeOfScriptValue(CKVValue(object));
+        CBrivoObj* pMovie = pNode ? pNode->GetDocObj() : nullptr;
+        if (pMovie && pMovie->IsDocObj())
+        {
+            const auto* pDoc = static_cast<const CDocObj*>(pMovie);
+            const QString strPath =
+                pDoc->GetOwner() ? DocumentScriptHost().GetPathName(*pDoc->GetOwner()) : QString();
+            return strPath.isEmpty() ? QString() : WithSeparator(QFileInfo(strPath).absolutePath());
+        }
+    }
+    return QString();
+}
+
+struct SInstallScriptFolder
+{
+    SInstallScriptFolder() { SetKVMovieFolderOfScope(ScriptFolderOfScope); }
+} s_installScriptFolder;
 } // namespace
 
 QString GetSavedMovieFolder(const CDocObj& doc)

@@ -6,6 +6,7 @@
 #include "DocumentOwner.h"
 #include "DocumentScriptHost.h"
 #include "MovieFolders.h"
+#include "authoring/runtime/KVFileAccess.h"
 #include "authoring/runtime/KVGlobal.h"
 #include "authoring/runtime/KVNativeMethodTable.h"
 #include "authoring/runtime/KVScope.h"
@@ -112,6 +113,12 @@ CKVValue MethodSave(CKVScope* pScope, Args& a)
         return CKVValue();
     }
     const bool bReplace = a.size() > 1 ? a[1].ToBoolean() : !bCopy;
+    // A movie's scripts write files only where its other file functions may.
+    if (!MayKVScriptWrite(pScope, a[0].ToString()))
+    {
+        ReportKVFileRefused(a[0].ToString());
+        return CKVValue(false);
+    }
     return CKVValue(DocumentScriptHost().Save(*pOwner, a[0].ToString(), bReplace));
 }
 
@@ -319,6 +326,11 @@ const CDocObj* s_pApplyingAfterOpen = nullptr;
 
 int RunPendingAfterOpenScripts(CDocObj& doc)
 {
+    // Held back, they stay queued in the movie for when its scripts are allowed.
+    if (!doc.AreStoredScriptsAllowed())
+    {
+        return 0;
+    }
     std::vector<QString> aScripts;
     aScripts.swap(doc.EditSettings().m_aPendingAfterOpenScripts);
     const CDocObj* pOuter = s_pApplyingAfterOpen;

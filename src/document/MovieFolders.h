@@ -25,7 +25,8 @@ QString ResolveFilePath(const CDocObj& doc, const QString& strPath, int nKind);
 QString MakeRelativePath(const CDocObj& doc, const QString& strPath, int nKind);
 
 // Runs the scripts queued to run after the movie opens (what a replaced movie's parameters changed),
-// each with the movie as this, and empties the queue; answers how many ran without error.
+// each with the movie as this, and empties the queue; answers how many ran without error. A movie that
+// holds its stored scripts back runs none and keeps the queue.
 int RunPendingAfterOpenScripts(CDocObj& doc);
 // Whether those scripts are running for the movie.
 bool IsApplyingAfterOpenScripts(const CDocObj& doc);

@@ -1,9 +1,12 @@
 #include "effects/RepeatFramesEffect.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 
 #include "foundation/Archive.h"
 #include "foundation/LoadFailObjs.h"
+#include "foundation/Numeric.h"
 #include "foundation/StringTable.h"
 
 IMPLEMENT_SERIAL(CEffectRepeatFrames, CEffectObj, VERSIONABLE_SCHEMA | 1)
@@ -61,6 +64,14 @@ QString CEffectRepeatFrames::GetDisplayName() const
     return LoadResString(GetDisplayNameId());
 }
 
+namespace
+{
+int Saturated(int64_t n)
+{
+    return int(std::clamp<int64_t>(n, INT_MIN, INT_MAX));
+}
+} // namespace
+
 CEffectRepeatFrames::SRange CEffectRepeatFrames::Normalize() const
 {
     SRange r{m_nRepeatFirst, m_nRepeatLength, m_nRepeatCount, m_nFrameCount};
@@ -72,14 +83,15 @@ CEffectRepeatFrames::SRange CEffectRepeatFrames::Normalize() const
     {
         r.m_nLength = r.m_nCount > 0 ? r.m_nFrames / r.m_nCount : 0;
     }
-    r.m_nFrames = r.m_nLength * r.m_nCount;
+    // Lengths and counts read from a damaged file may be anything: products and sums saturate.
+    r.m_nFrames = Saturated(int64_t(r.m_nLength) * r.m_nCount);
     if (r.m_nFirst < 0)
     {
-        r.m_nFirst = std::max(m_nStartFrame + r.m_nFirst, 0);
+        r.m_nFirst = std::max(AddClampedToInt(m_nStartFrame, r.m_nFirst), 0);
     }
-    int nLast = r.m_nFirst + r.m_nLength - 1;
+    int nLast = Saturated(int64_t(r.m_nFirst) + r.m_nLength - 1);
     // The range grows to whole effects and stops short of this effect's own frames.
-    const int nOwnLast = m_nStartFrame + r.m_nFrames - 1;
+    const int nOwnLast = Saturated(int64_t(m_nStartFrame) + r.m_nFrames - 1);
     if (const CBrivoObj* pList = GetParent())
     {
         for (POSITION pos = pList->GetChildren().GetHeadPosition(); pos;)
@@ -93,11 +105,11 @@ CEffectRepeatFrames::SRange CEffectRepeatFrames::Normalize() const
             {
                 if (nLast >= m_nStartFrame && nLast <= nOwnLast)
                 {
-                    nLast = m_nStartFrame - 1;
+                    nLast = AddClampedToInt(m_nStartFrame, -1);
                 }
                 if (r.m_nFirst >= m_nStartFrame && r.m_nFirst <= nOwnLast)
                 {
-                    r.m_nFirst = nOwnLast + 1;
+                    r.m_nFirst = AddClampedToInt(nOwnLast, 1);
                 }
                 continue;
             }
@@ -115,7 +127,7 @@ CEffectRepeatFrames::SRange CEffectRepeatFrames::Normalize() const
     {
         r.m_nFirst = nLast;
     }
-    r.m_nLength = nLast - r.m_nFirst + 1;
+    r.m_nLength = Saturated(int64_t(nLast) - r.m_nFirst + 1);
     return r;
 }
 

@@ -167,6 +167,12 @@ int GetPermissionBits(const QString& strPath)
     return ::stat(QFile::encodeName(strPath).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
 }
 
+int GetFileGroup(const QString& strPath)
+{
+    struct stat st = {};
+    return ::stat(QFile::encodeName(strPath).constData(), &st) == 0 ? int(st.st_gid) : -1;
+}
+
 bool IsSameFile(const QString& strPath1, const QString& strPath2)
 {
     struct stat st1 = {};
@@ -176,7 +182,8 @@ bool IsSameFile(const QString& strPath1, const QString& strPath2)
            st1.st_ino == st2.st_ino;
 }
 
-bool WriteWholeFile(const QString& strPath, QByteArrayView bytes, QString* pstrReason, int nNewFileMode)
+bool WriteWholeFile(const QString& strPath, QByteArrayView bytes, QString* pstrReason, int nNewFileMode,
+                    int nNewFileGroup)
 {
     const QString strTarget = ResolveWriteTarget(strPath);
     const QByteArray native = QFile::encodeName(strTarget);
@@ -209,6 +216,10 @@ bool WriteWholeFile(const QString& strPath, QByteArrayView bytes, QString* pstrR
         // The owner can be kept only by root; anyone else keeps their own, as a copy would.
         [[maybe_unused]] const int nOwnerKept = ::fchown(fd, st.st_uid, st.st_gid);
         nMode = int(st.st_mode & 07777);
+    }
+    else if (nNewFileGroup >= 0 && ::fchown(fd, uid_t(-1), gid_t(nNewFileGroup)) != 0 && nMode >= 0)
+    {
+        nMode &= ~0070;
     }
     if (nMode >= 0 && ::fchmod(fd, mode_t(nMode)) != 0)
     {

@@ -32,6 +32,14 @@ inline int ClampedToInt(double x)
 }
 } // namespace bz_detail
 
+// a + b clamped into the int range: coordinates read from a damaged file may lie anywhere, and moving
+// them must not overflow.
+inline int AddClampedToInt(int a, int b)
+{
+    const long long n = static_cast<long long>(a) + b;
+    return n > INT_MAX ? INT_MAX : (n < INT_MIN ? INT_MIN : static_cast<int>(n));
+}
+
 // floor(x + 0.5): 2.5 gives 3 and -2.5 gives -2.
 inline int RoundToInt(double x)
 {
@@ -46,6 +54,12 @@ inline int CeilToInt(double x)
 inline int FloorToInt(double x)
 {
     return bz_detail::ClampedToInt(std::floor(x));
+}
+
+// What int(x) gives, toward zero, clamped into the int range (NaN gives 0).
+inline int TruncToInt(double x)
+{
+    return bz_detail::ClampedToInt(std::trunc(x));
 }
 
 // The near-zero test: strictly inside (-tol, tol).

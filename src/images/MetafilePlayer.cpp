@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include <QFont>
@@ -77,6 +78,9 @@ struct SState
     uint32_t nAlign = 0;
     Qt::FillRule nFillRule = Qt::OddEvenFill;
     int nEscapement = 0;
+    // The clip the records made, in their own units (none: the whole window). Kept here rather than
+    // asked of the painter: QPainter::clipPath() loses a region it makes on the way, once per call.
+    std::optional<QPainterPath> clip;
 };
 
 // One playback: the object table, the pen position, the path being built and the saved states.
@@ -315,18 +319,19 @@ struct SPlayer
 
     // ---- Clipping ----
 
+    QPainterPath CurrentClip() const { return state.clip ? *state.clip : WholePlane(); }
     void ClipRect(const QRectF& rc, bool bExclude)
     {
+        QPainterPath area;
+        area.addRect(rc.normalized());
         if (!bExclude)
         {
             painter.setClipRect(rc.normalized(), Qt::IntersectClip);
+            state.clip = CurrentClip().intersected(area);
             return;
         }
-        QPainterPath keep;
-        keep.addPath(painter.hasClipping() ? painter.clipPath() : WholePlane());
-        QPainterPath cut;
-        cut.addRect(rc.normalized());
-        painter.setClipPath(keep.subtracted(cut), Qt::ReplaceClip);
+        state.clip = CurrentClip().subtracted(area);
+        painter.setClipPath(*state.clip, Qt::ReplaceClip);
     }
     void ClipPath(const QPainterPath& clip, uint32_t nMode)
     {
@@ -335,13 +340,14 @@ struct SPlayer
             // Replaces the clip, which never reaches past the target the picture is drawn into.
             painter.setClipPath(clip, Qt::ReplaceClip);
             painter.setClipRect(rcTarget, Qt::IntersectClip);
+            state.clip = clip.intersected(WholePlane());
             return;
         }
-        const QPainterPath current = painter.hasClipping() ? painter.clipPath() : WholePlane();
-        painter.setClipPath(nMode == kRegionAnd    ? current.intersected(clip)
-                            : nMode == kRegionDiff ? current.subtracted(clip)
-                                                   : current.united(clip),
-                            Qt::ReplaceClip);
+        const QPainterPath current = CurrentClip();
+        state.clip = nMode == kRegionAnd    ? current.intersected(clip)
+                     : nMode == kRegionDiff ? current.subtracted(clip)
+                                            : current.united(clip);
+        painter.setClipPath(*state.clip, Qt::ReplaceClip);
     }
     QPainterPath WholePlane() const
     {

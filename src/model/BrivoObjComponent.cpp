@@ -21,11 +21,13 @@ void InitNodeScope(CKVScope& scope, CBrivoObj* pNode)
     scope.Init(pNode->GetScriptObject(), CKVGlobal::GetInstance());
 }
 
-// Whether a runner may run at all: not while the node takes itself apart, and not for a document
-// while the application suppresses document events.
+// Whether a runner may run at all: not while the node takes itself apart, not for a document while
+// the application suppresses document events, and not in a movie that holds its stored scripts back.
 bool MayRunEvents(const CBrivoObj* pNode)
 {
-    return !(pNode->IsDocObj() && AreDocumentEventsSuppressed()) && !pNode->IsDeletingContents();
+    const CMovieDocument* pDoc = pNode->GetDocObj();
+    return !(pNode->IsDocObj() && AreDocumentEventsSuppressed()) && !pNode->IsDeletingContents() &&
+           (!pDoc || pDoc->AreStoredScriptsAllowed());
 }
 
 // The selection of the node's document, kept across a component script that may change it.

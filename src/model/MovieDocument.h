@@ -103,6 +103,16 @@ public:
     virtual void EndEditBatch() = 0;
     // The application document that owns the movie, as archives carry it; null without one.
     virtual CObject* GetArchiveOwner() const = 0;
+
+    // ---- Scripts that came with the movie's file ----
+    // Whether its queued After Open scripts and the event scripts of its components and wizards may
+    // run. A movie read from a file whose scripts the user has not let run holds them back (they stay
+    // in the movie); new movies and those of the template and component folders run them.
+    bool AreStoredScriptsAllowed() const { return m_bStoredScriptsAllowed; }
+    void SetStoredScriptsAllowed(bool bAllowed) { m_bStoredScriptsAllowed = bAllowed; }
+
+private:
+    bool m_bStoredScriptsAllowed = true;
 };
 
 // The movie document an archive belongs to, or null.

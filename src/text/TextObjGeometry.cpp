@@ -100,9 +100,11 @@ double CTextObj::HeightOfLines(int nLines, const SLineMetrics& m) const
     }
     // A field line is as players measure it: ascent and descent each cut to whole twips, the gaps
     // rounded.
-    const int nGap = RoundToInt(sp * s * 20 / 100) + RoundToInt(s * 20 / 1024 * m.dLeading);
-    const int nLine = int(s * m.dDescent * 20 / 1024) + int(s * m.dAscent * 20 / 1024);
-    return std::max(0, (nLines - 1) * nGap + nLines * nLine);
+    // Summed as doubles: a damaged file's font size or metrics may be huge.
+    const double dGap = double(RoundToInt(sp * s * 20 / 100)) + RoundToInt(s * 20 / 1024 * m.dLeading);
+    const double dLine =
+        double(TruncToInt(s * m.dDescent * 20 / 1024)) + TruncToInt(s * m.dAscent * 20 / 1024);
+    return std::max(0.0, (nLines - 1) * dGap + nLines * dLine);
 }
 
 int CTextObj::HeightForLines(int nLines) const
@@ -111,15 +113,15 @@ int CTextObj::HeightForLines(int nLines) const
     {
         return 0;
     }
-    const int h = int(HeightOfLines(nLines, GetFirstFontMetrics()));
-    return NeedsTextField() ? h + kGutter : h;
+    const int h = TruncToInt(HeightOfLines(nLines, GetFirstFontMetrics()));
+    return NeedsTextField() ? AddClampedToInt(h, kGutter) : h;
 }
 
 int CTextObj::LinesForHeight(int nTwips) const
 {
     const SLineMetrics m = GetFirstFontMetrics();
     const double s = m.dSize, sp = m.dSpacing;
-    const double t = NeedsTextField() ? nTwips - kGutter : nTwips;
+    const double t = NeedsTextField() ? double(nTwips) - kGutter : double(nTwips);
     double dLines = 0;
     if (UsesDeviceFonts())
     {
@@ -132,11 +134,12 @@ int CTextObj::LinesForHeight(int nTwips) const
     }
     else
     {
-        const int nGap = RoundToInt(sp * s * 20 / 100) + RoundToInt(s * 20 / 1024 * m.dLeading);
-        const int nLine = int(s * m.dDescent * 20 / 1024) + int(s * m.dAscent * 20 / 1024);
-        if (nGap + nLine > 0)
+        const double dGap = double(RoundToInt(sp * s * 20 / 100)) + RoundToInt(s * 20 / 1024 * m.dLeading);
+        const double dLine =
+            double(TruncToInt(s * m.dDescent * 20 / 1024)) + TruncToInt(s * m.dAscent * 20 / 1024);
+        if (dGap + dLine > 0)
         {
-            dLines = (nGap + t) / double(nGap + nLine);
+            dLines = (dGap + t) / (dGap + dLine);
         }
     }
     const int n = RoundToInt(dLines);

@@ -13,6 +13,7 @@
 #include "document/DocObj.h"
 #include "document/import/FileImport.h"
 #include "document/import/SwfImport.h"
+#include "foundation/FileWrite.h"
 #include "foundation/StringTable.h"
 #include "swf/StringIds.h"
 #include "swf/reader/SwfFile.h"
@@ -67,13 +68,14 @@ int ImportSwf(const QString& strIn, const QString& strOut)
     {
         return bOk ? 0 : 1;
     }
-    // A file that could not even be opened or is no SWF file leaves nothing to save.
-    if (swf.GetVersion() == 0)
+    // A failed import saves nothing: a movie of what was read before the damage would stand beside an
+    // exit code that says the import failed.
+    if (!bOk)
     {
         return 1;
     }
     ImportSwfMovie(doc.GetDocObj(), swf, SSwfConvertOptions(), true);
-    return Save(doc, strOut) && bOk ? 0 : 1;
+    return Save(doc, strOut) ? 0 : 1;
 }
 
 int ImportOther(const QString& strIn, const QString& strOut)
@@ -102,6 +104,11 @@ int main(int argc, char** argv)
         return 2;
     }
     const QString strOut = args.size() == 2 ? args[1] : QString();
+    if (!strOut.isEmpty() && IsSameFile(args[0], strOut))
+    {
+        std::fprintf(stderr, "bzimport: the output %s is the imported file itself\n", qPrintable(strOut));
+        return 2;
+    }
     const QString strSuffix = QFileInfo(args[0]).suffix().toLower();
     if (strSuffix == QLatin1String("swf") || strSuffix == QLatin1String("exe"))
     {

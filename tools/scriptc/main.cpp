@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include "ScriptFileCheck.h"
+#include "foundation/FileWrite.h"
 #include "script/codegen/ScriptMovie.h"
 
 namespace
@@ -81,6 +82,13 @@ int RunCheck(const CScriptcOptions& options)
 }
 int RunCompile(const CScriptcOptions& options)
 {
+    // The movie would replace the script it is made from.
+    if (IsSameFile(options.strInput, options.strOutput))
+    {
+        std::fprintf(stderr, "scriptc: the output %s is the script itself\n",
+                     qUtf8Printable(options.strOutput));
+        return 2;
+    }
     QString strText;
     if (!ReadText(options.strInput, strText))
     {
@@ -99,10 +107,12 @@ int RunCompile(const CScriptcOptions& options)
         }
         return 1;
     }
-    QFile file(options.strOutput);
-    if (!file.open(QIODevice::WriteOnly) || file.write(result.movie) != result.movie.size())
+    // Written whole or not at all: a full disk leaves an older movie as it was.
+    QString strReason;
+    if (!WriteWholeFile(options.strOutput, result.movie, &strReason))
     {
-        std::fprintf(stderr, "scriptc: cannot write %s\n", qUtf8Printable(options.strOutput));
+        std::fprintf(stderr, "scriptc: cannot write %s: %s\n", qUtf8Printable(options.strOutput),
+                     qUtf8Printable(strReason));
         return 2;
     }
     return 0;

@@ -5,12 +5,14 @@
 // error. FILE holds mouse and key events between frames, in the form the independent player's runner reads.
 #include <cstdio>
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QStringList>
 
+#include "foundation/FileWrite.h"
 #include "player/host/FrameRenderer.h"
 #include "player/host/ScriptRunner.h"
 #include "text/PlayerDeviceFonts.h"
@@ -149,6 +151,11 @@ int main(int argc, char** argv)
     {
         return Fail(QStringLiteral("usage: swfrender IN.swf OUT.png [--frame N] [--scale S]"));
     }
+    // The picture would replace the movie it is drawn from.
+    if (IsSameFile(strIn, strOut))
+    {
+        return Fail(QStringLiteral("the output %1 is the movie itself").arg(strOut));
+    }
     QByteArray data;
     if (!ReadInput(strIn, &data))
     {
@@ -160,9 +167,18 @@ int main(int argc, char** argv)
     {
         return Fail(QStringLiteral("%1: %2").arg(strIn, r.strError));
     }
-    if (!r.image.convertToFormat(QImage::Format_ARGB32).save(strOut, "PNG"))
+    // Written whole or not at all: a full disk leaves an older picture as it was.
+    QByteArray png;
+    QBuffer buffer(&png);
+    QString strReason;
+    if (!buffer.open(QIODevice::WriteOnly) ||
+        !r.image.convertToFormat(QImage::Format_ARGB32).save(&buffer, "PNG"))
     {
         return Fail(QStringLiteral("cannot write %1").arg(strOut));
+    }
+    if (!WriteWholeFile(strOut, png, &strReason))
+    {
+        return Fail(QStringLiteral("cannot write %1: %2").arg(strOut, strReason));
     }
     return 0;
 }

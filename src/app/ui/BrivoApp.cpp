@@ -16,6 +16,7 @@
 #include "app/DocumentSaving.h"
 #include "app/MovieExport.h"
 #include "app/ProjectTemplateCopy.h"
+#include "app/StoredScripts.h"
 #include "app/StringIds.h"
 #include "app/files/FilePath.h"
 #include "app/ui/AppScriptHost.h"
@@ -26,6 +27,7 @@
 #include "app/ui/FtpPlugin.h"
 #include "app/ui/MainMenu.h"
 #include "app/ui/ResourcePictures.h"
+#include "app/ui/StoredScriptPrompt.h"
 #include "app/ui/StringIds.h"
 #include "app/ui/content/ComponentTool.h"
 #include "document/DocumentActivityObserver.h"
@@ -85,6 +87,8 @@ CBrivoApp::CBrivoApp(QObject* pParent)
 {
     s_pApp = this;
     m_pScriptHost = std::make_unique<CBrivoAppScriptHost>(*this);
+    // A movie from elsewhere asks before the scripts it holds run.
+    InstallStoredScriptPrompt();
     // Bounding boxes, outlines, formatting and original positions show in every open frame at once.
     SetDisplayOptionsChangedHook(
         []
@@ -108,6 +112,7 @@ CBrivoApp::~CBrivoApp()
     {
         SetMessageService(m_pPreviousMessages);
     }
+    UninstallStoredScriptPrompt();
     if (s_pApp == this)
     {
         s_pApp = nullptr;
@@ -291,6 +296,12 @@ CBrivoDoc* CBrivoApp::NewProjectFromTemplate(const QString& strTemplateFile, con
     {
         BzMessageBox(nFailure, MB_OK);
         return nullptr;
+    }
+    // The copy of a template from the program's template folders is the program's own work: its
+    // scripts set the new project up.
+    if (IsInTemplateOrComponentFolders(strTemplateFile))
+    {
+        RememberStoredScriptAnswer(ProjectCopyOf(strTemplateFile, strTargetFolder), true);
     }
     CBrivoDoc* pDoc = OpenDocumentFile(ProjectCopyOf(strTemplateFile, strTargetFolder));
     if (!pDoc)

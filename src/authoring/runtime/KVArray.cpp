@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "KVGlobal.h"
+#include "KVRunLimits.h"
 #include "KVScope.h"
 
 namespace
@@ -151,6 +152,12 @@ bool CKVArray::SetProperty(const QString& strName, const CKVValue& value, bool b
 {
     int nIndex = -1;
     const QString strCanonical = CanonicalName(strName, nIndex);
+    if (nIndex >= kMaxKVArrayLength)
+    {
+        // a[2000000000] = 1 would make every walk over the elements (join, slice, reverse) take
+        // billions of steps: nothing is stored past the largest array.
+        return RefuseKVGrowth();
+    }
     if (nIndex >= m_length && (!bOnlyIfPresent || FindPropertyRecord(strCanonical) != nullptr))
     {
         m_length = nIndex + 1;
@@ -177,7 +184,10 @@ bool CKVArray::Load(CArchive& ar)
     {
         int nIndex = -1;
         CanonicalName(strName, nIndex);
-        nLength = std::max(nLength, nIndex + 1);
+        if (nIndex < kMaxKVArrayLength)
+        {
+            nLength = std::max(nLength, nIndex + 1);
+        }
     }
     m_length = nLength;
     if (m_length != nBefore || FindPropertyRecord(kLength) == nullptr)
@@ -265,6 +275,11 @@ KVObjectHandle CKVArray::NewArray(CKVScope* pScope) const
 
 CKVValue CKVArray::Join(const QString& strSeparator)
 {
+    const CKVNesting nesting; // an array that holds itself would join without end
+    if (!nesting.Entered())
+    {
+        return CKVValue(QString());
+    }
     QString str;
     for (int i = 0; i < m_length; ++i)
     {
@@ -275,7 +290,14 @@ CKVValue CKVArray::Join(const QString& strSeparator)
         CKVValue value;
         if (GetOwnElement(i, value))
         {
-            str += value.ToString();
+            const QString strElement = value.ToString();
+            // The elements may all share one long text: the joined text is bounded as it grows.
+            if (str.size() + strElement.size() > kMaxKVText)
+            {
+                RefuseKVGrowth();
+                return CKVValue(QString());
+            }
+            str += strElement;
         }
     }
     return CKVValue(str);

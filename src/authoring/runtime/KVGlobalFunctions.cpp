@@ -4,14 +4,17 @@
 #include <cmath>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLocale>
 #include <QTemporaryDir>
 
 #include "KVBuiltIns.h"
 #include "KVClasses.h"
+#include "KVFileAccess.h"
 #include "KVGlobal.h"
 #include "KVHostServices.h"
 #include "KVObject.h"
+#include "KVRunLimits.h"
 #include "KVScope.h"
 #include "foundation/StdioFileEx.h"
 
@@ -173,8 +176,23 @@ CKVValue IntOf(const CKVValue& v)
 
 // ---- Files ----
 
-QString ReadTextFile(const QString& strPath)
+QString ReadTextFile(CKVScope* pScope, const QString& strPath)
 {
+    if (strPath.isEmpty() || !QFileInfo::exists(strPath))
+    {
+        return QString();
+    }
+    if (!MayKVScriptRead(pScope, strPath))
+    {
+        ReportKVFileRefused(strPath);
+        return QString();
+    }
+    // Even a file the script may read can be too large for a text of the runtime.
+    if (QFileInfo(strPath).size() > int64_t(kMaxKVText))
+    {
+        RefuseKVGrowth();
+        return QString();
+    }
     CStdioFileEx file;
     if (strPath.isEmpty() || !file.Open(strPath, CFile::modeRead | CStdioFileEx::typeText))
     {
@@ -189,8 +207,13 @@ QString ReadTextFile(const QString& strPath)
     return strText;
 }
 
-void WriteTextFile(const QString& strPath, const QString& strText)
+void WriteTextFile(CKVScope* pScope, const QString& strPath, const QString& strText)
 {
+    if (!strPath.isEmpty() && !MayKVScriptWrite(pScope, strPath))
+    {
+        ReportKVFileRefused(strPath);
+        return;
+    }
     CStdioFileEx file;
     file.m_nEncoding = CStdioFileEx::ENCODING_UTF8;
     if (!strPath.isEmpty() &&
@@ -205,7 +228,7 @@ void WriteTextFile(const QString& strPath, const QString& strText)
 // values are taken raw up to the next "&".
 CKVValue ReadVars(CKVScope* pScope, const QString& strPath)
 {
-    const QString s = ReadTextFile(strPath);
+    const QString s = ReadTextFile(pScope, strPath);
     KVObjectHandle object = MakeKVObject(new CKVObjectBase(pScope ? pScope->m_pGlobal : nullptr));
     auto isNameStart = [](QChar c)
     { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_'; };
@@ -246,7 +269,7 @@ CKVValue ReadVars(CKVScope* pScope, const QString& strPath)
 
 // Each pair on a line of its own: "&name=value&". The text file's writer ends lines with CR LF
 // itself, so the pairs end with a line feed alone (a CR of ours would come out doubled).
-void WriteVars(const QString& strPath, CKVValue v)
+void WriteVars(CKVScope* pScope, const QString& strPath, CKVValue v)
 {
     QStringList aNames;
     v.GetPropertyNames(aNames);
@@ -256,7 +279,7 @@ void WriteVars(const QString& strPath, CKVValue v)
     {
         strText += u'&' + strName + u'=' + v.GetMember(strName, false).ToString() + QStringLiteral("&\n");
     }
-    WriteTextFile(strPath, strText);
+    WriteTextFile(pScope, strPath, strText);
 }
 
 // A new folder of the system's temporary folder, named "TMP" and random characters, made with the
@@ -269,6 +292,7 @@ QString CreateTemporaryFolder()
         return QString();
     }
     folder.setAutoRemove(false);
+    AddKVTemporaryFolder(folder.path());
     return folder.path() + u'/';
 }
 
@@ -329,7 +353,7 @@ CKVValue FileFunction(CKVScope* pScope, const QString& strName, Arguments& a, bo
     IKVHostServices& host = GetKVHostServices();
     if (strName == QLatin1String("readTextFile"))
     {
-        return CKVValue(n == 0 ? QString() : ReadTextFile(text(0)));
+        return CKVValue(n == 0 ? QString() : ReadTextFile(pScope, text(0)));
     }
     if (strName == QLatin1String("writeTextFile"))
     {
@@ -337,7 +361,7 @@ CKVValue FileFunction(CKVScope* pScope, const QString& strName, Arguments& a, bo
         {
             return CKVValue(QString());
         }
-        WriteTextFile(text(0), text(1));
+        WriteTextFile(pScope, text(0), text(1));
         return CKVValue(text(1));
     }
     if (strName == QLatin1String("readVars"))
@@ -350,7 +374,7 @@ CKVValue FileFunction(CKVScope* pScope, const QString& strName, Arguments& a, bo
         {
             return CKVValue();
         }
-        WriteVars(text(0), a[1]);
+        WriteVars(pScope, text(0), a[1]);
         return a[1];
     }
     if (strName == QLatin1String("createTemporaryFolder"))
@@ -360,13 +384,29 @@ CKVValue FileFunction(CKVScope* pScope, const QString& strName, Arguments& a, bo
     if (strName == QLatin1String("makeThumbnail"))
     {
         const QString strSource = n > 0 ? text(0) : QString();
-        return CKVValue(host.MakeThumbnail(strSource, n > 1 ? text(1) : strSource,
-                                           n > 2 ? a[2].ToInteger() : 32, n > 3 ? a[3].ToInteger() : 100));
+        const QString strDestination = n > 1 ? text(1) : strSource;
+        if (!QFileInfo::exists(strSource))
+        {
+            return CKVValue(false);
+        }
+        if (!MayKVScriptRead(pScope, strSource) || !MayKVScriptWrite(pScope, strDestination))
+        {
+            ReportKVFileRefused(MayKVScriptRead(pScope, strSource) ? strDestination : strSource);
+            return CKVValue(false);
+        }
+        return CKVValue(host.MakeThumbnail(strSource, strDestination, n > 2 ? a[2].ToInteger() : 32,
+                                           n > 3 ? a[3].ToInteger() : 100));
     }
-    if (n == 0)
+    const bool bLauncher =
+        IsOneOf(strName, {"shellOpen", "shellEdit", "shellExplore", "openInPlayer", "openInBrowser"});
+    if (n == 0 || (bLauncher && !MayKVScriptOpen(pScope, text(0))))
     {
-        bFound =
-            IsOneOf(strName, {"shellOpen", "shellEdit", "shellExplore", "openInPlayer", "openInBrowser"});
+        // Opening a file with its program runs whatever the file makes that program do.
+        if (n > 0)
+        {
+            ReportKVFileRefused(text(0));
+        }
+        bFound = bLauncher;
         return CKVValue();
     }
     if (strName == QLatin1String("shellOpen"))

@@ -1,10 +1,13 @@
 // The runtime's global object, built-in classes and the global functions that reach outside the
 // script: files, temporary folders, the shell and the Debug panel.
+#include <string_view>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "ScriptFolders.h"
 #include "TestSupport.h"
 #include "authoring/runtime/KVArray.h"
 #include "authoring/runtime/KVClasses.h"
@@ -68,6 +71,14 @@ QByteArray FileBytes(const QString& strPath)
     QFile file(strPath);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
+
+void WriteFile(const QString& strPath, const QByteArray& data)
+{
+    QFile file(strPath);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(data);
+}
+
 } // namespace
 
 // ---- Global object ----
@@ -174,6 +185,20 @@ TEST(CKVClass, MathStringFileSpecAndTimerMakeNoInstances)
     EXPECT_TRUE(static_cast<CKVObject*>(instance.GetObjectPointer())->IsInstanceOf(arrayClass.GetObject()));
 }
 
+// An array that holds itself has a text of some levels, not an endless recursion, also when the program
+// asks for it outside any script.
+TEST(CKVArray, AnArrayThatHoldsItselfHasAFiniteText)
+{
+    KVObjectHandle array = MakeKVArray();
+    auto* pArray = static_cast<CKVArray*>(array.Get());
+    pArray->Append(CKVValue(1));
+    pArray->Append(CKVValue(array));
+    const QString strText = CKVValue(array).ToString();
+    EXPECT_TRUE(strText.startsWith(QStringLiteral("1,1,1,"))) << strText.toStdString();
+    EXPECT_LT(strText.size(), 200);
+    pArray->Clear(); // the array's reference to itself would keep it alive
+}
+
 // ---- Re-entrancy ----
 
 TEST(CallGlobalFunction, AGlobalFunctionCalledFromInsideAnotherGivesUndefined)
@@ -205,6 +230,7 @@ TEST(CallGlobalFunction, TextFilesWriteUtf8AndReadLinesJoined)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
+    const bztest::CAllowedScriptFolder allowed(folder.path());
     const QString strPath = folder.filePath(QStringLiteral("notes.txt"));
     EXPECT_EQ(Call(u"writeTextFile", {CKVValue(strPath), CKVValue(S(u"one\nzw\u00f6lf"))}).ToString(),
               S(u"one\nzw\u00f6lf"));
@@ -222,6 +248,7 @@ TEST(CallGlobalFunction, VariablesFilesReadPairsRawAndWriteThemSorted)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
+    const bztest::CAllowedScriptFolder allowed(folder.path());
     const QString strIn = folder.filePath(QStringLiteral("in.txt"));
     {
         QFile file(strIn);
@@ -269,20 +296,116 @@ TEST(CallGlobalFunction, TemporaryFoldersAreNewPrivateAndUnpredictable)
 
 TEST(CallGlobalFunction, ShellPlayerBrowserAndThumbnailsGoToTheProgram)
 {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const bztest::CAllowedScriptFolder allowed(folder.path());
+    const QString d = folder.path() + u'/';
+    for (const char* pszName : {"a.txt", "b.txt", "c.txt", "m.swf", "p.html", "i.png"})
+    {
+        WriteFile(d + QLatin1String(pszName), "x");
+    }
     CRecordingHost host;
-    Call(u"shellOpen", {CKVValue(u"a.txt")});
-    Call(u"shellOpen", {CKVValue(u"b.txt"), CKVValue(u"/work")});
-    Call(u"shellEdit", {CKVValue(u"c.txt")});
-    Call(u"shellExplore", {CKVValue(u"/d")});
-    Call(u"openInPlayer", {CKVValue(u"m.swf")});
-    Call(u"openInPlayer", {CKVValue(u"m.swf"), CKVValue(2)});
-    Call(u"openInBrowser", {CKVValue(u"p.html")});
-    EXPECT_TRUE(Call(u"makeThumbnail", {CKVValue(u"i.png")}).ToBoolean());
-    Call(u"makeThumbnail", {CKVValue(u"i.png"), CKVValue(u"t.png"), CKVValue(64), CKVValue(80)});
+    Call(u"shellOpen", {CKVValue(d + S(u"a.txt"))});
+    Call(u"shellOpen", {CKVValue(d + S(u"b.txt")), CKVValue(u"/work")});
+    Call(u"shellEdit", {CKVValue(d + S(u"c.txt"))});
+    Call(u"shellExplore", {CKVValue(folder.path())});
+    Call(u"openInPlayer", {CKVValue(d + S(u"m.swf"))});
+    Call(u"openInPlayer", {CKVValue(d + S(u"m.swf")), CKVValue(2)});
+    Call(u"openInBrowser", {CKVValue(d + S(u"p.html"))});
+    Call(u"openInBrowser", {CKVValue(u"https://example.com/p.html")});
+    EXPECT_TRUE(Call(u"makeThumbnail", {CKVValue(d + S(u"i.png"))}).ToBoolean());
+    Call(u"makeThumbnail",
+         {CKVValue(d + S(u"i.png")), CKVValue(d + S(u"t.png")), CKVValue(64), CKVValue(80)});
     EXPECT_TRUE(Call(u"shellOpen").IsUndefined());
-    EXPECT_EQ(
-        host.m_aCalls,
-        QStringList({S(u"open a.txt in []"), S(u"open b.txt in [/work]"), S(u"edit c.txt"), S(u"explore /d"),
-                     S(u"player m.swf -1"), S(u"player m.swf 2"), S(u"browser p.html"),
-                     S(u"thumbnail i.png i.png 32 100"), S(u"thumbnail i.png t.png 64 80")}));
+    EXPECT_EQ(host.m_aCalls,
+              QStringList({S(u"open ") + d + S(u"a.txt in []"), S(u"open ") + d + S(u"b.txt in [/work]"),
+                           S(u"edit ") + d + S(u"c.txt"), S(u"explore ") + folder.path(),
+                           S(u"player ") + d + S(u"m.swf -1"), S(u"player ") + d + S(u"m.swf 2"),
+                           S(u"browser ") + d + S(u"p.html"), S(u"browser https://example.com/p.html"),
+                           S(u"thumbnail ") + d + S(u"i.png ") + d + S(u"i.png 32 100"),
+                           S(u"thumbnail ") + d + S(u"i.png ") + d + S(u"t.png 64 80")}));
+}
+
+// A movie's scripts come from whoever made the movie: its file functions reach only the folders the
+// program allows, with every link resolved, and what they are refused leaves a line in the Debug panel.
+TEST(CallGlobalFunction, FileFunctionsReachOnlyTheAllowedFolders)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString strAllowed = root.filePath(QStringLiteral("movie"));
+    const QString strOutside = root.filePath(QStringLiteral("outside"));
+    ASSERT_TRUE(QDir().mkpath(strAllowed) && QDir().mkpath(strOutside));
+    WriteFile(strAllowed + S(u"/inside.txt"), "inside");
+    WriteFile(strOutside + S(u"/secret.txt"), "secret");
+    // Links beside the movie: to a file outside, to the folder outside, and a dangling one that points out.
+    ASSERT_TRUE(QFile::link(strOutside + S(u"/secret.txt"), strAllowed + S(u"/link.txt")));
+    ASSERT_TRUE(QFile::link(strOutside, strAllowed + S(u"/out")));
+    ASSERT_TRUE(QFile::link(strOutside + S(u"/new.txt"), strAllowed + S(u"/dangling.txt")));
+    const bztest::CAllowedScriptFolder allowed(strAllowed);
+    CRecordingHost host;
+    struct SCase
+    {
+        const char* name;
+        const char16_t* pszFunction;
+        QString strPath;
+        const char* pszResult; // readTextFile's text, or "" for the writes
+        QString strChanged;    // the file a write would change, which must hold this afterwards
+        const char* pszAfter;  // "<missing>" for a file that must not exist
+    };
+    const SCase cases[] = {
+        {"a file of the folder", u"readTextFile", strAllowed + S(u"/inside.txt"), "inside", {}, ""},
+        {"a file outside", u"readTextFile", strOutside + S(u"/secret.txt"), "", {}, ""},
+        {"a climb out of the folder", u"readTextFile", strAllowed + S(u"/../outside/secret.txt"), "", {}, ""},
+        {"a link to a file outside", u"readTextFile", strAllowed + S(u"/link.txt"), "", {}, ""},
+        {"a path through a linked folder", u"readTextFile", strAllowed + S(u"/out/secret.txt"), "", {}, ""},
+        {"a write inside", u"writeTextFile", strAllowed + S(u"/made.txt"), "", strAllowed + S(u"/made.txt"),
+         "\xEF\xBB\xBFtext"},
+        {"a write outside", u"writeTextFile", strOutside + S(u"/made.txt"), "", strOutside + S(u"/made.txt"),
+         "<missing>"},
+        {"a write through a link", u"writeTextFile", strAllowed + S(u"/link.txt"), "",
+         strOutside + S(u"/secret.txt"), "secret"},
+        {"a write through a linked folder", u"writeTextFile", strAllowed + S(u"/out/made.txt"), "",
+         strOutside + S(u"/made.txt"), "<missing>"},
+        {"a write through a dangling link", u"writeTextFile", strAllowed + S(u"/dangling.txt"), "",
+         strOutside + S(u"/new.txt"), "<missing>"},
+        {"variables written outside", u"writeVars", strOutside + S(u"/vars.txt"), "",
+         strOutside + S(u"/vars.txt"), "<missing>"},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        host.m_aCalls.clear();
+        const bool bRead = std::u16string_view(c.pszFunction) == u"readTextFile";
+        const CKVValue second = std::u16string_view(c.pszFunction) == u"writeVars"
+                                    ? CKVValue(MakeKVObject(new CKVObjectBase(nullptr)))
+                                    : CKVValue(u"text");
+        const CKVValue result = bRead ? Call(c.pszFunction, {CKVValue(c.strPath)})
+                                      : Call(c.pszFunction, {CKVValue(c.strPath), second});
+        if (bRead)
+        {
+            EXPECT_EQ(result.ToString().toStdString(), c.pszResult);
+        }
+        else
+        {
+            EXPECT_EQ(FileBytes(c.strChanged).toStdString(), QByteArray(c.pszAfter).toStdString());
+        }
+        const bool bAllowed = bRead ? *c.pszResult != 0 : c.strChanged.startsWith(strAllowed);
+        EXPECT_EQ(host.m_aCalls.isEmpty(), bAllowed) << host.m_aCalls.join(u'|').toStdString();
+    }
+    // The launchers open no file outside, nor anything through a link out; an address opens as it is.
+    host.m_aCalls.clear();
+    Call(u"shellOpen", {CKVValue(strOutside + S(u"/secret.txt"))});
+    Call(u"shellEdit", {CKVValue(strAllowed + S(u"/link.txt"))});
+    Call(u"shellExplore", {CKVValue(strOutside)});
+    Call(u"openInPlayer", {CKVValue(u"/bin/sh")});
+    EXPECT_FALSE(Call(u"makeThumbnail",
+                      {CKVValue(strAllowed + S(u"/inside.txt")), CKVValue(strOutside + S(u"/t.png"))})
+                     .ToBoolean());
+    EXPECT_EQ(host.m_aCalls.filter(QStringLiteral("trace ")).size(), host.m_aCalls.size());
+    EXPECT_EQ(host.m_aCalls.size(), 5);
+    // A temporary folder the scripts made is theirs to use.
+    const QString strTemporary = Call(u"createTemporaryFolder").ToString();
+    Call(u"writeTextFile", {CKVValue(strTemporary + S(u"t.txt")), CKVValue(u"t")});
+    EXPECT_EQ(FileBytes(strTemporary + S(u"t.txt")), QByteArray("\xEF\xBB\xBFt"));
+    QDir(strTemporary).removeRecursively();
 }

@@ -1,6 +1,12 @@
+#include <algorithm>
+#include <vector>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "DocTestSupport.h"
 #include "document/BackupSettings.h"
@@ -22,6 +28,33 @@ Bytes ReadAll(const QString& strPath)
     }
     const QByteArray data = file.readAll();
     return Bytes(data.begin(), data.end());
+}
+
+// A group other than the process's own that this process may give its files: any for root, else one of
+// its supplementary groups; -1 when there is none.
+int OtherGroup()
+{
+    if (::geteuid() == 0)
+    {
+        return ::getegid() == 0 ? 1 : 0;
+    }
+    std::vector<gid_t> aGroups(size_t(std::max(::getgroups(0, nullptr), 0)));
+    aGroups.resize(size_t(std::max(::getgroups(int(aGroups.size()), aGroups.data()), 0)));
+    for (const gid_t g : aGroups)
+    {
+        if (g != ::getegid())
+        {
+            return int(g);
+        }
+    }
+    return -1;
+}
+
+struct stat Stat(const QString& strPath)
+{
+    struct stat st = {};
+    ::stat(QFile::encodeName(strPath).constData(), &st);
+    return st;
 }
 
 void WriteAll(const QString& strPath, const Bytes& bytes)
@@ -211,6 +244,7 @@ TEST(CBrivoDocFiles, BackupsFollowThePreferences)
     const QString strFolder = dir.filePath(N(u"backups"));
     const QString strInFolder = strFolder + N(u"/movie.bzk");
     ASSERT_TRUE(QDir(dir.path()).mkdir(N(u"backups")));
+    const int nGroup = OtherGroup(); // the movie's group, where one can be given
     struct SCase
     {
         const char* name;
@@ -243,7 +277,12 @@ TEST(CBrivoDocFiles, BackupsFollowThePreferences)
             first.GetDocObj()->EditSettings().m_stageSize = CDoublePoint(100, 100);
             ASSERT_TRUE(first.SaveDocument(strMovie));
             ASSERT_TRUE(QFile::setPermissions(strMovie, QFile::ReadOwner | QFile::WriteOwner |
-                                                            QFile::ReadUser | QFile::WriteUser));
+                                                            QFile::ReadUser | QFile::WriteUser |
+                                                            QFile::ReadGroup));
+            if (nGroup >= 0)
+            {
+                ASSERT_EQ(0, ::chown(QFile::encodeName(strMovie).constData(), uid_t(-1), gid_t(nGroup)));
+            }
             aSaved.push_back(ReadAll(strMovie));
         }
         CBrivoDoc app;
@@ -262,7 +301,8 @@ TEST(CBrivoDocFiles, BackupsFollowThePreferences)
         {
             EXPECT_TRUE(bztest::BytesEqual(aSaved[size_t(c.nBackupHolds)], ReadAll(c.strBackup)));
             EXPECT_EQ(QFile::permissions(c.strBackup),
-                      QFile::permissions(strMovie)); // as private as the movie
+                      QFile::permissions(strMovie)); // as private as the movie, and for the same group
+            EXPECT_EQ(Stat(c.strBackup).st_gid, Stat(strMovie).st_gid);
         }
     }
     SetBackupFolder({});

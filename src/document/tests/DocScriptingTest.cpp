@@ -8,6 +8,7 @@
 
 #include "DocTestSupport.h"
 #include "ProfileScope.h"
+#include "ScriptFolders.h"
 #include "app/BrivoDocScripting.h"
 #include "app/files/FileLocation.h"
 #include "authoring/runtime/KVGlobal.h"
@@ -218,6 +219,12 @@ TEST(DocScripting, SaveAndSaveCopyAs)
     SMovie m;
     m.app.SetPathName(QString());
     m.pDoc->SetModified(true);
+    // A movie never saved has no folder of its own: its scripts write only where the user allows.
+    QTemporaryDir elsewhere;
+    const QString strRefused = elsewhere.filePath(QStringLiteral("refused.bzm"));
+    ASSERT_TRUE(RunScript(m.pClip, N(u"_root.saveCopyAs('") + strRefused + N(u"');")));
+    EXPECT_FALSE(QFileInfo::exists(strRefused));
+    const bztest::CAllowedScriptFolder allowed(dir.path());
     ASSERT_TRUE(RunScript(m.pClip, N(u"_root.saveCopyAs('") + strCopy + N(u"');")));
     EXPECT_TRUE(QFileInfo::exists(strCopy));
     EXPECT_TRUE(m.app.GetPathName().isEmpty()); // a copy leaves the document's file alone

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include "Oracle.h"
+#include "ScriptErrorCapture.h"
 #include "SymbolSwfSupport.h"
 #include "TestSupport.h"
 #include "app/BrivoDoc.h"
@@ -106,4 +107,42 @@ TEST(ScriptEventsPlayedOracle, ClipButtonAndFrameHandlersTraceAsRecorded)
         {QStringLiteral("--frames"), QString::number(kFrames), QStringLiteral("--input"), strInput});
     ASSERT_EQ(r.nExitCode, 0) << r.strErrors.toStdString();
     EXPECT_EQ(r.aLines.join(u'\n').toStdString(), kExpected);
+}
+
+// The movie export writes frame scripts through the same action writer as the script compiler: more
+// texts than a constant pool holds still play as written, and a text too long for any action record is
+// refused, naming the script's event and line, with no movie.
+TEST(ScriptEventsPlayed, LongFrameScriptsExportOrAreRefusedWithTheirLine)
+{
+    QString strMany = QStringLiteral("onFrame (1) {\n");
+    const int nNames = 3000; // 6,000 texts: past what one pool holds
+    for (int i = 0; i < nNames; ++i)
+    {
+        strMany += QStringLiteral("    v%1 = \"text%1\";\n").arg(i);
+    }
+    strMany += QStringLiteral("    trace(v0);\n    trace(v%1);\n    stop();\n}\n").arg(nNames - 1);
+    {
+        CBrivoDoc app;
+        app.GetDocObj()->EditSettings().m_nSwfVersion = 7;
+        app.GetDocObj()->EditSettings().m_nIncludeTracing = 1;
+        AddScene(app.GetDocObj(), QStringLiteral("s"))->SetScriptText(strMany);
+        const QByteArray movie = ExportMovie(app);
+        ASSERT_FALSE(movie.isEmpty());
+        SScriptRunRequest req;
+        req.nFrames = 1;
+        const SScriptRunResult r = RunSwfScripts(movie, req);
+        EXPECT_EQ(r.aTrace, QStringList({QStringLiteral("text0"), QStringLiteral("text%1").arg(nNames - 1)}))
+            << r.aMessages.join(u'|').toStdString();
+    }
+    bztest::CRecordingMessageService messages;
+    bztest::CCapturedScriptErrors errors;
+    CBrivoDoc app;
+    app.GetDocObj()->EditSettings().m_nSwfVersion = 7;
+    AddScene(app.GetDocObj(), QStringLiteral("s"))
+        ->SetScriptText(QStringLiteral("onFrame (1) {\n    x = 1;\n    y = \"") + QString(70000, u'a') +
+                        QStringLiteral("\";\n}\n"));
+    EXPECT_TRUE(ExportMovie(app).isEmpty());
+    const QString strErrors = errors.aLines.join(u'\n');
+    EXPECT_TRUE(strErrors.contains(QStringLiteral("too long or complex"))) << strErrors.toStdString();
+    EXPECT_TRUE(strErrors.contains(QStringLiteral("line 3"))) << strErrors.toStdString();
 }

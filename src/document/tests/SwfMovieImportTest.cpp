@@ -383,6 +383,7 @@ TEST(BzImportTool, ImportsIntoANewMovieAndSavesIt)
         if (c.nChildren < 0)
         {
             EXPECT_FALSE(r.strError.isEmpty());
+            EXPECT_FALSE(QFile::exists(strOut)) << "a failed import saved a movie";
             continue;
         }
         CBrivoDoc app;
@@ -393,6 +394,13 @@ TEST(BzImportTool, ImportsIntoANewMovieAndSavesIt)
         EXPECT_EQ(pScene->GetChildCount(), c.nChildren);
     }
     EXPECT_TRUE(RunBzImport({strSwf}).strOutput.startsWith(QStringLiteral("Filename: ")));
+    // The output must not replace the file being imported.
+    const QByteArray before = OneFrameMovie(true);
+    const SToolRun same = RunBzImport({strSwf, strSwf});
+    EXPECT_EQ(same.nExit, 2);
+    QFile kept(strSwf);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), before);
 }
 } // namespace
 

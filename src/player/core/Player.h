@@ -259,6 +259,8 @@ public:
     // Actions' worth of data copied by the running scripts and not yet counted against the action limit
     // (player/script/ScriptLimits.h).
     int64_t m_nScriptWork = 0;
+    // The bytes of script objects alive past which this player's scripts stop (ScriptLimits.h).
+    int64_t m_nScriptHeapLimit = int64_t(512) << 20;
 
 private:
     IPlayerClock* m_pClock = nullptr;

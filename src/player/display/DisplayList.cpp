@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <new>
 
+#include <strings.h>
+
 #include "player/core/Player.h"
+#include "player/display/ChildIndex.h"
 #include "player/display/EditText.h"
 #include "player/host/OffscreenBitmap.h"
 #include "player/raster/Curves.h"
@@ -50,6 +53,7 @@ SDisplayList::~SDisplayList()
         SClip* pNext = p->m_pNextClip;
         p->m_pDisplay = nullptr;
         p->m_pNextClip = nullptr;
+        p->m_pPrevClip = nullptr;
         p = pNext;
     }
     m_pClipList = nullptr;
@@ -59,6 +63,11 @@ void SDisplayList::AddClip(SClip* pClip)
 {
     pClip->m_pDisplay = this;
     pClip->m_pNextClip = m_pClipList;
+    pClip->m_pPrevClip = nullptr;
+    if (m_pClipList)
+    {
+        m_pClipList->m_pPrevClip = pClip;
+    }
     m_pClipList = pClip;
 }
 
@@ -82,15 +91,16 @@ void SDisplayList::RemoveClipReferences(SClip* pClip)
             f.pQueue->CancelClip(pClip);
         }
     }
-    for (SClip** pp = &m_pClipList; *pp; pp = &(*pp)->m_pNextClip)
+    if (pClip->m_pPrevClip || m_pClipList == pClip)
     {
-        if (*pp == pClip)
+        (pClip->m_pPrevClip ? pClip->m_pPrevClip->m_pNextClip : m_pClipList) = pClip->m_pNextClip;
+        if (pClip->m_pNextClip)
         {
-            *pp = pClip->m_pNextClip;
-            break;
+            pClip->m_pNextClip->m_pPrevClip = pClip->m_pPrevClip;
         }
     }
     pClip->m_pNextClip = nullptr;
+    pClip->m_pPrevClip = nullptr;
     if (m_pStepping)
     {
         std::replace(m_pStepping->begin(), m_pStepping->end(), pClip, static_cast<SClip*>(nullptr));
@@ -101,11 +111,6 @@ void SDisplayList::RemoveClipReferences(SClip* pClip)
 
 SDisplayObject* SDisplayList::PlaceObject(SDisplayObject* pParent, const SPlaceInfo& info)
 {
-    SDisplayObject** link = &pParent->m_pFirstChild;
-    while (*link && (*link)->m_nDepth < info.m_nDepth)
-    {
-        link = &(*link)->m_pNext;
-    }
     auto* obj = m_objectPool.New<SDisplayObject>();
     if (!obj)
     {
@@ -113,8 +118,6 @@ SDisplayObject* SDisplayList::PlaceObject(SDisplayObject* pParent, const SPlaceI
     }
     obj->m_pOwner = this;
     obj->m_pParent = pParent;
-    obj->m_pNext = *link;
-    *link = obj;
     obj->m_pChar = info.m_pChar;
     obj->m_place = info.m_place;
     obj->m_nDepth = info.m_nDepth;
@@ -133,6 +136,7 @@ SDisplayObject* SDisplayList::PlaceObject(SDisplayObject* pParent, const SPlaceI
     {
         obj->m_strName = "instance" + std::to_string(NextInstanceNumber());
     }
+    LinkChild(pParent, LinkBefore(pParent, info.m_nDepth), obj);
     obj->m_pClip = pParent->m_pClip;
     obj->m_nClipDepth = (info.m_nFlags & PLACE_CLIP_DEPTH) ? info.m_nClipDepth : 0;
     obj->Modify();
@@ -196,11 +200,7 @@ void SDisplayList::ShowSprite(SDisplayObject* obj)
 
 SDisplayObject* SDisplayList::MoveObject(SDisplayObject* pParent, const SPlaceInfo& info)
 {
-    SDisplayObject* obj = pParent->m_pFirstChild;
-    while (obj && obj->m_nDepth < info.m_nDepth)
-    {
-        obj = obj->m_pNext;
-    }
+    SDisplayObject* obj = *LinkBefore(pParent, info.m_nDepth);
     if (!obj || obj->m_nDepth != info.m_nDepth || obj->m_bScriptMoved)
     {
         return nullptr;
@@ -235,13 +235,10 @@ SDisplayObject* SDisplayList::MoveObject(SDisplayObject* pParent, const SPlaceIn
 
 void SDisplayList::RemoveObject(SDisplayObject* pParent, uint16_t nDepth)
 {
-    for (SDisplayObject** link = &pParent->m_pFirstChild; *link; link = &(*link)->m_pNext)
+    SDisplayObject** link = LinkBefore(pParent, nDepth);
+    if (*link && (*link)->m_nDepth == nDepth)
     {
-        if ((*link)->m_nDepth == nDepth)
-        {
-            RemoveObjectAt(link);
-            return;
-        }
+        RemoveObjectAt(link);
     }
 }
 
@@ -267,20 +264,95 @@ void SDisplayList::RemoveObjectAt(SDisplayObject** ppLink)
     {
         return;
     }
-    *ppLink = obj->m_pNext;
+    UnlinkChild(ppLink);
     FreeObject(obj);
 }
 
-SDisplayObject* SDisplayList::FindObject(SDisplayObject* pParent, uint16_t nDepth) const
+SDisplayObject* SDisplayList::FindObject(SDisplayObject* pParent, uint16_t nDepth)
 {
-    for (SDisplayObject* p = pParent->m_pFirstChild; p; p = p->m_pNext)
+    SDisplayObject* p = *LinkBefore(pParent, nDepth);
+    return p && p->m_nDepth == nDepth ? p : nullptr;
+}
+
+// ---- Links of the child lists ----
+
+SDisplayObject** SDisplayList::LinkBefore(SDisplayObject* pParent, uint16_t nDepth)
+{
+    if (pParent->m_pChildIndex)
     {
-        if (p->m_nDepth == nDepth)
-        {
-            return p;
-        }
+        return pParent->m_pChildIndex->LinkBefore(nDepth);
     }
-    return nullptr;
+    int nWalked = 0;
+    SDisplayObject** link = &pParent->m_pFirstChild;
+    while (*link && (*link)->m_nDepth < nDepth)
+    {
+        link = &(*link)->m_pNext;
+        ++nWalked;
+    }
+    if (nWalked < SChildIndex::kIndexedLength || pParent == m_pUpdateParent)
+    {
+        return link;
+    }
+    // A long list: its index from now on.
+    pParent->m_pChildIndex = std::make_unique<SChildIndex>(pParent);
+    return pParent->m_pChildIndex->LinkBefore(nDepth);
+}
+
+void SDisplayList::LinkChild(SDisplayObject* pParent, SDisplayObject** ppLink, SDisplayObject* pChild)
+{
+    pChild->m_pNext = *ppLink;
+    *ppLink = pChild;
+    if (pParent->m_pChildIndex)
+    {
+        pParent->m_pChildIndex->Added(pChild);
+    }
+}
+
+void SDisplayList::UnlinkChild(SDisplayObject** ppLink)
+{
+    SDisplayObject* pChild = *ppLink;
+    *ppLink = pChild->m_pNext;
+    if (pChild->m_pParent && pChild->m_pParent->m_pChildIndex)
+    {
+        pChild->m_pParent->m_pChildIndex->Removed(pChild);
+    }
+    pChild->m_pNext = nullptr;
+}
+
+void SDisplayList::RenameObject(SDisplayObject* pObject, const std::string& strName)
+{
+    const std::string strOld = pObject->m_strName;
+    pObject->m_strName = strName;
+    if (pObject->m_pParent && pObject->m_pParent->m_pChildIndex)
+    {
+        pObject->m_pParent->m_pChildIndex->Renamed(pObject, strOld);
+    }
+}
+
+std::vector<SDisplayObject*> SDisplayList::ChildrenNamed(SDisplayObject* pParent, const std::string& strName)
+{
+    if (!pParent)
+    {
+        return {};
+    }
+    if (!pParent->m_pChildIndex)
+    {
+        std::vector<SDisplayObject*> a;
+        int nWalked = 0;
+        for (SDisplayObject* c = pParent->m_pFirstChild; c; c = c->m_pNext, ++nWalked)
+        {
+            if (!c->m_strName.empty() && strcasecmp(c->m_strName.c_str(), strName.c_str()) == 0)
+            {
+                a.push_back(c);
+            }
+        }
+        if (nWalked < SChildIndex::kIndexedLength || pParent == m_pUpdateParent)
+        {
+            return a;
+        }
+        pParent->m_pChildIndex = std::make_unique<SChildIndex>(pParent);
+    }
+    return pParent->m_pChildIndex->Named(strName);
 }
 
 bool SDisplayList::SwapDepths(SDisplayObject* obj, uint16_t nDepth)
@@ -294,48 +366,22 @@ bool SDisplayList::SwapDepths(SDisplayObject* obj, uint16_t nDepth)
     {
         return false;
     }
-    SDisplayObject** ppObj = nullptr;
-    for (SDisplayObject** pp = &pParent->m_pFirstChild; *pp; pp = &(*pp)->m_pNext)
-    {
-        if ((*pp)->m_nDepth == obj->m_nDepth)
-        {
-            ppObj = pp;
-            break;
-        }
-    }
-    if (!ppObj || *ppObj != obj)
+    SDisplayObject** ppObj = LinkBefore(pParent, obj->m_nDepth);
+    if (*ppObj != obj)
     {
         return false;
     }
-    *ppObj = obj->m_pNext; // unlink, then relink in order
-    SDisplayObject* pOther = FindObject(pParent, nDepth);
-    if (pOther)
+    UnlinkChild(ppObj); // unlink, then relink in order
+    if (SDisplayObject* pOther = FindObject(pParent, nDepth))
     {
         // The two exchange depths and places: the other goes where the object was.
-        SDisplayObject** ppOther = &pParent->m_pFirstChild;
-        while (*ppOther != pOther)
-        {
-            ppOther = &(*ppOther)->m_pNext;
-        }
-        *ppOther = pOther->m_pNext;
+        UnlinkChild(LinkBefore(pParent, nDepth));
         pOther->m_nDepth = obj->m_nDepth;
-        SDisplayObject** link = &pParent->m_pFirstChild;
-        while (*link && (*link)->m_nDepth < pOther->m_nDepth)
-        {
-            link = &(*link)->m_pNext;
-        }
-        pOther->m_pNext = *link;
-        *link = pOther;
+        LinkChild(pParent, LinkBefore(pParent, pOther->m_nDepth), pOther);
         pOther->Modify();
     }
     obj->m_nDepth = nDepth;
-    SDisplayObject** link = &pParent->m_pFirstChild;
-    while (*link && (*link)->m_nDepth < nDepth)
-    {
-        link = &(*link)->m_pNext;
-    }
-    obj->m_pNext = *link;
-    *link = obj;
+    LinkChild(pParent, LinkBefore(pParent, nDepth), obj);
     obj->Modify();
     return true;
 }
@@ -351,6 +397,7 @@ void SDisplayList::BeginUpdate(SDisplayObject* pParent)
     m_pUpdateParent = pParent;
     m_pUpdateOld = pParent->m_pFirstChild;
     pParent->m_pFirstChild = nullptr;
+    pParent->m_pChildIndex.reset(); // the list is rebuilt link by link; a later search indexes it again
 }
 
 // The replayed children are matched against the set-aside ones by depth: an old object that is still
@@ -364,7 +411,6 @@ void SDisplayList::EndUpdate()
         return;
     }
     SDisplayObject* pOld = m_pUpdateOld;
-    m_pUpdateParent = nullptr;
     m_pUpdateOld = nullptr;
     while (pOld)
     {
@@ -423,6 +469,7 @@ void SDisplayList::EndUpdate()
         }
         pOld = pNextOld;
     }
+    m_pUpdateParent = nullptr;
     if (m_pPlayer)
     {
         m_pPlayer->RestoreTextFocus(pParent);

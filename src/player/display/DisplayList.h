@@ -35,7 +35,10 @@ public:
     SDisplayObject* MoveObject(SDisplayObject* pParent, const SPlaceInfo& info);
     void RemoveObject(SDisplayObject* pParent, uint16_t nDepth);
     void RemoveObjectAt(SDisplayObject** ppLink);
-    SDisplayObject* FindObject(SDisplayObject* pParent, uint16_t nDepth) const;
+    SDisplayObject* FindObject(SDisplayObject* pParent, uint16_t nDepth);
+    // The children whose names equal strName without regard to ASCII letter case, in list order.
+    std::vector<SDisplayObject*> ChildrenNamed(SDisplayObject* pParent, const std::string& strName);
+    void RenameObject(SDisplayObject* pObject, const std::string& strName);
     bool SwapDepths(SDisplayObject* pObject, uint16_t nDepth);
     void BeginUpdate(SDisplayObject* pParent);
     void EndUpdate();
@@ -111,6 +114,11 @@ public:
     int m_nCallFrames = 0;
 
 private:
+    // The link at which a child of the depth goes (in front of the others of that depth), and the
+    // link operations that keep a list's index.
+    SDisplayObject** LinkBefore(SDisplayObject* pParent, uint16_t nDepth);
+    void LinkChild(SDisplayObject* pParent, SDisplayObject** ppLink, SDisplayObject* pChild);
+    void UnlinkChild(SDisplayObject** ppLink);
     bool MergeDirtyRects(bool bForce);
     void NormalizeDirtyRects();
     void FreeObject(SDisplayObject* pObject);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "player/core/Player.h"
+#include "player/display/ChildIndex.h"
 #include "player/display/DisplayList.h"
 #include "player/display/EditText.h"
 #include "player/raster/Curves.h"
@@ -12,6 +13,9 @@
 #include "player/stream/Clip.h"
 #include "player/stream/VideoStream.h"
 #include "swf/model/SwfCodes.h"
+
+SDisplayObject::SDisplayObject() = default;
+SDisplayObject::~SDisplayObject() = default;
 
 STransform STransform::Concat(const STransform& own) const
 {
@@ -541,6 +545,7 @@ void SDisplayObject::FreeContents()
 
 void SDisplayObject::FreeChildren()
 {
+    m_pChildIndex.reset(); // every child goes
     while (m_pFirstChild)
     {
         m_pOwner->RemoveObjectAt(&m_pFirstChild);

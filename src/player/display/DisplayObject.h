@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "player/raster/FlatEdges.h"
 #include "player/raster/LineStroker.h"
 
+class SChildIndex;
 class SDisplayList;
 class SClip;
 class SEditText;
@@ -81,10 +83,17 @@ enum : uint8_t
 // A placed character instance in the display tree: siblings stand in ascending depth.
 struct SDisplayObject
 {
+    SDisplayObject();
+    ~SDisplayObject();
+    SDisplayObject(const SDisplayObject&) = delete;
+    SDisplayObject& operator=(const SDisplayObject&) = delete;
+
     SDisplayList* m_pOwner = nullptr;
     SDisplayObject* m_pParent = nullptr;
     SDisplayObject* m_pNext = nullptr;
     SDisplayObject* m_pFirstChild = nullptr;
+    // The depth and name tables of a long child list; the display list's link operations keep it.
+    std::unique_ptr<SChildIndex> m_pChildIndex;
     SCharacter* m_pChar = nullptr;
     uint16_t m_nDepth = 0;
     uint16_t m_nRatio = 0;

@@ -373,7 +373,9 @@ SScriptRunResult RunSwfScripts(const QByteArray& data, const SScriptRunRequest& 
         player.SetStageRect(SRect::Make(0, 40, 0, 30));
         if (!player.PlayFromMemory(reinterpret_cast<const uint8_t*>(swf.constData()), swf.size()))
         {
-            result.strError = LoadResString(IDS_PLAYER_NOT_SWF);
+            // A header that announces more than the player plays (a 4 GB length) is no foreign file.
+            result.strError = LoadResString(player.m_root.m_nError == CLIP_ERR_MEMORY ? IDS_PLAYER_TOO_LARGE
+                                                                                      : IDS_PLAYER_NOT_SWF);
             return result;
         }
         // Frame 1 has run once the movie started; each further frame is one tick of the clock.

@@ -69,7 +69,7 @@ void CActionDispatch::DefineFunction(int32_t nBody, int32_t nEnd)
         nCodeSize = nAvailable > 0 ? nAvailable : 0;
     }
     auto* pFunction = new SObjectInstance;
-    pFunction->m_pClip = m_list.pClip ? m_list.pClip : Target();
+    pFunction->SetHomeClip(m_list.pClip ? m_list.pClip : Target());
     pFunction->DefineFunction(p + m_nNext, nCodeSize);
     pFunction->SetConstants(m_frame.constants);
     pFunction->SetParamCount(int(aParams.size()));
@@ -201,7 +201,7 @@ void CActionDispatch::CallAction(uint8_t nCode)
     if (nCode == ACTION_CALL_METHOD && (!call.object.s.empty() || call.object.t == VALUE_STRING))
     {
         call.pThis = call.pObject;
-        call.pCallClip = call.pObject ? call.pObject->m_pClip : nullptr;
+        call.pCallClip = call.pObject ? call.pObject->HomeClip() : nullptr;
         if (call.pObject && call.pObject->m_pDisplayObject && call.pObject->m_pDisplayObject->m_pClip)
         {
             call.pCallClip = call.pObject->m_pDisplayObject->m_pClip;
@@ -259,7 +259,7 @@ void CActionDispatch::CallAction(uint8_t nCode)
     if (nCode == ACTION_NEW_OBJECT && pFunction)
     {
         pNew = new SObjectInstance;
-        pNew->m_pClip = call.pCallClip;
+        pNew->SetHomeClip(call.pCallClip);
         call.pThis = pNew;
     }
     bool bCalled = true;
@@ -346,7 +346,7 @@ void CActionDispatch::CallAction(uint8_t nCode)
     else if (nCode == ACTION_INIT_OBJECT)
     {
         auto* pNew = new SObjectInstance;
-        pNew->m_pClip = pHome;
+        pNew->SetHomeClip(pHome);
         for (size_t k = 0; k + 1 < call.aArgs.size(); k += 2)
         {
             pNew->SetMember(MovieTextToWide(call.aArgs[k + 1].s, m_bUtf8),
@@ -389,7 +389,8 @@ bool SActionContext::CallFunction(SObjectInstance* pFunction, SObjectInstance** 
 {
     SRunFrame frame;
     frame.bFunction = true;
-    frame.pTarget = m_player.GetSwfVersion() == 5 ? pClip : (pFunction->m_pClip ? pFunction->m_pClip : pClip);
+    frame.pTarget =
+        m_player.GetSwfVersion() == 5 ? pClip : (pFunction->HomeClip() ? pFunction->HomeClip() : pClip);
     frame.bTargetSet = true;
     frame.constants.Assign(pFunction->GetConstants());
     const int nParams = pFunction->GetParamCount();

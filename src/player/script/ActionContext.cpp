@@ -36,6 +36,16 @@ void StopRunawayScript(SPlayer& player)
     player.m_bAbort = true;
 }
 
+void StopAtScriptHeapLimit(SPlayer& player)
+{
+    if (player.m_bAbort)
+    {
+        return;
+    }
+    ShowScriptHeapLimitMessage(int(player.m_nScriptHeapLimit >> 20));
+    player.m_bAbort = true;
+}
+
 bool ScriptTextFits(SPlayer* pPlayer, size_t nLength)
 {
     if (nLength <= kMaxScriptText)

@@ -11,6 +11,7 @@
 #include "player/core/Player.h"
 #include "player/script/Builtins.h"
 #include "player/script/ObjectInstance.h"
+#include "player/script/ScriptLimits.h"
 #include "player/script/ScriptMessages.h"
 #include "player/script/ScriptText.h"
 #include "player/stream/Clip.h"
@@ -777,6 +778,7 @@ void CActionDispatch::CloneSprite()
     SDisplayObject* pParent = pSource->m_pObject->m_pParent;
     if (pParent && pParent->m_pClip)
     {
+        AddScriptWork(m_player, kClipWorkBytes);
         pParent->m_pClip->CreateSpriteObject(pSource, strName.c_str(), uint16_t(nDepth));
     }
 }

@@ -370,6 +370,7 @@ void CActionDispatch::ClipMethod(SCall& call)
     {
         bool bDuplicate = NameIs(name, "duplicateMovieClip");
         int nDepth = call.ArgInt(1, 0) + kClipDepthOffset;
+        AddScriptWork(m_player, kClipWorkBytes);
         SDisplayObject* pNew = nullptr;
         if (bDuplicate && o && o->m_pParent && o->m_pParent->m_pClip && pClip->m_bSpriteClip)
         {

@@ -533,7 +533,7 @@ public:
         pThis->SetNativeData(new CArrayData);
         if (ctx.pClip)
         {
-            pThis->m_pClip = ctx.pClip;
+            pThis->SetHomeClip(ctx.pClip);
         }
         result.SetText(SObjectInstance::MakeRef(pThis), VALUE_STRING);
         int32_t nLength = 0;
@@ -563,7 +563,7 @@ SObjectInstance* CreateArrayObject(SPlayer* pPlayer, SClip* pClip, int nCount, c
 {
     BuildBuiltinObjects();
     auto* pNew = new SObjectInstance;
-    pNew->m_pClip = pClip;
+    pNew->SetHomeClip(pClip);
     SNativeContext ctx;
     ctx.pPlayer = pPlayer;
     SObjectInstance* pThis = pNew;

@@ -122,7 +122,7 @@ bool CActionDispatch::ClipGeometryMethod(SCall& call)
             rc = SMatrix::Concat(o->GlobalMatrix(), pSpace->GlobalMatrix().Inverted()).TransformRect(rc);
         }
         auto* pNew = new SObjectInstance;
-        pNew->m_pClip = m_list.pClip ? m_list.pClip : Target();
+        pNew->SetHomeClip(m_list.pClip ? m_list.pClip : Target());
         auto member = [&](const char* pKey, int32_t v)
         {
             const std::string s = PixelText(rc.IsEmpty() ? 134217727 : v);

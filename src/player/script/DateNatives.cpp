@@ -237,7 +237,7 @@ void CDateConstructor::Call(const SNativeContext& ctx, const SNativeArgs& args, 
     pThis->SetNativeData(pData);
     if (ctx.pClip)
     {
-        pThis->m_pClip = ctx.pClip;
+        pThis->SetHomeClip(ctx.pClip);
     }
     if (args.nCount == 1)
     {

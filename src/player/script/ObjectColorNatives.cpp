@@ -49,7 +49,7 @@ public:
         SObjectInstance* pThis = *ctx.ppThis;
         if (ctx.pClip && !pThis->m_pDisplayObject)
         {
-            pThis->m_pClip = ctx.pClip;
+            pThis->SetHomeClip(ctx.pClip);
         }
         result.SetText(SObjectInstance::MakeRef(pThis), VALUE_STRING);
     }
@@ -168,7 +168,7 @@ public:
         }
         if (ctx.pClip)
         {
-            pThis->m_pClip = ctx.pClip;
+            pThis->SetHomeClip(ctx.pClip);
         }
     }
 };
@@ -261,7 +261,7 @@ private:
         SColorTransform identity;
         const SColorTransform* p = d.Transform() ? d.Transform() : &identity;
         auto* pNew = new SObjectInstance;
-        pNew->m_pClip = ctx.pClip;
+        pNew->SetHomeClip(ctx.pClip);
         auto pct = [](int nMul) { return (nMul * 100 + 128) / 256; };
         pNew->SetMemberNumber(QStringLiteral("aa"), pct(p->aMul));
         pNew->SetMemberNumber(QStringLiteral("ab"), p->aAdd);

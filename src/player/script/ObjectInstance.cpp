@@ -2,12 +2,14 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <unordered_map>
 
 #include "foundation/ScriptNames.h"
 #include "player/core/Player.h"
 #include "player/display/DisplayObject.h"
 #include "player/display/EditText.h"
 #include "player/script/Builtins.h"
+#include "player/script/ScriptLimits.h"
 #include "player/script/ScriptMessages.h"
 #include "player/script/ScriptText.h"
 #include "player/stream/Clip.h"
@@ -22,6 +24,27 @@ std::vector<SObjectInstance*>& Registry()
 {
     static std::vector<SObjectInstance*> s_aObjects;
     return s_aObjects;
+}
+
+// The first object of each clip's list (SObjectInstance::SetHomeClip).
+std::unordered_map<const SClip*, SObjectInstance*>& ClipObjects()
+{
+    static std::unordered_map<const SClip*, SObjectInstance*> s_objects;
+    return s_objects;
+}
+
+int64_t& LiveObjects()
+{
+    static int64_t s_nLive = 0;
+    return s_nLive;
+}
+
+// The script face of each placed object that has one, so that finding it is no walk over every object
+// (a movie that makes thousands of clips paid with the square of their number).
+std::unordered_map<const SDisplayObject*, SObjectInstance*>& Faces()
+{
+    static std::unordered_map<const SDisplayObject*, SObjectInstance*> s_faces;
+    return s_faces;
 }
 } // namespace
 
@@ -161,10 +184,18 @@ SObjectInstance::SObjectInstance()
     AddObjectMethods(this);
     m_nIndex = int32_t(Registry().size());
     Registry().push_back(this);
+    // The object is made, as its maker expects; past the heap's budget the scripts stop.
+    const int64_t nHeap = ++LiveObjects() * kObjectHeapBytes;
+    if (s_pCurrentPlayer && nHeap > s_pCurrentPlayer->m_nScriptHeapLimit)
+    {
+        StopAtScriptHeapLimit(*s_pCurrentPlayer);
+    }
 }
 
 SObjectInstance::~SObjectInstance()
 {
+    --LiveObjects();
+    SetHomeClip(nullptr);
     auto& reg = Registry();
     if (m_nIndex >= 0 && size_t(m_nIndex) < reg.size() && reg[size_t(m_nIndex)] == this)
     {
@@ -185,6 +216,14 @@ SObjectInstance::~SObjectInstance()
 
 void SObjectInstance::Clear()
 {
+    if (m_pDisplayObject)
+    {
+        const auto it = Faces().find(m_pDisplayObject);
+        if (it != Faces().end() && it->second == this)
+        {
+            Faces().erase(it);
+        }
+    }
     m_pDisplayObject = nullptr;
     m_bFunction = false;
     m_aParams.clear();
@@ -227,6 +266,8 @@ void SObjectInstance::DestroyAll(SPlayer* pPlayer)
         delete reg[i];
     }
     reg.clear();
+    Faces().clear();
+    ClipObjects().clear();
 }
 
 SObjectInstance* SObjectInstance::ForDisplayObject(SDisplayObject* pObject)
@@ -235,16 +276,15 @@ SObjectInstance* SObjectInstance::ForDisplayObject(SDisplayObject* pObject)
     {
         return nullptr;
     }
-    for (SObjectInstance* p : Registry())
+    const auto it = Faces().find(pObject);
+    if (it != Faces().end())
     {
-        if (p && p->m_pDisplayObject == pObject)
-        {
-            return p;
-        }
+        return it->second;
     }
     auto* pNew = new SObjectInstance;
     pNew->m_pDisplayObject = pObject;
-    pNew->m_pClip = pObject->m_pClip;
+    Faces().emplace(pObject, pNew);
+    pNew->SetHomeClip(pObject->m_pClip);
     if (pObject->m_pOwner && pObject->m_pOwner->m_pPlayer)
     {
         pNew->m_pOwnerPlayer = pObject->m_pOwner->m_pPlayer;
@@ -254,23 +294,69 @@ SObjectInstance* SObjectInstance::ForDisplayObject(SDisplayObject* pObject)
 
 void SObjectInstance::ForgetDisplayObject(SDisplayObject* pObject)
 {
-    for (SObjectInstance* p : Registry())
+    const auto it = Faces().find(pObject);
+    if (it != Faces().end())
     {
-        if (p && p->m_pDisplayObject == pObject)
-        {
-            p->m_pDisplayObject = nullptr;
-        }
+        it->second->m_pDisplayObject = nullptr;
+        Faces().erase(it);
     }
 }
 
 void SObjectInstance::ForgetClip(SClip* pClip)
 {
-    for (SObjectInstance* p : Registry())
+    const auto it = ClipObjects().find(pClip);
+    if (it == ClipObjects().end())
     {
-        if (p && p->m_pClip == pClip)
+        return;
+    }
+    for (SObjectInstance* p = it->second; p;)
+    {
+        SObjectInstance* pNext = p->m_pNextOfClip;
+        p->m_pHomeClip = nullptr;
+        p->m_pPrevOfClip = p->m_pNextOfClip = nullptr;
+        p = pNext;
+    }
+    ClipObjects().erase(it);
+}
+
+void SObjectInstance::SetHomeClip(SClip* pClip)
+{
+    if (pClip == m_pHomeClip)
+    {
+        return;
+    }
+    // The clip itself is never read here: a clip that went without being forgotten is only a key.
+    if (m_pHomeClip)
+    {
+        if (m_pNextOfClip)
         {
-            p->m_pClip = nullptr;
+            m_pNextOfClip->m_pPrevOfClip = m_pPrevOfClip;
         }
+        if (m_pPrevOfClip)
+        {
+            m_pPrevOfClip->m_pNextOfClip = m_pNextOfClip;
+        }
+        else if (!m_pNextOfClip)
+        {
+            ClipObjects().erase(m_pHomeClip);
+        }
+        else
+        {
+            ClipObjects()[m_pHomeClip] = m_pNextOfClip;
+        }
+    }
+    m_pHomeClip = pClip;
+    m_pPrevOfClip = nullptr;
+    m_pNextOfClip = nullptr;
+    if (pClip)
+    {
+        SObjectInstance*& pHead = ClipObjects()[pClip];
+        m_pNextOfClip = pHead;
+        if (pHead)
+        {
+            pHead->m_pPrevOfClip = this;
+        }
+        pHead = this;
     }
 }
 
@@ -352,7 +438,7 @@ void SObjectInstance::DefineFunction(const uint8_t* pCode, int nLength)
     m_aCode.push_back(0);
     m_aCode.push_back(0);
     auto* pProto = new SObjectInstance;
-    pProto->m_pClip = m_pClip;
+    pProto->SetHomeClip(m_pHomeClip);
     pProto->m_members.Set(QStringLiteral("constructor")) = {QString::fromLatin1(MakeRef(this).c_str()),
                                                             VALUE_STRING};
     pProto->m_members.Hide(QStringLiteral("constructor"));
@@ -394,14 +480,14 @@ CNativeFunction* SObjectInstance::AsNativeFunction() const
 
 int SObjectInstance::GetVersion() const
 {
-    return m_pClip ? m_pClip->m_pLevelRoot->m_nVersion : 5;
+    return m_pHomeClip ? m_pHomeClip->m_pLevelRoot->m_nVersion : 5;
 }
 
 SPlayer* SObjectInstance::GetPlayer() const
 {
-    if (m_pClip && m_pClip->m_pPlayer)
+    if (m_pHomeClip && m_pHomeClip->m_pPlayer)
     {
-        return m_pClip->m_pPlayer;
+        return m_pHomeClip->m_pPlayer;
     }
     return m_pOwnerPlayer ? m_pOwnerPlayer : s_pCurrentPlayer;
 }

@@ -128,12 +128,19 @@ public:
     bool m_bFunction = false;
     SDisplayObject* m_pDisplayObject = nullptr;
     std::vector<uint8_t> m_aCode; // the body's actions and two zero bytes
-    SClip* m_pClip = nullptr;     // the defining clip
+    // The defining clip. The objects of each clip are kept in a list of their own, so that a clip that
+    // goes away (ForgetClip) reaches its objects without a walk over every object of the player.
+    SClip* HomeClip() const { return m_pHomeClip; }
+    void SetHomeClip(SClip* pClip);
     int32_t m_nIndex = -1;
     SPlayer* m_pOwnerPlayer = nullptr; // null for the built-in objects shared by every player
 
 private:
     static QString NormalizeName(const QString& strName);
+
+    SClip* m_pHomeClip = nullptr;
+    SObjectInstance* m_pPrevOfClip = nullptr;
+    SObjectInstance* m_pNextOfClip = nullptr;
     bool FindInPrototypes(const QString& strName, QString* pText, int* pType);
 
     CMemberMap m_members;

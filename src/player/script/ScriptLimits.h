@@ -32,11 +32,23 @@ constexpr int64_t kWorkBytesPerAction = 4096;
 // references that leads back to itself, and fails as a missing variable instead of overflowing the stack.
 constexpr int kMaxLookupDepth = 256;
 
+// A clip that a script makes (createEmptyMovieClip, duplicateMovieClip) costs its timeline, display object
+// and script face, some kilobytes, and work in every frame after: it counts as that many bytes of work.
+constexpr size_t kClipWorkBytes = 8192;
+
+// The script heap: the objects the scripts keep alive, from frame to frame. Each object of this player
+// holds its own copies of the methods every object answers, some 4.5 KB, so 300,000 one-element arrays
+// took 1.38 GB. With more objects alive than the player's heap limit (SPlayer::m_nScriptHeapLimit,
+// 512 MiB) the scripts stop, with a message, as at the action limit.
+constexpr int64_t kObjectHeapBytes = 4608;
+
 // Counts a copy of nBytes bytes of script data as work of the running script.
 void AddScriptWork(SPlayer& player, size_t nBytes);
 // Stops the scripts of the player as the action limit does: the limit message, once, and the player's
 // abort flag, so every running list stops and the queued actions are discarded.
 void StopRunawayScript(SPlayer& player);
+// The same with the message of the full script heap.
+void StopAtScriptHeapLimit(SPlayer& player);
 // True when a text of nLength bytes or characters is within kMaxScriptText; otherwise stops the scripts
 // of the player (when there is one) and answers false.
 bool ScriptTextFits(SPlayer* pPlayer, size_t nLength);

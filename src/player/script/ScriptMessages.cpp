@@ -280,3 +280,9 @@ void ShowActionLimitMessage()
 {
     BzMessageBox(LoadResString(IDS_SCRIPT_ACTION_LIMIT), MB_OK | MB_ICONWARNING);
 }
+
+void ShowScriptHeapLimitMessage(int nMegabytes)
+{
+    BzMessageBox(FormatResString(IDS_SCRIPT_HEAP_LIMIT, {QString::number(nMegabytes)}),
+                 MB_OK | MB_ICONWARNING);
+}

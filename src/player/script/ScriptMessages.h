@@ -89,3 +89,5 @@ void PostActionTraceLine(SPlayer* pPlayer, const QString& strLine);
 void PostCallsTooDeepMessage(SPlayer* pPlayer);
 // The action limit's message box; the caller stops the player.
 void ShowActionLimitMessage();
+// The scripts were stopped as the objects they keep alive passed the script heap's nMegabytes.
+void ShowScriptHeapLimitMessage(int nMegabytes);

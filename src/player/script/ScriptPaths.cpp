@@ -212,16 +212,14 @@ SDisplayObject* SPlayer::FindTarget(SDisplayObject* pStart, const char* pPath, b
             }
         }
         SDisplayObject* pFound = nullptr;
-        for (SDisplayObject* c = cur->m_pFirstChild; c && !pFound; c = c->m_pNext)
+        for (SDisplayObject* c : m_display.ChildrenNamed(cur, name))
         {
-            if (c->m_strName.empty() || !ObjectNamesEqual(c->m_strName, name, v))
-            {
-                continue;
-            }
-            uint8_t t = c->CharType();
-            if (bMore || IsSpriteLike(t) || (v >= 6 && (t == CHAR_EDIT_TEXT || t == CHAR_BUTTON)))
+            const uint8_t t = c->CharType();
+            if (ObjectNamesEqual(c->m_strName, name, v) &&
+                (bMore || IsSpriteLike(t) || (v >= 6 && (t == CHAR_EDIT_TEXT || t == CHAR_BUTTON))))
             {
                 pFound = c;
+                break;
             }
         }
         cur = pFound;
@@ -258,7 +256,7 @@ SObjectInstance* SPlayer::FindObject(SObjectInstance* pStart, const char* pPath,
         }
         if (EqualsNoCase(name.c_str(), "_root") || LevelNumberOf(name.c_str()) >= 0)
         {
-            SDisplayObject* pFrom = cur->m_pClip ? cur->m_pClip->m_pObject : nullptr;
+            SDisplayObject* pFrom = cur->HomeClip() ? cur->HomeClip()->m_pObject : nullptr;
             SDisplayObject* p = EqualsNoCase(name.c_str(), "_root")
                                     ? TopOfLevel(m_display, pFrom)
                                     : LevelObject(*this, LevelNumberOf(name.c_str()));

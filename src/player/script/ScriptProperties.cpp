@@ -242,7 +242,7 @@ void SPlayer::SetPropertyText(SClip* pClip, int nIndex, const char* pText, int n
     case PROP_URL:
         return;
     case PROP_NAME:
-        o->m_strName = pText;
+        m_display.RenameObject(o, pText);
         return;
     case PROP_QUALITY:
         if (v >= 5)

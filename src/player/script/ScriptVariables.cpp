@@ -80,9 +80,14 @@ private:
 
 SDisplayObject* ChildNamed(SDisplayObject* pParent, const char* pName, int nVersion)
 {
-    for (SDisplayObject* c = pParent ? pParent->m_pFirstChild : nullptr; c; c = c->m_pNext)
+    if (!pParent || !pParent->m_pOwner)
     {
-        if (!c->m_strName.empty() && ObjectNamesEqual(c->m_strName, pName, nVersion))
+        return nullptr;
+    }
+    const std::string strName(pName);
+    for (SDisplayObject* c : pParent->m_pOwner->ChildrenNamed(pParent, strName))
+    {
+        if (ObjectNamesEqual(c->m_strName, strName, nVersion))
         {
             return c;
         }

@@ -96,6 +96,7 @@ public:
     STagReader m_reader;
     SClip* m_pLevelRoot = this; // the clip that owns the character table this clip uses
     SClip* m_pNextClip = nullptr;
+    SClip* m_pPrevClip = nullptr; // so that a clip leaves the display's list without a walk over it
     SPlayer* m_pPlayer = nullptr;
     int32_t m_nTagsStart = 0;
     int32_t m_nDataLength = 0;

@@ -274,6 +274,15 @@ TEST(LoadFromFiles, OnlyNamesInsideTheMoviesFolderAreRead)
     };
     write(strFolder + QStringLiteral("/vars.txt"), QByteArray("\xFF\xFEo\0k\0=\0y\0e\0s\0", 14));
     write(dir.filePath(QStringLiteral("outside.txt")), "secret=1");
+    write(dir.filePath(QStringLiteral("outside.swf")), ToBytes(kLoadedMovie));
+    // Links beside the movie: to a file outside its folder, to a folder outside it, to a file inside it.
+    ASSERT_TRUE(
+        QFile::link(dir.filePath(QStringLiteral("outside.txt")), strFolder + QStringLiteral("/link.txt")));
+    ASSERT_TRUE(QFile::link(dir.path(), strFolder + QStringLiteral("/up")));
+    ASSERT_TRUE(
+        QFile::link(strFolder + QStringLiteral("/vars.txt"), strFolder + QStringLiteral("/same.txt")));
+    ASSERT_TRUE(
+        QFile::link(dir.filePath(QStringLiteral("outside.swf")), strFolder + QStringLiteral("/link.swf")));
     struct Case
     {
         const char* name;
@@ -287,6 +296,9 @@ TEST(LoadFromFiles, OnlyNamesInsideTheMoviesFolderAreRead)
         {"a name that climbs out of the folder", "../outside.txt", "secret", "", true},
         {"an absolute name", dir.filePath(QStringLiteral("outside.txt")).toStdString(), "secret", "", true},
         {"a missing file", "missing.txt", "ok", "", true},
+        {"a link to a file outside the folder", "link.txt", "secret", "", true},
+        {"a path through a link to a folder outside", "up/outside.txt", "secret", "", true},
+        {"a link to a file inside the folder", "same.txt", "ok", "yes", false},
     };
     for (const Case& c : cases)
     {
@@ -295,6 +307,15 @@ TEST(LoadFromFiles, OnlyNamesInsideTheMoviesFolderAreRead)
         EXPECT_EQ(s.Variable(c.variable), c.expected);
         EXPECT_EQ(s.Reported("ERROR: Cannot load movie"), c.bReported);
     }
+    // The folder named through a link of its own still reads what lies inside it.
+    const QString strLinkedFolder = dir.filePath(QStringLiteral("linked"));
+    ASSERT_TRUE(QFile::link(strFolder, strLinkedFolder));
+    SLoadStage linked(Movie({GetUrl2("vars.txt", "_level0", 0x80), ShowFrame()}, 40, 30, 12, 1, 6),
+                      strLinkedFolder);
+    EXPECT_EQ(linked.Variable("ok"), "yes");
+    // loadMovie through a link to a movie outside loads nothing into level 1.
+    SLoadStage movie(Movie({GetUrl2("link.swf", "_level1", 0), ShowFrame()}, 40, 30, 12, 1, 6), strFolder);
+    EXPECT_TRUE(movie.Reported("ERROR: Cannot load movie"));
 }
 
 TEST(GetUrl, TracesWhatThePreviewDoesNotOpen)

@@ -135,3 +135,49 @@ TEST(SwfRenderTool, TracePrintsTheScriptsOutputAfterTheFrames)
     EXPECT_TRUE(r.strError.contains(QStringLiteral("::push(\"one\") -> \"one\"")))
         << r.strError.toStdString();
 }
+
+// The picture never replaces the movie it is drawn from, and a header that announces 4 GB is called
+// what it is, not a file of another kind.
+TEST(SwfRenderTool, RefusesItsOwnInputAndNamesAnOverlongHeader)
+{
+    if (!QFile::exists(QStringLiteral(BZ_BINARY_DIR "/swfrender")))
+    {
+        GTEST_SKIP() << "swfrender is not built";
+    }
+    QTemporaryDir dir;
+    const QString strMovie = dir.filePath(QStringLiteral("l.swf"));
+    const QString strHuge = dir.filePath(QStringLiteral("huge.swf"));
+    QFile::copy(QStringLiteral(BZ_TEST_DATA_DIR "/player/solid.swf"), strMovie);
+    {
+        QFile source(strMovie);
+        ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+        QByteArray huge = source.readAll();
+        huge.replace(4, 4, QByteArray("\xFF\xFF\xFF\xFF", 4));
+        QFile f(strHuge);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(huge);
+    }
+    QFile before(strMovie);
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    const QByteArray original = before.readAll();
+    struct Case
+    {
+        const char* name;
+        QStringList args;
+        const char* words;
+    } cases[] = {
+        {"output onto the input", {strMovie, strMovie}, "is the movie itself"},
+        {"a 4 GB length traced", {QStringLiteral("--trace"), strHuge}, "too large to play"},
+        {"a 4 GB length drawn", {strHuge, dir.filePath(QStringLiteral("o.png"))}, "too large to play"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SRun r = RunTool(c.args);
+        EXPECT_EQ(r.nExit, 1);
+        EXPECT_TRUE(r.strError.contains(QLatin1String(c.words))) << r.strError.toStdString();
+    }
+    QFile after(strMovie);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), original);
+}

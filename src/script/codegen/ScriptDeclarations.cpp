@@ -33,6 +33,21 @@ private:
     QMap<QString, QString> m_types;
 };
 
+// One statement of a list. An action that it made too long for its length field (the writer splits
+// what can be split) is refused at the statement's line; the first statement that does so is named.
+int CompileListedStatement(const CScriptHandle& child, CScriptCompileContext& ctx)
+{
+    const bool bOverflowBefore = ctx.writer != nullptr && ctx.writer->HasActionOverflow();
+    const int n = child->CompileStatement(ctx);
+    if (!bOverflowBefore && ctx.writer != nullptr && ctx.writer->HasActionOverflow())
+    {
+        ctx.ok = false;
+        SetScriptErrorSource(child->GetText());
+        ErrorActionTooLong(child->GetStatementTextPos(), child->GetStatementTextLine());
+    }
+    return n;
+}
+
 int RefuseFunctionsInSwf4(CScript& node, CScriptCompileContext& ctx)
 {
     Refuse(ctx, node.GetText(), IDS_CODEGEN_NO_FUNCTIONS_SWF4);
@@ -96,14 +111,14 @@ int CScript_Semicolon::Compile(CScriptCompileContext& ctx)
     {
         if (child->IsNamedFunction())
         {
-            n += child->CompileStatement(ctx);
+            n += CompileListedStatement(child, ctx);
         }
     }
     for (const CScriptHandle& child : children)
     {
         if (!child->IsNamedFunction())
         {
-            n += child->CompileStatement(ctx);
+            n += CompileListedStatement(child, ctx);
         }
     }
     SSwfActionState& state = swf.ActionState();

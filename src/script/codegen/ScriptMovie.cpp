@@ -93,7 +93,8 @@ SScriptMovieResult CompileScriptMovie(const QString& strText, int nSwfVersion, c
     ctx.swfVersion = nSwfVersion;
     result.nActions = CompileScriptStatements(&lexer, ctx);
     swf.FinishMainActionBlock();
-    result.bOk = ctx.ok && errors.Lines().isEmpty();
+    // An action too long for its length field would make the player read the rest as actions.
+    result.bOk = ctx.ok && errors.Lines().isEmpty() && !swf.HasActionOverflow();
     result.aErrors = errors.Lines();
     result.actions =
         QByteArray(reinterpret_cast<const char*>(swf.GetCurrentBufferData()), int(swf.GetPosition()));

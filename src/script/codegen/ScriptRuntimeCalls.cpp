@@ -3,6 +3,7 @@
 #include "authoring/runtime/KVArray.h"
 #include "authoring/runtime/KVGlobal.h"
 #include "authoring/runtime/KVGlobalFunctions.h"
+#include "authoring/runtime/KVRunLimits.h"
 #include "authoring/runtime/KVScope.h"
 #include "script/parser/StringIds.h"
 #include "script/parser/compile/ScriptCompileContext.h"
@@ -11,6 +12,13 @@
 
 namespace
 {
+// What the run counts for an object and each of its properties: the object, a property record and its
+// name.
+constexpr int64_t kBytesPerObjectEntry = 96;
+
+CKVValue CallRuntime(CScriptCompileContext& ctx, CScript& call, const CScriptHandle& target,
+                     const QString& strName, std::vector<CKVValue>& aValues);
+
 CKVGlobal* GlobalOf(const CScriptCompileContext& ctx)
 {
     return ctx.scope != nullptr ? ctx.scope->m_pGlobal : nullptr;
@@ -60,6 +68,38 @@ CKVValue Construct(CScript& call, std::vector<CKVValue>& aValues)
 CKVValue EvaluateRuntimeCall(CScriptCompileContext& ctx, CScript& call, const CScriptHandle& target,
                              const QString& strName, std::vector<CKVValue>& aValues)
 {
+    // Each call is work of the run, and what it answers (a text, an array) is made by the run.
+    if (!ChargeScriptRun(ChargeKVWork(), call, ctx))
+    {
+        return CKVValue();
+    }
+    const CKVValue result = CallRuntime(ctx, call, target, strName, aValues);
+    return ChargeScriptRun(ChargeKVValue(result), call, ctx) ? result : CKVValue();
+}
+
+CKVValue EvaluateRuntimeObjectLiteral(CScriptCompileContext& ctx, const CScriptHandleArray& aEntries)
+{
+    if (!ChargeKVBytes(kBytesPerObjectEntry * (int64_t(aEntries.size()) / 2 + 1)))
+    {
+        ctx.ok = false; // the run reports its bound when it ends
+        return CKVValue();
+    }
+    KVObjectHandle object = MakeKVObject(new CKVObject(GlobalOf(ctx)));
+    for (size_t i = 0; i + 1 < aEntries.size(); i += 2)
+    {
+        if (aEntries[i] && aEntries[i + 1])
+        {
+            object->SetProperty(aEntries[i]->GetText(), aEntries[i + 1]->EvaluateIn(ctx), false);
+        }
+    }
+    return CKVValue(object);
+}
+
+namespace
+{
+CKVValue CallRuntime(CScriptCompileContext& ctx, CScript& call, const CScriptHandle& target,
+                     const QString& strName, std::vector<CKVValue>& aValues)
+{
     try
     {
         if (target.Get() != nullptr)
@@ -86,16 +126,4 @@ CKVValue EvaluateRuntimeCall(CScriptCompileContext& ctx, CScript& call, const CS
         return CKVValue();
     }
 }
-
-CKVValue EvaluateRuntimeObjectLiteral(CScriptCompileContext& ctx, const CScriptHandleArray& aEntries)
-{
-    KVObjectHandle object = MakeKVObject(new CKVObject(GlobalOf(ctx)));
-    for (size_t i = 0; i + 1 < aEntries.size(); i += 2)
-    {
-        if (aEntries[i] && aEntries[i + 1])
-        {
-            object->SetProperty(aEntries[i]->GetText(), aEntries[i + 1]->EvaluateIn(ctx), false);
-        }
-    }
-    return CKVValue(object);
-}
+} // namespace

@@ -3,6 +3,7 @@
 #include "foundation/Archive.h"
 #include "foundation/DoublePointArray.h"
 #include "foundation/LoadFailObjs.h"
+#include "foundation/Numeric.h"
 #include "shapes/LineStyle.h"
 #include "shapes/core/ShapeCore.h"
 #include "shapes/core/ShapeRecord.h"
@@ -165,7 +166,8 @@ void CEdge::Offset(int dx, int dy)
 {
     for (int i = 0; i < m_nControlCount; ++i)
     {
-        m_aControl[i] += QPoint(dx, dy);
+        m_aControl[i] =
+            QPoint(AddClampedToInt(m_aControl[i].x(), dx), AddClampedToInt(m_aControl[i].y(), dy));
     }
     CShapeRecord::Offset(dx, dy);
     InvalidateCaches();

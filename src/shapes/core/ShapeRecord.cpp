@@ -4,6 +4,7 @@
 
 #include "foundation/Archive.h"
 #include "foundation/LoadFailObjs.h"
+#include "foundation/Numeric.h"
 #include "shapes/core/ShapeCore.h"
 #include "shapes/core/ShapeRecords.h"
 #include "shapes/geometry/ConstrainHandlePoint.h"
@@ -167,7 +168,7 @@ void CShapeRecord::Transform(const CMatrix3& matrix)
 
 void CShapeRecord::Offset(int dx, int dy)
 {
-    SetOwnPoint(m_pt + QPoint(dx, dy));
+    SetOwnPoint(QPoint(AddClampedToInt(m_pt.x(), dx), AddClampedToInt(m_pt.y(), dy)));
 }
 
 CDoublePoint CShapeRecord::GetPointInShape(int i) const

@@ -1,5 +1,7 @@
 #include "shapes/core/ShapeWithStyle.h"
 
+#include <climits>
+
 #include "foundation/Archive.h"
 #include "foundation/LoadFailObjs.h"
 #include "shapes/core/ShapeCore.h"
@@ -298,9 +300,12 @@ void CShapeWithStyle::MoveOrigin(const CDoublePoint& origin)
 // with them, every fill (whose offset operation moves by minus its point).
 void CShapeWithStyle::OffsetBy(int dx, int dy)
 {
+    // The records move the other way; -INT_MIN has no int, and the move saturates anyway.
+    const int nBackX = dx == INT_MIN ? INT_MAX : -dx;
+    const int nBackY = dy == INT_MIN ? INT_MAX : -dy;
     for (CShapeRecord* p : GetRecords())
     {
-        p->Offset(-dx, -dy);
+        p->Offset(nBackX, nBackY);
     }
     if (m_pStyles)
     {

@@ -1,6 +1,7 @@
 #include "shapes/core/ShapeCore.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -163,6 +164,38 @@ TEST(CShapeWithStyle, ALayerWithoutStylesActsAsOneWithEmptyLists)
     m.SetScales(2.0, 2.0);
     plain->ApplyTransform(m, m, CDoublePoint(2, 2));
     EXPECT_FALSE(std::as_const(*plain).HasStyles());
+}
+
+// A damaged file may hold coordinates anywhere in the int range and a box whose centre lies at its
+// edge: moving the records stops at the edge instead of wrapping round (or overflowing).
+TEST(CShapeWithStyle, MovesStopAtTheEdgesOfTheCoordinateRange)
+{
+    struct SCase
+    {
+        const char* name;
+        int x, y, dx, dy;
+        int nExpectX, nExpectY; // where the corner at (x, y) goes
+    };
+    const SCase cases[] = {
+        {"an ordinary move", 10, 20, 5, -5, 5, 25},
+        {"past the largest", INT_MAX - 100, 0, -1000, 0, INT_MAX, 0},
+        {"past the smallest", INT_MIN + 100, 0, 1000, 0, INT_MIN, 0},
+        {"by the smallest int", -1000, 0, INT_MIN, INT_MIN, INT_MAX - 1000, INT_MAX},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CShapeWithStyle layer;
+        layer.AddRectangle(c.x, c.y, c.x + 10, c.y + 10, 0, 1, 0);
+        layer.OffsetBy(c.dx, c.dy); // the records move the other way
+        ASSERT_FALSE(layer.GetRecords().empty());
+        bool bFound = false;
+        for (const CShapeRecord* p : layer.GetRecords())
+        {
+            bFound = bFound || p->GetPt() == QPoint(c.nExpectX, c.nExpectY);
+        }
+        EXPECT_TRUE(bFound);
+    }
 }
 
 TEST(CShapeCore, EqualityIgnoresOutputOffsetButNotQuality)

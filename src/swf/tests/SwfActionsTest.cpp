@@ -1,8 +1,12 @@
 // Action blocks written by the emitters, byte by byte against hand-worked encodings.
+#include <cstring>
 #include <functional>
+
+#include <QStringList>
 
 #include "SwfTestUtil.h"
 #include "TestSupport.h"
+#include "swf/model/ActionRecords.h"
 #include "swf/writer/Swf.h"
 
 using bztest::BytesEqual;
@@ -297,6 +301,112 @@ TEST(CSwfActions, OverlongActionsAndBranchesSetTheOverflowFlag)
     branch.WriteBytes(payload.data(), 40000);
     branch.ResolveBranchHere(nIf);
     EXPECT_TRUE(branch.HasActionOverflow());
+}
+
+// The values a block pushes, in order, as texts: pool indices resolved through the block's pool,
+// inline texts as they are, doubles as their decimal text.
+QStringList PushedValues(const bztest::Bytes& block)
+{
+    CActionRecords records;
+    QString strError;
+    EXPECT_TRUE(ReadActionRecords(block.data(), block.size(), records, &strError)) << strError.toStdString();
+    QStringList aPool;
+    QStringList aValues;
+    for (const CActionRecord& r : records.Records())
+    {
+        const auto* p = reinterpret_cast<const uint8_t*>(r.data.constData());
+        const size_t n = size_t(r.data.size());
+        size_t i = 0;
+        auto text = [&]
+        {
+            const size_t nStart = i;
+            while (i < n && p[i] != 0)
+            {
+                ++i;
+            }
+            return QString::fromUtf8(reinterpret_cast<const char*>(p + nStart), qsizetype(i++ - nStart));
+        };
+        if (r.code == 0x88)
+        {
+            i = 2;
+            while (i < n)
+            {
+                aPool.append(text());
+            }
+        }
+        while (r.code == 0x96 && i < n)
+        {
+            const uint8_t nType = p[i++];
+            if (nType == 0)
+            {
+                aValues.append(text());
+            }
+            else if (nType == 8 || nType == 9)
+            {
+                const int nIndex = nType == 8 ? p[i] : p[i] | p[i + 1] << 8;
+                i += nType == 8 ? 1 : 2;
+                aValues.append(aPool.value(nIndex, QStringLiteral("?")));
+            }
+            else if (nType == 6)
+            {
+                double d = 0;
+                const uint8_t aSwapped[8] = {p[i + 4], p[i + 5], p[i + 6], p[i + 7],
+                                             p[i],     p[i + 1], p[i + 2], p[i + 3]};
+                std::memcpy(&d, aSwapped, sizeof d);
+                aValues.append(QString::number(d));
+                i += 8;
+            }
+            else
+            {
+                ADD_FAILURE() << "unexpected push type " << int(nType);
+                return aValues;
+            }
+        }
+    }
+    return aValues;
+}
+
+// Records are framed by 16-bit lengths: a pool or a Push that grows past 65,535 bytes is split (texts
+// past the pool's room are pushed as they are, a Push goes on in a second one), so that every value
+// comes back in its place; a single text too long for any Push cannot be written and is refused.
+TEST(CSwfActions, LongPoolsAndPushesAreSplitToFitTheirLengthFields)
+{
+    struct SCase
+    {
+        const char* name;
+        int nValues;
+        std::function<QString(int)> value;
+        bool bDouble;
+    };
+    const SCase cases[] = {
+        {"70,000 distinct texts: a full pool, then texts in the Pushes", 70000,
+         [](int i) { return QStringLiteral("text%1").arg(i); }, false},
+        {"10,000 doubles in one run of Pushes", 10000, [](int i) { return QString::number(i + 0.5); }, true},
+        {"long texts past the pool, two Pushes of them", 6,
+         [](int i) { return QString(25000, QChar(u'a' + i)); }, false},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CSwf swf;
+        swf.SetVersion(6);
+        QStringList aExpected;
+        Pooled(swf,
+               [&](CSwf& t)
+               {
+                   for (int i = 0; i < c.nValues; ++i)
+                   {
+                       aExpected.append(c.value(i));
+                       c.bDouble ? t.PushDouble(c.value(i).toDouble()) : t.PushString(c.value(i));
+                   }
+               });
+        EXPECT_FALSE(swf.HasActionOverflow());
+        EXPECT_EQ(PushedValues(Written(swf)), aExpected);
+    }
+    CSwf tooLong;
+    tooLong.SetVersion(6);
+    Pooled(tooLong, [](CSwf& t) { t.PushString(QString(70000, u'x')); });
+    EXPECT_TRUE(tooLong.HasActionOverflow());
 }
 
 TEST(CSwfActions, TraceFollowsTheTraceRule)

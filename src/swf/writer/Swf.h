@@ -191,6 +191,8 @@ public:
     };
 
     // Constant-pool keys of the blocks the writer itself opens.
+    // The most bytes an action record's 16-bit length field counts.
+    static constexpr uint32_t kMaxActionLength = 0xFFFF;
     static constexpr int kMainPoolKey = -2;
     static constexpr int kDeferredPoolKey = -1;
 
@@ -917,6 +919,10 @@ protected:
     QString& WantedAt(int nLevel);
     int OpenPushValue(uint8_t nType);
     void ClosePushValue();
+    // Keeps the open Push within its length field: when its values pass kMaxActionLength bytes, the last
+    // one moves into a Push of its own (a player runs consecutive Pushes as one). A value that alone is
+    // too long for any Push cannot be written and marks the action overflow.
+    void SplitOverlongPush();
     int EmitActionWithByte(uint8_t nCode, uint32_t nByte);
     uint32_t EmitBranchAction(uint8_t nCode);
     void PatchCodeSize(uint32_t nSizeField);
@@ -966,6 +972,7 @@ protected:
     struct SConstantPool
     {
         uint32_t nStart = 0;
+        uint32_t nBytes = 2; // the ConstantPool action's body: the count, then each text and its end byte
         std::vector<QString> aStrings;
         QHash<QString, int> index;
     };

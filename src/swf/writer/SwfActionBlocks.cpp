@@ -48,6 +48,7 @@ int CSwf::FlushWaitingActions()
     if (m_act.bPushOpen)
     {
         m_act.bPushOpen = false;
+        SplitOverlongPush();
         EndAction();
     }
     // The debug handler's __resolve hook is suspended while debug-resolve code runs. The pending target
@@ -156,7 +157,7 @@ CSwf::SConstantPool& CSwf::ConstantPoolBlock(int nKey)
         FlushBits();
         // A Push that is already open belongs to the block: the pool goes in front of it.
         itPool->second.nStart =
-            m_act.bPushOpen && m_act.nLengthFieldPos > 0 ? m_act.nLengthFieldPos - 1 : m_pCur->GetLength();
+            m_act.bPushOpen && m_act.nLengthFieldPos > 0 ? m_act.nPushRunStart : m_pCur->GetLength();
     }
     m_nCurrentPoolKey = nKey;
     return itPool->second;
@@ -174,6 +175,14 @@ int CSwf::AddToConstantPool(const QString& str, int nKey)
     {
         return it.value();
     }
+    // The pool is one action: past its length field, or its 16-bit count, further texts are pushed as
+    // they are (a second pool would replace this one for the code already written).
+    const uint32_t nSize = uint32_t(EncodeString(str).size()) + 1;
+    if (pool.aStrings.size() >= kMaxActionLength || pool.nBytes + nSize > kMaxActionLength)
+    {
+        return -1;
+    }
+    pool.nBytes += nSize;
     const int nIndex = int(pool.aStrings.size());
     pool.aStrings.push_back(str);
     pool.index.insert(str, nIndex);

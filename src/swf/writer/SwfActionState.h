@@ -20,6 +20,10 @@ struct SSwfActionState
 
     // Offset of the 16-bit length field of the last action started.
     uint32_t nLengthFieldPos = 0;
+    // The open Push: where the first of its run of Pushes starts (a long one is split into several), and
+    // the type byte of its last value.
+    uint32_t nPushRunStart = 0;
+    uint32_t nPushValueStart = 0;
 
     // ---- SetTarget tracking ----
     // The target of the last SetTarget of this block: empty = the own timeline, "?" = from the stack.

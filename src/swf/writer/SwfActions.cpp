@@ -1,5 +1,7 @@
 // CSwf: the action emitters. Each answers the number of actions it started (0 when it only appended a
 // value to an open Push); SWF 4 stand-ins are written where the version lacks an action.
+#include <vector>
+
 #include "foundation/ScriptNames.h"
 #include "foundation/TextUtil.h"
 #include "swf/writer/Swf.h"
@@ -62,9 +64,49 @@ int CSwf::OpenPushValue(uint8_t nType)
     {
         n = BeginAction(ACTION_PUSH);
         m_act.bPushOpen = m_nVersion >= 5;
+        m_act.nPushRunStart = m_act.nLengthFieldPos - 1;
     }
+    else
+    {
+        SplitOverlongPush();
+    }
+    FlushBits();
+    m_act.nPushValueStart = m_pCur->GetLength();
     WriteU8(nType);
     return n;
+}
+
+void CSwf::SplitOverlongPush()
+{
+    if (!m_bActive)
+    {
+        return;
+    }
+    FlushBits();
+    const uint32_t nField = m_act.nLengthFieldPos;
+    const uint32_t nEnd = m_pCur->GetLength();
+    if (nField == 0 || nEnd - nField - 2 <= kMaxActionLength)
+    {
+        return;
+    }
+    const uint32_t nValue = m_act.nPushValueStart;
+    if (nValue <= nField + 2 || nValue >= nEnd)
+    {
+        m_bActionOverflow = true; // one value alone
+        return;
+    }
+    const std::vector<uint8_t> last(m_pCur->m_pData + nValue, m_pCur->m_pData + nEnd);
+    m_pCur->DiscardFrom(nValue);
+    EndAction();
+    WriteU8(ACTION_PUSH);
+    m_act.nLengthFieldPos = m_pCur->GetLength();
+    WriteU16(0);
+    m_act.nPushValueStart = m_pCur->GetLength();
+    WriteBytes(last.data(), last.size());
+    if (last.size() > kMaxActionLength)
+    {
+        m_bActionOverflow = true;
+    }
 }
 
 void CSwf::ClosePushValue()
@@ -89,6 +131,14 @@ int CSwf::PushString(const QString& str)
         return n;
     }
     const int nIndex = AddToCurrentConstantPool(str);
+    if (nIndex < 0)
+    {
+        // The block's constant pool is full: the text goes into the Push itself.
+        const int n = OpenPushValue(0);
+        WriteString(str);
+        SplitOverlongPush();
+        return n;
+    }
     const int n = OpenPushValue(nIndex <= 255 ? 8 : 9);
     if (nIndex <= 255)
     {

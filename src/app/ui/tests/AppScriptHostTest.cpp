@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "AppFixture.h"
+#include "ScriptFolders.h"
 #include "app/AppScriptObject.h"
 #include "app/BrivoDoc.h"
 #include "app/MovieExport.h"
@@ -111,6 +112,7 @@ TEST_F(BrivoAppTest, ScriptWrittenPathEntersTheRecentFiles)
 
 TEST_F(BrivoAppTest, ScriptThumbnailsFitTheirSquareWithoutEnlarging)
 {
+    const bztest::CAllowedScriptFolder allowed(m_dir.path()); // the user's folder of pictures
     ASSERT_TRUE(Start());
     QImage wide(200, 100, QImage::Format_RGB32);
     wide.fill(Qt::red);
@@ -146,6 +148,7 @@ TEST_F(BrivoAppTest, ScriptThumbnailsFitTheirSquareWithoutEnlarging)
 
 TEST_F(BrivoAppTest, ScriptsPlayMoviesInTheTestWindowAndTraceForTheDebugPanel)
 {
+    const bztest::CAllowedScriptFolder allowed(m_dir.path()); // where the movie is exported
     ASSERT_TRUE(Start());
     CBrivoDoc* pDoc = Active();
     pDoc->GetDocObj()->EditSettings().m_stageSize = CDoublePoint(320, 240);

@@ -1,5 +1,6 @@
 #include "app/ui/BrivoApp.h"
 
+#include <algorithm>
 #include <functional>
 
 #include <QAction>
@@ -16,10 +17,13 @@
 #include <gtest/gtest.h>
 
 #include "AppFixture.h"
+#include "HostileMovie.h"
+#include "ScriptErrorCapture.h"
 #include "TestSupport.h"
 #include "app/BrivoDoc.h"
 #include "app/CommandIds.h"
 #include "app/ui/BrivoFrame.h"
+#include "authoring/runtime/KVRunLimits.h"
 #include "document/DocObj.h"
 #include "foundation/MessageService.h"
 #include "foundation/Profile.h"
@@ -328,4 +332,55 @@ TEST_F(BrivoAppTest, OpeningASwfImportsItIntoAMovieNamedAfterIt)
     EXPECT_TRUE(m_messages.m_aMessages.back().contains(QStringLiteral("broken.swf")));
     EXPECT_EQ(m_pApp->GetOpenDocuments(CBrivoApp::DOC_ORDER_OPENED).size(), nDocs);
     EXPECT_EQ(Active(), pDoc);
+}
+
+// A movie from elsewhere with misbehaving stored scripts: opened in the window it asks first. Allowed,
+// its scripts run within the bounds of their run, write only beside the movie and report where they
+// stopped; the answer is kept for the file. Refused, they stay in the movie and nothing runs.
+TEST_F(BrivoAppTest, AMovieFromElsewhereAsksBeforeItsScriptsRun)
+{
+    SKVRunLimits small;
+    small.nMaxWork = 20000;
+    small.nMaxBytes = int64_t(1) << 20;
+    const SKVRunLimits previous = SetKVRunLimits(small);
+    for (const char* psz : {"yes", "no", "outside"})
+    {
+        ASSERT_TRUE(QDir(m_dir.path()).mkpath(QLatin1String(psz)));
+    }
+    const bztest::SHostileMovie yes = bztest::WriteHostileMovie(Path("yes"), Path("outside"));
+    const bztest::SHostileMovie no = bztest::WriteHostileMovie(Path("no"), Path("outside"));
+    ASSERT_TRUE(Start());
+    const QString strQuestion = QStringLiteral("This movie contains scripts that run when it is opened");
+    auto questions = [&]
+    {
+        return std::count_if(m_messages.m_aMessages.begin(), m_messages.m_aMessages.end(),
+                             [&](const QString& s) { return s.contains(strQuestion); });
+    };
+    bztest::CCapturedScriptErrors errors;
+    m_messages.m_nAnswer = IDYES;
+    CBrivoDoc* pYes = m_pApp->OpenDocumentFile(yes.strMovie);
+    ASSERT_NE(pYes, nullptr);
+    EXPECT_EQ(questions(), 1);
+    EXPECT_TRUE(QFile::exists(yes.strInside));
+    EXPECT_FALSE(QFile::exists(yes.strOutside));
+    const QString strErrors = errors.aLines.join(u'\n');
+    EXPECT_TRUE(strErrors.contains(QStringLiteral("more work than one script may do")))
+        << strErrors.toStdString();
+    EXPECT_TRUE(strErrors.contains(QStringLiteral("passed 1 MB"))) << strErrors.toStdString();
+    // Closed without saving and opened again, the file is not asked about again.
+    m_messages.m_nAnswer = IDNO;
+    ASSERT_TRUE(Frame()->SendCommand(ID_FILE_CLOSE));
+    QFile::remove(yes.strInside);
+    ASSERT_NE(m_pApp->OpenDocumentFile(yes.strMovie), nullptr);
+    EXPECT_EQ(questions(), 1);
+    EXPECT_TRUE(QFile::exists(yes.strInside));
+
+    m_messages.m_nAnswer = IDNO;
+    CBrivoDoc* pNo = m_pApp->OpenDocumentFile(no.strMovie);
+    ASSERT_NE(pNo, nullptr);
+    EXPECT_EQ(questions(), 2);
+    EXPECT_FALSE(QFile::exists(no.strInside));
+    EXPECT_EQ(pNo->GetDocObj()->GetSettings().m_aPendingAfterOpenScripts.size(), 4u);
+    EXPECT_FALSE(QFile::exists(no.strOutside));
+    SetKVRunLimits(previous);
 }

@@ -11,7 +11,10 @@
 #include "Oracle.h"
 #include "ScriptCorpus.h"
 #include "TestSupport.h"
+#include "player/host/HeadlessPlayer.h"
 #include "player/host/ScriptRunner.h"
+#include "player/script/ScriptLimits.h"
+#include "player/script/ScriptMessages.h"
 #include "script/codegen/ScriptMovie.h"
 
 using namespace acttest;
@@ -589,4 +592,71 @@ TEST(CActionInterpreter, ALevelRemovedByItsOwnScriptGoesAfterTheScriptsRan)
         EXPECT_EQ(r.aTrace.join(u'\n').toStdString(), c.pTrace)
             << "messages: " << r.aMessages.join(u'|').toStdString();
     }
+}
+
+namespace
+{
+// The plain lines a movie traces.
+class CCollectingTrace : public IScriptOutput
+{
+public:
+    void PostDebugOutput(const QString& strText, bool bScriptMessage, bool) override
+    {
+        if (!bScriptMessage)
+        {
+            aLines.append(strText);
+        }
+    }
+    QStringList aLines;
+};
+} // namespace
+
+// The objects a movie keeps from frame to frame are bounded: with more alive than the player's script
+// heap holds, its scripts stop with the message that says so, as at the action limit. A heap of a few
+// thousand objects stands here for the 512 MiB a player keeps.
+TEST(CActionInterpreter, ScriptsStopWhenTheObjectsTheyKeepPassTheScriptHeap)
+{
+    bztest::CRecordingMessageService messages;
+    const SScriptMovieResult compiled =
+        CompileScriptMovie(QStringLiteral("if (kept == undefined) { kept = []; }\n"
+                                          "for (var i = 0; i < 300; i++) { kept.push([i]); }\n"
+                                          "trace(kept.length);\n"),
+                           6);
+    ASSERT_TRUE(compiled.bOk) << compiled.aErrors.join(u'\n').toStdString();
+    // Two frames, so that the first one's script runs again each time the movie loops.
+    const QByteArray movie = Movie(
+        6, {Tag(12, Bytes(compiled.actions.begin(), compiled.actions.end())), ShowFrame(), ShowFrame()}, 2);
+    CHeadlessPlayer headless;
+    NativePlayerWnd& player = headless.Player();
+    player.m_nScriptHeapLimit = 4000 * kObjectHeapBytes;
+    CCollectingTrace trace;
+    player.SetScriptOutput(&trace);
+    ASSERT_TRUE(player.PlayFromMemory(reinterpret_cast<const uint8_t*>(movie.constData()), movie.size()));
+    constexpr int kFrames = 60; // 9,000 arrays if nothing stopped them
+    for (int i = 1; i < kFrames && !player.m_bAbort; ++i)
+    {
+        headless.StepToNextFrame();
+    }
+    player.SetScriptOutput(nullptr);
+    EXPECT_TRUE(player.m_bAbort);
+    ASSERT_FALSE(messages.m_aMessages.empty());
+    EXPECT_TRUE(messages.m_aMessages[0].contains(QStringLiteral("keep more objects than the player holds")))
+        << messages.m_aMessages[0].toStdString();
+    ASSERT_FALSE(trace.aLines.isEmpty());
+    EXPECT_LT(trace.aLines.last().toInt(), 4000);
+}
+
+// A loop that makes clips without end is stopped by the action limit, each clip counting for the
+// memory and work it brings.
+TEST(CActionInterpreter, ALoopMakingClipsStopsAtTheActionLimit)
+{
+    bztest::CRecordingMessageService messages;
+    const SScriptMovieResult compiled = CompileScriptMovie(
+        QStringLiteral(
+            "i = 0;\nwhile (true) { _root.createEmptyMovieClip(\"c\" + i, i); i++; }\ntrace(\"after\");\n"),
+        6);
+    ASSERT_TRUE(compiled.bOk) << compiled.aErrors.join(u'\n').toStdString();
+    const SScriptRunResult r = RunMovie(compiled.movie, 1);
+    EXPECT_TRUE(r.aTrace.isEmpty());
+    ExpectStoppedAtTheLimit(r, messages);
 }

@@ -51,6 +51,17 @@ bool IsLeftOut(const QString& strScript)
     return false;
 }
 
+// The script compiled as a one-frame movie, and that frame run; a script that does not compile fails the
+// test and runs nothing.
+SScriptRunResult CompileAndRunFrame(const QString& strScript, int nVersion)
+{
+    const SScriptMovieResult compiled = CompileScriptMovie(strScript, nVersion);
+    EXPECT_TRUE(compiled.bOk) << compiled.aErrors.join(u'\n').toStdString();
+    SScriptRunRequest request;
+    request.nFrames = 1;
+    return compiled.bOk ? RunSwfScripts(compiled.movie, request) : SScriptRunResult();
+}
+
 QStringList ExpectedHere(const SGeneratedScript& script)
 {
     QStringList aLines = script.aExpected;
@@ -155,12 +166,76 @@ TEST(GeneratedMovies, MemberPathsKeepTheNamesOfReservedWords)
     for (int nVersion : {5, 6, 7})
     {
         SCOPED_TRACE(nVersion);
-        const SScriptMovieResult compiled = CompileScriptMovie(QString::fromLatin1(pScript), nVersion);
-        ASSERT_TRUE(compiled.bOk) << compiled.aErrors.join(u'\n').toStdString();
-        SScriptRunRequest request;
-        request.nFrames = 1;
-        const SScriptRunResult run = RunSwfScripts(compiled.movie, request);
+        const SScriptRunResult run = CompileAndRunFrame(QString::fromLatin1(pScript), nVersion);
         EXPECT_EQ(run.aTrace.join(u'\n').toStdString(), "true\n3\n5")
+            << "messages: " << run.aMessages.join(u'|').toStdString();
+    }
+}
+
+// An action's record counts its bytes in 16 bits. A script of more distinct texts than one constant
+// pool holds, or a Push of more values than fit one record, is written so that every record fits and
+// the movie plays as the script says; a text too long for any record is refused with the script's
+// name and line, and no movie.
+TEST(GeneratedMovies, LongScriptsFitTheirRecordsOrAreRefusedWithTheirLine)
+{
+    QString strMany;
+    const int nNames = 6000; // some 12,000 texts: past what one pool holds
+    for (int i = 0; i < nNames; ++i)
+    {
+        strMany += QStringLiteral("v%1 = \"text%1\";\n").arg(i);
+    }
+    strMany += QStringLiteral("trace(v0);\ntrace(v%1);\n").arg(nNames - 1);
+    const SScriptMovieResult many = CompileScriptMovie(strMany, 7, QStringLiteral("many.as"));
+    ASSERT_TRUE(many.bOk) << many.aErrors.join(u'\n').toStdString();
+    SScriptRunRequest request;
+    request.nFrames = 1;
+    const SScriptRunResult run = RunSwfScripts(many.movie, request);
+    EXPECT_EQ(run.aTrace, QStringList({QStringLiteral("text0"), QStringLiteral("text%1").arg(nNames - 1)}))
+        << run.aMessages.join(u'|').toStdString();
+
+    const QString strLong = QStringLiteral("x = 1;\ny = \"") + QString(70000, u'a') + QStringLiteral("\";\n");
+    const SScriptMovieResult refused = CompileScriptMovie(strLong, 7, QStringLiteral("long.as"));
+    EXPECT_FALSE(refused.bOk);
+    const QString strErrors = refused.aErrors.join(u'\n');
+    EXPECT_TRUE(strErrors.contains(QStringLiteral("too long or complex in 'long.as'")))
+        << strErrors.toStdString();
+    EXPECT_TRUE(strErrors.contains(QStringLiteral("line 2"))) << strErrors.toStdString();
+}
+
+// Two hundred clips made by a script on one timeline, far more than a child list holds before it is
+// indexed: found by name (without letter case), by depth, after swapping depths, renaming
+// and removal, and replaced by a clip made at a depth already taken, as a short list behaves.
+TEST(GeneratedMovies, ManyClipsOfOneTimelineAreFoundByNameAndDepth)
+{
+    const char* pScript =
+        "for (i = 0; i < 100; i++) { _root.createEmptyMovieClip(\"c\" + i, 200 - 2 * i); }\n"
+        "for (i = 0; i < 100; i++) { _root.createEmptyMovieClip(\"d\" + i, 300 + i); }\n"
+        "trace(_root.c37.getDepth());\n"
+        "trace(typeof _root.C37);\n"
+        "_root.c10.swapDepths(_root.d5);\n"
+        "trace(_root.c10.getDepth());\n"
+        "trace(_root.d5.getDepth());\n"
+        "_root.d7._name = \"renamed\";\n"
+        "trace(typeof _root.d7);\n"
+        "trace(_root.renamed.getDepth());\n"
+        "_root.c20.removeMovieClip();\n"
+        "trace(typeof _root.c20);\n"
+        "_root.createEmptyMovieClip(\"e\", 310);\n"
+        "trace(typeof _root.d10);\n"
+        "trace(_root.e.getDepth());\n"
+        "n = 0; for (k in _root) { if (typeof _root[k] == \"movieclip\") n++; }\n"
+        "trace(n);\n"
+        "_root.createEmptyMovieClip(\"c1\", 299);\n"
+        "trace(_root.c1.getDepth());\n";
+    for (int nVersion : {6, 7})
+    {
+        SCOPED_TRACE(nVersion);
+        const SScriptRunResult run = CompileAndRunFrame(QString::fromLatin1(pScript), nVersion);
+        // C37 finds c37 in both versions, as this player's member lookups do with short lists too. c1 made
+        // again at 299: the name finds the first of the two, the one at depth 198.
+        const QStringList aExpected = {"126",       "movieclip", "305", "180", "undefined", "307",
+                                       "undefined", "undefined", "310", "199", "198"};
+        EXPECT_EQ(run.aTrace.join(u'\n').toStdString(), aExpected.join(u'\n').toStdString())
             << "messages: " << run.aMessages.join(u'|').toStdString();
     }
 }

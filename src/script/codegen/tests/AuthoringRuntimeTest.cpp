@@ -9,9 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include "ScriptErrorCapture.h"
+#include "ScriptFolders.h"
 #include "TestSupport.h"
+#include "authoring/runtime/KVFunctionNative.h"
 #include "authoring/runtime/KVGlobal.h"
 #include "authoring/runtime/KVHostServices.h"
+#include "authoring/runtime/KVRunLimits.h"
 #include "authoring/runtime/KVScope.h"
 #include "script/parser/compile/ScriptEntryPoints.h"
 #include "script/parser/diagnostics/ScriptErrors.h"
@@ -400,6 +404,7 @@ TEST(AuthoringRuntime, FileShellAndTraceFunctions)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
+    const bztest::CAllowedScriptFolder allowed(dir.path());
     const std::string strDir = dir.path().toStdString() + "/";
     const std::pair<std::string, SSnippet> rows[] = {
         {"writeTextFile('D:a.txt', 'one\\ntwo')", {nullptr, "one\ntwo", "string"}},
@@ -448,4 +453,85 @@ TEST(AuthoringRuntime, FileShellAndTraceFunctions)
     EXPECT_NE(strSecond, strFolder);
     QDir(strFolder).removeRecursively();
     QDir(strSecond).removeRecursively();
+}
+
+// A movie's scripts run while the user works and while the program exports: a script that loops, grows
+// its texts or arrays without end, or starts scripts within scripts stops at the bounds of its run
+// with a message in its error report, and nothing after that runs. Small bounds keep the test quick.
+TEST(AuthoringRuntime, ScriptsStopAtTheBoundsOfTheirRun)
+{
+    SKVRunLimits small;
+    small.nMaxWork = 20000;
+    small.nMaxBytes = int64_t(1) << 20;
+    small.nMaxDepth = 4;
+    const SKVRunLimits previous = SetKVRunLimits(small);
+    struct SCase
+    {
+        const char* name;
+        const char* pszScript;
+        const char* pszMessage;
+    };
+    const SCase cases[] = {
+        {"an endless loop", "n = 0; while (true) { n++; }", "more work than one script may do"},
+        {"loops inside loops share the budget", "for (;;) { for (i = 0; i < 100; i++) { n = i; } }",
+         "more work"},
+        {"a text that doubles", "s = 'x'; while (true) { s = s + s; }", "passed 1 MB"},
+        {"a text grown with +=", "s = 'x'; while (true) { s += s; }", "passed 1 MB"},
+        {"an element far past the largest array", "a = []; a[2000000000] = 1;", "passed 1 MB"},
+        {"an array of one long text joined",
+         "s = 'x'; for (i = 0; i < 10; i++) s += s; a = []; for (i = 0; i < 600; i++) a.push(s); t = "
+         "a.join('');",
+         "passed 1 MB"},
+        {"an array that doubles", "a = [1]; while (true) { a = a.concat(a); }", "passed 1 MB"},
+        {"objects without end", "o = {}; while (true) { o = {next: o, a: 1, b: 2}; }", "passed 1 MB"},
+        {"scripts within scripts", "again();", "more than 4 levels deep"},
+        {"an array that holds itself, as text", "a = [1]; a.push(a); s = a.join(',');",
+         "more than 4 levels deep"},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        KVObjectHandle host = MakeKVObject(new CKVObjectBase(CKVGlobal::GetInstance()));
+        // again() runs the script that calls it once more, as a method of the program can.
+        host->SetProperty(
+            QStringLiteral("again"),
+            CKVValue(MakeKVObject(new CKVFunctionNative(CKVGlobal::GetInstance(),
+                                                        [](CKVScope* pScope, std::vector<CKVValue>&)
+                                                        {
+                                                            bool bInner = false;
+                                                            pScope->ExecuteScript(QStringLiteral("again();"),
+                                                                                  bInner);
+                                                            return CKVValue();
+                                                        }))),
+            false);
+        CKVScope scope;
+        scope.Init(host, CKVGlobal::GetInstance());
+        bztest::CCapturedScriptErrors errors;
+        bool bOk = true;
+        scope.ExecuteScript(QString::fromUtf8(c.pszScript) + QStringLiteral(" after = 1;"), bOk);
+        EXPECT_FALSE(bOk);
+        EXPECT_TRUE(errors.aLines.join(u'\n').contains(QString::fromUtf8(c.pszMessage)))
+            << errors.aLines.join(u'\n').toStdString();
+        EXPECT_TRUE(host->GetPropertyValue(QStringLiteral("after"), true).IsUndefined());
+        // The next run starts with a budget of its own.
+        EXPECT_EQ(scope.EvaluateExpression(QStringLiteral("1 + 1"), bOk).ToInteger(), 2);
+        EXPECT_TRUE(bOk);
+        ClearScriptError();
+    }
+    SetKVRunLimits(previous);
+}
+
+// The bounds the program runs with stop the doubling text that once took 12 GB at some hundred MB.
+TEST(AuthoringRuntime, TheProgramsBoundsStopADoublingText)
+{
+    KVObjectHandle host = MakeKVObject(new CKVObjectBase(CKVGlobal::GetInstance()));
+    CKVScope scope;
+    scope.Init(host, CKVGlobal::GetInstance());
+    bztest::CCapturedScriptErrors errors;
+    bool bOk = true;
+    scope.ExecuteScript(QStringLiteral("s = 'x'; while (true) { s = s + s; }"), bOk);
+    EXPECT_FALSE(bOk);
+    EXPECT_LE(host->GetPropertyValue(QStringLiteral("s"), true).ToString().size(), kMaxKVText);
+    EXPECT_TRUE(errors.aLines.join(u'\n').contains(QStringLiteral("passed 256 MB")));
+    ClearScriptError();
 }

@@ -56,7 +56,6 @@ struct CScriptCompileContext
     bool returned = false;
     bool breaking = false;
     bool continuing = false;
-    int loopRounds = 0; // static evaluation: rounds of all loops so far, bounded
     int openForIns = 0;
     bool breakInForIn = false;
     CKVValue value;

@@ -5,11 +5,13 @@
 #include <QtGlobal>
 
 #include "authoring/runtime/KVGlobal.h"
+#include "authoring/runtime/KVRunLimits.h"
 #include "authoring/runtime/KVScope.h"
 #include "foundation/StringTable.h"
 #include "script/parser/StringIds.h"
 #include "script/parser/diagnostics/ScriptErrorReport.h"
 #include "script/parser/diagnostics/ScriptErrors.h"
+#include "script/parser/eval/ScriptScopeAccess.h"
 #include "script/parser/lexer/ScriptSource.h"
 #include "script/parser/syntax/ScriptParser.h"
 #include "swf/writer/Swf.h"
@@ -472,8 +474,18 @@ CKVValue EvaluateScriptText(const QString& strText, CScriptCompileContext& ctx, 
         ctx.ok = false;
         return CKVValue();
     }
+    // One run of the bounds that every authoring script keeps; a run inside another shares its budget.
+    CKVRun run;
     ctx.ok = true;
-    CKVValue value = tree->EvaluateIn(ctx);
+    CKVValue value;
+    if (run.MayRun())
+    {
+        value = tree->EvaluateIn(ctx);
+    }
+    if (IsKVRunStopped())
+    {
+        ChargeScriptRun(false, *tree.Get(), ctx);
+    }
     if (!ctx.ok)
     {
         SetScriptErrorSource(tree->GetText());

@@ -119,6 +119,15 @@ void SetScriptErrorStatement(int nTextOffset, int nTextLine)
     }
 }
 
+void ErrorActionTooLong(int nTextOffset, int nTextLine)
+{
+    if (nTextOffset >= 0)
+    {
+        SetScriptErrorStatement(nTextOffset, nTextLine);
+    }
+    FormatScriptErrorUnquoted(IDS_SCRIPT_TOO_LONG, StatementAt().strTextFile);
+}
+
 void SetScriptErrorContext(const QString& strName)
 {
     State().strContext = strName;

@@ -60,6 +60,10 @@ private:
 
 // The working-text offset and line of the statement now compiled; ignored outside a compile run.
 void SetScriptErrorStatement(int nTextOffset, int nTextLine);
+// The statement at nTextOffset made an action longer than its record's length field can hold (a text
+// too long for one Push, a function or block body past 64 KB): the error names the script the compile
+// run reads, and takes the statement's place.
+void ErrorActionTooLong(int nTextOffset, int nTextLine);
 
 // ---- Message formatting ----
 

@@ -7,6 +7,7 @@
 #include "ScriptFold.h"
 #include "ScriptScopeAccess.h"
 #include "ScriptValue.h"
+#include "authoring/runtime/KVRunLimits.h"
 #include "authoring/runtime/KVScope.h"
 #include "foundation/ScriptNames.h"
 #include "script/parser/StringIds.h"
@@ -44,25 +45,21 @@ const CKVValue& scriptvalue::Null()
 
 namespace
 {
-// A loop whose condition stays true while authoring must not hang the program: past this many rounds
-// of all the loops of one evaluation together (nested loops multiply) the evaluation is refused like
-// any node that cannot be evaluated, and every loop still running stops.
-constexpr int kMaxLoopRounds = 1000000;
-
 CKVValue ValueOf(const CScriptHandle& node, CScriptCompileContext& ctx)
 {
     return node ? node->EvaluateIn(ctx) : CKVValue();
 }
 
+// A run stopped by its bounds ends: no statement after the one that spent them runs.
 bool FlowInterrupted(const CScriptCompileContext& ctx)
 {
-    return ctx.breaking || ctx.continuing || ctx.returned;
+    return ctx.breaking || ctx.continuing || ctx.returned || IsKVRunStopped();
 }
 
 // The flag tests of a loop after its body: true when the loop stops.
 bool LoopStops(CScriptCompileContext& ctx)
 {
-    if (ctx.returned)
+    if (ctx.returned || IsKVRunStopped())
     {
         return true;
     }
@@ -75,20 +72,12 @@ bool LoopStops(CScriptCompileContext& ctx)
     return false;
 }
 
+// A loop whose condition stays true must not hang the program: each round is work of the run, and
+// once its budget is spent (the rounds of all loops together, nested ones included) every loop still
+// running stops.
 bool RefuseEndlessLoop(CScript& node, CScriptCompileContext& ctx)
 {
-    if (++ctx.loopRounds <= kMaxLoopRounds)
-    {
-        return false;
-    }
-    if (ctx.loopRounds == kMaxLoopRounds + 1)
-    {
-        SetScriptErrorSource(node.GetText());
-        SetScriptErrorId(IDS_SCRIPT_CANNOT_EVALUATE);
-    }
-    ctx.loopRounds = kMaxLoopRounds + 2;
-    ctx.ok = false;
-    return true;
+    return !ChargeScriptRun(ChargeKVWork(), node, ctx);
 }
 
 bool IsLevelName(const QString& strName)
@@ -741,6 +730,10 @@ CKVValue CScript_OpAssign::EvaluateIn(CScriptCompileContext& ctx)
     const CKVValue left = operand->EvaluateIn(ctx);
     const CKVValue right = second->EvaluateIn(ctx);
     const CKVValue result = FoldValues(left, right);
+    if (!ChargeScriptRun(ChargeKVValue(result), *this, ctx))
+    {
+        return CKVValue();
+    }
     operand->AssignValue(ctx, result);
     return result;
 }
@@ -752,7 +745,8 @@ CKVValue CScript_Arithmetic::EvaluateIn(CScriptCompileContext& ctx)
         return CKVValue();
     }
     const CKVValue left = operand->EvaluateIn(ctx);
-    return FoldValues(left, second->EvaluateIn(ctx));
+    const CKVValue result = FoldValues(left, second->EvaluateIn(ctx));
+    return ChargeScriptRun(ChargeKVValue(result), *this, ctx) ? result : CKVValue();
 }
 
 CKVValue CScript_PositiveNegative::EvaluateIn(CScriptCompileContext& ctx)

@@ -1,5 +1,7 @@
 // The corpus of script files under tests/data/scripts: every file parses without error, together they
 // build every node class the parser makes, and the scriptc developer tool reports what it should.
+#include <utility>
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -146,4 +148,60 @@ TEST(ScriptCorpus, ScriptcPrintsEachErrorWithItsPlace)
     ASSERT_TRUE(process.waitForFinished(30000));
     EXPECT_EQ(process.exitCode(), 0);
     EXPECT_TRUE(process.readAllStandardOutput().isEmpty());
+}
+
+// scriptc writes nothing over its own script, and nothing at all for a script whose actions cannot be
+// written (a text longer than any record holds): the message names the script and its line.
+TEST(ScriptCorpus, ScriptcRefusesItsOwnInputAndOverlongRecords)
+{
+    const QString strScriptc = QStringLiteral(BZ_BINARY_DIR "/scriptc");
+    if (!QFile::exists(strScriptc))
+    {
+        GTEST_SKIP() << "scriptc is not built";
+    }
+    QTemporaryDir dir;
+    const QString strSmall = dir.filePath(QStringLiteral("a.as"));
+    const QString strLong = dir.filePath(QStringLiteral("long.as"));
+    const QByteArray small("trace(1);\n");
+    for (const auto& [strPath, text] :
+         {std::pair{strSmall, small},
+          std::pair{strLong, "x = 1;\ny = \"" + QByteArray(70000, 'a') + "\";\n"}})
+    {
+        QFile file(strPath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+    struct SCase
+    {
+        const char* name;
+        QStringList args;
+        int nExit;
+        const char* pszMessage;
+        QString strNoOutput;
+    };
+    const SCase cases[] = {
+        {"output onto the input", {strSmall, strSmall}, 2, "is the script itself", QString()},
+        {"a text too long for a record",
+         {strLong, dir.filePath(QStringLiteral("long.swf"))},
+         1,
+         "line 2",
+         dir.filePath(QStringLiteral("long.swf"))},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        QProcess process;
+        process.start(strScriptc, c.args);
+        ASSERT_TRUE(process.waitForFinished(60000));
+        EXPECT_EQ(process.exitCode(), c.nExit);
+        const QString strError = QString::fromUtf8(process.readAllStandardError());
+        EXPECT_TRUE(strError.contains(QLatin1String(c.pszMessage))) << strError.toStdString();
+        if (!c.strNoOutput.isEmpty())
+        {
+            EXPECT_FALSE(QFile::exists(c.strNoOutput));
+        }
+    }
+    QFile kept(strSmall);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), small);
 }

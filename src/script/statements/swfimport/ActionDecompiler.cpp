@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstring>
 
 #include "foundation/ScriptNames.h"
@@ -17,6 +18,9 @@
 
 namespace
 {
+// 2^63: doubles at or past it have no 64-bit integer.
+constexpr double kTwoTo63 = 9223372036854775808.0;
+
 using SEntry = CActionDecompiler::SEntry;
 
 // ---- Reading operands ----
@@ -478,8 +482,10 @@ void CActionDecompiler::Push(const CActionRecord& record)
             // A string that reads as a number is kept as that number's literal.
             bool bNumber = false;
             const double d = e.strText.toDouble(&bNumber);
-            const bool bCanonical =
-                bNumber && (e.strText == QString::number(qint64(d)) || e.strText == NumberToString(d));
+            // Only a value inside the 64-bit range has an integer text (converting 1e300 is undefined).
+            const bool bInRange = bNumber && std::fabs(d) < kTwoTo63;
+            const bool bCanonical = bNumber && ((bInRange && e.strText == QString::number(qint64(d))) ||
+                                                e.strText == NumberToString(d));
             e.nKind = bCanonical ? KIND_LITERAL : KIND_STRING;
             break;
         }

@@ -81,6 +81,7 @@ TEST(CActionDecompiler, BuildsExpressionTextsFromTheStack)
         {"popped value", Push({S("n")}) + Op(ACTION_POP), "void(\"n\")"},
         {"push types", Push({1.5, true}) + PushNull() + Op(ACTION_ADD2) + Op(ACTION_ADD2), "1.5+(true+null)"},
         {"numeric string", Push({S("12")}) + Push({1}) + Op(ACTION_ADD2), "12+1"},
+        {"numeric string past 64 bits", Push({S("1e300")}) + Push({1}) + Op(ACTION_ADD2), "\"1e300\"+1"},
         {"constant pool", Pool({"p", "q"}) + PushPooled(1), "q"},
         {"unknown action", Push({7}) + Op(0x77), "7"},
     };
