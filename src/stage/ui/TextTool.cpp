@@ -16,6 +16,7 @@
 #include "foundation/Numeric.h"
 #include "foundation/StringTable.h"
 #include "model/DocUpdateScope.h"
+#include "model/ModelServices.h"
 #include "model/symbol/SymbolObj.h"
 #include "stage/StringIds.h"
 #include "stage/ui/HandleDrawing.h"
@@ -247,6 +248,11 @@ void CTextTool::RefreshAfterTextEdit(CViewWnd* w, CTextObj* pText)
     if (CDocObj* pDoc = DocObjOf(w); pDoc && pText)
     {
         pDoc->AdoptTextToolSettings(*pText);
+    }
+    // An unnamed text is labelled by what it shows: the trees' rows follow the typing.
+    if (pText && pText->GetName().isEmpty())
+    {
+        OutlineTrees().UpdateObjectInAllTrees(pText);
     }
     w->InvalidateAll();
 }

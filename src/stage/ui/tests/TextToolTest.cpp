@@ -9,6 +9,7 @@
 #include <QWindow>
 
 #include "StageToolsFixture.h"
+#include "model/ModelServices.h"
 #include "stage/ui/HandleDrawing.h"
 #include "stage/ui/PencilTool.h"
 #include "stage/ui/ShapeTool.h"
@@ -584,4 +585,22 @@ TEST(StageKeys, TheKeysOfAnEditedText)
         SCOPED_TRACE(c.pszName);
         EXPECT_EQ(IsTextEditingKey(c.nKey, c.mods, QString::fromLatin1(c.pszText)), c.bEditing);
     }
+}
+
+// The trees label an unnamed text by what it shows: each typed run tells them to refresh its row.
+TEST_F(TextToolTest, TypingRefreshesTheTextsRowInTheTrees)
+{
+    struct CRecordingTrees : IOutlineTrees
+    {
+        void UpdateObjectInAllTrees(CBrivoObj* p) override { aUpdated.push_back(p); }
+        std::vector<CBrivoObj*> aUpdated;
+    } trees;
+    IOutlineTrees* pOld = SetOutlineTrees(&trees);
+    Click(Px(40, 240));
+    ASSERT_NE(Edited(), nullptr);
+    trees.aUpdated.clear();
+    Type("Hi");
+    SetOutlineTrees(pOld);
+    EXPECT_EQ(Edited()->GetInstanceName(), QStringLiteral("Hi"));
+    EXPECT_NE(std::find(trees.aUpdated.begin(), trees.aUpdated.end(), Edited()), trees.aUpdated.end());
 }
