@@ -27,6 +27,7 @@
 #include "app/ui/MainMenu.h"
 #include "app/ui/ResourcePictures.h"
 #include "app/ui/StringIds.h"
+#include "app/ui/TestProbe.h"
 #include "app/ui/content/ComponentTool.h"
 #include "document/DocObj.h"
 #include "document/DocumentActivityObserver.h"
@@ -686,6 +687,7 @@ int RunBrivoApp(int argc, char** argv)
                                   }
                                   crashhandler::RescueMovies(aDocs, strFolder);
                               });
+        testprobe::InstallFromEnvironment();
         if (!brivo.InitInstance(QApplication::arguments()))
         {
             crashhandler::Uninstall();
