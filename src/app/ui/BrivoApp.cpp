@@ -397,6 +397,8 @@ void CBrivoApp::OnFileClose(CBrivoDoc* pDoc)
         pDoc->SetModifiedFlag(false);
         pDoc->SetPathName(QString());
         m_template.OpenDocumentFile(QString());
+        // The movie's tab and lists name the fresh movie, not the one closed.
+        NotifyDocumentsChanged();
         return;
     }
     m_template.CloseDocument(pDoc);
