@@ -272,6 +272,23 @@ TEST_F(ToolsPanelTest, ZoomDisplay)
     EXPECT_EQ(m_pPanel->GetSelectedZoomCommand(), 33417);
 }
 
+// The zoom box follows every zoom of the stage by itself, the fit of the stage into the window among them,
+// so that it and the status bar never disagree (100% in the box while the stage showed 68%).
+TEST_F(ToolsPanelTest, TheZoomBoxFollowsTheStagesZoom)
+{
+    auto* pZoom = qobject_cast<QToolButton*>(FindControl(m_pPanel->GetDialog(), 1936));
+    ASSERT_NE(pZoom, nullptr);
+    CViewWnd* pStage = Frame()->GetViewWnd();
+    for (const double dZoom : {1.63, 0.5})
+    {
+        SCOPED_TRACE(dZoom);
+        pStage->ZoomAroundCentre(dZoom);
+        EXPECT_EQ(pZoom->text(), CLayoutPage::ZoomText(pStage->GetZoom()));
+    }
+    pStage->FitStageInWindow();
+    EXPECT_EQ(pZoom->text(), CLayoutPage::ZoomText(pStage->GetZoom()));
+}
+
 // The title is "Layout: " and the edited scene's name.
 TEST_F(ToolsPanelTest, TitleFollowsTheTimeline)
 {
