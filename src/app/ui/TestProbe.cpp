@@ -209,6 +209,16 @@ QString Answer(const QString& strRequest)
         const QString strValue = p->text(QAccessible::Value);
         return OneLine(strValue.isEmpty() ? p->text(QAccessible::Name) : strValue);
     }
+    if (strVerb == u"state")
+    {
+        const QAccessible::State state = p->state();
+        QStringList a{state.disabled ? QStringLiteral("disabled") : QStringLiteral("enabled")};
+        if (state.checked || state.pressed)
+        {
+            a << QStringLiteral("checked");
+        }
+        return a.join(u' ');
+    }
     if (strVerb == u"names")
     {
         return NamesInside(p);

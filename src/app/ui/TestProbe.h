@@ -15,6 +15,7 @@ class QLocalServer;
 //   value NAME    the value (or else the name) of that control, line breaks as "\n"
 //   count NAME    how many visible controls and items are called NAME
 //   match TEXT    the whole name of the first visible item whose name begins with TEXT, or "none"
+//   state NAME    "enabled" or "disabled", then "checked" when it is checked or pressed
 //   names NAME    the names of the visible items inside that control, separated by tabs
 //   focus         the class and object name of the focused widget
 //   windows       the titles of the visible windows, separated by tabs

@@ -28,6 +28,8 @@ using bztest_app::CRealWindowSession;
 const QString kFirstLine = QStringLiteral("Hello, world");
 // Every one-letter tool key, typed as text.
 const QString kToolLetters = QStringLiteral("VQAFPLNKREXTHZ");
+// The frame script typed in the Script panel.
+const QString kFrameScript = QStringLiteral("onFrame (1) { trace(\"hi\"); }");
 // How the outline labels the text: its first 16 characters on one line.
 const QString kTextLabel = QStringLiteral("Hello, world VQA...");
 
@@ -85,6 +87,19 @@ int CountShapes(CSceneObj* pScene)
     for (POSITION pos = pScene->GetChildren().GetHeadPosition(); pos;)
     {
         n += dynamic_cast<CGraphicObj*>(pScene->GetChildren().GetNext(pos)) ? 1 : 0;
+    }
+    return n;
+}
+
+int CountEffects(CSceneObj* pScene)
+{
+    int n = 0;
+    for (POSITION pos = pScene->GetChildren().GetHeadPosition(); pos;)
+    {
+        if (CSymbolObj* p = AsSymbol(pScene->GetChildren().GetNext(pos)))
+        {
+            n += p->GetEffectList().GetChildCount();
+        }
     }
     return n;
 }
@@ -262,6 +277,10 @@ TEST_F(FirstMovieOracle, ADesignersFirstMovieThroughTheRealWindow)
 {
     ASSERT_NO_FATAL_FAILURE(DrawShapes());
     ASSERT_NO_FATAL_FAILURE(ResizeAndRecolour());
+    // An effect from the Insert menu on the selected rectangle.
+    m_session.Click(S(110, 90));
+    ASSERT_NO_FATAL_FAILURE(UseMenu({QStringLiteral("Insert"), QStringLiteral("Effect"),
+                                     QStringLiteral("Fade"), QStringLiteral("Fade In")}));
     ASSERT_NO_FATAL_FAILURE(TypeText());
 
     // Undo takes the text back, redo brings it again.
@@ -269,6 +288,19 @@ TEST_F(FirstMovieOracle, ADesignersFirstMovieThroughTheRealWindow)
     EXPECT_TRUE(OutlineShows(kTextLabel, false)) << "undo kept the text";
     m_session.Key(QStringLiteral("ctrl+y"));
     EXPECT_TRUE(OutlineShows(kTextLabel)) << "redo did not bring the text back";
+
+    // A frame script typed into the Script panel, the scene selected by a click on the empty stage.
+    m_session.Click(S(480, 20)); // not where the last click was: the two would make a double click
+    ASSERT_TRUE(
+        m_session.WaitFor([&] { return m_session.Ask(QStringLiteral("find Use as background")) != u"none"; }))
+        << "a click on the empty stage did not select the scene";
+    ASSERT_NO_FATAL_FAILURE(UseMenu({QStringLiteral("Window"), QStringLiteral("Script")}));
+    const QRect rcEditor = m_session.Find(QStringLiteral("ScriptEditCtrl"));
+    ASSERT_FALSE(rcEditor.isEmpty()) << "the Script panel shows no editor";
+    m_session.Click(rcEditor.center());
+    m_session.Type(kFrameScript);
+    m_session.Key(QStringLiteral("Escape"));
+    m_session.Shot(QStringLiteral("4-script"));
 
     // Saved, closed, opened again, exported.
     const QString strMovie = Path("first.bzm");
@@ -287,7 +319,6 @@ TEST_F(FirstMovieOracle, ADesignersFirstMovieThroughTheRealWindow)
         UseMenu({QStringLiteral("File"), QStringLiteral("Export"), QStringLiteral("SWF...")}));
     ASSERT_NO_FATAL_FAILURE(AnswerFileDialog(strSwf));
     ASSERT_TRUE(m_session.WaitFor([&] { return QFileInfo(strSwf).size() > 0; })) << "no SWF was exported";
-    std::printf("the finished first movie: %s\n", qPrintable(m_session.Shot(QStringLiteral("9-finished"))));
 
     // The saved movie holds what was drawn and typed.
     std::unique_ptr<CBrivoDoc> pDoc = CBrivoDoc::LoadDetachedDocument(strMovie);
@@ -295,9 +326,17 @@ TEST_F(FirstMovieOracle, ADesignersFirstMovieThroughTheRealWindow)
     auto* pScene = DynamicDowncast<CSceneObj>(pDoc->GetDocObj()->GetChildren().GetHead());
     ASSERT_NE(pScene, nullptr);
     EXPECT_EQ(CountShapes(pScene), 4);
+    EXPECT_EQ(CountEffects(pScene), 1) << "the Insert menu's Fade In reached no object";
+    EXPECT_TRUE(pScene->GetScriptText().contains(QStringLiteral("trace(\"hi\")")))
+        << pScene->GetScriptText().toStdString();
     CTextObj* pText = FindText(pScene);
     ASSERT_NE(pText, nullptr);
     EXPECT_EQ(pText->GetText(), kFirstLine + u'\r' + kToolLetters);
+
+    // The finished movie on the screen, once the export's file dialog has gone.
+    EXPECT_TRUE(
+        m_session.WaitFor([&] { return !m_session.Ask(QStringLiteral("focus")).contains(u"fileNameEdit"); }));
+    std::printf("the finished first movie: %s\n", qPrintable(m_session.Shot(QStringLiteral("9-finished"))));
 
     // The independent player draws the text where the stage showed it.
     const QString strWhyNoOracle = bztest::OracleUnavailableReason();
