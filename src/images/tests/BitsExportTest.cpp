@@ -249,4 +249,3 @@ TEST(BitmapSwfRead, DefineBitsTakesTheTablesOfTheFileBeingImported)
     // Outside an import there are no tables to read it with.
     EXPECT_FALSE(read(nullptr, body, 6).first);
 }
-

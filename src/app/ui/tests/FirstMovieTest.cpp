@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QRegularExpression>
 
@@ -337,6 +338,14 @@ TEST_F(FirstMovieOracle, ADesignersFirstMovieThroughTheRealWindow)
     EXPECT_TRUE(
         m_session.WaitFor([&] { return !m_session.Ask(QStringLiteral("focus")).contains(u"fileNameEdit"); }));
     std::printf("the finished first movie: %s\n", qPrintable(m_session.Shot(QStringLiteral("9-finished"))));
+    // The movie and its export stay beside the pictures (scripts/screenshot.sh shows the movie again).
+    for (const QString& strFile : {strMovie, strSwf})
+    {
+        const QString strKept =
+            QDir(CRealWindowSession::PictureFolder()).filePath(QFileInfo(strFile).fileName());
+        QFile::remove(strKept);
+        QFile::copy(strFile, strKept);
+    }
 
     // The independent player draws the text where the stage showed it.
     const QString strWhyNoOracle = bztest::OracleUnavailableReason();
