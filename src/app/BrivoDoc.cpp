@@ -430,34 +430,9 @@ void CBrivoDoc::EndSingleUndoStep()
 
 // ---- Edit batches and refreshes ----
 
-namespace
-{
-// What is selected, level by level from the movie root: every selected child of a level, then the
-// walk goes on into its first selected child; the deepest selection (an effect or event) ends it.
-std::vector<const void*> SelectionPath(CBrivoObj* pRoot)
-{
-    std::vector<const void*> a;
-    for (CBrivoObj* p = pRoot; p; p = p->GetFirstSelectedChild())
-    {
-        std::vector<CBrivoObj*> aSelected;
-        p->CollectSelectedChildren(aSelected);
-        a.insert(a.end(), aSelected.begin(), aSelected.end());
-        a.push_back(nullptr);
-    }
-    if (pRoot)
-    {
-        a.push_back(pRoot->GetDeepestSelection(false));
-    }
-    return a;
-}
-} // namespace
-
 void CBrivoDoc::BeginEditBatch()
 {
-    if (m_nEditBatchNesting++ == 0)
-    {
-        m_aBatchSelection = SelectionPath(m_pDocObj);
-    }
+    ++m_nEditBatchNesting;
 }
 
 void CBrivoDoc::EndEditBatch()
@@ -466,18 +441,14 @@ void CBrivoDoc::EndEditBatch()
     {
         return;
     }
+    // Whatever the batch did (a handle drag, typing, a new selection) shows in the panels, so that no
+    // panel keeps, and later writes back, what it loaded before.
+    DocumentFrame().RefreshAllPanels(this);
     if (m_bRefreshDue)
     {
         m_bRefreshDue = false;
-        DocumentFrame().RefreshAllPanels(this);
         DocumentFrame().UpdateAllViews(this);
     }
-    else if (SelectionPath(m_pDocObj) != m_aBatchSelection)
-    {
-        // A new selection shows in the panels.
-        DocumentFrame().RefreshAllPanels(this);
-    }
-    m_aBatchSelection.clear();
 }
 
 void CBrivoDoc::RefreshPanels()

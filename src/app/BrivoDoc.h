@@ -273,8 +273,6 @@ private:
     uint64_t m_nActivationTime = 0;
     int m_nEditBatchNesting = 0;
     bool m_bRefreshDue = false;
-    // The selection when the outermost batch began: a batch that changes it reloads the panels.
-    std::vector<const void*> m_aBatchSelection;
     int m_nUndoBatchState = 0; // 0 none, 1 single step open, 2 its change recorded
     QString m_strFindText;
     QString m_strReplaceText;

@@ -438,6 +438,12 @@ bool EncodeBitmapExport(SBitsEncodeInput& in, SBitsExportData& out)
         in.b16BitIfSmaller = !bHasAlpha;
         bOk = EncodeOnce(in, aStraight, bHasAlpha, BITS_FORMAT_AUTO, out);
     }
+    if (!bReport && !in.strSourceName.isEmpty())
+    {
+        // The steps said what they were doing; with no closing report their last text would stay in
+        // the status pane long after ("ZIP Compressing 32bpp...").
+        ShowImageStatus(QString());
+    }
     if (bOk && bReport)
     {
         ShowImageStatus(

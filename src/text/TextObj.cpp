@@ -469,7 +469,9 @@ QString CTextObj::GetInstanceName() const
     {
         return GetName();
     }
-    const QString str = GetDisplayedText();
+    // A label is one line: the text's line breaks become spaces.
+    QString str = GetDisplayedText();
+    str.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\r', u' ').replace(u'\n', u' ');
     if (str.isEmpty())
     {
         return CSymbolObj::GetInstanceName();

@@ -29,6 +29,7 @@
 #include "app/ui/ResourcePictures.h"
 #include "app/ui/StoredScriptPrompt.h"
 #include "app/ui/StringIds.h"
+#include "app/ui/TestProbe.h"
 #include "app/ui/content/ComponentTool.h"
 #include "document/DocumentActivityObserver.h"
 #include "foundation/CachedOptions.h"
@@ -412,6 +413,8 @@ void CBrivoApp::OnFileClose(CBrivoDoc* pDoc)
         pDoc->SetModifiedFlag(false);
         pDoc->SetPathName(QString());
         m_template.OpenDocumentFile(QString());
+        // The movie's tab and lists name the fresh movie, not the one closed.
+        NotifyDocumentsChanged();
         return;
     }
     m_template.CloseDocument(pDoc);
@@ -702,6 +705,7 @@ int RunBrivoApp(int argc, char** argv)
                                   }
                                   crashhandler::RescueMovies(aDocs, strFolder);
                               });
+        testprobe::InstallFromEnvironment();
         if (!brivo.InitInstance(QApplication::arguments()))
         {
             crashhandler::Uninstall();

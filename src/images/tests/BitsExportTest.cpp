@@ -131,12 +131,15 @@ TEST(BitmapExport, LargeImagesReportEachStepInTheStatusPane)
     EXPECT_EQ(status.aTexts[3],
               u"Compressed big as 300x300 PNG 32 bpp "_qs + DescribeExportSize(d.GetTagSize()));
 
-    // 256 x 256 pixels are not more than 65,536: only the steps that name the image.
+    // 256 x 256 pixels are not more than 65,536: only the steps that name the image, and then the pane
+    // is emptied, so that no step's text stays in it ("ZIP Compressing 32bpp..." long after).
     status.aTexts.clear();
     in.aPixels = Picture(256, 256, 0, false);
     in.nWidth = in.nHeight = 256;
     ASSERT_TRUE(EncodeBitmapExport(in, d));
-    EXPECT_EQ(status.aTexts.size(), 2u);
+    ASSERT_EQ(status.aTexts.size(), 3u);
+    EXPECT_EQ(status.aTexts[1], u"big : ZIP Compressing 32bpp..."_qs);
+    EXPECT_TRUE(status.aTexts[2].isEmpty());
     SetImageStatus(pOld);
 }
 

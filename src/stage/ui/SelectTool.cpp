@@ -26,13 +26,31 @@
 
 IMPLEMENT_DYNAMIC(CSelectTool, CViewTool)
 
-CSymbolObj* CSelectTool::s_pHotObject = nullptr;
-
-namespace
+std::vector<CSelectTool*>& CSelectTool::LiveSelectTools()
 {
-// The selection tools alive: the last one ends the group transform and the services it installed.
-int s_nSelectTools = 0;
-} // namespace
+    // The registry only: each tool's state is its own. The last tool to go ends the group transform
+    // and the services the first one installed.
+    static std::vector<CSelectTool*> s_aTools;
+    return s_aTools;
+}
+
+void CSelectTool::KeepHotPointToMovieOf(CViewWnd* w)
+{
+    const void* pMovie = w ? w->GetDocument() : nullptr;
+    if (pMovie == m_pHotMovie)
+    {
+        return;
+    }
+    m_pHotMovie = pMovie;
+    m_pHotObject = nullptr;
+    m_pHotPathEffect = nullptr;
+    m_frameMarks.clear();
+    m_pHotRecord = nullptr;
+    m_nHotPointIndex = -1;
+    m_dHotEdgeParam = 0;
+    m_pSliceStart = nullptr;
+    m_pSliceShape = nullptr;
+}
 
 namespace
 {
@@ -117,22 +135,24 @@ CSelectTool::CSelectTool(CBrivoFrame* pFrame)
     : CViewTool(pFrame)
 {
     m_bCanDrag = true;
-    if (s_nSelectTools++ == 0)
+    if (LiveSelectTools().empty())
     {
         InstallStageToolServices(true);
     }
+    LiveSelectTools().push_back(this);
 }
 
 CSelectTool::~CSelectTool()
 {
-    if (--s_nSelectTools == 0)
+    std::erase(LiveSelectTools(), this);
+    if (LiveSelectTools().empty())
     {
         GroupTransformState::Get().ReleaseGroup();
         InstallStageToolServices(false);
     }
-    if (m_aDragged.end() != std::find(m_aDragged.begin(), m_aDragged.end(), s_pHotObject))
+    if (m_aDragged.end() != std::find(m_aDragged.begin(), m_aDragged.end(), m_pHotObject))
     {
-        s_pHotObject = nullptr;
+        m_pHotObject = nullptr;
     }
 }
 
@@ -143,10 +163,11 @@ QString CSelectTool::GetToolName() const
 
 void CSelectTool::OnActivate(CViewWnd* w)
 {
+    KeepHotPointToMovieOf(w);
     CViewTool::OnActivate(w);
     m_hotHandle = -1;
     m_bBand = false;
-    s_pHotObject = nullptr;
+    m_pHotObject = nullptr;
 }
 
 bool CSelectTool::IsTemporaryPan() const
@@ -369,6 +390,7 @@ CSymbolObj* CSelectTool::HitTestTopmost(CViewWnd* w, CBrivoObj* pContainer, cons
 
 void CSelectTool::OnViewPress(CViewWnd* w, unsigned nFlags, int x, int y)
 {
+    KeepHotPointToMovieOf(w);
     if (IsTemporaryPan() || !w)
     {
         return;
@@ -379,11 +401,11 @@ void CSelectTool::OnViewPress(CViewWnd* w, unsigned nFlags, int x, int y)
     m_bCustomHandle = false;
     m_hotHandle = -1;
     m_bRotateZone = false;
-    s_pHotObject = nullptr;
-    s_pHotRecord = nullptr;
-    s_nHotPointIndex = -1;
-    s_dHotEdgeParam = 0;
-    s_pHotPathEffect = nullptr;
+    m_pHotObject = nullptr;
+    m_pHotRecord = nullptr;
+    m_nHotPointIndex = -1;
+    m_dHotEdgeParam = 0;
+    m_pHotPathEffect = nullptr;
     // A mark of a motion path comes before a guide; a press on a guide only makes it hot: the drag
     // moves it.
     m_hotGuide = w->GuideHitTest(QPoint(x, y), m_bHotGuideGlobal);
@@ -416,7 +438,7 @@ void CSelectTool::OnViewPress(CViewWnd* w, unsigned nFlags, int x, int y)
         const SHandleHit hit = HitTestSelectionHandles(w, pContainer, pt);
         if (hit.pObject && hit.nHandle >= 0)
         {
-            s_pHotObject = hit.pObject;
+            m_pHotObject = hit.pObject;
             m_hotHandle = hit.nHandle;
             m_bRotateZone = hit.bRotate;
             return;
@@ -429,7 +451,7 @@ void CSelectTool::OnViewPress(CViewWnd* w, unsigned nFlags, int x, int y)
             {
                 SelectByFlags(pContainer, hit.pObject, nFlags);
             }
-            s_pHotObject = pContainer->IsChildSelected(hit.pObject) ? hit.pObject : nullptr;
+            m_pHotObject = pContainer->IsChildSelected(hit.pObject) ? hit.pObject : nullptr;
             m_hotHandle = -2;
             w->InvalidateAll();
             return;
@@ -442,7 +464,7 @@ void CSelectTool::OnViewPress(CViewWnd* w, unsigned nFlags, int x, int y)
     }
     CDocUpdateScope scope(pDoc);
     SelectByFlags(pContainer, pTarget, pContainer->HasSelection() ? nFlags : 0);
-    s_pHotObject = pContainer->IsChildSelected(pTarget) ? pTarget : nullptr;
+    m_pHotObject = pContainer->IsChildSelected(pTarget) ? pTarget : nullptr;
     m_hotHandle = -2;
     w->InvalidateAll();
 }
@@ -460,9 +482,9 @@ void CSelectTool::OnViewClick(CViewWnd* w, unsigned nFlags, int, int)
         return;
     }
     CDocUpdateScope scope(pDoc);
-    if (s_pHotObject)
+    if (m_pHotObject)
     {
-        SelectByFlags(pContainer, s_pHotObject, nFlags);
+        SelectByFlags(pContainer, m_pHotObject, nFlags);
     }
     else if (!(nFlags & MK_SHIFT))
     {
@@ -527,15 +549,15 @@ void CSelectTool::OnViewBeginDrag(CViewWnd* w, unsigned, int x, int y)
         m_bGuideDrag = true;
         return;
     }
-    if (pContainer->HasSelection() && s_pHotObject)
+    if (pContainer->HasSelection() && m_pHotObject)
     {
-        if (s_pHotPathEffect && s_nHotPointIndex >= 1)
+        if (m_pHotPathEffect && m_nHotPointIndex >= 1)
         {
             // A tangent handle of a motion path.
             CDocUpdateScope scope(pDoc);
-            s_pHotObject->AnnounceChange(QStringLiteral("Drag edge for ") + s_pHotObject->GetInstanceName(),
+            m_pHotObject->AnnounceChange(QStringLiteral("Drag edge for ") + m_pHotObject->GetInstanceName(),
                                          false, 4);
-            s_pHotObject->UpgradeMotionPaths();
+            m_pHotObject->UpgradeMotionPaths();
             m_bPointDrag = true;
             return;
         }
@@ -543,7 +565,7 @@ void CSelectTool::OnViewBeginDrag(CViewWnd* w, unsigned, int x, int y)
         {
             return;
         }
-        if (s_pHotRecord && (s_nHotPointIndex >= 0 || (s_nHotPointIndex == -2 && s_dHotEdgeParam > kEpsilon)))
+        if (m_pHotRecord && (m_nHotPointIndex >= 0 || (m_nHotPointIndex == -2 && m_dHotEdgeParam > kEpsilon)))
         {
             BeginPointDrag(w);
             return;
@@ -584,7 +606,7 @@ void CSelectTool::BeginObjectDrag(CViewWnd* w, CBrivoObj* pContainer)
         CDocUpdateScope scope(pDoc);
         pContainer->AnnounceChange(kDragHandleWithin + pContainer->GetInstanceName(), false, 0);
         DuplicateSelection(w, pContainer);
-        if (!s_pHotObject)
+        if (!m_pHotObject)
         {
             return;
         }
@@ -599,7 +621,7 @@ void CSelectTool::BeginObjectDrag(CViewWnd* w, CBrivoObj* pContainer)
         }
         else
         {
-            s_pHotObject->AnnounceChange(kDragHandleFor + s_pHotObject->GetInstanceName(), false, 4);
+            m_pHotObject->AnnounceChange(kDragHandleFor + m_pHotObject->GetInstanceName(), false, 4);
         }
     }
     m_bMovingObjects = true;
@@ -614,10 +636,10 @@ void CSelectTool::BeginObjectDrag(CViewWnd* w, CBrivoObj* pContainer)
     const std::vector<CSymbolObj*> aSelected = SelectedObjects(pContainer);
     m_aDragged.clear();
     m_startMatrices.clear();
-    m_aDragged.push_back(s_pHotObject);
+    m_aDragged.push_back(m_pHotObject);
     for (CSymbolObj* p : aSelected)
     {
-        if (p != s_pHotObject)
+        if (p != m_pHotObject)
         {
             m_aDragged.push_back(p);
         }
@@ -626,13 +648,13 @@ void CSelectTool::BeginObjectDrag(CViewWnd* w, CBrivoObj* pContainer)
     {
         m_startMatrices.push_back(p->GetMatrix());
     }
-    s_pHotObject->GetHandleRectPoints(m_outlineStart, 8, false);
+    m_pHotObject->GetHandleRectPoints(m_outlineStart, 8, false);
 }
 
 void CSelectTool::DuplicateSelection(CViewWnd* w, CBrivoObj* pContainer)
 {
     CDocObj* pDoc = DocObjOf(w);
-    s_pHotObject = nullptr;
+    m_pHotObject = nullptr;
     m_hotHandle = -1;
     // Copied and pasted in place without the system clipboard, whose content stays the user's.
     std::unique_ptr<QMimeData> pData(pDoc->CreateSelectionMimeData());
@@ -649,7 +671,7 @@ void CSelectTool::DuplicateSelection(CViewWnd* w, CBrivoObj* pContainer)
         HandlePixels(w, p, h);
         if (InQuad(h, press))
         {
-            s_pHotObject = p;
+            m_pHotObject = p;
             break;
         }
     }
@@ -693,13 +715,13 @@ void CSelectTool::OnViewDrag(CViewWnd* w, unsigned nFlags, int x, int y)
         }
         return;
     }
-    if (m_bPointDrag && s_pHotObject)
+    if (m_bPointDrag && m_pHotObject)
     {
         DragPoint(w, nFlags, w->GetViewMatrix()->InverseTransformPoint(CDoublePoint(x * 20.0, y * 20.0)));
         w->InvalidateAll();
         return;
     }
-    if (m_bMovingObjects && s_pHotObject)
+    if (m_bMovingObjects && m_pHotObject)
     {
         if (pContainer->AreChildrenReadonly())
         {
@@ -718,8 +740,8 @@ void CSelectTool::OnViewDrag(CViewWnd* w, unsigned nFlags, int x, int y)
             if (m_hotHandle == 8)
             {
                 // The transform origin follows the pointer, in the object's own twips.
-                s_pHotObject->SetTransformAnchor(0);
-                s_pHotObject->SetTransformOrigin(s_pHotObject->GetMatrix().InverseTransformPoint(p));
+                m_pHotObject->SetTransformAnchor(0);
+                m_pHotObject->SetTransformOrigin(m_pHotObject->GetMatrix().InverseTransformPoint(p));
                 w->SetToolCursor(353);
             }
             else if (m_bFillDrag)
@@ -740,11 +762,11 @@ void CSelectTool::OnViewDrag(CViewWnd* w, unsigned nFlags, int x, int y)
             }
             if (m_bGroupDrag && m_hotHandle < 8)
             {
-                GroupTransformState::Get().ApplyGroupMatrix(s_pHotObject->GetMatrix());
+                GroupTransformState::Get().ApplyGroupMatrix(m_pHotObject->GetMatrix());
             }
             if (m_hotHandle < 8)
             {
-                SetHandleCursor(w, s_pHotObject, m_hotHandle, m_bRotateZone);
+                SetHandleCursor(w, m_pHotObject, m_hotHandle, m_bRotateZone);
             }
         }
         else
@@ -819,7 +841,7 @@ QRect CSelectTool::DraggedArea(CViewWnd* w) const
 void CSelectTool::DragMove(CViewWnd* w, CBrivoObj* pContainer, unsigned nFlags, CDoublePoint& p)
 {
     CDocObj* pDoc = DocObjOf(w);
-    CMatrix3 M = s_pHotObject->GetMatrix();
+    CMatrix3 M = m_pHotObject->GetMatrix();
     const CDoublePoint o = M.GetTranslation();
     CDoublePoint t = o + (p - m_dragPoint);
     // The box point nearest to something the movie snaps to pulls the move onto it, axis by axis.
@@ -857,7 +879,7 @@ void CSelectTool::DragMove(CViewWnd* w, CBrivoObj* pContainer, unsigned nFlags, 
         t.ConstrainTo45DegreesFrom(D);
     }
     M.SetTranslation(t);
-    s_pHotObject->SetMatrix(M);
+    m_pHotObject->SetMatrix(M);
     p = t + (m_dragPoint - o);
     // The followers keep their offsets from the start, so that rounding never accumulates.
     for (size_t i = 1; i < m_aDragged.size(); ++i)
@@ -923,12 +945,12 @@ void CSelectTool::DragResize(CViewWnd*, CBrivoObj*, unsigned nFlags, const CDoub
     CDoublePoint origin;
     if (bAlt)
     {
-        origin = s_pHotObject->GetTransformOrigin();
+        origin = m_pHotObject->GetTransformOrigin();
     }
     CDoublePoint f;
     const CMatrix3 N = ResizedMatrix(m_startMatrices[0], m_outlineStart, m_hotHandle, p,
                                      IsShiftPressed(nFlags), bAlt ? &origin : nullptr, &f);
-    s_pHotObject->SetMatrix(N);
+    m_pHotObject->SetMatrix(N);
     // The others scale by the same factors about their own corresponding handle.
     for (size_t i = 1; i < m_aDragged.size(); ++i)
     {
@@ -969,7 +991,7 @@ void CSelectTool::DragRotateSkew(CViewWnd*, CBrivoObj*, unsigned nFlags, const C
 {
     const bool bAlt = IsAltDown();
     const CMatrix3& S = m_startMatrices[0];
-    CDoublePoint pivotOwn = s_pHotObject->GetTransformOrigin();
+    CDoublePoint pivotOwn = m_pHotObject->GetTransformOrigin();
     if (bAlt)
     {
         pivotOwn = m_outlineStart[OppositeHandle(m_hotHandle)];
@@ -1001,7 +1023,7 @@ void CSelectTool::DragRotateSkew(CViewWnd*, CBrivoObj*, unsigned nFlags, const C
     const double dx = (m_hotHandle < 4 || m_hotHandle == 5 || m_hotHandle == 7) ? dTotal : 0;
     const double dy = (m_hotHandle < 4 || m_hotHandle == 4 || m_hotHandle == 6) ? dTotal : 0;
     const bool bSnap = IsShiftPressed(nFlags);
-    s_pHotObject->SetMatrix(RotatedMatrix(S, pivot, dx, dy, bSnap));
+    m_pHotObject->SetMatrix(RotatedMatrix(S, pivot, dx, dy, bSnap));
     for (size_t i = 1; i < m_aDragged.size(); ++i)
     {
         CSymbolObj* pObject = m_aDragged[i];
@@ -1047,12 +1069,12 @@ void CSelectTool::OnViewEndDrag(CViewWnd* w, unsigned nFlags, int x, int y)
     else if (m_bPointDrag)
     {
         EndPointDrag(w);
-        s_pHotPathEffect = nullptr;
+        m_pHotPathEffect = nullptr;
     }
-    else if (bMoving && s_pHotObject)
+    else if (bMoving && m_pHotObject)
     {
         EndObjectDrag(w);
-        s_pHotObject = nullptr;
+        m_pHotObject = nullptr;
         m_aDragged.clear();
         m_startMatrices.clear();
         pDoc->OnModified();
@@ -1086,7 +1108,7 @@ void CSelectTool::CommitRubberBand(CViewWnd* w, unsigned nFlags, int x, int y)
     const bool bInside =
         Profile::GetInt(QStringLiteral("Options"), QStringLiteral("SelectCompletelyWithin"), 0) != 0;
     pSymbol->SelectChildrenInRect(rc, bInside, (nFlags & MK_SHIFT) ? 2 : 0, 0);
-    s_pHotObject = AsSymbol(pContainer->GetFirstSelectedChild());
+    m_pHotObject = AsSymbol(pContainer->GetFirstSelectedChild());
     m_bandAnchor = m_bandCorner = QPoint(-1, -1);
 }
 
@@ -1184,6 +1206,7 @@ void CSelectTool::ChooseCursor(CViewWnd* w, const QPoint& pt)
 
 void CSelectTool::OnViewHover(CViewWnd* w, unsigned, int x, int y)
 {
+    KeepHotPointToMovieOf(w);
     if (!w)
     {
         return;
@@ -1201,6 +1224,7 @@ void CSelectTool::OnViewHover(CViewWnd* w, unsigned, int x, int y)
 
 bool CSelectTool::OnViewKeyDown(CViewWnd* w, int nKey, bool bRepeat)
 {
+    KeepHotPointToMovieOf(w);
     QPoint d;
     switch (nKey)
     {
@@ -1305,7 +1329,8 @@ void CSelectTool::DrawObjectHandles(CViewWnd* w, QPainter& p, CSymbolObj* pObjec
 
 void CSelectTool::DrawFeedback(CViewWnd* w, QPainter& p)
 {
-    s_frameMarks.clear();
+    KeepHotPointToMovieOf(w);
+    m_frameMarks.clear();
     CBrivoObj* pContainer = GetContainer(w);
     if (pContainer)
     {

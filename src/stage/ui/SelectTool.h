@@ -88,7 +88,7 @@ public:
                                   double dAngleY, bool bSnap);
 
     int GetHotHandle() const { return m_hotHandle; }
-    static CSymbolObj* GetHotObject() { return s_pHotObject; }
+    CSymbolObj* GetHotObject() const { return m_pHotObject; }
 
     // ---- Modes (SelectToolModes.cpp) ----
     // The frame's mode commands: selection only, transform, perspective, reshape and fill transform.
@@ -115,12 +115,17 @@ public:
     // The vertex, control point or edge of a selected shape under a client point, made hot; with
     // bSelect a vertex (or the ends of a straight edge) becomes the point selection as a press makes it.
     bool HitTestShapePoint(CViewWnd* w, CBrivoObj* pContainer, const QPoint& pt, bool bSelect = true);
-    static CShapeRecord* GetHotRecord() { return s_pHotRecord; }
-    static int GetHotPointIndex() { return s_nHotPointIndex; }
-    static double GetHotEdgeParam() { return s_dHotEdgeParam; }
+    CShapeRecord* GetHotRecord() const { return m_pHotRecord; }
+    int GetHotPointIndex() const { return m_nHotPointIndex; }
+    double GetHotEdgeParam() const { return m_dHotEdgeParam; }
     // One step of a point drag to a point in stage twips (the constraints of the flags applied).
     void DragPoint(CViewWnd* w, unsigned nFlags, const CDoublePoint& stagePoint);
+    // A record that goes is forgotten by every selection tool that holds it.
     static void ForgetRecord(const CShapeRecord* pRecord);
+    // The selection tools alive (the frame's and any a test makes).
+    static std::vector<CSelectTool*>& LiveSelectTools();
+    // The hot point belongs to one movie: a window showing another one clears it.
+    void KeepHotPointToMovieOf(CViewWnd* w);
 
     // ---- Point menu (SelectToolPointMenu.cpp) ----
     // In reshape mode (and in the path tool) a right click on a vertex or an edge of a selected shape
@@ -134,7 +139,7 @@ public:
     bool RunPointCommand(CViewWnd* w, int nCommand);
     // A slice under way: started on one vertex, it ends on the next one chosen; a grey line runs from
     // where it started to the pointer meanwhile.
-    bool IsSlicePending() const { return s_pSliceStart != nullptr; }
+    bool IsSlicePending() const { return m_pSliceStart != nullptr; }
     void EndSlice(CViewWnd* w);
     // Chooses from a menu of (command, text) items (0: a separator) with the checked command marked;
     // 0 when nothing was chosen. Tests install their own; null restores the menu on the screen.
@@ -143,7 +148,7 @@ public:
     static PFN_CHOOSE_COMMAND SetCommandChooser(PFN_CHOOSE_COMMAND pfn);
     // The points selected for editing (of the shapes being reshaped or drawn).
     static CPointSelection& GetPointSelection();
-    static void SetHotPoint(CSymbolObj* pObject, CShapeRecord* pRecord, int nIndex);
+    void SetHotPoint(CSymbolObj* pObject, CShapeRecord* pRecord, int nIndex);
 
     // ---- Motion paths while the stage previews a frame (SelectToolMotionPaths.cpp) ----
     // A mark of a motion path at the current frame, as the last paint drew it: its place in client
@@ -156,7 +161,7 @@ public:
         CEffectObj* pEffect = nullptr;
         CSymbolObj* pObject = nullptr;
     };
-    static const std::vector<SFrameMark>& GetFrameMarks() { return s_frameMarks; }
+    const std::vector<SFrameMark>& GetFrameMarks() const { return m_frameMarks; }
     // What lies under a client point among the marks: nIndex 0 the mark itself, 1 the start tangent
     // handle and 2 the end tangent handle of pEffect (each sitting at the mark); -1 nothing. Only while
     // the document previews a frame; the last mark drawn wins.
@@ -169,7 +174,7 @@ public:
     };
     bool HitTestFrameMarks(CViewWnd* w, CBrivoObj* pContainer, int x, int y, SMarkHit& hit) const;
     // The effect whose mark or tangent handle the press took; null otherwise.
-    static CEffectObj* GetHotPathEffect() { return s_pHotPathEffect; }
+    CEffectObj* GetHotPathEffect() const { return m_pHotPathEffect; }
 
     // The cursor the point of a selected object under a client point asks for (a vertex, a control
     // point, a straight or curved edge, a custom handle with or without a counter); 0 when none, -1
@@ -298,12 +303,14 @@ protected:
     // text (the selection tool), that one is left to them.
     virtual bool ShowsTextMarginHandle() const { return false; }
 
-    static CSymbolObj* s_pHotObject;
-    static CEffectObj* s_pHotPathEffect;
-    static std::vector<SFrameMark> s_frameMarks;
-    static CShapeRecord* s_pHotRecord;
-    static int s_nHotPointIndex;   // -1 none, 0 the vertex, 1-2 control points, -2 an edge's body
-    static double s_dHotEdgeParam; // where along the hot edge
+    // The hot point: what the pointer or the press took, in the movie the tool last worked in (each
+    // tool keeps its own, and a movie's are forgotten when the tool sees another movie).
+    CSymbolObj* m_pHotObject = nullptr;
+    CEffectObj* m_pHotPathEffect = nullptr;
+    std::vector<SFrameMark> m_frameMarks;
+    CShapeRecord* m_pHotRecord = nullptr;
+    int m_nHotPointIndex = -1;  // -1 none, 0 the vertex, 1-2 control points, -2 an edge's body
+    double m_dHotEdgeParam = 0; // where along the hot edge
 
     bool m_transformMode = false;
     bool m_perspectiveMode = false;
@@ -337,10 +344,11 @@ protected:
     CDoublePoint m_outlineStart[8];
     std::vector<CSymbolObj*> m_aDragged; // the hot object first
     std::vector<CMatrix3> m_startMatrices;
-    bool m_bCustomHandle = false;       // the press took a custom handle
-    QPoint m_ptMenu;                    // client pixels of the last point menu
-    static CShapeRecord* s_pSliceStart; // the vertex a pending slice starts at
-    static CGraphicObj* s_pSliceShape;  // and its shape
-    QPoint m_sliceAnchor;               // client pixels where the slice started
-    QPoint m_sliceCorner{-1, -1};       // the pointer, the other end of the slice line
+    bool m_bCustomHandle = false;          // the press took a custom handle
+    QPoint m_ptMenu;                       // client pixels of the last point menu
+    const void* m_pHotMovie = nullptr;     // the document the hot point belongs to
+    CShapeRecord* m_pSliceStart = nullptr; // the vertex a pending slice starts at
+    CGraphicObj* m_pSliceShape = nullptr;  // and its shape
+    QPoint m_sliceAnchor;                  // client pixels where the slice started
+    QPoint m_sliceCorner{-1, -1};          // the pointer, the other end of the slice line
 };

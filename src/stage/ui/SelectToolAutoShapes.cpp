@@ -251,15 +251,15 @@ void CSelectTool::DrawAutoShapeHandles(CViewWnd* w, QPainter& painter, CSymbolOb
 
 void CSelectTool::DragAutoShapeHandle(CViewWnd* w, unsigned nFlags, const CDoublePoint& stagePoint)
 {
-    CGraphicObj* pShape = AsAutoShape(s_pHotObject);
+    CGraphicObj* pShape = AsAutoShape(m_pHotObject);
     CDoublePoint p;
-    if (!pShape || !s_pHotRecord || !PointerInShape(w, pShape, stagePoint, p))
+    if (!pShape || !m_pHotRecord || !PointerInShape(w, pShape, stagePoint, p))
     {
         return;
     }
     const CDoublePoint s = m_pointStartOwn;
     const int nKind = pShape->GetShapeCore().GetAutoShapeKind();
-    const int nMarker = s_pHotRecord->GetVertexType();
+    const int nMarker = m_pHotRecord->GetVertexType();
     const bool bShift = IsShiftPressed(nFlags);
     const bool bControl = (nFlags & MK_CONTROL) != 0;
     const bool bPolar = (nKind == kStarKind || nKind == kPolygonKind) && (nMarker == -4 || nMarker == -5);
@@ -338,7 +338,7 @@ void CSelectTool::DragAutoShapeHandle(CViewWnd* w, unsigned nFlags, const CDoubl
         }
         rec = centre + Polar(dAngle, r) * ratio;
     }
-    s_pHotRecord->SetPoint(0, rec);
+    m_pHotRecord->SetPoint(0, rec);
     if (pTurned)
     {
         pTurned->SetPoint(0, turned);
@@ -355,35 +355,35 @@ bool CSelectTool::PressAutoShapeHandle(CViewWnd* w, CBrivoObj* pContainer, const
     {
         return false;
     }
-    s_pHotObject = hit.pShape;
+    m_pHotObject = hit.pShape;
     m_hotHandle = -2;
     m_hotGuide = -1;
     if (IsCounterHandle(*hit.pShape, hit.pRecord))
     {
         StepAutoShapeCounter(hit.pShape, IsAltDown());
         // The count is no place on the stage: a drag that follows moves nothing.
-        s_pHotRecord = nullptr;
-        s_nHotPointIndex = -1;
-        s_dHotEdgeParam = 0;
+        m_pHotRecord = nullptr;
+        m_nHotPointIndex = -1;
+        m_dHotEdgeParam = 0;
         w->InvalidateAll();
         return true;
     }
-    s_pHotRecord = hit.pRecord;
-    s_nHotPointIndex = 0;
-    s_dHotEdgeParam = 0;
+    m_pHotRecord = hit.pRecord;
+    m_nHotPointIndex = 0;
+    m_dHotEdgeParam = 0;
     w->InvalidateFeedback();
     return true;
 }
 
 bool CSelectTool::BeginAutoShapeHandleDrag(CViewWnd* w)
 {
-    CGraphicObj* pShape = AsAutoShape(s_pHotObject);
-    if (!pShape || !s_pHotRecord)
+    CGraphicObj* pShape = AsAutoShape(m_pHotObject);
+    if (!pShape || !m_pHotRecord)
     {
         return false;
     }
     m_bPointDrag = true;
-    m_pointStartOwn = s_pHotRecord->GetPoint(0) * RecordScales(*pShape);
+    m_pointStartOwn = m_pHotRecord->GetPoint(0) * RecordScales(*pShape);
     m_pointDragStart = pShape->GetWorldMatrix(false).TransformPoint(m_pointStartOwn);
     CDocUpdateScope scope(DocObjOf(w));
     pShape->AnnounceChange(QStringLiteral("Drag edge for ") + pShape->GetInstanceName(), false, 4);

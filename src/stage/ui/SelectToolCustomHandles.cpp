@@ -70,10 +70,10 @@ bool CSelectTool::PressCustomHandle(CViewWnd* w, CBrivoObj* pContainer, const QP
     {
         return false;
     }
-    s_pHotObject = hit.pObject;
-    s_pHotRecord = nullptr;
-    s_nHotPointIndex = hit.nIndex;
-    s_dHotEdgeParam = 0;
+    m_pHotObject = hit.pObject;
+    m_pHotRecord = nullptr;
+    m_nHotPointIndex = hit.nIndex;
+    m_dHotEdgeParam = 0;
     m_hotHandle = -2;
     m_hotGuide = -1;
     m_bCustomHandle = true;
@@ -82,13 +82,13 @@ bool CSelectTool::PressCustomHandle(CViewWnd* w, CBrivoObj* pContainer, const QP
 
 bool CSelectTool::ClickCustomHandle(CViewWnd* w, unsigned)
 {
-    if (!m_bCustomHandle || !s_pHotObject)
+    if (!m_bCustomHandle || !m_pHotObject)
     {
         return false;
     }
     m_bCustomHandle = false;
-    if (s_pHotObject->GetHandleCounter(s_nHotPointIndex) != kNoCounter &&
-        StepHandleCounter(s_pHotObject, s_nHotPointIndex, IsAltDown()))
+    if (m_pHotObject->GetHandleCounter(m_nHotPointIndex) != kNoCounter &&
+        StepHandleCounter(m_pHotObject, m_nHotPointIndex, IsAltDown()))
     {
         w->InvalidateAll();
     }
@@ -97,27 +97,27 @@ bool CSelectTool::ClickCustomHandle(CViewWnd* w, unsigned)
 
 bool CSelectTool::BeginCustomHandleDrag(CViewWnd* w)
 {
-    if (!m_bCustomHandle || !s_pHotObject)
+    if (!m_bCustomHandle || !m_pHotObject)
     {
         return false;
     }
     m_bPointDrag = true;
-    m_pointStartOwn = s_pHotObject->GetHandlePoint(s_nHotPointIndex, false);
-    m_pointDragStart = s_pHotObject->GetWorldMatrix(false).TransformPoint(m_pointStartOwn);
+    m_pointStartOwn = m_pHotObject->GetHandlePoint(m_nHotPointIndex, false);
+    m_pointDragStart = m_pHotObject->GetWorldMatrix(false).TransformPoint(m_pointStartOwn);
     CDocUpdateScope scope(DocObjOf(w));
-    s_pHotObject->AnnounceChange(QStringLiteral("Drag handle for ") + s_pHotObject->GetInstanceName(), false,
+    m_pHotObject->AnnounceChange(QStringLiteral("Drag handle for ") + m_pHotObject->GetInstanceName(), false,
                                  0);
     return true;
 }
 
 bool CSelectTool::DragCustomHandle(CViewWnd* w, unsigned nFlags, const CDoublePoint& stagePoint)
 {
-    if (!m_bCustomHandle || !s_pHotObject)
+    if (!m_bCustomHandle || !m_pHotObject)
     {
         return false;
     }
     CDoublePoint p;
-    if (!PointerInShape(w, s_pHotObject, stagePoint, p))
+    if (!PointerInShape(w, m_pHotObject, stagePoint, p))
     {
         return true;
     }
@@ -125,7 +125,7 @@ bool CSelectTool::DragCustomHandle(CViewWnd* w, unsigned nFlags, const CDoublePo
     {
         p.ConstrainTo45DegreesFrom(m_pointStartOwn);
     }
-    s_pHotObject->SetHandlePoint(s_nHotPointIndex, p);
+    m_pHotObject->SetHandlePoint(m_nHotPointIndex, p);
     ShowPointDragStatus(w, p);
     return true;
 }

@@ -123,9 +123,9 @@ void CSelectTool::SetModeByCommand(CDocObj* pDoc, int nCommand)
     m_transformMode = nCommand == kTransformCommand;
     m_perspectiveMode = nCommand == kPerspectiveCommand;
     m_reshapeMode = nCommand == kReshapeCommand;
-    s_pHotRecord = nullptr;
-    s_nHotPointIndex = -1;
-    s_dHotEdgeParam = 0;
+    m_pHotRecord = nullptr;
+    m_nHotPointIndex = -1;
+    m_dHotEdgeParam = 0;
     GroupTransformState::Get().EndGroupTransform(false);
     if (pDoc)
     {
@@ -234,42 +234,42 @@ std::vector<CSymbolObj*> CSelectTool::HandleObjects(CViewWnd* w, CBrivoObj* pCon
 void CSelectTool::BeginSpecialDrag(CViewWnd* w, CBrivoObj* pContainer)
 {
     m_bFillDrag = m_bPerspectiveDrag = false;
-    m_bGroupDrag = GroupTransformState::Get().IsGroup(s_pHotObject);
+    m_bGroupDrag = GroupTransformState::Get().IsGroup(m_pHotObject);
     if (m_bGroupDrag)
     {
         // The announcement reloads nothing, but a selection change would have ended the group: build
         // it again over the same selection (the same object).
         GroupTransformState::Get().BeginGroupTransform(DocObjOf(w));
-        m_aDragged.assign(1, s_pHotObject);
-        m_startMatrices.assign(1, s_pHotObject->GetMatrix());
-        s_pHotObject->GetHandleRectPoints(m_outlineStart, 8, false);
+        m_aDragged.assign(1, m_pHotObject);
+        m_startMatrices.assign(1, m_pHotObject->GetMatrix());
+        m_pHotObject->GetHandleRectPoints(m_outlineStart, 8, false);
         return;
     }
     (void)pContainer;
     CMatrix3 toContainer;
-    if (IsFillTransformActiveFor(s_pHotObject))
+    if (IsFillTransformActiveFor(m_pHotObject))
     {
         m_bFillDrag = true;
-        GetHandleOutline(s_pHotObject, m_outlineStart, toContainer);
+        GetHandleOutline(m_pHotObject, m_outlineStart, toContainer);
         m_startMatrices.assign(1, toContainer);
-        m_aDragged.assign(1, s_pHotObject);
+        m_aDragged.assign(1, m_pHotObject);
     }
-    else if (IsShapePerspectiveEditable(s_pHotObject) && m_hotHandle >= 0 && m_hotHandle < 4)
+    else if (IsShapePerspectiveEditable(m_pHotObject) && m_hotHandle >= 0 && m_hotHandle < 4)
     {
         m_bPerspectiveDrag = true;
-        CShapeCore& core = AsShape(s_pHotObject)->GetShapeCore();
-        GetHandleOutline(s_pHotObject, m_outlineStart, toContainer);
+        CShapeCore& core = AsShape(m_pHotObject)->GetShapeCore();
+        GetHandleOutline(m_pHotObject, m_outlineStart, toContainer);
         core.GetRecordBounds(false).GetHandlePoints(m_rawQuad, 4);
         m_startGeometry = core.GetGeometryMatrix();
         m_bStartUnitStroke = core.IsUnitStrokeScale();
-        m_aDragged.assign(1, s_pHotObject);
-        m_startMatrices.assign(1, s_pHotObject->GetMatrix());
+        m_aDragged.assign(1, m_pHotObject);
+        m_startMatrices.assign(1, m_pHotObject->GetMatrix());
     }
 }
 
 void CSelectTool::DragPerspective(CViewWnd*, unsigned nFlags, const CDoublePoint& pointer)
 {
-    CGraphicObj* pShape = AsShape(s_pHotObject);
+    CGraphicObj* pShape = AsShape(m_pHotObject);
     const CMatrix3& S = m_startMatrices[0];
     if (!pShape || S.IsSingular())
     {
@@ -336,7 +336,7 @@ void CSelectTool::DragPerspective(CViewWnd*, unsigned nFlags, const CDoublePoint
 
 void CSelectTool::DragFill(CViewWnd*, unsigned nFlags, const CDoublePoint& p)
 {
-    CGraphicObj* pShape = AsShape(s_pHotObject);
+    CGraphicObj* pShape = AsShape(m_pHotObject);
     if (!pShape || !pShape->GetShapeCore().GetFirstFillMatrix())
     {
         return;
@@ -365,7 +365,7 @@ void CSelectTool::DragFill(CViewWnd*, unsigned nFlags, const CDoublePoint& p)
 
 void CSelectTool::DragFillMove(const CDoublePoint& p)
 {
-    if (CGraphicObj* pShape = AsShape(s_pHotObject); pShape && pShape->GetShapeCore().GetFirstFillMatrix())
+    if (CGraphicObj* pShape = AsShape(m_pHotObject); pShape && pShape->GetShapeCore().GetFirstFillMatrix())
     {
         CMatrix3 m = m_startMatrices[0];
         m.Translate(p - m_dragOffset);

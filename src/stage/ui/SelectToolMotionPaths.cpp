@@ -18,9 +18,6 @@
 #include "stage/ui/SelectTool.h"
 #include "stage/ui/ViewWnd.h"
 
-CEffectObj* CSelectTool::s_pHotPathEffect = nullptr;
-std::vector<CSelectTool::SFrameMark> CSelectTool::s_frameMarks;
-
 namespace
 {
 // Marks and tangent handles are grabbed closer than 3 pixels.
@@ -73,7 +70,7 @@ void CSelectTool::DrawMotionPaths(CViewWnd* w, QPainter& p, CBrivoObj* pContaine
         }
         if (bCurrent)
         {
-            s_frameMarks.push_back(SFrameMark{pt, nFrame, pEffect, pObject});
+            m_frameMarks.push_back(SFrameMark{pt, nFrame, pEffect, pObject});
         }
     };
     p.save();
@@ -119,13 +116,13 @@ bool CSelectTool::HitTestFrameMarks(CViewWnd* w, CBrivoObj* pContainer, int x, i
     hit = SMarkHit();
     CDocObj* pDoc = DocObjOf(w);
     if (!pDoc || !pContainer || !pContainer->HasSelection() || !pDoc->IsPreviewFrameActive() ||
-        s_frameMarks.empty())
+        m_frameMarks.empty())
     {
         return false;
     }
     const CMatrix3 view = WindowMatrix(w, pContainer) / 20.0;
     const std::vector<CSymbolObj*> aSelected = SelectedObjects(pContainer);
-    for (auto it = s_frameMarks.rbegin(); it != s_frameMarks.rend(); ++it)
+    for (auto it = m_frameMarks.rbegin(); it != m_frameMarks.rend(); ++it)
     {
         // The marks are those of the last paint: their objects and effects must still be there.
         CSymbolObj* pObject = it->pObject;
@@ -191,7 +188,7 @@ bool CSelectTool::PressFrameMark(CViewWnd* w, CBrivoObj* pContainer, int x, int 
         pObject->InvalidateCachedFrame();
         pObject->GetEffectList().SelectOnlyChild(pEffect);
     }
-    s_pHotPathEffect = pEffect;
+    m_pHotPathEffect = pEffect;
     // The timeline goes to the frame the mark stands for (the path's start: the first frame).
     const int nFrame = std::max(hit.mark.nFrame, 0);
     CBrivoObj* pTimeline = pObject->GetTimelineContainerAbove();
@@ -200,10 +197,10 @@ bool CSelectTool::PressFrameMark(CViewWnd* w, CBrivoObj* pContainer, int x, int 
         pObject->InvalidateCachedFrame();
         SetTimelineCurrentFrameNotify(pTimeline, nFrame);
     }
-    s_pHotObject = pObject;
-    s_pHotRecord = nullptr;
-    s_nHotPointIndex = hit.nIndex;
-    s_dHotEdgeParam = hit.dParam;
+    m_pHotObject = pObject;
+    m_pHotRecord = nullptr;
+    m_nHotPointIndex = hit.nIndex;
+    m_dHotEdgeParam = hit.dParam;
     m_hotHandle = -1; // a drag of the mark moves the object at its frame
     pContainer->InvalidateAll();
     w->InvalidateAll();
@@ -212,20 +209,20 @@ bool CSelectTool::PressFrameMark(CViewWnd* w, CBrivoObj* pContainer, int x, int 
 
 void CSelectTool::DragPathTangent(CViewWnd* w, const CDoublePoint& stagePoint)
 {
-    CEffectObj* pEffect = s_pHotPathEffect;
-    if (!pEffect || !s_pHotObject)
+    CEffectObj* pEffect = m_pHotPathEffect;
+    if (!pEffect || !m_pHotObject)
     {
         return;
     }
-    const CDoublePoint p = s_pHotObject->GetParentWorldMatrix().InverseTransformPoint(stagePoint).Rounded();
-    if (s_nHotPointIndex == 1)
+    const CDoublePoint p = m_pHotObject->GetParentWorldMatrix().InverseTransformPoint(stagePoint).Rounded();
+    if (m_nHotPointIndex == 1)
     {
         pEffect->SetFirstKeyPoint(p - pEffect->GetMotionStart());
     }
-    else if (s_nHotPointIndex == 2)
+    else if (m_nHotPointIndex == 2)
     {
         pEffect->SetLastKeyPoint(p - pEffect->GetMotionEnd());
     }
-    motionpath::RefreshPaths(s_pHotObject);
+    motionpath::RefreshPaths(m_pHotObject);
     w->InvalidateAll();
 }

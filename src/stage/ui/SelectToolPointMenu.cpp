@@ -183,15 +183,15 @@ bool CSelectTool::OnRightClick(CViewWnd* w, unsigned nFlags, int x, int y)
     }
     int nChecked = 0;
     QList<QPair<int, QString>> aItems;
-    if (s_nHotPointIndex == HIT_VERTEX)
+    if (m_nHotPointIndex == HIT_VERTEX)
     {
-        const int nKind = s_pHotRecord->GetVertexType();
+        const int nKind = m_pHotRecord->GetVertexType();
         nChecked = nKind == VERTEX_SMOOTH ? kSmooth : (nKind == VERTEX_SYMMETRICAL ? kSymmetrical : kCusp);
         aItems = MenuItems(kVertexMenu, std::size(kVertexMenu));
     }
-    else if (s_nHotPointIndex == HIT_CURVE && s_dHotEdgeParam > 1e-10)
+    else if (m_nHotPointIndex == HIT_CURVE && m_dHotEdgeParam > 1e-10)
     {
-        const int nPoints = s_pHotRecord->GetPointCount();
+        const int nPoints = m_pHotRecord->GetPointCount();
         nChecked = nPoints == 1 ? kLinear : (nPoints == 2 ? kQuadratic : kCubic);
         aItems = MenuItems(kEdgeMenu, std::size(kEdgeMenu));
     }
@@ -210,20 +210,20 @@ bool CSelectTool::OnRightClick(CViewWnd* w, unsigned nFlags, int x, int y)
 
 bool CSelectTool::InsertVertexAtHotPoint(CViewWnd* w)
 {
-    auto* pShape = DynamicDowncast<CGraphicObj>(s_pHotObject);
+    auto* pShape = DynamicDowncast<CGraphicObj>(m_pHotObject);
     CDocObj* pDoc = DocObjOf(w);
-    const bool bOnEdge = s_nHotPointIndex == HIT_CURVE && s_dHotEdgeParam > 1e-10;
-    if (!pShape || !pDoc || !s_pHotRecord || (s_nHotPointIndex != HIT_VERTEX && !bOnEdge))
+    const bool bOnEdge = m_nHotPointIndex == HIT_CURVE && m_dHotEdgeParam > 1e-10;
+    if (!pShape || !pDoc || !m_pHotRecord || (m_nHotPointIndex != HIT_VERTEX && !bOnEdge))
     {
         return false;
     }
     CDocUpdateScope scope(pDoc);
     pShape->AnnounceChange(QStringLiteral("Add vertex for ") + pShape->GetInstanceName(), false, 4);
-    if (auto* pEdge = dynamic_cast<CEdge*>(s_pHotRecord))
+    if (auto* pEdge = dynamic_cast<CEdge*>(m_pHotRecord))
     {
-        pEdge->SplitAt(bOnEdge ? s_dHotEdgeParam : 1.0, nullptr, !bOnEdge);
+        pEdge->SplitAt(bOnEdge ? m_dHotEdgeParam : 1.0, nullptr, !bOnEdge);
     }
-    else if (auto* pNext = dynamic_cast<CEdge*>(s_pHotRecord->GetNextRecord()))
+    else if (auto* pNext = dynamic_cast<CEdge*>(m_pHotRecord->GetNextRecord()))
     {
         pNext->SplitAt(0.0, nullptr, true);
     }
@@ -236,8 +236,8 @@ bool CSelectTool::InsertVertexAtHotPoint(CViewWnd* w)
 
 bool CSelectTool::RunPointCommand(CViewWnd* w, int nCommand)
 {
-    auto* pShape = DynamicDowncast<CGraphicObj>(s_pHotObject);
-    CShapeRecord* pHot = s_pHotRecord;
+    auto* pShape = DynamicDowncast<CGraphicObj>(m_pHotObject);
+    CShapeRecord* pHot = m_pHotRecord;
     CShapeWithStyle* pLayer = pHot ? dynamic_cast<CShapeWithStyle*>(pHot->GetRecords()) : nullptr;
     CBrivoObj* pContainer = pShape ? pShape->GetParent() : nullptr;
     CDocObj* pDoc = DocObjOf(w);
@@ -324,8 +324,8 @@ bool CSelectTool::RunPointCommand(CViewWnd* w, int nCommand)
         if (auto* pEdge = dynamic_cast<CEdge*>(pHot))
         {
             // On an edge at the clicked place; on a vertex a second one at the same place.
-            const bool bOnEdge = s_nHotPointIndex == HIT_CURVE;
-            pEdge->SplitAt(bOnEdge ? s_dHotEdgeParam : 1.0, nullptr, !bOnEdge);
+            const bool bOnEdge = m_nHotPointIndex == HIT_CURVE;
+            pEdge->SplitAt(bOnEdge ? m_dHotEdgeParam : 1.0, nullptr, !bOnEdge);
         }
         else if (auto* pNext = dynamic_cast<CEdge*>(pHot->GetNextRecord()))
         {
@@ -363,7 +363,7 @@ bool CSelectTool::RunPointCommand(CViewWnd* w, int nCommand)
     }
     else
     {
-        s_pHotObject = nullptr;
+        m_pHotObject = nullptr;
     }
     pDoc->OnModified();
     w->InvalidateAll();
@@ -373,10 +373,10 @@ bool CSelectTool::RunPointCommand(CViewWnd* w, int nCommand)
 bool CSelectTool::RunSliceCommand(CViewWnd* w, CGraphicObj* pShape, CShapeWithStyle* pLayer,
                                   const std::function<void(const char*)>& announce)
 {
-    CShapeRecord* pHot = s_pHotRecord;
-    const bool bOnEdge = s_nHotPointIndex == HIT_CURVE && s_dHotEdgeParam > 1e-10;
+    CShapeRecord* pHot = m_pHotRecord;
+    const bool bOnEdge = m_nHotPointIndex == HIT_CURVE && m_dHotEdgeParam > 1e-10;
     auto* pEdge = dynamic_cast<CEdge*>(pHot);
-    if (!s_pSliceStart)
+    if (!m_pSliceStart)
     {
         // The first point: a vertex only starts the slice; a point on an edge becomes a vertex first.
         if (bOnEdge)
@@ -386,20 +386,20 @@ bool CSelectTool::RunSliceCommand(CViewWnd* w, CGraphicObj* pShape, CShapeWithSt
                 return false;
             }
             announce("End slice for ");
-            if (!pEdge->SplitAt(s_dHotEdgeParam, nullptr, true))
+            if (!pEdge->SplitAt(m_dHotEdgeParam, nullptr, true))
             {
                 return true;
             }
         }
-        s_pSliceStart = pHot;
-        s_pSliceShape = pShape;
+        m_pSliceStart = pHot;
+        m_pSliceShape = pShape;
         m_sliceAnchor = m_ptMenu;
         m_sliceCorner = QPoint(-1, -1);
         w->InvalidateFeedback();
         return bOnEdge;
     }
-    CShapeRecord* pStart = s_pSliceStart;
-    const bool bSameShape = s_pSliceShape == pShape && pStart->GetRecords() == pLayer;
+    CShapeRecord* pStart = m_pSliceStart;
+    const bool bSameShape = m_pSliceShape == pShape && pStart->GetRecords() == pLayer;
     EndSlice(w);
     if (!bSameShape || (!bOnEdge && pHot == pStart))
     {
@@ -407,7 +407,7 @@ bool CSelectTool::RunSliceCommand(CViewWnd* w, CGraphicObj* pShape, CShapeWithSt
     }
     // The second point: the outline between the two goes, and a straight edge joins them.
     announce(bOnEdge ? "End slice for " : "Start Slice for ");
-    if (bOnEdge && (!pEdge || !pEdge->SplitAt(s_dHotEdgeParam, nullptr, true)))
+    if (bOnEdge && (!pEdge || !pEdge->SplitAt(m_dHotEdgeParam, nullptr, true)))
     {
         return true;
     }
@@ -418,18 +418,18 @@ bool CSelectTool::RunSliceCommand(CViewWnd* w, CGraphicObj* pShape, CShapeWithSt
 
 void CSelectTool::EndSlice(CViewWnd* w)
 {
-    if (s_pSliceStart && w)
+    if (m_pSliceStart && w)
     {
         w->InvalidateFeedback();
     }
-    s_pSliceStart = nullptr;
-    s_pSliceShape = nullptr;
+    m_pSliceStart = nullptr;
+    m_pSliceShape = nullptr;
     m_sliceCorner = QPoint(-1, -1);
 }
 
 void CSelectTool::TrackSliceLine(CViewWnd* w, const QPoint& pt)
 {
-    if (!s_pSliceStart || !w || pt == m_sliceCorner)
+    if (!m_pSliceStart || !w || pt == m_sliceCorner)
     {
         return;
     }
@@ -439,7 +439,7 @@ void CSelectTool::TrackSliceLine(CViewWnd* w, const QPoint& pt)
 
 void CSelectTool::DrawSliceLine(QPainter& p) const
 {
-    if (!s_pSliceStart || m_sliceCorner.x() < 0)
+    if (!m_pSliceStart || m_sliceCorner.x() < 0)
     {
         return;
     }

@@ -18,12 +18,6 @@
 #include "stage/ui/SelectTool.h"
 #include "stage/ui/ViewWnd.h"
 
-CShapeRecord* CSelectTool::s_pHotRecord = nullptr;
-int CSelectTool::s_nHotPointIndex = -1;
-double CSelectTool::s_dHotEdgeParam = 0;
-CShapeRecord* CSelectTool::s_pSliceStart = nullptr;
-CGraphicObj* CSelectTool::s_pSliceShape = nullptr;
-
 namespace
 {
 // A grab is 3 pixels wide at any zoom (window twips).
@@ -44,7 +38,18 @@ public:
     CPointSelection* GetActivePointSelection() override { return &m_selection; }
     bool IsPointDragMode() override { return false; }
     bool IsSelectionToolActive() override { return true; }
-    CShapeRecord* GetCurrentRecord() override { return CSelectTool::GetHotRecord(); }
+    // The record the working tool holds hot (the others hold none once they were left).
+    CShapeRecord* GetCurrentRecord() override
+    {
+        for (const CSelectTool* pTool : CSelectTool::LiveSelectTools())
+        {
+            if (CShapeRecord* p = pTool->GetHotRecord())
+            {
+                return p;
+            }
+        }
+        return nullptr;
+    }
     void SetCurrentRecord(CShapeRecord*) override {}
     void OnRecordDestroyed(CShapeRecord* pRecord) override { CSelectTool::ForgetRecord(pRecord); }
     void RefreshCurrentHandle() override {}
@@ -136,16 +141,19 @@ void InstallPointEditHost(bool bInstall)
 
 void CSelectTool::ForgetRecord(const CShapeRecord* pRecord)
 {
-    if (pRecord && pRecord == s_pSliceStart)
+    for (CSelectTool* pTool : LiveSelectTools())
     {
-        s_pSliceStart = nullptr;
-        s_pSliceShape = nullptr;
-    }
-    if (pRecord && pRecord == s_pHotRecord)
-    {
-        s_pHotRecord = nullptr;
-        s_nHotPointIndex = -1;
-        s_dHotEdgeParam = 0;
+        if (pRecord && pRecord == pTool->m_pSliceStart)
+        {
+            pTool->m_pSliceStart = nullptr;
+            pTool->m_pSliceShape = nullptr;
+        }
+        if (pRecord && pRecord == pTool->m_pHotRecord)
+        {
+            pTool->m_pHotRecord = nullptr;
+            pTool->m_nHotPointIndex = -1;
+            pTool->m_dHotEdgeParam = 0;
+        }
     }
 }
 
@@ -156,10 +164,10 @@ CPointSelection& CSelectTool::GetPointSelection()
 
 void CSelectTool::SetHotPoint(CSymbolObj* pObject, CShapeRecord* pRecord, int nIndex)
 {
-    s_pHotObject = pObject;
-    s_pHotRecord = pRecord;
-    s_nHotPointIndex = nIndex;
-    s_dHotEdgeParam = 0;
+    m_pHotObject = pObject;
+    m_pHotRecord = pRecord;
+    m_nHotPointIndex = nIndex;
+    m_dHotEdgeParam = 0;
 }
 
 bool CSelectTool::HitTestShapePoint(CViewWnd* w, CBrivoObj* pContainer, const QPoint& pt, bool bSelect)
@@ -175,10 +183,10 @@ bool CSelectTool::HitTestShapePoint(CViewWnd* w, CBrivoObj* pContainer, const QP
         const int nKind = found.nKind;
         const double t = found.t;
         CDocUpdateScope scope(DocObjOf(w));
-        s_pHotObject = pShape;
-        s_pHotRecord = pRecord;
-        s_nHotPointIndex = nKind;
-        s_dHotEdgeParam = t;
+        m_pHotObject = pShape;
+        m_pHotRecord = pRecord;
+        m_nHotPointIndex = nKind;
+        m_dHotEdgeParam = t;
         m_hotHandle = -2;
         if (bSelect && nKind == HIT_VERTEX)
         {
@@ -209,9 +217,9 @@ bool CSelectTool::HitTestShapePoint(CViewWnd* w, CBrivoObj* pContainer, const QP
     {
         selection.Clear();
     }
-    s_pHotRecord = nullptr;
-    s_nHotPointIndex = -1;
-    s_dHotEdgeParam = 0;
+    m_pHotRecord = nullptr;
+    m_nHotPointIndex = -1;
+    m_dHotEdgeParam = 0;
     return false;
 }
 
@@ -278,8 +286,8 @@ void CSelectTool::BeginPointDrag(CViewWnd* w)
     {
         return;
     }
-    CGraphicObj* pShape = HotShape(s_pHotObject);
-    if (!pShape || !s_pHotRecord)
+    CGraphicObj* pShape = HotShape(m_pHotObject);
+    if (!pShape || !m_pHotRecord)
     {
         return;
     }
@@ -287,16 +295,16 @@ void CSelectTool::BeginPointDrag(CViewWnd* w)
     const bool bAlt = IsAltDown();
     const CPointSelection& selection = PointHost().m_selection;
     CDoublePoint start;
-    if (s_nHotPointIndex >= 0)
+    if (m_nHotPointIndex >= 0)
     {
-        start = s_pHotRecord->GetPoint(s_nHotPointIndex);
+        start = m_pHotRecord->GetPoint(m_nHotPointIndex);
         // With Alt a control point of a smooth vertex moves alone: the vertex becomes a cusp.
-        if (bAlt && s_nHotPointIndex >= 1 && s_pHotRecord->IsEdge() && !s_pHotRecord->IsStraight())
+        if (bAlt && m_nHotPointIndex >= 1 && m_pHotRecord->IsEdge() && !m_pHotRecord->IsStraight())
         {
-            CShapeRecord* pAt = s_pHotRecord;
-            if (s_nHotPointIndex == 1)
+            CShapeRecord* pAt = m_pHotRecord;
+            if (m_nHotPointIndex == 1)
             {
-                pAt = s_pHotRecord->GetPreviousOnContour();
+                pAt = m_pHotRecord->GetPreviousOnContour();
                 if (pAt && !pAt->IsEdge())
                 {
                     pAt = pAt->GetPreviousOnContour();
@@ -308,9 +316,9 @@ void CSelectTool::BeginPointDrag(CViewWnd* w)
             }
         }
     }
-    else if (auto* pEdge = dynamic_cast<CEdge*>(s_pHotRecord))
+    else if (auto* pEdge = dynamic_cast<CEdge*>(m_pHotRecord))
     {
-        start = pEdge->PointAt(s_dHotEdgeParam);
+        start = pEdge->PointAt(m_dHotEdgeParam);
         for (int i = 0; i < 2; ++i)
         {
             s_edgeStart.aControl[i] =
@@ -322,7 +330,7 @@ void CSelectTool::BeginPointDrag(CViewWnd* w)
     m_dragPoint = m_pointStartOwn;
     const QString strName = pShape->GetInstanceName();
     CDocUpdateScope scope(DocObjOf(w));
-    if (s_nHotPointIndex == HIT_VERTEX && !selection.IsEmpty())
+    if (m_nHotPointIndex == HIT_VERTEX && !selection.IsEmpty())
     {
         CBrivoObj* pParent = pShape->GetParent();
         if (pParent && pParent->GetChildCount() > 1)
@@ -347,7 +355,7 @@ void CSelectTool::DragPoint(CViewWnd* w, unsigned nFlags, const CDoublePoint& st
     {
         return;
     }
-    if (s_pHotPathEffect)
+    if (m_pHotPathEffect)
     {
         DragPathTangent(w, stagePoint);
         return;
@@ -356,14 +364,14 @@ void CSelectTool::DragPoint(CViewWnd* w, unsigned nFlags, const CDoublePoint& st
     {
         return;
     }
-    if (AsAutoShape(s_pHotObject))
+    if (AsAutoShape(m_pHotObject))
     {
         DragAutoShapeHandle(w, nFlags, stagePoint);
         return;
     }
-    CGraphicObj* pShape = HotShape(s_pHotObject);
+    CGraphicObj* pShape = HotShape(m_pHotObject);
     CDoublePoint p;
-    if (!pShape || !s_pHotRecord || !PointerInShape(w, pShape, stagePoint, p))
+    if (!pShape || !m_pHotRecord || !PointerInShape(w, pShape, stagePoint, p))
     {
         return;
     }
@@ -375,15 +383,15 @@ void CSelectTool::DragPoint(CViewWnd* w, unsigned nFlags, const CDoublePoint& st
     }
     const CPointSelection& selection = PointHost().m_selection;
     const CDoublePoint rec = OwnToRecord(*pShape, p);
-    if (s_nHotPointIndex == HIT_VERTEX)
+    if (m_nHotPointIndex == HIT_VERTEX)
     {
         // Every selected vertex moves by the hot vertex's step; the hot one lands on the pointer.
-        const CDoublePoint d = (rec - s_pHotRecord->GetPoint(0)).Rounded();
+        const CDoublePoint d = (rec - m_pHotRecord->GetPoint(0)).Rounded();
         if (!d.IsNearZero())
         {
-            if (selection.IsEmpty() || !s_pHotRecord->IsSelected())
+            if (selection.IsEmpty() || !m_pHotRecord->IsSelected())
             {
-                s_pHotRecord->MovePoint(0, s_pHotRecord->GetPoint(0) + d);
+                m_pHotRecord->MovePoint(0, m_pHotRecord->GetPoint(0) + d);
             }
             else
             {
@@ -391,19 +399,19 @@ void CSelectTool::DragPoint(CViewWnd* w, unsigned nFlags, const CDoublePoint& st
                 // contour's start and end moves once).
                 doccmd::MoveSelectedVertices(
                     PointHost().m_selection,
-                    frame.TransformPoint(RecordToOwn(*pShape, s_pHotRecord->GetPoint(0) + d)) -
-                        frame.TransformPoint(RecordToOwn(*pShape, s_pHotRecord->GetPoint(0))),
+                    frame.TransformPoint(RecordToOwn(*pShape, m_pHotRecord->GetPoint(0) + d)) -
+                        frame.TransformPoint(RecordToOwn(*pShape, m_pHotRecord->GetPoint(0))),
                     false);
             }
         }
     }
-    else if (s_nHotPointIndex >= 1)
+    else if (m_nHotPointIndex >= 1)
     {
-        s_pHotRecord->MovePoint(s_nHotPointIndex, rec);
+        m_pHotRecord->MovePoint(m_nHotPointIndex, rec);
     }
-    else if (auto* pEdge = dynamic_cast<CEdge*>(s_pHotRecord))
+    else if (auto* pEdge = dynamic_cast<CEdge*>(m_pHotRecord))
     {
-        const double t = s_dHotEdgeParam;
+        const double t = m_dHotEdgeParam;
         const CDoublePoint startRec = OwnToRecord(*pShape, s);
         const CDoublePoint d = rec - startRec;
         if (pEdge->IsStraight())
@@ -466,15 +474,15 @@ void CSelectTool::EndPointDrag(CViewWnd* w)
 {
     m_bPointDrag = false;
     m_bCustomHandle = false;
-    if (CGraphicObj* pShape = DynamicDowncast<CGraphicObj>(s_pHotObject))
+    if (CGraphicObj* pShape = DynamicDowncast<CGraphicObj>(m_pHotObject))
     {
         pShape->InvalidateCaches();
         pShape->MarkBoundsStale();
     }
-    s_pHotRecord = nullptr;
-    s_nHotPointIndex = -1;
-    s_dHotEdgeParam = 0;
-    s_pHotObject = nullptr;
+    m_pHotRecord = nullptr;
+    m_nHotPointIndex = -1;
+    m_dHotEdgeParam = 0;
+    m_pHotObject = nullptr;
     if (CDocObj* pDoc = DocObjOf(w))
     {
         pDoc->OnModified();
@@ -505,7 +513,7 @@ void CSelectTool::DrawShapePoints(CViewWnd* w, QPainter& painter, CSymbolObj* pO
         for (const CShapeRecord* pRecord : pLayer->GetRecords())
         {
             const QPoint v = toPixel(pRecord->GetPoint(0));
-            const bool bSelected = pRecord->IsSelected() || pRecord == s_pHotRecord;
+            const bool bSelected = pRecord->IsSelected() || pRecord == m_pHotRecord;
             // A curve shows its handles when either of its ends is selected, so that the handle across a
             // smooth vertex, which follows the one dragged, shows too. A closed contour's start is
             // selected with its closing edge.

@@ -55,29 +55,29 @@ bool CSelectTool::HitTestTextHandle(CViewWnd* w, CBrivoObj* pContainer, const QP
     {
         return false;
     }
-    s_pHotObject = pText;
-    s_pHotRecord = nullptr;
-    s_nHotPointIndex = nHandle;
-    s_dHotEdgeParam = 0;
+    m_pHotObject = pText;
+    m_pHotRecord = nullptr;
+    m_nHotPointIndex = nHandle;
+    m_dHotEdgeParam = 0;
     m_hotHandle = -2;
     return true;
 }
 
 bool CSelectTool::BeginTextHandleDrag(CViewWnd* w)
 {
-    auto* pText = dynamic_cast<CTextObj*>(s_pHotObject);
-    if (!pText || s_nHotPointIndex < 0)
+    auto* pText = dynamic_cast<CTextObj*>(m_pHotObject);
+    if (!pText || m_nHotPointIndex < 0)
     {
         return false;
     }
     CDoublePoint aHandles[3];
     const int n = pText->GetHandles(aHandles, 3);
-    if (s_nHotPointIndex >= n)
+    if (m_nHotPointIndex >= n)
     {
         return false;
     }
     m_bPointDrag = true;
-    m_pointStartOwn = aHandles[s_nHotPointIndex];
+    m_pointStartOwn = aHandles[m_nHotPointIndex];
     m_pointDragStart = pText->GetWorldMatrix(false).TransformPoint(m_pointStartOwn);
     CDocUpdateScope scope(DocObjOf(w));
     pText->AnnounceChange(QStringLiteral("Drag edge for ") + pText->GetInstanceName(), false, 4);
@@ -86,7 +86,7 @@ bool CSelectTool::BeginTextHandleDrag(CViewWnd* w)
 
 bool CSelectTool::DragTextHandle(CViewWnd* w, unsigned nFlags, const CDoublePoint& stagePoint)
 {
-    auto* pText = dynamic_cast<CTextObj*>(s_pHotObject);
+    auto* pText = dynamic_cast<CTextObj*>(m_pHotObject);
     if (!pText)
     {
         return false;
@@ -112,7 +112,7 @@ bool CSelectTool::DragTextHandle(CViewWnd* w, unsigned nFlags, const CDoublePoin
         p.ConstrainTo45DegreesFrom(s);
     }
     CDocUpdateScope scope(pDoc);
-    pText->DragHandle(s_nHotPointIndex, p.x, p.y);
+    pText->DragHandle(m_nHotPointIndex, p.x, p.y);
     if (CBrivoObj* pContainer = GetContainer(w))
     {
         pContainer->InvalidateAll();

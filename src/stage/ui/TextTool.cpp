@@ -16,6 +16,7 @@
 #include "foundation/Numeric.h"
 #include "foundation/StringTable.h"
 #include "model/DocUpdateScope.h"
+#include "model/ModelServices.h"
 #include "model/symbol/SymbolObj.h"
 #include "stage/StringIds.h"
 #include "stage/ui/HandleDrawing.h"
@@ -26,14 +27,6 @@
 #include "text/TextToolState.h"
 
 IMPLEMENT_DYNAMIC(CTextTool, CSelectTool)
-
-CTextObj* CTextTool::s_pEditedText = nullptr;
-CTextCaretEditor* CTextTool::s_pEditor = nullptr;
-bool CTextTool::s_bTextEditActive = false;
-bool CTextTool::s_bMouseSelecting = false;
-bool CTextTool::s_bTypingRunOpen = false;
-bool CTextTool::s_bOverwrite = false;
-bool CTextTool::s_bHasCaret = false;
 
 namespace
 {
@@ -120,7 +113,6 @@ CTextTool::CTextTool(CBrivoFrame* pFrame)
     , m_boxLast(kUnset)
 {
     m_bCanDrag = true;
-    s_bTextEditActive = s_bMouseSelecting = s_bTypingRunOpen = false;
     QObject::connect(&m_caretTimer, &QTimer::timeout, [this] { OnCaretTimer(); });
 }
 
@@ -135,10 +127,10 @@ QString CTextTool::GetToolName() const
     return LoadResString(IDS_TEXT_TOOL);
 }
 
-CTextObj* CTextTool::GetEditedText()
+CTextObj* CTextTool::GetEditedText() const
 {
     // The text is not looked at: after an Undo it may be gone until the tool sees the window again.
-    return s_bHasCaret ? s_pEditedText : nullptr;
+    return m_bHasCaret ? m_pEditedText : nullptr;
 }
 
 bool CTextTool::IsTextEditing() const
@@ -156,9 +148,27 @@ CBrivoObj* CTextTool::Container(CViewWnd* w) const
     return GetContainer(w);
 }
 
+void CTextTool::ForgetEdit()
+{
+    m_pEditor.reset();
+    m_pEditedText = nullptr;
+    m_pEditedMovie = nullptr;
+    m_bHasCaret = false;
+    m_bTextEditActive = m_bMouseSelecting = m_bTypingRunOpen = false;
+}
+
+void CTextTool::KeepToMovieOf(CViewWnd* w)
+{
+    if (m_pEditedText && (!w || static_cast<const void*>(w->GetDocument()) != m_pEditedMovie))
+    {
+        ForgetEdit();
+    }
+}
+
 CTextObj* CTextTool::LiveEditedText(CViewWnd* w)
 {
-    if (!s_pEditedText)
+    KeepToMovieOf(w);
+    if (!m_pEditedText)
     {
         return nullptr;
     }
@@ -167,17 +177,13 @@ CTextObj* CTextTool::LiveEditedText(CViewWnd* w)
     {
         for (POSITION pos = pContainer->GetChildren().GetHeadPosition(); pos;)
         {
-            if (pContainer->GetChildren().GetNext(pos) == s_pEditedText)
+            if (pContainer->GetChildren().GetNext(pos) == m_pEditedText)
             {
-                return s_pEditedText;
+                return m_pEditedText;
             }
         }
     }
-    delete s_pEditor;
-    s_pEditor = nullptr;
-    s_pEditedText = nullptr;
-    s_bHasCaret = false;
-    s_bTextEditActive = s_bMouseSelecting = s_bTypingRunOpen = false;
+    ForgetEdit();
     return nullptr;
 }
 
@@ -194,7 +200,7 @@ bool CTextTool::CanEdit(CViewWnd* w) const
 
 bool CTextTool::CanAutoScroll(CViewWnd* w) const
 {
-    if (s_bMouseSelecting && GetEditedText())
+    if (m_bMouseSelecting && GetEditedText())
     {
         return false;
     }
@@ -205,40 +211,35 @@ bool CTextTool::CanAutoScroll(CViewWnd* w) const
 
 void CTextTool::StartEditing(CViewWnd* w, CTextObj* pText)
 {
-    if (s_pEditedText && s_pEditedText != pText)
+    if (m_pEditedText && m_pEditedText != pText)
     {
         EndTextEdit(w);
     }
-    if (s_pEditedText != pText || !s_pEditor)
+    if (m_pEditedText != pText || !m_pEditor)
     {
-        s_bHasCaret = false;
-        delete s_pEditor;
-        s_pEditor = new CTextCaretEditor(*pText);
+        m_bHasCaret = false;
+        m_pEditor = std::make_unique<CTextCaretEditor>(*pText);
     }
-    s_pEditedText = pText;
-    s_bTextEditActive = true;
+    m_pEditedText = pText;
+    m_pEditedMovie = w ? w->GetDocument() : nullptr;
+    m_bTextEditActive = true;
 }
 
 void CTextTool::EndTextEdit(CViewWnd* w)
 {
-    s_bTypingRunOpen = false;
+    m_bTypingRunOpen = false;
     StopCaret();
     m_bCaretShown = false;
     if (CTextObj* pText = w ? LiveEditedText(w) : nullptr)
     {
-        if (s_pEditor)
+        if (m_pEditor)
         {
-            s_pEditor->End();
+            m_pEditor->End();
         }
         CDocUpdateScope scope(DocObjOf(w));
         RefreshAfterTextEdit(w, pText);
     }
-    delete s_pEditor;
-    s_pEditor = nullptr;
-    s_pEditedText = nullptr;
-    s_bHasCaret = false;
-    s_bTextEditActive = false;
-    s_bMouseSelecting = false;
+    ForgetEdit();
 }
 
 void CTextTool::RefreshAfterTextEdit(CViewWnd* w, CTextObj* pText)
@@ -247,6 +248,11 @@ void CTextTool::RefreshAfterTextEdit(CViewWnd* w, CTextObj* pText)
     if (CDocObj* pDoc = DocObjOf(w); pDoc && pText)
     {
         pDoc->AdoptTextToolSettings(*pText);
+    }
+    // An unnamed text is labelled by what it shows: the trees' rows follow the typing.
+    if (pText && pText->GetName().isEmpty())
+    {
+        OutlineTrees().UpdateObjectInAllTrees(pText);
     }
     w->InvalidateAll();
 }
@@ -290,7 +296,7 @@ void CTextTool::OnCaretTimer()
     else
     {
         m_bCaretShown = false;
-        s_bTypingRunOpen = false;
+        m_bTypingRunOpen = false;
     }
     w->InvalidateFeedback();
 }
@@ -301,14 +307,14 @@ void CTextTool::OnActivate(CViewWnd* w)
 {
     CSelectTool::OnActivate(w);
     SetTextToolCurrent(true);
-    s_bTextEditActive = false;
-    if (s_pEditedText)
+    m_bTextEditActive = false;
+    if (m_pEditedText)
     {
         EndTextEdit(w);
     }
     m_boxAnchor = m_boxLast = kUnset;
     m_bDrawingBox = false;
-    s_bMouseSelecting = s_bTypingRunOpen = false;
+    m_bMouseSelecting = m_bTypingRunOpen = false;
     if (w)
     {
         w->setFocus();
@@ -341,10 +347,10 @@ void CTextTool::OnViewPress(CViewWnd* w, unsigned nFlags, int x, int y)
     }
     const QPoint pt(x, y);
     m_pressPoint = CDoublePoint(x * 20.0, y * 20.0);
-    s_bTypingRunOpen = false;
+    m_bTypingRunOpen = false;
     m_hotHandle = -1;
     m_bRotateZone = false;
-    s_pHotObject = nullptr;
+    m_pHotObject = nullptr;
     CTextObj* pEdited = LiveEditedText(w);
 
     m_nTextHandle = -1;
@@ -359,8 +365,9 @@ void CTextTool::OnViewPress(CViewWnd* w, unsigned nFlags, int x, int y)
             {
                 EndTextEdit(w);
             }
-            s_pEditedText = pHandleText;
-            s_bTextEditActive = true;
+            m_pEditedText = pHandleText;
+            m_pEditedMovie = w->GetDocument();
+            m_bTextEditActive = true;
             m_nTextHandle = nTextHandle;
             return;
         }
@@ -383,9 +390,10 @@ void CTextTool::OnViewPress(CViewWnd* w, unsigned nFlags, int x, int y)
             {
                 EndTextEdit(w);
             }
-            s_pEditedText = pText;
-            s_bTextEditActive = true;
-            s_pHotObject = pText;
+            m_pEditedText = pText;
+            m_pEditedMovie = w->GetDocument();
+            m_bTextEditActive = true;
+            m_pHotObject = pText;
             m_hotHandle = nHandle;
             return;
         }
@@ -395,15 +403,15 @@ void CTextTool::OnViewPress(CViewWnd* w, unsigned nFlags, int x, int y)
     if (pText && pEdited && pText != pEdited)
     {
         EndTextEdit(w);
-        s_bTextEditActive = true;
+        m_bTextEditActive = true;
     }
     if (!pText)
     {
-        if (s_pEditedText)
+        if (m_pEditedText)
         {
             // A press beside the edited text ends editing; the click that follows only deselects.
             EndTextEdit(w);
-            s_bTextEditActive = true;
+            m_bTextEditActive = true;
         }
         return;
     }
@@ -424,15 +432,15 @@ void CTextTool::OnViewPress(CViewWnd* w, unsigned nFlags, int x, int y)
         w->SetToolCursor(kNoEditCursor);
         return;
     }
-    const bool bHadCaret = pText == s_pEditedText && pText->m_nCaretChar >= 0;
+    const bool bHadCaret = pText == m_pEditedText && pText->m_nCaretChar >= 0;
     StartEditing(w, pText);
     StopCaret();
     if (pText->m_nCaretChar < 0)
     {
-        s_pEditor->Begin(0);
+        m_pEditor->Begin(0);
     }
-    s_pEditor->PlaceCaretAt(ClientToObject(w, pText, pt), (nFlags & MK_SHIFT) && bHadCaret);
-    s_bHasCaret = true;
+    m_pEditor->PlaceCaretAt(ClientToObject(w, pText, pt), (nFlags & MK_SHIFT) && bHadCaret);
+    m_bHasCaret = true;
     RestartCaret(w, kCaretMs);
     RefreshAfterTextEdit(w, pText);
 }
@@ -444,19 +452,19 @@ void CTextTool::OnViewClick(CViewWnd* w, unsigned nFlags, int x, int y)
         CSelectTool::OnViewClick(w, nFlags, x, y);
         return;
     }
-    const bool bWasActive = s_bTextEditActive;
+    const bool bWasActive = m_bTextEditActive;
     CTextObj* pText = LiveEditedText(w);
-    s_bTextEditActive = pText != nullptr;
+    m_bTextEditActive = pText != nullptr;
     if (pText)
     {
-        if (m_tripleClickRect.isEmpty() || !s_pEditor)
+        if (m_tripleClickRect.isEmpty() || !m_pEditor)
         {
             return;
         }
         StopCaret();
         if (m_tripleClickRect.contains(x, y))
         {
-            s_pEditor->SelectParagraph();
+            m_pEditor->SelectParagraph();
         }
         m_tripleClickRect = QRect();
         RestartCaret(w, kCaretMs);
@@ -486,7 +494,7 @@ void CTextTool::OnViewDoubleClick(CViewWnd* w, unsigned nFlags, int x, int y)
         return;
     }
     CTextObj* pText = LiveEditedText(w);
-    if (!pText || !s_pEditor)
+    if (!pText || !m_pEditor)
     {
         return;
     }
@@ -495,11 +503,11 @@ void CTextTool::OnViewDoubleClick(CViewWnd* w, unsigned nFlags, int x, int y)
         StopCaret();
         if (pText->m_nCaretChar < 0)
         {
-            s_pEditor->Begin(0);
+            m_pEditor->Begin(0);
         }
-        s_pEditor->PlaceCaretAt(ClientToObject(w, pText, QPoint(x, y)), false);
-        s_pEditor->SelectWord();
-        s_bHasCaret = true;
+        m_pEditor->PlaceCaretAt(ClientToObject(w, pText, QPoint(x, y)), false);
+        m_pEditor->SelectWord();
+        m_bHasCaret = true;
         const int d = QGuiApplication::styleHints()->mouseDoubleClickDistance();
         const int cx = std::max(d, 4), cy = std::max(d, 4);
         m_tripleClickRect = QRect(x - cx / 2, y - cy / 2, cx, cy);
@@ -552,7 +560,7 @@ void CTextTool::OnViewBeginDrag(CViewWnd* w, unsigned nFlags, int x, int y)
         {
             StopCaret();
             m_bCaretShown = false;
-            s_bMouseSelecting = true;
+            m_bMouseSelecting = true;
         }
         return;
     }
@@ -594,9 +602,9 @@ void CTextTool::OnViewDrag(CViewWnd* w, unsigned nFlags, int x, int y)
         {
             CSelectTool::OnViewDrag(w, nFlags, x, y);
         }
-        else if (pText && s_bMouseSelecting && s_pEditor)
+        else if (pText && m_bMouseSelecting && m_pEditor)
         {
-            s_pEditor->PlaceCaretAt(ClientToObject(w, pText, QPoint(x, y)), true);
+            m_pEditor->PlaceCaretAt(ClientToObject(w, pText, QPoint(x, y)), true);
             RefreshAfterTextEdit(w, pText);
         }
         return;
@@ -671,11 +679,11 @@ void CTextTool::OnViewEndDrag(CViewWnd* w, unsigned nFlags, int x, int y)
     {
         CSelectTool::OnViewEndDrag(w, nFlags, x, y);
         m_hotHandle = -1;
-        s_pHotObject = nullptr;
+        m_pHotObject = nullptr;
     }
-    else if (s_bMouseSelecting)
+    else if (m_bMouseSelecting)
     {
-        s_bMouseSelecting = false;
+        m_bMouseSelecting = false;
         RestartCaret(w, kCaretMs);
     }
 }
@@ -743,8 +751,8 @@ void CTextTool::CreateText(CViewWnd* w, unsigned nFlags, int x, int y)
     // Editing starts at once with the caret at the start.
     StopCaret();
     StartEditing(w, pText);
-    s_pEditor->Begin(0);
-    s_bHasCaret = true;
+    m_pEditor->Begin(0);
+    m_bHasCaret = true;
     RestartCaret(w, kCaretMs);
     RefreshAfterTextEdit(w, pText);
 }
@@ -811,7 +819,7 @@ bool CTextTool::OnChar(CViewWnd* w, const QString& strText)
         return false;
     }
     CTextObj* pText = LiveEditedText(w);
-    if (!pText || pText->m_nCaretChar < 0 || !s_pEditor || !CanEdit(w))
+    if (!pText || pText->m_nCaretChar < 0 || !m_pEditor || !CanEdit(w))
     {
         return false;
     }
@@ -830,12 +838,12 @@ bool CTextTool::OnChar(CViewWnd* w, const QString& strText)
     StopCaret();
     {
         CDocUpdateScope scope(DocObjOf(w));
-        s_pEditor->SetOverwrite(s_bOverwrite);
+        m_pEditor->SetOverwrite(m_bOverwrite);
         // A run of typed characters is one undo step.
-        KeepingPlace(pText, [&] { return s_pEditor->InsertText(str, !s_bTypingRunOpen); });
+        KeepingPlace(pText, [&] { return m_pEditor->InsertText(str, !m_bTypingRunOpen); });
         RefreshAfterTextEdit(w, pText);
     }
-    s_bTypingRunOpen = true;
+    m_bTypingRunOpen = true;
     RestartCaret(w, kCaretMs);
     return true;
 }
@@ -852,15 +860,14 @@ void CTextTool::UndoOrRedo(CViewWnd* w, bool bRedo)
     int nIndex = 0;
     for (POSITION pos = pContainer->GetChildren().GetHeadPosition(); pos; ++nIndex)
     {
-        if (pContainer->GetChildren().GetNext(pos) == s_pEditedText)
+        if (pContainer->GetChildren().GetNext(pos) == m_pEditedText)
         {
             break;
         }
     }
-    delete s_pEditor;
-    s_pEditor = nullptr;
-    s_pEditedText = nullptr;
-    s_bHasCaret = false;
+    m_pEditor.reset();
+    m_pEditedText = nullptr;
+    m_bHasCaret = false;
     if (bRedo)
     {
         pDoc->Redo();
@@ -886,12 +893,12 @@ void CTextTool::UndoOrRedo(CViewWnd* w, bool bRedo)
     if (pText)
     {
         StartEditing(w, pText);
-        s_pEditor->Begin(int(pText->GetText().size()));
-        s_bHasCaret = true;
+        m_pEditor->Begin(int(pText->GetText().size()));
+        m_bHasCaret = true;
     }
     else
     {
-        s_bTextEditActive = false;
+        m_bTextEditActive = false;
     }
     w->InvalidateAll();
 }
@@ -905,7 +912,7 @@ bool CTextTool::HandleKey(CViewWnd* w, CTextObj* pText, int nKey, bool bRepeat)
     const int nDirection = pText->IsFieldText() ? 0 : pText->m_nDirection;
     const bool bVertical = (nDirection & 1) != 0;
     CSystemTextClipboard clipboard;
-    CTextCaretEditor& e = *s_pEditor;
+    CTextCaretEditor& e = *m_pEditor;
     (void)bRepeat;
     switch (nKey)
     {
@@ -972,7 +979,7 @@ bool CTextTool::HandleKey(CViewWnd* w, CTextObj* pText, int nKey, bool bRepeat)
         }
         else
         {
-            s_bOverwrite = !s_bOverwrite;
+            m_bOverwrite = !m_bOverwrite;
         }
         return true;
     case Qt::Key_Delete:
@@ -1027,20 +1034,20 @@ bool CTextTool::OnViewKeyDown(CViewWnd* w, int nKey, bool bRepeat)
     CTextObj* pText = LiveEditedText(w);
     bool bHandled = false;
     const bool bControl = (CViewWnd::LastModifiers() & Qt::ControlModifier) != 0;
-    if (pText && pText->m_nCaretChar >= 0 && s_pEditor && CanEdit(w) && bControl &&
+    if (pText && pText->m_nCaretChar >= 0 && m_pEditor && CanEdit(w) && bControl &&
         (nKey == Qt::Key_Z || nKey == Qt::Key_Y))
     {
         // The movie's Undo and Redo, outside any edit batch.
         StopCaret();
         UndoOrRedo(w, nKey == Qt::Key_Y);
-        s_bTypingRunOpen = false;
+        m_bTypingRunOpen = false;
         if (GetEditedText())
         {
             RestartCaret(w, kCaretMs);
         }
         return true;
     }
-    if (pText && pText->m_nCaretChar >= 0 && s_pEditor && CanEdit(w))
+    if (pText && pText->m_nCaretChar >= 0 && m_pEditor && CanEdit(w))
     {
         StopCaret();
         {
@@ -1049,7 +1056,7 @@ bool CTextTool::OnViewKeyDown(CViewWnd* w, int nKey, bool bRepeat)
             if (bHandled)
             {
                 RefreshAfterTextEdit(w, LiveEditedText(w));
-                s_bTypingRunOpen = false;
+                m_bTypingRunOpen = false;
             }
         }
         if (GetEditedText())
@@ -1088,12 +1095,12 @@ void CTextTool::DrawFeedback(CViewWnd* w, QPainter& p)
         }
     }
     CTextObj* pText = LiveEditedText(w);
-    if (!pText || pText->m_nCaretChar < 0 || !s_pEditor)
+    if (!pText || pText->m_nCaretChar < 0 || !m_pEditor)
     {
         return;
     }
     const QTransform display = DisplayTransform(w, pText);
-    const int a = s_pEditor->GetSelectionStart(), c = s_pEditor->GetSelectionEnd();
+    const int a = m_pEditor->GetSelectionStart(), c = m_pEditor->GetSelectionEnd();
     if (a != c)
     {
         pText->DrawSelectionHighlight(p, display, a, pText->GetLineOfChar(a), c, pText->GetLineOfChar(c));
@@ -1138,29 +1145,29 @@ template <class Fn>
 void CTextTool::EditByMenu(CViewWnd* w, Fn fn)
 {
     CTextObj* pText = LiveEditedText(w);
-    if (!pText || !s_pEditor || !CanEdit(w))
+    if (!pText || !m_pEditor || !CanEdit(w))
     {
         return;
     }
     StopCaret();
     {
         CDocUpdateScope scope(DocObjOf(w));
-        KeepingPlace(pText, [&] { return fn(*s_pEditor); });
+        KeepingPlace(pText, [&] { return fn(*m_pEditor); });
         RefreshAfterTextEdit(w, pText);
     }
-    s_bTypingRunOpen = false;
+    m_bTypingRunOpen = false;
     RestartCaret(w, kCaretMs);
 }
 
 QMenu* CTextTool::CreateEditMenu(CViewWnd* w)
 {
     CTextObj* pText = LiveEditedText(w);
-    if (!pText || !GetEditedText() || !s_pEditor)
+    if (!pText || !GetEditedText() || !m_pEditor)
     {
         return nullptr;
     }
-    s_bTypingRunOpen = false;
-    const bool bSelection = s_pEditor->GetSelectionStart() != s_pEditor->GetSelectionEnd();
+    m_bTypingRunOpen = false;
+    const bool bSelection = m_pEditor->GetSelectionStart() != m_pEditor->GetSelectionEnd();
     CBrivoDoc* pDoc = w->GetDocument();
     auto* pMenu = new QMenu(w);
     QAction* pUndo = pMenu->addAction(QStringLiteral("&Undo"), [this, w] { UndoOrRedo(w, false); });

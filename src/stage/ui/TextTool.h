@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <QPointer>
 #include <QRect>
 #include <QTimer>
@@ -17,8 +19,8 @@ class QMenu;
 // change the edited text; a run of typed characters is one undo step. The caret and the selection
 // are drawn over the stage. With Control or Space held the selection tool acts instead.
 //
-// Only one text is edited in place in the whole program: the edit state is shared by every stage
-// window.
+// The edit state belongs to the tool and to the movie it was started in: a text edited in one movie is
+// never seen, typed into or ended through another movie shown in the same stage window.
 class CTextTool : public CSelectTool
 {
     DECLARE_DYNAMIC(CTextTool)
@@ -59,9 +61,9 @@ public:
     // Ends in-place editing: the caret and selection go, the text template takes the text's look.
     void EndTextEdit(CViewWnd* w);
     // The text edited in place (with a caret), or null.
-    static CTextObj* GetEditedText();
+    CTextObj* GetEditedText() const;
     bool IsCaretShown() const { return m_bCaretShown; }
-    static bool IsOverwriteMode() { return s_bOverwrite; }
+    bool IsOverwriteMode() const { return m_bOverwrite; }
 
     // The height a drawn box takes for the template (twips from the anchor's y): a static text is
     // one line; a field is free, or whole lines (at least one) when bWholeLines.
@@ -96,11 +98,16 @@ private:
     QPointer<CViewWnd> m_pCaretWnd;
     bool m_bCaretShown = false;
 
-    static CTextObj* s_pEditedText;
-    static CTextCaretEditor* s_pEditor;
-    static bool s_bTextEditActive;
-    static bool s_bMouseSelecting;
-    static bool s_bTypingRunOpen;
-    static bool s_bOverwrite;
-    static bool s_bHasCaret; // the edited text has a caret
+    // Forgets an edit of another movie than the window's, without touching its text.
+    void KeepToMovieOf(CViewWnd* w);
+    void ForgetEdit();
+
+    const void* m_pEditedMovie = nullptr; // the document the edited text belongs to
+    CTextObj* m_pEditedText = nullptr;
+    std::unique_ptr<CTextCaretEditor> m_pEditor;
+    bool m_bTextEditActive = false;
+    bool m_bMouseSelecting = false;
+    bool m_bTypingRunOpen = false;
+    bool m_bOverwrite = false;
+    bool m_bHasCaret = false; // the edited text has a caret
 };

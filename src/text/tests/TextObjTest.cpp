@@ -752,6 +752,8 @@ TEST(CTextObj, IsLabelledByItsNameElseByItsText)
         {"sixteen characters", QString(), u"0123456789abcdef"_qs, u"0123456789abcdef"_qs},
         {"longer text", QString(), u"0123456789abcdefg"_qs, u"0123456789abcdef..."_qs},
         {"a name wins", u"title"_qs, u"Hello"_qs, u"title"_qs},
+        {"two lines make one", QString(), u"Hello, world\rVQAFPLNK"_qs, u"Hello, world VQA..."_qs},
+        {"a CR LF pair is one space", QString(), u"ab\r\ncd"_qs, u"ab cd"_qs},
     };
     for (const auto& c : kCases)
     {

@@ -72,7 +72,7 @@ QAction* TextEditItem(CBrivoFrame& frame, const SLabels& labels, std::unique_ptr
 {
     auto* pTool = dynamic_cast<CTextTool*>(frame.GetCurrentTool());
     CViewWnd* pView = frame.GetViewWnd();
-    if (!pTool || !pView || !pTool->IsTextEditing() || !CTextTool::GetEditedText())
+    if (!pTool || !pView || !pTool->IsTextEditing() || !pTool->GetEditedText())
     {
         return nullptr;
     }

@@ -198,3 +198,21 @@ TEST_F(DocumentSelectorTest, CloseTakesTheSelectedMoviesAndSaveAllClearsTheMarks
     // The active movie's item is selected again.
     EXPECT_EQ(m_pDlg->GetSelectedDocuments(), (std::vector<CBrivoDoc*>{Active()}));
 }
+
+// Closing the last movie puts a fresh one in its place; its tab names the fresh movie.
+using LastMovieTabTest = BrivoAppTest;
+TEST_F(LastMovieTabTest, TheFreshMovieAfterClosingTheLastOneHasItsOwnTabName)
+{
+    ASSERT_TRUE(Start());
+    CBrivoDoc* pDoc = m_pApp->OpenDocumentFile(WriteMovie(Path("Only.bzm"), 300, 0x20));
+    ASSERT_NE(pDoc, nullptr);
+    ASSERT_EQ(m_pApp->GetDocTemplate().GetDocumentCount(), 1);
+    auto* pTabs = qobject_cast<DocumentSelectorTabCtrl*>(Frame()->GetStatusBar()->GetDocumentTabs());
+    ASSERT_NE(pTabs, nullptr);
+    ASSERT_EQ(pTabs->count(), 1);
+    EXPECT_EQ(pTabs->tabText(0), QStringLiteral("Only"));
+    m_pApp->OnFileClose(Active());
+    ASSERT_EQ(pTabs->count(), 1);
+    EXPECT_EQ(pTabs->tabText(0), DocumentSelectorTabCtrl::GetTabLabel(Active()));
+    EXPECT_NE(pTabs->tabText(0), QStringLiteral("Only"));
+}

@@ -10,6 +10,7 @@
 #include <QContextMenuEvent>
 #include <QDialogButtonBox>
 #include <QDockWidget>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
@@ -52,6 +53,7 @@
 namespace
 {
 constexpr int kRectangleTool = 33206;
+constexpr int kSelectionTool = 33070;
 constexpr int kMoveEffect = 35045;
 constexpr int kObjectPanel = 33374;
 constexpr int kTimelinePanel = 33377;
@@ -349,6 +351,47 @@ TEST_F(EndToEndScenario, ANewMovieIsDrawnAnimatedScriptedSavedAndExported)
     const SFrameRenderResult end = RenderSwfFrame(movie, last);
     ASSERT_FALSE(end.image.isNull()) << end.strError.toStdString();
     EXPECT_NEAR(CentreAt(end.image), kEndX, 2);
+}
+
+// A resize on the stage shows at once on the shape page, and the next change made on the page (a fill
+// colour) writes only that change: the new size stays.
+TEST_F(EndToEndScenario, AResizeOnTheStageShowsInTheShapePageAndStaysThroughItsNextChange)
+{
+    ASSERT_TRUE(Start());
+    Active()->GetDocObj()->EditSettings().m_stageSize = CDoublePoint(400, 300);
+    ASSERT_NO_FATAL_FAILURE(DrawRectangle());
+    ASSERT_NO_FATAL_FAILURE(FillOnTheShapePage());
+    auto* pObjectPanel = Panel<CObjectPage>(kObjectPanel);
+    CSubDlg* pPage = pObjectPanel->GetCurrentPage();
+    auto* pXSize = dynamic_cast<QDoubleSpinBox*>(FindControl(pPage, IDC_SHAPE_XSIZE));
+    ASSERT_NE(pXSize, nullptr);
+    EXPECT_NEAR(pXSize->value(), kDrawn.width(), 1.5);
+
+    // The selection tool drags the bottom-right handle 40 pixels to the right.
+    ASSERT_TRUE(Frame()->SendCommand(kSelectionTool));
+    CViewWnd* pView = Frame()->GetViewWnd();
+    FocusStage();
+    const auto px = [pView](double x, double y)
+    {
+        const CDoublePoint q = pView->GetViewMatrix()->TransformPoint(CDoublePoint(x * 20, y * 20));
+        return QPoint(int(std::lround(q.x / 20)), int(std::lround(q.y / 20)));
+    };
+    const CDoubleRect before = OnlyChild()->GetStageBounds(0, false, false);
+    const QPoint corner = px(before.right / 20, before.bottom / 20);
+    bztest::DragOn(pView->viewport(), corner, corner + QPoint(40, 0));
+    const double dWidth = OnlyChild()->GetStageBounds(0, false, false).GetWidth() / 20;
+    ASSERT_GT(dWidth, kDrawn.width() + 30) << "the handle drag did not resize";
+    pPage = pObjectPanel->GetCurrentPage();
+    pXSize = dynamic_cast<QDoubleSpinBox*>(FindControl(pPage, IDC_SHAPE_XSIZE));
+    ASSERT_NE(pXSize, nullptr);
+    EXPECT_NEAR(pXSize->value(), dWidth, 1.5) << "the page still shows the size before the resize";
+
+    // A new fill colour from the page; the size is the page's untouched value.
+    auto* pButton = dynamic_cast<XColorButton*>(FindControl(pPage, IDC_SHAPE_FILL_COLOR));
+    ASSERT_NE(pButton, nullptr);
+    pButton->SetColor(CColor(0x20, 0x80, 0x20, 255));
+    pPage->SendApplyMessage();
+    EXPECT_NEAR(OnlyChild()->GetStageBounds(0, false, false).GetWidth() / 20, dWidth, 0.5);
 }
 
 TEST_F(EndToEndScenario, TheExportedMoviePlaysAlikeInTheIndependentPlayerOracle)

@@ -224,6 +224,28 @@ TEST_F(ToolsPanelTest, OptionPaneFollowsTheTool)
     EXPECT_TRUE(m_pPanel->GetOptionsCaption()->isHidden());
 }
 
+// An option pane fits the panel as it is: choosing the pencil keeps the panel's width and the stage's,
+// and the pane shows all its controls; the buttons stay in the panel's columns; the stage gives nothing.
+TEST_F(ToolsPanelTest, AnOptionPaneKeepsThePanelsWidth)
+{
+    Frame()->resize(1280, 800);
+    QCoreApplication::processEvents();
+    CViewWnd* pStage = Frame()->GetViewWnd();
+    ASSERT_NE(pStage, nullptr);
+    const int nPanelWidth = m_pPanel->width(), nStageWidth = pStage->width();
+    Click(kPencil);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    auto* pPane = dynamic_cast<CToolPencilDlg*>(m_pPanel->GetCurrentPage());
+    ASSERT_NE(pPane, nullptr);
+    EXPECT_LE(m_pPanel->width(), nPanelWidth + 2);
+    EXPECT_GE(pStage->width(), nStageWidth - 2);
+    EXPECT_LE(pPane->width(), m_pPanel->width());
+    QWidget* pEdit = FindControl(pPane, 3333);
+    ASSERT_NE(pEdit, nullptr);
+    EXPECT_TRUE(pPane->rect().contains(pEdit->geometry()));
+}
+
 // The zoom as the zoom button shows it and the menu entry it selects.
 TEST_F(ToolsPanelTest, ZoomDisplay)
 {
@@ -248,6 +270,23 @@ TEST_F(ToolsPanelTest, ZoomDisplay)
     ASSERT_NE(pZoom, nullptr);
     EXPECT_EQ(pZoom->text(), QStringLiteral("200%"));
     EXPECT_EQ(m_pPanel->GetSelectedZoomCommand(), 33417);
+}
+
+// The zoom box follows every zoom of the stage by itself, the fit of the stage into the window among them,
+// so that it and the status bar never disagree (100% in the box while the stage showed 68%).
+TEST_F(ToolsPanelTest, TheZoomBoxFollowsTheStagesZoom)
+{
+    auto* pZoom = qobject_cast<QToolButton*>(FindControl(m_pPanel->GetDialog(), 1936));
+    ASSERT_NE(pZoom, nullptr);
+    CViewWnd* pStage = Frame()->GetViewWnd();
+    for (const double dZoom : {1.63, 0.5})
+    {
+        SCOPED_TRACE(dZoom);
+        pStage->ZoomAroundCentre(dZoom);
+        EXPECT_EQ(pZoom->text(), CLayoutPage::ZoomText(pStage->GetZoom()));
+    }
+    pStage->FitStageInWindow();
+    EXPECT_EQ(pZoom->text(), CLayoutPage::ZoomText(pStage->GetZoom()));
 }
 
 // The title is "Layout: " and the edited scene's name.

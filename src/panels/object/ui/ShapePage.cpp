@@ -593,9 +593,10 @@ bool CShapePage::IsSizeChanged(CGraphicObj* pShape) const
     {
         return false;
     }
-    const CDoublePoint size = GetShapeCurrentSize(*pShape);
-    return std::fabs(size.x - m_values.size.x) >= kTolerance ||
-           std::fabs(size.y - m_values.size.y) >= kTolerance;
+    // Only a size the user changed on the page: the shape may have been resized on the stage since the
+    // page loaded, and the page must not put its old size back.
+    return std::fabs(m_loaded.size.x - m_values.size.x) >= kTolerance ||
+           std::fabs(m_loaded.size.y - m_values.size.y) >= kTolerance;
 }
 
 bool CShapePage::IsModified() const

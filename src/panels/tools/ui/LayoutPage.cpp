@@ -161,10 +161,12 @@ void CLayoutPage::OnInitDialog()
         {
             const QString strName = LoadResString(tool.nName);
             pButton->setToolTip(LoadResString(IDS_TOOL_TIP_FORMAT).arg(strName, LoadResString(tool.nKey)));
+            pButton->setAccessibleName(strName); // a picture alone says nothing to a screen reader
         }
         else
         {
             pButton->setToolTip(LoadResString(unsigned(tool.nCommand)).section(QLatin1Char('\n'), 1, 1));
+            pButton->setAccessibleName(pButton->toolTip());
         }
         if (pAutoShape)
         {
@@ -599,6 +601,10 @@ void CLayoutPage::UpdateSubPage()
     m_strOptionClass = it->first;
     m_pOptionsCaption->setVisible(!m_bCompact);
     pPage->Create(pPage->GetPageTemplateId(), m_pOptionsArea, this, nullptr);
+    // A pane takes the panel's width and the height its controls need: the size of the dialog it was
+    // made as (640 pixels wide) widened the whole panel to half the main window.
+    pPage->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Maximum);
+    pPage->setMinimumSize(0, 0);
     m_pOptionsArea->layout()->addWidget(pPage);
     pPage->setEnabled(true);
     pPage->LoadFromObject();

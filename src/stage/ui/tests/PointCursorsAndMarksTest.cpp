@@ -178,11 +178,11 @@ TEST_F(PointCursorsTest, FrameMarksOfTheCurrentFrameAreFoundAndPressed)
     // At the path's last frame: the start and the end are marked, both grabbable.
     SetTimelineCurrentFrame(m_pScene, nLast);
     Repaint();
-    ASSERT_EQ(CSelectTool::GetFrameMarks().size(), 2u);
-    EXPECT_EQ(CSelectTool::GetFrameMarks()[0].nFrame, -1);
-    EXPECT_EQ(CSelectTool::GetFrameMarks()[1].nFrame, nLast);
-    EXPECT_EQ(CSelectTool::GetFrameMarks()[1].pEffect, pEffect);
-    EXPECT_EQ(CSelectTool::GetFrameMarks()[1].pt, end);
+    ASSERT_EQ(m_select.GetFrameMarks().size(), 2u);
+    EXPECT_EQ(m_select.GetFrameMarks()[0].nFrame, -1);
+    EXPECT_EQ(m_select.GetFrameMarks()[1].nFrame, nLast);
+    EXPECT_EQ(m_select.GetFrameMarks()[1].pEffect, pEffect);
+    EXPECT_EQ(m_select.GetFrameMarks()[1].pt, end);
     Send(QEvent::MouseMove, end + QPoint(1, 1), Qt::NoButton, Qt::NoModifier);
     EXPECT_EQ(m_pView->GetToolCursorId(), 328);
     Send(QEvent::MouseMove, end + QPoint(3, 0), Qt::NoButton, Qt::NoModifier);
@@ -192,7 +192,7 @@ TEST_F(PointCursorsTest, FrameMarksOfTheCurrentFrameAreFoundAndPressed)
     Click(start);
     EXPECT_EQ(TimelineCurrentFrame(m_pScene), 0);
     Repaint();
-    EXPECT_EQ(CSelectTool::GetFrameMarks().size(), 1u);
+    EXPECT_EQ(m_select.GetFrameMarks().size(), 1u);
     Send(QEvent::MouseMove, end, Qt::NoButton, Qt::NoModifier);
     EXPECT_NE(m_pView->GetToolCursorId(), 328);
 
@@ -201,8 +201,8 @@ TEST_F(PointCursorsTest, FrameMarksOfTheCurrentFrameAreFoundAndPressed)
     SetTimelineCurrentFrame(m_pScene, nLast);
     Repaint();
     Send(QEvent::MouseButtonPress, end, Qt::LeftButton, Qt::NoModifier);
-    EXPECT_EQ(CSelectTool::GetHotPathEffect(), pEffect);
-    EXPECT_EQ(CSelectTool::GetHotObject(), Find("B"));
+    EXPECT_EQ(m_select.GetHotPathEffect(), pEffect);
+    EXPECT_EQ(m_select.GetHotObject(), Find("B"));
     EXPECT_TRUE(Find("B")->GetEffectList().IsChildSelected(pEffect));
     Send(QEvent::MouseButtonRelease, end, Qt::NoButton, Qt::NoModifier);
     EXPECT_EQ(TimelineCurrentFrame(m_pScene), nLast);

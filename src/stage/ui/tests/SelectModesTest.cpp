@@ -51,7 +51,7 @@ public:
         const double a0 = std::atan2(-58, 108) * 180 / M_PI;
         Send(QEvent::MouseButtonPress, Px(308, 92), Qt::LeftButton, Qt::NoModifier);
         EXPECT_EQ(m_select.GetHotHandle(), 1);
-        EXPECT_TRUE(GroupTransformState::Get().IsGroup(CSelectTool::GetHotObject()));
+        EXPECT_TRUE(GroupTransformState::Get().IsGroup(m_select.GetHotObject()));
         for (int i = 1; i <= 8; ++i)
         {
             const double a = (a0 + 90.0 * i / 8) * M_PI / 180;
@@ -287,11 +287,11 @@ TEST_F(SelectModesTest, ReshapeDragsVerticesEdgesAndCurves)
     // restores the movie as it was then.)
     Send(QEvent::MouseButtonPress, Px(200, 200), Qt::LeftButton, Qt::NoModifier);
     // (the record under the pointer is marked in the saved bytes; the undone movie has no such mark)
-    CShapeRecord* pHot = CSelectTool::GetHotRecord();
+    CShapeRecord* pHot = m_select.GetHotRecord();
     ASSERT_NE(pHot, nullptr);
-    CSelectTool::SetHotPoint(CSelectTool::GetHotObject(), nullptr, -1);
+    m_select.SetHotPoint(m_select.GetHotObject(), nullptr, -1);
     const bztest::Bytes before = Saved();
-    CSelectTool::SetHotPoint(CSelectTool::GetHotObject(), pHot, 0);
+    m_select.SetHotPoint(m_select.GetHotObject(), pHot, 0);
     Send(QEvent::MouseMove, Px(215, 205), Qt::LeftButton, Qt::NoModifier);
     Send(QEvent::MouseMove, Px(230, 210), Qt::LeftButton, Qt::NoModifier);
     Send(QEvent::MouseButtonRelease, Px(230, 210), Qt::NoButton, Qt::NoModifier);
@@ -342,8 +342,8 @@ TEST_F(SelectModesTest, ACurveGrabbedInItsMiddlePassesThroughThePointer)
     const CDoublePoint mid = Stage(pShape, pEdge->PointAt(0.5));
     const QPoint grab = Px(mid.x / 20, mid.y / 20);
     Send(QEvent::MouseButtonPress, grab, Qt::LeftButton, Qt::NoModifier);
-    ASSERT_EQ(CSelectTool::GetHotPointIndex(), -2);
-    const double t = CSelectTool::GetHotEdgeParam();
+    ASSERT_EQ(m_select.GetHotPointIndex(), -2);
+    const double t = m_select.GetHotEdgeParam();
     EXPECT_GT(t, 0.3);
     EXPECT_LT(t, 0.7);
     for (int i = 1; i <= 3; ++i)

@@ -76,8 +76,8 @@ TEST_F(StageToolsTest, DrawingSessionSeries)
     Drag(Px(120, 200), Px(300, 222));
     Type("Typed on the stage");
     Shot(QStringLiteral("stage12-5-text-in-place"));
-    ASSERT_NE(CTextTool::GetEditedText(), nullptr);
-    EXPECT_EQ(CTextTool::GetEditedText()->GetText(), QStringLiteral("Typed on the stage"));
+    ASSERT_NE(text.GetEditedText(), nullptr);
+    EXPECT_EQ(text.GetEditedText()->GetText(), QStringLiteral("Typed on the stage"));
     UseTool(&m_select);
     Shot(QStringLiteral("stage12-6-session-done"));
 }

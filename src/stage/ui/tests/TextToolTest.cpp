@@ -9,6 +9,7 @@
 #include <QWindow>
 
 #include "StageToolsFixture.h"
+#include "model/ModelServices.h"
 #include "stage/ui/HandleDrawing.h"
 #include "stage/ui/PencilTool.h"
 #include "stage/ui/ShapeTool.h"
@@ -31,7 +32,7 @@ public:
         m_text.EndTextEdit(m_pView.get());
         StageToolsTest::TearDown();
     }
-    CTextObj* Edited() { return CTextTool::GetEditedText(); }
+    CTextObj* Edited() { return m_text.GetEditedText(); }
     CTextObj* NewestText() { return dynamic_cast<CTextObj*>(m_pScene->GetChildren().GetHead()); }
     int Caret() { return Edited() ? Edited()->m_nCaretChar : -1; }
     QString Selected()
@@ -177,7 +178,7 @@ TEST_F(TextToolTest, EditingKeysMoveTheCaretAndChangeTheText)
         EXPECT_EQ(Caret(), c.nCaret);
         EXPECT_EQ(Selected(), c.strSelected);
     }
-    EXPECT_FALSE(CTextTool::IsOverwriteMode());
+    EXPECT_FALSE(m_text.IsOverwriteMode());
 }
 
 TEST_F(TextToolTest, EnterStartsAParagraphAndPageKeysGoToTheFirstAndLastLine)
@@ -584,4 +585,60 @@ TEST(StageKeys, TheKeysOfAnEditedText)
         SCOPED_TRACE(c.pszName);
         EXPECT_EQ(IsTextEditingKey(c.nKey, c.mods, QString::fromLatin1(c.pszText)), c.bEditing);
     }
+}
+
+// The trees label an unnamed text by what it shows: each typed run tells them to refresh its row.
+TEST_F(TextToolTest, TypingRefreshesTheTextsRowInTheTrees)
+{
+    struct CRecordingTrees : IOutlineTrees
+    {
+        void UpdateObjectInAllTrees(CBrivoObj* p) override { aUpdated.push_back(p); }
+        std::vector<CBrivoObj*> aUpdated;
+    } trees;
+    IOutlineTrees* pOld = SetOutlineTrees(&trees);
+    Click(Px(40, 240));
+    ASSERT_NE(Edited(), nullptr);
+    trees.aUpdated.clear();
+    Type("Hi");
+    SetOutlineTrees(pOld);
+    EXPECT_EQ(Edited()->GetInstanceName(), QStringLiteral("Hi"));
+    EXPECT_NE(std::find(trees.aUpdated.begin(), trees.aUpdated.end(), Edited()), trees.aUpdated.end());
+}
+
+// Two movies shown in turn in the same stage window with the same tools: what a tool holds for one
+// movie (the text edited in place, the hot object) is never seen in the other.
+TEST_F(TextToolTest, TwoMoviesDoNotShareTheToolsState)
+{
+    CBrivoDoc other;
+    other.GetDocObj()->InitNewMovie();
+    auto* pOtherScene = DynamicDowncast<CSceneObj>(other.GetDocObj()->ResetScenes());
+    ASSERT_NE(pOtherScene, nullptr);
+    other.GetDocObj()->SelectOnlyChild(pOtherScene);
+    const auto show = [this](CBrivoDoc* pDoc)
+    {
+        m_host.m_pDoc = pDoc;
+        m_pView->InvalidateAll();
+        m_pView->SetZoomAt(1.0, m_pView->GetStageCentre());
+    };
+
+    // A text is edited in this movie; the other movie comes to the window: typing there reaches
+    // neither movie, and this movie's text keeps what was typed into it.
+    CTextObj* pText = MakeText(40, 240, QStringLiteral("Hi"));
+    ASSERT_NE(pText, nullptr);
+    show(&other);
+    Type("X");
+    EXPECT_EQ(m_text.GetEditedText(), nullptr);
+    EXPECT_EQ(pText->GetText(), QStringLiteral("Hi"));
+    EXPECT_TRUE(pOtherScene->GetChildren().IsEmpty());
+    show(&m_doc);
+    m_text.EndTextEdit(m_pView.get());
+
+    // The selection tool's hot object of this movie is not the other movie's.
+    UseTool(&m_select);
+    Click(Px(150, 130));
+    ASSERT_EQ(m_select.GetHotObject(), Find("A"));
+    show(&other);
+    Send(QEvent::MouseMove, Px(150, 130), Qt::NoButton, Qt::NoModifier);
+    EXPECT_EQ(m_select.GetHotObject(), nullptr);
+    show(&m_doc);
 }

@@ -27,6 +27,7 @@
 #include "script/statements/editor/ui/ScriptEditColours.h"
 #include "script/statements/editor/ui/ScriptEditLexer.h"
 #include "script/statements/editor/ui/ScriptPrefsPages.h"
+#include "ui/framework/dialogs/AutoToolTips.h"
 
 namespace
 {
@@ -415,6 +416,8 @@ void ScriptEditCtrl::CheckSyntax()
     {
         m_strError = strError;
         Q_EMIT StatusMessage(strError);
+        // The frame's status bar says what is wrong with the marked line (empty once it is right).
+        CXAutoToolTips::ShowStatusMessage(strError);
     }
     ClearErrorMarker();
     if (strError.isEmpty() || nPosition < 0)

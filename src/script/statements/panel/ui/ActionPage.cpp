@@ -720,9 +720,11 @@ void CActionPage::AddStatementItems(QMenu* pMenu, const int* pCommands, int nCou
         {
             continue;
         }
-        const QString strName = pStatement->GetName();
-        QAction* pAction = pMenu->addAction(strName.section(u'\n', -1));
-        pAction->setStatusTip(strName.section(u'\n', 0, 0));
+        // The command's own prompt names the item ("status text\nname"): the statement's name is its
+        // class's, which the four frame jumps and their stopping forms share.
+        const QString strPrompt = LoadResString(unsigned(nCommand));
+        QAction* pAction = pMenu->addAction(strPrompt.section(u'\n', -1));
+        pAction->setStatusTip(strPrompt.section(u'\n', 0, 0));
         pAction->setData(nCommand);
         connect(pAction, &QAction::triggered, this, [this, nCommand] { InsertStatementAtCaret(nCommand); });
     }

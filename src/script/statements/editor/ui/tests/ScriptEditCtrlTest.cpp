@@ -14,6 +14,7 @@
 #include "foundation/StringTable.h"
 #include "script/statements/editor/ScriptEditorSettings.h"
 #include "script/statements/editor/StringIds.h"
+#include "ui/framework/dialogs/AutoToolTips.h"
 
 namespace
 {
@@ -354,6 +355,8 @@ TEST_F(ScriptEditCtrlTest, SyntaxErrorsCarryTheParsersMessage)
         {"a = 1;\n1 = b;\n", 1, "Expecting a variable"},
     };
     QSignalSpy status(&m_editor, &ScriptEditCtrl::StatusMessage);
+    QString strStatusBar = QStringLiteral("(nothing)");
+    CXAutoToolTips::SetStatusHandler([&strStatusBar](const QString& str) { strStatusBar = str; });
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.pszText);
@@ -363,8 +366,11 @@ TEST_F(ScriptEditCtrlTest, SyntaxErrorsCarryTheParsersMessage)
         EXPECT_EQ(m_editor.GetErrorMessage().toStdString(), c.pszMessage);
         ASSERT_FALSE(status.isEmpty());
         EXPECT_EQ(status.last().at(0).toString(), m_editor.GetErrorMessage());
+        EXPECT_EQ(strStatusBar, m_editor.GetErrorMessage());
     }
     m_editor.setText(QStringLiteral("x = 1;\n"));
     m_editor.CheckSyntax();
     EXPECT_TRUE(status.last().at(0).toString().isEmpty());
+    EXPECT_TRUE(strStatusBar.isEmpty());
+    CXAutoToolTips::SetStatusHandler(nullptr);
 }

@@ -1046,7 +1046,21 @@ TEST_F(ActionPageTest, TheAddButtonOffersActionsOrEventsForTheCaret)
     ASSERT_NE(pAdvanced, nullptr);
     EXPECT_TRUE(pAdvanced->isChecked());
     const qsizetype nFull = m_pPage->GetAddMenu()->actions().size();
+    // Each statement once, under its command's own name (the frame jumps share a class, not a name).
+    const auto expectEachOnce = [this]
+    {
+        const QStringList aTexts = MenuTexts(m_pPage->GetAddMenu());
+        for (const QString& str : aTexts)
+        {
+            EXPECT_EQ(aTexts.count(str), str.isEmpty() ? aTexts.count(QString()) : 1) << str.toStdString();
+        }
+        EXPECT_EQ(FindItem(m_pPage->GetAddMenu(), 35117)->text(), QStringLiteral("Goto Frame Label"));
+        EXPECT_EQ(FindItem(m_pPage->GetAddMenu(), 35116)->text(),
+                  QStringLiteral("Goto Frame Number And Stop"));
+    };
+    expectEachOnce();
     pAdvanced->trigger();
+    expectEachOnce();
     EXPECT_EQ(Profile::GetInt(QString::fromLatin1(kScriptPanelSection), QStringLiteral("shMenu"), 0), 1);
     pAdvanced = FindItem(m_pPage->GetAddMenu(), 33702);
     ASSERT_NE(pAdvanced, nullptr);

@@ -1,0 +1,367 @@
+// A designer's first movie made in the real program under a virtual X server with a window manager,
+// through the window system only: the pointer and keys go through XTest (so through the shortcut map
+// and the focus chain, as a user's do), controls are found by their accessible names, and the results
+// are read back from the saved movie, the exported SWF in the independent player, and pictures of the
+// screen (kept in the picture folder; the last one is the finished movie).
+#include <cmath>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include "Oracle.h"
+#include "RealWindowSession.h"
+#include "app/BrivoDoc.h"
+#include "document/DocObj.h"
+#include "model/symbol/SymbolObj.h"
+#include "model/timeline/SceneObj.h"
+#include "shapes/object/GraphicObj.h"
+#include "text/TextObj.h"
+
+namespace
+{
+using bztest_app::CRealWindowSession;
+
+const QString kFirstLine = QStringLiteral("Hello, world");
+// Every one-letter tool key, typed as text.
+const QString kToolLetters = QStringLiteral("VQAFPLNKREXTHZ");
+// The frame script typed in the Script panel.
+const QString kFrameScript = QStringLiteral("onFrame (1) { trace(\"hi\"); }");
+// How the outline labels the text: its first 16 characters on one line.
+const QString kTextLabel = QStringLiteral("Hello, world VQA...");
+
+// Model pixels of the stage to screen pixels and back, measured from the pointer position the status
+// bar shows ("x=12.5 y=40.0").
+class CStageMap
+{
+public:
+    bool Measure(CRealWindowSession& s)
+    {
+        const QRect rc = s.Find(QStringLiteral("BRIVOViewwnd"));
+        if (rc.isEmpty())
+        {
+            return false;
+        }
+        const QPoint a = rc.center() - QPoint(100, 100), b = rc.center() + QPoint(100, 100);
+        QPointF ma, mb;
+        if (!ReadAt(s, a, &ma) || !ReadAt(s, b, &mb) || std::fabs(mb.x() - ma.x()) < 1)
+        {
+            return false;
+        }
+        m_dScale = (b.x() - a.x()) / (mb.x() - ma.x());
+        m_origin = QPointF(a) - ma * m_dScale;
+        return true;
+    }
+    QPoint ToScreen(double x, double y) const { return (m_origin + QPointF(x, y) * m_dScale).toPoint(); }
+
+private:
+    static bool ReadAt(CRealWindowSession& s, const QPoint& pt, QPointF* pModel)
+    {
+        static const QRegularExpression re(QStringLiteral("^x=(-?[0-9.]+) y=(-?[0-9.]+)$"));
+        const QString strBefore = s.Ask(QStringLiteral("match x="));
+        s.MoveTo(pt + QPoint(1, 1));
+        s.MoveTo(pt);
+        return s.WaitFor(
+            [&]
+            {
+                const QRegularExpressionMatch m = re.match(s.Ask(QStringLiteral("match x=")));
+                if (!m.hasMatch() || m.captured(0) == strBefore)
+                {
+                    return false;
+                }
+                *pModel = QPointF(m.captured(1).toDouble(), m.captured(2).toDouble());
+                return true;
+            });
+    }
+
+    QPointF m_origin;
+    double m_dScale = 1;
+};
+
+int CountShapes(CSceneObj* pScene)
+{
+    int n = 0;
+    for (POSITION pos = pScene->GetChildren().GetHeadPosition(); pos;)
+    {
+        n += dynamic_cast<CGraphicObj*>(pScene->GetChildren().GetNext(pos)) ? 1 : 0;
+    }
+    return n;
+}
+
+int CountEffects(CSceneObj* pScene)
+{
+    int n = 0;
+    for (POSITION pos = pScene->GetChildren().GetHeadPosition(); pos;)
+    {
+        if (CSymbolObj* p = AsSymbol(pScene->GetChildren().GetNext(pos)))
+        {
+            n += p->GetEffectList().GetChildCount();
+        }
+    }
+    return n;
+}
+
+CTextObj* FindText(CSceneObj* pScene)
+{
+    for (POSITION pos = pScene->GetChildren().GetHeadPosition(); pos;)
+    {
+        if (auto* p = dynamic_cast<CTextObj*>(pScene->GetChildren().GetNext(pos)))
+        {
+            return p;
+        }
+    }
+    return nullptr;
+}
+
+// Pixels clearly darker than the white stage inside a rectangle of a picture.
+int InkIn(const QImage& image, const QRect& rc)
+{
+    int n = 0;
+    for (int y = std::max(rc.top(), 0); y <= std::min(rc.bottom(), image.height() - 1); ++y)
+    {
+        for (int x = std::max(rc.left(), 0); x <= std::min(rc.right(), image.width() - 1); ++x)
+        {
+            n += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+        }
+    }
+    return n;
+}
+
+class FirstMovieOracle : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const QString strMissing = CRealWindowSession::MissingTools();
+        if (!strMissing.isEmpty())
+        {
+            GTEST_SKIP() << strMissing.toStdString()
+                         << "; the first movie through the real window is not made";
+        }
+        QString strWhyNot;
+        ASSERT_TRUE(m_session.Start(&strWhyNot)) << strWhyNot.toStdString();
+    }
+    void TearDown() override
+    {
+        if (HasFailure() && m_session.IsProgramRunning())
+        {
+            std::printf("picture of the failure: %s\n",
+                        qPrintable(m_session.Shot(QStringLiteral("failure"))));
+        }
+    }
+
+    QString Path(const char* pszName) const
+    {
+        return QDir(m_session.ScratchFolder()).filePath(QLatin1String(pszName));
+    }
+    QPoint S(double x, double y) const { return m_stage.ToScreen(x, y); }
+    // Waits until the outline shows an item called strLabel (or no longer shows it).
+    bool OutlineShows(const QString& strLabel, bool bShown = true)
+    {
+        return m_session.WaitFor(
+            [&] { return (m_session.Ask(QStringLiteral("find ") + strLabel) != u"none") == bShown; });
+    }
+    // Answers a file dialog that the program opened: the whole path typed into its name box.
+    void AnswerFileDialog(const QString& strPath)
+    {
+        ASSERT_TRUE(m_session.WaitFor(
+            [&] { return m_session.Ask(QStringLiteral("focus")).startsWith(u"QLineEdit"); }))
+            << "no file dialog took the keyboard";
+        m_session.Key(QStringLiteral("ctrl+a"));
+        m_session.Type(strPath);
+        m_session.Key(QStringLiteral("Return"));
+    }
+    void UseMenu(const QStringList& aPath)
+    {
+        for (const QString& str : aPath)
+        {
+            const QRect rc = m_session.Find(str);
+            ASSERT_FALSE(rc.isEmpty()) << "no menu item " << str.toStdString();
+            m_session.Click(rc.center());
+        }
+    }
+
+    void DrawShapes();
+    void ResizeAndRecolour();
+    void TypeText();
+    void ChooseColour(const QString& strButton, const QString& strSize);
+
+    CRealWindowSession m_session;
+    CStageMap m_stage;
+};
+
+// Rectangle and pencil from the Tools panel, ellipse and line by their keys; each drag leaves a shape.
+void FirstMovieOracle::DrawShapes()
+{
+    ASSERT_TRUE(m_stage.Measure(m_session)) << "the pointer position on the stage could not be read";
+    m_session.ClickOn(QStringLiteral("Rectangle Tool"));
+    m_session.Drag(S(40, 40), S(180, 140));
+    ASSERT_TRUE(OutlineShows(QStringLiteral("Shape"))) << "the rectangle tool drew nothing";
+    m_session.Click(S(500, 380)); // the stage's empty corner takes the keyboard
+    m_session.Key(QStringLiteral("e"));
+    m_session.Drag(S(240, 40), S(340, 120));
+    m_session.Key(QStringLiteral("l"));
+    m_session.Drag(S(40, 200), S(180, 250));
+    const QRect rcStageBefore = m_session.Find(QStringLiteral("BRIVOViewwnd"));
+    m_session.ClickOn(QStringLiteral("Pencil Tool"));
+    // The pencil's options take room in the Tools panel, never the stage's.
+    ASSERT_TRUE(m_session.WaitFor([&] { return m_session.Ask(QStringLiteral("find Smooth:")) != u"none"; }));
+    EXPECT_GE(m_session.Find(QStringLiteral("BRIVOViewwnd")).width(), rcStageBefore.width() - 20)
+        << "choosing the pencil widened the Tools panel over the stage";
+    ASSERT_TRUE(m_stage.Measure(m_session));
+    m_session.Drag(S(240, 180), S(330, 250));
+    ASSERT_TRUE(m_session.WaitFor([&] { return m_session.Ask(QStringLiteral("count Shape")).toInt() >= 4; }))
+        << "four drags did not make four shapes";
+    m_session.Shot(QStringLiteral("1-shapes"));
+}
+
+// The rectangle selected, moved and resized by its handle on the stage: the Properties panel follows,
+// and a new fill colour chosen there keeps the new size.
+void FirstMovieOracle::ResizeAndRecolour()
+{
+    m_session.Key(QStringLiteral("v"));
+    m_session.Click(S(110, 90));
+    ASSERT_TRUE(m_session.WaitFor([&] { return m_session.Value(QStringLiteral("X size:")) != u"none"; }))
+        << "selecting the rectangle showed no shape page";
+    const double dBefore = m_session.Value(QStringLiteral("X size:")).toDouble();
+    // The move starts away from the click, or the press would make a double click of the two.
+    m_session.Drag(S(80, 70), S(100, 70));
+    m_session.Drag(S(200, 140), S(240, 160)); // the bottom-right handle, after the move
+    ASSERT_TRUE(m_session.WaitFor(
+        [&] { return m_session.Value(QStringLiteral("X size:")).toDouble() > dBefore + 30; }))
+        << "the panel kept the size from before the resize";
+    const QString strResized = m_session.Value(QStringLiteral("X size:"));
+
+    ASSERT_NO_FATAL_FAILURE(ChooseColour(QStringLiteral("Line color:"), strResized));
+}
+
+// A colour chosen in the colour menu of a button of the Properties panel: the menu drops down beside the
+// button, and the change keeps the shape's size.
+void FirstMovieOracle::ChooseColour(const QString& strButton, const QString& strSize)
+{
+    const QRect rcButton = m_session.Find(strButton);
+    ASSERT_FALSE(rcButton.isEmpty()) << "no colour button " << strButton.toStdString();
+    m_session.Click(rcButton.center());
+    // The menu's hex box ("#") stands at its top; the palette below it.
+    const QRect rcHex = m_session.Find(QStringLiteral("#"));
+    ASSERT_FALSE(rcHex.isEmpty()) << "the colour menu did not open";
+    EXPECT_LT((rcHex.center() - rcButton.center()).manhattanLength(), 400)
+        << "the colour menu opened far from its button";
+    m_session.Shot(QStringLiteral("2-colour-menu"));
+    m_session.Click(rcHex.topLeft() + QPoint(-20, 100));
+    EXPECT_TRUE(m_session.WaitFor([&] { return m_session.Ask(QStringLiteral("find #")) == u"none"; }))
+        << "a palette cell did not choose a colour";
+    EXPECT_TRUE(m_session.WaitForValue(QStringLiteral("X size:"), strSize))
+        << "the new colour put the old size back";
+}
+
+// The text tool: a click places a text and everything typed is the text's, tool letters included.
+void FirstMovieOracle::TypeText()
+{
+    m_session.Key(QStringLiteral("t"));
+    m_session.Click(S(40, 290));
+    m_session.Type(kFirstLine);
+    m_session.Key(QStringLiteral("Return"));
+    m_session.Type(kToolLetters);
+    ASSERT_TRUE(OutlineShows(kTextLabel)) << "the outline does not show the typed text";
+    m_session.Shot(QStringLiteral("3-text"));
+    m_session.Click(S(500, 380)); // beside the text: editing ends
+    m_session.Key(QStringLiteral("v"));
+}
+} // namespace
+
+TEST_F(FirstMovieOracle, ADesignersFirstMovieThroughTheRealWindow)
+{
+    ASSERT_NO_FATAL_FAILURE(DrawShapes());
+    ASSERT_NO_FATAL_FAILURE(ResizeAndRecolour());
+    // An effect from the Insert menu on the selected rectangle.
+    m_session.Click(S(110, 90));
+    ASSERT_NO_FATAL_FAILURE(UseMenu({QStringLiteral("Insert"), QStringLiteral("Effect"),
+                                     QStringLiteral("Fade"), QStringLiteral("Fade In")}));
+    ASSERT_NO_FATAL_FAILURE(TypeText());
+
+    // Undo takes the text back, redo brings it again.
+    m_session.Key(QStringLiteral("ctrl+z"));
+    EXPECT_TRUE(OutlineShows(kTextLabel, false)) << "undo kept the text";
+    m_session.Key(QStringLiteral("ctrl+y"));
+    EXPECT_TRUE(OutlineShows(kTextLabel)) << "redo did not bring the text back";
+
+    // A frame script typed into the Script panel, the scene selected by a click on the empty stage.
+    m_session.Click(S(480, 20)); // not where the last click was: the two would make a double click
+    ASSERT_TRUE(
+        m_session.WaitFor([&] { return m_session.Ask(QStringLiteral("find Use as background")) != u"none"; }))
+        << "a click on the empty stage did not select the scene";
+    ASSERT_NO_FATAL_FAILURE(UseMenu({QStringLiteral("Window"), QStringLiteral("Script")}));
+    const QRect rcEditor = m_session.Find(QStringLiteral("ScriptEditCtrl"));
+    ASSERT_FALSE(rcEditor.isEmpty()) << "the Script panel shows no editor";
+    m_session.Click(rcEditor.center());
+    m_session.Type(kFrameScript);
+    m_session.Key(QStringLiteral("Escape"));
+    m_session.Shot(QStringLiteral("4-script"));
+
+    // Saved, closed, opened again, exported.
+    const QString strMovie = Path("first.bzm");
+    m_session.Key(QStringLiteral("ctrl+s"));
+    ASSERT_NO_FATAL_FAILURE(AnswerFileDialog(strMovie));
+    ASSERT_TRUE(m_session.WaitForWindow(QStringLiteral("first - Brivo Zanth"))) << "the movie was not saved";
+    ASSERT_NO_FATAL_FAILURE(UseMenu({QStringLiteral("File"), QStringLiteral("Close")}));
+    ASSERT_TRUE(OutlineShows(kTextLabel, false));
+    m_session.Key(QStringLiteral("ctrl+o"));
+    ASSERT_NO_FATAL_FAILURE(AnswerFileDialog(strMovie));
+    ASSERT_TRUE(m_session.WaitForWindow(QStringLiteral("first - Brivo Zanth")))
+        << "the movie did not open again";
+    EXPECT_TRUE(OutlineShows(kTextLabel)) << "the reopened movie shows no text";
+    const QString strSwf = Path("first.swf");
+    ASSERT_NO_FATAL_FAILURE(
+        UseMenu({QStringLiteral("File"), QStringLiteral("Export"), QStringLiteral("SWF...")}));
+    ASSERT_NO_FATAL_FAILURE(AnswerFileDialog(strSwf));
+    ASSERT_TRUE(m_session.WaitFor([&] { return QFileInfo(strSwf).size() > 0; })) << "no SWF was exported";
+
+    // The saved movie holds what was drawn and typed.
+    std::unique_ptr<CBrivoDoc> pDoc = CBrivoDoc::LoadDetachedDocument(strMovie);
+    ASSERT_NE(pDoc, nullptr);
+    auto* pScene = DynamicDowncast<CSceneObj>(pDoc->GetDocObj()->GetChildren().GetHead());
+    ASSERT_NE(pScene, nullptr);
+    EXPECT_EQ(CountShapes(pScene), 4);
+    EXPECT_EQ(CountEffects(pScene), 1) << "the Insert menu's Fade In reached no object";
+    EXPECT_TRUE(pScene->GetScriptText().contains(QStringLiteral("trace(\"hi\")")))
+        << pScene->GetScriptText().toStdString();
+    CTextObj* pText = FindText(pScene);
+    ASSERT_NE(pText, nullptr);
+    EXPECT_EQ(pText->GetText(), kFirstLine + u'\r' + kToolLetters);
+
+    // The finished movie on the screen, once the export's file dialog has gone.
+    EXPECT_TRUE(
+        m_session.WaitFor([&] { return !m_session.Ask(QStringLiteral("focus")).contains(u"fileNameEdit"); }));
+    std::printf("the finished first movie: %s\n", qPrintable(m_session.Shot(QStringLiteral("9-finished"))));
+    // The movie and its export stay beside the pictures (scripts/screenshot.sh shows the movie again).
+    for (const QString& strFile : {strMovie, strSwf})
+    {
+        const QString strKept =
+            QDir(CRealWindowSession::PictureFolder()).filePath(QFileInfo(strFile).fileName());
+        QFile::remove(strKept);
+        QFile::copy(strFile, strKept);
+    }
+
+    // The independent player draws the text where the stage showed it.
+    const QString strWhyNoOracle = bztest::OracleUnavailableReason();
+    if (!strWhyNoOracle.isEmpty())
+    {
+        std::printf("%s; the independent player's check is skipped\n", qPrintable(strWhyNoOracle));
+        return;
+    }
+    const QString strOut = Path("render");
+    const bztest::SOracleResult render =
+        bztest::RunOracleOnFile(QStringLiteral("render"), strSwf, {QStringLiteral("--out"), strOut});
+    ASSERT_EQ(render.nExitCode, 0) << render.strErrors.toStdString();
+    const QImage frame(QDir(strOut).filePath(QStringLiteral("frame-1.png")));
+    ASSERT_FALSE(frame.isNull());
+    const CDoubleRect box = pText->GetStageBounds(0, false, false);
+    const QRect rcText(int(box.left / 20), int(box.top / 20), int(box.GetWidth() / 20),
+                       int(box.GetHeight() / 20));
+    EXPECT_GT(InkIn(frame, rcText), 100) << "the independent player drew no text where the movie has it";
+}

@@ -1,0 +1,314 @@
+#include "RealWindowSession.h"
+
+#include <algorithm>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocalSocket>
+#include <QStandardPaths>
+#include <QThread>
+
+namespace bztest_app
+{
+namespace
+{
+constexpr int kStartMs = 60000; // the sanitizer build on a loaded machine starts in seconds, not minutes
+constexpr int kAnswerMs = 10000;
+constexpr int kPollMs = 50;
+constexpr int kFirstDisplay = 120;
+constexpr int kLastDisplay = 400;
+constexpr const char* kToolsNeeded[] = {"Xvfb", "openbox", "xdotool", "xwd", "xwdtopnm", "pnmtopng"};
+
+QString ProgramPath()
+{
+    return QStringLiteral(BZ_BINARY_DIR "/brivozanth");
+}
+
+// A display number no other server holds.
+QString FreeDisplay()
+{
+    for (int n = kFirstDisplay + int(QCoreApplication::applicationPid() % 100); n < kLastDisplay; ++n)
+    {
+        if (!QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) &&
+            !QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
+        {
+            return QStringLiteral(":%1").arg(n);
+        }
+    }
+    return QString();
+}
+
+void Pause()
+{
+    // The program under test runs in its own process: between two looks at it, ours only waits.
+    QThread::msleep(kPollMs);
+}
+} // namespace
+
+CRealWindowSession::CRealWindowSession() = default;
+
+CRealWindowSession::~CRealWindowSession()
+{
+    m_pProbe.reset();
+    for (std::unique_ptr<QProcess>* p : {&m_pProgram, &m_pWindowManager, &m_pServer})
+    {
+        if (*p && (*p)->state() != QProcess::NotRunning)
+        {
+            (*p)->kill();
+            (*p)->waitForFinished(kAnswerMs);
+        }
+    }
+}
+
+QString CRealWindowSession::MissingTools()
+{
+    QStringList aMissing;
+    for (const char* psz : kToolsNeeded)
+    {
+        if (QStandardPaths::findExecutable(QString::fromLatin1(psz)).isEmpty())
+        {
+            aMissing << QString::fromLatin1(psz);
+        }
+    }
+    if (!QFileInfo::exists(ProgramPath()))
+    {
+        aMissing << ProgramPath();
+    }
+    return aMissing.isEmpty() ? QString() : QStringLiteral("not installed: ") + aMissing.join(u' ');
+}
+
+bool CRealWindowSession::Start(QString* pstrWhyNot)
+{
+    auto fail = [&](const QString& str)
+    {
+        *pstrWhyNot = str;
+        return false;
+    };
+    m_strDisplay = FreeDisplay();
+    if (m_strDisplay.isEmpty() || !m_home.isValid())
+    {
+        return fail(QStringLiteral("no free display or scratch folder"));
+    }
+    m_pServer = std::make_unique<QProcess>();
+    m_pServer->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_pServer->start(QStringLiteral("Xvfb"),
+                     {m_strDisplay, QStringLiteral("-screen"), QStringLiteral("0"),
+                      QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    const QString strSocket = QStringLiteral("/tmp/.X11-unix/X") + m_strDisplay.mid(1);
+    if (!WaitFor([&] { return QFileInfo::exists(strSocket); }, kStartMs))
+    {
+        return fail(QStringLiteral("the virtual X server did not start"));
+    }
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.insert(QStringLiteral("DISPLAY"), m_strDisplay);
+    const QDir home(m_home.path());
+    for (const char* psz : {"config", "data", "cache", "run"})
+    {
+        home.mkpath(QString::fromLatin1(psz));
+    }
+    QFile::setPermissions(home.filePath(QStringLiteral("run")),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    env.insert(QStringLiteral("HOME"), m_home.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("run")));
+    // The program's leaks are its own tests' business; here only its behaviour is looked at.
+    env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+    const QString strProbe = home.filePath(QStringLiteral("run/probe"));
+    env.insert(QStringLiteral("BZ_TEST_PROBE"), strProbe);
+
+    m_pWindowManager = std::make_unique<QProcess>();
+    m_pWindowManager->setProcessEnvironment(env);
+    m_pWindowManager->setProcessChannelMode(QProcess::MergedChannels);
+    m_pWindowManager->start(QStringLiteral("openbox"), {});
+    m_pProgram = std::make_unique<QProcess>();
+    m_pProgram->setProcessEnvironment(env);
+    m_pProgram->setProcessChannelMode(QProcess::ForwardedChannels);
+    m_pProgram->setWorkingDirectory(m_home.path());
+    m_pProgram->start(ProgramPath(), {});
+    if (!m_pProgram->waitForStarted(kStartMs))
+    {
+        return fail(QStringLiteral("the program did not start"));
+    }
+    m_pProbe = std::make_unique<QLocalSocket>();
+    if (!WaitFor(
+            [&]
+            {
+                m_pProbe->connectToServer(strProbe);
+                return m_pProbe->waitForConnected(kPollMs);
+            },
+            kStartMs))
+    {
+        return fail(QStringLiteral("the program's test probe did not answer"));
+    }
+    if (!WaitForWindow(QStringLiteral("Movie1 - Brivo Zanth")))
+    {
+        return fail(QStringLiteral("the main window did not appear"));
+    }
+    return true;
+}
+
+bool CRealWindowSession::IsProgramRunning() const
+{
+    return m_pProgram && m_pProgram->state() == QProcess::Running;
+}
+
+QString CRealWindowSession::Ask(const QString& strRequest)
+{
+    if (!m_pProbe || m_pProbe->state() != QLocalSocket::ConnectedState)
+    {
+        return QStringLiteral("none");
+    }
+    m_pProbe->write(strRequest.toUtf8() + '\n');
+    m_pProbe->flush();
+    QElapsedTimer timer;
+    timer.start();
+    while (!m_pProbe->canReadLine() && timer.elapsed() < kAnswerMs)
+    {
+        m_pProbe->waitForReadyRead(kPollMs);
+    }
+    return QString::fromUtf8(m_pProbe->readLine()).trimmed();
+}
+
+bool CRealWindowSession::WaitFor(const std::function<bool()>& fn, int nMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!fn())
+    {
+        if (timer.elapsed() > nMs)
+        {
+            return false;
+        }
+        Pause();
+    }
+    return true;
+}
+
+QRect CRealWindowSession::Find(const QString& strName)
+{
+    QRect rc;
+    WaitFor(
+        [&]
+        {
+            const QStringList a = Ask(QStringLiteral("find ") + strName).split(u' ');
+            if (a.size() == 4)
+            {
+                rc = QRect(a[0].toInt(), a[1].toInt(), a[2].toInt(), a[3].toInt());
+            }
+            return !rc.isEmpty();
+        });
+    return rc;
+}
+
+bool CRealWindowSession::WaitForWindow(const QString& strTitle)
+{
+    // A saved movie's title names its folder first: "/tmp/x/first - Brivo Zanth".
+    return WaitFor(
+        [&]
+        {
+            const QStringList aTitles = Ask(QStringLiteral("windows")).split(u'\t');
+            return std::any_of(aTitles.begin(), aTitles.end(),
+                               [&](const QString& str)
+                               { return str == strTitle || str.endsWith(u'/' + strTitle); });
+        },
+        kStartMs);
+}
+
+bool CRealWindowSession::WaitForValue(const QString& strName, const QString& strValue)
+{
+    return WaitFor([&] { return Value(strName) == strValue; });
+}
+
+bool CRealWindowSession::RunTool(const QString& strProgram, const QStringList& aArguments)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), m_strDisplay);
+    p.setProcessEnvironment(env);
+    p.start(strProgram, aArguments);
+    return p.waitForFinished(kAnswerMs) && p.exitCode() == 0;
+}
+
+void CRealWindowSession::MoveTo(const QPoint& pt)
+{
+    RunTool(QStringLiteral("xdotool"),
+            {QStringLiteral("mousemove"), QString::number(pt.x()), QString::number(pt.y())});
+}
+
+void CRealWindowSession::Click(const QPoint& pt, int nButton)
+{
+    RunTool(QStringLiteral("xdotool"),
+            {QStringLiteral("mousemove"), QString::number(pt.x()), QString::number(pt.y()),
+             QStringLiteral("click"), QString::number(nButton)});
+}
+
+void CRealWindowSession::DoubleClick(const QPoint& pt)
+{
+    RunTool(QStringLiteral("xdotool"),
+            {QStringLiteral("mousemove"), QString::number(pt.x()), QString::number(pt.y()),
+             QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("1")});
+}
+
+void CRealWindowSession::Drag(const QPoint& from, const QPoint& to, const QString& strModifier)
+{
+    constexpr int kSteps = 8;
+    QStringList a{QStringLiteral("mousemove"), QString::number(from.x()), QString::number(from.y())};
+    if (!strModifier.isEmpty())
+    {
+        a << QStringLiteral("keydown") << strModifier;
+    }
+    a << QStringLiteral("mousedown") << QStringLiteral("1");
+    for (int i = 1; i <= kSteps; ++i)
+    {
+        const QPoint p = from + (to - from) * i / kSteps;
+        a << QStringLiteral("mousemove") << QString::number(p.x()) << QString::number(p.y());
+    }
+    a << QStringLiteral("mouseup") << QStringLiteral("1");
+    if (!strModifier.isEmpty())
+    {
+        a << QStringLiteral("keyup") << strModifier;
+    }
+    RunTool(QStringLiteral("xdotool"), a);
+}
+
+void CRealWindowSession::Key(const QString& strKeys)
+{
+    RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), strKeys});
+}
+
+void CRealWindowSession::Type(const QString& strText)
+{
+    RunTool(QStringLiteral("xdotool"),
+            {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), strText});
+}
+
+QString CRealWindowSession::PictureFolder()
+{
+    const QString str = qEnvironmentVariable("BZ_ACCEPTANCE_SHOTS");
+    return str.isEmpty() ? QStringLiteral(BZ_BINARY_DIR "/acceptance-shots") : str;
+}
+
+QString CRealWindowSession::Shot(const QString& strName)
+{
+    QDir().mkpath(PictureFolder());
+    const QString strPath = QDir(PictureFolder()).filePath(strName + QStringLiteral(".png"));
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), m_strDisplay);
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral("sh"), {QStringLiteral("-c"),
+                                   QStringLiteral("xwd -root -silent | xwdtopnm 2>/dev/null | "
+                                                  "pnmtopng > \"$0\""),
+                                   strPath});
+    p.waitForFinished(kAnswerMs);
+    return strPath;
+}
+} // namespace bztest_app

@@ -1,0 +1,69 @@
+#pragma once
+// The real program under a virtual X server with a window manager, driven only through the window
+// system: pointer and keys by XTest (xdotool), questions about where controls are answered by the
+// program's test probe (app/ui/TestProbe.h), pictures of the screen by xwd.
+
+#include <functional>
+#include <memory>
+
+#include <QPoint>
+#include <QProcess>
+#include <QRect>
+#include <QString>
+#include <QTemporaryDir>
+
+class QLocalSocket;
+
+namespace bztest_app
+{
+class CRealWindowSession
+{
+public:
+    CRealWindowSession();
+    ~CRealWindowSession();
+
+    // Why a session cannot run here (a program missing), or empty.
+    static QString MissingTools();
+    // Starts the server, the window manager and the program with fresh settings in a scratch home;
+    // false with the reason when one of them does not come up.
+    bool Start(QString* pstrWhyNot);
+    QString ScratchFolder() const { return m_home.path(); }
+
+    // ---- Questions (the probe) ----
+    QString Ask(const QString& strRequest);
+    // The screen rectangle of the visible control or item called strName, waited for; empty when it
+    // did not appear in time.
+    QRect Find(const QString& strName);
+    QPoint CentreOf(const QString& strName) { return Find(strName).center(); }
+    QString Value(const QString& strName) { return Ask(QStringLiteral("value ") + strName); }
+    // Waits until fn holds; false when it did not in time (the bound only stops a broken run).
+    bool WaitFor(const std::function<bool()>& fn, int nMs = 30000);
+    bool WaitForWindow(const QString& strTitle);
+    bool WaitForValue(const QString& strName, const QString& strValue);
+
+    // ---- Input (XTest) ----
+    void MoveTo(const QPoint& pt);
+    void Click(const QPoint& pt, int nButton = 1);
+    void DoubleClick(const QPoint& pt);
+    void Drag(const QPoint& from, const QPoint& to, const QString& strModifier = QString());
+    void Key(const QString& strKeys); // xdotool key names: "t", "ctrl+s", "Return"
+    void Type(const QString& strText);
+    void ClickOn(const QString& strName) { Click(CentreOf(strName)); }
+
+    // ---- Pictures ----
+    // The whole screen as a PNG in the session's picture folder; returns its path.
+    QString Shot(const QString& strName);
+    // Where the pictures go: BZ_ACCEPTANCE_SHOTS, else a folder beside the test program.
+    static QString PictureFolder();
+
+    bool IsProgramRunning() const;
+
+private:
+    bool RunTool(const QString& strProgram, const QStringList& aArguments);
+
+    QTemporaryDir m_home;
+    QString m_strDisplay;
+    std::unique_ptr<QProcess> m_pServer, m_pWindowManager, m_pProgram;
+    std::unique_ptr<QLocalSocket> m_pProbe;
+};
+} // namespace bztest_app
