@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/BrivoObj.h"
 #include "model/MediaCore.h"
 
 // Media characters for the Import Video dialog's tests.
