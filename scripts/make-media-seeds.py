@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Writes the file-import seeds of fuzz/MediaFuzz into tests/data/fuzz/media: a mode byte (8 MP3 file,
-9 FLV file, 10 WAV file), then a small file of that kind. The MP3 frames come from the lame program."""
+9 FLV file, 10 WAV file), then a small file of that kind, whole or damaged. The MP3 frames come from the
+lame program."""
 import math
 import os
+import shutil
 import struct
 import subprocess
 import sys
@@ -52,12 +54,37 @@ def mp3():
     return id3 + frames + b"TAG" + bytes(125)
 
 
+def damaged():
+    """Damaged and foreign files: cut, empty, named for another kind, declaring more than they hold."""
+    pcm = tone(200, 2, 11025, 16)
+    whole = flv(pcm)
+    meta = b"\x02\x00\x0aonMetaData\x08\x00\x00\x00\x01\x00\x08duration\x00" + struct.pack(">d", 0.1) + b"\x00\x00\x09"
+    header = b"FLV\x01\x05" + struct.pack(">I", 9) + b"\0\0\0\0"
+    sound = wav(tone(300, 1, 11025, 16), 11025, 1, 16)
+    return {
+        "flv-cut-in-a-tag": bytes([9]) + whole[:len(whole) * 2 // 3],
+        "flv-empty": bytes([9]),
+        "flv-header-only": bytes([9]) + header[:8],
+        "flv-script-only": bytes([9]) + header + flv_tag(18, 0, meta),
+        "flv-huge-tag": bytes([9]) + header + b"\x09\xff\xff\xff\0\0\0\0\0\0\0\x12" + bytes(11),
+        "flv-vp6": bytes([9]) + header + flv_tag(9, 0, bytes([0x14, 0]) + bytes(16)),
+        "flv-holding-a-wave": bytes([9]) + sound,
+        "wav-cut": bytes([10]) + sound[:30],
+        "wav-huge-data": bytes([10]) + sound[:40] + struct.pack("<I", 0xFFFFFFF0) + sound[44:244],
+        "wav-empty": bytes([10]),
+        "mp3-holding-an-flv": bytes([8]) + whole,
+    }
+
+
 def main():
     seeds = {
         "wav-file": bytes([10]) + wav(tone(300, 2, 11025, 8), 11025, 2, 8),
         "flv-file": bytes([9]) + flv(tone(200, 2, 11025, 16)),
-        "mp3-file": bytes([8]) + mp3(),
     }
+    # Without the lame program the MP3 seed already in the folder stays.
+    if shutil.which("lame"):
+        seeds["mp3-file"] = bytes([8]) + mp3()
+    seeds.update(damaged())
     for name, data in seeds.items():
         with open(os.path.join(OUT, name), "wb") as f:
             f.write(data)

@@ -4,10 +4,14 @@
 
 #include <QFileInfo>
 
+#include "app/HtmlTemplates.h"
 #include "app/StringIds.h"
 #include "app/files/FileLocation.h"
+#include "authoring/runtime/KVObjectBase.h"
+#include "authoring/runtime/KVValue.h"
 #include "document/DocObj.h"
 #include "media/Mp3Formats.h"
+#include "model/ContentList.h"
 #include "model/MovieSettings.h"
 
 namespace
@@ -353,6 +357,10 @@ bool SHtmlExportSettings::DiffersFrom(const CDocObj* pDoc) const
     {
         return true;
     }
+    if (pParameters && bParametersChanged)
+    {
+        return true;
+    }
     return bSpecifySwfFile && strSwfFileName != m.m_strHtmlSwfFileName;
 }
 
@@ -363,6 +371,51 @@ void SHtmlExportSettings::ApplyTo(CDocObj* pDoc) const
     m.m_bHtmlDefaultSwfFileName = !bSpecifySwfFile;
     m.m_strHtmlTemplate = strTemplatePath;
     m.m_strHtmlSwfFileName = strSwfFileName;
+    if (pParameters && bParametersChanged && pDoc->GetExportSettings())
+    {
+        pDoc->GetExportSettings()->CopyFrom(*pParameters);
+    }
+}
+
+std::shared_ptr<CExportSettingsObj> SHtmlExportSettings::ReadParameters(const CDocObj* pDoc,
+                                                                        const QString& strTemplate)
+{
+    if (!pDoc || !pDoc->GetExportSettings())
+    {
+        return nullptr;
+    }
+    auto p = std::make_shared<CExportSettingsObj>();
+    p->CopyFrom(*pDoc->GetExportSettings());
+    RegisterHtmlTemplateParameters(strTemplate, p.get());
+    return p;
+}
+
+bool SHtmlExportSettings::SameParameters(CBrivoObj* pA, CBrivoObj* pB)
+{
+    if (!pA || !pB || !pA->IsEqual(pB))
+    {
+        return false;
+    }
+    CKVObjectBase* a = pA->GetComponentScope().Get();
+    CKVObjectBase* b = pB->GetComponentScope().Get();
+    if (!a || !b)
+    {
+        return a == b;
+    }
+    if (a->GetPropertyCount() != b->GetPropertyCount())
+    {
+        return false;
+    }
+    QStringList aNames;
+    a->GetPropertyNames(aNames);
+    for (const QString& strName : aNames)
+    {
+        if (!a->GetPropertyValue(strName, true).LooseEquals(b->GetPropertyValue(strName, true)))
+        {
+            return false;
+        }
+    }
+    return true;
 }
 
 QString SHtmlExportSettings::GetTemplateInUse() const

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include <QString>
 
+class CBrivoObj;
 class CDocObj;
+class CExportSettingsObj;
 
 // The working copies of the export settings sheet's HTML, AVI, GIF, PNG and Soundtrack pages: read from a
 // movie, compared with it and written back into it (as part of the sheet's one undo step).
@@ -131,6 +134,11 @@ struct SHtmlExportSettings
     QString strTemplatePath;
     bool bSpecifySwfFile = false;
     QString strSwfFileName;
+    // The template's parameters with the values the page gives them: a copy of the movie's export
+    // settings object with the declarations of the template in use; null until the page has one.
+    std::shared_ptr<CExportSettingsObj> pParameters;
+    // The page's values differ from what the template in use gave (set by the page's OK step).
+    bool bParametersChanged = false;
 
     bool operator==(const SHtmlExportSettings&) const = default;
     static SHtmlExportSettings FromMovie(const CDocObj* pDoc);
@@ -140,4 +148,11 @@ struct SHtmlExportSettings
     QString GetTemplateInUse() const;
     // A SWF file name as typed, reduced to its file name with ".swf" (empty without a name part).
     static QString NormalizeSwfFileName(const QString& strTyped);
+    // A copy of the movie's export settings object with the declarations of a template; null without
+    // a movie.
+    static std::shared_ptr<CExportSettingsObj> ReadParameters(const CDocObj* pDoc,
+                                                              const QString& strTemplate);
+    // The two objects hold the same parameters: equal objects with as many script properties, each of
+    // the same value (loosely, as scripts compare).
+    static bool SameParameters(CBrivoObj* pA, CBrivoObj* pB);
 };

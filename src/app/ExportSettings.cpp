@@ -157,6 +157,10 @@ SExportSheetSettings SExportSheetSettings::FromMovie(const CDocObj* pDoc)
     sheet.gif = SGifExportSettings::FromMovie(pDoc);
     sheet.png = SPictureExportSettings::FromMovie(pDoc, SPictureExportSettings::KIND_PNG);
     sheet.soundtrack = SSoundtrackExportSettings::FromMovie(pDoc);
+    if (pDoc)
+    {
+        sheet.aFtpUploads = pDoc->GetSettings().m_aFtpUploads;
+    }
     return sheet;
 }
 
@@ -164,7 +168,8 @@ bool SExportSheetSettings::DiffersFrom(const CDocObj* pDoc) const
 {
     return swf.DiffersFrom(pDoc) || script.DiffersFrom(pDoc) || html.DiffersFrom(pDoc) ||
            avi.DiffersFrom(pDoc) || gif.DiffersFrom(pDoc) ||
-           png.DiffersFrom(pDoc, SPictureExportSettings::KIND_PNG) || soundtrack.DiffersFrom(pDoc);
+           png.DiffersFrom(pDoc, SPictureExportSettings::KIND_PNG) || soundtrack.DiffersFrom(pDoc) ||
+           (pDoc && aFtpUploads != pDoc->GetSettings().m_aFtpUploads);
 }
 
 bool ApplyExportSettings(CDocObj* pDoc, const SExportSheetSettings& sheet)
@@ -197,6 +202,10 @@ bool ApplyExportSettings(CDocObj* pDoc, const SExportSheetSettings& sheet)
     if (sheet.soundtrack.DiffersFrom(pDoc))
     {
         sheet.soundtrack.ApplyTo(pDoc);
+    }
+    if (sheet.aFtpUploads != pDoc->GetSettings().m_aFtpUploads)
+    {
+        pDoc->EditSettings().m_aFtpUploads = sheet.aFtpUploads;
     }
     pDoc->EndEditBatch();
     pDoc->UpdatePanels();

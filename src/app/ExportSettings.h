@@ -1,8 +1,11 @@
 #pragma once
 
+#include <vector>
+
 #include <QString>
 
 #include "app/ExportMediaSettings.h"
+#include "model/MovieSettings.h"
 
 class CDocObj;
 
@@ -66,6 +69,7 @@ struct SExportSheetSettings
     SGifExportSettings gif;
     SPictureExportSettings png;
     SSoundtrackExportSettings soundtrack;
+    std::vector<SFtpUpload> aFtpUploads;
 
     static SExportSheetSettings FromMovie(const CDocObj* pDoc);
     bool DiffersFrom(const CDocObj* pDoc) const;

@@ -274,7 +274,7 @@ bool CVideoExporter::EncodePictures(int nFrames)
         const int nAllFrames = std::max(1, int(std::ceil(dDuration * m_dRate)));
         if (!encoder.Open(m_nCodec, m_nWidth, m_nHeight, nAllFrames,
                           -(nInterval > 0 ? nInterval : nAllFrames), 1.0 / dEncoderRate, m_core.m_nQuality,
-                          m_core.m_bDeepMotion ? 1 : 0, m_core.m_nBitRate * 1000, 0))
+                          m_core.m_bDeepMotion ? 1 : 0, m_core.GetVideoBytesPerSecond() * 8, 0))
         {
             return false;
         }

@@ -96,6 +96,12 @@ CDoublePoint CVideoObj::GetVideoFrameSize() const
     {
         ReadPictureSize(*pSource->m_aVideoTags.front(), w, h);
     }
+    // The size on stage: pixels, or a percentage of the picture's size.
+    if (pCore && w > 0 && h > 0)
+    {
+        w = pCore->m_bWidthInPixels ? pCore->m_nStageWidth : w * pCore->m_nStageWidth / 100;
+        h = pCore->m_bHeightInPixels ? pCore->m_nStageHeight : h * pCore->m_nStageHeight / 100;
+    }
     return CDoublePoint(w, h);
 }
 

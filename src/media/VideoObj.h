@@ -35,6 +35,8 @@ public:
     int GetImageIndex() const override { return 4; }
     int GetStateIconIndex() const override { return 696; }
     bool HasDrawableContent() override { return HasVideo(); }
+    // The size the picture shows at on stage: the source's picture size scaled by the character's size on
+    // stage (pixels, or percent of the picture).
     CDoublePoint GetVideoFrameSize() const override;
     // Centred on the object's origin: half the picture in twips each way; empty without video.
     CDoubleRect ComputeBounds(int nMode, bool bExtra) override;

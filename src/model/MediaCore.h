@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -89,6 +90,17 @@ public:
     void Set2Pass(bool b);
     void SetStreams(int n);
     void SetKeyframeInterval(double d);
+    // Screen Video block sides in pixels: whole multiples of 16 up to 240, the most 8 bits hold.
+    void SetBlockWidth(int n) { m_nBlockWidth = uint8_t(std::clamp(n / 16 * 16, 16, 240)); }
+    void SetBlockHeight(int n) { m_nBlockHeight = uint8_t(std::clamp(n / 16 * 16, 16, 240)); }
+    void SetWidthInPixels(bool b) { m_bWidthInPixels = b ? 1 : 0; }
+    void SetHeightInPixels(bool b) { m_bHeightInPixels = b ? 1 : 0; }
+    void SetStageWidth(int n) { m_nStageWidth = n; }
+    void SetStageHeight(int n) { m_nStageHeight = n; }
+    void SetLockStageAspect(bool b) { m_bLockStageAspect = b ? 1 : 0; }
+    void SetFrameWidthPercent(int n) { m_nFrameWidthPercent = n; }
+    void SetFrameHeightPercent(int n) { m_nFrameHeightPercent = n; }
+    void SetLockFrameAspect(bool b) { m_bLockFrameAspect = b ? 1 : 0; }
 
     // ---- Media source ----
     CMediaObj* GetMediaObj() const;

@@ -15,7 +15,7 @@ struct SFtpUpload
     QString m_strRootPath;
     QString m_strFile;
     bool m_bRecurse = false;
-    int m_nType = 0; // 0 text, 1 binary, 2 auto-detect
+    int m_nType = 0; // the transfer mode, as the FTP Uploads page names it: 0 auto-detect, 1 text, 2 binary
     bool operator==(const SFtpUpload&) const = default;
 };
 

@@ -140,32 +140,9 @@ const SForward kButtonForwards[] = {
     {u"useHandCursor", 6, false, false},
 };
 
-// class.prototype.addProperty(name, getter, setter): the getter answers this.member.name, the setter
-// stores its argument there (a read-only property has no setter).
 void WriteForwardProperty(CSwf& swf, const QString& strClass, const QString& strMember, const SForward& f)
 {
-    const QString strName = QString::fromUtf16(f.pszName);
-    const QString strTarget = QStringLiteral("this.") + strMember;
-    uint32_t nSize = 0;
-    if (f.bReadOnly)
-    {
-        swf.PushNull();
-    }
-    else
-    {
-        swf.EmitDefineFunction(QString(), {QStringLiteral("v")}, nSize);
-        swf.BeginStoreMember(strTarget, strName);
-        swf.PushVariableValue(QStringLiteral("v"));
-        swf.EmitSetMemberOrVariable(strTarget, strName);
-        swf.EndFunctionBody(nSize);
-    }
-    swf.EmitDefineFunction(QString(), {}, nSize);
-    swf.EmitGetMemberOrVariable(strTarget, strName);
-    swf.EmitReturn();
-    swf.EndFunctionBody(nSize);
-    swf.PushString(strName);
-    swf.EmitCallMethodOn(3, strClass + QStringLiteral(".prototype"), QStringLiteral("addProperty"));
-    swf.EmitPop();
+    WriteForwardingProperty(swf, strClass, strMember, QString::fromUtf16(f.pszName), f.bReadOnly);
 }
 
 // class.prototype.name = function () { return this.member.name.apply(this.member, arguments); }:
@@ -414,12 +391,7 @@ uint16_t CTextObj::WriteTextWrapperClass(CSwf* pSwf)
     }
 
     pSwf->BeginSpriteInitSegment(nId);
-    uint32_t nSize = 0;
-    pSwf->BeginStoreMember(QStringLiteral("_global"), strClass);
-    pSwf->EmitDefineFunction(QString(), {}, nSize);
-    pSwf->EndFunctionBody(nSize);
-    pSwf->EmitSetMemberOrVariable(QStringLiteral("_global"), strClass);
-    pSwf->EmitExtends(strClass, QStringLiteral("MovieClip"));
+    WriteEmptyMovieClipClass(*pSwf, strClass);
     for (const SForward& f : kTextForwards)
     {
         if (pSwf->GetVersion() < f.nMinVersion)

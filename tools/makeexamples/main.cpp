@@ -10,9 +10,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
 
 #include "app/BrivoDoc.h"
 #include "document/DocObj.h"
+#include "document/import/FileImport.h"
 #include "effects/BlurEffect.h"
 #include "effects/LetterEffects.h"
 #include "effects/RepeatFramesEffect.h"
@@ -20,8 +23,12 @@
 #include "effects/SnakeEffect.h"
 #include "effects/TextCameraEffect.h"
 #include "effects/WholeObjectEffects.h"
+#include "media/MediaImport.h"
 #include "media/MediaObj.h"
 #include "media/MediaStreamObj.h"
+#include "media/VideoObj.h"
+#include "media/flv/FlvTag.h"
+#include "media/video/FlvFrameEncoder.h"
 #include "model/MediaCore.h"
 #include "model/MovieSettings.h"
 #include "model/button/ButtonObj.h"
@@ -41,6 +48,8 @@ struct SExample
 
 void AddScenes(CDocObj* pDoc);
 void AddEffectsScene(CDocObj* pDoc);
+void AddContentScene(CDocObj* pDoc);
+void AddMediaScene(CDocObj* pDoc);
 
 // The movies hold stage, rate, background, SWF version, compression and the script support options
 // that add the support clips of the main timeline; every one has the same two scenes (AddScenes).
@@ -94,6 +103,31 @@ const SExample kExamples[] = {
          s.m_nSoundChannels = 1;
      },
      &AddEffectsScene},
+    {"content.bzm",
+     "SWF 7, 400 x 300 at 12 fps: an input and a dynamic text field, a JPEG picture and a PNG picture with "
+     "alpha over a shape, and an AS2 class the frame script uses",
+     [](CMovieSettings& s)
+     {
+         s.m_stageSize = CDoublePoint(400, 300);
+         s.m_dFrameRate = 12;
+         s.m_clrBackground = CColor(255, 255, 255, 255);
+         s.m_nSwfVersion = 7;
+         s.m_nCompressSwf = 1;
+     },
+     &AddContentScene},
+    {"media.bzm",
+     "SWF 7, 320 x 240 at 12 fps: an embedded video, a tone as the streaming soundtrack, a chime played as "
+     "an event sound in frame 1 and by a button when it is pressed",
+     [](CMovieSettings& s)
+     {
+         s.m_stageSize = CDoublePoint(320, 240);
+         s.m_dFrameRate = 12;
+         s.m_clrBackground = CColor(0xF0, 0xF0, 0xF0, 255);
+         s.m_nSwfVersion = 7;
+         s.m_nCompressSwf = 1;
+         s.m_nSoundCompression = CMediaCore::COMPRESSION_ADPCM;
+     },
+     &AddMediaScene},
 };
 QString FrameScript(const QString& strTrace)
 {
@@ -259,6 +293,159 @@ void AddEffectsScene(CDocObj* pDoc)
     // Every object stands until frame 29.
     auto* pLast = square(8);
     Attach(pLast, new CEffectShow(&pLast->GetEffectList()), 29, 1)->SetStartMatrix(At(800, 7900));
+    pDoc->SelectOnlyChild(pScene);
+}
+// A picture file written for the import: a JPEG of colour bands, or a PNG whose alpha fades from
+// opaque to clear across it (its colour (0, 128, 128)).
+QString WritePicture(const QDir& dir, bool bPng)
+{
+    QImage image(64, 48, QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y)
+    {
+        for (int x = 0; x < image.width(); ++x)
+        {
+            image.setPixel(x, y,
+                           bPng ? qRgba(0, 128, 128, 255 - x * 4) : qRgb(x * 4, 255 - y * 5, (x + y) * 2));
+        }
+    }
+    const QString strPath = dir.filePath(bPng ? QStringLiteral("fade.png") : QStringLiteral("bands.jpg"));
+    image.save(strPath, bPng ? "PNG" : "JPEG", 90);
+    return strPath;
+}
+
+// A text of the movie at a place, of a kind (0 static, 1 dynamic, 2 input) in a box of a width (twips).
+CTextObj* AddText(CSymbolObj* pScene, const QString& strText, int nType, double x, double y)
+{
+    auto* pText = new CTextObj(strText, nullptr);
+    pScene->AddChildTail(pText);
+    pText->m_nTextType = nType;
+    pText->m_bFixedWidth = true;
+    pText->m_nBoxWidth = 6000;
+    pText->SetLocalMatrix(At(x, y));
+    return pText;
+}
+
+// "Content": a dynamic and an input text field, an AS2 class the frame script uses, and two pictures
+// imported from files (a JPEG, and a PNG with alpha over a rectangle so that its alpha shows).
+void AddContentScene(CDocObj* pDoc)
+{
+    pDoc->EditSettings().m_nIncludeTracing = 1;
+    auto* pScene = AddNamed<CSceneObj>(pDoc, QStringLiteral("Content"));
+    // The class runs where players run initialisation actions; our own player leaves them out, so what the
+    // class gives is traced, not shown.
+    pScene->SetScriptText(QStringLiteral("class Greeter {\n"
+                                         "    var name;\n"
+                                         "    function Greeter(n) { name = n; }\n"
+                                         "    function greet() { return \"Hello, \" + name; }\n"
+                                         "}\n"
+                                         "onFrame (1) {\n"
+                                         "    var g = new Greeter(\"world\");\n"
+                                         "    trace(g.greet());\n"
+                                         "}\n"));
+    AddText(pScene, QStringLiteral("Dynamic text"), 1, 3400, 600);
+    AddText(pScene, QStringLiteral("Type here"), 2, 3400, 1800);
+    pScene->AddRectangleShape(3600, 3000, 7600, 5600, false, false);
+    pDoc->SelectOnlyChild(pScene);
+    QTemporaryDir dir;
+    int nResult = 0;
+    for (const auto& [bPng, x] : {std::pair{false, 1600.0}, std::pair{true, 5600.0}})
+    {
+        if (CBrivoObj* pPicture =
+                pDoc->InsertFile(IMPORT_IMAGE, WritePicture(QDir(dir.path()), bPng), false, nResult))
+        {
+            if (auto* pSymbol = dynamic_cast<CSymbolObj*>(pPicture))
+            {
+                pSymbol->SetLocalMatrix(At(x, 4300));
+            }
+        }
+    }
+    pDoc->SelectOnlyChild(pScene);
+}
+
+// A video source of 24 pictures at 12 a second, 96 x 72: a gradient that moves, encoded as H.263.
+CMediaObj* NewVideoSource()
+{
+    constexpr int kWidth = 96, kHeight = 72, kFrames = 24;
+    FlvFrameEncoder encoder;
+    auto* pSource = new CMediaObj;
+    if (!encoder.Open(2, kWidth, kHeight, kFrames, -12, 1 / 12.0, 80, 0, 0, 0))
+    {
+        return pSource;
+    }
+    std::vector<uint8_t> aPixels(size_t(kWidth) * kHeight * 4, 0xFF);
+    for (int f = 0; f < kFrames; ++f)
+    {
+        for (int y = 0; y < kHeight; ++y)
+        {
+            for (int x = 0; x < kWidth; ++x)
+            {
+                uint8_t* p = &aPixels[size_t(y * kWidth + x) * 4];
+                p[0] = uint8_t(x * 2 + f * 8);
+                p[1] = uint8_t(y * 3);
+                p[2] = uint8_t(255 - x * 2);
+            }
+        }
+        if (!encoder.EncodePicture(aPixels.data(), f % 12 == 0))
+        {
+            break;
+        }
+        auto* pTag = new CFLVTag(encoder.GetOutput().GetSize(), encoder.GetOutput().GetData());
+        pTag->m_nFlags = uint8_t((f % 12 == 0 ? 0x10 : 0x20) | 2);
+        pTag->m_dTime = f / 12.0;
+        pSource->m_aVideoTags.push_back(pTag);
+    }
+    pSource->m_dVideoDuration = kFrames / 12.0;
+    pSource->m_dFrameRate = 12;
+    pSource->m_aVideoTypes.push_back(NewFlvVideoMediaType(kWidth, kHeight, 2));
+    return pSource;
+}
+
+// A short chime in the library: 0.3 second of a 880 Hz tone at 11025 Hz.
+void AddChime(CDocObj* pDoc)
+{
+    constexpr int kRate = 11025;
+    constexpr int kFrames = kRate * 3 / 10;
+    std::vector<int16_t> a(kFrames);
+    for (int i = 0; i < kFrames; ++i)
+    {
+        a[size_t(i)] =
+            int16_t(std::lround(8000.0 * (kFrames - i) / kFrames * std::sin(2 * M_PI * 880 * i / kRate)));
+    }
+    auto* pSource = new CMediaObj;
+    pSource->SetPcmData(a.data(), kFrames, kRate, 1);
+    auto* pCore = new CMediaCore;
+    pCore->SetMediaObj(pSource);
+    pCore->m_nCompression = CMediaCore::COMPRESSION_ADPCM;
+    auto* pItem = new CAudioObj;
+    pItem->AttachMediaCore(pCore);
+    pItem->SetNameRaw(QStringLiteral("chime"));
+    pDoc->AddToLibrary(pItem, false);
+}
+
+// "Media": an embedded video in the middle, a tone as the soundtrack, a chime in frame 1 and a button
+// that plays the chime when it is pressed.
+void AddMediaScene(CDocObj* pDoc)
+{
+    pDoc->EditSettings().m_nIncludeTracing = 1;
+    AddChime(pDoc);
+    auto* pScene = AddNamed<CSceneObj>(pDoc, QStringLiteral("Media"));
+    pScene->SetScriptText(
+        QStringLiteral("onFrame (1) {\n    playSound(\"chime\");\n    trace(\"media\");\n}\n"));
+    auto* pVideo = AddNamed<CVideoObj>(pScene, QStringLiteral("Clip"));
+    auto* pCore = new CMediaCore;
+    pCore->SetMediaObj(NewVideoSource());
+    pCore->m_nStreams = 2;
+    pCore->m_nVideoCodec = 2;
+    pVideo->AttachMediaCore(pCore);
+    pVideo->SetLocalMatrix(At(2000, 1600));
+    AddTone(pScene);
+    auto* pButton = AddNamed<CButtonObj>(pScene, QStringLiteral("Chime"));
+    pButton->CreateDefaultStates();
+    if (auto* pUp = dynamic_cast<CSymbolObj*>(pButton->GetChildren().GetHead()))
+    {
+        pUp->AddOvalShape(4400, 3400, 5800, 4400, false, false);
+    }
+    pButton->SetScriptText(QStringLiteral("on (press) {\n    playSound(\"chime\");\n}\n"));
     pDoc->SelectOnlyChild(pScene);
 }
 } // namespace

@@ -1,5 +1,6 @@
 #include "app/ui/ExportMediaPages.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
@@ -8,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -17,6 +19,10 @@
 #include "app/ui/StringIds.h"
 #include "foundation/StringTable.h"
 #include "media/Mp3Formats.h"
+#include "model/ContentList.h"
+#include "panels/object/StringIds.h"
+#include "panels/object/ui/PropListPage.h"
+#include "ui/framework/dialogs/ControlId.h"
 
 namespace
 {
@@ -409,9 +415,10 @@ void CExportSoundtrackPage::UpdateVisibility()
 
 // ---- HTML ----
 
-CExportHtmlPage::CExportHtmlPage(SHtmlExportSettings* pSettings, QWidget* pParent)
+CExportHtmlPage::CExportHtmlPage(SHtmlExportSettings* pSettings, CDocObj* pDoc, QWidget* pParent)
     : QWidget(pParent)
     , m_pSettings(pSettings)
+    , m_pDoc(pDoc)
 {
     auto* pForm = new QFormLayout(this);
     m_pCustomTemplate = MakeCheck(this, "CustomTemplate", IDS_HTML_CUSTOM_TEMPLATE);
@@ -427,6 +434,18 @@ CExportHtmlPage::CExportHtmlPage(SHtmlExportSettings* pSettings, QWidget* pParen
     m_pSwfFileName = new QLineEdit(this);
     m_pSwfFileName->setObjectName(QStringLiteral("SwfFileName"));
     pForm->addRow(m_pSpecifySwf, m_pSwfFileName);
+    // The result parameters start from the template in use when the page opens.
+    if (m_pDoc && !m_pSettings->pParameters)
+    {
+        m_pSettings->pParameters =
+            SHtmlExportSettings::ReadParameters(m_pDoc, m_pSettings->GetTemplateInUse());
+    }
+    m_pGrid = new CPropListCtrl(this, QStringLiteral("EHTDColWid"));
+    SetControlId(m_pGrid, CPropListCtrl::IDC);
+    m_pGrid->setObjectName(QStringLiteral("TemplateParameters"));
+    m_pGrid->setHeaderLabels({LoadResString(IDS_PROPLIST_NAME), LoadResString(IDS_PROPLIST_VALUE)});
+    pForm->addRow(m_pGrid);
+    ReloadParameters();
 
     connect(m_pCustomTemplate, &QCheckBox::toggled, this,
             [this](bool bOn)
@@ -435,6 +454,7 @@ CExportHtmlPage::CExportHtmlPage(SHtmlExportSettings* pSettings, QWidget* pParen
                 {
                     m_pSettings->bCustomTemplate = bOn;
                     Load();
+                    ReloadParameters();
                 }
             });
     connect(m_pSpecifySwf, &QCheckBox::toggled, this,
@@ -458,6 +478,7 @@ CExportHtmlPage::CExportHtmlPage(SHtmlExportSettings* pSettings, QWidget* pParen
                 {
                     m_pSettings->strTemplatePath = strPath;
                     Load();
+                    ReloadParameters();
                 }
             });
 }
@@ -484,6 +505,38 @@ void CExportHtmlPage::Load()
     m_pSwfFileName->setText(m_pSettings->strSwfFileName);
     m_bLoading = false;
     UpdateEnabling();
+}
+
+CExportHtmlPage::~CExportHtmlPage() = default;
+
+void CExportHtmlPage::ReloadParameters()
+{
+    m_pDisplayed = SHtmlExportSettings::ReadParameters(m_pDoc, m_pSettings->GetTemplateInUse());
+    m_pGrid->Fill(m_pDisplayed.get());
+    // Grey and disabled without parameters to edit.
+    const bool bEditable = m_pDisplayed && CPropListPage::CanEditParameters(m_pDisplayed.get());
+    m_pGrid->setEnabled(bEditable);
+    QPalette palette = m_pGrid->palette();
+    palette.setColor(QPalette::Base, bEditable ? QApplication::palette().color(QPalette::Base)
+                                               : QApplication::palette().color(QPalette::Button));
+    palette.setColor(QPalette::Text, bEditable
+                                         ? QApplication::palette().color(QPalette::Text)
+                                         : QApplication::palette().color(QPalette::Disabled, QPalette::Text));
+    m_pGrid->setPalette(palette);
+}
+
+void CExportHtmlPage::CommitParameters()
+{
+    if (!m_pDisplayed || !m_pSettings->pParameters)
+    {
+        return;
+    }
+    // Changed: the grid shows other values than the template in use gave, or that template's values
+    // are not those the page started from.
+    m_pSettings->bParametersChanged =
+        m_pGrid->DiffersFrom(m_pDisplayed.get()) ||
+        !SHtmlExportSettings::SameParameters(m_pDisplayed.get(), m_pSettings->pParameters.get());
+    m_pGrid->WriteTo(m_pDisplayed.get(), m_pSettings->pParameters.get());
 }
 
 void CExportHtmlPage::CommitSwfFileName()

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include <QWidget>
 
 #include "app/ExportMediaSettings.h"
 
+class CDocObj;
+class CExportSettingsObj;
 class QCheckBox;
 class QComboBox;
 class QFormLayout;
@@ -103,19 +106,33 @@ private:
     bool m_bLoading = false;
 };
 
+// "HTML": the template of the web page (the default one, or a custom file), the SWF file name it refers
+// to, and the parameters the template declares in a grid of names and values. The grid shows the
+// template in use; OK writes its values into the working copy of the movie's parameters.
 class CExportHtmlPage : public QWidget
 {
     Q_OBJECT
 public:
-    CExportHtmlPage(SHtmlExportSettings* pSettings, QWidget* pParent);
+    CExportHtmlPage(SHtmlExportSettings* pSettings, CDocObj* pDoc, QWidget* pParent);
+    ~CExportHtmlPage() override;
     void Load();
     // Reads the SWF file name edit as leaving it does (reduced to its file name with ".swf").
     void CommitSwfFileName();
+    // The OK step: the grid's values go into the working copy of the parameters.
+    void CommitParameters();
+    class CPropListCtrl* GetGrid() const { return m_pGrid; }
+    // The parameters the grid shows (the template in use).
+    CExportSettingsObj* GetDisplayedParameters() const { return m_pDisplayed.get(); }
 
 private:
     void UpdateEnabling();
+    // The template in use read into the parameters the grid shows, and the grid filled from them.
+    void ReloadParameters();
 
     SHtmlExportSettings* m_pSettings;
+    CDocObj* m_pDoc;
+    std::shared_ptr<CExportSettingsObj> m_pDisplayed;
+    class CPropListCtrl* m_pGrid = nullptr;
     QCheckBox* m_pCustomTemplate;
     QLineEdit* m_pTemplate;
     QPushButton* m_pBrowse;

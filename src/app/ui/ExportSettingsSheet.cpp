@@ -13,7 +13,9 @@
 #include <QVBoxLayout>
 
 #include "app/BrivoDoc.h"
+#include "app/ui/ExportFtpPage.h"
 #include "app/ui/ExportMediaPages.h"
+#include "app/ui/FtpPlugin.h"
 #include "app/ui/StringIds.h"
 #include "foundation/StringTable.h"
 
@@ -40,7 +42,7 @@ QDoubleSpinBox* MakePercent(QWidget* pParent)
 }
 } // namespace
 
-CExportSettingsSheet::CExportSettingsSheet(CBrivoDoc* pDoc, QWidget* pParent, int nPage)
+CExportSettingsSheet::CExportSettingsSheet(CBrivoDoc* pDoc, QWidget* pParent, int nPage, bool bFtpPage)
     : QDialog(pParent)
     , m_pDoc(pDoc)
 {
@@ -53,7 +55,7 @@ CExportSettingsSheet::CExportSettingsSheet(CBrivoDoc* pDoc, QWidget* pParent, in
     m_pTree->setHeaderHidden(true);
     m_pTree->setMaximumWidth(160);
     m_pPages = new QStackedWidget(this);
-    m_pHtmlPage = new CExportHtmlPage(&m_settings.html, this);
+    m_pHtmlPage = new CExportHtmlPage(&m_settings.html, pMovie, this);
     auto* pAvi = new CExportAviPage(&m_settings.avi, this);
     auto* pGif = new CExportGifPage(&m_settings.gif, this);
     auto* pPng = new CExportPicturePage(&m_settings.png, this);
@@ -64,6 +66,10 @@ CExportSettingsSheet::CExportSettingsSheet(CBrivoDoc* pDoc, QWidget* pParent, in
         unsigned nTitle;
         QWidget* pPage;
     };
+    if (bFtpPage || CFtpPlugin::Get().IsBound())
+    {
+        m_pFtpPage = new CExportFtpPage(&m_settings.aFtpUploads, this);
+    }
     const SPage aPages[] = {
         {PAGE_SWF, IDS_EXPORT_PAGE_SWF, MakeSwfPage()},
         {PAGE_SCRIPT, IDS_EXPORT_PAGE_SCRIPT, MakeScriptPage()},
@@ -72,9 +78,14 @@ CExportSettingsSheet::CExportSettingsSheet(CBrivoDoc* pDoc, QWidget* pParent, in
         {PAGE_GIF, IDS_EXPORT_PAGE_GIF, pGif},
         {PAGE_PNG, IDS_EXPORT_PAGE_PNG, pPng},
         {PAGE_SOUNDTRACK, IDS_EXPORT_PAGE_SOUNDTRACK, pSoundtrack},
+        {PAGE_FTP, IDS_EXPORT_PAGE_FTP, m_pFtpPage},
     };
     for (const SPage& page : aPages)
     {
+        if (!page.pPage)
+        {
+            continue;
+        }
         auto* pItem = new QTreeWidgetItem(QStringList(LoadResString(page.nTitle)));
         m_pTree->addTopLevelItem(pItem);
         page.pPage->setObjectName(QStringLiteral("ExportPage%1").arg(page.nIndex));
@@ -276,6 +287,12 @@ void CExportSettingsSheet::accept()
 {
     ReadControls();
     m_pHtmlPage->CommitSwfFileName();
+    m_pHtmlPage->CommitParameters();
+    if (m_pFtpPage)
+    {
+        m_pFtpPage->GetList()->FinishInPlaceEdit();
+        m_pFtpPage->ReadControls();
+    }
     m_swf.FinishOk();
     m_script.FinishOk();
     if (m_pDoc)

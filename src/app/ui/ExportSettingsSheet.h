@@ -31,9 +31,12 @@ public:
         PAGE_SOUNDTRACK = 4,
         PAGE_GIF = 5,
         PAGE_PNG = 6,
+        PAGE_FTP = 7, // only with an FTP plug-in
     };
-    // A negative page opens the page used last.
-    explicit CExportSettingsSheet(CBrivoDoc* pDoc, QWidget* pParent = nullptr, int nPage = -1);
+    // A negative page opens the page used last. The FTP Uploads page is there when the FTP plug-in is
+    // bound, or when bFtpPage says so.
+    explicit CExportSettingsSheet(CBrivoDoc* pDoc, QWidget* pParent = nullptr, int nPage = -1,
+                                  bool bFtpPage = false);
 
     // The working copies, as the pages have changed them so far.
     const SExportSheetSettings& GetSettings() const { return m_settings; }
@@ -63,6 +66,7 @@ private:
     SSwfPageSettings& m_swf = m_settings.swf;
     SScriptPageSettings& m_script = m_settings.script;
     class CExportHtmlPage* m_pHtmlPage = nullptr;
+    class CExportFtpPage* m_pFtpPage = nullptr;
     // The page index of each tree position.
     std::vector<int> m_aPageIndices;
     QTreeWidget* m_pTree = nullptr;

@@ -117,6 +117,34 @@ QByteArray FlvWithVideoTag(uint8_t nFlags, const QByteArray& body)
     return file;
 }
 
+// An FLV file of one script-data tag (an onMetaData holding a duration) and nothing else.
+QByteArray FlvScriptOnly()
+{
+    QByteArray body("\x02\x00\x0aonMetaData\x08\x00\x00\x00\x01\x00\x08duration\x00", 28);
+    body += QByteArray(8, '\0') + QByteArray("\x00\x00\x09", 3);
+    QByteArray file("FLV\x01\x05\x00\x00\x00\x09\x00\x00\x00\x00", 13);
+    file += char(18);
+    file += char(body.size() >> 16);
+    file += char(body.size() >> 8);
+    file += char(body.size());
+    file += QByteArray(7, '\0') + body;
+    const uint32_t nTag = uint32_t(body.size()) + 11;
+    for (int i = 3; i >= 0; --i)
+    {
+        file += char(nTag >> (8 * i));
+    }
+    return file;
+}
+
+// A wave file whose data chunk declares nDeclared bytes and holds those given.
+QByteArray WaveDeclaring(uint32_t nDeclared, const QByteArray& data)
+{
+    QByteArray file = WaveFile(11025, 1, 16, 0);
+    file.chop(4);
+    Put(file, nDeclared, 4);
+    return file + data;
+}
+
 bool RunFfmpeg(const QStringList& aArguments)
 {
     QProcess ffmpeg;
@@ -472,6 +500,9 @@ TEST_F(MediaInsertTest, DamagedMediaFilesAreRefusedWithTheirReason)
         {"noise.flv", QByteArray("FLV\x01\x05") + QByteArray(40, '\xff'), IMPORT_ANY},
         {"cut.flv", QByteArray("FLV"), IMPORT_VIDEO},
         {"noise.avi", QByteArray(3000, '\x21'), IMPORT_VIDEO},
+        {"empty.flv", QByteArray(), IMPORT_ANY},
+        {"script-only.flv", FlvScriptOnly(), IMPORT_ANY},
+        {"cut-header.flv", QByteArray("FLV\x01\x05\x00\x00\x00", 8), IMPORT_ANY},
     };
     for (const SCase& c : cases)
     {
@@ -486,6 +517,32 @@ TEST_F(MediaInsertTest, DamagedMediaFilesAreRefusedWithTheirReason)
             EXPECT_EQ(m.pScene->GetChildCount(), 0);
             EXPECT_EQ(LibraryCount(), 0);
         }
+    }
+}
+
+// A sound file with the wrong extension is read by what it holds; one whose data chunk declares far more
+// than it holds brings what it holds, and nothing more is made of the declared size.
+TEST_F(MediaInsertTest, MisnamedAndOverDeclaredSoundsBringWhatTheyHold)
+{
+    const QByteArray wave = WaveFile(11025, 1, 16, 1000);
+    struct SCase
+    {
+        const char* pszName;
+        QByteArray bytes;
+        double dSeconds;
+    };
+    const SCase cases[] = {
+        {"sound.flv", wave, 1000 / 11025.0},
+        {"huge.wav", WaveDeclaring(0xFFFFFFF0u, wave.mid(44, 200)), 100 / 11025.0},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        int nResult = 0;
+        auto* pSound = DynamicDowncast<CAudioObj>(
+            m.pDoc->InsertFile(IMPORT_SOUND, Write(QString::fromLatin1(c.pszName), c.bytes), false, nResult));
+        ASSERT_NE(pSound, nullptr) << nResult;
+        EXPECT_NEAR(pSound->GetMediaCore()->GetAudioDuration(), c.dSeconds, 0.002);
     }
 }
 

@@ -285,3 +285,159 @@ TEST(SymbolSwfOracle, ScenesClipsAndButtonsPlay)
               trace.aLines.join(u'\n').toStdString())
         << trace.strErrors.toStdString();
 }
+
+namespace
+{
+// A named button with one square in its Up state, and a function of its own, which makes it an instance
+// in its own wrapper sprite.
+CButtonObj* AddNamedButton(CSceneObj* pScene, const QString& strName, double x)
+{
+    auto* pButton = new CButtonObj;
+    pScene->AddChildTail(pButton);
+    pButton->CreateDefaultStates();
+    AddSquare(pButton->GetStateChild(CButtonObj::STATE_UP), 0xFF808080 + uint32_t(x), 0, 0);
+    pButton->SetNameRaw(strName);
+    pButton->SetScriptText(QStringLiteral("function hello() { return 1; }"));
+    pButton->SetLocalMatrix(At(x, 400));
+    return pButton;
+}
+
+// The names ExportAssets records give: "id:name" each.
+QStringList ExportedNames(const std::vector<STag>& aTags)
+{
+    QStringList a;
+    for (const STag* t : swfread::TagsWithCode(aTags, 56))
+    {
+        const QByteArray body = t->body;
+        for (int i = 0, nAt = 2; i < int(swfread::U16(body, 0)) && nAt + 2 <= body.size(); ++i)
+        {
+            const uint16_t nId = swfread::U16(body, nAt);
+            const QByteArray name = body.mid(nAt + 2).split('\0').value(0);
+            a << QStringLiteral("%1:%2").arg(nId).arg(QString::fromLatin1(name));
+            nAt += 2 + int(name.size()) + 1;
+        }
+    }
+    return a;
+}
+} // namespace
+
+// Wrapped buttons in a movie that exposes the SWF 6 properties belong to the class "BUTTONWRAPPER": its
+// holder sprite and init actions come once, whatever the number of buttons, and each wrapper is exported
+// as "_" and its id in hexadecimal with the class; its six properties forward to "_button". Without the
+// option, or below SWF 6, the wrappers stay plain sprites.
+TEST(SymbolSwf, WrappedButtonsForwardTheirPropertiesThroughTheirClass)
+{
+    struct SCase
+    {
+        const char* pName;
+        int nVersion;
+        bool bExpose;
+        bool bClass;
+    };
+    for (const SCase& c : {SCase{"SWF 6, exposed", 6, true, true}, SCase{"not exposed", 6, false, false},
+                           SCase{"SWF 5", 5, true, false}})
+    {
+        SCOPED_TRACE(c.pName);
+        CBrivoDoc app;
+        app.GetDocObj()->EditSettings().m_nSwfVersion = c.nVersion;
+        app.GetDocObj()->EditSettings().m_nExposeSwf6Properties = c.bExpose ? 1 : 0;
+        CSceneObj* pScene = AddScene(app.GetDocObj(), QStringLiteral("s"));
+        AddNamedButton(pScene, QStringLiteral("first"), 0);
+        AddNamedButton(pScene, QStringLiteral("second"), 2000);
+        const swfread::SMovie m = swfread::ReadMovie(ExportMovie(app));
+        ASSERT_TRUE(m.bOk);
+        std::vector<uint16_t> aHolders, aWrappers;
+        for (const STag* t : swfread::TagsWithCode(m.aTags, 39))
+        {
+            if (swfread::FrameLabels(t->aChildren) == std::vector<QString>{QStringLiteral("BUTTONWRAPPER")})
+            {
+                aHolders.push_back(swfread::U16(t->body, 0));
+            }
+            for (const STag* p : swfread::TagsWithCode(t->aChildren, 26))
+            {
+                if (swfread::ReadPlaceObject2(p->body).strName == QStringLiteral("_button"))
+                {
+                    aWrappers.push_back(swfread::U16(t->body, 0));
+                }
+            }
+        }
+        EXPECT_EQ(aHolders.size(), c.bClass ? 1u : 0u);
+        ASSERT_EQ(aWrappers.size(), 2u) << "each button keeps its wrapper";
+        const QStringList aExports = ExportedNames(m.aTags);
+        for (uint16_t nWrapper : aWrappers)
+        {
+            EXPECT_EQ(aExports.contains(QStringLiteral("%1:_%2").arg(nWrapper).arg(nWrapper, 0, 16)),
+                      c.bClass)
+                << aExports.join(u' ').toStdString();
+        }
+        const auto aInits = swfread::TagsWithCode(m.aTags, 59);
+        int nClassInits = 0;
+        for (const STag* t : aInits)
+        {
+            if (!aHolders.empty() && swfread::U16(t->body, 0) == aHolders[0])
+            {
+                ++nClassInits;
+                for (const char* pszName :
+                     {"menu", "tabEnabled", "tabIndex", "enabled", "trackAsMenu", "useHandCursor"})
+                {
+                    EXPECT_TRUE(t->body.contains(QByteArray(pszName) + '\0')) << pszName;
+                }
+                EXPECT_TRUE(t->body.contains(QByteArray("_button\0", 8)));
+                EXPECT_TRUE(t->body.contains(QByteArray("addProperty\0", 12)));
+            }
+        }
+        EXPECT_EQ(nClassInits, c.bClass ? 1 : 0);
+    }
+}
+
+// A button shared from another movie at run time is imported, its export name kept; no DefineButton2
+// is written for it, and its placement uses the imported id.
+TEST(SymbolSwf, RuntimeSharedButtonIsImported)
+{
+    CBrivoDoc app;
+    app.GetDocObj()->EditSettings().m_nSwfVersion = 6;
+    CSceneObj* pScene = AddScene(app.GetDocObj(), QStringLiteral("s"));
+    auto* pButton = new CButtonObj;
+    pScene->AddChildTail(pButton);
+    pButton->CreateDefaultStates();
+    AddSquare(pButton->GetStateChild(CButtonObj::STATE_UP), 0xFF808080, 0, 0);
+    pButton->SetLinkageImportForRS(true);
+    pButton->SetLinkageURL(QStringLiteral("library.swf"));
+    pButton->SetLinkageImportName(QStringLiteral("OkButton"));
+    const swfread::SMovie m = swfread::ReadMovie(ExportMovie(app));
+    ASSERT_TRUE(m.bOk);
+    EXPECT_TRUE(swfread::TagsWithCode(m.aTags, 34).empty());
+    const auto aImports = swfread::TagsWithCode(m.aTags, 57);
+    ASSERT_EQ(aImports.size(), 1u);
+    const QByteArray body = aImports[0]->body;
+    ASSERT_TRUE(body.startsWith(QByteArray("library.swf\0\x01\0", 14)));
+    const uint16_t nId = swfread::U16(body, 14);
+    EXPECT_EQ(body.mid(16), QByteArray("OkButton\0", 9));
+    const auto aPlaces = swfread::TagsWithCode(m.aTags, 26);
+    ASSERT_EQ(aPlaces.size(), 1u);
+    EXPECT_EQ(swfread::ReadPlaceObject2(aPlaces[0]->body).nCharacterId, nId);
+}
+
+// In an independent player a wrapped button answers its properties through the wrapper, and setting one
+// on the wrapper sets the inner button's.
+TEST(SymbolSwfOracle, WrapperForwardsTheButtonsProperties)
+{
+    BZ_SKIP_WITHOUT_ORACLE();
+    CBrivoDoc app;
+    CMovieSettings& s = app.GetDocObj()->EditSettings();
+    s.m_nSwfVersion = 6;
+    s.m_nExposeSwf6Properties = 1;
+    s.m_nIncludeTracing = 1;
+    CSceneObj* pScene = AddScene(app.GetDocObj(), QStringLiteral("s"));
+    AddNamedButton(pScene, QStringLiteral("b"), 0);
+    AddFrameScript(
+        pScene, 0,
+        QStringLiteral("trace(b.enabled); b.enabled = false; trace(b._button.enabled); "
+                       "b.useHandCursor = false; trace(b._button.useHandCursor); "
+                       "b._button.tabIndex = 4; trace(b.tabIndex); trace(b instanceof BUTTONWRAPPER);"));
+    const QByteArray movie = ExportMovie(app);
+    const QStringList aArgs = {QStringLiteral("--frames"), QStringLiteral("2")};
+    const bztest::SOracleResult trace = bztest::RunOracle(QStringLiteral("trace"), movie, aArgs);
+    EXPECT_EQ("true\nfalse\nfalse\n4\ntrue", trace.aLines.join(u'\n').toStdString())
+        << trace.strErrors.toStdString();
+}

@@ -136,8 +136,8 @@ unsigned CMediaObj::ExportFLV(const QString& strPath, double dFrameRate, const C
     FlvFrameEncoder encoder;
     if (bHaveVideo && nCodec == kCodecH263 &&
         !encoder.Open(nCodec, nWidth, nHeight, nFrames, -(nKeyInterval >= 1 ? nKeyInterval : nFrames),
-                      1.0 / dFrameRate, core.m_nQuality, core.m_bDeepMotion ? 1 : 0, core.m_nBitRate * 1000,
-                      0))
+                      1.0 / dFrameRate, core.m_nQuality, core.m_bDeepMotion ? 1 : 0,
+                      core.GetVideoBytesPerSecond() * 8, 0))
     {
         flv.Close();
         QFile::remove(strPath);

@@ -92,3 +92,12 @@ private:
     bool m_bUseBoundingBox = false;
     bool m_bShowAllStates = false;
 };
+
+// The movie-clip class "BUTTONWRAPPER" of the sprites that wrap buttons (SWF 6 and later): its
+// properties "menu", "tabEnabled", "tabIndex", "enabled", "trackAsMenu" and "useHandCursor" read and
+// write those of the wrapped button "_button". Defined at most once per exported movie: a holder sprite
+// labelled with the class name carries its init actions.
+void WriteButtonWrapperClass(CSwf* pSwf);
+// Makes every instance of a wrapper sprite a "BUTTONWRAPPER": the sprite is exported as "_" and its id
+// in lower-case hexadecimal with the class (SWF 6 and later).
+void RegisterButtonWrapperClass(CSwf* pSwf, uint16_t nSpriteId);

@@ -3,15 +3,19 @@
 // state's records or a transparent rectangle; a one-frame wrapper sprite names it when it is an
 // instance.
 #include <array>
+#include <iterator>
 #include <vector>
 
 #include "ButtonObj.h"
 #include "foundation/Color.h"
+#include "model/MovieDocument.h"
+#include "model/MovieSettings.h"
 #include "model/symbol/SymbolScriptPasses.h"
 #include "model/symbol/SymbolServices.h"
 #include "swf/model/Character.h"
 #include "swf/model/SwfCodes.h"
 #include "swf/writer/Swf.h"
+#include "swf/writer/SwfClassHolder.h"
 
 namespace
 {
@@ -103,7 +107,55 @@ void MergeGroups(std::array<SRecordGroup, 4>& aGroups)
         }
     }
 }
+const QString kWrapperClass = QStringLiteral("BUTTONWRAPPER");
+const QString kButtonMember = QStringLiteral("_button");
+// The properties a wrapper forwards: the tab ones, then the button ones.
+const char16_t* const kWrapperTabProperties[] = {u"menu", u"tabEnabled", u"tabIndex"};
+const char16_t* const kWrapperButtonProperties[] = {u"enabled", u"trackAsMenu", u"useHandCursor"};
+constexpr int kWrapperMinVersion = 6;
+
+void AddWrapperProperties(CSwf* pSwf, const char16_t* const* ppNames, size_t nCount)
+{
+    if (!pSwf || pSwf->GetVersion() < kWrapperMinVersion)
+    {
+        return;
+    }
+    for (size_t i = 0; i < nCount; ++i)
+    {
+        WriteForwardingProperty(*pSwf, kWrapperClass, kButtonMember, QString::fromUtf16(ppNames[i]), false,
+                                QStringLiteral("x"));
+    }
+}
 } // namespace
+
+void WriteButtonWrapperClass(CSwf* pSwf)
+{
+    if (!pSwf || pSwf->GetVersion() < kWrapperMinVersion)
+    {
+        return;
+    }
+    bool bReused = false;
+    const uint16_t nId = WriteClassHolderSprite(*pSwf, kWrapperClass, bReused);
+    if (bReused)
+    {
+        return; // the class came with the earlier holder
+    }
+    pSwf->BeginSpriteInitSegment(nId);
+    WriteEmptyMovieClipClass(*pSwf, kWrapperClass);
+    AddWrapperProperties(pSwf, kWrapperTabProperties, std::size(kWrapperTabProperties));
+    AddWrapperProperties(pSwf, kWrapperButtonProperties, std::size(kWrapperButtonProperties));
+    pSwf->EndSpriteInitSegment(nId);
+    pSwf->EmitDoInitActionFor(nId);
+}
+
+void RegisterButtonWrapperClass(CSwf* pSwf, uint16_t nSpriteId)
+{
+    if (!pSwf || pSwf->GetVersion() < kWrapperMinVersion)
+    {
+        return;
+    }
+    pSwf->WriteExportAssets(nSpriteId, QStringLiteral("_") + QString::number(nSpriteId, 16), kWrapperClass);
+}
 
 bool CButtonObj::WriteDefinition(CSwf* pSwf, int, int)
 {
@@ -119,6 +171,11 @@ bool CButtonObj::WriteDefinition(CSwf* pSwf, int, int)
     {
         // The stage and preview show the states as one sprite.
         return CSymbolObj::WriteDefinition(pSwf, 1, 0);
+    }
+    // A button shared from another movie at run time: its import (and export name) stands for it.
+    if (WriteRuntimeSharedImport(pSwf))
+    {
+        return true;
     }
     return WriteDefineButton2(pSwf);
 }
@@ -244,18 +301,40 @@ bool CButtonObj::WriteDefineButton2(CSwf* pSwf)
     return true;
 }
 
-// A button is no movie clip: to be addressed by name, it stands in a one-frame sprite as "_button".
+// A button is no movie clip: to be addressed by name, it stands in a one-frame sprite as "_button",
+// after the clip that carries the button's own load and frame events. In a movie that exposes the SWF 6
+// properties the sprite belongs to the class "BUTTONWRAPPER", which forwards the button's properties.
 void CButtonObj::WriteInstanceWrapper(CSwf* pSwf)
 {
+    const CMovieDocument* pDoc = GetDocObj();
+    const bool bClass = pDoc && pDoc->GetSettings().m_nExposeSwf6Properties != 0;
+    if (bClass)
+    {
+        WriteButtonWrapperClass(pSwf);
+    }
     const int nButton = m_placeInfo.m_nCharacterId;
+    const bool bEvents = NeedsEventSprite(pSwf);
+    if (bEvents)
+    {
+        WriteEventSprite(pSwf);
+    }
     const uint16_t nSprite = BeginSpriteDefinition(pSwf, 1);
     const CDoublePoint anchor = GetReferenceAnchorPoint();
     CMatrix3 m;
     m.SetTranslation(CDoublePoint(-anchor.x, -anchor.y));
     const bool bOffset = !anchor.IsNearZero();
-    pSwf->WritePlaceObject2(uint16_t(nButton), bOffset ? &m : nullptr, nullptr, 1, false,
-                            QStringLiteral("_button"), 0, 0);
+    int nDepth = 1;
+    if (bEvents)
+    {
+        PlaceEventSpriteAt(pSwf, nDepth);
+    }
+    pSwf->WritePlaceObject2(uint16_t(nButton), bOffset ? &m : nullptr, nullptr, uint16_t(nDepth), false,
+                            kButtonMember, 0, 0);
     const uint16_t nUsed = EndSpriteDefinition(pSwf, nSprite, true);
+    if (bClass)
+    {
+        RegisterButtonWrapperClass(pSwf, nUsed);
+    }
     pSwf->SetSpriteName(nUsed, GetName());
     m_placeInfo.m_nDefinitionMark = nButton;
     m_placeInfo.m_nCharacterId = nUsed;

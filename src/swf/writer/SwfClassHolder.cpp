@@ -28,3 +28,39 @@ uint16_t WriteClassHolderSprite(CSwf& swf, const QString& strClass, bool& bReuse
     }
     return nId;
 }
+
+void WriteForwardingProperty(CSwf& swf, const QString& strClass, const QString& strMember,
+                             const QString& strName, bool bReadOnly, const QString& strParameter)
+{
+    const QString strTarget = QStringLiteral("this.") + strMember;
+    uint32_t nSize = 0;
+    if (bReadOnly)
+    {
+        swf.PushNull();
+    }
+    else
+    {
+        swf.EmitDefineFunction(QString(), {strParameter}, nSize);
+        swf.BeginStoreMember(strTarget, strName);
+        swf.PushVariableValue(strParameter);
+        swf.EmitSetMemberOrVariable(strTarget, strName);
+        swf.EndFunctionBody(nSize);
+    }
+    swf.EmitDefineFunction(QString(), {}, nSize);
+    swf.EmitGetMemberOrVariable(strTarget, strName);
+    swf.EmitReturn();
+    swf.EndFunctionBody(nSize);
+    swf.PushString(strName);
+    swf.EmitCallMethodOn(3, strClass + QStringLiteral(".prototype"), QStringLiteral("addProperty"));
+    swf.EmitPop();
+}
+
+void WriteEmptyMovieClipClass(CSwf& swf, const QString& strClass)
+{
+    uint32_t nSize = 0;
+    swf.BeginStoreMember(QStringLiteral("_global"), strClass);
+    swf.EmitDefineFunction(QString(), {}, nSize);
+    swf.EndFunctionBody(nSize);
+    swf.EmitSetMemberOrVariable(QStringLiteral("_global"), strClass);
+    swf.EmitExtends(strClass, QStringLiteral("MovieClip"));
+}

@@ -2,18 +2,24 @@
 // them into the movie as one undo step.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
 #include "app/BrivoDoc.h"
 #include "app/ExportMediaSettings.h"
+#include "app/MovieExport.h"
+#include "app/ui/ExportMediaPages.h"
 #include "app/ui/ExportSettingsSheet.h"
+#include "authoring/runtime/KVValue.h"
 #include "document/DocObj.h"
 #include "model/MovieSettings.h"
+#include "panels/object/ui/PropListPage.h"
 
 namespace
 {
@@ -222,3 +228,80 @@ TEST_F(ExportPagesTest, SoundtrackMp3AtTheLowestRateIsStoredAsEleven)
     EXPECT_FALSE(sheet.GetSettings().soundtrack.DiffersFrom(Movie()));
 }
 } // namespace
+
+// The HTML page's grid shows the parameters the template in use declares; a value typed there goes into
+// the movie's parameters on OK and into the published page. A template without parameters gives a grey,
+// disabled grid; switching the custom template off shows the default template's at once; OK without a
+// change records nothing.
+TEST_F(ExportPagesTest, HtmlTemplateParametersAreEditedInTheGrid)
+{
+    QTemporaryDir dir;
+    const QString strTemplate = dir.filePath(QStringLiteral("greeting.bzhtml"));
+    const QString strPlain = dir.filePath(QStringLiteral("plain.bzhtml"));
+    for (const auto& [strPath, pszText] :
+         {std::pair{strTemplate, "<p>[[greeting]]</p><i>[[signature]]</i>$SWF$"},
+          std::pair{strPlain, "<p>$SWF$</p>"}})
+    {
+        QFile file(strPath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(pszText);
+    }
+    CMovieSettings& s = Movie()->EditSettings();
+    s.m_bHtmlDefaultTemplate = false;
+    s.m_strHtmlTemplate = strTemplate;
+    const int nHtml = CExportSettingsSheet::PAGE_HTML;
+    {
+        CExportSettingsSheet sheet(&m_doc, nullptr, nHtml);
+        sheet.accept();
+    }
+    EXPECT_FALSE(m_doc.CanUndo()) << "nothing changed";
+    s.m_strHtmlTemplate = strPlain;
+    {
+        CExportSettingsSheet sheet(&m_doc, nullptr, nHtml);
+        auto* pGrid = Find<CPropListCtrl>(sheet, nHtml, "TemplateParameters");
+        ASSERT_NE(pGrid, nullptr);
+        EXPECT_FALSE(pGrid->isEnabled()) << "a template without parameters";
+        EXPECT_TRUE(pGrid->ValueRows().empty());
+        s.m_strHtmlTemplate = strTemplate;
+        sheet.reject();
+    }
+    {
+        CExportSettingsSheet sheet(&m_doc, nullptr, nHtml);
+        auto* pGrid = Find<CPropListCtrl>(sheet, nHtml, "TemplateParameters");
+        EXPECT_EQ(pGrid->ValueRows().size(), 2u);
+        Find<QCheckBox>(sheet, nHtml, "CustomTemplate")->setChecked(false);
+        auto* pPage = sheet.findChild<CExportHtmlPage*>();
+        ASSERT_NE(pPage, nullptr);
+        // The default template's own parameters, none of the custom one's.
+        for (QTreeWidgetItem* pRow : pGrid->ValueRows())
+        {
+            EXPECT_NE(pRow->text(0), QStringLiteral("signature"));
+        }
+        sheet.reject();
+    }
+    {
+        CExportSettingsSheet sheet(&m_doc, nullptr, nHtml);
+        auto* pGrid = Find<CPropListCtrl>(sheet, nHtml, "TemplateParameters");
+        ASSERT_NE(pGrid, nullptr);
+        EXPECT_TRUE(pGrid->isEnabled());
+        QStringList aNames;
+        for (QTreeWidgetItem* pRow : pGrid->ValueRows())
+        {
+            aNames << pRow->text(0);
+            if (pRow->text(0) == QStringLiteral("greeting"))
+            {
+                pRow->setText(1, QStringLiteral("Hello & welcome"));
+            }
+        }
+        EXPECT_EQ(aNames, QStringList({QStringLiteral("greeting"), QStringLiteral("signature")}));
+        sheet.accept();
+    }
+    EXPECT_TRUE(m_doc.CanUndo());
+    EXPECT_EQ(Movie()->GetHtmlParameter(QStringLiteral("greeting")).ToString(),
+              QStringLiteral("Hello & welcome"));
+    const QString strPage = dir.filePath(QStringLiteral("page.html"));
+    ASSERT_TRUE(ExportMovieAs(Movie(), MOVIE_EXPORT_HTML, strPage, dir.path()).bOk);
+    QFile page(strPage);
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(page.readAll().contains("<p>Hello &amp; welcome</p>"));
+}

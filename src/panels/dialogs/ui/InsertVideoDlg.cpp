@@ -37,6 +37,7 @@
 #include "model/DocUpdateScope.h"
 #include "model/MediaCore.h"
 #include "panels/dialogs/StringIds.h"
+#include "panels/dialogs/ui/ImportVideoVideoPage.h"
 #include "panels/library/ui/AssetsPage.h"
 #include "panels/trees/ui/ComponentsPage.h"
 #include "ui/framework/dialogs/ControlId.h"
@@ -193,6 +194,15 @@ CInsertVideoDlg::CInsertVideoDlg(QWidget* pParent, int nMode, bool bExternalNotA
     connect(pButtons, &QDialogButtonBox::accepted, this, &CInsertVideoDlg::accept);
     connect(pButtons, &QDialogButtonBox::rejected, this, &CInsertVideoDlg::reject);
 
+    // The preview stops when another page comes to the front.
+    connect(m_pSheet, &QTabWidget::currentChanged, this,
+            [this](int nIndex)
+            {
+                if (m_pSheet->widget(nIndex) != m_pVideoPage && GetVideoPage())
+                {
+                    m_pVideoPage->OnStop();
+                }
+            });
     connect(m_pFormat, &QComboBox::activated, this, [this] { OnVideoFormat(); });
     connect(m_pImportAudio, &QCheckBox::clicked, this, [this] { OnImportAudio(); });
     connect(m_pExternal, &QRadioButton::clicked, this, [this] { OnImportAs(); });
@@ -720,82 +730,6 @@ void CImportVideoMediaPage::SaveToCharacters()
     {
         SaveValues(*m_pDialog->GetWorkingCharacter(i).Get());
     }
-}
-
-// ---- Video page ----
-
-CImportVideoVideoPage::CImportVideoVideoPage(CInsertVideoDlg* pDialog)
-    : CImportVideoMediaPage(pDialog, IDC_IMPORTED, IDS_IMPORTED_VIDEO)
-{
-    QFormLayout* pForm = Form();
-    m_pQuality = new QSpinBox(this);
-    SetControlId(m_pQuality, IDC_QUALITY);
-    m_pQuality->setRange(1, 100);
-    pForm->addRow(LoadResString(IDS_VIDEO_QUALITY), m_pQuality);
-    m_pKeyframes = new QDoubleSpinBox(this);
-    SetControlId(m_pKeyframes, IDC_KEYFRAME_INTERVAL);
-    m_pKeyframes->setRange(0, 1000);
-    m_pKeyframes->setDecimals(2);
-    pForm->addRow(LoadResString(IDS_KEYFRAME_INTERVAL), m_pKeyframes);
-    m_pTwoPass = new QCheckBox(LoadResString(IDS_TWO_PASS), this);
-    SetControlId(m_pTwoPass, IDC_TWO_PASS);
-    pForm->addRow(QString(), m_pTwoPass);
-    m_pDeepMotion = new QCheckBox(LoadResString(IDS_DEEP_MOTION), this);
-    SetControlId(m_pDeepMotion, IDC_DEEP_MOTION);
-    pForm->addRow(QString(), m_pDeepMotion);
-    AddExportedRow(IDC_EXPORTED, IDS_EXPORTED_VIDEO);
-    connect(m_pQuality, &QSpinBox::valueChanged, this, [this] { OnChanged(); });
-    connect(m_pKeyframes, &QDoubleSpinBox::valueChanged, this, [this] { OnChanged(); });
-    connect(m_pTwoPass, &QCheckBox::clicked, this, [this] { OnChanged(); });
-    connect(m_pDeepMotion, &QCheckBox::clicked, this, [this] { OnChanged(); });
-}
-
-void CImportVideoVideoPage::LoadValues(const CMediaCore& first)
-{
-    m_pQuality->setValue(std::clamp(int(first.m_nQuality), 1, 100));
-    m_pKeyframes->setValue(std::clamp(first.m_dKeyframeInterval, 0.0, 1000.0));
-    m_pTwoPass->setChecked(first.m_b2Pass);
-    m_pDeepMotion->setChecked(first.m_bDeepMotion);
-}
-
-void CImportVideoVideoPage::OnChanged()
-{
-    if (!m_bLoading)
-    {
-        // Any change makes the size the caller gave out of date.
-        m_pDialog->ForgetEncodedSize();
-        UpdateControls();
-    }
-}
-
-void CImportVideoVideoPage::UpdateControls()
-{
-    const CMediaObj* pSource = m_pDialog->GetSource();
-    const int nFormat = m_pDialog->GetVideoFormat();
-    // Deep motion detection belongs to H.263 alone; an embedded Flash 8 video is encoded in one pass.
-    m_pDeepMotion->setEnabled(nFormat == CInsertVideoDlg::FORMAT_H263);
-    m_pTwoPass->setVisible(!(nFormat == CInsertVideoDlg::FORMAT_VP6 && m_pDialog->IsImportEmbedded() &&
-                             m_pDialog->GetMode() == CInsertVideoDlg::MODE_IMPORT));
-    const QSize size = CInsertVideoDlg::SourceVideoSize(pSource);
-    m_pImported->setText(pSource ? LoadResString(IDS_VIDEO_DESCRIPTION)
-                                       .arg(size.width())
-                                       .arg(size.height())
-                                       .arg(pSource->m_dFrameRate, 0, 'f', 2)
-                                       .arg(QString())
-                                       .arg(std::max(pSource->m_dVideoDuration, 0.01), 0, 'f', 2)
-                                 : QString());
-    m_pExported->setText(
-        m_pDialog->IsEncodedSizeKnown()
-            ? FormatResString(IDS_SIZE_KB, {QString::number(m_pDialog->GetEncodedSize() / 1024)})
-            : LoadResString(IDS_SIZE_UNKNOWN));
-}
-
-void CImportVideoVideoPage::SaveValues(CMediaCore& character)
-{
-    character.SetQuality(m_pQuality->value());
-    character.SetDeepMotion(m_pDeepMotion->isChecked() && m_pDeepMotion->isEnabled());
-    character.Set2Pass(m_pTwoPass->isChecked() && !m_pTwoPass->isHidden());
-    character.SetKeyframeInterval(m_pKeyframes->value());
 }
 
 // ---- Audio page ----

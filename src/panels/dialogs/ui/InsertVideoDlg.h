@@ -196,34 +196,6 @@ private:
     class QFormLayout* m_pForm;
 };
 
-// "Video": how the video is encoded (quality, key frames, two passes, deep motion), with the source's and
-// the result's descriptions.
-class CImportVideoVideoPage : public CImportVideoMediaPage
-{
-    Q_OBJECT
-public:
-    enum : int
-    {
-        IDC_IMPORTED = 2732,
-        IDC_TWO_PASS = 3246,
-        IDC_QUALITY = 3026,
-        IDC_KEYFRAME_INTERVAL = 1918,
-        IDC_DEEP_MOTION = 1409,
-        IDC_EXPORTED = 2726
-    };
-    explicit CImportVideoVideoPage(CInsertVideoDlg* pDialog);
-    void UpdateControls() override;
-
-private:
-    void LoadValues(const CMediaCore& first) override;
-    void SaveValues(CMediaCore& character) override;
-    void OnChanged();
-    QCheckBox* m_pTwoPass;
-    class QSpinBox* m_pQuality;
-    class QDoubleSpinBox* m_pKeyframes;
-    QCheckBox* m_pDeepMotion;
-};
-
 // "Audio": how the sound of the media characters is encoded, with the source's and the result's
 // descriptions.
 class CImportVideoAudioPage : public CImportVideoMediaPage

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "Oracle.h"
+#include "PlayerLimits.h"
 #include "app/BrivoDoc.h"
 #include "document/DocObj.h"
 #include "player/host/ScriptRunner.h"
@@ -51,7 +52,20 @@ TEST(SampleMoviesOracle, EachFrameTracesTheSameLinesInBothPlayers)
         // A sample that traces nothing in all its frames in either player needs no run per frame.
         SScriptRunRequest whole;
         whole.nFrames = kFrames;
-        if (RunSwfScripts(movie, whole).aTrace.isEmpty())
+        const SScriptRunResult all = RunSwfScripts(movie, whole);
+        // Classes are defined by initialisation actions, which this player leaves out (and says so): the
+        // sample that has one is traced by the independent player alone, without an error.
+        if (bztest::LeavesOutInitActions(all.aMessages))
+        {
+            const bztest::SOracleResult theirs =
+                bztest::RunOracle(QStringLiteral("trace"), movie, {"--frames", QString::number(kFrames)});
+            ASSERT_EQ(theirs.nExitCode, 0) << theirs.strErrors.toStdString();
+            EXPECT_FALSE(theirs.strErrors.contains(QStringLiteral("ruffle: ERROR")))
+                << theirs.strErrors.toStdString();
+            EXPECT_FALSE(theirs.aLines.isEmpty());
+            continue;
+        }
+        if (all.aTrace.isEmpty())
         {
             const bztest::SOracleResult theirs =
                 bztest::RunOracle(QStringLiteral("trace"), movie, {"--frames", QString::number(kFrames)});

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "MediaCharacters.h"
 #include "ProfileScope.h"
 #include "TestSupport.h"
 #include "app/files/ContentTrees.h"
@@ -29,6 +30,8 @@
 #include "ui/framework/dialogs/ControlId.h"
 
 using namespace bztest_panels;
+
+using dialogtest::Copy;
 
 namespace
 {
@@ -62,18 +65,7 @@ MediaHandle NewMedia(ESource nKind, const QString& strPath = QStringLiteral("/tm
         pSource->m_dVideoDuration = 2;
     }
     pSource->SetFilePath(strPath);
-    MediaHandle h(new CMediaCore);
-    h->SetMediaObj(pSource);
-    h->m_nStreams = 3;
-    h->m_nVideoCodec = 2;
-    return h;
-}
-
-MediaHandle Copy(const MediaHandle& h)
-{
-    MediaHandle hCopy(new CMediaCore);
-    hCopy->CopyFrom(h.Get());
-    return hCopy;
+    return dialogtest::CharacterOf(pSource, 3);
 }
 
 bool IsItemEnabled(QComboBox* pCombo, int nIndex)
