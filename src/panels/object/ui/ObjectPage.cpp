@@ -12,6 +12,7 @@
 #include "model/BrivoObj.h"
 #include "panels/base/ui/SymbolPage.h"
 #include "panels/object/StringIds.h"
+#include "panels/object/ui/ExternalPage.h"
 #include "panels/object/ui/NoSymbolPage.h"
 #include "panels/object/ui/ShapePage.h"
 #include "panels/object/ui/SoundPage.h"
@@ -31,6 +32,7 @@ void BuildObjectPageMap(std::map<QString, std::unique_ptr<CSymbolPage>>& aPages)
     aPages[QStringLiteral("CAudioObj")] = std::make_unique<CSoundPage>();
     aPages[QStringLiteral("CSpriteObj")] = std::make_unique<CSpritePage>();
     aPages[QStringLiteral("CTextObj")] = std::make_unique<CTextPage>();
+    aPages[QStringLiteral("CExternalObj")] = std::make_unique<CExternalPage>();
     aPages[QStringLiteral("CSymbolEditor")] = std::make_unique<CSpritePage>();
 }
 
