@@ -18,6 +18,7 @@
 #include "panels/object/ui/SoundPage.h"
 #include "panels/object/ui/SymbolKindPages.h"
 #include "panels/object/ui/TextPage.h"
+#include "panels/object/ui/VideoPage.h"
 #include "stage/ui/BrivoTool.h"
 #include "stage/ui/ShapeTool.h"
 #include "ui/framework/dialogs/ControlId.h"
@@ -33,6 +34,7 @@ void BuildObjectPageMap(std::map<QString, std::unique_ptr<CSymbolPage>>& aPages)
     aPages[QStringLiteral("CSpriteObj")] = std::make_unique<CSpritePage>();
     aPages[QStringLiteral("CTextObj")] = std::make_unique<CTextPage>();
     aPages[QStringLiteral("CExternalObj")] = std::make_unique<CExternalPage>();
+    aPages[QStringLiteral("CVideoObj")] = std::make_unique<CVideoPage>();
     aPages[QStringLiteral("CSymbolEditor")] = std::make_unique<CSpritePage>();
 }
 

@@ -10,13 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include "MovieBytes.h"
 #include "SwfTagReader.h"
 #include "media/ExternalObj.h"
 #include "model/MovieSettings.h"
 #include "panels/base/ui/tests/PanelTestSupport.h"
 #include "panels/object/ui/ObjectPage.h"
 #include "ui/framework/dialogs/ControlId.h"
-#include "swf/writer/Swf.h"
 
 using namespace bztest_panels;
 
@@ -55,12 +55,9 @@ struct SExternalPanel
     // The start-up calls of the movie's external media wrappers (their DoAction bodies).
     std::vector<QByteArray> ExportedCalls()
     {
-        SSwfOptions options;
-        options.pDocument = movie.pDoc;
-        options.strOutputPath = QStringLiteral("/nonexistent/movie.swf");
-        CSwf swf(options);
-        EXPECT_TRUE(swf.GetResult());
-        const swfread::SMovie m = swfread::ReadMovie(swf.GetFileBytes(false));
+        const QByteArray movieBytes = bztest::ExportedMovieBytes(movie.pDoc);
+        EXPECT_FALSE(movieBytes.isEmpty());
+        const swfread::SMovie m = swfread::ReadMovie(movieBytes);
         std::vector<QByteArray> a;
         for (const swfread::STag* pSprite : swfread::TagsWithCode(m.aTags, kDefineSprite))
         {
