@@ -22,6 +22,9 @@ struct SGenerationFonts : CSwf::SAttachment
     uint64_t nGeneration = 0;
     std::multimap<const CGlyphCache*, SWrittenFont> fonts;
     std::map<const CGlyphCache*, SWrittenFont*> latest;
+    std::map<const CGlyphCache*, SWrittenFont> device; // the glyph-less font of each device face
+    // Per face and style ("Arial\nIB"), how many fonts with glyphs carry its name.
+    std::map<QString, int> namedFonts;
     // Glyph shapes are written here first so that a font's offset table knows their sizes; one
     // scratch writer serves every font of the output, emptied after each.
     CSwf shapes;
@@ -38,6 +41,21 @@ SGenerationFonts& Written(CSwf& swf)
         p->nGeneration = swf.GetGenerationId();
     }
     return *p;
+}
+
+// A font's face and style as the names of a movie's fonts are counted: "Arial\nIB".
+QString NameKey(const CGlyphCache& cache)
+{
+    QString strKey = cache.GetFaceName() + u'\n';
+    if (cache.IsItalic())
+    {
+        strKey += u'I';
+    }
+    if (cache.IsBold())
+    {
+        strKey += u'B';
+    }
+    return strKey;
 }
 
 int32_t Em(int32_t nOutline)
@@ -121,7 +139,7 @@ void CSwfFontWriter::MakeCharacterSet(std::vector<char32_t>& chars)
 }
 
 uint16_t CSwfFontWriter::WriteDefineFont2(CSwf& swf, CGlyphCache& cache, const std::vector<char32_t>& chars,
-                                          SWrittenFont* pOut)
+                                          const QString& strName, SWrittenFont* pOut)
 {
     std::vector<const CGlyphCore*> aGlyphs;
     for (char32_t c : chars)
@@ -144,7 +162,8 @@ uint16_t CSwfFontWriter::WriteDefineFont2(CSwf& swf, CGlyphCache& cache, const s
     const uint32_t nTable = uint32_t(aGlyphs.size() + 1);
     const bool bWideOffsets = nTable * 2 + nShapeBytes > 0xFFFF;
     const uint32_t nOffsetSize = bWideOffsets ? 4 : 2;
-    uint8_t nFlags = 0x80 | 0x04; // HasLayout, WideCodes
+    // A font without glyphs has no layout table.
+    uint8_t nFlags = aGlyphs.empty() ? 0x04 : 0x80 | 0x04; // HasLayout, WideCodes
     if (bWideOffsets)
     {
         nFlags |= 0x08;
@@ -159,7 +178,7 @@ uint16_t CSwfFontWriter::WriteDefineFont2(CSwf& swf, CGlyphCache& cache, const s
     }
     swf.WriteU8(nFlags);
     swf.WriteU8(0); // language
-    const QByteArray name = cache.GetFaceName().toUtf8().left(255);
+    const QByteArray name = strName.toUtf8().left(255);
     swf.WriteU8(uint32_t(name.size()));
     swf.WriteBytes(name.constData(), size_t(name.size()));
     swf.WriteU16(uint32_t(aGlyphs.size()));
@@ -175,6 +194,17 @@ uint16_t CSwfFontWriter::WriteDefineFont2(CSwf& swf, CGlyphCache& cache, const s
     for (char32_t c : chars)
     {
         swf.WriteU16(uint32_t(c) & 0xFFFF);
+    }
+    if (aGlyphs.empty())
+    {
+        swf.EndTag();
+        const uint16_t nFinal = swf.FindIdenticalFont();
+        if (pOut)
+        {
+            *pOut = SWrittenFont();
+            pOut->nId = nFinal;
+        }
+        return nFinal;
     }
     swf.WriteU16(uint32_t(std::clamp(RoundToInt(cache.GetAscent()), 0, 0xFFFF)));
     swf.WriteU16(uint32_t(std::clamp(RoundToInt(cache.GetDescent()), 0, 0xFFFF)));
@@ -217,14 +247,32 @@ uint16_t CSwfFontWriter::WriteDefineFont2(CSwf& swf, CGlyphCache& cache, const s
     return nFinal;
 }
 
-const SWrittenFont* CSwfFontWriter::Provide(CSwf& swf, CGlyphCache& cache, const std::vector<char32_t>& chars)
+const SWrittenFont* CSwfFontWriter::Provide(CSwf& swf, CGlyphCache& cache, const std::vector<char32_t>& chars,
+                                            bool bDeviceText)
 {
     SGenerationFonts& w = Written(swf);
     if (w.nGeneration != swf.GetGenerationId())
     {
         w.fonts.clear();
         w.latest.clear();
+        w.device.clear();
+        w.namedFonts.clear();
         w.nGeneration = swf.GetGenerationId();
+    }
+    if (bDeviceText)
+    {
+        const auto itDevice = w.device.find(&cache);
+        if (itDevice != w.device.end())
+        {
+            return &itDevice->second;
+        }
+        SWrittenFont font;
+        WriteDefineFont2(swf, cache, {}, cache.GetFaceName(), &font);
+        // It takes the plain name when it is the first of its face and style, so that a later font with
+        // glyphs is numbered and a player looking a field's glyphs up by name finds those.
+        int& nNamed = w.namedFonts[NameKey(cache)];
+        nNamed = std::max(nNamed, 1);
+        return &w.device.emplace(&cache, std::move(font)).first->second;
     }
     // Each font written for a face holds every character of the ones before it, so only the latest can
     // serve a text that the others cannot; a new one is written when a text brings new characters.
@@ -253,8 +301,17 @@ const SWrittenFont* CSwfFontWriter::Provide(CSwf& swf, CGlyphCache& cache, const
         }
         std::set_union(chars.begin(), chars.end(), held.begin(), held.end(), std::back_inserter(all));
     }
+    // The first font of a face and style takes its name; each later one is numbered.
+    int& nNamed = w.namedFonts[NameKey(cache)];
+    const QString strName =
+        nNamed == 0 ? cache.GetFaceName() : cache.GetFaceName() + u':' + QString::number(nNamed);
     SWrittenFont font;
-    WriteDefineFont2(swf, cache, all, &font);
+    WriteDefineFont2(swf, cache, all, strName, &font);
+    // A font identical to an earlier one is that one: its name is not used up.
+    if (std::none_of(w.fonts.begin(), w.fonts.end(), [&](const auto& e) { return e.second.nId == font.nId; }))
+    {
+        ++nNamed;
+    }
     SWrittenFont* pFont = &w.fonts.emplace(&cache, std::move(font))->second;
     w.latest[&cache] = pFont;
     return pFont;
