@@ -438,6 +438,54 @@ TEST(CTextObjSwf, AVerticalTextIsWrittenWhereTheStageShowsIt)
     }
 }
 
+// Fields of one face: each font with glyphs after the first is numbered, and a device-text field's
+// font holds no glyphs and no layout, so that players finding glyphs by the font's name find each
+// field's own.
+TEST(CTextObjSwf, FontsOfOneFaceHaveNamesOfTheirOwn)
+{
+    bztest_graphic::SMovie movie;
+    CTextObj* pFirst = AddText(*movie.pScene, u"abc"_qs, 100, 60);
+    CTextObj* pSecond = AddText(*movie.pScene, u"xyz"_qs, 100, 120);
+    CTextObj* pDevice = AddText(*movie.pScene, u"device"_qs, 100, 180);
+    for (CTextObj* p : {pFirst, pSecond, pDevice})
+    {
+        p->SetDynamic();
+        p->SetEmbedGroups(0); // only the text's own characters
+    }
+    pDevice->SetUseDeviceFont(true);
+    for (CTextObj* p : {pFirst, pSecond, pDevice})
+    {
+        p->RefreshLayout();
+    }
+    struct SFont
+    {
+        std::string strName;
+        int nGlyphs;
+        bool bLayout;
+    };
+    std::vector<SFont> aFonts;
+    for (const STag& t : TagsOf(Export(*movie.pScene)))
+    {
+        if (t.nCode == 48)
+        {
+            const int nNameLength = t.body[4];
+            const std::string strName(t.body.begin() + 5, t.body.begin() + 5 + nNameLength);
+            aFonts.push_back(
+                {strName, t.body[5 + nNameLength] | t.body[6 + nNameLength] << 8, (t.body[2] & 0x80) != 0});
+        }
+    }
+    const std::string strFace = GetFallbackFaceName().toStdString();
+    ASSERT_EQ(aFonts.size(), 3u);
+    // Written in the scene's order from its last child: the device field first.
+    EXPECT_EQ(aFonts[0].strName, strFace);
+    EXPECT_EQ(aFonts[0].nGlyphs, 0);
+    EXPECT_FALSE(aFonts[0].bLayout);
+    EXPECT_EQ(aFonts[1].strName, strFace + ":1");
+    EXPECT_EQ(aFonts[2].strName, strFace + ":2");
+    EXPECT_GE(aFonts[2].nGlyphs, 3);
+    EXPECT_TRUE(aFonts[2].bLayout);
+}
+
 // ---- The independent player ----
 
 class CTextOracleTest : public ::testing::Test
