@@ -43,7 +43,8 @@ void CVideoPage::BuildPage(QVBoxLayout* pBody)
     CMediaStreamPage::BuildPage(pBody);
     m_pStreaming = new QCheckBox(LoadResString(IDS_VIDEO_STREAMING), this);
     SetControlId(m_pStreaming, IDC_VIDEO_STREAMING);
-    pBody->addWidget(m_pStreaming);
+    // Above the library grid, which takes the rest of the panel's height.
+    pBody->insertWidget(pBody->indexOf(GetPicker()), m_pStreaming);
 }
 
 QString CVideoPage::ImportFilterFor(const QString& strPath)

@@ -15,15 +15,13 @@
 
 #include <gtest/gtest.h>
 
+#include "MediaFixtures.h"
 #include "MovieBytes.h"
 #include "SwfTagReader.h"
 #include "document/LibraryMedia.h"
 #include "media/MediaContentObj.h"
-#include "media/MediaObj.h"
 #include "media/VideoObj.h"
-#include "media/flv/FlvTag.h"
 #include "media/ui/VideoAdvancedDlg.h"
-#include "media/video/FlvFrameEncoder.h"
 #include "model/MediaCore.h"
 #include "model/MovieSettings.h"
 #include "panels/base/ui/tests/PanelTestSupport.h"
@@ -36,56 +34,7 @@ using namespace bztest_panels;
 namespace
 {
 constexpr uint16_t kVideoFrame = 61;
-constexpr int kWidth = 64, kHeight = 48, kPictures = 6;
-
-// A video whose source holds six Screen Video pictures of a bar moving 8 pixels a picture, at 6 a
-// second, and whose character asks for H.263: the export encodes every picture with the character's
-// settings.
-CVideoObj* AddVideo(CBrivoObj* pScene, const QString& strName)
-{
-    auto* pVideo = new CVideoObj;
-    pScene->AddChildTail(pVideo);
-    pVideo->SetNameRaw(strName);
-    auto* pSource = new CMediaObj;
-    FlvFrameEncoder encoder;
-    std::vector<uint8_t> aPixels(size_t(kWidth) * kHeight * 4);
-    for (int i = 0; i < kPictures; ++i)
-    {
-        for (int y = 0; y < kHeight; ++y)
-        {
-            for (int x = 0; x < kWidth; ++x)
-            {
-                uint8_t* p = &aPixels[size_t(y * kWidth + x) * 4];
-                const bool bBar = x / 8 == i;
-                p[0] = uint8_t(bBar ? 30 : 60 + y * 2);
-                p[1] = uint8_t(bBar ? 30 : 40 + x * 3);
-                p[2] = uint8_t(bBar ? 220 : 90);
-                p[3] = 255;
-            }
-        }
-        EXPECT_TRUE(encoder.EncodeScreenVideo(aPixels.data(), kWidth, kHeight, i == 0, 16, 16));
-        const SharedByteArray& body = encoder.GetOutput();
-        auto* pTag = new CFLVTag(body.GetSize(), body.GetData());
-        pTag->m_nFlags = uint8_t((i == 0 ? 0x10 : 0x20) | 3);
-        pTag->m_dTime = i / 6.0;
-        pSource->m_aVideoTags.push_back(pTag);
-    }
-    pSource->m_dVideoDuration = 1.0;
-    pSource->m_dFrameRate = 6;
-    // The picture size the import found, which the media details show.
-    pSource->m_nRawWidth = kWidth;
-    pSource->m_nRawHeight = kHeight;
-    pSource->SetFilePath(QStringLiteral("/media/bar.flv"));
-    auto* pCore = new CMediaCore;
-    pCore->SetMediaObj(pSource);
-    pCore->m_nVideoCodec = 2;
-    pCore->m_nQuality = 80;
-    pCore->m_nQualityMode = 4;
-    pCore->m_dKeyframeInterval = 1.0;
-    pCore->m_bDeepMotion = false;
-    pVideo->AttachMediaCore(pCore);
-    return pVideo;
-}
+constexpr int kPictures = 6;
 
 // The picture header of an H.263 VideoFrame body: its type (0 intra, 1 inter) and quantizer.
 struct SPicture
@@ -199,8 +148,8 @@ void EditDetails(CVideoPage& page, const std::function<void(QWidget&)>& fnChange
 TEST(CVideoPage, ShowsTheVideoAndStreamingReachesEverySelectedVideoAsOneStep)
 {
     SVideoPanel f;
-    CVideoObj* a = AddVideo(f.movie.pScene, QStringLiteral("a"));
-    CVideoObj* b = AddVideo(f.movie.pScene, QStringLiteral("b"));
+    CVideoObj* a = bztest::AddBarVideo(f.movie.pScene, QStringLiteral("a"));
+    CVideoObj* b = bztest::AddBarVideo(f.movie.pScene, QStringLiteral("b"));
     f.movie.Select({a, b});
     ASSERT_NE(f.Page(), nullptr);
     EXPECT_TRUE(f.Page()->GetMediaText()->text().startsWith(QStringLiteral("bar.flv\r\n64 x 48 pixels")));
@@ -290,7 +239,7 @@ TEST(CVideoPage, TheEncodingSettingsReachTheExportedPictures)
     std::vector<SPicture> aBase;
     {
         SVideoPanel f;
-        AddVideo(f.movie.pScene, QStringLiteral("v"));
+        bztest::AddBarVideo(f.movie.pScene, QStringLiteral("v"));
         aBase = f.ExportedPictures();
         ASSERT_GE(aBase.size(), size_t(kPictures));
         EXPECT_EQ(aBase.front().nType, 0);
@@ -299,7 +248,7 @@ TEST(CVideoPage, TheEncodingSettingsReachTheExportedPictures)
     {
         SCOPED_TRACE(c.pszName);
         SVideoPanel f;
-        CVideoObj* pVideo = AddVideo(f.movie.pScene, QStringLiteral("v"));
+        CVideoObj* pVideo = bztest::AddBarVideo(f.movie.pScene, QStringLiteral("v"));
         f.movie.Select({pVideo});
         ASSERT_NE(f.Page(), nullptr);
         if (c.fnDetails)
@@ -329,7 +278,7 @@ TEST(CVideoPage, TheEncodingSettingsReachTheExportedPictures)
 TEST(CVideoPage, PlusOnALinkedVideoBreaksTheLink)
 {
     SVideoPanel f;
-    CVideoObj* pVideo = AddVideo(f.movie.pScene, QStringLiteral("v"));
+    CVideoObj* pVideo = bztest::AddBarVideo(f.movie.pScene, QStringLiteral("v"));
     const CMediaContentObj* pItem =
         AddMediaCopyToLibrary(*f.movie.pDoc, pVideo->GetMediaHandle(), QStringLiteral("clip"), false);
     ASSERT_NE(pItem, nullptr);
