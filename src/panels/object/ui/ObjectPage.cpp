@@ -3,7 +3,9 @@
 #include <typeinfo>
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QLayout>
+#include <QMenu>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -212,5 +214,38 @@ void CObjectPage::ShowPageForSelection(bool bLoad, const QString* pstrClass)
         {
             pFocus->setFocus();
         }
+    }
+}
+
+// ---- The panel menu ----
+
+void CObjectPage::BuildPanelMenu(QMenu* pMenu)
+{
+    PreparePanelMenu(pMenu);
+    if (m_pCurrent)
+    {
+        pMenu->addSeparator();
+        m_pCurrent->AppendPanelMenuItems(pMenu);
+    }
+}
+
+bool CObjectPage::OnPanelMenuCommand(int nId)
+{
+    // A page answers true for a command that is not its own.
+    if (m_pCurrent && !m_pCurrent->OnPanelMenuCommand(nId))
+    {
+        return true;
+    }
+    return CTextPropPage::OnPanelMenuCommand(nId);
+}
+
+void CObjectPage::contextMenuEvent(QContextMenuEvent* e)
+{
+    QMenu menu(this);
+    BuildPanelMenu(&menu);
+    e->accept();
+    if (QAction* pChosen = menu.exec(e->globalPos()))
+    {
+        OnPanelMenuCommand(pChosen->data().toInt());
     }
 }

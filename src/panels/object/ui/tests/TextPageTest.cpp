@@ -582,3 +582,39 @@ TEST(CTextPage, TheFieldSettingsReachTheExportedDefineEditText)
         c.fnCheck(aFields[0]);
     }
 }
+
+TEST(CTextPage, TheObjectMenuCarriesTheHitAreaAndParentNameCommands)
+{
+    STextPanel f;
+    CTextObj* p = f.AddText(u"t"_qs, u"Hi"_qs, KIND_STATIC);
+    f.movie.Select({p});
+    QMenu menu;
+    f.panel.BuildPanelMenu(&menu);
+    QAction* pHit = nullptr;
+    QAction* pParent = nullptr;
+    for (QAction* a : menu.actions())
+    {
+        pHit = a->data().toInt() == ID_TEXT_BOUNDS_HIT_AREA ? a : pHit;
+        pParent = a->data().toInt() == ID_TEXT_USE_PARENT_NAME ? a : pParent;
+    }
+    ASSERT_NE(pHit, nullptr);
+    ASSERT_NE(pParent, nullptr);
+    EXPECT_TRUE(pHit->isChecked());
+    EXPECT_TRUE(pParent->isEnabled());
+    const int nSteps = f.movie.UndoCount();
+    EXPECT_TRUE(f.panel.OnPanelMenuCommand(ID_TEXT_USE_PARENT_NAME));
+    EXPECT_TRUE(p->m_bUseParentName);
+    EXPECT_EQ(f.movie.UndoCount(), nSteps + 1);
+    // A field shows its variable, never its parent's name.
+    p->SetDynamic();
+    f.Page()->LoadFromObject();
+    QMenu fieldMenu;
+    f.panel.BuildPanelMenu(&fieldMenu);
+    for (QAction* a : fieldMenu.actions())
+    {
+        if (a->data().toInt() == ID_TEXT_USE_PARENT_NAME)
+        {
+            EXPECT_FALSE(a->isEnabled());
+        }
+    }
+}
