@@ -11,8 +11,13 @@
 #   restored   a new main window that loaded the layout an earlier one saved (a tab added to the Outline's
 #              group, the Properties group floating), from test_app_ui;
 #   trees      the main window on a small movie: the timeline's small buttons and the Outline and Content
-#              trees with their row pictures, from test_app_ui.
-#   scripts/screenshot-gallery.sh docking|mainframe|export|wizard|image|pictures|restored|trees [OUT.png]
+#              trees with their row pictures, from test_app_ui;
+#   textpage   the main window with a text selected: the Object panel's text page with its font list open
+#              and the preview of the highlighted face, from test_app_ui;
+#   videopage  the main window with a video selected and the Object panel's video page, from test_app_ui;
+#   externalpage  the main window with an external media object selected and its page, from test_app_ui.
+#   scripts/screenshot-gallery.sh docking|mainframe|export|wizard|image|pictures|restored|trees|textpage|
+#       videopage|externalpage [OUT.png]
 # Needs the test program already built in BZ_BUILD_DIR (default build-asan).
 source "$(dirname "$0")/common.sh"
 case "${1:-}" in
@@ -24,8 +29,11 @@ image) PROGRAM=test_panels_library_ui TEST='ImagePropertiesTest.DISABLED_ImageDe
 pictures) PROGRAM=test_app_ui TEST='ResourcePicturesInFrame.DISABLED_ObjectPanelPictureGallery' ;;
 restored) PROGRAM=test_app_ui TEST='LayoutRestoreGallery.DISABLED_PanelsComeBackAfterARestart' ;;
 trees) PROGRAM=test_app_ui TEST='ResourcePicturesInFrame.DISABLED_TimelineAndTreePicturesGallery' ;;
+textpage) PROGRAM=test_app_ui TEST='ObjectPagesGallery.DISABLED_TextPageWithTheFontListGallery' ;;
+videopage) PROGRAM=test_app_ui TEST='ObjectPagesGallery.DISABLED_VideoPageGallery' ;;
+externalpage) PROGRAM=test_app_ui TEST='ObjectPagesGallery.DISABLED_ExternalPageGallery' ;;
 *)
-    echo "usage: $0 docking|mainframe|export|wizard|image|pictures|restored|trees [OUT.png]" >&2
+    echo "usage: $0 docking|mainframe|export|wizard|image|pictures|restored|trees|textpage|videopage|externalpage [OUT.png]" >&2
     exit 2
     ;;
 esac

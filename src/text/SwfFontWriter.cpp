@@ -22,7 +22,9 @@ struct SGenerationFonts : CSwf::SAttachment
     uint64_t nGeneration = 0;
     std::multimap<const CGlyphCache*, SWrittenFont> fonts;
     std::map<const CGlyphCache*, SWrittenFont*> latest;
-    std::map<const CGlyphCache*, SWrittenFont> deviceFonts;
+    std::map<const CGlyphCache*, SWrittenFont> device; // the glyph-less font of each device face
+    // Per face and style ("Arial\nIB"), how many fonts with glyphs carry its name.
+    std::map<QString, int> namedFonts;
     // Glyph shapes are written here first so that a font's offset table knows their sizes; one
     // scratch writer serves every font of the output, emptied after each.
     CSwf shapes;
@@ -38,36 +40,32 @@ SGenerationFonts& Written(CSwf& swf)
         p = static_cast<SGenerationFonts*>(&swf.Attach(&kFontsKey, std::make_unique<SGenerationFonts>()));
         p->nGeneration = swf.GetGenerationId();
     }
-    if (p->nGeneration != swf.GetGenerationId())
-    {
-        p->fonts.clear();
-        p->latest.clear();
-        p->deviceFonts.clear();
-        p->nGeneration = swf.GetGenerationId();
-    }
     return *p;
 }
 
-constexpr uint32_t kNarrowOffsetSize = 2; // bytes of an entry of the offset table
+// A font's face and style as the names of a movie's fonts are counted: "Arial\nIB".
+QString NameKey(const CGlyphCache& cache)
+{
+    QString strKey = cache.GetFaceName() + u'\n';
+    if (cache.IsItalic())
+    {
+        strKey += u'I';
+    }
+    if (cache.IsBold())
+    {
+        strKey += u'B';
+    }
+    return strKey;
+}
+
+// DefineFont2's flags and the sizes of its offset table's entries.
+constexpr uint32_t kNarrowOffsetSize = 2;
 constexpr uint32_t kWideOffsetSize = 4;
 constexpr uint8_t kFlagHasLayout = 0x80;
 constexpr uint8_t kFlagWideOffsets = 0x08;
 constexpr uint8_t kFlagWideCodes = 0x04;
 constexpr uint8_t kFlagItalic = 0x02;
 constexpr uint8_t kFlagBold = 0x01;
-
-uint8_t StyleFlags(const CGlyphCache& cache)
-{
-    return (cache.IsItalic() ? kFlagItalic : 0) | (cache.IsBold() ? kFlagBold : 0);
-}
-
-// The font's name, as the length-prefixed string of a DefineFont2.
-void WriteFontName(CSwf& swf, const CGlyphCache& cache)
-{
-    const QByteArray name = cache.GetFaceName().toUtf8().left(255);
-    swf.WriteU8(uint32_t(name.size()));
-    swf.WriteBytes(name.constData(), size_t(name.size()));
-}
 
 int32_t Em(int32_t nOutline)
 {
@@ -150,7 +148,7 @@ void CSwfFontWriter::MakeCharacterSet(std::vector<char32_t>& chars)
 }
 
 uint16_t CSwfFontWriter::WriteDefineFont2(CSwf& swf, CGlyphCache& cache, const std::vector<char32_t>& chars,
-                                          SWrittenFont* pOut)
+                                          const QString& strName, SWrittenFont* pOut)
 {
     std::vector<const CGlyphCore*> aGlyphs;
     for (char32_t c : chars)
@@ -173,11 +171,15 @@ uint16_t CSwfFontWriter::WriteDefineFont2(CSwf& swf, CGlyphCache& cache, const s
     const uint32_t nTable = uint32_t(aGlyphs.size() + 1);
     const bool bWideOffsets = nTable * kNarrowOffsetSize + nShapeBytes > 0xFFFF;
     const uint32_t nOffsetSize = bWideOffsets ? kWideOffsetSize : kNarrowOffsetSize;
-    const uint8_t nFlags =
-        kFlagHasLayout | kFlagWideCodes | (bWideOffsets ? kFlagWideOffsets : 0) | StyleFlags(cache);
+    // A font without glyphs has no layout table.
+    const uint8_t nFlags = (aGlyphs.empty() ? 0 : kFlagHasLayout) | kFlagWideCodes |
+                           (bWideOffsets ? kFlagWideOffsets : 0) | (cache.IsItalic() ? kFlagItalic : 0) |
+                           (cache.IsBold() ? kFlagBold : 0);
     swf.WriteU8(nFlags);
     swf.WriteU8(0); // language
-    WriteFontName(swf, cache);
+    const QByteArray name = strName.toUtf8().left(255);
+    swf.WriteU8(uint32_t(name.size()));
+    swf.WriteBytes(name.constData(), size_t(name.size()));
     swf.WriteU16(uint32_t(aGlyphs.size()));
     for (uint32_t nOffset : aOffsets)
     {
@@ -191,6 +193,17 @@ uint16_t CSwfFontWriter::WriteDefineFont2(CSwf& swf, CGlyphCache& cache, const s
     for (char32_t c : chars)
     {
         swf.WriteU16(uint32_t(c) & 0xFFFF);
+    }
+    if (aGlyphs.empty())
+    {
+        swf.EndTag();
+        const uint16_t nFinal = swf.FindIdenticalFont();
+        if (pOut)
+        {
+            *pOut = SWrittenFont();
+            pOut->nId = nFinal;
+        }
+        return nFinal;
     }
     swf.WriteU16(uint32_t(std::clamp(RoundToInt(cache.GetAscent()), 0, 0xFFFF)));
     swf.WriteU16(uint32_t(std::clamp(RoundToInt(cache.GetDescent()), 0, 0xFFFF)));
@@ -233,31 +246,33 @@ uint16_t CSwfFontWriter::WriteDefineFont2(CSwf& swf, CGlyphCache& cache, const s
     return nFinal;
 }
 
-const SWrittenFont* CSwfFontWriter::ProvideDeviceFont(CSwf& swf, const CGlyphCache& cache)
+const SWrittenFont* CSwfFontWriter::Provide(CSwf& swf, CGlyphCache& cache, const std::vector<char32_t>& chars,
+                                            bool bDeviceText)
 {
     SGenerationFonts& w = Written(swf);
-    const auto it = w.deviceFonts.find(&cache);
-    if (it != w.deviceFonts.end())
+    if (w.nGeneration != swf.GetGenerationId())
     {
-        return &it->second;
+        w.fonts.clear();
+        w.latest.clear();
+        w.device.clear();
+        w.namedFonts.clear();
+        w.nGeneration = swf.GetGenerationId();
     }
-    const uint16_t nId = swf.NewCharacterId();
-    swf.BeginTag(TAG_DEFINE_FONT2);
-    swf.WriteU16(nId);
-    swf.WriteU8(kFlagWideCodes | StyleFlags(cache));
-    swf.WriteU8(0); // language
-    WriteFontName(swf, cache);
-    swf.WriteU16(0);                 // no glyphs
-    swf.WriteU16(kNarrowOffsetSize); // the code table, empty, follows its own offset
-    swf.EndTag();
-    SWrittenFont& font = w.deviceFonts[&cache];
-    font.nId = swf.FindIdenticalFont();
-    return &font;
-}
-
-const SWrittenFont* CSwfFontWriter::Provide(CSwf& swf, CGlyphCache& cache, const std::vector<char32_t>& chars)
-{
-    SGenerationFonts& w = Written(swf);
+    if (bDeviceText)
+    {
+        const auto itDevice = w.device.find(&cache);
+        if (itDevice != w.device.end())
+        {
+            return &itDevice->second;
+        }
+        SWrittenFont font;
+        WriteDefineFont2(swf, cache, {}, cache.GetFaceName(), &font);
+        // It takes the plain name when it is the first of its face and style, so that a later font with
+        // glyphs is numbered and a player looking a field's glyphs up by name finds those.
+        int& nNamed = w.namedFonts[NameKey(cache)];
+        nNamed = std::max(nNamed, 1);
+        return &w.device.emplace(&cache, std::move(font)).first->second;
+    }
     // Each font written for a face holds every character of the ones before it, so only the latest can
     // serve a text that the others cannot; a new one is written when a text brings new characters.
     const auto it = w.latest.find(&cache);
@@ -285,8 +300,17 @@ const SWrittenFont* CSwfFontWriter::Provide(CSwf& swf, CGlyphCache& cache, const
         }
         std::set_union(chars.begin(), chars.end(), held.begin(), held.end(), std::back_inserter(all));
     }
+    // The first font of a face and style takes its name; each later one is numbered.
+    int& nNamed = w.namedFonts[NameKey(cache)];
+    const QString strName =
+        nNamed == 0 ? cache.GetFaceName() : cache.GetFaceName() + u':' + QString::number(nNamed);
     SWrittenFont font;
-    WriteDefineFont2(swf, cache, all, &font);
+    WriteDefineFont2(swf, cache, all, strName, &font);
+    // A font identical to an earlier one is that one: its name is not used up.
+    if (std::none_of(w.fonts.begin(), w.fonts.end(), [&](const auto& e) { return e.second.nId == font.nId; }))
+    {
+        ++nNamed;
+    }
     SWrittenFont* pFont = &w.fonts.emplace(&cache, std::move(font))->second;
     w.latest[&cache] = pFont;
     return pFont;

@@ -5,6 +5,8 @@
 #include <map>
 #include <vector>
 
+#include <QString>
+
 class CGlyphCache;
 class CSwf;
 
@@ -22,19 +24,24 @@ struct SWrittenFont
 
 // Writes the fonts that texts need, once per movie for each face and glyph set: a DefineFont2 with
 // the glyph outlines of the characters asked for, in the 1024-unit em square, with the layout table
-// (ascent, descent, leading, advances and bounds) that fields and players read.
+// (ascent, descent, leading, advances and bounds) that fields and players read. A device-text field's
+// font names the face only: no glyphs and no layout, the player draws with its own fonts.
+//
+// Players find a field's embedded glyphs by the font's name and style, so every font with glyphs of a
+// face and style after the first is named with ":" and its number ("Arial:1"); otherwise a field would
+// show the glyphs of another font of the same name and lack its own characters.
 // The character sets below are sorted vectors holding each character once.
 class CSwfFontWriter
 {
 public:
-    // The written font of the cache holding every character of the set; written when none does.
-    static const SWrittenFont* Provide(CSwf& swf, CGlyphCache& cache, const std::vector<char32_t>& chars);
-    // The device font of the cache's face and style, written once per movie: a DefineFont2 of the name
-    // without glyphs or layout, as players draw device text with fonts of their own.
-    static const SWrittenFont* ProvideDeviceFont(CSwf& swf, const CGlyphCache& cache);
-    // Writes the definition with a fresh id; answers the id (an identical earlier font's when there is one).
+    // The written font of the cache holding every character of the set; written when none does. A
+    // device font (bDeviceText) is written once per face and style and holds no glyphs.
+    static const SWrittenFont* Provide(CSwf& swf, CGlyphCache& cache, const std::vector<char32_t>& chars,
+                                       bool bDeviceText = false);
+    // Writes the definition with a fresh id under that name; answers the id (an identical earlier
+    // font's when there is one).
     static uint16_t WriteDefineFont2(CSwf& swf, CGlyphCache& cache, const std::vector<char32_t>& chars,
-                                     SWrittenFont* pOut);
+                                     const QString& strName, SWrittenFont* pOut);
     // Sorts the characters and keeps each once.
     static void MakeCharacterSet(std::vector<char32_t>& chars);
 };

@@ -245,35 +245,33 @@ uint16_t CTextObj::WriteEditText(CSwf* pSwf)
     const CFontStyle& font = m_aFontStyles[0];
     CGlyphCache* pCache = GetRunCache(0);
     const SWrittenFont* pFont = nullptr;
-    if (pCache && bDevice)
-    {
-        // Players draw device text with their own fonts: the font is its name and style alone.
-        pFont = CSwfFontWriter::ProvideDeviceFont(*pSwf, *pCache);
-    }
-    else if (pCache)
+    if (pCache)
     {
         // Embedded fonts carry the text's characters and the groups the field embeds for what a
-        // script or the user may put there.
+        // script or the user may put there; device text's font names the face only.
         std::vector<char32_t> chars;
-        for (QChar c : m_strText)
+        if (!bDevice)
         {
-            if (c.unicode() >= 32)
+            for (QChar c : m_strText)
+            {
+                if (c.unicode() >= 32)
+                {
+                    chars.push_back(c.unicode());
+                }
+            }
+            QString strEmbedded;
+            GetEmbeddedCharacterSet(strEmbedded);
+            for (QChar c : strEmbedded)
             {
                 chars.push_back(c.unicode());
             }
         }
-        QString strEmbedded;
-        GetEmbeddedCharacterSet(strEmbedded);
-        for (QChar c : strEmbedded)
-        {
-            chars.push_back(c.unicode());
-        }
-        if (chars.empty())
+        if (chars.empty() && !bDevice)
         {
             chars.push_back(U' ');
         }
         CSwfFontWriter::MakeCharacterSet(chars);
-        pFont = CSwfFontWriter::Provide(*pSwf, *pCache, chars);
+        pFont = CSwfFontWriter::Provide(*pSwf, *pCache, chars, bDevice);
     }
     const QString strText = GetDisplayedText();
     const CColor color = m_aColorStyles[0].m_color;

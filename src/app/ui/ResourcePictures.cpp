@@ -203,6 +203,85 @@ void AddAutoShapes(std::map<int, Draw>& a)
     }
 }
 
+// ---- Font types and text flows ----
+
+// A letter A: smooth strokes for the vector types, whole-pixel blocks for the pixel ones; the
+// pixel-aligned kinds stand on a grid, the Flash Type ones carry a sparkle.
+Draw FontType(bool bPixels, bool bAligned, bool bFlashType)
+{
+    return [bPixels, bAligned, bFlashType](QPainter& p)
+    {
+        if (bAligned)
+        {
+            p.save();
+            p.setPen(QPen(QColor(190, 190, 210), 0.5));
+            for (int i = 2; i <= 14; i += 4)
+            {
+                p.drawLine(QPointF(i, 1), QPointF(i, 15));
+                p.drawLine(QPointF(1, i), QPointF(15, i));
+            }
+            p.restore();
+        }
+        if (bPixels)
+        {
+            const char* const aRows[] = {"...##...", "..#..#..", "..#..#..",
+                                         ".######.", ".#....#.", "#......#"};
+            for (int y = 0; y < 6; ++y)
+            {
+                for (int x = 0; x < 8; ++x)
+                {
+                    if (aRows[y][x] == '#')
+                    {
+                        PixelBar(p, QRectF(1 + x * 1.75, 2 + y * 2, 1.75, 2), kInk);
+                    }
+                }
+            }
+        }
+        else
+        {
+            p.save();
+            p.setPen(QPen(kInk, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            p.drawPolyline(QPolygonF({QPointF(2.5, 14), QPointF(8, 2), QPointF(13.5, 14)}));
+            p.drawLine(QPointF(4.8, 9.5), QPointF(11.2, 9.5));
+            p.restore();
+        }
+        if (bFlashType)
+        {
+            Star(p, QPointF(12.5, 3.5), 3.2, kYellow);
+        }
+    };
+}
+
+// Lines of text as bars across, or down for a vertical flow, with an arrow along the first line.
+Draw TextFlow(bool bVertical, bool bBackwards, bool bLinesLeftwards)
+{
+    return [bVertical, bBackwards, bLinesLeftwards](QPainter& p)
+    {
+        for (int i = 0; i < 3; ++i)
+        {
+            const double dLine = 3 + i * 4;
+            if (bVertical)
+            {
+                const double x = bLinesLeftwards ? 15 - dLine - 1.5 : dLine;
+                PixelBar(p, QRectF(x, 2, 1.5, 12), i == 0 ? kBlue : kInk);
+            }
+            else
+            {
+                PixelBar(p, QRectF(2, dLine, 12, 1.5), i == 0 ? kBlue : kInk);
+            }
+        }
+        p.save();
+        p.setBrush(kRed);
+        p.setPen(Qt::NoPen);
+        const QPointF tip =
+            bVertical ? QPointF(bLinesLeftwards ? 12.75 : 3.75, 15) : QPointF(bBackwards ? 1 : 15, 3.75);
+        const QPointF back = bVertical ? QPointF(0, -3.5) : QPointF(bBackwards ? 3.5 : -3.5, 0);
+        const QPointF side = bVertical ? QPointF(2.5, 0) : QPointF(0, 2.5);
+        p.drawPolygon(QPolygonF({tip, tip + back + side, tip + back - side}));
+        p.restore();
+    };
+}
+
 const std::map<int, Draw>& Pictures()
 {
     static const std::map<int, Draw> kPictures = []
@@ -371,6 +450,20 @@ const std::map<int, Draw>& Pictures()
                  PixelBar(p, QRectF(6.75, 2, 2.5, 12), kInk);
                  PixelBar(p, QRectF(4.5, 12.5, 7, 1.5), kInk);
              }},
+            // The font types: vector, vector pixel-aligned, pixel sharp and smooth, Flash Type and Flash Type
+            // pixel-aligned.
+            {582, FontType(false, false, false)},
+            {578, FontType(false, true, false)},
+            {580, FontType(true, false, false)},
+            {581, FontType(true, true, false)},
+            {753, FontType(false, false, true)},
+            {754, FontType(false, true, true)},
+            // The text flows: across left to right, down with lines leftwards, across right to left, down
+            // with lines rightwards.
+            {672, TextFlow(false, false, false)},
+            {675, TextFlow(true, false, true)},
+            {673, TextFlow(false, true, false)},
+            {674, TextFlow(true, false, false)},
             {773, [](QPainter& p) { TextFrame(p, kInk); }}, // field text
             {774,                                           // dynamic text: a field filled by the movie
              [](QPainter& p)

@@ -20,9 +20,11 @@
 #include "shapes/tests/ShapeTestUtil.h"
 #include "swf/writer/Swf.h"
 #include "text/GlyphCache.h"
+#include "text/PlayerDeviceFonts.h"
 #include "text/SwfFontWriter.h"
 #include "text/TextBreak.h"
 #include "text/TextObj.h"
+#include "text/TextPageValues.h"
 #include "text/TextPreview.h"
 
 using bztest_shapes::FinishMovie;
@@ -221,8 +223,9 @@ QRect InkBox(const QImage& in)
     return ::testing::AssertionFailure() << str(a).toStdString() << " vs " << str(b).toStdString();
 }
 
-// The share of pixels differing by more than 48 levels in a channel: the player comparisons' measure.
-double DifferentShare(const QImage& aIn, const QImage& bIn)
+// The share of pixels differing by more than nLevels in a channel (48: the player comparisons' usual
+// measure).
+double DifferentShare(const QImage& aIn, const QImage& bIn, int nLevels = 48)
 {
     const QImage a = aIn.convertToFormat(QImage::Format_RGB32), b = bIn.convertToFormat(QImage::Format_RGB32);
     if (a.size() != b.size())
@@ -236,7 +239,7 @@ double DifferentShare(const QImage& aIn, const QImage& bIn)
         {
             const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
             if (std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                          std::abs(qBlue(p) - qBlue(q))}) > 48)
+                          std::abs(qBlue(p) - qBlue(q))}) > nLevels)
             {
                 ++n;
             }
@@ -435,6 +438,54 @@ TEST(CTextObjSwf, AVerticalTextIsWrittenWhereTheStageShowsIt)
     }
 }
 
+// Fields of one face: each font with glyphs after the first is numbered, and a device-text field's
+// font holds no glyphs and no layout, so that players finding glyphs by the font's name find each
+// field's own.
+TEST(CTextObjSwf, FontsOfOneFaceHaveNamesOfTheirOwn)
+{
+    bztest_graphic::SMovie movie;
+    CTextObj* pFirst = AddText(*movie.pScene, u"abc"_qs, 100, 60);
+    CTextObj* pSecond = AddText(*movie.pScene, u"xyz"_qs, 100, 120);
+    CTextObj* pDevice = AddText(*movie.pScene, u"device"_qs, 100, 180);
+    for (CTextObj* p : {pFirst, pSecond, pDevice})
+    {
+        p->SetDynamic();
+        p->SetEmbedGroups(0); // only the text's own characters
+    }
+    pDevice->SetUseDeviceFont(true);
+    for (CTextObj* p : {pFirst, pSecond, pDevice})
+    {
+        p->RefreshLayout();
+    }
+    struct SFont
+    {
+        std::string strName;
+        int nGlyphs;
+        bool bLayout;
+    };
+    std::vector<SFont> aFonts;
+    for (const STag& t : TagsOf(Export(*movie.pScene)))
+    {
+        if (t.nCode == 48)
+        {
+            const int nNameLength = t.body[4];
+            const std::string strName(t.body.begin() + 5, t.body.begin() + 5 + nNameLength);
+            aFonts.push_back(
+                {strName, t.body[5 + nNameLength] | t.body[6 + nNameLength] << 8, (t.body[2] & 0x80) != 0});
+        }
+    }
+    const std::string strFace = GetFallbackFaceName().toStdString();
+    ASSERT_EQ(aFonts.size(), 3u);
+    // Written in the scene's order from its last child: the device field first.
+    EXPECT_EQ(aFonts[0].strName, strFace);
+    EXPECT_EQ(aFonts[0].nGlyphs, 0);
+    EXPECT_FALSE(aFonts[0].bLayout);
+    EXPECT_EQ(aFonts[1].strName, strFace + ":1");
+    EXPECT_EQ(aFonts[2].strName, strFace + ":2");
+    EXPECT_GE(aFonts[2].nGlyphs, 3);
+    EXPECT_TRUE(aFonts[2].bLayout);
+}
+
 // ---- The independent player ----
 
 class CTextOracleTest : public ::testing::Test
@@ -518,6 +569,76 @@ TEST_F(CTextOracleTest, EditTextFields)
     pField->SetVariableName(u"shown"_qs);
     pField->RefreshLayout();
     ExpectSameAsOracle(Export(*embedded.pScene), false);
+}
+
+// A bordered multi-line input field with its glyphs embedded and an HTML field, set as the text page
+// sets them: the independent player draws the frame as ours does, within 16 levels on all but 2 per
+// cent of the pixels.
+TEST_F(CTextOracleTest, BorderedMultilineInputAndHtmlFieldsFromThePageValues)
+{
+    bztest_graphic::SMovie movie;
+    CTextObj* pInput = AddText(*movie.pScene, u"Type here\rsecond line"_qs, 200, 90);
+    // Plain words: our player shows an HTML field's text as it stands.
+    CTextObj* pHtml = AddText(*movie.pScene, u"HTML"_qs, 200, 210);
+    const struct
+    {
+        CTextObj* pText;
+        std::function<void(STextPageValues&)> fnChange;
+    } aFields[] = {
+        {pInput,
+         [](STextPageValues& v)
+         {
+             // Whole pixels: both players draw the border on them.
+             v.dWidth = 180;
+             v.bAutoHeight = false;
+             v.bHeightInPixels = true;
+             v.nBoxHeight = 60;
+             v.bBorder = true;
+             v.bMultiline = true;
+             v.nMaxChars = 40;
+             v.strVariable = u"answer"_qs;
+         }},
+        {pHtml,
+         [](STextPageValues& v)
+         {
+             v.bHtml = true;
+             v.bBorder = true;
+             v.dWidth = 90;
+             v.bAutoHeight = false;
+             v.bHeightInPixels = true;
+             v.nBoxHeight = 34;
+         }},
+    };
+    // Fields already: the width the page gives is the field's own.
+    pInput->SetInput();
+    pHtml->SetDynamic();
+    for (const auto& f : aFields)
+    {
+        const STextPageValues loaded = STextPageValues::Read(*f.pText);
+        STextPageValues page = loaded;
+        f.fnChange(page);
+        page.ApplyToText(loaded, *f.pText);
+        f.pText->RefreshLayout();
+        // The box's corner on a whole pixel, where both players draw the border crisp.
+        const CDoubleRect& rc = f.pText->GetBoxRect();
+        const CDoublePoint at = f.pText->GetLocalMatrix().GetTranslation();
+        CMatrix3 m = f.pText->GetLocalMatrix();
+        m.SetTranslation(CDoublePoint(std::round((at.x + rc.left) / 20) * 20 - rc.left,
+                                      std::round((at.y + rc.top) / 20) * 20 - rc.top));
+        f.pText->SetLocalMatrix(m);
+    }
+    ASSERT_TRUE(pInput->IsInputText() && pInput->m_bBorder && pInput->m_nMaxChars == 40);
+    ASSERT_TRUE(pHtml->m_bRenderAsHtml);
+    const QByteArray movieBytes = Export(*movie.pScene);
+    const bztest::SOracleResult check = bztest::RunOracle(u"check"_qs, movieBytes);
+    EXPECT_EQ(check.nExitCode, 0) << check.strErrors.toStdString();
+    // The HTML field is device text: our player draws it with the installed fonts, as the program does.
+    InstallPlayerDeviceFonts();
+    const QImage theirs = bztest_shapes::Render(movieBytes);
+    const QImage ours = OurRender(movieBytes);
+    ASSERT_FALSE(theirs.isNull());
+    ASSERT_FALSE(ours.isNull());
+    EXPECT_LT(DifferentShare(ours, theirs, 16), 0.02);
 }
 
 TEST_F(CTextOracleTest, VerticalStaticText)

@@ -31,6 +31,8 @@
 #include "panels/trees/ui/OutlinePage.h"
 #include "panels/trees/ui/SceneTree.h"
 #include "shapes/autoshapes/AutoShaper.h"
+#include "text/ui/FontTypeChooser.h"
+#include "text/ui/TextFlowChooser.h"
 #include "ui/framework/controls/DropdownPickers.h"
 #include "ui/framework/controls/FlatButton.h"
 #include "ui/framework/dialogs/ControlId.h"
@@ -60,6 +62,19 @@ std::vector<int> AskedForIds()
     {
         fill.SetState(n);
         a.push_back(fill.GetIconId());
+    }
+    // The text page's font type and text flow buttons in each of their values.
+    CFontTypeButton fontType;
+    for (const SIconChoice& c : CFontTypeDlg::AllTypes())
+    {
+        fontType.SetSelection(c.nValue);
+        a.push_back(fontType.GetIconId());
+    }
+    CTextFlowButton flow;
+    for (const SIconChoice& c : CTextFlowDlg::AllFlows())
+    {
+        flow.SetSelection(c.nValue);
+        a.push_back(flow.GetIconId());
     }
     // The auto-shape chooser's kinds (the object panel shows an auto shape with the same picture).
     for (int nKind = 1; nKind <= 10; ++nKind)

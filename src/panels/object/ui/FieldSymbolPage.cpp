@@ -1,15 +1,18 @@
 #include "panels/object/ui/FieldSymbolPage.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
 #include "document/DocObj.h"
 #include "model/DocUpdateScope.h"
 #include "panels/base/ui/TextPropPageBase.h"
+#include "ui/framework/colour/ColorButton.h"
 #include "ui/framework/dialogs/ControlId.h"
 
 CFieldSymbolPage::CFieldSymbolPage(int nTemplateId, std::vector<SField> aFields)
@@ -27,6 +30,7 @@ CFieldSymbolPage::CFieldSymbolPage(int nTemplateId, std::vector<SField> aFields)
 void CFieldSymbolPage::BuildPage(QVBoxLayout* pBody)
 {
     auto* pForm = new QFormLayout;
+    m_pForm = pForm;
     pBody->addLayout(pForm);
     for (const SField& f : m_aFields)
     {
@@ -57,10 +61,49 @@ void CFieldSymbolPage::BuildPage(QVBoxLayout* pBody)
             pForm->addRow(f.strLabel, pControl);
             break;
         }
+        case EField::Radio:
+            pControl = BuildRadioGroup(f, pForm);
+            break;
+        case EField::Color:
+            pControl = new CColorMenuButton(false, false, this);
+            pForm->addRow(f.strLabel, pControl);
+            break;
         }
         SetControlId(pControl, f.nId);
         m_aControls.push_back(pControl);
     }
+}
+
+QWidget* CFieldSymbolPage::BuildRadioGroup(const SField& f, QFormLayout* pForm)
+{
+    // A frame titled with the label, holding the choices; the buttons take the ids that follow the
+    // field's own in the order of the choices when the field names none.
+    auto* pFrame = new QWidget(this);
+    auto* pLayout = new QVBoxLayout(pFrame);
+    pLayout->setContentsMargins(0, 0, 0, 0);
+    auto* pGroup = new QButtonGroup(pFrame);
+    for (int i = 0; i < f.aChoices.size(); ++i)
+    {
+        auto* pButton = new QRadioButton(f.aChoices[i], pFrame);
+        SetControlId(pButton, i < int(f.aChoiceIds.size()) ? f.aChoiceIds[size_t(i)] : 0);
+        pGroup->addButton(pButton, i);
+        pLayout->addWidget(pButton);
+    }
+    if (f.strLabel.isEmpty())
+    {
+        pForm->addRow(pFrame);
+    }
+    else
+    {
+        pForm->addRow(f.strLabel, pFrame);
+    }
+    return pFrame;
+}
+
+CColor CFieldSymbolPage::ColorOf(const QVariant& v)
+{
+    const uint n = v.toUInt();
+    return CColor(uint8_t(n >> 16), uint8_t(n >> 8), uint8_t(n), uint8_t(n >> 24));
 }
 
 QWidget* CFieldSymbolPage::GetField(int nId) const
@@ -165,6 +208,21 @@ void CFieldSymbolPage::DoDataExchange(bool bSave)
         else if (auto* pCombo = qobject_cast<QComboBox*>(p))
         {
             bSave ? void(v = pCombo->currentIndex()) : pCombo->setCurrentIndex(v.toInt());
+        }
+        else if (auto* pColor = qobject_cast<CColorMenuButton*>(p))
+        {
+            bSave ? void(v = ColorValue(pColor->GetColor())) : pColor->SetColor(ColorOf(v));
+        }
+        else if (auto* pGroup = p ? p->findChild<QButtonGroup*>() : nullptr)
+        {
+            if (bSave)
+            {
+                v = std::max(0, pGroup->checkedId());
+            }
+            else if (QAbstractButton* pButton = pGroup->button(v.toInt()))
+            {
+                pButton->setChecked(true);
+            }
         }
     }
     if (!bSave && !m_aControls.empty())

@@ -5,11 +5,13 @@
 
 #include <QVariant>
 
+#include "foundation/Color.h"
 #include "panels/base/ui/SymbolPage.h"
 
 class QFormLayout;
 
-// A symbol page whose own values are a table of fields (check boxes, whole numbers, texts, choices),
+// A symbol page whose own values are a table of fields (check boxes, whole numbers, texts, choices,
+// radio groups, colours),
 // each read from and written to the edited symbol by a pair of functions. Loading, the modified test,
 // the page-state copy, the control keys and the apply to every selected object of the page's kind
 // follow the table; a page adds what its table cannot say (enabling rules, linked values).
@@ -22,6 +24,8 @@ public:
         Integer,
         Text,
         Choice,
+        Radio, // one radio button per choice, the value its index
+        Color, // a colour button, the value 0xAARRGGBB
     };
     struct SField
     {
@@ -33,6 +37,7 @@ public:
         // Null for a value the page writes itself (ApplyToTarget of the page).
         std::function<void(CBrivoObj*, const QVariant&)> fnSet;
         QStringList aChoices = {};
+        std::vector<int> aChoiceIds = {}; // the control ids of a Radio field's buttons
     };
 
     CFieldSymbolPage(int nTemplateId, std::vector<SField> aFields);
@@ -48,6 +53,11 @@ public:
     QVariant GetValue(int nId) const;
     void SetValue(int nId, const QVariant& v);
     QWidget* GetField(int nId) const;
+    // The form the fields stand in (null before the page is built).
+    QFormLayout* GetForm() const { return m_pForm; }
+    // The colours of Color fields as their values hold them.
+    static QVariant ColorValue(const CColor& c) { return QVariant(uint(c.GetArgb())); }
+    static CColor ColorOf(const QVariant& v);
 
 protected:
     void BuildPage(QVBoxLayout* pBody) override;
@@ -63,6 +73,9 @@ protected:
     bool IsPageLocked() const;
 
 private:
+    QWidget* BuildRadioGroup(const SField& f, QFormLayout* pForm);
+
+    QFormLayout* m_pForm = nullptr;
     std::vector<SField> m_aFields;
     std::vector<QVariant> m_aValues;
     std::vector<QWidget*> m_aControls;

@@ -3,7 +3,9 @@
 #include <typeinfo>
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QLayout>
+#include <QMenu>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -11,11 +13,13 @@
 #include "model/BrivoObj.h"
 #include "panels/base/ui/SymbolPage.h"
 #include "panels/object/StringIds.h"
+#include "panels/object/ui/ExternalPage.h"
 #include "panels/object/ui/NoSymbolPage.h"
 #include "panels/object/ui/ShapePage.h"
 #include "panels/object/ui/SoundPage.h"
 #include "panels/object/ui/SymbolKindPages.h"
 #include "panels/object/ui/TextPage.h"
+#include "panels/object/ui/VideoPage.h"
 #include "stage/ui/BrivoTool.h"
 #include "stage/ui/ShapeTool.h"
 #include "ui/framework/dialogs/ControlId.h"
@@ -30,6 +34,8 @@ void BuildObjectPageMap(std::map<QString, std::unique_ptr<CSymbolPage>>& aPages)
     aPages[QStringLiteral("CAudioObj")] = std::make_unique<CSoundPage>();
     aPages[QStringLiteral("CSpriteObj")] = std::make_unique<CSpritePage>();
     aPages[QStringLiteral("CTextObj")] = std::make_unique<CTextPage>();
+    aPages[QStringLiteral("CExternalObj")] = std::make_unique<CExternalPage>();
+    aPages[QStringLiteral("CVideoObj")] = std::make_unique<CVideoPage>();
     aPages[QStringLiteral("CSymbolEditor")] = std::make_unique<CSpritePage>();
 }
 
@@ -207,5 +213,38 @@ void CObjectPage::ShowPageForSelection(bool bLoad, const QString* pstrClass)
         {
             pFocus->setFocus();
         }
+    }
+}
+
+// ---- The panel menu ----
+
+void CObjectPage::BuildPanelMenu(QMenu* pMenu)
+{
+    PreparePanelMenu(pMenu);
+    if (m_pCurrent)
+    {
+        pMenu->addSeparator();
+        m_pCurrent->AppendPanelMenuItems(pMenu);
+    }
+}
+
+bool CObjectPage::OnPanelMenuCommand(int nId)
+{
+    // A page answers true for a command that is not its own.
+    if (m_pCurrent && !m_pCurrent->OnPanelMenuCommand(nId))
+    {
+        return true;
+    }
+    return CTextPropPage::OnPanelMenuCommand(nId);
+}
+
+void CObjectPage::contextMenuEvent(QContextMenuEvent* e)
+{
+    QMenu menu(this);
+    BuildPanelMenu(&menu);
+    e->accept();
+    if (QAction* pChosen = menu.exec(e->globalPos()))
+    {
+        OnPanelMenuCommand(pChosen->data().toInt());
     }
 }

@@ -43,6 +43,13 @@ public:
     // The prototype registered for an object class name; the empty name is the empty page.
     CSymbolPage* FindPageForClass(const QString& strClass) const;
     QWidget* GetPlaceholder() const { return m_pPlaceholder; }
+    // The panel menu with the shown page's own commands under the panel's; a command goes to the page
+    // first.
+    void BuildPanelMenu(QMenu* pMenu);
+    bool OnPanelMenuCommand(int nId) override;
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* e) override;
 
 private:
     void RemoveCurrentPage();

@@ -1,7 +1,10 @@
 #include "panels/object/ui/SymbolKindPages.h"
 
+#include <QFormLayout>
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "foundation/StringTable.h"
@@ -25,6 +28,10 @@ constexpr int ID_OPEN_IN_LAYOUT = 33063;
 constexpr int ID_CLOSE_SYMBOL_EDITOR = 33583;
 constexpr int ID_CLOSE_SPRITE = 33049;
 constexpr int ID_COLLAPSE_SPRITE = 33050;
+// The main window's movie properties command.
+constexpr int ID_MOVIE_PROPERTIES = 33247;
+// The browser frames a scene's link can name.
+const char* const kTargetFrames[] = {"_self", "_blank", "_parent", "_top"};
 
 // A typed check box field: the getter and setter of a flag of T.
 template <class T>
@@ -75,6 +82,14 @@ CScenePage::CScenePage()
     : CFieldSymbolPage(
           5134,
           {
+              SField{IDC_SCENE_TINT,
+                     EField::Color,
+                     LoadResString(IDS_SCENE_BACKGROUND_TINT),
+                     {QStringLiteral("BackgroundTint")},
+                     [](CBrivoObj* p)
+                     { return ColorValue(static_cast<CSceneObj*>(p)->GetBackgroundColor(false)); },
+                     [](CBrivoObj* p, const QVariant& v)
+                     { static_cast<CSceneObj*>(p)->SetBackgroundColor(ColorOf(v)); }},
               Flag<CSceneObj>(IDC_SCENE_USE_AS_BACKGROUND, IDS_SCENE_USE_AS_BACKGROUND,
                               {QStringLiteral("UseAsBackground"), QStringLiteral("BackgroundTint")},
                               &CSceneObj::IsBackground, &CSceneObj::SetBackground),
@@ -126,6 +141,65 @@ int CScenePage::ClickActionOf(const CBrivoObj* pScene)
     return p->GetClickLinkUrl().isEmpty() ? 0 : 2;
 }
 
+void CScenePage::BuildPage(QVBoxLayout* pBody)
+{
+    CFieldSymbolPage::BuildPage(pBody);
+    // The target frame's menu sits beside its edit; "Movie Properties..." under the fields.
+    m_pTargetMenu = new QToolButton(this);
+    SetControlId(m_pTargetMenu, IDC_SCENE_TARGET_FRAME_MENU);
+    m_pTargetMenu->setPopupMode(QToolButton::InstantPopup);
+    m_pTargetMenu->setArrowType(Qt::DownArrow);
+    auto* pMenu = new QMenu(m_pTargetMenu);
+    for (const char* psz : kTargetFrames)
+    {
+        const QString strFrame = QString::fromLatin1(psz);
+        pMenu->addAction(strFrame, this, [this, strFrame] { ChooseTargetFrame(strFrame); });
+    }
+    m_pTargetMenu->setMenu(pMenu);
+    CApplyTriggers::SetOwnHandler(m_pTargetMenu);
+    int nRow = -1;
+    QFormLayout::ItemRole role = QFormLayout::FieldRole;
+    GetForm()->getWidgetPosition(GetField(IDC_SCENE_TARGET_FRAME), &nRow, &role);
+    GetForm()->insertRow(nRow + 1, QString(), m_pTargetMenu);
+    m_pMovieProperties = new QPushButton(LoadResString(IDS_SCENE_MOVIE_PROPERTIES), this);
+    SetControlId(m_pMovieProperties, IDC_SCENE_MOVIE_PROPERTIES);
+    CApplyTriggers::SetOwnHandler(m_pMovieProperties);
+    connect(m_pMovieProperties, &QPushButton::clicked, this, &CScenePage::OpenMovieProperties);
+    pBody->addWidget(m_pMovieProperties, 0, Qt::AlignLeft);
+}
+
+void CScenePage::ChooseTargetFrame(const QString& strFrame)
+{
+    DoDataExchange(true);
+    SetValue(IDC_SCENE_TARGET_FRAME, strFrame);
+    DoDataExchange(false);
+    ApplyAndRefresh();
+}
+
+void CScenePage::OpenMovieProperties()
+{
+    ApplyAndRefresh();
+    if (CBrivoFrame* pFrame = FindBrivoFrame(this))
+    {
+        pFrame->SendCommand(ID_MOVIE_PROPERTIES);
+    }
+}
+
+void CScenePage::CollectControlsByKey(std::vector<QWidget*>& a, const QString& strKey) const
+{
+    CFieldSymbolPage::CollectControlsByKey(a, strKey);
+    const auto is = [&strKey](const char* psz)
+    { return strKey.compare(QLatin1String(psz), Qt::CaseInsensitive) == 0; };
+    if (is("link") || is("FrameMenu"))
+    {
+        a.push_back(m_pTargetMenu);
+    }
+    else if (is("movieprops"))
+    {
+        a.push_back(m_pMovieProperties);
+    }
+}
+
 void CScenePage::UpdateFromObject()
 {
     // A link chosen but not typed yet stays chosen.
@@ -164,6 +238,7 @@ void CScenePage::UpdateOwnControls(bool bLocked)
     const bool bLink = GetValue(IDC_SCENE_ON_CLICK).toInt() == 2;
     EnableChild(GetField(IDC_SCENE_URL), !bLocked && bLink);
     EnableChild(GetField(IDC_SCENE_TARGET_FRAME), !bLocked && bLink);
+    EnableChild(m_pTargetMenu, !bLocked && bLink);
 }
 
 // ---- CButtonPage ----
@@ -258,6 +333,29 @@ CSpritePage::CSpritePage()
                      },
                      {LoadResString(IDS_SPRITE_STATIC), LoadResString(IDS_SPRITE_ICON),
                       LoadResString(IDS_SPRITE_FIRST_FRAME)}},
+              // The background the clip shows while it is opened in the layout.
+              SField{IDC_SPRITE_BACKGROUND,
+                     EField::Radio,
+                     LoadResString(IDS_SPRITE_BACKGROUND),
+                     {QStringLiteral("BackgroundGroup")},
+                     [](CBrivoObj* p)
+                     { return QVariant(static_cast<CSpriteObj*>(p)->IsCheckerboardBackground() ? 0 : 1); },
+                     [](CBrivoObj* p, const QVariant& v)
+                     { static_cast<CSpriteObj*>(p)->SetCheckerboardBackground(v.toInt() == 0); },
+                     {LoadResString(IDS_SPRITE_CHECKERBOARD), LoadResString(IDS_SPRITE_SINGLE_COLOR)},
+                     {IDC_SPRITE_CHECKERBOARD, IDC_SPRITE_SINGLE_COLOR}},
+              SField{IDC_SPRITE_BACKGROUND_COLOR,
+                     EField::Color,
+                     QString(),
+                     {QStringLiteral("BackgroundColor")},
+                     [](CBrivoObj* p)
+                     { return ColorValue(static_cast<CSpriteObj*>(p)->GetBackgroundColor(false)); },
+                     [](CBrivoObj* p, const QVariant& v)
+                     {
+                         CColor c = ColorOf(v);
+                         c.m_nAlpha = 255;
+                         static_cast<CSpriteObj*>(p)->SetBackgroundColor(c);
+                     }},
               TrackAsMenu(),
           })
 {
@@ -325,6 +423,10 @@ void CSpritePage::UpdateOwnControls(bool bLocked)
     EnableChild(m_pOpenInLayout, !bLocked && !bOpen);
     EnableChild(m_pEditInPlace, !bLocked && !bExpanded && !bInEditor);
     EnableChild(m_pClose, !bLocked && (bExpanded || bOpen));
+    // The background shows only while the clip is open in the layout.
+    const bool bOpenInLayout = bOpen && bExpanded;
+    EnableChild(GetField(IDC_SPRITE_BACKGROUND), !bLocked && bOpenInLayout);
+    EnableChild(GetField(IDC_SPRITE_BACKGROUND_COLOR), !bLocked && bOpenInLayout);
 }
 
 void CSpritePage::CollectControlsByKey(std::vector<QWidget*>& a, const QString& strKey) const
@@ -343,5 +445,10 @@ void CSpritePage::CollectControlsByKey(std::vector<QWidget*>& a, const QString& 
     else if (is("CloseSprite"))
     {
         a.push_back(m_pClose);
+    }
+    else if (is("BgndCheckerboard") || is("BgndColor"))
+    {
+        a.push_back(
+            FindControl(this, is("BgndCheckerboard") ? IDC_SPRITE_CHECKERBOARD : IDC_SPRITE_SINGLE_COLOR));
     }
 }

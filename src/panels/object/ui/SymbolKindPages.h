@@ -3,17 +3,21 @@
 #include "panels/object/ui/FieldSymbolPage.h"
 
 class QPushButton;
+class QToolButton;
 
 // Control ids of the scene, button, group and movie clip pages.
 enum : int
 {
+    IDC_SCENE_MOVIE_PROPERTIES = 2023,
     IDC_SCENE_USE_AS_ANCHOR = 2327,
     IDC_SCENE_USE_AS_BACKGROUND = 2328,
     IDC_SCENE_ON_CLICK = 2329,
     IDC_SCENE_LABEL_SCENE = 2331,
+    IDC_SCENE_TINT = 2330,
     IDC_SCENE_OVERLAP = 2332,
     IDC_SCENE_STOP_AT_END = 2335,
     IDC_SCENE_TARGET_FRAME = 2336,
+    IDC_SCENE_TARGET_FRAME_MENU = 2337,
     IDC_SCENE_URL = 2339,
     IDC_TRACK_AS_MENU = 2680,
     IDC_BUTTON_BOUNDING_BOX = 1125,
@@ -21,7 +25,11 @@ enum : int
     IDC_BUTTON_HIT_STATE = 1795,
     IDC_BUTTON_OVER_STATE = 1796,
     IDC_BUTTON_SHOW_ALL_STATES = 2368,
+    IDC_SPRITE_CHECKERBOARD = 1172,
+    IDC_SPRITE_SINGLE_COLOR = 1173,
+    IDC_SPRITE_BACKGROUND = 2536,
     IDC_SPRITE_CLOSE = 2537,
+    IDC_SPRITE_BACKGROUND_COLOR = 2538,
     IDC_SPRITE_DISPLAY = 2539,
     IDC_SPRITE_EDIT_IN_PLACE = 2542,
     IDC_SPRITE_MASK = 2543,
@@ -42,10 +50,20 @@ public:
 
     // The click action a scene has: 1 the next scene, 2 a link, 0 nothing.
     static int ClickActionOf(const CBrivoObj* pScene);
+    // The target frame menu: the entry's name becomes the target frame, and the page applies.
+    void ChooseTargetFrame(const QString& strFrame);
+    // "Movie Properties...": applies the page, then the main window opens the movie's properties.
+    void OpenMovieProperties();
+    void CollectControlsByKey(std::vector<QWidget*>& a, const QString& strKey) const override;
 
 protected:
+    void BuildPage(QVBoxLayout* pBody) override;
     void ApplyToTarget(CBrivoObj* pFirst, CBrivoObj* pTarget) override;
     void UpdateOwnControls(bool bLocked) override;
+
+private:
+    QToolButton* m_pTargetMenu = nullptr;
+    QPushButton* m_pMovieProperties = nullptr;
 };
 
 // Buttons: track as menu, which states are drawn separately, the hit area and the editing view.

@@ -180,7 +180,7 @@ TEST(CSoundPage, DetailsEditTheSoundsMedia)
 {
     SSoundPanel f;
     ASSERT_NE(f.Page(), nullptr);
-    auto* pDetails = qobject_cast<QToolButton*>(FindControl(f.Page(), IDC_SOUND_DETAILS));
+    auto* pDetails = qobject_cast<QToolButton*>(FindControl(f.Page(), IDC_MEDIA_DETAILS));
     ASSERT_NE(pDetails, nullptr);
     EXPECT_TRUE(pDetails->isEnabled());
     f.pSound->GetMediaCore()->SetCompression(CMediaCore::COMPRESSION_PCM);

@@ -19,7 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include "MovieBytes.h"
 #include "ProfileScope.h"
+#include "SwfTagReader.h"
 #include "model/MovieSettings.h"
 #include "panels/base/ui/tests/PageHostTestSupport.h"
 #include "panels/base/ui/tests/PanelTestSupport.h"
@@ -446,4 +448,173 @@ TEST(CTextPage, TheTextToolsSettingsShowWithNothingSelected)
     auto* pPage = dynamic_cast<CTextPage*>(host.ShowPage(&page));
     ASSERT_NE(pPage, nullptr);
     EXPECT_EQ(pPage->GetPageText(), pSettings);
+}
+
+namespace
+{
+// The fields of a DefineEditText body the page's settings decide.
+struct SEditTextTag
+{
+    bool bWordWrap = false, bMultiline = false, bPassword = false, bReadOnly = false, bHasMaxLength = false;
+    bool bNoSelect = false, bBorder = false, bHtml = false, bUseOutlines = false;
+    int nMaxLength = 0;
+    QString strVariable;
+    QString strText;
+};
+
+SEditTextTag ReadEditText(const QByteArray& body)
+{
+    SEditTextTag t;
+    // CharacterID, then the bounds RECT (a 5-bit size and four values), byte-aligned.
+    const int nRectBits = uint8_t(body[2]) >> 3;
+    int i = 2 + (5 + 4 * nRectBits + 7) / 8;
+    const uint8_t a = uint8_t(body[i]), b = uint8_t(body[i + 1]);
+    i += 2;
+    const bool bHasText = a & 0x80, bHasColor = a & 0x04, bHasFont = a & 0x01, bHasLayout = b & 0x20;
+    t.bWordWrap = a & 0x40;
+    t.bMultiline = a & 0x20;
+    t.bPassword = a & 0x10;
+    t.bReadOnly = a & 0x08;
+    t.bHasMaxLength = a & 0x02;
+    t.bNoSelect = b & 0x10;
+    t.bBorder = b & 0x08;
+    t.bHtml = b & 0x02;
+    t.bUseOutlines = b & 0x01;
+    i += bHasFont ? 4 : 0;
+    i += bHasColor ? 4 : 0;
+    if (t.bHasMaxLength)
+    {
+        t.nMaxLength = uint8_t(body[i]) | uint8_t(body[i + 1]) << 8;
+        i += 2;
+    }
+    i += bHasLayout ? 9 : 0;
+    const int nVariableEnd = body.indexOf('\0', i);
+    t.strVariable = QString::fromUtf8(body.mid(i, nVariableEnd - i));
+    if (bHasText)
+    {
+        const int nTextEnd = body.indexOf('\0', nVariableEnd + 1);
+        t.strText = QString::fromUtf8(body.mid(nVariableEnd + 1, nTextEnd - nVariableEnd - 1));
+    }
+    return t;
+}
+
+// The DefineEditText tags of the exported movie, in order.
+std::vector<SEditTextTag> ExportedFields(CDocObj* pDoc)
+{
+    constexpr uint16_t kDefineEditText = 37;
+    std::vector<SEditTextTag> a;
+    const swfread::SMovie movie = swfread::ReadMovie(bztest::ExportedMovieBytes(pDoc));
+    for (const swfread::STag* p : swfread::TagsWithCode(movie.aTags, kDefineEditText))
+    {
+        a.push_back(ReadEditText(p->body));
+    }
+    return a;
+}
+} // namespace
+
+TEST(CTextPage, TheFieldSettingsReachTheExportedDefineEditText)
+{
+    const struct
+    {
+        const char* pszName;
+        int nKind;
+        std::function<void(CTextPage&)> fnChange;
+        std::function<void(const SEditTextTag&)> fnCheck;
+    } aCases[] = {
+        {"an input field with a border, a limit and a variable", KIND_INPUT,
+         [](CTextPage& p)
+         {
+             Check(p.GetControls().pBorder, true);
+             Check(p.GetControls().pMultiline, true);
+             p.GetControls().pMaxChars->setText(u"12"_qs);
+             p.GetControls().pVariable->setText(u"answer"_qs);
+         },
+         [](const SEditTextTag& t)
+         {
+             EXPECT_TRUE(t.bBorder);
+             EXPECT_TRUE(t.bMultiline);
+             EXPECT_TRUE(t.bHasMaxLength);
+             EXPECT_EQ(t.nMaxLength, 12);
+             EXPECT_EQ(t.strVariable, u"answer"_qs);
+             EXPECT_FALSE(t.bReadOnly);
+             EXPECT_TRUE(t.bUseOutlines);
+         }},
+        {"an input field on one line, without a border", KIND_INPUT,
+         [](CTextPage& p)
+         {
+             Check(p.GetControls().pMultiline, false);
+             Check(p.GetControls().pPassword, true);
+         },
+         [](const SEditTextTag& t)
+         {
+             EXPECT_FALSE(t.bMultiline);
+             EXPECT_TRUE(t.bPassword);
+             EXPECT_FALSE(t.bBorder);
+             EXPECT_FALSE(t.bHasMaxLength);
+         }},
+        {"a dynamic HTML field, selectable", KIND_DYNAMIC,
+         [](CTextPage& p)
+         {
+             Check(p.GetControls().pHtml, true);
+             Check(p.GetControls().pSelectable, true);
+             p.GetControls().pVariable->setText(u"news"_qs);
+         },
+         [](const SEditTextTag& t)
+         {
+             EXPECT_TRUE(t.bHtml);
+             EXPECT_FALSE(t.bNoSelect);
+             EXPECT_TRUE(t.bReadOnly);
+             EXPECT_FALSE(t.bUseOutlines); // HTML text is device text
+             EXPECT_EQ(t.strVariable, u"news"_qs);
+         }},
+    };
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        STextPanel f;
+        CTextObj* p = f.AddText(u"field"_qs, u"Hello"_qs, c.nKind);
+        f.movie.Select({p});
+        c.fnChange(*f.Page());
+        f.Page()->ApplyAndRefresh();
+        const std::vector<SEditTextTag> aFields = ExportedFields(f.movie.pDoc);
+        ASSERT_EQ(aFields.size(), 1u);
+        EXPECT_EQ(aFields[0].strText, u"Hello"_qs);
+        c.fnCheck(aFields[0]);
+    }
+}
+
+TEST(CTextPage, TheObjectMenuCarriesTheHitAreaAndParentNameCommands)
+{
+    STextPanel f;
+    CTextObj* p = f.AddText(u"t"_qs, u"Hi"_qs, KIND_STATIC);
+    f.movie.Select({p});
+    QMenu menu;
+    f.panel.BuildPanelMenu(&menu);
+    QAction* pHit = nullptr;
+    QAction* pParent = nullptr;
+    for (QAction* a : menu.actions())
+    {
+        pHit = a->data().toInt() == ID_TEXT_BOUNDS_HIT_AREA ? a : pHit;
+        pParent = a->data().toInt() == ID_TEXT_USE_PARENT_NAME ? a : pParent;
+    }
+    ASSERT_NE(pHit, nullptr);
+    ASSERT_NE(pParent, nullptr);
+    EXPECT_TRUE(pHit->isChecked());
+    EXPECT_TRUE(pParent->isEnabled());
+    const int nSteps = f.movie.UndoCount();
+    EXPECT_TRUE(f.panel.OnPanelMenuCommand(ID_TEXT_USE_PARENT_NAME));
+    EXPECT_TRUE(p->m_bUseParentName);
+    EXPECT_EQ(f.movie.UndoCount(), nSteps + 1);
+    // A field shows its variable, never its parent's name.
+    p->SetDynamic();
+    f.Page()->LoadFromObject();
+    QMenu fieldMenu;
+    f.panel.BuildPanelMenu(&fieldMenu);
+    for (QAction* a : fieldMenu.actions())
+    {
+        if (a->data().toInt() == ID_TEXT_USE_PARENT_NAME)
+        {
+            EXPECT_FALSE(a->isEnabled());
+        }
+    }
 }

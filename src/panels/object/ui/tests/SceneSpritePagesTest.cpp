@@ -1,0 +1,109 @@
+// The scene page's background tint, target frame menu and "Movie Properties...", and the movie clip
+// page's background when opened.
+#include <QButtonGroup>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include "model/timeline/SpriteObj.h"
+#include "panels/base/ui/tests/PanelTestSupport.h"
+#include "panels/object/ui/ObjectPage.h"
+#include "panels/object/ui/SymbolKindPages.h"
+#include "ui/framework/colour/ColorButton.h"
+#include "ui/framework/dialogs/ControlId.h"
+
+using namespace bztest_panels;
+
+namespace
+{
+struct SPagesPanel
+{
+    SPanelMovie movie;
+    CObjectPage panel;
+    SPagesPanel()
+    {
+        panel.InitPanel();
+        panel.setFloating(true);
+        panel.resize(320, 500);
+        panel.show();
+    }
+    template <class T>
+    T* Page() const
+    {
+        return dynamic_cast<T*>(panel.GetCurrentPage());
+    }
+    template <class T>
+    T* Control(int nId) const
+    {
+        return qobject_cast<T*>(FindControl(panel.GetCurrentPage(), nId));
+    }
+};
+} // namespace
+
+TEST(CScenePage, TheTintTargetFrameAndMoviePropertiesApplyAsOneStepEach)
+{
+    SPagesPanel f;
+    f.movie.Select({});
+    ASSERT_NE(f.Page<CScenePage>(), nullptr);
+    auto* pTint = f.Control<CColorMenuButton>(IDC_SCENE_TINT);
+    ASSERT_NE(pTint, nullptr);
+    int nSteps = f.movie.UndoCount();
+    pTint->SetColor(CColor(10, 200, 30, 128));
+    f.Page<CScenePage>()->ApplyAndRefresh();
+    EXPECT_EQ(f.movie.pScene->GetBackgroundColor(false), CColor(10, 200, 30, 128));
+    EXPECT_EQ(f.movie.UndoCount(), ++nSteps);
+    // The target frame menu works while the scene links somewhere.
+    auto* pMenu = f.Control<QToolButton>(IDC_SCENE_TARGET_FRAME_MENU);
+    ASSERT_NE(pMenu, nullptr);
+    EXPECT_FALSE(pMenu->isEnabled());
+    f.Page<CScenePage>()->SetValue(IDC_SCENE_ON_CLICK, 2);
+    f.Page<CScenePage>()->SetValue(IDC_SCENE_URL, QStringLiteral("http://example.com/"));
+    f.Page<CScenePage>()->DoDataExchange(false);
+    EXPECT_TRUE(pMenu->isEnabled());
+    ASSERT_EQ(pMenu->menu()->actions().size(), 4);
+    pMenu->menu()->actions()[1]->trigger();
+    EXPECT_EQ(f.movie.pScene->GetClickLinkFrame(), QStringLiteral("_blank"));
+    EXPECT_EQ(f.movie.pScene->GetClickLinkUrl(), QStringLiteral("http://example.com/"));
+    EXPECT_EQ(f.Control<QLineEdit>(IDC_SCENE_TARGET_FRAME)->text(), QStringLiteral("_blank"));
+    EXPECT_EQ(f.movie.UndoCount(), ++nSteps);
+    // "Movie Properties..." applies what was typed first.
+    f.Control<QLineEdit>(IDC_SCENE_URL)->setText(QStringLiteral("http://example.org/"));
+    f.Control<QPushButton>(IDC_SCENE_MOVIE_PROPERTIES)->click();
+    EXPECT_EQ(f.movie.pScene->GetClickLinkUrl(), QStringLiteral("http://example.org/"));
+    EXPECT_EQ(f.movie.UndoCount(), ++nSteps);
+}
+
+TEST(CSpritePage, TheBackgroundWhenOpenedIsEditedWhileTheClipIsOpen)
+{
+    SPagesPanel f;
+    auto* pClip = new CSpriteObj;
+    f.movie.pScene->AddChildTail(pClip);
+    pClip->SetNameRaw(QStringLiteral("clip"));
+    f.movie.Select({pClip});
+    ASSERT_NE(f.Page<CSpritePage>(), nullptr);
+    auto* pSingle = f.Control<QRadioButton>(IDC_SPRITE_SINGLE_COLOR);
+    auto* pColor = f.Control<CColorMenuButton>(IDC_SPRITE_BACKGROUND_COLOR);
+    ASSERT_NE(pSingle, nullptr);
+    ASSERT_NE(pColor, nullptr);
+    EXPECT_TRUE(f.Control<QRadioButton>(IDC_SPRITE_CHECKERBOARD)->isChecked());
+    EXPECT_FALSE(pSingle->isEnabled());
+    EXPECT_FALSE(pColor->isEnabled());
+    pClip->SetOpen(true);
+    pClip->SetExpandedState(true);
+    f.Page<CSpritePage>()->LoadFromObject();
+    EXPECT_TRUE(pSingle->isEnabled());
+    const int nSteps = f.movie.UndoCount();
+    pSingle->setChecked(true);
+    pColor->SetColor(CColor(0, 0, 255, 40));
+    f.Page<CSpritePage>()->ApplyAndRefresh();
+    EXPECT_FALSE(pClip->IsCheckerboardBackground());
+    EXPECT_EQ(pClip->GetBackgroundColor(false), CColor(0, 0, 255, 255)); // always opaque
+    EXPECT_EQ(f.movie.UndoCount(), nSteps + 1);
+    std::vector<QWidget*> a;
+    f.Page<CSpritePage>()->CollectControlsByKey(a, QStringLiteral("BgndColor"));
+    EXPECT_EQ(a, std::vector<QWidget*>{pSingle});
+}
