@@ -13,6 +13,7 @@
 
 #ifdef BZ_WITH_UI
 #include "app/ui/BrivoApp.h"
+#include "player/host/ui/WebEngineSanitizerOptions.h"
 #endif
 
 namespace

@@ -172,6 +172,7 @@ int main(int argc, char** argv)
     {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     SOptions options;
     if (!ReadOptions(app.arguments().mid(1), &options))

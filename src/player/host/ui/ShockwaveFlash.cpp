@@ -26,7 +26,7 @@
 
 #include <unistd.h>
 
-#include "player/host/FrameReports.h"
+#include "player/host/MovieFrames.h"
 #include "player/host/ui/FlashSchemeHandler.h"
 #endif
 
@@ -245,8 +245,8 @@ void CShockwaveFlash::SImpl::StartMovie()
     bStartPending = false;
     nState = 1;
     nFrame = -1;
-    pView->page()->runJavaScript(QStringLiteral("__bz.start(%1, \"%2\"); 0")
-                                     .arg(Config(), QLatin1String(framereports::kFrameCommand)));
+    pView->page()->runJavaScript(
+        QStringLiteral("__bz.start(%1, \"%2\"); 0").arg(Config(), QLatin1String(movieframes::kFrameCommand)));
     if (!bStepClock)
     {
         sincePoll.start();
