@@ -31,8 +31,18 @@ if [ ! -s "$work/display" ]; then
     exit 0
 fi
 export DISPLAY=":$(head -1 "$work/display")"
+# OpenGL through the X server, and the web view's scene drawn in software: Mesa's direct rendering compiles
+# code at run time that LeakSanitizer cannot walk back through, so its buffers would read as leaks of an
+# unknown module. The movies draw into a canvas of their own either way.
+export LIBGL_ALWAYS_INDIRECT=1 QT_QUICK_BACKEND=software
 export XDG_RUNTIME_DIR="$work/run"
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+# The X keyboard library (libxkbcommon-x11, which Qt's X platform starts with) copies its names with strndup
+# from buffers that do not end in a zero; the strict string check takes that for an overflow and stops the
+# program before any test. That one check is left out under the X server; every other stays.
+if [ -n "${ASAN_OPTIONS:-}" ]; then
+    export ASAN_OPTIONS="$ASAN_OPTIONS:strict_string_checks=0"
+fi
 if command -v openbox >/dev/null 2>&1; then
     XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" openbox --sm-disable >/dev/null 2>&1 &
     wm_pid=$!

@@ -10,8 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "foundation/Profile.h"
-#include "player/host/FlashPlayerFiles.h"
 #include "model/BrivoObj.h"
+#include "player/host/FlashPlayerFiles.h"
 
 namespace
 {

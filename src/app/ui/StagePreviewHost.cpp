@@ -60,8 +60,7 @@ void CStagePreviewHost::ShowPlayHead(int nFrame)
 {
     CBrivoDoc* pDoc = m_pFrame->GetActiveBrivoDoc();
     CBrivoObj* pOpen = pDoc ? pDoc->GetDocObj()->GetOpenTimelineContainer() : nullptr;
-    QDockWidget* pPanel = m_pFrame->GetPanel(kTimelinePanel);
-    CTimelinePage* pPage = pPanel ? pPanel->findChild<CTimelinePage*>() : nullptr;
+    auto* pPage = dynamic_cast<CTimelinePage*>(m_pFrame->GetPanel(kTimelinePanel));
     if (!pPage || !pPage->GetTimelineCtrl() || (nFrame >= 0 && (!pOpen || !pOpen->IsScene())))
     {
         return;

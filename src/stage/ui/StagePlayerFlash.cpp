@@ -27,6 +27,8 @@ CStageFlashPlayer::CStageFlashPlayer(QWidget* pParent, OutputFn fnOutput, FrameF
     , m_bStepClock(s_bStepClocks)
 {
     m_pControl = new CShockwaveFlash(this);
+    m_pLoadingPicture = new CLoadingPicture(this);
+    m_pLoadingPicture->hide();
     connect(&m_downloadTimer, &QTimer::timeout, this, [this] { StepDownload(); });
     connect(m_pControl, &CShockwaveFlash::traceText, this, [this](const QString& s) { Output(s); });
     connect(m_pControl, &CShockwaveFlash::fsCommand, this,
@@ -79,7 +81,7 @@ CStageFlashPlayer::CStageFlashPlayer(QWidget* pParent, OutputFn fnOutput, FrameF
             [this]
             {
                 m_loading = QImage();
-                m_pControl->show();
+                m_pLoadingPicture->hide();
                 SetViewRect(m_rcView);
             });
 }
@@ -120,8 +122,6 @@ bool CStageFlashPlayer::Play(const QByteArray& swf, const QString& strMovieFolde
     bool bDone = false;
     const QByteArray first = m_streamer.GetNextBlock(kFirstBlock, bDone);
     m_site.pStream->SetData(QByteArray(), true);
-    // The control stays hidden, the window showing the first frame meanwhile, until the movie has arrived.
-    m_pControl->hide();
     m_pControl->setGeometry(rect());
     HandOver(first);
     m_pControl->LoadMovie(0, strName);
@@ -188,7 +188,13 @@ void CStageFlashPlayer::ShowLoadingPicture()
     SFrameRenderRequest request;
     const SFrameRenderResult r = RenderSwfFrame(first, request);
     m_loading = r.image;
-    update();
+    if (!m_loading.isNull())
+    {
+        m_pLoadingPicture->setGeometry(rect());
+        m_pLoadingPicture->show();
+        m_pLoadingPicture->raise();
+        m_pLoadingPicture->update();
+    }
 }
 
 void CStageFlashPlayer::Output(const QString& strTraceText)
@@ -209,7 +215,7 @@ void CStageFlashPlayer::SetViewRect(const QRect& rcTwips)
     {
         m_pControl->SetZoomRect(rcTwips.left(), rcTwips.top(), rcTwips.right(), rcTwips.bottom());
     }
-    update();
+    m_pLoadingPicture->update();
 }
 
 int CStageFlashPlayer::GetFrameNumber() const
@@ -217,22 +223,33 @@ int CStageFlashPlayer::GetFrameNumber() const
     return m_pControl->FrameNum();
 }
 
-void CStageFlashPlayer::paintEvent(QPaintEvent*)
+void CStageFlashPlayer::resizeEvent(QResizeEvent*)
+{
+    m_pControl->setGeometry(rect());
+    m_pLoadingPicture->setGeometry(rect());
+}
+
+// ---- The first frame while the movie arrives ----
+
+CStageFlashPlayer::CLoadingPicture::CLoadingPicture(CStageFlashPlayer* pOwner)
+    : QWidget(pOwner)
+    , m_pOwner(pOwner)
+{
+}
+
+void CStageFlashPlayer::CLoadingPicture::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.fillRect(rect(), Qt::white);
-    if (m_loading.isNull() || m_rcView.isEmpty())
+    const QRect& rcView = m_pOwner->m_rcView;
+    const QImage& picture = m_pOwner->m_loading;
+    if (picture.isNull() || rcView.isEmpty())
     {
         return;
     }
     // The picture's stage at the place the edit view showed it.
-    const double dScale = width() * 20.0 / m_rcView.width();
-    const QRectF target(-m_rcView.left() / 20.0 * dScale, -m_rcView.top() / 20.0 * dScale,
-                        m_loading.width() * dScale, m_loading.height() * dScale);
-    p.drawImage(target, m_loading);
-}
-
-void CStageFlashPlayer::resizeEvent(QResizeEvent*)
-{
-    m_pControl->setGeometry(rect());
+    const double dScale = width() * 20.0 / rcView.width();
+    p.drawImage(QRectF(-rcView.left() / 20.0 * dScale, -rcView.top() / 20.0 * dScale,
+                       picture.width() * dScale, picture.height() * dScale),
+                picture);
 }

@@ -48,10 +48,23 @@ public:
     const QImage& GetLoadingPicture() const { return m_loading; }
 
 protected:
-    void paintEvent(QPaintEvent* pEvent) override;
     void resizeEvent(QResizeEvent* pEvent) override;
 
 private:
+    // The first frame over the control while the movie arrives. The control itself stays shown all the
+    // time: a web view that is hidden and shown again tells its page so, and Ruffle pauses the movie then.
+    class CLoadingPicture : public QWidget
+    {
+    public:
+        CLoadingPicture(CStageFlashPlayer* pOwner);
+
+    protected:
+        void paintEvent(QPaintEvent* pEvent) override;
+
+    private:
+        CStageFlashPlayer* m_pOwner;
+    };
+
     void HandOver(const QByteArray& block);
     void ShowLoadingPicture();
     void Output(const QString& strTraceText);
@@ -66,5 +79,6 @@ private:
     bool m_bDownloading = false;
     QByteArray m_arrived; // the movie's bytes handed over so far, for the first frame's picture
     QImage m_loading;
+    CLoadingPicture* m_pLoadingPicture = nullptr;
     QRect m_rcView;
 };
