@@ -1,6 +1,8 @@
 // The stage's player through the stand-in on step clocks: the movie handed over at the simulated download
 // speed with its first frame shown meanwhile, the frames and the play head, trace output, and loads kept to
 // the movie's folder with every refusal reported.
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include "FlashStandInSupport.h"
@@ -71,8 +73,7 @@ TEST_F(FlashStandInTest, FramesTraceOnePerStepAndThePlayHeadFollows)
     SStageOutput out;
     std::unique_ptr<CStageFlashPlayer> pPlayer = MakePlayer(&window, out);
     window.show();
-    const QByteArray movie =
-        Compiled("trace(\"frame \" + _currentframe);", 6);
+    const QByteArray movie = Compiled("trace(\"frame \" + _currentframe);", 6);
     // Three frames of that one script: the frame's DoAction repeated behind each ShowFrame.
     swfread::SMovie read = swfread::ReadMovie(movie);
     ASSERT_TRUE(read.bOk);
@@ -203,4 +204,25 @@ TEST_F(FlashStandInTest, ASlowDownloadShowsTheFirstFrameBeforeTheLastByte)
     EXPECT_FLOAT_EQ(download.fProgress, 1000.0f);
     EXPECT_TRUE(pPlayer->GetLoadingPicture().isNull());
     EXPECT_EQ(out.aLines, QStringList{QStringLiteral("first")});
+}
+
+// On the real clock (play mode as users have it) the movie is handed over by the download timer and plays
+// at its own pace, its trace output arriving through the page's poll.
+TEST_F(FlashStandInTest, OnTheRealClockTheMoviePlaysByItself)
+{
+    CStageFlashPlayer::UseStepClocks(false);
+    QWidget window;
+    SStageOutput out;
+    std::unique_ptr<CStageFlashPlayer> pPlayer = MakePlayer(&window, out);
+    window.show();
+    ASSERT_TRUE(pPlayer->Play(Compiled("var n = 0;\n_root.onEnterFrame = function() { trace(\"tick \" + (++n)); };", 6), QString()));
+    QElapsedTimer bound; // only stops a broken test from hanging
+    bound.start();
+    while (out.aLines.size() < 3 && bound.elapsed() < CShockwaveFlash::kWaitLimitMs)
+    {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    }
+    ASSERT_GE(out.aLines.size(), 3);
+    EXPECT_EQ(out.aLines.mid(0, 3).join(u'|').toStdString(), "tick 1|tick 2|tick 3");
+    EXPECT_FALSE(pPlayer->IsDownloading());
 }
