@@ -497,6 +497,12 @@ void CPicture::CopyToScreen(const QImage& image, const SRect&)
 
 void CPicture::resizeEvent(QResizeEvent*)
 {
+    if (rect().isEmpty())
+    {
+        // A window of no size is not painted: its movie goes here, and the next paint at a size starts it.
+        ReleasePlayers();
+        return;
+    }
     if ((m_pPlayer || m_pFlash) && m_content.pSwf)
     {
         m_rcMovie = m_content.pSwf->PlacementIn(rect());

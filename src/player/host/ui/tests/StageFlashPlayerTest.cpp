@@ -215,7 +215,9 @@ TEST_F(FlashStandInTest, OnTheRealClockTheMoviePlaysByItself)
     SStageOutput out;
     std::unique_ptr<CStageFlashPlayer> pPlayer = MakePlayer(&window, out);
     window.show();
-    ASSERT_TRUE(pPlayer->Play(Compiled("var n = 0;\n_root.onEnterFrame = function() { trace(\"tick \" + (++n)); };", 6), QString()));
+    ASSERT_TRUE(pPlayer->Play(
+        Compiled("var n = 0;\n_root.onEnterFrame = function() { trace(\"tick \" + (++n)); };", 6),
+        QString()));
     QElapsedTimer bound; // only stops a broken test from hanging
     bound.start();
     while (out.aLines.size() < 3 && bound.elapsed() < CShockwaveFlash::kWaitLimitMs)

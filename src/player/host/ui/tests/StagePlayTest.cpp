@@ -199,7 +199,12 @@ TEST_F(StagePlayTest, WithoutRuffleTheDialogComesOnceAndTheProgramsOwnPlayerPlay
     ASSERT_EQ(aDialogs.size(), 1);
     EXPECT_TRUE(aDialogs[0].startsWith(QStringLiteral("Flash Player Not Installed|")))
         << aDialogs[0].toStdString();
-    EXPECT_TRUE(aDialogs[0].contains(QStringLiteral("@ruffle-rs/ruffle"))) << aDialogs[0].toStdString();
-    EXPECT_TRUE(aDialogs[0].contains(empty.path())) << aDialogs[0].toStdString();
+    // What to install: Ruffle's package and where it belongs (or, in a build without it, Qt WebEngine).
+    QString strWhatToInstall;
+    EXPECT_EQ(CShockwaveFlash::Availability(&strWhatToInstall), CShockwaveFlash::FLASH_MISSING);
+    EXPECT_TRUE(aDialogs[0].contains(strWhatToInstall)) << aDialogs[0].toStdString();
+    EXPECT_TRUE(strWhatToInstall.contains(empty.path()) ||
+                strWhatToInstall.contains(QLatin1String("qt6-webengine-dev")))
+        << strWhatToInstall.toStdString();
     qputenv(flashfiles::kRuffleFolderVariable, previous);
 }
