@@ -99,11 +99,18 @@ void CStageFlashPlayer::UseStepClocks(bool bStep)
     s_bStepClocks = bStep;
 }
 
-bool CStageFlashPlayer::Play(const QByteArray& swf, const QString& strMovieFolder)
+bool CStageFlashPlayer::Play(const QByteArray& swf, const QString& strMovieFolder,
+                             const SFlashPlaySettings& settings)
 {
     if (!m_pControl->Create(&m_site) || m_pControl->FlashVersion() < 0)
     {
         return false;
+    }
+    m_pControl->SetMenu(settings.bMenu);
+    m_pControl->SetQuality2(settings.strQuality);
+    if (settings.strWMode.compare(QLatin1String("window"), Qt::CaseInsensitive) != 0)
+    {
+        m_pControl->SetWMode(settings.strWMode);
     }
     if (m_bStepClock)
     {

@@ -11,6 +11,15 @@
 
 class CShockwaveFlash;
 
+// The movie's own settings for the control: its context menu, quality and window mode ("window" is the
+// control's own and is not passed on).
+struct SFlashPlaySettings
+{
+    bool bMenu = true;
+    QString strQuality;
+    QString strWMode;
+};
+
 // The movie playing in the stage window through the Flash player stand-in: the control over the window's
 // client area, showing the model area the edit view showed, with the client site that hands it the movie
 // from memory at the Debug panel's simulated download speed (the first 16 bytes at once, then one block per
@@ -33,7 +42,8 @@ public:
     // Players made from now on run on step clocks (tests): frames and download steps move only when asked.
     static void UseStepClocks(bool bStep);
     // Starts the movie, its loads served from the folder; false when the stand-in cannot be made.
-    bool Play(const QByteArray& swf, const QString& strMovieFolder);
+    bool Play(const QByteArray& swf, const QString& strMovieFolder,
+              const SFlashPlaySettings& settings = SFlashPlaySettings());
     // The model rectangle (twips) the window shows.
     void SetViewRect(const QRect& rcTwips);
     CShockwaveFlash* GetControl() const { return m_pControl; }

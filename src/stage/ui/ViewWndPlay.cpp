@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/BrivoDoc.h"
+#include "authoring/runtime/KVValue.h"
 #include "document/DocObj.h"
 #include "player/host/ui/ShockwaveFlash.h"
 #include "stage/ui/StagePlayer.h"
@@ -66,7 +67,22 @@ bool CViewWnd::StartFlashPlayer(const QByteArray& swf, const QString& strMovieFo
         });
     SetPlayMode(true);
     PositionPlayer();
-    if (!m_pFlashPlayer->Play(swf, strMovieFolder))
+    // The movie's menu, quality and window mode, from its publish settings (defaults where it has none).
+    SFlashPlaySettings settings;
+    if (CBrivoDoc* pDoc = GetDocument())
+    {
+        const CDocObj* pDocObj = pDoc->GetDocObj();
+        auto text = [pDocObj](const QString& strName)
+        {
+            const CKVValue v = pDocObj->GetHtmlParameter(strName);
+            return v.IsUndefined() ? QString() : v.ToString();
+        };
+        const CKVValue menu = pDocObj->GetHtmlParameter(QStringLiteral("menu"));
+        settings.bMenu = menu.IsUndefined() || menu.ToBoolean();
+        settings.strQuality = text(QStringLiteral("quality"));
+        settings.strWMode = text(QStringLiteral("wmode"));
+    }
+    if (!m_pFlashPlayer->Play(swf, strMovieFolder, settings))
     {
         delete m_pFlashPlayer;
         m_pFlashPlayer = nullptr;
