@@ -6,7 +6,12 @@
 # name. They get entries of their own that hold one lock, so one browser runs at a time, and a long limit,
 # as they wait for each other; skipped when the oracle is not set up.
 #
-# cmake -DEXE=<program> -DNAME=<program name> -DOUT=<file> -DWORKDIR=<folder> -P DiscoverSuites.cmake
+# A program whose tests need a real window system (the Flash player stand-in's web view) runs under a launcher
+# that starts a virtual X server for it (-DLAUNCHER=<script>); its entries are skipped when the launcher or the
+# tests say so.
+#
+# cmake -DEXE=<program> -DNAME=<program name> -DOUT=<file> -DWORKDIR=<folder> [-DLAUNCHER=<script>]
+#       -P DiscoverSuites.cmake
 cmake_minimum_required(VERSION 3.25) # if() reads TRUE and FALSE as booleans
 
 execute_process(COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ${EXE} --gtest_list_tests
@@ -38,9 +43,17 @@ endforeach()
 set(script "")
 macro(bz_entry entry filter is_oracle)
     set(test_name "${NAME}:${entry}")
-    string(APPEND script "add_test([=[${test_name}]=] [==[${EXE}]==] [=[--gtest_filter=${filter}]=])\n")
-    string(APPEND script "set_tests_properties([=[${test_name}]=] PROPERTIES WORKING_DIRECTORY [==[${WORKDIR}]==]"
-        " ENVIRONMENT QT_QPA_PLATFORM=offscreen")
+    if(LAUNCHER)
+        string(APPEND script "add_test([=[${test_name}]=] [==[${LAUNCHER}]==] [==[${EXE}]==] [=[--gtest_filter=${filter}]=])\n")
+        string(APPEND script "set_tests_properties([=[${test_name}]=] PROPERTIES WORKING_DIRECTORY [==[${WORKDIR}]==]")
+        if(NOT ${is_oracle})
+            string(APPEND script " SKIP_REGULAR_EXPRESSION [=[\\[  SKIPPED \\]]=]")
+        endif()
+    else()
+        string(APPEND script "add_test([=[${test_name}]=] [==[${EXE}]==] [=[--gtest_filter=${filter}]=])\n")
+        string(APPEND script "set_tests_properties([=[${test_name}]=] PROPERTIES WORKING_DIRECTORY [==[${WORKDIR}]==]"
+            " ENVIRONMENT QT_QPA_PLATFORM=offscreen")
+    endif()
     if(${is_oracle})
         string(APPEND script " RESOURCE_LOCK swf-oracle TIMEOUT 3600 SKIP_REGULAR_EXPRESSION [=[\\[  SKIPPED \\]]=]")
     endif()

@@ -135,9 +135,14 @@ function(bz_add_subsystem_tests)
         endif()
         # One CTest entry per test suite, written after each build of the program (cmake/DiscoverSuites.cmake).
         set(suites ${CMAKE_BINARY_DIR}/${exe}_suites.cmake)
+        # The Flash player stand-in's tests show its web view through a real (virtual) window system.
+        set(launcher "")
+        if(exe STREQUAL "test_player_host_ui")
+            set(launcher -DLAUNCHER=${CMAKE_SOURCE_DIR}/scripts/xvfb-test.sh)
+        endif()
         add_custom_command(TARGET ${exe} POST_BUILD
             COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:${exe}> -DNAME=${exe} -DOUT=${suites}
-                -DWORKDIR=${CMAKE_BINARY_DIR} -P ${CMAKE_SOURCE_DIR}/cmake/DiscoverSuites.cmake
+                -DWORKDIR=${CMAKE_BINARY_DIR} ${launcher} -P ${CMAKE_SOURCE_DIR}/cmake/DiscoverSuites.cmake
             VERBATIM)
         set(include_file ${CMAKE_BINARY_DIR}/${exe}_include.cmake)
         file(WRITE ${include_file}

@@ -31,6 +31,32 @@ bz_install_packages() {
     $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# Ruffle's web player (npm @ruffle-rs/ruffle, pinned by packaging/ruffle/package-lock.json), which the Flash
+# player stand-in plays movies with, into the user's cache folder, where the program looks for it
+# (flashfiles::RuffleFolder). Nothing is fetched when the installed copy matches the lock file; without npm
+# or the network the program plays movies on its own player and says so.
+bz_install_ruffle() {
+    local dir="${XDG_CACHE_HOME:-$HOME/.cache}/brivozanth/ruffle" want
+    want=$(cat "$BZ_ROOT/packaging/ruffle/package.json" "$BZ_ROOT/packaging/ruffle/package-lock.json" | sha256sum | cut -d' ' -f1)
+    mkdir -p "$dir"
+    (
+        flock 9
+        if [ -f "$dir/installed.stamp" ] && [ "$(cat "$dir/installed.stamp")" = "$want" ] \
+            && [ -f "$dir/node_modules/@ruffle-rs/ruffle/ruffle.js" ]; then
+            exit 0
+        fi
+        # Debian's npm comes with its nodejs; a Node.js that brings its own npm needs nothing more.
+        command -v npm >/dev/null || bz_install_packages npm || exit 0
+        rm -f "$dir/installed.stamp"
+        cp "$BZ_ROOT/packaging/ruffle/package.json" "$BZ_ROOT/packaging/ruffle/package-lock.json" "$dir/"
+        if (cd "$dir" && npm ci --omit=dev --ignore-scripts --no-audit --no-fund --loglevel=error >/dev/null); then
+            echo "$want" > "$dir/installed.stamp"
+        else
+            echo "Ruffle's player files could not be installed into $dir; movies play on the program's own player" >&2
+        fi
+    ) 9>"$dir/.install.lock"
+}
+
 # bz_build DIR [cmake options...]: configures (once) and builds, with the compiler that CXX names (the
 # system's default when CXX is unset). A folder configured for another compiler is configured afresh.
 bz_build() {

@@ -14,6 +14,7 @@
 
 #ifdef BZ_WITH_UI
 #include "app/ui/BrivoApp.h"
+#include "player/host/ui/WebEngineSanitizerOptions.h"
 #endif
 
 namespace

@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 
 #include "TestSupport.h"
+#include "script/codegen/ScriptMovie.h"
 
 namespace bztest
 {
@@ -37,5 +38,47 @@ std::vector<SCodegenScript> LoadCodegenCorpus()
         aScripts.push_back(script);
     }
     return aScripts;
+}
+
+QString CodegenCorpusMarker(const QString& strName)
+{
+    return QStringLiteral("== ") + strName;
+}
+
+QByteArray CodegenVersionMovie(const std::vector<SCodegenScript>& aScripts, int nVersion,
+                               QStringList* pErrors)
+{
+    QByteArray actions;
+    for (const SCodegenScript& script : aScripts)
+    {
+        if (!script.aVersions.contains(nVersion))
+        {
+            continue;
+        }
+        const QString strText =
+            QStringLiteral("trace(\"%1\");\n").arg(CodegenCorpusMarker(script.strName)) + script.strText;
+        const SScriptMovieResult result = CompileScriptMovie(strText, nVersion, script.strName);
+        if (!result.bOk || !result.actions.endsWith('\0'))
+        {
+            *pErrors << script.strName + u':' << result.aErrors;
+            return QByteArray();
+        }
+        actions.append(result.actions.chopped(1));
+    }
+    actions.append('\0');
+    return MakeOneFrameMovie(actions, nVersion);
+}
+
+QStringList CodegenVersionTrace(const std::vector<SCodegenScript>& aScripts, int nVersion)
+{
+    QStringList aLines;
+    for (const SCodegenScript& script : aScripts)
+    {
+        if (script.aVersions.contains(nVersion))
+        {
+            aLines << CodegenCorpusMarker(script.strName) << script.aExpected;
+        }
+    }
+    return aLines;
 }
 } // namespace bztest

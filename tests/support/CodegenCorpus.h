@@ -20,4 +20,15 @@ struct SCodegenScript
 };
 
 std::vector<SCodegenScript> LoadCodegenCorpus();
+
+// The line the version movie traces before each script's own lines.
+QString CodegenCorpusMarker(const QString& strName);
+// All scripts of one version in one movie, so that one player run checks them all: each script's own
+// action block (its constant pool first) follows the previous one, with a marker trace before it. A
+// later ConstantPool action replaces the earlier pool, and branch offsets are relative, so the blocks
+// run as if each were alone. Empty when a script does not compile (its errors in *pErrors).
+QByteArray CodegenVersionMovie(const std::vector<SCodegenScript>& aScripts, int nVersion,
+                               QStringList* pErrors);
+// What the version movie traces: each script's marker and its expected lines.
+QStringList CodegenVersionTrace(const std::vector<SCodegenScript>& aScripts, int nVersion);
 } // namespace bztest

@@ -11,6 +11,7 @@
 
 #include "foundation/Profile.h"
 #include "model/BrivoObj.h"
+#include "player/host/FlashPlayerFiles.h"
 
 namespace
 {
@@ -31,7 +32,13 @@ int main(int argc, char** argv)
     {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+    // The Flash player stand-in's web view shares OpenGL contexts with the windows (set before the
+    // application object, as the web engine asks).
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    // The window tests play their movies on the program's own player, as they were written for; the
+    // stand-in's own tests (src/player/host/ui/tests) turn it on.
+    flashfiles::SetStandInAllowed(false);
 #else
     QCoreApplication app(argc, argv);
 #endif

@@ -1,9 +1,9 @@
 // swfpreview IN.swf [--frames N] [--trace] [--out DIR]: plays a SWF movie through the Flash player stand-in
 // (Ruffle in a Qt WebEngine view) without a window on the screen (offscreen, or under a virtual X server),
-// frame by frame on the page's step clock. --trace prints its trace output as the Debug panel shows it, one
-// line per trace call; --out writes each frame as DIR/frame-<N>.png. N frames (default: the movie's frame
-// count). Loads that the movie makes are served from its own folder only; refused ones are reported on
-// standard error. Exit status 0 when the movie played, 1 otherwise (as swfrender's).
+// frame by frame on the page's step clock. --trace prints its trace output, one line per trace call, and its
+// FSCommands as the Debug panel shows them; --out writes each frame as DIR/frame-<N>.png. N frames (default:
+// the movie's frame count). Loads that the movie makes are served from its own folder only; refused ones are
+// reported on standard error. Exit status 0 when the movie played, 1 otherwise (as swfrender's).
 #include <cstdio>
 
 #include <QApplication>
@@ -116,10 +116,10 @@ int Play(const SOptions& options)
     const QFileInfo info(options.strIn);
     control.SetMovie(info.fileName(), info.absolutePath());
     control.GetClientSite()->pStream->SetData(movie, false);
-    QObject::connect(
-        &control, &CShockwaveFlash::traceText,
-        [&](const QString& s)
-        { PrintLines(stdout, options.bTrace ? flashtrace::ProcessTraceText(s, false) : QString()); });
+    // Each trace call's text as it is, one line a call, as the independent player prints it (the Debug
+    // panel also leaves out the empty ones).
+    QObject::connect(&control, &CShockwaveFlash::traceText,
+                     [&](const QString& s) { PrintLines(stdout, options.bTrace ? s + u'\n' : QString()); });
     QObject::connect(
         &control, &CShockwaveFlash::fsCommand,
         [&](const QString& strCommand, const QString& strArgument)
@@ -172,6 +172,7 @@ int main(int argc, char** argv)
     {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     SOptions options;
     if (!ReadOptions(app.arguments().mid(1), &options))

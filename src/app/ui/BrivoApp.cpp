@@ -686,6 +686,9 @@ void ReportFailedStart(QtMsgType type, const QMessageLogContext& context, const 
 int RunBrivoApp(int argc, char** argv)
 {
     s_pfnPreviousHandler = qInstallMessageHandler(ReportFailedStart);
+    // The Flash player stand-in's web view shares OpenGL contexts with the windows (set before the
+    // application object, as the web engine asks).
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     qInstallMessageHandler(s_pfnPreviousHandler);
     QApplication::setApplicationName(QStringLiteral("Brivo Zanth"));

@@ -1,17 +1,23 @@
 #include "app/ui/StagePreviewHost.h"
 
+#include <QDesktopServices>
 #include <QDockWidget>
+#include <QUrl>
 
 #include "app/BrivoDoc.h"
 #include "app/ui/BrivoFrame.h"
 #include "document/DocObj.h"
+#include "panels/timeline/ui/TimelineCtrl.h"
+#include "panels/timeline/ui/TimelinePage.h"
+#include "player/host/ui/OcxNotInstalledDialog.h"
 #include "script/statements/panel/ui/DebugPage.h"
 #include "stage/ui/ViewWnd.h"
 #include "ui/framework/dialogs/DoNotDisplayAgain.h"
 
 namespace
 {
-constexpr int kDebugPanel = 33369; // the Debug panel's show command
+constexpr int kDebugPanel = 33369;    // the Debug panel's show command
+constexpr int kTimelinePanel = 33377; // the Timeline panel's
 constexpr int kStopCommand = 33277;
 } // namespace
 
@@ -32,7 +38,34 @@ CStagePreviewHost::CStagePreviewHost(CBrivoFrame* pFrame)
                         m_pFrame->SendCommand(kStopCommand);
                     }
                 });
+        connect(pView, &CViewWnd::playHeadChanged, this, [this](int nFrame) { ShowPlayHead(nFrame); });
+        // After the play has started, as the control's missing notice was posted to the main window.
+        connect(
+            pView, &CViewWnd::flashPlayerMissing, this,
+            [this](const QString& strWhatToInstall)
+            {
+                OCXNotInstalledDialog dialog(strWhatToInstall, m_pFrame);
+                if (dialog.exec() == QDialog::Accepted)
+                {
+                    QDesktopServices::openUrl(QUrl(QLatin1String(OCXNotInstalledDialog::kPlayerPage)));
+                }
+            },
+            Qt::QueuedConnection);
     }
+}
+
+// The frame the stage window's movie plays becomes the Timeline panel's play head while the open timeline
+// is a scene; -1 takes the play head away.
+void CStagePreviewHost::ShowPlayHead(int nFrame)
+{
+    CBrivoDoc* pDoc = m_pFrame->GetActiveBrivoDoc();
+    CBrivoObj* pOpen = pDoc ? pDoc->GetDocObj()->GetOpenTimelineContainer() : nullptr;
+    auto* pPage = dynamic_cast<CTimelinePage*>(m_pFrame->GetPanel(kTimelinePanel));
+    if (!pPage || !pPage->GetTimelineCtrl() || (nFrame >= 0 && (!pOpen || !pOpen->IsScene())))
+    {
+        return;
+    }
+    pPage->GetTimelineCtrl()->SetPlayPosition(nFrame);
 }
 
 CStagePreviewHost::~CStagePreviewHost()
@@ -73,7 +106,7 @@ void CStagePreviewHost::WarnZoomReduced(unsigned nWarningKey, const QString& str
 bool CStagePreviewHost::PlayInStage(CDocObj* pDoc, const QByteArray& swf, bool bFocus)
 {
     CViewWnd* pView = StageOf(pDoc);
-    if (!pView || !pView->StartPlay(swf))
+    if (!pView || !pView->StartPlay(swf, pDoc->GetPreviewBaseFolder()))
     {
         return false;
     }

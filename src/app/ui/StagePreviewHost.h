@@ -33,6 +33,7 @@ public:
 private:
     // The stage window, when it shows this movie.
     class CViewWnd* StageOf(CDocObj* pDoc) const;
+    void ShowPlayHead(int nFrame);
 
     CBrivoFrame* m_pFrame;
     IStagePreview* m_pPrevious = nullptr;

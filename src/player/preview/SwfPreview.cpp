@@ -35,6 +35,7 @@ QByteArray ReadWhole(const QString& strPath)
 int64_t CSwfPreview::LoadSwfFile(const QString& strPath)
 {
     const int64_t n = LoadSwfBytes(ReadWhole(strPath));
+    m_strFolder = QFileInfo(strPath).absolutePath();
     m_nKind = n ? KIND_FILE : KIND_NONE;
     return n;
 }
@@ -92,6 +93,7 @@ MovieDocumentGenerator SetMovieDocumentGenerator(MovieDocumentGenerator generato
 
 int64_t CSwfPreview::LoadMovieDocument(const QString& strPath)
 {
+    m_strFolder = QFileInfo(strPath).absolutePath();
     m_bBusy = true;
     m_bAbort = false;
     int64_t n = 0;
@@ -112,6 +114,7 @@ int64_t CSwfPreview::LoadMovieDocument(const QString& strPath)
 
 int64_t CSwfPreview::LoadProjector(const QString& strPath)
 {
+    m_strFolder = QFileInfo(strPath).absolutePath();
     QByteArray bytes = ReadWhole(strPath);
     if (bytes.size() <= 2)
     {

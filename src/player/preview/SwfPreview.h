@@ -9,9 +9,9 @@
 #include <QString>
 
 // The movie a preview shows: the bytes of one uncompressed SWF file, read from a SWF file or taken
-// from the end of a projector executable, with its frame rectangle. The installed Flash Player control
-// that a preview used to show it through is not available here: the preview control plays these bytes
-// on the program's own player (player/ui/PreviewControl.h).
+// from the end of a projector executable, with its frame rectangle. The preview control plays these bytes
+// through the Flash player stand-in, or on the program's own player where the stand-in is missing
+// (player/ui/PreviewControl.h); the movie's loads reach the folder of the file it came from.
 class CSwfPreview
 {
 public:
@@ -38,7 +38,10 @@ public:
         m_bytes = other.m_bytes;
         m_nKind = other.m_nKind;
         m_rcFrame = other.m_rcFrame;
+        m_strFolder = other.m_strFolder;
     }
+    // The folder of the file the movie came from (empty for bytes given as they are).
+    const QString& MovieFolder() const { return m_strFolder; }
 
     bool UsesPlayer() const { return m_nKind != KIND_NONE && !m_bytes.isEmpty(); }
     const QByteArray& Bytes() const { return m_bytes; }
@@ -53,6 +56,7 @@ private:
     int64_t Parse();
 
     QByteArray m_bytes;
+    QString m_strFolder;
     EKind m_nKind = KIND_NONE;
     QRect m_rcFrame;
     std::atomic<bool> m_bAbort{false};

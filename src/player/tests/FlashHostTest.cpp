@@ -12,8 +12,9 @@
 #include "player/host/FlashClientSite.h"
 #include "player/host/FlashPersistStream.h"
 #include "player/host/FlashTraceOutput.h"
-#include "player/host/FrameReports.h"
+#include "player/host/FrameRenderer.h"
 #include "player/host/MovieFolderFiles.h"
+#include "player/host/MovieFrames.h"
 #include "player/host/ScriptRunner.h"
 #include "player/host/SwfStreamer.h"
 
@@ -316,7 +317,7 @@ TEST(MyStream, DeliversBlocksToItsReaders)
 
 // ---- Frame reports ----
 
-TEST(FrameReports, EachFrameOfTheMainTimelineStartsWithItsReport)
+TEST(MovieFrames, EachFrameOfTheMainTimelineStartsWithItsReport)
 {
     using namespace swftest;
     const Bytes trace = {0x96, 0x04, 0x00, 0x00, 'h', 'i', 0x00, 0x26, 0x00};
@@ -328,7 +329,7 @@ TEST(FrameReports, EachFrameOfTheMainTimelineStartsWithItsReport)
     ASSERT_TRUE(source.bOk);
     source.aTags.insert(source.aTags.begin(), swfread::STag{69, QByteArray(4, '\0'), {}});
     const QByteArray swf = swfread::WriteMovie(source.header, source.aTags);
-    const QByteArray reported = framereports::WithFrameReports(swf);
+    const QByteArray reported = movieframes::WithFrameReports(swf);
     const swfread::SMovie read = swfread::ReadMovie(reported);
     ASSERT_TRUE(read.bOk);
     EXPECT_EQ(read.nFileLength, uint32_t(reported.size()));
@@ -352,5 +353,33 @@ TEST(FrameReports, EachFrameOfTheMainTimelineStartsWithItsReport)
                     { return s.startsWith(QLatin1String("FSCOMMAND cmd=\"BrivoZanthFrame\"")); });
     EXPECT_EQ(aTrace, RunSwfScripts(swf, request).aTrace);
     // Anything but an uncompressed movie is left as it is.
-    EXPECT_EQ(framereports::WithFrameReports(QByteArray("CWS\x08")), QByteArray("CWS\x08"));
+    EXPECT_EQ(movieframes::WithFrameReports(QByteArray("CWS\x08")), QByteArray("CWS\x08"));
+}
+
+// While a movie arrives, its first frame alone becomes a movie of its own once all of it is there.
+TEST(MovieFrames, TheFirstFrameOfAMovieStillArriving)
+{
+    using namespace swftest;
+    const Bytes movie = Movie({RectShape(1, 0, 0, 20, 30, 0xFF0000FFu), Place2(1, 1), ShowFrame(),
+                               RectShape(2, 20, 0, 40, 30, 0xFFFF0000u), Place2(2, 2), ShowFrame()},
+                              40, 30, 12, 2);
+    const QByteArray swf(reinterpret_cast<const char*>(movie.data()), qsizetype(movie.size()));
+    const qsizetype nFirstFrameEnd = swf.indexOf(QByteArray("\x40\x00", 2)) + 2; // the first ShowFrame
+    ASSERT_GT(nFirstFrameEnd, 2);
+    EXPECT_TRUE(movieframes::FirstFrameMovie(swf.left(nFirstFrameEnd - 1)).isEmpty());
+    EXPECT_TRUE(movieframes::FirstFrameMovie(QByteArray("FWS")).isEmpty());
+    for (qsizetype nArrived : {nFirstFrameEnd, nFirstFrameEnd + 5, swf.size()})
+    {
+        SCOPED_TRACE(nArrived);
+        const QByteArray first = movieframes::FirstFrameMovie(swf.left(nArrived));
+        ASSERT_FALSE(first.isEmpty());
+        const swfread::SMovie read = swfread::ReadMovie(first);
+        ASSERT_TRUE(read.bOk);
+        EXPECT_EQ(read.nFrames, 1);
+        EXPECT_EQ(read.nFileLength, uint32_t(first.size()));
+        const SFrameRenderResult r = RenderSwfFrame(first, SFrameRenderRequest());
+        ASSERT_FALSE(r.image.isNull()) << r.strError.toStdString();
+        EXPECT_EQ(QColor(r.image.pixel(10, 15)), QColor(255, 0, 0));     // the first frame's shape
+        EXPECT_EQ(QColor(r.image.pixel(30, 15)), QColor(255, 255, 255)); // not the second's
+    }
 }

@@ -6,6 +6,9 @@
 #include "foundation/StringTable.h"
 #include "images/EMFObj.h"
 #include "player/StringIds.h"
+#include "player/host/FlashClientSite.h"
+#include "player/host/FlashTraceOutput.h"
+#include "player/host/ui/ShockwaveFlash.h"
 #include "player/preview/MediaPreview.h"
 #include "player/preview/SwfPreview.h"
 #include "player/ui/PreviewMovieDocument.h"
@@ -54,8 +57,7 @@ CPicture::CPicture(ELoadMode eMode, bool bStatusText, QWidget* pParent)
 CPicture::~CPicture()
 {
     StopWorker();
-    m_frameTimer.stop();
-    m_pPlayer.reset();
+    ReleasePlayers();
 }
 
 int CPicture::GetStatus() const
@@ -90,9 +92,8 @@ void CPicture::AbortLoad()
 // worker keeps it).
 void CPicture::Show(SPreviewContent content, int nStatus)
 {
-    m_frameTimer.stop();
+    ReleasePlayers();
     m_mediaTimer.stop();
-    m_pPlayer.reset();
     m_frame = QImage();
     m_bMediaStarted = false;
     m_content = std::move(content);
@@ -387,6 +388,10 @@ void CPicture::StartMovie()
         return;
     }
     m_rcMovie = m_content.pSwf->PlacementIn(rect());
+    if (StartFlashMovie())
+    {
+        return;
+    }
     m_pPlayer = std::make_unique<NativePlayerWnd>();
     m_pPlayer->m_bStageOutline = false;
     m_pPlayer->SetScriptOutput(m_pScriptOutput);
@@ -399,6 +404,53 @@ void CPicture::StartMovie()
         m_nStatus = STATUS_FAILED;
     }
     update();
+}
+
+// The movie in the stand-in's control over its place in the window, loaded as the control's persisted state;
+// false where the stand-in cannot play.
+bool CPicture::StartFlashMovie()
+{
+    if (CShockwaveFlash::Availability() != CShockwaveFlash::FLASH_AVAILABLE)
+    {
+        return false;
+    }
+    auto* pFlash = new CShockwaveFlash(this);
+    pFlash->setGeometry(m_rcMovie);
+    if (!pFlash->Create())
+    {
+        delete pFlash;
+        return false;
+    }
+    pFlash->SetMovie(QStringLiteral("movie.swf"), m_content.pSwf->MovieFolder());
+    auto output = [this](const QString& strText, bool bError)
+    {
+        if (m_pScriptOutput && !strText.isEmpty())
+        {
+            m_pScriptOutput->PostDebugOutput(strText, false, bError);
+        }
+    };
+    connect(pFlash, &CShockwaveFlash::traceText, this,
+            [output](const QString& s) { output(flashtrace::ProcessTraceText(s, false), false); });
+    connect(pFlash, &CShockwaveFlash::loadRefused, this,
+            [output](const QString& s) { output(FormatResString(IDS_FLASH_LOAD_REFUSED, {s}), true); });
+    connect(pFlash, &CShockwaveFlash::loadMissing, this,
+            [output](const QString& s) { output(FormatResString(IDS_FLASH_LOAD_MISSING, {s}), true); });
+    if (!LoadMovieIntoFlashControl(*pFlash, m_content.pSwf->Bytes()))
+    {
+        delete pFlash;
+        return false;
+    }
+    m_pFlash = pFlash;
+    m_pFlash->show();
+    return true;
+}
+
+void CPicture::ReleasePlayers()
+{
+    m_frameTimer.stop();
+    m_pPlayer.reset();
+    delete m_pFlash;
+    m_pFlash = nullptr;
 }
 
 bool CPicture::StartTimers(int nFrameMs, int)
@@ -429,10 +481,23 @@ void CPicture::CopyToScreen(const QImage& image, const SRect&)
 
 void CPicture::resizeEvent(QResizeEvent*)
 {
-    if (m_pPlayer && m_content.pSwf)
+    if (rect().isEmpty())
+    {
+        // A window of no size is not painted: its movie goes here, and the next paint at a size starts it.
+        ReleasePlayers();
+        return;
+    }
+    if ((m_pPlayer || m_pFlash) && m_content.pSwf)
     {
         m_rcMovie = m_content.pSwf->PlacementIn(rect());
+    }
+    if (m_pPlayer)
+    {
         m_pPlayer->OnSize();
+    }
+    if (m_pFlash)
+    {
+        m_pFlash->setGeometry(m_rcMovie);
     }
 }
 
@@ -513,11 +578,10 @@ void CPicture::paintEvent(QPaintEvent*)
     if (rc.isEmpty())
     {
         // A window of no size lets its movie go; the next paint at a size starts it again.
-        m_frameTimer.stop();
-        m_pPlayer.reset();
+        ReleasePlayers();
         return;
     }
-    if (m_content.pSwf && !m_pPlayer)
+    if (m_content.pSwf && !m_pPlayer && !m_pFlash)
     {
         StartMovie();
     }

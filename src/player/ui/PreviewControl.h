@@ -15,6 +15,7 @@
 class CEMFObj;
 class CMediaObj;
 class CMediaPreview;
+class CShockwaveFlash;
 class CSwfPreview;
 
 // What a preview shows of one file: at most one of these is set.
@@ -33,8 +34,9 @@ struct SPreviewContent
 };
 
 // A child window that previews one thing at a time: an image file, a Windows or enhanced metafile, a
-// movie (a SWF file, the movie inside a projector, or the movie a movie document generates) played on
-// the program's own player, a sound or video file, or a media object of the movie.
+// movie (a SWF file, the movie inside a projector, or the movie a movie document generates) played through
+// the Flash player stand-in (on the program's own player where it is missing), a sound or video file, or a
+// media object of the movie.
 //
 // In worker mode a thread of its own loads the files, so that the window never waits for a load: the
 // user may move from file to file while one loads, a load that is no longer wanted is aborted or its
@@ -75,7 +77,9 @@ public:
     bool IsSettled() const;
     // Stops a movie document that is being generated; the preview then shows no failure text.
     void AbortLoad();
-    bool IsPlayingMovie() const { return m_pPlayer != nullptr; }
+    bool IsPlayingMovie() const { return m_pPlayer != nullptr || m_pFlash != nullptr; }
+    // The stand-in playing the movie, when it does.
+    CShockwaveFlash* GetFlashControl() const { return m_pFlash; }
     // Where the movies this control plays send their trace output and script messages (none by default).
     void SetScriptOutput(IScriptOutput* pOutput) { m_pScriptOutput = pOutput; }
 
@@ -101,6 +105,8 @@ private:
     void Init();
     void Show(SPreviewContent content, int nStatus);
     void StartMovie();
+    bool StartFlashMovie();
+    void ReleasePlayers();
     void OnRepaintTimer();
     void PaintMedia(QPainter& painter, const QRect& rc, bool& bDrawn);
     // Loads a file into content; false when it cannot be shown. Runs on the worker in worker mode.
@@ -113,7 +119,8 @@ private:
     const bool m_bStatusText = true;
     SPreviewContent m_content; // what the window shows (the interface thread's)
     std::unique_ptr<NativePlayerWnd> m_pPlayer;
-    QImage m_frame; // the player's last picture
+    CShockwaveFlash* m_pFlash = nullptr; // a child window, while the stand-in plays the movie
+    QImage m_frame;                      // the player's last picture
     QRect m_rcMovie;
     QTimer m_frameTimer;   // the movie's frames
     QTimer m_repaintTimer; // 200 ms: takes the worker's results, repaints when asked

@@ -11,6 +11,7 @@
 
 class CBrivoDoc;
 class CBrivoTool;
+class CStageFlashPlayer;
 class CStagePlayer;
 class CViewWnd;
 class CStageRuler;
@@ -94,14 +95,17 @@ public:
     int GetRenderCount() const { return m_nRenderCount; }
 
     // ---- Play mode ----
-    // Plays a whole movie in the window through our player, at the edit view's zoom and scroll
-    // position; editing stops until StopPlay. Empty bytes stop. False when the movie cannot play.
-    bool StartPlay(const QByteArray& swf);
+    // Plays a whole movie in the window at the edit view's zoom and scroll position, through the Flash
+    // player stand-in (its loads served from the folder), or through our own player where the stand-in is
+    // missing (said once: flashPlayerMissing) or switched off; editing stops until StopPlay. Empty bytes
+    // stop. False when the movie cannot play.
+    bool StartPlay(const QByteArray& swf, const QString& strMovieFolder = QString());
     // Writes the window's movie and plays it.
     bool PlayDocument();
     // Leaves play mode: the edit picture comes back.
     void StopPlay();
     CStagePlayer* GetStagePlayer() const { return m_pPlayer; }
+    CStageFlashPlayer* GetFlashPlayer() const { return m_pFlashPlayer; }
 
     // ---- Rulers and guides ----
     // The rulers above and left of the client area ("Options"\"ShowRuler", shown by default).
@@ -151,6 +155,10 @@ Q_SIGNALS:
     // A trace line or script message of the movie playing in the window.
     void debugOutput(const QString& strText, bool bError);
     void playModeChanged(bool bPlaying);
+    // The main timeline's frame the movie plays (0 for the first), and -1 when play mode ends.
+    void playHeadChanged(int nFrame);
+    // The Flash player stand-in is missing (what to install); once per window.
+    void flashPlayerMissing(const QString& strWhatToInstall);
 
 protected:
     bool event(QEvent* e) override;
@@ -183,6 +191,8 @@ private:
     void ShowGuideHover(const QPoint& pt, Qt::MouseButtons buttons);
     void SetPointerMarker(const QPoint& pt);
     void PositionPlayer();
+    bool StartFlashPlayer(const QByteArray& swf, const QString& strMovieFolder);
+    void DeletePlayers();
 
     IStageHost* m_pHost;
     unsigned m_nFlags = 1 | 4; // 1 stage rendering, 2 play mode, 4 rulers, 8 inside the size handler
@@ -206,7 +216,10 @@ private:
     const void* m_pCacheDoc = nullptr;
     int m_nRenderCount = 0;
     int m_nToolCursorId = 0;
-    CStagePlayer* m_pPlayer = nullptr; // a child of the viewport while playing
+    CStagePlayer* m_pPlayer = nullptr;           // a child of the viewport while playing on our player
+    CStageFlashPlayer* m_pFlashPlayer = nullptr; // ... or through the Flash player stand-in
+    bool m_bOcxMissingReported = false;
+    int m_nPlayHeadFrame = -1;
     CStageRuler* m_pTopRuler = nullptr;
     CStageRuler* m_pLeftRuler = nullptr;
     int m_nTickSpacingX = 0, m_nTickSpacingY = 0;

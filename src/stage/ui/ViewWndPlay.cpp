@@ -1,13 +1,17 @@
-// Play mode of the stage window: the whole movie runs in our player over the client area.
+// Play mode of the stage window: the whole movie runs over the client area, through the Flash player
+// stand-in or, where it is missing, our own player.
 #include <cmath>
 
 #include "app/BrivoDoc.h"
+#include "authoring/runtime/KVValue.h"
 #include "document/DocObj.h"
+#include "player/host/ui/ShockwaveFlash.h"
 #include "stage/ui/StagePlayer.h"
+#include "stage/ui/StagePlayerFlash.h"
 #include "stage/ui/ViewWnd.h"
 #include "swf/writer/Swf.h"
 
-bool CViewWnd::StartPlay(const QByteArray& swf)
+bool CViewWnd::StartPlay(const QByteArray& swf, const QString& strMovieFolder)
 {
     if (swf.isEmpty())
     {
@@ -18,7 +22,11 @@ bool CViewWnd::StartPlay(const QByteArray& swf)
     {
         return false;
     }
-    delete m_pPlayer;
+    DeletePlayers();
+    if (StartFlashPlayer(swf, strMovieFolder))
+    {
+        return true;
+    }
     m_pPlayer = new CStagePlayer(viewport(), [this](const QString& strText, bool bError)
                                  { Q_EMIT debugOutput(strText, bError); });
     SetPlayMode(true);
@@ -30,6 +38,59 @@ bool CViewWnd::StartPlay(const QByteArray& swf)
     }
     m_pPlayer->show();
     m_pPlayer->setFocus();
+    return true;
+}
+
+// The stand-in, when it can play here; a missing one is reported once, and our player plays instead.
+bool CViewWnd::StartFlashPlayer(const QByteArray& swf, const QString& strMovieFolder)
+{
+    QString strWhatToInstall;
+    const CShockwaveFlash::EAvailability nAvailability = CShockwaveFlash::Availability(&strWhatToInstall);
+    if (nAvailability == CShockwaveFlash::FLASH_MISSING && !m_bOcxMissingReported)
+    {
+        m_bOcxMissingReported = true;
+        Q_EMIT flashPlayerMissing(strWhatToInstall);
+    }
+    if (nAvailability != CShockwaveFlash::FLASH_AVAILABLE)
+    {
+        return false;
+    }
+    m_pFlashPlayer = new CStageFlashPlayer(
+        viewport(), [this](const QString& strText, bool bError) { Q_EMIT debugOutput(strText, bError); },
+        [this](int nFrame)
+        {
+            if (nFrame != m_nPlayHeadFrame)
+            {
+                m_nPlayHeadFrame = nFrame;
+                Q_EMIT playHeadChanged(nFrame);
+            }
+        });
+    SetPlayMode(true);
+    PositionPlayer();
+    // The movie's menu, quality and window mode, from its publish settings (defaults where it has none).
+    SFlashPlaySettings settings;
+    if (CBrivoDoc* pDoc = GetDocument())
+    {
+        const CDocObj* pDocObj = pDoc->GetDocObj();
+        auto text = [pDocObj](const QString& strName)
+        {
+            const CKVValue v = pDocObj->GetHtmlParameter(strName);
+            return v.IsUndefined() ? QString() : v.ToString();
+        };
+        const CKVValue menu = pDocObj->GetHtmlParameter(QStringLiteral("menu"));
+        settings.bMenu = menu.IsUndefined() || menu.ToBoolean();
+        settings.strQuality = text(QStringLiteral("quality"));
+        settings.strWMode = text(QStringLiteral("wmode"));
+    }
+    if (!m_pFlashPlayer->Play(swf, strMovieFolder, settings))
+    {
+        delete m_pFlashPlayer;
+        m_pFlashPlayer = nullptr;
+        SetPlayMode(false);
+        return false;
+    }
+    m_pFlashPlayer->show();
+    m_pFlashPlayer->GetControl()->setFocus();
     return true;
 }
 
@@ -47,10 +108,10 @@ bool CViewWnd::PlayDocument()
     {
         return false;
     }
-    return StartPlay(swf.GetFileBytes(false));
+    return StartPlay(swf.GetFileBytes(false), pDoc->GetDocObj()->GetPreviewBaseFolder());
 }
 
-void CViewWnd::StopPlay()
+void CViewWnd::DeletePlayers()
 {
     if (m_pPlayer)
     {
@@ -58,6 +119,17 @@ void CViewWnd::StopPlay()
         m_pPlayer->deleteLater();
         m_pPlayer = nullptr;
     }
+    if (m_pFlashPlayer)
+    {
+        m_pFlashPlayer->hide();
+        m_pFlashPlayer->deleteLater();
+        m_pFlashPlayer = nullptr;
+    }
+}
+
+void CViewWnd::StopPlay()
+{
+    DeletePlayers();
     if (IsPlaying())
     {
         SetPlayMode(false);
@@ -81,6 +153,11 @@ void CViewWnd::SetPlayMode(bool bOn)
     {
         SetScrollUpdatesLive(true);
         m_nFlags &= ~2u;
+        if (m_nPlayHeadFrame >= 0)
+        {
+            m_nPlayHeadFrame = -1;
+            Q_EMIT playHeadChanged(-1);
+        }
     }
     Q_EMIT playModeChanged(bOn);
 }
@@ -89,15 +166,24 @@ void CViewWnd::SetPlayMode(bool bOn)
 void CViewWnd::PositionPlayer()
 {
     CMatrix3* m = GetViewMatrix();
-    if (!m_pPlayer || !m)
+    QWidget* pPlayer = m_pFlashPlayer ? static_cast<QWidget*>(m_pFlashPlayer) : m_pPlayer;
+    if (!pPlayer || !m)
     {
         return;
     }
     const QRect rc = viewport()->rect();
-    m_pPlayer->setGeometry(rc);
+    pPlayer->setGeometry(rc);
     const CDoublePoint a = m->InverseTransformPoint(CDoublePoint(0, 0));
     const CDoublePoint b = m->InverseTransformPoint(CDoublePoint(rc.width() * 20.0, rc.height() * 20.0));
     const int x0 = int(std::lround(std::min(a.x, b.x))), y0 = int(std::lround(std::min(a.y, b.y)));
     const int x1 = int(std::lround(std::max(a.x, b.x))), y1 = int(std::lround(std::max(a.y, b.y)));
-    m_pPlayer->SetViewRect(QRect(QPoint(x0, y0), QPoint(x1, y1)));
+    const QRect rcView(QPoint(x0, y0), QPoint(x1, y1));
+    if (m_pFlashPlayer)
+    {
+        m_pFlashPlayer->SetViewRect(rcView);
+    }
+    else
+    {
+        m_pPlayer->SetViewRect(rcView);
+    }
 }

@@ -4,15 +4,17 @@ namespace flashpage
 {
 namespace
 {
-// The bridge's own script, written for this program. A poll returns {state, frame, ran, events}:
+// The bridge's own script, written for this program. A poll returns {state, frame, ran, inflight, events}:
 // state 0 nothing loaded, 1 loading, 2 playing, 3 failed; frame the movie's current frame (0-based, -1
-// before the first) as its frame reports give it; ran the number of animation frames run; events the
-// list of [kind, ...] arrays gathered since the last poll.
+// before the first) as its frame reports give it; ran the number of animation frames run; inflight the
+// movie's loads under way; events the list of [kind, ...] arrays gathered since the last poll.
 const char kBridge[] = R"JS(
 "use strict";
 (() => {
   const stepped = new URLSearchParams(location.search).get('clock') === 'step';
-  const bz = { events: [], state: 0, frame: -1, player: null, metadata: null };
+  // inflight: the movie's loads under way; a step of the step clock waits for them, so that a load
+  // started in one frame has arrived before the next.
+  const bz = { events: [], state: 0, frame: -1, player: null, metadata: null, inflight: 0 };
   window.__bz = bz;
   const note = (...e) => { bz.events.push(e); };
 
@@ -119,8 +121,10 @@ const char kBridge[] = R"JS(
     try { url = new URL(text, document.baseURI); } catch (e) { note('refused', text); return Promise.reject(new TypeError('refused')); }
     if (url.protocol === 'data:' || url.protocol === 'blob:') return realFetch(input, init);
     if (url.protocol !== ownScheme) { note('refused', url.href); return Promise.reject(new TypeError('refused: ' + url.href)); }
+    bz.inflight++;
     return new Promise((resolve, reject) => {
       const x = new XMLHttpRequest();
+      x.onloadend = () => { bz.inflight--; };
       x.open((init && init.method) || 'GET', url.href);
       x.responseType = 'arraybuffer';
       x.onload = () => {
@@ -184,7 +188,7 @@ const char kBridge[] = R"JS(
         note('loaded', JSON.stringify(api.metadata));
       }
     }
-    return JSON.stringify({ state: bz.state, frame: bz.frame, ran, events: bz.events.splice(0) });
+    return JSON.stringify({ state: bz.state, frame: bz.frame, ran, inflight: bz.inflight, events: bz.events.splice(0) });
   };
   // Places the player element: the movie's stage at (x, y), w x h pixels of the page.
   bz.setView = (x, y, w, h) => {

@@ -26,7 +26,7 @@
 
 #include <unistd.h>
 
-#include "player/host/FrameReports.h"
+#include "player/host/MovieFrames.h"
 #include "player/host/ui/FlashSchemeHandler.h"
 #endif
 
@@ -141,6 +141,7 @@ struct CShockwaveFlash::SImpl
     void Poll(double dDelta);
     void TakePoll(const QVariant& result);
     bool Wait(const std::function<bool()>& done, int nLimitMs);
+    bool WaitForLoads(int nLimitMs);
     QString Config() const;
     void ApplyView();
 
@@ -162,6 +163,7 @@ struct CShockwaveFlash::SImpl
     // What the page said last.
     int nState = 0; // 0 nothing, 1 loading, 2 playing, 3 failed
     int nFrame = -1;
+    int nInflight = 0; // the movie's loads under way
     QSize movieSize;
     double dFrameRate = 0;
     int nFrameCount = 0;
@@ -245,8 +247,8 @@ void CShockwaveFlash::SImpl::StartMovie()
     bStartPending = false;
     nState = 1;
     nFrame = -1;
-    pView->page()->runJavaScript(QStringLiteral("__bz.start(%1, \"%2\"); 0")
-                                     .arg(Config(), QLatin1String(framereports::kFrameCommand)));
+    pView->page()->runJavaScript(
+        QStringLiteral("__bz.start(%1, \"%2\"); 0").arg(Config(), QLatin1String(movieframes::kFrameCommand)));
     if (!bStepClock)
     {
         sincePoll.start();
@@ -279,6 +281,7 @@ void CShockwaveFlash::SImpl::TakePoll(const QVariant& result)
     const int nOldFrame = nFrame;
     nState = poll.value(QStringLiteral("state")).toInt(nState);
     nFrame = poll.value(QStringLiteral("frame")).toInt(nFrame);
+    nInflight = poll.value(QStringLiteral("inflight")).toInt(0);
     for (const QJsonValue& v : poll.value(QStringLiteral("events")).toArray())
     {
         const QJsonArray e = v.toArray();
@@ -345,6 +348,32 @@ bool CShockwaveFlash::SImpl::Wait(const std::function<bool()>& done, int nLimitM
         pWaiting = &loop;
         loop.exec();
         pWaiting = nullptr;
+    }
+    return true;
+}
+
+// Until the movie's loads under way have arrived and the page has handled them: one more poll once none is
+// left, so that what their callbacks sent comes in.
+bool CShockwaveFlash::SImpl::WaitForLoads(int nLimitMs)
+{
+    if (!Wait([this] { return !bPollOutstanding; }, nLimitMs))
+    {
+        return false;
+    }
+    bool bHadLoads = false;
+    while (nInflight > 0)
+    {
+        bHadLoads = true;
+        Poll(0);
+        if (!Wait([this] { return !bPollOutstanding; }, nLimitMs))
+        {
+            return false;
+        }
+    }
+    if (bHadLoads)
+    {
+        Poll(0);
+        return Wait([this] { return !bPollOutstanding; }, nLimitMs);
     }
     return true;
 }
@@ -551,10 +580,20 @@ bool CShockwaveFlash::StepFrame(int nLimitMs)
     {
         return false;
     }
+    // A load the movie started in the frame before arrives before this one, whatever the machine's speed.
+    if (!m_p->WaitForLoads(nLimitMs))
+    {
+        return false;
+    }
     // One frame's duration and a margin far below any rounding that could make two frames of it.
     const double dFrameMs = 1000.0 / (m_p->dFrameRate > 0 ? m_p->dFrameRate : 12.0) + 1e-6;
     m_p->Poll(dFrameMs);
-    return m_p->Wait([this] { return !m_p->bPollOutstanding; }, nLimitMs);
+    if (!m_p->Wait([this] { return !m_p->bPollOutstanding; }, nLimitMs))
+    {
+        return false;
+    }
+    // What the frame's loads bring is handled before the step ends: its callbacks' trace comes with it.
+    return m_p->WaitForLoads(nLimitMs);
 }
 
 QImage CShockwaveFlash::CaptureFrame(int nLimitMs)

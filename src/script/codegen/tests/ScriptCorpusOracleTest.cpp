@@ -14,34 +14,12 @@ namespace
 using SCorpusScript = bztest::SCodegenScript;
 using bztest::LoadCodegenCorpus;
 
-QString Marker(const QString& strName)
-{
-    return QStringLiteral("== ") + strName;
-}
-
-// All scripts of one version in one movie, so that one player run checks them all: each script's own
-// action block (its constant pool first) follows the previous one, with a marker trace before it. A
-// later ConstantPool action replaces the earlier pool, and branch offsets are relative, so the blocks
-// run as if each were alone.
 QByteArray CompileVersionMovie(const std::vector<SCorpusScript>& aScripts, int nVersion)
 {
-    QByteArray actions;
-    for (const SCorpusScript& script : aScripts)
-    {
-        if (!script.aVersions.contains(nVersion))
-        {
-            continue;
-        }
-        SCOPED_TRACE(script.strName.toStdString());
-        const QString strText =
-            QStringLiteral("trace(\"%1\");\n").arg(Marker(script.strName)) + script.strText;
-        const SScriptMovieResult result = CompileScriptMovie(strText, nVersion, script.strName);
-        EXPECT_TRUE(result.bOk) << result.aErrors.join(u'\n').toStdString();
-        EXPECT_TRUE(result.actions.endsWith('\0'));
-        actions.append(result.actions.chopped(1));
-    }
-    actions.append('\0');
-    return MakeOneFrameMovie(actions, nVersion);
+    QStringList aErrors;
+    const QByteArray movie = bztest::CodegenVersionMovie(aScripts, nVersion, &aErrors);
+    EXPECT_FALSE(movie.isEmpty()) << aErrors.join(u'\n').toStdString();
+    return movie;
 }
 
 // The trace lines of each script, by the markers.
@@ -51,9 +29,9 @@ std::map<QString, QStringList> SplitTrace(const QStringList& aLines)
     QStringList* pCurrent = nullptr;
     for (const QString& strLine : aLines)
     {
-        if (strLine.startsWith(QStringLiteral("== ")))
+        if (strLine.startsWith(bztest::CodegenCorpusMarker(QString())))
         {
-            pCurrent = &aTraces[strLine.mid(3)];
+            pCurrent = &aTraces[strLine.mid(bztest::CodegenCorpusMarker(QString()).size())];
         }
         else if (pCurrent != nullptr)
         {

@@ -1,15 +1,24 @@
 #include "DebugPage.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <vector>
 
+#include <QActionGroup>
+#include <QDoubleSpinBox>
 #include <QFontDatabase>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "foundation/Profile.h"
 #include "foundation/StringTable.h"
 #include "script/statements/editor/ScriptEditorSettings.h"
 #include "script/statements/panel/StringIds.h"
@@ -17,6 +26,33 @@
 namespace
 {
 constexpr int kMaxOutput = 32000;
+
+// ---- The simulated download's settings ----
+const QString kSettings = QStringLiteral("Settings");
+const QString kSpeedSettingEntry = QStringLiteral("DebugSpeedSetting");
+const QString kCustomSpeedEntry = QStringLiteral("DebugSpeed"); // the 4 bytes of a float
+constexpr double kDefaultCustomSpeed = 512.0;
+constexpr double kLowestCustomSpeed = 0.1;
+constexpr double kHighestCustomSpeed = 100000.0;
+// The menu's "No speed limit"; a speed of an unknown setting.
+constexpr double kUnlimitedMenuSpeed = 167772160.0;
+constexpr double kUnknownSettingSpeed = 1.0;
+constexpr int kProgressRange = 1000;
+
+struct SSpeed
+{
+    unsigned nText;
+    double dKbps; // 0: the custom speed
+};
+const SSpeed kSpeeds[CDebugPage::SPEED_COUNT] = {
+    {IDS_DEBUG_SPEED_NONE, kUnlimitedMenuSpeed},
+    {IDS_DEBUG_SPEED_CUSTOM, 0},
+    {IDS_DEBUG_SPEED_DIALUP, 56.6},
+    {IDS_DEBUG_SPEED_ISDN, 64},
+    {IDS_DEBUG_SPEED_CABLE, 512},
+    {IDS_DEBUG_SPEED_ADSL, 1536},
+    {IDS_DEBUG_SPEED_T1, 3072},
+};
 
 std::vector<CDebugPage*>& Pages()
 {
@@ -62,6 +98,7 @@ CDebugPage::CDebugPage(QWidget* pParent)
     m_pStopButton->setText(LoadResString(IDS_DEBUG_STOP));
     pRow->addWidget(pClear);
     pRow->addWidget(m_pStopButton);
+    BuildSpeedControls(pDialog, pRow);
     pRow->addStretch(1);
     pColumn->addLayout(pRow);
     m_pOutput = new QPlainTextEdit(pDialog);
@@ -85,6 +122,8 @@ CDebugPage::CDebugPage(QWidget* pParent)
         OutputBeforePanels() = pPrevious;
     }
     Pages().push_back(this);
+    // The newest panel sets the download of the movie playing on the stage.
+    m_pPreviousSimulation = SetDownloadSimulation(this);
     if (!PendingOutput().isEmpty())
     {
         AppendOutput(PendingOutput());
@@ -97,6 +136,10 @@ CDebugPage::~CDebugPage()
     auto& a = Pages();
     a.erase(std::remove(a.begin(), a.end(), this), a.end());
     SetScriptErrorOutput(a.empty() ? OutputBeforePanels() : a.back());
+    if (&DownloadSimulation() == this)
+    {
+        SetDownloadSimulation(a.empty() ? m_pPreviousSimulation : a.back());
+    }
 }
 
 QString CDebugPage::GetTitle() const
@@ -180,4 +223,141 @@ void CDebugPage::ShowOutput()
 {
     m_pOutput->setPlainText(m_strOutput);
     m_pOutput->verticalScrollBar()->setValue(m_pOutput->verticalScrollBar()->maximum());
+}
+
+// ---- The simulated download ----
+
+void CDebugPage::BuildSpeedControls(QWidget* pDialog, QHBoxLayout* pRow)
+{
+    m_nSpeedSetting = Profile::GetInt(kSettings, kSpeedSettingEntry, SPEED_NONE);
+    const QByteArray custom = Profile::GetBinary(kSettings, kCustomSpeedEntry);
+    float fCustom = float(kDefaultCustomSpeed);
+    if (custom.size() == int(sizeof(float)))
+    {
+        std::memcpy(&fCustom, custom.constData(), sizeof(float));
+    }
+    m_dCustomSpeed = std::isfinite(fCustom)
+                         ? std::clamp(double(fCustom), kLowestCustomSpeed, kHighestCustomSpeed)
+                         : kDefaultCustomSpeed;
+    m_pSpeedButton = new QToolButton(pDialog);
+    m_pSpeedButton->setObjectName(QStringLiteral("SpeedButton"));
+    m_pSpeedButton->setText(LoadResString(IDS_DEBUG_SPEED));
+    m_pSpeedButton->setPopupMode(QToolButton::InstantPopup);
+    auto* pMenu = new QMenu(m_pSpeedButton);
+    auto* pGroup = new QActionGroup(pMenu);
+    for (int i = 0; i < SPEED_COUNT; ++i)
+    {
+        QAction* pAction = pMenu->addAction(LoadResString(kSpeeds[i].nText));
+        pAction->setCheckable(true);
+        pAction->setData(i);
+        pGroup->addAction(pAction);
+        connect(pAction, &QAction::triggered, this, [this, i] { SetSpeedSetting(i); });
+    }
+    m_pSpeedButton->setMenu(pMenu);
+    m_pSpeedLabel = new QLabel(LoadResString(IDS_DEBUG_SPEED_LABEL), pDialog);
+    m_pCustomSpeed = new QDoubleSpinBox(pDialog);
+    m_pCustomSpeed->setObjectName(QStringLiteral("CustomSpeed"));
+    m_pCustomSpeed->setRange(kLowestCustomSpeed, kHighestCustomSpeed);
+    m_pCustomSpeed->setDecimals(1);
+    m_pCustomSpeed->setValue(m_dCustomSpeed);
+    m_pKbpsLabel = new QLabel(LoadResString(IDS_DEBUG_KBPS), pDialog);
+    m_pPauseButton = new QToolButton(pDialog);
+    m_pPauseButton->setObjectName(QStringLiteral("PauseButton"));
+    m_pPauseButton->setText(LoadResString(IDS_DEBUG_PAUSE));
+    m_pPlayButton = new QToolButton(pDialog);
+    m_pPlayButton->setObjectName(QStringLiteral("PlayButton"));
+    m_pPlayButton->setText(LoadResString(IDS_DEBUG_PLAY));
+    m_pProgress = new QProgressBar(pDialog);
+    m_pProgress->setObjectName(QStringLiteral("DownloadProgress"));
+    m_pProgress->setRange(0, kProgressRange);
+    m_pProgress->setTextVisible(false);
+    for (QWidget* p :
+         std::initializer_list<QWidget*>{m_pSpeedButton, m_pSpeedLabel, m_pCustomSpeed, m_pKbpsLabel,
+                                         m_pPauseButton, m_pPlayButton, m_pProgress})
+    {
+        pRow->addWidget(p);
+    }
+    connect(m_pCustomSpeed, &QDoubleSpinBox::valueChanged, this, [this](double d) { SetCustomSpeed(d); });
+    connect(m_pPauseButton, &QToolButton::clicked, this, [this] { SetPaused(true); });
+    connect(m_pPlayButton, &QToolButton::clicked, this, [this] { SetPaused(false); });
+    ShowSpeedControls();
+}
+
+// The custom speed's box for the custom setting; Pause or Play, and the progress, while a limited download
+// runs.
+void CDebugPage::ShowSpeedControls()
+{
+    for (QAction* pAction : m_pSpeedButton->menu()->actions())
+    {
+        pAction->setChecked(pAction->data().toInt() == m_nSpeedSetting);
+    }
+    const bool bCustom = m_nSpeedSetting == SPEED_CUSTOM;
+    m_pSpeedLabel->setVisible(bCustom);
+    m_pCustomSpeed->setVisible(bCustom);
+    m_pKbpsLabel->setVisible(bCustom);
+    const bool bLimited = m_nSpeedSetting != SPEED_NONE && m_bStreaming;
+    m_pPauseButton->setVisible(bLimited && !m_bPaused);
+    m_pPlayButton->setVisible(bLimited && m_bPaused);
+    m_pProgress->setVisible(bLimited);
+    m_pProgress->setValue(int(m_fProgress));
+}
+
+void CDebugPage::SetSpeedSetting(int nSetting)
+{
+    m_nSpeedSetting = nSetting;
+    Profile::WriteInt(kSettings, kSpeedSettingEntry, nSetting);
+    ShowSpeedControls();
+}
+
+void CDebugPage::SetCustomSpeed(double dKbps)
+{
+    m_dCustomSpeed = std::clamp(dKbps, kLowestCustomSpeed, kHighestCustomSpeed);
+    const float fSpeed = float(m_dCustomSpeed);
+    Profile::WriteBinary(kSettings, kCustomSpeedEntry,
+                         QByteArray(reinterpret_cast<const char*>(&fSpeed), sizeof(fSpeed)));
+    if (m_pCustomSpeed->value() != m_dCustomSpeed)
+    {
+        m_pCustomSpeed->setValue(m_dCustomSpeed);
+    }
+}
+
+double CDebugPage::GetSpeedKbps() const
+{
+    if (m_nSpeedSetting < 0 || m_nSpeedSetting >= SPEED_COUNT)
+    {
+        return kUnknownSettingSpeed;
+    }
+    return m_nSpeedSetting == SPEED_CUSTOM ? m_dCustomSpeed : kSpeeds[m_nSpeedSetting].dKbps;
+}
+
+double CDebugPage::GetDownloadSpeed()
+{
+    return m_nSpeedSetting == SPEED_NONE ? kNoSpeedLimit : GetSpeedKbps();
+}
+
+void CDebugPage::SetPaused(bool bPaused)
+{
+    m_bPaused = bPaused;
+    ShowSpeedControls();
+}
+
+void CDebugPage::SetDownloadProgress(float fPerMille)
+{
+    m_fProgress = fPerMille;
+    ShowSpeedControls();
+}
+
+void CDebugPage::BeginDownload()
+{
+    m_bPaused = false;
+    m_bStreaming = true;
+    m_fProgress = 0;
+    ShowSpeedControls();
+}
+
+void CDebugPage::EndDownload()
+{
+    m_bPaused = false;
+    m_bStreaming = false;
+    ShowSpeedControls();
 }

@@ -1,16 +1,23 @@
 #pragma once
 
 #include "panels/base/ui/TextPropPage.h"
+#include "player/host/DownloadSimulation.h"
 #include "player/script/ScriptMessages.h"
 #include "script/parser/diagnostics/ScriptErrorOutput.h"
 
+class QDoubleSpinBox;
+class QLabel;
 class QPlainTextEdit;
+class QProgressBar;
 class QToolButton;
 
 // The Debug panel: the text output of the preview (the movie's trace output, its script errors and
 // warnings) and the script errors of compiling the movie, in a read-only box. While a panel exists it
 // is where script compile errors are shown; output that arrives while there is none waits for the next.
-class CDebugPage : public CTextPropPage, public IScriptErrorOutput
+// It also holds the simulated download of the movie playing on the stage: the line speed it is handed
+// over at ("Settings"\"DebugSpeedSetting" and, for a custom speed, "DebugSpeed"), and while it loads, its
+// progress with Pause and Play.
+class CDebugPage : public CTextPropPage, public IScriptErrorOutput, public IDownloadSimulation
 {
     Q_OBJECT
 public:
@@ -36,11 +43,55 @@ public:
     // IScriptErrorOutput: a compile error line.
     void ShowScriptErrorLine(const QString& strLine) override { DebugOutput(strLine); }
 
+    // ---- The simulated download ----
+    // The speed settings, in the order of the speed menu.
+    enum ESpeed
+    {
+        SPEED_NONE,
+        SPEED_CUSTOM,
+        SPEED_DIALUP,
+        SPEED_ISDN,
+        SPEED_CABLE,
+        SPEED_ADSL,
+        SPEED_T1,
+        SPEED_COUNT
+    };
+    void SetSpeedSetting(int nSetting);
+    int GetSpeedSetting() const { return m_nSpeedSetting; }
+    // kilobits per second; corrected to 0.1 .. 100000
+    void SetCustomSpeed(double dKbps);
+    // The kilobits per second of the setting (the menu's "No speed limit" as 167772160).
+    double GetSpeedKbps() const;
+    void SetPaused(bool bPaused);
+    bool IsStreaming() const { return m_bStreaming; }
+    float GetProgress() const { return m_fProgress; }
+    // IDownloadSimulation
+    double GetDownloadSpeed() override;
+    bool IsDownloadRunning() override { return !m_bPaused; }
+    void SetDownloadProgress(float fPerMille) override;
+    void BeginDownload() override;
+    void EndDownload() override;
+
 private:
     void ShowOutput();
+    void BuildSpeedControls(QWidget* pDialog, class QHBoxLayout* pRow);
+    void ShowSpeedControls();
 
     QPlainTextEdit* m_pOutput = nullptr;
     QToolButton* m_pStopButton = nullptr;
     QString m_strOutput;
     bool m_bStopped = false;
+    QToolButton* m_pSpeedButton = nullptr;
+    QLabel* m_pSpeedLabel = nullptr;
+    QDoubleSpinBox* m_pCustomSpeed = nullptr;
+    QLabel* m_pKbpsLabel = nullptr;
+    QToolButton* m_pPauseButton = nullptr;
+    QToolButton* m_pPlayButton = nullptr;
+    QProgressBar* m_pProgress = nullptr;
+    IDownloadSimulation* m_pPreviousSimulation = nullptr;
+    int m_nSpeedSetting = SPEED_NONE;
+    double m_dCustomSpeed = 512.0;
+    bool m_bStreaming = false;
+    bool m_bPaused = false;
+    float m_fProgress = 0;
 };

@@ -106,3 +106,62 @@ TEST(CDebugPage, ShowsTheTraceAndErrorsOfAMoviePlayingInThePreview)
         10000))
         << page.GetOutputText().toStdString();
 }
+
+// The simulated download of the movie playing on the stage: the line speed by the speed setting (the
+// custom one kept between 0.1 and 100000 kbit/s), both remembered in the settings; Pause and Play and the
+// progress while a limited download runs; the newest panel is the one the stage asks.
+TEST(CDebugPage, SetsTheSimulatedDownloadSpeedAndShowsItsProgress)
+{
+    const struct
+    {
+        int nSetting;
+        double dKbps;
+    } aSpeeds[] = {
+        {CDebugPage::SPEED_NONE, IDownloadSimulation::kNoSpeedLimit},
+        {CDebugPage::SPEED_DIALUP, 56.6},
+        {CDebugPage::SPEED_ISDN, 64},
+        {CDebugPage::SPEED_CABLE, 512},
+        {CDebugPage::SPEED_ADSL, 1536},
+        {CDebugPage::SPEED_T1, 3072},
+        {CDebugPage::SPEED_CUSTOM, 512}, // the custom speed's default
+    };
+    {
+        CDebugPage page;
+        EXPECT_EQ(&DownloadSimulation(), &page);
+        for (const auto& c : aSpeeds)
+        {
+            SCOPED_TRACE(c.nSetting);
+            page.SetSpeedSetting(c.nSetting);
+            EXPECT_DOUBLE_EQ(DownloadSimulation().GetDownloadSpeed(), c.dKbps);
+        }
+        page.SetCustomSpeed(200000);
+        EXPECT_DOUBLE_EQ(page.GetDownloadSpeed(), 100000);
+        page.SetCustomSpeed(0.01);
+        EXPECT_DOUBLE_EQ(page.GetDownloadSpeed(), 0.1);
+        page.SetCustomSpeed(96.5);
+        // A limited download: Pause while it runs, Play once paused, the progress bar meanwhile.
+        auto* pPause = page.findChild<QWidget*>(QStringLiteral("PauseButton"));
+        auto* pPlay = page.findChild<QWidget*>(QStringLiteral("PlayButton"));
+        auto* pProgress = page.findChild<QWidget*>(QStringLiteral("DownloadProgress"));
+        ASSERT_TRUE(pPause && pPlay && pProgress);
+        EXPECT_TRUE(pPause->isHidden() && pPlay->isHidden() && pProgress->isHidden());
+        page.BeginDownload();
+        EXPECT_FALSE(pPause->isHidden());
+        EXPECT_FALSE(pProgress->isHidden());
+        EXPECT_TRUE(page.IsDownloadRunning());
+        page.SetPaused(true);
+        EXPECT_FALSE(page.IsDownloadRunning());
+        EXPECT_TRUE(pPause->isHidden());
+        EXPECT_FALSE(pPlay->isHidden());
+        page.SetDownloadProgress(250);
+        EXPECT_FLOAT_EQ(page.GetProgress(), 250);
+        page.EndDownload();
+        EXPECT_TRUE(page.IsDownloadRunning());
+        EXPECT_TRUE(pPause->isHidden() && pPlay->isHidden() && pProgress->isHidden());
+    }
+    // Without a panel the neutral answers hold; a new panel takes the remembered settings.
+    EXPECT_DOUBLE_EQ(DownloadSimulation().GetDownloadSpeed(), IDownloadSimulation::kNoSpeedLimit);
+    CDebugPage again;
+    EXPECT_EQ(again.GetSpeedSetting(), CDebugPage::SPEED_CUSTOM);
+    EXPECT_DOUBLE_EQ(again.GetDownloadSpeed(), 96.5);
+}

@@ -1,0 +1,230 @@
+// The stage's player through the stand-in on step clocks: the movie handed over at the simulated download
+// speed with its first frame shown meanwhile, the frames and the play head, trace output, and loads kept to
+// the movie's folder with every refusal reported.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include "FlashStandInSupport.h"
+#include "SwfTagReader.h"
+#include "script/codegen/ScriptMovie.h"
+
+using namespace flashtest;
+
+namespace
+{
+// What the stage window would show in its debug output, and the play head.
+struct SStageOutput
+{
+    QStringList aLines;
+    QStringList aErrors;
+    std::vector<int> aFrames;
+};
+
+std::unique_ptr<CStageFlashPlayer> MakePlayer(QWidget* pParent, SStageOutput& out)
+{
+    auto p = std::make_unique<CStageFlashPlayer>(
+        pParent,
+        [&out](const QString& strText, bool bError)
+        {
+            for (const QString& strLine : strText.split(u'\n', Qt::SkipEmptyParts))
+            {
+                (bError ? out.aErrors : out.aLines) << strLine;
+            }
+        },
+        [&out](int nFrame) { out.aFrames.push_back(nFrame); });
+    p->resize(550, 400);
+    return p;
+}
+
+QByteArray Compiled(const char* pScript, int nVersion)
+{
+    const SScriptMovieResult r = CompileScriptMovie(QString::fromUtf8(pScript), nVersion);
+    EXPECT_TRUE(r.bOk) << r.aErrors.join(u'\n').toStdString();
+    return r.movie;
+}
+
+// Hands over the rest of the movie, waits for it and plays nFrames frames.
+bool PlayFrames(CStageFlashPlayer& player, int nFrames)
+{
+    while (player.IsDownloading())
+    {
+        player.StepDownload();
+    }
+    if (!player.GetControl()->WaitForMovie() || !player.GetControl()->IsMovieLoaded())
+    {
+        return false;
+    }
+    for (int i = 0; i < nFrames; ++i)
+    {
+        if (!player.GetControl()->StepFrame())
+        {
+            return false;
+        }
+    }
+    return true;
+}
+} // namespace
+
+// A movie of three frames that trace their number: one frame per step, looping; the play head follows.
+TEST_F(FlashStandInTest, FramesTraceOnePerStepAndThePlayHeadFollows)
+{
+    QWidget window;
+    SStageOutput out;
+    std::unique_ptr<CStageFlashPlayer> pPlayer = MakePlayer(&window, out);
+    window.show();
+    const QByteArray movie = Compiled("trace(\"frame \" + _currentframe);", 6);
+    // Three frames of that one script: the frame's DoAction repeated behind each ShowFrame.
+    swfread::SMovie read = swfread::ReadMovie(movie);
+    ASSERT_TRUE(read.bOk);
+    std::vector<swfread::STag> aTags;
+    for (int i = 0; i < 3; ++i)
+    {
+        for (const swfread::STag& t : read.aTags)
+        {
+            if (t.nCode != 0)
+            {
+                aTags.push_back(t);
+            }
+        }
+    }
+    aTags.push_back(swfread::STag{0, QByteArray(), {}}); // End
+    QByteArray header = read.header;
+    header[header.size() - 2] = 3; // the frame count
+    ASSERT_TRUE(pPlayer->Play(swfread::WriteMovie(header, aTags), QString()));
+    ASSERT_TRUE(PlayFrames(*pPlayer, 5));
+    EXPECT_EQ(out.aLines.join(u'|').toStdString(), "frame 1|frame 2|frame 3|frame 1|frame 2");
+    EXPECT_EQ(out.aFrames, (std::vector<int>{0, 1, 2, 0, 1}));
+    EXPECT_EQ(pPlayer->GetFrameNumber(), 1);
+    EXPECT_TRUE(out.aErrors.isEmpty()) << out.aErrors.join(u'\n').toStdString();
+}
+
+// Loads reach the movie's own folder only: a file beside the movie arrives; its parent's file, an absolute
+// path and a file address give the movie nothing, and each refusal is reported.
+TEST_F(FlashStandInTest, LoadsOutsideTheMoviesFolderGetNothingAndAreReported)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString strFolder = root.filePath(QStringLiteral("movie"));
+    ASSERT_TRUE(QDir().mkpath(strFolder));
+    ASSERT_TRUE(WriteFile(strFolder + QStringLiteral("/data.txt"), "v=inside"));
+    const QString strSecret = root.filePath(QStringLiteral("secret.txt"));
+    ASSERT_TRUE(WriteFile(strSecret, "secret=leaked"));
+    const QString strScript = QStringLiteral("function show(label, name) {\n"
+                                             "    var v = new LoadVars();\n"
+                                             "    v.onData = function(s) { trace(label + \": \" + s); };\n"
+                                             "    v.load(name);\n"
+                                             "}\n"
+                                             "show(\"inside\", \"data.txt\");\n"
+                                             "show(\"parent\", \"../secret.txt\");\n"
+                                             "show(\"absolute\", \"%1\");\n"
+                                             "show(\"file\", \"file://%1\");\n")
+                                  .arg(strSecret);
+    QWidget window;
+    SStageOutput out;
+    std::unique_ptr<CStageFlashPlayer> pPlayer = MakePlayer(&window, out);
+    window.show();
+    ASSERT_TRUE(pPlayer->Play(Compiled(strScript.toUtf8().constData(), 8), strFolder));
+    ASSERT_TRUE(PlayFrames(*pPlayer, 3));
+    QStringList aSorted = out.aLines;
+    aSorted.sort();
+    EXPECT_EQ(aSorted.join(u'|').toStdString(),
+              "absolute: undefined|file: undefined|inside: v=inside|parent: undefined");
+    for (const QString& strLine : out.aLines)
+    {
+        EXPECT_FALSE(strLine.contains(QLatin1String("leaked"))) << strLine.toStdString();
+    }
+    // Three refusals, each naming the address refused.
+    ASSERT_EQ(out.aErrors.size(), 6) << out.aErrors.join(u'\n').toStdString(); // two lines each
+    const QString strErrors = out.aErrors.join(u'\n');
+    EXPECT_EQ(strErrors.count(QLatin1String("may only load files from its own folder")), 3);
+    EXPECT_TRUE(strErrors.contains(QLatin1String("secret.txt'"))) << strErrors.toStdString();
+    EXPECT_TRUE(strErrors.contains(QStringLiteral("file://") + strSecret)) << strErrors.toStdString();
+}
+
+// At the slowest line speed a movie of 200 KB shows its first frame (drawn by the program's own player from
+// the bytes that have arrived) while most of it is still to come; Ruffle plays it once all has arrived.
+TEST_F(FlashStandInTest, ASlowDownloadShowsTheFirstFrameBeforeTheLastByte)
+{
+    SFakeDownload download;
+    download.dKbps = 56.6; // Dial-Up
+    // Frame 1: a red stage; frame 2: 200 KB of binary data.
+    const QByteArray first = Compiled("trace(\"first\");", 8);
+    swfread::SMovie read = swfread::ReadMovie(first);
+    ASSERT_TRUE(read.bOk);
+    std::vector<swfread::STag> aTags;
+    for (swfread::STag t : read.aTags)
+    {
+        if (t.nCode == 9)
+        {
+            t.body = QByteArray::fromHex("ff0000");
+        }
+        if (t.nCode != 0)
+        {
+            aTags.push_back(t);
+        }
+    }
+    aTags.push_back(swfread::STag{87, QByteArray::fromHex("020000000000") + QByteArray(200 * 1024, 'x'), {}});
+    aTags.push_back(swfread::STag{1, QByteArray(), {}});
+    aTags.push_back(swfread::STag{0, QByteArray(), {}});
+    QByteArray header = read.header;
+    header[header.size() - 2] = 2;
+    const QByteArray movie = swfread::WriteMovie(header, aTags);
+    ASSERT_GT(movie.size(), 200 * 1024);
+
+    QWidget window;
+    SStageOutput out;
+    std::unique_ptr<CStageFlashPlayer> pPlayer = MakePlayer(&window, out);
+    pPlayer->SetViewRect(QRect(0, 0, 11000, 8000));
+    window.show();
+    ASSERT_TRUE(pPlayer->Play(movie, QString()));
+    EXPECT_EQ(download.nBegun, 1);
+    // 56.6 kbit/s: 1448 bytes a step of 200 ms.
+    int nSteps = 0;
+    while (pPlayer->GetLoadingPicture().isNull() && pPlayer->IsDownloading())
+    {
+        pPlayer->StepDownload();
+        ++nSteps;
+    }
+    ASSERT_FALSE(pPlayer->GetLoadingPicture().isNull());
+    EXPECT_LT(pPlayer->GetBytesHandedOver(), movie.size() / 10); // most of the movie still to come
+    EXPECT_EQ(pPlayer->GetBytesHandedOver(), 16 + nSteps * 1448);
+    EXPECT_EQ(QColor(pPlayer->GetLoadingPicture().pixel(100, 100)), QColor(255, 0, 0));
+    EXPECT_GT(download.fProgress, 0.0f);
+    EXPECT_LT(download.fProgress, 100.0f);
+    EXPECT_FALSE(pPlayer->GetControl()->IsMovieLoaded());
+    // Paused, nothing more arrives.
+    download.bPaused = true;
+    const int nBefore = pPlayer->GetBytesHandedOver();
+    pPlayer->StepDownload();
+    EXPECT_EQ(pPlayer->GetBytesHandedOver(), nBefore);
+    download.bPaused = false;
+    ASSERT_TRUE(PlayFrames(*pPlayer, 1));
+    EXPECT_EQ(download.nEnded, 1);
+    EXPECT_FLOAT_EQ(download.fProgress, 1000.0f);
+    EXPECT_TRUE(pPlayer->GetLoadingPicture().isNull());
+    EXPECT_EQ(out.aLines, QStringList{QStringLiteral("first")});
+}
+
+// On the real clock (play mode as users have it) the movie is handed over by the download timer and plays
+// at its own pace, its trace output arriving through the page's poll.
+TEST_F(FlashStandInTest, OnTheRealClockTheMoviePlaysByItself)
+{
+    CStageFlashPlayer::UseStepClocks(false);
+    QWidget window;
+    SStageOutput out;
+    std::unique_ptr<CStageFlashPlayer> pPlayer = MakePlayer(&window, out);
+    window.show();
+    ASSERT_TRUE(pPlayer->Play(
+        Compiled("var n = 0;\n_root.onEnterFrame = function() { trace(\"tick \" + (++n)); };", 6),
+        QString()));
+    QElapsedTimer bound; // only stops a broken test from hanging
+    bound.start();
+    while (out.aLines.size() < 3 && bound.elapsed() < CShockwaveFlash::kWaitLimitMs)
+    {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    }
+    ASSERT_GE(out.aLines.size(), 3);
+    EXPECT_EQ(out.aLines.mid(0, 3).join(u'|').toStdString(), "tick 1|tick 2|tick 3");
+    EXPECT_FALSE(pPlayer->IsDownloading());
+}

@@ -1,0 +1,210 @@
+// Play Movie in the main window through the Flash player stand-in: a movie with an AS2 class, try and catch,
+// the drawing API and an onEnterFrame handler traces in the Debug panel exactly what the independent player
+// prints for the exported file, the Timeline panel's play head follows the frames, and Stop brings editing
+// back. Where Ruffle's files are missing, the "Flash Player Not Installed" dialog comes once and our own
+// player plays.
+#include <QLabel>
+#include <QTemporaryDir>
+
+#include "FlashStandInSupport.h"
+#include "Oracle.h"
+#include "app/MovieExport.h"
+#include "app/ui/tests/AppFixture.h"
+#include "model/symbol/SymbolObj.h"
+#include "model/timeline/SceneObj.h"
+#include "panels/timeline/ui/TimelineCtrl.h"
+#include "panels/timeline/ui/TimelinePage.h"
+#include "script/statements/panel/ui/DebugPage.h"
+#include "stage/ui/StagePlayer.h"
+#include "stage/ui/ViewWnd.h"
+
+namespace
+{
+constexpr int kPlayMovie = 33272;
+constexpr int kStop = 33277;
+constexpr int kTimelinePanel = 33377;
+constexpr int kDebugPanel = 33369;
+constexpr int kFrames = 6;
+
+const char kScript[] = "class Counter {\n"
+                       "    var n;\n"
+                       "    function Counter() { n = 0; }\n"
+                       "    function next() { n++; return n; }\n"
+                       "}\n"
+                       "onFrame (1) {\n"
+                       "    var c = new Counter();\n"
+                       "    trace(\"class \" + c.next() + \" \" + c.next());\n"
+                       "    try {\n"
+                       "        trace(\"try\");\n"
+                       "        throw \"oops\";\n"
+                       "    } catch (e) {\n"
+                       "        trace(\"caught \" + e);\n"
+                       "    } finally {\n"
+                       "        trace(\"finally\");\n"
+                       "    }\n"
+                       "    _root.createEmptyMovieClip(\"pen\", 10);\n"
+                       "    pen.lineStyle(4, 0xFF0000, 100);\n"
+                       "    pen.moveTo(10, 10);\n"
+                       "    pen.lineTo(110, 10);\n"
+                       "    trace(\"drawn \" + Math.round(pen._width));\n"
+                       "    var ticks = 0;\n"
+                       "    _root.onEnterFrame = function() {\n"
+                       "        ticks++;\n"
+                       "        if (ticks <= 3) {\n"
+                       "            trace(\"enterFrame \" + ticks);\n"
+                       "        }\n"
+                       "    };\n"
+                       "}\n"
+                       "onFrame (4) {\n"
+                       "    trace(\"frame 4\");\n"
+                       "}\n";
+
+// What the independent player prints for the exported movie's first six frames (swf-oracle trace, checked
+// by the Oracle test below).
+const QStringList kExpected = {
+    QStringLiteral("class 1 2"),    QStringLiteral("try"),          QStringLiteral("caught oops"),
+    QStringLiteral("finally"),      QStringLiteral("drawn 104"),    QStringLiteral("enterFrame 1"),
+    QStringLiteral("enterFrame 2"), QStringLiteral("enterFrame 3"), QStringLiteral("frame 4"),
+};
+
+class StagePlayTest : public BrivoAppTest
+{
+protected:
+    void SetUp() override
+    {
+        BrivoAppTest::SetUp();
+        flashfiles::SetStandInAllowed(true);
+        CStageFlashPlayer::UseStepClocks(true);
+    }
+    void TearDown() override
+    {
+        CStageFlashPlayer::UseStepClocks(false);
+        flashfiles::SetStandInAllowed(false);
+        BrivoAppTest::TearDown();
+    }
+    // The new movie of the started program: the script on its scene, a shape that makes six frames.
+    CSceneObj* MakeMovie()
+    {
+        CDocObj* pDoc = Active()->GetDocObj();
+        pDoc->EditSettings().m_nSwfVersion = 8;
+        pDoc->EditSettings().m_nIncludeTracing = 1;
+        auto* pScene = DynamicDowncast<CSceneObj>(pDoc->GetActiveTimelineContainer());
+        if (pScene)
+        {
+            pScene->AddRectangleShape(0, 0, 2000, 2000, false, false)->AddHideEffect(kFrames, true);
+            pScene->SetScriptText(QString::fromLatin1(kScript));
+        }
+        return pScene;
+    }
+    QStringList DebugLines()
+    {
+        CDebugPage* pDebug = CDebugPage::GetActive();
+        return pDebug ? pDebug->GetOutputText().split(u'\n', Qt::SkipEmptyParts) : QStringList();
+    }
+    int PlayHead()
+    {
+        auto* pPage = dynamic_cast<CTimelinePage*>(Frame()->GetPanel(kTimelinePanel));
+        return pPage && pPage->GetTimelineCtrl() ? pPage->GetTimelineCtrl()->GetPlayPosition() : -2;
+    }
+};
+} // namespace
+
+TEST_F(StagePlayTest, PlayTracesAsTheIndependentPlayerAndThePlayHeadFollowsTheFrames)
+{
+    if (CShockwaveFlash::Availability() != CShockwaveFlash::FLASH_AVAILABLE)
+    {
+        GTEST_SKIP() << "the Flash player stand-in cannot play here";
+    }
+    ASSERT_TRUE(Start());
+    ASSERT_NE(MakeMovie(), nullptr);
+    Frame()->ShowPanel(kTimelinePanel);
+    Frame()->ShowPanel(kDebugPanel);
+    ASSERT_TRUE(Frame()->SendCommand(kPlayMovie));
+    CViewWnd* pView = Frame()->GetViewWnd();
+    ASSERT_TRUE(pView->IsPlaying());
+    CStageFlashPlayer* pPlayer = pView->GetFlashPlayer();
+    ASSERT_NE(pPlayer, nullptr);
+    EXPECT_EQ(pView->GetStagePlayer(), nullptr);
+    while (pPlayer->IsDownloading())
+    {
+        pPlayer->StepDownload();
+    }
+    ASSERT_TRUE(pPlayer->GetControl()->WaitForMovie());
+    ASSERT_TRUE(pPlayer->GetControl()->IsMovieLoaded());
+    std::vector<int> aPlayHead;
+    for (int i = 0; i < kFrames; ++i)
+    {
+        ASSERT_TRUE(pPlayer->GetControl()->StepFrame());
+        aPlayHead.push_back(PlayHead());
+    }
+    EXPECT_EQ(DebugLines().join(u'\n').toStdString(), kExpected.join(u'\n').toStdString());
+    EXPECT_EQ(aPlayHead, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    // Stop: editing comes back, the play head goes.
+    ASSERT_TRUE(Frame()->SendCommand(kStop));
+    EXPECT_FALSE(pView->IsPlaying());
+    EXPECT_EQ(pView->GetFlashPlayer(), nullptr);
+    EXPECT_EQ(PlayHead(), -1);
+    EXPECT_TRUE(Frame()->GetCommandState(kPlayMovie).bEnabled);
+}
+
+TEST_F(StagePlayTest, TheIndependentPlayerTracesTheExportedMovieSoOracle)
+{
+    BZ_SKIP_WITHOUT_ORACLE();
+    ASSERT_TRUE(Start());
+    ASSERT_NE(MakeMovie(), nullptr);
+    const QString strSwf = m_dir.filePath(QStringLiteral("played.swf"));
+    ASSERT_TRUE(ExportSwfFile(Active()->GetDocObj(), strSwf, m_dir.path()).bOk);
+    const bztest::SOracleResult r = bztest::RunOracleOnFile(
+        QStringLiteral("trace"), strSwf, {QStringLiteral("--frames"), QString::number(kFrames)});
+    ASSERT_EQ(r.nExitCode, 0) << r.strErrors.toStdString();
+    EXPECT_EQ(r.aLines.join(u'\n').toStdString(), kExpected.join(u'\n').toStdString());
+}
+
+// Ruffle's files in an empty folder: the dialog says what to install, once, and our own player plays.
+TEST_F(StagePlayTest, WithoutRuffleTheDialogComesOnceAndTheProgramsOwnPlayerPlays)
+{
+    QTemporaryDir empty;
+    const QByteArray previous = qgetenv(flashfiles::kRuffleFolderVariable);
+    qputenv(flashfiles::kRuffleFolderVariable, empty.path().toLocal8Bit());
+    ASSERT_TRUE(Start());
+    ASSERT_NE(MakeMovie(), nullptr);
+    QStringList aDialogs;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout,
+                     [&]
+                     {
+                         QWidget* pModal = QApplication::activeModalWidget();
+                         if (pModal && pModal->isVisible())
+                         {
+                             aDialogs << pModal->windowTitle() + u'|' +
+                                             pModal->findChild<QLabel*>(QStringLiteral("Text"))->text();
+                             pModal->close();
+                         }
+                     });
+    closer.start(20);
+    CViewWnd* pView = Frame()->GetViewWnd();
+    for (int nPlay = 0; nPlay < 2; ++nPlay)
+    {
+        SCOPED_TRACE(nPlay);
+        ASSERT_TRUE(Frame()->SendCommand(kPlayMovie));
+        EXPECT_TRUE(WaitFor([&] { return aDialogs.size() == 1; }));
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(pView->IsPlaying());
+        EXPECT_EQ(pView->GetFlashPlayer(), nullptr);
+        EXPECT_NE(pView->GetStagePlayer(), nullptr);
+        ASSERT_TRUE(Frame()->SendCommand(kStop));
+    }
+    closer.stop();
+    ASSERT_EQ(aDialogs.size(), 1);
+    EXPECT_TRUE(aDialogs[0].startsWith(QStringLiteral("Flash Player Not Installed|")))
+        << aDialogs[0].toStdString();
+    // What to install: Ruffle's package and where it belongs (or, in a build without it, Qt WebEngine).
+    QString strWhatToInstall;
+    EXPECT_EQ(CShockwaveFlash::Availability(&strWhatToInstall), CShockwaveFlash::FLASH_MISSING);
+    EXPECT_TRUE(aDialogs[0].contains(strWhatToInstall)) << aDialogs[0].toStdString();
+    EXPECT_TRUE(strWhatToInstall.contains(empty.path()) ||
+                strWhatToInstall.contains(QLatin1String("qt6-webengine-dev")))
+        << strWhatToInstall.toStdString();
+    qputenv(flashfiles::kRuffleFolderVariable, previous);
+}
