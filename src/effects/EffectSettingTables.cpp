@@ -337,9 +337,8 @@ using SAccessor = SEffectSetting::SAccessor;
 template <class T>
 SEffectSetting FlagAccess(const char* pszName, T& e, bool (T::*pfnGet)() const, void (T::*pfnSet)(bool))
 {
-    return {QLatin1String(pszName),
-            SAccessor{[&e, pfnGet] { return (e.*pfnGet)() ? 1.0 : 0.0; },
-                      [&e, pfnSet](double d) { (e.*pfnSet)(d != 0.0); }}};
+    return {QLatin1String(pszName), SAccessor{[&e, pfnGet] { return (e.*pfnGet)() ? 1.0 : 0.0; },
+                                              [&e, pfnSet](double d) { (e.*pfnSet)(d != 0.0); }}};
 }
 
 void AddBlur(EffectSettingTable& t, CEffectBlur& e)
@@ -349,8 +348,7 @@ void AddBlur(EffectSettingTable& t, CEffectBlur& e)
     t.push_back({QStringLiteral("blurfade"), &e.m_bBlurFade});
     // More copies than a movie file holds would make the saved movie unreadable.
     t.push_back({QStringLiteral("blurcopies"),
-                 SAccessor{[&e] { return double(e.m_nBlurCopies); },
-                           [&e](double d)
+                 SAccessor{[&e] { return double(e.m_nBlurCopies); }, [&e](double d)
                            { e.m_nBlurCopies = std::clamp(RoundToInt(d), 0, CEffectBlur::kMaxCopies); }}});
     t.push_back({QStringLiteral("blurspread"), &e.m_nBlurSpread});
     t.push_back({QStringLiteral("blurout"), &e.m_bBlurOut});
@@ -363,21 +361,19 @@ void AddBlur(EffectSettingTable& t, CEffectBlur& e)
 // relative again. What the user sets is kept as given and normalised once the page is stored.
 void AddRepeatFrames(EffectSettingTable& t, CEffectRepeatFrames& e)
 {
-    t.push_back({QStringLiteral("repeatfirst"),
-                 SAccessor{[&e]
-                           {
-                               const int nFirst = e.Normalize().m_nFirst;
-                               return double(e.GetRepeatFirst() < 0 ? nFirst - e.GetStartFrame() : nFirst);
-                           },
-                           [&e](double d)
-                           { e.SetRepeat(RoundToInt(d), e.GetRepeatLength(), e.GetRepeatCount()); }}});
+    t.push_back(
+        {QStringLiteral("repeatfirst"),
+         SAccessor{[&e]
+                   {
+                       const int nFirst = e.Normalize().m_nFirst;
+                       return double(e.GetRepeatFirst() < 0 ? nFirst - e.GetStartFrame() : nFirst);
+                   },
+                   [&e](double d) { e.SetRepeat(RoundToInt(d), e.GetRepeatLength(), e.GetRepeatCount()); }}});
     t.push_back({QStringLiteral("repeatlength"),
-                 SAccessor{[&e] { return double(e.Normalize().m_nLength); },
-                           [&e](double d)
+                 SAccessor{[&e] { return double(e.Normalize().m_nLength); }, [&e](double d)
                            { e.SetRepeat(e.GetRepeatFirst(), RoundToInt(d), e.GetRepeatCount()); }}});
     t.push_back({QStringLiteral("repeatcount"),
-                 SAccessor{[&e] { return double(e.Normalize().m_nCount); },
-                           [&e](double d)
+                 SAccessor{[&e] { return double(e.Normalize().m_nCount); }, [&e](double d)
                            { e.SetRepeat(e.GetRepeatFirst(), e.GetRepeatLength(), RoundToInt(d)); }}});
 }
 

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/Numeric.h"
 #include "model/EffectObj.h"
 #include "model/MovieDocument.h"
 #include "model/MovieSettings.h"
 
 namespace
 {
-constexpr double kTolerance = 1e-10;
 // Stored levels: below 0 at the start the level in force before the effect; at the end -1 the
 // start's level and -2 (or any other below 0) the level before the effect.
 constexpr double kKeep = -1.0;
@@ -18,7 +18,7 @@ constexpr int kMonoChannels = 1;
 
 bool Near(double a, double b)
 {
-    return std::fabs(a - b) <= kTolerance;
+    return IsNearlyEqual(a, b);
 }
 
 struct SLevels
@@ -28,18 +28,24 @@ struct SLevels
 
 // The levels each choice stores (the entered ones stand for themselves: NAN).
 constexpr double kEntered = NAN;
-const SLevels kChoiceLevels[AUDIO_CHOICE_COUNT] = {
-    {{kKeep, kKeep, kKeep, kKeep}},       {{1, 1, 1, 1}},
-    {{0, 0, 0, 0}},                       {{kKeep, kKeep, 1, 1}},
-    {{kKeep, kKeep, 0, 0}},               {{kKeep, 0, kKeep, 0}},
-    {{0, kKeep, 0, kKeep}},               {{kKeep, 0, 0, kBefore}},
-    {{0, kKeep, kBefore, 0}},             {{kEntered, kEntered, kKeep, kKeep}},
-    {{kKeep, kKeep, kEntered, kEntered}}, {{kEntered, kEntered, kEntered, kEntered}}};
+const SLevels kChoiceLevels[AUDIO_CHOICE_COUNT] = {{{kKeep, kKeep, kKeep, kKeep}},
+                                                   {{1, 1, 1, 1}},
+                                                   {{0, 0, 0, 0}},
+                                                   {{kKeep, kKeep, 1, 1}},
+                                                   {{kKeep, kKeep, 0, 0}},
+                                                   {{kKeep, 0, kKeep, 0}},
+                                                   {{0, kKeep, 0, kKeep}},
+                                                   {{kKeep, 0, 0, kBefore}},
+                                                   {{0, kKeep, kBefore, 0}},
+                                                   {{kEntered, kEntered, kKeep, kKeep}},
+                                                   {{kKeep, kKeep, kEntered, kEntered}},
+                                                   {{kEntered, kEntered, kEntered, kEntered}}};
 
 // A stored level matches a pattern's: both unset, or the same number.
 bool Matches(double dStored, double dPattern)
 {
-    return dPattern < 0 ? dStored < 0 && (dPattern == kKeep || Near(dStored, dPattern)) : Near(dStored, dPattern);
+    return dPattern < 0 ? dStored < 0 && (dPattern == kKeep || Near(dStored, dPattern))
+                        : Near(dStored, dPattern);
 }
 
 int ChoiceOf(const double* a)
@@ -48,7 +54,8 @@ int ChoiceOf(const double* a)
     {
         const double* p = kChoiceLevels[nChoice].a;
         // "Unchanged" is every level left as it was, whichever marker says so.
-        const bool bUnchanged = nChoice == AUDIO_UNCHANGED && std::all_of(a, a + 4, [](double d) { return d < 0; });
+        const bool bUnchanged =
+            nChoice == AUDIO_UNCHANGED && std::all_of(a, a + 4, [](double d) { return d < 0; });
         if (bUnchanged || (nChoice != AUDIO_UNCHANGED && std::equal(a, a + 4, p, Matches)))
         {
             return nChoice;
@@ -279,7 +286,8 @@ void LoadVideoPage(const CEffectObj& effect, SVideoPageValues& page)
             page.m_abSet[nSide][nRow] = bSet;
             if (nRow == VIDEO_BACKGROUND)
             {
-                page.m_anBackground[nSide] = bSet ? effect.GetVideoColor(bEnd) : neutral.m_anBackground[nSide];
+                page.m_anBackground[nSide] =
+                    bSet ? effect.GetVideoColor(bEnd) : neutral.m_anBackground[nSide];
                 continue;
             }
             page.m_adValue[nSide][nRow] = bSet ? effect.GetVideoValue(bEnd, nRow - 1) * VideoScale(nRow)
