@@ -3,138 +3,18 @@
 // effect's setting changes in one undo step that Undo takes back.
 #include <cmath>
 
-#include <QLineEdit>
-#include <QTest>
-
-#include <gtest/gtest.h>
-
-#include "EffectMovieFixture.h"
-#include "MovieBytes.h"
-#include "TestSupport.h"
-#include "app/BrivoDoc.h"
-#include "document/DocObj.h"
+#include "EffectPagesFixture.h"
 #include "document/undo/StateList.h"
 #include "effects/EffectSettings.h"
 #include "effects/RepeatFramesEffect.h"
 #include "effects_ui/EffectPageValues.h"
-#include "effects_ui/ui/EffectSettingsPage.h"
-#include "effects_ui/ui/EffectSheetDlg.h"
 #include "foundation/Color.h"
-#include "foundation/Profile.h"
-#include "model/EffectObj.h"
-#include "model/MovieSettings.h"
-#include "model/symbol/SymbolObj.h"
-#include "model/timeline/SceneObj.h"
-#include "text/TextObj.h"
 #include "ui/framework/colour/ColorButton.h"
 #include "ui/framework/controls/DropdownPickers.h"
-#include "ui/framework/dialogs/ControlId.h"
 #include "ui/framework/menus/MenuButton.h"
-#include "ui/framework/sheets/XPropertySheet.h"
 
 namespace
 {
-using F = CEffectSettingsPage;
-struct SKindCase;
-
-// A movie of one scene with a rectangle and a text, and an Effect panel on it.
-class EffectPagesTest : public ::testing::Test
-{
-public:
-    void SetUp() override
-    {
-        m_pScene = bztest::NewEffectMovie(m_doc);
-        ASSERT_NE(m_pScene, nullptr);
-        CSymbolObj* pRect = m_pScene->AddRectangleShape(2000, 2000, 4000, 3200, false, false);
-        pRect->SetNameRaw(QStringLiteral("R"));
-        auto* pText = new CTextObj(QStringLiteral("HHHH"), nullptr);
-        pText->SetNameRaw(QStringLiteral("T"));
-        m_pScene->AddChildTail(pText);
-        CXGetDocument::SetActiveDocumentSource([this] { return &m_doc; });
-        m_pPanel = std::make_unique<CEffectSheetDlg>();
-        m_pPanel->InitPanel();
-        m_pPanel->resize(520, 700);
-        m_pPanel->show();
-    }
-    void TearDown() override
-    {
-        m_pPanel.reset();
-        CXGetDocument::SetActiveDocumentSource(nullptr);
-    }
-
-    // The object of that name, looked up afresh (Undo replaces objects).
-    CSymbolObj* Object(const QString& strName) const
-    {
-        for (POSITION pos = m_pScene->GetChildren().GetHeadPosition(); pos;)
-        {
-            auto* p = DynamicDowncast<CSymbolObj>(m_pScene->GetChildren().GetNext(pos));
-            if (p && p->GetName() == strName)
-            {
-                return p;
-            }
-        }
-        return nullptr;
-    }
-    CEffectObj* FirstEffect(const QString& strObject) const
-    {
-        CSymbolObj* p = Object(strObject);
-        return p ? p->GetEffectAt(p->GetEffectList().GetChildren().GetHeadPosition()) : nullptr;
-    }
-    // Adds the effect of an Effect menu command to the object and shows it in the panel.
-    CEffectObj* AddEffect(const QString& strObject, int nCommand, void (*pfnPrepare)(CEffectObj&) = nullptr)
-    {
-        CSymbolObj* p = Object(strObject);
-        CEffectObj* e = p ? CreateEffectForCommand(nCommand, &p->GetEffectList()) : nullptr;
-        if (!e)
-        {
-            return nullptr;
-        }
-        if (pfnPrepare)
-        {
-            pfnPrepare(*e);
-        }
-        p->AddEffect(e);
-        Show(strObject);
-        return e;
-    }
-    // Selects the object and its first effect, as a pick on the timeline does.
-    void Show(const QString& strObject)
-    {
-        CSymbolObj* p = Object(strObject);
-        m_pScene->SelectOnlyChild(p);
-        p->GetEffectList().ClearSelection();
-        p->GetEffectList().AddToSelection(FirstEffect(strObject), false);
-        m_pPanel->UpdateFromSelection();
-    }
-    std::vector<CEffectPage*> Pages() const
-    {
-        std::vector<CEffectPage*> a;
-        for (int i = 0; i < m_pPanel->GetSheet()->GetPageCount(); ++i)
-        {
-            if (auto* p = dynamic_cast<CEffectPage*>(m_pPanel->GetSheet()->GetPage(i)))
-            {
-                a.push_back(p);
-            }
-        }
-        return a;
-    }
-    QStringList PageTitles() const
-    {
-        QStringList a;
-        for (CEffectPage* p : Pages())
-        {
-            a << p->GetTitle();
-        }
-        return a;
-    }
-    void WalkKinds(std::initializer_list<SKindCase> aKinds);
-    int Steps() { return m_doc.GetUndoStore()->GetCount(); }
-    QString LastStep() { return m_doc.GetUndoStore()->GetUndoDescription(); }
-
-    CBrivoDoc m_doc;
-    CSceneObj* m_pScene = nullptr;
-    std::unique_ptr<CEffectSheetDlg> m_pPanel;
-};
 // The 3-D kinds have the most settings: a suite of their own runs beside the others.
 class EffectPages3dTest : public EffectPagesTest
 {
@@ -237,34 +117,32 @@ void RepeatEarlyFrames(CEffectObj& e)
     e.SetStartFrame(30);
     static_cast<CEffectRepeatFrames&>(e).SetRepeat(0, 2, 1);
 }
-} // namespace
-
 // Each kind shows its own pages with their titles. On every page each setting the user can reach
 // is given another value through its control: the effect takes it in one undo step named after the
 // effect, the page shows it again after its reload, and Undo gives the old value back.
-void EffectPagesTest::WalkKinds(std::initializer_list<SKindCase> aKinds)
+void WalkKinds(EffectPagesTest& t, std::initializer_list<SKindCase> aKinds)
 {
     for (const SKindCase& c : aKinds)
     {
         SCOPED_TRACE(c.pszName);
         const QString strObject = QLatin1String(c.pszObject);
-        ASSERT_NE(AddEffect(strObject, c.nCommand, c.pfnPrepare), nullptr);
-        EXPECT_EQ(PageTitles(), c.aPages);
-        const std::vector<uint8_t> before = bztest::SavedMovieBytes(m_doc);
+        ASSERT_NE(t.AddEffect(strObject, c.nCommand, c.pfnPrepare), nullptr);
+        EXPECT_EQ(t.PageTitles(), c.aPages);
+        const std::vector<uint8_t> before = bztest::SavedMovieBytes(t.m_doc);
         int nTested = 0;
-        for (size_t nPage = 0; nPage < Pages().size(); ++nPage)
+        for (size_t nPage = 0; nPage < t.Pages().size(); ++nPage)
         {
-            auto* pFirst = dynamic_cast<F*>(Pages()[nPage]);
+            auto* pFirst = dynamic_cast<F*>(t.Pages()[nPage]);
             const size_t nFields = pFirst ? pFirst->GetFields().size() : 0;
             for (size_t i = 0; i < nFields; ++i)
             {
                 // Undo rebuilt the pages: look this one up again.
-                auto* pPage = dynamic_cast<F*>(Pages()[nPage]);
+                auto* pPage = dynamic_cast<F*>(t.Pages()[nPage]);
                 ASSERT_NE(pPage, nullptr);
-                m_pPanel->GetSheet()->SetActivePage(pPage);
+                t.m_pPanel->GetSheet()->SetActivePage(pPage);
                 const F::SField f = pPage->GetFields()[i];
                 double dOld = 0;
-                if (!f.pszSetting || !ReadSetting(*FirstEffect(strObject), f.pszSetting, dOld))
+                if (!f.pszSetting || !ReadSetting(*t.FirstEffect(strObject), f.pszSetting, dOld))
                 {
                     continue;
                 }
@@ -276,57 +154,58 @@ void EffectPagesTest::WalkKinds(std::initializer_list<SKindCase> aKinds)
                 }
                 SCOPED_TRACE(f.pszSetting);
                 const QString strStep =
-                    QStringLiteral("Change effect settings for ") + GetEffectLabel(*FirstEffect(strObject));
-                m_doc.GetUndoStore()->Clear();
+                    QStringLiteral("Change effect settings for ") + GetEffectLabel(*t.FirstEffect(strObject));
+                t.m_doc.GetUndoStore()->Clear();
                 Enter(pControl, f, dNew);
                 double dNow = 0;
-                ASSERT_TRUE(ReadSetting(*FirstEffect(strObject), f.pszSetting, dNow));
+                ASSERT_TRUE(ReadSetting(*t.FirstEffect(strObject), f.pszSetting, dNow));
                 EXPECT_NEAR(dNow, dNew, 1e-9);
-                EXPECT_EQ(Steps(), 1);
-                EXPECT_EQ(LastStep(), strStep);
+                EXPECT_EQ(t.Steps(), 1);
+                EXPECT_EQ(t.LastStep(), strStep);
                 EXPECT_NEAR(pPage->GetFieldValue(f.nControlId), dNew, 1e-9) << "the reload shows it";
-                m_doc.Undo();
-                Show(strObject);
-                ASSERT_TRUE(ReadSetting(*FirstEffect(strObject), f.pszSetting, dNow));
+                t.m_doc.Undo();
+                t.Show(strObject);
+                ASSERT_TRUE(ReadSetting(*t.FirstEffect(strObject), f.pszSetting, dNow));
                 EXPECT_EQ(dNow, dOld) << "Undo gives the old value back";
                 ++nTested;
             }
         }
         EXPECT_EQ(nTested, c.nReachable);
-        EXPECT_TRUE(bztest::BytesEqual(before, bztest::SavedMovieBytes(m_doc)));
+        EXPECT_TRUE(bztest::BytesEqual(before, bztest::SavedMovieBytes(t.m_doc)));
         // The next kind starts on an object without effects.
-        Object(strObject)->DeleteAllEffects();
+        t.Object(strObject)->DeleteAllEffects();
     }
 }
+} // namespace
 
 TEST_F(EffectPagesTest, WholeObjectKindsSetEachReachableSettingInOneUndoStep)
 {
-    WalkKinds({{"Fade In", 35008, "R", {"Fade"}, 1},
-               {"Zoom Out", 35047, "R", {"Zoom"}, 1},
-               {"Slide In From Left", 35025, "R", {"Slide"}, 2},
-               {"Blur", 35004, "R", {"Blur"}, 8},
-               {"Repeat Frames", 35018, "R", {"Repeat Frames"}, 3, RepeatEarlyFrames},
-               {"Typewriter", 35043, "T", {"Typewriter"}, 6},
-               // The standard pages of these are their settings; they have none of their own.
-               {"Move", 35045, "R", {"Motion", "Easing"}, 0},
-               {"Place", 35021, "R", {"Start at"}, 0},
-               {"Remove", 35014, "R", {}, 0}});
+    WalkKinds(*this, {{"Fade In", 35008, "R", {"Fade"}, 1},
+                      {"Zoom Out", 35047, "R", {"Zoom"}, 1},
+                      {"Slide In From Left", 35025, "R", {"Slide"}, 2},
+                      {"Blur", 35004, "R", {"Blur"}, 8},
+                      {"Repeat Frames", 35018, "R", {"Repeat Frames"}, 3, RepeatEarlyFrames},
+                      {"Typewriter", 35043, "T", {"Typewriter"}, 6},
+                      // The standard pages of these are their settings; they have none of their own.
+                      {"Move", 35045, "R", {"Motion", "Easing"}, 0},
+                      {"Place", 35021, "R", {"Start at"}, 0},
+                      {"Remove", 35014, "R", {}, 0}});
 }
 
 TEST_F(EffectPagesTest, LetterKindsSetEachReachableSettingInOneUndoStep)
 {
-    WalkKinds({{"Transform", 35020, "T", {"Transforms", "Cascade"}, 24},
-               {"Alternate", 35003, "T", {"Alternate", "Transforms", "Cascade"}, 27},
-               {"Squeeze", 35040, "T", {"Squeeze", "Transforms", "Cascade"}, 21},
-               {"Snake", 35038, "T", {"Snake", "Transforms", "Cascade"}, 32},
-               {"Wave", 35044, "T", {"Wave", "Cascade"}, 25},
-               {"Revert", 35019, "T", {"Cascade"}, 2}});
+    WalkKinds(*this, {{"Transform", 35020, "T", {"Transforms", "Cascade"}, 24},
+                      {"Alternate", 35003, "T", {"Alternate", "Transforms", "Cascade"}, 27},
+                      {"Squeeze", 35040, "T", {"Squeeze", "Transforms", "Cascade"}, 21},
+                      {"Snake", 35038, "T", {"Snake", "Transforms", "Cascade"}, 32},
+                      {"Wave", 35044, "T", {"Wave", "Cascade"}, 25},
+                      {"Revert", 35019, "T", {"Cascade"}, 2}});
 }
 
 TEST_F(EffectPages3dTest, ThreeDimensionalKindsSetEachReachableSettingInOneUndoStep)
 {
-    WalkKinds({{"3D Spin", 35001, "T", {"3D Spin", "Camera", "Cascade"}, 48},
-               {"3D Wave", 35002, "T", {"3D Wave", "Camera", "Cascade"}, 53},
-               {"Vortex", 35005, "T", {"Vortex", "Camera", "Cascade"}, 56},
-               {"Explode", 35007, "T", {"Explode", "Camera", "Cascade"}, 48}});
+    WalkKinds(*this, {{"3D Spin", 35001, "T", {"3D Spin", "Camera", "Cascade"}, 48},
+                      {"3D Wave", 35002, "T", {"3D Wave", "Camera", "Cascade"}, 53},
+                      {"Vortex", 35005, "T", {"Vortex", "Camera", "Cascade"}, 56},
+                      {"Explode", 35007, "T", {"Explode", "Camera", "Cascade"}, 48}});
 }
