@@ -3,6 +3,7 @@
 #include <QGroupBox>
 
 #include "EffectPagesFixture.h"
+#include "SyntheticMouse.h"
 #include "effects/BlurEffect.h"
 #include "effects/LetterEffects.h"
 #include "effects/RepeatFramesEffect.h"
@@ -18,51 +19,16 @@
 
 namespace
 {
-// What the user does and sees on a page, by control id.
-void Click(QWidget* pPage, int nId)
+// The suite of this file's tests.
+class WholeObjectPagesTest : public EffectPagesTest
 {
-    QWidget* p = FindControl(pPage, nId);
-    ASSERT_NE(p, nullptr) << nId;
-    QTest::mouseClick(p, Qt::LeftButton);
-    QCoreApplication::processEvents();
-}
-void Type(QWidget* pPage, int nId, const QString& str)
-{
-    auto* p = qobject_cast<QLineEdit*>(FindControl(pPage, nId));
-    ASSERT_NE(p, nullptr) << nId;
-    p->setFocus();
-    p->setText(str);
-    QTest::keyClick(p, Qt::Key_Return);
-    QCoreApplication::processEvents();
-}
-void Choose(QWidget* pPage, int nId, int nPosition)
-{
-    auto* p = qobject_cast<CMenuButton*>(FindControl(pPage, nId));
-    ASSERT_NE(p, nullptr) << nId;
-    p->SelectByPosition(nPosition);
-    Q_EMIT p->Command(nId, CBN_SELENDOK);
-    QCoreApplication::processEvents();
-}
-bool Shown(QWidget* pPage, int nId)
-{
-    QWidget* p = FindControl(pPage, nId);
-    return p && p->isVisibleTo(pPage);
-}
-bool Enabled(QWidget* pPage, int nId)
-{
-    QWidget* p = FindControl(pPage, nId);
-    return p && p->isEnabled();
-}
-bool Checked(QWidget* pPage, int nId)
-{
-    auto* p = qobject_cast<CFlatButton*>(FindControl(pPage, nId));
-    return p && p->GetButtonCheck() != 0;
-}
+};
+
 } // namespace
 
 // Slide: the position box says where the object goes once the direction is out. Blur: another kind
 // of blur keeps only a direction it has, and the acceleration amount waits for an acceleration.
-TEST_F(EffectPagesTest, SlideCaptionAndBlurDirections)
+TEST_F(WholeObjectPagesTest, SlideCaptionAndBlurDirections)
 {
     ASSERT_NE(AddEffect(QStringLiteral("R"), 35025), nullptr);
     auto* pSlide = Page<CEffectSlideDlg>();
@@ -99,7 +65,7 @@ TEST_F(EffectPagesTest, SlideCaptionAndBlurDirections)
 
 // Values out of range are limited where the effect or the movie file has a limit, and a text that
 // is no number is refused and changes nothing.
-TEST_F(EffectPagesTest, OutOfRangeValuesAreLimitedOrRefused)
+TEST_F(WholeObjectPagesTest, OutOfRangeValuesAreLimitedOrRefused)
 {
     auto* pBlur = static_cast<CEffectBlur*>(AddEffect(QStringLiteral("R"), 35004));
     ASSERT_NE(pBlur, nullptr);
@@ -123,7 +89,7 @@ TEST_F(EffectPagesTest, OutOfRangeValuesAreLimitedOrRefused)
 }
 
 // Repeat Frames: a repeat count of 0 is worked out from the effect's length at the next load.
-TEST_F(EffectPagesTest, RepeatFramesShowsItsNormalisedRange)
+TEST_F(WholeObjectPagesTest, RepeatFramesShowsItsNormalisedRange)
 {
     auto* pRepeat = static_cast<CEffectRepeatFrames*>(AddEffect(QStringLiteral("R"), 35018));
     ASSERT_NE(pRepeat, nullptr);

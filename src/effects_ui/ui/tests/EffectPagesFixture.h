@@ -9,6 +9,7 @@
 
 #include "EffectMovieFixture.h"
 #include "MovieBytes.h"
+#include "SyntheticMouse.h"
 #include "TestSupport.h"
 #include "app/BrivoDoc.h"
 #include "effects_ui/ui/EffectSettingsPage.h"
@@ -17,7 +18,9 @@
 #include "model/symbol/SymbolObj.h"
 #include "model/timeline/SceneObj.h"
 #include "text/TextObj.h"
+#include "ui/framework/controls/FlatButton.h"
 #include "ui/framework/dialogs/ControlId.h"
+#include "ui/framework/menus/MenuButton.h"
 #include "ui/framework/sheets/XPropertySheet.h"
 
 namespace
@@ -92,6 +95,8 @@ public:
         p->GetEffectList().ClearSelection();
         p->GetEffectList().AddToSelection(FirstEffect(strObject), false);
         m_pPanel->UpdateFromSelection();
+        // The panels' reload that the selection posted runs before the user acts on them.
+        QCoreApplication::processEvents();
     }
     std::vector<CEffectPage*> Pages() const
     {
@@ -131,4 +136,46 @@ public:
     CSceneObj* m_pScene = nullptr;
     std::unique_ptr<CEffectSheetDlg> m_pPanel;
 };
+
+// What the user does and sees on a page, by control id.
+inline void Click(QWidget* pPage, int nId)
+{
+    QWidget* p = FindControl(pPage, nId);
+    ASSERT_NE(p, nullptr) << nId;
+    bztest::ClickOn(p, p->rect().center());
+    QCoreApplication::processEvents();
+}
+inline void Type(QWidget* pPage, int nId, const QString& str)
+{
+    auto* p = qobject_cast<QLineEdit*>(FindControl(pPage, nId));
+    ASSERT_NE(p, nullptr) << nId;
+    p->setFocus();
+    p->setText(str);
+    QTest::keyClick(p, Qt::Key_Return);
+    QCoreApplication::processEvents();
+}
+inline void Choose(QWidget* pPage, int nId, int nPosition)
+{
+    auto* p = qobject_cast<CMenuButton*>(FindControl(pPage, nId));
+    ASSERT_NE(p, nullptr) << nId;
+    p->SelectByPosition(nPosition);
+    Q_EMIT p->Command(nId, CBN_SELENDOK);
+    QCoreApplication::processEvents();
+}
+inline bool Shown(QWidget* pPage, int nId)
+{
+    QWidget* p = FindControl(pPage, nId);
+    return p && p->isVisibleTo(pPage);
+}
+inline bool Enabled(QWidget* pPage, int nId)
+{
+    QWidget* p = FindControl(pPage, nId);
+    return p && p->isEnabled();
+}
+inline QString Text(QWidget* pPage, int nId)
+{
+    auto* p = qobject_cast<QLineEdit*>(FindControl(pPage, nId));
+    return p ? p->text() : QString();
+}
+
 } // namespace

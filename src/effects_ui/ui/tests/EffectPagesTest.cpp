@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "EffectPagesFixture.h"
+#include "SyntheticMouse.h"
 #include "document/undo/StateList.h"
 #include "effects/EffectSettings.h"
 #include "effects/RepeatFramesEffect.h"
@@ -93,7 +94,7 @@ void Enter(QWidget* pControl, const F::SField& f, double dValue)
     }
     else
     {
-        QTest::mouseClick(pControl, Qt::LeftButton);
+        bztest::ClickOn(pControl, pControl->rect().center());
     }
     QCoreApplication::processEvents();
 }
