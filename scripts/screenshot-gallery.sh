@@ -11,8 +11,12 @@
 #   restored   a new main window that loaded the layout an earlier one saved (a tab added to the Outline's
 #              group, the Properties group floating), from test_app_ui;
 #   trees      the main window on a small movie: the timeline's small buttons and the Outline and Content
-#              trees with their row pictures, from test_app_ui.
-#   scripts/screenshot-gallery.sh docking|mainframe|export|wizard|image|pictures|restored|trees [OUT.png]
+#              trees with their row pictures, from test_app_ui;
+#   effects-whole, effects-letter, effects-3d, effects-custom, effects-media
+#              the main window with the Effect panel floating beside it on the pages of a Blur, a
+#              Transform, a 3D Spin, an effect with custom parameters (Author page) or a sound object's
+#              effect (Audio page), from test_effects_ui_ui.
+#   scripts/screenshot-gallery.sh docking|mainframe|export|wizard|image|pictures|restored|trees|effects-... [OUT.png]
 # Needs the test program already built in BZ_BUILD_DIR (default build-asan).
 source "$(dirname "$0")/common.sh"
 case "${1:-}" in
@@ -24,8 +28,12 @@ image) PROGRAM=test_panels_library_ui TEST='ImagePropertiesTest.DISABLED_ImageDe
 pictures) PROGRAM=test_app_ui TEST='ResourcePicturesInFrame.DISABLED_ObjectPanelPictureGallery' ;;
 restored) PROGRAM=test_app_ui TEST='LayoutRestoreGallery.DISABLED_PanelsComeBackAfterARestart' ;;
 trees) PROGRAM=test_app_ui TEST='ResourcePicturesInFrame.DISABLED_TimelineAndTreePicturesGallery' ;;
+effects-whole | effects-letter | effects-3d | effects-custom | effects-media)
+    PROGRAM=test_effects_ui_ui TEST='EffectPanelInWindow.DISABLED_EffectPagesGallery'
+    export BZ_EFFECT_PAGES="${1#effects-}"
+    ;;
 *)
-    echo "usage: $0 docking|mainframe|export|wizard|image|pictures|restored|trees [OUT.png]" >&2
+    echo "usage: $0 docking|mainframe|export|wizard|image|pictures|restored|trees|effects-whole|effects-letter|effects-3d|effects-custom|effects-media [OUT.png]" >&2
     exit 2
     ;;
 esac

@@ -113,6 +113,7 @@ CEffectEditCustomDlg::CEffectEditCustomDlg(QWidget* pParent)
         pGrid->addWidget(NewNumberEdit(this, VariableEdit(r)), r + 1, 1);
         auto* pKind = new CComboboxButton(false, this);
         SetControlId(pKind, kKindButton + r);
+        pKind->setMinimumWidth(70);
         for (const unsigned nItem : kKindItems)
         {
             pKind->AddItem(LoadResString(nItem), int(nItem));
