@@ -16,8 +16,12 @@
 #              and the preview of the highlighted face, from test_app_ui;
 #   videopage  the main window with a video selected and the Object panel's video page, from test_app_ui;
 #   externalpage  the main window with an external media object selected and its page, from test_app_ui.
+#   effects-whole, effects-letter, effects-3d, effects-custom, effects-media
+#              the main window with the Effect panel floating beside it on the pages of a Blur, a
+#              Transform, a 3D Spin, an effect with custom parameters (Author page) or a sound object's
+#              effect (Audio page), from test_effects_ui_ui.
 #   scripts/screenshot-gallery.sh docking|mainframe|export|wizard|image|pictures|restored|trees|textpage|
-#       videopage|externalpage [OUT.png]
+#       videopage|externalpage|effects-whole|effects-letter|effects-3d|effects-custom|effects-media [OUT.png]
 # Needs the test program already built in BZ_BUILD_DIR (default build-asan).
 source "$(dirname "$0")/common.sh"
 case "${1:-}" in
@@ -32,8 +36,12 @@ trees) PROGRAM=test_app_ui TEST='ResourcePicturesInFrame.DISABLED_TimelineAndTre
 textpage) PROGRAM=test_app_ui TEST='ObjectPagesGallery.DISABLED_TextPageWithTheFontListGallery' ;;
 videopage) PROGRAM=test_app_ui TEST='ObjectPagesGallery.DISABLED_VideoPageGallery' ;;
 externalpage) PROGRAM=test_app_ui TEST='ObjectPagesGallery.DISABLED_ExternalPageGallery' ;;
+effects-whole | effects-letter | effects-3d | effects-custom | effects-media)
+    PROGRAM=test_effects_ui_ui TEST='EffectPanelInWindow.DISABLED_EffectPagesGallery'
+    export BZ_EFFECT_PAGES="${1#effects-}"
+    ;;
 *)
-    echo "usage: $0 docking|mainframe|export|wizard|image|pictures|restored|trees|textpage|videopage|externalpage [OUT.png]" >&2
+    echo "usage: $0 docking|mainframe|export|wizard|image|pictures|restored|trees|textpage|videopage|externalpage|effects-whole|effects-letter|effects-3d|effects-custom|effects-media [OUT.png]" >&2
     exit 2
     ;;
 esac

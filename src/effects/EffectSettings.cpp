@@ -12,9 +12,11 @@
 #include "effects/SlideEffect.h"
 #include "effects/SnakeEffect.h"
 #include "effects/TextCameraEffect.h"
+#include "effects/TextLetterWriter.h"
 #include "effects/WholeObjectEffects.h"
 #include "foundation/Numeric.h"
 #include "model/EffectObj.h"
+#include "model/symbol/SymbolObj.h"
 
 double SEffectSetting::Get() const
 {
@@ -123,6 +125,62 @@ void ReadSettingProperties(const EffectSettingTable& table, CEffectExpressionObj
     }
 }
 
+int CountCascadeSlots(CTextEffectWithCascadeObj& cascade)
+{
+    auto* pTarget = DynamicDowncast<CSymbolObj>(cascade.FindSymbolAncestor());
+    if (!pTarget)
+    {
+        return 1;
+    }
+    CTextLetterWriter writer;
+    STextEffectTarget text;
+    writer.Build(*pTarget, text);
+    return cascade.BuildLetterTable(text);
+}
+
+namespace
+{
+// The cascade's timing as scripts see it: "_cdelay", "_coverlap" and "_cduration", in frames for the
+// letters of the effect's object. The one of the timing mode, when an expression drives it, gives
+// the timing percentage.
+const char* const kCascadeTimingNames[3] = {"_cdelay", "_coverlap", "_cduration"};
+
+void DefineCascadeTiming(CTextEffectWithCascadeObj& cascade, CEffectExpressionObject& object)
+{
+    const int n = CountCascadeSlots(cascade);
+    const int F = cascade.GetFrameCount();
+    const double aFrames[3] = {cascade.GetCascadeDelay(n, F), cascade.GetCascadeOverlap(n, F),
+                               cascade.GetLetterDuration(n, F)};
+    for (int i = 0; i < 3; ++i)
+    {
+        const QString strName = QLatin1String(kCascadeTimingNames[i]);
+        if (!object.HasExpression(strName))
+        {
+            object.SetProperty(strName, CKVValue(aFrames[i]), false);
+        }
+    }
+}
+
+void ReadCascadeTiming(CTextEffectWithCascadeObj& cascade, CEffectExpressionObject& object)
+{
+    const int nMode = cascade.m_nTimingMode;
+    if (nMode < 0 || nMode > 2)
+    {
+        return;
+    }
+    const QString strName = QLatin1String(kCascadeTimingNames[nMode]);
+    if (!object.HasExpression(strName))
+    {
+        return;
+    }
+    const CKVValue value = object.GetPropertyValue(strName, false);
+    if (!value.IsUndefined())
+    {
+        cascade.m_dTimingPercent = value.ToNumber();
+    }
+}
+} // namespace
+
 bool ApplyEffectExpressions(CEffectObj& effect)
 {
     const EffectSettingTable table = GetEffectSettings(effect);
@@ -131,10 +189,24 @@ bool ApplyEffectExpressions(CEffectObj& effect)
     {
         aBefore.push_back(s.Get());
     }
+    auto* pCascade = DynamicDowncast<CTextEffectWithCascadeObj>(&effect);
+    const double dPercentBefore = pCascade ? pCascade->m_dTimingPercent : 0.0;
     KVObjectHandle h = MakeEffectExpressions(effect);
     auto* pObject = static_cast<CEffectExpressionObject*>(h.Get());
     DefineSettingProperties(table, *pObject);
+    if (pCascade)
+    {
+        DefineCascadeTiming(*pCascade, *pObject);
+    }
     ReadSettingProperties(table, *pObject);
+    if (pCascade)
+    {
+        ReadCascadeTiming(*pCascade, *pObject);
+        if (pCascade->m_dTimingPercent != dPercentBefore)
+        {
+            return true;
+        }
+    }
     for (size_t i = 0; i < table.size(); ++i)
     {
         if (table[i].Get() != aBefore[i])

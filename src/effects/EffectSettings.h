@@ -10,6 +10,7 @@
 #include "model/EffectObj.h"
 
 class CEffectExpressionObject;
+class CTextEffectWithCascadeObj;
 
 // One setting of an effect as scripts and the settings pages see it: its property name
 // ("_xoffsetstart") and the member that holds it. Numbers are doubles; counts, choices and colours
@@ -60,6 +61,9 @@ void ReadSettingProperties(const EffectSettingTable& table, CEffectExpressionObj
 // The effect's settings, expressions applied: defines the effect's expression object with its
 // custom rows and settings and reads the driven settings back. Answers whether any changed.
 bool ApplyEffectExpressions(CEffectObj& effect);
+
+// The letters of its object a cascade times one after another (1 without an object to split).
+int CountCascadeSlots(CTextEffectWithCascadeObj& cascade);
 
 // The pages' rule for several selected effects at once: a setting goes from the edited copy into
 // the effect only where the copy differs from the snapshot the pages were loaded from, so values

@@ -1148,6 +1148,17 @@ int CEffectTypewriter::UpdateFrameCount(const STextEffectTarget& target)
     return m_nFrameCount;
 }
 
+void CEffectTypewriter::RefreshTiming()
+{
+    if (auto* pTarget = DynamicDowncast<CSymbolObj>(FindSymbolAncestor()))
+    {
+        CTextLetterWriter writer;
+        STextEffectTarget text;
+        writer.Build(*pTarget, text);
+        UpdateFrameCount(text);
+    }
+}
+
 bool CEffectTypewriter::NeedsCursor() const
 {
     return m_bShowCursorWhileTyping ||

@@ -261,6 +261,9 @@ public:
     // The length the text needs, stored as the frame count: every line start costs x + 2 s x frames,
     // every line end 2 e x and every other character c.
     int UpdateFrameCount(const STextEffectTarget& target);
+    // The length of the object's text now (after its settings or its text changed). A movie file
+    // keeps the length: its text has no letters yet when the effect is read.
+    void RefreshTiming() override;
     // Whether a cursor is drawn at all.
     bool NeedsCursor() const;
     // The cursor letter as the text would place it at its origin, with its glyph bounds.

@@ -141,7 +141,11 @@ void CEffectRepeatFrames::SetRepeat(int nFirst, int nLength, int nCount)
     m_nRepeatFirst = nFirst;
     m_nRepeatLength = nLength;
     m_nRepeatCount = nCount;
-    m_nFrameCount = std::max(nLength, 0) * std::max(nCount, 0);
+    // A length or count of 0 or less is worked out from the frame count the effect has.
+    if (nLength > 0 && nCount > 0)
+    {
+        m_nFrameCount = nLength * nCount;
+    }
     RefreshTiming();
 }
 

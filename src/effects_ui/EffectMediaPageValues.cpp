@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/Numeric.h"
 #include "model/EffectObj.h"
 #include "model/MovieDocument.h"
 #include "model/MovieSettings.h"
 
 namespace
 {
-constexpr double kTolerance = 1e-10;
 // Stored levels: below 0 at the start the level in force before the effect; at the end -1 the
 // start's level and -2 (or any other below 0) the level before the effect.
 constexpr double kKeep = -1.0;
@@ -18,7 +18,7 @@ constexpr int kMonoChannels = 1;
 
 bool Near(double a, double b)
 {
-    return std::fabs(a - b) <= kTolerance;
+    return IsNearlyEqual(a, b);
 }
 
 struct SLevels

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "effects/EffectSettings.h"
-#include "effects/TextLetterWriter.h"
+#include "effects/TextEffects.h"
 #include "foundation/Numeric.h"
 #include "media/MediaStreamObj.h"
 #include "media/VideoObj.h"
@@ -399,20 +399,6 @@ bool SaveSettingValues(CEffectObj& effect, CEffectObj& shown, const SSettingValu
 
 namespace
 {
-// The number of the object's letters the cascade times (1 without a text to split).
-int CascadeSlots(CTextEffectWithCascadeObj& cascade)
-{
-    auto* pTarget = DynamicDowncast<CSymbolObj>(cascade.FindSymbolAncestor());
-    if (!pTarget)
-    {
-        return 1;
-    }
-    CTextLetterWriter writer;
-    STextEffectTarget text;
-    writer.Build(*pTarget, text);
-    return cascade.BuildLetterTable(text);
-}
-
 bool Repeats(const CTextEffectWithCascadeObj& c)
 {
     return c.m_nAtStart == CTextEffectWithCascadeObj::AT_REPEATING ||
@@ -427,7 +413,7 @@ void LoadCascadeTiming(CEffectObj& effect, SCascadeTiming& timing)
     {
         return;
     }
-    const int n = CascadeSlots(*pCascade);
+    const int n = CountCascadeSlots(*pCascade);
     const int F = pCascade->GetFrameCount();
     timing.m_nMode = pCascade->m_nTimingMode;
     if (F <= 0)

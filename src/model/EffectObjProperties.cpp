@@ -13,7 +13,6 @@
 
 namespace
 {
-constexpr double kLevelTolerance = 1e-10;
 // The end levels that mean "the level the effect starts from" and "the level before the effect".
 constexpr double kStartLevel = -1.0;
 constexpr double kLevelBefore = -2.0;
@@ -22,7 +21,7 @@ constexpr int kMonoChannels = 1;
 
 bool Is(double d, double dValue)
 {
-    return std::fabs(d - dValue) <= kLevelTolerance;
+    return IsNearlyEqual(d, dValue);
 }
 
 // A pair of levels as the label shows it: "80%", or "80%:20%" for different channels.

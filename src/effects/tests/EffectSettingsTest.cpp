@@ -272,3 +272,24 @@ TEST(EffectSettings, CustomPagesLoadAndSaveTheRowsOfSeveralEffects)
     EXPECT_TRUE(b.IsCustomPageShown());
     EXPECT_FALSE(SaveCustomEditPage(b, edit, editReference));
 }
+
+// The cascade's timing reaches scripts in frames; an expression for the one of the timing mode
+// gives the percentage the effect keeps, the others are only read.
+TEST(EffectSettings, CascadeTimingIsPublishedInFramesAndReadByItsMode)
+{
+    CEffectScaleLetter e;
+    e.SetFrameCount(20);
+    e.m_nTimingMode = CTextEffectWithCascadeObj::TIMING_DELAY;
+    e.m_dTimingPercent = 10;
+    e.SetExpression(QStringLiteral("_alphaend"), QStringLiteral("_cdelay * 10"));
+    EXPECT_TRUE(ApplyEffectExpressions(e));
+    EXPECT_EQ(e.m_endKey.alpha, 20) << "a delay of 10 % of 20 frames is 2 frames";
+    e.SetExpression(QStringLiteral("_cdelay"), QStringLiteral("25"));
+    e.SetExpression(QStringLiteral("_coverlap"), QStringLiteral("90"));
+    EXPECT_TRUE(ApplyEffectExpressions(e));
+    EXPECT_EQ(e.m_dTimingPercent, 25);
+    e.m_nTimingMode = CTextEffectWithCascadeObj::TIMING_DURATION;
+    e.m_dTimingPercent = 50;
+    ApplyEffectExpressions(e);
+    EXPECT_EQ(e.m_dTimingPercent, 50) << "the duration has no expression";
+}

@@ -140,6 +140,12 @@ CEffectObj* CEffectPage::GetEffect() const
     return m_pHost ? m_pHost->GetShownEffect() : nullptr;
 }
 
+bool CEffectPage::WantsEnabled() const
+{
+    CEffectObj* pEffect = GetEffect();
+    return !(pEffect && IsEffectLocked(*pEffect));
+}
+
 bool CEffectPage::OnInitDialog()
 {
     if (IsInitialized())
@@ -268,6 +274,11 @@ void CEffectPage::ApplyAndUpdate()
     }
 }
 
+QWidget* CEffectPage::GetControl(int nId) const
+{
+    return nId ? FindControl(this, nId) : nullptr;
+}
+
 // ---- Expressions ----
 
 void CEffectPage::EnableExpressionFreeControls()
@@ -278,7 +289,7 @@ void CEffectPage::EnableExpressionFreeControls()
     }
     for (const auto& [nId, pText] : m_expressions)
     {
-        if (QWidget* pControl = FindControl(this, nId); pControl && pText->isEmpty())
+        if (QWidget* pControl = GetControl(nId); pControl && pText->isEmpty())
         {
             EnableChild(pControl, true);
         }
@@ -293,7 +304,7 @@ void CEffectPage::EnableControlsByExpression()
     }
     for (const auto& [nId, pText] : m_expressions)
     {
-        if (QWidget* pControl = FindControl(this, nId))
+        if (QWidget* pControl = GetControl(nId))
         {
             EnableChild(pControl, pText->isEmpty());
         }

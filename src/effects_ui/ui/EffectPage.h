@@ -30,6 +30,8 @@ public:
     virtual void LoadPage(CEffectPage* pPage) = 0;
     // After an apply changed the effect: its object is placed anew and the timeline and stage redrawn.
     virtual void RefreshAfterChange(CEffectObj* pEffect) = 0;
+    // The pages the effect has are no longer those shown: the panel builds them again soon.
+    virtual void RequestResetPages() = 0;
 };
 
 // The process-wide effect-authoring mode: the "Author" box of the Effect panel, honoured only
@@ -57,6 +59,9 @@ public:
     CEffectObj* GetEffect() const;
 
     bool OnInitDialog() override;
+    // The effects of an object protected against changes show their settings without letting them
+    // be edited.
+    bool WantsEnabled() const override;
 
     // ---- The effect's side of the exchange ----
     // Fills the page's members from the effect.
@@ -81,6 +86,8 @@ public:
     void EnableExpressionFreeControls();
     void EnableControlsByExpression();
     bool IsInsideExchange() const { return m_bInExchange; }
+    // The page's control with that id (0 is none).
+    virtual QWidget* GetControl(int nId) const;
 
 protected:
     // Runs the data exchange with the page marked as inside it.

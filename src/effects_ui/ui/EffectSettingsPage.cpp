@@ -1,17 +1,20 @@
 #include "effects_ui/ui/EffectSettingsPage.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QVBoxLayout>
 
 #include "effects_ui/StringIds.h"
 #include "foundation/Color.h"
 #include "foundation/Numeric.h"
 #include "foundation/StringTable.h"
 #include "ui/framework/colour/ColorButton.h"
+#include "ui/framework/controls/DropdownPickers.h"
 #include "ui/framework/controls/FlatButton.h"
 #include "ui/framework/dialogs/ControlId.h"
 #include "ui/framework/menus/MenuButton.h"
@@ -31,6 +34,38 @@ CEffectSettingsPage::CEffectSettingsPage(int nTemplateId, unsigned nTitle, const
         m_aValues[i].m_strProperty = f.pszSetting ? QLatin1String(f.pszSetting) : QString();
         m_aValues[i].m_strExpressionProperty = ExpressionPropertyOf(f);
     }
+}
+
+CEffectSettingsPage::SField CEffectSettingsPage::Choice(int nFirstButton, const char* pszSetting,
+                                                        std::vector<int> aButtons)
+{
+    SField f{nFirstButton, FIELD_CHOICE, pszSetting};
+    f.aButtons = std::move(aButtons);
+    return f;
+}
+
+CEffectSettingsPage::SField CEffectSettingsPage::Menu(int nControlId, const char* pszSetting,
+                                                      std::vector<unsigned> aItems)
+{
+    SField f{nControlId, FIELD_MENU, pszSetting};
+    f.aItems = std::move(aItems);
+    return f;
+}
+
+CEffectSettingsPage::SField CEffectSettingsPage::NoExpression(int nControlId, EFieldKind nKind,
+                                                              const char* pszSetting)
+{
+    SField f{nControlId, nKind, pszSetting};
+    f.bNoExpression = true;
+    return f;
+}
+
+CEffectSettingsPage::SField CEffectSettingsPage::PageValue(int nControlId, EFieldKind nKind,
+                                                           const char* pszExpression)
+{
+    SField f{nControlId, nKind};
+    f.pszExpression = pszExpression;
+    return f;
 }
 
 QString CEffectSettingsPage::ExpressionPropertyOf(const SField& f)
@@ -81,6 +116,22 @@ QString CEffectSettingsPage::GetFieldExpression(int nControlId) const
     return i < 0 ? QString() : m_aValues[size_t(i)].m_strExpression;
 }
 
+void CEffectSettingsPage::SetFieldExpression(int nControlId, const QString& str)
+{
+    if (const int i = FindField(nControlId); i >= 0)
+    {
+        m_aValues[size_t(i)].m_strExpression = str;
+    }
+}
+
+void CEffectSettingsPage::ShowFieldValue(int nControlId)
+{
+    if (const int i = FindField(nControlId); i >= 0)
+    {
+        ExchangeField(false, size_t(i));
+    }
+}
+
 QWidget* CEffectSettingsPage::NewFieldControl(int nControlId, unsigned nCaption)
 {
     return NewFieldControl(nControlId, LoadResString(nCaption));
@@ -93,18 +144,19 @@ QWidget* CEffectSettingsPage::NewFieldControl(int nControlId, const QString& str
     switch (nKind)
     {
     case FIELD_FLAG:
-        return NewCheckBox(this, nControlId, strCaption);
+        return Keep(NewCheckBox(this, nControlId, strCaption), nControlId);
     case FIELD_CHOICE:
     {
         const SField& f = m_aFields[size_t(i)];
         auto* p = new CRadioboxButton(this, strCaption);
         SetControlId(p, nControlId);
+        // Each button joins the group after the one before it in choice order (the pages make them in
+        // that order), so that the ring numbers them 0, 1, 2 ...
         const auto it = std::find(f.aButtons.begin(), f.aButtons.end(), nControlId);
-        p->SetGroupValue(int(it - f.aButtons.begin()));
-        // The buttons join the ring of the group's first one.
-        auto* pLeader = qobject_cast<CFlatButton*>(FindControl(this, f.aButtons.front()));
-        p->JoinRadioGroup(pLeader ? pLeader : p);
-        return p;
+        auto* pBefore =
+            it == f.aButtons.begin() ? nullptr : qobject_cast<CFlatButton*>(GetControl(*(it - 1)));
+        p->JoinRadioGroup(pBefore ? pBefore : p);
+        return Keep(p, nControlId);
     }
     case FIELD_MENU:
     {
@@ -115,7 +167,7 @@ QWidget* CEffectSettingsPage::NewFieldControl(int nControlId, const QString& str
         {
             p->AddItem(LoadResString(nItem), int(nItem));
         }
-        return p;
+        return Keep(p, nControlId);
     }
     case FIELD_COLOR:
     {
@@ -123,13 +175,19 @@ QWidget* CEffectSettingsPage::NewFieldControl(int nControlId, const QString& str
         // nearest to it.
         auto* p = new CColorMenuButton(false, true, this);
         SetControlId(p, nControlId);
-        return p;
+        return Keep(p, nControlId);
+    }
+    case FIELD_CHAR:
+    {
+        auto* p = new CCursorCharButton(this);
+        SetControlId(p, nControlId);
+        return Keep(p, nControlId);
     }
     case FIELD_NUMBER:
     case FIELD_WHOLE:
         break;
     }
-    return NewNumberEdit(this, nControlId);
+    return Keep(NewNumberEdit(this, nControlId), nControlId);
 }
 
 QLabel* CEffectSettingsPage::NewLabel(const QString& str, int nId)
@@ -139,7 +197,7 @@ QLabel* CEffectSettingsPage::NewLabel(const QString& str, int nId)
     {
         SetControlId(p, nId);
     }
-    return p;
+    return Keep(p, nId);
 }
 
 QLabel* CEffectSettingsPage::NewLabel(unsigned nText, int nId)
@@ -154,13 +212,27 @@ QGroupBox* CEffectSettingsPage::NewGroup(unsigned nTitle, int nId)
     {
         SetControlId(p, nId);
     }
-    return p;
+    return Keep(p, nId);
+}
+
+QGroupBox* CEffectSettingsPage::NewButtonColumn(unsigned nTitle, int nGroupId,
+                                                std::initializer_list<std::pair<int, unsigned>> aButtons)
+{
+    QGroupBox* pGroup = NewGroup(nTitle, nGroupId);
+    auto* pLayout = new QVBoxLayout(pGroup);
+    pLayout->setContentsMargins(4, 2, 4, 2);
+    pLayout->setSpacing(1);
+    for (const auto& [nId, nCaption] : aButtons)
+    {
+        pLayout->addWidget(NewFieldControl(nId, nCaption));
+    }
+    return pGroup;
 }
 
 void CEffectSettingsPage::SetMenuItems(int nControlId, const std::vector<unsigned>& aItems)
 {
     const int i = FindField(nControlId);
-    auto* pButton = qobject_cast<CMenuButton*>(FindControl(this, nControlId));
+    auto* pButton = qobject_cast<CMenuButton*>(GetControl(nControlId));
     if (i < 0 || !pButton || m_aFields[size_t(i)].aItems == aItems)
     {
         return;
@@ -173,11 +245,27 @@ void CEffectSettingsPage::SetMenuItems(int nControlId, const std::vector<unsigne
     }
 }
 
+QWidget* CEffectSettingsPage::GetControl(int nId) const
+{
+    const auto it = m_controls.find(nId);
+    return it != m_controls.end() ? it->second : CEffectPage::GetControl(nId);
+}
+
+void CEffectSettingsPage::ShowId(int nId, bool bShow)
+{
+    ShowChild(GetControl(nId), bShow);
+}
+
+void CEffectSettingsPage::EnableId(int nId, bool bEnable)
+{
+    EnableChild(GetControl(nId), bEnable);
+}
+
 void CEffectSettingsPage::ShowControls(std::initializer_list<int> aIds, bool bShow)
 {
     for (const int nId : aIds)
     {
-        ShowDlgControl(nId, bShow);
+        ShowId(nId, bShow);
     }
 }
 
@@ -185,7 +273,7 @@ void CEffectSettingsPage::EnableControls(std::initializer_list<int> aIds, bool b
 {
     for (const int nId : aIds)
     {
-        EnableDlgControl(nId, bEnable);
+        EnableId(nId, bEnable);
     }
 }
 
@@ -203,7 +291,7 @@ bool CEffectSettingsPage::ExchangeField(bool bSave, size_t i)
 {
     const SField& f = m_aFields[i];
     SSettingValue& v = m_aValues[i];
-    QWidget* pControl = FindControl(this, f.nControlId);
+    QWidget* pControl = GetControl(f.nControlId);
     switch (f.nKind)
     {
     case FIELD_NUMBER:
@@ -261,6 +349,19 @@ bool CEffectSettingsPage::ExchangeField(bool bSave, size_t i)
             else
             {
                 p->SetColor(CColor(uint32_t(v.m_dValue) & 0xFFFFFFu, 255));
+            }
+        }
+        return true;
+    case FIELD_CHAR:
+        if (auto* p = qobject_cast<CCursorCharButton*>(pControl))
+        {
+            if (!bSave)
+            {
+                p->SetChar(RoundToInt(v.m_dValue));
+            }
+            else if (p->GetChar() != -1)
+            {
+                v.m_dValue = p->GetChar();
             }
         }
         return true;
@@ -441,15 +542,15 @@ void CCameraDlg::UpdateControls()
     for (const int nId :
          {kZoomLabel, kZoom.nStart, kZoomStartUnit, kZoom.nHasMiddle, kZoom.nEnd, kZoomEndUnit})
     {
-        EnableDlgControl(nId, bPerspective);
+        EnableId(nId, bPerspective);
     }
     for (const SCameraRow& r : AllCameraRows())
     {
         const bool bMiddle = GetFieldValue(r.nHasMiddle) != 0 && (r.nStart != kZoom.nStart || bPerspective);
-        EnableDlgControl(r.nMiddle, bMiddle);
+        EnableId(r.nMiddle, bMiddle);
         if (r.nMiddleUnit)
         {
-            EnableDlgControl(r.nMiddleUnit, bMiddle);
+            EnableId(r.nMiddleUnit, bMiddle);
         }
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <vector>
 
 #include "effects_ui/EffectPageValues.h"
@@ -26,7 +27,8 @@ public:
         FIELD_FLAG,   // a check button, 0 or 1
         FIELD_CHOICE, // a group of radio buttons: the position of the chosen one
         FIELD_MENU,   // a drop-down: the position of the chosen item
-        FIELD_COLOR   // a colour button: 0x00BBGGRR
+        FIELD_COLOR,  // a colour button: 0x00BBGGRR
+        FIELD_CHAR    // a character button: the character's code
     };
     struct SField
     {
@@ -40,6 +42,13 @@ public:
         std::vector<int> aButtons = {};    // a radio group's buttons in choice order
         std::vector<unsigned> aItems = {}; // a drop-down's items (string ids)
     };
+    // The fields beyond a plain {id, kind, setting}: a radio group with its buttons in choice order,
+    // a drop-down with its items, a scripted setting no expression drives on the page, and a value of
+    // the page alone that shows an expression of the effect.
+    static SField Choice(int nFirstButton, const char* pszSetting, std::vector<int> aButtons);
+    static SField Menu(int nControlId, const char* pszSetting, std::vector<unsigned> aItems);
+    static SField NoExpression(int nControlId, EFieldKind nKind, const char* pszSetting);
+    static SField PageValue(int nControlId, EFieldKind nKind, const char* pszExpression);
 
     bool DoDataExchange(bool bSave) override;
     void LoadFromEffectValues(CEffectObj& effect) override;
@@ -50,6 +59,7 @@ public:
     double GetFieldValue(int nControlId) const;
     void SetFieldValue(int nControlId, double d);
     QString GetFieldExpression(int nControlId) const;
+    void SetFieldExpression(int nControlId, const QString& str);
     // The scripted property whose expression drives the field (empty when none).
     static QString ExpressionPropertyOf(const SField& f);
 
@@ -62,12 +72,21 @@ protected:
     QLabel* NewLabel(const QString& str, int nId = 0);
     QLabel* NewLabel(unsigned nText, int nId = 0);
     QGroupBox* NewGroup(unsigned nTitle, int nId = 0);
+    // A group box holding field controls one under another, each with its caption.
+    QGroupBox* NewButtonColumn(unsigned nTitle, int nGroupId,
+                               std::initializer_list<std::pair<int, unsigned>> aButtons);
     // Replaces the items of a drop-down field.
     void SetMenuItems(int nControlId, const std::vector<unsigned>& aItems);
+    // The controls the page made, by id: a page looks its controls up at every exchange.
+    QWidget* GetControl(int nId) const override;
+    void ShowId(int nId, bool bShow);
+    void EnableId(int nId, bool bEnable);
     // Shows or enables several controls at once.
     void ShowControls(std::initializer_list<int> aIds, bool bShow);
     void EnableControls(std::initializer_list<int> aIds, bool bEnable);
     bool IsFieldOn(int nControlId) const { return GetFieldValue(nControlId) != 0; }
+    // Shows a field's value again after a rule changed it.
+    void ShowFieldValue(int nControlId);
     // The page's own rules: what a store adds (linked values) and how a load shows and enables.
     virtual void OnStore() {}
     virtual void UpdateControls() {}
@@ -75,6 +94,16 @@ protected:
 private:
     int FindField(int nControlId) const;
     bool ExchangeField(bool bSave, size_t i);
+    template <class T>
+    T* Keep(T* p, int nId)
+    {
+        if (nId)
+        {
+            m_controls[nId] = p;
+        }
+        return p;
+    }
+    std::map<int, QWidget*> m_controls;
 
     std::vector<SField> m_aFields;
     std::vector<SSettingValue> m_aValues;

@@ -43,19 +43,6 @@ QString OptionsSection()
 {
     return QStringLiteral("Options");
 }
-
-// The effects whose standard pages belong to their main settings (Place, Move, Remove and the
-// effects that play a sound); for every other effect they are extras shown with more options.
-bool StandardPagesAreExtra(const CEffectObj& effect)
-{
-    return !(effect.IsShow() || effect.IsHide() || effect.PlaysSound() ||
-             effect.GetRuntimeClass() == RUNTIME_CLASS(CEffectTransform));
-}
-
-bool HasSettingsPages(const CEffectObj& effect)
-{
-    return !effect.IsHide() && !effect.PlaysSound();
-}
 } // namespace
 
 CEffectSheetDlg::CEffectSheetDlg(QWidget* pParent)
@@ -372,56 +359,6 @@ void CEffectSheetDlg::UpdateFromSelection()
 
 // ---- Pages ----
 
-void CEffectSheetDlg::AddSettingsPages()
-{
-    CEffectObj& effect = *m_pEffect;
-    if (!HasSettingsPages(effect))
-    {
-        return;
-    }
-    // The effect's own page first; the pages of the other effects come with their own work.
-    if (dynamic_cast<CTextEffectWithCameraObj*>(&effect))
-    {
-        AddPageOfClass<CCameraDlg>();
-    }
-    const STargetMedia target = GetEffectTarget(effect);
-    if (effect.IsSingleFrame())
-    {
-        if (target.m_bDrawable)
-        {
-            AddPageOfClass<CEffectTransformStartPage>();
-        }
-        return;
-    }
-    if (!ShowsMoreTabs() && StandardPagesAreExtra(effect))
-    {
-        return;
-    }
-    if (target.m_bDrawable)
-    {
-        AddPageOfClass<CEffectTransformEndPage>();
-    }
-    if (!effect.IsContinueFromPrevious() && !effect.IsFrameMapping() && target.m_bDrawable)
-    {
-        AddPageOfClass<CEffectTransformStartPage>();
-    }
-    AddPageOfClass<CEffectTransformEasingPage>();
-}
-
-bool CEffectSheetDlg::AcceptsPageClass(std::type_index cls) const
-{
-    if (m_pSheet->HasPageClass(cls))
-    {
-        return false;
-    }
-    // A sound-only object has no placement to change.
-    if (m_pEffect && GetEffectTarget(*m_pEffect).IsSoundOnly())
-    {
-        return cls == typeid(CEffectTransformEasingPage);
-    }
-    return true;
-}
-
 void CEffectSheetDlg::AddPage(CEffectPage* pPage)
 {
     m_pUpperDivider->hide();
@@ -429,6 +366,14 @@ void CEffectSheetDlg::AddPage(CEffectPage* pPage)
     m_pSheet->AddPage(pPage);
     pPage->OnInitDialog();
     UpdateLayout();
+}
+
+void CEffectSheetDlg::RequestResetPages()
+{
+    if (m_bReady)
+    {
+        QMetaObject::invokeMethod(this, &CEffectSheetDlg::ResetPages, Qt::QueuedConnection);
+    }
 }
 
 void CEffectSheetDlg::RemovePageOfClass(std::type_index cls)
@@ -503,6 +448,10 @@ void CEffectSheetDlg::ApplyChanges()
     {
         return;
     }
+    if (IsEffectLocked(*m_pEffect))
+    {
+        return;
+    }
     if (!HeaderDiffers(*m_pEffect, m_header))
     {
         if (CEffectPage* pPage = GetActiveEffectPage())
@@ -540,14 +489,18 @@ void CEffectSheetDlg::StorePage(CEffectPage* pPage)
         return;
     }
     DoDataExchange(true);
+    // The effects of a protected object stay as they are.
     for (CEffectObj* p : SelectedEffectsInListOrder())
     {
-        if (p != m_pEffect)
+        if (p != m_pEffect && !IsEffectLocked(*p))
         {
             pPage->StoreIntoEffect(*p, *m_pEffect);
         }
     }
-    pPage->StoreIntoEffect(*m_pEffect, *m_pEffect);
+    if (!IsEffectLocked(*m_pEffect))
+    {
+        pPage->StoreIntoEffect(*m_pEffect, *m_pEffect);
+    }
 }
 
 void CEffectSheetDlg::LoadPage(CEffectPage* pPage)
@@ -557,7 +510,11 @@ void CEffectSheetDlg::LoadPage(CEffectPage* pPage)
         return;
     }
     pPage->LoadFromEffectValues(*m_pEffect);
-    DoDataExchange(false);
+    // A reload of the whole panel has shown the header already.
+    if (!m_bReloading)
+    {
+        DoDataExchange(false);
+    }
 }
 
 void CEffectSheetDlg::RefreshAfterChange(CEffectObj* pEffect)

@@ -57,6 +57,7 @@ public:
         }
     }
     void RemovePageOfClass(std::type_index cls);
+    void RequestResetPages() override;
     CXPropertySheetModeless* GetSheet() const { return m_pSheet; }
     CEffectPage* GetActiveEffectPage() const;
     // Removes every page and adds those the shown effect has now, keeping the active page's class.
@@ -101,7 +102,11 @@ private:
     // that presets written or removed elsewhere show in the load menu.
     void WatchPresetFolder();
     void OnPresetFolderChanged();
+    // The pages of the shown effect (EffectSheetPages.cpp): its custom pages, its own pages, then the
+    // standard ones.
     void AddSettingsPages();
+    void AddOwnPages(CEffectObj& effect);
+    void AddStandardPages(CEffectObj& effect);
     bool AcceptsPageClass(std::type_index cls) const;
     void AddPage(CEffectPage* pPage);
     void RemoveAllPages();

@@ -155,6 +155,8 @@ void CSymbolObj::AddEffects(CObjectList& list)
         list.RemoveAt(posItem);
         p->SetParent(nullptr);
         m_effectList.AddChildTail(p);
+        // An effect whose length follows from its object (a typed text, a sound) takes it now.
+        p->RefreshTiming();
         if (bSelect)
         {
             m_effectList.AddToSelection(p, false);

@@ -6,16 +6,28 @@
 
 #include <gtest/gtest.h>
 
+#include "GalleryReady.h"
 #include "SyntheticMouse.h"
 #include "app/ui/tests/AppFixture.h"
+#include "effects_ui/ui/EffectCustomPages.h"
+#include "effects_ui/ui/EffectMediaPages.h"
 #include "effects_ui/ui/EffectSheetDlg.h"
 #include "effects_ui/ui/EffectTransformPages.h"
+#include "effects_ui/ui/LetterPages.h"
+#include "effects_ui/ui/Text3dPages.h"
+#include "effects_ui/ui/WholeObjectPages.h"
+#include "foundation/Profile.h"
+#include "media/MediaObj.h"
+#include "media/MediaStreamObj.h"
 #include "model/EffectObj.h"
+#include "model/MediaCore.h"
 #include "model/symbol/SymbolObj.h"
 #include "model/timeline/SceneObj.h"
 #include "panels/timeline/ui/TimelineCtrl.h"
 #include "panels/timeline/ui/TimelinePage.h"
+#include "text/TextObj.h"
 #include "ui/framework/dialogs/ControlId.h"
+#include "ui/framework/docking/MultiMiniFrame.h"
 #include "ui/framework/sheets/XPropertySheet.h"
 
 namespace
@@ -148,4 +160,96 @@ TEST_F(EffectPanelInWindow, ShownAfterATimelinePickItShowsThePickedEffect)
         EXPECT_EQ(m_pPanel->GetShownEffect(), MoveOf(pOther));
         EXPECT_EQ(ShownEndX().toDouble(), MoveOf(pOther)->GetEndState().m_ptPosition.x);
     }
+}
+
+namespace
+{
+// The object of a page family of the gallery, with its effect: a rectangle with a Blur, a text with
+// a Transform or a 3D Spin, a rectangle with custom parameters, a sound object with a Move.
+CSymbolObj* AddGalleryObject(CSceneObj* pScene, const QString& strFamily)
+{
+    CSymbolObj* p = nullptr;
+    if (strFamily == QLatin1String("letter") || strFamily == QLatin1String("3d"))
+    {
+        auto* pText = new CTextObj(QStringLiteral("Letters"), nullptr);
+        pScene->AddChildTail(pText);
+        pText->SetFontSizeInRange(0, 7, 36);
+        CMatrix3 m;
+        m.SetTranslation(CDoublePoint(1600, 4000));
+        pText->SetLocalMatrix(m);
+        pText->RefreshLayout();
+        p = pText;
+    }
+    else if (strFamily == QLatin1String("media"))
+    {
+        auto* pSound = new CAudioObj;
+        pScene->AddChildTail(pSound);
+        auto* pCore = new CMediaCore;
+        auto* pSource = new CMediaObj;
+        const std::vector<int16_t> aSamples(22050, 0);
+        pSource->SetPcmData(aSamples.data(), int(aSamples.size()), 11025, 1);
+        pCore->SetMediaObj(pSource);
+        pSound->AttachMediaCore(pCore);
+        p = pSound;
+    }
+    else
+    {
+        p = pScene->AddRectangleShape(3000, 3000, 6000, 5000, false, false);
+    }
+    p->SetNameRaw(QStringLiteral("Shown"));
+    const int nCommand = strFamily == QLatin1String("letter")   ? 35020
+                         : strFamily == QLatin1String("3d")     ? 35001
+                         : strFamily == QLatin1String("media")  ? 35045
+                         : strFamily == QLatin1String("custom") ? 35008
+                                                                : 35004;
+    CEffectObj* e = CreateEffectForCommand(nCommand, &p->GetEffectList());
+    e->SetStartFrame(0);
+    e->SetFrameCount(12);
+    if (strFamily == QLatin1String("custom"))
+    {
+        e->CustomRows() = {{QStringLiteral("size"), QStringLiteral("Size"), 2, 0, 100, QStringLiteral("40")},
+                           {QStringLiteral("bold"), QStringLiteral("Bold"), 1, 0, 0, QStringLiteral("1")},
+                           {QStringLiteral("ink"), QStringLiteral("Ink"), 3, 0, 0, QStringLiteral("255")}};
+    }
+    p->AddEffect(e);
+    return p;
+}
+} // namespace
+
+// The Effect panel floating beside the main window on the page family named by BZ_EFFECT_PAGES
+// (whole, letter, 3d, custom, media): scripts/screenshot-gallery.sh photographs it.
+TEST_F(EffectPanelInWindow, DISABLED_EffectPagesGallery)
+{
+    const QString strFamily = qEnvironmentVariable("BZ_EFFECT_PAGES", QStringLiteral("whole"));
+    if (strFamily == QLatin1String("custom"))
+    {
+        Profile::WriteInt(QStringLiteral("Options"), QStringLiteral("AllowAuthoring"), 1);
+        SetEffectAuthoringMode(true);
+    }
+    CSymbolObj* p = AddGalleryObject(m_pScene, strFamily);
+    m_pScene->SelectOnlyChild(p);
+    p->GetEffectList().ClearSelection();
+    p->GetEffectList().AddToSelection(MoveOf(p), false);
+    Frame()->setGeometry(10, 30, 760, 720);
+    Frame()->show();
+    Frame()->ShowPanel(kEffectPanel);
+    bztest::SettleEvents();
+    XMultiMiniFrame* pMini = Frame()->FloatGroup(m_pPanel);
+    ASSERT_NE(pMini, nullptr);
+    pMini->setGeometry(790, 30, 480, 720); // beside the frame: Xvfb shows no window over another
+    Active()->GetDocObj()->UpdatePanels();
+    bztest::SettleEvents();
+    CXPropertySheet* pSheet = m_pPanel->GetSheet();
+    const std::type_index page =
+        strFamily == QLatin1String("letter")   ? std::type_index(typeid(CEffectScaleLetterDlg))
+        : strFamily == QLatin1String("3d")     ? std::type_index(typeid(CEffect3dSpinDlg))
+        : strFamily == QLatin1String("custom") ? std::type_index(typeid(CEffectEditCustomDlg))
+        : strFamily == QLatin1String("media")  ? std::type_index(typeid(CEffectAudioPage))
+                                               : std::type_index(typeid(CEffectBlurDlg));
+    ASSERT_NE(pSheet->FindPage(page), nullptr);
+    pSheet->SetActivePage(pSheet->FindPage(page));
+    bztest::SettleEvents();
+    bztest::AnnounceGalleryWhenDrawn();
+    QApplication::exec();
+    SetEffectAuthoringMode(false);
 }

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "EffectMovieFixture.h"
 #include "MovieBytes.h"
 #include "TestSupport.h"
 #include "app/BrivoDoc.h"
@@ -43,14 +44,8 @@ class EffectPanelTest : public ::testing::Test
 public:
     void SetUp() override
     {
-        CStateList::SetMaxUndoRedoBufferSize(0);
-        Profile::WriteInt(QStringLiteral("Options"), QStringLiteral("ShowMoreTabs"), 0);
-        CDocObj* pDocObj = m_doc.GetDocObj();
-        pDocObj->InitNewMovie();
-        m_pScene = DynamicDowncast<CSceneObj>(pDocObj->ResetScenes());
+        m_pScene = bztest::NewEffectMovie(m_doc);
         ASSERT_NE(m_pScene, nullptr);
-        pDocObj->SelectOnlyChild(m_pScene);
-        pDocObj->EditSettings().m_stageSize = CDoublePoint(400, 300);
         m_pRect = m_pScene->AddRectangleShape(2000, 2000, 4000, 3200, false, false);
         m_pRect->SetNameRaw(QStringLiteral("A"));
         for (int i = 0; i < 3; ++i)
@@ -383,6 +378,7 @@ public:
     void StorePage(CEffectPage* p) override { p->StoreIntoEffect(*m_pEffect, *m_pEffect); }
     void LoadPage(CEffectPage* p) override { p->LoadFromEffectValues(*m_pEffect); }
     void RefreshAfterChange(CEffectObj*) override {}
+    void RequestResetPages() override {}
     CEffectObj* m_pEffect = nullptr;
 };
 } // namespace

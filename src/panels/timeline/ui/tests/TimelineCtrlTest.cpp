@@ -518,3 +518,20 @@ TEST_F(TimelineCtrlTest, PaintingMatchesTheReferencePicture)
     }
     EXPECT_LT(nDiffering, image.width() * image.height() / 50);
 }
+
+// An effect bar's tooltip names the effect, its kind when it has a name of its own, and the frames it
+// covers; the bar itself shows the effect's name.
+TEST_F(TimelineCtrlTest, EffectBarsTellTheirKindAndFrames)
+{
+    Effect(m_pA, 1)->SetName(QStringLiteral("Intro"));
+    m_ctrl->OnContainerChanged();
+    QStringList aTips;
+    for (const CTimelineCtrl::STool& tool : m_ctrl->GetToolTips())
+    {
+        aTips << tool.strText;
+    }
+    EXPECT_TRUE(aTips.contains(QStringLiteral("Move; Duration: 10 from 1 to 10")))
+        << aTips.join(u'|').toStdString();
+    EXPECT_TRUE(aTips.contains(QStringLiteral("Intro; Type: Fade In; Duration: 4 from 13 to 16")))
+        << aTips.join(u'|').toStdString();
+}
