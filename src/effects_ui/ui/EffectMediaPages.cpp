@@ -88,7 +88,7 @@ CEffectAudioPage::CEffectAudioPage(QWidget* pParent)
         pGrid->addWidget(NewNumberEdit(this, kLevelEdits[2 * nSide]), 3 + nSide, 1);
         pGrid->addWidget(NewCheckBox(this, kUniform[nSide], LoadResString(IDS_AUDIO_UNIFORM)), 3 + nSide, 2);
         pGrid->addWidget(NewNumberEdit(this, kLevelEdits[2 * nSide + 1]), 3 + nSide, 3);
-        pGrid->addWidget(new QLabel(LoadResString(IDS_UNIT_PERCENT), this), 3 + nSide, 4);
+        pGrid->addWidget(new QLabel(LoadResString(IDS_EFFECT_UNIT_PERCENT), this), 3 + nSide, 4);
     }
     pGrid->setRowStretch(5, 1);
     pGrid->setColumnStretch(5, 1);

@@ -308,7 +308,7 @@ CEffectCascadeDlg::CEffectCascadeDlg(QWidget* pParent)
     {
         pTiming->addWidget(NewFieldControl(kTimings[i], kTimingTexts[i]), i, 0);
         pTiming->addWidget(NewFieldControl(kPercents[i]), i, 1);
-        pTiming->addWidget(NewLabel(IDS_UNIT_PERCENT, kPercentUnits[i]), i, 2);
+        pTiming->addWidget(NewLabel(IDS_EFFECT_UNIT_PERCENT, kPercentUnits[i]), i, 2);
     }
     pGrid->addLayout(pTiming, 3, 0, 1, 2);
     pGrid->setRowStretch(4, 1);
@@ -394,7 +394,7 @@ CEffectScaleLetterDlg::CEffectScaleLetterDlg(QWidget* pParent)
         {
             pGrid->addWidget(NewLabel(nRow % 2 ? IDS_AXIS_Y : IDS_AXIS_X, r.nLabel), nLine, 1);
         }
-        const unsigned nUnit = nRow >= 6 && nRow < 8 ? IDS_UNIT_DEGREES : IDS_UNIT_PERCENT;
+        const unsigned nUnit = nRow >= 6 && nRow < 8 ? IDS_UNIT_DEGREES : IDS_EFFECT_UNIT_PERCENT;
         const int anColumns[3] = {2, 5, 7};
         const int anFields[3] = {r.nStart, r.nMiddle, r.nEnd};
         for (int c = 0; c < 3; ++c)

@@ -141,7 +141,7 @@ CEffectSnakeDlg::CEffectSnakeDlg(QWidget* pParent)
         }
         pGrid->addWidget(NewFieldControl(r.nShape), nLine, 2);
         pGrid->addWidget(NewFieldControl(r.nLength), nLine, 3);
-        pGrid->addWidget(NewLabel(IDS_UNIT_PERCENT, r.nLengthUnit), nLine, 4);
+        pGrid->addWidget(NewLabel(IDS_EFFECT_UNIT_PERCENT, r.nLengthUnit), nLine, 4);
         pGrid->addWidget(NewFieldControl(r.nPhase), nLine, 5);
         pGrid->addWidget(NewLabel(IDS_UNIT_DEGREES, r.nPhaseUnit), nLine, 6);
         pGrid->addWidget(NewFieldControl(r.nAmplitude), nLine, 7);

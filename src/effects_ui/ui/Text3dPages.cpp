@@ -39,11 +39,11 @@ const SSpinRow kSpinRows[6] = {{2565, 1808, 2007, 1597, 2008, IDS_ROW_X_SPIN, ID
                                 "_yanglestart", "_hasyanglemid", "_yanglemid", "_yangleend"},
                                {2567, 1810, 2011, 1599, 2012, IDS_ROW_Z_SPIN, IDS_UNIT_DEGREES,
                                 "_zanglestart", "_haszanglemid", "_zanglemid", "_zangleend"},
-                               {2561, 1807, 2005, 1593, 2006, IDS_ROW_SCALE, IDS_UNIT_PERCENT, "_scalestart",
+                               {2561, 1807, 2005, 1593, 2006, IDS_ROW_SCALE, IDS_EFFECT_UNIT_PERCENT, "_scalestart",
                                 "_hasscalemid", "_scalemid", "_scaleend"},
-                               {2553, 1805, 2000, 1586, 2001, IDS_ROW_ALPHA, IDS_UNIT_PERCENT, "_alphastart",
+                               {2553, 1805, 2000, 1586, 2001, IDS_ROW_ALPHA, IDS_EFFECT_UNIT_PERCENT, "_alphastart",
                                 "_hasalphamid", "_alphamid", "_alphaend"},
-                               {2555, 1806, 2003, 1588, 2004, IDS_ROW_COLOR, IDS_UNIT_PERCENT,
+                               {2555, 1806, 2003, 1588, 2004, IDS_ROW_COLOR, IDS_EFFECT_UNIT_PERCENT,
                                 "_colormulstart", "_hascolormid", "_colormulmid", "_colormulend"}};
 constexpr int kSpinColorRow = 5;
 constexpr int kColorStart = 2554;
@@ -85,7 +85,7 @@ struct SWaveRow
     const char* pszPrefix;
 };
 const SWaveRow kWaveRows[6] = {
-    {{1446, 1447, 1448, 1445, 1444}, IDS_ROW_AMPLITUDE, IDS_UNIT_PERCENT, "_amplitude"},
+    {{1446, 1447, 1448, 1445, 1444}, IDS_ROW_AMPLITUDE, IDS_EFFECT_UNIT_PERCENT, "_amplitude"},
     {{1464, 1465, 1466, 1463, 1462}, IDS_ROW_FREQ_HORZ, IDS_UNIT_CYCLES, "_frequencyhorz"},
     {{1479, 1480, 1481, 1478, 1477}, IDS_ROW_FREQ_VERT, IDS_UNIT_CYCLES, "_frequencyvert"},
     {{1474, 1475, 1476, 1473, 1472}, IDS_ROW_FREQ_TIME, IDS_UNIT_CYCLES, "_frequencytime"},
@@ -364,10 +364,10 @@ CEffect3dWaveDlg::CEffect3dWaveDlg(QWidget* pParent)
     pFix->addWidget(NewFieldControl(1277, IDS_MIRROR_HORZ), 1, 3, 1, 2);
     pFix->addWidget(NewLabel(IDS_DELAY_IN), 2, 0);
     pFix->addWidget(NewFieldControl(1460), 2, 1);
-    pFix->addWidget(NewLabel(IDS_UNIT_PERCENT), 2, 2);
+    pFix->addWidget(NewLabel(IDS_EFFECT_UNIT_PERCENT), 2, 2);
     pFix->addWidget(NewLabel(IDS_DECAY_OUT), 2, 3);
     pFix->addWidget(NewFieldControl(1459), 2, 4);
-    pFix->addWidget(NewLabel(IDS_UNIT_PERCENT), 2, 5);
+    pFix->addWidget(NewLabel(IDS_EFFECT_UNIT_PERCENT), 2, 5);
     pLayout->addWidget(pConstraints);
     auto* pExtremes = new QGridLayout;
     pExtremes->addWidget(NewLabel(IDS_NEGATIVE_EXTREME, kExtremeHeadings[0]), 0, 1, 1, 2);
@@ -379,12 +379,12 @@ CEffect3dWaveDlg::CEffect3dWaveDlg(QWidget* pParent)
         pExtremes->addWidget(NewLabel(r == &kAlphaExtremes ? IDS_ROW_ALPHA : IDS_ROW_COLOR, r->nLabel), nRow,
                              0);
         pExtremes->addWidget(NewFieldControl(r->nNegative), nRow, 1);
-        pExtremes->addWidget(NewLabel(IDS_UNIT_PERCENT, r->nNegativeUnit), nRow, 2);
+        pExtremes->addWidget(NewLabel(IDS_EFFECT_UNIT_PERCENT, r->nNegativeUnit), nRow, 2);
         pExtremes->addWidget(NewFieldControl(r->nHasMiddle), nRow, 3);
         pExtremes->addWidget(NewFieldControl(r->nBase), nRow, 4);
-        pExtremes->addWidget(NewLabel(IDS_UNIT_PERCENT, r->nBaseUnit), nRow, 5);
+        pExtremes->addWidget(NewLabel(IDS_EFFECT_UNIT_PERCENT, r->nBaseUnit), nRow, 5);
         pExtremes->addWidget(NewFieldControl(r->nPositive), nRow, 6);
-        pExtremes->addWidget(NewLabel(IDS_UNIT_PERCENT, r->nPositiveUnit), nRow, 7);
+        pExtremes->addWidget(NewLabel(IDS_EFFECT_UNIT_PERCENT, r->nPositiveUnit), nRow, 7);
         ++nRow;
     }
     pExtremes->addWidget(NewFieldControl(kColorStart), nRow, 1);
@@ -436,9 +436,9 @@ void AddEndsRows(QGridLayout* pGrid, int nLine, const std::function<QWidget*(int
         ++nLine;
         pGrid->addWidget(label(r.nName, 0), nLine, 0);
         pGrid->addWidget(field(r.nStart), nLine, 1);
-        pGrid->addWidget(label(IDS_UNIT_PERCENT, r.nStartUnit), nLine, 2);
+        pGrid->addWidget(label(IDS_EFFECT_UNIT_PERCENT, r.nStartUnit), nLine, 2);
         pGrid->addWidget(field(r.nEnd), nLine, 3);
-        pGrid->addWidget(label(IDS_UNIT_PERCENT, r.nEndUnit), nLine, 4);
+        pGrid->addWidget(label(IDS_EFFECT_UNIT_PERCENT, r.nEndUnit), nLine, 4);
     }
     ++nLine;
     pGrid->addWidget(field(kColorStart), nLine, 1);
@@ -530,7 +530,7 @@ CEffectExplodeDlg::CEffectExplodeDlg(QWidget* pParent)
     }
     pBombGrid->addWidget(NewLabel(IDS_RANDOM), 1, 0);
     pBombGrid->addWidget(NewFieldControl(1613), 1, 1);
-    pBombGrid->addWidget(NewLabel(IDS_UNIT_PERCENT), 1, 2);
+    pBombGrid->addWidget(NewLabel(IDS_EFFECT_UNIT_PERCENT), 1, 2);
     pBombGrid->addWidget(NewFieldControl(1612, IDS_MULTIPLE), 1, 3);
     pBombGrid->addWidget(NewLabel(IDS_RANDOM_SEED), 2, 0);
     pBombGrid->addWidget(NewFieldControl(1620), 2, 1);

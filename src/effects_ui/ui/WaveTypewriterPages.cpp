@@ -36,11 +36,11 @@ struct SWaveRow
     int nLink;
 };
 const SWaveRow kRows[] = {{IDS_ROW_POSITION, 0, 2749, 0, 2756, 2750, 0, 2757, 0},
-                          {IDS_ROW_SPACING, IDS_UNIT_PERCENT, 2766, 0, 2760, 2767, 2768, 2761, 2747},
-                          {IDS_ROW_SCALE, IDS_UNIT_PERCENT, 2763, 0, 2758, 2764, 2765, 2759, 2746},
+                          {IDS_ROW_SPACING, IDS_EFFECT_UNIT_PERCENT, 2766, 0, 2760, 2767, 2768, 2761, 2747},
+                          {IDS_ROW_SCALE, IDS_EFFECT_UNIT_PERCENT, 2763, 0, 2758, 2764, 2765, 2759, 2746},
                           {IDS_ROW_ANGLE, IDS_UNIT_DEGREES, 2738, 0, 2753, 2739, 2740, 2754, 2745},
-                          {IDS_ROW_ALPHA, IDS_UNIT_PERCENT, 2737, 0, 2752, 0, 0, 0, 0},
-                          {IDS_ROW_COLOR, IDS_UNIT_PERCENT, 2742, 0, 2755, 0, 0, 0, 0}};
+                          {IDS_ROW_ALPHA, IDS_EFFECT_UNIT_PERCENT, 2737, 0, 2752, 0, 0, 0, 0},
+                          {IDS_ROW_COLOR, IDS_EFFECT_UNIT_PERCENT, 2742, 0, 2755, 0, 0, 0, 0}};
 constexpr int kColor = 2741;
 
 const std::vector<F::SField> kWaveFields = {

@@ -161,7 +161,7 @@ CEffectBlurDlg::CEffectBlurDlg(QWidget* pParent)
     pGrid->addWidget(NewFieldControl(kBlurAmount), 3, 1);
     pGrid->addWidget(NewLabel(IDS_BLUR_SCALE), 4, 0);
     pGrid->addWidget(NewFieldControl(kBlurScale), 4, 1);
-    pGrid->addWidget(NewLabel(IDS_UNIT_PERCENT), 4, 2);
+    pGrid->addWidget(NewLabel(IDS_EFFECT_UNIT_PERCENT), 4, 2);
     pGrid->addWidget(NewButtonColumn(IDS_GROUP_BEGIN_WITH, 0,
                                      {{kBeginBlurred, IDS_BLUR_BLURRED}, {kBeginClear, IDS_BLUR_CLEAR}}),
                      5, 0, 1, 3);
