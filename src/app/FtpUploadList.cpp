@@ -24,20 +24,6 @@ void AddAttribute(QString& str, const char* pszName, const QString& strValue)
     }
 }
 
-QString DecodeFile(const QByteArray& bytes)
-{
-    if (bytes.startsWith("\xFF\xFE"))
-    {
-        return QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2),
-                                  (bytes.size() - 2) / 2);
-    }
-    if (bytes.startsWith(kByteOrderMark))
-    {
-        return QString::fromUtf8(bytes.mid(3));
-    }
-    return QString::fromLocal8Bit(bytes);
-}
-
 // The leading decimal digits; 0 when there are none.
 int LeadingNumber(const QString& str)
 {
@@ -106,7 +92,7 @@ QByteArray FtpUploadListBytes(const std::vector<SFtpUpload>& aEntries)
 std::vector<SFtpUpload> ParseFtpUploadList(const QByteArray& bytes)
 {
     std::vector<SFtpUpload> a;
-    const std::unique_ptr<CXMLTag> pRoot = ParseXmlText(DecodeFile(bytes), kRoot);
+    const std::unique_ptr<CXMLTag> pRoot = ParseXmlText(DecodeByteOrderMarked(bytes), kRoot);
     if (!pRoot || pRoot->GetName() != kRoot)
     {
         return a;

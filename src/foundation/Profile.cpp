@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include <QFile>
 #include <QSettings>
 
 #include "CachedOptions.h"
@@ -25,6 +26,20 @@ QString Key(const QString& strSection, const QString& strEntry)
 {
     return strSection + u'/' + strEntry;
 }
+
+// Writes the settings and leaves the file to its owner alone. QSettings replaces the file through a
+// new one that keeps the old one's permissions, so they are set once, after the first write.
+bool Sync(QSettings& s)
+{
+    s.sync();
+    constexpr QFile::Permissions kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner;
+    const QString strFile = s.fileName();
+    if (s.status() == QSettings::NoError && (QFile::permissions(strFile) & ~kOwnerOnly) != 0)
+    {
+        QFile::setPermissions(strFile, kOwnerOnly);
+    }
+    return s.status() == QSettings::NoError;
+}
 } // namespace
 
 namespace Profile
@@ -40,8 +55,7 @@ bool WriteInt(const QString& strSection, const QString& strEntry, int nValue)
 {
     auto s = Open();
     s->setValue(Key(strSection, strEntry), nValue);
-    s->sync();
-    return s->status() == QSettings::NoError;
+    return Sync(*s);
 }
 
 QString GetString(const QString& strSection, const QString& strEntry, const QString& strDefault)
@@ -55,8 +69,7 @@ bool WriteString(const QString& strSection, const QString& strEntry, const QStri
 {
     auto s = Open();
     s->setValue(Key(strSection, strEntry), strValue);
-    s->sync();
-    return s->status() == QSettings::NoError;
+    return Sync(*s);
 }
 
 QByteArray GetBinary(const QString& strSection, const QString& strEntry)
@@ -68,8 +81,7 @@ bool WriteBinary(const QString& strSection, const QString& strEntry, const QByte
 {
     auto s = Open();
     s->setValue(Key(strSection, strEntry), data);
-    s->sync();
-    return s->status() == QSettings::NoError;
+    return Sync(*s);
 }
 
 bool Contains(const QString& strSection, const QString& strEntry)
@@ -81,7 +93,31 @@ void Remove(const QString& strSection, const QString& strEntry)
 {
     auto s = Open();
     s->remove(strEntry.isEmpty() ? strSection : Key(strSection, strEntry));
-    s->sync();
+    Sync(*s);
+}
+
+std::map<QString, QString> GetSection(const QString& strSection)
+{
+    auto s = Open();
+    std::map<QString, QString> values;
+    s->beginGroup(strSection);
+    for (const QString& strKey : s->childKeys())
+    {
+        values[strKey] = s->value(strKey).toString();
+    }
+    s->endGroup();
+    return values;
+}
+
+bool ReplaceSection(const QString& strSection, const std::vector<std::pair<QString, QString>>& aValues)
+{
+    auto s = Open();
+    s->remove(strSection);
+    for (const auto& [strEntry, strValue] : aValues)
+    {
+        s->setValue(Key(strSection, strEntry), strValue);
+    }
+    return Sync(*s);
 }
 
 void SetFile(const QString& strPath)

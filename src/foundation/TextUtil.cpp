@@ -376,6 +376,20 @@ QString QuoteXmlAttribute(const QString& strText)
     return strOut;
 }
 
+QString DecodeByteOrderMarked(const QByteArray& bytes)
+{
+    if (bytes.startsWith("\xFF\xFE"))
+    {
+        return QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2),
+                                  (bytes.size() - 2) / 2);
+    }
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+    {
+        return QString::fromUtf8(bytes.mid(3));
+    }
+    return QString::fromLocal8Bit(bytes);
+}
+
 // ---- Images ----
 
 bool SaveScaledImageCopy(const QString& strSource, const QString& strDest, int nMaxSize, int nQuality)

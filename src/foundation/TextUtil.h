@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 // Small stateless helpers on text shared by many subsystems: string-table lookup, number
@@ -46,6 +47,9 @@ QString MakeValidSceneName(const QString& strName);
 // absolute (forward slashes, blanks kept) and only its query part is escaped.
 QString MakeUrl(const QString& strText, bool bResolveLocal);
 QString QuoteXmlAttribute(const QString& strText);
+// The text of a list file the program writes: UTF-16LE after FF FE, UTF-8 after EF BB BF, else the
+// system's 8-bit encoding.
+QString DecodeByteOrderMarked(const QByteArray& bytes);
 
 // ---- Images ----
 
