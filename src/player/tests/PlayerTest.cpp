@@ -142,7 +142,7 @@ TEST(FrameRenderer, DamagedInputGivesAClearMessage)
 // first frame, one that stops in its last frame stays there.
 TEST(FrameRenderer, FramesPastTheLastFollowTheLoop)
 {
-    const uint32_t aRgba[3] = {0xFF0000FFu, 0xFF00FF00u, 0xFFFF0000u}; // 0xAABBGGRR
+    const uint32_t aRgba[3] = {0xFF0000FFu, 0xFF00FF00u, 0xFFFF0000u};    // 0xAABBGGRR
     const uint32_t aColours[3] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu}; // as drawn
     auto movie = [&](bool bStopAtEnd)
     {
