@@ -442,7 +442,8 @@ bool CShockwaveFlash::Create(MyOleClientSite* pSite)
     auto* pPage = new CFlashWebPage(m_p->pProfile, m_p->pView);
     pPage->settings()->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
     pPage->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, false);
-    pPage->setBackgroundColor(Qt::transparent);
+    // Around the movie's stage (the edit view's zoom may show more than the stage) the window's own colour.
+    pPage->setBackgroundColor(palette().color(QPalette::Dark));
     m_p->pView->setPage(pPage);
     m_p->pView->setContextMenuPolicy(Qt::NoContextMenu);
     layout()->addWidget(m_p->pView);
