@@ -17,6 +17,7 @@
 
 #include "app/StringIds.h"
 #include "app/ui/StringIds.h"
+#include "authoring/components/ui/StringIds.h"
 #include "foundation/StringTable.h"
 #include "media/Mp3Formats.h"
 #include "model/ContentList.h"
