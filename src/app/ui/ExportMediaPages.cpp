@@ -17,11 +17,12 @@
 
 #include "app/StringIds.h"
 #include "app/ui/StringIds.h"
+#include "authoring/components/ui/PropListCtrl.h"
+#include "authoring/components/ui/StringIds.h"
 #include "foundation/StringTable.h"
 #include "media/Mp3Formats.h"
 #include "model/ContentList.h"
 #include "panels/object/StringIds.h"
-#include "panels/object/ui/PropListPage.h"
 #include "ui/framework/dialogs/ControlId.h"
 
 namespace
@@ -514,7 +515,7 @@ void CExportHtmlPage::ReloadParameters()
     m_pDisplayed = SHtmlExportSettings::ReadParameters(m_pDoc, m_pSettings->GetTemplateInUse());
     m_pGrid->Fill(m_pDisplayed.get());
     // Grey and disabled without parameters to edit.
-    const bool bEditable = m_pDisplayed && CPropListPage::CanEditParameters(m_pDisplayed.get());
+    const bool bEditable = m_pDisplayed && CPropListCtrl::CanEditParameters(m_pDisplayed.get());
     m_pGrid->setEnabled(bEditable);
     QPalette palette = m_pGrid->palette();
     palette.setColor(QPalette::Base, bEditable ? QApplication::palette().color(QPalette::Base)

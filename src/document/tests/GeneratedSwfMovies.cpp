@@ -437,9 +437,8 @@ QByteArray WriteImportCasesMovie(const std::vector<SEditTextCase>& fields,
     swf.BeginTag(TAG_SET_BACKGROUND_COLOR);
     swf.WriteRGB(0xFFF0F0E0, false);
     swf.EndTag();
-    CSwfFontWriter::WriteDefineFont2(swf,
-                                     *CGlyphCache::Find(QString::fromLatin1(kEmbeddedFace), false, false),
-                                     CharactersOf(fields), nullptr);
+    CGlyphCache& embedded = *CGlyphCache::Find(QString::fromLatin1(kEmbeddedFace), false, false);
+    CSwfFontWriter::WriteDefineFont2(swf, embedded, CharactersOf(fields), embedded.GetFaceName(), nullptr);
     WriteDeviceFont(swf, kDeviceFontId, QString::fromLatin1(kDeviceFace));
     WritePictures(swf);
     uint16_t nId = kFirstCaseId;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "swf/model/PreviewSupportNames.h"
 #include "swf/model/SwfCodes.h"
 
 namespace movieframes
@@ -11,6 +12,9 @@ namespace
 {
 constexpr int kHeaderSize = 8;
 constexpr uint8_t kActionGetUrl = 0x83;
+constexpr uint8_t kActionPush = 0x96;
+constexpr uint8_t kActionSetVariable = 0x1D;
+constexpr uint8_t kPushString = 0;
 constexpr int kLongTagLength = 0x3F;
 constexpr int kFrameCountOffset = 2; // after the frame rate
 
@@ -79,12 +83,23 @@ int64_t WalkTags(const QByteArray& swf, int64_t nPos, const std::function<bool(i
     return nPos;
 }
 
-// DoAction: getURL("FSCommand:<command>", "<frame>"), End.
+// Push of one text.
+void PushText(QByteArray& actions, const QByteArray& text)
+{
+    actions.append(char(kActionPush));
+    U16(actions, uint32_t(text.size() + 2));
+    actions.append(char(kPushString)).append(text).append('\0');
+}
+
+// DoAction: _level0:SWFVGetVar = ""; getURL("FSCommand:<command>", "<frame>"); End.
 QByteArray ReportTag(int nFrame)
 {
+    QByteArray actions;
+    PushText(actions, QByteArray("_level0:") + previewsupport::kTraceVariable);
+    PushText(actions, QByteArray());
+    actions.append(char(kActionSetVariable));
     const QByteArray url = QByteArray("FSCommand:") + kFrameCommand;
     const QByteArray target = QByteArray::number(nFrame);
-    QByteArray actions;
     actions.append(char(kActionGetUrl));
     U16(actions, uint32_t(url.size() + 1 + target.size() + 1));
     actions.append(url).append('\0').append(target).append('\0');

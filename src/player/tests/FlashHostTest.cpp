@@ -354,6 +354,18 @@ TEST(MovieFrames, EachFrameOfTheMainTimelineStartsWithItsReport)
     EXPECT_EQ(aTrace, RunSwfScripts(swf, request).aTrace);
     // Anything but an uncompressed movie is left as it is.
     EXPECT_EQ(movieframes::WithFrameReports(QByteArray("CWS\x08")), QByteArray("CWS\x08"));
+    // What one frame put into the trace channel is gone at the next frame's start.
+    const Bytes fill = {0x96, 0x17, 0x00, 0x00, '_', 'l', 'e', 'v', 'e',  'l',  '0', ':',  'S',  'W',
+                        'F',  'V',  'G',  'e',  't', 'V', 'a', 'r', 0x00, 0x00, 'x', 0x00, 0x1D, 0x00};
+    const Bytes show = {0x96, 0x14, 0x00, 0x00, '_', 'l', 'e', 'v', 'e', 'l',  '0',  ':',  'S',
+                        'W',  'F',  'V',  'G',  'e', 't', 'V', 'a', 'r', 0x00, 0x1C, 0x26, 0x00};
+    const Bytes channel = Movie({DoAction(fill), ShowFrame(), DoAction(show), ShowFrame()}, 40, 30, 12, 2, 6);
+    const QByteArray channelSwf(reinterpret_cast<const char*>(channel.data()), qsizetype(channel.size()));
+    request.nFrames = 2;
+    EXPECT_EQ(RunSwfScripts(channelSwf, request).aTrace, QStringList{QStringLiteral("x")});
+    QStringList aEmptied = RunSwfScripts(movieframes::WithFrameReports(channelSwf), request).aTrace;
+    aEmptied.removeIf([](const QString& s) { return s.startsWith(QLatin1String("FSCOMMAND")); });
+    EXPECT_EQ(aEmptied, QStringList{QString()});
 }
 
 // While a movie arrives, its first frame alone becomes a movie of its own once all of it is there.

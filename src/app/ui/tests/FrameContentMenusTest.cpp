@@ -68,11 +68,12 @@ TEST_F(FrameContentMenusTest, SamplesListsTheSampleMoviesAndOpensTheChosenOne)
     QMenu* pSamples = OpenMenu(pFile, QStringLiteral("Samples"));
     ASSERT_NE(pSamples, nullptr);
     EXPECT_TRUE(pSamples->menuAction()->isVisible());
-    EXPECT_EQ(Texts(pSamples), QStringList({"effects", "hello", "physics", "swf4-support"}));
+    EXPECT_EQ(Texts(pSamples),
+              QStringList({"content", "effects", "hello", "media", "physics", "swf4-support"}));
 
     // Opening again lists the same movies once.
     pSamples = OpenMenu(pFile, QStringLiteral("Samples"));
-    EXPECT_EQ(Texts(pSamples).size(), 4);
+    EXPECT_EQ(Texts(pSamples).size(), 6);
     QAction* pHello = ItemNamed(pSamples, QStringLiteral("hello"));
     ASSERT_NE(pHello, nullptr);
     EXPECT_TRUE(pHello->isEnabled());

@@ -354,6 +354,16 @@ TEST_F(MovieImportOfAvi, FlvMetaDataReadsBackInFfprobe)
     {
         EXPECT_TRUE(strProbe.contains(strLine)) << strLine.toStdString() << "\n" << strProbe.toStdString();
     }
+    // The sound alone: the metadata's zero picture size makes no video stream of it.
+    core.m_nStreams = 1;
+    const QString strSound = dir.filePath("sound.flv");
+    ASSERT_EQ(unsigned(IDS_CONVERT_SUCCESS), media.ExportFLV(strSound, 25.0, core));
+    QProcess sound;
+    sound.start("ffprobe", {"-v", "error", "-show_streams", strSound});
+    ASSERT_TRUE(sound.waitForFinished(30000));
+    const QString strSoundProbe = QString::fromUtf8(sound.readAllStandardOutput());
+    EXPECT_EQ(strSoundProbe.count(QStringLiteral("codec_type=audio")), 1) << strSoundProbe.toStdString();
+    EXPECT_EQ(strSoundProbe.count(QStringLiteral("codec_type=video")), 0) << strSoundProbe.toStdString();
 }
 
 // Navigation cue points every half second at 10 frames a second: frames 0, 5 and 10 carry them in the

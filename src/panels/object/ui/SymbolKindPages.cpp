@@ -179,7 +179,7 @@ void CScenePage::ChooseTargetFrame(const QString& strFrame)
 void CScenePage::OpenMovieProperties()
 {
     ApplyAndRefresh();
-    if (CBrivoFrame* pFrame = FindBrivoFrame(this))
+    if (IPanelFrame* pFrame = FindBrivoFrame(this))
     {
         pFrame->SendCommand(ID_MOVIE_PROPERTIES);
     }

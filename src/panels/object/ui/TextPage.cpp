@@ -147,7 +147,8 @@ void CTextPage::UpdateFromObject()
 {
     CSymbolPage::UpdateFromObject();
     CTextObj* pText = GetPageText();
-    m_bInPlace = pText && CTextTool::GetEditedText() == pText;
+    const auto* pTextTool = dynamic_cast<const CTextTool*>(GetCurrentTool());
+    m_bInPlace = pText && pTextTool && pTextTool->GetEditedText() == pText;
     if (pText)
     {
         m_values = STextPageValues::Read(*pText);

@@ -442,7 +442,8 @@ bool CShockwaveFlash::Create(MyOleClientSite* pSite)
     auto* pPage = new CFlashWebPage(m_p->pProfile, m_p->pView);
     pPage->settings()->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
     pPage->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, false);
-    pPage->setBackgroundColor(Qt::transparent);
+    // Around the movie's stage (the edit view's zoom may show more than the stage) the window's own colour.
+    pPage->setBackgroundColor(palette().color(QPalette::Dark));
     m_p->pView->setPage(pPage);
     m_p->pView->setContextMenuPolicy(Qt::NoContextMenu);
     layout()->addWidget(m_p->pView);
@@ -630,110 +631,5 @@ void CShockwaveFlash::resizeEvent(QResizeEvent* pEvent)
 {
     QWidget::resizeEvent(pEvent);
     m_p->ApplyView();
-}
-#else
-// ---- Without Qt WebEngine: a control that never answers ----
-
-struct CShockwaveFlash::SImpl
-{
-};
-
-CShockwaveFlash::CShockwaveFlash(QWidget* pParent)
-    : QWidget(pParent)
-{
-}
-
-CShockwaveFlash::~CShockwaveFlash() = default;
-
-bool CShockwaveFlash::Create(MyOleClientSite*)
-{
-    return false;
-}
-
-bool CShockwaveFlash::IsCreated() const
-{
-    return false;
-}
-
-int CShockwaveFlash::FlashVersion() const
-{
-    return -1;
-}
-
-MyOleClientSite* CShockwaveFlash::GetClientSite() const
-{
-    return nullptr;
-}
-
-void CShockwaveFlash::SetMenu(bool)
-{
-}
-void CShockwaveFlash::SetQuality2(const QString&)
-{
-}
-void CShockwaveFlash::SetWMode(const QString&)
-{
-}
-void CShockwaveFlash::UseStepClock()
-{
-}
-void CShockwaveFlash::SetMovie(const QString&, const QString&)
-{
-}
-void CShockwaveFlash::LoadMovie(int, const QString&)
-{
-}
-void CShockwaveFlash::SetZoomRect(int, int, int, int)
-{
-}
-
-bool CShockwaveFlash::IsMovieLoaded() const
-{
-    return false;
-}
-
-bool CShockwaveFlash::HasFailed() const
-{
-    return true;
-}
-
-int CShockwaveFlash::FrameNum() const
-{
-    return -1;
-}
-
-QSize CShockwaveFlash::MovieSize() const
-{
-    return QSize();
-}
-
-double CShockwaveFlash::FrameRate() const
-{
-    return 0;
-}
-
-int CShockwaveFlash::FrameCount() const
-{
-    return 0;
-}
-
-bool CShockwaveFlash::WaitForMovie(int)
-{
-    return false;
-}
-
-bool CShockwaveFlash::StepFrame(int)
-{
-    return false;
-}
-
-QImage CShockwaveFlash::CaptureFrame(int)
-{
-    return QImage();
-}
-
-void CShockwaveFlash::resizeEvent(QResizeEvent* pEvent)
-{
-    QWidget::resizeEvent(pEvent);
 }
 #endif

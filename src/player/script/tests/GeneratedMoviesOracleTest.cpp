@@ -48,6 +48,14 @@ const struct
      "ERROR: DoInitAction is not supported in the internal player",
      "the movie's class (its \"circle of shape\" line) is defined in initialisation actions, which this "
      "player does not run"},
+    {"SymbolSwfOracle.WrapperForwardsTheButtonsProperties.",
+     "ERROR: DoInitAction is not supported in the internal player",
+     "the button wrapper's class, whose properties forward to the button, is defined in initialisation "
+     "actions, which this player does not run"},
+    {"CMovieOutput.SavingAndExportingTwiceGiveTheSameBytes.1.",
+     "ERROR: DoInitAction is not supported in the internal player",
+     "the sample content.bzm has an AS2 class, defined in initialisation actions, which this player does not "
+     "run"},
 };
 
 const char* OwnRuleMessage(const QString& strMovie)

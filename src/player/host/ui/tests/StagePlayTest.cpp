@@ -139,6 +139,13 @@ TEST_F(StagePlayTest, PlayTracesAsTheIndependentPlayerAndThePlayHeadFollowsTheFr
     }
     EXPECT_EQ(DebugLines().join(u'\n').toStdString(), kExpected.join(u'\n').toStdString());
     EXPECT_EQ(aPlayHead, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    // The stage as Ruffle drew it at the edit view's 100 %: the rectangle, the line the script drew over it.
+    const QImage frame = pPlayer->GetControl()->CaptureFrame();
+    ASSERT_FALSE(frame.isNull());
+    const QColor line(frame.pixel(60, 10)), shape(frame.pixel(50, 50)), empty(frame.pixel(300, 300));
+    EXPECT_TRUE(line.red() > 200 && line.green() < 80 && line.blue() < 80) << line.name().toStdString();
+    EXPECT_TRUE(shape.blue() > shape.red() && shape != QColor(Qt::white)) << shape.name().toStdString();
+    EXPECT_EQ(empty, QColor(Qt::white));
     // Stop: editing comes back, the play head goes.
     ASSERT_TRUE(Frame()->SendCommand(kStop));
     EXPECT_FALSE(pView->IsPlaying());
