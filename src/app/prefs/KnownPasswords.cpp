@@ -118,19 +118,28 @@ void CKnownPasswordStore::Add(const SKnownPassword& entry)
 {
     EnsureLoaded();
     SKnownPassword added = entry;
-    const bool bHasPassword = !added.password.IsEmpty() || added.verifier.IsValid();
-    if (!bHasPassword)
+    // A known password only takes the new description: found by its digest through what this run
+    // has learnt, or by the very same verifier.
+    int nKnown = -1;
+    if (!added.password.IsEmpty())
+    {
+        nKnown = Find(added.password);
+    }
+    else if (added.verifier.IsValid())
+    {
+        const auto it = std::find_if(m_aEntries.begin(), m_aEntries.end(),
+                                     [&](const SKnownPassword& e) { return e.verifier == added.verifier; });
+        nKnown = it == m_aEntries.end() ? -1 : int(it - m_aEntries.begin());
+    }
+    else
     {
         return;
     }
-    for (SKnownPassword& e : m_aEntries)
+    if (nKnown >= 0)
     {
-        if (e.IsSamePassword(added))
-        {
-            e.strDescription = added.strDescription;
-            Changed();
-            return;
-        }
+        m_aEntries[size_t(nKnown)].strDescription = added.strDescription;
+        Changed();
+        return;
     }
     if (!added.verifier.IsValid())
     {

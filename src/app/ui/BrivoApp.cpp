@@ -19,6 +19,7 @@
 #include "app/StoredScripts.h"
 #include "app/StringIds.h"
 #include "app/files/FilePath.h"
+#include "app/prefs/ui/PasswordPrompts.h"
 #include "app/ui/AppScriptHost.h"
 #include "app/ui/BrivoFrame.h"
 #include "app/ui/DocumentSwitch.h"
@@ -90,6 +91,8 @@ CBrivoApp::CBrivoApp(QObject* pParent)
     m_pScriptHost = std::make_unique<CBrivoAppScriptHost>(*this);
     // A movie from elsewhere asks before the scripts it holds run.
     InstallStoredScriptPrompt();
+    // Protected objects unlock with the passwords the user has given.
+    InstallComponentPasswords();
     // Bounding boxes, outlines, formatting and original positions show in every open frame at once.
     SetDisplayOptionsChangedHook(
         []
@@ -114,6 +117,7 @@ CBrivoApp::~CBrivoApp()
         SetMessageService(m_pPreviousMessages);
     }
     UninstallStoredScriptPrompt();
+    UninstallComponentPasswords();
     if (s_pApp == this)
     {
         s_pApp = nullptr;

@@ -10,33 +10,6 @@ namespace
 {
 // The properties panel's show command.
 constexpr int kPropertiesPanel = 33374;
-
-// "Name|*.a;*.b|Other (*.c)|*.c||" in Qt's form "Name (*.a *.b);;Other (*.c)".
-QString ToQtFilter(const QString& strFilter)
-{
-    const QStringList aParts = strFilter.split(u'|');
-    QStringList aFilters;
-    for (qsizetype i = 0; i + 1 < aParts.size(); i += 2)
-    {
-        QString strName = aParts[i].trimmed();
-        if (strName.isEmpty())
-        {
-            break;
-        }
-        QStringList aPatterns = aParts[i + 1].split(u';', Qt::SkipEmptyParts);
-        for (QString& str : aPatterns)
-        {
-            str = str.trimmed();
-        }
-        const qsizetype nOpen = strName.lastIndexOf(QStringLiteral(" ("));
-        if (nOpen > 0 && strName.endsWith(u')'))
-        {
-            strName.truncate(nOpen);
-        }
-        aFilters.append(strName + QStringLiteral(" (") + aPatterns.join(u' ') + u')');
-    }
-    return aFilters.join(QStringLiteral(";;"));
-}
 } // namespace
 
 QStringList CBrivoFrame::ChooseFilesToOpen(const QString& strTitle, const QString& strFilter,
@@ -44,7 +17,7 @@ QStringList CBrivoFrame::ChooseFilesToOpen(const QString& strTitle, const QStrin
 {
     const QFileInfo start(strStart);
     CFileDialogEx dialog(true, QString(), strStart.isEmpty() ? QString() : start.fileName(),
-                         ToQtFilter(strFilter), this, 0,
+                         CFileDialogEx::ConvertFilter(strFilter), this, 0,
                          strStart.isEmpty() ? QString() : start.absolutePath());
     dialog.SetTitle(strTitle);
     dialog.SetMultiSelect(bMultiple);

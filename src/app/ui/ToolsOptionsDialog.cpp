@@ -2,6 +2,7 @@
 
 #include <QPushButton>
 
+#include "app/prefs/ui/PasswordManagerPage.h"
 #include "app/ui/BrivoApp.h"
 #include "app/ui/BrivoFrame.h"
 #include "app/ui/LayoutsPrefsPage.h"
@@ -16,6 +17,7 @@ CToolsOptionsDialog::CToolsOptionsDialog(const QString& strFirstPage, QWidget* p
     m_aPages.push_back(std::make_unique<CScriptEditorPrefsPage>());
     m_aPages.push_back(std::make_unique<ScriptPrefsPage>());
     m_aPages.push_back(std::make_unique<CLayoutsPrefsPage>());
+    m_aPages.push_back(std::make_unique<CPasswordManagerPage>());
     int nFirst = 0;
     for (size_t i = 0; i < m_aPages.size(); ++i)
     {

@@ -188,3 +188,18 @@ TEST(KnownPasswords, ASymbolIsUnlockedOnceItsPasswordIsKnown)
     ClearKnownPasswords(true);
     EXPECT_TRUE(symbol.GetReadonlyChildren());
 }
+
+TEST(KnownPasswords, AKeyReadFromTheSettingsIsCheckedByItsOwnDerivation)
+{
+    CPasswordStoreScope scope;
+    // Written as another run of the program would have written it: nothing of this run knows it.
+    const CPasswordVerifier verifier = CPasswordVerifier::Make(CPassword(QStringLiteral("from before")));
+    Profile::WriteInt(kSection, QStringLiteral("Count"), 1);
+    Profile::WriteString(kSection, QStringLiteral("Key_1"), verifier.ToText());
+    Profile::WriteString(kSection, QStringLiteral("Description_1"), QStringLiteral("earlier run"));
+    LoadKnownPasswords();
+    ASSERT_EQ(1, GetKnownPasswordCount());
+    EXPECT_EQ(-1, FindKnownPasswordText(QStringLiteral("from after")));
+    EXPECT_EQ(0, FindKnownPasswordText(QStringLiteral("from before")));
+    EXPECT_EQ(-1, FindKnownPasswordText(QStringLiteral("from after")));
+}

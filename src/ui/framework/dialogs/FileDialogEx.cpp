@@ -514,3 +514,29 @@ QString GetFileDialogLocation(int nStateId)
 {
     return Profile::GetString(kSection, Location(nStateId));
 }
+
+QString CFileDialogEx::ConvertFilter(const QString& strFilter)
+{
+    const QStringList aParts = strFilter.split(u'|');
+    QStringList aFilters;
+    for (qsizetype i = 0; i + 1 < aParts.size(); i += 2)
+    {
+        QString strName = aParts[i].trimmed();
+        if (strName.isEmpty())
+        {
+            break;
+        }
+        QStringList aPatterns = aParts[i + 1].split(u';', Qt::SkipEmptyParts);
+        for (QString& str : aPatterns)
+        {
+            str = str.trimmed();
+        }
+        const qsizetype nOpen = strName.lastIndexOf(QStringLiteral(" ("));
+        if (nOpen > 0 && strName.endsWith(u')'))
+        {
+            strName.truncate(nOpen);
+        }
+        aFilters.append(strName + QStringLiteral(" (") + aPatterns.join(u' ') + u')');
+    }
+    return aFilters.join(QStringLiteral(";;"));
+}

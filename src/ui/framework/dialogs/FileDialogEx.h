@@ -97,6 +97,9 @@ public:
     // The underlying dialog (tests fill it in as a user would).
     QFileDialog* GetDialog() const;
 
+    // A filter in the string table's form ("Name|*.a;*.b|Other (*.c)|*.c||") in Qt's form
+    // ("Name (*.a *.b);;Other (*.c)").
+    static QString ConvertFilter(const QString& strFilter);
     // Whether a name needs the default extension, and the name with it.
     static QString ApplyDefaultExtension(const QString& strPath, const QString& strDefaultExtension);
 
