@@ -25,6 +25,7 @@
 #include "model/MediaCore.h"
 #include "model/MovieSettings.h"
 #include "panels/base/ui/tests/PanelTestSupport.h"
+#include "panels/dialogs/ui/ImportVideoVideoPage.h"
 #include "panels/dialogs/ui/InsertVideoDlg.h"
 #include "panels/object/ui/ObjectPage.h"
 #include "ui/framework/dialogs/ControlId.h"
