@@ -47,14 +47,14 @@ BrowserPrefsPage::BrowserPrefsPage(QWidget* pParent)
     pLayout->addWidget(m_pUseDefault);
     auto* pGroup = new QGroupBox(LoadResString(IDS_BROWSER_PREFS_SELECT), this);
     auto* pGrid = new QGridLayout(pGroup);
-    auto* pChoices = new QButtonGroup(this);
+    m_pChoiceGroup = new QButtonGroup(this);
     for (int i = 0; i <= kListed; ++i)
     {
         m_aChoices[i] = new QRadioButton(i == kOther ? LoadResString(IDS_BROWSER_PREFS_OTHER)
                                                      : QStringLiteral("Browser%1").arg(i + 1),
                                          pGroup);
         SetControlId(m_aChoices[i], i == kOther ? IDC_OTHER : IDC_FIRST_BROWSER + i);
-        pChoices->addButton(m_aChoices[i]);
+        m_pChoiceGroup->addButton(m_aChoices[i]);
         pGrid->addWidget(m_aChoices[i], i, 0, 1, i == kOther ? 1 : 3);
         connect(m_aChoices[i], &QRadioButton::clicked, this, [this] { OnChoiceClicked(); });
     }
@@ -146,6 +146,13 @@ bool BrowserPrefsPage::DoDataExchange(bool bSave)
     {
         m_aChoices[m_nChoice]->setChecked(true);
     }
+    else if (QAbstractButton* pChecked = m_pChoiceGroup->checkedButton())
+    {
+        // No browser chosen yet: none shows chosen (an exclusive group keeps one checked otherwise).
+        m_pChoiceGroup->setExclusive(false);
+        pChecked->setChecked(false);
+        m_pChoiceGroup->setExclusive(true);
+    }
     m_pUseDefault->setChecked(m_bUseDefault);
     m_pShowDialog->setChecked(m_bShowDialog);
     m_pCustomPath->setText(m_strCustomPath);
@@ -171,12 +178,6 @@ void BrowserPrefsPage::OnChoiceClicked()
         if (m_strCustomName.isEmpty())
         {
             m_nChoice = nBefore;
-            if (nBefore < 0)
-            {
-                m_aChoices[kOther]->setAutoExclusive(false);
-                m_aChoices[kOther]->setChecked(false);
-                m_aChoices[kOther]->setAutoExclusive(true);
-            }
         }
     }
     DoDataExchange(false);

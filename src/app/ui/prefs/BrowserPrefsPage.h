@@ -5,6 +5,7 @@
 
 #include "ui/framework/sheets/XPropertyPage.h"
 
+class QButtonGroup;
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
@@ -56,6 +57,7 @@ private:
     bool m_bUseDefault = true;
     std::vector<QString> m_aListedNames; // the browser of each radio button
     QCheckBox* m_pUseDefault;
+    QButtonGroup* m_pChoiceGroup;
     QRadioButton* m_aChoices[kListed + 1];
     QLineEdit* m_pCustomPath;
     QPushButton* m_pBrowse;

@@ -10,6 +10,7 @@
 
 #include "PrefsFixture.h"
 #include "app/files/ContentTrees.h"
+#include "app/ui/prefs/BrowserPrefsPage.h"
 #include "app/ui/prefs/ExportPrefsPage.h"
 #include "app/ui/prefs/FileTreeButton.h"
 #include "app/ui/prefs/PlayerPrefsPage.h"
@@ -182,4 +183,38 @@ TEST_F(PreferencePageRulesTest, TheComponentsFolderIsWrittenOnlyWhenItChanged)
         EXPECT_EQ(Stored(QStringLiteral("Options"), QStringLiteral("ComponentsFolder")).toString(),
                   strFolder);
     }
+}
+
+// Browsers: "Other" asks for a program at once; without one the choice before stays, with one the program
+// becomes the custom browser in use.
+TEST_F(PreferencePageRulesTest, OtherBrowserAsksForItsProgram)
+{
+    ASSERT_TRUE(Start());
+    QString strAnswer;
+    int nAsked = 0;
+    BrowserPrefsPage::SetProgramPrompt(
+        [&](const QString&)
+        {
+            ++nAsked;
+            return strAnswer;
+        });
+    OpenSheet();
+    auto* pPage = Page<BrowserPrefsPage>("BrowserPrefsPage");
+    ASSERT_NE(pPage, nullptr);
+    pPage->GetUseSystemDefaultBox()->click();
+    QRadioButton* pOther = pPage->GetChoiceButton(BrowserPrefsPage::kOther);
+    pOther->click();
+    EXPECT_EQ(nAsked, 1);
+    EXPECT_FALSE(pOther->isChecked());
+    strAnswer = QStringLiteral("/opt/tools/page viewer");
+    pOther->click();
+    EXPECT_TRUE(pOther->isChecked());
+    EXPECT_EQ(pPage->GetCustomPathEdit()->text(), strAnswer);
+    PressOk();
+    BrowserPrefsPage::SetProgramPrompt({});
+    EXPECT_EQ(Stored(QStringLiteral("Settings"), QStringLiteral("CustomBrowser")).toString(), strAnswer);
+    EXPECT_EQ(Stored(QStringLiteral("Settings"), QStringLiteral("DefaultBrowser")).toString(),
+              QStringLiteral("page viewer"));
+    ASSERT_NE(GetActiveBrowser(), nullptr);
+    EXPECT_TRUE(GetActiveBrowser()->bCustom);
 }
