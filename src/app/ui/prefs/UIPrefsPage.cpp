@@ -72,44 +72,51 @@ CUIPrefsPage::CUIPrefsPage(QWidget* pParent)
     pTop->addWidget(Label(IDS_UI_PREFS_DISABLED, this), 1, 1);
     pTop->setColumnStretch(1, 1);
     pLayout->addLayout(pTop);
+    auto* pGroups = new QHBoxLayout;
+    pGroups->addWidget(AddColourGroup(IDS_UI_PREFS_HANDLES, {{IDC_HIGHLIGHT, IDS_UI_PREFS_STANDARD},
+                                                             {IDC_KEY_FRAME, IDS_UI_PREFS_KEYFRAMES},
+                                                             {IDC_SPECIAL_HANDLE, IDS_UI_PREFS_SPECIAL},
+                                                             {IDC_AUTHORING, IDS_UI_PREFS_AUTHORING}}));
+    pGroups->addWidget(
+        AddColourGroup(IDS_UI_PREFS_WAVEFORMS, {{IDC_WAVE_FOREGROUND, IDS_UI_PREFS_WAVE_FOREGROUND},
+                                                {IDC_WAVE_SELECTED, IDS_UI_PREFS_WAVE_SELECTED},
+                                                {IDC_WAVE_BACKGROUND, IDS_UI_PREFS_WAVE_BACKGROUND}}));
+    pLayout->addLayout(pGroups);
+    pLayout->addLayout(AddCheckRows());
 
-    auto* pHandles = new QGroupBox(LoadResString(IDS_UI_PREFS_HANDLES), this);
-    auto* pHandleGrid = new QGridLayout(pHandles);
-    const std::pair<int, unsigned> aHandles[] = {{IDC_HIGHLIGHT, IDS_UI_PREFS_STANDARD},
-                                                 {IDC_KEY_FRAME, IDS_UI_PREFS_KEYFRAMES},
-                                                 {IDC_SPECIAL_HANDLE, IDS_UI_PREFS_SPECIAL},
-                                                 {IDC_AUTHORING, IDS_UI_PREFS_AUTHORING}};
+    auto* pReset = new QPushButton(LoadResString(IDS_UI_PREFS_RESET), this);
+    SetControlId(pReset, IDC_RESET);
+    connect(pReset, &QPushButton::clicked, this, [this] { ResetColours(); });
+    auto* pResetRow = new QHBoxLayout;
+    pResetRow->addWidget(pReset);
+    pResetRow->addStretch(1);
+    pLayout->addLayout(pResetRow);
+    pLayout->addStretch(1);
+}
+
+QGroupBox* CUIPrefsPage::AddColourGroup(unsigned nTitle,
+                                        const std::vector<std::pair<int, unsigned>>& aColours)
+{
+    auto* pGroup = new QGroupBox(LoadResString(nTitle), this);
+    auto* pGrid = new QGridLayout(pGroup);
     int nRow = 0;
-    for (const auto& [nId, nText] : aHandles)
+    for (const auto& [nId, nText] : aColours)
     {
-        pHandleGrid->addWidget(AddColour(nId, pHandles), nRow, 0);
-        QLabel* pLabel = Label(nText, pHandles);
-        pHandleGrid->addWidget(pLabel, nRow++, 1);
+        pGrid->addWidget(AddColour(nId, pGroup), nRow, 0);
+        QLabel* pLabel = Label(nText, pGroup);
+        pGrid->addWidget(pLabel, nRow++, 1);
         if (nId == IDC_AUTHORING)
         {
             m_pAuthoringLabel = pLabel;
             SetControlId(pLabel, IDC_AUTHORING_LABEL);
         }
     }
-    pHandleGrid->setColumnStretch(1, 1);
+    pGrid->setColumnStretch(1, 1);
+    return pGroup;
+}
 
-    auto* pWaves = new QGroupBox(LoadResString(IDS_UI_PREFS_WAVEFORMS), this);
-    auto* pWaveGrid = new QGridLayout(pWaves);
-    const std::pair<int, unsigned> aWaves[] = {{IDC_WAVE_FOREGROUND, IDS_UI_PREFS_WAVE_FOREGROUND},
-                                               {IDC_WAVE_SELECTED, IDS_UI_PREFS_WAVE_SELECTED},
-                                               {IDC_WAVE_BACKGROUND, IDS_UI_PREFS_WAVE_BACKGROUND}};
-    nRow = 0;
-    for (const auto& [nId, nText] : aWaves)
-    {
-        pWaveGrid->addWidget(AddColour(nId, pWaves), nRow, 0);
-        pWaveGrid->addWidget(Label(nText, pWaves), nRow++, 1);
-    }
-    pWaveGrid->setColumnStretch(1, 1);
-    auto* pGroups = new QHBoxLayout;
-    pGroups->addWidget(pHandles);
-    pGroups->addWidget(pWaves);
-    pLayout->addLayout(pGroups);
-
+QGridLayout* CUIPrefsPage::AddCheckRows()
+{
     auto* pChecks = new QGridLayout;
     const struct
     {
@@ -126,7 +133,7 @@ CUIPrefsPage::CUIPrefsPage(QWidget* pParent)
         {IDS_UI_PREFS_THUMBNAILS, {{IDC_THUMBNAILS, IDS_UI_PREFS_SHOW_THUMBNAILS}}},
         {IDS_UI_PREFS_STARTUP, {{IDC_STARTUP_MENU, IDS_UI_PREFS_SHOW_STARTUP}}},
     };
-    nRow = 0;
+    int nRow = 0;
     for (const auto& row : aRows)
     {
         pChecks->addWidget(Label(row.nLabel, this), nRow, 0, Qt::AlignTop);
@@ -136,16 +143,7 @@ CUIPrefsPage::CUIPrefsPage(QWidget* pParent)
         }
     }
     pChecks->setColumnStretch(1, 1);
-    pLayout->addLayout(pChecks);
-
-    auto* pReset = new QPushButton(LoadResString(IDS_UI_PREFS_RESET), this);
-    SetControlId(pReset, IDC_RESET);
-    connect(pReset, &QPushButton::clicked, this, [this] { ResetColours(); });
-    auto* pResetRow = new QHBoxLayout;
-    pResetRow->addWidget(pReset);
-    pResetRow->addStretch(1);
-    pLayout->addLayout(pResetRow);
-    pLayout->addStretch(1);
+    return pChecks;
 }
 
 CColorMenuButton* CUIPrefsPage::AddColour(int nId, QWidget* pParent)

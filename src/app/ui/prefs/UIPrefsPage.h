@@ -1,12 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "ui/framework/sheets/XPropertyPage.h"
 
 class CColorMenuButton;
 class QCheckBox;
+class QGridLayout;
+class QGroupBox;
 class QLabel;
 
 // "Appearance": the colours of the panel backgrounds, the selection handles and the timeline waveforms,
@@ -65,6 +68,10 @@ private:
         bool bValue;
     };
     CColorMenuButton* AddColour(int nId, QWidget* pParent);
+    // A group box of colours, each with its label (colour id, text id).
+    QGroupBox* AddColourGroup(unsigned nTitle, const std::vector<std::pair<int, unsigned>>& aColours);
+    // The check boxes in their labelled rows.
+    QGridLayout* AddCheckRows();
     QCheckBox* AddCheck(int nId, unsigned nText);
     SColour& Colour(int nId);
     SCheck& Check(int nId);
