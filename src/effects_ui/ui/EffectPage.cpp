@@ -30,6 +30,14 @@ bool IsEffectAuthoringAllowed()
     return Profile::GetInt(QStringLiteral("Options"), QStringLiteral("AllowAuthoring"), 0) != 0;
 }
 
+void SetEffectAuthoringAllowed(bool bAllow)
+{
+    if (bAllow != IsEffectAuthoringAllowed())
+    {
+        Profile::WriteInt(QStringLiteral("Options"), QStringLiteral("AllowAuthoring"), bAllow ? 1 : 0);
+    }
+}
+
 bool IsEffectAuthoringMode()
 {
     return g_bAuthorFlag && IsEffectAuthoringAllowed();
