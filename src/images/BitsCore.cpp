@@ -850,7 +850,7 @@ void CBitsCore::WriteToSwf(CSwf& swf)
     SetCode(nCode);
     swf.BeginTag(nCode);
     swf.WriteU16(GetCharacterId());
-    if (nCode == 20 || nCode == 36)
+    if (nCode == TAG_DEFINE_BITS_LOSSLESS || nCode == TAG_DEFINE_BITS_LOSSLESS2)
     {
         swf.WriteU8(uint32_t(d.nFormat));
         swf.WriteU16(uint32_t(d.nWidth));
@@ -860,12 +860,12 @@ void CBitsCore::WriteToSwf(CSwf& swf)
             swf.WriteU8(uint32_t(d.aColorTable.size() - 1));
         }
     }
-    else if (nCode == 35)
+    else if (nCode == TAG_DEFINE_BITS_JPEG3)
     {
         swf.WriteU32(uint32_t(d.GetEncodedSize()));
     }
     swf.WriteBytes(d.pEncoded->data(), d.pEncoded->size());
-    if (nCode == 35 && d.pAlpha)
+    if (nCode == TAG_DEFINE_BITS_JPEG3 && d.pAlpha)
     {
         swf.WriteBytes(d.pAlpha->data(), d.pAlpha->size());
     }
@@ -889,7 +889,7 @@ bool CBitsCore::ReadLosslessTag(CSwfArchive& ar, uint16_t nCode)
     {
         return false;
     }
-    const bool bAlpha = nCode == 36;
+    const bool bAlpha = nCode == TAG_DEFINE_BITS_LOSSLESS2;
     CBitsObj& image = *m_pixels.Get();
     const int nUnit = nFormat == 3 ? 1 : nFormat == 4 ? 2 : 4;
     const size_t nPalette = nFormat == 3 ? (size_t(nColors) + 1) * (bAlpha ? 4 : 3) : 0;
@@ -962,7 +962,7 @@ bool CBitsCore::ReadFromSwf(CSwfArchive& ar)
     m_pixels->SetSourceIdentity(CBitsObj::kSourceSwf | GetCharacterId());
     const uint16_t nCode = GetCode();
     bool bOk = false;
-    if (nCode == 20 || nCode == 36)
+    if (nCode == TAG_DEFINE_BITS_LOSSLESS || nCode == TAG_DEFINE_BITS_LOSSLESS2)
     {
         bOk = ReadLosslessTag(ar, nCode);
     }
@@ -970,10 +970,11 @@ bool CBitsCore::ReadFromSwf(CSwfArchive& ar)
     {
         bOk = ReadDefineBits(ar);
     }
-    else if (nCode == 21 || nCode == 35)
+    else if (nCode == TAG_DEFINE_BITS_JPEG2 || nCode == TAG_DEFINE_BITS_JPEG3)
     {
         uint32_t nJpeg = GetLength() >= 2 ? GetLength() - 2 : 0;
-        if (nCode == 35 && (!ar.ReadU32(&nJpeg) || GetLength() < 6 || nJpeg > GetLength() - 6))
+        if (nCode == TAG_DEFINE_BITS_JPEG3 &&
+            (!ar.ReadU32(&nJpeg) || GetLength() < 6 || nJpeg > GetLength() - 6))
         {
             return false;
         }
@@ -981,7 +982,7 @@ bool CBitsCore::ReadFromSwf(CSwfArchive& ar)
         ar.ReadBytes(aJpeg.data(), aJpeg.size());
         auto pData = std::make_shared<const std::vector<uint8_t>>(std::move(aJpeg));
         std::vector<uint8_t> aAlpha;
-        if (nCode == 35)
+        if (nCode == TAG_DEFINE_BITS_JPEG3)
         {
             std::vector<uint8_t> aPacked(ar.GetRemaining(GetLength() - 6 - nJpeg));
             ar.ReadBytes(aPacked.data(), aPacked.size());

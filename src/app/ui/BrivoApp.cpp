@@ -11,7 +11,6 @@
 #include <QTextStream>
 
 #include "app/BrivoDoc.h"
-#include "app/CommandIds.h"
 #include "app/CrashHandler.h"
 #include "app/DocumentSaving.h"
 #include "app/MovieExport.h"
@@ -28,6 +27,7 @@
 #include "app/ui/ResourcePictures.h"
 #include "app/ui/StringIds.h"
 #include "app/ui/content/ComponentTool.h"
+#include "document/CommandIds.h"
 #include "document/DocumentActivityObserver.h"
 #include "foundation/CachedOptions.h"
 #include "foundation/FileWrite.h"

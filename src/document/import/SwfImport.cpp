@@ -38,6 +38,7 @@
 #include "swf/model/DisplayList.h"
 #include "swf/model/EditTextTag.h"
 #include "swf/model/FontTags.h"
+#include "swf/model/SwfCodes.h"
 #include "swf/reader/SwfArchive.h"
 #include "swf/reader/SwfFile.h"
 #include "text/TextFromSwf.h"
@@ -235,7 +236,7 @@ CBrivoObj* ConvertTextToShapes(const CDefineText& text, CBrivoObj* pContainer, S
             if (pFont && nGlyph < pFont->GetGlyphs().size())
             {
                 // DefineFont3 outlines are drawn at 20 times the resolution of the older fonts.
-                const double dUnits = pFont->GetCode() == 75 ? 20480.0 : 1024.0;
+                const double dUnits = pFont->GetCode() == TAG_DEFINE_FONT3 ? 20480.0 : 1024.0;
                 const double dScale = dHeight / dUnits;
                 if (CGraphicObj* pGlyph = MakeGlyphShape(pFont->GetGlyphs()[nGlyph], nArgb, pGroup, pDoc))
                 {
