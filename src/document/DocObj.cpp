@@ -10,6 +10,7 @@
 #include "foundation/Archive.h"
 #include "foundation/CachedOptions.h"
 #include "foundation/Profile.h"
+#include "foundation/ScopedFlag.h"
 #include "foundation/ServiceSlot.h"
 #include "foundation/StringTable.h"
 #include "media/StringIds.h"
@@ -221,9 +222,10 @@ void CDocObj::DeleteContents()
     SetDeletingContents(true);
     // The direct-editing list owns its symbol editor as the movie owns its scenes.
     m_directEditSelection.RemoveAll();
-    m_bDirectEditing = true;
-    DestroyChildren();
-    m_bDirectEditing = false;
+    {
+        const CScopedFlag guard(m_bDirectEditing);
+        DestroyChildren();
+    }
     CBrivoObj::DeleteContents();
     if (m_pContentList)
     {
