@@ -13,6 +13,7 @@
 #include "foundation/ScopedFlag.h"
 #include "foundation/ServiceSlot.h"
 #include "foundation/StringTable.h"
+#include "images/ImageRegistry.h"
 #include "media/StringIds.h"
 #include "media/cache/MediaCache.h"
 #include "model/ContentList.h"
@@ -74,6 +75,7 @@ CDocObj::CDocObj(IDocumentOwner* pOwner)
     , m_pSettings(std::make_unique<CMovieSettings>())
     , m_pSwfState(std::make_unique<SMovieSwfState>())
     , m_pMediaCache(std::make_unique<MediaCache>())
+    , m_pImageRegistry(std::make_unique<CImageRegistry>())
 {
     m_pExportSettings = new CExportSettingsObj(this);
     m_pContentList = new CContentList(this);

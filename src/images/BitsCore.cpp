@@ -11,6 +11,7 @@
 #include "foundation/LoadFailObjs.h"
 #include "images/BitsPreview.h"
 #include "images/ImageCodecs.h"
+#include "images/ImageRegistry.h"
 #include "model/MovieDocument.h"
 #include "model/MovieSettings.h"
 #include "model/timeline/SceneObj.h"
@@ -380,12 +381,24 @@ void CBitsCore::MakePixelsUnique()
     SetPixelsHandle(BitsObjHandle(pCopy));
 }
 
-void CBitsCore::ShareIdenticalPixels()
+void CBitsCore::ShareIdenticalPixels(CArchive* pArchive)
 {
-    if (m_pixels)
+    if (!m_pixels)
     {
-        m_pixels = m_pixels->ShareIdenticalImage();
+        return;
     }
+    CMovieDocument* pDoc = FindDocObj();
+    if (!pDoc && pArchive)
+    {
+        pDoc = GetDocObjFromArchive(*pArchive);
+    }
+    CImageRegistry* pRegistry = pDoc ? pDoc->GetImageRegistry() : nullptr;
+    // An image another movie holds is copied first: two movies never share one.
+    if (pRegistry && m_pixels->GetRegistry() && m_pixels->GetRegistry() != pRegistry)
+    {
+        MakePixelsUnique();
+    }
+    m_pixels = m_pixels->ShareIdenticalImage(pRegistry);
 }
 
 QImage CBitsCore::GetImage() const
