@@ -13,7 +13,6 @@
 
 #include "app/AutoSave.h"
 #include "app/BrivoDoc.h"
-#include "app/CommandIds.h"
 #include "app/CrashHandler.h"
 #include "app/DocumentSaving.h"
 #include "app/MovieExport.h"
@@ -35,6 +34,7 @@
 #include "app/ui/content/ComponentTool.h"
 #include "app/ui/prefs/HiddenMessagesDialog.h"
 #include "document/DocObj.h"
+#include "document/CommandIds.h"
 #include "document/DocumentActivityObserver.h"
 #include "foundation/CachedOptions.h"
 #include "foundation/FileWrite.h"

@@ -12,6 +12,7 @@
 #include "effects_ui/StringIds.h"
 #include "foundation/MessageService.h"
 #include "foundation/Profile.h"
+#include "foundation/ScopedFlag.h"
 #include "foundation/StringTable.h"
 #include "model/DocUpdateScope.h"
 #include "model/EffectObj.h"
@@ -173,10 +174,8 @@ bool CEffectPage::OnInitDialog()
 
 bool CEffectPage::Exchange(bool bSave)
 {
-    m_bInExchange = true;
-    const bool bOk = UpdateData(bSave);
-    m_bInExchange = false;
-    return bOk;
+    const CScopedFlag inExchange(m_bInExchange);
+    return UpdateData(bSave);
 }
 
 void CEffectPage::ApplyChanges()

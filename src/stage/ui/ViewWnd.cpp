@@ -15,6 +15,7 @@
 #include "foundation/CachedOptions.h"
 #include "foundation/Numeric.h"
 #include "foundation/Profile.h"
+#include "foundation/ScopedFlag.h"
 #include "model/DocUpdateScope.h"
 #include "model/GuideLine.h"
 #include "model/MovieSettings.h"
@@ -449,10 +450,11 @@ bool CViewWnd::UpdateScrollBars(bool bRecompute)
     const CDoublePoint t = m->GetTranslation();
     if (!bRecompute)
     {
-        m_bSettingBars = true;
-        horizontalScrollBar()->setValue(int(std::lround(-t.x / 20)));
-        verticalScrollBar()->setValue(int(std::lround(-t.y / 20)));
-        m_bSettingBars = false;
+        {
+            const CScopedFlag guard(m_bSettingBars);
+            horizontalScrollBar()->setValue(int(std::lround(-t.x / 20)));
+            verticalScrollBar()->setValue(int(std::lround(-t.y / 20)));
+        }
         return true;
     }
     const CDoublePoint c = sizeBefore, sc = m->GetScales();
