@@ -8,6 +8,7 @@
 #include "app/BrivoDoc.h"
 #include "app/ImportFileChoice.h"
 #include "app/files/FileLocation.h"
+#include "document/CommandIds.h"
 
 namespace
 {
@@ -18,8 +19,6 @@ struct SInstall
     SInstall() { SetDocumentScriptHost(&host); }
     ~SInstall() { SetDocumentScriptHost(nullptr); }
 } s_install;
-
-constexpr int kSaveAsCommand = 57604;
 
 // The documents whose closing only hides them, by creation stamp (stamps are never reused).
 std::set<uint64_t>& CloseToHideDocuments()
@@ -121,7 +120,7 @@ bool CBrivoDocScriptHost::Save(IDocumentOwner& owner, const QString& strPath, bo
     }
     if (strPath.isEmpty())
     {
-        return RunCommand(owner, kSaveAsCommand); // File > Save As asks for the file
+        return RunCommand(owner, ID_FILE_SAVE_AS); // File > Save As asks for the file
     }
     const QString strOldPath = pDoc->GetPathName();
     const QString strOldTitle = pDoc->GetTitle();

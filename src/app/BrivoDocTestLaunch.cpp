@@ -8,6 +8,7 @@
 #include "app/StringIds.h"
 #include "app/files/FilePath.h"
 #include "authoring/runtime/KVHostServices.h"
+#include "document/CommandIds.h"
 #include "document/DocObj.h"
 #include "foundation/MessageService.h"
 #include "foundation/StringTable.h"
@@ -17,8 +18,6 @@ namespace
 {
 enum : int
 {
-    kTestInBrowser = 33100,
-    kTestInPlayer = 33101,
     kTestReport = 33102
 };
 
@@ -74,7 +73,7 @@ QString CBrivoDoc::TestInBrowser()
 
 void CBrivoDoc::HandleTestCommand(int nId, bool bRun, SCommandUi& ui)
 {
-    if (nId != kTestInBrowser && nId != kTestInPlayer && nId != kTestReport)
+    if (nId != ID_TEST_IN_BROWSER && nId != ID_TEST_IN_PLAYER && nId != kTestReport)
     {
         return;
     }
@@ -87,10 +86,10 @@ void CBrivoDoc::HandleTestCommand(int nId, bool bRun, SCommandUi& ui)
     }
     switch (nId)
     {
-    case kTestInBrowser:
+    case ID_TEST_IN_BROWSER:
         TestInBrowser();
         break;
-    case kTestInPlayer:
+    case ID_TEST_IN_PLAYER:
         TestInPlayer();
         break;
     default:

@@ -99,8 +99,16 @@ void SPictureExportSettings::ApplyTo(CDocObj* pDoc, EKind eKind) const
 {
     CMovieSettings& m = pDoc->EditSettings();
     const SPictureFields& f = kPictureFields[eKind];
-    m.*f.pWidth = nWidth;
-    m.*f.pHeight = nHeight;
+    if (eKind == KIND_GIF)
+    {
+        // The movie's own setter keeps a GIF's sides within what the file's 16-bit fields hold.
+        pDoc->SetGifSize(nWidth, nHeight);
+    }
+    else
+    {
+        m.*f.pWidth = nWidth;
+        m.*f.pHeight = nHeight;
+    }
     m.*f.pUseMovieSize = bUseMovieSize ? 1 : 0;
     m.*f.pLockAspect = bLockAspect ? 1 : 0;
     m.*f.pExtraFrames = nExtraFrames;
@@ -190,7 +198,7 @@ void SGifExportSettings::ApplyTo(CDocObj* pDoc) const
     CMovieSettings& m = pDoc->EditSettings();
     m.m_nGifLoopCount = bCounted ? nLoopCount : 0;
     m.m_nGifLoops = (!bCounted || nLoopCount > 1) ? 1 : 0;
-    m.m_nGifColorBits = nColorIndex + 1;
+    pDoc->SetGifColorBits(nColorIndex + 1);
 }
 
 // ---- AVI ----

@@ -15,7 +15,9 @@ const QString kOpenedState = QStringLiteral("BZKSave");
 
 int GetBackupMode()
 {
-    return Profile::GetInt(kSection, kMode, BACKUP_SAME_FOLDER);
+    const int nMode = Profile::GetInt(kSection, kMode, BACKUP_SAME_FOLDER);
+    // A mode the program does not have (a damaged or hand-edited settings file) is the default one.
+    return nMode >= BACKUP_NONE && nMode <= BACKUP_FOLDER ? nMode : BACKUP_SAME_FOLDER;
 }
 
 void SetBackupMode(int nMode)

@@ -10,8 +10,10 @@
 #include "foundation/Archive.h"
 #include "foundation/CachedOptions.h"
 #include "foundation/Profile.h"
+#include "foundation/ScopedFlag.h"
 #include "foundation/ServiceSlot.h"
 #include "foundation/StringTable.h"
+#include "images/ImageRegistry.h"
 #include "media/StringIds.h"
 #include "media/cache/MediaCache.h"
 #include "model/ContentList.h"
@@ -73,6 +75,7 @@ CDocObj::CDocObj(IDocumentOwner* pOwner)
     , m_pSettings(std::make_unique<CMovieSettings>())
     , m_pSwfState(std::make_unique<SMovieSwfState>())
     , m_pMediaCache(std::make_unique<MediaCache>())
+    , m_pImageRegistry(std::make_unique<CImageRegistry>())
 {
     m_pExportSettings = new CExportSettingsObj(this);
     m_pContentList = new CContentList(this);
@@ -221,9 +224,10 @@ void CDocObj::DeleteContents()
     SetDeletingContents(true);
     // The direct-editing list owns its symbol editor as the movie owns its scenes.
     m_directEditSelection.RemoveAll();
-    m_bDirectEditing = true;
-    DestroyChildren();
-    m_bDirectEditing = false;
+    {
+        const CScopedFlag guard(m_bDirectEditing);
+        DestroyChildren();
+    }
     CBrivoObj::DeleteContents();
     if (m_pContentList)
     {

@@ -181,6 +181,7 @@ public:
     // Kind 0: the object's own video entries; kind 1: the stream sound of the timeline it heads.
     void DropCachedMediaOf(CBrivoObj* pObject, int nKind) override;
     MediaCache* GetMediaCache() const override { return m_pMediaCache.get(); }
+    CImageRegistry* GetImageRegistry() override { return m_pImageRegistry.get(); }
     // The cache's index travels with an undo state: written after the entries no object uses any more
     // were dropped; read back, the entries the state does not list are dropped and the others bound
     // to the objects read (DocMediaCache.cpp).
@@ -731,7 +732,8 @@ private:
     std::unique_ptr<SMovieSwfState> m_pSwfState;
     std::shared_ptr<const QImage> m_pPlaceholderPixels;
     std::shared_ptr<const QImage> m_pPlaceholderMedia;
-    std::unique_ptr<MediaCache> m_pMediaCache; // lives as long as the movie
+    std::unique_ptr<MediaCache> m_pMediaCache;        // lives as long as the movie
+    std::unique_ptr<CImageRegistry> m_pImageRegistry; // the movie's shared images; lives as long as it
 };
 
 // Keeps the movie's copy flag set while objects are written or read for a copy, also when that

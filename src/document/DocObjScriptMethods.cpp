@@ -10,6 +10,7 @@
 #include "authoring/runtime/KVGlobal.h"
 #include "authoring/runtime/KVNativeMethodTable.h"
 #include "authoring/runtime/KVScope.h"
+#include "document/CommandIds.h"
 #include "model/BrivoScriptObject.h"
 #include "model/MovieSettings.h"
 #include "model/timeline/SceneObj.h"
@@ -109,7 +110,7 @@ CKVValue MethodSave(CKVScope* pScope, Args& a)
     }
     if (a.empty())
     {
-        DocumentScriptHost().RunCommand(*pOwner, bSaveAs ? 57604 : 57603);
+        DocumentScriptHost().RunCommand(*pOwner, bSaveAs ? ID_FILE_SAVE_AS : ID_FILE_SAVE);
         return CKVValue();
     }
     const bool bReplace = a.size() > 1 ? a[1].ToBoolean() : !bCopy;
@@ -265,9 +266,9 @@ const SKVNativeMethod kMovieCommandMethods[] = {
     {u"save", MethodSave<false, false>},
     {u"saveAs", MethodSave<true, false>},
     {u"saveCopyAs", MethodSave<false, true>},
-    {u"close", MethodCommand<57602>},
-    {u"testInBrowser", MethodCommand<33100>},
-    {u"testInPlayer", MethodCommand<33101>},
+    {u"close", MethodCommand<ID_FILE_CLOSE>},
+    {u"testInBrowser", MethodCommand<ID_TEST_IN_BROWSER>},
+    {u"testInPlayer", MethodCommand<ID_TEST_IN_PLAYER>},
     {u"previewFrame", MethodCommand<33390>},
     {u"previewGotoEnd", MethodCommand<33268>},
     {u"previewPlayMovie", MethodCommand<33272>},
@@ -279,12 +280,12 @@ const SKVNativeMethod kMovieCommandMethods[] = {
     {u"previewStop", MethodCommand<33277>},
     {u"previewPlayFrames", MethodPlayFrames<false>},
     {u"previewPlayFramesFromCurrent", MethodPlayFrames<true>},
-    {u"exportAVI", MethodCommand<33087>},
-    {u"exportGIF", MethodCommand<33514>},
-    {u"exportPNG", MethodCommand<33617>},
-    {u"exportSWF", MethodCommand<33093>},
-    {u"exportEXE", MethodCommand<33089>},
-    {u"publish", MethodCommand<33090>},
+    {u"exportAVI", MethodCommand<ID_EXPORT_AVI>},
+    {u"exportGIF", MethodCommand<ID_EXPORT_GIF>},
+    {u"exportPNG", MethodCommand<ID_EXPORT_PNG>},
+    {u"exportSWF", MethodCommand<ID_EXPORT_SWF>},
+    {u"exportEXE", MethodCommand<ID_EXPORT_EXE>},
+    {u"publish", MethodCommand<ID_EXPORT_HTML>},
 };
 
 constexpr SKVNativeMethod kFileSpecMethods[] = {

@@ -9,8 +9,8 @@
 #include "DocObj.h"
 #include "MovieSwf.h"
 #include "document/StringIds.h"
+#include "foundation/CachedOptions.h"
 #include "foundation/MessageService.h"
-#include "foundation/Profile.h"
 #include "foundation/StringTable.h"
 #include "media/SoundStreamWriter.h"
 #include "model/ContentList.h"
@@ -192,8 +192,7 @@ uint32_t ChooseBackground(SBody& b)
         return nMovie;
     }
     // The editing view's background preference, a colour reference (red in the low byte).
-    const uint32_t nRef = uint32_t(
-        Profile::GetInt(QStringLiteral("Options"), QStringLiteral("BackgroundColor"), int(0xFFFFFF)));
+    const uint32_t nRef = uint32_t(GetOption(OPT_BACKGROUND_COLOR));
     return 0xFF000000u | ((nRef & 0xFF) << 16) | (nRef & 0xFF00) | ((nRef >> 16) & 0xFF);
 }
 

@@ -1,5 +1,7 @@
 #include "foundation/CachedOptions.h"
 
+#include <climits>
+
 #include <QCoreApplication>
 
 #include "foundation/Profile.h"
@@ -25,8 +27,13 @@ struct SOptionInfo
     EKind kind;
     int nDefault;
     bool bCached;
-    bool bDisplay; // a change refreshes the open windows
+    bool bDisplay;      // a change refreshes the open windows
+    int nMin = INT_MIN; // integers: the range a stored value must lie in
+    int nMax = INT_MAX;
 };
+
+constexpr int kLastFileKind = 9; // the last kind of the last-used folders (projects)
+constexpr int kMaxAutoSaveMinutes = 999;
 
 // In the order of EOption.
 constexpr SOptionInfo kOptions[OPT_INT_COUNT] = {
@@ -35,7 +42,7 @@ constexpr SOptionInfo kOptions[OPT_INT_COUNT] = {
     {"Options", "ShowEffectSettings", KIND_BOOL, 0, true, false},
     {"Options", "ShowFormatting", KIND_BOOL, 0, true, true},
     {"Options", "ShowOriginalPosition", KIND_BOOL, 1, true, true},
-    {"Export", "ShowExportSettings", KIND_INT, 0, true, false},
+    {"Export", "ShowExportSettings", KIND_INT, 0, true, false, 0, 1},
     {"Options", "ExportOnSave", KIND_BOOL, 0, true, false},
     {"Options", "AskAboutExportOnSave", KIND_BOOL, 0, true, false},
     {"Options", "EditHTMLOnExport", KIND_BOOL, 0, true, false},
@@ -47,23 +54,39 @@ constexpr SOptionInfo kOptions[OPT_INT_COUNT] = {
     {"ExportAVI", "AllowChangeFPS", KIND_INT, 1, true, false},
     {"ExportAVI", "ExportAudio", KIND_INT, 1, true, false},
     {"ExportAVI", "ExportAlpha", KIND_INT, 0, true, false},
-    {"ExportAVI", "SelectedSoundCaptureDriver", KIND_INT, 0, true, false},
+    {"ExportAVI", "SelectedSoundCaptureDriver", KIND_INT, 0, true, false, 0},
     {"Options", "HighlightColor", KIND_COLOR, Rgb(79, 128, 255), true, false},
     {"Options", "KeyFrameColor", KIND_COLOR, Rgb(255, 79, 79), true, false},
     {"Options", "DisabledColor", KIND_COLOR, Rgb(187, 187, 187), true, false},
     {"Options", "SpecialHandleColor", KIND_COLOR, Rgb(79, 255, 79), true, false},
     {"Options", "ACColor", KIND_COLOR, Rgb(255, 128, 0), true, false},
     {"Options", "SpawnIEOnGetURL", KIND_INT, 1, true, false},
-    {"Options", "TmpMode", KIND_INT, 1, true, false},
-    {"Options", "PlayerMaxErrors", KIND_INT, 100, true, false},
-    {"Options", "PlayerMaxIterations", KIND_INT, 100000, true, false},
-    {"Options", "DefaultPlayer", KIND_INT, 0, false, false},
+    {"Options", "TmpMode", KIND_INT, 1, true, false, 0, kLastFileKind},
+    {"Options", "PlayerMaxErrors", KIND_INT, 100, true, false, 0},
+    {"Options", "PlayerMaxIterations", KIND_INT, 100000, true, false, 1},
+    {"Options", "DefaultPlayer", KIND_INT, 0, false, false, 0, 1},
     {"Options", "Updates_Automated", KIND_BOOL, 1, true, false},
     {"Options", "Updates_PreReleases", KIND_BOOL, 0, true, false},
-    {"Options", "Updates_Frequency", KIND_INT, -1, true, false},
+    {"Options", "Updates_Frequency", KIND_INT, -1, true, false, -1, 3},
     {"Settings", "UseSysDefBrowser", KIND_BOOL, 1, false, false},
     {"Settings", "ShowDlgOnTestInBrowser", KIND_BOOL, 0, false, false},
+    {"Options", "BackgroundColor", KIND_COLOR, Rgb(102, 102, 102), true, true},
+    {"Options", "UseLameEncoder", KIND_BOOL, 1, true, false},
+    {"Options", "AdjustZoomOnLayoutChange", KIND_BOOL, 0, true, true},
+    {"Options", "SmoothEdgesAndImages", KIND_BOOL, 1, true, true},
+    {"Options", "SelectByBoundingBox", KIND_BOOL, 0, true, false},
+    {"Options", "SelectCompletelyWithin", KIND_BOOL, 0, false, false},
+    {"Debug", "AlwaysSaveLog", KIND_BOOL, 0, true, false},
+    {"BZMFiles", "AutoSave", KIND_INT, 0, true, false, 0, kMaxAutoSaveMinutes},
+    {"Options", "OpenSpriteOnDoubleClick", KIND_BOOL, 0, true, false},
+    {"Settings", "InitialZoom", KIND_INT, 1, true, false},
+    {"Options", "MaxUndoRedoBufferSize", KIND_INT, 0, true, false, 0},
 };
+
+bool InRange(EOption n, int nValue)
+{
+    return nValue >= OptionMinimum(n) && nValue <= OptionMaximum(n);
+}
 
 struct SStringInfo
 {
@@ -117,7 +140,12 @@ int ReadInt(EOption n, int nDefault)
 {
     const SOptionInfo& info = kOptions[n];
     const int nValue = Profile::GetInt(QLatin1String(info.pszSection), QLatin1String(info.pszName), nDefault);
-    return info.kind == KIND_BOOL ? (nValue != 0 ? 1 : 0) : nValue;
+    if (info.kind == KIND_BOOL)
+    {
+        return nValue != 0 ? 1 : 0;
+    }
+    // A damaged or hand-edited settings file: the value is not one the option can take.
+    return InRange(n, nValue) ? nValue : info.nDefault;
 }
 } // namespace
 
@@ -144,6 +172,10 @@ void SetOption(EOption n, int nValue)
     if (info.kind == KIND_BOOL)
     {
         nValue = nValue != 0 ? 1 : 0;
+    }
+    else if (n == OPT_AUTO_SAVE_MINUTES && nValue < 0)
+    {
+        nValue = 0; // "off" may be given as -1
     }
     if (info.bCached)
     {
@@ -216,6 +248,24 @@ QString OptionName(EOption n)
 int OptionDefault(EOption n)
 {
     return kOptions[n].nDefault;
+}
+
+int OptionMinimum(EOption n)
+{
+    return kOptions[n].kind == KIND_INT ? kOptions[n].nMin : 0;
+}
+
+int OptionMaximum(EOption n)
+{
+    switch (kOptions[n].kind)
+    {
+    case KIND_BOOL:
+        return 1;
+    case KIND_COLOR:
+        return 0xFFFFFF;
+    default:
+        return kOptions[n].nMax;
+    }
 }
 
 void ResetOptionCache()

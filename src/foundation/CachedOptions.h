@@ -41,6 +41,17 @@ enum EOption : int
     OPT_UPDATES_FREQUENCY,
     OPT_USE_SYSTEM_BROWSER,          // not cached
     OPT_SHOW_DIALOG_ON_TEST_BROWSER, // not cached
+    OPT_BACKGROUND_COLOR,
+    OPT_USE_LAME_ENCODER,
+    OPT_ADJUST_ZOOM_ON_LAYOUT_CHANGE,
+    OPT_SMOOTH_EDGES_AND_IMAGES,
+    OPT_SELECT_BY_BOUNDING_BOX,
+    OPT_SELECT_COMPLETELY_WITHIN, // not cached
+    OPT_ALWAYS_SAVE_LOG,
+    OPT_AUTO_SAVE_MINUTES,
+    OPT_OPEN_SPRITE_ON_DOUBLE_CLICK,
+    OPT_INITIAL_ZOOM,
+    OPT_MAX_UNDO_MEGABYTES,
     OPT_INT_COUNT
 };
 
@@ -53,7 +64,9 @@ enum EStringOption : int
     OPT_STRING_COUNT
 };
 
-// Integers, booleans (0 or 1) and colours (0x00BBGGRR). Booleans read from the settings are made 0 or 1.
+// Integers, booleans (0 or 1) and colours (0x00BBGGRR). Booleans read from the settings are made 0 or 1;
+// a value the settings hold that is no number, or a number outside the option's range (a colour beyond
+// 24 bits, a mode the program does not have), counts as absent and gives the built-in default.
 int GetOption(EOption nOption);
 void SetOption(EOption nOption, int nValue);
 QString GetStringOption(EStringOption nOption);
@@ -62,6 +75,9 @@ void SetStringOption(EStringOption nOption, const QString& strValue);
 QString OptionSection(EOption nOption);
 QString OptionName(EOption nOption);
 int OptionDefault(EOption nOption);
+// The values the option may take (booleans 0 and 1, colours 0 to 0xFFFFFF).
+int OptionMinimum(EOption nOption);
+int OptionMaximum(EOption nOption);
 // Forgets every cached value, so the next getter reads the settings again (a settings reset, tests).
 void ResetOptionCache();
 // Called after a display option (bounding box, outlines, formatting, original position) changed, so

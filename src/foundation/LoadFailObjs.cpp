@@ -52,6 +52,12 @@ std::vector<CObject*>& LoadingObjectStack()
     return stack;
 }
 
+bool IsStillBeingLoaded(const CObject* pObject)
+{
+    const auto& stack = LoadingObjectStack();
+    return pObject && std::find(stack.begin(), stack.end(), pObject) != stack.end();
+}
+
 CLoadFailObjs::CLoadFailObjs(CArchive& ar, CObject* pObject)
 {
     if (ar.IsStoring() || !pObject)

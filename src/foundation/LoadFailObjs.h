@@ -29,6 +29,8 @@ private:
 
 // The objects whose Serialize runs in the load direction; index 0 is the bottom. Entries may be null.
 std::vector<CObject*>& LoadingObjectStack();
+// Whether the object's Serialize is still running in the load direction (it stands on the loading stack).
+bool IsStillBeingLoaded(const CObject* pObject);
 
 // Frees what a failed load or paste left behind, from the top of the loading stack down to index
 // nFrom, and removes those entries.

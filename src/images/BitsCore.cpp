@@ -12,6 +12,7 @@
 #include "images/BitsPreview.h"
 #include "images/ImageCodecs.h"
 #include "images/ImageProcessing.h"
+#include "images/ImageRegistry.h"
 #include "model/MovieDocument.h"
 #include "model/MovieSettings.h"
 #include "model/timeline/SceneObj.h"
@@ -381,12 +382,24 @@ void CBitsCore::MakePixelsUnique()
     SetPixelsHandle(BitsObjHandle(pCopy));
 }
 
-void CBitsCore::ShareIdenticalPixels()
+void CBitsCore::ShareIdenticalPixels(CArchive* pArchive)
 {
-    if (m_pixels)
+    if (!m_pixels)
     {
-        m_pixels = m_pixels->ShareIdenticalImage();
+        return;
     }
+    CMovieDocument* pDoc = FindDocObj();
+    if (!pDoc && pArchive)
+    {
+        pDoc = GetDocObjFromArchive(*pArchive);
+    }
+    CImageRegistry* pRegistry = pDoc ? pDoc->GetImageRegistry() : nullptr;
+    // An image another movie holds is copied first: two movies never share one.
+    if (pRegistry && m_pixels->GetRegistry() && m_pixels->GetRegistry() != pRegistry)
+    {
+        MakePixelsUnique();
+    }
+    m_pixels = m_pixels->ShareIdenticalImage(pRegistry);
 }
 
 QImage CBitsCore::GetImage() const
@@ -851,7 +864,7 @@ void CBitsCore::WriteToSwf(CSwf& swf)
     SetCode(nCode);
     swf.BeginTag(nCode);
     swf.WriteU16(GetCharacterId());
-    if (nCode == 20 || nCode == 36)
+    if (nCode == TAG_DEFINE_BITS_LOSSLESS || nCode == TAG_DEFINE_BITS_LOSSLESS2)
     {
         swf.WriteU8(uint32_t(d.nFormat));
         swf.WriteU16(uint32_t(d.nWidth));
@@ -861,12 +874,12 @@ void CBitsCore::WriteToSwf(CSwf& swf)
             swf.WriteU8(uint32_t(d.aColorTable.size() - 1));
         }
     }
-    else if (nCode == 35)
+    else if (nCode == TAG_DEFINE_BITS_JPEG3)
     {
         swf.WriteU32(uint32_t(d.GetEncodedSize()));
     }
     swf.WriteBytes(d.pEncoded->data(), d.pEncoded->size());
-    if (nCode == 35 && d.pAlpha)
+    if (nCode == TAG_DEFINE_BITS_JPEG3 && d.pAlpha)
     {
         swf.WriteBytes(d.pAlpha->data(), d.pAlpha->size());
     }
@@ -890,7 +903,7 @@ bool CBitsCore::ReadLosslessTag(CSwfArchive& ar, uint16_t nCode)
     {
         return false;
     }
-    const bool bAlpha = nCode == 36;
+    const bool bAlpha = nCode == TAG_DEFINE_BITS_LOSSLESS2;
     CBitsObj& image = *m_pixels.Get();
     const int nUnit = nFormat == 3 ? 1 : nFormat == 4 ? 2 : 4;
     const size_t nPalette = nFormat == 3 ? (size_t(nColors) + 1) * (bAlpha ? 4 : 3) : 0;
@@ -966,7 +979,7 @@ bool CBitsCore::ReadFromSwf(CSwfArchive& ar)
     m_pixels->SetSourceIdentity(CBitsObj::kSourceSwf | GetCharacterId());
     const uint16_t nCode = GetCode();
     bool bOk = false;
-    if (nCode == 20 || nCode == 36)
+    if (nCode == TAG_DEFINE_BITS_LOSSLESS || nCode == TAG_DEFINE_BITS_LOSSLESS2)
     {
         bOk = ReadLosslessTag(ar, nCode);
     }
@@ -974,10 +987,11 @@ bool CBitsCore::ReadFromSwf(CSwfArchive& ar)
     {
         bOk = ReadDefineBits(ar);
     }
-    else if (nCode == 21 || nCode == 35)
+    else if (nCode == TAG_DEFINE_BITS_JPEG2 || nCode == TAG_DEFINE_BITS_JPEG3)
     {
         uint32_t nJpeg = GetLength() >= 2 ? GetLength() - 2 : 0;
-        if (nCode == 35 && (!ar.ReadU32(&nJpeg) || GetLength() < 6 || nJpeg > GetLength() - 6))
+        if (nCode == TAG_DEFINE_BITS_JPEG3 &&
+            (!ar.ReadU32(&nJpeg) || GetLength() < 6 || nJpeg > GetLength() - 6))
         {
             return false;
         }
@@ -985,7 +999,7 @@ bool CBitsCore::ReadFromSwf(CSwfArchive& ar)
         ar.ReadBytes(aJpeg.data(), aJpeg.size());
         auto pData = std::make_shared<const std::vector<uint8_t>>(std::move(aJpeg));
         std::vector<uint8_t> aAlpha;
-        if (nCode == 35)
+        if (nCode == TAG_DEFINE_BITS_JPEG3)
         {
             std::vector<uint8_t> aPacked(ar.GetRemaining(GetLength() - 6 - nJpeg));
             ar.ReadBytes(aPacked.data(), aPacked.size());

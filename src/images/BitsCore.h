@@ -136,7 +136,8 @@ public:
     void SetPixelsHandle(const BitsObjHandle& h);
     void ResetPixels();
     void MakePixelsUnique();
-    void ShareIdenticalPixels();
+    // Shares the pixels with an identical image of the movie (its own, or the archive's being read).
+    void ShareIdenticalPixels(CArchive* pArchive = nullptr);
     QImage GetImage() const; // the decoded image as ARGB32 (a copy)
     void SetImage(const QImage& image);
     bool LoadFromFile(const QString& strPath);

@@ -267,7 +267,7 @@ void CBitsCore::LoadMiddle(CArchive& ar, int nSchema)
         ar >> m_nQuality;
         m_bIgnoreOverrides = ReadBool32(ar);
     }
-    ShareIdenticalPixels();
+    ShareIdenticalPixels(&ar);
     DropExportData();
 }
 
@@ -352,7 +352,7 @@ void CBitsCore::LoadOldest(CArchive& ar, int nSchema)
         ar >> strName;
         pImage->SetName(strName);
     }
-    ShareIdenticalPixels();
+    ShareIdenticalPixels(&ar);
     DropExportData();
 }
 

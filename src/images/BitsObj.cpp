@@ -14,6 +14,7 @@
 #include "images/BitsExport.h"
 #include "images/ImageCodecs.h"
 #include "images/ImageProcessing.h"
+#include "images/ImageRegistry.h"
 #include "images/ImageServices.h"
 #include "images/StringIds.h"
 
@@ -21,13 +22,6 @@ IMPLEMENT_SERIAL(CBitsObj, CObject, VERSIONABLE_SCHEMA | CBitsObj::kSchema)
 
 namespace
 {
-// The images that ShareIdenticalImage may merge with.
-std::vector<CBitsObj*>& RegisteredImages()
-{
-    static std::vector<CBitsObj*> s_aImages;
-    return s_aImages;
-}
-
 // Files larger than this are not images we would put in a movie.
 constexpr qint64 kMaxFileBytes = qint64(256) << 20;
 } // namespace
@@ -373,28 +367,17 @@ bool CBitsObj::IsSameImage(const CBitsObj& other) const
     return m_strName == other.m_strName && (bFrames || bNone) && HasSamePixels(other) && bJpegEqual;
 }
 
-CSmartHandle<CBitsObj> CBitsObj::ShareIdenticalImage()
+CSmartHandle<CBitsObj> CBitsObj::ShareIdenticalImage(CImageRegistry* pRegistry)
 {
-    auto& a = RegisteredImages();
-    if (std::find(a.begin(), a.end(), this) != a.end())
-    {
-        return CSmartHandle<CBitsObj>(this);
-    }
-    for (CBitsObj* p : a)
-    {
-        if (p->IsSameImage(*this))
-        {
-            return CSmartHandle<CBitsObj>(p);
-        }
-    }
-    a.push_back(this);
-    return CSmartHandle<CBitsObj>(this);
+    return pRegistry ? pRegistry->Share(this) : CSmartHandle<CBitsObj>(this);
 }
 
 void CBitsObj::OnHandleRelease()
 {
-    auto& a = RegisteredImages();
-    a.erase(std::remove(a.begin(), a.end(), this), a.end());
+    if (m_pRegistry)
+    {
+        m_pRegistry->Remove(this);
+    }
     RemoveExportCacheEntries(this);
     MarkChanged();
 }
@@ -405,18 +388,16 @@ void CBitsObj::DeleteFromHandle()
     delete this;
 }
 
-size_t CBitsObj::GetRegisteredCount()
-{
-    return RegisteredImages().size();
-}
-
 void CBitsObj::FreeImageCaches()
 {
-    for (CBitsObj* p : RegisteredImages())
+    for (const CImageRegistry* pRegistry : CImageRegistry::GetAll())
     {
-        p->MarkChanged();
-        p->m_aScaledCopies.clear();
-        p->m_aScaledCopies.shrink_to_fit();
+        for (CBitsObj* p : pRegistry->GetImages())
+        {
+            p->MarkChanged();
+            p->m_aScaledCopies.clear();
+            p->m_aScaledCopies.shrink_to_fit();
+        }
     }
     ClearExportCache();
 }

@@ -9,6 +9,7 @@
 #include "images/ImageCodecs.h"
 #include "images/Pixels.h"
 
+class CImageRegistry;
 class QByteArray;
 class QPainter;
 class QRect;
@@ -92,16 +93,17 @@ public:
 
     // ---- Sharing ----
     bool IsSameImage(const CBitsObj& other) const;
-    // A counted handle to this image when registered, else to an identical registered one, else to this
-    // image after registering it.
-    CSmartHandle<CBitsObj> ShareIdenticalImage();
-    // Leaves the registered images and the export cache (the destructor comes here too).
+    // A counted handle to this image when registered in the movie's registry, else to an identical
+    // registered one, else to this image after registering it; without a registry (an image outside any
+    // movie) to this image.
+    CSmartHandle<CBitsObj> ShareIdenticalImage(CImageRegistry* pRegistry);
+    const CImageRegistry* GetRegistry() const { return m_pRegistry; }
+    // Leaves its registry and the export cache (the destructor comes here too).
     virtual void OnHandleRelease();
     // The handle table's end of life: the release hook, then the object.
     virtual void DeleteFromHandle();
-    static size_t GetRegisteredCount();
-    // After running out of memory: every registered image counts as changed and drops its scaled
-    // copies, and the export cache empties, before the failed step is tried once more.
+    // After running out of memory: every registered image of every movie counts as changed and drops
+    // its scaled copies, and the export cache empties, before the failed step is tried once more.
     static void FreeImageCaches();
     size_t GetScaledCopyCount() const { return m_aScaledCopies.size(); }
 
@@ -111,6 +113,7 @@ protected:
     void OnPixelsChanged(bool bNotJpeg) override;
 
 private:
+    friend class CImageRegistry;
     void LoadOldRecord(CArchive& ar, uint8_t nSchema);
     bool ReadImageFile(const QString& strPath, QByteArray& data);
     bool FinishLoad(EImageResult result, const QString& strPath, const QByteArray& data, bool bKeepable);
@@ -133,6 +136,7 @@ private:
         std::vector<uint32_t> aPixels;
     };
     mutable std::vector<SScaledCopy> m_aScaledCopies; // dropped when the change count moves on
+    CImageRegistry* m_pRegistry = nullptr;            // the movie's registry that holds it; not owned
 };
 
 using BitsObjHandle = CSmartHandle<CBitsObj>;

@@ -7,9 +7,16 @@
 
 namespace
 {
+// A sample worked out between or before the frames of a buffer, within the 16-bit range: a sound whose
+// positions run ahead of its buffers (a damaged file) reaches back far enough to leave it.
+int16_t Sample(double x)
+{
+    return static_cast<int16_t>(std::clamp(x, double(INT16_MIN), double(INT16_MAX)));
+}
+
 int16_t Mono(double l, double r)
 {
-    return static_cast<int16_t>((l + 1 + r) * 0.5);
+    return Sample((l + 1 + r) * 0.5);
 }
 } // namespace
 
@@ -30,12 +37,12 @@ int SResampler::Run(std::vector<int16_t>& aIn, int nInRate, int nInChannels, int
     {
         if (t == 1)
         {
-            aOut.push_back(s == 2 ? Mono(l, r) : static_cast<int16_t>(l));
+            aOut.push_back(s == 2 ? Mono(l, r) : Sample(l));
         }
         else
         {
-            aOut.push_back(static_cast<int16_t>(l));
-            aOut.push_back(static_cast<int16_t>(r));
+            aOut.push_back(Sample(l));
+            aOut.push_back(Sample(r));
         }
     };
     int nMade = 0;

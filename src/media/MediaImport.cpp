@@ -541,7 +541,7 @@ bool DecodeWithFfmpeg(const QString& strPath, std::vector<uint8_t>& aPcm, int& n
     }
     const int nInRate = r.pCodec->sample_rate;
     const int nInChannels = r.pCodec->ch_layout.nb_channels;
-    if (nInRate <= 0 || nInChannels <= 0)
+    if (nInRate <= 0 || nInRate > kMaxSoundSampleRate || nInChannels <= 0)
     {
         return false;
     }

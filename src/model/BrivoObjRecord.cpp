@@ -331,8 +331,10 @@ void CBrivoObj::LoadChildren(CArchive& ar)
     {
         auto* pChild = static_cast<CBrivoObj*>(ar.ReadObject(RUNTIME_CLASS(CBrivoObj)));
         // Null entries are dropped, and so are references to nodes that already have a place in the
-        // tree: a damaged file must not make one node the child of two parents.
-        if (!pChild || pChild->GetParent() || pChild->IsAncestorOrSelf(this) || pChild->IsDocObj())
+        // tree or whose record is still being read (this node or one above it, not linked up yet): a
+        // damaged file must not make one node the child of two parents, nor close a loop.
+        if (!pChild || pChild->GetParent() || pChild->IsAncestorOrSelf(this) || pChild->IsDocObj() ||
+            IsStillBeingLoaded(pChild))
         {
             continue;
         }

@@ -14,6 +14,7 @@ class CArchive;
 class CContentList;
 class CGraphicObj;
 class CSwf;
+class CImageRegistry;
 class MediaCache;
 struct CMovieSettings;
 
@@ -63,6 +64,8 @@ public:
     virtual void DropCachedMediaOf(CBrivoObj* pObject, int nKind) = 0;
     // The movie's cache of encoded media frames (null: none is kept).
     virtual MediaCache* GetMediaCache() const = 0;
+    // The images of this movie that identical images share (images/ImageRegistry.h).
+    virtual CImageRegistry* GetImageRegistry() = 0;
 
     // ---- Edit state ----
     virtual CBrivoObj* GetOpenTimelineContainer() = 0;

@@ -8,6 +8,7 @@
 #include "shapes/FillStyle.h"
 #include "swf/model/Character.h"
 #include "swf/model/RGBA.h"
+#include "swf/model/SwfCodes.h"
 #include "swf/reader/SwfArchive.h"
 #include "swf/writer/Swf.h"
 
@@ -49,7 +50,7 @@ uint16_t EnclosingTagCode(const CChild* pRecord)
 
 bool IsLineStyle2Tag(uint16_t nCode)
 {
-    return nCode > 32; // DefineShape4
+    return nCode > TAG_DEFINE_SHAPE3; // DefineShape4
 }
 } // namespace
 
@@ -330,7 +331,7 @@ void CLineStyle::WriteToSwf(CSwf& swf)
         m_pColor->WriteToSwf(swf);
         return;
     }
-    swf.WriteRGB(0, nCode == 32);
+    swf.WriteRGB(0, nCode == TAG_DEFINE_SHAPE3);
 }
 
 // ---- Record ----

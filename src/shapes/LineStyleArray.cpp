@@ -8,6 +8,7 @@
 #include "shapes/LineStyle.h"
 #include "swf/model/Character.h"
 #include "swf/model/RGBA.h"
+#include "swf/model/SwfCodes.h"
 #include "swf/reader/SwfArchive.h"
 #include "swf/writer/Swf.h"
 
@@ -264,7 +265,7 @@ bool CLineStyleArray::ReadFromSwf(CSwfArchive& ar)
     }
     uint32_t nCount = nByte;
     const CCharacter* pCharacter = FindParentOf<CCharacter>();
-    if (nByte == 255 && pCharacter && pCharacter->GetCode() != 2)
+    if (nByte == 255 && pCharacter && pCharacter->GetCode() != TAG_DEFINE_SHAPE)
     {
         uint16_t nExtended = 0;
         if (!ar.ReadU16(&nExtended))

@@ -15,6 +15,7 @@
 #include <hb.h>
 
 #include "foundation/Numeric.h"
+#include "foundation/ScopedFlag.h"
 #include "foundation/StringTable.h"
 #include "text/StringIds.h"
 
@@ -642,10 +643,14 @@ bool CGlyphCache::LinkGlyph(char32_t c, CGlyphCore& glyph)
     {
         return false;
     }
-    s_bLinking = true;
-    CGlyphCache* pLinked = Find(strFace, m_bBold, m_bItalic, m_bVertical);
-    const CGlyphCore& linked = pLinked->GetGlyph(c);
-    s_bLinking = false;
+    CGlyphCache* pLinked = nullptr;
+    const CGlyphCore* pLinkedGlyph = nullptr;
+    {
+        const CScopedFlag linking(s_bLinking);
+        pLinked = Find(strFace, m_bBold, m_bItalic, m_bVertical);
+        pLinkedGlyph = &pLinked->GetGlyph(c);
+    }
+    const CGlyphCore& linked = *pLinkedGlyph;
     if (pLinked == this || linked.nIndex == 0)
     {
         return false;

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "foundation/Numeric.h"
+#include "foundation/ScopedFlag.h"
 #include "model/MovieDocument.h"
 #include "model/MovieSettings.h"
 #include "text/GlyphCache.h"
@@ -171,9 +172,8 @@ void CTextObj::SetBoxHeight(int nPixels, bool bForce)
     const int nLines = LinesForHeight(nPixels * 20);
     if (!s_bBoxHeightGuard)
     {
-        s_bBoxHeightGuard = true;
+        const CScopedFlag guard(s_bBoxHeightGuard);
         SetBoxLines(nLines, false);
-        s_bBoxHeightGuard = false;
     }
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/Numeric.h"
+#include "foundation/ScopedFlag.h"
 #include "text/GlyphCache.h"
 #include "text/LineBreaks.h"
 #include "text/ScratchLease.h"
@@ -103,10 +104,9 @@ void CTextObj::LayoutText()
     LayoutLines();
     if (std::abs(dScale - 1) > 1e-10)
     {
-        m_bDeviceBoxPass = true;
+        const CScopedFlag guard(m_bDeviceBoxPass);
         m_dDeviceScale = dScale;
         LayoutLines();
-        m_bDeviceBoxPass = false;
     }
     KeepReferencePoint(oldBox);
 }

@@ -172,7 +172,7 @@ uint16_t CTextObj::WriteStaticText(CSwf* pSwf)
     }
     const int nGlyphBits = std::clamp(BitsForUnsigned(uint32_t(nMaxIndex)), 1, 255);
 
-    const uint32_t nCode = bAlpha ? 33 : 11;
+    const uint32_t nCode = bAlpha ? TAG_DEFINE_TEXT2 : TAG_DEFINE_TEXT;
     const uint16_t nId = pSwf->NewCharacterId();
     pSwf->BeginTag(nCode);
     pSwf->WriteU16(nId);

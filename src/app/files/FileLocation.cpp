@@ -41,6 +41,10 @@ void FileLocation::Load()
     QDir().mkpath(m_strDefaultFolder);
 
     m_nMode = Profile::GetInt(GetSection(), GetKey() + QStringLiteral("Mode"), 0);
+    if (m_nMode != 0 && m_nMode != 1)
+    {
+        m_nMode = 0; // not a mode of ours: the settings file was damaged or edited by hand
+    }
     m_strSpecifiedFolder = DropOneTrailingSeparator(
         Profile::GetString(GetSection(), GetKey() + QStringLiteral("Folder"), m_strDefaultFolder));
     if (m_nMode != 0 && !QFileInfo(m_strSpecifiedFolder).isDir())

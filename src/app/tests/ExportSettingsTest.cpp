@@ -9,6 +9,7 @@
 
 #include "Oracle.h"
 #include "app/BrivoDoc.h"
+#include "app/ExportMediaSettings.h"
 #include "app/MovieExport.h"
 #include "document/DocObj.h"
 #include "model/MovieSettings.h"
@@ -159,5 +160,36 @@ TEST(ExportSettingsOracle, TheIndependentPlayerAcceptsEachSetting)
         const bztest::SOracleResult check =
             bztest::RunOracle(QStringLiteral("check"), ExportWith(c, dir.path(), doc));
         EXPECT_EQ(check.nExitCode, 0) << check.strErrors.toStdString();
+    }
+}
+
+TEST(ExportSettings, GifSettingsStayWithinWhatTheMovieAccepts)
+{
+    // The sheet hands its values to the movie through the movie's setters: GIF sides fit the file's
+    // 16-bit fields and the colour depth stays 1 to 8 bits, whatever the values say.
+    const struct
+    {
+        const char* pszName;
+        int nWidth, nHeight, nColorIndex;
+        int nExpectedWidth, nExpectedHeight, nExpectedBits;
+    } kCases[] = {
+        {"ordinary values are kept", 320, 240, 7, 320, 240, 8},
+        {"sides beyond 16 bits are cut to the largest", 70000, 65536, 3, 65535, 65535, 4},
+        {"a colour depth beyond 8 bits is cut to 8", 10, 10, 9, 10, 10, 8},
+        {"a colour depth below 1 bit is raised to 1", 10, 10, -5, 10, 10, 1},
+    };
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        CBrivoDoc app;
+        CDocObj* pDoc = app.GetDocObj();
+        SGifExportSettings gif = SGifExportSettings::FromMovie(pDoc);
+        gif.picture.nWidth = c.nWidth;
+        gif.picture.nHeight = c.nHeight;
+        gif.nColorIndex = c.nColorIndex;
+        gif.ApplyTo(pDoc);
+        EXPECT_EQ(pDoc->GetSettings().m_nGifWidth, c.nExpectedWidth);
+        EXPECT_EQ(pDoc->GetSettings().m_nGifHeight, c.nExpectedHeight);
+        EXPECT_EQ(pDoc->GetSettings().m_nGifColorBits, c.nExpectedBits);
     }
 }

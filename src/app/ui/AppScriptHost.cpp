@@ -7,9 +7,16 @@
 #include <QImage>
 #include <QUrl>
 
+#include "app/Browsers.h"
+#include "app/ProgramLauncher.h"
+#include "app/StringIds.h"
+#include "app/TestPlayers.h"
 #include "app/ui/BrivoApp.h"
 #include "app/ui/BrivoFrame.h"
 #include "app/ui/FrameWizardMode.h"
+#include "foundation/CachedOptions.h"
+#include "foundation/MessageService.h"
+#include "foundation/StringTable.h"
 #include "player/host/HeadlessPlayer.h"
 #include "player/stream/TagReader.h"
 #include "script/statements/panel/ui/DebugPage.h"
@@ -37,6 +44,23 @@ QSize SwfStageSize(const QString& strPath)
                           int32_t(input.swf.size()));
     const SRect rc = reader.ReadRect();
     return QSize((rc.xmax - rc.xmin) / 20, (rc.ymax - rc.ymin) / 20);
+}
+
+// The desktop opens the file's address: the path never becomes part of a command line.
+bool OpenWithDesktop(const QString& strPath)
+{
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(strPath).absoluteFilePath()));
+}
+
+// The browser chosen on the Browsers page, started on the file in its folder; the file is one argument
+// of the browser's command whatever its name holds.
+bool StartBrowser(const BrowserInfo& browser, const QString& strPath)
+{
+    const QFileInfo file(strPath);
+    QString strProgram;
+    QStringList aArgs;
+    return SplitCommandForFile(browser.strCommand, file.absoluteFilePath(), strProgram, aArgs) &&
+           StartProgram(strProgram, aArgs, file.absolutePath());
 }
 } // namespace
 
@@ -162,6 +186,11 @@ void CBrivoAppScriptHost::ShellExplore(const QString& strPath)
 
 void CBrivoAppScriptHost::OpenInPlayer(const QString& strPath, int)
 {
+    // A stand-alone player chosen in the preferences plays it; otherwise our own test window.
+    if (StartCustomPlayer(strPath))
+    {
+        return;
+    }
     QSize size = SwfStageSize(strPath);
     if (size.isEmpty())
     {
@@ -172,9 +201,25 @@ void CBrivoAppScriptHost::OpenInPlayer(const QString& strPath, int)
 
 void CBrivoAppScriptHost::OpenInBrowser(const QString& strPath)
 {
-    // The desktop opens the file's address: the path never becomes part of a command line.
-    const QUrl url = QUrl::fromLocalFile(QFileInfo(strPath).absoluteFilePath());
-    if (!QDesktopServices::openUrl(url))
+    if (GetOption(OPT_USE_SYSTEM_BROWSER) == 0)
+    {
+        const BrowserInfo* pBrowser = GetActiveBrowser();
+        if (!pBrowser)
+        {
+            if (BzMessageBox(IDS_BROWSER_NONE_VALID, MB_YESNO | MB_ICONQUESTION) != IDYES)
+            {
+                return;
+            }
+            SetOption(OPT_USE_SYSTEM_BROWSER, 1);
+        }
+        else if (!pBrowser->bSystemDefault &&
+                 (StartBrowser(*pBrowser, strPath) ||
+                  BzMessageBox(IDS_BROWSER_TRY_DEFAULT, MB_YESNO | MB_ICONQUESTION) != IDYES))
+        {
+            return;
+        }
+    }
+    if (!OpenWithDesktop(strPath))
     {
         ReportShellError(kShellNoAssociation);
     }

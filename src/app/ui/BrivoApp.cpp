@@ -9,9 +9,10 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTextStream>
+#include <QTimer>
 
+#include "app/AutoSave.h"
 #include "app/BrivoDoc.h"
-#include "app/CommandIds.h"
 #include "app/CrashHandler.h"
 #include "app/DocumentSaving.h"
 #include "app/MovieExport.h"
@@ -32,6 +33,9 @@
 #include "app/ui/StringIds.h"
 #include "app/ui/TestProbe.h"
 #include "app/ui/content/ComponentTool.h"
+#include "app/ui/prefs/HiddenMessagesDialog.h"
+#include "document/DocObj.h"
+#include "document/CommandIds.h"
 #include "document/DocumentActivityObserver.h"
 #include "foundation/CachedOptions.h"
 #include "foundation/FileWrite.h"
@@ -50,6 +54,8 @@ namespace
 {
 CBrivoApp* s_pApp = nullptr;
 constexpr int kComponentToolCommand = 33194;
+// How often the program looks for movies whose automatic save is due (their interval is in minutes).
+constexpr int kAutoSaveLookMs = 15 * 1000;
 
 bool HasExtension(const QString& strPath, const char* pszExt)
 {
@@ -93,6 +99,16 @@ CBrivoApp::CBrivoApp(QObject* pParent)
     InstallStoredScriptPrompt();
     // Protected objects unlock with the passwords the user has given.
     InstallComponentPasswords();
+    m_pAutoSaver = std::make_unique<CAutoSaver>(
+        [this]
+        {
+            std::vector<CBrivoDoc*> aDocs;
+            for (int i = 0; i < m_template.GetDocumentCount(); ++i)
+            {
+                aDocs.push_back(m_template.GetDocument(i));
+            }
+            return aDocs;
+        });
     // Bounding boxes, outlines, formatting and original positions show in every open frame at once.
     SetDisplayOptionsChangedHook(
         []
@@ -142,6 +158,7 @@ void CBrivoApp::OnAfterRegistryClean()
     m_recentFiles.ReadList();
     m_recentProjects.ReadList();
     m_bListsLoaded = true;
+    RegisterKnownWarnings();
 }
 
 QWidget* CBrivoApp::CreateMainWindow()
@@ -154,6 +171,17 @@ QWidget* CBrivoApp::CreateMainWindow()
     InstallFileDrop(*this, pFrame);
     pFrame->BindCommand(
         ID_FTP_UPLOAD, [] { RunFtpCommand(); }, [] { return CBrivoFrame::SCommandState{true}; });
+    // A save while a dialog is open could catch a change half made.
+    auto* pAutoSave = new QTimer(pFrame);
+    connect(pAutoSave, &QTimer::timeout, pFrame,
+            [this]
+            {
+                if (!QApplication::activeModalWidget() && QApplication::mouseButtons() == Qt::NoButton)
+                {
+                    m_pAutoSaver->Check();
+                }
+            });
+    pAutoSave->start(kAutoSaveLookMs);
     if (!IsFreshWorkspace())
     {
         pFrame->LoadWorkspace();
@@ -342,7 +370,12 @@ bool CBrivoApp::OnFileSave(CBrivoDoc* pDoc)
         const QString strText = FormatResString(IDS_READ_ONLY_SAVE_AS, {pDoc->GetPathName()});
         return BzMessageBox(strText, MB_YESNO | MB_ICONWARNING) == IDYES && OnFileSaveAs(pDoc);
     }
-    return pDoc->SaveDocument(pDoc->GetPathName());
+    if (!pDoc->SaveDocument(pDoc->GetPathName()))
+    {
+        return false;
+    }
+    ExportSwfAfterSave(pDoc);
+    return true;
 }
 
 bool CBrivoApp::OnFileSaveAs(CBrivoDoc* pDoc)
@@ -371,7 +404,26 @@ bool CBrivoApp::OnFileSaveAs(CBrivoDoc* pDoc)
     }
     m_recentFiles.Add(pDoc->GetPathName());
     NotifyDocumentsChanged();
+    ExportSwfAfterSave(pDoc);
     return true;
+}
+
+void CBrivoApp::ExportSwfAfterSave(CBrivoDoc* pDoc)
+{
+    // The Export preferences: "Always export SWF", "Prompt to export SWF" or "Do not export SWF".
+    const bool bAsk = GetOption(OPT_ASK_ABOUT_EXPORT_ON_SAVE) != 0;
+    if (!bAsk && GetOption(OPT_EXPORT_ON_SAVE) == 0)
+    {
+        return;
+    }
+    const QFileInfo movie(pDoc->GetPathName());
+    const QString strSwf = movie.dir().filePath(movie.completeBaseName() + QStringLiteral(".swf"));
+    if (bAsk && BzMessageBox(FormatResString(IDS_EXPORT_ON_SAVE_QUESTION, {strSwf}),
+                             MB_YESNO | MB_ICONQUESTION) != IDYES)
+    {
+        return;
+    }
+    ExportSwfForUser(pDoc, strSwf);
 }
 
 bool CBrivoApp::SaveModified(CBrivoDoc* pDoc)

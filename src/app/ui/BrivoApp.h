@@ -10,6 +10,7 @@
 #include "app/ui/BrivoDocTemplate.h"
 #include "ui/framework/app/XWinApp.h"
 
+class CAutoSaver;
 class CBrivoAppScriptHost;
 class CBrivoFrame;
 class CMediaWarningDialogs;
@@ -93,6 +94,10 @@ public:
     // Ctrl+Tab and Ctrl+Shift+Tab: answers whether the key event was a document switch.
     bool PreTranslateDocumentSwitch(QObject* pTarget, QEvent* pEvent);
 
+    // Saves changed movies on the "Auto save movies" interval; the program's windows ask it every few
+    // seconds, while no dialog is open.
+    CAutoSaver& GetAutoSaver() { return *m_pAutoSaver; }
+
     BrivoDocTemplate& GetDocTemplate() { return m_template; }
     CXRecentFileList& GetRecentFileList() { return m_recentFiles; }
     CXRecentFileList& GetRecentProjectList() { return m_recentProjects; }
@@ -106,6 +111,8 @@ private:
     QString PromptFileName(bool bSave, const QString& strProposed);
     // Writes the movie's SWF file; says why when it cannot, and shows the size in the status bar.
     bool ExportSwfForUser(CBrivoDoc* pDoc, const QString& strOutput);
+    // After the user saved a movie: its SWF file beside it, as the Export preferences say.
+    void ExportSwfAfterSave(CBrivoDoc* pDoc);
 
     BrivoDocTemplate m_template;
     CXRecentFileList m_recentFiles;
@@ -113,6 +120,7 @@ private:
     std::unique_ptr<CWidgetMessageService> m_pMessages;
     std::unique_ptr<CMediaWarningDialogs> m_pMediaDialogs; // the sound encoders' warnings
     std::unique_ptr<CBrivoAppScriptHost> m_pScriptHost;    // what `_app` sees of the program
+    std::unique_ptr<CAutoSaver> m_pAutoSaver;
     IMessageService* m_pPreviousMessages = nullptr;
     int m_nOpenNesting = 0;
     bool m_bListsLoaded = false;

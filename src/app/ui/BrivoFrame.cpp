@@ -12,7 +12,6 @@
 #include <QTimer>
 #include <QToolBar>
 
-#include "app/CommandIds.h"
 #include "app/PasteCommands.h"
 #include "app/ui/BrivoApp.h"
 #include "app/ui/DocumentSelectorDialog.h"
@@ -26,6 +25,7 @@
 #include "app/ui/StringIds.h"
 #include "app/ui/content/ContentCommands.h"
 #include "app/ui/content/EditLabels.h"
+#include "document/CommandIds.h"
 #include "document/DocObj.h"
 #include "document/commands/ComponentAuthoring.h"
 #include "foundation/MessageService.h"

@@ -12,6 +12,7 @@
 #include "app/ui/BrivoFrame.h"
 #include "app/ui/MainMenu.h"
 #include "app/ui/StringIds.h"
+#include "document/CommandIds.h"
 #include "document/DocObj.h"
 #include "foundation/StringTable.h"
 
@@ -24,16 +25,16 @@ struct STabMenuItem
     unsigned nText;
 };
 constexpr STabMenuItem kTabMenu[] = {
-    {57600, kMenuTextBase + 57600},
+    {ID_FILE_NEW, kMenuTextBase + ID_FILE_NEW},
     {33095, IDS_TAB_MENU_NEW_MOVIE},
-    {57601, kMenuTextBase + 57601},
-    {57602, kMenuTextBase + 57602},
-    {33086, IDS_TAB_MENU_CLOSE_ALL},
-    {33027, IDS_TAB_MENU_CLOSE_OTHERS},
+    {ID_FILE_OPEN, kMenuTextBase + ID_FILE_OPEN},
+    {ID_FILE_CLOSE, kMenuTextBase + ID_FILE_CLOSE},
+    {ID_FILE_CLOSE_ALL, IDS_TAB_MENU_CLOSE_ALL},
+    {ID_FILE_CLOSE_OTHERS, IDS_TAB_MENU_CLOSE_OTHERS},
     {0, 0},
-    {57603, kMenuTextBase + 57603},
-    {57604, kMenuTextBase + 57604},
-    {33099, kMenuTextBase + 33099},
+    {ID_FILE_SAVE, kMenuTextBase + ID_FILE_SAVE},
+    {ID_FILE_SAVE_AS, kMenuTextBase + ID_FILE_SAVE_AS},
+    {ID_FILE_SAVE_ALL, kMenuTextBase + ID_FILE_SAVE_ALL},
     {0, 0},
     {-1, IDS_TAB_MENU_MOVIE},
     {33247, kMenuTextBase + 33247},

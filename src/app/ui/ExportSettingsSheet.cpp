@@ -17,6 +17,7 @@
 #include "app/ui/ExportMediaPages.h"
 #include "app/ui/FtpPlugin.h"
 #include "app/ui/StringIds.h"
+#include "foundation/ScopedFlag.h"
 #include "foundation/StringTable.h"
 
 namespace
@@ -257,10 +258,11 @@ void CExportSettingsSheet::ReadControls()
     m_swf.dImageResolution = m_pImageResolution->value();
     m_swf.dShapeQuality = m_pShapeQuality->value();
     // The other page shows the version chosen on this one.
-    m_bLoading = true;
-    m_pSwfVersion->setCurrentIndex(m_swf.nVersionIndex);
-    m_pScriptVersion->setCurrentIndex(m_script.nVersionIndex);
-    m_bLoading = false;
+    {
+        const CScopedFlag guard(m_bLoading);
+        m_pSwfVersion->setCurrentIndex(m_swf.nVersionIndex);
+        m_pScriptVersion->setCurrentIndex(m_script.nVersionIndex);
+    }
     UpdateEnabling();
 }
 

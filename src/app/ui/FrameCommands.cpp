@@ -1,7 +1,6 @@
 // The commands the main frame handles itself, with their enabling rules: the File menu's movie commands,
 // Undo and Redo, zoom and view, panels and toolbars, Help. Every other command of the menus goes to the
 // active movie's command handlers.
-#include "app/CommandIds.h"
 #include "app/DocumentSaving.h"
 #include "app/ui/BrivoApp.h"
 #include "app/ui/BrivoFrame.h"
@@ -9,6 +8,7 @@
 #include "app/ui/StringIds.h"
 #include "app/ui/ToolsOptionsDialog.h"
 #include "app/ui/content/ContentCommands.h"
+#include "document/CommandIds.h"
 #include "document/DocObj.h"
 #include "foundation/CachedOptions.h"
 #include "foundation/MessageService.h"

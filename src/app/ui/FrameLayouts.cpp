@@ -11,13 +11,13 @@
 #include <QScopeGuard>
 #include <QTimer>
 
-#include "app/CommandIds.h"
 #include "app/LayoutSnapshot.h"
 #include "app/files/FileLocation.h"
 #include "app/files/StringIds.h"
 #include "app/ui/BrivoFrame.h"
 #include "app/ui/FrameWizardMode.h"
 #include "app/ui/StringIds.h"
+#include "document/CommandIds.h"
 #include "foundation/MessageService.h"
 #include "foundation/Profile.h"
 #include "foundation/StringTable.h"

@@ -17,6 +17,7 @@
 #include "app/ui/BrivoFrame.h"
 #include "app/ui/MainMenu.h"
 #include "app/ui/StringIds.h"
+#include "document/CommandIds.h"
 #include "document/DocumentActivityObserver.h"
 #include "foundation/MessageService.h"
 #include "panels/tools/ui/LayoutPage.h"
@@ -35,19 +36,37 @@ constexpr int kZoomTool = 33407;
 // The wizard menu: the file commands, Undo and Redo, the view commands and Help.
 constexpr SMenuRow kWizardMenuRows[] = {
     {0, 0, 209000, nullptr}, // File
-    {1, 57600, 257600, nullptr}, {1, 57601, 257601, nullptr}, {1, 57602, 257602, nullptr},
-    {1, 33086, 233086, nullptr}, {1, 0, 0, nullptr},          {1, 57603, 257603, nullptr},
-    {1, 57604, 257604, nullptr}, {1, 33099, 233099, nullptr}, {1, 0, 0, nullptr},
-    {1, 57665, 257665, nullptr}, {0, 0, 209005, nullptr},                              // Edit
-    {1, 57643, 257643, nullptr}, {1, 57644, 257644, nullptr}, {0, 0, 209006, nullptr}, // View
-    {1, 0, 209008, nullptr},                                                           // Zoom
-    {2, 33413, 233413, nullptr}, {2, 33414, 233414, nullptr}, {2, 33408, 233408, nullptr},
-    {2, 33411, 233411, nullptr}, {2, 33409, 233409, nullptr}, {1, 0, 209009, nullptr}, // Show
-    {2, 33391, 233391, nullptr}, {2, 33383, 233383, nullptr}, {2, 33166, 233166, nullptr},
-    {1, 0, 209010, nullptr},                                                           // Snap to
-    {2, 33384, 233384, nullptr}, {2, 33385, 233385, nullptr}, {1, 0, 209011, nullptr}, // Guides
-    {2, 33165, 233165, nullptr}, {0, 0, 209036, nullptr},                              // Help
-    {1, 57667, 257667, nullptr},
+    {1, ID_FILE_NEW, kMenuTextBase + ID_FILE_NEW, nullptr},
+    {1, ID_FILE_OPEN, kMenuTextBase + ID_FILE_OPEN, nullptr},
+    {1, ID_FILE_CLOSE, kMenuTextBase + ID_FILE_CLOSE, nullptr},
+    {1, ID_FILE_CLOSE_ALL, kMenuTextBase + ID_FILE_CLOSE_ALL, nullptr},
+    {1, 0, 0, nullptr},
+    {1, ID_FILE_SAVE, kMenuTextBase + ID_FILE_SAVE, nullptr},
+    {1, ID_FILE_SAVE_AS, kMenuTextBase + ID_FILE_SAVE_AS, nullptr},
+    {1, ID_FILE_SAVE_ALL, kMenuTextBase + ID_FILE_SAVE_ALL, nullptr},
+    {1, 0, 0, nullptr},
+    {1, ID_APP_EXIT, kMenuTextBase + ID_APP_EXIT, nullptr},
+    {0, 0, 209005, nullptr}, // Edit
+    {1, ID_EDIT_UNDO, kMenuTextBase + ID_EDIT_UNDO, nullptr},
+    {1, ID_EDIT_REDO, kMenuTextBase + ID_EDIT_REDO, nullptr},
+    {0, 0, 209006, nullptr}, // View
+    {1, 0, 209008, nullptr}, // Zoom
+    {2, ID_VIEW_ZOOM_IN, kMenuTextBase + ID_VIEW_ZOOM_IN, nullptr},
+    {2, ID_VIEW_ZOOM_OUT, kMenuTextBase + ID_VIEW_ZOOM_OUT, nullptr},
+    {2, ID_VIEW_ZOOM_100, kMenuTextBase + ID_VIEW_ZOOM_100, nullptr},
+    {2, ID_VIEW_FIT_STAGE, kMenuTextBase + ID_VIEW_FIT_STAGE, nullptr},
+    {2, ID_VIEW_FIT_OBJECTS, kMenuTextBase + ID_VIEW_FIT_OBJECTS, nullptr},
+    {1, 0, 209009, nullptr}, // Show
+    {2, 33391, 233391, nullptr},
+    {2, 33383, 233383, nullptr},
+    {2, 33166, 233166, nullptr},
+    {1, 0, 209010, nullptr}, // Snap to
+    {2, 33384, 233384, nullptr},
+    {2, 33385, 233385, nullptr},
+    {1, 0, 209011, nullptr}, // Guides
+    {2, 33165, 233165, nullptr},
+    {0, 0, 209036, nullptr}, // Help
+    {1, ID_HELP_FINDER, kMenuTextBase + ID_HELP_FINDER, nullptr},
 };
 
 // The wizard's accelerators; every other command keeps no key while the mode is on. Of the tools only
@@ -60,30 +79,30 @@ struct SWizardKeys
 const std::vector<SWizardKeys>& WizardKeys()
 {
     static const std::vector<SWizardKeys> s_keys = {
-        {57665, {QKeySequence(QStringLiteral("Ctrl+Q"))}},
-        {57644, {QKeySequence(QStringLiteral("Ctrl+Y"))}},
-        {57643, {QKeySequence(QStringLiteral("Ctrl+Z"))}},
-        {57602, {QKeySequence(QStringLiteral("Ctrl+F4")), QKeySequence(QStringLiteral("Ctrl+W"))}},
-        {33086, {QKeySequence(QStringLiteral("Ctrl+Alt+W"))}},
-        {57600, {QKeySequence(QStringLiteral("Ctrl+N"))}},
-        {57601, {QKeySequence(QStringLiteral("Ctrl+O"))}},
-        {57603, {QKeySequence(QStringLiteral("Ctrl+S"))}},
-        {57604, {QKeySequence(QStringLiteral("Ctrl+Shift+S"))}},
-        {33099, {QKeySequence(QStringLiteral("Ctrl+Alt+S"))}},
+        {ID_APP_EXIT, {QKeySequence(QStringLiteral("Ctrl+Q"))}},
+        {ID_EDIT_REDO, {QKeySequence(QStringLiteral("Ctrl+Y"))}},
+        {ID_EDIT_UNDO, {QKeySequence(QStringLiteral("Ctrl+Z"))}},
+        {ID_FILE_CLOSE, {QKeySequence(QStringLiteral("Ctrl+F4")), QKeySequence(QStringLiteral("Ctrl+W"))}},
+        {ID_FILE_CLOSE_ALL, {QKeySequence(QStringLiteral("Ctrl+Alt+W"))}},
+        {ID_FILE_NEW, {QKeySequence(QStringLiteral("Ctrl+N"))}},
+        {ID_FILE_OPEN, {QKeySequence(QStringLiteral("Ctrl+O"))}},
+        {ID_FILE_SAVE, {QKeySequence(QStringLiteral("Ctrl+S"))}},
+        {ID_FILE_SAVE_AS, {QKeySequence(QStringLiteral("Ctrl+Shift+S"))}},
+        {ID_FILE_SAVE_ALL, {QKeySequence(QStringLiteral("Ctrl+Alt+S"))}},
         {33165, {QKeySequence(QStringLiteral("Ctrl+Alt+;"))}},
         {33166, {QKeySequence(QStringLiteral("Ctrl+;"))}},
-        {57667, {QKeySequence(QStringLiteral("F1"))}},
+        {ID_HELP_FINDER, {QKeySequence(QStringLiteral("F1"))}},
         {33383, {QKeySequence(QStringLiteral("Ctrl+'"))}},
         {33384, {QKeySequence(QStringLiteral("Ctrl+Shift+'"))}},
         {33385, {QKeySequence(QStringLiteral("Ctrl+Shift+/"))}},
         {33391, {QKeySequence(QStringLiteral("Ctrl+R")), QKeySequence(QStringLiteral("Ctrl+Shift+Alt+R"))}},
-        {33408, {QKeySequence(QStringLiteral("Ctrl+1"))}},
-        {33409, {QKeySequence(QStringLiteral("Ctrl+3"))}},
-        {33411, {QKeySequence(QStringLiteral("Ctrl+2"))}},
-        {33413,
+        {ID_VIEW_ZOOM_100, {QKeySequence(QStringLiteral("Ctrl+1"))}},
+        {ID_VIEW_FIT_OBJECTS, {QKeySequence(QStringLiteral("Ctrl+3"))}},
+        {ID_VIEW_FIT_STAGE, {QKeySequence(QStringLiteral("Ctrl+2"))}},
+        {ID_VIEW_ZOOM_IN,
          {QKeySequence(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Plus),
           QKeySequence(QStringLiteral("Ctrl+=")), QKeySequence(QStringLiteral("Ctrl+Shift+="))}},
-        {33414,
+        {ID_VIEW_ZOOM_OUT,
          {QKeySequence(QStringLiteral("Ctrl+-")), QKeySequence(QStringLiteral("Ctrl+Shift+-")),
           QKeySequence(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Minus)}},
         {kPanTool, {QKeySequence(QStringLiteral("H"))}},

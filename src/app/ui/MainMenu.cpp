@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "document/CommandIds.h"
 #include "foundation/StringTable.h"
 
 namespace
@@ -15,16 +16,16 @@ namespace
 // status-bar line, a line feed, the tooltip) under the id; submenu titles from 209000.
 const SMenuRow kRows[] = {
     {0, 0, 209000, nullptr}, // File
-    {1, 57600, 257600, "Ctrl+N"},
-    {1, 57601, 257601, "Ctrl+O"},
-    {1, 57602, 257602, "Ctrl+W"},
-    {1, 33086, 233086, "Ctrl+Alt+W"},
-    {1, 33027, 233027, nullptr},
+    {1, ID_FILE_NEW, kMenuTextBase + ID_FILE_NEW, "Ctrl+N"},
+    {1, ID_FILE_OPEN, kMenuTextBase + ID_FILE_OPEN, "Ctrl+O"},
+    {1, ID_FILE_CLOSE, kMenuTextBase + ID_FILE_CLOSE, "Ctrl+W"},
+    {1, ID_FILE_CLOSE_ALL, kMenuTextBase + ID_FILE_CLOSE_ALL, "Ctrl+Alt+W"},
+    {1, ID_FILE_CLOSE_OTHERS, kMenuTextBase + ID_FILE_CLOSE_OTHERS, nullptr},
     {1, 0, 0, nullptr},
-    {1, 57603, 257603, "Ctrl+S"},
-    {1, 57604, 257604, "Ctrl+Shift+S"},
-    {1, 33099, 233099, "Ctrl+Alt+S"},
-    {1, 33581, 233581, nullptr},
+    {1, ID_FILE_SAVE, kMenuTextBase + ID_FILE_SAVE, "Ctrl+S"},
+    {1, ID_FILE_SAVE_AS, kMenuTextBase + ID_FILE_SAVE_AS, "Ctrl+Shift+S"},
+    {1, ID_FILE_SAVE_ALL, kMenuTextBase + ID_FILE_SAVE_ALL, "Ctrl+Alt+S"},
+    {1, ID_FILE_REVERT, kMenuTextBase + ID_FILE_REVERT, nullptr},
     {1, 33098, 233098, nullptr},
     {1, 33541, 233541, nullptr},
     {1, 33682, 233682, nullptr},
@@ -44,17 +45,17 @@ const SMenuRow kRows[] = {
     {2, 33532, 233532, nullptr},
     {2, 33534, 233534, nullptr},
     {1, 0, 0, nullptr},
-    {1, 33085, 233085, nullptr},
+    {1, ID_EXPORT_SETTINGS, kMenuTextBase + ID_EXPORT_SETTINGS, nullptr},
     {1, 0, 209003, nullptr}, // Export
-    {2, 33093, 233093, nullptr},
-    {2, 33090, 233090, nullptr},
-    {2, 33089, 233089, nullptr},
-    {2, 33087, 233087, nullptr},
-    {2, 33514, 233514, nullptr},
-    {2, 33617, 233617, nullptr},
+    {2, ID_EXPORT_SWF, kMenuTextBase + ID_EXPORT_SWF, nullptr},
+    {2, ID_EXPORT_HTML, kMenuTextBase + ID_EXPORT_HTML, nullptr},
+    {2, ID_EXPORT_EXE, kMenuTextBase + ID_EXPORT_EXE, nullptr},
+    {2, ID_EXPORT_AVI, kMenuTextBase + ID_EXPORT_AVI, nullptr},
+    {2, ID_EXPORT_GIF, kMenuTextBase + ID_EXPORT_GIF, nullptr},
+    {2, ID_EXPORT_PNG, kMenuTextBase + ID_EXPORT_PNG, nullptr},
     {1, 0, 209004, nullptr}, // Test
-    {2, 33100, 233100, "F12"},
-    {2, 33101, 233101, "Ctrl+Return"},
+    {2, ID_TEST_IN_BROWSER, kMenuTextBase + ID_TEST_IN_BROWSER, "F12"},
+    {2, ID_TEST_IN_PLAYER, kMenuTextBase + ID_TEST_IN_PLAYER, "Ctrl+Return"},
     {2, 33102, 233102, nullptr},
     {1, 33037, 233037, nullptr},
     {1, 33670, 233670, nullptr},
@@ -63,10 +64,10 @@ const SMenuRow kRows[] = {
     {2, kSamplesList, 0, nullptr},
     {1, kRecentMoviesList, 0, nullptr},
     {1, 0, 0, nullptr},
-    {1, 57665, 257665, "Ctrl+Q"},
+    {1, ID_APP_EXIT, kMenuTextBase + ID_APP_EXIT, "Ctrl+Q"},
     {0, 0, 209005, nullptr}, // Edit
-    {1, 57643, 257643, "Ctrl+Z"},
-    {1, 57644, 257644, "Ctrl+Y"},
+    {1, ID_EDIT_UNDO, kMenuTextBase + ID_EDIT_UNDO, "Ctrl+Z"},
+    {1, ID_EDIT_REDO, kMenuTextBase + ID_EDIT_REDO, "Ctrl+Y"},
     {1, 0, 0, nullptr},
     {1, 57635, 257635, "Ctrl+X"},
     {1, 57634, 257634, "Ctrl+C"},
@@ -106,11 +107,11 @@ const SMenuRow kRows[] = {
     {2, 33664, 233664, nullptr},
     {1, 0, 0, nullptr},
     {1, 0, 209008, nullptr}, // Zoom
-    {2, 33413, 233413, "Ctrl+="},
-    {2, 33414, 233414, "Ctrl+-"},
-    {2, 33408, 233408, "Ctrl+1"},
-    {2, 33411, 233411, "Ctrl+2"},
-    {2, 33409, 233409, "Ctrl+3"},
+    {2, ID_VIEW_ZOOM_IN, kMenuTextBase + ID_VIEW_ZOOM_IN, "Ctrl+="},
+    {2, ID_VIEW_ZOOM_OUT, kMenuTextBase + ID_VIEW_ZOOM_OUT, "Ctrl+-"},
+    {2, ID_VIEW_ZOOM_100, kMenuTextBase + ID_VIEW_ZOOM_100, "Ctrl+1"},
+    {2, ID_VIEW_FIT_STAGE, kMenuTextBase + ID_VIEW_FIT_STAGE, "Ctrl+2"},
+    {2, ID_VIEW_FIT_OBJECTS, kMenuTextBase + ID_VIEW_FIT_OBJECTS, "Ctrl+3"},
     {1, 0, 209009, nullptr}, // Show
     {2, 33391, 233391, "Ctrl+R"},
     {2, 33383, 233383, "Ctrl+'"},
@@ -336,8 +337,8 @@ const SMenuRow kRows[] = {
     {1, 33388, 233388, "H"},
     {1, 33407, 233407, "Z"},
     {1, 0, 0, nullptr},
-    {1, 33168, 233168, nullptr},
-    {1, 33382, 233382, nullptr},
+    {1, ID_TOOLS_KEYBOARD_MAP, kMenuTextBase + ID_TOOLS_KEYBOARD_MAP, nullptr},
+    {1, ID_TOOLS_CUSTOMIZE, kMenuTextBase + ID_TOOLS_CUSTOMIZE, nullptr},
     {1, 33096, 233096, nullptr},
     {1, 0, 0, nullptr},
     {1, 33668, 233668, nullptr},
@@ -365,18 +366,18 @@ const SMenuRow kRows[] = {
     {1, 33370, 233370, nullptr},
     {1, 33369, 233369, nullptr},
     {1, 0, 0, nullptr},
-    {1, 33449, 233449, "F4"},
+    {1, ID_WINDOW_HIDE_PANELS, kMenuTextBase + ID_WINDOW_HIDE_PANELS, "F4"},
     {1, 0, 209035, nullptr}, // Layouts
-    {2, 33214, 233214, nullptr},
-    {2, 33215, 233215, nullptr},
+    {2, ID_WINDOW_SAVE_LAYOUT, kMenuTextBase + ID_WINDOW_SAVE_LAYOUT, nullptr},
+    {2, ID_WINDOW_LOAD_LAYOUT, kMenuTextBase + ID_WINDOW_LOAD_LAYOUT, nullptr},
     {2, 33213, 233213, nullptr},
     {2, 0, 0, nullptr},
     {2, kLayoutFilesList, 0, nullptr},
-    {1, 33260, 233260, nullptr},
+    {1, ID_WINDOW_DEFAULT_LAYOUT, kMenuTextBase + ID_WINDOW_DEFAULT_LAYOUT, nullptr},
     {1, 0, 0, nullptr},
     {1, kOpenMoviesList, 0, nullptr},
     {0, 0, 209036, nullptr}, // Help
-    {1, 57667, 257667, "F1"},
+    {1, ID_HELP_FINDER, kMenuTextBase + ID_HELP_FINDER, "F1"},
     {1, 33173, 233173, nullptr},
     {1, 33175, 233175, nullptr},
     {1, 0, 0, nullptr},
@@ -387,7 +388,7 @@ const SMenuRow kRows[] = {
     {1, 0, 0, nullptr},
     {1, 33176, 233176, nullptr},
     {1, 0, 0, nullptr},
-    {1, 57664, 257664, nullptr},
+    {1, ID_APP_ABOUT, kMenuTextBase + ID_APP_ABOUT, nullptr},
 };
 } // namespace
 

@@ -12,7 +12,7 @@
 #include <QPolygonF>
 #include <QTransform>
 
-#include "app/CommandIds.h"
+#include "document/CommandIds.h"
 #include "shapes/autoshapes/AutoShaper.h"
 #include "stage/ui/AutoShapeTool.h"
 #include "ui/framework/controls/XFlat.h"

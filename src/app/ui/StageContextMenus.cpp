@@ -8,6 +8,7 @@
 #include "app/ui/BrivoFrame.h"
 #include "app/ui/FrameDocumentDialogs.h"
 #include "app/ui/MainMenu.h"
+#include "document/CommandIds.h"
 #include "document/import/ClipboardScript.h"
 #include "foundation/StringTable.h"
 
@@ -32,7 +33,7 @@ const SContextRow kStageRows[] = {
     {0, 57642},
     {0, 0},
     {0, 0, 209008}, // Zoom
-    {1, 33413}, {1, 33414}, {1, 33408}, {1, 33411}, {1, 33409},
+    {1, ID_VIEW_ZOOM_IN}, {1, ID_VIEW_ZOOM_OUT}, {1, ID_VIEW_ZOOM_100}, {1, ID_VIEW_FIT_STAGE}, {1, ID_VIEW_FIT_OBJECTS},
     {0, 0},
     {0, 33391}, {0, 33383},
     {0, 0},

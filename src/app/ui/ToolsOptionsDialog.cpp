@@ -6,18 +6,61 @@
 #include "app/ui/BrivoApp.h"
 #include "app/ui/BrivoFrame.h"
 #include "app/ui/LayoutsPrefsPage.h"
+#include "app/ui/prefs/BrowserPrefsPage.h"
+#include "app/ui/prefs/ExportPrefsPage.h"
+#include "app/ui/prefs/HiddenMessagesDialog.h"
+#include "app/ui/prefs/PlayerPrefsPage.h"
+#include "app/ui/prefs/TemplatePrefsPage.h"
+#include "app/ui/prefs/UIPrefsPage.h"
+#include "app/ui/prefs/UpdatePrefsPage.h"
+#include "authoring/components/ui/ComponentPrefsPage.h"
+#include "document/ui/DocumentPrefsPage.h"
+#include "effects_ui/ui/EffectPrefsPage.h"
+#include "panels/tools/ui/SpritePrefsPage.h"
+#include "panels/trees/ui/ComponentsPage.h"
 #include "script/statements/editor/StringIds.h"
 #include "script/statements/editor/ui/ScriptPrefsPages.h"
+#include "ui/framework/docking/DockingDialogBar.h"
+
+namespace
+{
+template <class TPage>
+std::unique_ptr<CXPropertyPage> Make()
+{
+    return std::make_unique<TPage>();
+}
+
+// The pages in the order the navigation tree lists them. A page of another part of the program joins the
+// sheet with one line here, at its place.
+using PageFactory = std::unique_ptr<CXPropertyPage> (*)();
+constexpr PageFactory kPages[] = {
+    &Make<CUIPrefsPage>,
+    &Make<CSpritePrefsPage>,
+    &Make<CTemplatePrefsPage>,
+    &Make<CComponentPrefsPage>,
+    &Make<CExportPrefsPage>,
+    &Make<CEffectPrefsPage>,
+    &Make<CPlayerPrefsPage>,
+    &Make<CScriptEditorPrefsPage>,
+    &Make<ScriptPrefsPage>,
+    &Make<HiddenMessagesDialog>,
+    &Make<CPasswordManagerPage>,
+    &Make<CLayoutsPrefsPage>,
+    &Make<BrowserPrefsPage>,
+    &Make<CUpdatePrefsPage>,
+    &Make<DocumentPrefsPage>,
+};
+} // namespace
 
 CToolsOptionsDialog::CToolsOptionsDialog(const QString& strFirstPage, QWidget* pParent)
     : CPropertySheetWithTree(IDS_PREFERENCES_CAPTION, pParent)
 {
     setObjectName(QStringLiteral("CToolsOptionsDialog"));
     SetTreeLook();
-    m_aPages.push_back(std::make_unique<CScriptEditorPrefsPage>());
-    m_aPages.push_back(std::make_unique<ScriptPrefsPage>());
-    m_aPages.push_back(std::make_unique<CLayoutsPrefsPage>());
-    m_aPages.push_back(std::make_unique<CPasswordManagerPage>());
+    for (PageFactory pfnMake : kPages)
+    {
+        m_aPages.push_back(pfnMake());
+    }
     int nFirst = 0;
     for (size_t i = 0; i < m_aPages.size(); ++i)
     {
@@ -75,11 +118,43 @@ int RunPreferences(QWidget* pParent, const QString& strFirstPage)
 
 namespace
 {
-// The script editors open the sheet at their page through this.
+CBrivoFrame* MainFrame()
+{
+    CBrivoApp* pApp = CBrivoApp::Get();
+    return pApp ? pApp->GetMainFrame() : nullptr;
+}
+
+// What the pages of the lower layers ask of the main window: the script editors open the sheet at their
+// page; a new components folder is listed at once; the two authoring panels close when component
+// authoring is switched off.
 const bool g_bInstalled = []
 {
     SetScriptEditorPreferencesOpener([](QWidget* pParent)
                                      { RunPreferences(pParent, QStringLiteral("CScriptEditorPrefsPage")); });
+    CComponentPrefsPage::SetFolderChangedHandler(
+        []
+        {
+            if (CBrivoFrame* pFrame = MainFrame())
+            {
+                for (CComponentsTree* pTree : pFrame->findChildren<CComponentsTree*>())
+                {
+                    pTree->Reload();
+                }
+            }
+        });
+    CSpritePrefsPage::SetComponentAuthoringOffHandler(
+        []
+        {
+            constexpr int kAuthoringPanels[] = {33722, 33724}; // Author Component, Author Wizard
+            CBrivoFrame* pFrame = MainFrame();
+            for (int nPanel : kAuthoringPanels)
+            {
+                if (XDockingDialogBar* pBar = pFrame ? pFrame->GetPanel(nPanel) : nullptr)
+                {
+                    pBar->hide();
+                }
+            }
+        });
     return true;
 }();
 } // namespace

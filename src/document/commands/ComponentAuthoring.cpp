@@ -10,6 +10,11 @@ bool GetAllowComponentAuthoringOption()
     return Profile::GetInt(QStringLiteral("Options"), QStringLiteral("AllowComponentAuthoring"), 0) != 0;
 }
 
+void SetAllowComponentAuthoringOption(bool bAllow)
+{
+    Profile::WriteInt(QStringLiteral("Options"), QStringLiteral("AllowComponentAuthoring"), bAllow ? 1 : 0);
+}
+
 CBrivoObj* AuthorTarget(CDocObj* pDoc)
 {
     CBrivoObj* pContainer = pDoc->GetOpenTimelineContainer();

@@ -11,6 +11,7 @@ namespace doccmd
 // The option "AllowComponentAuthoring" of section "Options"; off when absent. Read each time, so that
 // a change in the options takes effect at once.
 bool GetAllowComponentAuthoringOption();
+void SetAllowComponentAuthoringOption(bool bAllow);
 // The object Author Component acts on: the first selected symbol below the open timeline container,
 // else that container; null without one.
 CBrivoObj* AuthorTarget(CDocObj* pDoc);

@@ -5,6 +5,7 @@
 #include "document/commands/StringIds.h"
 #include "foundation/Matrix3.h"
 #include "foundation/MessageService.h"
+#include "foundation/ScopedFlag.h"
 #include "foundation/StringTable.h"
 #include "model/ContentList.h"
 #include "model/ModelServices.h"
@@ -146,9 +147,8 @@ void CDocObj::EndDirectEditing(CBrivoObj** ppSource, CBrivoObj** ppEdited)
     CBrivoObj* pEdited = nullptr;
     if (!m_bEndingDirectEditing && m_bDirectEditing)
     {
-        m_bEndingDirectEditing = true;
+        const CScopedFlag guard(m_bEndingDirectEditing);
         PutBackDirectEdit(pSource, pEdited);
-        m_bEndingDirectEditing = false;
     }
     if (ppSource)
     {

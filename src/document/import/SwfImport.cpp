@@ -39,6 +39,7 @@
 #include "swf/model/DisplayList.h"
 #include "swf/model/EditTextTag.h"
 #include "swf/model/FontTags.h"
+#include "swf/model/SwfCodes.h"
 #include "swf/reader/SwfArchive.h"
 #include "swf/reader/SwfFile.h"
 #include "text/TextFromSwf.h"
@@ -236,7 +237,7 @@ CBrivoObj* ConvertTextToShapes(const CDefineText& text, CBrivoObj* pContainer, S
             if (pFont && nGlyph < pFont->GetGlyphs().size())
             {
                 // DefineFont3 outlines are drawn at 20 times the resolution of the older fonts.
-                const double dUnits = pFont->GetCode() == 75 ? 20480.0 : 1024.0;
+                const double dUnits = pFont->GetCode() == TAG_DEFINE_FONT3 ? 20480.0 : 1024.0;
                 const double dScale = dHeight / dUnits;
                 if (CGraphicObj* pGlyph = MakeGlyphShape(pFont->GetGlyphs()[nGlyph], nArgb, pGroup, pDoc))
                 {
@@ -810,13 +811,15 @@ CSceneObj* ImportSwfMovie(CDocObj* pDoc, CSwfFile& swf, const SSwfConvertOptions
         CMovieSettings& s = pDoc->EditSettings();
         const int32_t* r = swf.GetFrameRect();
         s.m_stageSize = CDoublePoint((int64_t(r[2]) - r[0]) / 20.0, (int64_t(r[3]) - r[1]) / 20.0);
+        // A rate of 0 leaves the movie's own; any other goes through the movie's setter, which keeps it
+        // within 1 to 255 frames a second and drops the media frames encoded at the old rate.
         if (swf.GetFrameRate() != 0)
         {
-            s.m_dFrameRate = swf.GetFrameRate() / 256.0;
+            pDoc->SetFrameRate(swf.GetFrameRate() / 256.0);
         }
         const uint32_t nBackground = swf.GetCharacterMap().GetBackgroundColor();
         s.m_clrBackground = ColorFromArgb(nBackground | 0xFF000000u);
-        s.m_nSwfVersion = std::clamp(int(swf.GetVersion()), 4, 10);
+        pDoc->SetSwfVersion(std::clamp(int(swf.GetVersion()), 4, 10));
     }
     // A new movie's one empty scene takes the import; otherwise the movie gets a scene of its own.
     CSceneObj* pScene = nullptr;

@@ -11,6 +11,7 @@
 #include "ScriptErrorCapture.h"
 #include "document/import/FileImport.h"
 #include "document/import/SwfImport.h"
+#include "media/cache/MediaCache.h"
 #include "model/EffectObj.h"
 #include "model/EventObj.h"
 #include "model/button/ButtonObj.h"
@@ -81,6 +82,46 @@ QByteArray OneFrameMovie(bool bFrameActions)
     }
     b.ShowFrame().End();
     return b.Plain(6, 1);
+}
+
+TEST(SwfMovieImport, TheMovieTakesTheFileFrameRateWithinItsLimits)
+{
+    // The header holds the rate in 8.8 fixed point, so 255.996 frames a second is the most a file can
+    // ask for. The movie keeps 1 to 255, and a new rate empties the cache of media frames encoded at
+    // the old one.
+    const struct
+    {
+        const char* pszName;
+        uint16_t nRate;
+        double dExpected; // 0: the movie's rate before the import
+    } kCases[] = {
+        {"a rate of 0 leaves the movie's own", 0x0000, 0},
+        {"half a frame a second is raised to one", 0x0080, 1},
+        {"the largest rate a header holds is lowered to 255", 0xFFFF, 255},
+        {"an ordinary rate is taken as it is", 0x0C80, 12.5},
+    };
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        swfimport::CMovieBuilder b;
+        b.ShowFrame().End();
+        QByteArray movie = b.Plain(6, 1);
+        // After the signature, version, length and the 9-byte frame rectangle: the rate, low byte first.
+        movie[17] = char(c.nRate & 0xFF);
+        movie[18] = char(c.nRate >> 8);
+        SImported imported;
+        CDocObj* pDoc = imported.app.GetDocObj();
+        pDoc->InitNewMovie();
+        pDoc->ResetScenes();
+        const double dBefore = pDoc->GetFrameRate();
+        pDoc->GetMediaCache()->AddSoundEntry(pDoc);
+        CSwfFile swf(pDoc);
+        ASSERT_TRUE(swf.ImportData(movie, QStringLiteral("rate.swf"))) << swf.GetReport().toStdString();
+        ASSERT_NE(ImportSwfMovie(pDoc, swf, SSwfConvertOptions(), true), nullptr);
+        const double dExpected = c.dExpected == 0 ? dBefore : c.dExpected;
+        EXPECT_DOUBLE_EQ(pDoc->GetFrameRate(), dExpected);
+        EXPECT_EQ(pDoc->GetMediaCache()->GetCount(), dExpected == dBefore ? 1 : 0);
+    }
 }
 
 TEST(SwfMovieImport, PlacedCharactersBecomeObjectsInDepthOrder)

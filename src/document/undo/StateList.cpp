@@ -4,13 +4,11 @@
 
 #include "document/DocumentOwner.h"
 #include "foundation/Archive.h"
-#include "foundation/Profile.h"
+#include "foundation/CachedOptions.h"
 
 namespace
 {
 constexpr uint64_t kMegabyte = 1048576;
-bool s_bMaxSizeRead = false;
-uint64_t s_nMaxBytes = 0;
 
 // Restores the movie's snapshot context when a state's content has been written or read.
 struct SContextScope
@@ -57,21 +55,12 @@ bool CMemFilePointerAndIndexPosition::HasSameTarget(const CMemFilePointerAndInde
 
 uint64_t CStateList::GetMaxUndoRedoBufferSize()
 {
-    if (!s_bMaxSizeRead)
-    {
-        s_bMaxSizeRead = true;
-        const int n = Profile::GetInt(QStringLiteral("Options"), QStringLiteral("MaxUndoRedoBufferSize"), 0);
-        s_nMaxBytes = n > 0 ? static_cast<uint64_t>(n) * kMegabyte : 0;
-    }
-    return s_nMaxBytes;
+    return static_cast<uint64_t>(GetOption(OPT_MAX_UNDO_MEGABYTES)) * kMegabyte;
 }
 
 void CStateList::SetMaxUndoRedoBufferSize(int nMegabytes)
 {
-    s_bMaxSizeRead = true;
-    s_nMaxBytes = nMegabytes > 0 ? static_cast<uint64_t>(nMegabytes) * kMegabyte : 0;
-    Profile::WriteInt(QStringLiteral("Options"), QStringLiteral("MaxUndoRedoBufferSize"),
-                      std::max(nMegabytes, 0));
+    SetOption(OPT_MAX_UNDO_MEGABYTES, std::max(nMegabytes, 0));
 }
 
 // ---- Life ----

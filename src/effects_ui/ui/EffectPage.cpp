@@ -12,6 +12,7 @@
 #include "effects_ui/StringIds.h"
 #include "foundation/MessageService.h"
 #include "foundation/Profile.h"
+#include "foundation/ScopedFlag.h"
 #include "foundation/StringTable.h"
 #include "model/DocUpdateScope.h"
 #include "model/EffectObj.h"
@@ -28,6 +29,14 @@ bool g_bAuthorFlag = false;
 bool IsEffectAuthoringAllowed()
 {
     return Profile::GetInt(QStringLiteral("Options"), QStringLiteral("AllowAuthoring"), 0) != 0;
+}
+
+void SetEffectAuthoringAllowed(bool bAllow)
+{
+    if (bAllow != IsEffectAuthoringAllowed())
+    {
+        Profile::WriteInt(QStringLiteral("Options"), QStringLiteral("AllowAuthoring"), bAllow ? 1 : 0);
+    }
 }
 
 bool IsEffectAuthoringMode()
@@ -165,10 +174,8 @@ bool CEffectPage::OnInitDialog()
 
 bool CEffectPage::Exchange(bool bSave)
 {
-    m_bInExchange = true;
-    const bool bOk = UpdateData(bSave);
-    m_bInExchange = false;
-    return bOk;
+    const CScopedFlag inExchange(m_bInExchange);
+    return UpdateData(bSave);
 }
 
 void CEffectPage::ApplyChanges()

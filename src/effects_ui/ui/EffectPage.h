@@ -37,6 +37,9 @@ public:
 // The process-wide effect-authoring mode: the "Author" box of the Effect panel, honoured only
 // while the "Options" value "AllowAuthoring" is on.
 bool IsEffectAuthoringAllowed();
+// Stores "AllowAuthoring"; a change shows in every panel of the main window (the Effect panel's "Author"
+// box at its next load).
+void SetEffectAuthoringAllowed(bool bAllow);
 bool IsEffectAuthoringMode();
 // Answers whether the mode changed.
 bool SetEffectAuthoringMode(bool bOn);

@@ -39,10 +39,10 @@ const SSpinRow kSpinRows[6] = {{2565, 1808, 2007, 1597, 2008, IDS_ROW_X_SPIN, ID
                                 "_yanglestart", "_hasyanglemid", "_yanglemid", "_yangleend"},
                                {2567, 1810, 2011, 1599, 2012, IDS_ROW_Z_SPIN, IDS_UNIT_DEGREES,
                                 "_zanglestart", "_haszanglemid", "_zanglemid", "_zangleend"},
-                               {2561, 1807, 2005, 1593, 2006, IDS_ROW_SCALE, IDS_EFFECT_UNIT_PERCENT, "_scalestart",
-                                "_hasscalemid", "_scalemid", "_scaleend"},
-                               {2553, 1805, 2000, 1586, 2001, IDS_ROW_ALPHA, IDS_EFFECT_UNIT_PERCENT, "_alphastart",
-                                "_hasalphamid", "_alphamid", "_alphaend"},
+                               {2561, 1807, 2005, 1593, 2006, IDS_ROW_SCALE, IDS_EFFECT_UNIT_PERCENT,
+                                "_scalestart", "_hasscalemid", "_scalemid", "_scaleend"},
+                               {2553, 1805, 2000, 1586, 2001, IDS_ROW_ALPHA, IDS_EFFECT_UNIT_PERCENT,
+                                "_alphastart", "_hasalphamid", "_alphamid", "_alphaend"},
                                {2555, 1806, 2003, 1588, 2004, IDS_ROW_COLOR, IDS_EFFECT_UNIT_PERCENT,
                                 "_colormulstart", "_hascolormid", "_colormulmid", "_colormulend"}};
 constexpr int kSpinColorRow = 5;

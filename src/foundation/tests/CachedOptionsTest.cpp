@@ -3,7 +3,9 @@
 #include <iterator>
 
 #include <QDir>
+#include <QSettings>
 #include <QStandardPaths>
+#include <QVariant>
 
 #include <gtest/gtest.h>
 
@@ -101,6 +103,17 @@ TEST_F(CachedOptionsTest, EachOptionHasItsPlaceAndBuiltInDefault)
         {OPT_UPDATES_FREQUENCY, "Options", "Updates_Frequency", -1},
         {OPT_USE_SYSTEM_BROWSER, "Settings", "UseSysDefBrowser", 1},
         {OPT_SHOW_DIALOG_ON_TEST_BROWSER, "Settings", "ShowDlgOnTestInBrowser", 0},
+        {OPT_BACKGROUND_COLOR, "Options", "BackgroundColor", rgb(102, 102, 102)},
+        {OPT_USE_LAME_ENCODER, "Options", "UseLameEncoder", 1},
+        {OPT_ADJUST_ZOOM_ON_LAYOUT_CHANGE, "Options", "AdjustZoomOnLayoutChange", 0},
+        {OPT_SMOOTH_EDGES_AND_IMAGES, "Options", "SmoothEdgesAndImages", 1},
+        {OPT_SELECT_BY_BOUNDING_BOX, "Options", "SelectByBoundingBox", 0},
+        {OPT_SELECT_COMPLETELY_WITHIN, "Options", "SelectCompletelyWithin", 0},
+        {OPT_ALWAYS_SAVE_LOG, "Debug", "AlwaysSaveLog", 0},
+        {OPT_AUTO_SAVE_MINUTES, "BZMFiles", "AutoSave", 0},
+        {OPT_OPEN_SPRITE_ON_DOUBLE_CLICK, "Options", "OpenSpriteOnDoubleClick", 0},
+        {OPT_INITIAL_ZOOM, "Settings", "InitialZoom", 1},
+        {OPT_MAX_UNDO_MEGABYTES, "Options", "MaxUndoRedoBufferSize", 0},
     };
     static_assert(std::size(aCases) == OPT_INT_COUNT);
     for (const auto& c : aCases)
@@ -119,6 +132,46 @@ TEST_F(CachedOptionsTest, EachOptionHasItsPlaceAndBuiltInDefault)
     ResetOptionCache();
     Profile::WriteInt(QStringLiteral("Options"), QStringLiteral("KeyFrameColor"), rgb(1, 2, 3));
     EXPECT_EQ(GetOption(OPT_KEY_FRAME_COLOR), rgb(1, 2, 3));
+}
+
+// A settings file edited by hand or damaged: a value that is no number, or a number the option cannot
+// take, gives the built-in default; values inside the range are taken as they are.
+TEST_F(CachedOptionsTest, ValuesOutsideTheirRangeGiveTheDefault)
+{
+    struct
+    {
+        const char* pszName;
+        EOption n;
+        QVariant stored;
+        int nExpected;
+    } const aCases[] = {
+        {"colour beyond 24 bits", OPT_HIGHLIGHT_COLOR, 0x1000000, OptionDefault(OPT_HIGHLIGHT_COLOR)},
+        {"negative colour", OPT_BACKGROUND_COLOR, -5, OptionDefault(OPT_BACKGROUND_COLOR)},
+        {"colour as text", OPT_KEY_FRAME_COLOR, QStringLiteral("red"), OptionDefault(OPT_KEY_FRAME_COLOR)},
+        {"white is a colour", OPT_DISABLED_COLOR, 0xFFFFFF, 0xFFFFFF},
+        {"update frequency 4", OPT_UPDATES_FREQUENCY, 4, -1},
+        {"update frequency monthly", OPT_UPDATES_FREQUENCY, 3, 3},
+        {"folder kind 10", OPT_TMP_MODE, 10, 1},
+        {"folder kind -1", OPT_TMP_MODE, -1, 1},
+        {"player choice 2", OPT_DEFAULT_PLAYER, 2, 0},
+        {"auto save 1000 minutes", OPT_AUTO_SAVE_MINUTES, 1000, 0},
+        {"auto save negative", OPT_AUTO_SAVE_MINUTES, -3, 0},
+        {"auto save 999 minutes", OPT_AUTO_SAVE_MINUTES, 999, 999},
+        {"boolean 7 is on", OPT_SHOW_OUTLINES, 7, 1},
+        {"boolean as text", OPT_SHOW_OUTLINES, QStringLiteral("yes"), 1},
+    };
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        ResetOptionCache();
+        QSettings(Profile::GetFile(), QSettings::IniFormat)
+            .setValue(OptionSection(c.n) + u'/' + OptionName(c.n), c.stored);
+        EXPECT_EQ(GetOption(c.n), c.nExpected);
+    }
+    // "Off" given as a negative number of minutes is stored as 0.
+    SetOption(OPT_AUTO_SAVE_MINUTES, 5);
+    SetOption(OPT_AUTO_SAVE_MINUTES, -1);
+    EXPECT_EQ(Profile::GetInt(QStringLiteral("BZMFiles"), QStringLiteral("AutoSave"), 99), 0);
 }
 
 // The working folder of the last-used folders follows the cached kind and folder, so a change made

@@ -13,6 +13,7 @@
 #include "images/BitsCore.h"
 #include "images/ImageCodecs.h"
 #include "images/ImageProcessing.h"
+#include "images/ImageRegistry.h"
 
 namespace
 {
@@ -165,7 +166,8 @@ TEST(DrawPixels, CheckerboardFitClipAndTiles)
 TEST(BitsObjDraw, SmallDrawingsUseKeptScaledCopiesUntilThePixelsChange)
 {
     BitsObjHandle h = Pixels(std::vector<uint32_t>(40 * 40, kRed), 40, 40);
-    h = h->ShareIdenticalImage();
+    CImageRegistry registry;
+    h = h->ShareIdenticalImage(&registry);
     const CBitsObj& image = *h.Get();
     auto draw = [&](int nSize)
     {

@@ -7,6 +7,7 @@
 #include "foundation/Exceptions.h"
 #include "images/BitsObj.h"
 #include "images/ImageProcessing.h"
+#include "images/ImageRegistry.h"
 
 namespace
 {
@@ -58,17 +59,21 @@ TEST(BitsObj, IdenticalImagesLoadedTwiceShareOneImage)
     BitsObjHandle a(NewImage(3, 2, 7, QStringLiteral("x.png")));
     BitsObjHandle b(NewImage(3, 2, 7, QStringLiteral("x.png")));
     BitsObjHandle c(NewImage(3, 2, 8, QStringLiteral("x.png")));
-    const size_t nBefore = CBitsObj::GetRegisteredCount();
-    BitsObjHandle sharedA = a->ShareIdenticalImage();
-    BitsObjHandle sharedB = b->ShareIdenticalImage();
-    BitsObjHandle sharedC = c->ShareIdenticalImage();
+    CImageRegistry registry;
+    BitsObjHandle sharedA = a->ShareIdenticalImage(&registry);
+    BitsObjHandle sharedB = b->ShareIdenticalImage(&registry);
+    BitsObjHandle sharedC = c->ShareIdenticalImage(&registry);
     EXPECT_EQ(sharedA.Get(), a.Get());
     EXPECT_EQ(sharedB.Get(), a.Get());
     EXPECT_EQ(sharedC.Get(), c.Get());
-    EXPECT_EQ(CBitsObj::GetRegisteredCount(), nBefore + 2);
+    EXPECT_EQ(registry.GetImages().size(), 2u);
     // Another name is another image, even with the same pixels.
     BitsObjHandle d(NewImage(3, 2, 7, QStringLiteral("y.png")));
-    EXPECT_EQ(d->ShareIdenticalImage().Get(), d.Get());
+    EXPECT_EQ(d->ShareIdenticalImage(&registry).Get(), d.Get());
+    // Another movie's registry shares nothing with this one, and an image outside any movie is its own.
+    CImageRegistry other;
+    EXPECT_EQ(b->ShareIdenticalImage(&other).Get(), b.Get());
+    EXPECT_EQ(b->ShareIdenticalImage(nullptr).Get(), b.Get());
 }
 
 TEST(BitsObj, EveryChangeOfThePixelsCountsAsAChange)

@@ -220,7 +220,7 @@ void MediaSequencer::OpenMedia(const QString& strPath, double dDefaultFps, bool 
     {
         auto pAudio = std::make_unique<SAudioLane>();
         if (pAudio->Open(path, AVMEDIA_TYPE_AUDIO) && pAudio->pCodec->sample_rate > 0 &&
-            pAudio->pCodec->ch_layout.nb_channels > 0)
+            pAudio->pCodec->sample_rate <= kMaxSoundSampleRate && pAudio->pCodec->ch_layout.nb_channels > 0)
         {
             // PCM keeps its own sample width; decoders of compressed sound hand out 16-bit PCM.
             int nBits = 16;

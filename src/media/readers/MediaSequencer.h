@@ -8,6 +8,10 @@
 
 #include "images/Dib.h"
 
+// The highest sample rate of sound that is read (that of studio recordings). A damaged header may name
+// 570 MHz, for which FFmpeg's resampler builds filters for half a minute before a single sample.
+constexpr int kMaxSoundSampleRate = 384000;
+
 // A picture description (BITMAPINFOHEADER). ReadFrame delivers 24 bits, uncompressed, rows bottom up
 // and padded to 4 bytes.
 using SBitmapInfoHeader = CDib::SInfoHeader;

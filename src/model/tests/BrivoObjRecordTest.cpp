@@ -432,3 +432,44 @@ TEST(CBrivoObjRecord, DamagedRecordsAreRefused)
     DeleteFailedLoadObjects(0);
     CBrivoObj::FlushPendingDeletes();
 }
+
+// A damaged file can list, among a node's children, a node whose record is still being read (the node
+// itself or one above it). Such entries are dropped, so the nodes read form a tree with one root.
+TEST(CBrivoObjRecord, ANodeStillBeingReadIsNotTakenAsAChild)
+{
+    struct SCase
+    {
+        const char* pszName;
+        int nListedBack; // 0: the root lists itself; 1: its child lists the root; 2: the grandchild does
+    };
+    for (const SCase& c : std::vector<SCase>{
+             {"root lists itself", 0}, {"child lists the root", 1}, {"grandchild lists the root", 2}})
+    {
+        SCOPED_TRACE(c.pszName);
+        auto* pRoot = new CBrivoObj;
+        pRoot->SetNameRaw(N(u"root"));
+        CBrivoObj* pChild = AddNode<CBrivoObj>(pRoot, N(u"child"));
+        CBrivoObj* pGrandchild = AddNode<CBrivoObj>(pChild, N(u"grandchild"));
+        CBrivoObj* aNodes[] = {pRoot, pChild, pGrandchild};
+        CBrivoObj* pLister = aNodes[c.nListedBack];
+        // The list entry alone makes the stored back-reference; the parent link stays as it was.
+        pLister->GetChildren().AddTail(pRoot);
+        const Bytes bytes = Write([pRoot](CArchive& ar) { ar.WriteObject(pRoot); });
+        pLister->GetChildren().RemoveAt(pLister->GetChildren().GetTailPosition());
+        DestroyTree(pRoot);
+
+        CMemFile file(bytes);
+        CArchive ar(&file, CArchive::load);
+        auto* pLoaded = ar.ReadObjectOf<CBrivoObj>();
+        ASSERT_NE(pLoaded, nullptr);
+        EXPECT_EQ(pLoaded->GetParent(), nullptr);
+        ASSERT_EQ(ChildNames(pLoaded), QStringList{N(u"child")});
+        auto* pLoadedChild = pLoaded->GetChildAt(pLoaded->GetChildren().GetHeadPosition());
+        EXPECT_EQ(pLoadedChild->GetParent(), pLoaded);
+        ASSERT_EQ(ChildNames(pLoadedChild), QStringList{N(u"grandchild")});
+        auto* pLoadedGrandchild = pLoadedChild->GetChildAt(pLoadedChild->GetChildren().GetHeadPosition());
+        EXPECT_EQ(pLoadedGrandchild->GetParent(), pLoadedChild);
+        EXPECT_FALSE(pLoadedGrandchild->HasChildren());
+        DestroyTree(pLoaded);
+    }
+}

@@ -5,6 +5,7 @@
 #include "foundation/LoadFailObjs.h"
 #include "foundation/MessageService.h"
 #include "foundation/Profile.h"
+#include "foundation/ScopedFlag.h"
 #include "foundation/ScriptNames.h"
 #include "foundation/StringTable.h"
 #include "model/MediaCore.h"
@@ -386,10 +387,8 @@ CDoubleRect CSpriteObj::ComputeBounds(int nMode, bool bExtra)
         {
             return CDoubleRect();
         }
-        m_bBoundsBusy = true;
-        const CDoubleRect rc = pItem->ComputeBounds(nMode, bExtra);
-        m_bBoundsBusy = false;
-        return rc;
+        const CScopedFlag busy(m_bBoundsBusy);
+        return pItem->ComputeBounds(nMode, bExtra);
     }
     if (IsLeaf())
     {

@@ -1,8 +1,8 @@
 #include "SymbolEditor.h"
 
 #include "foundation/Archive.h"
+#include "foundation/CachedOptions.h"
 #include "foundation/LoadFailObjs.h"
-#include "foundation/Profile.h"
 #include "foundation/StringTable.h"
 #include "model/StringIds.h"
 
@@ -28,8 +28,7 @@ QString CSymbolEditor::GetInstanceName() const
 CColor CSymbolEditor::GetBackgroundColor(bool) const
 {
     // The option holds a colour reference (0x00BBGGRR); the editor's background is always opaque.
-    const uint32_t n =
-        uint32_t(Profile::GetInt(QStringLiteral("Options"), QStringLiteral("BackgroundColor"), 0xFFFFFF));
+    const uint32_t n = uint32_t(GetOption(OPT_BACKGROUND_COLOR));
     return CColor(n & 0xFFFFFF, 255);
 }
 

@@ -4,6 +4,7 @@
 
 #include "player/stream/Character.h"
 #include "player/stream/TagReader.h"
+#include "swf/model/SwfCodes.h"
 
 // One button record (DefineButton, DefineButton2): flags (0 ends the list; 1 up, 2 over, 4 down,
 // 8 hit test), character, layer, matrix, and for DefineButton2 a colour transform with alpha.
@@ -21,7 +22,7 @@ inline STagReader ButtonRecordReader(const SCharacter& ch)
 {
     STagReader r;
     r.InitByteStream(ch.m_pBuffer, ch.m_nDataPos, ch.m_nDataEnd);
-    if (ch.m_nTagCode == 34)
+    if (ch.m_nTagCode == TAG_DEFINE_BUTTON2)
     {
         r.ReadU16();
     }
@@ -52,7 +53,7 @@ inline bool ReadButtonRecord(STagReader& r, bool bButton2, SButtonRecord* pRec)
 template <class Fn>
 void ForEachConditionAction(const SCharacter& ch, Fn fn)
 {
-    if (ch.m_nTagCode != 34 || !ch.HasData())
+    if (ch.m_nTagCode != TAG_DEFINE_BUTTON2 || !ch.HasData())
     {
         return;
     }

@@ -7,6 +7,7 @@
 #include "player/display/DisplayList.h"
 #include "player/sound/SoundMix.h"
 #include "player/stream/Clip.h"
+#include "swf/model/SwfCodes.h"
 
 namespace
 {
@@ -45,7 +46,7 @@ void SDisplayList::ButtonRecords(SDisplayObject* obj, uint8_t nOld, uint8_t nNew
     {
         return;
     }
-    bool bButton2 = ch.m_nTagCode == 34;
+    bool bButton2 = ch.m_nTagCode == TAG_DEFINE_BUTTON2;
     uint8_t nOldFlags = kStateFlags[std::min<uint8_t>(nOld, 4)];
     uint8_t nNewFlags = kStateFlags[std::min<uint8_t>(nNew, 4)];
     SClip* pDict = ch.m_pClip;
@@ -99,7 +100,7 @@ void SDisplayList::DoButtonAction(SDisplayObject* obj, int nTransition)
     {
         return;
     }
-    if (ch.m_nTagCode == 34)
+    if (ch.m_nTagCode == TAG_DEFINE_BUTTON2)
     {
         ForEachConditionAction(ch,
                                [&](uint16_t nCondition, const uint8_t* pActions, int32_t nLength)

@@ -12,6 +12,7 @@
 #include "player/script/ScriptMessages.h"
 #include "player/script/ScriptValue.h"
 #include "player/stream/Clip.h"
+#include "swf/model/SwfCodes.h"
 
 bool SEditText::s_bInsertMode = true;
 
@@ -47,7 +48,7 @@ SFontLayout ReadFontLayout(const SEditTextFont& font)
         return out;
     }
     out.nGlyphs = p->m_nGlyphCount;
-    if (p->m_nTagCode != 48)
+    if (p->m_nTagCode != TAG_DEFINE_FONT2)
     {
         return out;
     }
@@ -239,7 +240,7 @@ SEditTextFont SEditText::GetFontInfo() const
         f.nHeight = m_nFontHeight;
         f.pFont = pFont;
         const bool bUtf8 = m_pChar->m_pClip->m_nVersion >= 6;
-        if (pFont->m_nTagCode == 48)
+        if (pFont->m_nTagCode == TAG_DEFINE_FONT2)
         {
             if (pFont->m_nFontNamePos >= 0)
             {

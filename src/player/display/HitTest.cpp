@@ -8,6 +8,7 @@
 #include "player/raster/Curves.h"
 #include "player/raster/Paint.h"
 #include "player/stream/Clip.h"
+#include "swf/model/SwfCodes.h"
 
 bool SDisplayObject::HitTest(const STransform& t, SPoint p)
 {
@@ -192,7 +193,7 @@ void SDisplayObject::FindButtonHit(SDisplayObject** ppResult, const STransform& 
         const SCharacter& ch = *m_pChar;
         STagReader r = ButtonRecordReader(ch);
         SButtonRecord rec;
-        while (ReadButtonRecord(r, ch.m_nTagCode == 34, &rec))
+        while (ReadButtonRecord(r, ch.m_nTagCode == TAG_DEFINE_BUTTON2, &rec))
         {
             if (!(rec.nFlags & 0x08))
             {
@@ -257,7 +258,7 @@ SRect SDisplayObject::GetHitBounds() const
     SRect out;
     STagReader r = ButtonRecordReader(*m_pChar);
     SButtonRecord rec;
-    while (ReadButtonRecord(r, m_pChar->m_nTagCode == 34, &rec))
+    while (ReadButtonRecord(r, m_pChar->m_nTagCode == TAG_DEFINE_BUTTON2, &rec))
     {
         if (!(rec.nFlags & 0x08))
         {

@@ -5,6 +5,7 @@
 #include "player/core/BlockPool.h"
 #include "player/raster/Paint.h"
 #include "player/raster/Rasterizer.h"
+#include "swf/model/SwfCodes.h"
 
 namespace
 {
@@ -61,8 +62,10 @@ void SEdgeBuilder::Init(const uint8_t* pBuffer, int32_t nPos, int32_t nEnd, cons
 void SEdgeBuilder::SetTagCode(uint16_t nTagCode)
 {
     // Colours carry alpha from DefineShape3 on, in morph shapes and in DefineText2.
-    m_bAlpha = nTagCode == 32 || nTagCode == 83 || nTagCode == 46 || nTagCode == 84 || nTagCode == 33;
-    m_bShape4 = nTagCode == 83;
+    m_bAlpha = nTagCode == TAG_DEFINE_SHAPE3 || nTagCode == TAG_DEFINE_SHAPE4 ||
+               nTagCode == TAG_DEFINE_MORPH_SHAPE || nTagCode == TAG_DEFINE_MORPH_SHAPE2 ||
+               nTagCode == TAG_DEFINE_TEXT2;
+    m_bShape4 = nTagCode == TAG_DEFINE_SHAPE4;
 }
 
 // ---- Paints ----

@@ -5,6 +5,7 @@
 #include "player/raster/EdgeBuilder.h"
 #include "player/raster/Paint.h"
 #include "player/stream/Clip.h"
+#include "swf/model/SwfCodes.h"
 
 namespace
 {
@@ -18,9 +19,9 @@ bool FontGlyphWindow(const SCharacter& font, int nIndex, int32_t* pPos, int32_t*
     }
     STagReader r;
     r.InitByteStream(font.m_pBuffer, font.m_nDataPos, font.m_nDataEnd);
-    bool bWide = font.m_nTagCode == 48 && (font.m_nFontFlags & 0x08);
+    bool bWide = font.m_nTagCode == TAG_DEFINE_FONT2 && (font.m_nFontFlags & 0x08);
     int nCount;
-    if (font.m_nTagCode == 48)
+    if (font.m_nTagCode == TAG_DEFINE_FONT2)
     {
         nCount = font.m_nGlyphCount;
     }
@@ -38,7 +39,7 @@ bool FontGlyphWindow(const SCharacter& font, int nIndex, int32_t* pPos, int32_t*
     r.m_nPos = font.m_nDataPos + nIndex * nSize;
     int64_t nStart = bWide ? int64_t(r.ReadU32()) : int64_t(r.ReadU16());
     int64_t nNext = font.m_nDataEnd - int64_t(font.m_nDataPos);
-    if (nIndex + 1 < nCount || font.m_nTagCode == 48)
+    if (nIndex + 1 < nCount || font.m_nTagCode == TAG_DEFINE_FONT2)
     {
         nNext = bWide ? int64_t(r.ReadU32()) : int64_t(r.ReadU16());
     }

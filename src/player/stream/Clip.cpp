@@ -6,6 +6,7 @@
 
 #include <QLoggingCategory>
 
+#include "foundation/ScopedFlag.h"
 #include "player/core/Player.h"
 #include "player/display/DisplayList.h"
 #include "player/stream/JpegDecoder.h"
@@ -389,10 +390,11 @@ int SClip::DrawFrame(int nFrame, bool bSeek)
                 m_pDisplay->BeginUpdate(m_pObject);
             }
         }
-        m_bSeeking = true;
-        m_bSoundRestart = true;
-        DoTagsTo(nFrame - 1);
-        m_bSeeking = false;
+        {
+            const CScopedFlag guard(m_bSeeking);
+            m_bSoundRestart = true;
+            DoTagsTo(nFrame - 1);
+        }
         // The sprites that the target frame places show their first frame at once and queue its
         // actions, but a timeline that jumps runs its own frame actions first: a clip placed again
         // when a movie loops traces after the frame that places it, in the independent player as in

@@ -291,8 +291,9 @@ void CShapeCore::WriteToSwf(CSwf& swf)
         }
         else
         {
-            SetCode(UsesTransparency() ? 32
-                                       : ((m_aLayers.size() > 1 || NeedsExtendedStyleCounts()) ? 22 : 2));
+            SetCode(UsesTransparency() ? TAG_DEFINE_SHAPE3
+                                       : ((m_aLayers.size() > 1 || NeedsExtendedStyleCounts()) ? TAG_DEFINE_SHAPE2
+                                                                                 : TAG_DEFINE_SHAPE));
         }
     }
     WriteShapeTag(swf);
@@ -307,7 +308,7 @@ void CShapeCore::WriteShapeTag(CSwf& swf)
     CDoubleRect rc = GetBounds(true, false, true);
     rc = rc + m_outputOffset;
     swf.WriteRect(RoundToInt(rc.left), RoundToInt(rc.top), RoundToInt(rc.right), RoundToInt(rc.bottom));
-    if (nCode > 32)
+    if (nCode > TAG_DEFINE_SHAPE3)
     {
         // DefineShape4: the edge bounds, then the flags byte (scaling strokes when there are lines).
         // Each RECT starts on a byte of its own.
@@ -428,7 +429,7 @@ uint16_t CShapeCore::WriteAsGlyphText(CSwf& swf)
     const uint16_t nFont = swf.FindIdenticalFont();
     const auto* pSolid = DynamicDowncast<CFillSolid>(GetFirstFillStyle());
     const CColor color = pSolid ? pSolid->GetColor() : CColor(0, 0, 0, 255);
-    const uint16_t nCode = color.m_nAlpha == 255 ? 11 : 33;
+    const uint16_t nCode = color.m_nAlpha == 255 ? TAG_DEFINE_TEXT : TAG_DEFINE_TEXT2;
     swf.BeginTag(nCode);
     swf.WriteU16(swf.NewCharacterId());
     const CDoubleRect rc = GetBounds(false, false, true) + m_outputOffset;
@@ -442,7 +443,7 @@ uint16_t CShapeCore::WriteAsGlyphText(CSwf& swf)
     swf.WriteU8(1); // AdvanceBits
     swf.WriteU8(0x8C);
     swf.WriteU16(nFont);
-    swf.WriteRGB(color.GetArgb(), nCode == 33);
+    swf.WriteRGB(color.GetArgb(), nCode == TAG_DEFINE_TEXT2);
     swf.WriteU16(1024);
     swf.WriteU8(1);
     swf.WriteBits(0, 1, false); // glyph index 0
@@ -557,7 +558,7 @@ bool CShapeCore::ReadFromSwf(CSwfArchive& ar)
     {
         return false;
     }
-    if (GetCode() > 32)
+    if (GetCode() > TAG_DEFINE_SHAPE3)
     {
         uint8_t nFlags = 0;
         if (!skipRect() || !ar.ReadU8(&nFlags))

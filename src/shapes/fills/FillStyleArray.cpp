@@ -11,6 +11,7 @@
 #include "shapes/fills/FillBitmap.h"
 #include "shapes/fills/FillGrad.h"
 #include "shapes/fills/FillSolid.h"
+#include "swf/model/SwfCodes.h"
 #include "swf/reader/SwfArchive.h"
 #include "swf/writer/Swf.h"
 
@@ -293,7 +294,7 @@ void CFillStyleArray::FreeBitmapStorage()
 void CFillStyleArray::WriteToSwf(CSwf& swf)
 {
     const CShapeCore* pShape = FindParentOf<CShapeCore>();
-    const bool bDefineShape = pShape && pShape->GetCode() == 2;
+    const bool bDefineShape = pShape && pShape->GetCode() == TAG_DEFINE_SHAPE;
     int n = GetCount();
     if (n < 255)
     {
@@ -334,7 +335,7 @@ bool CFillStyleArray::ReadFromSwf(CSwfArchive& ar)
     }
     uint32_t n = n8;
     const CShapeCore* pShape = FindParentOf<CShapeCore>();
-    if (n == 0xFF && pShape && pShape->GetCode() != 2)
+    if (n == 0xFF && pShape && pShape->GetCode() != TAG_DEFINE_SHAPE)
     {
         uint16_t n16 = 0;
         if (!ar.ReadU16(&n16))

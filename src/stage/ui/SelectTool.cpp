@@ -11,8 +11,8 @@
 #include "app/BrivoDoc.h"
 #include "document/DocObj.h"
 #include "document/commands/CommandSupport.h"
+#include "foundation/CachedOptions.h"
 #include "foundation/Numeric.h"
-#include "foundation/Profile.h"
 #include "model/DocUpdateScope.h"
 #include "model/GuideLine.h"
 #include "model/MovieSettings.h"
@@ -378,7 +378,8 @@ CSymbolObj* CSelectTool::HitTestTopmost(CViewWnd* w, CBrivoObj* pContainer, cons
         }
         CDoublePoint h[8];
         HandlePixels(w, s, h);
-        if (InQuad(h, p) && HitsGeometry(w, s, ptTwips))
+        // "Select objects by clicking inside bounding-box": the box alone picks the object.
+        if (InQuad(h, p) && (GetOption(OPT_SELECT_BY_BOUNDING_BOX) != 0 || HitsGeometry(w, s, ptTwips)))
         {
             return s;
         }
@@ -1105,8 +1106,7 @@ void CSelectTool::CommitRubberBand(CViewWnd* w, unsigned nFlags, int x, int y)
     CDoublePoint a = m.InverseTransformPoint(CDoublePoint(m_bandAnchor.x() * 20.0, m_bandAnchor.y() * 20.0));
     CDoublePoint b = m.InverseTransformPoint(CDoublePoint(x * 20.0, y * 20.0));
     const CDoubleRect rc(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
-    const bool bInside =
-        Profile::GetInt(QStringLiteral("Options"), QStringLiteral("SelectCompletelyWithin"), 0) != 0;
+    const bool bInside = GetOption(OPT_SELECT_COMPLETELY_WITHIN) != 0;
     pSymbol->SelectChildrenInRect(rc, bInside, (nFlags & MK_SHIFT) ? 2 : 0, 0);
     m_pHotObject = AsSymbol(pContainer->GetFirstSelectedChild());
     m_bandAnchor = m_bandCorner = QPoint(-1, -1);

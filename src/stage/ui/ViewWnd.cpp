@@ -12,8 +12,10 @@
 
 #include "app/BrivoDoc.h"
 #include "document/DocObj.h"
+#include "foundation/CachedOptions.h"
 #include "foundation/Numeric.h"
 #include "foundation/Profile.h"
+#include "foundation/ScopedFlag.h"
 #include "model/DocUpdateScope.h"
 #include "model/GuideLine.h"
 #include "model/MovieSettings.h"
@@ -28,7 +30,6 @@ namespace
 {
 constexpr double kEpsilon = 1e-10;
 constexpr int kTemporaryToolPollMs = 200;
-constexpr uint32_t kDefaultBackgroundOption = 0xC0C0C0; // COLORREF: light grey around the stage
 
 bool IsZero(double d)
 {
@@ -46,7 +47,6 @@ double RoundToPixel(double dTwips)
     return std::round(dTwips / 20.0) * 20.0;
 }
 
-int s_nInitialZoom = -1;
 Qt::KeyboardModifiers s_lastModifiers;
 
 QColor ColorFromArgb(uint32_t nArgb)
@@ -169,17 +169,12 @@ CViewWnd::~CViewWnd() = default;
 
 int CViewWnd::GetInitialZoomOption()
 {
-    if (s_nInitialZoom < 0)
-    {
-        s_nInitialZoom = Profile::GetInt(QStringLiteral("Settings"), QStringLiteral("InitialZoom"), 1);
-    }
-    return s_nInitialZoom;
+    return GetOption(OPT_INITIAL_ZOOM);
 }
 
 void CViewWnd::SetInitialZoomOption(int n)
 {
-    s_nInitialZoom = n;
-    Profile::WriteInt(QStringLiteral("Settings"), QStringLiteral("InitialZoom"), n);
+    SetOption(OPT_INITIAL_ZOOM, n);
 }
 
 CBrivoDoc* CViewWnd::GetDocument() const
@@ -455,10 +450,11 @@ bool CViewWnd::UpdateScrollBars(bool bRecompute)
     const CDoublePoint t = m->GetTranslation();
     if (!bRecompute)
     {
-        m_bSettingBars = true;
-        horizontalScrollBar()->setValue(int(std::lround(-t.x / 20)));
-        verticalScrollBar()->setValue(int(std::lround(-t.y / 20)));
-        m_bSettingBars = false;
+        {
+            const CScopedFlag guard(m_bSettingBars);
+            horizontalScrollBar()->setValue(int(std::lround(-t.x / 20)));
+            verticalScrollBar()->setValue(int(std::lround(-t.y / 20)));
+        }
         return true;
     }
     const CDoublePoint c = sizeBefore, sc = m->GetScales();
@@ -661,10 +657,8 @@ void CViewWnd::RenderStage(const QRect&)
     const QSize client = viewport()->size();
     SStagePaint paint;
     paint.client = client;
-    paint.clrAround = ColorFromRef(uint32_t(Profile::GetInt(
-        QStringLiteral("Options"), QStringLiteral("BackgroundColor"), int(kDefaultBackgroundOption))));
-    paint.bAntiAlias =
-        Profile::GetInt(QStringLiteral("Options"), QStringLiteral("SmoothEdgesAndImages"), 1) != 0;
+    paint.clrAround = ColorFromRef(uint32_t(GetOption(OPT_BACKGROUND_COLOR)));
+    paint.bAntiAlias = GetOption(OPT_SMOOTH_EDGES_AND_IMAGES) != 0;
     if (!pDoc || !m)
     {
         m_stageCache = QImage(client, QImage::Format_ARGB32_Premultiplied);

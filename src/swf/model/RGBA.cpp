@@ -2,6 +2,7 @@
 
 #include "foundation/Archive.h"
 #include "foundation/LoadFailObjs.h"
+#include "swf/model/SwfCodes.h"
 #include "swf/model/Tag.h"
 #include "swf/reader/SwfArchive.h"
 #include "swf/writer/Swf.h"
@@ -17,7 +18,8 @@ CRGBA::CRGBA(uint8_t nRed, uint8_t nGreen, uint8_t nBlue, uint8_t nAlpha, CChild
 bool CRGBA::TagHasAlpha(uint16_t nTagCode)
 {
     // DefineShape3, DefineText2, DefineEditText, DefineShape4.
-    return nTagCode == 32 || nTagCode == 33 || nTagCode == 37 || nTagCode == 83;
+    return nTagCode == TAG_DEFINE_SHAPE3 || nTagCode == TAG_DEFINE_TEXT2 ||
+           nTagCode == TAG_DEFINE_EDIT_TEXT || nTagCode == TAG_DEFINE_SHAPE4;
 }
 
 void CRGBA::CopyFrom(const CChild* pOther)

@@ -55,8 +55,12 @@ enum : uint16_t
     TAG_DEFINE_SHAPE_UNNAMED = 67, // a shape definition the format leaves unnamed; read as a shape
     TAG_FILE_ATTRIBUTES = 69,
     TAG_IMPORT_ASSETS2 = 71,
+    TAG_DEFINE_FONT_ALIGN_ZONES = 73,
+    TAG_CSM_TEXT_SETTINGS = 74,
     TAG_DEFINE_FONT3 = 75,
+    TAG_DEFINE_SCALING_GRID = 78,
     TAG_DEFINE_SHAPE4 = 83,
+    TAG_DEFINE_MORPH_SHAPE2 = 84,
     // The editor's own tags, read only by the stage's preview player.
     TAG_PREVIEW_TRACK_TIMELINE = 1020,
     TAG_PREVIEW_TEXT = 1021,

@@ -4,6 +4,7 @@
 
 #include "foundation/StringTable.h"
 #include "swf/StringIds.h"
+#include "swf/model/SwfCodes.h"
 #include "swf/writer/Swf.h"
 #include "swf/writer/SwfMovieSource.h"
 #include "swf/writer/SwfServices.h"
@@ -175,7 +176,9 @@ void CSwfSizeReport::SCounts::Add(const SCounts& other)
 
 int CSwfSizeReport::CategoryOfCode(uint32_t nCode, bool* pbBytesOnly)
 {
-    *pbBytesOnly = nCode == 8 || nCode == 13 || nCode == 62 || nCode == 73 || nCode == 74 || nCode == 78;
+    *pbBytesOnly = nCode == TAG_JPEG_TABLES || nCode == TAG_DEFINE_FONT_INFO ||
+                   nCode == TAG_DEFINE_FONT_INFO2 || nCode == TAG_DEFINE_FONT_ALIGN_ZONES ||
+                   nCode == TAG_CSM_TEXT_SETTINGS || nCode == TAG_DEFINE_SCALING_GRID;
     switch (nCode)
     {
     case 2:
@@ -282,7 +285,7 @@ void CSwfSizeReport::CountTagsInRange(const uint8_t* pData, uint32_t nLength, SC
         const int nCategory = CategoryOfCode(nCode, &bBytesOnly);
         counts.aTags[nCategory] += bBytesOnly ? 0 : 1;
         counts.aBytes[nCategory] += nSize;
-        if (nCode == 39 && pClips != nullptr && nBody + 4 <= nAt + nSize)
+        if (nCode == TAG_DEFINE_SPRITE && pClips != nullptr && nBody + 4 <= nAt + nSize)
         {
             // The clip's own tags follow its id and frame count.
             SClip clip;

@@ -9,6 +9,7 @@
 #include "app/ui/content/StringIds.h"
 #include "document/DocObj.h"
 #include "foundation/Profile.h"
+#include "foundation/ScopedFlag.h"
 #include "foundation/StringTable.h"
 #include "model/DocUpdateScope.h"
 #include "model/symbol/SymbolObj.h"
@@ -131,9 +132,10 @@ void CComponentTool::OnViewDrag(CViewWnd* w, unsigned nFlags, int x, int y)
         CRectTool::OnViewDrag(w, nFlags, x, y);
         return;
     }
-    m_bOwnConstraint = true;
-    CRectTool::OnViewDrag(w, nFlags, x, y);
-    m_bOwnConstraint = false;
+    {
+        const CScopedFlag guard(m_bOwnConstraint);
+        CRectTool::OnViewDrag(w, nFlags, x, y);
+    }
     CSymbolObj* pTarget = GetTarget(w);
     if (pTarget && IsConstrained(nFlags) && !IsUnset(m_anchor) && !IsUnset(m_lastPoint))
     {

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "AppFixture.h"
-#include "app/CommandIds.h"
+#include "document/CommandIds.h"
 #include "foundation/CachedOptions.h"
 #include "ui/framework/about/AboutDlg.h"
 #include "ui/framework/app/ShellUtils.h"

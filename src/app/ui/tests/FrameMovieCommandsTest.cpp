@@ -16,7 +16,6 @@
 
 #include "AppFixture.h"
 #include "SyntheticMouse.h"
-#include "app/CommandIds.h"
 #include "app/MovieTemplateUpdate.h"
 #include "app/files/FileLocation.h"
 #include "app/ui/content/ComponentTool.h"
@@ -24,6 +23,7 @@
 #include "app/ui/content/ContentCommands.h"
 #include "authoring/runtime/KVObjectBase.h"
 #include "authoring/runtime/KVValue.h"
+#include "document/CommandIds.h"
 #include "foundation/CachedOptions.h"
 #include "model/ComponentDefinition.h"
 #include "model/symbol/SymbolObj.h"

@@ -17,9 +17,9 @@
 
 #include "AppFixture.h"
 #include "GalleryReady.h"
-#include "app/CommandIds.h"
 #include "app/files/FileLocation.h"
 #include "app/ui/ExportSettingsSheet.h"
+#include "document/CommandIds.h"
 #include "panels/base/ui/TextPropPage.h"
 #include "ui/framework/docking/MultiMiniFrame.h"
 #include "ui/framework/frame/Customize.h"

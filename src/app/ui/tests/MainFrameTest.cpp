@@ -22,11 +22,11 @@
 
 #include "AppFixture.h"
 #include "SyntheticMouse.h"
-#include "app/CommandIds.h"
 #include "app/MovieExport.h"
 #include "app/ui/DocumentSelectorDialog.h"
 #include "app/ui/ExportSettingsSheet.h"
 #include "app/ui/MainMenu.h"
+#include "document/CommandIds.h"
 #include "document/import/ClipboardScript.h"
 #include "foundation/LoadFailObjs.h"
 #include "model/symbol/SymbolObj.h"

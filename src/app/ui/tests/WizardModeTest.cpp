@@ -12,8 +12,8 @@
 
 #include "AppFixture.h"
 #include "GalleryReady.h"
-#include "app/CommandIds.h"
 #include "app/ui/FrameWizardMode.h"
+#include "document/CommandIds.h"
 #include "document/DocumentActivityObserver.h"
 
 namespace

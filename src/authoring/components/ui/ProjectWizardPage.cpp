@@ -20,6 +20,7 @@
 #include "app/BrivoDoc.h"
 #include "authoring/components/ui/PropListCtrl.h"
 #include "authoring/components/ui/StringIds.h"
+#include "document/CommandIds.h"
 #include "document/DocObj.h"
 #include "foundation/CachedOptions.h"
 #include "foundation/Profile.h"
@@ -481,7 +482,7 @@ void CProjectWizardPage::OnExit()
 {
     if (IPanelFrame* pFrame = GetFrame())
     {
-        pFrame->PostCommand(ID_EXIT_WIZARD);
+        pFrame->PostCommand(ID_WINDOW_CLOSE_WIZARD); // "Exit the wizard, closing all files"
     }
 }
 

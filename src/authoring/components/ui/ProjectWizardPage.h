@@ -55,8 +55,7 @@ public:
         IDC_STOP = 3310,
         IDC_EXIT = 3311,
         IDC_MANUAL = 3312,
-        IDC_SYNCH = 3313,
-        ID_EXIT_WIZARD = 33588 // the main frame's "Exit the wizard, closing all files"
+        IDC_SYNCH = 3313
     };
     explicit CProjectWizardPage(QWidget* pParent = nullptr);
     ~CProjectWizardPage() override;

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "foundation/ScopedFlag.h"
 #include "foundation/StringTable.h"
 #include "panels/dialogs/StringIds.h"
 #include "ui/framework/colour/LineStyle.h"
@@ -128,10 +129,9 @@ void CCustomLineDlg::OnPatternChanged()
     }
     if (str != m_pEdit->text())
     {
-        m_bFixing = true;
+        const CScopedFlag guard(m_bFixing);
         m_pEdit->setText(str);
         m_pEdit->setCursorPosition(nCaret);
-        m_bFixing = false;
     }
     m_pEdit->repaint();
     m_strPattern = str;

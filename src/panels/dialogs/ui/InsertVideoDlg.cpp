@@ -29,6 +29,7 @@
 #include "document/DocObj.h"
 #include "document/import/MediaInsert.h"
 #include "foundation/MessageService.h"
+#include "foundation/ScopedFlag.h"
 #include "foundation/StringTable.h"
 #include "media/MediaImport.h"
 #include "media/MediaObj.h"
@@ -717,9 +718,10 @@ void CImportVideoMediaPage::LoadFromCharacter(bool)
     {
         return;
     }
-    m_bLoading = true;
-    LoadValues(*pFirst);
-    m_bLoading = false;
+    {
+        const CScopedFlag guard(m_bLoading);
+        LoadValues(*pFirst);
+    }
     UpdateControls();
 }
 

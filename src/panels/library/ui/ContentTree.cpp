@@ -15,6 +15,7 @@
 #include "foundation/DoublePoint.h"
 #include "foundation/File.h"
 #include "foundation/MessageService.h"
+#include "foundation/ScopedFlag.h"
 #include "foundation/StringTable.h"
 #include "images/ImageObj.h"
 #include "media/MediaStreamObj.h"
@@ -450,9 +451,8 @@ void CContentTree::NotifySelectionChanged()
     {
         return;
     }
-    m_bNotifying = true;
+    const CScopedFlag guard(m_bNotifying);
     m_fnSelectionChanged();
-    m_bNotifying = false;
 }
 
 bool CContentTree::OnObjectSelected(Item item, CObject* pObject)

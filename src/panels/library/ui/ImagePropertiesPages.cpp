@@ -23,6 +23,7 @@
 #include "effects/StringIds.h"
 #include "foundation/Color.h"
 #include "foundation/MessageService.h"
+#include "foundation/ScopedFlag.h"
 #include "foundation/StringTable.h"
 #include "images/BitsCore.h"
 #include "model/DocUpdateScope.h"
@@ -113,10 +114,9 @@ void ImagePropertiesBaseDlg::UpdateData(bool bSave)
         }
         return;
     }
-    m_bLoading = true;
+    const CScopedFlag guard(m_bLoading);
     Load(m_pSheet->GetFirstWorkingCopy());
     LoadValueRows();
-    m_bLoading = false;
 }
 
 void ImagePropertiesBaseDlg::Apply()
@@ -167,9 +167,10 @@ void ImagePropertiesBaseDlg::AddValueRow(QGridLayout* pGrid, int nRow, const QSt
                 [this, pValue, pSpin](int n)
                 {
                     *pValue = n;
-                    m_bLoading = true;
-                    pSpin->setValue(n);
-                    m_bLoading = false;
+                    {
+                        const CScopedFlag guard(m_bLoading);
+                        pSpin->setValue(n);
+                    }
                 });
         connect(pSlider, &QSlider::sliderReleased, this,
                 [this, pValue, pSlider]

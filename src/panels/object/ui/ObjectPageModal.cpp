@@ -8,6 +8,7 @@
 
 #include "app/BrivoDoc.h"
 #include "document/DocObj.h"
+#include "foundation/ScopedFlag.h"
 #include "foundation/StringTable.h"
 #include "model/symbol/SymbolObj.h"
 #include "panels/base/ui/SymbolPage.h"
@@ -150,9 +151,8 @@ void CObjectPageModal::Reload()
     {
         return;
     }
-    m_bReloading = true;
+    const CScopedFlag guard(m_bReloading);
     ShowPage(true);
-    m_bReloading = false;
 }
 
 void CObjectPageModal::ShowPage(bool bLoad)

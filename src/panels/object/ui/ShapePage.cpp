@@ -20,6 +20,7 @@
 #include "document/DocObj.h"
 #include "document/StringIds.h"
 #include "foundation/MessageService.h"
+#include "foundation/ScopedFlag.h"
 #include "foundation/StringTable.h"
 #include "images/ImageObj.h"
 #include "model/DocUpdateScope.h"
@@ -735,9 +736,12 @@ bool CShapePage::Apply(bool bUndo)
 {
     CDocUpdateScope batch(GetDocObj());
     // The header's own values go first, under their own step ("Changes to ").
-    m_bHeaderOnly = true;
-    const bool bApplied = CSymbolPage::Apply(bUndo);
-    m_bHeaderOnly = false;
+    const bool bApplied = [this, bUndo]
+    {
+        // Set only for the base's part, and cleared when that part fails with an exception.
+        const CScopedFlag headerOnly(m_bHeaderOnly);
+        return CSymbolPage::Apply(bUndo);
+    }();
     if (!bApplied)
     {
         return false;

@@ -8,6 +8,7 @@
 #include "app/BrivoDoc.h"
 #include "document/DocObj.h"
 #include "foundation/MessageService.h"
+#include "foundation/ScopedFlag.h"
 #include "foundation/StringTable.h"
 #include "model/symbol/SymbolObj.h"
 #include "panels/base/ui/ApplyTriggers.h"
@@ -306,7 +307,6 @@ void CReshapePage::OnPasteSize()
     const SReshapeValues pasted = m_values;
     DoDataExchange(false);
     m_values = pasted;
-    m_bPasting = true;
+    const CScopedFlag guard(m_bPasting);
     ApplyAndRefresh();
-    m_bPasting = false;
 }

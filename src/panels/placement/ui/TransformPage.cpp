@@ -12,6 +12,7 @@
 #include "foundation/MessageService.h"
 #include "foundation/Numeric.h"
 #include "foundation/Profile.h"
+#include "foundation/ScopedFlag.h"
 #include "foundation/StringTable.h"
 #include "model/DocUpdateScope.h"
 #include "model/symbol/SymbolObj.h"
@@ -229,9 +230,10 @@ bool CTransformPage::DoDataExchange(bool bSave)
         QLineEdit* pEdit = GetEdit(nId);
         if (!bSave)
         {
-            m_bLinkGuard = true;
-            pEdit->setText(QString::number(*pValue, 'g', 15));
-            m_bLinkGuard = false;
+            {
+                const CScopedFlag guard(m_bLinkGuard);
+                pEdit->setText(QString::number(*pValue, 'g', 15));
+            }
             continue;
         }
         bool bOk = false;
@@ -317,9 +319,8 @@ void CTransformPage::OnLinkedEdit(int nId)
     {
         return;
     }
-    m_bLinkGuard = true;
+    const CScopedFlag guard(m_bLinkGuard);
     GetEdit(nOther)->setText(QString::asprintf("%g", dOther));
-    m_bLinkGuard = false;
 }
 
 // ---- Apply ----
@@ -372,9 +373,8 @@ void CTransformPage::OnPaste()
     const STransformValues pasted = m_values;
     DoDataExchange(false);
     m_values = pasted;
-    m_bPasting = true;
+    const CScopedFlag guard(m_bPasting);
     ApplyAndRefresh();
-    m_bPasting = false;
 }
 
 void CTransformPage::OnReset()

@@ -17,6 +17,7 @@
 #include "model/timeline/SceneObj.h"
 #include "panels/timeline/StringIds.h"
 #include "panels/timeline/TimelineEffects.h"
+#include "panels/timeline/WaveformColours.h"
 #include "panels/timeline/ui/TimelineCtrl.h"
 #include "panels/trees/ui/ObjectTree.h"
 
@@ -27,11 +28,6 @@ QColor Blend(const QColor& a, int nA, const QColor& b, int nB)
     const int n = nA + nB;
     return QColor((a.red() * nA + b.red() * nB) / n, (a.green() * nA + b.green() * nB) / n,
                   (a.blue() * nA + b.blue() * nB) / n);
-}
-
-QColor GreenSevenEighths(const QColor& c)
-{
-    return QColor(c.red(), c.green() * 7 / 8, c.blue());
 }
 
 int Right(const QRect& rc)
@@ -87,7 +83,8 @@ public:
         paleKey = QColor((key.red() + 255) / 2, (key.green() + 255) / 2, (key.blue() + 255) / 2);
         blendA = Blend(window, 1, light, 2);
         blendB = Blend(light, 1, window, 2);
-        waveBackground = GreenSevenEighths(blendB);
+        const uint32_t nWave = GetWaveformColours().nBackground;
+        waveBackground = QColor(nWave & 0xFF, (nWave >> 8) & 0xFF, (nWave >> 16) & 0xFF);
     }
 
     void Paint();

@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "document/CommandIds.h"
 #include "document/DocObj.h"
 #include "foundation/DrawingToolsMode.h"
 #include "foundation/Numeric.h"
@@ -36,19 +37,16 @@ constexpr int IDC_ZOOM_FACTOR = 1936;
 constexpr int IDC_OPTIONS_AREA = 2091;
 constexpr int kFitStageCommand = 33412;
 constexpr int kFitSelectionCommand = 33410;
-constexpr int kZoom100Command = 33408;
 constexpr int kAutoZoomCommand = 33597;
 constexpr int kPictureSize = 24;
 constexpr int IDC_TOOLS_CAPTION = 2581;
 constexpr int IDC_VIEW_CAPTION = 2582;
-constexpr int kZoomInCommand = 33413;
-constexpr int kZoomOutCommand = 33414;
-constexpr int kCloseWizardCommand = 33588;
 constexpr int kAutoShapeToolCommand = 33191;
 // The view buttons in order; the last three only in the compact layout.
-constexpr int kViewButtons[] = {kFitStageCommand, kFitSelectionCommand, kZoom100Command,    kAutoZoomCommand,
-                                kZoomInCommand,   kZoomOutCommand,      kCloseWizardCommand};
-constexpr int kCompactViewButtons[] = {kZoomInCommand, kZoomOutCommand, kCloseWizardCommand};
+constexpr int kViewButtons[] = {kFitStageCommand,      kFitSelectionCommand, ID_VIEW_ZOOM_100,
+                                kAutoZoomCommand,      ID_VIEW_ZOOM_IN,      ID_VIEW_ZOOM_OUT,
+                                ID_WINDOW_CLOSE_WIZARD};
+constexpr int kCompactViewButtons[] = {ID_VIEW_ZOOM_IN, ID_VIEW_ZOOM_OUT, ID_WINDOW_CLOSE_WIZARD};
 // The view buttons of the normal layout.
 constexpr int kNormalViewButtonCount = int(std::size(kViewButtons) - std::size(kCompactViewButtons));
 // The tool buttons wrap into more columns when the panel is too short for two; beyond six columns the
@@ -439,13 +437,13 @@ void CLayoutPage::OnToolButton(int nId)
             pStage->FitStageInWindow();
         }
         break;
-    case kZoom100Command:
+    case ID_VIEW_ZOOM_100:
         if (pStage)
         {
             pStage->ZoomTo100();
         }
         break;
-    case kCloseWizardCommand:
+    case ID_WINDOW_CLOSE_WIZARD:
         pFrame->CloseWizard();
         break;
     default:

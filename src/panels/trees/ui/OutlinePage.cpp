@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "document/DocObj.h"
-#include "foundation/Profile.h"
+#include "foundation/CachedOptions.h"
 #include "model/DocUpdateScope.h"
 #include "model/symbol/SymbolObj.h"
 #include "panels/trees/LayoutFlags.h"
@@ -21,8 +21,6 @@ constexpr int kDeleteCommand = 57632;
 const int kInsertMenu[] = {33207, 33193, 33209, 33198, 33200, 0, 33182, 33184, 33180, 33535, 33537, 33539};
 const QString kBringForwardIn = QStringLiteral("Bring forward in ");
 const QString kSendBackwardIn = QStringLiteral("Send backward in ");
-
-int s_nOpenSpriteOnDoubleClick = -1; // not read yet
 
 // A wait cursor for the length of a command.
 class CWaitCursor
@@ -225,20 +223,10 @@ void COutlinePage::SendFrameCommand(int nId)
 
 bool COutlinePage::GetOpenSpriteOnDoubleClick()
 {
-    if (s_nOpenSpriteOnDoubleClick < 0)
-    {
-        s_nOpenSpriteOnDoubleClick =
-            Profile::GetInt(QStringLiteral("Options"), QStringLiteral("OpenSpriteOnDoubleClick"), 0) != 0 ? 1
-                                                                                                          : 0;
-    }
-    return s_nOpenSpriteOnDoubleClick != 0;
+    return GetOption(OPT_OPEN_SPRITE_ON_DOUBLE_CLICK) != 0;
 }
 
 void COutlinePage::SetOpenSpriteOnDoubleClick(bool b)
 {
-    if (GetOpenSpriteOnDoubleClick() != b)
-    {
-        s_nOpenSpriteOnDoubleClick = b ? 1 : 0;
-        Profile::WriteInt(QStringLiteral("Options"), QStringLiteral("OpenSpriteOnDoubleClick"), b ? 1 : 0);
-    }
+    SetOption(OPT_OPEN_SPRITE_ON_DOUBLE_CLICK, b ? 1 : 0);
 }

@@ -17,6 +17,7 @@
 #include "foundation/Archive.h"
 #include "foundation/File.h"
 #include "foundation/Profile.h"
+#include "foundation/ScopedFlag.h"
 #include "model/DocUpdateScope.h"
 #include "panels/trees/ui/TreeNotices.h"
 
@@ -152,9 +153,8 @@ bool CXTree::IsItemSelected(Item item) const
 
 void CXTree::SetItemSelectedState(Item item, bool bSelected)
 {
-    m_bSettingQtSelection = true;
+    const CScopedFlag guard(m_bSettingQtSelection);
     item->setSelected(bSelected);
-    m_bSettingQtSelection = false;
 }
 
 void CXTree::AddToSelection(Item item)
@@ -965,9 +965,8 @@ void CXTree::OnQtItemExpanded(Item item, bool bExpanded)
         // Expansion is not the user's: the row stays open.
         if (!bExpanded)
         {
-            m_bRestoring = true;
+            const CScopedFlag guard(m_bRestoring);
             item->setExpanded(true);
-            m_bRestoring = false;
         }
         return;
     }

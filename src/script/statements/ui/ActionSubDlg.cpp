@@ -4,6 +4,7 @@
 #include <QLineEdit>
 
 #include "foundation/MessageService.h"
+#include "foundation/ScopedFlag.h"
 #include "foundation/StringTable.h"
 #include "model/EventObj.h"
 #include "model/symbol/SymbolObj.h"
@@ -48,9 +49,10 @@ void CActionSubDlg::ApplyAndRefresh()
     }
     m_bKeepControls = false;
     m_bReloadRequested = false;
-    m_bBusy = true;
-    Apply(1);
-    m_bBusy = false;
+    {
+        const CScopedFlag guard(m_bBusy);
+        Apply(1);
+    }
     if (m_bReloadRequested && !m_bKeepControls)
     {
         LoadFromObject();

@@ -9,6 +9,7 @@
 
 #include "foundation/MessageService.h"
 #include "foundation/Profile.h"
+#include "foundation/ScopedFlag.h"
 #include "foundation/StringTable.h"
 #include "model/symbol/SymbolObj.h"
 #include "script/parser/compile/ScriptEntryPoints.h"
@@ -111,10 +112,12 @@ void ExpressionEditDialog::Leave()
     {
         return;
     }
-    m_bChecking = true;
-    m_pTimer->stop();
-    const ECheck eCheck = CheckExpression();
-    m_bChecking = false;
+    const ECheck eCheck = [this]
+    {
+        const CScopedFlag checking(m_bChecking);
+        m_pTimer->stop();
+        return CheckExpression();
+    }();
     if (eCheck == CHECK_OK)
     {
         accept();

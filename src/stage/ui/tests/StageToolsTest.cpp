@@ -16,6 +16,7 @@
 #include "app/BrivoDoc.h"
 #include "document/DocObj.h"
 #include "document/undo/StateList.h"
+#include "foundation/CachedOptions.h"
 #include "model/MovieSettings.h"
 #include "model/symbol/SymbolObj.h"
 #include "model/timeline/SceneObj.h"
@@ -207,6 +208,20 @@ TEST_F(StageToolsTest, PressesPickTheShapeUnderThePointerNotItsBox)
         Click(Px(c.pt.x(), c.pt.y()));
         EXPECT_EQ(SelectedNames(), c.expected);
     }
+}
+
+// "Select objects by clicking inside bounding-box": a press anywhere inside an object's box picks it.
+TEST_F(StageToolsTest, SelectingByBoundingBoxPicksTheBox)
+{
+    m_pScene->AddOvalShape(20 * 20, 200 * 20, 80 * 20, 280 * 20, true, false)->SetNameRaw(u"E"_qs);
+    SetOption(OPT_SELECT_BY_BOUNDING_BOX, 1);
+    m_pScene->DeselectAll(false);
+    Click(Px(50, 240)); // inside the unfilled ellipse, far from its outline
+    EXPECT_EQ(SelectedNames(), QStringList{u"E"_qs});
+    SetOption(OPT_SELECT_BY_BOUNDING_BOX, 0);
+    m_pScene->DeselectAll(false);
+    Click(Px(50, 240));
+    EXPECT_EQ(SelectedNames(), QStringList{});
 }
 
 TEST_F(StageToolsTest, DragsMoveTheSelectionAsOneUndoStep)

@@ -2,6 +2,8 @@
 
 #include <unordered_map>
 
+#include "document/CommandIds.h"
+
 namespace
 {
 std::unordered_map<uint32_t, uint32_t>& Map()
@@ -49,24 +51,24 @@ void InitHelpMap()
     {
         uint32_t nKey, nTopic;
     } kEntries[] = {
-        {kHelpCommandBase + 57600, 14005}, // File > New
-        {kHelpCommandBase + 57601, 14010}, // File > Open
-        {kHelpCommandBase + 57603, 14015}, // File > Save
-        {kHelpCommandBase + 57604, 14020}, // File > Save As
-        {kHelpCommandBase + 57602, 14030}, // File > Close
-        {kHelpCommandBase + 57665, 14095}, // File > Exit
-        {kHelpCommandBase + 57643, 10005}, // Edit > Undo
-        {kHelpCommandBase + 57644, 10010}, // Edit > Redo
-        {kHelpCommandBase + 57635, 10015}, // Edit > Cut
-        {kHelpCommandBase + 57634, 10020}, // Edit > Copy
-        {kHelpCommandBase + 57637, 10025}, // Edit > Paste
-        {kHelpCommandBase + 57667, 900},   // Help > the program's help
-        {kHelpCommandBase + 57669, 1230},  // Help > Click for Help
-        {kHelpCommandBase + 57664, 24000}, // Help > About
-        {kHelpCommandBase + 33168, 27120}, // Tools > Keyboard Map
-        {kHelpCommandBase + 33175, 999},   // Help > Tutorials
-        {kHelpDialogBase + 5900, 1310},    // About
-        {kHelpDialogBase + 5905, 1310},    // Tip of the Day
+        {kHelpCommandBase + ID_FILE_NEW, 14005},           // File > New
+        {kHelpCommandBase + ID_FILE_OPEN, 14010},          // File > Open
+        {kHelpCommandBase + ID_FILE_SAVE, 14015},          // File > Save
+        {kHelpCommandBase + ID_FILE_SAVE_AS, 14020},       // File > Save As
+        {kHelpCommandBase + ID_FILE_CLOSE, 14030},         // File > Close
+        {kHelpCommandBase + ID_APP_EXIT, 14095},           // File > Exit
+        {kHelpCommandBase + ID_EDIT_UNDO, 10005},          // Edit > Undo
+        {kHelpCommandBase + ID_EDIT_REDO, 10010},          // Edit > Redo
+        {kHelpCommandBase + 57635, 10015},                 // Edit > Cut
+        {kHelpCommandBase + 57634, 10020},                 // Edit > Copy
+        {kHelpCommandBase + 57637, 10025},                 // Edit > Paste
+        {kHelpCommandBase + ID_HELP_FINDER, 900},          // Help > the program's help
+        {kHelpCommandBase + 57669, 1230},                  // Help > Click for Help
+        {kHelpCommandBase + ID_APP_ABOUT, 24000},          // Help > About
+        {kHelpCommandBase + ID_TOOLS_KEYBOARD_MAP, 27120}, // Tools > Keyboard Map
+        {kHelpCommandBase + 33175, 999},                   // Help > Tutorials
+        {kHelpDialogBase + 5900, 1310},                    // About
+        {kHelpDialogBase + 5905, 1310},                    // Tip of the Day
         {kHelpControlBase + 376, 1310},
         {kHelpControlBase + 376, 26131}, // registered again: the later topic holds
     };

@@ -1,15 +1,19 @@
 #include "ui/framework/colour/Palette.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QToolTip>
 
+#include "foundation/StringTable.h"
 #include "ui/framework/colour/ColorButton.h"
 #include "ui/framework/colour/RecentColours.h"
+#include "ui/framework/colour/StringIds.h"
 #include "ui/framework/controls/MemDC.h"
 #include "ui/framework/controls/XStyle.h"
 
@@ -287,13 +291,27 @@ void CColorPaletteButton::paintEvent(QPaintEvent*)
 
 // ---- MRUColorPaletteButton ----
 
-const uint32_t MRUColorPaletteButton::s_aNamedColours[27] = {
+const uint32_t MRUColorPaletteButton::s_aNamedColours[kPaletteColourCount] = {
     Rgb(79, 128, 255), Rgb(255, 79, 79),   Rgb(79, 255, 79),   Rgb(79, 79, 255),   Rgb(255, 255, 79),
     Rgb(255, 79, 255), Rgb(79, 255, 255),  Rgb(128, 128, 128), Rgb(0, 0, 0),       Rgb(255, 102, 0),
     Rgb(0, 85, 0),     Rgb(0, 153, 153),   Rgb(204, 153, 102), Rgb(153, 51, 0),    Rgb(153, 51, 255),
     Rgb(255, 153, 0),  Rgb(0, 0, 136),     Rgb(255, 153, 204), Rgb(153, 153, 255), Rgb(153, 0, 0),
     Rgb(102, 102, 0),  Rgb(255, 153, 153), Rgb(153, 0, 51),    Rgb(153, 204, 0),   Rgb(153, 102, 0),
     Rgb(102, 0, 102),  Rgb(187, 187, 187)};
+
+int GetColorPaletteIndex(uint32_t nColorRef)
+{
+    const auto* pEnd = std::end(MRUColorPaletteButton::s_aNamedColours);
+    const auto* pFound = std::find(std::begin(MRUColorPaletteButton::s_aNamedColours), pEnd, nColorRef);
+    return pFound == pEnd ? -1 : int(pFound - std::begin(MRUColorPaletteButton::s_aNamedColours));
+}
+
+QString GetColorPaletteName(int nIndex)
+{
+    return nIndex >= 0 && nIndex < kPaletteColourCount
+               ? LoadResString(IDS_PALETTE_LIGHT_BLUE + unsigned(nIndex))
+               : QString();
+}
 
 MRUColorPaletteButton::MRUColorPaletteButton(QWidget* pParent)
     : CColorPaletteButton(pParent)
@@ -382,6 +400,25 @@ void MRUColorPaletteButton::resizeEvent(QResizeEvent*)
 void MRUColorPaletteButton::wheelEvent(QWheelEvent* pEvent)
 {
     QCoreApplication::sendEvent(m_pScroll, pEvent);
+}
+
+bool MRUColorPaletteButton::event(QEvent* pEvent)
+{
+    uint32_t nColorRef = 0;
+    int nAlpha = 0;
+    if (pEvent->type() == QEvent::ToolTip && m_bUseNamedColours)
+    {
+        const QPoint pt = static_cast<QHelpEvent*>(pEvent)->pos();
+        const QString strName = HitTest(pt, &nColorRef, &nAlpha)
+                                    ? GetColorPaletteName(GetColorPaletteIndex(nColorRef))
+                                    : QString();
+        if (!strName.isEmpty())
+        {
+            QToolTip::showText(static_cast<QHelpEvent*>(pEvent)->globalPos(), strName, this);
+            return true;
+        }
+    }
+    return CColorPaletteButton::event(pEvent);
 }
 
 bool MRUColorPaletteButton::HitTest(const QPoint& pt, uint32_t* pColorRef, int* pAlpha) const

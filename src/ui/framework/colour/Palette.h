@@ -5,6 +5,7 @@
 
 #include <QPointer>
 #include <QSize>
+#include <QString>
 
 #include "ui/framework/controls/FlatButton.h"
 
@@ -25,6 +26,15 @@ QPoint GetWebSafeCell(int i, int j, int k);
 // The palette size that makes every cell a whole square: the inner height (height - 2) taken to a multiple
 // of 12, down when shrinking, else up. An empty size gives (0, 0).
 QSize GetWholeCellSize(const QSize& size, bool bShrink);
+
+// ---- The interface colours ----
+// The 27 named colours of the colour strip (colour references, top byte 0), in palette order.
+constexpr int kPaletteColourCount = 27;
+// The first index whose colour equals nColorRef as a whole 32-bit number (so a value with a top byte is
+// never found); -1 when none does.
+int GetColorPaletteIndex(uint32_t nColorRef);
+// The name the strip's tooltip shows for an index; empty outside 0..26.
+QString GetColorPaletteName(int nIndex);
 
 // The grid of the 216 web-safe colours with a column of twelve basic colours. Hovering previews the
 // colour under the mouse in the linked colour button; a click chooses it.
@@ -86,7 +96,7 @@ class MRUColorPaletteButton : public CColorPaletteButton
 {
     Q_OBJECT
 public:
-    static const uint32_t s_aNamedColours[27];
+    static const uint32_t s_aNamedColours[kPaletteColourCount];
 
     explicit MRUColorPaletteButton(QWidget* pParent = nullptr);
     void SetCellSize(int nCell, int nScrollLine);
@@ -105,6 +115,8 @@ protected:
     void resizeEvent(QResizeEvent* pEvent) override;
     void mouseReleaseEvent(QMouseEvent* pEvent) override;
     void wheelEvent(QWheelEvent* pEvent) override;
+    // Over an interface colour the tooltip names it.
+    bool event(QEvent* pEvent) override;
     void ApplyHover(uint32_t nColorRef, int nAlpha) override;
     void RestoreSet() override;
 

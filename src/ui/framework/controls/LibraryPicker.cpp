@@ -13,6 +13,7 @@
 
 #include "app/BrivoDoc.h"
 #include "document/DocObj.h"
+#include "foundation/ScopedFlag.h"
 #include "foundation/StringTable.h"
 #include "images/ImageObj.h"
 #include "model/ContentList.h"
@@ -566,9 +567,8 @@ bool CLibraryPicker::OnTimer()
     const CColor clr = dynamic_cast<CSolidColorObj*>(pItem) ? ColourOf(pItem) : m_colorSaved;
     if (!m_bReleased)
     {
-        m_bBusy = true;
+        const CScopedFlag guard(m_bBusy);
         m_pPreviewTarget->SetColor(clr);
-        m_bBusy = false;
     }
     SetSelection(pItem, true);
     return bInside;

@@ -4,6 +4,8 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 
+#include "document/CommandIds.h"
+
 class CBrivoObj;
 class QMenu;
 class QTimer;
@@ -16,8 +18,8 @@ enum : int
     ID_SCRIPTEDIT_CUT = 57635,
     ID_SCRIPTEDIT_PASTE = 57637,
     ID_SCRIPTEDIT_SELECT_ALL = 57642,
-    ID_SCRIPTEDIT_UNDO = 57643,
-    ID_SCRIPTEDIT_REDO = 57644,
+    ID_SCRIPTEDIT_UNDO = ID_EDIT_UNDO,
+    ID_SCRIPTEDIT_REDO = ID_EDIT_REDO,
     ID_SCRIPTEDIT_DESELECT_ALL = 33051,
     ID_SCRIPTEDIT_PASTE_SCRIPT = 33646
 };

@@ -21,6 +21,7 @@
 #include <QUuid>
 #include <QVBoxLayout>
 
+#include "document/CommandIds.h"
 #include "foundation/MessageService.h"
 #include "foundation/Profile.h"
 #include "foundation/StringTable.h"
@@ -92,7 +93,8 @@ QPushButton* AddPushButton(QVBoxLayout* pLayout, unsigned nText, const std::func
 
 bool IsDynamicCommand(int nId, bool bCustomizing)
 {
-    if ((nId >= 35900 && nId <= 35919) || (nId >= 36000 && nId <= 37899) || (nId >= 38000 && nId <= 39999))
+    if ((nId >= ID_OPEN_MOVIE_FIRST && nId <= ID_LAYOUT_FILE_LAST) || (nId >= 36000 && nId <= 37899) ||
+        (nId >= 38000 && nId <= 39999))
     {
         return true;
     }

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include "document/CommandIds.h"
 #include "foundation/Profile.h"
 #include "ui/framework/docking/DockingDialogBar.h"
 #include "ui/framework/docking/MultiMiniFrame.h"
@@ -146,7 +147,8 @@ QMenu* CXMainFrame::createPopupMenu()
 {
     // Export, Grouping, Insert, Control and Common Commands toolbars, by their show commands, then the
     // user's own toolbars (-1).
-    static constexpr int kEntries[] = {ID_VIEW_TOOLBAR, 0, 9044, 9060, 9064, 9090, 9192, -1, 0, ID_CUSTOMIZE};
+    static constexpr int kEntries[] = {ID_VIEW_TOOLBAR,   0, 9044, 9060, 9064, 9090, 9192, -1, 0,
+                                       ID_TOOLS_CUSTOMIZE};
     auto* pMenu = new QMenu(this);
     bool bSeparator = false;
     for (int nId : kEntries)

@@ -41,8 +41,6 @@ public:
     {
         ID_STATUS_BAR = 59393,
         ID_VIEW_TOOLBAR = 59392,
-        ID_DEFAULT_LAYOUT = 33260,
-        ID_CUSTOMIZE = 33382,
         // Panels of this template float 7/4 as large as their stored default size.
         IDD_LARGE_FLOATING_PANEL = 5032
     };

@@ -12,7 +12,7 @@
 #include <QPainterPath>
 #include <QPixmap>
 
-#include "app/CommandIds.h"
+#include "document/CommandIds.h"
 #include "ui/framework/menus/ToolbarIconsDrawing.h"
 
 namespace
@@ -242,14 +242,14 @@ const std::map<int, Draw>& Drawings()
              lens << QPointF(10.5, 8) << QPointF(14.5, 5) << QPointF(14.5, 11);
              p.drawPolygon(lens);
          }},
-        {33539, [](QPainter& p) { Letters(p, QStringLiteral("T"), kInk); }},     // Text
-        {33093, [](QPainter& p) { Letters(p, QStringLiteral("SWF"), kRed); }},   // Export SWF
-        {33090, [](QPainter& p) { Letters(p, QStringLiteral("HTML"), kBlue); }}, // Export HTML
-        {33514, [](QPainter& p) { Letters(p, QStringLiteral("GIF"), kGreen); }}, // Export GIF
-        {33617, [](QPainter& p) { Letters(p, QStringLiteral("PNG"), kGreen); }}, // Export PNG
-        {33087, [](QPainter& p) { Letters(p, QStringLiteral("AVI"), kInk); }},   // Export AVI
-        {33100, [](QPainter& p) { Globe(p); }},                                  // Test in Browser
-        {33101, [](QPainter& p) { Triangle(p, 4, 9, true, kRed); }},             // Test in Player
+        {33539, [](QPainter& p) { Letters(p, QStringLiteral("T"), kInk); }},              // Text
+        {ID_EXPORT_SWF, [](QPainter& p) { Letters(p, QStringLiteral("SWF"), kRed); }},    // Export SWF
+        {ID_EXPORT_HTML, [](QPainter& p) { Letters(p, QStringLiteral("HTML"), kBlue); }}, // Export HTML
+        {ID_EXPORT_GIF, [](QPainter& p) { Letters(p, QStringLiteral("GIF"), kGreen); }},  // Export GIF
+        {ID_EXPORT_PNG, [](QPainter& p) { Letters(p, QStringLiteral("PNG"), kGreen); }},  // Export PNG
+        {ID_EXPORT_AVI, [](QPainter& p) { Letters(p, QStringLiteral("AVI"), kInk); }},    // Export AVI
+        {ID_TEST_IN_BROWSER, [](QPainter& p) { Globe(p); }},                              // Test in Browser
+        {ID_TEST_IN_PLAYER, [](QPainter& p) { Triangle(p, 4, 9, true, kRed); }},          // Test in Player
 
         // The stage tools.
         {33070, [](QPainter& p) { Pointer(p, kInk); }},   // Selection
@@ -471,7 +471,7 @@ const std::map<int, Draw>& Drawings()
              p.setPen(QPen(kBlue, 1, Qt::DotLine));
              p.drawRect(QRectF(1.5, 1.5, 13, 13));
          }},
-        {33408, // Zoom 100%
+        {ID_VIEW_ZOOM_100, // Zoom 100%
          [](QPainter& p)
          {
              Magnifier(p);
@@ -482,9 +482,9 @@ const std::map<int, Draw>& Drawings()
              p.setPen(kInk);
              p.drawText(QRectF(1.5, 1.5, 9, 9), Qt::AlignCenter, QStringLiteral("1"));
          }},
-        {33413, [](QPainter& p) { ZoomLens(p, true); }},  // Zoom In
-        {33414, [](QPainter& p) { ZoomLens(p, false); }}, // Zoom Out
-        {33588,                                           // Close Wizard
+        {ID_VIEW_ZOOM_IN, [](QPainter& p) { ZoomLens(p, true); }},   // Zoom In
+        {ID_VIEW_ZOOM_OUT, [](QPainter& p) { ZoomLens(p, false); }}, // Zoom Out
+        {ID_WINDOW_CLOSE_WIZARD,                                     // Close Wizard
          [](QPainter& p)
          {
              p.setBrush(kWood);

@@ -11,6 +11,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "foundation/ScopedFlag.h"
 #include "foundation/StringTable.h"
 #include "ui/framework/controls/XStyle.h"
 #include "ui/framework/dialogs/AutoToolTips.h"
@@ -265,9 +266,10 @@ void CPropertySheetWithTree::AddPage(CXPropertyPage* pPage)
         return;
     }
     m_aPages.append(pPage);
-    m_bSwitching = true;
-    m_pTabWidget->addTab(pPage, GetPageTitle(pPage));
-    m_bSwitching = false;
+    {
+        const CScopedFlag guard(m_bSwitching);
+        m_pTabWidget->addTab(pPage, GetPageTitle(pPage));
+    }
     if (m_bInitialized)
     {
         pPage->OnInitDialog();
@@ -300,9 +302,10 @@ void CPropertySheetWithTree::RemovePage(CXPropertyPage* pPage)
         // The page that took its place (or the new last one) becomes active without asking the
         // removed page for its data.
         m_nActive = m_aPages.isEmpty() ? -1 : std::min(nIndex, int(m_aPages.size()) - 1);
-        m_bSwitching = true;
-        m_pTabWidget->setCurrentIndex(m_nActive);
-        m_bSwitching = false;
+        {
+            const CScopedFlag guard(m_bSwitching);
+            m_pTabWidget->setCurrentIndex(m_nActive);
+        }
         if (CXPropertyPage* pNew = GetActivePage())
         {
             pNew->OnSetActive();
@@ -332,9 +335,10 @@ bool CPropertySheetWithTree::SetActivePage(CXPropertyPage* pPage)
         return false;
     }
     m_nActive = nIndex;
-    m_bSwitching = true;
-    m_pTabWidget->setCurrentIndex(nIndex);
-    m_bSwitching = false;
+    {
+        const CScopedFlag guard(m_bSwitching);
+        m_pTabWidget->setCurrentIndex(nIndex);
+    }
     pPage->OnSetActive();
     OnActivePageChanged();
     return true;
@@ -354,9 +358,8 @@ void CPropertySheetWithTree::OnTabChanged(int nIndex)
     if (!SetActivePage(nIndex))
     {
         // The page refused to be left: its tab stays selected.
-        m_bSwitching = true;
+        const CScopedFlag guard(m_bSwitching);
         m_pTabWidget->setCurrentIndex(m_nActive);
-        m_bSwitching = false;
     }
 }
 

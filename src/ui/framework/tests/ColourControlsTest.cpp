@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -245,6 +246,40 @@ TEST(PaletteLayout, GridCellsAndWholeCellSizes)
     EXPECT_EQ(GetWholeCellSize(QSize(200, 115), false), QSize(192, 122));
     EXPECT_EQ(GetWholeCellSize(QSize(200, 115), true), QSize(173, 110));
     EXPECT_EQ(GetWholeCellSize(QSize(), true), QSize(0, 0));
+}
+
+// The interface colours by value: the strip's tooltip names the one under the mouse.
+TEST(PaletteLayout, InterfaceColoursAreFoundByTheirWholeValue)
+{
+    struct
+    {
+        uint32_t nColorRef;
+        int nIndex;
+        const char* pszName;
+    } const aCases[] = {
+        {0xFF804F, 0, "Light Blue"}, {0, 8, "Black"},          {0xBBBBBB, 26, "Light Gray"},
+        {0x0066FF, 9, "Orange"},     {0x660066, 25, "Purple"}, {0xFFFFFF, -1, ""},
+        {0x01FF804F, -1, ""}, // a top byte is never found
+    };
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.nColorRef);
+        EXPECT_EQ(GetColorPaletteIndex(c.nColorRef), c.nIndex);
+        EXPECT_EQ(GetColorPaletteName(c.nIndex), QString::fromLatin1(c.pszName));
+    }
+    EXPECT_TRUE(GetColorPaletteName(kPaletteColourCount).isEmpty());
+
+    QWidget parent;
+    MRUColorPaletteButton strip(&parent);
+    strip.SetUseNamedColours(true);
+    strip.SetCellSize(10, 10);
+    strip.setGeometry(0, 0, 200, 40);
+    parent.show();
+    // The second cell of the first row is red.
+    QHelpEvent help(QEvent::ToolTip, QPoint(15, 5), strip.mapToGlobal(QPoint(15, 5)));
+    QCoreApplication::sendEvent(&strip, &help);
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("Red"));
+    QToolTip::hideText();
 }
 
 TEST_F(ColourButtons, HoverPreviewsAndLeavingRestoresTheSetColour)

@@ -15,6 +15,7 @@
 
 #include "FrameworkTestSupport.h"
 #include "TestSupport.h"
+#include "document/CommandIds.h"
 #include "foundation/Profile.h"
 #include "ui/framework/frame/XMainFrame.h"
 
@@ -186,7 +187,7 @@ TEST_F(CustomizeTest, TheToolbarsContextMenuHoldsTheToolbarCommandsThenCustomize
     // The window menu gets the show commands of two of the program's toolbars (Insert and Export, in
     // that order) and Customize; the frame has no standard toolbar command.
     QMenu* pWindow = m_pFrame->menuBar()->actions().at(2)->menu();
-    for (int nId : {9064, 9044, int(CXMainFrame::ID_CUSTOMIZE)})
+    for (int nId : {9064, 9044, int(ID_TOOLS_CUSTOMIZE)})
     {
         pWindow->addAction(QStringLiteral("Command %1").arg(nId))->setData(nId);
     }
@@ -197,7 +198,7 @@ TEST_F(CustomizeTest, TheToolbarsContextMenuHoldsTheToolbarCommandsThenCustomize
     {
         aIds.append(pAction->isSeparator() ? 0 : pAction->data().toInt());
     }
-    EXPECT_EQ(aIds, (QList<int>{9044, 9064, 0, CXMainFrame::ID_CUSTOMIZE}));
+    EXPECT_EQ(aIds, (QList<int>{9044, 9064, 0, ID_TOOLS_CUSTOMIZE}));
     // The entries are the commands themselves: choosing one runs the command.
     EXPECT_EQ(pMenu->actions().at(0), m_pFrame->FindCommandAction(9044));
 }
@@ -219,7 +220,7 @@ TEST_F(CustomizeTest, AUserToolbarIsMadeFilledRenamedAndDeletedAndKeptAfterARest
 {
     bztest::CRecordingMessageService messages;
     QMenu* pWindow = m_pFrame->menuBar()->actions().at(2)->menu();
-    pWindow->addAction(QStringLiteral("Customize"))->setData(int(CXMainFrame::ID_CUSTOMIZE));
+    pWindow->addAction(QStringLiteral("Customize"))->setData(int(ID_TOOLS_CUSTOMIZE));
 
     auto* pSheet = m_pFrame->OnCustomize();
     QToolBar* pMine = pSheet->NewToolbar(QStringLiteral("  Mine "));
@@ -239,8 +240,7 @@ TEST_F(CustomizeTest, AUserToolbarIsMadeFilledRenamedAndDeletedAndKeptAfterARest
     ASSERT_EQ(pShow, pMine->toggleViewAction());
     EXPECT_EQ(pShow->text(), QStringLiteral("Mine"));
     std::unique_ptr<QMenu> pMenu(m_pFrame->createPopupMenu());
-    EXPECT_EQ(MenuIds(pMenu.get()),
-              (QList<int>{ID_FIRST_USER_TOOLBAR_COMMAND, 0, CXMainFrame::ID_CUSTOMIZE}));
+    EXPECT_EQ(MenuIds(pMenu.get()), (QList<int>{ID_FIRST_USER_TOOLBAR_COMMAND, 0, ID_TOOLS_CUSTOMIZE}));
     pMenu.reset(); // the frame's child: it goes before the frame
     EXPECT_TRUE(messages.m_aMessages.empty());
 

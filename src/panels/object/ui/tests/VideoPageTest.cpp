@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSpinBox>
 #include <QTimer>
 #include <QToolButton>
@@ -25,6 +26,7 @@
 #include "model/MediaCore.h"
 #include "model/MovieSettings.h"
 #include "panels/base/ui/tests/PanelTestSupport.h"
+#include "panels/dialogs/ui/ImportVideoVideoPage.h"
 #include "panels/dialogs/ui/InsertVideoDlg.h"
 #include "panels/object/ui/ObjectPage.h"
 #include "ui/framework/dialogs/ControlId.h"
@@ -198,7 +200,10 @@ TEST(CVideoPage, TheEncodingSettingsReachTheExportedPictures)
     } aCases[] = {
         {"lower quality: a coarser quantizer",
          [](QWidget& dlg)
-         { qobject_cast<QSpinBox*>(FindControl(&dlg, CImportVideoVideoPage::IDC_QUALITY))->setValue(10); },
+         {
+             qobject_cast<QLineEdit*>(FindControl(&dlg, CImportVideoVideoPage::IDC_QUALITY))
+                 ->setText(QStringLiteral("10"));
+         },
          false,
          [](const std::vector<SPicture>& base, const std::vector<SPicture>& now)
          {
@@ -208,8 +213,8 @@ TEST(CVideoPage, TheEncodingSettingsReachTheExportedPictures)
         {"a key frame every quarter second: more intra pictures",
          [](QWidget& dlg)
          {
-             qobject_cast<QDoubleSpinBox*>(FindControl(&dlg, CImportVideoVideoPage::IDC_KEYFRAME_INTERVAL))
-                 ->setValue(0.25);
+             qobject_cast<QLineEdit*>(FindControl(&dlg, CImportVideoVideoPage::IDC_KEYFRAME_INTERVAL))
+                 ->setText(QStringLiteral("0.25"));
          },
          false,
          [](const std::vector<SPicture>& base, const std::vector<SPicture>& now)

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "foundation/MessageService.h"
+#include "foundation/ScopedFlag.h"
 #include "foundation/StringTable.h"
 #include "script/statements/editor/ScriptKeywordFile.h"
 #include "script/statements/editor/StringIds.h"
@@ -111,10 +112,12 @@ void CustomScriptKeywordDialog::UpdateButtons()
 
 void CustomScriptKeywordDialog::AddKeyword()
 {
-    m_bFilling = true;
-    auto* pItem = new QListWidgetItem(QString(), m_pList);
-    pItem->setFlags(pItem->flags() | Qt::ItemIsEditable);
-    m_bFilling = false;
+    QListWidgetItem* pItem = nullptr;
+    {
+        const CScopedFlag filling(m_bFilling);
+        pItem = new QListWidgetItem(QString(), m_pList);
+        pItem->setFlags(pItem->flags() | Qt::ItemIsEditable);
+    }
     m_pList->setCurrentItem(pItem);
     m_pList->scrollToItem(pItem);
     m_pList->editItem(pItem);

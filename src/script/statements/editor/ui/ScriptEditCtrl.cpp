@@ -17,6 +17,7 @@
 #include "document/StringIds.h"
 #include "document/import/FileImport.h"
 #include "foundation/Profile.h"
+#include "foundation/ScopedFlag.h"
 #include "foundation/StringTable.h"
 #include "model/symbol/SymbolObj.h"
 #include "script/parser/compile/ScriptEntryPoints.h"
@@ -177,9 +178,10 @@ void ScriptEditCtrl::SetSelection(int nStart, int nEnd)
     }
     nStart = std::clamp(nStart, 0, nLength);
     nEnd = std::clamp(std::max(nEnd, nStart), 0, nLength);
-    m_bSettingSelection = true;
-    SendScintilla(SCI_SETSEL, ToBytePos(nStart), ToBytePos(nEnd));
-    m_bSettingSelection = false;
+    {
+        const CScopedFlag guard(m_bSettingSelection);
+        SendScintilla(SCI_SETSEL, ToBytePos(nStart), ToBytePos(nEnd));
+    }
     UpdateCurrentLineMarker();
 }
 

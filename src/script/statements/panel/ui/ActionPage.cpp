@@ -24,6 +24,7 @@
 #include "document/import/FileImport.h"
 #include "foundation/MessageService.h"
 #include "foundation/Profile.h"
+#include "foundation/ScopedFlag.h"
 #include "foundation/StringTable.h"
 #include "model/EventObj.h"
 #include "model/symbol/SymbolLists.h"
@@ -601,9 +602,10 @@ bool CActionPage::ApplyAssistantStatement(int /*nFlags*/)
             return false;
         }
     }
-    m_bUpdating = true;
-    m_pEditorPage->ReplaceEditorRange(m_caret.statementStart, m_caret.statementEnd, strText);
-    m_bUpdating = false;
+    {
+        const CScopedFlag guard(m_bUpdating);
+        m_pEditorPage->ReplaceEditorRange(m_caret.statementStart, m_caret.statementEnd, strText);
+    }
     UpdateFromSelection();
     return true;
 }
@@ -647,10 +649,11 @@ bool CActionPage::ApplyAssistantEvent(CEventObj* pEvent, int /*nFlags*/)
         return false;
     }
     m_caret.event = nullptr; // the new text is read into new events
-    m_bUpdating = true;
-    m_pEditorPage->ReplaceEditorRange(nStart, nEnd, strHeader);
-    m_pEditorPage->SelectEditorRange(nStart, nStart, false);
-    m_bUpdating = false;
+    {
+        const CScopedFlag guard(m_bUpdating);
+        m_pEditorPage->ReplaceEditorRange(nStart, nEnd, strHeader);
+        m_pEditorPage->SelectEditorRange(nStart, nStart, false);
+    }
     UpdateFromSelection();
     return true;
 }
@@ -1390,9 +1393,8 @@ bool CActionPage::MoveCaretByStatement(int nMove)
     // The event the caret went into becomes the selected one.
     if (aStops[nTarget].pEvent != m_caret.event)
     {
-        m_bUpdating = true;
+        const CScopedFlag guard(m_bUpdating);
         pSymbol->GetEventList().SelectOnlyChild(aStops[nTarget].pEvent);
-        m_bUpdating = false;
     }
     UpdateAssistant();
     return true;

@@ -1,0 +1,452 @@
+// What each page of the Preferences sheet changes in the program: the option set on its page and
+// confirmed with OK acts where the program uses it.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QSpinBox>
+
+#include "PrefsFixture.h"
+#include "app/AutoSave.h"
+#include "app/files/FileTree.h"
+#include "app/ui/prefs/BrowserPrefsPage.h"
+#include "app/ui/prefs/ExportPrefsPage.h"
+#include "app/ui/prefs/FileTreeButton.h"
+#include "app/ui/prefs/HiddenMessagesDialog.h"
+#include "app/ui/prefs/PlayerPrefsPage.h"
+#include "app/ui/prefs/TemplatePrefsPage.h"
+#include "app/ui/prefs/UIPrefsPage.h"
+#include "app/ui/prefs/UpdatePrefsPage.h"
+#include "authoring/components/ui/ComponentPrefsPage.h"
+#include "document/StringIds.h"
+#include "document/ui/DocumentPrefsPage.h"
+#include "effects_ui/ui/EffectPrefsPage.h"
+#include "effects_ui/ui/EffectSheetDlg.h"
+#include "model/EffectObj.h"
+#include "model/symbol/SymbolObj.h"
+#include "model/timeline/SceneObj.h"
+#include "panels/tools/ui/SpritePrefsPage.h"
+#include "panels/trees/ui/ComponentsPage.h"
+#include "player/ui/PreviewControl.h"
+#include "stage/ui/ViewWnd.h"
+#include "ui/framework/colour/ColorButton.h"
+#include "ui/framework/dialogs/DoNotDisplayAgain.h"
+#include "ui/framework/menus/MenuButton.h"
+
+namespace
+{
+constexpr int kTestInBrowser = 33100;
+constexpr int kTestInPlayer = 33101;
+constexpr int kComponentsPanel = 33367;
+constexpr int kEffectPanel = 33269;
+constexpr int kEffectAuthorBox = 1566;
+
+class PreferenceBehaviourTest : public PrefsTest
+{
+protected:
+    CSceneObj* Scene() { return DynamicDowncast<CSceneObj>(Active()->GetDocObj()->GetFirstSelectedChild()); }
+    // A saved movie opened in the program, with one rectangle.
+    CBrivoDoc* OpenSavedMovie(const char* pszName)
+    {
+        CBrivoDoc* pDoc = m_pApp->OpenDocumentFile(WriteMovie(Path(pszName), 300, 0x20));
+        EXPECT_NE(pDoc, nullptr);
+        return pDoc;
+    }
+    static void Change(CBrivoDoc* pDoc)
+    {
+        auto* pScene = DynamicDowncast<CSceneObj>(pDoc->GetDocObj()->GetFirstSelectedChild());
+        ASSERT_NE(pScene, nullptr);
+        pScene->AddRectangleShape(200, 200, 1200, 900, false, false);
+        pDoc->SetModifiedFlag(true);
+    }
+    static QByteArray Bytes(const QString& strPath)
+    {
+        QFile file(strPath);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    // Sets one page's options and presses OK.
+    template <class TPage>
+    void ConfirmOn(const char* pszClass, const std::function<void(TPage*)>& fnSet)
+    {
+        OpenSheet();
+        auto* pPage = Page<TPage>(pszClass);
+        ASSERT_NE(pPage, nullptr);
+        fnSet(pPage);
+        PressOk();
+        m_pSheet.reset();
+    }
+};
+
+int CountPixels(const QImage& image, QRgb rgb)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+    {
+        for (int x = 0; x < image.width(); ++x)
+        {
+            n += (image.pixel(x, y) & 0xFFFFFF) == (rgb & 0xFFFFFF) ? 1 : 0;
+        }
+    }
+    return n;
+}
+} // namespace
+
+// Appearance: the colour chosen for handles is the one the stage draws a selection's handles in.
+TEST_F(PreferenceBehaviourTest, TheHandleColourReachesTheStage)
+{
+    ASSERT_TRUE(Start());
+    Frame()->resize(900, 700);
+    Frame()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Frame()));
+    CSymbolObj* pBox = Scene()->AddRectangleShape(1000, 1000, 4000, 3000, false, false);
+    Scene()->SelectOnlyChild(pBox);
+    CViewWnd* pView = Frame()->GetViewWnd();
+    ASSERT_NE(pView, nullptr);
+    const QRgb standard = qRgb(79, 128, 255);
+    const QRgb chosen = qRgb(10, 200, 30);
+    QImage shown = pView->viewport()->grab().toImage();
+    EXPECT_GT(CountPixels(shown, standard), 0);
+    ASSERT_EQ(CountPixels(shown, chosen), 0);
+
+    ConfirmOn<CUIPrefsPage>(
+        "CUIPrefsPage", [](CUIPrefsPage* p)
+        { p->GetColourButton(CUIPrefsPage::IDC_HIGHLIGHT)->SetColor(CColor(10, 200, 30, 255)); });
+    shown = pView->viewport()->grab().toImage();
+    EXPECT_GT(CountPixels(shown, chosen), 0);
+    EXPECT_EQ(CountPixels(shown, standard), 0);
+}
+
+// Editing: "Auto save movies every 5 minutes" saves a changed movie with a file of its own five minutes
+// after its change, and leaves a movie never saved for the user.
+TEST_F(PreferenceBehaviourTest, AutoSaveSavesAChangedMovieAfterItsInterval)
+{
+    ASSERT_TRUE(Start());
+    int64_t nNow = 1000;
+    m_pApp->GetAutoSaver().SetClock([&nNow] { return nNow; });
+    ConfirmOn<CSpritePrefsPage>("CSpritePrefsPage",
+                                [](CSpritePrefsPage* p)
+                                {
+                                    p->GetAutoSaveBox()->click();
+                                    p->GetAutoSaveMinutes()->setValue(5);
+                                });
+    CBrivoDoc* pUntitled = Active();
+    Change(pUntitled);
+    CBrivoDoc* pDoc = OpenSavedMovie("autosave.bzm");
+    ASSERT_NE(pDoc, nullptr);
+    const QByteArray saved = Bytes(pDoc->GetPathName());
+    Change(pDoc);
+    constexpr int64_t kMinute = 60 * 1000;
+    const struct
+    {
+        const char* pszName;
+        int64_t nAfter;
+        bool bSaved;
+    } aLooks[] = {{"the change seen", 0, false},
+                  {"a second short", 5 * kMinute - 1, false},
+                  {"five minutes", 5 * kMinute, true}};
+    for (const auto& look : aLooks)
+    {
+        SCOPED_TRACE(look.pszName);
+        nNow = 1000 + look.nAfter;
+        m_pApp->GetAutoSaver().Check();
+        EXPECT_EQ(!pDoc->IsModified(), look.bSaved);
+        EXPECT_EQ(Bytes(pDoc->GetPathName()) != saved, look.bSaved);
+    }
+    EXPECT_TRUE(pUntitled->IsModified());
+    // Switched off, a new change stays unsaved however long it waits.
+    ConfirmOn<CSpritePrefsPage>("CSpritePrefsPage",
+                                [](CSpritePrefsPage* p) { p->GetAutoSaveBox()->click(); });
+    Change(pDoc);
+    nNow += 60 * kMinute;
+    m_pApp->GetAutoSaver().Check();
+    nNow += 60 * kMinute;
+    m_pApp->GetAutoSaver().Check();
+    EXPECT_TRUE(pDoc->IsModified());
+}
+
+// Templates: the default movie template chosen on the page is what File > New starts from.
+TEST_F(PreferenceBehaviourTest, FileNewStartsFromTheDefaultTemplate)
+{
+    ASSERT_TRUE(Start());
+    const QString strFolder = Folder("my templates");
+    const QString strTemplate = WriteMovie(QDir(strFolder).filePath(QStringLiteral("wide.bzm")), 777, 0x10);
+    ConfirmOn<CTemplatePrefsPage>("CTemplatePrefsPage",
+                                  [&](CTemplatePrefsPage* p)
+                                  {
+                                      Click(p, CTemplatePrefsPage::IDC_MOVIE_SPECIFY_FOLDER);
+                                      Browse(p, CTemplatePrefsPage::IDC_MOVIE_BROWSE, strFolder);
+                                      const int nCommand = FindFileTreeCommandId(strTemplate);
+                                      ASSERT_GT(nCommand, 0) << "the template is not in the button's menu";
+                                      p->GetMovieTemplateButton()->Choose(nCommand);
+                                      EXPECT_EQ(p->GetMovieTemplateButton()->text(),
+                                                QStringLiteral("wide.bzm"));
+                                  });
+    EXPECT_EQ(Stored(QStringLiteral("Options"), QStringLiteral("MovieTemplatesDefFile")).toString(),
+              strTemplate);
+    m_pApp->OnFileNew();
+    EXPECT_EQ(Active()->GetDocObj()->GetSettings().m_stageSize.x, 777.0);
+}
+
+// Components: another components folder is listed by the Components panel at once.
+TEST_F(PreferenceBehaviourTest, TheComponentsPanelListsTheChosenFolder)
+{
+    ASSERT_TRUE(Start());
+    const QString strFolder = Folder("gadgets");
+    WriteMovie(QDir(strFolder).filePath(QStringLiteral("Spinner.bzm")), 100, 0x30);
+    Frame()->ShowPanel(kComponentsPanel);
+    QCoreApplication::processEvents();
+    const auto listed = [this]
+    {
+        QStringList aTexts;
+        for (CComponentsTree* pTree : Frame()->findChildren<CComponentsTree*>())
+        {
+            for (QTreeWidgetItem* pItem :
+                 pTree->findItems(QStringLiteral("*"), Qt::MatchWildcard | Qt::MatchRecursive))
+            {
+                aTexts.append(pItem->text(0));
+            }
+        }
+        return aTexts;
+    };
+    ASSERT_FALSE(Frame()->findChildren<CComponentsTree*>().isEmpty());
+    EXPECT_FALSE(listed().join(u'|').contains(QStringLiteral("Spinner")));
+    ConfirmOn<CComponentPrefsPage>("CComponentPrefsPage",
+                                   [&](CComponentPrefsPage* p)
+                                   {
+                                       Click(p, CComponentPrefsPage::IDC_SPECIFY_FOLDER);
+                                       Browse(p, CComponentPrefsPage::IDC_BROWSE, strFolder);
+                                   });
+    EXPECT_TRUE(listed().join(u'|').contains(QStringLiteral("Spinner")));
+}
+
+// Export: "Always export SWF" writes the movie's SWF file beside it at each save; "Do not export SWF" not.
+TEST_F(PreferenceBehaviourTest, SavingExportsTheSwfFileAsChosen)
+{
+    ASSERT_TRUE(Start());
+    CBrivoDoc* pDoc = OpenSavedMovie("exported.bzm");
+    ASSERT_NE(pDoc, nullptr);
+    const QString strSwf = Path("exported.swf");
+    const struct
+    {
+        const char* pszName;
+        int nChoice;
+        bool bExported;
+    } aCases[] = {{"never", CExportPrefsPage::CHOICE_NEVER, false},
+                  {"always", CExportPrefsPage::CHOICE_ALWAYS, true}};
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        QFile::remove(strSwf);
+        ConfirmOn<CExportPrefsPage>("CExportPrefsPage", [&c](CExportPrefsPage* p)
+                                    { p->GetOnSaveButton()->SetCurSel(c.nChoice); });
+        Change(pDoc);
+        ASSERT_TRUE(m_pApp->OnFileSave(pDoc));
+        EXPECT_EQ(QFileInfo(strSwf).isFile(), c.bExported);
+    }
+    EXPECT_EQ(Bytes(strSwf).mid(1, 2), QByteArray("WS")); // a SWF movie, compressed or not
+}
+
+// Effects: with effect authoring allowed the Effect panel offers its "Author" box when it next loads.
+TEST_F(PreferenceBehaviourTest, EffectAuthoringShowsTheAuthorBox)
+{
+    ASSERT_TRUE(Start());
+    Frame()->show();
+    CSymbolObj* pBox = Scene()->AddRectangleShape(1000, 1000, 4000, 3000, false, false);
+    auto* pMove = new CEffectTransform;
+    pMove->SetStartFrame(0);
+    pMove->SetFrameCount(12);
+    pBox->GetEffectList().AddChildTail(pMove);
+    // The rectangle's effect is picked, as on the timeline.
+    Scene()->SelectOnlyChild(pBox);
+    pBox->GetEffectList().SelectOnlyChild(pMove);
+    Frame()->ShowPanel(kEffectPanel);
+    auto* pPanel = dynamic_cast<CEffectSheetDlg*>(Frame()->GetPanel(kEffectPanel));
+    ASSERT_NE(pPanel, nullptr);
+    pPanel->UpdateFromSelection();
+    ASSERT_EQ(pPanel->GetShownEffect(), pMove);
+    QWidget* pAuthor = FindControl(pPanel, kEffectAuthorBox);
+    ASSERT_NE(pAuthor, nullptr);
+    EXPECT_FALSE(pAuthor->isVisibleTo(pPanel));
+    ConfirmOn<CEffectPrefsPage>("CEffectPrefsPage",
+                                [](CEffectPrefsPage* p) { p->GetAllowAuthoringBox()->click(); });
+    pPanel->UpdateFromSelection();
+    EXPECT_TRUE(pAuthor->isVisibleTo(pPanel));
+}
+
+// Player: the stand-alone player chosen is what Test Movie starts, on the movie's SWF file; the player
+// matching the export version is the program's own test window.
+TEST_F(PreferenceBehaviourTest, TestMovieRunsThePlayerChosen)
+{
+    ASSERT_TRUE(Start());
+    const QString strPlayer = MakeProgram(QDir(Folder("players")).filePath(QStringLiteral("Brivoplayer8")));
+    Scene()->AddRectangleShape(1000, 1000, 4000, 3000, false, false);
+    const auto testWindows = []
+    {
+        int n = 0;
+        for (QWidget* p : QApplication::topLevelWidgets())
+        {
+            n += dynamic_cast<CPicture*>(p) && p->isVisible() ? 1 : 0;
+        }
+        return n;
+    };
+    ConfirmOn<CPlayerPrefsPage>("CPlayerPrefsPage",
+                                [](CPlayerPrefsPage* p)
+                                {
+                                    p->GetCustomPlayerButton()->click();
+                                    EXPECT_EQ(p->GetPlayerList()->currentText(),
+                                              QStringLiteral("Brivoplayer8"));
+                                });
+    ASSERT_TRUE(Frame()->SendCommand(kTestInPlayer));
+    ASSERT_EQ(m_aStarted.size(), 1);
+    EXPECT_EQ(m_aStarted[0].value(0), strPlayer);
+    EXPECT_TRUE(m_aStarted[0].value(1).endsWith(QStringLiteral(".swf")));
+    EXPECT_EQ(Bytes(m_aStarted[0].value(1)).mid(1, 2), QByteArray("WS"));
+    EXPECT_EQ(testWindows(), 0);
+
+    ConfirmOn<CPlayerPrefsPage>("CPlayerPrefsPage",
+                                [](CPlayerPrefsPage* p) { p->GetVersionPlayerButton()->click(); });
+    ASSERT_TRUE(Frame()->SendCommand(kTestInPlayer));
+    EXPECT_EQ(m_aStarted.size(), 1);
+    EXPECT_EQ(testWindows(), 1);
+}
+
+// Warnings: the page lists unticked exactly the warnings switched off, and "Enable All" brings them back:
+// the warning shows again.
+TEST_F(PreferenceBehaviourTest, EnableAllShowsTheWarningsSwitchedOffAgain)
+{
+    ASSERT_TRUE(Start());
+    // Answered once with "Do not display this warning again" ticked; another switched off on its own.
+    WhenModalOpens(
+        [](QWidget* pModal)
+        {
+            auto* pDlg = qobject_cast<DoNotDisplayAgainDlg*>(pModal);
+            ASSERT_NE(pDlg, nullptr);
+            pDlg->GetCheckBox()->click();
+            pDlg->GetButton(IDC_OK)->click();
+        });
+    DoNotDisplayAgainDlg(IDS_PLAY_ZOOM_TITLE, QStringLiteral("Zoom reduced"), Frame()).DoModal();
+    ASSERT_FALSE(IsMessageEnabled(IDS_PLAY_ZOOM_TITLE));
+    EnableMessage(7796, false);
+
+    OpenSheet();
+    auto* pPage = Page<HiddenMessagesDialog>("HiddenMessagesDialog");
+    ASSERT_NE(pPage, nullptr);
+    std::vector<unsigned> aOff, aOn;
+    const std::vector<unsigned> aKeys = pPage->GetListedKeys();
+    for (size_t i = 0; i < aKeys.size(); ++i)
+    {
+        (pPage->GetList()->item(int(i))->checkState() == Qt::Checked ? aOn : aOff).push_back(aKeys[i]);
+    }
+    std::sort(aOff.begin(), aOff.end());
+    EXPECT_EQ(aOff, (std::vector<unsigned>{7796, IDS_PLAY_ZOOM_TITLE}));
+    EXPECT_GE(aOn.size(), 3u);
+    EXPECT_EQ(std::count(aKeys.begin(), aKeys.end(), 5159u), 0) << "the startup menu is no warning";
+    Click(pPage, HiddenMessagesDialog::IDC_ENABLE_ALL);
+    PressOk();
+    m_pSheet.reset();
+    EXPECT_TRUE(IsMessageEnabled(IDS_PLAY_ZOOM_TITLE));
+    EXPECT_TRUE(IsMessageEnabled(7796));
+
+    bool bShown = false;
+    WhenModalOpens(
+        [&bShown](QWidget* pModal)
+        {
+            bShown = qobject_cast<DoNotDisplayAgainDlg*>(pModal) != nullptr;
+            static_cast<QDialog*>(pModal)->accept();
+        });
+    DoNotDisplayAgainDlg(IDS_PLAY_ZOOM_TITLE, QStringLiteral("Zoom reduced"), Frame()).DoModal();
+    EXPECT_TRUE(bShown);
+}
+
+// Browsers: the browser chosen instead of the system's is what Test in Browser starts, the exported page
+// one argument of its command.
+TEST_F(PreferenceBehaviourTest, TestInBrowserStartsTheBrowserChosen)
+{
+    ASSERT_TRUE(Start());
+    const QString strApps = Folder("applications");
+    QFile entry(QDir(strApps).filePath(QStringLiteral("reader.desktop")));
+    ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+    entry.write("[Desktop Entry]\nType=Application\nName=Web Reader\nExec=\"/opt/web reader\" --new %U\n"
+                "MimeType=text/html;\n");
+    entry.close();
+    SBrowserSources sources;
+    sources.aApplicationFolders = {strApps};
+    ResetBrowserList(&sources);
+    Scene()->AddRectangleShape(1000, 1000, 4000, 3000, false, false);
+    ConfirmOn<BrowserPrefsPage>("BrowserPrefsPage",
+                                [](BrowserPrefsPage* p)
+                                {
+                                    p->GetUseSystemDefaultBox()->click();
+                                    ASSERT_EQ(p->GetChoiceButton(0)->text(), QStringLiteral("Web Reader"));
+                                    p->GetChoiceButton(0)->click();
+                                });
+    ASSERT_TRUE(Frame()->SendCommand(kTestInBrowser));
+    ASSERT_EQ(m_aStarted.size(), 1);
+    const QStringList aRun = m_aStarted[0];
+    ASSERT_EQ(aRun.size(), 3);
+    EXPECT_EQ(aRun[0], QStringLiteral("/opt/web reader"));
+    EXPECT_EQ(aRun[1], QStringLiteral("--new"));
+    EXPECT_TRUE(aRun[2].endsWith(QStringLiteral(".html")));
+    EXPECT_TRUE(QFileInfo(aRun[2]).isFile());
+}
+
+// Check for Update: "Check for updates now" runs Help > Check for Update while the sheet stays open.
+TEST_F(PreferenceBehaviourTest, CheckNowRunsTheUpdateCommand)
+{
+    ASSERT_TRUE(Start());
+    int nChecks = 0;
+    Frame()->BindCommand(
+        CUpdatePrefsPage::ID_CHECK_FOR_UPDATE, [&nChecks] { ++nChecks; },
+        [] { return CBrivoFrame::SCommandState{true}; });
+    OpenSheet();
+    auto* pPage = Page<CUpdatePrefsPage>("CUpdatePrefsPage");
+    ASSERT_NE(pPage, nullptr);
+    // On a fresh profile: automatic, weekly, no pre-releases; clearing automatic greys the frequencies.
+    EXPECT_TRUE(pPage->GetAutomaticBox()->isChecked());
+    EXPECT_TRUE(pPage->GetFrequencyButton(CUpdatePrefsPage::kWeekly)->isChecked());
+    EXPECT_FALSE(pPage->GetPreReleasesBox()->isChecked());
+    pPage->GetAutomaticBox()->click();
+    EXPECT_FALSE(pPage->GetFrequencyButton(0)->isEnabled());
+    pPage->GetCheckNowButton()->click();
+    EXPECT_EQ(nChecks, 1);
+}
+
+// Backups: no ".bzk" is written while backups are off; beside the movie, the file a save replaces is kept.
+TEST_F(PreferenceBehaviourTest, TheBackupModeDecidesWhetherASaveKeepsABackup)
+{
+    ASSERT_TRUE(Start());
+    CBrivoDoc* pDoc = OpenSavedMovie("kept.bzm");
+    ASSERT_NE(pDoc, nullptr);
+    const QString strBackup = Path("kept.bzk");
+    const struct
+    {
+        const char* pszName;
+        int nMode;
+        bool bBackup;
+    } aCases[] = {{"no backups", DocumentPrefsPage::IDC_MODE_NONE, false},
+                  {"beside the movie", DocumentPrefsPage::IDC_MODE_SAME_FOLDER, true}};
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        QFile::remove(strBackup);
+        ConfirmOn<DocumentPrefsPage>("DocumentPrefsPage", [&c](DocumentPrefsPage* p) { Click(p, c.nMode); });
+        const QByteArray before = Bytes(pDoc->GetPathName());
+        Change(pDoc);
+        ASSERT_TRUE(m_pApp->OnFileSave(pDoc));
+        EXPECT_EQ(QFileInfo(strBackup).isFile(), c.bBackup);
+        if (c.bBackup)
+        {
+            EXPECT_EQ(Bytes(strBackup), before);
+        }
+    }
+    // A folder that does not exist is not stored: the backups stay beside the movie.
+    ConfirmOn<DocumentPrefsPage>("DocumentPrefsPage",
+                                 [this](DocumentPrefsPage* p)
+                                 {
+                                     Click(p, DocumentPrefsPage::IDC_MODE_FOLDER);
+                                     Browse(p, DocumentPrefsPage::IDC_BROWSE, Path("no such folder"));
+                                 });
+    EXPECT_EQ(Stored(QStringLiteral("Settings"), QStringLiteral("BZKMode")).toInt(), 1);
+}
