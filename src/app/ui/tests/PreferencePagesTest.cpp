@@ -281,13 +281,11 @@ TEST_F(PreferencePagesTest, TheSheetHasEveryPageInItsOrder)
 {
     ASSERT_TRUE(Start());
     const QStringList aExpected = {
-        QStringLiteral("Appearance"),       QStringLiteral("Editing"),
-        QStringLiteral("Templates"),        QStringLiteral("Components"),
-        QStringLiteral("Export"),           QStringLiteral("Effects"),
-        QStringLiteral("Player"),           QStringLiteral("Script Editor"),
-        QStringLiteral("Script Includes"),  QStringLiteral("Warnings"),
-        QStringLiteral("Layouts"),          QStringLiteral("Browsers"),
-        QStringLiteral("Check for Update"), QStringLiteral("Backups"),
+        QStringLiteral("Appearance"), QStringLiteral("Editing"),          QStringLiteral("Templates"),
+        QStringLiteral("Components"), QStringLiteral("Export"),           QStringLiteral("Effects"),
+        QStringLiteral("Player"),     QStringLiteral("Script Editor"),    QStringLiteral("Script Includes"),
+        QStringLiteral("Warnings"),   QStringLiteral("Passwords"),        QStringLiteral("Layouts"),
+        QStringLiteral("Browsers"),   QStringLiteral("Check for Update"), QStringLiteral("Backups"),
     };
     CToolsOptionsDialog& sheet = OpenSheet();
     QStringList aTitles, aListed;

@@ -60,7 +60,7 @@ TEST_F(PreferencesTest, TheMenuCommandAndTheScriptEditorsOpenTheSheet)
     CloseNextSheet(shown);
     pCommand->trigger();
     EXPECT_EQ(shown.strCaption, QStringLiteral("Preferences"));
-    EXPECT_EQ(shown.nPages, 14);
+    EXPECT_EQ(shown.nPages, 15);
     EXPECT_EQ(shown.strActive, QStringLiteral("CUIPrefsPage"));
 
     // Opened at a page by its class name.
