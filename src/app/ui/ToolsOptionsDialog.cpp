@@ -34,21 +34,11 @@ std::unique_ptr<CXPropertyPage> Make()
 // sheet with one line here, at its place.
 using PageFactory = std::unique_ptr<CXPropertyPage> (*)();
 constexpr PageFactory kPages[] = {
-    &Make<CUIPrefsPage>,
-    &Make<CSpritePrefsPage>,
-    &Make<CTemplatePrefsPage>,
-    &Make<CComponentPrefsPage>,
-    &Make<CExportPrefsPage>,
-    &Make<CEffectPrefsPage>,
-    &Make<CPlayerPrefsPage>,
-    &Make<CScriptEditorPrefsPage>,
-    &Make<ScriptPrefsPage>,
-    &Make<HiddenMessagesDialog>,
-    &Make<CPasswordManagerPage>,
-    &Make<CLayoutsPrefsPage>,
-    &Make<BrowserPrefsPage>,
-    &Make<CUpdatePrefsPage>,
-    &Make<DocumentPrefsPage>,
+    &Make<CUIPrefsPage>,         &Make<CSpritePrefsPage>,       &Make<CTemplatePrefsPage>,
+    &Make<CComponentPrefsPage>,  &Make<CExportPrefsPage>,       &Make<CEffectPrefsPage>,
+    &Make<CPlayerPrefsPage>,     &Make<CScriptEditorPrefsPage>, &Make<ScriptPrefsPage>,
+    &Make<HiddenMessagesDialog>, &Make<CPasswordManagerPage>,   &Make<CLayoutsPrefsPage>,
+    &Make<BrowserPrefsPage>,     &Make<CUpdatePrefsPage>,       &Make<DocumentPrefsPage>,
 };
 } // namespace
 
