@@ -21,6 +21,7 @@
 #include "app/ui/content/ComponentTool.h"
 #include "app/ui/content/ComponentToolButton.h"
 #include "app/ui/content/ContentCommands.h"
+#include "authoring/components/ui/Prop.h"
 #include "authoring/runtime/KVObjectBase.h"
 #include "authoring/runtime/KVValue.h"
 #include "document/CommandIds.h"
@@ -73,7 +74,7 @@ QString WriteWizardMovie(const QString& strPath, int nWidth, const QString& strT
     pDoc->EditSettings().m_stageSize = CDoublePoint(nWidth, 200);
     pDoc->ResetScenes();
     pDoc->EditComponentDefinition().AddParameter(QStringLiteral("title"), QStringLiteral("Title"), QString(),
-                                                 ptString, 0, QString(), true);
+                                                 ptString, pcEdit, QString(), true);
     pDoc->OnComponentDefinitionEdited();
     pDoc->GetComponentScope().Get()->SetProperty(QStringLiteral("title"), CKVValue(strTitle), false);
     EXPECT_TRUE(doc.SaveDocument(strPath));

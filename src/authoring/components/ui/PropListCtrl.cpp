@@ -3,11 +3,18 @@
 #include <algorithm>
 #include <functional>
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTreeWidgetItemIterator>
 
+#include "authoring/components/ui/Prop.h"
+#include "authoring/components/ui/PropEditors.h"
+#include "authoring/components/ui/PropItemDelegate.h"
 #include "authoring/components/ui/StringIds.h"
 #include "authoring/runtime/KVObjectBase.h"
 #include "authoring/runtime/KVValue.h"
@@ -21,28 +28,9 @@ namespace
 {
 constexpr int kIndexRole = Qt::UserRole;
 constexpr int kTypeRole = Qt::UserRole + 1;
-
-CKVValue ReadParameter(CBrivoObj* pObject, const QString& strName)
-{
-    KVObjectHandle h = pObject->GetComponentScope();
-    return h.Get() ? h.Get()->GetPropertyValue(strName, true) : CKVValue();
-}
-
-CKVValue ToScriptValue(int nType, const QVariant& v)
-{
-    switch (nType)
-    {
-    case ptInt:
-        return CKVValue(v.toInt());
-    case ptNumber:
-    case ptColor:
-        return CKVValue(v.toDouble());
-    case ptBoolean:
-        return CKVValue(v.toBool());
-    default:
-        return CKVValue(v.toString());
-    }
-}
+constexpr int kValueRole = Qt::UserRole + 2;
+const QString kSettings = QStringLiteral("Settings");
+constexpr int kNarrowest = 20;
 } // namespace
 
 // ---- CPropListCtrl ----
@@ -58,15 +46,15 @@ CPropListCtrl::CPropListCtrl(QWidget* pParent, const QString& strWidthName)
                     QAbstractItemView::EditKeyPressed);
     header()->setStretchLastSection(true);
     setTabKeyNavigation(true);
+    setItemDelegate(new CPropItemDelegate(this));
     m_bWidthChosen = StoredColumnWidth(m_strWidthName) > 0;
     connect(header(), &QHeaderView::sectionResized, this, &CPropListCtrl::OnColumnResized);
+    // Connected before any owner's handler, so that the row's item holds the edited value when the
+    // owner hears of the change.
+    connect(this, &QTreeWidget::itemChanged, this, &CPropListCtrl::OnItemEdited);
 }
 
-namespace
-{
-const QString kSettings = QStringLiteral("Settings");
-constexpr int kNarrowest = 20;
-} // namespace
+CPropListCtrl::~CPropListCtrl() = default;
 
 int CPropListCtrl::StoredColumnWidth(const QString& strWidthName)
 {
@@ -122,7 +110,7 @@ std::vector<QTreeWidgetItem*> CPropListCtrl::ValueRows() const
     std::vector<QTreeWidgetItem*> a;
     for (QTreeWidgetItemIterator it(const_cast<CPropListCtrl*>(this)); *it; ++it)
     {
-        if ((*it)->flags() & Qt::ItemIsEditable)
+        if (GetProp(*it) && GetProp(*it)->HasEditableValue() && PropertyTypeHasValue(GetProp(*it)->GetType()))
         {
             a.push_back(*it);
         }
@@ -163,6 +151,25 @@ void CPropListCtrl::keyPressEvent(QKeyEvent* e)
     QTreeWidget::keyPressEvent(e);
 }
 
+void CPropListCtrl::mouseReleaseEvent(QMouseEvent* e)
+{
+    QTreeWidget::mouseReleaseEvent(e);
+    if (e->button() != Qt::LeftButton)
+    {
+        return;
+    }
+    QTreeWidgetItem* pItem = itemAt(e->position().toPoint());
+    const int nColumn = columnAt(e->position().toPoint().x());
+    if (pItem && nColumn == 1)
+    {
+        HandleValueClick(pItem, e->position().toPoint());
+    }
+    else if (pItem && nColumn == 0)
+    {
+        HandleNameClick(pItem);
+    }
+}
+
 int CPropListCtrl::ParameterIndexOf(const QTreeWidgetItem* pItem)
 {
     return pItem ? pItem->data(0, kIndexRole).toInt() : -1;
@@ -173,35 +180,198 @@ QTreeWidgetItem* CPropListCtrl::FindParameterItem(int nIndex) const
     return (nIndex >= 0 && nIndex < int(m_aItems.size())) ? m_aItems[size_t(nIndex)] : nullptr;
 }
 
-QVariant CPropListCtrl::ItemValue(const QTreeWidgetItem* pItem)
+CProp* CPropListCtrl::GetProp(const QTreeWidgetItem* pItem) const
 {
-    if (!pItem)
+    const int nIndex = ParameterIndexOf(pItem);
+    if (nIndex < 0 || nIndex >= int(m_aProps.size()) || m_aItems[size_t(nIndex)] != pItem)
     {
-        return {};
+        return nullptr;
     }
-    const int nType = pItem->data(0, kTypeRole).toInt();
-    if (nType == ptBoolean)
-    {
-        return pItem->checkState(1) == Qt::Checked;
-    }
-    return pItem->text(1);
+    CProp* pProp = m_aProps[size_t(nIndex)].get();
+    return pProp && !pProp->IsGroup() ? pProp : nullptr;
 }
 
-void CPropListCtrl::SetItemValue(QTreeWidgetItem* pItem, int nType, const QVariant& value)
+QVariant CPropListCtrl::ItemValue(const QTreeWidgetItem* pItem) const
 {
-    if (nType == ptBoolean)
+    const CProp* pProp = GetProp(pItem);
+    return pProp ? pProp->GetValue() : QVariant();
+}
+
+// ---- The rows ----
+
+void CPropListCtrl::SetItemFlags(QTreeWidgetItem* pItem, const CProp& prop)
+{
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (!PropertyTypeHasValue(prop.GetType()))
     {
-        pItem->setCheckState(1, value.toBool() ? Qt::Checked : Qt::Unchecked);
-        pItem->setText(1, QString());
+        pItem->setFlags(flags);
         return;
     }
-    pItem->setText(1, value.toString());
+    if (prop.GetControl() == pcCheckbox && prop.GetType() == ptBoolean)
+    {
+        flags |= Qt::ItemIsUserCheckable;
+    }
+    else if (CPropItemDelegate::HasInPlaceEditor(prop))
+    {
+        flags |= Qt::ItemIsEditable;
+    }
+    pItem->setFlags(flags);
+}
+
+void CPropListCtrl::UpdateItem(QTreeWidgetItem* pItem)
+{
+    const CProp* pProp = GetProp(pItem);
+    if (!pProp)
+    {
+        return;
+    }
+    m_bUpdating = true;
+    if (pProp->GetControl() == pcCheckbox && pProp->GetType() == ptBoolean)
+    {
+        pItem->setCheckState(1, pProp->GetValue().toBool() ? Qt::Checked : Qt::Unchecked);
+        pItem->setText(1, pProp->GetControlParams());
+    }
+    else
+    {
+        pItem->setText(1, CPropItemDelegate::ValueText(*pProp));
+    }
+    // The value itself, so that a change that shows the same text is still a change of the row.
+    pItem->setData(1, kValueRole, pProp->GetValue());
+    m_bUpdating = false;
+}
+
+void CPropListCtrl::OnItemEdited(QTreeWidgetItem* pItem, int nColumn)
+{
+    CProp* pProp = GetProp(pItem);
+    if (m_bUpdating || m_bFilling || nColumn != 1 || !pProp)
+    {
+        return;
+    }
+    if (pProp->GetControl() == pcCheckbox && pProp->GetType() == ptBoolean)
+    {
+        pProp->StoreValue(pItem->checkState(1) == Qt::Checked);
+    }
+    else if (CPropItemDelegate::HasInPlaceEditor(*pProp) &&
+             pItem->text(1) != CPropItemDelegate::ValueText(*pProp))
+    {
+        pProp->SetValueFromText(pItem->text(1));
+    }
+    else
+    {
+        return;
+    }
+    // The row shows the value as its item keeps it (a label, a clamped number), without a second
+    // announcement.
+    const QSignalBlocker block(this);
+    UpdateItem(pItem);
+}
+
+bool CPropListCtrl::HandleNameClick(QTreeWidgetItem* pItem)
+{
+    const CProp* pProp = GetProp(pItem);
+    if (!pProp || !(pProp->Has(CProp::PF_URL) || pProp->Has(CProp::PF_LOCAL_FILE)))
+    {
+        return false;
+    }
+    const QString strTarget = pProp->GetLinkTarget().isEmpty() ? pProp->GetName() : pProp->GetLinkTarget();
+    if (!strTarget.isEmpty())
+    {
+        PropValueEditors().OpenLink(this, strTarget, pProp->Has(CProp::PF_LOCAL_FILE), QString());
+    }
+    return true;
+}
+
+bool CPropListCtrl::HandleValueClick(QTreeWidgetItem* pItem, const QPoint& ptViewport)
+{
+    CProp* pProp = GetProp(pItem);
+    if (!pProp || m_bClicking || !isEnabled() || !PropertyTypeHasValue(pProp->GetType()))
+    {
+        return false;
+    }
+    const QRect rcValue = visualItemRect(pItem).intersected(
+        QRect(columnViewportPosition(1), 0, columnWidth(1), viewport()->height()));
+    const QRect rcRow = visualItemRect(pItem);
+    IPropValueEditors& editors = PropValueEditors();
+    QPointer<QWidget> pFocus = QApplication::focusWidget();
+    m_bClicking = true;
+    const QVariant before = pProp->GetValue();
+    if (pProp->Has(CProp::PF_COLOR))
+    {
+        // Only the swatch opens the colour menu.
+        if (ptViewport.x() <= rcValue.left() + rcRow.height() + 1)
+        {
+            uint32_t nArgb = pProp->GetColor();
+            const QRect rcScreen(viewport()->mapToGlobal(rcRow.topLeft()), rcRow.size());
+            if (editors.ChooseColour(this, rcScreen, pProp->Has(CProp::PF_COLOR_ALPHA), nArgb))
+            {
+                pProp->StoreValue(nArgb);
+            }
+        }
+    }
+    else if (pProp->Has(CProp::PF_SINGLE_FILE))
+    {
+        QString strPath = pProp->GetValue().toString();
+        if (editors.BrowseFile(this, *pProp, strPath) &&
+            strPath.compare(pProp->GetValue().toString(), Qt::CaseInsensitive) != 0)
+        {
+            pProp->StoreValue(strPath);
+        }
+    }
+    else if (pProp->Has(CProp::PF_FILE_LIST))
+    {
+        QString strValue = pProp->GetValue().toString();
+        if (editors.EditFileList(this, *pProp, strValue) && strValue != pProp->GetValue().toString())
+        {
+            pProp->StoreValue(strValue);
+        }
+    }
+    else if (pProp->Has(CProp::PF_FOLDER))
+    {
+        // Chosen again, the same folder still counts as the user's choice.
+        QString strFolder = pProp->GetValue().toString();
+        if (editors.ChooseFolder(this, strFolder))
+        {
+            pProp->StoreValue(strFolder);
+            m_bClicking = false;
+            UpdateItem(pItem);
+            Q_EMIT itemChanged(pItem, 1);
+            return true;
+        }
+    }
+    else if (pProp->Has(CProp::PF_POPUP_EDIT))
+    {
+        QString strText = pProp->GetValue().toString();
+        if (editors.EditPopupText(this, strText) && strText != pProp->GetValue().toString())
+        {
+            pProp->StoreValue(strText);
+        }
+    }
+    else if (pProp->GetType() == ptBoolean && pProp->GetControl() == pcPushbutton)
+    {
+        pProp->StoreValue(!pProp->GetValue().toBool());
+    }
+    else
+    {
+        m_bClicking = false;
+        return false;
+    }
+    m_bClicking = false;
+    if (pFocus)
+    {
+        pFocus->setFocus();
+    }
+    if (pProp->GetValue() != before)
+    {
+        UpdateItem(pItem);
+    }
+    return true;
 }
 
 void CPropListCtrl::Rebuild(CBrivoObj* pOwner, CBrivoObj* pSymbol)
 {
     clear();
     m_aItems.clear();
+    m_aProps.clear();
     const CComponentDefinition& def = pOwner->GetComponentDefinition();
     QTreeWidgetItem* pGroup = nullptr;
     for (int i = 0; i < def.GetParameterCount(); ++i)
@@ -210,7 +380,13 @@ void CPropListCtrl::Rebuild(CBrivoObj* pOwner, CBrivoObj* pSymbol)
         auto* pItem = new QTreeWidgetItem;
         pItem->setData(0, kIndexRole, i);
         pItem->setData(0, kTypeRole, nType);
-        if (nType == ptGroup)
+        SPropRecord record;
+        std::unique_ptr<CProp> pProp;
+        if (GetComponentParameter(pOwner, pSymbol, i, record))
+        {
+            pProp = std::make_unique<CProp>(record);
+        }
+        if (nType == ptGroup || (pProp && pProp->IsGroup()))
         {
             addTopLevelItem(pItem);
             pGroup = pItem;
@@ -222,23 +398,24 @@ void CPropListCtrl::Rebuild(CBrivoObj* pOwner, CBrivoObj* pSymbol)
                 CComponentDefinition::At(pSymbol->GetComponentDefinition().m_aParameterRowStates, i,
                                          CComponentDefinition::At(def.m_aParameterRowStates, i, true)));
         }
+        else if (pGroup)
+        {
+            pGroup->addChild(pItem);
+        }
         else
         {
-            if (pGroup)
-            {
-                pGroup->addChild(pItem);
-            }
-            else
-            {
-                addTopLevelItem(pItem);
-            }
-            if (PropertyTypeHasValue(nType))
-            {
-                pItem->setFlags(pItem->flags() | Qt::ItemIsEditable |
-                                (nType == ptBoolean ? Qt::ItemIsUserCheckable : Qt::NoItemFlags));
-            }
+            addTopLevelItem(pItem);
+        }
+        if (pProp && !pProp->IsGroup())
+        {
+            SetItemFlags(pItem, *pProp);
+        }
+        else if (nType != ptGroup)
+        {
+            pItem->setFlags(Qt::ItemIsEnabled);
         }
         m_aItems.push_back(pItem);
+        m_aProps.push_back(std::move(pProp));
     }
 }
 
@@ -255,6 +432,7 @@ void CPropListCtrl::Fill(CBrivoObj* pSymbol)
     {
         clear();
         m_aItems.clear();
+        m_aProps.clear();
         m_bFilling = false;
         return;
     }
@@ -262,8 +440,14 @@ void CPropListCtrl::Fill(CBrivoObj* pSymbol)
     bool bRebuild = def.GetParameterCount() != int(m_aItems.size());
     for (int i = 0; !bRebuild && i < def.GetParameterCount(); ++i)
     {
+        SPropRecord record;
+        const bool bUsable = GetComponentParameter(pOwner, nullptr, i, record);
+        const CProp* pProp = m_aProps[size_t(i)].get();
+        // Controls may change in place (the item is set up again below); a new kind of row may not.
         bRebuild = m_aItems[size_t(i)]->data(0, kTypeRole).toInt() !=
-                   CComponentDefinition::At(def.m_aParameterTypes, i, int32_t(ptString));
+                       CComponentDefinition::At(def.m_aParameterTypes, i, int32_t(ptString)) ||
+                   bUsable != (pProp != nullptr) ||
+                   (pProp && pProp->IsGroup() != (record.nControl == pcGroup));
     }
     if (bRebuild)
     {
@@ -275,25 +459,18 @@ void CPropListCtrl::Fill(CBrivoObj* pSymbol)
         const QString strName = CComponentDefinition::At(def.m_aParameterNames, i, QString());
         const QString strDisplay = CComponentDefinition::At(def.m_aParameterDisplayNames, i, QString());
         pItem->setText(0, strDisplay.isEmpty() ? strName : strDisplay);
-        pItem->setToolTip(0, CComponentDefinition::At(def.m_aParameterPrompts, i, QString()));
-        const int nType = pItem->data(0, kTypeRole).toInt();
-        if (!PropertyTypeHasValue(nType))
+        pItem->setToolTip(0, CPropItemDelegate::NameTooltip(strDisplay.isEmpty() ? strName : strDisplay));
+        CProp* pProp = m_aProps[size_t(i)].get();
+        if (!pProp || pProp->IsGroup())
         {
             continue;
         }
-        const CKVValue value = ReadParameter(pSymbol, strName);
-        if (nType == ptBoolean)
-        {
-            SetItemValue(pItem, nType, value.ToBoolean());
-        }
-        else if (nType == ptColor && value.IsUndefined())
-        {
-            SetItemValue(pItem, nType, QString::number(0xFFBA7A)); // the default colour
-        }
-        else
-        {
-            SetItemValue(pItem, nType, value.IsUndefined() ? QString() : value.ToString());
-        }
+        SPropRecord record;
+        GetComponentParameter(pOwner, pSymbol, i, record);
+        pProp->Init(record);
+        SetItemFlags(pItem, *pProp);
+        pItem->setToolTip(1, CPropItemDelegate::ValueTooltip(*pProp));
+        UpdateItem(pItem);
     }
     m_bFilling = false;
 }
@@ -337,7 +514,8 @@ void CPropListCtrl::ForEachRow(CBrivoObj* pEdited, const std::function<bool(cons
         row.nType = CComponentDefinition::At(def.m_aParameterTypes, i, int32_t(ptString));
         row.strName = CComponentDefinition::At(def.m_aParameterNames, i, QString());
         row.pItem = FindParameterItem(i);
-        if (row.pItem && (row.nType == ptGroup || PropertyTypeHasValue(row.nType)) && !fn(row))
+        const bool bValue = row.pItem && GetProp(row.pItem) && PropertyTypeHasValue(row.nType);
+        if (row.pItem && (row.nType == ptGroup || bValue) && !fn(row))
         {
             return;
         }
@@ -347,10 +525,10 @@ void CPropListCtrl::ForEachRow(CBrivoObj* pEdited, const std::function<bool(cons
 bool CPropListCtrl::DiffersFrom(CBrivoObj* pEdited) const
 {
     bool bChanged = false;
+    CBrivoObj* pOwner = pEdited ? FindDefinitionOwner(pEdited) : nullptr;
     ForEachRow(pEdited,
                [&](const SRow& row)
                {
-                   const QVariant shown = ItemValue(row.pItem);
                    if (row.nType == ptGroup)
                    {
                        bChanged =
@@ -359,12 +537,12 @@ bool CPropListCtrl::DiffersFrom(CBrivoObj* pEdited) const
                                                     row.nIndex, row.pItem->isExpanded());
                        return !bChanged;
                    }
-                   const CKVValue current = ReadParameter(pEdited, row.strName);
-                   const CKVValue typed = ToScriptValue(row.nType, shown);
-                   // A parameter without a value counts as unchanged while the row shows nothing.
-                   bChanged = current.IsUndefined() ? !shown.toString().isEmpty() &&
-                                                          !(row.nType == ptBoolean && !typed.ToBoolean())
-                                                    : !current.LooseEquals(typed);
+                   // The symbol's value as an item of the same kind holds it: a parameter without a value
+                   // counts as unchanged while the row shows what an empty one shows.
+                   SPropRecord record;
+                   GetComponentParameter(pOwner, pEdited, row.nIndex, record);
+                   const CProp current(record);
+                   bChanged = current.GetValue() != GetProp(row.pItem)->GetValue();
                    return !bChanged;
                });
     return bChanged;
@@ -389,8 +567,14 @@ void CPropListCtrl::WriteTo(CBrivoObj* pEdited, CBrivoObj* pTarget) const
                        }
                        return true;
                    }
-                   const CKVValue typed = ToScriptValue(row.nType, ItemValue(row.pItem));
-                   if (hScope.Get() && !hScope.Get()->GetPropertyValue(row.strName, true).LooseEquals(typed))
+                   const CKVValue typed = GetProp(row.pItem)->ToScriptValue();
+                   const CKVValue current =
+                       hScope.Get() ? hScope.Get()->GetPropertyValue(row.strName, true) : CKVValue();
+                   // An array compares by identity; its text tells whether the list changed.
+                   const bool bSame = typed.IsObject() || current.IsObject()
+                                          ? typed.ToScript(false, 0, 0) == current.ToScript(false, 0, 0)
+                                          : current.IsSameValue(typed);
+                   if (hScope.Get() && !bSame)
                    {
                        hScope.Get()->SetProperty(row.strName, typed, false);
                    }

@@ -1,14 +1,19 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include <QTreeWidget>
 
 class CBrivoObj;
+class CProp;
 
 // The grid of the Parameters panel: one row per component parameter (group rows hold the rows that
-// follow them), the name and the value; values are edited in place.
+// follow them), the name and the value. Each row's property item (CProp) decides how its value is
+// shown and edited: typed, chosen from a list, spun, ticked, or chosen in the dialog a click on the
+// value opens (colour, file, files, folder, text). A value changed either way is the row's change
+// (itemChanged) for the panel to apply.
 class CPropListCtrl : public QTreeWidget
 {
     Q_OBJECT
@@ -20,6 +25,7 @@ public:
     // strWidthName: the value of the profile section "Settings" that keeps the name column's width.
     explicit CPropListCtrl(QWidget* pParent = nullptr,
                            const QString& strWidthName = QStringLiteral("PPColWid"));
+    ~CPropListCtrl() override;
     // Refills the grid from the symbol's parameters: rebuilt when the set of parameters changed,
     // otherwise updated in place so that the selection survives. Skipped while a fill runs.
     void Fill(CBrivoObj* pSymbol);
@@ -27,8 +33,15 @@ public:
     QTreeWidgetItem* FindParameterItem(int nIndex) const;
     // The parameter index of a row (-1 for none).
     static int ParameterIndexOf(const QTreeWidgetItem* pItem);
-    // The value a row shows, typed by the parameter's kind.
-    static QVariant ItemValue(const QTreeWidgetItem* pItem);
+    // The value a row holds, typed by the parameter's kind.
+    QVariant ItemValue(const QTreeWidgetItem* pItem) const;
+    // The property item of a row (null for a group or a row without one).
+    CProp* GetProp(const QTreeWidgetItem* pItem) const;
+    // A click on a row's value: the dialog, check or link of its kind; true when one was handled.
+    bool HandleValueClick(QTreeWidgetItem* pItem, const QPoint& ptViewport);
+    bool HandleNameClick(QTreeWidgetItem* pItem);
+    // Writes the property item's value into its row, which announces the change.
+    void UpdateItem(QTreeWidgetItem* pItem);
     bool IsFilling() const { return m_bFilling; }
     // Whether a row's in-place editor is open.
     bool IsEditing() const { return state() == EditingState; }
@@ -55,6 +68,7 @@ protected:
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers mods) override;
     void keyPressEvent(QKeyEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
     // A parameter row of the grid (groups and rows with values).
@@ -70,8 +84,13 @@ private:
     void LayOutColumns();
     void OnColumnResized(int nSection, int nOld, int nNew);
     void Rebuild(CBrivoObj* pOwner, CBrivoObj* pSymbol);
-    void SetItemValue(QTreeWidgetItem* pItem, int nType, const QVariant& value);
-    std::vector<QTreeWidgetItem*> m_aItems; // by parameter index
+    void SetItemFlags(QTreeWidgetItem* pItem, const CProp& prop);
+    // A row's text, check or value edited from outside (the in-place editor): the item follows it.
+    void OnItemEdited(QTreeWidgetItem* pItem, int nColumn);
+    std::vector<QTreeWidgetItem*> m_aItems;       // by parameter index
+    std::vector<std::unique_ptr<CProp>> m_aProps; // by parameter index; null without an item
+    bool m_bUpdating = false;
+    bool m_bClicking = false;
     QString m_strWidthName;
     bool m_bFilling = false;
     bool m_bWidthChosen = false;

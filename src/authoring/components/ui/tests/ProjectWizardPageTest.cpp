@@ -13,6 +13,7 @@
 #include "ProfileScope.h"
 #include "app/AppScriptObject.h"
 #include "app/BrivoDoc.h"
+#include "authoring/components/ui/Prop.h"
 #include "authoring/runtime/KVObjectBase.h"
 #include "authoring/runtime/KVValue.h"
 #include "document/DocObj.h"
@@ -50,7 +51,7 @@ struct SWizardMovie
         if (bWizard)
         {
             pDoc->EditComponentDefinition().AddParameter(QStringLiteral("rate"), QStringLiteral("Rate"),
-                                                         QString(), ptNumber, 0, QString(), true);
+                                                         QString(), ptNumber, pcEdit, QString(), true);
             pDoc->OnComponentDefinitionEdited();
             pDoc->GetComponentScope().Get()->SetProperty(QStringLiteral("rate"), CKVValue(12), false);
             // As a movie read from its file: no parameter change waits to be applied.

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "authoring/components/ui/Prop.h"
+#include "authoring/components/ui/PropEditors.h"
 #include "authoring/runtime/KVObjectBase.h"
 #include "authoring/runtime/KVValue.h"
 #include "foundation/Profile.h"
@@ -28,9 +30,9 @@ struct SParameterPanel
         {
             CBrivoObj* p = movie.AddRectangle(QString::fromLatin1(psz));
             CComponentDefinition& def = p->EditComponentDefinition();
-            def.AddParameter(QStringLiteral("speed"), QStringLiteral("Speed"), QString(), ptInt, 0, QString(),
-                             true);
-            def.AddParameter(QStringLiteral("loop"), QStringLiteral("Loop"), QString(), ptBoolean, 0,
+            def.AddParameter(QStringLiteral("speed"), QStringLiteral("Speed"), QString(), ptInt, pcEdit,
+                             QString(), true);
+            def.AddParameter(QStringLiteral("loop"), QStringLiteral("Loop"), QString(), ptBoolean, pcCheckbox,
                              QString(), true);
             p->OnComponentDefinitionEdited();
             p->GetComponentScope().Get()->SetProperty(QStringLiteral("speed"), CKVValue(5), false);
@@ -154,4 +156,131 @@ TEST(CPropListPage, TheNameColumnKeepsItsDraggedWidth)
     EXPECT_LT(CPropListCtrl::StoredColumnWidth(), 250);
     EXPECT_EQ(pGrid->columnWidth(0), CPropListCtrl::StoredColumnWidth());
     Profile::Remove(QStringLiteral("Settings"), QStringLiteral("PPColWid"));
+}
+
+namespace
+{
+// Answers the value dialogs as a user who chooses the given values would.
+struct SChosenValues : IPropValueEditors
+{
+    uint32_t nColour = 0xFF336699u;
+    QString strFile = QStringLiteral("/pictures/logo.png");
+    QString strFiles = QStringLiteral("[{caption:\"A\",name:\"/pictures/a.png\",comment:\"\"}]");
+    QString strFolder = QStringLiteral("/pictures");
+    QString strText = QStringLiteral("first\nsecond");
+    bool ChooseColour(QWidget*, const QRect&, bool, uint32_t& n) override
+    {
+        n = nColour;
+        return true;
+    }
+    bool BrowseFile(QWidget*, const CProp&, QString& str) override
+    {
+        str = strFile;
+        return true;
+    }
+    bool EditFileList(QWidget*, const CProp&, QString& str) override
+    {
+        str = strFiles;
+        return true;
+    }
+    bool ChooseFolder(QWidget*, QString& str) override
+    {
+        str = strFolder;
+        return true;
+    }
+    bool EditPopupText(QWidget*, QString& str) override
+    {
+        str = strText;
+        return true;
+    }
+};
+
+// How a test changes a row: types into it, ticks it, or clicks its value (the swatch at its left).
+enum class EEdit
+{
+    Type,
+    Tick,
+    Click
+};
+} // namespace
+
+// Every kind of parameter row edits its value in the grid, and the component's scope, which its
+// scripts read, holds the new value with the parameter's type.
+TEST(CPropListPage, EveryKindOfRowEditsTheComponentsValue)
+{
+    struct SCase
+    {
+        const char* pszName;
+        int nType, nControl;
+        const char* pszControlParams;
+        const char* pszDisplayParams;
+        EEdit edit;
+        const char* pszTyped;
+        const char* pszScript; // typeof and text of the value the scope holds afterwards
+    };
+    const SCase aCases[] = {
+        {"list", ptInt, pcList, "1;2;3", "One;Two;Three", EEdit::Type, "Three", "number:3"},
+        {"combo", ptString, pcCombo, "red;green", "", EEdit::Type, "blue", "string:blue"},
+        {"spin", ptInt, pcSpin, "0;10", "", EEdit::Type, "7", "number:7"},
+        {"spin past its maximum", ptInt, pcSpin, "0;10", "", EEdit::Type, "70", "number:10"},
+        {"number", ptNumber, pcEdit, "", "", EEdit::Type, "2.5", "number:2.5"},
+        {"text", ptString, pcEdit, "", "", EEdit::Type, "hello", "string:hello"},
+        {"check box", ptBoolean, pcCheckbox, "", "", EEdit::Tick, "", "boolean:true"},
+        {"push button", ptBoolean, pcPushbutton, "", "", EEdit::Click, "", "boolean:true"},
+        {"colour", ptColor, pcColorAlpha, "", "", EEdit::Click, "", "number:4281558681"},
+        {"file", ptFile, pcImageFiles, "", "", EEdit::Click, "", "string:/pictures/logo.png"},
+        {"file list", ptFileList, pcImageFiles, "", "", EEdit::Click, "", "object:/pictures/a.png"},
+        {"folder", ptFolder, pcFolderPicker, "", "", EEdit::Click, "", "string:/pictures"},
+        {"pop-up text", ptString, pcPopupEdit, "", "", EEdit::Click, "", "string:first\nsecond"},
+    };
+    SChosenValues chosen;
+    IPropValueEditors* pBefore = SetPropValueEditors(&chosen);
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        SPanelMovie movie;
+        CBrivoObj* pObject = movie.AddRectangle(QStringLiteral("a"));
+        CComponentDefinition& def = pObject->EditComponentDefinition();
+        def.AddParameter(QStringLiteral("p"), QStringLiteral("P"), QString(), c.nType, c.nControl, QString(),
+                         true);
+        def.m_aParameterControlParams.back() = QString::fromUtf8(c.pszControlParams);
+        def.m_aParameterDisplayParams.back() = QString::fromUtf8(c.pszDisplayParams);
+        pObject->OnComponentDefinitionEdited();
+        CPropListPage panel;
+        panel.InitPanel();
+        panel.setFloating(true);
+        panel.resize(300, 300);
+        panel.show();
+        movie.Select({pObject});
+        CPropListCtrl* pGrid = panel.GetGrid();
+        QTreeWidgetItem* pItem = pGrid->FindParameterItem(0);
+        ASSERT_NE(pItem, nullptr);
+        switch (c.edit)
+        {
+        case EEdit::Type:
+            pItem->setText(1, QString::fromUtf8(c.pszTyped)); // as the in-place editor commits
+            break;
+        case EEdit::Tick:
+            pItem->setCheckState(1, Qt::Checked);
+            break;
+        case EEdit::Click:
+        {
+            const QRect rcRow = pGrid->visualItemRect(pItem);
+            EXPECT_TRUE(pGrid->HandleValueClick(
+                pItem, QPoint(pGrid->columnViewportPosition(1) + 2, rcRow.center().y())));
+            break;
+        }
+        }
+        CKVValue value = pObject->GetComponentScope().Get()->GetPropertyValue(QStringLiteral("p"), true);
+        QString strShown = value.ToString();
+        if (value.IsObject())
+        {
+            // A file list: the array of its files.
+            ASSERT_EQ(value.GetMember(QStringLiteral("length"), false).ToInteger(), 1);
+            CKVValue first = value.GetMember(QStringLiteral("0"), false);
+            strShown = first.GetMember(QStringLiteral("name"), false).ToString();
+        }
+        EXPECT_EQ(value.TypeOf() + u':' + strShown, QString::fromUtf8(c.pszScript));
+    }
+    SetPropValueEditors(pBefore);
 }
