@@ -64,7 +64,11 @@ TextEntryPopupDialog::TextEntryPopupDialog(bool bModal, QWidget* pParent)
     UpdateButtons();
 }
 
-TextEntryPopupDialog::~TextEntryPopupDialog() = default;
+TextEntryPopupDialog::~TextEntryPopupDialog()
+{
+    // The base destructor moves the focus off the edit; by then this is no pop-up to hear of it.
+    disconnect(qApp, &QApplication::focusChanged, this, &TextEntryPopupDialog::OnFocusChanged);
+}
 
 QString TextEntryPopupDialog::ToEditLineEnds(const QString& str)
 {
