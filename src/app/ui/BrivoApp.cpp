@@ -28,6 +28,7 @@
 #include "app/ui/FilePrompts.h"
 #include "app/ui/FtpPlugin.h"
 #include "app/ui/MainMenu.h"
+#include "app/ui/ParameterEditors.h"
 #include "app/ui/ResourcePictures.h"
 #include "app/ui/StoredScriptPrompt.h"
 #include "app/ui/StringIds.h"
@@ -99,6 +100,8 @@ CBrivoApp::CBrivoApp(QObject* pParent)
     InstallStoredScriptPrompt();
     // Protected objects unlock with the passwords the user has given.
     InstallComponentPasswords();
+    // Pop-up text parameters are edited in the text pop-up.
+    InstallParameterEditors();
     m_pAutoSaver = std::make_unique<CAutoSaver>(
         [this]
         {
@@ -134,6 +137,7 @@ CBrivoApp::~CBrivoApp()
     }
     UninstallStoredScriptPrompt();
     UninstallComponentPasswords();
+    UninstallParameterEditors();
     if (s_pApp == this)
     {
         s_pApp = nullptr;

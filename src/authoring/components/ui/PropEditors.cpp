@@ -135,7 +135,8 @@ bool IPropValueEditors::ChooseFolder(QWidget*, QString& strFolder)
 
 bool IPropValueEditors::EditPopupText(QWidget*, QString&)
 {
-    // The text pop-up belongs to the text windows, which sit above the component windows.
+    // The text pop-up belongs to the text windows, which sit above the component windows; the
+    // application installs editors that have it.
     return false;
 }
 
