@@ -344,6 +344,7 @@ void CBrivoDoc::SerializeWholeMovieState(CArchive& ar, bool bFullDocument)
 void CBrivoDoc::AnnounceChange(const QString& strDescription, bool bDirectEditing, bool bWholeMovie,
                                const std::vector<int>& aPath, bool bForce, int nKind)
 {
+    m_bChangedInBatch = m_bChangedInBatch || m_nEditBatchNesting > 0;
     if (m_nUndoBatchState == 2)
     {
         return;
@@ -430,9 +431,35 @@ void CBrivoDoc::EndSingleUndoStep()
 
 // ---- Edit batches and refreshes ----
 
+namespace
+{
+// What is selected, level by level from the movie root: every selected child of a level, then the
+// walk goes on into its first selected child; the deepest selection (an effect or event) ends it.
+std::vector<const void*> SelectionPath(CBrivoObj* pRoot)
+{
+    std::vector<const void*> a;
+    for (CBrivoObj* p = pRoot; p; p = p->GetFirstSelectedChild())
+    {
+        std::vector<CBrivoObj*> aSelected;
+        p->CollectSelectedChildren(aSelected);
+        a.insert(a.end(), aSelected.begin(), aSelected.end());
+        a.push_back(nullptr);
+    }
+    if (pRoot)
+    {
+        a.push_back(pRoot->GetDeepestSelection(false));
+    }
+    return a;
+}
+} // namespace
+
 void CBrivoDoc::BeginEditBatch()
 {
-    ++m_nEditBatchNesting;
+    if (m_nEditBatchNesting++ == 0)
+    {
+        m_aBatchSelection = SelectionPath(m_pDocObj);
+        m_bChangedInBatch = false;
+    }
 }
 
 void CBrivoDoc::EndEditBatch()
@@ -441,14 +468,21 @@ void CBrivoDoc::EndEditBatch()
     {
         return;
     }
-    // Whatever the batch did (a handle drag, typing, a new selection) shows in the panels, so that no
-    // panel keeps, and later writes back, what it loaded before.
-    DocumentFrame().RefreshAllPanels(this);
     if (m_bRefreshDue)
     {
         m_bRefreshDue = false;
+        DocumentFrame().RefreshAllPanels(this);
         DocumentFrame().UpdateAllViews(this);
     }
+    else if (m_bChangedInBatch || SelectionPath(m_pDocObj) != m_aBatchSelection)
+    {
+        // A change (a handle drag on the stage, typing, a zoom) or a new selection shows in the panels,
+        // so that no panel keeps, and later writes back, what it loaded before. A batch that changed
+        // nothing reloads nothing.
+        DocumentFrame().RefreshAllPanels(this);
+    }
+    m_bChangedInBatch = false;
+    m_aBatchSelection.clear();
 }
 
 void CBrivoDoc::RefreshPanels()
@@ -477,6 +511,7 @@ void CBrivoDoc::UpdateViews()
 
 void CBrivoDoc::RefreshViews()
 {
+    m_bChangedInBatch = m_bChangedInBatch || m_nEditBatchNesting > 0;
     DocumentFrame().RefreshViews(this);
 }
 

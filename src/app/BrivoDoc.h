@@ -273,6 +273,9 @@ private:
     uint64_t m_nActivationTime = 0;
     int m_nEditBatchNesting = 0;
     bool m_bRefreshDue = false;
+    bool m_bChangedInBatch = false; // the open batch announced a change or refreshed the views
+    // The selection when the outermost batch began: a batch that changes it reloads the panels.
+    std::vector<const void*> m_aBatchSelection;
     int m_nUndoBatchState = 0; // 0 none, 1 single step open, 2 its change recorded
     QString m_strFindText;
     QString m_strReplaceText;
