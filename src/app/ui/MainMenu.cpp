@@ -16,7 +16,10 @@ namespace
 const SMenuRow kRows[] = {
     {0, 0, 209000, nullptr}, // File
     {1, 57600, 257600, "Ctrl+N"},
+    {1, 33095, 233095, nullptr},
+    {1, 33456, 233456, nullptr},
     {1, 57601, 257601, "Ctrl+O"},
+    {1, 33458, 233458, nullptr},
     {1, 57602, 257602, "Ctrl+W"},
     {1, 33086, 233086, "Ctrl+Alt+W"},
     {1, 33027, 233027, nullptr},
