@@ -6,8 +6,8 @@
 #include <QTimer>
 
 #include "AppFixture.h"
-#include "document/CommandIds.h"
 #include "app/ui/SaveMultipleOpenDocsDlg.h"
+#include "document/CommandIds.h"
 #include "ui/framework/dialogs/ControlId.h"
 
 namespace

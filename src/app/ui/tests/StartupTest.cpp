@@ -12,9 +12,9 @@
 
 #include "AppFixture.h"
 #include "RealWindowSession.h"
-#include "document/CommandIds.h"
 #include "app/files/FileLocation.h"
 #include "app/ui/NewProjectDialog.h"
+#include "document/CommandIds.h"
 #include "foundation/LastUsedFolders.h"
 #include "ui/framework/dialogs/ControlId.h"
 
