@@ -5,6 +5,12 @@ enum : int
 {
     ID_FILE_NEW = 57600,
     ID_FILE_OPEN = 57601,
+    ID_FILE_NEW_MOVIE = 33095,            // New Movie... (movie templates)
+    ID_FILE_NEW_PROJECT = 33456,          // New Project... (project templates)
+    ID_FILE_NEW_MOVIE_OR_PROJECT = 33457, // both, also asked at start-up
+    ID_FILE_OPEN_PROJECT = 33458,
+    ID_FILE_MRU_PROJECT_FIRST = 33461, // seven recent projects
+    ID_START_PAGE_TOGGLE = 33036,      // the start page's "do not show again"
     ID_FILE_CLOSE = 57602,
     ID_FILE_SAVE = 57603,
     ID_FILE_SAVE_AS = 57604,

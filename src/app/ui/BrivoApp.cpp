@@ -19,6 +19,7 @@
 #include "app/ProjectTemplateCopy.h"
 #include "app/StoredScripts.h"
 #include "app/StringIds.h"
+#include "app/files/FileLocation.h"
 #include "app/files/FilePath.h"
 #include "app/prefs/ui/PasswordPrompts.h"
 #include "app/ui/AppScriptHost.h"
@@ -28,8 +29,10 @@
 #include "app/ui/FilePrompts.h"
 #include "app/ui/FtpPlugin.h"
 #include "app/ui/MainMenu.h"
+#include "app/ui/NewProjectDialog.h"
 #include "app/ui/ParameterEditors.h"
 #include "app/ui/ResourcePictures.h"
+#include "app/ui/SaveMultipleOpenDocsDlg.h"
 #include "app/ui/StoredScriptPrompt.h"
 #include "app/ui/StringIds.h"
 #include "app/ui/TestProbe.h"
@@ -50,6 +53,7 @@
 #include "script/statements/panel/ui/DebugPage.h"
 #include "ui/framework/app/SingleInstance.h"
 #include "ui/framework/app/WidgetMessageService.h"
+#include "ui/framework/dialogs/DoNotDisplayAgain.h"
 
 namespace
 {
@@ -206,6 +210,18 @@ QWidget* CBrivoApp::CreateMainWindow()
     return pFrame;
 }
 
+bool CBrivoApp::InitInstance(const QStringList& aArgs)
+{
+    const bool bResult = CXWinApp::InitInstance(aArgs);
+    if (CBrivoFrame* pFrame = GetMainFrame();
+        pFrame && !m_bShellCommandGiven && MovieTemplateLocation().GetShowOnStartup())
+    {
+        pFrame->PostCommand(ID_FILE_NEW_MOVIE_OR_PROJECT);
+    }
+    m_bShellCommandGiven = false;
+    return bResult;
+}
+
 bool CBrivoApp::ProcessShellCommand(const QStringList& aArgs)
 {
     // A movie named on the command line opens; otherwise the program starts with a new movie.
@@ -217,6 +233,7 @@ bool CBrivoApp::ProcessShellCommand(const QStringList& aArgs)
             strFile = s;
         }
     }
+    m_bShellCommandGiven = !strFile.isEmpty();
     if (strFile.isEmpty() || !OpenDocumentFile(strFile))
     {
         m_template.OpenDocumentFile(QString());
@@ -310,6 +327,40 @@ QString CBrivoApp::PromptFileName(bool bSave, const QString& strProposed)
 void CBrivoApp::OnFileNew()
 {
     m_template.OpenDocumentFile(QString());
+}
+
+void CBrivoApp::OnNewMovieOrProject(int nMode)
+{
+    CNewProjectDialog dlg(GetMainWnd());
+    dlg.SetMode(nMode);
+    if (dlg.exec() != QDialog::Accepted || !dlg.IsTemplateSelected() || dlg.GetTemplateFile().isEmpty())
+    {
+        return;
+    }
+    if (dlg.IsProjectCategory())
+    {
+        NewProjectFromTemplate(dlg.GetTemplateFile(), dlg.GetDestinationPath());
+        return;
+    }
+    OnFileNew();
+    CBrivoFrame* pFrame = GetMainFrame();
+    CBrivoDoc* pDoc = pFrame ? pFrame->GetActiveBrivoDoc() : nullptr;
+    if (pDoc && pDoc->OpenAsTemplate(dlg.GetTemplateFile()))
+    {
+        pDoc->SetModifiedFlag(false);
+        pFrame->ActivateDocument(pDoc, false);
+        NotifyDocumentsChanged();
+    }
+}
+
+void CBrivoApp::OnFileOpenProject()
+{
+    const QString str =
+        m_pfnPrompt ? m_pfnPrompt(false, QString()) : PromptOpenProjects(GetMainWnd()).join(u'\n');
+    if (!str.isEmpty())
+    {
+        OpenFiles(str.split(u'\n', Qt::SkipEmptyParts));
+    }
 }
 
 CBrivoDoc* CBrivoApp::NewProjectFromTemplate(const QString& strTemplateFile, const QString& strTargetFolder)
@@ -450,6 +501,24 @@ bool CBrivoApp::SaveModified(CBrivoDoc* pDoc)
 
 bool CBrivoApp::SaveAllModified()
 {
+    std::vector<CBrivoDoc*> aDocs;
+    for (int i = 0; i < m_template.GetDocumentCount(); ++i)
+    {
+        aDocs.push_back(m_template.GetDocument(i));
+    }
+    // Several changed movies are asked about once for them all; what that leaves changed is asked about
+    // movie by movie.
+    if (SaveMultipleOpenDocsDlg::HasSeveralModified(aDocs))
+    {
+        SaveMultipleOpenDocsDlg dlg(
+            aDocs, [this](CBrivoDoc* pDoc) { return OnFileSave(pDoc); }, GetMainWnd());
+        const int nAnswer = dlg.DoModal();
+        NotifyDocumentsChanged();
+        if (nAnswer != IDOK)
+        {
+            return false;
+        }
+    }
     for (int i = 0; i < m_template.GetDocumentCount(); ++i)
     {
         if (!SaveModified(m_template.GetDocument(i)))
@@ -469,10 +538,26 @@ void CBrivoApp::OnFileClose(CBrivoDoc* pDoc)
     CBrivoFrame* pFrame = GetMainFrame();
     if (m_template.GetDocumentCount() < 2)
     {
-        // The last movie is not closed but replaced by a fresh one.
+        // The last movie is not closed but replaced by a fresh one; while the start page is on, by an
+        // empty one that the page covers.
         pDoc->SetModifiedFlag(false);
         pDoc->SetPathName(QString());
-        m_template.OpenDocumentFile(QString());
+        if (IsStartupScreenEnabled())
+        {
+            pDoc->DeleteContents();
+            pDoc->SetTemplatePath(QString());
+            pDoc->SetTitle(LoadResString(IDS_STARTUP_SCREEN));
+            pDoc->GetDocObj()->SetNameRaw(pDoc->GetTitle());
+            pDoc->SetModifiedFlag(false);
+            if (pFrame)
+            {
+                pFrame->ActivateDocument(pDoc, false);
+            }
+        }
+        else
+        {
+            m_template.OpenDocumentFile(QString());
+        }
         // The movie's tab and lists name the fresh movie, not the one closed.
         NotifyDocumentsChanged();
         return;

@@ -29,6 +29,9 @@ public:
     static CBrivoApp* Get();
 
     // ---- Hooks of the start-up ----
+    // The base's start-up; then, when the movie templates' setting asks for it and the command line
+    // named no file, the "New Movie or Project" dialog opens once the event loop runs.
+    bool InitInstance(const QStringList& aArgs) override;
     void OnAfterRegistryClean() override;
     QWidget* CreateMainWindow() override;
     bool ProcessShellCommand(const QStringList& aArgs) override;
@@ -39,6 +42,11 @@ public:
 
     // ---- File commands ----
     void OnFileNew();
+    // New Movie..., New Project... and New Movie or Project: the template dialog in its mode (0 movie
+    // templates, 1 project templates, 2 both); a movie template becomes a new untitled movie, a project
+    // template is copied into the project folder chosen and opened there.
+    void OnNewMovieOrProject(int nMode);
+    void OnFileOpenProject();
     // A new project from a project template: the template's folder is copied into strTargetFolder
     // (emptied first when it exists), each copied movie names its original as its template, and the
     // copy of the template file opens. Null after a message that says what failed.
@@ -124,6 +132,7 @@ private:
     IMessageService* m_pPreviousMessages = nullptr;
     int m_nOpenNesting = 0;
     bool m_bListsLoaded = false;
+    bool m_bShellCommandGiven = false; // the command line named a file: no start-up dialog
     PromptFn m_pfnPrompt;
     QPointer<QWidget> m_pTestWindow;
     bool m_bSwitchingDocuments = false; // from the first Ctrl+Tab until Ctrl is released

@@ -624,6 +624,10 @@ void CBrivoFrame::ActivateDocument(CBrivoDoc* pDoc, bool bSetFolder)
     setWindowTitle(ComposeTitle());
     UpdateCommandStates();
     UpdatePanels();
+    if (m_pView)
+    {
+        m_pView->PostCheckStartPage();
+    }
     // The windows that follow the movies (the status bar's tabs among them) hear of it.
     NotifyDocumentActivated(pDoc);
 }
@@ -648,6 +652,10 @@ void CBrivoFrame::OnDocumentOpened(CBrivoDoc*)
 
 void CBrivoFrame::OnDocumentsChanged()
 {
+    if (m_pView)
+    {
+        m_pView->PostCheckStartPage();
+    }
     RebuildRecentMenu();
     setWindowTitle(ComposeTitle());
     OnWizardModeChanged();
@@ -702,6 +710,21 @@ void CBrivoFrame::OnModifiedFlagChanged(CBrivoDoc*)
 void CBrivoFrame::OnModifiedChanged(CBrivoDoc*, bool)
 {
     setWindowTitle(ComposeTitle());
+    if (m_pView)
+    {
+        m_pView->PostCheckStartPage();
+    }
+}
+
+QStringList CBrivoFrame::GetRecentFiles(bool bProjects, int nMaxLength)
+{
+    CXRecentFileList& list = bProjects ? m_pApp->GetRecentProjectList() : m_pApp->GetRecentFileList();
+    QStringList a = list.GetNames(nMaxLength);
+    while (!a.isEmpty() && a.back().isEmpty())
+    {
+        a.removeLast();
+    }
+    return a;
 }
 
 void CBrivoFrame::closeEvent(QCloseEvent* e)

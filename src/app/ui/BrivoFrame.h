@@ -123,6 +123,7 @@ public:
     // The stage's context menus: the frame's commands for the stage, a selection or an object; the
     // menu is made and enabled anew for each click.
     void ShowStageContextMenu(CViewWnd* pView, int nMenuId, const QPoint& ptClient) override;
+    QStringList GetRecentFiles(bool bProjects, int nMaxLength) override;
     std::unique_ptr<QMenu> CreateStageContextMenu(CViewWnd* pView, int nMenuId, const QPoint& ptClient);
     void SetKeepTool(bool bKeep) override { m_nKeepTool = bKeep ? 1 : 0; }
     // The tool the frame falls back to: the selection tool; in wizard mode the pan tool.

@@ -48,6 +48,20 @@ QStringList PromptOpenMovies(QWidget* pParent)
     return dialog.GetPathNames();
 }
 
+QStringList PromptOpenProjects(QWidget* pParent)
+{
+    const QStringList s = BrivoDocTemplate::GetDocString(98);
+    CFileDialogEx dialog(true, QStringLiteral("bzp"), QString(), s.size() > 3 ? s[3] : QString(), pParent,
+                         FDO_REMEMBER_FILTER, GetLastUsedFolder(FILE_KIND_PROJECT, true));
+    dialog.SetTitle(LoadResString(IDS_OPEN_TITLE));
+    if (dialog.DoModal() != QDialog::Accepted)
+    {
+        return {};
+    }
+    SetLastUsedFolder(FILE_KIND_PROJECT, dialog.GetPathName());
+    return dialog.GetPathNames();
+}
+
 QString PromptSaveMovie(QWidget* pParent, const QString& strProposed)
 {
     QStringList s = BrivoDocTemplate::GetDocString(1);

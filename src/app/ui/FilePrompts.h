@@ -11,6 +11,8 @@ class QWidget;
 // cancelled) and a movie name to save under, starting in the movie folder of the last time.
 QStringList PromptOpenMovies(QWidget* pParent);
 QString PromptSaveMovie(QWidget* pParent, const QString& strProposed);
+// A project to open, starting in the project folder of the last time; empty when cancelled.
+QStringList PromptOpenProjects(QWidget* pParent);
 // An export's output file: a save prompt with the export's title and filter, proposing strProposed and
 // enforcing the extension.
 QString PromptExportFile(QWidget* pParent, const QString& strTitle, const QString& strFilter,

@@ -5,6 +5,7 @@
 #include "app/ui/BrivoApp.h"
 #include "app/ui/BrivoFrame.h"
 #include "app/ui/ExportSettingsSheet.h"
+#include "app/ui/NewProjectDialog.h"
 #include "app/ui/StringIds.h"
 #include "app/ui/ToolsOptionsDialog.h"
 #include "app/ui/content/ContentCommands.h"
@@ -13,9 +14,11 @@
 #include "foundation/CachedOptions.h"
 #include "foundation/MessageService.h"
 #include "foundation/StringTable.h"
+#include "stage/ui/BrivoView.h"
 #include "stage/ui/ViewWnd.h"
 #include "ui/framework/about/AboutDlg.h"
 #include "ui/framework/dialogs/AutoToolTips.h"
+#include "ui/framework/dialogs/DoNotDisplayAgain.h"
 
 namespace
 {
@@ -100,6 +103,26 @@ void CBrivoFrame::BindFileCommands()
         ID_FILE_NEW, [a] { a->OnFileNew(); }, always);
     BindCommand(
         ID_FILE_OPEN, [a] { a->OnFileOpen(); }, always);
+    BindCommand(
+        ID_FILE_OPEN_PROJECT, [a] { a->OnFileOpenProject(); }, always);
+    // The start page's "do not show again" switches the page off while it shows, on otherwise.
+    BindCommand(
+        ID_START_PAGE_TOGGLE,
+        [this]
+        {
+            SetStartupScreenEnabled(!(m_pView && m_pView->IsStartPageShown()));
+            if (m_pView)
+            {
+                m_pView->CheckStartPage();
+            }
+        },
+        always);
+    BindCommand(
+        ID_FILE_NEW_MOVIE, [a] { a->OnNewMovieOrProject(CNewProjectDialog::MODE_MOVIES); }, always);
+    BindCommand(
+        ID_FILE_NEW_PROJECT, [a] { a->OnNewMovieOrProject(CNewProjectDialog::MODE_PROJECTS); }, always);
+    BindCommand(
+        ID_FILE_NEW_MOVIE_OR_PROJECT, [a] { a->OnNewMovieOrProject(CNewProjectDialog::MODE_BOTH); }, always);
     BindCommand(
         ID_FILE_CLOSE, [this, a] { a->OnFileClose(m_pActiveDoc); }, hasDoc);
     BindCommand(

@@ -17,7 +17,10 @@ namespace
 const SMenuRow kRows[] = {
     {0, 0, 209000, nullptr}, // File
     {1, ID_FILE_NEW, kMenuTextBase + ID_FILE_NEW, "Ctrl+N"},
+    {1, ID_FILE_NEW_MOVIE, kMenuTextBase + ID_FILE_NEW_MOVIE, nullptr},
+    {1, ID_FILE_NEW_PROJECT, kMenuTextBase + ID_FILE_NEW_PROJECT, nullptr},
     {1, ID_FILE_OPEN, kMenuTextBase + ID_FILE_OPEN, "Ctrl+O"},
+    {1, ID_FILE_OPEN_PROJECT, kMenuTextBase + ID_FILE_OPEN_PROJECT, nullptr},
     {1, ID_FILE_CLOSE, kMenuTextBase + ID_FILE_CLOSE, "Ctrl+W"},
     {1, ID_FILE_CLOSE_ALL, kMenuTextBase + ID_FILE_CLOSE_ALL, "Ctrl+Alt+W"},
     {1, ID_FILE_CLOSE_OTHERS, kMenuTextBase + ID_FILE_CLOSE_OTHERS, nullptr},

@@ -17,7 +17,7 @@ uint8_t* SharedByteArray::GetWritableData()
     }
     if (m_p.use_count() > 1)
     {
-        m_p = std::make_shared<std::vector<uint8_t>>(*m_p);
+        m_p = std::make_shared<SBytes>(*m_p);
     }
     return m_p->data();
 }
@@ -29,7 +29,7 @@ void SharedByteArray::Assign(const uint8_t* pSource, size_t n)
         m_p.reset();
         return;
     }
-    auto p = std::make_shared<std::vector<uint8_t>>(n);
+    auto p = std::make_shared<SBytes>(n);
     if (pSource)
     {
         std::memcpy(p->data(), pSource, n);

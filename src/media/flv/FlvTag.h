@@ -24,7 +24,13 @@ public:
     bool operator==(const SharedByteArray& other) const;
 
 private:
-    std::shared_ptr<std::vector<uint8_t>> m_p;
+    // A type of our own rather than a bare byte vector: Qt WebEngine exports the shared-pointer block of
+    // std::vector<uint8_t>, which then stands in for ours and fails the sanitizer's type check.
+    struct SBytes : std::vector<uint8_t>
+    {
+        using std::vector<uint8_t>::vector;
+    };
+    std::shared_ptr<SBytes> m_p;
 };
 
 // One FLV audio or video tag body (or one captured media sample) with its presentation time and the

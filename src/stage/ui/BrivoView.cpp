@@ -1,21 +1,57 @@
 #include "stage/ui/BrivoView.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
+#include "app/BrivoDoc.h"
+#include "document/DocObj.h"
 #include "foundation/MessageService.h"
+#include "foundation/Profile.h"
 #include "foundation/StringTable.h"
+#include "stage/StartPageText.h"
 #include "stage/StringIds.h"
+#include "stage/ui/StartPageView.h"
 #include "stage/ui/ViewWnd.h"
+#include "ui/framework/dialogs/DoNotDisplayAgain.h"
 
 namespace
 {
 constexpr int kLayoutPanelId = 3021;
+// A page read from a file is a few kilobytes; a larger file is not taken whole.
+constexpr qint64 kMaxPageBytes = 4 << 20;
+
+// The page beside the program's current folder, or empty.
+QString ReadSplashFile()
+{
+    QFile file(QDir::current().filePath(QStringLiteral("splash.htm")));
+    if (!file.open(QIODevice::ReadOnly))
+    {
+        return {};
+    }
+    return QString::fromLocal8Bit(file.read(kMaxPageBytes));
+}
+
+bool ReadTextSetting(const QString& strSection, const QString& strValue, QString& strText)
+{
+    if (!Profile::Contains(strSection, strValue))
+    {
+        return false;
+    }
+    strText = Profile::GetString(strSection, strValue);
+    return true;
+}
 } // namespace
 
 CBrivoView::CBrivoView(IStageHost* pHost, QWidget* pParent)
     : QWidget(pParent)
+    , m_pHost(pHost)
 {
     auto* pLayout = new QVBoxLayout(this);
     pLayout->setContentsMargins(0, 0, 0, 0);
@@ -103,4 +139,87 @@ void CBrivoView::OnTabDoubleClicked(int nIndex)
         return;
     }
     UndockPanel(m_pTabs->widget(nIndex), false);
+}
+
+// ---- The start page ----
+
+void CBrivoView::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    if (m_pStartPage)
+    {
+        m_pStartPage->setGeometry(rect());
+    }
+}
+
+void CBrivoView::PostCheckStartPage()
+{
+    if (m_bStartPageCheckPosted)
+    {
+        return;
+    }
+    m_bStartPageCheckPosted = true;
+    QTimer::singleShot(0, this, [this] { CheckStartPage(); });
+}
+
+void CBrivoView::BuildStartPage()
+{
+    QString strHtml = ReadSplashFile();
+    if (strHtml.isEmpty())
+    {
+        strHtml = startpage::BuiltInPage();
+    }
+    m_pStartPage = new CStartPageView(
+        [this](int nCommand)
+        {
+            // The link's command runs once the click is over, as a command posted to the main window.
+            QTimer::singleShot(0, this,
+                               [this, nCommand]
+                               {
+                                   if (m_pHost)
+                                   {
+                                       m_pHost->SendCommand(nCommand);
+                                   }
+                               });
+        },
+        this);
+    m_pStartPage->setGeometry(rect());
+    startpage::SPageEnvironment env;
+    env.strCurrentDir = QDir::currentPath();
+    env.strProgramName = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    env.fnSetting = ReadTextSetting;
+    m_strStartPageHtml = startpage::ExpandEnvironment(strHtml, env);
+}
+
+void CBrivoView::CheckStartPage()
+{
+    m_bStartPageCheckPosted = false;
+    CBrivoDoc* pDoc = m_pHost ? m_pHost->GetActiveBrivoDoc() : nullptr;
+    const bool bShow = pDoc && pDoc->GetDocObj()->GetChildCount() == 0 && IsStartupScreenEnabled();
+    if (bShow)
+    {
+        if (!m_pStartPage)
+        {
+            BuildStartPage();
+        }
+        QString strHtml = startpage::ExpandRecentFiles(
+            m_strStartPageHtml, m_pHost->GetRecentFiles(false, 36), m_pHost->GetRecentFiles(false, 0),
+            m_pHost->GetRecentFiles(true, 36), m_pHost->GetRecentFiles(true, 0));
+        // The program's own page lists only the recent files there are.
+        static const QRegularExpression kEmptyRecent(
+            QStringLiteral("<p class=\"recent\"><a [^>]*></a></p>\n?"));
+        strHtml.remove(kEmptyRecent);
+        m_pStartPage->setHtml(strHtml);
+        m_pStartPage->setGeometry(rect());
+        m_pStartPage->show();
+        m_pStartPage->raise();
+        m_bStartPageShown = true;
+        return;
+    }
+    if (m_bStartPageShown && m_pStartPage)
+    {
+        m_bStartPageShown = false;
+        m_pStartPage->hide();
+        m_pStartPage->clear();
+    }
 }

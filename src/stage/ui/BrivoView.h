@@ -7,6 +7,7 @@
 #include "stage/ViewDockedPanelInfo.h"
 
 class QTabWidget;
+class CStartPageView;
 class CViewWnd;
 class IStageHost;
 
@@ -30,10 +31,30 @@ public:
     int IndexOfLayoutTab() const;
     std::vector<ViewDockedPanelInfo> CollectDockedPanels() const;
 
+    // ---- The start page ----
+    // Checks the start page once the events of the moment are handled (several requests make one check).
+    void PostCheckStartPage();
+    // Shows the start page over the tabs while the view's movie has no scene and the "Startup Screen"
+    // setting is on, with the recent lists as they are now; hides and blanks it otherwise.
+    void CheckStartPage();
+    bool IsStartPageShown() const { return m_bStartPageShown; }
+    CStartPageView* GetStartPage() const { return m_pStartPage; }
+    // The page text with its files and settings filled in, as built when the page was first shown.
+    const QString& GetStartPageHtml() const { return m_strStartPageHtml; }
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
 private:
     void OnTabDoubleClicked(int nIndex);
+    void BuildStartPage();
 
     QTabWidget* m_pTabs = nullptr;
     QWidget* m_pLayoutPanel = nullptr;
     CViewWnd* m_pViewWnd = nullptr;
+    IStageHost* m_pHost = nullptr;
+    CStartPageView* m_pStartPage = nullptr; // made the first time the page shows
+    bool m_bStartPageShown = false;
+    bool m_bStartPageCheckPosted = false;
+    QString m_strStartPageHtml;
 };

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 
 #include "foundation/DoublePoint.h"
 #include "foundation/Matrix3.h"
@@ -34,6 +35,11 @@ public:
     // The context menu nMenuId (9095 the stage, 9076 a selection, or an object's own) at a client point
     // of the stage window; the chosen command goes to the main window.
     virtual void ShowStageContextMenu(CViewWnd*, int /*nMenuId*/, const QPoint& /*ptClient*/) {}
+    // Runs a command of the main window as its menu would; false when it did not run.
+    virtual bool SendCommand(int /*nId*/) { return false; }
+    // The recent movies (or projects), newest first: their menu names shortened to nMaxLength, or their
+    // full paths with 0.
+    virtual QStringList GetRecentFiles(bool /*bProjects*/, int /*nMaxLength*/) { return {}; }
 };
 
 // The stage window: the movie's current frame drawn by the built-in player at any zoom, with the view

@@ -19,9 +19,11 @@
 #include "ProfileScope.h"
 #include "TestSupport.h"
 #include "app/BrivoDoc.h"
+#include "app/files/FileLocation.h"
 #include "app/ui/BrivoApp.h"
 #include "app/ui/BrivoFrame.h"
 #include "document/DocObj.h"
+#include "foundation/LastUsedFolders.h"
 #include "foundation/MessageService.h"
 #include "foundation/Profile.h"
 #include "model/MovieSettings.h"
@@ -53,6 +55,19 @@ inline QString WriteMovie(const QString& strPath, int nWidth, uint8_t nRed)
     return strPath;
 }
 
+// The template folders of the settings: movie templates in strMovies, project templates in strProjects,
+// and the project folder of the last time strWork.
+inline void UseTemplateFolders(const QString& strMovies, const QString& strProjects, const QString& strWork)
+{
+    MovieTemplateLocation movies;
+    movies.SetMode(1);
+    movies.SetSpecifiedFolder(strMovies);
+    ProjectTemplateLocation projects;
+    projects.SetMode(1);
+    projects.SetSpecifiedFolder(strProjects);
+    SetLastUsedFolder(FILE_KIND_PROJECT, strWork);
+}
+
 // The program started on a fresh settings file, with its own single-instance name, answering the
 // file prompts for the user.
 class BrivoAppTest : public ::testing::Test
@@ -74,6 +89,11 @@ protected:
     {
         if (m_pApp->GetMainFrame())
         {
+            // The movies go unsaved, without the question for several changed movies.
+            for (int i = 0; i < m_pApp->GetDocTemplate().GetDocumentCount(); ++i)
+            {
+                m_pApp->GetDocTemplate().GetDocument(i)->SetModifiedFlag(false);
+            }
             m_messages.m_nAnswer = IDNO;
             m_pApp->GetMainFrame()->close();
         }
@@ -83,6 +103,11 @@ protected:
     }
     bool Start(const QStringList& aArgs = {})
     {
+        // The start-up template dialog is its own tests' business.
+        if (!m_bStartupDialog)
+        {
+            Profile::WriteInt(QStringLiteral("Options"), QStringLiteral("MovieTemplatesShowOnStartup"), 0);
+        }
         return m_pApp->InitInstance(QStringList{QStringLiteral("brivozanth")} + aArgs);
     }
     CBrivoFrame* Frame() { return m_pApp->GetMainFrame(); }
@@ -94,6 +119,7 @@ protected:
     bztest::CRecordingMessageService m_messages;
     std::unique_ptr<CBrivoApp> m_pApp;
     QString m_strSaveAnswer, m_strOpenAnswer;
+    bool m_bStartupDialog = false;
     QStringList m_aProposed;
 };
 
@@ -148,6 +174,7 @@ inline void WhenModalOpens(std::function<void(QWidget*)> fnStep)
 } // namespace bztest_app
 using bztest_app::BrivoAppTest;
 using bztest_app::ChooseFromNextPopup;
+using bztest_app::UseTemplateFolders;
 using bztest_app::WaitFor;
 using bztest_app::WhenModalOpens;
 using bztest_app::WriteMovie;

@@ -12,6 +12,7 @@
 #include "app/ui/DocumentSelectorDialog.h"
 #include "app/ui/DocumentSelectorTabCtrl.h"
 #include "document/DocumentActivityObserver.h"
+#include "ui/framework/dialogs/DoNotDisplayAgain.h"
 #include "ui/framework/frame/XStatusBar.h"
 
 namespace
@@ -199,10 +200,12 @@ TEST_F(DocumentSelectorTest, CloseTakesTheSelectedMoviesAndSaveAllClearsTheMarks
     EXPECT_EQ(m_pDlg->GetSelectedDocuments(), (std::vector<CBrivoDoc*>{Active()}));
 }
 
-// Closing the last movie puts a fresh one in its place; its tab names the fresh movie.
+// Closing the last movie puts a fresh one in its place (with the start page switched off); its tab names
+// the fresh movie.
 using LastMovieTabTest = BrivoAppTest;
 TEST_F(LastMovieTabTest, TheFreshMovieAfterClosingTheLastOneHasItsOwnTabName)
 {
+    SetStartupScreenEnabled(false);
     ASSERT_TRUE(Start());
     CBrivoDoc* pDoc = m_pApp->OpenDocumentFile(WriteMovie(Path("Only.bzm"), 300, 0x20));
     ASSERT_NE(pDoc, nullptr);

@@ -89,7 +89,8 @@ std::map<int, bool> WalkMenus(CBrivoFrame* pFrame)
 }
 
 // Commands that are available whatever the program shows.
-const std::set<int> kAlwaysEnabled = {ID_FILE_NEW, ID_FILE_OPEN, ID_APP_EXIT, ID_HELP_FINDER, ID_APP_ABOUT,
+const std::set<int> kAlwaysEnabled = {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_NEW_MOVIE, ID_FILE_NEW_PROJECT,
+                                      ID_FILE_OPEN_PROJECT, ID_APP_EXIT, ID_HELP_FINDER, ID_APP_ABOUT,
                                       ID_WINDOW_HIDE_PANELS, ID_WINDOW_DEFAULT_LAYOUT,
                                       // help, web pages, keyboard map and customisation
                                       33175, 33000, 33172, 33171, 33169, 33176, 33168, 33382, 33096,

@@ -197,8 +197,9 @@ std::vector<PreferencePagesTest::SOption> PreferencePagesTest::Options()
          "HTMLTemplatesFolder", strHtml},
         {"HTML templates mode", "CTemplatePrefsPage", ClickOn(Tpl::IDC_HTML_SPECIFY_FOLDER), "Options",
          "HTMLTemplatesMode", "1"},
+        // The fixture starts the program with the start-up dialog switched off, so a click switches it on.
         {"start-up dialog", "CTemplatePrefsPage", ClickOn(Tpl::IDC_SHOW_ON_STARTUP), "Options",
-         "MovieTemplatesShowOnStartup", "0"},
+         "MovieTemplatesShowOnStartup", "1"},
         // Components
         {"components folder", "CComponentPrefsPage",
          browse(CComponentPrefsPage::IDC_SPECIFY_FOLDER, CComponentPrefsPage::IDC_BROWSE, strComponents),

@@ -81,7 +81,7 @@ QString CRealWindowSession::MissingTools()
     return aMissing.isEmpty() ? QString() : QStringLiteral("not installed: ") + aMissing.join(u' ');
 }
 
-bool CRealWindowSession::Start(QString* pstrWhyNot)
+bool CRealWindowSession::Start(QString* pstrWhyNot, bool bStartupDialog)
 {
     auto fail = [&](const QString& str)
     {
@@ -114,6 +114,16 @@ bool CRealWindowSession::Start(QString* pstrWhyNot)
     }
     QFile::setPermissions(home.filePath(QStringLiteral("run")),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (!bStartupDialog)
+    {
+        home.mkpath(QStringLiteral("config/QMT Holdings"));
+        QFile settings(home.filePath(QStringLiteral("config/QMT Holdings/Brivo Zanth3.ini")));
+        if (!settings.open(QIODevice::WriteOnly) ||
+            settings.write("[Options]\nMovieTemplatesShowOnStartup=0\n[SuppressWarning]\n5159=1\n") < 0)
+        {
+            return fail(QStringLiteral("the settings file could not be written"));
+        }
+    }
     env.insert(QStringLiteral("HOME"), m_home.path());
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
     env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
@@ -148,7 +158,7 @@ bool CRealWindowSession::Start(QString* pstrWhyNot)
     {
         return fail(QStringLiteral("the program's test probe did not answer"));
     }
-    if (!WaitForWindow(QStringLiteral("Movie1 - Brivo Zanth")))
+    if (!bStartupDialog && !WaitForWindow(QStringLiteral("Movie1 - Brivo Zanth")))
     {
         return fail(QStringLiteral("the main window did not appear"));
     }

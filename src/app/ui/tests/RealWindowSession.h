@@ -25,8 +25,10 @@ public:
     // Why a session cannot run here (a program missing), or empty.
     static QString MissingTools();
     // Starts the server, the window manager and the program with fresh settings in a scratch home;
-    // false with the reason when one of them does not come up.
-    bool Start(QString* pstrWhyNot);
+    // false with the reason when one of them does not come up. Unless bStartupDialog, the settings say
+    // to show neither the template dialog at start-up nor the start page when the last movie closes, and
+    // the start waits for the first movie's window.
+    bool Start(QString* pstrWhyNot, bool bStartupDialog = false);
     QString ScratchFolder() const { return m_home.path(); }
 
     // ---- Questions (the probe) ----
