@@ -291,9 +291,10 @@ void CShapeCore::WriteToSwf(CSwf& swf)
         }
         else
         {
-            SetCode(UsesTransparency() ? TAG_DEFINE_SHAPE3
-                                       : ((m_aLayers.size() > 1 || NeedsExtendedStyleCounts()) ? TAG_DEFINE_SHAPE2
-                                                                                 : TAG_DEFINE_SHAPE));
+            SetCode(UsesTransparency()
+                        ? TAG_DEFINE_SHAPE3
+                        : ((m_aLayers.size() > 1 || NeedsExtendedStyleCounts()) ? TAG_DEFINE_SHAPE2
+                                                                                : TAG_DEFINE_SHAPE));
         }
     }
     WriteShapeTag(swf);
