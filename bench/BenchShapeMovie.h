@@ -53,10 +53,11 @@ inline CMatrix3 At(double x, double y)
     return m;
 }
 
-// Object i is placed at frame i / 4 and moves over the five frames after.
-inline void AddBenchObjects(CSceneObj* pScene, int nRectangles = 1)
+// Object i is placed at frame i / 4 and moves over the five frames after; the movie of the other
+// benchmarks has 2,000 objects, the growth benchmarks ask for other numbers.
+inline void AddBenchObjects(CSceneObj* pScene, int nRectangles = 1, int nObjects = kFrames * kNewPerFrame)
 {
-    for (int i = 0; i < kFrames * kNewPerFrame; ++i)
+    for (int i = 0; i < nObjects; ++i)
     {
         auto* p = new CBenchShapeObj(i, nRectangles);
         pScene->AddChildTail(p);

@@ -5,7 +5,9 @@
 // made (the imported characters, the inflated bytes).
 #include <chrono>
 #include <ctime>
+#include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <QFile>
@@ -15,6 +17,7 @@
 #include <zlib.h>
 
 #include "BenchShapeMovie.h"
+#include "GrowthReport.h"
 #include "app/BrivoDoc.h"
 #include "document/DocObj.h"
 #include "document/import/SwfImport.h"
@@ -25,18 +28,19 @@
 namespace
 {
 constexpr int kRectanglesPerShape = 180;
+constexpr int kBenchObjects = benchmovie::kFrames * benchmovie::kNewPerFrame;
 
 // The exported movie, written to a temporary file.
 struct SBenchFile
 {
-    SBenchFile()
+    explicit SBenchFile(int nObjects = kBenchObjects, int nRectangles = kRectanglesPerShape)
     {
         CBrivoDoc app;
         CMovieSettings& s = app.GetDocObj()->EditSettings();
         s.m_nSwfVersion = 6;
         auto* pScene = new CSceneObj;
         app.GetDocObj()->AddChildTail(pScene);
-        benchmovie::AddBenchObjects(pScene, kRectanglesPerShape);
+        benchmovie::AddBenchObjects(pScene, nRectangles, nObjects);
         SSwfOptions options;
         options.pDocument = app.GetDocObj();
         options.strOutputPath = QStringLiteral("/nonexistent/bench.swf"); // generated in memory only
@@ -136,27 +140,128 @@ BENCHMARK(BM_ImportOverInflate)->Unit(benchmark::kMillisecond)->Iterations(3);
 // import takes the record slots that the previous ones gave back.
 BENCHMARK(BM_ImportOverInflate)->Name("BM_ImportRepeated")->Unit(benchmark::kMillisecond)->Iterations(30);
 
-// The same file brought into a new movie: read, then every placement converted into objects and
-// effects (the part of the import that the reading alone above leaves out).
+// The import of the File menu, reading and converting: a movie of n objects read and brought into a
+// new movie's scene, every placement converted into objects and effects. Beside it the reading alone
+// of the same file, whose time the whole import is held to at most 3 times, and the growth from 200 to
+// 20,000 objects, whose time per object is held within 1.5 times. The growth movies have small shapes
+// so that the conversion, not the shapes' records, is what grows; the movie of 180 rectangles a shape
+// is the one of the ratio above. Making and freeing the movie are left out of the timing.
+const SBenchFile& BenchFile(int nObjects, int nRectangles)
+{
+    static std::map<std::pair<int, int>, std::unique_ptr<SBenchFile>> files;
+    std::unique_ptr<SBenchFile>& p = files[{nObjects, nRectangles}];
+    if (!p)
+    {
+        p = std::make_unique<SBenchFile>(nObjects, nRectangles);
+    }
+    return *p;
+}
+
+// A new movie with its one empty scene, as File > New makes it.
+std::unique_ptr<CBrivoDoc> NewMovie()
+{
+    auto pApp = std::make_unique<CBrivoDoc>();
+    pApp->GetDocObj()->InitNewMovie();
+    pApp->GetDocObj()->ResetScenes();
+    return pApp;
+}
+
+// The time per object of the benchmark's n objects, in microseconds.
+void CountPerObject(benchmark::State& state)
+{
+    state.counters["us_per_object"] =
+        benchmark::Counter(double(state.range(0)) * 1e-6,
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+template <int nRectangles>
 void BM_ImportIntoMovie(benchmark::State& state)
 {
-    const SBenchFile bench;
+    const SBenchFile& bench = BenchFile(int(state.range(0)), nRectangles);
     size_t nObjects = 0;
     for (auto _ : state)
     {
-        CBrivoDoc app;
-        app.GetDocObj()->InitNewMovie();
-        app.GetDocObj()->ResetScenes();
-        CSwfFile swf(app.GetDocObj());
+        state.PauseTiming();
+        auto pApp = NewMovie();
+        state.ResumeTiming();
+        CSwfFile swf(pApp->GetDocObj());
         swf.ImportFile(bench.strPath);
-        if (CSceneObj* pScene = ImportSwfMovie(app.GetDocObj(), swf, SSwfConvertOptions(), true))
+        if (CSceneObj* pScene = ImportSwfMovie(pApp->GetDocObj(), swf, SSwfConvertOptions(), true))
         {
             nObjects = size_t(pScene->GetChildCount());
         }
+        state.PauseTiming();
+        pApp.reset();
+        state.ResumeTiming();
     }
     state.counters["objects"] = double(nObjects);
+    CountPerObject(state);
 }
-BENCHMARK(BM_ImportIntoMovie)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+template <int nRectangles>
+void BM_ReadImport(benchmark::State& state)
+{
+    const SBenchFile& bench = BenchFile(int(state.range(0)), nRectangles);
+    size_t nFrames = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        auto pApp = NewMovie();
+        auto pSwf = std::make_unique<CSwfFile>(pApp->GetDocObj());
+        state.ResumeTiming();
+        pSwf->ImportFile(bench.strPath);
+        nFrames = pSwf->GetRootSprite().GetFrames().size();
+        state.PauseTiming();
+        pSwf.reset();
+        pApp.reset();
+        state.ResumeTiming();
+    }
+    state.counters["frames"] = double(nFrames);
+}
+
+constexpr int kGrowthRectangles = 4;
+BENCHMARK_TEMPLATE(BM_ImportIntoMovie, kRectanglesPerShape)
+    ->Arg(kBenchObjects)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_ReadImport, kRectanglesPerShape)->Arg(kBenchObjects)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_ImportIntoMovie, kGrowthRectangles)
+    ->Arg(200)
+    ->Arg(2000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_ReadImport, kGrowthRectangles)
+    ->Arg(200)
+    ->Arg(2000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond);
+
+// A large scene built as a script or a conversion builds it: each object added at the end and given
+// its place and a motion. The time per object is held within 1.5 times from 200 to 20,000 objects.
+void BM_BuildScene(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        auto pApp = std::make_unique<CBrivoDoc>();
+        auto* pScene = new CSceneObj;
+        pApp->GetDocObj()->AddChildTail(pScene);
+        state.ResumeTiming();
+        benchmovie::AddBenchObjects(pScene, 1, int(state.range(0)));
+        state.PauseTiming();
+        pApp.reset();
+        state.ResumeTiming();
+    }
+    CountPerObject(state);
+}
+BENCHMARK(BM_BuildScene)->Arg(200)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    benchgrowth::RunWithGrowthReport(
+        {{"BM_ImportIntoMovie<kRectanglesPerShape>", "BM_ReadImport<kRectanglesPerShape>"},
+         {"BM_ImportIntoMovie<kGrowthRectangles>", "BM_ReadImport<kGrowthRectangles>"}});
+    benchmark::Shutdown();
+    return 0;
+}

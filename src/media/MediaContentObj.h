@@ -4,6 +4,7 @@
 
 #include "model/BrivoObj.h"
 #include "model/CharacterContentObj.h"
+#include "model/MediaCore.h"
 
 // A library item holding one imported sound or video file as a media character. Audio and video
 // objects that name the item play its character; its linkage attributes are the character's.

@@ -520,6 +520,7 @@ private:
     void LoadComponentValues(CArchive& ar, unsigned v);
     void StoreComponentValues(CArchive& ar);
     bool MoveChildTo(POSITION pos, POSITION posRef, bool bBefore);
+    void CachePositionIn(const CBrivoObj* pParent, POSITION pos) const;
     void InvalidateCachedDocObjs();
     void DetachScriptObject();
     void EvaluateEventScriptOf(eComponentEvent nEvent, CKVScope& scope, bool bWriteBack, bool bReadBack);

@@ -6,11 +6,23 @@
 
 // ---- Adding, inserting and replacing ----
 
+// A child just added is found by its position at once, not by a walk of the whole list (adding many
+// children one by one, each found again as its effects are added, walked the list each time). A node
+// that refused the parent keeps its own parent and learns nothing.
+void CBrivoObj::CachePositionIn(const CBrivoObj* pParent, POSITION pos) const
+{
+    if (m_pParent == pParent)
+    {
+        m_cachedPosition = pos;
+    }
+}
+
 POSITION CBrivoObj::AddChildHead(CBrivoObj* pChild)
 {
     CRecalcScope scope(this);
     pChild->SetParent(this);
     const POSITION pos = GetChildren().AddHead(pChild);
+    pChild->CachePositionIn(this, pos);
     OnChildrenChanged();
     OnChildAddedAtHead();
     return pos;
@@ -21,6 +33,7 @@ POSITION CBrivoObj::AddChildTail(CBrivoObj* pChild)
     CRecalcScope scope(this);
     pChild->SetParent(this);
     const POSITION pos = GetChildren().AddTail(pChild);
+    pChild->CachePositionIn(this, pos);
     OnChildrenChanged();
     return pos;
 }
@@ -30,6 +43,7 @@ POSITION CBrivoObj::InsertChildBefore(POSITION pos, CBrivoObj* pChild)
     CRecalcScope scope(this);
     pChild->SetParent(this);
     const POSITION posNew = GetChildren().InsertBefore(pos, pChild);
+    pChild->CachePositionIn(this, posNew);
     OnChildrenChanged();
     return posNew;
 }
@@ -39,6 +53,7 @@ POSITION CBrivoObj::InsertChildAfter(POSITION pos, CBrivoObj* pChild)
     CRecalcScope scope(this);
     pChild->SetParent(this);
     const POSITION posNew = GetChildren().InsertAfter(pos, pChild);
+    pChild->CachePositionIn(this, posNew);
     OnChildrenChanged();
     return posNew;
 }

@@ -4,6 +4,7 @@
 #include "SwfImport.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <vector>
 
 #include <QByteArray>
@@ -15,6 +16,7 @@
 #include "document/StringIds.h"
 #include "document/import/FileImport.h"
 #include "document/import/ImportOptions.h"
+#include "document/import/SwfTimelinePlacement.h"
 #include "foundation/Color.h"
 #include "foundation/Matrix3.h"
 #include "foundation/Numeric.h"
@@ -53,12 +55,6 @@ constexpr int kMaxSpriteNesting = 32;
 // Buttons inside buttons: each level can hold the one below in all four states, so a file that nests a
 // button in itself multiplies its objects by four a level; real movies rarely nest buttons at all.
 constexpr int kMaxButtonNesting = 8;
-
-CColorTransform ToColorTransform(const SSwfCxform& cx)
-{
-    const int32_t* t = cx.aTerms; // multiply r, g, b, a, then add r, g, b, a
-    return CColorTransform(t[3], t[0], t[1], t[2], t[7], t[4], t[5], t[6]);
-}
 
 CColor ColorFromArgb(uint32_t nArgb)
 {
@@ -408,26 +404,22 @@ CActionRecords FrameRecords(const CFrame& frame)
 uint16_t MaskedClipDepth(const CDefineSprite& timeline)
 {
     uint16_t nMaskDepth = 0, nLowest = 0xFFFF, nHighest = 0, nLeastClip = 0xFFFF;
-    for (const auto& pFrame : timeline.GetFrames())
-    {
-        for (const auto& pEntry : pFrame->GetEntries())
-        {
-            const auto* p2 = DynamicDowncast<CPlaceObject2>(pEntry);
-            const uint16_t nDepth = pEntry->GetDepth();
-            if (p2 && p2->GetClipDepth() != 0)
-            {
-                if (nMaskDepth != 0 && nMaskDepth != nDepth)
-                {
-                    return 0;
-                }
-                nMaskDepth = nDepth;
-                nLeastClip = std::min(nLeastClip, p2->GetClipDepth());
-            }
-            nLowest = std::min(nLowest, nDepth);
-            nHighest = std::max(nHighest, nDepth);
-        }
-    }
-    return nMaskDepth != 0 && nMaskDepth == nLowest && nLeastClip >= nHighest ? nMaskDepth : 0;
+    bool bMasks = true;
+    ForEachEntryOfFrames(timeline.GetFrames(),
+                         [&](const CPlaceObject& entry)
+                         {
+                             const auto* p2 = DynamicDowncast<CPlaceObject2>(&entry);
+                             const uint16_t nDepth = entry.GetDepth();
+                             if (p2 && p2->GetClipDepth() != 0)
+                             {
+                                 bMasks = bMasks && (nMaskDepth == 0 || nMaskDepth == nDepth);
+                                 nMaskDepth = nDepth;
+                                 nLeastClip = std::min(nLeastClip, p2->GetClipDepth());
+                             }
+                             nLowest = std::min(nLowest, nDepth);
+                             nHighest = std::max(nHighest, nDepth);
+                         });
+    return bMasks && nMaskDepth != 0 && nMaskDepth == nLowest && nLeastClip >= nHighest ? nMaskDepth : 0;
 }
 
 uint16_t ClipDepthOf(const CPlaceObject& placement)
@@ -445,17 +437,6 @@ bool IsOwnSupportClip(const CPlaceObject& placement, const SSwfConvertContext& c
            FindCharacter<CDefineSprite>(context.pMap, placement.GetCharacterId()) != nullptr;
 }
 
-struct SPlacedEntry
-{
-    uint16_t nId = 0;
-    uint16_t nDepth = 0;
-    CSymbolObj* pObject = nullptr;
-};
-
-CMatrix3 PlacedMatrix(const CSymbolObj* pObject, const CPlaceObject& placement)
-{
-    return pObject->GetLocalMatrix().Multiplied(placement.GetMatrix());
-}
 } // namespace
 
 CBrivoObj* ConvertPlacedCharacter(const CPlaceObject& placement, CBrivoObj* pContainer,
@@ -553,8 +534,8 @@ CBrivoObj* ConvertPlacedCharacter(const CPlaceObject& placement, CBrivoObj* pCon
     }
     if (bPlacedTransform)
     {
-        pSymbol->SetLocalMatrix(PlacedMatrix(pSymbol, placement));
-        pSymbol->SetColorTransform(ToColorTransform(placement.GetColorTransform()));
+        pSymbol->SetLocalMatrix(swfimport::PlacedMatrix(pSymbol, placement));
+        pSymbol->SetColorTransform(swfimport::ToColorTransform(placement.GetColorTransform()));
     }
     if (context.options.bWithEvents)
     {
@@ -565,92 +546,31 @@ CBrivoObj* ConvertPlacedCharacter(const CPlaceObject& placement, CBrivoObj* pCon
 
 void ConvertSwfTimeline(CSymbolObj* pTimeline, const CDefineSprite& timeline, SSwfConvertContext& context)
 {
-    std::vector<SPlacedEntry> work; // by ascending depth
     QString strFrameEvents;
     // Only a movie clip can mask, with its back-most child; other masks are left out, so that what
     // they clip shows whole rather than under a drawn mask.
     auto* pClip = DynamicDowncast<CSpriteObj>(pTimeline);
     const uint16_t nMaskDepth = pClip ? MaskedClipDepth(timeline) : 0;
+    swfimport::CTimelinePlacement placement(
+        pTimeline,
+        [&](const CPlaceObject& entry)
+        { return DynamicDowncast<CSymbolObj>(ConvertPlacedCharacter(entry, pTimeline, context, false)); },
+        [&](const CPlaceObject& entry)
+        {
+            const uint16_t nClipDepth = ClipDepthOf(entry);
+            return (nClipDepth != 0 && entry.GetDepth() != nMaskDepth) || IsOwnSupportClip(entry, context);
+        });
     const auto& aFrames = timeline.GetFrames();
     for (size_t k = 0; k < aFrames.size(); ++k)
     {
         const CFrame& frame = *aFrames[k];
         const int nFrame = int(k);
-        const bool bLastFrame = k + 1 == aFrames.size();
         if (context.options.bWithEvents && !frame.GetActions().empty())
         {
             strFrameEvents += EventText(QStringLiteral("onFrame (%1)").arg(nFrame + 1),
                                         BodyText(FrameRecords(frame), context));
         }
-        const auto& aEntries = frame.GetEntries();
-        if (aEntries.empty())
-        {
-            for (size_t i = 0; i < work.size(); ++i)
-            {
-                work[i].pObject->AddHideEffect(nFrame, bLastFrame && i + 1 == work.size());
-            }
-            // The entries stay: a character placed again at its depth later shows the same object.
-            continue;
-        }
-        std::vector<SPlacedEntry> next;
-        size_t w = 0;
-        for (size_t j = 0; j < aEntries.size(); ++j)
-        {
-            const CPlaceObject& placement = *aEntries[j];
-            const bool bForce = bLastFrame && j + 1 == aEntries.size();
-            const CColorTransform cx = ToColorTransform(placement.GetColorTransform());
-            bool bMatched = false;
-            while (w < work.size() && work[w].nDepth <= placement.GetDepth())
-            {
-                SPlacedEntry& entry = work[w++];
-                if (entry.nDepth == placement.GetDepth() && entry.nId == placement.GetCharacterId())
-                {
-                    entry.pObject->AddPlaceEffect(nFrame, PlacedMatrix(entry.pObject, placement), cx, bForce);
-                    next.push_back(entry);
-                    bMatched = true;
-                    break;
-                }
-                entry.pObject->AddHideEffect(nFrame, false);
-            }
-            if (bMatched)
-            {
-                continue;
-            }
-            const uint16_t nClipDepth = ClipDepthOf(placement);
-            if ((nClipDepth != 0 && placement.GetDepth() != nMaskDepth) ||
-                IsOwnSupportClip(placement, context))
-            {
-                continue;
-            }
-            auto* pObject =
-                DynamicDowncast<CSymbolObj>(ConvertPlacedCharacter(placement, pTimeline, context, false));
-            if (!pObject)
-            {
-                continue;
-            }
-            bool bAtHead = true;
-            if (w < work.size())
-            {
-                const POSITION pos = pTimeline->FindChildPosition(work[w].pObject);
-                if (pos)
-                {
-                    pTimeline->InsertChildAfter(pos, pObject);
-                    bAtHead = false;
-                }
-            }
-            if (bAtHead)
-            {
-                pTimeline->AddChildHead(pObject);
-            }
-            pObject->AddPlaceEffect(nFrame, PlacedMatrix(pObject, placement), cx,
-                                    bForce || (bAtHead && j == 0));
-            next.push_back({placement.GetCharacterId(), placement.GetDepth(), pObject});
-        }
-        for (; w < work.size(); ++w)
-        {
-            work[w].pObject->AddHideEffect(nFrame, false);
-        }
-        work = std::move(next);
+        placement.PlaceFrame(frame, nFrame, k + 1 == aFrames.size());
     }
     // An object shown from the first frame to the last without a change needs no effects: it takes
     // the placement as its own.
@@ -719,24 +639,23 @@ namespace
 // The edit text fields that timelines and buttons place, each once, in the order of their first
 // placement; every timeline and button is walked once, however often it is placed.
 void CollectPlacedFields(const CCharacterMap& map, const CDefineSprite& timeline,
-                         std::vector<const CEditTextCore*>& aFields, std::vector<const CCharacter*>& aSeen)
+                         std::vector<const CEditTextCore*>& aFields,
+                         std::unordered_set<const CCharacter*>& seen)
 {
     const auto visit = [&](uint16_t nId, auto& self) -> void
     {
         CCharacter* pCharacter = nullptr;
-        if (!map.Lookup(nId, pCharacter) || !pCharacter ||
-            std::find(aSeen.begin(), aSeen.end(), pCharacter) != aSeen.end())
+        if (!map.Lookup(nId, pCharacter) || !pCharacter || !seen.insert(pCharacter).second)
         {
             return;
         }
-        aSeen.push_back(pCharacter);
         if (const auto* pField = DynamicDowncast<CEditTextCore>(pCharacter))
         {
             aFields.push_back(pField);
         }
         else if (const auto* pSprite = DynamicDowncast<CDefineSprite>(pCharacter))
         {
-            CollectPlacedFields(map, *pSprite, aFields, aSeen);
+            CollectPlacedFields(map, *pSprite, aFields, seen);
         }
         else if (const auto* pButton = DynamicDowncast<CDefineButton>(pCharacter))
         {
@@ -746,13 +665,8 @@ void CollectPlacedFields(const CCharacterMap& map, const CDefineSprite& timeline
             }
         }
     };
-    for (const auto& pFrame : timeline.GetFrames())
-    {
-        for (const auto& pEntry : pFrame->GetEntries())
-        {
-            visit(pEntry->GetCharacterId(), visit);
-        }
-    }
+    ForEachEntryOfFrames(timeline.GetFrames(),
+                         [&](const CPlaceObject& entry) { visit(entry.GetCharacterId(), visit); });
 }
 
 QString Pixels(int32_t nTwips)
@@ -764,8 +678,8 @@ QString Pixels(int32_t nTwips)
 void AddConversionNotes(CSwfFile& swf)
 {
     std::vector<const CEditTextCore*> aFields;
-    std::vector<const CCharacter*> aSeen;
-    CollectPlacedFields(swf.GetCharacterMap(), swf.GetRootSprite(), aFields, aSeen);
+    std::unordered_set<const CCharacter*> seen;
+    CollectPlacedFields(swf.GetCharacterMap(), swf.GetRootSprite(), aFields, seen);
     QStringList aLines;
     for (const CEditTextCore* pField : aFields)
     {

@@ -393,7 +393,12 @@ public:
     void MoveEffect(POSITION pos);
     bool AddHideEffect(int nFrame, bool bForce);
     bool AddShowEffect(int nFrame, bool bForce);
+    // Adds a show effect at the placement, unless (without bForce) the last effect already leaves the
+    // object shown there.
     bool AddPlaceEffect(int nFrame, const CMatrix3& m, const CColorTransform& c, bool bForce);
+    // Whether the last effect leaves the object shown at the placement, so that placing it there again
+    // adds nothing.
+    bool EndsShownAt(const CMatrix3& m, const CColorTransform& c) const;
     int GetEffectsEndFrame();
     int GetFirstStreamLength() { return 0; }
     int GetSecondStreamLength() { return 0; }

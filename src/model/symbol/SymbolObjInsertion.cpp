@@ -142,8 +142,10 @@ void CSymbolObj::AddEffects(CObjectList& list)
 {
     m_effectList.ResetSelectionList();
     CBrivoObj* pParent = GetParent();
+    // Selected only when the object is its parent's one selected child (asked in that order: most
+    // objects are added to a parent with nothing selected).
     const bool bSelect =
-        !pParent || (pParent->IsChildSelected(this) && pParent->GetSelection().GetCount() <= 1);
+        !pParent || (pParent->GetSelection().GetCount() == 1 && pParent->IsChildSelected(this));
     for (POSITION pos = list.GetHeadPosition(); pos;)
     {
         const POSITION posItem = pos;
@@ -207,11 +209,16 @@ bool CSymbolObj::AddShowEffect(int nFrame, bool bForce)
     return true;
 }
 
-bool CSymbolObj::AddPlaceEffect(int nFrame, const CMatrix3& m, const CColorTransform& c, bool bForce)
+bool CSymbolObj::EndsShownAt(const CMatrix3& m, const CColorTransform& c) const
 {
     const CEffectObj* pLast = m_effectList.GetTailItem();
-    if (!bForce && pLast && pLast->LeavesVisible() && pLast->GetEndMatrix() == m &&
-        pLast->GetEndColorTransform() == c)
+    return pLast && pLast->LeavesVisible() && pLast->GetEndMatrix() == m &&
+           pLast->GetEndColorTransform() == c;
+}
+
+bool CSymbolObj::AddPlaceEffect(int nFrame, const CMatrix3& m, const CColorTransform& c, bool bForce)
+{
+    if (!bForce && EndsShownAt(m, c))
     {
         return false;
     }

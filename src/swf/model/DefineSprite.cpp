@@ -137,6 +137,12 @@ void CDefineSprite::RemoveFrameAt(size_t nPosition)
 {
     if (nPosition < m_aFrames.size())
     {
+        // The next frame now follows the one before the removed frame: it differs from that one
+        // wherever either of them changed.
+        if (nPosition + 1 < m_aFrames.size())
+        {
+            m_aFrames[nPosition + 1]->TakeChangesOf(*m_aFrames[nPosition]);
+        }
         delete m_aFrames[nPosition];
         m_aFrames.erase(m_aFrames.begin() + ptrdiff_t(nPosition));
     }

@@ -208,7 +208,8 @@ private:
 };
 
 // One frame of a timeline read from SWF: the whole display list of the frame (placements by ascending
-// depth), the frame's labels and action lists in stream order, and the init actions by sprite id.
+// depth, in the order they came within one depth), the frame's labels and action lists in stream
+// order, and the init actions by sprite id.
 class CFrame : public CChild
 {
     DECLARE_DYNCREATE(CFrame)
@@ -224,7 +225,7 @@ public:
         bool operator==(const SFrameAction& other) const = default;
     };
 
-    CFrame() = default;
+    CFrame();
     ~CFrame() override;
     CFrame(const CFrame&) = delete;
     CFrame& operator=(const CFrame&) = delete;
@@ -233,8 +234,8 @@ public:
     bool IsEqual(const CChild* pOther) const override;
 
     // Applies a placement to the display list (a change of an entry at its depth, or a new entry
-    // there); answers the index of the entry.
-    size_t AddPlacement(const CPlaceObject& placement);
+    // there); answers the entry as the frame now holds it.
+    const CPlaceObject* AddPlacement(const CPlaceObject& placement);
     bool RemoveDepth(uint16_t nDepth);
     void AddInitActions(uint16_t nSpriteId, const QByteArray& actionBytes);
     void ClearInitActions() { m_initActions.clear(); }
@@ -243,10 +244,29 @@ public:
 
     // Entries are shared between the frames that hold them unchanged (a timeline of many frames holds
     // the same placements over and over), so they have no parent; a change copies the entry first.
-    // The entries live in a store that the frames sharing them share in turn: passing the display list
-    // on to the next frame copies pointers only.
+    // The entries live in a store that the frames sharing them share in turn, and a frame holds its
+    // list as short runs of entries, each run shared too: passing the display list on to the next
+    // frame copies one pointer per run, and a change copies its own run only. A timeline of n objects
+    // that stay placed over n frames is then read in time and memory that grow with n, not n * n.
     using EntryList = std::vector<const CPlaceObject*>;
-    const EntryList& GetEntries() const { return m_aEntries; }
+    // The whole display list, made for the caller: a walk over every frame of a timeline asks for
+    // the changed depths below and the entries there instead.
+    EntryList GetEntries() const;
+    size_t GetEntryCount() const { return m_nEntries; }
+    bool HasEntries() const { return m_nEntries != 0; }
+    const CPlaceObject* GetFirstEntry() const;
+    const CPlaceObject* GetLastEntry() const;
+    // The entries at one depth, in the order they came, appended to the list.
+    void AppendEntriesAt(uint16_t nDepth, EntryList& aOut) const;
+    // Each depth the frame holds an entry at, ascending, appended to the list.
+    void AppendDepths(std::vector<uint16_t>& aOut) const;
+    // The depths, ascending, at which this frame's entries may differ from the frame it took its
+    // entries from and from the frame before it in its timeline: every depth a placement, removal or
+    // renumbering touched since. At every other depth the frame holds the same entries as the frame
+    // before it. (The first frame of a timeline has every depth it holds among them.)
+    const std::vector<uint16_t>& GetChangedDepths() const { return m_aChangedDepths; }
+    // The frame before this one leaves its timeline: its changes become this frame's too.
+    void TakeChangesOf(const CFrame& removed);
     // The next frame of a timeline: the same entries, no actions.
     void ShareEntriesOf(const CFrame& previous);
     std::vector<SFrameAction>& GetActions() { return m_aActions; }
@@ -256,13 +276,59 @@ public:
     void SetFrameNumber(uint16_t n) { m_nFrameNumber = n; }
 
 private:
-    using EntryStore = std::vector<std::unique_ptr<const CPlaceObject>>;
+    struct SEntryRun;
+    struct SEntryStore;
+    struct SEntryAt
+    {
+        size_t nRun = 0;
+        size_t nIndex = 0;
+    };
     // Keeps a new entry in the store (made on first use) and answers it.
     const CPlaceObject* Keep(std::unique_ptr<const CPlaceObject> pEntry);
+    // A new run in the store, a copy of the given one (or empty).
+    SEntryRun* NewRun(const SEntryRun* pFrom);
+    // Where the first entry at or past the depth is (nRun past the last run when there is none).
+    SEntryAt LowerBound(uint16_t nDepth) const;
+    const CPlaceObject* EntryAt(const SEntryAt& at) const;
+    void ReplaceEntry(const SEntryAt& at, const CPlaceObject* pEntry);
+    void InsertEntry(SEntryAt at, const CPlaceObject* pEntry);
+    void EraseEntry(const SEntryAt& at);
+    void NoteChangedDepth(uint16_t nDepth);
 
     uint16_t m_nFrameNumber = 0;
-    EntryList m_aEntries; // by ascending depth; owned by the store
-    std::shared_ptr<EntryStore> m_pStore;
+    std::vector<const SEntryRun*> m_aRuns; // by ascending depth; owned by the store
+    size_t m_nEntries = 0;
+    std::vector<uint16_t> m_aChangedDepths; // ascending, each once
+    std::shared_ptr<SEntryStore> m_pStore;
     std::vector<SFrameAction> m_aActions;
     std::map<uint16_t, std::vector<QByteArray>> m_initActions;
 };
+
+// Visits every entry that the frames of a timeline hold, frame by frame, each frame's by depth, leaving
+// out what a frame holds unchanged from the frame before it (visited there already). Every entry is
+// visited at least once; a walk that keeps the first visit of each character sees them in the order a
+// walk over every frame's whole display list would.
+template <typename F>
+void ForEachEntryOfFrames(const std::vector<CFrame*>& aFrames, F visit)
+{
+    std::vector<uint16_t> aDepths;
+    CFrame::EntryList aEntries;
+    for (size_t k = 0; k < aFrames.size(); ++k)
+    {
+        aDepths.clear();
+        if (k == 0)
+        {
+            aFrames[k]->AppendDepths(aDepths);
+        }
+        const std::vector<uint16_t>& aVisited = k == 0 ? aDepths : aFrames[k]->GetChangedDepths();
+        for (const uint16_t nDepth : aVisited)
+        {
+            aEntries.clear();
+            aFrames[k]->AppendEntriesAt(nDepth, aEntries);
+            for (const CPlaceObject* pEntry : aEntries)
+            {
+                visit(*pEntry);
+            }
+        }
+    }
+}

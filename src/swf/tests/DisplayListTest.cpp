@@ -35,9 +35,12 @@ TEST(CFrameDisplayList, LaterFramesChangeTheirOwnEntriesAndOutliveTheFirst)
     pFirst->AddPlacement(Placement(1, 5, 20, false));
     CFrame second;
     second.ShareEntriesOf(*pFirst);
-    EXPECT_EQ(1u, second.AddPlacement(Placement(3, 0, 30, true)));
-    EXPECT_EQ(2u, second.AddPlacement(Placement(4, 8, 40, false)));
-    EXPECT_EQ(0u, second.AddPlacement(Placement(1, 0, 50, true)));
+    const CPlaceObject* pMoved = second.AddPlacement(Placement(3, 0, 30, true));
+    EXPECT_EQ(pMoved, second.GetEntries().at(1));
+    const CPlaceObject* pAdded = second.AddPlacement(Placement(4, 8, 40, false));
+    EXPECT_EQ(pAdded, second.GetEntries().at(2));
+    const CPlaceObject* pMovedFirst = second.AddPlacement(Placement(1, 0, 50, true));
+    EXPECT_EQ(pMovedFirst, second.GetEntries().at(0));
     ASSERT_EQ(2u, pFirst->GetEntries().size());
     EXPECT_EQ(20, X(*pFirst, 0));
     EXPECT_EQ(10, X(*pFirst, 1));

@@ -1,0 +1,212 @@
+#include "SwfTimelinePlacement.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "model/symbol/SymbolObj.h"
+#include "swf/model/DisplayList.h"
+
+namespace swfimport
+{
+CColorTransform ToColorTransform(const SSwfCxform& cx)
+{
+    const int32_t* t = cx.aTerms; // multiply r, g, b, a, then add r, g, b, a
+    return CColorTransform(t[3], t[0], t[1], t[2], t[7], t[4], t[5], t[6]);
+}
+
+CMatrix3 PlacedMatrix(const CSymbolObj* pObject, const CPlaceObject& placement)
+{
+    return pObject->GetLocalMatrix().Multiplied(placement.GetMatrix());
+}
+
+CTimelinePlacement::CTimelinePlacement(CSymbolObj* pTimeline, MakeObject makeObject, LeavesOut leavesOut)
+    : m_pTimeline(pTimeline)
+    , m_makeObject(std::move(makeObject))
+    , m_leavesOut(std::move(leavesOut))
+{
+}
+
+void CTimelinePlacement::PlaceFrame(const CFrame& frame, int nFrame, bool bLastFrame)
+{
+    if (!frame.HasEntries())
+    {
+        HideAll(nFrame, bLastFrame);
+        return;
+    }
+    CollectDepths(frame, bLastFrame);
+    for (const uint16_t nDepth : m_aDepths)
+    {
+        PlaceDepth(frame, nDepth, nFrame, bLastFrame);
+    }
+    m_bAllHidden = false;
+}
+
+// An empty frame hides every standing object. They stay standing: a character placed again at its
+// depth later shows the same object. In the empty frames after the first, hiding them again adds
+// nothing, except for the last object in the last frame, which is hidden there in any case.
+void CTimelinePlacement::HideAll(int nFrame, bool bLastFrame)
+{
+    if (m_standing.empty())
+    {
+        m_bAllHidden = true;
+        return;
+    }
+    const SPlaced& last = m_standing.rbegin()->second.back();
+    if (m_bAllHidden)
+    {
+        if (bLastFrame)
+        {
+            last.pObject->AddHideEffect(nFrame, true);
+        }
+        return;
+    }
+    for (const auto& [nDepth, standing] : m_standing)
+    {
+        for (const SPlaced& placed : standing)
+        {
+            placed.pObject->AddHideEffect(nFrame, bLastFrame && &placed == &last);
+        }
+    }
+    m_bAllHidden = true;
+}
+
+// The depths a frame visits, ascending: those where its entries may differ from the frame before,
+// those where placing the same entries again would not be a no-op, and in the last frame the depth of
+// the last entry. After an empty frame (and in the first) every depth with an entry or a standing object.
+void CTimelinePlacement::CollectDepths(const CFrame& frame, bool bLastFrame)
+{
+    m_aDepths.clear();
+    if (m_bAllHidden)
+    {
+        frame.AppendDepths(m_aDepths);
+        for (const auto& [nDepth, standing] : m_standing)
+        {
+            m_aDepths.push_back(nDepth);
+        }
+    }
+    else
+    {
+        const std::vector<uint16_t>& aChanged = frame.GetChangedDepths();
+        m_aDepths.assign(aChanged.begin(), aChanged.end());
+    }
+    m_aDepths.insert(m_aDepths.end(), m_unsettled.begin(), m_unsettled.end());
+    if (bLastFrame)
+    {
+        m_aDepths.push_back(frame.GetLastEntry()->GetDepth());
+    }
+    std::sort(m_aDepths.begin(), m_aDepths.end());
+    m_aDepths.erase(std::unique(m_aDepths.begin(), m_aDepths.end()), m_aDepths.end());
+}
+
+// The entries at one depth against the objects standing there, in order: an entry takes the next
+// standing object of its character (those passed over are hidden), or a new object; the standing
+// objects no entry took are hidden.
+void CTimelinePlacement::PlaceDepth(const CFrame& frame, uint16_t nDepth, int nFrame, bool bLastFrame)
+{
+    m_aEntries.clear();
+    frame.AppendEntriesAt(nDepth, m_aEntries);
+    Standing before;
+    if (const auto it = m_standing.find(nDepth); it != m_standing.end())
+    {
+        before = std::move(it->second);
+        m_standing.erase(it);
+    }
+    Standing after;
+    size_t w = 0;
+    for (const CPlaceObject* pEntry : m_aEntries)
+    {
+        const CPlaceObject& placement = *pEntry;
+        const bool bForce = bLastFrame && pEntry == frame.GetLastEntry();
+        const CColorTransform cx = ToColorTransform(placement.GetColorTransform());
+        bool bMatched = false;
+        while (w < before.size())
+        {
+            SPlaced& placed = before[w++];
+            if (placed.nId == placement.GetCharacterId())
+            {
+                const CMatrix3 m = PlacedMatrix(placed.pObject, placement);
+                placed.pObject->AddPlaceEffect(nFrame, m, cx, bForce);
+                placed.pEntry = pEntry;
+                placed.bSettled = placed.pObject->EndsShownAt(m, cx);
+                after.push_back(placed);
+                bMatched = true;
+                break;
+            }
+            placed.pObject->AddHideEffect(nFrame, false);
+        }
+        if (bMatched || m_leavesOut(placement))
+        {
+            continue;
+        }
+        CSymbolObj* pObject = m_makeObject(placement);
+        if (!pObject)
+        {
+            continue;
+        }
+        const bool bAtHead = InsertNewObject(pObject, nDepth);
+        const CMatrix3 m = PlacedMatrix(pObject, placement);
+        pObject->AddPlaceEffect(nFrame, m, cx, bForce || (bAtHead && pEntry == frame.GetFirstEntry()));
+        after.push_back({placement.GetCharacterId(), pObject, pEntry, pObject->EndsShownAt(m, cx)});
+    }
+    for (; w < before.size(); ++w)
+    {
+        before[w].pObject->AddHideEffect(nFrame, false);
+    }
+    if (IsSettled(m_aEntries, after))
+    {
+        m_unsettled.erase(nDepth);
+    }
+    else
+    {
+        m_unsettled.insert(nDepth);
+    }
+    if (!after.empty())
+    {
+        m_standing.emplace(nDepth, std::move(after));
+    }
+}
+
+// The children list runs from the front-most object back: a new object goes behind the first object
+// standing above its depth, or in front of all. True when it went in front of all.
+bool CTimelinePlacement::InsertNewObject(CSymbolObj* pObject, uint16_t nDepth)
+{
+    if (const auto itAbove = m_standing.upper_bound(nDepth); itAbove != m_standing.end())
+    {
+        if (const POSITION pos = m_pTimeline->FindChildPosition(itAbove->second.front().pObject))
+        {
+            m_pTimeline->InsertChildAfter(pos, pObject);
+            return false;
+        }
+    }
+    m_pTimeline->AddChildHead(pObject);
+    return true;
+}
+
+// Whether the same entries at the depth in the next frame would leave everything as it is: each
+// entry with an object takes that object again and placing it adds nothing, and each other entry
+// (left out, or without an object) finds no standing object of its character to take.
+bool CTimelinePlacement::IsSettled(const std::vector<const CPlaceObject*>& aEntries, const Standing& standing)
+{
+    size_t w = 0;
+    for (const CPlaceObject* pEntry : aEntries)
+    {
+        if (w < standing.size() && standing[w].pEntry == pEntry)
+        {
+            if (!standing[w].bSettled)
+            {
+                return false;
+            }
+            ++w;
+            continue;
+        }
+        for (size_t i = w; i < standing.size(); ++i)
+        {
+            if (standing[i].nId == pEntry->GetCharacterId())
+            {
+                return false;
+            }
+        }
+    }
+    return w == standing.size();
+}
+} // namespace swfimport

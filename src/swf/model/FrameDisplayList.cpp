@@ -1,0 +1,354 @@
+// A frame's display list as short runs of entries shared between the frames that hold them.
+#include <algorithm>
+#include <array>
+#include <deque>
+
+#include "swf/model/DisplayList.h"
+
+IMPLEMENT_DYNCREATE(CFrame, CChild)
+
+// At most kMax entries by ascending depth. A run is never changed once a frame holds it: a change
+// makes a new run. 32 entries keep both the copy of a frame (a pointer per run) and the copy of a
+// run at a change short.
+struct CFrame::SEntryRun
+{
+    static constexpr size_t kMax = 32;
+    size_t nCount = 0;
+    std::array<const CPlaceObject*, kMax> aEntries{};
+
+    uint16_t LastDepth() const { return aEntries[nCount - 1]->GetDepth(); }
+};
+
+// The entries and runs of the frames of one timeline, freed with the last frame that uses them.
+struct CFrame::SEntryStore
+{
+    std::vector<std::unique_ptr<const CPlaceObject>> aEntries;
+    std::deque<SEntryRun> aRuns; // a deque: the frames hold the runs by address
+};
+
+CFrame::CFrame() = default;
+
+CFrame::~CFrame() = default;
+
+void CFrame::Clear()
+{
+    AppendDepths(m_aChangedDepths);
+    std::sort(m_aChangedDepths.begin(), m_aChangedDepths.end());
+    m_aChangedDepths.erase(std::unique(m_aChangedDepths.begin(), m_aChangedDepths.end()),
+                           m_aChangedDepths.end());
+    m_aRuns.clear();
+    m_nEntries = 0;
+    m_aActions.clear();
+    m_pStore.reset();
+}
+
+void CFrame::ShareEntriesOf(const CFrame& previous)
+{
+    m_pStore = previous.m_pStore;
+    m_aRuns = previous.m_aRuns;
+    m_nEntries = previous.m_nEntries;
+    m_aChangedDepths.clear();
+}
+
+void CFrame::TakeChangesOf(const CFrame& removed)
+{
+    for (const uint16_t nDepth : removed.m_aChangedDepths)
+    {
+        NoteChangedDepth(nDepth);
+    }
+}
+
+void CFrame::NoteChangedDepth(uint16_t nDepth)
+{
+    // Placements mostly come by ascending depth: the new depth goes at the end.
+    if (m_aChangedDepths.empty() || m_aChangedDepths.back() < nDepth)
+    {
+        m_aChangedDepths.push_back(nDepth);
+        return;
+    }
+    const auto it = std::lower_bound(m_aChangedDepths.begin(), m_aChangedDepths.end(), nDepth);
+    if (*it != nDepth)
+    {
+        m_aChangedDepths.insert(it, nDepth);
+    }
+}
+
+const CPlaceObject* CFrame::Keep(std::unique_ptr<const CPlaceObject> pEntry)
+{
+    if (!m_pStore)
+    {
+        m_pStore = std::make_shared<SEntryStore>();
+    }
+    m_pStore->aEntries.push_back(std::move(pEntry));
+    return m_pStore->aEntries.back().get();
+}
+
+CFrame::SEntryRun* CFrame::NewRun(const SEntryRun* pFrom)
+{
+    if (!m_pStore)
+    {
+        m_pStore = std::make_shared<SEntryStore>();
+    }
+    SEntryRun& run = m_pStore->aRuns.emplace_back();
+    if (pFrom)
+    {
+        run = *pFrom;
+    }
+    return &run;
+}
+
+CFrame::SEntryAt CFrame::LowerBound(uint16_t nDepth) const
+{
+    // The first run that ends at or past the depth holds the first entry there, if any does.
+    const auto itRun =
+        std::lower_bound(m_aRuns.begin(), m_aRuns.end(), nDepth,
+                         [](const SEntryRun* pRun, uint16_t n) { return pRun->LastDepth() < n; });
+    SEntryAt at{size_t(itRun - m_aRuns.begin()), 0};
+    if (itRun != m_aRuns.end())
+    {
+        const SEntryRun& run = **itRun;
+        at.nIndex = size_t(
+            std::lower_bound(run.aEntries.begin(), run.aEntries.begin() + std::ptrdiff_t(run.nCount), nDepth,
+                             [](const CPlaceObject* p, uint16_t n) { return p->GetDepth() < n; }) -
+            run.aEntries.begin());
+    }
+    return at;
+}
+
+// The entry there, or null past the end (a run's slots past its count are not its entries).
+const CPlaceObject* CFrame::EntryAt(const SEntryAt& at) const
+{
+    if (at.nRun >= m_aRuns.size() || at.nIndex >= m_aRuns[at.nRun]->nCount)
+    {
+        return nullptr;
+    }
+    return m_aRuns[at.nRun]->aEntries[at.nIndex];
+}
+
+void CFrame::ReplaceEntry(const SEntryAt& at, const CPlaceObject* pEntry)
+{
+    SEntryRun* pRun = NewRun(m_aRuns[at.nRun]);
+    pRun->aEntries[at.nIndex] = pEntry;
+    m_aRuns[at.nRun] = pRun;
+}
+
+void CFrame::InsertEntry(SEntryAt at, const CPlaceObject* pEntry)
+{
+    if (m_aRuns.empty())
+    {
+        m_aRuns.push_back(NewRun(nullptr));
+        at = {0, 0};
+    }
+    else if (at.nRun == m_aRuns.size())
+    {
+        at = {m_aRuns.size() - 1, m_aRuns.back()->nCount}; // past every entry: at the end of the last run
+    }
+    const SEntryRun& from = *m_aRuns[at.nRun];
+    std::array<const CPlaceObject*, SEntryRun::kMax + 1> a{};
+    std::copy_n(from.aEntries.begin(), at.nIndex, a.begin());
+    a[at.nIndex] = pEntry;
+    std::copy(from.aEntries.begin() + std::ptrdiff_t(at.nIndex),
+              from.aEntries.begin() + std::ptrdiff_t(from.nCount), a.begin() + std::ptrdiff_t(at.nIndex) + 1);
+    const size_t nCount = from.nCount + 1;
+    // A full run is cut in two halves.
+    const size_t nFirst = nCount <= SEntryRun::kMax ? nCount : nCount / 2;
+    SEntryRun* pFirst = NewRun(nullptr);
+    pFirst->nCount = nFirst;
+    std::copy_n(a.begin(), nFirst, pFirst->aEntries.begin());
+    m_aRuns[at.nRun] = pFirst;
+    if (nFirst < nCount)
+    {
+        SEntryRun* pSecond = NewRun(nullptr);
+        pSecond->nCount = nCount - nFirst;
+        std::copy(a.begin() + std::ptrdiff_t(nFirst), a.begin() + std::ptrdiff_t(nCount),
+                  pSecond->aEntries.begin());
+        m_aRuns.insert(m_aRuns.begin() + std::ptrdiff_t(at.nRun) + 1, pSecond);
+    }
+    ++m_nEntries;
+}
+
+void CFrame::EraseEntry(const SEntryAt& at)
+{
+    const SEntryRun& from = *m_aRuns[at.nRun];
+    --m_nEntries;
+    if (from.nCount == 1)
+    {
+        m_aRuns.erase(m_aRuns.begin() + std::ptrdiff_t(at.nRun));
+        return;
+    }
+    SEntryRun* pRun = NewRun(&from);
+    std::copy(from.aEntries.begin() + std::ptrdiff_t(at.nIndex) + 1,
+              from.aEntries.begin() + std::ptrdiff_t(from.nCount),
+              pRun->aEntries.begin() + std::ptrdiff_t(at.nIndex));
+    --pRun->nCount;
+    m_aRuns[at.nRun] = pRun;
+}
+
+const CPlaceObject* CFrame::AddPlacement(const CPlaceObject& placement)
+{
+    const uint16_t nDepth = placement.GetDepth();
+    NoteChangedDepth(nDepth);
+    // The entries at the placement's depth, from the first, found by binary search: timelines hold
+    // many entries.
+    SEntryAt at = LowerBound(nDepth);
+    for (const CPlaceObject* pEntry = EntryAt(at); pEntry && pEntry->GetDepth() == nDepth;
+         pEntry = EntryAt(at))
+    {
+        const CPlaceObject& entry = *pEntry;
+        if (!placement.HasCharacter() || placement.IsMove() || !entry.HasCharacter() ||
+            entry.GetCharacterId() == placement.GetCharacterId())
+        {
+            std::unique_ptr<CPlaceObject> pChanged(static_cast<CPlaceObject*>(entry.Clone(nullptr)));
+            if (placement.HasCharacter())
+            {
+                pChanged->SetCharacterId(placement.GetCharacterId());
+            }
+            if (placement.HasMatrix())
+            {
+                pChanged->SetMatrix(placement.GetMatrix());
+            }
+            if (placement.HasColorTransform())
+            {
+                pChanged->SetColorTransform(placement.GetColorTransform());
+            }
+            const CPlaceObject* pKept = Keep(std::move(pChanged));
+            ReplaceEntry(at, pKept);
+            return pKept;
+        }
+        if (++at.nIndex == m_aRuns[at.nRun]->nCount && at.nRun + 1 < m_aRuns.size())
+        {
+            at = {at.nRun + 1, 0};
+        }
+    }
+    const CPlaceObject* pNew =
+        Keep(std::unique_ptr<const CPlaceObject>(static_cast<CPlaceObject*>(placement.Clone(nullptr))));
+    InsertEntry(at, pNew);
+    return pNew;
+}
+
+bool CFrame::RemoveDepth(uint16_t nDepth)
+{
+    const SEntryAt at = LowerBound(nDepth);
+    const CPlaceObject* pEntry = EntryAt(at);
+    if (!pEntry || pEntry->GetDepth() != nDepth)
+    {
+        return false;
+    }
+    NoteChangedDepth(nDepth);
+    EraseEntry(at);
+    return true;
+}
+
+void CFrame::AddInitActions(uint16_t nSpriteId, const QByteArray& actionBytes)
+{
+    m_initActions[nSpriteId].push_back(actionBytes);
+}
+
+bool CFrame::RemapCharacterId(uint16_t nOldId, uint16_t nNewId)
+{
+    bool bChanged = false;
+    for (size_t r = 0; r < m_aRuns.size(); ++r)
+    {
+        for (size_t i = 0; i < m_aRuns[r]->nCount; ++i)
+        {
+            const CPlaceObject* p = m_aRuns[r]->aEntries[i];
+            if (p->GetCharacterId() == nOldId)
+            {
+                std::unique_ptr<CPlaceObject> pChanged(static_cast<CPlaceObject*>(p->Clone(nullptr)));
+                pChanged->SetCharacterId(nNewId);
+                ReplaceEntry({r, i}, Keep(std::move(pChanged)));
+                NoteChangedDepth(p->GetDepth());
+                bChanged = true;
+            }
+        }
+    }
+    return bChanged;
+}
+
+CFrame::EntryList CFrame::GetEntries() const
+{
+    EntryList a;
+    a.reserve(m_nEntries);
+    for (const SEntryRun* pRun : m_aRuns)
+    {
+        a.insert(a.end(), pRun->aEntries.begin(), pRun->aEntries.begin() + std::ptrdiff_t(pRun->nCount));
+    }
+    return a;
+}
+
+const CPlaceObject* CFrame::GetFirstEntry() const
+{
+    return m_aRuns.empty() ? nullptr : m_aRuns.front()->aEntries[0];
+}
+
+const CPlaceObject* CFrame::GetLastEntry() const
+{
+    return m_aRuns.empty() ? nullptr : m_aRuns.back()->aEntries[m_aRuns.back()->nCount - 1];
+}
+
+void CFrame::AppendEntriesAt(uint16_t nDepth, EntryList& aOut) const
+{
+    SEntryAt at = LowerBound(nDepth);
+    for (const CPlaceObject* p = EntryAt(at); p && p->GetDepth() == nDepth; p = EntryAt(at))
+    {
+        aOut.push_back(p);
+        if (++at.nIndex == m_aRuns[at.nRun]->nCount)
+        {
+            at = {at.nRun + 1, 0};
+        }
+    }
+}
+
+void CFrame::AppendDepths(std::vector<uint16_t>& aOut) const
+{
+    for (const SEntryRun* pRun : m_aRuns)
+    {
+        for (size_t i = 0; i < pRun->nCount; ++i)
+        {
+            const uint16_t nDepth = pRun->aEntries[i]->GetDepth();
+            if (aOut.empty() || aOut.back() != nDepth)
+            {
+                aOut.push_back(nDepth);
+            }
+        }
+    }
+}
+
+void CFrame::CopyFrom(const CChild* pOther)
+{
+    const auto* p = DynamicDowncast<CFrame>(pOther);
+    if (p == nullptr || p == this)
+    {
+        return;
+    }
+    Clear();
+    m_aRuns = p->m_aRuns;
+    m_nEntries = p->m_nEntries;
+    m_aChangedDepths = p->m_aChangedDepths;
+    m_pStore = p->m_pStore;
+    m_nFrameNumber = p->m_nFrameNumber;
+    m_aActions = p->m_aActions;
+}
+
+bool CFrame::IsEqual(const CChild* pOther) const
+{
+    const auto* p = DynamicDowncast<CFrame>(pOther);
+    if (p == nullptr || p->m_nEntries != m_nEntries || p->m_aActions != m_aActions)
+    {
+        return false;
+    }
+    if (p->m_aRuns == m_aRuns)
+    {
+        return true; // the same runs hold the same entries
+    }
+    const EntryList a = GetEntries();
+    const EntryList b = p->GetEntries();
+    for (size_t i = 0; i < a.size(); ++i)
+    {
+        if (!a[i]->IsEqual(b[i]))
+        {
+            return false;
+        }
+    }
+    return true;
+}
