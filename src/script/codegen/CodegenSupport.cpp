@@ -397,6 +397,9 @@ namespace
 {
 // Whether computing the node's reference runs code: a subscript or member runs what its object and
 // index run; names and literals run nothing; anything else (calls, assignments, increments) may.
+// Each target compiled again for each use triples the work of those inside it: 3^8 is still quick.
+constexpr int kMaxCopiedTargetDepth = 8;
+
 bool ReferenceRunsCode(const CScriptHandle& handle)
 {
     const CScript* pNode = handle.Get();
@@ -436,8 +439,21 @@ bool ReferenceRunsCode(const CScriptHandle& handle)
 
 int CTargetReference::Keep()
 {
-    if (m_ctx.mode != 0 || IsSwf4(m_ctx) || !ReferenceRunsCode(m_target))
+    if (m_ctx.mode != 0 || !ReferenceRunsCode(m_target))
     {
+        return 0;
+    }
+    if (IsSwf4(m_ctx))
+    {
+        m_bCopied = true;
+        if (++m_ctx.copiedTargetDepth > kMaxCopiedTargetDepth)
+        {
+            m_bRefused = true;
+            if (m_ctx.ok)
+            {
+                RefuseWith(m_ctx, CSourceText(*m_target.Get()), IDS_SCRIPT_TOO_COMPLEX, m_target->GetText());
+            }
+        }
         return 0;
     }
     int n = m_target->PushSetReference(m_ctx);

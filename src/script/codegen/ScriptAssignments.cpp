@@ -41,6 +41,10 @@ int CompileReadModifyWrite(CScriptCompileContext& ctx, const CScriptHandle& x, c
 {
     CTargetReference target(ctx, x);
     int n = target.Keep();
+    if (target.IsRefused())
+    {
+        return n;
+    }
     if (target.IsKept() && bWant)
     {
         n += target.PushGet();
@@ -103,6 +107,10 @@ int CScript_Assign::Compile(CScriptCompileContext& ctx)
     }
     CTargetReference target(ctx, operand);
     n += target.Keep();
+    if (target.IsRefused())
+    {
+        return n;
+    }
     if (target.IsKept() && bWant)
     {
         n += target.PushGet();

@@ -171,9 +171,22 @@ public:
         , m_target(target)
     {
     }
-    // Computes and keeps the parts when they run code (SWF 5 and later); nothing otherwise.
+    ~CTargetReference()
+    {
+        if (m_bCopied)
+        {
+            --m_ctx.copiedTargetDepth;
+        }
+    }
+    CTargetReference(const CTargetReference&) = delete;
+    CTargetReference& operator=(const CTargetReference&) = delete;
+    // Computes and keeps the parts when they run code (SWF 5 and later); nothing otherwise. A target
+    // that runs code and cannot be kept is compiled again for each use, which multiplies the work of
+    // the targets inside it: past a few such targets inside each other the script is refused as too
+    // complex (IsRefused), and the caller compiles nothing more of it.
     int Keep();
     bool IsKept() const { return m_nKept != 0; }
+    bool IsRefused() const { return m_bRefused; }
     int PushSet();
     int PushGet();
 
@@ -182,7 +195,9 @@ private:
 
     CScriptCompileContext& m_ctx;
     const CScriptHandle& m_target;
-    int m_nKept = 0; // values of the kept reference: 1 or 2
+    int m_nKept = 0;        // values of the kept reference: 1 or 2
+    bool m_bCopied = false; // counted in the context's copiedTargetDepth
+    bool m_bRefused = false;
 };
 
 // ---- Refusals: error source, first message, ok cleared ----

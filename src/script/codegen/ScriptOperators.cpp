@@ -589,6 +589,10 @@ int CScript_PrePostOp::Compile(CScriptCompileContext& ctx)
     const bool bWant = ctx.wantValue;
     CTargetReference target(ctx, operand);
     n += target.Keep();
+    if (target.IsRefused())
+    {
+        return n;
+    }
     if (bWant && (!IsPrefix() || target.IsKept()))
     {
         // The old value (postfix), or the kept reference to read the new one (prefix).

@@ -121,6 +121,44 @@ TEST(ScriptTargetsOracle, PartsOfATargetRunOnceInTheIndependentPlayer)
     ExpectCaseLines(result.aLines, aExpected);
 }
 
+// SWF 4 has no registers to keep a target in, so each use of a target that runs code compiles it
+// again: increments of increments and stores into subscripts that store took time that tripled with
+// each level (a hundred levels never finished). A few levels still compile; deeper ones are refused.
+TEST(ScriptTargets, TargetsCopiedForSwf4AreRefusedPastAFewLevels)
+{
+    const struct
+    {
+        const char* pszName;
+        QString strScript;
+        bool bOk;
+    } kCases[] = {
+        {"three increments", QStringLiteral("a") + QStringLiteral("++").repeated(3) + u';', true},
+        {"a hundred increments", QStringLiteral("++").repeated(100) + QStringLiteral(" i++;"), false},
+        {"a hundred stores in subscripts",
+         []
+         {
+             QString s = QStringLiteral("i");
+             for (int k = 0; k < 100; ++k)
+             {
+                 s = QStringLiteral("a[%1] += 1").arg(s);
+             }
+             return s + u';';
+         }(),
+         false},
+    };
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        const SScriptMovieResult result = CompileScriptMovie(c.strScript, 4);
+        EXPECT_EQ(result.bOk, c.bOk) << result.aErrors.join(u'\n').toStdString();
+        if (!c.bOk)
+        {
+            EXPECT_TRUE(result.aErrors.join(u'\n').contains(QStringLiteral("Expression too complex")))
+                << result.aErrors.join(u'\n').toStdString();
+        }
+    }
+}
+
 // Each nesting level pushed its inner target two or three times, so the output tripled with each
 // level; now each level adds a fixed number of bytes.
 TEST(ScriptTargets, NestedTargetsGrowTheOutputLinearly)

@@ -69,6 +69,9 @@ struct CScriptCompileContext
     QMap<QString, CSmartHandle<CScript>> constants;
     QMap<QString, QString> variableTypes;
     int mode = 0; // 0 generate code; 1..6 the collection passes
+    // Targets that run code and are compiled again for each use rather than kept (SWF 4 has no
+    // registers): how many of them enclose the one being compiled.
+    int copiedTargetDepth = 0;
     QString classPath;
     QString className;
     // The targets recorded by the temporary target switches that are open, innermost last ("?" for a
