@@ -60,7 +60,6 @@ enum : int
     kOutline = 33375,
     kScript = 33373,
     kActionPanel = 33364,
-    kShowScriptPanel = 33380,
     kWizard = 33715,
     kAuthorComponentPanel = 33722,
     kAuthorWizardPanel = 33724,
@@ -243,7 +242,7 @@ void CBrivoFrame::BindPanelCommands()
             return SState{true, GetPanel(kScript)->isVisible(), true};
         });
     BindCommand(
-        kShowScriptPanel,
+        ID_SHOW_SCRIPT_PANEL,
         [this]
         {
             if (!wizardmode::IsOn(this))

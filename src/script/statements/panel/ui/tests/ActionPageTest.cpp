@@ -1097,6 +1097,43 @@ TEST_F(ActionPageTest, TheAddButtonOffersActionsOrEventsForTheCaret)
     EXPECT_EQ(m_pPage->GetAddButton()->text(), QStringLiteral("Add Event"));
 }
 
+// A statement chosen where the caret stands in no handler (an empty frame script, or below the last
+// handler) goes into the frame's handler, made for it when the frame has none, as one undo step; the
+// panel shows the statement with its page.
+TEST_F(ActionPageTest, TheAddMenuPutsAStatementOutsideEveryHandlerIntoTheFrameHandler)
+{
+    struct
+    {
+        const char* pszName;
+        const char* pszOld;
+        const char* pszResult;
+    } const cases[] = {
+        {"empty script", "", "onFrame (1) {\n    trace(`expression`);\n}\n"},
+        {"below a handler", "onFrame (1) {\n    stop();\n}\n",
+         "onFrame (1) {\n    stop();\n    trace(`expression`);\n}\n"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        const QString strOld = QString::fromUtf8(c.pszOld);
+        ShowScript(strOld);
+        m_pPage->GetEditor()->SetCaret(int(strOld.size()));
+        m_pPage->UpdateAssistant();
+        m_pPage->UpdateAddMenu();
+        EXPECT_EQ(m_pPage->GetAddButton()->text(), QStringLiteral("Add Script"));
+        QAction* pTrace = FindItem(m_pPage->GetAddMenu(), 35154);
+        ASSERT_NE(pTrace, nullptr);
+        ASSERT_TRUE(pTrace->isEnabled());
+        pTrace->trigger();
+        EXPECT_EQ(m_pScene->GetScriptText().toStdString(), c.pszResult);
+        EXPECT_EQ(m_pPage->GetEditor()->text(), m_pScene->GetScriptText());
+        ASSERT_NE(m_pPage->GetAssistantPage(), nullptr);
+        EXPECT_EQ(m_pPage->GetAssistantPage()->objectName(), QStringLiteral("CActionTraceDlg"));
+        m_app.Undo();
+        EXPECT_EQ(m_pScene->GetScriptText().toStdString(), strOld.toStdString());
+    }
+}
+
 namespace
 {
 QString ClipboardScript()
