@@ -723,11 +723,8 @@ void CActionPage::AddStatementItems(QMenu* pMenu, const int* pCommands, int nCou
         {
             continue;
         }
-        // The command's own prompt names the item ("status text\nname"): the statement's name is its
-        // class's, which the four frame jumps and their stopping forms share.
-        const QString strPrompt = LoadResString(unsigned(nCommand));
-        QAction* pAction = pMenu->addAction(strPrompt.section(u'\n', -1));
-        pAction->setStatusTip(strPrompt.section(u'\n', 0, 0));
+        QAction* pAction = pMenu->addAction(StatementCommandName(nCommand));
+        pAction->setStatusTip(LoadResString(unsigned(nCommand)).section(u'\n', 0, 0));
         pAction->setData(nCommand);
         connect(pAction, &QAction::triggered, this, [this, nCommand] { InsertStatementAtCaret(nCommand); });
     }

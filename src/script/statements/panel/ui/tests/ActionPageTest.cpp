@@ -30,6 +30,7 @@
 #include "model/timeline/SceneObj.h"
 #include "model/timeline/SpriteObj.h"
 #include "script/statements/ActionObj.h"
+#include "script/statements/StatementFactory.h"
 #include "script/statements/editor/ScriptEditorSettings.h"
 #include "script/statements/editor/StringIds.h"
 #include "script/statements/editor/ui/ScriptEditCtrl.h"
@@ -1095,6 +1096,48 @@ TEST_F(ActionPageTest, TheAddButtonOffersActionsOrEventsForTheCaret)
     // An empty script takes events.
     ShowScript(QString());
     EXPECT_EQ(m_pPage->GetAddButton()->text(), QStringLiteral("Add Event"));
+}
+
+// Outside the statement view the Add Script menu lists every statement once under its command's own
+// name: the frame and scene jumps, which share one statement kind, each with a name of its own.
+TEST_F(ActionPageTest, TheAddScriptMenuNamesEveryStatementOnce)
+{
+    ShowScript(QStringLiteral("onFrame (1) {\n    stop();\n}\n"));
+    CaretAt(QStringLiteral("stop"));
+    m_pPage->UpdateAddMenu();
+    ASSERT_EQ(m_pPage->GetAddButton()->text(), QStringLiteral("Add Script"));
+    QStringList aNames;
+    for (QAction* p : m_pPage->GetAddMenu()->actions())
+    {
+        if (IsInsertStatementCommand(p->data().toInt()))
+        {
+            EXPECT_FALSE(p->text().isEmpty()) << "command " << p->data().toInt() << " has no name";
+            aNames.append(p->text());
+        }
+    }
+    for (const QString& str : aNames)
+    {
+        EXPECT_EQ(aNames.count(str), 1) << str.toStdString();
+    }
+    const struct
+    {
+        int nCommand;
+        const char* pszName;
+    } cases[] = {
+        {35115, "Goto Frame Number"}, {35116, "Goto Frame Number And Stop"},
+        {35132, "Next Frame"},        {35133, "Next Frame And Stop"},
+        {35134, "Next Scene"},        {35135, "Next Scene And Stop"},
+        {35139, "Previous Frame"},    {35140, "Previous Frame And Stop"},
+        {35141, "Previous Scene"},    {35142, "Previous Scene And Stop"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.nCommand);
+        QAction* pItem = FindItem(m_pPage->GetAddMenu(), c.nCommand);
+        ASSERT_NE(pItem, nullptr);
+        EXPECT_EQ(pItem->text().toStdString(), c.pszName);
+        EXPECT_FALSE(pItem->statusTip().isEmpty());
+    }
 }
 
 // A statement chosen where the caret stands in no handler (an empty frame script, or below the last
