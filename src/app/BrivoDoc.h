@@ -45,6 +45,8 @@ public:
     virtual void SetMovieSize(int /*nBytes*/) {}
     // Brings the properties panel of the current selection forward (with the keyboard focus).
     virtual void ShowPropertiesPanel(CBrivoDoc*, bool /*bFocus*/) {}
+    // Makes the Script panel visible (once the command that asks has finished).
+    virtual void ShowScriptPanel(CBrivoDoc*) {}
 };
 IDocumentFrame* SetDocumentFrame(IDocumentFrame* p);
 

@@ -177,7 +177,11 @@ bool CBrivoDoc::OnTimelineCommand(unsigned nId)
     }
     else if (IsStatementId(nId))
     {
-        pDoc->AddAction(true, int(nId));
+        // A statement with settings to fill in brings the Script panel up, where its page opens.
+        if (pDoc->AddAction(true, int(nId)))
+        {
+            DocumentFrame().ShowScriptPanel(this);
+        }
     }
     else
     {

@@ -386,7 +386,9 @@ public:
     bool CanAddEvent(int nId);
     void AddEvent(bool bAnnounce, int nId);
     bool CanAddAction(int nId);
-    void AddAction(bool bAnnounce, int nId);
+    // Adds the statement of a script command to the script target; true when it was added with
+    // settings to fill in, which the Script panel shows.
+    bool AddAction(bool bAnnounce, int nId);
     // New empty objects placed in the editable symbol of the active timeline container; bSilent
     // places them without announcing. Null when there is no such symbol (a button also inside a button).
     CSymbolObj* InsertSprite(bool bSilent);

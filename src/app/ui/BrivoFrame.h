@@ -172,6 +172,7 @@ public:
     QStringList ChooseFilesToOpen(const QString& strTitle, const QString& strFilter, const QString& strStart,
                                   bool bMultiple) override;
     void ShowPropertiesPanel(CBrivoDoc* pDoc, bool bFocus) override;
+    void ShowScriptPanel(CBrivoDoc* pDoc) override;
     void UpdateAllViews(CBrivoDoc*) override;
     void RefreshViews(CBrivoDoc*) override;
     void InvalidateStage(CBrivoDoc*) override;

@@ -1,9 +1,10 @@
-// What the documents' commands ask of the main frame: files to open, and the properties panel.
+// What the documents' commands ask of the main frame: files to open, the properties and script panels.
 #include <QDialog>
 #include <QDockWidget>
 #include <QFileInfo>
 
 #include "app/ui/BrivoFrame.h"
+#include "document/CommandIds.h"
 #include "ui/framework/dialogs/FileDialogEx.h"
 
 namespace
@@ -26,6 +27,11 @@ QStringList CBrivoFrame::ChooseFilesToOpen(const QString& strTitle, const QStrin
         return {};
     }
     return dialog.GetPathNames();
+}
+
+void CBrivoFrame::ShowScriptPanel(CBrivoDoc* /*pDoc*/)
+{
+    PostCommand(ID_SHOW_SCRIPT_PANEL);
 }
 
 void CBrivoFrame::ShowPropertiesPanel(CBrivoDoc* /*pDoc*/, bool bFocus)

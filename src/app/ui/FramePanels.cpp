@@ -15,6 +15,7 @@
 #include "panels/base/ui/TextPropPage.h"
 #include "ui/framework/docking/MultiMiniFrame.h"
 #include "ui/framework/docking/PanelBase.h"
+#include "ui/framework/docking/StringIds.h"
 
 namespace
 {
@@ -60,7 +61,6 @@ enum : int
     kOutline = 33375,
     kScript = 33373,
     kActionPanel = 33364,
-    kShowScriptPanel = 33380,
     kWizard = 33715,
     kAuthorComponentPanel = 33722,
     kAuthorWizardPanel = 33724,
@@ -75,14 +75,19 @@ enum : int
     kTools = 33372,
 };
 
-// The twelve toolbars in order: resource id, show command (0: none), buttons (0: a separator).
+// The standard toolbar and then the twelve toolbars in order: resource id, show command (0: none),
+// buttons (0: a separator).
 struct SToolBar
 {
     int nResource;
     int nCommand;
     std::initializer_list<int> aButtons;
 };
+constexpr int kStandardToolBar = 1;
 const SToolBar kToolBars[] = {
+    {kStandardToolBar,
+     CXMainFrame::ID_VIEW_TOOLBAR,
+     {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, 0, 57635, 57634, 57637, 57632, 0, ID_EDIT_UNDO, ID_EDIT_REDO}},
     {9064, 9064, {33207, 33193, 33209, 33198, 33200, 0, 33182, 33184, 33180, 33535, 33537, 33539}},
     {9090, 9090, {33277, 33272, 33273, 33270, 0, 33274, 33275, 33390, 33276, 33268}},
     {9060, 9060, {33123, 33122, 33125, 33124, 0, 33130, 0, 33126, 33129, 0, 33128, 33127, 33121}},
@@ -129,7 +134,7 @@ const SToolBar kToolBars[] = {
       33390, 33276, 0,     33200, 34525, 33021, 0,     57642, 33051, 0,     ID_FILE_SAVE, ID_FILE_SAVE_ALL,
       0,     33446}},
 };
-constexpr int kInsertToolBar = 9064, kControlToolBar = 9090, kCommonToolBar = 9192;
+constexpr int kInsertToolBar = 9064, kControlToolBar = 9090;
 
 // The screen height up to which the compact arrangement is used.
 constexpr int kCompactHeight = 740;
@@ -175,8 +180,16 @@ void CBrivoFrame::CreateToolBars()
         auto* pBar = new QToolBar(this);
         pBar->setObjectName(QStringLiteral("ToolBar%1").arg(bar.nResource));
         // The toolbar's title: its show command's text, or its own ("Hidden" for the one never shown).
-        pBar->setWindowTitle(bar.nCommand ? LoadResString(kMenuTextBase + unsigned(bar.nCommand)).remove(u'&')
-                                          : LoadResString(unsigned(bar.nResource)));
+        if (bar.nResource == kStandardToolBar)
+        {
+            pBar->setWindowTitle(LoadResString(IDS_TOOLBAR_STANDARD));
+        }
+        else
+        {
+            pBar->setWindowTitle(bar.nCommand
+                                     ? LoadResString(kMenuTextBase + unsigned(bar.nCommand)).remove(u'&')
+                                     : LoadResString(unsigned(bar.nResource)));
+        }
         for (int nId : bar.aButtons)
         {
             if (nId == 0)
@@ -243,7 +256,7 @@ void CBrivoFrame::BindPanelCommands()
             return SState{true, GetPanel(kScript)->isVisible(), true};
         });
     BindCommand(
-        kShowScriptPanel,
+        ID_SHOW_SCRIPT_PANEL,
         [this]
         {
             if (!wizardmode::IsOn(this))
@@ -442,7 +455,8 @@ void CBrivoFrame::ResetToDefaultLayout()
             pPanel->SetRecentDockArea(dockWidgetArea(pPanel));
         }
     }
-    // Toolbars: the standard one, Control and Insert along the top; the others hidden.
+    // Toolbars: the standard one, Control and Insert along the top; the others hidden (Common Commands
+    // among them: it repeats buttons of all three).
     for (const auto& [nResource, pBar] : m_aToolBars)
     {
         pBar->hide();
@@ -450,7 +464,7 @@ void CBrivoFrame::ResetToDefaultLayout()
     // Some of their buttons show texts, so Control and Insert start a second row rather than hide behind
     // the standard toolbar's overflow.
     removeToolBarBreak(GetToolBar(kControlToolBar));
-    for (int nResource : {kCommonToolBar, kControlToolBar, kInsertToolBar})
+    for (int nResource : {kStandardToolBar, kControlToolBar, kInsertToolBar})
     {
         if (nResource == kControlToolBar)
         {

@@ -185,12 +185,12 @@ bool CDocObj::CanAddAction(int nId)
     return t && t->CanAddStatement(nId);
 }
 
-void CDocObj::AddAction(bool bAnnounce, int nId)
+bool CDocObj::AddAction(bool bAnnounce, int nId)
 {
     CSymbolObj* t = ScriptTarget(this);
     if (!t)
     {
-        return;
+        return false;
     }
     if (bAnnounce)
     {
@@ -203,10 +203,11 @@ void CDocObj::AddAction(bool bAnnounce, int nId)
         {
             CancelUndoStep();
         }
-        return;
+        return false;
     }
     RefreshTimeline(GetOpenTimelineContainer());
     RefreshPanels();
+    return bShowPanel;
 }
 
 // ---- New objects ----

@@ -7,6 +7,7 @@
 #include "FrameStatements.h"
 #include "LoadStatements.h"
 #include "Statements.h"
+#include "foundation/StringTable.h"
 #include "model/EventObj.h"
 #include "model/MovieDocument.h"
 #include "model/symbol/SymbolObj.h"
@@ -235,6 +236,12 @@ bool IsInsertStatementCommandEnabled(int nCommand, CBrivoObj* pOwner)
         bEnabled = !pSymbol->IsScriptReadonly() && pSymbol->AllowsEvents();
     }
     return bEnabled;
+}
+
+QString StatementCommandName(int nCommand)
+{
+    const QString strPrompt = LoadResString(unsigned(nCommand));
+    return strPrompt.contains(u'\n') ? strPrompt.section(u'\n', 1, 1) : strPrompt;
 }
 
 bool StatementTextForCommand(int nCommand, CEventObj* pEvent, QString& strText, bool& bHasOptions)

@@ -14,6 +14,11 @@ bool IsInsertStatementCommand(int nCommand);
 // Whether the command may insert a statement into pOwner's script, at the owner's first selected
 // event (or at its timeline when none is selected).
 bool IsInsertStatementCommandEnabled(int nCommand, CBrivoObj* pOwner);
+// The command's name as the script menus list it: the line after the description in the command's
+// prompt ("description\nname", some with a line feed after the name); a prompt of one line is its own
+// name. The menus name each item by its command, since the frame and scene jumps share one statement
+// kind.
+QString StatementCommandName(int nCommand);
 // The text of the command's statement made inside the event, as it is first shown (placeholders where
 // required values are empty); bHasOptions tells whether it has settings worth showing. False when the
 // command makes none. The symbol writes the text into its script, which is read back into statements.

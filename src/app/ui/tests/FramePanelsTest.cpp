@@ -20,7 +20,12 @@
 #include "app/files/FileLocation.h"
 #include "app/ui/ExportSettingsSheet.h"
 #include "document/CommandIds.h"
+#include "model/timeline/SceneObj.h"
 #include "panels/base/ui/TextPropPage.h"
+#include "panels/timeline/ui/TimelinePage.h"
+#include "script/statements/editor/ui/ScriptEditCtrl.h"
+#include "script/statements/panel/ui/ActionPage.h"
+#include "script/statements/ui/ActionSubDlg.h"
 #include "ui/framework/docking/MultiMiniFrame.h"
 #include "ui/framework/frame/Customize.h"
 #include "ui/framework/menus/ToolbarIcons.h"
@@ -36,6 +41,8 @@ enum : int
     kReshape = 33376,
     kDebug = 33369,
     kGuide = 33371, // a panel this program shows as an empty page
+    kScript = 33373,
+    kTraceStatement = 35154,
 };
 
 class FramePanelsTest : public BrivoAppTest
@@ -150,6 +157,44 @@ TEST_F(FramePanelsTest, DockTabFloatAndDockBackSurviveARestartFromTheSavedLayout
               QStringList({"CObjectPage", "CTransformPage", "CReshapePage"}));
     EXPECT_FALSE(pFrame->GetPanel(kTimeline)->isFloating());
     EXPECT_EQ(pFrame->dockWidgetArea(pFrame->GetPanel(kTimeline)), Qt::TopDockWidgetArea);
+}
+
+// A statement with settings chosen from the timeline's Add Script menu brings up the Script panel,
+// which shows it with the caret on it and its page open.
+TEST_F(FramePanelsTest, AStatementFromTheTimelinesAddScriptMenuShowsInTheScriptPanel)
+{
+    ASSERT_TRUE(Start());
+    CBrivoFrame* pFrame = Frame();
+    pFrame->show();
+    if (pFrame->GetPanel(kScript)->isVisible())
+    {
+        pFrame->TogglePanel(kScript);
+    }
+    ASSERT_FALSE(pFrame->GetPanel(kScript)->isVisible());
+    pFrame->ShowPanel(kTimeline);
+    auto* pTimeline = dynamic_cast<CTimelinePage*>(pFrame->GetPanel(kTimeline));
+    ASSERT_NE(pTimeline, nullptr);
+    pTimeline->UpdateFromSelection();
+    ASSERT_NE(pTimeline->GetAddMenu(), nullptr);
+    QAction* pTrace = nullptr;
+    for (QAction* p : pTimeline->GetAddMenu()->actions())
+    {
+        pTrace = GetMenuCommandId(p) == kTraceStatement ? p : pTrace;
+    }
+    ASSERT_NE(pTrace, nullptr);
+    pTrace->trigger();
+
+    auto* pScene = dynamic_cast<CSceneObj*>(Active()->GetDocObj()->GetCurrentSymbol());
+    ASSERT_NE(pScene, nullptr);
+    EXPECT_TRUE(pScene->GetScriptText().contains(QStringLiteral("trace(")))
+        << pScene->GetScriptText().toStdString();
+    ASSERT_TRUE(WaitFor([pFrame] { return pFrame->GetPanel(kScript)->isVisible(); }))
+        << "the Script panel did not come up";
+    auto* pScript = dynamic_cast<CActionPage*>(pFrame->GetPanel(kScript));
+    ASSERT_NE(pScript, nullptr);
+    EXPECT_EQ(pScript->GetEditor()->text(), pScene->GetScriptText());
+    ASSERT_NE(pScript->GetAssistantPage(), nullptr);
+    EXPECT_EQ(pScript->GetAssistantPage()->objectName(), QStringLiteral("CActionTraceDlg"));
 }
 
 TEST_F(FramePanelsTest, DefaultLayoutTakesFloatingGroupsBackIntoTheFrame)

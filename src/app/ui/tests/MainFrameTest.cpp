@@ -244,6 +244,11 @@ TEST_F(MainFrameTest, MenuStatesFollowTheProgramsState)
     ExpectStates(states, {ID_EDIT_REDO, ID_FILE_REVERT}, false);
 }
 
+namespace
+{
+constexpr int kStandardToolBar = 1; // the standard toolbar's resource id
+} // namespace
+
 TEST_F(MainFrameTest, ToolbarsAndPanelsStartInTheDefaultArrangement)
 {
     ASSERT_TRUE(Start());
@@ -254,10 +259,33 @@ TEST_F(MainFrameTest, ToolbarsAndPanelsStartInTheDefaultArrangement)
         SCOPED_TRACE(nResource);
         QToolBar* pBar = pFrame->GetToolBar(nResource);
         ASSERT_NE(pBar, nullptr);
-        EXPECT_EQ(pBar->isVisible(), nResource == 9064 || nResource == 9090 || nResource == 9192);
+        EXPECT_EQ(pBar->isVisible(), nResource == 9064 || nResource == 9090);
         nToolBars += 1;
     }
     EXPECT_EQ(nToolBars, 12);
+    // The standard toolbar shows with Insert and Control; across the rows each command has one button.
+    ASSERT_NE(pFrame->GetToolBar(kStandardToolBar), nullptr);
+    EXPECT_TRUE(pFrame->GetToolBar(kStandardToolBar)->isVisible());
+    EXPECT_EQ(pFrame->GetToolBar(kStandardToolBar)->windowTitle(), QStringLiteral("Standard"));
+    QList<int> aShown;
+    for (QToolBar* pBar : pFrame->findChildren<QToolBar*>(Qt::FindDirectChildrenOnly))
+    {
+        for (QAction* pAction : pBar->isVisible() ? pBar->actions() : QList<QAction*>())
+        {
+            if (!pAction->isSeparator())
+            {
+                EXPECT_FALSE(aShown.contains(GetMenuCommandId(pAction)))
+                    << pAction->text().toStdString() << " has a second button on "
+                    << pBar->windowTitle().toStdString();
+                aShown.append(GetMenuCommandId(pAction));
+            }
+        }
+    }
+    for (const int nId : std::initializer_list<int>{ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_EDIT_UNDO,
+                                                    ID_EDIT_REDO, 33198, 33200})
+    {
+        EXPECT_TRUE(aShown.contains(nId)) << nId;
+    }
     // View > Toolbars shows a toolbar and checks its item.
     ASSERT_TRUE(pFrame->SendCommand(33659));
     EXPECT_TRUE(pFrame->GetToolBar(9165)->isVisible());
@@ -376,7 +404,8 @@ TEST_F(MainFrameTest, TheToolbarsContextMenuShowsEachToolbarAndCustomize)
     {
         aIds.append(pAction->isSeparator() ? 0 : pAction->data().toInt());
     }
-    EXPECT_EQ(aIds, (QList<int>{9044, 9060, 9064, 9090, 9192, 0, 33382}));
+    EXPECT_EQ(aIds, (QList<int>{59392, 0, 9044, 9060, 9064, 9090, 9192, 0, 33382}));
+    EXPECT_EQ(pMenu->actions().at(0)->text().remove(u'&'), QStringLiteral("Standard Toolbar"));
 }
 
 // Save All writes each movie to a new file that is renamed over the old one, after a backup of the old

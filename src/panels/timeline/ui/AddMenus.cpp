@@ -117,14 +117,12 @@ void InsertStatementMenu(QMenu* pMenu, CBrivoObj* pTarget)
         {
             continue;
         }
-        // The command's prompt ends with its short name after a line feed.
-        const QString strPrompt = LoadResString(unsigned(nId));
-        const int nFeed = strPrompt.lastIndexOf(QLatin1Char('\n'));
-        if (nFeed < 0)
+        // Commands whose prompt is a description alone have no name to list.
+        if (!LoadResString(unsigned(nId)).contains(u'\n'))
         {
             continue;
         }
-        QAction* pAction = pMenu->addAction(strPrompt.mid(nFeed + 1));
+        QAction* pAction = pMenu->addAction(StatementCommandName(nId));
         pAction->setData(nId);
         pAction->setEnabled(pTarget && IsInsertStatementCommandEnabled(nId, pTarget));
     }

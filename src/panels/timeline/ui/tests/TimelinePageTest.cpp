@@ -16,7 +16,9 @@
 #include "model/EffectObj.h"
 #include "model/symbol/SymbolObj.h"
 #include "model/timeline/SceneObj.h"
+#include "panels/timeline/ui/AddMenus.h"
 #include "panels/timeline/ui/TimelineCtrl.h"
+#include "script/statements/StatementFactory.h"
 #include "ui/framework/app/ShellUtils.h"
 #include "ui/framework/controls/FlatButton.h"
 
@@ -93,6 +95,31 @@ TEST_F(TimelinePageTest, ButtonsFollowTheSelection)
     CSymbolObj* pRect = AsSymbol(pScene->GetChildren().GetHead());
     EXPECT_FALSE(pRect->HasEffects());
     EXPECT_EQ(Caption(CTimelinePage::IDC_DELETE), QStringLiteral("Del Object"));
+}
+
+// The Add Script button's menu lists every statement once, by its command's name; the frame and scene
+// jumps, one statement kind among them, each under a name of its own.
+TEST_F(TimelinePageTest, TheAddScriptMenuNamesEveryStatementOnce)
+{
+    ASSERT_EQ(Caption(CTimelinePage::IDC_ADD), QStringLiteral("Add Script"));
+    ASSERT_NE(m_pPage->GetAddMenu(), nullptr);
+    QStringList aNames;
+    for (QAction* p : m_pPage->GetAddMenu()->actions())
+    {
+        EXPECT_TRUE(IsInsertStatementCommand(MenuCommandId(p))) << MenuCommandId(p);
+        EXPECT_FALSE(p->text().isEmpty()) << "command " << MenuCommandId(p) << " has no name";
+        aNames.append(p->text());
+    }
+    for (const QString& str : aNames)
+    {
+        EXPECT_EQ(aNames.count(str), 1) << str.toStdString();
+    }
+    for (const char* pszName :
+         {"Goto Frame Number", "Goto Frame Number And Stop", "Next Frame", "Next Frame And Stop",
+          "Next Scene", "Previous Frame", "Previous Scene And Stop"})
+    {
+        EXPECT_TRUE(aNames.contains(QString::fromLatin1(pszName))) << pszName;
+    }
 }
 
 TEST_F(TimelinePageTest, WidthTogglesSmallButtonsAndBack)

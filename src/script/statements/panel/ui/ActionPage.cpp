@@ -723,11 +723,8 @@ void CActionPage::AddStatementItems(QMenu* pMenu, const int* pCommands, int nCou
         {
             continue;
         }
-        // The command's own prompt names the item ("status text\nname"): the statement's name is its
-        // class's, which the four frame jumps and their stopping forms share.
-        const QString strPrompt = LoadResString(unsigned(nCommand));
-        QAction* pAction = pMenu->addAction(strPrompt.section(u'\n', -1));
-        pAction->setStatusTip(strPrompt.section(u'\n', 0, 0));
+        QAction* pAction = pMenu->addAction(StatementCommandName(nCommand));
+        pAction->setStatusTip(LoadResString(unsigned(nCommand)).section(u'\n', 0, 0));
         pAction->setData(nCommand);
         connect(pAction, &QAction::triggered, this, [this, nCommand] { InsertStatementAtCaret(nCommand); });
     }
@@ -1852,8 +1849,12 @@ bool CActionPage::InsertStatementAtCaret(int nCommand)
         // A caret just behind the closing brace still stands in that event.
         pEvent = nCaret > 0 ? pSymbol->FindEventAtPosition(nCaret - 1, true) : nullptr;
     }
+    if (!pEvent)
+    {
+        return AddStatementToFrameHandler(nCommand);
+    }
     std::unique_ptr<CActionObj> pStatement(CActionObj::CreateForCommand(nCommand, nullptr));
-    if (!pEvent || !pStatement || pEvent->GetBodyPosition() < 0)
+    if (!pStatement || pEvent->GetBodyPosition() < 0)
     {
         return false;
     }
@@ -1903,6 +1904,28 @@ bool CActionPage::InsertStatementAtCaret(int nCommand)
     if (pSymbol)
     {
         pSymbol->SetScriptSelection(nStatement, nStatement);
+    }
+    UpdateFromSelection();
+    return true;
+}
+
+// A caret in no handler (an empty frame script, or between handlers) gives the statement no place of
+// its own: it goes where the timeline's Add Script puts it, into the current frame's handler (made
+// for it when the frame has none), as one step of the movie's history. The editor then shows the
+// new text with the caret on the statement, whose page opens.
+bool CActionPage::AddStatementToFrameHandler(int nCommand)
+{
+    CDocObj* pDocObj = GetDocObj();
+    CSymbolObj* pSymbol = GetSelectedSymbol();
+    if (!pDocObj || !pSymbol || !pDocObj->CanAddAction(nCommand))
+    {
+        return false;
+    }
+    const QString strOld = pSymbol->GetScriptText();
+    pDocObj->AddAction(true, nCommand);
+    if (pSymbol->GetScriptText() == strOld)
+    {
+        return false;
     }
     UpdateFromSelection();
     return true;

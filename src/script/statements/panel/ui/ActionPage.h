@@ -177,6 +177,8 @@ private:
     void PrepareAddMenu();
     void AddStatementItems(QMenu* pMenu, const int* pCommands, int nCount);
     void AddEventItems(QMenu* pMenu);
+    // The statement of a command for a caret in no handler: into the current frame's handler.
+    bool AddStatementToFrameHandler(int nCommand);
     void UpdateStatementViewButtons();
     bool IsScriptingPossible();
     // Delete, cut and copy on the caret's statement or event.

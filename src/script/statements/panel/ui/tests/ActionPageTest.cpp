@@ -30,6 +30,7 @@
 #include "model/timeline/SceneObj.h"
 #include "model/timeline/SpriteObj.h"
 #include "script/statements/ActionObj.h"
+#include "script/statements/StatementFactory.h"
 #include "script/statements/editor/ScriptEditorSettings.h"
 #include "script/statements/editor/StringIds.h"
 #include "script/statements/editor/ui/ScriptEditCtrl.h"
@@ -1095,6 +1096,85 @@ TEST_F(ActionPageTest, TheAddButtonOffersActionsOrEventsForTheCaret)
     // An empty script takes events.
     ShowScript(QString());
     EXPECT_EQ(m_pPage->GetAddButton()->text(), QStringLiteral("Add Event"));
+}
+
+// Outside the statement view the Add Script menu lists every statement once under its command's own
+// name: the frame and scene jumps, which share one statement kind, each with a name of its own.
+TEST_F(ActionPageTest, TheAddScriptMenuNamesEveryStatementOnce)
+{
+    ShowScript(QStringLiteral("onFrame (1) {\n    stop();\n}\n"));
+    CaretAt(QStringLiteral("stop"));
+    m_pPage->UpdateAddMenu();
+    ASSERT_EQ(m_pPage->GetAddButton()->text(), QStringLiteral("Add Script"));
+    QStringList aNames;
+    for (QAction* p : m_pPage->GetAddMenu()->actions())
+    {
+        if (IsInsertStatementCommand(p->data().toInt()))
+        {
+            EXPECT_FALSE(p->text().isEmpty()) << "command " << p->data().toInt() << " has no name";
+            aNames.append(p->text());
+        }
+    }
+    for (const QString& str : aNames)
+    {
+        EXPECT_EQ(aNames.count(str), 1) << str.toStdString();
+    }
+    const struct
+    {
+        int nCommand;
+        const char* pszName;
+    } cases[] = {
+        {35115, "Goto Frame Number"}, {35116, "Goto Frame Number And Stop"},
+        {35132, "Next Frame"},        {35133, "Next Frame And Stop"},
+        {35134, "Next Scene"},        {35135, "Next Scene And Stop"},
+        {35139, "Previous Frame"},    {35140, "Previous Frame And Stop"},
+        {35141, "Previous Scene"},    {35142, "Previous Scene And Stop"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.nCommand);
+        QAction* pItem = FindItem(m_pPage->GetAddMenu(), c.nCommand);
+        ASSERT_NE(pItem, nullptr);
+        EXPECT_EQ(pItem->text().toStdString(), c.pszName);
+        EXPECT_FALSE(pItem->statusTip().isEmpty());
+    }
+}
+
+// A statement chosen where the caret stands in no handler (an empty frame script, or below the last
+// handler) goes into the frame's handler, made for it when the frame has none, as one undo step; the
+// panel shows the statement with its page.
+TEST_F(ActionPageTest, TheAddMenuPutsAStatementOutsideEveryHandlerIntoTheFrameHandler)
+{
+    struct
+    {
+        const char* pszName;
+        const char* pszOld;
+        const char* pszResult;
+    } const cases[] = {
+        {"empty script", "", "onFrame (1) {\n    trace(`expression`);\n}\n"},
+        {"below a handler", "onFrame (1) {\n    stop();\n}\n",
+         "onFrame (1) {\n    stop();\n    trace(`expression`);\n}\n"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        const QString strOld = QString::fromUtf8(c.pszOld);
+        ShowScript(strOld);
+        m_pPage->GetEditor()->SetCaret(int(strOld.size()));
+        m_pPage->UpdateAssistant();
+        m_pPage->UpdateAddMenu();
+        EXPECT_EQ(m_pPage->GetAddButton()->text(), QStringLiteral("Add Script"));
+        QAction* pTrace = FindItem(m_pPage->GetAddMenu(), 35154);
+        ASSERT_NE(pTrace, nullptr);
+        ASSERT_TRUE(pTrace->isEnabled());
+        pTrace->trigger();
+        EXPECT_EQ(m_pScene->GetScriptText().toStdString(), c.pszResult);
+        EXPECT_EQ(m_pPage->GetEditor()->text(), m_pScene->GetScriptText());
+        ASSERT_NE(m_pPage->GetAssistantPage(), nullptr);
+        EXPECT_EQ(m_pPage->GetAssistantPage()->objectName(), QStringLiteral("CActionTraceDlg"));
+        m_app.Undo();
+        EXPECT_EQ(m_pScene->GetScriptText().toStdString(), strOld.toStdString());
+    }
 }
 
 namespace
