@@ -89,29 +89,17 @@ bz_gallery_screenshot() {
         sleep 0.1
     done
     sleep 3 # the first paint of every window (the sanitizer build paints slowly)
-    xwd -root -silent | xwdtopnm 2>/dev/null > "$work/shot.pnm"
-    bz_paste_popups "$work" "$work/shot.pnm"
-    pnmtopng < "$work/shot.pnm" > "$out"
+    bz_screen_shot "$out"
     echo "screenshot: $out"
 }
 
-# Pop-ups (open lists, tips) draw into windows of their own, which the root window's picture shows black
-# under Xvfb: each one shown is photographed by itself and pasted in at its place.
-#   bz_paste_popups WORK SHOT.pnm
-bz_paste_popups() {
-    local work="$1" shot="$2" w info x y
-    for w in $(xwininfo -root -children 2>/dev/null | awk '$1 ~ /^0x/ {print $1}'); do
-        info="$(xwininfo -id "$w" 2>/dev/null || true)"
-        if [[ "$info" != *"Override Redirect State: yes"* || "$info" != *"IsViewable"* ]]; then
-            continue
-        fi
-        x="$(awk '/Absolute upper-left X/ {print $4}' <<< "$info")"
-        y="$(awk '/Absolute upper-left Y/ {print $4}' <<< "$info")"
-        if xwd -id "$w" -silent 2>/dev/null | xwdtopnm > "$work/popup.pnm" 2>/dev/null &&
-            pnmpaste -replace "$work/popup.pnm" "$x" "$y" "$shot" > "$work/pasted.pnm" 2>/dev/null; then
-            mv "$work/pasted.pnm" "$shot"
-        fi
-    done
+# A picture of the whole screen as the server holds it, as a PNG.
+#   bz_screen_shot OUT.png
+# Not xwd -root: it pieces the picture together window by window when windows use another colormap than
+# the screen's (Qt makes one of its own for its windows), and under Xvfb that showed open lists, menus,
+# tips and floating panels as black rectangles where the server's picture has them drawn.
+bz_screen_shot() {
+    ffmpeg -nostdin -loglevel error -y -f x11grab -i "$DISPLAY" -frames:v 1 "$1"
 }
 
 bz_start_xvfb() {

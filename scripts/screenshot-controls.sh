@@ -30,5 +30,5 @@ for _ in $(seq 300); do
     sleep 0.1
 done
 sleep 1 # the first paint
-xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng > "$OUT"
+bz_screen_shot "$OUT"
 echo "screenshot: $OUT"

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,21 @@ const QString kToolLetters = QStringLiteral("VQAFPLNKREXTHZ");
 const QString kFrameScript = QStringLiteral("onFrame (1) { trace(\"hi\"); }");
 // How the outline labels the text: its first 16 characters on one line.
 const QString kTextLabel = QStringLiteral("Hello, world VQA...");
+
+// How many different colours the picture has inside rc (0 when rc lies outside it).
+int ColoursIn(const QImage& image, const QRect& rc)
+{
+    QSet<QRgb> aColours;
+    const QRect rcInside = rc & image.rect();
+    for (int y = rcInside.top(); y <= rcInside.bottom(); ++y)
+    {
+        for (int x = rcInside.left(); x <= rcInside.right(); ++x)
+        {
+            aColours.insert(image.pixel(x, y));
+        }
+    }
+    return int(aColours.size());
+}
 
 // Model pixels of the stage to screen pixels and back, measured from the pointer position the status
 // bar shows ("x=12.5 y=40.0").
@@ -251,7 +267,9 @@ void FirstMovieOracle::ChooseColour(const QString& strButton, const QString& str
     ASSERT_FALSE(rcHex.isEmpty()) << "the colour menu did not open";
     EXPECT_LT((rcHex.center() - rcButton.center()).manhattanLength(), 400)
         << "the colour menu opened far from its button";
-    m_session.Shot(QStringLiteral("2-colour-menu"));
+    // The picture shows the open menu: its hex box is drawn, not a rectangle of one colour.
+    const QImage shot(m_session.Shot(QStringLiteral("2-colour-menu")));
+    EXPECT_GT(ColoursIn(shot, rcHex), 1) << "the screen picture does not show the colour menu";
     m_session.Click(rcHex.topLeft() + QPoint(-20, 100));
     EXPECT_TRUE(m_session.WaitFor([&] { return m_session.Ask(QStringLiteral("find #")) == u"none"; }))
         << "a palette cell did not choose a colour";

@@ -21,7 +21,7 @@ constexpr int kAnswerMs = 10000;
 constexpr int kPollMs = 50;
 constexpr int kFirstDisplay = 120;
 constexpr int kLastDisplay = 400;
-constexpr const char* kToolsNeeded[] = {"Xvfb", "openbox", "xdotool", "xwd", "xwdtopnm", "pnmtopng"};
+constexpr const char* kToolsNeeded[] = {"Xvfb", "openbox", "xdotool", "ffmpeg"};
 
 QString ProgramPath()
 {
@@ -314,10 +314,14 @@ QString CRealWindowSession::Shot(const QString& strName)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), m_strDisplay);
     p.setProcessEnvironment(env);
-    p.start(QStringLiteral("sh"), {QStringLiteral("-c"),
-                                   QStringLiteral("xwd -root -silent | xwdtopnm 2>/dev/null | "
-                                                  "pnmtopng > \"$0\""),
-                                   strPath});
+    // The server's own picture of the root window. xwd -root pieces its picture together window by window
+    // when windows use another colormap than the screen's (Qt makes one of its own for its windows), and
+    // under Xvfb that showed open menus, pop-ups and floating panels as black rectangles where the
+    // server's picture has them drawn.
+    p.start(QStringLiteral("ffmpeg"),
+            {QStringLiteral("-nostdin"), QStringLiteral("-loglevel"), QStringLiteral("error"),
+             QStringLiteral("-y"), QStringLiteral("-f"), QStringLiteral("x11grab"), QStringLiteral("-i"),
+             m_strDisplay, QStringLiteral("-frames:v"), QStringLiteral("1"), strPath});
     p.waitForFinished(kAnswerMs);
     return strPath;
 }

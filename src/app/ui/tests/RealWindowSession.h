@@ -1,7 +1,7 @@
 #pragma once
 // The real program under a virtual X server with a window manager, driven only through the window
 // system: pointer and keys by XTest (xdotool), questions about where controls are answered by the
-// program's test probe (app/ui/TestProbe.h), pictures of the screen by xwd.
+// program's test probe (app/ui/TestProbe.h), pictures of the screen by ffmpeg's X11 grabber.
 
 #include <functional>
 #include <memory>
