@@ -198,14 +198,17 @@ bool CEffectSheetDlg::DoDataExchange(bool bSave)
         RebuildLoadMenu();
         m_pSave->setEnabled(!h.m_strName.isEmpty());
         m_pContinue->setVisible(bMore && !h.m_bSingleFrame && !h.m_bNoStartState);
+        // A protected object's effect shows its header as its pages show their settings: greyed, and
+        // the load button too, as it would put another effect in the shown one's place.
+        const bool bEditable = !IsEffectLocked(*m_pEffect);
         m_pReset->setVisible(bMore);
-        m_pReset->setEnabled(target.m_bDrawable);
+        m_pReset->setEnabled(bEditable && target.m_bDrawable);
         m_pAuthor->setVisible(IsEffectAuthoringAllowed());
         m_pMore->setVisible(!bMore);
         m_pFewer->setVisible(bMore);
-        m_pName->setEnabled(true);
-        m_pLoad->setEnabled(true);
-        m_pContinue->setEnabled(true);
+        m_pName->setEnabled(bEditable);
+        m_pLoad->setEnabled(bEditable);
+        m_pContinue->setEnabled(bEditable);
         m_pAuthor->setEnabled(true);
         m_pPlay->setEnabled(true);
         m_pPlay->setVisible(true);
@@ -222,7 +225,7 @@ bool CEffectSheetDlg::DoDataExchange(bool bSave)
         m_pFewer->setVisible(false);
         m_pStop->setVisible(false);
     }
-    m_pDuration->setEnabled(m_pEffect && m_pEffect->IsDurationEditable());
+    m_pDuration->setEnabled(m_pEffect && m_pEffect->IsDurationEditable() && !IsEffectLocked(*m_pEffect));
     UpdateLayout();
     return true;
 }

@@ -201,3 +201,25 @@ TEST_F(CustomMediaPagesTest, AProtectedObjectsEffectStaysAsItIs)
     EXPECT_EQ(Steps(), 0);
     EXPECT_TRUE(bztest::BytesEqual(before, bztest::SavedMovieBytes(m_doc)));
 }
+
+// The header of a protected object's effect shows its name, duration and switches greyed as the
+// pages are, and so does the load button, which would put another effect in its place; they come
+// back when the protection goes.
+TEST_F(CustomMediaPagesTest, AProtectedObjectsHeaderIsGreyed)
+{
+    ASSERT_NE(AddEffect(QStringLiteral("R"), 35008), nullptr);
+    const int kHeaderFields[] = {1415, 1443, 2111, 2185, 1959};
+    for (const bool bLocked : {true, false})
+    {
+        SCOPED_TRACE(bLocked ? "protected" : "unprotected");
+        Object(QStringLiteral("R"))->SetReadonlyProperties(bLocked);
+        m_pPanel->UpdateFromSelection();
+        for (const int nId : kHeaderFields)
+        {
+            SCOPED_TRACE(nId);
+            QWidget* pControl = FindControl(m_pPanel.get(), nId);
+            ASSERT_NE(pControl, nullptr);
+            EXPECT_EQ(pControl->isEnabled(), !bLocked);
+        }
+    }
+}
