@@ -6,6 +6,8 @@
 #include <QGridLayout>
 #include <QLabel>
 
+#include "effects/EffectSettings.h"
+#include "effects/SnakeEffect.h"
 #include "effects_ui/StringIds.h"
 #include "foundation/Numeric.h"
 #include "foundation/StringTable.h"
@@ -161,6 +163,20 @@ CEffectSnakeDlg::CEffectSnakeDlg(QWidget* pParent)
     for (const SLink& link : kLinks)
     {
         SetFieldValue(link.nId, 1);
+    }
+}
+
+void CEffectSnakeDlg::LoadFromEffectValues(CEffectObj& effect)
+{
+    CEffectSettingsPage::LoadFromEffectValues(effect);
+    // The letters are counted afresh: the object's text may have changed since the last frame
+    // was written.
+    m_dLetterTimelineLength = 0;
+    if (auto* pSnake = DynamicDowncast<CEffectSnake>(&effect))
+    {
+        const int nFrames = pSnake->GetFrameCount();
+        m_dLetterTimelineLength = pSnake->GetLetterTimelineLength(
+            nFrames, pSnake->GetLetterDuration(CountCascadeSlots(*pSnake), nFrames));
     }
 }
 

@@ -15,10 +15,17 @@ public:
     };
     explicit CEffectSnakeDlg(QWidget* pParent = nullptr);
 
+    void LoadFromEffectValues(CEffectObj& effect) override;
+    // How many frames each letter's own timeline lasts, which the lengths and half-lives are
+    // percentages of, for the letters of the effect's object as they were at the last load.
+    double GetLetterTimelineLength() const { return m_dLetterTimelineLength; }
+
 protected:
     void OnStore() override;
     void UpdateControls() override;
 
 private:
     void ShowRow(int nRow, bool bLinkedAway);
+
+    double m_dLetterTimelineLength = 0;
 };

@@ -155,6 +155,44 @@ TEST_F(LetterPagesTest, SnakeLengthsFixedRowsAndDecay)
     EXPECT_FALSE(Shown(pTransforms, 2260));
 }
 
+// Snake: the page knows how many frames a letter's own timeline lasts for the four letters of "T":
+// the letter duration of the cascade, or the whole effect where the letters are not timed one after
+// another or repeat.
+TEST_F(LetterPagesTest, SnakeLetterTimelineLength)
+{
+    auto* pEffect = Added<CEffectSnake>(*this, 35038);
+    ASSERT_NE(pEffect, nullptr);
+    using C = CTextEffectWithCascadeObj;
+    const struct
+    {
+        const char* pszName;
+        bool bCascading;
+        int nTimingMode;
+        double dPercent;
+        int nAtEnd;
+        double dExpected;
+    } cases[] = {
+        {"an overlap of 4 frames: (40 + 4 x 3) / 4", true, C::TIMING_OVERLAP, 10, C::AT_FREEZE, 13},
+        {"a letter duration of half the effect", true, C::TIMING_DURATION, 50, C::AT_FREEZE, 20},
+        {"a delay of 8 frames: 40 - 3 x 8", true, C::TIMING_DELAY, 20, C::AT_FREEZE, 16},
+        {"letters that repeat run over the whole effect", true, C::TIMING_OVERLAP, 10, C::AT_REPEATING, 40},
+        {"letters all at once run over the whole effect", false, C::TIMING_OVERLAP, 10, C::AT_FREEZE, 40},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        pEffect->SetFrameCount(40);
+        pEffect->m_bCascading = c.bCascading;
+        pEffect->m_nTimingMode = c.nTimingMode;
+        pEffect->m_dTimingPercent = c.dPercent;
+        pEffect->m_nAtEnd = c.nAtEnd;
+        m_pPanel->UpdateFromSelection();
+        auto* pPage = Page<CEffectSnakeDlg>();
+        ASSERT_NE(pPage, nullptr);
+        EXPECT_DOUBLE_EQ(pPage->GetLetterTimelineLength(), c.dExpected);
+    }
+}
+
 // 3D Spin: without the middle column no row keeps a middle; spinning backwards exchanges what the
 // letters do at the start and at the end.
 TEST_F(LetterPagesTest, SpinMiddleColumnAndDirection)
