@@ -191,6 +191,7 @@ private:
     void BindCommands();
     void BindFileCommands();
     void BindPanelCommands();
+    void BindTimelineViewCommands();
     void BindHelpCommands();
     void BindLayoutCommands();
     // File > Samples (the samples folder's movies) and Insert > Effect (the effect kinds and the presets

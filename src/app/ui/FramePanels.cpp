@@ -13,6 +13,9 @@
 #include "document/commands/ComponentAuthoring.h"
 #include "foundation/StringTable.h"
 #include "panels/base/ui/TextPropPage.h"
+#include "panels/timeline/ui/TimelineCtrl.h"
+#include "panels/timeline/ui/TimelinePage.h"
+#include "panels/timeline/ui/TimelineViewCommands.h"
 #include "ui/framework/docking/MultiMiniFrame.h"
 #include "ui/framework/docking/PanelBase.h"
 #include "ui/framework/docking/StringIds.h"
@@ -276,6 +279,36 @@ void CBrivoFrame::BindPanelCommands()
         ID_TOOLS_CUSTOMIZE, [this] { OnCustomize(); }, [] { return SState{true}; });
     BindCommand(
         ID_TOOLS_KEYBOARD_MAP, [this] { OnKeyboardMap(); }, [] { return SState{true}; });
+    BindTimelineViewCommands();
+}
+
+void CBrivoFrame::BindTimelineViewCommands()
+{
+    // Frame width, row height and the show switches act on the Timeline panel's control and are
+    // enabled while it exists; the control keeps each setting in the profile itself.
+    auto timeline = [this]
+    {
+        auto* pPage = dynamic_cast<CTimelinePage*>(GetPanel(kTimeline));
+        return pPage ? pPage->GetTimelineCtrl() : nullptr;
+    };
+    for (const int nId : TimelineViewCommands())
+    {
+        BindCommand(
+            nId,
+            [timeline, nId]
+            {
+                if (CTimelineCtrl* pTimeline = timeline())
+                {
+                    RunTimelineViewCommand(*pTimeline, nId);
+                }
+            },
+            [timeline, nId]
+            {
+                CTimelineCtrl* pTimeline = timeline();
+                return SState{pTimeline != nullptr,
+                              pTimeline && IsTimelineViewCommandChecked(*pTimeline, nId), true};
+            });
+    }
 }
 
 void CBrivoFrame::TogglePanel(int nCommand)

@@ -3,6 +3,8 @@
 #include <functional>
 #include <span>
 
+#include "ui/framework/menus/MenuUtil.h"
+
 class QAction;
 class QMenu;
 class QMenuBar;
@@ -24,9 +26,6 @@ inline constexpr int kOpenMoviesList = -2;
 inline constexpr int kLayoutFilesList = -3;
 inline constexpr int kSamplesList = -4;
 inline constexpr int kEffectMenuList = -5;
-
-// The menu texts of the commands sit in the string table this far above their command ids.
-inline constexpr unsigned kMenuTextBase = 200000;
 
 std::span<const SMenuRow> MainMenuRows();
 

@@ -20,8 +20,10 @@
 #include "app/files/FileLocation.h"
 #include "app/ui/ExportSettingsSheet.h"
 #include "document/CommandIds.h"
+#include "foundation/Profile.h"
 #include "model/timeline/SceneObj.h"
 #include "panels/base/ui/TextPropPage.h"
+#include "panels/timeline/ui/TimelineCtrl.h"
 #include "panels/timeline/ui/TimelinePage.h"
 #include "script/statements/editor/ui/ScriptEditCtrl.h"
 #include "script/statements/panel/ui/ActionPage.h"
@@ -157,6 +159,78 @@ TEST_F(FramePanelsTest, DockTabFloatAndDockBackSurviveARestartFromTheSavedLayout
               QStringList({"CObjectPage", "CTransformPage", "CReshapePage"}));
     EXPECT_FALSE(pFrame->GetPanel(kTimeline)->isFloating());
     EXPECT_EQ(pFrame->dockWidgetArea(pFrame->GetPanel(kTimeline)), Qt::TopDockWidgetArea);
+}
+
+// The timeline's view commands are the main frame's: each acts on the Timeline panel's control, takes
+// its mark from it, writes its setting, and the next frame's Timeline comes up as the last one was.
+TEST_F(FramePanelsTest, TimelineViewCommandsActOnTheTimelinePanelAndComeBackInTheNextFrame)
+{
+    auto timelineOf = [](CBrivoFrame* pFrame)
+    {
+        auto* pPage = dynamic_cast<CTimelinePage*>(pFrame->GetPanel(kTimeline));
+        return pPage ? pPage->GetTimelineCtrl() : nullptr;
+    };
+    struct SView
+    {
+        int nFrameWidth, nRowHeight;
+        bool bSeconds, bWaveforms, bOverlaps, bLabels;
+        bool operator==(const SView&) const = default;
+    };
+    auto viewOf = [](const CTimelineCtrl& c)
+    {
+        return SView{c.GetFrameWidth(),    c.GetRowHeight(),         c.GetShowSeconds(),
+                     c.GetShowWaveforms(), c.GetShowSceneOverlaps(), c.GetShowFrameLabels()};
+    };
+    struct Case
+    {
+        const char* szName;
+        int nCommand;
+        const char* szEntry;
+        int nStored;
+        bool bMarked;
+    };
+    const Case aCases[] = {
+        {"Narrow", 33330, "Width", 75, true},
+        {"Tall", 33335, "Height", 150, true},
+        {"Show Seconds", 33336, "ShowSeconds", 1, true},
+        {"Show Waveforms", 33338, "ShowWaveforms", 1, true},
+        {"Show Scene Overlaps", 33525, "ShowSceneOverlaps", 1, true},
+        {"Show Frame Labels", 33526, "ShowFrameLabels", 0, false},
+        {"Standard Height", 33333, "Height", 100, true},
+        {"Wide", 33332, "Width", 150, true},
+    };
+    SView last{};
+    {
+        auto pFrame = MakeFrame();
+        CTimelineCtrl* pTimeline = timelineOf(pFrame.get());
+        ASSERT_NE(pTimeline, nullptr);
+        for (const Case& c : aCases)
+        {
+            SCOPED_TRACE(c.szName);
+            const SView before = viewOf(*pTimeline);
+            EXPECT_TRUE(pFrame->SendCommand(c.nCommand));
+            EXPECT_FALSE(viewOf(*pTimeline) == before);
+            const CBrivoFrame::SCommandState state = pFrame->GetCommandState(c.nCommand);
+            EXPECT_TRUE(state.bEnabled);
+            EXPECT_EQ(state.bChecked, c.bMarked);
+            EXPECT_EQ(Profile::GetInt(QStringLiteral("Timeline"), QString::fromLatin1(c.szEntry), -1),
+                      c.nStored);
+        }
+        // Wide leaves Standard Width and Narrow unmarked; Standard Height marks only itself.
+        EXPECT_FALSE(pFrame->GetCommandState(33331).bChecked);
+        EXPECT_FALSE(pFrame->GetCommandState(33330).bChecked);
+        EXPECT_TRUE(pFrame->GetCommandState(33333).bChecked);
+        EXPECT_FALSE(pFrame->GetCommandState(33335).bChecked);
+        last = viewOf(*pTimeline);
+    }
+    bztest::SettleEvents();
+    auto pFrame = MakeFrame();
+    CTimelineCtrl* pTimeline = timelineOf(pFrame.get());
+    ASSERT_NE(pTimeline, nullptr);
+    EXPECT_TRUE(viewOf(*pTimeline) == last);
+    EXPECT_TRUE(pFrame->GetCommandState(33332).bChecked);
+    EXPECT_TRUE(pFrame->GetCommandState(33336).bChecked);
+    EXPECT_FALSE(pFrame->GetCommandState(33526).bChecked);
 }
 
 // A statement with settings chosen from the timeline's Add Script menu brings up the Script panel,

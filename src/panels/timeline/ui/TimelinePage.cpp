@@ -1,8 +1,6 @@
 // The docked Timeline panel: the timeline beside its Add, Delete and Width buttons.
 #include "panels/timeline/ui/TimelinePage.h"
 
-#include <cmath>
-
 #include <QContextMenuEvent>
 #include <QEvent>
 #include <QMenu>
@@ -18,6 +16,7 @@
 #include "panels/timeline/StringIds.h"
 #include "panels/timeline/ui/AddMenus.h"
 #include "panels/timeline/ui/TimelineCtrl.h"
+#include "panels/timeline/ui/TimelineViewCommands.h"
 #include "script/statements/panel/StringIds.h"
 #include "ui/framework/controls/FlatButton.h"
 #include "ui/framework/dialogs/ControlId.h"
@@ -28,40 +27,10 @@ namespace
 const QString kSection = QStringLiteral("Timeline");
 const QString kDeleteWithin = QStringLiteral("Delete within ");
 
-// The view options of the caption menu.
 enum : int
 {
-    ID_NARROW = 33330,
-    ID_STANDARD_WIDTH = 33331,
-    ID_WIDE = 33332,
-    ID_STANDARD_HEIGHT = 33333,
-    ID_SHORT = 33334,
-    ID_TALL = 33335,
-    ID_SHOW_SECONDS = 33336,
-    ID_SHOW_WAVEFORMS = 33338,
-    ID_SHOW_SCENE_OVERLAPS = 33525,
-    ID_SHOW_FRAME_LABELS = 33526,
     ID_DELETE_KEY = 35006,
     ID_DELETE_BLANK = 35303
-};
-
-struct SViewOption
-{
-    int nId;
-    const char* pszText;
-};
-// Item texts of the view options, as the caption menu shows them.
-constexpr SViewOption kViewOptions[] = {
-    {ID_NARROW, "Narrow"},
-    {ID_STANDARD_WIDTH, "Standard Width"},
-    {ID_WIDE, "Wide"},
-    {ID_SHORT, "Short"},
-    {ID_STANDARD_HEIGHT, "Standard Height"},
-    {ID_TALL, "Tall"},
-    {ID_SHOW_SECONDS, "Show Seconds"},
-    {ID_SHOW_WAVEFORMS, "Show Waveforms"},
-    {ID_SHOW_SCENE_OVERLAPS, "Show Scene Overlaps"},
-    {ID_SHOW_FRAME_LABELS, "Show Frame Labels"},
 };
 
 // The captioned width of the Add button, remembered while the buttons are small.
@@ -346,92 +315,29 @@ void CTimelinePage::OnForwardCommand(int nId)
     UpdateFromSelection();
 }
 
-namespace
-{
-// The scale options: the width and height factors each sets (0 leaves that one).
-struct SScaleOption
-{
-    int nId;
-    double dWidth;
-    double dHeight;
-};
-constexpr SScaleOption kScaleOptions[] = {
-    {ID_NARROW, 0.75, 0}, {ID_STANDARD_WIDTH, 1, 0},  {ID_WIDE, 1.5, 0},
-    {ID_SHORT, 0, 0.75},  {ID_STANDARD_HEIGHT, 0, 1}, {ID_TALL, 0, 1.5},
-};
-// The show options: the timeline's getter and setter of each.
-struct SShowOption
-{
-    int nId;
-    bool (CTimelineCtrl::*pfnGet)() const;
-    void (CTimelineCtrl::*pfnSet)(bool);
-};
-constexpr SShowOption kShowOptions[] = {
-    {ID_SHOW_SECONDS, &CTimelineCtrl::GetShowSeconds, &CTimelineCtrl::SetShowSeconds},
-    {ID_SHOW_WAVEFORMS, &CTimelineCtrl::GetShowWaveforms, &CTimelineCtrl::SetShowWaveforms},
-    {ID_SHOW_SCENE_OVERLAPS, &CTimelineCtrl::GetShowSceneOverlaps, &CTimelineCtrl::SetShowSceneOverlaps},
-    {ID_SHOW_FRAME_LABELS, &CTimelineCtrl::GetShowFrameLabels, &CTimelineCtrl::SetShowFrameLabels},
-};
-} // namespace
-
 void CTimelinePage::OnViewOption(int nId)
 {
-    if (!m_pTimeline)
+    if (IPanelFrame* pFrame = GetFrame())
     {
-        return;
+        // The main frame owns these commands (its menus and toolbars check them from the same timeline).
+        pFrame->SendCommand(nId);
     }
-    for (const SScaleOption& o : kScaleOptions)
+    else if (m_pTimeline)
     {
-        if (o.nId == nId)
-        {
-            m_pTimeline->SetScale(o.dWidth, o.dHeight);
-        }
-    }
-    for (const SShowOption& o : kShowOptions)
-    {
-        if (o.nId == nId)
-        {
-            (m_pTimeline->*o.pfnSet)(!(m_pTimeline->*o.pfnGet)());
-        }
+        RunTimelineViewCommand(*m_pTimeline, nId);
     }
 }
 
 bool CTimelinePage::IsViewOptionChecked(int nId) const
 {
-    if (!m_pTimeline)
-    {
-        return false;
-    }
-    double dWidth = 1, dHeight = 1;
-    m_pTimeline->GetScale(dWidth, dHeight);
-    for (const SScaleOption& o : kScaleOptions)
-    {
-        if (o.nId == nId)
-        {
-            return o.dWidth ? std::abs(dWidth - o.dWidth) < 0.01 : std::abs(dHeight - o.dHeight) < 0.01;
-        }
-    }
-    for (const SShowOption& o : kShowOptions)
-    {
-        if (o.nId == nId)
-        {
-            return (m_pTimeline->*o.pfnGet)();
-        }
-    }
-    return false;
+    return m_pTimeline && IsTimelineViewCommandChecked(*m_pTimeline, nId);
 }
 
 void CTimelinePage::AppendViewOptions(QMenu* pMenu)
 {
-    pMenu->addSeparator();
-    for (const SViewOption& option : kViewOptions)
+    if (m_pTimeline)
     {
-        QAction* pAction = pMenu->addAction(QString::fromLatin1(option.pszText));
-        pAction->setData(option.nId);
-        pAction->setCheckable(true);
-        pAction->setChecked(IsViewOptionChecked(option.nId));
-        const int nId = option.nId;
-        connect(pAction, &QAction::triggered, this, [this, nId] { OnViewOption(nId); });
+        AppendTimelineViewCommands(pMenu, *m_pTimeline);
     }
 }
 
@@ -479,7 +385,11 @@ void CTimelinePage::contextMenuEvent(QContextMenuEvent* e)
     e->accept();
     QAction* pChosen = menu.exec(e->globalPos());
     const int nId = pChosen ? pChosen->data().toInt() : 0;
-    if (nId && !pChosen->isCheckable())
+    if (IsTimelineViewCommand(nId))
+    {
+        OnViewOption(nId);
+    }
+    else if (nId)
     {
         OnPanelMenuCommand(nId);
     }

@@ -52,7 +52,8 @@ public:
     void OnDelete();
     void OnToggleSmallButtons();
     void OnForwardCommand(int nId);
-    // The commands of the caption menu's view options (Narrow to Show Frame Labels), with their check marks.
+    // The caption menu's view options (Narrow to Show Frame Labels): run by the main frame when the panel
+    // has one (it owns the commands), else on the panel's own timeline; the marks are the timeline's.
     void OnViewOption(int nId);
     bool IsViewOptionChecked(int nId) const;
     // The panel's caption menu with the timeline's view options appended.

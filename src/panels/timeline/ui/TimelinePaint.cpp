@@ -852,7 +852,8 @@ void CTimelinePainter::PaintFrameEvents()
             Fill(rcCell.adjusted(1, 1, -1, -1), window);
             const QStringList& aLabels = e->GetDeclaredLabels();
             QRect rcLabel;
-            if (!aLabels.isEmpty())
+            // Show Frame Labels off hides the label boxes; the frame's script icons stay.
+            if (!aLabels.isEmpty() && c.m_bShowFrameLabels)
             {
                 const QString str = aLabels.join(QLatin1Char(';'));
                 const int w = p.fontMetrics().horizontalAdvance(str) + 2;

@@ -13,6 +13,8 @@ class QWidget;
 // Menus here are QMenus whose command items carry their command id as the action's data (an int);
 // separators and sub-menus carry none.
 int GetMenuCommandId(const QAction* pAction);
+// The menu texts of the commands sit in the string table this far above their command ids.
+inline constexpr unsigned kMenuTextBase = 200000;
 QAction* AddMenuCommand(QMenu* pMenu, const QString& strText, int nId);
 
 // ---- Tidying and removing ----

@@ -4,7 +4,9 @@
 #include <memory>
 
 #include <QApplication>
+#include <QImage>
 #include <QMenu>
+#include <QSettings>
 
 #include <gtest/gtest.h>
 
@@ -196,4 +198,139 @@ TEST_F(TimelinePageTest, ButtonsShowThePictureOfTheirStateAlsoWhenSmall)
     m_pPage->OnToggleSmallButtons();
     EXPECT_EQ(iconOf(CTimelinePage::IDC_WIDTH), 653);
     CXFlat::SetIconLoader(nullptr);
+}
+
+// Each view command changes the timeline's picture and state, writes its setting, and a timeline made
+// afterwards (the next start of the program) comes up in the same state.
+TEST_F(TimelinePageTest, ViewCommandsRedrawTheTimelineAndAreKeptInTheSettings)
+{
+    // A labelled frame script at frame 3, so that the labels have something to show.
+    m_pScene->SetScriptText(QStringLiteral("onFrame (3) {\n    setLabel(\"intro\");\n}\n"));
+    CTimelineCtrl* pTimeline = m_pPage->GetTimelineCtrl();
+    struct SState
+    {
+        int nFrameWidth;
+        int nRowHeight;
+        bool bSeconds, bWaveforms, bOverlaps, bLabels;
+        bool operator==(const SState&) const = default;
+    };
+    auto stateOf = [](const CTimelineCtrl& c)
+    {
+        return SState{c.GetFrameWidth(),    c.GetRowHeight(),         c.GetShowSeconds(),
+                      c.GetShowWaveforms(), c.GetShowSceneOverlaps(), c.GetShowFrameLabels()};
+    };
+    struct Case
+    {
+        const char* szName;
+        int nBefore; // a command run first, so that the command changes something; 0 none
+        int nCommand;
+        const char* szEntry;
+        int nStored;
+        SState expected;
+    };
+    // Base metrics of the fixture: rows 16 pixels tall, frames 8 pixels wide.
+    const Case aCases[] = {
+        {"Narrow", 0, 33330, "Width", 75, {6, 16, false, false, false, true}},
+        {"Standard Width", 33332, 33331, "Width", 100, {8, 16, false, false, false, true}},
+        {"Wide", 0, 33332, "Width", 150, {12, 16, false, false, false, true}},
+        {"Short", 0, 33334, "Height", 75, {8, 12, false, false, false, true}},
+        {"Standard Height", 33335, 33333, "Height", 100, {8, 16, false, false, false, true}},
+        {"Tall", 0, 33335, "Height", 150, {8, 24, false, false, false, true}},
+        {"Show Seconds", 0, 33336, "ShowSeconds", 1, {8, 16, true, false, false, true}},
+        {"Show Scene Overlaps", 0, 33525, "ShowSceneOverlaps", 1, {8, 16, false, false, true, true}},
+        {"Show Frame Labels", 0, 33526, "ShowFrameLabels", 0, {8, 16, false, false, false, false}},
+    };
+    for (const Case& c : aCases)
+    {
+        SCOPED_TRACE(c.szName);
+        Profile::Remove(QStringLiteral("Timeline"));
+        pTimeline->SetScale(1, 1);
+        for (const int nId : {33336, 33338, 33525})
+        {
+            if (m_pPage->IsViewOptionChecked(nId))
+            {
+                m_pPage->OnViewOption(nId);
+            }
+        }
+        if (!pTimeline->GetShowFrameLabels())
+        {
+            m_pPage->OnViewOption(33526);
+        }
+        if (c.nBefore)
+        {
+            m_pPage->OnViewOption(c.nBefore);
+        }
+        const QImage before = pTimeline->viewport()->grab().toImage();
+        m_pPage->OnViewOption(c.nCommand);
+        EXPECT_TRUE(stateOf(*pTimeline) == c.expected);
+        EXPECT_EQ(m_pPage->IsViewOptionChecked(c.nCommand), c.nCommand != 33526);
+        EXPECT_NE(pTimeline->viewport()->grab().toImage(), before);
+        QSettings stored(Profile::GetFile(), QSettings::IniFormat);
+        EXPECT_EQ(stored.value(QStringLiteral("Timeline/") + QLatin1String(c.szEntry)).toInt(), c.nStored);
+        CTimelineCtrl restarted;
+        EXPECT_TRUE(stateOf(restarted) == c.expected);
+    }
+    // The waveforms switch is kept and read back the same way.
+    m_pPage->OnViewOption(33338);
+    EXPECT_TRUE(pTimeline->GetShowWaveforms());
+    EXPECT_TRUE(m_pPage->IsViewOptionChecked(33338));
+    EXPECT_EQ(Profile::GetInt(QStringLiteral("Timeline"), QStringLiteral("ShowWaveforms"), 0), 1);
+    EXPECT_TRUE(CTimelineCtrl().GetShowWaveforms());
+}
+
+// The width and height marks compare the factor with 1: below it Narrow (Short), within 0.1 of it
+// Standard, above it Wide (Tall); a factor just under 1 marks two items.
+TEST_F(TimelinePageTest, ViewCommandMarksFollowTheScaleFactors)
+{
+    CTimelineCtrl::SetBaseMetrics(20, 20); // so that a factor of 0.95 is a whole number of pixels
+    CTimelineCtrl* pTimeline = m_pPage->GetTimelineCtrl();
+    struct Case
+    {
+        double dFactor;
+        bool bSmaller, bStandard, bLarger;
+    };
+    const Case aCases[] = {
+        {0.75, true, false, false}, {0.95, true, true, false}, {1, false, true, false},
+        {1.05, false, true, true},  {1.5, false, false, true},
+    };
+    for (const Case& c : aCases)
+    {
+        SCOPED_TRACE(c.dFactor);
+        pTimeline->SetScale(c.dFactor, c.dFactor);
+        EXPECT_EQ(m_pPage->IsViewOptionChecked(33330), c.bSmaller);
+        EXPECT_EQ(m_pPage->IsViewOptionChecked(33331), c.bStandard);
+        EXPECT_EQ(m_pPage->IsViewOptionChecked(33332), c.bLarger);
+        EXPECT_EQ(m_pPage->IsViewOptionChecked(33334), c.bSmaller);
+        EXPECT_EQ(m_pPage->IsViewOptionChecked(33333), c.bStandard);
+        EXPECT_EQ(m_pPage->IsViewOptionChecked(33335), c.bLarger);
+    }
+    // A factor of 0 leaves that dimension as it is.
+    pTimeline->SetScale(0, 1.5);
+    EXPECT_EQ(pTimeline->GetFrameWidth(), 30);
+    EXPECT_EQ(pTimeline->GetRowHeight(), 30);
+}
+
+// The view commands in the panel's menu, in the timeline menu's order with their texts and prompts,
+// checked as the timeline stands.
+TEST_F(TimelinePageTest, ViewCommandItemsCarryTheirTextsAndMarks)
+{
+    m_pPage->OnViewOption(33332); // Wide
+    QMenu menu;
+    m_pPage->AppendViewOptions(&menu);
+    QStringList aTexts;
+    for (QAction* p : menu.actions())
+    {
+        if (!p->isSeparator())
+        {
+            aTexts.append(p->text());
+            EXPECT_EQ(p->isChecked(), m_pPage->IsViewOptionChecked(p->data().toInt())) << p->data().toInt();
+        }
+    }
+    EXPECT_EQ(aTexts,
+              QStringList({"Narrow", "Standard Width", "Wide", "Short", "Standard Height", "Tall",
+                           "Show Seconds", "Show Waveforms", "Show Scene Overlaps", "Show Frame Labels"}));
+    QAction* pWide = FindMenuCommand(&menu, 33332);
+    ASSERT_NE(pWide, nullptr);
+    EXPECT_TRUE(pWide->isChecked());
+    EXPECT_EQ(pWide->statusTip(), QStringLiteral("Wide timeline frame width"));
 }
