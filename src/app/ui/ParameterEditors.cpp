@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+#include "app/ui/ImageGalleryDialog.h"
 #include "authoring/components/ui/PropEditors.h"
 #include "text/ui/TextEntryPopupDialog.h"
 
@@ -20,6 +21,17 @@ public:
             return false;
         }
         strText = dialog.GetText();
+        return true;
+    }
+    // The image gallery: OK hands back the value text of its entries, Cancel changes nothing.
+    bool EditFileList(QWidget* pParent, const CProp& prop, QString& strValue) override
+    {
+        ImageGalleryDialog dialog(prop, pParent);
+        if (dialog.exec() != QDialog::Accepted)
+        {
+            return false;
+        }
+        strValue = dialog.GetValue();
         return true;
     }
 };

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <vector>
+
+#include <QListWidget>
+
+class TemplateEntry;
+
+// The thumbnail list of a file gallery: one item per entry, its thumbnail drawn from the entry's
+// picture (kept in its aspect ratio inside the thumbnail area), its caption below, shortened to fit.
+// Items carry their entry's index; the full caption is what label editing starts from. A drag of some
+// (not all) items ends in DropRequested with the index the dragged entries are to move to.
+class ImageGalleryDialogListCtrl : public QListWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int kEntryRole = Qt::UserRole;       // the entry's index
+    static constexpr int kCaptionRole = Qt::UserRole + 1; // the entry's full caption
+
+    explicit ImageGalleryDialogListCtrl(QWidget* pParent = nullptr);
+
+    // Cells of nSize x nSize, thumbnails of three quarters of it wide and 8 pixels less high.
+    void SetThumbnailSize(int nSize);
+    int GetThumbnailSize() const { return m_nSize; }
+    QSize GetThumbnailArea() const;
+
+    // Empties the list and inserts one item per entry; InsertEntry appends one.
+    void Fill(std::vector<TemplateEntry>& aEntries);
+    void InsertEntry(TemplateEntry& entry, int nIndex, bool bSelected);
+    void SetItemCaption(int nIndex, const QString& strCaption);
+    // The entry indexes of the selected items, in list order.
+    std::vector<int> GetSelectedIndexes() const;
+    void SelectOnly(const std::vector<int>& aIndexes);
+
+    // The caption as the label area shows it: searched by halving steps from a quarter shorter, ended
+    // with "..."; captions of fewer than four characters are kept.
+    static QString ShortenCaption(const QString& strCaption, const QFontMetrics& metrics, const QSize& area);
+    // The file name with extension, a line break, and what the picture is.
+    static QString GetTipText(const TemplateEntry* pEntry);
+    // Where a drop at ptViewport puts the dragged entries: before the item under it when in its left
+    // half, else after it; after the last item when there is none.
+    int DropPositionAt(const QPoint& ptViewport) const;
+
+Q_SIGNALS:
+    // A drag began with these entries; the list asks to move them to nPosition.
+    void DragStarted();
+    void DropRequested(int nPosition);
+
+protected:
+    void startDrag(Qt::DropActions supportedActions) override;
+    void dragMoveEvent(QDragMoveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
+
+private:
+    QPixmap MakeThumbnail(TemplateEntry& entry) const;
+
+    int m_nSize = 0;
+};
