@@ -32,7 +32,7 @@ SPlayer::SPlayer(IPlayerClock* pClock)
     m_display.SetBitmap(&m_bitmap);
     s_bRunActions = true;
     m_nStartTime = GetTime();
-    m_pOwnRunner.reset(CreateActionInterpreter());
+    m_pOwnRunner.reset(CreateActionInterpreter(*this));
     m_pActions = m_pOwnRunner.get();
 }
 

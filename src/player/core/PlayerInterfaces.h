@@ -51,8 +51,10 @@ public:
     virtual void ForgetClip(SClip*) {}
 };
 
-// The action interpreter of the player's scripts (player/script/).
-IActionRunner* CreateActionInterpreter();
+// The action interpreter of the player's scripts (player/script/). It deletes the player's script
+// objects when it goes, those made before any action ran too (a text field's variable makes them while
+// the field is placed).
+IActionRunner* CreateActionInterpreter(SPlayer& player);
 
 // The installed fonts a text field without embedded outlines draws with. The player knows no font
 // files; the text services answer through this (one source for the whole process, set by the program

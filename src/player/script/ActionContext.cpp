@@ -7,9 +7,9 @@
 #include "player/script/ScriptMessages.h"
 #include "player/stream/Clip.h"
 
-IActionRunner* CreateActionInterpreter()
+IActionRunner* CreateActionInterpreter(SPlayer& player)
 {
-    return new CActionInterpreter;
+    return new CActionInterpreter(&player);
 }
 
 int64_t GetPlayerActionLimit()

@@ -101,7 +101,11 @@ private:
 class CActionInterpreter : public IActionRunner
 {
 public:
-    explicit CActionInterpreter() = default;
+    // pPlayer: the player whose script objects go with the interpreter (null: the last one it ran).
+    explicit CActionInterpreter(SPlayer* pPlayer = nullptr)
+        : m_pPlayer(pPlayer)
+    {
+    }
     ~CActionInterpreter() override;
     void RunQueue(SPlayer& player) override;
     void ForgetObject(SDisplayObject* pObject) override;

@@ -6,6 +6,7 @@
 
 #include "SwfBuilder.h"
 #include "player/host/NativePlayerWnd.h"
+#include "player/script/ObjectInstance.h"
 #include "player/script/ScriptValue.h"
 #include "text/PlayerDeviceFonts.h"
 
@@ -341,6 +342,50 @@ TEST(EditText, VariableAndFieldStayInStep)
     SPlayerStage e(FieldMovie(empty));
     EXPECT_EQ(e.Variable("v"), "<undefined>");
     EXPECT_EQ(e.Edit()->GetText(true), "");
+}
+
+namespace
+{
+// The reference text of registry slot n, as the player spells it.
+std::string SlotRef(int n)
+{
+    char sz[16];
+    std::snprintf(sz, sizeof sz, "%08x", unsigned(n));
+    return std::string("\x01\x01\x01\x01") + sz;
+}
+} // namespace
+
+TEST(EditText, ScriptObjectsMadeForAFieldsVariableGoWithThePlayer)
+{
+    // A movie without actions never runs its interpreter; the objects its text field's variable
+    // made while the field was placed still belong to the player and must go with it.
+    for (const char* pVariable : {"this", "_root", "_level0"})
+    {
+        SCOPED_TRACE(pVariable);
+        // Objects made from here on take the slots after this one.
+        auto* pMarker = new SObjectInstance;
+        const int nFirst = pMarker->m_nIndex + 1;
+        delete pMarker;
+        std::vector<std::string> aRefs;
+        {
+            SField f;
+            f.pVariable = pVariable;
+            SPlayerStage s(FieldMovie(f));
+            for (int n = nFirst; n < nFirst + 64; ++n)
+            {
+                SObjectInstance* p = SObjectInstance::FromRef(SlotRef(n));
+                if (p && p->m_pOwnerPlayer == &s.player)
+                {
+                    aRefs.push_back(SlotRef(n));
+                }
+            }
+            EXPECT_FALSE(aRefs.empty());
+        }
+        for (const std::string& strRef : aRefs)
+        {
+            EXPECT_EQ(SObjectInstance::FromRef(strRef), nullptr);
+        }
+    }
 }
 
 TEST(EditText, DeviceFontFieldsDrawTheInstalledFontsGlyphs)
