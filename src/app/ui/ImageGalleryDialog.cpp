@@ -27,6 +27,9 @@
 
 namespace
 {
+// The comments box shows this many lines; the list takes the rest of the height.
+constexpr int kCommentLines = 5;
+
 struct SKindTitle
 {
     int nKind;
@@ -85,6 +88,7 @@ void ImageGalleryDialog::BuildControls()
     m_pComments = new QPlainTextEdit(this);
     SetControlId(m_pComments, IDC_COMMENTS);
     m_pComments->setTabChangesFocus(true);
+    m_pComments->setMaximumHeight(m_pComments->fontMetrics().lineSpacing() * kCommentLines);
     m_pAdd = MakeButton(this, IDS_GALLERY_ADD, IDC_ADD);
     m_pDelete = MakeButton(this, IDS_GALLERY_DELETE, IDC_DELETE);
     m_pDeleteAll = MakeButton(this, IDS_GALLERY_DELETE_ALL, IDC_DELETE_ALL);
