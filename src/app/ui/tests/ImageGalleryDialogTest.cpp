@@ -3,6 +3,7 @@
 // edited list back to the parameter grid only on OK.
 #include "app/ui/ImageGalleryDialog.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QImage>
@@ -16,9 +17,13 @@
 #include "authoring/components/ui/PropEditors.h"
 #include "authoring/runtime/KVValue.h"
 #include "model/ComponentDefinition.h"
+#include "ui/framework/dialogs/FileDialogEx.h"
 
 namespace
 {
+// The state under which the prompt for image files remembers its folder.
+constexpr int kImageFilesState = 41030;
+
 class ImageGalleryTest : public BrivoAppTest
 {
 protected:
@@ -126,6 +131,8 @@ TEST_F(ImageGalleryTest, FilesPickedWithAddLandInTheParameterOnOkOnly)
             continue;
         }
         EXPECT_EQ(strValue, ValueOf({m_strRed, m_strBlue, m_strDamaged, m_strNotes}));
+        // The next "Add..." for pictures starts in this folder.
+        EXPECT_EQ(QDir(GetFileDialogLocation(kImageFilesState)), QDir(m_dir.path()));
         // The component's script sees the array of the four files.
         prop.StoreValue(strValue);
         CKVValue list = prop.ToScriptValue();
@@ -274,6 +281,22 @@ TEST_F(ImageGalleryTest, DraggedEntriesMoveToTheDropPlaceInTheirOrder)
         EXPECT_EQ(Captions(dialog), c.aOrder);
         EXPECT_EQ(dialog.GetList()->GetSelectedIndexes(), c.aSelected);
     }
+}
+
+TEST_F(ImageGalleryTest, ADropBeforeOrAfterTheItemUnderThePointer)
+{
+    ImageGalleryDialog dialog{CProp(FileList(ValueOf({m_strRed, m_strBlue, m_strDamaged})))};
+    dialog.show();
+    const ImageGalleryDialogListCtrl* pList = dialog.GetList();
+    const QRect rcSecond = pList->visualItemRect(pList->item(1));
+    ASSERT_FALSE(rcSecond.isEmpty());
+    EXPECT_EQ(pList->DropPositionAt(rcSecond.center() - QPoint(rcSecond.width() / 4, 0)), 1);
+    EXPECT_EQ(pList->DropPositionAt(rcSecond.center() + QPoint(rcSecond.width() / 4, 0)), 2);
+    EXPECT_EQ(pList->DropPositionAt(QPoint(2, pList->viewport()->height() - 2)), 3);
+    // Escape and Enter outside the boxes leave the gallery open.
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    QTest::keyClick(&dialog, Qt::Key_Return);
+    EXPECT_TRUE(dialog.isVisible());
 }
 
 TEST_F(ImageGalleryTest, LongCaptionsAreShortenedToTheLabelArea)
