@@ -7,9 +7,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-CStagePlayer::CStagePlayer(QWidget* pParent, OutputFn fnOutput)
+CStagePlayer::CStagePlayer(QWidget* pParent, OutputFn fnOutput, FrameFn fnFrame)
     : QWidget(pParent)
     , m_fnOutput(std::move(fnOutput))
+    , m_fnFrame(std::move(fnFrame))
 {
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
@@ -20,6 +21,7 @@ CStagePlayer::CStagePlayer(QWidget* pParent, OutputFn fnOutput)
                          if (m_pPlayer && !m_clock.m_bStepped)
                          {
                              m_pPlayer->OnFrameTimer();
+                             ReportFrame();
                          }
                      });
     QObject::connect(&m_caretTimer, &QTimer::timeout, this,
@@ -66,6 +68,8 @@ bool CStagePlayer::Play(const QByteArray& swf)
     {
         m_pPlayer->SetViewRect(m_rcView.left(), m_rcView.top(), m_rcView.right(), m_rcView.bottom());
     }
+    m_nReportedFrame = -1;
+    ReportFrame();
     update();
     return true;
 }
@@ -94,6 +98,22 @@ void CStagePlayer::StepFrame()
     }
     m_clock.m_nNow += uint32_t(std::max(m_pPlayer->m_root.m_nFrameDelay, 1));
     m_pPlayer->OnFrameTimer();
+    ReportFrame();
+}
+
+void CStagePlayer::ReportFrame()
+{
+    // The player may have gone with the frame (a script that stopped the preview).
+    if (!m_pPlayer || !m_fnFrame)
+    {
+        return;
+    }
+    const int nFrame = m_pPlayer->m_root.m_nCurFrame;
+    if (nFrame >= 0 && nFrame != m_nReportedFrame)
+    {
+        m_nReportedFrame = nFrame;
+        m_fnFrame(nFrame);
+    }
 }
 
 int CStagePlayer::GetFrameNumber() const

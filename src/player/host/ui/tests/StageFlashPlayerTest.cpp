@@ -3,11 +3,17 @@
 // the movie's folder with every refusal reported.
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QProgressBar>
 #include <QTemporaryDir>
 
 #include "FlashStandInSupport.h"
+#include "ProfileScope.h"
 #include "SwfTagReader.h"
 #include "script/codegen/ScriptMovie.h"
+#include "script/statements/panel/ui/DebugPage.h"
+#include "ui/framework/progress/ProgressDlg.h"
 
 using namespace flashtest;
 
@@ -204,6 +210,41 @@ TEST_F(FlashStandInTest, ASlowDownloadShowsTheFirstFrameBeforeTheLastByte)
     EXPECT_FLOAT_EQ(download.fProgress, 1000.0f);
     EXPECT_TRUE(pPlayer->GetLoadingPicture().isNull());
     EXPECT_EQ(out.aLines, QStringList{QStringLiteral("first")});
+}
+
+// The Debug panel out of sight: a progress window shows the simulated speed and what has arrived while the
+// movie is handed over; cancelling it stops the preview. With the panel in sight there is none.
+TEST_F(FlashStandInTest, AHiddenDebugPanelGivesAProgressWindowWhoseCancelStopsThePreview)
+{
+    CProfileScope profile;
+    CDebugPage panel;
+    panel.SetSpeedSetting(CDebugPage::SPEED_DIALUP);
+    const QByteArray movie = Compiled("var s = \"x\";", 8) + QByteArray(8 * 1024, 0);
+    QWidget window;
+    SStageOutput out;
+    std::unique_ptr<CStageFlashPlayer> pPlayer = MakePlayer(&window, out);
+    int nStops = 0;
+    pPlayer->SetStopFn([&] { ++nStops; });
+    window.show();
+    ASSERT_TRUE(pPlayer->Play(movie, QString()));
+    ASSERT_TRUE(IsProgressOpen());
+    EXPECT_EQ(GetProgressDlg()->windowTitle(), QGuiApplication::applicationDisplayName());
+    pPlayer->StepDownload();
+    EXPECT_EQ(GetProgressDlg()->GetTextControl()->text(),
+              QStringLiteral("\nSimulating download speed at 56.6 kbit/s"));
+    EXPECT_GT(GetProgressDlg()->GetBar()->value(), 0);
+    GetProgressDlg()->Cancel();
+    pPlayer->StepDownload();
+    EXPECT_EQ(nStops, 1);
+    EXPECT_FALSE(IsProgressOpen());
+    EXPECT_FALSE(pPlayer->IsDownloading());
+    EXPECT_FALSE(panel.IsStreaming());
+    // In sight: the panel's own progress bar is enough.
+    panel.show();
+    std::unique_ptr<CStageFlashPlayer> pShown = MakePlayer(&window, out);
+    ASSERT_TRUE(pShown->Play(movie, QString()));
+    EXPECT_FALSE(IsProgressOpen());
+    EXPECT_TRUE(panel.IsStreaming());
 }
 
 // On the real clock (play mode as users have it) the movie is handed over by the download timer and plays
