@@ -1,6 +1,8 @@
 // The stage's player through the stand-in on step clocks: the movie handed over at the simulated download
 // speed with its first frame shown meanwhile, the frames and the play head, trace output, and loads kept to
 // the movie's folder with every refusal reported.
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -245,6 +247,37 @@ TEST_F(FlashStandInTest, AHiddenDebugPanelGivesAProgressWindowWhoseCancelStopsTh
     ASSERT_TRUE(pShown->Play(movie, QString()));
     EXPECT_FALSE(IsProgressOpen());
     EXPECT_TRUE(panel.IsStreaming());
+}
+
+// A mail address the movie opens goes to the desktop's mail handler, once per request and as one address;
+// a web page it opens goes nowhere.
+TEST_F(FlashStandInTest, MailAddressesGoToTheMailHandlerAndNothingElseOpens)
+{
+    std::vector<QUrl> aOpened;
+    CShockwaveFlash::SetMailOpener([&](const QUrl& url) { aOpened.push_back(url); });
+    QWidget window;
+    SStageOutput out;
+    std::unique_ptr<CStageFlashPlayer> pPlayer = MakePlayer(&window, out);
+    window.show();
+    const QByteArray movie =
+        Compiled("getURL(\"mailto:someone@example.com?subject=hello; rm -rf x\", \"_blank\");\n"
+                 "getURL(\"http://example.com/page.html\", \"_blank\");\n"
+                 "getURL(\"mailto:someone@example.com\");\n"
+                 "trace(\"asked\");",
+                 6);
+    ASSERT_TRUE(pPlayer->Play(movie, QString()));
+    ASSERT_TRUE(PlayFrames(*pPlayer, 2));
+    CShockwaveFlash::SetMailOpener(nullptr);
+    EXPECT_EQ(out.aLines, QStringList{QStringLiteral("asked")});
+    // The one to the movie's own window comes as a navigation of the page, before the others' reports.
+    std::sort(aOpened.begin(), aOpened.end(),
+              [](const QUrl& a, const QUrl& b) { return a.toString() < b.toString(); });
+    ASSERT_EQ(aOpened.size(), 2u);
+    EXPECT_EQ(aOpened[0], QUrl(QStringLiteral("mailto:someone@example.com")));
+    EXPECT_EQ(aOpened[1].scheme(), QStringLiteral("mailto"));
+    EXPECT_EQ(aOpened[1].path(), QStringLiteral("someone@example.com"));
+    EXPECT_EQ(aOpened[1].query(QUrl::FullyDecoded), QStringLiteral("subject=hello; rm -rf x"));
+    EXPECT_TRUE(out.aErrors.isEmpty()) << out.aErrors.join(u'\n').toStdString();
 }
 
 // On the real clock (play mode as users have it) the movie is handed over by the download timer and plays
