@@ -7,6 +7,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "player/host/DownloadSimulation.h"
+#include "player/host/FlashTraceOutput.h"
+
 CStagePlayer::CStagePlayer(QWidget* pParent, OutputFn fnOutput, FrameFn fnFrame)
     : QWidget(pParent)
     , m_fnOutput(std::move(fnOutput))
@@ -169,11 +172,23 @@ void CStagePlayer::SetCursorKind(int nKind)
     }
 }
 
-void CStagePlayer::PostDebugOutput(const QString& strText, bool, bool bError)
+void CStagePlayer::PostDebugOutput(const QString& strText, bool bScriptMessage, bool bError)
 {
-    if (m_fnOutput)
+    if (!m_fnOutput)
+    {
+        return;
+    }
+    if (bScriptMessage)
     {
         m_fnOutput(strText, bError);
+        return;
+    }
+    // Trace output, read as the stand-in's: the movie's statement and event traces ("Echo script") show
+    // without their marks while the Debug panel asks for them, and not at all otherwise.
+    const QString strShown = flashtrace::ProcessTraceText(strText, DownloadSimulation().IsScriptTraceOn());
+    if (!strShown.isEmpty())
+    {
+        m_fnOutput(strShown, false);
     }
 }
 
