@@ -1,6 +1,7 @@
 #include "stage/ui/StagePlayerFlash.h"
 
 #include <QPainter>
+#include <QPointer>
 #include <QRandomGenerator>
 
 #include "foundation/StringTable.h"
@@ -161,7 +162,15 @@ void CStageFlashPlayer::StepDownload()
     {
         const int nSize = m_streamer.GetSize();
         const QString strText = SimulatedSpeedText(simulation.GetDownloadSpeed());
-        if (!ProgressUpdate(&strText, nSize > 0 ? double(m_streamer.GetPosition()) / nSize : 1.0))
+        // The window answers its input meanwhile: a Stop clicked there may take this player away.
+        const QPointer<CStageFlashPlayer> pAlive(this);
+        const bool bGoOn =
+            ProgressUpdate(&strText, nSize > 0 ? double(m_streamer.GetPosition()) / nSize : 1.0);
+        if (!pAlive || !m_bDownloading)
+        {
+            return;
+        }
+        if (!bGoOn)
         {
             // Cancelled: the window is gone; the preview stops as the stop command stops it.
             m_bOwnsProgress = false;
