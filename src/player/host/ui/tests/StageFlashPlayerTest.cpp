@@ -250,7 +250,7 @@ TEST_F(FlashStandInTest, AHiddenDebugPanelGivesAProgressWindowWhoseCancelStopsTh
 }
 
 // A mail address the movie opens goes to the desktop's mail handler, once per request and as one address;
-// a web page it opens goes nowhere.
+// a web page it opens goes nowhere, and a script address runs nothing in the player's page.
 TEST_F(FlashStandInTest, MailAddressesGoToTheMailHandlerAndNothingElseOpens)
 {
     std::vector<QUrl> aOpened;
@@ -263,6 +263,8 @@ TEST_F(FlashStandInTest, MailAddressesGoToTheMailHandlerAndNothingElseOpens)
         Compiled("getURL(\"mailto:someone@example.com?subject=hello; rm -rf x\", \"_blank\");\n"
                  "getURL(\"http://example.com/page.html\", \"_blank\");\n"
                  "getURL(\"mailto:someone@example.com\");\n"
+                 "getURL(\"javascript:window._SWFTRC('run')\");\n"
+                 "getURL(\"javascript:window._SWFTRC('run')\", \"_blank\");\n"
                  "trace(\"asked\");",
                  6);
     ASSERT_TRUE(pPlayer->Play(movie, QString()));
