@@ -136,7 +136,8 @@ void CStagePreviewHost::ShowDebugOutput()
 {
     QDockWidget* pPanel = m_pFrame->GetPanel(kDebugPanel);
     CDebugPage* pPage = CDebugPage::GetActive();
-    if (pPanel && pPanel->isHidden() && pPage && !pPage->GetOutputText().isEmpty())
+    if (pPanel && pPanel->isHidden() && pPage && !pPage->GetOutputText().isEmpty() &&
+        CDebugPage::IsAutoShowDebug())
     {
         m_pFrame->ShowPanel(kDebugPanel);
     }

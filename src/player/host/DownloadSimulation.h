@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 // The simulated download of the movie that plays on the stage, as the Debug panel sets it: the line
 // speed the movie is handed over at, whether the user paused it, the progress shown, and whether the
 // script trace is wanted in the output. The Debug panel installs itself; without it the neutral answers
@@ -24,3 +26,7 @@ public:
 IDownloadSimulation& DownloadSimulation();
 // Installs one (null: the neutral one) and returns the one installed before.
 IDownloadSimulation* SetDownloadSimulation(IDownloadSimulation* pSimulation);
+
+// The progress window's text while the movie is handed over at a speed in kilobits per second: kbit/s
+// below 1024 (one decimal below 100, none from there), Mbit/s with two decimals from 1024.
+QString SimulatedSpeedText(double dKbps);

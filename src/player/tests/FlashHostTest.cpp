@@ -9,6 +9,7 @@
 
 #include "SwfBuilder.h"
 #include "SwfTagReader.h"
+#include "player/host/DownloadSimulation.h"
 #include "player/host/FlashClientSite.h"
 #include "player/host/FlashPersistStream.h"
 #include "player/host/FlashTraceOutput.h"
@@ -102,6 +103,28 @@ TEST(SWFStreamer, GivesNothingWhilePausedAndCapsHugeRates)
 }
 
 // ---- Trace output ----
+
+// The progress window's text while the movie is handed over: kbit/s below 1024, Mbit/s from there.
+TEST(DownloadSimulation, TheProgressTextSaysTheSimulatedSpeed)
+{
+    const struct
+    {
+        double dKbps;
+        const char* pszExpected;
+    } aCases[] = {
+        {56.6, "\nSimulating download speed at 56.6 kbit/s"},
+        {64, "\nSimulating download speed at 64.0 kbit/s"},
+        {512, "\nSimulating download speed at 512 kbit/s"},
+        {1023.4, "\nSimulating download speed at 1023 kbit/s"},
+        {1536, "\nSimulating download speed at 1.50 Mbit/s"},
+        {3072, "\nSimulating download speed at 3.00 Mbit/s"},
+    };
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.dKbps);
+        EXPECT_EQ(SimulatedSpeedText(c.dKbps).toStdString(), c.pszExpected);
+    }
+}
 
 TEST(FlashTraceOutput, PiecesPrefixesAndTheBufferLimit)
 {

@@ -7,9 +7,13 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-CStagePlayer::CStagePlayer(QWidget* pParent, OutputFn fnOutput)
+#include "player/host/DownloadSimulation.h"
+#include "player/host/FlashTraceOutput.h"
+
+CStagePlayer::CStagePlayer(QWidget* pParent, OutputFn fnOutput, FrameFn fnFrame)
     : QWidget(pParent)
     , m_fnOutput(std::move(fnOutput))
+    , m_fnFrame(std::move(fnFrame))
 {
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
@@ -20,6 +24,7 @@ CStagePlayer::CStagePlayer(QWidget* pParent, OutputFn fnOutput)
                          if (m_pPlayer && !m_clock.m_bStepped)
                          {
                              m_pPlayer->OnFrameTimer();
+                             ReportFrame();
                          }
                      });
     QObject::connect(&m_caretTimer, &QTimer::timeout, this,
@@ -66,6 +71,8 @@ bool CStagePlayer::Play(const QByteArray& swf)
     {
         m_pPlayer->SetViewRect(m_rcView.left(), m_rcView.top(), m_rcView.right(), m_rcView.bottom());
     }
+    m_nReportedFrame = -1;
+    ReportFrame();
     update();
     return true;
 }
@@ -94,6 +101,22 @@ void CStagePlayer::StepFrame()
     }
     m_clock.m_nNow += uint32_t(std::max(m_pPlayer->m_root.m_nFrameDelay, 1));
     m_pPlayer->OnFrameTimer();
+    ReportFrame();
+}
+
+void CStagePlayer::ReportFrame()
+{
+    // The player may have gone with the frame (a script that stopped the preview).
+    if (!m_pPlayer || !m_fnFrame)
+    {
+        return;
+    }
+    const int nFrame = m_pPlayer->m_root.m_nCurFrame;
+    if (nFrame >= 0 && nFrame != m_nReportedFrame)
+    {
+        m_nReportedFrame = nFrame;
+        m_fnFrame(nFrame);
+    }
 }
 
 int CStagePlayer::GetFrameNumber() const
@@ -149,11 +172,23 @@ void CStagePlayer::SetCursorKind(int nKind)
     }
 }
 
-void CStagePlayer::PostDebugOutput(const QString& strText, bool, bool bError)
+void CStagePlayer::PostDebugOutput(const QString& strText, bool bScriptMessage, bool bError)
 {
-    if (m_fnOutput)
+    if (!m_fnOutput)
+    {
+        return;
+    }
+    if (bScriptMessage)
     {
         m_fnOutput(strText, bError);
+        return;
+    }
+    // Trace output, read as the stand-in's: the movie's statement and event traces ("Echo script") show
+    // without their marks while the Debug panel asks for them, and not at all otherwise.
+    const QString strShown = flashtrace::ProcessTraceText(strText, DownloadSimulation().IsScriptTraceOn());
+    if (!strShown.isEmpty())
+    {
+        m_fnOutput(strShown, false);
     }
 }
 

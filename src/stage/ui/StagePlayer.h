@@ -14,13 +14,16 @@
 
 // The movie playing in the stage window: our own player in a child window over the stage window's
 // client area, showing the model area that the edit view showed (its zoom and scroll position). Its
-// trace output and script messages go to the stage window's debug output.
+// trace output and script messages go to the stage window's debug output; the frame it shows goes to the
+// play head, as the stand-in's does.
 class CStagePlayer : public QWidget, private IPlayerHostView, private IScriptOutput
 {
 public:
     using OutputFn = std::function<void(const QString& strText, bool bError)>;
+    // The root movie's frame on show, 0 for the first.
+    using FrameFn = std::function<void(int nFrame)>;
 
-    CStagePlayer(QWidget* pParent, OutputFn fnOutput);
+    CStagePlayer(QWidget* pParent, OutputFn fnOutput, FrameFn fnFrame = FrameFn());
     ~CStagePlayer() override;
 
     // Starts the movie; false when the bytes are no movie the player can play.
@@ -56,6 +59,8 @@ private:
     void SetFullScreen(bool) override {}
     // ---- IScriptOutput ----
     void PostDebugOutput(const QString& strText, bool bScriptMessage, bool bError) override;
+    // After each frame: a frame other than the last one reported goes to the play head.
+    void ReportFrame();
 
     // Real time, or the steps of a test.
     class CClock : public IPlayerClock
@@ -69,6 +74,8 @@ private:
     };
 
     OutputFn m_fnOutput;
+    FrameFn m_fnFrame;
+    int m_nReportedFrame = -1;
     CClock m_clock;
     std::unique_ptr<NativePlayerWnd> m_pPlayer;
     QTimer m_frameTimer, m_caretTimer;

@@ -1,6 +1,7 @@
 #include "stage/ui/StagePlayerFlash.h"
 
 #include <QPainter>
+#include <QPointer>
 #include <QRandomGenerator>
 
 #include "foundation/StringTable.h"
@@ -10,6 +11,7 @@
 #include "player/host/FrameRenderer.h"
 #include "player/host/MovieFrames.h"
 #include "player/host/ui/ShockwaveFlash.h"
+#include "ui/framework/progress/ProgressDlg.h"
 
 namespace
 {
@@ -90,7 +92,7 @@ CStageFlashPlayer::~CStageFlashPlayer()
 {
     if (m_bDownloading)
     {
-        DownloadSimulation().EndDownload();
+        EndDownload();
     }
 }
 
@@ -125,7 +127,9 @@ bool CStageFlashPlayer::Play(const QByteArray& swf, const QString& strMovieFolde
     m_streamer.Start();
     m_arrived.clear();
     m_bDownloading = true;
+    const bool bProgressBefore = IsProgressOpen();
     DownloadSimulation().BeginDownload();
+    m_bOwnsProgress = !bProgressBefore && IsProgressOpen();
     bool bDone = false;
     const QByteArray first = m_streamer.GetNextBlock(kFirstBlock, bDone);
     m_site.pStream->SetData(QByteArray(), true);
@@ -154,9 +158,46 @@ void CStageFlashPlayer::StepDownload()
     {
         m_streamer.Stop();
     }
+    if (m_bOwnsProgress && IsProgressOpen())
+    {
+        const int nSize = m_streamer.GetSize();
+        const QString strText = SimulatedSpeedText(simulation.GetDownloadSpeed());
+        // The window answers its input meanwhile: a Stop clicked there may take this player away.
+        const QPointer<CStageFlashPlayer> pAlive(this);
+        const bool bGoOn =
+            ProgressUpdate(&strText, nSize > 0 ? double(m_streamer.GetPosition()) / nSize : 1.0);
+        if (!pAlive || !m_bDownloading)
+        {
+            return;
+        }
+        if (!bGoOn)
+        {
+            // Cancelled: the window is gone; the preview stops as the stop command stops it.
+            m_bOwnsProgress = false;
+            EndDownload();
+            if (m_fnStop)
+            {
+                m_fnStop();
+            }
+            return;
+        }
+    }
     m_streamer.SetRate(float(simulation.GetDownloadSpeed() / kStepsPerSecond));
     bool bDone = false;
     HandOver(m_streamer.GetNextBlock(-1, bDone));
+}
+
+void CStageFlashPlayer::EndDownload()
+{
+    m_downloadTimer.stop();
+    m_bDownloading = false;
+    m_arrived.clear();
+    DownloadSimulation().EndDownload();
+    if (m_bOwnsProgress && IsProgressOpen())
+    {
+        ProgressClose();
+    }
+    m_bOwnsProgress = false;
 }
 
 // Gives the block to the client site's stream and, once all is handed over, ends the download.
@@ -179,10 +220,7 @@ void CStageFlashPlayer::HandOver(const QByteArray& block)
         return;
     }
     m_site.pStream->Finish();
-    m_downloadTimer.stop();
-    m_bDownloading = false;
-    m_arrived.clear();
-    DownloadSimulation().EndDownload();
+    EndDownload();
 }
 
 void CStageFlashPlayer::ShowLoadingPicture()

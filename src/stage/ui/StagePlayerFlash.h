@@ -24,7 +24,9 @@ struct SFlashPlaySettings
 // client area, showing the model area the edit view showed, with the client site that hands it the movie
 // from memory at the Debug panel's simulated download speed (the first 16 bytes at once, then one block per
 // 200 ms step). Its trace output, FSCommands, external-interface calls and refused loads go to the stage
-// window's debug output; the frame it plays goes to the play head.
+// window's debug output; the frame it plays goes to the play head. While a progress window is open for the
+// download (the Debug panel opens one when it is not in sight), each step shows the simulated speed and how
+// much has arrived; cancelling it stops the preview.
 //
 // Ruffle starts a movie only when all of it has arrived; until then the window shows the movie's first frame
 // as the program's own player draws it from the bytes that have arrived, once they hold all of that frame.
@@ -46,6 +48,8 @@ public:
               const SFlashPlaySettings& settings = SFlashPlaySettings());
     // The model rectangle (twips) the window shows.
     void SetViewRect(const QRect& rcTwips);
+    // What stops the preview when the user cancels the download's progress window.
+    void SetStopFn(std::function<void()> fnStop) { m_fnStop = std::move(fnStop); }
     CShockwaveFlash* GetControl() const { return m_pControl; }
     // The main timeline's frame on show, 0 for the first (-1 before it).
     int GetFrameNumber() const;
@@ -76,18 +80,22 @@ private:
     };
 
     void HandOver(const QByteArray& block);
+    // The download is over (all handed over, or cancelled): the panel hears of it, the progress goes.
+    void EndDownload();
     void ShowLoadingPicture();
     void Output(const QString& strTraceText);
 
     OutputFn m_fnOutput;
     FrameFn m_fnFrame;
+    std::function<void()> m_fnStop;
     MyOleClientSite m_site;
     SWFStreamer m_streamer;
     CShockwaveFlash* m_pControl = nullptr;
     QTimer m_downloadTimer;
     bool m_bStepClock = false;
     bool m_bDownloading = false;
-    QByteArray m_arrived; // the movie's bytes handed over so far, for the first frame's picture
+    bool m_bOwnsProgress = false; // the progress window open is this download's
+    QByteArray m_arrived;         // the movie's bytes handed over so far, for the first frame's picture
     QImage m_loading;
     CLoadingPicture* m_pLoadingPicture = nullptr;
     QRect m_rcView;

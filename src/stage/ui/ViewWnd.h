@@ -199,6 +199,7 @@ private:
     void PositionPlayer();
     bool StartFlashPlayer(const QByteArray& swf, const QString& strMovieFolder);
     void DeletePlayers();
+    void FollowPlayHead(int nFrame);
 
     IStageHost* m_pHost;
     unsigned m_nFlags = 1 | 4; // 1 stage rendering, 2 play mode, 4 rulers, 8 inside the size handler

@@ -2,6 +2,8 @@
 // stand-in or, where it is missing, our own player.
 #include <cmath>
 
+#include <QTimer>
+
 #include "app/BrivoDoc.h"
 #include "authoring/runtime/KVValue.h"
 #include "document/DocObj.h"
@@ -27,8 +29,9 @@ bool CViewWnd::StartPlay(const QByteArray& swf, const QString& strMovieFolder)
     {
         return true;
     }
-    m_pPlayer = new CStagePlayer(viewport(), [this](const QString& strText, bool bError)
-                                 { Q_EMIT debugOutput(strText, bError); });
+    m_pPlayer = new CStagePlayer(
+        viewport(), [this](const QString& strText, bool bError) { Q_EMIT debugOutput(strText, bError); },
+        [this](int nFrame) { FollowPlayHead(nFrame); });
     SetPlayMode(true);
     PositionPlayer();
     if (!m_pPlayer->Play(swf))
@@ -57,14 +60,9 @@ bool CViewWnd::StartFlashPlayer(const QByteArray& swf, const QString& strMovieFo
     }
     m_pFlashPlayer = new CStageFlashPlayer(
         viewport(), [this](const QString& strText, bool bError) { Q_EMIT debugOutput(strText, bError); },
-        [this](int nFrame)
-        {
-            if (nFrame != m_nPlayHeadFrame)
-            {
-                m_nPlayHeadFrame = nFrame;
-                Q_EMIT playHeadChanged(nFrame);
-            }
-        });
+        [this](int nFrame) { FollowPlayHead(nFrame); });
+    // Cancelling the download's progress window stops the preview, once the step that saw it has ended.
+    m_pFlashPlayer->SetStopFn([this] { QTimer::singleShot(0, this, [this] { StopPlay(); }); });
     SetPlayMode(true);
     PositionPlayer();
     // The movie's menu, quality and window mode, from its publish settings (defaults where it has none).
@@ -92,6 +90,16 @@ bool CViewWnd::StartFlashPlayer(const QByteArray& swf, const QString& strMovieFo
     m_pFlashPlayer->show();
     m_pFlashPlayer->GetControl()->setFocus();
     return true;
+}
+
+// The frame the movie shows, on whichever player, becomes the timeline's play head.
+void CViewWnd::FollowPlayHead(int nFrame)
+{
+    if (nFrame != m_nPlayHeadFrame)
+    {
+        m_nPlayHeadFrame = nFrame;
+        Q_EMIT playHeadChanged(nFrame);
+    }
 }
 
 bool CViewWnd::PlayDocument()

@@ -152,6 +152,12 @@ const char kBridge[] = R"JS(
     note('call', '<invoke name="_SWFTRC" returntype="xml"><arguments>' + args.map(xmlArgument).join('') +
       '</arguments></invoke>');
   };
+  // Addresses the movie opens (getURL to a window): only mail addresses go anywhere, handed by the program to
+  // the desktop's mail handler; the page itself never navigates nor opens windows.
+  window.open = (url, target) => {
+    note('open', String(url), target === undefined ? '' : String(target));
+    return null;
+  };
   // ---- Driving the player ----
   // frameCommand: the FSCommand of the frame reports (player/host/FrameReports.h).
   bz.start = async (config, frameCommand) => {

@@ -1,5 +1,6 @@
 #include "player/host/ui/ShockwaveFlash.h"
 
+#include <QDesktopServices>
 #include <QDir>
 #include <QVBoxLayout>
 
@@ -37,7 +38,18 @@ constexpr int kRuffleFlashVersion = 32 << 16;
 // The real clock's poll of the page: trace output, the play head and the state, as often as the control's
 // trace poll ran.
 constexpr int kPollMs = 8;
+
+CShockwaveFlash::MailOpenerFn& MailOpener()
+{
+    static CShockwaveFlash::MailOpenerFn s_fn;
+    return s_fn;
+}
 } // namespace
+
+void CShockwaveFlash::SetMailOpener(MailOpenerFn fn)
+{
+    MailOpener() = std::move(fn);
+}
 
 CShockwaveFlash::EAvailability CShockwaveFlash::Availability(QString* pWhatToInstall)
 {
@@ -83,7 +95,30 @@ bool LoadMovieIntoFlashControl(CShockwaveFlash& control, const QByteArray& movie
 
 namespace
 {
-// The page of the player: Ruffle's console chatter stays out of the program's output.
+// A mail address the movie opens goes to the desktop's mail handler, and nothing else does: the address
+// must read as a mail address (the scheme, then something after it) and travels as one URL, never through
+// a shell.
+void OpenMailAddress(const QString& strAddress)
+{
+    const QUrl url(strAddress, QUrl::StrictMode);
+    if (!url.isValid() || url.scheme().compare(QLatin1String("mailto"), Qt::CaseInsensitive) != 0 ||
+        url.path().isEmpty())
+    {
+        return;
+    }
+    if (MailOpener())
+    {
+        MailOpener()(url);
+    }
+    else
+    {
+        QDesktopServices::openUrl(url);
+    }
+}
+
+// The page of the player: Ruffle's console chatter stays out of the program's output, and the page goes
+// nowhere but to itself: a mail address the movie opens in its own window is handed to the mail handler,
+// any other address goes nowhere (as those it opens in other windows).
 class CFlashWebPage : public QWebEnginePage
 {
 public:
@@ -92,6 +127,17 @@ public:
 protected:
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int, const QString&) override
     {
+    }
+    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool bMainFrame) override
+    {
+        if (bMainFrame && url.scheme() == QLatin1String(flashsite::kScheme) &&
+            url.host() == QLatin1String(flashsite::kPageHost) &&
+            url.path() == QLatin1String(flashsite::kPagePath))
+        {
+            return true;
+        }
+        OpenMailAddress(url.toString());
+        return false;
     }
 };
 
@@ -226,8 +272,9 @@ QString CShockwaveFlash::SImpl::Config() const
     config[QStringLiteral("warnOnUnsupportedContent")] = false;
     config[QStringLiteral("favorFlash")] = false;
     config[QStringLiteral("upgradeToHttps")] = false;
-    // Addresses the movie opens in a browser go nowhere; its loads go through the client site.
-    config[QStringLiteral("openUrlMode")] = QStringLiteral("deny");
+    // Addresses the movie opens reach the page's window.open, which passes on mail addresses only; its loads
+    // go through the client site.
+    config[QStringLiteral("openUrlMode")] = QStringLiteral("allow");
     // The external interface reaches the page's own trace function only (the page defines nothing else).
     config[QStringLiteral("allowScriptAccess")] = true;
     config[QStringLiteral("logLevel")] = QStringLiteral("error");
@@ -297,6 +344,11 @@ void CShockwaveFlash::SImpl::TakePoll(const QVariant& result)
         else if (strKind == QLatin1String("call"))
         {
             Q_EMIT pOwner->flashCall(e.at(1).toString());
+        }
+        else if (strKind == QLatin1String("open"))
+        {
+            // Only mail addresses are opened; the movie's other windows go nowhere, as before.
+            OpenMailAddress(e.at(1).toString());
         }
         else if (strKind == QLatin1String("refused"))
         {
@@ -442,6 +494,9 @@ bool CShockwaveFlash::Create(MyOleClientSite* pSite)
     auto* pPage = new CFlashWebPage(m_p->pProfile, m_p->pView);
     pPage->settings()->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
     pPage->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, false);
+    // A movie's getURL to its own window is a navigation of the page: mail addresses among them must reach
+    // acceptNavigationRequest (the engine drops them without a user's click otherwise), which hands them on.
+    pPage->settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::AllowAllUnknownUrlSchemes);
     // Around the movie's stage (the edit view's zoom may show more than the stage) the window's own colour.
     pPage->setBackgroundColor(palette().color(QPalette::Dark));
     m_p->pView->setPage(pPage);

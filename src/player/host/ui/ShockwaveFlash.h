@@ -1,8 +1,10 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include <QImage>
+#include <QUrl>
 #include <QWidget>
 
 struct MyOleClientSite;
@@ -31,6 +33,10 @@ public:
 
     // Whether movies can play through the stand-in here; for a missing one, what to install.
     static EAvailability Availability(QString* pWhatToInstall = nullptr);
+    // What opens a mail address the movie asks for ("mailto:..."): the desktop's mail handler, given the
+    // address as one argument (no shell). Tests put their own in; null restores the desktop's.
+    using MailOpenerFn = std::function<void(const QUrl& address)>;
+    static void SetMailOpener(MailOpenerFn fn);
 
     explicit CShockwaveFlash(QWidget* pParent = nullptr);
     ~CShockwaveFlash() override;

@@ -3,6 +3,7 @@
 
 #include "StageToolsFixture.h"
 #include "model/GuideLine.h"
+#include "player/host/DownloadSimulation.h"
 #include "stage/ui/StagePlayer.h"
 #include "stage/ui/StageRuler.h"
 
@@ -72,6 +73,7 @@ QByteArray TracingMovie()
     s.U16(12 << 8); // 12 frames per second
     s.U16(2);
     s.Tag(9, QByteArray("\xFF\xFF\xFF", 3)); // white background
+    s.Tag(12, TraceAction("TraceScript:s::frame(1)"));
     s.Tag(12, TraceAction("frame 1"));
     s.Tag(1, QByteArray());
     s.Tag(12, TraceAction("frame 2"));
@@ -86,10 +88,23 @@ QByteArray TracingMovie()
 }
 } // namespace
 
+// The Debug panel's "Echo script" as our player shows the movie's statement traces.
+struct SEchoScript : IDownloadSimulation
+{
+    SEchoScript() { pPrevious = SetDownloadSimulation(this); }
+    ~SEchoScript() override { SetDownloadSimulation(pPrevious); }
+    SEchoScript(const SEchoScript&) = delete;
+    SEchoScript& operator=(const SEchoScript&) = delete;
+    bool IsScriptTraceOn() override { return bOn; }
+    IDownloadSimulation* pPrevious = nullptr;
+    bool bOn = false;
+};
+
 TEST_F(StageToolsTest, PlayModeRunsTheMovieAndItsTraceReachesTheDebugOutput)
 {
     QSignalSpy output(m_pView.get(), &CViewWnd::debugOutput);
     QSignalSpy mode(m_pView.get(), &CViewWnd::playModeChanged);
+    QSignalSpy playHead(m_pView.get(), &CViewWnd::playHeadChanged);
     ASSERT_TRUE(m_pView->StartPlay(TracingMovie()));
     EXPECT_TRUE(m_pView->IsPlaying());
     CStagePlayer* pPlayer = m_pView->GetStagePlayer();
@@ -107,13 +122,18 @@ TEST_F(StageToolsTest, PlayModeRunsTheMovieAndItsTraceReachesTheDebugOutput)
     ASSERT_GE(aLines.size(), 2);
     EXPECT_EQ(aLines[0], QStringLiteral("frame 1"));
     EXPECT_EQ(aLines[1], QStringLiteral("frame 2"));
+    // The play head followed: the first frame, then the second.
+    ASSERT_GE(playHead.count(), 2);
+    EXPECT_EQ(playHead[0][0].toInt(), 0);
+    EXPECT_EQ(playHead[1][0].toInt(), 1);
     // While the movie plays the tools get nothing: a click selects nothing.
     Click(Px(150, 130));
     EXPECT_EQ(SelectedNames(), QStringList());
-    // Leaving play mode restores editing.
+    // Leaving play mode restores editing and takes the play head away.
     m_pView->StopPlay();
     EXPECT_FALSE(m_pView->IsPlaying());
     EXPECT_EQ(m_pView->GetStagePlayer(), nullptr);
+    EXPECT_EQ(playHead.last()[0].toInt(), -1);
     ASSERT_EQ(mode.count(), 2);
     EXPECT_TRUE(mode[0][0].toBool());
     EXPECT_FALSE(mode[1][0].toBool());
@@ -122,6 +142,35 @@ TEST_F(StageToolsTest, PlayModeRunsTheMovieAndItsTraceReachesTheDebugOutput)
     // Bytes that are no movie do not start play mode.
     EXPECT_FALSE(m_pView->StartPlay(QByteArray("not a movie")));
     EXPECT_FALSE(m_pView->IsPlaying());
+}
+
+// With "Echo script" on, the movie's statement trace shows without its mark; off, it does not show.
+TEST_F(StageToolsTest, PlayModeShowsTheStatementTraceWhileEchoScriptIsOn)
+{
+    SEchoScript echo;
+    for (bool bOn : {false, true})
+    {
+        SCOPED_TRACE(bOn);
+        echo.bOn = bOn;
+        QSignalSpy output(m_pView.get(), &CViewWnd::debugOutput);
+        ASSERT_TRUE(m_pView->StartPlay(TracingMovie()));
+        m_pView->GetStagePlayer()->UseStepClock();
+        m_pView->GetStagePlayer()->StepFrame();
+        QStringList aLines;
+        for (const QList<QVariant>& a : output)
+        {
+            aLines << a[0].toString().trimmed();
+        }
+        m_pView->StopPlay();
+        ASSERT_FALSE(aLines.isEmpty());
+        if (bOn)
+        {
+            EXPECT_EQ(aLines[0], QStringLiteral("s::frame(1)"));
+        }
+        EXPECT_TRUE(aLines.filter(QStringLiteral("TraceScript")).isEmpty())
+            << aLines.join(u'|').toStdString();
+        EXPECT_TRUE(aLines.contains(QStringLiteral("frame 1")));
+    }
 }
 
 TEST_F(StageToolsTest, PlayModeShowsTheMovieWhereTheStageShowedIt)

@@ -1,10 +1,28 @@
-// The "Flash Player Not Installed" dialog: its link ends it only when pressed and released on the link.
+// The "Flash Player Not Installed" dialog: its picture beside the texts; its link ends it only when pressed
+// and released on the link.
+#include <QImage>
 #include <QLabel>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include "player/host/ui/OcxNotInstalledDialog.h"
+
+TEST(OCXNotInstalledDialog, ShowsItsPictureLeftOfTheTexts)
+{
+    OCXNotInstalledDialog dialog(QStringLiteral("what to install"));
+    dialog.show();
+    auto* pPicture = dialog.findChild<QLabel*>(QStringLiteral("Picture"));
+    ASSERT_NE(pPicture, nullptr);
+    const QImage picture = pPicture->pixmap().toImage();
+    ASSERT_EQ(picture.size(), QSize(95, 95));
+    // Something drawn: the screen's dark glass and the light play sign in its middle.
+    const QColor glass(picture.pixel(15, 20)), play(picture.pixel(45, 42));
+    EXPECT_LT(glass.lightness(), 110) << glass.name().toStdString();
+    EXPECT_GT(play.lightness(), 200) << play.name().toStdString();
+    const QLabel* pText = dialog.findChild<QLabel*>(QStringLiteral("Text"));
+    EXPECT_GE(pText->geometry().left(), pPicture->geometry().right());
+}
 
 TEST(OCXNotInstalledDialog, TheLinkEndsTheDialogOnlyWhenPressedAndReleasedOnIt)
 {

@@ -1,13 +1,21 @@
 // The stage's player through the stand-in on step clocks: the movie handed over at the simulated download
 // speed with its first frame shown meanwhile, the frames and the play head, trace output, and loads kept to
 // the movie's folder with every refusal reported.
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QProgressBar>
 #include <QTemporaryDir>
 
 #include "FlashStandInSupport.h"
+#include "ProfileScope.h"
 #include "SwfTagReader.h"
 #include "script/codegen/ScriptMovie.h"
+#include "script/statements/panel/ui/DebugPage.h"
+#include "ui/framework/progress/ProgressDlg.h"
 
 using namespace flashtest;
 
@@ -204,6 +212,74 @@ TEST_F(FlashStandInTest, ASlowDownloadShowsTheFirstFrameBeforeTheLastByte)
     EXPECT_FLOAT_EQ(download.fProgress, 1000.0f);
     EXPECT_TRUE(pPlayer->GetLoadingPicture().isNull());
     EXPECT_EQ(out.aLines, QStringList{QStringLiteral("first")});
+}
+
+// The Debug panel out of sight: a progress window shows the simulated speed and what has arrived while the
+// movie is handed over; cancelling it stops the preview. With the panel in sight there is none.
+TEST_F(FlashStandInTest, AHiddenDebugPanelGivesAProgressWindowWhoseCancelStopsThePreview)
+{
+    CProfileScope profile;
+    CDebugPage panel;
+    panel.SetSpeedSetting(CDebugPage::SPEED_DIALUP);
+    const QByteArray movie = Compiled("var s = \"x\";", 8) + QByteArray(8 * 1024, 0);
+    QWidget window;
+    SStageOutput out;
+    std::unique_ptr<CStageFlashPlayer> pPlayer = MakePlayer(&window, out);
+    int nStops = 0;
+    pPlayer->SetStopFn([&] { ++nStops; });
+    window.show();
+    ASSERT_TRUE(pPlayer->Play(movie, QString()));
+    ASSERT_TRUE(IsProgressOpen());
+    EXPECT_EQ(GetProgressDlg()->windowTitle(), QGuiApplication::applicationDisplayName());
+    pPlayer->StepDownload();
+    EXPECT_EQ(GetProgressDlg()->GetTextControl()->text(),
+              QStringLiteral("\nSimulating download speed at 56.6 kbit/s"));
+    EXPECT_GT(GetProgressDlg()->GetBar()->value(), 0);
+    GetProgressDlg()->Cancel();
+    pPlayer->StepDownload();
+    EXPECT_EQ(nStops, 1);
+    EXPECT_FALSE(IsProgressOpen());
+    EXPECT_FALSE(pPlayer->IsDownloading());
+    EXPECT_FALSE(panel.IsStreaming());
+    // In sight: the panel's own progress bar is enough.
+    panel.show();
+    std::unique_ptr<CStageFlashPlayer> pShown = MakePlayer(&window, out);
+    ASSERT_TRUE(pShown->Play(movie, QString()));
+    EXPECT_FALSE(IsProgressOpen());
+    EXPECT_TRUE(panel.IsStreaming());
+}
+
+// A mail address the movie opens goes to the desktop's mail handler, once per request and as one address;
+// a web page it opens goes nowhere, and a script address runs nothing in the player's page.
+TEST_F(FlashStandInTest, MailAddressesGoToTheMailHandlerAndNothingElseOpens)
+{
+    std::vector<QUrl> aOpened;
+    CShockwaveFlash::SetMailOpener([&](const QUrl& url) { aOpened.push_back(url); });
+    QWidget window;
+    SStageOutput out;
+    std::unique_ptr<CStageFlashPlayer> pPlayer = MakePlayer(&window, out);
+    window.show();
+    const QByteArray movie =
+        Compiled("getURL(\"mailto:someone@example.com?subject=hello; rm -rf x\", \"_blank\");\n"
+                 "getURL(\"http://example.com/page.html\", \"_blank\");\n"
+                 "getURL(\"mailto:someone@example.com\");\n"
+                 "getURL(\"javascript:window._SWFTRC('run')\");\n"
+                 "getURL(\"javascript:window._SWFTRC('run')\", \"_blank\");\n"
+                 "trace(\"asked\");",
+                 6);
+    ASSERT_TRUE(pPlayer->Play(movie, QString()));
+    ASSERT_TRUE(PlayFrames(*pPlayer, 2));
+    CShockwaveFlash::SetMailOpener(nullptr);
+    EXPECT_EQ(out.aLines, QStringList{QStringLiteral("asked")});
+    // The one to the movie's own window comes as a navigation of the page, before the others' reports.
+    std::sort(aOpened.begin(), aOpened.end(),
+              [](const QUrl& a, const QUrl& b) { return a.toString() < b.toString(); });
+    ASSERT_EQ(aOpened.size(), 2u);
+    EXPECT_EQ(aOpened[0], QUrl(QStringLiteral("mailto:someone@example.com")));
+    EXPECT_EQ(aOpened[1].scheme(), QStringLiteral("mailto"));
+    EXPECT_EQ(aOpened[1].path(), QStringLiteral("someone@example.com"));
+    EXPECT_EQ(aOpened[1].query(QUrl::FullyDecoded), QStringLiteral("subject=hello; rm -rf x"));
+    EXPECT_TRUE(out.aErrors.isEmpty()) << out.aErrors.join(u'\n').toStdString();
 }
 
 // On the real clock (play mode as users have it) the movie is handed over by the download timer and plays

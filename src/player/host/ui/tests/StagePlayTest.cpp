@@ -3,6 +3,8 @@
 // prints for the exported file, the Timeline panel's play head follows the frames, and Stop brings editing
 // back. Where Ruffle's files are missing, the "Flash Player Not Installed" dialog comes once and our own
 // player plays.
+#include <set>
+
 #include <QLabel>
 #include <QTemporaryDir>
 
@@ -175,6 +177,7 @@ TEST_F(StagePlayTest, WithoutRuffleTheDialogComesOnceAndTheProgramsOwnPlayerPlay
     qputenv(flashfiles::kRuffleFolderVariable, empty.path().toLocal8Bit());
     ASSERT_TRUE(Start());
     ASSERT_NE(MakeMovie(), nullptr);
+    Frame()->ShowPanel(kTimelinePanel);
     QStringList aDialogs;
     QTimer closer;
     QObject::connect(&closer, &QTimer::timeout,
@@ -199,8 +202,21 @@ TEST_F(StagePlayTest, WithoutRuffleTheDialogComesOnceAndTheProgramsOwnPlayerPlay
         QCoreApplication::processEvents();
         EXPECT_TRUE(pView->IsPlaying());
         EXPECT_EQ(pView->GetFlashPlayer(), nullptr);
-        EXPECT_NE(pView->GetStagePlayer(), nullptr);
+        CStagePlayer* pPlayer = pView->GetStagePlayer();
+        ASSERT_NE(pPlayer, nullptr);
+        // The play head follows our own player's frames as it follows the stand-in's.
+        pPlayer->UseStepClock();
+        std::vector<int> aPlayHead, aShown;
+        for (int i = 0; i < kFrames + 1; ++i)
+        {
+            pPlayer->StepFrame();
+            aPlayHead.push_back(PlayHead());
+            aShown.push_back(pPlayer->GetFrameNumber() - 1);
+        }
+        EXPECT_EQ(aPlayHead, aShown);
+        EXPECT_GE(std::set<int>(aShown.begin(), aShown.end()).size(), size_t(kFrames));
         ASSERT_TRUE(Frame()->SendCommand(kStop));
+        EXPECT_EQ(PlayHead(), -1);
     }
     closer.stop();
     ASSERT_EQ(aDialogs.size(), 1);

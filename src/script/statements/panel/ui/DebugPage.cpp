@@ -6,11 +6,14 @@
 #include <vector>
 
 #include <QActionGroup>
+#include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QScrollBar>
@@ -22,6 +25,9 @@
 #include "foundation/StringTable.h"
 #include "script/statements/editor/ScriptEditorSettings.h"
 #include "script/statements/panel/StringIds.h"
+#include "swf/writer/SwfServices.h"
+#include "ui/framework/frame/XMainFrame.h"
+#include "ui/framework/progress/ProgressDlg.h"
 
 namespace
 {
@@ -38,6 +44,30 @@ constexpr double kHighestCustomSpeed = 100000.0;
 constexpr double kUnlimitedMenuSpeed = 167772160.0;
 constexpr double kUnknownSettingSpeed = 1.0;
 constexpr int kProgressRange = 1000;
+const QString kAutoShowEntry = QStringLiteral("AutoShowDebug");
+// The auto-show button's glyph: a panel whose text lines come up.
+constexpr int kGlyphSize = 16;
+
+QIcon AutoShowGlyph()
+{
+    QPixmap pixmap(kGlyphSize, kGlyphSize);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setPen(QColor(0x40, 0x40, 0x40));
+    p.setBrush(Qt::white);
+    p.drawRect(1, 3, 13, 11);
+    p.fillRect(2, 4, 12, 2, QColor(0x30, 0x60, 0xC0));
+    p.drawLine(4, 8, 11, 8);
+    p.drawLine(4, 11, 9, 11);
+    return QIcon(pixmap);
+}
+
+// The movie written for play traces its statements while a panel has "Echo script" on.
+bool IsEchoScriptOn()
+{
+    const CDebugPage* p = CDebugPage::GetActive();
+    return p && p->IsEchoScript();
+}
 
 struct SSpeed
 {
@@ -98,6 +128,7 @@ CDebugPage::CDebugPage(QWidget* pParent)
     m_pStopButton->setText(LoadResString(IDS_DEBUG_STOP));
     pRow->addWidget(pClear);
     pRow->addWidget(m_pStopButton);
+    BuildOptionButtons(pDialog, pRow);
     BuildSpeedControls(pDialog, pRow);
     pRow->addStretch(1);
     pColumn->addLayout(pRow);
@@ -162,6 +193,7 @@ void CDebugPage::DebugOutput(const QString& strText)
 {
     if (CDebugPage* p = GetActive())
     {
+        p->ShowForOutput();
         p->AppendOutput(strText);
     }
     else
@@ -217,6 +249,59 @@ void CDebugPage::SetOutputStopped(bool bStopped)
 {
     m_bStopped = bStopped;
     m_pStopButton->setText(LoadResString(bStopped ? IDS_DEBUG_START : IDS_DEBUG_STOP));
+}
+
+void CDebugPage::BuildOptionButtons(QWidget* pDialog, QHBoxLayout* pRow)
+{
+    m_pEchoButton = new QCheckBox(LoadResString(IDS_DEBUG_ECHO_SCRIPT), pDialog);
+    m_pEchoButton->setObjectName(QStringLiteral("EchoScriptButton"));
+    m_pAutoShowButton = new QToolButton(pDialog);
+    m_pAutoShowButton->setObjectName(QStringLiteral("AutoShowButton"));
+    m_pAutoShowButton->setIcon(AutoShowGlyph());
+    m_pAutoShowButton->setCheckable(true);
+    m_pAutoShowButton->setChecked(IsAutoShowDebug());
+    m_pAutoShowButton->setToolTip(LoadResString(IDS_DEBUG_AUTO_SHOW));
+    pRow->addWidget(m_pEchoButton);
+    pRow->addWidget(m_pAutoShowButton);
+    connect(m_pEchoButton, &QCheckBox::toggled, this, [this](bool bOn) { SetEchoScript(bOn); });
+    connect(m_pAutoShowButton, &QToolButton::clicked, this, [this] { ToggleAutoShow(); });
+    // The writer asks at each statement whether to trace it; only a panel can say yes.
+    SSwfServices services = GetSwfServices();
+    if (services.pfnIsStageDebugOutputOn == nullptr)
+    {
+        services.pfnIsStageDebugOutputOn = &IsEchoScriptOn;
+        SetSwfServices(services);
+    }
+}
+
+void CDebugPage::SetEchoScript(bool bEcho)
+{
+    m_bEchoScript = bEcho;
+    if (m_pEchoButton->isChecked() != bEcho)
+    {
+        m_pEchoButton->setChecked(bEcho);
+    }
+}
+
+bool CDebugPage::IsAutoShowDebug()
+{
+    return Profile::GetInt(kSettings, kAutoShowEntry, 1) != 0;
+}
+
+void CDebugPage::ToggleAutoShow()
+{
+    const bool bOn = !IsAutoShowDebug();
+    Profile::WriteInt(kSettings, kAutoShowEntry, bOn ? 1 : 0);
+    m_pAutoShowButton->setChecked(bOn);
+}
+
+void CDebugPage::ShowForOutput()
+{
+    CXMainFrame* pFrame = GetMainFrame();
+    if (pFrame && !isVisible() && IsAutoShowDebug())
+    {
+        pFrame->ShowPanel(this);
+    }
 }
 
 void CDebugPage::ShowOutput()
@@ -353,6 +438,13 @@ void CDebugPage::BeginDownload()
     m_bStreaming = true;
     m_fProgress = 0;
     ShowSpeedControls();
+    // Out of sight (hidden, or a tab behind another), the panel's progress would go unseen: the progress
+    // window shows it instead (the player closes it when the download ends).
+    if (!isVisible())
+    {
+        ProgressOpen(QGuiApplication::applicationDisplayName(), true, false, false);
+        m_bOpenedProgress = true;
+    }
 }
 
 void CDebugPage::EndDownload()
@@ -360,4 +452,9 @@ void CDebugPage::EndDownload()
     m_bPaused = false;
     m_bStreaming = false;
     ShowSpeedControls();
+    if (m_bOpenedProgress && IsProgressOpen())
+    {
+        ProgressClose();
+    }
+    m_bOpenedProgress = false;
 }

@@ -16,7 +16,9 @@ class QToolButton;
 // is where script compile errors are shown; output that arrives while there is none waits for the next.
 // It also holds the simulated download of the movie playing on the stage: the line speed it is handed
 // over at ("Settings"\"DebugSpeedSetting" and, for a custom speed, "DebugSpeed"), and while it loads, its
-// progress with Pause and Play.
+// progress with Pause and Play. "Echo script" has the movie written for play trace each script statement
+// as it runs; the auto-show button ("Settings"\"AutoShowDebug") has the main frame show the panel when
+// output arrives while it is hidden.
 class CDebugPage : public CTextPropPage, public IScriptErrorOutput, public IDownloadSimulation
 {
     Q_OBJECT
@@ -39,6 +41,14 @@ public:
     // "Stop Debugs": new output is dropped until "Start Debugs".
     void SetOutputStopped(bool bStopped);
     bool IsOutputStopped() const { return m_bStopped; }
+    // "Echo script": the movie written for play traces each statement before it runs ("TraceScript:"),
+    // and those lines are shown.
+    void SetEchoScript(bool bEcho);
+    bool IsEchoScript() const { return m_bEchoScript; }
+    // Whether output shows a hidden panel: the remembered setting, read each time (on unless turned off).
+    static bool IsAutoShowDebug();
+    // The auto-show button: flips the setting and remembers it.
+    void ToggleAutoShow();
 
     // IScriptErrorOutput: a compile error line.
     void ShowScriptErrorLine(const QString& strLine) override { DebugOutput(strLine); }
@@ -71,16 +81,23 @@ public:
     void SetDownloadProgress(float fPerMille) override;
     void BeginDownload() override;
     void EndDownload() override;
+    bool IsScriptTraceOn() override { return m_bEchoScript; }
 
 private:
     void ShowOutput();
+    // Output arrived: the main frame shows the panel when it is hidden and auto-show is on.
+    void ShowForOutput();
+    void BuildOptionButtons(QWidget* pDialog, class QHBoxLayout* pRow);
     void BuildSpeedControls(QWidget* pDialog, class QHBoxLayout* pRow);
     void ShowSpeedControls();
 
     QPlainTextEdit* m_pOutput = nullptr;
     QToolButton* m_pStopButton = nullptr;
+    class QCheckBox* m_pEchoButton = nullptr;
+    QToolButton* m_pAutoShowButton = nullptr;
     QString m_strOutput;
     bool m_bStopped = false;
+    bool m_bEchoScript = false;
     QToolButton* m_pSpeedButton = nullptr;
     QLabel* m_pSpeedLabel = nullptr;
     QDoubleSpinBox* m_pCustomSpeed = nullptr;
@@ -92,6 +109,7 @@ private:
     int m_nSpeedSetting = SPEED_NONE;
     double m_dCustomSpeed = 512.0;
     bool m_bStreaming = false;
+    bool m_bOpenedProgress = false;
     bool m_bPaused = false;
     float m_fProgress = 0;
 };

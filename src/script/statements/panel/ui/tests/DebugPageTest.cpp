@@ -1,17 +1,38 @@
 #include "script/statements/panel/ui/DebugPage.h"
 
+#include <QCheckBox>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
+#include "ProfileScope.h"
 #include "app/BrivoDoc.h"
 #include "document/DocObj.h"
 #include "model/MovieSettings.h"
 #include "model/timeline/SceneObj.h"
 #include "player/ui/PreviewControl.h"
 #include "swf/writer/Swf.h"
+#include "swf/writer/SwfServices.h"
+#include "ui/framework/frame/XMainFrame.h"
+
+namespace
+{
+// Writes the movie of a document whose one scene has the script; its bytes (empty when it failed).
+QByteArray WriteMovieOfScript(CBrivoDoc& app, const QString& strScript)
+{
+    auto* pScene = new CSceneObj;
+    pScene->SetNameRaw(QStringLiteral("s"));
+    app.GetDocObj()->AddChildTail(pScene);
+    pScene->SetScriptText(strScript);
+    SSwfOptions options;
+    options.pDocument = app.GetDocObj();
+    CSwf swf(options);
+    return swf.GetResult() ? swf.GetFileBytes(false) : QByteArray();
+}
+} // namespace
 
 TEST(CDebugPage, ShowsLinesKeepsTheTailAndStops)
 {
@@ -52,13 +73,7 @@ TEST(CDebugPage, ShowsTheScriptErrorsOfCompilingTheMovie)
 {
     CDebugPage page;
     CBrivoDoc app;
-    auto* pScene = new CSceneObj;
-    pScene->SetNameRaw(QStringLiteral("s"));
-    app.GetDocObj()->AddChildTail(pScene);
-    pScene->SetScriptText(QStringLiteral("onFrame (1) {\n    x = ;\n}\n"));
-    SSwfOptions options;
-    options.pDocument = app.GetDocObj();
-    CSwf swf(options);
+    WriteMovieOfScript(app, QStringLiteral("onFrame (1) {\n    x = ;\n}\n"));
     EXPECT_FALSE(page.GetOutputText().isEmpty());
     EXPECT_TRUE(page.GetOutputText().contains(QStringLiteral("x = ;"))) << page.GetOutputText().toStdString();
 }
@@ -164,4 +179,67 @@ TEST(CDebugPage, SetsTheSimulatedDownloadSpeedAndShowsItsProgress)
     CDebugPage again;
     EXPECT_EQ(again.GetSpeedSetting(), CDebugPage::SPEED_CUSTOM);
     EXPECT_DOUBLE_EQ(again.GetDownloadSpeed(), 96.5);
+}
+
+// "Echo script": the movie written for play traces each statement before it runs, and the stage shows
+// those lines; off, the movie has no such trace.
+TEST(CDebugPage, EchoScriptHasTheMovieTraceItsStatements)
+{
+    CDebugPage page;
+    auto movieTracesStatements = []
+    {
+        CBrivoDoc app;
+        app.GetDocObj()->EditSettings().m_nIncludeTracing = 1;
+        return WriteMovieOfScript(app, QStringLiteral("onFrame (1) {\n    x = 1;\n}\n"))
+            .contains("TraceScript:");
+    };
+    auto* pEcho = page.findChild<QCheckBox*>(QStringLiteral("EchoScriptButton"));
+    ASSERT_NE(pEcho, nullptr);
+    EXPECT_EQ(pEcho->text(), QStringLiteral("Echo script"));
+    EXPECT_FALSE(DownloadSimulation().IsScriptTraceOn());
+    EXPECT_FALSE(movieTracesStatements());
+    pEcho->click();
+    EXPECT_TRUE(page.IsEchoScript());
+    EXPECT_TRUE(DownloadSimulation().IsScriptTraceOn());
+    EXPECT_TRUE(movieTracesStatements());
+    pEcho->click();
+    EXPECT_FALSE(DownloadSimulation().IsScriptTraceOn());
+    EXPECT_FALSE(movieTracesStatements());
+}
+
+// Output shows the hidden panel through its main frame while auto-show is on (also with "Stop Debugs"
+// pressed, which drops the text); the auto-show button turns it off, remembered in the settings.
+TEST(CDebugPage, OutputShowsTheHiddenPanelWhileAutoShowIsOn)
+{
+    CProfileScope profile;
+    CXMainFrame frame;
+    auto* pPage = new CDebugPage;
+    ASSERT_TRUE(frame.CreatePanel(pPage));
+    frame.show();
+    auto* pAutoShow = pPage->findChild<QToolButton*>(QStringLiteral("AutoShowButton"));
+    ASSERT_NE(pAutoShow, nullptr);
+    EXPECT_TRUE(pAutoShow->isChecked());
+    EXPECT_EQ(pAutoShow->toolTip(), QStringLiteral("Display the debug panel when trace output is generated"));
+    frame.HidePanel(pPage);
+    ASSERT_FALSE(pPage->isVisible());
+    CDebugPage::DebugOutput(QStringLiteral("shown"));
+    EXPECT_TRUE(pPage->isVisible());
+    EXPECT_EQ(pPage->GetOutputText(), QStringLiteral("shown\n"));
+    pPage->SetOutputStopped(true);
+    frame.HidePanel(pPage);
+    CDebugPage::DebugOutput(QStringLiteral("dropped"));
+    EXPECT_TRUE(pPage->isVisible());
+    EXPECT_EQ(pPage->GetOutputText(), QStringLiteral("shown\n"));
+    pPage->SetOutputStopped(false);
+    pPage->ToggleAutoShow();
+    EXPECT_FALSE(pAutoShow->isChecked());
+    EXPECT_FALSE(CDebugPage::IsAutoShowDebug());
+    EXPECT_EQ(Profile::GetInt(QStringLiteral("Settings"), QStringLiteral("AutoShowDebug"), 1), 0);
+    frame.HidePanel(pPage);
+    CDebugPage::DebugOutput(QStringLiteral("kept"));
+    EXPECT_FALSE(pPage->isVisible());
+    EXPECT_EQ(pPage->GetOutputText(), QStringLiteral("shown\nkept\n"));
+    // A new panel starts from the remembered setting.
+    CDebugPage again;
+    EXPECT_FALSE(again.findChild<QToolButton*>(QStringLiteral("AutoShowButton"))->isChecked());
 }
