@@ -1,6 +1,7 @@
 // Parsing speed of the script language: 100,000 lines of mixed frame script, made here from a varied
 // template, read by the lexer alone, parsed into a syntax tree, and parsed and compiled into SWF 7 actions;
-// and the compile of many assignments to distinct names, at three sizes, whose times must grow in step.
+// and the compile of many assignments to distinct names from 10,000 to 100,000, whose time must grow in
+// step with the count (the growth report after the table says how it grows).
 // The warm benchmarks warm up first, so their figures do not depend on which one ran before them and
 // grew the tree's node storage and handle table; the cold ones give the first run of a process.
 #include <QString>
@@ -8,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "GrowthReport.h"
 #include "TemplateScript.h"
 #include "script/codegen/ScriptMovie.h"
 #include "script/parser/compile/ScriptEntryPoints.h"
@@ -145,7 +147,13 @@ void BM_CompileAssignments(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * nCount);
 }
-BENCHMARK(BM_CompileAssignments)->Arg(25000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompileAssignments)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    benchgrowth::RunWithGrowthReport();
+    benchmark::Shutdown();
+    return 0;
+}

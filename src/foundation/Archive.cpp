@@ -457,10 +457,9 @@ void CArchive::WriteClass(const CRuntimeClass* pClassRef)
         throw CArchiveException(CArchiveException::badClass, QString::fromLatin1(pClassRef->m_lpszClassName) +
                                                                  QStringLiteral(" is not serialisable"));
     }
-    auto it = m_storeMap.find(pClassRef);
-    if (it != m_storeMap.end())
+    if (const uint32_t nIndex = m_storeMap.Find(pClassRef); nIndex != CPointerIndexMap::kAbsent)
     {
-        uint32_t nClassIndex = it->second;
+        uint32_t nClassIndex = nIndex;
         if (nClassIndex < wBigObjectTag)
         {
             *this << static_cast<uint16_t>(wClassTag | nClassIndex);
@@ -476,7 +475,7 @@ void CArchive::WriteClass(const CRuntimeClass* pClassRef)
     *this << pClassRef->GetSchemaWord() << nLen;
     Write(pClassRef->m_lpszClassName, nLen);
     CheckCount();
-    m_storeMap[pClassRef] = m_nMapCount++;
+    m_storeMap.Set(pClassRef, m_nMapCount++);
 }
 
 void CArchive::WriteObject(const CObject* pOb)
@@ -487,10 +486,9 @@ void CArchive::WriteObject(const CObject* pOb)
         *this << wNullTag;
         return;
     }
-    auto it = m_storeMap.find(pOb);
-    if (it != m_storeMap.end())
+    if (const uint32_t nIndex = m_storeMap.Find(pOb); nIndex != CPointerIndexMap::kAbsent)
     {
-        uint32_t nObIndex = it->second;
+        uint32_t nObIndex = nIndex;
         if (nObIndex < wBigObjectTag)
         {
             *this << static_cast<uint16_t>(nObIndex);
@@ -509,7 +507,7 @@ void CArchive::WriteObject(const CObject* pOb)
     }
     WriteClass(pOb->GetRuntimeClass());
     CheckCount();
-    m_storeMap[pOb] = m_nMapCount++;
+    m_storeMap.Set(pOb, m_nMapCount++);
     ++m_nObjectDepth;
     try
     {
@@ -535,7 +533,7 @@ void CArchive::MapObject(const CObject* pOb)
     CheckCount();
     if (IsStoring())
     {
-        m_storeMap[pOb] = m_nMapCount++;
+        m_storeMap.Set(pOb, m_nMapCount++);
     }
     else
     {

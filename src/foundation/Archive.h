@@ -4,7 +4,6 @@
 #include <cstring>
 #include <memory>
 #include <type_traits>
-#include <unordered_map>
 #include <vector>
 
 #include <QString>
@@ -13,6 +12,7 @@
 #include "Exceptions.h"
 #include "File.h"
 #include "Object.h"
+#include "PointerIndexMap.h"
 
 class QByteArray;
 
@@ -218,7 +218,7 @@ private:
 
     // Object and class map. Index 0 stands for null.
     uint32_t m_nMapCount = 1;
-    std::unordered_map<const void*, uint32_t> m_storeMap;
+    CPointerIndexMap m_storeMap;
     struct SLoadEntry
     {
         const CRuntimeClass* pClass = nullptr;

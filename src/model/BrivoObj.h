@@ -507,7 +507,7 @@ protected:
     void RepaintNode(CBrivoObj* pNode) const;
     bool IsRedrawSuppressed() const;
     void NotifyLeafDeselected();
-    void SetCachedDocObj(CMovieDocument* pDoc) const { m_pCachedDocObj = pDoc; }
+    void SetCachedDocObj(CMovieDocument* pDoc) const;
 
 private:
     friend class CKVBrivoObjObject;
@@ -522,6 +522,8 @@ private:
     bool MoveChildTo(POSITION pos, POSITION posRef, bool bBefore);
     void CachePositionIn(const CBrivoObj* pParent, POSITION pos) const;
     void InvalidateCachedDocObjs();
+    // Clears m_bNoCachedDocBelow here and up the parents, after a cache was set below them.
+    void NoteCachedDocBelow() const;
     void DetachScriptObject();
     void EvaluateEventScriptOf(eComponentEvent nEvent, CKVScope& scope, bool bWriteBack, bool bReadBack);
     CBrivoObj* ResolvePathFrom(const QString& strPath, CBrivoObj* pStart);
@@ -541,7 +543,10 @@ private:
     uint64_t m_nKey = 0;
     CBrivoObj* m_pParent = nullptr;
     mutable CMovieDocument* m_pCachedDocObj = nullptr; // null: not known yet
-    mutable POSITION m_cachedPosition = nullptr;       // null: not known yet
+    // True while neither this node nor any below it holds a cached document: moving such a subtree
+    // has nothing to forget, so wrapping a deep chain in one more group does not walk the chain.
+    mutable bool m_bNoCachedDocBelow = true;
+    mutable POSITION m_cachedPosition = nullptr; // null: not known yet
     UObjectId m_objectId;
     QString m_strParameterChanged;
     std::unique_ptr<CKVValue> m_pParameterLastValue; // null until a parameter changes

@@ -341,6 +341,10 @@ void CBrivoObj::LoadChildren(CArchive& ar)
         GetChildren().AddTail(pChild);
         pChild->m_pParent = this;
         pChild->m_cachedPosition = nullptr;
+        if (!pChild->m_bNoCachedDocBelow)
+        {
+            NoteCachedDocBelow(); // the record's document was cached before the link was made
+        }
     }
 }
 

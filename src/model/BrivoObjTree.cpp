@@ -363,10 +363,32 @@ void CBrivoObj::SetParent(CBrivoObj* pParent)
 
 void CBrivoObj::InvalidateCachedDocObjs()
 {
+    if (m_bNoCachedDocBelow)
+    {
+        return;
+    }
     m_pCachedDocObj = nullptr;
     for (POSITION p = GetChildren().GetHeadPosition(); p;)
     {
         GetChildren().GetNext(p)->InvalidateCachedDocObjs();
+    }
+    m_bNoCachedDocBelow = true;
+}
+
+void CBrivoObj::NoteCachedDocBelow() const
+{
+    for (const CBrivoObj* p = this; p && p->m_bNoCachedDocBelow; p = p->m_pParent)
+    {
+        p->m_bNoCachedDocBelow = false;
+    }
+}
+
+void CBrivoObj::SetCachedDocObj(CMovieDocument* pDoc) const
+{
+    m_pCachedDocObj = pDoc;
+    if (pDoc)
+    {
+        NoteCachedDocBelow();
     }
 }
 
@@ -394,6 +416,8 @@ CMovieDocument* CBrivoObj::GetDocObj() const
         {
             m_pCachedDocObj = static_cast<CMovieDocument*>(const_cast<CBrivoObj*>(this));
         }
+        // The parents that gave the document hold it too, so their marks are already clear.
+        m_bNoCachedDocBelow = m_bNoCachedDocBelow && !m_pCachedDocObj;
     }
     return m_pCachedDocObj;
 }

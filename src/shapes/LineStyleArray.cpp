@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <memory>
+#include <unordered_map>
 
 #include "foundation/Archive.h"
 #include "foundation/LoadFailObjs.h"

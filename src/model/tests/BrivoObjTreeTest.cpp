@@ -1,3 +1,5 @@
+#include <vector>
+
 #include "ModelTestNodes.h"
 #include "TestSupport.h"
 #include "app/BrivoDoc.h"
@@ -168,6 +170,43 @@ TEST(CBrivoObjTree, DocumentIsFoundAndCachedOnlyInsideADocument)
     EXPECT_EQ(pChild->GetDocObj(), pDoc);
     EXPECT_EQ(pDoc->GetDocObj(), pDoc);
     DestroyTree(pLoose);
+}
+
+TEST(CBrivoObjTree, MovedSubtreesAnswerTheirNewDocumentAtEveryLevel)
+{
+    // Documents cached at every level are forgotten when a subtree gets another parent, also when its
+    // new parents are loose ones that never knew a document, and when only a middle node moves.
+    CBrivoDoc first;
+    CBrivoDoc second;
+    CDocObj* pFirst = first.GetDocObj();
+    CDocObj* pSecond = second.GetDocObj();
+    CBrivoObj* pTop = AddNode(pFirst, N(u"top"));
+    CBrivoObj* pMiddle = AddNode(pTop, N(u"middle"));
+    CBrivoObj* pLeaf = AddNode(pMiddle, N(u"leaf"));
+    const std::vector<CBrivoObj*> aChain = {pTop, pMiddle, pLeaf};
+    auto expectAll = [&](CMovieDocument* pExpected, const char* pszStep)
+    {
+        SCOPED_TRACE(pszStep);
+        for (CBrivoObj* p : aChain)
+        {
+            EXPECT_EQ(p->GetDocObj(), pExpected);
+        }
+    };
+    expectAll(pFirst, "in the first movie");
+    pFirst->RemoveChildAt(pFirst->FindChildPosition(pTop));
+    CBrivoObj* pInner = AddNode<CBrivoObj>(nullptr, N(u"inner"));
+    pInner->AddChildTail(pTop);
+    CBrivoObj* pOuter = AddNode<CBrivoObj>(nullptr, N(u"outer"));
+    pOuter->AddChildTail(pInner);
+    expectAll(nullptr, "wrapped twice");
+    pSecond->AddChildTail(pOuter);
+    expectAll(pSecond, "wrapped, in the second movie");
+    EXPECT_EQ(pInner->GetDocObj(), pSecond);
+    pTop->RemoveChildAt(pTop->FindChildPosition(pMiddle));
+    pFirst->AddChildTail(pMiddle);
+    EXPECT_EQ(pMiddle->GetDocObj(), pFirst);
+    EXPECT_EQ(pLeaf->GetDocObj(), pFirst);
+    EXPECT_EQ(pTop->GetDocObj(), pSecond);
 }
 
 TEST(CBrivoObjTree, DeferredDeletionFlushesNodesQueuedDuringTheFlush)
