@@ -451,3 +451,38 @@ TEST(EditText, QtKeysAndInputMethodTextReachTheFocusedField)
     EXPECT_FALSE(s.player.OnInputText(QStringLiteral("x")));
     EXPECT_EQ(s.Variable("v"), "q");
 }
+
+// An HTML field shows the characters of its markup in their runs' colours and paragraphs' alignments;
+// its variable keeps the markup, and typed characters take the style of their neighbour.
+TEST(EditText, HtmlFieldsDrawTheMarkupsCharactersNotItsTags)
+{
+    SField f;
+    f.nFlags |= EDIT_HTML | EDIT_MULTILINE;
+    f.pText = "<p><font color=\"#FF0000\">ab</font></p><p align=\"right\">c</p>";
+    const Bytes movie = FieldMovie(f);
+    SPlayerStage s(movie);
+    ASSERT_TRUE(s.Edit());
+    EXPECT_EQ(s.Edit()->Text(), u"ab\rc"_qs);
+    EXPECT_EQ(s.Variable("v"), f.pText);
+    EXPECT_EQ(s.Edit()->LineCount(), 2);
+    ASSERT_TRUE(s.Edit()->StyleAt(0));
+    EXPECT_EQ(s.Edit()->StyleAt(0)->nColor, 0xFF0000FFu);
+    EXPECT_EQ(s.Edit()->StyleAt(3)->nAlign, 1);
+
+    // Each box glyph is 80 twips wide and 137 high on a 156-twip ascent; lines are 200 twips apart
+    // inside a box inset 40 twips.
+    const QImage image = Render(movie, 1, false);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.pixel(4, 7) & 0xFFFFFF, 0xFF0000u);  // "a", red
+    EXPECT_EQ(image.pixel(295, 17) & 0xFFFFFF, 0u);      // "c" at the right edge, black
+    EXPECT_EQ(image.pixel(4, 17) & 0xFFFFFF, 0xFFFFFFu); // nothing at the left of line two
+    EXPECT_EQ(image.pixel(40, 7) & 0xFFFFFF, 0xFFFFFFu); // no tag drawn after "ab"
+
+    // A script that stores the same markup again changes nothing; typing at the start takes the red.
+    EXPECT_FALSE(s.Edit()->RefreshFromVariable(s.player));
+    s.Focus();
+    s.player.OnKey('X', 0);
+    EXPECT_EQ(s.Edit()->Text(), u"Xab\rc"_qs);
+    EXPECT_EQ(s.Edit()->StyleAt(0)->nColor, 0xFF0000FFu);
+    EXPECT_EQ(s.Edit()->StyleAt(4)->nAlign, 1);
+}
