@@ -1212,6 +1212,31 @@ bool SEditText::HandleKey(int nCode, int nModifiers, SPlayer& player)
     return m_text != before;
 }
 
+const SHtmlStyle* SEditText::LinkAt(SPoint pt)
+{
+    if (m_aStyles.empty() || !Layout() || pt.y < m_box.ymin)
+    {
+        return nullptr;
+    }
+    const int nLine = int((pt.y - m_box.ymin) / std::max(m_nLineHeight, 1));
+    if (nLine >= VisibleLines() || nLine + m_nScroll >= int(m_aLineStarts.size()))
+    {
+        return nullptr;
+    }
+    const int l = nLine + m_nScroll;
+    double x = m_box.xmin + m_aLineX[size_t(l)];
+    for (int i = m_aLineStarts[size_t(l)] + m_nHScroll; i < LineEnd(l); ++i)
+    {
+        if (pt.x >= x && pt.x < x + m_aWidths[size_t(i)])
+        {
+            const SHtmlStyle* pStyle = StyleAt(i);
+            return pStyle && !pStyle->strUrl.isEmpty() ? pStyle : nullptr;
+        }
+        x += m_aWidths[size_t(i)];
+    }
+    return nullptr;
+}
+
 void SEditText::OnMouse(SPoint pt, bool bDown, bool bPress, uint32_t nTime)
 {
     if (!m_bLaidOut || !IsSelectable() || !Layout())

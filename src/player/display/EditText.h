@@ -107,6 +107,9 @@ public:
     bool HandleKey(int nCode, int nModifiers, SPlayer& player);
     // A press (bDown), drag or release at a point of the field's own twips, at player time nTime.
     void OnMouse(SPoint ptLocal, bool bDown, bool bPress, uint32_t nTime);
+    // The link of an HTML field's character under a point of the field's own twips; null where no
+    // linked character is.
+    const SHtmlStyle* LinkAt(SPoint ptLocal);
     void ResetSelection() { m_nAnchor = m_nCaret = 0; }
     void SelectAll()
     {

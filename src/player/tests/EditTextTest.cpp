@@ -6,6 +6,7 @@
 
 #include "SwfBuilder.h"
 #include "player/host/NativePlayerWnd.h"
+#include "player/script/ScriptMessages.h"
 #include "player/script/ScriptValue.h"
 #include "text/PlayerDeviceFonts.h"
 
@@ -485,4 +486,30 @@ TEST(EditText, HtmlFieldsDrawTheMarkupsCharactersNotItsTags)
     EXPECT_EQ(s.Edit()->Text(), u"Xab\rc"_qs);
     EXPECT_EQ(s.Edit()->StyleAt(0)->nColor, 0xFF0000FFu);
     EXPECT_EQ(s.Edit()->StyleAt(4)->nAlign, 1);
+}
+
+// A press on a link of an HTML field opens its address in its window; elsewhere it gives the focus.
+TEST(EditText, APressOnAnHtmlLinkOpensItsAddress)
+{
+    struct SLines : IScriptOutput
+    {
+        void PostDebugOutput(const QString& strText, bool, bool) override { aLines.append(strText); }
+        QStringList aLines;
+    } lines;
+    SField f;
+    f.nFlags |= EDIT_HTML;
+    f.pText = "go <a href=\"http://example.com/\" target=\"_blank\">here</a>";
+    SPlayerStage s(FieldMovie(f));
+    s.player.SetScriptOutput(&lines);
+    ASSERT_TRUE(s.Edit());
+    EXPECT_EQ(s.Edit()->Text(), u"go here"_qs);
+    // "go " covers 40 to 340 twips, "here" 340 to 740: pixels 17 to 37.
+    s.player.OnMouseDown(25, 5);
+    s.player.OnMouseUp(25, 5);
+    EXPECT_EQ(lines.aLines,
+              QStringList{u"LOADING URL (GET) url=\"http://example.com/\" window=\"_blank\""_qs});
+    s.player.OnMouseDown(5, 5);
+    s.player.OnMouseUp(5, 5);
+    EXPECT_EQ(lines.aLines.size(), 1);
+    EXPECT_EQ(s.player.m_pFocusedText, s.Field());
 }
