@@ -276,6 +276,7 @@ void LoadVideoPage(const CEffectObj& effect, SVideoPageValues& page)
 {
     page.m_bRestart = effect.IsVideoRestart();
     page.m_bStartKeyframe = effect.IsVideoStartKeyframe();
+    page.m_bExhaustiveSearch = effect.IsVideoExhaustiveSearch();
     const SVideoPageValues neutral;
     for (int nSide = 0; nSide < 2; ++nSide)
     {
@@ -308,6 +309,12 @@ bool SaveVideoPage(CEffectObj& effect, const CEffectObj& shown, const SVideoPage
             effect.SetVideoInt(i, abFlags[i] ? 1 : 0);
             bChanged = true;
         }
+    }
+    if (page.m_bExhaustiveSearch != shown.IsVideoExhaustiveSearch() &&
+        page.m_bExhaustiveSearch != effect.IsVideoExhaustiveSearch())
+    {
+        effect.SetVideoExhaustiveSearch(page.m_bExhaustiveSearch);
+        bChanged = true;
     }
     // Each row as the shown effect would store the page: where that is not what it holds, the user
     // changed the row.

@@ -68,6 +68,8 @@ struct SVideoPageValues
     uint32_t m_anBackground[2] = {0xFFFFFF, 0xFFFFFF}; // 0x00BBGGRR
     // Contrast, brightness and saturation -100..100, hue -180..180 degrees, resolution 0..100.
     double m_adValue[2][VIDEO_ROW_COUNT] = {{0, 0, 0, 0, 0, 100}, {0, 0, 0, 0, 0, 100}};
+    // The advanced H.263 setting: the encoder's exhaustive motion search.
+    bool m_bExhaustiveSearch = false;
 };
 
 // The range a row's value is limited to when stored (the background has none).

@@ -221,7 +221,7 @@ uint64_t CVideoExporter::DigestOfEncoding(int nFrames) const
     add(m_nCodec), add(m_nWidth), add(m_nHeight), add(m_dRate), add(nFrames);
     add(m_core.m_nQuality), add(m_core.m_nBitRate), add(m_core.m_bDeepMotion), add(m_core.m_nBlockWidth);
     add(m_core.m_nBlockHeight), add(m_core.m_crBackground), add(m_core.GetKeyframeFrames(m_dRate));
-    add(m_core.m_nEncoderLevel), add(m_core.m_nQualityMode);
+    add(m_core.m_nEncoderLevel), add(m_core.m_nQualityMode), add(m_bExhaustiveSearch);
     for (int f = 0; m_frameValues && f < nFrames; ++f)
     {
         const SVideoFrameValues v = m_frameValues(f);
@@ -274,7 +274,8 @@ bool CVideoExporter::EncodePictures(int nFrames)
         const int nAllFrames = std::max(1, int(std::ceil(dDuration * m_dRate)));
         if (!encoder.Open(m_nCodec, m_nWidth, m_nHeight, nAllFrames,
                           -(nInterval > 0 ? nInterval : nAllFrames), 1.0 / dEncoderRate, m_core.m_nQuality,
-                          m_core.m_bDeepMotion ? 1 : 0, m_core.GetVideoBytesPerSecond() * 8, 0))
+                          m_core.m_bDeepMotion || m_bExhaustiveSearch ? 1 : 0,
+                          m_core.GetVideoBytesPerSecond() * 8, 0))
         {
             return false;
         }

@@ -61,6 +61,9 @@ public:
         m_pCache = pCache;
         m_pCacheKey = pKey;
     }
+    // The H.263 pictures are encoded with the exhaustive motion search even when the character does
+    // not ask for it (an effect of the video object does). Set before Begin.
+    void SetExhaustiveSearch(bool b) { m_bExhaustiveSearch = b; }
     // True when Begin took the pictures from the cache.
     bool IsFromCache() const { return m_bFromCache; }
 
@@ -115,4 +118,5 @@ private:
     MediaCache* m_pCache = nullptr;
     CBrivoObj* m_pCacheKey = nullptr;
     bool m_bFromCache = false;
+    bool m_bExhaustiveSearch = false;
 };

@@ -128,18 +128,25 @@ void CVideoObj::GetExportFrameRanges(std::vector<std::pair<int, int>>& aRanges)
     aRanges.emplace_back(nStart, nStart);
 }
 
-bool CVideoObj::HasVideoEffects() const
+namespace
 {
-    const CEffectList& effects = GetEffectList();
+bool AnyEffect(const CEffectList& effects, bool (CEffectObj::*pfnTest)() const)
+{
     for (POSITION pos = effects.GetChildren().GetHeadPosition(); pos;)
     {
         const CEffectObj* p = effects.GetNextItem(pos);
-        if (p && p->HasVideoSettings())
+        if (p && (p->*pfnTest)())
         {
             return true;
         }
     }
     return false;
+}
+} // namespace
+
+bool CVideoObj::HasVideoEffects() const
+{
+    return AnyEffect(GetEffectList(), &CEffectObj::HasVideoSettings);
 }
 
 SVideoFrameValues CVideoObj::GetVideoFrameValues(int nFrame) const
@@ -192,6 +199,9 @@ bool CVideoObj::WriteDefinition(CSwf* pSwf, int, int)
     const double dRate = GetMovieFrameRate();
     int nFrames = std::max(GetVideoFrames(dRate), GetAudioFrames(dRate));
     CVideoExporter exporter(*pCore, dRate);
+    // An effect that asks for the exhaustive motion search makes the object's pictures its own.
+    const bool bExhaustive = AnyEffect(GetEffectList(), &CEffectObj::IsVideoExhaustiveSearch);
+    exporter.SetExhaustiveSearch(bExhaustive);
     const bool bEffects = HasVideoEffects();
     if (bEffects)
     {
@@ -220,7 +230,8 @@ bool CVideoObj::WriteDefinition(CSwf* pSwf, int, int)
     // object's own; the others all users of the character share.
     if (CMovieDocument* pDoc = GetDocObj())
     {
-        exporter.SetCache(pDoc->GetMediaCache(), bEffects || GetMediaName().isEmpty() ? this : nullptr);
+        exporter.SetCache(pDoc->GetMediaCache(),
+                          bEffects || bExhaustive || GetMediaName().isEmpty() ? this : nullptr);
     }
     if (!exporter.Begin(nFrames))
     {

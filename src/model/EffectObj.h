@@ -277,6 +277,10 @@ public:
     bool IsVideoRestart() const { return m_anVideoInt[0] != 0; }
     // The picture of the effect's start frame is a key frame.
     bool IsVideoStartKeyframe() const { return m_anVideoInt[1] != 0; }
+    // The H.263 encoder searches the motion of each block exhaustively, over a wide window, in the
+    // video the effect is on (the advanced H.263 settings of the effect's Video page).
+    bool IsVideoExhaustiveSearch() const { return m_anVideoInt[kVideoExhaustiveSearch] != 0; }
+    void SetVideoExhaustiveSearch(bool b) { m_anVideoInt[kVideoExhaustiveSearch] = b ? 1 : 0; }
     // The restart flag, a background colour or any colour or resolution value is set.
     bool HasVideoSettings() const;
     // The look at an offset into the effect (0 .. frame count; at or past the last frame the end):
@@ -365,6 +369,7 @@ protected:
     double m_adVideoEnd[5] = {-2.0, -2.0, -2.0, -181.0, -1.0};
     uint32_t m_nVideoColorStart = 0xFFFFFFFF;
     uint32_t m_nVideoColorEnd = 0xFFFFFFFF;
+    static constexpr int kVideoExhaustiveSearch = 8; // the video int of the flag
     int32_t m_anVideoInt[9] = {0, 0, 0, -1, -1, -1, -1, 0, 0};
     std::vector<SCustomRow> m_aCustom;
     ExpressionTable m_aExpressions;

@@ -749,3 +749,11 @@ void CGlyphCache::Shape(const char16_t* pText, int nTextLength, int nStart, int 
         out.dOffsetY = -pPos[g].y_offset * m_dScale;
     }
 }
+
+uint32_t CGlyphCache::GetCodePageMask() const
+{
+    FT_Face f = m_pFace ? m_pFace->m_face : nullptr;
+    const auto* pOs2 = f ? static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(f, FT_SFNT_OS2)) : nullptr;
+    // Version 0 tables end before the code page range.
+    return pOs2 && pOs2->version >= 1 && pOs2->version != 0xFFFF ? uint32_t(pOs2->ulCodePageRange1) : 0u;
+}

@@ -92,6 +92,9 @@ public:
     double GetAscent() const { return m_dAscent; }
     double GetDescent() const { return m_dDescent; }
     double GetLeading() const { return m_dLeading; }
+    // The code pages the font says it serves: bit 0 Windows-1252, 1 1250, 2 1251 ... (its OS/2 code page
+    // range; 0 when the font gives none).
+    uint32_t GetCodePageMask() const;
 
     // The glyph of a key: a character code, or a shaped glyph's index << 16 | its character code.
     const CGlyphCore& GetGlyph(char32_t c);

@@ -8,6 +8,7 @@
 #include "effects_ui/StringIds.h"
 #include "foundation/Color.h"
 #include "foundation/StringTable.h"
+#include "media/ui/VideoAdvancedDlg.h"
 #include "model/EffectObj.h"
 #include "model/StringIds.h"
 #include "ui/framework/colour/ColorButton.h"
@@ -45,6 +46,7 @@ bool ChangesOverTime(int nChoice)
 
 constexpr int kVideoRestart = 2194;
 constexpr int kStartKeyframe = 2556;
+constexpr int kVideoAdvanced = 1049;
 // Per row: the start and end check boxes, the start and end value controls, the range label.
 struct SVideoRow
 {
@@ -212,8 +214,28 @@ CEffectVideoPage::CEffectVideoPage(QWidget* pParent)
         }
         ++nLine;
     }
-    pGrid->setRowStretch(nLine, 1);
+    // The template's encoder controls are there for their commands and not shown: the page offers
+    // the advanced settings through the button's command alone.
+    auto* pAdvanced = new CFlatButton(this, LoadResString(IDS_VIDEO_ADVANCED_BUTTON));
+    SetControlId(pAdvanced, kVideoAdvanced);
+    SetOwnHandler(pAdvanced);
+    pAdvanced->hide();
+    connect(pAdvanced, &CFlatButton::Command, this, [this](int, int) { OnAdvanced(); });
+    pGrid->addWidget(pAdvanced, nLine, 0, 1, 5, Qt::AlignHCenter);
+    pGrid->setRowStretch(nLine + 1, 1);
     pGrid->setColumnStretch(5, 1);
+}
+
+void CEffectVideoPage::OnAdvanced()
+{
+    CVideoAdvancedDlg dlg(this);
+    dlg.SetExhaustiveSearch(m_values.m_bExhaustiveSearch ? 1 : 0);
+    if (dlg.exec() != QDialog::Accepted || (dlg.GetExhaustiveSearch() != 0) == m_values.m_bExhaustiveSearch)
+    {
+        return;
+    }
+    m_values.m_bExhaustiveSearch = dlg.GetExhaustiveSearch() != 0;
+    ApplyChanges();
 }
 
 void CEffectVideoPage::LoadFromEffectValues(CEffectObj& effect)

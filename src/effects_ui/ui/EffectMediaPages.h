@@ -48,6 +48,9 @@ public:
     void LoadFromEffectValues(CEffectObj& effect) override;
     bool StoreIntoEffect(CEffectObj& effect, CEffectObj& shown) override;
     const SVideoPageValues& GetValues() const { return m_values; }
+    // "Advanced...": the advanced H.263 settings on the effect's exhaustive motion search; OK with a
+    // change stores it and applies the page.
+    void OnAdvanced();
 
 private:
     void UpdateControls();

@@ -30,6 +30,13 @@ bool IsBreak(char16_t c)
     return c == 13 || c == 10;
 }
 
+// A list item's text starts this far in; its bullet sits halfway there.
+constexpr int32_t kBulletIndent = 360; // twips
+constexpr char16_t kBullet = 0x2022;
+constexpr int32_t kOnePixel = 20; // twips
+constexpr int32_t kUnderlineDrop =
+    12; // an underline lies this fraction of the font's height below the baseline
+
 // The layout block of an embedded font: ascent, descent and where its advance table starts (-1: none).
 struct SFontLayout
 {
@@ -76,6 +83,25 @@ IDeviceFonts* GetDeviceFonts()
 {
     return g_pDeviceFonts;
 }
+
+namespace
+{
+// The installed face a device font is drawn with: the alias mapped, a missing face replaced.
+QString ResolveDeviceFace(const QString& strFace, bool bShiftJis)
+{
+    IDeviceFonts* pFonts = GetDeviceFonts();
+    if (!pFonts)
+    {
+        return strFace;
+    }
+    const QString strMapped = pFonts->MapDeviceFontName(strFace);
+    if (pFonts->IsInstalled(strMapped))
+    {
+        return strMapped;
+    }
+    return bShiftJis ? QStringLiteral("MS Pゴシック") : QStringLiteral("Times New Roman");
+}
+} // namespace
 
 // ---- Construction ----
 
@@ -134,7 +160,10 @@ void SEditText::SetWideText(const QString& str)
     {
         return;
     }
+    const QString before = m_text;
     m_text = str;
+    m_strHtml.clear();
+    FollowTextChange(before);
     const int n = int(m_text.size());
     m_nAnchor = std::clamp(m_nAnchor, 0, n);
     m_nCaret = std::clamp(m_nCaret, 0, n);
@@ -144,9 +173,90 @@ void SEditText::SetWideText(const QString& str)
     }
 }
 
+void SEditText::SetHtmlText(const QString& strHtml)
+{
+    if (!IsHtml())
+    {
+        SetWideText(strHtml);
+        return;
+    }
+    const SEditTextFont font = GetFontInfo();
+    SHtmlStyle base;
+    base.strFace = font.strFace;
+    base.nHeight = font.nHeight;
+    base.bBold = font.bBold;
+    base.bItalic = font.bItalic;
+    base.nColor = m_nColor;
+    base.nAlign = m_nAlign;
+    SHtmlText parsed = ParseHtmlText(strHtml, base, (m_nFlags & EDIT_MULTILINE) != 0);
+    m_strHtml = strHtml;
+    if (parsed.strText == m_text && parsed.aStyles == m_aStyles && parsed.aCharStyles == m_aCharStyles)
+    {
+        return;
+    }
+    m_text = std::move(parsed.strText);
+    m_aStyles = std::move(parsed.aStyles);
+    m_aCharStyles = std::move(parsed.aCharStyles);
+    const int n = int(m_text.size());
+    m_nAnchor = std::clamp(m_nAnchor, 0, n);
+    m_nCaret = std::clamp(m_nCaret, 0, n);
+    if (m_pObject)
+    {
+        m_pObject->Modify();
+    }
+}
+
+const SHtmlStyle* SEditText::StyleAt(int nIndex) const
+{
+    if (m_aStyles.empty())
+    {
+        return nullptr;
+    }
+    if (m_aCharStyles.empty())
+    {
+        return &m_aStyles.front();
+    }
+    const size_t i = size_t(std::clamp(nIndex, 0, int(m_aCharStyles.size()) - 1));
+    return &m_aStyles[std::min<size_t>(m_aCharStyles[i], m_aStyles.size() - 1)];
+}
+
+void SEditText::FollowTextChange(const QString& before)
+{
+    if (m_aStyles.empty() || before == m_text)
+    {
+        return;
+    }
+    std::vector<uint16_t> old = m_aCharStyles;
+    old.resize(size_t(before.size()), old.empty() ? uint16_t(0) : old.back());
+    const int nOld = int(before.size()), nNew = int(m_text.size());
+    int nPrefix = 0;
+    while (nPrefix < nOld && nPrefix < nNew && before[nPrefix] == m_text[nPrefix])
+    {
+        ++nPrefix;
+    }
+    int nSuffix = 0;
+    while (nSuffix < nOld - nPrefix && nSuffix < nNew - nPrefix &&
+           before[nOld - 1 - nSuffix] == m_text[nNew - 1 - nSuffix])
+    {
+        ++nSuffix;
+    }
+    const uint16_t nTyped = nPrefix > 0 ? old[size_t(nPrefix) - 1] : old.empty() ? uint16_t(0) : old.front();
+    std::vector<uint16_t> styles(old.begin(), old.begin() + nPrefix);
+    styles.insert(styles.end(), size_t(nNew - nPrefix - nSuffix), nTyped);
+    styles.insert(styles.end(), old.end() - nSuffix, old.end());
+    m_aCharStyles = std::move(styles);
+}
+
 void SEditText::SetText(const std::string& strMovieText, bool bUtf8)
 {
-    SetWideText(MovieTextToWide(strMovieText, bUtf8));
+    if (IsHtml())
+    {
+        SetHtmlText(MovieTextToWide(strMovieText, bUtf8));
+    }
+    else
+    {
+        SetWideText(MovieTextToWide(strMovieText, bUtf8));
+    }
 }
 
 std::string SEditText::GetText(bool bUtf8) const
@@ -215,11 +325,19 @@ bool SEditText::RefreshFromVariable(SPlayer& player)
     }
     const QString strNew =
         MovieTextToWide(ValueToDisplayText(strValue, nType, bUtf8, player.GetSwfVersion() >= 5), bUtf8);
-    if (strNew == m_text)
+    // An HTML field shows the characters of the markup its variable holds.
+    if (strNew == m_text || (IsHtml() && strNew == m_strHtml))
     {
         return false;
     }
-    SetWideText(strNew);
+    if (IsHtml())
+    {
+        SetHtmlText(strNew);
+    }
+    else
+    {
+        SetWideText(strNew);
+    }
     return true;
 }
 
@@ -293,13 +411,28 @@ SEditTextFont SEditText::GetFontInfo() const
     if (!(m_nFlags & EDIT_USE_OUTLINES) || !pFont)
     {
         f.nCodeTable = -1;
-        if (IDeviceFonts* pFonts = GetDeviceFonts())
+        f.strFace = ResolveDeviceFace(f.strFace, f.bShiftJis);
+    }
+    return f;
+}
+
+SEditTextFont SEditText::FontAt(const SEditTextFont& field, int nIndex) const
+{
+    const SHtmlStyle* pStyle = StyleAt(nIndex);
+    if (!pStyle)
+    {
+        return field;
+    }
+    SEditTextFont f = field;
+    f.nHeight = pStyle->nHeight;
+    // Embedded glyphs come from the field's own font: a run may only change their size.
+    if (f.nCodeTable < 0)
+    {
+        f.bBold = pStyle->bBold;
+        f.bItalic = pStyle->bItalic;
+        if (pStyle->strFace != field.strFace)
         {
-            f.strFace = pFonts->MapDeviceFontName(f.strFace);
-            if (!pFonts->IsInstalled(f.strFace))
-            {
-                f.strFace = f.bShiftJis ? QStringLiteral("MS Pゴシック") : QStringLiteral("Times New Roman");
-            }
+            f.strFace = ResolveDeviceFace(pStyle->strFace, f.bShiftJis);
         }
     }
     return f;
@@ -361,25 +494,35 @@ void SEditText::Measure(const QString& shown, const SEditTextFont& font)
         {
             r.InitByteStream(font.pFont->m_pBuffer, std::max(layout.nAdvances, 0), font.pFont->m_nDataEnd);
         }
+        int32_t nTallest = m_aCharStyles.empty() ? font.nHeight : 0;
         for (int i = 0; i < shown.size(); ++i)
         {
+            const int32_t nHeight = FontAt(font, i).nHeight;
+            nTallest = std::max(nTallest, nHeight);
             int g = GlyphIndex(font, shown[i].unicode());
             if (g < 0 || layout.nAdvances < 0)
             {
                 continue;
             }
             r.m_nPos = layout.nAdvances + 2 * g;
-            double w = double(int16_t(r.ReadU16())) * font.nHeight / 1024.0;
+            double w = double(int16_t(r.ReadU16())) * nHeight / 1024.0;
             if (font.bSmallText)
             {
                 w = std::round(w / 20) * 20;
             }
             m_aWidths[size_t(i)] = w;
         }
-        m_nAscent = int32_t(int64_t(font.nHeight) * layout.nAscent / 1024);
-        m_nLineHeight = m_nAscent + m_nLeading + int32_t(int64_t(font.nHeight) * layout.nDescent / 1024);
+        m_nAscent = int32_t(int64_t(nTallest) * layout.nAscent / 1024);
+        m_nLineHeight = m_nAscent + m_nLeading + int32_t(int64_t(nTallest) * layout.nDescent / 1024);
         return;
     }
+    MeasureDevice(shown, font);
+}
+
+// Device text: each character's advance in its run's face and size; every line as tall as the
+// field's tallest run.
+void SEditText::MeasureDevice(const QString& shown, const SEditTextFont& font)
+{
     IDeviceFonts* pFonts = GetDeviceFonts();
     IDeviceFonts::SMetrics metrics;
     if (pFonts)
@@ -390,22 +533,35 @@ void SEditText::Measure(const QString& shown, const SEditTextFont& font)
     {
         metrics.dAscent = 900, metrics.dDescent = 220;
     }
-    double dLineStart = 0;
+    const bool bRuns = !m_aCharStyles.empty() && pFonts;
+    double dAscent = bRuns ? 0.0 : metrics.dAscent * font.nHeight;
+    double dDescent = bRuns ? 0.0 : metrics.dDescent * font.nHeight;
+    std::vector<bool> aMeasured(m_aStyles.size(), false);
     for (int i = 0; i < shown.size(); ++i)
     {
+        const SEditTextFont run = FontAt(font, i);
+        const size_t nStyle =
+            bRuns ? std::min<size_t>(m_aCharStyles[size_t(std::min<int>(i, int(m_aCharStyles.size()) - 1))],
+                                     aMeasured.size() - 1)
+                  : 0;
+        if (bRuns && !aMeasured[nStyle])
+        {
+            aMeasured[nStyle] = true;
+            const IDeviceFonts::SMetrics m = pFonts->GetMetrics(run.strFace, run.bBold, run.bItalic);
+            dAscent = std::max(dAscent, m.dAscent * run.nHeight);
+            dDescent = std::max(dDescent, m.dDescent * run.nHeight);
+        }
         const char16_t c = shown[i].unicode();
         if (IsBreak(c))
         {
-            dLineStart = 0;
             continue;
         }
         const IDeviceFonts::SGlyph* g =
-            pFonts ? pFonts->GetGlyph(font.strFace, font.bBold, font.bItalic, c) : nullptr;
-        m_aWidths[size_t(i)] = g ? g->dAdvance * font.nHeight / 1024.0 : 0.0;
-        (void)dLineStart;
+            pFonts ? pFonts->GetGlyph(run.strFace, run.bBold, run.bItalic, c) : nullptr;
+        m_aWidths[size_t(i)] = g ? g->dAdvance * run.nHeight / 1024.0 : 0.0;
     }
-    m_nAscent = int32_t(std::lround(metrics.dAscent * font.nHeight / 1024.0));
-    m_nLineHeight = m_nAscent + m_nLeading + int32_t(std::lround((metrics.dDescent) * font.nHeight / 1024.0));
+    m_nAscent = int32_t(std::lround(dAscent / 1024.0));
+    m_nLineHeight = m_nAscent + m_nLeading + int32_t(std::lround(dDescent / 1024.0));
 }
 
 void SEditText::BreakLines(const QString& shown)
@@ -417,13 +573,31 @@ void SEditText::BreakLines(const QString& shown)
     const bool bWrap = (m_nFlags & EDIT_WORD_WRAP) != 0;
     const bool bSkipBlanks = m_pChar && m_pChar->m_pClip && m_pChar->m_pClip->m_nVersion >= 6;
     std::vector<bool> aParagraph;
+    // Where a line's text starts past the left margin, and the room the right one leaves: the field's
+    // margins and indent, or those of the HTML paragraph the line belongs to.
+    auto lineStart = [&](int nFirst, bool bFirstLine)
+    {
+        const SHtmlStyle* pStyle = StyleAt(nFirst);
+        if (!pStyle)
+        {
+            return double(bFirstLine ? m_nIndent : 0);
+        }
+        return double(pStyle->nLeftMargin + pStyle->nBlockIndent + (pStyle->bBullet ? kBulletIndent : 0) +
+                      (bFirstLine ? pStyle->nIndent : 0));
+    };
+    auto lineRoom = [&](int nFirst)
+    {
+        const SHtmlStyle* pStyle = StyleAt(nFirst);
+        return dAvailable - (pStyle ? pStyle->nRightMargin : 0);
+    };
     int nStart = 0;
     bool bParagraph = true;
     while (true)
     {
         m_aLineStarts.push_back(nStart);
         aParagraph.push_back(bParagraph);
-        double x = bParagraph ? m_nIndent : 0;
+        double x = lineStart(nStart, bParagraph);
+        const double dRoom = lineRoom(nStart);
         int i = nStart, nLastBlank = -1, nNext = -1;
         for (; i < n; ++i)
         {
@@ -434,7 +608,7 @@ void SEditText::BreakLines(const QString& shown)
                 bParagraph = true;
                 break;
             }
-            if (bWrap && i > nStart && x + m_aWidths[size_t(i)] > dAvailable)
+            if (bWrap && i > nStart && x + m_aWidths[size_t(i)] > dRoom)
             {
                 nNext = nLastBlank >= 0 ? nLastBlank + 1 : i;
                 bParagraph = false;
@@ -465,13 +639,17 @@ void SEditText::BreakLines(const QString& shown)
     }
     for (size_t l = 0; l < m_aLineStarts.size(); ++l)
     {
-        double dFree = dAvailable - (aParagraph[l] ? m_nIndent : 0) - LineWidth(int(l));
-        int32_t x = m_nLeftMargin + (aParagraph[l] ? m_nIndent : 0);
-        if (m_nAlign == 1)
+        const int nFirst = m_aLineStarts[l];
+        const double dStart = lineStart(nFirst, aParagraph[l]);
+        const double dFree = lineRoom(nFirst) - dStart - LineWidth(int(l));
+        int32_t x = m_nLeftMargin + int32_t(std::lround(dStart));
+        const SHtmlStyle* pStyle = StyleAt(nFirst);
+        const uint8_t nAlign = pStyle ? pStyle->nAlign : m_nAlign;
+        if (nAlign == 1)
         {
             x += int32_t(std::lround(dFree));
         }
-        else if (m_nAlign == 2)
+        else if (nAlign == 2)
         {
             x += int32_t(std::lround(dFree / 2));
         }
@@ -641,12 +819,16 @@ bool SEditText::BuildGlyphs(SEdgeBuilder& b, const STransform& t, bool bFocused,
         b.FillRect(inner, paint(0xFFFFFFFFu));
     }
     SPaint* pText = paint(m_nColor);
+    std::vector<SPaint*> aRunPaints;
+    for (const SHtmlStyle& style : m_aStyles)
+    {
+        aRunPaints.push_back(paint(style.nColor));
+    }
     SPaint* pSelection = paint(0xFF000000u);
     SPaint* pSelectedText = paint(0xFFFFFFFFu);
     SPaint* pCaret = paint(m_nColor);
     const QString shown = (m_nFlags & EDIT_PASSWORD) ? QString(m_text.size(), QLatin1Char('*')) : m_text;
     const int nSelStart = std::min(m_nAnchor, m_nCaret), nSelEnd = std::max(m_nAnchor, m_nCaret);
-    IDeviceFonts* pFonts = GetDeviceFonts();
     const int nVisible = VisibleLines();
     const int nLines = int(m_aLineStarts.size());
     for (int l = m_nScroll; l < nLines && l < m_nScroll + nVisible; ++l)
@@ -683,33 +865,28 @@ bool SEditText::BuildGlyphs(SEdgeBuilder& b, const STransform& t, bool bFocused,
                 b.FillRect(SRect::Make(int32_t(sx), int32_t(ex), nTop, nTop + m_nLineHeight), pSelection);
             }
         }
+        if (const SHtmlStyle* pStyle = StyleAt(m_aLineStarts[size_t(l)]);
+            pStyle && pStyle->bBullet && (l == 0 || IsBreak(shown[m_aLineStarts[size_t(l)] - 1].unicode())))
+        {
+            const SEditTextFont bulletFont = FontAt(font, m_aLineStarts[size_t(l)]);
+            DrawGlyph(b, t, bulletFont, kBullet, x - kBulletIndent / 2.0, nBaseline,
+                      aRunPaints[size_t(pStyle - m_aStyles.data())]);
+        }
         for (int i = nStart; i < nEnd; ++i)
         {
             const char16_t c = shown[i].unicode();
-            SPaint* p = bFocused && i >= nSelStart && i < nSelEnd ? pSelectedText : pText;
-            if (font.nCodeTable >= 0)
+            const bool bSelected = bFocused && i >= nSelStart && i < nSelEnd;
+            SPaint* p = bSelected ? pSelectedText : pText;
+            const SHtmlStyle* pStyle = StyleAt(i);
+            if (pStyle && !bSelected)
             {
-                int g = GlyphIndex(font, c);
-                SMatrix m = SMatrix::Scale(font.nHeight * 64, font.nHeight * 64);
-                m.tx = int32_t(std::lround(x));
-                m.ty = nBaseline;
-                if (g >= 0)
-                {
-                    b.BuildFontGlyph(*font.pFont, g, SMatrix::Concat(m, t.m_mat), p);
-                }
+                p = aRunPaints[size_t(pStyle - m_aStyles.data())];
             }
-            else if (pFonts && c > 32)
+            const SEditTextFont run = FontAt(font, i);
+            DrawGlyph(b, t, run, c, x, nBaseline, p);
+            if (pStyle && pStyle->bUnderline)
             {
-                if (const IDeviceFonts::SGlyph* pGlyph =
-                        pFonts->GetGlyph(font.strFace, font.bBold, font.bItalic, c))
-                {
-                    // Outlines are in 1/20 of an em-1024 unit: height / 20480 in 16.16.
-                    int32_t s = int32_t(int64_t(font.nHeight) * kFixedOne / 20480);
-                    SMatrix m = SMatrix::Scale(s, s);
-                    m.tx = int32_t(std::lround(x));
-                    m.ty = nBaseline;
-                    b.AddOutline(pGlyph->aOutline, SMatrix::Concat(m, t.m_mat), p);
-                }
+                DrawUnderline(b, run, x, x + m_aWidths[size_t(i)], nBaseline, p);
             }
             x += m_aWidths[size_t(i)];
         }
@@ -726,6 +903,45 @@ bool SEditText::BuildGlyphs(SEdgeBuilder& b, const STransform& t, bool bFocused,
         }
     }
     return m_bLaidOut;
+}
+
+void SEditText::DrawGlyph(SEdgeBuilder& b, const STransform& t, const SEditTextFont& font, char16_t c,
+                          double x, int32_t nBaseline, SPaint* p) const
+{
+    if (font.nCodeTable >= 0)
+    {
+        const int g = GlyphIndex(font, c);
+        SMatrix m = SMatrix::Scale(font.nHeight * 64, font.nHeight * 64);
+        m.tx = int32_t(std::lround(x));
+        m.ty = nBaseline;
+        if (g >= 0)
+        {
+            b.BuildFontGlyph(*font.pFont, g, SMatrix::Concat(m, t.m_mat), p);
+        }
+        return;
+    }
+    IDeviceFonts* pFonts = GetDeviceFonts();
+    if (!pFonts || c <= 32)
+    {
+        return;
+    }
+    if (const IDeviceFonts::SGlyph* pGlyph = pFonts->GetGlyph(font.strFace, font.bBold, font.bItalic, c))
+    {
+        // Outlines are in 1/20 of an em-1024 unit: height / 20480 in 16.16.
+        int32_t s = int32_t(int64_t(font.nHeight) * kFixedOne / 20480);
+        SMatrix m = SMatrix::Scale(s, s);
+        m.tx = int32_t(std::lround(x));
+        m.ty = nBaseline;
+        b.AddOutline(pGlyph->aOutline, SMatrix::Concat(m, t.m_mat), p);
+    }
+}
+
+// A line a pixel thick a little below the baseline, under the run's characters.
+void SEditText::DrawUnderline(SEdgeBuilder& b, const SEditTextFont& font, double x0, double x1,
+                              int32_t nBaseline, SPaint* p) const
+{
+    const int32_t nTop = nBaseline + std::max<int32_t>(kOnePixel, font.nHeight / kUnderlineDrop);
+    b.FillRect(SRect::Make(int32_t(std::lround(x0)), int32_t(std::lround(x1)), nTop, nTop + kOnePixel), p);
 }
 
 // ---- Editing ----
@@ -992,7 +1208,33 @@ bool SEditText::HandleKey(int nCode, int nModifiers, SPlayer& player)
     {
         m_pObject->Modify();
     }
+    FollowTextChange(before);
     return m_text != before;
+}
+
+const SHtmlStyle* SEditText::LinkAt(SPoint pt)
+{
+    if (m_aStyles.empty() || !Layout() || pt.y < m_box.ymin)
+    {
+        return nullptr;
+    }
+    const int nLine = int((pt.y - m_box.ymin) / std::max(m_nLineHeight, 1));
+    if (nLine >= VisibleLines() || nLine + m_nScroll >= int(m_aLineStarts.size()))
+    {
+        return nullptr;
+    }
+    const int l = nLine + m_nScroll;
+    double x = m_box.xmin + m_aLineX[size_t(l)];
+    for (int i = m_aLineStarts[size_t(l)] + m_nHScroll; i < LineEnd(l); ++i)
+    {
+        if (pt.x >= x && pt.x < x + m_aWidths[size_t(i)])
+        {
+            const SHtmlStyle* pStyle = StyleAt(i);
+            return pStyle && !pStyle->strUrl.isEmpty() ? pStyle : nullptr;
+        }
+        x += m_aWidths[size_t(i)];
+    }
+    return nullptr;
 }
 
 void SEditText::OnMouse(SPoint pt, bool bDown, bool bPress, uint32_t nTime)

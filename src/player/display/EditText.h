@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "player/core/FixedMath.h"
+#include "player/display/HtmlText.h"
 
 class SEdgeBuilder;
 class SPlayer;
@@ -27,6 +28,7 @@ enum : uint16_t
     EDIT_WORD_WRAP = 0x0040,
     EDIT_HAS_TEXT = 0x0080,
     EDIT_USE_OUTLINES = 0x0100,
+    EDIT_HTML = 0x0200,
     EDIT_BORDER = 0x0800,
     EDIT_NO_SELECT = 0x1000,
     EDIT_HAS_LAYOUT = 0x2000
@@ -93,6 +95,11 @@ public:
     std::string GetText(bool bUtf8) const;
     const QString& Text() const { return m_text; }
     void SetWideText(const QString& str);
+    // An HTML field's markup: the field shows its characters in their styles.
+    void SetHtmlText(const QString& strHtml);
+    bool IsHtml() const { return (m_nFlags & EDIT_HTML) != 0; }
+    // The style of a character of an HTML field; null for plain fields.
+    const SHtmlStyle* StyleAt(int nIndex) const;
 
     // ---- Editing ----
     // One editing command (key codes above); true when the text changed. The clipboard text goes
@@ -100,6 +107,9 @@ public:
     bool HandleKey(int nCode, int nModifiers, SPlayer& player);
     // A press (bDown), drag or release at a point of the field's own twips, at player time nTime.
     void OnMouse(SPoint ptLocal, bool bDown, bool bPress, uint32_t nTime);
+    // The link of an HTML field's character under a point of the field's own twips; null where no
+    // linked character is.
+    const SHtmlStyle* LinkAt(SPoint ptLocal);
     void ResetSelection() { m_nAnchor = m_nCaret = 0; }
     void SelectAll()
     {
@@ -146,6 +156,16 @@ private:
     void ScrollToCaret();
     bool HasGlyph(const SEditTextFont& font, char16_t c) const;
     int GlyphIndex(const SEditTextFont& font, char16_t c) const;
+    // The field's font as the style of character nIndex changes it (the field's own for plain text).
+    SEditTextFont FontAt(const SEditTextFont& field, int nIndex) const;
+    // Keeps one style per character after the text changed from before (edits keep the styles of the
+    // characters they leave, typed ones take the style of the character before them).
+    void FollowTextChange(const QString& before);
+    void MeasureDevice(const QString& shown, const SEditTextFont& font);
+    void DrawGlyph(SEdgeBuilder& b, const STransform& t, const SEditTextFont& font, char16_t c, double x,
+                   int32_t nBaseline, SPaint* p) const;
+    void DrawUnderline(SEdgeBuilder& b, const SEditTextFont& font, double x0, double x1, int32_t nBaseline,
+                       SPaint* p) const;
 
     const SCharacter* m_pChar = nullptr;
     QString m_text;
@@ -169,6 +189,11 @@ private:
     int32_t m_nAscent = 0;
     int32_t m_nLineHeight = 1;
     bool m_bScrollToCaret = false;
+
+    // HTML fields: the markup last shown, and the styles of the characters of m_text.
+    QString m_strHtml;
+    std::vector<SHtmlStyle> m_aStyles;
+    std::vector<uint16_t> m_aCharStyles;
 };
 
 // Every field of the tree below pObject whose variable changed takes its value (after actions ran).

@@ -345,6 +345,15 @@ void NativePlayerWnd::MouseToText(SPoint ptPixels, bool bDown, bool bPress)
     if (bPress)
     {
         SDisplayObject* pField = FindTextFieldAt(&m_display.m_root, ptTwips);
+        // A press on a link of an HTML field opens its address in its window.
+        if (const SHtmlStyle* pLink =
+                pField ? pField->m_pEditText->LinkAt(pField->GlobalToLocal(ptTwips)) : nullptr)
+        {
+            const bool bUtf8 = IsUtf8();
+            GetURL(WideToMovieText(pLink->strUrl, bUtf8), WideToMovieText(pLink->strTarget, bUtf8),
+                   std::string(), 0);
+            return;
+        }
         if (pField && (pField->m_pEditText->IsReadOnly() && !pField->m_pEditText->IsSelectable()))
         {
             pField = nullptr;

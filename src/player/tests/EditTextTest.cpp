@@ -7,6 +7,7 @@
 #include "SwfBuilder.h"
 #include "player/host/NativePlayerWnd.h"
 #include "player/script/ObjectInstance.h"
+#include "player/script/ScriptMessages.h"
 #include "player/script/ScriptValue.h"
 #include "text/PlayerDeviceFonts.h"
 
@@ -495,4 +496,65 @@ TEST(EditText, QtKeysAndInputMethodTextReachTheFocusedField)
     s.player.SetTextFocus(nullptr);
     EXPECT_FALSE(s.player.OnInputText(QStringLiteral("x")));
     EXPECT_EQ(s.Variable("v"), "q");
+}
+
+// An HTML field shows the characters of its markup in their runs' colours and paragraphs' alignments;
+// its variable keeps the markup, and typed characters take the style of their neighbour.
+TEST(EditText, HtmlFieldsDrawTheMarkupsCharactersNotItsTags)
+{
+    SField f;
+    f.nFlags |= EDIT_HTML | EDIT_MULTILINE;
+    f.pText = "<p><font color=\"#FF0000\">ab</font></p><p align=\"right\">c</p>";
+    const Bytes movie = FieldMovie(f);
+    SPlayerStage s(movie);
+    ASSERT_TRUE(s.Edit());
+    EXPECT_EQ(s.Edit()->Text(), u"ab\rc"_qs);
+    EXPECT_EQ(s.Variable("v"), f.pText);
+    EXPECT_EQ(s.Edit()->LineCount(), 2);
+    ASSERT_TRUE(s.Edit()->StyleAt(0));
+    EXPECT_EQ(s.Edit()->StyleAt(0)->nColor, 0xFF0000FFu);
+    EXPECT_EQ(s.Edit()->StyleAt(3)->nAlign, 1);
+
+    // Each box glyph is 80 twips wide and 137 high on a 156-twip ascent; lines are 200 twips apart
+    // inside a box inset 40 twips.
+    const QImage image = Render(movie, 1, false);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.pixel(4, 7) & 0xFFFFFF, 0xFF0000u);  // "a", red
+    EXPECT_EQ(image.pixel(295, 17) & 0xFFFFFF, 0u);      // "c" at the right edge, black
+    EXPECT_EQ(image.pixel(4, 17) & 0xFFFFFF, 0xFFFFFFu); // nothing at the left of line two
+    EXPECT_EQ(image.pixel(40, 7) & 0xFFFFFF, 0xFFFFFFu); // no tag drawn after "ab"
+
+    // A script that stores the same markup again changes nothing; typing at the start takes the red.
+    EXPECT_FALSE(s.Edit()->RefreshFromVariable(s.player));
+    s.Focus();
+    s.player.OnKey('X', 0);
+    EXPECT_EQ(s.Edit()->Text(), u"Xab\rc"_qs);
+    EXPECT_EQ(s.Edit()->StyleAt(0)->nColor, 0xFF0000FFu);
+    EXPECT_EQ(s.Edit()->StyleAt(4)->nAlign, 1);
+}
+
+// A press on a link of an HTML field opens its address in its window; elsewhere it gives the focus.
+TEST(EditText, APressOnAnHtmlLinkOpensItsAddress)
+{
+    struct SLines : IScriptOutput
+    {
+        void PostDebugOutput(const QString& strText, bool, bool) override { aLines.append(strText); }
+        QStringList aLines;
+    } lines;
+    SField f;
+    f.nFlags |= EDIT_HTML;
+    f.pText = "go <a href=\"http://example.com/\" target=\"_blank\">here</a>";
+    SPlayerStage s(FieldMovie(f));
+    s.player.SetScriptOutput(&lines);
+    ASSERT_TRUE(s.Edit());
+    EXPECT_EQ(s.Edit()->Text(), u"go here"_qs);
+    // "go " covers 40 to 340 twips, "here" 340 to 740: pixels 17 to 37.
+    s.player.OnMouseDown(25, 5);
+    s.player.OnMouseUp(25, 5);
+    EXPECT_EQ(lines.aLines,
+              QStringList{u"LOADING URL (GET) url=\"http://example.com/\" window=\"_blank\""_qs});
+    s.player.OnMouseDown(5, 5);
+    s.player.OnMouseUp(5, 5);
+    EXPECT_EQ(lines.aLines.size(), 1);
+    EXPECT_EQ(s.player.m_pFocusedText, s.Field());
 }

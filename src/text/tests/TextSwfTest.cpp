@@ -508,6 +508,21 @@ protected:
             EXPECT_TRUE(BoxesNear(InkBox(ours), InkBox(theirs), 1));
         }
     }
+
+    // Device text: our player draws it with the installed fonts, as the program does, the other
+    // player with its own; within 16 levels on all but 2 per cent of the pixels. Our frame.
+    QImage ExpectDeviceTextFrameAsOracle(const QByteArray& movie)
+    {
+        const bztest::SOracleResult check = bztest::RunOracle(u"check"_qs, movie);
+        EXPECT_EQ(check.nExitCode, 0) << check.strErrors.toStdString();
+        InstallPlayerDeviceFonts();
+        const QImage theirs = bztest_shapes::Render(movie);
+        const QImage ours = OurRender(movie);
+        EXPECT_FALSE(theirs.isNull());
+        EXPECT_FALSE(ours.isNull());
+        EXPECT_LT(DifferentShare(ours, theirs, 16), 0.02);
+        return ours;
+    }
 };
 
 TEST_F(CTextOracleTest, StaticTextWithEmbeddedGlyphs)
@@ -578,7 +593,7 @@ TEST_F(CTextOracleTest, BorderedMultilineInputAndHtmlFieldsFromThePageValues)
 {
     bztest_graphic::SMovie movie;
     CTextObj* pInput = AddText(*movie.pScene, u"Type here\rsecond line"_qs, 200, 90);
-    // Plain words: our player shows an HTML field's text as it stands.
+    // Plain words in the field the page makes HTML (markup: HtmlFieldsShowTheirMarkupsCharacters).
     CTextObj* pHtml = AddText(*movie.pScene, u"HTML"_qs, 200, 210);
     const struct
     {
@@ -629,16 +644,36 @@ TEST_F(CTextOracleTest, BorderedMultilineInputAndHtmlFieldsFromThePageValues)
     }
     ASSERT_TRUE(pInput->IsInputText() && pInput->m_bBorder && pInput->m_nMaxChars == 40);
     ASSERT_TRUE(pHtml->m_bRenderAsHtml);
-    const QByteArray movieBytes = Export(*movie.pScene);
-    const bztest::SOracleResult check = bztest::RunOracle(u"check"_qs, movieBytes);
-    EXPECT_EQ(check.nExitCode, 0) << check.strErrors.toStdString();
-    // The HTML field is device text: our player draws it with the installed fonts, as the program does.
-    InstallPlayerDeviceFonts();
-    const QImage theirs = bztest_shapes::Render(movieBytes);
-    const QImage ours = OurRender(movieBytes);
-    ASSERT_FALSE(theirs.isNull());
-    ASSERT_FALSE(ours.isNull());
-    EXPECT_LT(DifferentShare(ours, theirs, 16), 0.02);
+    ExpectDeviceTextFrameAsOracle(Export(*movie.pScene));
+}
+
+// HTML fields: both players draw the markup's characters in the runs' styles (bold, colour, size) and
+// the paragraphs' alignments, not its tags.
+TEST_F(CTextOracleTest, HtmlFieldsShowTheirMarkupsCharacters)
+{
+    bztest_graphic::SMovie movie;
+    CTextObj* pHtml =
+        AddText(*movie.pScene,
+                u"<p>Plain <b>bold</b></p><p align=\"right\"><font color=\"#C00000\">red</font> "
+                u"<font size=\"30\">big</font></p>"_qs,
+                200, 100);
+    pHtml->SetDynamic();
+    // The editor lays the markup out as it stands: the page gives the field a width that fits the stage.
+    const STextPageValues loaded = STextPageValues::Read(*pHtml);
+    STextPageValues page = loaded;
+    page.bHtml = true;
+    page.dWidth = 300;
+    page.ApplyToText(loaded, *pHtml);
+    pHtml->RefreshLayout();
+    // The box's corner at (50, 60) pixels: on the stage, on a whole pixel.
+    const CDoubleRect& rc = pHtml->GetBoxRect();
+    CMatrix3 m = pHtml->GetLocalMatrix();
+    m.SetTranslation(CDoublePoint(50 * 20 - rc.left, 60 * 20 - rc.top));
+    pHtml->SetLocalMatrix(m);
+    ASSERT_TRUE(pHtml->m_bRenderAsHtml);
+    const QImage ours = ExpectDeviceTextFrameAsOracle(Export(*movie.pScene));
+    // The field lies on the stage: the frame compared is not an empty one.
+    EXPECT_FALSE(InkBox(ours).isEmpty());
 }
 
 TEST_F(CTextOracleTest, VerticalStaticText)

@@ -153,6 +153,7 @@ void CTextPage::UpdateFromObject()
     {
         m_values = STextPageValues::Read(*pText);
     }
+    m_nCodePage = FontCodePage(m_values.strFace, m_values.nBold > 0, m_values.nItalic > 0);
 }
 
 CTextPage::SRules CTextPage::ComputeRules() const
@@ -572,7 +573,7 @@ void CTextPage::InsertCharacter(int nChar)
     {
         return;
     }
-    const QString strChar = AnsiCharText(nChar);
+    const QString strChar = CodePageCharText(m_nCodePage, nChar);
     if (strChar.isEmpty())
     {
         return;

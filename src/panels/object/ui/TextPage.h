@@ -5,6 +5,7 @@
 
 #include "panels/base/ui/SymbolPage.h"
 #include "panels/object/ui/TextPageControls.h"
+#include "text/FontCodePage.h"
 #include "text/TextPageValues.h"
 #include "text/ui/TextEntryPopupDialog.h"
 
@@ -55,6 +56,8 @@ public:
     const STextPageValues& GetValues() const { return m_values; }
     const STextPageControls& GetControls() const { return m_c; }
     bool IsEditedInPlace() const { return m_bInPlace; }
+    // The code page the inserted characters' codes are read in: the current font's.
+    int GetCodePage() const { return m_nCodePage; }
 
 protected:
     void BuildPage(QVBoxLayout* pBody) override;
@@ -76,5 +79,6 @@ private:
     QStringList m_aRecentFonts;
     QString m_strLastSize; // the size box's last valid text
     bool m_bInPlace = false;
+    int m_nCodePage = CODE_PAGE_ANSI; // the character map's codes are read in the current font's
     QPointer<TextEntryPopupDialog> m_pPopup;
 };
