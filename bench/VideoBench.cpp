@@ -477,12 +477,17 @@ BENCHMARK(BM_VideoEncode_Ffmpeg)->Unit(benchmark::kMillisecond);
 
 void BM_VideoEncode_FfmpegAtOurPsnr(benchmark::State& state)
 {
-    // The coarsest quantiser that still reaches our PSNR (FFmpeg's PSNR falls as it grows).
+    // The coarsest quantiser that still reaches our PSNR (FFmpeg's PSNR falls as it grows), looked for
+    // upward from our mean quantiser, or downward when FFmpeg does not reach our PSNR there.
     MeasureOurs();
     static int s_nQuantizer = 0;
     if (!s_nQuantizer)
     {
         s_nQuantizer = g_nOurMeanQuantizer;
+        while (s_nQuantizer > 1 && MeanPsnr(FfmpegPackets(s_nQuantizer)) < g_dOurPsnr)
+        {
+            --s_nQuantizer;
+        }
         while (s_nQuantizer < 31 && MeanPsnr(FfmpegPackets(s_nQuantizer + 1)) >= g_dOurPsnr)
         {
             ++s_nQuantizer;

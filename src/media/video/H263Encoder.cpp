@@ -31,21 +31,13 @@ namespace
 // Margin of the reference planes: vectors stay inside the picture, and the half-pel samples of the
 // last column and row repeat their neighbours.
 constexpr int kLumaMargin = 16, kChromaMargin = 8;
-
-#ifndef __SSE2__
-// The matching cost's difference: |a - b| when above 2, else 0.
-struct SThreshold
-{
-    uint8_t a[511];
-    SThreshold()
-    {
-        for (int d = -255; d <= 255; ++d)
-        {
-            a[d + 255] = uint8_t(std::abs(d) > 2 ? std::abs(d) : 0);
-        }
-    }
-};
-#endif
+// Vectors of H.263 without its options: -32 to 31 half pels.
+constexpr int kMaxVector = 32;
+// Whole-pixel steps of the motion search: enough to cross the whole range from any start.
+constexpr int kMaxSteps = 32;
+// A motion cost (difference and weighted vector bits) at or below which the search stops: a residual
+// of one level a pixel, which the inter quantisation mostly drops.
+constexpr int kGoodEnough = 256;
 
 #if BZ_VIDEO_AVX2
 // The SSE2 dequantisation sixteen levels at a time; the sign instruction gives the level's sign back
@@ -194,7 +186,7 @@ H263Encoder::H263Encoder(int nWidth, int nHeight, bool bWideSearch)
     , m_nHeight(nHeight)
     , m_nMbCols((nWidth + 15) / 16)
     , m_nMbRows((nHeight + 15) / 16)
-    , m_nSearchRange(bWideSearch ? 8 : 2)
+    , m_bWideSearch(bWideSearch)
     , m_bAvx2(video::UseAvx2())
 {
     static constexpr int kSizes[5][2] = {{352, 288}, {176, 144}, {128, 96}, {320, 240}, {160, 120}};
@@ -307,13 +299,14 @@ void H263Encoder::AnalyseFrame(const uint8_t* pY, int nPitchY, const uint8_t* pC
                     TransformIntra(nMbX, nMbY, nPair);
                 }
             }
+            const int nPreviousX = mb.nMeX, nPreviousY = mb.nMeY;
             mb.nMvX = mb.nMvY = mb.nMeX = mb.nMeY = 0;
             mb.bIntra = m_bKey;
             if (m_bKey)
             {
                 continue;
             }
-            EstimateMotion(nMbX, nMbY);
+            EstimateMotion(nMbX, nMbY, nPreviousX, nPreviousY);
             // The prediction stays with the macroblock for the reconstructions.
             PredictChroma(mb, nMbX, nMbY);
             const uint8_t* pPredY = LumaPrediction(nMbX, nMbY, mb.nMvX, mb.nMvY);
@@ -419,25 +412,6 @@ inline const uint8_t* H263Encoder::HalfPelAt(int nPosX, int nPosY) const
 
 namespace
 {
-// The matching cost's diamond: row r covers columns 7 - k to 8 + k, k = r for the top half, 15 - r for
-// the bottom; rows side by side in pairs for the wide form.
-struct SDiamond
-{
-    alignas(32) uint8_t a[16][16];
-    SDiamond()
-    {
-        for (int r = 0; r < 16; ++r)
-        {
-            const int k = r <= 7 ? r : 15 - r;
-            for (int x = 0; x < 16; ++x)
-            {
-                a[r][x] = x >= 7 - k && x <= 8 + k ? 0xFF : 0;
-            }
-        }
-    }
-};
-const SDiamond g_diamond;
-
 #if BZ_VIDEO_AVX2
 // Sixteen pixels of a row and sixteen of the row below.
 BZ_AVX2 inline __m256i TwoRows(const uint8_t* p, int nPitch)
@@ -447,19 +421,14 @@ BZ_AVX2 inline __m256i TwoRows(const uint8_t* p, int nPitch)
         _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + nPitch)), 1);
 }
 
-// The SSE2 cost two rows at a time.
-BZ_AVX2 int CostAvx2(const uint8_t* pSrc, const uint8_t* pRef, int nPitch, int nBar)
+// The SSE2 sum two rows at a time.
+BZ_AVX2 int SadAvx2(const uint8_t* pSrc, const uint8_t* pRef, int nPitch, int nBar)
 {
-    const __m256i zero = _mm256_setzero_si256(), two = _mm256_set1_epi8(2);
-    __m256i sum = zero;
+    __m256i sum = _mm256_setzero_si256();
     for (int r = 0; r < 16; r += 2)
     {
-        const __m256i s = TwoRows(pSrc + r * nPitch, nPitch), q = TwoRows(pRef + r * nPitch, nPitch);
-        const __m256i d = _mm256_or_si256(_mm256_subs_epu8(s, q), _mm256_subs_epu8(q, s));
-        const __m256i small = _mm256_cmpeq_epi8(_mm256_subs_epu8(d, two), zero);
-        const __m256i mask = _mm256_load_si256(reinterpret_cast<const __m256i*>(g_diamond.a[r]));
-        sum = _mm256_add_epi64(sum,
-                               _mm256_sad_epu8(_mm256_andnot_si256(small, _mm256_and_si256(d, mask)), zero));
+        sum = _mm256_add_epi64(
+            sum, _mm256_sad_epu8(TwoRows(pSrc + r * nPitch, nPitch), TwoRows(pRef + r * nPitch, nPitch)));
         if (r == 6)
         {
             // Past the upper half a position that can no longer win stops.
@@ -476,9 +445,9 @@ BZ_AVX2 int CostAvx2(const uint8_t* pSrc, const uint8_t* pRef, int nPitch, int n
 #endif
 } // namespace
 
-// Cost of the prediction at half-pel position (nPosX, nPosY) of the picture: thresholded differences
-// over a diamond of 144 of the block's 256 pixels. All that matters is whether it is below nBar: once
-// the cost so far reaches nBar, nBar may be returned instead of the whole cost.
+// The sum of absolute differences between the macroblock's source luma and the prediction at half-pel
+// position (nPosX, nPosY) of the picture. All that matters is whether it is below nBar: once the sum
+// of the upper half reaches nBar, nBar is returned instead of the whole sum.
 inline int H263Encoder::Cost(const uint8_t* pSrc, int nPosX, int nPosY, int nBar) const
 {
     const uint8_t* pRef = HalfPelAt(nPosX, nPosY);
@@ -486,21 +455,15 @@ inline int H263Encoder::Cost(const uint8_t* pSrc, int nPosX, int nPosY, int nBar
 #if BZ_VIDEO_AVX2
     if (m_bAvx2)
     {
-        return CostAvx2(pSrc, pRef, m_nLumaPitch, nBar);
+        return SadAvx2(pSrc, pRef, m_nLumaPitch, nBar);
     }
 #endif
-    // Sixteen differences a row, |a - b| from two saturating subtractions; those of 2 or less and those
-    // outside the diamond become 0, and the sum of absolute values adds up the rest.
-    const __m128i zero = _mm_setzero_si128(), two = _mm_set1_epi8(2);
-    __m128i sum = zero;
+    __m128i sum = _mm_setzero_si128();
     for (int r = 0; r < 16; ++r)
     {
         const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pSrc + r * m_nLumaPitch));
         const __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pRef + r * m_nLumaPitch));
-        const __m128i d = _mm_or_si128(_mm_subs_epu8(s, q), _mm_subs_epu8(q, s));
-        const __m128i small = _mm_cmpeq_epi8(_mm_subs_epu8(d, two), zero);
-        const __m128i mask = _mm_load_si128(reinterpret_cast<const __m128i*>(g_diamond.a[r]));
-        sum = _mm_add_epi64(sum, _mm_sad_epu8(_mm_andnot_si128(small, _mm_and_si128(d, mask)), zero));
+        sum = _mm_add_epi64(sum, _mm_sad_epu8(s, q));
         if (r == 7 && _mm_cvtsi128_si32(sum) + _mm_cvtsi128_si32(_mm_srli_si128(sum, 8)) >= nBar)
         {
             return nBar;
@@ -508,7 +471,6 @@ inline int H263Encoder::Cost(const uint8_t* pSrc, int nPosX, int nPosY, int nBar
     }
     return _mm_cvtsi128_si32(sum) + _mm_cvtsi128_si32(_mm_srli_si128(sum, 8));
 #else
-    static const SThreshold threshold;
     int nCost = 0;
     for (int r = 0; r < 16; ++r)
     {
@@ -516,64 +478,142 @@ inline int H263Encoder::Cost(const uint8_t* pSrc, int nPosX, int nPosY, int nBar
         const uint8_t* q = pRef + r * m_nLumaPitch;
         for (int x = 0; x < 16; ++x)
         {
-            nCost += g_diamond.a[r][x] ? threshold.a[s[x] - q[x] + 255] : 0;
+            nCost += std::abs(s[x] - q[x]);
+        }
+        if (r == 7 && nCost >= nBar)
+        {
+            return nBar;
         }
     }
-    return nCost < nBar ? nCost : nBar;
+    return nCost;
 #endif
 }
 
-inline void H263Encoder::EstimateMotion(int nMbX, int nMbY)
+// The search walks from the best of a few likely vectors (the neighbours' and this macroblock's in the
+// picture before) down the steepest whole-pixel step, then tries the eight half-pel positions around
+// it; each position costs its difference and the bits of its vector difference weighted by the
+// quantiser. Vectors stay within H.263's -16..15.5 pixels and keep the block inside the picture. The
+// wide search also tries every position within 4 pixels of the best start.
+inline void H263Encoder::EstimateMotion(int nMbX, int nMbY, int nPreviousX, int nPreviousY)
 {
     SMacroblock& mb = m_pMb[size_t(nMbY * m_nMbCols + nMbX)];
-    auto vectorAt = [&](int x, int y, bool bX)
+    const SMacroblock* pLeft = nMbX > 0 ? &mb - 1 : nullptr;
+    const SMacroblock* pAbove = nMbY > 0 ? &mb - m_nMbCols : nullptr;
+    const SMacroblock* pAboveRight = nMbY > 0 && nMbX + 1 < m_nMbCols ? &mb - m_nMbCols + 1 : nullptr;
+    auto median = [](int p, int q, int r) { return std::max(std::min(p, q), std::min(std::max(p, q), r)); };
+    const int ax = pLeft ? pLeft->nMeX : 0, ay = pLeft ? pLeft->nMeY : 0;
+    int nPredX = ax, nPredY = ay;
+    if (nMbY > 0)
     {
-        if (x < 0 || y < 0 || x >= m_nMbCols)
-        {
-            return 0;
-        }
-        const SMacroblock& m = m_pMb[size_t(y * m_nMbCols + x)];
-        return bX ? m.nMeX : m.nMeY;
-    };
-    int nStartX = (vectorAt(nMbX - 1, nMbY, true) + vectorAt(nMbX, nMbY - 1, true) +
-                   vectorAt(nMbX + 1, nMbY - 1, true)) /
-                  3;
-    int nStartY = (vectorAt(nMbX - 1, nMbY, false) + vectorAt(nMbX, nMbY - 1, false) +
-                   vectorAt(nMbX + 1, nMbY - 1, false)) /
-                  3;
-    // The window in half pels of the picture: the block stays inside it.
-    const int x2 = 32 * nMbX, y2 = 32 * nMbY, R = m_nSearchRange;
-    const int nLeft = std::max(0, x2 - R), nRight = std::min(x2 + R, 2 * (16 * m_nMbCols - 16) + 1);
-    const int nTop = std::max(0, y2 - R), nBottom = std::min(y2 + R, 2 * (16 * m_nMbRows - 16) + 1);
-    if (x2 + nStartX < nLeft || x2 + nStartX >= nRight || y2 + nStartY < nTop || y2 + nStartY >= nBottom)
-    {
-        nStartX = nStartY = 0;
+        nPredX = median(ax, pAbove->nMeX, pAboveRight ? pAboveRight->nMeX : 0);
+        nPredY = median(ay, pAbove->nMeY, pAboveRight ? pAboveRight->nMeY : 0);
     }
-    const uint8_t* pSrc = m_source.pY + nMbY * 16 * m_nLumaPitch + nMbX * 16;
-    int nBest = Cost(pSrc, x2 + nStartX, y2 + nStartY, INT_MAX);
-    nBest -= nBest / 100;
-    int nBestX = nStartX, nBestY = nStartY;
-    // The start position itself cannot beat its own reduced cost, so it is not measured again.
-    const int nStartPx = x2 + nStartX, nStartPy = y2 + nStartY;
-    if (nBest >= 144)
+    const int x2 = 32 * nMbX, y2 = 32 * nMbY;
+    // The farthest the block may move inside the picture, in half pels.
+    const int nRoomX = 2 * (16 * m_nMbCols - 16) - x2, nRoomY = 2 * (16 * m_nMbRows - 16) - y2;
+    const int nMinX = std::max(-kMaxVector, -x2), nMinY = std::max(-kMaxVector, -y2);
+    const int nMaxX = std::min(kMaxVector - 1, nRoomX), nMaxY = std::min(kMaxVector - 1, nRoomY);
+    // A half-pel position reads the pixel after its whole one.
+    auto inside = [&](int vx, int vy)
     {
-        for (int px = nLeft; px < nRight; ++px)
+        return vx >= nMinX && vy >= nMinY && vx <= nMaxX && vy <= nMaxY && vx + (vx & 1) <= nRoomX &&
+               vy + (vy & 1) <= nRoomY;
+    };
+    const int nLambda = m_nQuantP;
+    auto vectorBits = [&](int vx, int vy)
+    {
+        const int dx = std::abs(((vx - nPredX + 32) & 63) - 32),
+                  dy = std::abs(((vy - nPredY + 32) & 63) - 32);
+        return h263::kMvd[dx].nLength + (dx != 0) + h263::kMvd[dy].nLength + (dy != 0);
+    };
+    const uint8_t* pSrc = m_source.pY + nMbY * 16 * m_nLumaPitch + nMbX * 16;
+    int nBest = INT_MAX, nBestX = 0, nBestY = 0;
+    auto tryVector = [&](int vx, int vy)
+    {
+        if (!inside(vx, vy))
         {
-            for (int py = nTop; py < nBottom; ++py)
+            return false;
+        }
+        const int nBits = nLambda * vectorBits(vx, vy);
+        if (nBits >= nBest)
+        {
+            return false;
+        }
+        const int nCost = Cost(pSrc, x2 + vx, y2 + vy, nBest - nBits) + nBits;
+        if (nCost >= nBest)
+        {
+            return false;
+        }
+        nBest = nCost, nBestX = vx, nBestY = vy;
+        return true;
+    };
+    tryVector(0, 0);
+    const int aStarts[5][2] = {{nPredX, nPredY},
+                               {nPreviousX, nPreviousY},
+                               {ax, ay},
+                               {pAbove ? pAbove->nMeX : 0, pAbove ? pAbove->nMeY : 0},
+                               {pAboveRight ? pAboveRight->nMeX : 0, pAboveRight ? pAboveRight->nMeY : 0}};
+    for (int i = 0; i < 5 && nBest > kGoodEnough; ++i)
+    {
+        // Neighbours often share a vector: each is measured once.
+        bool bSeen = aStarts[i][0] == 0 && aStarts[i][1] == 0;
+        for (int k = 0; k < i && !bSeen; ++k)
+        {
+            bSeen = aStarts[k][0] == aStarts[i][0] && aStarts[k][1] == aStarts[i][1];
+        }
+        if (!bSeen)
+        {
+            tryVector(aStarts[i][0], aStarts[i][1]);
+        }
+    }
+    if (nBest <= kGoodEnough)
+    {
+        mb.nMvX = mb.nMeX = nBestX;
+        mb.nMvY = mb.nMeY = nBestY;
+        return;
+    }
+    if (m_bWideSearch)
+    {
+        const int cx = nBestX, cy = nBestY;
+        for (int vx = cx - 8; vx <= cx + 8; ++vx)
+        {
+            for (int vy = cy - 8; vy <= cy + 8; ++vy)
             {
-                if (px == nStartPx && py == nStartPy)
-                {
-                    continue;
-                }
-                const int nCost = Cost(pSrc, px, py, nBest);
-                if (nCost < nBest)
-                {
-                    nBest = nCost;
-                    nBestX = px - x2;
-                    nBestY = py - y2;
-                }
+                tryVector(vx, vy);
             }
         }
+    }
+    // Whole-pixel steps (from the nearest whole position), then the half-pel ring. A step never
+    // measures again the position it came from.
+    static constexpr int kRing[8][2] = {{-2, 0}, {2, 0}, {0, -2}, {0, 2}, {-2, -2}, {2, -2}, {-2, 2}, {2, 2}};
+    int cx = nBestX & ~1, cy = nBestY & ~1;
+    if (cx != nBestX || cy != nBestY)
+    {
+        tryVector(cx, cy);
+        cx = nBestX & ~1, cy = nBestY & ~1;
+    }
+    int nCameFrom = -1;
+    for (int nStep = 0; nStep < kMaxSteps; ++nStep)
+    {
+        int nMoved = -1;
+        for (int i = 0; i < 4; ++i)
+        {
+            if (i != nCameFrom && tryVector(cx + kRing[i][0], cy + kRing[i][1]))
+            {
+                nMoved = i;
+            }
+        }
+        if (nMoved < 0)
+        {
+            break;
+        }
+        cx = nBestX, cy = nBestY;
+        nCameFrom = nMoved ^ 1; // the opposite step
+    }
+    const int hx = nBestX, hy = nBestY;
+    for (const auto& d : kRing)
+    {
+        tryVector(hx + d[0] / 2, hy + d[1] / 2);
     }
     mb.nMvX = mb.nMeX = nBestX;
     mb.nMvY = mb.nMeY = nBestY;

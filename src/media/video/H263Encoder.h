@@ -13,7 +13,8 @@
 class H263Encoder
 {
 public:
-    // Widths and heights of 1 to 65535; bWideSearch looks 4 pixels around the start vector instead of 1.
+    // Widths and heights of 1 to 65535; bWideSearch also tries every position within 4 pixels of the
+    // best start of the motion search.
     H263Encoder(int nWidth, int nHeight, bool bWideSearch);
 
     // Loads the source picture (planes of width x height and half that, rounded up, with the given
@@ -83,7 +84,8 @@ private:
     void Interpolate();
     void SourceBlocks(int nMbX, int nMbY, const uint8_t* pSrc[6]) const;
     void TransformIntra(int nMbX, int nMbY, int nPair);
-    void EstimateMotion(int nMbX, int nMbY);
+    // nPreviousX, nPreviousY: the macroblock's vector in the picture before.
+    void EstimateMotion(int nMbX, int nMbY, int nPreviousX, int nPreviousY);
     int Cost(const uint8_t* pSrc, int nPosX, int nPosY, int nBar) const;
     const uint8_t* HalfPelAt(int nPosX, int nPosY) const;
     const uint8_t* LumaPrediction(int nMbX, int nMbY, int nMvX, int nMvY) const;
@@ -109,7 +111,7 @@ private:
     int m_nWidth, m_nHeight, m_nSizeCode;
     int m_nMbCols, m_nMbRows;
     int m_nLumaPitch, m_nChromaPitch;
-    int m_nSearchRange; // half pels
+    bool m_bWideSearch;
     int m_nQuantI = 8, m_nQuantP = 8;
     int m_nTemporalRef = 0;
     bool m_bKey = true;
