@@ -307,21 +307,86 @@ void H263Encoder::AnalyseFrame(const uint8_t* pY, int nPitchY, const uint8_t* pC
                 continue;
             }
             EstimateMotion(nMbX, nMbY, nPreviousX, nPreviousY);
-            // The prediction stays with the macroblock for the reconstructions.
+            // The prediction stays with the macroblock for the reconstructions; the residual's
+            // transform waits until a quantiser shows that the block may have levels (EncodePicture).
             PredictChroma(mb, nMbX, nMbY);
-            const uint8_t* pPredY = LumaPrediction(nMbX, nMbY, mb.nMvX, mb.nMvY);
-            for (int b = 0; b < 6; b += 2)
-            {
-                const uint8_t* const pPred[2] = {
-                    b < 4 ? pPredY + (b >> 1) * 8 * m_nLumaPitch : mb.aPredC[0],
-                    b < 4 ? pPredY + (b >> 1) * 8 * m_nLumaPitch + 8 : mb.aPredC[1],
-                };
-                int16_t* const pOut[2] = {mb.aInter[b], mb.aInter[b + 1]};
-                h263::ForwardDctPair(pSrc + b, b < 4 ? m_nLumaPitch : m_nChromaPitch, pPred,
-                                     b < 4 ? m_nLumaPitch : 8, pOut, m_bAvx2);
-            }
+            ResidualSums(nMbX, nMbY, pSrc);
+            mb.nInterReady = 0;
         }
     }
+}
+
+// Each block's sum of absolute residual differences. A coefficient of the transform is at most a
+// quarter of it (the DC an eighth), and an inter level is 0 below 2.5 times the quantiser: a block
+// whose sum is below 10 times the quantiser less 4 (a margin of 1 for the transform's rounding) has
+// no levels, and is neither transformed nor quantised.
+inline void H263Encoder::ResidualSums(int nMbX, int nMbY, const uint8_t* const pSrc[6])
+{
+    SMacroblock& mb = m_pMb[size_t(nMbY * m_nMbCols + nMbX)];
+    const uint8_t* pPredY = LumaPrediction(nMbX, nMbY, mb.nMvX, mb.nMvY);
+#ifdef __SSE2__
+    // The sum of sixteen bytes gives the left block's eight in its low half, the right block's in its
+    // high half.
+    for (int nHalf = 0; nHalf < 2; ++nHalf)
+    {
+        __m128i sum = _mm_setzero_si128();
+        for (int r = 0; r < 8; ++r)
+        {
+            const ptrdiff_t nAt = ptrdiff_t(8 * nHalf + r) * m_nLumaPitch;
+            sum = _mm_add_epi64(
+                sum, _mm_sad_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pSrc[0] + nAt)),
+                                  _mm_loadu_si128(reinterpret_cast<const __m128i*>(pPredY + nAt))));
+        }
+        mb.aResidualSum[2 * nHalf] = uint16_t(_mm_cvtsi128_si32(sum));
+        mb.aResidualSum[2 * nHalf + 1] = uint16_t(_mm_cvtsi128_si32(_mm_srli_si128(sum, 8)));
+    }
+    for (int c = 0; c < 2; ++c)
+    {
+        __m128i sum = _mm_setzero_si128();
+        for (int r = 0; r < 8; ++r)
+        {
+            sum = _mm_add_epi64(
+                sum, _mm_sad_epu8(
+                         _mm_loadl_epi64(reinterpret_cast<const __m128i*>(pSrc[4 + c] + r * m_nChromaPitch)),
+                         _mm_loadl_epi64(reinterpret_cast<const __m128i*>(mb.aPredC[c] + r * 8))));
+        }
+        mb.aResidualSum[4 + c] = uint16_t(_mm_cvtsi128_si32(sum));
+    }
+#else
+    for (int b = 0; b < 6; ++b)
+    {
+        const uint8_t* pPred = b < 4 ? pPredY + (b >> 1) * 8 * m_nLumaPitch + (b & 1) * 8 : mb.aPredC[b - 4];
+        const int nSrcPitch = b < 4 ? m_nLumaPitch : m_nChromaPitch, nPredPitch = b < 4 ? m_nLumaPitch : 8;
+        int nSum = 0;
+        for (int r = 0; r < 8; ++r)
+        {
+            for (int x = 0; x < 8; ++x)
+            {
+                nSum += std::abs(pSrc[b][r * nSrcPitch + x] - pPred[r * nPredPitch + x]);
+            }
+        }
+        mb.aResidualSum[b] = uint16_t(nSum);
+    }
+#endif
+}
+
+// The residual's transform of blocks 2 nPair and 2 nPair + 1, once a picture.
+inline void H263Encoder::TransformInter(int nMbX, int nMbY, int nPair)
+{
+    SMacroblock& mb = m_pMb[size_t(nMbY * m_nMbCols + nMbX)];
+    if (mb.nInterReady & (1 << nPair))
+    {
+        return;
+    }
+    const uint8_t* pSrc[6];
+    SourceBlocks(nMbX, nMbY, pSrc);
+    const int b = 2 * nPair;
+    const uint8_t* pPredY = LumaPrediction(nMbX, nMbY, mb.nMvX, mb.nMvY) + nPair * 8 * m_nLumaPitch;
+    const uint8_t* const pPred[2] = {b < 4 ? pPredY : mb.aPredC[0], b < 4 ? pPredY + 8 : mb.aPredC[1]};
+    int16_t* const pOut[2] = {mb.aInter[b], mb.aInter[b + 1]};
+    h263::ForwardDctPair(pSrc + b, b < 4 ? m_nLumaPitch : m_nChromaPitch, pPred, b < 4 ? m_nLumaPitch : 8,
+                         pOut, m_bAvx2);
+    mb.nInterReady |= uint8_t(1 << nPair);
 }
 
 // The top-left pixels of a macroblock's six source blocks: four luma in raster order, Cb, Cr.
@@ -353,24 +418,65 @@ inline void H263Encoder::TransformIntra(int nMbX, int nMbY, int nPair)
     mb.nIntraReady |= uint8_t(1 << nPair);
 }
 
-// The reference luma at the three half-pel phases, rounded as every decoder does.
+namespace
+{
+#if BZ_VIDEO_AVX2
+// The SSE2 interpolation thirty-two samples at a time (the unpacks and packs stay within their
+// halves, so the samples keep their order); returns the samples made.
+BZ_AVX2 int InterpolateRowAvx2(const uint8_t* a, const uint8_t* c, uint8_t* h, uint8_t* v, uint8_t* hv, int n)
+{
+    const __m256i zero = _mm256_setzero_si256(), two = _mm256_set1_epi16(2);
+    int x = 0;
+    for (; x + 32 <= n; x += 32)
+    {
+        const __m256i a0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + x));
+        const __m256i a1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + x + 1));
+        const __m256i c0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c + x));
+        const __m256i c1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c + x + 1));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(h + x), _mm256_avg_epu8(a0, a1));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(v + x), _mm256_avg_epu8(a0, c0));
+        const __m256i lo = _mm256_add_epi16(
+            _mm256_add_epi16(_mm256_unpacklo_epi8(a0, zero), _mm256_unpacklo_epi8(a1, zero)),
+            _mm256_add_epi16(_mm256_unpacklo_epi8(c0, zero), _mm256_unpacklo_epi8(c1, zero)));
+        const __m256i hi = _mm256_add_epi16(
+            _mm256_add_epi16(_mm256_unpackhi_epi8(a0, zero), _mm256_unpackhi_epi8(a1, zero)),
+            _mm256_add_epi16(_mm256_unpackhi_epi8(c0, zero), _mm256_unpackhi_epi8(c1, zero)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(hv + x),
+                            _mm256_packus_epi16(_mm256_srli_epi16(_mm256_add_epi16(lo, two), 2),
+                                                _mm256_srli_epi16(_mm256_add_epi16(hi, two), 2)));
+    }
+    return x;
+}
+#endif
+} // namespace
+
+// The reference luma at the three half-pel phases, rounded as every decoder does, over the padded
+// picture: vectors keep the block inside it, and the samples right of and below its last column and
+// row come from the extended edges.
 void H263Encoder::Interpolate()
 {
-    const int nRows = 16 * m_nMbRows + 2 * kLumaMargin, nPitch = m_nLumaPitch;
-    const uint8_t* p = m_reference.pBase;
+    const int nRows = 16 * m_nMbRows, nWidth = 16 * m_nMbCols, nPitch = m_nLumaPitch;
+    const size_t nOrigin = size_t(kLumaMargin) * size_t(nPitch) + kLumaMargin;
     for (int y = 0; y < nRows; ++y)
     {
-        const uint8_t* a = p + ptrdiff_t(y) * nPitch;
-        const uint8_t* c = y + 1 < nRows ? a + nPitch : a;
-        uint8_t* h = m_pHalfPel[0] + ptrdiff_t(y) * nPitch;
-        uint8_t* v = m_pHalfPel[1] + ptrdiff_t(y) * nPitch;
-        uint8_t* hv = m_pHalfPel[2] + ptrdiff_t(y) * nPitch;
+        const size_t nRow = nOrigin + size_t(y) * size_t(nPitch);
+        const uint8_t* a = m_reference.pBase + nRow;
+        const uint8_t* c = a + nPitch;
+        uint8_t* h = m_pHalfPel[0] + nRow;
+        uint8_t* v = m_pHalfPel[1] + nRow;
+        uint8_t* hv = m_pHalfPel[2] + nRow;
         int x = 0;
+#if BZ_VIDEO_AVX2
+        if (m_bAvx2)
+        {
+            x = InterpolateRowAvx2(a, c, h, v, hv, nWidth);
+        }
+#endif
 #ifdef __SSE2__
-        // Sixteen samples at a time while the right neighbours lie inside the row; byte averages are
-        // exactly (a + b + 1) >> 1, and the four-way sums are made in 16 bits.
+        // Sixteen samples at a time; byte averages are exactly (a + b + 1) >> 1, and the four-way sums
+        // are made in 16 bits.
         const __m128i zero = _mm_setzero_si128(), two = _mm_set1_epi16(2);
-        for (; x + 16 < nPitch; x += 16)
+        for (; x + 16 <= nWidth; x += 16)
         {
             const __m128i a0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x));
             const __m128i a1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x + 1));
@@ -389,12 +495,11 @@ void H263Encoder::Interpolate()
             _mm_storeu_si128(reinterpret_cast<__m128i*>(hv + x), _mm_packus_epi16(lo, hi));
         }
 #endif
-        for (; x < nPitch; ++x)
+        for (; x < nWidth; ++x)
         {
-            const int x1 = std::min(x + 1, nPitch - 1);
-            h[x] = uint8_t((a[x] + a[x1] + 1) >> 1);
+            h[x] = uint8_t((a[x] + a[x + 1] + 1) >> 1);
             v[x] = uint8_t((a[x] + c[x] + 1) >> 1);
-            hv[x] = uint8_t((a[x] + a[x1] + c[x] + c[x1] + 2) >> 2);
+            hv[x] = uint8_t((a[x] + a[x + 1] + c[x] + c[x + 1] + 2) >> 2);
         }
     }
 }
@@ -489,6 +594,25 @@ inline int H263Encoder::Cost(const uint8_t* pSrc, int nPosX, int nPosY, int nBar
 #endif
 }
 
+namespace
+{
+// The bits of a vector difference component (its MVD code and sign), by the difference's low six
+// bits: differences wrap into -32..31 as decoders add them.
+struct SVectorBits
+{
+    uint8_t a[64];
+    SVectorBits()
+    {
+        for (int d = 0; d < 64; ++d)
+        {
+            const int w = std::abs(((d + 32) & 63) - 32);
+            a[d] = uint8_t(h263::kMvd[w].nLength + (w != 0));
+        }
+    }
+};
+const SVectorBits g_vectorBits;
+} // namespace
+
 // The search walks from the best of a few likely vectors (the neighbours' and this macroblock's in the
 // picture before) down the steepest whole-pixel step, then tries the eight half-pel positions around
 // it; each position costs its difference and the bits of its vector difference weighted by the
@@ -520,12 +644,8 @@ inline void H263Encoder::EstimateMotion(int nMbX, int nMbY, int nPreviousX, int 
                vy + (vy & 1) <= nRoomY;
     };
     const int nLambda = m_nQuantP;
-    auto vectorBits = [&](int vx, int vy)
-    {
-        const int dx = std::abs(((vx - nPredX + 32) & 63) - 32),
-                  dy = std::abs(((vy - nPredY + 32) & 63) - 32);
-        return h263::kMvd[dx].nLength + (dx != 0) + h263::kMvd[dy].nLength + (dy != 0);
-    };
+    const uint8_t* const pBits = g_vectorBits.a;
+    auto vectorBits = [&](int vx, int vy) { return pBits[(vx - nPredX) & 63] + pBits[(vy - nPredY) & 63]; };
     const uint8_t* pSrc = m_source.pY + nMbY * 16 * m_nLumaPitch + nMbX * 16;
     int nBest = INT_MAX, nBestX = 0, nBestY = 0;
     auto tryVector = [&](int vx, int vy)
@@ -999,8 +1119,13 @@ size_t H263Encoder::EncodePicture()
             inter.Clear(false);
             for (int b = 0; b < 6; ++b)
             {
-                CodeBlock(mb.aLevels[b], Quantize(mb.aInter[b], mb.aLevels[b], false, quantizer), false, b,
-                          inter);
+                uint64_t nMask = 0;
+                if (mb.aResidualSum[b] >= 10 * q - 4)
+                {
+                    TransformInter(nMbX, nMbY, b / 2);
+                    nMask = Quantize(mb.aInter[b], mb.aLevels[b], false, quantizer);
+                }
+                CodeBlock(mb.aLevels[b], nMask, false, b, inter);
             }
             mb.bIntra = false;
             mb.nMvX = mb.nMeX;

@@ -44,14 +44,16 @@ public:
 private:
     struct SMacroblock
     {
-        int16_t aIntra[6][64];  // forward DCT of the source blocks, raster order
-        int16_t aInter[6][64];  // of the motion-compensated residual
-        int16_t aLevels[6][64]; // levels of the set chosen, raster order
-        uint8_t aPredC[2][64];  // the motion-compensated chroma prediction of P pictures
-        int nMeX, nMeY;         // the motion search's vector, half pels
-        int nMvX, nMvY;         // the vector written: the search's, or 0 for intra
-        bool bIntra;            // the mode chosen
-        uint8_t nIntraReady;    // bit k: aIntra holds this picture's transform of blocks 2k and 2k + 1
+        int16_t aIntra[6][64];    // forward DCT of the source blocks, raster order
+        int16_t aInter[6][64];    // of the motion-compensated residual
+        int16_t aLevels[6][64];   // levels of the set chosen, raster order
+        uint8_t aPredC[2][64];    // the motion-compensated chroma prediction of P pictures
+        int nMeX, nMeY;           // the motion search's vector, half pels
+        int nMvX, nMvY;           // the vector written: the search's, or 0 for intra
+        bool bIntra;              // the mode chosen
+        uint8_t nIntraReady;      // bit k: aIntra holds this picture's transform of blocks 2k and 2k + 1
+        uint8_t nInterReady;      // the same for aInter
+        uint16_t aResidualSum[6]; // each block's sum of absolute residual differences
         uint8_t nCbp;
     };
     struct SPlanes
@@ -84,6 +86,8 @@ private:
     void Interpolate();
     void SourceBlocks(int nMbX, int nMbY, const uint8_t* pSrc[6]) const;
     void TransformIntra(int nMbX, int nMbY, int nPair);
+    void ResidualSums(int nMbX, int nMbY, const uint8_t* const pSrc[6]);
+    void TransformInter(int nMbX, int nMbY, int nPair);
     // nPreviousX, nPreviousY: the macroblock's vector in the picture before.
     void EstimateMotion(int nMbX, int nMbY, int nPreviousX, int nPreviousY);
     int Cost(const uint8_t* pSrc, int nPosX, int nPosY, int nBar) const;
