@@ -296,7 +296,7 @@ void H263Encoder::AnalyseFrame(const uint8_t* pY, int nPitchY, const uint8_t* pC
             {
                 for (int nPair = 0; nPair < 3; ++nPair)
                 {
-                    TransformIntra(nMbX, nMbY, nPair);
+                    TransformPair(nMbX, nMbY, nPair, false);
                 }
             }
             const int nPreviousX = mb.nMeX, nPreviousY = mb.nMeY;
@@ -370,25 +370,6 @@ inline void H263Encoder::ResidualSums(int nMbX, int nMbY, const uint8_t* const p
 #endif
 }
 
-// The residual's transform of blocks 2 nPair and 2 nPair + 1, once a picture.
-inline void H263Encoder::TransformInter(int nMbX, int nMbY, int nPair)
-{
-    SMacroblock& mb = m_pMb[size_t(nMbY * m_nMbCols + nMbX)];
-    if (mb.nInterReady & (1 << nPair))
-    {
-        return;
-    }
-    const uint8_t* pSrc[6];
-    SourceBlocks(nMbX, nMbY, pSrc);
-    const int b = 2 * nPair;
-    const uint8_t* pPredY = LumaPrediction(nMbX, nMbY, mb.nMvX, mb.nMvY) + nPair * 8 * m_nLumaPitch;
-    const uint8_t* const pPred[2] = {b < 4 ? pPredY : mb.aPredC[0], b < 4 ? pPredY + 8 : mb.aPredC[1]};
-    int16_t* const pOut[2] = {mb.aInter[b], mb.aInter[b + 1]};
-    h263::ForwardDctPair(pSrc + b, b < 4 ? m_nLumaPitch : m_nChromaPitch, pPred, b < 4 ? m_nLumaPitch : 8,
-                         pOut, m_bAvx2);
-    mb.nInterReady |= uint8_t(1 << nPair);
-}
-
 // The top-left pixels of a macroblock's six source blocks: four luma in raster order, Cb, Cr.
 inline void H263Encoder::SourceBlocks(int nMbX, int nMbY, const uint8_t* pSrc[6]) const
 {
@@ -402,20 +383,31 @@ inline void H263Encoder::SourceBlocks(int nMbX, int nMbY, const uint8_t* pSrc[6]
     pSrc[5] = m_source.pCr + nChromaAt;
 }
 
-// Blocks 2 nPair and 2 nPair + 1 (the top or bottom luma pair, or Cb and Cr), once a picture.
-inline void H263Encoder::TransformIntra(int nMbX, int nMbY, int nPair)
+// The transform of blocks 2 nPair and 2 nPair + 1 (the top or bottom luma pair, or Cb and Cr), of the
+// source itself or of the residual from the macroblock's prediction, once a picture.
+inline void H263Encoder::TransformPair(int nMbX, int nMbY, int nPair, bool bInter)
 {
     SMacroblock& mb = m_pMb[size_t(nMbY * m_nMbCols + nMbX)];
-    if (mb.nIntraReady & (1 << nPair))
+    uint8_t& nReady = bInter ? mb.nInterReady : mb.nIntraReady;
+    if (nReady & (1 << nPair))
     {
         return;
     }
     const uint8_t* pSrc[6];
     SourceBlocks(nMbX, nMbY, pSrc);
     const int b = 2 * nPair;
-    int16_t* const pOut[2] = {mb.aIntra[b], mb.aIntra[b + 1]};
-    h263::ForwardDctPair(pSrc + b, b < 4 ? m_nLumaPitch : m_nChromaPitch, nullptr, 0, pOut, m_bAvx2);
-    mb.nIntraReady |= uint8_t(1 << nPair);
+    const uint8_t* pPred[2] = {mb.aPredC[0], mb.aPredC[1]};
+    if (bInter && b < 4)
+    {
+        // The search's vector: coding the picture with another quantiser may have made it intra.
+        pPred[0] = LumaPrediction(nMbX, nMbY, mb.nMeX, mb.nMeY) + nPair * 8 * m_nLumaPitch;
+        pPred[1] = pPred[0] + 8;
+    }
+    int16_t(*pSet)[64] = bInter ? mb.aInter : mb.aIntra;
+    int16_t* const pOut[2] = {pSet[b], pSet[b + 1]};
+    h263::ForwardDctPair(pSrc + b, b < 4 ? m_nLumaPitch : m_nChromaPitch, bInter ? pPred : nullptr,
+                         b < 4 ? m_nLumaPitch : 8, pOut, m_bAvx2);
+    nReady |= uint8_t(1 << nPair);
 }
 
 namespace
@@ -1122,7 +1114,7 @@ size_t H263Encoder::EncodePicture()
                 uint64_t nMask = 0;
                 if (mb.aResidualSum[b] >= 10 * q - 4)
                 {
-                    TransformInter(nMbX, nMbY, b / 2);
+                    TransformPair(nMbX, nMbY, b / 2, true);
                     nMask = Quantize(mb.aInter[b], mb.aLevels[b], false, quantizer);
                 }
                 CodeBlock(mb.aLevels[b], nMask, false, b, inter);
@@ -1139,7 +1131,7 @@ size_t H263Encoder::EncodePicture()
             intra.Clear(true);
             for (int b = 0; b < 6 && bIntraPossible; b += 2)
             {
-                TransformIntra(nMbX, nMbY, b / 2);
+                TransformPair(nMbX, nMbY, b / 2, false);
                 for (int k = b; k < b + 2; ++k)
                 {
                     CodeBlock(aIntraLevels[k], Quantize(mb.aIntra[k], aIntraLevels[k], true, quantizer), true,

@@ -85,9 +85,8 @@ private:
     void ExtendEdges(SPlanes& planes) const;
     void Interpolate();
     void SourceBlocks(int nMbX, int nMbY, const uint8_t* pSrc[6]) const;
-    void TransformIntra(int nMbX, int nMbY, int nPair);
     void ResidualSums(int nMbX, int nMbY, const uint8_t* const pSrc[6]);
-    void TransformInter(int nMbX, int nMbY, int nPair);
+    void TransformPair(int nMbX, int nMbY, int nPair, bool bInter);
     // nPreviousX, nPreviousY: the macroblock's vector in the picture before.
     void EstimateMotion(int nMbX, int nMbY, int nPreviousX, int nPreviousY);
     int Cost(const uint8_t* pSrc, int nPosX, int nPosY, int nBar) const;
