@@ -10,8 +10,8 @@
 //                   pictures to (the same conversion done here), at the mean quantiser ours chose
 //                   (set on every frame: the encoder takes a fixed quantiser from the frame, not from
 //                   its context)
-//   encode ffmpeg at our PSNR - the same at the largest quantiser whose luma PSNR is still at least
-//                   ours: the same quality, which FFmpeg reaches at a coarser quantiser
+//   encode ffmpeg at our PSNR - the same at the quantiser whose luma PSNR is nearest ours: the same
+//                   quality, within what one quantiser step changes
 // The encoders' bytes, quantisers and luma PSNR (FFmpeg's decoder against the 4:2:0 input) are
 // counters. On a loaded machine run with --benchmark_enable_random_interleaving=true and repetitions,
 // so that ours and FFmpeg's runs alternate.
@@ -477,15 +477,21 @@ BENCHMARK(BM_VideoEncode_Ffmpeg)->Unit(benchmark::kMillisecond);
 
 void BM_VideoEncode_FfmpegAtOurPsnr(benchmark::State& state)
 {
-    // The coarsest quantiser that still reaches our PSNR (FFmpeg's PSNR falls as it grows).
+    // The quantiser whose PSNR is nearest ours, among those within 3 of our mean quantiser (FFmpeg's
+    // PSNR falls as the quantiser grows): the same quality, within a step of FFmpeg's quantiser.
     MeasureOurs();
     static int s_nQuantizer = 0;
+    static double s_dPsnr = 0;
     if (!s_nQuantizer)
     {
-        s_nQuantizer = g_nOurMeanQuantizer;
-        while (s_nQuantizer < 31 && MeanPsnr(FfmpegPackets(s_nQuantizer + 1)) >= g_dOurPsnr)
+        for (int q = std::max(1, g_nOurMeanQuantizer - 3); q <= std::min(31, g_nOurMeanQuantizer + 3); ++q)
         {
-            ++s_nQuantizer;
+            const double d = MeanPsnr(FfmpegPackets(q));
+            if (!s_nQuantizer || std::fabs(d - g_dOurPsnr) < std::fabs(s_dPsnr - g_dOurPsnr))
+            {
+                s_nQuantizer = q;
+                s_dPsnr = d;
+            }
         }
     }
     const int q = s_nQuantizer;

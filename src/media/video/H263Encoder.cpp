@@ -31,21 +31,13 @@ namespace
 // Margin of the reference planes: vectors stay inside the picture, and the half-pel samples of the
 // last column and row repeat their neighbours.
 constexpr int kLumaMargin = 16, kChromaMargin = 8;
-
-#ifndef __SSE2__
-// The matching cost's difference: |a - b| when above 2, else 0.
-struct SThreshold
-{
-    uint8_t a[511];
-    SThreshold()
-    {
-        for (int d = -255; d <= 255; ++d)
-        {
-            a[d + 255] = uint8_t(std::abs(d) > 2 ? std::abs(d) : 0);
-        }
-    }
-};
-#endif
+// Vectors of H.263 without its options: -32 to 31 half pels.
+constexpr int kMaxVector = 32;
+// Whole-pixel steps of the motion search: enough to cross the whole range from any start.
+constexpr int kMaxSteps = 32;
+// A motion cost (difference and weighted vector bits) at or below which the search stops: a residual
+// of one level a pixel, which the inter quantisation mostly drops.
+constexpr int kGoodEnough = 256;
 
 #if BZ_VIDEO_AVX2
 // The SSE2 dequantisation sixteen levels at a time; the sign instruction gives the level's sign back
@@ -194,7 +186,7 @@ H263Encoder::H263Encoder(int nWidth, int nHeight, bool bWideSearch)
     , m_nHeight(nHeight)
     , m_nMbCols((nWidth + 15) / 16)
     , m_nMbRows((nHeight + 15) / 16)
-    , m_nSearchRange(bWideSearch ? 8 : 2)
+    , m_bWideSearch(bWideSearch)
     , m_bAvx2(video::UseAvx2())
 {
     static constexpr int kSizes[5][2] = {{352, 288}, {176, 144}, {128, 96}, {320, 240}, {160, 120}};
@@ -304,31 +296,78 @@ void H263Encoder::AnalyseFrame(const uint8_t* pY, int nPitchY, const uint8_t* pC
             {
                 for (int nPair = 0; nPair < 3; ++nPair)
                 {
-                    TransformIntra(nMbX, nMbY, nPair);
+                    TransformPair(nMbX, nMbY, nPair, false);
                 }
             }
+            const int nPreviousX = mb.nMeX, nPreviousY = mb.nMeY;
             mb.nMvX = mb.nMvY = mb.nMeX = mb.nMeY = 0;
             mb.bIntra = m_bKey;
             if (m_bKey)
             {
                 continue;
             }
-            EstimateMotion(nMbX, nMbY);
-            // The prediction stays with the macroblock for the reconstructions.
+            EstimateMotion(nMbX, nMbY, nPreviousX, nPreviousY);
+            // The prediction stays with the macroblock for the reconstructions; the residual's
+            // transform waits until a quantiser shows that the block may have levels (EncodePicture).
             PredictChroma(mb, nMbX, nMbY);
-            const uint8_t* pPredY = LumaPrediction(nMbX, nMbY, mb.nMvX, mb.nMvY);
-            for (int b = 0; b < 6; b += 2)
-            {
-                const uint8_t* const pPred[2] = {
-                    b < 4 ? pPredY + (b >> 1) * 8 * m_nLumaPitch : mb.aPredC[0],
-                    b < 4 ? pPredY + (b >> 1) * 8 * m_nLumaPitch + 8 : mb.aPredC[1],
-                };
-                int16_t* const pOut[2] = {mb.aInter[b], mb.aInter[b + 1]};
-                h263::ForwardDctPair(pSrc + b, b < 4 ? m_nLumaPitch : m_nChromaPitch, pPred,
-                                     b < 4 ? m_nLumaPitch : 8, pOut, m_bAvx2);
-            }
+            ResidualSums(nMbX, nMbY, pSrc);
+            mb.nInterReady = 0;
         }
     }
+}
+
+// Each block's sum of absolute residual differences. A coefficient of the transform is at most a
+// quarter of it (the DC an eighth), and an inter level is 0 below 2.5 times the quantiser: a block
+// whose sum is below 10 times the quantiser less 4 (a margin of 1 for the transform's rounding) has
+// no levels, and is neither transformed nor quantised.
+inline void H263Encoder::ResidualSums(int nMbX, int nMbY, const uint8_t* const pSrc[6])
+{
+    SMacroblock& mb = m_pMb[size_t(nMbY * m_nMbCols + nMbX)];
+    const uint8_t* pPredY = LumaPrediction(nMbX, nMbY, mb.nMvX, mb.nMvY);
+#ifdef __SSE2__
+    // The sum of sixteen bytes gives the left block's eight in its low half, the right block's in its
+    // high half.
+    for (int nHalf = 0; nHalf < 2; ++nHalf)
+    {
+        __m128i sum = _mm_setzero_si128();
+        for (int r = 0; r < 8; ++r)
+        {
+            const ptrdiff_t nAt = ptrdiff_t(8 * nHalf + r) * m_nLumaPitch;
+            sum = _mm_add_epi64(
+                sum, _mm_sad_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pSrc[0] + nAt)),
+                                  _mm_loadu_si128(reinterpret_cast<const __m128i*>(pPredY + nAt))));
+        }
+        mb.aResidualSum[2 * nHalf] = uint16_t(_mm_cvtsi128_si32(sum));
+        mb.aResidualSum[2 * nHalf + 1] = uint16_t(_mm_cvtsi128_si32(_mm_srli_si128(sum, 8)));
+    }
+    for (int c = 0; c < 2; ++c)
+    {
+        __m128i sum = _mm_setzero_si128();
+        for (int r = 0; r < 8; ++r)
+        {
+            sum = _mm_add_epi64(
+                sum, _mm_sad_epu8(
+                         _mm_loadl_epi64(reinterpret_cast<const __m128i*>(pSrc[4 + c] + r * m_nChromaPitch)),
+                         _mm_loadl_epi64(reinterpret_cast<const __m128i*>(mb.aPredC[c] + r * 8))));
+        }
+        mb.aResidualSum[4 + c] = uint16_t(_mm_cvtsi128_si32(sum));
+    }
+#else
+    for (int b = 0; b < 6; ++b)
+    {
+        const uint8_t* pPred = b < 4 ? pPredY + (b >> 1) * 8 * m_nLumaPitch + (b & 1) * 8 : mb.aPredC[b - 4];
+        const int nSrcPitch = b < 4 ? m_nLumaPitch : m_nChromaPitch, nPredPitch = b < 4 ? m_nLumaPitch : 8;
+        int nSum = 0;
+        for (int r = 0; r < 8; ++r)
+        {
+            for (int x = 0; x < 8; ++x)
+            {
+                nSum += std::abs(pSrc[b][r * nSrcPitch + x] - pPred[r * nPredPitch + x]);
+            }
+        }
+        mb.aResidualSum[b] = uint16_t(nSum);
+    }
+#endif
 }
 
 // The top-left pixels of a macroblock's six source blocks: four luma in raster order, Cb, Cr.
@@ -344,40 +383,92 @@ inline void H263Encoder::SourceBlocks(int nMbX, int nMbY, const uint8_t* pSrc[6]
     pSrc[5] = m_source.pCr + nChromaAt;
 }
 
-// Blocks 2 nPair and 2 nPair + 1 (the top or bottom luma pair, or Cb and Cr), once a picture.
-inline void H263Encoder::TransformIntra(int nMbX, int nMbY, int nPair)
+// The transform of blocks 2 nPair and 2 nPair + 1 (the top or bottom luma pair, or Cb and Cr), of the
+// source itself or of the residual from the macroblock's prediction, once a picture.
+inline void H263Encoder::TransformPair(int nMbX, int nMbY, int nPair, bool bInter)
 {
     SMacroblock& mb = m_pMb[size_t(nMbY * m_nMbCols + nMbX)];
-    if (mb.nIntraReady & (1 << nPair))
+    uint8_t& nReady = bInter ? mb.nInterReady : mb.nIntraReady;
+    if (nReady & (1 << nPair))
     {
         return;
     }
     const uint8_t* pSrc[6];
     SourceBlocks(nMbX, nMbY, pSrc);
     const int b = 2 * nPair;
-    int16_t* const pOut[2] = {mb.aIntra[b], mb.aIntra[b + 1]};
-    h263::ForwardDctPair(pSrc + b, b < 4 ? m_nLumaPitch : m_nChromaPitch, nullptr, 0, pOut, m_bAvx2);
-    mb.nIntraReady |= uint8_t(1 << nPair);
+    const uint8_t* pPred[2] = {mb.aPredC[0], mb.aPredC[1]};
+    if (bInter && b < 4)
+    {
+        // The search's vector: coding the picture with another quantiser may have made it intra.
+        pPred[0] = LumaPrediction(nMbX, nMbY, mb.nMeX, mb.nMeY) + nPair * 8 * m_nLumaPitch;
+        pPred[1] = pPred[0] + 8;
+    }
+    int16_t(*pSet)[64] = bInter ? mb.aInter : mb.aIntra;
+    int16_t* const pOut[2] = {pSet[b], pSet[b + 1]};
+    h263::ForwardDctPair(pSrc + b, b < 4 ? m_nLumaPitch : m_nChromaPitch, bInter ? pPred : nullptr,
+                         b < 4 ? m_nLumaPitch : 8, pOut, m_bAvx2);
+    nReady |= uint8_t(1 << nPair);
 }
 
-// The reference luma at the three half-pel phases, rounded as every decoder does.
+namespace
+{
+#if BZ_VIDEO_AVX2
+// The SSE2 interpolation thirty-two samples at a time (the unpacks and packs stay within their
+// halves, so the samples keep their order); returns the samples made.
+BZ_AVX2 int InterpolateRowAvx2(const uint8_t* a, const uint8_t* c, uint8_t* h, uint8_t* v, uint8_t* hv, int n)
+{
+    const __m256i zero = _mm256_setzero_si256(), two = _mm256_set1_epi16(2);
+    int x = 0;
+    for (; x + 32 <= n; x += 32)
+    {
+        const __m256i a0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + x));
+        const __m256i a1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + x + 1));
+        const __m256i c0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c + x));
+        const __m256i c1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c + x + 1));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(h + x), _mm256_avg_epu8(a0, a1));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(v + x), _mm256_avg_epu8(a0, c0));
+        const __m256i lo = _mm256_add_epi16(
+            _mm256_add_epi16(_mm256_unpacklo_epi8(a0, zero), _mm256_unpacklo_epi8(a1, zero)),
+            _mm256_add_epi16(_mm256_unpacklo_epi8(c0, zero), _mm256_unpacklo_epi8(c1, zero)));
+        const __m256i hi = _mm256_add_epi16(
+            _mm256_add_epi16(_mm256_unpackhi_epi8(a0, zero), _mm256_unpackhi_epi8(a1, zero)),
+            _mm256_add_epi16(_mm256_unpackhi_epi8(c0, zero), _mm256_unpackhi_epi8(c1, zero)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(hv + x),
+                            _mm256_packus_epi16(_mm256_srli_epi16(_mm256_add_epi16(lo, two), 2),
+                                                _mm256_srli_epi16(_mm256_add_epi16(hi, two), 2)));
+    }
+    return x;
+}
+#endif
+} // namespace
+
+// The reference luma at the three half-pel phases, rounded as every decoder does, over the padded
+// picture: vectors keep the block inside it, and the samples right of and below its last column and
+// row come from the extended edges.
 void H263Encoder::Interpolate()
 {
-    const int nRows = 16 * m_nMbRows + 2 * kLumaMargin, nPitch = m_nLumaPitch;
-    const uint8_t* p = m_reference.pBase;
+    const int nRows = 16 * m_nMbRows, nWidth = 16 * m_nMbCols, nPitch = m_nLumaPitch;
+    const size_t nOrigin = size_t(kLumaMargin) * size_t(nPitch) + kLumaMargin;
     for (int y = 0; y < nRows; ++y)
     {
-        const uint8_t* a = p + ptrdiff_t(y) * nPitch;
-        const uint8_t* c = y + 1 < nRows ? a + nPitch : a;
-        uint8_t* h = m_pHalfPel[0] + ptrdiff_t(y) * nPitch;
-        uint8_t* v = m_pHalfPel[1] + ptrdiff_t(y) * nPitch;
-        uint8_t* hv = m_pHalfPel[2] + ptrdiff_t(y) * nPitch;
+        const size_t nRow = nOrigin + size_t(y) * size_t(nPitch);
+        const uint8_t* a = m_reference.pBase + nRow;
+        const uint8_t* c = a + nPitch;
+        uint8_t* h = m_pHalfPel[0] + nRow;
+        uint8_t* v = m_pHalfPel[1] + nRow;
+        uint8_t* hv = m_pHalfPel[2] + nRow;
         int x = 0;
+#if BZ_VIDEO_AVX2
+        if (m_bAvx2)
+        {
+            x = InterpolateRowAvx2(a, c, h, v, hv, nWidth);
+        }
+#endif
 #ifdef __SSE2__
-        // Sixteen samples at a time while the right neighbours lie inside the row; byte averages are
-        // exactly (a + b + 1) >> 1, and the four-way sums are made in 16 bits.
+        // Sixteen samples at a time; byte averages are exactly (a + b + 1) >> 1, and the four-way sums
+        // are made in 16 bits.
         const __m128i zero = _mm_setzero_si128(), two = _mm_set1_epi16(2);
-        for (; x + 16 < nPitch; x += 16)
+        for (; x + 16 <= nWidth; x += 16)
         {
             const __m128i a0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x));
             const __m128i a1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x + 1));
@@ -396,12 +487,11 @@ void H263Encoder::Interpolate()
             _mm_storeu_si128(reinterpret_cast<__m128i*>(hv + x), _mm_packus_epi16(lo, hi));
         }
 #endif
-        for (; x < nPitch; ++x)
+        for (; x < nWidth; ++x)
         {
-            const int x1 = std::min(x + 1, nPitch - 1);
-            h[x] = uint8_t((a[x] + a[x1] + 1) >> 1);
+            h[x] = uint8_t((a[x] + a[x + 1] + 1) >> 1);
             v[x] = uint8_t((a[x] + c[x] + 1) >> 1);
-            hv[x] = uint8_t((a[x] + a[x1] + c[x] + c[x1] + 2) >> 2);
+            hv[x] = uint8_t((a[x] + a[x + 1] + c[x] + c[x + 1] + 2) >> 2);
         }
     }
 }
@@ -419,25 +509,6 @@ inline const uint8_t* H263Encoder::HalfPelAt(int nPosX, int nPosY) const
 
 namespace
 {
-// The matching cost's diamond: row r covers columns 7 - k to 8 + k, k = r for the top half, 15 - r for
-// the bottom; rows side by side in pairs for the wide form.
-struct SDiamond
-{
-    alignas(32) uint8_t a[16][16];
-    SDiamond()
-    {
-        for (int r = 0; r < 16; ++r)
-        {
-            const int k = r <= 7 ? r : 15 - r;
-            for (int x = 0; x < 16; ++x)
-            {
-                a[r][x] = x >= 7 - k && x <= 8 + k ? 0xFF : 0;
-            }
-        }
-    }
-};
-const SDiamond g_diamond;
-
 #if BZ_VIDEO_AVX2
 // Sixteen pixels of a row and sixteen of the row below.
 BZ_AVX2 inline __m256i TwoRows(const uint8_t* p, int nPitch)
@@ -447,19 +518,14 @@ BZ_AVX2 inline __m256i TwoRows(const uint8_t* p, int nPitch)
         _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + nPitch)), 1);
 }
 
-// The SSE2 cost two rows at a time.
-BZ_AVX2 int CostAvx2(const uint8_t* pSrc, const uint8_t* pRef, int nPitch, int nBar)
+// The SSE2 sum two rows at a time.
+BZ_AVX2 int SadAvx2(const uint8_t* pSrc, const uint8_t* pRef, int nPitch, int nBar)
 {
-    const __m256i zero = _mm256_setzero_si256(), two = _mm256_set1_epi8(2);
-    __m256i sum = zero;
+    __m256i sum = _mm256_setzero_si256();
     for (int r = 0; r < 16; r += 2)
     {
-        const __m256i s = TwoRows(pSrc + r * nPitch, nPitch), q = TwoRows(pRef + r * nPitch, nPitch);
-        const __m256i d = _mm256_or_si256(_mm256_subs_epu8(s, q), _mm256_subs_epu8(q, s));
-        const __m256i small = _mm256_cmpeq_epi8(_mm256_subs_epu8(d, two), zero);
-        const __m256i mask = _mm256_load_si256(reinterpret_cast<const __m256i*>(g_diamond.a[r]));
-        sum = _mm256_add_epi64(sum,
-                               _mm256_sad_epu8(_mm256_andnot_si256(small, _mm256_and_si256(d, mask)), zero));
+        sum = _mm256_add_epi64(
+            sum, _mm256_sad_epu8(TwoRows(pSrc + r * nPitch, nPitch), TwoRows(pRef + r * nPitch, nPitch)));
         if (r == 6)
         {
             // Past the upper half a position that can no longer win stops.
@@ -476,9 +542,9 @@ BZ_AVX2 int CostAvx2(const uint8_t* pSrc, const uint8_t* pRef, int nPitch, int n
 #endif
 } // namespace
 
-// Cost of the prediction at half-pel position (nPosX, nPosY) of the picture: thresholded differences
-// over a diamond of 144 of the block's 256 pixels. All that matters is whether it is below nBar: once
-// the cost so far reaches nBar, nBar may be returned instead of the whole cost.
+// The sum of absolute differences between the macroblock's source luma and the prediction at half-pel
+// position (nPosX, nPosY) of the picture. All that matters is whether it is below nBar: once the sum
+// of the upper half reaches nBar, nBar is returned instead of the whole sum.
 inline int H263Encoder::Cost(const uint8_t* pSrc, int nPosX, int nPosY, int nBar) const
 {
     const uint8_t* pRef = HalfPelAt(nPosX, nPosY);
@@ -486,21 +552,15 @@ inline int H263Encoder::Cost(const uint8_t* pSrc, int nPosX, int nPosY, int nBar
 #if BZ_VIDEO_AVX2
     if (m_bAvx2)
     {
-        return CostAvx2(pSrc, pRef, m_nLumaPitch, nBar);
+        return SadAvx2(pSrc, pRef, m_nLumaPitch, nBar);
     }
 #endif
-    // Sixteen differences a row, |a - b| from two saturating subtractions; those of 2 or less and those
-    // outside the diamond become 0, and the sum of absolute values adds up the rest.
-    const __m128i zero = _mm_setzero_si128(), two = _mm_set1_epi8(2);
-    __m128i sum = zero;
+    __m128i sum = _mm_setzero_si128();
     for (int r = 0; r < 16; ++r)
     {
         const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pSrc + r * m_nLumaPitch));
         const __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pRef + r * m_nLumaPitch));
-        const __m128i d = _mm_or_si128(_mm_subs_epu8(s, q), _mm_subs_epu8(q, s));
-        const __m128i small = _mm_cmpeq_epi8(_mm_subs_epu8(d, two), zero);
-        const __m128i mask = _mm_load_si128(reinterpret_cast<const __m128i*>(g_diamond.a[r]));
-        sum = _mm_add_epi64(sum, _mm_sad_epu8(_mm_andnot_si128(small, _mm_and_si128(d, mask)), zero));
+        sum = _mm_add_epi64(sum, _mm_sad_epu8(s, q));
         if (r == 7 && _mm_cvtsi128_si32(sum) + _mm_cvtsi128_si32(_mm_srli_si128(sum, 8)) >= nBar)
         {
             return nBar;
@@ -508,7 +568,6 @@ inline int H263Encoder::Cost(const uint8_t* pSrc, int nPosX, int nPosY, int nBar
     }
     return _mm_cvtsi128_si32(sum) + _mm_cvtsi128_si32(_mm_srli_si128(sum, 8));
 #else
-    static const SThreshold threshold;
     int nCost = 0;
     for (int r = 0; r < 16; ++r)
     {
@@ -516,64 +575,157 @@ inline int H263Encoder::Cost(const uint8_t* pSrc, int nPosX, int nPosY, int nBar
         const uint8_t* q = pRef + r * m_nLumaPitch;
         for (int x = 0; x < 16; ++x)
         {
-            nCost += g_diamond.a[r][x] ? threshold.a[s[x] - q[x] + 255] : 0;
+            nCost += std::abs(s[x] - q[x]);
+        }
+        if (r == 7 && nCost >= nBar)
+        {
+            return nBar;
         }
     }
-    return nCost < nBar ? nCost : nBar;
+    return nCost;
 #endif
 }
 
-inline void H263Encoder::EstimateMotion(int nMbX, int nMbY)
+namespace
+{
+// The bits of a vector difference component (its MVD code and sign), by the difference's low six
+// bits: differences wrap into -32..31 as decoders add them.
+struct SVectorBits
+{
+    uint8_t a[64];
+    SVectorBits()
+    {
+        for (int d = 0; d < 64; ++d)
+        {
+            const int w = std::abs(((d + 32) & 63) - 32);
+            a[d] = uint8_t(h263::kMvd[w].nLength + (w != 0));
+        }
+    }
+};
+const SVectorBits g_vectorBits;
+} // namespace
+
+// The search walks from the best of a few likely vectors (the neighbours' and this macroblock's in the
+// picture before) down the steepest whole-pixel step, then tries the eight half-pel positions around
+// it; each position costs its difference and the bits of its vector difference weighted by the
+// quantiser. Vectors stay within H.263's -16..15.5 pixels and keep the block inside the picture. The
+// wide search also tries every position within 4 pixels of the best start.
+inline void H263Encoder::EstimateMotion(int nMbX, int nMbY, int nPreviousX, int nPreviousY)
 {
     SMacroblock& mb = m_pMb[size_t(nMbY * m_nMbCols + nMbX)];
-    auto vectorAt = [&](int x, int y, bool bX)
+    const SMacroblock* pLeft = nMbX > 0 ? &mb - 1 : nullptr;
+    const SMacroblock* pAbove = nMbY > 0 ? &mb - m_nMbCols : nullptr;
+    const SMacroblock* pAboveRight = nMbY > 0 && nMbX + 1 < m_nMbCols ? &mb - m_nMbCols + 1 : nullptr;
+    auto median = [](int p, int q, int r) { return std::max(std::min(p, q), std::min(std::max(p, q), r)); };
+    const int ax = pLeft ? pLeft->nMeX : 0, ay = pLeft ? pLeft->nMeY : 0;
+    int nPredX = ax, nPredY = ay;
+    if (nMbY > 0)
     {
-        if (x < 0 || y < 0 || x >= m_nMbCols)
-        {
-            return 0;
-        }
-        const SMacroblock& m = m_pMb[size_t(y * m_nMbCols + x)];
-        return bX ? m.nMeX : m.nMeY;
-    };
-    int nStartX = (vectorAt(nMbX - 1, nMbY, true) + vectorAt(nMbX, nMbY - 1, true) +
-                   vectorAt(nMbX + 1, nMbY - 1, true)) /
-                  3;
-    int nStartY = (vectorAt(nMbX - 1, nMbY, false) + vectorAt(nMbX, nMbY - 1, false) +
-                   vectorAt(nMbX + 1, nMbY - 1, false)) /
-                  3;
-    // The window in half pels of the picture: the block stays inside it.
-    const int x2 = 32 * nMbX, y2 = 32 * nMbY, R = m_nSearchRange;
-    const int nLeft = std::max(0, x2 - R), nRight = std::min(x2 + R, 2 * (16 * m_nMbCols - 16) + 1);
-    const int nTop = std::max(0, y2 - R), nBottom = std::min(y2 + R, 2 * (16 * m_nMbRows - 16) + 1);
-    if (x2 + nStartX < nLeft || x2 + nStartX >= nRight || y2 + nStartY < nTop || y2 + nStartY >= nBottom)
-    {
-        nStartX = nStartY = 0;
+        nPredX = median(ax, pAbove->nMeX, pAboveRight ? pAboveRight->nMeX : 0);
+        nPredY = median(ay, pAbove->nMeY, pAboveRight ? pAboveRight->nMeY : 0);
     }
-    const uint8_t* pSrc = m_source.pY + nMbY * 16 * m_nLumaPitch + nMbX * 16;
-    int nBest = Cost(pSrc, x2 + nStartX, y2 + nStartY, INT_MAX);
-    nBest -= nBest / 100;
-    int nBestX = nStartX, nBestY = nStartY;
-    // The start position itself cannot beat its own reduced cost, so it is not measured again.
-    const int nStartPx = x2 + nStartX, nStartPy = y2 + nStartY;
-    if (nBest >= 144)
+    const int x2 = 32 * nMbX, y2 = 32 * nMbY;
+    // The farthest the block may move inside the picture, in half pels.
+    const int nRoomX = 2 * (16 * m_nMbCols - 16) - x2, nRoomY = 2 * (16 * m_nMbRows - 16) - y2;
+    const int nMinX = std::max(-kMaxVector, -x2), nMinY = std::max(-kMaxVector, -y2);
+    const int nMaxX = std::min(kMaxVector - 1, nRoomX), nMaxY = std::min(kMaxVector - 1, nRoomY);
+    // A half-pel position reads the pixel after its whole one.
+    auto inside = [&](int vx, int vy)
     {
-        for (int px = nLeft; px < nRight; ++px)
+        return vx >= nMinX && vy >= nMinY && vx <= nMaxX && vy <= nMaxY && vx + (vx & 1) <= nRoomX &&
+               vy + (vy & 1) <= nRoomY;
+    };
+    const int nLambda = m_nQuantP;
+    const uint8_t* const pBits = g_vectorBits.a;
+    auto vectorBits = [&](int vx, int vy) { return pBits[(vx - nPredX) & 63] + pBits[(vy - nPredY) & 63]; };
+    const uint8_t* pSrc = m_source.pY + nMbY * 16 * m_nLumaPitch + nMbX * 16;
+    int nBest = INT_MAX, nBestX = 0, nBestY = 0;
+    auto tryVector = [&](int vx, int vy)
+    {
+        if (!inside(vx, vy))
         {
-            for (int py = nTop; py < nBottom; ++py)
+            return false;
+        }
+        const int nBits = nLambda * vectorBits(vx, vy);
+        if (nBits >= nBest)
+        {
+            return false;
+        }
+        const int nCost = Cost(pSrc, x2 + vx, y2 + vy, nBest - nBits) + nBits;
+        if (nCost >= nBest)
+        {
+            return false;
+        }
+        nBest = nCost, nBestX = vx, nBestY = vy;
+        return true;
+    };
+    tryVector(0, 0);
+    const int aStarts[5][2] = {{nPredX, nPredY},
+                               {nPreviousX, nPreviousY},
+                               {ax, ay},
+                               {pAbove ? pAbove->nMeX : 0, pAbove ? pAbove->nMeY : 0},
+                               {pAboveRight ? pAboveRight->nMeX : 0, pAboveRight ? pAboveRight->nMeY : 0}};
+    for (int i = 0; i < 5 && nBest > kGoodEnough; ++i)
+    {
+        // Neighbours often share a vector: each is measured once.
+        bool bSeen = aStarts[i][0] == 0 && aStarts[i][1] == 0;
+        for (int k = 0; k < i && !bSeen; ++k)
+        {
+            bSeen = aStarts[k][0] == aStarts[i][0] && aStarts[k][1] == aStarts[i][1];
+        }
+        if (!bSeen)
+        {
+            tryVector(aStarts[i][0], aStarts[i][1]);
+        }
+    }
+    if (nBest <= kGoodEnough)
+    {
+        mb.nMvX = mb.nMeX = nBestX;
+        mb.nMvY = mb.nMeY = nBestY;
+        return;
+    }
+    if (m_bWideSearch)
+    {
+        const int cx = nBestX, cy = nBestY;
+        for (int vx = cx - 8; vx <= cx + 8; ++vx)
+        {
+            for (int vy = cy - 8; vy <= cy + 8; ++vy)
             {
-                if (px == nStartPx && py == nStartPy)
-                {
-                    continue;
-                }
-                const int nCost = Cost(pSrc, px, py, nBest);
-                if (nCost < nBest)
-                {
-                    nBest = nCost;
-                    nBestX = px - x2;
-                    nBestY = py - y2;
-                }
+                tryVector(vx, vy);
             }
         }
+    }
+    // Whole-pixel steps (from the nearest whole position), then the half-pel ring. A step never
+    // measures again the position it came from.
+    static constexpr int kRing[8][2] = {{-2, 0}, {2, 0}, {0, -2}, {0, 2}, {-2, -2}, {2, -2}, {-2, 2}, {2, 2}};
+    int cx = nBestX & ~1, cy = nBestY & ~1;
+    if (cx != nBestX || cy != nBestY)
+    {
+        tryVector(cx, cy);
+        cx = nBestX & ~1, cy = nBestY & ~1;
+    }
+    int nCameFrom = -1;
+    for (int nStep = 0; nStep < kMaxSteps; ++nStep)
+    {
+        int nMoved = -1;
+        for (int i = 0; i < 4; ++i)
+        {
+            if (i != nCameFrom && tryVector(cx + kRing[i][0], cy + kRing[i][1]))
+            {
+                nMoved = i;
+            }
+        }
+        if (nMoved < 0)
+        {
+            break;
+        }
+        cx = nBestX, cy = nBestY;
+        nCameFrom = nMoved ^ 1; // the opposite step
+    }
+    const int hx = nBestX, hy = nBestY;
+    for (const auto& d : kRing)
+    {
+        tryVector(hx + d[0] / 2, hy + d[1] / 2);
     }
     mb.nMvX = mb.nMeX = nBestX;
     mb.nMvY = mb.nMeY = nBestY;
@@ -959,8 +1111,13 @@ size_t H263Encoder::EncodePicture()
             inter.Clear(false);
             for (int b = 0; b < 6; ++b)
             {
-                CodeBlock(mb.aLevels[b], Quantize(mb.aInter[b], mb.aLevels[b], false, quantizer), false, b,
-                          inter);
+                uint64_t nMask = 0;
+                if (mb.aResidualSum[b] >= 10 * q - 4)
+                {
+                    TransformPair(nMbX, nMbY, b / 2, true);
+                    nMask = Quantize(mb.aInter[b], mb.aLevels[b], false, quantizer);
+                }
+                CodeBlock(mb.aLevels[b], nMask, false, b, inter);
             }
             mb.bIntra = false;
             mb.nMvX = mb.nMeX;
@@ -974,7 +1131,7 @@ size_t H263Encoder::EncodePicture()
             intra.Clear(true);
             for (int b = 0; b < 6 && bIntraPossible; b += 2)
             {
-                TransformIntra(nMbX, nMbY, b / 2);
+                TransformPair(nMbX, nMbY, b / 2, false);
                 for (int k = b; k < b + 2; ++k)
                 {
                     CodeBlock(aIntraLevels[k], Quantize(mb.aIntra[k], aIntraLevels[k], true, quantizer), true,

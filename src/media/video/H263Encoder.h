@@ -13,7 +13,8 @@
 class H263Encoder
 {
 public:
-    // Widths and heights of 1 to 65535; bWideSearch looks 4 pixels around the start vector instead of 1.
+    // Widths and heights of 1 to 65535; bWideSearch also tries every position within 4 pixels of the
+    // best start of the motion search.
     H263Encoder(int nWidth, int nHeight, bool bWideSearch);
 
     // Loads the source picture (planes of width x height and half that, rounded up, with the given
@@ -43,14 +44,16 @@ public:
 private:
     struct SMacroblock
     {
-        int16_t aIntra[6][64];  // forward DCT of the source blocks, raster order
-        int16_t aInter[6][64];  // of the motion-compensated residual
-        int16_t aLevels[6][64]; // levels of the set chosen, raster order
-        uint8_t aPredC[2][64];  // the motion-compensated chroma prediction of P pictures
-        int nMeX, nMeY;         // the motion search's vector, half pels
-        int nMvX, nMvY;         // the vector written: the search's, or 0 for intra
-        bool bIntra;            // the mode chosen
-        uint8_t nIntraReady;    // bit k: aIntra holds this picture's transform of blocks 2k and 2k + 1
+        int16_t aIntra[6][64];    // forward DCT of the source blocks, raster order
+        int16_t aInter[6][64];    // of the motion-compensated residual
+        int16_t aLevels[6][64];   // levels of the set chosen, raster order
+        uint8_t aPredC[2][64];    // the motion-compensated chroma prediction of P pictures
+        int nMeX, nMeY;           // the motion search's vector, half pels
+        int nMvX, nMvY;           // the vector written: the search's, or 0 for intra
+        bool bIntra;              // the mode chosen
+        uint8_t nIntraReady;      // bit k: aIntra holds this picture's transform of blocks 2k and 2k + 1
+        uint8_t nInterReady;      // the same for aInter
+        uint16_t aResidualSum[6]; // each block's sum of absolute residual differences
         uint8_t nCbp;
     };
     struct SPlanes
@@ -82,8 +85,10 @@ private:
     void ExtendEdges(SPlanes& planes) const;
     void Interpolate();
     void SourceBlocks(int nMbX, int nMbY, const uint8_t* pSrc[6]) const;
-    void TransformIntra(int nMbX, int nMbY, int nPair);
-    void EstimateMotion(int nMbX, int nMbY);
+    void ResidualSums(int nMbX, int nMbY, const uint8_t* const pSrc[6]);
+    void TransformPair(int nMbX, int nMbY, int nPair, bool bInter);
+    // nPreviousX, nPreviousY: the macroblock's vector in the picture before.
+    void EstimateMotion(int nMbX, int nMbY, int nPreviousX, int nPreviousY);
     int Cost(const uint8_t* pSrc, int nPosX, int nPosY, int nBar) const;
     const uint8_t* HalfPelAt(int nPosX, int nPosY) const;
     const uint8_t* LumaPrediction(int nMbX, int nMbY, int nMvX, int nMvY) const;
@@ -109,7 +114,7 @@ private:
     int m_nWidth, m_nHeight, m_nSizeCode;
     int m_nMbCols, m_nMbRows;
     int m_nLumaPitch, m_nChromaPitch;
-    int m_nSearchRange; // half pels
+    bool m_bWideSearch;
     int m_nQuantI = 8, m_nQuantP = 8;
     int m_nTemporalRef = 0;
     bool m_bKey = true;

@@ -467,3 +467,52 @@ TEST(H263Encoder, OurDecoderRebuildsTheEncodersPictures)
         }
     }
 }
+
+// P pictures follow the motion of the whole picture up to the 16 pixels each way that H.263's vectors
+// reach: a textured picture moved by whole and half pixels costs a small part of its I picture, and a
+// move past the range still codes, as intra macroblocks at little more than the I picture's cost.
+TEST(H263Encoder, PPicturesFollowMotionAcrossTheVectorRange)
+{
+    struct SCase
+    {
+        double dx, dy;
+        double dMostOfIntra; // the P picture's largest share of the I picture's bytes
+    };
+    const SCase aCases[] = {{0, 0, 0.05},   {3, 1, 0.2},      {-7.5, 5, 0.25},
+                            {15, -15, 0.3}, {-16, 12.5, 0.3}, {24, 0, 1.1}};
+    constexpr int kWidth = 352, kHeight = 288, cw = kWidth / 2, ch = kHeight / 2;
+    auto picture = [&](double dx, double dy)
+    {
+        std::vector<uint8_t> aY(size_t(kWidth * kHeight));
+        for (int y = 0; y < kHeight; ++y)
+        {
+            for (int x = 0; x < kWidth; ++x)
+            {
+                const double u = x - dx, v = y - dy;
+                aY[size_t(y * kWidth + x)] = uint8_t(120 + 50 * std::sin(u * 0.09) * std::cos(v * 0.07) +
+                                                     30 * std::sin((u + 2 * v) * 0.05));
+            }
+        }
+        return aY;
+    };
+    const std::vector<uint8_t> aC(size_t(cw * ch), 128);
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(testing::Message() << "moved by " << c.dx << ", " << c.dy);
+        H263Encoder encoder(kWidth, kHeight, false);
+        FlvFrameDecoder decoder;
+        size_t aBytes[2] = {};
+        for (int i = 0; i < 2; ++i)
+        {
+            const std::vector<uint8_t> aY = picture(i * c.dx, i * c.dy);
+            encoder.AnalyseFrame(aY.data(), kWidth, aC.data(), aC.data(), cw, i == 0);
+            encoder.SetQuantizer(4);
+            aBytes[i] = encoder.EncodePicture();
+            EXPECT_GT(encoder.ReconstructPicture(true), 35.0) << "picture " << i;
+            ASSERT_TRUE(decoder.DecodeH263(encoder.GetBitstream(), aBytes[i], false)) << "picture " << i;
+            encoder.NextPicture();
+        }
+        EXPECT_LT(double(aBytes[1]), c.dMostOfIntra * double(aBytes[0]))
+            << aBytes[1] << " bytes after an I picture of " << aBytes[0];
+    }
+}
