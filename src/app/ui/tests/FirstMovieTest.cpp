@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -18,6 +19,8 @@
 #include "RealWindowSession.h"
 #include "app/BrivoDoc.h"
 #include "document/DocObj.h"
+#include "effects/WholeObjectEffects.h"
+#include "model/button/ButtonObj.h"
 #include "model/symbol/SymbolObj.h"
 #include "model/timeline/SceneObj.h"
 #include "shapes/object/GraphicObj.h"
@@ -181,6 +184,12 @@ protected:
         return m_session.WaitFor(
             [&] { return (m_session.Ask(QStringLiteral("find ") + strLabel) != u"none") == bShown; });
     }
+    // Waits until the Tools panel shows the tool's button pressed.
+    bool ToolChosen(const QString& strButton)
+    {
+        return m_session.WaitFor(
+            [&] { return m_session.Ask(QStringLiteral("state ") + strButton).contains(u"checked"); });
+    }
     // Answers a file dialog that the program opened: the whole path typed into its name box.
     void AnswerFileDialog(const QString& strPath)
     {
@@ -201,6 +210,58 @@ protected:
         }
     }
 
+    // The first frame of the SWF as the independent player draws it; a null picture (with a note) when
+    // that player is not set up here.
+    void RenderFirstFrame(const QString& strSwf, QImage* pFrame)
+    {
+        const QString strWhyNoOracle = bztest::OracleUnavailableReason();
+        if (!strWhyNoOracle.isEmpty())
+        {
+            std::printf("%s; the independent player's check is skipped\n", qPrintable(strWhyNoOracle));
+            return;
+        }
+        const QString strOut = Path("render");
+        const bztest::SOracleResult render =
+            bztest::RunOracleOnFile(QStringLiteral("render"), strSwf, {QStringLiteral("--out"), strOut});
+        ASSERT_EQ(render.nExitCode, 0) << render.strErrors.toStdString();
+        *pFrame = QImage(QDir(strOut).filePath(QStringLiteral("frame-1.png")));
+        ASSERT_FALSE(pFrame->isNull());
+    }
+    static void KeepBesidePictures(const QStringList& aFiles)
+    {
+        for (const QString& strFile : aFiles)
+        {
+            const QString strKept =
+                QDir(CRealWindowSession::PictureFolder()).filePath(QFileInfo(strFile).fileName());
+            QFile::remove(strKept);
+            QFile::copy(strFile, strKept);
+        }
+    }
+    // A small picture and a half-second tone for the imports.
+    static void MakePictureAndSound(const QString& strPicture, const QString& strSound)
+    {
+        QImage picture(64, 48, QImage::Format_RGB32);
+        picture.fill(qRgb(200, 40, 40));
+        ASSERT_TRUE(picture.save(strPicture));
+        QProcess ffmpeg;
+        ffmpeg.start(QStringLiteral("ffmpeg"),
+                     {QStringLiteral("-nostdin"), QStringLiteral("-loglevel"), QStringLiteral("error"),
+                      QStringLiteral("-y"), QStringLiteral("-f"), QStringLiteral("lavfi"),
+                      QStringLiteral("-i"), QStringLiteral("sine=frequency=440:duration=0.5"),
+                      QStringLiteral("-ar"), QStringLiteral("22050"), strSound});
+        ASSERT_TRUE(ffmpeg.waitForFinished() && ffmpeg.exitCode() == 0) << "ffmpeg made no sound file";
+    }
+    // Types a script for the selected object or scene into the Script panel's editor.
+    void TypeScript(const QString& strScript)
+    {
+        ASSERT_NO_FATAL_FAILURE(UseMenu({QStringLiteral("Window"), QStringLiteral("Script")}));
+        const QRect rcEditor = m_session.Find(QStringLiteral("ScriptEditCtrl"));
+        ASSERT_FALSE(rcEditor.isEmpty()) << "the Script panel shows no editor";
+        m_session.Click(rcEditor.center());
+        m_session.Type(strScript);
+        m_session.Key(QStringLiteral("Escape"));
+    }
+
     void DrawShapes();
     void ResizeAndRecolour();
     void TypeText();
@@ -215,15 +276,19 @@ void FirstMovieOracle::DrawShapes()
 {
     ASSERT_TRUE(m_stage.Measure(m_session)) << "the pointer position on the stage could not be read";
     m_session.ClickOn(QStringLiteral("Rectangle Tool"));
+    ASSERT_TRUE(ToolChosen(QStringLiteral("Rectangle Tool")));
     m_session.Drag(S(40, 40), S(180, 140));
     ASSERT_TRUE(OutlineShows(QStringLiteral("Shape"))) << "the rectangle tool drew nothing";
     m_session.Click(S(500, 380)); // the stage's empty corner takes the keyboard
     m_session.Key(QStringLiteral("e"));
+    ASSERT_TRUE(ToolChosen(QStringLiteral("Ellipse Tool"))) << "the E key did not choose the ellipse tool";
     m_session.Drag(S(240, 40), S(340, 120));
     m_session.Key(QStringLiteral("l"));
+    ASSERT_TRUE(ToolChosen(QStringLiteral("Line Tool"))) << "the L key did not choose the line tool";
     m_session.Drag(S(40, 200), S(180, 250));
     const QRect rcStageBefore = m_session.Find(QStringLiteral("BRIVOViewwnd"));
     m_session.ClickOn(QStringLiteral("Pencil Tool"));
+    ASSERT_TRUE(ToolChosen(QStringLiteral("Pencil Tool")));
     // The pencil's options take room in the Tools panel, never the stage's.
     ASSERT_TRUE(m_session.WaitFor([&] { return m_session.Ask(QStringLiteral("find Smooth:")) != u"none"; }));
     EXPECT_GE(m_session.Find(QStringLiteral("BRIVOViewwnd")).width(), rcStageBefore.width() - 20)
@@ -313,12 +378,7 @@ TEST_F(FirstMovieOracle, ADesignersFirstMovieThroughTheRealWindow)
     ASSERT_TRUE(
         m_session.WaitFor([&] { return m_session.Ask(QStringLiteral("find Use as background")) != u"none"; }))
         << "a click on the empty stage did not select the scene";
-    ASSERT_NO_FATAL_FAILURE(UseMenu({QStringLiteral("Window"), QStringLiteral("Script")}));
-    const QRect rcEditor = m_session.Find(QStringLiteral("ScriptEditCtrl"));
-    ASSERT_FALSE(rcEditor.isEmpty()) << "the Script panel shows no editor";
-    m_session.Click(rcEditor.center());
-    m_session.Type(kFrameScript);
-    m_session.Key(QStringLiteral("Escape"));
+    ASSERT_NO_FATAL_FAILURE(TypeScript(kFrameScript));
     m_session.Shot(QStringLiteral("4-script"));
 
     // Saved, closed, opened again, exported.
@@ -357,29 +417,217 @@ TEST_F(FirstMovieOracle, ADesignersFirstMovieThroughTheRealWindow)
         m_session.WaitFor([&] { return !m_session.Ask(QStringLiteral("focus")).contains(u"fileNameEdit"); }));
     std::printf("the finished first movie: %s\n", qPrintable(m_session.Shot(QStringLiteral("9-finished"))));
     // The movie and its export stay beside the pictures (scripts/screenshot.sh shows the movie again).
-    for (const QString& strFile : {strMovie, strSwf})
-    {
-        const QString strKept =
-            QDir(CRealWindowSession::PictureFolder()).filePath(QFileInfo(strFile).fileName());
-        QFile::remove(strKept);
-        QFile::copy(strFile, strKept);
-    }
+    KeepBesidePictures({strMovie, strSwf});
 
     // The independent player draws the text where the stage showed it.
-    const QString strWhyNoOracle = bztest::OracleUnavailableReason();
-    if (!strWhyNoOracle.isEmpty())
+    QImage frame;
+    ASSERT_NO_FATAL_FAILURE(RenderFirstFrame(strSwf, &frame));
+    if (frame.isNull())
     {
-        std::printf("%s; the independent player's check is skipped\n", qPrintable(strWhyNoOracle));
         return;
     }
-    const QString strOut = Path("render");
-    const bztest::SOracleResult render =
-        bztest::RunOracleOnFile(QStringLiteral("render"), strSwf, {QStringLiteral("--out"), strOut});
-    ASSERT_EQ(render.nExitCode, 0) << render.strErrors.toStdString();
-    const QImage frame(QDir(strOut).filePath(QStringLiteral("frame-1.png")));
-    ASSERT_FALSE(frame.isNull());
     const CDoubleRect box = pText->GetStageBounds(0, false, false);
     const QRect rcText(int(box.left / 20), int(box.top / 20), int(box.GetWidth() / 20),
                        int(box.GetHeight() / 20));
     EXPECT_GT(InkIn(frame, rcText), 100) << "the independent player drew no text where the movie has it";
+}
+
+namespace
+{
+// The button's script typed in the Script panel, and the guided statement's message.
+const QString kButtonScript = QStringLiteral("on (release) { trace(\"pressed\"); }");
+const QString kGuidedMessage = QStringLiteral("\"guided\"");
+
+// Every object of the scene by its type name, in order.
+QStringList TypesIn(CSceneObj* pScene)
+{
+    QStringList a;
+    for (POSITION pos = pScene->GetChildren().GetHeadPosition(); pos;)
+    {
+        a << pScene->GetChildren().GetNext(pos)->GetTypeName();
+    }
+    return a;
+}
+
+QStringList NamesIn(CSceneObj* pScene)
+{
+    QStringList a;
+    for (POSITION pos = pScene->GetChildren().GetHeadPosition(); pos;)
+    {
+        a << pScene->GetChildren().GetNext(pos)->GetName();
+    }
+    return a;
+}
+
+CSymbolObj* FindNamed(CSceneObj* pScene, const QString& strName)
+{
+    for (POSITION pos = pScene->GetChildren().GetHeadPosition(); pos;)
+    {
+        CSymbolObj* p = AsSymbol(pScene->GetChildren().GetNext(pos));
+        if (p && p->GetName() == strName)
+        {
+            return p;
+        }
+    }
+    return nullptr;
+}
+
+template <class T>
+T* FindChild(CSceneObj* pScene)
+{
+    for (POSITION pos = pScene->GetChildren().GetHeadPosition(); pos;)
+    {
+        if (auto* p = dynamic_cast<T*>(pScene->GetChildren().GetNext(pos)))
+        {
+            return p;
+        }
+    }
+    return nullptr;
+}
+} // namespace
+
+// The rest of a first movie in a second session: a polygon by its key, a button with its script, a
+// guided statement, an effect from the timeline's menu changed in the Effect panel, a picture and a
+// sound imported through the File menu, and the movie played on the stage with the Debug panel open.
+TEST_F(FirstMovieOracle, ButtonsPicturesSoundsAndPlayThroughTheRealWindow)
+{
+    ASSERT_TRUE(m_stage.Measure(m_session)) << "the pointer position on the stage could not be read";
+    // The polygon: clicks place its corners, a click on the first corner closes it.
+    m_session.Click(S(500, 380));
+    m_session.Key(QStringLiteral("p"));
+    ASSERT_TRUE(ToolChosen(QStringLiteral("Pen Tool"))) << "the P key did not choose the polygon tool";
+    for (const QPoint& pt : {S(40, 40), S(160, 50), S(100, 140), S(40, 40)})
+    {
+        m_session.Click(pt);
+    }
+    m_session.Key(QStringLiteral("Return"));
+    ASSERT_TRUE(OutlineShows(QStringLiteral("Shape"))) << "the polygon tool drew nothing";
+    m_session.Shot(QStringLiteral("5-polygon"));
+
+    // An effect on the polygon from the timeline's Add Effect menu, made a fade out in the Effect panel.
+    m_session.Key(QStringLiteral("v"));
+    m_session.Click(S(100, 60));
+    ASSERT_TRUE(m_session.WaitFor([&] { return m_session.Value(QStringLiteral("X size:")) != u"none"; }))
+        << "a click on the polygon did not select it";
+    ASSERT_NO_FATAL_FAILURE(
+        UseMenu({QStringLiteral("Add Effect"), QStringLiteral("Fade"), QStringLiteral("Fade In")}));
+    ASSERT_NO_FATAL_FAILURE(UseMenu({QStringLiteral("Effect")}));
+    ASSERT_NO_FATAL_FAILURE(UseMenu({QStringLiteral("Fade out")}));
+    m_session.Shot(QStringLiteral("6-effect"));
+
+    // A button, its script typed in the Script panel.
+    ASSERT_NO_FATAL_FAILURE(UseMenu({QStringLiteral("Insert"), QStringLiteral("Button")}));
+    ASSERT_TRUE(OutlineShows(QStringLiteral("Button"))) << "Insert > Button made no button";
+    ASSERT_NO_FATAL_FAILURE(TypeScript(kButtonScript));
+    m_session.Shot(QStringLiteral("7-button-script"));
+
+    // A guided statement on the scene: Add Script > Trace, its page filled in and applied with Enter.
+    m_session.Click(S(500, 380));
+    ASSERT_TRUE(
+        m_session.WaitFor([&] { return m_session.Ask(QStringLiteral("find Use as background")) != u"none"; }))
+        << "a click on the empty stage did not select the scene";
+    ASSERT_NO_FATAL_FAILURE(UseMenu({QStringLiteral("Add Script"), QStringLiteral("Trace")}));
+    // The Script panel shows the statement's page in its assistant mode.
+    if (!m_session.Ask(QStringLiteral("state Script Assistant")).contains(u"checked"))
+    {
+        m_session.ClickOn(QStringLiteral("Script Assistant"));
+    }
+    const QRect rcPrompt = m_session.Find(QStringLiteral("Message to Trace to Debug Panel:"));
+    ASSERT_FALSE(rcPrompt.isEmpty()) << "the Trace statement's page did not open";
+    m_session.Click(QPoint(rcPrompt.right() + 40, rcPrompt.center().y())); // its box, beside the prompt
+    m_session.Key(QStringLiteral("ctrl+a"));
+    m_session.Type(kGuidedMessage);
+    m_session.Key(QStringLiteral("Return"));
+    m_session.Shot(QStringLiteral("8-guided-statement"));
+
+    // A picture and a sound through the File menu.
+    const QString strPicture = Path("picture.png"), strSound = Path("sound.wav");
+    ASSERT_NO_FATAL_FAILURE(MakePictureAndSound(strPicture, strSound));
+    ASSERT_NO_FATAL_FAILURE(
+        UseMenu({QStringLiteral("File"), QStringLiteral("Import To Stage"), QStringLiteral("Image...")}));
+    ASSERT_NO_FATAL_FAILURE(AnswerFileDialog(strPicture));
+    ASSERT_TRUE(OutlineShows(QStringLiteral("picture.png"))) << "the imported picture is not in the movie";
+    m_session.Shot(QStringLiteral("9-picture"));
+    ASSERT_NO_FATAL_FAILURE(
+        UseMenu({QStringLiteral("File"), QStringLiteral("Import To Stage"), QStringLiteral("Sound...")}));
+    ASSERT_NO_FATAL_FAILURE(AnswerFileDialog(strSound));
+    ASSERT_TRUE(OutlineShows(QStringLiteral("sound.wav"))) << "the imported sound is not in the movie";
+    m_session.Shot(QStringLiteral("10-sound"));
+
+    // Played on the stage with the Debug panel open: the guided statement's trace shows, no error line.
+    ASSERT_NO_FATAL_FAILURE(UseMenu({QStringLiteral("Window"), QStringLiteral("Debug")}));
+    ASSERT_FALSE(m_session.Find(QStringLiteral("DebugOutput")).isEmpty()) << "the Debug panel did not open";
+    ASSERT_NO_FATAL_FAILURE(UseMenu({QStringLiteral("Control"), QStringLiteral("Play Movie")}));
+    EXPECT_TRUE(
+        m_session.WaitFor([&] { return m_session.Value(QStringLiteral("DebugOutput")).contains(u"guided"); }))
+        << "playing showed no trace: " << m_session.Value(QStringLiteral("DebugOutput")).toStdString();
+    m_session.Shot(QStringLiteral("11-played"));
+    // Without the Flash player's files in the scratch home the movie plays in the program's own player,
+    // after a notice that says so; closing it leaves the page about the player unopened.
+    if (m_session.Ask(QStringLiteral("windows")).contains(u"Flash Player Not Installed"))
+    {
+        m_session.Key(QStringLiteral("Escape"));
+        EXPECT_TRUE(m_session.WaitFor(
+            [&]
+            { return !m_session.Ask(QStringLiteral("windows")).contains(u"Flash Player Not Installed"); }));
+    }
+    const QString strDebug = m_session.Value(QStringLiteral("DebugOutput"));
+    EXPECT_FALSE(strDebug.contains(u"rror", Qt::CaseInsensitive)) << strDebug.toStdString();
+    ASSERT_NO_FATAL_FAILURE(UseMenu({QStringLiteral("Control"), QStringLiteral("Stop")}));
+
+    // Saved and exported; the saved movie holds each step, the independent player runs its script.
+    const QString strMovie = Path("second.bzm"), strSwf = Path("second.swf");
+    m_session.Key(QStringLiteral("ctrl+s"));
+    ASSERT_NO_FATAL_FAILURE(AnswerFileDialog(strMovie));
+    ASSERT_TRUE(m_session.WaitForWindow(QStringLiteral("second - Brivo Zanth"))) << "the movie was not saved";
+    ASSERT_NO_FATAL_FAILURE(
+        UseMenu({QStringLiteral("File"), QStringLiteral("Export"), QStringLiteral("SWF...")}));
+    ASSERT_NO_FATAL_FAILURE(AnswerFileDialog(strSwf));
+    ASSERT_TRUE(m_session.WaitFor([&] { return QFileInfo(strSwf).size() > 0; })) << "no SWF was exported";
+    m_session.Shot(QStringLiteral("12-second-movie"));
+    KeepBesidePictures({strMovie, strSwf});
+
+    std::unique_ptr<CBrivoDoc> pDoc = CBrivoDoc::LoadDetachedDocument(strMovie);
+    ASSERT_NE(pDoc, nullptr);
+    auto* pScene = DynamicDowncast<CSceneObj>(pDoc->GetDocObj()->GetChildren().GetHead());
+    ASSERT_NE(pScene, nullptr);
+    // The picture is a shape filled with it, the sound the scene's soundtrack.
+    EXPECT_TRUE(TypesIn(pScene).contains(QStringLiteral("soundtrack")))
+        << TypesIn(pScene).join(u',').toStdString();
+    EXPECT_TRUE(NamesIn(pScene).contains(QStringLiteral("picture.png")))
+        << NamesIn(pScene).join(u',').toStdString();
+    CSymbolObj* pPicture = FindNamed(pScene, QStringLiteral("picture.png"));
+    ASSERT_NE(pPicture, nullptr);
+    EXPECT_EQ(TypesIn(pScene).count(QStringLiteral("shape")), 2) << "the polygon and the picture";
+    EXPECT_TRUE(pScene->GetScriptText().contains(QStringLiteral("trace(\"guided\")")))
+        << pScene->GetScriptText().toStdString();
+    CButtonObj* pButton = FindChild<CButtonObj>(pScene);
+    ASSERT_NE(pButton, nullptr);
+    EXPECT_TRUE(pButton->GetScriptText().contains(QStringLiteral("trace(\"pressed\")")))
+        << pButton->GetScriptText().toStdString();
+    const CEffectFade* pFade = nullptr;
+    for (POSITION pos = pScene->GetChildren().GetHeadPosition(); pos && !pFade;)
+    {
+        if (CSymbolObj* p = AsSymbol(pScene->GetChildren().GetNext(pos));
+            p && p->GetEffectList().GetChildCount())
+        {
+            pFade = dynamic_cast<const CEffectFade*>(p->GetEffectList().GetChildren().GetHead());
+        }
+    }
+    ASSERT_NE(pFade, nullptr) << "the timeline's Fade In reached no object";
+    EXPECT_TRUE(pFade->IsFadeOut()) << "the Effect panel's Fade out did not stay";
+
+    // The independent player draws the imported picture where the movie has it (trace actions stay out
+    // of an export unless its settings say otherwise, so the scripts were checked in the saved movie).
+    QImage frame;
+    ASSERT_NO_FATAL_FAILURE(RenderFirstFrame(strSwf, &frame));
+    if (frame.isNull())
+    {
+        return;
+    }
+    const CDoubleRect box = pPicture->GetStageBounds(0, false, false);
+    const QPoint centre(int((box.left + box.right) / 40), int((box.top + box.bottom) / 40));
+    ASSERT_TRUE(frame.rect().contains(centre));
+    EXPECT_EQ(frame.pixelColor(centre), QColor(200, 40, 40))
+        << "the independent player did not draw the picture";
 }

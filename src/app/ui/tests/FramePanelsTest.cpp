@@ -45,6 +45,7 @@ enum : int
     kGuide = 33371, // a panel this program shows as an empty page
     kScript = 33373,
     kTraceStatement = 35154,
+    kTools = 33372,
 };
 
 class FramePanelsTest : public BrivoAppTest
@@ -377,6 +378,39 @@ TEST_F(FramePanelsTest, TheOutlineTabsStayAboveTheStatusBarAt720Pixels)
     ASSERT_NE(pTabs, nullptr);
     const QRect rcTabs(pTabs->mapTo(pFrame, QPoint(0, 0)), pTabs->size());
     EXPECT_LE(rcTabs.bottom(), pFrame->statusBar()->geometry().top()) << rcTabs.bottom();
+}
+
+// In the default arrangement of a window of the screen's usual size the Timeline panel has the height
+// its dialog was designed with: the movie's row and at least six object rows show.
+TEST_F(FramePanelsTest, TheDefaultArrangementGivesTheTimelineItsDesignHeight)
+{
+    ASSERT_TRUE(Start());
+    CBrivoFrame* pFrame = Frame();
+    pFrame->showNormal();
+    pFrame->setGeometry(0, 0, 1280, 740);
+    pFrame->SendCommand(ID_WINDOW_DEFAULT_LAYOUT);
+    bztest::SettleEvents();
+    auto* pPage = dynamic_cast<CTimelinePage*>(pFrame->GetPanel(kTimeline));
+    ASSERT_NE(pPage, nullptr);
+    ASSERT_TRUE(pPage->isVisible());
+    EXPECT_GE(pPage->GetDialog()->height(), CTimelinePage::kDesignHeight);
+    EXPECT_GE(pPage->GetTimelineCtrl()->GetVisibleRowCount(), 7);
+}
+
+// A docked panel is wide enough for its whole title beside its buttons: the Tools panel, whose
+// controls need less room than "Layout: " and the scene's name.
+TEST_F(FramePanelsTest, TheToolsPanelShowsItsWholeTitle)
+{
+    ASSERT_TRUE(Start());
+    CBrivoFrame* pFrame = Frame();
+    pFrame->SendCommand(ID_WINDOW_DEFAULT_LAYOUT);
+    bztest::SettleEvents();
+    XDockingDialogBar* pTools = pFrame->GetPanel(kTools);
+    ASSERT_NE(pTools, nullptr);
+    ASSERT_TRUE(pTools->isVisible());
+    ASSERT_TRUE(pTools->windowTitle().startsWith(u"Layout: ")) << pTools->windowTitle().toStdString();
+    const int nTitle = pTools->fontMetrics().horizontalAdvance(pTools->windowTitle());
+    EXPECT_GE(pTools->width(), nTitle + pTools->GetTitleButtonsWidth());
 }
 
 TEST_F(FramePanelsTest, DISABLED_MainWindowGallery)

@@ -58,7 +58,7 @@ void CTimelinePage::OnInitDialog()
 {
     m_bSmallAtLastLayout = false;
     QWidget* pDialog = GetDialog();
-    // Room for the three buttons and a few rows, as the panel's dialog has.
+    // Room for the three buttons and a few rows; the default layout gives the panel its design height.
     pDialog->setMinimumSize(kCaptionedWidth + 120, 5 * kButtonHeight);
     m_pAdd = new CMenuButton(pDialog);
     SetControlId(m_pAdd, IDC_ADD);
@@ -158,7 +158,14 @@ void CTimelinePage::UpdateButtons(CBrivoObj* pContainer, bool bRebuildMenu)
                 });
         if (m_pAdd)
         {
-            m_pAdd->SetMenu(m_pAddMenu.get());
+            if (!m_pAddButtonMenu)
+            {
+                m_pAddButtonMenu = std::make_unique<QMenu>();
+            }
+            // The menu replaced above took its entry out of the holder when it went.
+            m_pAddButtonMenu->clear();
+            m_pAddButtonMenu->addMenu(m_pAddMenu.get());
+            m_pAdd->SetMenu(m_pAddButtonMenu.get());
         }
     }
     m_add.nIcon = bUsable ? (bInContainer && !bNoChild ? 589 : 590) : 591;

@@ -26,6 +26,9 @@ public:
         IDC_WIDTH = 2661,
         IDC_TIMELINE = 2659
     };
+    // The height of the panel's dialog as designed (89 dialog units), in pixels: the movie's row and six
+    // rows of objects below the ruler. The default layout gives the panel this height where there is room.
+    static constexpr int kDesignHeight = 142;
     // What each button shows: its icon id, caption and tooltip string ids.
     struct SButtonState
     {
@@ -83,6 +86,8 @@ private:
     CFlatButton* m_pWidth = nullptr;
     CTimelineCtrl* m_pTimeline = nullptr;
     std::unique_ptr<QMenu> m_pAddMenu;
+    // What the Add button is handed: a menu button opens the first sub-menu of its menu, the add menu.
+    std::unique_ptr<QMenu> m_pAddButtonMenu;
     bool m_bSmallButtons = false;
     bool m_bSmallAtLastLayout = false;
     bool m_bDeleteObjectMode = true;

@@ -3,14 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include <QAbstractButton>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
-#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -314,7 +312,6 @@ void CLayoutPage::ArrangeControls()
     // The panel may be squeezed below the height of two columns: the columns then follow its height
     // (FitColumnsToHeight) instead of the buttons spilling over the panels beneath.
     pDialog->setMinimumSize(0, NormalHeight(kMaxToolColumns));
-    KeepTitleReadable();
 }
 
 int CLayoutPage::ButtonRows(int nColumns)
@@ -372,24 +369,6 @@ void CLayoutPage::FitColumnsToHeight()
             },
             Qt::QueuedConnection);
     }
-}
-
-// The title bar cuts what does not fit beside its buttons: the narrow column of tool buttons would leave
-// "Layo…". The panel stays wide enough for its own name and the ellipsis that stands for the rest.
-void CLayoutPage::KeepTitleReadable()
-{
-    int nButtons = 0;
-    for (const QAbstractButton* p : findChildren<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly))
-    {
-        if (p->objectName().startsWith(QLatin1String("qt_dockwidget_")))
-        {
-            nButtons += p->sizeHint().width();
-        }
-    }
-    const int nMargin = style()->pixelMetric(QStyle::PM_DockWidgetTitleMargin, nullptr, this);
-    const int nFrame = style()->pixelMetric(QStyle::PM_DockWidgetFrameWidth, nullptr, this);
-    const QString strTitle = (m_strBaseTitle.isEmpty() ? GetTitle() : m_strBaseTitle) + QChar(0x2026);
-    setMinimumWidth(fontMetrics().horizontalAdvance(strTitle) + nButtons + 4 * nMargin + 2 * nFrame + 8);
 }
 
 QToolButton* CLayoutPage::GetButton(int nId) const

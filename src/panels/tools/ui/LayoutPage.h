@@ -65,7 +65,6 @@ private:
     void OnZoomChosen(int nCommand);
     void RemoveOptionPage();
     void ArrangeControls();
-    void KeepTitleReadable();
     // Rows of tool and view buttons, and the normal layout's height, with that many columns.
     static int ButtonRows(int nColumns);
     int NormalHeight(int nColumns) const;

@@ -10,6 +10,7 @@
 #include <QLayout>
 #include <QMenu>
 #include <QPainter>
+#include <QRegularExpression>
 
 #include "ui/framework/controls/XStyle.h"
 
@@ -146,6 +147,14 @@ void CFlatButton::focusOutEvent(QFocusEvent* pEvent)
 void CFlatButton::changeEvent(QEvent* pEvent)
 {
     QWidget::changeEvent(pEvent);
+    if (pEvent->type() == QEvent::WindowTitleChange)
+    {
+        // The caption is painted by the button itself, so nothing else tells assistive tools (and the
+        // real-window tests, which find controls as they do) what the button says.
+        QString strName = windowTitle();
+        strName.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+        setAccessibleName(strName.replace(QStringLiteral("&&"), QStringLiteral("&")));
+    }
     if (pEvent->type() == QEvent::EnabledChange || pEvent->type() == QEvent::WindowTitleChange)
     {
         update();

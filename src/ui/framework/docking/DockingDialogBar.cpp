@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QAbstractButton>
 #include <QContextMenuEvent>
 #include <QEvent>
 #include <QHelpEvent>
@@ -18,6 +19,9 @@
 
 namespace
 {
+// A title wider than this is shortened by the title bar rather than widening the panel further.
+constexpr int kMaxTitleWidth = 320;
+
 // The tab bar of a dock group and the tab index of one of its dock widgets.
 QTabBar* FindDockTab(const QMainWindow* pHost, const QDockWidget* pDock, int& nIndex)
 {
@@ -185,6 +189,29 @@ void XDockingDialogBar::RememberSiblings()
     }
 }
 
+int XDockingDialogBar::GetTitleButtonsWidth() const
+{
+    const int nMargin = style()->pixelMetric(QStyle::PM_DockWidgetTitleMargin, nullptr, this);
+    const int nFrame = style()->pixelMetric(QStyle::PM_DockWidgetFrameWidth, nullptr, this);
+    int nWidth = 2 * nFrame + 4 * nMargin;
+    for (const char* pszName : {"qt_dockwidget_floatbutton", "qt_dockwidget_closebutton"})
+    {
+        if (const auto* pButton = findChild<QAbstractButton*>(QLatin1String(pszName)))
+        {
+            nWidth += pButton->sizeHint().width() + nMargin;
+        }
+    }
+    return nWidth;
+}
+
+void XDockingDialogBar::FitTitle()
+{
+    // The title bar lays out its buttons but not its text: a panel whose controls need little room,
+    // such as the Tools panel beside the stage, cut its title to "Layout: Sce".
+    const int nTitle = fontMetrics().horizontalAdvance(windowTitle());
+    setMinimumWidth(std::min(nTitle, kMaxTitleWidth) + GetTitleButtonsWidth());
+}
+
 int XDockingDialogBar::GetCaptionHeight() const
 {
     return style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
@@ -240,6 +267,11 @@ QString XDockingDialogBar::GetTitleBarTip() const
 
 bool XDockingDialogBar::event(QEvent* e)
 {
+    if (e->type() == QEvent::WindowTitleChange || e->type() == QEvent::FontChange ||
+        e->type() == QEvent::StyleChange)
+    {
+        FitTitle();
+    }
     // Over the title bar (above the dialog) the hint says what a drag there does.
     if (e->type() == QEvent::ToolTip && m_pDialog)
     {

@@ -76,6 +76,8 @@ public:
     const QRect& GetFloatingRect() const { return m_rcFloating; }
     QSize GetMinimumSizeWithCaption() const;
     int GetCaptionHeight() const;
+    // The room the title bar's float and close buttons and its margins take beside the title.
+    int GetTitleButtonsWidth() const;
 
     // The panel menu as it opens now (texts with the panel's name, only the commands that apply).
     void PreparePanelMenu(QMenu* pMenu);
@@ -97,6 +99,9 @@ protected:
     CXMainFrame* GetMainFrame() const;
 
 private:
+    // Keeps the panel at least as wide as its title bar needs for the whole title.
+    void FitTitle();
+
     QWidget* m_pDialog;
     QStringList m_aSiblings;
     Qt::DockWidgetArea m_nRecentArea = Qt::NoDockWidgetArea;

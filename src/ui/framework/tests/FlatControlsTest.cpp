@@ -1,3 +1,5 @@
+#include <QAccessible>
+#include <QAccessibleInterface>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -573,4 +575,15 @@ TEST(FlatDrawing, IconAloneIsCentredAndCaptionSkipped)
     EXPECT_NE(img.pixelColor(11, 12), QColor(Qt::red));
     EXPECT_EQ(img.pixelColor(12, 12), QColor(Qt::red));
     CXFlat::SetIconLoader(nullptr);
+}
+
+// Assistive tools read a flat button by its caption, without the mnemonic marks, and follow a new one.
+TEST(CFlatButtonAccess, TheCaptionIsTheAccessibleName)
+{
+    CFlatButton button(nullptr, QStringLiteral("&Add Effect"));
+    QAccessibleInterface* p = QAccessible::queryAccessibleInterface(&button);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->text(QAccessible::Name), QStringLiteral("Add Effect"));
+    button.SetWindowText(QStringLiteral("Save && Close"));
+    EXPECT_EQ(p->text(QAccessible::Name), QStringLiteral("Save & Close"));
 }

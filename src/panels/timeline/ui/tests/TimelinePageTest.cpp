@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QMenu>
 #include <QSettings>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,7 @@
 #include "script/statements/StatementFactory.h"
 #include "ui/framework/app/ShellUtils.h"
 #include "ui/framework/controls/FlatButton.h"
+#include "ui/framework/menus/MenuUtil.h"
 
 namespace
 {
@@ -333,4 +335,33 @@ TEST_F(TimelinePageTest, ViewCommandItemsCarryTheirTextsAndMarks)
     ASSERT_NE(pWide, nullptr);
     EXPECT_TRUE(pWide->isChecked());
     EXPECT_EQ(pWide->statusTip(), QStringLiteral("Wide timeline frame width"));
+}
+
+// A click on the Add button opens the whole add menu: the statements for the scene's frame script, the
+// effect groups for a selected object (not only the first group's effects, nor nothing at all).
+TEST_F(TimelinePageTest, TheAddButtonOpensTheWholeAddMenu)
+{
+    QMenu* pShown = nullptr;
+    SetMenuTracker(
+        [&pShown](QMenu* pMenu, const QPoint&, bool)
+        {
+            pShown = pMenu;
+            return 0;
+        });
+    auto* pAdd = static_cast<CFlatButton*>(m_pPage->GetButton(CTimelinePage::IDC_ADD));
+    ASSERT_NE(pAdd, nullptr);
+    for (const bool bObject : {false, true})
+    {
+        SCOPED_TRACE(bObject ? "the rectangle selected" : "the scene");
+        if (bObject)
+        {
+            m_pScene->SelectOnlyChild(m_pRect);
+        }
+        m_pPage->UpdateFromSelection();
+        pShown = nullptr;
+        QTest::mouseClick(pAdd, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(pShown, m_pPage->GetAddMenu());
+    }
+    SetMenuTracker(nullptr);
 }

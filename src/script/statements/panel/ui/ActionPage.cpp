@@ -349,6 +349,11 @@ void CActionPage::Relayout()
     m_pTree->setVisible(m_bOutlineShown);
     m_pAssistLine->setVisible(m_bAssistantShown);
     m_pAssistantArea->setVisible(m_bAssistantShown);
+    // A page made while the assistant was hidden was hidden with it, and showing the area leaves it so.
+    if (m_pAssistantPage)
+    {
+        m_pAssistantPage->setVisible(m_bAssistantShown);
+    }
     if (m_bOutlineShown && m_pSplitter->width() > 0)
     {
         // No saved place: the tree gets 210 pixels in a panel wider than 300.

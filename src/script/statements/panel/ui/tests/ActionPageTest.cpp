@@ -1743,3 +1743,19 @@ TEST_F(ActionPageTest, ShiftClickGathersFromTheCaretToTheClickedStatement)
     m_pPage->GetExtendedSelection(nStart, nEnd);
     EXPECT_EQ(nStart, -1);
 }
+
+// The statement's page made while the assistant is hidden shows when the assistant is turned on.
+TEST_F(ActionPageTest, TurningTheAssistantOnShowsThePageOfTheStatementAtTheCaret)
+{
+    m_pPage->SetAssistantShown(false);
+    ShowScript(QStringLiteral("onFrame (1) {\n    trace(\"hi\");\n}\n"));
+    CaretAt(QStringLiteral("trace"));
+    ASSERT_NE(m_pPage->GetAssistantPage(), nullptr);
+    EXPECT_FALSE(m_pPage->GetAssistantPage()->isVisible());
+    m_pPage->SetAssistantShown(true);
+    ASSERT_NE(m_pPage->GetAssistantPage(), nullptr);
+    EXPECT_EQ(m_pPage->GetAssistantPage()->objectName(), QStringLiteral("CActionTraceDlg"));
+    EXPECT_TRUE(m_pPage->GetAssistantPage()->isVisible());
+    ASSERT_NE(FirstBox(), nullptr);
+    EXPECT_TRUE(FirstBox()->isVisible());
+}
