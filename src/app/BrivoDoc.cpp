@@ -526,6 +526,11 @@ void CBrivoDoc::FinishFocusedPanelEdit()
 }
 
 // The trees hold the objects they show: a restored state replaces them, so every tree rebuilds.
+void CBrivoDoc::ShowEffectSettingsFor(CEffectObj* pEffect)
+{
+    DocumentFrame().ShowEffectPanel(this, pEffect);
+}
+
 void CBrivoDoc::InvalidateAllTrees()
 {
     OutlineTrees().InvalidateAllTrees();

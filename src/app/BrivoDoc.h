@@ -14,6 +14,7 @@ class CArchive;
 class CDocObj;
 class CStateList;
 class CBrivoDoc;
+class CEffectObj;
 struct SPieceSettings;
 
 // What an application document asks of the main frame that shows it; the program fills it in.
@@ -47,6 +48,8 @@ public:
     virtual void ShowPropertiesPanel(CBrivoDoc*, bool /*bFocus*/) {}
     // Makes the Script panel visible (once the command that asks has finished).
     virtual void ShowScriptPanel(CBrivoDoc*) {}
+    // Brings the Effect panel forward on an effect of the document.
+    virtual void ShowEffectPanel(CBrivoDoc*, CEffectObj*) {}
 };
 IDocumentFrame* SetDocumentFrame(IDocumentFrame* p);
 
@@ -219,6 +222,7 @@ public:
     void InvalidateStage() override;
     void FinishFocusedPanelEdit() override;
     void InvalidateAllTrees() override;
+    void ShowEffectSettingsFor(CEffectObj* pEffect) override;
 
     // ---- Document commands by id (BrivoDocFrames.cpp, BrivoDocOptions.cpp) ----
     // The menus, toolbars and context menus bind these: an Update answers whether the id is one of its

@@ -275,6 +275,40 @@ TEST_F(PreferenceBehaviourTest, EffectAuthoringShowsTheAuthorBox)
     EXPECT_TRUE(pAuthor->isVisibleTo(pPanel));
 }
 
+// Effects: with "Show dialog when inserting effect" on, an effect inserted from the Effect menu that has a
+// settings page of its own brings the Effect panel up on it; Place, Move and Remove do not, nor does any
+// effect while the option is off.
+TEST_F(PreferenceBehaviourTest, InsertingAnEffectShowsItsSettingsWhenAsked)
+{
+    ASSERT_TRUE(Start());
+    Frame()->show();
+    CSymbolObj* pBox = Scene()->AddRectangleShape(1000, 1000, 4000, 3000, false, false);
+    const QString strPanel = QStringLiteral("CEffectSheetDlg");
+    const auto insert = [&](int nCommand)
+    {
+        Frame()->HidePanelByName(strPanel);
+        Scene()->SelectOnlyChild(pBox);
+        pBox->GetEffectList().ResetSelectionList();
+        EXPECT_TRUE(Frame()->SendCommand(nCommand));
+    };
+    constexpr int kZoomIn = 35046;
+    constexpr int kMove = 35045;
+    insert(kZoomIn);
+    EXPECT_FALSE(Frame()->IsPanelVisible(strPanel));
+
+    ConfirmOn<CEffectPrefsPage>("CEffectPrefsPage",
+                                [](CEffectPrefsPage* p) { p->GetShowSettingsBox()->click(); });
+    insert(kZoomIn);
+    EXPECT_TRUE(Frame()->IsPanelVisible(strPanel));
+    auto* pPanel = dynamic_cast<CEffectSheetDlg*>(Frame()->GetPanel(kEffectPanel));
+    ASSERT_NE(pPanel, nullptr);
+    ASSERT_NE(pPanel->GetShownEffect(), nullptr);
+    EXPECT_EQ(pPanel->GetShownEffect(), pBox->GetFirstSelectedEffect());
+    EXPECT_EQ(pPanel->GetShownEffect()->GetDisplayName(), QStringLiteral("Zoom In"));
+    insert(kMove);
+    EXPECT_FALSE(Frame()->IsPanelVisible(strPanel));
+}
+
 // Player: the stand-alone player chosen is what Test Movie starts, on the movie's SWF file; the player
 // matching the export version is the program's own test window.
 TEST_F(PreferenceBehaviourTest, TestMovieRunsThePlayerChosen)
