@@ -15,6 +15,7 @@ class CDocObj;
 class CStateList;
 class CBrivoDoc;
 class CEffectObj;
+class CMemFile;
 struct SPieceSettings;
 
 // What an application document asks of the main frame that shows it; the program fills it in.
@@ -249,6 +250,10 @@ private:
     // Copies the file that a save to strPath replaces to its backup; false with the reason when the
     // backup cannot be written (the save then stops, the file stays as it was).
     bool KeepBackup(const QString& strPath, QString& strReason);
+    // The movie's file as a save writes it; strReason says why it cannot be made.
+    void SerializeToMemory(CMemFile& memory, QString& strReason);
+    // The copy of the movie that the "Log changes" option keeps in the program folder.
+    void WriteChangeLog();
     void RunUndoStep(bool bRedo);
     // One handler area each: fills ui for the id (bKnown false when not its id) and, with bRun and
     // the command enabled, runs it.
