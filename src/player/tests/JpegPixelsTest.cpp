@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <jpeglib.h>
 
+#include "JpegFixtures.h"
 #include "player/raster/Bitmap.h"
 #include "player/stream/JpegDecoder.h"
 
@@ -17,36 +18,14 @@ using Bytes = std::vector<uint8_t>;
 // A textured picture of nComponents channels (grey, RGB or CMYK), written by libjpeg at quality 85.
 Bytes EncodeTextured(int w, int h, J_COLOR_SPACE space, int nComponents)
 {
-    jpeg_compress_struct c{};
-    jpeg_error_mgr e{};
-    c.err = jpeg_std_error(&e);
-    jpeg_create_compress(&c);
-    unsigned char* pOut = nullptr;
-    unsigned long nOut = 0;
-    jpeg_mem_dest(&c, &pOut, &nOut);
-    c.image_width = JDIMENSION(w);
-    c.image_height = JDIMENSION(h);
-    c.input_components = nComponents;
-    c.in_color_space = space;
-    jpeg_set_defaults(&c);
-    jpeg_set_quality(&c, 85, TRUE);
-    jpeg_start_compress(&c, TRUE);
-    Bytes row(size_t(w) * size_t(nComponents));
-    while (c.next_scanline < c.image_height)
-    {
-        const int y = int(c.next_scanline);
-        for (size_t i = 0; i < row.size(); ++i)
-        {
-            row[i] = uint8_t((int(i) * 29 + y * 53 + (int(i) ^ y) * 7) & 255);
-        }
-        JSAMPROW p = row.data();
-        jpeg_write_scanlines(&c, &p, 1);
-    }
-    jpeg_finish_compress(&c);
-    Bytes out(pOut, pOut + nOut);
-    std::free(pOut);
-    jpeg_destroy_compress(&c);
-    return out;
+    return jpegtest::EncodeJpegRows(w, h, space, nComponents, 85,
+                                    [](int y, Bytes& row)
+                                    {
+                                        for (size_t i = 0; i < row.size(); ++i)
+                                        {
+                                            row[i] = uint8_t((int(i) * 29 + y * 53 + (int(i) ^ y) * 7) & 255);
+                                        }
+                                    });
 }
 
 struct SReferenceError
