@@ -51,17 +51,31 @@ CJpegDecoder::~CJpegDecoder() = default;
 std::vector<uint8_t> CJpegDecoder::CleanStream(const uint8_t* pData, int32_t nLength)
 {
     std::vector<uint8_t> out;
-    out.reserve(size_t(nLength > 0 ? nLength : 0));
-    for (int32_t i = 0; i < nLength; ++i)
+    const size_t nSize = size_t(nLength > 0 ? nLength : 0);
+    out.reserve(nSize);
+    // The stream is copied in runs between the FF bytes that start an EOI and SOI pair; such a pair is
+    // left out (what follows continues the one stream).
+    size_t nRun = 0;
+    for (size_t i = 0; i < nSize;)
     {
-        if (i + 3 < nLength && pData[i] == 0xFF && pData[i + 1] == 0xD9 && pData[i + 2] == 0xFF &&
-            pData[i + 3] == 0xD8)
+        const void* pFF = std::memchr(pData + i, 0xFF, nSize - i);
+        if (!pFF)
         {
-            i += 3; // an EOI and an SOI: what follows continues the one stream
-            continue;
+            break;
         }
-        out.push_back(pData[i]);
+        i = size_t(static_cast<const uint8_t*>(pFF) - pData);
+        if (i + 3 < nSize && pData[i + 1] == 0xD9 && pData[i + 2] == 0xFF && pData[i + 3] == 0xD8)
+        {
+            out.insert(out.end(), pData + nRun, pData + i);
+            i += 4;
+            nRun = i;
+        }
+        else
+        {
+            ++i;
+        }
     }
+    out.insert(out.end(), pData + nRun, pData + nSize);
     return out;
 }
 

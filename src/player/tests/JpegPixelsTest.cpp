@@ -118,3 +118,29 @@ TEST(JpegPixels, EveryColourFormAndSizeGivesLibjpegsRgb)
         EXPECT_EQ(nDiffering, 0);
     }
 }
+
+TEST(JpegPixels, EveryEndAndStartPairIsTakenOutOfTheStream)
+{
+    const struct
+    {
+        const char* pszName;
+        Bytes input, expected;
+    } aCases[] = {
+        {"nothing to take out",
+         {0xFF, 0xD8, 0x01, 0xFF, 0x00, 0xFF, 0xD9},
+         {0xFF, 0xD8, 0x01, 0xFF, 0x00, 0xFF, 0xD9}},
+        {"an extra header first", {0xFF, 0xD9, 0xFF, 0xD8, 0xFF, 0xD8, 0x02}, {0xFF, 0xD8, 0x02}},
+        {"tables and image joined",
+         {0x01, 0xFF, 0xD9, 0xFF, 0xD8, 0x02, 0xFF, 0xD9, 0xFF, 0xD8, 0x03},
+         {0x01, 0x02, 0x03}},
+        {"a pair after a lone end", {0xFF, 0xD9, 0xFF, 0xD9, 0xFF, 0xD8, 0x04}, {0xFF, 0xD9, 0x04}},
+        {"a pair cut short at the end", {0x05, 0xFF, 0xD9, 0xFF}, {0x05, 0xFF, 0xD9, 0xFF}},
+        {"empty", {}, {}},
+    };
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        EXPECT_EQ(CJpegDecoder::CleanStream(c.input.data(), int32_t(c.input.size())), c.expected);
+    }
+    EXPECT_TRUE(CJpegDecoder::CleanStream(nullptr, -1).empty());
+}
