@@ -224,6 +224,8 @@ public:
     void FinishFocusedPanelEdit() override;
     void InvalidateAllTrees() override;
     void ShowEffectSettingsFor(CEffectObj* pEffect) override;
+    // The Effect panel on the current object's selected effect, when the preferences ask for it.
+    void ShowCurrentEffectSettings();
 
     // ---- Document commands by id (BrivoDocFrames.cpp, BrivoDocOptions.cpp) ----
     // The menus, toolbars and context menus bind these: an Update answers whether the id is one of its

@@ -391,7 +391,8 @@ void CViewWnd::ApplyInitialZoomNow()
         return; // fitting into an empty window would zoom to nothing: the next size change tries again
     }
     m_bInitialZoomPending = false;
-    if (GetOption(OPT_ADJUST_ZOOM_ON_LAYOUT_CHANGE) != 0 && GetDocument()->GetDocObj()->HasStoredView())
+    if (GetOption(OPT_ADJUST_ZOOM_ON_LAYOUT_CHANGE) != 0 && GetDocument() &&
+        GetDocument()->GetDocObj()->HasStoredView())
     {
         RestoreDocumentZoom();
     }

@@ -279,7 +279,7 @@ TEST_F(PreferenceBehaviourTest, EffectAuthoringShowsTheAuthorBox)
 
 // Effects: with "Show dialog when inserting effect" on, an effect inserted from the Effect menu that has a
 // settings page of its own brings the Effect panel up on it; Place, Move and Remove do not, nor does any
-// effect while the option is off.
+// effect while the option is off. Insert Keyframe shows the effect it leaves selected.
 TEST_F(PreferenceBehaviourTest, InsertingAnEffectShowsItsSettingsWhenAsked)
 {
     ASSERT_TRUE(Start());
@@ -309,6 +309,15 @@ TEST_F(PreferenceBehaviourTest, InsertingAnEffectShowsItsSettingsWhenAsked)
     EXPECT_EQ(pPanel->GetShownEffect()->GetDisplayName(), QStringLiteral("Zoom In"));
     insert(kMove);
     EXPECT_FALSE(Frame()->IsPanelVisible(strPanel));
+    // A keyframe inserted brings up the effect it leaves selected, whatever its kind.
+    constexpr int kInsertKeyframe = 33201;
+    CEffectObj* pMove = pBox->GetFirstSelectedEffect();
+    ASSERT_NE(pMove, nullptr);
+    ASSERT_GT(pMove->GetLastFrame(), pMove->GetStartFrame());
+    Scene()->SetCurrentFrame(pMove->GetStartFrame(), true); // a keyframe can split the Move there
+    EXPECT_TRUE(Frame()->SendCommand(kInsertKeyframe));
+    EXPECT_TRUE(Frame()->IsPanelVisible(strPanel));
+    EXPECT_EQ(pPanel->GetShownEffect(), pBox->GetFirstSelectedEffect());
 }
 
 // Player: the stand-alone player chosen is what Test Movie starts, on the movie's SWF file; the player
