@@ -14,6 +14,7 @@
 #include "document/StringIds.h"
 #include "document/undo/StateList.h"
 #include "foundation/Archive.h"
+#include "foundation/CachedOptions.h"
 #include "foundation/FileWrite.h"
 #include "foundation/LoadFailObjs.h"
 #include "foundation/MessageService.h"
@@ -256,19 +257,7 @@ bool CBrivoDoc::SaveDocument(const QString& strPath, QString* pstrError)
     }
     else
     {
-        try
-        {
-            CArchive ar(&memory, CArchive::store);
-            ar.m_pDocument = this;
-            Serialize(ar);
-            ar.Close();
-        }
-        catch (const CException& e)
-        {
-            const auto* pArchive = dynamic_cast<const CArchiveException*>(&e);
-            strReason = pArchive && pArchive->m_cause == CArchiveException::tooDeep ? ReasonOf(e)
-                                                                                    : e.GetErrorMessage();
-        }
+        SerializeToMemory(memory, strReason);
     }
     if (strReason.isEmpty() && KeepBackup(strPath, strReason))
     {
@@ -299,6 +288,49 @@ bool CBrivoDoc::SaveDocument(const QString& strPath, QString* pstrError)
         m_pDocObj->SetCreatorBuildName(GetRunningBuildName());
     }
     return true;
+}
+
+void CBrivoDoc::SerializeToMemory(CMemFile& memory, QString& strReason)
+{
+    try
+    {
+        CArchive ar(&memory, CArchive::store);
+        ar.m_pDocument = this;
+        Serialize(ar);
+        ar.Close();
+    }
+    catch (const CException& e)
+    {
+        const auto* pArchive = dynamic_cast<const CArchiveException*>(&e);
+        strReason =
+            pArchive && pArchive->m_cause == CArchiveException::tooDeep ? ReasonOf(e) : e.GetErrorMessage();
+    }
+}
+
+void CBrivoDoc::WriteChangeLog()
+{
+    // "Log changes into [AppPath]/log.bzm": the movie as it stood before each recorded change, so that
+    // the edits up to a failure can be gone through again. Not while a symbol is edited on its own (the
+    // movie is then not whole), and neither the movie's path nor its changed state moves.
+    if (!m_pDocObj || m_pDocObj->IsSymbolEditorWithContent())
+    {
+        return;
+    }
+    const QString strPath = FolderLocations().GetBaseFolder(1) + QStringLiteral("/log.bzm");
+    QString strReason;
+    CMemFile memory;
+    SetProgressAllowed(false);
+    SerializeToMemory(memory, strReason);
+    if (strReason.isEmpty())
+    {
+        const auto& bytes = memory.GetBytes();
+        WriteWholeFile(strPath, QByteArrayView(bytes.data(), qsizetype(bytes.size())), &strReason);
+    }
+    SetProgressAllowed(true);
+    if (!strReason.isEmpty())
+    {
+        BzMessageBox(FormatResString(IDS_CANNOT_SAVE, {strPath, strReason}), MB_OK | MB_ICONERROR);
+    }
 }
 
 bool NeedsSaving(CBrivoDoc& doc)
@@ -350,6 +382,10 @@ void CBrivoDoc::AnnounceChange(const QString& strDescription, bool bDirectEditin
         return;
     }
     GetUndoStore()->Record(strDescription, bDirectEditing, bWholeMovie, aPath, bForce, nKind);
+    if (GetOption(OPT_ALWAYS_SAVE_LOG) != 0)
+    {
+        WriteChangeLog();
+    }
     if (m_nUndoBatchState == 1)
     {
         m_nUndoBatchState = 2;
@@ -526,6 +562,11 @@ void CBrivoDoc::FinishFocusedPanelEdit()
 }
 
 // The trees hold the objects they show: a restored state replaces them, so every tree rebuilds.
+void CBrivoDoc::ShowEffectSettingsFor(CEffectObj* pEffect)
+{
+    DocumentFrame().ShowEffectPanel(this, pEffect);
+}
+
 void CBrivoDoc::InvalidateAllTrees()
 {
     OutlineTrees().InvalidateAllTrees();

@@ -14,6 +14,8 @@ class CArchive;
 class CDocObj;
 class CStateList;
 class CBrivoDoc;
+class CEffectObj;
+class CMemFile;
 struct SPieceSettings;
 
 // What an application document asks of the main frame that shows it; the program fills it in.
@@ -47,6 +49,8 @@ public:
     virtual void ShowPropertiesPanel(CBrivoDoc*, bool /*bFocus*/) {}
     // Makes the Script panel visible (once the command that asks has finished).
     virtual void ShowScriptPanel(CBrivoDoc*) {}
+    // Brings the Effect panel forward on an effect of the document.
+    virtual void ShowEffectPanel(CBrivoDoc*, CEffectObj*) {}
 };
 IDocumentFrame* SetDocumentFrame(IDocumentFrame* p);
 
@@ -219,6 +223,9 @@ public:
     void InvalidateStage() override;
     void FinishFocusedPanelEdit() override;
     void InvalidateAllTrees() override;
+    void ShowEffectSettingsFor(CEffectObj* pEffect) override;
+    // The Effect panel on the current object's selected effect, when the preferences ask for it.
+    void ShowCurrentEffectSettings();
 
     // ---- Document commands by id (BrivoDocFrames.cpp, BrivoDocOptions.cpp) ----
     // The menus, toolbars and context menus bind these: an Update answers whether the id is one of its
@@ -245,6 +252,10 @@ private:
     // Copies the file that a save to strPath replaces to its backup; false with the reason when the
     // backup cannot be written (the save then stops, the file stays as it was).
     bool KeepBackup(const QString& strPath, QString& strReason);
+    // The movie's file as a save writes it; strReason says why it cannot be made.
+    void SerializeToMemory(CMemFile& memory, QString& strReason);
+    // The copy of the movie that the "Log changes" option keeps in the program folder.
+    void WriteChangeLog();
     void RunUndoStep(bool bRedo);
     // One handler area each: fills ui for the id (bKnown false when not its id) and, with bRun and
     // the command enabled, runs it.

@@ -3,9 +3,12 @@
 #include "app/BrivoDoc.h"
 #include "document/DocObj.h"
 #include "document/commands/StringIds.h"
+#include "foundation/CachedOptions.h"
 #include "foundation/MessageService.h"
 #include "media/ExternalObj.h"
 #include "model/DocUpdateScope.h"
+#include "model/EffectObj.h"
+#include "model/symbol/SymbolObj.h"
 
 namespace
 {
@@ -158,6 +161,7 @@ bool CBrivoDoc::OnTimelineCommand(unsigned nId)
         return true;
     case ID_INSERT_KEYFRAME:
         pDoc->InsertKeyframe(true);
+        ShowCurrentEffectSettings();
         return true;
     case ID_SPLIT_SCENE:
         pDoc->SplitIntoScenes(true, true);
@@ -188,4 +192,15 @@ bool CBrivoDoc::OnTimelineCommand(unsigned nId)
         pDoc->AddEvent(true, int(nId));
     }
     return true;
+}
+
+void CBrivoDoc::ShowCurrentEffectSettings()
+{
+    // "Show dialog when inserting effect" also opens the effect a new keyframe leaves selected.
+    CSymbolObj* pObject = AsSymbol(GetDocObj()->GetCurrentSymbol());
+    CEffectObj* pCurrent = pObject ? pObject->GetFirstSelectedEffect() : nullptr;
+    if (pCurrent && GetOption(OPT_SHOW_EFFECT_SETTINGS) != 0)
+    {
+        ShowEffectSettingsFor(pCurrent);
+    }
 }

@@ -577,6 +577,14 @@ void CDocObj::LogOperation(int, const QString&, CBrivoObj*, int, int)
 {
 }
 
+void CDocObj::ShowEffectSettingsFor(CEffectObj* pEffect)
+{
+    if (m_pOwner)
+    {
+        m_pOwner->ShowEffectSettingsFor(pEffect);
+    }
+}
+
 void CDocObj::CopySelectionToClipboard()
 {
     DocumentClipboard().CopySelection(this);

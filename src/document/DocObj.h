@@ -192,6 +192,7 @@ public:
     void ReadLegacyResourceTables(CArchive& ar) override;
     void LogOperation(int nOperation, const QString& strText, CBrivoObj* pObject, int nValue1,
                       int nValue2) override;
+    void ShowEffectSettingsFor(CEffectObj* pEffect) override;
     void CopySelectionToClipboard() override;
     void DeleteSelectionCommand() override;
     void PasteClipboardInto(CBrivoObj* pContainer) override;
@@ -496,6 +497,17 @@ public:
     bool IsInLibrary(const CBrivoObj* pObject) const;
     // The stage centre in twips.
     CDoublePoint GetStageCenter() const;
+    // The view the stage window last reported: the model point at its centre and the model size it
+    // showed. Kept for the run only (the file keeps the view matrix).
+    void StoreView(const CDoublePoint& centre, const CDoublePoint& visibleSize)
+    {
+        m_storedCentre = centre;
+        m_storedVisibleSize = visibleSize;
+        m_bHasStoredView = true;
+    }
+    bool HasStoredView() const { return m_bHasStoredView; }
+    const CDoublePoint& GetStoredCentre() const { return m_storedCentre; }
+    const CDoublePoint& GetStoredVisibleSize() const { return m_storedVisibleSize; }
     bool CanEditCurrentScript();
     // One of the symbol's selected children is a shape, an external object or a field text; with
     // bOnlyUnlocked none counts in a read-only symbol or when its properties are locked.
@@ -692,6 +704,8 @@ private:
     void SerializeContentList(CArchive& ar);
 
     IDocumentOwner* m_pOwner = nullptr;
+    CDoublePoint m_storedCentre, m_storedVisibleSize;
+    bool m_bHasStoredView = false;
     std::unique_ptr<CMovieSettings> m_pSettings;
     QString m_strChangeReport;
     QString m_strBuildName;

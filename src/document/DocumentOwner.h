@@ -8,6 +8,7 @@
 
 class CArchive;
 class CDocObj;
+class CEffectObj;
 class CMovieDocument;
 
 // What a movie asks of the application document that owns it: its title and modified flag, the undo
@@ -48,4 +49,6 @@ public:
     virtual void FinishFocusedPanelEdit() = 0;
     // The object trees of the panels are rebuilt after a restored state replaced the objects.
     virtual void InvalidateAllTrees() = 0;
+    // Shows the settings of an effect just inserted (a movie without a window has none to show).
+    virtual void ShowEffectSettingsFor(CEffectObj*) {}
 };

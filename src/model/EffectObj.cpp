@@ -106,6 +106,11 @@ bool CEffectObj::IsEqual(const CBrivoObj* pOther) const
            m_ptEndControl == p->m_ptEndControl && m_aCustom == p->m_aCustom;
 }
 
+bool CEffectObj::StandardPagesAreExtra() const
+{
+    return !(IsShow() || IsHide() || PlaysSound() || GetRuntimeClass() == RUNTIME_CLASS(CEffectTransform));
+}
+
 bool CEffectObj::LeavesVisible() const
 {
     if (IsHide())

@@ -133,6 +133,10 @@ public:
     // before it starts; either keeps the end of the effect before it from being baked into a sprite.
     virtual bool PlaysSound() const { return false; }
     virtual bool NeedsPreparation() const { return false; }
+    // Place, Move, Remove and the effects that play a sound have no settings page of their own: the
+    // standard pages are their settings. Every other effect has a page of its own, and shows the
+    // standard pages only as extras.
+    bool StandardPagesAreExtra() const;
     // The effect changes the object's appearance (not only its placement).
     virtual bool ChangesAppearance() const { return false; }
     virtual bool HasMovement() const;

@@ -11,6 +11,7 @@
 #include "swf/writer/SwfMovieSource.h"
 
 class CArchive;
+class CEffectObj;
 class CContentList;
 class CGraphicObj;
 class CSwf;
@@ -87,6 +88,9 @@ public:
     virtual void PasteClipboardInto(CBrivoObj* pContainer) = 0;
     virtual void LogOperation(int nOperation, const QString& strText, CBrivoObj* pObject, int nValue1,
                               int nValue2) = 0;
+    // An effect was just inserted: the program shows its settings (the Effect panel) when the user
+    // asked for that in the preferences.
+    virtual void ShowEffectSettingsFor(CEffectObj* pEffect) = 0;
 
     // ---- Changes and refreshes ----
     virtual void SetModified(bool bModified) = 0;

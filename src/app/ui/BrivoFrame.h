@@ -173,6 +173,7 @@ public:
                                   bool bMultiple) override;
     void ShowPropertiesPanel(CBrivoDoc* pDoc, bool bFocus) override;
     void ShowScriptPanel(CBrivoDoc* pDoc) override;
+    void ShowEffectPanel(CBrivoDoc* pDoc, CEffectObj* pEffect) override;
     void UpdateAllViews(CBrivoDoc*) override;
     void RefreshViews(CBrivoDoc*) override;
     void InvalidateStage(CBrivoDoc*) override;

@@ -1,16 +1,19 @@
-// What the documents' commands ask of the main frame: files to open, the properties and script panels.
+// What the documents' commands ask of the main frame: files to open, the properties, script and effect
+// panels.
 #include <QDialog>
 #include <QDockWidget>
 #include <QFileInfo>
 
 #include "app/ui/BrivoFrame.h"
 #include "document/CommandIds.h"
+#include "effects_ui/ui/EffectSheetDlg.h"
 #include "ui/framework/dialogs/FileDialogEx.h"
 
 namespace
 {
-// The properties panel's show command.
+// The show commands of the properties panel and the Effect panel.
 constexpr int kPropertiesPanel = 33374;
+constexpr int kEffectPanel = 33269;
 } // namespace
 
 QStringList CBrivoFrame::ChooseFilesToOpen(const QString& strTitle, const QString& strFilter,
@@ -32,6 +35,20 @@ QStringList CBrivoFrame::ChooseFilesToOpen(const QString& strTitle, const QStrin
 void CBrivoFrame::ShowScriptPanel(CBrivoDoc* /*pDoc*/)
 {
     PostCommand(ID_SHOW_SCRIPT_PANEL);
+}
+
+void CBrivoFrame::ShowEffectPanel(CBrivoDoc* pDoc, CEffectObj* pEffect)
+{
+    // Only the active movie's effects show: the panel follows the active movie.
+    if (pDoc != GetActiveBrivoDoc())
+    {
+        return;
+    }
+    ShowPanel(kEffectPanel);
+    if (auto* pPanel = dynamic_cast<CEffectSheetDlg*>(GetPanel(kEffectPanel)))
+    {
+        pPanel->SetEffect(pEffect);
+    }
 }
 
 void CBrivoFrame::ShowPropertiesPanel(CBrivoDoc* /*pDoc*/, bool bFocus)

@@ -23,14 +23,6 @@
 
 namespace
 {
-// Place, Move and Remove and the effects that play a sound have no page of their own: their
-// standard pages are their settings. Every other effect shows them only with more options.
-bool StandardPagesAreExtra(const CEffectObj& effect)
-{
-    return !(effect.IsShow() || effect.IsHide() || effect.PlaysSound() ||
-             effect.GetRuntimeClass() == RUNTIME_CLASS(CEffectTransform));
-}
-
 bool HasSettingsPages(const CEffectObj& effect)
 {
     return !effect.IsHide() && !effect.PlaysSound();
@@ -140,7 +132,7 @@ void CEffectSheetDlg::AddStandardPages(CEffectObj& effect)
 {
     const STargetMedia target = GetEffectTarget(effect);
     const bool bSingleFrame = effect.IsSingleFrame();
-    if (!bSingleFrame && !ShowsMoreTabs() && StandardPagesAreExtra(effect))
+    if (!bSingleFrame && !ShowsMoreTabs() && effect.StandardPagesAreExtra())
     {
         return;
     }

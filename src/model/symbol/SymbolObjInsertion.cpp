@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "SymbolObj.h"
+#include "foundation/CachedOptions.h"
 #include "foundation/MessageService.h"
 #include "foundation/Profile.h"
 #include "foundation/StringTable.h"
@@ -127,6 +128,11 @@ CEffectObj* CSymbolObj::AddEffectByCommand(int nCommand, int nMode)
         SetTimelineCurrentFrameNotify(pContainer, pEffect->GetLastFrame());
     }
     InvalidateCachedFrame();
+    // "Show dialog when inserting effect": an effect with a settings page of its own opens on it.
+    if (pDoc && GetOption(OPT_SHOW_EFFECT_SETTINGS) != 0 && pEffect->StandardPagesAreExtra())
+    {
+        pDoc->ShowEffectSettingsFor(pEffect);
+    }
     return pEffect;
 }
 

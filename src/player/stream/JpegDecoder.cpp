@@ -1,5 +1,7 @@
 #include "player/stream/JpegDecoder.h"
 
+#include <algorithm>
+#include <bit>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -49,17 +51,31 @@ CJpegDecoder::~CJpegDecoder() = default;
 std::vector<uint8_t> CJpegDecoder::CleanStream(const uint8_t* pData, int32_t nLength)
 {
     std::vector<uint8_t> out;
-    out.reserve(size_t(nLength > 0 ? nLength : 0));
-    for (int32_t i = 0; i < nLength; ++i)
+    const size_t nSize = size_t(nLength > 0 ? nLength : 0);
+    out.reserve(nSize);
+    // The stream is copied in runs between the FF bytes that start an EOI and SOI pair; such a pair is
+    // left out (what follows continues the one stream).
+    size_t nRun = 0;
+    for (size_t i = 0; i < nSize;)
     {
-        if (i + 3 < nLength && pData[i] == 0xFF && pData[i + 1] == 0xD9 && pData[i + 2] == 0xFF &&
-            pData[i + 3] == 0xD8)
+        const void* pFF = std::memchr(pData + i, 0xFF, nSize - i);
+        if (!pFF)
         {
-            i += 3; // an EOI and an SOI: what follows continues the one stream
-            continue;
+            break;
         }
-        out.push_back(pData[i]);
+        i = size_t(static_cast<const uint8_t*>(pFF) - pData);
+        if (i + 3 < nSize && pData[i + 1] == 0xD9 && pData[i + 2] == 0xFF && pData[i + 3] == 0xD8)
+        {
+            out.insert(out.end(), pData + nRun, pData + i);
+            i += 4;
+            nRun = i;
+        }
+        else
+        {
+            ++i;
+        }
     }
+    out.insert(out.end(), pData + nRun, pData + nSize);
     return out;
 }
 
@@ -81,6 +97,15 @@ bool CJpegDecoder::SetupTables(const uint8_t* pData, int32_t nLength)
     return true;
 }
 
+// The player's 32-bit pixels are 0xAARRGGBB words: in memory blue, green, red, alpha on a little-endian
+// machine. libjpeg-turbo writes that layout itself (alpha 0xFF, grey images expanded), straight into the
+// bitmap's rows.
+constexpr J_COLOR_SPACE kPlayerPixelLayout =
+    std::endian::native == std::endian::little ? JCS_EXT_BGRA : JCS_EXT_ARGB;
+constexpr int kPlayerPixelBytes = 4;
+// Rows handed to the library per call: it decodes a whole block row (up to 16 lines) at a time.
+constexpr int kRowsPerRead = 16;
+
 // Decoding runs in a function with no C++ objects to unwind between setjmp and the library's calls.
 static bool DecodeJpeg(jpeg_decompress_struct* cinfo, SJpegError* err, const uint8_t* pData, size_t nLength,
                        SBitmap* pOut)
@@ -89,11 +114,9 @@ static bool DecodeJpeg(jpeg_decompress_struct* cinfo, SJpegError* err, const uin
     err->mgr.error_exit = OnJpegError;
     err->mgr.emit_message = OnJpegMessage;
     err->mgr.output_message = OnJpegOutput;
-    uint8_t* volatile pRow = nullptr;
     if (setjmp(err->jump))
     {
         jpeg_destroy_decompress(cinfo);
-        std::free(pRow);
         pOut->Free();
         return false;
     }
@@ -106,7 +129,7 @@ static bool DecodeJpeg(jpeg_decompress_struct* cinfo, SJpegError* err, const uin
         jpeg_destroy_decompress(cinfo);
         return false;
     }
-    cinfo->out_color_space = JCS_RGB; // grey images are expanded to RGB by the library
+    cinfo->out_color_space = kPlayerPixelLayout;
     if (cinfo->image_width == 0 || cinfo->image_height == 0 ||
         cinfo->image_width > uint32_t(kMaxBitmapSide) || cinfo->image_height > uint32_t(kMaxBitmapSide) ||
         int64_t(cinfo->image_width) * cinfo->image_height > kMaxBitmapPixels)
@@ -116,37 +139,28 @@ static bool DecodeJpeg(jpeg_decompress_struct* cinfo, SJpegError* err, const uin
     }
     jpeg_start_decompress(cinfo);
     int32_t w = int32_t(cinfo->output_width), h = int32_t(cinfo->output_height);
-    int nComp = cinfo->output_components;
-    if (nComp != 3 || !pOut->Create(BMP_DEPTH_32, w, h, nullptr))
+    if (cinfo->output_components != kPlayerPixelBytes || !pOut->Create(BMP_DEPTH_32, w, h, nullptr))
     {
         jpeg_destroy_decompress(cinfo);
-        return false;
-    }
-    pRow = static_cast<uint8_t*>(std::malloc(size_t(w) * 3));
-    if (!pRow)
-    {
-        jpeg_destroy_decompress(cinfo);
-        pOut->Free();
         return false;
     }
     while (cinfo->output_scanline < cinfo->output_height)
     {
-        int32_t y = int32_t(cinfo->output_scanline);
-        JSAMPROW rows[1] = {pRow};
-        if (jpeg_read_scanlines(cinfo, rows, 1) != 1)
+        const int32_t y = int32_t(cinfo->output_scanline);
+        const int32_t nRows = std::min(kRowsPerRead, h - y);
+        JSAMPROW rows[kRowsPerRead];
+        for (int32_t i = 0; i < nRows; ++i)
+        {
+            rows[i] = reinterpret_cast<JSAMPROW>(pOut->Row32(y + i));
+        }
+        // Rows the data never reached stay transparent.
+        if (jpeg_read_scanlines(cinfo, rows, JDIMENSION(nRows)) == 0)
         {
             break;
-        }
-        uint32_t* dst = pOut->Row32(y);
-        for (int32_t x = 0; x < w; ++x)
-        {
-            dst[x] =
-                0xFF000000u | uint32_t(pRow[3 * x]) << 16 | uint32_t(pRow[3 * x + 1]) << 8 | pRow[3 * x + 2];
         }
     }
     jpeg_finish_decompress(cinfo);
     jpeg_destroy_decompress(cinfo);
-    std::free(pRow);
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <jpeglib.h>
 
+#include "JpegFixtures.h"
 #include "SwfBuilder.h"
 #include "player/stream/Clip.h"
 #include "player/stream/JpegDecoder.h"
@@ -19,45 +20,19 @@ namespace
 // A small JPEG of one flat colour, written with libjpeg.
 Bytes EncodeJpeg(int w, int h, uint8_t r, uint8_t g, uint8_t b, bool bBusyBottom = false)
 {
-    jpeg_compress_struct c{};
-    jpeg_error_mgr e{};
-    c.err = jpeg_std_error(&e);
-    jpeg_create_compress(&c);
-    unsigned char* pOut = nullptr;
-    unsigned long nOut = 0;
-    jpeg_mem_dest(&c, &pOut, &nOut);
-    c.image_width = JDIMENSION(w);
-    c.image_height = JDIMENSION(h);
-    c.input_components = 3;
-    c.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&c);
-    jpeg_set_quality(&c, 95, TRUE);
-    jpeg_start_compress(&c, TRUE);
-    std::vector<uint8_t> row(size_t(w) * 3);
-    for (int x = 0; x < w; ++x)
-    {
-        row[size_t(3 * x)] = r;
-        row[size_t(3 * x + 1)] = g;
-        row[size_t(3 * x + 2)] = b;
-    }
-    while (c.next_scanline < c.image_height)
-    {
-        // A busy lower half makes the image data long enough to cut.
-        if (bBusyBottom && c.next_scanline >= c.image_height / 2)
-        {
-            for (int x = 0; x < w; ++x)
-            {
-                row[size_t(3 * x + 1)] = uint8_t((x * 37 + int(c.next_scanline) * 91) & 255);
-            }
-        }
-        JSAMPROW p = row.data();
-        jpeg_write_scanlines(&c, &p, 1);
-    }
-    jpeg_finish_compress(&c);
-    Bytes out(pOut, pOut + nOut);
-    std::free(pOut);
-    jpeg_destroy_compress(&c);
-    return out;
+    return jpegtest::EncodeJpegRows(w, h, JCS_RGB, 3, 95,
+                                    [&](int y, std::vector<uint8_t>& row)
+                                    {
+                                        for (int x = 0; x < w; ++x)
+                                        {
+                                            row[size_t(3 * x)] = r;
+                                            // A busy lower half makes the image data long enough to cut.
+                                            row[size_t(3 * x + 1)] = bBusyBottom && y >= h / 2
+                                                                         ? uint8_t((x * 37 + y * 91) & 255)
+                                                                         : g;
+                                            row[size_t(3 * x + 2)] = b;
+                                        }
+                                    });
 }
 
 Bytes Zlib(const Bytes& raw)

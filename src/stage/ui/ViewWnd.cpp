@@ -288,6 +288,37 @@ void CViewWnd::SetZoom(double dZoom, const CDoublePoint& anchor, bool bNotify, b
             NotifyDocument();
         }
     }
+    if (bReportView)
+    {
+        ReportVisibleArea();
+    }
+}
+
+void CViewWnd::ReportVisibleArea()
+{
+    CMatrix3* m = GetViewMatrix();
+    if (m)
+    {
+        GetDocument()->GetDocObj()->StoreView(m->InverseTransformPoint(GetClientCentreTwips()),
+                                              GetVisibleModelSize());
+    }
+}
+
+void CViewWnd::RestoreDocumentZoom()
+{
+    CBrivoDoc* pDoc = GetDocument();
+    if (!pDoc || !pDoc->GetDocObj()->HasStoredView() || GetOption(OPT_ADJUST_ZOOM_ON_LAYOUT_CHANGE) == 0)
+    {
+        return;
+    }
+    // The model area last shown by the user's own zoom or scroll fits the window's new size. The view
+    // is not reported again: a narrower window shows more of the movie's height, and reporting that
+    // would keep the smaller zoom when the window widens again.
+    const CDocObj* pMovie = pDoc->GetDocObj();
+    const CDoublePoint client = GetClientSizeTwips(), visible = pMovie->GetStoredVisibleSize();
+    const double dZoomX = IsZero(visible.x) ? 1.0 : client.x / visible.x;
+    const double dZoomY = IsZero(visible.y) ? 1.0 : client.y / visible.y;
+    SetZoom(std::min(dZoomX, dZoomY), pMovie->GetStoredCentre(), false, false);
 }
 
 void CViewWnd::ZoomAroundCentre(double dZoom)
@@ -360,7 +391,12 @@ void CViewWnd::ApplyInitialZoomNow()
         return; // fitting into an empty window would zoom to nothing: the next size change tries again
     }
     m_bInitialZoomPending = false;
-    if (GetInitialZoomOption() == 2)
+    if (GetOption(OPT_ADJUST_ZOOM_ON_LAYOUT_CHANGE) != 0 && GetDocument() &&
+        GetDocument()->GetDocObj()->HasStoredView())
+    {
+        RestoreDocumentZoom();
+    }
+    else if (GetInitialZoomOption() == 2)
     {
         ZoomTo100();
     }
@@ -391,6 +427,13 @@ void CViewWnd::PostViewUpdate()
             {
                 ApplyInitialZoomNow();
             }
+            else if (GetOption(OPT_ADJUST_ZOOM_ON_LAYOUT_CHANGE) != 0 && GetDocument())
+            {
+                // "Adjust zoom on layout change": the window shows the same part of the movie at its new
+                // size.
+                m_bHasResizeAnchor = false;
+                RestoreDocumentZoom();
+            }
             else
             {
                 RecentreAfterResize();
@@ -409,7 +452,7 @@ void CViewWnd::RecentreAfterResize()
     }
 }
 
-void CViewWnd::CentreModelPoint(const CDoublePoint& pt, bool)
+void CViewWnd::CentreModelPoint(const CDoublePoint& pt, bool bReportView)
 {
     CMatrix3* m = GetViewMatrix();
     if (!m)
@@ -419,6 +462,10 @@ void CViewWnd::CentreModelPoint(const CDoublePoint& pt, bool)
     for (int nPass = 0; nPass < 2; ++nPass)
     {
         m->SetTranslation(m->GetTranslationMapping(pt, GetClientCentreTwips()));
+        if (bReportView)
+        {
+            ReportVisibleArea();
+        }
         if (UpdateScrollBars(true))
         {
             break;
@@ -525,6 +572,8 @@ void CViewWnd::ScrollTo(const CDoublePoint& translation, bool bUpdateBars)
     if (bMoved)
     {
         m->SetTranslation(translation);
+        // The part scrolled to is what a later size change keeps in view.
+        ReportVisibleArea();
         InvalidateAll();
     }
     if (bUpdateBars || bMoved)

@@ -81,6 +81,11 @@ public:
     void FitStageInWindow();
     void ApplyInitialZoom();
     void RecentreAfterResize();
+    // "Options"\"AdjustZoomOnLayoutChange": the model area the document last reported as visible is fitted
+    // into the window's present size, around the same centre; nothing with the option off or no report.
+    void RestoreDocumentZoom();
+    // Tells the document which part of the movie the window shows (its centre and model size).
+    void ReportVisibleArea();
     void CentreModelPoint(const CDoublePoint& pt, bool bReportView);
     void ScrollTo(const CDoublePoint& translation, bool bUpdateBars);
     // Answers whether the client size was unchanged by setting the bars.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "AppFixture.h"
+#include "RecordingShell.h"
 #include "document/CommandIds.h"
 #include "foundation/CachedOptions.h"
 #include "ui/framework/about/AboutDlg.h"
@@ -27,16 +28,8 @@ TEST_F(BrivoAppTest, HelpCommandsOpenTheHelpTheWebPagesAndTheAboutBox)
     ASSERT_TRUE(pFrame->SendCommand(ID_HELP_TUTORIALS));
     EXPECT_EQ(aHelp, std::vector<int>({0, 0x10000 + ID_HELP_TUTORIALS}));
 
-    QStringList aOpened;
-    SShellPlatform platform;
-    platform.execute = [&](const QString&, const QString& strFile, const QString&)
-    {
-        aOpened << strFile;
-        return 42;
-    };
-    platform.readClassesRoot = [](const QString&, QString&) { return 2; };
-    platform.startCommandLine = [](const QString&) { return 2; };
-    SetShellPlatform(platform);
+    bztest::CRecordingShell shell;
+    QStringList& aOpened = shell.m_aOpened;
     SetOption(OPT_UPDATES_PRE_RELEASES, 1);
     for (int nId : {ID_HELP_ABOUT_PLAYER, ID_HELP_HOME_PAGE, ID_HELP_SUPPORT_FORUM, ID_HELP_USER_ACCOUNT,
                     ID_HELP_CHECK_UPDATE})
@@ -48,7 +41,6 @@ TEST_F(BrivoAppTest, HelpCommandsOpenTheHelpTheWebPagesAndTheAboutBox)
         EXPECT_EQ(aOpened[0], GetHelpCommandAddress(nId, true));
     }
     EXPECT_TRUE(aOpened[0].endsWith(QStringLiteral("showprerel=1")));
-    SetShellPlatform({});
 
     // About shows the program's About box over the frame.
     QString strShown;

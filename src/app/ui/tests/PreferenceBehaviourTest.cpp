@@ -9,6 +9,7 @@
 #include <QSpinBox>
 
 #include "PrefsFixture.h"
+#include "RecordingShell.h"
 #include "app/AutoSave.h"
 #include "app/files/FileTree.h"
 #include "app/ui/prefs/BrowserPrefsPage.h"
@@ -25,6 +26,7 @@
 #include "effects_ui/ui/EffectPrefsPage.h"
 #include "effects_ui/ui/EffectSheetDlg.h"
 #include "model/EffectObj.h"
+#include "model/ModelServices.h"
 #include "model/symbol/SymbolObj.h"
 #include "model/timeline/SceneObj.h"
 #include "panels/tools/ui/SpritePrefsPage.h"
@@ -275,6 +277,49 @@ TEST_F(PreferenceBehaviourTest, EffectAuthoringShowsTheAuthorBox)
     EXPECT_TRUE(pAuthor->isVisibleTo(pPanel));
 }
 
+// Effects: with "Show dialog when inserting effect" on, an effect inserted from the Effect menu that has a
+// settings page of its own brings the Effect panel up on it; Place, Move and Remove do not, nor does any
+// effect while the option is off. Insert Keyframe shows the effect it leaves selected.
+TEST_F(PreferenceBehaviourTest, InsertingAnEffectShowsItsSettingsWhenAsked)
+{
+    ASSERT_TRUE(Start());
+    Frame()->show();
+    CSymbolObj* pBox = Scene()->AddRectangleShape(1000, 1000, 4000, 3000, false, false);
+    const QString strPanel = QStringLiteral("CEffectSheetDlg");
+    const auto insert = [&](int nCommand)
+    {
+        Frame()->HidePanelByName(strPanel);
+        Scene()->SelectOnlyChild(pBox);
+        pBox->GetEffectList().ResetSelectionList();
+        EXPECT_TRUE(Frame()->SendCommand(nCommand));
+    };
+    constexpr int kZoomIn = 35046;
+    constexpr int kMove = 35045;
+    insert(kZoomIn);
+    EXPECT_FALSE(Frame()->IsPanelVisible(strPanel));
+
+    ConfirmOn<CEffectPrefsPage>("CEffectPrefsPage",
+                                [](CEffectPrefsPage* p) { p->GetShowSettingsBox()->click(); });
+    insert(kZoomIn);
+    EXPECT_TRUE(Frame()->IsPanelVisible(strPanel));
+    auto* pPanel = dynamic_cast<CEffectSheetDlg*>(Frame()->GetPanel(kEffectPanel));
+    ASSERT_NE(pPanel, nullptr);
+    ASSERT_NE(pPanel->GetShownEffect(), nullptr);
+    EXPECT_EQ(pPanel->GetShownEffect(), pBox->GetFirstSelectedEffect());
+    EXPECT_EQ(pPanel->GetShownEffect()->GetDisplayName(), QStringLiteral("Zoom In"));
+    insert(kMove);
+    EXPECT_FALSE(Frame()->IsPanelVisible(strPanel));
+    // A keyframe inserted brings up the effect it leaves selected, whatever its kind.
+    constexpr int kInsertKeyframe = 33201;
+    CEffectObj* pMove = pBox->GetFirstSelectedEffect();
+    ASSERT_NE(pMove, nullptr);
+    ASSERT_GT(pMove->GetLastFrame(), pMove->GetStartFrame());
+    Scene()->SetCurrentFrame(pMove->GetStartFrame(), true); // a keyframe can split the Move there
+    EXPECT_TRUE(Frame()->SendCommand(kInsertKeyframe));
+    EXPECT_TRUE(Frame()->IsPanelVisible(strPanel));
+    EXPECT_EQ(pPanel->GetShownEffect(), pBox->GetFirstSelectedEffect());
+}
+
 // Player: the stand-alone player chosen is what Test Movie starts, on the movie's SWF file; the player
 // matching the export version is the program's own test window.
 TEST_F(PreferenceBehaviourTest, TestMovieRunsThePlayerChosen)
@@ -411,6 +456,84 @@ TEST_F(PreferenceBehaviourTest, CheckNowRunsTheUpdateCommand)
     EXPECT_FALSE(pPage->GetFrequencyButton(0)->isEnabled());
     pPage->GetCheckNowButton()->click();
     EXPECT_EQ(nChecks, 1);
+}
+
+// Editing: with "Log changes into [AppPath]/log.bzm" on, every recorded change first copies the movie as
+// it stands to log.bzm in the program's folder; the movie keeps its own file and its changed state.
+TEST_F(PreferenceBehaviourTest, LogChangesKeepsTheMovieBeforeEachChangeInTheProgramFolder)
+{
+    class CProgramFolder : public IFolderLocations
+    {
+    public:
+        explicit CProgramFolder(QString strFolder)
+            : m_strFolder(std::move(strFolder))
+        {
+        }
+        QString GetBaseFolder(int nKind) const override
+        {
+            return nKind == 1 ? m_strFolder : IFolderLocations::GetBaseFolder(nKind);
+        }
+        QString m_strFolder;
+    } program(Folder("program"));
+    const struct SRestore
+    {
+        IFolderLocations* pOld;
+        ~SRestore() { SetFolderLocations(pOld); }
+    } restore{SetFolderLocations(&program)};
+    ASSERT_TRUE(Start());
+    CBrivoDoc* pDoc = OpenSavedMovie("logged.bzm");
+    ASSERT_NE(pDoc, nullptr);
+    const QString strLog = QDir(program.m_strFolder).filePath(QStringLiteral("log.bzm"));
+    const auto changeScene = [&]
+    {
+        auto* pScene = DynamicDowncast<CSceneObj>(pDoc->GetDocObj()->GetFirstSelectedChild());
+        pScene->AnnounceChange(QStringLiteral("Insert rectangle"), false, 0);
+        pScene->AddRectangleShape(200, 200, 1200, 900, false, false);
+        return pScene->GetChildren().GetCount();
+    };
+    changeScene();
+    EXPECT_FALSE(QFileInfo::exists(strLog));
+
+    ConfirmOn<CSpritePrefsPage>("CSpritePrefsPage",
+                                [](CSpritePrefsPage* p) { Click(p, CSpritePrefsPage::IDC_LOG_CHANGES); });
+    ASSERT_EQ(m_messages.m_aMessages.size(), 1);
+    EXPECT_TRUE(m_messages.m_aMessages[0].contains(QStringLiteral("affect performance")));
+    const QString strPath = pDoc->GetPathName();
+    const bool bModified = pDoc->IsModified();
+    const qsizetype nAfter = changeScene();
+    ASSERT_TRUE(QFileInfo(strLog).isFile());
+    std::unique_ptr<CBrivoDoc> pLogged = CBrivoDoc::LoadDetachedDocument(strLog);
+    ASSERT_NE(pLogged, nullptr);
+    const CBrivoObj* pLoggedScene = pLogged->GetDocObj()->GetChildren().GetHead();
+    ASSERT_NE(pLoggedScene, nullptr);
+    EXPECT_EQ(pLoggedScene->GetChildren().GetCount(), nAfter - 1);
+    EXPECT_EQ(pDoc->GetPathName(), strPath);
+    EXPECT_EQ(pDoc->IsModified(), bModified);
+}
+
+// Check for Update: the page's button reaches the program's own Help > Check for Update, which opens the
+// maker's update page in the browser with the stored pre-release choice, and reports a browser that cannot
+// be started.
+TEST_F(PreferenceBehaviourTest, CheckNowOpensTheUpdatePage)
+{
+    ASSERT_TRUE(Start());
+    bztest::CRecordingShell shell;
+    const QStringList& aOpened = shell.m_aOpened;
+    ConfirmOn<CUpdatePrefsPage>("CUpdatePrefsPage",
+                                [](CUpdatePrefsPage* p) { p->GetPreReleasesBox()->click(); });
+    OpenSheet();
+    auto* pPage = Page<CUpdatePrefsPage>("CUpdatePrefsPage");
+    ASSERT_NE(pPage, nullptr);
+    pPage->GetCheckNowButton()->click();
+    ASSERT_EQ(aOpened.size(), 1);
+    EXPECT_TRUE(aOpened[0].contains(QStringLiteral("downloadupdate.php?p=27&"))) << aOpened[0].toStdString();
+    EXPECT_TRUE(aOpened[0].endsWith(QStringLiteral("&checkfreq=&showprerel=1")));
+    EXPECT_TRUE(m_messages.m_aMessages.empty());
+
+    shell.m_nResult = bztest::CRecordingShell::kFileNotFound;
+    pPage->GetCheckNowButton()->click();
+    EXPECT_EQ(aOpened.size(), 2);
+    EXPECT_EQ(m_messages.m_aMessages.size(), 1);
 }
 
 // Backups: no ".bzk" is written while backups are off; beside the movie, the file a save replaces is kept.

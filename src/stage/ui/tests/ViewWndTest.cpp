@@ -13,6 +13,7 @@
 
 #include "app/BrivoDoc.h"
 #include "document/DocObj.h"
+#include "foundation/CachedOptions.h"
 #include "model/MovieSettings.h"
 #include "stage/ui/BrivoTool.h"
 
@@ -236,4 +237,45 @@ TEST_F(ViewWndTest, InitialZoomWaitsForTheSizeAndResizeKeepsTheCentre)
     EXPECT_NEAR(centre.x, 1000, 20.0 / 2.0 + 1e-6); // within a pixel at 200 per cent
     EXPECT_NEAR(centre.y, 1000, 20.0 / 2.0 + 1e-6);
     EXPECT_DOUBLE_EQ(m_pView->GetZoom(), 2.0);
+}
+
+// "Adjust zoom on layout change": when the window's size changes, the part of the movie the user last
+// zoomed or scrolled to is fitted into the new size around the same centre, and comes back whole when
+// the size does; with the option off the zoom stays and only the centre is kept.
+TEST_F(ViewWndTest, AdjustZoomOnLayoutChangeFitsTheSameAreaIntoTheNewSize)
+{
+    QCoreApplication::processEvents();
+    const auto centre = [this]
+    { return m_pView->GetViewMatrix()->InverseTransformPoint(m_pView->GetClientCentreTwips()); };
+    const auto resizeTo = [this](int nWidth, int nHeight)
+    {
+        m_pView->resize(nWidth, nHeight);
+        QCoreApplication::processEvents();
+    };
+    SetOption(OPT_ADJUST_ZOOM_ON_LAYOUT_CHANGE, 1);
+    m_pView->SetZoomAt(2.0, CDoublePoint(3000, 2000));
+    const CDoublePoint shown = m_pView->GetVisibleModelSize();
+    const CDoublePoint client = m_pView->GetClientSizeTwips();
+
+    resizeTo(m_pView->width() - m_pView->viewport()->width() / 2, m_pView->height());
+    const double dNarrow = m_pView->GetClientSizeTwips().x / shown.x;
+    EXPECT_NEAR(m_pView->GetZoom(), dNarrow, 1e-9);
+    EXPECT_NEAR(centre().x, 3000, 20.0);
+    EXPECT_NEAR(centre().y, 2000, 20.0);
+
+    resizeTo(500, 400);
+    ASSERT_EQ(m_pView->GetClientSizeTwips().x, client.x);
+    EXPECT_NEAR(m_pView->GetZoom(), 2.0, 1e-9);
+    EXPECT_NEAR(centre().x, 3000, 20.0);
+
+    // A scroll moves the area kept; with the option off a size change keeps the zoom.
+    m_pView->ScrollTo(m_pView->GetViewMatrix()->GetTranslation() - CDoublePoint(2000, 0), true);
+    const double dScrolledX = centre().x;
+    resizeTo(400, 400);
+    EXPECT_LT(m_pView->GetZoom(), 2.0);
+    EXPECT_NEAR(centre().x, dScrolledX, 20.0);
+    SetOption(OPT_ADJUST_ZOOM_ON_LAYOUT_CHANGE, 0);
+    const double dZoom = m_pView->GetZoom();
+    resizeTo(300, 300);
+    EXPECT_DOUBLE_EQ(m_pView->GetZoom(), dZoom);
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "FrameworkTestSupport.h"
+#include "RecordingShell.h"
 #include "foundation/MessageService.h"
 #include "ui/framework/about/AboutDlg.h"
 #include "ui/framework/app/ShellUtils.h"
@@ -65,17 +66,8 @@ TEST(AboutBox, SplashStaysTheMinimumTimeThenUntilTheMainWindowExists)
 
 TEST(HelpMenu, WebCommandsOpenTheirAddressesAndTheUpdateCheckReportsFailure)
 {
-    QStringList aOpened;
-    int nResult = 42;
-    SShellPlatform platform;
-    platform.execute = [&](const QString&, const QString& strFile, const QString&)
-    {
-        aOpened << strFile;
-        return nResult;
-    };
-    platform.readClassesRoot = [](const QString&, QString&) { return 2; };
-    platform.startCommandLine = [](const QString&) { return 2; };
-    SetShellPlatform(platform);
+    bztest::CRecordingShell shell;
+    QStringList& aOpened = shell.m_aOpened;
     CRecordingMessages messages;
     IMessageService* pOld = SetMessageService(&messages);
 
@@ -98,7 +90,7 @@ TEST(HelpMenu, WebCommandsOpenTheirAddressesAndTheUpdateCheckReportsFailure)
     EXPECT_TRUE(messages.aTexts.isEmpty());
 
     // A failed update check is reported; the other links stay silent.
-    nResult = 2;
+    shell.m_nResult = bztest::CRecordingShell::kFileNotFound;
     EXPECT_TRUE(RunHelpCommand(ID_HELP_HOME_PAGE, false));
     EXPECT_TRUE(messages.aTexts.isEmpty());
     EXPECT_TRUE(RunHelpCommand(ID_HELP_CHECK_UPDATE, false));
@@ -111,5 +103,4 @@ TEST(HelpMenu, WebCommandsOpenTheirAddressesAndTheUpdateCheckReportsFailure)
     EXPECT_EQ(aHelp, std::vector<int>{98711});
     CXAutoToolTips::SetHelpHandler(nullptr);
     SetMessageService(pOld);
-    SetShellPlatform({});
 }
