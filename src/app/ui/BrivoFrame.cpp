@@ -702,6 +702,31 @@ void CBrivoFrame::InvalidateStage(CBrivoDoc* pDoc)
     }
 }
 
+bool CBrivoFrame::InvalidateStageObject(CBrivoDoc* pDoc, CBrivoObj* pObject)
+{
+    if (pDoc != m_pActiveDoc)
+    {
+        return true; // the stage shows another movie: nothing of it to draw
+    }
+    CViewWnd* pStage = GetViewWnd();
+    return pStage && pStage->InvalidateObjectArea(pObject);
+}
+
+void CBrivoFrame::ReloadPanels(CBrivoDoc* pDoc, bool bSelectionChanged)
+{
+    if (pDoc != m_pActiveDoc)
+    {
+        return;
+    }
+    UpdateCommandStates();
+    UpdatePanels();
+    CViewWnd* pStage = GetViewWnd();
+    if (bSelectionChanged && pStage)
+    {
+        pStage->InvalidateFeedback();
+    }
+}
+
 void CBrivoFrame::OnModifiedFlagChanged(CBrivoDoc*)
 {
     setWindowTitle(ComposeTitle());

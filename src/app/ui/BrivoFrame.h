@@ -176,6 +176,8 @@ public:
     void UpdateAllViews(CBrivoDoc*) override;
     void RefreshViews(CBrivoDoc*) override;
     void InvalidateStage(CBrivoDoc*) override;
+    bool InvalidateStageObject(CBrivoDoc* pDoc, CBrivoObj* pObject) override;
+    void ReloadPanels(CBrivoDoc* pDoc, bool bSelectionChanged) override;
     void OnModifiedFlagChanged(CBrivoDoc*) override;
     void OnModifiedChanged(CBrivoDoc*, bool) override;
 
