@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <QKeySequence>
+#include <QPointer>
 
 #include "app/BrivoDoc.h"
 #include "app/ui/BrivoDocTemplate.h"
@@ -103,6 +104,10 @@ public:
     static QString FormatMovieSize(int nBytes);
     static QString FormatZoom(double dZoom);
     QString GetStatusPaneText(int nPane) const;
+    // The script editor's caret (line and column from 0) in the position pane, with its insert or
+    // overwrite mode; a pointer position given later takes the pane back.
+    void SetCaretPosition(int nColumn, int nRow, bool bOverwrite);
+    static QString FormatCaretPosition(int nColumn, int nRow, bool bOverwrite, bool bSimplified);
 
     // ---- Accessors ----
     CBrivoApp* GetApp() const { return m_pApp; }
@@ -249,6 +254,14 @@ private:
     QLabel* m_pZoomPane = nullptr;
     int m_nMovieSize = -1;
     int m_nShownMovieSize = 0;
+    struct SCaret
+    {
+        int nColumn = -2, nRow = -1; // column below -1 or row below 0: the pane shows the pointer
+        bool bOverwrite = false;
+        bool operator==(const SCaret&) const = default;
+    } m_caret, m_shownCaret{-1, -1, false};
+    QPointer<QObject> m_pCaretEditor; // the script editor whose caret the pane follows
+    void FollowScriptEditor(QWidget* pFocus);
     bool m_bClosing = false;
     QString m_strLayoutPath;
 };
