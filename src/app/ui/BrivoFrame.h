@@ -130,6 +130,10 @@ public:
     void ShowStageContextMenu(CViewWnd* pView, int nMenuId, const QPoint& ptClient) override;
     QStringList GetRecentFiles(bool bProjects, int nMaxLength) override;
     std::unique_ptr<QMenu> CreateStageContextMenu(CViewWnd* pView, int nMenuId, const QPoint& ptClient);
+    // Readies a context menu of the stage before it shows: the items' states, Close Movie Clip greyed
+    // unless the object lies in a movie clip open in the layout, Edit Linked Symbol naming the object's
+    // library item, Properties left out while its panel is in front; then the disabled items go.
+    void PrepareContextMenu(QMenu* pMenu, CBrivoObj* pObject);
     void SetKeepTool(bool bKeep) override { m_nKeepTool = bKeep ? 1 : 0; }
     // The tool the frame falls back to: the selection tool; in wizard mode the pan tool.
     CBrivoTool* GetDefaultTool() const;
