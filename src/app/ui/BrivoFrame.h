@@ -264,7 +264,8 @@ private:
         bool bOverwrite = false;
         bool operator==(const SCaret&) const = default;
     } m_caret, m_shownCaret{-1, -1, false};
-    QPointer<QObject> m_pCaretEditor; // the script editor whose caret the pane follows
+    QPointer<QObject> m_pCaretEditor;          // the script editor whose caret the pane follows
+    QMetaObject::Connection m_focusConnection; // ended first when the frame goes
     void FollowScriptEditor(QWidget* pFocus);
     bool m_bClosing = false;
     QString m_strLayoutPath;

@@ -35,8 +35,8 @@ void CBrivoFrame::CreateStatusBar()
     // The tabs of the open movies at the bar's left end.
     pBar->CreateDocumentTabs(new DocumentSelectorTabCtrl(pBar, m_pApp));
     // The caret of the script editor that has the keyboard focus shows in the position pane.
-    connect(qApp, &QApplication::focusChanged, this,
-            [this](QWidget*, QWidget* pNow) { FollowScriptEditor(pNow); });
+    m_focusConnection = connect(qApp, &QApplication::focusChanged, this,
+                                [this](QWidget*, QWidget* pNow) { FollowScriptEditor(pNow); });
     UpdateStatusPanes();
 }
 
