@@ -1,5 +1,6 @@
 #include "BrivoDoc.h"
 
+#include <algorithm>
 #include <memory>
 
 #include <QFile>
@@ -377,6 +378,7 @@ void CBrivoDoc::AnnounceChange(const QString& strDescription, bool bDirectEditin
                                const std::vector<int>& aPath, bool bForce, int nKind)
 {
     m_bChangedInBatch = m_bChangedInBatch || m_nEditBatchNesting > 0;
+    NoteChangedPath(bWholeMovie, aPath);
     if (m_nUndoBatchState == 2)
     {
         return;
@@ -487,6 +489,22 @@ std::vector<const void*> SelectionPath(CBrivoObj* pRoot)
     }
     return a;
 }
+
+// The object at a path of child indices from the movie root; null when the path names none.
+CBrivoObj* ObjectAtPath(CBrivoObj* pRoot, const std::vector<int>& aPath)
+{
+    CBrivoObj* p = pRoot;
+    for (int nIndex : aPath)
+    {
+        const POSITION pos = p && nIndex >= 0 ? p->GetChildren().FindIndex(nIndex) : nullptr;
+        if (!pos)
+        {
+            return nullptr;
+        }
+        p = p->GetChildren().GetAt(pos);
+    }
+    return p;
+}
 } // namespace
 
 void CBrivoDoc::BeginEditBatch()
@@ -495,7 +513,57 @@ void CBrivoDoc::BeginEditBatch()
     {
         m_aBatchSelection = SelectionPath(m_pDocObj);
         m_bChangedInBatch = false;
+        m_bWholeStageDue = false;
+        m_aChangedPaths.clear();
     }
+}
+
+// A change inside a batch: the area the object covers now is drawn again (the change follows), and
+// once more with what it covers at the batch's end. A change of the whole movie, or of an object the
+// stage cannot place, draws the whole stage.
+void CBrivoDoc::NoteChangedPath(bool bWholeMovie, const std::vector<int>& aPath)
+{
+    if (m_nEditBatchNesting <= 0 || m_bWholeStageDue)
+    {
+        return;
+    }
+    if (bWholeMovie || aPath.empty())
+    {
+        m_bWholeStageDue = true;
+        return;
+    }
+    if (std::find(m_aChangedPaths.begin(), m_aChangedPaths.end(), aPath) != m_aChangedPaths.end())
+    {
+        return;
+    }
+    m_aChangedPaths.push_back(aPath);
+    CBrivoObj* pObject = ObjectAtPath(m_pDocObj, aPath);
+    m_bWholeStageDue = !pObject || !DocumentFrame().InvalidateStageObject(this, pObject);
+}
+
+bool CBrivoDoc::InvalidateChangedObjects()
+{
+    for (const std::vector<int>& aPath : m_aChangedPaths)
+    {
+        CBrivoObj* pObject = ObjectAtPath(m_pDocObj, aPath);
+        if (!pObject || !DocumentFrame().InvalidateStageObject(this, pObject))
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+void CBrivoDoc::NoteRestoredObject(const std::vector<int>& aPath)
+{
+    if (m_nEditBatchNesting <= 0)
+    {
+        UpdateViews();
+        InvalidateStage();
+        return;
+    }
+    m_bChangedInBatch = true;
+    NoteChangedPath(false, aPath);
 }
 
 void CBrivoDoc::EndEditBatch()
@@ -510,6 +578,12 @@ void CBrivoDoc::EndEditBatch()
         DocumentFrame().RefreshAllPanels(this);
         DocumentFrame().UpdateAllViews(this);
     }
+    else if (m_bChangedInBatch && !m_bWholeStageDue && !m_aChangedPaths.empty() && InvalidateChangedObjects())
+    {
+        // Only some objects changed: their areas of the stage, before and after, are drawn again, and
+        // the panels reload once; a new selection shows its handles.
+        DocumentFrame().ReloadPanels(this, SelectionPath(m_pDocObj) != m_aBatchSelection);
+    }
     else if (m_bChangedInBatch || SelectionPath(m_pDocObj) != m_aBatchSelection)
     {
         // A change (a handle drag on the stage, typing, a zoom) or a new selection shows in the panels,
@@ -518,6 +592,8 @@ void CBrivoDoc::EndEditBatch()
         DocumentFrame().RefreshAllPanels(this);
     }
     m_bChangedInBatch = false;
+    m_bWholeStageDue = false;
+    m_aChangedPaths.clear();
     m_aBatchSelection.clear();
 }
 
@@ -545,14 +621,25 @@ void CBrivoDoc::UpdateViews()
     }
 }
 
+// Inside a batch the views wait for its end: it draws the areas of the objects the batch announced
+// as changed (the undo states record exactly those, so nothing else changed), or the whole stage.
 void CBrivoDoc::RefreshViews()
 {
-    m_bChangedInBatch = m_bChangedInBatch || m_nEditBatchNesting > 0;
+    if (m_nEditBatchNesting > 0)
+    {
+        m_bChangedInBatch = true;
+        return;
+    }
     DocumentFrame().RefreshViews(this);
 }
 
 void CBrivoDoc::InvalidateStage()
 {
+    if (m_nEditBatchNesting > 0)
+    {
+        m_bChangedInBatch = true;
+        return;
+    }
     DocumentFrame().InvalidateStage(this);
 }
 

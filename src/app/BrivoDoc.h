@@ -14,6 +14,7 @@ class CArchive;
 class CDocObj;
 class CStateList;
 class CBrivoDoc;
+class CBrivoObj;
 class CEffectObj;
 class CMemFile;
 struct SPieceSettings;
@@ -27,6 +28,14 @@ public:
     virtual void UpdateAllViews(CBrivoDoc*) {}
     virtual void RefreshViews(CBrivoDoc*) {}
     virtual void InvalidateStage(CBrivoDoc*) {}
+    // Marks the stage area an object of the movie covers to be drawn again; false when the frame
+    // cannot tell that area (the object is not drawn in the open container alone), and the whole
+    // stage must be drawn instead.
+    virtual bool InvalidateStageObject(CBrivoDoc*, CBrivoObj*) { return false; }
+    // The end of a batch that changed only objects whose areas were marked: the panels reload and the
+    // command states follow, and the stage draws those areas alone (and the selection's handles again
+    // when the selection changed).
+    virtual void ReloadPanels(CBrivoDoc*, bool /*bSelectionChanged*/) {}
     virtual void InvalidateAllTrees() {}
     virtual void FinishFocusedPanelEdit() {}
     virtual void OnModifiedFlagChanged(CBrivoDoc*) {}
@@ -221,6 +230,7 @@ public:
     void UpdateViews() override;
     void RefreshViews() override;
     void InvalidateStage() override;
+    void NoteRestoredObject(const std::vector<int>& aPath) override;
     void FinishFocusedPanelEdit() override;
     void InvalidateAllTrees() override;
     void ShowEffectSettingsFor(CEffectObj* pEffect) override;
@@ -289,6 +299,12 @@ private:
     bool m_bChangedInBatch = false; // the open batch announced a change or refreshed the views
     // The selection when the outermost batch began: a batch that changes it reloads the panels.
     std::vector<const void*> m_aBatchSelection;
+    // What the open batch changed on the stage: the objects (by path from the movie root) whose areas
+    // were marked before they changed and are marked again at its end, or the whole stage.
+    std::vector<std::vector<int>> m_aChangedPaths;
+    bool m_bWholeStageDue = false;
+    void NoteChangedPath(bool bWholeMovie, const std::vector<int>& aPath);
+    bool InvalidateChangedObjects();
     int m_nUndoBatchState = 0; // 0 none, 1 single step open, 2 its change recorded
     QString m_strFindText;
     QString m_strReplaceText;

@@ -45,6 +45,9 @@ public:
     virtual void UpdateViews() = 0;
     virtual void RefreshViews() = 0;
     virtual void InvalidateStage() = 0;
+    // An undo state is about to put back the object at this path (from the movie root) alone: its
+    // area of the stage is drawn again, before and after.
+    virtual void NoteRestoredObject(const std::vector<int>& aPath) = 0;
     // Ends a panel's edit in progress (a name being typed) before an undo replaces the state it edits.
     virtual void FinishFocusedPanelEdit() = 0;
     // The object trees of the panels are rebuilt after a restored state replaced the objects.

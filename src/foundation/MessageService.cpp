@@ -75,3 +75,8 @@ int BzMessageBox(unsigned nStringId, unsigned nType, unsigned nHelpId)
 {
     return BzMessageBox(LoadResString(nStringId), nType, nHelpId);
 }
+
+int BzTitledMessageBox(const QString& strText, const QString& strTitle, unsigned nType)
+{
+    return s_service->ShowTitledMessage(strText, strTitle, nType);
+}

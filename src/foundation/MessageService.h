@@ -41,6 +41,11 @@ class IMessageService
 public:
     virtual ~IMessageService() = default;
     virtual int ShowMessage(const QString& strText, unsigned nType, unsigned nHelpId) = 0;
+    // A message box with a title of its own instead of the program's name.
+    virtual int ShowTitledMessage(const QString& strText, const QString& /*strTitle*/, unsigned nType)
+    {
+        return ShowMessage(strText, nType, 0);
+    }
 };
 
 // Installs the service (null restores the logging one); answers the previous service, null when that
@@ -50,6 +55,7 @@ IMessageService* GetMessageService();
 
 int BzMessageBox(const QString& strText, unsigned nType = MB_OK, unsigned nHelpId = 0);
 int BzMessageBox(unsigned nStringId, unsigned nType = MB_OK, unsigned nHelpId = 0);
+int BzTitledMessageBox(const QString& strText, const QString& strTitle, unsigned nType = MB_OK);
 
 // The answer of a message box that nobody can see: its default button.
 int DefaultMessageAnswer(unsigned nType);

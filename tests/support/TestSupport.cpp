@@ -110,4 +110,11 @@ int CRecordingMessageService::ShowMessage(const QString& strText, unsigned nType
     m_aMessages.push_back(strText);
     return m_nAnswer ? m_nAnswer : DefaultMessageAnswer(nType);
 }
+
+int CRecordingMessageService::ShowTitledMessage(const QString& strText, const QString& strTitle,
+                                                unsigned nType)
+{
+    m_aTitles.push_back(strTitle);
+    return ShowMessage(strText, nType, 0);
+}
 } // namespace bztest

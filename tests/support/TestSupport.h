@@ -46,9 +46,11 @@ public:
     CRecordingMessageService();
     ~CRecordingMessageService() override;
     int ShowMessage(const QString& strText, unsigned nType, unsigned nHelpId) override;
+    int ShowTitledMessage(const QString& strText, const QString& strTitle, unsigned nType) override;
 
     std::vector<QString> m_aMessages;
-    int m_nAnswer = 0; // 0: the default button
+    std::vector<QString> m_aTitles; // of the titled messages, in their order
+    int m_nAnswer = 0;              // 0: the default button
 
 private:
     IMessageService* m_pPrevious;

@@ -105,6 +105,8 @@ CBrivoFrame::CBrivoFrame(CBrivoApp* pApp)
 
 CBrivoFrame::~CBrivoFrame()
 {
+    // The focus moves while the windows go: the frame no longer follows it.
+    disconnect(m_focusConnection);
     SetDocumentFrame(nullptr);
     InstallFrameScripting(nullptr);
     InstallFrameDocumentDialogs(nullptr);
@@ -686,6 +688,10 @@ void CBrivoFrame::RefreshViews(CBrivoDoc* pDoc)
     if (pDoc == m_pActiveDoc)
     {
         InvalidateStage(pDoc);
+        if (m_pView)
+        {
+            m_pView->UpdateCloseButton(); // a symbol opened or closed in the layout
+        }
         UpdateCommandStates();
     }
 }
@@ -699,6 +705,31 @@ void CBrivoFrame::InvalidateStage(CBrivoDoc* pDoc)
             pStage->DiscardStageCache();
             pStage->InvalidateAll();
         }
+    }
+}
+
+bool CBrivoFrame::InvalidateStageObject(CBrivoDoc* pDoc, CBrivoObj* pObject)
+{
+    if (pDoc != m_pActiveDoc)
+    {
+        return true; // the stage shows another movie: nothing of it to draw
+    }
+    CViewWnd* pStage = GetViewWnd();
+    return pStage && pStage->InvalidateObjectArea(pObject);
+}
+
+void CBrivoFrame::ReloadPanels(CBrivoDoc* pDoc, bool bSelectionChanged)
+{
+    if (pDoc != m_pActiveDoc)
+    {
+        return;
+    }
+    UpdateCommandStates();
+    UpdatePanels();
+    CViewWnd* pStage = GetViewWnd();
+    if (bSelectionChanged && pStage)
+    {
+        pStage->InvalidateFeedback();
     }
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <QKeySequence>
+#include <QPointer>
 
 #include "app/BrivoDoc.h"
 #include "app/ui/BrivoDocTemplate.h"
@@ -103,6 +104,10 @@ public:
     static QString FormatMovieSize(int nBytes);
     static QString FormatZoom(double dZoom);
     QString GetStatusPaneText(int nPane) const;
+    // The script editor's caret (line and column from 0) in the position pane, with its insert or
+    // overwrite mode; a pointer position given later takes the pane back.
+    void SetCaretPosition(int nColumn, int nRow, bool bOverwrite);
+    static QString FormatCaretPosition(int nColumn, int nRow, bool bOverwrite, bool bSimplified);
 
     // ---- Accessors ----
     CBrivoApp* GetApp() const { return m_pApp; }
@@ -125,6 +130,10 @@ public:
     void ShowStageContextMenu(CViewWnd* pView, int nMenuId, const QPoint& ptClient) override;
     QStringList GetRecentFiles(bool bProjects, int nMaxLength) override;
     std::unique_ptr<QMenu> CreateStageContextMenu(CViewWnd* pView, int nMenuId, const QPoint& ptClient);
+    // Readies a context menu of the stage before it shows: the items' states, Close Movie Clip greyed
+    // unless the object lies in a movie clip open in the layout, Edit Linked Symbol naming the object's
+    // library item, Properties left out while its panel is in front; then the disabled items go.
+    void PrepareContextMenu(QMenu* pMenu, CBrivoObj* pObject);
     void SetKeepTool(bool bKeep) override { m_nKeepTool = bKeep ? 1 : 0; }
     // The tool the frame falls back to: the selection tool; in wizard mode the pan tool.
     CBrivoTool* GetDefaultTool() const;
@@ -177,6 +186,8 @@ public:
     void UpdateAllViews(CBrivoDoc*) override;
     void RefreshViews(CBrivoDoc*) override;
     void InvalidateStage(CBrivoDoc*) override;
+    bool InvalidateStageObject(CBrivoDoc* pDoc, CBrivoObj* pObject) override;
+    void ReloadPanels(CBrivoDoc* pDoc, bool bSelectionChanged) override;
     void OnModifiedFlagChanged(CBrivoDoc*) override;
     void OnModifiedChanged(CBrivoDoc*, bool) override;
 
@@ -248,6 +259,15 @@ private:
     QLabel* m_pZoomPane = nullptr;
     int m_nMovieSize = -1;
     int m_nShownMovieSize = 0;
+    struct SCaret
+    {
+        int nColumn = -2, nRow = -1; // column below -1 or row below 0: the pane shows the pointer
+        bool bOverwrite = false;
+        bool operator==(const SCaret&) const = default;
+    } m_caret, m_shownCaret{-1, -1, false};
+    QPointer<QObject> m_pCaretEditor;          // the script editor whose caret the pane follows
+    QMetaObject::Connection m_focusConnection; // ended first when the frame goes
+    void FollowScriptEditor(QWidget* pFocus);
     bool m_bClosing = false;
     QString m_strLayoutPath;
 };

@@ -127,12 +127,13 @@ int OpenDroppedFiles(CBrivoApp& app, const QStringList& aPaths)
                 continue;
             }
             const QString strMessage = DescribeInsertFailure(nResult, aImport[i]);
+            const QString strTitle = LoadResString(IDS_DROP_ERROR_TITLE);
             if (i + 1 == aImport.size())
             {
-                BzMessageBox(strMessage, MB_OK | MB_ICONWARNING);
+                BzTitledMessageBox(strMessage, strTitle, MB_OK | MB_ICONWARNING);
             }
-            else if (BzMessageBox(FormatResString(IDS_DROP_ADD_REMAINING, {strMessage}),
-                                  MB_YESNO | MB_ICONWARNING) != IDYES)
+            else if (BzTitledMessageBox(FormatResString(IDS_DROP_ADD_REMAINING, {strMessage}), strTitle,
+                                        MB_YESNO | MB_ICONWARNING) != IDYES)
             {
                 break;
             }

@@ -1,6 +1,7 @@
 // The stage window's context menus: the stage's own (9095), a selection's (9076) and the objects'
 // own kinds, which share the selection's items. The items are the frame's commands, enabled as the
-// menus of the menu bar are; Paste Here also tells the paste where the menu was opened.
+// menus of the menu bar are, and only those that can be done now show; Paste Here also tells the
+// paste where the menu was opened.
 #include <span>
 
 #include <QMenu>
@@ -9,13 +10,61 @@
 #include "app/ui/FrameDocumentDialogs.h"
 #include "app/ui/MainMenu.h"
 #include "document/CommandIds.h"
+#include "document/DocObj.h"
 #include "document/import/ClipboardScript.h"
 #include "foundation/StringTable.h"
+#include "model/symbol/SymbolObj.h"
+#include "model/timeline/SpriteObj.h"
 
 namespace
 {
 constexpr int kStageMenu = 9095;
 constexpr int kPasteHere = 33064;
+constexpr int kCloseMovieClip = 33049;
+constexpr int kEditLinkedSymbol = 33061;
+constexpr int kPropertiesCommand = 33066;
+constexpr int kPropertiesPanel = 33374;
+constexpr int kEffectPanel = 33269;
+
+// The item of the command in the menu or its submenus; null when there is none.
+QAction* FindMenuItem(QMenu* pMenu, int nId)
+{
+    for (QAction* pAction : pMenu->actions())
+    {
+        if (QMenu* pSub = pAction->menu())
+        {
+            if (QAction* p = FindMenuItem(pSub, nId))
+            {
+                return p;
+            }
+        }
+        else if (!pAction->isSeparator() && pAction->data().toInt() == nId)
+        {
+            return pAction;
+        }
+    }
+    return nullptr;
+}
+
+// Takes the disabled items out of the menu and its submenus; a submenu left empty goes too.
+void RemoveDisabledItems(QMenu* pMenu)
+{
+    for (QAction* pAction : pMenu->actions())
+    {
+        if (QMenu* pSub = pAction->menu())
+        {
+            RemoveDisabledItems(pSub);
+            if (pSub->actions().isEmpty())
+            {
+                pMenu->removeAction(pAction);
+            }
+        }
+        else if (!pAction->isSeparator() && !pAction->isEnabled())
+        {
+            pMenu->removeAction(pAction);
+        }
+    }
+}
 
 // depth 0: an item of the menu (id 0 and no title: a separator; id 0 with a title: a submenu),
 // depth 1: an item of the submenu above.
@@ -108,15 +157,65 @@ std::unique_ptr<QMenu> CBrivoFrame::CreateStageContextMenu(CViewWnd* pView, int 
         }
         else
         {
-            // The menu bar's menus hide what they cannot do now; here every item shows, greyed or not.
+            // The action is shared with the menu bar, where it may be hidden while a menu shows; what
+            // cannot be done now leaves this menu in PrepareContextMenu.
             QAction* pAction = GetCommand(row.nId);
             pAction->setVisible(true);
             pTarget->addAction(pAction);
         }
     }
-    UpdateCommandStates(); // every item, the commands made just now among them
-    TidySeparators(pMenu.get());
+    CBrivoObj* pObject = nullptr;
+    if (nMenuId != kStageMenu && GetActiveDocObj())
+    {
+        CBrivoObj* pContainer = GetActiveDocObj()->GetOpenTimelineContainer();
+        pObject = pContainer ? pContainer->GetFirstSelectedSymbol() : nullptr;
+    }
+    PrepareContextMenu(pMenu.get(), pObject);
     return pMenu;
+}
+
+void CBrivoFrame::PrepareContextMenu(QMenu* pMenu, CBrivoObj* pObject)
+{
+    UpdateCommandStates(); // every item, the commands made just now among them
+    CDocObj* pMovie = GetActiveDocObj();
+    int nPanel = kPropertiesPanel;
+    if (pObject)
+    {
+        // Close Movie Clip closes the movie clip around the object that is open in the layout.
+        if (!DynamicDowncast<CSpriteObj>(pObject) && pMovie && !pMovie->IsDirectEditing())
+        {
+            CBrivoObj* pClip = pObject;
+            while (pClip && !DynamicDowncast<CSpriteObj>(pClip))
+            {
+                pClip = pClip->GetParent();
+            }
+            auto* pSprite = DynamicDowncast<CSpriteObj>(pClip);
+            if (QAction* pClose = FindMenuItem(pMenu, kCloseMovieClip);
+                pClose && (!pSprite || !pSprite->IsOpen() || !pSprite->IsExpanded()))
+            {
+                pClose->setEnabled(false);
+            }
+        }
+        if (QAction* pEdit = FindMenuItem(pMenu, kEditLinkedSymbol);
+            pEdit && !pObject->GetLibraryItemName().isEmpty())
+        {
+            pEdit->setText(pEdit->text().replace(QStringLiteral("%1"), pObject->GetLibraryItemName()));
+        }
+        const CSymbolObj* pSymbol = AsSymbol(pObject);
+        if (pSymbol && pSymbol->GetFirstSelectedEffect())
+        {
+            nPanel = kEffectPanel;
+        }
+    }
+    // Properties is left out while the panel it would bring forward is in front already.
+    const XDockingDialogBar* pPanel = GetPanel(nPanel);
+    if (QAction* pProperties = FindMenuItem(pMenu, kPropertiesCommand);
+        pProperties && pPanel && pPanel->IsShownActive())
+    {
+        pMenu->removeAction(pProperties);
+    }
+    RemoveDisabledItems(pMenu);
+    TidySeparators(pMenu);
 }
 
 void CBrivoFrame::ShowStageContextMenu(CViewWnd* pView, int nMenuId, const QPoint& ptClient)

@@ -63,6 +63,7 @@ public:
     void UpdateViews() override {}
     void RefreshViews() override {}
     void InvalidateStage() override {}
+    void NoteRestoredObject(const std::vector<int>&) override {}
     void FinishFocusedPanelEdit() override {}
     void InvalidateAllTrees() override {}
 

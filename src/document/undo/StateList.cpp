@@ -241,6 +241,12 @@ void CStateList::Redo()
 void CStateList::Restore(CMemFilePointerAndIndexPosition& state)
 {
     CDocObj* pDoc = m_pOwner->GetDocObj();
+    // A state of one object puts back that object alone: only its area of the stage changes.
+    const bool bObjectOnly = !state.m_bWholeMovie && !state.m_aPath.empty();
+    if (bObjectOnly)
+    {
+        m_pOwner->NoteRestoredObject(state.m_aPath);
+    }
     {
         SContextScope context{pDoc};
         try
@@ -258,8 +264,11 @@ void CStateList::Restore(CMemFilePointerAndIndexPosition& state)
     }
     pDoc->SetModified(state.m_bModified);
     m_pOwner->InvalidateAllTrees();
-    m_pOwner->UpdateViews();
-    m_pOwner->InvalidateStage();
+    if (!bObjectOnly || state.m_aPath.empty())
+    {
+        m_pOwner->UpdateViews();
+        m_pOwner->InvalidateStage();
+    }
 }
 
 // ---- Trimming ----

@@ -5,9 +5,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "app/BrivoDoc.h"
@@ -15,6 +17,7 @@
 #include "foundation/MessageService.h"
 #include "foundation/Profile.h"
 #include "foundation/StringTable.h"
+#include "model/timeline/SpriteObj.h"
 #include "stage/StartPageText.h"
 #include "stage/StringIds.h"
 #include "stage/ui/StartPageView.h"
@@ -24,6 +27,11 @@
 namespace
 {
 constexpr int kLayoutPanelId = 3021;
+constexpr int kCloseMovie = 57602;
+constexpr int kCloseSymbolEditorButton = 33587;
+constexpr int kCloseClipButton = 33589;
+constexpr int kCloseSymbolEditor = 33583; // the command whose tooltip the button shows
+constexpr int kCloseClip = 33049;
 // A page read from a file is a few kilobytes; a larger file is not taken whole.
 constexpr qint64 kMaxPageBytes = 4 << 20;
 
@@ -70,6 +78,51 @@ CBrivoView::CBrivoView(IStageHost* pHost, QWidget* pParent)
     m_pTabs->addTab(m_pLayoutPanel, LoadResString(IDS_LAYOUT_TAB));
     m_pTabs->setTabToolTip(0, LoadResString(IDS_LAYOUT_NOT_UNDOCKABLE));
     connect(m_pTabs->tabBar(), &QTabBar::tabBarDoubleClicked, this, &CBrivoView::OnTabDoubleClicked);
+    m_pCloseButton = new QToolButton(m_pTabs);
+    m_pCloseButton->setObjectName(QStringLiteral("ViewCloseButton"));
+    m_pCloseButton->setAutoRaise(true);
+    m_pCloseButton->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+    m_pTabs->setCornerWidget(m_pCloseButton, Qt::TopRightCorner);
+    connect(m_pCloseButton, &QToolButton::clicked, this,
+            [this]
+            {
+                // The command runs once the click is over: closing the movie changes the view.
+                const int nCommand = m_nCloseCommand;
+                QTimer::singleShot(0, this,
+                                   [this, nCommand]
+                                   {
+                                       if (m_pHost)
+                                       {
+                                           m_pHost->SendCommand(nCommand);
+                                       }
+                                   });
+            });
+    UpdateCloseButton();
+}
+
+void CBrivoView::UpdateCloseButton()
+{
+    CBrivoDoc* pDoc = m_pHost ? m_pHost->GetActiveBrivoDoc() : nullptr;
+    CDocObj* pMovie = pDoc ? pDoc->GetDocObj() : nullptr;
+    int nCommand = kCloseMovie;
+    if (pMovie && pMovie->IsSymbolEditorWithContent())
+    {
+        nCommand = kCloseSymbolEditorButton;
+    }
+    else if (pMovie && DynamicDowncast<CSpriteObj>(pMovie->GetOpenTimelineContainer()))
+    {
+        nCommand = kCloseClipButton;
+    }
+    if (nCommand == m_nCloseCommand)
+    {
+        return;
+    }
+    m_nCloseCommand = nCommand;
+    // The tooltip of a command is what follows the line break of its prompt.
+    const auto tooltipOf = [](int nId) { return LoadResString(unsigned(nId)).section(QLatin1Char('\n'), 1); };
+    m_pCloseButton->setToolTip(nCommand == kCloseMovie                ? LoadResString(IDS_CLOSE_THIS_MOVIE)
+                               : nCommand == kCloseSymbolEditorButton ? tooltipOf(kCloseSymbolEditor)
+                                                                      : tooltipOf(kCloseClip));
 }
 
 CBrivoView::~CBrivoView() = default;
@@ -194,6 +247,7 @@ void CBrivoView::BuildStartPage()
 void CBrivoView::CheckStartPage()
 {
     m_bStartPageCheckPosted = false;
+    UpdateCloseButton();
     CBrivoDoc* pDoc = m_pHost ? m_pHost->GetActiveBrivoDoc() : nullptr;
     const bool bShow = pDoc && pDoc->GetDocObj()->GetChildCount() == 0 && IsStartupScreenEnabled();
     if (bShow)

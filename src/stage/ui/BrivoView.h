@@ -7,6 +7,7 @@
 #include "stage/ViewDockedPanelInfo.h"
 
 class QTabWidget;
+class QToolButton;
 class CStartPageView;
 class CViewWnd;
 class IStageHost;
@@ -30,6 +31,13 @@ public:
     void UndockPanel(QWidget* pPanel, bool bHide);
     int IndexOfLayoutTab() const;
     std::vector<ViewDockedPanelInfo> CollectDockedPanels() const;
+
+    // ---- The close button of the tab row ----
+    // Chooses what the button closes from the active movie: the symbol editor with content (33587), the
+    // movie clip open on its own timeline (33589), or else the movie itself (57602, "Close this movie").
+    void UpdateCloseButton();
+    int GetCloseCommand() const { return m_nCloseCommand; }
+    QToolButton* GetCloseButton() const { return m_pCloseButton; }
 
     // ---- The start page ----
     // Checks the start page once the events of the moment are handled (several requests make one check).
@@ -57,4 +65,6 @@ private:
     bool m_bStartPageShown = false;
     bool m_bStartPageCheckPosted = false;
     QString m_strStartPageHtml;
+    QToolButton* m_pCloseButton = nullptr;
+    int m_nCloseCommand = 0;
 };

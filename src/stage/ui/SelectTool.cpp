@@ -1284,8 +1284,8 @@ bool CSelectTool::OnViewKeyDown(CViewWnd* w, int nKey, bool bRepeat)
         m.Translate(offset);
         p->SetMatrix(m);
     }
+    // The end of the batch draws the moved objects' areas again.
     pDoc->OnModified();
-    w->InvalidateAll();
     return true;
 }
 

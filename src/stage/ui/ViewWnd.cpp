@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPolygonF>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -19,6 +20,9 @@
 #include "model/DocUpdateScope.h"
 #include "model/GuideLine.h"
 #include "model/MovieSettings.h"
+#include "model/symbol/SymbolObj.h"
+#include "model/timeline/SceneObj.h"
+#include "model/timeline/SpriteObj.h"
 #include "stage/EditFrameSource.h"
 #include "stage/StageRenderer.h"
 #include "stage/ui/BrivoTool.h"
@@ -649,6 +653,47 @@ void CViewWnd::InvalidateModelArea(const QRect& rcClient)
     viewport()->update(rc);
 }
 
+bool CViewWnd::InvalidateObjectArea(CBrivoObj* pObject)
+{
+    CBrivoDoc* pDoc = GetDocument();
+    CMatrix3* m = GetViewMatrix();
+    if (!pDoc || !m || IsPlaying())
+    {
+        return false;
+    }
+    CBrivoObj* pScene = pDoc->GetDocObj()->GetEditedContainer();
+    if (!DynamicDowncast<CSceneObj>(pScene) || DynamicDowncast<CSpriteObj>(pScene))
+    {
+        return false;
+    }
+    CBrivoObj* pChild = pObject;
+    while (pChild && pChild->GetParent() != pScene)
+    {
+        pChild = pChild->GetParent();
+    }
+    CSymbolObj* pSymbol = AsSymbol(pChild);
+    if (!pSymbol)
+    {
+        return false;
+    }
+    const CDoubleRect rc = pSymbol->GetStageBounds(0, false, true);
+    if (rc.IsUnset())
+    {
+        return true; // it draws nothing
+    }
+    QPolygonF poly;
+    for (const CDoublePoint& pt :
+         {rc.GetTopLeft(), rc.GetTopRight(), rc.GetBottomRight(), rc.GetBottomLeft()})
+    {
+        const CDoublePoint q = m->TransformPoint(pt);
+        poly << QPointF(q.x / 20, q.y / 20);
+    }
+    // Anti-aliased edges, wide strokes and the selection handles reach a little past the bounds.
+    constexpr int kMargin = 12;
+    InvalidateModelArea(poly.boundingRect().toAlignedRect().adjusted(-kMargin, -kMargin, kMargin, kMargin));
+    return true;
+}
+
 void CViewWnd::InvalidateFeedback()
 {
     // The movie's picture stays, unless a change of the movie is still waiting to be drawn.
@@ -743,6 +788,7 @@ void CViewWnd::RenderStage(const QRect&)
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         painter.drawImage(rc.topLeft(), image);
         ++m_nRenderCount;
+        m_rcLastRender = rc;
         return;
     }
     m_rcDirty = QRect();
@@ -757,6 +803,7 @@ void CViewWnd::RenderStage(const QRect&)
     m_cacheRect = visible;
     m_pCacheDoc = pDoc;
     ++m_nRenderCount;
+    m_rcLastRender = QRect(QPoint(0, 0), client);
 }
 
 void CViewWnd::paintEvent(QPaintEvent* e)

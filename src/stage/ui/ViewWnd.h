@@ -11,6 +11,7 @@
 #include "ui/framework/docking/TimerBase.h"
 
 class CBrivoDoc;
+class CBrivoObj;
 class CBrivoTool;
 class CStageFlashPlayer;
 class CStagePlayer;
@@ -97,6 +98,13 @@ public:
     void InvalidateAll();
     // Only this client area of the movie changed: the next paint draws it alone into the picture.
     void InvalidateModelArea(const QRect& rcClient);
+    // An object of the open scene changed: the area it covers (with its handles) is drawn again. False
+    // when the stage cannot tell that area alone: the object is not a child's part in the open scene
+    // (a scene's own setting, a movie clip open for editing whose other instances show it too), or the
+    // movie is playing.
+    bool InvalidateObjectArea(CBrivoObj* pObject);
+    // The client area the last paint drew the movie into anew (the whole client for a whole picture).
+    QRect GetLastRenderArea() const { return m_rcLastRender; }
     // Only the tool's feedback changed: the next paint keeps the movie's picture.
     void InvalidateFeedback();
     void DiscardStageCache();
@@ -227,6 +235,7 @@ private:
     bool m_bFullRender = true; // something asked for the whole picture since the last paint
     const void* m_pCacheDoc = nullptr;
     int m_nRenderCount = 0;
+    QRect m_rcLastRender;
     int m_nToolCursorId = 0;
     CStagePlayer* m_pPlayer = nullptr;           // a child of the viewport while playing on our player
     CStageFlashPlayer* m_pFlashPlayer = nullptr; // ... or through the Flash player stand-in

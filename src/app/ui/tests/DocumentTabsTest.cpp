@@ -4,14 +4,18 @@
 #include <QCoreApplication>
 #include <QListWidget>
 #include <QPushButton>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
 #include "AppFixture.h"
+#include "GalleryReady.h"
 #include "SyntheticMouse.h"
 #include "app/ui/DocumentSelectorDialog.h"
 #include "app/ui/DocumentSelectorTabCtrl.h"
+#include "document/DocObj.h"
 #include "document/DocumentActivityObserver.h"
+#include "stage/ui/BrivoView.h"
 #include "ui/framework/dialogs/DoNotDisplayAgain.h"
 #include "ui/framework/frame/XStatusBar.h"
 
@@ -117,6 +121,31 @@ TEST_F(DocumentTabsTest, CloseFromTheMenuOfAnInactiveMoviesTabClosesThatMovie)
     EXPECT_EQ(Texts(), (QStringList{"B", "C"}));
     const std::vector<CBrivoDoc*> aOpen = m_pApp->GetOpenDocuments(CBrivoApp::DOC_ORDER_CREATION);
     EXPECT_EQ(aOpen, (std::vector<CBrivoDoc*>{m_aDocs[1], m_aDocs[2]}));
+}
+
+// The button at the end of the view's tab row closes the active movie ("Close this movie"); while the
+// symbol editor is open it closes that instead.
+TEST_F(DocumentTabsTest, TheViewsCloseButtonClosesTheActiveMovie)
+{
+    CBrivoView* pView = Frame()->GetView();
+    ASSERT_NE(pView, nullptr);
+    QToolButton* pButton = pView->GetCloseButton();
+    ASSERT_NE(pButton, nullptr);
+    bztest::SettleEvents();
+    EXPECT_EQ(pView->GetCloseCommand(), 57602);
+    EXPECT_EQ(pButton->toolTip(), QStringLiteral("Close this movie"));
+    ASSERT_EQ(Active(), m_aDocs[2]);
+    pButton->click();
+    WaitFor([&] { return m_pTabs->count() == 2; });
+    EXPECT_EQ(Texts(), (QStringList{"A", "B"}));
+
+    Active()->GetDocObj()->SetDirectEditing(true);
+    pView->UpdateCloseButton();
+    EXPECT_EQ(pView->GetCloseCommand(), 33587);
+    EXPECT_EQ(pButton->toolTip(), QStringLiteral("Close Symbol Editor"));
+    Active()->GetDocObj()->SetDirectEditing(false);
+    pView->UpdateCloseButton();
+    EXPECT_EQ(pButton->toolTip(), QStringLiteral("Close this movie"));
 }
 
 namespace

@@ -79,6 +79,59 @@ TEST_F(FileDropTest, DroppedMoviesOpenAndOtherFilesAreImported)
     EXPECT_FALSE(Drop(Frame(), {}));
 }
 
+// Several files dropped at once: the pictures join the active movie in order, the movie files open
+// after them. Each picture that cannot be read says so under "Drag/Drop Error"; while more files
+// follow the user is asked whether to go on (here: yes), the last one is only reported.
+TEST_F(FileDropTest, UnreadableFilesOfADropAreReportedAndTheOthersStillCome)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_NE(Active(), nullptr);
+    CBrivoDoc* pFirst = Active();
+    CBrivoObj* pScene = pFirst->GetDocObj()->GetFirstSelectedChild();
+    ASSERT_NE(pScene, nullptr);
+    const int nBefore = pScene->GetChildCount();
+    QStringList aBad;
+    for (const char* psz : {"bad1.png", "bad2.png", "bad3.png"})
+    {
+        QFile file(Path(psz));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a picture");
+        aBad.append(file.fileName());
+    }
+    const QString strPicture = Path("good.png");
+    QImage image(8, 8, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(strPicture));
+    const QString strMovie = WriteMovie(Path("second.bzm"), 320, 0x20);
+
+    m_messages.m_aMessages.clear();
+    m_messages.m_nAnswer = IDYES;
+    ASSERT_TRUE(Drop(Frame(), {aBad[0], strMovie, aBad[1], strPicture, aBad[2]}));
+    ASSERT_EQ(m_messages.m_aMessages.size(), 3u);
+    EXPECT_EQ(m_messages.m_aTitles, std::vector<QString>(3, QStringLiteral("Drag/Drop Error")));
+    for (size_t i = 0; i < 3; ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(m_messages.m_aMessages[i].contains(aBad[int(i)]));
+        EXPECT_EQ(m_messages.m_aMessages[i].contains(QStringLiteral("add the remaining files")), i < 2);
+    }
+    EXPECT_EQ(pScene->GetChildCount(), nBefore + 1) << "the readable picture joined the movie";
+    ASSERT_NE(Active(), pFirst);
+    EXPECT_EQ(Active()->GetPathName(), strMovie) << "the movie file opened after the pictures";
+
+    // No at the question stops the pictures there; the movie files still open.
+    m_messages.m_aMessages.clear();
+    m_messages.m_nAnswer = IDNO;
+    const QString strThird = WriteMovie(Path("third.bzm"), 320, 0x30);
+    CBrivoObj* pSecondScene = Active()->GetDocObj()->GetFirstSelectedChild();
+    ASSERT_NE(pSecondScene, nullptr);
+    const int nSecond = pSecondScene->GetChildCount();
+    ASSERT_TRUE(Drop(Frame(), {aBad[0], strPicture, strThird}));
+    EXPECT_EQ(m_messages.m_aMessages.size(), 1u);
+    EXPECT_EQ(pSecondScene->GetChildCount(), nSecond);
+    EXPECT_EQ(Active()->GetPathName(), strThird);
+}
+
 TEST_F(FileDropTest, WithoutThePluginTheFtpCommandSaysSo)
 {
     ASSERT_TRUE(Start());

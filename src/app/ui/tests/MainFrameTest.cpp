@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include "AppFixture.h"
+#include "GalleryReady.h"
 #include "SyntheticMouse.h"
 #include "app/MovieExport.h"
 #include "app/ui/DocumentSelectorDialog.h"
@@ -347,6 +348,36 @@ TEST_F(MainFrameTest, StatusBarShowsSizePointerAndZoom)
     ASSERT_TRUE(Frame()->SendCommand(ID_VIEW_ZOOM_100));
     Frame()->UpdateStatusPanes();
     EXPECT_EQ(Frame()->GetStatusPaneText(1), QStringLiteral("100%"));
+}
+
+// The position pane follows the caret of the script editor that has the focus, with INS or OVR, until
+// the pointer moves over the stage; simplified scripting shows the row alone.
+TEST_F(MainFrameTest, ThePositionPaneShowsTheScriptCaretAndItsMode)
+{
+    ASSERT_TRUE(Start());
+    auto* pEditor = new ScriptEditCtrl(Frame());
+    pEditor->setText(QStringLiteral("abc\ndefgh\n"));
+    pEditor->show();
+    Frame()->activateWindow();
+    pEditor->setFocus();
+    bztest::SettleEvents();
+    ASSERT_TRUE(pEditor->hasFocus());
+    pEditor->setCursorPosition(1, 3);
+    bztest::SettleEvents(); // the editor tells of caret moves once it has updated itself
+    EXPECT_EQ(Frame()->GetStatusPaneText(0), QStringLiteral("Col 4, Row 2 INS"));
+    pEditor->setOverwriteMode(true);
+    Frame()->UpdateStatusPanes();
+    EXPECT_EQ(Frame()->GetStatusPaneText(0), QStringLiteral("Col 4, Row 2 OVR"));
+    Frame()->SetPointerPosition(1, 2);
+    EXPECT_EQ(Frame()->GetStatusPaneText(0), QStringLiteral("x=1.0 y=2.0"));
+    Frame()->UpdateStatusPanes();
+    EXPECT_EQ(Frame()->GetStatusPaneText(0), QStringLiteral("x=1.0 y=2.0")) << "the caret did not move";
+    pEditor->setCursorPosition(0, 0);
+    bztest::SettleEvents();
+    EXPECT_EQ(Frame()->GetStatusPaneText(0), QStringLiteral("Col 1, Row 1 OVR"));
+    EXPECT_EQ(CBrivoFrame::FormatCaretPosition(2, 3, false, true), QStringLiteral("Row 4"));
+    delete pEditor;
+    Frame()->UpdateStatusPanes();
 }
 
 TEST_F(MainFrameTest, WindowMenuListsNineMoviesAndTheActiveOne)

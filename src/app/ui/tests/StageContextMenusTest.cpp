@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "AppFixture.h"
+#include "GalleryReady.h"
 #include "app/ui/FrameClipboardFocus.h"
 #include "document/DocObj.h"
 #include "media/MediaObj.h"
@@ -32,6 +33,8 @@ constexpr int kStageMenu = 9095;
 constexpr int kSelectionMenu = 9076;
 constexpr int kCopy = 57634;
 constexpr int kPasteHere = 33064;
+constexpr int kProperties = 33066;
+constexpr int kPropertiesPanel = 33374;
 
 class StageContextMenusTest : public BrivoAppTest
 {
@@ -93,23 +96,61 @@ TEST_F(StageContextMenusTest, PasteHereFromTheStageMenuPastesAtThePointOfTheClic
     EXPECT_NEAR(rc.GetCenter().y, 120 * 20, 30);
 }
 
+// The menus hold their commands, and of them only what can be done now.
 TEST_F(StageContextMenusTest, TheStageAndSelectionMenusHoldTheirCommands)
 {
     ASSERT_TRUE(Start());
     CViewWnd* pView = Frame()->GetViewWnd();
+    CSymbolObj* pBox = Scene()->AddRectangleShape(0, 0, 400, 200, false, false);
+    Scene()->SelectOnlyChild(pBox);
     const std::vector<int> aStage =
         Commands(Frame()->CreateStageContextMenu(pView, kStageMenu, QPoint()).get());
-    for (int n : {57635, kCopy, 57637, kPasteHere, 57642, 33391, 33383, 33247, 33066})
+    for (int n : {57635, kCopy, 57642, 33391, 33383, 33247})
     {
         EXPECT_TRUE(Has(aStage, n)) << n;
     }
     const std::vector<int> aSelection =
         Commands(Frame()->CreateStageContextMenu(pView, kSelectionMenu, QPoint()).get());
-    for (int n : {33690, 33691, 33692, 33145, 33076, 33066})
+    for (int n : {33690, 33691, 33692, 33076})
     {
         EXPECT_TRUE(Has(aSelection, n)) << n;
     }
     EXPECT_FALSE(Has(aSelection, 33247));
+    for (const std::vector<int>* pItems : {&aStage, &aSelection})
+    {
+        for (int n : *pItems)
+        {
+            EXPECT_TRUE(n == kPasteHere || Frame()->GetCommandState(n).bEnabled) << n << " is shown disabled";
+        }
+    }
+    EXPECT_FALSE(Has(aStage, 33049)) << "no movie clip is open: Close Movie Clip is left out";
+}
+
+// Properties is offered while its panel is not in front; with a selected effect the Effect panel counts.
+TEST_F(StageContextMenusTest, PropertiesIsOfferedWhileItsPanelIsNotInFront)
+{
+    ASSERT_TRUE(Start());
+    CViewWnd* pView = Frame()->GetViewWnd();
+    CSymbolObj* pBox = Scene()->AddRectangleShape(0, 0, 400, 200, false, false);
+    Scene()->SelectOnlyChild(pBox);
+    auto menuHasProperties = [&]
+    {
+        return Has(Commands(Frame()->CreateStageContextMenu(pView, kSelectionMenu, QPoint()).get()),
+                   kProperties);
+    };
+    XDockingDialogBar* pPanel = Frame()->GetPanel(kPropertiesPanel);
+    ASSERT_NE(pPanel, nullptr);
+    if (!pPanel->IsShownActive())
+    {
+        ASSERT_TRUE(Frame()->SendCommand(kPropertiesPanel));
+        bztest::SettleEvents();
+    }
+    ASSERT_TRUE(pPanel->IsShownActive());
+    EXPECT_FALSE(menuHasProperties());
+    ASSERT_TRUE(Frame()->SendCommand(kPropertiesPanel)); // hides it
+    bztest::SettleEvents();
+    ASSERT_FALSE(pPanel->IsShownActive());
+    EXPECT_TRUE(menuHasProperties());
 }
 
 TEST_F(StageContextMenusTest, GotoFrameAndMoviePropertiesOpenTheirDialogs)

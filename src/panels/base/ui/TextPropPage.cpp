@@ -255,6 +255,7 @@ void UpdatePanels(bool bLiveDrag)
         {
             continue;
         }
+        ++p->m_nReloadCount;
         p->UpdateEnabledState();
         p->UpdateFromSelection();
     }

@@ -65,6 +65,8 @@ public:
     static CTextPropPage* FindPanelByClassName(const QString& strClass);
     // Every live panel, in the order they were made.
     static const std::vector<CTextPropPage*>& GetAllPanels();
+    // How often the frame's reload of its panels has reloaded this one.
+    int GetReloadCount() const { return m_nReloadCount; }
 
 protected:
     bool event(QEvent* e) override;
@@ -97,7 +99,9 @@ protected:
     };
 
 private:
+    friend void UpdatePanels(bool bLiveDrag);
     bool m_bReloading = false;
+    int m_nReloadCount = 0;
     bool m_bInitialized = false;
     CApplyTriggers* m_pTriggers = nullptr;
 };

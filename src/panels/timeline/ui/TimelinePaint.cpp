@@ -3,11 +3,9 @@
 #include <cmath>
 
 #include <QApplication>
-#include <QHelpEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QToolTip>
 
 #include "document/DocObj.h"
 #include "foundation/CachedOptions.h"
@@ -19,6 +17,7 @@
 #include "panels/timeline/TimelineEffects.h"
 #include "panels/timeline/WaveformColours.h"
 #include "panels/timeline/ui/TimelineCtrl.h"
+#include "panels/timeline/ui/TimelineSound.h"
 #include "panels/trees/ui/ObjectTree.h"
 
 namespace
@@ -52,11 +51,16 @@ QString OneLine(QString str)
     return str;
 }
 
+// A colour reference (0x00BBGGRR) as a colour.
+QColor ColourOfRef(uint32_t n)
+{
+    return QColor(int(n & 0xFF), int((n >> 8) & 0xFF), int((n >> 16) & 0xFF));
+}
+
 // The keyframe colour option, red unless the user chose another (0x00BBGGRR).
 QColor KeyColour()
 {
-    const int n = GetOption(OPT_KEY_FRAME_COLOR);
-    return QColor(n & 0xFF, (n >> 8) & 0xFF, (n >> 16) & 0xFF);
+    return ColourOfRef(uint32_t(GetOption(OPT_KEY_FRAME_COLOR)));
 }
 } // namespace
 
@@ -83,8 +87,10 @@ public:
         paleKey = QColor((key.red() + 255) / 2, (key.green() + 255) / 2, (key.blue() + 255) / 2);
         blendA = Blend(window, 1, light, 2);
         blendB = Blend(light, 1, window, 2);
-        const uint32_t nWave = GetWaveformColours().nBackground;
-        waveBackground = QColor(nWave & 0xFF, (nWave >> 8) & 0xFF, (nWave >> 16) & 0xFF);
+        const SWaveformColours waves = GetWaveformColours();
+        wave = ColourOfRef(waves.nForeground);
+        waveCurrent = ColourOfRef(waves.nSelected);
+        waveBackground = ColourOfRef(waves.nBackground);
     }
 
     void Paint();
@@ -123,12 +129,16 @@ private:
     void PaintRows();
     void PaintNameCell(int nRow, CBrivoObj* pObject, bool bSelected);
     void PaintToggleGlyph(const QRect& rc, int nType, bool bOn, CBrivoObj* pObject, bool bHeader);
+    struct SCellState;
+    QColor CellFill(const SCellState& s, const STimelineSound& sound, int t) const;
     void PaintFrameCells(int nRow, CBrivoObj* pObject, bool bSelected);
     void PaintFrameEvents();
     void PaintRange(int nRow);
     void PaintEffectBars();
     void DrawEffectBar(const CEffectObj* pEffect, int nRow, const QColor& fill, const QColor& text,
-                       const QColor& keyColour, bool bRowSelected);
+                       const QColor& keyColour, const QColor& waveColour, bool bRowSelected, int nSoundStart);
+    void DrawEffectBarSound(const CEffectObj* pEffect, int nRow, const QRect& rcBar, const QColor& fill,
+                            const QColor& waveColour, int nSoundStart);
     void DrawOffMark(const QRect& rc, const QColor& colour);
     void DrawEventIcon(const QRect& rc, int nFlag, const QColor& colour);
 
@@ -143,7 +153,7 @@ private:
 
 public:
     QColor face, light, dark, buttonText, window, windowText, highlight, highlightText, background, key,
-        paleKey, blendA, blendB, waveBackground;
+        paleKey, blendA, blendB, wave, waveCurrent, waveBackground;
 };
 
 void CTimelineCtrl::paintEvent(QPaintEvent* e)
@@ -729,6 +739,37 @@ void CTimelinePainter::PaintNameCell(int nRow, CBrivoObj* pObject, bool bSelecte
     p.restore();
 }
 
+// How one frame cell of a row stands: past the timeline's end, the object absent, within its sound.
+struct CTimelinePainter::SCellState
+{
+    bool bPastEnd = false;
+    bool bAbsent = false;
+    bool bNotStarted = false; // the object has effects and none has started yet
+    bool bCurrent = false;
+    bool bInSound = false;
+};
+
+QColor CTimelinePainter::CellFill(const SCellState& s, const STimelineSound& sound, int t) const
+{
+    if (s.bInSound && sound.IsSoundRow())
+    {
+        return s.bCurrent ? highlight : (s.bPastEnd || s.bNotStarted) ? blendA : waveBackground;
+    }
+    if (s.bCurrent)
+    {
+        return highlight;
+    }
+    if (sound.IsSoundRow() && (t + 1) % 5 == 0)
+    {
+        return (s.bPastEnd || s.bAbsent) ? light : blendB;
+    }
+    if (s.bPastEnd || s.bAbsent)
+    {
+        return blendA;
+    }
+    return (sound.pStream && !sound.bTargetable && s.bInSound) ? waveBackground : window;
+}
+
 void CTimelinePainter::PaintFrameCells(int nRow, CBrivoObj* pObject, bool bSelected)
 {
     const QRect rcRow = c.GetRowFramesRect(nRow);
@@ -740,6 +781,7 @@ void CTimelinePainter::PaintFrameCells(int nRow, CBrivoObj* pObject, bool bSelec
     const int nFrameCount = m_pContainer->GetFrameCount();
     const int nCurrent = m_pContainer->GetCurrentFrame();
     const bool bEffects = nRow > 0 && pSymbol && pSymbol->HasEffects();
+    const STimelineSound sound = GetRowSound(pObject, m_dFrameRate);
     for (int t = c.GetFirstVisibleFrame();; ++t)
     {
         const QRect rcCell = c.GetCellRect(nRow, t);
@@ -747,7 +789,8 @@ void CTimelinePainter::PaintFrameCells(int nRow, CBrivoObj* pObject, bool bSelec
         {
             break;
         }
-        const bool bPastEnd = t >= nFrameCount;
+        SCellState s;
+        s.bPastEnd = t >= nFrameCount;
         if (t == nFrameCount && nFrameCount >= 1)
         {
             // The end-of-timeline marker.
@@ -755,7 +798,6 @@ void CTimelinePainter::PaintFrameCells(int nRow, CBrivoObj* pObject, bool bSelec
             RaisedEdge(rc, true);
             continue;
         }
-        bool bAbsent = false;
         if (bEffects)
         {
             const CEffectObj* pLast = nullptr;
@@ -768,10 +810,13 @@ void CTimelinePainter::PaintFrameCells(int nRow, CBrivoObj* pObject, bool bSelec
                     pLast = e;
                 }
             }
-            bAbsent = !pLast || (pLast->GetLastFrame() < t && !pLast->LeavesVisible());
+            s.bNotStarted = !pLast;
+            s.bAbsent = !pLast || (pLast->GetLastFrame() < t && !pLast->LeavesVisible());
         }
-        const bool bCurrentCell = bSelected && t == nCurrent;
-        QColor fill = bCurrentCell ? highlight : (bPastEnd || bAbsent) ? blendA : window;
+        s.bCurrent = bSelected && t == nCurrent;
+        const int nSoundStart = sound.pStream ? SoundStartAt(pObject, t) : 0;
+        s.bInSound = sound.InSound(t, nSoundStart);
+        QColor fill = CellFill(s, sound, t);
         if (std::find(m_aFlag2.begin(), m_aFlag2.end(), t) != m_aFlag2.end())
         {
             fill = QColor(fill.red() * 3 / 4, fill.green(), fill.blue());
@@ -782,11 +827,17 @@ void CTimelinePainter::PaintFrameCells(int nRow, CBrivoObj* pObject, bool bSelec
         }
         const QRect rcFill = rcCell.adjusted(0, 0, 1, 0);
         Fill(rcFill, fill);
-        Frame(rcFill, bCurrentCell ? light : face);
+        const bool bPlays = !s.bPastEnd && !s.bAbsent && sound.pStream && !sound.bTargetable && s.bInSound;
+        const QColor border = s.bCurrent ? light : face;
+        Frame(rcFill, bPlays ? SoundTint(border) : border);
         if (bSelected)
         {
             Fill(QRect(rcFill.x(), rcFill.y(), rcFill.width(), 2), highlight);
             Fill(QRect(rcFill.x(), Bottom(rcFill) - 2, rcFill.width(), 2), highlight);
+        }
+        if (c.m_bShowWaveforms && bPlays && sound.pSource)
+        {
+            DrawCellWaveform(p, rcCell, sound, t, nSoundStart, m_dFrameRate, s.bCurrent ? waveCurrent : wave);
         }
         if (c.m_bShowSeconds && m_dFrameRate != 0)
         {
@@ -940,19 +991,25 @@ void CTimelinePainter::PaintEffectBars()
         }
         const bool bRowSelected = m_pContainer->IsChildSelected(pObject);
         const CEffectList& list = pSymbol->GetEffectList();
+        int nSoundStart = 0;
         for (POSITION pos = list.GetChildren().GetHeadPosition(); pos;)
         {
             const POSITION posEffect = pos;
             const CEffectObj* e = list.GetNextItem(pos);
+            // The sound starts with the first effect and again at each effect that restarts it.
+            if (posEffect == list.GetChildren().GetHeadPosition() || e->IsAudioRestart())
+            {
+                nSoundStart = e->GetStartFrame();
+            }
             const bool bSelected = bRowSelected && list.IsPositionSelected(posEffect);
             if (bSelected)
             {
-                DrawEffectBar(e, nRow, highlight, highlightText, key, bRowSelected);
+                DrawEffectBar(e, nRow, highlight, highlightText, key, waveCurrent, bRowSelected, nSoundStart);
             }
             else
             {
                 DrawEffectBar(e, nRow, EffectBarColour(*e, window), EffectBarTextColour(*e, windowText), key,
-                              bRowSelected);
+                              wave, bRowSelected, nSoundStart);
             }
         }
         if (bRowSelected || bRow0Selected)
@@ -962,8 +1019,26 @@ void CTimelinePainter::PaintEffectBars()
     }
 }
 
+void CTimelinePainter::DrawEffectBarSound(const CEffectObj* pEffect, int nRow, const QRect& rcBar,
+                                          const QColor& fill, const QColor& waveColour, int nSoundStart)
+{
+    const STimelineSound sound = GetRowSound(c.GetRowObject(nRow), m_dFrameRate);
+    const int nOffset = pEffect->GetStartFrame() - nSoundStart;
+    if (!sound.pStream || sound.bTargetable || nOffset >= sound.nLength)
+    {
+        return;
+    }
+    const int nPlayed = std::min(pEffect->GetFrameCount(), sound.nLength - nOffset);
+    Fill(c.GetCellsRect(nRow, pEffect->GetStartFrame(), nPlayed), SoundTint(fill));
+    if (c.m_bShowWaveforms && sound.pSource)
+    {
+        DrawEffectWaveform(p, rcBar, sound, *pEffect, nSoundStart, m_dFrameRate, waveColour);
+    }
+}
+
 void CTimelinePainter::DrawEffectBar(const CEffectObj* pEffect, int nRow, const QColor& fill,
-                                     const QColor& text, const QColor& keyColour, bool bRowSelected)
+                                     const QColor& text, const QColor& keyColour, const QColor& waveColour,
+                                     bool bRowSelected, int nSoundStart)
 {
     const int nCount = pEffect->GetFrameCount();
     if (nCount == 0)
@@ -972,6 +1047,10 @@ void CTimelinePainter::DrawEffectBar(const CEffectObj* pEffect, int nRow, const 
     }
     const QRect rcBar = c.GetCellsRect(nRow, pEffect->GetStartFrame(), nCount);
     Fill(rcBar, fill);
+    if (!pEffect->IsHide())
+    {
+        DrawEffectBarSound(pEffect, nRow, rcBar, fill, waveColour, nSoundStart);
+    }
     Frame(rcBar, windowText);
     QRect rcIn = rcBar.adjusted(nCount == 1 ? 1 : 2, 1, nCount == 1 ? -1 : -2, -1);
     const int fw = c.m_nFrameWidth;
@@ -1037,119 +1116,4 @@ void CTimelinePainter::DrawEffectBar(const CEffectObj* pEffect, int nRow, const 
         p.drawLine(b - h + 1, y - h + 1, b, y);
         p.drawLine(b, y, b - h, y + h);
     }
-}
-
-// ---- Tooltips ----
-
-QString CTimelineCtrl::ToolTipText(const QString& strScript)
-{
-    QString str = strScript;
-    while (str.endsWith(QLatin1Char('\n')) || str.endsWith(QLatin1Char('\r')))
-    {
-        str.chop(1);
-    }
-    str.replace(QLatin1Char('\t'), QString(4, QLatin1Char(' ')));
-    if (str.size() > 256)
-    {
-        str = str.left(256) + QStringLiteral("...");
-    }
-    return str;
-}
-
-void CTimelineCtrl::RebuildToolTips()
-{
-    m_aTools.clear();
-    RefreshClientRect();
-    CSceneObj* pContainer = GetContainer();
-    if (!pContainer)
-    {
-        return;
-    }
-    const int nLastRow = GetChildCount();
-    const int nBottom = std::min(YFromRow(nLastRow) + m_nRowHeight, m_rcClient.y() + m_rcClient.height());
-    const unsigned aTexts[] = {IDS_TL_TOGGLE_OUTLINE, IDS_TL_LOCK_UNLOCK, IDS_TL_SHOW_HIDE};
-    for (int k = 1; k <= 3; ++k)
-    {
-        QRect rc = GetToggleColumn(k);
-        rc.setTop(GetRowsTop());
-        rc.setBottom(nBottom - 1);
-        m_aTools.push_back({rc, LoadResString(aTexts[k - 1])});
-    }
-    const QRect rcFrames = GetFramesRect();
-    auto add = [this, &rcFrames](const QRect& rc, const QString& strText)
-    {
-        const QString str = ToolTipText(strText);
-        const QRect rcVisible = rc.intersected(rcFrames);
-        if (!str.isEmpty() && !rcVisible.isEmpty())
-        {
-            m_aTools.push_back({rcVisible, str});
-        }
-    };
-    auto nameTool = [this](int nRow, const QString& strText)
-    {
-        QRect rc = GetRowNameRect(nRow);
-        rc.setRight(GetToggleColumn(3).x() - 1);
-        const QString str = ToolTipText(strText);
-        if (!str.isEmpty() && !rc.isEmpty())
-        {
-            m_aTools.push_back({rc, str});
-        }
-    };
-    if (!pContainer->IsScriptConcealed())
-    {
-        const CEventList& list = pContainer->GetEventList();
-        for (POSITION pos = list.GetChildren().GetHeadPosition(); pos;)
-        {
-            const CEventObj* e = list.GetNextItem(pos);
-            if (e->IsFrameEvent() && e->GetFrame() >= 0)
-            {
-                add(GetCellsRect(0, e->GetFrame(), 1), e->GetText());
-            }
-        }
-        nameTool(0, pContainer->GetScriptText());
-    }
-    for (int nRow = GetFirstVisibleRow() + 1; nRow <= nLastRow; ++nRow)
-    {
-        if (YFromRow(nRow) >= rcFrames.y() + rcFrames.height())
-        {
-            break;
-        }
-        CSymbolObj* pSymbol = AsSymbol(GetRowObject(nRow));
-        if (!pSymbol)
-        {
-            continue;
-        }
-        const CEffectList& list = pSymbol->GetEffectList();
-        for (POSITION pos = list.GetChildren().GetHeadPosition(); pos;)
-        {
-            const CEffectObj* e = list.GetNextItem(pos);
-            // The bar's tooltip names the effect with its kind and the frames it covers.
-            add(GetCellsRect(nRow, e->GetStartFrame(), e->GetFrameCount()), e->GetListLabel());
-        }
-        if (!pSymbol->IsScriptConcealed())
-        {
-            nameTool(nRow, pSymbol->GetScriptText());
-        }
-    }
-}
-
-bool CTimelineCtrl::viewportEvent(QEvent* e)
-{
-    if (e->type() == QEvent::ToolTip)
-    {
-        const QPoint pt = static_cast<QHelpEvent*>(e)->pos();
-        for (const STool& tool : m_aTools)
-        {
-            if (tool.rc.contains(pt))
-            {
-                QToolTip::showText(static_cast<QHelpEvent*>(e)->globalPos(), tool.strText, viewport(),
-                                   tool.rc);
-                return true;
-            }
-        }
-        QToolTip::hideText();
-        e->ignore();
-        return true;
-    }
-    return QAbstractScrollArea::viewportEvent(e);
 }

@@ -7,8 +7,13 @@
 
 int CWidgetMessageService::ShowMessage(const QString& strText, unsigned nType, unsigned)
 {
+    return ShowTitledMessage(strText, QApplication::applicationDisplayName(), nType);
+}
+
+int CWidgetMessageService::ShowTitledMessage(const QString& strText, const QString& strTitle, unsigned nType)
+{
     QMessageBox box(m_pOwner);
-    box.setWindowTitle(QApplication::applicationDisplayName());
+    box.setWindowTitle(strTitle);
     box.setText(strText);
     switch (nType & MB_ICONMASK)
     {

@@ -14,6 +14,7 @@ public:
     }
     void SetOwner(QWidget* pOwner) { m_pOwner = pOwner; }
     int ShowMessage(const QString& strText, unsigned nType, unsigned nHelpId) override;
+    int ShowTitledMessage(const QString& strText, const QString& strTitle, unsigned nType) override;
 
 private:
     QWidget* m_pOwner;
