@@ -18,10 +18,12 @@
 //
 // The program runs on the cores it is given: pin it with taskset, e.g.
 //   taskset -c 5 build-rel/RasterBench --benchmark_filter=Anchors
+// BM_Threads compares the player's frame drawn on one thread and across four (see there).
 //
 // The first run also writes both frames side by side to /tmp/raster-scene-ours-vs-cairo.png, with a
 // third picture beside them marking in red the pixels more than 16 levels apart.
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <vector>
@@ -88,6 +90,77 @@ void BM_Player(benchmark::State& state, Build nBuild)
 BENCHMARK_CAPTURE(BM_Player, strokes, Build::Strokes)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Player, cached, Build::Nothing)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Player, rebuilt, Build::All)->Unit(benchmark::kMillisecond);
+
+// Milliseconds per frame over nFrames calls of f by the clock on the wall: a frame drawn across
+// threads costs the time until its last band is done.
+template <class F>
+double WallFrameMs(int nFrames, F f)
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < nFrames; ++i)
+    {
+        f();
+    }
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / nFrames;
+}
+
+// The anchors' frame (lines stroked in every frame) drawn on one thread and across four, batches in
+// turn, the median batch's time per frame:
+//   one_thread_ms, four_threads_ms   wall time; ratio = four_threads_ms / one_thread_ms. Give it four
+//                                    cores of its own (taskset -c 8-11): on cores shared with other
+//                                    work the helpers wait for their turn and the wall clock says so;
+//   one_thread_cpu_ms                the thread's own processor time;
+//   four_threads_span_ms             the calling thread's processor time outside the threads' steps
+//                                    plus what the steps' processor times come to when shared out
+//                                    over four idle cores as the threads take them: the frame's time
+//                                    on four idle cores, which the machine's load does not stretch;
+//   span_ratio = four_threads_span_ms / one_thread_cpu_ms.
+void BM_Threads(benchmark::State& state)
+{
+    constexpr int kWarmUp = 20, kBatches = 5, kBatchFrames = 100, kThreads = 4;
+    COurScene& ours = Ours();
+    SRasterizer& raster = ours.Display().m_raster;
+    struct SBatch
+    {
+        double dWallMs = 0, dCpuMs = 0;
+    };
+    auto frames = [&](int nThreads, int nFrames)
+    {
+        raster.SetThreads(nThreads);
+        const auto before = raster.BandTimesNs();
+        const double t0 = ThreadMs();
+        SBatch b;
+        b.dWallMs = WallFrameMs(nFrames, [&] { ours.Draw(Build::Strokes); });
+        const auto after = raster.BandTimesNs();
+        const double dIdleMs = double(after.first - before.first) / 1e6;
+        const double dCallerMs = double(after.second - before.second) / 1e6;
+        b.dCpuMs = (ThreadMs() - t0 - dCallerMs + dIdleMs) / nFrames;
+        return b;
+    };
+    std::vector<double> aOne, aFour, aOneCpu, aFourSpan;
+    for (auto _ : state)
+    {
+        frames(1, kWarmUp);
+        frames(kThreads, kWarmUp);
+        for (int b = 0; b < kBatches; ++b)
+        {
+            const SBatch one = frames(1, kBatchFrames), four = frames(kThreads, kBatchFrames);
+            aOne.push_back(one.dWallMs);
+            aOneCpu.push_back(one.dCpuMs);
+            aFour.push_back(four.dWallMs);
+            aFourSpan.push_back(four.dCpuMs);
+        }
+    }
+    raster.SetThreads(1);
+    const double one = Median(aOne), four = Median(aFour), oneCpu = Median(aOneCpu), span = Median(aFourSpan);
+    state.counters["one_thread_ms"] = one;
+    state.counters["four_threads_ms"] = four;
+    state.counters["ratio"] = one > 0 ? four / one : 0;
+    state.counters["one_thread_cpu_ms"] = oneCpu;
+    state.counters["four_threads_span_ms"] = span;
+    state.counters["span_ratio"] = oneCpu > 0 ? span / oneCpu : 0;
+}
+BENCHMARK(BM_Threads)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 #ifdef BZ_HAVE_CAIRO
 using rasterscene::CCairoScene;

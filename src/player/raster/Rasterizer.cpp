@@ -5,6 +5,8 @@
 #include <cstring>
 #include <utility>
 
+#include "player/raster/RasterBands.h"
+
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -381,6 +383,19 @@ void SRasterizer::Render()
         m_aEntries.clear();
         return;
     }
+    if (m_pBands && m_pBands->Threads() > 1 && !m_bReference)
+    {
+        RenderBands();
+    }
+    else
+    {
+        DrawEntries();
+    }
+    m_aEntries.clear();
+}
+
+void SRasterizer::DrawEntries()
+{
     int32_t w = m_rcPixels.xmax - m_rcPixels.xmin;
     m_cells.Setup(w);
     // A span's colours at most, or a whole row's, indexed by column, with a group's worth beyond.
@@ -413,12 +428,16 @@ void SRasterizer::Render()
         {
             FillBackground(e.nFill);
         }
+        else if (e.bBounded && m_bKeptFlattened &&
+                 (e.nYMax <= int64_t(m_rcPixels.ymin) * 256 || e.nYMin >= int64_t(m_rcPixels.ymax) * 256))
+        {
+            // Wholly above or below this band (RenderBands).
+        }
         else if (!e.pMaskPaint)
         {
             DrawObject(e);
         }
     }
-    m_aEntries.clear();
 }
 
 void SRasterizer::PrefetchFlat(const Entry& e)
@@ -798,6 +817,24 @@ void SRasterizer::FlattenPart(const SEdgeRecord* pFirst, const SEdgeRecord* pEnd
 // keeps flattened are used as they are, the others flattened again.
 void SRasterizer::CollectSlots(const Entry& e)
 {
+    SortPaints(e);
+    const SFlatEdges* pFlat = FlattenEntry(e);
+    const size_t n = m_aPaints.size();
+    if (m_aSlots.size() < n)
+    {
+        m_aSlots.resize(n);
+    }
+    for (size_t i = 0; i < n; ++i)
+    {
+        Slot& slot = m_aSlots[i];
+        slot = Slot();
+        slot.Add(pFlat->m_head.aSlots[i]);
+        slot.Add(pFlat->m_tail.aSlots[i]);
+    }
+}
+
+void SRasterizer::SortPaints(const Entry& e)
+{
     m_aPaints.clear();
     for (SPaint* p = e.pPaints; p; p = p->m_pNext)
     {
@@ -830,9 +867,22 @@ void SRasterizer::CollectSlots(const Entry& e)
     }
     for (size_t i = 0; i < n; ++i)
     {
-        m_aPaints[i]->m_nSlot = int(i);
+        // Written only when it changes: bands drawn at once read the slots their paints were given
+        // before the bands began.
+        if (m_aPaints[i]->m_nSlot != int(i))
+        {
+            m_aPaints[i]->m_nSlot = int(i);
+        }
     }
+}
+
+SFlatEdges* SRasterizer::FlattenEntry(const Entry& e)
+{
     SFlatEdges* pFlat = e.pFlat;
+    if (pFlat && m_bKeptFlattened)
+    {
+        return pFlat;
+    }
     if (!pFlat)
     {
         pFlat = &m_scratch;
@@ -860,17 +910,7 @@ void SRasterizer::CollectSlots(const Entry& e)
     {
         FlattenPart(pSplit, nullptr, nullptr, pFlat->m_tail, true);
     }
-    if (m_aSlots.size() < n)
-    {
-        m_aSlots.resize(n);
-    }
-    for (size_t i = 0; i < n; ++i)
-    {
-        Slot& slot = m_aSlots[i];
-        slot = Slot();
-        slot.Add(pFlat->m_head.aSlots[i]);
-        slot.Add(pFlat->m_tail.aSlots[i]);
-    }
+    return pFlat;
 }
 
 void SRasterizer::DrawObject(const Entry& e)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "player/core/BlockPool.h"
@@ -13,6 +15,7 @@ struct SEdgeRecord;
 struct SPaint;
 struct SGradientRamp;
 struct SStrokeOp;
+class CRasterBands;
 
 // Fills the edge lists of the display list's objects into the off-screen bitmap. For each dirty
 // rectangle the display list attaches the bitmap and the rectangle, resets, adds every visible object
@@ -57,6 +60,13 @@ public:
     // Draws through the reference path (ReferenceCoverage.h): plain per-pixel coverage, each pixel
     // composited on its own. The fast path gives the same pixels; tests compare the two.
     void SetReferencePath(bool b) { m_bReference = b; }
+    // Draws each render in horizontal bands across n threads (1: on the calling thread alone). The
+    // pixels are the same for any n: a pixel's coverage does not depend on the rectangle it is drawn in.
+    void SetThreads(int n);
+    int Threads() const;
+    // Processor time in ns of the renders drawn across threads so far: what their steps would take on
+    // idle cores, and the calling thread's share (CRasterBands::Times).
+    std::pair<uint64_t, uint64_t> BandTimesNs() const;
 
     bool m_bSmoothBitmaps = false; // bitmap fills may sample bilinearly
     bool m_bPicturePresent = false;
@@ -84,6 +94,9 @@ private:
         SPaint* pMaskPaint = nullptr; // the clip paint this entry's edges draw into, for clip layers
         uint32_t nFill = 0;
         bool bFill = false;
+        // The rows of the object's kept segments (target 24.8), where RenderBands has noted them.
+        bool bBounded = false;
+        int64_t nYMin = 0, nYMax = 0;
     };
     struct Mask
     {
@@ -93,6 +106,11 @@ private:
         bool bBuilding = false;
     };
 
+    // Draws the entries into the clip rectangle (the reference path, or one band).
+    void DrawEntries();
+    // The entries flattened by the threads in turn, then drawn band by band (RasterBands.cpp).
+    void RenderBands();
+    static void BoundRows(Entry& e, const SFlatEdges& flat);
     void DrawObject(const Entry& e);
     // Asks for the memory CollectSlots reads first for e.
     static void PrefetchFlat(const Entry& e);
@@ -108,6 +126,10 @@ private:
         return WindowOf(slot.nXMin, slot.nYMin, slot.nXMax, slot.nYMax);
     }
     void CollectSlots(const Entry& e);
+    // The object's paints in m_aPaints by order, each told its slot.
+    void SortPaints(const Entry& e);
+    // The object's kept edges (or the scratch) with both parts flattened, for the paints SortPaints set.
+    SFlatEdges* FlattenEntry(const Entry& e);
     class PartWriter;
     // The head of an object's edges (its stroke outlines) is made again whenever the object is stroked
     // again; its tail (the fills) is kept, and once kept its segments are cut at the edges of rows
@@ -153,4 +175,8 @@ private:
     SBlockPool m_rampPool;
     std::vector<SReferenceLine> m_aReferenceLines;
     std::vector<uint8_t> m_aReferenceRow;
+    std::unique_ptr<CRasterBands> m_pBands; // the threads of SetThreads(n > 1)
+    // Drawing one band of a render whose kept edges were flattened before the bands began: they are
+    // read as they are, by every band at once.
+    bool m_bKeptFlattened = false;
 };

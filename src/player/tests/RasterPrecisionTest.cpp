@@ -2,6 +2,8 @@
 // ReferenceCoverage.h) pixel for pixel, edges placed to 1/256 pixel, and the benchmark scene against
 // cairo's picture of it where cairo is present.
 #include <cmath>
+#include <cstring>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -27,13 +29,13 @@ QByteArray ToBytes(const Bytes& b)
 // Frame 1 of a movie at its stage size, drawn once by the fast path (whole, then again in tiles), once
 // more after the whole stage was updated (the objects keep their fills and stroke their lines again),
 // then redrawn with every edge kept (flattened segments kept too), updated once more, and drawn once by
-// the reference path, from the same edges.
+// the reference path, from the same edges. The fast path draws across nThreads threads.
 struct SDrawnMovie
 {
     QImage fast, tiled, kept, redrawn, keptAgain, reference;
 };
 
-bool DrawMovie(const QByteArray& data, bool bAntiAlias, SDrawnMovie* pOut)
+bool DrawMovie(const QByteArray& data, bool bAntiAlias, int nThreads, SDrawnMovie* pOut)
 {
     const SSwfInput input = OpenSwfInput(data);
     if (!input.strError.isEmpty())
@@ -58,6 +60,7 @@ bool DrawMovie(const QByteArray& data, bool bAntiAlias, SDrawnMovie* pOut)
     }
     player.SetStageRect(SRect::Make(0, w, 0, h));
     player.ResetDirtyRects();
+    player.m_display.m_raster.SetThreads(nThreads);
     if (!player.PlayFromMemory(reinterpret_cast<const uint8_t*>(swf.constData()), swf.size()))
     {
         return false;
@@ -125,18 +128,36 @@ QString FirstDifference(const QImage& a, const QImage& b)
     return QString();
 }
 
+// Drawn on one thread and across four (bands of rows, their edges crossing the shapes' anti-aliased
+// edges, gradients and bitmaps), every picture is the reference path's, byte for byte.
 void ExpectPathsAgree(const QByteArray& swf, const char* pName)
 {
     for (bool bAntiAlias : {true, false})
     {
-        SCOPED_TRACE(std::string(pName) + (bAntiAlias ? " anti-aliased" : " aliased"));
-        SDrawnMovie d;
-        ASSERT_TRUE(DrawMovie(swf, bAntiAlias, &d));
-        EXPECT_EQ(FirstDifference(d.fast, d.reference).toStdString(), "");
-        EXPECT_EQ(FirstDifference(d.fast, d.tiled).toStdString(), "");
-        EXPECT_EQ(FirstDifference(d.fast, d.kept).toStdString(), "");
-        EXPECT_EQ(FirstDifference(d.fast, d.redrawn).toStdString(), "");
-        EXPECT_EQ(FirstDifference(d.fast, d.keptAgain).toStdString(), "");
+        QImage oneThread;
+        for (int nThreads : {1, 4})
+        {
+            SCOPED_TRACE(std::string(pName) + (bAntiAlias ? " anti-aliased, " : " aliased, ") +
+                         std::to_string(nThreads) + " threads");
+            SDrawnMovie d;
+            ASSERT_TRUE(DrawMovie(swf, bAntiAlias, nThreads, &d));
+            EXPECT_EQ(FirstDifference(d.fast, d.reference).toStdString(), "");
+            EXPECT_EQ(FirstDifference(d.fast, d.tiled).toStdString(), "");
+            EXPECT_EQ(FirstDifference(d.fast, d.kept).toStdString(), "");
+            EXPECT_EQ(FirstDifference(d.fast, d.redrawn).toStdString(), "");
+            EXPECT_EQ(FirstDifference(d.fast, d.keptAgain).toStdString(), "");
+            if (oneThread.isNull())
+            {
+                oneThread = d.fast;
+            }
+            else
+            {
+                EXPECT_EQ(oneThread.format(), d.fast.format());
+                ASSERT_EQ(oneThread.sizeInBytes(), d.fast.sizeInBytes());
+                EXPECT_EQ(
+                    std::memcmp(oneThread.constBits(), d.fast.constBits(), size_t(d.fast.sizeInBytes())), 0);
+            }
+        }
     }
 }
 
