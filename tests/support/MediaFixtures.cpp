@@ -31,11 +31,15 @@ CVideoObj* AddBarVideo(CBrivoObj* pScene, const QString& strName)
         {
             for (int x = 0; x < kWidth; ++x)
             {
+                // A blue bar steps 8 pixels a picture over a grainy background that drifts 3 pixels a
+                // picture: a whole-pixel descent from no motion stays caught in the grain, so only a
+                // search that looks wider finds the drift.
                 uint8_t* p = &aPixels[size_t(y * kWidth + x) * 4];
                 const bool bBar = x / 8 == i;
-                p[0] = uint8_t(bBar ? 30 : 60 + y * 2);
-                p[1] = uint8_t(bBar ? 30 : 40 + x * 3);
-                p[2] = uint8_t(bBar ? 220 : 90);
+                const uint32_t nGrain = (uint32_t(x - 3 * i + 64) * 2654435761u ^ uint32_t(y) * 40503u) >> 27;
+                p[0] = uint8_t(bBar ? 30 : 60 + y * 2 + nGrain * 4);
+                p[1] = uint8_t(bBar ? 30 : 40 + x + nGrain * 4);
+                p[2] = uint8_t(bBar ? 220 : 90 + nGrain * 2);
                 p[3] = 255;
             }
         }

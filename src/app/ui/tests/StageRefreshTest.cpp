@@ -31,6 +31,9 @@ protected:
         ASSERT_NE(Active(), nullptr);
         m_pScene = DynamicDowncast<CSceneObj>(Active()->GetDocObj()->GetFirstSelectedChild());
         ASSERT_NE(m_pScene, nullptr);
+        // The window takes its size first: with "Adjust zoom on layout change" the view then fits the
+        // stage into it, which would move the boxes placed below.
+        Settle();
         // Two small boxes, 20 x 10 pixels, apart in the middle of the window; A is selected.
         const CDoublePoint c =
             Stage()->GetViewMatrix()->InverseTransformPoint(Stage()->GetClientCentreTwips());
