@@ -719,7 +719,10 @@ TEST(CShapePage, TheImageRowShowsInFullAtEveryPanelSize)
         const char* name;
         QSize panel;
     };
-    const SCase aCases[] = {{"default", QSize(300, 400)}, {"narrow and short", QSize(180, 260)}};
+    // The first is the Properties panel as the main window docks it at first start: wide and short.
+    const SCase aCases[] = {{"docked at first start", QSize(460, 190)},
+                            {"tall", QSize(300, 400)},
+                            {"narrow and short", QSize(180, 260)}};
     for (const SCase& c : aCases)
     {
         SCOPED_TRACE(c.name);
