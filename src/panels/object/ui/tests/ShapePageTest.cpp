@@ -736,6 +736,9 @@ TEST(CShapePage, TheImageRowShowsInFullAtEveryPanelSize)
         image.fill(Qt::blue);
         ASSERT_TRUE(image.save(dir.filePath(QStringLiteral("picture.png"))));
         ASSERT_TRUE(f.Page()->LoadImageFile(dir.filePath(QStringLiteral("picture.png"))));
+        // A new page, as for a picture just imported: it is loaded before it first shows.
+        f.movie.Select({});
+        f.ShowA();
         QApplication::processEvents();
         auto* pName = f.Control<QLabel>(IDC_SHAPE_PICTURE_TEXT);
         auto* pSize = f.Control<QLabel>(IDC_SHAPE_PICTURE_TEXT2);
