@@ -22,6 +22,7 @@
 #include "panels/base/ui/TextPropPage.h"
 #include "ui/framework/controls/XFlat.h"
 #include "ui/framework/dialogs/ControlId.h"
+#include "ui/framework/dialogs/XResizable.h"
 #include "ui/framework/menus/MenuButton.h"
 
 namespace
@@ -102,6 +103,20 @@ bool CSymbolPage::OnInitDialog()
         }
     }
     return CSubDlg::OnInitDialog();
+}
+
+void CSymbolPage::FitMinimumToShownControls()
+{
+    if (!layout() || !GetResizable() || !GetResizable()->IsInitialized())
+    {
+        return;
+    }
+    layout()->invalidate();
+    const QSize sz = GetResizable()->GetMinTrackSize().expandedTo(layout()->minimumSize());
+    if (minimumSize() != sz)
+    {
+        setMinimumSize(sz);
+    }
 }
 
 void CSymbolPage::BuildHeader()

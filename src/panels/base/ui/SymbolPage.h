@@ -125,6 +125,10 @@ public:
 protected:
     // Builds the page's own controls under the header row.
     virtual void BuildPage(QVBoxLayout* pBody) { Q_UNUSED(pBody); }
+    // Raises the page's smallest size to what its layout needs with the controls now shown (never
+    // below its first size): rows shown after the page was built would otherwise be squeezed when
+    // the panel is shorter than the page, instead of the panel scrolling.
+    void FitMinimumToShownControls();
     bool eventFilter(QObject* pObj, QEvent* e) override;
 
 private:

@@ -544,6 +544,8 @@ void CShapePage::DoDataExchange(bool bSave)
     {
         ShowChild(p, nKind == FILL_IMAGE);
     }
+    // The image row and the gradient bar were hidden when the page took its first size.
+    FitMinimumToShownControls();
     EnableChild(m_pImageOpen, !bLocked && !bLinked);
     EnableChild(m_pImageDetails, !bLocked && !bLinked);
     EnableChild(m_pImageRefresh, !bLocked && !bLinked && m_pPreviewBits &&

@@ -1,11 +1,14 @@
 // The shape page: outline and fill of the selected shapes, one undo step named after the change.
 #include "panels/object/ui/ShapePage.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -705,4 +708,57 @@ TEST(CShapePage, DetailsEditTheFillsImageAsOneStep)
     EXPECT_EQ(pBitmap->GetBitmapHandle()->GetBrightness(), 30);
     EXPECT_EQ(f.movie.UndoCount(), nSteps + 1);
     EXPECT_EQ(f.movie.UndoText(), QStringLiteral("Image properties changed"));
+}
+
+// The image row under the fill controls (thumbnail, file name, size, buttons) shows in full once the
+// page shows an image fill, however narrow or short the panel: the page scrolls rather than squeezing it.
+TEST(CShapePage, TheImageRowShowsInFullAtEveryPanelSize)
+{
+    struct SCase
+    {
+        const char* name;
+        QSize panel;
+    };
+    // The first is the Properties panel as the main window docks it at first start: wide and short.
+    const SCase aCases[] = {{"docked at first start", QSize(460, 190)},
+                            {"tall", QSize(300, 400)},
+                            {"narrow and short", QSize(180, 260)}};
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.name);
+        SShapePanel f;
+        f.panel.resize(c.panel);
+        f.ShowA();
+        ASSERT_NE(f.Page(), nullptr);
+        ChooseFillKind(f, CShapePage::FILL_IMAGE);
+        QTemporaryDir dir;
+        QImage image(64, 48, QImage::Format_ARGB32);
+        image.fill(Qt::blue);
+        ASSERT_TRUE(image.save(dir.filePath(QStringLiteral("picture.png"))));
+        ASSERT_TRUE(f.Page()->LoadImageFile(dir.filePath(QStringLiteral("picture.png"))));
+        // A new page, as for a picture just imported: it is loaded before it first shows.
+        f.movie.Select({});
+        f.ShowA();
+        QApplication::processEvents();
+        auto* pName = f.Control<QLabel>(IDC_SHAPE_PICTURE_TEXT);
+        auto* pSize = f.Control<QLabel>(IDC_SHAPE_PICTURE_TEXT2);
+        auto* pPicture = f.Control<QLabel>(IDC_SHAPE_PICTURE);
+        auto* pDetails = f.Control<QPushButton>(IDC_SHAPE_IMAGE_DETAILS);
+        auto* pPicker = FindControl(f.Page(), IDC_SHAPE_PICKER);
+        ASSERT_TRUE(pName && pSize && pPicture && pDetails && pPicker);
+        EXPECT_EQ(pName->text(), QStringLiteral("picture.png"));
+        EXPECT_EQ(pSize->text(), QStringLiteral("64 x 48"));
+        for (QWidget* p : std::initializer_list<QWidget*>{pName, pSize, pDetails})
+        {
+            SCOPED_TRACE(GetControlId(p));
+            EXPECT_TRUE(p->isVisible());
+            EXPECT_GE(p->height(), p->sizeHint().height());
+        }
+        EXPECT_EQ(pPicture->height(), 48);
+        // Nothing of the row lies under the library picker below it.
+        const int nRowBottom = std::max(
+            {pPicture->geometry().bottom(), pDetails->geometry().bottom(), pSize->geometry().bottom()});
+        EXPECT_LT(nRowBottom, pPicker->geometry().top());
+        EXPECT_GE(pPicker->height(), pPicker->minimumHeight());
+    }
 }
