@@ -111,7 +111,12 @@ void CSymbolPage::FitMinimumToShownControls()
     {
         return;
     }
+    // The least size is read from the whole layout tree: invalidate() alone clears only the top
+    // layout's cache, and the nested rows still answer with the size they had while their controls
+    // were hidden. Pinned as the page's minimum, that stale size beats the layout's own hint, and the
+    // scroll area around the page squeezes the rows just shown. activate() recomputes every level.
     layout()->invalidate();
+    layout()->activate();
     const QSize sz = GetResizable()->GetMinTrackSize().expandedTo(layout()->minimumSize());
     if (minimumSize() != sz)
     {

@@ -718,11 +718,17 @@ TEST(CShapePage, TheImageRowShowsInFullAtEveryPanelSize)
     {
         const char* name;
         QSize panel;
+        bool bPageMadeForThePicture;
     };
-    // The first is the Properties panel as the main window docks it at first start: wide and short.
-    const SCase aCases[] = {{"docked at first start", QSize(460, 190)},
-                            {"tall", QSize(300, 400)},
-                            {"narrow and short", QSize(180, 260)}};
+    // The first two are the Properties panel as the main window docks it at first start: wide and
+    // short. A page made for the picture shape itself (as after File > Import To Stage > Image...,
+    // where a button's page showed before) lays out its image row before it ever shows; a page
+    // that showed another shape first shows the row on a visible page.
+    const SCase aCases[] = {{"docked at first start, page made for the picture", QSize(460, 190), true},
+                            {"docked at first start, page reloaded", QSize(460, 190), false},
+                            {"tall", QSize(300, 400), false},
+                            {"narrow and short, page made for the picture", QSize(180, 260), true},
+                            {"narrow and short, page reloaded", QSize(180, 260), false}};
     for (const SCase& c : aCases)
     {
         SCOPED_TRACE(c.name);
@@ -736,9 +742,16 @@ TEST(CShapePage, TheImageRowShowsInFullAtEveryPanelSize)
         image.fill(Qt::blue);
         ASSERT_TRUE(image.save(dir.filePath(QStringLiteral("picture.png"))));
         ASSERT_TRUE(f.Page()->LoadImageFile(dir.filePath(QStringLiteral("picture.png"))));
-        // A new page, as for a picture just imported: it is loaded before it first shows.
+        // A new page: made for the picture itself, or for another shape and then reloaded.
         f.movie.Select({});
-        f.ShowA();
+        if (c.bPageMadeForThePicture)
+        {
+            f.movie.Select({f.a});
+        }
+        else
+        {
+            f.ShowA();
+        }
         QApplication::processEvents();
         auto* pName = f.Control<QLabel>(IDC_SHAPE_PICTURE_TEXT);
         auto* pSize = f.Control<QLabel>(IDC_SHAPE_PICTURE_TEXT2);
