@@ -5,6 +5,7 @@
 
 #include "foundation/Archive.h"
 #include "foundation/ArchiveRead.h"
+#include "foundation/Easing.h"
 #include "foundation/Exceptions.h"
 #include "foundation/LoadFailObjs.h"
 #include "foundation/Numeric.h"
@@ -347,8 +348,13 @@ int CMediaStreamObj::GetPlayStartFrame() const
 
 void CMediaStreamObj::GetGainAtFrame(int nFrame, double* pLeft, double* pRight) const
 {
+    GetGainOfEffectsAtFrame(GetEffectList(), nFrame, false, pLeft, pRight);
+}
+
+void CMediaStreamObj::GetGainOfEffectsAtFrame(const CEffectList& effects, int nFrame, bool bEased,
+                                              double* pLeft, double* pRight)
+{
     double dLeft = 1.0, dRight = 1.0;
-    const CEffectList& effects = GetEffectList();
     for (POSITION pos = effects.GetChildren().GetHeadPosition(); pos;)
     {
         const CEffectObj* e = effects.GetNextItem(pos);
@@ -368,7 +374,14 @@ void CMediaStreamObj::GetGainAtFrame(int nFrame, double* pLeft, double* pRight) 
             dRight = aEnd[1];
             continue;
         }
-        const double t = double(nFrame - e->GetStartFrame()) / nSpan;
+        double t = double(nFrame - e->GetStartFrame()) / nSpan;
+        if (bEased)
+        {
+            const SEffectEasing& easing = e->GetEasing();
+            constexpr int kAudio = SEffectEasing::CHANNEL_AUDIO;
+            t = ApplyEasing(t, easing.m_aAmount[kAudio], easing.m_abEaseIn[kAudio],
+                            easing.m_abEaseOut[kAudio]);
+        }
         dLeft = aStart[0] + (aEnd[0] - aStart[0]) * t;
         dRight = aStart[1] + (aEnd[1] - aStart[1]) * t;
         break;

@@ -80,6 +80,10 @@ public:
     // a level below 0 keeps the one in force before (1.0 at first); inside an effect the levels run
     // linearly from its start levels to its end levels over its frames.
     void GetGainAtFrame(int nFrame, double* pLeft, double* pRight) const;
+    // The same over any object's effects; bEased shapes the run inside an effect by the effect's audio
+    // easing (ease at start, ease at end, acceleration), as the timeline draws the volume.
+    static void GetGainOfEffectsAtFrame(const CEffectList& effects, int nFrame, bool bEased, double* pLeft,
+                                        double* pRight);
     // The frame rate of the stream's movie (12 outside one).
     double GetMovieFrameRate() const;
 

@@ -21,6 +21,7 @@
 #include "document/DocumentActivityObserver.h"
 #include "foundation/MessageService.h"
 #include "panels/tools/ui/LayoutPage.h"
+#include "stage/ui/BrivoView.h"
 #include "ui/framework/docking/DockingDialogBar.h"
 #include "ui/framework/progress/WaitCursor.h"
 
@@ -307,6 +308,10 @@ bool Close(CBrivoFrame* pFrame)
 void CBrivoFrame::OnWizardModeChanged()
 {
     wizardmode::SelectMenu(this);
+    if (m_pView)
+    {
+        m_pView->SetWizardMode(IsWizardMode());
+    }
 }
 
 bool CBrivoFrame::IsWizardMode() const

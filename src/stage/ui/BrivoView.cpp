@@ -22,6 +22,7 @@
 #include "stage/StringIds.h"
 #include "stage/ui/StartPageView.h"
 #include "stage/ui/ViewWnd.h"
+#include "ui/framework/controls/XFlat.h"
 #include "ui/framework/dialogs/DoNotDisplayAgain.h"
 
 namespace
@@ -32,6 +33,16 @@ constexpr int kCloseSymbolEditorButton = 33587;
 constexpr int kCloseClipButton = 33589;
 constexpr int kCloseSymbolEditor = 33583; // the command whose tooltip the button shows
 constexpr int kCloseClip = 33049;
+// The pictures of the close button (normal, hot, pressed) for the movie, the symbol editor and the clip.
+constexpr std::array<int, 3> kMovieCloseImages = {750, 751, 752};
+constexpr std::array<int, 3> kSymbolCloseImages = {742, 743, 748};
+constexpr std::array<int, 3> kClipCloseImages = {744, 745, 749};
+enum ECloseImage
+{
+    CLOSE_NORMAL,
+    CLOSE_HOT,
+    CLOSE_PRESSED
+};
 // A page read from a file is a few kilobytes; a larger file is not taken whole.
 constexpr qint64 kMaxPageBytes = 4 << 20;
 
@@ -81,8 +92,9 @@ CBrivoView::CBrivoView(IStageHost* pHost, QWidget* pParent)
     m_pCloseButton = new QToolButton(m_pTabs);
     m_pCloseButton->setObjectName(QStringLiteral("ViewCloseButton"));
     m_pCloseButton->setAutoRaise(true);
-    m_pCloseButton->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
     m_pTabs->setCornerWidget(m_pCloseButton, Qt::TopRightCorner);
+    connect(m_pCloseButton, &QToolButton::pressed, this, [this] { ShowCloseImage(CLOSE_PRESSED); });
+    connect(m_pCloseButton, &QToolButton::released, this, [this] { ShowCloseImage(CLOSE_NORMAL); });
     connect(m_pCloseButton, &QToolButton::clicked, this,
             [this]
             {
@@ -118,11 +130,68 @@ void CBrivoView::UpdateCloseButton()
         return;
     }
     m_nCloseCommand = nCommand;
+    const std::array<int, 3>& aIds = nCommand == kCloseMovie                ? kMovieCloseImages
+                                     : nCommand == kCloseSymbolEditorButton ? kSymbolCloseImages
+                                                                            : kClipCloseImages;
+    for (size_t i = 0; i < aIds.size(); ++i)
+    {
+        m_aCloseImages[i] = CXFlat::LoadIconById(aIds[i]);
+    }
+    if (m_aCloseImages[CLOSE_NORMAL].isNull())
+    {
+        m_aCloseImages.fill(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+    }
+    ShowCloseImage(CLOSE_NORMAL);
     // The tooltip of a command is what follows the line break of its prompt.
     const auto tooltipOf = [](int nId) { return LoadResString(unsigned(nId)).section(QLatin1Char('\n'), 1); };
     m_pCloseButton->setToolTip(nCommand == kCloseMovie                ? LoadResString(IDS_CLOSE_THIS_MOVIE)
                                : nCommand == kCloseSymbolEditorButton ? tooltipOf(kCloseSymbolEditor)
                                                                       : tooltipOf(kCloseClip));
+}
+
+void CBrivoView::ShowCloseImage(int nState)
+{
+    // A tool button draws its icon's active form while hovered; the pressed picture is swapped in for
+    // the press itself.
+    QIcon icon;
+    const auto addImage = [&](const QIcon& from, QIcon::Mode mode)
+    {
+        const QIcon& source = from.isNull() ? m_aCloseImages[CLOSE_NORMAL] : from;
+        for (const QSize& size : source.availableSizes())
+        {
+            icon.addPixmap(source.pixmap(size), mode);
+        }
+    };
+    if (nState == CLOSE_PRESSED)
+    {
+        addImage(m_aCloseImages[CLOSE_PRESSED], QIcon::Normal);
+        addImage(m_aCloseImages[CLOSE_PRESSED], QIcon::Active);
+    }
+    else
+    {
+        addImage(m_aCloseImages[CLOSE_NORMAL], QIcon::Normal);
+        addImage(m_aCloseImages[CLOSE_HOT], QIcon::Active);
+    }
+    m_pCloseButton->setIcon(icon);
+}
+
+void CBrivoView::SetWizardMode(bool bWizard)
+{
+    m_bWizardMode = bWizard;
+    UpdateTabRow();
+}
+
+bool CBrivoView::IsTabRowShown() const
+{
+    return !m_pTabs->tabBar()->isHidden();
+}
+
+void CBrivoView::UpdateTabRow()
+{
+    CBrivoDoc* pDoc = m_pHost ? m_pHost->GetActiveBrivoDoc() : nullptr;
+    const bool bHide = m_bWizardMode && m_pTabs->count() == 1 && !(pDoc && pDoc->IsHidden());
+    m_pTabs->tabBar()->setHidden(bHide);
+    m_pCloseButton->setHidden(bHide);
 }
 
 CBrivoView::~CBrivoView() = default;
@@ -146,6 +215,7 @@ void CBrivoView::DockPanelInView(QWidget* pPanel, const QString& strName, int nP
     pPanel->setProperty("panelId", nPanelId);
     int nIndex = m_pTabs->addTab(pPanel, strName);
     m_pTabs->setCurrentIndex(bKeepActive ? nActive : nIndex);
+    UpdateTabRow();
 }
 
 void CBrivoView::UndockPanel(QWidget* pPanel, bool bHide)
@@ -163,6 +233,7 @@ void CBrivoView::UndockPanel(QWidget* pPanel, bool bHide)
         pPanel->setGeometry(rc);
     }
     pPanel->setVisible(!bHide);
+    UpdateTabRow();
 }
 
 std::vector<ViewDockedPanelInfo> CBrivoView::CollectDockedPanels() const

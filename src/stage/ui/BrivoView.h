@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <vector>
 
+#include <QIcon>
 #include <QWidget>
 
 #include "stage/ViewDockedPanelInfo.h"
@@ -38,6 +40,13 @@ public:
     void UpdateCloseButton();
     int GetCloseCommand() const { return m_nCloseCommand; }
     QToolButton* GetCloseButton() const { return m_pCloseButton; }
+    // The program's pictures of the button for what it closes (normal, hot, pressed); the style's close
+    // picture stands in when the resources lack them.
+    const std::array<QIcon, 3>& GetCloseImages() const { return m_aCloseImages; }
+    // In wizard mode the tab row (with its button) is hidden while the Layout panel is the only tab, so
+    // that the project is edited through the wizard alone; a hidden movie keeps its row.
+    void SetWizardMode(bool bWizard);
+    bool IsTabRowShown() const;
 
     // ---- The start page ----
     // Checks the start page once the events of the moment are handled (several requests make one check).
@@ -56,6 +65,8 @@ protected:
 private:
     void OnTabDoubleClicked(int nIndex);
     void BuildStartPage();
+    void UpdateTabRow();
+    void ShowCloseImage(int nState);
 
     QTabWidget* m_pTabs = nullptr;
     QWidget* m_pLayoutPanel = nullptr;
@@ -67,4 +78,6 @@ private:
     QString m_strStartPageHtml;
     QToolButton* m_pCloseButton = nullptr;
     int m_nCloseCommand = 0;
+    std::array<QIcon, 3> m_aCloseImages;
+    bool m_bWizardMode = false;
 };

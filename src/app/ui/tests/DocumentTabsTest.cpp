@@ -16,6 +16,7 @@
 #include "document/DocObj.h"
 #include "document/DocumentActivityObserver.h"
 #include "stage/ui/BrivoView.h"
+#include "ui/framework/controls/XFlat.h"
 #include "ui/framework/dialogs/DoNotDisplayAgain.h"
 #include "ui/framework/frame/XStatusBar.h"
 
@@ -146,6 +147,55 @@ TEST_F(DocumentTabsTest, TheViewsCloseButtonClosesTheActiveMovie)
     Active()->GetDocObj()->SetDirectEditing(false);
     pView->UpdateCloseButton();
     EXPECT_EQ(pButton->toolTip(), QStringLiteral("Close this movie"));
+}
+
+// The button shows the program's pictures of what it closes: normal, hot while hovered and pressed while
+// held; without them in the resources it falls back on the style's close picture.
+TEST_F(DocumentTabsTest, TheViewsCloseButtonShowsTheProgramsPictures)
+{
+    CBrivoView* pView = Frame()->GetView();
+    ASSERT_NE(pView, nullptr);
+    QToolButton* pButton = pView->GetCloseButton();
+    bztest::SettleEvents();
+    EXPECT_FALSE(pButton->icon().isNull());
+
+    // A picture per id, its colour telling the id.
+    CXFlat::SetIconLoader(
+        [](int nId)
+        {
+            QPixmap pixmap(16, 16);
+            pixmap.fill(QColor(nId % 256, nId / 256, 0));
+            return QIcon(pixmap);
+        });
+    const auto colourOf = [](const QIcon& icon, QIcon::Mode mode)
+    {
+        const QImage image = icon.pixmap(QSize(16, 16), mode).toImage();
+        return image.pixelColor(8, 8);
+    };
+    const auto idColour = [](int nId) { return QColor(nId % 256, nId / 256, 0); };
+    struct SCase
+    {
+        const char* pszName;
+        bool bSymbolEditor;
+        int aIds[3]; // normal, hot, pressed
+    };
+    const SCase aCases[] = {
+        {"symbol editor", true, {742, 743, 748}},
+        {"movie", false, {750, 751, 752}},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        Active()->GetDocObj()->SetDirectEditing(c.bSymbolEditor);
+        pView->UpdateCloseButton();
+        EXPECT_EQ(colourOf(pButton->icon(), QIcon::Normal), idColour(c.aIds[0]));
+        EXPECT_EQ(colourOf(pButton->icon(), QIcon::Active), idColour(c.aIds[1]));
+        Q_EMIT pButton->pressed();
+        EXPECT_EQ(colourOf(pButton->icon(), QIcon::Normal), idColour(c.aIds[2]));
+        Q_EMIT pButton->released();
+        EXPECT_EQ(colourOf(pButton->icon(), QIcon::Normal), idColour(c.aIds[0]));
+    }
+    CXFlat::SetIconLoader(nullptr);
 }
 
 namespace

@@ -8,6 +8,8 @@
 #include <QUrl>
 
 #include "AppFixture.h"
+#include "RealWindowSession.h"
+#include "XdndSource.h"
 #include "app/ui/FtpPlugin.h"
 
 namespace
@@ -148,4 +150,39 @@ TEST_F(FileDropTest, WithoutThePluginTheFtpCommandSaysSo)
     EXPECT_TRUE(Frame()->SendCommand(ID_FTP_UPLOAD));
     ASSERT_EQ(m_messages.m_aMessages.size(), 1u);
     EXPECT_TRUE(m_messages.m_aMessages[0].startsWith(QStringLiteral("No FTP plug-in is installed")));
+}
+
+// Files dragged from outside onto the real main window under an X server and a window manager: a
+// picture that cannot be read is reported under "Drag/Drop Error" and the movies of the drop still
+// open.
+TEST_F(FileDropTest, SeveralFilesDroppedThroughTheWindowSystem)
+{
+    if (const QString strMissing = bztest_app::CRealWindowSession::MissingTools(); !strMissing.isEmpty())
+    {
+        GTEST_SKIP() << strMissing.toStdString();
+    }
+    if (!bztest_app::CXdndSource::IsAvailable())
+    {
+        GTEST_SKIP() << "built without the X client library";
+    }
+    const QString strFirst = WriteMovie(Path("first.bzm"), 320, 0x10);
+    const QString strSecond = WriteMovie(Path("second.bzm"), 400, 0x20);
+    QFile broken(Path("broken.png"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("not a picture");
+    broken.close();
+
+    bztest_app::CRealWindowSession session;
+    QString strWhyNot;
+    ASSERT_TRUE(session.Start(&strWhyNot)) << strWhyNot.toStdString();
+    bztest_app::CXdndSource source(session.Display());
+    ASSERT_TRUE(
+        source.Drop(QStringLiteral("Brivo Zanth"), {broken.fileName(), strFirst, strSecond}, &strWhyNot))
+        << strWhyNot.toStdString();
+    ASSERT_TRUE(session.WaitForWindow(QStringLiteral("Drag/Drop Error")));
+    session.Key(QStringLiteral("Return"));
+    EXPECT_TRUE(session.WaitForWindow(QStringLiteral("second - Brivo Zanth")));
+    // The first movie of the drop opened too: it has its tab in the status bar.
+    EXPECT_TRUE(session.Find(QStringLiteral("first")).isValid());
+    EXPECT_TRUE(session.IsProgramRunning());
 }

@@ -30,6 +30,7 @@ public:
     // the start waits for the first movie's window.
     bool Start(QString* pstrWhyNot, bool bStartupDialog = false);
     QString ScratchFolder() const { return m_home.path(); }
+    QString Display() const { return m_strDisplay; }
 
     // ---- Questions (the probe) ----
     QString Ask(const QString& strRequest);

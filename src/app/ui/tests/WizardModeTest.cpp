@@ -7,6 +7,7 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QMenuBar>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include "app/ui/FrameWizardMode.h"
 #include "document/CommandIds.h"
 #include "document/DocumentActivityObserver.h"
+#include "stage/ui/BrivoView.h"
 
 namespace
 {
@@ -171,6 +173,27 @@ TEST_F(WizardModeTest, TheModeRestrictsMenusKeysToolsAndPanels)
     EXPECT_TRUE(Frame()->GetCommandState(kWizard).bEnabled);
     EXPECT_NE(Frame()->GetDefaultTool(), Frame()->GetTool(kPan));
     EXPECT_FALSE(Frame()->GetPanel(kTimeline)->isHidden());
+}
+
+// In wizard mode the view's tab row, close button and all, is hidden while the Layout panel is its only
+// tab; a panel docked beside it brings the row back, and leaving the mode shows it again.
+TEST_F(WizardModeTest, TheViewsTabRowHidesWhileTheLayoutIsTheOnlyTab)
+{
+    CBrivoView* pView = Frame()->GetView();
+    ASSERT_NE(pView, nullptr);
+    EXPECT_FALSE(pView->IsTabRowShown());
+    EXPECT_TRUE(pView->GetCloseButton()->isHidden());
+
+    QWidget panel;
+    pView->DockPanelInView(&panel, QStringLiteral("Other"), 1, true);
+    EXPECT_TRUE(pView->IsTabRowShown());
+    EXPECT_FALSE(pView->GetCloseButton()->isHidden());
+    pView->UndockPanel(&panel, true);
+    EXPECT_FALSE(pView->IsTabRowShown());
+
+    wizardmode::Set(Frame(), false);
+    EXPECT_TRUE(pView->IsTabRowShown());
+    EXPECT_FALSE(pView->GetCloseButton()->isHidden());
 }
 
 // The main window in wizard mode, for scripts/screenshot-gallery.sh wizard.

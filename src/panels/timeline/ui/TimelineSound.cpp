@@ -10,13 +10,20 @@
 #include "media/MediaStreamObj.h"
 #include "model/EffectObj.h"
 #include "model/MediaCore.h"
+#include "model/timeline/SpriteObj.h"
 
 STimelineSound GetRowSound(CBrivoObj* pObject, double dFrameRate)
 {
     STimelineSound sound;
     sound.pStream = DynamicDowncast<CMediaStreamObj>(pObject);
-    if (!sound.pStream)
+    if (!sound.pStream && DynamicDowncast<CSpriteObj>(pObject))
     {
+        sound.pStream = DynamicDowncast<CMediaStreamObj>(pObject->GetLibraryItem());
+    }
+    sound.pShaper = DynamicDowncast<CSymbolObj>(pObject);
+    if (!sound.pStream || !sound.pShaper)
+    {
+        sound.pStream = nullptr;
         return sound;
     }
     const CMediaCore* pCore = sound.pStream->GetMediaCore();
@@ -68,8 +75,16 @@ QColor SoundTint(const QColor& colour)
 
 namespace
 {
+struct SAudioEasing
+{
+    double dAmount = 0;
+    bool bEaseIn = false;
+    bool bEaseOut = false;
+};
+
 void DrawSlice(QPainter& p, const QRect& rc, const STimelineSound& sound, int nFrom, int nTo,
-               double dFrameRate, const double adStart[2], const double adEnd[2], const QColor& colour)
+               double dFrameRate, const double adStart[2], const double adEnd[2], const QColor& colour,
+               const SAudioEasing& easing)
 {
     if (!sound.pSource || dFrameRate <= 0)
     {
@@ -78,7 +93,8 @@ void DrawSlice(QPainter& p, const QRect& rc, const STimelineSound& sound, int nF
     p.save();
     p.setPen(colour);
     p.setClipRect(rc, Qt::IntersectClip);
-    sound.pSource->DrawWaveform(p, rc, nFrom / dFrameRate, nTo / dFrameRate, adStart, adEnd, 0);
+    sound.pSource->DrawWaveform(p, rc, nFrom / dFrameRate, nTo / dFrameRate, adStart, adEnd, 0,
+                                easing.dAmount, easing.bEaseIn, easing.bEaseOut);
     p.restore();
 }
 } // namespace
@@ -87,17 +103,22 @@ void DrawCellWaveform(QPainter& p, const QRect& rcCell, const STimelineSound& so
                       double dFrameRate, const QColor& colour)
 {
     double adStart[2] = {1, 1}, adEnd[2] = {1, 1};
-    sound.pStream->GetGainAtFrame(t, &adStart[0], &adStart[1]);
-    sound.pStream->GetGainAtFrame(t + 1, &adEnd[0], &adEnd[1]);
-    DrawSlice(p, rcCell, sound, t - nSoundStart, t - nSoundStart + 1, dFrameRate, adStart, adEnd, colour);
+    const CEffectList& effects = sound.pShaper->GetEffectList();
+    CMediaStreamObj::GetGainOfEffectsAtFrame(effects, t, true, &adStart[0], &adStart[1]);
+    CMediaStreamObj::GetGainOfEffectsAtFrame(effects, t + 1, true, &adEnd[0], &adEnd[1]);
+    DrawSlice(p, rcCell, sound, t - nSoundStart, t - nSoundStart + 1, dFrameRate, adStart, adEnd, colour, {});
 }
 
 void DrawEffectWaveform(QPainter& p, const QRect& rcBar, const STimelineSound& sound,
                         const CEffectObj& effect, int nSoundStart, double dFrameRate, const QColor& colour)
 {
     double adStart[2] = {1, 1}, adEnd[2] = {1, 1};
-    sound.pStream->GetGainAtFrame(effect.GetStartFrame(), &adStart[0], &adStart[1]);
-    sound.pStream->GetGainAtFrame(effect.GetLastFrame(), &adEnd[0], &adEnd[1]);
+    const CEffectList& effects = sound.pShaper->GetEffectList();
+    CMediaStreamObj::GetGainOfEffectsAtFrame(effects, effect.GetStartFrame(), true, &adStart[0], &adStart[1]);
+    CMediaStreamObj::GetGainOfEffectsAtFrame(effects, effect.GetLastFrame(), true, &adEnd[0], &adEnd[1]);
+    const SEffectEasing& easing = effect.GetEasing();
+    constexpr int kAudio = SEffectEasing::CHANNEL_AUDIO;
     DrawSlice(p, rcBar, sound, effect.GetStartFrame() - nSoundStart, effect.GetLastFrame() - nSoundStart + 1,
-              dFrameRate, adStart, adEnd, colour);
+              dFrameRate, adStart, adEnd, colour,
+              {easing.m_aAmount[kAudio], easing.m_abEaseIn[kAudio], easing.m_abEaseOut[kAudio]});
 }

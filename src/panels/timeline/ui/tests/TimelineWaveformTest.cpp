@@ -14,9 +14,11 @@
 #include "foundation/Profile.h"
 #include "media/MediaObj.h"
 #include "media/MediaStreamObj.h"
+#include "model/ContentList.h"
 #include "model/EffectObj.h"
 #include "model/MediaCore.h"
 #include "model/timeline/SceneObj.h"
+#include "model/timeline/SpriteObj.h"
 #include "panels/timeline/WaveformColours.h"
 #include "panels/timeline/ui/AddMenus.h"
 #include "panels/timeline/ui/TimelineCtrl.h"
@@ -228,4 +230,77 @@ TEST_F(TimelineWaveformTest, EffectBarsOfASoundCarryItsWave)
     const QImage quiet = Picture().copy(rcBar);
     EXPECT_LT(Count(quiet, kRed), nFull);
     EXPECT_EQ(1u, RowsWith(quiet, kRed).size());
+}
+
+// A movie clip instance of a library sound shows that sound's wave in its own row.
+TEST_F(TimelineWaveformTest, AClipOfALibrarySoundShowsTheLibrarySound)
+{
+    SetWaveformColours({0xFFu /* red */, 0xFF00u, 0xFFFFFFu});
+    m_ctrl->SetShowWaveforms(true);
+    m_pDocObj->EnsureContentList();
+    auto* pItem = new CAudioObj;
+    pItem->SetName(QStringLiteral("Beep"));
+    m_pDocObj->GetContentList()->AddChildTail(pItem);
+    auto* pCore = new CMediaCore;
+    auto* pSource = new CMediaObj;
+    const std::vector<int16_t> a = Sound(true);
+    pSource->SetPcmData(a.data(), int(a.size()), kRate, 1);
+    pCore->SetMediaObj(pSource);
+    pItem->AttachMediaCore(pCore);
+
+    auto* pClip = new CSpriteObj;
+    m_pScene->AddChildTail(pClip);
+    m_pScene->DeselectAll(false);
+    m_ctrl->OnContainerChanged();
+    EXPECT_EQ(0, Count(FirstCell(Picture()), kRed)) << "a clip of no sound has no wave";
+
+    pClip->SetLibraryItemName(QStringLiteral("Beep"));
+    ASSERT_EQ(pClip->GetLibraryItem(), pItem);
+    m_ctrl->OnContainerChanged();
+    EXPECT_GT(Count(FirstCell(Picture()), kRed), kRow / 2);
+}
+
+// The volume runs from an effect's start level to its end level along its audio easing: the wave
+// drawn across its bar and the level of each frame follow the eased curve, not a straight line.
+TEST_F(TimelineWaveformTest, TheVolumeFollowsTheEffectsAudioEasing)
+{
+    SetWaveformColours({0xFFu /* red */, 0xFF00u, 0xFFFFFFu});
+    AddSound(true);
+    auto* pStream = DynamicDowncast<CMediaStreamObj>(m_pScene->GetChildren().GetHead());
+    ASSERT_NE(pStream, nullptr);
+    CEffectObj* e = CreateEffectForCommand(35045, &pStream->GetEffectList()); // Move
+    e->SetStartFrame(0);
+    e->SetFrameCount(9);
+    pStream->AddEffect(e);
+    for (int i = 0; i < 4; ++i)
+    {
+        e->SetAudioLevel(i, i < 2 ? 0.0 : 1.0); // silent at the start, full at the end
+    }
+    m_ctrl->SetShowWaveforms(true);
+    m_ctrl->OnContainerChanged();
+    const QRect rcFirstHalf = m_ctrl->GetCellsRect(kSoundRow, 0, 4).adjusted(1, 1, -1, -1);
+    const int nLinear = Count(Picture().copy(rcFirstHalf), kRed);
+
+    constexpr int kAudio = SEffectEasing::CHANNEL_AUDIO;
+    e->Easing().m_aAmount[kAudio] = 8; // a slow start
+    e->Easing().m_abEaseIn[kAudio] = true;
+    m_ctrl->viewport()->update();
+    const int nEased = Count(Picture().copy(rcFirstHalf), kRed);
+    EXPECT_LT(nEased, nLinear) << "easing in keeps the first half quieter";
+
+    struct SCase
+    {
+        const char* pszName;
+        bool bEased;
+        double dExpected; // the level at the middle frame
+    };
+    const SCase aCases[] = {{"straight", false, 0.5}, {"eased", true, std::pow(0.5, 16)}};
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        double dLeft = -1, dRight = -1;
+        CMediaStreamObj::GetGainOfEffectsAtFrame(pStream->GetEffectList(), 4, c.bEased, &dLeft, &dRight);
+        EXPECT_NEAR(c.dExpected, dLeft, 1e-9);
+        EXPECT_NEAR(c.dExpected, dRight, 1e-9);
+    }
 }
