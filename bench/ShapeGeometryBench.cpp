@@ -83,18 +83,10 @@ void BM_BooleanIntersect(benchmark::State& state)
 }
 BENCHMARK(BM_BooleanIntersect)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-void BM_Triangulate(benchmark::State& state)
+// Inserts the ring's points, then its edges as constraints, and removes the outside, as "Break into
+// Pieces" does for a shape's outline.
+void TriangulateRing(benchmark::State& state, const std::vector<QPoint>& pts)
 {
-    const int n = int(state.range(0));
-    std::mt19937 rng(3);
-    std::uniform_real_distribution<double> jitter(0.95, 1.05);
-    std::vector<QPoint> pts;
-    for (int i = 0; i < n; ++i)
-    {
-        const double t = 2 * kPi * i / n;
-        const double r = 30000 * jitter(rng);
-        pts.push_back(CDoublePoint(r * std::cos(t), r * std::sin(t)).ToPoint());
-    }
     for (auto _ : state)
     {
         CCDT cdt;
@@ -111,9 +103,45 @@ void BM_Triangulate(benchmark::State& state)
         cdt.RemoveOutside();
         benchmark::DoNotOptimize(cdt.GetCellCount());
     }
-    state.SetItemsProcessed(state.iterations() * n);
+    state.SetItemsProcessed(state.iterations() * int64_t(pts.size()));
+}
+
+// N points round a circle of radius 30000 with the radius jittered by up to dJitter of itself.
+std::vector<QPoint> JitteredRing(int n, double dJitter)
+{
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<double> jitter(1 - dJitter, 1 + dJitter);
+    std::vector<QPoint> pts;
+    for (int i = 0; i < n; ++i)
+    {
+        const double t = 2 * kPi * i / n;
+        const double r = 30000 * jitter(rng);
+        pts.push_back(CDoublePoint(r * std::cos(t), r * std::sin(t)).ToPoint());
+    }
+    return pts;
+}
+
+// A fixed jitter of 5% of the radius: the more points, the more the outline zigzags across the ring
+// (at 10,000 points each edge is some 50 times longer than the gap between neighbours, against 5 at
+// 1,000), so each constraint crosses more edges and the work per point grows with the input itself.
+void BM_Triangulate(benchmark::State& state)
+{
+    constexpr double kJitter = 0.05;
+    TriangulateRing(state, JitteredRing(int(state.range(0)), kJitter));
 }
 BENCHMARK(BM_Triangulate)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The same ring with the jitter kept to the gap between neighbouring points, so that the outline has
+// the same shape at every size. The points are then nearly on one circle: the Delaunay cells are long
+// slivers across it, and the walk that locates each point crosses more of them the more points there
+// are (40 to 75 cells a location at 10,000).
+void BM_TriangulateEvenRing(benchmark::State& state)
+{
+    const int n = int(state.range(0));
+    const double dJitter = 2 * kPi / n;
+    TriangulateRing(state, JitteredRing(n, dJitter));
+}
+BENCHMARK(BM_TriangulateEvenRing)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // An outline of N straight edges (a traced or pencil-drawn shape), written to a movie.
 void BM_WriteShapeTag(benchmark::State& state)

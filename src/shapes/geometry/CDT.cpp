@@ -301,7 +301,10 @@ void CCDT::LegaliseAll(const std::vector<CPolygon*>& aCells)
 int CCDT::Legalise(CPolygon* pCell, bool bRecursive)
 {
     int nResult = 0;
-    std::vector<CPolygon*> aStack{pCell};
+    // Every inserted point legalises its new cells: the stack is kept between calls so that the
+    // flips do not allocate one each time.
+    std::vector<CPolygon*>& aStack = m_aFlipStack;
+    aStack.assign(1, pCell);
     // Exact predicates make Lawson's flips terminate; the budget only guards against a broken mesh.
     size_t nBudget = 64 + 8 * m_aCells.size();
     while (!aStack.empty() && nBudget-- > 0)

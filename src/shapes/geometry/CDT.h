@@ -78,7 +78,8 @@ private:
     void CarryRegion(CPolygon* pCell, int nEdge);
     void CloseVoronoiCell(CPolygon* pStart, int nSiteIndex, std::vector<CPolygon*>& aOut);
 
-    std::list<CPolygon*> m_aCells; // owned; new cells go to the front so point location starts near
+    std::list<CPolygon*> m_aCells;       // owned; new cells go to the front so point location starts near
+    std::vector<CPolygon*> m_aFlipStack; // Legalise's work list, reused
 };
 
 // Moves an edge's data into another cell's edge slot and repairs the neighbour's back link.

@@ -426,3 +426,112 @@ TEST(CCDT, RandomDegeneratePolygonsNeverBreakTheMesh)
         }
     }
 }
+
+namespace
+{
+// FNV-1a over the cells in the order the triangulation keeps them: corners, edge constraints and
+// region ids. Pieces, Voronoi cells and exported shapes are built from this order, so a faster
+// triangulation must leave it exactly as it is.
+uint64_t MeshFingerprint(const CCDT& cdt)
+{
+    constexpr uint64_t kFnvOffset = 14695981039346656037ull;
+    constexpr uint64_t kFnvPrime = 1099511628211ull;
+    uint64_t h = kFnvOffset;
+    auto mix = [&h](int64_t v) { h = (h ^ uint64_t(v)) * kFnvPrime; };
+    for (const CPolygon* p : cdt.GetCells())
+    {
+        mix(p->GetCount());
+        for (int i = 0; i < p->GetCount(); ++i)
+        {
+            mix(p->GetVertex(i).x());
+            mix(p->GetVertex(i).y());
+            mix(p->GetEdge(i).nConstraint);
+        }
+        for (uint32_t id : p->m_aRegionIds)
+        {
+            mix(id);
+        }
+    }
+    return h;
+}
+} // namespace
+
+TEST(CCDT, HardPolygonsKeepTheirExactTriangulation)
+{
+    struct SCase
+    {
+        const char* name;
+        std::vector<std::vector<QPoint>> rings; // the outline, then its holes
+        uint64_t nBeforeRemoval;                // constrained, with every cell of the frame
+        uint64_t nAfterRemoval;
+    };
+    const SCase cases[] = {
+        {"square with a square hole",
+         {{{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}}, {{300, 300}, {300, 700}, {700, 700}, {700, 300}}},
+         5058809721218294917ull,
+         8233948574887748109ull},
+        {"collinear run along every side",
+         {{{0, 0},
+           {100, 0},
+           {200, 0},
+           {300, 0},
+           {400, 0},
+           {400, 100},
+           {400, 200},
+           {400, 300},
+           {300, 300},
+           {200, 300},
+           {100, 300},
+           {0, 300},
+           {0, 200},
+           {0, 100}}},
+         8389252219646227394ull,
+         762543849594002515ull},
+        {"repeated corners and a doubled edge",
+         {{{0, 0}, {0, 0}, {800, 0}, {800, 600}, {800, 600}, {400, 600}, {400, 300}, {400, 600}, {0, 600}}},
+         17852127025654966033ull,
+         3863386680101036148ull},
+        {"jittered ring of 300 points",
+         {[]
+          {
+              std::vector<QPoint> pts;
+              std::mt19937 rng(5);
+              std::uniform_real_distribution<double> jitter(0.9, 1.1);
+              constexpr int kCount = 300;
+              for (int i = 0; i < kCount; ++i)
+              {
+                  const double t = 2 * M_PI * i / kCount;
+                  const double r = 20000 * jitter(rng);
+                  pts.push_back(CDoublePoint(r * std::cos(t), r * std::sin(t)).ToPoint());
+              }
+              return pts;
+          }()},
+         5009286230223040800ull,
+         343408844176893102ull},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CCDT cdt;
+        for (const auto& ring : c.rings)
+        {
+            for (const QPoint& p : ring)
+            {
+                cdt.InsertPoint(p.x(), p.y());
+            }
+        }
+        for (const auto& ring : c.rings)
+        {
+            for (size_t i = 0; i < ring.size(); ++i)
+            {
+                const QPoint& a = ring[i];
+                const QPoint& b = ring[(i + 1) % ring.size()];
+                cdt.InsertConstraint(a.x(), a.y(), b.x(), b.y(), 0, 1, 0, 0, nullptr);
+            }
+        }
+        EXPECT_EQ(MeshFingerprint(cdt), c.nBeforeRemoval);
+        cdt.RemoveOutside();
+        EXPECT_TRUE(MeshIsSound(cdt, false));
+        EXPECT_EQ(MeshFingerprint(cdt), c.nAfterRemoval);
+    }
+}
