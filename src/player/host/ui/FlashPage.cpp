@@ -209,15 +209,20 @@ const char kBridge[] = R"JS(
 })();
 )JS";
 
+// The page runs its own scripts and Ruffle's files alone: a movie's getURL("javascript:...") would
+// otherwise run in the page (Ruffle hands such addresses to the window), where the program's bridge lives.
+// Scripts the program runs into the page from outside are not bound by the policy.
 const char kHead[] = R"HTML(<!doctype html>
 <html><head><meta charset="utf-8">
+<meta http-equiv="Content-Security-Policy"
+ content="script-src 'nonce-bzpage' bzflash: 'wasm-unsafe-eval' 'unsafe-eval'">
 <style>html,body{margin:0;padding:0;overflow:hidden;background:transparent}
 ruffle-player{display:block;position:absolute;left:0;top:0;width:100%;height:100%}</style>
-<script>)HTML";
+<script nonce="bzpage">)HTML";
 
 const char kTail[] = R"HTML(</script>
-<script>window.RufflePlayer = { config: { publicPath: "bzflash://host/ruffle/", polyfills: false } };</script>
-<script src="bzflash://host/ruffle/ruffle.js"></script>
+<script nonce="bzpage">window.RufflePlayer = { config: { publicPath: "bzflash://host/ruffle/", polyfills: false } };</script>
+<script nonce="bzpage" src="bzflash://host/ruffle/ruffle.js"></script>
 </head><body></body></html>
 )HTML";
 } // namespace

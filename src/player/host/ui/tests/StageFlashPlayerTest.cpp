@@ -269,6 +269,14 @@ TEST_F(FlashStandInTest, MailAddressesGoToTheMailHandlerAndNothingElseOpens)
                  6);
     ASSERT_TRUE(pPlayer->Play(movie, QString()));
     ASSERT_TRUE(PlayFrames(*pPlayer, 2));
+    // The page's navigation travels apart from the trace poll, so on a busy machine it can come after the
+    // frames have traced: wait for it, within the player's own limit.
+    QElapsedTimer bound;
+    bound.start();
+    while (aOpened.size() < 2 && bound.elapsed() < CShockwaveFlash::kWaitLimitMs)
+    {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    }
     CShockwaveFlash::SetMailOpener(nullptr);
     EXPECT_EQ(out.aLines, QStringList{QStringLiteral("asked")});
     // The one to the movie's own window comes as a navigation of the page, before the others' reports.
