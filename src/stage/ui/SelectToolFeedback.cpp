@@ -1,0 +1,304 @@
+// The arrow tool's hover cursors, keyboard nudge and the handles and feedback it draws.
+
+#include <QPainter>
+
+#include "document/DocObj.h"
+#include "foundation/Numeric.h"
+#include "model/DocUpdateScope.h"
+#include "model/GuideLine.h"
+#include "model/symbol/SymbolObj.h"
+#include "stage/ui/HandleDrawing.h"
+#include "stage/ui/SelectTool.h"
+#include "stage/ui/SelectToolGeometry.h"
+#include "stage/ui/ViewWnd.h"
+
+using selecttool::IsZero;
+
+namespace
+{
+const QString kMove = QStringLiteral("Move");
+
+// Handle directions 1-8 and their cursors.
+constexpr int kMarkCursor = 328;
+const int kRotateCursor[9] = {340, 340, 342, 347, 344, 341, 345, 346, 343};
+const int kSkewCursor[9] = {356, 356, 358, 363, 360, 357, 361, 362, 359};
+const Qt::CursorShape kResizeCursor[9] = {Qt::SizeVerCursor,   Qt::SizeVerCursor,   Qt::SizeVerCursor,
+                                          Qt::SizeHorCursor,   Qt::SizeHorCursor,   Qt::SizeBDiagCursor,
+                                          Qt::SizeBDiagCursor, Qt::SizeFDiagCursor, Qt::SizeFDiagCursor};
+} // namespace
+
+// ---- Hover and cursors ----
+
+void CSelectTool::SetHandleCursor(CViewWnd* w, CSymbolObj* pObject, int nHandle, bool bRotate)
+{
+    CDoublePoint h[8];
+    HandlePixels(w, pObject, h);
+    const int nDirection = GetHandleDirection(h, nHandle);
+    if (bRotate)
+    {
+        w->SetToolCursor(nHandle < 4 ? kRotateCursor[nDirection] : kSkewCursor[nDirection]);
+    }
+    else
+    {
+        w->SetStandardCursor(kResizeCursor[nDirection]);
+    }
+}
+
+void CSelectTool::ChooseCursor(CViewWnd* w, const QPoint& pt)
+{
+    // A point of a selected shape or a custom handle tells what its drag does, over a guide too.
+    if (const int nPointCursor = PointCursorAt(w, GetContainer(w), pt); nPointCursor > 0)
+    {
+        w->SetToolCursor(nPointCursor);
+        return;
+    }
+    bool bGlobal = false;
+    const int nGuide = w->GuideHitTest(pt, bGlobal);
+    if (CDocObj* pDoc = DocObjOf(w); pDoc && nGuide >= 0)
+    {
+        const CGuideLine* pGuide = pDoc->GetGuide(nGuide, bGlobal);
+        w->SetToolCursor(pGuide && pGuide->IsVertical() ? 30980 : 30981);
+        return;
+    }
+    CBrivoObj* pContainer = GetContainer(w);
+    if (!pContainer)
+    {
+        w->SetStandardCursor(Qt::ArrowCursor);
+        return;
+    }
+    // A layout handle of a selected box text (it takes precedence over the box handles, as at a press).
+    if (!m_transformMode && !pContainer->AreChildrenReadonly() &&
+        TextHandleAt(w, pContainer, pt, nullptr) >= 0)
+    {
+        w->SetToolCursor(332);
+        return;
+    }
+    const SHandleHit hit = HitTestSelectionHandles(w, pContainer, pt);
+    // A mark of a motion path (the press takes it before the handles), unless a box handle lies over it.
+    if (SMarkHit mark;
+        (hit.nHandle < 0 || hit.nHandle == 8) && HitTestFrameMarks(w, pContainer, pt.x(), pt.y(), mark))
+    {
+        w->SetToolCursor(kMarkCursor);
+        return;
+    }
+    if (hit.pObject && hit.nHandle == 8)
+    {
+        w->SetToolCursor(353);
+        return;
+    }
+    if (hit.pObject && hit.nHandle >= 0)
+    {
+        SetHandleCursor(w, hit.pObject, hit.nHandle, hit.bRotate);
+        return;
+    }
+    CSymbolObj* pUnder = hit.pObject ? hit.pObject : HitTestTopmost(w, pContainer, pt);
+    if (pUnder && m_reshapeMode && !pContainer->AreChildrenReadonly())
+    {
+        // Reshape mode tells a selected object (whose points a press edits) from one a press selects.
+        w->SetToolCursor(pContainer->IsChildSelected(pUnder) ? 336 : 337);
+        return;
+    }
+    if (pUnder)
+    {
+        w->SetToolCursor(pContainer->AreChildrenReadonly() ? 350 : 354);
+        return;
+    }
+    const int nStage = pContainer->HasSelection() ? -1 : HitTestStageHandle(w, pt);
+    if (nStage >= 0)
+    {
+        QPoint s[8];
+        StageHandlePixels(w, s);
+        CDoublePoint h[8];
+        for (int i = 0; i < 8; ++i)
+        {
+            h[i] = CDoublePoint(s[i].x(), s[i].y());
+        }
+        w->SetStandardCursor(kResizeCursor[GetHandleDirection(h, nStage)]);
+        return;
+    }
+    w->SetToolCursor(m_reshapeMode ? 331 : 352);
+}
+
+void CSelectTool::OnViewHover(CViewWnd* w, unsigned, int x, int y)
+{
+    KeepHotPointToMovieOf(w);
+    if (!w)
+    {
+        return;
+    }
+    // The slice line follows the pointer; Control or Space (the temporary tools) abandon the slice.
+    if ((CViewWnd::LastModifiers() & Qt::ControlModifier) || IsTemporaryPan())
+    {
+        EndSlice(w);
+    }
+    TrackSliceLine(w, QPoint(x, y));
+    ChooseCursor(w, QPoint(x, y));
+}
+
+// ---- Keyboard nudge ----
+
+bool CSelectTool::OnViewKeyDown(CViewWnd* w, int nKey, bool bRepeat)
+{
+    KeepHotPointToMovieOf(w);
+    QPoint d;
+    switch (nKey)
+    {
+    case Qt::Key_Left:
+        d = QPoint(-1, 0);
+        break;
+    case Qt::Key_Up:
+        d = QPoint(0, -1);
+        break;
+    case Qt::Key_Right:
+        d = QPoint(1, 0);
+        break;
+    case Qt::Key_Down:
+        d = QPoint(0, 1);
+        break;
+    default:
+        return false;
+    }
+    CDocObj* pDoc = DocObjOf(w);
+    CBrivoObj* pContainer = GetContainer(w);
+    if (IsTemporaryPan() || !pDoc || !pContainer || !pContainer->HasSelection() ||
+        pContainer->AreChildrenReadonly())
+    {
+        return false;
+    }
+    const Qt::KeyboardModifiers mods = CViewWnd::LastModifiers();
+    int nStep = (mods & Qt::ShiftModifier) ? 10 : 1;
+    if (bRepeat)
+    {
+        nStep *= 2;
+    }
+    d *= nStep;
+    const std::vector<CSymbolObj*> aSelected = SelectedObjects(pContainer);
+    CDocUpdateScope scope(pDoc);
+    // A held key makes a single undo step.
+    if (!bRepeat)
+    {
+        if (aSelected.size() > 1)
+        {
+            pContainer->AnnounceChange(QString(), false, 0);
+        }
+        else if (!aSelected.empty())
+        {
+            aSelected.front()->AnnounceChange(kMove, false, 2);
+        }
+    }
+    CDoublePoint offset(d.x() * 20.0, d.y() * 20.0);
+    if (!(mods & Qt::AltModifier))
+    {
+        // step view pixels on the screen, whatever the zoom
+        const CMatrix3 m = WindowMatrix(w, pContainer);
+        offset = m.InverseTransformPoint(offset) - m.InverseTransformPoint(CDoublePoint(0, 0));
+    }
+    for (CSymbolObj* p : aSelected)
+    {
+        CMatrix3 m = p->GetMatrix();
+        m.Translate(offset);
+        p->SetMatrix(m);
+    }
+    // The end of the batch draws the moved objects' areas again.
+    pDoc->OnModified();
+    return true;
+}
+
+// ---- Feedback ----
+
+void CSelectTool::DrawObjectHandles(CViewWnd* w, QPainter& p, CSymbolObj* pObject, bool bPrimary)
+{
+    // A shape being reshaped shows its points instead of its box.
+    if (IsShapeReshapable(pObject))
+    {
+        return;
+    }
+    CDoublePoint h[8];
+    const int nCount = OutlinePixels(w, pObject, h);
+    QColor clr = handles::HighlightColor();
+    if (!bPrimary)
+    {
+        clr = handles::LightenColor(clr);
+    }
+    unsigned nFlags = 0;
+    nFlags |= IsZero(h[0].x - h[2].x) ? 1u : 0u;
+    nFlags |= IsZero(h[0].y - h[2].y) ? 2u : 0u;
+    if (pObject->CanEnter() && pObject->IsExpanded())
+    {
+        nFlags |= 4u;
+    }
+    if (nCount == 4)
+    {
+        // A distortable shape: its four corners only.
+        handles::DrawHandles(p, h, 4, 4, false, clr, clr, false, 16);
+        return;
+    }
+    handles::DrawHandles(p, h, 8, 4, false, clr, clr, handles::IsSmallHandleQuad(h, 1.0), nFlags);
+    if (IsFillTransformActiveFor(pObject))
+    {
+        return;
+    }
+    const CDoublePoint o = WindowMatrix(w, pObject).TransformPoint(pObject->GetTransformOrigin());
+    handles::DrawRoundHandle(p, RoundToInt(o.x / 20), RoundToInt(o.y / 20), clr, Qt::white);
+}
+
+void CSelectTool::DrawFeedback(CViewWnd* w, QPainter& p)
+{
+    KeepHotPointToMovieOf(w);
+    m_frameMarks.clear();
+    CBrivoObj* pContainer = GetContainer(w);
+    if (pContainer)
+    {
+        const std::vector<CSymbolObj*> aSelected = SelectedObjects(pContainer);
+        if (CDocObj* pDoc = DocObjOf(w); pDoc && pDoc->IsPreviewFrameActive())
+        {
+            for (CSymbolObj* pObject : aSelected)
+            {
+                DrawMotionPaths(w, p, pContainer, pObject);
+            }
+        }
+        const std::vector<CSymbolObj*> aHandles = HandleObjects(w, pContainer);
+        if (aHandles != aSelected)
+        {
+            // A group transform: the members' outlines inside the group's handles.
+            for (CSymbolObj* pObject : aSelected)
+            {
+                CDoublePoint h[8];
+                HandlePixels(w, pObject, h);
+                handles::DrawOutline(p, h, 4, handles::LightenColor(handles::HighlightColor()));
+            }
+        }
+        for (size_t i = 0; i < aHandles.size(); ++i)
+        {
+            DrawObjectHandles(w, p, aHandles[i], i == 0);
+        }
+        for (CSymbolObj* pObject : aSelected)
+        {
+            if (m_reshapeMode)
+            {
+                DrawShapePoints(w, p, pObject);
+            }
+            if (!m_bMovingObjects)
+            {
+                DrawAutoShapeHandles(w, p, pObject);
+            }
+        }
+        DrawTextHandles(w, p);
+        DrawSliceLine(p);
+        if (aSelected.empty() && pContainer->IsScene())
+        {
+            QPoint s[8];
+            StageHandlePixels(w, s);
+            for (const QPoint& pt : s)
+            {
+                handles::FillHandleSquare(p, pt.x(), pt.y(), handles::DisabledColor());
+            }
+        }
+    }
+    if (m_bBand)
+    {
+        p.setPen(QPen(Qt::black, 0, Qt::DotLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRect(m_bandAnchor, m_bandCorner).normalized());
+    }
+}
