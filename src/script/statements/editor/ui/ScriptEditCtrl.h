@@ -168,6 +168,11 @@ protected:
     void contextMenuEvent(QContextMenuEvent* e) override;
 
 private:
+    // The margins: line numbers, the marker symbols, the outline's fold marks.
+    static constexpr int kLineNumberMargin = 0;
+    static constexpr int kSymbolMargin = 1;
+    static constexpr int kOutlineMargin = 2;
+
     void ApplyOutlining(bool bOn);
     // The header lines of the outline, in order.
     std::vector<int> OutlineHeaderLines() const;
