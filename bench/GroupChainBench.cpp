@@ -1,8 +1,11 @@
 // A chain of groups nested one in another under a scene, N deep, built two ways: from the top, each new
 // group added inside the one before it (every add changes the bounds of all the groups above it), and
 // from the leaf up, each new group made around the chain built so far. The chain's bounds are asked for
-// after each step, as the stage does when it draws the selection. Both must grow with N, not its square;
-// the growth report says how they grow.
+// after each step, as the stage does when it draws the selection; the growth report says how they grow.
+// From the leaf up, each step computes the new group once from its child's cache: linear. From the top,
+// each add re-centres every enclosing group, whose stored reference point and transform origin follow
+// the centre of its bounds, and the level placed before the add has moved every one of those centres:
+// the work of an add grows with the depth, so the build grows with the square of N.
 #include <vector>
 
 #include <QCoreApplication>

@@ -367,9 +367,10 @@ bool CSymbolObj::IsLeaf() const
 {
     for (POSITION pos = GetChildren().GetHeadPosition(); pos;)
     {
-        CBrivoObj* pChild = GetChildren().GetNext(pos);
-        const CSimpleSymbolObj* p = DynamicDowncast<CSimpleSymbolObj>(pChild);
-        if (p && p->IsCullable())
+        // The virtual test answers what the class walk of a downcast would, in one call: this runs
+        // several times for each enclosing group on every change of a deep chain.
+        const CBrivoObj* pChild = GetChildren().GetNext(pos);
+        if (pChild->IsSimpleSymbol() && static_cast<const CSimpleSymbolObj*>(pChild)->IsCullable())
         {
             return false;
         }

@@ -652,6 +652,8 @@ public:
     virtual CDoubleRect GetPixelBounds(int nMode);
     virtual CDoubleRect GetBoundsInMatrix(int nMode, const CMatrix3& m, bool bUseLocal);
     virtual CDoubleRect GetBoundsInParent(int nMode, bool bValue);
+    // GetBoundsInMatrix with the outer matrix given by address; none stands for the identity.
+    CDoubleRect GetBoundsThrough(int nMode, const CMatrix3* pOuter, bool bUseLocal);
     virtual void GetOutline(CDoublePointArray& points, int nMode);
     virtual CDoubleRect GetStageBounds(int nMode, bool bControlPoints, bool bLive);
     virtual SIntRect GetInvalidRect(int nMode, bool bWithHandles);

@@ -1,7 +1,7 @@
 // The reference point and the transform origin: anchor codes, stored points, positions in the
 // parent and on the stage, moving an object by its anchor, and the scope that keeps anchors of
 // groups and sprites while their children change.
-#include <deque>
+#include <vector>
 
 #include "SymbolObj.h"
 #include "model/MovieDocument.h"
@@ -11,18 +11,17 @@ namespace
 const char* const kAnchorNames[10] = {"",       "topLeft", "top",        "topRight", "left",
                                       "center", "right",   "bottomLeft", "bottom",   "bottomRight"};
 
-// The held symbols of the open scopes (newest first) with their saved anchor codes; null entries
-// separate one scope's entries from those of the scope around it.
+// The held symbols of the open scopes with their saved anchor codes, newest at the back; null
+// entries separate one scope's entries from those of the scope around it.
 struct SScopeEntry
 {
     CSymbolObj* pSymbol;
     int nReference;
     int nTransform;
 };
-// Entries are added and taken at the front; a deque keeps that constant for deep containers.
-std::deque<SScopeEntry>& ScopeStack()
+std::vector<SScopeEntry>& ScopeStack()
 {
-    static std::deque<SScopeEntry> s_stack;
+    static std::vector<SScopeEntry> s_stack;
     return s_stack;
 }
 
@@ -490,12 +489,14 @@ bool CSymbolObj::RefreshTransform()
 
 void CSymbolObj::BeginRecalcScope()
 {
-    std::deque<SScopeEntry>& stack = ScopeStack();
+    std::vector<SScopeEntry>& stack = ScopeStack();
     if (m_bRecalcScopeMark || !(IsSprite() || IsGroup()))
     {
-        stack.insert(stack.begin(), SScopeEntry{nullptr, 0, 0});
+        stack.push_back(SScopeEntry{nullptr, 0, 0});
         return;
     }
+    // The entries join the stack only after the walk: a scope opened and closed by the freezing below
+    // must find the separator of the scope around it, not this scope's first entries.
     std::vector<SScopeEntry> aHeld;
     for (CSymbolObj* p = this; p && !p->m_bRecalcScopeMark && !p->IsScene(); p = AsSymbol(p->GetParent()))
     {
@@ -507,26 +508,24 @@ void CSymbolObj::BeginRecalcScope()
             p->SetTransformAnchor(0);
         }
     }
-    // Newest first: the last symbol held stands at index 0, after the separator.
-    for (const SScopeEntry& e : aHeld)
-    {
-        stack.insert(stack.begin(), e);
-    }
-    stack.insert(stack.begin(), SScopeEntry{nullptr, 0, 0});
+    // The innermost symbol goes in first, so that the outermost stands next to the separator and is
+    // restored first.
+    stack.insert(stack.end(), aHeld.begin(), aHeld.end());
+    stack.push_back(SScopeEntry{nullptr, 0, 0});
 }
 
 void CSymbolObj::EndRecalcScope()
 {
-    std::deque<SScopeEntry>& stack = ScopeStack();
+    std::vector<SScopeEntry>& stack = ScopeStack();
     if (stack.empty())
     {
         return;
     }
-    stack.erase(stack.begin());
-    while (!stack.empty() && stack.front().pSymbol)
+    stack.pop_back();
+    while (!stack.empty() && stack.back().pSymbol)
     {
-        const SScopeEntry e = stack.front();
-        stack.erase(stack.begin());
+        const SScopeEntry e = stack.back();
+        stack.pop_back();
         CSymbolObj* s = e.pSymbol;
         s->m_bRecalcScopeMark = false;
         const CDoublePoint c = s->GetBounds(0, true, false).GetCenter();

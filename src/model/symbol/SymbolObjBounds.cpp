@@ -158,12 +158,22 @@ CDoubleRect CSymbolObj::GetChildrenBounds(const CObjectList& children, int nMode
 
 CDoubleRect CSymbolObj::GetBoundsInMatrix(int nMode, const CMatrix3& matrix, bool bUseLocal)
 {
+    return GetBoundsThrough(nMode, &matrix, bUseLocal);
+}
+
+CDoubleRect CSymbolObj::GetBoundsThrough(int nMode, const CMatrix3* pOuter, bool bUseLocal)
+{
     if (!IsVisualObject())
     {
         return CDoubleRect();
     }
     CMatrix3 m = bUseLocal ? m_localMatrix : GetMatrix();
-    m.Multiply(matrix);
+    // Bounds in the parent need no product: it would carry the angles through atan2 on every level
+    // of a re-centred chain only to map the box by the same coefficients.
+    if (pOuter)
+    {
+        m.Multiply(*pOuter);
+    }
     if (IsLeaf())
     {
         CDoubleRect rc = GetBounds(nMode, true, false);
@@ -189,7 +199,7 @@ CDoubleRect CSymbolObj::GetBoundsInMatrix(int nMode, const CMatrix3& matrix, boo
         CSymbolObj* p = AsSymbol(GetChildren().GetNext(pos));
         if (p && p->IsVisualObject())
         {
-            Unite(rc, p->GetBoundsInMatrix(nMode, m, false));
+            Unite(rc, p->GetBoundsThrough(nMode, &m, false));
         }
     }
     return rc;
@@ -197,7 +207,7 @@ CDoubleRect CSymbolObj::GetBoundsInMatrix(int nMode, const CMatrix3& matrix, boo
 
 CDoubleRect CSymbolObj::GetBoundsInParent(int nMode, bool bValue)
 {
-    return GetBoundsInMatrix(nMode, CMatrix3(), bValue);
+    return GetBoundsThrough(nMode, nullptr, bValue);
 }
 
 CDoubleRect CSymbolObj::GetSelectedChildrenBounds(int nMode)
