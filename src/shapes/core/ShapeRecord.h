@@ -84,6 +84,10 @@ public:
     virtual void SetVertexType(int nType, bool bNoAdjust);
     virtual bool IsEdge() const { return false; }
     virtual void InvalidateCaches();
+    // The same as Clone(pParent) for a list being filled record by record: the copy does not ask its
+    // list to drop the list's bounds for each record, so the list must drop them once when it is whole.
+    // Copying a shape of a million edges had spent a third of its time in those requests.
+    virtual CShapeRecord* CopyForList(CChild* pParent) const;
 
     // ---- Points and vertex types ----
     const QPoint& GetPt() const { return m_pt; }
@@ -217,6 +221,7 @@ public:
     void SetVertexType(int nType, bool bNoAdjust) override;
     bool IsEdge() const override { return true; }
     void InvalidateCaches() override;
+    CShapeRecord* CopyForList(CChild* pParent) const override;
     CDoublePoint PointAt(double t) const;
     CDoublePoint PointAtInShape(double t) const;
 
