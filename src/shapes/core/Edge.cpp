@@ -180,15 +180,19 @@ void CEdge::Transform(const CMatrix3& matrix)
 
 void CEdge::Offset(int dx, int dy)
 {
+    OffsetInList(dx, dy);
+    InvalidateCaches();
+}
+
+void CEdge::OffsetInList(int dx, int dy)
+{
     for (int i = 0; i < m_nControlCount; ++i)
     {
         m_aControl[i] =
             QPoint(AddClampedToInt(m_aControl[i].x(), dx), AddClampedToInt(m_aControl[i].y(), dy));
     }
-    // The end point moves here rather than through the move-to's Offset, which would drop the caches
-    // a second time.
     m_pt = QPoint(AddClampedToInt(m_pt.x(), dx), AddClampedToInt(m_pt.y(), dy));
-    InvalidateCaches();
+    m_marks.n &= uint8_t(~kMarkBoundsValid);
 }
 
 void CEdge::InvalidateCaches()

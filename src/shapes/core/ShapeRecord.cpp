@@ -183,6 +183,11 @@ void CShapeRecord::Offset(int dx, int dy)
     SetOwnPoint(QPoint(AddClampedToInt(m_pt.x(), dx), AddClampedToInt(m_pt.y(), dy)));
 }
 
+void CShapeRecord::OffsetInList(int dx, int dy)
+{
+    m_pt = QPoint(AddClampedToInt(m_pt.x(), dx), AddClampedToInt(m_pt.y(), dy));
+}
+
 CDoublePoint CShapeRecord::GetPointInShape(int i) const
 {
     const CMatrix3 m = GetShapeMatrix();

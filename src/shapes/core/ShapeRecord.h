@@ -73,6 +73,9 @@ public:
     virtual void TransformTwice(const CMatrix3& outer, const CMatrix3& inner);
     virtual void Transform(const CMatrix3& matrix);
     virtual void Offset(int dx, int dy);
+    // Offset for a list that moves all its records: the list's bounds are left for the list to drop
+    // once, instead of once for every record.
+    virtual void OffsetInList(int dx, int dy);
     virtual int HitTest(const CShapeRecord* pPrevious, const CMatrix3* pMatrix, const CDoublePoint& viewPoint,
                         const CMatrix3& viewMatrix, double& t, double dTolerance, int nMode) const;
     // The general bounds; the move-to's is the zero-size rectangle at its (mapped) point.
@@ -211,6 +214,7 @@ public:
     void TransformTwice(const CMatrix3& outer, const CMatrix3& inner) override;
     void Transform(const CMatrix3& matrix) override;
     void Offset(int dx, int dy) override;
+    void OffsetInList(int dx, int dy) override;
     int HitTest(const CShapeRecord* pPrevious, const CMatrix3* pMatrix, const CDoublePoint& viewPoint,
                 const CMatrix3& viewMatrix, double& t, double dTolerance, int nMode) const override;
     CDoubleRect GetBounds(const CShapeRecord* pStart, const CMatrix3* pMatrix, bool bIncludeControls,

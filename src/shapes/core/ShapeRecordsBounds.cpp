@@ -43,25 +43,33 @@ public:
         m_dBottom = std::max(m_dBottom, p.y);
         m_bAny = true;
     }
-    void Add(const CShapeRecord* p, const CShapeRecord* pPrev)
+    // The record's bounds; the one before it is pPrev, whose own point is in the extremes already when
+    // bPrevCounted (a move-to's point, an edge's end), so that a straight edge adds only its end.
+    // Returns whether the record's own point is now in.
+    bool Add(const CShapeRecord* p, const CShapeRecord* pPrev, bool bPrevCounted)
     {
         if (!p->IsEdge())
         {
             AddPoint(p->GetPt());
+            return true;
         }
-        else if (static_cast<const CEdge*>(p)->CEdge::GetControlCount() == 0)
+        if (!pPrev)
         {
-            // An edge without a record before it has no bounds.
-            if (pPrev)
+            return false; // an edge without a record before it has no bounds
+        }
+        if (static_cast<const CEdge*>(p)->CEdge::GetControlCount() == 0)
+        {
+            if (!bPrevCounted)
             {
                 AddPoint(pPrev->GetPt());
-                AddPoint(p->GetPt());
             }
+            AddPoint(p->GetPt());
         }
         else
         {
             m_rcCurves |= p->GetBounds(pPrev, nullptr);
         }
+        return true;
     }
     CDoubleRect Get() const
     {
@@ -109,9 +117,10 @@ CDoubleRect CShapeRecords::GetBounds() const
     else
     {
         CUnmappedBounds bounds;
+        bool bPrevCounted = false;
         for (const CShapeRecord* p : m_aRecords)
         {
-            bounds.Add(p, pPrev);
+            bPrevCounted = bounds.Add(p, pPrev, bPrevCounted);
             pPrev = p;
         }
         rc = bounds.Get();
