@@ -1,5 +1,6 @@
 // Imported SWF movies become the program's objects: placed shapes, buttons and clips with their names,
 // placements and scripts, display-list changes as show and hide effects, frame actions as frame events.
+#include <QCryptographicHash>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -473,3 +474,23 @@ TEST(SwfMovieImport, ALabelledFrameCompilesIntoTheNewMovie)
         << "the FrameLabel tag (code 43, 3 bytes) is missing";
 }
 } // namespace
+
+// A movie of 31 shapes, 11 texts and 968 placements over 30 frames, imported into a new movie, saves the
+// bytes it always has: the digest is of the bytes saved before the import's copying and measuring of
+// outlines were made faster.
+TEST(SwfMovieImport, AnImportedMovieSavesTheBytesItAlwaysHas)
+{
+    CBrivoDoc app;
+    app.GetDocObj()->InitNewMovie();
+    app.GetDocObj()->ResetScenes();
+    CSwfFile swf(app.GetDocObj());
+    ASSERT_TRUE(swf.ImportFile(QStringLiteral(BZ_TEST_DATA_DIR "/import/effects.swf")));
+    ASSERT_NE(ImportSwfMovie(app.GetDocObj(), swf, SSwfConvertOptions(), true), nullptr);
+    const bztest::Bytes bytes = SaveToBytes(app);
+    const QByteArray digest = QCryptographicHash::hash(
+        QByteArrayView(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())),
+        QCryptographicHash::Sha256);
+    EXPECT_EQ(bytes.size(), 683581U);
+    EXPECT_EQ(digest.toHex().toStdString(),
+              "3ab2b5fe85190d639328d772a9bc62d7423274cf2b63bd9ba6f3b373adf5bb67");
+}

@@ -99,6 +99,22 @@ void CEdge::CopyFrom(const CChild* pOther)
     InvalidateCaches();
 }
 
+CShapeRecord* CEdge::CopyForList(CChild* pParent) const
+{
+    if (GetRuntimeClass() != RUNTIME_CLASS(CEdge))
+    {
+        return static_cast<CShapeRecord*>(Clone(pParent));
+    }
+    // The fields CopyFrom takes; the current mark and the bounds marks start clear, as they do there.
+    auto* pCopy = new CEdge(m_pt, m_nLineStyle, m_nFill0, m_nFill1);
+    pCopy->m_nVertexType = m_nVertexType;
+    pCopy->m_nControlCount = m_nControlCount;
+    pCopy->m_aControl[0] = m_aControl[0];
+    pCopy->m_aControl[1] = m_aControl[1];
+    pCopy->SetParent(pParent);
+    return pCopy;
+}
+
 bool CEdge::IsEqual(const CChild* pOther) const
 {
     const auto* e = DynamicDowncast<CEdge>(pOther);
@@ -164,13 +180,19 @@ void CEdge::Transform(const CMatrix3& matrix)
 
 void CEdge::Offset(int dx, int dy)
 {
+    OffsetInList(dx, dy);
+    InvalidateCaches();
+}
+
+void CEdge::OffsetInList(int dx, int dy)
+{
     for (int i = 0; i < m_nControlCount; ++i)
     {
         m_aControl[i] =
             QPoint(AddClampedToInt(m_aControl[i].x(), dx), AddClampedToInt(m_aControl[i].y(), dy));
     }
-    CShapeRecord::Offset(dx, dy);
-    InvalidateCaches();
+    m_pt = QPoint(AddClampedToInt(m_pt.x(), dx), AddClampedToInt(m_pt.y(), dy));
+    m_marks.n &= uint8_t(~kMarkBoundsValid);
 }
 
 void CEdge::InvalidateCaches()

@@ -114,14 +114,30 @@ void CShapeCore::CopyShape(const CShapeCore& other)
     CCharacter::CopyFrom(&other);
     Clear();
     CopyShapeSettings(&other);
-    CloneOwnedRecords(other.m_aLayers, this,
-                      [this](CShapeWithStyle* p)
-                      {
-                          if (p)
-                          {
-                              AddShapeWithStyle(p);
-                          }
-                      });
+    for (const CShapeWithStyle* pLayer : other.m_aLayers)
+    {
+        if (!pLayer)
+        {
+            continue;
+        }
+        // A plain layer is made directly rather than through its class's name: a shape read from a
+        // movie has a layer for each contour, and making them by name had been a tenth of the copy.
+        CShapeWithStyle* pCopy = nullptr;
+        if (pLayer->GetRuntimeClass() == RUNTIME_CLASS(CShapeWithStyle))
+        {
+            pCopy = new CShapeWithStyle;
+            pCopy->SetParent(this);
+            pCopy->CopyFrom(pLayer);
+        }
+        else
+        {
+            pCopy = static_cast<CShapeWithStyle*>(pLayer->Clone(this));
+        }
+        if (pCopy)
+        {
+            AddShapeWithStyle(pCopy);
+        }
+    }
 }
 
 void CShapeCore::CopyFrom(const CChild* pOther)

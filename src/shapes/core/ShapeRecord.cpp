@@ -94,6 +94,18 @@ void CShapeRecord::CopyFrom(const CChild* pOther)
     InvalidateCaches();
 }
 
+CShapeRecord* CShapeRecord::CopyForList(CChild* pParent) const
+{
+    if (GetRuntimeClass() != RUNTIME_CLASS(CShapeRecord))
+    {
+        return static_cast<CShapeRecord*>(Clone(pParent));
+    }
+    auto* pCopy = new CShapeRecord(m_pt, m_nVertexType);
+    pCopy->m_nCurrentMark = m_nCurrentMark;
+    pCopy->SetParent(pParent);
+    return pCopy;
+}
+
 bool CShapeRecord::IsEqual(const CChild* pOther) const
 {
     const auto* p = DynamicDowncast<CShapeRecord>(pOther);
@@ -169,6 +181,11 @@ void CShapeRecord::Transform(const CMatrix3& matrix)
 void CShapeRecord::Offset(int dx, int dy)
 {
     SetOwnPoint(QPoint(AddClampedToInt(m_pt.x(), dx), AddClampedToInt(m_pt.y(), dy)));
+}
+
+void CShapeRecord::OffsetInList(int dx, int dy)
+{
+    m_pt = QPoint(AddClampedToInt(m_pt.x(), dx), AddClampedToInt(m_pt.y(), dy));
 }
 
 CDoublePoint CShapeRecord::GetPointInShape(int i) const

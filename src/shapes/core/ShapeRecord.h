@@ -73,6 +73,9 @@ public:
     virtual void TransformTwice(const CMatrix3& outer, const CMatrix3& inner);
     virtual void Transform(const CMatrix3& matrix);
     virtual void Offset(int dx, int dy);
+    // Offset for a list that moves all its records: the list's bounds are left for the list to drop
+    // once, instead of once for every record.
+    virtual void OffsetInList(int dx, int dy);
     virtual int HitTest(const CShapeRecord* pPrevious, const CMatrix3* pMatrix, const CDoublePoint& viewPoint,
                         const CMatrix3& viewMatrix, double& t, double dTolerance, int nMode) const;
     // The general bounds; the move-to's is the zero-size rectangle at its (mapped) point.
@@ -84,6 +87,10 @@ public:
     virtual void SetVertexType(int nType, bool bNoAdjust);
     virtual bool IsEdge() const { return false; }
     virtual void InvalidateCaches();
+    // The same as Clone(pParent) for a list being filled record by record: the copy does not ask its
+    // list to drop the list's bounds for each record, so the list must drop them once when it is whole.
+    // Copying a shape of a million edges had spent a third of its time in those requests.
+    virtual CShapeRecord* CopyForList(CChild* pParent) const;
 
     // ---- Points and vertex types ----
     const QPoint& GetPt() const { return m_pt; }
@@ -207,6 +214,7 @@ public:
     void TransformTwice(const CMatrix3& outer, const CMatrix3& inner) override;
     void Transform(const CMatrix3& matrix) override;
     void Offset(int dx, int dy) override;
+    void OffsetInList(int dx, int dy) override;
     int HitTest(const CShapeRecord* pPrevious, const CMatrix3* pMatrix, const CDoublePoint& viewPoint,
                 const CMatrix3& viewMatrix, double& t, double dTolerance, int nMode) const override;
     CDoubleRect GetBounds(const CShapeRecord* pStart, const CMatrix3* pMatrix, bool bIncludeControls,
@@ -217,6 +225,7 @@ public:
     void SetVertexType(int nType, bool bNoAdjust) override;
     bool IsEdge() const override { return true; }
     void InvalidateCaches() override;
+    CShapeRecord* CopyForList(CChild* pParent) const override;
     CDoublePoint PointAt(double t) const;
     CDoublePoint PointAtInShape(double t) const;
 

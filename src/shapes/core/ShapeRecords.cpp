@@ -120,14 +120,14 @@ void CShapeRecords::CopyFrom(const CChild* pOther)
         return;
     }
     RemoveAll();
-    CloneOwnedRecords(p->m_aRecords, this,
-                      [this](CShapeRecord* pClone)
-                      {
-                          if (pClone)
-                          {
-                              AddRecord(pClone);
-                          }
-                      });
+    for (const CShapeRecord* pRecord : p->m_aRecords)
+    {
+        if (CShapeRecord* pCopy = pRecord ? pRecord->CopyForList(this) : nullptr)
+        {
+            m_aRecords.insert(m_aRecords.end(), pCopy);
+        }
+    }
+    InvalidateCaches();
 }
 
 bool CShapeRecords::IsEqual(const CChild* pOther) const

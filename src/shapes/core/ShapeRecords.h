@@ -136,12 +136,14 @@ private:
     SListLinks<CShapeWithStyle> m_listLinks;
     // ---- Bounds caches ----
     // Plain, stroked and dragged bounds with the matrices they were measured under. They are made on
-    // the first measurement: a layer that is only read and written never needs them.
-    struct SBoundsCaches
+    // the first measurement: a layer that is only read and written never needs them. The plain bounds
+    // measured without a matrix, all that an imported layer needs when the import re-centres its shape,
+    // sit in a small block; the matrices and the other bounds in a second block made when first asked
+    // for. As one block they had been 400 bytes a layer, the largest part of an imported movie of many
+    // small contours.
+    struct SMeasureCaches
     {
-        bool bBoundsMatrixSet = false;
         CMatrix3 boundsMatrix;
-        CDoubleRect rcBounds;
         bool bStrokeMatrixSet = false;
         CMatrix3 strokeMatrix;
         CDoubleRect rcStrokeBounds;
@@ -153,6 +155,15 @@ private:
         static void* operator new(size_t nBytes) { return recordpool::Allocate(nBytes); }
         static void operator delete(void* p, size_t nBytes) noexcept { recordpool::Free(p, nBytes); }
     };
+    struct SBoundsCaches
+    {
+        bool bBoundsMatrixSet = false;
+        CDoubleRect rcBounds;
+        std::unique_ptr<SMeasureCaches> pMeasure;
+
+        static void* operator new(size_t nBytes) { return recordpool::Allocate(nBytes); }
+        static void operator delete(void* p, size_t nBytes) noexcept { recordpool::Free(p, nBytes); }
+    };
     SBoundsCaches& Caches() const
     {
         if (!m_pCaches)
@@ -160,6 +171,15 @@ private:
             m_pCaches = std::make_unique<SBoundsCaches>();
         }
         return *m_pCaches;
+    }
+    SMeasureCaches& MeasureCaches() const
+    {
+        SBoundsCaches& caches = Caches();
+        if (!caches.pMeasure)
+        {
+            caches.pMeasure = std::make_unique<SMeasureCaches>();
+        }
+        return *caches.pMeasure;
     }
     mutable std::unique_ptr<SBoundsCaches> m_pCaches;
 };

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "foundation/DoublePointArray.h"
 #include "shapes/core/ShapeCore.h"
@@ -18,6 +20,77 @@ void GrowUnlessUnset(CDoubleRect& rc, double dx, double dy)
         rc.Inflate(dx, dy);
     }
 }
+
+// The union of the records' own bounds, unmapped. A move-to's bounds are its point and a straight edge's
+// are its two ends, so for those the union is kept as running extremes of points, without building a
+// rectangle per record through the records' general measure; curves still ask their edge, which knows
+// their extremes and caches them. The result is the same rectangle as the union of the records' own
+// bounds: extremes do not depend on the order, and a point that reads as unset is left out, as the
+// union leaves out an unset rectangle.
+class CUnmappedBounds
+{
+public:
+    void AddPoint(const QPoint& pt)
+    {
+        const CDoublePoint p = ToDouble(pt);
+        if (p.IsUnset())
+        {
+            return;
+        }
+        m_dLeft = std::min(m_dLeft, p.x);
+        m_dTop = std::min(m_dTop, p.y);
+        m_dRight = std::max(m_dRight, p.x);
+        m_dBottom = std::max(m_dBottom, p.y);
+        m_bAny = true;
+    }
+    // The record's bounds; the one before it is pPrev, whose own point is in the extremes already when
+    // bPrevCounted (a move-to's point, an edge's end), so that a straight edge adds only its end.
+    // Returns whether the record's own point is now in.
+    bool Add(const CShapeRecord* p, const CShapeRecord* pPrev, bool bPrevCounted)
+    {
+        if (!p->IsEdge())
+        {
+            AddPoint(p->GetPt());
+            return true;
+        }
+        if (!pPrev)
+        {
+            return false; // an edge without a record before it has no bounds
+        }
+        if (static_cast<const CEdge*>(p)->CEdge::GetControlCount() == 0)
+        {
+            if (!bPrevCounted)
+            {
+                AddPoint(pPrev->GetPt());
+            }
+            AddPoint(p->GetPt());
+        }
+        else
+        {
+            m_rcCurves |= p->GetBounds(pPrev, nullptr);
+        }
+        return true;
+    }
+    CDoubleRect Get() const
+    {
+        CDoubleRect rc = m_rcCurves;
+        if (m_bAny)
+        {
+            CDoubleRect points;
+            points.Set(m_dLeft, m_dTop, m_dRight, m_dBottom);
+            rc |= points;
+        }
+        return rc;
+    }
+
+private:
+    double m_dLeft = std::numeric_limits<double>::infinity();
+    double m_dTop = std::numeric_limits<double>::infinity();
+    double m_dRight = -std::numeric_limits<double>::infinity();
+    double m_dBottom = -std::numeric_limits<double>::infinity();
+    bool m_bAny = false;
+    CDoubleRect m_rcCurves;
+};
 } // namespace
 
 // ---- Bounds ----
@@ -26,22 +99,37 @@ CDoubleRect CShapeRecords::GetBounds() const
 {
     const CMatrix3 shape = GetShapeMatrix();
     const CMatrix3* pMatrix = NonIdentity(&shape);
-    if (m_bBoundsValid && SameMatrix(Caches().bBoundsMatrixSet, Caches().boundsMatrix, pMatrix))
+    if (m_bBoundsValid && (pMatrix ? (Caches().bBoundsMatrixSet && MeasureCaches().boundsMatrix == *pMatrix)
+                                   : !Caches().bBoundsMatrixSet))
     {
         return Caches().rcBounds;
     }
     CDoubleRect rc;
     const CShapeRecord* pPrev = nullptr;
-    for (const CShapeRecord* p : m_aRecords)
+    if (pMatrix)
     {
-        rc |= p->GetBounds(pPrev, pMatrix);
-        pPrev = p;
+        for (const CShapeRecord* p : m_aRecords)
+        {
+            rc |= p->GetBounds(pPrev, pMatrix);
+            pPrev = p;
+        }
+    }
+    else
+    {
+        CUnmappedBounds bounds;
+        bool bPrevCounted = false;
+        for (const CShapeRecord* p : m_aRecords)
+        {
+            bPrevCounted = bounds.Add(p, pPrev, bPrevCounted);
+            pPrev = p;
+        }
+        rc = bounds.Get();
     }
     m_bBoundsValid = true;
     Caches().bBoundsMatrixSet = pMatrix != nullptr;
     if (pMatrix)
     {
-        Caches().boundsMatrix = *pMatrix;
+        MeasureCaches().boundsMatrix = *pMatrix;
     }
     Caches().rcBounds = rc;
     return rc;
@@ -53,9 +141,9 @@ CDoubleRect CShapeRecords::GetStrokeBounds() const
     const CMatrix3* pMatrix = NonIdentity(&shape);
     const bool bCaching = !GetDraggedPointList().AreCachesDisabled();
     if (bCaching && m_bStrokeBoundsValid &&
-        SameMatrix(Caches().bStrokeMatrixSet, Caches().strokeMatrix, pMatrix))
+        SameMatrix(MeasureCaches().bStrokeMatrixSet, MeasureCaches().strokeMatrix, pMatrix))
     {
-        return Caches().rcStrokeBounds;
+        return MeasureCaches().rcStrokeBounds;
     }
     CDoubleRect rc;
     const CShapeRecord* pPrev = nullptr;
@@ -70,12 +158,12 @@ CDoubleRect CShapeRecords::GetStrokeBounds() const
     if (bCaching)
     {
         m_bStrokeBoundsValid = true;
-        Caches().bStrokeMatrixSet = pMatrix != nullptr;
+        MeasureCaches().bStrokeMatrixSet = pMatrix != nullptr;
         if (pMatrix)
         {
-            Caches().strokeMatrix = *pMatrix;
+            MeasureCaches().strokeMatrix = *pMatrix;
         }
-        Caches().rcStrokeBounds = rc;
+        MeasureCaches().rcStrokeBounds = rc;
     }
     return rc;
 }
@@ -105,10 +193,10 @@ CDoubleRect CShapeRecords::GetDragBounds(const CMatrix3* pDragMatrix) const
     const CMatrix3* pMatrix = NonIdentity(&shape);
     IShapeEditHost* pHost = GetShapeEditHost();
     const bool bPointDrag = pHost && pHost->IsPointDragMode();
-    if (!bPointDrag && m_bDragBoundsValid && Caches().dragMatrix == *pDragMatrix &&
-        SameMatrix(Caches().bDragGeometrySet, Caches().dragGeometryMatrix, pMatrix))
+    if (!bPointDrag && m_bDragBoundsValid && MeasureCaches().dragMatrix == *pDragMatrix &&
+        SameMatrix(MeasureCaches().bDragGeometrySet, MeasureCaches().dragGeometryMatrix, pMatrix))
     {
-        return Caches().rcDragBounds;
+        return MeasureCaches().rcDragBounds;
     }
     CDoubleRect rc;
     const CShapeRecord* pPrev = nullptr;
@@ -122,13 +210,13 @@ CDoubleRect CShapeRecords::GetDragBounds(const CMatrix3* pDragMatrix) const
     if (!bPointDrag)
     {
         m_bDragBoundsValid = true;
-        Caches().dragMatrix = *pDragMatrix;
-        Caches().bDragGeometrySet = pMatrix != nullptr;
+        MeasureCaches().dragMatrix = *pDragMatrix;
+        MeasureCaches().bDragGeometrySet = pMatrix != nullptr;
         if (pMatrix)
         {
-            Caches().dragGeometryMatrix = *pMatrix;
+            MeasureCaches().dragGeometryMatrix = *pMatrix;
         }
-        Caches().rcDragBounds = rc;
+        MeasureCaches().rcDragBounds = rc;
     }
     return rc;
 }

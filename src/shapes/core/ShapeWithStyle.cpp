@@ -305,8 +305,9 @@ void CShapeWithStyle::OffsetBy(int dx, int dy)
     const int nBackY = dy == INT_MIN ? INT_MAX : -dy;
     for (CShapeRecord* p : GetRecords())
     {
-        p->Offset(nBackX, nBackY);
+        p->OffsetInList(nBackX, nBackY);
     }
+    InvalidateCaches();
     if (m_pStyles)
     {
         m_pStyles->fills.OffsetFills(dx, dy);

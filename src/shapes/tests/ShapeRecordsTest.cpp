@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -394,6 +395,147 @@ TEST(CShapeRecords, ListThatStartsWithAnEdgeLeavesItOut)
     r.AddEdge(QPoint(-500, -500), 0, 0, 0);
     r.AddEdge(QPoint(100, 100), 0, 0, 0);
     EXPECT_EQ(r.GetBounds(), CDoubleRect(-500.0, -500.0, 100.0, 100.0));
+}
+
+namespace
+{
+// The union of each record's own bounds, record by record, as an edge measures itself.
+CDoubleRect UnionOfRecordBounds(const CShapeRecords& r)
+{
+    CDoubleRect rc;
+    const CShapeRecord* pPrev = nullptr;
+    for (const CShapeRecord* p : r.GetRecords())
+    {
+        rc |= p->GetBounds(pPrev, nullptr);
+        pPrev = p;
+    }
+    return rc;
+}
+
+CDoubleRect Shifted(const CDoubleRect& rc, double dx, double dy)
+{
+    return CDoubleRect(rc.left + dx, rc.top + dy, rc.right + dx, rc.bottom + dy);
+}
+} // namespace
+
+TEST(CShapeRecords, BoundsAreTheUnionOfTheRecordsOwnBoundsAndFollowMovesAndCopies)
+{
+    constexpr int kMin = std::numeric_limits<int>::min();
+    const struct
+    {
+        const char* pszName;
+        std::function<void(CShapeRecords&)> build;
+        CDoubleRect expected;
+        bool bAtTheMark = false; // a point at the unset mark stops being one when it moves
+    } cases[] = {
+        {"closed rectangle", [](CShapeRecords& r) { r.AddRectangle(-10, 5, 30, 45, 0, 1, 0); },
+         CDoubleRect(-10.0, 5.0, 30.0, 45.0)},
+        {"moves only", [](CShapeRecords& r) { r.AddMoveTo(5, 5), r.AddMoveTo(-5, 20); },
+         CDoubleRect(-5.0, 5.0, 5.0, 20.0)},
+        {"a leading edge has no start",
+         [](CShapeRecords& r)
+         {
+             r.AddEdge(QPoint(-500, -500), 0, 0, 0);
+             r.AddMoveTo(10, 10);
+             r.AddEdge(QPoint(20, 30), 0, 0, 0);
+         },
+         CDoubleRect(10.0, 10.0, 20.0, 30.0)},
+        {"a quadratic bulges past its ends",
+         [](CShapeRecords& r)
+         {
+             r.AddMoveTo(0, 0);
+             r.AddQuadraticEdge(QPoint(100, 0), QPoint(50, 100), 0, 1, 0, false);
+         },
+         CDoubleRect(0.0, 0.0, 100.0, 50.0)},
+        {"straight edges around a cubic",
+         [](CShapeRecords& r)
+         {
+             r.AddMoveTo(0, 0);
+             r.AddEdge(QPoint(0, -20), 0, 1, 0);
+             r.AddCubicEdge(QPoint(100, -20), QPoint(0, 80), QPoint(100, 80), 0, 1, 0);
+             r.AddEdge(QPoint(120, 0), 0, 1, 0);
+         },
+         CDoubleRect(0.0, -20.0, 120.0, 55.0)},
+        // The point whose coordinates are both the unset mark measures as no point, as an unset
+        // rectangle does; one coordinate alone is a point like any other.
+        {"a point at the unset mark", [](CShapeRecords& r) { r.AddMoveTo(kMin, kMin), r.AddMoveTo(10, 20); },
+         CDoubleRect(10.0, 20.0, 10.0, 20.0), true},
+        {"one coordinate at the unset mark",
+         [](CShapeRecords& r) { r.AddMoveTo(kMin, 0), r.AddMoveTo(0, 7); },
+         CDoubleRect(double(kMin), 0.0, 0.0, 7.0), true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        CShapeWithStyle layer;
+        c.build(layer);
+        EXPECT_EQ(layer.GetBounds(), c.expected);
+        EXPECT_EQ(layer.GetBounds(), UnionOfRecordBounds(layer));
+        // A copy measures the same, and its records are its own.
+        CShapeWithStyle copy;
+        copy.CopyFrom(&layer);
+        EXPECT_TRUE(copy.IsEqual(&layer));
+        EXPECT_EQ(copy.GetBounds(), c.expected);
+        // Moving the copy's points moves its bounds and leaves the measured original as it was.
+        copy.OffsetBy(-7, 3);
+        EXPECT_EQ(copy.GetBounds(), UnionOfRecordBounds(copy));
+        if (!c.bAtTheMark)
+        {
+            EXPECT_EQ(copy.GetBounds(), Shifted(c.expected, 7.0, -3.0));
+        }
+        EXPECT_EQ(layer.GetBounds(), c.expected);
+        // The plain bounds and the dragged bounds are kept apart.
+        CMatrix3 drag;
+        drag.SetTranslation(CDoublePoint(1000, 0));
+        if (!c.bAtTheMark)
+        {
+            EXPECT_EQ(layer.GetDragBounds(&drag), Shifted(c.expected, 1000.0, 0.0));
+        }
+        EXPECT_EQ(layer.GetBounds(), c.expected);
+    }
+}
+
+TEST(CShapeRecords, ACopiedListSavesTheSameBytesAndOwnsItsRecords)
+{
+    IShapeEditHost* pOldHost = GetShapeEditHost();
+    CHoverHost host;
+    SetShapeEditHost(&host);
+    CShapeWithStyle layer;
+    layer.GetLines().AddStyle(new CLineStyle(nullptr, 0xFF102030, 40), true);
+    CShapeRecord* pMove = layer.AddMoveTo(0, 0, VERTEX_SMOOTH);
+    {
+        // A move-to loaded with the current-record mark keeps it through the copy.
+        CMemFile in(RecordBytes(1));
+        CArchive ar(&in, CArchive::load);
+        pMove->Serialize(ar);
+    }
+    layer.AddEdge(QPoint(100, 0), 1, 2, 0);
+    layer.AddQuadraticEdge(QPoint(100, 100), QPoint(200, 50), 1, 2, 0, false);
+    layer.AddCubicEdge(QPoint(0, 0), QPoint(50, 150), QPoint(-50, 50), 0, 0, 3);
+    layer.AddMoveTo(300, 300);
+    layer.AddEdge(QPoint(400, 300), 1, 0, 0);
+    EdgeAt(layer, 1)->SetVertexType(VERTEX_SYMMETRICAL, true);
+    const CDoubleRect bounds = layer.GetBounds();
+    host.m_pHover = nullptr;
+
+    CShapeWithStyle copy;
+    copy.CopyFrom(&layer);
+    EXPECT_TRUE(copy.IsEqual(&layer));
+    EXPECT_TRUE(bztest::BytesEqual(StoreObject(&layer), StoreObject(&copy)));
+    ASSERT_EQ(copy.GetCount(), layer.GetCount());
+    for (int i = 0; i < copy.GetCount(); ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_NE(RecordAt(copy, i), RecordAt(layer, i));
+        EXPECT_EQ(RecordAt(copy, i)->GetRecords(), &copy);
+        EXPECT_EQ(RecordAt(copy, i)->GetRuntimeClass(), RecordAt(layer, i)->GetRuntimeClass());
+    }
+    EXPECT_EQ(copy.GetBounds(), bounds);
+    // A change to a copied record reaches the copy's bounds only.
+    RecordAt(copy, 5)->SetPoint(0, CDoublePoint(900, 300));
+    EXPECT_EQ(copy.GetBounds().right, 900.0);
+    EXPECT_EQ(layer.GetBounds(), bounds);
+    SetShapeEditHost(pOldHost);
 }
 
 TEST(CShapeRecords, ReplaceStylesWithFillEmpty)
