@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QTabWidget>
 #include <QToolBar>
 
 #include "app/ui/BrivoFrame.h"
@@ -16,6 +17,7 @@
 #include "panels/timeline/ui/TimelineCtrl.h"
 #include "panels/timeline/ui/TimelinePage.h"
 #include "panels/timeline/ui/TimelineViewCommands.h"
+#include "stage/ui/BrivoView.h"
 #include "ui/framework/docking/MultiMiniFrame.h"
 #include "ui/framework/docking/PanelBase.h"
 #include "ui/framework/docking/StringIds.h"
@@ -360,6 +362,26 @@ void CBrivoFrame::ShowPanel(int nCommand)
     }
 }
 
+void CBrivoFrame::ShowPanel(XDockingDialogBar* pPanel)
+{
+    if (m_pView && m_pView->IsPanelDocked(pPanel))
+    {
+        m_pView->GetTabWidget()->setCurrentWidget(pPanel);
+        return;
+    }
+    CXMainFrame::ShowPanel(pPanel);
+}
+
+void CBrivoFrame::HidePanel(XDockingDialogBar* pPanel)
+{
+    if (m_pView && m_pView->IsPanelDocked(pPanel))
+    {
+        m_pView->UndockPanel(pPanel, true);
+        return;
+    }
+    CXMainFrame::HidePanel(pPanel);
+}
+
 bool CBrivoFrame::AreAllPanelsHidden() const
 {
     // True when panels were hidden by Hide Panels and none of the docked ones shows again.
@@ -413,6 +435,10 @@ void CBrivoFrame::ResetToDefaultLayout()
     m_aHiddenPanels.clear();
     m_strLayoutPath.clear();
     ResetSliders();
+    if (m_pView)
+    {
+        m_pView->UndockAllPanels(true);
+    }
     DissolveMiniFrames();
     for (const auto& [nCommand, pPanel] : m_aPanels)
     {

@@ -34,6 +34,9 @@ public:
     static IScriptOutput* GetPreviewOutput();
 
     QString GetTitle() const override;
+    // The panel's dialog template: its identity in saved layouts.
+    static constexpr int IDD = 5055;
+    int GetTemplateId() const override { return IDD; }
     // Adds text as whole lines (every kind of line break becomes one), keeping the last 32000 characters.
     void AppendOutput(const QString& strText);
     void ClearOutput();

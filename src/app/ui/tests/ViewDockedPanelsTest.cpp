@@ -1,0 +1,215 @@
+// Panels docked as tabs beside the stage's Layout tab: they come back there, in their order, from the
+// workspace and from layout files; records naming no panel are skipped; older layouts without them
+// still load; the tabs' menus float and hide their panels.
+#include <memory>
+
+#include <QMenu>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "AppFixture.h"
+#include "GalleryReady.h"
+#include "TestSupport.h"
+#include "document/CommandIds.h"
+#include "foundation/Profile.h"
+#include "stage/ViewDockedPanelInfo.h"
+#include "stage/ui/BrivoView.h"
+#include "ui/framework/docking/PanelBase.h"
+
+namespace
+{
+enum : int
+{
+    kDebug = 33369,
+    kScript = 33373,
+    kOutline = 33375,
+    kLayoutId = 3021,
+    kScriptId = 5032,
+    kDebugId = 5055,
+};
+const QString kWorkspace = QStringLiteral("Settings ZANTH 2009.11.30");
+
+class ViewDockedPanelsTest : public BrivoAppTest
+{
+protected:
+    // The dialog template ids of the view's tabs, in tab order.
+    static std::vector<int> TabIds(CBrivoFrame* pFrame)
+    {
+        std::vector<int> a;
+        for (const ViewDockedPanelInfo& info : pFrame->GetView()->CollectDockedPanels())
+        {
+            a.push_back(info.m_nPanelId);
+        }
+        return a;
+    }
+    // Docks Debug and then Script beside the stage, Debug's tab brought forward.
+    static void DockDebugAndScript(CBrivoFrame* pFrame)
+    {
+        CBrivoView* pView = pFrame->GetView();
+        pView->DockPanelInView(pFrame->GetPanel(kDebug), true);
+        pView->DockPanelInView(pFrame->GetPanel(kScript), false);
+        bztest::SettleEvents();
+    }
+};
+} // namespace
+
+// A layout saved with panels docked beside the stage brings them back there, in the same order, after
+// the built-in arrangement took them away; the Layout tab shows, as after every restore.
+TEST_F(ViewDockedPanelsTest, ALayoutFileBringsTheDockedTabsBackInTheirOrder)
+{
+    auto pFrame = MakeFrame();
+    CBrivoView* pView = pFrame->GetView();
+    XDockingDialogBar* pDebug = pFrame->GetPanel(kDebug);
+    DockDebugAndScript(pFrame.get());
+    ASSERT_EQ(TabIds(pFrame.get()), (std::vector<int>{kLayoutId, kDebugId, kScriptId}));
+    EXPECT_EQ(pView->GetTabWidget()->currentWidget(), pDebug);
+    // The panel's caption gives way to its tab, and it is seen there.
+    EXPECT_TRUE(pDebug->isVisible());
+    EXPECT_FALSE(pDebug->isFloating());
+    EXPECT_EQ(pDebug->features(), QDockWidget::NoDockWidgetFeatures);
+    EXPECT_EQ(pView->GetTabWidget()->tabText(1), pDebug->GetDisplayName());
+    // Script's tab goes first: the saved order is the tabs' order.
+    pView->GetTabWidget()->tabBar()->moveTab(2, 1);
+    const QString strFile = Path("beside.lyt");
+    ASSERT_TRUE(pFrame->SaveLayoutState(strFile));
+
+    pFrame->ResetToDefaultLayout();
+    bztest::SettleEvents();
+    EXPECT_EQ(TabIds(pFrame.get()), (std::vector<int>{kLayoutId}));
+    EXPECT_EQ(pDebug->GetHost(), pFrame.get());
+    EXPECT_TRUE(pDebug->features().testFlag(QDockWidget::DockWidgetFloatable));
+    EXPECT_EQ(pDebug->titleBarWidget(), nullptr);
+
+    ASSERT_TRUE(pFrame->RestoreLayout(strFile));
+    bztest::SettleEvents();
+    EXPECT_EQ(TabIds(pFrame.get()), (std::vector<int>{kLayoutId, kScriptId, kDebugId}));
+    EXPECT_EQ(pView->GetTabWidget()->currentIndex(), pView->IndexOfLayoutTab());
+    EXPECT_TRUE(pView->IsTabRowShown());
+    // Shown by its command, a docked panel's tab comes forward; the panel stays beside the stage.
+    pFrame->ShowPanel(kDebug);
+    EXPECT_EQ(pView->GetTabWidget()->currentWidget(), pDebug);
+    EXPECT_TRUE(pView->IsPanelDocked(pDebug));
+    // Its command again hides it: it leaves the view hidden.
+    ASSERT_TRUE(pFrame->SendCommand(kDebug));
+    EXPECT_FALSE(pView->IsPanelDocked(pDebug));
+    EXPECT_TRUE(pDebug->isHidden());
+    EXPECT_EQ(TabIds(pFrame.get()), (std::vector<int>{kLayoutId, kScriptId}));
+}
+
+// The workspace holds the list too: the next frame docks the panels there. Records naming a panel the
+// frame lacks, or one already docked by an earlier record, are skipped; older records (without the
+// active flag) are read; a workspace saved before the list existed, or with a damaged list, loads with
+// the Layout tab alone.
+TEST_F(ViewDockedPanelsTest, TheWorkspaceRestoresTheTabsAndSkipsWhatItCannotDock)
+{
+    {
+        auto pFrame = MakeFrame();
+        DockDebugAndScript(pFrame.get());
+        pFrame->SaveWorkspace();
+        const QByteArray saved = Profile::GetBinary(kWorkspace, QStringLiteral("ViewTabs"));
+        std::vector<ViewDockedPanelInfo> aSaved;
+        ASSERT_TRUE(ReadDockedPanelList(std::vector<uint8_t>(saved.begin(), saved.end()), aSaved));
+        ASSERT_EQ(aSaved.size(), 3u);
+        EXPECT_TRUE(aSaved[1].m_bActive); // Debug's tab was in front
+        EXPECT_EQ(Profile::GetInt(kWorkspace, QStringLiteral("ViewSelTab"), -1), 1);
+    }
+    bztest::SettleEvents();
+    {
+        auto pFrame = MakeFrame();
+        ASSERT_TRUE(pFrame->LoadWorkspace());
+        bztest::SettleEvents();
+        EXPECT_EQ(TabIds(pFrame.get()), (std::vector<int>{kLayoutId, kDebugId, kScriptId}));
+        pFrame->SaveWorkspace();
+    }
+    bztest::SettleEvents();
+
+    struct SCase
+    {
+        const char* pszName;
+        std::vector<uint8_t> list;
+        std::vector<int> expected;
+    };
+    // Schema 1 records: schema, rectangle, panel id; the count first.
+    const std::vector<SCase> aCases = {
+        {"a missing panel and Script twice",
+         bztest::Hex("04000000"
+                     "01000000 00000000 00000000 64000000 64000000 B7130000" // 5047: no such panel
+                     "01000000 00000000 00000000 64000000 64000000 A8130000" // Script
+                     "01000000 00000000 00000000 64000000 64000000 CD0B0000" // the Layout tab
+                     "01000000 0A000000 0A000000 64000000 64000000 A8130000"),
+         {kScriptId, kLayoutId}},
+        {"no list", {}, {kLayoutId}},
+        {"a damaged list", bztest::Hex("02000000 01000000 00000000"), {kLayoutId}},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        if (c.list.empty())
+        {
+            Profile::Remove(kWorkspace, QStringLiteral("ViewTabs"));
+        }
+        else
+        {
+            Profile::WriteBinary(
+                kWorkspace, QStringLiteral("ViewTabs"),
+                QByteArray(reinterpret_cast<const char*>(c.list.data()), qsizetype(c.list.size())));
+        }
+        auto pFrame = MakeFrame();
+        ASSERT_TRUE(pFrame->LoadWorkspace());
+        bztest::SettleEvents();
+        EXPECT_EQ(TabIds(pFrame.get()), c.expected);
+        EXPECT_EQ(pFrame->GetView()->GetTabWidget()->currentIndex(), pFrame->GetView()->IndexOfLayoutTab());
+        // A panel that stayed out of the view is the frame's as usual.
+        EXPECT_EQ(pFrame->GetPanel(kDebug)->GetHost(), pFrame.get());
+    }
+}
+
+// A docked panel's tab menu offers "Float <name> Panel" and "Hide <name> Panel"; the Layout tab has none.
+TEST_F(ViewDockedPanelsTest, TheTabMenuFloatsAndHidesItsPanel)
+{
+    auto pFrame = MakeFrame();
+    CBrivoView* pView = pFrame->GetView();
+    XDockingDialogBar* pOutline = pFrame->GetPanel(kOutline);
+    XDockingDialogBar* pScript = pFrame->GetPanel(kScript);
+    pView->DockPanelInView(pOutline, true);
+    pView->DockPanelInView(pScript, true);
+    bztest::SettleEvents();
+
+    QMenu menu;
+    pView->PrepareTabMenu(pView->IndexOfLayoutTab(), &menu);
+    EXPECT_TRUE(menu.isEmpty());
+    const int nScriptTab = pView->GetTabWidget()->indexOf(pScript);
+    pView->PrepareTabMenu(nScriptTab, &menu);
+    QStringList aTexts;
+    for (QAction* p : menu.actions())
+    {
+        aTexts.append(p->text());
+    }
+    const QString strName = pScript->GetDisplayName();
+    EXPECT_EQ(aTexts, QStringList({QStringLiteral("Float %1 Panel").arg(strName),
+                                   QStringLiteral("Hide %1 Panel").arg(strName)}));
+    EXPECT_FALSE(pView->OnTabCommand(nScriptTab, ID_FILE_SAVE));
+
+    // Float: the panel floats on its own again, with its caption.
+    ASSERT_TRUE(pView->OnTabCommand(nScriptTab, menu.actions()[0]->data().toInt()));
+    bztest::SettleEvents();
+    EXPECT_FALSE(pView->IsPanelDocked(pScript));
+    EXPECT_TRUE(pScript->isFloating());
+    EXPECT_TRUE(pScript->isVisible());
+    EXPECT_EQ(pScript->GetHost(), pFrame.get());
+    // Hide: out of the view and out of sight.
+    ASSERT_TRUE(
+        pView->OnTabCommand(pView->GetTabWidget()->indexOf(pOutline), menu.actions()[1]->data().toInt()));
+    bztest::SettleEvents();
+    EXPECT_FALSE(pView->IsPanelDocked(pOutline));
+    EXPECT_TRUE(pOutline->isHidden());
+    EXPECT_EQ(TabIds(pFrame.get()), (std::vector<int>{kLayoutId}));
+    // Shown again, the panels are the frame's as before.
+    pFrame->ShowPanel(kOutline);
+    bztest::SettleEvents();
+    EXPECT_TRUE(pOutline->isVisible());
+    EXPECT_FALSE(pView->IsPanelDocked(pOutline));
+}
