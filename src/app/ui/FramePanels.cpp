@@ -369,6 +369,15 @@ void CBrivoFrame::ShowPanel(XDockingDialogBar* pPanel)
         m_pView->GetTabWidget()->setCurrentWidget(pPanel);
         return;
     }
+    // A panel hidden out of the tabs beside the stage goes back there, as one hidden out of a group does.
+    if (m_pView && pPanel && pPanel->m_bHiddenFromGroup &&
+        pPanel->GetSiblingNames() == QStringList{m_pView->GetLayoutPanel()->objectName()})
+    {
+        pPanel->ForgetSiblings();
+        pPanel->m_bHiddenFromGroup = false;
+        m_pView->DockPanelInView(pPanel, true);
+        return;
+    }
     CXMainFrame::ShowPanel(pPanel);
 }
 
@@ -377,6 +386,8 @@ void CBrivoFrame::HidePanel(XDockingDialogBar* pPanel)
     if (m_pView && m_pView->IsPanelDocked(pPanel))
     {
         m_pView->UndockPanel(pPanel, true);
+        pPanel->SetSiblingNames({m_pView->GetLayoutPanel()->objectName()});
+        pPanel->m_bHiddenFromGroup = true;
         return;
     }
     CXMainFrame::HidePanel(pPanel);

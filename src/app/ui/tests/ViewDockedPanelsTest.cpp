@@ -13,6 +13,7 @@
 #include "AppFixture.h"
 #include "GalleryReady.h"
 #include "TestSupport.h"
+#include "app/ui/FrameWizardMode.h"
 #include "document/CommandIds.h"
 #include "foundation/Profile.h"
 #include "stage/ViewDockedPanelInfo.h"
@@ -92,11 +93,16 @@ TEST_F(ViewDockedPanelsTest, ALayoutFileBringsTheDockedTabsBackInTheirOrder)
     pFrame->ShowPanel(kDebug);
     EXPECT_EQ(pView->GetTabWidget()->currentWidget(), pDebug);
     EXPECT_TRUE(pView->IsPanelDocked(pDebug));
-    // Its command again hides it: it leaves the view hidden.
+    // Its command again hides it: it leaves the view hidden; once more, and it is back beside the stage,
+    // in front.
     ASSERT_TRUE(pFrame->SendCommand(kDebug));
     EXPECT_FALSE(pView->IsPanelDocked(pDebug));
     EXPECT_TRUE(pDebug->isHidden());
     EXPECT_EQ(TabIds(pFrame.get()), (std::vector<int>{kLayoutId, kScriptId}));
+    ASSERT_TRUE(pFrame->SendCommand(kDebug));
+    EXPECT_EQ(TabIds(pFrame.get()), (std::vector<int>{kLayoutId, kScriptId, kDebugId}));
+    EXPECT_EQ(pView->GetTabWidget()->currentWidget(), pDebug);
+    EXPECT_TRUE(pDebug->isVisible());
 }
 
 // The workspace holds the list too: the next frame docks the panels there. Records naming a panel the
@@ -212,4 +218,22 @@ TEST_F(ViewDockedPanelsTest, TheTabMenuFloatsAndHidesItsPanel)
     bztest::SettleEvents();
     EXPECT_TRUE(pOutline->isVisible());
     EXPECT_FALSE(pView->IsPanelDocked(pOutline));
+}
+
+// Wizard mode edits the project through the wizard alone: the panels beside the stage leave with the
+// others (no empty tab stays behind) and come back to their tabs when the mode ends.
+TEST_F(ViewDockedPanelsTest, WizardModeTakesTheDockedTabsAwayAndBringsThemBack)
+{
+    ASSERT_TRUE(Start());
+    CBrivoView* pView = Frame()->GetView();
+    DockDebugAndScript(Frame());
+    wizardmode::Set(Frame(), true);
+    bztest::SettleEvents();
+    EXPECT_EQ(TabIds(Frame()), (std::vector<int>{kLayoutId}));
+    EXPECT_FALSE(pView->IsTabRowShown());
+    EXPECT_TRUE(Frame()->GetPanel(kDebug)->isHidden());
+    wizardmode::Set(Frame(), false);
+    bztest::SettleEvents();
+    EXPECT_EQ(TabIds(Frame()), (std::vector<int>{kLayoutId, kDebugId, kScriptId}));
+    EXPECT_TRUE(pView->IsTabRowShown());
 }
