@@ -90,6 +90,9 @@ public:
     // A panel docked as a tab beside the stage shows by activating its tab, and hides by leaving it.
     void ShowPanel(XDockingDialogBar* pPanel) override;
     void HidePanel(XDockingDialogBar* pPanel) override;
+    // A panel let go over the tab row beside the stage (or just below it) docks there as a tab, when it
+    // may dock beside the stage.
+    bool DropFloatingPanel(XDockingDialogBar* pPanel, const QPoint& ptGlobal) override;
     // Has every panel write back an edit it still holds, before a command runs.
     void CommitPanelEdits();
     bool AreAllPanelsHidden() const;

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
 
@@ -143,6 +144,8 @@ constexpr int kInsertToolBar = 9064, kControlToolBar = 9090;
 
 // The screen height up to which the compact arrangement is used.
 constexpr int kCompactHeight = 740;
+// How far below the tab row beside the stage a panel let go still docks there.
+constexpr int kTabRowDropMargin = 5;
 } // namespace
 
 XDockingDialogBar* CBrivoFrame::GetPanel(int nCommand) const
@@ -391,6 +394,27 @@ void CBrivoFrame::HidePanel(XDockingDialogBar* pPanel)
         return;
     }
     CXMainFrame::HidePanel(pPanel);
+}
+
+bool CBrivoFrame::DropFloatingPanel(XDockingDialogBar* pPanel, const QPoint& ptGlobal)
+{
+    auto* pPage = dynamic_cast<CTextPropPage*>(pPanel);
+    QTabBar* pTabBar = m_pView ? m_pView->GetTabWidget()->tabBar() : nullptr;
+    if (!pPage || !pPage->CanDockInView() || !pTabBar || !pTabBar->isVisible() || wizardmode::IsOn(this))
+    {
+        return false;
+    }
+    // The whole row the tabs sit in, and a few pixels below it.
+    QTabWidget* pTabs = m_pView->GetTabWidget();
+    const QRect rcRow(pTabs->mapToGlobal(QPoint(0, pTabBar->y())),
+                      QSize(pTabs->width(), pTabBar->height() + kTabRowDropMargin));
+    if (!rcRow.contains(ptGlobal))
+    {
+        return false;
+    }
+    m_pView->DockPanelInView(pPanel, true);
+    MarkLayoutChanged();
+    return true;
 }
 
 bool CBrivoFrame::AreAllPanelsHidden() const

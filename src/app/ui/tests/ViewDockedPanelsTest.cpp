@@ -4,6 +4,7 @@
 #include <memory>
 
 #include <QMenu>
+#include <QMouseEvent>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -12,6 +13,7 @@
 
 #include "AppFixture.h"
 #include "GalleryReady.h"
+#include "RealWindowSession.h"
 #include "TestSupport.h"
 #include "app/ui/FrameWizardMode.h"
 #include "document/CommandIds.h"
@@ -236,4 +238,74 @@ TEST_F(ViewDockedPanelsTest, WizardModeTakesTheDockedTabsAwayAndBringsThemBack)
     bztest::SettleEvents();
     EXPECT_EQ(TabIds(Frame()), (std::vector<int>{kLayoutId, kDebugId, kScriptId}));
     EXPECT_TRUE(pView->IsTabRowShown());
+}
+
+// A floating panel let go over the tab row beside the stage (or just below it) docks there as a tab; let
+// go elsewhere it keeps floating, and a panel that may not dock beside the stage (Debug) never does.
+TEST_F(ViewDockedPanelsTest, APanelLetGoOverTheTabRowDocksThere)
+{
+    auto pFrame = MakeFrame();
+    CBrivoView* pView = pFrame->GetView();
+    QTabWidget* pTabs = pView->GetTabWidget();
+    pView->DockPanelInView(pFrame->GetPanel(kOutline), false); // the row shows with two tabs
+    bztest::SettleEvents();
+    const QPoint ptRow = pTabs->mapToGlobal(QPoint(pTabs->width() / 2, pTabs->tabBar()->height() / 2));
+    const QPoint ptBelow = pTabs->mapToGlobal(QPoint(pTabs->width() / 2, pTabs->tabBar()->height() + 3));
+    const QPoint ptStage = pTabs->mapToGlobal(QPoint(pTabs->width() / 2, pTabs->height() / 2));
+    XDockingDialogBar* pScript = pFrame->GetPanel(kScript);
+    XDockingDialogBar* pDebug = pFrame->GetPanel(kDebug);
+    for (XDockingDialogBar* p : {pScript, pDebug})
+    {
+        pFrame->ShowPanel(p);
+        p->FloatAt(QRect(40, 40, 300, 200));
+    }
+    bztest::SettleEvents();
+    ASSERT_TRUE(pScript->isFloating());
+    const auto letGo = [](XDockingDialogBar* p, const QPoint& ptGlobal)
+    {
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(10, 5), QPointF(ptGlobal), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(p, &release);
+        bztest::SettleEvents();
+    };
+    letGo(pScript, ptStage);
+    EXPECT_FALSE(pView->IsPanelDocked(pScript));
+    EXPECT_TRUE(pScript->isFloating());
+    letGo(pDebug, ptRow);
+    EXPECT_FALSE(pView->IsPanelDocked(pDebug));
+    letGo(pScript, ptBelow);
+    EXPECT_TRUE(pView->IsPanelDocked(pScript));
+    EXPECT_EQ(pTabs->currentWidget(), pScript);
+    EXPECT_EQ(TabIds(pFrame.get()).back(), kScriptId);
+    // The frame's own docking is untouched by a drop outside the row.
+    EXPECT_FALSE(pFrame->DropFloatingPanel(pDebug, ptStage));
+}
+
+// Through the window system: the Timeline, dragged by its title bar from its place above the stage and
+// let go on the tab row, becomes a tab there, below the row.
+TEST(RealWindowViewTabs, ATimelineDraggedOntoTheTabRowDocksBesideTheStage)
+{
+    if (const QString strMissing = bztest_app::CRealWindowSession::MissingTools(); !strMissing.isEmpty())
+    {
+        GTEST_SKIP() << strMissing.toStdString();
+    }
+    bztest_app::CRealWindowSession session;
+    QString strWhyNot;
+    ASSERT_TRUE(session.Start(&strWhyNot)) << strWhyNot.toStdString();
+    const QRect rcTab = session.Find(QStringLiteral("Layout"));
+    const QRect rcTimeline = session.Find(QStringLiteral("CTimelinePage"));
+    ASSERT_TRUE(rcTab.isValid());
+    ASSERT_TRUE(rcTimeline.isValid());
+    ASSERT_LT(rcTimeline.bottom(), rcTab.top()); // docked above the stage
+    session.Drag(QPoint(rcTimeline.left() + 40, rcTimeline.top() + 6), rcTab.center());
+    EXPECT_TRUE(session.WaitFor(
+        [&]
+        {
+            // The stage's side moves up into the room the Timeline left: the Layout tab is looked for again.
+            const QRect rc = session.Find(QStringLiteral("CTimelinePage"));
+            const QRect rcRow = session.Find(QStringLiteral("Layout"));
+            return rc.isValid() && rcRow.isValid() && rc.top() > rcRow.bottom() && rc.left() >= rcRow.left();
+        }))
+        << session.Shot(QStringLiteral("timeline-dropped-on-the-tab-row")).toStdString();
+    EXPECT_TRUE(session.IsProgramRunning());
 }

@@ -8,6 +8,7 @@
 #include <QHelpEvent>
 #include <QMainWindow>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QStyle>
 #include <QTabBar>
 #include <QToolTip>
@@ -281,6 +282,20 @@ bool XDockingDialogBar::event(QEvent* e)
             QToolTip::showText(pHelp->globalPos(), GetTitleBarTip(), this);
             return true;
         }
+    }
+    // The end of a drag by the title bar: the drag ends first; a panel still floating then may be taken in
+    // by the frame where it was let go.
+    if ((e->type() == QEvent::MouseButtonRelease || e->type() == QEvent::NonClientAreaMouseButtonRelease) &&
+        static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton && isFloating())
+    {
+        const QPoint ptGlobal = static_cast<QMouseEvent*>(e)->globalPosition().toPoint();
+        const bool bHandled = QDockWidget::event(e);
+        CXMainFrame* pMain = GetMainFrame();
+        if (isFloating() && pMain && pMain->DropFloatingPanel(this, ptGlobal))
+        {
+            return true;
+        }
+        return bHandled;
     }
     return QDockWidget::event(e);
 }
