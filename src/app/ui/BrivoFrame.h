@@ -93,6 +93,7 @@ public:
     // A panel let go over the tab row beside the stage (or just below it) docks there as a tab, when it
     // may dock beside the stage.
     bool DropFloatingPanel(XDockingDialogBar* pPanel, const QPoint& ptGlobal) override;
+    bool ReturnPanelToView(XDockingDialogBar* pPanel) override;
     // Has every panel write back an edit it still holds, before a command runs.
     void CommitPanelEdits();
     bool AreAllPanelsHidden() const;

@@ -417,6 +417,17 @@ bool CBrivoFrame::DropFloatingPanel(XDockingDialogBar* pPanel, const QPoint& ptG
     return true;
 }
 
+bool CBrivoFrame::ReturnPanelToView(XDockingDialogBar* pPanel)
+{
+    if (!m_pView || !pPanel || wizardmode::IsOn(this))
+    {
+        return false;
+    }
+    m_pView->DockPanelInView(pPanel, true);
+    MarkLayoutChanged();
+    return true;
+}
+
 bool CBrivoFrame::AreAllPanelsHidden() const
 {
     // True when panels were hidden by Hide Panels and none of the docked ones shows again.

@@ -354,6 +354,7 @@ void CBrivoView::UndockPanel(QWidget* pPanel, bool bHide)
         pBar->setFeatures(QDockWidget::DockWidgetFeatures(pBar->property(kDockFeatures).toInt()));
         pFrame->addDockWidget(Qt::LeftDockWidgetArea, pBar);
         pBar->FloatAt(rc.isValid() ? rc : QRect(pFrame->geometry().center(), pBar->sizeHint()));
+        pBar->m_bFloatedFromView = !bHide;
     }
     else
     {

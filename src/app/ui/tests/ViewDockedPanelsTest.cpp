@@ -29,6 +29,7 @@ enum : int
     kDebug = 33369,
     kScript = 33373,
     kOutline = 33375,
+    kTimeline = 33377,
     kLayoutId = 3021,
     kScriptId = 5032,
     kDebugId = 5055,
@@ -208,6 +209,26 @@ TEST_F(ViewDockedPanelsTest, TheTabMenuFloatsAndHidesItsPanel)
     EXPECT_TRUE(pScript->isFloating());
     EXPECT_TRUE(pScript->isVisible());
     EXPECT_EQ(pScript->GetHost(), pFrame.get());
+    // A double click on the title bar of a panel floated from the tabs takes it back there; one floated
+    // from a side of the frame is not taken there. (Floating here, the panels have the window's own title
+    // bar.)
+    const auto doubleClickTitle = [](XDockingDialogBar* p)
+    {
+        QMouseEvent click(QEvent::NonClientAreaMouseButtonDblClick, QPointF(10, -8),
+                          p->mapToGlobal(QPointF(10, -8)), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(p, &click);
+        bztest::SettleEvents();
+    };
+    doubleClickTitle(pScript);
+    EXPECT_TRUE(pView->IsPanelDocked(pScript));
+    EXPECT_EQ(pView->GetTabWidget()->currentWidget(), pScript);
+    XDockingDialogBar* pTimeline = pFrame->GetPanel(kTimeline);
+    pFrame->FloatPanel(pTimeline);
+    bztest::SettleEvents();
+    ASSERT_TRUE(pTimeline->isFloating());
+    doubleClickTitle(pTimeline);
+    EXPECT_FALSE(pView->IsPanelDocked(pTimeline));
+    ASSERT_TRUE(pView->OnTabCommand(pView->GetTabWidget()->indexOf(pScript), ID_PANEL_FLOAT_PANEL));
     // Hide: out of the view and out of sight.
     ASSERT_TRUE(
         pView->OnTabCommand(pView->GetTabWidget()->indexOf(pOutline), menu.actions()[1]->data().toInt()));

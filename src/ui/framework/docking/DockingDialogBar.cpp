@@ -66,6 +66,7 @@ XDockingDialogBar::XDockingDialogBar(QWidget* pParent)
                     qobject_cast<CXMainFrame*>(parentWidget()))
                 {
                     m_nRecentArea = area;
+                    m_bFloatedFromView = false;
                 }
             });
     connect(this, &QDockWidget::topLevelChanged, this,
@@ -280,6 +281,20 @@ bool XDockingDialogBar::event(QEvent* e)
         if (pHelp->pos().y() < m_pDialog->geometry().top())
         {
             QToolTip::showText(pHelp->globalPos(), GetTitleBarTip(), this);
+            return true;
+        }
+    }
+    // A double click on the title bar: the window's own, or the one drawn above the dialog.
+    const bool bTitleDoubleClick =
+        e->type() == QEvent::NonClientAreaMouseButtonDblClick ||
+        (e->type() == QEvent::MouseButtonDblClick && m_pDialog &&
+         static_cast<QMouseEvent*>(e)->position().y() < m_pDialog->geometry().top());
+    if (bTitleDoubleClick && m_bFloatedFromView && isFloating())
+    {
+        CXMainFrame* pMain = GetMainFrame();
+        if (pMain && pMain->ReturnPanelToView(this))
+        {
+            m_bFloatedFromView = false;
             return true;
         }
     }

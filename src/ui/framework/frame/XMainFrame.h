@@ -66,6 +66,9 @@ public:
     {
         return false;
     }
+    // A panel floated out of the tabs beside the document view, docked back by a double click on its title:
+    // a frame with such tabs takes it back there and answers true.
+    virtual bool ReturnPanelToView(XDockingDialogBar* /*pPanel*/) { return false; }
     void ShowPanelByName(const QString& strClass);
     void HidePanelByName(const QString& strClass);
     bool IsPanelVisible(const QString& strClass) const;
