@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 class CArchive;
 
@@ -24,3 +25,8 @@ struct ViewDockedPanelInfo
     int32_t m_nPanelId = 0;
     bool m_bActive = false;
 };
+
+// The list of a view's docked panels as layouts hold it: a 4-byte count, then that many records.
+std::vector<uint8_t> WriteDockedPanelList(const std::vector<ViewDockedPanelInfo>& aPanels);
+// Reads such a list; false (and an empty list) for damaged bytes, so that a bad layout docks nothing.
+bool ReadDockedPanelList(const std::vector<uint8_t>& bytes, std::vector<ViewDockedPanelInfo>& aPanels);

@@ -86,8 +86,14 @@ public:
     XDockingDialogBar* GetPanel(int nCommand) const;
     QToolBar* GetToolBar(int nResource) const;
     void TogglePanel(int nCommand);
-    using CXMainFrame::ShowPanel;
     void ShowPanel(int nCommand);
+    // A panel docked as a tab beside the stage shows by activating its tab, and hides by leaving it.
+    void ShowPanel(XDockingDialogBar* pPanel) override;
+    void HidePanel(XDockingDialogBar* pPanel) override;
+    // A panel let go over the tab row beside the stage (or just below it) docks there as a tab, when it
+    // may dock beside the stage.
+    bool DropFloatingPanel(XDockingDialogBar* pPanel, const QPoint& ptGlobal) override;
+    bool ReturnPanelToView(XDockingDialogBar* pPanel) override;
     // Has every panel write back an edit it still holds, before a command runs.
     void CommitPanelEdits();
     bool AreAllPanelsHidden() const;
@@ -206,6 +212,9 @@ private:
     void BindTimelineViewCommands();
     void BindHelpCommands();
     void BindLayoutCommands();
+    // The docking state of a layout with the panels docked beside the stage (written, read back).
+    void SaveLayoutSection(const QString& strSection);
+    bool LoadLayoutSection(const QString& strSection);
     // File > Samples (the samples folder's movies) and Insert > Effect (the effect kinds and the presets
     // of the effects folder), built again each time their menu opens.
     void BuildSamplesMenu();

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QSaveFile>
 #include <QScopeGuard>
+#include <QTabWidget>
 #include <QTimer>
 
 #include "app/LayoutSnapshot.h"
@@ -21,12 +22,17 @@
 #include "foundation/MessageService.h"
 #include "foundation/Profile.h"
 #include "foundation/StringTable.h"
+#include "stage/ViewDockedPanelInfo.h"
+#include "stage/ui/BrivoView.h"
 #include "ui/framework/app/XWinApp.h"
 
 namespace
 {
 const QString kWorkspace = QStringLiteral("Settings ZANTH 2009.11.30");
 const QString kScratch = QStringLiteral("Save in progress");
+// The panels docked as tabs beside the stage, and the index of the active tab.
+const QString kViewTabs = QStringLiteral("ViewTabs");
+const QString kViewSelTab = QStringLiteral("ViewSelTab");
 
 CBrivoFrame::LayoutPromptFn& LayoutPrompt()
 {
@@ -73,14 +79,37 @@ void CBrivoFrame::SaveWorkspace()
 bool CBrivoFrame::LoadWorkspace()
 {
     m_aHiddenPanels.clear();
-    return LoadDockingState(kWorkspace);
+    return LoadLayoutSection(kWorkspace);
+}
+
+void CBrivoFrame::SaveLayoutSection(const QString& strSection)
+{
+    SaveDockingState(strSection);
+    const std::vector<ViewDockedPanelInfo> aTabs = m_pView->CollectDockedPanels();
+    const std::vector<uint8_t> bytes = WriteDockedPanelList(aTabs);
+    Profile::WriteBinary(strSection, kViewTabs,
+                         QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
+    Profile::WriteInt(strSection, kViewSelTab, m_pView->GetTabWidget()->currentIndex());
+}
+
+bool CBrivoFrame::LoadLayoutSection(const QString& strSection)
+{
+    // The panels beside the stage go back to the frame first, where the layout finds them.
+    m_pView->UndockAllPanels(true);
+    const bool bLoaded = LoadDockingState(strSection);
+    // An older layout has no list: no panel beside the stage. A damaged one docks nothing there either.
+    const QByteArray data = Profile::GetBinary(strSection, kViewTabs);
+    std::vector<ViewDockedPanelInfo> aTabs;
+    ReadDockedPanelList(std::vector<uint8_t>(data.begin(), data.end()), aTabs);
+    m_pView->SetDockedPanels(aTabs);
+    return bLoaded;
 }
 
 bool CBrivoFrame::SaveLayoutState(const QString& strPath)
 {
     // The layout goes to the scratch section first; only a complete one reaches its destination.
     Profile::Remove(kScratch);
-    SaveDockingState(kScratch);
+    SaveLayoutSection(kScratch);
     SProfileKey key;
     bool bSaved = ReadProfileKey(kScratch, key);
     if (bSaved && strPath.isEmpty())
@@ -136,7 +165,7 @@ bool CBrivoFrame::RestoreLayout(const QString& strPath)
         m_aHiddenPanels.clear();
         ResetSliders();
         m_strLayoutPath.clear();
-        bLoaded = LoadDockingState(kScratch);
+        bLoaded = LoadLayoutSection(kScratch);
     }
     Profile::Remove(kScratch);
     if (bLoaded)

@@ -3,6 +3,8 @@
 #include <QGuiApplication>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QToolBar>
 
 #include "app/ui/BrivoFrame.h"
@@ -16,6 +18,7 @@
 #include "panels/timeline/ui/TimelineCtrl.h"
 #include "panels/timeline/ui/TimelinePage.h"
 #include "panels/timeline/ui/TimelineViewCommands.h"
+#include "stage/ui/BrivoView.h"
 #include "ui/framework/docking/MultiMiniFrame.h"
 #include "ui/framework/docking/PanelBase.h"
 #include "ui/framework/docking/StringIds.h"
@@ -141,6 +144,8 @@ constexpr int kInsertToolBar = 9064, kControlToolBar = 9090;
 
 // The screen height up to which the compact arrangement is used.
 constexpr int kCompactHeight = 740;
+// How far below the tab row beside the stage a panel let go still docks there.
+constexpr int kTabRowDropMargin = 5;
 } // namespace
 
 XDockingDialogBar* CBrivoFrame::GetPanel(int nCommand) const
@@ -360,6 +365,69 @@ void CBrivoFrame::ShowPanel(int nCommand)
     }
 }
 
+void CBrivoFrame::ShowPanel(XDockingDialogBar* pPanel)
+{
+    if (m_pView && m_pView->IsPanelDocked(pPanel))
+    {
+        m_pView->GetTabWidget()->setCurrentWidget(pPanel);
+        return;
+    }
+    // A panel hidden out of the tabs beside the stage goes back there, as one hidden out of a group does.
+    if (m_pView && pPanel && pPanel->m_bHiddenFromGroup &&
+        pPanel->GetSiblingNames() == QStringList{m_pView->GetLayoutPanel()->objectName()})
+    {
+        pPanel->ForgetSiblings();
+        pPanel->m_bHiddenFromGroup = false;
+        m_pView->DockPanelInView(pPanel, true);
+        return;
+    }
+    CXMainFrame::ShowPanel(pPanel);
+}
+
+void CBrivoFrame::HidePanel(XDockingDialogBar* pPanel)
+{
+    if (m_pView && m_pView->IsPanelDocked(pPanel))
+    {
+        m_pView->UndockPanel(pPanel, true);
+        pPanel->SetSiblingNames({m_pView->GetLayoutPanel()->objectName()});
+        pPanel->m_bHiddenFromGroup = true;
+        return;
+    }
+    CXMainFrame::HidePanel(pPanel);
+}
+
+bool CBrivoFrame::DropFloatingPanel(XDockingDialogBar* pPanel, const QPoint& ptGlobal)
+{
+    auto* pPage = dynamic_cast<CTextPropPage*>(pPanel);
+    QTabBar* pTabBar = m_pView ? m_pView->GetTabWidget()->tabBar() : nullptr;
+    if (!pPage || !pPage->CanDockInView() || !pTabBar || !pTabBar->isVisible() || wizardmode::IsOn(this))
+    {
+        return false;
+    }
+    // The whole row the tabs sit in, and a few pixels below it.
+    QTabWidget* pTabs = m_pView->GetTabWidget();
+    const QRect rcRow(pTabs->mapToGlobal(QPoint(0, pTabBar->y())),
+                      QSize(pTabs->width(), pTabBar->height() + kTabRowDropMargin));
+    if (!rcRow.contains(ptGlobal))
+    {
+        return false;
+    }
+    m_pView->DockPanelInView(pPanel, true);
+    MarkLayoutChanged();
+    return true;
+}
+
+bool CBrivoFrame::ReturnPanelToView(XDockingDialogBar* pPanel)
+{
+    if (!m_pView || !pPanel || wizardmode::IsOn(this))
+    {
+        return false;
+    }
+    m_pView->DockPanelInView(pPanel, true);
+    MarkLayoutChanged();
+    return true;
+}
+
 bool CBrivoFrame::AreAllPanelsHidden() const
 {
     // True when panels were hidden by Hide Panels and none of the docked ones shows again.
@@ -413,6 +481,10 @@ void CBrivoFrame::ResetToDefaultLayout()
     m_aHiddenPanels.clear();
     m_strLayoutPath.clear();
     ResetSliders();
+    if (m_pView)
+    {
+        m_pView->UndockAllPanels(true);
+    }
     DissolveMiniFrames();
     for (const auto& [nCommand, pPanel] : m_aPanels)
     {

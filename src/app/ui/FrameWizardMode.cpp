@@ -117,6 +117,7 @@ struct SKeptLayout
     QByteArray state;                                  // the frame's panels and toolbars before the mode
     bool bWizardShown = false;                         // the Wizard panel was shown before the mode
     std::map<QAction*, QList<QKeySequence>> shortcuts; // every command's keys before the mode
+    std::vector<ViewDockedPanelInfo> aViewTabs;        // the panels docked beside the stage
 };
 
 // The menus the menu bar shows in wizard mode, by frame; built when first shown.
@@ -185,6 +186,12 @@ void Set(CBrivoFrame* pFrame, bool bOn)
         SKeptLayout& kept = KeptLayouts()[pFrame];
         kept.state = pFrame->saveState();
         kept.bWizardShown = pWizard && !pWizard->isHidden();
+        // The panels beside the stage leave the view too (hidden there, they would leave empty tabs).
+        if (CBrivoView* pView = pFrame->GetView())
+        {
+            kept.aViewTabs = pView->CollectDockedPanels();
+            pView->UndockAllPanels(true);
+        }
         QObject::connect(pFrame, &QObject::destroyed, [pFrame] { KeptLayouts().erase(pFrame); });
         for (XDockingDialogBar* pPanel : pFrame->findChildren<XDockingDialogBar*>())
         {
@@ -223,6 +230,10 @@ void Set(CBrivoFrame* pFrame, bool bOn)
     KeptLayouts().erase(pFrame);
     RestoreAccelerators(kept);
     pFrame->restoreState(kept.state);
+    if (CBrivoView* pView = pFrame->GetView())
+    {
+        pView->SetDockedPanels(kept.aViewTabs);
+    }
     SetToolsLayout(pFrame, false);
     if (pWizard && kept.bWizardShown && pWizard->isHidden())
     {

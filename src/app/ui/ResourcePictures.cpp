@@ -12,6 +12,7 @@
 #include <QPolygonF>
 #include <QTransform>
 
+#include "app/ui/ViewButtonPictures.h"
 #include "document/CommandIds.h"
 #include "shapes/autoshapes/AutoShaper.h"
 #include "stage/ui/AutoShapeTool.h"
@@ -486,6 +487,7 @@ const std::map<int, Draw>& Pictures()
              }},
         };
         AddAutoShapes(a);
+        AddViewButtonPictures(a);
         return a;
     }();
     return kPictures;

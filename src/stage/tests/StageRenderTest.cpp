@@ -149,6 +149,46 @@ TEST(ViewDockedPanelInfo, RoundTripsAndReadsSchemaOne)
     EXPECT_THROW(one.Serialize(arBad), CArchiveException);
 }
 
+// The list layouts keep: a count, then the records; damaged bytes give no list rather than part of one.
+TEST(ViewDockedPanelInfo, ListRoundTripsAndRefusesDamagedBytes)
+{
+    std::vector<ViewDockedPanelInfo> a(2);
+    a[0].m_nPanelId = 3021;
+    a[1].m_nPanelId = 5032;
+    a[1].m_nRight = 200;
+    a[1].m_bActive = true;
+    const std::vector<uint8_t> bytes = WriteDockedPanelList(a);
+    EXPECT_TRUE(bztest::BytesEqual(bztest::Hex("02000000"
+                                               "02000000 00000000 00000000 00000000 00000000 CD0B0000 00"
+                                               "02000000 00000000 00000000 C8000000 00000000 A8130000 01"),
+                                   bytes));
+    std::vector<ViewDockedPanelInfo> back;
+    ASSERT_TRUE(ReadDockedPanelList(bytes, back));
+    EXPECT_EQ(back, a);
+    EXPECT_TRUE(ReadDockedPanelList(bztest::Hex("00000000"), back));
+    EXPECT_TRUE(back.empty());
+
+    struct SCase
+    {
+        const char* pszName;
+        std::vector<uint8_t> bytes;
+    };
+    const SCase aDamaged[] = {
+        {"empty", {}},
+        {"cut off", std::vector<uint8_t>(bytes.begin(), bytes.end() - 3)},
+        {"a count past the bytes", bztest::Hex("FFFFFF7F 02000000")},
+        {"a negative count", bztest::Hex("FFFFFFFF")},
+        {"an unknown schema", bztest::Hex("01000000 09000000 00000000 00000000 00000000 00000000 CD0B0000")},
+    };
+    for (const SCase& c : aDamaged)
+    {
+        SCOPED_TRACE(c.pszName);
+        back = a;
+        EXPECT_FALSE(ReadDockedPanelList(c.bytes, back));
+        EXPECT_TRUE(back.empty());
+    }
+}
+
 TEST(CDocumentFrameSource, DrawsTheShapesOfTheOpenSceneAtEveryZoom)
 {
     CBrivoDoc doc;

@@ -1,9 +1,13 @@
 #include "stage/ui/BrivoView.h"
 
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHBoxLayout>
+#include <QMainWindow>
+#include <QMenu>
 #include <QRegularExpression>
 #include <QStyle>
 #include <QTabBar>
@@ -24,10 +28,17 @@
 #include "stage/ui/ViewWnd.h"
 #include "ui/framework/controls/XFlat.h"
 #include "ui/framework/dialogs/DoNotDisplayAgain.h"
+#include "ui/framework/docking/PanelBase.h"
+#include "ui/framework/docking/StringIds.h"
 
 namespace
 {
 constexpr int kLayoutPanelId = 3021;
+// What a docked tab keeps of its panel: its identity, where it floats when it leaves, and (for a panel
+// of the frame) its own docking features, which rest while it is a tab.
+constexpr const char* kPanelId = "panelId";
+constexpr const char* kFloatingRect = "floatingRect";
+constexpr const char* kDockFeatures = "viewDockFeatures";
 constexpr int kCloseMovie = 57602;
 constexpr int kCloseSymbolEditorButton = 33587;
 constexpr int kCloseClipButton = 33589;
@@ -37,6 +48,10 @@ constexpr int kCloseClip = 33049;
 constexpr std::array<int, 3> kMovieCloseImages = {750, 751, 752};
 constexpr std::array<int, 3> kSymbolCloseImages = {742, 743, 748};
 constexpr std::array<int, 3> kClipCloseImages = {744, 745, 749};
+constexpr std::array<int, 3> kHiddenMovieCloseImages = {765, 765, 765};
+// The change report button: its pictures and its command ("View Change Report...").
+constexpr std::array<int, 3> kReportImages = {760, 761, 762};
+constexpr int kViewChangeReport = 33670;
 enum ECloseImage
 {
     CLOSE_NORMAL,
@@ -81,7 +96,7 @@ CBrivoView::CBrivoView(IStageHost* pHost, QWidget* pParent)
 
     m_pLayoutPanel = new QWidget(m_pTabs);
     m_pLayoutPanel->setObjectName(QStringLiteral("LayoutPanel"));
-    m_pLayoutPanel->setProperty("panelId", kLayoutPanelId);
+    m_pLayoutPanel->setProperty(kPanelId, kLayoutPanelId);
     auto* pPanelLayout = new QVBoxLayout(m_pLayoutPanel);
     pPanelLayout->setContentsMargins(0, 0, 0, 0);
     m_pViewWnd = new CViewWnd(pHost, m_pLayoutPanel);
@@ -89,10 +104,27 @@ CBrivoView::CBrivoView(IStageHost* pHost, QWidget* pParent)
     m_pTabs->addTab(m_pLayoutPanel, LoadResString(IDS_LAYOUT_TAB));
     m_pTabs->setTabToolTip(0, LoadResString(IDS_LAYOUT_NOT_UNDOCKABLE));
     connect(m_pTabs->tabBar(), &QTabBar::tabBarDoubleClicked, this, &CBrivoView::OnTabDoubleClicked);
-    m_pCloseButton = new QToolButton(m_pTabs);
+    m_pTabs->tabBar()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_pTabs->tabBar(), &QTabBar::customContextMenuRequested, this,
+            [this](const QPoint& pt)
+            { ShowTabMenu(m_pTabs->tabBar()->tabAt(pt), m_pTabs->tabBar()->mapToGlobal(pt)); });
+    // The tab row's buttons at its end: the change report (while the movie has one), then close.
+    auto* pCorner = new QWidget(m_pTabs);
+    auto* pCornerLayout = new QHBoxLayout(pCorner);
+    pCornerLayout->setContentsMargins(0, 0, 0, 0);
+    pCornerLayout->setSpacing(0);
+    m_pReportButton = new QToolButton(pCorner);
+    m_pReportButton->setObjectName(QStringLiteral("ViewChangeReportButton"));
+    m_pReportButton->setAutoRaise(true);
+    m_pReportButton->setToolTip(LoadResString(IDS_CHANGE_REPORT_TIP));
+    m_pReportButton->hide();
+    pCornerLayout->addWidget(m_pReportButton);
+    m_pCloseButton = new QToolButton(pCorner);
     m_pCloseButton->setObjectName(QStringLiteral("ViewCloseButton"));
     m_pCloseButton->setAutoRaise(true);
-    m_pTabs->setCornerWidget(m_pCloseButton, Qt::TopRightCorner);
+    pCornerLayout->addWidget(m_pCloseButton);
+    m_pTabs->setCornerWidget(pCorner, Qt::TopRightCorner);
+    SetupReportButton();
     connect(m_pCloseButton, &QToolButton::pressed, this, [this] { ShowCloseImage(CLOSE_PRESSED); });
     connect(m_pCloseButton, &QToolButton::released, this, [this] { ShowCloseImage(CLOSE_NORMAL); });
     connect(m_pCloseButton, &QToolButton::clicked, this,
@@ -125,12 +157,16 @@ void CBrivoView::UpdateCloseButton()
     {
         nCommand = kCloseClipButton;
     }
-    if (nCommand == m_nCloseCommand)
+    // A hidden movie's button has one picture for all its states.
+    const bool bHidden = nCommand == kCloseMovie && pDoc && pDoc->IsHidden();
+    if (nCommand == m_nCloseCommand && bHidden == m_bCloseHidden)
     {
         return;
     }
     m_nCloseCommand = nCommand;
-    const std::array<int, 3>& aIds = nCommand == kCloseMovie                ? kMovieCloseImages
+    m_bCloseHidden = bHidden;
+    const std::array<int, 3>& aIds = bHidden                                ? kHiddenMovieCloseImages
+                                     : nCommand == kCloseMovie              ? kMovieCloseImages
                                      : nCommand == kCloseSymbolEditorButton ? kSymbolCloseImages
                                                                             : kClipCloseImages;
     for (size_t i = 0; i < aIds.size(); ++i)
@@ -151,12 +187,17 @@ void CBrivoView::UpdateCloseButton()
 
 void CBrivoView::ShowCloseImage(int nState)
 {
+    ShowButtonImage(m_pCloseButton, m_aCloseImages, nState);
+}
+
+void CBrivoView::ShowButtonImage(QToolButton* pButton, const std::array<QIcon, 3>& aImages, int nState)
+{
     // A tool button draws its icon's active form while hovered; the pressed picture is swapped in for
     // the press itself.
     QIcon icon;
     const auto addImage = [&](const QIcon& from, QIcon::Mode mode)
     {
-        const QIcon& source = from.isNull() ? m_aCloseImages[CLOSE_NORMAL] : from;
+        const QIcon& source = from.isNull() ? aImages[CLOSE_NORMAL] : from;
         for (const QSize& size : source.availableSizes())
         {
             icon.addPixmap(source.pixmap(size), mode);
@@ -164,15 +205,55 @@ void CBrivoView::ShowCloseImage(int nState)
     };
     if (nState == CLOSE_PRESSED)
     {
-        addImage(m_aCloseImages[CLOSE_PRESSED], QIcon::Normal);
-        addImage(m_aCloseImages[CLOSE_PRESSED], QIcon::Active);
+        addImage(aImages[CLOSE_PRESSED], QIcon::Normal);
+        addImage(aImages[CLOSE_PRESSED], QIcon::Active);
     }
     else
     {
-        addImage(m_aCloseImages[CLOSE_NORMAL], QIcon::Normal);
-        addImage(m_aCloseImages[CLOSE_HOT], QIcon::Active);
+        addImage(aImages[CLOSE_NORMAL], QIcon::Normal);
+        addImage(aImages[CLOSE_HOT], QIcon::Active);
     }
-    m_pCloseButton->setIcon(icon);
+    pButton->setIcon(icon);
+}
+
+std::vector<int> CBrivoView::GetButtonImageIds()
+{
+    std::vector<int> a;
+    for (const std::array<int, 3>& aIds :
+         {kMovieCloseImages, kSymbolCloseImages, kClipCloseImages, kHiddenMovieCloseImages, kReportImages})
+    {
+        a.insert(a.end(), aIds.begin(), aIds.end());
+    }
+    return a;
+}
+
+void CBrivoView::SetupReportButton()
+{
+    for (size_t i = 0; i < kReportImages.size(); ++i)
+    {
+        m_aReportImages[i] = CXFlat::LoadIconById(kReportImages[i]);
+    }
+    if (m_aReportImages[CLOSE_NORMAL].isNull())
+    {
+        m_aReportImages.fill(style()->standardIcon(QStyle::SP_MessageBoxInformation));
+    }
+    ShowButtonImage(m_pReportButton, m_aReportImages, CLOSE_NORMAL);
+    connect(m_pReportButton, &QToolButton::pressed, this,
+            [this] { ShowButtonImage(m_pReportButton, m_aReportImages, CLOSE_PRESSED); });
+    connect(m_pReportButton, &QToolButton::released, this,
+            [this] { ShowButtonImage(m_pReportButton, m_aReportImages, CLOSE_NORMAL); });
+    connect(m_pReportButton, &QToolButton::clicked, this,
+            [this]
+            {
+                QTimer::singleShot(0, this,
+                                   [this]
+                                   {
+                                       if (m_pHost)
+                                       {
+                                           m_pHost->SendCommand(kViewChangeReport);
+                                       }
+                                   });
+            });
 }
 
 void CBrivoView::SetWizardMode(bool bWizard)
@@ -192,6 +273,9 @@ void CBrivoView::UpdateTabRow()
     const bool bHide = m_bWizardMode && m_pTabs->count() == 1 && !(pDoc && pDoc->IsHidden());
     m_pTabs->tabBar()->setHidden(bHide);
     m_pCloseButton->setHidden(bHide);
+    // The change report is offered outside wizard mode while the active movie has one.
+    CDocObj* pMovie = pDoc ? pDoc->GetDocObj() : nullptr;
+    m_pReportButton->setVisible(!m_bWizardMode && pMovie && !pMovie->GetChangeReport().isEmpty());
 }
 
 CBrivoView::~CBrivoView() = default;
@@ -203,37 +287,99 @@ int CBrivoView::IndexOfLayoutTab() const
 
 void CBrivoView::DockPanelInView(QWidget* pPanel, const QString& strName, int nPanelId, bool bKeepActive)
 {
-    if (!pPanel || m_pTabs->indexOf(pPanel) >= 0)
+    if (!pPanel || IsPanelDocked(pPanel))
     {
         return;
     }
-    int nActive = m_pTabs->currentIndex();
+    const int nActive = m_pTabs->currentIndex();
     if (pPanel->isWindow())
     {
-        pPanel->setProperty("floatingRect", pPanel->geometry());
+        pPanel->setProperty(kFloatingRect, pPanel->geometry());
     }
-    pPanel->setProperty("panelId", nPanelId);
-    int nIndex = m_pTabs->addTab(pPanel, strName);
-    m_pTabs->setCurrentIndex(bKeepActive ? nActive : nIndex);
+    pPanel->setProperty(kPanelId, nPanelId);
+    const int nIndex = m_pTabs->addTab(pPanel, strName);
+    m_pTabs->setCurrentIndex(nIndex);
+    pPanel->show();
+    // The docked panel stays active only when asked; otherwise the tab that was active is again.
+    if (!bKeepActive && nActive >= 0)
+    {
+        m_pTabs->setCurrentIndex(nActive);
+    }
     UpdateTabRow();
+}
+
+void CBrivoView::DockPanelInView(XDockingDialogBar* pPanel, bool bKeepActive)
+{
+    if (!pPanel || IsPanelDocked(pPanel))
+    {
+        return;
+    }
+    // Where the panel floats when it leaves the view again.
+    if (!pPanel->isFloating())
+    {
+        pPanel->setProperty(kFloatingRect, pPanel->GetFloatingRect());
+    }
+    // Out of the frame or the floating group frame that holds it (a group frame minds its own end).
+    if (QMainWindow* pHost = pPanel->GetHost())
+    {
+        pHost->removeDockWidget(pPanel);
+    }
+    // The tab names the panel: its caption and its own floating and closing rest meanwhile.
+    pPanel->setProperty(kDockFeatures, int(pPanel->features()));
+    pPanel->setFeatures(QDockWidget::NoDockWidgetFeatures);
+    pPanel->setTitleBarWidget(new QWidget(pPanel));
+    pPanel->installEventFilter(this);
+    auto* pBase = dynamic_cast<XPanelBase*>(pPanel);
+    DockPanelInView(pPanel, pPanel->GetDisplayName(), pBase ? pBase->GetTemplateId() : 0, bKeepActive);
 }
 
 void CBrivoView::UndockPanel(QWidget* pPanel, bool bHide)
 {
-    int nIndex = m_pTabs->indexOf(pPanel);
+    const int nIndex = m_pTabs->indexOf(pPanel);
     if (nIndex < 0 || pPanel == m_pLayoutPanel)
     {
         return;
     }
     m_pTabs->removeTab(nIndex);
-    pPanel->setParent(nullptr, Qt::Tool);
-    QRect rc = pPanel->property("floatingRect").toRect();
-    if (rc.isValid())
+    const QRect rc = pPanel->property(kFloatingRect).toRect();
+    auto* pBar = qobject_cast<XDockingDialogBar*>(pPanel);
+    auto* pFrame = qobject_cast<QMainWindow*>(window());
+    if (pBar && pFrame)
     {
-        pPanel->setGeometry(rc);
+        // Back to the frame, floating at its floating rectangle (also when hidden: shown again later it
+        // floats there).
+        pBar->removeEventFilter(this);
+        delete pBar->titleBarWidget();
+        pBar->setTitleBarWidget(nullptr);
+        pBar->setFeatures(QDockWidget::DockWidgetFeatures(pBar->property(kDockFeatures).toInt()));
+        pFrame->addDockWidget(Qt::LeftDockWidgetArea, pBar);
+        pBar->FloatAt(rc.isValid() ? rc : QRect(pFrame->geometry().center(), pBar->sizeHint()));
+        pBar->m_bFloatedFromView = !bHide;
+    }
+    else
+    {
+        pPanel->setParent(nullptr, Qt::Tool);
+        if (rc.isValid())
+        {
+            pPanel->setGeometry(rc);
+        }
     }
     pPanel->setVisible(!bHide);
     UpdateTabRow();
+}
+
+void CBrivoView::UndockAllPanels(bool bHide)
+{
+    m_pTabs->setCurrentIndex(0);
+    for (int i = m_pTabs->count() - 1; i >= 0; --i)
+    {
+        UndockPanel(m_pTabs->widget(i), bHide);
+    }
+}
+
+bool CBrivoView::IsPanelDocked(const QWidget* pPanel) const
+{
+    return pPanel && m_pTabs->indexOf(const_cast<QWidget*>(pPanel)) >= 0;
 }
 
 std::vector<ViewDockedPanelInfo> CBrivoView::CollectDockedPanels() const
@@ -243,16 +389,140 @@ std::vector<ViewDockedPanelInfo> CBrivoView::CollectDockedPanels() const
     {
         QWidget* p = m_pTabs->widget(i);
         ViewDockedPanelInfo info;
-        QRect rc = p->property("floatingRect").toRect();
+        QRect rc = p->property(kFloatingRect).toRect();
         info.m_nLeft = rc.left();
         info.m_nTop = rc.top();
         info.m_nRight = rc.right() + 1;
         info.m_nBottom = rc.bottom() + 1;
-        info.m_nPanelId = p->property("panelId").toInt();
+        info.m_nPanelId = p->property(kPanelId).toInt();
         info.m_bActive = i == m_pTabs->currentIndex();
         a.push_back(info);
     }
     return a;
+}
+
+void CBrivoView::SetDockedPanels(const std::vector<ViewDockedPanelInfo>& aPanels)
+{
+    m_aDockedPanels = aPanels;
+    RestoreDockedPanels();
+}
+
+XDockingDialogBar* CBrivoView::FindFramePanel(int nPanelId) const
+{
+    if (nPanelId == 0)
+    {
+        return nullptr;
+    }
+    for (XDockingCommonBase* p = XDockingCommonBase::GetFirst(); p; p = p->GetNext())
+    {
+        auto* pPanel = dynamic_cast<XPanelBase*>(p);
+        if (!pPanel || pPanel->GetTemplateId() != nPanelId)
+        {
+            continue;
+        }
+        // Only a panel of this view's frame (floating panels are windows of their own, owned by it).
+        for (const QWidget* pUp = pPanel; pUp; pUp = pUp->parentWidget())
+        {
+            if (pUp == window())
+            {
+                return pPanel;
+            }
+        }
+    }
+    return nullptr;
+}
+
+void CBrivoView::RestoreDockedPanels()
+{
+    for (const ViewDockedPanelInfo& info : m_aDockedPanels)
+    {
+        XDockingDialogBar* pPanel = FindFramePanel(info.m_nPanelId);
+        if (!pPanel || IsPanelDocked(pPanel))
+        {
+            continue;
+        }
+        DockPanelInView(pPanel, false);
+        pPanel->setProperty(kFloatingRect, QRect(QPoint(info.m_nLeft, info.m_nTop),
+                                                 QPoint(info.m_nRight - 1, info.m_nBottom - 1)));
+    }
+    OrderTabsAs(m_aDockedPanels);
+    m_pTabs->setCurrentIndex(IndexOfLayoutTab());
+    UpdateTabRow();
+    m_aDockedPanels.clear();
+}
+
+void CBrivoView::OrderTabsAs(const std::vector<ViewDockedPanelInfo>& aPanels)
+{
+    // Each recorded panel there is takes the next place, in the records' order; the others follow.
+    int nPlace = 0;
+    for (const ViewDockedPanelInfo& info : aPanels)
+    {
+        for (int i = nPlace; i < m_pTabs->count(); ++i)
+        {
+            if (m_pTabs->widget(i)->property(kPanelId).toInt() == info.m_nPanelId)
+            {
+                m_pTabs->tabBar()->moveTab(i, nPlace++);
+                break;
+            }
+        }
+    }
+}
+
+void CBrivoView::PrepareTabMenu(int nTab, QMenu* pMenu) const
+{
+    pMenu->clear();
+    if (nTab < 0 || nTab >= m_pTabs->count() || nTab == IndexOfLayoutTab())
+    {
+        return;
+    }
+    const QString strName = m_pTabs->tabText(nTab);
+    for (const auto& [nId, nText] : {std::pair{ID_PANEL_FLOAT_PANEL, IDS_PANELMENU_FLOAT_PANEL},
+                                     std::pair{ID_PANEL_HIDE_PANEL, IDS_PANELMENU_HIDE_PANEL}})
+    {
+        QAction* pAction = pMenu->addAction(LoadResString(nText).replace(QLatin1String("%name%"), strName));
+        pAction->setData(nId);
+    }
+}
+
+bool CBrivoView::OnTabCommand(int nTab, int nId)
+{
+    QWidget* pPanel = m_pTabs->widget(nTab);
+    if (!pPanel || (nId != ID_PANEL_FLOAT_PANEL && nId != ID_PANEL_HIDE_PANEL))
+    {
+        return false;
+    }
+    UndockPanel(pPanel, nId == ID_PANEL_HIDE_PANEL);
+    return true;
+}
+
+void CBrivoView::ShowTabMenu(int nTab, const QPoint& ptGlobal)
+{
+    QMenu menu(this);
+    PrepareTabMenu(nTab, &menu);
+    if (menu.isEmpty())
+    {
+        return;
+    }
+    if (QAction* pAction = menu.exec(ptGlobal))
+    {
+        OnTabCommand(nTab, pAction->data().toInt());
+    }
+}
+
+bool CBrivoView::eventFilter(QObject* pObj, QEvent* e)
+{
+    // A docked panel's own menu is its tab's menu: the frame's docking has no say over it here.
+    if (e->type() == QEvent::ContextMenu)
+    {
+        auto* pPanel = qobject_cast<QWidget*>(pObj);
+        const int nTab = pPanel ? m_pTabs->indexOf(pPanel) : -1;
+        if (nTab >= 0)
+        {
+            ShowTabMenu(nTab, static_cast<QContextMenuEvent*>(e)->globalPos());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(pObj, e);
 }
 
 void CBrivoView::OnTabDoubleClicked(int nIndex)
@@ -319,6 +589,7 @@ void CBrivoView::CheckStartPage()
 {
     m_bStartPageCheckPosted = false;
     UpdateCloseButton();
+    UpdateTabRow();
     CBrivoDoc* pDoc = m_pHost ? m_pHost->GetActiveBrivoDoc() : nullptr;
     const bool bShow = pDoc && pDoc->GetDocObj()->GetChildCount() == 0 && IsStartupScreenEnabled();
     if (bShow)

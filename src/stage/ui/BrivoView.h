@@ -8,11 +8,13 @@
 
 #include "stage/ViewDockedPanelInfo.h"
 
+class QMenu;
 class QTabWidget;
 class QToolButton;
 class CStartPageView;
 class CViewWnd;
 class IStageHost;
+class XDockingDialogBar;
 
 // The view of the movie window: a tabbed area whose first tab, the Layout panel, holds the stage
 // window; other panels can be docked beside it as tabs and taken out again.
@@ -29,10 +31,27 @@ public:
 
     // Docks a panel as a tab (activated unless the current tab is to stay active).
     void DockPanelInView(QWidget* pPanel, const QString& strName, int nPanelId, bool bKeepActive);
-    // Takes a docked panel out of the view, hiding it or leaving it floating; never the Layout panel.
+    // Docks a panel of the main frame as a tab, known by its dialog template; its caption and its own
+    // docking rest while it is there.
+    void DockPanelInView(XDockingDialogBar* pPanel, bool bKeepActive);
+    // Takes a docked panel out of the view, hiding it or leaving it floating at its floating rectangle;
+    // a panel of the main frame goes back to the frame. Never the Layout panel.
     void UndockPanel(QWidget* pPanel, bool bHide);
+    // Tab 0 becomes active, and every panel but the Layout panel leaves the view.
+    void UndockAllPanels(bool bHide);
+    bool IsPanelDocked(const QWidget* pPanel) const;
     int IndexOfLayoutTab() const;
+    // One record per tab, in tab order: floating rectangle, dialog template id, whether it is active.
     std::vector<ViewDockedPanelInfo> CollectDockedPanels() const;
+    // The menu of a tab: none for the Layout panel; for another panel its Float and Hide items.
+    void PrepareTabMenu(int nTab, QMenu* pMenu) const;
+    // Float (33305) or Hide (33307) of the tab's panel; false for another command.
+    bool OnTabCommand(int nTab, int nId);
+    // Docks the panels a layout names (see RestoreDockedPanels).
+    void SetDockedPanels(const std::vector<ViewDockedPanelInfo>& aPanels);
+    // Docks the frame's panel of each record that is not docked here yet (records naming no such panel
+    // are skipped), brings the tabs into the records' order and shows the Layout tab.
+    void RestoreDockedPanels();
 
     // ---- The close button of the tab row ----
     // Chooses what the button closes from the active movie: the symbol editor with content (33587), the
@@ -40,6 +59,10 @@ public:
     void UpdateCloseButton();
     int GetCloseCommand() const { return m_nCloseCommand; }
     QToolButton* GetCloseButton() const { return m_pCloseButton; }
+    // Shown outside wizard mode while the active movie has a change report; it views the report.
+    QToolButton* GetChangeReportButton() const { return m_pReportButton; }
+    // Every picture the tab row's buttons ask for.
+    static std::vector<int> GetButtonImageIds();
     // The program's pictures of the button for what it closes (normal, hot, pressed); the style's close
     // picture stands in when the resources lack them.
     const std::array<QIcon, 3>& GetCloseImages() const { return m_aCloseImages; }
@@ -61,12 +84,19 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* pObj, QEvent* e) override;
 
 private:
     void OnTabDoubleClicked(int nIndex);
     void BuildStartPage();
     void UpdateTabRow();
     void ShowCloseImage(int nState);
+    void ShowButtonImage(QToolButton* pButton, const std::array<QIcon, 3>& aImages, int nState);
+    void SetupReportButton();
+    // The frame's panel with that dialog template, or null.
+    XDockingDialogBar* FindFramePanel(int nPanelId) const;
+    void ShowTabMenu(int nTab, const QPoint& ptGlobal);
+    void OrderTabsAs(const std::vector<ViewDockedPanelInfo>& aPanels);
 
     QTabWidget* m_pTabs = nullptr;
     QWidget* m_pLayoutPanel = nullptr;
@@ -78,6 +108,10 @@ private:
     QString m_strStartPageHtml;
     QToolButton* m_pCloseButton = nullptr;
     int m_nCloseCommand = 0;
+    bool m_bCloseHidden = false;
     std::array<QIcon, 3> m_aCloseImages;
+    QToolButton* m_pReportButton = nullptr;
+    std::array<QIcon, 3> m_aReportImages;
     bool m_bWizardMode = false;
+    std::vector<ViewDockedPanelInfo> m_aDockedPanels; // a layout's records until they are restored
 };

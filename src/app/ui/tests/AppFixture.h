@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include "GalleryReady.h"
 #include "ProfileScope.h"
 #include "TestSupport.h"
 #include "app/BrivoDoc.h"
@@ -109,6 +110,15 @@ protected:
             Profile::WriteInt(QStringLiteral("Options"), QStringLiteral("MovieTemplatesShowOnStartup"), 0);
         }
         return m_pApp->InitInstance(QStringList{QStringLiteral("brivozanth")} + aArgs);
+    }
+    // A main frame of its own, shown and settled, without a movie (the docking and layout tests).
+    std::unique_ptr<CBrivoFrame> MakeFrame()
+    {
+        auto pFrame = std::make_unique<CBrivoFrame>(m_pApp.get());
+        pFrame->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(pFrame.get()));
+        bztest::SettleEvents();
+        return pFrame;
     }
     CBrivoFrame* Frame() { return m_pApp->GetMainFrame(); }
     CBrivoDoc* Active() { return Frame()->GetActiveBrivoDoc(); }

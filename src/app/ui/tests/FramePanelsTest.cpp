@@ -51,14 +51,6 @@ enum : int
 class FramePanelsTest : public BrivoAppTest
 {
 protected:
-    std::unique_ptr<CBrivoFrame> MakeFrame()
-    {
-        auto pFrame = std::make_unique<CBrivoFrame>(m_pApp.get());
-        pFrame->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(pFrame.get()));
-        bztest::SettleEvents();
-        return pFrame;
-    }
     // Shows the windows until the screenshot script ends the program.
     static void RunGallery()
     {

@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 #include "GalleryReady.h"
 #include "app/BrivoDoc.h"
 #include "document/DocObj.h"
+#include "model/BrivoObj.h"
 #include "model/DocUpdateScope.h"
 #include "model/EffectObj.h"
 #include "model/button/ButtonObj.h"
@@ -31,6 +33,7 @@
 #include "panels/trees/ui/OutlinePage.h"
 #include "panels/trees/ui/SceneTree.h"
 #include "shapes/autoshapes/AutoShaper.h"
+#include "stage/ui/BrivoView.h"
 #include "text/ui/FontTypeChooser.h"
 #include "text/ui/TextFlowChooser.h"
 #include "ui/framework/controls/DropdownPickers.h"
@@ -91,6 +94,11 @@ std::vector<int> AskedForIds()
     // panel's further kinds (background scene, button state, field, dynamic and input texts).
     for (const int n : {562, 564, 563, 651, 696, 516, 649, 659, 584, 530, 650,
                         572, 583, 585, 577, 654, 662, 528, 531, 773, 774, 775})
+    {
+        a.push_back(n);
+    }
+    // The view's tab-row buttons: close (movie, symbol editor, movie clip, hidden movie) and change report.
+    for (const int n : CBrivoView::GetButtonImageIds())
     {
         a.push_back(n);
     }
@@ -363,6 +371,69 @@ TEST(ResourcePictures, AlignmentPickerShowsItsPicturesEnabledAndGreyed)
         aChoices.push_back(img);
     }
     CXFlat::SetIconLoader(nullptr);
+}
+
+// The view's close button shows the program's own picture in each of its states (normal, hot while
+// hovered, pressed while held) for what it closes; the change report button shows while the movie has a
+// report, with its pictures, and opens the report.
+TEST_F(ResourcePicturesInFrame, TheViewsTabRowButtonsShowTheirOwnPictureInEachState)
+{
+    CXFlat::SetIconLoader(nullptr);
+    ASSERT_TRUE(Start());
+    CBrivoView* pView = Frame()->GetView();
+    const auto shown = [](QToolButton* pButton, QIcon::Mode mode)
+    { return pButton->icon().pixmap(QSize(16, 16), mode).toImage().convertToFormat(QImage::Format_ARGB32); };
+    const auto check = [&](QToolButton* pButton, const int(&aIds)[3])
+    {
+        EXPECT_EQ(shown(pButton, QIcon::Normal), PictureAt(aIds[0], 16));
+        EXPECT_EQ(shown(pButton, QIcon::Active), PictureAt(aIds[1], 16));
+        Q_EMIT pButton->pressed();
+        EXPECT_EQ(shown(pButton, QIcon::Normal), PictureAt(aIds[2], 16));
+        Q_EMIT pButton->released();
+        EXPECT_EQ(shown(pButton, QIcon::Normal), PictureAt(aIds[0], 16));
+        // Each state its own picture.
+        EXPECT_GE(DifferentPixels(PictureAt(aIds[0], 16), PictureAt(aIds[1], 16)), 8);
+        EXPECT_GE(DifferentPixels(PictureAt(aIds[1], 16), PictureAt(aIds[2], 16)), 8);
+    };
+    struct SCase
+    {
+        const char* pszName;
+        bool bSymbolEditor;
+        int aIds[3];
+    };
+    const SCase aCases[] = {
+        {"movie", false, {750, 751, 752}},
+        {"symbol editor", true, {742, 743, 748}},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        Active()->GetDocObj()->SetDirectEditing(c.bSymbolEditor);
+        pView->UpdateCloseButton();
+        check(pView->GetCloseButton(), c.aIds);
+    }
+    Active()->GetDocObj()->SetDirectEditing(false);
+    pView->UpdateCloseButton();
+
+    QToolButton* pReport = pView->GetChangeReportButton();
+    pView->CheckStartPage();
+    EXPECT_TRUE(pReport->isHidden());
+    ClearRenameLog();
+    AddToRenameLog(QStringLiteral("1 bad"), QStringLiteral("_1_bad"));
+    Active()->GetDocObj()->BuildChangeReport();
+    pView->CheckStartPage();
+    EXPECT_FALSE(pReport->isHidden());
+    EXPECT_TRUE(
+        pReport->toolTip().startsWith(u"This movie has been modified so that it functions correctly."));
+    check(pReport, {760, 761, 762});
+    m_messages.m_aMessages.clear();
+    pReport->click();
+    for (int i = 0; i < 10 && m_messages.m_aMessages.empty(); ++i)
+    {
+        QCoreApplication::processEvents();
+    }
+    ASSERT_EQ(m_messages.m_aMessages.size(), 1u);
+    EXPECT_TRUE(m_messages.m_aMessages[0].contains(u"Renamed '1 bad' to '_1_bad'"));
 }
 
 TEST_F(ResourcePicturesInFrame, ObjectPanelShowsTheKindPictureOfTheSelection)

@@ -8,6 +8,7 @@
 #include <QHelpEvent>
 #include <QMainWindow>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QStyle>
 #include <QTabBar>
 #include <QToolTip>
@@ -65,6 +66,7 @@ XDockingDialogBar::XDockingDialogBar(QWidget* pParent)
                     qobject_cast<CXMainFrame*>(parentWidget()))
                 {
                     m_nRecentArea = area;
+                    m_bFloatedFromView = false;
                 }
             });
     connect(this, &QDockWidget::topLevelChanged, this,
@@ -281,6 +283,34 @@ bool XDockingDialogBar::event(QEvent* e)
             QToolTip::showText(pHelp->globalPos(), GetTitleBarTip(), this);
             return true;
         }
+    }
+    // A double click on the title bar: the window's own, or the one drawn above the dialog.
+    const bool bTitleDoubleClick =
+        e->type() == QEvent::NonClientAreaMouseButtonDblClick ||
+        (e->type() == QEvent::MouseButtonDblClick && m_pDialog &&
+         static_cast<QMouseEvent*>(e)->position().y() < m_pDialog->geometry().top());
+    if (bTitleDoubleClick && m_bFloatedFromView && isFloating())
+    {
+        CXMainFrame* pMain = GetMainFrame();
+        if (pMain && pMain->ReturnPanelToView(this))
+        {
+            m_bFloatedFromView = false;
+            return true;
+        }
+    }
+    // The end of a drag by the title bar: the drag ends first; a panel still floating then may be taken in
+    // by the frame where it was let go.
+    if ((e->type() == QEvent::MouseButtonRelease || e->type() == QEvent::NonClientAreaMouseButtonRelease) &&
+        static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton && isFloating())
+    {
+        const QPoint ptGlobal = static_cast<QMouseEvent*>(e)->globalPosition().toPoint();
+        const bool bHandled = QDockWidget::event(e);
+        CXMainFrame* pMain = GetMainFrame();
+        if (isFloating() && pMain && pMain->DropFloatingPanel(this, ptGlobal))
+        {
+            return true;
+        }
+        return bHandled;
     }
     return QDockWidget::event(e);
 }

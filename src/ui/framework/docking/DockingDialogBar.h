@@ -64,6 +64,9 @@ public:
     const QStringList& GetSiblingNames() const { return m_aSiblings; }
     void SetSiblingNames(const QStringList& a) { m_aSiblings = a; }
     bool m_bHiddenFromGroup = false;
+    // Floated out of the tabs beside the frame's document view: a double click on its title bar takes it
+    // back there rather than to a side of the frame.
+    bool m_bFloatedFromView = false;
 
     // Where the panel was last docked in the main frame; none until it has been docked there.
     bool HasRecentDockPosition() const { return m_nRecentArea != Qt::NoDockWidgetArea; }

@@ -60,6 +60,15 @@ public:
     void DockPanelAt(XDockingDialogBar* pPanel, Qt::DockWidgetArea area);
     virtual void ShowPanel(XDockingDialogBar* pPanel);
     virtual void HidePanel(XDockingDialogBar* pPanel);
+    // A floating panel let go at ptGlobal (the end of a drag by its title bar): a frame that takes it in
+    // somewhere of its own (beside its document, say) answers true. The base keeps it floating.
+    virtual bool DropFloatingPanel(XDockingDialogBar* /*pPanel*/, const QPoint& /*ptGlobal*/)
+    {
+        return false;
+    }
+    // A panel floated out of the tabs beside the document view, docked back by a double click on its title:
+    // a frame with such tabs takes it back there and answers true.
+    virtual bool ReturnPanelToView(XDockingDialogBar* /*pPanel*/) { return false; }
     void ShowPanelByName(const QString& strClass);
     void HidePanelByName(const QString& strClass);
     bool IsPanelVisible(const QString& strClass) const;

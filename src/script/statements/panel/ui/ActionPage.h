@@ -41,6 +41,9 @@ public:
     void OnInitDialog() override;
     // "Script", or "Actions" in simplified mode.
     QString GetTitle() const override;
+    // The panel's dialog template: its identity in saved layouts.
+    static constexpr int IDD = 5032;
+    int GetTemplateId() const override { return IDD; }
     // The document's selection changed: show the selected symbol's script and what is at its caret.
     void UpdateFromSelection() override;
     // Writes the editor's text to the symbol (one undo step when it changed).

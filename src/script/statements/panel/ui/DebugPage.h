@@ -34,6 +34,11 @@ public:
     static IScriptOutput* GetPreviewOutput();
 
     QString GetTitle() const override;
+    // The panel's dialog template: its identity in saved layouts.
+    static constexpr int IDD = 5055;
+    int GetTemplateId() const override { return IDD; }
+    // Like the Object panel, it keeps out of the tabs beside the stage.
+    bool CanDockInView() const override { return false; }
     // Adds text as whole lines (every kind of line break becomes one), keeping the last 32000 characters.
     void AppendOutput(const QString& strText);
     void ClearOutput();
