@@ -820,6 +820,11 @@ protected:
         CMatrix3 m_parent;
         CMatrix3 m_ended;
         CEffectPlacementTrack m_track;
+        // The covering effect the track was made for and how many effects before it had ended; the
+        // next walk from the same start takes that effect's end from the track when the same effects
+        // before it have ended (null: no track to take it from).
+        const CEffectObj* m_pTrackEffect = nullptr;
+        int m_nEndedBeforeTrack = 0;
         CMatrix3 At(int nFrame) const;
     };
     struct SColorWalk : SEffectWalk
