@@ -416,9 +416,15 @@ CMatrix3 CSymbolObj::GetMatrixAtFrameKept(uint64_t nKey, int nFrame)
 }
 
 // The effects answer from their own start and end transforms and leave the placement state as it
-// is, so it needs no saving around them (a copy of it costs more than the answer).
+// is, so it needs no saving around them (a copy of it costs more than the answer). An ended effect's
+// end is taken from the track kept for it as in WalkEffectMatrices.
 void CSymbolObj::WalkEffectColors(int nFrame, SColorWalk& walk) const
 {
+    const CEffectObj* pKeptEffect = walk.m_pTrackEffect;
+    const int nKeptEnded = walk.m_nEndedBeforeTrack;
+    walk.m_pTrackEffect = nullptr;
+    walk.m_nEndedBeforeTrack = 0;
+    int nEnded = 0;
     walk.m_nFirstFrame = std::numeric_limits<int>::min();
     walk.m_nLastFrame = std::numeric_limits<int>::max();
     walk.m_bApplied = false;
@@ -434,7 +440,11 @@ void CSymbolObj::WalkEffectColors(int nFrame, SColorWalk& walk) const
         ctx.m_color = c;
         if (p->GetLastFrame() < nFrame)
         {
-            c = p->GetColorTransformAt(p->GetFrameCount(), ctx);
+            // A track made in the parent's colour is not the end, which is taken in the object's own.
+            const bool bKeptEnd = p == pKeptEffect && nEnded == nKeptEnded && !UsesParentMatrix(*p);
+            c = bKeptEnd ? walk.m_track.At(p->GetFrameCount())
+                         : p->GetColorTransformAt(p->GetFrameCount(), ctx);
+            ++nEnded;
             ctx.m_bPreviousVisible = p->LeavesVisible();
             walk.m_bApplied = true;
         }
@@ -448,6 +458,8 @@ void CSymbolObj::WalkEffectColors(int nFrame, SColorWalk& walk) const
                 ctx.m_ownColor = walk.m_parent * ctx.m_ownColor;
             }
             walk.m_track = p->GetColorTrack(ctx);
+            walk.m_pTrackEffect = p;
+            walk.m_nEndedBeforeTrack = nEnded;
             walk.m_bCovered = true;
             walk.m_nCoveringStart = p->GetStartFrame();
             walk.m_bApplied = true;
@@ -477,9 +489,14 @@ CColorTransform CSymbolObj::GetColorTransformAtFrameKept(uint64_t nKey, int nFra
     }
     nFrame = MapEffectFrame(nFrame);
     SColorWalk& walk = KeptEffectWalks().m_color;
-    if (!walk.Holds(nKey, nFrame) || !(walk.m_own == GetColorTransform()) ||
-        !(walk.m_parent == m_placeInfo.m_aColorTransform[CPlaceInfo::PAIR_EXTRA2]))
+    const bool bSameStart = walk.m_nKey == nKey && walk.m_own == GetColorTransform() &&
+                            walk.m_parent == m_placeInfo.m_aColorTransform[CPlaceInfo::PAIR_EXTRA2];
+    if (!walk.Holds(nKey, nFrame) || !bSameStart)
     {
+        if (!bSameStart)
+        {
+            walk.m_pTrackEffect = nullptr; // its track was made for another start
+        }
         walk.m_nKey = 0;
         WalkEffectColors(nFrame, walk);
         walk.m_nKey = nKey;

@@ -868,7 +868,9 @@ namespace
 // One effect of a kept-walk case: Place, Move or Remove, its frames and its path.
 struct SEffectSpan
 {
-    char cKind; // 'P' place, 'M' move, 'm' move by an offset from where the object is, 'R' remove
+    // 'P' place, 'M' move, 'm' move by an offset from where the object is, 'n' the same leaving the
+    // colour as it is, 'R' remove
+    char cKind;
     int nStart;
     int nCount;
     int nPathType = -1;
@@ -891,11 +893,18 @@ void AddSpans(CSymbolObj* pSymbol, const std::vector<SEffectSpan>& aSpans, bool 
         p->SetEndMatrix(
             Components(300.0 * i, 100.0 * (i % 3), 1.0 + 0.25 * i, 1.0, 30.0 * i, 90.0 + 30.0 * i));
         p->SetEndColorTransform(CColorTransform(256 - 40 * i, 256, 200, 256, 0, 10 * i, 0, 0));
+        if (span.cKind == 'n')
+        {
+            p->EndState().m_nPositionMode = SEffectState::MODE_ADD;
+            p->EndState().m_nColorMode = p->EndState().m_nAlphaMode = 0;
+        }
         if (span.cKind == 'm')
         {
-            // Where it ends depends on where it starts.
+            // Where it ends depends on where it starts, and so does its colour.
             p->EndState().m_nPositionMode = SEffectState::MODE_ADD;
             p->EndState().m_ptPosition = CDoublePoint(15.0 * i, -10.0);
+            p->EndState().m_nColorMode = SEffectState::MODE_ADD_X;
+            p->EndState().m_nAlphaMode = SEffectState::MODE_SUBTRACT_X;
         }
         p->SetKeyCount(span.nPathType);
         p->SetFirstKeyPoint(CDoublePoint(120, -80));
@@ -982,16 +991,18 @@ TEST(CSymbolObjPlacement, KeptEffectWalksGiveWhatEachFrameGivesAlone)
          {{'m', 0, 3, 2}, {'m', 3, 4, 1, true}, {'m', 7, 5, -1}}},
         {"placed, moved by offsets twice, placed at a frame of the second move",
          {{'P', 0, 1}, {'m', 1, 4, 2}, {'m', 5, 6, 1}, {'P', 7, 1}}},
-        {"a list out of start order", {{'M', 6, 3}, {'m', 0, 10, 2}, {'m', 12, 2}}, true},
+        {"a list out of start order", {{'M', 6, 3}, {'n', 0, 10, 2}, {'m', 12, 2}}, true},
     };
     const struct
     {
         const char* pszParent;
         CMatrix3 parent;
+        CColorTransform parentColor;
     } kParents[] = {
-        {"no parent placement", CMatrix3()},
-        {"a parent placement", Components(-300, 120, 2.0, 0.5, 20, 100)},
-        {"a parent placement without an inverse", Placement(50, 50, 0)},
+        {"no parent placement", CMatrix3(), CColorTransform()},
+        {"a parent placement", Components(-300, 120, 2.0, 0.5, 20, 100),
+         CColorTransform(128, 256, 200, 256, 30, 0, -20, 0)},
+        {"a parent placement without an inverse", Placement(50, 50, 0), CColorTransform()},
     };
     constexpr int kFrames = 16;
     for (const auto& c : kCases)
@@ -1004,6 +1015,7 @@ TEST(CSymbolObjPlacement, KeptEffectWalksGiveWhatEachFrameGivesAlone)
             auto* pSymbol = AddNamed<CSymbolObj>(&scene, "moving");
             pSymbol->SetMatrix(Placement(40, 60, 1));
             pSymbol->GetPlaceInfo().m_aMatrix[CPlaceInfo::PAIR_EXTRA2] = parent.parent;
+            pSymbol->GetPlaceInfo().m_aColorTransform[CPlaceInfo::PAIR_EXTRA2] = parent.parentColor;
             AddSpans(pSymbol, c.aSpans, c.bAsListed);
             ExpectKeptWalksGiveFramesAlone(pSymbol, kFrames);
         }
@@ -1075,10 +1087,10 @@ TEST(CSymbolObjPlacement, KeptEffectWalksFollowEdits)
     EXPECT_DOUBLE_EQ(300.0, expectSame(0, 9).x);
 }
 
-// A writer may give the object another parent placement from one frame to the next while it writes
-// a movie: what the walks kept under the parent placement before is not taken for the frames after,
-// not even the end of an effect the object has moved on from.
-TEST(CSymbolObjPlacement, KeptEffectWalksFollowTheParentPlacement)
+// A writer may give the object another parent placement or colour transform from one frame to the
+// next while it writes a movie: what the walks kept before is not taken for the frames after, not
+// even the end of an effect the object has moved on from.
+TEST(CSymbolObjPlacement, KeptEffectWalksFollowWhatTheyStartFrom)
 {
     CSceneObj scene(nullptr);
     auto* pKept = AddNamed<CSymbolObj>(&scene, "kept");
@@ -1099,5 +1111,16 @@ TEST(CSymbolObjPlacement, KeptEffectWalksFollowTheParentPlacement)
         }
         pAlone->InvalidateCachedFrame();
         ExpectSameMatrix(pAlone->GetMatrixAtFrame(nFrame), pKept->GetMatrixAtFrameKept(1, nFrame), nFrame);
+    }
+    const CColorTransform aColors[] = {CColorTransform(), CColorTransform(128, 256, 200, 256, 30, 0, -20, 0)};
+    for (const int nFrame : {3, 8, 2, 7})
+    {
+        SCOPED_TRACE(nFrame);
+        for (CSymbolObj* p : {pKept, pAlone})
+        {
+            p->GetPlaceInfo().m_aMatrix[CPlaceInfo::PAIR_EXTRA2] = CMatrix3();
+            p->SetColorTransform(aColors[size_t(nFrame % 2)]);
+        }
+        EXPECT_EQ(pAlone->GetColorTransformAtFrame(nFrame), pKept->GetColorTransformAtFrameKept(2, nFrame));
     }
 }
