@@ -38,7 +38,8 @@ inline SSwfOptions InMemoryCompressedExport(decltype(SSwfOptions::pDocument) pDo
 // early_pieces: how many 32 KiB pieces of the body the deflate thread began beside the generation;
 // and the processor times, which a loaded machine changes less than the elapsed ones: export_cpu_ms
 // (every thread of the export), export_main_cpu_ms (the calling thread: generation and its part of
-// the deflate) and zlib9_cpu_ms.
+// the deflate), zlib9_cpu_ms, and generate_cpu_ms: the same export left uncompressed, the generation
+// alone, which is what the export adds to the deflate on one core.
 inline double CpuSeconds(clockid_t clock)
 {
     timespec t{};
@@ -54,6 +55,9 @@ inline void MeasureExportOverZlib(benchmark::State& state, const SSwfOptions& op
     double dExportCpu = 0;
     double dMainCpu = 0;
     double dZlibCpu = 0;
+    double dGenerateCpu = 0;
+    SSwfOptions uncompressedOptions = options;
+    uncompressedOptions.bCompress = false;
     qsizetype nFile = 0;
     qsizetype nMovie = 0;
     size_t nEarly = 0;
@@ -81,6 +85,9 @@ inline void MeasureExportOverZlib(benchmark::State& state, const SSwfOptions& op
         nFile = file.size();
         nMovie = uncompressed.size();
         nEarly = swf.GetEarlyDeflatedPieces();
+        const double dThread3 = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+        const CSwf plain(uncompressedOptions);
+        dGenerateCpu += CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - dThread3;
     }
     state.counters["export_ms"] = 1000 * dExport / double(state.iterations());
     state.counters["zlib9_ms"] = 1000 * dZlib / double(state.iterations());
@@ -91,4 +98,5 @@ inline void MeasureExportOverZlib(benchmark::State& state, const SSwfOptions& op
     state.counters["export_cpu_ms"] = 1000 * dExportCpu / double(state.iterations());
     state.counters["export_main_cpu_ms"] = 1000 * dMainCpu / double(state.iterations());
     state.counters["zlib9_cpu_ms"] = 1000 * dZlibCpu / double(state.iterations());
+    state.counters["generate_cpu_ms"] = 1000 * dGenerateCpu / double(state.iterations());
 }

@@ -28,6 +28,15 @@ double RowAngle(double a, double b)
 // its axes set to 0 and 90 degrees reads back different from what was written).
 CDoublePoint CosSinDegrees(double dAngle)
 {
+    // The axis angles of an unturned placement, which most placements are, answered first.
+    if (dAngle == 0.0)
+    {
+        return CDoublePoint(1.0, 0.0);
+    }
+    if (dAngle == 90.0)
+    {
+        return CDoublePoint(0.0, 1.0);
+    }
     const double q = dAngle / 90.0;
     if (q == std::floor(q) && std::abs(q) < 1e9)
     {
@@ -267,6 +276,12 @@ bool CMatrix3::IsSingular() const
 
 bool CMatrix3::IsIdentity() const
 {
+    // The exact identity, which most matrices asked are, passes every test below.
+    if (m_a[0] == 1.0 && m_a[4] == 1.0 && m_a[8] == 1.0 && m_a[1] == 0.0 && m_a[2] == 0.0 && m_a[3] == 0.0 &&
+        m_a[5] == 0.0 && m_a[6] == 0.0 && m_a[7] == 0.0)
+    {
+        return true;
+    }
     for (int i = 0; i < 9; ++i)
     {
         const bool bOk = (i % 4 == 0) ? IsNearlyEqual(m_a[i], 1.0) : IsWithinTolerance(m_a[i]);

@@ -324,7 +324,9 @@ CMatrix3 PlacementAt(const SEffectEasing& easing, int nFrame, int nCount, const 
         request.m_bEaseOut = easing.m_abEaseOut[SEffectEasing::CHANNEL_POSITION];
         request.m_bConstantSpeed = true;
         request.m_pFlattened = pFlattened;
-        pPath->GetMotionPathPoint(p, request, &tangent);
+        // Only an oriented motion turns with the tangent; on a curved path working it out costs a
+        // derivative per frame, which an unoriented one would throw away.
+        pPath->GetMotionPathPoint(p, request, pOrient ? &tangent : nullptr);
     }
     else
     {

@@ -1,5 +1,6 @@
 #include "foundation/Matrix3.h"
 
+#include <cmath>
 #include <limits>
 
 #include <QImage>
@@ -193,6 +194,25 @@ TEST(CMatrix3, SingularMatrices)
     EXPECT_TRUE(Near(CDoublePoint(0, 1), inv.TransformPoint(m.TransformPoint({0, 1}))));
     const CDoubleRect rc(0.0, 0.0, 5.0, 5.0);
     EXPECT_TRUE(m.InverseTransformRect(rc) == rc);
+}
+
+// The identity test takes each coefficient within the tolerance of the identity's; every coefficient
+// counts, the translation and projective terms as much as the linear part.
+TEST(CMatrix3, IdentityIsEveryCoefficientWithinTheTolerance)
+{
+    const double kOff = 1e-9; // more than the tolerance
+    const double kNear = 1e-11;
+    for (int i = 0; i < 9; ++i)
+    {
+        SCOPED_TRACE(i);
+        double a[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+        a[i] += kOff;
+        EXPECT_FALSE(CMatrix3(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8]).IsIdentity());
+        a[i] -= kOff + kNear;
+        EXPECT_TRUE(CMatrix3(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8]).IsIdentity());
+    }
+    EXPECT_TRUE(CMatrix3(1, -0.0, 0, -0.0, 1, 0, 0, -0.0, 1).IsIdentity());
+    EXPECT_FALSE(CMatrix3(1, 0, 0, 0, 1, 0, std::nan(""), 0, 1).IsIdentity());
 }
 
 TEST(CMatrix3, EqualityComparesAngleCaches)

@@ -293,14 +293,16 @@ void CSimpleSymbolObj::MovePlacedOnDisplay(CSwf* pSwf, const CMatrix3& m, const 
     {
         return;
     }
-    const bool bNeededBefore = pSwf && NeedsOwnCharacter(pSwf, pSwf->GetCullOption());
+    const bool bCull = pSwf && pSwf->GetCullOption();
+    const bool bNeededBefore = pSwf && NeedsOwnCharacter(pSwf, bCull);
     m_placeInfo.m_aMatrix[CPlaceInfo::PAIR_WRITTEN] = m;
     m_placeInfo.m_aColorTransform[CPlaceInfo::PAIR_WRITTEN] = c;
     if (!pSwf)
     {
         return;
     }
-    const bool bNeededAfter = NeedsOwnCharacter(pSwf, pSwf->GetCullOption());
+    // Of what the answer depends on, only the test for the stage reads the placement just written.
+    const bool bNeededAfter = bCull ? NeedsOwnCharacter(pSwf, true) : bNeededBefore;
     if (bNeededBefore && !bNeededAfter)
     {
         pSwf->WriteRemoveObject2(uint32_t(m_placeInfo.m_nDepth));

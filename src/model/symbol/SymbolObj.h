@@ -811,6 +811,11 @@ protected:
         bool m_bApplied = false;  // some effect has ended before the frames or covers them
         bool m_bCovered = false;  // an effect covers the frames
         int m_nCoveringStart = 0; // its start frame
+        // The covering effect the track was made for and how many effects before it had ended; the
+        // next walk from the same start takes that effect's end from the track when the same effects
+        // before it have ended (null: no track to take it from).
+        const CEffectObj* m_pTrackEffect = nullptr;
+        int m_nEndedBeforeTrack = 0;
         bool Holds(uint64_t nKey, int nFrame) const
         {
             return nKey != 0 && nKey == m_nKey && m_nFirstFrame <= nFrame && nFrame <= m_nLastFrame;

@@ -276,8 +276,19 @@ CColorTransform CSymbolObj::SColorWalk::At(int nFrame) const
 
 // Each effect starts where the one before it left the object. The walk runs with the frame already
 // cached, as the object's own placement copies are refreshed for the effects to read.
+//
+// The walk is a function of where it starts and of which effects have ended. So when the walk this
+// one replaces started from the same placements and had a track for an effect that has now ended,
+// with the same effects before it ended, that effect's end is the track's last frame: it is not
+// worked out again (a writer moving on from one effect to the next would otherwise build the motion
+// path of the finished effect a second time).
 void CSymbolObj::WalkEffectMatrices(int nFrame, SMatrixWalk& walk)
 {
+    const CEffectObj* pKeptEffect = walk.m_pTrackEffect;
+    const int nKeptEnded = walk.m_nEndedBeforeTrack;
+    walk.m_pTrackEffect = nullptr;
+    walk.m_nEndedBeforeTrack = 0;
+    int nEnded = 0;
     walk.m_nFirstFrame = std::numeric_limits<int>::min();
     walk.m_nLastFrame = std::numeric_limits<int>::max();
     walk.m_bApplied = false;
@@ -303,9 +314,22 @@ void CSymbolObj::WalkEffectMatrices(int nFrame, SMatrixWalk& walk)
         ctx.m_matrix = bParentMode ? parent.Multiplied(m_frameMatrix) : m_frameMatrix;
         if (p->GetLastFrame() < nFrame)
         {
+            // The kept track was made in the context this effect has now (the same start, the same
+            // effects ended before it), unless its end is taken in other coordinates below.
+            const bool bKeptEnd = p == pKeptEffect && nEnded == nKeptEnded;
+            const auto endOf = [&](const SEffectContext& c)
+            {
+                return bKeptEnd
+                           ? walk.m_track.At(std::min(p->GetFrameCount(), walk.m_track.GetFrameCount() - 1))
+                           : p->GetMatrixAt(p->GetFrameCount(), c);
+            };
             if (bParentMode && !parent.IsSingular())
             {
-                m_frameMatrix = parent.GetInverse().Multiplied(p->GetMatrixAt(p->GetFrameCount(), ctx));
+                m_frameMatrix = parent.GetInverse().Multiplied(endOf(ctx));
+            }
+            else if (!bParentMode)
+            {
+                m_frameMatrix = endOf(ctx);
             }
             else
             {
@@ -314,6 +338,7 @@ void CSymbolObj::WalkEffectMatrices(int nFrame, SMatrixWalk& walk)
                 ctx.m_matrix = m_frameMatrix;
                 m_frameMatrix = p->GetMatrixAt(p->GetFrameCount(), ctx);
             }
+            ++nEnded;
             ctx.m_pPrevious = p;
             ctx.m_previousStartMatrix = ctx.m_matrix;
             m_placeInfo.m_aMatrix[CPlaceInfo::PAIR_PREVIEW] = m_frameMatrix;
@@ -323,6 +348,8 @@ void CSymbolObj::WalkEffectMatrices(int nFrame, SMatrixWalk& walk)
         else if (p->GetStartFrame() <= nFrame)
         {
             walk.m_track = p->GetPlacementTrack(ctx);
+            walk.m_pTrackEffect = p;
+            walk.m_nEndedBeforeTrack = nEnded;
             walk.m_bCovered = true;
             walk.m_nCoveringStart = p->GetStartFrame();
             walk.m_bApplied = true;
@@ -370,9 +397,15 @@ CMatrix3 CSymbolObj::GetMatrixAtFrameKept(uint64_t nKey, int nFrame)
     {
         m_nCachedFrame = nFrame;
         SMatrixWalk& walk = KeptEffectWalks().m_matrix;
-        if (!walk.Holds(nKey, nFrame) || !SameCoefficients(walk.m_local, m_localMatrix) ||
-            !SameCoefficients(walk.m_parent, m_placeInfo.m_aMatrix[CPlaceInfo::PAIR_EXTRA2]))
+        const bool bSameStart =
+            walk.m_nKey == nKey && SameCoefficients(walk.m_local, m_localMatrix) &&
+            SameCoefficients(walk.m_parent, m_placeInfo.m_aMatrix[CPlaceInfo::PAIR_EXTRA2]);
+        if (!walk.Holds(nKey, nFrame) || !bSameStart)
         {
+            if (!bSameStart)
+            {
+                walk.m_pTrackEffect = nullptr; // its track was made for another start
+            }
             walk.m_nKey = 0;
             WalkEffectMatrices(nFrame, walk);
             walk.m_nKey = nKey;
@@ -383,9 +416,15 @@ CMatrix3 CSymbolObj::GetMatrixAtFrameKept(uint64_t nKey, int nFrame)
 }
 
 // The effects answer from their own start and end transforms and leave the placement state as it
-// is, so it needs no saving around them (a copy of it costs more than the answer).
+// is, so it needs no saving around them (a copy of it costs more than the answer). An ended effect's
+// end is taken from the track kept for it as in WalkEffectMatrices.
 void CSymbolObj::WalkEffectColors(int nFrame, SColorWalk& walk) const
 {
+    const CEffectObj* pKeptEffect = walk.m_pTrackEffect;
+    const int nKeptEnded = walk.m_nEndedBeforeTrack;
+    walk.m_pTrackEffect = nullptr;
+    walk.m_nEndedBeforeTrack = 0;
+    int nEnded = 0;
     walk.m_nFirstFrame = std::numeric_limits<int>::min();
     walk.m_nLastFrame = std::numeric_limits<int>::max();
     walk.m_bApplied = false;
@@ -401,7 +440,11 @@ void CSymbolObj::WalkEffectColors(int nFrame, SColorWalk& walk) const
         ctx.m_color = c;
         if (p->GetLastFrame() < nFrame)
         {
-            c = p->GetColorTransformAt(p->GetFrameCount(), ctx);
+            // A track made in the parent's colour is not the end, which is taken in the object's own.
+            const bool bKeptEnd = p == pKeptEffect && nEnded == nKeptEnded && !UsesParentMatrix(*p);
+            c = bKeptEnd ? walk.m_track.At(p->GetFrameCount())
+                         : p->GetColorTransformAt(p->GetFrameCount(), ctx);
+            ++nEnded;
             ctx.m_bPreviousVisible = p->LeavesVisible();
             walk.m_bApplied = true;
         }
@@ -415,6 +458,8 @@ void CSymbolObj::WalkEffectColors(int nFrame, SColorWalk& walk) const
                 ctx.m_ownColor = walk.m_parent * ctx.m_ownColor;
             }
             walk.m_track = p->GetColorTrack(ctx);
+            walk.m_pTrackEffect = p;
+            walk.m_nEndedBeforeTrack = nEnded;
             walk.m_bCovered = true;
             walk.m_nCoveringStart = p->GetStartFrame();
             walk.m_bApplied = true;
@@ -444,9 +489,14 @@ CColorTransform CSymbolObj::GetColorTransformAtFrameKept(uint64_t nKey, int nFra
     }
     nFrame = MapEffectFrame(nFrame);
     SColorWalk& walk = KeptEffectWalks().m_color;
-    if (!walk.Holds(nKey, nFrame) || !(walk.m_own == GetColorTransform()) ||
-        !(walk.m_parent == m_placeInfo.m_aColorTransform[CPlaceInfo::PAIR_EXTRA2]))
+    const bool bSameStart = walk.m_nKey == nKey && walk.m_own == GetColorTransform() &&
+                            walk.m_parent == m_placeInfo.m_aColorTransform[CPlaceInfo::PAIR_EXTRA2];
+    if (!walk.Holds(nKey, nFrame) || !bSameStart)
     {
+        if (!bSameStart)
+        {
+            walk.m_pTrackEffect = nullptr; // its track was made for another start
+        }
         walk.m_nKey = 0;
         WalkEffectColors(nFrame, walk);
         walk.m_nKey = nKey;

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "shapes/LineStyle.h"
 #include "shapes/core/ShapeCore.h"
@@ -23,6 +24,22 @@ int BitsFor(int nCount)
     return std::min(15, GetUnsignedBitCount(uint32_t(std::max(nCount, 0))));
 }
 
+// Scratch of MergeCollinear, kept by the thread for every shape it writes: an export of thousands of
+// small shapes allocates it once, not four times a shape.
+struct SRunScratch
+{
+    std::vector<CShapeRecords::RecordList::const_iterator> run;
+    std::vector<CDoublePoint> points;
+    std::vector<QPoint> rounded;   // the run's points rounded
+    std::vector<double> distances; // and their distances from the previous point
+};
+
+SRunScratch& RunScratch()
+{
+    thread_local SRunScratch scratch;
+    return scratch;
+}
+
 // State of one DefineShape body across the records of all layers.
 struct SShapeWriter
 {
@@ -32,11 +49,7 @@ struct SShapeWriter
     QPoint prevModel{};
     CDoublePoint prevOut{};
     QPoint prevOutInt{};
-    // Scratch of MergeCollinear, kept for the whole shape: one allocation per shape, not per edge.
-    mutable std::vector<CShapeRecords::RecordList::const_iterator> run{};
-    mutable std::vector<CDoublePoint> runPoints{};
-    mutable std::vector<QPoint> runRounded{};   // the run's points rounded
-    mutable std::vector<double> runDistances{}; // and their distances from the previous point
+    SRunScratch& scratch = RunScratch();
     int nPending = 0;
     int nFill0 = 0, nFill1 = 0;
     int nCurrentLine = 0, nSelectedLine = 0;
@@ -198,6 +211,7 @@ struct SShapeWriter
         {
             return it;
         }
+        std::vector<CShapeRecords::RecordList::const_iterator>& run = scratch.run;
         run.reserve(kMaxRun);
         run.assign(1, it);
         for (auto n = std::next(it); n != end && run.size() < kMaxRun && (*n)->IsEdge() && (*n)->IsStraight();
@@ -217,9 +231,9 @@ struct SShapeWriter
         }
         // Each point is mapped, rounded and measured once; the test below pairs every point with
         // every end.
-        std::vector<CDoublePoint>& s = runPoints;
-        std::vector<QPoint>& rounded = runRounded;
-        std::vector<double>& distance = runDistances;
+        std::vector<CDoublePoint>& s = scratch.points;
+        std::vector<QPoint>& rounded = scratch.rounded;
+        std::vector<double>& distance = scratch.distances;
         s.reserve(kMaxRun);
         rounded.reserve(kMaxRun);
         distance.reserve(kMaxRun);

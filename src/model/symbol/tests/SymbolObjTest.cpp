@@ -868,14 +868,17 @@ namespace
 // One effect of a kept-walk case: Place, Move or Remove, its frames and its path.
 struct SEffectSpan
 {
-    char cKind; // 'P' place, 'M' move, 'R' remove
+    // 'P' place, 'M' move, 'm' move by an offset from where the object is, 'n' the same leaving the
+    // colour as it is, 'R' remove
+    char cKind;
     int nStart;
     int nCount;
     int nPathType = -1;
     bool bOrient = false;
 };
 
-void AddSpans(CSymbolObj* pSymbol, const std::vector<SEffectSpan>& aSpans)
+// bAsListed: the effects stay in the order given rather than that of their start frames.
+void AddSpans(CSymbolObj* pSymbol, const std::vector<SEffectSpan>& aSpans, bool bAsListed = false)
 {
     int i = 0;
     for (const SEffectSpan& span : aSpans)
@@ -890,14 +893,35 @@ void AddSpans(CSymbolObj* pSymbol, const std::vector<SEffectSpan>& aSpans)
         p->SetEndMatrix(
             Components(300.0 * i, 100.0 * (i % 3), 1.0 + 0.25 * i, 1.0, 30.0 * i, 90.0 + 30.0 * i));
         p->SetEndColorTransform(CColorTransform(256 - 40 * i, 256, 200, 256, 0, 10 * i, 0, 0));
+        if (span.cKind == 'n')
+        {
+            p->EndState().m_nPositionMode = SEffectState::MODE_ADD;
+            p->EndState().m_nColorMode = p->EndState().m_nAlphaMode = 0;
+        }
+        if (span.cKind == 'm')
+        {
+            // Where it ends depends on where it starts, and so does its colour.
+            p->EndState().m_nPositionMode = SEffectState::MODE_ADD;
+            p->EndState().m_ptPosition = CDoublePoint(15.0 * i, -10.0);
+            p->EndState().m_nColorMode = SEffectState::MODE_ADD_X;
+            p->EndState().m_nAlphaMode = SEffectState::MODE_SUBTRACT_X;
+        }
         p->SetKeyCount(span.nPathType);
         p->SetFirstKeyPoint(CDoublePoint(120, -80));
         p->SetLastKeyPoint(CDoublePoint(-60, 40));
         p->SetOrientToPath(span.bOrient);
         p->Easing().m_aAmount[SEffectEasing::CHANNEL_POSITION] = 2;
         p->Easing().m_abEaseIn[SEffectEasing::CHANNEL_POSITION] = true;
-        pSymbol->AddEffect(p);
+        if (bAsListed)
+        {
+            pSymbol->GetEffectList().AddChildTail(p);
+        }
+        else
+        {
+            pSymbol->AddEffect(p);
+        }
     }
+    pSymbol->InvalidateCachedFrame();
 }
 
 void ExpectSameMatrix(const CMatrix3& expected, const CMatrix3& actual, int nFrame)
@@ -910,16 +934,51 @@ void ExpectSameMatrix(const CMatrix3& expected, const CMatrix3& actual, int nFra
         }
     }
 }
+
+// Each frame worked out alone, then asked of the kept walks forwards (as a movie is written),
+// backwards and jumping about.
+void ExpectKeptWalksGiveFramesAlone(CSymbolObj* pSymbol, int nFrames)
+{
+    std::vector<CMatrix3> aMatrix;
+    std::vector<CColorTransform> aColor;
+    for (int f = 0; f < nFrames; ++f)
+    {
+        pSymbol->InvalidateCachedFrame();
+        aMatrix.push_back(pSymbol->GetMatrixAtFrame(f));
+        aColor.push_back(pSymbol->GetColorTransformAtFrame(f));
+    }
+    std::vector<int> aOrder;
+    for (int f = 0; f < nFrames; ++f)
+    {
+        aOrder.push_back(f);
+    }
+    for (int f = nFrames - 1; f >= 0; --f)
+    {
+        aOrder.push_back(f);
+    }
+    for (int f = 0; f < nFrames; ++f)
+    {
+        aOrder.push_back(f * 7 % nFrames);
+    }
+    for (const int f : aOrder)
+    {
+        ExpectSameMatrix(aMatrix[size_t(f)], pSymbol->GetMatrixAtFrameKept(1, f), f);
+        EXPECT_EQ(aColor[size_t(f)], pSymbol->GetColorTransformAtFrameKept(1, f)) << "frame " << f;
+    }
+}
 } // namespace
 
 // A writer asks for frame after frame while the movie stays as it is: the walks of the effects it
-// keeps give exactly what each frame gives when it is worked out alone, in any order of frames.
+// keeps give exactly what each frame gives when it is worked out alone, in any order of frames, in
+// the object's own coordinates and in a parent placement's (one without an inverse included, where an
+// effect's end is taken in the object's own coordinates rather than those its frames were made in).
 TEST(CSymbolObjPlacement, KeptEffectWalksGiveWhatEachFrameGivesAlone)
 {
     const struct
     {
         const char* pszCase;
         std::vector<SEffectSpan> aSpans;
+        bool bAsListed = false;
     } kCases[] = {
         {"placed, then moved", {{'P', 0, 1}, {'M', 1, 5}}},
         {"a curved move turning with its path", {{'M', 2, 6, 2, true}}},
@@ -928,40 +987,37 @@ TEST(CSymbolObjPlacement, KeptEffectWalksGiveWhatEachFrameGivesAlone)
         {"a move without frames", {{'M', 3, 0}, {'M', 3, 3}}},
         {"a move that starts before the first frame", {{'M', -2, 5}, {'M', 5, 4}}},
         {"removed between moves", {{'M', 0, 5}, {'R', 5, 1}, {'P', 7, 1}, {'M', 8, 3}}},
+        {"curved moves by offsets one after another",
+         {{'m', 0, 3, 2}, {'m', 3, 4, 1, true}, {'m', 7, 5, -1}}},
+        {"placed, moved by offsets twice, placed at a frame of the second move",
+         {{'P', 0, 1}, {'m', 1, 4, 2}, {'m', 5, 6, 1}, {'P', 7, 1}}},
+        {"a list out of start order", {{'M', 6, 3}, {'n', 0, 10, 2}, {'m', 12, 2}}, true},
+    };
+    const struct
+    {
+        const char* pszParent;
+        CMatrix3 parent;
+        CColorTransform parentColor;
+    } kParents[] = {
+        {"no parent placement", CMatrix3(), CColorTransform()},
+        {"a parent placement", Components(-300, 120, 2.0, 0.5, 20, 100),
+         CColorTransform(128, 256, 200, 256, 30, 0, -20, 0)},
+        {"a parent placement without an inverse", Placement(50, 50, 0), CColorTransform()},
     };
     constexpr int kFrames = 16;
     for (const auto& c : kCases)
     {
-        SCOPED_TRACE(c.pszCase);
-        CSceneObj scene(nullptr);
-        auto* pSymbol = AddNamed<CSymbolObj>(&scene, "moving");
-        pSymbol->SetMatrix(Placement(40, 60, 1));
-        AddSpans(pSymbol, c.aSpans);
-        std::vector<CMatrix3> aMatrix;
-        std::vector<CColorTransform> aColor;
-        for (int f = 0; f < kFrames; ++f)
+        for (const auto& parent : kParents)
         {
-            pSymbol->InvalidateCachedFrame();
-            aMatrix.push_back(pSymbol->GetMatrixAtFrame(f));
-            aColor.push_back(pSymbol->GetColorTransformAtFrame(f));
-        }
-        std::vector<int> aOrder;
-        for (int f = 0; f < kFrames; ++f)
-        {
-            aOrder.push_back(f); // forwards, as a movie is written
-        }
-        for (int f = kFrames - 1; f >= 0; --f)
-        {
-            aOrder.push_back(f);
-        }
-        for (int f = 0; f < kFrames; ++f)
-        {
-            aOrder.push_back(f * 7 % kFrames); // jumping about
-        }
-        for (const int f : aOrder)
-        {
-            ExpectSameMatrix(aMatrix[size_t(f)], pSymbol->GetMatrixAtFrameKept(1, f), f);
-            EXPECT_EQ(aColor[size_t(f)], pSymbol->GetColorTransformAtFrameKept(1, f)) << "frame " << f;
+            SCOPED_TRACE(c.pszCase);
+            SCOPED_TRACE(parent.pszParent);
+            CSceneObj scene(nullptr);
+            auto* pSymbol = AddNamed<CSymbolObj>(&scene, "moving");
+            pSymbol->SetMatrix(Placement(40, 60, 1));
+            pSymbol->GetPlaceInfo().m_aMatrix[CPlaceInfo::PAIR_EXTRA2] = parent.parent;
+            pSymbol->GetPlaceInfo().m_aColorTransform[CPlaceInfo::PAIR_EXTRA2] = parent.parentColor;
+            AddSpans(pSymbol, c.aSpans, c.bAsListed);
+            ExpectKeptWalksGiveFramesAlone(pSymbol, kFrames);
         }
     }
 }
@@ -1029,4 +1085,42 @@ TEST(CSymbolObjPlacement, KeptEffectWalksFollowEdits)
     expectSame(0, 8);
     edit([](CSymbolObj*, CEffectObj* pMove) { pMove->SetEndMatrix(Placement(300, 50, 1)); });
     EXPECT_DOUBLE_EQ(300.0, expectSame(0, 9).x);
+}
+
+// A writer may give the object another parent placement or colour transform from one frame to the
+// next while it writes a movie: what the walks kept before is not taken for the frames after, not
+// even the end of an effect the object has moved on from.
+TEST(CSymbolObjPlacement, KeptEffectWalksFollowWhatTheyStartFrom)
+{
+    CSceneObj scene(nullptr);
+    auto* pKept = AddNamed<CSymbolObj>(&scene, "kept");
+    auto* pAlone = AddNamed<CSymbolObj>(&scene, "alone");
+    for (CSymbolObj* p : {pKept, pAlone})
+    {
+        p->SetMatrix(Placement(40, 60, 1));
+        AddSpans(p, {{'m', 0, 5, 2}, {'m', 5, 5}});
+    }
+    const CMatrix3 aParents[] = {Placement(0, 0, 2), Components(100, -50, 0.5, 1.5, 30, 120)};
+    for (const int nFrame : {3, 8, 2, 7})
+    {
+        SCOPED_TRACE(nFrame);
+        const CMatrix3& parent = aParents[size_t(nFrame % 2)];
+        for (CSymbolObj* p : {pKept, pAlone})
+        {
+            p->GetPlaceInfo().m_aMatrix[CPlaceInfo::PAIR_EXTRA2] = parent;
+        }
+        pAlone->InvalidateCachedFrame();
+        ExpectSameMatrix(pAlone->GetMatrixAtFrame(nFrame), pKept->GetMatrixAtFrameKept(1, nFrame), nFrame);
+    }
+    const CColorTransform aColors[] = {CColorTransform(), CColorTransform(128, 256, 200, 256, 30, 0, -20, 0)};
+    for (const int nFrame : {3, 8, 2, 7})
+    {
+        SCOPED_TRACE(nFrame);
+        for (CSymbolObj* p : {pKept, pAlone})
+        {
+            p->GetPlaceInfo().m_aMatrix[CPlaceInfo::PAIR_EXTRA2] = CMatrix3();
+            p->SetColorTransform(aColors[size_t(nFrame % 2)]);
+        }
+        EXPECT_EQ(pAlone->GetColorTransformAtFrame(nFrame), pKept->GetColorTransformAtFrameKept(2, nFrame));
+    }
 }
