@@ -229,9 +229,14 @@ SCellEdge HalfOf(const SCellEdge& e)
 {
     SCellEdge h;
     h.nConstraint = e.nConstraint >= 0 ? 0 : e.nConstraint;
-    h.aLineIds = e.aLineIds;
-    h.aFill0Ids = e.aFill0Ids;
-    h.aFill1Ids = e.aFill1Ids;
+    if (e.HasAttributes())
+    {
+        const SEdgeAttributes& from = e.Attributes();
+        SEdgeAttributes& to = h.EditAttributes();
+        to.aLineIds = from.aLineIds;
+        to.aFill0Ids = from.aFill0Ids;
+        to.aFill1Ids = from.aFill1Ids;
+    }
     return h;
 }
 
@@ -368,7 +373,7 @@ void CCDT::TriangulateCavity(CPolygon* pCell)
         {
             continue;
         }
-        const std::vector<QPoint> v = c->m_aVertices;
+        const std::vector<QPoint> v(c->m_aVertices.begin(), c->m_aVertices.end());
         int p = 1;
         for (int i = 2; i <= n - 2; ++i)
         {
@@ -377,7 +382,7 @@ void CCDT::TriangulateCavity(CPolygon* pCell)
                 p = i;
             }
         }
-        std::vector<SCellEdge> aOld = std::move(c->m_aEdges);
+        auto aOld = std::move(c->m_aEdges);
         c->m_aEdges.assign(3, SCellEdge());
         c->m_aVertices = {v[0], v[size_t(p)], v[size_t(n - 1)]};
         if (p > 1)

@@ -91,15 +91,16 @@ void CCDT::MarkEdge(CPolygon* pCell, int nEdge, const SSegmentAttributes& attr, 
             }
             return;
         }
-        e.aPoints = attr.aPoints;
+        SEdgeAttributes& to = e.EditAttributes();
+        to.aPoints = attr.aPoints;
         if (!bAlong)
         {
-            std::reverse(e.aPoints.begin(), e.aPoints.end());
+            std::reverse(to.aPoints.begin(), to.aPoints.end());
         }
-        e.nConstraint = int32_t(e.aPoints.size());
-        e.aLineIds.push_back(attr.nLineId);
-        e.aFill0Ids.push_back(attr.nFill0);
-        e.aFill1Ids.push_back(attr.nFill1);
+        e.nConstraint = int32_t(to.aPoints.size());
+        to.aLineIds.push_back(attr.nLineId);
+        to.aFill0Ids.push_back(attr.nFill0);
+        to.aFill1Ids.push_back(attr.nFill1);
     };
     SCellEdge& e = pCell->GetEdge(nEdge);
     mark(e, bForward);

@@ -2,14 +2,29 @@
 
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <vector>
 
 #include <QPoint>
 
+#include "shapes/geometry/CellArray.h"
+
 class CDoublePoint;
 class CPolygon;
 
-// One side of a cell: edge i runs from vertex i to vertex (i + 1) mod n.
+// The shape edges lying on a cell edge: its saved curve points, and entry m of each id list for the
+// m-th shape edge (its line id, 0 none, and fill ids).
+struct SEdgeAttributes
+{
+    std::vector<QPoint> aPoints; // saved curve points, in the owning cell's direction of travel
+    std::vector<uint32_t> aLineIds;
+    std::vector<uint32_t> aFill0Ids;
+    std::vector<uint32_t> aFill1Ids;
+};
+
+// One side of a cell: edge i runs from vertex i to vertex (i + 1) mod n. Most edges of a triangulation
+// are free and carry no attributes, so these live apart and the record stays three words: a mesh of
+// 10,000 points walks some 60,000 of them, and four empty vectors each made it four times the size.
 struct SCellEdge
 {
     CPolygon* pNeighbour = nullptr; // not owned; the cell on the other side, null on the frame
@@ -17,14 +32,25 @@ struct SCellEdge
     // -1 free (flippable, mergeable); -2 constrained without attributes; n >= 0 constrained with n
     // saved points.
     int32_t nConstraint = -1;
-    std::vector<QPoint> aPoints; // saved curve points, in this cell's direction of travel
-    // Entry m describes the m-th shape edge lying on this edge: its line id (0 none) and fill ids.
-    std::vector<uint32_t> aLineIds;
-    std::vector<uint32_t> aFill0Ids;
-    std::vector<uint32_t> aFill1Ids;
+
+    SCellEdge() = default;
+    SCellEdge(const SCellEdge& other);
+    SCellEdge& operator=(const SCellEdge& other);
+    SCellEdge(SCellEdge&&) noexcept = default;
+    SCellEdge& operator=(SCellEdge&&) noexcept = default;
+    ~SCellEdge() = default;
 
     bool IsFree() const { return nConstraint == -1; }
     bool IsMergeable() const { return nConstraint < 0; }
+    // Empty lists when the edge has none.
+    const SEdgeAttributes& Attributes() const { return m_pAttributes ? *m_pAttributes : kEmptyAttributes; }
+    bool HasAttributes() const { return m_pAttributes != nullptr; }
+    // The edge's own attributes, created empty when it had none.
+    SEdgeAttributes& EditAttributes();
+
+private:
+    static const SEdgeAttributes kEmptyAttributes;
+    std::unique_ptr<SEdgeAttributes> m_pAttributes;
 };
 
 // A convex cell of the constrained triangulation: integer corners in the triangulation's orientation,
@@ -68,8 +94,9 @@ public:
     int32_t m_nPieceValue = 0;
     intptr_t m_nPieceData = 0;
     std::vector<uint32_t> m_aRegionIds; // sorted fill ids covering the cell; {-1} outside
-    std::vector<QPoint> m_aVertices;
-    std::vector<SCellEdge> m_aEdges;
+    static constexpr size_t kInlineCorners = 3;
+    CCellArray<QPoint, kInlineCorners> m_aVertices;
+    CCellArray<SCellEdge, kInlineCorners> m_aEdges;
 };
 
 // The sign of (b.x - p.x)(a.y - p.y) - (b.y - p.y)(a.x - p.x), exact on integer points: positive when p

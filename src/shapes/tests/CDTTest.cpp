@@ -259,8 +259,8 @@ TEST(CCDT, AConstraintAlongAnExistingEdgeMarksBothSides)
             if (e.nConstraint >= 0)
             {
                 ++nMarked;
-                EXPECT_EQ(e.aLineIds, std::vector<uint32_t>{3});
-                EXPECT_EQ(e.aFill0Ids, std::vector<uint32_t>{1});
+                EXPECT_EQ(e.Attributes().aLineIds, std::vector<uint32_t>{3});
+                EXPECT_EQ(e.Attributes().aFill0Ids, std::vector<uint32_t>{1});
             }
         }
     }
@@ -283,7 +283,7 @@ TEST(CCDT, CutEdgesAreNeverFlippedButMergeAcross)
         for (int i = 0; i < p->GetCount(); ++i)
         {
             nCut += p->GetEdge(i).nConstraint == -2 ? 1 : 0;
-            EXPECT_TRUE(p->GetEdge(i).aLineIds.empty());
+            EXPECT_TRUE(p->GetEdge(i).Attributes().aLineIds.empty());
         }
     }
     EXPECT_EQ(nCut, 2);
@@ -355,7 +355,7 @@ TEST(CCDT, AnOpenLineKeepsItsOutsideCells)
         bool bLine = false;
         for (const SCellEdge& e : p->m_aEdges)
         {
-            bLine = bLine || (!e.aLineIds.empty() && e.aLineIds[0] == 5);
+            bLine = bLine || (!e.Attributes().aLineIds.empty() && e.Attributes().aLineIds[0] == 5);
         }
         EXPECT_TRUE(bLine);
     }
