@@ -29,7 +29,7 @@ namespace
 {
 // Takes a cell out of its list and frees it without touching its neighbours: their links have
 // already been moved to the cells that replace it.
-void DiscardCell(std::list<CPolygon*>& list, CPolygon* pCell)
+void DiscardCell(CCellList& list, CPolygon* pCell)
 {
     list.erase(pCell->m_posList);
     delete pCell;

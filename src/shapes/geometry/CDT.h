@@ -26,7 +26,7 @@ public:
 
     // Deletes every cell and creates the frame cell.
     void Reset();
-    const std::list<CPolygon*>& GetCells() const { return m_aCells; }
+    const CCellList& GetCells() const { return m_aCells; }
     int GetCellCount() const { return int(m_aCells.size()); }
 
     // A cell with the point as its vertex 0, or null when the point lies outside the frame.
@@ -78,7 +78,7 @@ private:
     void CarryRegion(CPolygon* pCell, int nEdge);
     void CloseVoronoiCell(CPolygon* pStart, int nSiteIndex, std::vector<CPolygon*>& aOut);
 
-    std::list<CPolygon*> m_aCells;       // owned; new cells go to the front so point location starts near
+    CCellList m_aCells;                  // owned; new cells go to the front so point location starts near
     std::vector<CPolygon*> m_aFlipStack; // Legalise's work list, reused
 };
 

@@ -7,10 +7,28 @@
 
 #include <QPoint>
 
+#include "shapes/core/RecordPool.h"
 #include "shapes/geometry/CellArray.h"
 
 class CDoublePoint;
 class CPolygon;
+
+// List nodes from the shape record pool, for the triangulation's list of cells, which gains and loses a
+// node with every cell.
+template <typename T>
+struct SRecordPoolAllocator
+{
+    using value_type = T;
+    SRecordPoolAllocator() = default;
+    template <typename U>
+    SRecordPoolAllocator(const SRecordPoolAllocator<U>&) noexcept
+    {
+    }
+    T* allocate(size_t nCount) { return static_cast<T*>(recordpool::Allocate(nCount * sizeof(T))); }
+    void deallocate(T* p, size_t nCount) noexcept { recordpool::Free(p, nCount * sizeof(T)); }
+    bool operator==(const SRecordPoolAllocator&) const { return true; }
+};
+using CCellList = std::list<CPolygon*, SRecordPoolAllocator<CPolygon*>>;
 
 // The shape edges lying on a cell edge: its saved curve points, and entry m of each id list for the
 // m-th shape edge (its line id, 0 none, and fill ids).
@@ -20,6 +38,9 @@ struct SEdgeAttributes
     std::vector<uint32_t> aLineIds;
     std::vector<uint32_t> aFill0Ids;
     std::vector<uint32_t> aFill1Ids;
+
+    static void* operator new(size_t nBytes) { return recordpool::Allocate(nBytes); }
+    static void operator delete(void* p, size_t nBytes) noexcept { recordpool::Free(p, nBytes); }
 };
 
 // One side of a cell: edge i runs from vertex i to vertex (i + 1) mod n. Most edges of a triangulation
@@ -63,6 +84,10 @@ public:
     CPolygon() = default;
     explicit CPolygon(int nCount);
     virtual ~CPolygon() = default;
+    // Cells live in the shape record pool: a triangulation makes and drops them by the ten thousand
+    // (each point replaces one cell by three, each constraint the cells of its corridor).
+    static void* operator new(size_t nBytes) { return recordpool::Allocate(nBytes); }
+    static void operator delete(void* p, size_t nBytes) noexcept { recordpool::Free(p, nBytes); }
 
     int GetCount() const { return int(m_aVertices.size()); }
     const QPoint& GetVertex(int i) const { return m_aVertices[size_t(i)]; }
@@ -90,7 +115,7 @@ public:
     // Repairs the back links of every neighbour to this cell.
     void RelinkNeighbours();
 
-    std::list<CPolygon*>::iterator m_posList; // node in the owning triangulation's list
+    CCellList::iterator m_posList; // node in the owning triangulation's list
     int32_t m_nPieceValue = 0;
     intptr_t m_nPieceData = 0;
     std::vector<uint32_t> m_aRegionIds; // sorted fill ids covering the cell; {-1} outside
