@@ -118,16 +118,35 @@ int CCDT::InCircleSign(const QPoint& d, const QPoint& a, const QPoint& b, const 
 
 // ---- Point location and insertion ----
 
+namespace
+{
+// OrientSign for points of the frame square: their differences stay within 2^16 and each product
+// within 2^32, so 64-bit integers hold the determinant exactly and give the same sign at a fraction
+// of the cost. Point location spends most of its time here.
+int OrientSignInFrame(const QPoint& p, const QPoint& a, const QPoint& b)
+{
+    const int64_t v = (int64_t(b.x()) - p.x()) * (int64_t(a.y()) - p.y()) -
+                      (int64_t(b.y()) - p.y()) * (int64_t(a.x()) - p.x());
+    return v > 0 ? 1 : (v < 0 ? -1 : 0);
+}
+} // namespace
+
 CPolygon* CCDT::LocatePoint(const QPoint& pt, int& nResult, int& nIndex)
 {
-    auto test = [&](CPolygon* pCell, int& nBeyond)
+    // The first edge that has the point beyond it decides the way on; nSkip is the edge the walk came
+    // in by, which has the point strictly on its inner side and so can decide nothing.
+    auto test = [&](CPolygon* pCell, int nSkip, int& nBeyond)
     {
         int nOnEdge = -1;
         for (int i = 0; i < pCell->GetCount(); ++i)
         {
+            if (i == nSkip)
+            {
+                continue;
+            }
             const QPoint& a = pCell->GetVertex(i);
             const QPoint& b = pCell->GetVertex(pCell->Next(i));
-            const int o = OrientSign(pt, a, b);
+            const int o = OrientSignInFrame(pt, a, b);
             if (o < 0)
             {
                 nBeyond = i;
@@ -149,24 +168,30 @@ CPolygon* CCDT::LocatePoint(const QPoint& pt, int& nResult, int& nIndex)
     // The straight walk ends in a Delaunay triangulation; constraints can make it circle, so it is
     // bounded and a plain scan finishes the search.
     CPolygon* pCell = m_aCells.empty() ? nullptr : m_aCells.front();
+    int nSkip = -1;
     for (size_t nStep = 0; pCell && nStep <= m_aCells.size() + 16; ++nStep)
     {
         int nBeyond = -1;
-        nResult = test(pCell, nBeyond);
+        nResult = test(pCell, nSkip, nBeyond);
         if (nResult >= 0)
         {
             return pCell;
         }
-        pCell = pCell->GetEdge(nBeyond).pNeighbour;
-        if (!pCell)
+        const SCellEdge& out = pCell->GetEdge(nBeyond);
+        CPolygon* pNext = out.pNeighbour;
+        if (!pNext)
         {
             return nullptr;
         }
+        // Linked edges are twins over the same two corners (the mesh's invariant), so the edge the walk
+        // enters by has the point strictly inside.
+        nSkip = out.nNeighbourEdge;
+        pCell = pNext;
     }
     for (CPolygon* p : m_aCells)
     {
         int nBeyond = -1;
-        nResult = test(p, nBeyond);
+        nResult = test(p, -1, nBeyond);
         if (nResult >= 0)
         {
             return p;
@@ -177,6 +202,13 @@ CPolygon* CCDT::LocatePoint(const QPoint& pt, int& nResult, int& nIndex)
 
 CPolygon* CCDT::InsertPoint(int x, int y)
 {
+    bool bExisting = false;
+    return PlacePoint(x, y, bExisting);
+}
+
+CPolygon* CCDT::PlacePoint(int x, int y, bool& bExisting)
+{
+    bExisting = false;
     if (x < kFrameMin || x > kFrameMax || y < kFrameMin || y > kFrameMax)
     {
         return nullptr;
@@ -192,6 +224,7 @@ CPolygon* CCDT::InsertPoint(int x, int y)
     if (nResult == 2)
     {
         pCell->Rotate(-nIndex);
+        bExisting = true;
         return pCell;
     }
     if (nResult == 3)

@@ -69,12 +69,17 @@ private:
     CPolygon* AddCell(int nCount);
     // The cell that holds the point; nResult 0 inside, 2 on vertex nIndex, 3 inside edge nIndex.
     CPolygon* LocatePoint(const QPoint& pt, int& nResult, int& nIndex);
+    // InsertPoint, telling whether the point was a vertex already: nothing has then changed but the
+    // turn of the cell returned, the one point location found.
+    CPolygon* PlacePoint(int x, int y, bool& bExisting);
     CPolygon* SplitCellAt(CPolygon* pCell, const QPoint& pt);
     CPolygon* SplitEdgeAt(CPolygon* pCell, int nEdge, const QPoint& pt);
     void LegaliseAll(const std::vector<CPolygon*>& aCells);
-    int InsertSegment(const QPoint& a, const QPoint& b, const SSegmentAttributes& attr, int nDepth);
+    // pAtB, when known, is the cell that locating b would find, with b as its vertex 0.
+    int InsertSegment(const QPoint& a, const QPoint& b, const SSegmentAttributes& attr, int nDepth,
+                      CPolygon* pAtB = nullptr);
     void MarkEdge(CPolygon* pCell, int nEdge, const SSegmentAttributes& attr, bool bForward);
-    bool FindWedge(const QPoint& b, const QPoint& a, CPolygon*& pCell, int& nIndex);
+    bool FindWedge(const QPoint& b, const QPoint& a, CPolygon*& pCell, int& nIndex, CPolygon* pAtB);
     void CarryRegion(CPolygon* pCell, int nEdge);
     void CloseVoronoiCell(CPolygon* pStart, int nSiteIndex, std::vector<CPolygon*>& aOut);
 

@@ -26,7 +26,13 @@ int CCDT::InsertConstraint(int x0, int y0, int x1, int y1, uint32_t nLineId, uin
     {
         return 0;
     }
-    if (!InsertPoint(x0, y0) || !InsertPoint(x1, y1))
+    if (!InsertPoint(x0, y0))
+    {
+        return 0;
+    }
+    bool bExisting = false;
+    CPolygon* pAtB = PlacePoint(x1, y1, bExisting);
+    if (!pAtB)
     {
         return 0;
     }
@@ -35,16 +41,27 @@ int CCDT::InsertConstraint(int x0, int y0, int x1, int y1, uint32_t nLineId, uin
     {
         attr.aPoints.assign(pPoints, pPoints + nPoints);
     }
-    return InsertSegment(a, b, attr, 0);
+    // Where b was a vertex already, locating it again would walk the same way through the same cells
+    // to the one its insertion found and turned: the wedge search starts there instead. Most outlines
+    // are closed, so every end but the first is a vertex already.
+    return InsertSegment(a, b, attr, 0, bExisting ? pAtB : nullptr);
 }
 
-bool CCDT::FindWedge(const QPoint& b, const QPoint& a, CPolygon*& pCell, int& nIndex)
+bool CCDT::FindWedge(const QPoint& b, const QPoint& a, CPolygon*& pCell, int& nIndex, CPolygon* pAtB)
 {
-    int nResult = 0;
-    pCell = LocatePoint(b, nResult, nIndex);
-    if (!pCell || nResult != 2)
+    if (pAtB)
     {
-        return false;
+        pCell = pAtB;
+        nIndex = 0;
+    }
+    else
+    {
+        int nResult = 0;
+        pCell = LocatePoint(b, nResult, nIndex);
+        if (!pCell || nResult != 2)
+        {
+            return false;
+        }
     }
     // Turn about b through the cells that share it, first across the edge leaving b, then, when the
     // frame stops the turn, the other way round from the start.
@@ -110,7 +127,8 @@ void CCDT::MarkEdge(CPolygon* pCell, int nEdge, const SSegmentAttributes& attr, 
     }
 }
 
-int CCDT::InsertSegment(const QPoint& a, const QPoint& b, const SSegmentAttributes& attr, int nDepth)
+int CCDT::InsertSegment(const QPoint& a, const QPoint& b, const SSegmentAttributes& attr, int nDepth,
+                        CPolygon* pAtB)
 {
     if (nDepth > kMaxSplitDepth)
     {
@@ -118,7 +136,7 @@ int CCDT::InsertSegment(const QPoint& a, const QPoint& b, const SSegmentAttribut
     }
     CPolygon* pCell = nullptr;
     int i = 0;
-    if (!FindWedge(b, a, pCell, i))
+    if (!FindWedge(b, a, pCell, i, pAtB))
     {
         return 0;
     }

@@ -464,7 +464,23 @@ TEST(CCDT, HardPolygonsKeepTheirExactTriangulation)
         std::vector<std::vector<QPoint>> rings; // the outline, then its holes
         uint64_t nBeforeRemoval;                // constrained, with every cell of the frame
         uint64_t nAfterRemoval;
+        bool bPointsFirst = true; // else the constraints bring their ends in
     };
+    // Nearly on one circle, the cells are slivers across it and locating a point walks through dozens.
+    const auto nearlyCocircular = []
+    {
+        std::vector<QPoint> pts;
+        std::mt19937 rng(7);
+        constexpr int kCount = 400;
+        std::uniform_real_distribution<double> jitter(1 - 2 * M_PI / kCount, 1 + 2 * M_PI / kCount);
+        for (int i = 0; i < kCount; ++i)
+        {
+            const double t = 2 * M_PI * i / kCount;
+            const double r = 25000 * jitter(rng);
+            pts.push_back(CDoublePoint(r * std::cos(t), r * std::sin(t)).ToPoint());
+        }
+        return pts;
+    }();
     const SCase cases[] = {
         {"square with a square hole",
          {{{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}}, {{300, 300}, {300, 700}, {700, 700}, {700, 300}}},
@@ -508,6 +524,15 @@ TEST(CCDT, HardPolygonsKeepTheirExactTriangulation)
           }()},
          5009286230223040800ull,
          343408844176893102ull},
+        {"nearly cocircular ring of 400 points",
+         {nearlyCocircular},
+         13934845200617520956ull,
+         12797586022342014466ull},
+        {"the same ring from its constraints alone",
+         {nearlyCocircular},
+         9312927931928839978ull,
+         3083112228228973852ull,
+         false},
     };
     for (const SCase& c : cases)
     {
@@ -517,7 +542,10 @@ TEST(CCDT, HardPolygonsKeepTheirExactTriangulation)
         {
             for (const QPoint& p : ring)
             {
-                cdt.InsertPoint(p.x(), p.y());
+                if (c.bPointsFirst)
+                {
+                    cdt.InsertPoint(p.x(), p.y());
+                }
             }
         }
         for (const auto& ring : c.rings)
