@@ -1,5 +1,6 @@
 #include "shapes/geometry/CDT.h"
 
+#include <cmath>
 #include <functional>
 #include <utility>
 
@@ -100,11 +101,56 @@ int CCDT::CountInnerCells() const
 
 // ---- Predicates ----
 
+namespace
+{
+// The sign of the lifted determinant is -1, 0 or 1 for a point inside, on or outside the circle in the
+// usual y-up sense; unknown when the double evaluation cannot settle it.
+constexpr int kSignUnknown = 2;
+
+// The determinant in doubles with its forward error bound (the standard one for this expansion, after
+// Shewchuk's robust predicates): beyond the bound the rounded value has the exact sign. Only nearly
+// cocircular points fall within it, and Delaunay tests meet those far less often than clear cases.
+int InCircleSignInDoubles(const QPoint& d, const QPoint& a, const QPoint& b, const QPoint& c)
+{
+    constexpr double kHalfUlp = 1.0 / 9007199254740992.0; // 2^-53
+    constexpr double kErrorBound = (10.0 + 96.0 * kHalfUlp) * kHalfUlp;
+    const double adx = double(a.x()) - d.x(), ady = double(a.y()) - d.y();
+    const double bdx = double(b.x()) - d.x(), bdy = double(b.y()) - d.y();
+    const double cdx = double(c.x()) - d.x(), cdy = double(c.y()) - d.y();
+    const double bdxcdy = bdx * cdy, cdxbdy = cdx * bdy;
+    const double cdxady = cdx * ady, adxcdy = adx * cdy;
+    const double adxbdy = adx * bdy, bdxady = bdx * ady;
+    const double aLift = adx * adx + ady * ady;
+    const double bLift = bdx * bdx + bdy * bdy;
+    const double cLift = cdx * cdx + cdy * cdy;
+    const double det = aLift * (bdxcdy - cdxbdy) + bLift * (cdxady - adxcdy) + cLift * (adxbdy - bdxady);
+    const double permanent = (std::fabs(bdxcdy) + std::fabs(cdxbdy)) * aLift +
+                             (std::fabs(cdxady) + std::fabs(adxcdy)) * bLift +
+                             (std::fabs(adxbdy) + std::fabs(bdxady)) * cLift;
+    const double bound = kErrorBound * permanent;
+    if (det > bound)
+    {
+        return 1;
+    }
+    if (det < -bound)
+    {
+        return -1;
+    }
+    return kSignUnknown;
+}
+} // namespace
+
 int CCDT::InCircleSign(const QPoint& d, const QPoint& a, const QPoint& b, const QPoint& c)
 {
+    // Cells run clockwise in the usual y-up sense, where the standard determinant is negative for a
+    // point inside the circle.
+    const int nQuick = InCircleSignInDoubles(d, a, b, c);
+    if (nQuick != kSignUnknown)
+    {
+        return -nQuick;
+    }
     // The lifted determinant taken relative to d, in exact 128-bit integers: coordinates of the frame
-    // differ by at most 2^16, so each product stays below 2^70. Cells run clockwise in the usual
-    // y-up sense, where the standard determinant is negative for a point inside the circle.
+    // differ by at most 2^16, so each product stays below 2^70.
     const __int128 adx = int64_t(a.x()) - d.x(), ady = int64_t(a.y()) - d.y();
     const __int128 bdx = int64_t(b.x()) - d.x(), bdy = int64_t(b.y()) - d.y();
     const __int128 cdx = int64_t(c.x()) - d.x(), cdy = int64_t(c.y()) - d.y();
@@ -406,7 +452,8 @@ void CCDT::TriangulateCavity(CPolygon* pCell)
         {
             continue;
         }
-        const std::vector<QPoint> v(c->m_aVertices.begin(), c->m_aVertices.end());
+        std::vector<QPoint>& v = m_aCavityCorners;
+        v.assign(c->m_aVertices.begin(), c->m_aVertices.end());
         int p = 1;
         for (int i = 2; i <= n - 2; ++i)
         {

@@ -83,8 +83,9 @@ private:
     void CarryRegion(CPolygon* pCell, int nEdge);
     void CloseVoronoiCell(CPolygon* pStart, int nSiteIndex, std::vector<CPolygon*>& aOut);
 
-    CCellList m_aCells;                  // owned; new cells go to the front so point location starts near
-    std::vector<CPolygon*> m_aFlipStack; // Legalise's work list, reused
+    CCellList m_aCells;                   // owned; new cells go to the front so point location starts near
+    std::vector<CPolygon*> m_aFlipStack;  // Legalise's work list, reused
+    std::vector<QPoint> m_aCavityCorners; // TriangulateCavity's copy of a cell's corners, reused
 };
 
 // Moves an edge's data into another cell's edge slot and repairs the neighbour's back link.

@@ -145,6 +145,38 @@ TEST(CCDT, InCircleIsPositiveInsideInTheMeshOrientation)
     EXPECT_EQ(CCDT::InCircleSign(QPoint(10, 0), a, b, c), 0);
 }
 
+TEST(CCDT, InCircleKeepsItsExactSignForNearlyCocircularPoints)
+{
+    // Integer points on the circle of radius 15,625 about the origin, a, b, c clockwise: a fourth point
+    // on it is cocircular, one unit off it inside or outside. Evaluated in doubles the cocircular
+    // determinants come out as 16 and 32, not 0; a wrong sign would flip a Delaunay edge.
+    struct SCase
+    {
+        const char* name;
+        QPoint a, b, c, d;
+        int nExpected;
+    };
+    const QPoint a1(15000, 4375), b1(1185, 15580), c1(4375, 15000), d1(12500, -9375);
+    const QPoint a2(9375, -12500), b2(-10296, 11753), c2(-4375, 15000), d2(13175, -8400);
+    const SCase cases[] = {
+        {"on the first circle", a1, b1, c1, d1, 0},
+        {"a unit inside it", a1, b1, c1, d1 - QPoint(1, 0), 1},
+        {"a unit outside it", a1, b1, c1, d1 + QPoint(1, 0), -1},
+        {"a unit inside it upwards", a1, b1, c1, d1 + QPoint(0, 1), 1},
+        {"on the second circle", a2, b2, c2, d2, 0},
+        {"a unit inside that", a2, b2, c2, d2 - QPoint(1, 0), 1},
+        {"a unit outside that downwards", a2, b2, c2, d2 - QPoint(0, 1), -1},
+        {"the centre", a1, b1, c1, QPoint(0, 0), 1},
+        {"a frame corner", a1, b1, c1, QPoint(32767, -32768), -1},
+    };
+    for (const SCase& k : cases)
+    {
+        SCOPED_TRACE(k.name);
+        EXPECT_EQ(CCDT::InCircleSign(k.d, k.a, k.b, k.c), k.nExpected);
+        EXPECT_EQ(CCDT::InCircleSign(k.d, k.b, k.c, k.a), k.nExpected);
+    }
+}
+
 TEST(CCDT, InsertingAPointTwiceAddsNothing)
 {
     CCDT cdt;
