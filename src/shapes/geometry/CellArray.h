@@ -147,8 +147,9 @@ private:
         other.m_nSize = 0;
     }
 
-    std::array<T, N> m_aInline{};
-    std::vector<T> m_aHeap;
+    // The count and the flag come first, next to the items they lead to.
     uint32_t m_nSize = 0;
     bool m_bHeap = false;
+    std::array<T, N> m_aInline{};
+    std::vector<T> m_aHeap;
 };

@@ -115,13 +115,15 @@ public:
     // Repairs the back links of every neighbour to this cell.
     void RelinkNeighbours();
 
+    // The corners and edges come first: a walk through the mesh reads a triangle's corners and the
+    // neighbours of its edges from the first two cache lines of the cell.
+    static constexpr size_t kInlineCorners = 3;
+    CCellArray<QPoint, kInlineCorners> m_aVertices;
+    CCellArray<SCellEdge, kInlineCorners> m_aEdges;
     CCellList::iterator m_posList; // node in the owning triangulation's list
     int32_t m_nPieceValue = 0;
     intptr_t m_nPieceData = 0;
     std::vector<uint32_t> m_aRegionIds; // sorted fill ids covering the cell; {-1} outside
-    static constexpr size_t kInlineCorners = 3;
-    CCellArray<QPoint, kInlineCorners> m_aVertices;
-    CCellArray<SCellEdge, kInlineCorners> m_aEdges;
 };
 
 // The sign of (b.x - p.x)(a.y - p.y) - (b.y - p.y)(a.x - p.x), exact on integer points: positive when p
