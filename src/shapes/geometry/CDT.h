@@ -83,7 +83,23 @@ private:
     void CarryRegion(CPolygon* pCell, int nEdge);
     void CloseVoronoiCell(CPolygon* pStart, int nSiteIndex, std::vector<CPolygon*>& aOut);
 
-    CCellList m_aCells;                   // owned; new cells go to the front so point location starts near
+    CCellList m_aCells; // owned; new cells go to the front so point location starts near
+    // A reference to an edge of a cell that is about to be removed; the data moves later.
+    struct SEdgeRef
+    {
+        CPolygon* pCell;
+        int nEdge;
+    };
+    // InsertSegment's corridor and cavity sides, kept between constraints so that each does not
+    // allocate them anew. A call is done with them before it inserts the rest of its segment.
+    struct SCorridor
+    {
+        std::vector<QPoint> aP, aQ, aEnclosed;
+        std::vector<SEdgeRef> aPe, aQe, aPocketEdges;
+        std::vector<CPolygon*> aRemoved;
+    };
+
+    SCorridor m_corridor;
     std::vector<CPolygon*> m_aFlipStack;  // Legalise's work list, reused
     std::vector<QPoint> m_aCavityCorners; // TriangulateCavity's copy of a cell's corners, reused
 };

@@ -8,13 +8,6 @@
 namespace
 {
 constexpr int kMaxSplitDepth = 1 << 16;
-
-// A reference to an edge of a cell that is about to be removed; the data moves later.
-struct SEdgeRef
-{
-    CPolygon* pCell;
-    int nEdge;
-};
 } // namespace
 
 int CCDT::InsertConstraint(int x0, int y0, int x1, int y1, uint32_t nLineId, uint32_t nFill0, uint32_t nFill1,
@@ -167,14 +160,23 @@ int CCDT::InsertSegment(const QPoint& a, const QPoint& b, const SSegmentAttribut
     // The corridor walk, read-only: aP runs b, p1 ... end on the side where orient(v; a, b) > 0 with
     // aPe[m] the edge aP[m] -> aP[m + 1]; aQ runs b, q1 ... end on the other side with aQe[m] the edge
     // aQ[m + 1] -> aQ[m].
-    std::vector<QPoint> aP{b}, aQ{b};
-    std::vector<SEdgeRef> aPe, aQe;
-    std::vector<CPolygon*> aRemoved;
+    std::vector<QPoint>& aP = m_corridor.aP;
+    std::vector<QPoint>& aQ = m_corridor.aQ;
+    std::vector<SEdgeRef>& aPe = m_corridor.aPe;
+    std::vector<SEdgeRef>& aQe = m_corridor.aQe;
+    std::vector<CPolygon*>& aRemoved = m_corridor.aRemoved;
+    aP.assign(1, b);
+    aQ.assign(1, b);
+    aPe.clear();
+    aQe.clear();
+    aRemoved.clear();
     // When crossed constraints have left skinny cells, the corridor can wind all the way round a
     // vertex: the chain comes back to a vertex it holds. What lies between the two visits is inside
     // the cavity; those vertices are inserted again once the cavity is triangulated.
-    std::vector<QPoint> aEnclosed;
-    std::vector<SEdgeRef> aPocketEdges;
+    std::vector<QPoint>& aEnclosed = m_corridor.aEnclosed;
+    std::vector<SEdgeRef>& aPocketEdges = m_corridor.aPocketEdges;
+    aEnclosed.clear();
+    aPocketEdges.clear();
     auto append = [&aEnclosed, &aPocketEdges](std::vector<QPoint>& chain, std::vector<SEdgeRef>& edges,
                                               const QPoint& z, SEdgeRef ref)
     {

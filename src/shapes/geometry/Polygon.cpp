@@ -7,27 +7,6 @@
 
 const SEdgeAttributes SCellEdge::kEmptyAttributes;
 
-SCellEdge::SCellEdge(const SCellEdge& other)
-    : pNeighbour(other.pNeighbour)
-    , nNeighbourEdge(other.nNeighbourEdge)
-    , nConstraint(other.nConstraint)
-    , m_pAttributes(other.m_pAttributes ? std::make_unique<SEdgeAttributes>(*other.m_pAttributes) : nullptr)
-{
-}
-
-SCellEdge& SCellEdge::operator=(const SCellEdge& other)
-{
-    if (this != &other)
-    {
-        pNeighbour = other.pNeighbour;
-        nNeighbourEdge = other.nNeighbourEdge;
-        nConstraint = other.nConstraint;
-        m_pAttributes =
-            other.m_pAttributes ? std::make_unique<SEdgeAttributes>(*other.m_pAttributes) : nullptr;
-    }
-    return *this;
-}
-
 SEdgeAttributes& SCellEdge::EditAttributes()
 {
     if (!m_pAttributes)

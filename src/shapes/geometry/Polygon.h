@@ -55,8 +55,27 @@ struct SCellEdge
     int32_t nConstraint = -1;
 
     SCellEdge() = default;
-    SCellEdge(const SCellEdge& other);
-    SCellEdge& operator=(const SCellEdge& other);
+    // Copies share nothing; inline, as flips and new cells copy attribute-free edges all the time.
+    SCellEdge(const SCellEdge& other)
+        : pNeighbour(other.pNeighbour)
+        , nNeighbourEdge(other.nNeighbourEdge)
+        , nConstraint(other.nConstraint)
+        , m_pAttributes(other.m_pAttributes ? std::make_unique<SEdgeAttributes>(*other.m_pAttributes)
+                                            : nullptr)
+    {
+    }
+    SCellEdge& operator=(const SCellEdge& other)
+    {
+        if (this != &other)
+        {
+            pNeighbour = other.pNeighbour;
+            nNeighbourEdge = other.nNeighbourEdge;
+            nConstraint = other.nConstraint;
+            m_pAttributes =
+                other.m_pAttributes ? std::make_unique<SEdgeAttributes>(*other.m_pAttributes) : nullptr;
+        }
+        return *this;
+    }
     SCellEdge(SCellEdge&&) noexcept = default;
     SCellEdge& operator=(SCellEdge&&) noexcept = default;
     ~SCellEdge() = default;
