@@ -66,6 +66,7 @@ void CCDT::Reset()
 
 CPolygon* CCDT::AddCell(int nCount)
 {
+    ++m_nMeshChanges;
     CPolygon* p = new CPolygon(nCount);
     m_aCells.push_front(p);
     p->m_posList = m_aCells.begin();
@@ -74,6 +75,7 @@ CPolygon* CCDT::AddCell(int nCount)
 
 void CCDT::DeleteCell(CPolygon* pCell)
 {
+    ++m_nMeshChanges;
     for (int i = 0; i < pCell->GetCount(); ++i)
     {
         SCellEdge& e = pCell->GetEdge(i);
@@ -260,6 +262,11 @@ CPolygon* CCDT::PlacePoint(int x, int y, bool& bExisting)
         return nullptr;
     }
     const QPoint pt(x, y);
+    if (m_pLastVertexCell && m_nLastVertexChanges == m_nMeshChanges && pt == m_lastVertex)
+    {
+        bExisting = true;
+        return m_pLastVertexCell;
+    }
     int nResult = 0;
     int nIndex = 0;
     CPolygon* pCell = LocatePoint(pt, nResult, nIndex);
@@ -269,7 +276,14 @@ CPolygon* CCDT::PlacePoint(int x, int y, bool& bExisting)
     }
     if (nResult == 2)
     {
-        pCell->Rotate(-nIndex);
+        if (nIndex != 0)
+        {
+            pCell->Rotate(-nIndex);
+            ++m_nMeshChanges;
+        }
+        m_lastVertex = pt;
+        m_pLastVertexCell = pCell;
+        m_nLastVertexChanges = m_nMeshChanges;
         bExisting = true;
         return pCell;
     }
@@ -428,6 +442,7 @@ int CCDT::Legalise(CPolygon* pCell, bool bRecursive)
         MoveCellEdge(pN, 2, std::move(b));
         LinkCellEdges(c, 2, pN, 0);
         nResult = 1;
+        ++m_nMeshChanges;
         if (!bRecursive)
         {
             break;
@@ -442,6 +457,7 @@ int CCDT::Legalise(CPolygon* pCell, bool bRecursive)
 
 void CCDT::TriangulateCavity(CPolygon* pCell)
 {
+    ++m_nMeshChanges;
     std::vector<CPolygon*> aStack{pCell};
     while (!aStack.empty())
     {

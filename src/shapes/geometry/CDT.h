@@ -100,6 +100,15 @@ private:
     };
 
     SCorridor m_corridor;
+    // Counts the changes to the cells' corners, links or list. While it stands still, locating the
+    // same point again walks the same way to the same cell: PlacePoint keeps the last vertex it found.
+    // A closed outline's constraints each locate their start, the end of the one before, and when
+    // that one lay along an edge of the mesh already (as on a ring whose edges are Delaunay), nothing
+    // has changed in between.
+    uint64_t m_nMeshChanges = 0;
+    QPoint m_lastVertex;
+    CPolygon* m_pLastVertexCell = nullptr; // valid while m_nMeshChanges == m_nLastVertexChanges
+    uint64_t m_nLastVertexChanges = ~uint64_t(0);
     std::vector<CPolygon*> m_aFlipStack;  // Legalise's work list, reused
     std::vector<QPoint> m_aCavityCorners; // TriangulateCavity's copy of a cell's corners, reused
 };

@@ -195,6 +195,7 @@ void CCDT::RemoveOutside()
 
 CPolygon* CCDT::MergeAcross(CPolygon* pCell, int i)
 {
+    ++m_nMeshChanges;
     SCellEdge& e = pCell->GetEdge(i);
     CPolygon* t = e.pNeighbour;
     if (!e.IsMergeable() || !t || t == pCell || t->GetCount() != 3)
@@ -474,6 +475,7 @@ void CCDT::CloseVoronoiCell(CPolygon* pStart, int nSite, std::vector<CPolygon*>&
 
 void CCDT::MakeVoronoiCells()
 {
+    ++m_nMeshChanges;
     std::unordered_set<uint32_t> seen;
     std::vector<CPolygon*> aCells;
     for (CPolygon* t : m_aCells)

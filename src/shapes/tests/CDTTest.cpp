@@ -595,3 +595,25 @@ TEST(CCDT, HardPolygonsKeepTheirExactTriangulation)
         EXPECT_EQ(MeshFingerprint(cdt), c.nAfterRemoval);
     }
 }
+
+TEST(CCDT, PointsInsertedBetweenConstraintsAreSeenByTheNext)
+{
+    // Each constraint along an edge of the mesh leaves the cell at its end for the next to start from;
+    // a point inserted in between replaces that cell, and the next constraint must find the new one.
+    const QPoint outline[] = {{0, 0}, {0, 1000}, {1000, 1000}, {1000, 0}, {0, 0}};
+    const QPoint inner[] = {{5, 995}, {995, 990}, {990, 8}, {500, 500}};
+    CCDT cdt;
+    for (const QPoint& p : outline)
+    {
+        cdt.InsertPoint(p.x(), p.y());
+    }
+    for (size_t i = 0; i < std::size(inner); ++i)
+    {
+        const QPoint& a = outline[i];
+        const QPoint& b = outline[i + 1];
+        EXPECT_EQ(cdt.InsertConstraint(a.x(), a.y(), b.x(), b.y(), 0, 1, 0, 0, nullptr), 1);
+        cdt.InsertPoint(inner[i].x(), inner[i].y());
+    }
+    EXPECT_TRUE(MeshIsSound(cdt, false));
+    EXPECT_EQ(MeshFingerprint(cdt), 6609349671971395804ull);
+}
