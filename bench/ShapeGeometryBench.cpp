@@ -137,8 +137,9 @@ BENCHMARK(BM_Triangulate)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::k
 // are (40 to 75 cells a location at 10,000). Most of those walks are the constraints': the outline's
 // edges are in the mesh already, so they make no cells, and each walk starts at the newest cell, by the
 // last point inserted, across the ring. The cell a walk ends in decides the output, so that start
-// stays (from the previous constraint's end the instructions per point would grow x1.1, not x1.7, from
-// 1,000 to 10,000). Over the same range the mesh outgrows a core's cache: some 0.5 MB against 5 MB.
+// stays: the instructions per point grow x1.45 from 1,000 to 10,000, where a start at the previous
+// constraint's end would give x1.1. Over that range the mesh also outgrows a core's cache (some
+// 0.5 MB against 5 MB).
 void BM_TriangulateEvenRing(benchmark::State& state)
 {
     const int n = int(state.range(0));
