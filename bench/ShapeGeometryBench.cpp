@@ -134,7 +134,12 @@ BENCHMARK(BM_Triangulate)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::k
 // The same ring with the jitter kept to the gap between neighbouring points, so that the outline has
 // the same shape at every size. The points are then nearly on one circle: the Delaunay cells are long
 // slivers across it, and the walk that locates each point crosses more of them the more points there
-// are (40 to 75 cells a location at 10,000).
+// are (40 to 75 cells a location at 10,000). Most of those walks are the constraints': the outline's
+// edges are in the mesh already, so they make no cells, and each walk starts at the newest cell, by the
+// last point inserted, across the ring. The cell a walk ends in decides the output, so that start
+// stays: the instructions per point grow x1.45 from 1,000 to 10,000, where a start at the previous
+// constraint's end would give x1.1. Over that range the mesh also outgrows a core's cache (some
+// 0.5 MB against 5 MB).
 void BM_TriangulateEvenRing(benchmark::State& state)
 {
     const int n = int(state.range(0));

@@ -589,13 +589,14 @@ bool CPieceBreaker::Generate(Pieces& pieces)
         {
             const SCellEdge& edge = cell.GetEdge(e);
             const QPoint end = cell.GetVertex(cell.Next(e));
-            if (edge.nConstraint == 1 && edge.aPoints.size() >= 1)
+            if (edge.nConstraint == 1 && edge.Attributes().aPoints.size() >= 1)
             {
-                pLayer->AddQuadraticEdge(end, edge.aPoints[0], nLine, nFill, 0, true);
+                pLayer->AddQuadraticEdge(end, edge.Attributes().aPoints[0], nLine, nFill, 0, true);
             }
-            else if (edge.nConstraint == 2 && edge.aPoints.size() >= 2)
+            else if (edge.nConstraint == 2 && edge.Attributes().aPoints.size() >= 2)
             {
-                pLayer->AddCubicEdge(end, edge.aPoints[0], edge.aPoints[1], nLine, nFill, 0);
+                pLayer->AddCubicEdge(end, edge.Attributes().aPoints[0], edge.Attributes().aPoints[1], nLine,
+                                     nFill, 0);
             }
             else
             {
@@ -628,7 +629,7 @@ bool CPieceBreaker::Generate(Pieces& pieces)
                 pLayer->AddMoveTo(cell.GetVertex(0).x(), cell.GetVertex(0).y(), VERTEX_CUSP);
                 for (int e = 0; e < n; ++e)
                 {
-                    const std::vector<uint32_t>& ids = cell.GetEdge(e).aLineIds;
+                    const std::vector<uint32_t>& ids = cell.GetEdge(e).Attributes().aLineIds;
                     const int nGlobal = j < ids.size() ? int(ids[j]) : 0;
                     const bool bUse = nGlobal > 0 && m_groupOfLine[nGlobal] >= nGroup;
                     addEdge(e, bUse ? lineFor(nGlobal) : 0, nFill);
@@ -641,7 +642,7 @@ bool CPieceBreaker::Generate(Pieces& pieces)
             QPoint pen(-32768, -32768);
             for (int e = 0; e < n; ++e)
             {
-                for (const uint32_t nLine : cell.GetEdge(e).aLineIds)
+                for (const uint32_t nLine : cell.GetEdge(e).Attributes().aLineIds)
                 {
                     if (pen != cell.GetVertex(e))
                     {
@@ -855,7 +856,10 @@ bool CPieceBreaker::Run()
             const bool bForwards = a.x() < b.x() || (a.x() == b.x() && a.y() < b.y());
             if (p->m_aRegionIds.empty() && pN && (!pN->m_aRegionIds.empty() || !bForwards))
             {
-                e.aLineIds.clear();
+                if (e.HasAttributes())
+                {
+                    e.EditAttributes().aLineIds.clear();
+                }
             }
         }
         if (m_params.nInflate != 0)

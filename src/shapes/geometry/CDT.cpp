@@ -1,5 +1,6 @@
 #include "shapes/geometry/CDT.h"
 
+#include <cmath>
 #include <functional>
 #include <utility>
 
@@ -29,7 +30,7 @@ namespace
 {
 // Takes a cell out of its list and frees it without touching its neighbours: their links have
 // already been moved to the cells that replace it.
-void DiscardCell(std::list<CPolygon*>& list, CPolygon* pCell)
+void DiscardCell(CCellList& list, CPolygon* pCell)
 {
     list.erase(pCell->m_posList);
     delete pCell;
@@ -65,6 +66,7 @@ void CCDT::Reset()
 
 CPolygon* CCDT::AddCell(int nCount)
 {
+    ++m_nMeshChanges;
     CPolygon* p = new CPolygon(nCount);
     m_aCells.push_front(p);
     p->m_posList = m_aCells.begin();
@@ -73,6 +75,7 @@ CPolygon* CCDT::AddCell(int nCount)
 
 void CCDT::DeleteCell(CPolygon* pCell)
 {
+    ++m_nMeshChanges;
     for (int i = 0; i < pCell->GetCount(); ++i)
     {
         SCellEdge& e = pCell->GetEdge(i);
@@ -100,11 +103,56 @@ int CCDT::CountInnerCells() const
 
 // ---- Predicates ----
 
+namespace
+{
+// The sign of the lifted determinant is -1, 0 or 1 for a point inside, on or outside the circle in the
+// usual y-up sense; unknown when the double evaluation cannot settle it.
+constexpr int kSignUnknown = 2;
+
+// The determinant in doubles with its forward error bound (the standard one for this expansion, after
+// Shewchuk's robust predicates): beyond the bound the rounded value has the exact sign. Only nearly
+// cocircular points fall within it, and Delaunay tests meet those far less often than clear cases.
+int InCircleSignInDoubles(const QPoint& d, const QPoint& a, const QPoint& b, const QPoint& c)
+{
+    constexpr double kHalfUlp = 1.0 / 9007199254740992.0; // 2^-53
+    constexpr double kErrorBound = (10.0 + 96.0 * kHalfUlp) * kHalfUlp;
+    const double adx = double(a.x()) - d.x(), ady = double(a.y()) - d.y();
+    const double bdx = double(b.x()) - d.x(), bdy = double(b.y()) - d.y();
+    const double cdx = double(c.x()) - d.x(), cdy = double(c.y()) - d.y();
+    const double bdxcdy = bdx * cdy, cdxbdy = cdx * bdy;
+    const double cdxady = cdx * ady, adxcdy = adx * cdy;
+    const double adxbdy = adx * bdy, bdxady = bdx * ady;
+    const double aLift = adx * adx + ady * ady;
+    const double bLift = bdx * bdx + bdy * bdy;
+    const double cLift = cdx * cdx + cdy * cdy;
+    const double det = aLift * (bdxcdy - cdxbdy) + bLift * (cdxady - adxcdy) + cLift * (adxbdy - bdxady);
+    const double permanent = (std::fabs(bdxcdy) + std::fabs(cdxbdy)) * aLift +
+                             (std::fabs(cdxady) + std::fabs(adxcdy)) * bLift +
+                             (std::fabs(adxbdy) + std::fabs(bdxady)) * cLift;
+    const double bound = kErrorBound * permanent;
+    if (det > bound)
+    {
+        return 1;
+    }
+    if (det < -bound)
+    {
+        return -1;
+    }
+    return kSignUnknown;
+}
+} // namespace
+
 int CCDT::InCircleSign(const QPoint& d, const QPoint& a, const QPoint& b, const QPoint& c)
 {
+    // Cells run clockwise in the usual y-up sense, where the standard determinant is negative for a
+    // point inside the circle.
+    const int nQuick = InCircleSignInDoubles(d, a, b, c);
+    if (nQuick != kSignUnknown)
+    {
+        return -nQuick;
+    }
     // The lifted determinant taken relative to d, in exact 128-bit integers: coordinates of the frame
-    // differ by at most 2^16, so each product stays below 2^70. Cells run clockwise in the usual
-    // y-up sense, where the standard determinant is negative for a point inside the circle.
+    // differ by at most 2^16, so each product stays below 2^70.
     const __int128 adx = int64_t(a.x()) - d.x(), ady = int64_t(a.y()) - d.y();
     const __int128 bdx = int64_t(b.x()) - d.x(), bdy = int64_t(b.y()) - d.y();
     const __int128 cdx = int64_t(c.x()) - d.x(), cdy = int64_t(c.y()) - d.y();
@@ -118,16 +166,35 @@ int CCDT::InCircleSign(const QPoint& d, const QPoint& a, const QPoint& b, const 
 
 // ---- Point location and insertion ----
 
+namespace
+{
+// OrientSign for points of the frame square: their differences stay within 2^16 and each product
+// within 2^32, so 64-bit integers hold the determinant exactly and give the same sign at a fraction
+// of the cost. Point location spends most of its time here.
+int OrientSignInFrame(const QPoint& p, const QPoint& a, const QPoint& b)
+{
+    const int64_t v = (int64_t(b.x()) - p.x()) * (int64_t(a.y()) - p.y()) -
+                      (int64_t(b.y()) - p.y()) * (int64_t(a.x()) - p.x());
+    return v > 0 ? 1 : (v < 0 ? -1 : 0);
+}
+} // namespace
+
 CPolygon* CCDT::LocatePoint(const QPoint& pt, int& nResult, int& nIndex)
 {
-    auto test = [&](CPolygon* pCell, int& nBeyond)
+    // The first edge that has the point beyond it decides the way on; nSkip is the edge the walk came
+    // in by, which has the point strictly on its inner side and so can decide nothing.
+    auto test = [&](CPolygon* pCell, int nSkip, int& nBeyond)
     {
         int nOnEdge = -1;
         for (int i = 0; i < pCell->GetCount(); ++i)
         {
+            if (i == nSkip)
+            {
+                continue;
+            }
             const QPoint& a = pCell->GetVertex(i);
             const QPoint& b = pCell->GetVertex(pCell->Next(i));
-            const int o = OrientSign(pt, a, b);
+            const int o = OrientSignInFrame(pt, a, b);
             if (o < 0)
             {
                 nBeyond = i;
@@ -149,24 +216,30 @@ CPolygon* CCDT::LocatePoint(const QPoint& pt, int& nResult, int& nIndex)
     // The straight walk ends in a Delaunay triangulation; constraints can make it circle, so it is
     // bounded and a plain scan finishes the search.
     CPolygon* pCell = m_aCells.empty() ? nullptr : m_aCells.front();
+    int nSkip = -1;
     for (size_t nStep = 0; pCell && nStep <= m_aCells.size() + 16; ++nStep)
     {
         int nBeyond = -1;
-        nResult = test(pCell, nBeyond);
+        nResult = test(pCell, nSkip, nBeyond);
         if (nResult >= 0)
         {
             return pCell;
         }
-        pCell = pCell->GetEdge(nBeyond).pNeighbour;
-        if (!pCell)
+        const SCellEdge& out = pCell->GetEdge(nBeyond);
+        CPolygon* pNext = out.pNeighbour;
+        if (!pNext)
         {
             return nullptr;
         }
+        // Linked edges are twins over the same two corners (the mesh's invariant), so the edge the walk
+        // enters by has the point strictly inside.
+        nSkip = out.nNeighbourEdge;
+        pCell = pNext;
     }
     for (CPolygon* p : m_aCells)
     {
         int nBeyond = -1;
-        nResult = test(p, nBeyond);
+        nResult = test(p, -1, nBeyond);
         if (nResult >= 0)
         {
             return p;
@@ -177,11 +250,23 @@ CPolygon* CCDT::LocatePoint(const QPoint& pt, int& nResult, int& nIndex)
 
 CPolygon* CCDT::InsertPoint(int x, int y)
 {
+    bool bExisting = false;
+    return PlacePoint(x, y, bExisting);
+}
+
+CPolygon* CCDT::PlacePoint(int x, int y, bool& bExisting)
+{
+    bExisting = false;
     if (x < kFrameMin || x > kFrameMax || y < kFrameMin || y > kFrameMax)
     {
         return nullptr;
     }
     const QPoint pt(x, y);
+    if (m_pLastVertexCell && m_nLastVertexChanges == m_nMeshChanges && pt == m_lastVertex)
+    {
+        bExisting = true;
+        return m_pLastVertexCell;
+    }
     int nResult = 0;
     int nIndex = 0;
     CPolygon* pCell = LocatePoint(pt, nResult, nIndex);
@@ -191,7 +276,15 @@ CPolygon* CCDT::InsertPoint(int x, int y)
     }
     if (nResult == 2)
     {
-        pCell->Rotate(-nIndex);
+        if (nIndex != 0)
+        {
+            pCell->Rotate(-nIndex);
+            ++m_nMeshChanges;
+        }
+        m_lastVertex = pt;
+        m_pLastVertexCell = pCell;
+        m_nLastVertexChanges = m_nMeshChanges;
+        bExisting = true;
         return pCell;
     }
     if (nResult == 3)
@@ -229,9 +322,14 @@ SCellEdge HalfOf(const SCellEdge& e)
 {
     SCellEdge h;
     h.nConstraint = e.nConstraint >= 0 ? 0 : e.nConstraint;
-    h.aLineIds = e.aLineIds;
-    h.aFill0Ids = e.aFill0Ids;
-    h.aFill1Ids = e.aFill1Ids;
+    if (e.HasAttributes())
+    {
+        const SEdgeAttributes& from = e.Attributes();
+        SEdgeAttributes& to = h.EditAttributes();
+        to.aLineIds = from.aLineIds;
+        to.aFill0Ids = from.aFill0Ids;
+        to.aFill1Ids = from.aFill1Ids;
+    }
     return h;
 }
 
@@ -344,6 +442,7 @@ int CCDT::Legalise(CPolygon* pCell, bool bRecursive)
         MoveCellEdge(pN, 2, std::move(b));
         LinkCellEdges(c, 2, pN, 0);
         nResult = 1;
+        ++m_nMeshChanges;
         if (!bRecursive)
         {
             break;
@@ -358,6 +457,7 @@ int CCDT::Legalise(CPolygon* pCell, bool bRecursive)
 
 void CCDT::TriangulateCavity(CPolygon* pCell)
 {
+    ++m_nMeshChanges;
     std::vector<CPolygon*> aStack{pCell};
     while (!aStack.empty())
     {
@@ -368,7 +468,8 @@ void CCDT::TriangulateCavity(CPolygon* pCell)
         {
             continue;
         }
-        const std::vector<QPoint> v = c->m_aVertices;
+        std::vector<QPoint>& v = m_aCavityCorners;
+        v.assign(c->m_aVertices.begin(), c->m_aVertices.end());
         int p = 1;
         for (int i = 2; i <= n - 2; ++i)
         {
@@ -377,7 +478,7 @@ void CCDT::TriangulateCavity(CPolygon* pCell)
                 p = i;
             }
         }
-        std::vector<SCellEdge> aOld = std::move(c->m_aEdges);
+        auto aOld = std::move(c->m_aEdges);
         c->m_aEdges.assign(3, SCellEdge());
         c->m_aVertices = {v[0], v[size_t(p)], v[size_t(n - 1)]};
         if (p > 1)

@@ -26,7 +26,7 @@ public:
 
     // Deletes every cell and creates the frame cell.
     void Reset();
-    const std::list<CPolygon*>& GetCells() const { return m_aCells; }
+    const CCellList& GetCells() const { return m_aCells; }
     int GetCellCount() const { return int(m_aCells.size()); }
 
     // A cell with the point as its vertex 0, or null when the point lies outside the frame.
@@ -69,17 +69,48 @@ private:
     CPolygon* AddCell(int nCount);
     // The cell that holds the point; nResult 0 inside, 2 on vertex nIndex, 3 inside edge nIndex.
     CPolygon* LocatePoint(const QPoint& pt, int& nResult, int& nIndex);
+    // InsertPoint, telling whether the point was a vertex already: nothing has then changed but the
+    // turn of the cell returned, the one point location found.
+    CPolygon* PlacePoint(int x, int y, bool& bExisting);
     CPolygon* SplitCellAt(CPolygon* pCell, const QPoint& pt);
     CPolygon* SplitEdgeAt(CPolygon* pCell, int nEdge, const QPoint& pt);
     void LegaliseAll(const std::vector<CPolygon*>& aCells);
-    int InsertSegment(const QPoint& a, const QPoint& b, const SSegmentAttributes& attr, int nDepth);
+    // pAtB, when known, is the cell that locating b would find, with b as its vertex 0.
+    int InsertSegment(const QPoint& a, const QPoint& b, const SSegmentAttributes& attr, int nDepth,
+                      CPolygon* pAtB = nullptr);
     void MarkEdge(CPolygon* pCell, int nEdge, const SSegmentAttributes& attr, bool bForward);
-    bool FindWedge(const QPoint& b, const QPoint& a, CPolygon*& pCell, int& nIndex);
+    bool FindWedge(const QPoint& b, const QPoint& a, CPolygon*& pCell, int& nIndex, CPolygon* pAtB);
     void CarryRegion(CPolygon* pCell, int nEdge);
     void CloseVoronoiCell(CPolygon* pStart, int nSiteIndex, std::vector<CPolygon*>& aOut);
 
-    std::list<CPolygon*> m_aCells;       // owned; new cells go to the front so point location starts near
-    std::vector<CPolygon*> m_aFlipStack; // Legalise's work list, reused
+    CCellList m_aCells; // owned; new cells go to the front so point location starts near
+    // A reference to an edge of a cell that is about to be removed; the data moves later.
+    struct SEdgeRef
+    {
+        CPolygon* pCell;
+        int nEdge;
+    };
+    // InsertSegment's corridor and cavity sides, kept between constraints so that each does not
+    // allocate them anew. A call is done with them before it inserts the rest of its segment.
+    struct SCorridor
+    {
+        std::vector<QPoint> aP, aQ, aEnclosed;
+        std::vector<SEdgeRef> aPe, aQe, aPocketEdges;
+        std::vector<CPolygon*> aRemoved;
+    };
+
+    SCorridor m_corridor;
+    // Counts the changes to the cells' corners, links or list. While it stands still, locating the
+    // same point again walks the same way to the same cell: PlacePoint keeps the last vertex it found.
+    // A closed outline's constraints each locate their start, the end of the one before, and when
+    // that one lay along an edge of the mesh already (as on a ring whose edges are Delaunay), nothing
+    // has changed in between.
+    uint64_t m_nMeshChanges = 0;
+    QPoint m_lastVertex;
+    CPolygon* m_pLastVertexCell = nullptr; // valid while m_nMeshChanges == m_nLastVertexChanges
+    uint64_t m_nLastVertexChanges = ~uint64_t(0);
+    std::vector<CPolygon*> m_aFlipStack;  // Legalise's work list, reused
+    std::vector<QPoint> m_aCavityCorners; // TriangulateCavity's copy of a cell's corners, reused
 };
 
 // Moves an edge's data into another cell's edge slot and repairs the neighbour's back link.

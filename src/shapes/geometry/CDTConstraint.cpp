@@ -8,13 +8,6 @@
 namespace
 {
 constexpr int kMaxSplitDepth = 1 << 16;
-
-// A reference to an edge of a cell that is about to be removed; the data moves later.
-struct SEdgeRef
-{
-    CPolygon* pCell;
-    int nEdge;
-};
 } // namespace
 
 int CCDT::InsertConstraint(int x0, int y0, int x1, int y1, uint32_t nLineId, uint32_t nFill0, uint32_t nFill1,
@@ -26,7 +19,13 @@ int CCDT::InsertConstraint(int x0, int y0, int x1, int y1, uint32_t nLineId, uin
     {
         return 0;
     }
-    if (!InsertPoint(x0, y0) || !InsertPoint(x1, y1))
+    if (!InsertPoint(x0, y0))
+    {
+        return 0;
+    }
+    bool bExisting = false;
+    CPolygon* pAtB = PlacePoint(x1, y1, bExisting);
+    if (!pAtB)
     {
         return 0;
     }
@@ -35,16 +34,27 @@ int CCDT::InsertConstraint(int x0, int y0, int x1, int y1, uint32_t nLineId, uin
     {
         attr.aPoints.assign(pPoints, pPoints + nPoints);
     }
-    return InsertSegment(a, b, attr, 0);
+    // Where b was a vertex already, locating it again would walk the same way through the same cells
+    // to the one its insertion found and turned: the wedge search starts there instead. Most outlines
+    // are closed, so every end but the first is a vertex already.
+    return InsertSegment(a, b, attr, 0, bExisting ? pAtB : nullptr);
 }
 
-bool CCDT::FindWedge(const QPoint& b, const QPoint& a, CPolygon*& pCell, int& nIndex)
+bool CCDT::FindWedge(const QPoint& b, const QPoint& a, CPolygon*& pCell, int& nIndex, CPolygon* pAtB)
 {
-    int nResult = 0;
-    pCell = LocatePoint(b, nResult, nIndex);
-    if (!pCell || nResult != 2)
+    if (pAtB)
     {
-        return false;
+        pCell = pAtB;
+        nIndex = 0;
+    }
+    else
+    {
+        int nResult = 0;
+        pCell = LocatePoint(b, nResult, nIndex);
+        if (!pCell || nResult != 2)
+        {
+            return false;
+        }
     }
     // Turn about b through the cells that share it, first across the edge leaving b, then, when the
     // frame stops the turn, the other way round from the start.
@@ -91,15 +101,16 @@ void CCDT::MarkEdge(CPolygon* pCell, int nEdge, const SSegmentAttributes& attr, 
             }
             return;
         }
-        e.aPoints = attr.aPoints;
+        SEdgeAttributes& to = e.EditAttributes();
+        to.aPoints = attr.aPoints;
         if (!bAlong)
         {
-            std::reverse(e.aPoints.begin(), e.aPoints.end());
+            std::reverse(to.aPoints.begin(), to.aPoints.end());
         }
-        e.nConstraint = int32_t(e.aPoints.size());
-        e.aLineIds.push_back(attr.nLineId);
-        e.aFill0Ids.push_back(attr.nFill0);
-        e.aFill1Ids.push_back(attr.nFill1);
+        e.nConstraint = int32_t(to.aPoints.size());
+        to.aLineIds.push_back(attr.nLineId);
+        to.aFill0Ids.push_back(attr.nFill0);
+        to.aFill1Ids.push_back(attr.nFill1);
     };
     SCellEdge& e = pCell->GetEdge(nEdge);
     mark(e, bForward);
@@ -109,7 +120,8 @@ void CCDT::MarkEdge(CPolygon* pCell, int nEdge, const SSegmentAttributes& attr, 
     }
 }
 
-int CCDT::InsertSegment(const QPoint& a, const QPoint& b, const SSegmentAttributes& attr, int nDepth)
+int CCDT::InsertSegment(const QPoint& a, const QPoint& b, const SSegmentAttributes& attr, int nDepth,
+                        CPolygon* pAtB)
 {
     if (nDepth > kMaxSplitDepth)
     {
@@ -117,7 +129,7 @@ int CCDT::InsertSegment(const QPoint& a, const QPoint& b, const SSegmentAttribut
     }
     CPolygon* pCell = nullptr;
     int i = 0;
-    if (!FindWedge(b, a, pCell, i))
+    if (!FindWedge(b, a, pCell, i, pAtB))
     {
         return 0;
     }
@@ -148,14 +160,23 @@ int CCDT::InsertSegment(const QPoint& a, const QPoint& b, const SSegmentAttribut
     // The corridor walk, read-only: aP runs b, p1 ... end on the side where orient(v; a, b) > 0 with
     // aPe[m] the edge aP[m] -> aP[m + 1]; aQ runs b, q1 ... end on the other side with aQe[m] the edge
     // aQ[m + 1] -> aQ[m].
-    std::vector<QPoint> aP{b}, aQ{b};
-    std::vector<SEdgeRef> aPe, aQe;
-    std::vector<CPolygon*> aRemoved;
+    std::vector<QPoint>& aP = m_corridor.aP;
+    std::vector<QPoint>& aQ = m_corridor.aQ;
+    std::vector<SEdgeRef>& aPe = m_corridor.aPe;
+    std::vector<SEdgeRef>& aQe = m_corridor.aQe;
+    std::vector<CPolygon*>& aRemoved = m_corridor.aRemoved;
+    aP.assign(1, b);
+    aQ.assign(1, b);
+    aPe.clear();
+    aQe.clear();
+    aRemoved.clear();
     // When crossed constraints have left skinny cells, the corridor can wind all the way round a
     // vertex: the chain comes back to a vertex it holds. What lies between the two visits is inside
     // the cavity; those vertices are inserted again once the cavity is triangulated.
-    std::vector<QPoint> aEnclosed;
-    std::vector<SEdgeRef> aPocketEdges;
+    std::vector<QPoint>& aEnclosed = m_corridor.aEnclosed;
+    std::vector<SEdgeRef>& aPocketEdges = m_corridor.aPocketEdges;
+    aEnclosed.clear();
+    aPocketEdges.clear();
     auto append = [&aEnclosed, &aPocketEdges](std::vector<QPoint>& chain, std::vector<SEdgeRef>& edges,
                                               const QPoint& z, SEdgeRef ref)
     {

@@ -33,22 +33,23 @@ void CCDT::CarryRegion(CPolygon* pCell, int nEdge)
         pN->m_aRegionIds = pCell->m_aRegionIds;
         return;
     }
-    SCellEdge& ne = pN->GetEdge(e.nNeighbourEdge);
-    const size_t n = std::min({e.aLineIds.size(), e.aFill0Ids.size(), e.aFill1Ids.size()});
-    ne.aLineIds.resize(std::max(ne.aLineIds.size(), n));
-    ne.aFill0Ids.resize(std::max(ne.aFill0Ids.size(), n));
-    ne.aFill1Ids.resize(std::max(ne.aFill1Ids.size(), n));
+    SEdgeAttributes& ea = e.EditAttributes();
+    SEdgeAttributes& na = pN->GetEdge(e.nNeighbourEdge).EditAttributes();
+    const size_t n = std::min({ea.aLineIds.size(), ea.aFill0Ids.size(), ea.aFill1Ids.size()});
+    na.aLineIds.resize(std::max(na.aLineIds.size(), n));
+    na.aFill0Ids.resize(std::max(na.aFill0Ids.size(), n));
+    na.aFill1Ids.resize(std::max(na.aFill1Ids.size(), n));
     std::vector<uint32_t> ids;
     if (pCell->IsOutside())
     {
         // Entering the shape from outside: each edge's filled side is the one that applies.
         for (size_t m = 0; m < n; ++m)
         {
-            const uint32_t nBig = std::max(e.aFill0Ids[m], e.aFill1Ids[m]);
-            ne.aFill0Ids[m] = nBig;
-            ne.aFill1Ids[m] = 0;
-            e.aFill0Ids[m] = 0;
-            e.aFill1Ids[m] = 0;
+            const uint32_t nBig = std::max(ea.aFill0Ids[m], ea.aFill1Ids[m]);
+            na.aFill0Ids[m] = nBig;
+            na.aFill1Ids[m] = 0;
+            ea.aFill0Ids[m] = 0;
+            ea.aFill1Ids[m] = 0;
             if (nBig != 0)
             {
                 ToggleId(ids, nBig);
@@ -64,21 +65,21 @@ void CCDT::CarryRegion(CPolygon* pCell, int nEdge)
             bool bMentioned = false;
             for (size_t m = 0; m < n; ++m)
             {
-                if (nId != 0 && e.aFill0Ids[m] == nId)
+                if (nId != 0 && ea.aFill0Ids[m] == nId)
                 {
-                    ne.aFill0Ids[m] = e.aFill1Ids[m];
-                    ne.aFill1Ids[m] = 0;
-                    e.aFill0Ids[m] = 0;
-                    e.aFill1Ids[m] = 0;
+                    na.aFill0Ids[m] = ea.aFill1Ids[m];
+                    na.aFill1Ids[m] = 0;
+                    ea.aFill0Ids[m] = 0;
+                    ea.aFill1Ids[m] = 0;
                     bMentioned = true;
                 }
-                else if (nId != 0 && e.aFill1Ids[m] == nId)
+                else if (nId != 0 && ea.aFill1Ids[m] == nId)
                 {
-                    ne.aFill0Ids[m] = e.aFill0Ids[m];
-                    ne.aFill1Ids[m] = 0;
-                    ne.aLineIds[m] = 0;
-                    e.aFill0Ids[m] = 0;
-                    e.aFill1Ids[m] = 0;
+                    na.aFill0Ids[m] = ea.aFill0Ids[m];
+                    na.aFill1Ids[m] = 0;
+                    na.aLineIds[m] = 0;
+                    ea.aFill0Ids[m] = 0;
+                    ea.aFill1Ids[m] = 0;
                     bMentioned = true;
                 }
             }
@@ -89,7 +90,7 @@ void CCDT::CarryRegion(CPolygon* pCell, int nEdge)
         }
         for (size_t m = 0; m < n; ++m)
         {
-            const uint32_t nBig = std::max(ne.aFill0Ids[m], ne.aFill1Ids[m]);
+            const uint32_t nBig = std::max(na.aFill0Ids[m], na.aFill1Ids[m]);
             if (nBig != 0)
             {
                 ToggleId(ids, nBig);
@@ -156,21 +157,26 @@ void CCDT::RemoveOutside()
             // Outside every fill a cell survives only for the lines it carries.
             for (SCellEdge& e : p->m_aEdges)
             {
-                const size_t n = std::min({e.aLineIds.size(), e.aFill0Ids.size(), e.aFill1Ids.size()});
+                if (!e.HasAttributes())
+                {
+                    continue;
+                }
+                SEdgeAttributes& ea = e.EditAttributes();
+                const size_t n = std::min({ea.aLineIds.size(), ea.aFill0Ids.size(), ea.aFill1Ids.size()});
                 size_t nKept = 0;
                 for (size_t m = 0; m < n; ++m)
                 {
-                    if (e.aLineIds[m] != 0)
+                    if (ea.aLineIds[m] != 0)
                     {
-                        e.aLineIds[nKept] = e.aLineIds[m];
-                        e.aFill0Ids[nKept] = e.aFill0Ids[m];
-                        e.aFill1Ids[nKept] = e.aFill1Ids[m];
+                        ea.aLineIds[nKept] = ea.aLineIds[m];
+                        ea.aFill0Ids[nKept] = ea.aFill0Ids[m];
+                        ea.aFill1Ids[nKept] = ea.aFill1Ids[m];
                         ++nKept;
                     }
                 }
-                e.aLineIds.resize(nKept);
-                e.aFill0Ids.resize(nKept);
-                e.aFill1Ids.resize(nKept);
+                ea.aLineIds.resize(nKept);
+                ea.aFill0Ids.resize(nKept);
+                ea.aFill1Ids.resize(nKept);
                 bKeep = bKeep || nKept > 0;
             }
         }
@@ -189,6 +195,7 @@ void CCDT::RemoveOutside()
 
 CPolygon* CCDT::MergeAcross(CPolygon* pCell, int i)
 {
+    ++m_nMeshChanges;
     SCellEdge& e = pCell->GetEdge(i);
     CPolygon* t = e.pNeighbour;
     if (!e.IsMergeable() || !t || t == pCell || t->GetCount() != 3)
@@ -350,10 +357,13 @@ SCellEdge HalfEdge(const std::vector<CDoublePoint>& aCurve, const SCellEdge& sou
     SCellEdge h;
     for (size_t j = 1; j + 1 < aCurve.size(); ++j)
     {
-        h.aPoints.push_back(aCurve[j].ToPoint());
+        h.EditAttributes().aPoints.push_back(aCurve[j].ToPoint());
     }
-    h.nConstraint = int32_t(h.aPoints.size());
-    h.aLineIds = source.aLineIds;
+    h.nConstraint = int32_t(h.Attributes().aPoints.size());
+    if (source.HasAttributes())
+    {
+        h.EditAttributes().aLineIds = source.Attributes().aLineIds;
+    }
     return h;
 }
 } // namespace
@@ -409,10 +419,10 @@ void CCDT::CloseVoronoiCell(CPolygon* pStart, int nSite, std::vector<CPolygon*>&
         const SStep& last = aSteps.back();
         const SCellEdge& eIn = first.pCell->GetEdge(first.pCell->Prev(first.nSite));
         const SCellEdge& eOut = last.pCell->GetEdge(last.nSite);
-        const std::vector<CDoublePoint> aIn =
-            HalfCurve(first.pCell->GetVertex(first.pCell->Prev(first.nSite)), eIn.aPoints, site, false);
-        const std::vector<CDoublePoint> aOutHalf =
-            HalfCurve(site, eOut.aPoints, last.pCell->GetVertex(last.pCell->Next(last.nSite)), true);
+        const std::vector<CDoublePoint> aIn = HalfCurve(
+            first.pCell->GetVertex(first.pCell->Prev(first.nSite)), eIn.Attributes().aPoints, site, false);
+        const std::vector<CDoublePoint> aOutHalf = HalfCurve(
+            site, eOut.Attributes().aPoints, last.pCell->GetVertex(last.pCell->Next(last.nSite)), true);
         aV.push_back(aIn.front().ToPoint());
         aE.push_back(HalfEdge(aIn, eIn));
         aV.push_back(site);
@@ -449,7 +459,11 @@ void CCDT::CloseVoronoiCell(CPolygon* pStart, int nSite, std::vector<CPolygon*>&
         std::rotate(aE.begin(), aE.begin() + 1, aE.end());
         for (SCellEdge& e : aE)
         {
-            std::reverse(e.aPoints.begin(), e.aPoints.end());
+            if (e.HasAttributes())
+            {
+                std::vector<QPoint>& pts = e.EditAttributes().aPoints;
+                std::reverse(pts.begin(), pts.end());
+            }
         }
     }
     CPolygon* pCell = new CPolygon(0);
@@ -461,6 +475,7 @@ void CCDT::CloseVoronoiCell(CPolygon* pStart, int nSite, std::vector<CPolygon*>&
 
 void CCDT::MakeVoronoiCells()
 {
+    ++m_nMeshChanges;
     std::unordered_set<uint32_t> seen;
     std::vector<CPolygon*> aCells;
     for (CPolygon* t : m_aCells)

@@ -5,6 +5,17 @@
 
 #include "foundation/DoublePoint.h"
 
+const SEdgeAttributes SCellEdge::kEmptyAttributes;
+
+SEdgeAttributes& SCellEdge::EditAttributes()
+{
+    if (!m_pAttributes)
+    {
+        m_pAttributes = std::make_unique<SEdgeAttributes>();
+    }
+    return *m_pAttributes;
+}
+
 CPolygon::CPolygon(int nCount)
     : m_aVertices(size_t(nCount > 0 ? nCount : 0))
     , m_aEdges(size_t(nCount > 0 ? nCount : 0))
@@ -168,18 +179,18 @@ void CPolygon::ExpandCorners(double dDistance)
         const SCellEdge& out = m_aEdges[size_t(i)];
         // A curved side leaves the corner towards its nearest saved point, not towards the next corner.
         QPoint prev = m_aVertices[size_t(Prev(i))];
-        if (in.nConstraint == 1 && in.aPoints.size() >= 1)
+        if (in.nConstraint == 1 && in.Attributes().aPoints.size() >= 1)
         {
-            prev = in.aPoints[0];
+            prev = in.Attributes().aPoints[0];
         }
-        else if (in.nConstraint == 2 && in.aPoints.size() >= 2)
+        else if (in.nConstraint == 2 && in.Attributes().aPoints.size() >= 2)
         {
-            prev = in.aPoints[1];
+            prev = in.Attributes().aPoints[1];
         }
         QPoint next = m_aVertices[size_t(Next(i))];
-        if ((out.nConstraint == 1 || out.nConstraint == 2) && !out.aPoints.empty())
+        if ((out.nConstraint == 1 || out.nConstraint == 2) && !out.Attributes().aPoints.empty())
         {
-            next = out.aPoints[0];
+            next = out.Attributes().aPoints[0];
         }
         const CDoublePoint a = unit(CDoublePoint(prev.x() - v.x(), prev.y() - v.y()));
         const CDoublePoint b = unit(CDoublePoint(next.x() - v.x(), next.y() - v.y()));

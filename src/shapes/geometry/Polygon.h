@@ -2,14 +2,50 @@
 
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <vector>
 
 #include <QPoint>
 
+#include "shapes/core/RecordPool.h"
+#include "shapes/geometry/CellArray.h"
+
 class CDoublePoint;
 class CPolygon;
 
-// One side of a cell: edge i runs from vertex i to vertex (i + 1) mod n.
+// List nodes from the shape record pool, for the triangulation's list of cells, which gains and loses a
+// node with every cell.
+template <typename T>
+struct SRecordPoolAllocator
+{
+    using value_type = T;
+    SRecordPoolAllocator() = default;
+    template <typename U>
+    SRecordPoolAllocator(const SRecordPoolAllocator<U>&) noexcept
+    {
+    }
+    T* allocate(size_t nCount) { return static_cast<T*>(recordpool::Allocate(nCount * sizeof(T))); }
+    void deallocate(T* p, size_t nCount) noexcept { recordpool::Free(p, nCount * sizeof(T)); }
+    bool operator==(const SRecordPoolAllocator&) const { return true; }
+};
+using CCellList = std::list<CPolygon*, SRecordPoolAllocator<CPolygon*>>;
+
+// The shape edges lying on a cell edge: its saved curve points, and entry m of each id list for the
+// m-th shape edge (its line id, 0 none, and fill ids).
+struct SEdgeAttributes
+{
+    std::vector<QPoint> aPoints; // saved curve points, in the owning cell's direction of travel
+    std::vector<uint32_t> aLineIds;
+    std::vector<uint32_t> aFill0Ids;
+    std::vector<uint32_t> aFill1Ids;
+
+    static void* operator new(size_t nBytes) { return recordpool::Allocate(nBytes); }
+    static void operator delete(void* p, size_t nBytes) noexcept { recordpool::Free(p, nBytes); }
+};
+
+// One side of a cell: edge i runs from vertex i to vertex (i + 1) mod n. Most edges of a triangulation
+// are free and carry no attributes, so these live apart and the record stays three words: a mesh of
+// 10,000 points walks some 60,000 of them, and four empty vectors each made it four times the size.
 struct SCellEdge
 {
     CPolygon* pNeighbour = nullptr; // not owned; the cell on the other side, null on the frame
@@ -17,14 +53,44 @@ struct SCellEdge
     // -1 free (flippable, mergeable); -2 constrained without attributes; n >= 0 constrained with n
     // saved points.
     int32_t nConstraint = -1;
-    std::vector<QPoint> aPoints; // saved curve points, in this cell's direction of travel
-    // Entry m describes the m-th shape edge lying on this edge: its line id (0 none) and fill ids.
-    std::vector<uint32_t> aLineIds;
-    std::vector<uint32_t> aFill0Ids;
-    std::vector<uint32_t> aFill1Ids;
+
+    SCellEdge() = default;
+    // Copies share nothing; inline, as flips and new cells copy attribute-free edges all the time.
+    SCellEdge(const SCellEdge& other)
+        : pNeighbour(other.pNeighbour)
+        , nNeighbourEdge(other.nNeighbourEdge)
+        , nConstraint(other.nConstraint)
+        , m_pAttributes(other.m_pAttributes ? std::make_unique<SEdgeAttributes>(*other.m_pAttributes)
+                                            : nullptr)
+    {
+    }
+    SCellEdge& operator=(const SCellEdge& other)
+    {
+        if (this != &other)
+        {
+            pNeighbour = other.pNeighbour;
+            nNeighbourEdge = other.nNeighbourEdge;
+            nConstraint = other.nConstraint;
+            m_pAttributes =
+                other.m_pAttributes ? std::make_unique<SEdgeAttributes>(*other.m_pAttributes) : nullptr;
+        }
+        return *this;
+    }
+    SCellEdge(SCellEdge&&) noexcept = default;
+    SCellEdge& operator=(SCellEdge&&) noexcept = default;
+    ~SCellEdge() = default;
 
     bool IsFree() const { return nConstraint == -1; }
     bool IsMergeable() const { return nConstraint < 0; }
+    // Empty lists when the edge has none.
+    const SEdgeAttributes& Attributes() const { return m_pAttributes ? *m_pAttributes : kEmptyAttributes; }
+    bool HasAttributes() const { return m_pAttributes != nullptr; }
+    // The edge's own attributes, created empty when it had none.
+    SEdgeAttributes& EditAttributes();
+
+private:
+    static const SEdgeAttributes kEmptyAttributes;
+    std::unique_ptr<SEdgeAttributes> m_pAttributes;
 };
 
 // A convex cell of the constrained triangulation: integer corners in the triangulation's orientation,
@@ -37,6 +103,10 @@ public:
     CPolygon() = default;
     explicit CPolygon(int nCount);
     virtual ~CPolygon() = default;
+    // Cells live in the shape record pool: a triangulation makes and drops them by the ten thousand
+    // (each point replaces one cell by three, each constraint the cells of its corridor).
+    static void* operator new(size_t nBytes) { return recordpool::Allocate(nBytes); }
+    static void operator delete(void* p, size_t nBytes) noexcept { recordpool::Free(p, nBytes); }
 
     int GetCount() const { return int(m_aVertices.size()); }
     const QPoint& GetVertex(int i) const { return m_aVertices[size_t(i)]; }
@@ -64,12 +134,15 @@ public:
     // Repairs the back links of every neighbour to this cell.
     void RelinkNeighbours();
 
-    std::list<CPolygon*>::iterator m_posList; // node in the owning triangulation's list
+    // The corners and edges come first: a walk through the mesh reads a triangle's corners and the
+    // neighbours of its edges from the first two cache lines of the cell.
+    static constexpr size_t kInlineCorners = 3;
+    CCellArray<QPoint, kInlineCorners> m_aVertices;
+    CCellArray<SCellEdge, kInlineCorners> m_aEdges;
+    CCellList::iterator m_posList; // node in the owning triangulation's list
     int32_t m_nPieceValue = 0;
     intptr_t m_nPieceData = 0;
     std::vector<uint32_t> m_aRegionIds; // sorted fill ids covering the cell; {-1} outside
-    std::vector<QPoint> m_aVertices;
-    std::vector<SCellEdge> m_aEdges;
 };
 
 // The sign of (b.x - p.x)(a.y - p.y) - (b.y - p.y)(a.x - p.x), exact on integer points: positive when p

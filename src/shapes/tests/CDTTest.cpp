@@ -145,6 +145,38 @@ TEST(CCDT, InCircleIsPositiveInsideInTheMeshOrientation)
     EXPECT_EQ(CCDT::InCircleSign(QPoint(10, 0), a, b, c), 0);
 }
 
+TEST(CCDT, InCircleKeepsItsExactSignForNearlyCocircularPoints)
+{
+    // Integer points on the circle of radius 15,625 about the origin, a, b, c clockwise: a fourth point
+    // on it is cocircular, one unit off it inside or outside. Evaluated in doubles the cocircular
+    // determinants come out as 16 and 32, not 0; a wrong sign would flip a Delaunay edge.
+    struct SCase
+    {
+        const char* name;
+        QPoint a, b, c, d;
+        int nExpected;
+    };
+    const QPoint a1(15000, 4375), b1(1185, 15580), c1(4375, 15000), d1(12500, -9375);
+    const QPoint a2(9375, -12500), b2(-10296, 11753), c2(-4375, 15000), d2(13175, -8400);
+    const SCase cases[] = {
+        {"on the first circle", a1, b1, c1, d1, 0},
+        {"a unit inside it", a1, b1, c1, d1 - QPoint(1, 0), 1},
+        {"a unit outside it", a1, b1, c1, d1 + QPoint(1, 0), -1},
+        {"a unit inside it upwards", a1, b1, c1, d1 + QPoint(0, 1), 1},
+        {"on the second circle", a2, b2, c2, d2, 0},
+        {"a unit inside that", a2, b2, c2, d2 - QPoint(1, 0), 1},
+        {"a unit outside that downwards", a2, b2, c2, d2 - QPoint(0, 1), -1},
+        {"the centre", a1, b1, c1, QPoint(0, 0), 1},
+        {"a frame corner", a1, b1, c1, QPoint(32767, -32768), -1},
+    };
+    for (const SCase& k : cases)
+    {
+        SCOPED_TRACE(k.name);
+        EXPECT_EQ(CCDT::InCircleSign(k.d, k.a, k.b, k.c), k.nExpected);
+        EXPECT_EQ(CCDT::InCircleSign(k.d, k.b, k.c, k.a), k.nExpected);
+    }
+}
+
 TEST(CCDT, InsertingAPointTwiceAddsNothing)
 {
     CCDT cdt;
@@ -259,8 +291,8 @@ TEST(CCDT, AConstraintAlongAnExistingEdgeMarksBothSides)
             if (e.nConstraint >= 0)
             {
                 ++nMarked;
-                EXPECT_EQ(e.aLineIds, std::vector<uint32_t>{3});
-                EXPECT_EQ(e.aFill0Ids, std::vector<uint32_t>{1});
+                EXPECT_EQ(e.Attributes().aLineIds, std::vector<uint32_t>{3});
+                EXPECT_EQ(e.Attributes().aFill0Ids, std::vector<uint32_t>{1});
             }
         }
     }
@@ -283,7 +315,7 @@ TEST(CCDT, CutEdgesAreNeverFlippedButMergeAcross)
         for (int i = 0; i < p->GetCount(); ++i)
         {
             nCut += p->GetEdge(i).nConstraint == -2 ? 1 : 0;
-            EXPECT_TRUE(p->GetEdge(i).aLineIds.empty());
+            EXPECT_TRUE(p->GetEdge(i).Attributes().aLineIds.empty());
         }
     }
     EXPECT_EQ(nCut, 2);
@@ -355,7 +387,7 @@ TEST(CCDT, AnOpenLineKeepsItsOutsideCells)
         bool bLine = false;
         for (const SCellEdge& e : p->m_aEdges)
         {
-            bLine = bLine || (!e.aLineIds.empty() && e.aLineIds[0] == 5);
+            bLine = bLine || (!e.Attributes().aLineIds.empty() && e.Attributes().aLineIds[0] == 5);
         }
         EXPECT_TRUE(bLine);
     }
@@ -464,7 +496,23 @@ TEST(CCDT, HardPolygonsKeepTheirExactTriangulation)
         std::vector<std::vector<QPoint>> rings; // the outline, then its holes
         uint64_t nBeforeRemoval;                // constrained, with every cell of the frame
         uint64_t nAfterRemoval;
+        bool bPointsFirst = true; // else the constraints bring their ends in
     };
+    // Nearly on one circle, the cells are slivers across it and locating a point walks through dozens.
+    const auto nearlyCocircular = []
+    {
+        std::vector<QPoint> pts;
+        std::mt19937 rng(7);
+        constexpr int kCount = 400;
+        std::uniform_real_distribution<double> jitter(1 - 2 * M_PI / kCount, 1 + 2 * M_PI / kCount);
+        for (int i = 0; i < kCount; ++i)
+        {
+            const double t = 2 * M_PI * i / kCount;
+            const double r = 25000 * jitter(rng);
+            pts.push_back(CDoublePoint(r * std::cos(t), r * std::sin(t)).ToPoint());
+        }
+        return pts;
+    }();
     const SCase cases[] = {
         {"square with a square hole",
          {{{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}}, {{300, 300}, {300, 700}, {700, 700}, {700, 300}}},
@@ -508,6 +556,15 @@ TEST(CCDT, HardPolygonsKeepTheirExactTriangulation)
           }()},
          5009286230223040800ull,
          343408844176893102ull},
+        {"nearly cocircular ring of 400 points",
+         {nearlyCocircular},
+         13934845200617520956ull,
+         12797586022342014466ull},
+        {"the same ring from its constraints alone",
+         {nearlyCocircular},
+         9312927931928839978ull,
+         3083112228228973852ull,
+         false},
     };
     for (const SCase& c : cases)
     {
@@ -517,7 +574,10 @@ TEST(CCDT, HardPolygonsKeepTheirExactTriangulation)
         {
             for (const QPoint& p : ring)
             {
-                cdt.InsertPoint(p.x(), p.y());
+                if (c.bPointsFirst)
+                {
+                    cdt.InsertPoint(p.x(), p.y());
+                }
             }
         }
         for (const auto& ring : c.rings)
@@ -534,4 +594,26 @@ TEST(CCDT, HardPolygonsKeepTheirExactTriangulation)
         EXPECT_TRUE(MeshIsSound(cdt, false));
         EXPECT_EQ(MeshFingerprint(cdt), c.nAfterRemoval);
     }
+}
+
+TEST(CCDT, PointsInsertedBetweenConstraintsAreSeenByTheNext)
+{
+    // Each constraint along an edge of the mesh leaves the cell at its end for the next to start from;
+    // a point inserted in between replaces that cell, and the next constraint must find the new one.
+    const QPoint outline[] = {{0, 0}, {0, 1000}, {1000, 1000}, {1000, 0}, {0, 0}};
+    const QPoint inner[] = {{5, 995}, {995, 990}, {990, 8}, {500, 500}};
+    CCDT cdt;
+    for (const QPoint& p : outline)
+    {
+        cdt.InsertPoint(p.x(), p.y());
+    }
+    for (size_t i = 0; i < std::size(inner); ++i)
+    {
+        const QPoint& a = outline[i];
+        const QPoint& b = outline[i + 1];
+        EXPECT_EQ(cdt.InsertConstraint(a.x(), a.y(), b.x(), b.y(), 0, 1, 0, 0, nullptr), 1);
+        cdt.InsertPoint(inner[i].x(), inner[i].y());
+    }
+    EXPECT_TRUE(MeshIsSound(cdt, false));
+    EXPECT_EQ(MeshFingerprint(cdt), 6609349671971395804ull);
 }
