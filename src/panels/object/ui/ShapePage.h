@@ -12,6 +12,7 @@
 #include "ui/framework/controls/ObjectPropertiesEditor.h"
 
 class QCheckBox;
+class QImage;
 class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
@@ -19,6 +20,7 @@ class QPushButton;
 class QToolButton;
 class CBitsJPEG;
 class CColorMenuButton;
+class CDocObj;
 class CFillStyle;
 class CGradient;
 class CGraphicObj;
@@ -160,6 +162,11 @@ private:
     SValues m_loaded;
     std::vector<uint32_t> m_aCustomDashes;
     static constexpr int kCustomLineStyle = 8;
+    static constexpr double kMaxLineWidth = 3276.75; // pixels
+    static constexpr double kTolerance = 1e-10;
+    static constexpr int kGradientSquare = 32768; // twips
+    // The image shown while a fill has none of its own: the document's placeholder, else a grey square.
+    static QImage PlaceholderImage(CDocObj* pDoc);
     // The custom line dialog on the page's custom dash list; false after Cancel.
     bool EditCustomDashes();
     std::optional<CMatrix3> m_fillMatrix; // unset: the next fill is fitted to the shape

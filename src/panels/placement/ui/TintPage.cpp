@@ -67,7 +67,7 @@ void CColorXformPage::BuildControls()
     QWidget* pDialog = GetDialog();
     auto* pGrid = new QGridLayout(pDialog);
     pGrid->setContentsMargins(4, 4, 4, 4);
-    const auto edit = [this, pDialog](int nId)
+    const auto edit = [pDialog](int nId)
     {
         auto* p = new QLineEdit(pDialog);
         SetControlId(p, nId);

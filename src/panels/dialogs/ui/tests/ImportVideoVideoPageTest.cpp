@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSlider>
-#include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -110,12 +109,6 @@ struct SPageDialog
     MediaHandle h;
     CImportVideoVideoPage* pPage = nullptr;
 };
-
-bool ItemEnabled(QComboBox* p, int n)
-{
-    auto* pModel = qobject_cast<QStandardItemModel*>(p->model());
-    return pModel && pModel->item(n)->isEnabled();
-}
 } // namespace
 
 // Every field is limited when the page is read; a locked frame height is the width, a locked stage

@@ -94,7 +94,7 @@ TEST_F(ImagePropertiesTest, OkAppliesEveryWorkingCopyAsOneStep)
     const std::vector<uint8_t> before = bztest::SavedMovieBytes(m_doc);
     const int nStates = States();
     ASSERT_TRUE(EditWith(
-        [this](CImagePropertiesDialog& sheet)
+        [](CImagePropertiesDialog& sheet)
         {
             EXPECT_EQ(sheet.windowTitle(), QStringLiteral("Image Details"));
             EXPECT_EQ(sheet.GetImageCount(), 2);

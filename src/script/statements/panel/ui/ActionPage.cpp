@@ -38,8 +38,6 @@
 
 namespace
 {
-constexpr int kFirstInsertCommand = 35101;
-constexpr int kLastInsertCommand = 35175;
 // The main window's paste of copied events.
 constexpr int kPasteScriptCommand = 33646;
 
