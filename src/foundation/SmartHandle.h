@@ -154,8 +154,10 @@ public:
         return nIndex != 0 ? nIndex : Add(pObject, bCounted);
     }
 
-    // The object of an entry, or null for 0 and any index outside the table.
-    static T* Get(int64_t nIndex)
+    // The object of an entry, or null for 0 and any index outside the table. This and the handle's
+    // own access below are always inlined: every use of a handle passes here (a script's parse and
+    // compile some three million times), and the compiler left them calls.
+    [[gnu::always_inline]] static T* Get(int64_t nIndex)
     {
         const Statics& s = GetStatics();
         if (nIndex <= 0 || nIndex >= static_cast<int64_t>(s.m_aTable.size()))
@@ -321,9 +323,9 @@ public:
         }
     }
 
-    T* Get() const { return Get(static_cast<int64_t>(GetIndex())); }
-    T* operator->() const { return Get(); }
-    explicit operator bool() const { return Get() != nullptr; }
+    [[gnu::always_inline]] T* Get() const { return Get(static_cast<int64_t>(GetIndex())); }
+    [[gnu::always_inline]] T* operator->() const { return Get(); }
+    [[gnu::always_inline]] explicit operator bool() const { return Get() != nullptr; }
     bool IsNull() const { return GetIndex() == 0; }
 
     uint32_t GetIndex() const { return m_nValue & kIndexMask; }
