@@ -91,10 +91,16 @@ public:
             s.m_nFirstFree = static_cast<uint32_t>(s.m_aTable[nIndex].m_nRef);
             s.m_aTable[nIndex] = entry;
         }
+        else if (s.m_nFreshFrom < s.m_aTable.size())
+        {
+            nIndex = static_cast<uint32_t>(s.m_nFreshFrom++);
+            s.m_aTable[nIndex] = entry;
+        }
         else
         {
             nIndex = static_cast<uint32_t>(s.m_aTable.size());
             s.m_aTable.push_back(entry);
+            s.m_nFreshFrom = s.m_aTable.size();
         }
         if constexpr (HasHandleIndex<T>)
         {
@@ -104,6 +110,7 @@ public:
         {
             s.m_mapIndex[pObject] = nIndex;
         }
+        ++s.m_nLive;
         return nIndex;
     }
 
@@ -147,8 +154,10 @@ public:
         return nIndex != 0 ? nIndex : Add(pObject, bCounted);
     }
 
-    // The object of an entry, or null for 0 and any index outside the table.
-    static T* Get(int64_t nIndex)
+    // The object of an entry, or null for 0 and any index outside the table. This and the handle's
+    // own access below are always inlined: every use of a handle passes here (a script's parse and
+    // compile some three million times), and the compiler left them calls.
+    [[gnu::always_inline]] static T* Get(int64_t nIndex)
     {
         const Statics& s = GetStatics();
         if (nIndex <= 0 || nIndex >= static_cast<int64_t>(s.m_aTable.size()))
@@ -192,6 +201,15 @@ public:
         T* pObject = entry.m_pObject;
         entry = PointerAndRef{nullptr, static_cast<int32_t>(s.m_nFirstFree)};
         s.m_nFirstFree = nIndex;
+        if (--s.m_nLive == 0)
+        {
+            // Every entry is free: the next objects take the entries from the first up, in the order
+            // they come, instead of following the free list, which runs through the table in the
+            // scattered order of the last frees. A parsed script's million nodes missed the cache at
+            // nearly every registration walking that list, a tenth of a whole parse and compile.
+            s.m_nFirstFree = 0;
+            s.m_nFreshFrom = 1;
+        }
         if constexpr (HasHandleIndex<T>)
         {
             pObject->m_nHandleIndex = 0;
@@ -305,9 +323,9 @@ public:
         }
     }
 
-    T* Get() const { return Get(static_cast<int64_t>(GetIndex())); }
-    T* operator->() const { return Get(); }
-    explicit operator bool() const { return Get() != nullptr; }
+    [[gnu::always_inline]] T* Get() const { return Get(static_cast<int64_t>(GetIndex())); }
+    [[gnu::always_inline]] T* operator->() const { return Get(); }
+    [[gnu::always_inline]] explicit operator bool() const { return Get() != nullptr; }
     bool IsNull() const { return GetIndex() == 0; }
 
     uint32_t GetIndex() const { return m_nValue & kIndexMask; }
@@ -323,6 +341,10 @@ private:
         std::vector<PointerAndRef> m_aTable{PointerAndRef{nullptr, 0}}; // entry 0 is never handed out
         std::unordered_map<const T*, uint32_t> m_mapIndex;              // unused when T keeps its own index
         uint32_t m_nFirstFree = 0;
+        // Entries from here to the end are free and on no list (all of them after the last object
+        // went); Add takes them in order once the free list is empty.
+        size_t m_nFreshFrom = 1;
+        size_t m_nLive = 0; // entries in use
     };
 
     // Never destroyed: handles held by other process-wide objects are released during exit, after a

@@ -54,6 +54,43 @@ TEST(CSmartHandle, FreedIndexIsReusedLastInFirstOut)
     }
 }
 
+// Once every object has gone, the entries are handed out again from the first up, whatever order the
+// objects went in; a freed entry is still taken before a fresh one, and no entry is handed out twice.
+TEST(CSmartHandle, AnEmptiedTableStartsAgainFromItsFirstEntry)
+{
+    using H = CSmartHandle<SHeld<13>>;
+    for (int i = 1; i <= 5; ++i)
+    {
+        EXPECT_EQ(uint32_t(i), H::Add(new SHeld<13>, true));
+    }
+    for (uint32_t n : {3u, 1u, 5u, 2u, 4u})
+    {
+        H::Release(n);
+    }
+    EXPECT_EQ(5, SHeld<13>::s_nDestroyed);
+    for (int i = 1; i <= 3; ++i)
+    {
+        EXPECT_EQ(uint32_t(i), H::Add(new SHeld<13>, true));
+    }
+    H::Release(2);
+    EXPECT_EQ(2u, H::Add(new SHeld<13>, true)); // the freed entry first
+    EXPECT_EQ(4u, H::Add(new SHeld<13>, true));
+    EXPECT_EQ(5u, H::Add(new SHeld<13>, true));
+    EXPECT_EQ(6u, H::Add(new SHeld<13>, true)); // past the old end: the table grows
+    EXPECT_EQ(7u, H::Add(new SHeld<13>, true));
+    for (uint32_t n = 1; n <= 7; ++n)
+    {
+        EXPECT_NE(nullptr, H::Get(n));
+        EXPECT_EQ(1, H::GetRefCount(n));
+    }
+    EXPECT_EQ(nullptr, H::Get(8));
+    for (uint32_t n = 1; n <= 7; ++n)
+    {
+        H::Release(n);
+    }
+    EXPECT_EQ(13, SHeld<13>::s_nDestroyed);
+}
+
 TEST(CSmartHandle, FindAfterDestructionAnswersZero)
 {
     using H = CSmartHandle<SHeld<2>>;

@@ -77,13 +77,18 @@ int CScript_Semicolon::Compile(CScriptCompileContext& ctx)
     CSwf& swf = Out(ctx);
     std::vector<uint32_t> aPackageWiths;
     int nClassImports = 0;
-    for (const CScriptHandle& child : children)
+    // Which statements are named functions, noted while each is at hand: a long list's statements lie
+    // far apart, and asking each of them again to pick out the functions missed the cache each time.
+    std::vector<bool> abFunction(children.size());
+    for (size_t i = 0; i < children.size(); ++i)
     {
-        if (!child->IsPackageAndClass())
+        const CScript* pChild = children[i].Get();
+        abFunction[i] = pChild->IsNamedFunction();
+        if (!pChild->IsPackageAndClass())
         {
             continue;
         }
-        const auto* pImport = static_cast<const CScript_PackageAndClass*>(child.Get());
+        const auto* pImport = static_cast<const CScript_PackageAndClass*>(pChild);
         if (pImport->GetText().contains(u'*'))
         {
             // Inside a With on the package when it exists at run time; the duplicate is dropped when not.
@@ -107,18 +112,14 @@ int CScript_Semicolon::Compile(CScriptCompileContext& ctx)
             ++nClassImports;
         }
     }
-    for (const CScriptHandle& child : children)
+    for (const bool bFunctions : {true, false})
     {
-        if (child->IsNamedFunction())
+        for (size_t i = 0; i < children.size(); ++i)
         {
-            n += CompileListedStatement(child, ctx);
-        }
-    }
-    for (const CScriptHandle& child : children)
-    {
-        if (!child->IsNamedFunction())
-        {
-            n += CompileListedStatement(child, ctx);
+            if (abFunction[i] == bFunctions)
+            {
+                n += CompileListedStatement(children[i], ctx);
+            }
         }
     }
     SSwfActionState& state = swf.ActionState();

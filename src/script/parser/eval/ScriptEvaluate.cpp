@@ -1,5 +1,6 @@
 // Static evaluation of the syntax tree: a tree walk that computes a node's script value without
 // running the movie, for constant folding and for the authoring-time runtime.
+#include <algorithm>
 #include <vector>
 
 #include <QStringList>
@@ -15,16 +16,23 @@
 #include "script/parser/diagnostics/ScriptErrors.h"
 #include "script/parser/tree/ScriptNodes.h"
 
+// The texts of small integers are shared, and stand in static storage: a copy of one (into a lexeme,
+// then into the tree at every number literal) counts no references.
 QString scriptvalue::IntegerText(int nValue)
 {
     constexpr int kShared = 1024;
+    constexpr int kMaxDigits = 4;
     static const std::vector<QString> s_aTexts = []
     {
+        static char16_t s_aDigits[kShared][kMaxDigits];
         std::vector<QString> aTexts;
         aTexts.reserve(kShared);
         for (int i = 0; i < kShared; ++i)
         {
-            aTexts.push_back(QString::number(i));
+            const QString strNumber = QString::number(i);
+            std::copy(strNumber.utf16(), strNumber.utf16() + strNumber.size(), s_aDigits[i]);
+            aTexts.push_back(
+                QString::fromRawData(reinterpret_cast<const QChar*>(s_aDigits[i]), strNumber.size()));
         }
         return aTexts;
     }();

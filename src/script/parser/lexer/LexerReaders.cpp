@@ -3,7 +3,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <string>
+#include <string_view>
 
 #include "ScriptLexer.h"
 #include "foundation/StringTable.h"
@@ -579,8 +581,10 @@ Lexeme CScriptLexer::ReadBackQuoted()
 
 namespace
 {
-// The operators by their first character, longest first, each with its text made once: a lexeme's
-// text then shares it instead of allocating its own.
+// The operators by their first character, longest first. Each text stands in static storage that its
+// lexemes' texts point into: copying such a text counts no references, and a lexeme's text is copied
+// into the current lexeme and into the tree at every operator, one locked update each when the texts
+// were counted.
 struct COperatorTable
 {
     struct COperator
@@ -592,14 +596,23 @@ struct COperatorTable
 
     COperatorTable()
     {
-        static const char* const kOperators[] = {
-            "!==", "!=",   "!",   "%=",  "%",  "&&=", "&=", "&&",  "&",  "*=", "*",  "+=",  "++",  "+",
-            "-=",  "--",   "-",   "/=",  "/",  "::",  ":",  "<<=", "<<", "<>", "<=", "<",   "===", "==",
-            "=",   ">>>=", ">>=", ">>>", ">=", ">>",  ">",  "^^=", "^=", "^^", "^",  "||=", "|=",  "||",
-            "|",   "(",    ")",   "[",   "]",  "{",   "}",  "~",   ",",  ";",  "?"};
-        for (const char* pszOp : kOperators)
+        static const char16_t* const kOperators[] = {
+            u"!==", u"!=", u"!",   u"%=", u"%",   u"&&=", u"&=",  u"&&",   u"&",   u"*=",  u"*",
+            u"+=",  u"++", u"+",   u"-=", u"--",  u"-",   u"/=",  u"/",    u"::",  u":",   u"<<=",
+            u"<<",  u"<>", u"<=",  u"<",  u"===", u"==",  u"=",   u">>>=", u">>=", u">>>", u">=",
+            u">>",  u">",  u"^^=", u"^=", u"^^",  u"^",   u"||=", u"|=",   u"||",  u"|",   u"(",
+            u")",   u"[",  u"]",   u"{",  u"}",   u"~",   u",",   u";",    u"?"};
+        static char aLatin1[std::size(kOperators)][8] = {};
+        for (size_t i = 0; i < std::size(kOperators); ++i)
         {
-            aByFirst[int(pszOp[0])].push_back({QLatin1String(pszOp), QString::fromLatin1(pszOp)});
+            const std::u16string_view op(kOperators[i]);
+            for (size_t j = 0; j < op.size(); ++j)
+            {
+                aLatin1[i][j] = char(op[j]);
+            }
+            aByFirst[op[0]].push_back(
+                {QLatin1String(aLatin1[i], qsizetype(op.size())),
+                 QString::fromRawData(reinterpret_cast<const QChar*>(op.data()), qsizetype(op.size()))});
         }
     }
 };
