@@ -72,17 +72,6 @@ int ChoiceOf(const double* a)
     return AUDIO_CUSTOM;
 }
 
-// The levels one pair of stored levels gives, from the levels in force before it.
-void Resolve(const double* aStored, const double* aBefore, double* aStart, double* aEnd)
-{
-    for (int c = 0; c < 2; ++c)
-    {
-        aStart[c] = aStored[c] < 0 ? aBefore[c] : aStored[c];
-        const double dEnd = aStored[2 + c];
-        aEnd[c] = dEnd == kKeep ? aStart[c] : dEnd < 0 ? aBefore[c] : dEnd;
-    }
-}
-
 // The levels in force when the effect starts: full volume, as each earlier effect of the object
 // leaves it.
 void LevelsBefore(const CEffectObj& effect, double* aLevels)
@@ -100,11 +89,9 @@ void LevelsBefore(const CEffectObj& effect, double* aLevels)
         {
             break;
         }
-        const double aStored[4] = {e->GetAudioLevel(0), e->GetAudioLevel(1), e->GetAudioLevel(2),
-                                   e->GetAudioLevel(3)};
         double aStart[2];
         double aEnd[2];
-        Resolve(aStored, aLevels, aStart, aEnd);
+        e->ResolveAudioLevels(aLevels, aStart, aEnd);
         aLevels[0] = aEnd[0];
         aLevels[1] = aEnd[1];
     }
@@ -193,7 +180,7 @@ void LoadAudioPage(const CEffectObj& effect, SAudioPageValues& page)
     LevelsBefore(effect, aBefore);
     double aStart[2];
     double aEnd[2];
-    Resolve(aStored, aBefore, aStart, aEnd);
+    CEffectObj::ResolveAudioLevels(aStored, aBefore, aStart, aEnd);
     const double aShown[4] = {aStart[0], aStart[1], aEnd[0], aEnd[1]};
     for (int i = 0; i < 4; ++i)
     {

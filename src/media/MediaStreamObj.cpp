@@ -346,15 +346,28 @@ int CMediaStreamObj::GetPlayStartFrame() const
     return pos ? std::max(0, effects.GetItemAt(pos)->GetStartFrame()) : 0;
 }
 
-void CMediaStreamObj::GetGainAtFrame(int nFrame, double* pLeft, double* pRight) const
+void CMediaStreamObj::GetVolumeAt(int nFrame, double adStart[2], double adEnd[2]) const
 {
-    GetGainOfEffectsAtFrame(GetEffectList(), nFrame, false, pLeft, pRight);
+    GetVolumeOfEffectsAt(GetEffectList(), nFrame, adStart, adEnd);
 }
 
-void CMediaStreamObj::GetGainOfEffectsAtFrame(const CEffectList& effects, int nFrame, bool bEased,
-                                              double* pLeft, double* pRight)
+namespace
 {
-    double dLeft = 1.0, dRight = 1.0;
+// Progress of an effect's audio levels at a point of its frames (0 its first frame's beginning,
+// count the last frame's end), along its audio easing.
+double AudioProgress(const CEffectObj& effect, int nPoint)
+{
+    const SEffectEasing& easing = effect.GetEasing();
+    constexpr int kAudio = SEffectEasing::CHANNEL_AUDIO;
+    return ComputeEasedProgress(nPoint, effect.GetFrameCount() + 1, true, easing.m_aAmount[kAudio],
+                                easing.m_abEaseIn[kAudio], easing.m_abEaseOut[kAudio]);
+}
+} // namespace
+
+void CMediaStreamObj::GetVolumeOfEffectsAt(const CEffectList& effects, int nFrame, double adStart[2],
+                                           double adEnd[2])
+{
+    double aLevels[2] = {1.0, 1.0};
     for (POSITION pos = effects.GetChildren().GetHeadPosition(); pos;)
     {
         const CEffectObj* e = effects.GetNextItem(pos);
@@ -362,32 +375,24 @@ void CMediaStreamObj::GetGainOfEffectsAtFrame(const CEffectList& effects, int nF
         {
             break;
         }
-        // The levels in force when the effect starts, and what it sets at its start and end.
-        const double aStart[2] = {e->GetAudioLevel(0) < 0 ? dLeft : e->GetAudioLevel(0),
-                                  e->GetAudioLevel(1) < 0 ? dRight : e->GetAudioLevel(1)};
-        const double aEnd[2] = {e->GetAudioLevel(2) < 0 ? aStart[0] : e->GetAudioLevel(2),
-                                e->GetAudioLevel(3) < 0 ? aStart[1] : e->GetAudioLevel(3)};
-        const int nSpan = e->GetFrameCount() - 1;
-        if (nFrame > e->GetLastFrame() || nSpan <= 0)
+        double aFrom[2], aTo[2];
+        e->ResolveAudioLevels(aLevels, aFrom, aTo);
+        if (nFrame > e->GetLastFrame())
         {
-            dLeft = aEnd[0];
-            dRight = aEnd[1];
+            std::copy(aTo, aTo + 2, aLevels);
             continue;
         }
-        double t = double(nFrame - e->GetStartFrame()) / nSpan;
-        if (bEased)
+        const int nPoint = nFrame - e->GetStartFrame();
+        const double dBegin = AudioProgress(*e, nPoint), dEnd = AudioProgress(*e, nPoint + 1);
+        for (int c = 0; c < 2; ++c)
         {
-            const SEffectEasing& easing = e->GetEasing();
-            constexpr int kAudio = SEffectEasing::CHANNEL_AUDIO;
-            t = ApplyEasing(t, easing.m_aAmount[kAudio], easing.m_abEaseIn[kAudio],
-                            easing.m_abEaseOut[kAudio]);
+            adStart[c] = aFrom[c] + (aTo[c] - aFrom[c]) * dBegin;
+            adEnd[c] = aFrom[c] + (aTo[c] - aFrom[c]) * dEnd;
         }
-        dLeft = aStart[0] + (aEnd[0] - aStart[0]) * t;
-        dRight = aStart[1] + (aEnd[1] - aStart[1]) * t;
-        break;
+        return;
     }
-    *pLeft = dLeft;
-    *pRight = dRight;
+    std::copy(aLevels, aLevels + 2, adStart);
+    std::copy(aLevels, aLevels + 2, adEnd);
 }
 
 // ---- Movie output ----

@@ -76,14 +76,15 @@ public:
     int GetVideoFrames(double dFrameRate) const;
     // The frame of its timeline the stream starts playing: the first effect's start, or 0.
     int GetPlayStartFrame() const;
-    // Left and right gain at a frame of the stream's timeline, from the audio levels of its effects:
-    // a level below 0 keeps the one in force before (1.0 at first); inside an effect the levels run
-    // linearly from its start levels to its end levels over its frames.
-    void GetGainAtFrame(int nFrame, double* pLeft, double* pRight) const;
-    // The same over any object's effects; bEased shapes the run inside an effect by the effect's audio
-    // easing (ease at start, ease at end, acceleration), as the timeline draws the volume.
-    static void GetGainOfEffectsAtFrame(const CEffectList& effects, int nFrame, bool bEased, double* pLeft,
-                                        double* pRight);
+    // Left and right gain at the beginning and at the end of a frame of the stream's timeline, from the
+    // audio levels of its effects: outside an effect the levels the last finished one left (1.0
+    // before any); inside one the levels run from its start levels to its end levels along its audio
+    // easing, frame f of n beginning at progress f / n and ending at (f + 1) / n, so the first frame
+    // starts at the start levels and the last one ends at the end levels.
+    void GetVolumeAt(int nFrame, double adStart[2], double adEnd[2]) const;
+    // The same over any object's effects (the timeline draws the volume of its sound rows with it).
+    static void GetVolumeOfEffectsAt(const CEffectList& effects, int nFrame, double adStart[2],
+                                     double adEnd[2]);
     // The frame rate of the stream's movie (12 outside one).
     double GetMovieFrameRate() const;
 

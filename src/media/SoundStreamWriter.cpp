@@ -107,8 +107,8 @@ void InitFromSettings(CSoundStreamWriter& w, const CMovieSettings* pSettings, do
         const CMediaStreamObj* pStream = e.pStream;
         const int nStart = e.nContainerStart;
         w.AddStream(*pStream->GetMediaCore(), e.nFirst, e.nFirst + pStream->GetAudioFrames(dFrameRate) - 1,
-                    [pStream, nStart](int nFrame, double* pLeft, double* pRight)
-                    { pStream->GetGainAtFrame(nFrame - nStart, pLeft, pRight); });
+                    [pStream, nStart](int nFrame, double adStart[2], double adEnd[2])
+                    { pStream->GetVolumeAt(nFrame - nStart, adStart, adEnd); });
     }
 }
 } // namespace
@@ -239,14 +239,13 @@ bool CSoundStreamWriter::MixSamples(int a, int& n, bool bDetectSilence)
             std::min<size_t>(static_cast<size_t>(n), nFrames - std::min(nFrames, s.nPosition));
         bRead = bRead || nCount > 0;
         nLargest = std::max(nLargest, nCount);
-        double l0 = 1.0, r0 = 1.0, l1 = 1.0, r1 = 1.0;
+        double adStart[2] = {1.0, 1.0}, adEnd[2] = {1.0, 1.0};
         if (s.gain)
         {
-            s.gain(a, &l0, &r0);
-            s.gain(a + 1, &l1, &r1);
+            s.gain(a, adStart, adEnd);
         }
-        const double dStepL = (l1 - l0) / (n + 1), dStepR = (r1 - r0) / (n + 1);
-        double l = l0, r = r0;
+        const double dStepL = (adEnd[0] - adStart[0]) / (n + 1), dStepR = (adEnd[1] - adStart[1]) / (n + 1);
+        double l = adStart[0], r = adStart[1];
         const int16_t* p = s.aSamples.data() + s.nPosition * static_cast<size_t>(m_nChannels);
         for (size_t i = 0; i < nCount; ++i)
         {

@@ -27,8 +27,9 @@ class FlvFileWriter;
 class CSoundStreamWriter
 {
 public:
-    // Left and right gain (1.0 unchanged) of a stream at an absolute frame.
-    using GainProc = std::function<void(int nFrame, double* pLeft, double* pRight)>;
+    // Left and right gain (1.0 unchanged) of a stream at the beginning and at the end of an absolute
+    // frame; the frame's samples ramp from the one to the other.
+    using GainProc = std::function<void(int nFrame, double adStart[2], double adEnd[2])>;
 
     CSoundStreamWriter();
     ~CSoundStreamWriter();

@@ -527,3 +527,15 @@ SEffectVideoValues CEffectObj::GetEndVideoValues(const SEffectVideoValues& befor
 {
     return GetVideoValuesAt(m_nFrameCount, before);
 }
+
+void CEffectObj::ResolveAudioLevels(const double aStored[4], const double aBefore[2], double aStart[2],
+                                    double aEnd[2])
+{
+    constexpr double kStartLevel = -1.0;
+    for (int c = 0; c < 2; ++c)
+    {
+        aStart[c] = aStored[c] < 0 ? aBefore[c] : aStored[c];
+        const double dEnd = aStored[2 + c];
+        aEnd[c] = dEnd == kStartLevel ? aStart[c] : dEnd < 0 ? aBefore[c] : dEnd;
+    }
+}

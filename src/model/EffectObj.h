@@ -261,6 +261,15 @@ public:
     // ---- Audio levels: left and right at the start, left and right at the end (1 full, 0 silent) ----
     double GetAudioLevel(int i) const { return m_adAudio[i]; }
     void SetAudioLevel(int i, double d) { m_adAudio[i] = d; }
+    // The levels an effect runs between, from stored levels (four, in the order above) and the levels
+    // in force before it: a start below 0 takes the level before; an end of -1 the start's level and
+    // any other end below 0 (-2 as stored) the level before the effect.
+    static void ResolveAudioLevels(const double aStored[4], const double aBefore[2], double aStart[2],
+                                   double aEnd[2]);
+    void ResolveAudioLevels(const double aBefore[2], double aStart[2], double aEnd[2]) const
+    {
+        ResolveAudioLevels(m_adAudio, aBefore, aStart, aEnd);
+    }
     // The sound starts again from its beginning at the effect's start frame (the audio option).
     bool IsAudioRestart() const { return m_nAudioOption != 0; }
     void SetAudioRestart(bool b) { m_nAudioOption = b ? 1 : 0; }

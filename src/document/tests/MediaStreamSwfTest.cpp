@@ -239,8 +239,8 @@ TEST(MediaStreamSwf, SoundOfAPlacedStreamIsTheMoviesStreamSound)
 TEST(MediaStreamSwf, EffectsStartTheSoundAndSetItsVolume)
 {
     // The stream's first effect starts at frame 3 and fades the sound out over frames 3 to 5 (three
-    // frames: full, half, silent). The effect ends the scene after frame 5; a silent frame writes no
-    // block.
+    // frames: from full to two thirds, from two thirds to one third, from one third to silence). The
+    // effect ends the scene after frame 5.
     CBrivoDoc app;
     SetUpMovie(app);
     CSceneObj* pScene = AddScene(app.GetDocObj(), QStringLiteral("Sound"));
@@ -258,16 +258,18 @@ TEST(MediaStreamSwf, EffectsStartTheSoundAndSetItsVolume)
     ASSERT_TRUE(m.bOk);
     std::vector<int> aBlocks;
     const std::vector<int16_t> a = BlockSamples(m.aTags, &aBlocks);
-    EXPECT_EQ(aBlocks, (std::vector<int>{0, 0, 0, 1, 1, 0}));
-    ASSERT_EQ(a.size(), 918u * 2);
-    // Within a frame the gain moves from this frame's level towards the next one's in n + 1 steps:
-    // frame 3 starts at full volume and frame 4 at half.
+    EXPECT_EQ(aBlocks, (std::vector<int>{0, 0, 0, 1, 1, 1}));
+    ASSERT_EQ(a.size(), 918u * 2 + 919u); // the samples due by each frame's end
+    // Within a frame the gain moves from the level at the frame's beginning towards the one at its
+    // end in n + 1 steps: frame 3 begins at full volume, frame 4 at two thirds, frame 5 at one third,
+    // and frame 5 ends all but silent.
     EXPECT_EQ(a[0], 8000);
-    EXPECT_LT(a[917], 8000);
-    EXPECT_GT(a[917], 4000);
-    EXPECT_EQ(a[918], 4000);
-    EXPECT_GT(a[1835], 0);
-    EXPECT_LT(a[1835], 10);
+    EXPECT_LT(a[917], 8000 * 2 / 3 + 10);
+    EXPECT_GT(a[917], 8000 * 2 / 3);
+    EXPECT_EQ(a[918], 5333);
+    EXPECT_EQ(a[1836], 2667);
+    EXPECT_GT(a[2754], 0);
+    EXPECT_LT(a[2754], 10);
 }
 
 // A Play effect starts the sound at its frame and lasts as long as the sound: the scene runs to the

@@ -1,6 +1,7 @@
 #include "media/MediaStreamObj.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -192,13 +193,15 @@ TEST(MediaStreamObj, RefusesNewerAndCutRecords)
 
 TEST(MediaStreamObj, VolumeFollowsTheAudioLevelsOfTheEffects)
 {
-    // Frames 0-9 unchanged; 10-19 a fade from full to silence on both sides; 20-24 the left side
-    // jumps back to half while the right keeps its level (a level below 0 keeps the one in force).
+    // Frames 0-9 unchanged; 10-19 a fade from full to silence on both sides; 25-29 the left side
+    // jumps back to half while the right keeps its level (a level below 0 keeps the one in force);
+    // 30-31 both sides start where they are told, the left keeping its start level to the end (-1)
+    // and the right returning to the level in force before the effect (-2).
     {
         CAudioObj stream;
         auto* pFade = new CEffectTransform(&stream.GetEffectList());
         pFade->SetStartFrame(10);
-        pFade->SetFrameCount(11);
+        pFade->SetFrameCount(10);
         for (int i = 0; i < 4; ++i)
         {
             pFade->SetAudioLevel(i, i < 2 ? 1.0 : 0.0);
@@ -210,23 +213,96 @@ TEST(MediaStreamObj, VolumeFollowsTheAudioLevelsOfTheEffects)
         pJump->SetAudioLevel(0, 0.5);
         pJump->SetAudioLevel(2, 0.5);
         stream.AddEffect(pJump);
+        auto* pBack = new CEffectTransform(&stream.GetEffectList());
+        pBack->SetStartFrame(30);
+        pBack->SetFrameCount(2);
+        pBack->SetAudioLevel(0, 0.25);
+        pBack->SetAudioLevel(1, 0.75);
+        pBack->SetAudioLevel(3, -2.0);
+        stream.AddEffect(pBack);
+        // The levels at the beginning and at the end of each frame, left then right.
         const struct
         {
             int nFrame;
-            double dLeft, dRight;
-        } aCases[] = {{0, 1.0, 1.0},  {9, 1.0, 1.0},  {10, 1.0, 1.0}, {15, 0.5, 0.5},
-                      {20, 0.0, 0.0}, {24, 0.0, 0.0}, {25, 0.5, 0.0}, {40, 0.5, 0.0}};
+            double adStart[2], adEnd[2];
+        } aCases[] = {{0, {1.0, 1.0}, {1.0, 1.0}},       {9, {1.0, 1.0}, {1.0, 1.0}},
+                      {10, {1.0, 1.0}, {0.9, 0.9}},      {15, {0.5, 0.5}, {0.4, 0.4}},
+                      {19, {0.1, 0.1}, {0.0, 0.0}},      {20, {0.0, 0.0}, {0.0, 0.0}},
+                      {24, {0.0, 0.0}, {0.0, 0.0}},      {25, {0.5, 0.0}, {0.5, 0.0}},
+                      {30, {0.25, 0.75}, {0.25, 0.375}}, {31, {0.25, 0.375}, {0.25, 0.0}},
+                      {40, {0.25, 0.0}, {0.25, 0.0}}};
         for (const auto& c : aCases)
         {
             SCOPED_TRACE(c.nFrame);
-            double l = -1, r = -1;
-            stream.GetGainAtFrame(c.nFrame, &l, &r);
-            EXPECT_DOUBLE_EQ(l, c.dLeft);
-            EXPECT_DOUBLE_EQ(r, c.dRight);
+            double adStart[2] = {-1, -1}, adEnd[2] = {-1, -1};
+            stream.GetVolumeAt(c.nFrame, adStart, adEnd);
+            for (int i = 0; i < 2; ++i)
+            {
+                EXPECT_NEAR(c.adStart[i], adStart[i], 1e-12);
+                EXPECT_NEAR(c.adEnd[i], adEnd[i], 1e-12);
+            }
         }
         EXPECT_EQ(stream.GetPlayStartFrame(), 10);
     }
     // The effects end with their object, through the deferred deletions.
+    CBrivoObj::FlushPendingDeletes();
+}
+
+// A fade out from full volume to silence starting at frame 5, as long and as eased as each case
+// asks: frame f of n begins at progress f / n and ends at (f + 1) / n along the audio easing, so the
+// first frame begins at full volume and the last one ends silent, whatever the length.
+TEST(MediaStreamObj, VolumeRunsAlongTheAudioEasingFromTheFirstFramesBeginningToTheLastFramesEnd)
+{
+    struct SCase
+    {
+        const char* pszName;
+        int nLength;
+        double dAmount;
+        bool bEaseIn, bEaseOut;
+        int nFrame;              // of the effect (0 its first frame)
+        double dAtStart, dAtEnd; // the level at the frame's beginning and end
+    };
+    const SCase aCases[] = {
+        {"one frame", 1, 0, false, false, 0, 1.0, 0.0},
+        {"first of four", 4, 0, false, false, 0, 1.0, 0.75},
+        {"last of four", 4, 0, false, false, 3, 0.25, 0.0},
+        {"before the effect", 4, 0, false, false, -1, 1.0, 1.0},
+        {"after the effect", 4, 0, false, false, 4, 0.0, 0.0},
+        {"ease in, second of four", 4, 2, true, false, 1, 1.0 - 0.0625, 0.75},
+        {"ease in, last of four", 4, 2, true, false, 3, 1.0 - 0.5625, 0.0},
+        {"ease out, first of four", 4, 2, false, true, 0, 1.0, 0.5625},
+        {"ease in and out, second of four", 4, 2, true, true, 1, 0.875, 0.5},
+        {"ease in and out, third of four", 4, 2, true, true, 2, 0.5, 0.125},
+        {"strong ease in, middle of eight", 8, 8, true, false, 4, 1.0 - std::pow(0.5, 16),
+         1.0 - std::pow(0.625, 16)},
+        {"an easing that starts fast", 4, -2, true, false, 0, 1.0, 0.5},
+        {"ease in beyond its range stays full", 4, 40, true, false, 3, 1.0, 1.0},
+    };
+    constexpr int kStart = 5;
+    constexpr int kAudio = SEffectEasing::CHANNEL_AUDIO;
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        CAudioObj stream;
+        auto* pFade = new CEffectTransform(&stream.GetEffectList());
+        pFade->SetStartFrame(kStart);
+        pFade->SetFrameCount(c.nLength);
+        for (int i = 0; i < 4; ++i)
+        {
+            pFade->SetAudioLevel(i, i < 2 ? 1.0 : 0.0);
+        }
+        pFade->Easing().m_aAmount[kAudio] = c.dAmount;
+        pFade->Easing().m_abEaseIn[kAudio] = c.bEaseIn;
+        pFade->Easing().m_abEaseOut[kAudio] = c.bEaseOut;
+        stream.AddEffect(pFade);
+        double adStart[2] = {-1, -1}, adEnd[2] = {-1, -1};
+        stream.GetVolumeAt(kStart + c.nFrame, adStart, adEnd);
+        for (int i = 0; i < 2; ++i)
+        {
+            EXPECT_NEAR(c.dAtStart, adStart[i], 1e-12);
+            EXPECT_NEAR(c.dAtEnd, adEnd[i], 1e-12);
+        }
+    }
     CBrivoObj::FlushPendingDeletes();
 }
 

@@ -16,11 +16,14 @@
 #include "media/AudioSamples.h"
 #include "media/MediaAudioReader.h"
 #include "media/MediaObj.h"
+#include "media/MediaStreamObj.h"
 #include "media/Mp3Encoder.h"
 #include "media/Mp3FrameHeader.h"
 #include "media/flv/FlvFileWriter.h"
 #include "media/mp3/Mp3Decoder.h"
+#include "model/EffectObj.h"
 #include "model/MediaCore.h"
+#include "model/MovieSettings.h"
 #include "player/sound/SoundDecomp.h"
 #include "swf/writer/Swf.h"
 
@@ -73,6 +76,28 @@ std::vector<STag> ReadTags(const uint8_t* p, size_t n)
         i += nLength;
     }
     return a;
+}
+// A 12 fps movie of nFrames whose soundtrack the writer writes, one block before each ShowFrame.
+bool WriteSoundtrackMovie(CSwf& swf, CSoundStreamWriter& writer, int nFrames)
+{
+    swf.SetVersion(6);
+    swf.WriteHeader();
+    swf.WriteRect(0, 0, 4000, 3000);
+    swf.WriteU16(12 << 8);
+    swf.WriteU16(static_cast<uint32_t>(nFrames));
+    swf.MarkBodyStart();
+    swf.WriteSetBackgroundColor(0xFFFFFFFF);
+    if (!writer.WriteHead(&swf))
+    {
+        return false;
+    }
+    for (int f = 0; f < nFrames; ++f)
+    {
+        writer.WriteFrame(&swf, f, nullptr, nullptr, nullptr, true);
+        swf.ShowFrame();
+    }
+    swf.WriteEndTag();
+    return true;
 }
 } // namespace
 
@@ -157,7 +182,11 @@ TEST_F(SoundStreamFixture, VolumeFallsSampleBySampleAndSilentFramesWriteNoBlock)
     // 220.5 frames a second: 100 samples a frame. Full volume at frame 0, none from frame 1 on.
     writer.InitSettings(CMediaCore::COMPRESSION_PCM, 22050, 2, 5, 220.5);
     writer.AddStream(*pCore, 0, 5,
-                     [](int nFrame, double* l, double* r) { *l = *r = nFrame == 0 ? 1.0 : 0.0; });
+                     [](int nFrame, double adStart[2], double adEnd[2])
+                     {
+                         adStart[0] = adStart[1] = nFrame == 0 ? 1.0 : 0.0;
+                         adEnd[0] = adEnd[1] = 0.0;
+                     });
     CSwf swf;
     ASSERT_TRUE(writer.WriteHead(&swf));
     for (int f = 0; f < 3; ++f)
@@ -342,23 +371,95 @@ TEST_F(SoundStreamFixture, OracleAcceptsAMovieWithAStreamingSoundtrack)
         writer.InitForMedia(*pCore, 12.0);
         const int nFrames = writer.GetLastFrame() + 1;
         CSwf swf;
-        swf.SetVersion(6);
-        swf.WriteHeader();
-        swf.WriteRect(0, 0, 4000, 3000);
-        swf.WriteU16(12 << 8);
-        swf.WriteU16(static_cast<uint32_t>(nFrames));
-        swf.MarkBodyStart();
-        swf.WriteSetBackgroundColor(0xFFFFFFFF);
-        ASSERT_TRUE(writer.WriteHead(&swf));
-        for (int f = 0; f < nFrames; ++f)
-        {
-            writer.WriteFrame(&swf, f, nullptr, nullptr, nullptr, true);
-            swf.ShowFrame();
-        }
-        swf.WriteEndTag();
+        ASSERT_TRUE(WriteSoundtrackMovie(swf, writer, nFrames));
         swf.MergeSegments();
         const bztest::SOracleResult r =
             bztest::RunOracle("check", swf.GetFileBytes(false), {"--frames", QString::number(nFrames)});
         EXPECT_EQ(0, r.nExitCode) << r.strErrors.toStdString();
+    }
+}
+
+// An audio stream fading out over its twelve frames with an eased start (the square of the progress)
+// exports a soundtrack whose volume follows that curve: every frame's samples run from the level at
+// the frame's beginning, 1 - (f / 12)^2, towards the one at its end, 1 - ((f + 1) / 12)^2, and the
+// last frame ends silent. ffmpeg reads the same samples back from the movie.
+TEST_F(SoundStreamFixture, AnEasedFadeOutShapesTheExportedSoundtrack)
+{
+    constexpr int kLevel = 10000;
+    constexpr int kFrames = 12;
+    auto pCore = MakeSound(CMediaCore::COMPRESSION_PCM, 22050);
+    std::fill(m_aInput.begin(), m_aInput.end(), int16_t(kLevel));
+    pCore->GetMediaObj()->SetPcmData(m_aInput.data(), 22050, 22050, 2);
+    CAudioObj stream;
+    stream.AttachMediaCore(pCore.release());
+    auto* pFade = new CEffectTransform(&stream.GetEffectList());
+    pFade->SetStartFrame(0);
+    pFade->SetFrameCount(kFrames);
+    for (int i = 0; i < 4; ++i)
+    {
+        pFade->SetAudioLevel(i, i < 2 ? 1.0 : 0.0);
+    }
+    constexpr int kAudio = SEffectEasing::CHANNEL_AUDIO;
+    pFade->Easing().m_aAmount[kAudio] = 2;
+    pFade->Easing().m_abEaseIn[kAudio] = true;
+    stream.AddEffect(pFade);
+
+    CMovieSettings settings;
+    settings.m_nSoundCompression = CMediaCore::COMPRESSION_PCM;
+    settings.m_nSoundSampleRate = 3; // 22050 Hz
+    settings.m_nSoundChannels = 2;
+    CSoundStreamWriter writer;
+    writer.InitForStream(stream, &settings, 12.0);
+    ASSERT_EQ(kFrames - 1, writer.GetLastFrame());
+    CSwf swf;
+    ASSERT_TRUE(WriteSoundtrackMovie(swf, writer, kFrames));
+    // The tags follow the 8-byte file head, the stage rectangle and the rate and frame count.
+    const uint8_t* pFile = swf.GetDataAt(0);
+    const uint32_t nRectBits = pFile[8] >> 3;
+    const uint32_t nBody = 8 + (5 + 4 * nRectBits + 7) / 8 + 4;
+    const auto tags = ReadTags(pFile + nBody, swf.GetPosition() - nBody);
+
+    const auto level = [](double dProgress) { return 1.0 - dProgress * dProgress; };
+    std::vector<int16_t> aLeft;
+    int f = 0;
+    for (const STag& tag : tags)
+    {
+        if (tag.nCode != 19)
+        {
+            continue;
+        }
+        SCOPED_TRACE(f);
+        const int n = static_cast<int>(tag.body.size() / 4);
+        const double dStart = level(double(f) / kFrames), dEnd = level(double(f + 1) / kFrames);
+        for (int i = 0; i < n; ++i)
+        {
+            const int16_t nLeft = int16_t(tag.body[4 * i] | (tag.body[4 * i + 1] << 8));
+            const int16_t nRight = int16_t(tag.body[4 * i + 2] | (tag.body[4 * i + 3] << 8));
+            const double dExpected = kLevel * (dStart + (dEnd - dStart) * i / (n + 1));
+            ASSERT_NEAR(dExpected, nLeft, 1.0) << "sample " << i;
+            ASSERT_EQ(nLeft, nRight);
+            aLeft.push_back(nLeft);
+        }
+        ++f;
+    }
+    EXPECT_EQ(kFrames, f);
+    ASSERT_EQ(static_cast<size_t>(writer.GetSamplesWritten()), aLeft.size());
+    EXPECT_EQ(kLevel, aLeft.front()) << "the first frame begins at full volume";
+    EXPECT_LT(aLeft.back(), kLevel / 100) << "and the last one ends all but silent";
+
+    if (!mediatest::HaveFfmpeg())
+    {
+        GTEST_SKIP() << "ffmpeg is not installed";
+    }
+    swf.MergeSegments();
+    QTemporaryDir dir;
+    const QString strPath = dir.filePath("fade.swf");
+    ASSERT_TRUE(swf.SaveToFile(strPath, false));
+    const std::vector<int16_t> aDecoded = mediatest::FfmpegDecode(strPath);
+    ASSERT_EQ(2 * aLeft.size(), aDecoded.size());
+    for (size_t i = 0; i < aLeft.size(); i += 1000)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(aLeft[i], aDecoded[2 * i]);
     }
 }

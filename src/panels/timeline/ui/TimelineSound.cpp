@@ -104,18 +104,18 @@ void DrawCellWaveform(QPainter& p, const QRect& rcCell, const STimelineSound& so
 {
     double adStart[2] = {1, 1}, adEnd[2] = {1, 1};
     const CEffectList& effects = sound.pShaper->GetEffectList();
-    CMediaStreamObj::GetGainOfEffectsAtFrame(effects, t, true, &adStart[0], &adStart[1]);
-    CMediaStreamObj::GetGainOfEffectsAtFrame(effects, t + 1, true, &adEnd[0], &adEnd[1]);
+    CMediaStreamObj::GetVolumeOfEffectsAt(effects, t, adStart, adEnd);
     DrawSlice(p, rcCell, sound, t - nSoundStart, t - nSoundStart + 1, dFrameRate, adStart, adEnd, colour, {});
 }
 
 void DrawEffectWaveform(QPainter& p, const QRect& rcBar, const STimelineSound& sound,
                         const CEffectObj& effect, int nSoundStart, double dFrameRate, const QColor& colour)
 {
-    double adStart[2] = {1, 1}, adEnd[2] = {1, 1};
+    // The bar runs from the beginning of the effect's first frame to the end of its last one.
+    double adStart[2] = {1, 1}, adEnd[2] = {1, 1}, adUnused[2] = {1, 1};
     const CEffectList& effects = sound.pShaper->GetEffectList();
-    CMediaStreamObj::GetGainOfEffectsAtFrame(effects, effect.GetStartFrame(), true, &adStart[0], &adStart[1]);
-    CMediaStreamObj::GetGainOfEffectsAtFrame(effects, effect.GetLastFrame(), true, &adEnd[0], &adEnd[1]);
+    CMediaStreamObj::GetVolumeOfEffectsAt(effects, effect.GetStartFrame(), adStart, adUnused);
+    CMediaStreamObj::GetVolumeOfEffectsAt(effects, effect.GetLastFrame(), adUnused, adEnd);
     const SEffectEasing& easing = effect.GetEasing();
     constexpr int kAudio = SEffectEasing::CHANNEL_AUDIO;
     DrawSlice(p, rcBar, sound, effect.GetStartFrame() - nSoundStart, effect.GetLastFrame() - nSoundStart + 1,

@@ -270,7 +270,7 @@ TEST_F(TimelineWaveformTest, TheVolumeFollowsTheEffectsAudioEasing)
     ASSERT_NE(pStream, nullptr);
     CEffectObj* e = CreateEffectForCommand(35045, &pStream->GetEffectList()); // Move
     e->SetStartFrame(0);
-    e->SetFrameCount(9);
+    e->SetFrameCount(8);
     pStream->AddEffect(e);
     for (int i = 0; i < 4; ++i)
     {
@@ -291,16 +291,21 @@ TEST_F(TimelineWaveformTest, TheVolumeFollowsTheEffectsAudioEasing)
     struct SCase
     {
         const char* pszName;
-        bool bEased;
-        double dExpected; // the level at the middle frame
+        double dAmount;
+        double dExpected; // the level at the beginning of the middle frame
     };
-    const SCase aCases[] = {{"straight", false, 0.5}, {"eased", true, std::pow(0.5, 16)}};
+    const SCase aCases[] = {{"straight", 0, 0.5}, {"eased", 8, std::pow(0.5, 16)}};
     for (const SCase& c : aCases)
     {
         SCOPED_TRACE(c.pszName);
-        double dLeft = -1, dRight = -1;
-        CMediaStreamObj::GetGainOfEffectsAtFrame(pStream->GetEffectList(), 4, c.bEased, &dLeft, &dRight);
+        e->Easing().m_aAmount[kAudio] = c.dAmount;
+        double adStart[2] = {-1, -1}, adEnd[2] = {-1, -1};
+        CMediaStreamObj::GetVolumeOfEffectsAt(pStream->GetEffectList(), 4, adStart, adEnd);
+        const double dLeft = adStart[0], dRight = adStart[1];
         EXPECT_NEAR(c.dExpected, dLeft, 1e-9);
         EXPECT_NEAR(c.dExpected, dRight, 1e-9);
+        // The effect's bar ends where its last frame ends: at the end level, eased or not.
+        CMediaStreamObj::GetVolumeOfEffectsAt(pStream->GetEffectList(), 7, adStart, adEnd);
+        EXPECT_DOUBLE_EQ(1.0, adEnd[0]);
     }
 }
