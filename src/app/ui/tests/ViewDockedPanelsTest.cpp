@@ -8,6 +8,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -15,9 +16,12 @@
 #include "GalleryReady.h"
 #include "RealWindowSession.h"
 #include "TestSupport.h"
+#include "app/BrivoDoc.h"
 #include "app/ui/FrameWizardMode.h"
 #include "document/CommandIds.h"
+#include "document/DocObj.h"
 #include "foundation/Profile.h"
+#include "model/BrivoObj.h"
 #include "stage/ViewDockedPanelInfo.h"
 #include "stage/ui/BrivoView.h"
 #include "ui/framework/docking/PanelBase.h"
@@ -361,4 +365,45 @@ TEST(RealWindowViewTabs, ATimelineDraggedOntoTheTabRowDocksBesideTheStage)
         }))
         << session.Shot(QStringLiteral("timeline-dropped-on-the-tab-row")).toStdString();
     EXPECT_TRUE(session.IsProgramRunning());
+}
+
+// The change report button stays in the tab row, just left of the close button, whichever tab is in
+// front (a panel's or the Layout tab), and only outside wizard mode.
+TEST_F(ViewDockedPanelsTest, TheChangeReportButtonSitsBesideTheCloseButtonOverEveryTab)
+{
+    ASSERT_TRUE(Start());
+    Frame()->resize(1000, 720);
+    Frame()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Frame()));
+    CBrivoView* pView = Frame()->GetView();
+    QTabWidget* pTabs = pView->GetTabWidget();
+    QToolButton* pReport = pView->GetChangeReportButton();
+    QToolButton* pClose = pView->GetCloseButton();
+    ClearRenameLog();
+    AddToRenameLog(QStringLiteral("1 bad"), QStringLiteral("_1_bad"));
+    Active()->GetDocObj()->BuildChangeReport();
+    pView->CheckStartPage();
+    const auto placeOf = [pView](QWidget* p) { return QRect(p->mapTo(pView, QPoint(0, 0)), p->size()); };
+    for (QWidget* pTab : {static_cast<QWidget*>(Frame()->GetPanel(kScript)), pView->GetLayoutPanel()})
+    {
+        SCOPED_TRACE(pTabs->tabText(pTabs->indexOf(pTab)).toStdString());
+        ASSERT_GE(pTabs->indexOf(pTab), 0);
+        pTabs->setCurrentWidget(pTab);
+        bztest::SettleEvents();
+        ASSERT_TRUE(pReport->isVisible());
+        ASSERT_TRUE(pClose->isVisible());
+        const QRect rcReport = placeOf(pReport), rcClose = placeOf(pClose);
+        const QRect rcRow = placeOf(pTabs->tabBar());
+        EXPECT_EQ(rcReport.right() + 1, rcClose.left());
+        EXPECT_EQ(rcReport.center().y(), rcClose.center().y());
+        EXPECT_TRUE(rcRow.top() <= rcClose.center().y() && rcClose.center().y() <= rcRow.bottom());
+        EXPECT_GE(rcReport.left(), placeOf(pTabs).right() - 4 * rcClose.width());
+    }
+    wizardmode::Set(Frame(), true);
+    bztest::SettleEvents();
+    EXPECT_FALSE(pReport->isVisible());
+    wizardmode::Set(Frame(), false);
+    bztest::SettleEvents();
+    EXPECT_TRUE(pReport->isVisible());
+    ClearRenameLog();
 }
