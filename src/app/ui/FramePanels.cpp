@@ -576,6 +576,12 @@ void CBrivoFrame::ResetToDefaultLayout()
             pPanel->SetRecentDockArea(dockWidgetArea(pPanel));
         }
     }
+    // The Script panel is a tab beside the stage's Layout tab (which stays in front); made like the
+    // floating ones first, it floats at its own place when taken out.
+    if (m_pView)
+    {
+        m_pView->DockPanelInView(GetPanel(kScript), false);
+    }
     // Toolbars: the standard one, Control and Insert along the top; the others hidden (Common Commands
     // among them: it repeats buttons of all three).
     for (const auto& [nResource, pBar] : m_aToolBars)

@@ -272,7 +272,9 @@ void CBrivoView::UpdateTabRow()
     CBrivoDoc* pDoc = m_pHost ? m_pHost->GetActiveBrivoDoc() : nullptr;
     const bool bHide = m_bWizardMode && m_pTabs->count() == 1 && !(pDoc && pDoc->IsHidden());
     m_pTabs->tabBar()->setHidden(bHide);
-    m_pCloseButton->setHidden(bHide);
+    // Wizard mode hides the close button whatever the row shows: a panel docked beside the stage brings
+    // the row back, not the button.
+    m_pCloseButton->setHidden(m_bWizardMode);
     // The change report is offered outside wizard mode while the active movie has one.
     CDocObj* pMovie = pDoc ? pDoc->GetDocObj() : nullptr;
     m_pReportButton->setVisible(!m_bWizardMode && pMovie && !pMovie->GetChangeReport().isEmpty());

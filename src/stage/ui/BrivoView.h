@@ -66,8 +66,9 @@ public:
     // The program's pictures of the button for what it closes (normal, hot, pressed); the style's close
     // picture stands in when the resources lack them.
     const std::array<QIcon, 3>& GetCloseImages() const { return m_aCloseImages; }
-    // In wizard mode the tab row (with its button) is hidden while the Layout panel is the only tab, so
-    // that the project is edited through the wizard alone; a hidden movie keeps its row.
+    // In wizard mode the tab row is hidden while the Layout panel is the only tab, so that the project is
+    // edited through the wizard alone (a hidden movie keeps its row), and the close button is hidden
+    // whenever the mode is on.
     void SetWizardMode(bool bWizard);
     bool IsTabRowShown() const;
 

@@ -44,6 +44,7 @@
 #include "shapes/fills/FillSolid.h"
 #include "shapes/fills/FillStyleArray.h"
 #include "shapes/object/GraphicObj.h"
+#include "stage/ui/BrivoView.h"
 #include "stage/ui/ViewWnd.h"
 #include "ui/framework/colour/ColorButton.h"
 #include "ui/framework/dialogs/ControlId.h"
@@ -94,9 +95,11 @@ protected:
     {
         Frame()->ShowPanel(nCommand);
         QCoreApplication::processEvents();
-        // Shown, a panel docks or floats; never loose over the window's menu bar.
+        // Shown, a panel docks at a side, floats, or is the tab in front beside the stage; never loose
+        // over the window's menu bar.
         QDockWidget* pDock = Frame()->GetPanel(nCommand);
-        EXPECT_TRUE(pDock->isFloating() || Frame()->dockWidgetArea(pDock) != Qt::NoDockWidgetArea);
+        EXPECT_TRUE(pDock->isFloating() || Frame()->dockWidgetArea(pDock) != Qt::NoDockWidgetArea ||
+                    Frame()->GetView()->GetTabWidget()->currentWidget() == pDock);
         return dynamic_cast<T*>(Frame()->GetPanel(nCommand));
     }
     CSceneObj* Scene() { return DynamicDowncast<CSceneObj>(Active()->GetDocObj()->GetFirstSelectedChild()); }

@@ -521,12 +521,22 @@ TEST_F(FirstMovieOracle, ButtonsPicturesSoundsAndPlayThroughTheRealWindow)
     ASSERT_NO_FATAL_FAILURE(TypeScript(kButtonScript));
     m_session.Shot(QStringLiteral("7-button-script"));
 
-    // A guided statement on the scene: Add Script > Trace, its page filled in and applied with Enter.
+    // A guided statement on the scene: Add Script > Trace, its page filled in and applied with Enter. The
+    // Script panel is a tab beside the stage: the Layout tab brings the stage back for the click on it,
+    // the Script tab the panel again.
+    m_session.ClickOn(QStringLiteral("Layout"));
+    ASSERT_TRUE(
+        m_session.WaitFor([&] { return m_session.Ask(QStringLiteral("find ScriptEditCtrl")) == u"none"; }))
+        << "the Layout tab did not bring the stage forward";
     m_session.Click(S(500, 380));
     ASSERT_TRUE(
         m_session.WaitFor([&] { return m_session.Ask(QStringLiteral("find Use as background")) != u"none"; }))
         << "a click on the empty stage did not select the scene";
-    ASSERT_NO_FATAL_FAILURE(UseMenu({QStringLiteral("Add Script"), QStringLiteral("Trace")}));
+    m_session.ClickOn(QStringLiteral("Script"));
+    ASSERT_TRUE(m_session.WaitFor([&] { return m_session.Ask(QStringLiteral("find AddButton")) != u"none"; }))
+        << "the Script tab did not bring the Script panel forward";
+    // The Script panel's own Add Script button (the Timeline has one of that name too).
+    ASSERT_NO_FATAL_FAILURE(UseMenu({QStringLiteral("AddButton"), QStringLiteral("Trace")}));
     // The Script panel shows the statement's page in its assistant mode.
     if (!m_session.Ask(QStringLiteral("state Script Assistant")).contains(u"checked"))
     {

@@ -8,6 +8,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -15,9 +16,12 @@
 #include "GalleryReady.h"
 #include "RealWindowSession.h"
 #include "TestSupport.h"
+#include "app/BrivoDoc.h"
 #include "app/ui/FrameWizardMode.h"
 #include "document/CommandIds.h"
+#include "document/DocObj.h"
 #include "foundation/Profile.h"
+#include "model/BrivoObj.h"
 #include "stage/ViewDockedPanelInfo.h"
 #include "stage/ui/BrivoView.h"
 #include "ui/framework/docking/PanelBase.h"
@@ -49,16 +53,47 @@ protected:
         }
         return a;
     }
-    // Docks Debug and then Script beside the stage, Debug's tab brought forward.
-    static void DockDebugAndScript(CBrivoFrame* pFrame)
+    // Docks Debug beside the stage after the Script panel (there from the built-in arrangement), Debug's
+    // tab brought forward.
+    static void DockDebugAfterScript(CBrivoFrame* pFrame)
     {
         CBrivoView* pView = pFrame->GetView();
         pView->DockPanelInView(pFrame->GetPanel(kDebug), true);
-        pView->DockPanelInView(pFrame->GetPanel(kScript), false);
         bztest::SettleEvents();
     }
 };
 } // namespace
+
+// The built-in arrangement puts the Script panel in a tab beside the stage, the stage's tab in front.
+// The view is as narrow as its panels allow, and the Script panel allows its tree and editor at their
+// least: its button row (wider than 500 pixels) once held the frame wider than a 1024-pixel screen,
+// pushing the panels at the right off it.
+TEST_F(ViewDockedPanelsTest, TheBuiltInArrangementPutsTheScriptPanelBesideTheStage)
+{
+    auto pFrame = MakeFrame();
+    CBrivoView* pView = pFrame->GetView();
+    XDockingDialogBar* pScript = pFrame->GetPanel(kScript);
+    EXPECT_EQ(TabIds(pFrame.get()), (std::vector<int>{kLayoutId, kScriptId}));
+    EXPECT_EQ(pView->GetTabWidget()->currentIndex(), pView->IndexOfLayoutTab());
+    EXPECT_TRUE(pView->IsTabRowShown());
+    EXPECT_FALSE(pScript->isFloating());
+    EXPECT_LT(pView->minimumSizeHint().width(), 300);
+    EXPECT_LE(pFrame->minimumSizeHint().width(), 1024);
+    // Floated out, it comes back to its tab with the built-in arrangement, and floats at a place of its
+    // own when taken out again.
+    pView->UndockPanel(pScript, false);
+    bztest::SettleEvents();
+    ASSERT_TRUE(pScript->isFloating());
+    pFrame->ResetToDefaultLayout();
+    bztest::SettleEvents();
+    EXPECT_EQ(TabIds(pFrame.get()), (std::vector<int>{kLayoutId, kScriptId}));
+    EXPECT_EQ(pView->GetTabWidget()->currentIndex(), pView->IndexOfLayoutTab());
+    pView->UndockPanel(pScript, false);
+    bztest::SettleEvents();
+    EXPECT_TRUE(pScript->isFloating());
+    EXPECT_TRUE(pScript->isVisible());
+    EXPECT_GE(pScript->width(), 100);
+}
 
 // A layout saved with panels docked beside the stage brings them back there, in the same order, after
 // the built-in arrangement took them away; the Layout tab shows, as after every restore.
@@ -67,29 +102,29 @@ TEST_F(ViewDockedPanelsTest, ALayoutFileBringsTheDockedTabsBackInTheirOrder)
     auto pFrame = MakeFrame();
     CBrivoView* pView = pFrame->GetView();
     XDockingDialogBar* pDebug = pFrame->GetPanel(kDebug);
-    DockDebugAndScript(pFrame.get());
-    ASSERT_EQ(TabIds(pFrame.get()), (std::vector<int>{kLayoutId, kDebugId, kScriptId}));
+    DockDebugAfterScript(pFrame.get());
+    ASSERT_EQ(TabIds(pFrame.get()), (std::vector<int>{kLayoutId, kScriptId, kDebugId}));
     EXPECT_EQ(pView->GetTabWidget()->currentWidget(), pDebug);
     // The panel's caption gives way to its tab, and it is seen there.
     EXPECT_TRUE(pDebug->isVisible());
     EXPECT_FALSE(pDebug->isFloating());
     EXPECT_EQ(pDebug->features(), QDockWidget::NoDockWidgetFeatures);
-    EXPECT_EQ(pView->GetTabWidget()->tabText(1), pDebug->GetDisplayName());
-    // Script's tab goes first: the saved order is the tabs' order.
+    EXPECT_EQ(pView->GetTabWidget()->tabText(2), pDebug->GetDisplayName());
+    // Debug's tab goes first: the saved order is the tabs' order.
     pView->GetTabWidget()->tabBar()->moveTab(2, 1);
     const QString strFile = Path("beside.lyt");
     ASSERT_TRUE(pFrame->SaveLayoutState(strFile));
 
     pFrame->ResetToDefaultLayout();
     bztest::SettleEvents();
-    EXPECT_EQ(TabIds(pFrame.get()), (std::vector<int>{kLayoutId}));
+    EXPECT_EQ(TabIds(pFrame.get()), (std::vector<int>{kLayoutId, kScriptId}));
     EXPECT_EQ(pDebug->GetHost(), pFrame.get());
     EXPECT_TRUE(pDebug->features().testFlag(QDockWidget::DockWidgetFloatable));
     EXPECT_EQ(pDebug->titleBarWidget(), nullptr);
 
     ASSERT_TRUE(pFrame->RestoreLayout(strFile));
     bztest::SettleEvents();
-    EXPECT_EQ(TabIds(pFrame.get()), (std::vector<int>{kLayoutId, kScriptId, kDebugId}));
+    EXPECT_EQ(TabIds(pFrame.get()), (std::vector<int>{kLayoutId, kDebugId, kScriptId}));
     EXPECT_EQ(pView->GetTabWidget()->currentIndex(), pView->IndexOfLayoutTab());
     EXPECT_TRUE(pView->IsTabRowShown());
     // Shown by its command, a docked panel's tab comes forward; the panel stays beside the stage.
@@ -116,21 +151,21 @@ TEST_F(ViewDockedPanelsTest, TheWorkspaceRestoresTheTabsAndSkipsWhatItCannotDock
 {
     {
         auto pFrame = MakeFrame();
-        DockDebugAndScript(pFrame.get());
+        DockDebugAfterScript(pFrame.get());
         pFrame->SaveWorkspace();
         const QByteArray saved = Profile::GetBinary(kWorkspace, QStringLiteral("ViewTabs"));
         std::vector<ViewDockedPanelInfo> aSaved;
         ASSERT_TRUE(ReadDockedPanelList(std::vector<uint8_t>(saved.begin(), saved.end()), aSaved));
         ASSERT_EQ(aSaved.size(), 3u);
-        EXPECT_TRUE(aSaved[1].m_bActive); // Debug's tab was in front
-        EXPECT_EQ(Profile::GetInt(kWorkspace, QStringLiteral("ViewSelTab"), -1), 1);
+        EXPECT_TRUE(aSaved[2].m_bActive); // Debug's tab was in front
+        EXPECT_EQ(Profile::GetInt(kWorkspace, QStringLiteral("ViewSelTab"), -1), 2);
     }
     bztest::SettleEvents();
     {
         auto pFrame = MakeFrame();
         ASSERT_TRUE(pFrame->LoadWorkspace());
         bztest::SettleEvents();
-        EXPECT_EQ(TabIds(pFrame.get()), (std::vector<int>{kLayoutId, kDebugId, kScriptId}));
+        EXPECT_EQ(TabIds(pFrame.get()), (std::vector<int>{kLayoutId, kScriptId, kDebugId}));
         pFrame->SaveWorkspace();
     }
     bztest::SettleEvents();
@@ -249,7 +284,7 @@ TEST_F(ViewDockedPanelsTest, WizardModeTakesTheDockedTabsAwayAndBringsThemBack)
 {
     ASSERT_TRUE(Start());
     CBrivoView* pView = Frame()->GetView();
-    DockDebugAndScript(Frame());
+    DockDebugAfterScript(Frame());
     wizardmode::Set(Frame(), true);
     bztest::SettleEvents();
     EXPECT_EQ(TabIds(Frame()), (std::vector<int>{kLayoutId}));
@@ -257,7 +292,7 @@ TEST_F(ViewDockedPanelsTest, WizardModeTakesTheDockedTabsAwayAndBringsThemBack)
     EXPECT_TRUE(Frame()->GetPanel(kDebug)->isHidden());
     wizardmode::Set(Frame(), false);
     bztest::SettleEvents();
-    EXPECT_EQ(TabIds(Frame()), (std::vector<int>{kLayoutId, kDebugId, kScriptId}));
+    EXPECT_EQ(TabIds(Frame()), (std::vector<int>{kLayoutId, kScriptId, kDebugId}));
     EXPECT_TRUE(pView->IsTabRowShown());
 }
 
@@ -275,6 +310,7 @@ TEST_F(ViewDockedPanelsTest, APanelLetGoOverTheTabRowDocksThere)
     const QPoint ptStage = pTabs->mapToGlobal(QPoint(pTabs->width() / 2, pTabs->height() / 2));
     XDockingDialogBar* pScript = pFrame->GetPanel(kScript);
     XDockingDialogBar* pDebug = pFrame->GetPanel(kDebug);
+    pView->UndockPanel(pScript, true); // out of its tab from the built-in arrangement
     for (XDockingDialogBar* p : {pScript, pDebug})
     {
         pFrame->ShowPanel(p);
@@ -329,4 +365,45 @@ TEST(RealWindowViewTabs, ATimelineDraggedOntoTheTabRowDocksBesideTheStage)
         }))
         << session.Shot(QStringLiteral("timeline-dropped-on-the-tab-row")).toStdString();
     EXPECT_TRUE(session.IsProgramRunning());
+}
+
+// The change report button stays in the tab row, just left of the close button, whichever tab is in
+// front (a panel's or the Layout tab), and only outside wizard mode.
+TEST_F(ViewDockedPanelsTest, TheChangeReportButtonSitsBesideTheCloseButtonOverEveryTab)
+{
+    ASSERT_TRUE(Start());
+    Frame()->resize(1000, 720);
+    Frame()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Frame()));
+    CBrivoView* pView = Frame()->GetView();
+    QTabWidget* pTabs = pView->GetTabWidget();
+    QToolButton* pReport = pView->GetChangeReportButton();
+    QToolButton* pClose = pView->GetCloseButton();
+    ClearRenameLog();
+    AddToRenameLog(QStringLiteral("1 bad"), QStringLiteral("_1_bad"));
+    Active()->GetDocObj()->BuildChangeReport();
+    pView->CheckStartPage();
+    const auto placeOf = [pView](QWidget* p) { return QRect(p->mapTo(pView, QPoint(0, 0)), p->size()); };
+    for (QWidget* pTab : {static_cast<QWidget*>(Frame()->GetPanel(kScript)), pView->GetLayoutPanel()})
+    {
+        SCOPED_TRACE(pTabs->tabText(pTabs->indexOf(pTab)).toStdString());
+        ASSERT_GE(pTabs->indexOf(pTab), 0);
+        pTabs->setCurrentWidget(pTab);
+        bztest::SettleEvents();
+        ASSERT_TRUE(pReport->isVisible());
+        ASSERT_TRUE(pClose->isVisible());
+        const QRect rcReport = placeOf(pReport), rcClose = placeOf(pClose);
+        const QRect rcRow = placeOf(pTabs->tabBar());
+        EXPECT_EQ(rcReport.right() + 1, rcClose.left());
+        EXPECT_EQ(rcReport.center().y(), rcClose.center().y());
+        EXPECT_TRUE(rcRow.top() <= rcClose.center().y() && rcClose.center().y() <= rcRow.bottom());
+        EXPECT_GE(rcReport.left(), placeOf(pTabs).right() - 4 * rcClose.width());
+    }
+    wizardmode::Set(Frame(), true);
+    bztest::SettleEvents();
+    EXPECT_FALSE(pReport->isVisible());
+    wizardmode::Set(Frame(), false);
+    bztest::SettleEvents();
+    EXPECT_TRUE(pReport->isVisible());
+    ClearRenameLog();
 }

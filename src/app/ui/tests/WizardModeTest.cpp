@@ -175,8 +175,9 @@ TEST_F(WizardModeTest, TheModeRestrictsMenusKeysToolsAndPanels)
     EXPECT_FALSE(Frame()->GetPanel(kTimeline)->isHidden());
 }
 
-// In wizard mode the view's tab row, close button and all, is hidden while the Layout panel is its only
-// tab; a panel docked beside it brings the row back, and leaving the mode shows it again.
+// In wizard mode the view's tab row is hidden while the Layout panel is its only tab; a panel docked
+// beside it brings the row back, but not the close button, which the mode hides on its own; leaving the
+// mode shows both again.
 TEST_F(WizardModeTest, TheViewsTabRowHidesWhileTheLayoutIsTheOnlyTab)
 {
     CBrivoView* pView = Frame()->GetView();
@@ -187,9 +188,10 @@ TEST_F(WizardModeTest, TheViewsTabRowHidesWhileTheLayoutIsTheOnlyTab)
     QWidget panel;
     pView->DockPanelInView(&panel, QStringLiteral("Other"), 1, true);
     EXPECT_TRUE(pView->IsTabRowShown());
-    EXPECT_FALSE(pView->GetCloseButton()->isHidden());
+    EXPECT_TRUE(pView->GetCloseButton()->isHidden());
     pView->UndockPanel(&panel, true);
     EXPECT_FALSE(pView->IsTabRowShown());
+    EXPECT_TRUE(pView->GetCloseButton()->isHidden());
 
     wizardmode::Set(Frame(), false);
     EXPECT_TRUE(pView->IsTabRowShown());

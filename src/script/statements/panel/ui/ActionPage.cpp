@@ -78,9 +78,16 @@ void CActionPage::OnInitDialog()
     auto* pColumn = new QVBoxLayout(pDialog);
     pColumn->setContentsMargins(2, 2, 2, 2);
     pColumn->setSpacing(1);
-    auto* pRow = new QHBoxLayout;
+    // The button row takes no part in the panel's least width: a narrow panel, or one docked beside
+    // the stage (whose least width is its panels' largest), cuts the row off at its right instead of
+    // being held at the width of all its buttons (over 500 pixels).
+    auto* pToolbar = new QWidget(pDialog);
+    pToolbar->setObjectName(QStringLiteral("ScriptToolbar"));
+    pToolbar->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    auto* pRow = new QHBoxLayout(pToolbar);
+    pRow->setContentsMargins(0, 0, 0, 0);
     BuildToolbar(pRow);
-    pColumn->addLayout(pRow);
+    pColumn->addWidget(pToolbar);
     m_pAssistLine = new QLabel(pDialog);
     m_pAssistLine->setObjectName(QStringLiteral("AssistLine"));
     m_pAssistLine->setAutoFillBackground(true);
