@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <ctime>
 
 #include "player/raster/Rasterizer.h"
@@ -9,12 +10,70 @@
 namespace
 {
 constexpr int kMaxThreads = 16;
-// Bands per thread: a thread that finishes its band early takes another, so that a band crowded with
-// shapes does not leave the others waiting. More bands cost each one a pass over every object.
-constexpr int kBandsPerThread = 2;
+// Bands per thread. Each band costs a pass over every object, and an object it cuts is drawn in two
+// pieces (its lines walked for both): on the benchmark scene four bands took 6.6 ms of drawing on one
+// thread where eight took 7.4. So each thread draws one band, and the cuts follow where the last frame
+// spent its time (BalancedCuts) so that no band is left crowded.
+constexpr int kBandsPerThread = 1;
 // Objects handed to a thread at a time while the edges are flattened.
 constexpr size_t kEntryChunk = 32;
 } // namespace
+
+std::vector<int32_t> BalancedCuts(const std::vector<int32_t>& aCuts, const std::vector<uint64_t>& aStepNs)
+{
+    const size_t nBands = aStepNs.size();
+    if (aCuts.size() != nBands + 1 || nBands == 0)
+    {
+        return aCuts;
+    }
+    const int32_t nRows = aCuts.back();
+    uint64_t nTotal = 0;
+    for (uint64_t nNs : aStepNs)
+    {
+        nTotal += nNs;
+    }
+    if (nTotal == 0 || nRows < int32_t(nBands))
+    {
+        return aCuts;
+    }
+    std::vector<int32_t> aNew(aCuts.size());
+    aNew.front() = 0;
+    aNew.back() = nRows;
+    // Walk the old bands with the cost so far; each new cut falls where it reaches its share.
+    size_t b = 0;
+    uint64_t nBefore = 0; // the cost of the old bands before b
+    for (size_t i = 1; i < nBands; ++i)
+    {
+        const double dShare = double(nTotal) * double(i) / double(nBands);
+        while (b + 1 < nBands && double(nBefore + aStepNs[b]) < dShare)
+        {
+            nBefore += aStepNs[b++];
+        }
+        const double dRows = double(aCuts[b + 1] - aCuts[b]);
+        const double dInto = aStepNs[b] > 0 ? (dShare - double(nBefore)) / double(aStepNs[b]) : 0.5;
+        const double dCut = double(aCuts[b]) + std::clamp(dInto, 0.0, 1.0) * dRows;
+        aNew[i] = int32_t(std::lround((dCut + double(aCuts[i])) / 2));
+    }
+    // Every band at least a row: the cuts rise by one at least, and leave a row for each band after.
+    for (size_t i = 1; i < nBands; ++i)
+    {
+        aNew[i] = std::clamp(aNew[i], aNew[i - 1] + 1, nRows - int32_t(nBands - i));
+    }
+    return aNew;
+}
+
+const std::vector<int32_t>& CRasterBands::Cuts(int32_t nRows, int nBands)
+{
+    if (m_aCuts.size() != size_t(nBands) + 1 || m_aCuts.back() != nRows)
+    {
+        m_aCuts.resize(size_t(nBands) + 1);
+        for (int b = 0; b <= nBands; ++b)
+        {
+            m_aCuts[size_t(b)] = int32_t(int64_t(nRows) * b / nBands);
+        }
+    }
+    return m_aCuts;
+}
 
 uint64_t CRasterBands::ThreadNs()
 {
@@ -191,6 +250,7 @@ void SRasterizer::RenderBands()
     const SRect rcAll = m_rcPixels;
     const int32_t nRows = rcAll.ymax - rcAll.ymin;
     const int nBands = std::min(nRows, nThreads * kBandsPerThread);
+    const std::vector<int32_t> aCuts = bands.Cuts(nRows, nBands);
     std::atomic<int> nNextBand{0};
     aStepNs.assign(size_t(nBands), 0);
     bands.Run(
@@ -202,14 +262,15 @@ void SRasterizer::RenderBands()
             {
                 const uint64_t t0 = CRasterBands::ThreadNs();
                 r.m_rcPixels = rcAll;
-                r.m_rcPixels.ymin = rcAll.ymin + int32_t(int64_t(nRows) * b / nBands);
-                r.m_rcPixels.ymax = rcAll.ymin + int32_t(int64_t(nRows) * (b + 1) / nBands);
+                r.m_rcPixels.ymin = rcAll.ymin + aCuts[size_t(b)];
+                r.m_rcPixels.ymax = rcAll.ymin + aCuts[size_t(b) + 1];
                 r.DrawEntries();
                 aStepNs[size_t(b)] = CRasterBands::ThreadNs() - t0;
             }
             r.m_bKeptFlattened = false;
         });
     bands.NoteSteps(aStepNs);
+    bands.Balance(aStepNs);
     m_rcPixels = rcAll;
     for (int k = 1; k < nThreads; ++k)
     {

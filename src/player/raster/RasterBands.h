@@ -10,6 +10,12 @@
 
 class SRasterizer;
 
+// Where the next frame's bands are cut: aCuts are the last frame's cuts (first row 0, last the rows of
+// the frame, one more than the bands), aStepNs the time each band took. The rows of each band are
+// taken to have cost alike, and the new cuts give each band an equal share of the whole, moved half
+// way from the old ones so that one noisy frame does not throw the next out. Every band keeps a row.
+std::vector<int32_t> BalancedCuts(const std::vector<int32_t>& aCuts, const std::vector<uint64_t>& aStepNs);
+
 // The helper threads of a rasteriser that draws across several threads, each with a rasteriser of
 // its own (its cells, accumulation rows, masks and scratch). They wait between renders; Run hands a
 // job to all of them at once.
@@ -42,6 +48,10 @@ public:
     void NoteSteps(const std::vector<uint64_t>& aStepNs);
     static uint64_t ThreadNs();
     const STimes& Times() const { return m_times; }
+    // The cuts of the bands of a frame nRows high in nBands: those the last frame of that height
+    // left (Balance), or equal heights.
+    const std::vector<int32_t>& Cuts(int32_t nRows, int nBands);
+    void Balance(const std::vector<uint64_t>& aStepNs) { m_aCuts = BalancedCuts(m_aCuts, aStepNs); }
 
 private:
     void Loop(int k);
@@ -52,6 +62,7 @@ private:
     uint64_t m_nGeneration = 0; // one more for every job handed out
     int m_nBusy = 0;            // helpers still at the current job
     STimes m_times;
+    std::vector<int32_t> m_aCuts;
     bool m_bStop = false;
     const std::function<void(int)>* m_pJob = nullptr;
     std::vector<std::unique_ptr<SRasterizer>> m_aHelpers;
