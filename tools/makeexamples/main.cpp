@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QTemporaryDir>
 
 #include "app/BrivoDoc.h"
 #include "document/DocObj.h"
@@ -346,12 +345,15 @@ void AddContentScene(CDocObj* pDoc)
     AddText(pScene, QStringLiteral("Type here"), 2, 3400, 1800);
     pScene->AddRectangleShape(3600, 3000, 7600, 5600, false, false);
     pDoc->SelectOnlyChild(pScene);
-    QTemporaryDir dir;
+    // A picture keeps the folder it was imported from, and so does the movie as its last import folder:
+    // a folder of a fixed name, not a temporary one named anew each run, keeps the example the same file
+    // every time it is made.
+    const QDir dir(QDir::temp().filePath(QStringLiteral("brivo-zanth-examples")));
+    dir.mkpath(QStringLiteral("."));
     int nResult = 0;
     for (const auto& [bPng, x] : {std::pair{false, 1600.0}, std::pair{true, 5600.0}})
     {
-        if (CBrivoObj* pPicture =
-                pDoc->InsertFile(IMPORT_IMAGE, WritePicture(QDir(dir.path()), bPng), false, nResult))
+        if (CBrivoObj* pPicture = pDoc->InsertFile(IMPORT_IMAGE, WritePicture(dir, bPng), false, nResult))
         {
             if (auto* pSymbol = dynamic_cast<CSymbolObj*>(pPicture))
             {
@@ -359,6 +361,7 @@ void AddContentScene(CDocObj* pDoc)
             }
         }
     }
+    QDir(dir).removeRecursively();
     pDoc->SelectOnlyChild(pScene);
 }
 
