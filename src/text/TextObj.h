@@ -63,6 +63,14 @@ public:
     bool IsText() const override { return true; }
     bool IsFieldText() const override { return m_bFixedWidth || m_nTextType != 0; }
     QString GetTypeName() const override { return QStringLiteral("text"); }
+    // The trees' and the timeline's picture tells the kind of text: dynamic, input, another field text
+    // (a static one with margins), or plain static.
+    int GetStateIconIndex() const override
+    {
+        return m_nTextType == 1 ? 774 : m_nTextType == 2 ? 775 : IsFieldText() ? 773 : 662;
+    }
+    int GetImageIndex() const override { return 17; }
+    int GetContextMenuId() const override { return 9120; }
     // The label in the trees and the timeline: the name, else the text shown (its first 16 characters
     // and "..." when longer), else a symbol's label.
     QString GetInstanceName() const override;

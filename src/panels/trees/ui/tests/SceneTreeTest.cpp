@@ -20,6 +20,8 @@
 #include "model/button/ButtonObj.h"
 #include "model/symbol/SymbolObj.h"
 #include "model/timeline/SceneObj.h"
+#include "text/TextObj.h"
+#include "text/TextPageValues.h"
 #include "ui/framework/controls/XFlat.h"
 
 namespace
@@ -407,5 +409,42 @@ TEST_F(SceneTreeTest, EachRowShowsThePictureOfItsKind)
     EXPECT_EQ(bztest::IdOfPicture(m_tree.topLevelItem(1)->icon(0)), 528);
     // The "empty" row of a scene without objects has no picture.
     EXPECT_EQ(bztest::IdOfPicture(m_tree.topLevelItem(1)->child(0)->icon(0)), 0);
+    CXFlat::SetIconLoader(nullptr);
+}
+
+TEST_F(SceneTreeTest, ATextRowShowsThePictureOfItsKindOfText)
+{
+    CXFlat::SetIconLoader(&bztest::IdPicture);
+    const struct
+    {
+        const char* szName;
+        int nTextType;
+        bool bMargins;
+        int nPicture;
+    } aCases[] = {{"Static", 0, false, 662}, {"Margins", 0, true, 773}, {"Dynamic", 1, false, 774},
+                  {"Input", 2, false, 775},  {"InputMargins", 2, true, 775}};
+    {
+        CDocUpdateScope scope(m_pDocObj);
+        for (const auto& c : aCases)
+        {
+            auto* pText = new CTextObj(QString::fromUtf8(c.szName), m_pScene);
+            m_pScene->AddChildTail(pText);
+            pText->SetNameRaw(QString::fromUtf8(c.szName));
+            const STextPageValues loaded = STextPageValues::Read(*pText);
+            STextPageValues wanted = loaded;
+            wanted.nTextType = c.nTextType;
+            wanted.bMargins = c.bMargins;
+            wanted.ApplyToText(loaded, *pText);
+        }
+        m_pScene->OnChildrenChanged();
+    }
+    m_tree.Refresh();
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.szName);
+        QTreeWidgetItem* item = Row(QString::fromUtf8(c.szName));
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(bztest::IdOfPicture(item->icon(0)), c.nPicture);
+    }
     CXFlat::SetIconLoader(nullptr);
 }
