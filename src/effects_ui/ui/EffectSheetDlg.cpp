@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -138,9 +139,20 @@ void CEffectSheetDlg::BuildControls()
     SetControlId(m_pUpperDivider, 3155);
     m_pUpperDivider->setFixedHeight(2);
     pLayout->addWidget(m_pUpperDivider);
-    m_pSheet = new CXPropertySheetModeless(pDialog, LoadResString(IDS_EFFECT_PANEL));
+    // The pages scroll when they are taller than the docked panel. Held at their own least size, a page
+    // such as Move's (a dozen rows) made the whole dock column as tall, and the main window took the
+    // height from the Timeline and the panels above it the moment the first effect was picked.
+    auto* pScroll = new QScrollArea(pDialog);
+    pScroll->setFrameShape(QFrame::NoFrame);
+    pScroll->setWidgetResizable(true);
+    auto* pSheetHolder = new QWidget;
+    auto* pHolderLayout = new QVBoxLayout(pSheetHolder);
+    pHolderLayout->setContentsMargins(0, 0, 0, 0);
+    m_pSheet = new CXPropertySheetModeless(pSheetHolder, LoadResString(IDS_EFFECT_PANEL));
     m_pSheet->OnInitDialog();
-    pLayout->addWidget(m_pSheet, 1);
+    pHolderLayout->addWidget(m_pSheet);
+    pScroll->setWidget(pSheetHolder);
+    pLayout->addWidget(pScroll, 1);
     m_pLowerDivider = new Divider(pDialog);
     SetControlId(m_pLowerDivider, 1432);
     m_pLowerDivider->setFixedHeight(2);

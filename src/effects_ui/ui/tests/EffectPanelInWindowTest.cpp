@@ -9,6 +9,7 @@
 #include "GalleryReady.h"
 #include "SyntheticMouse.h"
 #include "app/ui/tests/AppFixture.h"
+#include "document/CommandIds.h"
 #include "effects_ui/ui/EffectCustomPages.h"
 #include "effects_ui/ui/EffectMediaPages.h"
 #include "effects_ui/ui/EffectSheetDlg.h"
@@ -160,6 +161,34 @@ TEST_F(EffectPanelInWindow, ShownAfterATimelinePickItShowsThePickedEffect)
         EXPECT_EQ(m_pPanel->GetShownEffect(), MoveOf(pOther));
         EXPECT_EQ(ShownEndX().toDouble(), MoveOf(pOther)->GetEndState().m_ptPosition.x);
     }
+}
+
+// The Motion page of a Move effect has a dozen rows. Picking the effect in the default arrangement
+// leaves the panels where they were: the page scrolls inside the Effect panel, where it once made the
+// dock column as tall as itself and the window took that height from the Timeline.
+TEST_F(EffectPanelInWindow, ATallEffectPageScrollsInsteadOfTakingTheTimelinesHeight)
+{
+    CBrivoFrame* pFrame = Frame();
+    pFrame->showNormal();
+    pFrame->setGeometry(0, 0, 1280, 740);
+    ASSERT_TRUE(pFrame->SendCommand(ID_WINDOW_DEFAULT_LAYOUT));
+    bztest::SettleEvents();
+    auto* pTimeline = dynamic_cast<CTimelinePage*>(pFrame->GetPanel(kTimelinePanel));
+    ASSERT_NE(pTimeline, nullptr);
+    m_pTimeline = pTimeline->GetTimelineCtrl();
+    m_pTimeline->OnContainerChanged();
+    bztest::SettleEvents();
+    const int nTimelineHeight = pTimeline->GetDialog()->height();
+    ASSERT_GE(nTimelineHeight, CTimelinePage::kDesignHeight);
+
+    ASSERT_NO_FATAL_FAILURE(PickEffectBar(m_pA));
+    pFrame->ShowPanel(kEffectPanel);
+    bztest::SettleEvents();
+    ASSERT_FALSE(ShownEndX().isEmpty()) << "the Motion page is not shown";
+    auto* pMotion = m_pPanel->GetSheet()->FindPage(typeid(CEffectTransformEndPage));
+    ASSERT_NE(pMotion, nullptr);
+    EXPECT_LT(m_pPanel->minimumSizeHint().height(), pMotion->minimumSizeHint().height());
+    EXPECT_EQ(pTimeline->GetDialog()->height(), nTimelineHeight);
 }
 
 namespace
