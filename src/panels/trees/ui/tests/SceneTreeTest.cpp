@@ -421,8 +421,11 @@ TEST_F(SceneTreeTest, ATextRowShowsThePictureOfItsKindOfText)
         int nTextType;
         bool bMargins;
         int nPicture;
-    } aCases[] = {{"Static", 0, false, 662}, {"Margins", 0, true, 773}, {"Dynamic", 1, false, 774},
-                  {"Input", 2, false, 775},  {"InputMargins", 2, true, 775}};
+    } aCases[] = {{"Static", 0, false, 662},
+                  {"Margins", 0, true, 773},
+                  {"Dynamic", 1, false, 774},
+                  {"Input", 2, false, 775},
+                  {"InputMargins", 2, true, 775}};
     {
         CDocUpdateScope scope(m_pDocObj);
         for (const auto& c : aCases)
