@@ -6,6 +6,11 @@
 // each add re-centres every enclosing group, whose stored reference point and transform origin follow
 // the centre of its bounds, and the level placed before the add has moved every one of those centres:
 // the work of an add grows with the depth, so the build grows with the square of N.
+// Deferring the re-centring until the anchors are read would not make it linear: an add holds each
+// enclosing group's transform origin in place while the placement after it lets the origin follow the
+// group's centre, and each hold rounds it to half twips, so the stored origin of every group comes out
+// of the centres it had at every add. At 200 deep, 19,701 of the 19,900 enclosing-group steps of the
+// build change a stored anchor; a deferred re-centre would have to replay them all.
 #include <vector>
 
 #include <QCoreApplication>

@@ -2,6 +2,8 @@
 // anchors of the container and of each symbol around it. The records of chains built from the top,
 // from the leaf up and edited in the middle must stay what they were when these digests were taken,
 // to the byte: the reference points, transform origins and matrices are all in them.
+// Beside them, a short chain shows which groups an edit holds and which follow their centres.
+#include <cstring>
 #include <vector>
 
 #include <QCryptographicHash>
@@ -168,5 +170,142 @@ TEST(CSymbolChainAnchors, RecordsOfDeepChainsKeepTheirBytes)
     {
         SCOPED_TRACE(c.pszName);
         EXPECT_EQ(DigestOfScene(c.pfnBuild).toStdString(), c.pszDigest);
+    }
+}
+
+namespace
+{
+// A chain of three groups under a scene, A > B > C, placed on whole twips so that every centre lies
+// on a half twip and the rounding of stored points loses nothing.
+struct SChain
+{
+    CSymbolObj* apGroup[3];
+};
+
+CMatrix3 Translation(double tx, double ty)
+{
+    CMatrix3 m;
+    m.SetComponents(tx, ty, 1, 1, 0, 90);
+    return m;
+}
+
+SChain BuildChain(CSceneObj* pScene)
+{
+    SChain chain{};
+    CBrivoObj* pParent = pScene;
+    const CMatrix3 aPlacement[3] = {Translation(400, 300), Translation(40, 0), Translation(0, 60)};
+    for (int i = 0; i < 3; ++i)
+    {
+        auto* p = new CSymbolObj(pParent);
+        pParent->AddChildTail(p);
+        p->SetMatrix(aPlacement[i]);
+        chain.apGroup[i] = p;
+        pParent = p;
+    }
+    return chain;
+}
+
+// What the anchors of one group show before and after an edit.
+struct SAnchorState
+{
+    CDoublePoint storedReference;
+    CDoublePoint storedOrigin;
+    CDoublePoint origin;      // the transform origin in the group's own coordinates
+    CDoublePoint stageOrigin; // and on the stage
+    CDoublePoint reference;   // the reference point in the group's own coordinates
+    CDoublePoint centre;
+    CDoublePoint translation;
+};
+
+SAnchorState StateOf(CSymbolObj* p)
+{
+    return {p->GetReferencePoint(),       p->GetStoredTransformOrigin(),
+            p->GetTransformOrigin(),      p->GetTransformOriginStagePosition(false),
+            p->GetReferenceAnchorPoint(), p->GetBounds(0, true, false).GetCenter(),
+            p->GetLocalTranslation()};
+}
+
+void ExpectSame(const CDoublePoint& actual, const CDoublePoint& expected, const char* pszWhat)
+{
+    EXPECT_TRUE(actual.x == expected.x && actual.y == expected.y)
+        << pszWhat << ": (" << actual.x << ", " << actual.y << ") instead of (" << expected.x << ", "
+        << expected.y << ")";
+}
+} // namespace
+
+// A change of a group's children holds the anchors of the group and of every group around it: the
+// transform origin stays where it was and the reference point is put back on the group's origin,
+// stored relative to the new centre. A placement alone re-centres nothing: the stored points stay
+// relative to the centre and so follow it. Scopes nest; a group held by an outer scope is restored
+// only when that scope ends. No group jumps in any of these.
+TEST(CSymbolChainAnchors, ChangesOfChildrenHoldTheAnchorsOfEveryEnclosingGroup)
+{
+    const struct
+    {
+        const char* pszName;
+        void (*pfnEdit)(const SChain&);
+        const char* pszHeld; // per group A, B, C: 'H' held by the edit, 'F' following its centre
+        int nPlaced;         // the group whose own placement the edit changes, or -1
+    } cases[] = {
+        {"a group added in the innermost",
+         [](const SChain& c) { c.apGroup[2]->AddChildTail(new CSymbolObj(c.apGroup[2])); }, "HHH", -1},
+        {"a placed group added beside the innermost",
+         [](const SChain& c)
+         {
+             auto* p = new CSymbolObj(nullptr);
+             p->SetMatrix(Translation(-100, 20));
+             c.apGroup[1]->AddChildTail(p);
+         },
+         "HHF", -1},
+        {"the innermost placed", [](const SChain& c) { c.apGroup[2]->SetMatrix(Translation(30, -10)); },
+         "FFF", 2},
+        {"the innermost removed",
+         [](const SChain& c) { c.apGroup[1]->DeleteChildAt(c.apGroup[1]->FindChildPosition(c.apGroup[2])); },
+         "HH", -1},
+        {"the innermost placed while a scope holds the outermost",
+         [](const SChain& c)
+         {
+             SymbolRecalcScope scope(c.apGroup[0]);
+             c.apGroup[2]->SetMatrix(Translation(30, -10));
+         },
+         "HFF", 2},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        CDocObj doc;
+        auto* pScene = new CSceneObj(&doc);
+        doc.AddChildTail(pScene);
+        const SChain chain = BuildChain(pScene);
+        SAnchorState before[3];
+        for (int i = 0; i < 3; ++i)
+        {
+            before[i] = StateOf(chain.apGroup[i]);
+        }
+        c.pfnEdit(chain);
+        const int nGroups = int(std::strlen(c.pszHeld));
+        for (int i = 0; i < nGroups; ++i)
+        {
+            SCOPED_TRACE(i);
+            const SAnchorState after = StateOf(chain.apGroup[i]);
+            if (i != c.nPlaced)
+            {
+                ExpectSame(after.translation, before[i].translation, "placement");
+            }
+            if (c.pszHeld[i] == 'H')
+            {
+                ExpectSame(after.stageOrigin, before[i].stageOrigin, "transform origin on the stage");
+                ExpectSame(after.reference, CDoublePoint(0, 0), "reference point");
+            }
+            else
+            {
+                ExpectSame(after.storedReference, before[i].storedReference, "stored reference point");
+                ExpectSame(after.storedOrigin, before[i].storedOrigin, "stored transform origin");
+                ExpectSame(after.origin - before[i].origin, after.centre - before[i].centre,
+                           "transform origin");
+            }
+        }
+        doc.DeleteAllChildren();
+        CBrivoObj::FlushPendingDeletes();
     }
 }
