@@ -100,6 +100,8 @@ public:
     void HidePanels();
     // The built-in arrangement of panels and toolbars; the screen height picks one of two.
     void ResetToDefaultLayout();
+    // Gives the docked Timeline its design height, at once or when the frame first shows.
+    void SizeTimelineToDesign();
     // Default Layout: the built-in arrangement in place of the saved one.
     void ResetLayout() override { ResetToDefaultLayout(); }
 
@@ -201,6 +203,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     void moveEvent(QMoveEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     void CreateMenus();
@@ -253,6 +256,7 @@ private:
     QMenu* m_pSamplesMenu = nullptr;
     bool m_bLayoutChanged = false;
     bool m_bFirstDocumentOpened = false;
+    bool m_bSizeTimelineWhenShown = false;
     int m_nLayoutChanging = 0; // while a layout is put in place, its own moves are no change
     // Clears the changed mark now and once more after the moves and resizes the new layout queued.
     void ClearLayoutChanged();

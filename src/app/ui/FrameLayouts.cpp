@@ -267,6 +267,17 @@ void CBrivoFrame::resizeEvent(QResizeEvent* e)
     }
 }
 
+void CBrivoFrame::showEvent(QShowEvent* e)
+{
+    CXMainFrame::showEvent(e);
+    if (m_bSizeTimelineWhenShown)
+    {
+        m_bSizeTimelineWhenShown = false;
+        QMetaObject::invokeMethod(
+            this, [this] { SizeTimelineToDesign(); }, Qt::QueuedConnection);
+    }
+}
+
 void CBrivoFrame::BuildLayoutsMenu()
 {
     for (QAction* p : m_aLayoutItems)

@@ -469,6 +469,25 @@ void CBrivoFrame::HidePanels()
     }
 }
 
+// Docked panels take their sizes from their contents' least sizes; the Timeline's would show only
+// about five rows, where its design height shows seven. A frame not shown yet (a movie named on the
+// command line that could not be read shows its message first) is sized when it shows.
+void CBrivoFrame::SizeTimelineToDesign()
+{
+    if (!isVisible())
+    {
+        m_bSizeTimelineWhenShown = true;
+        return;
+    }
+    XDockingDialogBar* pTimeline = GetPanel(kTimeline);
+    if (!pTimeline->isVisible() || pTimeline->isFloating())
+    {
+        return;
+    }
+    const int nExtra = pTimeline->height() - pTimeline->GetDialog()->height();
+    resizeDocks({pTimeline}, {CTimelinePage::kDesignHeight + nExtra}, Qt::Vertical);
+}
+
 void CBrivoFrame::ResetToDefaultLayout()
 {
     ++m_nLayoutChanging;
@@ -543,22 +562,9 @@ void CBrivoFrame::ResetToDefaultLayout()
     GetPanel(kWizard)->hide();
     // The Tools panel sits at the stage's left.
     dock(kTools, Qt::LeftDockWidgetArea);
-    // Docked panels take their sizes from their contents' least sizes; the Timeline's would show only
-    // about five rows, where its design height shows seven.
     // The frame sizes its docks once the shown panels have been laid out.
     QMetaObject::invokeMethod(
-        this,
-        [this]
-        {
-            XDockingDialogBar* pTimeline = GetPanel(kTimeline);
-            if (!pTimeline->isVisible() || pTimeline->isFloating())
-            {
-                return;
-            }
-            const int nExtra = pTimeline->height() - pTimeline->GetDialog()->height();
-            resizeDocks({pTimeline}, {CTimelinePage::kDesignHeight + nExtra}, Qt::Vertical);
-        },
-        Qt::QueuedConnection);
+        this, [this] { SizeTimelineToDesign(); }, Qt::QueuedConnection);
     // The panels not placed here float when first shown, each at its own place.
     for (const auto& [nCommand, pPanel] : m_aPanels)
     {

@@ -389,6 +389,24 @@ TEST_F(FramePanelsTest, TheDefaultArrangementGivesTheTimelineItsDesignHeight)
     EXPECT_GE(pPage->GetTimelineCtrl()->GetVisibleRowCount(), 7);
 }
 
+// The arrangement made while the frame is still hidden (a movie named on the command line that could
+// not be read shows its message before the frame) gives the Timeline its design height when it shows.
+TEST_F(FramePanelsTest, AnArrangementMadeBeforeTheFrameShowsGivesTheTimelineItsDesignHeight)
+{
+    ASSERT_TRUE(Start());
+    CBrivoFrame* pFrame = Frame();
+    pFrame->hide();
+    pFrame->setGeometry(0, 0, 1280, 740);
+    pFrame->SendCommand(ID_WINDOW_DEFAULT_LAYOUT);
+    bztest::SettleEvents();
+    pFrame->showNormal();
+    bztest::SettleEvents();
+    auto* pPage = dynamic_cast<CTimelinePage*>(pFrame->GetPanel(kTimeline));
+    ASSERT_NE(pPage, nullptr);
+    ASSERT_TRUE(pPage->isVisible());
+    EXPECT_GE(pPage->GetDialog()->height(), CTimelinePage::kDesignHeight);
+}
+
 // A docked panel is wide enough for its whole title beside its buttons: the Tools panel, whose
 // controls need less room than "Layout: " and the scene's name.
 TEST_F(FramePanelsTest, TheToolsPanelShowsItsWholeTitle)
