@@ -241,7 +241,13 @@ void SEdgeBuilder::SetEditorStyles(const IEditorShape& shape, const SEditorLayer
             }
             p->SetSolidRgba(0xFF0000FFu, nullptr);
             p->m_matFill = ToFixed(base);
-            SCharacter* pChar = m_pClip ? m_pClip->FindCharacter(f.nBitmapId) : nullptr;
+            SCharacter* pChar = nullptr;
+            if (m_pClip)
+            {
+                pChar =
+                    f.nBitmapRef != 0 ? m_pClip->FindPreviewCharacter(f.nBitmapRef, CHAR_BITMAP) : nullptr;
+                pChar = pChar ? pChar : m_pClip->FindCharacter(f.nBitmapId);
+            }
             if (pChar && pChar->m_nType == CHAR_BITMAP)
             {
                 m_pClip->DecodeBitmap(pChar);

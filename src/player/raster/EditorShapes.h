@@ -44,7 +44,8 @@ struct SEditorFill
     SEditorMatrix matrix; // gradient square or bitmap to shape space
     uint32_t clr = 0xFF000000u;
     std::vector<SEditorStop> aStops;
-    uint16_t nBitmapId = 0; // the DefinePreviewBits character holding the image
+    uint16_t nBitmapId = 0;  // the DefinePreviewBits character holding the image
+    uint32_t nBitmapRef = 0; // that character's preview number, when known: found by it first
     int32_t nBitmapWidth = 0, nBitmapHeight = 0;
     int32_t nRepeatX = 1, nRepeatY = 1;
 };

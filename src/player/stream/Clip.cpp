@@ -544,6 +544,21 @@ SCharacter* SClip::FindCharacter(uint16_t nId) const
     return nullptr;
 }
 
+SCharacter* SClip::FindPreviewCharacter(uint32_t nRef, uint8_t nType) const
+{
+    for (SCharacter* pBucket : m_aBuckets)
+    {
+        for (SCharacter* p = pBucket; p; p = p->m_pNext)
+        {
+            if (p->m_nEditorRef == nRef && p->m_nType == nType)
+            {
+                return p;
+            }
+        }
+    }
+    return nullptr;
+}
+
 SCharacter* SClip::CreateCharacter(uint16_t nId)
 {
     if (FindCharacter(nId))

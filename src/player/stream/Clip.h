@@ -64,6 +64,8 @@ public:
 
     // ---- Characters ----
     SCharacter* FindCharacter(uint16_t nId) const;
+    // The character of the type that a preview tag defined with the live object's number nRef.
+    SCharacter* FindPreviewCharacter(uint32_t nRef, uint8_t nType) const;
     SCharacter* CreateCharacter(uint16_t nId);
     void FreeCharacter(uint16_t nId);
     // Decodes a bitmap character's pixels on first use.

@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "images/BitsCore.h"
+#include "images/BitsPreview.h"
 #include "shapes/LineStyle.h"
 #include "shapes/core/ShapeCore.h"
 #include "shapes/core/ShapeRecord.h"
@@ -45,7 +46,10 @@ SEditorFill EditorFillOf(const CFillStyle* pFill)
         f.matrix = CShapeEditorView::ToEditorMatrix(*pBitmap->GetMatrix());
         if (const CFillBitmap::Handle h = pBitmap->GetBitmapHandle())
         {
+            // The writer gives the bitmap its id back once the edit frame is written, before the stage
+            // draws: the stage's player finds the bitmap by its preview number instead.
             f.nBitmapId = h->GetCharacterId();
+            f.nBitmapRef = GetPreviewBitsRef(h.Get());
             f.nBitmapWidth = h->GetWidth();
             f.nBitmapHeight = h->GetHeight();
         }

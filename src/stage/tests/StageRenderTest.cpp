@@ -1,11 +1,13 @@
 #include <QByteArray>
 #include <QImage>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
 #include "app/BrivoDoc.h"
 #include "document/DocObj.h"
+#include "document/import/FileImport.h"
 #include "foundation/Archive.h"
 #include "foundation/File.h"
 #include "images/BitsCore.h"
@@ -299,4 +301,38 @@ TEST(CDocumentFrameSource, APreviewedFrameDrawsObjectsWhereTheirEffectsHaveThem)
             20;
         EXPECT_EQ(At(image, int(centre.x), int(centre.y)), kFill);
     }
+}
+
+// A picture imported to the stage, as File > Import To Stage > Image does, draws its own pixels in edit
+// mode, not the red of a bitmap fill whose bitmap the stage's player does not know.
+TEST(CDocumentFrameSource, AnImportedPictureDrawsItsPixels)
+{
+    QTemporaryDir dir;
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(qRgb(0, 160, 0));
+    const QString strPath = dir.filePath(QStringLiteral("green.png"));
+    ASSERT_TRUE(picture.save(strPath));
+    CBrivoDoc doc;
+    MakeMovie(doc);
+    CDocObj* pDocObj = doc.GetDocObj();
+    auto* pScene = new CSceneObj(pDocObj);
+    pDocObj->AddChildTail(pScene);
+    pDocObj->SelectOnlyChild(pScene);
+    int nResult = 0;
+    CBrivoObj* pPicture = pDocObj->InsertFile(IMPORT_IMAGE, strPath, false, nResult);
+    ASSERT_NE(pPicture, nullptr) << nResult;
+    const QByteArray swf = EditFrameSource().WriteEditFrameSwf(&doc, false);
+    ASSERT_FALSE(swf.isEmpty());
+    const QImage image = RenderEditFrame(swf, PaintAt(1.0, QSize(400, 300)));
+    // The picture lands at the stage's centre, which the client's centre shows.
+    EXPECT_EQ(At(image, 200, 150), QColor(0, 160, 0));
+    int nRed = 0;
+    for (int y = 0; y < image.height(); ++y)
+    {
+        for (int x = 0; x < image.width(); ++x)
+        {
+            nRed += At(image, x, y) == QColor(255, 0, 0) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(nRed, 0);
 }
