@@ -181,6 +181,8 @@ bool CBrivoDoc::OpenDocument(const QString& strPath, QString* pstrError)
     QString strError;
     // Nothing the file holds runs while it is read; the decision comes once the movie is whole.
     pLoaded->GetDocObj()->SetStoredScriptsAllowed(false);
+    // What the reading reports (the change report's caption) names the movie by its file.
+    pLoaded->SetTitle(strPath);
     try
     {
         pLoaded->ReadFile(strPath);

@@ -332,6 +332,25 @@ TEST(EditCommands, ViewChangeReportShowsTheReportOfTheOpening)
     SetChangeReportWindow(pPrevious);
 }
 
+// The report shown while a movie opens names the movie, not "Untitled": the content sample's class
+// script is one the statement editor cannot show, which the report says.
+TEST(EditCommands, TheReportShownOnOpeningNamesTheMovie)
+{
+    struct SReportWindow : IChangeReportWindow
+    {
+        void ShowReport(const QString& strCaption, const QString&) override { aCaptions.append(strCaption); }
+        QStringList aCaptions;
+    } window;
+    IChangeReportWindow* pPrevious = SetChangeReportWindow(&window);
+    CBrivoDoc app;
+    QString strError;
+    EXPECT_TRUE(app.OpenDocument(QStringLiteral(BZ_SOURCE_DIR "/examples/content.bzm"), &strError))
+        << strError.toStdString();
+    SetChangeReportWindow(pPrevious);
+    ASSERT_EQ(window.aCaptions.size(), 1) << "the sample no longer gives a report: pick another movie";
+    EXPECT_EQ(window.aCaptions.front(), QStringLiteral("Change Report for content"));
+}
+
 // ---- Group as Shape ----
 
 TEST(GroupingCommands, GroupAsShapeMergesTheSelectedShapesAfterTheOverlapQuestion)
