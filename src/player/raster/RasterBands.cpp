@@ -243,10 +243,6 @@ void SRasterizer::RenderBands()
             }
         });
     bands.NoteSteps(aStepNs);
-    for (int k = 1; k < nThreads; ++k)
-    {
-        bands.Helper(k).m_aEntries = m_aEntries;
-    }
     const SRect rcAll = m_rcPixels;
     const int32_t nRows = rcAll.ymax - rcAll.ymin;
     const int nBands = std::min(nRows, nThreads * kBandsPerThread);
@@ -257,6 +253,11 @@ void SRasterizer::RenderBands()
         [&](int k)
         {
             SRasterizer& r = rasterOf(k);
+            // Each helper copies the list for itself, where its bands read it.
+            if (k > 0)
+            {
+                r.m_aEntries = m_aEntries;
+            }
             r.m_bKeptFlattened = true;
             for (int b = nNextBand++; b < nBands; b = nNextBand++)
             {

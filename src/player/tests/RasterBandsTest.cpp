@@ -1,14 +1,21 @@
 // How a frame drawn across threads is cut into bands: each band is given an equal share of the time
-// the last frame took, without a band left empty.
+// the last frame took, without a band left empty; and frames drawn across threads as objects move
+// from band to band are the frames one thread draws.
 
 #include "player/raster/RasterBands.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "SwfBuilder.h"
+#include "player/host/HeadlessPlayer.h"
+
+using namespace swftest;
 
 TEST(RasterBands, CutsMoveHalfWayToEqualShares)
 {
@@ -75,4 +82,123 @@ TEST(RasterBands, RepeatedFramesEvenOutTheBands)
     const auto [itMin, itMax] = std::minmax_element(aLast.begin(), aLast.end());
     EXPECT_LE(double(*itMax), double(*itMin) * 1.05)
         << "bands cost " << aLast[0] << ", " << aLast[1] << ", " << aLast[2] << ", " << aLast[3];
+}
+
+namespace
+{
+constexpr uint16_t kShapeTag = 32;
+
+// A filled curved outline with a thick line round it, from (x0, y0) to (x1, y1) pixels: its segments
+// cross the cuts between the bands of a frame of its height.
+Bytes StrokedBlob(uint16_t nId, int32_t x0, int32_t y0, int32_t x1, int32_t y1)
+{
+    const int32_t a = x0 * 20, b = y0 * 20, c = x1 * 20, d = y1 * 20;
+    ShapeWriter s;
+    s.Fill({0x00, 0x30, 0x90, 0xC0, 0xB0});
+    s.Line(Cat({U16(60), {0xE0, 0x40, 0x20, 0xFF}}));
+    s.Style(0, 1, 1, true, a, (b + d) / 2);
+    s.CurveTo(a, b, (a + c) / 2, b);
+    s.CurveTo(c, b, c, (b + d) / 2);
+    s.CurveTo(c, d, (a + c) / 2, d);
+    s.CurveTo(a, d, a, (b + d) / 2);
+    return s.Encode(kShapeTag, nId, SRect::Make(a - 40, c + 40, b - 40, d + 40));
+}
+
+// Every frame of the movie (stage nWidth x nHeight), and each drawn once more with its lines stroked
+// again, drawn across nThreads threads.
+std::vector<QImage> DrawFrames(const Bytes& movie, int32_t nWidth, int32_t nHeight, int nFrames, int nThreads)
+{
+    CHeadlessPlayer headless;
+    NativePlayerWnd& player = headless.Player();
+    player.m_bStageOutline = false;
+    player.SetLoop(false);
+    player.SetStageRect(SRect::Make(0, nWidth, 0, nHeight));
+    player.m_display.m_raster.SetThreads(nThreads);
+    std::vector<QImage> aFrames;
+    if (!player.PlayFromMemory(movie.data(), int32_t(movie.size())))
+    {
+        return aFrames;
+    }
+    player.SetViewRect(0, 0, nWidth * 20, nHeight * 20);
+    const SRect all = SRect::Make(0, nWidth, 0, nHeight);
+    for (int f = 0; f < nFrames; ++f)
+    {
+        if (f > 0)
+        {
+            headless.StepToNextFrame();
+        }
+        for (bool bStrokeAgain : {false, true})
+        {
+            if (bStrokeAgain)
+            {
+                player.m_display.m_root.Modify();
+            }
+            player.m_display.InvalidateAll();
+            player.Paint(all);
+            aFrames.push_back(player.m_bitmap.Image().copy());
+        }
+    }
+    return aFrames;
+}
+} // namespace
+
+// Objects moving from band to band between frames (as the cuts move after the bands' times), all of
+// them in one band, blobs whose lines cross every cut, and a stage with fewer rows than threads (every
+// band a row, a thread left without one): across four threads every frame is the one-thread frame,
+// byte for byte, lines stroked again or not.
+TEST(RasterBands, FramesAcrossThreadsAreTheOneThreadFrames)
+{
+    struct SCase
+    {
+        const char* pName;
+        int32_t nWidth, nHeight;
+        int nFrames;
+        std::vector<Bytes> aTags;
+    };
+    const Bytes rect = RectShape(1, 0, 0, 12, 5, 0x20A040C0u);
+    const SCase aCases[] = {
+        {"objects moving between bands",
+         61,
+         47,
+         3,
+         {rect, StrokedBlob(2, 30, 2, 58, 12), Place2(1, 1, Matrix(40, 20)), Place2(2, 2), ShowFrame(),
+          Move2(1, Matrix(700, 800)), Move2(2, Matrix(-200, 660)), ShowFrame(), Move2(1, Matrix(300, 420)),
+          Move2(2, Matrix(0, 300)), ShowFrame()}},
+        {"every object in the top band",
+         61,
+         47,
+         2,
+         {rect, StrokedBlob(2, 20, 1, 50, 7), Place2(1, 1, Matrix(40, 20)), Place2(2, 2), ShowFrame(),
+          Move2(1, Matrix(600, 40)), ShowFrame()}},
+        {"lines across every cut",
+         53,
+         59,
+         2,
+         {StrokedBlob(1, 3, 2, 50, 57), StrokedBlob(2, 10, 0, 20, 59), Place2(1, 1), Place2(2, 2),
+          ShowFrame(), Move2(2, Matrix(300, 0)), ShowFrame()}},
+        {"fewer rows than threads",
+         40,
+         3,
+         2,
+         {rect, StrokedBlob(2, 5, 0, 30, 3), Place2(1, 1), Place2(2, 2), ShowFrame(),
+          Move2(1, Matrix(200, 20)), ShowFrame()}},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.pName);
+        const Bytes movie = Movie(c.aTags, c.nWidth, c.nHeight, 12, c.nFrames);
+        const std::vector<QImage> aOne = DrawFrames(movie, c.nWidth, c.nHeight, c.nFrames, 1);
+        const std::vector<QImage> aFour = DrawFrames(movie, c.nWidth, c.nHeight, c.nFrames, 4);
+        ASSERT_EQ(aOne.size(), size_t(2 * c.nFrames));
+        ASSERT_EQ(aFour.size(), aOne.size());
+        for (size_t i = 0; i < aOne.size(); ++i)
+        {
+            SCOPED_TRACE("picture " + std::to_string(i));
+            ASSERT_EQ(aOne[i].sizeInBytes(), aFour[i].sizeInBytes());
+            EXPECT_EQ(std::memcmp(aOne[i].constBits(), aFour[i].constBits(), size_t(aOne[i].sizeInBytes())),
+                      0);
+        }
+        // The frames differ from one another: the objects moved.
+        EXPECT_NE(aOne.front(), aOne.back());
+    }
 }
