@@ -10,7 +10,7 @@ class CBrivoObj;
 // The nodes by their key, for the panels and the undo records that find a node again without a
 // pointer. Every node made registers here, so importing a movie of 20,000 objects (each a node with
 // its event and effect lists and seven effects) adds over 300,000 keys: a table with the entries
-// stored in place (linear probing, kept at most half full) costs one cache line per key, where a
+// stored in place (linear probing, kept at most half full) costs a cache line per four keys, where a
 // node-based map cost an allocation, a node and a bucket per key and rehashed as it grew. A removed
 // key's followers in its run move back into the gap, so lookups never meet a tombstone. Key 0 is
 // never stored (it means "no key").
@@ -84,9 +84,11 @@ private:
 
     size_t SlotOf(uint64_t nKey) const
     {
-        // Fibonacci hashing: keys are handed out one after another, so consecutive keys land far
-        // apart instead of in one crowded run.
-        return static_cast<size_t>((nKey * 0x9E3779B97F4A7C15ull) >> 32) & m_nMask;
+        // Keys are handed out one after another, and nodes made together are mostly dropped together:
+        // four neighbouring keys take neighbouring slots (a cache line), and the groups of four are
+        // spread by Fibonacci hashing, so that runs stay short.
+        const uint64_t nGroup = (nKey >> 2) * 0x9E3779B97F4A7C15ull;
+        return static_cast<size_t>((nGroup >> 32) << 2 | (nKey & 3)) & m_nMask;
     }
 
     // The slot that holds the key, or the empty one where it goes.
