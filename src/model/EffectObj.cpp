@@ -207,10 +207,12 @@ namespace
 // A state's placement on an object at the identity placement.
 CMatrix3 MatrixOfState(const SEffectState& s)
 {
-    const CMatrix3 identity;
+    // The scales and angles of the identity placement (as CMatrix3 keeps them for it).
+    const CDoublePoint identityScales(1.0, 1.0);
+    const CDoublePoint identityAngles(0.0, 90.0);
     const CDoublePoint scales = ResolveEffectPoint(
-        s.m_nScaleMode, identity.GetScales(), CDoublePoint(s.m_ptScale.x / 100.0, s.m_ptScale.y / 100.0));
-    const CDoublePoint angles = ResolveEffectPoint(s.m_nAngleMode, identity.GetAngles(), s.m_ptAngles);
+        s.m_nScaleMode, identityScales, CDoublePoint(s.m_ptScale.x / 100.0, s.m_ptScale.y / 100.0));
+    const CDoublePoint angles = ResolveEffectPoint(s.m_nAngleMode, identityAngles, s.m_ptAngles);
     const CDoublePoint t = ResolveEffectPoint(s.m_nPositionMode, CDoublePoint(0, 0),
                                               CDoublePoint(s.m_ptPosition.x * 20.0, s.m_ptPosition.y * 20.0));
     CMatrix3 m;
@@ -224,10 +226,7 @@ CMatrix3 MatrixOfState(const SEffectState& s)
 
 CColorTransform ColorOfState(const SEffectState& s)
 {
-    CColorTransform c0;
-    CColorTransform c1;
-    ComputeEffectColorStates(s, SEffectState(), CColorTransform(), CColorTransform(), c0, c1);
-    return c0;
+    return ComputeEffectStartColor(s, CColorTransform(), CColorTransform());
 }
 } // namespace
 
