@@ -1,8 +1,7 @@
 #include "BrivoObj.h"
 
-#include <unordered_map>
-
 #include "BrivoScriptObject.h"
+#include "ObjectKeyTable.h"
 #include "foundation/LoadFailObjs.h"
 
 IMPLEMENT_SERIAL(CBrivoObj, CObject, VERSIONABLE_SCHEMA | CBrivoObj::kSchema)
@@ -10,10 +9,10 @@ IMPLEMENT_SERIAL(CBrivoObj, CObject, VERSIONABLE_SCHEMA | CBrivoObj::kSchema)
 namespace
 {
 // ---- Object keys: one process-wide map, so that panels find a node again without a pointer ----
-std::unordered_map<uint64_t, CBrivoObj*>& KeyMap()
+CObjectKeyTable& KeyMap()
 {
-    static std::unordered_map<uint64_t, CBrivoObj*> map;
-    return map;
+    static CObjectKeyTable table;
+    return table;
 }
 uint64_t s_nKeyCounter = 0;
 
@@ -194,7 +193,7 @@ void CBrivoObj::SetKey(uint32_t nLow, uint32_t nHigh)
         RemoveKey();
     }
     m_nKey = (static_cast<uint64_t>(nHigh) << 32) | nLow;
-    KeyMap()[m_nKey] = this;
+    KeyMap().Set(m_nKey, this);
 }
 
 void CBrivoObj::RemoveKey()
@@ -203,11 +202,7 @@ void CBrivoObj::RemoveKey()
     {
         return;
     }
-    auto it = KeyMap().find(m_nKey);
-    if (it != KeyMap().end() && it->second == this)
-    {
-        KeyMap().erase(it);
-    }
+    KeyMap().Remove(m_nKey, this);
     m_nKey = 0;
 }
 
@@ -219,8 +214,7 @@ void CBrivoObj::AssignNewKey()
 
 CBrivoObj* CBrivoObj::LookupObjectByKey(uint32_t nLow, uint32_t nHigh)
 {
-    auto it = KeyMap().find((static_cast<uint64_t>(nHigh) << 32) | nLow);
-    return it != KeyMap().end() ? it->second : nullptr;
+    return KeyMap().Find((static_cast<uint64_t>(nHigh) << 32) | nLow);
 }
 
 uint64_t CBrivoObj::GetKeyCounter()

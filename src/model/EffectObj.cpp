@@ -7,6 +7,7 @@
 #include "foundation/Archive.h"
 #include "foundation/LoadFailObjs.h"
 #include "foundation/Numeric.h"
+#include "foundation/RecordPool.h"
 
 IMPLEMENT_SERIAL(CEffectObj, CBrivoObj, VERSIONABLE_SCHEMA | CEffectObj::kSchema)
 IMPLEMENT_SERIAL(CEffectShow, CEffectObj, VERSIONABLE_SCHEMA | 1)
@@ -16,10 +17,6 @@ IMPLEMENT_SERIAL(CEffectTransform, CEffectObj, VERSIONABLE_SCHEMA | 1)
 namespace
 {
 PFN_EFFECT_FACTORY g_pfnEffectFactory = nullptr;
-
-// Video values count as set from -1, -1, -1, -180 and 0 on; these lie below.
-constexpr double kUnsetVideo[5] = {-2.0, -2.0, -2.0, -181.0, -1.0};
-constexpr int32_t kDefaultVideoInts[9] = {0, 0, 0, -1, -1, -1, -1, 0, 0};
 } // namespace
 
 CEffectObj::CEffectObj() = default;
@@ -30,6 +27,16 @@ CEffectObj::CEffectObj(CBrivoObj* pOwner)
 }
 
 CEffectObj::~CEffectObj() = default;
+
+void* CEffectObj::operator new(size_t nBytes)
+{
+    return recordpool::Allocate(nBytes);
+}
+
+void CEffectObj::operator delete(void* p, size_t nBytes) noexcept
+{
+    recordpool::Free(p, nBytes);
+}
 
 void CEffectObj::Reset(bool bReleaseScriptObjects)
 {
@@ -49,15 +56,37 @@ void CEffectObj::Reset(bool bReleaseScriptObjects)
     m_start.Clear();
     m_end.Clear();
     m_easing = SEffectEasing();
-    std::fill(std::begin(m_adAudio), std::end(m_adAudio), -1.0);
-    m_nAudioOption = 0;
-    std::copy(std::begin(kUnsetVideo), std::end(kUnsetVideo), m_adVideoStart);
-    std::copy(std::begin(kUnsetVideo), std::end(kUnsetVideo), m_adVideoEnd);
-    std::copy(std::begin(kDefaultVideoInts), std::end(kDefaultVideoInts), m_anVideoInt);
-    m_nVideoColorStart = m_nVideoColorEnd = 0xFFFFFFFF;
+    m_pMedia.reset();
     m_aCustom.clear();
     m_aExpressions.clear();
     m_nSavedPathType = -1;
+}
+
+const CEffectObj::SMediaSettings& CEffectObj::Media() const
+{
+    static const SMediaSettings kUnset;
+    return m_pMedia ? *m_pMedia : kUnset;
+}
+
+CEffectObj::SMediaSettings& CEffectObj::EditMedia()
+{
+    if (!m_pMedia)
+    {
+        m_pMedia = std::make_unique<SMediaSettings>();
+    }
+    return *m_pMedia;
+}
+
+void CEffectObj::SetMedia(const SMediaSettings& media)
+{
+    if (media == SMediaSettings())
+    {
+        m_pMedia.reset();
+    }
+    else
+    {
+        EditMedia() = media;
+    }
 }
 
 void CEffectObj::CopyEffectFrom(const CEffectObj& source)
@@ -82,13 +111,7 @@ void CEffectObj::CopyEffectFrom(const CEffectObj& source)
     m_start = source.m_start;
     m_end = source.m_end;
     m_easing = source.m_easing;
-    std::copy(std::begin(source.m_adAudio), std::end(source.m_adAudio), m_adAudio);
-    m_nAudioOption = source.m_nAudioOption;
-    std::copy(std::begin(source.m_adVideoStart), std::end(source.m_adVideoStart), m_adVideoStart);
-    std::copy(std::begin(source.m_adVideoEnd), std::end(source.m_adVideoEnd), m_adVideoEnd);
-    std::copy(std::begin(source.m_anVideoInt), std::end(source.m_anVideoInt), m_anVideoInt);
-    m_nVideoColorStart = source.m_nVideoColorStart;
-    m_nVideoColorEnd = source.m_nVideoColorEnd;
+    SetMedia(source.Media());
     m_aCustom = source.m_aCustom;
 }
 
@@ -184,10 +207,12 @@ namespace
 // A state's placement on an object at the identity placement.
 CMatrix3 MatrixOfState(const SEffectState& s)
 {
-    const CMatrix3 identity;
+    // The scales and angles of the identity placement (as CMatrix3 keeps them for it).
+    const CDoublePoint identityScales(1.0, 1.0);
+    const CDoublePoint identityAngles(0.0, 90.0);
     const CDoublePoint scales = ResolveEffectPoint(
-        s.m_nScaleMode, identity.GetScales(), CDoublePoint(s.m_ptScale.x / 100.0, s.m_ptScale.y / 100.0));
-    const CDoublePoint angles = ResolveEffectPoint(s.m_nAngleMode, identity.GetAngles(), s.m_ptAngles);
+        s.m_nScaleMode, identityScales, CDoublePoint(s.m_ptScale.x / 100.0, s.m_ptScale.y / 100.0));
+    const CDoublePoint angles = ResolveEffectPoint(s.m_nAngleMode, identityAngles, s.m_ptAngles);
     const CDoublePoint t = ResolveEffectPoint(s.m_nPositionMode, CDoublePoint(0, 0),
                                               CDoublePoint(s.m_ptPosition.x * 20.0, s.m_ptPosition.y * 20.0));
     CMatrix3 m;
@@ -201,10 +226,7 @@ CMatrix3 MatrixOfState(const SEffectState& s)
 
 CColorTransform ColorOfState(const SEffectState& s)
 {
-    CColorTransform c0;
-    CColorTransform c1;
-    ComputeEffectColorStates(s, SEffectState(), CColorTransform(), CColorTransform(), c0, c1);
-    return c0;
+    return ComputeEffectStartColor(s, CColorTransform(), CColorTransform());
 }
 } // namespace
 
@@ -463,12 +485,14 @@ bool CEffectObj::IsVideoValueSet(bool bEnd, int i) const
 
 void CEffectObj::ClearVideoValue(bool bEnd, int i)
 {
-    SetVideoValue(bEnd, i, kUnsetVideo[i]);
+    const SMediaSettings unset;
+    SetVideoValue(bEnd, i, (bEnd ? unset.adVideoEnd : unset.adVideoStart)[i]);
 }
 
 bool CEffectObj::HasVideoSettings() const
 {
-    if (IsVideoRestart() || m_nVideoColorStart < kNoVideoColor || m_nVideoColorEnd < kNoVideoColor)
+    if (IsVideoRestart() || Media().nVideoColorStart < kNoVideoColor ||
+        Media().nVideoColorEnd < kNoVideoColor)
     {
         return true;
     }
@@ -485,27 +509,28 @@ bool CEffectObj::HasVideoSettings() const
 SEffectVideoValues CEffectObj::GetVideoValuesAt(int nOffset, const SEffectVideoValues& before) const
 {
     SEffectVideoValues start = before;
-    if (m_nVideoColorStart < kNoVideoColor)
+    const SMediaSettings& media = Media();
+    if (media.nVideoColorStart < kNoVideoColor)
     {
-        start.crBackground = m_nVideoColorStart;
+        start.crBackground = media.nVideoColorStart;
     }
     for (int i = 0; i < SEffectVideoValues::VALUE_COUNT; ++i)
     {
         if (IsVideoValueSet(false, i))
         {
-            start.adValues[i] = m_adVideoStart[i];
+            start.adValues[i] = media.adVideoStart[i];
         }
     }
     SEffectVideoValues end = start;
-    if (m_nVideoColorEnd < kNoVideoColor)
+    if (media.nVideoColorEnd < kNoVideoColor)
     {
-        end.crBackground = m_nVideoColorEnd;
+        end.crBackground = media.nVideoColorEnd;
     }
     for (int i = 0; i < SEffectVideoValues::VALUE_COUNT; ++i)
     {
         if (IsVideoValueSet(true, i))
         {
-            end.adValues[i] = m_adVideoEnd[i];
+            end.adValues[i] = media.adVideoEnd[i];
         }
     }
     if (nOffset >= m_nFrameCount - 1)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "foundation/DoublePoint.h"
@@ -79,6 +80,10 @@ public:
     CEffectObj();
     explicit CEffectObj(CBrivoObj* pOwner);
     ~CEffectObj() override;
+    // Effects come from the small-object pool: an imported movie makes several for each object it
+    // places, a hundred thousand and more at once, and gives them back together when it closes.
+    static void* operator new(size_t nBytes);
+    static void operator delete(void* p, size_t nBytes) noexcept;
 
     void Serialize(CArchive& ar) override;
     void Reset(bool bReleaseScriptObjects) override;
@@ -259,8 +264,8 @@ public:
     void SetTransformPageOptions(int n) { m_nTransformPageOptions = n; }
 
     // ---- Audio levels: left and right at the start, left and right at the end (1 full, 0 silent) ----
-    double GetAudioLevel(int i) const { return m_adAudio[i]; }
-    void SetAudioLevel(int i, double d) { m_adAudio[i] = d; }
+    double GetAudioLevel(int i) const { return Media().adAudio[i]; }
+    void SetAudioLevel(int i, double d) { EditMedia().adAudio[i] = d; }
     // The levels an effect runs between, from stored levels (four, in the order above) and the levels
     // in force before it: a start below 0 takes the level before; an end of -1 the start's level and
     // any other end below 0 (-2 as stored) the level before the effect.
@@ -268,32 +273,46 @@ public:
                                    double aEnd[2]);
     void ResolveAudioLevels(const double aBefore[2], double aStart[2], double aEnd[2]) const
     {
-        ResolveAudioLevels(m_adAudio, aBefore, aStart, aEnd);
+        ResolveAudioLevels(Media().adAudio, aBefore, aStart, aEnd);
     }
     // The sound starts again from its beginning at the effect's start frame (the audio option).
-    bool IsAudioRestart() const { return m_nAudioOption != 0; }
-    void SetAudioRestart(bool b) { m_nAudioOption = b ? 1 : 0; }
+    bool IsAudioRestart() const { return Media().nAudioOption != 0; }
+    void SetAudioRestart(bool b) { EditMedia().nAudioOption = b ? 1 : 0; }
 
     // ---- Video settings (the effects of a video object) ----
     // A start and an end set, each a background colour (set when below 0x01000000) and the values of
     // SEffectVideoValues in its order (set when at least -1, -1, -1, -180 and 0); nine ints: 0 the
     // restart flag, 1 the start-as-keyframe flag, the others the encoder settings the page keeps.
-    double GetVideoValue(bool bEnd, int i) const { return (bEnd ? m_adVideoEnd : m_adVideoStart)[i]; }
-    void SetVideoValue(bool bEnd, int i, double d) { (bEnd ? m_adVideoEnd : m_adVideoStart)[i] = d; }
+    double GetVideoValue(bool bEnd, int i) const
+    {
+        return (bEnd ? Media().adVideoEnd : Media().adVideoStart)[i];
+    }
+    void SetVideoValue(bool bEnd, int i, double d)
+    {
+        SMediaSettings& media = EditMedia();
+        (bEnd ? media.adVideoEnd : media.adVideoStart)[i] = d;
+    }
     bool IsVideoValueSet(bool bEnd, int i) const;
     void ClearVideoValue(bool bEnd, int i);
-    uint32_t GetVideoColor(bool bEnd) const { return bEnd ? m_nVideoColorEnd : m_nVideoColorStart; }
-    void SetVideoColor(bool bEnd, uint32_t cr) { (bEnd ? m_nVideoColorEnd : m_nVideoColorStart) = cr; }
-    int GetVideoInt(int i) const { return m_anVideoInt[i]; }
-    void SetVideoInt(int i, int n) { m_anVideoInt[i] = n; }
+    uint32_t GetVideoColor(bool bEnd) const
+    {
+        return bEnd ? Media().nVideoColorEnd : Media().nVideoColorStart;
+    }
+    void SetVideoColor(bool bEnd, uint32_t cr)
+    {
+        SMediaSettings& media = EditMedia();
+        (bEnd ? media.nVideoColorEnd : media.nVideoColorStart) = cr;
+    }
+    int GetVideoInt(int i) const { return Media().anVideoInt[i]; }
+    void SetVideoInt(int i, int n) { EditMedia().anVideoInt[i] = n; }
     // The video starts again from its beginning at the effect's start frame.
-    bool IsVideoRestart() const { return m_anVideoInt[0] != 0; }
+    bool IsVideoRestart() const { return Media().anVideoInt[0] != 0; }
     // The picture of the effect's start frame is a key frame.
-    bool IsVideoStartKeyframe() const { return m_anVideoInt[1] != 0; }
+    bool IsVideoStartKeyframe() const { return Media().anVideoInt[1] != 0; }
     // The H.263 encoder searches the motion of each block exhaustively, over a wide window, in the
     // video the effect is on (the advanced H.263 settings of the effect's Video page).
-    bool IsVideoExhaustiveSearch() const { return m_anVideoInt[kVideoExhaustiveSearch] != 0; }
-    void SetVideoExhaustiveSearch(bool b) { m_anVideoInt[kVideoExhaustiveSearch] = b ? 1 : 0; }
+    bool IsVideoExhaustiveSearch() const { return Media().anVideoInt[kVideoExhaustiveSearch] != 0; }
+    void SetVideoExhaustiveSearch(bool b) { EditMedia().anVideoInt[kVideoExhaustiveSearch] = b ? 1 : 0; }
     // The restart flag, a background colour or any colour or resolution value is set.
     bool HasVideoSettings() const;
     // The look at an offset into the effect (0 .. frame count; at or past the last frame the end):
@@ -375,15 +394,29 @@ protected:
     SEffectState m_start;
     SEffectState m_end;
     SEffectEasing m_easing;
-    double m_adAudio[4] = {-1.0, -1.0, -1.0, -1.0};
-    int32_t m_nAudioOption = 0;
-    // Video settings: five values per state with their unset defaults, a colour each, nine ints.
-    double m_adVideoStart[5] = {-2.0, -2.0, -2.0, -181.0, -1.0};
-    double m_adVideoEnd[5] = {-2.0, -2.0, -2.0, -181.0, -1.0};
-    uint32_t m_nVideoColorStart = 0xFFFFFFFF;
-    uint32_t m_nVideoColorEnd = 0xFFFFFFFF;
+    // Audio levels and video settings. Only the effects of sound and video objects set them, so they
+    // sit in a block of their own, made on the first change: a movie imported with 20,000 objects has
+    // over 100,000 show effects, each of which carried 160 bytes of unset levels.
+    struct SMediaSettings
+    {
+        double adAudio[4] = {-1.0, -1.0, -1.0, -1.0};
+        int32_t nAudioOption = 0;
+        // Five values per state, unset below the least set ones (-1, -1, -1, -180 and 0), a colour
+        // each, nine ints.
+        double adVideoStart[5] = {-2.0, -2.0, -2.0, -181.0, -1.0};
+        double adVideoEnd[5] = {-2.0, -2.0, -2.0, -181.0, -1.0};
+        uint32_t nVideoColorStart = 0xFFFFFFFF;
+        uint32_t nVideoColorEnd = 0xFFFFFFFF;
+        int32_t anVideoInt[9] = {0, 0, 0, -1, -1, -1, -1, 0, 0};
+        bool operator==(const SMediaSettings&) const = default;
+    };
+    // The block, or the unset levels and settings when there is none.
+    const SMediaSettings& Media() const;
+    SMediaSettings& EditMedia();
+    // Keeps the block only when it holds something other than the unset levels and settings.
+    void SetMedia(const SMediaSettings& media);
     static constexpr int kVideoExhaustiveSearch = 8; // the video int of the flag
-    int32_t m_anVideoInt[9] = {0, 0, 0, -1, -1, -1, -1, 0, 0};
+    std::unique_ptr<SMediaSettings> m_pMedia;        // null: nothing set
     std::vector<SCustomRow> m_aCustom;
     ExpressionTable m_aExpressions;
     // The last built path's end points and, for the automatic path, its derived controls (the end

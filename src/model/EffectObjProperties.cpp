@@ -154,7 +154,7 @@ QString CEffectObj::GetDisplayLabel() const
     {
         const CMovieDocument* pDoc = pTarget->GetDocObj();
         const bool bMono = pDoc && pDoc->GetSettings().m_nSoundChannels == kMonoChannels;
-        return AudioLevelsLabel(m_adAudio, bMono);
+        return AudioLevelsLabel(Media().adAudio, bMono);
     }
     const QString str = GetDisplayName();
     return str.isEmpty() ? LoadResString(unsigned(GetDisplayNameId())) : str;

@@ -132,20 +132,21 @@ void CEffectObj::StoreBody(CArchive& ar) const
     }
     ar << int32_t(m_bCustomPageFlag) << int32_t(m_nMotionPathType);
     WriteMotionPath(ar, m_nMotionPathType, m_ptStartControl, m_ptEndControl);
-    for (double d : m_adAudio)
+    const SMediaSettings& media = Media();
+    for (double d : media.adAudio)
     {
         ar << d;
     }
     // The video ints in the order the record has kept since they were added one by one.
     for (int i : {0, 1, 5, 7, 8, 3, 4, 6, 2})
     {
-        ar << m_anVideoInt[i];
+        ar << media.anVideoInt[i];
     }
     for (int i = 0; i < 5; ++i)
     {
-        ar << m_adVideoStart[i] << m_adVideoEnd[i];
+        ar << media.adVideoStart[i] << media.adVideoEnd[i];
     }
-    ar << m_nAudioOption << m_nVideoColorStart << m_nVideoColorEnd;
+    ar << media.nAudioOption << media.nVideoColorStart << media.nVideoColorEnd;
 }
 
 void CEffectObj::LoadBody(CArchive& ar, int nSchema)
@@ -245,37 +246,40 @@ void CEffectObj::LoadBody(CArchive& ar, int nSchema)
 
 void CEffectObj::LoadMedia(CArchive& ar, int nSchema)
 {
+    // What an older record leaves out stays as it was.
+    SMediaSettings media = Media();
     if (nSchema >= 16)
     {
-        for (double& d : m_adAudio)
+        for (double& d : media.adAudio)
         {
             d = ReadValue<double>(ar);
         }
     }
     if (nSchema >= 17)
     {
-        m_anVideoInt[0] = ReadValue<int32_t>(ar);
+        media.anVideoInt[0] = ReadValue<int32_t>(ar);
     }
     if (nSchema >= 18)
     {
         for (int i : {1, 5, 7, 8, 3, 4, 6, 2})
         {
-            m_anVideoInt[i] = ReadValue<int32_t>(ar);
+            media.anVideoInt[i] = ReadValue<int32_t>(ar);
         }
         for (int i = 0; i < 5; ++i)
         {
-            m_adVideoStart[i] = ReadValue<double>(ar);
-            m_adVideoEnd[i] = ReadValue<double>(ar);
+            media.adVideoStart[i] = ReadValue<double>(ar);
+            media.adVideoEnd[i] = ReadValue<double>(ar);
         }
     }
     if (nSchema >= 19)
     {
-        m_nAudioOption = ReadValue<int32_t>(ar);
+        media.nAudioOption = ReadValue<int32_t>(ar);
     }
     if (nSchema >= 20)
     {
-        ar >> m_nVideoColorStart >> m_nVideoColorEnd;
+        ar >> media.nVideoColorStart >> media.nVideoColorEnd;
     }
+    SetMedia(media);
 }
 
 // Schemas 1 to 10 wrote each channel's start and end side by side.
@@ -381,11 +385,13 @@ void CEffectObj::LoadOldLayout(CArchive& ar, int nSchema)
 void CEffectObj::FinishLoading(int nSchema)
 {
     // Before schema 21 a silent pair of start levels with "as before" end levels stood for no change.
-    if (nSchema < 21 && IsWithinTolerance(m_adAudio[0]) && IsWithinTolerance(m_adAudio[1]) &&
-        IsWithinTolerance(m_adAudio[2] + 2.0) && IsWithinTolerance(m_adAudio[3] + 2.0))
+    const double* adAudio = Media().adAudio;
+    if (nSchema < 21 && IsWithinTolerance(adAudio[0]) && IsWithinTolerance(adAudio[1]) &&
+        IsWithinTolerance(adAudio[2] + 2.0) && IsWithinTolerance(adAudio[3] + 2.0))
     {
-        m_adAudio[0] = m_adAudio[1] = -1.0;
-        m_adAudio[2] = m_adAudio[3] = 1.0;
+        SMediaSettings& media = EditMedia();
+        media.adAudio[0] = media.adAudio[1] = -1.0;
+        media.adAudio[2] = media.adAudio[3] = 1.0;
     }
     for (SEffectState* p : {&m_start, &m_end})
     {

@@ -229,6 +229,12 @@ void ComputeEffectColorStates(const SEffectState& start, const SEffectState& end
     }
 }
 
+CColorTransform ComputeEffectStartColor(const SEffectState& start, const CColorTransform& c,
+                                        const CColorTransform& own)
+{
+    return start.HasColorChange() ? ApplyState(start, own) : c;
+}
+
 CColorTransform InterpolateEffectColor(const SEffectEasing& easing, int nFrame, int nCount,
                                        const CColorTransform& start, const CColorTransform& end)
 {

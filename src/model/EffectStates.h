@@ -118,6 +118,9 @@ SEffectTransformStates ComputeEffectTransformStates(const SEffectState& start, c
 // c; own is the object's own colour transform (the base that the states apply to).
 void ComputeEffectColorStates(const SEffectState& start, const SEffectState& end, const CColorTransform& c,
                               const CColorTransform& own, CColorTransform& startOut, CColorTransform& endOut);
+// The start colour alone, as above: what an effect leaves to its end is not worked out.
+CColorTransform ComputeEffectStartColor(const SEffectState& start, const CColorTransform& c,
+                                        const CColorTransform& own);
 
 // The colour at frame nFrame of nCount: alpha terms by the alpha easing, the six colour terms by the
 // colour easing, each rounded.

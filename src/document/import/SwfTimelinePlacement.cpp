@@ -105,13 +105,12 @@ void CTimelinePlacement::PlaceDepth(const CFrame& frame, uint16_t nDepth, int nF
 {
     m_aEntries.clear();
     frame.AppendEntriesAt(nDepth, m_aEntries);
-    Standing before;
-    if (const auto it = m_standing.find(nDepth); it != m_standing.end())
-    {
-        before = std::move(it->second);
-        m_standing.erase(it);
-    }
-    Standing after;
+    // The depth's list is rebuilt in a scratch list and swapped in, so that the map node and both
+    // lists' storage are reused frame after frame (a new object looks up only depths above its own).
+    const auto it = m_standing.find(nDepth);
+    const Standing& before = it != m_standing.end() ? it->second : m_noneStanding;
+    Standing& after = m_afterScratch;
+    after.clear();
     size_t w = 0;
     for (const CPlaceObject* pEntry : m_aEntries)
     {
@@ -121,7 +120,7 @@ void CTimelinePlacement::PlaceDepth(const CFrame& frame, uint16_t nDepth, int nF
         bool bMatched = false;
         while (w < before.size())
         {
-            SPlaced& placed = before[w++];
+            SPlaced placed = before[w++];
             if (placed.nId == placement.GetCharacterId())
             {
                 const CMatrix3 m = PlacedMatrix(placed.pObject, placement);
@@ -160,7 +159,18 @@ void CTimelinePlacement::PlaceDepth(const CFrame& frame, uint16_t nDepth, int nF
     {
         m_unsettled.insert(nDepth);
     }
-    if (!after.empty())
+    if (after.empty())
+    {
+        if (it != m_standing.end())
+        {
+            m_standing.erase(it);
+        }
+    }
+    else if (it != m_standing.end())
+    {
+        it->second.swap(after);
+    }
+    else
     {
         m_standing.emplace(nDepth, std::move(after));
     }

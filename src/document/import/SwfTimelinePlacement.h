@@ -66,5 +66,7 @@ private:
     bool m_bAllHidden = true;                // no frame yet, or the last one was empty
     std::vector<uint16_t> m_aDepths;         // scratch: the depths a frame visits
     std::vector<const CPlaceObject*> m_aEntries; // scratch: the entries at one depth
+    Standing m_afterScratch;                     // scratch: the objects standing at a depth after a frame
+    const Standing m_noneStanding;               // a depth without objects
 };
 } // namespace swfimport

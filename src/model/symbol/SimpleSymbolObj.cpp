@@ -46,7 +46,7 @@ CSimpleSymbolObj::~CSimpleSymbolObj() = default;
 
 void CSimpleSymbolObj::ConstructLocal()
 {
-    m_placeInfo = CPlaceInfo();
+    m_placeInfo.Reset();
     m_nPassStamp = CSwf::GetGenerationPass() - 1;
     m_nBoundsStamp = 0;
     ResetLocal(true);
@@ -61,7 +61,7 @@ void CSimpleSymbolObj::ResetLocal(bool bReleaseScriptObjects)
     m_nBoundsStamp = g_nGeometryCounter - 1;
     m_localMatrix.SetIdentity();
     m_colorTransform.SetIdentity();
-    m_placeInfo = CPlaceInfo();
+    m_placeInfo.Reset();
 }
 
 void CSimpleSymbolObj::Reset(bool bReleaseScriptObjects)
@@ -279,7 +279,7 @@ void CSimpleSymbolObj::PrepareForPass(CSwf*, bool)
     }
     m_nPassStamp = CSwf::GetGenerationPass();
     m_bCullOffStage = true;
-    m_placeInfo = CPlaceInfo();
+    m_placeInfo.Reset();
     m_placeInfo.m_nPassState = 0;
     RefreshPlacementCopies();
 }

@@ -20,6 +20,27 @@ bool InRange(int n, int a, int b)
     return n >= a && n <= b;
 }
 
+// Effects added to an object are selected only when the object is its parent's one selected child
+// (asked in that order: most objects are added to a parent with nothing selected).
+bool SelectsNewEffects(const CSymbolObj* pObject)
+{
+    CBrivoObj* pParent = pObject->GetParent();
+    return !pParent || (pParent->GetSelection().GetCount() == 1 && pParent->IsChildSelected(pObject));
+}
+
+// Puts an effect at the end of the object's list, before the list is sorted by start frame.
+void AppendEffect(CEffectList& effects, CEffectObj* p, bool bSelect)
+{
+    p->SetParent(nullptr);
+    effects.AddChildTail(p);
+    // An effect whose length follows from its object (a typed text, a sound) takes it now.
+    p->RefreshTiming();
+    if (bSelect)
+    {
+        effects.AddToSelection(p, false);
+    }
+}
+
 // The handler of frame f in the list, or null.
 CEventObj* FrameEventAt(CEventList& list, int f)
 {
@@ -138,20 +159,22 @@ CEffectObj* CSymbolObj::AddEffectByCommand(int nCommand, int nMode)
 
 POSITION CSymbolObj::AddEffect(CEffectObj* pEffect)
 {
-    CObjectList list;
-    list.AddTail(pEffect);
-    AddEffects(list);
+    // One effect goes in as AddEffects puts each of a list's, without a list made for it: a
+    // conversion adds several effects to every object it places.
+    m_effectList.ResetSelectionList();
+    if (pEffect)
+    {
+        AppendEffect(m_effectList, pEffect, SelectsNewEffects(this));
+    }
+    SortEffectsByStartFrame();
+    InvalidateCachedFrame();
     return m_effectList.FindChildPosition(pEffect);
 }
 
 void CSymbolObj::AddEffects(CObjectList& list)
 {
     m_effectList.ResetSelectionList();
-    CBrivoObj* pParent = GetParent();
-    // Selected only when the object is its parent's one selected child (asked in that order: most
-    // objects are added to a parent with nothing selected).
-    const bool bSelect =
-        !pParent || (pParent->GetSelection().GetCount() == 1 && pParent->IsChildSelected(this));
+    const bool bSelect = SelectsNewEffects(this);
     for (POSITION pos = list.GetHeadPosition(); pos;)
     {
         const POSITION posItem = pos;
@@ -161,14 +184,7 @@ void CSymbolObj::AddEffects(CObjectList& list)
             continue;
         }
         list.RemoveAt(posItem);
-        p->SetParent(nullptr);
-        m_effectList.AddChildTail(p);
-        // An effect whose length follows from its object (a typed text, a sound) takes it now.
-        p->RefreshTiming();
-        if (bSelect)
-        {
-            m_effectList.AddToSelection(p, false);
-        }
+        AppendEffect(m_effectList, p, bSelect);
     }
     SortEffectsByStartFrame();
     InvalidateCachedFrame();

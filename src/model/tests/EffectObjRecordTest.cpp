@@ -414,3 +414,61 @@ TEST(CEffectObjRecord, RefusesNewerAndTruncatedRecords)
     CEffectObj bad;
     EXPECT_THROW(Load(bad, huge), CException);
 }
+
+// The audio levels and video settings of sound and video effects: each one set alone is kept by a copy
+// and by the record, a reset makes it unset again, and setting it back to its unset value leaves an
+// effect that stores the same record as a new one.
+TEST(CEffectObjRecord, MediaSettingsAreKeptByCopiesAndRecordsAndDropWithAReset)
+{
+    struct SCase
+    {
+        const char* pszName;
+        std::function<void(CEffectObj&)> set;
+        std::function<bool(const CEffectObj&)> isSet;
+        std::function<void(CEffectObj&)> unset;
+    };
+    const SCase aCases[] = {
+        {"audio level", [](CEffectObj& e) { e.SetAudioLevel(2, 0.5); },
+         [](const CEffectObj& e) { return e.GetAudioLevel(2) == 0.5; },
+         [](CEffectObj& e) { e.SetAudioLevel(2, -1.0); }},
+        {"audio restart", [](CEffectObj& e) { e.SetAudioRestart(true); },
+         [](const CEffectObj& e) { return e.IsAudioRestart(); },
+         [](CEffectObj& e) { e.SetAudioRestart(false); }},
+        {"video end value", [](CEffectObj& e) { e.SetVideoValue(true, SEffectVideoValues::HUE, 45); },
+         [](const CEffectObj& e) { return e.GetVideoValue(true, SEffectVideoValues::HUE) == 45; },
+         [](CEffectObj& e) { e.ClearVideoValue(true, SEffectVideoValues::HUE); }},
+        {"video start colour", [](CEffectObj& e) { e.SetVideoColor(false, 0x00102030); },
+         [](const CEffectObj& e) { return e.GetVideoColor(false) == 0x00102030; },
+         [](CEffectObj& e) { e.SetVideoColor(false, 0xFFFFFFFF); }},
+        {"exhaustive search", [](CEffectObj& e) { e.SetVideoExhaustiveSearch(true); },
+         [](const CEffectObj& e) { return e.IsVideoExhaustiveSearch(); },
+         [](CEffectObj& e) { e.SetVideoExhaustiveSearch(false); }},
+    };
+    CEffectObj fresh;
+    const Bytes freshBody = Body(Store(fresh));
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        CEffectObj effect;
+        ASSERT_FALSE(c.isSet(effect));
+        c.set(effect);
+        EXPECT_TRUE(c.isSet(effect));
+        EXPECT_NE(Body(Store(effect)), freshBody);
+        CEffectObj copy;
+        copy.CopyEffectFrom(effect);
+        EXPECT_TRUE(c.isSet(copy));
+        CEffectObj loaded;
+        Load(loaded, Store(effect));
+        EXPECT_TRUE(c.isSet(loaded));
+        EXPECT_EQ(Body(Store(loaded)), Body(Store(effect)));
+        // A copy of a plain effect over one with the setting drops it.
+        copy.CopyEffectFrom(fresh);
+        EXPECT_FALSE(c.isSet(copy));
+        loaded.Reset(true);
+        EXPECT_FALSE(c.isSet(loaded));
+        EXPECT_EQ(Body(Store(loaded)), freshBody);
+        c.unset(effect);
+        EXPECT_FALSE(c.isSet(effect));
+        EXPECT_EQ(Body(Store(effect)), freshBody);
+    }
+}

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "foundation/Matrix3.h"
+#include "foundation/RecordPool.h"
 #include "shapes/LineStyle.h"
 #include "shapes/core/LayerList.h"
-#include "shapes/core/RecordPool.h"
 #include "swf/model/Character.h"
 
 class CColorTransform;

@@ -8,8 +8,8 @@
 
 #include "foundation/DoubleRect.h"
 #include "foundation/Matrix3.h"
+#include "foundation/RecordPool.h"
 #include "shapes/core/LinkedList.h"
-#include "shapes/core/RecordPool.h"
 #include "shapes/core/ShapeEditState.h"
 #include "swf/model/Child.h"
 

@@ -7,7 +7,7 @@
 
 #include <QPoint>
 
-#include "shapes/core/RecordPool.h"
+#include "foundation/RecordPool.h"
 #include "shapes/geometry/CellArray.h"
 
 class CDoublePoint;

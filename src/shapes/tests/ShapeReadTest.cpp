@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shapes/core/RecordSlots.h"
+#include "foundation/RecordSlots.h"
 #include "shapes/core/ShapeCore.h"
 #include "shapes/core/ShapeWithStyle.h"
 #include "swf/model/SwfCodes.h"

@@ -1,4 +1,4 @@
-#include "shapes/core/RecordPool.h"
+#include "foundation/RecordPool.h"
 
 #include <algorithm>
 #include <memory>

@@ -4,11 +4,12 @@
 #include <new>
 
 #include "foundation/AddressSanitizer.h"
-#include "shapes/core/RecordSlots.h"
+#include "foundation/RecordSlots.h"
 
-// Small-object storage for outline records and their layers. A shape read from a movie brings hundreds of
-// thousands of records; taken one by one from the general heap, and given back when the movie closes, they
-// leave it so fragmented that later allocations crawl. The pool carves fixed-size slots out of large blocks
+// Small-object storage for outline records and their layers, and for the effects of placed objects. A shape
+// read from a movie brings hundreds of thousands of records (an imported movie as many effects); taken one
+// by one from the general heap, and given back when the movie closes, they leave it so fragmented that later
+// allocations crawl. The pool carves fixed-size slots out of large blocks
 // and keeps freed slots in per-thread lists by size, so records cost a pointer bump or a list pop and the
 // general heap never sees them.
 //

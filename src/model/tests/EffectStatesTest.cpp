@@ -1,0 +1,78 @@
+#include "model/EffectStates.h"
+
+#include <iterator>
+
+#include <gtest/gtest.h>
+
+#include "model/EffectObj.h"
+
+namespace
+{
+CMatrix3 Placement(double dScaleX, double dScaleY, double dAngleX, double dAngleY, double x, double y)
+{
+    CMatrix3 m;
+    m.SetScalesAndAngles(dScaleX, dScaleY, dAngleX, dAngleY);
+    m.SetTranslation(CDoublePoint(x, y));
+    return m;
+}
+
+// A place effect set to a placement and a colour starts and ends there: an imported movie's objects
+// are placed this way, and a placement that matches where the last effect left the object adds nothing.
+TEST(EffectStates, APlacementAndAColourSetOnAnEffectAreWhereItStartsAndEnds)
+{
+    const auto check = [](const char* pszName, const CMatrix3& m, const CColorTransform& c)
+    {
+        SCOPED_TRACE(pszName);
+        CEffectShow effect;
+        effect.SetStartMatrix(m);
+        effect.SetEndMatrix(m);
+        effect.SetStartColorTransform(c);
+        effect.SetEndColorTransform(c);
+        EXPECT_TRUE(effect.GetStartMatrix() == m);
+        EXPECT_TRUE(effect.GetEndMatrix() == m);
+        EXPECT_TRUE(effect.GetStartColorTransform() == c);
+        EXPECT_TRUE(effect.GetEndColorTransform() == c);
+    };
+    check("identity", CMatrix3(), CColorTransform());
+    check("moved", Placement(1, 1, 0, 90, 2400, -380), CColorTransform());
+    check("scaled and turned", Placement(0.5, 2.25, 30, 120, -60, 75), CColorTransform());
+    check("half transparent", Placement(1, 1, 0, 90, 20, 20),
+          CColorTransform(128, 256, 256, 256, 0, 0, 0, 0));
+    check("tinted with offsets", CMatrix3(), CColorTransform(256, 64, 192, 256, -20, 100, -255, 40));
+}
+
+// The start colour worked out alone is the start of the pair, whatever the end state.
+TEST(EffectStates, TheStartColourAloneIsTheStartOfThePair)
+{
+    SEffectState none;
+    SEffectState alpha;
+    alpha.m_nAlphaMode = SEffectState::MODE_ABSOLUTE_X;
+    alpha.m_dAlpha = 40;
+    SEffectState added;
+    added.m_nColorMode = SEffectState::MODE_ADD_X;
+    added.m_dRed = 10;
+    added.m_nGreenAdd = 30;
+    SEffectState subtracted;
+    subtracted.m_nColorMode = SEffectState::MODE_SUBTRACT_X;
+    subtracted.m_nAlphaMode = SEffectState::MODE_SUBTRACT_X;
+    subtracted.m_dAlpha = 25;
+    subtracted.m_dBlue = 50;
+    subtracted.m_nRedAdd = -12;
+    SEffectState absolute;
+    absolute.SetFromColorTransform(CColorTransform(200, 100, 50, 25, 1, 2, 3, 4));
+    const SEffectState* aStates[] = {&none, &alpha, &added, &subtracted, &absolute};
+    const CColorTransform current(192, 256, 128, 256, 10, 0, -10, 0);
+    const CColorTransform own(256, 200, 256, 100, 0, 5, 0, -5);
+    for (size_t i = 0; i < std::size(aStates); ++i)
+    {
+        for (size_t j = 0; j < std::size(aStates); ++j)
+        {
+            SCOPED_TRACE(testing::Message() << "start " << i << " end " << j);
+            CColorTransform start;
+            CColorTransform end;
+            ComputeEffectColorStates(*aStates[i], *aStates[j], current, own, start, end);
+            EXPECT_TRUE(ComputeEffectStartColor(*aStates[i], current, own) == start);
+        }
+    }
+}
+} // namespace
