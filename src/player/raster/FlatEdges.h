@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class SRasterizer;
@@ -49,12 +50,21 @@ private:
         // The edges' start and end rows, hashed: summed with signs (non-zero rule) and exclusive-ored
         // (even-odd). A closed outline leaves both at zero (see SRasterizer::CloseOpenOutline).
         uint64_t nEndsSum = 0, nEndsXor = 0;
+        // Kept segments are sorted by their top (SortByTop), so that a band of rows reads only those
+        // that reach it: none is taller than nMaxRise (24.8).
+        bool bByTop = false;
+        int64_t nMaxRise = 0;
         void Clear()
         {
             aSegs.clear();
             bNonZero = false;
             nEndsSum = nEndsXor = 0;
+            bByTop = false;
+            nMaxRise = 0;
         }
+        void SortByTop();
+        // The segments that may reach rows [nTop, nBottom) (24.8): all of them unless sorted.
+        std::pair<const SRasterSegment*, const SRasterSegment*> Reaching(int64_t nTop, int64_t nBottom) const;
     };
     struct Part
     {

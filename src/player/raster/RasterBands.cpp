@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <ctime>
 
 #include "player/raster/Rasterizer.h"
@@ -182,6 +183,42 @@ std::pair<uint64_t, uint64_t> SRasterizer::BandTimesNs() const
         return {0, 0};
     }
     return {m_pBands->Times().nIdleNs, m_pBands->Times().nCallerNs};
+}
+
+namespace
+{
+int64_t TopOf(const SRasterSegment& s)
+{
+    return std::min(s.y0, s.y1);
+}
+} // namespace
+
+void SFlatEdges::SlotSegs::SortByTop()
+{
+    std::sort(aSegs.begin(), aSegs.end(),
+              [](const SRasterSegment& a, const SRasterSegment& b) { return TopOf(a) < TopOf(b); });
+    nMaxRise = 0;
+    for (const SRasterSegment& s : aSegs)
+    {
+        nMaxRise = std::max<int64_t>(nMaxRise, std::abs(int64_t(s.y1) - s.y0));
+    }
+    bByTop = true;
+}
+
+// A segment reaches the rows when its top lies above their bottom and its bottom (at most nMaxRise
+// below its top) below their top. Those it takes in beyond them the cells pass over.
+std::pair<const SRasterSegment*, const SRasterSegment*> SFlatEdges::SlotSegs::Reaching(int64_t nTop,
+                                                                                       int64_t nBottom) const
+{
+    const SRasterSegment* pBegin = aSegs.data();
+    const SRasterSegment* pEnd = pBegin + aSegs.size();
+    if (!bByTop || (nYMin >= nTop && nYMax <= nBottom))
+    {
+        return {pBegin, pEnd};
+    }
+    auto below = [](const SRasterSegment& s, int64_t y) { return TopOf(s) < y; };
+    const SRasterSegment* pFirst = std::lower_bound(pBegin, pEnd, nTop - nMaxRise, below);
+    return {pFirst, std::lower_bound(pFirst, pEnd, nBottom, below)};
 }
 
 void SRasterizer::BoundRows(Entry& e, const SFlatEdges& flat)

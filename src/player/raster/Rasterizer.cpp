@@ -775,6 +775,12 @@ public:
         for (size_t i = 0; i < m_raster.m_aPaints.size(); ++i)
         {
             CloseOpenOutline(m_part.aSlots[i]);
+            // Segments cut at rows are kept for many renders: sorted once, each band of rows (of the
+            // cells, of the threads) reads only its own instead of passing over the whole shape.
+            if (m_bCutRows)
+            {
+                m_part.aSlots[i].SortByTop();
+            }
         }
         m_part.bValid = true;
         m_part.bCutRows = m_bCutRows;
@@ -1003,14 +1009,14 @@ void SRasterizer::Scan(const Slot& slot, const Window& win, int32_t nRow0, int32
                          slot.nXMax <= ox + int64_t(win.x1 - win.x0) * 256;
     for (int p = 0; p < slot.nParts; ++p)
     {
-        const std::vector<Segment>& aSegs = slot.apParts[p]->aSegs;
+        const auto [pFirst, pEnd] = slot.apParts[p]->Reaching(oy, oy + int64_t(nRows) * 256);
         if (bWithin)
         {
-            m_cells.AddSegmentsWithin(aSegs.data(), aSegs.size(), ox, oy);
+            m_cells.AddSegmentsWithin(pFirst, size_t(pEnd - pFirst), ox, oy);
         }
         else
         {
-            m_cells.AddSegments(aSegs.data(), aSegs.size(), ox, oy);
+            m_cells.AddSegments(pFirst, size_t(pEnd - pFirst), ox, oy);
         }
     }
     for (int32_t r = 0; r < nRows; ++r)

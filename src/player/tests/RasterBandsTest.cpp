@@ -143,9 +143,9 @@ std::vector<QImage> DrawFrames(const Bytes& movie, int32_t nWidth, int32_t nHeig
 } // namespace
 
 // Objects moving from band to band between frames (as the cuts move after the bands' times), all of
-// them in one band, blobs whose lines cross every cut, and a stage with fewer rows than threads (every
-// band a row, a thread left without one): across four threads every frame is the one-thread frame,
-// byte for byte, lines stroked again or not.
+// them in one band, blobs whose lines cross every cut, sides taller than a band, and a stage with fewer
+// rows than threads (every band a row, a thread left without one): across four threads every frame is
+// the one-thread frame, byte for byte, lines stroked again or not, and drawn again it is unchanged.
 TEST(RasterBands, FramesAcrossThreadsAreTheOneThreadFrames)
 {
     struct SCase
@@ -176,6 +176,13 @@ TEST(RasterBands, FramesAcrossThreadsAreTheOneThreadFrames)
          2,
          {StrokedBlob(1, 3, 2, 50, 57), StrokedBlob(2, 10, 0, 20, 59), Place2(1, 1), Place2(2, 2),
           ShowFrame(), Move2(2, Matrix(300, 0)), ShowFrame()}},
+        // Straight sides far taller than a band: kept uncut, they reach bands below the one they start in.
+        {"tall sides across every cut",
+         53,
+         59,
+         2,
+         {RectShape(1, 0, 0, 21, 56, 0x2090C040u), StrokedBlob(2, 26, 1, 51, 58),
+          Place2(1, 1, Matrix(43, 25)), Place2(2, 2), ShowFrame(), Move2(1, Matrix(497, 13)), ShowFrame()}},
         {"fewer rows than threads",
          40,
          3,
@@ -197,6 +204,12 @@ TEST(RasterBands, FramesAcrossThreadsAreTheOneThreadFrames)
             ASSERT_EQ(aOne[i].sizeInBytes(), aFour[i].sizeInBytes());
             EXPECT_EQ(std::memcmp(aOne[i].constBits(), aFour[i].constBits(), size_t(aOne[i].sizeInBytes())),
                       0);
+        }
+        // A frame drawn again (its fills' edges kept, cut at rows and sorted) is the frame drawn first.
+        for (size_t i = 0; i + 1 < aOne.size(); i += 2)
+        {
+            SCOPED_TRACE("frame " + std::to_string(i / 2) + " drawn again");
+            EXPECT_EQ(aOne[i], aOne[i + 1]);
         }
         // The frames differ from one another: the objects moved.
         EXPECT_NE(aOne.front(), aOne.back());
