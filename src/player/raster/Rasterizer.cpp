@@ -37,7 +37,7 @@ constexpr int64_t kMaxCutRows = 4;
 constexpr double kInnerShift = 0.17157287525381;
 
 // Rounds to the nearest; the values are bounded by the coordinate limit, so the cast is safe.
-inline int64_t RoundToInt64(double v)
+[[maybe_unused]] inline int64_t RoundToInt64(double v)
 {
     return int64_t(v >= 0 ? v + 0.5 : v - 0.5);
 }

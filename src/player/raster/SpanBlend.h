@@ -261,7 +261,7 @@ public:
     }
 
 private:
-    uint32_t m_c;
+    [[maybe_unused]] uint32_t m_c; // the narrow path's colour; the SSE path keeps it in m_cv
     bool m_bOpaque;
 #ifdef __SSE2__
     __m128i m_cv, m_inv;
