@@ -56,10 +56,16 @@ CRealWindowSession::~CRealWindowSession()
     m_pProbe.reset();
     for (std::unique_ptr<QProcess>* p : {&m_pProgram, &m_pWindowManager, &m_pServer})
     {
+        // Asked to end first: a display server killed outright leaves its lock and socket behind, and
+        // enough of those from earlier runs leave no display free for the next session.
         if (*p && (*p)->state() != QProcess::NotRunning)
         {
-            (*p)->kill();
-            (*p)->waitForFinished(kAnswerMs);
+            (*p)->terminate();
+            if (!(*p)->waitForFinished(kAnswerMs))
+            {
+                (*p)->kill();
+                (*p)->waitForFinished(kAnswerMs);
+            }
         }
     }
 }
