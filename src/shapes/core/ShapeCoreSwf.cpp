@@ -73,6 +73,8 @@ struct SShapeWriter
     {
         return bIdentity ? ToDouble(p) : m.TransformPointProjective(ToDouble(p));
     }
+    // Map(p).ToPoint(): whole numbers round to themselves.
+    QPoint MapRounded(const QPoint& p) const { return bIdentity ? p : Map(p).ToPoint(); }
 
     void SetTables(CShapeWithStyle& layer)
     {
@@ -269,7 +271,7 @@ struct SShapeWriter
         for (size_t k = s.size(); k < run.size(); ++k)
         {
             s.push_back(Map((*run[k])->GetPt()));
-            rounded.push_back(s.back().ToPoint());
+            rounded.push_back(bIdentity ? (*run[k])->GetPt() : s.back().ToPoint());
         }
         distance.clear();
         for (const CDoublePoint& p : s)
@@ -393,9 +395,9 @@ void CShapeCore::WriteShapeTag(CSwf& swf)
             else
             {
                 const auto* e = static_cast<const CEdge*>(p);
-                const QPoint qi = w.Map(e->GetPt()).ToPoint();
+                const QPoint qi = w.MapRounded(e->GetPt());
                 const bool bDropped = qi == w.prevOutInt && (e->GetControlCount() <= 1 ||
-                                                             w.Map(e->GetControlPoint(1)).ToPoint() == qi);
+                                                             w.MapRounded(e->GetControlPoint(1)) == qi);
                 if (!bDropped)
                 {
                     it = w.MergeCollinear(it, records.end());
@@ -410,7 +412,7 @@ void CShapeCore::WriteShapeTag(CSwf& swf)
             }
             w.prevModel = (*it)->GetPt();
             w.prevOut = w.Map(w.prevModel);
-            w.prevOutInt = w.prevOut.ToPoint();
+            w.prevOutInt = w.MapRounded(w.prevModel);
         }
     }
     swf.WriteBits(0, 6, false);
