@@ -2,6 +2,7 @@
 // own, depth allocation, flattening into the parent's placement, and the PlaceObject2 and
 // RemoveObject2 records with their change detection between frames.
 #include <cmath>
+#include <optional>
 
 #include "SimpleSymbolObj.h"
 #include "foundation/StringTable.h"
@@ -407,7 +408,8 @@ void CSimpleSymbolObj::PlaceInstance(CSwf* pSwf, int nCharacterId, const QString
     }
     pSwf->SetOriginOffsetB(offset);
     int64_t nRatio = 0;
-    CMatrix3 videoMatrix;
+    std::optional<CMatrix3>
+        videoMatrix; // made only for a video (the placement writer's every move passes here)
     if (IsVideo())
     {
         nRatio = ComputeVideoRatio(pSwf, nDepth);
@@ -415,9 +417,10 @@ void CSimpleSymbolObj::PlaceInstance(CSwf* pSwf, int nCharacterId, const QString
         {
             // The player puts a video's top-left corner on the origin; the object is its centre.
             const CDoublePoint size = GetVideoFrameSize();
-            videoMatrix = *pMatrix;
-            videoMatrix.SetTranslation(pMatrix->TransformPoint(CDoublePoint(-10 * size.x, -10 * size.y)));
-            pMatrix = &videoMatrix;
+            videoMatrix.emplace();
+            *videoMatrix = *pMatrix;
+            videoMatrix->SetTranslation(pMatrix->TransformPoint(CDoublePoint(-10 * size.x, -10 * size.y)));
+            pMatrix = &*videoMatrix;
         }
     }
     pSwf->WritePlaceObject2(uint16_t(nCharacterId), pMatrix, pColor, uint16_t(nDepth), bMove, strWritten,

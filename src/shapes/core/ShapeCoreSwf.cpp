@@ -58,9 +58,23 @@ struct SShapeWriter
     int nDashIndex = 0, nDashProgress = 0;
     CLineStyleArray* pLines = nullptr;
     CShapeWithStyle* pNewStyles = nullptr; // the layer whose tables the pending record brings
+    // Most shapes have no geometry matrix: each point is mapped several times a record (the dropped
+    // edge test, the straight runs, the previous point), and through the exact identity the product
+    // is the point itself, to the bit.
+    bool bIdentity = IsExactIdentity(m);
 
+    static bool IsExactIdentity(const CMatrix3& a)
+    {
+        return a(0, 0) == 1.0 && a(1, 1) == 1.0 && a(2, 2) == 1.0 && a(0, 1) == 0.0 && a(0, 2) == 0.0 &&
+               a(1, 0) == 0.0 && a(1, 2) == 0.0 && a(2, 0) == 0.0 && a(2, 1) == 0.0;
+    }
     int Distinct(int nLine) const { return pLines ? pLines->GetOutputIndex(nLine) : nLine; }
-    CDoublePoint Map(const QPoint& p) const { return m.TransformPointProjective(ToDouble(p)); }
+    CDoublePoint Map(const QPoint& p) const
+    {
+        return bIdentity ? ToDouble(p) : m.TransformPointProjective(ToDouble(p));
+    }
+    // Map(p).ToPoint(): whole numbers round to themselves.
+    QPoint MapRounded(const QPoint& p) const { return bIdentity ? p : Map(p).ToPoint(); }
 
     void SetTables(CShapeWithStyle& layer)
     {
@@ -202,20 +216,43 @@ struct SShapeWriter
     // time in proportion to its edges (a longer straight run is written as a few edges instead of one).
     static constexpr size_t kMaxRun = 64;
 
-    CShapeRecords::RecordList::const_iterator
-    MergeCollinear(CShapeRecords::RecordList::const_iterator it,
-                   CShapeRecords::RecordList::const_iterator end) const
+    // The run looked at last when none of it was merged: the next edge's run is the same edges less
+    // the first, whose points are mapped and rounded already (distances change with the start point).
+    bool bRunKept = false;
+
+    CShapeRecords::RecordList::const_iterator MergeCollinear(CShapeRecords::RecordList::const_iterator it,
+                                                             CShapeRecords::RecordList::const_iterator end)
     {
+        const bool bContinues = bRunKept && scratch.run.size() >= 2 && scratch.run[1] == it;
+        bRunKept = false;
         const auto* e = static_cast<const CEdge*>(*it);
         if (!e->IsStraight() || std::next(it) == end || (e->GetFill0() != 0 && e->GetFill1() != 0))
         {
             return it;
         }
         std::vector<CShapeRecords::RecordList::const_iterator>& run = scratch.run;
+        std::vector<CDoublePoint>& s = scratch.points;
+        std::vector<QPoint>& rounded = scratch.rounded;
+        std::vector<double>& distance = scratch.distances;
         run.reserve(kMaxRun);
-        run.assign(1, it);
-        for (auto n = std::next(it); n != end && run.size() < kMaxRun && (*n)->IsEdge() && (*n)->IsStraight();
-             ++n)
+        s.reserve(kMaxRun);
+        rounded.reserve(kMaxRun);
+        distance.reserve(kMaxRun);
+        if (bContinues)
+        {
+            // The edges after the first had its styles, so they pass the same tests against this one.
+            run.erase(run.begin());
+            s.erase(s.begin());
+            rounded.erase(rounded.begin());
+        }
+        else
+        {
+            run.assign(1, it);
+            s.clear();
+            rounded.clear();
+        }
+        for (auto n = std::next(run.back());
+             n != end && run.size() < kMaxRun && (*n)->IsEdge() && (*n)->IsStraight(); ++n)
         {
             const auto* f = static_cast<const CEdge*>(*n);
             if (f->GetFill0() != e->GetFill0() || f->GetFill1() != e->GetFill1() ||
@@ -231,20 +268,15 @@ struct SShapeWriter
         }
         // Each point is mapped, rounded and measured once; the test below pairs every point with
         // every end.
-        std::vector<CDoublePoint>& s = scratch.points;
-        std::vector<QPoint>& rounded = scratch.rounded;
-        std::vector<double>& distance = scratch.distances;
-        s.reserve(kMaxRun);
-        rounded.reserve(kMaxRun);
-        distance.reserve(kMaxRun);
-        s.clear();
-        rounded.clear();
-        distance.clear();
-        for (const auto& r : run)
+        for (size_t k = s.size(); k < run.size(); ++k)
         {
-            s.push_back(Map((*r)->GetPt()));
-            rounded.push_back(s.back().ToPoint());
-            distance.push_back((s.back() - prevOut).GetLength());
+            s.push_back(Map((*run[k])->GetPt()));
+            rounded.push_back(bIdentity ? (*run[k])->GetPt() : s.back().ToPoint());
+        }
+        distance.clear();
+        for (const CDoublePoint& p : s)
+        {
+            distance.push_back((p - prevOut).GetLength());
         }
         for (size_t i = run.size() - 1; i >= 1; --i)
         {
@@ -263,6 +295,7 @@ struct SShapeWriter
                 return run[i];
             }
         }
+        bRunKept = true;
         return it;
     }
 };
@@ -362,9 +395,9 @@ void CShapeCore::WriteShapeTag(CSwf& swf)
             else
             {
                 const auto* e = static_cast<const CEdge*>(p);
-                const QPoint qi = w.Map(e->GetPt()).ToPoint();
+                const QPoint qi = w.MapRounded(e->GetPt());
                 const bool bDropped = qi == w.prevOutInt && (e->GetControlCount() <= 1 ||
-                                                             w.Map(e->GetControlPoint(1)).ToPoint() == qi);
+                                                             w.MapRounded(e->GetControlPoint(1)) == qi);
                 if (!bDropped)
                 {
                     it = w.MergeCollinear(it, records.end());
@@ -379,7 +412,7 @@ void CShapeCore::WriteShapeTag(CSwf& swf)
             }
             w.prevModel = (*it)->GetPt();
             w.prevOut = w.Map(w.prevModel);
-            w.prevOutInt = w.prevOut.ToPoint();
+            w.prevOutInt = w.MapRounded(w.prevModel);
         }
     }
     swf.WriteBits(0, 6, false);

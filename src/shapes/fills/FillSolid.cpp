@@ -76,8 +76,10 @@ uint8_t CFillSolid::GetAlpha() const
 
 CColor CFillSolid::GetColor() const
 {
-    const Handle h = GetColorHandle();
-    return h ? h->m_color : CColor(0, 0, 0, 255);
+    // Read through the table without a counted copy of the handle: the copy looks the colour up and
+    // changes its count, a write to memory an export of thousands of shapes touches once per fill.
+    const CSolidColor* p = Handle::Get(GetEffectiveHandle());
+    return p ? p->m_color : CColor(0, 0, 0, 255);
 }
 
 void CFillSolid::CopyFrom(const CChild* pOther)
@@ -107,7 +109,7 @@ bool CFillSolid::ReadFromSwf(CSwfArchive& ar)
 void CFillSolid::WriteToSwf(CSwf& swf)
 {
     swf.WriteU8(GetSwfType());
-    const Handle h = GetColorHandle();
+    CSolidColor* h = Handle::Get(GetEffectiveHandle()); // as GetColor reads it
     if (h)
     {
         // The colour writes RGB or RGBA by the tag it finds through its parents.

@@ -570,13 +570,17 @@ TEST(CShapeCore, CollinearStraightEdgesAreJoinedABoundedRunAtATime)
     {
         const char* pszName;
         int nEdges;
-        bool bStraightLine; // otherwise the points go round a circle
+        int nPath; // kLine, kCircle or kTurnsThenLine
         int nWrittenEdges;
     };
+    constexpr int kLine = 0;
+    constexpr int kCircle = 1;
+    constexpr int kTurnsThenLine = 2; // three sides of a square, then the fourth in ten edges
     const SCase aCases[] = {
-        {"three on a line", 3, true, 1},
-        {"a line of 200", 200, true, 4},
-        {"a circle of 200", 200, false, 200},
+        {"three on a line", 3, kLine, 1},
+        {"a line of 200", 200, kLine, 4},
+        {"a circle of 200", 200, kCircle, 200},
+        {"turns, then a line", 13, kTurnsThenLine, 4},
     };
     for (const SCase& c : aCases)
     {
@@ -587,9 +591,14 @@ TEST(CShapeCore, CollinearStraightEdgesAreJoinedABoundedRunAtATime)
         pLayer->GetFills().AddStyle(Solid(0, 0, 255), true);
         const auto pointAt = [&](int i)
         {
-            if (c.bStraightLine)
+            if (c.nPath == kLine)
             {
                 return QPoint(20 * i, 10 * i);
+            }
+            if (c.nPath == kTurnsThenLine)
+            {
+                const QPoint corners[] = {{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}};
+                return i <= 3 ? corners[i] : QPoint(0, 1000 - 100 * (i - 3));
             }
             const double a = 2 * 3.14159265358979323846 * i / c.nEdges;
             return CDoublePoint(10000 * std::cos(a), 10000 * std::sin(a)).ToPoint();

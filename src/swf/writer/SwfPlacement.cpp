@@ -222,7 +222,10 @@ uint32_t CSwf::WritePlaceObject2(uint16_t nCharacterId, const CMatrix3* pMatrix,
     place.nCharacterId = nCharacterId;
     place.nDepth = nDepth;
     place.bMove = bMove;
-    place.strName = strName;
+    if (!bMove)
+    {
+        place.strName = strName; // a move never carries a name: no copy of it for each move
+    }
     place.nClipDepth = nClipDepth;
     place.nRatio = nRatio;
     // A new placement leaves out an identity matrix and colour transform when nothing is inherited.
