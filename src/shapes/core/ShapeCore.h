@@ -58,6 +58,9 @@ public:
     CMatrix3* GetFirstFillMatrix() const;
     bool IsEmpty() const;
     void CopyShape(const CShapeCore& other);
+    // The same as CopyShape for a shape that is not needed afterwards: its layers move over instead of
+    // being copied, and it is left without any.
+    void TakeShape(CShapeCore& other);
     bool CopyShapeSettings(const CShapeCore* pOther);
 
     // ---- Matrices and output parameters ----

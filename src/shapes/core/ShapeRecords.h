@@ -93,6 +93,10 @@ public:
     void ReplaceStyles(int nOldLine, int nNewLine, int nOldFill0, int nNewFill0, int nOldFill1, int nNewFill1,
                        bool bFillEmpty);
     void MakeQuadraticsCubic();
+    // The same, measuring the plain bounds in the same walk (when the layer's shape has no geometry
+    // matrix): a shape given to an object is converted and then measured at once to be re-centred,
+    // and the second walk over a large shape's records had cost as much as the first.
+    void MakeQuadraticsCubicAndMeasure();
     void DeleteVertex(Position pos, bool bKeepCurve, bool bJoin);
     void DeleteSegment(Position from, Position to);
     void AddRectangle(int nLeft, int nTop, int nRight, int nBottom, int nLine, int nFill0, int nFill1);
@@ -123,6 +127,8 @@ private:
         return pos;
     }
     bool IsMovingInDrag(const CShapeRecord* pRecord) const;
+    // Keeps rc as the plain bounds measured under pMatrix (null: none).
+    void KeepBounds(const CDoubleRect& rc, const CMatrix3* pMatrix) const;
 
     // The valid flags of the bounds caches below sit in the space after the list's count.
     [[no_unique_address]] RecordList m_aRecords; // owned

@@ -125,6 +125,12 @@ CDoubleRect CShapeRecords::GetBounds() const
         }
         rc = bounds.Get();
     }
+    KeepBounds(rc, pMatrix);
+    return rc;
+}
+
+void CShapeRecords::KeepBounds(const CDoubleRect& rc, const CMatrix3* pMatrix) const
+{
     m_bBoundsValid = true;
     Caches().bBoundsMatrixSet = pMatrix != nullptr;
     if (pMatrix)
@@ -132,7 +138,30 @@ CDoubleRect CShapeRecords::GetBounds() const
         MeasureCaches().boundsMatrix = *pMatrix;
     }
     Caches().rcBounds = rc;
-    return rc;
+}
+
+void CShapeRecords::MakeQuadraticsCubicAndMeasure()
+{
+    const CMatrix3 shape = GetShapeMatrix();
+    if (NonIdentity(&shape))
+    {
+        MakeQuadraticsCubic();
+        return;
+    }
+    // The walk GetBounds makes, over each record once it is cubic.
+    CUnmappedBounds bounds;
+    bool bPrevCounted = false;
+    const CShapeRecord* pPrev = nullptr;
+    for (CShapeRecord* p : m_aRecords)
+    {
+        if (p->IsEdge() && p->IsQuadratic())
+        {
+            static_cast<CEdge*>(p)->MakeCubic();
+        }
+        bPrevCounted = bounds.Add(p, pPrev, bPrevCounted);
+        pPrev = p;
+    }
+    KeepBounds(bounds.Get(), nullptr);
 }
 
 CDoubleRect CShapeRecords::GetStrokeBounds() const

@@ -107,13 +107,25 @@ void CGraphicObj::SetShape(const CShapeCore* pShape)
     if (pShape)
     {
         m_core.CopyFrom(pShape);
-        m_core.SetOwnerObject(this);
-        // The editor keeps cubic edges only, as a shape read from a movie file has them: the shape
-        // saves the same before and after it has been through a file (or an undo state).
-        for (CShapeWithStyle* pLayer : m_core.GetLayers())
-        {
-            pLayer->MakeQuadraticsCubic();
-        }
+        AdoptGivenShape();
+    }
+}
+
+void CGraphicObj::TakeShape(CShapeCore& shape)
+{
+    m_core.TakeShape(shape);
+    AdoptGivenShape();
+}
+
+void CGraphicObj::AdoptGivenShape()
+{
+    m_core.SetOwnerObject(this);
+    // The editor keeps cubic edges only, as a shape read from a movie file has them: the shape saves
+    // the same before and after it has been through a file (or an undo state). The bounds measured on
+    // the way are the first thing an imported shape is asked for.
+    for (CShapeWithStyle* pLayer : m_core.GetLayers())
+    {
+        pLayer->MakeQuadraticsCubicAndMeasure();
     }
 }
 

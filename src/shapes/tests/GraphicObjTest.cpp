@@ -191,6 +191,59 @@ TEST(CGraphicObjCopy, CopiesAreEqualAndOwnTheirShape)
     EXPECT_FALSE(other.HasSameShape(nullptr));
 }
 
+// A shape taken gives the object what a copy of it gives (quadratic edges made cubic, the bounds
+// measured on the way equal to a fresh measure, under a geometry matrix or without), and the shape
+// taken from is left without layers.
+TEST(CGraphicObjCopy, TakingAShapeGivesWhatCopyingGives)
+{
+    const auto makeSource = [](bool bScaled)
+    {
+        std::unique_ptr<CGraphicObj> pSource = RichShape();
+        CShapeCore& core = pSource->GetShapeCore();
+        CShapeWithStyle* pLayer = core.GetLayers().front();
+        pLayer->AddMoveTo(-700, 50);
+        pLayer->AddQuadraticEdge(QPoint(-100, 900), QPoint(-1300, 1500), 0, 1, 0, false);
+        pLayer->AddEdge(QPoint(-700, 50), 0, 1, 0);
+        if (bScaled)
+        {
+            CMatrix3 m;
+            m.SetScales(2.0, 0.5);
+            core.SetGeometryMatrix(m);
+        }
+        return pSource;
+    };
+    for (const bool bScaled : {false, true})
+    {
+        SCOPED_TRACE(bScaled);
+        std::unique_ptr<CGraphicObj> pCopySource = makeSource(bScaled);
+        std::unique_ptr<CGraphicObj> pTakeSource = makeSource(bScaled);
+        CGraphicObj copied, taken;
+        copied.SetShape(&pCopySource->GetShapeCore());
+        taken.TakeShape(pTakeSource->GetShapeCore());
+        EXPECT_TRUE(taken.HasSameShape(&copied));
+        EXPECT_TRUE(pTakeSource->GetShapeCore().GetLayers().empty());
+        EXPECT_EQ(taken.GetShapeCore().GetOwnerObject(), &taken);
+        const CShapeCore& core = taken.GetShapeCore();
+        ASSERT_EQ(core.GetLayers().size(), 2u);
+        for (CShapeWithStyle* pLayer : core.GetLayers())
+        {
+            EXPECT_EQ(pLayer->GetParent(), &core);
+            for (const CShapeRecord* pRecord : pLayer->GetRecords())
+            {
+                EXPECT_FALSE(pRecord->IsQuadratic());
+            }
+            const CDoubleRect kept = pLayer->GetBounds();
+            pLayer->InvalidateCaches();
+            EXPECT_EQ(pLayer->GetBounds(), kept);
+        }
+        EXPECT_EQ(core.GetBounds(false, false, false), copied.GetShapeCore().GetBounds(false, false, false));
+        // The bounds kept follow a change of the records.
+        const CDoubleRect before = core.GetBounds(false, false, false);
+        taken.GetShapeCore().OffsetBy(10, 0);
+        EXPECT_EQ(core.GetBounds(false, false, false).left, before.left - (bScaled ? 20 : 10));
+    }
+}
+
 // ---- Quality and output precision ----
 
 TEST(CGraphicObjQuality, ReductionsOfContainersAndMovieMultiply)
