@@ -61,6 +61,9 @@ public:
     // The same as CopyShape for a shape that is not needed afterwards: its layers move over instead of
     // being copied, and it is left without any.
     void TakeShape(CShapeCore& other);
+    // Whether the shape was read from a shape tag with straight edges only and, the caller knows, has
+    // not changed since.
+    bool IsStraightAsRead() const { return m_bStraightAsRead; }
     bool CopyShapeSettings(const CShapeCore* pOther);
 
     // ---- Matrices and output parameters ----
@@ -162,6 +165,9 @@ private:
     bool m_bLiveMatrixActive = false;
     LayerList m_aLayers; // owned
     bool m_bFillOverlaps = false;
+    // Set by reading a shape tag whose edges were all straight. Nothing else sets or clears it: it
+    // describes the shape only while the shape is as read, the state a movie's import takes it in.
+    bool m_bStraightAsRead = false;
     int32_t m_nAutoShapeKind = 0;
     CMatrix3 m_geometryMatrix;
     bool m_bUnitStrokeScale = false;

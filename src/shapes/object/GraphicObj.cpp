@@ -113,7 +113,17 @@ void CGraphicObj::SetShape(const CShapeCore* pShape)
 
 void CGraphicObj::TakeShape(CShapeCore& shape)
 {
+    // A shape read with straight edges only has no edge to make cubic: its records stay untouched
+    // until they are first measured. A movie's import then walks them once to re-centre the shape,
+    // with the walk that moves them straight after, while they are still in the processor's cache,
+    // instead of walking them once more when it takes them.
+    const bool bStraight = shape.IsStraightAsRead();
     m_core.TakeShape(shape);
+    if (bStraight)
+    {
+        m_core.SetOwnerObject(this);
+        return;
+    }
     AdoptGivenShape();
 }
 

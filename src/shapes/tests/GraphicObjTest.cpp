@@ -244,6 +244,59 @@ TEST(CGraphicObjCopy, TakingAShapeGivesWhatCopyingGives)
     }
 }
 
+// A shape read from a movie's shape tag is taken as it is copied, whether its edges are all straight
+// (left as read until measured) or some are curved (made cubic as they are taken).
+TEST(CGraphicObjCopy, AShapeReadFromAMovieIsTakenAsItIsCopied)
+{
+    for (const bool bCurved : {false, true})
+    {
+        SCOPED_TRACE(bCurved);
+        CShapeCore shape(0);
+        auto* pLayer = new CShapeWithStyle;
+        shape.AddShapeWithStyle(pLayer);
+        pLayer->GetFills().AddStyle(new CFillSolid(nullptr, Rgba(10, 200, 30)), true);
+        pLayer->AddRectangle(-300, 100, 2000, 1000, 0, 1, 0);
+        if (bCurved)
+        {
+            // The writer turns the ellipse's cubics into quadratic pieces.
+            pLayer->AddEllipse(2400, -500, 3400, 1000, 0, 1, 0);
+        }
+        CSwf swf;
+        shape.SetCharacterId(7);
+        shape.WriteToSwf(swf);
+        const std::vector<bztest_shapes::STag> tags = bztest_shapes::SplitTags(bztest_shapes::Written(swf));
+        ASSERT_FALSE(tags.empty());
+        const auto read = [&tags]
+        {
+            auto pRead = std::make_unique<CShapeCore>(tags.front().nCode);
+            CSwfArchive ar(tags.front().body.data(), tags.front().body.size());
+            EXPECT_TRUE(pRead->ReadFromSwf(ar));
+            return pRead;
+        };
+        const std::unique_ptr<CShapeCore> pForCopy = read();
+        const std::unique_ptr<CShapeCore> pForTake = read();
+        EXPECT_EQ(pForTake->IsStraightAsRead(), !bCurved);
+        CGraphicObj copied, taken;
+        copied.SetShape(pForCopy.get());
+        taken.TakeShape(*pForTake);
+        EXPECT_TRUE(pForTake->GetLayers().empty());
+        EXPECT_TRUE(taken.HasSameShape(&copied));
+        EXPECT_EQ(taken.GetShapeCore().GetOwnerObject(), &taken);
+        EXPECT_EQ(taken.GetShapeCore().GetBounds(false, false, false),
+                  copied.GetShapeCore().GetBounds(false, false, false));
+        int nCurves = 0;
+        for (const CShapeWithStyle* pTaken : taken.GetShapeCore().GetLayers())
+        {
+            for (const CShapeRecord* pRecord : pTaken->GetRecords())
+            {
+                EXPECT_FALSE(pRecord->IsQuadratic());
+                nCurves += pRecord->IsCubic() ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(nCurves > 0, bCurved);
+    }
+}
+
 // ---- Quality and output precision ----
 
 TEST(CGraphicObjQuality, ReductionsOfContainersAndMovieMultiply)
