@@ -634,7 +634,7 @@ void RecenterShapes(CBrivoObj* pNode)
         auto* pShape = DynamicDowncast<CGraphicObj>(pChild);
         if (pShape && pShape->GetCustomReferencePoint().IsNearZero())
         {
-            pShape->Recenter();
+            pShape->RecenterWithoutKeepingBounds();
         }
         RecenterShapes(pChild);
     }

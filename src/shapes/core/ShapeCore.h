@@ -134,6 +134,9 @@ public:
 
     // ---- Bounds ----
     CDoubleRect GetBounds(bool bWithStrokes, bool bWithHandles, bool bRounded) const;
+    // The plain bounds GetBounds(false, false, bRounded) gives, measured without keeping them in the
+    // layers: for a caller that measures the shape once and then moves its records.
+    CDoubleRect MeasureBounds(bool bRounded) const;
     CDoubleRect GetBoundsThrough(const CMatrix3& matrix, bool bWithStrokes, bool bWithHandles) const;
     void GetBoundingCorners(const CMatrix3& matrix, CDoublePoint* pCorners) const;
     CDoubleRect GetRecordBounds(bool bRounded);

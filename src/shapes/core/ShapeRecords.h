@@ -78,6 +78,10 @@ public:
     bool CanClose() const;
     void Close();
     CDoubleRect GetBounds() const;
+    // The same bounds, measured without keeping them when they are not kept yet: for a caller that
+    // measures a layer once and then changes it, and knows the shape matrix (GetShapeMatrix, null
+    // when it is no matrix), which a shape of many layers then finds once instead of once a layer.
+    CDoubleRect MeasureBounds(const CMatrix3* pShapeMatrix) const;
     CDoubleRect GetStrokeBounds() const;
     CDoubleRect GetDragBounds(const CMatrix3* pDragMatrix) const;
     CDoubleRect GetBoundsEx(const CMatrix3* pViewMatrix, bool bWithStroke, bool bIncludeControls,
@@ -127,7 +131,10 @@ private:
         return pos;
     }
     bool IsMovingInDrag(const CShapeRecord* pRecord) const;
-    // Keeps rc as the plain bounds measured under pMatrix (null: none).
+    // Whether the plain bounds kept were measured under pMatrix (null: none).
+    bool HasBoundsUnder(const CMatrix3* pMatrix) const;
+    CDoubleRect MeasureUnder(const CMatrix3* pMatrix) const;
+    // Keeps rc as the plain bounds measured under pMatrix.
     void KeepBounds(const CDoubleRect& rc, const CMatrix3* pMatrix) const;
 
     // The valid flags of the bounds caches below sit in the space after the list's count.

@@ -99,11 +99,29 @@ CDoubleRect CShapeRecords::GetBounds() const
 {
     const CMatrix3 shape = GetShapeMatrix();
     const CMatrix3* pMatrix = NonIdentity(&shape);
-    if (m_bBoundsValid && (pMatrix ? (Caches().bBoundsMatrixSet && MeasureCaches().boundsMatrix == *pMatrix)
-                                   : !Caches().bBoundsMatrixSet))
+    if (HasBoundsUnder(pMatrix))
     {
         return Caches().rcBounds;
     }
+    const CDoubleRect rc = MeasureUnder(pMatrix);
+    KeepBounds(rc, pMatrix);
+    return rc;
+}
+
+CDoubleRect CShapeRecords::MeasureBounds(const CMatrix3* pShapeMatrix) const
+{
+    return HasBoundsUnder(pShapeMatrix) ? Caches().rcBounds : MeasureUnder(pShapeMatrix);
+}
+
+bool CShapeRecords::HasBoundsUnder(const CMatrix3* pMatrix) const
+{
+    return m_bBoundsValid &&
+           (pMatrix ? (Caches().bBoundsMatrixSet && MeasureCaches().boundsMatrix == *pMatrix)
+                    : !Caches().bBoundsMatrixSet);
+}
+
+CDoubleRect CShapeRecords::MeasureUnder(const CMatrix3* pMatrix) const
+{
     CDoubleRect rc;
     const CShapeRecord* pPrev = nullptr;
     if (pMatrix)
@@ -113,20 +131,16 @@ CDoubleRect CShapeRecords::GetBounds() const
             rc |= p->GetBounds(pPrev, pMatrix);
             pPrev = p;
         }
+        return rc;
     }
-    else
+    CUnmappedBounds bounds;
+    bool bPrevCounted = false;
+    for (const CShapeRecord* p : m_aRecords)
     {
-        CUnmappedBounds bounds;
-        bool bPrevCounted = false;
-        for (const CShapeRecord* p : m_aRecords)
-        {
-            bPrevCounted = bounds.Add(p, pPrev, bPrevCounted);
-            pPrev = p;
-        }
-        rc = bounds.Get();
+        bPrevCounted = bounds.Add(p, pPrev, bPrevCounted);
+        pPrev = p;
     }
-    KeepBounds(rc, pMatrix);
-    return rc;
+    return bounds.Get();
 }
 
 void CShapeRecords::KeepBounds(const CDoubleRect& rc, const CMatrix3* pMatrix) const

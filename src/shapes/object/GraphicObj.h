@@ -50,6 +50,9 @@ public:
     void ConvertAutoShape();
     void BakeGeometry();
     void Recenter();
+    // The same, measuring the outline without keeping its bounds, which the move drops at once: for a
+    // caller that re-centres many shapes it measures nowhere else.
+    void RecenterWithoutKeepingBounds();
 
     // ---- Node overrides ----
     void Serialize(CArchive& ar) override;
@@ -181,6 +184,7 @@ private:
     static void SetDashStyle(CLineStyle* pLine, QString strName, const QString& strCustom);
     double GradientScale();
     CDoubleRect PlainBounds() { return GetBounds(0, true, false); }
+    void RecenterOn(const CDoubleRect& box);
     // Makes the shape just given the object's own, with cubic edges only.
     void AdoptGivenShape();
 

@@ -11,6 +11,7 @@
 #include "document/DocObj.h"
 #include "foundation/Exceptions.h"
 #include "foundation/LoadFailObjs.h"
+#include "model/EffectObj.h"
 #include "model/MovieSettings.h"
 #include "model/timeline/SceneObj.h"
 #include "model/timeline/SpriteObj.h"
@@ -41,6 +42,25 @@ std::unique_ptr<CGraphicObj> RichShape()
     pShape->SetName(u"rich"_qs);
     pShape->SetShapeQuality(60.0);
     pShape->GetShapeCore().SetFillOverlaps(true);
+    return pShape;
+}
+
+// The rich shape with a contour of a quadratic edge in its first layer, with a geometry matrix that
+// scales when bScaled.
+std::unique_ptr<CGraphicObj> CurvedShape(bool bScaled)
+{
+    std::unique_ptr<CGraphicObj> pShape = RichShape();
+    CShapeCore& core = pShape->GetShapeCore();
+    CShapeWithStyle* pLayer = core.GetLayers().front();
+    pLayer->AddMoveTo(-700, 50);
+    pLayer->AddQuadraticEdge(QPoint(-100, 900), QPoint(-1300, 1500), 0, 1, 0, false);
+    pLayer->AddEdge(QPoint(-700, 50), 0, 1, 0);
+    if (bScaled)
+    {
+        CMatrix3 m;
+        m.SetScales(2.0, 0.5);
+        core.SetGeometryMatrix(m);
+    }
     return pShape;
 }
 
@@ -196,27 +216,11 @@ TEST(CGraphicObjCopy, CopiesAreEqualAndOwnTheirShape)
 // taken from is left without layers.
 TEST(CGraphicObjCopy, TakingAShapeGivesWhatCopyingGives)
 {
-    const auto makeSource = [](bool bScaled)
-    {
-        std::unique_ptr<CGraphicObj> pSource = RichShape();
-        CShapeCore& core = pSource->GetShapeCore();
-        CShapeWithStyle* pLayer = core.GetLayers().front();
-        pLayer->AddMoveTo(-700, 50);
-        pLayer->AddQuadraticEdge(QPoint(-100, 900), QPoint(-1300, 1500), 0, 1, 0, false);
-        pLayer->AddEdge(QPoint(-700, 50), 0, 1, 0);
-        if (bScaled)
-        {
-            CMatrix3 m;
-            m.SetScales(2.0, 0.5);
-            core.SetGeometryMatrix(m);
-        }
-        return pSource;
-    };
     for (const bool bScaled : {false, true})
     {
         SCOPED_TRACE(bScaled);
-        std::unique_ptr<CGraphicObj> pCopySource = makeSource(bScaled);
-        std::unique_ptr<CGraphicObj> pTakeSource = makeSource(bScaled);
+        std::unique_ptr<CGraphicObj> pCopySource = CurvedShape(bScaled);
+        std::unique_ptr<CGraphicObj> pTakeSource = CurvedShape(bScaled);
         CGraphicObj copied, taken;
         copied.SetShape(&pCopySource->GetShapeCore());
         taken.TakeShape(pTakeSource->GetShapeCore());
@@ -294,6 +298,40 @@ TEST(CGraphicObjCopy, AShapeReadFromAMovieIsTakenAsItIsCopied)
             }
         }
         EXPECT_EQ(nCurves > 0, bCurved);
+    }
+}
+
+// Re-centring that measures without keeping the bounds moves the outline, the placement and the
+// effects as re-centring does.
+TEST(CGraphicObjCopy, RecentringWithoutKeepingBoundsGivesWhatRecentringGives)
+{
+    for (const bool bScaled : {false, true})
+    {
+        SCOPED_TRACE(bScaled);
+        std::unique_ptr<CGraphicObj> pKept = CurvedShape(bScaled);
+        std::unique_ptr<CGraphicObj> pUnkept = CurvedShape(bScaled);
+        CMatrix3 placed;
+        placed.SetScales(1.5, 0.75);
+        placed.SetTranslation(CDoublePoint(333, -41));
+        CMatrix3 later = placed;
+        later.SetTranslation(CDoublePoint(1207, 96));
+        for (CGraphicObj* p : {pKept.get(), pUnkept.get()})
+        {
+            p->SetLocalMatrix(placed);
+            p->AddPlaceEffect(4, later, CColorTransform(), true);
+        }
+        const CShapeCore& core = pUnkept->GetShapeCore();
+        EXPECT_EQ(core.MeasureBounds(true), core.GetBounds(false, false, true));
+        pKept->Recenter();
+        pUnkept->RecenterWithoutKeepingBounds();
+        EXPECT_TRUE(pUnkept->IsEqual(pKept.get()));
+        EXPECT_NE(pKept->GetLocalMatrix().GetTranslation(), placed.GetTranslation());
+        const CEffectList& kept = pKept->GetEffectList();
+        const CEffectList& unkept = pUnkept->GetEffectList();
+        ASSERT_EQ(kept.GetChildren().GetCount(), unkept.GetChildren().GetCount());
+        ASSERT_FALSE(kept.GetChildren().IsEmpty());
+        EXPECT_EQ(kept.GetHeadItem()->GetEndMatrix(), unkept.GetHeadItem()->GetEndMatrix());
+        EXPECT_EQ(kept.GetHeadItem()->GetStartMatrix(), unkept.GetHeadItem()->GetStartMatrix());
     }
 }
 
