@@ -437,6 +437,26 @@ bool IsOwnSupportClip(const CPlaceObject& placement, const SSwfConvertContext& c
            FindCharacter<CDefineSprite>(context.pMap, placement.GetCharacterId()) != nullptr;
 }
 
+// Gives a new object the outline of a placed shape: taken from the shape on its first placement
+// when the conversion may take it, then copied from the object that took it.
+void GiveShape(CGraphicObj* pObject, CShapeCore& shape, SSwfConvertContext& context)
+{
+    if (!context.bTakeShapes)
+    {
+        pObject->SetShape(&shape);
+        return;
+    }
+    const auto [it, bFirst] = context.shapeTakers.try_emplace(&shape, pObject);
+    if (bFirst)
+    {
+        pObject->TakeShape(shape);
+    }
+    else
+    {
+        pObject->SetShape(&it->second->GetShapeCore());
+    }
+}
+
 } // namespace
 
 CBrivoObj* ConvertPlacedCharacter(const CPlaceObject& placement, CBrivoObj* pContainer,
@@ -467,10 +487,10 @@ CBrivoObj* ConvertPlacedCharacter(const CPlaceObject& placement, CBrivoObj* pCon
     case 32:
     case 67:
     case 83:
-        if (const auto* pShape = DynamicDowncast<CShapeCore>(pCharacter))
+        if (auto* pShape = DynamicDowncast<CShapeCore>(pCharacter))
         {
             auto* pObject = new CGraphicObj(pContainer);
-            pObject->SetShape(pShape);
+            GiveShape(pObject, *pShape, context);
             pObject->SetNameRaw(strName);
             pResult = pObject;
         }
@@ -614,7 +634,7 @@ void RecenterShapes(CBrivoObj* pNode)
         auto* pShape = DynamicDowncast<CGraphicObj>(pChild);
         if (pShape && pShape->GetCustomReferencePoint().IsNearZero())
         {
-            pShape->Recenter();
+            pShape->RecenterWithoutKeepingBounds();
         }
         RecenterShapes(pChild);
     }
@@ -628,6 +648,7 @@ bool ConvertSwfFile(CSymbolObj* pTimeline, CSwfFile& swf, const SSwfConvertOptio
     context.pMap = &swf.GetCharacterMap();
     context.options = options;
     context.pDecompiler = &decompiler;
+    context.bTakeShapes = true;
     ConvertSwfTimeline(pTimeline, swf.GetRootSprite(), context);
     CBrivoObj::FlushPendingDeletes();
     RecenterShapes(pTimeline);

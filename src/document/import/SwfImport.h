@@ -1,9 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_map>
 
 class CBrivoObj;
 class CCharacterMap;
+class CGraphicObj;
+class CShapeCore;
 class CDefineSprite;
 class CDocObj;
 class CPlaceObject;
@@ -37,6 +40,12 @@ struct SSwfConvertContext
     // placements are left out instead of filling the memory.
     int64_t nObjects = 0;
     int64_t nMaxObjects = 250000;
+    // Whether the file is not needed after the conversion, so that its shapes' outlines may be taken
+    // instead of copied: the first object made of a shape takes the shape's layers, and each later
+    // one copies that object's, which stay the shape's own until the whole timeline is converted.
+    // A movie of large shapes had spent two thirds of its import copying them and freeing the file.
+    bool bTakeShapes = false;
+    std::unordered_map<const CShapeCore*, const CGraphicObj*> shapeTakers;
 };
 
 // The authoring object for one placement of an imported movie: a shape, group of glyph shapes, text,
@@ -52,7 +61,8 @@ CBrivoObj* ConvertPlacedCharacter(const CPlaceObject& placement, CBrivoObj* pCon
 void ConvertSwfTimeline(CSymbolObj* pTimeline, const CDefineSprite& timeline, SSwfConvertContext& context);
 
 // Converts the root timeline of an imported file into pTimeline, with one decompiler for all its
-// actions. False when nothing was made.
+// actions. False when nothing was made. The file's shapes are left without outlines: the objects made
+// of them have taken them.
 bool ConvertSwfFile(CSymbolObj* pTimeline, CSwfFile& swf, const SSwfConvertOptions& options);
 
 // Appends to the file's import report what the conversion will change: each edit text field whose

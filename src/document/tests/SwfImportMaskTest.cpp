@@ -1,5 +1,6 @@
-// What the SWF import makes of masks, init actions, the program's own support clips and hairlines, and
-// shapes that keep their bytes through an export, an import and a second export.
+// What the SWF import makes of masks, init actions, the program's own support clips and hairlines,
+// shapes that keep their bytes through an export, an import and a second export, and a shape placed
+// several times.
 #include <gtest/gtest.h>
 
 #include "DocTestSupport.h"
@@ -8,7 +9,10 @@
 #include "document/import/SwfImport.h"
 #include "model/timeline/SceneObj.h"
 #include "model/timeline/SpriteObj.h"
+#include "script/statements/swfimport/ActionDecompiler.h"
+#include "shapes/core/ShapeCore.h"
 #include "shapes/object/GraphicObj.h"
+#include "swf/model/DisplayList.h"
 #include "swf/reader/SwfFile.h"
 #include "swf/tests/SwfImportTestUtil.h"
 
@@ -147,4 +151,59 @@ TEST(SwfImportMask, ShapesAndHairlinesKeepTheirBytesThroughTheRoundTrip)
     const QStringList a = shapesOf(first), b = shapesOf(again);
     ASSERT_EQ(a.size(), 4);
     EXPECT_EQ(a, b);
+}
+
+// A conversion that may take the file's outlines gives every placement of a shape the outline a
+// copying conversion gives it: the first placement takes the shape's layers, the others copy them.
+TEST(SwfImportMask, EveryPlacementOfAShapeGetsTheSameOutlineWhetherTakenOrCopied)
+{
+    STestMovie movie;
+    for (int i = 0; i < 3; ++i)
+    {
+        // The same rectangle three times: the export writes the shape once and places it three times.
+        AddOutlinedRectangle(movie.pScene, 200, 200, 1200, 1400, 0xFF2040C0, 20);
+    }
+    const QByteArray first = symswf::ExportMovie(movie.app);
+
+    CBrivoDoc copied, taken;
+    for (CBrivoDoc* pApp : {&copied, &taken})
+    {
+        const bool bTake = pApp == &taken;
+        SCOPED_TRACE(bTake);
+        CDocObj* pDoc = pApp->GetDocObj();
+        pDoc->InitNewMovie();
+        pDoc->ResetScenes();
+        CSwfFile swf(pDoc);
+        ASSERT_TRUE(swf.ImportData(first, QStringLiteral("first.swf")));
+        const auto& entries = swf.GetRootSprite().GetFrames().front()->GetEntries();
+        ASSERT_EQ(entries.size(), 3u);
+        CCharacter* pCharacter = nullptr;
+        ASSERT_TRUE(swf.GetCharacterMap().Lookup(entries.front()->GetCharacterId(), pCharacter));
+        const auto* pShape = DynamicDowncast<CShapeCore>(pCharacter);
+        ASSERT_NE(pShape, nullptr);
+        ASSERT_FALSE(pShape->GetLayers().empty());
+        CActionDecompiler decompiler;
+        SSwfConvertContext context;
+        context.pMap = &swf.GetCharacterMap();
+        context.pDecompiler = &decompiler;
+        context.bTakeShapes = bTake;
+        auto* pScene = DynamicDowncast<CSymbolObj>(pDoc->GetChildren().GetHead());
+        ConvertSwfTimeline(pScene, swf.GetRootSprite(), context);
+        EXPECT_EQ(pShape->GetLayers().empty(), bTake);
+        ASSERT_EQ(pScene->GetChildCount(), 3);
+    }
+    CBrivoObj* pCopiedScene = copied.GetDocObj()->GetChildren().GetHead();
+    CBrivoObj* pTakenScene = taken.GetDocObj()->GetChildren().GetHead();
+    const auto* pReference = DynamicDowncast<CGraphicObj>(pCopiedScene->GetChildren().GetHead());
+    ASSERT_NE(pReference, nullptr);
+    for (CBrivoObj* pScene : {pCopiedScene, pTakenScene})
+    {
+        for (POSITION pos = pScene->GetChildren().GetHeadPosition(); pos;)
+        {
+            const auto* pObject = DynamicDowncast<CGraphicObj>(pScene->GetChildren().GetNext(pos));
+            ASSERT_NE(pObject, nullptr);
+            EXPECT_TRUE(pObject->HasSameShape(pReference));
+            EXPECT_EQ(pObject->GetShapeCore().GetOwnerObject(), pObject);
+        }
+    }
 }

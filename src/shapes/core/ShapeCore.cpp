@@ -140,6 +140,23 @@ void CShapeCore::CopyShape(const CShapeCore& other)
     }
 }
 
+void CShapeCore::TakeShape(CShapeCore& other)
+{
+    if (&other == this)
+    {
+        return;
+    }
+    CCharacter::CopyFrom(&other);
+    Clear();
+    CopyShapeSettings(&other);
+    while (!other.m_aLayers.empty())
+    {
+        CShapeWithStyle* pLayer = other.m_aLayers.front();
+        other.m_aLayers.erase(other.m_aLayers.begin());
+        AddShapeWithStyle(pLayer);
+    }
+}
+
 void CShapeCore::CopyFrom(const CChild* pOther)
 {
     const auto* p = DynamicDowncast<CShapeCore>(pOther);

@@ -58,6 +58,12 @@ public:
     CMatrix3* GetFirstFillMatrix() const;
     bool IsEmpty() const;
     void CopyShape(const CShapeCore& other);
+    // The same as CopyShape for a shape that is not needed afterwards: its layers move over instead of
+    // being copied, and it is left without any.
+    void TakeShape(CShapeCore& other);
+    // Whether the shape was read from a shape tag with straight edges only and, the caller knows, has
+    // not changed since.
+    bool IsStraightAsRead() const { return m_bStraightAsRead; }
     bool CopyShapeSettings(const CShapeCore* pOther);
 
     // ---- Matrices and output parameters ----
@@ -128,6 +134,9 @@ public:
 
     // ---- Bounds ----
     CDoubleRect GetBounds(bool bWithStrokes, bool bWithHandles, bool bRounded) const;
+    // The plain bounds GetBounds(false, false, bRounded) gives, measured without keeping them in the
+    // layers: for a caller that measures the shape once and then moves its records.
+    CDoubleRect MeasureBounds(bool bRounded) const;
     CDoubleRect GetBoundsThrough(const CMatrix3& matrix, bool bWithStrokes, bool bWithHandles) const;
     void GetBoundingCorners(const CMatrix3& matrix, CDoublePoint* pCorners) const;
     CDoubleRect GetRecordBounds(bool bRounded);
@@ -159,6 +168,9 @@ private:
     bool m_bLiveMatrixActive = false;
     LayerList m_aLayers; // owned
     bool m_bFillOverlaps = false;
+    // Set by reading a shape tag whose edges were all straight. Nothing else sets or clears it: it
+    // describes the shape only while the shape is as read, the state a movie's import takes it in.
+    bool m_bStraightAsRead = false;
     int32_t m_nAutoShapeKind = 0;
     CMatrix3 m_geometryMatrix;
     bool m_bUnitStrokeScale = false;

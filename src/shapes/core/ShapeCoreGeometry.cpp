@@ -255,6 +255,22 @@ CDoubleRect CShapeCore::GetBounds(bool bWithStrokes, bool bWithHandles, bool bRo
     return ZeroWhenUnset(rc, bRounded);
 }
 
+CDoubleRect CShapeCore::MeasureBounds(bool bRounded) const
+{
+    // Each layer's shape matrix, the layers being this shape's.
+    const CMatrix3 shape = GetEffectiveGeometryMatrix();
+    const CMatrix3* pMatrix = NonIdentity(&shape);
+    CDoubleRect rc;
+    for (const CShapeWithStyle* p : m_aLayers)
+    {
+        if (p)
+        {
+            rc |= p->MeasureBounds(pMatrix);
+        }
+    }
+    return ZeroWhenUnset(rc, bRounded);
+}
+
 CDoubleRect CShapeCore::GetBoundsThrough(const CMatrix3& matrix, bool bWithStrokes,
                                          bool /*bWithHandles*/) const
 {

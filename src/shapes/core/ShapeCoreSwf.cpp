@@ -616,6 +616,7 @@ bool CShapeCore::ReadFromSwf(CSwfArchive& ar)
     }
     Clear();
     m_nAutoShapeKind = 0;
+    m_bStraightAsRead = true;
     auto* pLayer = new CShapeWithStyle;
     AddShapeWithStyle(pLayer);
     uint32_t nFillBits = 0, nLineBits = 0;
@@ -808,6 +809,7 @@ bool CShapeCore::ReadFromSwf(CSwfArchive& ar)
             const QPoint control = pt + QPoint(dx, dy);
             pt = control + QPoint(ax, ay);
             pLayer->AddRecord(new CEdge(pt, control, int(nLine), int(nFill0), int(nFill1)));
+            m_bStraightAsRead = false;
         }
     }
 }

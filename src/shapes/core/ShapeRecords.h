@@ -78,6 +78,10 @@ public:
     bool CanClose() const;
     void Close();
     CDoubleRect GetBounds() const;
+    // The same bounds, measured without keeping them when they are not kept yet: for a caller that
+    // measures a layer once and then changes it, and knows the shape matrix (GetShapeMatrix, null
+    // when it is no matrix), which a shape of many layers then finds once instead of once a layer.
+    CDoubleRect MeasureBounds(const CMatrix3* pShapeMatrix) const;
     CDoubleRect GetStrokeBounds() const;
     CDoubleRect GetDragBounds(const CMatrix3* pDragMatrix) const;
     CDoubleRect GetBoundsEx(const CMatrix3* pViewMatrix, bool bWithStroke, bool bIncludeControls,
@@ -93,6 +97,10 @@ public:
     void ReplaceStyles(int nOldLine, int nNewLine, int nOldFill0, int nNewFill0, int nOldFill1, int nNewFill1,
                        bool bFillEmpty);
     void MakeQuadraticsCubic();
+    // The same, measuring the plain bounds in the same walk (when the layer's shape has no geometry
+    // matrix): a shape given to an object is converted and then measured at once to be re-centred,
+    // and the second walk over a large shape's records had cost as much as the first.
+    void MakeQuadraticsCubicAndMeasure();
     void DeleteVertex(Position pos, bool bKeepCurve, bool bJoin);
     void DeleteSegment(Position from, Position to);
     void AddRectangle(int nLeft, int nTop, int nRight, int nBottom, int nLine, int nFill0, int nFill1);
@@ -123,6 +131,11 @@ private:
         return pos;
     }
     bool IsMovingInDrag(const CShapeRecord* pRecord) const;
+    // Whether the plain bounds kept were measured under pMatrix (null: none).
+    bool HasBoundsUnder(const CMatrix3* pMatrix) const;
+    CDoubleRect MeasureUnder(const CMatrix3* pMatrix) const;
+    // Keeps rc as the plain bounds measured under pMatrix.
+    void KeepBounds(const CDoubleRect& rc, const CMatrix3* pMatrix) const;
 
     // The valid flags of the bounds caches below sit in the space after the list's count.
     [[no_unique_address]] RecordList m_aRecords; // owned

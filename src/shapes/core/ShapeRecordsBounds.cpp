@@ -99,11 +99,29 @@ CDoubleRect CShapeRecords::GetBounds() const
 {
     const CMatrix3 shape = GetShapeMatrix();
     const CMatrix3* pMatrix = NonIdentity(&shape);
-    if (m_bBoundsValid && (pMatrix ? (Caches().bBoundsMatrixSet && MeasureCaches().boundsMatrix == *pMatrix)
-                                   : !Caches().bBoundsMatrixSet))
+    if (HasBoundsUnder(pMatrix))
     {
         return Caches().rcBounds;
     }
+    const CDoubleRect rc = MeasureUnder(pMatrix);
+    KeepBounds(rc, pMatrix);
+    return rc;
+}
+
+CDoubleRect CShapeRecords::MeasureBounds(const CMatrix3* pShapeMatrix) const
+{
+    return HasBoundsUnder(pShapeMatrix) ? Caches().rcBounds : MeasureUnder(pShapeMatrix);
+}
+
+bool CShapeRecords::HasBoundsUnder(const CMatrix3* pMatrix) const
+{
+    return m_bBoundsValid &&
+           (pMatrix ? (Caches().bBoundsMatrixSet && MeasureCaches().boundsMatrix == *pMatrix)
+                    : !Caches().bBoundsMatrixSet);
+}
+
+CDoubleRect CShapeRecords::MeasureUnder(const CMatrix3* pMatrix) const
+{
     CDoubleRect rc;
     const CShapeRecord* pPrev = nullptr;
     if (pMatrix)
@@ -113,18 +131,20 @@ CDoubleRect CShapeRecords::GetBounds() const
             rc |= p->GetBounds(pPrev, pMatrix);
             pPrev = p;
         }
+        return rc;
     }
-    else
+    CUnmappedBounds bounds;
+    bool bPrevCounted = false;
+    for (const CShapeRecord* p : m_aRecords)
     {
-        CUnmappedBounds bounds;
-        bool bPrevCounted = false;
-        for (const CShapeRecord* p : m_aRecords)
-        {
-            bPrevCounted = bounds.Add(p, pPrev, bPrevCounted);
-            pPrev = p;
-        }
-        rc = bounds.Get();
+        bPrevCounted = bounds.Add(p, pPrev, bPrevCounted);
+        pPrev = p;
     }
+    return bounds.Get();
+}
+
+void CShapeRecords::KeepBounds(const CDoubleRect& rc, const CMatrix3* pMatrix) const
+{
     m_bBoundsValid = true;
     Caches().bBoundsMatrixSet = pMatrix != nullptr;
     if (pMatrix)
@@ -132,7 +152,30 @@ CDoubleRect CShapeRecords::GetBounds() const
         MeasureCaches().boundsMatrix = *pMatrix;
     }
     Caches().rcBounds = rc;
-    return rc;
+}
+
+void CShapeRecords::MakeQuadraticsCubicAndMeasure()
+{
+    const CMatrix3 shape = GetShapeMatrix();
+    if (NonIdentity(&shape))
+    {
+        MakeQuadraticsCubic();
+        return;
+    }
+    // The walk GetBounds makes, over each record once it is cubic.
+    CUnmappedBounds bounds;
+    bool bPrevCounted = false;
+    const CShapeRecord* pPrev = nullptr;
+    for (CShapeRecord* p : m_aRecords)
+    {
+        if (p->IsEdge() && p->IsQuadratic())
+        {
+            static_cast<CEdge*>(p)->MakeCubic();
+        }
+        bPrevCounted = bounds.Add(p, pPrev, bPrevCounted);
+        pPrev = p;
+    }
+    KeepBounds(bounds.Get(), nullptr);
 }
 
 CDoubleRect CShapeRecords::GetStrokeBounds() const

@@ -107,13 +107,35 @@ void CGraphicObj::SetShape(const CShapeCore* pShape)
     if (pShape)
     {
         m_core.CopyFrom(pShape);
+        AdoptGivenShape();
+    }
+}
+
+void CGraphicObj::TakeShape(CShapeCore& shape)
+{
+    // A shape read with straight edges only has no edge to make cubic: its records stay untouched
+    // until they are first measured. A movie's import then walks them once to re-centre the shape,
+    // with the walk that moves them straight after, while they are still in the processor's cache,
+    // instead of walking them once more when it takes them.
+    const bool bStraight = shape.IsStraightAsRead();
+    m_core.TakeShape(shape);
+    if (bStraight)
+    {
         m_core.SetOwnerObject(this);
-        // The editor keeps cubic edges only, as a shape read from a movie file has them: the shape
-        // saves the same before and after it has been through a file (or an undo state).
-        for (CShapeWithStyle* pLayer : m_core.GetLayers())
-        {
-            pLayer->MakeQuadraticsCubic();
-        }
+        return;
+    }
+    AdoptGivenShape();
+}
+
+void CGraphicObj::AdoptGivenShape()
+{
+    m_core.SetOwnerObject(this);
+    // The editor keeps cubic edges only, as a shape read from a movie file has them: the shape saves
+    // the same before and after it has been through a file (or an undo state). The bounds measured on
+    // the way are the first thing an imported shape is asked for.
+    for (CShapeWithStyle* pLayer : m_core.GetLayers())
+    {
+        pLayer->MakeQuadraticsCubicAndMeasure();
     }
 }
 

@@ -35,6 +35,8 @@ public:
     void CopySymbolPart(const CGraphicObj& source, bool bFull);
     void CopyFrom(const CGraphicObj& source, bool bFull);
     void SetShape(const CShapeCore* pShape);
+    // The same as SetShape for a shape that is not needed afterwards, which is left without layers.
+    void TakeShape(CShapeCore& shape);
     CShapeCore& GetShapeCore() { return m_core; }
     const CShapeCore& GetShapeCore() const { return m_core; }
     double GetShapeQuality() const { return m_dShapeQuality; }
@@ -48,6 +50,9 @@ public:
     void ConvertAutoShape();
     void BakeGeometry();
     void Recenter();
+    // The same, measuring the outline without keeping its bounds, which the move drops at once: for a
+    // caller that re-centres many shapes it measures nowhere else.
+    void RecenterWithoutKeepingBounds();
 
     // ---- Node overrides ----
     void Serialize(CArchive& ar) override;
@@ -179,6 +184,9 @@ private:
     static void SetDashStyle(CLineStyle* pLine, QString strName, const QString& strCustom);
     double GradientScale();
     CDoubleRect PlainBounds() { return GetBounds(0, true, false); }
+    void RecenterOn(const CDoubleRect& box);
+    // Makes the shape just given the object's own, with cubic edges only.
+    void AdoptGivenShape();
 
     double m_dShapeQuality = 100.0; // percent
     bool m_bDrawingInProgress = false;

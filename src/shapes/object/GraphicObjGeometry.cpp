@@ -28,7 +28,17 @@ CDoublePoint HalfTwipsOf(const CDoublePoint& pt)
 
 void CGraphicObj::Recenter()
 {
-    const CDoubleRect box = PlainBounds();
+    RecenterOn(PlainBounds());
+}
+
+void CGraphicObj::RecenterWithoutKeepingBounds()
+{
+    // The plain bounds PlainBounds answers.
+    RecenterOn(m_core.MeasureBounds(true));
+}
+
+void CGraphicObj::RecenterOn(const CDoubleRect& box)
+{
     const QPoint c = box.IsUnset() ? QPoint(0, 0) : box.GetCenter().ToPoint();
     if (c == QPoint(0, 0))
     {

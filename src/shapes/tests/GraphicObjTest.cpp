@@ -11,6 +11,7 @@
 #include "document/DocObj.h"
 #include "foundation/Exceptions.h"
 #include "foundation/LoadFailObjs.h"
+#include "model/EffectObj.h"
 #include "model/MovieSettings.h"
 #include "model/timeline/SceneObj.h"
 #include "model/timeline/SpriteObj.h"
@@ -41,6 +42,25 @@ std::unique_ptr<CGraphicObj> RichShape()
     pShape->SetName(u"rich"_qs);
     pShape->SetShapeQuality(60.0);
     pShape->GetShapeCore().SetFillOverlaps(true);
+    return pShape;
+}
+
+// The rich shape with a contour of a quadratic edge in its first layer, with a geometry matrix that
+// scales when bScaled.
+std::unique_ptr<CGraphicObj> CurvedShape(bool bScaled)
+{
+    std::unique_ptr<CGraphicObj> pShape = RichShape();
+    CShapeCore& core = pShape->GetShapeCore();
+    CShapeWithStyle* pLayer = core.GetLayers().front();
+    pLayer->AddMoveTo(-700, 50);
+    pLayer->AddQuadraticEdge(QPoint(-100, 900), QPoint(-1300, 1500), 0, 1, 0, false);
+    pLayer->AddEdge(QPoint(-700, 50), 0, 1, 0);
+    if (bScaled)
+    {
+        CMatrix3 m;
+        m.SetScales(2.0, 0.5);
+        core.SetGeometryMatrix(m);
+    }
     return pShape;
 }
 
@@ -189,6 +209,130 @@ TEST(CGraphicObjCopy, CopiesAreEqualAndOwnTheirShape)
     other.CopyFrom(other, true); // a copy from itself changes nothing
     EXPECT_EQ(other.GetShapeCore().GetLayers().size(), 2u);
     EXPECT_FALSE(other.HasSameShape(nullptr));
+}
+
+// A shape taken gives the object what a copy of it gives (quadratic edges made cubic, the bounds
+// measured on the way equal to a fresh measure, under a geometry matrix or without), and the shape
+// taken from is left without layers.
+TEST(CGraphicObjCopy, TakingAShapeGivesWhatCopyingGives)
+{
+    for (const bool bScaled : {false, true})
+    {
+        SCOPED_TRACE(bScaled);
+        std::unique_ptr<CGraphicObj> pCopySource = CurvedShape(bScaled);
+        std::unique_ptr<CGraphicObj> pTakeSource = CurvedShape(bScaled);
+        CGraphicObj copied, taken;
+        copied.SetShape(&pCopySource->GetShapeCore());
+        taken.TakeShape(pTakeSource->GetShapeCore());
+        EXPECT_TRUE(taken.HasSameShape(&copied));
+        EXPECT_TRUE(pTakeSource->GetShapeCore().GetLayers().empty());
+        EXPECT_EQ(taken.GetShapeCore().GetOwnerObject(), &taken);
+        const CShapeCore& core = taken.GetShapeCore();
+        ASSERT_EQ(core.GetLayers().size(), 2u);
+        for (CShapeWithStyle* pLayer : core.GetLayers())
+        {
+            EXPECT_EQ(pLayer->GetParent(), &core);
+            for (const CShapeRecord* pRecord : pLayer->GetRecords())
+            {
+                EXPECT_FALSE(pRecord->IsQuadratic());
+            }
+            const CDoubleRect kept = pLayer->GetBounds();
+            pLayer->InvalidateCaches();
+            EXPECT_EQ(pLayer->GetBounds(), kept);
+        }
+        EXPECT_EQ(core.GetBounds(false, false, false), copied.GetShapeCore().GetBounds(false, false, false));
+        // The bounds kept follow a change of the records.
+        const CDoubleRect before = core.GetBounds(false, false, false);
+        taken.GetShapeCore().OffsetBy(10, 0);
+        EXPECT_EQ(core.GetBounds(false, false, false).left, before.left - (bScaled ? 20 : 10));
+    }
+}
+
+// A shape read from a movie's shape tag is taken as it is copied, whether its edges are all straight
+// (left as read until measured) or some are curved (made cubic as they are taken).
+TEST(CGraphicObjCopy, AShapeReadFromAMovieIsTakenAsItIsCopied)
+{
+    for (const bool bCurved : {false, true})
+    {
+        SCOPED_TRACE(bCurved);
+        CShapeCore shape(0);
+        auto* pLayer = new CShapeWithStyle;
+        shape.AddShapeWithStyle(pLayer);
+        pLayer->GetFills().AddStyle(new CFillSolid(nullptr, Rgba(10, 200, 30)), true);
+        pLayer->AddRectangle(-300, 100, 2000, 1000, 0, 1, 0);
+        if (bCurved)
+        {
+            // The writer turns the ellipse's cubics into quadratic pieces.
+            pLayer->AddEllipse(2400, -500, 3400, 1000, 0, 1, 0);
+        }
+        CSwf swf;
+        shape.SetCharacterId(7);
+        shape.WriteToSwf(swf);
+        const std::vector<bztest_shapes::STag> tags = bztest_shapes::SplitTags(bztest_shapes::Written(swf));
+        ASSERT_FALSE(tags.empty());
+        const auto read = [&tags]
+        {
+            auto pRead = std::make_unique<CShapeCore>(tags.front().nCode);
+            CSwfArchive ar(tags.front().body.data(), tags.front().body.size());
+            EXPECT_TRUE(pRead->ReadFromSwf(ar));
+            return pRead;
+        };
+        const std::unique_ptr<CShapeCore> pForCopy = read();
+        const std::unique_ptr<CShapeCore> pForTake = read();
+        EXPECT_EQ(pForTake->IsStraightAsRead(), !bCurved);
+        CGraphicObj copied, taken;
+        copied.SetShape(pForCopy.get());
+        taken.TakeShape(*pForTake);
+        EXPECT_TRUE(pForTake->GetLayers().empty());
+        EXPECT_TRUE(taken.HasSameShape(&copied));
+        EXPECT_EQ(taken.GetShapeCore().GetOwnerObject(), &taken);
+        EXPECT_EQ(taken.GetShapeCore().GetBounds(false, false, false),
+                  copied.GetShapeCore().GetBounds(false, false, false));
+        int nCurves = 0;
+        for (const CShapeWithStyle* pTaken : taken.GetShapeCore().GetLayers())
+        {
+            for (const CShapeRecord* pRecord : pTaken->GetRecords())
+            {
+                EXPECT_FALSE(pRecord->IsQuadratic());
+                nCurves += pRecord->IsCubic() ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(nCurves > 0, bCurved);
+    }
+}
+
+// Re-centring that measures without keeping the bounds moves the outline, the placement and the
+// effects as re-centring does.
+TEST(CGraphicObjCopy, RecentringWithoutKeepingBoundsGivesWhatRecentringGives)
+{
+    for (const bool bScaled : {false, true})
+    {
+        SCOPED_TRACE(bScaled);
+        std::unique_ptr<CGraphicObj> pKept = CurvedShape(bScaled);
+        std::unique_ptr<CGraphicObj> pUnkept = CurvedShape(bScaled);
+        CMatrix3 placed;
+        placed.SetScales(1.5, 0.75);
+        placed.SetTranslation(CDoublePoint(333, -41));
+        CMatrix3 later = placed;
+        later.SetTranslation(CDoublePoint(1207, 96));
+        for (CGraphicObj* p : {pKept.get(), pUnkept.get()})
+        {
+            p->SetLocalMatrix(placed);
+            p->AddPlaceEffect(4, later, CColorTransform(), true);
+        }
+        const CShapeCore& core = pUnkept->GetShapeCore();
+        EXPECT_EQ(core.MeasureBounds(true), core.GetBounds(false, false, true));
+        pKept->Recenter();
+        pUnkept->RecenterWithoutKeepingBounds();
+        EXPECT_TRUE(pUnkept->IsEqual(pKept.get()));
+        EXPECT_NE(pKept->GetLocalMatrix().GetTranslation(), placed.GetTranslation());
+        const CEffectList& kept = pKept->GetEffectList();
+        const CEffectList& unkept = pUnkept->GetEffectList();
+        ASSERT_EQ(kept.GetChildren().GetCount(), unkept.GetChildren().GetCount());
+        ASSERT_FALSE(kept.GetChildren().IsEmpty());
+        EXPECT_EQ(kept.GetHeadItem()->GetEndMatrix(), unkept.GetHeadItem()->GetEndMatrix());
+        EXPECT_EQ(kept.GetHeadItem()->GetStartMatrix(), unkept.GetHeadItem()->GetStartMatrix());
+    }
 }
 
 // ---- Quality and output precision ----
