@@ -76,6 +76,60 @@ const std::vector<int32_t>& CRasterBands::Cuts(int32_t nRows, int nBands)
     return m_aCuts;
 }
 
+void CRasterBands::CShares::Split(size_t nEntries, int nThreads, const std::vector<uint8_t>& aBandOf)
+{
+    if (!m_pNext)
+    {
+        m_pNext = std::make_unique<SNext[]>(size_t(kMaxThreads));
+    }
+    m_nThreads = nThreads;
+    const bool bKnown = aBandOf.size() == nEntries;
+    auto threadOf = [&](size_t i)
+    { return bKnown ? int(aBandOf[i]) % nThreads : int(i / kEntryChunk) % nThreads; };
+    // The objects counted by thread, then placed by thread in their drawing order.
+    m_aStart.assign(size_t(nThreads) + 1, 0);
+    for (size_t i = 0; i < nEntries; ++i)
+    {
+        ++m_aStart[size_t(threadOf(i)) + 1];
+    }
+    for (int k = 0; k < nThreads; ++k)
+    {
+        m_aStart[size_t(k) + 1] += m_aStart[size_t(k)];
+        m_pNext[k].n.store(m_aStart[size_t(k)], std::memory_order_relaxed);
+    }
+    m_aOrder.resize(nEntries);
+    for (size_t i = 0; i < nEntries; ++i)
+    {
+        m_aOrder[m_pNext[threadOf(i)].n.fetch_add(1, std::memory_order_relaxed)] = uint32_t(i);
+    }
+    for (int k = 0; k < nThreads; ++k)
+    {
+        m_pNext[k].n.store(m_aStart[size_t(k)], std::memory_order_relaxed);
+    }
+}
+
+bool CRasterBands::CShares::Take(int k, size_t* pBegin, size_t* pEnd)
+{
+    for (int j = 0; j < m_nThreads; ++j)
+    {
+        const int s = (k + j) % m_nThreads;
+        const size_t nEnd = m_aStart[size_t(s) + 1];
+        // A share already taken to its end is not asked again (nor pushed further past it).
+        if (m_pNext[s].n.load(std::memory_order_relaxed) >= nEnd)
+        {
+            continue;
+        }
+        const size_t i0 = m_pNext[s].n.fetch_add(kEntryChunk);
+        if (i0 < nEnd)
+        {
+            *pBegin = i0;
+            *pEnd = std::min(nEnd, i0 + kEntryChunk);
+            return true;
+        }
+    }
+    return false;
+}
+
 uint64_t CRasterBands::ThreadNs()
 {
     timespec t{};
@@ -221,20 +275,43 @@ std::pair<const SRasterSegment*, const SRasterSegment*> SFlatEdges::SlotSegs::Re
     return {pFirst, std::lower_bound(pFirst, pEnd, nBottom, below)};
 }
 
-void SRasterizer::BoundRows(Entry& e, const SFlatEdges& flat)
+void SRasterizer::NoteRows(size_t nEntry, const SFlatEdges& flat)
 {
-    e.bBounded = false;
+    SNotedRows rows{nEntry, 0, 0};
+    bool bAny = false;
     for (const SFlatEdges::Part* pPart : {&flat.m_head, &flat.m_tail})
     {
         for (const SlotSegs& segs : pPart->aSlots)
         {
             if (!segs.aSegs.empty())
             {
-                e.nYMin = e.bBounded ? std::min(e.nYMin, segs.nYMin) : segs.nYMin;
-                e.nYMax = e.bBounded ? std::max(e.nYMax, segs.nYMax) : segs.nYMax;
-                e.bBounded = true;
+                rows.nYMin = bAny ? std::min(rows.nYMin, segs.nYMin) : segs.nYMin;
+                rows.nYMax = bAny ? std::max(rows.nYMax, segs.nYMax) : segs.nYMax;
+                bAny = true;
             }
         }
+    }
+    if (bAny)
+    {
+        m_aNotedRows.push_back(rows);
+    }
+}
+
+void SRasterizer::NoteBands(const std::vector<int32_t>& aCuts, std::vector<uint8_t>& aBandOf) const
+{
+    const size_t nEntries = m_aEntries.size();
+    const size_t nBands = aCuts.size() - 1;
+    aBandOf.resize(nEntries);
+    for (size_t i = 0; i < nEntries; ++i)
+    {
+        const Entry& e = m_aEntries[i];
+        size_t b = (i / kEntryChunk) % nBands;
+        if (e.bBounded)
+        {
+            const int64_t nMiddle = ((e.nYMin + e.nYMax) / 2 >> 8) - m_rcPixels.ymin;
+            b = size_t(std::upper_bound(aCuts.begin() + 1, aCuts.end() - 1, nMiddle) - (aCuts.begin() + 1));
+        }
+        aBandOf[i] = uint8_t(b);
     }
 }
 
@@ -256,35 +333,57 @@ void SRasterizer::RenderBands()
         r.m_bPicturePresent = m_bPicturePresent;
     }
     auto rasterOf = [&](int k) -> SRasterizer& { return k == 0 ? *this : bands.Helper(k); };
-    std::atomic<size_t> nNextEntry{0};
     const size_t nEntries = m_aEntries.size();
-    std::vector<uint64_t> aStepNs((nEntries + kEntryChunk - 1) / kEntryChunk);
+    CRasterBands::CShares& shares = bands.Shares();
+    shares.Split(nEntries, nThreads, bands.BandsOf());
+    // A step for every run of objects a thread takes: at most one a chunk and one more a share.
+    std::vector<uint64_t> aStepNs((nEntries + kEntryChunk - 1) / kEntryChunk + size_t(nThreads));
+    std::atomic<size_t> nNextStep{0};
     bands.Run(
         [&](int k)
         {
             SRasterizer& r = rasterOf(k);
-            for (size_t i0 = nNextEntry.fetch_add(kEntryChunk); i0 < nEntries;
-                 i0 = nNextEntry.fetch_add(kEntryChunk))
+            r.m_aNotedRows.clear();
+            size_t i0 = 0, i1 = 0;
+            while (shares.Take(k, &i0, &i1))
             {
                 const uint64_t t0 = CRasterBands::ThreadNs();
-                for (size_t i = i0; i < std::min(nEntries, i0 + kEntryChunk); ++i)
+                for (size_t j = i0; j < i1; ++j)
                 {
-                    Entry& e = m_aEntries[i];
+                    const size_t i = shares.Order()[j];
+                    const Entry& e = m_aEntries[i];
                     if (!e.bFill && !e.pMaskPaint && e.pFlat)
                     {
                         r.SortPaints(e);
-                        BoundRows(e, *r.FlattenEntry(e));
+                        r.NoteRows(i, *r.FlattenEntry(e));
                     }
                 }
-                aStepNs[i0 / kEntryChunk] = CRasterBands::ThreadNs() - t0;
+                aStepNs[nNextStep++] = CRasterBands::ThreadNs() - t0;
             }
         });
+    aStepNs.resize(nNextStep);
+    // The rows go into the list here: neighbours in it were flattened by different threads, which
+    // writing them there would have had taking the list's lines from one another.
+    for (int k = 0; k < nThreads; ++k)
+    {
+        for (const SNotedRows& rows : rasterOf(k).m_aNotedRows)
+        {
+            Entry& e = m_aEntries[rows.nEntry];
+            e.bBounded = true;
+            e.nYMin = rows.nYMin;
+            e.nYMax = rows.nYMax;
+        }
+    }
     bands.NoteSteps(aStepNs);
     const SRect rcAll = m_rcPixels;
     const int32_t nRows = rcAll.ymax - rcAll.ymin;
     const int nBands = std::min(nRows, nThreads * kBandsPerThread);
     const std::vector<int32_t> aCuts = bands.Cuts(nRows, nBands);
-    std::atomic<int> nNextBand{0};
+    // Each thread draws the bands of its own number first (those whose objects it flattened, see
+    // BandsOf), then any other not yet begun: a thread that starts late, or runs on a core shared
+    // with other work, leaves its band to the first to be free.
+    static_assert(kMaxThreads * kBandsPerThread <= 32, "a bit for every band");
+    std::atomic<uint32_t> nTaken{0};
     aStepNs.assign(size_t(nBands), 0);
     bands.Run(
         [&](int k)
@@ -296,8 +395,14 @@ void SRasterizer::RenderBands()
                 r.m_aEntries = m_aEntries;
             }
             r.m_bKeptFlattened = true;
-            for (int b = nNextBand++; b < nBands; b = nNextBand++)
+            for (int j = 0; j < 2 * nBands; ++j)
             {
+                const int b = j % nBands;
+                const bool bOwn = b % nThreads == k;
+                if (bOwn != (j < nBands) || (nTaken.fetch_or(1u << b) & (1u << b)))
+                {
+                    continue;
+                }
                 const uint64_t t0 = CRasterBands::ThreadNs();
                 r.m_rcPixels = rcAll;
                 r.m_rcPixels.ymin = rcAll.ymin + aCuts[size_t(b)];
@@ -308,8 +413,9 @@ void SRasterizer::RenderBands()
             r.m_bKeptFlattened = false;
         });
     bands.NoteSteps(aStepNs);
-    bands.Balance(aStepNs);
     m_rcPixels = rcAll;
+    NoteBands(aCuts, bands.BandsOf());
+    bands.Balance(aStepNs);
     for (int k = 1; k < nThreads; ++k)
     {
         bands.Helper(k).m_aEntries.clear();

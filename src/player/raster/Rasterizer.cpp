@@ -413,13 +413,15 @@ void SRasterizer::DrawEntries()
     for (size_t i = 0; i < nEntries; ++i)
     {
         // The objects' paints and flattened edges lie apart in memory: they are asked for two objects
-        // ahead, and what they point to one object ahead.
-        if (i + 2 < nEntries)
+        // ahead, and what they point to one object ahead; not for those the band passes over, which
+        // are most of the objects when the frame is drawn in bands across threads (PrefetchFlat reads
+        // what the entry points to, and three threads reading it for nothing cost each band time).
+        if (i + 2 < nEntries && !OutsideBand(m_aEntries[i + 2]))
         {
             __builtin_prefetch(m_aEntries[i + 2].pPaints);
             __builtin_prefetch(m_aEntries[i + 2].pFlat);
         }
-        if (i + 1 < nEntries)
+        if (i + 1 < nEntries && !OutsideBand(m_aEntries[i + 1]))
         {
             PrefetchFlat(m_aEntries[i + 1]);
         }
@@ -428,8 +430,7 @@ void SRasterizer::DrawEntries()
         {
             FillBackground(e.nFill);
         }
-        else if (e.bBounded && m_bKeptFlattened &&
-                 (e.nYMax <= int64_t(m_rcPixels.ymin) * 256 || e.nYMin >= int64_t(m_rcPixels.ymax) * 256))
+        else if (OutsideBand(e))
         {
             // Wholly above or below this band (RenderBands).
         }
@@ -438,6 +439,12 @@ void SRasterizer::DrawEntries()
             DrawObject(e);
         }
     }
+}
+
+bool SRasterizer::OutsideBand(const Entry& e) const
+{
+    return e.bBounded && m_bKeptFlattened &&
+           (e.nYMax <= int64_t(m_rcPixels.ymin) * 256 || e.nYMin >= int64_t(m_rcPixels.ymax) * 256);
 }
 
 void SRasterizer::PrefetchFlat(const Entry& e)
