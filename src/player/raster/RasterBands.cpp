@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <utility>
 
 #include "player/raster/Rasterizer.h"
 
@@ -19,6 +20,22 @@ constexpr int kBandsPerThread = 1;
 // Objects handed to a thread at a time while the edges are flattened.
 constexpr size_t kEntryChunk = 32;
 } // namespace
+
+struct SRasterizer::SBandJob
+{
+    SBandJob(std::vector<int32_t> cuts, int nThreads)
+        : aCuts(std::move(cuts))
+        , nFlattening(nThreads)
+    {
+    }
+    const std::vector<int32_t> aCuts; // of the clip rectangle's rows into bands
+    std::vector<uint64_t> aFlattenNs; // each run of objects flattened
+    std::vector<uint64_t> aBandNs;    // each band drawn
+    std::atomic<size_t> nNextStep{0}; // the next of aFlattenNs
+    std::atomic<int> nFlattening;     // threads not done flattening
+    std::atomic<bool> bFlattened{false};
+    std::atomic<uint32_t> nTaken{0}; // a bit for every band begun
+};
 
 std::vector<int32_t> BalancedCuts(const std::vector<int32_t>& aCuts, const std::vector<uint64_t>& aStepNs)
 {
@@ -317,9 +334,11 @@ void SRasterizer::NoteBands(const std::vector<int32_t>& aCuts, std::vector<uint8
 
 // First every object's kept edges are flattened (and its paints told their slots), the objects shared
 // out among the threads: each object's edges are its own, and each thread flattens with its own
-// scratch, and notes the rows the object reaches. Then the clip rectangle is cut into bands of rows, and each
-// thread draws every object into the bands it takes (that it reaches), with its own cells: no two threads
-// write the same pixel, and each reads only what the first step left.
+// scratch, and notes the rows the object reaches. Then the clip rectangle is cut into bands of rows,
+// and each thread draws every object into the bands it takes (that it reaches), with its own cells: no
+// two threads write the same pixel, and each reads only what the first step left. Both steps are one
+// job for the threads, which wait for one another between them: waking the helpers once a frame, not
+// twice.
 void SRasterizer::RenderBands()
 {
     CRasterBands& bands = *m_pBands;
@@ -332,41 +351,70 @@ void SRasterizer::RenderBands()
         r.m_bSmoothBitmaps = m_bSmoothBitmaps;
         r.m_bPicturePresent = m_bPicturePresent;
     }
-    auto rasterOf = [&](int k) -> SRasterizer& { return k == 0 ? *this : bands.Helper(k); };
     const size_t nEntries = m_aEntries.size();
-    CRasterBands::CShares& shares = bands.Shares();
-    shares.Split(nEntries, nThreads, bands.BandsOf());
+    bands.Shares().Split(nEntries, nThreads, bands.BandsOf());
+    const SRect rcAll = m_rcPixels;
+    const int32_t nRows = rcAll.ymax - rcAll.ymin;
+    const int nBands = std::min(nRows, nThreads * kBandsPerThread);
+    SBandJob job(bands.Cuts(nRows, nBands), nThreads);
     // A step for every run of objects a thread takes: at most one a chunk and one more a share.
-    std::vector<uint64_t> aStepNs((nEntries + kEntryChunk - 1) / kEntryChunk + size_t(nThreads));
-    std::atomic<size_t> nNextStep{0};
+    job.aFlattenNs.resize((nEntries + kEntryChunk - 1) / kEntryChunk + size_t(nThreads));
+    job.aBandNs.resize(size_t(nBands));
     bands.Run(
         [&](int k)
         {
-            SRasterizer& r = rasterOf(k);
-            r.m_aNotedRows.clear();
-            size_t i0 = 0, i1 = 0;
-            while (shares.Take(k, &i0, &i1))
+            SRasterizer& r = k == 0 ? *this : bands.Helper(k);
+            FlattenShare(r, k, job);
+            // The last to be done puts the rows into the list and lets the others on.
+            if (job.nFlattening.fetch_sub(1, std::memory_order_acq_rel) == 1)
             {
-                const uint64_t t0 = CRasterBands::ThreadNs();
-                for (size_t j = i0; j < i1; ++j)
-                {
-                    const size_t i = shares.Order()[j];
-                    const Entry& e = m_aEntries[i];
-                    if (!e.bFill && !e.pMaskPaint && e.pFlat)
-                    {
-                        r.SortPaints(e);
-                        r.NoteRows(i, *r.FlattenEntry(e));
-                    }
-                }
-                aStepNs[nNextStep++] = CRasterBands::ThreadNs() - t0;
+                TakeNotedRows(nThreads);
+                job.bFlattened.store(true, std::memory_order_release);
+                job.bFlattened.notify_all();
             }
+            job.bFlattened.wait(false, std::memory_order_acquire);
+            DrawBands(r, k, rcAll, job);
         });
-    aStepNs.resize(nNextStep);
-    // The rows go into the list here: neighbours in it were flattened by different threads, which
-    // writing them there would have had taking the list's lines from one another.
+    job.aFlattenNs.resize(job.nNextStep);
+    bands.NoteSteps(job.aFlattenNs);
+    bands.NoteSteps(job.aBandNs);
+    NoteBands(job.aCuts, bands.BandsOf());
+    bands.Balance(job.aBandNs);
+    for (int k = 1; k < nThreads; ++k)
+    {
+        bands.Helper(k).m_aEntries.clear();
+    }
+}
+
+void SRasterizer::FlattenShare(SRasterizer& r, int k, SBandJob& job)
+{
+    CRasterBands::CShares& shares = m_pBands->Shares();
+    r.m_aNotedRows.clear();
+    size_t i0 = 0, i1 = 0;
+    while (shares.Take(k, &i0, &i1))
+    {
+        const uint64_t t0 = CRasterBands::ThreadNs();
+        for (size_t j = i0; j < i1; ++j)
+        {
+            const size_t i = shares.Order()[j];
+            const Entry& e = m_aEntries[i];
+            if (!e.bFill && !e.pMaskPaint && e.pFlat)
+            {
+                r.SortPaints(e);
+                r.NoteRows(i, *r.FlattenEntry(e));
+            }
+        }
+        job.aFlattenNs[job.nNextStep++] = CRasterBands::ThreadNs() - t0;
+    }
+}
+
+// The rows go into the list once every thread has noted its own: neighbours in it were flattened by
+// different threads, which writing them there would have had taking the list's lines from one another.
+void SRasterizer::TakeNotedRows(int nThreads)
+{
     for (int k = 0; k < nThreads; ++k)
     {
-        for (const SNotedRows& rows : rasterOf(k).m_aNotedRows)
+        for (const SNotedRows& rows : (k == 0 ? *this : m_pBands->Helper(k)).m_aNotedRows)
         {
             Entry& e = m_aEntries[rows.nEntry];
             e.bBounded = true;
@@ -374,50 +422,37 @@ void SRasterizer::RenderBands()
             e.nYMax = rows.nYMax;
         }
     }
-    bands.NoteSteps(aStepNs);
-    const SRect rcAll = m_rcPixels;
-    const int32_t nRows = rcAll.ymax - rcAll.ymin;
-    const int nBands = std::min(nRows, nThreads * kBandsPerThread);
-    const std::vector<int32_t> aCuts = bands.Cuts(nRows, nBands);
-    // Each thread draws the bands of its own number first (those whose objects it flattened, see
-    // BandsOf), then any other not yet begun: a thread that starts late, or runs on a core shared
-    // with other work, leaves its band to the first to be free.
+}
+
+// Each thread draws the bands of its own number first (those whose objects it flattened, see
+// BandsOf), then any other not yet begun: a thread that starts late, or runs on a core shared with
+// other work, leaves its band to the first to be free.
+void SRasterizer::DrawBands(SRasterizer& r, int k, const SRect& rcAll, SBandJob& job)
+{
     static_assert(kMaxThreads * kBandsPerThread <= 32, "a bit for every band");
-    std::atomic<uint32_t> nTaken{0};
-    aStepNs.assign(size_t(nBands), 0);
-    bands.Run(
-        [&](int k)
-        {
-            SRasterizer& r = rasterOf(k);
-            // Each helper copies the list for itself, where its bands read it.
-            if (k > 0)
-            {
-                r.m_aEntries = m_aEntries;
-            }
-            r.m_bKeptFlattened = true;
-            for (int j = 0; j < 2 * nBands; ++j)
-            {
-                const int b = j % nBands;
-                const bool bOwn = b % nThreads == k;
-                if (bOwn != (j < nBands) || (nTaken.fetch_or(1u << b) & (1u << b)))
-                {
-                    continue;
-                }
-                const uint64_t t0 = CRasterBands::ThreadNs();
-                r.m_rcPixels = rcAll;
-                r.m_rcPixels.ymin = rcAll.ymin + aCuts[size_t(b)];
-                r.m_rcPixels.ymax = rcAll.ymin + aCuts[size_t(b) + 1];
-                r.DrawEntries();
-                aStepNs[size_t(b)] = CRasterBands::ThreadNs() - t0;
-            }
-            r.m_bKeptFlattened = false;
-        });
-    bands.NoteSteps(aStepNs);
-    m_rcPixels = rcAll;
-    NoteBands(aCuts, bands.BandsOf());
-    bands.Balance(aStepNs);
-    for (int k = 1; k < nThreads; ++k)
+    const int nThreads = m_pBands->Threads();
+    const int nBands = int(job.aCuts.size()) - 1;
+    // Each helper copies the list for itself, where its bands read it.
+    if (&r != this)
     {
-        bands.Helper(k).m_aEntries.clear();
+        r.m_aEntries = m_aEntries;
     }
+    r.m_bKeptFlattened = true;
+    for (int j = 0; j < 2 * nBands; ++j)
+    {
+        const int b = j % nBands;
+        const bool bOwn = b % nThreads == k;
+        if (bOwn != (j < nBands) || (job.nTaken.fetch_or(1u << b) & (1u << b)))
+        {
+            continue;
+        }
+        const uint64_t t0 = CRasterBands::ThreadNs();
+        r.m_rcPixels = rcAll;
+        r.m_rcPixels.ymin = rcAll.ymin + job.aCuts[size_t(b)];
+        r.m_rcPixels.ymax = rcAll.ymin + job.aCuts[size_t(b) + 1];
+        r.DrawEntries();
+        job.aBandNs[size_t(b)] = CRasterBands::ThreadNs() - t0;
+    }
+    r.m_bKeptFlattened = false;
+    r.m_rcPixels = rcAll;
 }

@@ -118,6 +118,11 @@ private:
         int64_t nYMin = 0, nYMax = 0;
     };
     void NoteRows(size_t nEntry, const SFlatEdges& flat);
+    // What the threads share while they draw a render (RasterBands.cpp).
+    struct SBandJob;
+    void FlattenShare(SRasterizer& r, int k, SBandJob& job);
+    void TakeNotedRows(int nThreads);
+    void DrawBands(SRasterizer& r, int k, const SRect& rcAll, SBandJob& job);
     // The band of aCuts (rows of the clip rectangle) of each entry's middle row, for the next render.
     void NoteBands(const std::vector<int32_t>& aCuts, std::vector<uint8_t>& aBandOf) const;
     void DrawObject(const Entry& e);
