@@ -345,8 +345,18 @@ void SRasterizer::AddObject(SEdgeRecord* pEdges, SPaint* pPaints, SPaint* pClipP
     e.pClip = pClipParent;
     for (SPaint* p = pPaints; p; p = p->m_pNext)
     {
-        p->m_nOrder = (p->m_nOrder & 0xFFFF) | m_nLayer;
-        p->m_pClipParent = pClipParent;
+        // Written only when they change (most frames they do not): drawn across threads, the paint
+        // is read by the thread of every band the object reaches, and a write, even of the same
+        // value, would take the paint's line from their caches every frame.
+        const uint32_t nOrder = (p->m_nOrder & 0xFFFF) | m_nLayer;
+        if (p->m_nOrder != nOrder)
+        {
+            p->m_nOrder = nOrder;
+        }
+        if (p->m_pClipParent != pClipParent)
+        {
+            p->m_pClipParent = pClipParent;
+        }
         if (p->m_nType == PAINT_CLIP)
         {
             e.pMaskPaint = p;
