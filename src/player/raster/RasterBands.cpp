@@ -14,11 +14,21 @@ namespace
 constexpr int kMaxThreads = 16;
 // Bands per thread. Each band costs a pass over every object, and an object it cuts is drawn in two
 // pieces (its lines walked for both): on the benchmark scene four bands took 6.6 ms of drawing on one
-// thread where eight took 7.4. So each thread draws one band, and the cuts follow where the last frame
-// spent its time (BalancedCuts) so that no band is left crowded.
+// thread where eight took 7.4. With a fill's segments sorted by row, twelve bands across four threads
+// still ran 5% more instructions than four (72.0M a frame against 68.4M), the lines that cross the
+// cuts walked for each band, and gave a higher ratio even with other work on the cores, where a late
+// thread's bands go to the others (0.42 against 0.38 of the one thread's time, median of 8 runs). So
+// each thread draws one band, and the cuts follow where the last frame spent its time (BalancedCuts)
+// so that no band is left crowded.
 constexpr int kBandsPerThread = 1;
 // Objects handed to a thread at a time while the edges are flattened.
 constexpr size_t kEntryChunk = 32;
+
+// The thread that draws band b of nBands first: each has a run of neighbouring bands.
+int OwnerOf(int b, int nBands, int nThreads)
+{
+    return int(int64_t(b) * nThreads / nBands);
+}
 } // namespace
 
 struct SRasterizer::SBandJob
@@ -93,16 +103,16 @@ const std::vector<int32_t>& CRasterBands::Cuts(int32_t nRows, int nBands)
     return m_aCuts;
 }
 
-void CRasterBands::CShares::Split(size_t nEntries, int nThreads, const std::vector<uint8_t>& aBandOf)
+void CRasterBands::CShares::Split(size_t nEntries, int nThreads, const std::vector<uint8_t>& aOwnerOf)
 {
     if (!m_pNext)
     {
         m_pNext = std::make_unique<SNext[]>(size_t(kMaxThreads));
     }
     m_nThreads = nThreads;
-    const bool bKnown = aBandOf.size() == nEntries;
+    const bool bKnown = aOwnerOf.size() == nEntries;
     auto threadOf = [&](size_t i)
-    { return bKnown ? int(aBandOf[i]) % nThreads : int(i / kEntryChunk) % nThreads; };
+    { return bKnown ? int(aOwnerOf[i]) % nThreads : int(i / kEntryChunk) % nThreads; };
     // The objects counted by thread, then placed by thread in their drawing order.
     m_aStart.assign(size_t(nThreads) + 1, 0);
     for (size_t i = 0; i < nEntries; ++i)
@@ -314,21 +324,24 @@ void SRasterizer::NoteRows(size_t nEntry, const SFlatEdges& flat)
     }
 }
 
-void SRasterizer::NoteBands(const std::vector<int32_t>& aCuts, std::vector<uint8_t>& aBandOf) const
+void SRasterizer::NoteOwners(const std::vector<int32_t>& aCuts, int nThreads,
+                             std::vector<uint8_t>& aOwnerOf) const
 {
     const size_t nEntries = m_aEntries.size();
-    const size_t nBands = aCuts.size() - 1;
-    aBandOf.resize(nEntries);
+    const int nBands = int(aCuts.size()) - 1;
+    aOwnerOf.resize(nEntries);
     for (size_t i = 0; i < nEntries; ++i)
     {
         const Entry& e = m_aEntries[i];
-        size_t b = (i / kEntryChunk) % nBands;
+        int nOwner = int(i / kEntryChunk) % nThreads;
         if (e.bBounded)
         {
             const int64_t nMiddle = ((e.nYMin + e.nYMax) / 2 >> 8) - m_rcPixels.ymin;
-            b = size_t(std::upper_bound(aCuts.begin() + 1, aCuts.end() - 1, nMiddle) - (aCuts.begin() + 1));
+            const int b =
+                int(std::upper_bound(aCuts.begin() + 1, aCuts.end() - 1, nMiddle) - (aCuts.begin() + 1));
+            nOwner = OwnerOf(b, nBands, nThreads);
         }
-        aBandOf[i] = uint8_t(b);
+        aOwnerOf[i] = uint8_t(nOwner);
     }
 }
 
@@ -352,7 +365,7 @@ void SRasterizer::RenderBands()
         r.m_bPicturePresent = m_bPicturePresent;
     }
     const size_t nEntries = m_aEntries.size();
-    bands.Shares().Split(nEntries, nThreads, bands.BandsOf());
+    bands.Shares().Split(nEntries, nThreads, bands.OwnersOf());
     const SRect rcAll = m_rcPixels;
     const int32_t nRows = rcAll.ymax - rcAll.ymin;
     const int nBands = std::min(nRows, nThreads * kBandsPerThread);
@@ -378,7 +391,7 @@ void SRasterizer::RenderBands()
     job.aFlattenNs.resize(job.nNextStep);
     bands.NoteSteps(job.aFlattenNs);
     bands.NoteSteps(job.aBandNs);
-    NoteBands(job.aCuts, bands.BandsOf());
+    NoteOwners(job.aCuts, nThreads, bands.OwnersOf());
     bands.Balance(job.aBandNs);
     for (int k = 1; k < nThreads; ++k)
     {
@@ -424,9 +437,9 @@ void SRasterizer::TakeNotedRows(int nThreads)
     }
 }
 
-// Each thread draws the bands of its own number first (those whose objects it flattened, see
-// BandsOf), then any other not yet begun: a thread that starts late, or runs on a core shared with
-// other work, leaves its band to the first to be free.
+// Each thread draws its own bands first (those whose objects it flattened, see OwnersOf), then any other not
+// yet begun: a thread that starts late, or runs on a core shared with other work, leaves its band to the
+// first to be free.
 void SRasterizer::DrawBands(SRasterizer& r, int k, const SRect& rcAll, SBandJob& job)
 {
     static_assert(kMaxThreads * kBandsPerThread <= 32, "a bit for every band");
@@ -440,8 +453,10 @@ void SRasterizer::DrawBands(SRasterizer& r, int k, const SRect& rcAll, SBandJob&
     r.m_bKeptFlattened = true;
     for (int j = 0; j < 2 * nBands; ++j)
     {
-        const int b = j % nBands;
-        const bool bOwn = b % nThreads == k;
+        // Its own from the top, then the others' from the bottom: the bands their owners would come
+        // to last.
+        const int b = j < nBands ? j : 2 * nBands - 1 - j;
+        const bool bOwn = OwnerOf(b, nBands, nThreads) == k;
         if (bOwn != (j < nBands) || (job.nTaken.fetch_or(1u << b) & (1u << b)))
         {
             continue;

@@ -55,13 +55,13 @@ public:
     void Balance(const std::vector<uint64_t>& aStepNs) { m_aCuts = BalancedCuts(m_aCuts, aStepNs); }
 
     // Which thread flattens each of a render's objects: the one whose band held the object's middle
-    // row in the last render (BandsOf), so that the segments it writes are in that thread's cache
+    // row in the last render (OwnersOf), so that the segments it writes are in that thread's cache
     // when it draws them; any other split where the objects are not the last render's. Take gives a
     // thread its next run of objects, its own first, then those still left of the others.
     class CShares
     {
     public:
-        void Split(size_t nEntries, int nThreads, const std::vector<uint8_t>& aBandOf);
+        void Split(size_t nEntries, int nThreads, const std::vector<uint8_t>& aOwnerOf);
         // The next run [*pBegin, *pEnd) of indexes into Order() for thread k; false when none is left.
         bool Take(int k, size_t* pBegin, size_t* pEnd);
         const std::vector<uint32_t>& Order() const { return m_aOrder; }
@@ -79,9 +79,9 @@ public:
         int m_nThreads = 0;
     };
     CShares& Shares() { return m_shares; }
-    // The band of each object of the last render (of its middle row, the object's place in the list
-    // where its rows are not known), which the next render's shares follow.
-    std::vector<uint8_t>& BandsOf() { return m_aBandOf; }
+    // The thread that drew the band of each object of the last render first (the band of its middle
+    // row; the object's place in the list where its rows are not known): the next render's shares.
+    std::vector<uint8_t>& OwnersOf() { return m_aOwnerOf; }
 
 private:
     void Loop(int k);
@@ -94,7 +94,7 @@ private:
     STimes m_times;
     std::vector<int32_t> m_aCuts;
     CShares m_shares;
-    std::vector<uint8_t> m_aBandOf;
+    std::vector<uint8_t> m_aOwnerOf;
     bool m_bStop = false;
     const std::function<void(int)>* m_pJob = nullptr;
     std::vector<std::unique_ptr<SRasterizer>> m_aHelpers;

@@ -123,8 +123,9 @@ private:
     void FlattenShare(SRasterizer& r, int k, SBandJob& job);
     void TakeNotedRows(int nThreads);
     void DrawBands(SRasterizer& r, int k, const SRect& rcAll, SBandJob& job);
-    // The band of aCuts (rows of the clip rectangle) of each entry's middle row, for the next render.
-    void NoteBands(const std::vector<int32_t>& aCuts, std::vector<uint8_t>& aBandOf) const;
+    // The thread that draws first the band of aCuts (rows of the clip rectangle) of each entry's
+    // middle row, for the next render (CRasterBands::OwnersOf).
+    void NoteOwners(const std::vector<int32_t>& aCuts, int nThreads, std::vector<uint8_t>& aOwnerOf) const;
     void DrawObject(const Entry& e);
     // The entry lies wholly above or below the band being drawn (RenderBands noted its rows).
     bool OutsideBand(const Entry& e) const;

@@ -84,7 +84,7 @@ TEST(RasterBands, RepeatedFramesEvenOutTheBands)
         << "bands cost " << aLast[0] << ", " << aLast[1] << ", " << aLast[2] << ", " << aLast[3];
 }
 
-// The objects shared out for flattening: each thread is given the objects of its band in the last
+// The objects shared out for flattening: each thread is given the objects of its bands in the last
 // frame first, in their drawing order, then those the others have not taken; every object is taken
 // once. Without the last frame's bands (another number of objects) they go by their place in the list.
 TEST(RasterBands, EachObjectIsFlattenedOnceItsBandsThreadFirst)
@@ -94,12 +94,12 @@ TEST(RasterBands, EachObjectIsFlattenedOnceItsBandsThreadFirst)
         const char* pName;
         size_t nEntries;
         int nThreads;
-        std::vector<uint8_t> aBandOf;
+        std::vector<uint8_t> aOwnerOf;
         std::vector<uint32_t> aFirstOfThread0; // what thread 0 takes first
     };
     const SCase aCases[] = {
         {"by band", 10, 3, {0, 1, 2, 0, 1, 2, 2, 2, 0, 1}, {0, 3, 8}},
-        {"bands beyond the threads wrap", 5, 2, {3, 2, 1, 0, 2}, {1, 3, 4}},
+        {"owners beyond the threads wrap", 5, 2, {3, 2, 1, 0, 2}, {1, 3, 4}},
         {"another number of objects", 70, 2, {1, 1, 0}, {}},
         {"no objects", 0, 4, {}, {}},
     };
@@ -107,7 +107,7 @@ TEST(RasterBands, EachObjectIsFlattenedOnceItsBandsThreadFirst)
     {
         SCOPED_TRACE(c.pName);
         CRasterBands::CShares shares;
-        shares.Split(c.nEntries, c.nThreads, c.aBandOf);
+        shares.Split(c.nEntries, c.nThreads, c.aOwnerOf);
         std::vector<int> aTimes(c.nEntries, 0);
         size_t i0 = 0, i1 = 0;
         bool bFirst = true;
