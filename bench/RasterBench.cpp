@@ -114,12 +114,31 @@ double WallFrameMs(int nFrames, F f)
 //                                    plus what the steps' processor times come to when shared out
 //                                    over four idle cores as the threads take them: the frame's time
 //                                    on four idle cores, which the machine's load does not stretch;
-//   span_ratio = four_threads_span_ms / one_thread_cpu_ms.
+//   span_ratio = four_threads_span_ms / one_thread_cpu_ms;
+//   pixels_apart                     pixels where the two frames differ (must be 0).
+//
+// BZ_RASTER_THREAD_FRAMES=n (with BZ_RASTER_THREADS=k, 4 unless given) draws the warm-up and then n
+// frames on k threads, nothing timed: for counting the instructions of those frames under callgrind,
+// which the machine's load does not change (runs of n and 0 frames, the difference over n).
 void BM_Threads(benchmark::State& state)
 {
     constexpr int kWarmUp = 20, kBatches = 5, kBatchFrames = 100, kThreads = 4;
     COurScene& ours = Ours();
     SRasterizer& raster = ours.Display().m_raster;
+    if (const char* pFrames = std::getenv("BZ_RASTER_THREAD_FRAMES"))
+    {
+        const char* pThreads = std::getenv("BZ_RASTER_THREADS");
+        raster.SetThreads(pThreads ? std::atoi(pThreads) : kThreads);
+        for (auto _ : state)
+        {
+            for (int i = 0; i < kWarmUp + std::atoi(pFrames); ++i)
+            {
+                ours.Draw(Build::Strokes);
+            }
+        }
+        raster.SetThreads(1);
+        return;
+    }
     struct SBatch
     {
         double dWallMs = 0, dCpuMs = 0;
@@ -151,8 +170,23 @@ void BM_Threads(benchmark::State& state)
             aFourSpan.push_back(four.dCpuMs);
         }
     }
+    // The frame across threads must be the one thread's frame, pixel for pixel.
+    ours.Draw(Build::Strokes);
+    const QImage oneFrame = ours.Image().copy();
+    raster.SetThreads(kThreads);
+    ours.Draw(Build::Strokes);
+    const QImage fourFrame = ours.Image().copy();
     raster.SetThreads(1);
+    int nDiffer = oneFrame.size() == fourFrame.size() ? 0 : oneFrame.width() * oneFrame.height();
+    for (int y = 0; y < fourFrame.height() && fourFrame.size() == oneFrame.size(); ++y)
+    {
+        for (int x = 0; x < oneFrame.width(); ++x)
+        {
+            nDiffer += oneFrame.pixel(x, y) != fourFrame.pixel(x, y);
+        }
+    }
     const double one = Median(aOne), four = Median(aFour), oneCpu = Median(aOneCpu), span = Median(aFourSpan);
+    state.counters["pixels_apart"] = nDiffer;
     state.counters["one_thread_ms"] = one;
     state.counters["four_threads_ms"] = four;
     state.counters["ratio"] = one > 0 ? four / one : 0;

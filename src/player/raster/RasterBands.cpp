@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <utility>
 
 #include "player/raster/Rasterizer.h"
 
@@ -13,12 +14,38 @@ namespace
 constexpr int kMaxThreads = 16;
 // Bands per thread. Each band costs a pass over every object, and an object it cuts is drawn in two
 // pieces (its lines walked for both): on the benchmark scene four bands took 6.6 ms of drawing on one
-// thread where eight took 7.4. So each thread draws one band, and the cuts follow where the last frame
-// spent its time (BalancedCuts) so that no band is left crowded.
+// thread where eight took 7.4. With a fill's segments sorted by row, twelve bands across four threads
+// still ran 5% more instructions than four (72.0M a frame against 68.4M), the lines that cross the
+// cuts walked for each band, and gave a higher ratio even with other work on the cores, where a late
+// thread's bands go to the others (0.42 against 0.38 of the one thread's time, median of 8 runs). So
+// each thread draws one band, and the cuts follow where the last frame spent its time (BalancedCuts)
+// so that no band is left crowded.
 constexpr int kBandsPerThread = 1;
 // Objects handed to a thread at a time while the edges are flattened.
 constexpr size_t kEntryChunk = 32;
+
+// The thread that draws band b of nBands first: each has a run of neighbouring bands.
+int OwnerOf(int b, int nBands, int nThreads)
+{
+    return int(int64_t(b) * nThreads / nBands);
+}
 } // namespace
+
+struct SRasterizer::SBandJob
+{
+    SBandJob(std::vector<int32_t> cuts, int nThreads)
+        : aCuts(std::move(cuts))
+        , nFlattening(nThreads)
+    {
+    }
+    const std::vector<int32_t> aCuts; // of the clip rectangle's rows into bands
+    std::vector<uint64_t> aFlattenNs; // each run of objects flattened
+    std::vector<uint64_t> aBandNs;    // each band drawn
+    std::atomic<size_t> nNextStep{0}; // the next of aFlattenNs
+    std::atomic<int> nFlattening;     // threads not done flattening
+    std::atomic<bool> bFlattened{false};
+    std::atomic<uint32_t> nTaken{0}; // a bit for every band begun
+};
 
 std::vector<int32_t> BalancedCuts(const std::vector<int32_t>& aCuts, const std::vector<uint64_t>& aStepNs)
 {
@@ -74,6 +101,60 @@ const std::vector<int32_t>& CRasterBands::Cuts(int32_t nRows, int nBands)
         }
     }
     return m_aCuts;
+}
+
+void CRasterBands::CShares::Split(size_t nEntries, int nThreads, const std::vector<uint8_t>& aOwnerOf)
+{
+    if (!m_pNext)
+    {
+        m_pNext = std::make_unique<SNext[]>(size_t(kMaxThreads));
+    }
+    m_nThreads = nThreads;
+    const bool bKnown = aOwnerOf.size() == nEntries;
+    auto threadOf = [&](size_t i)
+    { return bKnown ? int(aOwnerOf[i]) % nThreads : int(i / kEntryChunk) % nThreads; };
+    // The objects counted by thread, then placed by thread in their drawing order.
+    m_aStart.assign(size_t(nThreads) + 1, 0);
+    for (size_t i = 0; i < nEntries; ++i)
+    {
+        ++m_aStart[size_t(threadOf(i)) + 1];
+    }
+    for (int k = 0; k < nThreads; ++k)
+    {
+        m_aStart[size_t(k) + 1] += m_aStart[size_t(k)];
+        m_pNext[k].n.store(m_aStart[size_t(k)], std::memory_order_relaxed);
+    }
+    m_aOrder.resize(nEntries);
+    for (size_t i = 0; i < nEntries; ++i)
+    {
+        m_aOrder[m_pNext[threadOf(i)].n.fetch_add(1, std::memory_order_relaxed)] = uint32_t(i);
+    }
+    for (int k = 0; k < nThreads; ++k)
+    {
+        m_pNext[k].n.store(m_aStart[size_t(k)], std::memory_order_relaxed);
+    }
+}
+
+bool CRasterBands::CShares::Take(int k, size_t* pBegin, size_t* pEnd)
+{
+    for (int j = 0; j < m_nThreads; ++j)
+    {
+        const int s = (k + j) % m_nThreads;
+        const size_t nEnd = m_aStart[size_t(s) + 1];
+        // A share already taken to its end is not asked again (nor pushed further past it).
+        if (m_pNext[s].n.load(std::memory_order_relaxed) >= nEnd)
+        {
+            continue;
+        }
+        const size_t i0 = m_pNext[s].n.fetch_add(kEntryChunk);
+        if (i0 < nEnd)
+        {
+            *pBegin = i0;
+            *pEnd = std::min(nEnd, i0 + kEntryChunk);
+            return true;
+        }
+    }
+    return false;
 }
 
 uint64_t CRasterBands::ThreadNs()
@@ -221,28 +302,56 @@ std::pair<const SRasterSegment*, const SRasterSegment*> SFlatEdges::SlotSegs::Re
     return {pFirst, std::lower_bound(pFirst, pEnd, nBottom, below)};
 }
 
-void SRasterizer::BoundRows(Entry& e, const SFlatEdges& flat)
+void SRasterizer::NoteRows(size_t nEntry, const SFlatEdges& flat)
 {
-    e.bBounded = false;
+    SNotedRows rows{nEntry, 0, 0};
+    bool bAny = false;
     for (const SFlatEdges::Part* pPart : {&flat.m_head, &flat.m_tail})
     {
         for (const SlotSegs& segs : pPart->aSlots)
         {
             if (!segs.aSegs.empty())
             {
-                e.nYMin = e.bBounded ? std::min(e.nYMin, segs.nYMin) : segs.nYMin;
-                e.nYMax = e.bBounded ? std::max(e.nYMax, segs.nYMax) : segs.nYMax;
-                e.bBounded = true;
+                rows.nYMin = bAny ? std::min(rows.nYMin, segs.nYMin) : segs.nYMin;
+                rows.nYMax = bAny ? std::max(rows.nYMax, segs.nYMax) : segs.nYMax;
+                bAny = true;
             }
         }
+    }
+    if (bAny)
+    {
+        m_aNotedRows.push_back(rows);
+    }
+}
+
+void SRasterizer::NoteOwners(const std::vector<int32_t>& aCuts, int nThreads,
+                             std::vector<uint8_t>& aOwnerOf) const
+{
+    const size_t nEntries = m_aEntries.size();
+    const int nBands = int(aCuts.size()) - 1;
+    aOwnerOf.resize(nEntries);
+    for (size_t i = 0; i < nEntries; ++i)
+    {
+        const Entry& e = m_aEntries[i];
+        int nOwner = int(i / kEntryChunk) % nThreads;
+        if (e.bBounded)
+        {
+            const int64_t nMiddle = ((e.nYMin + e.nYMax) / 2 >> 8) - m_rcPixels.ymin;
+            const int b =
+                int(std::upper_bound(aCuts.begin() + 1, aCuts.end() - 1, nMiddle) - (aCuts.begin() + 1));
+            nOwner = OwnerOf(b, nBands, nThreads);
+        }
+        aOwnerOf[i] = uint8_t(nOwner);
     }
 }
 
 // First every object's kept edges are flattened (and its paints told their slots), the objects shared
 // out among the threads: each object's edges are its own, and each thread flattens with its own
-// scratch, and notes the rows the object reaches. Then the clip rectangle is cut into bands of rows, and each
-// thread draws every object into the bands it takes (that it reaches), with its own cells: no two threads
-// write the same pixel, and each reads only what the first step left.
+// scratch, and notes the rows the object reaches. Then the clip rectangle is cut into bands of rows,
+// and each thread draws every object into the bands it takes (that it reaches), with its own cells: no
+// two threads write the same pixel, and each reads only what the first step left. Both steps are one
+// job for the threads, which wait for one another between them: waking the helpers once a frame, not
+// twice.
 void SRasterizer::RenderBands()
 {
     CRasterBands& bands = *m_pBands;
@@ -255,63 +364,110 @@ void SRasterizer::RenderBands()
         r.m_bSmoothBitmaps = m_bSmoothBitmaps;
         r.m_bPicturePresent = m_bPicturePresent;
     }
-    auto rasterOf = [&](int k) -> SRasterizer& { return k == 0 ? *this : bands.Helper(k); };
-    std::atomic<size_t> nNextEntry{0};
     const size_t nEntries = m_aEntries.size();
-    std::vector<uint64_t> aStepNs((nEntries + kEntryChunk - 1) / kEntryChunk);
-    bands.Run(
-        [&](int k)
-        {
-            SRasterizer& r = rasterOf(k);
-            for (size_t i0 = nNextEntry.fetch_add(kEntryChunk); i0 < nEntries;
-                 i0 = nNextEntry.fetch_add(kEntryChunk))
-            {
-                const uint64_t t0 = CRasterBands::ThreadNs();
-                for (size_t i = i0; i < std::min(nEntries, i0 + kEntryChunk); ++i)
-                {
-                    Entry& e = m_aEntries[i];
-                    if (!e.bFill && !e.pMaskPaint && e.pFlat)
-                    {
-                        r.SortPaints(e);
-                        BoundRows(e, *r.FlattenEntry(e));
-                    }
-                }
-                aStepNs[i0 / kEntryChunk] = CRasterBands::ThreadNs() - t0;
-            }
-        });
-    bands.NoteSteps(aStepNs);
+    bands.Shares().Split(nEntries, nThreads, bands.OwnersOf());
     const SRect rcAll = m_rcPixels;
     const int32_t nRows = rcAll.ymax - rcAll.ymin;
     const int nBands = std::min(nRows, nThreads * kBandsPerThread);
-    const std::vector<int32_t> aCuts = bands.Cuts(nRows, nBands);
-    std::atomic<int> nNextBand{0};
-    aStepNs.assign(size_t(nBands), 0);
+    SBandJob job(bands.Cuts(nRows, nBands), nThreads);
+    // A step for every run of objects a thread takes: at most one a chunk and one more a share.
+    job.aFlattenNs.resize((nEntries + kEntryChunk - 1) / kEntryChunk + size_t(nThreads));
+    job.aBandNs.resize(size_t(nBands));
     bands.Run(
         [&](int k)
         {
-            SRasterizer& r = rasterOf(k);
-            // Each helper copies the list for itself, where its bands read it.
-            if (k > 0)
+            SRasterizer& r = k == 0 ? *this : bands.Helper(k);
+            FlattenShare(r, k, job);
+            // The last to be done puts the rows into the list and lets the others on.
+            if (job.nFlattening.fetch_sub(1, std::memory_order_acq_rel) == 1)
             {
-                r.m_aEntries = m_aEntries;
+                TakeNotedRows(nThreads);
+                job.bFlattened.store(true, std::memory_order_release);
+                job.bFlattened.notify_all();
             }
-            r.m_bKeptFlattened = true;
-            for (int b = nNextBand++; b < nBands; b = nNextBand++)
-            {
-                const uint64_t t0 = CRasterBands::ThreadNs();
-                r.m_rcPixels = rcAll;
-                r.m_rcPixels.ymin = rcAll.ymin + aCuts[size_t(b)];
-                r.m_rcPixels.ymax = rcAll.ymin + aCuts[size_t(b) + 1];
-                r.DrawEntries();
-                aStepNs[size_t(b)] = CRasterBands::ThreadNs() - t0;
-            }
-            r.m_bKeptFlattened = false;
+            job.bFlattened.wait(false, std::memory_order_acquire);
+            DrawBands(r, k, rcAll, job);
         });
-    bands.NoteSteps(aStepNs);
-    bands.Balance(aStepNs);
-    m_rcPixels = rcAll;
+    job.aFlattenNs.resize(job.nNextStep);
+    bands.NoteSteps(job.aFlattenNs);
+    bands.NoteSteps(job.aBandNs);
+    NoteOwners(job.aCuts, nThreads, bands.OwnersOf());
+    bands.Balance(job.aBandNs);
     for (int k = 1; k < nThreads; ++k)
     {
         bands.Helper(k).m_aEntries.clear();
     }
+}
+
+void SRasterizer::FlattenShare(SRasterizer& r, int k, SBandJob& job)
+{
+    CRasterBands::CShares& shares = m_pBands->Shares();
+    r.m_aNotedRows.clear();
+    size_t i0 = 0, i1 = 0;
+    while (shares.Take(k, &i0, &i1))
+    {
+        const uint64_t t0 = CRasterBands::ThreadNs();
+        for (size_t j = i0; j < i1; ++j)
+        {
+            const size_t i = shares.Order()[j];
+            const Entry& e = m_aEntries[i];
+            if (!e.bFill && !e.pMaskPaint && e.pFlat)
+            {
+                r.SortPaints(e);
+                r.NoteRows(i, *r.FlattenEntry(e));
+            }
+        }
+        job.aFlattenNs[job.nNextStep++] = CRasterBands::ThreadNs() - t0;
+    }
+}
+
+// The rows go into the list once every thread has noted its own: neighbours in it were flattened by
+// different threads, which writing them there would have had taking the list's lines from one another.
+void SRasterizer::TakeNotedRows(int nThreads)
+{
+    for (int k = 0; k < nThreads; ++k)
+    {
+        for (const SNotedRows& rows : (k == 0 ? *this : m_pBands->Helper(k)).m_aNotedRows)
+        {
+            Entry& e = m_aEntries[rows.nEntry];
+            e.bBounded = true;
+            e.nYMin = rows.nYMin;
+            e.nYMax = rows.nYMax;
+        }
+    }
+}
+
+// Each thread draws its own bands first (those whose objects it flattened, see OwnersOf), then any other not
+// yet begun: a thread that starts late, or runs on a core shared with other work, leaves its band to the
+// first to be free.
+void SRasterizer::DrawBands(SRasterizer& r, int k, const SRect& rcAll, SBandJob& job)
+{
+    static_assert(kMaxThreads * kBandsPerThread <= 32, "a bit for every band");
+    const int nThreads = m_pBands->Threads();
+    const int nBands = int(job.aCuts.size()) - 1;
+    // Each helper copies the list for itself, where its bands read it.
+    if (&r != this)
+    {
+        r.m_aEntries = m_aEntries;
+    }
+    r.m_bKeptFlattened = true;
+    for (int j = 0; j < 2 * nBands; ++j)
+    {
+        // Its own from the top, then the others' from the bottom: the bands their owners would come
+        // to last.
+        const int b = j < nBands ? j : 2 * nBands - 1 - j;
+        const bool bOwn = OwnerOf(b, nBands, nThreads) == k;
+        if (bOwn != (j < nBands) || (job.nTaken.fetch_or(1u << b) & (1u << b)))
+        {
+            continue;
+        }
+        const uint64_t t0 = CRasterBands::ThreadNs();
+        r.m_rcPixels = rcAll;
+        r.m_rcPixels.ymin = rcAll.ymin + job.aCuts[size_t(b)];
+        r.m_rcPixels.ymax = rcAll.ymin + job.aCuts[size_t(b) + 1];
+        r.DrawEntries();
+        job.aBandNs[size_t(b)] = CRasterBands::ThreadNs() - t0;
+    }
+    r.m_bKeptFlattened = false;
+    r.m_rcPixels = rcAll;
 }

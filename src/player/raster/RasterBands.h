@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -53,6 +54,35 @@ public:
     const std::vector<int32_t>& Cuts(int32_t nRows, int nBands);
     void Balance(const std::vector<uint64_t>& aStepNs) { m_aCuts = BalancedCuts(m_aCuts, aStepNs); }
 
+    // Which thread flattens each of a render's objects: the one whose band held the object's middle
+    // row in the last render (OwnersOf), so that the segments it writes are in that thread's cache
+    // when it draws them; any other split where the objects are not the last render's. Take gives a
+    // thread its next run of objects, its own first, then those still left of the others.
+    class CShares
+    {
+    public:
+        void Split(size_t nEntries, int nThreads, const std::vector<uint8_t>& aOwnerOf);
+        // The next run [*pBegin, *pEnd) of indexes into Order() for thread k; false when none is left.
+        bool Take(int k, size_t* pBegin, size_t* pEnd);
+        const std::vector<uint32_t>& Order() const { return m_aOrder; }
+
+    private:
+        // Each thread's next place in its share, a cache line apart: every thread takes from its own
+        // share many times while the others take from theirs.
+        struct alignas(64) SNext
+        {
+            std::atomic<size_t> n{0};
+        };
+        std::vector<uint32_t> m_aOrder;   // the objects by thread
+        std::vector<size_t> m_aStart;     // where each thread's share begins in m_aOrder, and the end
+        std::unique_ptr<SNext[]> m_pNext; // kMaxThreads of them
+        int m_nThreads = 0;
+    };
+    CShares& Shares() { return m_shares; }
+    // The thread that drew the band of each object of the last render first (the band of its middle
+    // row; the object's place in the list where its rows are not known): the next render's shares.
+    std::vector<uint8_t>& OwnersOf() { return m_aOwnerOf; }
+
 private:
     void Loop(int k);
 
@@ -63,6 +93,8 @@ private:
     int m_nBusy = 0;            // helpers still at the current job
     STimes m_times;
     std::vector<int32_t> m_aCuts;
+    CShares m_shares;
+    std::vector<uint8_t> m_aOwnerOf;
     bool m_bStop = false;
     const std::function<void(int)>* m_pJob = nullptr;
     std::vector<std::unique_ptr<SRasterizer>> m_aHelpers;

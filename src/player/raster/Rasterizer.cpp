@@ -345,8 +345,18 @@ void SRasterizer::AddObject(SEdgeRecord* pEdges, SPaint* pPaints, SPaint* pClipP
     e.pClip = pClipParent;
     for (SPaint* p = pPaints; p; p = p->m_pNext)
     {
-        p->m_nOrder = (p->m_nOrder & 0xFFFF) | m_nLayer;
-        p->m_pClipParent = pClipParent;
+        // Written only when they change (most frames they do not): drawn across threads, the paint
+        // is read by the thread of every band the object reaches, and a write, even of the same
+        // value, would take the paint's line from their caches every frame.
+        const uint32_t nOrder = (p->m_nOrder & 0xFFFF) | m_nLayer;
+        if (p->m_nOrder != nOrder)
+        {
+            p->m_nOrder = nOrder;
+        }
+        if (p->m_pClipParent != pClipParent)
+        {
+            p->m_pClipParent = pClipParent;
+        }
         if (p->m_nType == PAINT_CLIP)
         {
             e.pMaskPaint = p;
@@ -413,13 +423,15 @@ void SRasterizer::DrawEntries()
     for (size_t i = 0; i < nEntries; ++i)
     {
         // The objects' paints and flattened edges lie apart in memory: they are asked for two objects
-        // ahead, and what they point to one object ahead.
-        if (i + 2 < nEntries)
+        // ahead, and what they point to one object ahead; not for those the band passes over, which
+        // are most of the objects when the frame is drawn in bands across threads (PrefetchFlat reads
+        // what the entry points to, and three threads reading it for nothing cost each band time).
+        if (i + 2 < nEntries && !OutsideBand(m_aEntries[i + 2]))
         {
             __builtin_prefetch(m_aEntries[i + 2].pPaints);
             __builtin_prefetch(m_aEntries[i + 2].pFlat);
         }
-        if (i + 1 < nEntries)
+        if (i + 1 < nEntries && !OutsideBand(m_aEntries[i + 1]))
         {
             PrefetchFlat(m_aEntries[i + 1]);
         }
@@ -428,8 +440,7 @@ void SRasterizer::DrawEntries()
         {
             FillBackground(e.nFill);
         }
-        else if (e.bBounded && m_bKeptFlattened &&
-                 (e.nYMax <= int64_t(m_rcPixels.ymin) * 256 || e.nYMin >= int64_t(m_rcPixels.ymax) * 256))
+        else if (OutsideBand(e))
         {
             // Wholly above or below this band (RenderBands).
         }
@@ -438,6 +449,12 @@ void SRasterizer::DrawEntries()
             DrawObject(e);
         }
     }
+}
+
+bool SRasterizer::OutsideBand(const Entry& e) const
+{
+    return e.bBounded && m_bKeptFlattened &&
+           (e.nYMax <= int64_t(m_rcPixels.ymin) * 256 || e.nYMin >= int64_t(m_rcPixels.ymax) * 256);
 }
 
 void SRasterizer::PrefetchFlat(const Entry& e)

@@ -110,8 +110,25 @@ private:
     void DrawEntries();
     // The entries flattened by the threads in turn, then drawn band by band (RasterBands.cpp).
     void RenderBands();
-    static void BoundRows(Entry& e, const SFlatEdges& flat);
+    // The rows an entry's flattened segments reach (target 24.8), noted by the thread that flattened
+    // it and put into the entry list once the threads are done.
+    struct SNotedRows
+    {
+        size_t nEntry = 0;
+        int64_t nYMin = 0, nYMax = 0;
+    };
+    void NoteRows(size_t nEntry, const SFlatEdges& flat);
+    // What the threads share while they draw a render (RasterBands.cpp).
+    struct SBandJob;
+    void FlattenShare(SRasterizer& r, int k, SBandJob& job);
+    void TakeNotedRows(int nThreads);
+    void DrawBands(SRasterizer& r, int k, const SRect& rcAll, SBandJob& job);
+    // The thread that draws first the band of aCuts (rows of the clip rectangle) of each entry's
+    // middle row, for the next render (CRasterBands::OwnersOf).
+    void NoteOwners(const std::vector<int32_t>& aCuts, int nThreads, std::vector<uint8_t>& aOwnerOf) const;
     void DrawObject(const Entry& e);
+    // The entry lies wholly above or below the band being drawn (RenderBands noted its rows).
+    bool OutsideBand(const Entry& e) const;
     // Asks for the memory CollectSlots reads first for e.
     static void PrefetchFlat(const Entry& e);
     // The part of the clip rectangle (relative) that segments within bounds reach, in pixels.
@@ -176,6 +193,7 @@ private:
     std::vector<SReferenceLine> m_aReferenceLines;
     std::vector<uint8_t> m_aReferenceRow;
     std::unique_ptr<CRasterBands> m_pBands; // the threads of SetThreads(n > 1)
+    std::vector<SNotedRows> m_aNotedRows;   // NoteRows
     // Drawing one band of a render whose kept edges were flattened before the bands began: they are
     // read as they are, by every band at once.
     bool m_bKeptFlattened = false;

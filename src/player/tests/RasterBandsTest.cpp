@@ -84,6 +84,60 @@ TEST(RasterBands, RepeatedFramesEvenOutTheBands)
         << "bands cost " << aLast[0] << ", " << aLast[1] << ", " << aLast[2] << ", " << aLast[3];
 }
 
+// The objects shared out for flattening: each thread is given the objects of its bands in the last
+// frame first, in their drawing order, then those the others have not taken; every object is taken
+// once. Without the last frame's bands (another number of objects) they go by their place in the list.
+TEST(RasterBands, EachObjectIsFlattenedOnceItsBandsThreadFirst)
+{
+    struct SCase
+    {
+        const char* pName;
+        size_t nEntries;
+        int nThreads;
+        std::vector<uint8_t> aOwnerOf;
+        std::vector<uint32_t> aFirstOfThread0; // what thread 0 takes first
+    };
+    const SCase aCases[] = {
+        {"by band", 10, 3, {0, 1, 2, 0, 1, 2, 2, 2, 0, 1}, {0, 3, 8}},
+        {"owners beyond the threads wrap", 5, 2, {3, 2, 1, 0, 2}, {1, 3, 4}},
+        {"another number of objects", 70, 2, {1, 1, 0}, {}},
+        {"no objects", 0, 4, {}, {}},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.pName);
+        CRasterBands::CShares shares;
+        shares.Split(c.nEntries, c.nThreads, c.aOwnerOf);
+        std::vector<int> aTimes(c.nEntries, 0);
+        size_t i0 = 0, i1 = 0;
+        bool bFirst = true;
+        // Thread 0 takes everything: its own share first, then the others'.
+        while (shares.Take(0, &i0, &i1))
+        {
+            std::vector<uint32_t> aRun(shares.Order().begin() + ptrdiff_t(i0),
+                                       shares.Order().begin() + ptrdiff_t(i1));
+            if (bFirst && !c.aFirstOfThread0.empty())
+            {
+                EXPECT_EQ(aRun, c.aFirstOfThread0);
+            }
+            bFirst = false;
+            for (uint32_t i : aRun)
+            {
+                ASSERT_LT(i, c.nEntries);
+                ++aTimes[i];
+            }
+        }
+        EXPECT_EQ(std::count(aTimes.begin(), aTimes.end(), 1), ptrdiff_t(c.nEntries));
+        EXPECT_FALSE(shares.Take(1 % c.nThreads, &i0, &i1));
+    }
+    // Without the last frame's bands, runs of the list go to the threads in turn.
+    CRasterBands::CShares shares;
+    shares.Split(70, 2, {});
+    size_t i0 = 0, i1 = 0;
+    ASSERT_TRUE(shares.Take(1, &i0, &i1));
+    EXPECT_EQ(shares.Order()[i0], 32u);
+}
+
 namespace
 {
 constexpr uint16_t kShapeTag = 32;
