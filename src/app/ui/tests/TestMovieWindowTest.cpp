@@ -57,6 +57,8 @@ TEST(RealWindowTestMovie, KeysTypedIntoThePlayedMovieLeaveTheProgramRunning)
     const QString strWindows = session.Ask(QStringLiteral("windows"));
     EXPECT_TRUE(strWindows.contains(kTestWindow)) << strWindows.toStdString();
     EXPECT_TRUE(strWindows.contains(QStringLiteral("Movie1 - Brivo Zanth"))) << strWindows.toStdString();
+    // A question that walks every window, the player's among them, is answered too.
+    EXPECT_EQ(session.Ask(QStringLiteral("find No such control")), QStringLiteral("none"));
     EXPECT_TRUE(session.IsProgramRunning());
     session.Shot(QStringLiteral("test-movie-keys"));
 }
