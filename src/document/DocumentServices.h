@@ -56,6 +56,9 @@ public:
     virtual void OnPreviewFailed(CDocObj*) {}
     // The Debug panel, hidden while it holds text, comes up after a preview started.
     virtual void ShowDebugOutput() {}
+    // A movie generated to play or to export starts with an empty Debug panel, so that what it shows
+    // is this run's output (and an old trace no longer brings the hidden panel up at every play).
+    virtual void ClearDebugOutput() {}
     // The stage tools while a movie plays: none is current (the current one is remembered with
     // bRemember); after Stop the remembered one (the selection tool when none) is current again.
     virtual void SuspendTools(bool /*bRemember*/) {}

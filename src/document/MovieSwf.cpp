@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "DocObj.h"
+#include "document/DocumentServices.h"
 #include "document/StringIds.h"
 #include "foundation/ServiceSlot.h"
 #include "foundation/StringTable.h"
@@ -191,8 +192,14 @@ int CDocObj::GetFrameCount(CBrivoObj* pTimeline) const
     return LayOutScenes(aSpans, aStarts);
 }
 
-void CDocObj::PrepareForSwf(bool /*bExport*/)
+void CDocObj::PrepareForSwf(bool bExport)
 {
+    // The stage's own drawing generates its preview form all the time; only a movie that plays or is
+    // written out begins a new run of output.
+    if (bExport)
+    {
+        StagePreview().ClearDebugOutput();
+    }
 }
 
 bool CDocObj::GetSwf6Requirement(QString& strReason)

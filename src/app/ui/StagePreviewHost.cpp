@@ -143,6 +143,14 @@ void CStagePreviewHost::ShowDebugOutput()
     }
 }
 
+void CStagePreviewHost::ClearDebugOutput()
+{
+    if (CDebugPage* pPage = CDebugPage::GetActive())
+    {
+        pPage->ClearOutput();
+    }
+}
+
 void CStagePreviewHost::SuspendTools(bool bRemember)
 {
     if (bRemember)

@@ -25,6 +25,7 @@ public:
     bool IsStagePlaying(CDocObj* pDoc) override;
     void StopStagePlay(CDocObj* pDoc) override;
     void ShowDebugOutput() override;
+    void ClearDebugOutput() override;
     void SuspendTools(bool bRemember) override;
     void RestoreTools() override;
     void RedrawStageNow(CDocObj* pDoc) override;

@@ -65,7 +65,9 @@ QAccessibleInterface* FindInItems(QAccessibleInterface* p, int nDepth,
 QAccessibleInterface* FindInWidget(QWidget* pWidget, int nDepth,
                                    const std::function<bool(QAccessibleInterface*)>& fn)
 {
-    if (nDepth > kMaxDepth || !pWidget->isVisible())
+    // The web player's page is not looked into: its accessible items are the web engine's, whose classes
+    // are built without type information, and the sanitizer build stopped at the first look at one.
+    if (nDepth > kMaxDepth || !pWidget->isVisible() || pWidget->inherits("QWebEngineView"))
     {
         return nullptr;
     }

@@ -1,6 +1,9 @@
 // The Control menu's play commands through the application document, with a stage that records what
 // it was asked to play: enabling and radio marks, what each command plays, Stop bringing the tools
 // back, the zoom limit and the temporary preview file.
+#include <string>
+#include <vector>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -29,6 +32,7 @@ struct SRecordingStage : IStagePreview
     void WarnZoomReduced(unsigned, const QString& strText) override { aWarnings.push_back(strText); }
     bool PlayInStage(CDocObj*, const QByteArray& swf, bool bFocus) override
     {
+        aCalls.push_back("play");
         aPlayed.push_back(swf);
         bFocused = bFocus;
         bPlaying = bAccept;
@@ -40,6 +44,8 @@ struct SRecordingStage : IStagePreview
         bPlaying = false;
         ++nStops;
     }
+    void ClearDebugOutput() override { aCalls.push_back("clear"); }
+    void ShowDebugOutput() override { aCalls.push_back("show"); }
     void SuspendTools(bool bRemember) override
     {
         if (bRemember)
@@ -67,6 +73,7 @@ struct SRecordingStage : IStagePreview
     int nRemembered = 0;
     std::vector<QByteArray> aPlayed;
     std::vector<QString> aWarnings;
+    std::vector<std::string> aCalls; // the Debug panel's requests and the plays, in order
 };
 
 constexpr int kPlayMovie = 33272;
@@ -234,6 +241,19 @@ TEST(PlaybackCommands, ZoomAbove1000PercentIsReducedWithAWarning)
     // Exactly 1000 per cent plays as it is.
     ASSERT_TRUE(m.app.RunMenuCommand(kPlayMovie));
     EXPECT_EQ(m.stage.aWarnings.size(), 1u);
+}
+
+TEST(PlaybackCommands, EveryPlayStartsWithAnEmptyDebugPanel)
+{
+    // Each generated movie clears the panel before it plays; the panel is asked to come up after.
+    SPlayMovie m;
+    ASSERT_TRUE(m.app.RunMenuCommand(kPlayMovie));
+    ASSERT_TRUE(m.app.RunMenuCommand(kStop));
+    ASSERT_TRUE(m.app.RunMenuCommand(kPlayTimeline));
+    const std::vector<std::string> aOnePlay = {"clear", "play", "show"};
+    std::vector<std::string> aTwoPlays = aOnePlay;
+    aTwoPlays.insert(aTwoPlays.end(), aOnePlay.begin(), aOnePlay.end());
+    EXPECT_EQ(m.stage.aCalls, aTwoPlays);
 }
 
 TEST(PlaybackCommands, AStageThatCannotPlayLeavesNothingPlaying)

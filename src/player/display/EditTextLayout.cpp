@@ -84,7 +84,10 @@ void SEditText::Measure(const QString& shown, const SEditTextFont& font)
                 continue;
             }
             r.m_nPos = layout.nAdvances + 2 * g;
-            double w = double(int16_t(r.ReadU16())) * nHeight / 1024.0;
+            // Whole twips, cut toward zero, as the editor lays out its own fields: the stage draws a
+            // field through this player, and a field the editor fits on one line (its box made exactly
+            // as wide as the letters) wrapped its last word out of sight here by a twip or two.
+            double w = std::trunc(double(int16_t(r.ReadU16())) * nHeight / 1024.0);
             if (font.bSmallText)
             {
                 w = std::round(w / 20) * 20;

@@ -79,12 +79,13 @@ struct SField
     uint16_t nMaxLength = 0;
     const char* pVariable = "v";
     const char* pText = "hello world";
+    uint16_t nFontHeight = 200; // twips: every character 100 twips wide
 };
 
-// A field (id 2) in the box font at 200 twips: every character is 100 twips wide.
+// A field (id 2) in the box font, at 200 twips unless said.
 Bytes EditText(const SField& f)
 {
-    Bytes body = Cat({U16(2), Rect(0, f.nWidth, 0, f.nHeight), U16(f.nFlags), U16(1), U16(200)});
+    Bytes body = Cat({U16(2), Rect(0, f.nWidth, 0, f.nHeight), U16(f.nFlags), U16(1), U16(f.nFontHeight)});
     if (f.nFlags & EDIT_HAS_MAX_LENGTH)
     {
         body = Cat({body, U16(f.nMaxLength)});
@@ -285,11 +286,16 @@ TEST(EditText, WordWrapBreaksAfterBlanksOrAtTheOverflowingCharacter)
         const char* name;
         const char* text;
         std::vector<int> starts;
+        uint16_t nFontHeight = 200;
     } cases[] = {
         {"two words break after the blank", "hello world", {0, 6}},
         {"a long word breaks where it overflows", "abcdefghijkl", {0, 9}},
         {"a hyphen is a break", "abc-defghij", {0, 4}},
         {"a carriage return starts a line", "ab\rcd", {0, 3}},
+        // At 201 twips a letter is 100.5 twips wide: nine fill the box only when each counts whole
+        // twips, as the editor measures the field it made that wide.
+        {"letters count whole twips", "abcdefghi", {0}, 201},
+        {"a wider font breaks where a letter overflows", "abcdefghi", {0, 7}, 230},
     };
     for (const Case& c : cases)
     {
@@ -299,6 +305,7 @@ TEST(EditText, WordWrapBreaksAfterBlanksOrAtTheOverflowingCharacter)
         f.nWidth = 900 + 80; // nine characters between the gutters
         f.nHeight = 1200;
         f.pText = c.text;
+        f.nFontHeight = c.nFontHeight;
         SPlayerStage s(FieldMovie(f));
         ASSERT_TRUE(s.Edit()->Layout());
         std::vector<int> starts;

@@ -300,6 +300,12 @@ void CRealWindowSession::Key(const QString& strKeys)
     RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), strKeys});
 }
 
+void CRealWindowSession::ActivateWindow(const QString& strTitle)
+{
+    RunTool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--name"), strTitle,
+                                        QStringLiteral("windowactivate"), QStringLiteral("--sync")});
+}
+
 void CRealWindowSession::Type(const QString& strText)
 {
     RunTool(QStringLiteral("xdotool"),

@@ -50,6 +50,9 @@ public:
     void DoubleClick(const QPoint& pt);
     void Drag(const QPoint& from, const QPoint& to, const QString& strModifier = QString());
     void Key(const QString& strKeys); // xdotool key names: "t", "ctrl+s", "Return"
+    // Raises and focuses the top-level window whose title holds strTitle, through the window manager
+    // (for windows whose insides the probe cannot look into, such as the web player's).
+    void ActivateWindow(const QString& strTitle);
     void Type(const QString& strText);
     void ClickOn(const QString& strName) { Click(CentreOf(strName)); }
 

@@ -1,5 +1,7 @@
 #include "ui/framework/sheets/XPropertySheet.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -373,7 +375,25 @@ bool CXPropertySheet::eventFilter(QObject* pObj, QEvent* e)
     {
         return CPropertySheetWithTree::eventFilter(pObj, e);
     }
-    auto* pWidget = qobject_cast<QWidget*>(pObj);
+    // The filter sees every object of the program, the web view's among them (the player that plays
+    // movies), whose classes are built without type information: asking one of those what it is
+    // stopped the sanitizer build at the first key typed into a played movie. A key's receiver is
+    // therefore found among the sheet's own widgets by its address alone.
+    QWidget* pWidget = nullptr;
+    if (type == QEvent::Paint)
+    {
+        pWidget = qobject_cast<QWidget*>(pObj); // only widgets are painted
+    }
+    else if (pObj == this)
+    {
+        pWidget = this;
+    }
+    else
+    {
+        const QList<QWidget*> aOwn = findChildren<QWidget*>();
+        const auto it = std::find(aOwn.begin(), aOwn.end(), pObj);
+        pWidget = it == aOwn.end() ? nullptr : *it;
+    }
     if (!pWidget || (pWidget != this && !isAncestorOf(pWidget)))
     {
         return CPropertySheetWithTree::eventFilter(pObj, e);
