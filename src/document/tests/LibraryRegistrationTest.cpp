@@ -1,5 +1,8 @@
 // The content library as the movie registers and finds its items: unique names, equal items reused,
 // replacement, look-up by kind, items made for shared resources and the fills' library service.
+#include <functional>
+#include <memory>
+
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -10,7 +13,9 @@
 #include "model/ContentList.h"
 #include "model/SolidColorObj.h"
 #include "model/timeline/SpriteObj.h"
+#include "shapes/fills/FillBitmap.h"
 #include "shapes/fills/FillDocument.h"
+#include "shapes/fills/FillGrad.h"
 #include "shapes/fills/FillSolid.h"
 #include "shapes/fills/Gradient.h"
 #include "shapes/object/GradientObj.h"
@@ -207,4 +212,68 @@ TEST_F(LibraryTest, LinkedFillsReadTheirItemWithoutChangeAndBreakTheLinkWhenStor
 
     WriteBytes([&fill](CArchive& ar) { fill.Serialize(ar); }, &m_app);
     EXPECT_TRUE(fill.GetLinkName().isEmpty()) << "the stored fill no longer names the missing item";
+}
+
+// Each store of a movie (every undo step, every save) carries a linked fill's item data in the file.
+// The link itself must stay: a picture dragged from the library lost it at the first undo step, and
+// its item could then be renamed or deleted without the fill following or the deletion asking.
+TEST_F(LibraryTest, StoringALinkedFillKeepsTheLinkAndCarriesTheItemsData)
+{
+    IFillDocumentServices* pServices = GetFillDocumentServices();
+    ASSERT_TRUE(pServices);
+    const CColor aStops[] = {CColor(255, 0, 0, 255), CColor(0, 0, 255, 255), CColor(0, 255, 0, 255)};
+    const uint8_t aRatios[] = {0, 128, 255};
+    SolidColorHandle colour(new CSolidColor(CColor(255, 0, 0, 255)));
+    CFillGrad::Handle gradient(new CGradient(false, aStops, aRatios, 3));
+    struct SCase
+    {
+        const char* pszKind;
+        std::function<QString()> addItem;
+        std::function<CFillStyle*()> newFill;
+        std::function<QString(const CFillStyle&)> look; // what the fill shows, as text
+    };
+    const SCase aCases[] = {
+        {"solid colour",
+         [&]
+         { return pServices->AddLibraryData(m_pDoc, colour.GetIndex(), "red", LIBRARY_SOLID_COLOR, false); },
+         [] { return new CFillSolid; },
+         [](const CFillStyle& f)
+         { return QString::number(static_cast<const CFillSolid&>(f).GetColor().GetArgb()); }},
+        {"gradient",
+         [&]
+         { return pServices->AddLibraryData(m_pDoc, gradient.GetIndex(), "rgb", LIBRARY_GRADIENT, false); },
+         [] { return new CFillLinearGrad; },
+         [](const CFillStyle& f)
+         {
+             const CFillGrad::Handle h = static_cast<const CFillGrad&>(f).GetGradientHandle();
+             return h ? QString::number(h->GetCount()) : QString();
+         }},
+        {"picture",
+         [&] { return m_pDoc->AddBitmapToLibrary(NewBitmap("/x/pic.png", 0xFF336699), "pic")->GetName(); },
+         [] { return new CFillClippedBitmap; },
+         [](const CFillStyle& f)
+         {
+             const CFillBitmap::Handle h = static_cast<const CFillBitmap&>(f).GetBitmapHandle();
+             return h ? QString::number(h->GetImage().pixel(0, 0), 16) : QString();
+         }},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.pszKind);
+        const QString strItem = c.addItem();
+        ASSERT_FALSE(strItem.isEmpty());
+        std::unique_ptr<CFillStyle> pFill(c.newFill());
+        pFill->SetDocObj(m_pDoc);
+        pFill->SetLinkName(strItem);
+        ASSERT_EQ(strItem, pFill->GetLinkName());
+        const QString strLook = c.look(*pFill);
+
+        WriteBytes([&pFill](CArchive& ar) { pFill->Serialize(ar); }, &m_app);
+        WriteBytes([&pFill](CArchive& ar) { pFill->Serialize(ar); }, &m_app);
+        EXPECT_EQ(strItem, pFill->GetLinkName()) << "the stored fill still links to its item";
+        EXPECT_EQ(strLook, c.look(*pFill));
+
+        m_pDoc->GetContentList()->DeleteAllChildren();
+        EXPECT_EQ(strLook, c.look(*pFill)) << "with the item gone the fill shows the copy it stored";
+    }
 }

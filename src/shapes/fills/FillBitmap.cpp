@@ -139,11 +139,22 @@ void CFillBitmap::SetSmoothed(bool bSmoothed)
 
 void CFillBitmap::CopyOwnDataFrom(uint32_t nHandle)
 {
+    // Only the fill's own copy changes: a store calls this to carry a linked item's picture in the
+    // file, and the link stays. Going through SetBitmapFrom would unlink the fill first, and every
+    // undo step or save would cut a placed library image off from its item.
     const CBitsJPEG* pSource = Handle::Get(nHandle);
-    if (pSource && nHandle != m_bitmap.GetIndex())
+    if (!pSource || nHandle == m_bitmap.GetIndex())
     {
-        SetBitmapFrom(GetDocObj(), pSource);
+        return;
     }
+    if (!m_bitmap)
+    {
+        auto* p = new CBitsJPEG(GetDocObj());
+        p->SetParent(this);
+        m_bitmap.Attach(p);
+    }
+    m_bitmap->CopyFrom(pSource);
+    m_bitmap->SetCharacterId(pSource->GetCharacterId());
 }
 
 bool CFillBitmap::OwnDataDiffersFrom(uint32_t nHandle) const
