@@ -42,7 +42,7 @@ bool CSymbolObj::NeedsInstanceScript() const
     {
         return true;
     }
-    const CEventList& list = m_exportEventList.HasChildren() ? m_exportEventList : m_eventList;
+    const CEventList& list = ExportEventsOrEmpty().HasChildren() ? ExportEventsOrEmpty() : EventsOrEmpty();
     for (POSITION pos = list.GetChildren().GetHeadPosition(); pos;)
     {
         const CEventObj* e = list.GetNextItem(pos);
@@ -163,7 +163,7 @@ void CSymbolObj::PrepareForPass(CSwf* pSwf, bool bQuiet)
 const CEventList& CSymbolObj::GetEventsForOutput()
 {
     ReparseScript();
-    return m_exportEventList.HasChildren() ? m_exportEventList : m_eventList;
+    return ExportEventsOrEmpty().HasChildren() ? ExportEventsOrEmpty() : EventsOrEmpty();
 }
 
 bool RegisterFrameLabel(CSwf* pSwf, const CSymbolObj* pTimeline, const QString& strLabel)
