@@ -210,7 +210,7 @@ public:
     // and store its id with SetCharacterId; HasDrawableContent must then answer true.
     void DrawFrame(CSwf* pSwf, int nFrame);
     bool WriteDefinition(CSwf* pSwf, int nOwnCharacter, int nFrame) override;
-    void SetCharacterId(int nId) { m_placeInfo.m_nCharacterId = nId; }
+    void SetCharacterId(int nId) { PlaceInfo().m_nCharacterId = nId; }
     uint16_t BeginSpriteDefinition(CSwf* pSwf, int nFrameCount);
     uint16_t EndSpriteDefinition(CSwf* pSwf, uint16_t nId, bool bFinishFrame);
     void WriteAsSpriteDefinition(CSwf* pSwf);

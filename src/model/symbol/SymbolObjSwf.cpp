@@ -280,7 +280,7 @@ bool CSymbolObj::WriteRuntimeSharedImport(CSwf* pSwf)
         return true; // imported earlier in this generation
     }
     const uint16_t nId = pSwf->WriteAssetLinkage(pSwf->NewCharacterId(), this);
-    m_placeInfo.m_nCharacterId = nId;
+    PlaceInfo().m_nCharacterId = nId;
     if (pSwf->GetVersion() >= 5 && GetLinkageExport() && !GetLinkageExportName().isEmpty())
     {
         pSwf->WriteExportAssets(nId, GetLinkageExportName(), GetLinkageClassName());
@@ -355,10 +355,10 @@ void CSymbolObj::WriteChildrenSprite(CSwf* pSwf)
     pSwf->SetOriginOffsetA(savedOffset);
     const uint16_t nUsed = EndSpriteDefinition(pSwf, nId, true);
     PopPlaceInfo(true);
-    m_placeInfo.m_nCharacterId = nUsed;
-    m_placeInfo.m_nSecondCharacterId = nUsed;
-    m_placeInfo.m_nDefinitionMark = nUsed;
-    m_placeInfo.m_definitionShift = CDoublePoint(0, 0) - (GetPlacementOffset() + anchor);
+    PlaceInfo().m_nCharacterId = nUsed;
+    PlaceInfo().m_nSecondCharacterId = nUsed;
+    PlaceInfo().m_nDefinitionMark = nUsed;
+    PlaceInfo().m_definitionShift = CDoublePoint(0, 0) - (GetPlacementOffset() + anchor);
     pSwf->SetSpriteName(nUsed, GetPathName());
     if (pSwf->GetVersion() >= 5 && GetLinkageExport() && !GetLinkageExportName().isEmpty())
     {
@@ -369,8 +369,8 @@ void CSymbolObj::WriteChildrenSprite(CSwf* pSwf)
 void CSymbolObj::WriteAsSpriteDefinition(CSwf* pSwf)
 {
     const uint16_t nId = BeginSpriteDefinition(pSwf, 1);
-    m_placeInfo.m_nOwnCharacterId = 0;
-    m_placeInfo.m_nSecondCharacterId = 0;
+    PlaceInfo().m_nOwnCharacterId = 0;
+    PlaceInfo().m_nSecondCharacterId = 0;
     const bool bCull = m_bCullOffStage;
     m_bCullOffStage = false;
     if (HasCharacter())
@@ -386,7 +386,7 @@ void CSymbolObj::WriteAsSpriteDefinition(CSwf* pSwf)
     {
         pSwf->SetSpriteName(nUsed, u'[' + GetPathName().left(80) + QStringLiteral(" as sprite]"));
     }
-    m_placeInfo.m_nSecondCharacterId = nUsed;
+    PlaceInfo().m_nSecondCharacterId = nUsed;
     m_bCullOffStage = bCull;
 }
 
@@ -402,8 +402,8 @@ void CSymbolObj::DrawFrame(CSwf* pSwf, int nFrame)
         WriteFrameToSwf(pSwf, nFrame, m, GetColorTransformAtFrame(nFrame));
         return;
     }
-    WriteFrameToSwf(pSwf, nFrame, m_placeInfo.m_aMatrix[CPlaceInfo::PAIR_PREVIEW],
-                    m_placeInfo.m_aColorTransform[CPlaceInfo::PAIR_PREVIEW]);
+    WriteFrameToSwf(pSwf, nFrame, PlaceInfo().m_aMatrix[CPlaceInfo::PAIR_PREVIEW],
+                    PlaceInfo().m_aColorTransform[CPlaceInfo::PAIR_PREVIEW]);
 }
 
 bool CSymbolObj::WriteFrameToSwf(CSwf* pSwf, int nFrame, const CMatrix3& m, const CColorTransform& c)
