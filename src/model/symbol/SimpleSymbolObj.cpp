@@ -381,13 +381,19 @@ void CSimpleSymbolObj::ResetPassStamp()
 
 bool CSimpleSymbolObj::HasCharacter() const
 {
-    const SPlaceIds& ids = PlaceIds();
+    // A state not made yet has no ids.
+    if (!m_pPlaceInfo)
+    {
+        return false;
+    }
+    const SPlaceIds& ids = *m_pPlaceInfo;
     return ids.m_nCharacterId > 0 || ids.m_nSecondCharacterId > 0 || ids.m_nOwnCharacterId > 0;
 }
 
 bool CSimpleSymbolObj::IsPlacedOnDisplay() const
 {
-    return HasCharacter() && (PlaceIds().m_bPlaced || PlaceIds().m_bOwnPlaced);
+    const SPlaceIds& ids = PlaceIds();
+    return HasCharacter() && (ids.m_bPlaced || ids.m_bOwnPlaced);
 }
 
 bool CSimpleSymbolObj::IsOwnCharacterPlaced() const

@@ -261,32 +261,34 @@ void CSimpleSymbolObj::WritePlacement(CSwf* pSwf, const CMatrix3& m, const CColo
 
 void CSimpleSymbolObj::PlaceNewOnDisplay(CSwf* pSwf, const CMatrix3& m, const CColorTransform& c)
 {
-    if (PlaceInfo().m_bPlaced || !pSwf)
+    CPlaceInfo& info = PlaceInfo();
+    if (info.m_bPlaced || !pSwf)
     {
         return;
     }
-    PlaceInfo().m_nDepth = PlaceInfo().m_nFirstDepth;
-    PlaceInfo().m_bPlaced = true;
-    PlaceInfo().m_aMatrix[CPlaceInfo::PAIR_WRITTEN] = m;
-    PlaceInfo().m_aColorTransform[CPlaceInfo::PAIR_WRITTEN] = c;
+    info.m_nDepth = info.m_nFirstDepth;
+    info.m_bPlaced = true;
+    info.m_aMatrix[CPlaceInfo::PAIR_WRITTEN] = m;
+    info.m_aColorTransform[CPlaceInfo::PAIR_WRITTEN] = c;
     if (!NeedsOwnCharacter(pSwf, pSwf->GetCullOption()) && pSwf->GetMode() != 1)
     {
-        PlaceInfo().m_nDepth = 0;
-        PlaceInfo().m_bPlaced = false;
+        info.m_nDepth = 0;
+        info.m_bPlaced = false;
         return;
     }
     if (pSwf->GetMode() == 0 && pSwf->GetVersion() < 6 && IsMask() &&
-        (IsSprite() || PlaceInfo().m_nCharacterId == PlaceInfo().m_nSecondCharacterId))
+        (IsSprite() || info.m_nCharacterId == info.m_nSecondCharacterId))
     {
         ReportScriptMessage(FormatResString(IDS_MASK_NEEDS_SWF6, {GetTargetPath()}));
     }
-    Place(pSwf, PlaceInfo().m_nCharacterId, &m, &c, PlaceInfo().m_nDepth, false);
+    Place(pSwf, info.m_nCharacterId, &m, &c, info.m_nDepth, false);
 }
 
 void CSimpleSymbolObj::MovePlacedOnDisplay(CSwf* pSwf, const CMatrix3& m, const CColorTransform& c)
 {
-    const bool bSameMatrix = m == PlaceInfo().m_aMatrix[CPlaceInfo::PAIR_WRITTEN];
-    const bool bSameColor = c == PlaceInfo().m_aColorTransform[CPlaceInfo::PAIR_WRITTEN];
+    CPlaceInfo& info = PlaceInfo();
+    const bool bSameMatrix = m == info.m_aMatrix[CPlaceInfo::PAIR_WRITTEN];
+    const bool bSameColor = c == info.m_aColorTransform[CPlaceInfo::PAIR_WRITTEN];
     const bool bForced =
         pSwf && !pSwf->GetForcedObjects().empty() && pSwf->GetForcedObjects().front() == this;
     if (bSameMatrix && bSameColor && !bForced && !NeedsPlacementEachFrame() && !ShowsVideo())
@@ -295,8 +297,8 @@ void CSimpleSymbolObj::MovePlacedOnDisplay(CSwf* pSwf, const CMatrix3& m, const 
     }
     const bool bCull = pSwf && pSwf->GetCullOption();
     const bool bNeededBefore = pSwf && NeedsOwnCharacter(pSwf, bCull);
-    PlaceInfo().m_aMatrix[CPlaceInfo::PAIR_WRITTEN] = m;
-    PlaceInfo().m_aColorTransform[CPlaceInfo::PAIR_WRITTEN] = c;
+    info.m_aMatrix[CPlaceInfo::PAIR_WRITTEN] = m;
+    info.m_aColorTransform[CPlaceInfo::PAIR_WRITTEN] = c;
     if (!pSwf)
     {
         return;
@@ -305,9 +307,9 @@ void CSimpleSymbolObj::MovePlacedOnDisplay(CSwf* pSwf, const CMatrix3& m, const 
     const bool bNeededAfter = bCull ? NeedsOwnCharacter(pSwf, true) : bNeededBefore;
     if (bNeededBefore && !bNeededAfter)
     {
-        pSwf->WriteRemoveObject2(uint32_t(PlaceInfo().m_nDepth));
-        PlaceInfo().m_bPlaced = false;
-        PlaceInfo().m_nDepth = 0;
+        pSwf->WriteRemoveObject2(uint32_t(info.m_nDepth));
+        info.m_bPlaced = false;
+        info.m_nDepth = 0;
         return;
     }
     if (!bNeededBefore && !bNeededAfter)
@@ -316,8 +318,8 @@ void CSimpleSymbolObj::MovePlacedOnDisplay(CSwf* pSwf, const CMatrix3& m, const 
     }
     // A placement that comes back after it was not needed writes both terms again.
     const bool bAll = !bNeededBefore || bForced;
-    Place(pSwf, PlaceInfo().m_nCharacterId, (bAll || !bSameMatrix) ? &m : nullptr,
-          (bAll || !bSameColor) ? &c : nullptr, PlaceInfo().m_nDepth, true);
+    Place(pSwf, info.m_nCharacterId, (bAll || !bSameMatrix) ? &m : nullptr,
+          (bAll || !bSameColor) ? &c : nullptr, info.m_nDepth, true);
 }
 
 void CSimpleSymbolObj::Place(CSwf* pSwf, int nCharacterId, const CMatrix3* pMatrix,

@@ -133,7 +133,7 @@ public:
     POSITION GetFirstSelectedEffectPosition() const { return m_effectList.GetFirstSelectedPosition(); }
     void StartEffectSelectionAt(POSITION pos) { m_effectList.SelectOnlyChildAtAsLeaf(pos); }
     void StartEventSelectionAt(POSITION pos) { EventList().SelectOnlyChildAtAsLeaf(pos); }
-    bool HasEvents() const override { return EventsOrEmpty().HasChildren(); }
+    bool HasEvents() const override { return m_pEventList && m_pEventList->HasChildren(); }
     CBrivoObj* GetFirstTreeChild() const override;
     CBrivoObj* GetLastTreeChild() const override;
     CBrivoObj* GetNextTreeSibling(const CBrivoObj* pChild) const override;
@@ -755,8 +755,13 @@ protected:
     // The lists behind GetEventList and GetExportEventList; null until first used.
     CEventList& EventList();
     CEventList& ExportEventList();
-    const CEventList& EventsOrEmpty() const;
-    const CEventList& ExportEventsOrEmpty() const;
+    const CEventList& EventsOrEmpty() const { return m_pEventList ? *m_pEventList : EmptyEventList(); }
+    const CEventList& ExportEventsOrEmpty() const
+    {
+        return m_pExportEventList ? *m_pExportEventList : EmptyEventList();
+    }
+    // What a list not made yet reads as.
+    static const CEventList& EmptyEventList();
     std::unique_ptr<CEventList> m_pEventList;
     std::unique_ptr<CEventList> m_pExportEventList;
     bool m_bInsertingStatement = false;

@@ -49,24 +49,11 @@ CEventList& CSymbolObj::ExportEventList()
     return *m_pExportEventList;
 }
 
-namespace
+const CEventList& CSymbolObj::EmptyEventList()
 {
-// What a list not made yet reads as. Never freed: objects may ask for it while the program ends.
-const CEventList& EmptyEventList()
-{
+    // Never freed: objects may ask for it while the program ends.
     static const CEventList* const pEmpty = new CEventList;
     return *pEmpty;
-}
-} // namespace
-
-const CEventList& CSymbolObj::EventsOrEmpty() const
-{
-    return m_pEventList ? *m_pEventList : EmptyEventList();
-}
-
-const CEventList& CSymbolObj::ExportEventsOrEmpty() const
-{
-    return m_pExportEventList ? *m_pExportEventList : EmptyEventList();
 }
 
 CEffectObj* CSymbolObj::GetFirstSelectedEffect() const

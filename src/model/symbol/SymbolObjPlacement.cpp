@@ -284,6 +284,7 @@ CColorTransform CSymbolObj::SColorWalk::At(int nFrame) const
 // path of the finished effect a second time).
 void CSymbolObj::WalkEffectMatrices(int nFrame, SMatrixWalk& walk)
 {
+    CPlaceInfo& info = PlaceInfo();
     const CEffectObj* pKeptEffect = walk.m_pTrackEffect;
     const int nKeptEnded = walk.m_nEndedBeforeTrack;
     walk.m_pTrackEffect = nullptr;
@@ -294,11 +295,11 @@ void CSymbolObj::WalkEffectMatrices(int nFrame, SMatrixWalk& walk)
     walk.m_bApplied = false;
     walk.m_bCovered = false;
     walk.m_local = m_localMatrix;
-    walk.m_parent = PlaceInfo().m_aMatrix[CPlaceInfo::PAIR_EXTRA2];
-    const CMatrix3 saved1 = PlaceInfo().m_aMatrix[CPlaceInfo::PAIR_LOCAL];
-    const CMatrix3 saved3 = PlaceInfo().m_aMatrix[CPlaceInfo::PAIR_PREVIEW];
-    PlaceInfo().m_aMatrix[CPlaceInfo::PAIR_LOCAL] = m_localMatrix;
-    PlaceInfo().m_aMatrix[CPlaceInfo::PAIR_PREVIEW] = m_localMatrix;
+    walk.m_parent = info.m_aMatrix[CPlaceInfo::PAIR_EXTRA2];
+    const CMatrix3 saved1 = info.m_aMatrix[CPlaceInfo::PAIR_LOCAL];
+    const CMatrix3 saved3 = info.m_aMatrix[CPlaceInfo::PAIR_PREVIEW];
+    info.m_aMatrix[CPlaceInfo::PAIR_LOCAL] = m_localMatrix;
+    info.m_aMatrix[CPlaceInfo::PAIR_PREVIEW] = m_localMatrix;
     m_frameMatrix = m_localMatrix;
     SEffectContext ctx = MakeEffectContext();
     const CMatrix3& parent = walk.m_parent;
@@ -341,7 +342,7 @@ void CSymbolObj::WalkEffectMatrices(int nFrame, SMatrixWalk& walk)
             ++nEnded;
             ctx.m_pPrevious = p;
             ctx.m_previousStartMatrix = ctx.m_matrix;
-            PlaceInfo().m_aMatrix[CPlaceInfo::PAIR_PREVIEW] = m_frameMatrix;
+            info.m_aMatrix[CPlaceInfo::PAIR_PREVIEW] = m_frameMatrix;
             ctx.m_bPreviousVisible = p->LeavesVisible();
             walk.m_bApplied = true;
         }
@@ -357,8 +358,8 @@ void CSymbolObj::WalkEffectMatrices(int nFrame, SMatrixWalk& walk)
         }
     }
     walk.m_ended = m_frameMatrix;
-    PlaceInfo().m_aMatrix[CPlaceInfo::PAIR_LOCAL] = saved1;
-    PlaceInfo().m_aMatrix[CPlaceInfo::PAIR_PREVIEW] = saved3;
+    info.m_aMatrix[CPlaceInfo::PAIR_LOCAL] = saved1;
+    info.m_aMatrix[CPlaceInfo::PAIR_PREVIEW] = saved3;
 }
 
 CMatrix3 CSymbolObj::GetMatrixAtFrame(int nFrame, bool* pbApplied)

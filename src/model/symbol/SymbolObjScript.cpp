@@ -233,7 +233,7 @@ void CSymbolObj::ClearScriptObjects()
 
 bool CSymbolObj::ReparseScript()
 {
-    if (ExportEventsOrEmpty().HasChildren())
+    if (m_pExportEventList && m_pExportEventList->HasChildren())
     {
         return false;
     }

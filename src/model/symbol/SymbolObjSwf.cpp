@@ -42,10 +42,17 @@ bool CSymbolObj::NeedsInstanceScript() const
     {
         return true;
     }
-    const CEventList& list = ExportEventsOrEmpty().HasChildren() ? ExportEventsOrEmpty() : EventsOrEmpty();
-    for (POSITION pos = list.GetChildren().GetHeadPosition(); pos;)
+    // Most objects have neither list: each frame asks this of every object it writes.
+    const CEventList* pList = m_pExportEventList && m_pExportEventList->HasChildren()
+                                  ? m_pExportEventList.get()
+                                  : m_pEventList.get();
+    if (!pList)
     {
-        const CEventObj* e = list.GetNextItem(pos);
+        return false;
+    }
+    for (POSITION pos = pList->GetChildren().GetHeadPosition(); pos;)
+    {
+        const CEventObj* e = pList->GetNextItem(pos);
         if (e->IsInclude() || (e->IsSelfEvent() && !e->IsButtonEvent()) || e->IsFrameEvent() ||
             e->IsSpecial() || e->IsFunction() || e->IsClass() || e->IsChangedEvent())
         {
@@ -163,7 +170,7 @@ void CSymbolObj::PrepareForPass(CSwf* pSwf, bool bQuiet)
 const CEventList& CSymbolObj::GetEventsForOutput()
 {
     ReparseScript();
-    return ExportEventsOrEmpty().HasChildren() ? ExportEventsOrEmpty() : EventsOrEmpty();
+    return m_pExportEventList && m_pExportEventList->HasChildren() ? *m_pExportEventList : EventsOrEmpty();
 }
 
 bool RegisterFrameLabel(CSwf* pSwf, const CSymbolObj* pTimeline, const QString& strLabel)
