@@ -145,7 +145,8 @@ BENCHMARK(BM_ImportOverInflate)->Name("BM_ImportRepeated")->Unit(benchmark::kMil
 // of the same file, whose time the whole import is held to at most 3 times, and the growth from 200 to
 // 20,000 objects, whose time per object is held within 1.5 times. The growth movies have small shapes
 // so that the conversion, not the shapes' records, is what grows; the movie of 180 rectangles a shape
-// is the one of the ratio above. Making and freeing the movie are left out of the timing.
+// is the one of the ratio above. Making and freeing the movie, and freeing the read file, are left out of the
+// timing on both sides.
 const SBenchFile& BenchFile(int nObjects, int nRectangles)
 {
     static std::map<std::pair<int, int>, std::unique_ptr<SBenchFile>> files;
@@ -183,14 +184,17 @@ void BM_ImportIntoMovie(benchmark::State& state)
     {
         state.PauseTiming();
         auto pApp = NewMovie();
+        auto pSwf = std::make_unique<CSwfFile>(pApp->GetDocObj());
         state.ResumeTiming();
-        CSwfFile swf(pApp->GetDocObj());
-        swf.ImportFile(bench.strPath);
-        if (CSceneObj* pScene = ImportSwfMovie(pApp->GetDocObj(), swf, SSwfConvertOptions(), true))
+        pSwf->ImportFile(bench.strPath);
+        if (CSceneObj* pScene = ImportSwfMovie(pApp->GetDocObj(), *pSwf, SSwfConvertOptions(), true))
         {
             nObjects = size_t(pScene->GetChildCount());
         }
+        // The read file is freed outside the timing, as the reading import below frees it, and before
+        // the movie it was read for.
         state.PauseTiming();
+        pSwf.reset();
         pApp.reset();
         state.ResumeTiming();
     }

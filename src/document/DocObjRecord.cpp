@@ -47,8 +47,13 @@ void FixUpLoadedNode(CBrivoObj* pNode, bool bEffects)
                 pSymbol->GetEffectList().GetNextItem(pos)->ConvertLegacyPeriods();
             }
         }
-        FixUpLoadedNode(&pSymbol->GetEventList(), false);
-        FixUpLoadedNode(&pSymbol->GetExportEventList(), false);
+        for (CEventList* pList : pSymbol->MadeEventLists())
+        {
+            if (pList)
+            {
+                FixUpLoadedNode(pList, false);
+            }
+        }
         WriteScriptOfLoadedEvents(*pSymbol);
     }
     const bool bChildEffects = bEffects && !pNode->IsText();

@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "foundation/Archive.h"
+#include "model/ObjectIdSerials.h"
 
 namespace
 {
@@ -84,4 +85,9 @@ uint64_t UObjectId::PeekNextSerial()
 void UObjectId::SetNextSerial(uint64_t nSerial)
 {
     s_nNextSerial.store(nSerial, std::memory_order_relaxed);
+}
+
+void objectidserials::Skip(uint64_t nCount)
+{
+    s_nNextSerial.fetch_add(nCount, std::memory_order_relaxed);
 }

@@ -287,7 +287,7 @@ bool CButtonObj::WriteDefineButton2(CSwf* pSwf)
     }
     pSwf->SetTagStart(int32_t(nTagStart));
     const uint16_t nSame = pSwf->ReuseIdenticalButton();
-    m_placeInfo.m_nCharacterId = nSame ? nSame : nId;
+    PlaceInfo().m_nCharacterId = nSame ? nSame : nId;
     pSwf->EndDefinitionStaging();
     if (IsExportInstance(pSwf))
     {
@@ -295,7 +295,7 @@ bool CButtonObj::WriteDefineButton2(CSwf* pSwf)
     }
     if (pSwf->GetVersion() >= 5 && GetLinkageExport() && !GetLinkageExportName().isEmpty())
     {
-        pSwf->WriteExportAssets(uint16_t(m_placeInfo.m_nCharacterId), GetLinkageExportName(),
+        pSwf->WriteExportAssets(uint16_t(PlaceInfo().m_nCharacterId), GetLinkageExportName(),
                                 GetLinkageClassName());
     }
     return true;
@@ -312,7 +312,7 @@ void CButtonObj::WriteInstanceWrapper(CSwf* pSwf)
     {
         WriteButtonWrapperClass(pSwf);
     }
-    const int nButton = m_placeInfo.m_nCharacterId;
+    const int nButton = PlaceInfo().m_nCharacterId;
     const bool bEvents = NeedsEventSprite(pSwf);
     if (bEvents)
     {
@@ -336,8 +336,8 @@ void CButtonObj::WriteInstanceWrapper(CSwf* pSwf)
         RegisterButtonWrapperClass(pSwf, nUsed);
     }
     pSwf->SetSpriteName(nUsed, GetName());
-    m_placeInfo.m_nDefinitionMark = nButton;
-    m_placeInfo.m_nCharacterId = nUsed;
+    PlaceInfo().m_nDefinitionMark = nButton;
+    PlaceInfo().m_nCharacterId = nUsed;
 }
 
 // The button's mouse and key handlers as its condition records. The action offset counts from its

@@ -46,7 +46,6 @@ CSimpleSymbolObj::~CSimpleSymbolObj() = default;
 
 void CSimpleSymbolObj::ConstructLocal()
 {
-    m_placeInfo.Reset();
     m_nPassStamp = CSwf::GetGenerationPass() - 1;
     m_nBoundsStamp = 0;
     ResetLocal(true);
@@ -61,7 +60,10 @@ void CSimpleSymbolObj::ResetLocal(bool bReleaseScriptObjects)
     m_nBoundsStamp = g_nGeometryCounter - 1;
     m_localMatrix.SetIdentity();
     m_colorTransform.SetIdentity();
-    m_placeInfo.Reset();
+    if (m_pPlaceInfo)
+    {
+        m_pPlaceInfo->Reset();
+    }
 }
 
 void CSimpleSymbolObj::Reset(bool bReleaseScriptObjects)
@@ -81,11 +83,21 @@ void CSimpleSymbolObj::CopyFrom(const CSimpleSymbolObj& source)
     m_nBoundsStamp = g_nGeometryCounter - 1;
     SetLocalMatrix(source.GetLocalMatrix());
     CSimpleSymbolObj::SetColorTransform(source.GetColorTransform());
-    m_placeInfo = source.m_placeInfo;
-    m_placeInfo.m_aMatrix[CPlaceInfo::PAIR_EXTRA1].SetIdentity();
-    m_placeInfo.m_aMatrix[CPlaceInfo::PAIR_EXTRA2].SetIdentity();
-    m_placeInfo.m_aColorTransform[CPlaceInfo::PAIR_EXTRA1].SetIdentity();
-    m_placeInfo.m_aColorTransform[CPlaceInfo::PAIR_EXTRA2].SetIdentity();
+    if (source.m_pPlaceInfo)
+    {
+        CPlaceInfo& info = PlaceInfo();
+        info = *source.m_pPlaceInfo;
+        info.m_aMatrix[CPlaceInfo::PAIR_EXTRA1].SetIdentity();
+        info.m_aMatrix[CPlaceInfo::PAIR_EXTRA2].SetIdentity();
+        info.m_aColorTransform[CPlaceInfo::PAIR_EXTRA1].SetIdentity();
+        info.m_aColorTransform[CPlaceInfo::PAIR_EXTRA2].SetIdentity();
+    }
+    else if (m_pPlaceInfo)
+    {
+        // The source's state not made yet is a reset one with its local placement, now this one's.
+        m_pPlaceInfo->Reset();
+        RefreshPlacementCopies();
+    }
 }
 
 bool CSimpleSymbolObj::IsEqual(const CBrivoObj* pOther) const
@@ -110,23 +122,53 @@ void CSimpleSymbolObj::SetLocalMatrix(const CMatrix3& m)
         MarkBoundsStale();
     }
     m_localMatrix = m;
-    m_placeInfo.m_aMatrix[CPlaceInfo::PAIR_LOCAL] = m;
-    m_placeInfo.m_aMatrix[CPlaceInfo::PAIR_PREVIEW] = m;
+    if (m_pPlaceInfo)
+    {
+        m_pPlaceInfo->m_aMatrix[CPlaceInfo::PAIR_LOCAL] = m;
+        m_pPlaceInfo->m_aMatrix[CPlaceInfo::PAIR_PREVIEW] = m;
+    }
 }
 
 void CSimpleSymbolObj::SetColorTransform(const CColorTransform& c)
 {
     m_colorTransform = c;
-    m_placeInfo.m_aColorTransform[CPlaceInfo::PAIR_LOCAL] = c;
-    m_placeInfo.m_aColorTransform[CPlaceInfo::PAIR_PREVIEW] = c;
+    if (m_pPlaceInfo)
+    {
+        m_pPlaceInfo->m_aColorTransform[CPlaceInfo::PAIR_LOCAL] = c;
+        m_pPlaceInfo->m_aColorTransform[CPlaceInfo::PAIR_PREVIEW] = c;
+    }
 }
 
 void CSimpleSymbolObj::RefreshPlacementCopies()
 {
-    m_placeInfo.m_aMatrix[CPlaceInfo::PAIR_LOCAL] = m_localMatrix;
-    m_placeInfo.m_aMatrix[CPlaceInfo::PAIR_PREVIEW] = m_localMatrix;
-    m_placeInfo.m_aColorTransform[CPlaceInfo::PAIR_LOCAL] = m_colorTransform;
-    m_placeInfo.m_aColorTransform[CPlaceInfo::PAIR_PREVIEW] = m_colorTransform;
+    // A state not made yet takes its copies when it is made.
+    if (!m_pPlaceInfo)
+    {
+        return;
+    }
+    CPlaceInfo& info = *m_pPlaceInfo;
+    info.m_aMatrix[CPlaceInfo::PAIR_LOCAL] = m_localMatrix;
+    info.m_aMatrix[CPlaceInfo::PAIR_PREVIEW] = m_localMatrix;
+    info.m_aColorTransform[CPlaceInfo::PAIR_LOCAL] = m_colorTransform;
+    info.m_aColorTransform[CPlaceInfo::PAIR_PREVIEW] = m_colorTransform;
+}
+
+const SPlaceIds& CSimpleSymbolObj::NewPlaceIds()
+{
+    static const SPlaceIds ids;
+    return ids;
+}
+
+CPlaceInfo& CSimpleSymbolObj::MakePlaceInfo() const
+{
+    m_pPlaceInfo = std::make_unique<CPlaceInfo>();
+    CPlaceInfo& info = *m_pPlaceInfo;
+    info.Reset();
+    info.m_aMatrix[CPlaceInfo::PAIR_LOCAL] = m_localMatrix;
+    info.m_aMatrix[CPlaceInfo::PAIR_PREVIEW] = m_localMatrix;
+    info.m_aColorTransform[CPlaceInfo::PAIR_LOCAL] = m_colorTransform;
+    info.m_aColorTransform[CPlaceInfo::PAIR_PREVIEW] = m_colorTransform;
+    return info;
 }
 
 CSimpleSymbolObj* CSimpleSymbolObj::SymbolOf(CBrivoObj* pNode)
@@ -279,9 +321,13 @@ void CSimpleSymbolObj::PrepareForPass(CSwf*, bool)
     }
     m_nPassStamp = CSwf::GetGenerationPass();
     m_bCullOffStage = true;
-    m_placeInfo.Reset();
-    m_placeInfo.m_nPassState = 0;
-    RefreshPlacementCopies();
+    // A state not made yet is already the reset one of a new pass.
+    if (m_pPlaceInfo)
+    {
+        m_pPlaceInfo->Reset();
+        m_pPlaceInfo->m_nPassState = 0;
+        RefreshPlacementCopies();
+    }
 }
 
 void CSimpleSymbolObj::PushPlaceInfo(bool bReset)
@@ -290,14 +336,14 @@ void CSimpleSymbolObj::PushPlaceInfo(bool bReset)
     {
         m_aPlaceInfoStack.resize(m_nPlaceInfoDepth + 1);
     }
-    m_aPlaceInfoStack[m_nPlaceInfoDepth++] = m_placeInfo;
+    m_aPlaceInfoStack[m_nPlaceInfoDepth++] = PlaceInfo();
     if (!bReset)
     {
         return;
     }
-    m_placeInfo.m_nDepth = 0;
-    m_placeInfo.m_bPlaced = false;
-    m_placeInfo.m_nNextDepth = 1;
+    PlaceInfo().m_nDepth = 0;
+    PlaceInfo().m_bPlaced = false;
+    PlaceInfo().m_nNextDepth = 1;
     for (POSITION pos = GetChildren().GetHeadPosition(); pos;)
     {
         if (CSimpleSymbolObj* p = SymbolOf(GetChildren().GetNext(pos)))
@@ -325,7 +371,7 @@ void CSimpleSymbolObj::PopPlaceInfo(bool bRecursive)
         throw CInvalidArgException();
     }
     m_nPlaceInfoDepth = nIndex;
-    m_placeInfo = m_aPlaceInfoStack[nIndex];
+    PlaceInfo() = m_aPlaceInfoStack[nIndex];
 }
 
 void CSimpleSymbolObj::ResetPassStamp()
@@ -335,18 +381,25 @@ void CSimpleSymbolObj::ResetPassStamp()
 
 bool CSimpleSymbolObj::HasCharacter() const
 {
-    return m_placeInfo.m_nCharacterId > 0 || m_placeInfo.m_nSecondCharacterId > 0 ||
-           m_placeInfo.m_nOwnCharacterId > 0;
+    // A state not made yet has no ids.
+    if (!m_pPlaceInfo)
+    {
+        return false;
+    }
+    const SPlaceIds& ids = *m_pPlaceInfo;
+    return ids.m_nCharacterId > 0 || ids.m_nSecondCharacterId > 0 || ids.m_nOwnCharacterId > 0;
 }
 
 bool CSimpleSymbolObj::IsPlacedOnDisplay() const
 {
-    return HasCharacter() && (m_placeInfo.m_bPlaced || m_placeInfo.m_bOwnPlaced);
+    const SPlaceIds& ids = PlaceIds();
+    return HasCharacter() && (ids.m_bPlaced || ids.m_bOwnPlaced);
 }
 
 bool CSimpleSymbolObj::IsOwnCharacterPlaced() const
 {
-    return m_placeInfo.m_bOwnPlaced && m_placeInfo.m_nOwnCharacterId > 0 && m_placeInfo.m_nDepth > 0;
+    const SPlaceIds& ids = PlaceIds();
+    return ids.m_bOwnPlaced && ids.m_nOwnCharacterId > 0 && ids.m_nDepth > 0;
 }
 
 bool CSimpleSymbolObj::HasDrawableContent()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "PlaceInfo.h"
@@ -43,8 +44,11 @@ public:
     virtual void SetLocalMatrix(const CMatrix3& m);
     // Refreshes the cached local copies (pairs 1 and 3) from the local matrix and colour transform.
     void RefreshPlacementCopies();
-    CPlaceInfo& GetPlaceInfo() { return m_placeInfo; }
-    const CPlaceInfo& GetPlaceInfo() const { return m_placeInfo; }
+    // The state of the object in the SWF generation under way, made on first use: most objects of a
+    // document (all of a newly imported movie) are never written, and until then the state holds
+    // nothing but copies of the local placement.
+    CPlaceInfo& GetPlaceInfo() { return PlaceInfo(); }
+    const CPlaceInfo& GetPlaceInfo() const { return PlaceInfo(); }
     int GetPlaceInfoDepth() const { return m_nPlaceInfoDepth; }
 
     // ---- Bounds and anchors ----
@@ -101,7 +105,7 @@ public:
     virtual bool ShowsVideo() const { return false; }
     virtual bool HasDrawableContent();
     virtual bool HasChildNeedingOwnCharacter(CSwf* pSwf, bool bCull);
-    virtual bool IsDefined() { return m_placeInfo.m_nDefinitionMark > 0; }
+    virtual bool IsDefined() { return PlaceIds().m_nDefinitionMark > 0; }
     virtual void AllocateChildDepths(CSwf* pSwf, CSimpleSymbolObj* pChild, int& nCounter, CBrivoObj* pRoot);
     virtual CColorTransform GetColorTransform() const { return m_colorTransform; }
     virtual void SetColorTransform(const CColorTransform& c);
@@ -168,7 +172,15 @@ protected:
     // The matrix the parents give the object on the stage; symbols compute it through the tree.
     virtual CMatrix3 GetAccumulatedParentMatrix() { return CMatrix3(); }
 
-    CPlaceInfo m_placeInfo;
+    CPlaceInfo& PlaceInfo() const { return m_pPlaceInfo ? *m_pPlaceInfo : MakePlaceInfo(); }
+    // Its ids and depths, read without making it.
+    const SPlaceIds& PlaceIds() const { return m_pPlaceInfo ? *m_pPlaceInfo : NewPlaceIds(); }
+    static const SPlaceIds& NewPlaceIds();
+    // A new generation state as the object's would be had it been made with the object: reset, with
+    // the local placement in its local and preview pairs.
+    CPlaceInfo& MakePlaceInfo() const;
+
+    mutable std::unique_ptr<CPlaceInfo> m_pPlaceInfo;
     std::vector<CPlaceInfo> m_aPlaceInfoStack;
     int m_nPlaceInfoDepth = 0;
     CMatrix3 m_localMatrix;

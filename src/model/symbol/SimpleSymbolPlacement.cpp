@@ -44,7 +44,7 @@ bool CSimpleSymbolObj::UsesReferenceOffset()
 
 bool CSimpleSymbolObj::IsOnStage(CSwf*)
 {
-    if (!IsCullable() || !m_bCullOffStage || IsSprite() || m_placeInfo.m_nSecondCharacterId > 0)
+    if (!IsCullable() || !m_bCullOffStage || IsSprite() || PlaceIds().m_nSecondCharacterId > 0)
     {
         return true;
     }
@@ -53,7 +53,7 @@ bool CSimpleSymbolObj::IsOnStage(CSwf*)
     {
         auto* pSymbol = DynamicDowncast<CSimpleSymbolObj>(p);
         if (p->IsSprite() ||
-            (pSymbol && (!pSymbol->m_bCullOffStage || pSymbol->m_placeInfo.m_nSecondCharacterId > 0)))
+            (pSymbol && (!pSymbol->m_bCullOffStage || pSymbol->PlaceIds().m_nSecondCharacterId > 0)))
         {
             return true;
         }
@@ -66,7 +66,7 @@ bool CSimpleSymbolObj::IsOnStage(CSwf*)
     const CDoublePoint stage = pDoc->GetSettings().m_stageSize;
     const CDoubleRect rcStage(0.0, 0.0, stage.x * 20, stage.y * 20);
     const CDoubleRect rcObject =
-        m_placeInfo.m_aMatrix[CPlaceInfo::PAIR_WRITTEN].TransformRect(GetCullingBounds());
+        PlaceInfo().m_aMatrix[CPlaceInfo::PAIR_WRITTEN].TransformRect(GetCullingBounds());
     return rcStage.Intersects(rcObject);
 }
 
@@ -133,11 +133,11 @@ void CSimpleSymbolObj::AllocateDepths(CSwf* pSwf, int& nCounter, int& nFirst, in
 void CSimpleSymbolObj::AllocateChildDepths(CSwf* pSwf, CSimpleSymbolObj* pChild, int& nCounter,
                                            CBrivoObj* pRoot)
 {
-    int nFirst = pChild->m_placeInfo.m_nFirstDepth;
-    int nOwn = pChild->m_placeInfo.m_nNextDepth;
+    int nFirst = pChild->PlaceInfo().m_nFirstDepth;
+    int nOwn = pChild->PlaceInfo().m_nNextDepth;
     pChild->AllocateDepths(pSwf, nCounter, nFirst, nOwn, pRoot);
-    pChild->m_placeInfo.m_nFirstDepth = nFirst;
-    pChild->m_placeInfo.m_nNextDepth = nFirst;
+    pChild->PlaceInfo().m_nFirstDepth = nFirst;
+    pChild->PlaceInfo().m_nNextDepth = nFirst;
 }
 
 // ---- Frames ----
@@ -180,34 +180,34 @@ void CSimpleSymbolObj::WriteChildrenFlattened(CSwf* pSwf, const CMatrix3& m, con
         }
         if (s->HasCharacter() || s->EnsureDefined(pSwf, 0))
         {
-            PlaceFlattenedChild(s, pSwf, s->m_placeInfo.m_aMatrix[CPlaceInfo::PAIR_PREVIEW],
-                                s->m_placeInfo.m_aColorTransform[CPlaceInfo::PAIR_PREVIEW], m, c);
+            PlaceFlattenedChild(s, pSwf, s->PlaceInfo().m_aMatrix[CPlaceInfo::PAIR_PREVIEW],
+                                s->PlaceInfo().m_aColorTransform[CPlaceInfo::PAIR_PREVIEW], m, c);
         }
     }
-    m_placeInfo.m_aMatrix[CPlaceInfo::PAIR_WRITTEN] = m;
-    m_placeInfo.m_aColorTransform[CPlaceInfo::PAIR_WRITTEN] = c;
+    PlaceInfo().m_aMatrix[CPlaceInfo::PAIR_WRITTEN] = m;
+    PlaceInfo().m_aColorTransform[CPlaceInfo::PAIR_WRITTEN] = c;
 }
 
 void CSimpleSymbolObj::PlaceFlattenedChild(CSimpleSymbolObj* pChild, CSwf* pSwf, const CMatrix3& mChild,
                                            const CColorTransform& cChild, const CMatrix3& mParent,
                                            const CColorTransform& cParent)
 {
-    CPlaceInfo& child = pChild->m_placeInfo;
+    CPlaceInfo& child = pChild->PlaceInfo();
     child.m_aMatrix[CPlaceInfo::PAIR_PREVIEW] = mChild;
     child.m_aColorTransform[CPlaceInfo::PAIR_PREVIEW] = cChild;
     CMatrix3 composed = mChild.Multiplied(mParent);
     const CColorTransform composedColor = cChild * cParent;
-    if (m_placeInfo.m_nNextDepth == 0)
+    if (PlaceInfo().m_nNextDepth == 0)
     {
-        m_placeInfo.m_nNextDepth = m_placeInfo.m_nFirstDepth + GetOwnDepthCount(pSwf);
+        PlaceInfo().m_nNextDepth = PlaceInfo().m_nFirstDepth + GetOwnDepthCount(pSwf);
     }
     if (child.m_nDepth == 0 && child.m_nFirstDepth == 0)
     {
-        m_placeInfo.m_nNextDepth += pChild->GetLeadingDepthCount(pSwf);
-        child.m_nFirstDepth = m_placeInfo.m_nNextDepth;
-        m_placeInfo.m_nNextDepth += pChild->GetOwnDepthCount(pSwf);
-        child.m_nNextDepth = m_placeInfo.m_nNextDepth;
-        m_placeInfo.m_nNextDepth += pChild->GetFollowingDepthCount(pSwf);
+        PlaceInfo().m_nNextDepth += pChild->GetLeadingDepthCount(pSwf);
+        child.m_nFirstDepth = PlaceInfo().m_nNextDepth;
+        PlaceInfo().m_nNextDepth += pChild->GetOwnDepthCount(pSwf);
+        child.m_nNextDepth = PlaceInfo().m_nNextDepth;
+        PlaceInfo().m_nNextDepth += pChild->GetFollowingDepthCount(pSwf);
     }
     // Glyphs of embedded-outline text land on whole stage pixels, or they blur in the player.
     if (SnapsGlyphsToPixels(pSwf) && GetParent() && GetParent()->FindSymbolAncestor())
@@ -229,7 +229,7 @@ void CSimpleSymbolObj::RemoveChildrenFromFrame(CSwf* pSwf)
     for (POSITION pos = GetChildren().GetHeadPosition(); pos;)
     {
         CSimpleSymbolObj* p = SymbolOf(GetChildren().GetNext(pos));
-        if (p && p->m_placeInfo.m_nDepth != 0)
+        if (p && p->PlaceInfo().m_nDepth != 0)
         {
             p->RemoveFromFrame(pSwf);
         }
@@ -242,19 +242,19 @@ void CSimpleSymbolObj::WritePlacement(CSwf* pSwf, const CMatrix3& m, const CColo
 {
     if (pSwf && !pSwf->IsOutputOn())
     {
-        m_placeInfo.m_aMatrix[CPlaceInfo::PAIR_WRITTEN] = m;
-        m_placeInfo.m_aColorTransform[CPlaceInfo::PAIR_WRITTEN] = c;
+        PlaceInfo().m_aMatrix[CPlaceInfo::PAIR_WRITTEN] = m;
+        PlaceInfo().m_aColorTransform[CPlaceInfo::PAIR_WRITTEN] = c;
         return;
     }
     if (!HasCharacter() && !EnsureDefined(pSwf, 0))
     {
         return;
     }
-    if (m_placeInfo.m_nDepth == 0)
+    if (PlaceInfo().m_nDepth == 0)
     {
         PlaceNewOnDisplay(pSwf, m, c);
     }
-    else if (m_placeInfo.m_bPlaced)
+    else if (PlaceInfo().m_bPlaced)
     {
         MovePlacedOnDisplay(pSwf, m, c);
     }
@@ -262,32 +262,34 @@ void CSimpleSymbolObj::WritePlacement(CSwf* pSwf, const CMatrix3& m, const CColo
 
 void CSimpleSymbolObj::PlaceNewOnDisplay(CSwf* pSwf, const CMatrix3& m, const CColorTransform& c)
 {
-    if (m_placeInfo.m_bPlaced || !pSwf)
+    CPlaceInfo& info = PlaceInfo();
+    if (info.m_bPlaced || !pSwf)
     {
         return;
     }
-    m_placeInfo.m_nDepth = m_placeInfo.m_nFirstDepth;
-    m_placeInfo.m_bPlaced = true;
-    m_placeInfo.m_aMatrix[CPlaceInfo::PAIR_WRITTEN] = m;
-    m_placeInfo.m_aColorTransform[CPlaceInfo::PAIR_WRITTEN] = c;
+    info.m_nDepth = info.m_nFirstDepth;
+    info.m_bPlaced = true;
+    info.m_aMatrix[CPlaceInfo::PAIR_WRITTEN] = m;
+    info.m_aColorTransform[CPlaceInfo::PAIR_WRITTEN] = c;
     if (!NeedsOwnCharacter(pSwf, pSwf->GetCullOption()) && pSwf->GetMode() != 1)
     {
-        m_placeInfo.m_nDepth = 0;
-        m_placeInfo.m_bPlaced = false;
+        info.m_nDepth = 0;
+        info.m_bPlaced = false;
         return;
     }
     if (pSwf->GetMode() == 0 && pSwf->GetVersion() < 6 && IsMask() &&
-        (IsSprite() || m_placeInfo.m_nCharacterId == m_placeInfo.m_nSecondCharacterId))
+        (IsSprite() || info.m_nCharacterId == info.m_nSecondCharacterId))
     {
         ReportScriptMessage(FormatResString(IDS_MASK_NEEDS_SWF6, {GetTargetPath()}));
     }
-    Place(pSwf, m_placeInfo.m_nCharacterId, &m, &c, m_placeInfo.m_nDepth, false);
+    Place(pSwf, info.m_nCharacterId, &m, &c, info.m_nDepth, false);
 }
 
 void CSimpleSymbolObj::MovePlacedOnDisplay(CSwf* pSwf, const CMatrix3& m, const CColorTransform& c)
 {
-    const bool bSameMatrix = m == m_placeInfo.m_aMatrix[CPlaceInfo::PAIR_WRITTEN];
-    const bool bSameColor = c == m_placeInfo.m_aColorTransform[CPlaceInfo::PAIR_WRITTEN];
+    CPlaceInfo& info = PlaceInfo();
+    const bool bSameMatrix = m == info.m_aMatrix[CPlaceInfo::PAIR_WRITTEN];
+    const bool bSameColor = c == info.m_aColorTransform[CPlaceInfo::PAIR_WRITTEN];
     const bool bForced =
         pSwf && !pSwf->GetForcedObjects().empty() && pSwf->GetForcedObjects().front() == this;
     if (bSameMatrix && bSameColor && !bForced && !NeedsPlacementEachFrame() && !ShowsVideo())
@@ -296,8 +298,8 @@ void CSimpleSymbolObj::MovePlacedOnDisplay(CSwf* pSwf, const CMatrix3& m, const 
     }
     const bool bCull = pSwf && pSwf->GetCullOption();
     const bool bNeededBefore = pSwf && NeedsOwnCharacter(pSwf, bCull);
-    m_placeInfo.m_aMatrix[CPlaceInfo::PAIR_WRITTEN] = m;
-    m_placeInfo.m_aColorTransform[CPlaceInfo::PAIR_WRITTEN] = c;
+    info.m_aMatrix[CPlaceInfo::PAIR_WRITTEN] = m;
+    info.m_aColorTransform[CPlaceInfo::PAIR_WRITTEN] = c;
     if (!pSwf)
     {
         return;
@@ -306,9 +308,9 @@ void CSimpleSymbolObj::MovePlacedOnDisplay(CSwf* pSwf, const CMatrix3& m, const 
     const bool bNeededAfter = bCull ? NeedsOwnCharacter(pSwf, true) : bNeededBefore;
     if (bNeededBefore && !bNeededAfter)
     {
-        pSwf->WriteRemoveObject2(uint32_t(m_placeInfo.m_nDepth));
-        m_placeInfo.m_bPlaced = false;
-        m_placeInfo.m_nDepth = 0;
+        pSwf->WriteRemoveObject2(uint32_t(info.m_nDepth));
+        info.m_bPlaced = false;
+        info.m_nDepth = 0;
         return;
     }
     if (!bNeededBefore && !bNeededAfter)
@@ -317,8 +319,8 @@ void CSimpleSymbolObj::MovePlacedOnDisplay(CSwf* pSwf, const CMatrix3& m, const 
     }
     // A placement that comes back after it was not needed writes both terms again.
     const bool bAll = !bNeededBefore || bForced;
-    Place(pSwf, m_placeInfo.m_nCharacterId, (bAll || !bSameMatrix) ? &m : nullptr,
-          (bAll || !bSameColor) ? &c : nullptr, m_placeInfo.m_nDepth, true);
+    Place(pSwf, info.m_nCharacterId, (bAll || !bSameMatrix) ? &m : nullptr,
+          (bAll || !bSameColor) ? &c : nullptr, info.m_nDepth, true);
 }
 
 void CSimpleSymbolObj::Place(CSwf* pSwf, int nCharacterId, const CMatrix3* pMatrix,
@@ -352,16 +354,16 @@ bool CSimpleSymbolObj::CheckReservedName(CSwf* pSwf, const QString& strName)
 int CSimpleSymbolObj::ComputeVideoRatio(CSwf* pSwf, int nDepth)
 {
     int nRatio = 0;
-    if (pSwf->GetMode() == 0 && pSwf->IsInCharacterTable(uint16_t(m_placeInfo.m_nCharacterId)))
+    if (pSwf->GetMode() == 0 && pSwf->IsInCharacterTable(uint16_t(PlaceInfo().m_nCharacterId)))
     {
         nRatio = m_nShownFrames < 2 ? 0 : m_nShownFrames - 1;
     }
-    if (nRatio == m_placeInfo.m_nRatio && nDepth == m_placeInfo.m_nDepth)
+    if (nRatio == PlaceInfo().m_nRatio && nDepth == PlaceInfo().m_nDepth)
     {
         return 0; // unchanged: no ratio field
     }
-    const int nPrevious = m_placeInfo.m_nRatio;
-    m_placeInfo.m_nRatio = nRatio;
+    const int nPrevious = PlaceInfo().m_nRatio;
+    PlaceInfo().m_nRatio = nRatio;
     // A return to the first video frame must be written, not left out as "no ratio".
     return (nRatio == 0 && nPrevious != 0) ? -1 : nRatio;
 }
@@ -404,7 +406,7 @@ void CSimpleSymbolObj::PlaceInstance(CSwf* pSwf, int nCharacterId, const QString
     CDoublePoint offset = GetPlacementOffset();
     if (UsesReferenceOffset())
     {
-        offset += m_placeInfo.m_definitionShift;
+        offset += PlaceInfo().m_definitionShift;
     }
     pSwf->SetOriginOffsetB(offset);
     int64_t nRatio = 0;
@@ -434,9 +436,9 @@ void CSimpleSymbolObj::RemoveOwnCharacter(CSwf* pSwf)
     {
         return;
     }
-    pSwf->WriteRemoveObject2(uint32_t(m_placeInfo.m_nDepth));
-    m_placeInfo.m_nDepth = 0;
-    m_placeInfo.m_bOwnPlaced = false;
+    pSwf->WriteRemoveObject2(uint32_t(PlaceInfo().m_nDepth));
+    PlaceInfo().m_nDepth = 0;
+    PlaceInfo().m_bOwnPlaced = false;
 }
 
 void CSimpleSymbolObj::RemoveFromFrame(CSwf* pSwf)
@@ -455,8 +457,8 @@ void CSimpleSymbolObj::RemoveFromFrame(CSwf* pSwf)
     }
     if (IsOnDisplay())
     {
-        pSwf->WriteRemoveObject2(uint32_t(m_placeInfo.m_nDepth));
-        m_placeInfo.m_bPlaced = false;
-        m_placeInfo.m_nDepth = 0;
+        pSwf->WriteRemoveObject2(uint32_t(PlaceInfo().m_nDepth));
+        PlaceInfo().m_bPlaced = false;
+        PlaceInfo().m_nDepth = 0;
     }
 }

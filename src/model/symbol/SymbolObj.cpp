@@ -14,6 +14,7 @@
 #include "model/EventObj.h"
 #include "model/ModelServices.h"
 #include "model/MovieDocument.h"
+#include "model/ObjectIdSerials.h"
 #include "model/StringIds.h"
 #include "script/parser/words/ScriptWords.h"
 
@@ -26,29 +27,34 @@ uint32_t GetDefaultOutlineColor()
 
 // ---- Construction ----
 
-CSymbolObj::CSymbolObj()
-    : m_eventList(this)
-    , m_exportEventList(this)
-    , m_effectList(this)
+namespace
 {
+// The identity stamps the two event lists took when every symbol made them with itself. A new movie
+// saves its media cores' stamps, so they are still passed over, and the same movie made by the same
+// steps saves the same bytes as before the lists were made on first use.
+constexpr uint64_t kEventListStamps = 2;
+} // namespace
+
+CSymbolObj::CSymbolObj()
+    : m_effectList(this)
+{
+    objectidserials::Skip(kEventListStamps);
     ResetContents(true);
 }
 
 CSymbolObj::CSymbolObj(CBrivoObj* pParent)
     : CSimpleSymbolObj(pParent)
-    , m_eventList(this)
-    , m_exportEventList(this)
     , m_effectList(this)
 {
+    objectidserials::Skip(kEventListStamps);
     ResetContents(true);
 }
 
 CSymbolObj::CSymbolObj(const CSymbolObj& source, CBrivoObj* pParent)
     : CSimpleSymbolObj(pParent)
-    , m_eventList(this)
-    , m_exportEventList(this)
     , m_effectList(this)
 {
+    objectidserials::Skip(kEventListStamps);
     ResetContents(true);
     CopyFrom(source, true);
 }
@@ -252,8 +258,13 @@ void CSymbolObj::MarkBeingDeleted()
 {
     CSimpleSymbolObj::MarkBeingDeleted();
     m_effectList.MarkBeingDeleted();
-    m_eventList.MarkBeingDeleted();
-    m_exportEventList.MarkBeingDeleted();
+    for (CEventList* pList : MadeEventLists())
+    {
+        if (pList)
+        {
+            pList->MarkBeingDeleted();
+        }
+    }
 }
 
 void CSymbolObj::DeleteContents()
@@ -274,8 +285,13 @@ void CSymbolObj::DeleteContents()
     // deferred may outlive its parent, and a list emptied only in its own destructor would ask its
     // owner's freed parent for the movie.
     m_effectList.DeleteContents();
-    m_eventList.DeleteContents();
-    m_exportEventList.DeleteContents();
+    for (CEventList* pList : MadeEventLists())
+    {
+        if (pList)
+        {
+            pList->DeleteContents();
+        }
+    }
 }
 
 void CSymbolObj::OnLoaded()
@@ -314,9 +330,10 @@ void CSymbolObj::RememberEventSelection()
     }
     m_aSavedEventSelection.clear();
     int nIndex = 0;
-    for (POSITION pos = m_eventList.GetChildren().GetHeadPosition(); pos; ++nIndex)
+    const CEventList& events = EventsOrEmpty();
+    for (POSITION pos = events.GetChildren().GetHeadPosition(); pos; ++nIndex)
     {
-        if (m_eventList.IsChildSelected(m_eventList.GetNextItem(pos)))
+        if (events.IsChildSelected(events.GetNextItem(pos)))
         {
             m_aSavedEventSelection.push_back(nIndex);
         }
@@ -336,20 +353,21 @@ void CSymbolObj::RestoreEventSelection()
     {
         return;
     }
-    m_eventList.ResetSelectionList();
+    CEventList& events = EventList();
+    events.ResetSelectionList();
     size_t nNext = 0;
     int nIndex = 0;
-    for (POSITION pos = m_eventList.GetChildren().GetHeadPosition();
-         pos && nNext < m_aSavedEventSelection.size(); ++nIndex)
+    for (POSITION pos = events.GetChildren().GetHeadPosition(); pos && nNext < m_aSavedEventSelection.size();
+         ++nIndex)
     {
         const POSITION posEvent = pos;
-        CEventObj* pEvent = m_eventList.GetNextItem(pos);
+        CEventObj* pEvent = events.GetNextItem(pos);
         if (nIndex == m_aSavedEventSelection[nNext])
         {
-            if (!m_eventList.IsChildSelected(pEvent))
+            if (!events.IsChildSelected(pEvent))
             {
-                m_eventList.GetSelection().AddHead(posEvent);
-                m_eventList.OnChildSelectedAt(posEvent, true);
+                events.GetSelection().AddHead(posEvent);
+                events.OnChildSelectedAt(posEvent, true);
             }
             ++nNext;
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -114,18 +115,25 @@ public:
     // ---- Lists (SymbolObjLists.cpp) ----
     CEffectList& GetEffectList() { return m_effectList; }
     const CEffectList& GetEffectList() const { return m_effectList; }
-    CEventList& GetEventList() { return m_eventList; }
-    const CEventList& GetEventList() const { return m_eventList; }
-    CEventList& GetExportEventList() { return m_exportEventList; }
+    // The event lists are made on first use: most objects of a movie never have a script, and each
+    // list is a node of its own. Read through a const object, a list not made yet is an empty one.
+    CEventList& GetEventList() { return EventList(); }
+    const CEventList& GetEventList() const { return EventsOrEmpty(); }
+    CEventList& GetExportEventList() { return ExportEventList(); }
+    // The event list and the export event list as far as they are made, a null for one that is not.
+    std::array<CEventList*, 2> MadeEventLists() const
+    {
+        return {m_pEventList.get(), m_pExportEventList.get()};
+    }
     CEffectObj* GetEffectAt(POSITION pos) const { return m_effectList.GetItemAt(pos); }
-    CEventObj* GetEventAt(POSITION pos) const { return m_eventList.GetItemAt(pos); }
-    CEventObj* GetCompiledEventAt(POSITION pos) const { return m_exportEventList.GetItemAt(pos); }
+    CEventObj* GetEventAt(POSITION pos) const { return EventsOrEmpty().GetItemAt(pos); }
+    CEventObj* GetCompiledEventAt(POSITION pos) const { return ExportEventsOrEmpty().GetItemAt(pos); }
     CEffectObj* GetFirstSelectedEffect() const;
     CEventObj* GetFirstSelectedEvent() const;
     POSITION GetFirstSelectedEffectPosition() const { return m_effectList.GetFirstSelectedPosition(); }
     void StartEffectSelectionAt(POSITION pos) { m_effectList.SelectOnlyChildAtAsLeaf(pos); }
-    void StartEventSelectionAt(POSITION pos) { m_eventList.SelectOnlyChildAtAsLeaf(pos); }
-    bool HasEvents() const override { return m_eventList.HasChildren(); }
+    void StartEventSelectionAt(POSITION pos) { EventList().SelectOnlyChildAtAsLeaf(pos); }
+    bool HasEvents() const override { return m_pEventList && m_pEventList->HasChildren(); }
     CBrivoObj* GetFirstTreeChild() const override;
     CBrivoObj* GetLastTreeChild() const override;
     CBrivoObj* GetNextTreeSibling(const CBrivoObj* pChild) const override;
@@ -202,7 +210,7 @@ public:
     // and store its id with SetCharacterId; HasDrawableContent must then answer true.
     void DrawFrame(CSwf* pSwf, int nFrame);
     bool WriteDefinition(CSwf* pSwf, int nOwnCharacter, int nFrame) override;
-    void SetCharacterId(int nId) { m_placeInfo.m_nCharacterId = nId; }
+    void SetCharacterId(int nId) { PlaceInfo().m_nCharacterId = nId; }
     uint16_t BeginSpriteDefinition(CSwf* pSwf, int nFrameCount);
     uint16_t EndSpriteDefinition(CSwf* pSwf, uint16_t nId, bool bFinishFrame);
     void WriteAsSpriteDefinition(CSwf* pSwf);
@@ -744,8 +752,18 @@ protected:
 
     KVObjectHandle m_handlesObject;
     std::vector<KVObjectHandle> m_aHandleObjects;
-    CEventList m_eventList;
-    CEventList m_exportEventList;
+    // The lists behind GetEventList and GetExportEventList; null until first used.
+    CEventList& EventList();
+    CEventList& ExportEventList();
+    const CEventList& EventsOrEmpty() const { return m_pEventList ? *m_pEventList : EmptyEventList(); }
+    const CEventList& ExportEventsOrEmpty() const
+    {
+        return m_pExportEventList ? *m_pExportEventList : EmptyEventList();
+    }
+    // What a list not made yet reads as.
+    static const CEventList& EmptyEventList();
+    std::unique_ptr<CEventList> m_pEventList;
+    std::unique_ptr<CEventList> m_pExportEventList;
     bool m_bInsertingStatement = false;
     bool m_bMaskLayer = false;
     QString m_strScript;

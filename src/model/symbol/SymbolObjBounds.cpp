@@ -179,7 +179,7 @@ CDoubleRect CSymbolObj::GetBoundsThrough(int nMode, const CMatrix3* pOuter, bool
         CDoubleRect rc = GetBounds(nMode, true, false);
         if ((nMode != 0 || (m_nBoundsValid & BV_MULTILAYER)) && UsesReferenceOffset())
         {
-            rc *= double(m_placeInfo.m_nFrameState);
+            rc *= double(PlaceIds().m_nFrameState);
         }
         return m.TransformRect(rc);
     }
@@ -539,8 +539,8 @@ void CSymbolObj::Draw(CDrawContext* pContext, int nFlags)
         return;
     }
     // Drawing goes through the player engine: the frame writer hands the placement to it.
-    WriteFrameToSwf(nullptr, nFlags, m_placeInfo.m_aMatrix[CPlaceInfo::PAIR_PREVIEW],
-                    m_placeInfo.m_aColorTransform[CPlaceInfo::PAIR_PREVIEW]);
+    WriteFrameToSwf(nullptr, nFlags, PlaceInfo().m_aMatrix[CPlaceInfo::PAIR_PREVIEW],
+                    PlaceInfo().m_aColorTransform[CPlaceInfo::PAIR_PREVIEW]);
 }
 
 void CSymbolObj::DrawSelectionOutline(CDrawContext& dc)

@@ -38,8 +38,8 @@ void CSymbolObj::WriteEffectGroup(CSwf* pSwf, const CMatrix3& m, const CColorTra
         // The children's places inside the sprite are not their places on the parent's list.
         PushPlaceInfo(true);
         const uint16_t nId = BeginSpriteDefinition(pSwf, 1);
-        m_placeInfo.m_nOwnCharacterId = 0;
-        m_placeInfo.m_nSecondCharacterId = 0;
+        PlaceInfo().m_nOwnCharacterId = 0;
+        PlaceInfo().m_nSecondCharacterId = 0;
         const bool bCull = m_bCullOffStage;
         m_bCullOffStage = false;
         const CMatrix3 identity;
@@ -85,8 +85,8 @@ void CSymbolObj::WriteEffectGroup(CSwf* pSwf, const CMatrix3& m, const CColorTra
             });
         PopPlaceInfo(true);
         pSwf->SetSpriteName(nUsed, u'[' + GetName().left(80) + QStringLiteral(" as effect group]"));
-        m_placeInfo.m_nCharacterId = nUsed;
-        m_placeInfo.m_nSecondCharacterId = nUsed;
+        PlaceInfo().m_nCharacterId = nUsed;
+        PlaceInfo().m_nSecondCharacterId = nUsed;
         m_bCullOffStage = bCull;
     }
     // The sprite stands at the object's own depth from here on; later effects move it.

@@ -442,11 +442,11 @@ bool CSymbolObj::AddEventForCommand(int nCommand)
     // The script text is the master copy: the new entry's header and empty body go where the entry
     // stands in the list (which keeps frame handlers in frame order), before the first entry after it
     // that the text holds, else at the end. The text is read into events again when the lock ends.
-    POSITION pos = m_eventList.FindChildPosition(pEvent);
+    POSITION pos = EventList().FindChildPosition(pEvent);
     int nAt = int(m_strScript.size());
     for (pos = CObjectList::NextOf(pos); pos;)
     {
-        const CEventObj* pNext = m_eventList.GetNextItem(pos);
+        const CEventObj* pNext = EventList().GetNextItem(pos);
         if (pNext->GetClosePosition() > 0)
         {
             // The entry's leading text may begin with the line break that ends the entry before it:
@@ -508,14 +508,14 @@ bool CSymbolObj::AddStatementForCommand(int nCommand, bool& bHasOptions)
         for (int f = nFirst; f <= nLast; ++f)
         {
             SetTimelineCurrentFrameNotify(this, f);
-            CEventObj* pEvent = FrameEventAt(m_eventList, f);
+            CEventObj* pEvent = FrameEventAt(EventList(), f);
             if (!pEvent && AddEventIfAllowed(35301))
             {
-                pEvent = FrameEventAt(m_eventList, f);
+                pEvent = FrameEventAt(EventList(), f);
             }
             if (pEvent)
             {
-                m_eventList.SelectOnly(pEvent, false);
+                EventList().SelectOnly(pEvent, false);
             }
             bAny = InsertStatement(nCommand, pEvent, bHasOptions) || bAny;
         }
@@ -523,15 +523,15 @@ bool CSymbolObj::AddStatementForCommand(int nCommand, bool& bHasOptions)
     else
     {
         CEventObj* pEvent = GetFirstSelectedEvent();
-        if (!pEvent && m_eventList.HasChildren())
+        if (!pEvent && EventList().HasChildren())
         {
-            pEvent = m_eventList.GetTailItem();
-            m_eventList.SelectOnly(pEvent, false);
+            pEvent = EventList().GetTailItem();
+            EventList().SelectOnly(pEvent, false);
         }
-        if (!pEvent && CanHaveButtonMouseEvents() && AddMouseEvent(35405) && m_eventList.HasChildren())
+        if (!pEvent && CanHaveButtonMouseEvents() && AddMouseEvent(35405) && EventList().HasChildren())
         {
-            pEvent = m_eventList.GetTailItem();
-            m_eventList.SelectOnly(pEvent, false);
+            pEvent = EventList().GetTailItem();
+            EventList().SelectOnly(pEvent, false);
         }
         bAny = InsertStatement(nCommand, pEvent, bHasOptions);
     }

@@ -1,6 +1,7 @@
 // The effect and event lists of a symbol: tree walking, selection, order, and queries over effects.
 #include <algorithm>
 #include <limits>
+#include <memory>
 
 #include "SymbolObj.h"
 #include "model/EffectObj.h"
@@ -30,6 +31,31 @@ std::vector<POSITION> CollectPositions(CBrivoObjWithChildren<T>& list, F&& test)
 
 // ---- Access ----
 
+CEventList& CSymbolObj::EventList()
+{
+    if (!m_pEventList)
+    {
+        m_pEventList = std::make_unique<CEventList>(this);
+    }
+    return *m_pEventList;
+}
+
+CEventList& CSymbolObj::ExportEventList()
+{
+    if (!m_pExportEventList)
+    {
+        m_pExportEventList = std::make_unique<CEventList>(this);
+    }
+    return *m_pExportEventList;
+}
+
+const CEventList& CSymbolObj::EmptyEventList()
+{
+    // Never freed: objects may ask for it while the program ends.
+    static const CEventList* const pEmpty = new CEventList;
+    return *pEmpty;
+}
+
 CEffectObj* CSymbolObj::GetFirstSelectedEffect() const
 {
     return m_effectList.GetItemAt(m_effectList.GetFirstSelectedPosition());
@@ -37,14 +63,16 @@ CEffectObj* CSymbolObj::GetFirstSelectedEffect() const
 
 CEventObj* CSymbolObj::GetFirstSelectedEvent() const
 {
-    return m_eventList.GetItemAt(m_eventList.GetFirstSelectedPosition());
+    const CEventList& events = EventsOrEmpty();
+    return events.GetItemAt(events.GetFirstSelectedPosition());
 }
 
 bool CSymbolObj::HasCompiledEvents() const
 {
-    for (POSITION pos = m_eventList.GetChildren().GetHeadPosition(); pos;)
+    const CEventList& events = EventsOrEmpty();
+    for (POSITION pos = events.GetChildren().GetHeadPosition(); pos;)
     {
-        if (m_eventList.GetNextItem(pos)->YieldsCode())
+        if (events.GetNextItem(pos)->YieldsCode())
         {
             return true;
         }
@@ -54,9 +82,10 @@ bool CSymbolObj::HasCompiledEvents() const
 
 bool CSymbolObj::HasFrameEvents() const
 {
-    for (POSITION pos = m_exportEventList.GetChildren().GetHeadPosition(); pos;)
+    const CEventList& events = ExportEventsOrEmpty();
+    for (POSITION pos = events.GetChildren().GetHeadPosition(); pos;)
     {
-        if (m_exportEventList.GetNextItem(pos)->IsFrameEvent())
+        if (events.GetNextItem(pos)->IsFrameEvent())
         {
             return true;
         }
@@ -101,7 +130,10 @@ CBrivoObj* CSymbolObj::GetPrevTreeSibling(const CBrivoObj* pChild) const
 void CSymbolObj::ClearAuxSelection(bool)
 {
     m_effectList.DeselectAll(false);
-    m_eventList.DeselectAll(false);
+    if (m_pEventList)
+    {
+        m_pEventList->DeselectAll(false);
+    }
 }
 
 void CSymbolObj::ClearOtherAuxSelections(CBrivoObj* pObject, bool)
@@ -110,21 +142,24 @@ void CSymbolObj::ClearOtherAuxSelections(CBrivoObj* pObject, bool)
     {
         m_effectList.DeselectAllExcept(pObject, false);
     }
-    if (pObject != &m_eventList)
+    if (m_pEventList && pObject != m_pEventList.get())
     {
-        m_eventList.DeselectAllExcept(pObject, false);
+        m_pEventList->DeselectAllExcept(pObject, false);
     }
 }
 
 void CSymbolObj::ValidateAuxSelection()
 {
     m_effectList.ResetSelection();
-    m_eventList.ResetSelection();
+    if (m_pEventList)
+    {
+        m_pEventList->ResetSelection();
+    }
 }
 
 void CSymbolObj::DeselectAuxList(CBrivoObj* pList)
 {
-    if (pList == &m_effectList || pList == &m_eventList)
+    if (pList == &m_effectList || (pList && pList == m_pEventList.get()))
     {
         pList->DeselectAll(true);
     }
@@ -138,7 +173,10 @@ void CSymbolObj::PruneChildSelections()
         DeselectLists();
     }
     m_effectList.PruneChildSelections();
-    m_eventList.PruneChildSelections();
+    if (m_pEventList)
+    {
+        m_pEventList->PruneChildSelections();
+    }
 }
 
 void CSymbolObj::OnChildSelectedAt(POSITION pos, bool bNotify)
@@ -153,13 +191,16 @@ void CSymbolObj::OnChildSelectedAt(POSITION pos, bool bNotify)
 void CSymbolObj::DeselectLists()
 {
     m_effectList.DeselectAll(true);
-    m_eventList.DeselectAll(true);
+    if (m_pEventList)
+    {
+        m_pEventList->DeselectAll(true);
+    }
 }
 
 void CSymbolObj::ResetListSelections()
 {
     m_effectList.SelectOnlyChildAtAsLeaf(nullptr);
-    m_eventList.SelectOnlyChildAtAsLeaf(nullptr);
+    EventList().SelectOnlyChildAtAsLeaf(nullptr);
 }
 
 // ---- Depth counts of the effects ----
@@ -486,7 +527,8 @@ void CSymbolObj::UpgradeMotionPaths()
 void CSymbolObj::SortEventsByFrame()
 {
     CSymbolScriptLock lock(this);
-    CObjectList& list = m_eventList.GetChildren();
+    CEventList& events = EventList();
+    CObjectList& list = events.GetChildren();
     for (;;)
     {
         POSITION posQ = nullptr;
@@ -494,8 +536,8 @@ void CSymbolObj::SortEventsByFrame()
         for (POSITION pos = list.GetHeadPosition(); pos && CObjectList::NextOf(pos);
              pos = CObjectList::NextOf(pos))
         {
-            const int q = m_eventList.GetItemAt(pos)->GetFrame();
-            const int r = m_eventList.GetItemAt(CObjectList::NextOf(pos))->GetFrame();
+            const int q = events.GetItemAt(pos)->GetFrame();
+            const int r = events.GetItemAt(CObjectList::NextOf(pos))->GetFrame();
             if ((r < 0 && q >= 0) || (q >= 0 && r >= 0 && r < q))
             {
                 posQ = pos;
@@ -507,11 +549,11 @@ void CSymbolObj::SortEventsByFrame()
         {
             break;
         }
-        m_eventList.MoveChildBefore(posR, posQ);
+        events.MoveChildBefore(posR, posQ);
     }
     for (POSITION pos = list.GetHeadPosition(); pos;)
     {
-        m_eventList.GetNextItem(pos)->RefreshAfterChange();
+        events.GetNextItem(pos)->RefreshAfterChange();
     }
 }
 
@@ -520,31 +562,38 @@ void CSymbolObj::SortEventsByFrame()
 void CSymbolObj::DeleteMouseEvents()
 {
     CSymbolScriptLock lock(this);
+    CEventList& events = EventList();
     for (POSITION pos :
-         CollectPositions(m_eventList, [](CEventObj* p) { return p->IsButtonEvent() || p->IsSelfEvent(); }))
+         CollectPositions(events, [](CEventObj* p) { return p->IsButtonEvent() || p->IsSelfEvent(); }))
     {
-        m_eventList.DeleteChildAt(pos);
+        events.DeleteChildAt(pos);
     }
 }
 
 void CSymbolObj::DeleteNonMouseEvents()
 {
     CSymbolScriptLock lock(this);
+    CEventList& events = EventList();
     for (POSITION pos :
-         CollectPositions(m_eventList, [](CEventObj* p) { return !p->IsButtonEvent() && !p->IsSelfEvent(); }))
+         CollectPositions(events, [](CEventObj* p) { return !p->IsButtonEvent() && !p->IsSelfEvent(); }))
     {
-        m_eventList.DeleteChildAt(pos);
+        events.DeleteChildAt(pos);
     }
 }
 
 void CSymbolObj::ClearCompiledEvents()
 {
-    for (POSITION pos = m_exportEventList.GetChildren().GetHeadPosition(); pos;)
+    if (!m_pExportEventList)
     {
-        m_exportEventList.GetNextItem(pos)->RefreshAfterChange();
+        return;
     }
-    m_exportEventList.DestroyChildren();
-    m_exportEventList.ResetSelectionList();
+    CEventList& events = *m_pExportEventList;
+    for (POSITION pos = events.GetChildren().GetHeadPosition(); pos;)
+    {
+        events.GetNextItem(pos)->RefreshAfterChange();
+    }
+    events.DestroyChildren();
+    events.ResetSelectionList();
 }
 
 bool CSymbolObj::DeleteEffectsStartingAt(int nFrame)

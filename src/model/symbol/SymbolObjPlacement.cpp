@@ -189,7 +189,7 @@ CMatrix3 CSymbolObj::GetMatrix()
     {
         return GetMatrixAtFrame(TimelineCurrentFrame(pContainer));
     }
-    return m_placeInfo.m_aMatrix[CPlaceInfo::PAIR_PREVIEW];
+    return PlaceInfo().m_aMatrix[CPlaceInfo::PAIR_PREVIEW];
 }
 
 CColorTransform CSymbolObj::GetEditorColorTransform()
@@ -204,7 +204,7 @@ CColorTransform CSymbolObj::GetEditorColorTransform()
     {
         return GetColorTransformAtFrame(TimelineCurrentFrame(pContainer));
     }
-    return m_placeInfo.m_aColorTransform[CPlaceInfo::PAIR_PREVIEW];
+    return PlaceInfo().m_aColorTransform[CPlaceInfo::PAIR_PREVIEW];
 }
 
 // ---- At a frame ----
@@ -284,6 +284,7 @@ CColorTransform CSymbolObj::SColorWalk::At(int nFrame) const
 // path of the finished effect a second time).
 void CSymbolObj::WalkEffectMatrices(int nFrame, SMatrixWalk& walk)
 {
+    CPlaceInfo& info = PlaceInfo();
     const CEffectObj* pKeptEffect = walk.m_pTrackEffect;
     const int nKeptEnded = walk.m_nEndedBeforeTrack;
     walk.m_pTrackEffect = nullptr;
@@ -294,11 +295,11 @@ void CSymbolObj::WalkEffectMatrices(int nFrame, SMatrixWalk& walk)
     walk.m_bApplied = false;
     walk.m_bCovered = false;
     walk.m_local = m_localMatrix;
-    walk.m_parent = m_placeInfo.m_aMatrix[CPlaceInfo::PAIR_EXTRA2];
-    const CMatrix3 saved1 = m_placeInfo.m_aMatrix[CPlaceInfo::PAIR_LOCAL];
-    const CMatrix3 saved3 = m_placeInfo.m_aMatrix[CPlaceInfo::PAIR_PREVIEW];
-    m_placeInfo.m_aMatrix[CPlaceInfo::PAIR_LOCAL] = m_localMatrix;
-    m_placeInfo.m_aMatrix[CPlaceInfo::PAIR_PREVIEW] = m_localMatrix;
+    walk.m_parent = info.m_aMatrix[CPlaceInfo::PAIR_EXTRA2];
+    const CMatrix3 saved1 = info.m_aMatrix[CPlaceInfo::PAIR_LOCAL];
+    const CMatrix3 saved3 = info.m_aMatrix[CPlaceInfo::PAIR_PREVIEW];
+    info.m_aMatrix[CPlaceInfo::PAIR_LOCAL] = m_localMatrix;
+    info.m_aMatrix[CPlaceInfo::PAIR_PREVIEW] = m_localMatrix;
     m_frameMatrix = m_localMatrix;
     SEffectContext ctx = MakeEffectContext();
     const CMatrix3& parent = walk.m_parent;
@@ -341,7 +342,7 @@ void CSymbolObj::WalkEffectMatrices(int nFrame, SMatrixWalk& walk)
             ++nEnded;
             ctx.m_pPrevious = p;
             ctx.m_previousStartMatrix = ctx.m_matrix;
-            m_placeInfo.m_aMatrix[CPlaceInfo::PAIR_PREVIEW] = m_frameMatrix;
+            info.m_aMatrix[CPlaceInfo::PAIR_PREVIEW] = m_frameMatrix;
             ctx.m_bPreviousVisible = p->LeavesVisible();
             walk.m_bApplied = true;
         }
@@ -357,8 +358,8 @@ void CSymbolObj::WalkEffectMatrices(int nFrame, SMatrixWalk& walk)
         }
     }
     walk.m_ended = m_frameMatrix;
-    m_placeInfo.m_aMatrix[CPlaceInfo::PAIR_LOCAL] = saved1;
-    m_placeInfo.m_aMatrix[CPlaceInfo::PAIR_PREVIEW] = saved3;
+    info.m_aMatrix[CPlaceInfo::PAIR_LOCAL] = saved1;
+    info.m_aMatrix[CPlaceInfo::PAIR_PREVIEW] = saved3;
 }
 
 CMatrix3 CSymbolObj::GetMatrixAtFrame(int nFrame, bool* pbApplied)
@@ -399,7 +400,7 @@ CMatrix3 CSymbolObj::GetMatrixAtFrameKept(uint64_t nKey, int nFrame)
         SMatrixWalk& walk = KeptEffectWalks().m_matrix;
         const bool bSameStart =
             walk.m_nKey == nKey && SameCoefficients(walk.m_local, m_localMatrix) &&
-            SameCoefficients(walk.m_parent, m_placeInfo.m_aMatrix[CPlaceInfo::PAIR_EXTRA2]);
+            SameCoefficients(walk.m_parent, PlaceInfo().m_aMatrix[CPlaceInfo::PAIR_EXTRA2]);
         if (!walk.Holds(nKey, nFrame) || !bSameStart)
         {
             if (!bSameStart)
@@ -430,7 +431,7 @@ void CSymbolObj::WalkEffectColors(int nFrame, SColorWalk& walk) const
     walk.m_bApplied = false;
     walk.m_bCovered = false;
     walk.m_own = GetColorTransform();
-    walk.m_parent = m_placeInfo.m_aColorTransform[CPlaceInfo::PAIR_EXTRA2];
+    walk.m_parent = PlaceInfo().m_aColorTransform[CPlaceInfo::PAIR_EXTRA2];
     CColorTransform c = walk.m_own;
     SEffectContext ctx = MakeEffectContext();
     for (POSITION pos = m_effectList.GetChildren().GetHeadPosition(); pos;)
@@ -490,7 +491,7 @@ CColorTransform CSymbolObj::GetColorTransformAtFrameKept(uint64_t nKey, int nFra
     nFrame = MapEffectFrame(nFrame);
     SColorWalk& walk = KeptEffectWalks().m_color;
     const bool bSameStart = walk.m_nKey == nKey && walk.m_own == GetColorTransform() &&
-                            walk.m_parent == m_placeInfo.m_aColorTransform[CPlaceInfo::PAIR_EXTRA2];
+                            walk.m_parent == PlaceInfo().m_aColorTransform[CPlaceInfo::PAIR_EXTRA2];
     if (!walk.Holds(nKey, nFrame) || !bSameStart)
     {
         if (!bSameStart)
@@ -535,7 +536,7 @@ int CSymbolObj::MapEffectFrame(int nFrame) const
 bool CSymbolObj::UsesParentMatrix(const CEffectObj& effect) const
 {
     return !effect.PlaysSound() && !effect.IsTextEffect() &&
-           !m_placeInfo.m_aMatrix[CPlaceInfo::PAIR_EXTRA2].IsIdentity();
+           !PlaceInfo().m_aMatrix[CPlaceInfo::PAIR_EXTRA2].IsIdentity();
 }
 
 SEffectContext CSymbolObj::MakeEffectContext() const
@@ -605,6 +606,8 @@ void CSymbolObj::SetMatrix(const CMatrix3& m)
             m_frameMatrix = m;
             if (p->SetEndMatrix(m) && bFirst)
             {
+                // The generation state keeps the placement before this edit in its local pair.
+                PlaceInfo();
                 m_localMatrix = m;
             }
             return;
@@ -627,6 +630,8 @@ void CSymbolObj::SetColorTransform(const CColorTransform& c)
             DropKeptEffectWalks();
             if (p->SetEndColorTransform(c) && bFirst)
             {
+                // As for the matrix above.
+                PlaceInfo();
                 m_colorTransform = c;
             }
             return;
@@ -652,7 +657,7 @@ void CSymbolObj::MoveBy(const CDoublePoint& offset)
     {
         for (int i : {CPlaceInfo::PAIR_LOCAL, CPlaceInfo::PAIR_WRITTEN, CPlaceInfo::PAIR_PREVIEW})
         {
-            m_placeInfo.m_aMatrix[i].Translate(offset);
+            PlaceInfo().m_aMatrix[i].Translate(offset);
         }
         CMatrix3 m = m_localMatrix;
         m.Translate(offset);

@@ -188,7 +188,7 @@ bool CSymbolObj::GetProperty(const QString& s, CKVValue& value, bool bFlag)
     else if (s == u"events" || s == u"scripts")
     {
         SyncScriptText();
-        value = CKVValue(m_eventList.GetScriptObject());
+        value = CKVValue(EventList().GetScriptObject());
     }
     else if (!GetScriptMethod(s, value))
     {

@@ -140,7 +140,7 @@ QString ComposeEventScriptText(const CEventObj& event)
 
 bool WriteScriptOfLoadedEvents(CSymbolObj& symbol)
 {
-    const CEventList& list = symbol.GetEventList();
+    const CEventList& list = std::as_const(symbol).GetEventList();
     if (!list.HasChildren() || !symbol.GetScriptText().trimmed().isEmpty())
     {
         return false;
@@ -272,9 +272,10 @@ void CSymbolObj::StoreLibraryDependencies(CArchive& ar)
     std::vector<CBrivoObj*> aItems;
     {
         CSymbolScriptLock lock(this);
-        for (POSITION pos = m_eventList.GetChildren().GetHeadPosition(); pos;)
+        const CEventList& events = EventsOrEmpty();
+        for (POSITION pos = events.GetChildren().GetHeadPosition(); pos;)
         {
-            const CEventObj* e = m_eventList.GetNextItem(pos);
+            const CEventObj* e = events.GetNextItem(pos);
             for (const QString& strName : ScanSoundNames(*e, this))
             {
                 aItems.push_back(FindLibrarySoundItem(pDoc, strName));
@@ -336,17 +337,22 @@ void CSymbolObj::LoadRecord(CArchive& ar)
     }
     if (v >= 1 && v <= 28)
     {
-        m_eventList.Serialize(ar);
-        RefuseOtherKinds(m_eventList);
-    }
-    else
-    {
-        m_eventList.DeleteAllChildren();
-        m_exportEventList.DeleteAllChildren();
+        EventList().Serialize(ar);
+        RefuseOtherKinds(EventList());
     }
     m_effectList.SetParent(this);
-    m_eventList.SetParent(this);
-    m_exportEventList.SetParent(this);
+    for (CEventList* pList : MadeEventLists())
+    {
+        if (!pList)
+        {
+            continue;
+        }
+        if (v < 1 || v > 28)
+        {
+            pList->DeleteAllChildren();
+        }
+        pList->SetParent(this);
+    }
     for (POSITION pos = m_effectList.GetChildren().GetHeadPosition(); pos;)
     {
         m_effectList.GetNextItem(pos)->OnLoadedWithOwner();

@@ -63,7 +63,7 @@ bool CSymbolObj::SetScriptText(const QString& strText, bool bSelect)
     m_strScriptTargetPath = GetTargetPath();
     if (const PFN_SCRIPT_CONVERTER pfn = GetScriptServices().pfnConvert)
     {
-        if (pfn(this, &m_eventList, m_strScript, 1) < 0)
+        if (pfn(this, &EventList(), m_strScript, 1) < 0)
         {
             // The text stays as typed; the events made before the error stay too. The script is not
             // valid, as its check would also find; the check still runs for the error's place.
@@ -217,19 +217,23 @@ void CSymbolObj::SyncScriptText()
 void CSymbolObj::ClearScriptObjects()
 {
     CSymbolScriptLock lock(this);
-    for (POSITION pos = m_eventList.GetChildren().GetHeadPosition(); pos;)
+    if (m_pEventList)
     {
-        m_eventList.GetNextItem(pos)->OnGoingAway();
+        CEventList& events = *m_pEventList;
+        for (POSITION pos = events.GetChildren().GetHeadPosition(); pos;)
+        {
+            events.GetNextItem(pos)->OnGoingAway();
+        }
+        events.ResetSelectionList();
+        events.DestroyChildren();
+        OutlineTrees().RebuildNode(&events);
     }
-    m_eventList.ResetSelectionList();
-    m_eventList.DestroyChildren();
-    OutlineTrees().RebuildNode(&m_eventList);
     ClearCompiledEvents();
 }
 
 bool CSymbolObj::ReparseScript()
 {
-    if (m_exportEventList.HasChildren())
+    if (m_pExportEventList && m_pExportEventList->HasChildren())
     {
         return false;
     }
@@ -240,7 +244,7 @@ bool CSymbolObj::ReparseScript()
     }
     if (const PFN_SCRIPT_CONVERTER pfn = GetScriptServices().pfnConvert)
     {
-        pfn(this, &m_exportEventList, strText, 2);
+        pfn(this, &ExportEventList(), strText, 2);
     }
     return false;
 }
@@ -249,9 +253,9 @@ QString CSymbolObj::BuildScriptTextFromEvents()
 {
     CSymbolScriptLock lock(this);
     QString str;
-    for (POSITION pos = m_eventList.GetChildren().GetHeadPosition(); pos;)
+    for (POSITION pos = EventsOrEmpty().GetChildren().GetHeadPosition(); pos;)
     {
-        str += m_eventList.GetNextItem(pos)->GetText();
+        str += EventsOrEmpty().GetNextItem(pos)->GetText();
     }
     str.remove(QLatin1Char('\r'));
     return str;
@@ -273,9 +277,9 @@ int CSymbolObj::RegenerateScriptText()
     }
     {
         CSymbolScriptLock lock(this);
-        for (POSITION pos = m_eventList.GetChildren().GetHeadPosition(); pos;)
+        for (POSITION pos = EventsOrEmpty().GetChildren().GetHeadPosition(); pos;)
         {
-            n += m_eventList.GetNextItem(pos)->RegenerateText();
+            n += EventsOrEmpty().GetNextItem(pos)->RegenerateText();
         }
     }
     SetScriptText(BuildScriptTextFromEvents(), false);
@@ -305,9 +309,9 @@ CEventObj* CSymbolObj::FindEventAtPosition(int p, bool bWithin) const
         return nullptr;
     }
     CEventObj* pResult = nullptr;
-    for (POSITION pos = m_eventList.GetChildren().GetHeadPosition(); pos;)
+    for (POSITION pos = EventsOrEmpty().GetChildren().GetHeadPosition(); pos;)
     {
-        CEventObj* e = m_eventList.GetNextItem(pos);
+        CEventObj* e = EventsOrEmpty().GetNextItem(pos);
         if (bWithin)
         {
             if (e->GetLeadingPosition() <= p && p < e->GetClosePosition())
@@ -332,14 +336,14 @@ void CSymbolObj::SelectEventAtPosition(int p, bool bWithin)
     CEventObj* e = FindEventAtPosition(p, bWithin);
     if (!e)
     {
-        m_eventList.ResetSelectionList();
+        EventList().ResetSelectionList();
         return;
     }
-    if (m_eventList.HasSingleSelection() && m_eventList.GetFirstSelectedChild() == e)
+    if (EventList().HasSingleSelection() && EventList().GetFirstSelectedChild() == e)
     {
         return;
     }
-    m_eventList.SelectOnly(e, false);
+    EventList().SelectOnly(e, false);
 }
 
 void CSymbolObj::SelectEventsInRange(int s, int e, bool bWithin)
@@ -357,9 +361,9 @@ void CSymbolObj::SelectEventsInRange(int s, int e, bool bWithin)
     }
     std::vector<CBrivoObj*> aRange;
     bool bIn = false;
-    for (POSITION pos = m_eventList.GetChildren().GetHeadPosition(); pos;)
+    for (POSITION pos = EventList().GetChildren().GetHeadPosition(); pos;)
     {
-        CEventObj* p = m_eventList.GetNextItem(pos);
+        CEventObj* p = EventList().GetNextItem(pos);
         bIn = bIn || p == a;
         if (bIn)
         {
@@ -371,15 +375,15 @@ void CSymbolObj::SelectEventsInRange(int s, int e, bool bWithin)
         }
     }
     std::vector<CBrivoObj*> aCurrent;
-    m_eventList.CollectSelectedChildren(aCurrent);
+    EventList().CollectSelectedChildren(aCurrent);
     if (aCurrent == aRange)
     {
         return;
     }
-    m_eventList.ResetSelectionList();
+    EventList().ResetSelectionList();
     for (CBrivoObj* p : aRange)
     {
-        m_eventList.AddToSelection(p, true);
+        EventList().AddToSelection(p, true);
     }
 }
 
@@ -404,18 +408,18 @@ bool CSymbolObj::GetEventHeaderRange(CEventObj* pEvent, int& nStart, int& nEnd, 
         return false;
     }
     CSymbolScriptLock lock(this);
-    if (nStart >= 0 && nEnd >= 0 && m_eventList.HasChildren() && !bAllowOverlap)
+    if (nStart >= 0 && nEnd >= 0 && EventsOrEmpty().HasChildren() && !bAllowOverlap)
     {
         bool bFirst = true;
-        for (POSITION pos = m_eventList.GetChildren().GetHeadPosition(); pos; bFirst = false)
+        for (POSITION pos = EventsOrEmpty().GetChildren().GetHeadPosition(); pos; bFirst = false)
         {
-            CEventObj* e = m_eventList.GetNextItem(pos);
-            if (e != pEvent && !m_eventList.IsChildSelected(e))
+            CEventObj* e = EventsOrEmpty().GetNextItem(pos);
+            if (e != pEvent && !EventsOrEmpty().IsChildSelected(e))
             {
                 continue;
             }
             const int lo = bFirst ? 0 : e->GetLeadingPosition();
-            const int hi = pos ? m_eventList.GetItemAt(pos)->GetLeadingPosition() : INT32_MAX;
+            const int hi = pos ? EventsOrEmpty().GetItemAt(pos)->GetLeadingPosition() : INT32_MAX;
             if ((lo <= nStart && nStart < hi) || (lo < nEnd && nEnd < hi))
             {
                 return false;
@@ -437,10 +441,10 @@ void CSymbolObj::SyncSelectionFromEvents()
     int nFirst = -1;
     int nLast = -1;
     CEventObj* pFirstSelected = nullptr;
-    for (POSITION pos = m_eventList.GetChildren().GetHeadPosition(); pos;)
+    for (POSITION pos = EventsOrEmpty().GetChildren().GetHeadPosition(); pos;)
     {
-        CEventObj* e = m_eventList.GetNextItem(pos);
-        if (m_eventList.IsChildSelected(e))
+        CEventObj* e = EventsOrEmpty().GetNextItem(pos);
+        if (EventsOrEmpty().IsChildSelected(e))
         {
             if (!pFirstSelected)
             {
@@ -465,7 +469,7 @@ POSITION CSymbolObj::AddEvent(CEventObj* pEvent)
     CObjectList list;
     list.AddTail(pEvent);
     AddEvents(list);
-    return list.IsEmpty() ? m_eventList.FindChildPosition(pEvent) : nullptr;
+    return list.IsEmpty() ? EventList().FindChildPosition(pEvent) : nullptr;
 }
 
 namespace
@@ -523,7 +527,7 @@ void CSymbolObj::AddEvents(CObjectList& list)
         return;
     }
     CSymbolScriptLock lock(this);
-    m_eventList.ResetSelectionList();
+    EventList().ResetSelectionList();
     CBrivoObj* pParent = GetParent();
     for (POSITION pos = list.GetHeadPosition(); pos;)
     {
@@ -541,10 +545,10 @@ void CSymbolObj::AddEvents(CObjectList& list)
         }
         list.RemoveAt(posItem);
         e->SetParent(nullptr);
-        m_eventList.AddChildTail(e);
+        EventList().AddChildTail(e);
         if (!pParent || pParent->GetSelection().GetCount() <= 1)
         {
-            m_eventList.AddToSelection(e, true);
+            EventList().AddToSelection(e, true);
         }
     }
     SortEventsByFrame();

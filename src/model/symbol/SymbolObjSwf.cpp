@@ -42,10 +42,17 @@ bool CSymbolObj::NeedsInstanceScript() const
     {
         return true;
     }
-    const CEventList& list = m_exportEventList.HasChildren() ? m_exportEventList : m_eventList;
-    for (POSITION pos = list.GetChildren().GetHeadPosition(); pos;)
+    // Most objects have neither list: each frame asks this of every object it writes.
+    const CEventList* pList = m_pExportEventList && m_pExportEventList->HasChildren()
+                                  ? m_pExportEventList.get()
+                                  : m_pEventList.get();
+    if (!pList)
     {
-        const CEventObj* e = list.GetNextItem(pos);
+        return false;
+    }
+    for (POSITION pos = pList->GetChildren().GetHeadPosition(); pos;)
+    {
+        const CEventObj* e = pList->GetNextItem(pos);
         if (e->IsInclude() || (e->IsSelfEvent() && !e->IsButtonEvent()) || e->IsFrameEvent() ||
             e->IsSpecial() || e->IsFunction() || e->IsClass() || e->IsChangedEvent())
         {
@@ -163,7 +170,7 @@ void CSymbolObj::PrepareForPass(CSwf* pSwf, bool bQuiet)
 const CEventList& CSymbolObj::GetEventsForOutput()
 {
     ReparseScript();
-    return m_exportEventList.HasChildren() ? m_exportEventList : m_eventList;
+    return m_pExportEventList && m_pExportEventList->HasChildren() ? *m_pExportEventList : EventsOrEmpty();
 }
 
 bool RegisterFrameLabel(CSwf* pSwf, const CSymbolObj* pTimeline, const QString& strLabel)
@@ -280,7 +287,7 @@ bool CSymbolObj::WriteRuntimeSharedImport(CSwf* pSwf)
         return true; // imported earlier in this generation
     }
     const uint16_t nId = pSwf->WriteAssetLinkage(pSwf->NewCharacterId(), this);
-    m_placeInfo.m_nCharacterId = nId;
+    PlaceInfo().m_nCharacterId = nId;
     if (pSwf->GetVersion() >= 5 && GetLinkageExport() && !GetLinkageExportName().isEmpty())
     {
         pSwf->WriteExportAssets(nId, GetLinkageExportName(), GetLinkageClassName());
@@ -355,10 +362,10 @@ void CSymbolObj::WriteChildrenSprite(CSwf* pSwf)
     pSwf->SetOriginOffsetA(savedOffset);
     const uint16_t nUsed = EndSpriteDefinition(pSwf, nId, true);
     PopPlaceInfo(true);
-    m_placeInfo.m_nCharacterId = nUsed;
-    m_placeInfo.m_nSecondCharacterId = nUsed;
-    m_placeInfo.m_nDefinitionMark = nUsed;
-    m_placeInfo.m_definitionShift = CDoublePoint(0, 0) - (GetPlacementOffset() + anchor);
+    PlaceInfo().m_nCharacterId = nUsed;
+    PlaceInfo().m_nSecondCharacterId = nUsed;
+    PlaceInfo().m_nDefinitionMark = nUsed;
+    PlaceInfo().m_definitionShift = CDoublePoint(0, 0) - (GetPlacementOffset() + anchor);
     pSwf->SetSpriteName(nUsed, GetPathName());
     if (pSwf->GetVersion() >= 5 && GetLinkageExport() && !GetLinkageExportName().isEmpty())
     {
@@ -369,8 +376,8 @@ void CSymbolObj::WriteChildrenSprite(CSwf* pSwf)
 void CSymbolObj::WriteAsSpriteDefinition(CSwf* pSwf)
 {
     const uint16_t nId = BeginSpriteDefinition(pSwf, 1);
-    m_placeInfo.m_nOwnCharacterId = 0;
-    m_placeInfo.m_nSecondCharacterId = 0;
+    PlaceInfo().m_nOwnCharacterId = 0;
+    PlaceInfo().m_nSecondCharacterId = 0;
     const bool bCull = m_bCullOffStage;
     m_bCullOffStage = false;
     if (HasCharacter())
@@ -386,7 +393,7 @@ void CSymbolObj::WriteAsSpriteDefinition(CSwf* pSwf)
     {
         pSwf->SetSpriteName(nUsed, u'[' + GetPathName().left(80) + QStringLiteral(" as sprite]"));
     }
-    m_placeInfo.m_nSecondCharacterId = nUsed;
+    PlaceInfo().m_nSecondCharacterId = nUsed;
     m_bCullOffStage = bCull;
 }
 
@@ -402,8 +409,8 @@ void CSymbolObj::DrawFrame(CSwf* pSwf, int nFrame)
         WriteFrameToSwf(pSwf, nFrame, m, GetColorTransformAtFrame(nFrame));
         return;
     }
-    WriteFrameToSwf(pSwf, nFrame, m_placeInfo.m_aMatrix[CPlaceInfo::PAIR_PREVIEW],
-                    m_placeInfo.m_aColorTransform[CPlaceInfo::PAIR_PREVIEW]);
+    WriteFrameToSwf(pSwf, nFrame, PlaceInfo().m_aMatrix[CPlaceInfo::PAIR_PREVIEW],
+                    PlaceInfo().m_aColorTransform[CPlaceInfo::PAIR_PREVIEW]);
 }
 
 bool CSymbolObj::WriteFrameToSwf(CSwf* pSwf, int nFrame, const CMatrix3& m, const CColorTransform& c)

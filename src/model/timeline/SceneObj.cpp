@@ -337,7 +337,7 @@ void CSceneObj::LoadOldEventList(CArchive& ar)
         list.DetachChildAt(list.GetChildren().GetHeadPosition(), false);
         list.GetChildren().RemoveHead();
         p->SetParent(nullptr);
-        m_eventList.AddChildTail(p);
+        EventList().AddChildTail(p);
     }
 }
 

@@ -90,9 +90,9 @@ int CSceneObj::GetUsedFrameCount()
 {
     CSymbolScriptLock lock(this);
     int n = 0;
-    for (POSITION pos = m_eventList.GetChildren().GetHeadPosition(); pos;)
+    for (POSITION pos = EventList().GetChildren().GetHeadPosition(); pos;)
     {
-        const CEventObj* e = m_eventList.GetNextItem(pos);
+        const CEventObj* e = EventList().GetNextItem(pos);
         if (e->IsFrameEvent())
         {
             n = std::max(n, e->GetFrame() + 1);
@@ -162,9 +162,9 @@ void CSceneObj::InsertFrames(int nCount)
         if (!HasSelection())
         {
             CSymbolScriptLock lock(this);
-            for (POSITION pos = m_eventList.GetChildren().GetHeadPosition(); pos;)
+            for (POSITION pos = EventList().GetChildren().GetHeadPosition(); pos;)
             {
-                CEventObj* e = m_eventList.GetNextItem(pos);
+                CEventObj* e = EventList().GetNextItem(pos);
                 if (e->IsFrameEvent() && e->GetFrame() >= 0 && e->GetFrame() >= c)
                 {
                     e->SetFrame(e->GetFrame() + nCount);
@@ -212,10 +212,10 @@ void CSceneObj::DeleteFrames(int nCount)
         {
             CSymbolScriptLock lock(this);
             std::vector<POSITION> aDelete;
-            for (POSITION pos = m_eventList.GetChildren().GetHeadPosition(); pos;)
+            for (POSITION pos = EventList().GetChildren().GetHeadPosition(); pos;)
             {
                 const POSITION posEvent = pos;
-                CEventObj* ev = m_eventList.GetNextItem(pos);
+                CEventObj* ev = EventList().GetNextItem(pos);
                 const int f = ev->GetFrame();
                 if (!ev->IsFrameEvent() || f < c)
                 {
@@ -232,7 +232,7 @@ void CSceneObj::DeleteFrames(int nCount)
             }
             for (POSITION pos : aDelete)
             {
-                m_eventList.DeleteChildAt(pos);
+                EventList().DeleteChildAt(pos);
             }
         }
         for (CSymbolObj* p : AffectedChildren(this))
@@ -313,10 +313,10 @@ int CSceneObj::FindFrameLabel(const QString& strLabel, bool& bUnique)
         nResult = 0;
     }
     CSymbolScriptLock lock(this);
-    UpdateFrameDeclarations(this, m_eventList);
-    for (POSITION pos = m_eventList.GetChildren().GetHeadPosition(); pos;)
+    UpdateFrameDeclarations(this, EventList());
+    for (POSITION pos = EventList().GetChildren().GetHeadPosition(); pos;)
     {
-        const CEventObj* e = m_eventList.GetNextItem(pos);
+        const CEventObj* e = EventList().GetNextItem(pos);
         if (!e->IsFrameEvent())
         {
             continue;
@@ -373,10 +373,10 @@ int CSceneObj::FindLabelInMovie(const QString& strLabel, bool& bUnique)
 bool CSceneObj::GetFramesWithFirstMarker(std::vector<int>& aFrames)
 {
     aFrames.clear();
-    UpdateFrameDeclarations(this, m_eventList);
-    for (POSITION pos = m_eventList.GetChildren().GetHeadPosition(); pos;)
+    UpdateFrameDeclarations(this, EventList());
+    for (POSITION pos = EventList().GetChildren().GetHeadPosition(); pos;)
     {
-        const CEventObj* e = m_eventList.GetNextItem(pos);
+        const CEventObj* e = EventList().GetNextItem(pos);
         if (e->IsFrameEvent() && e->HasFirstMarker())
         {
             aFrames.push_back(e->GetFrame());
@@ -388,10 +388,10 @@ bool CSceneObj::GetFramesWithFirstMarker(std::vector<int>& aFrames)
 bool CSceneObj::GetFramesWithSecondMarker(std::vector<int>& aFrames)
 {
     aFrames.clear();
-    UpdateFrameDeclarations(this, m_eventList);
-    for (POSITION pos = m_eventList.GetChildren().GetHeadPosition(); pos;)
+    UpdateFrameDeclarations(this, EventList());
+    for (POSITION pos = EventList().GetChildren().GetHeadPosition(); pos;)
     {
-        const CEventObj* e = m_eventList.GetNextItem(pos);
+        const CEventObj* e = EventList().GetNextItem(pos);
         if (e->IsFrameEvent() && e->HasSecondMarker())
         {
             aFrames.push_back(e->GetFrame());
@@ -402,9 +402,9 @@ bool CSceneObj::GetFramesWithSecondMarker(std::vector<int>& aFrames)
 
 void CSceneObj::MarkFrameScriptsDirty()
 {
-    for (POSITION pos = m_eventList.GetChildren().GetHeadPosition(); pos;)
+    for (POSITION pos = EventList().GetChildren().GetHeadPosition(); pos;)
     {
-        CEventObj* e = m_eventList.GetNextItem(pos);
+        CEventObj* e = EventList().GetNextItem(pos);
         if (e->IsFrameEvent())
         {
             e->MarkDeclarationsStale();
@@ -575,9 +575,9 @@ int CSceneObj::SplitIntoSmallerScenes(bool bDryRun)
                 }
             }
         }
-        for (POSITION pos = pScene->m_eventList.GetChildren().GetHeadPosition(); pos;)
+        for (POSITION pos = pScene->EventList().GetChildren().GetHeadPosition(); pos;)
         {
-            CEventObj* e = pScene->m_eventList.GetNextItem(pos);
+            CEventObj* e = pScene->EventList().GetNextItem(pos);
             if (e->IsFrameEvent())
             {
                 e->SetFrame(e->GetFrame() - span.nStart);
@@ -601,10 +601,10 @@ int CSceneObj::SplitIntoSmallerScenes(bool bDryRun)
             pScene->AddChildTail(aChildren[k]);
         }
         std::vector<POSITION> aMove;
-        for (POSITION pos = m_eventList.GetChildren().GetHeadPosition(); pos;)
+        for (POSITION pos = EventList().GetChildren().GetHeadPosition(); pos;)
         {
             const POSITION posEvent = pos;
-            const CEventObj* e = m_eventList.GetNextItem(pos);
+            const CEventObj* e = EventList().GetNextItem(pos);
             if (e->IsFrameEvent() && e->GetFrame() >= g.span.nStart && e->GetFrame() <= g.span.nEnd)
             {
                 aMove.push_back(posEvent);
@@ -612,9 +612,9 @@ int CSceneObj::SplitIntoSmallerScenes(bool bDryRun)
         }
         for (POSITION pos : aMove)
         {
-            CBrivoObj* e = m_eventList.GetChildAt(pos);
-            m_eventList.RemoveChildAt(pos);
-            pScene->m_eventList.AddChildTail(e);
+            CBrivoObj* e = EventList().GetChildAt(pos);
+            EventList().RemoveChildAt(pos);
+            pScene->EventList().AddChildTail(e);
         }
         const int nOverlap = nPreviousStart < 0 ? m_nOverlap : g.span.nEnd - nPreviousStart + 1;
         renumber(pScene, g.span, nOverlap);
@@ -669,9 +669,9 @@ void CSceneObj::AppendScene(CSceneObj* pOther, int nFrameOffset)
         AddChildHead(*it);
     }
     std::vector<CBrivoObj*> aEvents;
-    for (POSITION pos = pOther->m_eventList.GetChildren().GetHeadPosition(); pos;)
+    for (POSITION pos = pOther->EventList().GetChildren().GetHeadPosition(); pos;)
     {
-        CEventObj* e = pOther->m_eventList.GetNextItem(pos);
+        CEventObj* e = pOther->EventList().GetNextItem(pos);
         if (e->IsFrameEvent())
         {
             e->SetFrame(e->GetFrame() + nFrameOffset);
@@ -680,8 +680,8 @@ void CSceneObj::AppendScene(CSceneObj* pOther, int nFrameOffset)
     }
     for (CBrivoObj* e : aEvents)
     {
-        pOther->m_eventList.RemoveChildAt(pOther->m_eventList.FindChildPosition(e));
-        m_eventList.AddChildTail(e);
+        pOther->EventList().RemoveChildAt(pOther->EventList().FindChildPosition(e));
+        EventList().AddChildTail(e);
     }
     m_nOverlap = pOther->m_nOverlap;
 }

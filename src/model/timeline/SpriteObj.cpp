@@ -296,7 +296,7 @@ void CSpriteObj::SetHoldFlag(bool b)
     if (b != m_bHold)
     {
         m_bHold = b;
-        m_placeInfo.m_nCharacterId = 0;
+        PlaceInfo().m_nCharacterId = 0;
     }
 }
 
@@ -332,7 +332,7 @@ CSpriteObj* CSpriteObj::Effective()
 bool CSpriteObj::IsDefined()
 {
     CSpriteObj* p = Effective();
-    return p != this ? p->IsDefined() : m_placeInfo.m_nDefinitionMark > 0;
+    return p != this ? p->IsDefined() : PlaceInfo().m_nDefinitionMark > 0;
 }
 
 CDoublePoint CSpriteObj::GetPlacementOffset()
@@ -436,7 +436,7 @@ void CSpriteObj::SetStopAtEnd(bool b)
     if (p->m_bStopAtEnd != b)
     {
         p->m_bStopAtEnd = b;
-        p->m_placeInfo.m_nCharacterId = 0;
+        p->PlaceInfo().m_nCharacterId = 0;
     }
     Profile::WriteInt(kSprite, QStringLiteral("StopAtEnd"), m_bStopAtEnd ? 1 : 0);
 }
@@ -447,7 +447,7 @@ void CSpriteObj::SetMasked(bool b)
     if (p->m_bMasked != b)
     {
         p->m_bMasked = b;
-        m_placeInfo.m_nCharacterId = 0;
+        PlaceInfo().m_nCharacterId = 0;
         m_pWarnedMaskText = nullptr;
     }
 }
@@ -458,7 +458,7 @@ void CSpriteObj::SetShowAsIconWhenEditing(bool b)
     if (p->m_bShowAsIconWhenEditing != b)
     {
         p->m_bShowAsIconWhenEditing = b;
-        m_placeInfo.m_nCharacterId = 0;
+        PlaceInfo().m_nCharacterId = 0;
     }
 }
 
@@ -468,7 +468,7 @@ void CSpriteObj::SetShowFirstFrameWhenClosing(bool b)
     if (p->m_bShowFirstFrameWhenClosing != b)
     {
         p->m_bShowFirstFrameWhenClosing = b;
-        m_placeInfo.m_nCharacterId = 0;
+        PlaceInfo().m_nCharacterId = 0;
     }
 }
 
@@ -476,7 +476,7 @@ void CSpriteObj::SetOpen(bool b)
 {
     if (b != m_bIsOpen)
     {
-        m_placeInfo.m_nCharacterId = 0;
+        PlaceInfo().m_nCharacterId = 0;
         m_bIsOpen = b;
     }
 }

@@ -132,7 +132,7 @@ bool CSpriteObj::WriteDefinition(CSwf* pSwf, int nOwnCharacter, int nFrame)
         {
             pItem->WriteDefinition(pSwf, nOwnCharacter, nFrame);
         }
-        m_placeInfo.m_nCharacterId = pItem->GetPlaceInfo().m_nCharacterId;
+        PlaceInfo().m_nCharacterId = pItem->GetPlaceInfo().m_nCharacterId;
         m_bDefinitionBusy = false;
         return true;
     }
@@ -144,7 +144,7 @@ bool CSpriteObj::WriteDefinition(CSwf* pSwf, int nOwnCharacter, int nFrame)
     {
         return CSymbolObj::WriteDefinition(pSwf, 1, 0);
     }
-    m_placeInfo.m_nCharacterId = 0;
+    PlaceInfo().m_nCharacterId = 0;
     // A masked clip clips everything above its back-most child with that child.
     CSymbolObj* pMask = UsesMask() ? AsSymbol(GetChildren().GetTail()) : nullptr;
     for (POSITION pos = GetChildren().GetTailPosition(); pos;)
@@ -209,8 +209,8 @@ bool CSpriteObj::WriteDefinition(CSwf* pSwf, int nOwnCharacter, int nFrame)
     {
         pMask->SetMaskLayer(false);
     }
-    m_placeInfo.m_nCharacterId = nUsed;
-    m_placeInfo.m_nDefinitionMark = nUsed;
+    PlaceInfo().m_nCharacterId = nUsed;
+    PlaceInfo().m_nDefinitionMark = nUsed;
     if (pSwf->GetVersion() >= 5 && GetLinkageExport() && !GetLinkageExportName().isEmpty())
     {
         pSwf->WriteExportAssets(nUsed, GetLinkageExportName(), GetLinkageClassName());

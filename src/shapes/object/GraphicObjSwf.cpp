@@ -128,13 +128,13 @@ bool CGraphicObj::WriteDefinition(CSwf* pSwf, int, int)
         return true;
     }
     const uint16_t nId = WriteCharacter(pSwf);
-    m_placeInfo.m_nCharacterId = nId ? int(nId) : -1;
+    PlaceInfo().m_nCharacterId = nId ? int(nId) : -1;
     if (nId)
     {
         // The mark is the id of the definition, as a sprite's is: a button's Hit state places the
         // object by its mark.
-        m_placeInfo.m_nDefinitionMark = nId;
-        m_placeInfo.m_definitionShift = GetOutputOffset();
+        PlaceInfo().m_nDefinitionMark = nId;
+        PlaceInfo().m_definitionShift = GetOutputOffset();
     }
     return nId != 0;
 }
@@ -148,7 +148,7 @@ uint16_t CGraphicObj::WriteCharacter(CSwf* pSwf)
     const bool bExportMode = pSwf->IsExportMode();
     if (bExportMode && !HasDrawableContent())
     {
-        m_placeInfo.m_nCharacterId = 0;
+        PlaceInfo().m_nCharacterId = 0;
         return 0;
     }
     m_nCachedOutputScaleDivisor = 0;
