@@ -14,6 +14,8 @@ namespace
 // Subdivision stops here even where flatness is never reached (non-finite or absurdly large
 // coordinates from a damaged file); 2^-64 of any real curve is far below a twip.
 constexpr int kMaxFlattenDepth = 64;
+// A flattened curve has at least its two end points.
+constexpr int kFlattenedEnds = 2;
 
 // One de Casteljau level: n points become n - 1.
 void ReduceLevel(std::vector<CDoublePoint>& level, double t)
@@ -570,6 +572,9 @@ void CDoublePointArray::GetMotionPathPoint(CDoublePoint& out, const SMotionReque
     if (flat.m_aLength.empty())
     {
         flat.m_polyline.RemoveAll();
+        // Room for both ends first: a path flat at once (a straight motion) is flattened with one
+        // allocation instead of growing from one point to two.
+        flat.m_polyline.Reserve(kFlattenedEnds);
         Flatten(flat.m_polyline, r.m_dFlattenTolerance, nullptr, DBL_MAX);
         CumulativeLengths(flat.m_polyline.m_aPoints, flat.m_aLength);
     }

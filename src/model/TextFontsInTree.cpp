@@ -1,36 +1,53 @@
 #include "TextFontsInTree.h"
 
 #include <algorithm>
+#include <typeinfo>
+#include <utility>
 
 #include "model/BrivoObj.h"
 #include "swf/writer/SwfFontCollection.h"
 
 namespace
 {
-void AddTexts(CBrivoObj* pObject, std::vector<const ISwfTextFonts*>& aTexts)
+// One walk's texts and the dynamic types it met that are not texts. The cross cast to the text
+// interface searches the object's whole class graph (some hundreds of instructions on every shape of
+// a large movie); whether it succeeds depends on the dynamic type alone, and a tree holds few types,
+// so a walk asks it once for each type that is not a text.
+struct STextWalk
+{
+    std::vector<const ISwfTextFonts*> aTexts;
+    std::vector<const std::type_info*> aOtherTypes;
+};
+
+void AddTexts(CBrivoObj* pObject, STextWalk& walk)
 {
     if (pObject == nullptr || pObject->IsExcluded())
     {
         return;
     }
-    if (auto* pText = dynamic_cast<ISwfTextFonts*>(pObject))
+    const std::type_info* pType = &typeid(*pObject);
+    if (std::find(walk.aOtherTypes.begin(), walk.aOtherTypes.end(), pType) == walk.aOtherTypes.end())
     {
-        aTexts.push_back(pText);
-        return;
+        if (auto* pText = dynamic_cast<ISwfTextFonts*>(pObject))
+        {
+            walk.aTexts.push_back(pText);
+            return;
+        }
+        walk.aOtherTypes.push_back(pType);
     }
     const CObjectList& children = pObject->GetChildren();
     for (POSITION pos = children.GetHeadPosition(); pos != nullptr;)
     {
-        AddTexts(children.GetNext(pos), aTexts);
+        AddTexts(children.GetNext(pos), walk);
     }
 }
 } // namespace
 
 std::vector<const ISwfTextFonts*> TextsInTree(CBrivoObj* pObject)
 {
-    std::vector<const ISwfTextFonts*> aTexts;
-    AddTexts(pObject, aTexts);
-    return aTexts;
+    STextWalk walk;
+    AddTexts(pObject, walk);
+    return std::move(walk.aTexts);
 }
 
 void CollectFontsInTree(CSwfFontCollection& fonts, CBrivoObj* pObject, int nVersion, bool bWholeMovie,

@@ -132,4 +132,34 @@ TEST(CSwfFontCollection, TreeWalksSkipExcludedSubtreesAndOtherScopes)
     root.DeleteAllChildren();
     CBrivoObj::FlushPendingDeletes();
 }
+
+// A group that is no text, of a type of its own.
+class CFakeGroup : public CBrivoObj
+{
+};
+
+TEST(CSwfFontCollection, TreeWalksFindTextsAmongManyObjectsOfTheSameTypes)
+{
+    // Texts before, between and under objects of types met before (plain nodes, groups), so a walk
+    // that has learnt a type is no text still finds every text, in its order, and goes into the
+    // children of the objects it passes.
+    CBrivoObj root;
+    std::vector<const ISwfTextFonts*> aExpected;
+    for (int i = 0; i < 3; ++i)
+    {
+        auto* pText = new CFakeText(QStringLiteral("Arial"), QStringLiteral("t"));
+        root.AddChildTail(pText);
+        aExpected.push_back(pText);
+        root.AddChildTail(new CBrivoObj);
+        auto* pGroup = new CFakeGroup;
+        root.AddChildTail(pGroup);
+        auto* pInner = new CFakeText(QStringLiteral("Verdana"), QStringLiteral("g"));
+        pGroup->AddChildTail(new CBrivoObj);
+        pGroup->AddChildTail(pInner);
+        aExpected.push_back(pInner);
+    }
+    EXPECT_EQ(aExpected, TextsInTree(&root));
+    root.DeleteAllChildren();
+    CBrivoObj::FlushPendingDeletes();
+}
 } // namespace
