@@ -204,6 +204,15 @@ CColorTransform CEffectObj::GetColorTransformAt(int nOffset) const
 
 namespace
 {
+// The translation of a state's placement on an object at the identity placement, as its matrix
+// holds it (an unset point as the origin).
+CDoublePoint PositionOfState(const SEffectState& s)
+{
+    const CDoublePoint t = ResolveEffectPoint(s.m_nPositionMode, CDoublePoint(0, 0),
+                                              CDoublePoint(s.m_ptPosition.x * 20.0, s.m_ptPosition.y * 20.0));
+    return t.IsUnset() ? CDoublePoint(0, 0) : t;
+}
+
 // A state's placement on an object at the identity placement.
 CMatrix3 MatrixOfState(const SEffectState& s)
 {
@@ -213,14 +222,12 @@ CMatrix3 MatrixOfState(const SEffectState& s)
     const CDoublePoint scales = ResolveEffectPoint(
         s.m_nScaleMode, identityScales, CDoublePoint(s.m_ptScale.x / 100.0, s.m_ptScale.y / 100.0));
     const CDoublePoint angles = ResolveEffectPoint(s.m_nAngleMode, identityAngles, s.m_ptAngles);
-    const CDoublePoint t = ResolveEffectPoint(s.m_nPositionMode, CDoublePoint(0, 0),
-                                              CDoublePoint(s.m_ptPosition.x * 20.0, s.m_ptPosition.y * 20.0));
     CMatrix3 m;
     if (s.m_nScaleMode != 0 || s.m_nAngleMode != 0)
     {
         m.SetScalesAndAngles(scales.x, scales.y, angles.x, angles.y);
     }
-    m.SetTranslation(t);
+    m.SetTranslation(PositionOfState(s));
     return m;
 }
 
@@ -238,6 +245,16 @@ CMatrix3 CEffectObj::GetStartMatrix() const
 CMatrix3 CEffectObj::GetEndMatrix() const
 {
     return MatrixOfState(m_end);
+}
+
+CDoublePoint CEffectObj::GetStartPosition() const
+{
+    return PositionOfState(m_start);
+}
+
+CDoublePoint CEffectObj::GetEndPosition() const
+{
+    return PositionOfState(m_end);
 }
 
 CColorTransform CEffectObj::GetStartColorTransform() const

@@ -194,9 +194,9 @@ public:
     bool SetEndColorTransform(const CColorTransform& c);
     bool HasOwnStartPlacement() const { return !m_start.IsEmpty(); }
     void DropOwnStartPlacement() { m_start.Clear(); }
-    // The translations of the start and end matrices.
-    CDoublePoint GetStartPosition() const { return GetStartMatrix().GetTranslation(); }
-    CDoublePoint GetEndPosition() const { return GetEndMatrix().GetTranslation(); }
+    // The translations of the start and end matrices, found without building them.
+    CDoublePoint GetStartPosition() const;
+    CDoublePoint GetEndPosition() const;
     void SetStartPosition(const CDoublePoint& pt, bool bUpdate);
     void SetEndPosition(const CDoublePoint& pt, bool bUpdate);
     // Where the effect places the object at an offset (both points; the second is the tangent end).

@@ -124,9 +124,10 @@ void CTimelinePlacement::PlaceDepth(const CFrame& frame, uint16_t nDepth, int nF
             if (placed.nId == placement.GetCharacterId())
             {
                 const CMatrix3 m = PlacedMatrix(placed.pObject, placement);
-                placed.pObject->AddPlaceEffect(nFrame, m, cx, bForce);
+                // An effect is left out only when the object already ends shown at m and cx.
+                const bool bAdded = placed.pObject->AddPlaceEffect(nFrame, m, cx, bForce);
                 placed.pEntry = pEntry;
-                placed.bSettled = placed.pObject->EndsShownAt(m, cx);
+                placed.bSettled = !bAdded || placed.pObject->EndsShownAt(m, cx);
                 after.push_back(placed);
                 bMatched = true;
                 break;

@@ -6,6 +6,7 @@
 #include "SymbolObj.h"
 #include "foundation/CachedOptions.h"
 #include "foundation/MessageService.h"
+#include "foundation/Numeric.h"
 #include "foundation/Profile.h"
 #include "foundation/StringTable.h"
 #include "model/EffectObj.h"
@@ -234,8 +235,20 @@ bool CSymbolObj::AddShowEffect(int nFrame, bool bForce)
 bool CSymbolObj::EndsShownAt(const CMatrix3& m, const CColorTransform& c) const
 {
     const CEffectObj* pLast = m_effectList.GetTailItem();
-    return pLast && pLast->LeavesVisible() && pLast->GetEndMatrix() == m &&
-           pLast->GetEndColorTransform() == c;
+    if (!pLast || !pLast->LeavesVisible())
+    {
+        return false;
+    }
+    // A moved object differs first in its translation, which the last effect gives without building
+    // its end matrix (a turned one needs a cosine and a sine): the same test the matrices' comparison
+    // makes of those two coefficients, so the answer is the same.
+    const CDoublePoint end = pLast->GetEndPosition();
+    const CDoublePoint wanted = m.GetTranslation();
+    if (!IsNearlyEqual(end.x, wanted.x) || !IsNearlyEqual(end.y, wanted.y))
+    {
+        return false;
+    }
+    return pLast->GetEndMatrix() == m && pLast->GetEndColorTransform() == c;
 }
 
 bool CSymbolObj::AddPlaceEffect(int nFrame, const CMatrix3& m, const CColorTransform& c, bool bForce)
