@@ -74,9 +74,20 @@ void CFillBitmap::EnsureOwnBitmap(CMovieDocument* pDoc)
         }
         return;
     }
-    auto* p = new CBitsJPEG(pDoc ? pDoc : GetDocObj());
+    MakeOwnBitmap(pDoc ? pDoc : GetDocObj());
+}
+
+void CFillBitmap::MakeOwnBitmap(CMovieDocument* pDoc)
+{
+    auto* p = new CBitsJPEG(pDoc);
     p->SetParent(this);
     m_bitmap.Attach(p);
+}
+
+void CFillBitmap::CopyIntoOwnBitmap(const CBitsCore* pSource)
+{
+    m_bitmap->CopyFrom(pSource);
+    m_bitmap->SetCharacterId(pSource->GetCharacterId());
 }
 
 void CFillBitmap::SetBitmapFrom(CMovieDocument* pDoc, const CBitsCore* pBitmap)
@@ -88,8 +99,7 @@ void CFillBitmap::SetBitmapFrom(CMovieDocument* pDoc, const CBitsCore* pBitmap)
     EnsureOwnBitmap(pDoc);
     if (m_bitmap.Get() != pBitmap)
     {
-        m_bitmap->CopyFrom(pBitmap);
-        m_bitmap->SetCharacterId(pBitmap->GetCharacterId());
+        CopyIntoOwnBitmap(pBitmap);
     }
 }
 
@@ -149,12 +159,9 @@ void CFillBitmap::CopyOwnDataFrom(uint32_t nHandle)
     }
     if (!m_bitmap)
     {
-        auto* p = new CBitsJPEG(GetDocObj());
-        p->SetParent(this);
-        m_bitmap.Attach(p);
+        MakeOwnBitmap(GetDocObj());
     }
-    m_bitmap->CopyFrom(pSource);
-    m_bitmap->SetCharacterId(pSource->GetCharacterId());
+    CopyIntoOwnBitmap(pSource);
 }
 
 bool CFillBitmap::OwnDataDiffersFrom(uint32_t nHandle) const
@@ -370,9 +377,7 @@ void CFillBitmap::Serialize(CArchive& ar)
         SerializeMatrix(ar, m_matrix);
         if (!m_bitmap && !GetLinkName().isEmpty())
         {
-            auto* p = new CBitsJPEG(GetDocObj());
-            p->SetParent(this);
-            m_bitmap.Attach(p);
+            MakeOwnBitmap(GetDocObj());
         }
         PrepareLinkForStore();
         ar.WriteObject(m_bitmap.Get());

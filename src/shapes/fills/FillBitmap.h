@@ -68,6 +68,12 @@ protected:
 
     CMatrix3 m_matrix;
     Handle m_bitmap;
+
+private:
+    // Gives the fill an empty picture of its own; for a fill that has none.
+    void MakeOwnBitmap(CMovieDocument* pDoc);
+    // The fill's own picture becomes a copy of the source, character id included.
+    void CopyIntoOwnBitmap(const CBitsCore* pSource);
     CCharacterMap* m_pPendingMap = nullptr; // the import map this fill waits in, or null
 };
 
