@@ -63,11 +63,6 @@ struct SShapeWriter
     // is the point itself, to the bit.
     bool bIdentity = IsExactIdentity(m);
 
-    static bool IsExactIdentity(const CMatrix3& a)
-    {
-        return a(0, 0) == 1.0 && a(1, 1) == 1.0 && a(2, 2) == 1.0 && a(0, 1) == 0.0 && a(0, 2) == 0.0 &&
-               a(1, 0) == 0.0 && a(1, 2) == 0.0 && a(2, 0) == 0.0 && a(2, 1) == 0.0;
-    }
     int Distinct(int nLine) const { return pLines ? pLines->GetOutputIndex(nLine) : nLine; }
     CDoublePoint Map(const QPoint& p) const
     {

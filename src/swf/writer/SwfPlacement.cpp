@@ -1,6 +1,8 @@
 // CSwf: the writer's current matrix and colour transform, MATRIX and CXFORMWITHALPHA from the
 // editor's types, PlaceObject2 for placements, and the straight, curved and cubic edges of shapes.
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 
 #include "foundation/Numeric.h"
@@ -121,14 +123,35 @@ void CSwf::PopSpriteTransform()
 
 namespace
 {
+// The 16.16 scale and rotate terms last rounded by the thread, with the coefficients they came from:
+// an object moving without turning or scaling is placed with the same terms frame after frame. The
+// coefficients are compared bit for bit, so the terms kept are the ones rounding would give.
+struct SLinearTerms
+{
+    bool bValid = false;
+    std::array<uint64_t, 4> aCoefficients{};
+    std::array<int32_t, 4> aTerms{};
+};
+
 // 16.16 scale and rotate terms and twips translation, rounded.
 SSwfMatrixRecord MatrixRecordOfElements(const CMatrix3& m)
 {
+    thread_local SLinearTerms last;
+    const std::array<uint64_t, 4> aCoefficients = {
+        std::bit_cast<uint64_t>(m(0, 0)), std::bit_cast<uint64_t>(m(0, 1)), std::bit_cast<uint64_t>(m(1, 0)),
+        std::bit_cast<uint64_t>(m(1, 1))};
+    if (!last.bValid || aCoefficients != last.aCoefficients)
+    {
+        last.aTerms = {RoundToInt(m(0, 0) * 65536), RoundToInt(m(0, 1) * 65536), RoundToInt(m(1, 0) * 65536),
+                       RoundToInt(m(1, 1) * 65536)};
+        last.aCoefficients = aCoefficients;
+        last.bValid = true;
+    }
     SSwfMatrixRecord record;
-    record.nScaleX = RoundToInt(m(0, 0) * 65536);
-    record.nRotateSkew0 = RoundToInt(m(0, 1) * 65536);
-    record.nRotateSkew1 = RoundToInt(m(1, 0) * 65536);
-    record.nScaleY = RoundToInt(m(1, 1) * 65536);
+    record.nScaleX = last.aTerms[0];
+    record.nRotateSkew0 = last.aTerms[1];
+    record.nRotateSkew1 = last.aTerms[2];
+    record.nScaleY = last.aTerms[3];
     record.nTranslateX = RoundToInt(m(2, 0));
     record.nTranslateY = RoundToInt(m(2, 1));
     return record;
