@@ -254,15 +254,16 @@ uint32_t CSwf::WritePlaceObject2(uint16_t nCharacterId, const CMatrix3* pMatrix,
     // A new placement leaves out an identity matrix and colour transform when nothing is inherited.
     // Either origin offset moves the written translation, so an identity matrix under one is not
     // the identity any more (the children of a sprite drawn relative to its reference point).
+    // A move always writes its matrix, so only a new placement asks whether the matrices are identities.
     place.bHasMatrix =
-        pMatrix != nullptr && !(m_currentMatrix.IsIdentity() && !bMove && pMatrix->IsIdentity() &&
+        pMatrix != nullptr && !(!bMove && m_currentMatrix.IsIdentity() && pMatrix->IsIdentity() &&
                                 m_originOffsetA.IsNearZero() && m_originOffsetB.IsNearZero());
     if (place.bHasMatrix)
     {
         place.matrix = MatrixRecordOf(pMatrix, false);
     }
     place.bHasColorTransform = pTransform != nullptr &&
-                               !(m_currentColorTransform.IsIdentity() && !bMove && pTransform->IsIdentity());
+                               !(!bMove && m_currentColorTransform.IsIdentity() && pTransform->IsIdentity());
     if (place.bHasColorTransform)
     {
         ColorTermsOf(pTransform, place.aColorTerms);
