@@ -62,6 +62,12 @@ void CEdge::WriteSwf(CSwf& swf, int nStartX, int nStartY, const CMatrix3& matrix
     const CLineStyle* pStyle = GetLineStyle(pLineStyles);
     if (!pStyle || !pCurrentLine || pStyle->m_aDashPattern.empty())
     {
+        if (bIdentity && nPoints == 2)
+        {
+            // Whole points round to themselves: the delta is taken from the points as they are.
+            swf.WriteStraightEdge(m_pt.x() - nStartX, m_pt.y() - nStartY);
+            return;
+        }
         // Most edges: written straight from the points, without building a curve object.
         WriteCurve(swf, aPoints[0], aPoints, nPoints, nPoints == 4 ? divisor() : 1.0);
         return;
