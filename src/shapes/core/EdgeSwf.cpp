@@ -40,23 +40,39 @@ void CEdge::WriteSwf(CSwf& swf, int nStartX, int nStartY, const CMatrix3& matrix
                      int* pDashProgress) const
 {
     // The start, the control points and the end, mapped (at most four points).
+    // Through the exact identity each point is itself and the start, a whole point, rounds to itself.
+    const bool bIdentity = IsExactIdentity(matrix);
+    const auto map = [&](const CDoublePoint& p)
+    { return bIdentity ? p : matrix.TransformPointProjective(p); };
     CDoublePoint aPoints[4];
     int nPoints = 0;
-    aPoints[nPoints++] = matrix.TransformPointProjective(CDoublePoint(nStartX, nStartY)).Rounded();
+    const CDoublePoint start(nStartX, nStartY);
+    aPoints[nPoints++] = bIdentity ? start : matrix.TransformPointProjective(start).Rounded();
     for (int i = 0; i < m_nControlCount && i < 2; ++i)
     {
-        aPoints[nPoints++] = matrix.TransformPointProjective(ToDouble(m_aControl[i]));
+        aPoints[nPoints++] = map(ToDouble(m_aControl[i]));
     }
-    aPoints[nPoints++] = matrix.TransformPointProjective(ToDouble(m_pt));
-    const CShapeCore* pShape = GetShape();
-    const double dDivisor = pShape ? pShape->GetOutputScaleDivisor() : 1.0;
+    aPoints[nPoints++] = map(ToDouble(m_pt));
+    // Only cubic pieces are measured against the shape's output scale.
+    const auto divisor = [this]
+    {
+        const CShapeCore* pShape = GetShape();
+        return pShape ? pShape->GetOutputScaleDivisor() : 1.0;
+    };
     const CLineStyle* pStyle = GetLineStyle(pLineStyles);
     if (!pStyle || !pCurrentLine || pStyle->m_aDashPattern.empty())
     {
+        if (bIdentity && nPoints == 2)
+        {
+            // Whole points round to themselves: the delta is taken from the points as they are.
+            swf.WriteStraightEdge(m_pt.x() - nStartX, m_pt.y() - nStartY);
+            return;
+        }
         // Most edges: written straight from the points, without building a curve object.
-        WriteCurve(swf, aPoints[0], aPoints, nPoints, dDivisor);
+        WriteCurve(swf, aPoints[0], aPoints, nPoints, nPoints == 4 ? divisor() : 1.0);
         return;
     }
+    const double dDivisor = divisor();
     CDoublePointArray curve;
     for (int i = 0; i < nPoints; ++i)
     {

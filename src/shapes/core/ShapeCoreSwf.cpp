@@ -30,8 +30,9 @@ struct SRunScratch
 {
     std::vector<CShapeRecords::RecordList::const_iterator> run;
     std::vector<CDoublePoint> points;
-    std::vector<QPoint> rounded;   // the run's points rounded
-    std::vector<double> distances; // and their distances from the previous point
+    std::vector<QPoint> rounded;       // the run's points rounded
+    std::vector<CDoublePoint> offsets; // the run's points less the previous point
+    std::vector<double> distances;     // and their lengths
 };
 
 SRunScratch& RunScratch()
@@ -63,11 +64,6 @@ struct SShapeWriter
     // is the point itself, to the bit.
     bool bIdentity = IsExactIdentity(m);
 
-    static bool IsExactIdentity(const CMatrix3& a)
-    {
-        return a(0, 0) == 1.0 && a(1, 1) == 1.0 && a(2, 2) == 1.0 && a(0, 1) == 0.0 && a(0, 2) == 0.0 &&
-               a(1, 0) == 0.0 && a(1, 2) == 0.0 && a(2, 0) == 0.0 && a(2, 1) == 0.0;
-    }
     int Distinct(int nLine) const { return pLines ? pLines->GetOutputIndex(nLine) : nLine; }
     CDoublePoint Map(const QPoint& p) const
     {
@@ -234,10 +230,12 @@ struct SShapeWriter
         std::vector<CDoublePoint>& s = scratch.points;
         std::vector<QPoint>& rounded = scratch.rounded;
         std::vector<double>& distance = scratch.distances;
+        std::vector<CDoublePoint>& offset = scratch.offsets;
         run.reserve(kMaxRun);
         s.reserve(kMaxRun);
         rounded.reserve(kMaxRun);
         distance.reserve(kMaxRun);
+        offset.reserve(kMaxRun);
         if (bContinues)
         {
             // The edges after the first had its styles, so they pass the same tests against this one.
@@ -273,19 +271,23 @@ struct SShapeWriter
             s.push_back(Map((*run[k])->GetPt()));
             rounded.push_back(bIdentity ? (*run[k])->GetPt() : s.back().ToPoint());
         }
+        // Each point's offset from the previous point is taken once, not once for every end it is
+        // tested against.
+        offset.clear();
         distance.clear();
         for (const CDoublePoint& p : s)
         {
-            distance.push_back((p - prevOut).GetLength());
+            offset.push_back(p - prevOut);
+            distance.push_back(offset.back().GetLength());
         }
         for (size_t i = run.size() - 1; i >= 1; --i)
         {
-            const CDoublePoint d = s[i] - prevOut;
+            const CDoublePoint& d = offset[i];
             const double len = distance[i];
             bool bAccepted = true;
             for (size_t j = 0; j < i && bAccepted; ++j)
             {
-                const CDoublePoint dj = s[j] - prevOut;
+                const CDoublePoint& dj = offset[j];
                 const double cross = d.x * dj.y - d.y * dj.x;
                 bAccepted = rounded[j] == rounded[i] || rounded[j] == prevOutInt ||
                             (distance[j] <= len && len > 0.0 && cross * cross / len <= 0.0);

@@ -133,6 +133,43 @@ TEST(CEdgeWriteSwf, ZeroLengthEntriesAndNoDashState)
     }
 }
 
+TEST(CEdgeWriteSwf, StraightEdgesAreTheDeltasOfTheirRoundedPoints)
+{
+    CMatrix3 scaled;
+    scaled.SetScale(1.5);
+    CMatrix3 moved;
+    moved.SetTranslation(CDoublePoint(10.4, 0.6));
+    struct SCase
+    {
+        const char* name;
+        CMatrix3 matrix;
+        QPoint start;
+        QPoint end;
+        std::vector<std::string> expected;
+    };
+    const SCase cases[] = {
+        {"identity, general", CMatrix3(), {0, 0}, {100, -50}, {"E 100 -50"}},
+        {"identity, horizontal", CMatrix3(), {7, 5}, {307, 5}, {"E 300 0"}},
+        {"identity, vertical", CMatrix3(), {7, 5}, {7, -95}, {"E 0 -100"}},
+        // Past the 17-bit range of a record: the longer component is cut at the limit and the
+        // other scaled with it.
+        {"identity, too long", CMatrix3(), {0, 0}, {100000, 50000}, {"E 65535 32768", "E 34465 17232"}},
+        // Through a matrix the start is rounded after mapping, the end with it: (1.5, 1.5) to (4.5, 1.5).
+        {"scaled", scaled, {1, 1}, {3, 1}, {"E 3 0"}},
+        {"moved", moved, {0, 0}, {100, 0}, {"E 100 0"}},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CShapeRecords r;
+        r.AddMoveTo(c.start.x(), c.start.y());
+        CEdge* e = r.AddEdge(c.end, 0, 0, 0);
+        CSwf swf;
+        e->WriteSwf(swf, c.start.x(), c.start.y(), c.matrix, nullptr, nullptr, 0, nullptr, nullptr);
+        EXPECT_EQ(Decode(Written(swf), 0), c.expected);
+    }
+}
+
 TEST(CEdgeWriteSwf, CubicEdgesBecomeQuadraticPieces)
 {
     CShapeRecords r;

@@ -393,11 +393,19 @@ uint16_t CSwf::FindIdenticalDefinition(int nKind, bool bCompareAfterId, ISwfMedi
     // a movie of thousands of definitions would otherwise compare each with every earlier one.
     const uint64_t nDigest = DefinitionDigest(current, nStart, bCompareAfterId, pMedium != nullptr);
     const uint32_t nMode = 1u << (nDigest & 3);
-    if ((m_aDigestModes[nKind] & ~nMode) != 0 || m_aDigestCounts[nKind].count(nDigest) != 0)
+    // The digest is looked up once: its count is made here and taken back if the definition repeats
+    // an earlier one (the table is large and each look-up reaches memory the cache does not hold).
+    auto& counts = m_aDigestCounts[nKind];
+    const auto [count, bNewDigest] = counts.try_emplace(nDigest, 0u);
+    if ((m_aDigestModes[nKind] & ~nMode) != 0 || !bNewDigest)
     {
         uint16_t nEarlierId = 0;
         if (SearchIdenticalDefinition(nKind, nStart, nDigest, bCompareAfterId, pMedium, pOwner, nEarlierId))
         {
+            if (bNewDigest)
+            {
+                counts.erase(count);
+            }
             ReleaseCharacterId(nNewId);
             TruncateAt(nStart);
             return nEarlierId;
@@ -410,7 +418,7 @@ uint16_t CSwf::FindIdenticalDefinition(int nKind, bool bCompareAfterId, ISwfMedi
     }
     m_pCur->KindList(nKind).push_back(nStart);
     m_pCur->KindDigests(nKind).push_back(nDigest);
-    ++m_aDigestCounts[nKind][nDigest];
+    ++count->second;
     m_aDigestModes[nKind] |= nMode;
     if (pMedium != nullptr)
     {

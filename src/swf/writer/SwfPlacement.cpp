@@ -1,6 +1,8 @@
 // CSwf: the writer's current matrix and colour transform, MATRIX and CXFORMWITHALPHA from the
 // editor's types, PlaceObject2 for placements, and the straight, curved and cubic edges of shapes.
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 
 #include "foundation/Numeric.h"
@@ -121,14 +123,35 @@ void CSwf::PopSpriteTransform()
 
 namespace
 {
+// The 16.16 scale and rotate terms last rounded by the thread, with the coefficients they came from:
+// an object moving without turning or scaling is placed with the same terms frame after frame. The
+// coefficients are compared bit for bit, so the terms kept are the ones rounding would give.
+struct SLinearTerms
+{
+    bool bValid = false;
+    std::array<uint64_t, 4> aCoefficients{};
+    std::array<int32_t, 4> aTerms{};
+};
+
 // 16.16 scale and rotate terms and twips translation, rounded.
 SSwfMatrixRecord MatrixRecordOfElements(const CMatrix3& m)
 {
+    thread_local SLinearTerms last;
+    const std::array<uint64_t, 4> aCoefficients = {
+        std::bit_cast<uint64_t>(m(0, 0)), std::bit_cast<uint64_t>(m(0, 1)), std::bit_cast<uint64_t>(m(1, 0)),
+        std::bit_cast<uint64_t>(m(1, 1))};
+    if (!last.bValid || aCoefficients != last.aCoefficients)
+    {
+        last.aTerms = {RoundToInt(m(0, 0) * 65536), RoundToInt(m(0, 1) * 65536), RoundToInt(m(1, 0) * 65536),
+                       RoundToInt(m(1, 1) * 65536)};
+        last.aCoefficients = aCoefficients;
+        last.bValid = true;
+    }
     SSwfMatrixRecord record;
-    record.nScaleX = RoundToInt(m(0, 0) * 65536);
-    record.nRotateSkew0 = RoundToInt(m(0, 1) * 65536);
-    record.nRotateSkew1 = RoundToInt(m(1, 0) * 65536);
-    record.nScaleY = RoundToInt(m(1, 1) * 65536);
+    record.nScaleX = last.aTerms[0];
+    record.nRotateSkew0 = last.aTerms[1];
+    record.nRotateSkew1 = last.aTerms[2];
+    record.nScaleY = last.aTerms[3];
     record.nTranslateX = RoundToInt(m(2, 0));
     record.nTranslateY = RoundToInt(m(2, 1));
     return record;
@@ -231,15 +254,16 @@ uint32_t CSwf::WritePlaceObject2(uint16_t nCharacterId, const CMatrix3* pMatrix,
     // A new placement leaves out an identity matrix and colour transform when nothing is inherited.
     // Either origin offset moves the written translation, so an identity matrix under one is not
     // the identity any more (the children of a sprite drawn relative to its reference point).
+    // A move always writes its matrix, so only a new placement asks whether the matrices are identities.
     place.bHasMatrix =
-        pMatrix != nullptr && !(m_currentMatrix.IsIdentity() && !bMove && pMatrix->IsIdentity() &&
+        pMatrix != nullptr && !(!bMove && m_currentMatrix.IsIdentity() && pMatrix->IsIdentity() &&
                                 m_originOffsetA.IsNearZero() && m_originOffsetB.IsNearZero());
     if (place.bHasMatrix)
     {
         place.matrix = MatrixRecordOf(pMatrix, false);
     }
     place.bHasColorTransform = pTransform != nullptr &&
-                               !(m_currentColorTransform.IsIdentity() && !bMove && pTransform->IsIdentity());
+                               !(!bMove && m_currentColorTransform.IsIdentity() && pTransform->IsIdentity());
     if (place.bHasColorTransform)
     {
         ColorTermsOf(pTransform, place.aColorTerms);
