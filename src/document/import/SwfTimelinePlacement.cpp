@@ -78,6 +78,8 @@ void CTimelinePlacement::CollectDepths(const CFrame& frame, bool bLastFrame)
     m_aDepths.clear();
     if (m_bAllHidden)
     {
+        // Every depth with a standing object is visited, the waiting ones with them.
+        m_aWaiting.clear();
         frame.AppendDepths(m_aDepths);
         for (const auto& [nDepth, standing] : m_standing)
         {
@@ -88,6 +90,7 @@ void CTimelinePlacement::CollectDepths(const CFrame& frame, bool bLastFrame)
     {
         const std::vector<uint16_t>& aChanged = frame.GetChangedDepths();
         m_aDepths.assign(aChanged.begin(), aChanged.end());
+        AddWaitingDepthsToVisit(aChanged);
     }
     m_aDepths.insert(m_aDepths.end(), m_unsettled.begin(), m_unsettled.end());
     if (bLastFrame)
@@ -96,6 +99,43 @@ void CTimelinePlacement::CollectDepths(const CFrame& frame, bool bLastFrame)
     }
     std::sort(m_aDepths.begin(), m_aDepths.end());
     m_aDepths.erase(std::unique(m_aDepths.begin(), m_aDepths.end()), m_aDepths.end());
+}
+
+// A waiting depth that this frame changes is visited anyway; one it leaves unchanged is visited when
+// one of its objects does not end as its entry places it. Nothing changed those objects since the
+// frame before placed them: each object stands at one depth, and only an empty frame, which clears
+// the waiting depths, hides objects of other depths.
+void CTimelinePlacement::AddWaitingDepthsToVisit(const std::vector<uint16_t>& aChanged)
+{
+    // Both lists ascend: the frame's changed depths are kept sorted, and the depths were placed in
+    // ascending order.
+    auto itChanged = aChanged.begin();
+    for (const uint16_t nDepth : m_aWaiting)
+    {
+        itChanged = std::lower_bound(itChanged, aChanged.end(), nDepth);
+        if (itChanged != aChanged.end() && *itChanged == nDepth)
+        {
+            continue;
+        }
+        const auto it = m_standing.find(nDepth);
+        if (it != m_standing.end() && !std::all_of(it->second.begin(), it->second.end(), EndsAsPlaced))
+        {
+            m_unsettled.insert(nDepth);
+        }
+    }
+    m_aWaiting.clear();
+}
+
+bool CTimelinePlacement::EndsAsPlaced(const SPlaced& placed)
+{
+    if (!placed.bEffectAdded)
+    {
+        return true;
+    }
+    // The matrix and colour the entry placed it at, made again as they were made for its effect.
+    const CPlaceObject& placement = *placed.pEntry;
+    return placed.pObject->EndsShownAt(PlacedMatrix(placed.pObject, placement),
+                                       ToColorTransform(placement.GetColorTransform()));
 }
 
 // The entries at one depth against the objects standing there, in order: an entry takes the next
@@ -125,9 +165,8 @@ void CTimelinePlacement::PlaceDepth(const CFrame& frame, uint16_t nDepth, int nF
             {
                 const CMatrix3 m = PlacedMatrix(placed.pObject, placement);
                 // An effect is left out only when the object already ends shown at m and cx.
-                const bool bAdded = placed.pObject->AddPlaceEffect(nFrame, m, cx, bForce);
+                placed.bEffectAdded = placed.pObject->AddPlaceEffect(nFrame, m, cx, bForce);
                 placed.pEntry = pEntry;
-                placed.bSettled = !bAdded || placed.pObject->EndsShownAt(m, cx);
                 after.push_back(placed);
                 bMatched = true;
                 break;
@@ -145,20 +184,26 @@ void CTimelinePlacement::PlaceDepth(const CFrame& frame, uint16_t nDepth, int nF
         }
         const bool bAtHead = InsertNewObject(pObject, nDepth);
         const CMatrix3 m = PlacedMatrix(pObject, placement);
-        pObject->AddPlaceEffect(nFrame, m, cx, bForce || (bAtHead && pEntry == frame.GetFirstEntry()));
-        after.push_back({placement.GetCharacterId(), pObject, pEntry, pObject->EndsShownAt(m, cx)});
+        const bool bAdded =
+            pObject->AddPlaceEffect(nFrame, m, cx, bForce || (bAtHead && pEntry == frame.GetFirstEntry()));
+        after.push_back({placement.GetCharacterId(), pObject, pEntry, bAdded});
     }
     for (; w < before.size(); ++w)
     {
         before[w].pObject->AddHideEffect(nFrame, false);
     }
-    if (IsSettled(m_aEntries, after))
+    switch (IsSettled(m_aEntries, after))
     {
+    case ESettled::kSettled:
         m_unsettled.erase(nDepth);
-    }
-    else
-    {
+        break;
+    case ESettled::kUnsettled:
         m_unsettled.insert(nDepth);
+        break;
+    case ESettled::kIfObjectsEndAsPlaced:
+        m_unsettled.erase(nDepth);
+        m_aWaiting.push_back(nDepth);
+        break;
     }
     if (after.empty())
     {
@@ -195,18 +240,19 @@ bool CTimelinePlacement::InsertNewObject(CSymbolObj* pObject, uint16_t nDepth)
 
 // Whether the same entries at the depth in the next frame would leave everything as it is: each
 // entry with an object takes that object again and placing it adds nothing, and each other entry
-// (left out, or without an object) finds no standing object of its character to take.
-bool CTimelinePlacement::IsSettled(const std::vector<const CPlaceObject*>& aEntries, const Standing& standing)
+// (left out, or without an object) finds no standing object of its character to take. Placing again
+// adds nothing when placing added no effect; after an effect it adds nothing if the object ends as
+// placed, which is left for the next frame to ask (EndsAsPlaced) when it needs to know.
+CTimelinePlacement::ESettled CTimelinePlacement::IsSettled(const std::vector<const CPlaceObject*>& aEntries,
+                                                           const Standing& standing)
 {
     size_t w = 0;
+    bool bEffectsAdded = false;
     for (const CPlaceObject* pEntry : aEntries)
     {
         if (w < standing.size() && standing[w].pEntry == pEntry)
         {
-            if (!standing[w].bSettled)
-            {
-                return false;
-            }
+            bEffectsAdded = bEffectsAdded || standing[w].bEffectAdded;
             ++w;
             continue;
         }
@@ -214,10 +260,14 @@ bool CTimelinePlacement::IsSettled(const std::vector<const CPlaceObject*>& aEntr
         {
             if (standing[i].nId == pEntry->GetCharacterId())
             {
-                return false;
+                return ESettled::kUnsettled;
             }
         }
     }
-    return w == standing.size();
+    if (w != standing.size())
+    {
+        return ESettled::kUnsettled;
+    }
+    return bEffectsAdded ? ESettled::kIfObjectsEndAsPlaced : ESettled::kSettled;
 }
 } // namespace swfimport

@@ -47,24 +47,41 @@ private:
         uint16_t nId = 0;
         CSymbolObj* pObject = nullptr;
         const CPlaceObject* pEntry = nullptr; // the entry it was last placed by
-        bool bSettled = false;                // placing it again by the same entry adds nothing
+        // Placing it by the entry added an effect: whether placing it again by the same entry adds
+        // nothing (whether it now ends shown as the entry places it) is asked only when a frame
+        // that leaves the depth unchanged needs the answer.
+        bool bEffectAdded = false;
     };
     using Standing = std::vector<SPlaced>;
+    // Whether a depth's entries, placed again in the next frame, would leave everything as it is.
+    enum class ESettled
+    {
+        kSettled,
+        kUnsettled,
+        kIfObjectsEndAsPlaced, // settled unless an object that was given an effect ends elsewhere
+    };
 
     void HideAll(int nFrame, bool bLastFrame);
     void CollectDepths(const CFrame& frame, bool bLastFrame);
     void PlaceDepth(const CFrame& frame, uint16_t nDepth, int nFrame, bool bLastFrame);
     // Adds a new object to the timeline behind the objects standing above its depth.
     bool InsertNewObject(CSymbolObj* pObject, uint16_t nDepth);
-    static bool IsSettled(const std::vector<const CPlaceObject*>& aEntries, const Standing& standing);
+    static ESettled IsSettled(const std::vector<const CPlaceObject*>& aEntries, const Standing& standing);
+    static bool EndsAsPlaced(const SPlaced& placed);
+    // The depths left waiting by the frame before that this frame visits although it does not change
+    // them: those where an object ends elsewhere than its entry places it.
+    void AddWaitingDepthsToVisit(const std::vector<uint16_t>& aChanged);
 
     CSymbolObj* m_pTimeline = nullptr;
     MakeObject m_makeObject;
     LeavesOut m_leavesOut;
     std::map<uint16_t, Standing> m_standing; // by ascending depth, no empty lists
     std::set<uint16_t> m_unsettled;          // depths that a frame visits even when it does not change them
-    bool m_bAllHidden = true;                // no frame yet, or the last one was empty
-    std::vector<uint16_t> m_aDepths;         // scratch: the depths a frame visits
+    // Depths the last frame placed that are settled if their objects end as placed: asked by the next
+    // frame only for the depths it does not change (a moving object changes its depth frame after frame).
+    std::vector<uint16_t> m_aWaiting;
+    bool m_bAllHidden = true;                    // no frame yet, or the last one was empty
+    std::vector<uint16_t> m_aDepths;             // scratch: the depths a frame visits
     std::vector<const CPlaceObject*> m_aEntries; // scratch: the entries at one depth
     Standing m_afterScratch;                     // scratch: the objects standing at a depth after a frame
     const Standing m_noneStanding;               // a depth without objects

@@ -1,5 +1,8 @@
 // Imported SWF movies become the program's objects: placed shapes, buttons and clips with their names,
 // placements and scripts, display-list changes as show and hide effects, frame actions as frame events.
+#include <tuple>
+#include <vector>
+
 #include <QCryptographicHash>
 #include <QFile>
 #include <QImage>
@@ -264,6 +267,51 @@ TEST(SwfMovieImport, DisplayListChangesBecomeShowAndHideEffects)
     }
     const std::vector<std::pair<int, bool>> aExpected = {{0, true}, {1, true}, {2, false}, {3, true}};
     EXPECT_EQ(aEffects, aExpected);
+}
+
+// Two shapes placed in the first frame: the back one (depth 1) moves in the second, the front one
+// (depth 2) in the third while the back one stays, nothing changes in the fourth, and the front one
+// is removed in the fifth. Each object takes an effect only where its own depth changes, and the last
+// entry of the last frame (the back one) is placed there again, as every import places it.
+TEST(SwfMovieImport, AnObjectThatStopsMovingTakesNoMoreEffects)
+{
+    swfimport::CMovieBuilder b;
+    b.Tag(2, Hex(kShape));
+    b.Tag(26, Hex("06 0100 0100 00")).Tag(26, Hex("06 0200 0100 00")).ShowFrame();
+    b.Tag(26, Hex("05 0100 10C800")).ShowFrame();
+    b.Tag(26, Hex("05 0200 10C800")).ShowFrame();
+    b.ShowFrame();
+    b.Tag(28, Hex("0200")).ShowFrame();
+    b.End();
+    SImported imported;
+    Import(imported, b.Plain(6, 5));
+    ASSERT_EQ(imported.pScene->GetChildCount(), 2);
+    struct SCase
+    {
+        const char* pszName;
+        int nChild;                                           // front-most first
+        std::vector<std::tuple<int, bool, double>> aExpected; // start frame, leaves visible, end x
+    };
+    const SCase kCases[] = {
+        {"back, moved in the second frame", 1, {{0, true, 0.0}, {1, true, 100.0}, {4, true, 100.0}}},
+        {"front, moved in the third frame and removed",
+         0,
+         {{0, true, 0.0}, {2, true, 100.0}, {4, false, 0.0}}},
+    };
+    for (const SCase& c : kCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        const CEffectList& effects = ChildAt(imported.pScene, c.nChild)->GetEffectList();
+        std::vector<std::tuple<int, bool, double>> aEffects;
+        for (POSITION pos = effects.GetChildren().GetHeadPosition(); pos;)
+        {
+            const CEffectObj* p = effects.GetNextItem(pos);
+            // The shape is empty, so re-centring leaves the positions as placed.
+            aEffects.emplace_back(p->GetStartFrame(), p->LeavesVisible(),
+                                  p->LeavesVisible() ? p->GetEndPosition().x : 0.0);
+        }
+        EXPECT_EQ(aEffects, c.aExpected);
+    }
 }
 } // namespace
 
