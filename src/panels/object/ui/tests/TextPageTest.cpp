@@ -28,6 +28,7 @@
 #include "panels/object/ui/ObjectPage.h"
 #include "text/GlyphCache.h"
 #include "text/TextObj.h"
+#include "text/TextPageValues.h"
 #include "text/ui/FontCombo.h"
 #include "text/ui/FontTypeChooser.h"
 #include "text/ui/TextAdvancedDlg.h"
@@ -256,6 +257,26 @@ TEST(CTextPage, EveryControlChangesOneOrSeveralTextsAsOneUndoStep)
             }
         }
     }
+}
+
+// The words of a text change on the stage while the page stays loaded (typing reloads no panel). A
+// size chosen afterwards changes the size only: the words and the width stay as typed.
+TEST(CTextPage, AChangeAfterTypingKeepsTheTypedWords)
+{
+    STextPanel f;
+    CTextObj* pText = f.AddText(u"title"_qs, u"T"_qs, KIND_STATIC);
+    pText->m_bFixedWidth = false;
+    pText->UpdateLayout();
+    f.movie.Select({pText});
+    ASSERT_NE(f.Page(), nullptr);
+    pText->SetText(u"Title text"_qs);
+    pText->UpdateLayout();
+    const double dWidth = STextPageValues::Read(*pText).dWidth;
+    f.Page()->GetControls().pSize->setEditText(u"36"_qs);
+    f.Page()->ApplyAndRefresh();
+    EXPECT_EQ(pText->GetText(), u"Title text"_qs);
+    EXPECT_EQ(pText->GetFontSizeInRange(0, 1), 36);
+    EXPECT_GT(STextPageValues::Read(*pText).dWidth, dWidth);
 }
 
 TEST(CTextPage, AChangeReachesOnlyTheSelectedCharactersOfATextEditedInPlace)
