@@ -81,6 +81,15 @@ struct STextPanel
         p->UpdateLayout();
         return p;
     }
+    // A static text whose box grows with its words, selected alone.
+    CTextObj* SelectAutoWidthText(const QString& strName, const QString& strText)
+    {
+        CTextObj* p = AddText(strName, strText, KIND_STATIC);
+        p->m_bFixedWidth = false;
+        p->UpdateLayout();
+        movie.Select({p});
+        return p;
+    }
     CTextPage* Page() const { return dynamic_cast<CTextPage*>(panel.GetCurrentPage()); }
     const STextPageControls& C() const { return Page()->GetControls(); }
 };
@@ -264,10 +273,7 @@ TEST(CTextPage, EveryControlChangesOneOrSeveralTextsAsOneUndoStep)
 TEST(CTextPage, AChangeAfterTypingKeepsTheTypedWords)
 {
     STextPanel f;
-    CTextObj* pText = f.AddText(u"title"_qs, u"T"_qs, KIND_STATIC);
-    pText->m_bFixedWidth = false;
-    pText->UpdateLayout();
-    f.movie.Select({pText});
+    CTextObj* pText = f.SelectAutoWidthText(u"title"_qs, u"T"_qs);
     ASSERT_NE(f.Page(), nullptr);
     pText->SetText(u"Title text"_qs);
     pText->UpdateLayout();
@@ -344,10 +350,7 @@ TEST(CTextPage, AMixedSelectionShowsDashesAndKeepsItsSizes)
 TEST(CTextPage, StaticTextBecomingInputGetsMarginsAndAFieldsIndentStopsAtZero)
 {
     STextPanel f;
-    CTextObj* p = f.AddText(u"t"_qs, u"A static line"_qs, KIND_STATIC);
-    p->m_bFixedWidth = false;
-    p->UpdateLayout();
-    f.movie.Select({p});
+    CTextObj* p = f.SelectAutoWidthText(u"t"_qs, u"A static line"_qs);
     EXPECT_EQ(f.C().pIndent->minimum() + 1, -f.C().pIndent->maximum());
     f.C().pIndent->setValue(0);
     f.C().pIndent->stepBy(-3);
