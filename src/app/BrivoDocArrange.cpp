@@ -8,6 +8,7 @@
 #include "foundation/StringTable.h"
 #include "model/DocUpdateScope.h"
 #include "model/symbol/SymbolObj.h"
+#include "stage/GroupTransform.h"
 
 namespace
 {
@@ -129,6 +130,9 @@ void CBrivoDoc::HandleArrangeCommand(int nId, bool bRun, SCommandUi& ui)
         {
             CDocUpdateScope scope(pDoc);
             pDoc->SetAlign(nId);
+            // The group that transforms the selection as one was built around the old places: it is
+            // built afresh, so the handles frame where the objects now are.
+            GroupTransformState::Get().EndGroupTransform(false);
         }
         return;
     }

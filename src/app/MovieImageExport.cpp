@@ -35,6 +35,36 @@ struct SGifFrame
     int nTransparent = NO_TRANSPARENT_COLOR;
 };
 
+// giflib's quantiser groups the colours well but keeps five bits a channel in the palette it makes:
+// white came out as 248, 248, 248 and every colour up to seven levels darker. Each entry becomes the
+// mean of the full colours of the pixels it stands for, so a flat area keeps its own colour.
+void TakeMeanColours(const std::vector<GifByteType>& aRed, const std::vector<GifByteType>& aGreen,
+                     const std::vector<GifByteType>& aBlue, SGifFrame& frame)
+{
+    struct SSum
+    {
+        uint64_t r = 0, g = 0, b = 0, n = 0;
+    };
+    std::vector<SSum> aSums(frame.aColors.size());
+    for (size_t i = 0; i < frame.aIndices.size(); ++i)
+    {
+        SSum& sum = aSums[frame.aIndices[i]];
+        sum.r += aRed[i];
+        sum.g += aGreen[i];
+        sum.b += aBlue[i];
+        ++sum.n;
+    }
+    for (size_t k = 0; k < aSums.size(); ++k)
+    {
+        const SSum& sum = aSums[k];
+        if (sum.n > 0)
+        {
+            const auto mean = [&sum](uint64_t v) { return GifByteType((v + sum.n / 2) / sum.n); };
+            frame.aColors[k] = GifColorType{mean(sum.r), mean(sum.g), mean(sum.b)};
+        }
+    }
+}
+
 SGifFrame QuantizeFrame(const QImage& image, int nBits, bool bTransparent)
 {
     const int w = image.width(), h = image.height();
@@ -62,6 +92,7 @@ SGifFrame QuantizeFrame(const QImage& image, int nBits, bool bTransparent)
         frame.aIndices.clear();
         return frame;
     }
+    TakeMeanColours(aRed, aGreen, aBlue, frame);
     if (bTransparent)
     {
         frame.nTransparent = nSize - 1;

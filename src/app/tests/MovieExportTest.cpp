@@ -3,6 +3,7 @@
 #include "app/MovieExport.h"
 
 #include <cmath>
+#include <set>
 
 #include <QDir>
 #include <QFile>
@@ -178,6 +179,39 @@ TEST_F(MovieExportTest, GifAnimationFramesColoursAndLoops)
         // The same movie gives the same bytes.
         const SMovieExportResult again = Export(MOVIE_EXPORT_GIF, QStringLiteral("again.gif"));
         EXPECT_EQ(bytes, ReadAll(again.aFiles[0]));
+    }
+}
+
+// Each GIF frame shows the movie's own colours: with a full palette the background's corner is exactly
+// the background colour (it lost the low three bits of each channel: white came out as 248, 248, 248),
+// and at every depth a frame has more than one colour and no more than its palette holds.
+TEST_F(MovieExportTest, GifFramesKeepTheMoviesColours)
+{
+    for (const int nBits : {8, 4, 1})
+    {
+        SCOPED_TRACE(nBits);
+        Settings().m_nGifColorBits = nBits;
+        const SMovieExportResult r = Export(MOVIE_EXPORT_GIF, QStringLiteral("c%1.gif").arg(nBits));
+        ASSERT_TRUE(r.bOk) << r.strError.toStdString();
+        const QByteArray bytes = ReadAll(r.aFiles[0]);
+        CPixels frame;
+        ASSERT_EQ(IMAGE_OK, DecodeGif(reinterpret_cast<const uint8_t*>(bytes.constData()),
+                                      size_t(bytes.size()), 0, frame, nullptr));
+        ASSERT_GT(frame.GetWidth(), 0);
+        if (nBits == 8)
+        {
+            EXPECT_EQ(Background(), frame.GetPixel(0, 0) | 0xFF000000u);
+        }
+        std::set<uint32_t> colours;
+        for (int y = 0; y < frame.GetHeight(); ++y)
+        {
+            for (int x = 0; x < frame.GetWidth(); ++x)
+            {
+                colours.insert(frame.GetPixel(x, y));
+            }
+        }
+        EXPECT_LE(colours.size(), size_t(1) << nBits);
+        EXPECT_GT(colours.size(), 1U);
     }
 }
 

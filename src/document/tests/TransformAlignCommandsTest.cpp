@@ -11,6 +11,7 @@
 #include "model/MovieSettings.h"
 #include "model/symbol/SymbolObj.h"
 #include "model/timeline/SceneObj.h"
+#include "stage/GroupTransform.h"
 
 namespace
 {
@@ -215,6 +216,32 @@ TEST(AlignCommands, AlignToTheStageAndToTheSelection)
     m.pDoc->SetAlign(33220);
     EXPECT_NEAR(Placed(m, u"a").bottom, dBottom, 1e-6);
     EXPECT_NEAR(Placed(m, u"b").bottom, dBottom, 1e-6);
+}
+
+// With "Transform as Group" the selection's handles frame a group built around the objects. Every
+// align command, from the menu or the Align panel, builds that group afresh: after Align Left it spans
+// the objects where they now are, not where they were.
+TEST(AlignCommands, TheGroupOfTheSelectionFollowsTheAlignedObjects)
+{
+    SAlignMovie m;
+    GroupTransformState& group = GroupTransformState::Get();
+    const bool bWasAsGroup = group.IsTransformAsGroup();
+    group.SetTransformAsGroup(true);
+    CSymbolObj* a = m.AddRectangle(N(u"a"), 1000, 1000, 2000, 1400);
+    CSymbolObj* b = m.AddRectangle(N(u"b"), 3000, 3000, 4000, 3400);
+    m.Select({a, b});
+    CSymbolObj* pGroup = group.BeginGroupTransform(m.pDoc);
+    ASSERT_NE(pGroup, nullptr);
+    EXPECT_NEAR(pGroup->GetBoundsInParent(0, false).right, 4000, 1);
+    EXPECT_TRUE(m.app.RunMenuCommand(33231));
+    ASSERT_NEAR(Placed(m, u"b").right, 2000, 1e-6);
+    pGroup = group.BeginGroupTransform(m.pDoc);
+    ASSERT_NE(pGroup, nullptr);
+    const CDoubleRect r = pGroup->GetBoundsInParent(0, false);
+    EXPECT_NEAR(r.left, 1000, 1);
+    EXPECT_NEAR(r.right, 2000, 1);
+    group.EndGroupTransform(false);
+    group.SetTransformAsGroup(bWasAsGroup);
 }
 
 TEST(AlignCommands, DistributeAndSpaceEvenly)

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "model/DocUpdateScope.h"
+#include "model/ModelServices.h"
 #include "model/symbol/SymbolObj.h"
 
 namespace
@@ -65,6 +66,8 @@ bool SetLayoutFlag(CBrivoObj* pObject, eLayoutFlag nFlag, bool bOn)
         break;
     }
     pObject->Invalidate();
+    // The outline's rows show the flags: whichever panel toggled it, the object's row follows.
+    OutlineTrees().UpdateObjectInAllTrees(pObject);
     return true;
 }
 

@@ -381,6 +381,15 @@ void CTextPage::DoDataExchange(bool bSave)
     if (bSave)
     {
         m_values.TakeChanged(m_shown, ReadControls());
+        // Typing on the stage changes the text's words and width without reloading the panels: only
+        // what the user changed on this page is written back, everything else stays as the text has it
+        // now (a size chosen after typing "Title" wrote back the "T" the page had loaded).
+        if (const CTextObj* pText = GetPageText())
+        {
+            STextPageValues now = STextPageValues::Read(*pText);
+            now.TakeChanged(m_shown, m_values);
+            m_values = now;
+        }
         return;
     }
     const SRules r = ComputeRules();

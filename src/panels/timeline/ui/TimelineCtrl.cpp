@@ -39,6 +39,19 @@ QRect FromEdges(int l, int t, int r, int b)
 {
     return QRect(l, t, r - l, b - t);
 }
+
+// The object a child's row shows: a child that is no symbol stands for its nearest symbol.
+CBrivoObj* RowObjectOf(CBrivoObj* pChild)
+{
+    return pChild && !pChild->IsSymbol() ? pChild->FindSymbolAncestor() : pChild;
+}
+
+// Every Timeline window alive, for the notices that reach them all.
+std::vector<CTimelineCtrl*>& LiveTimelines()
+{
+    static std::vector<CTimelineCtrl*> s_aTimelines;
+    return s_aTimelines;
+}
 } // namespace
 
 CTimelineCtrl::CTimelineCtrl(QWidget* pParent)
@@ -51,6 +64,7 @@ CTimelineCtrl::CTimelineCtrl(QWidget* pParent)
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setMouseTracking(true);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    LiveTimelines().push_back(this);
     m_bShowSeconds = Profile::GetInt(kSection, QStringLiteral("ShowSeconds"), 0) != 0;
     m_bShowWaveforms = Profile::GetInt(kSection, QStringLiteral("ShowWaveforms"), 0) != 0;
     m_bShowSceneOverlaps = Profile::GetInt(kSection, QStringLiteral("ShowSceneOverlaps"), 0) != 0;
@@ -63,6 +77,7 @@ CTimelineCtrl::CTimelineCtrl(QWidget* pParent)
 CTimelineCtrl::~CTimelineCtrl()
 {
     KillTimer();
+    std::erase(LiveTimelines(), this);
 }
 
 // ---- Document and stage ----
@@ -243,9 +258,43 @@ CBrivoObj* CTimelineCtrl::GetRowObject(int nRow) const
         return nullptr;
     }
     POSITION pos = pContainer->GetChildren().FindIndex(nRow - 1);
-    CBrivoObj* pChild = pos ? pContainer->GetChildAt(pos) : nullptr;
-    // A child that is no symbol stands for its nearest symbol.
-    return pChild && !pChild->IsSymbol() ? pChild->FindSymbolAncestor() : pChild;
+    return RowObjectOf(pos ? pContainer->GetChildAt(pos) : nullptr);
+}
+
+int CTimelineCtrl::FindObjectRow(const CBrivoObj* pObject) const
+{
+    CSceneObj* pContainer = GetContainer();
+    if (!pContainer || !pObject)
+    {
+        return -1;
+    }
+    if (pObject == pContainer)
+    {
+        return 0;
+    }
+    const int nChildren = GetChildCount();
+    POSITION pos = pContainer->GetChildren().GetHeadPosition();
+    for (int nRow = 1; nRow <= nChildren && pos; ++nRow)
+    {
+        CBrivoObj* pChild = pContainer->GetChildren().GetNext(pos);
+        if (RowObjectOf(pChild) == pObject)
+        {
+            return nRow;
+        }
+    }
+    return -1;
+}
+
+void CTimelineCtrl::UpdateObjectInAllTimelines(const CBrivoObj* pObject)
+{
+    for (CTimelineCtrl* pCtrl : LiveTimelines())
+    {
+        if (const int nRow = pCtrl->FindObjectRow(pObject); nRow >= 0 && pCtrl->m_nRedrawLock == 0)
+        {
+            pCtrl->RefreshClientRect();
+            pCtrl->viewport()->update(pCtrl->GetRowNameRect(nRow));
+        }
+    }
 }
 
 bool CTimelineCtrl::SetCurrentFrame(int nFrame)

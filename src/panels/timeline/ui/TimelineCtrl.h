@@ -116,6 +116,11 @@ public:
     void OnContainerChanged();
     // The object of a row: the container for row 0, its child (as its nearest symbol) for the others.
     CBrivoObj* GetRowObject(int nRow) const;
+    // The row whose object is pObject (as GetRowObject answers it); -1 when no row shows it.
+    int FindObjectRow(const CBrivoObj* pObject) const;
+    // pObject's label changed (a text labelled by its words is typed into): every Timeline with a row
+    // for it repaints that row's name only. Typing sends one per key, too often to rebuild the rows.
+    static void UpdateObjectInAllTimelines(const CBrivoObj* pObject);
     int GetChildCount() const;
 
     // ---- Geometry (client pixels) ----

@@ -2,6 +2,7 @@
 
 #include "model/ModelServices.h"
 #include "panels/base/ui/TextPropPage.h"
+#include "panels/timeline/ui/TimelineCtrl.h"
 #include "panels/trees/ui/ObjectTree.h"
 
 namespace
@@ -22,7 +23,12 @@ public:
     void OnNodeDetached(CBrivoObj* p) override { CBrivoTree::OnNodeRemoved(p); }
     void OnExpandStateChanged(CBrivoObj* p) override { CBrivoTree::OnObjectExpandedChanged(p); }
     void RebuildNode(CBrivoObj* p) override { CBrivoTree::OnChildrenChanged(p); }
-    void UpdateObjectInAllTrees(CBrivoObj* p) override { CBrivoTree::UpdateObjectInAllTrees(p); }
+    void UpdateObjectInAllTrees(CBrivoObj* p) override
+    {
+        CBrivoTree::UpdateObjectInAllTrees(p);
+        // The Timeline's name column labels its rows as the trees do.
+        CTimelineCtrl::UpdateObjectInAllTimelines(p);
+    }
     void InvalidateAllTrees() override { CXTree::InvalidateAllTrees(); }
     void InvalidateAllTreesExceptOutline() override { CXTree::InvalidateAllTreesExceptOutline(); }
     void BeginUpdateAllTrees() override { CXTree::BeginUpdateAllTrees(); }

@@ -307,6 +307,8 @@ void CXTree::SetItemLabel(Item item, const QString& strText)
     if (item)
     {
         item->setText(0, FormatItemLabel(item, strText));
+        // What else the row shows of its object (its font, flag marks) may have changed with it.
+        DecorateItem(item, GetItemData(item));
     }
 }
 

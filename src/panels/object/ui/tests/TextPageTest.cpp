@@ -28,6 +28,7 @@
 #include "panels/object/ui/ObjectPage.h"
 #include "text/GlyphCache.h"
 #include "text/TextObj.h"
+#include "text/TextPageValues.h"
 #include "text/ui/FontCombo.h"
 #include "text/ui/FontTypeChooser.h"
 #include "text/ui/TextAdvancedDlg.h"
@@ -78,6 +79,15 @@ struct STextPanel
         p->m_bFixedWidth = true;
         p->m_nBoxWidth = 2000;
         p->UpdateLayout();
+        return p;
+    }
+    // A static text whose box grows with its words, selected alone.
+    CTextObj* SelectAutoWidthText(const QString& strName, const QString& strText)
+    {
+        CTextObj* p = AddText(strName, strText, KIND_STATIC);
+        p->m_bFixedWidth = false;
+        p->UpdateLayout();
+        movie.Select({p});
         return p;
     }
     CTextPage* Page() const { return dynamic_cast<CTextPage*>(panel.GetCurrentPage()); }
@@ -258,6 +268,23 @@ TEST(CTextPage, EveryControlChangesOneOrSeveralTextsAsOneUndoStep)
     }
 }
 
+// The words of a text change on the stage while the page stays loaded (typing reloads no panel). A
+// size chosen afterwards changes the size only: the words and the width stay as typed.
+TEST(CTextPage, AChangeAfterTypingKeepsTheTypedWords)
+{
+    STextPanel f;
+    CTextObj* pText = f.SelectAutoWidthText(u"title"_qs, u"T"_qs);
+    ASSERT_NE(f.Page(), nullptr);
+    pText->SetText(u"Title text"_qs);
+    pText->UpdateLayout();
+    const double dWidth = STextPageValues::Read(*pText).dWidth;
+    f.Page()->GetControls().pSize->setEditText(u"36"_qs);
+    f.Page()->ApplyAndRefresh();
+    EXPECT_EQ(pText->GetText(), u"Title text"_qs);
+    EXPECT_EQ(pText->GetFontSizeInRange(0, 1), 36);
+    EXPECT_GT(STextPageValues::Read(*pText).dWidth, dWidth);
+}
+
 TEST(CTextPage, AChangeReachesOnlyTheSelectedCharactersOfATextEditedInPlace)
 {
     const struct
@@ -323,10 +350,7 @@ TEST(CTextPage, AMixedSelectionShowsDashesAndKeepsItsSizes)
 TEST(CTextPage, StaticTextBecomingInputGetsMarginsAndAFieldsIndentStopsAtZero)
 {
     STextPanel f;
-    CTextObj* p = f.AddText(u"t"_qs, u"A static line"_qs, KIND_STATIC);
-    p->m_bFixedWidth = false;
-    p->UpdateLayout();
-    f.movie.Select({p});
+    CTextObj* p = f.SelectAutoWidthText(u"t"_qs, u"A static line"_qs);
     EXPECT_EQ(f.C().pIndent->minimum() + 1, -f.C().pIndent->maximum());
     f.C().pIndent->setValue(0);
     f.C().pIndent->stepBy(-3);

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QStyleHints>
 
 #include <gtest/gtest.h>
@@ -20,9 +21,11 @@
 #include "document/undo/StateList.h"
 #include "foundation/Profile.h"
 #include "model/EffectObj.h"
+#include "model/ModelServices.h"
 #include "model/symbol/SymbolObj.h"
 #include "model/timeline/SceneObj.h"
 #include "panels/timeline/ui/AddMenus.h"
+#include "panels/trees/ui/TreeNotices.h"
 
 namespace
 {
@@ -517,6 +520,42 @@ TEST_F(TimelineCtrlTest, PaintingMatchesTheReferencePicture)
         }
     }
     EXPECT_LT(nDiffering, image.width() * image.height() / 50);
+}
+
+// Typing into an unnamed text changes its row's label with every key. The notice the trees get reaches
+// the Timeline too, which repaints that row's name and nothing else; an object without a row repaints
+// nothing.
+TEST_F(TimelineCtrlTest, ARelabelledRowRepaintsOnlyItsName)
+{
+    struct CPaintRecorder : QObject
+    {
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint)
+            {
+                aRegions.push_back(static_cast<QPaintEvent*>(e)->region());
+            }
+            return false;
+        }
+        std::vector<QRegion> aRegions;
+    } paints;
+    InstallTreeNotices();
+    QApplication::processEvents();
+    m_ctrl->viewport()->installEventFilter(&paints);
+    const int nRow = RowOf(QStringLiteral("A"));
+    m_pA->SetNameRaw(QStringLiteral("Hero"));
+    OutlineTrees().UpdateObjectInAllTrees(m_pA);
+    QApplication::processEvents();
+    ASSERT_EQ(paints.aRegions.size(), 1U);
+    EXPECT_EQ(paints.aRegions.front(), QRegion(m_ctrl->GetRowNameRect(nRow)));
+
+    paints.aRegions.clear();
+    CBrivoDoc other;
+    other.GetDocObj()->InitNewMovie();
+    OutlineTrees().UpdateObjectInAllTrees(other.GetDocObj()->ResetScenes());
+    QApplication::processEvents();
+    EXPECT_TRUE(paints.aRegions.empty());
+    m_ctrl->viewport()->removeEventFilter(&paints);
 }
 
 // An effect bar's tooltip names the effect, its kind when it has a name of its own, and the frames it

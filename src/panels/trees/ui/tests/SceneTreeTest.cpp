@@ -20,6 +20,7 @@
 #include "model/button/ButtonObj.h"
 #include "model/symbol/SymbolObj.h"
 #include "model/timeline/SceneObj.h"
+#include "panels/trees/LayoutFlags.h"
 #include "text/TextObj.h"
 #include "text/TextPageValues.h"
 #include "ui/framework/controls/XFlat.h"
@@ -286,6 +287,25 @@ TEST_F(SceneTreeTest, FlagColumnsToggleOneObjectOrAllWithControl)
     EXPECT_TRUE(Find("A")->GetHideInLayout());
     EXPECT_TRUE(Find("B")->GetHideInLayout());
     EXPECT_FALSE(Find("C")->GetHideInLayout());
+}
+
+// The Timeline's toggle columns change the same flags through the same mechanism: the outline's rows
+// show the new marks at once, as after a click on their own cells.
+TEST_F(SceneTreeTest, FlagsToggledElsewhereShowInTheRows)
+{
+    const QString strHidden = QStringLiteral("\u2715");
+    const QString strLocked = QStringLiteral("\u25a3");
+    const QString strOff = QStringLiteral("\u00b7");
+    ToggleLayoutFlag(Find("B"), false, lfHide, nullptr);
+    EXPECT_EQ(Row("B")->text(CSceneTree::colHide), strHidden);
+    EXPECT_EQ(Row("A")->text(CSceneTree::colHide), strOff);
+    ToggleLayoutFlag(m_pScene, true, lfLock, nullptr);
+    for (const char* psz : {"A", "B", "C"})
+    {
+        EXPECT_EQ(Row(psz)->text(CSceneTree::colLock), strLocked) << psz;
+    }
+    ToggleLayoutFlag(Find("B"), false, lfHide, nullptr);
+    EXPECT_EQ(Row("B")->text(CSceneTree::colHide), strOff);
 }
 
 TEST_F(SceneTreeTest, DoubleClickOnAFlagCellChangesNothingAndAsksForTheAttributes)
