@@ -149,8 +149,10 @@ void CSimpleSymbolObj::WriteFrame(CSwf* pSwf, const CMatrix3& m, const CColorTra
     {
         return;
     }
-    if (!bForcePlacement && IsFlattenable(pSwf) && CanWriteChildrenFlattened() &&
-        ((pSwf && pSwf->GetMode() == 2) || !IsOnDisplay() || PlacesChildrenDirectly()))
+    // The cheap display test first: a leaf moved on the display (most frames) is then not asked the
+    // flattening questions at all.
+    if (!bForcePlacement && ((pSwf && pSwf->GetMode() == 2) || !IsOnDisplay() || PlacesChildrenDirectly()) &&
+        IsFlattenable(pSwf) && CanWriteChildrenFlattened())
     {
         WriteChildrenFlattened(pSwf, m, c);
         return;

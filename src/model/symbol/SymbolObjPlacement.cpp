@@ -312,7 +312,14 @@ void CSymbolObj::WalkEffectMatrices(int nFrame, SMatrixWalk& walk)
         // object's; at its end the result is taken back out of the parent placement, so the next
         // effect starts from the object's own coordinates again.
         const bool bParentMode = UsesParentMatrix(*p);
-        ctx.m_matrix = bParentMode ? parent.Multiplied(m_frameMatrix) : m_frameMatrix;
+        if (bParentMode)
+        {
+            ctx.m_matrix = parent.Multiplied(m_frameMatrix);
+        }
+        else
+        {
+            ctx.m_matrix = m_frameMatrix; // assigned from, without a copy made first
+        }
         if (p->GetLastFrame() < nFrame)
         {
             // The kept track was made in the context this effect has now (the same start, the same
