@@ -76,6 +76,12 @@ bool CSimpleSymbolObj::NeedsOwnCharacter(CSwf* pSwf, bool bCull)
     {
         return HasChildNeedingOwnCharacter(pSwf, bCull && m_bCullOffStage);
     }
+    // Without culling, an object on the display with content needs its character whatever the tests
+    // below say: asked on every move, it answers before the instance test.
+    if (!bCull && (IsPlacedOnDisplay() || IsOwnCharacterPlaced()) && HasDrawableContent())
+    {
+        return true;
+    }
     if (NeedsInstance(0) || HasEvents())
     {
         return true;
