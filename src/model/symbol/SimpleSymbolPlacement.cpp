@@ -76,6 +76,12 @@ bool CSimpleSymbolObj::NeedsOwnCharacter(CSwf* pSwf, bool bCull)
     {
         return HasChildNeedingOwnCharacter(pSwf, bCull && m_bCullOffStage);
     }
+    // Without culling, an object on the display with content needs its character whatever the tests
+    // below say: asked on every move, it answers before the instance test.
+    if (!bCull && (IsPlacedOnDisplay() || IsOwnCharacterPlaced()) && HasDrawableContent())
+    {
+        return true;
+    }
     if (NeedsInstance(0) || HasEvents())
     {
         return true;
@@ -149,8 +155,10 @@ void CSimpleSymbolObj::WriteFrame(CSwf* pSwf, const CMatrix3& m, const CColorTra
     {
         return;
     }
-    if (!bForcePlacement && IsFlattenable(pSwf) && CanWriteChildrenFlattened() &&
-        ((pSwf && pSwf->GetMode() == 2) || !IsOnDisplay() || PlacesChildrenDirectly()))
+    // The cheap display test first: a leaf moved on the display (most frames) is then not asked the
+    // flattening questions at all.
+    if (!bForcePlacement && ((pSwf && pSwf->GetMode() == 2) || !IsOnDisplay() || PlacesChildrenDirectly()) &&
+        IsFlattenable(pSwf) && CanWriteChildrenFlattened())
     {
         WriteChildrenFlattened(pSwf, m, c);
         return;

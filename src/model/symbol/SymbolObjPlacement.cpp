@@ -312,7 +312,14 @@ void CSymbolObj::WalkEffectMatrices(int nFrame, SMatrixWalk& walk)
         // object's; at its end the result is taken back out of the parent placement, so the next
         // effect starts from the object's own coordinates again.
         const bool bParentMode = UsesParentMatrix(*p);
-        ctx.m_matrix = bParentMode ? parent.Multiplied(m_frameMatrix) : m_frameMatrix;
+        if (bParentMode)
+        {
+            ctx.m_matrix = parent.Multiplied(m_frameMatrix);
+        }
+        else
+        {
+            ctx.m_matrix = m_frameMatrix; // assigned from, without a copy made first
+        }
         if (p->GetLastFrame() < nFrame)
         {
             // The kept track was made in the context this effect has now (the same start, the same
@@ -539,23 +546,38 @@ bool CSymbolObj::UsesParentMatrix(const CEffectObj& effect) const
            !PlaceInfo().m_aMatrix[CPlaceInfo::PAIR_EXTRA2].IsIdentity();
 }
 
+namespace
+{
+// The context's copy of a placement, as assigning it to the identity the context starts with gives
+// it: when both caches of the placement hold, the assignment takes them and every coefficient, so a
+// plain copy is the same matrix without the identity made first and the assignment's tests.
+CMatrix3 ContextCopyOf(const CMatrix3& m)
+{
+    if (m.AreScalesValid() && m.AreAnglesValid())
+    {
+        return m;
+    }
+    CMatrix3 assigned;
+    assigned = m;
+    return assigned;
+}
+} // namespace
+
 SEffectContext CSymbolObj::MakeEffectContext() const
 {
-    SEffectContext ctx;
-    ctx.m_matrix = m_localMatrix;
-    ctx.m_color = GetColorTransform();
-    ctx.m_ownColor = GetColorTransform();
-    ctx.m_ptReference = GetReferencePoint();
-    ctx.m_bHasTarget = true;
-    ctx.m_bBitmapFilled = HasBitmapFill();
-    ctx.m_ownMatrix = m_localMatrix;
-    ctx.m_pTarget = const_cast<CSymbolObj*>(this);
-    if (const CMovieDocument* pDoc = GetDocObj())
-    {
-        const CDoublePoint size = pDoc->GetSettings().m_stageSize;
-        ctx.m_rcStage = CDoubleRect(0.0, 0.0, size.x * 20.0, size.y * 20.0);
-    }
-    return ctx;
+    const CMovieDocument* pDoc = GetDocObj();
+    const CDoublePoint stage = pDoc ? pDoc->GetSettings().m_stageSize : CDoublePoint(0, 0);
+    return SEffectContext{.m_matrix = ContextCopyOf(m_localMatrix),
+                          .m_color = GetColorTransform(),
+                          .m_ownColor = GetColorTransform(),
+                          .m_ptReference = GetReferencePoint(),
+                          .m_bHasTarget = true,
+                          .m_bBitmapFilled = HasBitmapFill(),
+                          .m_previousStartMatrix = CMatrix3(),
+                          .m_ownMatrix = ContextCopyOf(m_localMatrix),
+                          .m_rcStage =
+                              pDoc ? CDoubleRect(0.0, 0.0, stage.x * 20.0, stage.y * 20.0) : CDoubleRect(),
+                          .m_pTarget = const_cast<CSymbolObj*>(this)};
 }
 
 // ---- Setters used by the editing commands ----
