@@ -643,9 +643,11 @@ Lexeme CScriptLexer::ReadOperator()
         {
             if (MatchesAt(op.text.data(), int(op.text.size())))
             {
-                for (qsizetype i = 0; i < op.text.size(); ++i)
+                // The operator lies within the text (MatchesAt saw all of it): one step over it.
+                pos += int(op.text.size());
+                if (pos >= m_nNextLineStart)
                 {
-                    AdvanceChar();
+                    UpdateLine();
                 }
                 return MakeLexeme(LexOperator, op.str);
             }

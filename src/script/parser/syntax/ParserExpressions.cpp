@@ -416,7 +416,7 @@ CScriptHandle CScriptParser::ParseExpression()
         {
             return CScriptHandle();
         }
-        left = Make<CScript_Comma>(left, right);
+        left = Make<CScript_Comma>(std::move(left), std::move(right));
     }
     return left;
 }
@@ -447,7 +447,7 @@ CScriptHandle CScriptParser::ParseAssignment()
     {
         return Make<CScript_Placeholder>();
     }
-    return pOp->make(left, right);
+    return pOp->make(std::move(left), std::move(right));
 }
 
 CScriptHandle CScriptParser::ParseConditional()
@@ -558,7 +558,8 @@ CScriptHandle CScriptParser::ParseBinary(int nMinLevel)
             {
                 return CScriptHandle();
             }
-            left = nLevel == kLevelLogicalOr ? Make<CScript_Or>(left, right) : Make<CScript_And>(left, right);
+            left = nLevel == kLevelLogicalOr ? Make<CScript_Or>(std::move(left), std::move(right))
+                                             : Make<CScript_And>(std::move(left), std::move(right));
             continue;
         }
         CScriptHandle right =
@@ -570,7 +571,7 @@ CScriptHandle CScriptParser::ParseBinary(int nMinLevel)
         {
             return CScriptHandle();
         }
-        left = pOp->make(left, right);
+        left = pOp->make(std::move(left), std::move(right));
     }
     return left;
 }
@@ -584,39 +585,39 @@ CScriptHandle CScriptParser::ParseUnary()
     Unary makeUnary = nullptr;
     if (l.IsOperator(u'+'))
     {
-        makeUnary = [](CScriptHandle h) { return Make<CScript_Positive>(h); };
+        makeUnary = [](CScriptHandle h) { return Make<CScript_Positive>(std::move(h)); };
     }
     else if (l.IsOperator(u'-'))
     {
-        makeUnary = [](CScriptHandle h) { return Make<CScript_Negative>(h); };
+        makeUnary = [](CScriptHandle h) { return Make<CScript_Negative>(std::move(h)); };
     }
     else if (l.IsOperator(u'!') || l.IsWordNoCase("not"))
     {
-        makeUnary = [](CScriptHandle h) { return Make<CScript_Not>(h); };
+        makeUnary = [](CScriptHandle h) { return Make<CScript_Not>(std::move(h)); };
     }
     else if (l.IsOperator(u'~'))
     {
-        makeUnary = [](CScriptHandle h) { return Make<CScript_BitNot>(h); };
+        makeUnary = [](CScriptHandle h) { return Make<CScript_BitNot>(std::move(h)); };
     }
     else if (l.IsOperator(QStringLiteral("++")))
     {
-        makeUnary = [](CScriptHandle h) { return Make<CScript_PreIncrement>(h); };
+        makeUnary = [](CScriptHandle h) { return Make<CScript_PreIncrement>(std::move(h)); };
     }
     else if (l.IsOperator(QStringLiteral("--")))
     {
-        makeUnary = [](CScriptHandle h) { return Make<CScript_PreDecrement>(h); };
+        makeUnary = [](CScriptHandle h) { return Make<CScript_PreDecrement>(std::move(h)); };
     }
     else if (l.IsWord("typeof"))
     {
-        makeUnary = [](CScriptHandle h) { return Make<CScript_TypeOf>(h); };
+        makeUnary = [](CScriptHandle h) { return Make<CScript_TypeOf>(std::move(h)); };
     }
     else if (l.IsWord("delete"))
     {
-        makeUnary = [](CScriptHandle h) { return Make<CScript_Delete>(h); };
+        makeUnary = [](CScriptHandle h) { return Make<CScript_Delete>(std::move(h)); };
     }
     else if (l.IsWord("void"))
     {
-        makeUnary = [](CScriptHandle h) { return Make<CScript_Void>(h); };
+        makeUnary = [](CScriptHandle h) { return Make<CScript_Void>(std::move(h)); };
     }
     if (makeUnary == nullptr)
     {
@@ -629,7 +630,7 @@ CScriptHandle CScriptParser::ParseUnary()
         return CScriptHandle();
     }
     CScriptHandle operand = ParseUnary();
-    return operand ? makeUnary(operand) : CScriptHandle();
+    return operand ? makeUnary(std::move(operand)) : CScriptHandle();
 }
 
 // A line break before a postfix ++ or -- does not end the operand before it.
@@ -647,7 +648,8 @@ CScriptHandle CScriptParser::ParsePostfix()
         {
             return CScriptHandle();
         }
-        operand = bIncrement ? Make<CScript_PostIncrement>(operand) : Make<CScript_PostDecrement>(operand);
+        operand = bIncrement ? Make<CScript_PostIncrement>(std::move(operand))
+                             : Make<CScript_PostDecrement>(std::move(operand));
         Advance();
     }
     return operand;
@@ -678,7 +680,7 @@ CScriptHandle CScriptParser::ParseMemberExpression(bool bAllowCalls, bool bAllow
             node = constant;
         }
     }
-    node = ParseMemberLoop(node, bAllowCalls);
+    node = ParseMemberLoop(std::move(node), bAllowCalls);
     if (node && node->IsNew())
     {
         RecordPosition();
@@ -763,16 +765,16 @@ CScriptHandle CScriptParser::ParseMemberLoop(CScriptHandle node, bool bAllowCall
             }
             else
             {
-                node = Make<CScript_Dot>(node, member);
+                node = Make<CScript_Dot>(std::move(node), std::move(member));
             }
         }
         else if (Cur().IsOperator(u'['))
         {
-            node = ParseSubscript(node, bAllowCalls);
+            node = ParseSubscript(std::move(node), bAllowCalls);
         }
         else if (bAllowCalls && (Cur().IsOperator(u'(') || (Cur().kind == LexWord && node->IsNew())))
         {
-            node = ParseCall(node);
+            node = ParseCall(std::move(node));
         }
         else
         {
@@ -868,7 +870,7 @@ CScriptHandle CScriptParser::ParseSubscript(CScriptHandle node, bool bAllowCalls
         return CScriptHandle();
     }
     Advance();
-    CScriptHandle subscript = Make<CScript_Subscript>(node, std::move(aIndices));
+    CScriptHandle subscript = Make<CScript_Subscript>(std::move(node), std::move(aIndices));
     if (!bAllowCalls || !Cur().IsOperator(u'('))
     {
         return subscript;
@@ -879,7 +881,7 @@ CScriptHandle CScriptParser::ParseSubscript(CScriptHandle node, bool bAllowCalls
     {
         return CScriptHandle();
     }
-    return Make<CScript_MethodCall>(subscript, std::move(aArguments));
+    return Make<CScript_MethodCall>(std::move(subscript), std::move(aArguments));
 }
 
 // f(args), and new C(args) or new C: a call of the word new whose first argument is the class.
@@ -923,7 +925,7 @@ CScriptHandle CScriptParser::ParseCall(CScriptHandle node)
     {
         return CScriptHandle();
     }
-    return Make<CScript_MethodCall>(node, std::move(aArguments));
+    return Make<CScript_MethodCall>(std::move(node), std::move(aArguments));
 }
 
 // ---- Primary expressions ----
