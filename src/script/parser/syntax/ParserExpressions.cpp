@@ -1,6 +1,7 @@
 // The expression levels of the parser, from the comma operator down to literals, names, function
 // literals and array and object initialisers.
 #include <algorithm>
+#include <array>
 
 #include "ScriptParser.h"
 #include "foundation/ScriptNames.h"
@@ -184,6 +185,8 @@ public:
         }
     }
 
+    bool MayStartWith(char16_t c) const { return c < 128 && m_abFirst[c]; }
+
     const CBinaryOperator* Find(const Lexeme& lexeme) const
     {
         if (lexeme.kind != LexOperator && lexeme.kind != LexWord)
@@ -224,6 +227,12 @@ const COperatorLevel kAssignmentLevel(kAssignments);
 // The Math constants a bare name or a member of Math stands for.
 CScriptHandle MakeMathConstant(const QString& strName)
 {
+    // Every name is asked: most start with none of the constants' letters.
+    const char16_t c = strName.isEmpty() ? 0 : strName[0].unicode();
+    if (c != u'E' && c != u'L' && c != u'P' && c != u'S')
+    {
+        return CScriptHandle();
+    }
     if (strName == QLatin1String("PI"))
     {
         return Make<CScript_PI>();
@@ -496,13 +505,37 @@ const COperatorLevel& OperatorsOf(int nLevel)
     return *kTables[nLevel - kLevelBitOr];
 }
 
+// Whether a binary operator of any level, && and || and their words included, may start with the
+// character. Every operand ends at a lexeme that is no operator at all (";", ")", ",", a name), and
+// one look here turns it away instead of a look at each level's table in turn.
+bool MayStartBinaryOperator(const QString& strText)
+{
+    static const auto kFirst = []
+    {
+        std::array<bool, 128> abFirst{};
+        for (int nLevel = kLevelBitOr; nLevel < kBinaryLevelCount; ++nLevel)
+        {
+            for (char16_t c = 0; c < 128; ++c)
+            {
+                abFirst[c] = abFirst[c] || OperatorsOf(nLevel).MayStartWith(c);
+            }
+        }
+        for (const char c : {'&', '|', 'a', 'A', 'o', 'O'})
+        {
+            abFirst[size_t(c)] = true;
+        }
+        return abFirst;
+    }();
+    return !strText.isEmpty() && strText[0].unicode() < 128 && kFirst[strText[0].unicode()];
+}
+
 // The tightest level from nMaxLevel down to nMinLevel that has the lexeme as an operator (-1: none).
 // A lexeme belongs to the tightest level that lists it, as when each level is a routine that asks
 // the next tighter one first.
 int FindBinaryLevel(const Lexeme& lexeme, int nMinLevel, int nMaxLevel, const CBinaryOperator*& pOp)
 {
     pOp = nullptr;
-    if (lexeme.kind != LexOperator && lexeme.kind != LexWord)
+    if ((lexeme.kind != LexOperator && lexeme.kind != LexWord) || !MayStartBinaryOperator(lexeme.GetText()))
     {
         return -1;
     }
