@@ -41,6 +41,14 @@ bool IsWordStart(QChar c)
     return c == u'$' || c == u'_' || c.isLetter();
 }
 
+// FNV-1a over a word's characters, one step a character.
+constexpr uint32_t kWordHashSeed = 2166136261u;
+
+uint32_t WordHashStep(uint32_t nHash, QChar c)
+{
+    return (nHash ^ c.unicode()) * 16777619u;
+}
+
 bool IsWordChar(QChar c, bool bMarkup)
 {
     return c.isLetter() || c.isDigit() || c == u'_' || c == u'$' || (bMarkup && (c == u'.' || c == u'-'));
@@ -191,12 +199,15 @@ Lexeme CScriptLexer::ReadNewline()
 Lexeme CScriptLexer::ReadWord(bool bMarkupWord)
 {
     const int nStart = pos;
+    // The word's hash is taken as its characters are read, instead of in a second pass over them.
+    uint32_t nHash = pos < m_nLength ? WordHashStep(kWordHashSeed, m_pChars[pos]) : kWordHashSeed;
     QChar c = AdvanceChar(); // the first character is taken whatever it is
     while (pos < m_nLength && IsWordChar(c, bMarkupWord))
     {
+        nHash = WordHashStep(nHash, c);
         c = AdvanceChar();
     }
-    const int nWord = InternWord(QStringView(m_pChars + nStart, pos - nStart));
+    const int nWord = InternWord(QStringView(m_pChars + nStart, pos - nStart), nHash);
     Lexeme word(LexWord, m_aWords[size_t(nWord)].strText);
     word.SetWordIndex(nWord);
     return word;
@@ -205,13 +216,8 @@ Lexeme CScriptLexer::ReadWord(bool bMarkupWord)
 // A script names the same few things again and again: each distinct word is made once per lexer and
 // shared by every lexeme and node that names it. Words are short, so a plain FNV-1a hash over their
 // characters and a compare of the characters in place beat the general hash table.
-int CScriptLexer::InternWord(QStringView word)
+int CScriptLexer::InternWord(QStringView word, uint32_t nHash)
 {
-    uint32_t nHash = 2166136261u;
-    for (QChar c : word)
-    {
-        nHash = (nHash ^ c.unicode()) * 16777619u;
-    }
     if (m_aWordSlots.empty())
     {
         m_aWordSlots.assign(1024, SWordSlot{0, -1});

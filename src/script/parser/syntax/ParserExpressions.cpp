@@ -632,11 +632,11 @@ CScriptHandle CScriptParser::ParseUnary()
     {
         makeUnary = [](CScriptHandle h) { return Make<CScript_BitNot>(std::move(h)); };
     }
-    else if (l.IsOperator(QStringLiteral("++")))
+    else if (l.IsOperator("++"))
     {
         makeUnary = [](CScriptHandle h) { return Make<CScript_PreIncrement>(std::move(h)); };
     }
-    else if (l.IsOperator(QStringLiteral("--")))
+    else if (l.IsOperator("--"))
     {
         makeUnary = [](CScriptHandle h) { return Make<CScript_PreDecrement>(std::move(h)); };
     }
@@ -672,8 +672,8 @@ CScriptHandle CScriptParser::ParsePostfix()
     CScriptHandle operand = ParseLeftHandSide();
     while (operand)
     {
-        const bool bIncrement = Cur().IsOperator(QStringLiteral("++"));
-        if (!bIncrement && !Cur().IsOperator(QStringLiteral("--")))
+        const bool bIncrement = Cur().IsOperator("++");
+        if (!bIncrement && !Cur().IsOperator("--"))
         {
             break;
         }
