@@ -321,10 +321,15 @@ Lexeme CScriptLexer::ReadNumber()
         return MakeLexeme(LexOperator, QStringLiteral("."));
     }
     // The usual number, a short decimal integer, is read in place: no text copy, and the text of a
-    // small one is shared.
+    // small one is shared. Its characters are all digits (a leading 0 made it octal), fewer than ten,
+    // so the value is summed here: the library's general conversion cost twice the rest of the read.
     if (!bHex && !bOctal && !bFraction && pos - nStart < 10 && !((c == u'e' || c == u'E') && pos < m_nLength))
     {
-        const int nValue = QStringView(m_pChars + nStart, pos - nStart).toInt();
+        int nValue = 0;
+        for (int i = nStart; i < pos; ++i)
+        {
+            nValue = nValue * 10 + (m_pChars[i].unicode() - u'0');
+        }
         return Lexeme(double(nValue), true, scriptvalue::IntegerText(nValue));
     }
     const QString strText(m_pChars + nStart, pos - nStart);
