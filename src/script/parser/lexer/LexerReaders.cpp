@@ -64,6 +64,13 @@ Lexeme MakeNumber(const CKVValue& value)
     return Lexeme(value.ToNumber(), value.IsInteger(), scriptvalue::Text(value));
 }
 
+// The lexeme MakeNumber gives an integer value, whose string form is the decimal text, without a
+// value made only to be asked for its text (which cost a hex literal's read ten times over).
+Lexeme MakeInteger(int32_t nValue)
+{
+    return Lexeme(double(nValue), true, scriptvalue::IntegerText(nValue));
+}
+
 double ParseDouble(const QString& strText)
 {
     const std::string s = strText.toStdString();
@@ -330,13 +337,12 @@ Lexeme CScriptLexer::ReadNumber()
         {
             nValue = nValue * 10 + (m_pChars[i].unicode() - u'0');
         }
-        return Lexeme(double(nValue), true, scriptvalue::IntegerText(nValue));
+        return MakeInteger(nValue);
     }
     const QString strText(m_pChars + nStart, pos - nStart);
     if (bHex)
     {
-        return MakeNumber(scriptvalue::FromInteger(
-            int32_t(ParseUnsigned(QString(m_pChars + nDigitsStart, pos - nDigitsStart), 16))));
+        return MakeInteger(int32_t(ParseUnsigned(QString(m_pChars + nDigitsStart, pos - nDigitsStart), 16)));
     }
     const bool bExponent = (c == u'e' || c == u'E') && pos < m_nLength;
     QString strExponent;
@@ -361,7 +367,7 @@ Lexeme CScriptLexer::ReadNumber()
     if (bOctal)
     {
         // An exponent after an octal number is read and ignored: '017e2' is 15.
-        return MakeNumber(scriptvalue::FromInteger(int32_t(ParseUnsigned(strText, 8))));
+        return MakeInteger(int32_t(ParseUnsigned(strText, 8)));
     }
     if (bExponent)
     {
@@ -374,12 +380,12 @@ Lexeme CScriptLexer::ReadNumber()
     }
     if (strText.size() < 10)
     {
-        return MakeNumber(scriptvalue::FromInteger(strText.toInt()));
+        return MakeInteger(strText.toInt());
     }
     const double d = ParseDouble(strText);
     if (d >= -2147483648.0 && d <= 2147483647.0 && d == std::trunc(d))
     {
-        return MakeNumber(scriptvalue::FromInteger(int32_t(d)));
+        return MakeInteger(int32_t(d));
     }
     return MakeNumber(scriptvalue::FromDouble(d));
 }
