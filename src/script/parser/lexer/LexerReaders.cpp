@@ -41,6 +41,14 @@ bool IsWordStart(QChar c)
     return c == u'$' || c == u'_' || c.isLetter();
 }
 
+// FNV-1a over a word's characters, one step a character.
+constexpr uint32_t kWordHashSeed = 2166136261u;
+
+uint32_t WordHashStep(uint32_t nHash, QChar c)
+{
+    return (nHash ^ c.unicode()) * 16777619u;
+}
+
 bool IsWordChar(QChar c, bool bMarkup)
 {
     return c.isLetter() || c.isDigit() || c == u'_' || c == u'$' || (bMarkup && (c == u'.' || c == u'-'));
@@ -54,6 +62,13 @@ Lexeme MakeLexeme(LexemeKind eKind, QString strText)
 Lexeme MakeNumber(const CKVValue& value)
 {
     return Lexeme(value.ToNumber(), value.IsInteger(), scriptvalue::Text(value));
+}
+
+// The lexeme MakeNumber gives an integer value, whose string form is the decimal text, without a
+// value made only to be asked for its text (which cost a hex literal's read ten times over).
+Lexeme MakeInteger(int32_t nValue)
+{
+    return Lexeme(double(nValue), true, scriptvalue::IntegerText(nValue));
 }
 
 double ParseDouble(const QString& strText)
@@ -191,12 +206,15 @@ Lexeme CScriptLexer::ReadNewline()
 Lexeme CScriptLexer::ReadWord(bool bMarkupWord)
 {
     const int nStart = pos;
+    // The word's hash is taken as its characters are read, instead of in a second pass over them.
+    uint32_t nHash = pos < m_nLength ? WordHashStep(kWordHashSeed, m_pChars[pos]) : kWordHashSeed;
     QChar c = AdvanceChar(); // the first character is taken whatever it is
     while (pos < m_nLength && IsWordChar(c, bMarkupWord))
     {
+        nHash = WordHashStep(nHash, c);
         c = AdvanceChar();
     }
-    const int nWord = InternWord(QStringView(m_pChars + nStart, pos - nStart));
+    const int nWord = InternWord(QStringView(m_pChars + nStart, pos - nStart), nHash);
     Lexeme word(LexWord, m_aWords[size_t(nWord)].strText);
     word.SetWordIndex(nWord);
     return word;
@@ -205,13 +223,8 @@ Lexeme CScriptLexer::ReadWord(bool bMarkupWord)
 // A script names the same few things again and again: each distinct word is made once per lexer and
 // shared by every lexeme and node that names it. Words are short, so a plain FNV-1a hash over their
 // characters and a compare of the characters in place beat the general hash table.
-int CScriptLexer::InternWord(QStringView word)
+int CScriptLexer::InternWord(QStringView word, uint32_t nHash)
 {
-    uint32_t nHash = 2166136261u;
-    for (QChar c : word)
-    {
-        nHash = (nHash ^ c.unicode()) * 16777619u;
-    }
     if (m_aWordSlots.empty())
     {
         m_aWordSlots.assign(1024, SWordSlot{0, -1});
@@ -315,17 +328,21 @@ Lexeme CScriptLexer::ReadNumber()
         return MakeLexeme(LexOperator, QStringLiteral("."));
     }
     // The usual number, a short decimal integer, is read in place: no text copy, and the text of a
-    // small one is shared.
+    // small one is shared. Its characters are all digits (a leading 0 made it octal), fewer than ten,
+    // so the value is summed here: the library's general conversion cost twice the rest of the read.
     if (!bHex && !bOctal && !bFraction && pos - nStart < 10 && !((c == u'e' || c == u'E') && pos < m_nLength))
     {
-        const int nValue = QStringView(m_pChars + nStart, pos - nStart).toInt();
-        return Lexeme(double(nValue), true, scriptvalue::IntegerText(nValue));
+        int nValue = 0;
+        for (int i = nStart; i < pos; ++i)
+        {
+            nValue = nValue * 10 + (m_pChars[i].unicode() - u'0');
+        }
+        return MakeInteger(nValue);
     }
     const QString strText(m_pChars + nStart, pos - nStart);
     if (bHex)
     {
-        return MakeNumber(scriptvalue::FromInteger(
-            int32_t(ParseUnsigned(QString(m_pChars + nDigitsStart, pos - nDigitsStart), 16))));
+        return MakeInteger(int32_t(ParseUnsigned(QString(m_pChars + nDigitsStart, pos - nDigitsStart), 16)));
     }
     const bool bExponent = (c == u'e' || c == u'E') && pos < m_nLength;
     QString strExponent;
@@ -350,7 +367,7 @@ Lexeme CScriptLexer::ReadNumber()
     if (bOctal)
     {
         // An exponent after an octal number is read and ignored: '017e2' is 15.
-        return MakeNumber(scriptvalue::FromInteger(int32_t(ParseUnsigned(strText, 8))));
+        return MakeInteger(int32_t(ParseUnsigned(strText, 8)));
     }
     if (bExponent)
     {
@@ -363,12 +380,12 @@ Lexeme CScriptLexer::ReadNumber()
     }
     if (strText.size() < 10)
     {
-        return MakeNumber(scriptvalue::FromInteger(strText.toInt()));
+        return MakeInteger(strText.toInt());
     }
     const double d = ParseDouble(strText);
     if (d >= -2147483648.0 && d <= 2147483647.0 && d == std::trunc(d))
     {
-        return MakeNumber(scriptvalue::FromInteger(int32_t(d)));
+        return MakeInteger(int32_t(d));
     }
     return MakeNumber(scriptvalue::FromDouble(d));
 }
@@ -643,9 +660,11 @@ Lexeme CScriptLexer::ReadOperator()
         {
             if (MatchesAt(op.text.data(), int(op.text.size())))
             {
-                for (qsizetype i = 0; i < op.text.size(); ++i)
+                // The operator lies within the text (MatchesAt saw all of it): one step over it.
+                pos += int(op.text.size());
+                if (pos >= m_nNextLineStart)
                 {
-                    AdvanceChar();
+                    UpdateLine();
                 }
                 return MakeLexeme(LexOperator, op.str);
             }

@@ -102,14 +102,30 @@ void CScriptLexer::SetPosition(int nOffset)
     UpdateLine();
 }
 
+// One loop over the characters themselves: a printable ASCII character, what nearly every lexeme
+// starts with, ends it at the first test.
 QChar CScriptLexer::SkipSpaces()
 {
-    QChar c = PeekChar();
-    while (c.isSpace() && c != u'\r' && c != u'\n' && pos < m_nLength)
+    for (;;)
     {
-        c = AdvanceChar();
+        if (pos < m_nFirst || pos >= m_nLength)
+        {
+            return QChar(0);
+        }
+        const QChar c = m_pChars[pos];
+        if (c.unicode() > u' ' && c.unicode() < 128)
+        {
+            return c;
+        }
+        if (!c.isSpace() || c == u'\r' || c == u'\n')
+        {
+            return c;
+        }
+        if (++pos >= m_nNextLineStart)
+        {
+            UpdateLine();
+        }
     }
-    return c;
 }
 
 // ---- Line tracking ----

@@ -122,7 +122,8 @@ private:
     Lexeme MakeInvalid(const QString& strText) const;
     static QString InvalidCharacterMessage(QChar c);
     bool MatchesAt(const char* pszText, int nLength) const;
-    int InternWord(QStringView word);
+    // The word's index among those read so far (made when new); nHash is the word's FNV-1a hash.
+    int InternWord(QStringView word, uint32_t nHash);
 
     void UpdateLine();
     int LineStart(int nIndex) const;

@@ -95,8 +95,7 @@ QString ScanExpressionText(CScriptLexer& lexer, const QString& strTerminator, bo
         }
         else
         {
-            const bool bOperator = l.kind == LexOperator && !l.IsOperator(QStringLiteral("++")) &&
-                                   !l.IsOperator(QStringLiteral("--"));
+            const bool bOperator = l.kind == LexOperator && !l.IsOperator("++") && !l.IsOperator("--");
             bIsLiteral = false;
             bExpectingOperand = bOperator;
         }

@@ -1,6 +1,7 @@
 // The expression levels of the parser, from the comma operator down to literals, names, function
 // literals and array and object initialisers.
 #include <algorithm>
+#include <array>
 
 #include "ScriptParser.h"
 #include "foundation/ScriptNames.h"
@@ -184,6 +185,8 @@ public:
         }
     }
 
+    bool MayStartWith(char16_t c) const { return c < 128 && m_abFirst[c]; }
+
     const CBinaryOperator* Find(const Lexeme& lexeme) const
     {
         if (lexeme.kind != LexOperator && lexeme.kind != LexWord)
@@ -224,6 +227,12 @@ const COperatorLevel kAssignmentLevel(kAssignments);
 // The Math constants a bare name or a member of Math stands for.
 CScriptHandle MakeMathConstant(const QString& strName)
 {
+    // Every name is asked: most start with none of the constants' letters.
+    const char16_t c = strName.isEmpty() ? 0 : strName[0].unicode();
+    if (c != u'E' && c != u'L' && c != u'P' && c != u'S')
+    {
+        return CScriptHandle();
+    }
     if (strName == QLatin1String("PI"))
     {
         return Make<CScript_PI>();
@@ -416,7 +425,7 @@ CScriptHandle CScriptParser::ParseExpression()
         {
             return CScriptHandle();
         }
-        left = Make<CScript_Comma>(left, right);
+        left = Make<CScript_Comma>(std::move(left), std::move(right));
     }
     return left;
 }
@@ -447,7 +456,7 @@ CScriptHandle CScriptParser::ParseAssignment()
     {
         return Make<CScript_Placeholder>();
     }
-    return pOp->make(left, right);
+    return pOp->make(std::move(left), std::move(right));
 }
 
 CScriptHandle CScriptParser::ParseConditional()
@@ -496,13 +505,37 @@ const COperatorLevel& OperatorsOf(int nLevel)
     return *kTables[nLevel - kLevelBitOr];
 }
 
+// Whether a binary operator of any level, && and || and their words included, may start with the
+// character. Every operand ends at a lexeme that is no operator at all (";", ")", ",", a name), and
+// one look here turns it away instead of a look at each level's table in turn.
+bool MayStartBinaryOperator(const QString& strText)
+{
+    static const auto kFirst = []
+    {
+        std::array<bool, 128> abFirst{};
+        for (int nLevel = kLevelBitOr; nLevel < kBinaryLevelCount; ++nLevel)
+        {
+            for (char16_t c = 0; c < 128; ++c)
+            {
+                abFirst[c] = abFirst[c] || OperatorsOf(nLevel).MayStartWith(c);
+            }
+        }
+        for (const char c : {'&', '|', 'a', 'A', 'o', 'O'})
+        {
+            abFirst[size_t(c)] = true;
+        }
+        return abFirst;
+    }();
+    return !strText.isEmpty() && strText[0].unicode() < 128 && kFirst[strText[0].unicode()];
+}
+
 // The tightest level from nMaxLevel down to nMinLevel that has the lexeme as an operator (-1: none).
 // A lexeme belongs to the tightest level that lists it, as when each level is a routine that asks
 // the next tighter one first.
 int FindBinaryLevel(const Lexeme& lexeme, int nMinLevel, int nMaxLevel, const CBinaryOperator*& pOp)
 {
     pOp = nullptr;
-    if (lexeme.kind != LexOperator && lexeme.kind != LexWord)
+    if ((lexeme.kind != LexOperator && lexeme.kind != LexWord) || !MayStartBinaryOperator(lexeme.GetText()))
     {
         return -1;
     }
@@ -558,7 +591,8 @@ CScriptHandle CScriptParser::ParseBinary(int nMinLevel)
             {
                 return CScriptHandle();
             }
-            left = nLevel == kLevelLogicalOr ? Make<CScript_Or>(left, right) : Make<CScript_And>(left, right);
+            left = nLevel == kLevelLogicalOr ? Make<CScript_Or>(std::move(left), std::move(right))
+                                             : Make<CScript_And>(std::move(left), std::move(right));
             continue;
         }
         CScriptHandle right =
@@ -570,7 +604,7 @@ CScriptHandle CScriptParser::ParseBinary(int nMinLevel)
         {
             return CScriptHandle();
         }
-        left = pOp->make(left, right);
+        left = pOp->make(std::move(left), std::move(right));
     }
     return left;
 }
@@ -584,39 +618,39 @@ CScriptHandle CScriptParser::ParseUnary()
     Unary makeUnary = nullptr;
     if (l.IsOperator(u'+'))
     {
-        makeUnary = [](CScriptHandle h) { return Make<CScript_Positive>(h); };
+        makeUnary = [](CScriptHandle h) { return Make<CScript_Positive>(std::move(h)); };
     }
     else if (l.IsOperator(u'-'))
     {
-        makeUnary = [](CScriptHandle h) { return Make<CScript_Negative>(h); };
+        makeUnary = [](CScriptHandle h) { return Make<CScript_Negative>(std::move(h)); };
     }
     else if (l.IsOperator(u'!') || l.IsWordNoCase("not"))
     {
-        makeUnary = [](CScriptHandle h) { return Make<CScript_Not>(h); };
+        makeUnary = [](CScriptHandle h) { return Make<CScript_Not>(std::move(h)); };
     }
     else if (l.IsOperator(u'~'))
     {
-        makeUnary = [](CScriptHandle h) { return Make<CScript_BitNot>(h); };
+        makeUnary = [](CScriptHandle h) { return Make<CScript_BitNot>(std::move(h)); };
     }
-    else if (l.IsOperator(QStringLiteral("++")))
+    else if (l.IsOperator("++"))
     {
-        makeUnary = [](CScriptHandle h) { return Make<CScript_PreIncrement>(h); };
+        makeUnary = [](CScriptHandle h) { return Make<CScript_PreIncrement>(std::move(h)); };
     }
-    else if (l.IsOperator(QStringLiteral("--")))
+    else if (l.IsOperator("--"))
     {
-        makeUnary = [](CScriptHandle h) { return Make<CScript_PreDecrement>(h); };
+        makeUnary = [](CScriptHandle h) { return Make<CScript_PreDecrement>(std::move(h)); };
     }
     else if (l.IsWord("typeof"))
     {
-        makeUnary = [](CScriptHandle h) { return Make<CScript_TypeOf>(h); };
+        makeUnary = [](CScriptHandle h) { return Make<CScript_TypeOf>(std::move(h)); };
     }
     else if (l.IsWord("delete"))
     {
-        makeUnary = [](CScriptHandle h) { return Make<CScript_Delete>(h); };
+        makeUnary = [](CScriptHandle h) { return Make<CScript_Delete>(std::move(h)); };
     }
     else if (l.IsWord("void"))
     {
-        makeUnary = [](CScriptHandle h) { return Make<CScript_Void>(h); };
+        makeUnary = [](CScriptHandle h) { return Make<CScript_Void>(std::move(h)); };
     }
     if (makeUnary == nullptr)
     {
@@ -629,7 +663,7 @@ CScriptHandle CScriptParser::ParseUnary()
         return CScriptHandle();
     }
     CScriptHandle operand = ParseUnary();
-    return operand ? makeUnary(operand) : CScriptHandle();
+    return operand ? makeUnary(std::move(operand)) : CScriptHandle();
 }
 
 // A line break before a postfix ++ or -- does not end the operand before it.
@@ -638,8 +672,8 @@ CScriptHandle CScriptParser::ParsePostfix()
     CScriptHandle operand = ParseLeftHandSide();
     while (operand)
     {
-        const bool bIncrement = Cur().IsOperator(QStringLiteral("++"));
-        if (!bIncrement && !Cur().IsOperator(QStringLiteral("--")))
+        const bool bIncrement = Cur().IsOperator("++");
+        if (!bIncrement && !Cur().IsOperator("--"))
         {
             break;
         }
@@ -647,7 +681,8 @@ CScriptHandle CScriptParser::ParsePostfix()
         {
             return CScriptHandle();
         }
-        operand = bIncrement ? Make<CScript_PostIncrement>(operand) : Make<CScript_PostDecrement>(operand);
+        operand = bIncrement ? Make<CScript_PostIncrement>(std::move(operand))
+                             : Make<CScript_PostDecrement>(std::move(operand));
         Advance();
     }
     return operand;
@@ -678,7 +713,7 @@ CScriptHandle CScriptParser::ParseMemberExpression(bool bAllowCalls, bool bAllow
             node = constant;
         }
     }
-    node = ParseMemberLoop(node, bAllowCalls);
+    node = ParseMemberLoop(std::move(node), bAllowCalls);
     if (node && node->IsNew())
     {
         RecordPosition();
@@ -763,16 +798,16 @@ CScriptHandle CScriptParser::ParseMemberLoop(CScriptHandle node, bool bAllowCall
             }
             else
             {
-                node = Make<CScript_Dot>(node, member);
+                node = Make<CScript_Dot>(std::move(node), std::move(member));
             }
         }
         else if (Cur().IsOperator(u'['))
         {
-            node = ParseSubscript(node, bAllowCalls);
+            node = ParseSubscript(std::move(node), bAllowCalls);
         }
         else if (bAllowCalls && (Cur().IsOperator(u'(') || (Cur().kind == LexWord && node->IsNew())))
         {
-            node = ParseCall(node);
+            node = ParseCall(std::move(node));
         }
         else
         {
@@ -868,7 +903,7 @@ CScriptHandle CScriptParser::ParseSubscript(CScriptHandle node, bool bAllowCalls
         return CScriptHandle();
     }
     Advance();
-    CScriptHandle subscript = Make<CScript_Subscript>(node, std::move(aIndices));
+    CScriptHandle subscript = Make<CScript_Subscript>(std::move(node), std::move(aIndices));
     if (!bAllowCalls || !Cur().IsOperator(u'('))
     {
         return subscript;
@@ -879,7 +914,7 @@ CScriptHandle CScriptParser::ParseSubscript(CScriptHandle node, bool bAllowCalls
     {
         return CScriptHandle();
     }
-    return Make<CScript_MethodCall>(subscript, std::move(aArguments));
+    return Make<CScript_MethodCall>(std::move(subscript), std::move(aArguments));
 }
 
 // f(args), and new C(args) or new C: a call of the word new whose first argument is the class.
@@ -923,7 +958,7 @@ CScriptHandle CScriptParser::ParseCall(CScriptHandle node)
     {
         return CScriptHandle();
     }
-    return Make<CScript_MethodCall>(node, std::move(aArguments));
+    return Make<CScript_MethodCall>(std::move(node), std::move(aArguments));
 }
 
 // ---- Primary expressions ----

@@ -57,9 +57,8 @@ QString AddStaticType(const CScript_Binary& node, const CScriptCompileContext* c
 class CScript_Add : public CScript_Arithmetic
 {
 public:
-    CScript_Add(const CScriptHandle& left, const CScriptHandle& right, bool bNumericAdd = false,
-                bool bStringAdd = false)
-        : CScript_Arithmetic(left, right)
+    CScript_Add(CScriptHandle left, CScriptHandle right, bool bNumericAdd = false, bool bStringAdd = false)
+        : CScript_Arithmetic(std::move(left), std::move(right))
         , numericAdd(bNumericAdd)
         , stringAdd(bStringAdd)
     {

@@ -24,8 +24,10 @@ class CScript_Nonary : public CScript_Op
 class CScript_Unary : public CScript_Nonary
 {
 public:
-    explicit CScript_Unary(const CScriptHandle& operandIn)
-        : operand(operandIn)
+    // Children come by value and are moved in: the parser hands each new node the handles it has just
+    // made, and a copy would take a reference only to drop the parser's one at once.
+    explicit CScript_Unary(CScriptHandle operandIn)
+        : operand(std::move(operandIn))
     {
         RaiseHeightOver(operand);
     }
@@ -51,9 +53,9 @@ protected:
 class CScript_Binary : public CScript_Unary
 {
 public:
-    CScript_Binary(const CScriptHandle& left, const CScriptHandle& right)
-        : CScript_Unary(left)
-        , second(right)
+    CScript_Binary(CScriptHandle left, CScriptHandle right)
+        : CScript_Unary(std::move(left))
+        , second(std::move(right))
     {
         RaiseHeightOver(second);
     }
@@ -71,9 +73,9 @@ public:
 class CScript_Ternary : public CScript_Binary
 {
 public:
-    CScript_Ternary(const CScriptHandle& a, const CScriptHandle& b, const CScriptHandle& c)
-        : CScript_Binary(std::move(a), b)
-        , third(c)
+    CScript_Ternary(CScriptHandle a, CScriptHandle b, CScriptHandle c)
+        : CScript_Binary(std::move(a), std::move(b))
+        , third(std::move(c))
     {
         RaiseHeightOver(third);
     }
@@ -90,10 +92,9 @@ public:
 class CScript_Quadary : public CScript_Ternary
 {
 public:
-    CScript_Quadary(const CScriptHandle& a, const CScriptHandle& b, const CScriptHandle& c,
-                    const CScriptHandle& d)
-        : CScript_Ternary(std::move(a), b, c)
-        , fourth(d)
+    CScript_Quadary(CScriptHandle a, CScriptHandle b, CScriptHandle c, CScriptHandle d)
+        : CScript_Ternary(std::move(a), std::move(b), std::move(c))
+        , fourth(std::move(d))
     {
         RaiseHeightOver(fourth);
     }
@@ -133,8 +134,8 @@ public:
 class CScript_ArgPlusNary : public CScript_Unary
 {
 public:
-    CScript_ArgPlusNary(const CScriptHandle& operandIn, CScriptHandleArray aArguments)
-        : CScript_Unary(operandIn)
+    CScript_ArgPlusNary(CScriptHandle operandIn, CScriptHandleArray aArguments)
+        : CScript_Unary(std::move(operandIn))
         , arguments(std::move(aArguments))
     {
         RaiseHeightOver(arguments);
