@@ -94,7 +94,9 @@ CBrivoObj::CBrivoObj(const CBrivoObj& source, CBrivoObj* pParent)
 
 void CBrivoObj::Construct()
 {
-    ResetContents(true);
+    // The members start as ResetContents leaves them (no children, selection, library link, source
+    // file, component or script object yet), so a new node is not reset: an imported movie makes
+    // several nodes for each object it places.
     AssignNewKey();
 }
 

@@ -17,6 +17,24 @@ IMPLEMENT_SERIAL(CEffectTransform, CEffectObj, VERSIONABLE_SCHEMA | 1)
 namespace
 {
 PFN_EFFECT_FACTORY g_pfnEffectFactory = nullptr;
+
+// A block of settings made on first use: the block, or the unset settings while there is none.
+template <class T>
+const T& BlockOrUnset(const std::unique_ptr<T>& pBlock)
+{
+    static const T kUnset;
+    return pBlock ? *pBlock : kUnset;
+}
+
+template <class T>
+T& MadeBlock(std::unique_ptr<T>& pBlock)
+{
+    if (!pBlock)
+    {
+        pBlock = std::make_unique<T>();
+    }
+    return *pBlock;
+}
 } // namespace
 
 CEffectObj::CEffectObj() = default;
@@ -57,24 +75,36 @@ void CEffectObj::Reset(bool bReleaseScriptObjects)
     m_end.Clear();
     m_easing = SEffectEasing();
     m_pMedia.reset();
-    m_aCustom.clear();
-    m_aExpressions.clear();
-    m_nSavedPathType = -1;
+    m_pRare.reset();
+}
+
+const CEffectObj::SRareSettings& CEffectObj::Rare() const
+{
+    return BlockOrUnset(m_pRare);
+}
+
+CEffectObj::SRareSettings& CEffectObj::EditRare()
+{
+    return MadeBlock(m_pRare);
+}
+
+void CEffectObj::ClearCustomAndExpressions()
+{
+    if (m_pRare)
+    {
+        m_pRare->aCustom.clear();
+        m_pRare->aExpressions.clear();
+    }
 }
 
 const CEffectObj::SMediaSettings& CEffectObj::Media() const
 {
-    static const SMediaSettings kUnset;
-    return m_pMedia ? *m_pMedia : kUnset;
+    return BlockOrUnset(m_pMedia);
 }
 
 CEffectObj::SMediaSettings& CEffectObj::EditMedia()
 {
-    if (!m_pMedia)
-    {
-        m_pMedia = std::make_unique<SMediaSettings>();
-    }
-    return *m_pMedia;
+    return MadeBlock(m_pMedia);
 }
 
 void CEffectObj::SetMedia(const SMediaSettings& media)
@@ -112,7 +142,10 @@ void CEffectObj::CopyEffectFrom(const CEffectObj& source)
     m_end = source.m_end;
     m_easing = source.m_easing;
     SetMedia(source.Media());
-    m_aCustom = source.m_aCustom;
+    if (m_pRare || !source.GetCustomRows().empty())
+    {
+        EditRare().aCustom = source.GetCustomRows();
+    }
 }
 
 bool CEffectObj::IsEqual(const CBrivoObj* pOther) const
@@ -126,7 +159,7 @@ bool CEffectObj::IsEqual(const CBrivoObj* pOther) const
            m_nFrameCount == p->m_nFrameCount && m_start == p->m_start && m_end == p->m_end &&
            m_easing == p->m_easing && m_bContinueFromPrevious == p->m_bContinueFromPrevious &&
            m_nMotionPathType == p->m_nMotionPathType && m_ptStartControl == p->m_ptStartControl &&
-           m_ptEndControl == p->m_ptEndControl && m_aCustom == p->m_aCustom;
+           m_ptEndControl == p->m_ptEndControl && GetCustomRows() == p->GetCustomRows();
 }
 
 bool CEffectObj::StandardPagesAreExtra() const
@@ -307,16 +340,18 @@ void CEffectObj::GetMotionPosition(int nOffset, CDoublePoint& pt1, CDoublePoint&
 
 void CEffectObj::SaveKeys()
 {
-    m_nSavedPathType = m_nMotionPathType;
-    m_ptSavedStartControl = m_ptStartControl;
-    m_ptSavedEndControl = m_ptEndControl;
+    SRareSettings& rare = EditRare();
+    rare.nSavedPathType = m_nMotionPathType;
+    rare.ptSavedStartControl = m_ptStartControl;
+    rare.ptSavedEndControl = m_ptEndControl;
 }
 
 void CEffectObj::RestoreSavedKeys()
 {
-    m_nMotionPathType = m_nSavedPathType;
-    m_ptStartControl = m_ptSavedStartControl;
-    m_ptEndControl = m_ptSavedEndControl;
+    const SRareSettings& rare = Rare();
+    m_nMotionPathType = rare.nSavedPathType;
+    m_ptStartControl = rare.ptSavedStartControl;
+    m_ptEndControl = rare.ptSavedEndControl;
 }
 
 void CEffectObj::SetContinueFromPrevious(bool b)
@@ -330,29 +365,33 @@ void CEffectObj::SetContinueFromPrevious(bool b)
 
 void CEffectObj::SetExpression(const QString& strName, const QString& strText)
 {
-    auto it = std::find_if(m_aExpressions.begin(), m_aExpressions.end(),
-                           [&](const auto& e) { return e.first == strName; });
+    if (strText.isEmpty() && !m_pRare)
+    {
+        return;
+    }
+    ExpressionTable& table = EditRare().aExpressions;
+    auto it = std::find_if(table.begin(), table.end(), [&](const auto& e) { return e.first == strName; });
     if (strText.isEmpty())
     {
-        if (it != m_aExpressions.end())
+        if (it != table.end())
         {
-            m_aExpressions.erase(it);
+            table.erase(it);
         }
         return;
     }
-    if (it != m_aExpressions.end())
+    if (it != table.end())
     {
         it->second = strText;
     }
     else
     {
-        m_aExpressions.emplace_back(strName, strText);
+        table.emplace_back(strName, strText);
     }
 }
 
 QString CEffectObj::GetExpression(const QString& strName) const
 {
-    for (const auto& e : m_aExpressions)
+    for (const auto& e : GetExpressions())
     {
         if (e.first == strName)
         {
@@ -364,9 +403,14 @@ QString CEffectObj::GetExpression(const QString& strName) const
 
 void CEffectObj::TrimCustomRows()
 {
-    while (!m_aCustom.empty() && m_aCustom.back() == SCustomRow())
+    if (!m_pRare)
     {
-        m_aCustom.pop_back();
+        return;
+    }
+    std::vector<SCustomRow>& rows = m_pRare->aCustom;
+    while (!rows.empty() && rows.back() == SCustomRow())
+    {
+        rows.pop_back();
     }
 }
 

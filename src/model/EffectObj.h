@@ -245,7 +245,7 @@ public:
     virtual bool IsFrameMapping() const { return false; }
     // The object's frame that a frame-mapping effect shows at an offset into it; -1 for other effects.
     virtual int MapFrame(int /*nOffset*/) const { return -1; }
-    int GetSavedKeyCount() const { return m_nSavedPathType; }
+    int GetSavedKeyCount() const { return Rare().nSavedPathType; }
     void SaveKeys();
     void RestoreSavedKeys();
 
@@ -332,7 +332,7 @@ public:
         QString m_strValue; // an expression, "1"/"0" for a check box, a decimal colour
         bool operator==(const SCustomRow&) const = default;
     };
-    std::vector<SCustomRow>& CustomRows() { return m_aCustom; }
+    std::vector<SCustomRow>& CustomRows() { return EditRare().aCustom; }
     // Rows past the last one that holds anything are dropped.
     void TrimCustomRows();
     bool IsCustomPageShown() const { return m_bCustomPageFlag; }
@@ -340,10 +340,10 @@ public:
     // Set by every save of the settings pages that changed something.
     bool AreSettingsChanged() const { return m_bSettingsChanged; }
     void SetSettingsChanged(bool b) { m_bSettingsChanged = b; }
-    const std::vector<SCustomRow>& GetCustomRows() const { return m_aCustom; }
+    const std::vector<SCustomRow>& GetCustomRows() const { return Rare().aCustom; }
     // Property name and expression text, in the order they were set.
     using ExpressionTable = std::vector<std::pair<QString, QString>>;
-    const ExpressionTable& GetExpressions() const { return m_aExpressions; }
+    const ExpressionTable& GetExpressions() const { return Rare().aExpressions; }
     void SetExpression(const QString& strName, const QString& strText);
     QString GetExpression(const QString& strName) const;
 
@@ -381,14 +381,17 @@ protected:
     int m_nStartFrame = 0;
     int m_nFrameCount = 0;
     int m_nTransformPageOptions = 0;
-    bool m_bResetAtStart = false;
     int m_nKeyframeSmoothing = 1;
+    int m_nMotionPathType = -1;
+    // The control count of the automatic path built last (-1 = not built yet); beside the other
+    // numbers, where it fills what would be padding before the control points.
+    mutable int m_nAutoControlCount = -1;
+    bool m_bResetAtStart = false;
     bool m_bOrientToPath = false;
     bool m_bOrientOverride = false;
     bool m_bContinueFromPrevious = true;
     bool m_bSettingsChanged = false;
     bool m_bCustomPageFlag = false;
-    int m_nMotionPathType = -1;
     CDoublePoint m_ptStartControl; // twips, relative to the path's start
     CDoublePoint m_ptEndControl;   // twips, relative to the path's end
     SEffectState m_start;
@@ -417,18 +420,29 @@ protected:
     void SetMedia(const SMediaSettings& media);
     static constexpr int kVideoExhaustiveSearch = 8; // the video int of the flag
     std::unique_ptr<SMediaSettings> m_pMedia;        // null: nothing set
-    std::vector<SCustomRow> m_aCustom;
-    ExpressionTable m_aExpressions;
+    // Custom rows, expressions and the motion path saved while one is edited. Only effects with a
+    // custom page, scripted values or an edited path have them, so they too sit in a block made on
+    // first use: 80 bytes less in each of the hundred thousand effects of a large imported movie.
+    struct SRareSettings
+    {
+        std::vector<SCustomRow> aCustom;
+        ExpressionTable aExpressions;
+        int nSavedPathType = -1; // -1: no path saved
+        CDoublePoint ptSavedStartControl;
+        CDoublePoint ptSavedEndControl;
+    };
+    // The block, or an empty one when there is none.
+    const SRareSettings& Rare() const;
+    SRareSettings& EditRare();
+    // Empties the custom rows and expressions, keeping a saved path.
+    void ClearCustomAndExpressions();
+    std::unique_ptr<SRareSettings> m_pRare; // null: none of them set
     // The last built path's end points and, for the automatic path, its derived controls (the end
-    // control pointing from the end point towards the curve); -1 = not built yet.
+    // control pointing from the end point towards the curve).
     mutable CDoublePoint m_ptMotionStart;
     mutable CDoublePoint m_ptMotionEnd;
-    mutable int m_nAutoControlCount = -1;
     mutable CDoublePoint m_ptAutoStartControl;
     mutable CDoublePoint m_ptAutoEndControl;
-    int m_nSavedPathType = -1;
-    CDoublePoint m_ptSavedStartControl;
-    CDoublePoint m_ptSavedEndControl;
 };
 
 // The small effect classes below add a schema byte of their own (1) after the effect record.

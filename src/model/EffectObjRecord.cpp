@@ -3,6 +3,7 @@
 // today, whose later schemas added fields at the end or in the middle.
 
 #include <cmath>
+#include <utility>
 
 #include "foundation/ArchiveRead.h"
 #include "foundation/LoadFailObjs.h"
@@ -120,13 +121,14 @@ void CEffectObj::StoreBody(CArchive& ar) const
         }
         ar << nIn << nOut;
     }
-    ar << int32_t(m_aCustom.size());
-    for (const SCustomRow& r : m_aCustom)
+    const SRareSettings& rare = Rare();
+    ar << int32_t(rare.aCustom.size());
+    for (const SCustomRow& r : rare.aCustom)
     {
         ar << r.m_strName << r.m_strLabel << r.m_nKind << r.m_nMinimum << r.m_nMaximum << r.m_strValue;
     }
-    ar << int32_t(m_aExpressions.size());
-    for (const auto& e : m_aExpressions)
+    ar << int32_t(rare.aExpressions.size());
+    for (const auto& e : rare.aExpressions)
     {
         ar << e.first << e.second;
     }
@@ -202,12 +204,11 @@ void CEffectObj::LoadBody(CArchive& ar, int nSchema)
             m_easing.m_abEaseOut[i] = (nOut >> i) & 1;
         }
     }
-    m_aCustom.clear();
-    m_aExpressions.clear();
+    ClearCustomAndExpressions();
     if (nSchema >= 12)
     {
-        m_aCustom.resize(ReadCheckedCount(ar, kCustomRowMinSize));
-        for (SCustomRow& r : m_aCustom)
+        std::vector<SCustomRow> rows(ReadCheckedCount(ar, kCustomRowMinSize));
+        for (SCustomRow& r : rows)
         {
             ar >> r.m_strName >> r.m_strLabel;
             if (nSchema >= 15)
@@ -216,10 +217,16 @@ void CEffectObj::LoadBody(CArchive& ar, int nSchema)
             }
             ar >> r.m_strValue;
         }
-        m_aExpressions.resize(ReadCheckedCount(ar, kExpressionMinSize));
-        for (auto& e : m_aExpressions)
+        ExpressionTable expressions(ReadCheckedCount(ar, kExpressionMinSize));
+        for (auto& e : expressions)
         {
             ar >> e.first >> e.second;
+        }
+        if (!rows.empty() || !expressions.empty())
+        {
+            SRareSettings& rare = EditRare();
+            rare.aCustom = std::move(rows);
+            rare.aExpressions = std::move(expressions);
         }
     }
     if (nSchema >= 13)
@@ -287,8 +294,7 @@ void CEffectObj::LoadOldLayout(CArchive& ar, int nSchema)
 {
     m_start.Clear();
     m_end.Clear();
-    m_aCustom.clear();
-    m_aExpressions.clear();
+    ClearCustomAndExpressions();
     m_nKeyframeSmoothing = 0;
     if (nSchema == 0)
     {

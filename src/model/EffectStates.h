@@ -27,23 +27,25 @@ struct SEffectState
         MODE_ADD = MODE_ADD_X | MODE_ADD_Y,
     };
 
+    // The whole numbers first and the doubles after them: each mode word beside its value would pad
+    // the state to 144 bytes instead of 120, and every effect keeps two states.
     int m_nPositionMode = 0;
-    CDoublePoint m_ptPosition; // pixels
     int m_nScaleMode = 0;
-    CDoublePoint m_ptScale; // percent
     int m_nAngleMode = 0;
-    CDoublePoint m_ptAngles; // degrees: x-axis angle, y-axis angle (90 above x is a pure rotation)
     int m_nAlphaMode = 0;
-    double m_dAlpha = 0.0; // percent
     int m_nColorMode = 0;
     int m_nAlphaAdd = 0;
     int m_nRedAdd = 0;
     int m_nGreenAdd = 0;
     int m_nBlueAdd = 0;
-    double m_dRed = 0.0; // multipliers in percent
+    int m_bSeparateChannels = 0;
+    CDoublePoint m_ptPosition; // pixels
+    CDoublePoint m_ptScale;    // percent
+    CDoublePoint m_ptAngles;   // degrees: x-axis angle, y-axis angle (90 above x is a pure rotation)
+    double m_dAlpha = 0.0;     // percent
+    double m_dRed = 0.0;       // multipliers in percent
     double m_dGreen = 0.0;
     double m_dBlue = 0.0;
-    int m_bSeparateChannels = 0;
 
     bool IsEmpty() const
     {

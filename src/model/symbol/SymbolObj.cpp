@@ -39,7 +39,7 @@ CSymbolObj::CSymbolObj()
     : m_effectList(this)
 {
     objectidserials::Skip(kEventListStamps);
-    ResetContents(true);
+    ResetOwnContents(true);
 }
 
 CSymbolObj::CSymbolObj(CBrivoObj* pParent)
@@ -47,7 +47,7 @@ CSymbolObj::CSymbolObj(CBrivoObj* pParent)
     , m_effectList(this)
 {
     objectidserials::Skip(kEventListStamps);
-    ResetContents(true);
+    ResetOwnContents(true);
 }
 
 CSymbolObj::CSymbolObj(const CSymbolObj& source, CBrivoObj* pParent)
@@ -77,6 +77,11 @@ void CSymbolObj::Reset(bool bReleaseScriptObjects)
 void CSymbolObj::ResetContents(bool bReleaseScriptObjects)
 {
     ResetLocal(bReleaseScriptObjects);
+    ResetOwnContents(bReleaseScriptObjects);
+}
+
+void CSymbolObj::ResetOwnContents(bool bReleaseScriptObjects)
+{
     m_dragMatrix.SetCoefficients(1, 0, 0, 0, 1, 0, 0, 0, 0);
     m_nExportPass = 0;
     for (int& n : m_anAspectLocks)

@@ -712,6 +712,9 @@ public:
     virtual bool SetHandlePoint(int i, const CDoublePoint& pt);
 
 protected:
+    // ResetContents without the placement part below it (ResetLocal), which a new symbol's
+    // constructor has reset already.
+    void ResetOwnContents(bool bReleaseScriptObjects);
     friend class CSymbolScriptLock;
     void WriteChildrenSprite(CSwf* pSwf);
     bool WriteRuntimeSharedImport(CSwf* pSwf);

@@ -472,3 +472,58 @@ TEST(CEffectObjRecord, MediaSettingsAreKeptByCopiesAndRecordsAndDropWithAReset)
         EXPECT_EQ(Body(Store(effect)), freshBody);
     }
 }
+
+// Custom rows, expressions and a path saved for editing live in a block an effect makes on first
+// use. Each is kept by what kept it before (a copy takes the rows, a record the rows and the
+// expressions, neither the saved path), and a reset leaves the effect as a fresh one.
+TEST(CEffectObjRecord, RarelySetFieldsAreKeptByCopiesAndRecordsAndDropWithAReset)
+{
+    CEffectObj fresh;
+    const Bytes freshBody = Body(Store(fresh));
+    CEffectObj effect;
+    EXPECT_TRUE(effect.GetCustomRows().empty());
+    EXPECT_TRUE(effect.GetExpressions().empty());
+    EXPECT_EQ(effect.GetSavedKeyCount(), -1);
+    effect.SetExpression(QStringLiteral("none"), QString());
+    EXPECT_EQ(Body(Store(effect)), freshBody);
+
+    effect.CustomRows().push_back(
+        {QStringLiteral("speed"), QStringLiteral("Speed"), 0, 0, 9, QStringLiteral("2*3")});
+    effect.SetExpression(QStringLiteral("_alphaend"), QStringLiteral("1+1"));
+    effect.SetKeyCount(2);
+    effect.SetFirstKeyPoint(CDoublePoint(20, 40));
+    effect.SetLastKeyPoint(CDoublePoint(-20, 10));
+    effect.SaveKeys();
+    effect.SetKeyCount(0);
+    EXPECT_NE(Body(Store(effect)), freshBody);
+
+    CEffectObj copy;
+    copy.CopyEffectFrom(effect);
+    EXPECT_EQ(copy.GetCustomRows(), effect.GetCustomRows());
+    EXPECT_TRUE(copy.GetExpressions().empty());
+    EXPECT_EQ(copy.GetSavedKeyCount(), -1);
+    CEffectObj loaded;
+    Load(loaded, Store(effect));
+    EXPECT_EQ(loaded.GetCustomRows(), effect.GetCustomRows());
+    EXPECT_EQ(loaded.GetExpression(QStringLiteral("_alphaend")), QStringLiteral("1+1"));
+    EXPECT_EQ(loaded.GetSavedKeyCount(), -1);
+    EXPECT_EQ(Body(Store(loaded)), Body(Store(effect)));
+
+    EXPECT_EQ(effect.GetSavedKeyCount(), 2);
+    effect.RestoreSavedKeys();
+    EXPECT_EQ(effect.GetKeyCount(), 2);
+    EXPECT_EQ(effect.GetFirstKeyPoint(), CDoublePoint(20, 40));
+    EXPECT_EQ(effect.GetLastKeyPoint(), CDoublePoint(-20, 10));
+
+    // Trailing empty rows go; a copy of a plain effect drops the rows; a reset drops everything.
+    loaded.CustomRows().emplace_back();
+    loaded.TrimCustomRows();
+    EXPECT_EQ(loaded.GetCustomRows().size(), 1u);
+    copy.CopyEffectFrom(fresh);
+    EXPECT_TRUE(copy.GetCustomRows().empty());
+    effect.Reset(true);
+    EXPECT_TRUE(effect.GetCustomRows().empty());
+    EXPECT_TRUE(effect.GetExpressions().empty());
+    EXPECT_EQ(effect.GetSavedKeyCount(), -1);
+    EXPECT_EQ(Body(Store(effect)), freshBody);
+}

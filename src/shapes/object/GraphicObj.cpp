@@ -37,15 +37,17 @@ void ForEachFill(const CShapeCore& core, Fn fn)
 
 // ---- Life and copies ----
 
+// The symbol constructors have reset everything below the shape: resetting it again here made
+// a quarter of the cost of each object an imported movie places.
 CGraphicObj::CGraphicObj()
 {
-    Init(true);
+    InitShapeState();
 }
 
 CGraphicObj::CGraphicObj(CBrivoObj* pParent)
     : CSymbolObj(pParent)
 {
-    Init(true);
+    InitShapeState();
 }
 
 CGraphicObj::CGraphicObj(CBrivoObj* pParent, const CGraphicObj& source)
@@ -60,6 +62,11 @@ CGraphicObj::~CGraphicObj() = default;
 void CGraphicObj::Init(bool bFull)
 {
     ResetContents(bFull);
+    InitShapeState();
+}
+
+void CGraphicObj::InitShapeState()
+{
     SetShapeQuality(100.0);
     m_nCachedOutputScaleDivisor = 0;
     m_core.SetOwnerObject(this);

@@ -172,6 +172,8 @@ public:
     void FitFirstFills();
 
 private:
+    // The shape part of Init: the symbol part below it is reset by a new object's constructors.
+    void InitShapeState();
     bool GetShapeProperty(const QString& strName, CKVValue& value);
     bool SetShapeProperty(const QString& strName, const CKVValue& value);
     int MeasureCharacterBytes(int nDivisor);
