@@ -12,6 +12,7 @@
 #include "document/DocObj.h"
 #include "foundation/FileWrite.h"
 #include "foundation/StringTable.h"
+#include "media/video/AviCodecChoice.h"
 #include "model/MovieSettings.h"
 #include "player/host/FrameRenderer.h"
 
@@ -318,10 +319,16 @@ SMovieExportResult ExportAviMovie(CDocObj* pDoc, const QString& strOutput, const
         result.strError = FormatResString(IDS_EXPORT_AVI_NO_CODEC, {strName});
         return result;
     }
-    // Video codecs want sides that are multiples of 4.
-    QSize size = ExportPictureSize(pDoc, s.m_nAviUseMovieSize != 0, s.m_nAviWidth, s.m_nAviHeight);
-    size = QSize(std::clamp((size.width() + 3) / 4 * 4, 4, 2048),
-                 std::clamp((size.height() + 3) / 4 * 4, 4, 2048));
+    // The width is raised to a multiple of 4 and the height kept, as the AVI page shows them; only
+    // FFmpeg's Cinepak encoder refuses a height that is not a multiple of 4, so it alone gets it raised.
+    const QSize picture = ExportPictureSize(pDoc, s.m_nAviUseMovieSize != 0, s.m_nAviWidth, s.m_nAviHeight);
+    int nWidth = 0, nHeight = 0;
+    ComputeAviFrameSize(picture.width(), picture.height(), false, 1.0, nWidth, nHeight);
+    if (codec.eId == AV_CODEC_ID_CINEPAK)
+    {
+        nHeight = (nHeight + 3) / 4 * 4; // at most 2048, itself a multiple of 4
+    }
+    const QSize size(nWidth, nHeight);
     const bool bAudio = s.m_nAviExportAudio != 0;
     CExportFrames frames;
     if (!frames.Open(pDoc, strOutput, strBaseFolder, size, s.m_nAviExtraFrames, false, &result.strError,

@@ -253,10 +253,13 @@ TEST_F(MovieExportTest, AviVideoPlaysInFfmpegTheRightWayUp)
         const char* name;
         uint32_t nCodec;
         const char* pszCodecName;
+        int nHeight;
     };
+    // The width is raised to a multiple of 4; the height is kept, but for FFmpeg's Cinepak encoder,
+    // which takes only heights that are multiples of 4.
     const SCase cases[] = {
-        {"uncompressed", 0, "rawvideo"},
-        {"Cinepak", kFourccCinepak, "cinepak"},
+        {"uncompressed", 0, "rawvideo", 121},
+        {"Cinepak", kFourccCinepak, "cinepak", 124},
     };
     for (const SCase& c : cases)
     {
@@ -265,7 +268,7 @@ TEST_F(MovieExportTest, AviVideoPlaysInFfmpegTheRightWayUp)
         s.m_nAviCodec = c.nCodec;
         s.m_nAviUseMovieSize = 0;
         s.m_nAviWidth = 161; // raised to a multiple of 4
-        s.m_nAviHeight = 120;
+        s.m_nAviHeight = 121;
         s.m_nAviExtraFrames = 2;
         const QString strName = QStringLiteral("%1.avi").arg(c.pszCodecName);
         const SMovieExportResult r = Export(MOVIE_EXPORT_AVI, strName);
@@ -282,7 +285,9 @@ TEST_F(MovieExportTest, AviVideoPlaysInFfmpegTheRightWayUp)
         }
         EXPECT_TRUE(strProbe.contains(QStringLiteral("codec_name=%1").arg(c.pszCodecName)))
             << strProbe.toStdString();
-        EXPECT_TRUE(strProbe.contains(QStringLiteral("width=164\nheight=120"))) << strProbe.toStdString();
+        EXPECT_EQ(QSize(164, c.nHeight), QSize(r.nWidth, r.nHeight));
+        EXPECT_TRUE(strProbe.contains(QStringLiteral("width=164\nheight=%1").arg(c.nHeight)))
+            << strProbe.toStdString();
         EXPECT_TRUE(strProbe.contains(QStringLiteral("nb_read_frames=4"))) << strProbe.toStdString();
         // FFmpeg's first picture matches our own first PNG frame (up to the codec's loss).
         const QString strFrame = m_dir.filePath(QStringLiteral("%1-first.png").arg(c.pszCodecName));
@@ -291,7 +296,7 @@ TEST_F(MovieExportTest, AviVideoPlaysInFfmpegTheRightWayUp)
                  r.aFiles[0], QStringLiteral("-frames:v"), QStringLiteral("1"), strFrame});
         s.m_nPngUseMovieSize = 0;
         s.m_nPngWidth = 164;
-        s.m_nPngHeight = 120;
+        s.m_nPngHeight = c.nHeight;
         const SMovieExportResult png = Export(MOVIE_EXPORT_PNG, QStringLiteral("ref.png"));
         const QImage theirs = QImage(strFrame).convertToFormat(QImage::Format_RGB32);
         const QImage ours = QImage(png.aFiles[0]).convertToFormat(QImage::Format_RGB32);
