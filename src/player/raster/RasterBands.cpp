@@ -28,9 +28,11 @@ constexpr size_t kEntryChunk = 32;
 // bands) before it sleeps. Asleep, on the benchmark scene (a frame across four threads of 3.3-5 ms), a
 // helper woke 0.07-0.6 ms after it was called, the threads waited 0.2-0.6 ms for the last to flatten,
 // and the caller learnt that the helpers were done 0.5-1.5 ms after the last of them finished its
-// band; spinning, each of these took under 0.15 ms. A thread left waiting longer (a core taken by
-// other work) sleeps.
-constexpr auto kSpin = std::chrono::microseconds(500);
+// band; spinning on free cores, each of these took under 0.15 ms. Longer spins cost more than they
+// save once the cores are shared with other work: a spinning core never falls idle to take over a
+// thread that waits for another core (with spins of 0.5 ms, one frame in ten took 12-15 ms on an
+// overloaded machine where it took 9-11 ms asleep), so a thread waits no more than this spinning.
+constexpr auto kSpin = std::chrono::microseconds(150);
 // Spins between looks at the clock (a few microseconds): at each look a spinning thread also lets
 // other work waiting for its core go first, which may be the very thread it waits for.
 constexpr int kSpinTurns = 64;
@@ -263,18 +265,18 @@ void CRasterBands::Run(const std::function<void(int)>& job)
     Wake();
     const uint64_t t0 = ThreadNs();
     job(0);
-    const uint64_t nCallerNs = ThreadNs() - t0;
     for (uint32_t n = m_nBusy.load(std::memory_order_acquire); n != 0;
          n = m_nBusy.load(std::memory_order_acquire))
     {
         WaitWhile(m_nBusy, n);
     }
+    // With the wait for the helpers, which spins at first: time the caller would have slept through.
+    m_times.nCallerNs += ThreadNs() - t0;
     m_pJob = nullptr;
-    m_times.nCallerNs += nCallerNs;
 }
 
-// A helper done with a job (or woken for a render) stays awake a while for the next one: the next
-// render of a movie's frame, or of its next dirty rectangle, mostly comes within that time.
+// A helper done with a job, or woken for a render (Wake), stays awake a while (kSpin) for the next
+// job: the render of a frame's next dirty rectangle, or the one that Wake announced.
 void CRasterBands::Loop(int k)
 {
     uint32_t nSeen = 0;

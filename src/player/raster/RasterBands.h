@@ -40,9 +40,10 @@ public:
     static void WaitWhile(const std::atomic<uint32_t>& a, uint32_t nOld);
 
     // Processor time (the threads' own, ns) summed over every Run: what the steps of each would take
-    // on idle cores (NoteSteps), and the calling thread's share. The first less the second is what
-    // drawing across threads adds to the calling thread's time on an idle machine (the benchmark
-    // reports it, as the load of a shared machine stretches the wall clock).
+    // on idle cores (NoteSteps), and the calling thread's time in them (its share, and its wait for
+    // the helpers, spinning at first). The first less the second is what drawing across threads adds
+    // to the calling thread's time on an idle machine (the benchmark reports it, as the load of a
+    // shared machine stretches the wall clock).
     struct STimes
     {
         uint64_t nIdleNs = 0;
