@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
@@ -23,6 +24,49 @@ constexpr int kMaxThreads = 16;
 constexpr int kBandsPerThread = 1;
 // Objects handed to a thread at a time while the edges are flattened.
 constexpr size_t kEntryChunk = 32;
+// How long a thread spins for what it waits for (a job, the others' flattening, the end of their
+// bands) before it sleeps. Asleep, on the benchmark scene (a frame across four threads of 3.3-5 ms), a
+// helper woke 0.07-0.6 ms after it was called, the threads waited 0.2-0.6 ms for the last to flatten,
+// and the caller learnt that the helpers were done 0.5-1.5 ms after the last of them finished its
+// band; spinning on free cores, each of these took under 0.15 ms. Longer spins cost more than they
+// save once the cores are shared with other work: a spinning core never falls idle to take over a
+// thread that waits for another core (with spins of 0.5 ms, one frame in ten took 12-15 ms on an
+// overloaded machine where it took 9-11 ms asleep), so a thread waits no more than this spinning.
+constexpr auto kSpin = std::chrono::microseconds(150);
+// Spins between looks at the clock (a few microseconds): at each look a spinning thread also lets
+// other work waiting for its core go first, which may be the very thread it waits for.
+constexpr int kSpinTurns = 64;
+
+void CpuRelax()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__)
+    asm volatile("yield");
+#endif
+}
+
+// Spins while a holds nOld, for kSpin at most; false if it still does.
+bool SpinWhile(const std::atomic<uint32_t>& a, uint32_t nOld)
+{
+    const auto tEnd = std::chrono::steady_clock::now() + kSpin;
+    for (;;)
+    {
+        for (int i = 0; i < kSpinTurns; ++i)
+        {
+            if (a.load(std::memory_order_acquire) != nOld)
+            {
+                return true;
+            }
+            CpuRelax();
+        }
+        if (std::chrono::steady_clock::now() >= tEnd)
+        {
+            return a.load(std::memory_order_acquire) != nOld;
+        }
+        std::this_thread::yield();
+    }
+}
 
 // The thread that draws band b of nBands first: each has a run of neighbouring bands.
 int OwnerOf(int b, int nBands, int nThreads)
@@ -38,13 +82,13 @@ struct SRasterizer::SBandJob
         , nFlattening(nThreads)
     {
     }
-    const std::vector<int32_t> aCuts; // of the clip rectangle's rows into bands
-    std::vector<uint64_t> aFlattenNs; // each run of objects flattened
-    std::vector<uint64_t> aBandNs;    // each band drawn
-    std::atomic<size_t> nNextStep{0}; // the next of aFlattenNs
-    std::atomic<int> nFlattening;     // threads not done flattening
-    std::atomic<bool> bFlattened{false};
-    std::atomic<uint32_t> nTaken{0}; // a bit for every band begun
+    const std::vector<int32_t> aCuts;    // of the clip rectangle's rows into bands
+    std::vector<uint64_t> aFlattenNs;    // each run of objects flattened
+    std::vector<uint64_t> aBandNs;       // each band drawn
+    std::atomic<size_t> nNextStep{0};    // the next of aFlattenNs
+    std::atomic<int> nFlattening;        // threads not done flattening
+    std::atomic<uint32_t> nFlattened{0}; // 1 once the last is done
+    std::atomic<uint32_t> nTaken{0};     // a bit for every band begun
 };
 
 std::vector<int32_t> BalancedCuts(const std::vector<int32_t>& aCuts, const std::vector<uint64_t>& aStepNs)
@@ -188,57 +232,74 @@ CRasterBands::CRasterBands(int nThreads)
 
 CRasterBands::~CRasterBands()
 {
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_bStop = true;
-    }
-    m_start.notify_all();
+    m_bStop.store(true, std::memory_order_relaxed);
+    m_nGeneration.fetch_add(1, std::memory_order_release);
+    Wake();
     for (std::thread& t : m_aThreads)
     {
         t.join();
     }
 }
 
-void CRasterBands::Run(const std::function<void(int)>& job)
+void CRasterBands::Wake()
 {
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_pJob = &job;
-        m_nBusy = int(m_aThreads.size());
-        ++m_nGeneration;
-    }
-    m_start.notify_all();
-    const uint64_t t0 = ThreadNs();
-    job(0);
-    const uint64_t nCallerNs = ThreadNs() - t0;
-    std::unique_lock<std::mutex> lock(m_mutex);
-    m_done.wait(lock, [this] { return m_nBusy == 0; });
-    m_pJob = nullptr;
-    m_times.nCallerNs += nCallerNs;
+    m_nWake.fetch_add(1, std::memory_order_release);
+    m_nWake.notify_all();
 }
 
+void CRasterBands::WaitWhile(const std::atomic<uint32_t>& a, uint32_t nOld)
+{
+    if (!SpinWhile(a, nOld))
+    {
+        a.wait(nOld, std::memory_order_acquire);
+    }
+}
+
+// The job is handed out by the counters alone (no lock for the helpers to take one after another): the
+// job first, then the generation a helper sees it by, then the wake for those asleep.
+void CRasterBands::Run(const std::function<void(int)>& job)
+{
+    m_pJob = &job;
+    m_nBusy.store(uint32_t(m_aThreads.size()), std::memory_order_relaxed);
+    m_nGeneration.fetch_add(1, std::memory_order_release);
+    Wake();
+    const uint64_t t0 = ThreadNs();
+    job(0);
+    for (uint32_t n = m_nBusy.load(std::memory_order_acquire); n != 0;
+         n = m_nBusy.load(std::memory_order_acquire))
+    {
+        WaitWhile(m_nBusy, n);
+    }
+    // With the wait for the helpers, which spins at first: time the caller would have slept through.
+    m_times.nCallerNs += ThreadNs() - t0;
+    m_pJob = nullptr;
+}
+
+// A helper done with a job, or woken for a render (Wake), stays awake a while (kSpin) for the next
+// job: the render of a frame's next dirty rectangle, or the one that Wake announced.
 void CRasterBands::Loop(int k)
 {
-    uint64_t nSeen = 0;
+    uint32_t nSeen = 0;
     for (;;)
     {
-        const std::function<void(int)>* pJob = nullptr;
+        // Read before looking for a job: a job handed out after this is also a wake it sees.
+        const uint32_t nWoken = m_nWake.load(std::memory_order_acquire);
+        if (!SpinWhile(m_nGeneration, nSeen))
         {
-            std::unique_lock<std::mutex> lock(m_mutex);
-            m_start.wait(lock, [&] { return m_bStop || m_nGeneration != nSeen; });
-            if (m_bStop)
-            {
-                return;
-            }
-            nSeen = m_nGeneration;
-            pJob = m_pJob;
+            m_nWake.wait(nWoken, std::memory_order_acquire);
+            continue;
         }
-        (*pJob)(k);
+        if (m_bStop.load(std::memory_order_relaxed))
         {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            --m_nBusy;
+            return;
         }
-        m_done.notify_one();
+        // Run waits for every helper before it hands out another job: this is the one just handed out.
+        nSeen = m_nGeneration.load(std::memory_order_acquire);
+        (*m_pJob)(k);
+        if (m_nBusy.fetch_sub(1, std::memory_order_acq_rel) == 1)
+        {
+            m_nBusy.notify_one();
+        }
     }
 }
 
@@ -250,6 +311,14 @@ void SRasterizer::SetThreads(int n)
         return;
     }
     m_pBands = n > 1 ? std::make_unique<CRasterBands>(n) : nullptr;
+}
+
+void SRasterizer::WakeHelpers()
+{
+    if (m_pBands && !m_bReference)
+    {
+        m_pBands->Wake();
+    }
 }
 
 int SRasterizer::Threads() const
@@ -382,10 +451,10 @@ void SRasterizer::RenderBands()
             if (job.nFlattening.fetch_sub(1, std::memory_order_acq_rel) == 1)
             {
                 TakeNotedRows(nThreads);
-                job.bFlattened.store(true, std::memory_order_release);
-                job.bFlattened.notify_all();
+                job.nFlattened.store(1, std::memory_order_release);
+                job.nFlattened.notify_all();
             }
-            job.bFlattened.wait(false, std::memory_order_acquire);
+            CRasterBands::WaitWhile(job.nFlattened, 0);
             DrawBands(r, k, rcAll, job);
         });
     job.aFlattenNs.resize(job.nNextStep);

@@ -1,11 +1,9 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -31,14 +29,21 @@ public:
     int Threads() const { return int(m_aHelpers.size()) + 1; }
     // The rasteriser of helper k, 1 <= k < Threads().
     SRasterizer& Helper(int k) { return *m_aHelpers[size_t(k - 1)]; }
+    // A render is about to begin: the helpers are woken now, while the calling thread lists the
+    // objects, rather than by Run (see RasterBands.cpp).
+    void Wake();
     // Calls job(k) for every k in [0, Threads()): 0 on the calling thread, the others on the helpers'
     // threads. Returns once every call has returned.
     void Run(const std::function<void(int)>& job);
+    // Waits while a holds nOld: spinning first, for as long as waking a sleeping thread takes, then
+    // asleep (see RasterBands.cpp).
+    static void WaitWhile(const std::atomic<uint32_t>& a, uint32_t nOld);
 
     // Processor time (the threads' own, ns) summed over every Run: what the steps of each would take
-    // on idle cores (NoteSteps), and the calling thread's share. The first less the second is what
-    // drawing across threads adds to the calling thread's time on an idle machine (the benchmark
-    // reports it, as the load of a shared machine stretches the wall clock).
+    // on idle cores (NoteSteps), and the calling thread's time in them (its share, and its wait for
+    // the helpers, spinning at first). The first less the second is what drawing across threads adds
+    // to the calling thread's time on an idle machine (the benchmark reports it, as the load of a
+    // shared machine stretches the wall clock).
     struct STimes
     {
         uint64_t nIdleNs = 0;
@@ -86,16 +91,15 @@ public:
 private:
     void Loop(int k);
 
-    std::mutex m_mutex;
-    std::condition_variable m_start;
-    std::condition_variable m_done;
-    uint64_t m_nGeneration = 0; // one more for every job handed out
-    int m_nBusy = 0;            // helpers still at the current job
-    STimes m_times;
+    // Each on a line of its own: the helpers spin reading the first two while the others are written.
+    alignas(64) std::atomic<uint32_t> m_nGeneration{0}; // one more for every job handed out
+    alignas(64) std::atomic<uint32_t> m_nWake{0}; // one more for every Wake and job: helpers sleep on it
+    alignas(64) std::atomic<uint32_t> m_nBusy{0}; // helpers still at the current job
+    alignas(64) STimes m_times;
     std::vector<int32_t> m_aCuts;
     CShares m_shares;
     std::vector<uint8_t> m_aOwnerOf;
-    bool m_bStop = false;
+    std::atomic<bool> m_bStop{false};
     const std::function<void(int)>* m_pJob = nullptr;
     std::vector<std::unique_ptr<SRasterizer>> m_aHelpers;
     std::vector<std::thread> m_aThreads;

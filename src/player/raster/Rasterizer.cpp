@@ -331,6 +331,10 @@ void SRasterizer::FillRect(uint32_t argb)
     Entry e;
     e.bFill = true;
     e.nFill = argb | 0xFF000000u;
+    if (m_aEntries.empty())
+    {
+        WakeHelpers();
+    }
     m_aEntries.push_back(e);
 }
 
@@ -363,6 +367,10 @@ void SRasterizer::AddObject(SEdgeRecord* pEdges, SPaint* pPaints, SPaint* pClipP
         }
     }
     m_nLayer += 0x10000;
+    if (m_aEntries.empty())
+    {
+        WakeHelpers();
+    }
     m_aEntries.push_back(e);
 }
 

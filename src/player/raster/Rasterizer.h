@@ -110,6 +110,9 @@ private:
     void DrawEntries();
     // The entries flattened by the threads in turn, then drawn band by band (RasterBands.cpp).
     void RenderBands();
+    // A render drawn across threads begins (its first entry): the helpers are woken while the rest
+    // are added.
+    void WakeHelpers();
     // The rows an entry's flattened segments reach (target 24.8), noted by the thread that flattened
     // it and put into the entry list once the threads are done.
     struct SNotedRows

@@ -1,10 +1,11 @@
 // How a frame drawn across threads is cut into bands: each band is given an equal share of the time
-// the last frame took, without a band left empty; and frames drawn across threads as objects move
-// from band to band are the frames one thread draws.
+// the last frame took, without a band left empty; the helper threads run every job handed to them;
+// and frames drawn across threads as objects move from band to band are the frames one thread draws.
 
 #include "player/raster/RasterBands.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -82,6 +83,36 @@ TEST(RasterBands, RepeatedFramesEvenOutTheBands)
     const auto [itMin, itMax] = std::minmax_element(aLast.begin(), aLast.end());
     EXPECT_LE(double(*itMax), double(*itMin) * 1.05)
         << "bands cost " << aLast[0] << ", " << aLast[1] << ", " << aLast[2] << ", " << aLast[3];
+}
+
+// Jobs handed to the helpers one after another, with and without a wake before them, and a wake that
+// no job follows (its helpers go back to sleep): every job runs once on every thread, and each Run
+// returns only once all of them are done; the helpers stop when the threads are dropped.
+TEST(RasterBands, EveryJobRunsOnceOnEveryThread)
+{
+    constexpr int kThreads = 4, kJobs = 200;
+    std::vector<int> aRuns(kThreads, 0);
+    {
+        CRasterBands bands(kThreads);
+        ASSERT_EQ(bands.Threads(), kThreads);
+        for (int nJob = 0; nJob < kJobs; ++nJob)
+        {
+            if (nJob % 3 == 0)
+            {
+                bands.Wake();
+            }
+            std::atomic<int> nDone{0};
+            bands.Run(
+                [&](int k)
+                {
+                    ++aRuns[size_t(k)];
+                    nDone.fetch_add(1);
+                });
+            ASSERT_EQ(nDone.load(), kThreads) << "job " << nJob;
+        }
+        bands.Wake();
+    }
+    EXPECT_EQ(aRuns, std::vector<int>(kThreads, kJobs));
 }
 
 // The objects shared out for flattening: each thread is given the objects of its bands in the last
