@@ -1,8 +1,11 @@
 #include "EventScriptDlg.h"
 
+#include <optional>
+
 #include <QApplication>
 #include <QVBoxLayout>
 
+#include "model/DocUpdateScope.h"
 #include "model/symbol/SymbolObj.h"
 #include "script/statements/editor/ScriptEditorSettings.h"
 #include "script/statements/editor/ScriptTextEditing.h"
@@ -174,8 +177,13 @@ bool CEventScriptDlg::Apply(int nFlags, bool bFromFocusLoss)
         m_bApplying = false;
         return false;
     }
+    // A new text is one edit of the movie: the Timeline and the other panels show its events and
+    // labels when the edit ends. The batch ends while the page is still applying, so that its own
+    // reload leaves the editor as the user has it.
+    std::optional<CDocUpdateScope> batch;
     if (bTextChanged)
     {
+        batch.emplace(pObject->GetDocObj());
         if (nFlags & 1)
         {
             pObject->AnnounceChange(QStringLiteral("Event script for ") + pObject->GetInstanceName(), false,
@@ -196,6 +204,7 @@ bool CEventScriptDlg::Apply(int nFlags, bool bFromFocusLoss)
     {
         pObject->SelectEventAtPosition(std::min(nStart, nEnd), true);
     }
+    batch.reset();
     m_bApplying = false;
     return true;
 }

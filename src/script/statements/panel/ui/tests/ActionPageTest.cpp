@@ -255,6 +255,43 @@ TEST_F(ActionPageTest, SyntaxErrorsAreMarkedAfterThePause)
     EXPECT_TRUE(pEditor->GetErrorMessage().isEmpty());
 }
 
+// A script typed in the editor is one edit of the movie: when it is applied after the pause the
+// panels reload once, so the Timeline shows the events and labels the new text gives the scene. The
+// editor keeps what the user typed and the caret where it was.
+TEST_F(ActionPageTest, AnAppliedScriptReloadsThePanels)
+{
+    class CCountingFrame : public IDocumentFrame
+    {
+    public:
+        CCountingFrame() { m_pPrevious = SetDocumentFrame(this); }
+        ~CCountingFrame() override { SetDocumentFrame(m_pPrevious); }
+        void RefreshAllPanels(CBrivoDoc*) override { ++nReloads; }
+        void ReloadPanels(CBrivoDoc*, bool) override { ++nReloads; }
+        int nReloads = 0;
+
+    private:
+        IDocumentFrame* m_pPrevious = nullptr;
+    };
+    ShowScript(QStringLiteral("onFrame (1) {\n    stop();\n}\n"));
+    ScriptEditCtrl* pEditor = m_pPage->GetEditor();
+    pEditor->setFocus();
+    pEditor->setCursorPosition(3, 0);
+    CCountingFrame frame;
+    QTest::keyClicks(pEditor, QStringLiteral("onFrame (40) { setLabel(\"end\"); }"));
+    const int nCaret = pEditor->GetCaret();
+    WaitForThePause(*m_pPage);
+    EXPECT_EQ(m_pScene->GetScriptText(),
+              QStringLiteral("onFrame (1) {\n    stop();\n}\nonFrame (40) { setLabel(\"end\"); }"));
+    EXPECT_GE(frame.nReloads, 1);
+    EXPECT_EQ(pEditor->text(), m_pScene->GetScriptText());
+    EXPECT_EQ(pEditor->GetCaret(), nCaret);
+    // A caret moved without a change of text reloads nothing.
+    const int nBefore = frame.nReloads;
+    QTest::keyClick(pEditor, Qt::Key_Home);
+    WaitForThePause(*m_pPage);
+    EXPECT_EQ(frame.nReloads, nBefore);
+}
+
 // The current-line marker stands on the caret's line whenever the panel reloads the script: another
 // symbol chosen (whose script is as long as the first, with the caret put on the same line), this one
 // chosen again, its script changed in the movie, a statement rewritten through the assistant. The edit
