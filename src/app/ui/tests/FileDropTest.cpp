@@ -180,6 +180,9 @@ TEST_F(FileDropTest, SeveralFilesDroppedThroughTheWindowSystem)
         source.Drop(QStringLiteral("Brivo Zanth"), {broken.fileName(), strFirst, strSecond}, &strWhyNot))
         << strWhyNot.toStdString();
     ASSERT_TRUE(session.WaitForWindow(QStringLiteral("Drag/Drop Error")));
+    // The message box can be up before the window manager has given it the focus; a key sent then goes
+    // to whichever window has it, and the box, left open, holds back the movies of the drop.
+    session.ActivateWindow(QStringLiteral("Drag/Drop Error"));
     session.Key(QStringLiteral("Return"));
     EXPECT_TRUE(session.WaitForWindow(QStringLiteral("second - Brivo Zanth")));
     // The first movie of the drop opened too: it has its tab in the status bar.
