@@ -1,7 +1,11 @@
 // Shared main of the test programs: a Qt application object exists for tests that need one, and
 // settings go to a temporary file so tests never touch the user's own. Objects deleted through the
 // model's deferred deletion are freed at the end of each test, so a test leaves no pending deletions behind.
+// Opening a movie makes its folder the current directory, and most tests open theirs from a temporary folder
+// they then remove: each test's starting directory is restored at its end, so the next test (and any program
+// it starts) does not run in a folder that no longer exists.
 #include <QCoreApplication>
+#include <QDir>
 #ifdef BZ_TEST_WIDGETS
 #include <QApplication>
 #endif
@@ -19,12 +23,27 @@ class CFlushPendingDeletes : public ::testing::EmptyTestEventListener
 {
     void OnTestEnd(const ::testing::TestInfo&) override { CBrivoObj::FlushPendingDeletes(); }
 };
+
+class CRestoreCurrentDirectory : public ::testing::EmptyTestEventListener
+{
+    void OnTestStart(const ::testing::TestInfo&) override { m_strStart = QDir::currentPath(); }
+    void OnTestEnd(const ::testing::TestInfo&) override
+    {
+        if (QDir::currentPath() != m_strStart)
+        {
+            QDir::setCurrent(m_strStart);
+        }
+    }
+
+    QString m_strStart;
+};
 } // namespace
 
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new CFlushPendingDeletes);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new CRestoreCurrentDirectory);
 #ifdef BZ_TEST_WIDGETS
     // Test discovery runs the program at build time, where no display may exist.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
