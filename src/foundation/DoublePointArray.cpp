@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cstring>
+#include <optional>
 
 #include "foundation/Archive.h"
 #include "foundation/Easing.h"
@@ -567,8 +568,9 @@ void CDoublePointArray::GetMotionPathPoint(CDoublePoint& out, const SMotionReque
         out = GetPointAt(g, pTangent);
         return;
     }
-    SFlattenedMotion local;
-    SFlattenedMotion& flat = r.m_pFlattened ? *r.m_pFlattened : local;
+    // A request without a kept flattening flattens into its own, made only then.
+    std::optional<SFlattenedMotion> local;
+    SFlattenedMotion& flat = r.m_pFlattened ? *r.m_pFlattened : local.emplace();
     if (flat.m_aLength.empty())
     {
         flat.m_polyline.RemoveAll();

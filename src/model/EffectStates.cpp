@@ -1,7 +1,9 @@
 #include "model/EffectStates.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 #include "foundation/Archive.h"
@@ -297,6 +299,13 @@ void UnwindOrientedAngles(double e0, double e1, double& o0, double& o1)
 
 namespace
 {
+// Whether two channels have the same easing, their amounts bit for bit: their progress is the same.
+bool SameChannelEasing(const SEffectEasing& easing, int a, int b)
+{
+    return std::bit_cast<uint64_t>(easing.m_aAmount[a]) == std::bit_cast<uint64_t>(easing.m_aAmount[b]) &&
+           easing.m_abEaseIn[a] == easing.m_abEaseIn[b] && easing.m_abEaseOut[a] == easing.m_abEaseOut[b];
+}
+
 // InterpolateEffectPlacement, with the flattened path kept in pFlattened when one is given.
 CMatrix3 PlacementAt(const SEffectEasing& easing, int nFrame, int nCount, const SEffectTransformStates& s,
                      const CDoublePoint& ptReference, const CDoublePointArray* pPath,
@@ -341,9 +350,14 @@ CMatrix3 PlacementAt(const SEffectEasing& easing, int nFrame, int nCount, const 
         p = lerp(p0, p1, easing.Progress(SEffectEasing::CHANNEL_POSITION, nFrame, nCount));
         tangent = p1 - p0;
     }
-    const CDoublePoint scales = lerp(s.m_ptStartScales, s.m_ptEndScales,
-                                     easing.Progress(SEffectEasing::CHANNEL_SCALE, nFrame, nCount));
-    const double tAngles = easing.Progress(SEffectEasing::CHANNEL_ANGLES, nFrame, nCount);
+    const double tScales = easing.Progress(SEffectEasing::CHANNEL_SCALE, nFrame, nCount);
+    const CDoublePoint scales = lerp(s.m_ptStartScales, s.m_ptEndScales, tScales);
+    // Progress is a function of the channel's easing alone: angles eased as the scales (most effects
+    // ease every channel alike) take the scales' progress.
+    const double tAngles =
+        SameChannelEasing(easing, SEffectEasing::CHANNEL_SCALE, SEffectEasing::CHANNEL_ANGLES)
+            ? tScales
+            : easing.Progress(SEffectEasing::CHANNEL_ANGLES, nFrame, nCount);
     CDoublePoint angles = lerp(a0, a1, tAngles);
     if (pOrient && pOrient->m_bOverride)
     {
