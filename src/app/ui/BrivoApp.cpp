@@ -54,6 +54,7 @@
 #include "ui/framework/app/SingleInstance.h"
 #include "ui/framework/app/WidgetMessageService.h"
 #include "ui/framework/dialogs/DoNotDisplayAgain.h"
+#include "ui/framework/dialogs/ReportWindow.h"
 
 namespace
 {
@@ -106,6 +107,9 @@ CBrivoApp::CBrivoApp(QObject* pParent)
     InstallComponentPasswords();
     // Pop-up text parameters are edited in the text pop-up.
     InstallParameterEditors();
+    // Change reports and the size report of File > Test > Report show in the report window: without
+    // it they came up as a message box, which a long report made taller than the screen.
+    InstallReportWindow();
     m_pAutoSaver = std::make_unique<CAutoSaver>(
         [this]
         {

@@ -691,6 +691,13 @@ bool CViewWnd::InvalidateObjectArea(CBrivoObj* pObject)
     // Anti-aliased edges, wide strokes and the selection handles reach a little past the bounds.
     constexpr int kMargin = 12;
     InvalidateModelArea(poly.boundingRect().toAlignedRect().adjusted(-kMargin, -kMargin, kMargin, kMargin));
+    // The round handle of the transform origin may have been dragged far outside the bounds: an undone
+    // move left it drawn where the move had put it, and missing where it is now.
+    const CDoublePoint origin =
+        m->TransformPoint(pSymbol->GetWorldMatrix(false).TransformPoint(pSymbol->GetTransformOrigin())) /
+        20.0;
+    const QPoint c = origin.ToPoint();
+    InvalidateModelArea(QRect(c, c).adjusted(-kMargin, -kMargin, kMargin, kMargin));
     return true;
 }
 

@@ -49,7 +49,8 @@ enum : int
     kMovieHelp = 33173,
     kShowAdvancedActions = 33702,
     kComponentTool = 33194,
-    kToolsPanel = 33372
+    kToolsPanel = 33372,
+    kTestReport = 33102
 };
 
 void AllowComponentAuthoring(bool bAllow)
@@ -271,6 +272,24 @@ TEST_F(FrameMovieCommandsTest, MovieHelpOpensTheHelpFileBesideTheMovie)
     ASSERT_TRUE(Frame()->SendCommand(kMovieHelp));
     EXPECT_EQ(aOpened, QStringList{Path("helped.chm")});
     SetShellPlatform({});
+}
+
+// File > Test > Report shows the size report of the generated movie in the report window (a message
+// box holding the whole report grew taller than the screen, its OK button out of reach).
+TEST_F(FrameMovieCommandsTest, TheSizeReportShowsInTheReportWindow)
+{
+    ASSERT_TRUE(Start());
+    CSymbolObj* pScene = AsSymbol(Active()->GetDocObj()->GetFirstSelectedChild());
+    ASSERT_NE(pScene, nullptr);
+    pScene->AddRectangleShape(0, 0, 2000, 1000, false, false);
+    m_messages.m_aMessages.clear();
+    ASSERT_TRUE(Frame()->SendCommand(kTestReport));
+    EXPECT_TRUE(m_messages.m_aMessages.empty());
+    CDetailsDlg* pReport = FindReportWindow();
+    ASSERT_NE(pReport, nullptr);
+    EXPECT_TRUE(pReport->windowTitle().startsWith(QStringLiteral("Size Report for ")))
+        << pReport->windowTitle().toStdString();
+    EXPECT_NE(ReportText().find("- Frame Lengths"), std::string::npos) << ReportText();
 }
 
 // The Update Content tools refuse while a movie the user works on is open, and report what became of

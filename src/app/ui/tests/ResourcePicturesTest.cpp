@@ -39,6 +39,7 @@
 #include "ui/framework/controls/DropdownPickers.h"
 #include "ui/framework/controls/FlatButton.h"
 #include "ui/framework/dialogs/ControlId.h"
+#include "ui/framework/dialogs/ReportWindow.h"
 
 namespace
 {
@@ -426,14 +427,17 @@ TEST_F(ResourcePicturesInFrame, TheViewsTabRowButtonsShowTheirOwnPictureInEachSt
     EXPECT_TRUE(
         pReport->toolTip().startsWith(u"This movie has been modified so that it functions correctly."));
     check(pReport, {760, 761, 762});
-    m_messages.m_aMessages.clear();
+    // The click shows the change report in the report window.
     pReport->click();
-    for (int i = 0; i < 10 && m_messages.m_aMessages.empty(); ++i)
+    for (int i = 0; i < 10 && !FindReportWindow(); ++i)
     {
         QCoreApplication::processEvents();
     }
-    ASSERT_EQ(m_messages.m_aMessages.size(), 1u);
-    EXPECT_TRUE(m_messages.m_aMessages[0].contains(u"Renamed '1 bad' to '_1_bad'"));
+    CDetailsDlg* pWindow = FindReportWindow();
+    ASSERT_NE(pWindow, nullptr);
+    EXPECT_TRUE(pWindow->GetText().contains(u"Renamed '1 bad' to '_1_bad'"))
+        << pWindow->GetText().toStdString();
+    CloseReportWindow();
 }
 
 TEST_F(ResourcePicturesInFrame, ObjectPanelShowsTheKindPictureOfTheSelection)

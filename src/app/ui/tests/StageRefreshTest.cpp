@@ -147,6 +147,37 @@ TEST_F(StageRefreshTest, AMoveATintAndTheirUndoDrawOnlyTheObjectsArea)
     ExpectReloads(1);
 }
 
+// A's transform origin (its round handle) dragged far to the right of A: a move and its undo draw the
+// handle's place before and after as well, or the stage kept the handle where the move had put it.
+TEST_F(StageRefreshTest, AMoveAndItsUndoDrawTheTransformOriginOutsideTheBounds)
+{
+    const auto originOfA = [this]
+    {
+        const CDoublePoint p = Stage()->GetViewMatrix()->TransformPoint(
+            m_pA->GetWorldMatrix(false).TransformPoint(m_pA->GetTransformOrigin()));
+        return QPoint(int(p.x / 20), int(p.y / 20));
+    };
+    m_pA->SetTransformAnchor(0);
+    m_pA->SetTransformOrigin(m_pA->GetBounds(0, true, false).GetCenter() + CDoublePoint(1600, 0));
+    const QPoint before = originOfA();
+    ASSERT_FALSE(AreaOfA().adjusted(-12, -12, 12, 12).contains(before));
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    QCoreApplication::sendEvent(Stage()->viewport(), &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Right, Qt::NoModifier);
+    QCoreApplication::sendEvent(Stage()->viewport(), &release);
+    const QPoint moved = originOfA();
+    ASSERT_GT(moved.x(), before.x()) << "the key moved A";
+    Settle();
+    ExpectOnePartialRender(QRect(before, before) | QRect(moved, moved));
+
+    ASSERT_TRUE(Frame()->SendCommand(ID_EDIT_UNDO));
+    m_pA = AsSymbol(m_pScene->GetChildren().GetHead()) == m_pB ? AsSymbol(m_pScene->GetChildren().GetTail())
+                                                               : AsSymbol(m_pScene->GetChildren().GetHead());
+    ASSERT_EQ(originOfA(), before);
+    Settle();
+    ExpectOnePartialRender(QRect(before, before) | QRect(moved, moved));
+}
+
 TEST_F(StageRefreshTest, ABatchOfEditsRefreshesOnceAtItsEnd)
 {
     {

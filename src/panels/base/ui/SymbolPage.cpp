@@ -14,6 +14,7 @@
 #include "document/DocObj.h"
 #include "foundation/StringTable.h"
 #include "model/DocUpdateScope.h"
+#include "model/ModelServices.h"
 #include "model/symbol/SymbolObj.h"
 #include "panels/base/StringIds.h"
 #include "panels/base/ui/ApplyTriggers.h"
@@ -616,6 +617,12 @@ CBrivoObj* CSymbolPage::ApplyToObject(CBrivoObj* pFirst, CBrivoObj* pTarget)
         }
     }
     pTarget->Invalidate();
+    // The Outline and the other object trees label a named object by its name: without this notice they
+    // kept showing the old label (or the kind of an unnamed one) until something rebuilt them.
+    if (bName || bLink)
+    {
+        OutlineTrees().UpdateObjectInAllTrees(pTarget);
+    }
     return pFirst;
 }
 

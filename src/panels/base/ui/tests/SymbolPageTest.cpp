@@ -1,6 +1,8 @@
 // The symbol page base: the header row, one undo step for the selection, protected values, locks.
 #include "panels/base/ui/SymbolPage.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QTest>
@@ -9,6 +11,7 @@
 
 #include "PageHostTestSupport.h"
 #include "PanelTestSupport.h"
+#include "model/ModelServices.h"
 
 using namespace bztest_panels;
 
@@ -76,6 +79,33 @@ TEST(CSymbolPage, ANameTypedWithThreeSelectedGoesToAllUnderOneStepOnTheirContain
     }
     EXPECT_EQ(f.movie.UndoCount(), nSteps + 1);
     EXPECT_EQ(f.movie.UndoText(), QStringLiteral("Changes to ") + f.movie.pScene->GetInstanceName());
+}
+
+// The trees label a named object by its name: a rename from the page tells them to refresh the row of
+// every renamed object, and an unchanged name tells them nothing.
+TEST(CSymbolPage, ARenameRefreshesTheRenamedRowsInTheTrees)
+{
+    struct CRecordingTrees : IOutlineTrees
+    {
+        void UpdateObjectInAllTrees(CBrivoObj* p) override { aUpdated.push_back(p); }
+        std::vector<CBrivoObj*> aUpdated;
+    } trees;
+    SPageFixture f;
+    f.movie.Select({f.a, f.b});
+    f.Show();
+    IOutlineTrees* pOld = SetOutlineTrees(&trees);
+    QTest::keyClick(f.pPage->GetNameEdit(), Qt::Key_Return);
+    const std::vector<CBrivoObj*> aUnchanged = trees.aUpdated;
+    f.TypeName(QStringLiteral("ball"));
+    SetOutlineTrees(pOld);
+    EXPECT_TRUE(aUnchanged.empty());
+    for (CBrivoObj* p : {static_cast<CBrivoObj*>(f.a), static_cast<CBrivoObj*>(f.b)})
+    {
+        SCOPED_TRACE(p->GetName().toStdString());
+        EXPECT_TRUE(p->GetName().startsWith(QStringLiteral("ball")));
+        EXPECT_NE(std::find(trees.aUpdated.begin(), trees.aUpdated.end(), p), trees.aUpdated.end());
+    }
+    EXPECT_EQ(std::find(trees.aUpdated.begin(), trees.aUpdated.end(), f.c), trees.aUpdated.end());
 }
 
 TEST(CSymbolPage, UnchangedValuesWriteNothingAndRecordNoStep)
