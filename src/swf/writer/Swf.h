@@ -580,12 +580,25 @@ public:
     // Patches the length of the last action when its code is 0x80 or above.
     void EndAction();
     // Closes an open Push and writes the pending debug-resolve and SetTarget actions. Runs before every
-    // action and mostly finds nothing waiting, so that test is inline.
+    // action and mostly finds nothing waiting but an open Push, so that test and the Push's close are
+    // inline.
     int FlushPendingActions()
     {
-        const bool bNothing = !m_act.bPushOpen && !m_act.bTargetPending &&
-                              (m_act.nDebugResolveDepth > 0) == m_act.bDebugResolveOn;
-        return !m_bActive || bNothing ? 0 : FlushWaitingActions();
+        if (!m_bActive)
+        {
+            return 0;
+        }
+        if (m_act.bTargetPending || (m_act.nDebugResolveDepth > 0) != m_act.bDebugResolveOn)
+        {
+            return FlushWaitingActions();
+        }
+        if (m_act.bPushOpen)
+        {
+            m_act.bPushOpen = false;
+            SplitOverlongPush();
+            EndAction();
+        }
+        return 0;
     }
     int FlushWaitingActions();
     // Flushes and unwinds the target stack at the end of a block.
