@@ -44,6 +44,21 @@ TEST(CSwfActions, WritesPushesOfEachTypeAndVersion)
         {"SWF 6: a, b, a gives a pool of two", 6,
          [](CSwf& s) { Pooled(s, [](CSwf& t) { t.PushString(kA), t.PushString(kB), t.PushString(kA); }); },
          "88 06 00 02 00 61 00 62 00  96 06 00 08 00 08 01 08 00  00"},
+        {"SWF 6: a text pushed again, from the same storage or equal storage of its own, keeps its entry", 6,
+         [](CSwf& s)
+         {
+             Pooled(s,
+                    [](CSwf& t)
+                    {
+                        const QString strName = QString::fromLatin1("x1"); // texts with storage of their own
+                        const QString strShared = strName;
+                        const QString strApart = QString::fromLatin1("x1");
+                        const QString strOther = QString::fromLatin1("y");
+                        t.PushString(strName), t.PushString(strOther), t.PushString(strShared);
+                        t.PushString(strApart), t.PushString(strOther);
+                    });
+         },
+         "88 07 00 02 00 78 31 00 79 00  96 0A 00 08 00 08 01 08 00 08 00 08 01  00"},
         {"SWF 6: a block without strings gets no pool", 6,
          [](CSwf& s) { Pooled(s, [](CSwf& t) { t.PushInteger(1), t.EmitPop(); }); },
          "96 05 00 07 01 00 00 00 17 00"},

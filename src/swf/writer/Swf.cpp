@@ -145,6 +145,7 @@ void CSwf::Initialise(ISwfMovieSource* pDocument, CBrivoObj* pFirst, CBrivoObj* 
     m_nGenerationId = ++s_nLastGenerationId;
     m_act = SSwfActionState();
     m_pools.clear();
+    m_pCurrentPool = nullptr;
     m_spriteCode.clear();
     m_nCurrentPoolKey = kMainPoolKey;
 

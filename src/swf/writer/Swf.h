@@ -580,12 +580,25 @@ public:
     // Patches the length of the last action when its code is 0x80 or above.
     void EndAction();
     // Closes an open Push and writes the pending debug-resolve and SetTarget actions. Runs before every
-    // action and mostly finds nothing waiting, so that test is inline.
+    // action and mostly finds nothing waiting but an open Push, so that test and the Push's close are
+    // inline.
     int FlushPendingActions()
     {
-        const bool bNothing = !m_act.bPushOpen && !m_act.bTargetPending &&
-                              (m_act.nDebugResolveDepth > 0) == m_act.bDebugResolveOn;
-        return !m_bActive || bNothing ? 0 : FlushWaitingActions();
+        if (!m_bActive)
+        {
+            return 0;
+        }
+        if (m_act.bTargetPending || (m_act.nDebugResolveDepth > 0) != m_act.bDebugResolveOn)
+        {
+            return FlushWaitingActions();
+        }
+        if (m_act.bPushOpen)
+        {
+            m_act.bPushOpen = false;
+            SplitOverlongPush();
+            EndAction();
+        }
+        return 0;
     }
     int FlushWaitingActions();
     // Flushes and unwinds the target stack at the end of a block.
@@ -921,8 +934,21 @@ protected:
     void ClosePushValue();
     // Keeps the open Push within its length field: when its values pass kMaxActionLength bytes, the last
     // one moves into a Push of its own (a player runs consecutive Pushes as one). A value that alone is
-    // too long for any Push cannot be written and marks the action overflow.
-    void SplitOverlongPush();
+    // too long for any Push cannot be written and marks the action overflow. It runs for every value
+    // pushed and before every action while a Push is open, and mostly finds the Push short: that test
+    // is inline.
+    void SplitOverlongPush()
+    {
+        const uint32_t nField = m_act.nLengthFieldPos;
+        if (!m_bActive ||
+            (m_nPendingBits == 0 && nField != 0 && m_pCur->GetLength() - nField - 2 <= kMaxActionLength))
+        {
+            return;
+        }
+        SplitPushAtLastValue();
+    }
+    // The whole check again, and the split.
+    void SplitPushAtLastValue();
     int EmitActionWithByte(uint8_t nCode, uint32_t nByte);
     uint32_t EmitBranchAction(uint8_t nCode);
     void PatchCodeSize(uint32_t nSizeField);
@@ -975,6 +1001,17 @@ protected:
         uint32_t nBytes = 2; // the ConstantPool action's body: the count, then each text and its end byte
         std::vector<QString> aStrings;
         QHash<QString, int> index;
+        // The texts looked up last, one slot per storage address: a script pushes the same name's
+        // text (shared by the lexer's interned words) many times over, and an equal address and
+        // length answer without hashing and comparing it. The slot holds a reference, so the
+        // storage stays alive and unchanged while it is there. Made on the first lookup.
+        struct SRecentText
+        {
+            QString str;
+            int nIndex = -1;
+        };
+        std::vector<SRecentText> aRecent;
+        SRecentText* RecentSlot(const QString& str);
     };
     struct SSpriteCode
     {
@@ -1088,6 +1125,9 @@ protected:
     // BeginConstantPoolBlock's pool, found or made with one search of m_pools.
     SConstantPool& ConstantPoolBlock(int nKey);
     int m_nCurrentPoolKey = kMainPoolKey;
+    // The pool of m_nCurrentPoolKey once ConstantPoolBlock found or made it, so that the pushes of a
+    // block, which all go to it, skip the search; null again whenever a pool leaves m_pools.
+    SConstantPool* m_pCurrentPool = nullptr;
     std::map<uint16_t, SSpriteCode> m_spriteCode;
     std::vector<std::optional<SConstantPool>> m_aSavedDeferredPools; // one per open sprite definition
     uint64_t m_nSpriteCodeOrder = 0;

@@ -150,6 +150,10 @@ int CSwf::BeginConstantPoolBlock(int nKey)
 
 CSwf::SConstantPool& CSwf::ConstantPoolBlock(int nKey)
 {
+    if (m_pCurrentPool != nullptr && nKey == m_nCurrentPoolKey)
+    {
+        return *m_pCurrentPool;
+    }
     auto itPool = m_pools.find(nKey);
     if (itPool == m_pools.end())
     {
@@ -160,6 +164,7 @@ CSwf::SConstantPool& CSwf::ConstantPoolBlock(int nKey)
             m_act.bPushOpen && m_act.nLengthFieldPos > 0 ? m_act.nPushRunStart : m_pCur->GetLength();
     }
     m_nCurrentPoolKey = nKey;
+    m_pCurrentPool = &itPool->second;
     return itPool->second;
 }
 
@@ -170,9 +175,18 @@ int CSwf::AddToConstantPool(const QString& str, int nKey)
         return -1;
     }
     SConstantPool& pool = ConstantPoolBlock(nKey);
+    SConstantPool::SRecentText* pSlot = pool.RecentSlot(str);
+    if (pSlot != nullptr && pSlot->str.constData() == str.constData() && pSlot->str.size() == str.size())
+    {
+        return pSlot->nIndex;
+    }
     const auto it = pool.index.constFind(str);
     if (it != pool.index.constEnd())
     {
+        if (pSlot != nullptr)
+        {
+            *pSlot = {str, it.value()};
+        }
         return it.value();
     }
     // The pool is one action: past its length field, or its 16-bit count, further texts are pushed as
@@ -186,7 +200,29 @@ int CSwf::AddToConstantPool(const QString& str, int nKey)
     const int nIndex = int(pool.aStrings.size());
     pool.aStrings.push_back(str);
     pool.index.insert(str, nIndex);
+    if (pSlot != nullptr)
+    {
+        *pSlot = {str, nIndex};
+    }
     return nIndex;
+}
+
+CSwf::SConstantPool::SRecentText* CSwf::SConstantPool::RecentSlot(const QString& str)
+{
+    // A text without storage of its own (empty, or raw data over someone else's characters) has no
+    // address the slot could keep alive.
+    if (!str.data_ptr().isMutable())
+    {
+        return nullptr;
+    }
+    constexpr int kRecentBits = 10;
+    if (aRecent.empty())
+    {
+        aRecent.resize(size_t(1) << kRecentBits);
+    }
+    constexpr uint64_t kGolden = 0x9E3779B97F4A7C15ULL; // Fibonacci hashing spreads the addresses
+    const uint64_t nAddress = uint64_t(reinterpret_cast<uintptr_t>(str.constData())) >> 3;
+    return &aRecent[size_t((nAddress * kGolden) >> (64 - kRecentBits))];
 }
 
 void CSwf::WriteConstantPool(int nKey)
@@ -211,14 +247,20 @@ void CSwf::WriteConstantPool(int nKey)
     const uint32_t nStart = std::min(pool.nStart, nPoolAt);
     if (nStart < nPoolAt)
     {
+        // The pool's bytes aside, the code moved up behind where they go, then the pool in front:
+        // one move of the code instead of a rotation, which costs several instructions per byte of
+        // a block that for a long script runs to megabytes.
         uint8_t* p = m_pCur->m_pData;
-        std::rotate(p + nStart, p + nPoolAt, p + nEnd);
+        const std::vector<uint8_t> poolBytes(p + nPoolAt, p + nEnd);
+        std::memmove(p + nStart + poolBytes.size(), p + nStart, nPoolAt - nStart);
+        std::memcpy(p + nStart, poolBytes.data(), poolBytes.size());
     }
 }
 
 void CSwf::DropConstantPool(int nKey)
 {
     m_pools.erase(nKey);
+    m_pCurrentPool = nullptr;
     m_nCurrentPoolKey = kMainPoolKey;
 }
 
@@ -300,6 +342,7 @@ void CSwf::PushDeferredCode()
     m_aSavedDeferredPools.push_back(it == m_pools.end() ? std::nullopt
                                                         : std::optional<SConstantPool>(it->second));
     m_pools.erase(kDeferredPoolKey);
+    m_pCurrentPool = nullptr;
 }
 
 void CSwf::PopDeferredCode()
@@ -308,6 +351,7 @@ void CSwf::PopDeferredCode()
     if (!m_aSavedDeferredPools.empty())
     {
         m_pools.erase(kDeferredPoolKey);
+        m_pCurrentPool = nullptr;
         if (m_aSavedDeferredPools.back())
         {
             m_pools[kDeferredPoolKey] = *m_aSavedDeferredPools.back();

@@ -76,7 +76,7 @@ int CSwf::OpenPushValue(uint8_t nType)
     return n;
 }
 
-void CSwf::SplitOverlongPush()
+void CSwf::SplitPushAtLastValue()
 {
     if (!m_bActive)
     {

@@ -253,6 +253,24 @@ int CSwf::EmitSimpleAction(uint8_t nCode)
 
 // ---- Paths ----
 
+namespace
+{
+// The position of the last of ':', '/' and '.', in one pass from the end; -1 when there is none.
+qsizetype LastPathSeparator(const QString& str)
+{
+    qsizetype n = str.size() - 1;
+    for (const QChar* p = str.constData(); n >= 0; --n)
+    {
+        const char16_t c = p[n].unicode();
+        if (c == u':' || c == u'/' || c == u'.')
+        {
+            break;
+        }
+    }
+    return n;
+}
+} // namespace
+
 void CSwf::SplitVariablePath(QString& strObject, QString& strMember, bool bResolveAliases) const
 {
     if (strMember.isEmpty())
@@ -260,16 +278,7 @@ void CSwf::SplitVariablePath(QString& strObject, QString& strMember, bool bResol
         strMember = strObject;
         strObject.clear();
     }
-    // The last of ':', '/' and '.', in one pass from the end.
-    qsizetype nSeparator = strMember.size() - 1;
-    for (const QChar* p = strMember.constData(); nSeparator >= 0; --nSeparator)
-    {
-        const char16_t c = p[nSeparator].unicode();
-        if (c == u':' || c == u'/' || c == u'.')
-        {
-            break;
-        }
-    }
+    const qsizetype nSeparator = LastPathSeparator(strMember);
     if (nSeparator >= 0)
     {
         if (!strObject.isEmpty() && !strObject.endsWith(u'/') && !strObject.endsWith(u'.'))
@@ -355,6 +364,12 @@ QString CSwf::CharacterIdName(uint16_t nId)
 
 int CSwf::PushVariablePath(const QString& strMember, const QString& strObject)
 {
+    // Most reads and writes name a plain variable of the current target, which resolves to itself:
+    // pushed as it is, without the copies of splitting and joining it.
+    if (strObject.isEmpty() && m_act.aAliasNames.empty() && LastPathSeparator(strMember) < 0)
+    {
+        return PushString(strMember);
+    }
     return PushString(ResolveVariablePath(strObject, strMember, true));
 }
 
