@@ -3,6 +3,8 @@
 #include <cassert>
 #include <cstddef>
 
+#include "foundation/RecordPool.h"
+
 // A position in a CPointerList: it stays valid while other elements are inserted or removed, so
 // selections and notifications can name list elements by it. Null means no element.
 struct SListPosition
@@ -11,7 +13,9 @@ struct SListPosition
 using POSITION = SListPosition*;
 
 // Ordered list of pointers with stable positions, in the manner of the MFC pointer lists that the
-// movie tree uses for children, selections and instances. Head is the front.
+// movie tree uses for children, selections and instances. Head is the front. The nodes live in the
+// record pool: an imported movie adds tens of thousands of children one by one, and each node taken
+// from the general heap had cost over a hundred instructions once the heap was fragmented.
 template <typename T>
 class CPointerList
 {
@@ -124,6 +128,9 @@ public:
 private:
     struct SNode : SListPosition
     {
+        static void* operator new(size_t nBytes) { return recordpool::Allocate(nBytes); }
+        static void operator delete(void* p, size_t nBytes) noexcept { recordpool::Free(p, nBytes); }
+
         SNode* pPrev;
         SNode* pNext;
         T data;

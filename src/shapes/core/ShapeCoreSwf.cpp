@@ -727,7 +727,17 @@ bool CShapeCore::ReadFromSwf(CSwfArchive& ar)
             }
             else
             {
-                ((w >> 56) & 1 ? dy : dx) = CSwfBitCursor::SField(w, 8, n);
+                // Assigned by value: a reference chosen between the two would keep both in memory
+                // for the whole loop.
+                const int32_t v = CSwfBitCursor::SField(w, 8, n);
+                if ((w >> 56) & 1)
+                {
+                    dy = v;
+                }
+                else
+                {
+                    dx = v;
+                }
                 bits.Skip(8 + n);
             }
         }
@@ -769,15 +779,24 @@ bool CShapeCore::ReadFromSwf(CSwfArchive& ar)
                 }
                 continue;
             }
-            uint32_t nBits = 0;
-            bOk = bits.ReadUBits(bStraight, 1) && bits.ReadUBits(nBits, 4);
+            // Read into fields of their own: the loop's values stay out of reach of the archive's
+            // reads, which take their destination by reference.
+            uint32_t nStraight = 0, nBits = 0;
+            bOk = bits.ReadUBits(nStraight, 1) && bits.ReadUBits(nBits, 4);
+            bStraight = nStraight;
             const int n = int(nBits) + 2;
             if (bOk && bStraight)
             {
                 uint32_t bGeneral = 0, bVertical = 0;
+                int32_t v = 0;
                 bOk = bits.ReadUBits(bGeneral, 1) &&
                       (bGeneral ? (bits.ReadSBits(dx, n) && bits.ReadSBits(dy, n))
-                                : (bits.ReadUBits(bVertical, 1) && bits.ReadSBits(bVertical ? dy : dx, n)));
+                                : (bits.ReadUBits(bVertical, 1) && bits.ReadSBits(v, n)));
+                if (!bGeneral)
+                {
+                    dx = bVertical ? 0 : v;
+                    dy = bVertical ? v : 0;
+                }
             }
             else if (bOk)
             {
