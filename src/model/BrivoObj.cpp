@@ -172,8 +172,43 @@ bool CBrivoObj::HasComponentValues() const
 
 void CBrivoObj::SetParameterChanged(const QString& strName, const CKVValue& lastValue)
 {
-    m_strParameterChanged = strName;
-    m_pParameterLastValue = std::make_unique<CKVValue>(lastValue);
+    SRareRecord& rare = EditRare();
+    rare.strParameterChanged = strName;
+    rare.pParameterLastValue = std::make_unique<CKVValue>(lastValue);
+}
+
+const CBrivoObj::SRareRecord& CBrivoObj::Rare() const
+{
+    static const SRareRecord kNone;
+    return m_pRare ? *m_pRare : kNone;
+}
+
+CBrivoObj::SRareRecord& CBrivoObj::EditRare()
+{
+    if (!m_pRare)
+    {
+        m_pRare = std::make_unique<SRareRecord>();
+    }
+    return *m_pRare;
+}
+
+void CBrivoObj::ClearSourceFile()
+{
+    if (m_pRare)
+    {
+        m_pRare->strSourceFileName.clear();
+        m_pRare->strSourceFolder.clear();
+        m_pRare->nSourceFolderKind = 0;
+    }
+}
+
+void CBrivoObj::ClearParameterChanged()
+{
+    if (m_pRare)
+    {
+        m_pRare->strParameterChanged.clear();
+        m_pRare->pParameterLastValue.reset();
+    }
 }
 
 int CBrivoObj::DrawIcon(int)

@@ -299,9 +299,9 @@ public:
     void SetSourceFolder(const QString& strFolder);
     QString GetSourceFolder() const;
     QString GetSourcePath() const;
-    QString GetSourceFileName() const { return m_strSourceFileName; }
-    QString GetSourceFolderRaw() const { return m_strSourceFolder; }
-    int GetSourceFolderKind() const { return m_nSourceFolderKind; }
+    QString GetSourceFileName() const { return Rare().strSourceFileName; }
+    QString GetSourceFolderRaw() const { return Rare().strSourceFolder; }
+    int GetSourceFolderKind() const { return Rare().nSourceFolderKind; }
 
     // ---- Shared resources (each walk answers for the node's subtree) ----
     virtual bool UsesBitmap(const BitmapHandle& h) const;
@@ -397,7 +397,7 @@ public:
     bool HasComponentDefinition() const { return GetComponentDefinition().HasDefinition(); }
     bool HasComponentValues() const;
     bool HasComponentScriptFailed() const { return m_bComponentScriptFailed; }
-    QString GetParameterChanged() const { return m_strParameterChanged; }
+    QString GetParameterChanged() const { return Rare().strParameterChanged; }
     void SetParameterChanged(const QString& strName, const CKVValue& lastValue);
     virtual void ResetComponentDefinition();
     virtual void ClearDerivedArrays() {}
@@ -532,33 +532,46 @@ private:
     bool m_bBeingDeleted = false;
     bool m_bDeletingContents = false;
     bool m_bSerializing = false;
+    // The small members sit together: among the pointers each would take 8 bytes.
+    uint8_t m_nGuardBits = 0;
+    bool m_bComponentScriptFailed = false;
+    // True while neither this node nor any below it holds a cached document: moving such a subtree
+    // has nothing to forget, so wrapping a deep chain in one more group does not walk the chain.
+    mutable bool m_bNoCachedDocBelow = true;
     int m_nExpanded = 1;
+    int m_nCachedIconId = 0;
     QString m_strLibraryItemName;
     CBrivoObj* m_pLibraryItem = nullptr; // cache of the item found for the name; not owned
     CObjectList m_instances;             // not owned
     CBrivoObj* m_pInstanceOf = nullptr;  // the item whose instances list holds this node
     CObjectList m_children;              // owned
     CPosList m_selection;
-    uint8_t m_nGuardBits = 0;
     uint64_t m_nKey = 0;
     CBrivoObj* m_pParent = nullptr;
     mutable CMovieDocument* m_pCachedDocObj = nullptr; // null: not known yet
-    // True while neither this node nor any below it holds a cached document: moving such a subtree
-    // has nothing to forget, so wrapping a deep chain in one more group does not walk the chain.
-    mutable bool m_bNoCachedDocBelow = true;
-    mutable POSITION m_cachedPosition = nullptr; // null: not known yet
+    mutable POSITION m_cachedPosition = nullptr;       // null: not known yet
     UObjectId m_objectId;
-    QString m_strParameterChanged;
-    std::unique_ptr<CKVValue> m_pParameterLastValue; // null until a parameter changes
     // Most nodes have no component definition: it is made on the first edit.
     std::unique_ptr<CComponentDefinition> m_pComponent;
-    bool m_bComponentScriptFailed = false;
     std::vector<uint8_t> m_aCachedTagBytes;
     QString m_strName;
-    int m_nCachedIconId = 0;
-    QString m_strSourceFileName;
-    QString m_strSourceFolder;
-    int m_nSourceFolderKind = 0;
+    // The source file and the parameter a component's script last changed: few nodes have either,
+    // so they sit in a block made on first use (an imported movie of 20,000 objects makes over
+    // 100,000 effect nodes, each of which carried 88 bytes of empty strings and pointers).
+    struct SRareRecord
+    {
+        QString strSourceFileName;
+        QString strSourceFolder;
+        int nSourceFolderKind = 0;
+        QString strParameterChanged;
+        std::unique_ptr<CKVValue> pParameterLastValue; // null until a parameter changes
+    };
+    // The block, or an empty one when there is none.
+    const SRareRecord& Rare() const;
+    SRareRecord& EditRare();
+    void ClearSourceFile();
+    void ClearParameterChanged();
+    std::unique_ptr<SRareRecord> m_pRare; // null: none of them set
     KVObjectHandle m_scriptObject;
     KVObjectHandle m_componentScope;
 };

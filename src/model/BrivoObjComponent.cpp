@@ -278,23 +278,21 @@ void CBrivoObj::ApplyChangedParameters()
     const bool bProgressWasOpen = ProgressWindow().IsOpen();
     CKVScope scope;
     InitNodeScope(scope, this);
-    const QString strKept = m_strParameterChanged;
+    const QString strKept = Rare().strParameterChanged;
     QStringList aChanged;
     GetComponentScope().Get()->GetChangedNames(aChanged);
     ApplyComponent(scope);
     InvalidateCaches();
-    m_strParameterChanged.clear();
-    m_pParameterLastValue.reset();
+    ClearParameterChanged();
     for (const QString& strName : aChanged)
     {
         if (strName != strKept)
         {
-            m_strParameterChanged = strName;
+            EditRare().strParameterChanged = strName;
             ApplyComponent(scope);
         }
     }
-    m_strParameterChanged.clear();
-    m_pParameterLastValue.reset();
+    ClearParameterChanged();
     GetComponentScope().Get()->ClearChangedNames();
     if (ProgressWindow().IsOpen() && !bProgressWasOpen)
     {

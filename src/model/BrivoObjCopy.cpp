@@ -22,12 +22,21 @@ void CBrivoObj::CopyFrom(const CBrivoObj& source)
     SetNameRaw(source.GetName());
     m_nExpanded = source.m_nExpanded;
     SetLibraryItemName(source.m_strLibraryItemName);
-    m_strParameterChanged = source.m_strParameterChanged;
-    m_pParameterLastValue =
-        source.m_pParameterLastValue ? std::make_unique<CKVValue>(*source.m_pParameterLastValue) : nullptr;
-    m_strSourceFileName = source.m_strSourceFileName;
-    m_strSourceFolder = source.m_strSourceFolder;
-    m_nSourceFolderKind = source.m_nSourceFolderKind;
+    if (source.m_pRare)
+    {
+        const SRareRecord& from = *source.m_pRare;
+        SRareRecord& rare = EditRare();
+        rare.strParameterChanged = from.strParameterChanged;
+        rare.pParameterLastValue =
+            from.pParameterLastValue ? std::make_unique<CKVValue>(*from.pParameterLastValue) : nullptr;
+        rare.strSourceFileName = from.strSourceFileName;
+        rare.strSourceFolder = from.strSourceFolder;
+        rare.nSourceFolderKind = from.nSourceFolderKind;
+    }
+    else
+    {
+        m_pRare.reset();
+    }
     // The fourteen scripts and the eighteen arrays.
     if (source.m_pComponent)
     {
@@ -59,9 +68,10 @@ bool CBrivoObj::IsEqual(const CBrivoObj* pOther) const
     {
         return false;
     }
-    if (m_strSourceFileName != pOther->m_strSourceFileName ||
-        m_strSourceFolder != pOther->m_strSourceFolder ||
-        m_nSourceFolderKind != pOther->m_nSourceFolderKind ||
+    const SRareRecord& rare = Rare();
+    const SRareRecord& other = pOther->Rare();
+    if (rare.strSourceFileName != other.strSourceFileName || rare.strSourceFolder != other.strSourceFolder ||
+        rare.nSourceFolderKind != other.nSourceFolderKind ||
         !GetComponentDefinition().IsEqualForComparison(pOther->GetComponentDefinition()))
     {
         return false;
@@ -116,11 +126,7 @@ void CBrivoObj::ResetContents(bool bReleaseScriptObjects)
     m_cachedPosition = nullptr;
     m_pCachedDocObj = nullptr;
     m_nExpanded = 1;
-    m_strParameterChanged.clear();
-    m_pParameterLastValue.reset();
-    m_strSourceFileName.clear();
-    m_strSourceFolder.clear();
-    m_nSourceFolderKind = 0;
+    m_pRare.reset();
     ResetComponentDefinition();
     if (bReleaseScriptObjects)
     {

@@ -178,20 +178,24 @@ void CBrivoObj::SetSourceFile(const QString& strPath)
 {
     const QString strNormal = ToPlatformPath(strPath);
     const qsizetype nSlash = strNormal.lastIndexOf(u'/');
-    m_strSourceFileName = strNormal.mid(nSlash + 1);
+    EditRare().strSourceFileName = strNormal.mid(nSlash + 1);
     SetSourceFolder(nSlash >= 0 ? strNormal.left(nSlash + 1) : QString());
 }
 
 void CBrivoObj::SetSourceFolder(const QString& strFolder)
 {
-    m_strSourceFolder.clear();
-    m_nSourceFolderKind = 0;
+    if (m_pRare)
+    {
+        m_pRare->strSourceFolder.clear();
+        m_pRare->nSourceFolderKind = 0;
+    }
     if (strFolder.isEmpty())
     {
         return;
     }
     const QString strPath = AppendBackslash(strFolder);
-    m_strSourceFolder = strPath;
+    SRareRecord& rare = EditRare();
+    rare.strSourceFolder = strPath;
     // The folders in effect are tried before the program-supplied ones, the program folder last.
     for (int nKind = 21; nKind >= 1; --nKind)
     {
@@ -204,8 +208,8 @@ void CBrivoObj::SetSourceFolder(const QString& strFolder)
         if (strNormalBase.size() <= strPath.size() &&
             strPath.left(strNormalBase.size()).compare(strNormalBase, Qt::CaseInsensitive) == 0)
         {
-            m_strSourceFolder = strPath.mid(strNormalBase.size());
-            m_nSourceFolderKind = nKind;
+            rare.strSourceFolder = strPath.mid(strNormalBase.size());
+            rare.nSourceFolderKind = nKind;
             return;
         }
     }
@@ -213,9 +217,10 @@ void CBrivoObj::SetSourceFolder(const QString& strFolder)
 
 QString CBrivoObj::GetSourceFolder() const
 {
-    const QString strBase = FolderLocations().GetBaseFolder(m_nSourceFolderKind);
-    return ToPlatformPath(strBase.isEmpty() ? m_strSourceFolder
-                                            : AppendBackslash(strBase) + m_strSourceFolder);
+    const SRareRecord& rare = Rare();
+    const QString strBase = FolderLocations().GetBaseFolder(rare.nSourceFolderKind);
+    return ToPlatformPath(strBase.isEmpty() ? rare.strSourceFolder
+                                            : AppendBackslash(strBase) + rare.strSourceFolder);
 }
 
 QString CBrivoObj::GetSourcePath() const
@@ -225,7 +230,7 @@ QString CBrivoObj::GetSourcePath() const
     {
         strFolder += u'/';
     }
-    return strFolder + m_strSourceFileName;
+    return strFolder + Rare().strSourceFileName;
 }
 
 // ---- Scenes by name ----

@@ -119,12 +119,13 @@ void CBrivoObj::StoreRecord(CArchive& ar, CMovieDocument* pDoc)
     {
         m_objectId.Serialize(ar);
     }
+    const SRareRecord& rare = Rare();
     const bool bSource =
-        !m_strSourceFileName.isEmpty() || !m_strSourceFolder.isEmpty() || m_nSourceFolderKind != 0;
+        !rare.strSourceFileName.isEmpty() || !rare.strSourceFolder.isEmpty() || rare.nSourceFolderKind != 0;
     ar << static_cast<uint32_t>((m_nExpanded ? kLocationExpanded : 0) | (bSource ? kLocationSource : 0));
     if (bSource)
     {
-        ar << m_strSourceFileName << m_strSourceFolder << static_cast<uint8_t>(m_nSourceFolderKind);
+        ar << rare.strSourceFileName << rare.strSourceFolder << static_cast<uint8_t>(rare.nSourceFolderKind);
     }
     if (!(nIdentity & kChildrenOmitted))
     {
@@ -257,9 +258,7 @@ void CBrivoObj::LoadRecord(CArchive& ar, CMovieDocument* pDoc)
             m_objectId.Renew();
         }
     }
-    m_strSourceFileName.clear();
-    m_strSourceFolder.clear();
-    m_nSourceFolderKind = 0;
+    ClearSourceFile();
     m_nExpanded = 1;
     if (v >= 5)
     {
@@ -269,8 +268,9 @@ void CBrivoObj::LoadRecord(CArchive& ar, CMovieDocument* pDoc)
         if (v >= 18 && (nLocation & kLocationSource))
         {
             uint8_t nKind = 0;
-            ar >> m_strSourceFileName >> m_strSourceFolder >> nKind;
-            m_nSourceFolderKind = v < 27 ? RenumberOldFolderKind(nKind) : nKind;
+            SRareRecord& loaded = EditRare();
+            ar >> loaded.strSourceFileName >> loaded.strSourceFolder >> nKind;
+            loaded.nSourceFolderKind = v < 27 ? RenumberOldFolderKind(nKind) : nKind;
         }
     }
     StageTools().EndGroupTransform();

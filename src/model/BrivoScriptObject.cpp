@@ -557,11 +557,12 @@ bool CBrivoObj::GetProperty(const QString& strName, CKVValue& value, bool bFlag)
     }
     else if (strName == u"parameterChanged")
     {
-        value = CKVValue(m_strParameterChanged);
+        value = CKVValue(Rare().strParameterChanged);
     }
     else if (strName == u"parameterLastValue")
     {
-        value = m_pParameterLastValue ? *m_pParameterLastValue : CKVValue();
+        const CBrivoObj::SRareRecord& rare = Rare();
+        value = rare.pParameterLastValue ? *rare.pParameterLastValue : CKVValue();
     }
     else if (strName == u"parameters" || strName == u"properties")
     {

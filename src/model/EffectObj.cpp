@@ -1,6 +1,7 @@
 #include "EffectObj.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <utility>
 
@@ -269,6 +270,31 @@ CColorTransform ColorOfState(const SEffectState& s)
     return ComputeEffectStartColor(s, CColorTransform(), CColorTransform());
 }
 } // namespace
+
+bool CEffectStatePlacements::SameLinearPart(const SEffectState& s) const
+{
+    const auto same = [](double a, double b)
+    { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); };
+    return m_bKept && s.m_nScaleMode == m_kept.m_nScaleMode && s.m_nAngleMode == m_kept.m_nAngleMode &&
+           same(s.m_ptScale.x, m_kept.m_ptScale.x) && same(s.m_ptScale.y, m_kept.m_ptScale.y) &&
+           same(s.m_ptAngles.x, m_kept.m_ptAngles.x) && same(s.m_ptAngles.y, m_kept.m_ptAngles.y);
+}
+
+const CMatrix3& CEffectStatePlacements::Of(const SEffectState& s)
+{
+    if (SameLinearPart(s))
+    {
+        m_matrix.SetTranslation(PositionOfState(s));
+        return m_matrix;
+    }
+    m_matrix = MatrixOfState(s);
+    m_kept.m_nScaleMode = s.m_nScaleMode;
+    m_kept.m_nAngleMode = s.m_nAngleMode;
+    m_kept.m_ptScale = s.m_ptScale;
+    m_kept.m_ptAngles = s.m_ptAngles;
+    m_bKept = true;
+    return m_matrix;
+}
 
 CMatrix3 CEffectObj::GetStartMatrix() const
 {

@@ -445,6 +445,26 @@ protected:
     mutable CDoublePoint m_ptAutoEndControl;
 };
 
+// The placements effects' states give, for a walk over many effects: the scales and angles of the
+// state asked last and the linear part they make are kept, because the effects of one object mostly
+// share them and making it again takes a cosine and a sine per axis (recentring an imported object
+// re-maps each of its effects' states). Each matrix is the one GetStartMatrix or GetEndMatrix gives,
+// bit for bit: only the translation is set anew when the scales and angles are the same bits.
+class CEffectStatePlacements
+{
+public:
+    const CMatrix3& StartOf(const CEffectObj& effect) { return Of(effect.GetStartState()); }
+    const CMatrix3& EndOf(const CEffectObj& effect) { return Of(effect.GetEndState()); }
+
+private:
+    const CMatrix3& Of(const SEffectState& s);
+    bool SameLinearPart(const SEffectState& s) const;
+
+    bool m_bKept = false;
+    SEffectState m_kept; // the scale and angle fields of the state asked last
+    CMatrix3 m_matrix;
+};
+
 // The small effect classes below add a schema byte of their own (1) after the effect record.
 
 // Shows the object from its start frame on, at its start placement ("Place").

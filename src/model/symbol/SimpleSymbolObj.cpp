@@ -25,18 +25,21 @@ void CSimpleSymbolObj::BumpGeometryCounter()
 // ---- Life ----
 
 CSimpleSymbolObj::CSimpleSymbolObj()
+    : m_nPassStamp(CSwf::GetGenerationPass() - 1)
 {
     ConstructLocal();
 }
 
 CSimpleSymbolObj::CSimpleSymbolObj(CBrivoObj* pParent)
     : CBrivoObj(pParent)
+    , m_nPassStamp(CSwf::GetGenerationPass() - 1)
 {
     ConstructLocal();
 }
 
 CSimpleSymbolObj::CSimpleSymbolObj(const CSimpleSymbolObj& source, CBrivoObj* pParent)
     : CBrivoObj(pParent)
+    , m_nPassStamp(CSwf::GetGenerationPass() - 1)
 {
     ConstructLocal();
     CopyFrom(source);
@@ -44,16 +47,11 @@ CSimpleSymbolObj::CSimpleSymbolObj(const CSimpleSymbolObj& source, CBrivoObj* pP
 
 CSimpleSymbolObj::~CSimpleSymbolObj() = default;
 
+// The placement part as a reset leaves it. A new node's base part already stands so (see
+// CBrivoObj::Construct), so a constructor sets only this part: an imported movie makes a symbol for
+// each object it places, and resetting the base again took a sixth of a symbol's construction.
 void CSimpleSymbolObj::ConstructLocal()
 {
-    m_nPassStamp = CSwf::GetGenerationPass() - 1;
-    m_nBoundsStamp = 0;
-    ResetLocal(true);
-}
-
-void CSimpleSymbolObj::ResetLocal(bool bReleaseScriptObjects)
-{
-    CBrivoObj::Reset(bReleaseScriptObjects);
     m_nBoundsValid = 0;
     m_nBoundsFrame = 0;
     m_bCullOffStage = true;
@@ -64,6 +62,12 @@ void CSimpleSymbolObj::ResetLocal(bool bReleaseScriptObjects)
     {
         m_pPlaceInfo->Reset();
     }
+}
+
+void CSimpleSymbolObj::ResetLocal(bool bReleaseScriptObjects)
+{
+    CBrivoObj::Reset(bReleaseScriptObjects);
+    ConstructLocal();
 }
 
 void CSimpleSymbolObj::Reset(bool bReleaseScriptObjects)

@@ -48,6 +48,41 @@ TEST(CBrivoObjCopy, CopiesThePersistentStateButNotTheChildrenOrKey)
     EXPECT_EQ(copy.GetName(), N(u"source"));
 }
 
+// The source file and the parameter a script last changed sit apart from the node until first set:
+// a copy keeps them, a new node and a reset one have none, and setting a folder keeps the file.
+TEST(CBrivoObjCopy, TheSourceFileAndTheChangedParameterAreCopiedAndReset)
+{
+    const auto lastValue = [](CBrivoObj& node)
+    {
+        CKVValue value;
+        node.GetProperty(N(u"parameterLastValue"), value, false);
+        return value.ToString();
+    };
+    CTestSymbol fresh;
+    EXPECT_TRUE(fresh.GetSourcePath().isEmpty());
+    EXPECT_TRUE(fresh.GetParameterChanged().isEmpty());
+    EXPECT_TRUE(lastValue(fresh).isEmpty());
+    CTestSymbol source;
+    source.SetSourceFile(N(u"/nowhere/parts/clip.bzm"));
+    source.SetParameterChanged(N(u"rate"), CKVValue(u"slow"));
+    CTestSymbol copy(source, nullptr);
+    EXPECT_EQ(copy.GetSourcePath(), source.GetSourcePath());
+    EXPECT_EQ(copy.GetSourceFileName(), N(u"clip.bzm"));
+    EXPECT_EQ(copy.GetParameterChanged(), N(u"rate"));
+    EXPECT_EQ(lastValue(copy), N(u"slow"));
+    EXPECT_TRUE(copy.IsEqual(&source));
+    copy.SetSourceFolder(QString());
+    EXPECT_EQ(copy.GetSourceFileName(), N(u"clip.bzm"));
+    EXPECT_TRUE(copy.GetSourceFolderRaw().isEmpty());
+    EXPECT_FALSE(copy.IsEqual(&source));
+    copy.CopyFrom(fresh);
+    EXPECT_TRUE(copy.GetSourcePath().isEmpty());
+    EXPECT_TRUE(copy.GetParameterChanged().isEmpty());
+    source.Reset(true);
+    EXPECT_TRUE(source.GetSourcePath().isEmpty());
+    EXPECT_TRUE(lastValue(source).isEmpty());
+}
+
 TEST(CBrivoObjCopy, EqualityComparesWhatTheRecordMeans)
 {
     CTestSymbol a;

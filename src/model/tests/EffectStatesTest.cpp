@@ -1,6 +1,10 @@
 #include "model/EffectStates.h"
 
+#include <bit>
+#include <cstdint>
 #include <iterator>
+#include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -39,6 +43,59 @@ TEST(EffectStates, APlacementAndAColourSetOnAnEffectAreWhereItStartsAndEnds)
     check("half transparent", Placement(1, 1, 0, 90, 20, 20),
           CColorTransform(128, 256, 256, 256, 0, 0, 0, 0));
     check("tinted with offsets", CMatrix3(), CColorTransform(256, 64, 192, 256, -20, 100, -255, 40));
+}
+
+// Walking effects with their state placements kept gives each effect's own start and end matrices
+// bit for bit, whether the next state shares the scales and angles of the one before or not.
+TEST(EffectStates, KeptStatePlacementsAreTheEffectsOwnMatrices)
+{
+    struct SCase
+    {
+        const char* pszName;
+        CMatrix3 start;
+        CMatrix3 end;
+        bool bOwnStart;
+    };
+    const SCase aCases[] = {
+        {"moved", Placement(1, 1, 0, 90, 2400, -380), Placement(1, 1, 0, 90, 2420, -360), true},
+        {"moved again, same scales", Placement(1, 1, 0, 90, -7, 3), Placement(1, 1, 0, 90, 11.5, 0), true},
+        {"turned", Placement(0.5, 2.25, 30, 120, -60, 75), Placement(0.5, 2.25, 30, 120, 80, 75), true},
+        {"turned at the end only", Placement(0.5, 2.25, 30, 120, 1, 2), Placement(1.5, 1, -45, 45, 3, 4),
+         true},
+        {"no start of its own", CMatrix3(), Placement(1.5, 1, -45, 45, 30, 40), false},
+        {"identity", CMatrix3(), CMatrix3(), true},
+        {"a turn past 360 degrees", Placement(1, 1, 0, 90, 0, 0), Placement(1, 1, 720, 810, 9, 9), true},
+    };
+    const auto sameBits = [](const CMatrix3& a, const CMatrix3& b)
+    {
+        for (int i = 0; i < 9; ++i)
+        {
+            if (std::bit_cast<uint64_t>(a(i / 3, i % 3)) != std::bit_cast<uint64_t>(b(i / 3, i % 3)))
+            {
+                return false;
+            }
+        }
+        return a.GetScales() == b.GetScales() && a.GetAngles() == b.GetAngles();
+    };
+    std::vector<std::unique_ptr<CEffectShow>> aEffects;
+    for (const SCase& c : aCases)
+    {
+        auto p = std::make_unique<CEffectShow>();
+        if (c.bOwnStart)
+        {
+            p->SetStartMatrix(c.start);
+        }
+        p->SetEndMatrix(c.end);
+        aEffects.push_back(std::move(p));
+    }
+    CEffectStatePlacements placements;
+    for (size_t i = 0; i < aEffects.size(); ++i)
+    {
+        SCOPED_TRACE(aCases[i].pszName);
+        const CEffectObj& effect = *aEffects[i];
+        EXPECT_TRUE(sameBits(placements.EndOf(effect), effect.GetEndMatrix()));
+        EXPECT_TRUE(sameBits(placements.StartOf(effect), effect.GetStartMatrix()));
+    }
 }
 
 // The start colour worked out alone is the start of the pair, whatever the end state.

@@ -57,15 +57,17 @@ void CGraphicObj::RecenterOn(const CDoubleRect& box)
     local.SetTranslation(CDoublePoint(p.x(), p.y()));
     SetLocalMatrix(local);
     // Effects that keep a position of their own move with the object's origin.
+    // (Their states mostly share their scales and angles, whose matrix part is made once.)
     CEffectList& effects = GetEffectList();
+    CEffectStatePlacements placements;
     for (POSITION pos = effects.GetChildren().GetHeadPosition(); pos;)
     {
         CEffectObj* pEffect = effects.GetNextItem(pos);
-        const QPoint end = TransformIntPoint(pEffect->GetEndMatrix(), c);
+        const QPoint end = TransformIntPoint(placements.EndOf(*pEffect), c);
         pEffect->SetEndPosition(CDoublePoint(end.x(), end.y()), false);
         if (pEffect->HasOwnStartPlacement())
         {
-            const QPoint start = TransformIntPoint(pEffect->GetStartMatrix(), c);
+            const QPoint start = TransformIntPoint(placements.StartOf(*pEffect), c);
             pEffect->SetStartPosition(CDoublePoint(start.x(), start.y()), false);
         }
     }
