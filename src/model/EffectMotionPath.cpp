@@ -119,38 +119,43 @@ CDoublePointArray CEffectObj::BuildMotionPath(const SEffectContext& ctx, const S
             e = p3 - Scaled(ptNext - p0, 0.25);
         }
     }
+    // The controls between the ends are worked out first and the path made once from them, rather
+    // than made, emptied and made again when it is raised to a cubic.
+    CDoublePoint aControl[2];
+    int nControls = 0;
     if (b != p0)
     {
-        path.Add(b);
+        aControl[nControls++] = b;
     }
     if (e != p3)
     {
-        path.Add(e);
+        aControl[nControls++] = e;
     }
-    path.Add(p3);
     const bool bSmooth = (v && v->m_nKeyframeSmoothing > 0) || m_nKeyframeSmoothing > 0;
-    if (path.GetSize() < 4 && bSmooth)
+    if (nControls < 2 && bSmooth)
     {
         // Raised to a cubic: a line gets controls at its thirds, a quadratic its exact cubic form.
-        const CDoublePoint q = path.GetSize() == 3 ? path.At(1) : Scaled(p0 + p3, 0.5);
-        path.RemoveAll();
-        path.Add(p0);
-        path.Add(Scaled(p0 + Scaled(q, 2.0), 1.0 / 3.0));
-        path.Add(Scaled(Scaled(q, 2.0) + p3, 1.0 / 3.0));
-        path.Add(p3);
+        const CDoublePoint q = nControls == 1 ? aControl[0] : Scaled(p0 + p3, 0.5);
+        aControl[0] = Scaled(p0 + Scaled(q, 2.0), 1.0 / 3.0);
+        aControl[1] = Scaled(Scaled(q, 2.0) + p3, 1.0 / 3.0);
+        nControls = 2;
     }
-    const int nLast = path.GetSize() - 1;
-    const int nControls = path.GetSize() - 2;
-    CDoublePoint t0 = path.At(1) - p0;
-    CDoublePoint t1 = p3 - path.At(nLast - 1);
+    CDoublePoint t0 = (nControls > 0 ? aControl[0] : p3) - p0;
+    CDoublePoint t1 = p3 - (nControls > 0 ? aControl[nControls - 1] : p0);
     const CDoublePoint chord = p3 - p0;
     LimitHandle(t0, chord, nControls);
     LimitHandle(t1, chord, nControls);
     if (nControls > 0)
     {
-        path[1] = p0 + t0;
-        path[nLast - 1] = p3 - t1;
+        // One control takes the end's handle last, as it is the last before the end.
+        aControl[0] = p0 + t0;
+        aControl[nControls - 1] = p3 - t1;
     }
+    for (int i = 0; i < nControls; ++i)
+    {
+        path.Add(aControl[i]);
+    }
+    path.Add(p3);
     if (p0 != p3)
     {
         m_nAutoControlCount = nControls;

@@ -305,25 +305,40 @@ bool SameChannelEasing(const SEffectEasing& easing, int a, int b)
     return std::bit_cast<uint64_t>(easing.m_aAmount[a]) == std::bit_cast<uint64_t>(easing.m_aAmount[b]) &&
            easing.m_abEaseIn[a] == easing.m_abEaseIn[b] && easing.m_abEaseOut[a] == easing.m_abEaseOut[b];
 }
+} // namespace
 
-// InterpolateEffectPlacement, with the flattened path kept in pFlattened when one is given.
-CMatrix3 PlacementAt(const SEffectEasing& easing, int nFrame, int nCount, const SEffectTransformStates& s,
-                     const CDoublePoint& ptReference, const CDoublePointArray* pPath,
-                     const SEffectOrientation* pOrient, SFlattenedMotion* pFlattened)
+SEffectPlacementEnds::SEffectPlacementEnds(const SEffectEasing& easing, const SEffectTransformStates& s)
+    : m_a0(s.m_ptStartAngles)
+    , m_a1(s.m_ptEndAngles)
+    // Progress is a function of the channel's easing alone: angles eased as the scales (most effects
+    // ease every channel alike) take the scales' progress.
+    , m_bAnglesAsScales(
+          SameChannelEasing(easing, SEffectEasing::CHANNEL_SCALE, SEffectEasing::CHANNEL_ANGLES))
 {
     // Turns of more than half a circle between two angles are taken the short way round the circle.
-    CDoublePoint a0 = s.m_ptStartAngles;
-    CDoublePoint a1 = s.m_ptEndAngles;
-    if (std::fabs(a1.x - a0.x) > 180.0)
+    if (std::fabs(m_a1.x - m_a0.x) > 180.0)
     {
-        a0.x = std::fmod(a0.x + 360.0, 360.0);
-        a1.x = std::fmod(a1.x + 360.0, 360.0);
+        m_a0.x = std::fmod(m_a0.x + 360.0, 360.0);
+        m_a1.x = std::fmod(m_a1.x + 360.0, 360.0);
     }
-    if (std::fabs(a1.y - a0.y) > 180.0)
+    if (std::fabs(m_a1.y - m_a0.y) > 180.0)
     {
-        a0.y = std::fmod(a0.y + 360.0, 360.0);
-        a1.y = std::fmod(a1.y + 360.0, 360.0);
+        m_a0.y = std::fmod(m_a0.y + 360.0, 360.0);
+        m_a1.y = std::fmod(m_a1.y + 360.0, 360.0);
     }
+}
+
+namespace
+{
+// InterpolateEffectPlacement, with the ends' angles worked out and the flattened path kept in
+// pFlattened when one is given.
+CMatrix3 PlacementAt(const SEffectEasing& easing, int nFrame, int nCount, const SEffectTransformStates& s,
+                     const SEffectPlacementEnds& ends, const CDoublePoint& ptReference,
+                     const CDoublePointArray* pPath, const SEffectOrientation* pOrient,
+                     SFlattenedMotion* pFlattened)
+{
+    const CDoublePoint& a0 = ends.m_a0;
+    const CDoublePoint& a1 = ends.m_a1;
     auto lerp = [](const CDoublePoint& a, const CDoublePoint& b, double t)
     { return CDoublePoint(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t); };
     CDoublePoint p;
@@ -352,12 +367,8 @@ CMatrix3 PlacementAt(const SEffectEasing& easing, int nFrame, int nCount, const 
     }
     const double tScales = easing.Progress(SEffectEasing::CHANNEL_SCALE, nFrame, nCount);
     const CDoublePoint scales = lerp(s.m_ptStartScales, s.m_ptEndScales, tScales);
-    // Progress is a function of the channel's easing alone: angles eased as the scales (most effects
-    // ease every channel alike) take the scales' progress.
     const double tAngles =
-        SameChannelEasing(easing, SEffectEasing::CHANNEL_SCALE, SEffectEasing::CHANNEL_ANGLES)
-            ? tScales
-            : easing.Progress(SEffectEasing::CHANNEL_ANGLES, nFrame, nCount);
+        ends.m_bAnglesAsScales ? tScales : easing.Progress(SEffectEasing::CHANNEL_ANGLES, nFrame, nCount);
     CDoublePoint angles = lerp(a0, a1, tAngles);
     if (pOrient && pOrient->m_bOverride)
     {
@@ -389,7 +400,8 @@ CMatrix3 InterpolateEffectPlacement(const SEffectEasing& easing, int nFrame, int
                                     const SEffectTransformStates& states, const CDoublePoint& ptReference,
                                     const CDoublePointArray* pPath, const SEffectOrientation* pOrient)
 {
-    return PlacementAt(easing, nFrame, nCount, states, ptReference, pPath, pOrient, nullptr);
+    return PlacementAt(easing, nFrame, nCount, states, SEffectPlacementEnds(easing, states), ptReference,
+                       pPath, pOrient, nullptr);
 }
 
 CEffectPlacementTrack::CEffectPlacementTrack(const SEffectEasing& easing, int nCount,
@@ -399,6 +411,7 @@ CEffectPlacementTrack::CEffectPlacementTrack(const SEffectEasing& easing, int nC
     : m_easing(easing)
     , m_nCount(nCount)
     , m_states(states)
+    , m_ends(easing, states)
     , m_ptReference(ptReference)
     , m_path(std::move(path))
     , m_bOriented(pOrient != nullptr)
@@ -411,7 +424,7 @@ CEffectPlacementTrack::CEffectPlacementTrack(const SEffectEasing& easing, int nC
 
 CMatrix3 CEffectPlacementTrack::At(int nFrame) const
 {
-    return PlacementAt(m_easing, nFrame, m_nCount, m_states, m_ptReference, &m_path,
+    return PlacementAt(m_easing, nFrame, m_nCount, m_states, m_ends, m_ptReference, &m_path,
                        m_bOriented ? &m_orient : nullptr, &m_flattened);
 }
 

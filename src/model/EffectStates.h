@@ -149,6 +149,18 @@ CMatrix3 InterpolateEffectPlacement(const SEffectEasing& easing, int nFrame, int
                                     const CDoublePointArray* pPath = nullptr,
                                     const SEffectOrientation* pOrient = nullptr);
 
+// What the placement at every frame of a transform takes from its ends and its easing alone: the
+// start and end angles, each pair taken the short way round the circle, and whether the angles'
+// easing is the scales' (their progress is then the same).
+struct SEffectPlacementEnds
+{
+    SEffectPlacementEnds() = default;
+    SEffectPlacementEnds(const SEffectEasing& easing, const SEffectTransformStates& states);
+    CDoublePoint m_a0;
+    CDoublePoint m_a1;
+    bool m_bAnglesAsScales = false;
+};
+
 // The placements of one transform over the frames of an effect: what InterpolateEffectPlacement
 // works out from the states, the path and the orientation before it looks at the frame, kept so that
 // asking for frame after frame costs only each frame's own interpolation. A path followed at constant
@@ -168,6 +180,7 @@ private:
     SEffectEasing m_easing;
     int m_nCount = 1;
     SEffectTransformStates m_states;
+    SEffectPlacementEnds m_ends;
     CDoublePoint m_ptReference;
     CDoublePointArray m_path;
     bool m_bOriented = false;
