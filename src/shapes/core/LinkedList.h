@@ -101,6 +101,40 @@ public:
         ++m_nCount;
         return {this, pNode};
     }
+    // Links nodes in at the end one after another, as a reader makes them: the list's last node and
+    // count stay in the appender (in registers, not in the list's fields in memory) until it closes.
+    // While one is open nothing else uses the list.
+    class CAppender
+    {
+    public:
+        explicit CAppender(CLinkedList& list)
+            : m_list(list)
+            , m_pLast(list.m_pLast)
+        {
+        }
+        ~CAppender()
+        {
+            m_list.m_pLast = m_pLast;
+            m_list.m_nCount += m_nAdded;
+        }
+        CAppender(const CAppender&) = delete;
+        CAppender& operator=(const CAppender&) = delete;
+
+        void Append(TNode* pNode)
+        {
+            Links(pNode).pPrevious = m_pLast;
+            Links(pNode).pNext = nullptr;
+            (m_pLast ? Links(m_pLast).pNext : m_list.m_pFirst) = pNode;
+            m_pLast = pNode;
+            ++m_nAdded;
+        }
+
+    private:
+        CLinkedList& m_list;
+        TNode* m_pLast;
+        uint32_t m_nAdded = 0;
+    };
+
     // Unlinks the node at pos (not the end); answers the place after it.
     iterator erase(iterator pos)
     {

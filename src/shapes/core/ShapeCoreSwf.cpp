@@ -580,6 +580,138 @@ int CShapeCore::ComputeOutputScaleDivisor() const
 
 // ---- DefineShape input ----
 
+namespace
+{
+// What the record loop carries from record to record.
+struct SRecordState
+{
+    QPoint pt;      // the pen
+    QPoint movePt;  // the start of the contour that the next edge opens
+    bool bMoveOpen; // whether the next edge opens a contour (and a layer, after the first)
+    bool bCurve;    // whether a curve was read
+    CShapeWithStyle* pLayer;
+    uint32_t nFill0, nFill1, nLine;
+    uint32_t nFillBits, nLineBits;
+};
+
+// Reads the records from the read position on while each has 24 bytes ahead of its start: the edges
+// (at most 74 bits: cut from two windows at most, no field can run past the end) and the style changes
+// that only move the pen and select styles with fields that all lie in one window (a new layer is made
+// for each contour after the first, as the record loop does). Stops before any other record: the end,
+// new style tables, a style change of wider or zero-bit fields, a record nearer the end. A function of
+// its own, kept out of line, so that the pen, the styles, the read position and the list's end stay in
+// registers from record to record: in the record loop they are shared with the checked reads, and
+// each edge had stored them and loaded them again.
+__attribute__((noinline)) void ReadRecordRun(CSwfBitCursor& bits, SRecordState& state, CShapeCore& shape)
+{
+    // The bits of a window that are the input's.
+    constexpr int kWindowBits = 57;
+    const uint8_t* const pData = bits.GetData();
+    const size_t nSize = bits.GetSize();
+    size_t nPos = bits.GetBitPosition();
+    SRecordState s = state;
+    for (;;)
+    {
+        bool bNewLayer = false;
+        {
+            CShapeRecords::CAppender records(*s.pLayer);
+            bool bEmpty = s.pLayer->IsEmpty();
+            while ((nPos >> 3) + 24 <= nSize)
+            {
+                uint64_t w = CSwfBitCursor::WindowAt(pData, nPos);
+                if ((w >> 63) == 0)
+                {
+                    const uint32_t nFlags = CSwfBitCursor::UField(w, 1, 5);
+                    const int nMove = nFlags & 0x01 ? int(CSwfBitCursor::UField(w, 6, 5)) : 0;
+                    const int nFillWidth = int(s.nFillBits);
+                    const int nLineWidth = int(s.nLineBits);
+                    if (nFlags == 0 || (nFlags & 0x10) || ((nFlags & 0x01) && nMove == 0) ||
+                        ((nFlags & 0x06) && nFillWidth == 0) || ((nFlags & 0x08) && nLineWidth == 0))
+                    {
+                        break;
+                    }
+                    int nAt = nFlags & 0x01 ? 11 + 2 * nMove : 6;
+                    const int nEnd = nAt + (nFlags & 0x02 ? nFillWidth : 0) +
+                                     (nFlags & 0x04 ? nFillWidth : 0) + (nFlags & 0x08 ? nLineWidth : 0);
+                    if (nEnd > kWindowBits)
+                    {
+                        break;
+                    }
+                    if (nFlags & 0x01)
+                    {
+                        s.pt = QPoint(CSwfBitCursor::SField(w, 11, nMove),
+                                      CSwfBitCursor::SField(w, 11 + nMove, nMove));
+                        s.movePt = s.pt;
+                        s.bMoveOpen = true;
+                    }
+                    if (nFlags & 0x02)
+                    {
+                        s.nFill0 = CSwfBitCursor::UField(w, nAt, nFillWidth);
+                        nAt += nFillWidth;
+                    }
+                    if (nFlags & 0x04)
+                    {
+                        s.nFill1 = CSwfBitCursor::UField(w, nAt, nFillWidth);
+                        nAt += nFillWidth;
+                    }
+                    if (nFlags & 0x08)
+                    {
+                        s.nLine = CSwfBitCursor::UField(w, nAt, nLineWidth);
+                    }
+                    nPos += size_t(nEnd);
+                    continue;
+                }
+                if (s.bMoveOpen)
+                {
+                    if (!bEmpty)
+                    {
+                        bNewLayer = true;
+                        break;
+                    }
+                    records.Add(new CShapeRecord(s.movePt, VERTEX_CUSP));
+                    s.bMoveOpen = false;
+                    bEmpty = false;
+                }
+                const int n = int(CSwfBitCursor::UField(w, 2, 4)) + 2;
+                if (((w >> 62) & 1) == 0)
+                {
+                    const QPoint control =
+                        s.pt + QPoint(CSwfBitCursor::SField(w, 6, n), CSwfBitCursor::SField(w, 6 + n, n));
+                    nPos += size_t(6 + 2 * n);
+                    w = CSwfBitCursor::WindowAt(pData, nPos);
+                    s.pt = control + QPoint(CSwfBitCursor::SField(w, 0, n), CSwfBitCursor::SField(w, n, n));
+                    nPos += size_t(2 * n);
+                    records.Add(new CEdge(s.pt, control, int(s.nLine), int(s.nFill0), int(s.nFill1)));
+                    s.bCurve = true;
+                    continue;
+                }
+                if ((w >> 57) & 1)
+                {
+                    s.pt += QPoint(CSwfBitCursor::SField(w, 7, n), CSwfBitCursor::SField(w, 7 + n, n));
+                    nPos += size_t(7 + 2 * n);
+                }
+                else
+                {
+                    const int32_t v = CSwfBitCursor::SField(w, 8, n);
+                    s.pt += (w >> 56) & 1 ? QPoint(0, v) : QPoint(v, 0);
+                    nPos += size_t(8 + n);
+                }
+                records.Add(new CEdge(s.pt, int(s.nLine), int(s.nFill0), int(s.nFill1)));
+            }
+        }
+        if (!bNewLayer)
+        {
+            break;
+        }
+        // Made once the appender of the full layer has closed.
+        s.pLayer = new CShapeWithStyle;
+        shape.AddShapeWithStyle(s.pLayer);
+    }
+    bits.SetBitPosition(nPos);
+    state = s;
+}
+} // namespace
+
 bool CShapeCore::ReadFromSwf(CSwfArchive& ar)
 {
     if (!CCharacter::ReadFromSwf(ar))
@@ -627,69 +759,61 @@ bool CShapeCore::ReadFromSwf(CSwfArchive& ar)
     {
         return false;
     }
-    QPoint pt;
-    uint32_t nFill0 = 0, nFill1 = 0, nLine = 0;
+    SRecordState state{};
+    state.bMoveOpen = true; // edges before any move start a contour at the origin
+    state.pLayer = pLayer;
+    state.nFillBits = nFillBits;
+    state.nLineBits = nLineBits;
     CSwfBitCursor bits(ar); // the records are read through it; it leaves the archive after them
     // A contour starts with a move-to, made when its first edge arrives: until then further moves only
-    // shift it. Edges before any move start at the origin.
-    bool bMoveOpen = true;
-    QPoint movePt;
-    // A style change record after its type bit: false on a record cut short. Kept out of the record
-    // loop, which then stays small enough for the edges' bit reads to be made in line.
-    // With bAhead the record's fields up to the new styles are all there (a style change record
-    // without its styles is at most 118 bits: with 24 bytes ahead of its start, each field's load is
-    // within them).
-    auto readStyleChange = [&](uint32_t nFlags, bool bAhead) __attribute__((noinline))
+    // shift it.
+    auto openContour = [&]
     {
-        if ((nFlags & 0x10) && !pLayer->IsEmpty())
+        if (state.bMoveOpen)
         {
-            pLayer = new CShapeWithStyle;
-            AddShapeWithStyle(pLayer);
-        }
-        if (bAhead)
-        {
-            if (nFlags & 0x01)
+            if (!state.pLayer->IsEmpty())
             {
-                const int n = int(bits.TakeUBits(5));
-                const int32_t x = bits.TakeSBits(n);
-                // Stored whole: the record loop reads the point in one load, which waits long for
-                // a point stored in halves.
-                const QPoint move(x, bits.TakeSBits(n));
-                pt = move;
-                movePt = move;
-                bMoveOpen = true;
+                state.pLayer = new CShapeWithStyle;
+                AddShapeWithStyle(state.pLayer);
             }
-            nFill0 = nFlags & 0x02 ? bits.TakeUBits(int(nFillBits)) : nFill0;
-            nFill1 = nFlags & 0x04 ? bits.TakeUBits(int(nFillBits)) : nFill1;
-            nLine = nFlags & 0x08 ? bits.TakeUBits(int(nLineBits)) : nLine;
+            state.pLayer->AddRecord(new CShapeRecord(state.movePt, VERTEX_CUSP));
+            state.bMoveOpen = false;
         }
-        else
+    };
+    // A style change record after its type bit, read field by field with checks: false on a record
+    // cut short.
+    auto readStyleChange = [&](uint32_t nFlags)
+    {
+        if ((nFlags & 0x10) && !state.pLayer->IsEmpty())
         {
-            if (nFlags & 0x01)
-            {
-                int32_t x = 0, y = 0;
-                if (!bits.ReadBitPair(x, y))
-                {
-                    return false;
-                }
-                pt = QPoint(x, y);
-                movePt = QPoint(x, y);
-                bMoveOpen = true;
-            }
-            if (((nFlags & 0x02) && !bits.ReadUBits(nFill0, int(nFillBits))) ||
-                ((nFlags & 0x04) && !bits.ReadUBits(nFill1, int(nFillBits))) ||
-                ((nFlags & 0x08) && !bits.ReadUBits(nLine, int(nLineBits))))
+            state.pLayer = new CShapeWithStyle;
+            AddShapeWithStyle(state.pLayer);
+        }
+        if (nFlags & 0x01)
+        {
+            int32_t x = 0, y = 0;
+            if (!bits.ReadBitPair(x, y))
             {
                 return false;
             }
+            state.pt = QPoint(x, y);
+            state.movePt = state.pt;
+            state.bMoveOpen = true;
+        }
+        if (((nFlags & 0x02) && !bits.ReadUBits(state.nFill0, int(state.nFillBits))) ||
+            ((nFlags & 0x04) && !bits.ReadUBits(state.nFill1, int(state.nFillBits))) ||
+            ((nFlags & 0x08) && !bits.ReadUBits(state.nLine, int(state.nLineBits))))
+        {
+            return false;
         }
         if (nFlags & 0x10)
         {
             // The style lists are read by the archive itself.
             bits.Store();
-            const bool bStyles = pLayer->GetFills().ReadFromSwf(ar) && pLayer->GetLines().ReadFromSwf(ar);
+            const bool bStyles =
+                state.pLayer->GetFills().ReadFromSwf(ar) && state.pLayer->GetLines().ReadFromSwf(ar);
             bits.Load();
-            if (!bStyles || !bits.ReadUBits(nFillBits, 4) || !bits.ReadUBits(nLineBits, 4))
+            if (!bStyles || !bits.ReadUBits(state.nFillBits, 4) || !bits.ReadUBits(state.nLineBits, 4))
             {
                 return false;
             }
@@ -698,138 +822,76 @@ bool CShapeCore::ReadFromSwf(CSwfArchive& ar)
     };
     for (;;)
     {
-        uint32_t bStraight = 0;
-        int32_t dx = 0, dy = 0, ax = 0, ay = 0;
-        bool bOk = true;
-        uint64_t w = 0;
-        // An edge record is at most 74 bits: with 24 bytes ahead it is cut from two windows at most,
-        // and no field can run past the end; a style change is read without checks up to its styles.
-        const bool bAhead = bits.HasBytesAhead(24);
-        if (bAhead && ((w = bits.Window()) >> 63) != 0)
+        // Most records are read in runs; the loop reads one record of the others with checks.
+        ReadRecordRun(bits, state, *this);
+        if (state.bCurve)
         {
-            bStraight = uint32_t(w >> 62) & 1;
-            const int n = int(CSwfBitCursor::UField(w, 2, 4)) + 2;
-            if (!bStraight)
-            {
-                dx = CSwfBitCursor::SField(w, 6, n);
-                dy = CSwfBitCursor::SField(w, 6 + n, n);
-                bits.Skip(6 + 2 * n);
-                w = bits.Window();
-                ax = CSwfBitCursor::SField(w, 0, n);
-                ay = CSwfBitCursor::SField(w, n, n);
-                bits.Skip(2 * n);
-            }
-            else if ((w >> 57) & 1)
-            {
-                dx = CSwfBitCursor::SField(w, 7, n);
-                dy = CSwfBitCursor::SField(w, 7 + n, n);
-                bits.Skip(7 + 2 * n);
-            }
-            else
-            {
-                // Assigned by value: a reference chosen between the two would keep both in memory
-                // for the whole loop.
-                const int32_t v = CSwfBitCursor::SField(w, 8, n);
-                if ((w >> 56) & 1)
-                {
-                    dy = v;
-                }
-                else
-                {
-                    dx = v;
-                }
-                bits.Skip(8 + n);
-            }
+            m_bStraightAsRead = false;
         }
-        else if (bAhead)
+        uint32_t nType = 0;
+        if (!bits.ReadUBits(nType, 1))
         {
-            const uint32_t nFlags = CSwfBitCursor::UField(w, 1, 5);
-            bits.Skip(6);
+            return false;
+        }
+        if (nType == 0)
+        {
+            uint32_t nFlags = 0;
+            if (!bits.ReadUBits(nFlags, 5))
+            {
+                return false;
+            }
             if (nFlags == 0)
             {
                 return true;
             }
-            if (!readStyleChange(nFlags, true))
+            if (!readStyleChange(nFlags))
             {
                 return false;
             }
             continue;
         }
-        else
+        // Read into fields of their own: the loop's values stay out of reach of the archive's reads,
+        // which take their destination by reference.
+        uint32_t nStraight = 0, nBits = 0;
+        int32_t dx = 0, dy = 0, ax = 0, ay = 0;
+        bool bOk = bits.ReadUBits(nStraight, 1) && bits.ReadUBits(nBits, 4);
+        const int n = int(nBits) + 2;
+        if (bOk && nStraight)
         {
-            uint32_t nType = 0;
-            if (!bits.ReadUBits(nType, 1))
+            uint32_t bGeneral = 0, bVertical = 0;
+            int32_t v = 0;
+            bOk = bits.ReadUBits(bGeneral, 1) &&
+                  (bGeneral ? (bits.ReadSBits(dx, n) && bits.ReadSBits(dy, n))
+                            : (bits.ReadUBits(bVertical, 1) && bits.ReadSBits(v, n)));
+            if (!bGeneral)
             {
-                return false;
-            }
-            if (nType == 0)
-            {
-                uint32_t nFlags = 0;
-                if (!bits.ReadUBits(nFlags, 5))
-                {
-                    return false;
-                }
-                if (nFlags == 0)
-                {
-                    return true;
-                }
-                if (!readStyleChange(nFlags, false))
-                {
-                    return false;
-                }
-                continue;
-            }
-            // Read into fields of their own: the loop's values stay out of reach of the archive's
-            // reads, which take their destination by reference.
-            uint32_t nStraight = 0, nBits = 0;
-            bOk = bits.ReadUBits(nStraight, 1) && bits.ReadUBits(nBits, 4);
-            bStraight = nStraight;
-            const int n = int(nBits) + 2;
-            if (bOk && bStraight)
-            {
-                uint32_t bGeneral = 0, bVertical = 0;
-                int32_t v = 0;
-                bOk = bits.ReadUBits(bGeneral, 1) &&
-                      (bGeneral ? (bits.ReadSBits(dx, n) && bits.ReadSBits(dy, n))
-                                : (bits.ReadUBits(bVertical, 1) && bits.ReadSBits(v, n)));
-                if (!bGeneral)
-                {
-                    dx = bVertical ? 0 : v;
-                    dy = bVertical ? v : 0;
-                }
-            }
-            else if (bOk)
-            {
-                bOk = bits.ReadSBits(dx, n) && bits.ReadSBits(dy, n) && bits.ReadSBits(ax, n) &&
-                      bits.ReadSBits(ay, n);
+                dx = bVertical ? 0 : v;
+                dy = bVertical ? v : 0;
             }
         }
-        if (bMoveOpen)
+        else if (bOk)
         {
-            if (!pLayer->IsEmpty())
-            {
-                pLayer = new CShapeWithStyle;
-                AddShapeWithStyle(pLayer);
-            }
-            pLayer->AddRecord(new CShapeRecord(movePt, VERTEX_CUSP));
-            bMoveOpen = false;
+            bOk = bits.ReadSBits(dx, n) && bits.ReadSBits(dy, n) && bits.ReadSBits(ax, n) &&
+                  bits.ReadSBits(ay, n);
         }
+        openContour();
+        const int nLine = int(state.nLine), nFill0 = int(state.nFill0), nFill1 = int(state.nFill1);
         if (!bOk)
         {
             // A record cut short still leaves its edge, ending where the pen stood.
-            pLayer->AddRecord(new CEdge(pt, int(nLine), int(nFill0), int(nFill1)));
+            state.pLayer->AddRecord(new CEdge(state.pt, nLine, nFill0, nFill1));
             return false;
         }
-        if (bStraight)
+        if (nStraight)
         {
-            pt += QPoint(dx, dy);
-            pLayer->AddRecord(new CEdge(pt, int(nLine), int(nFill0), int(nFill1)));
+            state.pt += QPoint(dx, dy);
+            state.pLayer->AddRecord(new CEdge(state.pt, nLine, nFill0, nFill1));
         }
         else
         {
-            const QPoint control = pt + QPoint(dx, dy);
-            pt = control + QPoint(ax, ay);
-            pLayer->AddRecord(new CEdge(pt, control, int(nLine), int(nFill0), int(nFill1)));
+            const QPoint control = state.pt + QPoint(dx, dy);
+            state.pt = control + QPoint(ax, ay);
+            state.pLayer->AddRecord(new CEdge(state.pt, control, nLine, nFill0, nFill1));
             m_bStraightAsRead = false;
         }
     }

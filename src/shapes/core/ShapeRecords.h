@@ -53,6 +53,29 @@ public:
     {
         return Adopt(m_aRecords.insert(m_aRecords.end(), pRecord), pRecord);
     }
+    // Records added at the end one after another, as a reader makes them: the caches are cleared
+    // once, when the appender closes. While one is open nothing else uses the records.
+    class CAppender
+    {
+    public:
+        explicit CAppender(CShapeRecords& records)
+            : m_records(records)
+            , m_list(records.m_aRecords)
+        {
+        }
+        ~CAppender() { m_records.InvalidateCaches(); }
+        CAppender(const CAppender&) = delete;
+        CAppender& operator=(const CAppender&) = delete;
+        void Add(CShapeRecord* pRecord)
+        {
+            pRecord->SetParent(&m_records);
+            m_list.Append(pRecord);
+        }
+
+    private:
+        CShapeRecords& m_records;
+        RecordList::CAppender m_list;
+    };
     Position InsertBefore(Position pos, CShapeRecord* pRecord);
     Position InsertAfter(Position pos, CShapeRecord* pRecord);
     void RemoveRecord(Position pos);

@@ -69,6 +69,21 @@ public:
         Bits(0x02, 5);
         return *this;
     }
+    // A style change with new (empty) style tables, whose style indexes then take the given widths.
+    CShapeBits& NewStyles(int nFillBits, int nLineBits)
+    {
+        Bits(0, 1);
+        Bits(0x10, 5);
+        m_nUsed = (m_nUsed + 7) / 8 * 8; // the tables start on a byte
+        m_aBytes.push_back(0);           // no fills
+        m_aBytes.push_back(0);           // no lines
+        m_nUsed += 16;
+        Bits(uint32_t(nFillBits), 4);
+        Bits(uint32_t(nLineBits), 4);
+        m_nFillBits = nFillBits;
+        m_nLineBits = nLineBits;
+        return *this;
+    }
     CShapeBits& Line(int dx, int dy)
     {
         Bits(3, 2); // edge, straight
@@ -124,6 +139,13 @@ public:
     {
         std::vector<uint8_t> out = m_aBytes;
         out.resize(out.size() - std::min(nCut, out.size()));
+        return out;
+    }
+    // The bytes with nSlack zero bytes after them, as a tag followed by others.
+    std::vector<uint8_t> BytesWithSlack(size_t nSlack) const
+    {
+        std::vector<uint8_t> out = m_aBytes;
+        out.resize(out.size() + nSlack, 0);
         return out;
     }
 
@@ -189,6 +211,7 @@ TEST(ShapeRead, RecordsBecomeLayersOfContours)
         const char* pszName;
         CShapeBits bits;
         const char* pszLayers;
+        int nLastFill0 = 0; // fill 0 of the last edge
     };
     const SCase aCases[] = {
         {"edges before any move start at the origin", CShapeBits().Line(10, 0).Line(0, 5).End(),
@@ -205,22 +228,61 @@ TEST(ShapeRead, RecordsBecomeLayersOfContours)
          "M -20,4 Q -10,4 -10,14 L -20,4 |"},
         {"a move with no edge after it leaves nothing", CShapeBits().Move(0, 0).Line(3, 0).Move(50, 50).End(),
          "M 0,0 L 3,0 |"},
+        {"new style tables open a layer; the indexes after them take their widths",
+         CShapeBits()
+             .Move(0, 0)
+             .Line(5, 0)
+             .NewStyles(4, 0)
+             .StyleChange(0x03, 5, 0, 4, 9, 0, 0)
+             .Line(0, 5)
+             .End(),
+         "M 0,0 L 5,0 |M 5,0 L 5,5 |", 9},
+        {"new style tables before any edge fill the first layer",
+         CShapeBits(2, 0).NewStyles(3, 0).StyleChange(0x03, 4, 4, 4, 5, 0, 0).Line(1, 1).End(),
+         "M 4,4 L 5,5 |", 5},
+        {"a move whose fields and styles pass one window's end",
+         CShapeBits(15, 0)
+             .StyleChange(0x03, 100000, -100000, 20, 30000, 0, 0)
+             .Line(1, 0)
+             .Move(7, 7)
+             .Line(0, 1)
+             .End(),
+         "M 100000,-100000 L 100001,-100000 |M 7,7 L 7,8 |", 30000},
     };
+    // Each case is read at the end of the data, and with other tags' bytes after it: the records are
+    // then read in runs, without the checks for the end.
     for (const SCase& c : aCases)
     {
-        SCOPED_TRACE(c.pszName);
-        const std::vector<uint8_t> bytes = c.bits.Bytes();
-        CSwfArchive ar(bytes.data(), bytes.size());
-        CShapeCore shape(TAG_DEFINE_SHAPE2);
-        ASSERT_TRUE(shape.ReadFromSwf(ar));
-        EXPECT_EQ(Describe(shape), c.pszLayers);
-        // Every record knows its list, and the list its place, so editing can walk the outline.
-        for (const CShapeWithStyle* pLayer : shape.GetLayers())
+        for (const size_t nSlack : {size_t(0), size_t(32)})
         {
-            for (auto it = pLayer->GetRecords().begin(); it != pLayer->GetRecords().end(); ++it)
+            SCOPED_TRACE(std::string(c.pszName) + (nSlack ? ", with bytes after" : ", at the end"));
+            const std::vector<uint8_t> bytes = c.bits.BytesWithSlack(nSlack);
+            CSwfArchive ar(bytes.data(), bytes.size());
+            CShapeCore shape(TAG_DEFINE_SHAPE2);
+            ASSERT_TRUE(shape.ReadFromSwf(ar));
+            EXPECT_EQ(Describe(shape), c.pszLayers);
+            EXPECT_EQ(ar.GetPosition(), bytes.size() - nSlack);
+            const CShapeRecord* pLast = shape.GetLayers().back()->GetRecords().back();
+            ASSERT_TRUE(pLast->IsEdge());
+            EXPECT_EQ(static_cast<const CEdge*>(pLast)->GetFill0(), c.nLastFill0);
+            // Every record knows its list, and the list its place and count, so editing can walk the
+            // outline both ways.
+            for (const CShapeWithStyle* pLayer : shape.GetLayers())
             {
-                EXPECT_EQ((*it)->GetRecords(), pLayer);
-                EXPECT_TRUE((*it)->GetListPosition() == it);
+                int nCount = 0;
+                for (auto it = pLayer->GetRecords().begin(); it != pLayer->GetRecords().end(); ++it)
+                {
+                    EXPECT_EQ((*it)->GetRecords(), pLayer);
+                    EXPECT_TRUE((*it)->GetListPosition() == it);
+                    ++nCount;
+                }
+                EXPECT_EQ(pLayer->GetCount(), nCount);
+                int nBack = 0;
+                for (auto it = pLayer->GetRecords().end(); it != pLayer->GetRecords().begin(); --it)
+                {
+                    ++nBack;
+                }
+                EXPECT_EQ(nBack, nCount);
             }
         }
     }

@@ -291,13 +291,20 @@ public:
     }
 
     // ---- Several fields from one load ----
-    // A record of small fields can be cut from one window of the bits ahead instead of field by field.
-    // Whether nBytes bytes from the read position are there (growing data is not waited for: where
-    // this answers false, the field reads above are used).
-    bool HasBytesAhead(size_t nBytes) const { return (m_nBitPos >> 3) + nBytes <= m_nSize; }
-    // The bits from the read position, most significant first: at least the first 57 are the input's
-    // (only after HasBytesAhead(8) or more).
-    uint64_t Window() const { return qFromBigEndian<quint64>(m_pData + (m_nBitPos >> 3)) << (m_nBitPos & 7); }
+    // A record of small fields can be cut from one window of the bits ahead instead of field by field,
+    // by a loop that keeps the read position in a register of its own and sets it back after: the
+    // data, its size (growing data is not waited for: where too few bytes are there, the field reads
+    // above are used) and the read position in bits.
+    const uint8_t* GetData() const { return m_pData; }
+    size_t GetSize() const { return m_nSize; }
+    size_t GetBitPosition() const { return m_nBitPos; }
+    void SetBitPosition(size_t nBitPos) { m_nBitPos = nBitPos; }
+    // The bits from a read position, most significant first: at least the first 57 are the input's
+    // (where 8 bytes or more are there from the position's byte).
+    static uint64_t WindowAt(const uint8_t* pData, size_t nBitPos)
+    {
+        return qFromBigEndian<quint64>(pData + (nBitPos >> 3)) << (nBitPos & 7);
+    }
     // The unsigned and the signed field of 1 to 32 bits that starts nAt bits into a window.
     static uint32_t UField(uint64_t nWindow, int nAt, int nBits)
     {
@@ -307,17 +314,6 @@ public:
     {
         return int32_t(int64_t(nWindow << nAt) >> (64 - nBits));
     }
-    // Moves the read position on past fields cut from a window.
-    void Skip(int nBits) { m_nBitPos += size_t(nBits); }
-    // The field reads without the check for the end, for fields of 0 to 32 bits that HasBytesAhead
-    // has found there with the 8 bytes that the load of the last one takes.
-    uint32_t TakeUBits(int nBits)
-    {
-        const uint64_t nWindow = Window();
-        m_nBitPos += size_t(nBits);
-        return uint32_t((nWindow >> 1) >> (63 - nBits));
-    }
-    int32_t TakeSBits(int nBits) { return CSwfArchive::SignExtend(TakeUBits(nBits), nBits); }
 
 private:
     CSwfArchive& m_ar;
