@@ -228,6 +228,36 @@ TEST(CScriptSource, ExpandsIncludesOncePerName)
               QStringLiteral("a = 1;function double(n) { return n * 2; }\n\nb = 2;\nc = 3;"));
 }
 
+// An include is the exact word or a directive in any case, whether or not the text holds a '#'
+// elsewhere; a word in another case names a variable.
+TEST(CScriptSource, ExpandsAnIncludeWrittenEitherWay)
+{
+    CDataIncludeFolders folders;
+    const QString strDouble = QStringLiteral("function double(n) { return n * 2; }\n");
+    const struct
+    {
+        const char* pszName;
+        QString strText;
+        QString strExpanded;
+    } kCases[] = {
+        {"word, no hash anywhere", QStringLiteral("a = 1;\ninclude \"double.as\"\nb = 2;"),
+         QStringLiteral("a = 1;") + strDouble + QStringLiteral("\nb = 2;")},
+        {"word, a hash elsewhere", QStringLiteral("a = \"#\";\ninclude \"double.as\""),
+         QStringLiteral("a = \"#\";") + strDouble},
+        {"directive in capitals", QStringLiteral("a = 1;\n#INCLUDE \"double.as\"\nb = 2;"),
+         QStringLiteral("a = 1;") + strDouble + QStringLiteral("\nb = 2;")},
+        {"word in capitals", QStringLiteral("Include = 1;\nINCLUDE = 2;"),
+         QStringLiteral("Include = 1;\nINCLUDE = 2;")},
+    };
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        CScriptSource source(c.strText);
+        source.Prepare(QStringLiteral("main"));
+        EXPECT_EQ(source.expandedText, c.strExpanded);
+    }
+}
+
 TEST(CScriptSource, MapsExpandedPositionsBackToTheirFiles)
 {
     CDataIncludeFolders folders;
