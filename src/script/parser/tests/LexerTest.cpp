@@ -176,6 +176,49 @@ TEST(CScriptLexer, ReadsMarkup)
               QStringList({"5:<", "4:a", "4:b", "5:=", "3:1", "5:>", "11:x & y", "5:</", "4:a", "5:>"}));
 }
 
+// Each line starts after a line feed wherever it stands among the characters (the table is found
+// several characters at a time), and characters that share a byte with a line feed start none.
+TEST(CScriptSource, StartsALineAfterEachLineFeed)
+{
+    const struct
+    {
+        const char* pszName;
+        QString strText;
+        std::vector<int> aStarts; // of each line, then the end entry's
+    } kCases[] = {
+        {"empty", QString(), {0, 0}},
+        {"no line feed", QStringLiteral("abcdefghij"), {0, 10}},
+        {"line feeds at every offset", QStringLiteral("\na\nbc\ndef\nghij\n"), {0, 1, 3, 6, 10, 15, 15}},
+        {"line feeds together", QStringLiteral("ab\n\n\n\n\ncd"), {0, 3, 4, 5, 6, 7, 9}},
+        {"line feed last in a long text", QStringLiteral("abcdefghijklmno\n"), {0, 16, 16}},
+        {"carriage returns only", QStringLiteral("a\rb\rc"), {0, 5}},
+        {"near line feeds",
+         QString::fromUtf16(u"a\u800A\u0A0A\u010A\x000B"
+                            u"b\nc"),
+         {0, 7, 8}},
+    };
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        CScriptSource source(c.strText);
+        source.Prepare(QStringLiteral("main"));
+        std::vector<int> aStarts;
+        std::vector<int> aLines;
+        for (const CScriptPositionInfo& e : source.positions)
+        {
+            aStarts.push_back(e.textPos);
+            aLines.push_back(e.textLine);
+        }
+        EXPECT_EQ(aStarts, c.aStarts);
+        std::vector<int> aExpectedLines;
+        for (size_t i = 0; i < c.aStarts.size(); ++i)
+        {
+            aExpectedLines.push_back(int(std::min(i + 1, c.aStarts.size() - 1)));
+        }
+        EXPECT_EQ(aLines, aExpectedLines);
+    }
+}
+
 TEST(CScriptLexer, ReportsPositionsAndCapturesMarkedText)
 {
     CScriptSource source(QStringLiteral("x = 1;\n  y = 2;"));
