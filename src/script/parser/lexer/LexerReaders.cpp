@@ -484,9 +484,26 @@ Lexeme CScriptLexer::ReadString()
             c = PeekChar();
             continue;
         }
-        strOut += c;
-        c = AdvanceChar();
+        // A run of plain characters is taken at once: most strings hold no escape, and appending one
+        // character at a time grew the text step by step. The run stops before a line break, but an
+        // included file's text may end inside it, where the table starts an entry of its own.
+        const int nRunStart = pos;
+        while (pos < m_nLength && !EndsStringRun(m_pChars[pos], cQuote))
+        {
+            ++pos;
+        }
+        if (pos >= m_nNextLineStart)
+        {
+            UpdateLine();
+        }
+        strOut.append(m_pChars + nRunStart, pos - nRunStart);
+        c = PeekChar();
     }
+}
+
+bool CScriptLexer::EndsStringRun(QChar c, QChar cQuote) const
+{
+    return c == cQuote || c == u'\r' || c == u'\n' || (markup ? c == u'&' : c == u'\\');
 }
 
 // The character after a backslash; the lexer stands on it.

@@ -27,6 +27,22 @@ QStringList Lexemes(const QString& strText, bool bKeepNewlines = false, bool bKe
     return aLexemes;
 }
 
+// Markup is read without a position table: the markup reader reads on its own.
+QStringList MarkupLexemes(const QString& strText)
+{
+    CScriptSource source(strText);
+    CScriptLexer lexer(&source);
+    lexer.markup = true;
+    lexer.Restart();
+    EXPECT_EQ(lexer.Current().kind, LexInvalid);
+    QStringList aLexemes;
+    for (lexer.Next(); lexer.Current().kind != LexEnd && aLexemes.size() < 20; lexer.Next())
+    {
+        aLexemes << QString::number(lexer.Current().kind) + u':' + lexer.Current().GetText();
+    }
+    return aLexemes;
+}
+
 Lexeme FirstLexeme(const QString& strText)
 {
     static CScriptSource source;
@@ -91,6 +107,8 @@ TEST(CScriptLexer, ReadsStringsWithEscapes)
         {R"('say "hi"')", QStringLiteral("say \"hi\"")},
         {R"("\"\\\q")", QStringLiteral("\"\\q")},
         {"\"a\\\nb\"", QStringLiteral("a\nb")},
+        {R"("")", QString()},
+        {R"("a longer run, then\ttwo & more")", QStringLiteral("a longer run, then\ttwo & more")},
     };
     for (const auto& c : cases)
     {
@@ -99,6 +117,13 @@ TEST(CScriptLexer, ReadsStringsWithEscapes)
         ASSERT_EQ(lexeme.kind, LexString);
         EXPECT_EQ(lexeme.GetText(), c.strValue);
     }
+}
+
+// Inside a tag a string's entities are replaced and a backslash is a plain character.
+TEST(CScriptLexer, ReadsMarkupAttributeStrings)
+{
+    EXPECT_EQ(MarkupLexemes(QStringLiteral("<a b='x &amp; y\\z' c=\"\">")),
+              QStringList({"5:<", "4:a", "4:b", "5:=", "3:x & y\\z", "4:c", "5:=", "3:", "5:>"}));
 }
 
 TEST(CScriptLexer, TurnsLexicalErrorsIntoInvalidLexemes)
@@ -162,17 +187,7 @@ TEST(CScriptLexer, MarksLexemesThatStartAStatementAfterABreak)
 
 TEST(CScriptLexer, ReadsMarkup)
 {
-    CScriptSource source(QStringLiteral("<a b='1'>x &amp; y</a>"));
-    CScriptLexer lexer(&source);
-    lexer.markup = true;
-    lexer.Restart(); // no position table: the markup reader reads on its own
-    EXPECT_EQ(lexer.Current().kind, LexInvalid);
-    QStringList aLexemes;
-    for (lexer.Next(); lexer.Current().kind != LexEnd && aLexemes.size() < 20; lexer.Next())
-    {
-        aLexemes << QString::number(lexer.Current().kind) + u':' + lexer.Current().GetText();
-    }
-    EXPECT_EQ(aLexemes,
+    EXPECT_EQ(MarkupLexemes(QStringLiteral("<a b='1'>x &amp; y</a>")),
               QStringList({"5:<", "4:a", "4:b", "5:=", "3:1", "5:>", "11:x & y", "5:</", "4:a", "5:>"}));
 }
 
