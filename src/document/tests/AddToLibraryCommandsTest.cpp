@@ -49,7 +49,9 @@ TEST(AddToLibraryCommands, LibraryNamesAreValidNames)
     {
         const char* pszIn;
         const char* pszOut;
-    } aCases[] = {{"  Star ", "Star"}, {"3 stars", "_3_stars"}, {"a-b.c", "a_b_c"}, {"$x_1", "$x_1"}};
+    } aCases[] = {
+        {"  Star ", "Star"}, {"3 stars", "_3_stars"}, {"a-b.c", "a_b_c"}, {"$x_1", "$x_1"}, {"", ""},
+        {"   ", ""}};
     for (const auto& c : aCases)
     {
         EXPECT_EQ(doccmd::MakeLibraryName(QString::fromLatin1(c.pszIn)), QString::fromLatin1(c.pszOut))
