@@ -284,6 +284,11 @@ bool CExternalObj::WriteDefinition(CSwf* pSwf, int, int)
     }
     if (pSwf->GetMode() == 1 || pSwf->GetMode() == 2)
     {
+        // The stage's box is placed directly; an export's wrapper clip, which puts the video at the
+        // box's corner itself, must not take the placement's offset away from it (the box was drawn
+        // from the object's origin, half its size off, after every export).
+        m_nVideoId = 0;
+        m_bWrapped = false;
         return WriteStagePlaceholder(pSwf);
     }
     if (!pSwf->IsExportMode())

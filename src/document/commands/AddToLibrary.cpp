@@ -57,6 +57,12 @@ namespace doccmd
 {
 QString MakeLibraryName(const QString& strText)
 {
+    // An object without a name proposes no name, so that what the user types is the whole name (an
+    // identifier's "_" stood in front of it).
+    if (strText.trimmed().isEmpty())
+    {
+        return QString();
+    }
     QString str = MakeValidInstanceName(strText);
     // The target path words an instance may be named after are still keywords of the language.
     if (str.compare(QStringLiteral("this"), Qt::CaseInsensitive) == 0)

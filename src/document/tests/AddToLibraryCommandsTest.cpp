@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "ClipsCommandSupport.h"
+#include "SwfTagReader.h"
+#include "SymbolSwfSupport.h"
 #include "document/DocObj.h"
 #include "document/commands/AddToLibrary.h"
 
@@ -49,7 +51,9 @@ TEST(AddToLibraryCommands, LibraryNamesAreValidNames)
     {
         const char* pszIn;
         const char* pszOut;
-    } aCases[] = {{"  Star ", "Star"}, {"3 stars", "_3_stars"}, {"a-b.c", "a_b_c"}, {"$x_1", "$x_1"}};
+    } aCases[] = {
+        {"  Star ", "Star"}, {"3 stars", "_3_stars"}, {"a-b.c", "a_b_c"}, {"$x_1", "$x_1"}, {"", ""},
+        {"   ", ""}};
     for (const auto& c : aCases)
     {
         EXPECT_EQ(doccmd::MakeLibraryName(QString::fromLatin1(c.pszIn)), QString::fromLatin1(c.pszOut))
@@ -121,4 +125,35 @@ TEST(AddToLibraryCommands, RefusedForScenesLockedObjectsAndCancel)
     m.a->SetReadonlyProperties(false);
     m.dialog.m_bOk = false;
     EXPECT_TRUE(RunCommandWithUndo(m.app, [&] { EXPECT_TRUE(m.app.RunMenuCommand(kAddCurrent)); }, {}));
+}
+
+// A clip linked to its library item shows the item's content in every movie made from it: a second
+// export, and one after the item was duplicated, still define the clip's rectangle.
+TEST(AddToLibraryCommands, ALinkedClipIsInEveryExport)
+{
+    constexpr uint16_t kDefineShape = 2, kDefineShape3 = 32;
+    SAddMovie m;
+    ASSERT_NE(m.a->AddRectangleShape(800, 800, 4000, 2800, false, true), nullptr);
+    m.a->DeselectAll(false);
+    m.pDoc->SelectOnlyChild(m.pScene);
+    m.pScene->SelectOnlyChild(m.a);
+    m.dialog.m_bLink = true;
+    m.dialog.m_strAnswer = QStringLiteral("Logo");
+    ASSERT_TRUE(m.app.RunMenuCommand(kAddCurrent));
+    CSymbolObj* pClip = AsSymbol(m.pScene->GetChildren().GetHead());
+    ASSERT_NE(pClip, nullptr);
+    ASSERT_EQ(pClip->GetLibraryItemName(), QStringLiteral("Logo"));
+    const auto shapes = [&]
+    {
+        const swfread::SMovie movie = swfread::ReadMovie(symswf::ExportMovie(m.app));
+        return swfread::TagsWithCode(movie.aTags, kDefineShape).size() +
+               swfread::TagsWithCode(movie.aTags, kDefineShape3).size();
+    };
+    EXPECT_EQ(shapes(), 1u);
+    EXPECT_EQ(shapes(), 1u) << "the second export";
+    CSymbolObj* pItem = m.pDoc->FindSymbolLibraryItem(QStringLiteral("Logo"));
+    ASSERT_NE(pItem, nullptr);
+    pItem->AddCopyToLibrary(QStringLiteral("Logo_Copy"), true);
+    ASSERT_NE(m.pDoc->FindSymbolLibraryItem(QStringLiteral("Logo_Copy")), nullptr);
+    EXPECT_EQ(shapes(), 1u) << "after the item was duplicated";
 }

@@ -20,6 +20,7 @@
 #include "media/video/FlvFrameEncoder.h"
 #include "model/MovieSettings.h"
 #include "model/timeline/SceneObj.h"
+#include "swf/writer/Swf.h"
 
 using namespace symswf;
 using swfread::STag;
@@ -245,6 +246,74 @@ TEST(ExternalMediaSwf, WrapperClassAndCallFollowTheSettings)
 }
 
 // The class compiles for every version that has it.
+namespace
+{
+constexpr uint16_t kDefineShape3 = 32;
+
+// The translation of a PlaceObject2 record that has a matrix, in twips.
+CDoublePoint PlacedAt(const QByteArray& body)
+{
+    int nBit = 8 * (uint8_t(body[0]) & 0x02 ? 5 : 3); // flags, depth and the character id
+    const auto read = [&](int nCount, bool bSigned)
+    {
+        int32_t n = 0;
+        for (int i = 0; i < nCount; ++i, ++nBit)
+        {
+            n = (n << 1) | ((uint8_t(body[nBit / 8]) >> (7 - nBit % 8)) & 1);
+        }
+        return bSigned && nCount > 0 && (n >> (nCount - 1)) ? n - (1 << nCount) : n;
+    };
+    for (int nPart = 0; nPart < 2; ++nPart) // scale, then rotation
+    {
+        if (read(1, false))
+        {
+            const int nBits = read(5, false);
+            read(2 * nBits, false);
+        }
+    }
+    const int nBits = read(5, false);
+    const int32_t x = read(nBits, true);
+    return CDoublePoint(x, read(nBits, true));
+}
+
+// Where the stage movie of the scene puts the top-left corner of the object's box.
+CDoublePoint StageBoxCorner(CBrivoDoc& app, CSceneObj* pScene)
+{
+    const int aHost[4] = {};
+    const CSwf stage(app.GetDocObj(), pScene, pScene, aHost, false);
+    const swfread::SMovie m = swfread::ReadMovie(stage.GetFileBytes(false));
+    const auto aBoxes = swfread::TagsWithCode(m.aTags, kDefineShape3);
+    if (!m.bOk || aBoxes.size() != 1)
+    {
+        ADD_FAILURE() << "the stage movie has no box";
+        return CDoublePoint();
+    }
+    for (const STag* t : swfread::TagsWithCode(m.aTags, kPlaceObject2))
+    {
+        if (swfread::ReadPlaceObject2(t->body).nCharacterId == U16(aBoxes[0]->body, 0))
+        {
+            return PlacedAt(t->body);
+        }
+    }
+    ADD_FAILURE() << "the stage movie does not place the box";
+    return CDoublePoint();
+}
+} // namespace
+
+// The stage draws the box centred on the object's origin, as the movie shows the video, also once the
+// movie was exported (the export puts the video into a clip of its own, which the stage's box is not).
+TEST(ExternalMediaSwf, StageBoxStaysCentredAfterAnExport)
+{
+    CBrivoDoc app;
+    app.GetDocObj()->EditSettings().m_nSwfVersion = 6;
+    CSceneObj* pScene = AddScene(app.GetDocObj(), QStringLiteral("s"));
+    AddExternal(pScene, QStringLiteral("clip.flv"), 160, 120); // its origin at (4000, 3000) twips
+    const CDoublePoint centred(4000 - 160 * 10, 3000 - 120 * 10);
+    EXPECT_EQ(StageBoxCorner(app, pScene), centred);
+    ASSERT_TRUE(Export(app).bOk);
+    EXPECT_EQ(StageBoxCorner(app, pScene), centred) << "after an export";
+}
+
 TEST(ExternalMediaSwf, PlayerClassCompiles)
 {
     for (int nVersion = 6; nVersion <= 8; ++nVersion)

@@ -128,6 +128,10 @@ bool CSpriteObj::WriteDefinition(CSwf* pSwf, int nOwnCharacter, int nFrame)
             return false;
         }
         m_bDefinitionBusy = true;
+        // The item lives in the library, outside the scenes that start every object's pass: the ids
+        // of the last generation would otherwise stand, and a second export (or the stage after an
+        // export) placed an id the movie no longer defines, so the clip vanished.
+        pItem->PrepareForPass(pSwf, true);
         if (!pItem->HasCharacter())
         {
             pItem->WriteDefinition(pSwf, nOwnCharacter, nFrame);

@@ -13,11 +13,21 @@ int CSwf::BeginAction(uint8_t nCode)
         return 0;
     }
     const int n = FlushPendingActions();
-    WriteU8(nCode);
-    m_act.nLengthFieldPos = m_pCur->GetLength();
+    // The code and, for a code with a length, the zero length EndAction patches, written after one
+    // alignment and one reservation: a long script's compile begins over half a million actions, and
+    // the separate byte writers repeated both checks for each.
+    FlushBits();
+    CSwfBuffer& buf = *m_pCur;
+    buf.Reserve(3);
+    uint8_t* p = buf.m_pData + buf.m_nLength;
+    p[0] = nCode;
+    ++buf.m_nLength;
+    m_act.nLengthFieldPos = buf.m_nLength;
     if (nCode >= ACTION_HAS_LENGTH)
     {
-        WriteU16(0);
+        p[1] = 0;
+        p[2] = 0;
+        buf.m_nLength += 2;
     }
     return n + 1;
 }

@@ -138,6 +138,63 @@ QString CScriptLexer::InvalidCharacterMessage(QChar c)
                            {QStringLiteral("U+%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper()});
 }
 
+// ---- Reading lexemes ----
+
+// The loop over lexemes stands with the readers it calls, so that the compiler may take the space
+// skipping and the choice of reader into it: it runs for every lexeme of a script.
+LexemeKind CScriptLexer::Next()
+{
+    m_previousEnd = SLexPlace{pos, line, true};
+    bool bLineBreakSeen = false;
+    for (;;)
+    {
+        const QChar c = SkipSpaces();
+        m_currentStart = SLexPlace{pos, line, true};
+        bool bNewline = false;
+        Lexeme next = ReadLexeme(c, bNewline);
+        if (bNewline)
+        {
+            bLineBreakSeen = true;
+        }
+        const bool bSkip = (next.kind == LexNewline && !keepNewlines) ||
+                           ((next.kind == LexLineComment || next.kind == LexBlockComment) && !keepComments) ||
+                           (next.kind == LexBackQuoted && !keepComments && !keepBackQuoted);
+        if (!bSkip)
+        {
+            lexeme = std::move(next);
+            break;
+        }
+    }
+    lexeme.newlineBefore = bLineBreakSeen;
+    return lexeme.kind;
+}
+
+// One loop over the characters themselves: a printable ASCII character, what nearly every lexeme
+// starts with, ends it at the first test.
+QChar CScriptLexer::SkipSpaces()
+{
+    for (;;)
+    {
+        if (pos < m_nFirst || pos >= m_nLength)
+        {
+            return QChar(0);
+        }
+        const QChar c = m_pChars[pos];
+        if (c.unicode() > u' ' && c.unicode() < 128)
+        {
+            return c;
+        }
+        if (!c.isSpace() || c == u'\r' || c == u'\n')
+        {
+            return c;
+        }
+        if (++pos >= m_nNextLineStart)
+        {
+            UpdateLine();
+        }
+    }
+}
+
 Lexeme CScriptLexer::ReadLexeme(QChar c, bool& bNewline)
 {
     if (pos >= m_nLength)
@@ -427,9 +484,26 @@ Lexeme CScriptLexer::ReadString()
             c = PeekChar();
             continue;
         }
-        strOut += c;
-        c = AdvanceChar();
+        // A run of plain characters is taken at once: most strings hold no escape, and appending one
+        // character at a time grew the text step by step. The run stops before a line break, but an
+        // included file's text may end inside it, where the table starts an entry of its own.
+        const int nRunStart = pos;
+        while (pos < m_nLength && !EndsStringRun(m_pChars[pos], cQuote))
+        {
+            ++pos;
+        }
+        if (pos >= m_nNextLineStart)
+        {
+            UpdateLine();
+        }
+        strOut.append(m_pChars + nRunStart, pos - nRunStart);
+        c = PeekChar();
     }
+}
+
+bool CScriptLexer::EndsStringRun(QChar c, QChar cQuote) const
+{
+    return c == cQuote || c == u'\r' || c == u'\n' || (markup ? c == u'&' : c == u'\\');
 }
 
 // The character after a backslash; the lexer stands on it.

@@ -47,35 +47,6 @@ void CScriptLexer::Restart()
     }
 }
 
-// ---- Reading lexemes ----
-
-LexemeKind CScriptLexer::Next()
-{
-    m_previousEnd = SLexPlace{pos, line, true};
-    bool bLineBreakSeen = false;
-    for (;;)
-    {
-        const QChar c = SkipSpaces();
-        m_currentStart = SLexPlace{pos, line, true};
-        bool bNewline = false;
-        Lexeme next = ReadLexeme(c, bNewline);
-        if (bNewline)
-        {
-            bLineBreakSeen = true;
-        }
-        const bool bSkip = (next.kind == LexNewline && !keepNewlines) ||
-                           ((next.kind == LexLineComment || next.kind == LexBlockComment) && !keepComments) ||
-                           (next.kind == LexBackQuoted && !keepComments && !keepBackQuoted);
-        if (!bSkip)
-        {
-            lexeme = std::move(next);
-            break;
-        }
-    }
-    lexeme.newlineBefore = bLineBreakSeen;
-    return lexeme.kind;
-}
-
 // ---- Characters ----
 
 QChar CScriptLexer::PeekNextChar() const
@@ -100,32 +71,6 @@ void CScriptLexer::SetPosition(int nOffset)
 {
     pos = nOffset;
     UpdateLine();
-}
-
-// One loop over the characters themselves: a printable ASCII character, what nearly every lexeme
-// starts with, ends it at the first test.
-QChar CScriptLexer::SkipSpaces()
-{
-    for (;;)
-    {
-        if (pos < m_nFirst || pos >= m_nLength)
-        {
-            return QChar(0);
-        }
-        const QChar c = m_pChars[pos];
-        if (c.unicode() > u' ' && c.unicode() < 128)
-        {
-            return c;
-        }
-        if (!c.isSpace() || c == u'\r' || c == u'\n')
-        {
-            return c;
-        }
-        if (++pos >= m_nNextLineStart)
-        {
-            UpdateLine();
-        }
-    }
 }
 
 // ---- Line tracking ----

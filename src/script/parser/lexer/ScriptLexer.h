@@ -117,6 +117,8 @@ private:
     Lexeme ReadOperator();
     Lexeme ReadMarkupOperator();
     Lexeme ReadMarkupText();
+    // Whether the character ends a run of a string's characters taken as they stand.
+    bool EndsStringRun(QChar c, QChar cQuote) const;
     bool ReadEscape(QString& strOut);
     int ReadEntity(QString& strOut); // 1 read, 0 dropped, -1 unterminated
     Lexeme MakeInvalid(const QString& strText) const;

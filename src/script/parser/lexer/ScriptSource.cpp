@@ -1,6 +1,8 @@
 #include "ScriptSource.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include <QDir>
 #include <QStandardPaths>
@@ -169,17 +171,20 @@ void CScriptSource::BuildPositionTable(const QString& strSourceName)
 {
     const int nName = InternScriptSourceName(strSourceName);
     positions.clear();
-    // Line feeds are counted in a plain reduction (which the compiler vectorises) and found with the
-    // library's vectorised search: walking a long script a character at a time cost a tenth of its
-    // lexing.
+    // Line feeds are counted in a plain reduction (which the compiler vectorises), then found four
+    // characters at a time: walking a long script a character at a time cost a tenth of its lexing,
+    // and the library's search, started again for every line of some 35 characters, spent most of its
+    // time starting and stopping.
     const char16_t* pText = reinterpret_cast<const char16_t*>(text.constData());
     const char16_t* pEnd = pText + textLength;
-    size_t nLineFeeds = 0;
+    // A 32-bit count (a text's length is an int): with a 64-bit one the vectorised loop spent most of
+    // its work widening each comparison's lanes twice.
+    uint32_t nLineFeeds = 0;
     for (const char16_t* p = pText; p != pEnd; ++p)
     {
         nLineFeeds += *p == u'\n' ? 1 : 0;
     }
-    positions.reserve(nLineFeeds + 2);
+    positions.reserve(size_t(nLineFeeds) + 2);
     auto addEntry = [&](int nLine, int nStart)
     {
         CScriptPositionInfo e;
@@ -190,10 +195,38 @@ void CScriptSource::BuildPositionTable(const QString& strSourceName)
     };
     int nLine = 1;
     addEntry(nLine, 0);
-    const QStringView view(text.constData(), textLength);
-    for (qsizetype i = view.indexOf(u'\n'); i >= 0; i = view.indexOf(u'\n', i + 1))
+    // A 64-bit word holds four characters; the usual test for a zero lane, applied to the word with
+    // every lane's line feed cancelled, tells exactly whether any of them is one (a borrow may mark a
+    // lane above the zero one wrongly, never a word without one), and only such a word is looked at
+    // one character at a time.
+    constexpr uint64_t kLineFeeds = 0x000A000A000A000Aull;
+    constexpr uint64_t kLowBits = 0x0001000100010001ull;
+    constexpr uint64_t kHighBits = 0x8000800080008000ull;
+    constexpr qsizetype kPerWord = sizeof(uint64_t) / sizeof(char16_t);
+    const char16_t* p = pText;
+    for (; pEnd - p >= kPerWord; p += kPerWord)
     {
-        addEntry(++nLine, int(i) + 1);
+        uint64_t nWord = 0;
+        std::memcpy(&nWord, p, sizeof(nWord));
+        nWord ^= kLineFeeds;
+        if (((nWord - kLowBits) & ~nWord & kHighBits) == 0)
+        {
+            continue;
+        }
+        for (qsizetype i = 0; i < kPerWord; ++i)
+        {
+            if (p[i] == u'\n')
+            {
+                addEntry(++nLine, int(p - pText + i) + 1);
+            }
+        }
+    }
+    for (; p != pEnd; ++p)
+    {
+        if (*p == u'\n')
+        {
+            addEntry(++nLine, int(p - pText) + 1);
+        }
     }
     addEntry(nLine, textLength);
 }

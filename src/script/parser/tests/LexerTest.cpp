@@ -27,6 +27,22 @@ QStringList Lexemes(const QString& strText, bool bKeepNewlines = false, bool bKe
     return aLexemes;
 }
 
+// Markup is read without a position table: the markup reader reads on its own.
+QStringList MarkupLexemes(const QString& strText)
+{
+    CScriptSource source(strText);
+    CScriptLexer lexer(&source);
+    lexer.markup = true;
+    lexer.Restart();
+    EXPECT_EQ(lexer.Current().kind, LexInvalid);
+    QStringList aLexemes;
+    for (lexer.Next(); lexer.Current().kind != LexEnd && aLexemes.size() < 20; lexer.Next())
+    {
+        aLexemes << QString::number(lexer.Current().kind) + u':' + lexer.Current().GetText();
+    }
+    return aLexemes;
+}
+
 Lexeme FirstLexeme(const QString& strText)
 {
     static CScriptSource source;
@@ -91,6 +107,8 @@ TEST(CScriptLexer, ReadsStringsWithEscapes)
         {R"('say "hi"')", QStringLiteral("say \"hi\"")},
         {R"("\"\\\q")", QStringLiteral("\"\\q")},
         {"\"a\\\nb\"", QStringLiteral("a\nb")},
+        {R"("")", QString()},
+        {R"("a longer run, then\ttwo & more")", QStringLiteral("a longer run, then\ttwo & more")},
     };
     for (const auto& c : cases)
     {
@@ -99,6 +117,13 @@ TEST(CScriptLexer, ReadsStringsWithEscapes)
         ASSERT_EQ(lexeme.kind, LexString);
         EXPECT_EQ(lexeme.GetText(), c.strValue);
     }
+}
+
+// Inside a tag a string's entities are replaced and a backslash is a plain character.
+TEST(CScriptLexer, ReadsMarkupAttributeStrings)
+{
+    EXPECT_EQ(MarkupLexemes(QStringLiteral("<a b='x &amp; y\\z' c=\"\">")),
+              QStringList({"5:<", "4:a", "4:b", "5:=", "3:x & y\\z", "4:c", "5:=", "3:", "5:>"}));
 }
 
 TEST(CScriptLexer, TurnsLexicalErrorsIntoInvalidLexemes)
@@ -162,18 +187,51 @@ TEST(CScriptLexer, MarksLexemesThatStartAStatementAfterABreak)
 
 TEST(CScriptLexer, ReadsMarkup)
 {
-    CScriptSource source(QStringLiteral("<a b='1'>x &amp; y</a>"));
-    CScriptLexer lexer(&source);
-    lexer.markup = true;
-    lexer.Restart(); // no position table: the markup reader reads on its own
-    EXPECT_EQ(lexer.Current().kind, LexInvalid);
-    QStringList aLexemes;
-    for (lexer.Next(); lexer.Current().kind != LexEnd && aLexemes.size() < 20; lexer.Next())
-    {
-        aLexemes << QString::number(lexer.Current().kind) + u':' + lexer.Current().GetText();
-    }
-    EXPECT_EQ(aLexemes,
+    EXPECT_EQ(MarkupLexemes(QStringLiteral("<a b='1'>x &amp; y</a>")),
               QStringList({"5:<", "4:a", "4:b", "5:=", "3:1", "5:>", "11:x & y", "5:</", "4:a", "5:>"}));
+}
+
+// Each line starts after a line feed wherever it stands among the characters (the table is found
+// several characters at a time), and characters that share a byte with a line feed start none.
+TEST(CScriptSource, StartsALineAfterEachLineFeed)
+{
+    const struct
+    {
+        const char* pszName;
+        QString strText;
+        std::vector<int> aStarts; // of each line, then the end entry's
+    } kCases[] = {
+        {"empty", QString(), {0, 0}},
+        {"no line feed", QStringLiteral("abcdefghij"), {0, 10}},
+        {"line feeds at every offset", QStringLiteral("\na\nbc\ndef\nghij\n"), {0, 1, 3, 6, 10, 15, 15}},
+        {"line feeds together", QStringLiteral("ab\n\n\n\n\ncd"), {0, 3, 4, 5, 6, 7, 9}},
+        {"line feed last in a long text", QStringLiteral("abcdefghijklmno\n"), {0, 16, 16}},
+        {"carriage returns only", QStringLiteral("a\rb\rc"), {0, 5}},
+        {"near line feeds",
+         QString::fromUtf16(u"a\u800A\u0A0A\u010A\x000B"
+                            u"b\nc"),
+         {0, 7, 8}},
+    };
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        CScriptSource source(c.strText);
+        source.Prepare(QStringLiteral("main"));
+        std::vector<int> aStarts;
+        std::vector<int> aLines;
+        for (const CScriptPositionInfo& e : source.positions)
+        {
+            aStarts.push_back(e.textPos);
+            aLines.push_back(e.textLine);
+        }
+        EXPECT_EQ(aStarts, c.aStarts);
+        std::vector<int> aExpectedLines;
+        for (size_t i = 0; i < c.aStarts.size(); ++i)
+        {
+            aExpectedLines.push_back(int(std::min(i + 1, c.aStarts.size() - 1)));
+        }
+        EXPECT_EQ(aLines, aExpectedLines);
+    }
 }
 
 TEST(CScriptLexer, ReportsPositionsAndCapturesMarkedText)
@@ -226,6 +284,36 @@ TEST(CScriptSource, ExpandsIncludesOncePerName)
               QStringLiteral("a = 1;\n#include \"double.as\"\nb = 2;\ninclude \"double.as\"\nc = 3;"));
     EXPECT_EQ(source.expandedText,
               QStringLiteral("a = 1;function double(n) { return n * 2; }\n\nb = 2;\nc = 3;"));
+}
+
+// An include is the exact word or a directive in any case, whether or not the text holds a '#'
+// elsewhere; a word in another case names a variable.
+TEST(CScriptSource, ExpandsAnIncludeWrittenEitherWay)
+{
+    CDataIncludeFolders folders;
+    const QString strDouble = QStringLiteral("function double(n) { return n * 2; }\n");
+    const struct
+    {
+        const char* pszName;
+        QString strText;
+        QString strExpanded;
+    } kCases[] = {
+        {"word, no hash anywhere", QStringLiteral("a = 1;\ninclude \"double.as\"\nb = 2;"),
+         QStringLiteral("a = 1;") + strDouble + QStringLiteral("\nb = 2;")},
+        {"word, a hash elsewhere", QStringLiteral("a = \"#\";\ninclude \"double.as\""),
+         QStringLiteral("a = \"#\";") + strDouble},
+        {"directive in capitals", QStringLiteral("a = 1;\n#INCLUDE \"double.as\"\nb = 2;"),
+         QStringLiteral("a = 1;") + strDouble + QStringLiteral("\nb = 2;")},
+        {"word in capitals", QStringLiteral("Include = 1;\nINCLUDE = 2;"),
+         QStringLiteral("Include = 1;\nINCLUDE = 2;")},
+    };
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        CScriptSource source(c.strText);
+        source.Prepare(QStringLiteral("main"));
+        EXPECT_EQ(source.expandedText, c.strExpanded);
+    }
 }
 
 TEST(CScriptSource, MapsExpandedPositionsBackToTheirFiles)

@@ -33,9 +33,25 @@ int CompareNoCase(QStringView a, QStringView b)
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
-int CompareExact(QStringView a, QStringView b)
+// The order of the exact binary search only: shorter words first, then by code unit. Most words
+// asked about differ in length from the entry they meet, so the search mostly decides at the length,
+// and for these short words a loop in place beats the library's general comparison.
+inline int CompareExact(QStringView a, QStringView b)
 {
-    return a.compare(b, Qt::CaseSensitive);
+    if (a.size() != b.size())
+    {
+        return a.size() < b.size() ? -1 : 1;
+    }
+    for (qsizetype i = 0; i < a.size(); ++i)
+    {
+        const char16_t ca = a[i].unicode();
+        const char16_t cb = b[i].unicode();
+        if (ca != cb)
+        {
+            return ca < cb ? -1 : 1;
+        }
+    }
+    return 0;
 }
 
 // ---- Word lists ----
