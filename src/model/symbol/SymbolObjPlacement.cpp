@@ -355,7 +355,7 @@ void CSymbolObj::WalkEffectMatrices(int nFrame, SMatrixWalk& walk)
         }
         else if (p->GetStartFrame() <= nFrame)
         {
-            walk.m_track = p->GetPlacementTrack(ctx);
+            p->FillPlacementTrack(ctx, walk.m_track);
             walk.m_pTrackEffect = p;
             walk.m_nEndedBeforeTrack = nEnded;
             walk.m_bCovered = true;
@@ -400,7 +400,11 @@ CMatrix3 CSymbolObj::GetMatrixAtFrameKept(uint64_t nKey, int nFrame)
     {
         return GetMatrixAtFrame(nFrame);
     }
-    nFrame = MapEffectFrame(nFrame);
+    return KeptMatrixAtMappedFrame(nKey, MapEffectFrameKept(nKey, nFrame));
+}
+
+CMatrix3 CSymbolObj::KeptMatrixAtMappedFrame(uint64_t nKey, int nFrame)
+{
     if (nFrame != m_nCachedFrame)
     {
         m_nCachedFrame = nFrame;
@@ -495,7 +499,11 @@ CColorTransform CSymbolObj::GetColorTransformAtFrameKept(uint64_t nKey, int nFra
     {
         return GetColorTransformAtFrame(nFrame);
     }
-    nFrame = MapEffectFrame(nFrame);
+    return KeptColorAtMappedFrame(nKey, MapEffectFrameKept(nKey, nFrame));
+}
+
+CColorTransform CSymbolObj::KeptColorAtMappedFrame(uint64_t nKey, int nFrame)
+{
     SColorWalk& walk = KeptEffectWalks().m_color;
     const bool bSameStart = walk.m_nKey == nKey && walk.m_own == GetColorTransform() &&
                             walk.m_parent == PlaceInfo().m_aColorTransform[CPlaceInfo::PAIR_EXTRA2];
@@ -510,6 +518,16 @@ CColorTransform CSymbolObj::GetColorTransformAtFrameKept(uint64_t nKey, int nFra
         walk.m_nKey = nKey;
     }
     return walk.At(nFrame);
+}
+
+CSymbolObj::SPlacementAtFrame CSymbolObj::GetPlacementAtFrameKept(uint64_t nKey, int nFrame)
+{
+    if (nFrame < 0 || nKey == 0)
+    {
+        return SPlacementAtFrame{GetMatrixAtFrame(nFrame), GetColorTransformAtFrame(nFrame)};
+    }
+    const int nMapped = MapEffectFrameKept(nKey, nFrame);
+    return SPlacementAtFrame{KeptMatrixAtMappedFrame(nKey, nMapped), KeptColorAtMappedFrame(nKey, nMapped)};
 }
 
 // A frame under a frame-mapping effect (Repeat Frames) shows the earlier frame it maps to; that frame
@@ -535,6 +553,26 @@ int CSymbolObj::MapEffectFrame(int nFrame) const
         }
         nFrame = nMapped;
     }
+    return nFrame;
+}
+
+// Whether an effect maps frames is asked of each effect at every frame; under a key it is asked once,
+// as the effects do not change while the key holds (edits drop what is kept).
+int CSymbolObj::MapEffectFrameKept(uint64_t nKey, int nFrame)
+{
+    SKeptEffectWalks& kept = KeptEffectWalks();
+    if (kept.m_nUnmappedKey == nKey)
+    {
+        return nFrame;
+    }
+    for (POSITION pos = m_effectList.GetChildren().GetHeadPosition(); pos;)
+    {
+        if (m_effectList.GetNextItem(pos)->IsFrameMapping())
+        {
+            return MapEffectFrame(nFrame);
+        }
+    }
+    kept.m_nUnmappedKey = nKey;
     return nFrame;
 }
 
