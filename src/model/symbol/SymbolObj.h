@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -856,7 +857,12 @@ protected:
         CMatrix3 m_parent;
         CMatrix3 m_ended;
         CEffectPlacementTrack m_track;
+        // The track's last frame once worked out, kept for the next walk that takes the effect's end
+        // from the track until the track is filled again (a copy of the answer as it came, caches
+        // and all: not assigned over a matrix that might keep caches of its own).
+        mutable std::optional<CMatrix3> m_trackEnd;
         CMatrix3 At(int nFrame) const;
+        CMatrix3 TrackAt(int nIndex) const;
     };
     struct SColorWalk : SEffectWalk
     {
