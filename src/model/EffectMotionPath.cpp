@@ -51,12 +51,21 @@ void LimitHandle(CDoublePoint& t, const CDoublePoint& chord, int nControls)
 CDoublePointArray CEffectObj::BuildMotionPath(const SEffectContext& ctx, const SEffectTransformStates& s,
                                               CDoublePoint* pT0, CDoublePoint* pT1) const
 {
+    CDoublePointArray path;
+    BuildMotionPathInto(path, ctx, s, pT0, pT1);
+    return path;
+}
+
+void CEffectObj::BuildMotionPathInto(CDoublePointArray& path, const SEffectContext& ctx,
+                                     const SEffectTransformStates& s, CDoublePoint* pT0,
+                                     CDoublePoint* pT1) const
+{
     const CDoublePoint& r = ctx.m_ptReference;
     const CDoublePoint p0 = ReferencePointAt(s.m_ptStart, s.m_ptStartScales, s.m_ptStartAngles, r);
     const CDoublePoint p3 = ReferencePointAt(s.m_ptEnd, s.m_ptEndScales, s.m_ptEndAngles, r);
     m_ptMotionStart = p0;
     m_ptMotionEnd = p3;
-    CDoublePointArray path;
+    path.RemoveAll();
     path.Reserve(4); // a cubic at most: the path is built without growing
     path.Add(p0);
     if (m_nMotionPathType >= 0)
@@ -78,7 +87,7 @@ CDoublePointArray CEffectObj::BuildMotionPath(const SEffectContext& ctx, const S
         {
             *pT1 = path.At(path.GetSize() - 1) - path.At(path.GetSize() - 2);
         }
-        return path;
+        return;
     }
 
     // The automatic path bends so that the tangents at the keyframes follow the neighbours' motion.
@@ -170,7 +179,6 @@ CDoublePointArray CEffectObj::BuildMotionPath(const SEffectContext& ctx, const S
     {
         *pT1 = t1;
     }
-    return path;
 }
 
 void CEffectObj::SetMotionPathKind(int nType)

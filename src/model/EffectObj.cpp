@@ -192,6 +192,13 @@ void CEffectObj::SetupStates(const SEffectContext&, SEffectState& start, SEffect
 
 CEffectPlacementTrack CEffectObj::GetPlacementTrack(const SEffectContext& ctx) const
 {
+    CEffectPlacementTrack track;
+    FillPlacementTrack(ctx, track);
+    return track;
+}
+
+void CEffectObj::FillPlacementTrack(const SEffectContext& ctx, CEffectPlacementTrack& track) const
+{
     SEffectState start;
     SEffectState end;
     SetupStates(ctx, start, end);
@@ -199,9 +206,9 @@ CEffectPlacementTrack CEffectObj::GetPlacementTrack(const SEffectContext& ctx) c
         ComputeEffectTransformStates(start, end, ctx.m_matrix, ctx.m_ptReference);
     SEffectOrientation orient;
     orient.m_bOverride = m_bOrientOverride;
-    CDoublePointArray path = BuildMotionPath(ctx, states, &orient.m_ptStartTangent, &orient.m_ptEndTangent);
-    return CEffectPlacementTrack(m_easing, GetPlacementFrameCount(), states, ctx.m_ptReference,
-                                 std::move(path), m_bOrientToPath ? &orient : nullptr);
+    BuildMotionPathInto(track.EditPath(), ctx, states, &orient.m_ptStartTangent, &orient.m_ptEndTangent);
+    track.Reset(m_easing, GetPlacementFrameCount(), states, ctx.m_ptReference,
+                m_bOrientToPath ? &orient : nullptr);
 }
 
 CMatrix3 CEffectObj::GetMatrixAt(int nOffset, const SEffectContext& ctx) const

@@ -176,6 +176,9 @@ public:
     // GetMatrixAt(n, ctx) is GetPlacementTrack(ctx).At(min(n, count - 1)) with a count of at least 1,
     // GetColorTransformAt(n, ctx) is GetColorTrack(ctx).At(n).
     CEffectPlacementTrack GetPlacementTrack(const SEffectContext& ctx) const;
+    // GetPlacementTrack(ctx) made in track, in place of what it held, reusing its buffers (a writer
+    // walking frame after frame refills one track per object rather than making three buffers for each).
+    void FillPlacementTrack(const SEffectContext& ctx, CEffectPlacementTrack& track) const;
     SEffectColorTrack GetColorTrack(const SEffectContext& ctx) const;
     int GetPlacementFrameCount() const { return m_nFrameCount > 1 ? m_nFrameCount : 1; }
     // The same on an object at the identity placement and neutral colour.
@@ -222,6 +225,10 @@ public:
     // smoothing asks for it. pT0 and pT1 receive the start and end tangents.
     CDoublePointArray BuildMotionPath(const SEffectContext& ctx, const SEffectTransformStates& states,
                                       CDoublePoint* pT0 = nullptr, CDoublePoint* pT1 = nullptr) const;
+    // The same path in place of what path held, in its buffer.
+    void BuildMotionPathInto(CDoublePointArray& path, const SEffectContext& ctx,
+                             const SEffectTransformStates& states, CDoublePoint* pT0 = nullptr,
+                             CDoublePoint* pT1 = nullptr) const;
     // Converts the stored controls to a straight path (0), one control (1) or two (2), using the
     // end points of the path built last; any other type changes nothing.
     void SetMotionPathKind(int nType);

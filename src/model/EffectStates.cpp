@@ -404,22 +404,20 @@ CMatrix3 InterpolateEffectPlacement(const SEffectEasing& easing, int nFrame, int
                        pPath, pOrient, nullptr);
 }
 
-CEffectPlacementTrack::CEffectPlacementTrack(const SEffectEasing& easing, int nCount,
-                                             const SEffectTransformStates& states,
-                                             const CDoublePoint& ptReference, CDoublePointArray path,
-                                             const SEffectOrientation* pOrient)
-    : m_easing(easing)
-    , m_nCount(nCount)
-    , m_states(states)
-    , m_ends(easing, states)
-    , m_ptReference(ptReference)
-    , m_path(std::move(path))
-    , m_bOriented(pOrient != nullptr)
+void CEffectPlacementTrack::Reset(const SEffectEasing& easing, int nCount,
+                                  const SEffectTransformStates& states, const CDoublePoint& ptReference,
+                                  const SEffectOrientation* pOrient)
 {
-    if (pOrient)
-    {
-        m_orient = *pOrient;
-    }
+    m_easing = easing;
+    m_nCount = nCount;
+    m_states = states;
+    m_ends = SEffectPlacementEnds(easing, states);
+    m_ptReference = ptReference;
+    m_bOriented = pOrient != nullptr;
+    m_orient = pOrient ? *pOrient : SEffectOrientation();
+    // An empty length list is what has the path flattened again on the first frame that needs it.
+    m_flattened.m_polyline.RemoveAll();
+    m_flattened.m_aLength.clear();
 }
 
 CMatrix3 CEffectPlacementTrack::At(int nFrame) const

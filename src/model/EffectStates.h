@@ -169,9 +169,12 @@ class CEffectPlacementTrack
 {
 public:
     CEffectPlacementTrack() = default;
-    CEffectPlacementTrack(const SEffectEasing& easing, int nCount, const SEffectTransformStates& states,
-                          const CDoublePoint& ptReference, CDoublePointArray path,
-                          const SEffectOrientation* pOrient);
+    // The path the track follows, filled in place before Reset; its buffer stays with the track.
+    CDoublePointArray& EditPath() { return m_path; }
+    // Makes the track one for these states on the path in EditPath(), as a track made anew from them:
+    // the flattening kept for the path before is dropped (its buffers are kept for the next).
+    void Reset(const SEffectEasing& easing, int nCount, const SEffectTransformStates& states,
+               const CDoublePoint& ptReference, const SEffectOrientation* pOrient);
     // InterpolateEffectPlacement at frame nFrame with what the track was made from.
     CMatrix3 At(int nFrame) const;
     int GetFrameCount() const { return m_nCount; }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -177,6 +178,14 @@ public:
     // key for the frames after it that it holds for. Key 0 keeps nothing.
     CMatrix3 GetMatrixAtFrameKept(uint64_t nKey, int nFrame);
     CColorTransform GetColorTransformAtFrameKept(uint64_t nKey, int nFrame);
+    // Both at once, with the frame mapped once for the two (mapping a mapped frame again may give
+    // another frame at the limit of a repeat).
+    struct SPlacementAtFrame
+    {
+        CMatrix3 m_matrix;
+        CColorTransform m_color;
+    };
+    SPlacementAtFrame GetPlacementAtFrameKept(uint64_t nKey, int nFrame);
     // What the effects need to know of this object before the first of them starts.
     SEffectContext MakeEffectContext() const;
     bool UsesParentMatrix(const CEffectObj& effect) const;
@@ -848,7 +857,12 @@ protected:
         CMatrix3 m_parent;
         CMatrix3 m_ended;
         CEffectPlacementTrack m_track;
+        // The track's last frame once worked out, kept for the next walk that takes the effect's end
+        // from the track until the track is filled again (a copy of the answer as it came, caches
+        // and all: not assigned over a matrix that might keep caches of its own).
+        mutable std::optional<CMatrix3> m_trackEnd;
         CMatrix3 At(int nFrame) const;
+        CMatrix3 TrackAt(int nIndex) const;
     };
     struct SColorWalk : SEffectWalk
     {
@@ -859,6 +873,11 @@ protected:
         CColorTransform At(int nFrame) const;
     };
     void WalkEffectMatrices(int nFrame, SMatrixWalk& walk);
+    // MapEffectFrame for a key other than 0.
+    int MapEffectFrameKept(uint64_t nKey, int nFrame);
+    // The kept answers at a frame already mapped, for a key other than 0.
+    CMatrix3 KeptMatrixAtMappedFrame(uint64_t nKey, int nMapped);
+    CColorTransform KeptColorAtMappedFrame(uint64_t nKey, int nMapped);
     void WalkEffectColors(int nFrame, SColorWalk& walk) const;
     // Made on the first kept walk, so only the symbols a writer has asked about carry them (they hold
     // paths and tracks, about a kilobyte); dropping them forgets what they hold.
@@ -866,6 +885,7 @@ protected:
     {
         SMatrixWalk m_matrix;
         SColorWalk m_color;
+        uint64_t m_nUnmappedKey = 0; // under this key no effect of the object maps frames
     };
     SKeptEffectWalks& KeptEffectWalks();
     void DropKeptEffectWalks()
@@ -874,6 +894,7 @@ protected:
         {
             m_pKeptWalks->m_matrix.m_nKey = 0;
             m_pKeptWalks->m_color.m_nKey = 0;
+            m_pKeptWalks->m_nUnmappedKey = 0;
         }
     }
     std::unique_ptr<SKeptEffectWalks> m_pKeptWalks;

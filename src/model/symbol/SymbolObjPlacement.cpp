@@ -230,6 +230,13 @@ void KeepStanding(const CEffectObj& e, int nFrame, int& nFirst, int& nLast)
     }
 }
 
+// Whether an effect runs in the parent's coordinates on an object that has (bParentPlaced) or has not
+// a parent placement: a sound plays nowhere and the letter effects place their letters themselves.
+bool RunsInParentCoordinates(bool bParentPlaced, const CEffectObj& effect)
+{
+    return bParentPlaced && !effect.PlaysSound() && !effect.IsTextEffect();
+}
+
 // Matrices with the same coefficients, exactly.
 bool SameCoefficients(const CMatrix3& a, const CMatrix3& b)
 {
@@ -266,7 +273,20 @@ CMatrix3 CSymbolObj::SMatrixWalk::At(int nFrame) const
         return m_ended;
     }
     // GetMatrixAt's clamp: an offset past the effect's frames gives its last frame.
-    return m_track.At(std::min(nFrame - m_nCoveringStart, m_track.GetFrameCount() - 1));
+    return TrackAt(std::min(nFrame - m_nCoveringStart, m_track.GetFrameCount() - 1));
+}
+
+CMatrix3 CSymbolObj::SMatrixWalk::TrackAt(int nIndex) const
+{
+    if (nIndex != m_track.GetFrameCount() - 1)
+    {
+        return m_track.At(nIndex);
+    }
+    if (!m_trackEnd)
+    {
+        m_trackEnd.emplace(m_track.At(nIndex));
+    }
+    return *m_trackEnd;
 }
 
 CColorTransform CSymbolObj::SColorWalk::At(int nFrame) const
@@ -303,6 +323,8 @@ void CSymbolObj::WalkEffectMatrices(int nFrame, SMatrixWalk& walk)
     m_frameMatrix = m_localMatrix;
     SEffectContext ctx = MakeEffectContext();
     const CMatrix3& parent = walk.m_parent;
+    // The walk leaves the parent placement as it is: whether there is one is asked once.
+    const bool bParentPlaced = !info.m_aMatrix[CPlaceInfo::PAIR_EXTRA2].IsIdentity();
     for (POSITION pos = m_effectList.GetChildren().GetHeadPosition(); pos;)
     {
         const CEffectObj* p = m_effectList.GetNextItem(pos);
@@ -311,7 +333,7 @@ void CSymbolObj::WalkEffectMatrices(int nFrame, SMatrixWalk& walk)
         // In the parent's coordinates the effect runs on the parent placement followed by the
         // object's; at its end the result is taken back out of the parent placement, so the next
         // effect starts from the object's own coordinates again.
-        const bool bParentMode = UsesParentMatrix(*p);
+        const bool bParentMode = RunsInParentCoordinates(bParentPlaced, *p);
         if (bParentMode)
         {
             ctx.m_matrix = parent.Multiplied(m_frameMatrix);
@@ -327,9 +349,8 @@ void CSymbolObj::WalkEffectMatrices(int nFrame, SMatrixWalk& walk)
             const bool bKeptEnd = p == pKeptEffect && nEnded == nKeptEnded;
             const auto endOf = [&](const SEffectContext& c)
             {
-                return bKeptEnd
-                           ? walk.m_track.At(std::min(p->GetFrameCount(), walk.m_track.GetFrameCount() - 1))
-                           : p->GetMatrixAt(p->GetFrameCount(), c);
+                return bKeptEnd ? walk.TrackAt(std::min(p->GetFrameCount(), walk.m_track.GetFrameCount() - 1))
+                                : p->GetMatrixAt(p->GetFrameCount(), c);
             };
             if (bParentMode && !parent.IsSingular())
             {
@@ -355,7 +376,8 @@ void CSymbolObj::WalkEffectMatrices(int nFrame, SMatrixWalk& walk)
         }
         else if (p->GetStartFrame() <= nFrame)
         {
-            walk.m_track = p->GetPlacementTrack(ctx);
+            p->FillPlacementTrack(ctx, walk.m_track);
+            walk.m_trackEnd.reset();
             walk.m_pTrackEffect = p;
             walk.m_nEndedBeforeTrack = nEnded;
             walk.m_bCovered = true;
@@ -400,7 +422,11 @@ CMatrix3 CSymbolObj::GetMatrixAtFrameKept(uint64_t nKey, int nFrame)
     {
         return GetMatrixAtFrame(nFrame);
     }
-    nFrame = MapEffectFrame(nFrame);
+    return KeptMatrixAtMappedFrame(nKey, MapEffectFrameKept(nKey, nFrame));
+}
+
+CMatrix3 CSymbolObj::KeptMatrixAtMappedFrame(uint64_t nKey, int nFrame)
+{
     if (nFrame != m_nCachedFrame)
     {
         m_nCachedFrame = nFrame;
@@ -441,6 +467,7 @@ void CSymbolObj::WalkEffectColors(int nFrame, SColorWalk& walk) const
     walk.m_parent = PlaceInfo().m_aColorTransform[CPlaceInfo::PAIR_EXTRA2];
     CColorTransform c = walk.m_own;
     SEffectContext ctx = MakeEffectContext();
+    const bool bParentPlaced = !PlaceInfo().m_aMatrix[CPlaceInfo::PAIR_EXTRA2].IsIdentity();
     for (POSITION pos = m_effectList.GetChildren().GetHeadPosition(); pos;)
     {
         const CEffectObj* p = m_effectList.GetNextItem(pos);
@@ -449,7 +476,8 @@ void CSymbolObj::WalkEffectColors(int nFrame, SColorWalk& walk) const
         if (p->GetLastFrame() < nFrame)
         {
             // A track made in the parent's colour is not the end, which is taken in the object's own.
-            const bool bKeptEnd = p == pKeptEffect && nEnded == nKeptEnded && !UsesParentMatrix(*p);
+            const bool bKeptEnd =
+                p == pKeptEffect && nEnded == nKeptEnded && !RunsInParentCoordinates(bParentPlaced, *p);
             c = bKeptEnd ? walk.m_track.At(p->GetFrameCount())
                          : p->GetColorTransformAt(p->GetFrameCount(), ctx);
             ++nEnded;
@@ -460,7 +488,7 @@ void CSymbolObj::WalkEffectColors(int nFrame, SColorWalk& walk) const
         {
             // The frames of an effect in the parent's coordinates also carry the parent's colour; its
             // end (above) is taken in the object's own.
-            if (UsesParentMatrix(*p))
+            if (RunsInParentCoordinates(bParentPlaced, *p))
             {
                 ctx.m_color = walk.m_parent * c;
                 ctx.m_ownColor = walk.m_parent * ctx.m_ownColor;
@@ -495,7 +523,11 @@ CColorTransform CSymbolObj::GetColorTransformAtFrameKept(uint64_t nKey, int nFra
     {
         return GetColorTransformAtFrame(nFrame);
     }
-    nFrame = MapEffectFrame(nFrame);
+    return KeptColorAtMappedFrame(nKey, MapEffectFrameKept(nKey, nFrame));
+}
+
+CColorTransform CSymbolObj::KeptColorAtMappedFrame(uint64_t nKey, int nFrame)
+{
     SColorWalk& walk = KeptEffectWalks().m_color;
     const bool bSameStart = walk.m_nKey == nKey && walk.m_own == GetColorTransform() &&
                             walk.m_parent == PlaceInfo().m_aColorTransform[CPlaceInfo::PAIR_EXTRA2];
@@ -510,6 +542,16 @@ CColorTransform CSymbolObj::GetColorTransformAtFrameKept(uint64_t nKey, int nFra
         walk.m_nKey = nKey;
     }
     return walk.At(nFrame);
+}
+
+CSymbolObj::SPlacementAtFrame CSymbolObj::GetPlacementAtFrameKept(uint64_t nKey, int nFrame)
+{
+    if (nFrame < 0 || nKey == 0)
+    {
+        return SPlacementAtFrame{GetMatrixAtFrame(nFrame), GetColorTransformAtFrame(nFrame)};
+    }
+    const int nMapped = MapEffectFrameKept(nKey, nFrame);
+    return SPlacementAtFrame{KeptMatrixAtMappedFrame(nKey, nMapped), KeptColorAtMappedFrame(nKey, nMapped)};
 }
 
 // A frame under a frame-mapping effect (Repeat Frames) shows the earlier frame it maps to; that frame
@@ -538,12 +580,31 @@ int CSymbolObj::MapEffectFrame(int nFrame) const
     return nFrame;
 }
 
+// Whether an effect maps frames is asked of each effect at every frame; under a key it is asked once,
+// as the effects do not change while the key holds (edits drop what is kept).
+int CSymbolObj::MapEffectFrameKept(uint64_t nKey, int nFrame)
+{
+    SKeptEffectWalks& kept = KeptEffectWalks();
+    if (kept.m_nUnmappedKey == nKey)
+    {
+        return nFrame;
+    }
+    for (POSITION pos = m_effectList.GetChildren().GetHeadPosition(); pos;)
+    {
+        if (m_effectList.GetNextItem(pos)->IsFrameMapping())
+        {
+            return MapEffectFrame(nFrame);
+        }
+    }
+    kept.m_nUnmappedKey = nKey;
+    return nFrame;
+}
+
 // An object whose writer gave it a parent placement (pair 5) runs its effects in the parent's
-// coordinates; a sound plays nowhere and the letter effects place their letters themselves.
+// coordinates.
 bool CSymbolObj::UsesParentMatrix(const CEffectObj& effect) const
 {
-    return !effect.PlaysSound() && !effect.IsTextEffect() &&
-           !PlaceInfo().m_aMatrix[CPlaceInfo::PAIR_EXTRA2].IsIdentity();
+    return RunsInParentCoordinates(!PlaceInfo().m_aMatrix[CPlaceInfo::PAIR_EXTRA2].IsIdentity(), effect);
 }
 
 namespace

@@ -503,8 +503,9 @@ void CSymbolObj::WriteEffectFrame(CSwf* pSwf, int nFrame, const CMatrix3& m, con
     // The movie does not change while the writer generates it, so the walk of the effects made for
     // this frame is kept for the frames after it.
     const uint64_t nKey = pSwf ? pSwf->GetGenerationKey() : 0;
-    const CMatrix3 mFrame = GetMatrixAtFrameKept(nKey, nFrame);
-    const CColorTransform cFrame = GetColorTransformAtFrameKept(nKey, nFrame);
+    const SPlacementAtFrame placement = GetPlacementAtFrameKept(nKey, nFrame);
+    const CMatrix3& mFrame = placement.m_matrix;
+    const CColorTransform& cFrame = placement.m_color;
     if (pCovering->WriteOwnFrame(*this, pSwf, nFrame - pCovering->GetStartFrame(), mFrame, cFrame))
     {
         return;

@@ -132,4 +132,56 @@ TEST(EffectStates, TheStartColourAloneIsTheStartOfThePair)
         }
     }
 }
+
+// One track filled with effect after effect (as a writer keeps one per object) gives at every frame
+// exactly what a track made anew for each gives: nothing of the path, its flattening or the
+// orientation of the effect before is left in it.
+TEST(EffectStates, ATrackFilledAgainIsTheTrackMadeAnew)
+{
+    const struct
+    {
+        const char* pszName;
+        int nFrames;
+        int nPathType; // -1 automatic, 0 straight, 1 or 2 controls
+        bool bOrient;
+    } kEffects[] = {
+        {"a curve with two controls turning with its path", 8, 2, true},
+        {"a curve with one control", 6, 1, false},
+        {"a straight move", 5, 0, false},
+        {"one frame", 1, -1, false},
+        {"an automatic path turning with it", 4, -1, true},
+        {"a longer curve with two controls", 12, 2, false},
+    };
+    SEffectContext ctx;
+    ctx.m_matrix = Placement(1.5, 0.75, 20, 100, 300, -120);
+    ctx.m_ptReference = CDoublePoint(40, 25);
+    ctx.m_bHasTarget = true;
+    CEffectPlacementTrack kept;
+    int i = 0;
+    for (const auto& e : kEffects)
+    {
+        SCOPED_TRACE(e.pszName);
+        ++i;
+        CEffectTransform effect;
+        effect.SetFrameCount(e.nFrames);
+        effect.SetEndMatrix(Placement(1.0 + 0.25 * i, 1.0, 15.0 * i, 90.0 + 15.0 * i, 400.0 * i, -90.0 * i));
+        effect.SetKeyCount(e.nPathType);
+        effect.SetFirstKeyPoint(CDoublePoint(150, -90));
+        effect.SetLastKeyPoint(CDoublePoint(-70, 60));
+        effect.SetOrientToPath(e.bOrient);
+        effect.FillPlacementTrack(ctx, kept);
+        const CEffectPlacementTrack made = effect.GetPlacementTrack(ctx);
+        ASSERT_EQ(made.GetFrameCount(), kept.GetFrameCount());
+        for (int f = 0; f < made.GetFrameCount(); ++f)
+        {
+            const CMatrix3 a = made.At(f);
+            const CMatrix3 b = kept.At(f);
+            for (int k = 0; k < 9; ++k)
+            {
+                EXPECT_EQ(std::bit_cast<uint64_t>(a(k / 3, k % 3)), std::bit_cast<uint64_t>(b(k / 3, k % 3)))
+                    << "frame " << f << " coefficient " << k;
+            }
+        }
+    }
+}
 } // namespace

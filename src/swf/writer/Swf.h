@@ -397,7 +397,11 @@ public:
 
     // ---- Placement state ----
     const CMatrix3& GetCurrentMatrix() const { return m_currentMatrix; }
-    void SetCurrentMatrix(const CMatrix3& m) { m_currentMatrix = m; }
+    void SetCurrentMatrix(const CMatrix3& m)
+    {
+        m_currentMatrix = m;
+        CurrentMatrixChanged();
+    }
     void ConcatMatrix(const CMatrix3& matrix);
     const CColorTransform& GetCurrentColorTransform() const { return m_currentColorTransform; }
     void SetCurrentColorTransform(const CColorTransform& t) { m_currentColorTransform = t; }
@@ -1085,7 +1089,11 @@ protected:
     std::map<const void*, std::unique_ptr<SAttachment>> m_attachments;
 
     // ---- Placement ----
-    CMatrix3 m_currentMatrix;                // applied to everything placed
+    CMatrix3 m_currentMatrix; // applied to everything placed
+    // Whether m_currentMatrix is the identity, kept with it: every placement asks, most often of the
+    // identity, and the answer compares nine coefficients.
+    bool m_bCurrentMatrixIdentity = true;
+    void CurrentMatrixChanged() { m_bCurrentMatrixIdentity = m_currentMatrix.IsIdentity(); }
     CColorTransform m_currentColorTransform; // likewise
     std::vector<CMatrix3> m_aMatrixStack;    // one per open sprite definition
     std::vector<CColorTransform> m_aColorTransformStack;

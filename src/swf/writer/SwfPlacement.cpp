@@ -77,6 +77,7 @@ bool SamePoint(const QPoint& a, const QPoint& b)
 void CSwf::ResetTransformState()
 {
     m_currentMatrix.SetIdentity();
+    CurrentMatrixChanged();
     m_currentColorTransform.SetIdentity();
     m_aMatrixStack.clear();
     m_aColorTransformStack.clear();
@@ -91,12 +92,14 @@ void CSwf::SetOrigin(bool bHasOrigin, double dX, double dY)
     {
         m_currentMatrix.SetTranslation(CDoublePoint(dX, dY));
     }
+    CurrentMatrixChanged();
 }
 
 void CSwf::ConcatMatrix(const CMatrix3& matrix)
 {
     // The container's matrix applies first, then what was current.
     m_currentMatrix = matrix.Multiplied(m_currentMatrix);
+    CurrentMatrixChanged();
 }
 
 void CSwf::PushSpriteTransform()
@@ -104,6 +107,7 @@ void CSwf::PushSpriteTransform()
     m_aMatrixStack.push_back(m_currentMatrix);
     m_aColorTransformStack.push_back(m_currentColorTransform);
     m_currentMatrix.SetIdentity();
+    CurrentMatrixChanged();
     m_currentColorTransform.SetIdentity();
 }
 
@@ -113,6 +117,7 @@ void CSwf::PopSpriteTransform()
     {
         m_currentMatrix = m_aMatrixStack.back();
         m_aMatrixStack.pop_back();
+        CurrentMatrixChanged();
     }
     if (!m_aColorTransformStack.empty())
     {
@@ -160,7 +165,7 @@ SSwfMatrixRecord MatrixRecordOfElements(const CMatrix3& m)
 
 SSwfMatrixRecord CSwf::MatrixRecordOf(const CMatrix3* pMatrix, bool bIgnoreCurrent) const
 {
-    const bool bCombine = !bIgnoreCurrent && !m_currentMatrix.IsIdentity();
+    const bool bCombine = !bIgnoreCurrent && !m_bCurrentMatrixIdentity;
     const bool bOffset = !m_originOffsetA.IsNearZero() || !m_originOffsetB.IsNearZero();
     if (pMatrix != nullptr && !bCombine && !bOffset)
     {
@@ -255,9 +260,8 @@ uint32_t CSwf::WritePlaceObject2(uint16_t nCharacterId, const CMatrix3* pMatrix,
     // Either origin offset moves the written translation, so an identity matrix under one is not
     // the identity any more (the children of a sprite drawn relative to its reference point).
     // A move always writes its matrix, so only a new placement asks whether the matrices are identities.
-    place.bHasMatrix =
-        pMatrix != nullptr && !(!bMove && m_currentMatrix.IsIdentity() && pMatrix->IsIdentity() &&
-                                m_originOffsetA.IsNearZero() && m_originOffsetB.IsNearZero());
+    place.bHasMatrix = pMatrix != nullptr && !(!bMove && m_bCurrentMatrixIdentity && pMatrix->IsIdentity() &&
+                                               m_originOffsetA.IsNearZero() && m_originOffsetB.IsNearZero());
     if (place.bHasMatrix)
     {
         place.matrix = MatrixRecordOf(pMatrix, false);

@@ -1022,6 +1022,98 @@ TEST(CSymbolObjPlacement, KeptEffectWalksGiveWhatEachFrameGivesAlone)
     }
 }
 
+namespace
+{
+// Shows other frames in a loop: offset k of the effect shows frame nTarget + (k + nPhase) % nLoop.
+class CLoopFramesEffect : public CEffectObj
+{
+public:
+    CLoopFramesEffect(CBrivoObj* pOwner, int nStart, int nCount, int nTarget, int nLoop, int nPhase = 0)
+        : CEffectObj(pOwner)
+        , m_nTarget(nTarget)
+        , m_nLoop(nLoop)
+        , m_nPhase(nPhase)
+    {
+        SetStartFrame(nStart);
+        SetFrameCount(nCount);
+    }
+    bool IsFrameMapping() const override { return true; }
+    int MapFrame(int nOffset) const override { return m_nTarget + (nOffset + m_nPhase) % m_nLoop; }
+
+private:
+    int m_nTarget;
+    int m_nLoop;
+    int m_nPhase;
+};
+
+struct SFrameAlone
+{
+    CMatrix3 matrix;
+    CColorTransform color;
+};
+
+std::vector<SFrameAlone> FramesAlone(CSymbolObj* pSymbol, int nFrames)
+{
+    std::vector<SFrameAlone> a;
+    for (int f = 0; f < nFrames; ++f)
+    {
+        pSymbol->InvalidateCachedFrame();
+        a.push_back({pSymbol->GetMatrixAtFrame(f), pSymbol->GetColorTransformAtFrame(f)});
+    }
+    pSymbol->InvalidateCachedFrame();
+    return a;
+}
+
+// The placement and colour asked together under a key, frame after frame forwards and backwards.
+void ExpectKeptPlacementsGiveFramesAlone(CSymbolObj* pSymbol, uint64_t nKey,
+                                         const std::vector<SFrameAlone>& a)
+{
+    const int n = int(a.size());
+    for (int i = 0; i < 2 * n; ++i)
+    {
+        const int f = i < n ? i : 2 * n - 1 - i;
+        const CSymbolObj::SPlacementAtFrame placement = pSymbol->GetPlacementAtFrameKept(nKey, f);
+        ExpectSameMatrix(a[size_t(f)].matrix, placement.m_matrix, f);
+        EXPECT_EQ(a[size_t(f)].color, placement.m_color) << "frame " << f;
+    }
+}
+} // namespace
+
+// A frame under an effect that repeats earlier frames shows the frame it maps to, also where that
+// frame lies under another such effect and where an effect maps into its own frames (the mapping
+// repeats at most once per effect); the placement and the colour asked together under a key give
+// what each frame gives alone, and an effect that repeats frames added while a key is kept is
+// honoured under that key.
+TEST(CSymbolObjPlacement, KeptPlacementsShowTheFramesRepeatEffectsMapTo)
+{
+    constexpr int kFrames = 22;
+    constexpr uint64_t kKey = 3;
+    CSceneObj scene(nullptr);
+    auto* pSymbol = AddNamed<CSymbolObj>(&scene, "looping");
+    pSymbol->SetMatrix(Placement(40, 60, 1));
+    AddSpans(pSymbol, {{'M', 0, 6}, {'m', 6, 4, 2}});
+    ExpectKeptPlacementsGiveFramesAlone(pSymbol, kKey, FramesAlone(pSymbol, kFrames));
+
+    CEffectList& list = pSymbol->GetEffectList();
+    pSymbol->AddEffect(new CLoopFramesEffect(&list, 10, 4, 2, 3));     // frames 10-13 show 2, 3, 4, 2
+    pSymbol->AddEffect(new CLoopFramesEffect(&list, 14, 4, 10, 2));    // 14-17 show 10, 11: so 2, 3
+    pSymbol->AddEffect(new CLoopFramesEffect(&list, 18, 2, 18, 2, 1)); // 18 and 19 map to each other
+    const std::vector<SFrameAlone> a = FramesAlone(pSymbol, kFrames);
+    for (const auto& [nFrame, nShown] : {std::pair{11, 3}, {12, 4}, {13, 2}, {14, 2}, {17, 3}})
+    {
+        SCOPED_TRACE(nFrame);
+        ExpectSameMatrix(a[size_t(nShown)].matrix, a[size_t(nFrame)].matrix, nFrame);
+        EXPECT_EQ(a[size_t(nShown)].color, a[size_t(nFrame)].color);
+    }
+    EXPECT_NE(a[9].matrix.GetTranslation(), a[11].matrix.GetTranslation()); // not the moves' end
+    ExpectKeptPlacementsGiveFramesAlone(pSymbol, kKey, a);
+    for (int f = 0; f < kFrames; ++f)
+    {
+        ExpectSameMatrix(a[size_t(f)].matrix, pSymbol->GetMatrixAtFrameKept(kKey + 1, f), f);
+        EXPECT_EQ(a[size_t(f)].color, pSymbol->GetColorTransformAtFrameKept(kKey + 2, f)) << "frame " << f;
+    }
+}
+
 // Moving the object or changing its effects drops what was kept for the frames: a twin asked for
 // each frame alone gives the same after every edit.
 TEST(CSymbolObjPlacement, KeptEffectWalksFollowEdits)
