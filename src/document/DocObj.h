@@ -148,7 +148,7 @@ public:
     bool AreVersionWarningsOn() const override { return m_bVersionWarnings; }
     QString GetCreatorBuildName() const override { return m_strBuildName; }
     void SetCreatorBuildName(const QString& str) override { m_strBuildName = str; }
-    void SetPasting(bool b) { m_bPasting = b; }
+    void SetPasting(bool b) override { m_bPasting = b; }
     void SetVersionWarnings(bool b) { m_bVersionWarnings = b; }
     bool IsAbortLoading() const override { return m_bAbortLoading; }
     void SetAbortLoading(bool b) { m_bAbortLoading = b; }

@@ -503,6 +503,12 @@ protected:
     void LeaveGuard(uint8_t nBit) { m_nGuardBits &= static_cast<uint8_t>(~nBit); }
     bool IsGuarded(uint8_t nBit) const { return (m_nGuardBits & nBit) != 0; }
     void SetDeletingContents(bool b) { m_bDeletingContents = b; }
+    // Forgets the link without touching any item's instance list (the caller has done that).
+    void ForgetLibraryLink()
+    {
+        m_strLibraryItemName.clear();
+        m_pLibraryItem = nullptr;
+    }
     // Repaints the node when its document allows redraws and no transform group exists.
     void RepaintNode(CBrivoObj* pNode) const;
     bool IsRedrawSuppressed() const;

@@ -42,7 +42,9 @@ CBrivoObj* CBrivoObj::GetLibraryItem()
         m_pLibraryItem = FindLibraryItemByName(m_strLibraryItemName);
         if (m_pLibraryItem)
         {
-            RegisterInstance(nullptr, m_pLibraryItem);
+            // A look-up only fills the cache and the item's instance list. The link itself is
+            // unchanged, so the node must not be rebuilt or replaced under the caller holding it.
+            CBrivoObj::RegisterInstance(nullptr, m_pLibraryItem);
         }
     }
     if (!m_bBeingDeleted && !m_bDeletingContents && m_pLibraryItem &&
@@ -155,7 +157,7 @@ CBrivoObj* CBrivoObj::RenameLibraryReferences(const QString& strOld, const QStri
     {
         CBrivoObj* pChild = children.GetAt(p);
         CBrivoObj* pReplacement = pChild->RenameLibraryReferences(strOld, strNew);
-        if (pReplacement != pChild)
+        if (pReplacement != pChild && children.GetAt(p) != pReplacement) // not placed by the child itself
         {
             pResult->ReplaceChildAt(p, pReplacement);
         }

@@ -177,7 +177,8 @@ void CBrivoObj::DropLibraryItem(const CBrivoObj* pItem, bool bDeleteUsers)
                 continue;
             }
             CBrivoObj* pStanding = pChild->SetLibraryItemName(QString());
-            if (pStanding != pChild)
+            // An instance that became a copy may have taken its place in this list already.
+            if (pStanding != pChild && children.GetAt(pos) != pStanding)
             {
                 ReplaceChildAt(pos, pStanding);
                 pChild = pStanding;

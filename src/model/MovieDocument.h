@@ -60,6 +60,7 @@ public:
     virtual SSnapshotContext* GetSnapshotContext() const = 0;
     virtual void SetSnapshotContext(SSnapshotContext* pContext) = 0;
     virtual bool IsCopyingObjects() const = 0;
+    virtual void SetPasting(bool b) = 0;
     virtual void ReadLegacyResourceTables(CArchive& ar) = 0;
     virtual void ClearTransferTables() = 0;
     virtual void DropCachedMediaOf(CBrivoObj* pObject, int nKind) = 0;

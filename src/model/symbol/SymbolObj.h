@@ -271,6 +271,9 @@ public:
     CDoublePoint GetTransformOriginStagePosition(bool bLive);
     CDoublePoint GetTransformOriginPositionOf(int nCode, bool bLive);
     CBrivoObj* SetLibraryItemName(const QString& strName) override;
+    // A link change: a clip that becomes an instance drops its own content, and an instance that
+    // loses its item becomes an independent copy of the item's content in its place.
+    CBrivoObj* RegisterInstance(CBrivoObj* pOldItem, CBrivoObj* pNewItem) override;
     void SetPosition(const CDoublePoint& ptPixels);
     void SetStagePosition(const CDoublePoint& ptPixels);
     void SetPositionByTransformOrigin(const CDoublePoint& ptPixels);
@@ -721,6 +724,9 @@ public:
     virtual bool SetHandlePoint(int i, const CDoublePoint& pt);
 
 protected:
+    // The two ways a link change replaces or rebuilds the symbol (SymbolObjRelink.cpp).
+    CBrivoObj* BecomeInstanceOf(CBrivoObj* pOldItem, CSymbolObj* pNew);
+    CBrivoObj* BecomeCopyOf(CSymbolObj* pOldItem, POSITION pos);
     // ResetContents without the placement part below it (ResetLocal), which a new symbol's
     // constructor has reset already.
     void ResetOwnContents(bool bReleaseScriptObjects);

@@ -638,7 +638,7 @@ CBrivoObj* CContentTree::AddSymbolToStage(CBrivoObj* pSymbol, const CDoublePoint
     CBrivoObj* pCopy = pDoc->AddCopyInto(pSymbol, pptTwips, bBatch);
     if (pCopy && m_bLibraryView && !pSymbol->IsScene())
     {
-        pCopy->SetLibraryItemName(pSymbol->GetName());
+        pCopy = pCopy->SetLibraryItemName(pSymbol->GetName()); // the node that stands there now
     }
     return pCopy;
 }

@@ -29,6 +29,7 @@
 #include "model/SolidColorObj.h"
 #include "model/symbol/SymbolObj.h"
 #include "model/timeline/SceneObj.h"
+#include "model/timeline/SpriteObj.h"
 #include "panels/base/ui/ColourQuestion.h"
 #include "panels/library/LibFontObj.h"
 #include "panels/library/LibraryNames.h"
@@ -385,6 +386,42 @@ TEST_F(ContentTreeTest, DeletingAUsedImageAsksOnceAndDeletesItsUsers)
     EXPECT_EQ(LastStep(), QStringLiteral("Delete image Logo"));
     Undo();
     EXPECT_TRUE(LibraryNames().contains(QStringLiteral("Logo")));
+}
+
+// A symbol item in use, deleted with its links converted into copies: the clip on the stage keeps
+// its name and place and holds the item's content instead of showing it; Undo gives the movie back.
+TEST_F(ContentTreeTest, DeletingAUsedSymbolCanTurnItsInstancesIntoCopies)
+{
+    CBrivoObj* pStar = Item("Star");
+    auto* pPetal = new CSymbolObj(pStar);
+    pPetal->SetNameRaw(QStringLiteral("petal"));
+    pStar->AddChildTail(pPetal);
+    const int nContent = pStar->GetChildCount();
+    auto* pClip = new CSpriteObj(m_pScene, 0);
+    pClip->SetNameRaw(QStringLiteral("star1"));
+    m_pScene->AddChildTail(pClip);
+    ASSERT_EQ(pClip->SetLibraryItemName(QStringLiteral("Star")), pClip);
+    pClip->SetLocalTranslation(CDoublePoint(300, 200));
+    ASSERT_FALSE(pClip->HasChildren());
+    m_nStates = m_doc.GetUndoStore()->GetCount();
+    const std::vector<uint8_t> before = SavedBytes();
+    CContentTree::SetContentQuestion([] { return 1; });
+    m_tree.RequestRefresh();
+    Select("Star");
+    ASSERT_TRUE(m_tree.DeleteSelectedItems());
+    EXPECT_FALSE(LibraryNames().contains(QStringLiteral("Star")));
+    auto* pCopy = AsSymbol(m_pScene->GetChildren().GetTail());
+    ASSERT_NE(pCopy, nullptr);
+    EXPECT_EQ(pCopy->GetName(), QStringLiteral("star1"));
+    EXPECT_FALSE(pCopy->HasLibraryItemName());
+    EXPECT_EQ(pCopy->GetLocalTranslation(), CDoublePoint(300, 200));
+    EXPECT_EQ(pCopy->GetChildCount(), nContent);
+    EXPECT_EQ(NewStates(), 1);
+    EXPECT_TRUE(LastStep().startsWith(QStringLiteral("Delete master ")));
+    CBrivoObj::FlushPendingDeletes();
+    Undo();
+    EXPECT_TRUE(LibraryNames().contains(QStringLiteral("Star")));
+    EXPECT_EQ(SavedBytes(), before);
 }
 
 // Properties of colour items: the picker starts on the first selected colour; its choice goes into every
