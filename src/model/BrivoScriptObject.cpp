@@ -46,6 +46,18 @@ void CBrivoObj::CKVBrivoObjObject::Detach()
     CKVObjectBase::Detach();
 }
 
+void CBrivoObj::CKVBrivoObjObject::HandOver(CBrivoObj& from, CBrivoObj& to)
+{
+    auto* pWrapper = dynamic_cast<CKVBrivoObjObject*>(from.m_scriptObject.Get());
+    if (&from == &to || !pWrapper || to.m_scriptObject.Get())
+    {
+        return;
+    }
+    pWrapper->m_pHost = &to;
+    to.m_scriptObject = from.m_scriptObject;
+    from.m_scriptObject.Reset();
+}
+
 CBrivoObj* NodeOfScriptValue(const CKVValue& value)
 {
     auto* pWrapper = dynamic_cast<CBrivoObj::CKVBrivoObjObject*>(value.GetObjectPointer());
@@ -617,23 +629,28 @@ bool CBrivoObj::SetProperty(const QString& strName, const CKVValue& value, bool 
     {
         SetExpanded(value.ToBoolean());
     }
-    else if (strName == u"libraryItemName")
+    else if (strName == u"libraryItemName" || strName == u"libraryItem")
     {
-        SetLibraryItemName(value.ToString());
-        OutlineTrees().InvalidateAllTrees();
-    }
-    else if (strName == u"libraryItem")
-    {
-        if (value.IsObject())
+        QString strLink;
+        if (strName == u"libraryItem" && value.IsObject())
         {
             CBrivoObj* pItem = NodeOfScriptValue(value);
-            SetLibraryItemName(pItem ? pItem->GetName() : QString());
+            strLink = pItem ? pItem->GetName() : QString();
         }
         else
         {
-            SetLibraryItemName(value.ToString());
+            strLink = value.ToString();
         }
+        // A change of link can put another node in this one's place (an instance that loses its item
+        // becomes a copy of the item's content); the panels are told through the node standing now.
+        CBrivoObj* pNow = SetLibraryItemName(strLink);
         OutlineTrees().InvalidateAllTrees();
+        if (CMovieDocument* pDoc = pNow->GetDocObj())
+        {
+            pDoc->UpdatePanels();
+            pDoc->NotifyModified();
+        }
+        return true;
     }
     else
     {

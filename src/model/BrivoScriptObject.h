@@ -20,6 +20,9 @@ public:
     void Detach() override;
     // Cuts the link to the node only: the node goes while scripts may still hold the wrapper.
     void DetachHost() { m_pHost = nullptr; }
+    // A node that takes another's place in the tree takes its wrapper too, so scripts that hold the
+    // old node go on reaching the one that stands there now. A node with a wrapper of its own keeps it.
+    static void HandOver(CBrivoObj& from, CBrivoObj& to);
 
     CBrivoObj* GetHostObject() const { return m_pHost; }
     // The wrapper's own map, for the node's fallback.

@@ -1,5 +1,6 @@
 // What happens to a symbol when the library item it is an instance of changes or goes away.
 #include "SymbolObj.h"
+#include "model/BrivoScriptObject.h"
 #include "model/ContentList.h"
 #include "model/MovieDocument.h"
 
@@ -96,6 +97,7 @@ CBrivoObj* CSymbolObj::BecomeCopyOf(CSymbolObj* pOldItem, POSITION pos)
     pCopy->GetEffectList().ReplaceChildrenFrom(&GetEffectList());
     pCopy->SetName(strName);
     pCopy->CloseForEditing();
+    CKVBrivoObjObject::HandOver(*this, *pCopy); // scripts holding the instance reach the copy
     CBrivoObj::RegisterInstance(pOldItem, nullptr);
     CBrivoObj::DeleteObject(this);
     return pCopy;

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "authoring/runtime/KVObjectBase.h"
 #include "document/DocObj.h"
 #include "foundation/Matrix3.h"
+#include "model/BrivoScriptObject.h"
 #include "model/ContentList.h"
 #include "model/EffectObj.h"
 #include "model/symbol/SymbolObj.h"
@@ -156,4 +158,36 @@ TEST(CSymbolObjRelink, AClipThatBecomesAnInstanceDropsItsOwnContent)
     EXPECT_TRUE(m.pInstance->GetScriptText().isEmpty());
     EXPECT_EQ(m.pInstance->GetLibraryItem(), m.pStar);
     ExpectSamePlacement(m.pInstance);
+}
+
+// A script that holds the instance keeps reaching the object that stands in its place, whether its
+// own property change or the item's deletion made the copy.
+TEST(CSymbolObjRelink, AScriptHoldingTheInstanceReachesItsCopy)
+{
+    for (const bool bByScript : {true, false})
+    {
+        SCOPED_TRACE(bByScript ? "the script unlinks it" : "the item is dropped");
+        SLibraryMovie m;
+        m.pInstance->SetLibraryItemName(QStringLiteral("Star"));
+        KVObjectHandle held = m.pInstance->GetScriptObject();
+        if (bByScript)
+        {
+            EXPECT_TRUE(
+                held.Get()->SetProperty(QStringLiteral("libraryItemName"), CKVValue(QString()), false));
+        }
+        else
+        {
+            m.doc.DropLibraryItem(m.pStar, false);
+        }
+        CSymbolObj* pCopy = m.SceneChild();
+        ASSERT_NE(pCopy, m.pInstance);
+        EXPECT_EQ(NodeOfScriptValue(CKVValue(held)), pCopy);
+        EXPECT_EQ(pCopy->GetScriptObject().Get(), held.Get());
+        EXPECT_EQ(held.Get()->GetPropertyValue(QStringLiteral("name"), false).ToString(),
+                  QStringLiteral("star1"));
+        // A name written through the held object lands on the copy.
+        EXPECT_TRUE(
+            held.Get()->SetProperty(QStringLiteral("name"), CKVValue(QStringLiteral("star2")), false));
+        EXPECT_EQ(pCopy->GetName(), QStringLiteral("star2"));
+    }
 }
