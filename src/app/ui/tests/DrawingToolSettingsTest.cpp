@@ -26,20 +26,18 @@
 
 namespace
 {
-constexpr int kRectangleTool = 33206;
-constexpr int kEllipseTool = 33196;
-constexpr int kSelectionTool = 33070;
-constexpr int kObjectPanel = 33374;
+// The tools' commands and the Properties panel's.
+enum : int
+{
+    kRectangleTool = 33206,
+    kEllipseTool = 33196,
+    kSelectionTool = 33070,
+    kObjectPanel = 33374,
+};
 
 class DrawingToolSettingsTest : public BrivoAppTest
 {
 protected:
-    void SetUp() override
-    {
-        BrivoAppTest::SetUp();
-        ASSERT_TRUE(Start());
-        ASSERT_NE(Scene(), nullptr);
-    }
     CSceneObj* Scene() { return DynamicDowncast<CSceneObj>(Active()->GetDocObj()->GetFirstSelectedChild()); }
     CShapePage* ShapePage()
     {
@@ -69,6 +67,8 @@ protected:
 // colour set there leave the scene as it was, record no step, and the next rectangle has them.
 TEST_F(DrawingToolSettingsTest, TheShapePageSetsTheStyleOfTheNextShape)
 {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(Scene(), nullptr);
     const QString strScene = Scene()->GetName();
     auto* pPanel = dynamic_cast<CObjectPage*>(Frame()->GetPanel(kObjectPanel));
     ASSERT_NE(pPanel, nullptr);
