@@ -588,6 +588,7 @@ void CBrivoFrame::SetCurrentTool(CBrivoTool* pTool)
     }
     m_pCurrentTool = pTool ? pTool : GetDefaultTool();
     m_pCurrentTool->OnActivate(GetViewWnd());
+    ShowToolSettingsPage();
 }
 
 QString CBrivoFrame::ComposeTitle() const

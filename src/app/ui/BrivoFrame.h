@@ -126,6 +126,9 @@ public:
     CBrivoDoc* GetActiveBrivoDoc() override { return m_pActiveDoc; }
     CBrivoTool* GetCurrentTool() override { return m_pCurrentTool; }
     void SetCurrentTool(CBrivoTool* pTool);
+    // A drawing or text tool brings up the Properties panel with the page of the object it makes, which
+    // edits the style of its next object while no object of that kind is selected.
+    void ShowToolSettingsPage();
     bool IsClosing() const override { return m_bClosing; }
     void SetPointerPosition(double x, double y) override;
     void SetStatusText(const QString& strText) override;

@@ -9,6 +9,7 @@
 #include "app/ui/content/ComponentTool.h"
 #include "app/ui/content/ComponentToolButton.h"
 #include "foundation/DrawingToolsMode.h"
+#include "panels/object/ui/ObjectPage.h"
 #include "panels/tools/ui/LayoutPage.h"
 #include "panels/trees/ui/ComponentsPage.h"
 #include "script/statements/panel/ui/DebugPage.h"
@@ -40,6 +41,7 @@ constexpr int kAutoShapeToolCommand = 33191;
 constexpr int kTextToolCommand = 33043;
 constexpr int kComponentToolCommand = 33194;
 constexpr int kToolsPanel = 33372; // the Tools panel by its show command
+constexpr int kPropertiesPanel = 33374;
 // The View menu's command of the stage window, and the id its toolbar button may carry instead.
 constexpr int kRulersCommand = 33391;
 constexpr int kRulersButton = 33431;
@@ -134,6 +136,22 @@ CBrivoTool* CBrivoFrame::GetTool(int nCommand) const
 {
     const auto it = m_aTools.find(nCommand);
     return it != m_aTools.end() ? it->second.get() : nullptr;
+}
+
+void CBrivoFrame::ShowToolSettingsPage()
+{
+    const bool bShapeTool = m_pCurrentTool->IsKindOf(RUNTIME_CLASS(CShapeTool));
+    const bool bTextTool = dynamic_cast<CTextTool*>(m_pCurrentTool) != nullptr;
+    if ((!bShapeTool && !bTextTool) || wizardmode::IsOn(this))
+    {
+        return;
+    }
+    ShowPanel(kPropertiesPanel);
+    if (auto* pPanel = dynamic_cast<CObjectPage*>(GetPanel(kPropertiesPanel)))
+    {
+        const QString strClass = bShapeTool ? QStringLiteral("CGraphicObj") : QStringLiteral("CTextObj");
+        pPanel->ShowPageForSelection(true, &strClass);
+    }
 }
 
 void CBrivoFrame::SetStatusText(const QString& strText)

@@ -663,7 +663,10 @@ bool ApplyShapeStyle(CGraphicObj& shape, const SShapeStyleChange& c, const Shape
     }
     if (bChanged)
     {
-        core.CompactStyles();
+        if (!c.bKeepStyles)
+        {
+            core.CompactStyles();
+        }
         for (CShapeWithStyle* pLayer : LayersOf(core))
         {
             pLayer->InvalidateCaches();

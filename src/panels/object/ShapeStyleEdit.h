@@ -30,6 +30,9 @@ struct SShapeStyleChange
     // of this size to its own current size.
     bool bResize = false;
     CDoublePoint size;
+    // The styles stay as they are after the change, even those no edge uses: the drawing tools'
+    // settings shape has styles and no edges, and compacting it would leave the next shape bare.
+    bool bKeepStyles = false;
 };
 
 // Records the undo step of a change the first time it is called (by the string ids of the texts

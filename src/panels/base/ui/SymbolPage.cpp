@@ -513,7 +513,9 @@ bool CSymbolPage::Apply(bool bUndo)
     }
     CBrivoObj* pObject = GetObject();
     const STargets t = GetTargets();
-    if (!IsValidTarget(t.pEditedSymbol) || !pObject)
+    // A page showing a tool's settings has a blank, disabled header: the object that happens to be
+    // selected (the scene, or an object of another kind) keeps its name, link and target flag.
+    if (!IsValidTarget(t.pEditedSymbol) || !pObject || t.bToolMode)
     {
         return true;
     }

@@ -257,6 +257,7 @@ bool CShapePage::Apply(bool bUndo)
     change.bFillOverlapsValue = m_values.bFillOverlaps;
     change.bResize = IsSizeChanged(pPrimary);
     change.size = m_values.size;
+    change.bKeepStyles = bToolMode;
 
     std::vector<CGraphicObj*> aTargets;
     for (CBrivoObj* p : aSelected)
