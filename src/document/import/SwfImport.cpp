@@ -439,21 +439,58 @@ bool IsOwnSupportClip(const CPlaceObject& placement, const SSwfConvertContext& c
 
 // Gives a new object the outline of a placed shape: taken from the shape on its first placement
 // when the conversion may take it, then copied from the object that took it.
-void GiveShape(CGraphicObj* pObject, CShapeCore& shape, SSwfConvertContext& context)
+void GiveShape(CGraphicObj* pObject, uint16_t nId, CShapeCore& shape, SSwfConvertContext& context)
 {
     if (!context.bTakeShapes)
     {
         pObject->SetShape(&shape);
         return;
     }
-    const auto [it, bFirst] = context.shapeTakers.try_emplace(&shape, pObject);
-    if (bFirst)
+    std::vector<const CGraphicObj*>& takers = context.shapeTakers;
+    if (nId >= takers.size())
     {
-        pObject->TakeShape(shape);
+        takers.resize(size_t(nId) + 1, nullptr);
     }
-    else
+    if (const CGraphicObj* pTaker = takers[nId])
     {
-        pObject->SetShape(&it->second->GetShapeCore());
+        pObject->SetShape(&pTaker->GetShapeCore());
+        return;
+    }
+    takers[nId] = pObject;
+    pObject->TakeShape(shape);
+}
+
+// Shapes keep their reference point at the centre of their box, as the shapes of a movie read from a
+// file have it: the movie then saves the same before and after it has been through a file or an undo
+// state. The object itself, then every object inside it.
+void RecenterShapes(CBrivoObj* pNode)
+{
+    auto* pShape = DynamicDowncast<CGraphicObj>(pNode);
+    if (pShape && pShape->GetCustomReferencePoint().IsNearZero())
+    {
+        pShape->RecenterWithoutKeepingBounds();
+    }
+    for (POSITION pos = pNode->GetChildren().GetHeadPosition(); pos;)
+    {
+        RecenterShapes(pNode->GetChildren().GetNext(pos));
+    }
+}
+
+// An object shown from the first frame to the last without a change needs no effects: it takes the
+// placement as its own.
+void TakeUnchangedPlacement(CSymbolObj* pChild)
+{
+    const CEffectList& effects = pChild->GetEffectList();
+    const CEffectObj* pFirst = effects.GetChildren().IsEmpty() ? nullptr : effects.GetHeadItem();
+    if (!pFirst || !pFirst->LeavesVisible())
+    {
+        return;
+    }
+    pChild->SetLocalMatrix(pFirst->GetStartMatrix());
+    pChild->SetColorTransform(pFirst->GetStartColorTransform());
+    if (effects.GetChildren().GetCount() == 1 && pFirst->GetStartFrame() == 0)
+    {
+        pChild->DeleteAllEffects();
     }
 }
 
@@ -490,7 +527,7 @@ CBrivoObj* ConvertPlacedCharacter(const CPlaceObject& placement, CBrivoObj* pCon
         if (auto* pShape = DynamicDowncast<CShapeCore>(pCharacter))
         {
             auto* pObject = new CGraphicObj(pContainer);
-            GiveShape(pObject, *pShape, context);
+            GiveShape(pObject, placement.GetCharacterId(), *pShape, context);
             pObject->SetNameRaw(strName);
             pResult = pObject;
         }
@@ -592,26 +629,20 @@ void ConvertSwfTimeline(CSymbolObj* pTimeline, const CDefineSprite& timeline, SS
         }
         placement.PlaceFrame(frame, nFrame, k + 1 == aFrames.size());
     }
-    // An object shown from the first frame to the last without a change needs no effects: it takes
-    // the placement as its own.
+    // The whole file's objects are recentred (below the file's timeline, which is not itself) in the
+    // same walk: each object is still at hand from taking its placement, where a walk of its own
+    // afterwards found a movie of tens of thousands of objects gone from the cache.
+    const bool bRecenter = context.bRecenterShapes && context.nSpriteDepth == 0;
     for (POSITION pos = pTimeline->GetChildren().GetHeadPosition(); pos;)
     {
-        auto* pChild = DynamicDowncast<CSymbolObj>(pTimeline->GetChildren().GetNext(pos));
-        if (!pChild)
+        CBrivoObj* pNode = pTimeline->GetChildren().GetNext(pos);
+        if (auto* pChild = DynamicDowncast<CSymbolObj>(pNode))
         {
-            continue;
+            TakeUnchangedPlacement(pChild);
         }
-        const CEffectList& effects = pChild->GetEffectList();
-        const CEffectObj* pFirst = effects.GetChildren().IsEmpty() ? nullptr : effects.GetHeadItem();
-        if (!pFirst || !pFirst->LeavesVisible())
+        if (bRecenter)
         {
-            continue;
-        }
-        pChild->SetLocalMatrix(pFirst->GetStartMatrix());
-        pChild->SetColorTransform(pFirst->GetStartColorTransform());
-        if (effects.GetChildren().GetCount() == 1 && pFirst->GetStartFrame() == 0)
-        {
-            pChild->DeleteAllEffects();
+            RecenterShapes(pNode);
         }
     }
     if (nMaskDepth != 0 && pTimeline->HasChildren())
@@ -621,26 +652,6 @@ void ConvertSwfTimeline(CSymbolObj* pTimeline, const CDefineSprite& timeline, SS
     AppendScript(pTimeline, strFrameEvents);
 }
 
-namespace
-{
-// Shapes keep their reference point at the centre of their box, as the shapes of a movie read from a
-// file have it: the movie then saves the same before and after it has been through a file or an undo
-// state.
-void RecenterShapes(CBrivoObj* pNode)
-{
-    for (POSITION pos = pNode->GetChildren().GetHeadPosition(); pos;)
-    {
-        CBrivoObj* pChild = pNode->GetChildren().GetNext(pos);
-        auto* pShape = DynamicDowncast<CGraphicObj>(pChild);
-        if (pShape && pShape->GetCustomReferencePoint().IsNearZero())
-        {
-            pShape->RecenterWithoutKeepingBounds();
-        }
-        RecenterShapes(pChild);
-    }
-}
-} // namespace
-
 bool ConvertSwfFile(CSymbolObj* pTimeline, CSwfFile& swf, const SSwfConvertOptions& options)
 {
     CActionDecompiler decompiler;
@@ -649,9 +660,9 @@ bool ConvertSwfFile(CSymbolObj* pTimeline, CSwfFile& swf, const SSwfConvertOptio
     context.options = options;
     context.pDecompiler = &decompiler;
     context.bTakeShapes = true;
+    context.bRecenterShapes = true;
     ConvertSwfTimeline(pTimeline, swf.GetRootSprite(), context);
     CBrivoObj::FlushPendingDeletes();
-    RecenterShapes(pTimeline);
     return pTimeline->HasChildren() || !pTimeline->GetScriptText().isEmpty();
 }
 

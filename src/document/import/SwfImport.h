@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
+#include <vector>
 
 class CBrivoObj;
 class CCharacterMap;
@@ -45,7 +45,12 @@ struct SSwfConvertContext
     // one copies that object's, which stay the shape's own until the whole timeline is converted.
     // A movie of large shapes had spent two thirds of its import copying them and freeing the file.
     bool bTakeShapes = false;
-    std::unordered_map<const CShapeCore*, const CGraphicObj*> shapeTakers;
+    // The object that took each shape, by the shape's character id (a map holds one character an id):
+    // one flat array rather than a node for each shape, which a movie of tens of thousands of shapes
+    // allocated one by one and freed again at the end.
+    std::vector<const CGraphicObj*> shapeTakers;
+    // Whether the file's shapes are recentred once the file's timeline is converted.
+    bool bRecenterShapes = false;
 };
 
 // The authoring object for one placement of an imported movie: a shape, group of glyph shapes, text,

@@ -1,6 +1,10 @@
 // What the SWF import makes of masks, init actions, the program's own support clips and hairlines,
 // shapes that keep their bytes through an export, an import and a second export, and a shape placed
 // several times.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "DocTestSupport.h"
@@ -206,4 +210,63 @@ TEST(SwfImportMask, EveryPlacementOfAShapeGetsTheSameOutlineWhetherTakenOrCopied
             EXPECT_EQ(pObject->GetShapeCore().GetOwnerObject(), pObject);
         }
     }
+}
+
+// Every imported shape has its reference point at the centre of its box and stays where the file put
+// it: on the main timeline (the shape's first placement, which takes the outline, and a later one that
+// copies it) and inside clips, however deep.
+TEST(SwfImportMask, EveryImportedShapeIsCentredOnItsOriginWhereverItIsPlaced)
+{
+    STestMovie movie;
+    auto* pOuter = new CSpriteObj(movie.pScene, 1);
+    movie.pScene->AddChildTail(pOuter);
+    auto* pInner = new CSpriteObj(pOuter, 1);
+    pOuter->AddChildTail(pInner);
+    AddOutlinedRectangle(pInner, 3000, 400, 3600, 1000, 0xFF20C040, 20);
+    AddOutlinedRectangle(pOuter, 2000, 300, 2800, 900, 0xFFC04020, 20);
+    for (int i = 0; i < 2; ++i)
+    {
+        // The same rectangle twice: written once, placed twice.
+        AddOutlinedRectangle(movie.pScene, 200, 200, 1200, 1400, 0xFF2040C0, 20);
+    }
+    const QByteArray file = symswf::ExportMovie(movie.app);
+
+    SImported imported;
+    Import(imported, file);
+    std::vector<CGraphicObj*> aShapes;
+    const auto collect = [&](CBrivoObj* pNode, auto& self) -> void
+    {
+        for (POSITION pos = pNode->GetChildren().GetHeadPosition(); pos;)
+        {
+            CBrivoObj* pChild = pNode->GetChildren().GetNext(pos);
+            if (auto* pShape = DynamicDowncast<CGraphicObj>(pChild))
+            {
+                aShapes.push_back(pShape);
+            }
+            self(pChild, self);
+        }
+    };
+    collect(imported.pScene, collect);
+    ASSERT_EQ(aShapes.size(), 4u);
+    std::vector<CDoubleRect> aPlaced;
+    for (CGraphicObj* pShape : aShapes)
+    {
+        const CDoubleRect box = pShape->GetShapeCore().MeasureBounds(true);
+        EXPECT_NEAR(box.GetCenter().x, 0, 1);
+        EXPECT_NEAR(box.GetCenter().y, 0, 1);
+        aPlaced.push_back(pShape->GetWorldMatrix(false).TransformRect(box));
+    }
+    // How many shapes the file's placement puts on the rectangle (within a twip).
+    const auto countAt = [&](double dLeft, double dTop, double dRight, double dBottom)
+    {
+        return std::count_if(aPlaced.begin(), aPlaced.end(),
+                             [&](const CDoubleRect& r)
+                             {
+                                 return std::abs(r.left - dLeft) <= 1 && std::abs(r.top - dTop) <= 1 &&
+                                        std::abs(r.right - dRight) <= 1 && std::abs(r.bottom - dBottom) <= 1;
+                             });
+    };
+    EXPECT_EQ(countAt(200, 200, 1200, 1400), 2);
+    EXPECT_EQ(countAt(2000, 300, 2800, 900), 1);
+    EXPECT_EQ(countAt(3000, 400, 3600, 1000), 1);
 }
