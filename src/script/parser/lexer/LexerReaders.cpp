@@ -175,6 +175,13 @@ LexemeKind CScriptLexer::Next()
         const QChar cFirst = pos >= m_nFirst && pos < m_nLength ? m_pChars[pos] : QChar(0);
         const QChar c = cFirst.unicode() > u' ' && cFirst.unicode() < 128 ? cFirst : SkipSpaces();
         m_currentStart = SLexPlace{pos, line, true};
+        // A line break the parser does not see is passed over without a lexeme made for it.
+        if ((c == u'\r' || c == u'\n') && !keepNewlines && !markup && pos < m_nLength)
+        {
+            SkipLineBreak();
+            bLineBreakSeen = true;
+            continue;
+        }
         bool bNewline = false;
         Lexeme next = ReadLexeme(c, bNewline);
         if (bNewline)
@@ -275,8 +282,14 @@ Lexeme CScriptLexer::ReadLexeme(QChar c, bool& bNewline)
     return ReadOperator();
 }
 
-// CR, LF, CR LF, LF CR and CR LF CR each count as one line break.
 Lexeme CScriptLexer::ReadNewline()
+{
+    SkipLineBreak();
+    return Lexeme(LexNewline, QStringLiteral("10"));
+}
+
+// CR, LF, CR LF, LF CR and CR LF CR each count as one line break.
+void CScriptLexer::SkipLineBreak()
 {
     QChar c = PeekChar();
     if (c == u'\r')
@@ -291,7 +304,6 @@ Lexeme CScriptLexer::ReadNewline()
     {
         AdvanceChar();
     }
-    return Lexeme(LexNewline, QStringLiteral("10"));
 }
 
 Lexeme CScriptLexer::ReadWord(bool bMarkupWord)

@@ -109,6 +109,7 @@ private:
     // ---- Readers, one per lexeme family (ScriptLexer.cpp, LexerReaders.cpp) ----
     Lexeme ReadLexeme(QChar c, bool& bNewline);
     Lexeme ReadNewline();
+    void SkipLineBreak();
     Lexeme ReadWord(bool bMarkupWord);
     Lexeme ReadNumber();
     Lexeme ReadString();
