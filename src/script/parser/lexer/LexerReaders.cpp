@@ -103,7 +103,7 @@ double ParseDouble(const QString& strText)
 }
 
 // Unsigned 32-bit conversion that saturates at 4294967295, as the C runtime's conversion does.
-uint32_t ParseUnsigned(const QString& strDigits, int nBase)
+uint32_t ParseUnsigned(QStringView strDigits, int nBase)
 {
     uint64_t v = 0;
     for (QChar c : strDigits)
@@ -453,12 +453,18 @@ Lexeme CScriptLexer::ReadNumber()
         }
         return MakeInteger(nValue);
     }
-    const QString strText(m_pChars + nStart, pos - nStart);
     if (bHex)
     {
-        return MakeInteger(int32_t(ParseUnsigned(QString(m_pChars + nDigitsStart, pos - nDigitsStart), 16)));
+        return MakeInteger(
+            int32_t(ParseUnsigned(QStringView(m_pChars + nDigitsStart, pos - nDigitsStart), 16)));
     }
     const bool bExponent = (c == u'e' || c == u'E') && pos < m_nLength;
+    const QStringView number(m_pChars + nStart, pos - nStart);
+    if (bFraction && !bExponent && !bOctal && number == m_strLastFraction)
+    {
+        return m_lastFraction;
+    }
+    const QString strText = number.toString();
     QString strExponent;
     if (bExponent)
     {
@@ -490,7 +496,9 @@ Lexeme CScriptLexer::ReadNumber()
     }
     if (bFraction)
     {
-        return MakeNumber(scriptvalue::FromDouble(ParseDouble(strText)));
+        m_strLastFraction = strText;
+        m_lastFraction = MakeNumber(scriptvalue::FromDouble(ParseDouble(strText)));
+        return m_lastFraction;
     }
     if (strText.size() < 10)
     {
