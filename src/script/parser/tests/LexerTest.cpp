@@ -91,6 +91,15 @@ TEST(CScriptLexer, ReadsNumbersInEveryForm)
     }
 }
 
+// A fraction written like the one before it is the same number, and one written otherwise is its own,
+// whatever was read between them.
+TEST(CScriptLexer, ReadsRepeatedFractionsAlike)
+{
+    EXPECT_EQ(Lexemes(QStringLiteral(".5 .5 0.5 .25 x .25 2.5e-1 .5 1.50 1.5")),
+              QStringList({"2:0.5", "2:0.5", "2:0.5", "2:0.25", "4:x", "2:0.25", "2:0.25", "2:0.5", "2:1.5",
+                           "2:1.5"}));
+}
+
 TEST(CScriptLexer, ReadsStringsWithEscapes)
 {
     struct
