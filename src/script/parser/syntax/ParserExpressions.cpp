@@ -830,6 +830,8 @@ bool CScriptParser::ParseCommaList(QChar cClose, CScriptHandleArray& aItems)
 {
     if (!Cur().IsOperator(cClose))
     {
+        // Room for the usual few items at once, instead of growing one item, two, then four.
+        aItems.reserve(aItems.size() + 4);
         for (;;)
         {
             const bool bErrorBefore = HasScriptError();

@@ -226,6 +226,7 @@ CScriptHandle CScriptParser::ParseStatementList()
         return Make<CScript_Empty>();
     }
     CScriptHandleArray aStatements;
+    aStatements.reserve(4); // the usual block's few statements without growing step by step
     bool bFirst = true;
     bool bFailed = false;
     while (!atListEnd())
