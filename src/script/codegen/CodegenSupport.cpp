@@ -77,15 +77,25 @@ void CBuiltInNameIndex::Add(const char* pszName)
     const auto it = std::upper_bound(m_aEntries.begin(), m_aEntries.end(), entry,
                                      [](const SEntry& a, const SEntry& b) { return a.nHash < b.nHash; });
     m_aEntries.insert(it, entry);
+    size_t nEntry = 0;
+    for (size_t nBucket = 0; nBucket < m_aBucketStart.size(); ++nBucket)
+    {
+        while (nEntry < m_aEntries.size() && (m_aEntries[nEntry].nHash >> (32 - kBucketBits)) < nBucket)
+        {
+            ++nEntry;
+        }
+        m_aBucketStart[nBucket] = uint32_t(nEntry);
+    }
 }
 
 std::span<const CBuiltInNameIndex::SEntry> CBuiltInNameIndex::Candidates(const QString& strName) const
 {
     const SEntry key{FoldedNameHash(reinterpret_cast<const char16_t*>(strName.constData()), strName.size()),
                      0};
-    const auto [first, last] =
-        std::equal_range(m_aEntries.begin(), m_aEntries.end(), key,
-                         [](const SEntry& a, const SEntry& b) { return a.nHash < b.nHash; });
+    const uint32_t nBucket = key.nHash >> (32 - kBucketBits);
+    const auto [first, last] = std::equal_range(
+        m_aEntries.begin() + m_aBucketStart[nBucket], m_aEntries.begin() + m_aBucketStart[nBucket + 1], key,
+        [](const SEntry& a, const SEntry& b) { return a.nHash < b.nHash; });
     return {first, last};
 }
 

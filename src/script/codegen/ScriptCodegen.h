@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <span>
 #include <vector>
 
@@ -72,7 +73,11 @@ public:
     bool MayMatch(const QString& strName) const { return !Candidates(strName).empty(); }
 
 private:
+    static constexpr int kBucketBits = 8;
     std::vector<SEntry> m_aEntries; // by hash, then by index
+    // Where the entries of each value of a hash's top bits begin (and, one on, end): a look-up searches
+    // only the few entries of its name's bucket.
+    std::array<uint32_t, (1u << kBucketBits) + 1> m_aBucketStart = {};
     int m_nCount = 0;
 };
 // The index of one list's names, in the list's order.

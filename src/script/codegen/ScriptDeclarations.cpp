@@ -79,11 +79,15 @@ int CScript_Semicolon::Compile(CScriptCompileContext& ctx)
     int nClassImports = 0;
     // Which statements are named functions, noted while each is at hand: a long list's statements lie
     // far apart, and asking each of them again to pick out the functions missed the cache each time.
-    std::vector<bool> abFunction(children.size());
+    // Only their places are kept: most lists have none, and need no storage for them.
+    std::vector<size_t> aFunctions;
     for (size_t i = 0; i < children.size(); ++i)
     {
         const CScript* pChild = children[i].Get();
-        abFunction[i] = pChild->IsNamedFunction();
+        if (pChild->IsNamedFunction())
+        {
+            aFunctions.push_back(i);
+        }
         if (!pChild->IsPackageAndClass())
         {
             continue;
@@ -112,15 +116,19 @@ int CScript_Semicolon::Compile(CScriptCompileContext& ctx)
             ++nClassImports;
         }
     }
-    for (const bool bFunctions : {true, false})
+    for (const size_t i : aFunctions)
     {
-        for (size_t i = 0; i < children.size(); ++i)
+        n += CompileListedStatement(children[i], ctx);
+    }
+    size_t nNextFunction = 0;
+    for (size_t i = 0; i < children.size(); ++i)
+    {
+        if (nNextFunction < aFunctions.size() && aFunctions[nNextFunction] == i)
         {
-            if (abFunction[i] == bFunctions)
-            {
-                n += CompileListedStatement(children[i], ctx);
-            }
+            ++nNextFunction;
+            continue;
         }
+        n += CompileListedStatement(children[i], ctx);
     }
     SSwfActionState& state = swf.ActionState();
     for (int i = 0; i < nClassImports && !state.aAliasNames.empty(); ++i)

@@ -84,7 +84,13 @@ struct CScriptCompileContext
 int CompareIdentifiers(const QString& a, const QString& b, int nSwfVersion);
 bool IdentifiersEqual(const QString& a, const QString& b, int nSwfVersion);
 bool IdentifiersEqualIn(const QString& a, const QString& b, const CScriptCompileContext* pContext);
-bool IdentifiersEqualIn(const QString& a, QLatin1String b, const CScriptCompileContext* pContext);
+bool IdentifiersOfOneLengthEqualIn(const QString& a, QLatin1String b, const CScriptCompileContext* pContext);
+// Most names asked about differ in length from the one they are held against: that answer is given
+// here, without the call.
+inline bool IdentifiersEqualIn(const QString& a, QLatin1String b, const CScriptCompileContext* pContext)
+{
+    return a.size() == b.size() && IdentifiersOfOneLengthEqualIn(a, b, pContext);
+}
 bool IdentifiersExactIn(const CScriptCompileContext* pContext);
 
 // The first entry of a map keyed by names whose key names strName as the player of pContext compares

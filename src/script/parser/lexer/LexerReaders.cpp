@@ -49,9 +49,32 @@ uint32_t WordHashStep(uint32_t nHash, QChar c)
     return (nHash ^ c.unicode()) * 16777619u;
 }
 
+// Which ASCII characters continue a word: letters, digits, '_' and '$' (markup adds '.' and '-').
+struct CWordCharTable
+{
+    bool aWord[128] = {};
+    bool aMarkup[128] = {};
+
+    constexpr CWordCharTable()
+    {
+        for (int c = 0; c < 128; ++c)
+        {
+            aWord[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                       c == '_' || c == '$';
+            aMarkup[c] = aWord[c] || c == '.' || c == '-';
+        }
+    }
+};
+constexpr CWordCharTable kWordChars;
+
 bool IsWordChar(QChar c, bool bMarkup)
 {
-    return c.isLetter() || c.isDigit() || c == u'_' || c == u'$' || (bMarkup && (c == u'.' || c == u'-'));
+    const char16_t u = c.unicode();
+    if (u < 128)
+    {
+        return bMarkup ? kWordChars.aMarkup[u] : kWordChars.aWord[u];
+    }
+    return c.isLetter() || c.isDigit();
 }
 
 Lexeme MakeLexeme(LexemeKind eKind, QString strText)
@@ -80,7 +103,7 @@ double ParseDouble(const QString& strText)
 }
 
 // Unsigned 32-bit conversion that saturates at 4294967295, as the C runtime's conversion does.
-uint32_t ParseUnsigned(const QString& strDigits, int nBase)
+uint32_t ParseUnsigned(QStringView strDigits, int nBase)
 {
     uint64_t v = 0;
     for (QChar c : strDigits)
@@ -148,8 +171,17 @@ LexemeKind CScriptLexer::Next()
     bool bLineBreakSeen = false;
     for (;;)
     {
-        const QChar c = SkipSpaces();
+        // Most lexemes follow no space: their first character is taken without the call.
+        const QChar cFirst = pos >= m_nFirst && pos < m_nLength ? m_pChars[pos] : QChar(0);
+        const QChar c = cFirst.unicode() > u' ' && cFirst.unicode() < 128 ? cFirst : SkipSpaces();
         m_currentStart = SLexPlace{pos, line, true};
+        // A line break the parser does not see is passed over without a lexeme made for it.
+        if ((c == u'\r' || c == u'\n') && !keepNewlines && !markup && pos < m_nLength)
+        {
+            SkipLineBreak();
+            bLineBreakSeen = true;
+            continue;
+        }
         bool bNewline = false;
         Lexeme next = ReadLexeme(c, bNewline);
         if (bNewline)
@@ -173,26 +205,35 @@ LexemeKind CScriptLexer::Next()
 // starts with, ends it at the first test.
 QChar CScriptLexer::SkipSpaces()
 {
-    for (;;)
+    if (pos < m_nFirst)
     {
-        if (pos < m_nFirst || pos >= m_nLength)
-        {
-            return QChar(0);
-        }
-        const QChar c = m_pChars[pos];
+        return QChar(0);
+    }
+    // Spaces hold no line break: the line is moved once, past them, not at each one.
+    int nPos = pos;
+    QChar c(0);
+    for (; nPos < m_nLength; ++nPos)
+    {
+        c = m_pChars[nPos];
         if (c.unicode() > u' ' && c.unicode() < 128)
         {
-            return c;
+            break;
         }
-        if (!c.isSpace() || c == u'\r' || c == u'\n')
+        if (c != u' ' && (!c.isSpace() || c == u'\r' || c == u'\n'))
         {
-            return c;
-        }
-        if (++pos >= m_nNextLineStart)
-        {
-            UpdateLine();
+            break;
         }
     }
+    if (nPos >= m_nLength)
+    {
+        c = QChar(0);
+    }
+    pos = nPos;
+    if (pos >= m_nNextLineStart)
+    {
+        UpdateLine();
+    }
+    return c;
 }
 
 Lexeme CScriptLexer::ReadLexeme(QChar c, bool& bNewline)
@@ -241,8 +282,14 @@ Lexeme CScriptLexer::ReadLexeme(QChar c, bool& bNewline)
     return ReadOperator();
 }
 
-// CR, LF, CR LF, LF CR and CR LF CR each count as one line break.
 Lexeme CScriptLexer::ReadNewline()
+{
+    SkipLineBreak();
+    return Lexeme(LexNewline, QStringLiteral("10"));
+}
+
+// CR, LF, CR LF, LF CR and CR LF CR each count as one line break.
+void CScriptLexer::SkipLineBreak()
 {
     QChar c = PeekChar();
     if (c == u'\r')
@@ -257,19 +304,29 @@ Lexeme CScriptLexer::ReadNewline()
     {
         AdvanceChar();
     }
-    return Lexeme(LexNewline, QStringLiteral("10"));
 }
 
 Lexeme CScriptLexer::ReadWord(bool bMarkupWord)
 {
     const int nStart = pos;
-    // The word's hash is taken as its characters are read, instead of in a second pass over them.
-    uint32_t nHash = pos < m_nLength ? WordHashStep(kWordHashSeed, m_pChars[pos]) : kWordHashSeed;
-    QChar c = AdvanceChar(); // the first character is taken whatever it is
-    while (pos < m_nLength && IsWordChar(c, bMarkupWord))
+    // The word's hash is taken as its characters are read, instead of in a second pass over them. A word
+    // holds no line break, so the line is moved once, after the word, not at each character.
+    uint32_t nHash = kWordHashSeed;
+    int nEnd = pos;
+    if (nEnd < m_nLength)
     {
-        nHash = WordHashStep(nHash, c);
-        c = AdvanceChar();
+        nHash = WordHashStep(nHash, m_pChars[nEnd]); // the first character is taken whatever it is
+        ++nEnd;
+    }
+    while (nEnd < m_nLength && IsWordChar(m_pChars[nEnd], bMarkupWord))
+    {
+        nHash = WordHashStep(nHash, m_pChars[nEnd]);
+        ++nEnd;
+    }
+    pos = nEnd;
+    if (pos >= m_nNextLineStart)
+    {
+        UpdateLine();
     }
     const int nWord = InternWord(QStringView(m_pChars + nStart, pos - nStart), nHash);
     Lexeme word(LexWord, m_aWords[size_t(nWord)].strText);
@@ -396,12 +453,18 @@ Lexeme CScriptLexer::ReadNumber()
         }
         return MakeInteger(nValue);
     }
-    const QString strText(m_pChars + nStart, pos - nStart);
     if (bHex)
     {
-        return MakeInteger(int32_t(ParseUnsigned(QString(m_pChars + nDigitsStart, pos - nDigitsStart), 16)));
+        return MakeInteger(
+            int32_t(ParseUnsigned(QStringView(m_pChars + nDigitsStart, pos - nDigitsStart), 16)));
     }
     const bool bExponent = (c == u'e' || c == u'E') && pos < m_nLength;
+    const QStringView number(m_pChars + nStart, pos - nStart);
+    if (bFraction && !bExponent && !bOctal && number == m_strLastFraction)
+    {
+        return m_lastFraction;
+    }
+    const QString strText = number.toString();
     QString strExponent;
     if (bExponent)
     {
@@ -433,7 +496,9 @@ Lexeme CScriptLexer::ReadNumber()
     }
     if (bFraction)
     {
-        return MakeNumber(scriptvalue::FromDouble(ParseDouble(strText)));
+        m_strLastFraction = strText;
+        m_lastFraction = MakeNumber(scriptvalue::FromDouble(ParseDouble(strText)));
+        return m_lastFraction;
     }
     if (strText.size() < 10)
     {
@@ -728,13 +793,25 @@ Lexeme CScriptLexer::ReadOperator()
         Lexeme word = ReadWord(false);
         return MakeLexeme(LexDirective, word.GetText());
     }
-    if (c.unicode() < 128)
+    if (c.unicode() < 128 && pos >= m_nFirst)
     {
+        // The first character is c: only the rest of each operator, longest first, is compared.
+        const int nLeft = m_nLength - pos;
         for (const COperatorTable::COperator& op : Operators().aByFirst[c.unicode()])
         {
-            if (MatchesAt(op.text.data(), int(op.text.size())))
+            const int nSize = int(op.text.size());
+            if (nSize > nLeft)
             {
-                // The operator lies within the text (MatchesAt saw all of it): one step over it.
+                continue;
+            }
+            int i = 1;
+            while (i < nSize && m_pChars[pos + i].unicode() == char16_t(uchar(op.text.data()[i])))
+            {
+                ++i;
+            }
+            if (i == nSize)
+            {
+                // The operator lies within the text (the loop saw all of it): one step over it.
                 pos += int(op.text.size());
                 if (pos >= m_nNextLineStart)
                 {

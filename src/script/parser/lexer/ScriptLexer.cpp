@@ -91,6 +91,13 @@ void CScriptLexer::UpdateLine()
         m_nNextLineStart = INT_MAX;
         return;
     }
+    // The usual move, from one line to the next as the text is read, without the searches below.
+    if (line >= 0 && line + 2 < nCount && LineStart(line + 1) <= pos && LineStart(line + 2) > pos)
+    {
+        ++line;
+        m_nNextLineStart = LineStart(line + 1);
+        return;
+    }
     line = std::clamp(line, 0, nCount - 1);
     while (line + 1 < nCount && LineStart(line + 1) <= pos)
     {

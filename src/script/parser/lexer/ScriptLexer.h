@@ -109,6 +109,7 @@ private:
     // ---- Readers, one per lexeme family (ScriptLexer.cpp, LexerReaders.cpp) ----
     Lexeme ReadLexeme(QChar c, bool& bNewline);
     Lexeme ReadNewline();
+    void SkipLineBreak();
     Lexeme ReadWord(bool bMarkupWord);
     Lexeme ReadNumber();
     Lexeme ReadString();
@@ -158,4 +159,8 @@ private:
     std::vector<SWord> m_aWords;
     std::vector<SWordSlot> m_aWordSlots;
     std::vector<char16_t> m_aWordChars;
+    // The last number with a fraction and no exponent, by its characters, and its lexeme: a script
+    // repeats such literals (0.5, .25), and each one's string form costs thousands of steps to make.
+    QString m_strLastFraction;
+    Lexeme m_lastFraction;
 };

@@ -1,8 +1,13 @@
 #include "ScriptSource.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include <QDir>
 #include <QStandardPaths>
@@ -171,20 +176,8 @@ void CScriptSource::BuildPositionTable(const QString& strSourceName)
 {
     const int nName = InternScriptSourceName(strSourceName);
     positions.clear();
-    // Line feeds are counted in a plain reduction (which the compiler vectorises), then found four
-    // characters at a time: walking a long script a character at a time cost a tenth of its lexing,
-    // and the library's search, started again for every line of some 35 characters, spent most of its
-    // time starting and stopping.
     const char16_t* pText = reinterpret_cast<const char16_t*>(text.constData());
     const char16_t* pEnd = pText + textLength;
-    // A 32-bit count (a text's length is an int): with a 64-bit one the vectorised loop spent most of
-    // its work widening each comparison's lanes twice.
-    uint32_t nLineFeeds = 0;
-    for (const char16_t* p = pText; p != pEnd; ++p)
-    {
-        nLineFeeds += *p == u'\n' ? 1 : 0;
-    }
-    positions.reserve(size_t(nLineFeeds) + 2);
     auto addEntry = [&](int nLine, int nStart)
     {
         CScriptPositionInfo e;
@@ -193,8 +186,38 @@ void CScriptSource::BuildPositionTable(const QString& strSourceName)
         e.originPos = e.textPos = e.expandedPos = nStart;
         positions.push_back(e);
     };
+    // Line feeds are counted in a plain reduction (which the compiler vectorises) for the one
+    // reservation, then found several characters at a time: walking a long script a character at a
+    // time cost a tenth of its lexing, and the library's search, started again for every line of some
+    // 35 characters, spent most of its time starting and stopping. A 32-bit count (a text's length is
+    // an int): with a 64-bit one the vectorised loop spent most of its work widening each comparison's
+    // lanes twice.
+    uint32_t nLineFeeds = 0;
+    for (const char16_t* p = pText; p != pEnd; ++p)
+    {
+        nLineFeeds += *p == u'\n' ? 1 : 0;
+    }
+    positions.reserve(size_t(nLineFeeds) + 2);
     int nLine = 1;
     addEntry(nLine, 0);
+#ifdef __SSE2__
+    // Eight characters at a time: one comparison gives a mask with two bits for each line feed among
+    // them.
+    const __m128i lineFeeds = _mm_set1_epi16(u'\n');
+    constexpr qsizetype kPerBlock = sizeof(__m128i) / sizeof(char16_t);
+    const char16_t* pBlocksEnd = pText + (textLength / kPerBlock) * kPerBlock;
+    const char16_t* p = pText;
+    for (; p != pBlocksEnd; p += kPerBlock)
+    {
+        const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        for (unsigned nMask = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(chars, lineFeeds))); nMask != 0;)
+        {
+            const int nBit = std::countr_zero(nMask);
+            nMask &= ~(3u << nBit); // both bits of the lane
+            addEntry(++nLine, int(p - pText) + nBit / 2 + 1);
+        }
+    }
+#else
     // A 64-bit word holds four characters; the usual test for a zero lane, applied to the word with
     // every lane's line feed cancelled, tells exactly whether any of them is one (a borrow may mark a
     // lane above the zero one wrongly, never a word without one), and only such a word is looked at
@@ -221,6 +244,7 @@ void CScriptSource::BuildPositionTable(const QString& strSourceName)
             }
         }
     }
+#endif
     for (; p != pEnd; ++p)
     {
         if (*p == u'\n')

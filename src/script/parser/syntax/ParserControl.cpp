@@ -424,9 +424,9 @@ CScriptHandle CScriptParser::ParseSwitch()
                 ErrorExpectingFound(QStringLiteral("case/default"), CurText());
                 return CScriptHandle();
             }
-            const CScriptPositionInfo before = m_pLexer->CurrentStart();
+            const int nBefore = m_pLexer->CurrentStartOffset();
             CScriptHandle statement = ParseStatement();
-            if (!statement || !HasAdvancedFrom(before))
+            if (!statement || !HasAdvancedFrom(nBefore))
             {
                 RecordPosition();
                 ErrorExpectingStatement(CurText(), QStringLiteral(":"));

@@ -251,9 +251,9 @@ CScriptHandle CScriptParser::ParseClassBody()
             break;
         }
         const QString strStart = CurText();
-        const CScriptPositionInfo before = m_pLexer->CurrentStart();
+        const int nBefore = m_pLexer->CurrentStartOffset();
         CScriptHandle member = ParseClassMember();
-        if (!member || !HasAdvancedFrom(before))
+        if (!member || !HasAdvancedFrom(nBefore))
         {
             // A member that is no declaration yields nothing without a message of its own.
             while (!atEnd())

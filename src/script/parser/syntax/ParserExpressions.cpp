@@ -224,6 +224,12 @@ const COperatorLevel kBitXorLevel(kBitXor);
 const COperatorLevel kBitAndLevel(kBitAnd);
 const COperatorLevel kAssignmentLevel(kAssignments);
 
+// The name of a node that IsVariable, whose text it is.
+const QString& VariableName(const CScriptHandle& node)
+{
+    return static_cast<const CScript_Variable*>(node.Get())->name;
+}
+
 // The Math constants a bare name or a member of Math stands for.
 CScriptHandle MakeMathConstant(const QString& strName)
 {
@@ -703,11 +709,12 @@ CScriptHandle CScriptParser::ParseMemberExpression(bool bAllowCalls, bool bAllow
     {
         return CScriptHandle();
     }
-    // A bare PI, and PI as a member of Math, are the constant.
+    // A bare PI, and PI as a member of Math, are the constant. A variable's text is its name, read in
+    // place instead of copied.
     if (node->IsVariable() && (!objectContext || (objectContext->IsVariable() &&
-                                                  objectContext->GetText() == QLatin1String("Math"))))
+                                                  VariableName(objectContext) == QLatin1String("Math"))))
     {
-        CScriptHandle constant = MakeMathConstant(node->GetText());
+        CScriptHandle constant = MakeMathConstant(VariableName(node));
         if (constant)
         {
             node = constant;
@@ -735,9 +742,9 @@ CScriptHandle CScriptParser::ParseMemberLoop(CScriptHandle node, bool bAllowCall
             return CScriptHandle();
         }
         if (bAllowCalls && Cur().IsOperator(u'(') && node->IsVariable() &&
-            (node->GetText() == QLatin1String("eval") || node->GetText() == QLatin1String("variable")))
+            (VariableName(node) == QLatin1String("eval") || VariableName(node) == QLatin1String("variable")))
         {
-            const QString strName = node->GetText();
+            const QString strName = VariableName(node);
             Advance();
             CNestingGuard guard(*this);
             if (!guard.ok())
@@ -823,6 +830,8 @@ bool CScriptParser::ParseCommaList(QChar cClose, CScriptHandleArray& aItems)
 {
     if (!Cur().IsOperator(cClose))
     {
+        // Room for the usual few items at once, instead of growing one item, two, then four.
+        aItems.reserve(aItems.size() + 4);
         for (;;)
         {
             const bool bErrorBefore = HasScriptError();

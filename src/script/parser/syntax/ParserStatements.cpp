@@ -69,12 +69,6 @@ CScriptHandle CScriptParser::EndSimpleStatement(CScriptHandle node, int& nMark)
     return node;
 }
 
-bool CScriptParser::HasAdvancedFrom(const CScriptPositionInfo& before) const
-{
-    // In the text being read, a place's own offset is its raw offset.
-    return m_pLexer->CurrentStartOffset() != (m_pLexer->useText ? before.textPos : before.expandedPos);
-}
-
 // ---- Dispatch ----
 
 CScriptHandle CScriptParser::ParseStatement(bool bInClassBody, bool bIsClassMethod)
@@ -232,15 +226,16 @@ CScriptHandle CScriptParser::ParseStatementList()
         return Make<CScript_Empty>();
     }
     CScriptHandleArray aStatements;
+    aStatements.reserve(4); // the usual block's few statements without growing step by step
     bool bFirst = true;
     bool bFailed = false;
     while (!atListEnd())
     {
         const QString strStart = CurText();
-        const CScriptPositionInfo before = m_pLexer->CurrentStart();
+        const int nBefore = m_pLexer->CurrentStartOffset();
         CScriptHandle statement = ParseStatement();
         // A statement that consumed nothing cannot be followed: treat it as failed so the list ends.
-        if (statement && !HasAdvancedFrom(before))
+        if (statement && !HasAdvancedFrom(nBefore))
         {
             statement = CScriptHandle();
         }

@@ -101,7 +101,8 @@ private:
     void Advance() { m_pLexer->Next(); }
     void RecordPosition();
     bool Expect(QChar cOperator);
-    bool HasAdvancedFrom(const CScriptPositionInfo& before) const;
+    // Whether the current lexeme starts past the offset an earlier one started at.
+    bool HasAdvancedFrom(int nStartOffset) const { return m_pLexer->CurrentStartOffset() != nStartOffset; }
 
     // ---- Expression helpers ----
     using ChildParser = CScriptHandle (CScriptParser::*)();

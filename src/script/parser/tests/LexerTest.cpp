@@ -91,6 +91,15 @@ TEST(CScriptLexer, ReadsNumbersInEveryForm)
     }
 }
 
+// A fraction written like the one before it is the same number, and one written otherwise is its own,
+// whatever was read between them.
+TEST(CScriptLexer, ReadsRepeatedFractionsAlike)
+{
+    EXPECT_EQ(Lexemes(QStringLiteral(".5 .5 0.5 .25 x .25 2.5e-1 .5 1.50 1.5")),
+              QStringList({"2:0.5", "2:0.5", "2:0.5", "2:0.25", "4:x", "2:0.25", "2:0.25", "2:0.5", "2:1.5",
+                           "2:1.5"}));
+}
+
 TEST(CScriptLexer, ReadsStringsWithEscapes)
 {
     struct
@@ -206,6 +215,9 @@ TEST(CScriptSource, StartsALineAfterEachLineFeed)
         {"line feeds at every offset", QStringLiteral("\na\nbc\ndef\nghij\n"), {0, 1, 3, 6, 10, 15, 15}},
         {"line feeds together", QStringLiteral("ab\n\n\n\n\ncd"), {0, 3, 4, 5, 6, 7, 9}},
         {"line feed last in a long text", QStringLiteral("abcdefghijklmno\n"), {0, 16, 16}},
+        {"a line feed in every place of two blocks and past them",
+         QString(18, u'\n'),
+         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 18}},
         {"carriage returns only", QStringLiteral("a\rb\rc"), {0, 5}},
         {"near line feeds",
          QString::fromUtf16(u"a\u800A\u0A0A\u010A\x000B"
@@ -231,6 +243,50 @@ TEST(CScriptSource, StartsALineAfterEachLineFeed)
             aExpectedLines.push_back(int(std::min(i + 1, c.aStarts.size() - 1)));
         }
         EXPECT_EQ(aLines, aExpectedLines);
+    }
+}
+
+// Words, spaces and line breaks move the line as they pass, whatever characters make them up: letters
+// and spaces beyond ASCII, runs of spaces and tabs, every form of line break, a directive's word.
+TEST(CScriptLexer, GivesEachLexemeItsStartAndLine)
+{
+    const struct
+    {
+        const char* pszName;
+        QString strText;
+        QStringList aExpected; // "text@offset:line" of each lexeme
+    } kCases[] = {
+        {"words and operators",
+         QStringLiteral("ab=c1;\n$d\t+= _e"),
+         {"ab@0:1", "=@2:1", "c1@3:1", ";@5:1", "$d@7:2", "+=@10:2", "_e@13:2"}},
+        {"letters and spaces beyond ASCII",
+         QString::fromUtf16(u"caf\u00E9\u00A0\u00E9t\u00E9\u3000x\u2003\n\u00FCber"),
+         {QString::fromUtf16(u"caf\u00E9@0:1"), QString::fromUtf16(u"\u00E9t\u00E9@5:1"), "x@9:1",
+          QString::fromUtf16(u"\u00FCber@12:2")}},
+        {"runs of spaces and breaks",
+         QStringLiteral("  a   \r\n\r\n\t\tb \n\n  c"),
+         {"a@2:1", "b@12:3", "c@18:5"}},
+        {"a word that ends the text", QStringLiteral("x\nlongword"), {"x@0:1", "longword@2:2"}},
+        {"operators at the end", QStringLiteral("a\n>>>="), {"a@0:1", ">>>=@2:2"}},
+        {"a directive", QStringLiteral("#include\nx"), {"include@0:1", "x@9:2"}},
+    };
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        CScriptSource source(c.strText);
+        source.expandIncludes = false;
+        source.Prepare(QStringLiteral("frame"));
+        CScriptLexer lexer(&source);
+        lexer.Restart();
+        QStringList aSeen;
+        for (int n = 0; lexer.Current().kind != LexEnd && n < 20; ++n, lexer.Next())
+        {
+            aSeen << QStringLiteral("%1@%2:%3")
+                         .arg(lexer.Current().GetText())
+                         .arg(lexer.CurrentStart().textPos)
+                         .arg(lexer.CurrentStart().textLine);
+        }
+        EXPECT_EQ(aSeen, c.aExpected);
     }
 }
 

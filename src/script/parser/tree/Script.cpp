@@ -351,12 +351,8 @@ bool IdentifiersEqualIn(const QString& a, const QString& b, const CScriptCompile
     return IdentifiersEqual(a, b, pContext != nullptr ? pContext->swfVersion : 0);
 }
 
-bool IdentifiersEqualIn(const QString& a, QLatin1String b, const CScriptCompileContext* pContext)
+bool IdentifiersOfOneLengthEqualIn(const QString& a, QLatin1String b, const CScriptCompileContext* pContext)
 {
-    if (a.size() != b.size())
-    {
-        return false;
-    }
     if (IdentifiersExactIn(pContext))
     {
         return a == b;

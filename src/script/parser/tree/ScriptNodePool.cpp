@@ -50,32 +50,38 @@ void* CScriptNodePool::Take(std::size_t nBytes)
     const std::size_t nSlotBytes = (nClass + 1) * kGrain;
     if (static_cast<std::size_t>(m_pBlockEnd - m_pBlockNext) < nSlotBytes)
     {
-        // The few bytes left at the end of the old block are given up.
-        char* pBlock = nullptr;
-        if (m_pBlockEnd != nullptr && m_nBlock + 1 < m_apBlocks.size())
-        {
-            pBlock = static_cast<char*>(m_apBlocks[++m_nBlock]);
-        }
-        else
-        {
-            // One huge page a block: a large tree fills tens of megabytes at once, and on the virtual
-            // machines we run on, faulting that in 4 KB pages cost a third of a first parse.
-            pBlock = static_cast<char*>(std::aligned_alloc(kBlockBytes, kBlockBytes));
-            if (pBlock == nullptr)
-            {
-                throw std::bad_alloc();
-            }
-            madvise(pBlock, kBlockBytes, MADV_HUGEPAGE); // a hint; without it the block is still sound
-            m_apBlocks.push_back(pBlock);
-            m_nBlock = m_apBlocks.size() - 1;
-        }
-        m_pBlockNext = pBlock;
-        m_pBlockEnd = pBlock + kBlockBytes;
+        MoveToNextBlock();
     }
     void* pMemory = m_pBlockNext;
     m_pBlockNext += nSlotBytes;
     ++m_nLive;
     return pMemory;
+}
+
+// Out of the way of Take, which runs for every node: a block lasts for many thousands of them.
+void CScriptNodePool::MoveToNextBlock()
+{
+    // The few bytes left at the end of the old block are given up.
+    char* pBlock = nullptr;
+    if (m_pBlockEnd != nullptr && m_nBlock + 1 < m_apBlocks.size())
+    {
+        pBlock = static_cast<char*>(m_apBlocks[++m_nBlock]);
+    }
+    else
+    {
+        // One huge page a block: a large tree fills tens of megabytes at once, and on the virtual
+        // machines we run on, faulting that in 4 KB pages cost a third of a first parse.
+        pBlock = static_cast<char*>(std::aligned_alloc(kBlockBytes, kBlockBytes));
+        if (pBlock == nullptr)
+        {
+            throw std::bad_alloc();
+        }
+        madvise(pBlock, kBlockBytes, MADV_HUGEPAGE); // a hint; without it the block is still sound
+        m_apBlocks.push_back(pBlock);
+        m_nBlock = m_apBlocks.size() - 1;
+    }
+    m_pBlockNext = pBlock;
+    m_pBlockEnd = pBlock + kBlockBytes;
 }
 
 void CScriptNodePool::StartAgain()

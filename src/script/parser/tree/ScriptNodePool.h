@@ -47,6 +47,7 @@ private:
     };
 
     void StartAgain();
+    [[gnu::noinline]] void MoveToNextBlock();
 
     SFreeSlot* m_apFree[kClasses] = {};
     char* m_pBlockNext = nullptr; // unused rest of the block being carved

@@ -612,12 +612,14 @@ bool CScript_MethodCall::IsConstant(const CScriptCompileContext* ctx) const
             return false;
         }
     }
-    if (GetCalleeName().isEmpty() && ctx == nullptr)
+    // A bare name is its own call name: FindCallName would only look it up again.
+    const QString strCallee = GetCalleeName();
+    if (strCallee.isEmpty() && ctx == nullptr)
     {
         return false;
     }
     CScriptHandle object;
-    const QString strName = FindCallName(object);
+    const QString strName = strCallee.isEmpty() ? FindCallName(object) : strCallee;
     if (object.Get() != nullptr)
     {
         const QString strObject = object->IsId() ? object->GetText() : QString();
