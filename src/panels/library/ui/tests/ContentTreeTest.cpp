@@ -265,6 +265,28 @@ TEST_F(ContentTreeTest, LibraryViewListsSoundsAndVideosInTheirFolders)
     EXPECT_EQ(m_tree.FindFolder(CContentTree::fAudio), nullptr) << "the Movie view lists what objects use";
 }
 
+// Another movie made active: the tree shows that movie's library, and this one's again on the way back.
+TEST_F(ContentTreeTest, ActivatingAnotherMovieShowsItsLibrary)
+{
+    CBrivoDoc other;
+    other.GetDocObj()->InitNewMovie();
+    other.GetDocObj()->AddSolidColorFromHandle(SolidColorHandle(new CSolidColor(CColor(0, 0, 255, 255))),
+                                               QStringLiteral("Blue"), false);
+    CDocObj* pShown = m_pDocObj;
+    m_tree.SetDocumentSource([&pShown] { return pShown; });
+    m_tree.Refresh();
+    ASSERT_EQ(Rows(CContentTree::fColors), QStringList{"Red"});
+    pShown = other.GetDocObj();
+    m_tree.OnDocumentActivated(&other);
+    EXPECT_EQ(Folders(), QStringList{"Color Resources"});
+    EXPECT_EQ(Rows(CContentTree::fColors), QStringList{"Blue"});
+    pShown = m_pDocObj;
+    m_tree.OnDocumentActivated(&m_doc);
+    EXPECT_EQ(Rows(CContentTree::fColors), QStringList{"Red"});
+    EXPECT_EQ(Rows(CContentTree::fImages), (QStringList{"Logo", "Sky"}));
+    m_tree.SetDocumentSource([this] { return m_pDocObj; });
+}
+
 TEST_F(ContentTreeTest, FoldersAndItemsShowThePictureOfTheirKind)
 {
     CXFlat::SetIconLoader(&bztest::IdPicture);
