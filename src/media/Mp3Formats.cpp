@@ -1,8 +1,11 @@
 #include "media/Mp3Formats.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <deque>
+
+#include <QStringList>
 
 #include "foundation/Numeric.h"
 
@@ -175,5 +178,89 @@ int FindMp3FormatByText(const QString& strDriver, uint32_t nFlags, int nBytesPer
         }
     }
     return -1;
+}
+std::vector<int> ListMp3Formats(int nRateIndex1, int nChannels)
+{
+    const auto& a = Tables().aFormats;
+    std::vector<int> aList;
+    QStringList aTexts;
+    for (int i = 0; i < static_cast<int>(a.size()); ++i)
+    {
+        const CACMMP3Format& f = a[static_cast<size_t>(i)];
+        if ((nRateIndex1 >= 1 && nRateIndex1 <= 4 && f.m_nSampleRate != kRates[nRateIndex1 - 1]) ||
+            ((nChannels == 1 || nChannels == 2) && f.m_nChannels != nChannels))
+        {
+            continue;
+        }
+        const QString strText = GetMp3FormatText(f);
+        if (!aTexts.contains(strText))
+        {
+            aTexts.append(strText);
+            aList.push_back(i);
+        }
+    }
+    std::stable_sort(aList.begin(), aList.end(),
+                     [&a](int l, int r) {
+                         return a[static_cast<size_t>(l)].m_nBytesPerSecond <
+                                a[static_cast<size_t>(r)].m_nBytesPerSecond;
+                     });
+    return aList;
+}
+
+int ChooseListedMp3Format(const std::vector<int>& aList, int nCurrent, int nRateIndex1, int nChannels)
+{
+    if (aList.empty())
+    {
+        return -1;
+    }
+    if (std::find(aList.begin(), aList.end(), nCurrent) != aList.end())
+    {
+        return nCurrent;
+    }
+    auto ratio = [](const CACMMP3Format& f)
+    { return double(f.m_nBytesPerSecond) / (double(f.m_nChannels) * f.m_nSampleRate); };
+    if (const CACMMP3Format* pCurrent = GetMp3Format(nCurrent))
+    {
+        const double dTarget = ratio(*pCurrent);
+        // A current format of another encoder kind looks among the other kind's formats only after its own.
+        std::vector<int> aOrder;
+        const bool bLame = IsLame(pCurrent->m_pDriver ? pCurrent->m_pDriver->m_strName : QString());
+        for (int nPass = 0; nPass < (bLame ? 1 : 2); ++nPass)
+        {
+            for (int i : aList)
+            {
+                if (bLame || IsLame(GetMp3Format(i)->m_pDriver->m_strName) == (nPass == 1))
+                {
+                    aOrder.push_back(i);
+                }
+            }
+        }
+        int nLargest = -1;
+        for (int i : aOrder)
+        {
+            const double d = ratio(*GetMp3Format(i));
+            if (d >= dTarget)
+            {
+                return i;
+            }
+            if (nLargest < 0 || d > ratio(*GetMp3Format(nLargest)))
+            {
+                nLargest = i;
+            }
+        }
+        return nLargest;
+    }
+    const int nRate = nRateIndex1 >= 1 && nRateIndex1 <= 4 ? kRates[nRateIndex1 - 1] : -1;
+    const int nWanted = RoundToInt((nChannels == 1 || nChannels == 2 ? nChannels : -1) * nRate * 2 / 11.025);
+    int nNearest = aList.front();
+    for (int i : aList)
+    {
+        if (std::abs(GetMp3Format(i)->m_nBytesPerSecond - nWanted) <
+            std::abs(GetMp3Format(nNearest)->m_nBytesPerSecond - nWanted))
+        {
+            nNearest = i;
+        }
+    }
+    return nNearest;
 }
 } // namespace mp3formats

@@ -51,4 +51,13 @@ int FindBestMp3Format(int nRate, int nChannels, int nBytesPerSecond, const QStri
 // The first format of that rate index + 1 (1..4, else any), channels (1 or 2, else any) and display text.
 int FindMp3FormatByText(const QString& strDriver, uint32_t nFlags, int nBytesPerSecond, int nRateIndex1,
                         int nChannels);
+// The formats a bit-rate list offers for a rate index + 1 (1..4, else any rate) and channels (1 or 2, else
+// any): one per display text, by byte rate and then by index.
+std::vector<int> ListMp3Formats(int nRateIndex1, int nChannels);
+// The format such a list selects for the current one (-1 none): the current one when it is listed; else,
+// for a current format of another rate or channel count, the first listed format that spends at least as
+// many bytes per sample (formats of the current one's encoder kind first), or failing that the one that
+// spends the most; without a current format, the one whose byte rate is nearest the PCM size / 11.025 of
+// those rate index + 1 and channels. -1 for an empty list.
+int ChooseListedMp3Format(const std::vector<int>& aList, int nCurrent, int nRateIndex1, int nChannels);
 } // namespace mp3formats

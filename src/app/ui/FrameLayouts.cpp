@@ -96,13 +96,15 @@ bool CBrivoFrame::LoadLayoutSection(const QString& strSection)
 {
     // The panels beside the stage go back to the frame first, where the layout finds them.
     m_pView->UndockAllPanels(true);
-    const bool bLoaded = LoadDockingState(strSection);
     // An older layout has no list: no panel beside the stage. A damaged one docks nothing there either.
     const QByteArray data = Profile::GetBinary(strSection, kViewTabs);
     std::vector<ViewDockedPanelInfo> aTabs;
     ReadDockedPanelList(std::vector<uint8_t>(data.begin(), data.end()), aTabs);
+    // The panels of the list leave the frame's docking areas before the frame takes its arrangement, as
+    // they had left them when it was saved: a frame not shown yet keeps the arrangement to apply when it
+    // has its final size, and a panel taken out of the areas after that would be missing from it.
     m_pView->SetDockedPanels(aTabs);
-    return bLoaded;
+    return LoadDockingState(strSection);
 }
 
 bool CBrivoFrame::SaveLayoutState(const QString& strPath)

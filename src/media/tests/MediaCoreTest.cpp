@@ -412,3 +412,45 @@ TEST_F(MediaCoreFixture, FindsMp3FormatsByScoreAndByText)
     mp3formats::AddDriver("Codec", {{nullptr, 0, 8000, 22050, 2, 0}, {nullptr, 1, 8000, 44100, 1, 0}});
     EXPECT_EQ(0, mp3formats::FindBestMp3Format(44100, 2, 0, "", 0));
 }
+
+// A bit-rate list holds one entry per display text, by byte rate; a current format of another rate or
+// channel count gives way to the first listed one that spends at least as much per sample, or else the
+// one that spends the most; without one the byte rate nearest the PCM size / 11.025 is taken.
+TEST_F(MediaCoreFixture, BitrateListsOfferAndChooseFormatsOfTheirRateAndChannels)
+{
+    mp3formats::AddDriver("LAME MP3", {{nullptr, 0, 16000, 44100, 2, 3},
+                                       {nullptr, 1, 8000, 22050, 1, 3},
+                                       {nullptr, 2, 2000, 22050, 1, 3},
+                                       {nullptr, 3, 4000, 22050, 1, 3},
+                                       {nullptr, 4, 4000, 22050, 1, 3},
+                                       {nullptr, 5, 4000, 22050, 2, 3}});
+    const std::vector<int> aMono22 = mp3formats::ListMp3Formats(3, 1);
+    EXPECT_EQ(aMono22, (std::vector<int>{2, 3, 1})) << "by byte rate, the second 32 kbit/s entry left out";
+    EXPECT_EQ(mp3formats::ListMp3Formats(0, 0).size(), 4u) << "any rate and channels: three 32 kbit/s as one";
+    EXPECT_TRUE(mp3formats::ListMp3Formats(2, 1).empty());
+
+    struct SCase
+    {
+        int nCurrent, nRateIndex1, nChannels, nChosen;
+        const char* pszWhy;
+    };
+    const SCase cases[] = {
+        {3, 3, 1, 3, "a listed format stays"},
+        {0, 3, 1, 3, "128 kbit/s stereo at 44.1 kHz spends as much per sample as 32 kbit/s mono at 22 kHz"},
+        {5, 3, 1, 2, "32 kbit/s stereo at 22 kHz: the first that spends at least as much"},
+        {-1, 3, 1, 3, "none: the one nearest 22050 x 2 / 11.025 = 4000 bytes a second"},
+    };
+    for (const SCase& c : cases)
+    {
+        EXPECT_EQ(mp3formats::ChooseListedMp3Format(aMono22, c.nCurrent, c.nRateIndex1, c.nChannels),
+                  c.nChosen)
+            << c.pszWhy;
+    }
+    EXPECT_EQ(mp3formats::ChooseListedMp3Format({}, 0, 3, 1), -1);
+    // Nothing listed spends as much as the current format: the one that spends the most.
+    mp3formats::ClearMp3Formats();
+    mp3formats::AddDriver(
+        "LAME MP3",
+        {{nullptr, 0, 40000, 44100, 1, 3}, {nullptr, 1, 2000, 22050, 1, 3}, {nullptr, 2, 4000, 22050, 1, 3}});
+    EXPECT_EQ(mp3formats::ChooseListedMp3Format(mp3formats::ListMp3Formats(3, 1), 0, 3, 1), 2);
+}

@@ -407,3 +407,24 @@ TEST_F(ViewDockedPanelsTest, TheChangeReportButtonSitsBesideTheCloseButtonOverEv
     EXPECT_TRUE(pReport->isVisible());
     ClearRenameLog();
 }
+
+// A frame saved maximized keeps the arrangement it loads before it is first shown until it has its size
+// (under a window system; the offscreen platform applies it at once): the panels beside the stage leave
+// the docking areas before that, so that showing the frame does not reach a panel no longer there.
+TEST_F(ViewDockedPanelsTest, AFrameSavedMaximizedLoadsItsWorkspaceBeforeItIsShown)
+{
+    {
+        auto pFrame = std::make_unique<CBrivoFrame>(m_pApp.get());
+        pFrame->showMaximized();
+        bztest::SettleEvents();
+        DockDebugAfterScript(pFrame.get());
+        pFrame->SaveWorkspace();
+    }
+    bztest::SettleEvents();
+    auto pFrame = std::make_unique<CBrivoFrame>(m_pApp.get());
+    ASSERT_TRUE(pFrame->LoadWorkspace());
+    pFrame->show();
+    bztest::SettleEvents();
+    EXPECT_EQ(TabIds(pFrame.get()), (std::vector<int>{kLayoutId, kScriptId, kDebugId}));
+    EXPECT_TRUE(pFrame->GetPanel(kOutline)->isVisible());
+}

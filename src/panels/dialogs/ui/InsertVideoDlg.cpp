@@ -748,6 +748,11 @@ CImportVideoAudioPage::CImportVideoAudioPage(CInsertVideoDlg* pDialog)
     pForm->addRow(LoadResString(IDS_IV_SOUND_RATE), m_pRate);
     m_pSize = MakeMenu(this, IDC_SIZE, IDS_IV_SOUND_SIZES);
     pForm->addRow(LoadResString(IDS_IV_SOUND_SIZE), m_pSize);
+    m_pBitrate = new QComboBox(this);
+    SetControlId(m_pBitrate, IDC_BITRATE);
+    auto* pBitrateLabel = new QLabel(LoadResString(IDS_BITRATE), this);
+    SetControlId(pBitrateLabel, IDC_BITRATE_LABEL);
+    pForm->addRow(pBitrateLabel, m_pBitrate);
     AddExportedRow(IDC_EXPORTED, IDS_EXPORTED_SOUND);
     for (QComboBox* p : {m_pCompression, m_pChannels, m_pRate, m_pSize})
     {
@@ -756,10 +761,23 @@ CImportVideoAudioPage::CImportVideoAudioPage(CInsertVideoDlg* pDialog)
                 {
                     if (!m_bLoading)
                     {
+                        Validate();
+                        FillBitrates();
                         UpdateControls();
                     }
                 });
     }
+    connect(m_pBitrate, &QComboBox::activated, this,
+            [this](int nIndex)
+            {
+                if (!m_bLoading)
+                {
+                    m_nMp3Format = nIndex >= 0 && nIndex < int(m_aMp3Formats.size())
+                                       ? m_aMp3Formats[static_cast<size_t>(nIndex)]
+                                       : -1;
+                    UpdateControls();
+                }
+            });
 }
 
 void CImportVideoAudioPage::LoadValues(const CMediaCore& first)
@@ -768,6 +786,35 @@ void CImportVideoAudioPage::LoadValues(const CMediaCore& first)
     m_pChannels->setCurrentIndex(first.GetChannels(true) == 2 ? 1 : 0);
     m_pRate->setCurrentIndex(std::clamp(int(first.m_nSampleIndex), 0, 3));
     m_pSize->setCurrentIndex(first.m_bSound8Bit ? 0 : 1);
+    m_nMp3Format = first.m_nMP3Format;
+    Validate();
+    FillBitrates();
+}
+
+void CImportVideoAudioPage::PrepareSave()
+{
+    Validate();
+    FillBitrates();
+}
+
+void CImportVideoAudioPage::FillBitrates()
+{
+    m_pBitrate->clear();
+    m_aMp3Formats.clear();
+    if (m_pCompression->currentIndex() != CMediaCore::COMPRESSION_MP3)
+    {
+        return;
+    }
+    const int nRateIndex1 = m_pRate->currentIndex() + 1;
+    const int nChannels = m_pChannels->currentIndex() == 1 ? 2 : 1;
+    m_aMp3Formats = mp3formats::ListMp3Formats(nRateIndex1, nChannels);
+    for (int nFormat : m_aMp3Formats)
+    {
+        m_pBitrate->addItem(mp3formats::GetMp3FormatText(*mp3formats::GetMp3Format(nFormat)));
+    }
+    m_nMp3Format = mp3formats::ChooseListedMp3Format(m_aMp3Formats, m_nMp3Format, nRateIndex1, nChannels);
+    const auto it = std::find(m_aMp3Formats.begin(), m_aMp3Formats.end(), m_nMp3Format);
+    m_pBitrate->setCurrentIndex(it == m_aMp3Formats.end() ? -1 : int(it - m_aMp3Formats.begin()));
 }
 
 void CImportVideoAudioPage::Validate()
@@ -820,6 +867,7 @@ void CImportVideoAudioPage::UpdateControls()
     Validate();
     const int nCompression = m_pCompression->currentIndex();
     m_pSize->setEnabled(nCompression == CMediaCore::COMPRESSION_PCM);
+    Form()->setRowVisible(m_pBitrate, nCompression == CMediaCore::COMPRESSION_MP3);
     static const char* const kRates[] = {"5.5", "11.0", "22.1", "44.1"};
     const int nBits = nCompression == CMediaCore::COMPRESSION_PCM && m_pSize->currentIndex() == 0 ? 8 : 16;
     m_pExported->setText(
@@ -847,6 +895,7 @@ void CImportVideoAudioPage::SaveValues(CMediaCore& character)
     character.SetCompression(m_pCompression->currentIndex());
     character.SetSound8Bit(m_pSize->currentIndex() == 0);
     character.SetSampleIndex(m_pRate->currentIndex());
+    character.SetMP3Format(m_nMp3Format);
     character.SetMono(m_pChannels->currentIndex() == 0);
 }
 

@@ -209,6 +209,8 @@ public:
         IDC_CHANNELS = 1267,
         IDC_RATE = 2229,
         IDC_SIZE = 2227,
+        IDC_BITRATE_LABEL = 2850,
+        IDC_BITRATE = 2926,
         IDC_EXPORTED = 1148
     };
     explicit CImportVideoAudioPage(CInsertVideoDlg* pDialog);
@@ -216,13 +218,18 @@ public:
 
 private:
     void LoadValues(const CMediaCore& first) override;
-    void PrepareSave() override { Validate(); }
+    void PrepareSave() override;
     void SaveValues(CMediaCore& character) override;
     void Validate();
+    // The MP3 bit rates of the chosen rate and channels; the page's MP3 format becomes the one selected.
+    void FillBitrates();
     QComboBox* m_pCompression;
     QComboBox* m_pChannels;
     QComboBox* m_pRate;
     QComboBox* m_pSize;
+    QComboBox* m_pBitrate;
+    std::vector<int> m_aMp3Formats; // the MP3 format of each entry of the bit-rate list
+    int m_nMp3Format = -1;
 };
 
 // "FLV Export": the FLV file to write, its frame rate and its navigation cue points.

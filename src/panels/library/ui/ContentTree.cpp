@@ -18,6 +18,8 @@
 #include "foundation/ScopedFlag.h"
 #include "foundation/StringTable.h"
 #include "images/ImageObj.h"
+#include "media/MediaContentObj.h"
+#include "media/MediaObj.h"
 #include "media/MediaStreamObj.h"
 #include "media/VideoObj.h"
 #include "model/ContentList.h"
@@ -158,6 +160,19 @@ int ContentFolder(const CBrivoObj* p)
     if (p->GetRuntimeClass()->m_lpszClassName == std::string_view("CLibFontObj"))
     {
         return CContentTree::fFonts;
+    }
+    if (const auto* pMedia = dynamic_cast<const CMediaContentObj*>(p))
+    {
+        const MediaHandle h = pMedia->GetMediaHandle();
+        const CMediaObj* pSource = h ? h->GetMediaObj() : nullptr;
+        if (pSource && pSource->HasVideoStream())
+        {
+            return CContentTree::fVideoResources;
+        }
+        if (pSource && pSource->HasSoundStream())
+        {
+            return CContentTree::fAudio;
+        }
     }
     return -1;
 }

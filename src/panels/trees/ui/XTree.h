@@ -47,7 +47,8 @@ public:
     // The movie the tree shows: the frame's active movie, as the hosting panel tells it.
     virtual CDocObj* GetDocObj() const;
     void SetDocumentSource(std::function<CDocObj*()> fn) { m_fnDocument = std::move(fn); }
-    void OnDocumentActivated(CBrivoDoc*) override {}
+    // Another movie made active: the tree rebuilds for it when it showed a different one.
+    void OnDocumentActivated(CBrivoDoc*) override { CheckDocument(); }
     // A closed movie's objects are gone: the tree forgets every row at once.
     void OnDocumentClose(CBrivoDoc*) override;
 

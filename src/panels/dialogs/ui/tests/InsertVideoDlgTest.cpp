@@ -21,7 +21,10 @@
 #include "app/files/ContentTrees.h"
 #include "app/files/FileLocation.h"
 #include "document/import/MediaInsert.h"
+#include "foundation/Archive.h"
+#include "foundation/File.h"
 #include "media/MediaObj.h"
+#include "media/Mp3Formats.h"
 #include "media/flv/FlvTag.h"
 #include "model/MediaCore.h"
 #include "panels/base/ui/tests/PanelTestSupport.h"
@@ -319,6 +322,73 @@ TEST_F(SDialogTest, MediaDetailsChangeTheCharacterInOneStep)
     EXPECT_EQ(h->m_nCompression, CMediaCore::COMPRESSION_ADPCM);
     EXPECT_EQ(movie.UndoCount(), nSteps + 1);
     EXPECT_EQ(movie.UndoText(), QStringLiteral("Modified media properties"));
+}
+
+// An MP3 sound whose rate and channels change takes an MP3 bit rate of its new rate and channels from the
+// page's list, so that the saved movie no longer asks about unsupported audio settings when it is loaded.
+TEST_F(SDialogTest, MediaDetailsFitTheMp3BitrateToTheNewRateAndChannels)
+{
+    mp3formats::ClearMp3Formats();
+    mp3formats::AddDriver("LAME MP3", {{nullptr, 0, 16000, 44100, 2, 3},
+                                       {nullptr, 1, 4000, 22050, 1, 3},
+                                       {nullptr, 2, 8000, 22050, 1, 3},
+                                       {nullptr, 3, 2000, 22050, 1, 3}});
+    SPanelMovie movie;
+    const MediaHandle h = NewMedia(SOUND_ONLY);
+    h->SetCompression(CMediaCore::COMPRESSION_MP3);
+    h->SetSampleIndex(3);
+    h->SetMono(false);
+    h->SetMP3Format(0);
+    QStringList aListed;
+    bool bListShown = false;
+    QTimer::singleShot(0,
+                       [&]
+                       {
+                           auto* pDlg = qobject_cast<CInsertVideoDlg*>(QApplication::activeModalWidget());
+                           ASSERT_NE(pDlg, nullptr);
+                           auto choose = [&](int nId, int nIndex)
+                           {
+                               auto* p = Control<QComboBox>(*pDlg, nId);
+                               ASSERT_NE(p, nullptr);
+                               p->setCurrentIndex(nIndex);
+                               Q_EMIT p->activated(nIndex);
+                           };
+                           auto* pBitrate = Control<QComboBox>(*pDlg, CImportVideoAudioPage::IDC_BITRATE);
+                           ASSERT_NE(pBitrate, nullptr);
+                           EXPECT_EQ(pBitrate->currentText(), QStringLiteral("128Kbps CBR (LAME MP3)"));
+                           choose(CImportVideoAudioPage::IDC_CHANNELS, 0);
+                           choose(CImportVideoAudioPage::IDC_RATE, 2);
+                           bListShown = pBitrate->isVisibleTo(pDlg);
+                           for (int i = 0; i < pBitrate->count(); ++i)
+                           {
+                               aListed << pBitrate->itemText(i);
+                           }
+                           EXPECT_EQ(pBitrate->currentText(), QStringLiteral("32Kbps CBR (LAME MP3)"));
+                           choose(CImportVideoAudioPage::IDC_BITRATE, 2);
+                           pDlg->accept();
+                       });
+    EXPECT_TRUE(EditMediaProperties({h}, movie.pDoc, nullptr));
+    EXPECT_TRUE(bListShown);
+    EXPECT_EQ(aListed,
+              QStringList({QStringLiteral("16Kbps CBR (LAME MP3)"), QStringLiteral("32Kbps CBR (LAME MP3)"),
+                           QStringLiteral("64Kbps CBR (LAME MP3)")}));
+    EXPECT_EQ(h->m_nMP3Format, 2) << "64 kbit/s mono at 22 kHz";
+    EXPECT_EQ(h->GetSampleRate(true), 22050);
+    EXPECT_EQ(h->GetChannels(true), 1);
+    // Read back, the sound is not one to ask about.
+    CMediaCore::CodecReview().clear();
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        h->Serialize(ar);
+    }
+    CMemFile read(file.GetBytes());
+    CArchive ar(&read, CArchive::load);
+    CMediaCore loaded;
+    loaded.Serialize(ar);
+    EXPECT_EQ(loaded.m_nMP3Format, 2);
+    EXPECT_TRUE(CMediaCore::CodecReview().empty());
+    mp3formats::ClearMp3Formats();
 }
 
 namespace

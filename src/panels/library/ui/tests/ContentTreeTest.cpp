@@ -17,15 +17,18 @@
 #include "app/BrivoDoc.h"
 #include "authoring/runtime/KVValue.h"
 #include "document/DocObj.h"
+#include "document/LibraryMedia.h"
 #include "document/undo/StateList.h"
 #include "foundation/Archive.h"
 #include "foundation/File.h"
 #include "foundation/Profile.h"
 #include "images/BitsCore.h"
 #include "images/ImageObj.h"
+#include "media/MediaObj.h"
 #include "model/ContentList.h"
 #include "model/DocUpdateScope.h"
 #include "model/EffectObj.h"
+#include "model/MediaCore.h"
 #include "model/SolidColorObj.h"
 #include "model/symbol/SymbolObj.h"
 #include "model/timeline/SceneObj.h"
@@ -220,6 +223,68 @@ TEST_F(ContentTreeTest, LibraryViewListsItemsInSortedFoldersAndFollowsChanges)
     EXPECT_EQ(Rows(CContentTree::fScenes), QStringList{m_pScene->GetInstanceName()});
     EXPECT_EQ(Rows(CContentTree::fShapes), QStringList{"Box"});
     EXPECT_EQ(m_tree.FindFolder(CContentTree::fImages), nullptr);
+}
+
+// Library sounds and videos have folders of their own: a sound alone under "Audio Resources", anything with
+// a picture under "Video Resources"; media with neither is not listed.
+TEST_F(ContentTreeTest, LibraryViewListsSoundsAndVideosInTheirFolders)
+{
+    auto media = [](bool bSound, bool bVideo)
+    {
+        auto* pSource = new CMediaObj;
+        if (bSound)
+        {
+            const std::vector<int16_t> aSamples(1000, 0);
+            pSource->SetPcmData(aSamples.data(), int(aSamples.size()), 11025, 1);
+        }
+        if (bVideo)
+        {
+            pSource->m_aRawSource.assign(8 * 8 * 4, 0);
+            pSource->m_nRawWidth = 8;
+            pSource->m_nRawHeight = 8;
+            pSource->m_nRawBitsPerPixel = 32;
+            pSource->m_dFrameRate = 10;
+            pSource->m_dVideoDuration = 1;
+        }
+        MediaHandle h(new CMediaCore);
+        h->SetMediaObj(pSource);
+        return h;
+    };
+    {
+        CDocUpdateScope scope(m_pDocObj);
+        AddMediaFromHandle(*m_pDocObj, media(true, false), QStringLiteral("Tone"), false);
+        AddMediaFromHandle(*m_pDocObj, media(true, false), QStringLiteral("Beep"), false);
+        AddMediaFromHandle(*m_pDocObj, media(false, true), QStringLiteral("Clip"), false);
+        AddMediaFromHandle(*m_pDocObj, media(false, false), QStringLiteral("Nothing"), false);
+    }
+    EXPECT_EQ(Folders(), (QStringList{"Groups", "Color Resources", "Image Resources", "Audio Resources",
+                                      "Video Resources"}));
+    EXPECT_EQ(Rows(CContentTree::fAudio), (QStringList{"Beep", "Tone"}));
+    EXPECT_EQ(Rows(CContentTree::fVideoResources), QStringList{"Clip"});
+    m_tree.SetLibraryView(false);
+    EXPECT_EQ(m_tree.FindFolder(CContentTree::fAudio), nullptr) << "the Movie view lists what objects use";
+}
+
+// Another movie made active: the tree shows that movie's library, and this one's again on the way back.
+TEST_F(ContentTreeTest, ActivatingAnotherMovieShowsItsLibrary)
+{
+    CBrivoDoc other;
+    other.GetDocObj()->InitNewMovie();
+    other.GetDocObj()->AddSolidColorFromHandle(SolidColorHandle(new CSolidColor(CColor(0, 0, 255, 255))),
+                                               QStringLiteral("Blue"), false);
+    CDocObj* pShown = m_pDocObj;
+    m_tree.SetDocumentSource([&pShown] { return pShown; });
+    m_tree.Refresh();
+    ASSERT_EQ(Rows(CContentTree::fColors), QStringList{"Red"});
+    pShown = other.GetDocObj();
+    m_tree.OnDocumentActivated(&other);
+    EXPECT_EQ(Folders(), QStringList{"Color Resources"});
+    EXPECT_EQ(Rows(CContentTree::fColors), QStringList{"Blue"});
+    pShown = m_pDocObj;
+    m_tree.OnDocumentActivated(&m_doc);
+    EXPECT_EQ(Rows(CContentTree::fColors), QStringList{"Red"});
+    EXPECT_EQ(Rows(CContentTree::fImages), (QStringList{"Logo", "Sky"}));
+    m_tree.SetDocumentSource([this] { return m_pDocObj; });
 }
 
 TEST_F(ContentTreeTest, FoldersAndItemsShowThePictureOfTheirKind)
