@@ -144,8 +144,20 @@ bool CRealWindowSession::Start(QString* pstrWhyNot, bool bStartupDialog)
     m_pWindowManager->setProcessEnvironment(env);
     m_pWindowManager->setProcessChannelMode(QProcess::MergedChannels);
     m_pWindowManager->start(QStringLiteral("openbox"), {});
+    m_env = env;
+    m_strProbe = strProbe;
+    return LaunchProgram(pstrWhyNot, bStartupDialog);
+}
+
+bool CRealWindowSession::LaunchProgram(QString* pstrWhyNot, bool bStartupDialog)
+{
+    auto fail = [&](const QString& str)
+    {
+        *pstrWhyNot = str;
+        return false;
+    };
     m_pProgram = std::make_unique<QProcess>();
-    m_pProgram->setProcessEnvironment(env);
+    m_pProgram->setProcessEnvironment(m_env);
     m_pProgram->setProcessChannelMode(QProcess::ForwardedChannels);
     m_pProgram->setWorkingDirectory(m_home.path());
     m_pProgram->start(ProgramPath(), {});
@@ -157,7 +169,7 @@ bool CRealWindowSession::Start(QString* pstrWhyNot, bool bStartupDialog)
     if (!WaitFor(
             [&]
             {
-                m_pProbe->connectToServer(strProbe);
+                m_pProbe->connectToServer(m_strProbe);
                 return m_pProbe->waitForConnected(kPollMs);
             },
             kStartMs))
@@ -166,9 +178,26 @@ bool CRealWindowSession::Start(QString* pstrWhyNot, bool bStartupDialog)
     }
     if (!bStartupDialog && !WaitForWindow(QStringLiteral("Movie1 - Brivo Zanth")))
     {
-        return fail(QStringLiteral("the main window did not appear"));
+        return fail(IsProgramRunning() ? QStringLiteral("the main window did not appear")
+                                       : QStringLiteral("the program ended before its main window appeared"));
     }
     return true;
+}
+
+bool CRealWindowSession::StartAgain(QString* pstrWhyNot)
+{
+    if (m_pProgram && !m_pProgram->waitForFinished(kStartMs))
+    {
+        *pstrWhyNot = QStringLiteral("the program did not end");
+        return false;
+    }
+    if (m_pProgram && (m_pProgram->exitStatus() != QProcess::NormalExit || m_pProgram->exitCode() != 0))
+    {
+        *pstrWhyNot = QStringLiteral("the program did not end normally");
+        return false;
+    }
+    m_pProbe.reset();
+    return LaunchProgram(pstrWhyNot, false);
 }
 
 bool CRealWindowSession::IsProgramRunning() const

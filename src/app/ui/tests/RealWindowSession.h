@@ -29,6 +29,9 @@ public:
     // to show neither the template dialog at start-up nor the start page when the last movie closes, and
     // the start waits for the first movie's window.
     bool Start(QString* pstrWhyNot, bool bStartupDialog = false);
+    // After the program was told to quit: waits for it to end normally and starts it again in the same
+    // home, with the settings it left; false with the reason when either does not happen.
+    bool StartAgain(QString* pstrWhyNot);
     QString ScratchFolder() const { return m_home.path(); }
     QString Display() const { return m_strDisplay; }
 
@@ -66,9 +69,12 @@ public:
 
 private:
     bool RunTool(const QString& strProgram, const QStringList& aArguments);
+    bool LaunchProgram(QString* pstrWhyNot, bool bStartupDialog);
 
     QTemporaryDir m_home;
     QString m_strDisplay;
+    QString m_strProbe;
+    QProcessEnvironment m_env;
     std::unique_ptr<QProcess> m_pServer, m_pWindowManager, m_pProgram;
     std::unique_ptr<QLocalSocket> m_pProbe;
 };

@@ -367,6 +367,26 @@ TEST(RealWindowViewTabs, ATimelineDraggedOntoTheTabRowDocksBesideTheStage)
     EXPECT_TRUE(session.IsProgramRunning());
 }
 
+// Through the window system: the program quit from its first, maximized window starts again with the
+// workspace it saved, the Script panel beside the stage.
+TEST(RealWindowViewTabs, TheProgramStartsAgainAfterAQuitFromItsMaximizedWindow)
+{
+    if (const QString strMissing = bztest_app::CRealWindowSession::MissingTools(); !strMissing.isEmpty())
+    {
+        GTEST_SKIP() << strMissing.toStdString();
+    }
+    bztest_app::CRealWindowSession session;
+    QString strWhyNot;
+    ASSERT_TRUE(session.Start(&strWhyNot)) << strWhyNot.toStdString();
+    ASSERT_TRUE(session.Find(QStringLiteral("Layout")).isValid());
+    session.Key(QStringLiteral("ctrl+q"));
+    ASSERT_TRUE(session.StartAgain(&strWhyNot)) << strWhyNot.toStdString();
+    EXPECT_TRUE(session.Find(QStringLiteral("Layout")).isValid())
+        << session.Shot(QStringLiteral("started-again")).toStdString();
+    EXPECT_TRUE(session.Find(QStringLiteral("Script")).isValid());
+    EXPECT_TRUE(session.IsProgramRunning());
+}
+
 // The change report button stays in the tab row, just left of the close button, whichever tab is in
 // front (a panel's or the Layout tab), and only outside wizard mode.
 TEST_F(ViewDockedPanelsTest, TheChangeReportButtonSitsBesideTheCloseButtonOverEveryTab)
