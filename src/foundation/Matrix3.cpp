@@ -86,17 +86,6 @@ CMatrix3::CMatrix3(const CMatrix3& other)
 
 // ---- Coefficients and caches ----
 
-void CMatrix3::Assign(const CMatrix3& other)
-{
-    if (this == &other)
-    {
-        return;
-    }
-    const CDoublePoint scales(other.m_dScaleX, other.m_dScaleY);
-    const CDoublePoint angles(other.m_dAngleX, other.m_dAngleY);
-    SetAll(other.m_a, other.m_bScalesValid ? &scales : nullptr, other.m_bAnglesValid ? &angles : nullptr);
-}
-
 void CMatrix3::SetAll(const double* p, const CDoublePoint* pScales, const CDoublePoint* pAngles)
 {
     const bool bSameLinear = p[0] == m_a[0] && p[1] == m_a[1] && p[3] == m_a[3] && p[4] == m_a[4];

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstring>
+
 #include "DoubleRect.h"
 #include "Object.h"
 
@@ -29,7 +31,42 @@ public:
 
     // ---- Coefficients and caches ----
     double operator()(int nRow, int nColumn) const { return m_a[nRow * 3 + nColumn]; }
-    void Assign(const CMatrix3& other);
+    // SetAll with the other's coefficients and whichever caches it holds; in the header, since the
+    // export copies placements tens of thousands of times a movie.
+    void Assign(const CMatrix3& other)
+    {
+        if (this == &other)
+        {
+            return;
+        }
+        const double* p = other.m_a;
+        if ((m_bAnglesValid || m_bScalesValid) && p[0] == m_a[0] && p[1] == m_a[1] && p[3] == m_a[3] &&
+            p[4] == m_a[4])
+        {
+            m_a[2] = p[2];
+            m_a[5] = p[5];
+            m_a[6] = p[6];
+            m_a[7] = p[7];
+            m_a[8] = p[8];
+        }
+        else
+        {
+            std::memcpy(m_a, p, sizeof(m_a));
+            m_bAnglesValid = m_bScalesValid = false;
+        }
+        if (other.m_bScalesValid)
+        {
+            m_dScaleX = other.m_dScaleX;
+            m_dScaleY = other.m_dScaleY;
+            m_bScalesValid = true;
+        }
+        if (other.m_bAnglesValid)
+        {
+            m_dAngleX = other.m_dAngleX;
+            m_dAngleY = other.m_dAngleY;
+            m_bAnglesValid = true;
+        }
+    }
     // Keeps the caches when the linear part is unchanged; otherwise invalidates them. Given caches are
     // taken as they stand.
     void SetAll(const double* pCoefficients, const CDoublePoint* pScales = nullptr,
