@@ -11,8 +11,6 @@ IMPLEMENT_SERIAL(CMatrix3, CObject, VERSIONABLE_SCHEMA | CMatrix3::kSchema)
 
 namespace
 {
-constexpr double kIdentity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-
 double RowLength(double a, double b)
 {
     return std::sqrt(a * a + b * b);
@@ -61,27 +59,10 @@ int WholeTurns(double dAngle)
     return static_cast<int>(std::ceil((dAngle - 180.0) / 360.0));
 }
 
-CMatrix3::CMatrix3()
-{
-    SetIdentity();
-}
-
 CMatrix3::CMatrix3(double m00, double m01, double m02, double m10, double m11, double m12, double m20,
                    double m21, double m22)
     : m_a{m00, m01, m02, m10, m11, m12, m20, m21, m22}
 {
-}
-
-CMatrix3::CMatrix3(const CMatrix3& other)
-    : CObject()
-    , m_dAngleX(other.m_dAngleX)
-    , m_dAngleY(other.m_dAngleY)
-    , m_dScaleX(other.m_dScaleX)
-    , m_dScaleY(other.m_dScaleY)
-    , m_bAnglesValid(other.m_bAnglesValid)
-    , m_bScalesValid(other.m_bScalesValid)
-{
-    std::memcpy(m_a, other.m_a, sizeof(m_a));
 }
 
 // ---- Coefficients and caches ----
@@ -128,15 +109,6 @@ void CMatrix3::SetElements(const double* pCoefficients)
 {
     std::memcpy(m_a, pCoefficients, sizeof(m_a));
     m_bAnglesValid = m_bScalesValid = false;
-}
-
-void CMatrix3::SetIdentity()
-{
-    std::memcpy(m_a, kIdentity, sizeof(m_a));
-    m_dAngleX = 0.0;
-    m_dAngleY = 90.0;
-    m_dScaleX = m_dScaleY = 1.0;
-    m_bAnglesValid = m_bScalesValid = true;
 }
 
 // ---- Components ----

@@ -18,11 +18,21 @@ class CMatrix3 : public CObject
 public:
     static constexpr uint8_t kSchema = 2;
 
-    CMatrix3(); // the identity, angles (0, 90), scales (1, 1)
+    CMatrix3() { SetIdentity(); } // the identity, angles (0, 90), scales (1, 1)
     // Coefficients row by row; both caches invalid.
     CMatrix3(double m00, double m01, double m02, double m10, double m11, double m12, double m20, double m21,
              double m22);
-    CMatrix3(const CMatrix3& other);
+    CMatrix3(const CMatrix3& other)
+        : CObject()
+        , m_dAngleX(other.m_dAngleX)
+        , m_dAngleY(other.m_dAngleY)
+        , m_dScaleX(other.m_dScaleX)
+        , m_dScaleY(other.m_dScaleY)
+        , m_bAnglesValid(other.m_bAnglesValid)
+        , m_bScalesValid(other.m_bScalesValid)
+    {
+        std::memcpy(m_a, other.m_a, sizeof(m_a));
+    }
     CMatrix3& operator=(const CMatrix3& other)
     {
         Assign(other);
@@ -74,7 +84,15 @@ public:
     void SetCoefficients(double m00, double m01, double m02, double m10, double m11, double m12, double m20,
                          double m21, double m22);
     void SetElements(const double* pCoefficients);
-    void SetIdentity();
+    void SetIdentity()
+    {
+        static constexpr double kIdentity[9] = {1.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 1.0};
+        std::memcpy(m_a, kIdentity, sizeof(m_a));
+        m_dAngleX = 0.0;
+        m_dAngleY = 90.0;
+        m_dScaleX = m_dScaleY = 1.0;
+        m_bAnglesValid = m_bScalesValid = true;
+    }
 
     // ---- Components ----
     CDoublePoint GetScales() const; // (x scale, y scale)
