@@ -69,21 +69,7 @@ CMatrix3::CMatrix3(double m00, double m01, double m02, double m10, double m11, d
 
 void CMatrix3::SetAll(const double* p, const CDoublePoint* pScales, const CDoublePoint* pAngles)
 {
-    const bool bSameLinear = p[0] == m_a[0] && p[1] == m_a[1] && p[3] == m_a[3] && p[4] == m_a[4];
-    if ((m_bAnglesValid || m_bScalesValid) && bSameLinear)
-    {
-        // Only the translation and projective terms change: the caches, with their turns, still hold.
-        m_a[2] = p[2];
-        m_a[5] = p[5];
-        m_a[6] = p[6];
-        m_a[7] = p[7];
-        m_a[8] = p[8];
-    }
-    else
-    {
-        std::memcpy(m_a, p, sizeof(m_a));
-        m_bAnglesValid = m_bScalesValid = false;
-    }
+    TakeCoefficients(p);
     if (pScales)
     {
         m_dScaleX = pScales->x;

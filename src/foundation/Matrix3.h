@@ -49,21 +49,7 @@ public:
         {
             return;
         }
-        const double* p = other.m_a;
-        if ((m_bAnglesValid || m_bScalesValid) && p[0] == m_a[0] && p[1] == m_a[1] && p[3] == m_a[3] &&
-            p[4] == m_a[4])
-        {
-            m_a[2] = p[2];
-            m_a[5] = p[5];
-            m_a[6] = p[6];
-            m_a[7] = p[7];
-            m_a[8] = p[8];
-        }
-        else
-        {
-            std::memcpy(m_a, p, sizeof(m_a));
-            m_bAnglesValid = m_bScalesValid = false;
-        }
+        TakeCoefficients(other.m_a);
         if (other.m_bScalesValid)
         {
             m_dScaleX = other.m_dScaleX;
@@ -166,6 +152,26 @@ public:
     void Serialize(CArchive& ar) override;
 
 private:
+    // Takes the coefficients: the caches stay when the linear part is unchanged (only the translation
+    // and projective terms change, and the caches, with their turns, still hold), else they are dropped.
+    void TakeCoefficients(const double* p)
+    {
+        if ((m_bAnglesValid || m_bScalesValid) && p[0] == m_a[0] && p[1] == m_a[1] && p[3] == m_a[3] &&
+            p[4] == m_a[4])
+        {
+            m_a[2] = p[2];
+            m_a[5] = p[5];
+            m_a[6] = p[6];
+            m_a[7] = p[7];
+            m_a[8] = p[8];
+        }
+        else
+        {
+            std::memcpy(m_a, p, sizeof(m_a));
+            m_bAnglesValid = m_bScalesValid = false;
+        }
+    }
+
     void MultiplyCoefficients(const CMatrix3& other);
     void ReconcileLoadedCaches();
     bool ToPixels(const CDoublePoint& pt, QPoint& out) const;
