@@ -67,6 +67,27 @@ CMatrix3::CMatrix3(double m00, double m01, double m02, double m10, double m11, d
 
 // ---- Coefficients and caches ----
 
+void CMatrix3::Assign(const CMatrix3& other)
+{
+    if (this == &other)
+    {
+        return;
+    }
+    TakeCoefficients(other.m_a);
+    if (other.m_bScalesValid)
+    {
+        m_dScaleX = other.m_dScaleX;
+        m_dScaleY = other.m_dScaleY;
+        m_bScalesValid = true;
+    }
+    if (other.m_bAnglesValid)
+    {
+        m_dAngleX = other.m_dAngleX;
+        m_dAngleY = other.m_dAngleY;
+        m_bAnglesValid = true;
+    }
+}
+
 void CMatrix3::SetAll(const double* p, const CDoublePoint* pScales, const CDoublePoint* pAngles)
 {
     TakeCoefficients(p);

@@ -41,28 +41,8 @@ public:
 
     // ---- Coefficients and caches ----
     double operator()(int nRow, int nColumn) const { return m_a[nRow * 3 + nColumn]; }
-    // SetAll with the other's coefficients and whichever caches it holds; in the header, since the
-    // export copies placements tens of thousands of times a movie.
-    void Assign(const CMatrix3& other)
-    {
-        if (this == &other)
-        {
-            return;
-        }
-        TakeCoefficients(other.m_a);
-        if (other.m_bScalesValid)
-        {
-            m_dScaleX = other.m_dScaleX;
-            m_dScaleY = other.m_dScaleY;
-            m_bScalesValid = true;
-        }
-        if (other.m_bAnglesValid)
-        {
-            m_dAngleX = other.m_dAngleX;
-            m_dAngleY = other.m_dAngleY;
-            m_bAnglesValid = true;
-        }
-    }
+    // SetAll with the other's coefficients and whichever caches it holds.
+    void Assign(const CMatrix3& other);
     // Keeps the caches when the linear part is unchanged; otherwise invalidates them. Given caches are
     // taken as they stand.
     void SetAll(const double* pCoefficients, const CDoublePoint* pScales = nullptr,
