@@ -20,36 +20,6 @@ double FixedToDouble(int32_t nFixed)
 
 // ---- Arithmetic ----
 
-CDoublePoint& CDoublePoint::operator+=(const CDoublePoint& p)
-{
-    if (IsUnset())
-    {
-        return *this;
-    }
-    if (p.IsUnset())
-    {
-        return *this = Unset();
-    }
-    x += p.x;
-    y += p.y;
-    return *this;
-}
-
-CDoublePoint& CDoublePoint::operator-=(const CDoublePoint& p)
-{
-    if (IsUnset())
-    {
-        return *this;
-    }
-    if (p.IsUnset())
-    {
-        return *this = Unset();
-    }
-    x -= p.x;
-    y -= p.y;
-    return *this;
-}
-
 CDoublePoint& CDoublePoint::operator*=(const CDoublePoint& p)
 {
     if (IsUnset())
@@ -82,16 +52,6 @@ CDoublePoint& CDoublePoint::operator/=(const CDoublePoint& p)
     if (!IsWithinTolerance(p.y))
     {
         y /= p.y;
-    }
-    return *this;
-}
-
-CDoublePoint& CDoublePoint::operator*=(double d)
-{
-    if (!IsUnset())
-    {
-        x *= d;
-        y *= d;
     }
     return *this;
 }

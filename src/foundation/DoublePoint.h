@@ -37,12 +37,46 @@ public:
     bool operator!=(const CDoublePoint& p) const { return !(*this == p); }
 
     // ---- Arithmetic (unset rules as above) ----
-    CDoublePoint& operator+=(const CDoublePoint& p);
-    CDoublePoint& operator-=(const CDoublePoint& p);
+    CDoublePoint& operator+=(const CDoublePoint& p)
+    {
+        if (IsUnset())
+        {
+            return *this;
+        }
+        if (p.IsUnset())
+        {
+            return *this = Unset();
+        }
+        x += p.x;
+        y += p.y;
+        return *this;
+    }
+    CDoublePoint& operator-=(const CDoublePoint& p)
+    {
+        if (IsUnset())
+        {
+            return *this;
+        }
+        if (p.IsUnset())
+        {
+            return *this = Unset();
+        }
+        x -= p.x;
+        y -= p.y;
+        return *this;
+    }
     CDoublePoint& operator*=(const CDoublePoint& p);
     // A coordinate whose divisor is near zero is left unchanged.
     CDoublePoint& operator/=(const CDoublePoint& p);
-    CDoublePoint& operator*=(double d);
+    CDoublePoint& operator*=(double d)
+    {
+        if (!IsUnset())
+        {
+            x *= d;
+            y *= d;
+        }
+        return *this;
+    }
     // Nothing happens for a divisor near zero.
     CDoublePoint& operator/=(double d);
     CDoublePoint operator+(const CDoublePoint& p) const { return CDoublePoint(*this) += p; }

@@ -11,8 +11,6 @@ IMPLEMENT_SERIAL(CMatrix3, CObject, VERSIONABLE_SCHEMA | CMatrix3::kSchema)
 
 namespace
 {
-constexpr double kIdentity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-
 double RowLength(double a, double b)
 {
     return std::sqrt(a * a + b * b);
@@ -61,27 +59,10 @@ int WholeTurns(double dAngle)
     return static_cast<int>(std::ceil((dAngle - 180.0) / 360.0));
 }
 
-CMatrix3::CMatrix3()
-{
-    SetIdentity();
-}
-
 CMatrix3::CMatrix3(double m00, double m01, double m02, double m10, double m11, double m12, double m20,
                    double m21, double m22)
     : m_a{m00, m01, m02, m10, m11, m12, m20, m21, m22}
 {
-}
-
-CMatrix3::CMatrix3(const CMatrix3& other)
-    : CObject()
-    , m_dAngleX(other.m_dAngleX)
-    , m_dAngleY(other.m_dAngleY)
-    , m_dScaleX(other.m_dScaleX)
-    , m_dScaleY(other.m_dScaleY)
-    , m_bAnglesValid(other.m_bAnglesValid)
-    , m_bScalesValid(other.m_bScalesValid)
-{
-    std::memcpy(m_a, other.m_a, sizeof(m_a));
 }
 
 // ---- Coefficients and caches ----
@@ -92,28 +73,24 @@ void CMatrix3::Assign(const CMatrix3& other)
     {
         return;
     }
-    const CDoublePoint scales(other.m_dScaleX, other.m_dScaleY);
-    const CDoublePoint angles(other.m_dAngleX, other.m_dAngleY);
-    SetAll(other.m_a, other.m_bScalesValid ? &scales : nullptr, other.m_bAnglesValid ? &angles : nullptr);
+    TakeCoefficients(other.m_a);
+    if (other.m_bScalesValid)
+    {
+        m_dScaleX = other.m_dScaleX;
+        m_dScaleY = other.m_dScaleY;
+        m_bScalesValid = true;
+    }
+    if (other.m_bAnglesValid)
+    {
+        m_dAngleX = other.m_dAngleX;
+        m_dAngleY = other.m_dAngleY;
+        m_bAnglesValid = true;
+    }
 }
 
 void CMatrix3::SetAll(const double* p, const CDoublePoint* pScales, const CDoublePoint* pAngles)
 {
-    const bool bSameLinear = p[0] == m_a[0] && p[1] == m_a[1] && p[3] == m_a[3] && p[4] == m_a[4];
-    if ((m_bAnglesValid || m_bScalesValid) && bSameLinear)
-    {
-        // Only the translation and projective terms change: the caches, with their turns, still hold.
-        m_a[2] = p[2];
-        m_a[5] = p[5];
-        m_a[6] = p[6];
-        m_a[7] = p[7];
-        m_a[8] = p[8];
-    }
-    else
-    {
-        std::memcpy(m_a, p, sizeof(m_a));
-        m_bAnglesValid = m_bScalesValid = false;
-    }
+    TakeCoefficients(p);
     if (pScales)
     {
         m_dScaleX = pScales->x;
@@ -139,15 +116,6 @@ void CMatrix3::SetElements(const double* pCoefficients)
 {
     std::memcpy(m_a, pCoefficients, sizeof(m_a));
     m_bAnglesValid = m_bScalesValid = false;
-}
-
-void CMatrix3::SetIdentity()
-{
-    std::memcpy(m_a, kIdentity, sizeof(m_a));
-    m_dAngleX = 0.0;
-    m_dAngleY = 90.0;
-    m_dScaleX = m_dScaleY = 1.0;
-    m_bAnglesValid = m_bScalesValid = true;
 }
 
 // ---- Components ----

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstring>
+
 #include "DoubleRect.h"
 #include "Object.h"
 
@@ -16,11 +18,21 @@ class CMatrix3 : public CObject
 public:
     static constexpr uint8_t kSchema = 2;
 
-    CMatrix3(); // the identity, angles (0, 90), scales (1, 1)
+    CMatrix3() { SetIdentity(); } // the identity, angles (0, 90), scales (1, 1)
     // Coefficients row by row; both caches invalid.
     CMatrix3(double m00, double m01, double m02, double m10, double m11, double m12, double m20, double m21,
              double m22);
-    CMatrix3(const CMatrix3& other);
+    CMatrix3(const CMatrix3& other)
+        : CObject()
+        , m_dAngleX(other.m_dAngleX)
+        , m_dAngleY(other.m_dAngleY)
+        , m_dScaleX(other.m_dScaleX)
+        , m_dScaleY(other.m_dScaleY)
+        , m_bAnglesValid(other.m_bAnglesValid)
+        , m_bScalesValid(other.m_bScalesValid)
+    {
+        std::memcpy(m_a, other.m_a, sizeof(m_a));
+    }
     CMatrix3& operator=(const CMatrix3& other)
     {
         Assign(other);
@@ -29,6 +41,7 @@ public:
 
     // ---- Coefficients and caches ----
     double operator()(int nRow, int nColumn) const { return m_a[nRow * 3 + nColumn]; }
+    // SetAll with the other's coefficients and whichever caches it holds.
     void Assign(const CMatrix3& other);
     // Keeps the caches when the linear part is unchanged; otherwise invalidates them. Given caches are
     // taken as they stand.
@@ -37,7 +50,15 @@ public:
     void SetCoefficients(double m00, double m01, double m02, double m10, double m11, double m12, double m20,
                          double m21, double m22);
     void SetElements(const double* pCoefficients);
-    void SetIdentity();
+    void SetIdentity()
+    {
+        static constexpr double kIdentity[9] = {1.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 1.0};
+        std::memcpy(m_a, kIdentity, sizeof(m_a));
+        m_dAngleX = 0.0;
+        m_dAngleY = 90.0;
+        m_dScaleX = m_dScaleY = 1.0;
+        m_bAnglesValid = m_bScalesValid = true;
+    }
 
     // ---- Components ----
     CDoublePoint GetScales() const; // (x scale, y scale)
@@ -111,6 +132,26 @@ public:
     void Serialize(CArchive& ar) override;
 
 private:
+    // Takes the coefficients: the caches stay when the linear part is unchanged (only the translation
+    // and projective terms change, and the caches, with their turns, still hold), else they are dropped.
+    void TakeCoefficients(const double* p)
+    {
+        if ((m_bAnglesValid || m_bScalesValid) && p[0] == m_a[0] && p[1] == m_a[1] && p[3] == m_a[3] &&
+            p[4] == m_a[4])
+        {
+            m_a[2] = p[2];
+            m_a[5] = p[5];
+            m_a[6] = p[6];
+            m_a[7] = p[7];
+            m_a[8] = p[8];
+        }
+        else
+        {
+            std::memcpy(m_a, p, sizeof(m_a));
+            m_bAnglesValid = m_bScalesValid = false;
+        }
+    }
+
     void MultiplyCoefficients(const CMatrix3& other);
     void ReconcileLoadedCaches();
     bool ToPixels(const CDoublePoint& pt, QPoint& out) const;

@@ -43,32 +43,6 @@ CColorTransform::CColorTransform(int32_t nAlphaMul, int32_t nRedMul, int32_t nGr
     SetTerms(nAlphaMul, nRedMul, nGreenMul, nBlueMul, nAlphaAdd, nRedAdd, nGreenAdd, nBlueAdd);
 }
 
-CColorTransform::CColorTransform(const CColorTransform& other)
-    : CObject()
-{
-    *this = other;
-}
-
-CColorTransform& CColorTransform::operator=(const CColorTransform& other)
-{
-    SetTerms(other.m_nAlphaMul, other.m_nRedMul, other.m_nGreenMul, other.m_nBlueMul, other.m_nAlphaAdd,
-             other.m_nRedAdd, other.m_nGreenAdd, other.m_nBlueAdd);
-    return *this;
-}
-
-void CColorTransform::SetTerms(int32_t nAlphaMul, int32_t nRedMul, int32_t nGreenMul, int32_t nBlueMul,
-                               int32_t nAlphaAdd, int32_t nRedAdd, int32_t nGreenAdd, int32_t nBlueAdd)
-{
-    m_nAlphaMul = nAlphaMul;
-    m_nRedMul = nRedMul;
-    m_nGreenMul = nGreenMul;
-    m_nBlueMul = nBlueMul;
-    m_nAlphaAdd = nAlphaAdd;
-    m_nRedAdd = nRedAdd;
-    m_nGreenAdd = nGreenAdd;
-    m_nBlueAdd = nBlueAdd;
-}
-
 void CColorTransform::SetIdentity()
 {
     SetTerms(256, 256, 256, 256, 0, 0, 0, 0);
@@ -88,14 +62,6 @@ bool CColorTransform::IsIdentity() const
 {
     return m_nAlphaMul == 256 && m_nRedMul == 256 && m_nGreenMul == 256 && m_nBlueMul == 256 &&
            m_nAlphaAdd == 0 && m_nRedAdd == 0 && m_nGreenAdd == 0 && m_nBlueAdd == 0;
-}
-
-bool CColorTransform::operator==(const CColorTransform& other) const
-{
-    return m_nAlphaMul == other.m_nAlphaMul && m_nRedMul == other.m_nRedMul &&
-           m_nGreenMul == other.m_nGreenMul && m_nBlueMul == other.m_nBlueMul &&
-           m_nAlphaAdd == other.m_nAlphaAdd && m_nRedAdd == other.m_nRedAdd &&
-           m_nGreenAdd == other.m_nGreenAdd && m_nBlueAdd == other.m_nBlueAdd;
 }
 
 void CColorTransform::Apply(CColor& color) const

@@ -30,16 +30,41 @@ public:
     // The four multiply terms (alpha, red, green, blue), then the four add terms in the same order.
     CColorTransform(int32_t nAlphaMul, int32_t nRedMul, int32_t nGreenMul, int32_t nBlueMul,
                     int32_t nAlphaAdd, int32_t nRedAdd, int32_t nGreenAdd, int32_t nBlueAdd);
-    CColorTransform(const CColorTransform& other);
-    CColorTransform& operator=(const CColorTransform& other);
+    CColorTransform(const CColorTransform& other)
+        : CObject()
+    {
+        *this = other;
+    }
+    CColorTransform& operator=(const CColorTransform& other)
+    {
+        SetTerms(other.m_nAlphaMul, other.m_nRedMul, other.m_nGreenMul, other.m_nBlueMul, other.m_nAlphaAdd,
+                 other.m_nRedAdd, other.m_nGreenAdd, other.m_nBlueAdd);
+        return *this;
+    }
 
     void SetTerms(int32_t nAlphaMul, int32_t nRedMul, int32_t nGreenMul, int32_t nBlueMul, int32_t nAlphaAdd,
-                  int32_t nRedAdd, int32_t nGreenAdd, int32_t nBlueAdd);
+                  int32_t nRedAdd, int32_t nGreenAdd, int32_t nBlueAdd)
+    {
+        m_nAlphaMul = nAlphaMul;
+        m_nRedMul = nRedMul;
+        m_nGreenMul = nGreenMul;
+        m_nBlueMul = nBlueMul;
+        m_nAlphaAdd = nAlphaAdd;
+        m_nRedAdd = nRedAdd;
+        m_nGreenAdd = nGreenAdd;
+        m_nBlueAdd = nBlueAdd;
+    }
     void SetIdentity();
     void SetZero();                    // every colour becomes transparent black
     void SetTint(const CColor& color); // every colour becomes that colour
     bool IsIdentity() const;
-    bool operator==(const CColorTransform& other) const;
+    bool operator==(const CColorTransform& other) const
+    {
+        return m_nAlphaMul == other.m_nAlphaMul && m_nRedMul == other.m_nRedMul &&
+               m_nGreenMul == other.m_nGreenMul && m_nBlueMul == other.m_nBlueMul &&
+               m_nAlphaAdd == other.m_nAlphaAdd && m_nRedAdd == other.m_nRedAdd &&
+               m_nGreenAdd == other.m_nGreenAdd && m_nBlueAdd == other.m_nBlueAdd;
+    }
     bool operator!=(const CColorTransform& other) const { return !(*this == other); }
 
     void Apply(CColor& color) const;
