@@ -14,6 +14,7 @@
 #include "app/ui/BrivoApp.h"
 #include "app/ui/BrivoFrame.h"
 #include "app/ui/FrameWizardMode.h"
+#include "document/CommandIds.h"
 #include "foundation/CachedOptions.h"
 #include "foundation/MessageService.h"
 #include "foundation/StringTable.h"
@@ -24,7 +25,6 @@
 
 namespace
 {
-constexpr int kWizardPanel = 33715; // the Wizard panel's show command
 
 // The stage size in pixels written in a SWF file's header; empty when the file is no movie.
 QSize SwfStageSize(const QString& strPath)
@@ -126,7 +126,7 @@ bool CBrivoAppScriptHost::HasMainFrame() const
 bool CBrivoAppScriptHost::IsWizardPanelVisible() const
 {
     CBrivoFrame* pFrame = m_app.GetMainFrame();
-    QDockWidget* pPanel = pFrame ? pFrame->GetPanel(kWizardPanel) : nullptr;
+    QDockWidget* pPanel = pFrame ? pFrame->GetPanel(ID_VIEW_WIZARD_PANEL) : nullptr;
     return pPanel && !pPanel->isHidden();
 }
 
@@ -149,9 +149,9 @@ void CBrivoAppScriptHost::ShowWizardPanel(bool bShow)
     }
     if (bShow)
     {
-        pFrame->ShowPanel(kWizardPanel);
+        pFrame->ShowPanel(ID_VIEW_WIZARD_PANEL);
     }
-    else if (QDockWidget* pPanel = pFrame->GetPanel(kWizardPanel))
+    else if (QDockWidget* pPanel = pFrame->GetPanel(ID_VIEW_WIZARD_PANEL))
     {
         pPanel->hide();
     }

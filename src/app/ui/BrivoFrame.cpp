@@ -49,7 +49,8 @@ namespace
 constexpr int kEditMenuKeeps[] = {33063, 33061, 33054, 33050, 33049, 33583};
 // Author Wizard, the Author Wizard panel, Author Component, Save as Component and the Author Component
 // panel.
-constexpr int kComponentAuthoringCommands[] = {35920, 33724, 33048, 33682, 33722};
+constexpr int kComponentAuthoringCommands[] = {35920, ID_VIEW_AUTHOR_WIZARD_PANEL, 33048, 33682,
+                                               ID_VIEW_AUTHOR_COMPONENT_PANEL};
 // The recent projects' commands, after the recent movies in the File menu.
 constexpr int kFirstRecentProject = 33461;
 constexpr int kRecentProjectCount = 7;

@@ -12,6 +12,7 @@
 #include "app/ui/LibraryConflictDlgs.h"
 #include "app/ui/LinkToSymbolDlg.h"
 #include "authoring/components/ui/AuthorComponentPanel.h"
+#include "document/CommandIds.h"
 #include "document/commands/AddToLibrary.h"
 #include "document/commands/LibraryLinks.h"
 #include "document/commands/MotionPathApply.h"
@@ -32,7 +33,6 @@
 namespace
 {
 // The show command of the Timeline panel.
-constexpr int kTimelinePanel = 33377;
 
 class CFrameDocumentDialogs : public IDocumentDialogs
 {
@@ -88,7 +88,7 @@ public:
 
     void ShowTimelineFrame(CBrivoDoc* pDoc, int nFrame, int nReferenceFrame) override
     {
-        XDockingDialogBar* pPanel = m_frame.GetPanel(kTimelinePanel);
+        XDockingDialogBar* pPanel = m_frame.GetPanel(ID_VIEW_TIMELINE_PANEL);
         auto* pTimeline = pPanel ? pPanel->findChild<CTimelineCtrl*>() : nullptr;
         if (pTimeline && pDoc == m_frame.GetActiveBrivoDoc())
         {

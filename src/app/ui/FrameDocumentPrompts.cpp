@@ -12,8 +12,6 @@
 namespace
 {
 // The show commands of the properties panel and the Effect panel.
-constexpr int kPropertiesPanel = 33374;
-constexpr int kEffectPanel = 33269;
 } // namespace
 
 QStringList CBrivoFrame::ChooseFilesToOpen(const QString& strTitle, const QString& strFilter,
@@ -44,8 +42,8 @@ void CBrivoFrame::ShowEffectPanel(CBrivoDoc* pDoc, CEffectObj* pEffect)
     {
         return;
     }
-    ShowPanel(kEffectPanel);
-    if (auto* pPanel = dynamic_cast<CEffectSheetDlg*>(GetPanel(kEffectPanel)))
+    ShowPanel(ID_VIEW_EFFECT_PANEL);
+    if (auto* pPanel = dynamic_cast<CEffectSheetDlg*>(GetPanel(ID_VIEW_EFFECT_PANEL)))
     {
         pPanel->SetEffect(pEffect);
     }
@@ -53,10 +51,10 @@ void CBrivoFrame::ShowEffectPanel(CBrivoDoc* pDoc, CEffectObj* pEffect)
 
 void CBrivoFrame::ShowPropertiesPanel(CBrivoDoc* /*pDoc*/, bool bFocus)
 {
-    ShowPanel(kPropertiesPanel);
+    ShowPanel(ID_VIEW_PROPERTIES_PANEL);
     if (bFocus)
     {
-        if (QDockWidget* pPanel = GetPanel(kPropertiesPanel))
+        if (QDockWidget* pPanel = GetPanel(ID_VIEW_PROPERTIES_PANEL))
         {
             pPanel->setFocus();
         }

@@ -3,11 +3,12 @@
 #include <QDockWidget>
 
 #include "app/ui/BrivoFrame.h"
+#include "document/CommandIds.h"
 #include "script/statements/panel/ui/ActionPage.h"
 
 void CBrivoFrame::ShowFindDialog(CBrivoDoc* /*pDoc*/, bool bReplace)
 {
-    QDockWidget* pDock = GetPanel(33373); // the Script panel
+    QDockWidget* pDock = GetPanel(ID_VIEW_SCRIPT_PANEL);
     CActionPage* pPage = pDock ? pDock->findChild<CActionPage*>() : nullptr;
     if (pPage)
     {

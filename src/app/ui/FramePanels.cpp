@@ -53,32 +53,26 @@ struct SPanel
     const char* pszClass;
 };
 constexpr SPanel kPanels[] = {
-    {33377, "CTimelinePage"},      {33375, "COutlinePage"},          {33373, "CActionPage"},
-    {33715, "CProjectWizardPage"}, {33722, "CAuthorComponentPanel"}, {33724, "CAuthorWizardPanel"},
-    {33374, "CObjectPage"},        {33657, "CPropListPage"},         {33378, "CTransformPage"},
-    {33376, "CReshapePage"},       {33366, "CColorXformPage"},       {33365, "CAlignPage"},
-    {33371, "CGuidePage"},         {33368, "CContentPage"},          {33367, "CComponentsPage"},
-    {33269, "CEffectSheetDlg"},    {33528, "CEffectsBrowserPage"},   {33370, "CExportPage"},
-    {33369, "CDebugPage"},         {33372, "CLayoutPage"},
-};
-enum : int
-{
-    kTimeline = 33377,
-    kOutline = 33375,
-    kScript = 33373,
-    kActionPanel = 33364,
-    kWizard = 33715,
-    kAuthorComponentPanel = 33722,
-    kAuthorWizardPanel = 33724,
-    kProperties = 33374,
-    kParameters = 33657,
-    kTransform = 33378,
-    kReshape = 33376,
-    kContent = 33368,
-    kComponents = 33367,
-    kEffect = 33269,
-    kDebug = 33369,
-    kTools = 33372,
+    {ID_VIEW_TIMELINE_PANEL, "CTimelinePage"},
+    {ID_VIEW_OUTLINE_PANEL, "COutlinePage"},
+    {ID_VIEW_SCRIPT_PANEL, "CActionPage"},
+    {ID_VIEW_WIZARD_PANEL, "CProjectWizardPage"},
+    {ID_VIEW_AUTHOR_COMPONENT_PANEL, "CAuthorComponentPanel"},
+    {ID_VIEW_AUTHOR_WIZARD_PANEL, "CAuthorWizardPanel"},
+    {ID_VIEW_PROPERTIES_PANEL, "CObjectPage"},
+    {ID_VIEW_PARAMETERS_PANEL, "CPropListPage"},
+    {ID_VIEW_TRANSFORM_PANEL, "CTransformPage"},
+    {ID_VIEW_RESHAPE_PANEL, "CReshapePage"},
+    {ID_VIEW_TINT_PANEL, "CColorXformPage"},
+    {ID_VIEW_ALIGN_PANEL, "CAlignPage"},
+    {ID_VIEW_GUIDE_PANEL, "CGuidePage"},
+    {ID_VIEW_CONTENT_PANEL, "CContentPage"},
+    {ID_VIEW_COMPONENTS_PANEL, "CComponentsPage"},
+    {ID_VIEW_EFFECT_PANEL, "CEffectSheetDlg"},
+    {ID_VIEW_EFFECTS_BROWSER_PANEL, "CEffectsBrowserPage"},
+    {ID_VIEW_EXPORT_PANEL, "CExportPage"},
+    {ID_VIEW_DEBUG_PANEL, "CDebugPage"},
+    {ID_VIEW_TOOLS_PANEL, "CLayoutPage"},
 };
 
 // The standard toolbar and then the twelve toolbars in order: resource id, show command (0: none),
@@ -234,7 +228,8 @@ void CBrivoFrame::BindPanelCommands()
         const int nCommand = panel.nCommand;
         // In wizard mode the panel commands do nothing, and the Wizard command is off. The two authoring
         // panels are there only while the options allow component authoring.
-        const bool bAuthoring = nCommand == kAuthorComponentPanel || nCommand == kAuthorWizardPanel;
+        const bool bAuthoring =
+            nCommand == ID_VIEW_AUTHOR_COMPONENT_PANEL || nCommand == ID_VIEW_AUTHOR_WIZARD_PANEL;
         BindCommand(
             nCommand,
             [this, nCommand, bAuthoring]
@@ -251,17 +246,18 @@ void CBrivoFrame::BindPanelCommands()
             },
             [this, nCommand, bAuthoring]
             {
-                const bool bEnabled = bAuthoring ? doccmd::GetAllowComponentAuthoringOption()
-                                                 : nCommand != kWizard || !wizardmode::IsOn(this);
+                const bool bEnabled = bAuthoring
+                                          ? doccmd::GetAllowComponentAuthoringOption()
+                                          : nCommand != ID_VIEW_WIZARD_PANEL || !wizardmode::IsOn(this);
                 return SState{bEnabled, GetPanel(nCommand)->isVisible(), true};
             });
     }
     // The Script panel's second command (shown as the Action panel while scripting is simplified)
     // toggles it too; another shows it without toggling.
     BindCommand(
-        kActionPanel, [this] { TogglePanel(kScript); },
+        ID_VIEW_ACTION_PANEL, [this] { TogglePanel(ID_VIEW_SCRIPT_PANEL); },
         [this] {
-            return SState{true, GetPanel(kScript)->isVisible(), true};
+            return SState{true, GetPanel(ID_VIEW_SCRIPT_PANEL)->isVisible(), true};
         });
     BindCommand(
         ID_SHOW_SCRIPT_PANEL,
@@ -269,7 +265,7 @@ void CBrivoFrame::BindPanelCommands()
         {
             if (!wizardmode::IsOn(this))
             {
-                ShowPanel(kScript);
+                ShowPanel(ID_VIEW_SCRIPT_PANEL);
             }
         },
         [] { return SState{true}; });
@@ -293,7 +289,7 @@ void CBrivoFrame::BindTimelineViewCommands()
     // enabled while it exists; the control keeps each setting in the profile itself.
     auto timeline = [this]
     {
-        auto* pPage = dynamic_cast<CTimelinePage*>(GetPanel(kTimeline));
+        auto* pPage = dynamic_cast<CTimelinePage*>(GetPanel(ID_VIEW_TIMELINE_PANEL));
         return pPage ? pPage->GetTimelineCtrl() : nullptr;
     };
     for (const int nId : TimelineViewCommands())
@@ -479,7 +475,7 @@ void CBrivoFrame::SizeTimelineToDesign()
         m_bSizeTimelineWhenShown = true;
         return;
     }
-    XDockingDialogBar* pTimeline = GetPanel(kTimeline);
+    XDockingDialogBar* pTimeline = GetPanel(ID_VIEW_TIMELINE_PANEL);
     if (!pTimeline->isVisible() || pTimeline->isFloating())
     {
         return;
@@ -540,28 +536,28 @@ void CBrivoFrame::ResetToDefaultLayout()
     };
     // The groups are placed first, then filled with their tabs: a split beside a tabbed panel would
     // join its tabs instead.
-    dock(kTimeline, Qt::TopDockWidgetArea);
+    dock(ID_VIEW_TIMELINE_PANEL, Qt::TopDockWidgetArea);
     if (nHeight <= kCompactHeight)
     {
-        dock(kProperties, Qt::RightDockWidgetArea);
-        below(kProperties, kOutline);
-        tab(kProperties, {kTransform, kReshape});
+        dock(ID_VIEW_PROPERTIES_PANEL, Qt::RightDockWidgetArea);
+        below(ID_VIEW_PROPERTIES_PANEL, ID_VIEW_OUTLINE_PANEL);
+        tab(ID_VIEW_PROPERTIES_PANEL, {ID_VIEW_TRANSFORM_PANEL, ID_VIEW_RESHAPE_PANEL});
     }
     else
     {
-        dock(kTransform, Qt::RightDockWidgetArea);
-        below(kTransform, kOutline);
-        below(kTransform, kProperties);
-        tab(kTransform, {kReshape});
-        tab(kProperties, {kParameters});
+        dock(ID_VIEW_TRANSFORM_PANEL, Qt::RightDockWidgetArea);
+        below(ID_VIEW_TRANSFORM_PANEL, ID_VIEW_OUTLINE_PANEL);
+        below(ID_VIEW_TRANSFORM_PANEL, ID_VIEW_PROPERTIES_PANEL);
+        tab(ID_VIEW_TRANSFORM_PANEL, {ID_VIEW_RESHAPE_PANEL});
+        tab(ID_VIEW_PROPERTIES_PANEL, {ID_VIEW_PARAMETERS_PANEL});
     }
-    tab(kOutline, {kContent, kComponents, kEffect});
+    tab(ID_VIEW_OUTLINE_PANEL, {ID_VIEW_CONTENT_PANEL, ID_VIEW_COMPONENTS_PANEL, ID_VIEW_EFFECT_PANEL});
     // The Wizard panel has its place on the left and stays hidden; the Script panel sits beside the
     // stage's side.
-    DockPanelAt(GetPanel(kWizard), Qt::LeftDockWidgetArea);
-    GetPanel(kWizard)->hide();
+    DockPanelAt(GetPanel(ID_VIEW_WIZARD_PANEL), Qt::LeftDockWidgetArea);
+    GetPanel(ID_VIEW_WIZARD_PANEL)->hide();
     // The Tools panel sits at the stage's left.
-    dock(kTools, Qt::LeftDockWidgetArea);
+    dock(ID_VIEW_TOOLS_PANEL, Qt::LeftDockWidgetArea);
     // The frame sizes its docks once the shown panels have been laid out.
     QMetaObject::invokeMethod(
         this, [this] { SizeTimelineToDesign(); }, Qt::QueuedConnection);
@@ -586,7 +582,7 @@ void CBrivoFrame::ResetToDefaultLayout()
     // floating ones first, it floats at its own place when taken out.
     if (m_pView)
     {
-        m_pView->DockPanelInView(GetPanel(kScript), false);
+        m_pView->DockPanelInView(GetPanel(ID_VIEW_SCRIPT_PANEL), false);
     }
     // Toolbars: the standard one, Control and Insert along the top; the others hidden (Common Commands
     // among them: it repeats buttons of all three).

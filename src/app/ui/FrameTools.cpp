@@ -8,6 +8,7 @@
 #include "app/ui/StagePreviewHost.h"
 #include "app/ui/content/ComponentTool.h"
 #include "app/ui/content/ComponentToolButton.h"
+#include "document/CommandIds.h"
 #include "foundation/DrawingToolsMode.h"
 #include "panels/object/ui/ObjectPage.h"
 #include "panels/tools/ui/LayoutPage.h"
@@ -40,8 +41,6 @@ constexpr int kMotionPathToolCommand = 33062;
 constexpr int kAutoShapeToolCommand = 33191;
 constexpr int kTextToolCommand = 33043;
 constexpr int kComponentToolCommand = 33194;
-constexpr int kToolsPanel = 33372; // the Tools panel by its show command
-constexpr int kPropertiesPanel = 33374;
 // The View menu's command of the stage window, and the id its toolbar button may carry instead.
 constexpr int kRulersCommand = 33391;
 constexpr int kRulersButton = 33431;
@@ -106,7 +105,7 @@ void CBrivoFrame::BindToolCommands()
     }
     // The component tool's button in the Tools panel opens the tool's menu of recent components.
     auto* pComponentTool = static_cast<CComponentTool*>(m_aTools[kComponentToolCommand].get());
-    if (auto* pPage = dynamic_cast<CLayoutPage*>(GetPanel(kToolsPanel)))
+    if (auto* pPage = dynamic_cast<CLayoutPage*>(GetPanel(ID_VIEW_TOOLS_PANEL)))
     {
         if (QToolButton* pButton = pPage->GetButton(kComponentToolCommand))
         {
@@ -146,8 +145,8 @@ void CBrivoFrame::ShowToolSettingsPage()
     {
         return;
     }
-    ShowPanel(kPropertiesPanel);
-    if (auto* pPanel = dynamic_cast<CObjectPage*>(GetPanel(kPropertiesPanel)))
+    ShowPanel(ID_VIEW_PROPERTIES_PANEL);
+    if (auto* pPanel = dynamic_cast<CObjectPage*>(GetPanel(ID_VIEW_PROPERTIES_PANEL)))
     {
         const QString strClass = bShapeTool ? QStringLiteral("CGraphicObj") : QStringLiteral("CTextObj");
         pPanel->ShowPageForSelection(true, &strClass);

@@ -29,8 +29,6 @@ namespace wizardmode
 {
 namespace
 {
-constexpr int kToolsPanel = 33372; // the panels by their show commands
-constexpr int kWizardPanel = 33715;
 constexpr int kPanTool = 33388;
 constexpr int kZoomTool = 33407;
 
@@ -161,7 +159,7 @@ std::map<const CBrivoFrame*, SKeptLayout>& KeptLayouts()
 // The Tools panel's compact layout follows the mode.
 void SetToolsLayout(CBrivoFrame* pFrame, bool bCompact)
 {
-    if (auto* pPage = dynamic_cast<CLayoutPage*>(pFrame->GetPanel(kToolsPanel)))
+    if (auto* pPage = dynamic_cast<CLayoutPage*>(pFrame->GetPanel(ID_VIEW_TOOLS_PANEL)))
     {
         pPage->SetCompactLayout(bCompact);
     }
@@ -179,8 +177,8 @@ void Set(CBrivoFrame* pFrame, bool bOn)
     {
         return;
     }
-    XDockingDialogBar* pWizard = pFrame->GetPanel(kWizardPanel);
-    XDockingDialogBar* pTools = pFrame->GetPanel(kToolsPanel);
+    XDockingDialogBar* pWizard = pFrame->GetPanel(ID_VIEW_WIZARD_PANEL);
+    XDockingDialogBar* pTools = pFrame->GetPanel(ID_VIEW_TOOLS_PANEL);
     if (bOn)
     {
         SKeptLayout& kept = KeptLayouts()[pFrame];
@@ -205,7 +203,7 @@ void Set(CBrivoFrame* pFrame, bool bOn)
             pBar->hide();
         }
         pFrame->statusBar()->show();
-        pFrame->ShowPanel(kToolsPanel);
+        pFrame->ShowPanel(ID_VIEW_TOOLS_PANEL);
         SetToolsLayout(pFrame, true);
         if (pWizard)
         {
@@ -214,7 +212,7 @@ void Set(CBrivoFrame* pFrame, bool bOn)
                 pWizard->setFloating(false);
                 pFrame->addDockWidget(Qt::LeftDockWidgetArea, pWizard);
             }
-            pFrame->ShowPanel(kWizardPanel);
+            pFrame->ShowPanel(ID_VIEW_WIZARD_PANEL);
         }
         SetWizardAccelerators(pFrame, kept);
         // The pan tool is the wizard's default tool.
@@ -237,7 +235,7 @@ void Set(CBrivoFrame* pFrame, bool bOn)
     SetToolsLayout(pFrame, false);
     if (pWizard && kept.bWizardShown && pWizard->isHidden())
     {
-        pFrame->ShowPanel(kWizardPanel);
+        pFrame->ShowPanel(ID_VIEW_WIZARD_PANEL);
     }
     NotifyWizardModeChanged();
 }

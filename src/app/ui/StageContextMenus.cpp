@@ -23,8 +23,6 @@ constexpr int kPasteHere = 33064;
 constexpr int kCloseMovieClip = 33049;
 constexpr int kEditLinkedSymbol = 33061;
 constexpr int kPropertiesCommand = 33066;
-constexpr int kPropertiesPanel = 33374;
-constexpr int kEffectPanel = 33269;
 
 // The item of the command in the menu or its submenus; null when there is none.
 QAction* FindMenuItem(QMenu* pMenu, int nId)
@@ -178,7 +176,7 @@ void CBrivoFrame::PrepareContextMenu(QMenu* pMenu, CBrivoObj* pObject)
 {
     UpdateCommandStates(); // every item, the commands made just now among them
     CDocObj* pMovie = GetActiveDocObj();
-    int nPanel = kPropertiesPanel;
+    int nPanel = ID_VIEW_PROPERTIES_PANEL;
     if (pObject)
     {
         // Close Movie Clip closes the movie clip around the object that is open in the layout.
@@ -204,7 +202,7 @@ void CBrivoFrame::PrepareContextMenu(QMenu* pMenu, CBrivoObj* pObject)
         const CSymbolObj* pSymbol = AsSymbol(pObject);
         if (pSymbol && pSymbol->GetFirstSelectedEffect())
         {
-            nPanel = kEffectPanel;
+            nPanel = ID_VIEW_EFFECT_PANEL;
         }
     }
     // Properties is left out while the panel it would bring forward is in front already.

@@ -6,6 +6,7 @@
 
 #include "app/BrivoDoc.h"
 #include "app/ui/BrivoFrame.h"
+#include "document/CommandIds.h"
 #include "document/DocObj.h"
 #include "panels/timeline/ui/TimelineCtrl.h"
 #include "panels/timeline/ui/TimelinePage.h"
@@ -16,8 +17,6 @@
 
 namespace
 {
-constexpr int kDebugPanel = 33369;    // the Debug panel's show command
-constexpr int kTimelinePanel = 33377; // the Timeline panel's
 constexpr int kStopCommand = 33277;
 } // namespace
 
@@ -60,7 +59,7 @@ void CStagePreviewHost::ShowPlayHead(int nFrame)
 {
     CBrivoDoc* pDoc = m_pFrame->GetActiveBrivoDoc();
     CBrivoObj* pOpen = pDoc ? pDoc->GetDocObj()->GetOpenTimelineContainer() : nullptr;
-    auto* pPage = dynamic_cast<CTimelinePage*>(m_pFrame->GetPanel(kTimelinePanel));
+    auto* pPage = dynamic_cast<CTimelinePage*>(m_pFrame->GetPanel(ID_VIEW_TIMELINE_PANEL));
     if (!pPage || !pPage->GetTimelineCtrl() || (nFrame >= 0 && (!pOpen || !pOpen->IsScene())))
     {
         return;
@@ -134,12 +133,12 @@ void CStagePreviewHost::StopStagePlay(CDocObj* pDoc)
 
 void CStagePreviewHost::ShowDebugOutput()
 {
-    QDockWidget* pPanel = m_pFrame->GetPanel(kDebugPanel);
+    QDockWidget* pPanel = m_pFrame->GetPanel(ID_VIEW_DEBUG_PANEL);
     CDebugPage* pPage = CDebugPage::GetActive();
     if (pPanel && pPanel->isHidden() && pPage && !pPage->GetOutputText().isEmpty() &&
         CDebugPage::IsAutoShowDebug())
     {
-        m_pFrame->ShowPanel(kDebugPanel);
+        m_pFrame->ShowPanel(ID_VIEW_DEBUG_PANEL);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "app/ui/prefs/UIPrefsPage.h"
 #include "app/ui/prefs/UpdatePrefsPage.h"
 #include "authoring/components/ui/ComponentPrefsPage.h"
+#include "document/CommandIds.h"
 #include "document/ui/DocumentPrefsPage.h"
 #include "effects_ui/ui/EffectPrefsPage.h"
 #include "panels/tools/ui/SpritePrefsPage.h"
@@ -135,7 +136,7 @@ const bool g_bInstalled = []
     CSpritePrefsPage::SetComponentAuthoringOffHandler(
         []
         {
-            constexpr int kAuthoringPanels[] = {33722, 33724}; // Author Component, Author Wizard
+            constexpr int kAuthoringPanels[] = {ID_VIEW_AUTHOR_COMPONENT_PANEL, ID_VIEW_AUTHOR_WIZARD_PANEL};
             CBrivoFrame* pFrame = MainFrame();
             for (int nPanel : kAuthoringPanels)
             {

@@ -56,11 +56,6 @@ namespace
 constexpr int kRectangleTool = 33206;
 constexpr int kSelectionTool = 33070;
 constexpr int kMoveEffect = 35045;
-constexpr int kObjectPanel = 33374;
-constexpr int kTimelinePanel = 33377;
-constexpr int kScriptPanel = 33373;
-constexpr int kEffectPanel = 33269;
-constexpr int kContentPanel = 33368;
 constexpr int kEndXRowButton = 2129; // the Motion page's X row: its command button and value box
 constexpr int kEndXValue = 2127;
 constexpr int kJumpTo = 33002;
@@ -152,7 +147,7 @@ protected:
 
     void FillOnTheShapePage()
     {
-        auto* pObjectPanel = Panel<CObjectPage>(kObjectPanel);
+        auto* pObjectPanel = Panel<CObjectPage>(ID_VIEW_PROPERTIES_PANEL);
         ASSERT_NE(pObjectPanel, nullptr);
         pObjectPanel->UpdateFromSelection();
         CSubDlg* pPage = pObjectPanel->GetCurrentPage();
@@ -171,7 +166,7 @@ protected:
 
     void AddMoveFromTheTimeline()
     {
-        auto* pTimelinePanel = Panel<CTimelinePage>(kTimelinePanel);
+        auto* pTimelinePanel = Panel<CTimelinePage>(ID_VIEW_TIMELINE_PANEL);
         ASSERT_NE(pTimelinePanel, nullptr);
         CTimelineCtrl* pTimeline = pTimelinePanel->GetTimelineCtrl();
         ASSERT_NE(pTimeline, nullptr);
@@ -193,7 +188,7 @@ protected:
 
     void EndPositionInTheEffectPanel()
     {
-        auto* pEffectPanel = Panel<CEffectSheetDlg>(kEffectPanel);
+        auto* pEffectPanel = Panel<CEffectSheetDlg>(ID_VIEW_EFFECT_PANEL);
         ASSERT_NE(pEffectPanel, nullptr);
         pEffectPanel->UpdateFromSelection();
         ASSERT_NE(pEffectPanel->GetShownEffect(), nullptr) << "the Effect panel shows no effect";
@@ -231,7 +226,7 @@ protected:
         bztest::ClickOn(pView->viewport(), empty);
         ASSERT_EQ(Scene()->GetFirstSelectedChild(), nullptr);
 
-        auto* pScriptPanel = Panel<CActionPage>(kScriptPanel);
+        auto* pScriptPanel = Panel<CActionPage>(ID_VIEW_SCRIPT_PANEL);
         ASSERT_NE(pScriptPanel, nullptr);
         pScriptPanel->UpdateFromSelection();
         ScriptEditCtrl* pEditor = pScriptPanel->GetEditor();
@@ -306,7 +301,7 @@ protected:
         CSymbolObj* pRect = OnlyChild();
         ASSERT_NE(pRect, nullptr) << "the reopened movie lost the rectangle";
         ASSERT_EQ(pRect->GetEffectList().GetChildCount(), 1);
-        Frame()->ShowPanel(kContentPanel);
+        Frame()->ShowPanel(ID_VIEW_CONTENT_PANEL);
         Shot("end-to-end-reopened");
 
         m_strSaveAnswer = Path("first.swf");
@@ -364,7 +359,7 @@ TEST_F(EndToEndScenario, AResizeOnTheStageShowsInTheShapePageAndStaysThroughItsN
     Active()->GetDocObj()->EditSettings().m_stageSize = CDoublePoint(400, 300);
     ASSERT_NO_FATAL_FAILURE(DrawRectangle());
     ASSERT_NO_FATAL_FAILURE(FillOnTheShapePage());
-    auto* pObjectPanel = Panel<CObjectPage>(kObjectPanel);
+    auto* pObjectPanel = Panel<CObjectPage>(ID_VIEW_PROPERTIES_PANEL);
     CSubDlg* pPage = pObjectPanel->GetCurrentPage();
     auto* pXSize = dynamic_cast<QDoubleSpinBox*>(FindControl(pPage, IDC_SHAPE_XSIZE));
     ASSERT_NE(pXSize, nullptr);

@@ -11,6 +11,7 @@
 
 #include "AppFixture.h"
 #include "app/BrivoDoc.h"
+#include "document/CommandIds.h"
 #include "document/DocObj.h"
 #include "document/undo/StateList.h"
 #include "foundation/Matrix3.h"
@@ -23,7 +24,6 @@
 
 namespace
 {
-constexpr int kContentPanel = 33368;
 } // namespace
 
 TEST_F(BrivoAppTest, ALibrarySymbolDroppedOnTheStageLandsAtThePoint)
@@ -37,9 +37,9 @@ TEST_F(BrivoAppTest, ALibrarySymbolDroppedOnTheStageLandsAtThePoint)
         CDocUpdateScope scope(pDoc);
         pDoc->AddToLibrary(pStar, false);
     }
-    Frame()->ShowPanel(kContentPanel);
+    Frame()->ShowPanel(ID_VIEW_CONTENT_PANEL);
     QCoreApplication::processEvents();
-    auto* pContent = dynamic_cast<CContentPage*>(Frame()->GetPanel(kContentPanel));
+    auto* pContent = dynamic_cast<CContentPage*>(Frame()->GetPanel(ID_VIEW_CONTENT_PANEL));
     ASSERT_NE(pContent, nullptr);
     pContent->UpdateFromSelection();
     CContentTree* pTree = pContent->GetTree();

@@ -10,6 +10,7 @@
 #include "AppFixture.h"
 #include "GalleryReady.h"
 #include "MediaFixtures.h"
+#include "document/CommandIds.h"
 #include "media/ExternalObj.h"
 #include "media/VideoObj.h"
 #include "model/DocUpdateScope.h"
@@ -23,7 +24,6 @@ using namespace bztest_app;
 
 namespace
 {
-constexpr int kObjectPanel = 33374;
 
 class ObjectPagesGallery : public BrivoAppTest
 {
@@ -41,9 +41,9 @@ protected:
             CSceneObj* pScene = Scene();
             pScene->SelectOnlyChild(fnAdd(pScene));
         }
-        Frame()->ShowPanel(kObjectPanel);
+        Frame()->ShowPanel(ID_VIEW_PROPERTIES_PANEL);
         QCoreApplication::processEvents();
-        auto* pPanel = dynamic_cast<CObjectPage*>(Frame()->GetPanel(kObjectPanel));
+        auto* pPanel = dynamic_cast<CObjectPage*>(Frame()->GetPanel(ID_VIEW_PROPERTIES_PANEL));
         if (pPanel)
         {
             pPanel->UpdateFromSelection();

@@ -21,6 +21,7 @@
 #include "app/ui/prefs/UIPrefsPage.h"
 #include "app/ui/prefs/UpdatePrefsPage.h"
 #include "authoring/components/ui/ComponentPrefsPage.h"
+#include "document/CommandIds.h"
 #include "document/StringIds.h"
 #include "document/ui/DocumentPrefsPage.h"
 #include "effects_ui/ui/EffectPrefsPage.h"
@@ -41,8 +42,6 @@ namespace
 {
 constexpr int kTestInBrowser = 33100;
 constexpr int kTestInPlayer = 33101;
-constexpr int kComponentsPanel = 33367;
-constexpr int kEffectPanel = 33269;
 constexpr int kEffectAuthorBox = 1566;
 
 class PreferenceBehaviourTest : public PrefsTest
@@ -197,7 +196,7 @@ TEST_F(PreferenceBehaviourTest, TheComponentsPanelListsTheChosenFolder)
     ASSERT_TRUE(Start());
     const QString strFolder = Folder("gadgets");
     WriteMovie(QDir(strFolder).filePath(QStringLiteral("Spinner.bzm")), 100, 0x30);
-    Frame()->ShowPanel(kComponentsPanel);
+    Frame()->ShowPanel(ID_VIEW_COMPONENTS_PANEL);
     QCoreApplication::processEvents();
     const auto listed = [this]
     {
@@ -263,8 +262,8 @@ TEST_F(PreferenceBehaviourTest, EffectAuthoringShowsTheAuthorBox)
     // The rectangle's effect is picked, as on the timeline.
     Scene()->SelectOnlyChild(pBox);
     pBox->GetEffectList().SelectOnlyChild(pMove);
-    Frame()->ShowPanel(kEffectPanel);
-    auto* pPanel = dynamic_cast<CEffectSheetDlg*>(Frame()->GetPanel(kEffectPanel));
+    Frame()->ShowPanel(ID_VIEW_EFFECT_PANEL);
+    auto* pPanel = dynamic_cast<CEffectSheetDlg*>(Frame()->GetPanel(ID_VIEW_EFFECT_PANEL));
     ASSERT_NE(pPanel, nullptr);
     pPanel->UpdateFromSelection();
     ASSERT_EQ(pPanel->GetShownEffect(), pMove);
@@ -302,7 +301,7 @@ TEST_F(PreferenceBehaviourTest, InsertingAnEffectShowsItsSettingsWhenAsked)
                                 [](CEffectPrefsPage* p) { p->GetShowSettingsBox()->click(); });
     insert(kZoomIn);
     EXPECT_TRUE(Frame()->IsPanelVisible(strPanel));
-    auto* pPanel = dynamic_cast<CEffectSheetDlg*>(Frame()->GetPanel(kEffectPanel));
+    auto* pPanel = dynamic_cast<CEffectSheetDlg*>(Frame()->GetPanel(ID_VIEW_EFFECT_PANEL));
     ASSERT_NE(pPanel, nullptr);
     ASSERT_NE(pPanel->GetShownEffect(), nullptr);
     EXPECT_EQ(pPanel->GetShownEffect(), pBox->GetFirstSelectedEffect());

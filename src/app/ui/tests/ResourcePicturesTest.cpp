@@ -18,6 +18,7 @@
 #include "AppFixture.h"
 #include "GalleryReady.h"
 #include "app/BrivoDoc.h"
+#include "document/CommandIds.h"
 #include "document/DocObj.h"
 #include "model/BrivoObj.h"
 #include "model/DocUpdateScope.h"
@@ -43,7 +44,6 @@
 
 namespace
 {
-constexpr int kObjectPanel = 33374;
 
 // The ids the program's controls ask for.
 std::vector<int> AskedForIds()
@@ -214,7 +214,6 @@ protected:
         QCoreApplication::processEvents();
         return dynamic_cast<T*>(Frame()->GetPanel(nCommand));
     }
-    static constexpr int kTimelinePanel = 33377, kOutlinePanel = 33375, kContentPanel = 33368;
 };
 } // namespace
 
@@ -446,9 +445,9 @@ TEST_F(ResourcePicturesInFrame, ObjectPanelShowsTheKindPictureOfTheSelection)
     CXFlat::SetIconLoader(nullptr);
     ASSERT_TRUE(Start());
     EXPECT_FALSE(CXFlat::LoadIconById(600).isNull());
-    Frame()->ShowPanel(kObjectPanel);
+    Frame()->ShowPanel(ID_VIEW_PROPERTIES_PANEL);
     QCoreApplication::processEvents();
-    auto* pPanel = dynamic_cast<CObjectPage*>(Frame()->GetPanel(kObjectPanel));
+    auto* pPanel = dynamic_cast<CObjectPage*>(Frame()->GetPanel(ID_VIEW_PROPERTIES_PANEL));
     ASSERT_NE(pPanel, nullptr);
     pPanel->UpdateFromSelection();
     CSubDlg* pPage = pPanel->GetCurrentPage();
@@ -471,9 +470,9 @@ TEST_F(ResourcePicturesInFrame, DISABLED_ObjectPanelPictureGallery)
     ASSERT_TRUE(Start());
     Frame()->setGeometry(10, 30, 1200, 740);
     Frame()->show();
-    Frame()->ShowPanel(kObjectPanel);
+    Frame()->ShowPanel(ID_VIEW_PROPERTIES_PANEL);
     QCoreApplication::processEvents();
-    if (auto* pPanel = dynamic_cast<CObjectPage*>(Frame()->GetPanel(kObjectPanel)))
+    if (auto* pPanel = dynamic_cast<CObjectPage*>(Frame()->GetPanel(ID_VIEW_PROPERTIES_PANEL)))
     {
         pPanel->UpdateFromSelection();
     }
@@ -486,7 +485,7 @@ TEST_F(ResourcePicturesInFrame, SmallTimelineButtonsAndOutlineRowsShowTheirPictu
     CXFlat::SetIconLoader(nullptr);
     ASSERT_TRUE(Start());
     CSceneObj* pScene = FillSmallMovie();
-    auto* pTimeline = ShownPanel<CTimelinePage>(kTimelinePanel);
+    auto* pTimeline = ShownPanel<CTimelinePage>(ID_VIEW_TIMELINE_PANEL);
     ASSERT_NE(pTimeline, nullptr);
     if (!pTimeline->HasSmallButtons())
     {
@@ -501,7 +500,7 @@ TEST_F(ResourcePicturesInFrame, SmallTimelineButtonsAndOutlineRowsShowTheirPictu
         EXPECT_GE(InkPixels(pButton->grab().toImage()), 30) << nId;
     }
 
-    auto* pOutline = ShownPanel<COutlinePage>(kOutlinePanel);
+    auto* pOutline = ShownPanel<COutlinePage>(ID_VIEW_OUTLINE_PANEL);
     ASSERT_NE(pOutline, nullptr);
     CSceneTree* pTree = pOutline->GetTree();
     pTree->Refresh();
@@ -527,19 +526,19 @@ TEST_F(ResourcePicturesInFrame, DISABLED_TimelineAndTreePicturesGallery)
     Frame()->setGeometry(10, 30, 1200, 740);
     Frame()->show();
     FillSmallMovie();
-    if (auto* pTimeline = ShownPanel<CTimelinePage>(kTimelinePanel))
+    if (auto* pTimeline = ShownPanel<CTimelinePage>(ID_VIEW_TIMELINE_PANEL))
     {
         if (!pTimeline->HasSmallButtons())
         {
             pTimeline->OnToggleSmallButtons();
         }
     }
-    if (auto* pOutline = ShownPanel<COutlinePage>(kOutlinePanel))
+    if (auto* pOutline = ShownPanel<COutlinePage>(ID_VIEW_OUTLINE_PANEL))
     {
         pOutline->GetTree()->Refresh();
         pOutline->GetTree()->expandAll();
     }
-    if (auto* pContent = ShownPanel<CContentPage>(kContentPanel))
+    if (auto* pContent = ShownPanel<CContentPage>(ID_VIEW_CONTENT_PANEL))
     {
         pContent->GetTree()->SetLibraryView(false);
         pContent->GetTree()->expandAll();

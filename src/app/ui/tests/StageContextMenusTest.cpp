@@ -14,6 +14,7 @@
 #include "AppFixture.h"
 #include "GalleryReady.h"
 #include "app/ui/FrameClipboardFocus.h"
+#include "document/CommandIds.h"
 #include "document/DocObj.h"
 #include "media/MediaObj.h"
 #include "media/flv/FlvTag.h"
@@ -34,7 +35,6 @@ constexpr int kSelectionMenu = 9076;
 constexpr int kCopy = 57634;
 constexpr int kPasteHere = 33064;
 constexpr int kProperties = 33066;
-constexpr int kPropertiesPanel = 33374;
 
 class StageContextMenusTest : public BrivoAppTest
 {
@@ -138,16 +138,16 @@ TEST_F(StageContextMenusTest, PropertiesIsOfferedWhileItsPanelIsNotInFront)
         return Has(Commands(Frame()->CreateStageContextMenu(pView, kSelectionMenu, QPoint()).get()),
                    kProperties);
     };
-    XDockingDialogBar* pPanel = Frame()->GetPanel(kPropertiesPanel);
+    XDockingDialogBar* pPanel = Frame()->GetPanel(ID_VIEW_PROPERTIES_PANEL);
     ASSERT_NE(pPanel, nullptr);
     if (!pPanel->IsShownActive())
     {
-        ASSERT_TRUE(Frame()->SendCommand(kPropertiesPanel));
+        ASSERT_TRUE(Frame()->SendCommand(ID_VIEW_PROPERTIES_PANEL));
         bztest::SettleEvents();
     }
     ASSERT_TRUE(pPanel->IsShownActive());
     EXPECT_FALSE(menuHasProperties());
-    ASSERT_TRUE(Frame()->SendCommand(kPropertiesPanel)); // hides it
+    ASSERT_TRUE(Frame()->SendCommand(ID_VIEW_PROPERTIES_PANEL)); // hides it
     bztest::SettleEvents();
     ASSERT_FALSE(pPanel->IsShownActive());
     EXPECT_TRUE(menuHasProperties());

@@ -18,8 +18,6 @@
 
 namespace
 {
-constexpr int kTint = 33366;
-constexpr int kGuide = 33371;
 
 class StageRefreshTest : public BrivoAppTest
 {
@@ -43,11 +41,11 @@ protected:
         m_pB = m_pScene->AddRectangleShape(x + 800, y - 100, x + 1200, y + 100, false, false);
         m_pB->SetNameRaw(QStringLiteral("B"));
         m_pScene->SelectOnlyChild(m_pA);
-        if (!Frame()->GetPanel(kTint)->isVisible())
+        if (!Frame()->GetPanel(ID_VIEW_TINT_PANEL)->isVisible())
         {
-            ASSERT_TRUE(Frame()->SendCommand(kTint));
+            ASSERT_TRUE(Frame()->SendCommand(ID_VIEW_TINT_PANEL));
         }
-        ASSERT_FALSE(Frame()->GetPanel(kGuide)->isVisible());
+        ASSERT_FALSE(Frame()->GetPanel(ID_VIEW_GUIDE_PANEL)->isVisible());
         Frame()->RefreshAllPanels(Active());
         Settle();
         m_nRenders = Stage()->GetRenderCount();
@@ -128,7 +126,7 @@ TEST_F(StageRefreshTest, AMoveATintAndTheirUndoDrawOnlyTheObjectsArea)
     ExpectReloads(1);
 
     // A property of A: its tint, from the Tint panel.
-    auto* pTint = dynamic_cast<CColorXformPage*>(Frame()->GetPanel(kTint));
+    auto* pTint = dynamic_cast<CColorXformPage*>(Frame()->GetPanel(ID_VIEW_TINT_PANEL));
     ASSERT_NE(pTint, nullptr);
     pTint->OnColorMode(STintValues::COLOR_WHITE);
     ASSERT_EQ(m_pA->GetColorTransform().m_nRedAdd, 255);

@@ -13,6 +13,7 @@
 #include "AppFixture.h"
 #include "GalleryReady.h"
 #include "app/ui/FrameWizardMode.h"
+#include "document/CommandIds.h"
 #include "foundation/DrawingToolsMode.h"
 #include "panels/tools/ui/LayoutPage.h"
 #include "stage/ui/PencilTool.h"
@@ -23,11 +24,9 @@
 
 namespace
 {
-constexpr int kToolsPanel = 33372;
 constexpr int kPencil = 33205;
 constexpr int kRectangle = 33206;
 constexpr int kSelect = 33070;
-constexpr int kScriptPanel = 33373;
 constexpr int kZoomFactorButton = 1936;
 
 class ToolsPanelTest : public BrivoAppTest
@@ -37,9 +36,9 @@ protected:
     {
         BrivoAppTest::SetUp();
         ASSERT_TRUE(Start());
-        Frame()->ShowPanel(kToolsPanel);
+        Frame()->ShowPanel(ID_VIEW_TOOLS_PANEL);
         QCoreApplication::processEvents();
-        m_pPanel = dynamic_cast<CLayoutPage*>(Frame()->GetPanel(kToolsPanel));
+        m_pPanel = dynamic_cast<CLayoutPage*>(Frame()->GetPanel(ID_VIEW_TOOLS_PANEL));
         ASSERT_NE(m_pPanel, nullptr);
         m_pPanel->UpdateFromSelection();
     }
@@ -141,8 +140,8 @@ TEST_F(ToolsPanelTest, ButtonsStayInsideAShortPanel)
     pFrame->setGeometry(0, 0, 1024, 800);
     pFrame->show();
     ASSERT_NE(m_pApp->OpenDocumentFile(QStringLiteral(BZ_SOURCE_DIR "/examples/hello.bzm")), nullptr);
-    pFrame->ShowPanel(kScriptPanel);
-    XDockingDialogBar* pScript = pFrame->GetPanel(kScriptPanel);
+    pFrame->ShowPanel(ID_VIEW_SCRIPT_PANEL);
+    XDockingDialogBar* pScript = pFrame->GetPanel(ID_VIEW_SCRIPT_PANEL);
     ASSERT_NE(pScript, nullptr);
     pFrame->DockPanelAt(pScript, Qt::BottomDockWidgetArea);
     bztest::SettleEvents();

@@ -33,9 +33,6 @@
 
 namespace
 {
-constexpr int kTimelinePanel = 33377;
-constexpr int kEffectPanel = 33269;
-constexpr int kOutlinePanel = 33375;
 constexpr int kMoveEffect = 35045;
 constexpr int kEndXValue = 2127;
 
@@ -53,13 +50,13 @@ protected:
         m_pA = AddMovingRectangle(QStringLiteral("A"), 40, 12, 320);
         m_pScene->DeselectAll(false);
         pDoc->UpdatePanels();
-        auto* pTimeline = dynamic_cast<CTimelinePage*>(Frame()->GetPanel(kTimelinePanel));
+        auto* pTimeline = dynamic_cast<CTimelinePage*>(Frame()->GetPanel(ID_VIEW_TIMELINE_PANEL));
         ASSERT_NE(pTimeline, nullptr);
-        Frame()->ShowPanel(kTimelinePanel);
+        Frame()->ShowPanel(ID_VIEW_TIMELINE_PANEL);
         m_pTimeline = pTimeline->GetTimelineCtrl();
         ASSERT_NE(m_pTimeline, nullptr);
         m_pTimeline->OnContainerChanged();
-        m_pPanel = dynamic_cast<CEffectSheetDlg*>(Frame()->GetPanel(kEffectPanel));
+        m_pPanel = dynamic_cast<CEffectSheetDlg*>(Frame()->GetPanel(ID_VIEW_EFFECT_PANEL));
         ASSERT_NE(m_pPanel, nullptr);
     }
 
@@ -133,7 +130,7 @@ TEST_F(EffectPanelInWindow, ShownAfterATimelinePickItShowsThePickedEffect)
     {
         SCOPED_TRACE(hidden == CLOSED ? "closed" : "a tab behind another panel");
         m_pScene->DeselectAll(false);
-        Frame()->ShowPanel(kEffectPanel);
+        Frame()->ShowPanel(ID_VIEW_EFFECT_PANEL);
         QCoreApplication::processEvents();
         if (hidden == CLOSED)
         {
@@ -141,16 +138,16 @@ TEST_F(EffectPanelInWindow, ShownAfterATimelinePickItShowsThePickedEffect)
         }
         else
         {
-            QDockWidget* pOutline = Frame()->GetPanel(kOutlinePanel);
+            QDockWidget* pOutline = Frame()->GetPanel(ID_VIEW_OUTLINE_PANEL);
             ASSERT_TRUE(Frame()->tabifiedDockWidgets(pOutline).contains(m_pPanel));
-            Frame()->ShowPanel(kOutlinePanel);
+            Frame()->ShowPanel(ID_VIEW_OUTLINE_PANEL);
         }
         QCoreApplication::processEvents();
         ASSERT_TRUE(m_pPanel->visibleRegion().isEmpty()) << "the panel still shows";
         ASSERT_NO_FATAL_FAILURE(PickEffectBar(hidden == CLOSED ? m_pA : m_pB));
         CSymbolObj* pPicked = hidden == CLOSED ? m_pA : m_pB;
 
-        Frame()->ShowPanel(kEffectPanel);
+        Frame()->ShowPanel(ID_VIEW_EFFECT_PANEL);
         QCoreApplication::processEvents();
         EXPECT_EQ(m_pPanel->GetShownEffect(), MoveOf(pPicked));
         EXPECT_EQ(ShownEndX().toDouble(), MoveOf(pPicked)->GetEndState().m_ptPosition.x);
@@ -173,7 +170,7 @@ TEST_F(EffectPanelInWindow, ATallEffectPageScrollsInsteadOfTakingTheTimelinesHei
     pFrame->setGeometry(0, 0, 1280, 740);
     ASSERT_TRUE(pFrame->SendCommand(ID_WINDOW_DEFAULT_LAYOUT));
     bztest::SettleEvents();
-    auto* pTimeline = dynamic_cast<CTimelinePage*>(pFrame->GetPanel(kTimelinePanel));
+    auto* pTimeline = dynamic_cast<CTimelinePage*>(pFrame->GetPanel(ID_VIEW_TIMELINE_PANEL));
     ASSERT_NE(pTimeline, nullptr);
     m_pTimeline = pTimeline->GetTimelineCtrl();
     m_pTimeline->OnContainerChanged();
@@ -182,7 +179,7 @@ TEST_F(EffectPanelInWindow, ATallEffectPageScrollsInsteadOfTakingTheTimelinesHei
     ASSERT_GE(nTimelineHeight, CTimelinePage::kDesignHeight);
 
     ASSERT_NO_FATAL_FAILURE(PickEffectBar(m_pA));
-    pFrame->ShowPanel(kEffectPanel);
+    pFrame->ShowPanel(ID_VIEW_EFFECT_PANEL);
     bztest::SettleEvents();
     ASSERT_FALSE(ShownEndX().isEmpty()) << "the Motion page is not shown";
     auto* pMotion = m_pPanel->GetSheet()->FindPage(typeid(CEffectTransformEndPage));
@@ -261,7 +258,7 @@ TEST_F(EffectPanelInWindow, DISABLED_EffectPagesGallery)
     p->GetEffectList().AddToSelection(MoveOf(p), false);
     Frame()->setGeometry(10, 30, 760, 720);
     Frame()->show();
-    Frame()->ShowPanel(kEffectPanel);
+    Frame()->ShowPanel(ID_VIEW_EFFECT_PANEL);
     bztest::SettleEvents();
     XMultiMiniFrame* pMini = Frame()->FloatGroup(m_pPanel);
     ASSERT_NE(pMini, nullptr);

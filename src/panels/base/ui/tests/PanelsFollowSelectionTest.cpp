@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "app/ui/tests/AppFixture.h"
+#include "document/CommandIds.h"
 #include "document/DocObj.h"
 #include "model/symbol/SymbolObj.h"
 #include "model/timeline/SceneObj.h"
@@ -19,8 +20,6 @@
 
 namespace
 {
-constexpr int kObjectPanel = 33374;
-constexpr int kOutlinePanel = 33375;
 
 class PanelsFollowSelection : public BrivoAppTest
 {
@@ -39,12 +38,12 @@ protected:
         ASSERT_NE(m_pClip, nullptr);
         m_pClip->SetNameRaw(QStringLiteral("clip"));
         m_pScene->DeselectAll(false);
-        for (int nPanel : {kObjectPanel, kOutlinePanel})
+        for (int nPanel : {ID_VIEW_PROPERTIES_PANEL, ID_VIEW_OUTLINE_PANEL})
         {
             Frame()->ShowPanel(nPanel);
         }
-        m_pObject = dynamic_cast<CObjectPage*>(Frame()->GetPanel(kObjectPanel));
-        m_pOutline = dynamic_cast<COutlinePage*>(Frame()->GetPanel(kOutlinePanel));
+        m_pObject = dynamic_cast<CObjectPage*>(Frame()->GetPanel(ID_VIEW_PROPERTIES_PANEL));
+        m_pOutline = dynamic_cast<COutlinePage*>(Frame()->GetPanel(ID_VIEW_OUTLINE_PANEL));
         ASSERT_TRUE(m_pObject && m_pOutline);
         m_pDoc->UpdatePanels();
         QCoreApplication::processEvents();

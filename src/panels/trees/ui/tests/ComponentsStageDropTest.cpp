@@ -14,6 +14,7 @@
 #include "app/files/FileLocation.h"
 #include "app/ui/tests/AppFixture.h"
 #include "authoring/components/ui/AuthorComponentPanel.h"
+#include "document/CommandIds.h"
 #include "document/undo/StateList.h"
 #include "foundation/Matrix3.h"
 #include "model/symbol/SymbolObj.h"
@@ -23,8 +24,6 @@
 
 namespace
 {
-constexpr int kComponentsPanel = 33367;
-constexpr int kAuthorComponentPanel = 33722;
 } // namespace
 
 TEST_F(BrivoAppTest, AComponentDraggedOntoTheStageCanBeAuthored)
@@ -47,9 +46,9 @@ TEST_F(BrivoAppTest, AComponentDraggedOntoTheStageCanBeAuthored)
     Profile::WriteInt(QStringLiteral("Options"), QStringLiteral("AllowComponentAuthoring"), 1);
     ASSERT_TRUE(Start());
 
-    Frame()->ShowPanel(kComponentsPanel);
+    Frame()->ShowPanel(ID_VIEW_COMPONENTS_PANEL);
     QCoreApplication::processEvents();
-    auto* pPanel = dynamic_cast<CComponentsPage*>(Frame()->GetPanel(kComponentsPanel));
+    auto* pPanel = dynamic_cast<CComponentsPage*>(Frame()->GetPanel(ID_VIEW_COMPONENTS_PANEL));
     ASSERT_NE(pPanel, nullptr);
     CComponentsTree* pTree = pPanel->GetTree();
     pTree->Reload();
@@ -88,7 +87,8 @@ TEST_F(BrivoAppTest, AComponentDraggedOntoTheStageCanBeAuthored)
     ASSERT_NE(pAuthor, nullptr);
     pAuthor->trigger();
     QCoreApplication::processEvents();
-    auto* pAuthoring = dynamic_cast<CAuthorComponentPanel*>(Frame()->GetPanel(kAuthorComponentPanel));
+    auto* pAuthoring =
+        dynamic_cast<CAuthorComponentPanel*>(Frame()->GetPanel(ID_VIEW_AUTHOR_COMPONENT_PANEL));
     ASSERT_NE(pAuthoring, nullptr);
     EXPECT_TRUE(pAuthoring->isVisible());
     EXPECT_EQ(pAuthoring->GetAuthoredObject(), pClip);

@@ -12,6 +12,7 @@
 #include "Oracle.h"
 #include "app/MovieExport.h"
 #include "app/ui/tests/AppFixture.h"
+#include "document/CommandIds.h"
 #include "model/symbol/SymbolObj.h"
 #include "model/timeline/SceneObj.h"
 #include "panels/timeline/ui/TimelineCtrl.h"
@@ -24,8 +25,6 @@ namespace
 {
 constexpr int kPlayMovie = 33272;
 constexpr int kStop = 33277;
-constexpr int kTimelinePanel = 33377;
-constexpr int kDebugPanel = 33369;
 constexpr int kFrames = 6;
 
 const char kScript[] = "class Counter {\n"
@@ -105,7 +104,7 @@ protected:
     }
     int PlayHead()
     {
-        auto* pPage = dynamic_cast<CTimelinePage*>(Frame()->GetPanel(kTimelinePanel));
+        auto* pPage = dynamic_cast<CTimelinePage*>(Frame()->GetPanel(ID_VIEW_TIMELINE_PANEL));
         return pPage && pPage->GetTimelineCtrl() ? pPage->GetTimelineCtrl()->GetPlayPosition() : -2;
     }
 };
@@ -119,8 +118,8 @@ TEST_F(StagePlayTest, PlayTracesAsTheIndependentPlayerAndThePlayHeadFollowsTheFr
     }
     ASSERT_TRUE(Start());
     ASSERT_NE(MakeMovie(), nullptr);
-    Frame()->ShowPanel(kTimelinePanel);
-    Frame()->ShowPanel(kDebugPanel);
+    Frame()->ShowPanel(ID_VIEW_TIMELINE_PANEL);
+    Frame()->ShowPanel(ID_VIEW_DEBUG_PANEL);
     ASSERT_TRUE(Frame()->SendCommand(kPlayMovie));
     CViewWnd* pView = Frame()->GetViewWnd();
     ASSERT_TRUE(pView->IsPlaying());
@@ -177,7 +176,7 @@ TEST_F(StagePlayTest, WithoutRuffleTheDialogComesOnceAndTheProgramsOwnPlayerPlay
     qputenv(flashfiles::kRuffleFolderVariable, empty.path().toLocal8Bit());
     ASSERT_TRUE(Start());
     ASSERT_NE(MakeMovie(), nullptr);
-    Frame()->ShowPanel(kTimelinePanel);
+    Frame()->ShowPanel(ID_VIEW_TIMELINE_PANEL);
     QStringList aDialogs;
     QTimer closer;
     QObject::connect(&closer, &QTimer::timeout,

@@ -18,6 +18,7 @@
 
 #include "GalleryReady.h"
 #include "app/ui/tests/AppFixture.h"
+#include "document/CommandIds.h"
 #include "model/DocUpdateScope.h"
 #include "model/EventObj.h"
 #include "model/symbol/SymbolLists.h"
@@ -30,7 +31,6 @@
 
 namespace
 {
-constexpr int kScriptPanel = 33373;
 
 class ScriptPanelShotsTest : public BrivoAppTest
 {
@@ -103,8 +103,8 @@ TEST_F(ScriptPanelShotsTest, TheOutlineAndTheAssistantShowTheSampleMoviesScripts
     ASSERT_NE(m_pApp->OpenDocumentFile(QStringLiteral(BZ_SOURCE_DIR "/examples/hello.bzm")), nullptr);
     CBrivoDoc* pDoc = Active();
     ASSERT_NE(pDoc, nullptr);
-    pFrame->ShowPanel(kScriptPanel);
-    auto* pPanel = dynamic_cast<CActionPage*>(pFrame->GetPanel(kScriptPanel));
+    pFrame->ShowPanel(ID_VIEW_SCRIPT_PANEL);
+    auto* pPanel = dynamic_cast<CActionPage*>(pFrame->GetPanel(ID_VIEW_SCRIPT_PANEL));
     ASSERT_NE(pPanel, nullptr);
     // Docked below the stage, tall enough for the assistant, the outline and a few lines of script.
     pFrame->DockPanelAt(pPanel, Qt::BottomDockWidgetArea);
