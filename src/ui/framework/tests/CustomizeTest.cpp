@@ -45,7 +45,7 @@ protected:
         QMenu* pFile = m_pFrame->menuBar()->addMenu(QStringLiteral("&File"));
         QMenu* pEdit = m_pFrame->menuBar()->addMenu(QStringLiteral("&Edit"));
         QMenu* pWindow = m_pFrame->menuBar()->addMenu(QStringLiteral("&Window"));
-        auto add = [this](QMenu* pMenu, int nId, const char* pszText, const char* pszKeys)
+        auto add = [](QMenu* pMenu, int nId, const char* pszText, const char* pszKeys)
         {
             QAction* p = pMenu->addAction(QString::fromLatin1(pszText));
             p->setData(nId);
