@@ -638,6 +638,8 @@ void CBrivoFrame::ActivateDocument(CBrivoDoc* pDoc, bool bSetFolder)
 
 void CBrivoFrame::OnDocumentOpened(CBrivoDoc*)
 {
+    // The size shown was that of the last movie exported; the new one has not been made yet.
+    SetMovieSize(-1);
     if (m_pApp->IsBatchOpen() && m_pActiveDoc)
     {
         return; // the batch's end shows the last movie

@@ -561,6 +561,12 @@ void CSpriteObj::OpenSprite()
     SetOpen(true);
 }
 
+void CSpriteObj::ExpandForEditing()
+{
+    SetOpen(false);
+    CSceneObj::ExpandForEditing();
+}
+
 void CSpriteObj::CloseSprite()
 {
     SetOpen(false);

@@ -95,6 +95,11 @@ public:
     void SetBackgroundColor(const CColor& c) override;
     void OpenSprite();
     void CloseSprite();
+    // Edit in Place shows the contents on the stage of the timeline around the clip; Open in Layout
+    // makes the clip's own timeline the one edited; closing does away with either.
+    void ExpandForEditing() override;
+    void OpenForEditing() override { OpenSprite(); }
+    void CloseForEditing() override { CloseSprite(); }
 
     // ---- Soundtrack settings ----
     int GetSampleRateFor(int nIndex, bool bOverlapTest) const;

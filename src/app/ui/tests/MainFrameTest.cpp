@@ -343,6 +343,12 @@ TEST_F(MainFrameTest, StatusBarShowsSizePointerAndZoom)
     }
     ASSERT_TRUE(Start());
     EXPECT_EQ(Frame()->GetStatusPaneText(2), QStringLiteral("Unknown Size"));
+    // The size of the movie last exported goes when another movie is opened or made.
+    Frame()->SetMovieSize(224);
+    EXPECT_EQ(Frame()->GetStatusPaneText(2), QStringLiteral("224 bytes"));
+    ASSERT_TRUE(Frame()->SendCommand(ID_FILE_NEW));
+    Frame()->UpdateStatusPanes();
+    EXPECT_EQ(Frame()->GetStatusPaneText(2), QStringLiteral("Unknown Size"));
     Frame()->SetPointerPosition(12.34, -5);
     EXPECT_EQ(Frame()->GetStatusPaneText(0), QStringLiteral("x=12.3 y=-5.0"));
     ASSERT_TRUE(Frame()->SendCommand(ID_VIEW_ZOOM_100));

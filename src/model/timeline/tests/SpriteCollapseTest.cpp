@@ -1,5 +1,5 @@
-// Closing a movie clip in the outline puts it back on its first frame unless the user switched the
-// option "Reset Movie Clip to initial state" off.
+// Opening a movie clip for editing, on its own timeline or in place, and closing it again; closing puts it
+// back on its first frame unless the user switched the option "Reset Movie Clip to initial state" off.
 #include <gtest/gtest.h>
 
 #include "ProfileScope.h"
@@ -63,4 +63,47 @@ TEST(SpriteCollapse, OptionIsReadOnceAndWrittenOnlyWhenChanged)
     ForgetResetFrameOnCollapseSprite();
     EXPECT_TRUE(GetResetFrameOnCollapseSprite());
     ForgetResetFrameOnCollapseSprite();
+}
+
+// Open in Layout edits the clip on its own timeline; Edit in Place only shows its contents where it
+// stands, also when the clip was open on its timeline before. Closing ends either.
+TEST(SpriteOpen, OpenInLayoutOpensTheClipAndEditInPlaceDoesNot)
+{
+    const struct
+    {
+        const char* pszName;
+        bool bOpenFirst;
+        bool bInLayout;
+        bool bOpen;
+    } cases[] = {
+        {"edit in place", false, false, false},
+        {"open in layout", false, true, true},
+        {"edit in place after open in layout", true, false, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        CProfileScope profile;
+        CSceneObj scene(nullptr);
+        auto* pSprite = new CSpriteObj(&scene, 0);
+        scene.AddChildTail(pSprite);
+        ASSERT_FALSE(pSprite->IsExpanded());
+        if (c.bOpenFirst)
+        {
+            pSprite->OpenForEditing();
+        }
+        if (c.bInLayout)
+        {
+            pSprite->OpenForEditing();
+        }
+        else
+        {
+            pSprite->ExpandForEditing();
+        }
+        EXPECT_TRUE(pSprite->IsExpanded());
+        EXPECT_EQ(c.bOpen, pSprite->IsOpen());
+        pSprite->CloseForEditing();
+        EXPECT_FALSE(pSprite->IsExpanded());
+        EXPECT_FALSE(pSprite->IsOpen());
+    }
 }
