@@ -31,8 +31,13 @@ constexpr size_t kEntryChunk = 32;
 // band; spinning on free cores, each of these took under 0.15 ms. Longer spins cost more than they
 // save once the cores are shared with other work: a spinning core never falls idle to take over a
 // thread that waits for another core (with spins of 0.5 ms, one frame in ten took 12-15 ms on an
-// overloaded machine where it took 9-11 ms asleep), so a thread waits no more than this spinning.
+// overloaded machine where it took 9-11 ms asleep), so a thread waits no more than this spinning, but
+// for the job that a wake announced (kWokenSpin).
 constexpr auto kSpin = std::chrono::microseconds(150);
+// How long a helper woken for a render (Wake) spins for its job: the caller lists the objects in the
+// meantime (0.1-0.45 ms a frame on the benchmark scene), and a helper that went back to sleep before
+// the job came would have the caller wake it a second time, just as it hands the job out.
+constexpr auto kWokenSpin = std::chrono::microseconds(1000);
 // Spins between looks at the clock (a few microseconds): at each look a spinning thread also lets
 // other work waiting for its core go first, which may be the very thread it waits for.
 constexpr int kSpinTurns = 64;
@@ -46,10 +51,10 @@ void CpuRelax()
 #endif
 }
 
-// Spins while a holds nOld, for kSpin at most; false if it still does.
-bool SpinWhile(const std::atomic<uint32_t>& a, uint32_t nOld)
+// Spins while a holds nOld, for spin at most; false if it still does.
+bool SpinWhile(const std::atomic<uint32_t>& a, uint32_t nOld, std::chrono::microseconds spin = kSpin)
 {
-    const auto tEnd = std::chrono::steady_clock::now() + kSpin;
+    const auto tEnd = std::chrono::steady_clock::now() + spin;
     for (;;)
     {
         for (int i = 0; i < kSpinTurns; ++i)
@@ -241,10 +246,13 @@ CRasterBands::~CRasterBands()
     }
 }
 
+// One helper is woken here, and each helper woken wakes the next (Loop): waking a sleeping thread
+// costs the waker its time in the kernel, which the caller would otherwise pay for every helper while
+// it lists the objects, before the first job.
 void CRasterBands::Wake()
 {
     m_nWake.fetch_add(1, std::memory_order_release);
-    m_nWake.notify_all();
+    m_nWake.notify_one();
 }
 
 void CRasterBands::WaitWhile(const std::atomic<uint32_t>& a, uint32_t nOld)
@@ -275,20 +283,29 @@ void CRasterBands::Run(const std::function<void(int)>& job)
     m_pJob = nullptr;
 }
 
-// A helper done with a job, or woken for a render (Wake), stays awake a while (kSpin) for the next
-// job: the render of a frame's next dirty rectangle, or the one that Wake announced.
+// A helper done with a job stays awake a while (kSpin) for the next: the render of a frame's next
+// dirty rectangle. One woken for a render (Wake), or told of one while it spins, waits longer
+// (kWokenSpin) for the job that Wake announced.
 void CRasterBands::Loop(int k)
 {
     uint32_t nSeen = 0;
+    auto spin = kSpin;
     for (;;)
     {
         // Read before looking for a job: a job handed out after this is also a wake it sees.
         const uint32_t nWoken = m_nWake.load(std::memory_order_acquire);
-        if (!SpinWhile(m_nGeneration, nSeen))
+        if (!SpinWhile(m_nGeneration, nSeen, spin))
         {
-            m_nWake.wait(nWoken, std::memory_order_acquire);
+            spin = kWokenSpin;
+            if (m_nWake.load(std::memory_order_acquire) == nWoken)
+            {
+                m_nWake.wait(nWoken, std::memory_order_acquire);
+                // Passed on to the next helper asleep, if any (Wake).
+                m_nWake.notify_one();
+            }
             continue;
         }
+        spin = kSpin;
         if (m_bStop.load(std::memory_order_relaxed))
         {
             return;

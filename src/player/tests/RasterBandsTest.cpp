@@ -1,14 +1,17 @@
 // How a frame drawn across threads is cut into bands: each band is given an equal share of the time
-// the last frame took, without a band left empty; the helper threads run every job handed to them;
-// and frames drawn across threads as objects move from band to band are the frames one thread draws.
+// the last frame took, without a band left empty; the helper threads run every job handed to them,
+// asleep or awake; and frames drawn across threads as objects move from band to band are the frames
+// one thread draws.
 
 #include "player/raster/RasterBands.h"
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -113,6 +116,46 @@ TEST(RasterBands, EveryJobRunsOnceOnEveryThread)
         bands.Wake();
     }
     EXPECT_EQ(aRuns, std::vector<int>(kThreads, kJobs));
+}
+
+// Jobs handed to helpers that have all gone to sleep: after a pause before the wake, after one
+// between the wake and the job (the helpers woken spin for a while, then sleep again), and with no
+// wake at all. The wake reaches every helper, one waking the next, and every job runs on every
+// thread; the helpers asleep stop when the threads are dropped.
+TEST(RasterBands, HelpersAsleepAreAllWokenForTheirJob)
+{
+    constexpr int kThreads = 4, kJobs = 6;
+    using std::chrono::milliseconds;
+    struct SCase
+    {
+        const char* pName;
+        bool bWake;
+        milliseconds beforeWake, beforeJob;
+    };
+    const SCase aCases[] = {
+        {"a pause, then a wake and the job", true, milliseconds(5), milliseconds(0)},
+        {"a wake, then a pause and the job", true, milliseconds(0), milliseconds(5)},
+        {"a pause and the job alone", false, milliseconds(0), milliseconds(5)},
+    };
+    for (const SCase& c : aCases)
+    {
+        std::vector<int> aRuns(kThreads, 0);
+        {
+            CRasterBands bands(kThreads);
+            for (int nJob = 0; nJob < kJobs; ++nJob)
+            {
+                if (c.bWake)
+                {
+                    std::this_thread::sleep_for(c.beforeWake);
+                    bands.Wake();
+                }
+                std::this_thread::sleep_for(c.beforeJob);
+                bands.Run([&](int k) { ++aRuns[size_t(k)]; });
+            }
+            std::this_thread::sleep_for(milliseconds(5));
+        }
+        EXPECT_EQ(aRuns, std::vector<int>(kThreads, kJobs)) << c.pName;
+    }
 }
 
 // The objects shared out for flattening: each thread is given the objects of its bands in the last
