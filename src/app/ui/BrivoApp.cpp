@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include "app/AutoSave.h"
+#include "app/BrivoCommandLineInfo.h"
 #include "app/BrivoDoc.h"
 #include "app/CrashHandler.h"
 #include "app/DocumentSaving.h"
@@ -228,15 +229,11 @@ bool CBrivoApp::InitInstance(const QStringList& aArgs)
 
 bool CBrivoApp::ProcessShellCommand(const QStringList& aArgs)
 {
-    // A movie named on the command line opens; otherwise the program starts with a new movie.
-    QString strFile;
-    for (const QString& s : aArgs)
-    {
-        if (!s.startsWith(u'-'))
-        {
-            strFile = s;
-        }
-    }
+    // The movie named on the command line opens (the first one, as the parser reads it); otherwise the
+    // program starts with a new movie.
+    CBrivoCommandLineInfo info;
+    info.ParseCommandLine(aArgs);
+    const QString strFile = info.m_strFileName;
     m_bShellCommandGiven = !strFile.isEmpty();
     if (strFile.isEmpty() || !OpenDocumentFile(strFile))
     {

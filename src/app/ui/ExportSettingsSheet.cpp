@@ -32,10 +32,62 @@ QComboBox* MakeChoice(QWidget* pParent, unsigned nItems)
     return pBox;
 }
 
-QDoubleSpinBox* MakePercent(QWidget* pParent)
+// The range rule: a value typed beyond 0 to 100 takes the nearer bound when the field is left. A plain
+// spin box refuses the keystroke that leaves the range instead, so "150" would read as 15.
+class CPercentBox : public QDoubleSpinBox
 {
-    // The range rule: a value beyond 0 to 100 takes the nearer bound.
-    auto* pBox = new QDoubleSpinBox(pParent);
+public:
+    using QDoubleSpinBox::QDoubleSpinBox;
+
+    QValidator::State validate(QString& str, int& nPos) const override
+    {
+        const QValidator::State state = QDoubleSpinBox::validate(str, nPos);
+        double d = 0;
+        if (state != QValidator::Invalid || ReadNumber(str, d))
+        {
+            return state == QValidator::Invalid ? QValidator::Intermediate : state;
+        }
+        // A sign on its own starts a number below the range.
+        const QString strNumber = Stripped(str);
+        return strNumber == u'-' || strNumber == u'+' ? QValidator::Intermediate : state;
+    }
+    void fixup(QString& str) const override
+    {
+        double d = 0;
+        if (ReadNumber(str, d))
+        {
+            str = prefix() + textFromValue(std::clamp(d, minimum(), maximum())) + suffix();
+            return;
+        }
+        QDoubleSpinBox::fixup(str);
+    }
+
+private:
+    QString Stripped(const QString& str) const
+    {
+        QString strNumber = str;
+        if (strNumber.startsWith(prefix()))
+        {
+            strNumber.remove(0, prefix().size());
+        }
+        if (strNumber.endsWith(suffix()))
+        {
+            strNumber.chop(suffix().size());
+        }
+        return strNumber.trimmed();
+    }
+    bool ReadNumber(const QString& str, double& d) const
+    {
+        bool bOk = false;
+        d = locale().toDouble(Stripped(str), &bOk);
+        return bOk;
+    }
+};
+
+QDoubleSpinBox* MakePercent(QWidget* pParent, const char* pszName)
+{
+    auto* pBox = new CPercentBox(pParent);
+    pBox->setObjectName(QString::fromLatin1(pszName));
     pBox->setRange(0, 100);
     pBox->setDecimals(0);
     pBox->setSuffix(QStringLiteral(" %"));
@@ -147,9 +199,9 @@ QWidget* CExportSettingsSheet::MakeSwfPage()
     AddCheck(pForm, "RemoveOffStage", IDS_SWF_REMOVE_OFF_STAGE, &m_swf.bRemoveOffStage);
     AddCheck(pForm, "MaskOffStage", IDS_SWF_MASK_OFF_STAGE, &m_swf.bMaskOffStage);
     AddCheck(pForm, "CompressSwf", IDS_SWF_COMPRESS, &m_swf.bCompress, 6);
-    m_pImageQuality = MakePercent(pPage);
-    m_pImageResolution = MakePercent(pPage);
-    m_pShapeQuality = MakePercent(pPage);
+    m_pImageQuality = MakePercent(pPage, "ImageQuality");
+    m_pImageResolution = MakePercent(pPage, "ImageResolution");
+    m_pShapeQuality = MakePercent(pPage, "ShapeQuality");
     pForm->addRow(LoadResString(IDS_SWF_IMAGE_QUALITY), m_pImageQuality);
     pForm->addRow(LoadResString(IDS_SWF_IMAGE_RESOLUTION), m_pImageResolution);
     pForm->addRow(LoadResString(IDS_SWF_SHAPE_QUALITY), m_pShapeQuality);

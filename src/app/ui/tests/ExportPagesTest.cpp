@@ -1,12 +1,14 @@
-// The export settings sheet's HTML, AVI, GIF, PNG and Soundtrack pages: their rules, and OK writing
-// them into the movie as one undo step.
+// The export settings sheet's pages (the SWF page's percentages, HTML, AVI, GIF, PNG and Soundtrack): their
+// rules, and OK writing them into the movie as one undo step.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -85,6 +87,39 @@ TEST_F(ExportPagesTest, OkWithoutChangesRecordsNothingAndCancelChangesNothing)
     }
     EXPECT_FALSE(m_doc.CanUndo());
     EXPECT_EQ(8, Stored().m_nGifColorBits);
+}
+
+TEST_F(ExportPagesTest, PercentagesTypedBeyondTheRangeTakeTheNearerBound)
+{
+    struct SCase
+    {
+        const char* pszField;
+        const char* pszTyped;
+        double dShown;
+    };
+    const SCase aCases[] = {
+        {"ImageQuality", "150", 100},
+        {"ImageResolution", "-20", 0},
+        {"ShapeQuality", "40", 40},
+    };
+    {
+        CExportSettingsSheet sheet(&m_doc, nullptr, CExportSettingsSheet::PAGE_SWF);
+        for (const SCase& c : aCases)
+        {
+            auto* pBox = Find<QDoubleSpinBox>(sheet, CExportSettingsSheet::PAGE_SWF, c.pszField);
+            ASSERT_NE(pBox, nullptr);
+            pBox->selectAll();
+            QTest::keyClicks(pBox, QString::fromLatin1(c.pszTyped));
+            QTest::keyClick(pBox, Qt::Key_Return);
+            EXPECT_EQ(c.dShown, pBox->value()) << c.pszField << " " << c.pszTyped;
+            EXPECT_EQ(QStringLiteral("%1 %").arg(c.dShown), pBox->text()) << c.pszField;
+        }
+        sheet.accept();
+    }
+    // The movie keeps the reductions, 100 less each percentage.
+    EXPECT_EQ(0, Stored().m_dImageQualityReduction);
+    EXPECT_EQ(100, Stored().m_dImageResolutionReduction);
+    EXPECT_EQ(60, Stored().m_dShapeQualityReduction);
 }
 
 TEST_F(ExportPagesTest, GifLoopsColoursAndSizeAreWrittenAsOneUndoStep)

@@ -126,6 +126,16 @@ TEST_F(StartupTest, NoDialogWhenAMovieIsNamedOnTheCommandLine)
     EXPECT_EQ(Active()->GetPathName(), Path("named.bzm"));
 }
 
+TEST_F(StartupTest, OfTwoMoviesNamedOnTheCommandLineTheFirstOpens)
+{
+    const QString strFirst = WriteMovie(Path("first.bzm"), 300, 0x41);
+    const QString strSecond = WriteMovie(Path("second.bzm"), 320, 0x42);
+    EXPECT_FALSE(AskedAtStart({strFirst, strSecond}));
+    ASSERT_NE(Active(), nullptr);
+    EXPECT_EQ(Active()->GetPathName(), strFirst);
+    EXPECT_EQ(1, m_pApp->GetDocTemplate().GetDocumentCount());
+}
+
 TEST_F(StartupTest, EachChoiceOpensWhatItNames)
 {
     ASSERT_TRUE(Start());

@@ -104,9 +104,23 @@ QString CSingleInstance::DefaultName()
     return strFolder.isEmpty() ? strName : QDir(strFolder).filePath(strName);
 }
 
+namespace
+{
+// The running instance reads a file name against its own working folder, which opening a movie moves
+// there: a name given relative to this start's folder goes over as the full path it names here.
+QString AbsoluteHandoverPath(const QString& strText)
+{
+    if (strText.isEmpty() || strText.startsWith(u'-') || !QDir::isRelativePath(strText))
+    {
+        return strText;
+    }
+    return QDir::cleanPath(QDir::current().absoluteFilePath(strText));
+}
+} // namespace
+
 bool CSingleInstance::Start(const QString& strCommandLine)
 {
-    const QString strText = ReduceHandoverArgument(strCommandLine);
+    const QString strText = AbsoluteHandoverPath(ReduceHandoverArgument(strCommandLine));
     if (Listen())
     {
         m_bFirstInstance = true;

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -77,6 +78,26 @@ TEST(CSingleInstance, LaterStartHandsItsFileToTheFirst)
     CSingleInstance huge(strName);
     EXPECT_TRUE(huge.Start(u'"' + QString(3000, u'x') + u'"'));
     EXPECT_TRUE(huge.IsIndependentInstance());
+}
+
+TEST(CSingleInstance, ARelativeNameGoesOverAsThePathItNamesFromTheLaterStart)
+{
+    QTemporaryDir dir;
+    const QString strName = dir.filePath(QStringLiteral("instance"));
+    CSingleInstance first(strName);
+    ASSERT_TRUE(first.Start(QStringLiteral("\"/bin/bz\"")));
+    QStringList aReceived;
+    QObject::connect(&first, &CSingleInstance::HandoverReceived,
+                     [&aReceived](const QString& s) { aReceived.append(s); });
+    const QString strHere = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    const QString strThere = QDir::currentPath(); // as the system spells it
+    CSingleInstance later(strName);
+    const bool bStarted = later.Start(QStringLiteral("\"/bin/bz\" \"movies/../movies/a.bzm\""));
+    QDir::setCurrent(strHere);
+    EXPECT_FALSE(bStarted);
+    ASSERT_TRUE(WaitFor([&aReceived] { return !aReceived.isEmpty(); }));
+    EXPECT_EQ(aReceived, QStringList{strThere + QStringLiteral("/movies/a.bzm")});
 }
 
 TEST(CSingleInstance, TakesOverANameLeftByACrashedInstance)
