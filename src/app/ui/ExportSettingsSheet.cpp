@@ -19,6 +19,7 @@
 #include "app/ui/StringIds.h"
 #include "foundation/ScopedFlag.h"
 #include "foundation/StringTable.h"
+#include "ui/framework/controls/ClampingSpinBox.h"
 
 namespace
 {
@@ -32,61 +33,10 @@ QComboBox* MakeChoice(QWidget* pParent, unsigned nItems)
     return pBox;
 }
 
-// The range rule: a value typed beyond 0 to 100 takes the nearer bound when the field is left. A plain
-// spin box refuses the keystroke that leaves the range instead, so "150" would read as 15.
-class CPercentBox : public QDoubleSpinBox
-{
-public:
-    using QDoubleSpinBox::QDoubleSpinBox;
-
-    QValidator::State validate(QString& str, int& nPos) const override
-    {
-        const QValidator::State state = QDoubleSpinBox::validate(str, nPos);
-        double d = 0;
-        if (state != QValidator::Invalid || ReadNumber(str, d))
-        {
-            return state == QValidator::Invalid ? QValidator::Intermediate : state;
-        }
-        // A sign on its own starts a number below the range.
-        const QString strNumber = Stripped(str);
-        return strNumber == u'-' || strNumber == u'+' ? QValidator::Intermediate : state;
-    }
-    void fixup(QString& str) const override
-    {
-        double d = 0;
-        if (ReadNumber(str, d))
-        {
-            str = prefix() + textFromValue(std::clamp(d, minimum(), maximum())) + suffix();
-            return;
-        }
-        QDoubleSpinBox::fixup(str);
-    }
-
-private:
-    QString Stripped(const QString& str) const
-    {
-        QString strNumber = str;
-        if (strNumber.startsWith(prefix()))
-        {
-            strNumber.remove(0, prefix().size());
-        }
-        if (strNumber.endsWith(suffix()))
-        {
-            strNumber.chop(suffix().size());
-        }
-        return strNumber.trimmed();
-    }
-    bool ReadNumber(const QString& str, double& d) const
-    {
-        bool bOk = false;
-        d = locale().toDouble(Stripped(str), &bOk);
-        return bOk;
-    }
-};
-
+// The range rule: a value typed beyond 0 to 100 takes the nearer bound when the field is left.
 QDoubleSpinBox* MakePercent(QWidget* pParent, const char* pszName)
 {
-    auto* pBox = new CPercentBox(pParent);
+    auto* pBox = new CClampingDoubleSpinBox(pParent);
     pBox->setObjectName(QString::fromLatin1(pszName));
     pBox->setRange(0, 100);
     pBox->setDecimals(0);

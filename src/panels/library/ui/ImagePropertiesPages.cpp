@@ -31,6 +31,7 @@
 #include "panels/library/StringIds.h"
 #include "panels/library/ui/ImagePropertiesDialog.h"
 #include "ui/framework/colour/StringIds.h"
+#include "ui/framework/controls/ClampingSpinBox.h"
 #include "ui/framework/dialogs/ControlId.h"
 #include "ui/framework/progress/WaitCursor.h"
 
@@ -319,9 +320,9 @@ ImagePropertiesExportDlg::ImagePropertiesExportDlg(CImagePropertiesDialog* pShee
     m_pToleranceLabel = new QLabel(LoadResString(IDS_IMAGE_TOLERANCE), this);
     m_pToleranceLabel->setToolTip(LoadResString(IDS_IMAGE_TOLERANCE_TIP));
     pGrid->addWidget(m_pToleranceLabel, 7, 0);
-    m_pTolerance = new QSpinBox(this);
+    m_pTolerance = new CClampingSpinBox(this);
     SetControlId(m_pTolerance, IDC_TOLERANCE);
-    // A typed tolerance above the range is taken as 255.
+    // A typed tolerance beyond the range takes the nearer bound, 0 or 255.
     m_pTolerance->setRange(0, 255);
     m_pTolerance->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
     m_pTolerance->setToolTip(LoadResString(IDS_IMAGE_TOLERANCE_TIP));

@@ -253,11 +253,14 @@ TEST_F(ImagePropertiesTest, CompressionModesAndTheControlsTheyEnable)
             }
             choose(34562);
             EXPECT_TRUE(sheet.GetPage(CImagePropertiesDialog::PAGE_CROP)->isEnabled());
-            // A tolerance beyond the range is stored as 255: the key's top byte is 0.
+            // A tolerance typed beyond the range is stored as 255: the key's top byte is 0.
             Control<QCheckBox>(sheet, ImagePropertiesExportDlg::IDC_HAS_TRANSPARENT)->click();
             auto* pTolerance = Control<QSpinBox>(sheet, ImagePropertiesExportDlg::IDC_TOLERANCE);
             ASSERT_TRUE(pTolerance->isEnabled());
-            pTolerance->setValue(300);
+            pTolerance->selectAll();
+            QTest::keyClicks(pTolerance, QStringLiteral("300"));
+            QTest::keyClick(pTolerance, Qt::Key_Return);
+            EXPECT_EQ(pTolerance->value(), 255);
             for (int i = 0; i < 2; ++i)
             {
                 EXPECT_TRUE(sheet.GetWorkingCopy(i)->GetHasTransparentColor());
