@@ -74,7 +74,7 @@ void CEffectObj::Reset(bool bReleaseScriptObjects)
     m_ptStartControl = m_ptEndControl = CDoublePoint(0, 0);
     m_start.Clear();
     m_end.Clear();
-    m_easing = SEffectEasing();
+    m_pEasing.reset();
     m_pMedia.reset();
     m_pRare.reset();
 }
@@ -96,6 +96,16 @@ void CEffectObj::ClearCustomAndExpressions()
         m_pRare->aCustom.clear();
         m_pRare->aExpressions.clear();
     }
+}
+
+const SEffectEasing& CEffectObj::GetEasing() const
+{
+    return BlockOrUnset(m_pEasing);
+}
+
+SEffectEasing& CEffectObj::Easing()
+{
+    return MadeBlock(m_pEasing);
 }
 
 const CEffectObj::SMediaSettings& CEffectObj::Media() const
@@ -141,7 +151,14 @@ void CEffectObj::CopyEffectFrom(const CEffectObj& source)
     m_ptEndControl = source.m_ptEndControl;
     m_start = source.m_start;
     m_end = source.m_end;
-    m_easing = source.m_easing;
+    if (source.m_pEasing)
+    {
+        Easing() = *source.m_pEasing;
+    }
+    else
+    {
+        m_pEasing.reset();
+    }
     SetMedia(source.Media());
     if (m_pRare || !source.GetCustomRows().empty())
     {
@@ -158,7 +175,7 @@ bool CEffectObj::IsEqual(const CBrivoObj* pOther) const
     const auto* p = DynamicDowncast<CEffectObj>(pOther);
     return p && CBrivoObj::IsEqual(pOther) && m_nStartFrame == p->m_nStartFrame &&
            m_nFrameCount == p->m_nFrameCount && m_start == p->m_start && m_end == p->m_end &&
-           m_easing == p->m_easing && m_bContinueFromPrevious == p->m_bContinueFromPrevious &&
+           GetEasing() == p->GetEasing() && m_bContinueFromPrevious == p->m_bContinueFromPrevious &&
            m_nMotionPathType == p->m_nMotionPathType && m_ptStartControl == p->m_ptStartControl &&
            m_ptEndControl == p->m_ptEndControl && GetCustomRows() == p->GetCustomRows();
 }
@@ -207,7 +224,7 @@ void CEffectObj::FillPlacementTrack(const SEffectContext& ctx, CEffectPlacementT
     SEffectOrientation orient;
     orient.m_bOverride = m_bOrientOverride;
     BuildMotionPathInto(track.EditPath(), ctx, states, &orient.m_ptStartTangent, &orient.m_ptEndTangent);
-    track.Reset(m_easing, GetPlacementFrameCount(), states, ctx.m_ptReference,
+    track.Reset(GetEasing(), GetPlacementFrameCount(), states, ctx.m_ptReference,
                 m_bOrientToPath ? &orient : nullptr);
 }
 
@@ -222,7 +239,7 @@ SEffectColorTrack CEffectObj::GetColorTrack(const SEffectContext& ctx) const
     SEffectState end;
     SetupStates(ctx, start, end);
     SEffectColorTrack track;
-    track.m_easing = m_easing;
+    track.m_easing = GetEasing();
     track.m_nCount = m_nFrameCount;
     ComputeEffectColorStates(start, end, ctx.m_color, ctx.m_ownColor, track.m_start, track.m_end);
     return track;
@@ -632,7 +649,7 @@ SEffectVideoValues CEffectObj::GetVideoValuesAt(int nOffset, const SEffectVideoV
         return end;
     }
     // As the colour channel: the first frame already takes its step, the last reaches the end.
-    const double t = m_easing.Progress(SEffectEasing::CHANNEL_VIDEO, std::max(nOffset, 0), m_nFrameCount);
+    const double t = GetEasing().Progress(SEffectEasing::CHANNEL_VIDEO, std::max(nOffset, 0), m_nFrameCount);
     SEffectVideoValues r;
     r.crBackground = LerpColor(start.crBackground, end.crBackground, t);
     for (int i = 0; i < SEffectVideoValues::VALUE_COUNT; ++i)

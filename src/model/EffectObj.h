@@ -162,8 +162,9 @@ public:
     const SEffectState& GetEndState() const { return m_end; }
     SEffectState& StartState() { return m_start; }
     SEffectState& EndState() { return m_end; }
-    const SEffectEasing& GetEasing() const { return m_easing; }
-    SEffectEasing& Easing() { return m_easing; }
+    // The easing, none while the block is not made; Easing() makes it.
+    const SEffectEasing& GetEasing() const;
+    SEffectEasing& Easing();
     // The states this effect evaluates with on an object in the given situation: the stored ones,
     // which the effect classes complete from their own settings (a fade fixes the alpha channel).
     virtual void SetupStates(const SEffectContext& ctx, SEffectState& start, SEffectState& end) const;
@@ -403,7 +404,9 @@ protected:
     CDoublePoint m_ptEndControl;   // twips, relative to the path's end
     SEffectState m_start;
     SEffectState m_end;
-    SEffectEasing m_easing;
+    // Only eased effects have an easing, so it too sits in a block made on first use: 64 bytes less
+    // in each of the show effects an imported movie makes frame after frame.
+    std::unique_ptr<SEffectEasing> m_pEasing; // null: no easing
     // Audio levels and video settings. Only the effects of sound and video objects set them, so they
     // sit in a block of their own, made on the first change: a movie imported with 20,000 objects has
     // over 100,000 show effects, each of which carried 160 bytes of unset levels.

@@ -108,16 +108,17 @@ void CEffectObj::StoreBody(CArchive& ar) const
             p->Write(ar);
         }
     }
-    ar << uint8_t(m_easing.IsEmpty());
-    if (!m_easing.IsEmpty())
+    const SEffectEasing& easing = GetEasing();
+    ar << uint8_t(easing.IsEmpty());
+    if (!easing.IsEmpty())
     {
         uint8_t nIn = 0;
         uint8_t nOut = 0;
         for (int i = 0; i < SEffectEasing::CHANNEL_COUNT; ++i)
         {
-            ar << m_easing.m_aAmount[i];
-            nIn |= uint8_t(m_easing.m_abEaseIn[i] ? 1 << i : 0);
-            nOut |= uint8_t(m_easing.m_abEaseOut[i] ? 1 << i : 0);
+            ar << easing.m_aAmount[i];
+            nIn |= uint8_t(easing.m_abEaseIn[i] ? 1 << i : 0);
+            nOut |= uint8_t(easing.m_abEaseOut[i] ? 1 << i : 0);
         }
         ar << nIn << nOut;
     }
@@ -188,20 +189,21 @@ void CEffectObj::LoadBody(CArchive& ar, int nSchema)
             }
         }
     }
-    m_easing = SEffectEasing();
+    m_pEasing.reset();
     if (ReadValue<uint8_t>(ar) == 0)
     {
+        SEffectEasing& easing = Easing();
         const int nChannels = nSchema >= 16 ? SEffectEasing::CHANNEL_COUNT : SEffectEasing::CHANNEL_AUDIO;
         for (int i = 0; i < nChannels; ++i)
         {
-            m_easing.m_aAmount[i] = ReadValue<double>(ar);
+            easing.m_aAmount[i] = ReadValue<double>(ar);
         }
         const uint8_t nIn = ReadValue<uint8_t>(ar);
         const uint8_t nOut = ReadValue<uint8_t>(ar);
         for (int i = 0; i < nChannels; ++i)
         {
-            m_easing.m_abEaseIn[i] = (nIn >> i) & 1;
-            m_easing.m_abEaseOut[i] = (nOut >> i) & 1;
+            easing.m_abEaseIn[i] = (nIn >> i) & 1;
+            easing.m_abEaseOut[i] = (nOut >> i) & 1;
         }
     }
     ClearCustomAndExpressions();
@@ -367,11 +369,12 @@ void CEffectObj::LoadOldLayout(CArchive& ar, int nSchema)
         {
             *pTerm = ReadValue<double>(ar);
         }
+        SEffectEasing& easing = Easing();
         for (int i = 0; i < SEffectEasing::CHANNEL_AUDIO; ++i)
         {
-            m_easing.m_aAmount[i] = nSchema >= 6 ? ReadValue<double>(ar) : ReadValue<int32_t>(ar);
+            easing.m_aAmount[i] = nSchema >= 6 ? ReadValue<double>(ar) : ReadValue<int32_t>(ar);
         }
-        for (bool* pFlags : {m_easing.m_abEaseIn, m_easing.m_abEaseOut})
+        for (bool* pFlags : {easing.m_abEaseIn, easing.m_abEaseOut})
         {
             for (int i = 0; i < SEffectEasing::CHANNEL_AUDIO; ++i)
             {

@@ -415,10 +415,11 @@ TEST(CEffectObjRecord, RefusesNewerAndTruncatedRecords)
     EXPECT_THROW(Load(bad, huge), CException);
 }
 
-// The audio levels and video settings of sound and video effects: each one set alone is kept by a copy
-// and by the record, a reset makes it unset again, and setting it back to its unset value leaves an
-// effect that stores the same record as a new one.
-TEST(CEffectObjRecord, MediaSettingsAreKeptByCopiesAndRecordsAndDropWithAReset)
+// The settings an effect keeps in blocks made on first use (the easing, the audio levels and video
+// settings of sound and video effects): each one set alone is kept by a copy and by the record, a
+// reset makes it unset again, and setting it back to its unset value leaves an effect that stores the
+// same record as a new one.
+TEST(CEffectObjRecord, BlockSettingsAreKeptByCopiesAndRecordsAndDropWithAReset)
 {
     struct SCase
     {
@@ -428,6 +429,21 @@ TEST(CEffectObjRecord, MediaSettingsAreKeptByCopiesAndRecordsAndDropWithAReset)
         std::function<void(CEffectObj&)> unset;
     };
     const SCase aCases[] = {
+        {"easing", [](CEffectObj& e) { e.Easing().m_abEaseIn[SEffectEasing::CHANNEL_ALPHA] = true; },
+         [](const CEffectObj& e) { return e.GetEasing().m_abEaseIn[SEffectEasing::CHANNEL_ALPHA]; },
+         [](CEffectObj& e) { e.Easing() = SEffectEasing(); }},
+        {"eased amount",
+         [](CEffectObj& e)
+         {
+             e.Easing().m_abEaseOut[SEffectEasing::CHANNEL_SCALE] = true;
+             e.Easing().m_aAmount[SEffectEasing::CHANNEL_SCALE] = 40;
+         },
+         [](const CEffectObj& e) { return e.GetEasing().m_aAmount[SEffectEasing::CHANNEL_SCALE] == 40; },
+         [](CEffectObj& e)
+         {
+             e.Easing().m_abEaseOut[SEffectEasing::CHANNEL_SCALE] = false;
+             e.Easing().m_aAmount[SEffectEasing::CHANNEL_SCALE] = 0;
+         }},
         {"audio level", [](CEffectObj& e) { e.SetAudioLevel(2, 0.5); },
          [](const CEffectObj& e) { return e.GetAudioLevel(2) == 0.5; },
          [](CEffectObj& e) { e.SetAudioLevel(2, -1.0); }},

@@ -23,22 +23,30 @@ CDoublePoint HalfTwipsOf(const CDoublePoint& pt)
     return CDoublePoint(RoundToInt(pt.x * 2) / 2.0, RoundToInt(pt.y * 2) / 2.0);
 }
 
-// Asks for every effect of the list ahead of the walk that re-maps them (only a request: nothing is
-// read). A movie brought in from a file makes its objects' effects frame after frame, so one object's
-// effects lie far apart and have not been touched since the frames that made them; read one by one,
-// each effect's misses waited for the work on the one before. Requests made in a row are served side
-// by side, while the outline is measured. Sampled over the import of the 2,000-object growth movie,
-// the re-mapping of the effects fell from 22% of the conversion's time to 8-10%.
+// Asks for the states of every effect of the list ahead of the walk that re-maps them (only a
+// request: nothing is read). A movie brought in from a file makes its objects' effects frame after
+// frame, so one object's effects lie far apart and have not been touched since the frames that made
+// them; read one by one, each effect's misses waited for the work on the one before. Requests made in
+// a row are served side by side, while the outline is measured. The re-mapping reads and writes the
+// start and end states only, under half of an effect's lines: the rest is not asked for, so that a
+// large movie's walk does not bring in memory it leaves untouched.
+void PrefetchState(const SEffectState& state)
+{
+    constexpr uintptr_t kCacheLine = 64;
+    const auto nEnd = reinterpret_cast<uintptr_t>(&state + 1);
+    for (uintptr_t n = reinterpret_cast<uintptr_t>(&state) & ~(kCacheLine - 1); n < nEnd; n += kCacheLine)
+    {
+        __builtin_prefetch(reinterpret_cast<const void*>(n));
+    }
+}
+
 void PrefetchEffects(const CEffectList& effects)
 {
-    constexpr size_t kCacheLine = 64;
     for (POSITION pos = effects.GetChildren().GetHeadPosition(); pos;)
     {
-        const char* p = reinterpret_cast<const char*>(effects.GetNextItem(pos));
-        for (size_t nOffset = 0; nOffset < sizeof(CEffectObj); nOffset += kCacheLine)
-        {
-            __builtin_prefetch(p + nOffset);
-        }
+        const CEffectObj* pEffect = effects.GetNextItem(pos);
+        PrefetchState(pEffect->GetStartState());
+        PrefetchState(pEffect->GetEndState());
     }
 }
 
