@@ -27,6 +27,7 @@
 #include "panels/timeline/ui/TimelinePage.h"
 #include "script/statements/editor/ui/ScriptEditCtrl.h"
 #include "script/statements/panel/ui/ActionPage.h"
+#include "script/statements/panel/ui/CustomFindReplaceDialog.h"
 #include "script/statements/ui/ActionSubDlg.h"
 #include "ui/framework/docking/MultiMiniFrame.h"
 #include "ui/framework/frame/Customize.h"
@@ -46,6 +47,8 @@ enum : int
     kScript = 33373,
     kTraceStatement = 35154,
     kTools = 33372,
+    kFindCommand = 57636,
+    kReplaceCommand = 57641,
 };
 
 class FramePanelsTest : public BrivoAppTest
@@ -262,6 +265,33 @@ TEST_F(FramePanelsTest, AStatementFromTheTimelinesAddScriptMenuShowsInTheScriptP
     EXPECT_EQ(pScript->GetEditor()->text(), pScene->GetScriptText());
     ASSERT_NE(pScript->GetAssistantPage(), nullptr);
     EXPECT_EQ(pScript->GetAssistantPage()->objectName(), QStringLiteral("CActionTraceDlg"));
+}
+
+// Edit > Find and Edit > Replace open the Script panel's find dialog in their own mode, whether the panel
+// sits in the frame or in the tab row beside the stage.
+TEST_F(FramePanelsTest, FindAndReplaceCommandsOpenTheFindDialogInTheirMode)
+{
+    ASSERT_TRUE(Start());
+    CBrivoFrame* pFrame = Frame();
+    pFrame->show();
+    auto* pScript = dynamic_cast<CActionPage*>(pFrame->GetPanel(kScript));
+    ASSERT_NE(pScript, nullptr);
+    const struct
+    {
+        int nCommand;
+        bool bFindOnly;
+    } aCases[] = {{kFindCommand, true}, {kReplaceCommand, false}, {kFindCommand, true}};
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.nCommand);
+        ASSERT_TRUE(pFrame->SendCommand(c.nCommand));
+        bztest::SettleEvents();
+        CustomFindReplaceDialog* pDialog = pScript->GetFindReplaceDialog();
+        ASSERT_NE(pDialog, nullptr) << "no find dialog opened";
+        EXPECT_TRUE(pDialog->isVisible());
+        EXPECT_EQ(pDialog->IsFindOnly(), c.bFindOnly);
+    }
+    pScript->GetFindReplaceDialog()->close();
 }
 
 TEST_F(FramePanelsTest, DefaultLayoutTakesFloatingGroupsBackIntoTheFrame)

@@ -162,9 +162,11 @@ void CActionPage::OnInitDialog()
             {
                 if (auto* pSymbol = dynamic_cast<CSymbolObj*>(pObject))
                 {
+                    // The chosen symbol becomes the movie's only selection: what was selected inside
+                    // it would otherwise stay the symbol the panel shows.
                     if (CBrivoObj* pParentObj = pSymbol->GetParent())
                     {
-                        pParentObj->SelectOnly(pSymbol, true);
+                        pParentObj->SelectOnlyChild(pSymbol);
                     }
                     UpdateFromSelection();
                 }
@@ -539,7 +541,7 @@ void CActionPage::ShowObjectInScript(CBrivoObj* pObject)
         {
             return;
         }
-        pOwner->GetParent()->SelectOnly(pOwner, true);
+        pOwner->GetParent()->SelectOnlyChild(pOwner);
         UpdateFromSelection();
         pSymbol = GetSelectedSymbol();
         if (pSymbol != pOwner)

@@ -423,6 +423,34 @@ TEST_F(ActionPageTest, TheOutlineListsSymbolsAndEventsAndShowsThem)
     EXPECT_FALSE(pTree->isVisible());
 }
 
+// Choosing the scene, or one of its events, in the outline while a clip inside the scene is selected
+// shows the scene's script: the clip is no longer selected.
+TEST_F(ActionPageTest, ChoosingASymbolOrItsEventInTheOutlineLeavesTheSelectionInsideIt)
+{
+    const QString strScene = QStringLiteral("onFrame (1) {\n    stop();\n}\nonFrame (2) {\n    play();\n}\n");
+    const QString strClip = QStringLiteral("onClipEvent (load) {\n    trace(\"clip\");\n}\n");
+    ShowScript(strScene);
+    auto* pClip = new CSpriteObj(m_pScene, 0);
+    pClip->SetNameRaw(QStringLiteral("clip"));
+    pClip->SetScriptText(strClip);
+    m_pScene->AddChildTail(pClip);
+    m_pPage->SetOutlineShown(true);
+    CActionTree* pTree = m_pPage->GetTree();
+    for (int nChild : {-1, 1})
+    {
+        SCOPED_TRACE(nChild);
+        m_pScene->SelectOnlyChild(pClip);
+        m_pPage->UpdateFromSelection();
+        ASSERT_EQ(m_pPage->GetEditor()->text(), strClip);
+        QTreeWidgetItem* pSceneItem = pTree->FindItem(m_pScene);
+        ASSERT_NE(pSceneItem, nullptr);
+        ASSERT_GT(pSceneItem->childCount(), 1);
+        Q_EMIT pTree->itemClicked(nChild < 0 ? pSceneItem : pSceneItem->child(nChild), 0);
+        EXPECT_EQ(m_pPage->GetEditor()->text().toStdString(), strScene.toStdString());
+        EXPECT_FALSE(m_pScene->IsChildSelected(pClip));
+    }
+}
+
 TEST_F(ActionPageTest, TheEventPageWritesConditionsAndKeysIntoTheHeader)
 {
     struct
