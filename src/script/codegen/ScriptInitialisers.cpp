@@ -1,8 +1,11 @@
 // Array and object initialisers, new, the Key and Array methods, scene frame jumps and the proximity
 // test isNearTarget / isNearThis.
+#include <cmath>
+
 #include "ScriptCodegen.h"
 #include "foundation/ScriptNames.h"
 #include "script/parser/StringIds.h"
+#include "script/parser/compile/ScriptMovieServices.h"
 #include "script/parser/diagnostics/ScriptErrors.h"
 
 namespace
@@ -182,15 +185,103 @@ int CompileArrayMethod(CScriptCompileContext& ctx, const CSourceText& source, co
 
 // ---- Scene frame jumps ----
 
+namespace
+{
+// A refused jump names the frame argument as the error's source.
+void RefuseJump(CScriptCompileContext& ctx, const CScriptHandle& frame, const QString& strName, unsigned nId,
+                const QString& strArg = QString())
+{
+    SetScriptErrorSource(frame.Get() != nullptr ? QString(frame->GetText()) : strName);
+    if (strArg.isNull())
+    {
+        SetScriptErrorId(nId);
+    }
+    else
+    {
+        FormatScriptError(nId, strArg);
+    }
+    ctx.ok = false;
+}
+
+// A frame number as the text of a frame path: whole numbers without a fraction.
+QString FrameText(double dFrame)
+{
+    return dFrame == std::floor(dFrame) && std::abs(dFrame) < 1e15 ? QString::number(qint64(dFrame))
+                                                                   : CKVValue(dFrame).ToString();
+}
+} // namespace
+
 int CompileGotoSceneFrame(CScriptCompileContext& ctx, const QString& strName, const QString& strScene,
                           const CScriptHandle& frame, bool bPlay, bool bWait, int nSkip)
 {
-    // The scene's place in the main timeline comes from the movie the script belongs to; a script
-    // compiled without its movie cannot name a scene.
-    SetScriptErrorSource(frame.Get() != nullptr ? frame->GetText() : strName);
-    FormatScriptError(IDS_SCRIPT_SCENE_NOT_FOUND, strScene);
-    ctx.ok = false;
-    return 0;
+    IScriptMovieServices* pMovie = GetScriptMovieServices();
+    CBrivoObj* pNode = ctx.container != nullptr ? ctx.container : ctx.object;
+    SScriptScene scene;
+    if (pMovie == nullptr || pNode == nullptr || !pMovie->FindScene(pNode, strScene, scene))
+    {
+        RefuseJump(ctx, frame, strName, IDS_SCRIPT_SCENE_NOT_FOUND, strScene);
+        return 0;
+    }
+    // The frames of every scene are frames of the main timeline, the scene's after those before it.
+    const QString strRoot = QStringLiteral("/:");
+    CSwf& swf = Out(ctx);
+    int n = 0;
+    if (frame->IsConstant(&ctx))
+    {
+        const CKVValue value = frame->EvaluateConstant(ctx);
+        bool bNumber = !value.IsString();
+        double dFrame = bNumber ? value.ToNumber() : 0;
+        if (!bNumber)
+        {
+            dFrame = value.ToString().trimmed().toDouble(&bNumber);
+        }
+        QString strFrame;
+        if (bNumber)
+        {
+            if (dFrame < 0)
+            {
+                dFrame += scene.nFrameCount + 1;
+            }
+            strFrame = FrameText(dFrame + scene.nOffset);
+        }
+        else
+        {
+            const QString strLabel = value.ToString();
+            bool bUnique = true;
+            const int nIndex = pMovie->FindFrameLabel(scene.pScene, strLabel, bUnique);
+            if (nIndex >= 0 && !bUnique)
+            {
+                RefuseJump(ctx, frame, strName, IDS_SCRIPT_DUPLICATE_FRAME_LABEL, strLabel);
+                return 0;
+            }
+            if (nIndex < 0 && bWait)
+            {
+                RefuseJump(ctx, frame, strName, IDS_SCRIPT_FRAME_NOT_FOUND, strLabel);
+                return 0;
+            }
+            strFrame = nIndex >= 0 ? FrameText(double(nIndex + 1 + scene.nOffset)) : strLabel;
+        }
+        n += swf.PushString(strRoot + strFrame);
+    }
+    else
+    {
+        const bool bText = frame->GetStaticType(&ctx) == QLatin1String("String");
+        if (bWait && bText)
+        {
+            RefuseJump(ctx, frame, strName, IDS_CODEGEN_NO_FRAME_LABEL_IN_WAIT);
+            return 0;
+        }
+        n += swf.PushString(strRoot);
+        n += frame->CompileValue(ctx);
+        if (scene.nOffset != 0 && !bText)
+        {
+            n += swf.PushInteger(scene.nOffset);
+            n += swf.EmitAdd();
+        }
+        n += swf.EmitStringAdd();
+    }
+    n += bWait ? swf.EmitWaitForFrame2(uint32_t(nSkip)) : swf.EmitGotoFrame2(bPlay);
+    return n;
 }
 
 // ---- isNearTarget / isNearThis ----
