@@ -208,7 +208,9 @@ CActionObj* ReadAssignment(const QString& strText, CBrivoObj* pOwner)
         }
     }
     const QString strPath = str.left(i).trimmed();
-    if (strPath.isEmpty() || strPath[0].isDigit() || strPath.startsWith(u'.') || strPath.endsWith(u'.'))
+    // No name at all is still an assignment when an operator follows: a new one is inserted that way
+    // and gets its name on its page.
+    if (!strPath.isEmpty() && (strPath[0].isDigit() || strPath.startsWith(u'.') || strPath.endsWith(u'.')))
     {
         return nullptr;
     }

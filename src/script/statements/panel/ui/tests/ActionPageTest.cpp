@@ -180,6 +180,8 @@ TEST_F(ActionPageTest, EveryStatementKindWithAPageRoundTrips)
         {"trace(\"score \" + score);", "CActionTraceDlg", "\"score \" + score", "x", "trace(x);"},
         {"// a note", "CActionCommentDlg", nullptr, "", "// a note"},
         {"score = 10;", "CActionAssignDlg", "score", "points", "points = 10;"},
+        // A new assignment, as the insert menu writes it, gets its name on the page.
+        {"=;", "CActionAssignDlg", "", "points", "points =;"},
         {"break;", "CActionNoOptionsDlg", nullptr, "", "break;"},
         {"stopAllSounds();", "CActionNoOptionsDlg", nullptr, "", "stopAllSounds();"},
         {"try {", "CActionNoOptionsDlg", nullptr, "", "try {"},
