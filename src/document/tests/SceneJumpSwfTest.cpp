@@ -86,20 +86,6 @@ TEST(SceneJumpSwf, AConstantFrameOfANamedSceneBecomesTheFrameOfTheMainTimeline)
     }
 }
 
-// A frame known only when the movie plays is added to the scene's start there.
-TEST(SceneJumpSwf, AFrameComputedWhenPlayingIsOffsetByTheScenesStart)
-{
-    CBrivoDoc app;
-    const QByteArray movie = ScenesMovie(app, QStringLiteral("f = 2;\n    gotoAndPlay(\"Finale\", f);"), 4);
-    ASSERT_FALSE(movie.isEmpty());
-    // "/:", f, 5, Add, StringAdd, GotoFrame2 with play.
-    EXPECT_TRUE(movie.contains(QByteArray::fromHex("0a21")));
-    EXPECT_TRUE(movie.contains(QByteArray::fromHex("9f010001")));
-    const int nGoto = int(movie.indexOf(QByteArray::fromHex("0a219f010001")));
-    ASSERT_GT(nGoto, 0);
-    EXPECT_GT(movie.lastIndexOf(QByteArrayLiteral("/:"), nGoto), 0);
-}
-
 namespace
 {
 // Intro jumps to Finale's label, whose last frame goes back to the last frame of Middle, which stops.
@@ -133,6 +119,27 @@ TEST(SceneJumpSwf, TheIndependentPlayerPlaysTheScenesTheJumpsNameOracle)
     const bztest::SOracleResult trace =
         bztest::RunOracle(QStringLiteral("trace"), movie, {QStringLiteral("--frames"), QStringLiteral("8")});
     EXPECT_EQ(trace.aLines, kPlayedTrace) << trace.strErrors.toStdString();
+}
+
+// A frame known only when the movie plays is added to the scene's start there.
+TEST(SceneJumpSwf, AFrameComputedWhenPlayingIsOffsetByTheScenesStart)
+{
+    CBrivoDoc app;
+    const QByteArray movie = ScenesMovie(app, QStringLiteral("f = 2;\n    gotoAndPlay(\"Finale\", f);"), 4);
+    ASSERT_FALSE(movie.isEmpty());
+    // "/:", f, 5, Add, StringAdd, GotoFrame2 with play.
+    EXPECT_TRUE(movie.contains(QByteArray::fromHex("0a21")));
+    EXPECT_TRUE(movie.contains(QByteArray::fromHex("9f010001")));
+    const int nGoto = int(movie.indexOf(QByteArray::fromHex("0a219f010001")));
+    ASSERT_GT(nGoto, 0);
+    EXPECT_GT(movie.lastIndexOf(QByteArrayLiteral("/:"), nGoto), 0);
+    // Played, it lands on Finale's second frame as the label does.
+    CBrivoDoc played;
+    SScriptRunRequest req;
+    req.nFrames = 8;
+    const SScriptRunResult r =
+        RunSwfScripts(ScenesMovie(played, QStringLiteral("f = 2;\n    gotoAndPlay(\"Finale\", f);")), req);
+    EXPECT_EQ(r.aTrace, kPlayedTrace) << r.aMessages.join(u'|').toStdString();
 }
 
 // What cannot be jumped to is an error of the script, shown with the statement.

@@ -272,7 +272,10 @@ int CompileGotoSceneFrame(CScriptCompileContext& ctx, const QString& strName, co
             return 0;
         }
         n += swf.PushString(strRoot);
+        // The jump takes the frame text off the stack again: what the caller counts stays as it was.
+        const int nValuesLeft = ctx.valuesLeft;
         n += frame->CompileValue(ctx);
+        ctx.valuesLeft = nValuesLeft;
         if (scene.nOffset != 0 && !bText)
         {
             n += swf.PushInteger(scene.nOffset);
