@@ -128,8 +128,6 @@ TEST(SceneJumpSwf, AFrameComputedWhenPlayingIsOffsetByTheScenesStart)
     const QByteArray movie = ScenesMovie(app, QStringLiteral("f = 2;\n    gotoAndPlay(\"Finale\", f);"), 4);
     ASSERT_FALSE(movie.isEmpty());
     // "/:", f, 5, Add, StringAdd, GotoFrame2 with play.
-    EXPECT_TRUE(movie.contains(QByteArray::fromHex("0a21")));
-    EXPECT_TRUE(movie.contains(QByteArray::fromHex("9f010001")));
     const int nGoto = int(movie.indexOf(QByteArray::fromHex("0a219f010001")));
     ASSERT_GT(nGoto, 0);
     EXPECT_GT(movie.lastIndexOf(QByteArrayLiteral("/:"), nGoto), 0);

@@ -1,7 +1,5 @@
 // Array and object initialisers, new, the Key and Array methods, scene frame jumps and the proximity
 // test isNearTarget / isNearThis.
-#include <cmath>
-
 #include "ScriptCodegen.h"
 #include "foundation/ScriptNames.h"
 #include "script/parser/StringIds.h"
@@ -202,13 +200,6 @@ void RefuseJump(CScriptCompileContext& ctx, const CScriptHandle& frame, const QS
     }
     ctx.ok = false;
 }
-
-// A frame number as the text of a frame path: whole numbers without a fraction.
-QString FrameText(double dFrame)
-{
-    return dFrame == std::floor(dFrame) && std::abs(dFrame) < 1e15 ? QString::number(qint64(dFrame))
-                                                                   : CKVValue(dFrame).ToString();
-}
 } // namespace
 
 int CompileGotoSceneFrame(CScriptCompileContext& ctx, const QString& strName, const QString& strScene,
@@ -242,7 +233,7 @@ int CompileGotoSceneFrame(CScriptCompileContext& ctx, const QString& strName, co
             {
                 dFrame += scene.nFrameCount + 1;
             }
-            strFrame = FrameText(dFrame + scene.nOffset);
+            strFrame = CKVValue(dFrame + scene.nOffset).ToString();
         }
         else
         {
@@ -259,7 +250,7 @@ int CompileGotoSceneFrame(CScriptCompileContext& ctx, const QString& strName, co
                 RefuseJump(ctx, frame, strName, IDS_SCRIPT_FRAME_NOT_FOUND, strLabel);
                 return 0;
             }
-            strFrame = nIndex >= 0 ? FrameText(double(nIndex + 1 + scene.nOffset)) : strLabel;
+            strFrame = nIndex >= 0 ? QString::number(nIndex + 1 + scene.nOffset) : strLabel;
         }
         n += swf.PushString(strRoot + strFrame);
     }
