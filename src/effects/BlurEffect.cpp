@@ -285,7 +285,8 @@ bool CEffectBlur::WriteOwnFrame(CSymbolObj& target, CSwf* pSwf, int nOffset, con
         }
         if (m_bBlurOut)
         {
-            target.RemoveFromFrame(pSwf);
+            // The object alone: what its other effects placed in its stead stays.
+            target.CSimpleSymbolObj::RemoveFromFrame(pSwf);
         }
         else
         {

@@ -89,6 +89,14 @@ bool CTextEffectObj::WriteOwnFrame(CSymbolObj& target, CSwf* pSwf, int nOffset, 
     return true;
 }
 
+void CTextEffectObj::RemoveOwnPlacements(CSwf* pSwf) const
+{
+    if (m_pGeneration)
+    {
+        m_pGeneration->writer.RemovePlacedLetters(pSwf);
+    }
+}
+
 void CTextEffectObj::Serialize(CArchive& ar)
 {
     CEffectObj::Serialize(ar);

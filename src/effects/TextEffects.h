@@ -141,6 +141,7 @@ public:
     // placements the effect computes for that frame.
     bool WriteOwnFrame(CSymbolObj& target, CSwf* pSwf, int nOffset, const CMatrix3& m,
                        const CColorTransform& c) const override;
+    void RemoveOwnPlacements(CSwf* pSwf) const override;
     // The placements of one frame of the effect (offset 0 .. frame count - 1) on its target.
     virtual std::vector<SLetterPlacement> ComputePlacements(int /*nOffset*/, STextEffectTarget& /*target*/)
     {

@@ -12,6 +12,7 @@ struct CTextLetterWriter::SLetterShape
     std::unique_ptr<CShapeCore> pShape; // null for a letter that draws nothing
     uint16_t nId = 0;
     bool bPlaced = false;
+    uint16_t nDepth = 0; // where it was placed
     CMatrix3 written;
     CColorTransform writtenColor;
 };
@@ -138,7 +139,7 @@ void CTextLetterWriter::Write(CSwf* pSwf, CSymbolObj& object,
             // The text itself, moved as a whole.
             if (p.m_bHidden)
             {
-                object.RemoveFromFrame(pSwf);
+                object.CSimpleSymbolObj::RemoveFromFrame(pSwf);
             }
             else
             {
@@ -157,7 +158,7 @@ void CTextLetterWriter::Write(CSwf* pSwf, CSymbolObj& object,
         }
         if (object.IsPlacedOnDisplay())
         {
-            object.RemoveFromFrame(pSwf); // its letters stand in for it from now on
+            object.CSimpleSymbolObj::RemoveFromFrame(pSwf); // its letters stand in for it from now on
         }
         const uint16_t nDepth = uint16_t(nFirstDepth + p.m_nLetter);
         if (p.m_bHidden)
@@ -179,7 +180,24 @@ void CTextLetterWriter::Write(CSwf* pSwf, CSymbolObj& object,
         }
         pSwf->WritePlaceObject2(s.nId, &matrix, &color, nDepth, s.bPlaced, QString(), 0, 0);
         s.bPlaced = true;
+        s.nDepth = nDepth;
         s.written = matrix;
         s.writtenColor = color;
+    }
+}
+
+void CTextLetterWriter::RemovePlacedLetters(CSwf* pSwf)
+{
+    if (!pSwf || pSwf != m_pSwf)
+    {
+        return;
+    }
+    for (SLetterShape& s : m_aLetters)
+    {
+        if (s.bPlaced)
+        {
+            pSwf->WriteRemoveObject2(s.nDepth);
+            s.bPlaced = false;
+        }
     }
 }

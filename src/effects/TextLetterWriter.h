@@ -31,6 +31,8 @@ public:
     // are removed. nFirstDepth is the depth of the first letter.
     void Write(CSwf* pSwf, CSymbolObj& object, const std::vector<SLetterPlacement>& aPlacements,
                const CMatrix3& m, const CColorTransform& c, int nFirstDepth);
+    // The object left the display list: the letters this generation placed are removed.
+    void RemovePlacedLetters(CSwf* pSwf);
 
 private:
     struct SLetterShape;

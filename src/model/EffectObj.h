@@ -364,6 +364,9 @@ public:
     {
         return false;
     }
+    // The object leaves the display list (its lifetime or its scene ends): what the effect placed in
+    // its stead goes with it.
+    virtual void RemoveOwnPlacements(CSwf* /*pSwf*/) const {}
 
     // ---- Hooks the owner calls ----
     // After the effect was read with its owner.

@@ -213,6 +213,44 @@ TEST(EffectsMovie, LettersAtTheEffectsEndDrawTheTextItself)
     EXPECT_GT(Ink(OurFrame(withEffect, 1)).height(), Ink(plainFrame).height());
 }
 
+// The frame count in the header of an uncompressed movie.
+int FrameCount(const QByteArray& movie)
+{
+    const auto* p = reinterpret_cast<const uint8_t*>(movie.constData());
+    if (movie.size() < 9)
+    {
+        return 0;
+    }
+    const int i = 8 + (5 + 4 * (p[8] >> 3) + 7) / 8 + 2;
+    return i + 2 <= movie.size() ? p[i] | (p[i + 1] << 8) : 0;
+}
+
+// A scene ends with every object it placed, the letters that stand in for a text under a letter
+// effect included: the next scene shows only its own objects.
+TEST(EffectsMovie, TheLettersOfATextLeaveWithItsScene)
+{
+    SLetterMovie m;
+    m.pText->AddEffect(m.pEffect);
+    auto* pNext = new CSceneObj;
+    m.app.GetDocObj()->AddChildTail(pNext);
+    auto* pOther = new CTextObj(QStringLiteral("HH"), nullptr);
+    pNext->AddChildTail(pOther);
+    CMatrix3 at;
+    at.SetTranslation(CDoublePoint(8000, 6000));
+    pOther->SetLocalMatrix(at);
+    const QByteArray movie = Export(m.app);
+    const int nFrames = FrameCount(movie);
+    ASSERT_GT(nFrames, 10);
+    // The first scene's letters at its last frame, then the second scene's text alone (frames count
+    // from 1).
+    const QRect during = Ink(OurFrame(movie, nFrames - 1));
+    const QRect next = Ink(OurFrame(movie, nFrames));
+    ASSERT_FALSE(during.isEmpty());
+    EXPECT_LT(during.bottom(), 200);
+    ASSERT_FALSE(next.isEmpty());
+    EXPECT_GT(next.top(), 250) << "the letters stayed on";
+}
+
 TEST(EffectsMovie, ExpressionsDriveTheLettersSettingsWhenTheEffectStarts)
 {
     // The same text and Transform, but expressions set the start scale back to 100 %: the letters

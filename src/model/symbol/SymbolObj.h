@@ -167,6 +167,8 @@ public:
     int GetLeadingDepthCount(CSwf* pSwf) override;
     int GetFollowingDepthCount(CSwf* pSwf) override;
     int GetTrailingDepthCount(CSwf* pSwf) override;
+    // Also takes off what the object's effects placed in its stead.
+    void RemoveFromFrame(CSwf* pSwf) override;
 
     // ---- Placement (SymbolObjPlacement.cpp) ----
     CMatrix3 GetMatrix();

@@ -30,7 +30,8 @@ bool CSymbolObj::NeedsEffectGroup(CSwf* pSwf, int nFrame, const CEffectObj* pEff
 
 void CSymbolObj::WriteEffectGroup(CSwf* pSwf, const CMatrix3& m, const CColorTransform& c)
 {
-    RemoveFromFrame(pSwf);
+    // The object alone: what its effects placed in its stead stays.
+    CSimpleSymbolObj::RemoveFromFrame(pSwf);
     const bool bEventSprite = NeedsEventSprite(pSwf);
     const bool bButtonWrapper = NeedsButtonWrapper(pSwf) && !HasOwnFrameWriter(pSwf);
     if (IsFlattenable(pSwf))

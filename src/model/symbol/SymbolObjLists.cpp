@@ -225,6 +225,15 @@ int CSymbolObj::GetFollowingDepthCount(CSwf* pSwf)
     return n;
 }
 
+void CSymbolObj::RemoveFromFrame(CSwf* pSwf)
+{
+    CSimpleSymbolObj::RemoveFromFrame(pSwf);
+    for (POSITION pos = m_effectList.GetChildren().GetHeadPosition(); pos;)
+    {
+        m_effectList.GetNextItem(pos)->RemoveOwnPlacements(pSwf);
+    }
+}
+
 int CSymbolObj::GetTrailingDepthCount(CSwf* pSwf)
 {
     int n = 0;
