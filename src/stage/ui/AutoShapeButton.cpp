@@ -1,6 +1,7 @@
 #include "stage/ui/AutoShapeButton.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -71,6 +72,11 @@ void CAutoShapeButton::mouseReleaseEvent(QMouseEvent* pEvent)
         return;
     }
     QToolButton::mouseReleaseEvent(pEvent);
+}
+
+void CAutoShapeButton::contextMenuEvent(QContextMenuEvent* pEvent)
+{
+    pEvent->accept();
 }
 
 void CAutoShapeButton::paintEvent(QPaintEvent* pEvent)

@@ -26,6 +26,8 @@ protected:
     virtual int RunChooser();
     void mousePressEvent(QMouseEvent* pEvent) override;
     void mouseReleaseEvent(QMouseEvent* pEvent) override;
+    // The right button is the chooser's: the panel's own menu does not follow it.
+    void contextMenuEvent(QContextMenuEvent* pEvent) override;
     void paintEvent(QPaintEvent* pEvent) override;
 
 private:

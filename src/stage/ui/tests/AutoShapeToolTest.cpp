@@ -2,8 +2,10 @@
 // dragged, one undo step that gives the saved movie back; its texts and cursor.
 #include "stage/ui/AutoShapeTool.h"
 
+#include <QContextMenuEvent>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 
 #include "StageToolsFixture.h"
 #include "shapes/autoshapes/AutoShaper.h"
@@ -248,6 +250,42 @@ TEST(AutoShapeButtonTest, AClickAsksForTheToolAndHoldingOpensTheChooser)
     EXPECT_EQ(chosen.count(), 1);
     EXPECT_EQ(button.GetKind(), 6);
     EXPECT_FALSE(button.isDown());
+}
+
+namespace
+{
+// A panel that notes the context menus its children leave to it.
+class CMenuPanel : public QWidget
+{
+public:
+    void contextMenuEvent(QContextMenuEvent* pEvent) override
+    {
+        ++m_nMenus;
+        pEvent->accept();
+    }
+    int m_nMenus = 0;
+};
+} // namespace
+
+// The right click that opens the chooser brings up no menu of the panel after it: that menu would take
+// the next press, and the shape dragged after choosing a kind would not be drawn.
+TEST(AutoShapeButtonTest, ARightClickOpensNoPanelMenu)
+{
+    CMenuPanel panel;
+    auto* pButton = new CTestAutoShapeButton;
+    pButton->setParent(&panel);
+    pButton->setGeometry(0, 0, 28, 28);
+    auto* pOther = new QToolButton(&panel);
+    pOther->setGeometry(40, 0, 28, 28);
+    panel.resize(100, 40);
+    panel.show();
+    for (QWidget* pTarget : {static_cast<QWidget*>(pButton), static_cast<QWidget*>(pOther)})
+    {
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(5, 5), pTarget->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(pTarget, &menu);
+    }
+    // Only the other button leaves its menu to the panel.
+    EXPECT_EQ(panel.m_nMenus, 1);
 }
 
 namespace
