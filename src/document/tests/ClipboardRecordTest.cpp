@@ -7,11 +7,16 @@
 #include <gtest/gtest.h>
 
 #include "DocTestSupport.h"
+#include "document/LibraryMedia.h"
 #include "document/StringIds.h"
 #include "document/import/FileImport.h"
 #include "document/import/PasteInstance.h"
 #include "images/BitsCore.h"
+#include "media/MediaContentObj.h"
+#include "media/MediaObj.h"
+#include "media/MediaStreamObj.h"
 #include "model/ContentList.h"
+#include "model/MediaCore.h"
 #include "model/timeline/SceneObj.h"
 #include "shapes/object/GraphicObj.h"
 #include "text/TextObj.h"
@@ -75,6 +80,44 @@ TEST(ClipboardRecord, ObjectsKeepTheirNamesAndLibraryLinksBetweenMovies)
     EXPECT_EQ(ChildNames(a.pScene), (QStringList{"star1_Copy", "star1"}));
     EXPECT_EQ(a.pScene->GetChildren().GetHead()->GetLibraryItemName(), QStringLiteral("Star"));
     EXPECT_EQ(ChildNames(a.pDoc->GetContentList()), QStringList{QStringLiteral("Star")});
+}
+
+// A sound linked to a library media item keeps its link when pasted: the item comes along into a movie
+// that lacks it, and an equal item already there is shared.
+TEST(ClipboardRecord, ASoundLinkedToLibraryMediaStaysLinkedBetweenMovies)
+{
+    SMovie a, b;
+    std::vector<int16_t> aSamples(2756, 1000);
+    auto* pSource = new CMediaObj;
+    pSource->SetPcmData(aSamples.data(), int(aSamples.size()), 11025, 1);
+    MediaHandle hMedia(new CMediaCore);
+    hMedia->SetMediaObj(pSource);
+    AddMediaFromHandle(*a.pDoc, hMedia, QStringLiteral("beep"), false);
+    auto* pSound = AddNode<CAudioObj>(a.pScene, QStringLiteral("sound1"));
+    pSound->SetMediaName(QStringLiteral("beep"));
+    ASSERT_EQ(pSound->GetMediaName(), QStringLiteral("beep"));
+    a.pScene->SelectOnlyChild(pSound);
+    std::unique_ptr<QMimeData> pData(a.pDoc->CreateSelectionMimeData());
+    ASSERT_TRUE(pData);
+
+    auto check = [](SMovie& m, int nPasted)
+    {
+        ASSERT_EQ(m.pDoc->GetContentList()->GetChildCount(), 1);
+        auto* pItem =
+            dynamic_cast<CMediaContentObj*>(m.pDoc->FindLibraryItem(QStringLiteral("beep"), nullptr));
+        ASSERT_NE(pItem, nullptr);
+        ASSERT_EQ(m.pScene->GetChildCount(), nPasted);
+        auto* pPasted = dynamic_cast<CAudioObj*>(m.pScene->GetChildren().GetHead());
+        ASSERT_NE(pPasted, nullptr);
+        EXPECT_EQ(pPasted->GetMediaName(), QStringLiteral("beep"));
+        EXPECT_EQ(pPasted->GetMediaHandle().Get(), pItem->GetMediaCore());
+    };
+    ASSERT_TRUE(b.pDoc->PasteFromMimeData(*pData, nullptr, 2, true));
+    check(b, 1);
+    ASSERT_TRUE(b.pDoc->PasteFromMimeData(*pData, nullptr, 2, true));
+    check(b, 2);
+    ASSERT_TRUE(a.pDoc->PasteFromMimeData(*pData, nullptr, 2, true));
+    check(a, 2);
 }
 
 TEST(ClipboardRecord, ARecordOfAnotherBuildOrADamagedOneIsRefused)
