@@ -24,6 +24,7 @@
 #include "media/VideoObj.h"
 #include "model/ContentList.h"
 #include "model/DocUpdateScope.h"
+#include "model/MediaCore.h"
 #include "model/SolidColorObj.h"
 #include "model/StringIds.h"
 #include "model/button/ButtonObj.h"
@@ -508,6 +509,11 @@ CImageObj* CContentTree::GetSelectedImageItem() const
     return dynamic_cast<CImageObj*>(GetSelectedNode());
 }
 
+CMediaContentObj* CContentTree::GetSelectedMediaItem() const
+{
+    return dynamic_cast<CMediaContentObj*>(GetSelectedNode());
+}
+
 std::vector<CBrivoObj*> CContentTree::CollectSelectedObjects() const
 {
     std::vector<CBrivoObj*> a;
@@ -535,7 +541,7 @@ bool CContentTree::CanAddToStage() const
     {
         return false;
     }
-    return GetSelectedImageItem() || GetSelectedSymbol();
+    return GetSelectedMediaItem() || GetSelectedImageItem() || GetSelectedSymbol();
 }
 
 bool CContentTree::HasSourceFile() const
@@ -597,6 +603,66 @@ void CContentTree::OnObjectDoubleClick(Item item, CObject* pObject)
 
 // ---- Add to stage ----
 
+namespace
+{
+// The symbol that an addition goes into, null when its children are closed to change; outside a batch
+// the addition records its own undo step.
+CSymbolObj* StageAdditionTarget(CDocObj* pDoc, bool bBatch, std::optional<CSingleUndoStep>& single)
+{
+    CSymbolObj* pTarget = pDoc->GetInsertTarget();
+    if (!pTarget || pTarget->AreChildrenReadonly())
+    {
+        return nullptr;
+    }
+    if (!bBatch)
+    {
+        single.emplace(pDoc);
+        pTarget->AnnounceChange(QStringLiteral("Add into ") + pTarget->GetInstanceName(), false, 0);
+    }
+    return pTarget;
+}
+} // namespace
+
+CBrivoObj* CContentTree::AddMediaToStage(CMediaContentObj* pItem, const CDoublePoint* pptTwips, bool bBatch)
+{
+    CDocObj* pDoc = GetDocObj();
+    const CMediaCore* pCore = pItem ? pItem->GetMediaCore() : nullptr;
+    const CMediaObj* pSource = pCore ? pCore->GetMediaObj() : nullptr;
+    if (!pDoc || !pSource)
+    {
+        return nullptr;
+    }
+    CDocUpdateScope scope(pDoc);
+    std::optional<CSingleUndoStep> single;
+    if (!StageAdditionTarget(pDoc, bBatch, single))
+    {
+        return nullptr;
+    }
+    // A library item makes a stream linked to it by name; an item of the Movie view, a copy.
+    CMediaStreamObj* pStream = nullptr;
+    if (pSource->HasVideoStream())
+    {
+        pStream = pDoc->CreateVideoObject(pItem, pItem->GetName());
+    }
+    else if (pSource->HasSoundStream())
+    {
+        pStream = pDoc->CreateSoundObject(pItem, pItem->GetName());
+    }
+    if (!pStream)
+    {
+        if (single)
+        {
+            pDoc->CancelUndoStep();
+        }
+        return nullptr;
+    }
+    if (pptTwips)
+    {
+        pStream->SetPosition(CDoublePoint(pptTwips->x / 20.0, pptTwips->y / 20.0));
+    }
+    return pStream;
+}
+
 CBrivoObj* CContentTree::AddImageToStage(CImageObj* pItem, const CDoublePoint* pptTwips, bool bBatch)
 {
     CDocObj* pDoc = GetDocObj();
@@ -605,16 +671,10 @@ CBrivoObj* CContentTree::AddImageToStage(CImageObj* pItem, const CDoublePoint* p
         return nullptr;
     }
     CDocUpdateScope scope(pDoc);
-    CSymbolObj* pTarget = pDoc->GetInsertTarget();
-    if (!pTarget || pTarget->AreChildrenReadonly())
+    std::optional<CSingleUndoStep> single;
+    if (!StageAdditionTarget(pDoc, bBatch, single))
     {
         return nullptr;
-    }
-    std::optional<CSingleUndoStep> single;
-    if (!bBatch)
-    {
-        single.emplace(pDoc);
-        pTarget->AnnounceChange(QStringLiteral("Add into ") + pTarget->GetInstanceName(), false, 0);
     }
     CGraphicObj* pShape = pDoc->PlaceImageAsShape(pItem->GetBitsHandle(), pItem->GetName());
     if (!pShape)
@@ -674,7 +734,11 @@ bool CContentTree::AddToStage()
     for (CBrivoObj* p : aSelected)
     {
         CBrivoObj* pNew = nullptr;
-        if (auto* pImage = dynamic_cast<CImageObj*>(p))
+        if (auto* pMedia = dynamic_cast<CMediaContentObj*>(p))
+        {
+            pNew = AddMediaToStage(pMedia, nullptr, true);
+        }
+        else if (auto* pImage = dynamic_cast<CImageObj*>(p))
         {
             pNew = AddImageToStage(pImage, nullptr, true);
         }

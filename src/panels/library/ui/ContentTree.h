@@ -11,6 +11,7 @@ class CBrivoObj;
 class CDocObj;
 class CDoublePoint;
 class CImageObj;
+class CMediaContentObj;
 class QMimeData;
 
 // The tree of the movie's content in category folders. The Library view lists the content library:
@@ -63,6 +64,7 @@ public:
     CBrivoObj* GetSelectedNode() const;
     CBrivoObj* GetSelectedSymbol() const;
     CImageObj* GetSelectedImageItem() const;
+    CMediaContentObj* GetSelectedMediaItem() const;
     // The objects of the selected rows, in tree order.
     std::vector<CBrivoObj*> CollectSelectedObjects() const;
     // Told after every change of the selection (the Content panel's buttons follow it).
@@ -81,6 +83,7 @@ public:
     bool AddToStage();
     // The per-kind additions, also used by a drop. The position is in twips; with bBatch the caller
     // records the undo step.
+    CBrivoObj* AddMediaToStage(CMediaContentObj* pItem, const CDoublePoint* pptTwips, bool bBatch);
     CBrivoObj* AddImageToStage(CImageObj* pItem, const CDoublePoint* pptTwips, bool bBatch);
     CBrivoObj* AddSymbolToStage(CBrivoObj* pSymbol, const CDoublePoint* pptTwips, bool bBatch);
     bool DuplicateItem();

@@ -24,7 +24,9 @@
 #include "foundation/Profile.h"
 #include "images/BitsCore.h"
 #include "images/ImageObj.h"
+#include "media/MediaContentObj.h"
 #include "media/MediaObj.h"
+#include "media/MediaStreamObj.h"
 #include "model/ContentList.h"
 #include "model/DocUpdateScope.h"
 #include "model/EffectObj.h"
@@ -53,6 +55,29 @@
 
 namespace
 {
+// A media character with a second of silence, eight-pixel frames, both or neither.
+MediaHandle NewMedia(bool bSound, bool bVideo)
+{
+    auto* pSource = new CMediaObj;
+    if (bSound)
+    {
+        const std::vector<int16_t> aSamples(1000, 0);
+        pSource->SetPcmData(aSamples.data(), int(aSamples.size()), 11025, 1);
+    }
+    if (bVideo)
+    {
+        pSource->m_aRawSource.assign(8 * 8 * 4, 0);
+        pSource->m_nRawWidth = 8;
+        pSource->m_nRawHeight = 8;
+        pSource->m_nRawBitsPerPixel = 32;
+        pSource->m_dFrameRate = 10;
+        pSource->m_dVideoDuration = 1;
+    }
+    MediaHandle h(new CMediaCore);
+    h->SetMediaObj(pSource);
+    return h;
+}
+
 // Answers the name dialogs in the user's place: each entry is typed in turn ("" cancels).
 class CNameAnswers
 {
@@ -229,27 +254,7 @@ TEST_F(ContentTreeTest, LibraryViewListsItemsInSortedFoldersAndFollowsChanges)
 // a picture under "Video Resources"; media with neither is not listed.
 TEST_F(ContentTreeTest, LibraryViewListsSoundsAndVideosInTheirFolders)
 {
-    auto media = [](bool bSound, bool bVideo)
-    {
-        auto* pSource = new CMediaObj;
-        if (bSound)
-        {
-            const std::vector<int16_t> aSamples(1000, 0);
-            pSource->SetPcmData(aSamples.data(), int(aSamples.size()), 11025, 1);
-        }
-        if (bVideo)
-        {
-            pSource->m_aRawSource.assign(8 * 8 * 4, 0);
-            pSource->m_nRawWidth = 8;
-            pSource->m_nRawHeight = 8;
-            pSource->m_nRawBitsPerPixel = 32;
-            pSource->m_dFrameRate = 10;
-            pSource->m_dVideoDuration = 1;
-        }
-        MediaHandle h(new CMediaCore);
-        h->SetMediaObj(pSource);
-        return h;
-    };
+    auto media = NewMedia;
     {
         CDocUpdateScope scope(m_pDocObj);
         AddMediaFromHandle(*m_pDocObj, media(true, false), QStringLiteral("Tone"), false);
@@ -677,25 +682,39 @@ TEST_F(ContentTreeTest, ReloadReadsTheImageFileAgain)
 
 TEST_F(ContentTreeTest, AddToStageLinksInTheLibraryViewAsOneStep)
 {
-    m_tree.SelectOnly(m_tree.FindObjectItem(Item("Logo")));
+    {
+        CDocUpdateScope scope(m_pDocObj);
+        AddMediaFromHandle(*m_pDocObj, NewMedia(true, false), QStringLiteral("Beep"), false);
+    }
+    // A library sound alone can be added too.
+    m_tree.SelectOnly(m_tree.FindObjectItem(Item("Beep")));
+    EXPECT_TRUE(m_tree.CanAddToStage());
+    m_tree.AddToSelection(m_tree.FindObjectItem(Item("Logo")));
     m_tree.AddToSelection(m_tree.FindObjectItem(Item("Star")));
     ASSERT_TRUE(m_tree.CanAddToStage());
     const int nChildren = m_pScene->GetChildCount();
     ASSERT_TRUE(m_tree.AddToStage());
-    EXPECT_EQ(m_pScene->GetChildCount(), nChildren + 2);
+    EXPECT_EQ(m_pScene->GetChildCount(), nChildren + 3);
     EXPECT_EQ(NewStates(), 1);
     EXPECT_EQ(LastStep(), QStringLiteral("Add content into ") + m_pScene->GetInstanceName());
     std::vector<CBrivoObj*> aSelected;
     m_pScene->CollectSelectedChildren(aSelected);
-    ASSERT_EQ(aSelected.size(), 2u);
+    ASSERT_EQ(aSelected.size(), 3u);
     bool bImageLinked = false;
     bool bStarLinked = false;
+    bool bSoundLinked = false;
     for (CBrivoObj* p : aSelected)
     {
         if (auto* pShape = dynamic_cast<CGraphicObj*>(p))
         {
             CFillStyle* pFill = CGraphicObj::GetFillAt(pShape->GetLayerAt(0), 0);
             bImageLinked = pFill && pFill->GetLinkName() == QStringLiteral("Logo");
+        }
+        else if (auto* pSound = dynamic_cast<CAudioObj*>(p))
+        {
+            bSoundLinked = pSound->GetMediaName() == QStringLiteral("Beep") &&
+                           pSound->GetMediaHandle().Get() ==
+                               dynamic_cast<CMediaContentObj*>(Item("Beep"))->GetMediaCore();
         }
         else
         {
@@ -704,6 +723,7 @@ TEST_F(ContentTreeTest, AddToStageLinksInTheLibraryViewAsOneStep)
     }
     EXPECT_TRUE(bImageLinked);
     EXPECT_TRUE(bStarLinked);
+    EXPECT_TRUE(bSoundLinked);
 }
 
 TEST_F(ContentTreeTest, DraggedItemsDropIntoTheOutline)
@@ -743,6 +763,17 @@ TEST_F(ContentTreeTest, DraggedItemsDropIntoTheOutline)
     POSITION pos = m_pScene->FindChildPosition(pBox);
     m_pScene->GetChildren().GetNext(pos);
     EXPECT_EQ(pos ? m_pScene->GetChildren().GetAt(pos) : nullptr, pShape);
+
+    // A library sound dropped becomes a sound linked to it.
+    {
+        CDocUpdateScope scope(m_pDocObj);
+        AddMediaFromHandle(*m_pDocObj, NewMedia(true, false), QStringLiteral("Beep"), false);
+    }
+    std::unique_ptr<QMimeData> pSound(librarydrag::CreateDragData(&m_tree, Item("Beep")));
+    ASSERT_TRUE(pSound->hasFormat(librarydrag::kMedia));
+    auto* pDropped = dynamic_cast<CAudioObj*>(target.Drop(pSound.get(), ptEmpty));
+    ASSERT_NE(pDropped, nullptr);
+    EXPECT_EQ(pDropped->GetMediaName(), QStringLiteral("Beep"));
 
     // Data of a tree that is gone, or of another process, is refused.
     QMimeData forged;
