@@ -12,6 +12,7 @@ class CDocObj;
 class CDoublePoint;
 class CImageObj;
 class CMediaContentObj;
+class CContentObj;
 class QMimeData;
 
 // The tree of the movie's content in category folders. The Library view lists the content library:
@@ -126,6 +127,9 @@ protected:
 private:
     void WalkContainer(CBrivoObj* pContainer, bool bConcealed);
     void AddSymbolEntry(CBrivoObj* pSymbol, bool bConcealed);
+    void AddUsedContentEntries(CBrivoObj* pSymbol);
+    void AddTransientEntry(CContentObj* pItem, CBrivoObj* pSource, const QString& strName);
+    void ReleaseTransientItems();
     void AddEntry(eFolder nFolder, CBrivoObj* pObject);
     Item EnsureFolder(eFolder nFolder);
     bool FolderExists(eFolder nFolder) const;
@@ -135,6 +139,9 @@ private:
     bool DeleteItems(std::vector<CBrivoObj*> aItems);
 
     std::vector<std::unique_ptr<CBrivoObj>> m_aPlaceholders; // two views of kFolderCount folders
+    // Items the Movie view makes for the fills and media that objects use: shown only, owned here, made
+    // again by every fill.
+    std::vector<CContentObj*> m_aTransient;
     std::map<const CBrivoObj*, bool> m_folderExpanded;
     std::vector<const void*> m_aSavedSelection;
     bool m_bLibraryView = true;

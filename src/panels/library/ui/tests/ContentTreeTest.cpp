@@ -46,6 +46,7 @@
 #include "panels/object/ui/FillStyleCtrl.h"
 #include "panels/trees/ui/SceneTree.h"
 #include "shapes/FillStyle.h"
+#include "shapes/fills/FillSolid.h"
 #include "shapes/fills/Gradient.h"
 #include "shapes/object/GradientObj.h"
 #include "shapes/object/GraphicObj.h"
@@ -248,6 +249,59 @@ TEST_F(ContentTreeTest, LibraryViewListsItemsInSortedFoldersAndFollowsChanges)
     EXPECT_EQ(Rows(CContentTree::fScenes), QStringList{m_pScene->GetInstanceName()});
     EXPECT_EQ(Rows(CContentTree::fShapes), QStringList{"Box"});
     EXPECT_EQ(m_tree.FindFolder(CContentTree::fImages), nullptr);
+}
+
+// The Movie view lists, beside the objects, an entry for every fill and sound an object uses, named by its
+// library link or by its data, with the object's path; showing them changes nothing in the movie.
+TEST_F(ContentTreeTest, MovieViewListsTheFillsAndSoundsObjectsUse)
+{
+    CSymbolObj* pBox = AsSymbol(m_pScene->GetChildren().GetHead());
+    const BitmapHandle hPicture = NewBitmap(0xff00ff00);
+    CAudioObj* pTone = nullptr;
+    {
+        CDocUpdateScope scope(m_pDocObj);
+        m_pScene->AddRectangleShape(0, 0, 100, 100, false, false)->SetNameRaw(QStringLiteral("Box2"));
+        m_pDocObj->PlaceImageAsShape(hPicture, QStringLiteral("Pic"));
+        AddMediaFromHandle(*m_pDocObj, NewMedia(true, false), QStringLiteral("Beep"), false);
+        MediaHandle hTone = NewMedia(true, false);
+        hTone->GetMediaObj()->SetFilePath(QStringLiteral("/sounds/tone.wav"));
+        pTone = new CAudioObj;
+        pTone->AttachMediaCore(hTone.Get());
+        pTone->SetNameRaw(QStringLiteral("Tone"));
+        m_pScene->AddChildTail(pTone);
+        auto* pBeeper = new CAudioObj;
+        pBeeper->SetNameRaw(QStringLiteral("Beeper"));
+        m_pScene->AddChildTail(pBeeper);
+        pBeeper->SetMediaName(QStringLiteral("Beep"));
+        m_pScene->DeselectAll(false);
+    }
+    const auto* pFill =
+        dynamic_cast<CFillSolid*>(CGraphicObj::GetFillAt(dynamic_cast<CGraphicObj*>(pBox)->GetLayerAt(0), 0));
+    ASSERT_NE(pFill, nullptr);
+    const QString strHex = pFill->GetColor().ToHexString();
+    const QString strScene = m_pScene->GetInstanceName();
+    const CBrivoObj* pToneOwner = pTone->GetMediaHandle()->m_pOwnerObj;
+    const CChild* pColourParent = pFill->GetColorHandle()->GetParent();
+    const CChild* pPictureParent = hPicture->GetParent();
+    const CBrivoObj* pPictureOwner = hPicture->GetOwnerObject();
+
+    m_tree.SetLibraryView(false);
+    EXPECT_EQ(Rows(CContentTree::fColors),
+              (QStringList{strHex + " [" + strScene + ".Box2]", strHex + " [" + strScene + ".Box]"}));
+    QStringList aAudio = Rows(CContentTree::fAudio);
+    aAudio.sort();
+    EXPECT_EQ(aAudio,
+              (QStringList{"/sounds/tone.wav [" + strScene + ".Tone]", "Beep [" + strScene + ".Beeper]"}));
+    EXPECT_EQ(Rows(CContentTree::fSoundtracks), (QStringList{"Beeper", "Tone"}));
+    EXPECT_EQ(Rows(CContentTree::fImages).size(), 1);
+    m_tree.Refresh();
+    m_tree.SetLibraryView(true);
+    EXPECT_EQ(Rows(CContentTree::fAudio), QStringList{"Beep"});
+    // The movie's data keep their parents and owners.
+    EXPECT_EQ(pTone->GetMediaHandle()->m_pOwnerObj, pToneOwner);
+    EXPECT_EQ(pFill->GetColorHandle()->GetParent(), pColourParent);
+    EXPECT_EQ(hPicture->GetParent(), pPictureParent);
+    EXPECT_EQ(hPicture->GetOwnerObject(), pPictureOwner);
 }
 
 // Library sounds and videos have folders of their own: a sound alone under "Audio Resources", anything with
