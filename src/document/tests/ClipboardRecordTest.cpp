@@ -297,3 +297,65 @@ TEST(ClipboardRecord, AnInstanceOfAnotherItemOfTheSameNameIsPastedAsTheUserChoos
         EXPECT_EQ(ChildNames(b.pDoc->GetContentList()), c.library);
     }
 }
+
+// An instance clip holds none of its item's content; its record carries a copy of what it shows, so that a
+// copy pasted unlinked, or with the item added to another movie's library, shows the same picture. The
+// copied movie stays as it was.
+TEST(ClipboardRecord, AnInstanceClipIsPastedWithTheContentItShows)
+{
+    SMovie a;
+    CSymbolObj* pShape = a.pScene->AddRectangleShape(0, 0, 1000, 800, false, false);
+    CSymbolObj* pClip = pShape->AddToLibraryAsLink(QStringLiteral("Star"), false);
+    ASSERT_NE(pClip, nullptr);
+    ASSERT_TRUE(pClip->IsSprite());
+    ASSERT_EQ(pClip->GetLibraryItemName(), QStringLiteral("Star"));
+    ASSERT_FALSE(pClip->HasChildren());
+    a.pScene->SelectOnlyChild(pClip);
+    a.pDoc->SetModified(false);
+    std::unique_ptr<QMimeData> pData(a.pDoc->CreateSelectionMimeData());
+    ASSERT_TRUE(pData);
+    EXPECT_FALSE(pClip->HasChildren());
+    EXPECT_EQ(pClip->GetLibraryItemName(), QStringLiteral("Star"));
+    EXPECT_EQ(a.pScene->GetChildCount(), 1);
+    EXPECT_FALSE(a.pDoc->IsModified());
+
+    // The width of what a clip shows: its own content, else its item's.
+    auto widthOf = [](CBrivoObj* p)
+    {
+        CBrivoObj* pShown = p->HasChildren() ? p : p->GetLibraryItem();
+        if (pShown && pShown->IsSprite())
+        {
+            pShown = pShown->HasChildren() ? pShown->GetChildren().GetHead() : nullptr;
+        }
+        return pShown ? AsSymbol(pShown)->GetBounds(0, true, false).GetWidth() : 0.0;
+    };
+    const double dWidth = widthOf(pClip);
+    ASSERT_GT(dWidth, 0);
+    {
+        SCOPED_TRACE("into a movie without the item");
+        SMovie b;
+        ASSERT_TRUE(b.pDoc->PasteFromMimeData(*pData, nullptr, 2, true));
+        CBrivoObj* pPasted = b.pScene->GetChildren().GetHead();
+        EXPECT_EQ(pPasted->GetLibraryItemName(), QStringLiteral("Star"));
+        EXPECT_DOUBLE_EQ(widthOf(pPasted), dWidth);
+    }
+    const struct
+    {
+        const char* pszName;
+        int nChoice;
+        QString strLink;
+    } kCases[] = {{"a copy", PASTE_COPY_UNLINKED, QString()}, {"renamed", PASTE_ADD_RENAMED, "Star_0"}};
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        SMovie b;
+        b.pDoc->AddToLibrary(NewGroup(QStringLiteral("Star"), QStringLiteral("another point")), false);
+        SPasteInstanceChoice choice;
+        choice.nChoice = c.nChoice;
+        CInstanceAnswer answer(false, choice);
+        ASSERT_TRUE(b.pDoc->PasteFromMimeData(*pData, nullptr, 2, true));
+        CBrivoObj* pPasted = b.pScene->GetChildren().GetHead();
+        EXPECT_EQ(pPasted->GetLibraryItemName(), c.strLink);
+        EXPECT_DOUBLE_EQ(widthOf(pPasted), dWidth);
+    }
+}
