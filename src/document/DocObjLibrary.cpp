@@ -408,6 +408,13 @@ public:
         }
         return pDoc->AddToLibrary(pSymbol, false);
     }
+    QString AddMediaToLibrary(CMovieDocument* pMovie, const MediaHandle& hMedia,
+                              const QString& strName) override
+    {
+        CDocObj* pDoc = AsDocument(pMovie);
+        CMediaContentObj* pItem = pDoc ? AddMediaFromHandle(*pDoc, hMedia, strName, false) : nullptr;
+        return pItem ? pItem->GetName() : QString();
+    }
     bool RunAlignCommand(CMovieDocument* pMovie, int nCommand, CBrivoObj* pObject) override
     {
         CDocObj* pDoc = AsDocument(pMovie);

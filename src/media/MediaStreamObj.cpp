@@ -20,6 +20,7 @@
 #include "model/MediaCore.h"
 #include "model/MovieDocument.h"
 #include "model/MovieSettings.h"
+#include "model/symbol/SymbolServices.h"
 #include "swf/writer/Swf.h"
 
 IMPLEMENT_SERIAL(CMediaStreamObj, CSymbolObj, VERSIONABLE_SCHEMA | CMediaStreamObj::kSchema)
@@ -559,6 +560,19 @@ void CMediaStreamObj::AfterLoadLink(CMovieDocument* pDocument)
     if (FindLibraryMedia(pDocument, m_strMediaName))
     {
         m_hMedia.Reset();
+        return;
+    }
+    // A stream copied or pasted into a movie whose library lacks its item brings the item along, so
+    // that it stays linked there.
+    if (pDocument->IsCopyingObjects())
+    {
+        const QString strItem =
+            SymbolDocumentCommands().AddMediaToLibrary(pDocument, m_hMedia, m_strMediaName);
+        if (!strItem.isEmpty())
+        {
+            m_strMediaName = strItem;
+            m_hMedia.Reset();
+        }
     }
 }
 

@@ -66,6 +66,59 @@ std::vector<CBrivoObj*> LinkOrder(const std::vector<CBrivoObj*>& aObjects)
     return a;
 }
 
+// An instance clip holds none of its item's content, so that a record of it alone would paste an
+// empty clip: while the record is written, each such clip holds a copy of the content it shows (its
+// item's children, or the item itself when that is no clip). Answers the clips that were filled.
+std::vector<CBrivoObj*> FillInstanceClips(const std::vector<CBrivoObj*>& aLinked)
+{
+    std::vector<CBrivoObj*> aFilled;
+    for (CBrivoObj* p : aLinked)
+    {
+        CSymbolObj* pItem = p->IsSprite() && !p->HasChildren() ? AsSymbol(p->GetLibraryItem()) : nullptr;
+        if (!pItem || pItem == p)
+        {
+            continue;
+        }
+        std::vector<CSymbolObj*> aCopies;
+        if (pItem->IsSprite())
+        {
+            for (POSITION pos = pItem->GetChildren().GetHeadPosition(); pos;)
+            {
+                if (CSymbolObj* pChild = AsSymbol(pItem->GetChildren().GetNext(pos)))
+                {
+                    aCopies.push_back(pChild->CloneByArchive());
+                }
+            }
+        }
+        else
+        {
+            aCopies.push_back(pItem->CloneByArchive());
+        }
+        for (CSymbolObj* pCopy : aCopies)
+        {
+            if (pCopy)
+            {
+                p->AddChildTail(pCopy);
+            }
+        }
+        if (p->HasChildren())
+        {
+            aFilled.push_back(p);
+        }
+    }
+    return aFilled;
+}
+
+// The clips filled for a record show their item again.
+void EmptyInstanceClips(const std::vector<CBrivoObj*>& aFilled)
+{
+    for (CBrivoObj* p : aFilled)
+    {
+        p->ResetSelectionList();
+        p->DestroyChildren();
+    }
+}
+
 void WriteObjectList(CArchive& ar, const std::vector<CBrivoObj*>& a)
 {
     ar.WriteCount(a.size());
@@ -217,6 +270,14 @@ QByteArray CDocObj::WriteSelectionForClipboard(unsigned nFormat)
     pContainer->CollectSelectionInOrder(aSelectionOrder);
     pContainer->CollectSelectedChildren(aChildOrder);
 
+    const std::vector<CBrivoObj*> aFilled = nFormat == IDS_CLIPBOARD_OBJECT
+                                                ? FillInstanceClips(LinkOrder(aChildOrder))
+                                                : std::vector<CBrivoObj*>();
+    struct SEmptyAfterwards
+    {
+        const std::vector<CBrivoObj*>& a;
+        ~SEmptyAfterwards() { EmptyInstanceClips(a); }
+    } emptyAfterwards{aFilled};
     CMemFile file;
     CArchive ar(&file, CArchive::store);
     SetArchiveDocument(ar, this);

@@ -7,11 +7,16 @@
 #include <gtest/gtest.h>
 
 #include "DocTestSupport.h"
+#include "document/LibraryMedia.h"
 #include "document/StringIds.h"
 #include "document/import/FileImport.h"
 #include "document/import/PasteInstance.h"
 #include "images/BitsCore.h"
+#include "media/MediaContentObj.h"
+#include "media/MediaObj.h"
+#include "media/MediaStreamObj.h"
 #include "model/ContentList.h"
+#include "model/MediaCore.h"
 #include "model/timeline/SceneObj.h"
 #include "shapes/object/GraphicObj.h"
 #include "text/TextObj.h"
@@ -75,6 +80,44 @@ TEST(ClipboardRecord, ObjectsKeepTheirNamesAndLibraryLinksBetweenMovies)
     EXPECT_EQ(ChildNames(a.pScene), (QStringList{"star1_Copy", "star1"}));
     EXPECT_EQ(a.pScene->GetChildren().GetHead()->GetLibraryItemName(), QStringLiteral("Star"));
     EXPECT_EQ(ChildNames(a.pDoc->GetContentList()), QStringList{QStringLiteral("Star")});
+}
+
+// A sound linked to a library media item keeps its link when pasted: the item comes along into a movie
+// that lacks it, and an equal item already there is shared.
+TEST(ClipboardRecord, ASoundLinkedToLibraryMediaStaysLinkedBetweenMovies)
+{
+    SMovie a, b;
+    std::vector<int16_t> aSamples(2756, 1000);
+    auto* pSource = new CMediaObj;
+    pSource->SetPcmData(aSamples.data(), int(aSamples.size()), 11025, 1);
+    MediaHandle hMedia(new CMediaCore);
+    hMedia->SetMediaObj(pSource);
+    AddMediaFromHandle(*a.pDoc, hMedia, QStringLiteral("beep"), false);
+    auto* pSound = AddNode<CAudioObj>(a.pScene, QStringLiteral("sound1"));
+    pSound->SetMediaName(QStringLiteral("beep"));
+    ASSERT_EQ(pSound->GetMediaName(), QStringLiteral("beep"));
+    a.pScene->SelectOnlyChild(pSound);
+    std::unique_ptr<QMimeData> pData(a.pDoc->CreateSelectionMimeData());
+    ASSERT_TRUE(pData);
+
+    auto check = [](SMovie& m, int nPasted)
+    {
+        ASSERT_EQ(m.pDoc->GetContentList()->GetChildCount(), 1);
+        auto* pItem =
+            dynamic_cast<CMediaContentObj*>(m.pDoc->FindLibraryItem(QStringLiteral("beep"), nullptr));
+        ASSERT_NE(pItem, nullptr);
+        ASSERT_EQ(m.pScene->GetChildCount(), nPasted);
+        auto* pPasted = dynamic_cast<CAudioObj*>(m.pScene->GetChildren().GetHead());
+        ASSERT_NE(pPasted, nullptr);
+        EXPECT_EQ(pPasted->GetMediaName(), QStringLiteral("beep"));
+        EXPECT_EQ(pPasted->GetMediaHandle().Get(), pItem->GetMediaCore());
+    };
+    ASSERT_TRUE(b.pDoc->PasteFromMimeData(*pData, nullptr, 2, true));
+    check(b, 1);
+    ASSERT_TRUE(b.pDoc->PasteFromMimeData(*pData, nullptr, 2, true));
+    check(b, 2);
+    ASSERT_TRUE(a.pDoc->PasteFromMimeData(*pData, nullptr, 2, true));
+    check(a, 2);
 }
 
 TEST(ClipboardRecord, ARecordOfAnotherBuildOrADamagedOneIsRefused)
@@ -252,5 +295,67 @@ TEST(ClipboardRecord, AnInstanceOfAnotherItemOfTheSameNameIsPastedAsTheUserChoos
         }
         EXPECT_EQ(links, c.links);
         EXPECT_EQ(ChildNames(b.pDoc->GetContentList()), c.library);
+    }
+}
+
+// An instance clip holds none of its item's content; its record carries a copy of what it shows, so that a
+// copy pasted unlinked, or with the item added to another movie's library, shows the same picture. The
+// copied movie stays as it was.
+TEST(ClipboardRecord, AnInstanceClipIsPastedWithTheContentItShows)
+{
+    SMovie a;
+    CSymbolObj* pShape = a.pScene->AddRectangleShape(0, 0, 1000, 800, false, false);
+    CSymbolObj* pClip = pShape->AddToLibraryAsLink(QStringLiteral("Star"), false);
+    ASSERT_NE(pClip, nullptr);
+    ASSERT_TRUE(pClip->IsSprite());
+    ASSERT_EQ(pClip->GetLibraryItemName(), QStringLiteral("Star"));
+    ASSERT_FALSE(pClip->HasChildren());
+    a.pScene->SelectOnlyChild(pClip);
+    a.pDoc->SetModified(false);
+    std::unique_ptr<QMimeData> pData(a.pDoc->CreateSelectionMimeData());
+    ASSERT_TRUE(pData);
+    EXPECT_FALSE(pClip->HasChildren());
+    EXPECT_EQ(pClip->GetLibraryItemName(), QStringLiteral("Star"));
+    EXPECT_EQ(a.pScene->GetChildCount(), 1);
+    EXPECT_FALSE(a.pDoc->IsModified());
+
+    // The width of what a clip shows: its own content, else its item's.
+    auto widthOf = [](CBrivoObj* p)
+    {
+        CBrivoObj* pShown = p->HasChildren() ? p : p->GetLibraryItem();
+        if (pShown && pShown->IsSprite())
+        {
+            pShown = pShown->HasChildren() ? pShown->GetChildren().GetHead() : nullptr;
+        }
+        return pShown ? AsSymbol(pShown)->GetBounds(0, true, false).GetWidth() : 0.0;
+    };
+    const double dWidth = widthOf(pClip);
+    ASSERT_GT(dWidth, 0);
+    {
+        SCOPED_TRACE("into a movie without the item");
+        SMovie b;
+        ASSERT_TRUE(b.pDoc->PasteFromMimeData(*pData, nullptr, 2, true));
+        CBrivoObj* pPasted = b.pScene->GetChildren().GetHead();
+        EXPECT_EQ(pPasted->GetLibraryItemName(), QStringLiteral("Star"));
+        EXPECT_DOUBLE_EQ(widthOf(pPasted), dWidth);
+    }
+    const struct
+    {
+        const char* pszName;
+        int nChoice;
+        QString strLink;
+    } kCases[] = {{"a copy", PASTE_COPY_UNLINKED, QString()}, {"renamed", PASTE_ADD_RENAMED, "Star_0"}};
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        SMovie b;
+        b.pDoc->AddToLibrary(NewGroup(QStringLiteral("Star"), QStringLiteral("another point")), false);
+        SPasteInstanceChoice choice;
+        choice.nChoice = c.nChoice;
+        CInstanceAnswer answer(false, choice);
+        ASSERT_TRUE(b.pDoc->PasteFromMimeData(*pData, nullptr, 2, true));
+        CBrivoObj* pPasted = b.pScene->GetChildren().GetHead();
+        EXPECT_EQ(pPasted->GetLibraryItemName(), c.strLink);
+        EXPECT_DOUBLE_EQ(widthOf(pPasted), dWidth);
     }
 }

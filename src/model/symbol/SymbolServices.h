@@ -4,12 +4,14 @@
 
 #include "foundation/DoublePoint.h"
 #include "foundation/Matrix3.h"
+#include "foundation/SmartHandle.h"
 
 class CBrivoObj;
 class CCharacter;
 class CColor;
 class CMovieDocument;
 class CKVValue;
+class CMediaCore;
 class CSymbolObj;
 
 // What a new vector shape is built from: the shape factories of a container compute the rectangle
@@ -103,6 +105,14 @@ public:
     // Adds a symbol to the content library: answers the item used, the symbol itself or an equal
     // item that was already there (the caller then releases its own). The default appends it.
     virtual CSymbolObj* AddSymbolToLibrary(CMovieDocument* pDoc, CSymbolObj* pSymbol, bool bFlag);
+    // Adds a media item sharing the character to the content library under strName (made unique
+    // there): answers the name of the item used, an equal item already there keeping its own; empty
+    // when nothing was added (the default).
+    virtual QString AddMediaToLibrary(CMovieDocument*, const CSmartHandle<CMediaCore>& /*hMedia*/,
+                                      const QString& /*strName*/)
+    {
+        return QString();
+    }
 };
 ISymbolDocumentCommands* SetSymbolDocumentCommands(ISymbolDocumentCommands* p);
 ISymbolDocumentCommands& SymbolDocumentCommands();

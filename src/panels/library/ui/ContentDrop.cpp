@@ -8,6 +8,7 @@
 #include "document/DocObj.h"
 #include "foundation/DoublePoint.h"
 #include "images/ImageObj.h"
+#include "media/MediaContentObj.h"
 #include "model/DocUpdateScope.h"
 #include "model/symbol/SymbolObj.h"
 #include "panels/library/ui/ContentTree.h"
@@ -157,7 +158,12 @@ CBrivoObj* CContentDropTarget::Drop(const QMimeData* pData, const QPoint& pt)
     }
     const CDoublePoint* pptAt = bOnStage ? &ptTwips : nullptr;
     CBrivoObj* pAdded = nullptr;
-    if (dragged.strFormat == librarydrag::kImage)
+    if (dragged.strFormat == librarydrag::kMedia)
+    {
+        pAdded =
+            dragged.pSource->AddMediaToStage(dynamic_cast<CMediaContentObj*>(dragged.pItem), pptAt, false);
+    }
+    else if (dragged.strFormat == librarydrag::kImage)
     {
         pAdded = dragged.pSource->AddImageToStage(dynamic_cast<CImageObj*>(dragged.pItem), pptAt, false);
     }

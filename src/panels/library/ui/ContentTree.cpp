@@ -17,6 +17,7 @@
 #include "foundation/MessageService.h"
 #include "foundation/ScopedFlag.h"
 #include "foundation/StringTable.h"
+#include "images/BitsCore.h"
 #include "images/ImageObj.h"
 #include "media/MediaContentObj.h"
 #include "media/MediaObj.h"
@@ -24,6 +25,7 @@
 #include "media/VideoObj.h"
 #include "model/ContentList.h"
 #include "model/DocUpdateScope.h"
+#include "model/MediaCore.h"
 #include "model/SolidColorObj.h"
 #include "model/StringIds.h"
 #include "model/button/ButtonObj.h"
@@ -36,6 +38,13 @@
 #include "panels/library/ui/LibraryItemEditor.h"
 #include "panels/library/ui/LibraryNameDialogs.h"
 #include "shapes/FillStyle.h"
+#include "shapes/core/ShapeCore.h"
+#include "shapes/core/ShapeWithStyle.h"
+#include "shapes/fills/FillBitmap.h"
+#include "shapes/fills/FillGrad.h"
+#include "shapes/fills/FillSolid.h"
+#include "shapes/fills/FillStyleArray.h"
+#include "shapes/fills/Gradient.h"
 #include "shapes/object/GradientObj.h"
 #include "shapes/object/GraphicObj.h"
 #include "text/TextObj.h"
@@ -190,7 +199,109 @@ CContentTree::CContentTree(QWidget* pParent)
     m_bShowObjects = true;
 }
 
-CContentTree::~CContentTree() = default;
+// The rows only point at the items they show; nothing reads them while the tree goes.
+CContentTree::~CContentTree()
+{
+    ReleaseTransientItems();
+}
+
+namespace
+{
+// A shown item shares the data of the object that uses it, and taking the data or letting it go
+// would make the item its owner: the data keeps the parent and owner it has in the movie.
+class CKeptDataPlace
+{
+public:
+    explicit CKeptDataPlace(CContentObj* pItem)
+    {
+        if (auto* pImage = dynamic_cast<CImageObj*>(pItem))
+        {
+            Hold(pImage->GetBitsHandle());
+        }
+        else if (auto* pMedia = dynamic_cast<CMediaContentObj*>(pItem))
+        {
+            Hold(pMedia->GetMediaHandle());
+        }
+        else if (auto* pColour = dynamic_cast<CSolidColorObj*>(pItem))
+        {
+            Hold(pColour->GetSolidColor());
+        }
+        else if (auto* pGradient = dynamic_cast<CGradientObj*>(pItem))
+        {
+            Hold(pGradient->GetGradientHandle());
+        }
+        Remember();
+    }
+    template <typename THandle>
+    explicit CKeptDataPlace(const THandle& h)
+    {
+        Hold(h);
+        Remember();
+    }
+    ~CKeptDataPlace()
+    {
+        if (m_hBitmap)
+        {
+            m_hBitmap->SetParent(m_pParent);
+            m_hBitmap->SetOwnerObject(m_pOwner);
+        }
+        else if (m_hMedia)
+        {
+            m_hMedia->m_pOwnerObj = m_pOwner;
+        }
+        else if (CChild* p = Shared())
+        {
+            p->SetParent(m_pParent);
+        }
+    }
+    CKeptDataPlace(const CKeptDataPlace&) = delete;
+    CKeptDataPlace& operator=(const CKeptDataPlace&) = delete;
+
+private:
+    void Hold(const BitmapHandle& h) { m_hBitmap = h; }
+    void Hold(const MediaHandle& h) { m_hMedia = h; }
+    void Hold(const SolidColorHandle& h) { m_hColour = h; }
+    void Hold(const GradientHandle& h) { m_hGradient = h; }
+    CChild* Shared() const
+    {
+        return m_hColour ? static_cast<CChild*>(m_hColour.Get()) : static_cast<CChild*>(m_hGradient.Get());
+    }
+    void Remember()
+    {
+        if (m_hBitmap)
+        {
+            m_pParent = m_hBitmap->GetParent();
+            m_pOwner = m_hBitmap->GetOwnerObject();
+        }
+        else if (m_hMedia)
+        {
+            m_pOwner = m_hMedia->m_pOwnerObj;
+        }
+        else if (CChild* p = Shared())
+        {
+            m_pParent = p->GetParent();
+        }
+    }
+
+    // Held, so that the data outlive the item let go.
+    BitmapHandle m_hBitmap;
+    MediaHandle m_hMedia;
+    SolidColorHandle m_hColour;
+    GradientHandle m_hGradient;
+    CChild* m_pParent = nullptr;
+    CBrivoObj* m_pOwner = nullptr;
+};
+} // namespace
+
+void CContentTree::ReleaseTransientItems()
+{
+    for (CContentObj* p : m_aTransient)
+    {
+        const CKeptDataPlace kept(p);
+        CBrivoObj::DeleteObject(p);
+    }
+    m_aTransient.clear();
+}
 
 CContentTree::ContentQuestion CContentTree::SetContentQuestion(ContentQuestion fn)
 {
@@ -353,6 +464,109 @@ void CContentTree::AddSymbolEntry(CBrivoObj* pSymbol, bool bConcealed)
             AddEntry(fEffects, s->GetEffectList().GetChildren().GetNext(pos));
         }
     }
+    AddUsedContentEntries(pSymbol);
+}
+
+namespace
+{
+// The labels of the object's symbol ancestors and its own, outermost first, joined by dots.
+QString DottedPath(const CBrivoObj* pObject)
+{
+    QStringList aLabels;
+    for (const CBrivoObj* p = pObject; p && p->IsSymbol(); p = p->GetParent())
+    {
+        aLabels.prepend(CBrivoTree::GetNodeLabel(p));
+    }
+    return aLabels.join(QLatin1Char('.'));
+}
+
+QString GradientText(const CGradient* pGradient)
+{
+    QStringList aColours;
+    for (int i = 0; pGradient && i < pGradient->GetCount(); ++i)
+    {
+        if (const CGradRecord* pStop = pGradient->GetRecord(i))
+        {
+            aColours.append(pStop->m_color.ToHexString());
+        }
+    }
+    return aColours.join(QLatin1Char(':'));
+}
+} // namespace
+
+void CContentTree::AddTransientEntry(CContentObj* pItem, CBrivoObj* pSource, const QString& strName)
+{
+    m_aTransient.push_back(pItem);
+    pItem->SetNameRaw(strName + QStringLiteral(" [") + DottedPath(pSource) + QLatin1Char(']'));
+    pItem->SetSourceSymbol(pSource);
+    const int nFolder = ContentFolder(pItem);
+    if (nFolder >= 0)
+    {
+        AddEntry(eFolder(nFolder), pItem);
+    }
+}
+
+void CContentTree::AddUsedContentEntries(CBrivoObj* pSymbol)
+{
+    if (auto* pShape = dynamic_cast<CGraphicObj*>(pSymbol))
+    {
+        for (CShapeWithStyle* pLayer : pShape->GetShapeCore().GetLayers())
+        {
+            const CFillStyleArray& fills = pLayer->GetFills();
+            for (int i = 0; i < fills.GetCount(); ++i)
+            {
+                CFillStyle* pFill = fills.GetAt(i);
+                const QString strLink = pFill ? pFill->GetLinkName() : QString();
+                if (auto* pSolid = dynamic_cast<CFillSolid*>(pFill))
+                {
+                    const CFillSolid::Handle h = pSolid->GetColorHandle();
+                    auto* pItem = new CSolidColorObj;
+                    {
+                        const CKeptDataPlace kept(h);
+                        pItem->SetSolidColor(h);
+                    }
+                    AddTransientEntry(pItem, pShape,
+                                      strLink.isEmpty() ? pSolid->GetColor().ToHexString() : strLink);
+                }
+                else if (auto* pGrad = dynamic_cast<CFillGrad*>(pFill))
+                {
+                    const GradientHandle h = pGrad->GetGradientHandle();
+                    auto* pItem = new CGradientObj;
+                    {
+                        const CKeptDataPlace kept(h);
+                        pItem->SetGradientHandle(h);
+                    }
+                    AddTransientEntry(pItem, pShape, strLink.isEmpty() ? GradientText(h.Get()) : strLink);
+                }
+                else if (auto* pBitmap = dynamic_cast<CFillBitmap*>(pFill))
+                {
+                    const BitmapHandle h = pBitmap->GetBitmapHandle();
+                    auto* pItem = new CImageObj;
+                    {
+                        const CKeptDataPlace kept(h);
+                        pItem->SetBitsHandle(h);
+                    }
+                    AddTransientEntry(pItem, pShape, strLink.isEmpty() && h ? h->GetFileName() : strLink);
+                }
+            }
+        }
+        return;
+    }
+    auto* pStream = dynamic_cast<CMediaStreamObj*>(pSymbol);
+    const MediaHandle hMedia = pStream ? pStream->GetMediaHandle() : MediaHandle();
+    if (!hMedia ||
+        !(pStream->IsKindOf(RUNTIME_CLASS(CAudioObj)) || pStream->IsKindOf(RUNTIME_CLASS(CVideoObj))))
+    {
+        return;
+    }
+    const CMediaObj* pSource = hMedia->GetMediaObj();
+    const QString strPath = pSource ? pSource->GetFilePath() : QString();
+    auto* pItem = new CMediaContentObj;
+    {
+        const CKeptDataPlace kept(hMedia);
+        pItem->SetMediaCore(hMedia);
+    }
+    AddTransientEntry(pItem, pStream, pStream->GetMediaName().isEmpty() ? strPath : pStream->GetMediaName());
 }
 
 void CContentTree::WalkContainer(CBrivoObj* pContainer, bool bConcealed)
@@ -383,6 +597,7 @@ void CContentTree::WalkContainer(CBrivoObj* pContainer, bool bConcealed)
 
 void CContentTree::Populate()
 {
+    ReleaseTransientItems();
     CDocObj* pDoc = GetDocObj();
     if (!pDoc)
     {
@@ -508,6 +723,11 @@ CImageObj* CContentTree::GetSelectedImageItem() const
     return dynamic_cast<CImageObj*>(GetSelectedNode());
 }
 
+CMediaContentObj* CContentTree::GetSelectedMediaItem() const
+{
+    return dynamic_cast<CMediaContentObj*>(GetSelectedNode());
+}
+
 std::vector<CBrivoObj*> CContentTree::CollectSelectedObjects() const
 {
     std::vector<CBrivoObj*> a;
@@ -535,7 +755,7 @@ bool CContentTree::CanAddToStage() const
     {
         return false;
     }
-    return GetSelectedImageItem() || GetSelectedSymbol();
+    return GetSelectedMediaItem() || GetSelectedImageItem() || GetSelectedSymbol();
 }
 
 bool CContentTree::HasSourceFile() const
@@ -597,6 +817,66 @@ void CContentTree::OnObjectDoubleClick(Item item, CObject* pObject)
 
 // ---- Add to stage ----
 
+namespace
+{
+// The symbol that an addition goes into, null when its children are closed to change; outside a batch
+// the addition records its own undo step.
+CSymbolObj* StageAdditionTarget(CDocObj* pDoc, bool bBatch, std::optional<CSingleUndoStep>& single)
+{
+    CSymbolObj* pTarget = pDoc->GetInsertTarget();
+    if (!pTarget || pTarget->AreChildrenReadonly())
+    {
+        return nullptr;
+    }
+    if (!bBatch)
+    {
+        single.emplace(pDoc);
+        pTarget->AnnounceChange(QStringLiteral("Add into ") + pTarget->GetInstanceName(), false, 0);
+    }
+    return pTarget;
+}
+} // namespace
+
+CBrivoObj* CContentTree::AddMediaToStage(CMediaContentObj* pItem, const CDoublePoint* pptTwips, bool bBatch)
+{
+    CDocObj* pDoc = GetDocObj();
+    const CMediaCore* pCore = pItem ? pItem->GetMediaCore() : nullptr;
+    const CMediaObj* pSource = pCore ? pCore->GetMediaObj() : nullptr;
+    if (!pDoc || !pSource)
+    {
+        return nullptr;
+    }
+    CDocUpdateScope scope(pDoc);
+    std::optional<CSingleUndoStep> single;
+    if (!StageAdditionTarget(pDoc, bBatch, single))
+    {
+        return nullptr;
+    }
+    // A library item makes a stream linked to it by name; an item of the Movie view, a copy.
+    CMediaStreamObj* pStream = nullptr;
+    if (pSource->HasVideoStream())
+    {
+        pStream = pDoc->CreateVideoObject(pItem, pItem->GetName());
+    }
+    else if (pSource->HasSoundStream())
+    {
+        pStream = pDoc->CreateSoundObject(pItem, pItem->GetName());
+    }
+    if (!pStream)
+    {
+        if (single)
+        {
+            pDoc->CancelUndoStep();
+        }
+        return nullptr;
+    }
+    if (pptTwips)
+    {
+        pStream->SetPosition(CDoublePoint(pptTwips->x / 20.0, pptTwips->y / 20.0));
+    }
+    return pStream;
+}
+
 CBrivoObj* CContentTree::AddImageToStage(CImageObj* pItem, const CDoublePoint* pptTwips, bool bBatch)
 {
     CDocObj* pDoc = GetDocObj();
@@ -605,16 +885,10 @@ CBrivoObj* CContentTree::AddImageToStage(CImageObj* pItem, const CDoublePoint* p
         return nullptr;
     }
     CDocUpdateScope scope(pDoc);
-    CSymbolObj* pTarget = pDoc->GetInsertTarget();
-    if (!pTarget || pTarget->AreChildrenReadonly())
+    std::optional<CSingleUndoStep> single;
+    if (!StageAdditionTarget(pDoc, bBatch, single))
     {
         return nullptr;
-    }
-    std::optional<CSingleUndoStep> single;
-    if (!bBatch)
-    {
-        single.emplace(pDoc);
-        pTarget->AnnounceChange(QStringLiteral("Add into ") + pTarget->GetInstanceName(), false, 0);
     }
     CGraphicObj* pShape = pDoc->PlaceImageAsShape(pItem->GetBitsHandle(), pItem->GetName());
     if (!pShape)
@@ -674,7 +948,11 @@ bool CContentTree::AddToStage()
     for (CBrivoObj* p : aSelected)
     {
         CBrivoObj* pNew = nullptr;
-        if (auto* pImage = dynamic_cast<CImageObj*>(p))
+        if (auto* pMedia = dynamic_cast<CMediaContentObj*>(p))
+        {
+            pNew = AddMediaToStage(pMedia, nullptr, true);
+        }
+        else if (auto* pImage = dynamic_cast<CImageObj*>(p))
         {
             pNew = AddImageToStage(pImage, nullptr, true);
         }

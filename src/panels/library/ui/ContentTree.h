@@ -11,6 +11,8 @@ class CBrivoObj;
 class CDocObj;
 class CDoublePoint;
 class CImageObj;
+class CMediaContentObj;
+class CContentObj;
 class QMimeData;
 
 // The tree of the movie's content in category folders. The Library view lists the content library:
@@ -63,6 +65,7 @@ public:
     CBrivoObj* GetSelectedNode() const;
     CBrivoObj* GetSelectedSymbol() const;
     CImageObj* GetSelectedImageItem() const;
+    CMediaContentObj* GetSelectedMediaItem() const;
     // The objects of the selected rows, in tree order.
     std::vector<CBrivoObj*> CollectSelectedObjects() const;
     // Told after every change of the selection (the Content panel's buttons follow it).
@@ -81,6 +84,7 @@ public:
     bool AddToStage();
     // The per-kind additions, also used by a drop. The position is in twips; with bBatch the caller
     // records the undo step.
+    CBrivoObj* AddMediaToStage(CMediaContentObj* pItem, const CDoublePoint* pptTwips, bool bBatch);
     CBrivoObj* AddImageToStage(CImageObj* pItem, const CDoublePoint* pptTwips, bool bBatch);
     CBrivoObj* AddSymbolToStage(CBrivoObj* pSymbol, const CDoublePoint* pptTwips, bool bBatch);
     bool DuplicateItem();
@@ -123,6 +127,9 @@ protected:
 private:
     void WalkContainer(CBrivoObj* pContainer, bool bConcealed);
     void AddSymbolEntry(CBrivoObj* pSymbol, bool bConcealed);
+    void AddUsedContentEntries(CBrivoObj* pSymbol);
+    void AddTransientEntry(CContentObj* pItem, CBrivoObj* pSource, const QString& strName);
+    void ReleaseTransientItems();
     void AddEntry(eFolder nFolder, CBrivoObj* pObject);
     Item EnsureFolder(eFolder nFolder);
     bool FolderExists(eFolder nFolder) const;
@@ -132,6 +139,9 @@ private:
     bool DeleteItems(std::vector<CBrivoObj*> aItems);
 
     std::vector<std::unique_ptr<CBrivoObj>> m_aPlaceholders; // two views of kFolderCount folders
+    // Items the Movie view makes for the fills and media that objects use: shown only, owned here, made
+    // again by every fill.
+    std::vector<CContentObj*> m_aTransient;
     std::map<const CBrivoObj*, bool> m_folderExpanded;
     std::vector<const void*> m_aSavedSelection;
     bool m_bLibraryView = true;

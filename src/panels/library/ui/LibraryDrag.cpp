@@ -5,6 +5,7 @@
 #include <QMimeData>
 
 #include "images/ImageObj.h"
+#include "media/MediaContentObj.h"
 #include "panels/library/ui/ContentTree.h"
 
 namespace librarydrag
@@ -16,6 +17,10 @@ const QString kComponent = QStringLiteral("BrivoZanth2.Component");
 
 QString FormatOf(const CBrivoObj* pItem)
 {
+    if (dynamic_cast<const CMediaContentObj*>(pItem))
+    {
+        return kMedia;
+    }
     if (dynamic_cast<const CImageObj*>(pItem))
     {
         return kImage;

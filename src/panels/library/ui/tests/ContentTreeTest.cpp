@@ -24,7 +24,9 @@
 #include "foundation/Profile.h"
 #include "images/BitsCore.h"
 #include "images/ImageObj.h"
+#include "media/MediaContentObj.h"
 #include "media/MediaObj.h"
+#include "media/MediaStreamObj.h"
 #include "model/ContentList.h"
 #include "model/DocUpdateScope.h"
 #include "model/EffectObj.h"
@@ -44,6 +46,7 @@
 #include "panels/object/ui/FillStyleCtrl.h"
 #include "panels/trees/ui/SceneTree.h"
 #include "shapes/FillStyle.h"
+#include "shapes/fills/FillSolid.h"
 #include "shapes/fills/Gradient.h"
 #include "shapes/object/GradientObj.h"
 #include "shapes/object/GraphicObj.h"
@@ -53,6 +56,29 @@
 
 namespace
 {
+// A media character with a second of silence, eight-pixel frames, both or neither.
+MediaHandle NewMedia(bool bSound, bool bVideo)
+{
+    auto* pSource = new CMediaObj;
+    if (bSound)
+    {
+        const std::vector<int16_t> aSamples(1000, 0);
+        pSource->SetPcmData(aSamples.data(), int(aSamples.size()), 11025, 1);
+    }
+    if (bVideo)
+    {
+        pSource->m_aRawSource.assign(8 * 8 * 4, 0);
+        pSource->m_nRawWidth = 8;
+        pSource->m_nRawHeight = 8;
+        pSource->m_nRawBitsPerPixel = 32;
+        pSource->m_dFrameRate = 10;
+        pSource->m_dVideoDuration = 1;
+    }
+    MediaHandle h(new CMediaCore);
+    h->SetMediaObj(pSource);
+    return h;
+}
+
 // Answers the name dialogs in the user's place: each entry is typed in turn ("" cancels).
 class CNameAnswers
 {
@@ -225,31 +251,64 @@ TEST_F(ContentTreeTest, LibraryViewListsItemsInSortedFoldersAndFollowsChanges)
     EXPECT_EQ(m_tree.FindFolder(CContentTree::fImages), nullptr);
 }
 
+// The Movie view lists, beside the objects, an entry for every fill and sound an object uses, named by its
+// library link or by its data, with the object's path; showing them changes nothing in the movie.
+TEST_F(ContentTreeTest, MovieViewListsTheFillsAndSoundsObjectsUse)
+{
+    CSymbolObj* pBox = AsSymbol(m_pScene->GetChildren().GetHead());
+    const BitmapHandle hPicture = NewBitmap(0xff00ff00);
+    CAudioObj* pTone = nullptr;
+    {
+        CDocUpdateScope scope(m_pDocObj);
+        m_pScene->AddRectangleShape(0, 0, 100, 100, false, false)->SetNameRaw(QStringLiteral("Box2"));
+        m_pDocObj->PlaceImageAsShape(hPicture, QStringLiteral("Pic"));
+        AddMediaFromHandle(*m_pDocObj, NewMedia(true, false), QStringLiteral("Beep"), false);
+        MediaHandle hTone = NewMedia(true, false);
+        hTone->GetMediaObj()->SetFilePath(QStringLiteral("/sounds/tone.wav"));
+        pTone = new CAudioObj;
+        pTone->AttachMediaCore(hTone.Get());
+        pTone->SetNameRaw(QStringLiteral("Tone"));
+        m_pScene->AddChildTail(pTone);
+        auto* pBeeper = new CAudioObj;
+        pBeeper->SetNameRaw(QStringLiteral("Beeper"));
+        m_pScene->AddChildTail(pBeeper);
+        pBeeper->SetMediaName(QStringLiteral("Beep"));
+        m_pScene->DeselectAll(false);
+    }
+    const auto* pFill =
+        dynamic_cast<CFillSolid*>(CGraphicObj::GetFillAt(dynamic_cast<CGraphicObj*>(pBox)->GetLayerAt(0), 0));
+    ASSERT_NE(pFill, nullptr);
+    const QString strHex = pFill->GetColor().ToHexString();
+    const QString strScene = m_pScene->GetInstanceName();
+    const CBrivoObj* pToneOwner = pTone->GetMediaHandle()->m_pOwnerObj;
+    const CChild* pColourParent = pFill->GetColorHandle()->GetParent();
+    const CChild* pPictureParent = hPicture->GetParent();
+    const CBrivoObj* pPictureOwner = hPicture->GetOwnerObject();
+
+    m_tree.SetLibraryView(false);
+    EXPECT_EQ(Rows(CContentTree::fColors),
+              (QStringList{strHex + " [" + strScene + ".Box2]", strHex + " [" + strScene + ".Box]"}));
+    QStringList aAudio = Rows(CContentTree::fAudio);
+    aAudio.sort();
+    EXPECT_EQ(aAudio,
+              (QStringList{"/sounds/tone.wav [" + strScene + ".Tone]", "Beep [" + strScene + ".Beeper]"}));
+    EXPECT_EQ(Rows(CContentTree::fSoundtracks), (QStringList{"Beeper", "Tone"}));
+    EXPECT_EQ(Rows(CContentTree::fImages).size(), 1);
+    m_tree.Refresh();
+    m_tree.SetLibraryView(true);
+    EXPECT_EQ(Rows(CContentTree::fAudio), QStringList{"Beep"});
+    // The movie's data keep their parents and owners.
+    EXPECT_EQ(pTone->GetMediaHandle()->m_pOwnerObj, pToneOwner);
+    EXPECT_EQ(pFill->GetColorHandle()->GetParent(), pColourParent);
+    EXPECT_EQ(hPicture->GetParent(), pPictureParent);
+    EXPECT_EQ(hPicture->GetOwnerObject(), pPictureOwner);
+}
+
 // Library sounds and videos have folders of their own: a sound alone under "Audio Resources", anything with
 // a picture under "Video Resources"; media with neither is not listed.
 TEST_F(ContentTreeTest, LibraryViewListsSoundsAndVideosInTheirFolders)
 {
-    auto media = [](bool bSound, bool bVideo)
-    {
-        auto* pSource = new CMediaObj;
-        if (bSound)
-        {
-            const std::vector<int16_t> aSamples(1000, 0);
-            pSource->SetPcmData(aSamples.data(), int(aSamples.size()), 11025, 1);
-        }
-        if (bVideo)
-        {
-            pSource->m_aRawSource.assign(8 * 8 * 4, 0);
-            pSource->m_nRawWidth = 8;
-            pSource->m_nRawHeight = 8;
-            pSource->m_nRawBitsPerPixel = 32;
-            pSource->m_dFrameRate = 10;
-            pSource->m_dVideoDuration = 1;
-        }
-        MediaHandle h(new CMediaCore);
-        h->SetMediaObj(pSource);
-        return h;
-    };
+    auto media = NewMedia;
     {
         CDocUpdateScope scope(m_pDocObj);
         AddMediaFromHandle(*m_pDocObj, media(true, false), QStringLiteral("Tone"), false);
@@ -677,25 +736,39 @@ TEST_F(ContentTreeTest, ReloadReadsTheImageFileAgain)
 
 TEST_F(ContentTreeTest, AddToStageLinksInTheLibraryViewAsOneStep)
 {
-    m_tree.SelectOnly(m_tree.FindObjectItem(Item("Logo")));
+    {
+        CDocUpdateScope scope(m_pDocObj);
+        AddMediaFromHandle(*m_pDocObj, NewMedia(true, false), QStringLiteral("Beep"), false);
+    }
+    // A library sound alone can be added too.
+    m_tree.SelectOnly(m_tree.FindObjectItem(Item("Beep")));
+    EXPECT_TRUE(m_tree.CanAddToStage());
+    m_tree.AddToSelection(m_tree.FindObjectItem(Item("Logo")));
     m_tree.AddToSelection(m_tree.FindObjectItem(Item("Star")));
     ASSERT_TRUE(m_tree.CanAddToStage());
     const int nChildren = m_pScene->GetChildCount();
     ASSERT_TRUE(m_tree.AddToStage());
-    EXPECT_EQ(m_pScene->GetChildCount(), nChildren + 2);
+    EXPECT_EQ(m_pScene->GetChildCount(), nChildren + 3);
     EXPECT_EQ(NewStates(), 1);
     EXPECT_EQ(LastStep(), QStringLiteral("Add content into ") + m_pScene->GetInstanceName());
     std::vector<CBrivoObj*> aSelected;
     m_pScene->CollectSelectedChildren(aSelected);
-    ASSERT_EQ(aSelected.size(), 2u);
+    ASSERT_EQ(aSelected.size(), 3u);
     bool bImageLinked = false;
     bool bStarLinked = false;
+    bool bSoundLinked = false;
     for (CBrivoObj* p : aSelected)
     {
         if (auto* pShape = dynamic_cast<CGraphicObj*>(p))
         {
             CFillStyle* pFill = CGraphicObj::GetFillAt(pShape->GetLayerAt(0), 0);
             bImageLinked = pFill && pFill->GetLinkName() == QStringLiteral("Logo");
+        }
+        else if (auto* pSound = dynamic_cast<CAudioObj*>(p))
+        {
+            bSoundLinked = pSound->GetMediaName() == QStringLiteral("Beep") &&
+                           pSound->GetMediaHandle().Get() ==
+                               dynamic_cast<CMediaContentObj*>(Item("Beep"))->GetMediaCore();
         }
         else
         {
@@ -704,6 +777,7 @@ TEST_F(ContentTreeTest, AddToStageLinksInTheLibraryViewAsOneStep)
     }
     EXPECT_TRUE(bImageLinked);
     EXPECT_TRUE(bStarLinked);
+    EXPECT_TRUE(bSoundLinked);
 }
 
 TEST_F(ContentTreeTest, DraggedItemsDropIntoTheOutline)
@@ -743,6 +817,17 @@ TEST_F(ContentTreeTest, DraggedItemsDropIntoTheOutline)
     POSITION pos = m_pScene->FindChildPosition(pBox);
     m_pScene->GetChildren().GetNext(pos);
     EXPECT_EQ(pos ? m_pScene->GetChildren().GetAt(pos) : nullptr, pShape);
+
+    // A library sound dropped becomes a sound linked to it.
+    {
+        CDocUpdateScope scope(m_pDocObj);
+        AddMediaFromHandle(*m_pDocObj, NewMedia(true, false), QStringLiteral("Beep"), false);
+    }
+    std::unique_ptr<QMimeData> pSound(librarydrag::CreateDragData(&m_tree, Item("Beep")));
+    ASSERT_TRUE(pSound->hasFormat(librarydrag::kMedia));
+    auto* pDropped = dynamic_cast<CAudioObj*>(target.Drop(pSound.get(), ptEmpty));
+    ASSERT_NE(pDropped, nullptr);
+    EXPECT_EQ(pDropped->GetMediaName(), QStringLiteral("Beep"));
 
     // Data of a tree that is gone, or of another process, is refused.
     QMimeData forged;
