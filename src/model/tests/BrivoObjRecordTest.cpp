@@ -1,4 +1,5 @@
 #include <functional>
+#include <vector>
 
 #include "ModelTestNodes.h"
 #include "TestSupport.h"
@@ -259,12 +260,16 @@ TEST(CBrivoObjRecord, RichNodeRoundTrip)
 TEST(CBrivoObjRecord, TheLibraryLinkIsStoredCopiedAndReadOver)
 {
     CBrivoDoc app;
-    CDocObj* pDoc = app.GetDocObj();
-    CBrivoObj* pLogo = AddNode(pDoc->GetContentList(), N(u"Logo"));
-    CBrivoObj* pScene = AddNode<CTestScene>(pDoc, N(u"scene"));
-    CBrivoObj* pLinked = AddNode(pScene, N(u"linked"));
-    CBrivoObj* pRead = AddNode(pScene, N(u"read"));
-    CBrivoObj* pCopy = AddNode(pScene, N(u"copy"));
+    CBrivoObj* pLogo = AddNode(app.GetDocObj()->GetContentList(), N(u"Logo"));
+    CBrivoObj* pScene = AddNode<CTestScene>(app.GetDocObj(), N(u"scene"));
+    std::vector<CBrivoObj*> nodes;
+    for (const char16_t* psz : {u"linked", u"read", u"copy"})
+    {
+        nodes.push_back(AddNode(pScene, N(psz)));
+    }
+    CBrivoObj* pLinked = nodes[0];
+    CBrivoObj* pRead = nodes[1];
+    CBrivoObj* pCopy = nodes[2];
     EXPECT_TRUE(pRead->GetLibraryItemName().isEmpty());
     EXPECT_EQ(pRead->GetLibraryItem(), nullptr);
     EXPECT_TRUE(pLogo->GetInstances().IsEmpty());
