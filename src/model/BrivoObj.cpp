@@ -107,15 +107,14 @@ CBrivoObj::~CBrivoObj()
         DeleteContents();
     }
     DetachScriptObject();
-    m_aCachedTagBytes.clear();
     CLoadFailObjs::ForgetObject(this);
     RemoveKey();
     m_componentScope.Reset();
     m_scriptObject.Reset();
     // A library item must never keep an entry for a destroyed instance.
-    if (m_pInstanceOf)
+    if (CBrivoObj* pItem = InstanceOf())
     {
-        m_pInstanceOf->RemoveInstance(this);
+        pItem->RemoveInstance(this);
     }
     ClearInstances();
 }

@@ -281,8 +281,8 @@ public:
     virtual void OnTextSelectionRefresh() {}
 
     // ---- Library links and source files ----
-    QString GetLibraryItemName() const { return m_strLibraryItemName; }
-    bool HasLibraryItemName() const { return !m_strLibraryItemName.isEmpty(); }
+    QString GetLibraryItemName() const { return m_pLink ? m_pLink->strItemName : QString(); }
+    bool HasLibraryItemName() const { return m_pLink && !m_pLink->strItemName.isEmpty(); }
     virtual bool CanBeLibraryItem() const { return false; }
     virtual CBrivoObj* SetLibraryItemName(const QString& strName);
     CBrivoObj* GetLibraryItem();
@@ -291,7 +291,7 @@ public:
     virtual CBrivoObj* RegisterInstance(CBrivoObj* pOldItem, CBrivoObj* pNewItem);
     void AddInstance(CBrivoObj* pNode);
     void RemoveInstance(CBrivoObj* pNode);
-    const CObjectList& GetInstances() const { return m_instances; }
+    const CObjectList& GetInstances() const;
     void ClearInstances();
     virtual CBrivoObj* RenameLibraryReferences(const QString& strOld, const QString& strNew);
     virtual void RenameReferences(const QString& strOld, const QString& strNew);
@@ -457,7 +457,6 @@ public:
     bool AreContentsDeleted() const { return m_bContentsDeleted; }
     bool IsSerializing() const { return m_bSerializing; }
     int GetExpandedFlag() const { return m_nExpanded; }
-    std::vector<uint8_t>& CachedTagBytes() { return m_aCachedTagBytes; }
 
     // ---- Placement along the tree and symbol operations over the selection ----
     // (defined with the symbols, src/model/symbol/)
@@ -506,8 +505,11 @@ protected:
     // Forgets the link without touching any item's instance list (the caller has done that).
     void ForgetLibraryLink()
     {
-        m_strLibraryItemName.clear();
-        m_pLibraryItem = nullptr;
+        if (m_pLink)
+        {
+            m_pLink->strItemName.clear();
+            m_pLink->pItem = nullptr;
+        }
     }
     // Repaints the node when its document allows redraws and no transform group exists.
     void RepaintNode(CBrivoObj* pNode) const;
@@ -546,11 +548,25 @@ private:
     mutable bool m_bNoCachedDocBelow = true;
     int m_nExpanded = 1;
     int m_nCachedIconId = 0;
-    QString m_strLibraryItemName;
-    CBrivoObj* m_pLibraryItem = nullptr; // cache of the item found for the name; not owned
-    CObjectList m_instances;             // not owned
-    CBrivoObj* m_pInstanceOf = nullptr;  // the item whose instances list holds this node
-    CObjectList m_children;              // owned
+    // The library link: the item's name, the item found for it, and on an item the nodes linked to
+    // it. Few nodes are library items or their instances (an imported movie of 20,000 objects makes
+    // over 100,000 effect nodes, none of them linked), so the link sits in a block made when a node
+    // first takes part in one, kept until the node goes: a reset clears the name and the item found,
+    // never the instance lists that other nodes point into.
+    struct SLibraryLink
+    {
+        QString strItemName;
+        CBrivoObj* pItem = nullptr;       // cache of the item found for the name; not owned
+        CObjectList instances;            // not owned
+        CBrivoObj* pInstanceOf = nullptr; // the item whose instances list holds this node
+    };
+    SLibraryLink& EditLink();
+    const QString& LinkName() const;
+    CBrivoObj* LinkedItem() const { return m_pLink ? m_pLink->pItem : nullptr; }
+    void SetLinkedItem(CBrivoObj* pItem);
+    CBrivoObj* InstanceOf() const { return m_pLink ? m_pLink->pInstanceOf : nullptr; }
+    std::unique_ptr<SLibraryLink> m_pLink; // null: no name, item, instance or item of its own
+    CObjectList m_children;                // owned
     CPosList m_selection;
     uint64_t m_nKey = 0;
     CBrivoObj* m_pParent = nullptr;
@@ -559,7 +575,6 @@ private:
     UObjectId m_objectId;
     // Most nodes have no component definition: it is made on the first edit.
     std::unique_ptr<CComponentDefinition> m_pComponent;
-    std::vector<uint8_t> m_aCachedTagBytes;
     QString m_strName;
     // The source file and the parameter a component's script last changed: few nodes have either,
     // so they sit in a block made on first use (an imported movie of 20,000 objects makes over

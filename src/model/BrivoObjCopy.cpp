@@ -21,7 +21,7 @@ void CBrivoObj::CopyFrom(const CBrivoObj& source)
     OnBeforeCopy();
     SetNameRaw(source.GetName());
     m_nExpanded = source.m_nExpanded;
-    SetLibraryItemName(source.m_strLibraryItemName);
+    SetLibraryItemName(source.LinkName());
     if (source.m_pRare)
     {
         const SRareRecord& from = *source.m_pRare;
@@ -64,7 +64,7 @@ bool CBrivoObj::IsEqual(const CBrivoObj* pOther) const
         return true;
     }
     if (!pOther || GetRuntimeClass() != pOther->GetRuntimeClass() || GetName() != pOther->GetName() ||
-        m_strLibraryItemName != pOther->m_strLibraryItemName)
+        LinkName() != pOther->LinkName())
     {
         return false;
     }
@@ -117,12 +117,10 @@ void CBrivoObj::ResetWith(bool bReleaseScriptObjects, bool)
 
 void CBrivoObj::ResetContents(bool bReleaseScriptObjects)
 {
-    m_aCachedTagBytes.clear();
     ResetSelectionList();
     DestroyChildren();
     // The link is cleared directly; the item's list keeps the node until it goes or re-registers.
-    m_strLibraryItemName.clear();
-    m_pLibraryItem = nullptr;
+    ForgetLibraryLink();
     m_cachedPosition = nullptr;
     m_pCachedDocObj = nullptr;
     m_nExpanded = 1;
@@ -157,26 +155,24 @@ void CBrivoObj::DeleteContents()
         GetChildren().GetNext(p)->DeleteContents();
     }
     m_nCachedIconId = 0;
-    while (!m_instances.IsEmpty())
+    while (!GetInstances().IsEmpty())
     {
-        CBrivoObj* pInstance = m_instances.RemoveHead();
-        pInstance->m_pInstanceOf = nullptr;
+        CBrivoObj* pInstance = m_pLink->instances.RemoveHead();
+        pInstance->m_pLink->pInstanceOf = nullptr;
         if (pInstance->m_bBeingDeleted || pInstance->m_bDeletingContents)
         {
-            pInstance->m_strLibraryItemName.clear();
-            pInstance->m_pLibraryItem = nullptr;
+            pInstance->ForgetLibraryLink();
         }
         else
         {
-            pInstance->m_pLibraryItem = nullptr; // this item is going: no unregistering from it
+            pInstance->m_pLink->pItem = nullptr; // this item is going: no unregistering from it
             pInstance->SetLibraryItemName(QString());
         }
     }
-    if (HasLibraryItemName() || m_pLibraryItem)
+    if (HasLibraryItemName() || LinkedItem())
     {
-        CBrivoObj* pItem = m_pLibraryItem ? m_pLibraryItem : GetLibraryItem();
-        m_strLibraryItemName.clear();
-        m_pLibraryItem = nullptr;
+        CBrivoObj* pItem = LinkedItem() ? LinkedItem() : GetLibraryItem();
+        ForgetLibraryLink();
         if (pItem)
         {
             pItem->RemoveInstance(this);
@@ -196,7 +192,7 @@ CBrivoObj* CBrivoObj::SetLibraryItemName(const QString& strNameIn)
 {
     const QString strName = MakeValidVariableNameOrEmpty(strNameIn);
     CBrivoObj* pOld = GetLibraryItem();
-    m_pLibraryItem = nullptr;
+    SetLinkedItem(nullptr);
     CBrivoObj* r = nullptr;
     if (!strName.isEmpty() && GetDocObj())
     {
@@ -206,17 +202,17 @@ CBrivoObj* CBrivoObj::SetLibraryItemName(const QString& strNameIn)
             r = nullptr; // a node never links to itself or to one of its ancestors
         }
     }
-    if (strName != m_strLibraryItemName)
+    if (strName != LinkName())
     {
         if (!strName.isEmpty() && !r)
         {
             // Unknown name: the stored name stays and is resolved again on the next look-up.
             return this;
         }
-        m_strLibraryItemName = strName;
+        EditLink().strItemName = strName;
     }
     CRecalcScope scope(GetParentSymbol());
-    m_pLibraryItem = r;
+    SetLinkedItem(r);
     if (!m_bBeingDeleted && !m_bDeletingContents && r != pOld)
     {
         return RegisterInstance(pOld, r);

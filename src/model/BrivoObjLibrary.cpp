@@ -30,29 +30,58 @@ QString ToPlatformPath(QString str)
 
 // ---- Library items ----
 
+CBrivoObj::SLibraryLink& CBrivoObj::EditLink()
+{
+    if (!m_pLink)
+    {
+        m_pLink = std::make_unique<SLibraryLink>();
+    }
+    return *m_pLink;
+}
+
+const QString& CBrivoObj::LinkName() const
+{
+    static const QString kNone;
+    return m_pLink ? m_pLink->strItemName : kNone;
+}
+
+void CBrivoObj::SetLinkedItem(CBrivoObj* pItem)
+{
+    if (m_pLink || pItem)
+    {
+        EditLink().pItem = pItem;
+    }
+}
+
+const CObjectList& CBrivoObj::GetInstances() const
+{
+    static const CObjectList kNone;
+    return m_pLink ? m_pLink->instances : kNone;
+}
+
 CBrivoObj* CBrivoObj::GetLibraryItem()
 {
-    if (m_strLibraryItemName.isEmpty())
+    if (!HasLibraryItemName())
     {
-        m_pLibraryItem = nullptr;
+        SetLinkedItem(nullptr);
         return nullptr;
     }
-    if (!m_pLibraryItem)
+    SLibraryLink& link = *m_pLink;
+    if (!link.pItem)
     {
-        m_pLibraryItem = FindLibraryItemByName(m_strLibraryItemName);
-        if (m_pLibraryItem)
+        link.pItem = FindLibraryItemByName(link.strItemName);
+        if (link.pItem)
         {
             // A look-up only fills the cache and the item's instance list. The link itself is
             // unchanged, so the node must not be rebuilt or replaced under the caller holding it.
-            CBrivoObj::RegisterInstance(nullptr, m_pLibraryItem);
+            CBrivoObj::RegisterInstance(nullptr, link.pItem);
         }
     }
-    if (!m_bBeingDeleted && !m_bDeletingContents && m_pLibraryItem &&
-        m_pLibraryItem->GetName() != m_strLibraryItemName)
+    if (!m_bBeingDeleted && !m_bDeletingContents && link.pItem && link.pItem->GetName() != link.strItemName)
     {
-        m_strLibraryItemName = m_pLibraryItem->GetName(); // follows a rename of the item
+        link.strItemName = link.pItem->GetName(); // follows a rename of the item
     }
-    return m_pLibraryItem;
+    return link.pItem;
 }
 
 CBrivoObj* CBrivoObj::FindLibraryItemByName(const QString& strName)
@@ -110,41 +139,41 @@ CBrivoObj* CBrivoObj::RegisterInstance(CBrivoObj* pOldItem, CBrivoObj* pNewItem)
 void CBrivoObj::AddInstance(CBrivoObj* pNode)
 {
     // An item that is going accepts no new instances: unlinking them must not register them again.
-    if (pNode && !m_bBeingDeleted && !m_bDeletingContents && !m_instances.Find(pNode))
+    if (pNode && !m_bBeingDeleted && !m_bDeletingContents && !GetInstances().Find(pNode))
     {
-        if (pNode->m_pInstanceOf && pNode->m_pInstanceOf != this)
+        if (CBrivoObj* pOldItem = pNode->InstanceOf(); pOldItem && pOldItem != this)
         {
-            pNode->m_pInstanceOf->RemoveInstance(pNode);
+            pOldItem->RemoveInstance(pNode);
         }
-        m_instances.AddTail(pNode);
-        pNode->m_pInstanceOf = this;
+        EditLink().instances.AddTail(pNode);
+        pNode->EditLink().pInstanceOf = this;
     }
 }
 
 void CBrivoObj::RemoveInstance(CBrivoObj* pNode)
 {
-    if (const POSITION pos = m_instances.Find(pNode))
+    if (const POSITION pos = GetInstances().Find(pNode))
     {
-        m_instances.RemoveAt(pos);
+        m_pLink->instances.RemoveAt(pos);
     }
-    if (pNode && pNode->m_pInstanceOf == this)
+    if (pNode && pNode->InstanceOf() == this)
     {
-        pNode->m_pInstanceOf = nullptr;
+        pNode->m_pLink->pInstanceOf = nullptr;
     }
 }
 
 void CBrivoObj::ClearInstances()
 {
-    while (!m_instances.IsEmpty())
+    while (!GetInstances().IsEmpty())
     {
-        m_instances.RemoveHead()->m_pInstanceOf = nullptr;
+        m_pLink->instances.RemoveHead()->m_pLink->pInstanceOf = nullptr;
     }
 }
 
 CBrivoObj* CBrivoObj::RenameLibraryReferences(const QString& strOld, const QString& strNew)
 {
     CBrivoObj* pResult = this;
-    if (m_strLibraryItemName == strOld)
+    if (LinkName() == strOld)
     {
         pResult = SetLibraryItemName(strNew);
     }
@@ -167,9 +196,9 @@ CBrivoObj* CBrivoObj::RenameLibraryReferences(const QString& strOld, const QStri
 
 QString CBrivoObj::GetLibraryItemLabel() const
 {
-    if (!m_strLibraryItemName.isEmpty())
+    if (HasLibraryItemName())
     {
-        return FormatResString(IDS_INSTANCE_OF, {m_strLibraryItemName});
+        return FormatResString(IDS_INSTANCE_OF, {LinkName()});
     }
     return GetDisplayName();
 }

@@ -125,9 +125,10 @@ void CBrivoObj::SetName(const QString& strNameIn)
     {
         GetChildren().GetNext(p)->OnOwnerRenamed();
     }
-    for (POSITION p = m_instances.GetHeadPosition(); p;)
+    const CObjectList& instances = GetInstances();
+    for (POSITION p = instances.GetHeadPosition(); p;)
     {
-        m_instances.GetNext(p)->m_strLibraryItemName = strNew;
+        instances.GetNext(p)->EditLink().strItemName = strNew;
     }
 }
 

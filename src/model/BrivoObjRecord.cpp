@@ -99,7 +99,7 @@ void CBrivoObj::StoreRecord(CArchive& ar, CMovieDocument* pDoc)
             ProgressWindow().Open(ar.GetFile()->GetFilePath());
         }
     }
-    ar << m_strName << m_strLibraryItemName;
+    ar << m_strName << LinkName();
     SSnapshotContext* pContext = pDoc ? pDoc->GetSnapshotContext() : nullptr;
     uint8_t nIdentity = 0;
     if (pContext)
@@ -240,8 +240,11 @@ void CBrivoObj::LoadRecord(CArchive& ar, CMovieDocument* pDoc)
     }
     SetCachedDocObj(GetDocObjFromArchive(ar) ? GetDocObjFromArchive(ar) : GetDocObj());
     const QString strName = ar.ReadString();
-    m_strLibraryItemName = v >= 2 ? ar.ReadString() : QString();
-    m_pLibraryItem = nullptr;
+    ForgetLibraryLink();
+    if (QString strItemName = v >= 2 ? ar.ReadString() : QString(); !strItemName.isEmpty())
+    {
+        EditLink().strItemName = std::move(strItemName);
+    }
     uint8_t nIdentity = 0;
     if (v >= 10)
     {

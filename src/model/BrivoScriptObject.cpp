@@ -525,7 +525,7 @@ bool CBrivoObj::GetProperty(const QString& strName, CKVValue& value, bool bFlag)
     }
     else if (strName == u"libraryItemName")
     {
-        value = CKVValue(m_strLibraryItemName);
+        value = CKVValue(GetLibraryItemName());
     }
     else if (strName == u"libraryItem")
     {

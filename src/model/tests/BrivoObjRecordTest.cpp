@@ -1,4 +1,5 @@
 #include <functional>
+#include <vector>
 
 #include "ModelTestNodes.h"
 #include "TestSupport.h"
@@ -8,6 +9,7 @@
 #include "foundation/Archive.h"
 #include "foundation/Exceptions.h"
 #include "model/CompressibleBytes.h"
+#include "model/ContentList.h"
 
 using bztest::Bytes;
 
@@ -250,6 +252,46 @@ TEST(CBrivoObjRecord, RichNodeRoundTrip)
     // Stored again, the loaded tree gives the same bytes: nothing of the process's history gets in.
     EXPECT_TRUE(bztest::BytesEqual(bytes, Store(loaded)));
     EXPECT_EQ(loaded.GetEventScript(ceIdle), N(u"i"));
+    CBrivoObj::FlushPendingDeletes();
+}
+
+// The library link is stored by name: read into another node, copied or read over with a record of
+// none, a node links to what the record says, and the item counts its instances.
+TEST(CBrivoObjRecord, TheLibraryLinkIsStoredCopiedAndReadOver)
+{
+    CBrivoDoc app;
+    CBrivoObj* pLogo = AddNode(app.GetDocObj()->GetContentList(), N(u"Logo"));
+    CBrivoObj* pScene = AddNode<CTestScene>(app.GetDocObj(), N(u"scene"));
+    std::vector<CBrivoObj*> nodes;
+    for (const char16_t* psz : {u"linked", u"read", u"copy"})
+    {
+        nodes.push_back(AddNode(pScene, N(psz)));
+    }
+    CBrivoObj* pLinked = nodes[0];
+    CBrivoObj* pRead = nodes[1];
+    CBrivoObj* pCopy = nodes[2];
+    EXPECT_TRUE(pRead->GetLibraryItemName().isEmpty());
+    EXPECT_EQ(pRead->GetLibraryItem(), nullptr);
+    EXPECT_TRUE(pLogo->GetInstances().IsEmpty());
+    pLinked->SetLibraryItemName(N(u"Logo"));
+    const Bytes linked = Store(*pLinked);
+    const Bytes plain = Store(*pRead);
+    EXPECT_FALSE(bztest::BytesEqual(linked, plain));
+    Load(*pRead, linked);
+    pCopy->CopyFrom(*pLinked);
+    for (CBrivoObj* p : {pLinked, pRead, pCopy})
+    {
+        EXPECT_EQ(p->GetLibraryItemName(), N(u"Logo"));
+        EXPECT_EQ(p->GetLibraryItem(), pLogo);
+        EXPECT_TRUE(p->IsEqual(pLinked));
+    }
+    EXPECT_EQ(pLogo->GetInstances().GetCount(), 3);
+    EXPECT_TRUE(bztest::BytesEqual(linked, Store(*pRead)));
+    Load(*pRead, plain);
+    EXPECT_TRUE(pRead->GetLibraryItemName().isEmpty());
+    EXPECT_EQ(pRead->GetLibraryItem(), nullptr);
+    EXPECT_FALSE(pRead->IsEqual(pLinked));
+    EXPECT_TRUE(bztest::BytesEqual(plain, Store(*pRead)));
     CBrivoObj::FlushPendingDeletes();
 }
 

@@ -285,8 +285,11 @@ private:
     };
     // Keeps a new entry in the store (made on first use) and answers it.
     const CPlaceObject* Keep(std::unique_ptr<const CPlaceObject> pEntry);
-    // A new run in the store, a copy of the given one (or empty).
+    // A new run in the store, a copy of the given one (or empty), that this frame may change.
     SEntryRun* NewRun(const SEntryRun* pFrom);
+    // The run there, made the frame's own to change: itself when the frame made it and no other
+    // frame holds it, else a copy that takes its place.
+    SEntryRun* OwnRun(size_t nRun);
     // Where the first entry at or past the depth is (nRun past the last run when there is none).
     SEntryAt LowerBound(uint16_t nDepth) const;
     const CPlaceObject* EntryAt(const SEntryAt& at) const;
@@ -300,6 +303,9 @@ private:
     size_t m_nEntries = 0;
     std::vector<uint16_t> m_aChangedDepths; // ascending, each once
     std::shared_ptr<SEntryStore> m_pStore;
+    // The mark of the runs this frame made since another frame last took its runs (0: none): only
+    // those it changes in place. A frame that shares out its runs loses its mark, hence mutable.
+    mutable uint64_t m_nRunOwner = 0;
     std::vector<SFrameAction> m_aActions;
     std::map<uint16_t, std::vector<QByteArray>> m_initActions;
 };

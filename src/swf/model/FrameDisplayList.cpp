@@ -1,19 +1,23 @@
 // A frame's display list as short runs of entries shared between the frames that hold them.
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <deque>
 
 #include "swf/model/DisplayList.h"
 
 IMPLEMENT_DYNCREATE(CFrame, CChild)
 
-// At most kMax entries by ascending depth. A run is never changed once a frame holds it: a change
-// makes a new run. 32 entries keep both the copy of a frame (a pointer per run) and the copy of a
-// run at a change short.
+// At most kMax entries by ascending depth. A run that other frames may hold is never changed: a
+// change makes a new run. The frame that made a run, while no other frame holds its runs yet, changes
+// it in place: the placements of one frame mostly fall in the same few runs, and a copy for each of
+// them left the store with a run of garbage per placement. 32 entries keep both the copy of a frame
+// (a pointer per run) and the copy of a run at a change short.
 struct CFrame::SEntryRun
 {
     static constexpr size_t kMax = 32;
     size_t nCount = 0;
+    uint64_t nOwner = 0; // the owner mark of the frame that may change it in place
     std::array<const CPlaceObject*, kMax> aEntries{};
 
     uint16_t LastDepth() const { return aEntries[nCount - 1]->GetDepth(); }
@@ -48,6 +52,9 @@ void CFrame::ShareEntriesOf(const CFrame& previous)
     m_aRuns = previous.m_aRuns;
     m_nEntries = previous.m_nEntries;
     m_aChangedDepths.clear();
+    // Both frames now hold the same runs: neither may change them in place.
+    m_nRunOwner = 0;
+    previous.m_nRunOwner = 0;
 }
 
 void CFrame::TakeChangesOf(const CFrame& removed)
@@ -94,7 +101,27 @@ CFrame::SEntryRun* CFrame::NewRun(const SEntryRun* pFrom)
     {
         run = *pFrom;
     }
+    if (m_nRunOwner == 0)
+    {
+        // Marks are never handed out twice, so a run keeps matching only the frame that made it.
+        static std::atomic<uint64_t> s_nLastOwner{0};
+        m_nRunOwner = s_nLastOwner.fetch_add(1, std::memory_order_relaxed) + 1;
+    }
+    run.nOwner = m_nRunOwner;
     return &run;
+}
+
+CFrame::SEntryRun* CFrame::OwnRun(size_t nRun)
+{
+    const SEntryRun* pRun = m_aRuns[nRun];
+    if (m_nRunOwner != 0 && pRun->nOwner == m_nRunOwner)
+    {
+        // Made by this frame and held by no other: the store holds it as a run to change.
+        return const_cast<SEntryRun*>(pRun);
+    }
+    SEntryRun* pOwn = NewRun(pRun);
+    m_aRuns[nRun] = pOwn;
+    return pOwn;
 }
 
 CFrame::SEntryAt CFrame::LowerBound(uint16_t nDepth) const
@@ -127,9 +154,7 @@ const CPlaceObject* CFrame::EntryAt(const SEntryAt& at) const
 
 void CFrame::ReplaceEntry(const SEntryAt& at, const CPlaceObject* pEntry)
 {
-    SEntryRun* pRun = NewRun(m_aRuns[at.nRun]);
-    pRun->aEntries[at.nIndex] = pEntry;
-    m_aRuns[at.nRun] = pRun;
+    OwnRun(at.nRun)->aEntries[at.nIndex] = pEntry;
 }
 
 void CFrame::InsertEntry(SEntryAt at, const CPlaceObject* pEntry)
@@ -142,6 +167,18 @@ void CFrame::InsertEntry(SEntryAt at, const CPlaceObject* pEntry)
     else if (at.nRun == m_aRuns.size())
     {
         at = {m_aRuns.size() - 1, m_aRuns.back()->nCount}; // past every entry: at the end of the last run
+    }
+    if (const SEntryRun* pRun = m_aRuns[at.nRun];
+        m_nRunOwner != 0 && pRun->nOwner == m_nRunOwner && pRun->nCount < SEntryRun::kMax)
+    {
+        SEntryRun* pOwn = OwnRun(at.nRun);
+        std::copy_backward(pOwn->aEntries.begin() + std::ptrdiff_t(at.nIndex),
+                           pOwn->aEntries.begin() + std::ptrdiff_t(pOwn->nCount),
+                           pOwn->aEntries.begin() + std::ptrdiff_t(pOwn->nCount) + 1);
+        pOwn->aEntries[at.nIndex] = pEntry;
+        ++pOwn->nCount;
+        ++m_nEntries;
+        return;
     }
     const SEntryRun& from = *m_aRuns[at.nRun];
     std::array<const CPlaceObject*, SEntryRun::kMax + 1> a{};
@@ -176,12 +213,11 @@ void CFrame::EraseEntry(const SEntryAt& at)
         m_aRuns.erase(m_aRuns.begin() + std::ptrdiff_t(at.nRun));
         return;
     }
-    SEntryRun* pRun = NewRun(&from);
-    std::copy(from.aEntries.begin() + std::ptrdiff_t(at.nIndex) + 1,
-              from.aEntries.begin() + std::ptrdiff_t(from.nCount),
+    SEntryRun* pRun = OwnRun(at.nRun);
+    std::copy(pRun->aEntries.begin() + std::ptrdiff_t(at.nIndex) + 1,
+              pRun->aEntries.begin() + std::ptrdiff_t(pRun->nCount),
               pRun->aEntries.begin() + std::ptrdiff_t(at.nIndex));
     --pRun->nCount;
-    m_aRuns[at.nRun] = pRun;
 }
 
 const CPlaceObject* CFrame::AddPlacement(const CPlaceObject& placement)
@@ -322,6 +358,8 @@ void CFrame::CopyFrom(const CChild* pOther)
         return;
     }
     Clear();
+    m_nRunOwner = 0;
+    p->m_nRunOwner = 0;
     m_aRuns = p->m_aRuns;
     m_nEntries = p->m_nEntries;
     m_aChangedDepths = p->m_aChangedDepths;

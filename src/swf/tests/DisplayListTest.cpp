@@ -3,7 +3,9 @@
 // those frames live.
 #include "swf/model/DisplayList.h"
 
+#include <map>
 #include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -70,5 +72,72 @@ TEST(CFrameDisplayList, CopiesKeepTheirEntriesWhenTheOriginalGoes)
     EXPECT_EQ(15, X(copy, 0));
     copy.Clear();
     EXPECT_TRUE(copy.GetEntries().empty());
+}
+
+// The depths and x positions a frame holds, in order.
+std::map<uint16_t, double> Positions(const CFrame& frame)
+{
+    std::map<uint16_t, double> m;
+    for (const CPlaceObject* p : frame.GetEntries())
+    {
+        m[p->GetDepth()] = p->GetMatrix().GetTranslation().x;
+    }
+    return m;
+}
+
+// Frames changed many times each, with enough entries to fill and split runs: every frame holds
+// exactly what was placed in it and before it, whatever the frames after it (and the frames it was
+// passed to or copied into) did later, and a frame changed after passing its entries on changes alone.
+TEST(CFrameDisplayList, ManyChangesInOneFrameLeaveEveryOtherFrameAsItWas)
+{
+    std::vector<std::unique_ptr<CFrame>> frames;
+    std::vector<std::map<uint16_t, double>> expected;
+    std::map<uint16_t, double> now;
+    for (int k = 0; k < 12; ++k)
+    {
+        auto pFrame = std::make_unique<CFrame>();
+        if (!frames.empty())
+        {
+            pFrame->ShareEntriesOf(*frames.back());
+        }
+        for (int i = 0; i < 30; ++i)
+        {
+            const auto nDepth = uint16_t(1 + (k * 37 + i * 11) % 90);
+            const double dX = k * 1000 + i;
+            if (i % 7 == 3 && now.count(nDepth) != 0)
+            {
+                EXPECT_TRUE(pFrame->RemoveDepth(nDepth));
+                now.erase(nDepth);
+                continue;
+            }
+            pFrame->AddPlacement(
+                Placement(nDepth, now.count(nDepth) != 0 ? 0 : 5, dX, now.count(nDepth) != 0));
+            now[nDepth] = dX;
+        }
+        EXPECT_EQ(now, Positions(*pFrame));
+        frames.push_back(std::move(pFrame));
+        expected.push_back(now);
+    }
+    CFrame copy;
+    copy.CopyFrom(frames.back().get());
+    for (int i = 0; i < 40; ++i)
+    {
+        frames.back()->AddPlacement(Placement(uint16_t(200 + i), 6, -i, false));
+        frames[5]->AddPlacement(Placement(uint16_t(300 + i), 6, -i, false));
+    }
+    EXPECT_EQ(expected.back(), Positions(copy));
+    for (size_t k = 0; k + 1 < frames.size(); ++k)
+    {
+        if (k != 5)
+        {
+            EXPECT_EQ(expected[k], Positions(*frames[k])) << "frame " << k;
+        }
+    }
+    EXPECT_EQ(expected[5].size() + 40, frames[5]->GetEntryCount());
+    EXPECT_EQ(expected.back().size() + 40, frames.back()->GetEntryCount());
+    // The copy changes alone too.
+    copy.AddPlacement(Placement(1, 0, 777, true));
+    EXPECT_EQ(expected.back().size() + 40, frames.back()->GetEntryCount());
+    EXPECT_NE(777, Positions(*frames.back())[1]);
 }
 } // namespace
