@@ -22,8 +22,14 @@ constexpr int kMaxThreads = 16;
 // each thread draws one band, and the cuts follow where the last frame spent its time (BalancedCuts)
 // so that no band is left crowded.
 constexpr int kBandsPerThread = 1;
-// Objects handed to a thread at a time while the edges are flattened.
+// Objects handed to a thread at a time while the edges are flattened: of its own share, of another's
+// (the last runs of a thread that is behind: on the benchmark scene 32 objects took 70 us, and the
+// threads waited at the end for the one still at them), and of those listed while the display list is
+// walked (FlattenListed), which each helper finishes before it joins the others once the list is
+// complete.
 constexpr size_t kEntryChunk = 32;
+constexpr size_t kStealChunk = 8;
+constexpr size_t kListedChunk = 16;
 // How long a thread spins for what it waits for (a job, the others' flattening, the end of their
 // bands) before it sleeps. Asleep, on the benchmark scene (a frame across four threads of 3.3-5 ms), a
 // helper woke 0.07-0.6 ms after it was called, the threads waited 0.2-0.6 ms for the last to flatten,
@@ -227,11 +233,12 @@ bool CRasterBands::CShares::Take(int k, size_t* pBegin, size_t* pEnd)
         {
             continue;
         }
-        const size_t i0 = m_pNext[s].n.fetch_add(kEntryChunk);
+        const size_t nChunk = s == k ? kEntryChunk : kStealChunk;
+        const size_t i0 = m_pNext[s].n.fetch_add(nChunk);
         if (i0 < nEnd)
         {
             *pBegin = i0;
-            *pEnd = std::min(nEnd, i0 + kEntryChunk);
+            *pEnd = std::min(nEnd, i0 + nChunk);
             return true;
         }
     }
@@ -400,7 +407,7 @@ void SRasterizer::ListEntry()
         return;
     }
     m_aListed[n - 1] = m_aEntries.back();
-    if (n % kEntryChunk == 0)
+    if (n % kListedChunk == 0)
     {
         m_pBandJob->nListed.store(uint32_t(n), std::memory_order_release);
         m_pBandJob->nListed.notify_all();
@@ -541,7 +548,7 @@ void SRasterizer::RenderBands()
     const int nBands = std::min(nRows, nThreads * kBandsPerThread);
     job.aCuts = bands.Cuts(nRows, nBands);
     // A step for every run of objects a thread takes: at most one a chunk and one more a share.
-    job.aFlattenNs.resize((nEntries + kEntryChunk - 1) / kEntryChunk + size_t(nThreads));
+    job.aFlattenNs.resize((nEntries + kStealChunk - 1) / kStealChunk + size_t(nThreads));
     job.aBandNs.resize(size_t(nBands));
     job.nFlattening.store(nThreads, std::memory_order_relaxed);
     job.SetPhase(SBandJob::kDrawing);
@@ -602,16 +609,16 @@ void SRasterizer::FlattenListed(SRasterizer& r, SBandJob& job)
         {
             return;
         }
-        if (nListed < i0 + kEntryChunk)
+        if (nListed < i0 + kListedChunk)
         {
             CRasterBands::WaitWhile(job.nListed, nListed);
             continue;
         }
-        if (!job.nListedNext.compare_exchange_weak(i0, i0 + kEntryChunk, std::memory_order_relaxed))
+        if (!job.nListedNext.compare_exchange_weak(i0, i0 + kListedChunk, std::memory_order_relaxed))
         {
             continue;
         }
-        for (size_t i = i0; i < i0 + kEntryChunk; ++i)
+        for (size_t i = i0; i < i0 + kListedChunk; ++i)
         {
             FlattenKept(r, m_aListed[i], i);
         }
