@@ -674,7 +674,11 @@ void SRasterizer::DrawBands(SRasterizer& r, int k, const SRect& rcAll, SBandJob&
     static_assert(kMaxThreads * kBandsPerThread <= 32, "a bit for every band");
     const int nThreads = m_pBands->Threads();
     const int nBands = int(job.aCuts.size()) - 1;
-    // Each helper copies the list for itself, where its bands read it.
+    // Each helper copies the list for itself, where its bands read it: a cost of its first band, which
+    // the cuts are to allow for (on the benchmark scene the threads that copy finished their bands
+    // 30-50 us after the calling thread).
+    uint64_t t0 = CRasterBands::ThreadNs();
+    bool bFirst = true;
     if (&r != this)
     {
         r.m_aEntries = m_aEntries;
@@ -690,7 +694,11 @@ void SRasterizer::DrawBands(SRasterizer& r, int k, const SRect& rcAll, SBandJob&
         {
             continue;
         }
-        const uint64_t t0 = CRasterBands::ThreadNs();
+        if (!bFirst)
+        {
+            t0 = CRasterBands::ThreadNs();
+        }
+        bFirst = false;
         r.m_rcPixels = rcAll;
         r.m_rcPixels.ymin = rcAll.ymin + job.aCuts[size_t(b)];
         r.m_rcPixels.ymax = rcAll.ymin + job.aCuts[size_t(b) + 1];
