@@ -620,6 +620,11 @@ void SDisplayList::UpdateTransforms()
 
 void SDisplayList::UpdateScreen()
 {
+    if (m_nDirtyCount > 0)
+    {
+        // Drawn across threads, the helpers wake while the transforms are brought up to date.
+        m_raster.WakeHelpers();
+    }
     UpdateTransforms();
     if (m_nDirtyCount > 0 && m_pBitmap && m_pBitmap->IsValid())
     {

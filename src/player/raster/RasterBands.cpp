@@ -22,8 +22,14 @@ constexpr int kMaxThreads = 16;
 // each thread draws one band, and the cuts follow where the last frame spent its time (BalancedCuts)
 // so that no band is left crowded.
 constexpr int kBandsPerThread = 1;
-// Objects handed to a thread at a time while the edges are flattened.
+// Objects handed to a thread at a time while the edges are flattened: of its own share, of another's
+// (the last runs of a thread that is behind: on the benchmark scene 32 objects took 70 us, and the
+// threads waited at the end for the one still at them), and of those listed while the display list is
+// walked (FlattenListed), which each helper finishes before it joins the others once the list is
+// complete.
 constexpr size_t kEntryChunk = 32;
+constexpr size_t kStealChunk = 8;
+constexpr size_t kListedChunk = 16;
 // How long a thread spins for what it waits for (a job, the others' flattening, the end of their
 // bands) before it sleeps. Asleep, on the benchmark scene (a frame across four threads of 3.3-5 ms), a
 // helper woke 0.07-0.6 ms after it was called, the threads waited 0.2-0.6 ms for the last to flatten,
@@ -80,21 +86,51 @@ int OwnerOf(int b, int nBands, int nThreads)
 }
 } // namespace
 
+// While the entries are being added, the helpers take the listed ones by runs (FlattenListed); once
+// the list is complete the rest are shared out (CShares) and the bands cut.
 struct SRasterizer::SBandJob
 {
-    SBandJob(std::vector<int32_t> cuts, int nThreads)
-        : aCuts(std::move(cuts))
-        , nFlattening(nThreads)
+    static constexpr size_t kListingOver = SIZE_MAX;
+    static constexpr uint32_t kListedAll = UINT32_MAX;
+    enum : uint32_t
     {
+        kListing,
+        kDrawing,
+        kDropped
+    };
+    // Each on a line of its own: the helpers read them while the calling thread adds entries.
+    alignas(64) std::atomic<uint32_t> nListed{0};   // of m_aListed, by whole runs; kListedAll when done
+    alignas(64) std::atomic<size_t> nListedNext{0}; // the first not taken; kListingOver when done
+    alignas(64) std::atomic<uint32_t> nPhase{kListing};
+    alignas(64) std::atomic<size_t> nNextStep{0}; // the next of aFlattenNs
+    std::atomic<int> nFlattening{0};              // threads not done flattening
+    std::atomic<uint32_t> nFlattened{0};          // 1 once the last is done
+    std::atomic<uint32_t> nTaken{0};              // a bit for every band begun
+    // Set before the drawing begins (kDrawing).
+    SRect rcAll;                      // the clip rectangle
+    std::vector<int32_t> aCuts;       // of its rows into bands
+    std::vector<uint64_t> aFlattenNs; // each run of objects flattened once the list was complete
+    std::vector<uint64_t> aBandNs;    // each band drawn
+
+    // No more runs are taken of the listed entries; returns how many were.
+    size_t EndListing()
+    {
+        const size_t nTaken = nListedNext.exchange(kListingOver);
+        nListed.store(kListedAll, std::memory_order_release);
+        nListed.notify_all();
+        return nTaken;
     }
-    const std::vector<int32_t> aCuts;    // of the clip rectangle's rows into bands
-    std::vector<uint64_t> aFlattenNs;    // each run of objects flattened
-    std::vector<uint64_t> aBandNs;       // each band drawn
-    std::atomic<size_t> nNextStep{0};    // the next of aFlattenNs
-    std::atomic<int> nFlattening;        // threads not done flattening
-    std::atomic<uint32_t> nFlattened{0}; // 1 once the last is done
-    std::atomic<uint32_t> nTaken{0};     // a bit for every band begun
+    void SetPhase(uint32_t n)
+    {
+        nPhase.store(n, std::memory_order_release);
+        nPhase.notify_all();
+    }
 };
+
+void SRasterizer::SBandJobDelete::operator()(SBandJob* p) const
+{
+    delete p;
+}
 
 std::vector<int32_t> BalancedCuts(const std::vector<int32_t>& aCuts, const std::vector<uint64_t>& aStepNs)
 {
@@ -152,7 +188,8 @@ const std::vector<int32_t>& CRasterBands::Cuts(int32_t nRows, int nBands)
     return m_aCuts;
 }
 
-void CRasterBands::CShares::Split(size_t nEntries, int nThreads, const std::vector<uint8_t>& aOwnerOf)
+void CRasterBands::CShares::Split(size_t nEntries, int nThreads, const std::vector<uint8_t>& aOwnerOf,
+                                  size_t nFirst)
 {
     if (!m_pNext)
     {
@@ -163,8 +200,9 @@ void CRasterBands::CShares::Split(size_t nEntries, int nThreads, const std::vect
     auto threadOf = [&](size_t i)
     { return bKnown ? int(aOwnerOf[i]) % nThreads : int(i / kEntryChunk) % nThreads; };
     // The objects counted by thread, then placed by thread in their drawing order.
+    nFirst = std::min(nFirst, nEntries);
     m_aStart.assign(size_t(nThreads) + 1, 0);
-    for (size_t i = 0; i < nEntries; ++i)
+    for (size_t i = nFirst; i < nEntries; ++i)
     {
         ++m_aStart[size_t(threadOf(i)) + 1];
     }
@@ -173,8 +211,8 @@ void CRasterBands::CShares::Split(size_t nEntries, int nThreads, const std::vect
         m_aStart[size_t(k) + 1] += m_aStart[size_t(k)];
         m_pNext[k].n.store(m_aStart[size_t(k)], std::memory_order_relaxed);
     }
-    m_aOrder.resize(nEntries);
-    for (size_t i = 0; i < nEntries; ++i)
+    m_aOrder.resize(nEntries - nFirst);
+    for (size_t i = nFirst; i < nEntries; ++i)
     {
         m_aOrder[m_pNext[threadOf(i)].n.fetch_add(1, std::memory_order_relaxed)] = uint32_t(i);
     }
@@ -195,11 +233,12 @@ bool CRasterBands::CShares::Take(int k, size_t* pBegin, size_t* pEnd)
         {
             continue;
         }
-        const size_t i0 = m_pNext[s].n.fetch_add(kEntryChunk);
+        const size_t nChunk = s == k ? kEntryChunk : kStealChunk;
+        const size_t i0 = m_pNext[s].n.fetch_add(nChunk);
         if (i0 < nEnd)
         {
             *pBegin = i0;
-            *pEnd = std::min(nEnd, i0 + kEntryChunk);
+            *pEnd = std::min(nEnd, i0 + nChunk);
             return true;
         }
     }
@@ -265,14 +304,18 @@ void CRasterBands::WaitWhile(const std::atomic<uint32_t>& a, uint32_t nOld)
 
 // The job is handed out by the counters alone (no lock for the helpers to take one after another): the
 // job first, then the generation a helper sees it by, then the wake for those asleep.
-void CRasterBands::Run(const std::function<void(int)>& job)
+void CRasterBands::Start(const std::function<void(int)>& job)
 {
     m_pJob = &job;
     m_nBusy.store(uint32_t(m_aThreads.size()), std::memory_order_relaxed);
     m_nGeneration.fetch_add(1, std::memory_order_release);
     Wake();
+}
+
+void CRasterBands::Finish()
+{
     const uint64_t t0 = ThreadNs();
-    job(0);
+    (*m_pJob)(0);
     for (uint32_t n = m_nBusy.load(std::memory_order_acquire); n != 0;
          n = m_nBusy.load(std::memory_order_acquire))
     {
@@ -327,15 +370,60 @@ void SRasterizer::SetThreads(int n)
     {
         return;
     }
+    DropBands();
     m_pBands = n > 1 ? std::make_unique<CRasterBands>(n) : nullptr;
 }
 
 void SRasterizer::WakeHelpers()
 {
-    if (m_pBands && !m_bReference)
+    if (m_pBands && !m_bReference && !m_pBandJob)
     {
         m_pBands->Wake();
     }
+}
+
+// The job goes out with the first entry: the helpers take runs of the entries as they are listed,
+// flattening while the calling thread walks the display list (0.1-0.25 ms a frame on the benchmark
+// scene, a third of the time the threads then take to flatten the rest).
+void SRasterizer::StartBands()
+{
+    if (!m_pBands || m_bReference || m_pBandJob || m_rcPixels.IsEmpty())
+    {
+        return;
+    }
+    m_pBandJob.reset(new SBandJob);
+    if (!m_bandJob)
+    {
+        m_bandJob = [this](int k) { BandJob(k); };
+    }
+    m_pBands->Start(m_bandJob);
+}
+
+void SRasterizer::ListEntry()
+{
+    const size_t n = m_aEntries.size();
+    if (n > m_aListed.size())
+    {
+        return;
+    }
+    m_aListed[n - 1] = m_aEntries.back();
+    if (n % kListedChunk == 0)
+    {
+        m_pBandJob->nListed.store(uint32_t(n), std::memory_order_release);
+        m_pBandJob->nListed.notify_all();
+    }
+}
+
+void SRasterizer::DropBands()
+{
+    if (!m_pBandJob)
+    {
+        return;
+    }
+    m_pBandJob->EndListing();
+    m_pBandJob->SetPhase(SBandJob::kDropped);
+    m_pBands->Finish();
+    m_pBandJob.reset();
 }
 
 int SRasterizer::Threads() const
@@ -437,11 +525,14 @@ void SRasterizer::NoteOwners(const std::vector<int32_t>& aCuts, int nThreads,
 // and each thread draws every object into the bands it takes (that it reaches), with its own cells: no
 // two threads write the same pixel, and each reads only what the first step left. Both steps are one
 // job for the threads, which wait for one another between them: waking the helpers once a frame, not
-// twice.
+// twice. The job began with the first entry (StartBands), the helpers flattening the entries listed
+// since.
 void SRasterizer::RenderBands()
 {
     CRasterBands& bands = *m_pBands;
+    SBandJob& job = *m_pBandJob;
     const int nThreads = bands.Threads();
+    const size_t nListedTaken = job.EndListing();
     for (int k = 1; k < nThreads; ++k)
     {
         SRasterizer& r = bands.Helper(k);
@@ -451,29 +542,19 @@ void SRasterizer::RenderBands()
         r.m_bPicturePresent = m_bPicturePresent;
     }
     const size_t nEntries = m_aEntries.size();
-    bands.Shares().Split(nEntries, nThreads, bands.OwnersOf());
-    const SRect rcAll = m_rcPixels;
-    const int32_t nRows = rcAll.ymax - rcAll.ymin;
+    bands.Shares().Split(nEntries, nThreads, bands.OwnersOf(), nListedTaken);
+    job.rcAll = m_rcPixels;
+    const int32_t nRows = job.rcAll.ymax - job.rcAll.ymin;
     const int nBands = std::min(nRows, nThreads * kBandsPerThread);
-    SBandJob job(bands.Cuts(nRows, nBands), nThreads);
+    job.aCuts = bands.Cuts(nRows, nBands);
     // A step for every run of objects a thread takes: at most one a chunk and one more a share.
-    job.aFlattenNs.resize((nEntries + kEntryChunk - 1) / kEntryChunk + size_t(nThreads));
+    job.aFlattenNs.resize((nEntries + kStealChunk - 1) / kStealChunk + size_t(nThreads));
     job.aBandNs.resize(size_t(nBands));
-    bands.Run(
-        [&](int k)
-        {
-            SRasterizer& r = k == 0 ? *this : bands.Helper(k);
-            FlattenShare(r, k, job);
-            // The last to be done puts the rows into the list and lets the others on.
-            if (job.nFlattening.fetch_sub(1, std::memory_order_acq_rel) == 1)
-            {
-                TakeNotedRows(nThreads);
-                job.nFlattened.store(1, std::memory_order_release);
-                job.nFlattened.notify_all();
-            }
-            CRasterBands::WaitWhile(job.nFlattened, 0);
-            DrawBands(r, k, rcAll, job);
-        });
+    job.nFlattening.store(nThreads, std::memory_order_relaxed);
+    job.SetPhase(SBandJob::kDrawing);
+    bands.Finish();
+    // The runs flattened while the list grew are left out: they overlapped the listing, which the
+    // calling thread's own time holds.
     job.aFlattenNs.resize(job.nNextStep);
     bands.NoteSteps(job.aFlattenNs);
     bands.NoteSteps(job.aBandNs);
@@ -483,12 +564,79 @@ void SRasterizer::RenderBands()
     {
         bands.Helper(k).m_aEntries.clear();
     }
+    if (m_aListed.size() < nEntries)
+    {
+        m_aListed.resize(nEntries);
+    }
+    m_pBandJob.reset();
+}
+
+void SRasterizer::BandJob(int k)
+{
+    SBandJob& job = *m_pBandJob;
+    SRasterizer& r = k == 0 ? *this : m_pBands->Helper(k);
+    r.m_aNotedRows.clear();
+    if (k != 0)
+    {
+        FlattenListed(r, job);
+        CRasterBands::WaitWhile(job.nPhase, SBandJob::kListing);
+    }
+    if (job.nPhase.load(std::memory_order_acquire) != SBandJob::kDrawing)
+    {
+        return;
+    }
+    FlattenShare(r, k, job);
+    // The last to be done puts the rows into the list and lets the others on.
+    if (job.nFlattening.fetch_sub(1, std::memory_order_acq_rel) == 1)
+    {
+        TakeNotedRows(m_pBands->Threads());
+        job.nFlattened.store(1, std::memory_order_release);
+        job.nFlattened.notify_all();
+    }
+    CRasterBands::WaitWhile(job.nFlattened, 0);
+    DrawBands(r, k, job.rcAll, job);
+}
+
+// Whole runs of the listed entries, each taken by one helper, until the list is complete.
+void SRasterizer::FlattenListed(SRasterizer& r, SBandJob& job)
+{
+    for (;;)
+    {
+        // The count first: once it says the list is complete, no run is left to take.
+        const uint32_t nListed = job.nListed.load(std::memory_order_acquire);
+        size_t i0 = job.nListedNext.load(std::memory_order_relaxed);
+        if (i0 == SBandJob::kListingOver)
+        {
+            return;
+        }
+        if (nListed < i0 + kListedChunk)
+        {
+            CRasterBands::WaitWhile(job.nListed, nListed);
+            continue;
+        }
+        if (!job.nListedNext.compare_exchange_weak(i0, i0 + kListedChunk, std::memory_order_relaxed))
+        {
+            continue;
+        }
+        for (size_t i = i0; i < i0 + kListedChunk; ++i)
+        {
+            FlattenKept(r, m_aListed[i], i);
+        }
+    }
+}
+
+void SRasterizer::FlattenKept(SRasterizer& r, const Entry& e, size_t i)
+{
+    if (!e.bFill && !e.pMaskPaint && e.pFlat)
+    {
+        r.SortPaints(e);
+        r.NoteRows(i, *r.FlattenEntry(e));
+    }
 }
 
 void SRasterizer::FlattenShare(SRasterizer& r, int k, SBandJob& job)
 {
     CRasterBands::CShares& shares = m_pBands->Shares();
-    r.m_aNotedRows.clear();
     size_t i0 = 0, i1 = 0;
     while (shares.Take(k, &i0, &i1))
     {
@@ -496,12 +644,7 @@ void SRasterizer::FlattenShare(SRasterizer& r, int k, SBandJob& job)
         for (size_t j = i0; j < i1; ++j)
         {
             const size_t i = shares.Order()[j];
-            const Entry& e = m_aEntries[i];
-            if (!e.bFill && !e.pMaskPaint && e.pFlat)
-            {
-                r.SortPaints(e);
-                r.NoteRows(i, *r.FlattenEntry(e));
-            }
+            FlattenKept(r, m_aEntries[i], i);
         }
         job.aFlattenNs[job.nNextStep++] = CRasterBands::ThreadNs() - t0;
     }
@@ -531,7 +674,11 @@ void SRasterizer::DrawBands(SRasterizer& r, int k, const SRect& rcAll, SBandJob&
     static_assert(kMaxThreads * kBandsPerThread <= 32, "a bit for every band");
     const int nThreads = m_pBands->Threads();
     const int nBands = int(job.aCuts.size()) - 1;
-    // Each helper copies the list for itself, where its bands read it.
+    // Each helper copies the list for itself, where its bands read it: a cost of its first band, which
+    // the cuts are to allow for (on the benchmark scene the threads that copy finished their bands
+    // 30-50 us after the calling thread).
+    uint64_t t0 = CRasterBands::ThreadNs();
+    bool bFirst = true;
     if (&r != this)
     {
         r.m_aEntries = m_aEntries;
@@ -547,7 +694,11 @@ void SRasterizer::DrawBands(SRasterizer& r, int k, const SRect& rcAll, SBandJob&
         {
             continue;
         }
-        const uint64_t t0 = CRasterBands::ThreadNs();
+        if (!bFirst)
+        {
+            t0 = CRasterBands::ThreadNs();
+        }
+        bFirst = false;
         r.m_rcPixels = rcAll;
         r.m_rcPixels.ymin = rcAll.ymin + job.aCuts[size_t(b)];
         r.m_rcPixels.ymax = rcAll.ymin + job.aCuts[size_t(b) + 1];

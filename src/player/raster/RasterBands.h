@@ -34,7 +34,15 @@ public:
     void Wake();
     // Calls job(k) for every k in [0, Threads()): 0 on the calling thread, the others on the helpers'
     // threads. Returns once every call has returned.
-    void Run(const std::function<void(int)>& job);
+    void Run(const std::function<void(int)>& job)
+    {
+        Start(job);
+        Finish();
+    }
+    // Run in two halves: Start hands the job to the helpers and returns at once, Finish calls job(0)
+    // and returns once every call has returned. job lives until then; no other job starts between.
+    void Start(const std::function<void(int)>& job);
+    void Finish();
     // Waits while a holds nOld: spinning first, for as long as waking a sleeping thread takes, then
     // asleep (see RasterBands.cpp).
     static void WaitWhile(const std::atomic<uint32_t>& a, uint32_t nOld);
@@ -66,7 +74,8 @@ public:
     class CShares
     {
     public:
-        void Split(size_t nEntries, int nThreads, const std::vector<uint8_t>& aOwnerOf);
+        // The objects [nFirst, nEntries): those before were flattened already.
+        void Split(size_t nEntries, int nThreads, const std::vector<uint8_t>& aOwnerOf, size_t nFirst = 0);
         // The next run [*pBegin, *pEnd) of indexes into Order() for thread k; false when none is left.
         bool Take(int k, size_t* pBegin, size_t* pEnd);
         const std::vector<uint32_t>& Order() const { return m_aOrder; }

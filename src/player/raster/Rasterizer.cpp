@@ -288,7 +288,10 @@ SRasterizer::SRasterizer()
     m_rampPool.Init(sizeof(SGradientRamp), 16, true, 0xEEEEEEEE);
 }
 
-SRasterizer::~SRasterizer() = default;
+SRasterizer::~SRasterizer()
+{
+    DropBands();
+}
 
 void SRasterizer::Attach(const SRasterTarget& target, const SRect* pRect, bool bAntiAlias)
 {
@@ -321,9 +324,23 @@ SRect SRasterizer::GetRasterClip() const
 
 void SRasterizer::Reset()
 {
+    DropBands();
     m_aEntries.clear();
     m_nLayer = 0;
     m_nMasksUsed = 0;
+}
+
+void SRasterizer::Append(const Entry& e)
+{
+    if (m_aEntries.empty())
+    {
+        StartBands();
+    }
+    m_aEntries.push_back(e);
+    if (m_pBandJob)
+    {
+        ListEntry();
+    }
 }
 
 void SRasterizer::FillRect(uint32_t argb)
@@ -331,11 +348,7 @@ void SRasterizer::FillRect(uint32_t argb)
     Entry e;
     e.bFill = true;
     e.nFill = argb | 0xFF000000u;
-    if (m_aEntries.empty())
-    {
-        WakeHelpers();
-    }
-    m_aEntries.push_back(e);
+    Append(e);
 }
 
 void SRasterizer::AddObject(SEdgeRecord* pEdges, SPaint* pPaints, SPaint* pClipParent, SFlatEdges* pFlat,
@@ -367,11 +380,7 @@ void SRasterizer::AddObject(SEdgeRecord* pEdges, SPaint* pPaints, SPaint* pClipP
         }
     }
     m_nLayer += 0x10000;
-    if (m_aEntries.empty())
-    {
-        WakeHelpers();
-    }
-    m_aEntries.push_back(e);
+    Append(e);
 }
 
 void SRasterizer::Flush()
@@ -398,10 +407,16 @@ void SRasterizer::Render()
 {
     if (m_rcPixels.IsEmpty())
     {
+        DropBands();
         m_aEntries.clear();
         return;
     }
-    if (m_pBands && m_pBands->Threads() > 1 && !m_bReference)
+    if (!m_pBandJob && !m_bReference)
+    {
+        // The threads were set after the first entry came.
+        StartBands();
+    }
+    if (m_pBandJob)
     {
         RenderBands();
     }

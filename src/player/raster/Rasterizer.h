@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -64,6 +65,9 @@ public:
     // pixels are the same for any n: a pixel's coverage does not depend on the rectangle it is drawn in.
     void SetThreads(int n);
     int Threads() const;
+    // A render is coming: drawn across threads, the helpers are woken now, as waking a sleeping thread
+    // takes a while (0.1 ms on the benchmark scene) and they are wanted from the first object added.
+    void WakeHelpers();
     // Processor time in ns of the renders drawn across threads so far: what their steps would take on
     // idle cores, and the calling thread's share (CRasterBands::Times).
     std::pair<uint64_t, uint64_t> BandTimesNs() const;
@@ -106,13 +110,20 @@ private:
         bool bBuilding = false;
     };
 
+    void Append(const Entry& e);
     // Draws the entries into the clip rectangle (the reference path, or one band).
     void DrawEntries();
     // The entries flattened by the threads in turn, then drawn band by band (RasterBands.cpp).
     void RenderBands();
-    // A render drawn across threads begins (its first entry): the helpers are woken while the rest
-    // are added.
-    void WakeHelpers();
+    // A render drawn across threads begins (its first entry): its job goes to the helpers at once,
+    // and they flatten the entries added so far (ListEntry) while the rest are added.
+    void StartBands();
+    // The entry just added, for the helpers to flatten while the list grows.
+    void ListEntry();
+    // A render begun across threads that will not be drawn: the helpers leave its job.
+    void DropBands();
+    // What the thread k does in a render across threads.
+    void BandJob(int k);
     // The rows an entry's flattened segments reach (target 24.8), noted by the thread that flattened
     // it and put into the entry list once the threads are done.
     struct SNotedRows
@@ -123,6 +134,14 @@ private:
     void NoteRows(size_t nEntry, const SFlatEdges& flat);
     // What the threads share while they draw a render (RasterBands.cpp).
     struct SBandJob;
+    struct SBandJobDelete
+    {
+        void operator()(SBandJob* p) const;
+    };
+    // The listed entries' runs of the helper r until the list is complete (ListEntry).
+    void FlattenListed(SRasterizer& r, SBandJob& job);
+    // Entry i's edges flattened by the thread of r, where they are kept for the bands.
+    static void FlattenKept(SRasterizer& r, const Entry& e, size_t i);
     void FlattenShare(SRasterizer& r, int k, SBandJob& job);
     void TakeNotedRows(int nThreads);
     void DrawBands(SRasterizer& r, int k, const SRect& rcAll, SBandJob& job);
@@ -197,6 +216,12 @@ private:
     std::vector<uint8_t> m_aReferenceRow;
     std::unique_ptr<CRasterBands> m_pBands; // the threads of SetThreads(n > 1)
     std::vector<SNotedRows> m_aNotedRows;   // NoteRows
+    // The render across threads begun (StartBands) and not yet drawn, and the job the helpers run.
+    std::unique_ptr<SBandJob, SBandJobDelete> m_pBandJob;
+    std::function<void(int)> m_bandJob;
+    // The entries added while the helpers flatten them, as many as the largest render had: they read
+    // these, which never move while m_aEntries grows.
+    std::vector<Entry> m_aListed;
     // Drawing one band of a render whose kept edges were flattened before the bands began: they are
     // read as they are, by every band at once.
     bool m_bKeptFlattened = false;

@@ -18,6 +18,7 @@
 
 #include "SwfBuilder.h"
 #include "player/host/HeadlessPlayer.h"
+#include "player/raster/Rasterizer.h"
 
 using namespace swftest;
 
@@ -232,6 +233,23 @@ Bytes StrokedBlob(uint16_t nId, int32_t x0, int32_t y0, int32_t x1, int32_t y1)
     return s.Encode(kShapeTag, nId, SRect::Make(a - 40, c + 40, b - 40, d + 40));
 }
 
+// n placements of two stroked blobs over a 70 x 64 stage, each moved in a second frame.
+std::vector<Bytes> ManyBlobs(uint16_t n)
+{
+    std::vector<Bytes> aTags = {StrokedBlob(1, 0, 0, 9, 7), StrokedBlob(2, 0, 0, 5, 13)};
+    for (uint16_t d = 1; d <= n; ++d)
+    {
+        aTags.push_back(Place2(d, uint16_t(1 + d % 2), Matrix(d * 97 % 1300, d * 53 % 1200)));
+    }
+    aTags.push_back(ShowFrame());
+    for (uint16_t d = 1; d <= n; d += 3)
+    {
+        aTags.push_back(Move2(d, Matrix(d * 61 % 1300, d * 89 % 1200)));
+    }
+    aTags.push_back(ShowFrame());
+    return aTags;
+}
+
 // Every frame of the movie (stage nWidth x nHeight), and each drawn once more with its lines stroked
 // again, drawn across nThreads threads.
 std::vector<QImage> DrawFrames(const Bytes& movie, int32_t nWidth, int32_t nHeight, int nFrames, int nThreads)
@@ -311,6 +329,8 @@ TEST(RasterBands, FramesAcrossThreadsAreTheOneThreadFrames)
          2,
          {RectShape(1, 0, 0, 21, 56, 0x2090C040u), StrokedBlob(2, 26, 1, 51, 58),
           Place2(1, 1, Matrix(43, 25)), Place2(2, 2), ShowFrame(), Move2(1, Matrix(497, 13)), ShowFrame()}},
+        // Many runs of objects: the helpers flatten those listed while the rest are still added.
+        {"more objects than the helpers take at a time", 70, 64, 2, ManyBlobs(150)},
         {"fewer rows than threads",
          40,
          3,
@@ -341,5 +361,42 @@ TEST(RasterBands, FramesAcrossThreadsAreTheOneThreadFrames)
         }
         // The frames differ from one another: the objects moved.
         EXPECT_NE(aOne.front(), aOne.back());
+    }
+}
+
+// A render across threads begins with its first object: one reset before it is drawn, one whose clip
+// is empty and one that is never drawn leave the helpers' job cleanly (the last as the rasteriser is
+// dropped), and the next render is drawn whole.
+TEST(RasterBands, RendersBegunAndNotDrawnLeaveTheHelpers)
+{
+    constexpr int32_t kSide = 24;
+    std::vector<uint32_t> aPixels(size_t(kSide * kSide), 0);
+    const SRasterTarget target{aPixels.data(), kSide, kSide, kSide};
+    const SRect none = SRect::Make(5, 5, 0, kSide);
+    for (int nCase = 0; nCase < 3; ++nCase)
+    {
+        SCOPED_TRACE(nCase);
+        SRasterizer raster;
+        raster.SetThreads(4);
+        for (int nRender = 0; nRender < 3; ++nRender)
+        {
+            raster.Attach(target, nCase == 1 ? &none : nullptr, true);
+            raster.Reset();
+            raster.FillRect(0xFF102030u);
+            if (nCase == 0)
+            {
+                raster.Reset();
+                raster.FillRect(0xFF405060u);
+            }
+            if (nCase < 2)
+            {
+                raster.Render();
+            }
+        }
+        if (nCase == 0)
+        {
+            EXPECT_EQ(std::count(aPixels.begin(), aPixels.end(), aPixels.front()), ptrdiff_t(aPixels.size()));
+            EXPECT_NE(aPixels.front(), 0u);
+        }
     }
 }
