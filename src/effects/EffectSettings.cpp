@@ -9,6 +9,7 @@
 #include "effects/BlurEffect.h"
 #include "effects/EffectExpressions.h"
 #include "effects/LetterEffects.h"
+#include "effects/RepeatFramesEffect.h"
 #include "effects/SlideEffect.h"
 #include "effects/SnakeEffect.h"
 #include "effects/TextCameraEffect.h"
@@ -232,6 +233,10 @@ const SEffectSetting* FindEffectSetting(const EffectSettingTable& table, const Q
 void RefreshAfterSettingsChange(CEffectObj& effect)
 {
     ApplyEffectExpressions(effect);
+    if (auto* pRepeat = DynamicDowncast<CEffectRepeatFrames>(&effect))
+    {
+        pRepeat->StoreNormalizedRange();
+    }
     effect.RefreshTiming();
 }
 

@@ -149,6 +149,16 @@ void CEffectRepeatFrames::SetRepeat(int nFirst, int nLength, int nCount)
     RefreshTiming();
 }
 
+void CEffectRepeatFrames::StoreNormalizedRange()
+{
+    const SRange r = Normalize();
+    const int nRelative = AddClampedToInt(r.m_nFirst, -m_nStartFrame);
+    m_nRepeatFirst = m_nRepeatFirst < 0 && nRelative < 0 ? nRelative : r.m_nFirst;
+    m_nRepeatLength = r.m_nLength;
+    m_nRepeatCount = r.m_nCount;
+    RefreshTiming();
+}
+
 int CEffectRepeatFrames::MapFrame(int nOffset) const
 {
     const SRange r = Normalize();

@@ -27,6 +27,10 @@ public:
 
     // A negative first frame counts back from the effect's start.
     void SetRepeat(int nFirst, int nLength, int nCount);
+    // After the settings page stored a change: the range as it applies becomes the stored one (a
+    // first frame stored counting back stays so), so that the page, the frame count and the frames
+    // replayed agree.
+    void StoreNormalizedRange();
     int GetRepeatFirst() const { return m_nRepeatFirst; }
     int GetRepeatLength() const { return m_nRepeatLength; }
     int GetRepeatCount() const { return m_nRepeatCount; }

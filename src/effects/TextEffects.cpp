@@ -82,6 +82,12 @@ bool CTextEffectObj::WriteOwnFrame(CSymbolObj& target, CSwf* pSwf, int nOffset, 
         m_pGeneration = std::make_unique<SGeneration>();
         m_pGeneration->writer.Build(target, m_pGeneration->target);
         BeginEffect(m_pGeneration->target);
+        // From the effect's start the letters stand in for the text, also on frames that place none
+        // of them yet (a typewriter's first flashes of the cursor).
+        if (IsComplex(m_pGeneration->target) && target.IsPlacedOnDisplay())
+        {
+            target.CSimpleSymbolObj::RemoveFromFrame(pSwf); // the text alone
+        }
     }
     const auto aPlacements = pThis->ComputePlacements(nOffset, m_pGeneration->target);
     const int nFirst = target.GetPlaceInfo().m_nFirstDepth + target.GetOwnDepthCount(pSwf);

@@ -181,6 +181,27 @@ void CEffectObj::BuildMotionPathInto(CDoublePointArray& path, const SEffectConte
     }
 }
 
+CDoublePointArray CEffectObj::GetBuiltSegment() const
+{
+    const bool bExplicit = m_nMotionPathType >= 0;
+    // An automatic path whose ends meet keeps the controls of an earlier build: it is a point.
+    const int nControls = bExplicit                          ? std::min(m_nMotionPathType, 2)
+                          : m_ptMotionStart != m_ptMotionEnd ? std::clamp(m_nAutoControlCount, 0, 2)
+                                                             : 0;
+    CDoublePointArray a;
+    a.Add(m_ptMotionStart);
+    if (nControls >= 1)
+    {
+        a.Add(m_ptMotionStart + (bExplicit ? m_ptStartControl : m_ptAutoStartControl));
+    }
+    if (nControls >= 2)
+    {
+        a.Add(m_ptMotionEnd + (bExplicit ? m_ptEndControl : m_ptAutoEndControl));
+    }
+    a.Add(m_ptMotionEnd);
+    return a;
+}
+
 void CEffectObj::SetMotionPathKind(int nType)
 {
     const CDoublePoint p0 = m_ptMotionStart;

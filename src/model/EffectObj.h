@@ -246,6 +246,9 @@ public:
     // end point, 3 skips the handles.
     int HitTestMotionPath(const CDoublePoint& ptMouse, const CMatrix3& view, double& t, double dTolerance,
                           int nKind) const;
+    // The path as the last build left it (twips): its start, its control points (the stored ones, or
+    // those an automatic path derived) and its end, as the stage draws it.
+    CDoublePointArray GetBuiltSegment() const;
     CDoublePoint GetMotionStart() const { return m_ptMotionStart; }
     CDoublePoint GetMotionEnd() const { return m_ptMotionEnd; }
     // A single-frame effect has only its end state; a frame-mapping one replays frames instead.

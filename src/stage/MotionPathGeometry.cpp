@@ -49,17 +49,6 @@ CDoublePoint PathEnd(CSymbolObj* pObject)
 
 CDoublePointArray SegmentOf(const CEffectObj& e)
 {
-    CDoublePointArray a;
-    a.Add(e.GetMotionStart());
-    if (e.GetKeyCount() >= 1)
-    {
-        a.Add(e.GetMotionStart() + e.GetFirstKeyPoint());
-    }
-    if (e.GetKeyCount() >= 2)
-    {
-        a.Add(e.GetMotionEnd() + e.GetLastKeyPoint());
-    }
-    a.Add(e.GetMotionEnd());
-    return a;
+    return e.GetBuiltSegment();
 }
 } // namespace motionpath

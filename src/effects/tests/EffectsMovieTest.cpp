@@ -251,6 +251,33 @@ TEST(EffectsMovie, TheLettersOfATextLeaveWithItsScene)
     EXPECT_GT(next.top(), 250) << "the letters stayed on";
 }
 
+// A typewriter that starts in the second frame: the text shows whole before it, and from its start
+// on only what has been typed shows (at most a cursor before the first letter), as the letters stand
+// in for the text from the effect's first frame, not only from the first letter typed.
+TEST(EffectsMovie, TextUnderATypewriterLeavesTheStageWhenTheEffectStarts)
+{
+    SLetterMovie m;
+    CBrivoObj::DeleteObject(m.pEffect);
+    auto* pTypewriter = new CEffectTypewriter(&m.pText->GetEffectList());
+    pTypewriter->SetStartFrame(1);
+    m.pText->AddEffect(pTypewriter);
+    pTypewriter->RefreshTiming();
+    // "HHHH" with the defaults: the effect runs from frame 2 (frames count from 1 here), the first H
+    // is typed 12 frames into it (frame 14), the last by frame 17.
+    ASSERT_EQ(pTypewriter->GetFrameCount(), 12 + 16 + 4);
+    const QByteArray movie = Export(m.app);
+    ASSERT_FALSE(movie.isEmpty());
+    const QRect whole = Ink(OurFrame(movie, 1));
+    ASSERT_GT(whole.width(), 40);
+    // Nothing typed leaves at most a cursor's width.
+    for (const int nFrame : {2, 7, 13})
+    {
+        SCOPED_TRACE(nFrame);
+        EXPECT_LE(Ink(OurFrame(movie, nFrame)).width(), whole.width() / 3);
+    }
+    EXPECT_GE(Ink(OurFrame(movie, 21)).width(), whole.width() - 1); // all typed
+}
+
 TEST(EffectsMovie, ExpressionsDriveTheLettersSettingsWhenTheEffectStarts)
 {
     // The same text and Transform, but expressions set the start scale back to 100 %: the letters

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "effects/EffectCommands.h"
+#include "effects/EffectSettings.h"
 #include "effects/RepeatFramesEffect.h"
 #include "effects/SlideEffect.h"
 #include "foundation/Archive.h"
@@ -465,6 +466,44 @@ TEST_F(WholeObjectEffects, RepeatFramesRangesGrowToWholeEffectsAndStopBeforeThem
     }
     pRepeat->SetRepeat(7, 3, 4);
     EXPECT_EQ(pRepeat->MapFrame(7), 8); // frame 7 of the effect: first + 1
+}
+
+// The settings page shows the range as it applies (grown to whole effects) and stores a change
+// with it: a range moved onto an earlier 20-frame move shows 20 frames, and asking for 2 repeats of
+// what it shows makes the effect 40 frames long, not 2 repeats of the 2 frames first asked for.
+TEST_F(WholeObjectEffects, RepeatFramesStoredFromThePageKeepsTheRangeItShows)
+{
+    CSymbolObj* p = AddObject(Placement(0, 0));
+    Attach(p, new CEffectTransform(&p->GetEffectList()), 0, 20);
+    auto* pRepeat = new CEffectRepeatFrames(&p->GetEffectList());
+    pRepeat->SetStartFrame(45);
+    p->AddEffect(pRepeat);
+    auto store = [pRepeat](const char* pszName, double dValue)
+    {
+        const EffectSettingTable table = GetEffectPageSettings(*pRepeat);
+        const SEffectSetting* pSetting = FindEffectSetting(table, QString::fromLatin1(pszName));
+        ASSERT_NE(pSetting, nullptr);
+        TakeEffectSetting(*pRepeat, *pSetting, dValue);
+        RefreshAfterSettingsChange(*pRepeat);
+    };
+    auto shown = [pRepeat](const char* pszName)
+    {
+        const EffectSettingTable table = GetEffectPageSettings(*pRepeat);
+        const SEffectSetting* pSetting = FindEffectSetting(table, QString::fromLatin1(pszName));
+        return pSetting ? pSetting->Get() : -1.0;
+    };
+    store("repeatfirst", 0);
+    EXPECT_EQ(shown("repeatlength"), 20);
+    EXPECT_EQ(pRepeat->GetFrameCount(), 20);
+    store("repeatcount", 2);
+    EXPECT_EQ(shown("repeatfirst"), 0);
+    EXPECT_EQ(shown("repeatlength"), 20);
+    EXPECT_EQ(pRepeat->GetFrameCount(), 40);
+    EXPECT_EQ(pRepeat->MapFrame(25), 5); // the second round
+    // A first frame stored counting back from the effect's start is shown and kept so.
+    store("repeatfirst", -5);
+    EXPECT_EQ(pRepeat->GetRepeatFirst(), -5);
+    EXPECT_EQ(shown("repeatfirst"), -5);
 }
 
 TEST_F(WholeObjectEffects, PlayLeavesThePlacementAloneAndStoresItsStart)

@@ -230,6 +230,9 @@ public:
     bool PlacesChildrenDirectly() override;
     bool IsExportInstance(CSwf* pSwf) override;
     bool NeedsInstanceScript() const override;
+    // A symbol is a named instance when its scripts need one or its Target box is ticked; the box counts
+    // for every kind of symbol, not only for the movie clips that report it as their targetable query.
+    bool NeedsInstance(int nContext = 0) const override;
     // The events of the export list, or the editor's while no script converter fills the export list.
     const CEventList& GetEventsForOutput();
     // Compiles the frame events of nFrame into the frame's code.

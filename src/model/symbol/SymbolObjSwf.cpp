@@ -62,6 +62,12 @@ bool CSymbolObj::NeedsInstanceScript() const
     return false;
 }
 
+bool CSymbolObj::NeedsInstance(int) const
+{
+    // A scene is never a named instance, whatever flag its record carries.
+    return NeedsInstanceScript() || (m_bTargetable && !IsScene());
+}
+
 bool CSymbolObj::IsFlattenable(CSwf* pSwf)
 {
     const int nMode = pSwf ? pSwf->GetMode() : 0;

@@ -2,6 +2,8 @@
 #include "TestSupport.h"
 #include "app/BrivoDoc.h"
 #include "document/DocObj.h"
+#include "model/timeline/SceneObj.h"
+#include "model/timeline/SpriteObj.h"
 
 namespace
 {
@@ -110,6 +112,29 @@ TEST(CBrivoObjNames, ScenesByName)
     EXPECT_EQ(FindScene(m.pClip, N(u"scene_2")), pSecond);
     EXPECT_EQ(FindScene(m.pClip, N(u"nope")), nullptr);
     EXPECT_EQ(FindScene(nullptr, N(u"<first scene>")), nullptr);
+}
+
+// Which symbols scripts address by name: a movie clip always, any other symbol once its Target box
+// is ticked, a scene never; the search by instance name finds exactly those.
+TEST(CBrivoObjNames, SymbolsAreInstancesByTheirTargetBoxAndClipsAlways)
+{
+    CSceneObj scene;
+    auto* pGroup = new CSymbolObj(&scene);
+    pGroup->SetNameRaw(N(u"box"));
+    scene.AddChildTail(pGroup);
+    auto* pClip = new CSpriteObj;
+    pClip->SetNameRaw(N(u"knob"));
+    scene.AddChildTail(pClip);
+    EXPECT_FALSE(pGroup->NeedsInstance(0));
+    EXPECT_EQ(scene.FindChildByInstanceName(N(u"box")), nullptr);
+    pGroup->SetTargetable(true);
+    EXPECT_TRUE(pGroup->NeedsInstance(0));
+    EXPECT_EQ(scene.FindChildByInstanceName(N(u"box")), pGroup);
+    pClip->SetTargetable(false);
+    EXPECT_TRUE(pClip->NeedsInstance(0));
+    EXPECT_EQ(scene.FindChildByInstanceName(N(u"knob")), pClip);
+    scene.SetTargetable(true);
+    EXPECT_FALSE(scene.NeedsInstance(0));
 }
 
 TEST(CBrivoObjNames, OldTextFieldVariables)

@@ -356,6 +356,31 @@ TEST(CTextObjSwf, FieldsAreEditTextWithTheirFlags)
     }
 }
 
+// A field's name is its name in scripts once its Target box is ticked: the field is then placed with
+// it (the placement's name flag and the name closing the tag); without the box it is placed unnamed.
+TEST(CTextObjSwf, ATargetFieldIsPlacedUnderItsName)
+{
+    for (const bool bTarget : {false, true})
+    {
+        SCOPED_TRACE(bTarget ? "Target ticked" : "no Target");
+        bztest_graphic::SMovie movie;
+        CTextObj* p = AddText(*movie.pScene, u"hello"_qs, 100, 100);
+        p->SetDynamic();
+        p->SetName(u"msg"_qs);
+        p->SetTargetable(bTarget);
+        p->RefreshLayout();
+        EXPECT_EQ(p->NeedsInstance(0), bTarget);
+        const std::vector<STag> tags = TagsOf(Export(*movie.pScene));
+        ASSERT_EQ(Codes(tags), (std::vector<int>{9, 48, 37, 26, 1, 0}));
+        const bztest::Bytes& place = tags[3].body;
+        ASSERT_FALSE(place.empty());
+        EXPECT_EQ((place[0] & 0x20) != 0, bTarget);
+        const bztest::Bytes name{'m', 's', 'g', 0};
+        EXPECT_EQ(place.size() > name.size() && std::equal(name.begin(), name.end(), place.end() - 4),
+                  bTarget);
+    }
+}
+
 TEST(CTextObjSwf, PreviewTextRefersToTheLiveTextAndTheStageDrawsIt)
 {
     bztest_graphic::SMovie movie;
