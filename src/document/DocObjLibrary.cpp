@@ -6,11 +6,13 @@
 #include "DocObj.h"
 #include "document/LibraryMedia.h"
 #include "document/StringIds.h"
+#include "document/import/PasteInstance.h"
 #include "foundation/StringTable.h"
 #include "images/BitsCore.h"
 #include "images/ImageObj.h"
 #include "media/MediaContentObj.h"
 #include "model/ContentList.h"
+#include "model/LibrarySound.h"
 #include "model/MediaCore.h"
 #include "model/ModelServices.h"
 #include "model/SolidColorObj.h"
@@ -390,9 +392,23 @@ public:
 
     bool IsCopyingObjects(CMovieDocument* pMovie) override { return pMovie && pMovie->IsCopyingObjects(); }
 
-    // Without a window to ask in, a pasted fill keeps its link: it shows the library item of its name
-    // in the movie it was pasted into.
-    int AskPasteConflict(CMovieDocument*, ELibraryKind, QString&) override { return 1; }
+    // Without a chooser to ask, a pasted fill keeps its link: it shows the library item of its name in
+    // the movie it was pasted into. A picked item must be of the fill's kind.
+    int AskPasteConflict(CMovieDocument* pMovie, ELibraryKind nKind, QString& strName) override
+    {
+        CDocObj* pDoc = AsDocument(pMovie);
+        if (!pDoc)
+        {
+            return PASTE_LINK_EXISTING;
+        }
+        const int nAnswer = AskPastedContentConflict(*pDoc, strName);
+        uint32_t nHandle = 0;
+        if (nAnswer == PASTE_LINK_PICKED && !FindLibraryData(pMovie, strName, nKind, nHandle))
+        {
+            return PASTE_LINK_EXISTING;
+        }
+        return nAnswer;
+    }
 };
 
 // Symbols that make themselves library items go through the movie's registration.
@@ -414,6 +430,20 @@ public:
         CDocObj* pDoc = AsDocument(pMovie);
         CMediaContentObj* pItem = pDoc ? AddMediaFromHandle(*pDoc, hMedia, strName, false) : nullptr;
         return pItem ? pItem->GetName() : QString();
+    }
+    int AskMediaPasteConflict(CMovieDocument* pMovie, QString& strName) override
+    {
+        CDocObj* pDoc = AsDocument(pMovie);
+        if (!pDoc)
+        {
+            return PASTE_LINK_EXISTING;
+        }
+        const int nAnswer = AskPastedContentConflict(*pDoc, strName);
+        if (nAnswer == PASTE_LINK_PICKED && !LibraryItemMedia(pDoc->FindLibraryItem(strName, nullptr)).Get())
+        {
+            return PASTE_LINK_EXISTING; // a picked item without media cannot be followed
+        }
+        return nAnswer;
     }
     bool RunAlignCommand(CMovieDocument* pMovie, int nCommand, CBrivoObj* pObject) override
     {

@@ -2,6 +2,7 @@
 // what the copy receives. The copy of effect lists and the conversion of placed media objects into
 // video and audio objects are built on these two.
 #include "DocObj.h"
+#include "document/import/PasteInstance.h"
 #include "foundation/Archive.h"
 
 namespace
@@ -28,6 +29,7 @@ void LoadCopyRecord(CDocObj* pDoc, std::vector<uint8_t> bytes, CBrivoObj& target
     try
     {
         CCopyingObjectsScope copying(pDoc);
+        ForgetPastedContentAnswer();
         target.Serialize(ar);
     }
     catch (...)

@@ -556,9 +556,29 @@ void CMediaStreamObj::AfterLoadLink(CMovieDocument* pDocument)
     {
         return;
     }
-    // The stream follows the library item again once the item has media of its own.
-    if (FindLibraryMedia(pDocument, m_strMediaName))
+    // The stream follows the library item again once the item has media of its own. Pasted media that
+    // differs from the item of its name is asked about: it may become an item under a new name, or
+    // follow another item.
+    if (const CMediaCore* pItem = FindLibraryMedia(pDocument, m_strMediaName))
     {
+        if (pDocument->IsCopyingObjects() && !pItem->IsEqual(m_hMedia.Get()))
+        {
+            QString strName = m_strMediaName;
+            const int nAnswer = SymbolDocumentCommands().AskMediaPasteConflict(pDocument, strName);
+            if (nAnswer == 2)
+            {
+                const QString strItem =
+                    SymbolDocumentCommands().AddMediaToLibrary(pDocument, m_hMedia, strName);
+                if (!strItem.isEmpty())
+                {
+                    m_strMediaName = strItem;
+                }
+            }
+            else if (nAnswer == 3 && !strName.isEmpty())
+            {
+                m_strMediaName = strName;
+            }
+        }
         m_hMedia.Reset();
         return;
     }

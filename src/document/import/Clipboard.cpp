@@ -595,6 +595,7 @@ bool CDocObj::ReadClipboardRecord(const QByteArray& record, std::vector<QString>
     {
         SPastingFlag pasting(this);
         CCopyingObjectsScope copying(this);
+        ForgetPastedContentAnswer();
         if (ar.ReadString() != MakeRunningBuildName())
         {
             return false;

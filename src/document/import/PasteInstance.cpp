@@ -6,6 +6,8 @@
 namespace
 {
 CServiceSlot<IPasteInstanceChooser> s_chooser;
+// The answer kept for the rest of the copy being read (after "Apply to All" or a cancel); -1 for none.
+int s_nKeptContentAnswer = -1;
 } // namespace
 
 IPasteInstanceChooser* SetPasteInstanceChooser(IPasteInstanceChooser* p)
@@ -28,4 +30,47 @@ QString ProposePastedInstanceName(CDocObj& doc, const QString& strName)
             return strProposed;
         }
     }
+}
+
+void ForgetPastedContentAnswer()
+{
+    s_nKeptContentAnswer = -1;
+}
+
+int AskPastedContentConflict(CDocObj& doc, QString& strName)
+{
+    SPasteInstanceChoice choice;
+    choice.strProposed = ProposePastedInstanceName(doc, strName);
+    choice.strName = choice.strProposed;
+    if (s_nKeptContentAnswer >= 0)
+    {
+        choice.nChoice = s_nKeptContentAnswer;
+    }
+    else
+    {
+        IPasteInstanceChooser* pChooser = GetPasteInstanceChooser();
+        if (!pChooser)
+        {
+            return PASTE_LINK_EXISTING;
+        }
+        if (!pChooser->Choose(doc, strName, choice))
+        {
+            // The rest of the copy keeps its links without asking.
+            s_nKeptContentAnswer = PASTE_COPY_UNLINKED;
+            return PASTE_COPY_UNLINKED;
+        }
+        if (choice.bApplyToAll && choice.nChoice != PASTE_LINK_PICKED)
+        {
+            s_nKeptContentAnswer = choice.nChoice;
+        }
+    }
+    if (choice.nChoice == PASTE_ADD_RENAMED)
+    {
+        strName = choice.strName.isEmpty() ? choice.strProposed : choice.strName;
+    }
+    else if (choice.nChoice == PASTE_LINK_PICKED)
+    {
+        strName = choice.strPicked;
+    }
+    return choice.nChoice;
 }

@@ -39,3 +39,11 @@ IPasteInstanceChooser* GetPasteInstanceChooser();
 
 // strName followed by "_0", "_1", ... : the first that no library item of the movie has.
 QString ProposePastedInstanceName(CDocObj& doc, const QString& strName);
+
+// The question for a pasted fill or stream linked to strName whose content differs from the library
+// item of that name, asked through the installed chooser unless an answer is kept for the copy. Answers
+// the choice: PASTE_ADD_RENAMED with the new name in strName, PASTE_LINK_PICKED with the picked item's
+// name in strName; without a chooser, and after a cancel, the link is kept as it is.
+int AskPastedContentConflict(CDocObj& doc, QString& strName);
+// Every copy read asks afresh: called before objects are read for a paste or duplicate.
+void ForgetPastedContentAnswer();

@@ -18,7 +18,10 @@
 #include "model/ContentList.h"
 #include "model/MediaCore.h"
 #include "model/timeline/SceneObj.h"
+#include "shapes/core/ShapeWithStyle.h"
+#include "shapes/fills/FillSolid.h"
 #include "shapes/object/GraphicObj.h"
+#include "swf/model/SolidColor.h"
 #include "text/TextObj.h"
 
 namespace
@@ -295,6 +298,221 @@ TEST(ClipboardRecord, AnInstanceOfAnotherItemOfTheSameNameIsPastedAsTheUserChoos
         }
         EXPECT_EQ(links, c.links);
         EXPECT_EQ(ChildNames(b.pDoc->GetContentList()), c.library);
+    }
+}
+
+namespace
+{
+// A rectangle filled with the colour, added to the scene.
+CGraphicObj* AddFilledShape(SMovie& m, const CColor& colour)
+{
+    auto* pShape = new CGraphicObj(m.pScene);
+    auto* pLayer = new CShapeWithStyle;
+    const int nFill = pLayer->GetFills().AddStyle(new CFillSolid(nullptr, colour), true);
+    pLayer->AddRectangle(0, 0, 1000, 800, 0, nFill, 0);
+    pShape->GetShapeCore().AddShapeWithStyle(pLayer);
+    m.pScene->AddChildTail(pShape);
+    return pShape;
+}
+
+CFillSolid* FillOf(CBrivoObj* pObject)
+{
+    auto* pShape = dynamic_cast<CGraphicObj*>(pObject);
+    return pShape ? dynamic_cast<CFillSolid*>(pShape->GetLayerAt(0)->GetFills().GetAt(0)) : nullptr;
+}
+
+void AddLibraryColour(SMovie& m, const QString& strName, const CColor& colour)
+{
+    ASSERT_NE(m.pDoc->AddSolidColorCopyToLibrary(SolidColorHandle(new CSolidColor(colour)), strName, false),
+              nullptr);
+}
+
+MediaHandle NewSoundMedia(int16_t nLevel)
+{
+    std::vector<int16_t> aSamples(2756, nLevel);
+    auto* pSource = new CMediaObj;
+    pSource->SetPcmData(aSamples.data(), int(aSamples.size()), 11025, 1);
+    MediaHandle hMedia(new CMediaCore);
+    hMedia->SetMediaObj(pSource);
+    return hMedia;
+}
+} // namespace
+
+// Pasted fills linked to a library colour that the target movie has under the same name but with another
+// colour: the paste asks as it does for symbols, and the answer decides what the fills link to.
+TEST(ClipboardRecord, AFillLinkedToAnotherItemOfTheSameNameIsPastedAsTheUserChooses)
+{
+    const CColor red(255, 0, 0, 255), green(0, 255, 0, 255), blue(0, 0, 255, 255);
+    SMovie a;
+    AddLibraryColour(a, QStringLiteral("sky"), red);
+    for (int n = 0; n < 2; ++n)
+    {
+        CGraphicObj* pShape = AddFilledShape(a, red);
+        CFillSolid* pFill = FillOf(pShape);
+        ASSERT_NE(pFill, nullptr);
+        pFill->SetLinkName(QStringLiteral("sky"));
+        ASSERT_EQ(pFill->GetLinkName(), QStringLiteral("sky"));
+        a.pScene->AddToSelection(pShape, false);
+    }
+    std::unique_ptr<QMimeData> pData(a.pDoc->CreateSelectionMimeData());
+    ASSERT_TRUE(pData);
+
+    // Back into the same movie nothing differs: nothing is asked.
+    {
+        CInstanceAnswer answer(false, SPasteInstanceChoice());
+        ASSERT_TRUE(a.pDoc->PasteFromMimeData(*pData, nullptr, 2, true));
+        EXPECT_TRUE(answer.m_aAsked.isEmpty());
+        EXPECT_EQ(ChildNames(a.pDoc->GetContentList()), QStringList{QStringLiteral("sky")});
+    }
+
+    struct SCase
+    {
+        const char* pszName;
+        bool bCancel;
+        int nChoice;
+        bool bApplyToAll;
+        QString strPicked;
+        QStringList links; // of the pasted fills, sorted; a second renamed fill shares the equal new item
+        QStringList library;
+        QList<uint32_t> colours; // shown by the pasted fills, in the order of links
+        int nAsked;
+    };
+    const QStringList kOwn{"sky", "sea"};
+    const uint32_t g = green.GetArgb(), r = red.GetArgb(), b = blue.GetArgb();
+    const SCase kCases[] = {
+        {"cancel", true, 0, false, {}, {"sky", "sky"}, kOwn, {g, g}, 1},
+        {"copy", false, PASTE_COPY_UNLINKED, false, {}, {"sky", "sky"}, kOwn, {g, g}, 2},
+        {"link to the movie's item", false, PASTE_LINK_EXISTING, true, {}, {"sky", "sky"}, kOwn, {g, g}, 1},
+        {"add renamed",
+         false,
+         PASTE_ADD_RENAMED,
+         false,
+         {},
+         {"sky_0", "sky_0"},
+         {"sky", "sea", "sky_0"},
+         {r, r},
+         2},
+        {"add renamed for all",
+         false,
+         PASTE_ADD_RENAMED,
+         true,
+         {},
+         {"sky_0", "sky_0"},
+         {"sky", "sea", "sky_0"},
+         {r, r},
+         1},
+        {"link to a picked item", false, PASTE_LINK_PICKED, true, "sea", {"sea", "sea"}, kOwn, {b, b}, 2},
+        {"pick of another kind",
+         false,
+         PASTE_LINK_PICKED,
+         false,
+         "Star",
+         {"sky", "sky"},
+         {"sky", "sea", "Star"},
+         {g, g},
+         2},
+    };
+    for (const SCase& c : kCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        SMovie m;
+        AddLibraryColour(m, QStringLiteral("sky"), green);
+        AddLibraryColour(m, QStringLiteral("sea"), blue);
+        if (c.library.contains(QStringLiteral("Star")))
+        {
+            m.pDoc->AddToLibrary(NewGroup(QStringLiteral("Star"), QStringLiteral("point")), false);
+        }
+        SPasteInstanceChoice choice;
+        choice.nChoice = c.nChoice;
+        choice.bApplyToAll = c.bApplyToAll;
+        choice.strPicked = c.strPicked;
+        CInstanceAnswer answer(c.bCancel, choice);
+        ASSERT_TRUE(m.pDoc->PasteFromMimeData(*pData, nullptr, 2, true));
+        EXPECT_EQ(answer.m_aAsked.size(), c.nAsked);
+        ASSERT_FALSE(answer.m_aAsked.isEmpty());
+        EXPECT_EQ(answer.m_aAsked.front(), QStringLiteral("sky sky_0"));
+        ASSERT_EQ(m.pScene->GetChildCount(), 2);
+        QList<std::pair<QString, uint32_t>> fills;
+        for (POSITION pos = m.pScene->GetChildren().GetHeadPosition(); pos;)
+        {
+            const CFillSolid* pFill = FillOf(m.pScene->GetChildren().GetNext(pos));
+            ASSERT_NE(pFill, nullptr);
+            fills.append({pFill->GetLinkName(), pFill->GetColor().GetArgb()});
+        }
+        std::sort(fills.begin(), fills.end());
+        QStringList links;
+        QList<uint32_t> colours;
+        for (const auto& [strLink, nColour] : fills)
+        {
+            links.append(strLink);
+            colours.append(nColour);
+        }
+        EXPECT_EQ(links, c.links);
+        EXPECT_EQ(colours, c.colours);
+        EXPECT_EQ(ChildNames(m.pDoc->GetContentList()), c.library);
+    }
+}
+
+// A pasted sound linked to library media that the target movie has under the same name but with other
+// media: the paste asks, and the answer decides which item the sound follows.
+TEST(ClipboardRecord, ASoundLinkedToOtherMediaOfTheSameNameIsPastedAsTheUserChooses)
+{
+    SMovie a;
+    AddMediaFromHandle(*a.pDoc, NewSoundMedia(1000), QStringLiteral("beep"), false);
+    auto* pSound = AddNode<CAudioObj>(a.pScene, QStringLiteral("sound1"));
+    pSound->SetMediaName(QStringLiteral("beep"));
+    ASSERT_EQ(pSound->GetMediaName(), QStringLiteral("beep"));
+    a.pScene->SelectOnlyChild(pSound);
+    std::unique_ptr<QMimeData> pData(a.pDoc->CreateSelectionMimeData());
+    ASSERT_TRUE(pData);
+    {
+        CInstanceAnswer answer(false, SPasteInstanceChoice());
+        ASSERT_TRUE(a.pDoc->PasteFromMimeData(*pData, nullptr, 2, true));
+        EXPECT_TRUE(answer.m_aAsked.isEmpty()) << "the same media is not asked about";
+    }
+
+    struct SCase
+    {
+        const char* pszName;
+        bool bCancel;
+        int nChoice;
+        QString strPicked;
+        QString strLink;
+        QStringList library;
+    };
+    const QStringList kOwn{"beep", "boop"};
+    const SCase kCases[] = {
+        {"cancel", true, 0, {}, "beep", kOwn},
+        {"copy", false, PASTE_COPY_UNLINKED, {}, "beep", kOwn},
+        {"link to the movie's item", false, PASTE_LINK_EXISTING, {}, "beep", kOwn},
+        {"add renamed", false, PASTE_ADD_RENAMED, {}, "beep_0", {"beep", "boop", "beep_0"}},
+        {"link to a picked item", false, PASTE_LINK_PICKED, "boop", "boop", kOwn},
+        {"pick without media", false, PASTE_LINK_PICKED, "Star", "beep", {"beep", "boop", "Star"}},
+    };
+    for (const SCase& c : kCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        SMovie m;
+        AddMediaFromHandle(*m.pDoc, NewSoundMedia(2000), QStringLiteral("beep"), false);
+        AddMediaFromHandle(*m.pDoc, NewSoundMedia(3000), QStringLiteral("boop"), false);
+        if (c.library.contains(QStringLiteral("Star")))
+        {
+            m.pDoc->AddToLibrary(NewGroup(QStringLiteral("Star"), QStringLiteral("point")), false);
+        }
+        SPasteInstanceChoice choice;
+        choice.nChoice = c.nChoice;
+        choice.strPicked = c.strPicked;
+        CInstanceAnswer answer(c.bCancel, choice);
+        ASSERT_TRUE(m.pDoc->PasteFromMimeData(*pData, nullptr, 2, true));
+        EXPECT_EQ(answer.m_aAsked, QStringList{QStringLiteral("beep beep_0")});
+        ASSERT_EQ(m.pScene->GetChildCount(), 1);
+        auto* pPasted = dynamic_cast<CAudioObj*>(m.pScene->GetChildren().GetHead());
+        ASSERT_NE(pPasted, nullptr);
+        EXPECT_EQ(pPasted->GetMediaName(), c.strLink);
+        auto* pItem = dynamic_cast<CMediaContentObj*>(m.pDoc->FindLibraryItem(c.strLink, nullptr));
+        ASSERT_NE(pItem, nullptr);
+        EXPECT_EQ(pPasted->GetMediaHandle().Get(), pItem->GetMediaCore()) << "the sound follows its item";
+        EXPECT_EQ(ChildNames(m.pDoc->GetContentList()), c.library);
     }
 }
 

@@ -113,6 +113,10 @@ public:
     {
         return QString();
     }
+    // The paste-conflict question for a pasted stream whose media differs from the library item of its
+    // name: 2 add its media under the new name in strName, 3 follow the item named in strName, any
+    // other answer keeps the link (the default).
+    virtual int AskMediaPasteConflict(CMovieDocument*, QString& /*strName*/) { return 1; }
 };
 ISymbolDocumentCommands* SetSymbolDocumentCommands(ISymbolDocumentCommands* p);
 ISymbolDocumentCommands& SymbolDocumentCommands();
