@@ -47,6 +47,28 @@ CSymbolObj* AddLinkedInstance(SMovie& m)
     m.pScene->SelectOnlyChild(pInstance);
     return pInstance;
 }
+
+// A sound whose samples all have the level.
+MediaHandle NewSoundMedia(int16_t nLevel)
+{
+    std::vector<int16_t> aSamples(2756, nLevel);
+    auto* pSource = new CMediaObj;
+    pSource->SetPcmData(aSamples.data(), int(aSamples.size()), 11025, 1);
+    MediaHandle hMedia(new CMediaCore);
+    hMedia->SetMediaObj(pSource);
+    return hMedia;
+}
+
+// Movie A gets a library media item "beep" and a sound "sound1" linked to it; the sound is copied.
+std::unique_ptr<QMimeData> CopyLinkedSound(SMovie& a)
+{
+    AddMediaFromHandle(*a.pDoc, NewSoundMedia(1000), QStringLiteral("beep"), false);
+    auto* pSound = AddNode<CAudioObj>(a.pScene, QStringLiteral("sound1"));
+    pSound->SetMediaName(QStringLiteral("beep"));
+    EXPECT_EQ(pSound->GetMediaName(), QStringLiteral("beep"));
+    a.pScene->SelectOnlyChild(pSound);
+    return std::unique_ptr<QMimeData>(a.pDoc->CreateSelectionMimeData());
+}
 } // namespace
 
 TEST(ClipboardRecord, ObjectsKeepTheirNamesAndLibraryLinksBetweenMovies)
@@ -90,17 +112,7 @@ TEST(ClipboardRecord, ObjectsKeepTheirNamesAndLibraryLinksBetweenMovies)
 TEST(ClipboardRecord, ASoundLinkedToLibraryMediaStaysLinkedBetweenMovies)
 {
     SMovie a, b;
-    std::vector<int16_t> aSamples(2756, 1000);
-    auto* pSource = new CMediaObj;
-    pSource->SetPcmData(aSamples.data(), int(aSamples.size()), 11025, 1);
-    MediaHandle hMedia(new CMediaCore);
-    hMedia->SetMediaObj(pSource);
-    AddMediaFromHandle(*a.pDoc, hMedia, QStringLiteral("beep"), false);
-    auto* pSound = AddNode<CAudioObj>(a.pScene, QStringLiteral("sound1"));
-    pSound->SetMediaName(QStringLiteral("beep"));
-    ASSERT_EQ(pSound->GetMediaName(), QStringLiteral("beep"));
-    a.pScene->SelectOnlyChild(pSound);
-    std::unique_ptr<QMimeData> pData(a.pDoc->CreateSelectionMimeData());
+    std::unique_ptr<QMimeData> pData = CopyLinkedSound(a);
     ASSERT_TRUE(pData);
 
     auto check = [](SMovie& m, int nPasted)
@@ -326,16 +338,6 @@ void AddLibraryColour(SMovie& m, const QString& strName, const CColor& colour)
     ASSERT_NE(m.pDoc->AddSolidColorCopyToLibrary(SolidColorHandle(new CSolidColor(colour)), strName, false),
               nullptr);
 }
-
-MediaHandle NewSoundMedia(int16_t nLevel)
-{
-    std::vector<int16_t> aSamples(2756, nLevel);
-    auto* pSource = new CMediaObj;
-    pSource->SetPcmData(aSamples.data(), int(aSamples.size()), 11025, 1);
-    MediaHandle hMedia(new CMediaCore);
-    hMedia->SetMediaObj(pSource);
-    return hMedia;
-}
 } // namespace
 
 // Pasted fills linked to a library colour that the target movie has under the same name but with another
@@ -458,12 +460,7 @@ TEST(ClipboardRecord, AFillLinkedToAnotherItemOfTheSameNameIsPastedAsTheUserChoo
 TEST(ClipboardRecord, ASoundLinkedToOtherMediaOfTheSameNameIsPastedAsTheUserChooses)
 {
     SMovie a;
-    AddMediaFromHandle(*a.pDoc, NewSoundMedia(1000), QStringLiteral("beep"), false);
-    auto* pSound = AddNode<CAudioObj>(a.pScene, QStringLiteral("sound1"));
-    pSound->SetMediaName(QStringLiteral("beep"));
-    ASSERT_EQ(pSound->GetMediaName(), QStringLiteral("beep"));
-    a.pScene->SelectOnlyChild(pSound);
-    std::unique_ptr<QMimeData> pData(a.pDoc->CreateSelectionMimeData());
+    std::unique_ptr<QMimeData> pData = CopyLinkedSound(a);
     ASSERT_TRUE(pData);
     {
         CInstanceAnswer answer(false, SPasteInstanceChoice());
