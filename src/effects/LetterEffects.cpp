@@ -1165,6 +1165,15 @@ bool CEffectTypewriter::NeedsCursor() const
            (!IsWithinTolerance(m_dFlashInterval) && (m_nFlashesAtLineStart != 0 || m_nFlashesAtLineEnd != 0));
 }
 
+void CEffectTypewriter::OnLettersBuilt(CSymbolObj& target, CTextLetterWriter& writer)
+{
+    m_cursor = SEffectLetter{};
+    if (NeedsCursor())
+    {
+        writer.BuildCursor(target, m_nCursorChar, m_cursor);
+    }
+}
+
 std::vector<SLetterPlacement> CEffectTypewriter::ComputeFrame(int nFrame,
                                                               const STextEffectTarget& target) const
 {
@@ -1205,7 +1214,7 @@ std::vector<SLetterPlacement> CEffectTypewriter::ComputeFrame(int nFrame,
             aOut.push_back(SLetterPlacement{i, l.m_matrix, l.m_color, false});
         }
     }
-    if (n == 0 || !NeedsCursor() || nFrame == GetFrameCount() - 1)
+    if (n == 0 || !NeedsCursor())
     {
         return aOut;
     }
@@ -1226,12 +1235,20 @@ std::vector<SLetterPlacement> CEffectTypewriter::ComputeFrame(int nFrame,
         nRef = nRef < 0 ? n - 1 : nRef;
     }
     const SEffectLetter& p = aLetters[size_t(nRef)];
-    const CDoublePoint C = CentreOf(m_cursor.m_rcBounds);
-    CDoublePoint D = p.m_bDrawable ? CentreOf(p.m_rcBounds) : CDoublePoint(0, 0);
-    // Right to left, the cursor after the typed letters stands one cursor width to their left.
-    if (target.m_bRightToLeft && (bAfter || !p.m_bDrawable))
+    // The cursor's glyph origin meets the reference letter's: both letters are centred on their glyphs.
+    const CDoublePoint C = CentreOf(m_cursor.m_rcGlyph);
+    CDoublePoint D = p.m_bDrawable ? CentreOf(p.m_rcGlyph) : CDoublePoint(0, 0);
+    if (target.m_bRightToLeft)
     {
-        D.x += m_cursor.m_dAdvance;
+        // Right to left, the cursor after the typed letters stands one cursor width to their left.
+        if (bAfter || !p.m_bDrawable)
+        {
+            D.x += m_cursor.m_dAdvance;
+        }
+    }
+    else if (bAfter)
+    {
+        D.x -= p.m_dAdvance; // after the letter, at the pen's next position
     }
     CMatrix3 cursor = m_cursor.m_localMatrix;
     cursor.SetTranslation(p.m_matrix.GetTranslation() + CDoublePoint(C.x - D.x, C.y - D.y));
@@ -1241,6 +1258,8 @@ std::vector<SLetterPlacement> CEffectTypewriter::ComputeFrame(int nFrame,
         const int k = int((nFrame - T) / x);
         bVisible = nPos >= 0 && bAfter ? k % 2 != 0 : k % 2 == 0;
     }
+    // The effect's last frame takes the cursor away.
+    bVisible = bVisible && nFrame < GetFrameCount() - 1;
     aOut.push_back(SLetterPlacement{kCursor, cursor, m_cursor.m_ownColor * p.m_color, !bVisible});
     return aOut;
 }

@@ -244,7 +244,7 @@ class CEffectTypewriter : public CTextEffectObj
 public:
     static constexpr uint8_t kSchema = 2;
     // The letter index of the cursor's placement.
-    static constexpr int kCursor = -2;
+    static constexpr int kCursor = SLetterPlacement::kCursor;
 
     CEffectTypewriter() { InitDefaults(); }
     explicit CEffectTypewriter(CBrivoObj* pOwner)
@@ -268,6 +268,13 @@ public:
     bool NeedsCursor() const;
     // The cursor letter as the text would place it at its origin, with its glyph bounds.
     void SetCursorLetter(const SEffectLetter& cursor) { m_cursor = cursor; }
+    // The cursor takes the depth above the letters.
+    int GetFollowingDepthCount(CSwf* pSwf) const override
+    {
+        return CTextEffectObj::GetFollowingDepthCount(pSwf) + 1;
+    }
+    // The cursor of the text's font, when one is drawn.
+    void OnLettersBuilt(CSymbolObj& target, CTextLetterWriter& writer) override;
     // The letters typed by the frame and the cursor (letter kCursor; hidden when it blinks off).
     std::vector<SLetterPlacement> ComputeFrame(int nFrame, const STextEffectTarget& target) const;
     std::vector<SLetterPlacement> ComputePlacements(int nOffset, STextEffectTarget& target) override

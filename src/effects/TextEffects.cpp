@@ -81,6 +81,7 @@ bool CTextEffectObj::WriteOwnFrame(CSymbolObj& target, CSwf* pSwf, int nOffset, 
         }
         m_pGeneration = std::make_unique<SGeneration>();
         m_pGeneration->writer.Build(target, m_pGeneration->target);
+        pThis->OnLettersBuilt(target, m_pGeneration->writer);
         BeginEffect(m_pGeneration->target);
         // From the effect's start the letters stand in for the text, also on frames that place none
         // of them yet (a typewriter's first flashes of the cursor).

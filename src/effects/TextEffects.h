@@ -25,6 +25,8 @@ struct SEffectLetter
     int m_nChar = 0;
     // The advance of the letter's glyph in twips (0 without a glyph).
     double m_dAdvance = 0;
+    // The ink box of the letter's glyph from the glyph's origin on the baseline (twips).
+    CDoubleRect m_rcGlyph{0.0, 0.0, 0.0, 0.0};
     CMatrix3 m_effectMatrix;
     CColorTransform m_effectColor;
 };
@@ -43,10 +45,11 @@ struct STextEffectTarget
     CDoubleRect m_rcBounds{0.0, 0.0, 0.0, 0.0};
 };
 
-// The placement a text effect writes for one letter (index into the letters; -1 the text itself) at
-// one frame; a hidden letter is removed from the display.
+// The placement a text effect writes for one letter (index into the letters; -1 the text itself,
+// kCursor a typewriter's cursor) at one frame; a hidden letter is removed from the display.
 struct SLetterPlacement
 {
+    static constexpr int kCursor = -2;
     int m_nLetter = -1;
     CMatrix3 m_matrix;
     CColorTransform m_color;
@@ -147,6 +150,9 @@ public:
     {
         return {};
     }
+    // The letters of the effect's text were just taken from it, at the effect's start: letters of
+    // the effect's own can be added to the writer.
+    virtual void OnLettersBuilt(CSymbolObj& /*target*/, CTextLetterWriter& /*writer*/) {}
 
 protected:
     // A leaf's record: this base's record, then under the load guard the leaf's schema byte and its

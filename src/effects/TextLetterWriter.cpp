@@ -3,6 +3,7 @@
 #include "shapes/core/ShapeCore.h"
 #include "shapes/core/ShapeWithStyle.h"
 #include "swf/writer/Swf.h"
+#include "text/FontCodePage.h"
 #include "text/GlyphCache.h"
 #include "text/TextBreak.h"
 #include "text/TextObj.h"
@@ -56,6 +57,7 @@ int CTextLetterWriter::Build(CSymbolObj& object, STextEffectTarget& target)
 {
     target = STextEffectTarget{};
     m_aLetters.clear();
+    m_pCursor.reset();
     m_pSwf = nullptr;
     target.m_bSplittable = IsSplittable(object);
     CTextObj* pText = TextOf(object);
@@ -89,6 +91,7 @@ int CTextLetterWriter::Build(CSymbolObj& object, STextEffectTarget& target)
                                       (rcText.GetTop() + rcText.GetBottom()) / 2);
             shape.pShape = ShapeOf(g, centre);
             letter.m_rcBounds = shape.pShape->GetBounds(false, false, false);
+            letter.m_rcGlyph = rcText - CDoublePoint(g.x, g.y);
             letter.m_matrix.SetTranslation(centre);
             letter.m_localMatrix = letter.m_matrix;
             l = bAny ? std::min(l, rcText.GetLeft()) : rcText.GetLeft();
@@ -129,6 +132,11 @@ void CTextLetterWriter::Write(CSwf* pSwf, CSymbolObj& object,
             s.nId = 0;
             s.bPlaced = false;
         }
+        if (m_pCursor)
+        {
+            m_pCursor->nId = 0;
+            m_pCursor->bPlaced = false;
+        }
     }
     for (const SLetterPlacement& p : aPlacements)
     {
@@ -147,43 +155,58 @@ void CTextLetterWriter::Write(CSwf* pSwf, CSymbolObj& object,
             }
             continue;
         }
+        if (p.m_nLetter == SLetterPlacement::kCursor)
+        {
+            if (m_pCursor)
+            {
+                WriteLetter(pSwf, object, *m_pCursor, p, matrix, color,
+                            uint16_t(nFirstDepth + m_aLetters.size()));
+            }
+            continue;
+        }
         if (p.m_nLetter < 0 || size_t(p.m_nLetter) >= m_aLetters.size())
         {
             continue;
         }
-        SLetterShape& s = m_aLetters[size_t(p.m_nLetter)];
-        if (!s.pShape)
-        {
-            continue;
-        }
-        if (object.IsPlacedOnDisplay())
-        {
-            object.CSimpleSymbolObj::RemoveFromFrame(pSwf); // its letters stand in for it from now on
-        }
-        const uint16_t nDepth = uint16_t(nFirstDepth + p.m_nLetter);
-        if (p.m_bHidden)
-        {
-            if (s.bPlaced)
-            {
-                pSwf->WriteRemoveObject2(nDepth);
-                s.bPlaced = false;
-            }
-            continue;
-        }
-        if (s.nId == 0)
-        {
-            s.nId = pSwf->WriteCharacterTag(s.pShape.get(), 0xFFFF, &object, nullptr);
-        }
-        if (s.bPlaced && matrix == s.written && color == s.writtenColor)
-        {
-            continue;
-        }
-        pSwf->WritePlaceObject2(s.nId, &matrix, &color, nDepth, s.bPlaced, QString(), 0, 0);
-        s.bPlaced = true;
-        s.nDepth = nDepth;
-        s.written = matrix;
-        s.writtenColor = color;
+        WriteLetter(pSwf, object, m_aLetters[size_t(p.m_nLetter)], p, matrix, color,
+                    uint16_t(nFirstDepth + p.m_nLetter));
     }
+}
+
+void CTextLetterWriter::WriteLetter(CSwf* pSwf, CSymbolObj& object, SLetterShape& s,
+                                    const SLetterPlacement& p, const CMatrix3& matrix,
+                                    const CColorTransform& color, uint16_t nDepth)
+{
+    if (!s.pShape)
+    {
+        return;
+    }
+    if (object.IsPlacedOnDisplay())
+    {
+        object.CSimpleSymbolObj::RemoveFromFrame(pSwf); // its letters stand in for it from now on
+    }
+    if (p.m_bHidden)
+    {
+        if (s.bPlaced)
+        {
+            pSwf->WriteRemoveObject2(nDepth);
+            s.bPlaced = false;
+        }
+        return;
+    }
+    if (s.nId == 0)
+    {
+        s.nId = pSwf->WriteCharacterTag(s.pShape.get(), 0xFFFF, &object, nullptr);
+    }
+    if (s.bPlaced && matrix == s.written && color == s.writtenColor)
+    {
+        return;
+    }
+    pSwf->WritePlaceObject2(s.nId, &matrix, &color, nDepth, s.bPlaced, QString(), 0, 0);
+    s.bPlaced = true;
+    s.nDepth = nDepth;
+    s.written = matrix;
+    s.writtenColor = color;
 }
 
 void CTextLetterWriter::RemovePlacedLetters(CSwf* pSwf)
@@ -200,4 +223,52 @@ void CTextLetterWriter::RemovePlacedLetters(CSwf* pSwf)
             s.bPlaced = false;
         }
     }
+    if (m_pCursor && m_pCursor->bPlaced)
+    {
+        pSwf->WriteRemoveObject2(m_pCursor->nDepth);
+        m_pCursor->bPlaced = false;
+    }
+}
+
+bool CTextLetterWriter::BuildCursor(CSymbolObj& object, int nChar, SEffectLetter& cursor)
+{
+    m_pCursor.reset();
+    cursor = SEffectLetter{};
+    CTextObj* pText = TextOf(object);
+    if (!pText || !IsSplittable(object) || pText->GetLetters().empty())
+    {
+        return false;
+    }
+    const STextGlyph* pFirst = CTextObj::GetLetterGlyph(pText->GetLetters().front());
+    if (!pFirst || !pFirst->pCache)
+    {
+        return false;
+    }
+    const QString strChar = CodePageCharText(CodePageFromMask(pFirst->pCache->GetCodePageMask()), nChar);
+    if (strChar.isEmpty())
+    {
+        return false;
+    }
+    // The cursor's glyph at the origin: its ink box then reads from the glyph's origin.
+    STextGlyph g = *pFirst;
+    g.pGlyph = &g.pCache->GetGlyph(strChar.toUcs4().value(0));
+    g.x = g.y = 0;
+    cursor.m_nChar = strChar[0].unicode();
+    cursor.m_dAdvance = g.pGlyph->dAdvance * g.dEmScale;
+    auto pCursor = std::make_unique<SLetterShape>();
+    if (g.pGlyph->HasOutline())
+    {
+        const CDoubleRect rcGlyph = ShapeOf(g, CDoublePoint(0, 0))->GetBounds(false, false, false);
+        const CDoublePoint centre((rcGlyph.GetLeft() + rcGlyph.GetRight()) / 2,
+                                  (rcGlyph.GetTop() + rcGlyph.GetBottom()) / 2);
+        pCursor->pShape = ShapeOf(g, centre);
+        cursor.m_rcBounds = pCursor->pShape->GetBounds(false, false, false);
+        cursor.m_rcGlyph = rcGlyph;
+    }
+    else
+    {
+        cursor.m_bDrawable = false;
+    }
+    m_pCursor = std::move(pCursor);
+    return true;
 }

@@ -26,6 +26,11 @@ public:
     int Build(CSymbolObj& object, STextEffectTarget& target);
     // The letters and depths the writer needs for a text object (0 for other objects).
     static int CountLetters(CSymbolObj& object);
+    // A typewriter's cursor on the built text: the character (a code of the code page of the text's
+    // first font) in the first letter's font and colour, centred on its glyph like the letters, with
+    // its glyph's ink box and advance. It is written as letter SLetterPlacement::kCursor, at the depth
+    // above the letters. Answers false when the text has no glyph for it.
+    bool BuildCursor(CSymbolObj& object, int nChar, SEffectLetter& cursor);
     // One frame: the object leaves the display (its letters take its place), undefined letters are
     // defined, and every placement is written over the object's placement m, c; hidden letters
     // are removed. nFirstDepth is the depth of the first letter.
@@ -36,6 +41,9 @@ public:
 
 private:
     struct SLetterShape;
+    void WriteLetter(CSwf* pSwf, CSymbolObj& object, SLetterShape& s, const SLetterPlacement& p,
+                     const CMatrix3& matrix, const CColorTransform& color, uint16_t nDepth);
     std::vector<SLetterShape> m_aLetters;
+    std::unique_ptr<SLetterShape> m_pCursor;
     CSwf* m_pSwf = nullptr;
 };

@@ -278,6 +278,61 @@ TEST(EffectsMovie, TextUnderATypewriterLeavesTheStageWhenTheEffectStarts)
     EXPECT_GE(Ink(OurFrame(movie, 21)).width(), whole.width() - 1); // all typed
 }
 
+// The typewriter's cursor, an underscore in the text's font, on the "HHHH" of the test above: it
+// flashes on the first letter before it is typed, stands on the letter to be typed while typing and
+// flashes after the last letter at the end; without flashes the effect's last frame takes it away.
+TEST(EffectsMovie, TheTypewritersCursorStandsOnTheLetterToBeTypedAndLeavesAtTheEnd)
+{
+    auto build = [](double dFlashInterval, int nFrames)
+    {
+        SLetterMovie m;
+        CBrivoObj::DeleteObject(m.pEffect);
+        auto* pTypewriter = new CEffectTypewriter(&m.pText->GetEffectList());
+        pTypewriter->SetStartFrame(1);
+        pTypewriter->m_dFlashInterval = dFlashInterval;
+        m.pText->AddEffect(pTypewriter);
+        pTypewriter->RefreshTiming();
+        EXPECT_EQ(pTypewriter->GetFrameCount(), nFrames);
+        return Export(m.app);
+    };
+    const QByteArray movie = build(4, 32);
+    ASSERT_FALSE(movie.isEmpty());
+    // Movie frames count from 1 and the effect's frame f is movie frame f + 2.
+    auto at = [](const QByteArray& bytes, int nEffectFrame)
+    { return Ink(OurFrame(bytes, nEffectFrame + 2)); };
+    const QRect whole = Ink(OurFrame(movie, 1));
+    ASSERT_GT(whole.width(), 40);
+    const int nLetter = whole.width() / 4;
+    // Before the first letter: the cursor alone where the first letter will stand, below the
+    // baseline; shown in the first flash interval, hidden in the second, shown in the third.
+    const QRect first = at(movie, 0);
+    ASSERT_FALSE(first.isEmpty()) << "no cursor before the first letter";
+    EXPECT_LE(first.width(), nLetter + 2);
+    EXPECT_NEAR(first.left(), whole.left(), 6); // the glyphs' side bearings differ
+    EXPECT_GT(first.bottom(), whole.bottom());
+    EXPECT_TRUE(at(movie, 5).isEmpty());
+    EXPECT_EQ(at(movie, 9), first);
+    // Typing: one letter typed, the cursor where the second one will stand.
+    const QRect typing = at(movie, 12);
+    EXPECT_NEAR(typing.left(), whole.left(), 1);
+    EXPECT_GT(typing.right(), whole.left() + nLetter + nLetter / 2);
+    EXPECT_LE(typing.right(), whole.left() + 2 * nLetter + 3);
+    EXPECT_GT(typing.bottom(), whole.bottom());
+    // All typed: the cursor flashes after the last letter, shown, hidden, shown, hidden.
+    const QRect after = at(movie, 17);
+    EXPECT_EQ(after.left(), whole.left());
+    EXPECT_GT(after.right(), whole.right() + nLetter / 2);
+    EXPECT_GT(after.bottom(), whole.bottom());
+    EXPECT_EQ(at(movie, 21), whole);
+    EXPECT_EQ(at(movie, 25), after);
+    EXPECT_EQ(at(movie, 31), whole);
+    // No flashes: the cursor shows all along but on the last frame.
+    const QByteArray plain = build(0, 4);
+    // Three letters typed and the cursor where the fourth will stand.
+    EXPECT_GT(at(plain, 2).bottom(), whole.bottom());
+    EXPECT_EQ(at(plain, 3), whole);
+}
+
 TEST(EffectsMovie, ExpressionsDriveTheLettersSettingsWhenTheEffectStarts)
 {
     // The same text and Transform, but expressions set the start scale back to 100 %: the letters

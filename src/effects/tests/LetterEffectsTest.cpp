@@ -38,7 +38,7 @@ SEffectLetter Letter(double x, double y, bool bDrawable = true)
     SEffectLetter l;
     l.m_matrix = l.m_localMatrix = At(x, y);
     l.m_ptAnchor = CDoublePoint(0, -100);
-    l.m_rcBounds = CDoubleRect(0.0, -200.0, 100.0, 0.0);
+    l.m_rcBounds = l.m_rcGlyph = CDoubleRect(0.0, -200.0, 100.0, 0.0);
     l.m_bDrawable = bDrawable;
     return l;
 }
@@ -1040,14 +1040,16 @@ TEST(TypewriterEffect, LettersAppearAfterTheFirstFlashesAndTheCursorBlinks)
 {
     // "Hi" with the defaults (c 1, x 4, s 1, e 2): length ceil((4 + 8) + 16 + 2) = 30; H from frame
     // 12, i from 13. Before 12 the cursor stands on H and shows in the even flash intervals; from 13
-    // on everything is typed and it flashes after i, shown in the even intervals from frame 13.
+    // on everything is typed and it flashes one advance after i, shown in the even intervals from
+    // frame 13.
     CEffectTypewriter e;
     STextEffectTarget text = Text({Letter(0, 1000), Letter(100, 1000)});
     text.m_aLetters[0].m_nChar = 'H';
     text.m_aLetters[1].m_nChar = 'i';
+    text.m_aLetters[0].m_dAdvance = text.m_aLetters[1].m_dAdvance = 100;
     EXPECT_EQ(e.UpdateFrameCount(text), 30);
     SEffectLetter cursor = Letter(0, 0);
-    cursor.m_rcBounds = CDoubleRect(0.0, -20.0, 100.0, 0.0); // centre (50, -10); a letter's (50, -100)
+    cursor.m_rcGlyph = CDoubleRect(0.0, -20.0, 100.0, 0.0); // centre (50, -10); a letter's (50, -100)
     e.SetCursorLetter(cursor);
     struct Case
     {
@@ -1058,7 +1060,7 @@ TEST(TypewriterEffect, LettersAppearAfterTheFirstFlashesAndTheCursorBlinks)
     };
     for (const Case& c :
          {Case{0, 0, 0, true}, Case{5, 0, 0, false}, Case{11, 0, 0, true}, Case{12, 1, 100, true},
-          Case{13, 2, 100, true}, Case{17, 2, 100, false}, Case{21, 2, 100, true}, Case{29, 2, -1, false}})
+          Case{13, 2, 200, true}, Case{17, 2, 200, false}, Case{21, 2, 200, true}, Case{29, 2, 200, false}})
     {
         SCOPED_TRACE(c.nFrame);
         const auto a = e.ComputeFrame(c.nFrame, text);
@@ -1084,6 +1086,14 @@ TEST(TypewriterEffect, LettersAppearAfterTheFirstFlashesAndTheCursorBlinks)
     EXPECT_EQ(e.ComputeFrame(13, text).back().m_matrix.GetTranslation(), CDoublePoint(70, 1090));
     EXPECT_EQ(e.ComputeFrame(0, text).back().m_matrix.GetTranslation(), CDoublePoint(0, 1090));
     text.m_bRightToLeft = false;
+    // Without flashes the cursor shows all along, but the last frame takes it away.
+    CEffectTypewriter plain;
+    plain.m_dFlashInterval = 0;
+    plain.SetCursorLetter(cursor);
+    ASSERT_EQ(plain.UpdateFrameCount(text), 2);
+    EXPECT_FALSE(plain.ComputeFrame(0, text).back().m_bHidden);
+    EXPECT_EQ(plain.ComputeFrame(1, text).back().m_nLetter, CEffectTypewriter::kCursor);
+    EXPECT_TRUE(plain.ComputeFrame(1, text).back().m_bHidden);
     // Two lines joined by CR LF: 2 e x for the CR, x + 2 s x for the LF.
     STextEffectTarget lines = Text({Letter(0, 0), Letter(0, 0, false), Letter(0, 0, false), Letter(0, 500)});
     lines.m_aLetters[1].m_nChar = 13;
