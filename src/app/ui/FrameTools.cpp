@@ -137,6 +137,21 @@ CBrivoTool* CBrivoFrame::GetTool(int nCommand) const
     return it != m_aTools.end() ? it->second.get() : nullptr;
 }
 
+void CBrivoFrame::SetAutoShapeKind(int nKind)
+{
+    auto* pTool = dynamic_cast<CAutoShapeTool*>(GetTool(kAutoShapeToolCommand));
+    if (!pTool || pTool->GetShapeKind() == nKind)
+    {
+        return;
+    }
+    pTool->SetShapeKind(nKind);
+    // Chosen again, the current tool is not activated anew: its settings page names the new kind now.
+    if (m_pCurrentTool == pTool)
+    {
+        ShowToolSettingsPage();
+    }
+}
+
 void CBrivoFrame::ShowToolSettingsPage()
 {
     const bool bShapeTool = m_pCurrentTool->IsKindOf(RUNTIME_CLASS(CShapeTool));
