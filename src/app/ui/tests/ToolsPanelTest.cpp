@@ -91,6 +91,26 @@ TEST_F(ToolsPanelTest, TheChosenAutoShapeKindNamesTheTool)
     }
 }
 
+// While the movie plays no tool button is down; Stop brings the chosen tool and its button back.
+TEST_F(ToolsPanelTest, NoToolIsDownWhileTheMoviePlays)
+{
+    Click(kRectangle);
+    ASSERT_TRUE(m_pPanel->GetButton(kRectangle)->isChecked());
+    ASSERT_TRUE(Frame()->SendCommand(33272)); // Play Movie
+    bztest::SettleEvents();
+    m_pPanel->UpdateFromSelection();
+    for (const int nTool : {kRectangle, kSelect, kPencil})
+    {
+        EXPECT_FALSE(m_pPanel->GetButton(nTool)->isChecked()) << nTool;
+        EXPECT_FALSE(Frame()->GetCommandState(nTool).bChecked) << nTool;
+    }
+    ASSERT_TRUE(Frame()->SendCommand(33277)); // Stop
+    bztest::SettleEvents();
+    m_pPanel->UpdateFromSelection();
+    EXPECT_TRUE(m_pPanel->GetButton(kRectangle)->isChecked());
+    EXPECT_FALSE(m_pPanel->GetButton(kSelect)->isChecked());
+}
+
 // Every tool and view button shows its own picture instead of text, at the panel's size and at the
 // toolbars' size; the tooltips keep the names.
 TEST_F(ToolsPanelTest, ButtonsShowPictures)
