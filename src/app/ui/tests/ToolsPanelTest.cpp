@@ -98,7 +98,6 @@ TEST_F(ToolsPanelTest, NoToolIsDownWhileTheMoviePlays)
     ASSERT_TRUE(m_pPanel->GetButton(kRectangle)->isChecked());
     ASSERT_TRUE(Frame()->SendCommand(33272)); // Play Movie
     bztest::SettleEvents();
-    m_pPanel->UpdateFromSelection();
     for (const int nTool : {kRectangle, kSelect, kPencil})
     {
         EXPECT_FALSE(m_pPanel->GetButton(nTool)->isChecked()) << nTool;
@@ -106,7 +105,6 @@ TEST_F(ToolsPanelTest, NoToolIsDownWhileTheMoviePlays)
     }
     ASSERT_TRUE(Frame()->SendCommand(33277)); // Stop
     bztest::SettleEvents();
-    m_pPanel->UpdateFromSelection();
     EXPECT_TRUE(m_pPanel->GetButton(kRectangle)->isChecked());
     EXPECT_FALSE(m_pPanel->GetButton(kSelect)->isChecked());
 }
