@@ -146,6 +146,7 @@ public:
     // library item, Properties left out while its panel is in front; then the disabled items go.
     void PrepareContextMenu(QMenu* pMenu, CBrivoObj* pObject);
     void SetKeepTool(bool bKeep) override { m_nKeepTool = bKeep ? 1 : 0; }
+    void SetAutoShapeKind(int nKind) override;
     // The tool the frame falls back to: the selection tool; in wizard mode the pan tool.
     CBrivoTool* GetDefaultTool() const;
     // A tool by its command; null for another id.

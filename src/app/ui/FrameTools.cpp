@@ -9,6 +9,7 @@
 #include "app/ui/content/ComponentTool.h"
 #include "app/ui/content/ComponentToolButton.h"
 #include "document/CommandIds.h"
+#include "document/DocObj.h"
 #include "foundation/DrawingToolsMode.h"
 #include "panels/object/ui/ObjectPage.h"
 #include "panels/tools/ui/LayoutPage.h"
@@ -76,18 +77,24 @@ void CBrivoFrame::CreateTools()
 
 void CBrivoFrame::BindToolCommands()
 {
+    auto docObj = [this] { return m_pActiveDoc ? m_pActiveDoc->GetDocObj() : nullptr; };
+    // While the movie plays no tool is the user's: the selection tool only stands in until Stop.
+    auto isCurrent = [this, docObj](const CBrivoTool* p)
+    {
+        const CDocObj* pDoc = docObj();
+        return m_pCurrentTool == p && !(pDoc && pDoc->IsPlaying());
+    };
     for (auto& [nId, pTool] : m_aTools)
     {
         CBrivoTool* p = pTool.get();
         BindCommand(
             nId, [this, p] { SetCurrentTool(p); },
-            [this, p] {
-                return SCommandState{HasScene(), m_pCurrentTool == p, true};
+            [this, p, isCurrent] {
+                return SCommandState{HasScene(), isCurrent(p), true};
             });
     }
     // Transform, perspective, reshape and fill transform: the selection tool in that mode.
     auto* pSelect = static_cast<CSelectTool*>(GetDefaultTool());
-    auto docObj = [this] { return m_pActiveDoc ? m_pActiveDoc->GetDocObj() : nullptr; };
     for (const int nId : {33070, 33069, 33052, 33068, 33103})
     {
         BindCommand(
@@ -97,10 +104,9 @@ void CBrivoFrame::BindToolCommands()
                 SetCurrentTool(pSelect);
                 pSelect->SetModeByCommand(docObj(), nId);
             },
-            [this, pSelect, nId, docObj]
-            {
-                return SCommandState{
-                    HasScene(), m_pCurrentTool == pSelect && pSelect->IsModeChecked(docObj(), nId), true};
+            [this, pSelect, nId, docObj, isCurrent] {
+                return SCommandState{HasScene(), isCurrent(pSelect) && pSelect->IsModeChecked(docObj(), nId),
+                                     true};
             });
     }
     // The component tool's button in the Tools panel opens the tool's menu of recent components.
@@ -135,6 +141,21 @@ CBrivoTool* CBrivoFrame::GetTool(int nCommand) const
 {
     const auto it = m_aTools.find(nCommand);
     return it != m_aTools.end() ? it->second.get() : nullptr;
+}
+
+void CBrivoFrame::SetAutoShapeKind(int nKind)
+{
+    auto* pTool = dynamic_cast<CAutoShapeTool*>(GetTool(kAutoShapeToolCommand));
+    if (!pTool || pTool->GetShapeKind() == nKind)
+    {
+        return;
+    }
+    pTool->SetShapeKind(nKind);
+    // Chosen again, the current tool is not activated anew: its settings page names the new kind now.
+    if (m_pCurrentTool == pTool)
+    {
+        ShowToolSettingsPage();
+    }
 }
 
 void CBrivoFrame::ShowToolSettingsPage()

@@ -2,6 +2,7 @@
 
 #include <QDesktopServices>
 #include <QDockWidget>
+#include <QTimer>
 #include <QUrl>
 
 #include "app/BrivoDoc.h"
@@ -10,6 +11,7 @@
 #include "document/DocObj.h"
 #include "panels/timeline/ui/TimelineCtrl.h"
 #include "panels/timeline/ui/TimelinePage.h"
+#include "panels/tools/ui/LayoutPage.h"
 #include "player/host/ui/OcxNotInstalledDialog.h"
 #include "script/statements/panel/ui/DebugPage.h"
 #include "stage/ui/ViewWnd.h"
@@ -18,6 +20,20 @@
 namespace
 {
 constexpr int kStopCommand = 33277;
+// The Tools panel's buttons follow the tool once the play state has changed: no button is down while the
+// movie plays, the remembered tool's again after Stop.
+void RefreshToolButtonsSoon(CBrivoFrame* pFrame)
+{
+    QTimer::singleShot(0, pFrame,
+                       [pFrame]
+                       {
+                           if (auto* pPage =
+                                   dynamic_cast<CLayoutPage*>(pFrame->GetPanel(ID_VIEW_TOOLS_PANEL)))
+                           {
+                               pPage->UpdateFromSelection();
+                           }
+                       });
+}
 } // namespace
 
 CStagePreviewHost::CStagePreviewHost(CBrivoFrame* pFrame)
@@ -158,12 +174,14 @@ void CStagePreviewHost::SuspendTools(bool bRemember)
     }
     // The frame always has a tool: the selection tool stands in while the movie covers the stage.
     m_pFrame->SetCurrentTool(m_pFrame->GetDefaultTool());
+    RefreshToolButtonsSoon(m_pFrame);
 }
 
 void CStagePreviewHost::RestoreTools()
 {
     m_pFrame->SetCurrentTool(m_pPreviousTool ? m_pPreviousTool : m_pFrame->GetDefaultTool());
     m_pPreviousTool = nullptr;
+    RefreshToolButtonsSoon(m_pFrame);
 }
 
 void CStagePreviewHost::RedrawStageNow(CDocObj* pDoc)

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QGuiApplication>
+#include <QLayout>
 #include <QLineEdit>
 
 #include "app/BrivoDoc.h"
@@ -168,6 +169,13 @@ bool CEffectPage::OnInitDialog()
         LoadFromEffectValues(*pEffect);
     }
     CXPropertyPage::OnInitDialog();
+    // The framework's check boxes and radios report no least height of their own, so the layout's least
+    // size would let a short panel squeeze them to strips. A page keeps the height its rows ask for and
+    // the panel's scroll area scrolls it instead.
+    if (layout())
+    {
+        setMinimumHeight(std::max(minimumHeight(), layout()->sizeHint().height()));
+    }
     Exchange(false);
     return true;
 }

@@ -16,6 +16,8 @@
 #include "document/CommandIds.h"
 #include "foundation/DrawingToolsMode.h"
 #include "panels/tools/ui/LayoutPage.h"
+#include "stage/ui/AutoShapeButton.h"
+#include "stage/ui/AutoShapeTool.h"
 #include "stage/ui/PencilTool.h"
 #include "stage/ui/ShapeTool.h"
 #include "stage/ui/ToolOptionPanes.h"
@@ -28,6 +30,8 @@ constexpr int kPencil = 33205;
 constexpr int kRectangle = 33206;
 constexpr int kSelect = 33070;
 constexpr int kZoomFactorButton = 1936;
+constexpr int kAutoShape = 33191;
+constexpr int kToolName = 3141; // the Properties panel's tool caption
 
 class ToolsPanelTest : public BrivoAppTest
 {
@@ -62,6 +66,47 @@ TEST_F(ToolsPanelTest, ButtonsChooseTheFramesTool)
     // A click on the current tool's button leaves it checked.
     Click(kRectangle);
     EXPECT_TRUE(m_pPanel->GetButton(kRectangle)->isChecked());
+}
+
+// A kind chosen in the auto-shape button's chooser is the tool's before the tool is chosen: the
+// Properties panel names the tool with that kind, whether the tool was current already or not.
+TEST_F(ToolsPanelTest, TheChosenAutoShapeKindNamesTheTool)
+{
+    Frame()->ShowPanel(ID_VIEW_PROPERTIES_PANEL);
+    auto* pButton = dynamic_cast<CAutoShapeButton*>(m_pPanel->GetButton(kAutoShape));
+    ASSERT_NE(pButton, nullptr);
+    for (const auto& [nKind, strName] :
+         {std::pair(2, "Autoshape Tool - Heart"), std::pair(4, "Autoshape Tool - Star")})
+    {
+        pButton->SetKind(nKind);
+        Q_EMIT pButton->kindChosen(nKind);
+        bztest::SettleEvents();
+        auto* pTool = dynamic_cast<CAutoShapeTool*>(Frame()->GetCurrentTool());
+        ASSERT_NE(pTool, nullptr);
+        EXPECT_EQ(pTool->GetShapeKind(), nKind);
+        auto* pCaption =
+            qobject_cast<QLabel*>(FindControl(Frame()->GetPanel(ID_VIEW_PROPERTIES_PANEL), kToolName));
+        ASSERT_NE(pCaption, nullptr);
+        EXPECT_EQ(pCaption->text(), QString::fromLatin1(strName));
+    }
+}
+
+// While the movie plays no tool button is down; Stop brings the chosen tool and its button back.
+TEST_F(ToolsPanelTest, NoToolIsDownWhileTheMoviePlays)
+{
+    Click(kRectangle);
+    ASSERT_TRUE(m_pPanel->GetButton(kRectangle)->isChecked());
+    ASSERT_TRUE(Frame()->SendCommand(33272)); // Play Movie
+    bztest::SettleEvents();
+    for (const int nTool : {kRectangle, kSelect, kPencil})
+    {
+        EXPECT_FALSE(m_pPanel->GetButton(nTool)->isChecked()) << nTool;
+        EXPECT_FALSE(Frame()->GetCommandState(nTool).bChecked) << nTool;
+    }
+    ASSERT_TRUE(Frame()->SendCommand(33277)); // Stop
+    bztest::SettleEvents();
+    EXPECT_TRUE(m_pPanel->GetButton(kRectangle)->isChecked());
+    EXPECT_FALSE(m_pPanel->GetButton(kSelect)->isChecked());
 }
 
 // Every tool and view button shows its own picture instead of text, at the panel's size and at the

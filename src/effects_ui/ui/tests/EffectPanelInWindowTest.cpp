@@ -2,6 +2,7 @@
 // is hidden at the time (closed, or a tab behind another panel) and shown afterwards, or showing.
 #include <QApplication>
 #include <QDockWidget>
+#include <QLayout>
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
@@ -27,6 +28,7 @@
 #include "panels/timeline/ui/TimelineCtrl.h"
 #include "panels/timeline/ui/TimelinePage.h"
 #include "text/TextObj.h"
+#include "ui/framework/controls/FlatButton.h"
 #include "ui/framework/dialogs/ControlId.h"
 #include "ui/framework/docking/MultiMiniFrame.h"
 #include "ui/framework/sheets/XPropertySheet.h"
@@ -186,6 +188,55 @@ TEST_F(EffectPanelInWindow, ATallEffectPageScrollsInsteadOfTakingTheTimelinesHei
     ASSERT_NE(pMotion, nullptr);
     EXPECT_LT(m_pPanel->minimumSizeHint().height(), pMotion->minimumSizeHint().height());
     EXPECT_EQ(pTimeline->GetDialog()->height(), nTimelineHeight);
+}
+
+// Effects picked in the default arrangement, where the Effect panel is shorter than the Blur page: every
+// page keeps its check boxes and radios whole and scrolls instead of squeezing them to strips.
+TEST_F(EffectPanelInWindow, EffectPagesScrollInsteadOfSqueezingTheirButtons)
+{
+    CBrivoFrame* pFrame = Frame();
+    pFrame->showNormal();
+    pFrame->setGeometry(0, 0, 1280, 740);
+    ASSERT_TRUE(pFrame->SendCommand(ID_WINDOW_DEFAULT_LAYOUT));
+    pFrame->ShowPanel(ID_VIEW_EFFECT_PANEL);
+    const int nBlur = 35004;
+    for (const int nCommand : {nBlur, 35005, 35007, kMoveEffect})
+    {
+        CSymbolObj* p = m_pScene->AddRectangleShape(3000, 3000, 6000, 5000, false, false);
+        CEffectObj* e = CreateEffectForCommand(nCommand, &p->GetEffectList());
+        e->SetFrameCount(12);
+        p->AddEffect(e);
+        m_pScene->SelectOnlyChild(p);
+        p->GetEffectList().ClearSelection();
+        p->GetEffectList().AddToSelection(e, false);
+        Active()->GetDocObj()->UpdatePanels();
+        bztest::SettleEvents();
+        CXPropertySheet* pSheet = m_pPanel->GetSheet();
+        ASSERT_GT(pSheet->GetPageCount(), 0) << nCommand;
+        for (int i = 0; i < pSheet->GetPageCount(); ++i)
+        {
+            CXPropertyPage* pPage = pSheet->GetPage(i);
+            pSheet->SetActivePage(pPage);
+            bztest::SettleEvents();
+            const std::string strPage = CXPropertySheet::GetPageTitle(pPage).toStdString();
+            if (nCommand == nBlur && i == 0)
+            {
+                ASSERT_LT(m_pPanel->height(), pPage->layout()->sizeHint().height())
+                    << "the panel is not short";
+            }
+            int nButtons = 0;
+            for (const CFlatButton* pButton : pPage->findChildren<CFlatButton*>())
+            {
+                if (pButton->isVisibleTo(pPage))
+                {
+                    ++nButtons;
+                    EXPECT_GE(pButton->height(), pButton->sizeHint().height())
+                        << strPage << ": " << pButton->GetWindowText().toStdString();
+                }
+            }
+            EXPECT_GT(nButtons, 0) << strPage;
+        }
+    }
 }
 
 namespace

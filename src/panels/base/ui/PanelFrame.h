@@ -39,6 +39,8 @@ public:
     virtual CBrivoTool* GetCurrentTool() = 0;
     // Whether drawing tools stay after their object.
     virtual void SetKeepTool(bool bKeep) = 0;
+    // The kind of shape the auto-shape tool draws, handed over before the tool is asked for.
+    virtual void SetAutoShapeKind(int nKind) = 0;
 
     // ---- The movies ----
     virtual CBrivoDoc* GetActiveBrivoDoc() = 0;

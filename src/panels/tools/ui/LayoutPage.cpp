@@ -22,7 +22,6 @@
 #include "panels/tools/StringIds.h"
 #include "stage/StringIds.h"
 #include "stage/ui/AutoShapeButton.h"
-#include "stage/ui/AutoShapeTool.h"
 #include "stage/ui/BrivoTool.h"
 #include "stage/ui/ToolOptionPanes.h"
 #include "stage/ui/ViewWnd.h"
@@ -428,17 +427,12 @@ void CLayoutPage::OnToolButton(int nId)
     default:
         // The tool stays after drawing only when the drawing tools mode is off.
         pFrame->SetKeepTool(!IsDrawingToolsMode());
-        pFrame->SendCommand(nId);
-        if (nId == kAutoShapeToolCommand)
+        // The tool draws the kind the button shows, known before the tool is chosen and named.
+        if (auto* pButton = dynamic_cast<CAutoShapeButton*>(GetButton(nId)))
         {
-            // The tool draws the kind the button shows.
-            auto* pTool = dynamic_cast<CAutoShapeTool*>(pFrame->GetCurrentTool());
-            auto* pButton = dynamic_cast<CAutoShapeButton*>(GetButton(nId));
-            if (pTool && pButton)
-            {
-                pTool->SetShapeKind(pButton->GetKind());
-            }
+            pFrame->SetAutoShapeKind(pButton->GetKind());
         }
+        pFrame->SendCommand(nId);
         break;
     }
     UpdateFromSelection();
