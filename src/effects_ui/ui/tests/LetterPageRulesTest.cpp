@@ -217,6 +217,41 @@ TEST_F(LetterPagesTest, SpinMiddleColumnAndDirection)
     EXPECT_EQ(pEffect->m_nAtEnd, int(CTextEffectWithCascadeObj::AT_ADD_OR_REMOVE));
 }
 
+// Vortex: swirling inwards exchanges what the letters do at the start and at the end; the cascade
+// page then shows one choice per group, and an edit there keeps the exchanged choices.
+TEST_F(LetterPagesTest, SwirlDirectionReloadsTheCascadeChoices)
+{
+    using C = CTextEffectWithCascadeObj;
+    auto* pEffect = Added<CEffectCartwheel>(*this, 35005);
+    ASSERT_NE(pEffect, nullptr);
+    ASSERT_EQ(pEffect->m_nAtStart, int(C::AT_FREEZE));
+    ASSERT_EQ(pEffect->m_nAtEnd, int(C::AT_ADD_OR_REMOVE));
+    auto* pCascade = Page<CEffectCascadeDlg>();
+    ASSERT_NE(pCascade, nullptr);
+    Click(Page<CEffectCartwheelDlg>(), 1260);
+    ASSERT_EQ(pEffect->m_nAtStart, int(C::AT_ADD_OR_REMOVE));
+    ASSERT_EQ(pEffect->m_nAtEnd, int(C::AT_FREEZE));
+    Page<CEffectCascadeDlg>();
+    const auto Checked = [pCascade](int nId)
+    {
+        auto* p = qobject_cast<CFlatButton*>(FindControl(pCascade, nId));
+        return p && p->GetCheck() > 0;
+    };
+    const struct
+    {
+        int nButton;
+        bool bChecked;
+    } cases[] = {{1043, true}, {1732, false}, {2178, false}, {1731, true}, {1335, false}, {2182, false}};
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(Checked(c.nButton), c.bChecked) << c.nButton;
+    }
+    Click(pCascade, 1891);
+    EXPECT_TRUE(pEffect->m_bInterleaved);
+    EXPECT_EQ(pEffect->m_nAtStart, int(C::AT_ADD_OR_REMOVE));
+    EXPECT_EQ(pEffect->m_nAtEnd, int(C::AT_FREEZE));
+}
+
 // 3D Wave: the colour and alpha amplitudes are never set on the page. Vortex: the midpoint's choice
 // leaves its other coordinates to be given.
 TEST_F(LetterPagesTest, WaveAmplitudesAndVortexMidpoint)
