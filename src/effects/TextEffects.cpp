@@ -48,6 +48,22 @@ CSymbolObj* TargetOf(const CEffectObj& effect)
 {
     return DynamicDowncast<CSymbolObj>(const_cast<CEffectObj&>(effect).FindSymbolAncestor());
 }
+
+// The effect just before this one in the target's list, when it is a text effect.
+const CTextEffectObj* TextEffectBefore(CSymbolObj& target, const CTextEffectObj& effect)
+{
+    const CEffectObj* pBefore = nullptr;
+    for (POSITION pos = target.GetEffectList().GetChildren().GetHeadPosition(); pos;)
+    {
+        const CEffectObj* p = target.GetEffectList().GetNextItem(pos);
+        if (p == &effect)
+        {
+            return DynamicDowncast<CTextEffectObj>(pBefore);
+        }
+        pBefore = p;
+    }
+    return nullptr;
+}
 } // namespace
 
 QString CTextEffectObj::GetDisplayName() const
@@ -81,6 +97,11 @@ bool CTextEffectObj::WriteOwnFrame(CSymbolObj& target, CSwf* pSwf, int nOffset, 
         }
         m_pGeneration = std::make_unique<SGeneration>();
         m_pGeneration->writer.Build(target, m_pGeneration->target);
+        if (const CTextEffectObj* pBefore = TextEffectBefore(target, *this);
+            pBefore && pBefore->m_pGeneration)
+        {
+            m_pGeneration->writer.TakeOverLettersOf(pBefore->m_pGeneration->writer, pSwf);
+        }
         pThis->OnLettersBuilt(target, m_pGeneration->writer);
         BeginEffect(m_pGeneration->target);
         // From the effect's start the letters stand in for the text, also on frames that place none

@@ -13,7 +13,8 @@ struct CTextLetterWriter::SLetterShape
     std::unique_ptr<CShapeCore> pShape; // null for a letter that draws nothing
     uint16_t nId = 0;
     bool bPlaced = false;
-    uint16_t nDepth = 0; // where it was placed
+    uint16_t nDepth = 0;     // where it was placed
+    uint16_t nLeftDepth = 0; // where the effect before left its copy of the letter, 0 none
     CMatrix3 written;
     CColorTransform writtenColor;
 };
@@ -187,13 +188,15 @@ void CTextLetterWriter::WriteLetter(CSwf* pSwf, CSymbolObj& object, SLetterShape
     }
     if (p.m_bHidden)
     {
-        if (s.bPlaced)
+        if (s.bPlaced || s.nLeftDepth == nDepth)
         {
             pSwf->WriteRemoveObject2(nDepth);
             s.bPlaced = false;
         }
+        s.nLeftDepth = 0;
         return;
     }
+    s.nLeftDepth = 0;
     if (s.nId == 0)
     {
         s.nId = pSwf->WriteCharacterTag(s.pShape.get(), 0xFFFF, &object, nullptr);
@@ -207,6 +210,19 @@ void CTextLetterWriter::WriteLetter(CSwf* pSwf, CSymbolObj& object, SLetterShape
     s.nDepth = nDepth;
     s.written = matrix;
     s.writtenColor = color;
+}
+
+void CTextLetterWriter::TakeOverLettersOf(const CTextLetterWriter& before, CSwf* pSwf)
+{
+    if (!pSwf || before.m_pSwf != pSwf)
+    {
+        return;
+    }
+    for (size_t i = 0; i < m_aLetters.size() && i < before.m_aLetters.size(); ++i)
+    {
+        const SLetterShape& left = before.m_aLetters[i];
+        m_aLetters[i].nLeftDepth = left.pShape && left.bPlaced ? left.nDepth : 0;
+    }
 }
 
 void CTextLetterWriter::RemovePlacedLetters(CSwf* pSwf)

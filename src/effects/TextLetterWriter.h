@@ -38,6 +38,9 @@ public:
                const CMatrix3& m, const CColorTransform& c, int nFirstDepth);
     // The object left the display list: the letters this generation placed are removed.
     void RemovePlacedLetters(CSwf* pSwf);
+    // The letters that the text effect before this one left on the display of the same generation:
+    // a letter this effect hides before its start is taken off the display where it stands.
+    void TakeOverLettersOf(const CTextLetterWriter& before, CSwf* pSwf);
 
 private:
     struct SLetterShape;

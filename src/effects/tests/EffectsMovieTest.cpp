@@ -251,6 +251,29 @@ TEST(EffectsMovie, TheLettersOfATextLeaveWithItsScene)
     EXPECT_GT(next.top(), 250) << "the letters stayed on";
 }
 
+// A second letter effect right after the first, whose letters are added one by one: a letter that
+// has not started yet is hidden, also where the first effect left it on the stage.
+TEST(EffectsMovie, LettersNotStartedUnderTheNextEffectLeaveTheStage)
+{
+    SLetterMovie m;
+    m.pText->AddEffect(m.pEffect);
+    auto* pNext = new CEffectScaleLetter(&m.pText->GetEffectList());
+    pNext->SetStartFrame(10);
+    pNext->SetFrameCount(20);
+    pNext->m_startKey.xScale = pNext->m_startKey.yScale = 100;
+    ASSERT_TRUE(pNext->m_bCascading);
+    ASSERT_EQ(pNext->m_nAtStart, int(CTextEffectWithCascadeObj::AT_ADD_OR_REMOVE));
+    m.pText->AddEffect(pNext);
+    const QByteArray movie = Export(m.app);
+    ASSERT_FALSE(movie.isEmpty());
+    // Frames count from 1: the first effect's last frame shows every letter, the next effect's first
+    // frame its first letter only.
+    const QRect whole = Ink(OurFrame(movie, 10));
+    ASSERT_GT(whole.width(), 40);
+    EXPECT_LT(Ink(OurFrame(movie, 11)).width(), whole.width() / 2);
+    EXPECT_GE(Ink(OurFrame(movie, 30)).width(), whole.width() - 1);
+}
+
 // A typewriter that starts in the second frame: the text shows whole before it, and from its start
 // on only what has been typed shows (at most a cursor before the first letter), as the letters stand
 // in for the text from the effect's first frame, not only from the first letter typed.
