@@ -196,6 +196,10 @@ void CTextLetterWriter::WriteLetter(CSwf* pSwf, CSymbolObj& object, SLetterShape
         s.nLeftDepth = 0;
         return;
     }
+    if (!s.bPlaced && s.nLeftDepth == nDepth)
+    {
+        pSwf->WriteRemoveObject2(nDepth); // a placement does not replace what stands at its depth
+    }
     s.nLeftDepth = 0;
     if (s.nId == 0)
     {

@@ -78,6 +78,53 @@ std::vector<int> FramesWithSoundBlocks(const QByteArray& movie, int* pHeads)
     return aFrames;
 }
 
+// The depths of the main timeline of an uncompressed movie at which a PlaceObject2 without the move
+// flag finds a character already standing (players leave the old one there).
+std::vector<int> PlacementsOnTakenDepths(const QByteArray& movie)
+{
+    const auto* p = reinterpret_cast<const uint8_t*>(movie.constData());
+    const int n = int(movie.size());
+    const int nBits = n > 8 ? p[8] >> 3 : 0;
+    int i = 8 + (5 + 4 * nBits + 7) / 8 + 4;
+    std::vector<int> aTaken, aDepths;
+    while (i + 2 <= n)
+    {
+        const int nHeader = p[i] | (p[i + 1] << 8);
+        i += 2;
+        int nLength = nHeader & 0x3F;
+        if (nLength == 0x3F && i + 4 <= n)
+        {
+            nLength = int(p[i] | (p[i + 1] << 8) | (p[i + 2] << 16) | (uint32_t(p[i + 3]) << 24));
+            i += 4;
+        }
+        const int nCode = nHeader >> 6;
+        if (nCode == 0)
+        {
+            break;
+        }
+        if (nCode == 26 && i + 3 <= n)
+        {
+            const int nDepth = p[i + 1] | (p[i + 2] << 8);
+            const bool bTaken = std::find(aDepths.begin(), aDepths.end(), nDepth) != aDepths.end();
+            if (!(p[i] & 0x01) && bTaken)
+            {
+                aTaken.push_back(nDepth);
+            }
+            if (!bTaken)
+            {
+                aDepths.push_back(nDepth);
+            }
+        }
+        if (nCode == 28 && i + 2 <= n)
+        {
+            const int nDepth = p[i] | (p[i + 1] << 8);
+            aDepths.erase(std::remove(aDepths.begin(), aDepths.end(), nDepth), aDepths.end());
+        }
+        i += nLength;
+    }
+    return aTaken;
+}
+
 QImage OurFrame(const QByteArray& movie, int nFrame)
 {
     SFrameRenderRequest request;
@@ -260,17 +307,20 @@ TEST(EffectsMovie, LettersNotStartedUnderTheNextEffectLeaveTheStage)
     auto* pNext = new CEffectScaleLetter(&m.pText->GetEffectList());
     pNext->SetStartFrame(10);
     pNext->SetFrameCount(20);
-    pNext->m_startKey.xScale = pNext->m_startKey.yScale = 100;
+    pNext->m_startKey.yScale = 300; // the letters come in three times as tall
     ASSERT_TRUE(pNext->m_bCascading);
     ASSERT_EQ(pNext->m_nAtStart, int(CTextEffectWithCascadeObj::AT_ADD_OR_REMOVE));
     m.pText->AddEffect(pNext);
     const QByteArray movie = Export(m.app);
     ASSERT_FALSE(movie.isEmpty());
     // Frames count from 1: the first effect's last frame shows every letter, the next effect's first
-    // frame its first letter only.
+    // frame its first letter only, as that effect starts it: not the letter the first effect left.
     const QRect whole = Ink(OurFrame(movie, 10));
     ASSERT_GT(whole.width(), 40);
-    EXPECT_LT(Ink(OurFrame(movie, 11)).width(), whole.width() / 2);
+    const QRect first = Ink(OurFrame(movie, 11));
+    EXPECT_LT(first.width(), whole.width() / 2);
+    EXPECT_GT(first.height(), 2 * whole.height());
+    EXPECT_TRUE(PlacementsOnTakenDepths(movie).empty());
     EXPECT_GE(Ink(OurFrame(movie, 30)).width(), whole.width() - 1);
 }
 
