@@ -35,17 +35,15 @@ QByteArray Export(CBrivoDoc& app)
     return swf.GetResult() ? swf.GetFileBytes(false) : QByteArray();
 }
 
-// The main-timeline frames (0-based) of an uncompressed movie that hold a SoundStreamBlock, and the
-// number of SoundStreamHead2 tags.
-std::vector<int> FramesWithSoundBlocks(const QByteArray& movie, int* pHeads)
+// Calls fn (code, body, length) for every tag of the main timeline of an uncompressed movie, up to
+// its End tag.
+template <class Fn>
+void ForEachTag(const QByteArray& movie, Fn fn)
 {
     const auto* p = reinterpret_cast<const uint8_t*>(movie.constData());
     const int n = int(movie.size());
     const int nBits = n > 8 ? p[8] >> 3 : 0;
     int i = 8 + (5 + 4 * nBits + 7) / 8 + 4; // header, stage rectangle, rate and frame count
-    int nFrame = 0;
-    std::vector<int> aFrames;
-    *pHeads = 0;
     while (i + 2 <= n)
     {
         const int nHeader = p[i] | (p[i + 1] << 8);
@@ -61,20 +59,34 @@ std::vector<int> FramesWithSoundBlocks(const QByteArray& movie, int* pHeads)
         {
             break;
         }
-        if (nCode == 45)
-        {
-            ++*pHeads;
-        }
-        if (nCode == 19 && (aFrames.empty() || aFrames.back() != nFrame))
-        {
-            aFrames.push_back(nFrame);
-        }
-        if (nCode == 1)
-        {
-            ++nFrame;
-        }
+        fn(nCode, p + i, std::min(nLength, n - i));
         i += nLength;
     }
+}
+
+// The main-timeline frames (0-based) of an uncompressed movie that hold a SoundStreamBlock, and the
+// number of SoundStreamHead2 tags.
+std::vector<int> FramesWithSoundBlocks(const QByteArray& movie, int* pHeads)
+{
+    int nFrame = 0;
+    std::vector<int> aFrames;
+    *pHeads = 0;
+    ForEachTag(movie,
+               [&](int nCode, const uint8_t*, int)
+               {
+                   if (nCode == 45)
+                   {
+                       ++*pHeads;
+                   }
+                   if (nCode == 19 && (aFrames.empty() || aFrames.back() != nFrame))
+                   {
+                       aFrames.push_back(nFrame);
+                   }
+                   if (nCode == 1)
+                   {
+                       ++nFrame;
+                   }
+               });
     return aFrames;
 }
 
@@ -82,46 +94,29 @@ std::vector<int> FramesWithSoundBlocks(const QByteArray& movie, int* pHeads)
 // flag finds a character already standing (players leave the old one there).
 std::vector<int> PlacementsOnTakenDepths(const QByteArray& movie)
 {
-    const auto* p = reinterpret_cast<const uint8_t*>(movie.constData());
-    const int n = int(movie.size());
-    const int nBits = n > 8 ? p[8] >> 3 : 0;
-    int i = 8 + (5 + 4 * nBits + 7) / 8 + 4;
     std::vector<int> aTaken, aDepths;
-    while (i + 2 <= n)
-    {
-        const int nHeader = p[i] | (p[i + 1] << 8);
-        i += 2;
-        int nLength = nHeader & 0x3F;
-        if (nLength == 0x3F && i + 4 <= n)
-        {
-            nLength = int(p[i] | (p[i + 1] << 8) | (p[i + 2] << 16) | (uint32_t(p[i + 3]) << 24));
-            i += 4;
-        }
-        const int nCode = nHeader >> 6;
-        if (nCode == 0)
-        {
-            break;
-        }
-        if (nCode == 26 && i + 3 <= n)
-        {
-            const int nDepth = p[i + 1] | (p[i + 2] << 8);
-            const bool bTaken = std::find(aDepths.begin(), aDepths.end(), nDepth) != aDepths.end();
-            if (!(p[i] & 0x01) && bTaken)
-            {
-                aTaken.push_back(nDepth);
-            }
-            if (!bTaken)
-            {
-                aDepths.push_back(nDepth);
-            }
-        }
-        if (nCode == 28 && i + 2 <= n)
-        {
-            const int nDepth = p[i] | (p[i + 1] << 8);
-            aDepths.erase(std::remove(aDepths.begin(), aDepths.end(), nDepth), aDepths.end());
-        }
-        i += nLength;
-    }
+    ForEachTag(movie,
+               [&](int nCode, const uint8_t* p, int nLength)
+               {
+                   if (nCode == 26 && nLength >= 3)
+                   {
+                       const int nDepth = p[1] | (p[2] << 8);
+                       const bool bTaken = std::find(aDepths.begin(), aDepths.end(), nDepth) != aDepths.end();
+                       if (!(p[0] & 0x01) && bTaken)
+                       {
+                           aTaken.push_back(nDepth);
+                       }
+                       if (!bTaken)
+                       {
+                           aDepths.push_back(nDepth);
+                       }
+                   }
+                   if (nCode == 28 && nLength >= 2)
+                   {
+                       const int nDepth = p[0] | (p[1] << 8);
+                       aDepths.erase(std::remove(aDepths.begin(), aDepths.end(), nDepth), aDepths.end());
+                   }
+               });
     return aTaken;
 }
 
