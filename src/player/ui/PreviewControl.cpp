@@ -510,26 +510,31 @@ QPoint CPicture::ToMovie(const QPointF& pt) const
     return pt.toPoint() - m_rcMovie.topLeft();
 }
 
+bool CPicture::ForwardLeftButton(QMouseEvent* pEvent, bool bDown)
+{
+    if (!m_pPlayer || pEvent->button() != Qt::LeftButton)
+    {
+        return false;
+    }
+    const QPoint pt = ToMovie(pEvent->position());
+    bDown ? m_pPlayer->OnMouseDown(pt.x(), pt.y()) : m_pPlayer->OnMouseUp(pt.x(), pt.y());
+    return true;
+}
+
 void CPicture::mousePressEvent(QMouseEvent* pEvent)
 {
-    if (m_pPlayer && pEvent->button() == Qt::LeftButton)
+    if (!ForwardLeftButton(pEvent, true))
     {
-        const QPoint pt = ToMovie(pEvent->position());
-        m_pPlayer->OnMouseDown(pt.x(), pt.y());
-        return;
+        QWidget::mousePressEvent(pEvent);
     }
-    QWidget::mousePressEvent(pEvent);
 }
 
 void CPicture::mouseReleaseEvent(QMouseEvent* pEvent)
 {
-    if (m_pPlayer && pEvent->button() == Qt::LeftButton)
+    if (!ForwardLeftButton(pEvent, false))
     {
-        const QPoint pt = ToMovie(pEvent->position());
-        m_pPlayer->OnMouseUp(pt.x(), pt.y());
-        return;
+        QWidget::mouseReleaseEvent(pEvent);
     }
-    QWidget::mouseReleaseEvent(pEvent);
 }
 
 void CPicture::mouseMoveEvent(QMouseEvent* pEvent)

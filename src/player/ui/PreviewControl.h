@@ -111,6 +111,9 @@ private:
     void Init();
     // A point of the window in the movie's pixels, as the program's own player takes it.
     QPoint ToMovie(const QPointF& pt) const;
+    // A left button pressed or released over the window, handed to the program's own player; false
+    // when there is none or it is another button.
+    bool ForwardLeftButton(QMouseEvent* pEvent, bool bDown);
     void Show(SPreviewContent content, int nStatus);
     void StartMovie();
     bool StartFlashMovie();
