@@ -1,6 +1,8 @@
 #include "player/ui/PreviewControl.h"
 
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 
 #include "foundation/StringTable.h"
@@ -396,6 +398,8 @@ void CPicture::StartMovie()
     m_pPlayer->m_bStageOutline = false;
     m_pPlayer->SetScriptOutput(m_pScriptOutput);
     m_pPlayer->Attach(this);
+    setMouseTracking(true); // a button's over state follows the mouse without a button held
+    setFocusPolicy(Qt::ClickFocus);
     const QByteArray& bytes = m_content.pSwf->Bytes();
     if (!m_pPlayer->PlayFromMemory(reinterpret_cast<const uint8_t*>(bytes.constData()), bytes.size()))
     {
@@ -498,6 +502,57 @@ void CPicture::resizeEvent(QResizeEvent*)
     if (m_pFlash)
     {
         m_pFlash->setGeometry(m_rcMovie);
+    }
+}
+
+QPoint CPicture::ToMovie(const QPointF& pt) const
+{
+    return pt.toPoint() - m_rcMovie.topLeft();
+}
+
+bool CPicture::ForwardLeftButton(QMouseEvent* pEvent, bool bDown)
+{
+    if (!m_pPlayer || pEvent->button() != Qt::LeftButton)
+    {
+        return false;
+    }
+    const QPoint pt = ToMovie(pEvent->position());
+    bDown ? m_pPlayer->OnMouseDown(pt.x(), pt.y()) : m_pPlayer->OnMouseUp(pt.x(), pt.y());
+    return true;
+}
+
+void CPicture::mousePressEvent(QMouseEvent* pEvent)
+{
+    if (!ForwardLeftButton(pEvent, true))
+    {
+        QWidget::mousePressEvent(pEvent);
+    }
+}
+
+void CPicture::mouseReleaseEvent(QMouseEvent* pEvent)
+{
+    if (!ForwardLeftButton(pEvent, false))
+    {
+        QWidget::mouseReleaseEvent(pEvent);
+    }
+}
+
+void CPicture::mouseMoveEvent(QMouseEvent* pEvent)
+{
+    if (m_pPlayer)
+    {
+        const QPoint pt = ToMovie(pEvent->position());
+        m_pPlayer->OnMouseMove(pt.x(), pt.y(), (pEvent->buttons() & Qt::LeftButton) != 0);
+        return;
+    }
+    QWidget::mouseMoveEvent(pEvent);
+}
+
+void CPicture::keyPressEvent(QKeyEvent* pEvent)
+{
+    if (!m_pPlayer || !m_pPlayer->OnQtKey(pEvent->key(), pEvent->modifiers(), pEvent->text()))
+    {
+        QWidget::keyPressEvent(pEvent);
     }
 }
 

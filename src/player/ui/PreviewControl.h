@@ -93,6 +93,12 @@ public:
 protected:
     void paintEvent(QPaintEvent* pEvent) override;
     void resizeEvent(QResizeEvent* pEvent) override;
+    // The program's own player takes the mouse and the keys as the stand-in's control does: over the
+    // movie they go to its buttons, text fields and key actions.
+    void mousePressEvent(QMouseEvent* pEvent) override;
+    void mouseReleaseEvent(QMouseEvent* pEvent) override;
+    void mouseMoveEvent(QMouseEvent* pEvent) override;
+    void keyPressEvent(QKeyEvent* pEvent) override;
 
 private:
     bool StartTimers(int nFrameMs, int nCaretMs) override;
@@ -103,6 +109,11 @@ private:
     void SetFullScreen(bool) override {}
 
     void Init();
+    // A point of the window in the movie's pixels, as the program's own player takes it.
+    QPoint ToMovie(const QPointF& pt) const;
+    // A left button pressed or released over the window, handed to the program's own player; false
+    // when there is none or it is another button.
+    bool ForwardLeftButton(QMouseEvent* pEvent, bool bDown);
     void Show(SPreviewContent content, int nStatus);
     void StartMovie();
     bool StartFlashMovie();

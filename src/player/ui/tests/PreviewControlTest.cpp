@@ -1,5 +1,5 @@
 // The preview window: what it shows for each kind of file, in worker and direct mode; moving quickly
-// from file to file; a window closed while it loads.
+// from file to file; a window closed while it loads; the mouse over a movie the program's own player plays.
 #include "player/ui/PreviewControl.h"
 
 #include <functional>
@@ -9,9 +9,11 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
+#include "player/host/FlashPlayerFiles.h"
 #include "player/preview/MediaPreview.h"
 #include "player/preview/SwfPreview.h"
 #include "player/ui/PreviewMovieDocument.h"
@@ -182,4 +184,32 @@ TEST_F(PreviewControlTest, ClearingOrClosingWhileAMovieDocumentLoadsLeavesNothin
     ASSERT_TRUE(WaitFor([&] { return picture.IsSettled(); }));
     EXPECT_EQ(picture.GetStatus(), CPicture::STATUS_NONE);
     EXPECT_FALSE(picture.IsPlayingMovie());
+}
+
+// Where the stand-in cannot play, the program's own player plays the movie and takes the mouse over it:
+// the pointer over the button (the movie centred in a larger window) shows its over state, and moving
+// away shows its up state again.
+TEST_F(PreviewControlTest, TheProgramsOwnPlayerTakesTheMouseOverTheMovie)
+{
+    QTemporaryDir noRuffle;
+    const QByteArray previous = qgetenv(flashfiles::kRuffleFolderVariable);
+    qputenv(flashfiles::kRuffleFolderVariable, noRuffle.path().toLocal8Bit());
+    CPicture picture(CPicture::LOAD_DIRECT, true);
+    picture.resize(320, 240); // the 160 x 120 movie stands at (80, 60)
+    picture.show();
+    picture.SetFile(QStringLiteral(BZ_SOURCE_DIR "/tests/data/player/buttons.swf"));
+    ASSERT_TRUE(WaitFor([&] { return picture.IsPlayingMovie() && !picture.grab().toImage().isNull(); }));
+    EXPECT_EQ(picture.GetFlashControl(), nullptr);
+    // The first button: up state green at (20, 20) to (70, 50) of the movie, over state orange.
+    const QPoint ptButton(80 + 45, 60 + 35);
+    const auto colourAtButton = [&] { return picture.grab().toImage().pixelColor(ptButton); };
+    ASSERT_TRUE(WaitFor([&] { return colourAtButton() == QColor(0, 150, 0); }));
+    QTest::mouseMove(&picture, ptButton);
+    EXPECT_TRUE(WaitFor([&] { return colourAtButton() == QColor(250, 150, 0); }))
+        << colourAtButton().name().toStdString();
+    QTest::mouseMove(&picture, QPoint(300, 220));
+    EXPECT_TRUE(WaitFor([&] { return colourAtButton() == QColor(0, 150, 0); }))
+        << colourAtButton().name().toStdString();
+    previous.isNull() ? qunsetenv(flashfiles::kRuffleFolderVariable)
+                      : qputenv(flashfiles::kRuffleFolderVariable, previous);
 }

@@ -30,6 +30,7 @@
 #include "ui/framework/app/ShellUtils.h"
 #include "ui/framework/colour/ColorButton.h"
 #include "ui/framework/controls/MemDC.h"
+#include "ui/framework/controls/XFlat.h"
 #include "ui/framework/controls/XStyle.h"
 #include "ui/framework/dialogs/ControlId.h"
 
@@ -625,6 +626,12 @@ void CLibraryPicker::DrawItem(QPainter& dc, const SItem& item, const QRect& rc) 
     else if (auto* pImage = dynamic_cast<CImageObj*>(item.pItem))
     {
         pImage->DrawIcon2(dc, rc, 0);
+    }
+    else if (const int nIcon = item.pItem->GetStateIconIndex(); nIcon > 0)
+    {
+        // Sounds and videos show their item's icon, as high as the cell, from its top left corner.
+        CXFlat::LoadIconById(nIcon).paint(&dc, QRect(rc.topLeft(), QSize(rc.height(), rc.height())),
+                                          Qt::AlignCenter, LooksDisabled() ? QIcon::Disabled : QIcon::Normal);
     }
 }
 

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "document/LibraryMedia.h"
 #include "media/MediaContentObj.h"
 #include "media/MediaObj.h"
 #include "media/MediaStreamObj.h"
@@ -23,6 +24,7 @@
 #include "panels/object/ui/ObjectPage.h"
 #include "ui/framework/colour/ColorButton.h"
 #include "ui/framework/controls/LibraryPicker.h"
+#include "ui/framework/controls/XFlat.h"
 #include "ui/framework/dialogs/ControlId.h"
 
 using namespace bztest_panels;
@@ -201,4 +203,28 @@ TEST(CSoundPage, DetailsEditTheSoundsMedia)
     EXPECT_EQ(f.pSound->GetMediaCore()->m_nCompression, CMediaCore::COMPRESSION_ADPCM);
     EXPECT_EQ(f.movie.UndoCount(), nSteps + 1);
     EXPECT_TRUE(f.movie.UndoText().startsWith(QStringLiteral("Change properties of ")));
+}
+
+// The picker shows each library sound in its cell with the sound icon, not as an empty cell.
+TEST(CSoundPage, ThePickerDrawsEachLibrarySoundsIcon)
+{
+    // The program's pictures stand in as one colour per picture: the sound icon red.
+    CXFlat::SetIconLoader(
+        [](int nId)
+        {
+            QPixmap pix(16, 16);
+            pix.fill(nId == CMediaContentObj::kSoundStateIcon ? Qt::red : Qt::blue);
+            return QIcon(pix);
+        });
+    SSoundPanel f;
+    ASSERT_NE(f.Page(), nullptr);
+    ASSERT_NE(AddMediaCopyToLibrary(*f.movie.pDoc, f.pSound->GetMediaHandle(), QStringLiteral("drum"), false),
+              nullptr);
+    CLibraryPicker* pPicker = f.Page()->GetPicker();
+    const QImage shot = pPicker->viewport()->grab().toImage(); // paints, rebuilt for the new item
+    CXFlat::SetIconLoader(nullptr);
+    ASSERT_EQ(pPicker->GetItems().size(), 1u);
+    const QRect rc = pPicker->GetItems().front().rc;
+    ASSERT_EQ(rc.size(), QSize(16, 16));
+    EXPECT_EQ(shot.pixelColor(rc.center()), QColor(Qt::red));
 }

@@ -440,6 +440,25 @@ void ScriptEditCtrl::GetStatementRange(int& nStart, int& nEnd) const
     nEnd = m_nStatementEnd;
 }
 
+std::vector<int> ScriptEditCtrl::GetStatementColouredLines() const
+{
+    std::vector<int> aLines;
+    for (int nLine = 0; nLine < lines(); ++nLine)
+    {
+        const long nStart = SendScintilla(SCI_POSITIONFROMLINE, nLine);
+        const long nEnd = SendScintilla(SCI_GETLINEENDPOSITION, nLine);
+        for (long nPos = nStart; nPos < nEnd; ++nPos)
+        {
+            if (SendScintilla(SCI_INDICATORVALUEAT, kIndicatorStatement, nPos) != 0)
+            {
+                aLines.push_back(nLine);
+                break;
+            }
+        }
+    }
+    return aLines;
+}
+
 void ScriptEditCtrl::SetSecondaryRange(int nStart, int nEnd, bool bWholeLines)
 {
     m_nSecondaryStart = std::min(nStart, nEnd);
@@ -466,8 +485,10 @@ void ScriptEditCtrl::FillRangeIndicator(int nIndicator, int nStart, int nEnd, bo
     int nFrom = ToBytePos(nStart), nTo = ToBytePos(std::min(nEnd, nLength));
     if (bWholeLines)
     {
+        // The range ends before nTo: a statement taken with its line break ends at the start of the
+        // next line, which is not one of its lines.
         nFrom = int(SendScintilla(SCI_POSITIONFROMLINE, SendScintilla(SCI_LINEFROMPOSITION, nFrom)));
-        nTo = int(SendScintilla(SCI_GETLINEENDPOSITION, SendScintilla(SCI_LINEFROMPOSITION, nTo)));
+        nTo = int(SendScintilla(SCI_GETLINEENDPOSITION, SendScintilla(SCI_LINEFROMPOSITION, nTo - 1)));
     }
     SendScintilla(SCI_SETINDICATORCURRENT, nIndicator);
     SendScintilla(SCI_INDICATORFILLRANGE, nFrom, long(nTo - nFrom));

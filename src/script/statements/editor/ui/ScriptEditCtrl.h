@@ -61,6 +61,8 @@ public:
     void GetStatementRange(int& nStart, int& nEnd) const;
     // Whether the statement range is drawn over whole lines.
     bool IsStatementRangeWholeLines() const { return m_bStatementLines; }
+    // The lines (from 0) on which the statement range is coloured.
+    std::vector<int> GetStatementColouredLines() const;
     // The second, fainter range of simplified scripting (the construct around the statement); drawn
     // in simplified mode only and dropped when the editor loses the focus.
     void SetSecondaryRange(int nStart, int nEnd, bool bWholeLines = false);

@@ -482,8 +482,14 @@ bool CActionPage::InsertStatementAtCaret(int nCommand)
     const int nLineStart = nCaret > 0 ? int(strScript.lastIndexOf(u'\n', nCaret - 1)) + 1 : 0;
     const qsizetype nBreak = strScript.indexOf(u'\n', nCaret);
     int nAt = nBreak < 0 ? int(strScript.size()) : int(nBreak) + 1;
+    // The caret on the handler's own closing brace: the statement goes before it, as the handler's last.
+    // The closing brace of a block inside (an if's, a loop's) is that block's end: the statement goes
+    // after it, so that an else follows its if.
     const QString strCaretLine = strScript.mid(nLineStart, nAt - nLineStart).trimmed();
-    if (strCaretLine.startsWith(u'}') && nLineStart > pEvent->GetBodyPosition())
+    const int nClose = pEvent->GetClosePosition();
+    const int nEventBrace = nClose > 0 ? int(strScript.lastIndexOf(u'}', nClose - 1)) : -1;
+    if (strCaretLine.startsWith(u'}') && nLineStart > pEvent->GetBodyPosition() &&
+        int(strScript.indexOf(u'}', nLineStart)) == nEventBrace)
     {
         nAt = nLineStart;
     }

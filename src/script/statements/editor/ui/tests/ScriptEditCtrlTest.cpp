@@ -374,3 +374,32 @@ TEST_F(ScriptEditCtrlTest, SyntaxErrorsCarryTheParsersMessage)
     EXPECT_TRUE(strStatusBar.isEmpty());
     CXAutoToolTips::SetStatusHandler(nullptr);
 }
+
+// The statement range over whole lines colours the statement's own lines: a range that takes the line
+// break with it ends at the start of the next line, which stays uncoloured.
+TEST_F(ScriptEditCtrlTest, TheStatementRangeColoursTheStatementsOwnLines)
+{
+    ScriptEditorSettings::Shared().bStatementHighlight = true;
+    const QString strScript = QStringLiteral("onFrame (1) {\n    if (a) {\n        trace(1);\n    }\n}\n");
+    m_editor.setText(strScript);
+    const auto at = [&](const char* pText) { return int(strScript.indexOf(QLatin1String(pText))); };
+    struct
+    {
+        const char* name;
+        int nStart, nEnd;
+        bool bWholeLines;
+        std::vector<int> aLines;
+    } const cases[] = {
+        {"with its line break", at("        trace"), at("    }"), true, {2}},
+        {"up to its semicolon", at("trace"), at("trace") + 9, true, {2}},
+        {"a block with its line break", at("    if"), at("}\n}") + 2, true, {1, 2, 3}},
+        {"the text only", at("trace"), at("    }"), false, {2}},
+        {"nothing", -1, -1, true, {}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_editor.SetStatementRange(c.nStart, c.nEnd, c.bWholeLines, c.bWholeLines);
+        EXPECT_EQ(m_editor.GetStatementColouredLines(), c.aLines);
+    }
+}

@@ -634,22 +634,30 @@ TEST_F(ActionPageTest, FunctionPageEditsItsParametersInAList)
 
 TEST_F(ActionPageTest, TheAddMenuInsertsTheStatementAtTheCaretAsOneUndoStep)
 {
-    const QString strOld = QStringLiteral("onFrame (1) {\n    stop();\n}\n");
+    const char* const pszStop = "onFrame (1) {\n    stop();\n}\n";
+    const char* const pszIf = "onFrame (1) {\n    if (a) {\n        stop();\n    }\n}\n";
     struct
     {
+        const char* pszScript;
         const char* pszCaretAt; // the caret goes just after this text
         int nCommand;
         const char* pszResult;
     } const cases[] = {
-        {"stop();", 35154, "onFrame (1) {\n    stop();\n    trace();\n}\n"},
-        {"onFrame", 35136, "onFrame (1) {\n    play();\n    stop();\n}\n"},
-        {"stop", 35120, "onFrame (1) {\n    stop();\n    if () {\n    }\n}\n"},
+        {pszStop, "stop();", 35154, "onFrame (1) {\n    stop();\n    trace();\n}\n"},
+        {pszStop, "onFrame", 35136, "onFrame (1) {\n    play();\n    stop();\n}\n"},
+        {pszStop, "stop", 35120, "onFrame (1) {\n    stop();\n    if () {\n    }\n}\n"},
         // Just behind the closing brace the caret still stands in that event: the statement goes last.
-        {"}", 35136, "onFrame (1) {\n    stop();\n    play();\n}\n"},
+        {pszStop, "}", 35136, "onFrame (1) {\n    stop();\n    play();\n}\n"},
+        // On the closing brace of an if the else follows the if's block.
+        {pszIf, "    }", 35111,
+         "onFrame (1) {\n    if (a) {\n        stop();\n    }\n    else {\n    }\n}\n"},
+        {pszIf, "stop();\n    ", 35136,
+         "onFrame (1) {\n    if (a) {\n        stop();\n    }\n    play();\n}\n"},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.pszCaretAt);
+        const QString strOld = QString::fromUtf8(c.pszScript);
         ShowScript(strOld);
         CaretAt(QString::fromUtf8(c.pszCaretAt), int(strlen(c.pszCaretAt)));
         m_pPage->UpdateAddMenu();
