@@ -37,9 +37,10 @@ void ForgetPastedContentAnswer()
     s_nKeptContentAnswer = -1;
 }
 
-int AskPastedContentConflict(CDocObj& doc, QString& strName)
+int AskPastedContentConflict(CDocObj& doc, const CRuntimeClass* pItemClass, QString& strName)
 {
     SPasteInstanceChoice choice;
+    choice.pItemClass = pItemClass;
     choice.strProposed = ProposePastedInstanceName(doc, strName);
     choice.strName = choice.strProposed;
     if (s_nKeptContentAnswer >= 0)
