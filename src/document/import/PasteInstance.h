@@ -52,3 +52,6 @@ QString ProposePastedInstanceName(CDocObj& doc, const QString& strName);
 int AskPastedContentConflict(CDocObj& doc, const CRuntimeClass* pItemClass, QString& strName);
 // Every copy read asks afresh: called before objects are read for a paste or duplicate.
 void ForgetPastedContentAnswer();
+// Whether the user cancelled one of those questions since the copy began to be read: a paste then
+// leaves its objects out.
+bool WasPastedContentCancelled();
