@@ -657,6 +657,26 @@ TEST_F(MainFrameTest, ToolCommandsChooseTheStageTool)
     }
 }
 
+// The single-key tool letters: each one is its tool command's key.
+TEST_F(MainFrameTest, EachToolLetterChoosesItsTool)
+{
+    ASSERT_TRUE(Start());
+    const struct
+    {
+        int nId;
+        char cKey;
+    } letters[] = {{33070, 'V'}, {33068, 'A'}, {33069, 'Q'}, {33052, 'I'}, {33103, 'F'}, {33062, 'M'},
+                   {33202, 'L'}, {33205, 'N'}, {33203, 'K'}, {33192, 'P'}, {33043, 'T'}, {33196, 'E'},
+                   {33206, 'R'}, {33388, 'H'}, {33407, 'Z'}, {33194, 'X'}};
+    for (const auto& l : letters)
+    {
+        SCOPED_TRACE(l.cKey);
+        QAction* pAction = Frame()->FindCommand(l.nId);
+        ASSERT_NE(pAction, nullptr);
+        EXPECT_EQ(pAction->shortcut(), QKeySequence(QString(QChar::fromLatin1(l.cKey))));
+    }
+}
+
 TEST_F(MainFrameTest, ControlMenuPlaysTheMovieInTheStageWindowAndViewShowsRulers)
 {
     ASSERT_TRUE(Start());
