@@ -35,6 +35,7 @@
 #include "panels/timeline/ui/TimelineCtrl.h"
 #include "script/statements/editor/ui/ScriptEditCtrl.h"
 #include "script/statements/panel/ui/ActionPage.h"
+#include "stage/ui/AutoShapeTool.h"
 #include "stage/ui/PencilTool.h"
 #include "stage/ui/SelectTool.h"
 #include "stage/ui/ShapeTool.h"
@@ -674,6 +675,24 @@ TEST_F(MainFrameTest, EachToolLetterChoosesItsTool)
         QAction* pAction = Frame()->FindCommand(l.nId);
         ASSERT_NE(pAction, nullptr);
         EXPECT_EQ(pAction->shortcut(), QKeySequence(QString(QChar::fromLatin1(l.cKey))));
+    }
+    // The letters of the ten auto shapes choose the auto-shape tool with that shape.
+    const QString kShapeLetters = QStringLiteral("OUWSYDCB2J");
+    for (int nKind = 1; nKind <= 10; ++nKind)
+    {
+        SCOPED_TRACE(nKind);
+        const QKeySequence key(kShapeLetters.mid(nKind - 1, 1));
+        QAction* pFound = nullptr;
+        for (QAction* pAction : Frame()->actions())
+        {
+            pFound = pAction->shortcut() == key ? pAction : pFound;
+        }
+        ASSERT_NE(pFound, nullptr);
+        Frame()->RevertToDefaultTool();
+        pFound->trigger();
+        auto* pTool = dynamic_cast<CAutoShapeTool*>(Frame()->GetCurrentTool());
+        ASSERT_NE(pTool, nullptr);
+        EXPECT_EQ(pTool->GetShapeKind(), nKind);
     }
 }
 
