@@ -401,7 +401,9 @@ public:
         {
             return PASTE_LINK_EXISTING;
         }
-        const int nAnswer = AskPastedContentConflict(*pDoc, strName);
+        const CRuntimeClass* const aClasses[] = {RUNTIME_CLASS(CSolidColorObj), RUNTIME_CLASS(CGradientObj),
+                                                 RUNTIME_CLASS(CImageObj)};
+        const int nAnswer = AskPastedContentConflict(*pDoc, aClasses[nKind], strName);
         uint32_t nHandle = 0;
         if (nAnswer == PASTE_LINK_PICKED && !FindLibraryData(pMovie, strName, nKind, nHandle))
         {
@@ -438,7 +440,7 @@ public:
         {
             return PASTE_LINK_EXISTING;
         }
-        const int nAnswer = AskPastedContentConflict(*pDoc, strName);
+        const int nAnswer = AskPastedContentConflict(*pDoc, RUNTIME_CLASS(CMediaContentObj), strName);
         if (nAnswer == PASTE_LINK_PICKED && !LibraryItemMedia(pDoc->FindLibraryItem(strName, nullptr)).Get())
         {
             return PASTE_LINK_EXISTING; // a picked item without media cannot be followed

@@ -590,6 +590,11 @@ void CBrivoFrame::SetCurrentTool(CBrivoTool* pTool)
     m_pCurrentTool = pTool ? pTool : GetDefaultTool();
     m_pCurrentTool->OnActivate(GetViewWnd());
     ShowToolSettingsPage();
+    // What the old tool drew over the movie (handles, paths, pending tangents) goes with it.
+    if (CViewWnd* pStage = m_pActiveDoc ? GetViewWnd() : nullptr)
+    {
+        pStage->InvalidateAll();
+    }
 }
 
 QString CBrivoFrame::ComposeTitle() const

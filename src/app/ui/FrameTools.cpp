@@ -1,5 +1,6 @@
 // The stage tools the frame owns and the Tools menu's commands that choose them. The selection tool is
 // the default: a drawing tool hands back to it when it has finished its object.
+#include <QAction>
 #include <QToolButton>
 
 #include "app/BrivoDoc.h"
@@ -15,6 +16,7 @@
 #include "panels/tools/ui/LayoutPage.h"
 #include "panels/trees/ui/ComponentsPage.h"
 #include "script/statements/panel/ui/DebugPage.h"
+#include "stage/ui/AutoShapeDlg.h"
 #include "stage/ui/AutoShapeTool.h"
 #include "stage/ui/KeyframeTool.h"
 #include "stage/ui/KnifeTool.h"
@@ -108,6 +110,20 @@ void CBrivoFrame::BindToolCommands()
                 return SCommandState{HasScene(), isCurrent(pSelect) && pSelect->IsModeChecked(docObj(), nId),
                                      true};
             });
+    }
+    // The letter of each auto shape chooses the auto-shape tool with that shape (wizard mode takes the
+    // keys away with the other commands' keys).
+    for (int nKind = 1; !CAutoShapeDlg::KeyOfKind(nKind).isEmpty(); ++nKind)
+    {
+        auto* pAction = new QAction(this);
+        pAction->setShortcut(QKeySequence(CAutoShapeDlg::KeyOfKind(nKind)));
+        connect(pAction, &QAction::triggered, this,
+                [this, nKind]
+                {
+                    SetAutoShapeKind(nKind);
+                    SendCommand(kAutoShapeToolCommand);
+                });
+        addAction(pAction);
     }
     // The component tool's button in the Tools panel opens the tool's menu of recent components.
     auto* pComponentTool = static_cast<CComponentTool*>(m_aTools[kComponentToolCommand].get());

@@ -94,11 +94,12 @@ CPasteInstanceDlg::CPasteInstanceDlg(CDocObj* pDoc, QWidget* pParent)
     SetChoice(m_nChoice);
 }
 
-bool CPasteInstanceDlg::SetProposedName(const QString& strName)
+bool CPasteInstanceDlg::SetProposedName(const QString& strName, const CRuntimeClass* pItemClass)
 {
     m_strName = strName;
+    m_pItemClass = pItemClass;
     m_strNewName = strName;
-    const bool bTaken = m_pDoc && m_pDoc->FindLibraryItem(strName, nullptr);
+    const bool bTaken = m_pDoc && m_pDoc->FindLibraryItem(strName, pItemClass);
     if (bTaken)
     {
         m_strNewName = ProposePastedInstanceName(*m_pDoc, strName);
@@ -108,9 +109,17 @@ bool CPasteInstanceDlg::SetProposedName(const QString& strName)
     m_aChoices[1]->setText(FormatResString(IDS_PASTE_INSTANCE_LINK, {strName}));
     m_aChoices[2]->setText(FormatResString(IDS_PASTE_INSTANCE_RENAME, {strName}));
     m_pName->setText(m_strNewName);
-    // The library's symbol of that name is the first proposal of another item to link to.
-    m_pOther->SelectItem(m_pDoc ? DynamicDowncast<CSymbolObj>(m_pDoc->FindLibraryItem(strName, nullptr))
-                                : nullptr);
+    if (pItemClass)
+    {
+        // Content is linked to another item of its own kind only: the folder of the library's item.
+        m_pOther->ShowOnlyFolderOf(m_pDoc ? m_pDoc->FindLibraryItem(strName, pItemClass) : nullptr);
+    }
+    else
+    {
+        // The library's symbol of that name is the first proposal of another item to link to.
+        m_pOther->SelectItem(m_pDoc ? DynamicDowncast<CSymbolObj>(m_pDoc->FindLibraryItem(strName, nullptr))
+                                    : nullptr);
+    }
     ReadControls();
     return m_strNewName != strName;
 }
@@ -132,7 +141,8 @@ void CPasteInstanceDlg::UpdateEnabling()
 void CPasteInstanceDlg::ReadControls()
 {
     m_strNewName = m_pName->text().trimmed();
-    const CSymbolObj* pPicked = m_pOther->GetCurrentSymbol();
+    const CBrivoObj* pPicked =
+        m_pItemClass ? m_pOther->GetCurrentItem() : static_cast<CBrivoObj*>(m_pOther->GetCurrentSymbol());
     m_strPicked = pPicked ? pPicked->GetName() : QString();
 }
 
@@ -274,7 +284,7 @@ public:
     bool Choose(CDocObj& doc, const QString& strItemName, SPasteInstanceChoice& choice) override
     {
         CPasteInstanceDlg dlg(&doc, QApplication::activeWindow());
-        dlg.SetProposedName(strItemName);
+        dlg.SetProposedName(strItemName, choice.pItemClass);
         dlg.SetChoice(choice.nChoice);
         if (dlg.exec() != QDialog::Accepted)
         {

@@ -16,6 +16,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+struct CRuntimeClass;
 
 class CPasteInstanceDlg : public QDialog
 {
@@ -35,9 +36,10 @@ public:
     };
     CPasteInstanceDlg(CDocObj* pDoc, QWidget* pParent = nullptr);
 
-    // Prepares the dialog for the library item named strName: the proposal is a free name when the
-    // library has that one. Answers whether the name is in use (the dialog is then worth showing).
-    bool SetProposedName(const QString& strName);
+    // Prepares the dialog for the library item named strName, of class pItemClass (null: a symbol): the
+    // proposal is a free name when the library has that one, and the other items offered are of the
+    // same kind. Answers whether the name is in use (the dialog is then worth showing).
+    bool SetProposedName(const QString& strName, const CRuntimeClass* pItemClass = nullptr);
 
     // 0 paste a copy, 1 link to the existing item, 2 rename to GetNewName, 3 link to GetPicked.
     int GetChoice() const { return m_nChoice; }
@@ -64,6 +66,7 @@ private:
     QString m_strName;
     QString m_strNewName;
     QString m_strPicked;
+    const CRuntimeClass* m_pItemClass = nullptr;
     int m_nChoice = 0;
     bool m_bApplyToAll = false;
     bool m_bCancelled = false;

@@ -28,6 +28,28 @@ void CLibrarySymbolTree::Start(CBrivoObj* pSelect)
     }
 }
 
+void CLibrarySymbolTree::ShowOnlyFolderOf(CBrivoObj* pItem)
+{
+    QTreeWidgetItem* pFolder = pItem ? FindObjectItem(pItem) : nullptr;
+    while (pFolder && pFolder->parent())
+    {
+        pFolder = pFolder->parent();
+    }
+    for (int i = 0; i < kFolderCount; ++i)
+    {
+        if (QTreeWidgetItem* p = FindFolder(eFolder(i)))
+        {
+            p->setHidden(p != pFolder);
+        }
+    }
+}
+
+CBrivoObj* CLibrarySymbolTree::GetCurrentItem() const
+{
+    Item item = GetSelectedItem();
+    return item && !IsFolderItem(item) ? GetSelectedNode() : nullptr;
+}
+
 CSymbolObj* CLibrarySymbolTree::GetCurrentSymbol() const
 {
     Item item = GetSelectedItem();

@@ -677,7 +677,9 @@ bool CDocObj::PasteObjectRecord(const QByteArray& record, CSymbolObj* pTarget, i
         }
     };
     SPasteInstanceChoice applyToAll;
-    bool bApplyToAll = false, bCancelled = false;
+    bool bApplyToAll = false;
+    // A question about a fill or stream cancelled while the record was read leaves every object out.
+    bool bCancelled = WasPastedContentCancelled();
     std::vector<CBrivoObj*> aUnpasted, aGone;
     size_t nLink = 0;
     for (auto it = aSecond.rbegin(); it != aSecond.rend(); ++it)

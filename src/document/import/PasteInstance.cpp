@@ -8,6 +8,7 @@ namespace
 CServiceSlot<IPasteInstanceChooser> s_chooser;
 // The answer kept for the rest of the copy being read (after "Apply to All" or a cancel); -1 for none.
 int s_nKeptContentAnswer = -1;
+bool s_bContentCancelled = false;
 } // namespace
 
 IPasteInstanceChooser* SetPasteInstanceChooser(IPasteInstanceChooser* p)
@@ -35,11 +36,18 @@ QString ProposePastedInstanceName(CDocObj& doc, const QString& strName)
 void ForgetPastedContentAnswer()
 {
     s_nKeptContentAnswer = -1;
+    s_bContentCancelled = false;
 }
 
-int AskPastedContentConflict(CDocObj& doc, QString& strName)
+bool WasPastedContentCancelled()
+{
+    return s_bContentCancelled;
+}
+
+int AskPastedContentConflict(CDocObj& doc, const CRuntimeClass* pItemClass, QString& strName)
 {
     SPasteInstanceChoice choice;
+    choice.pItemClass = pItemClass;
     choice.strProposed = ProposePastedInstanceName(doc, strName);
     choice.strName = choice.strProposed;
     if (s_nKeptContentAnswer >= 0)
@@ -57,6 +65,7 @@ int AskPastedContentConflict(CDocObj& doc, QString& strName)
         {
             // The rest of the copy keeps its links without asking.
             s_nKeptContentAnswer = PASTE_COPY_UNLINKED;
+            s_bContentCancelled = true;
             return PASTE_COPY_UNLINKED;
         }
         if (choice.bApplyToAll && choice.nChoice != PASTE_LINK_PICKED)

@@ -6,6 +6,7 @@
 #include <QString>
 
 class CDocObj;
+struct CRuntimeClass;
 
 enum EPasteInstanceChoice : int
 {
@@ -21,6 +22,9 @@ struct SPasteInstanceChoice
     QString strProposed; // a free name: the item's name followed by "_0", "_1", ...
     QString strName;     // with PASTE_ADD_RENAMED
     QString strPicked;   // with PASTE_LINK_PICKED
+    // The class of library item the pasted thing links to (a colour, gradient, image or media item);
+    // null for a symbol. The other items offered to link to are of that kind.
+    const CRuntimeClass* pItemClass = nullptr;
     bool bApplyToAll =
         false; // the same answer for the later conflicts of this paste (not with a picked item)
 };
@@ -40,10 +44,14 @@ IPasteInstanceChooser* GetPasteInstanceChooser();
 // strName followed by "_0", "_1", ... : the first that no library item of the movie has.
 QString ProposePastedInstanceName(CDocObj& doc, const QString& strName);
 
-// The question for a pasted fill or stream linked to strName whose content differs from the library
-// item of that name, asked through the installed chooser unless an answer is kept for the copy. Answers
-// the choice: PASTE_ADD_RENAMED with the new name in strName, PASTE_LINK_PICKED with the picked item's
-// name in strName; without a chooser, and after a cancel, the link is kept as it is.
-int AskPastedContentConflict(CDocObj& doc, QString& strName);
+// The question for a pasted fill or stream linked to strName (a library item of class pItemClass) whose
+// content differs from the library item of that name, asked through the installed chooser unless an
+// answer is kept for the copy. Answers the choice: PASTE_ADD_RENAMED with the new name in strName,
+// PASTE_LINK_PICKED with the picked item's name in strName; without a chooser, and after a cancel, the
+// link is kept as it is.
+int AskPastedContentConflict(CDocObj& doc, const CRuntimeClass* pItemClass, QString& strName);
 // Every copy read asks afresh: called before objects are read for a paste or duplicate.
 void ForgetPastedContentAnswer();
+// Whether the user cancelled one of those questions since the copy began to be read: a paste then
+// leaves its objects out.
+bool WasPastedContentCancelled();

@@ -382,7 +382,7 @@ TEST(ClipboardRecord, AFillLinkedToAnotherItemOfTheSameNameIsPastedAsTheUserChoo
     const QStringList kOwn{"sky", "sea"};
     const uint32_t g = green.GetArgb(), r = red.GetArgb(), b = blue.GetArgb();
     const SCase kCases[] = {
-        {"cancel", true, 0, false, {}, {"sky", "sky"}, kOwn, {g, g}, 1},
+        {"cancel pastes nothing", true, 0, false, {}, {}, kOwn, {}, 1},
         {"copy", false, PASTE_COPY_UNLINKED, false, {}, {"sky", "sky"}, kOwn, {g, g}, 2},
         {"link to the movie's item", false, PASTE_LINK_EXISTING, true, {}, {"sky", "sky"}, kOwn, {g, g}, 1},
         {"add renamed",
@@ -433,7 +433,7 @@ TEST(ClipboardRecord, AFillLinkedToAnotherItemOfTheSameNameIsPastedAsTheUserChoo
         EXPECT_EQ(answer.m_aAsked.size(), c.nAsked);
         ASSERT_FALSE(answer.m_aAsked.isEmpty());
         EXPECT_EQ(answer.m_aAsked.front(), QStringLiteral("sky sky_0"));
-        ASSERT_EQ(m.pScene->GetChildCount(), 2);
+        ASSERT_EQ(m.pScene->GetChildCount(), c.links.size());
         QList<std::pair<QString, uint32_t>> fills;
         for (POSITION pos = m.pScene->GetChildren().GetHeadPosition(); pos;)
         {
@@ -479,7 +479,7 @@ TEST(ClipboardRecord, ASoundLinkedToOtherMediaOfTheSameNameIsPastedAsTheUserChoo
     };
     const QStringList kOwn{"beep", "boop"};
     const SCase kCases[] = {
-        {"cancel", true, 0, {}, "beep", kOwn},
+        {"cancel pastes nothing", true, 0, {}, {}, kOwn},
         {"copy", false, PASTE_COPY_UNLINKED, {}, "beep", kOwn},
         {"link to the movie's item", false, PASTE_LINK_EXISTING, {}, "beep", kOwn},
         {"add renamed", false, PASTE_ADD_RENAMED, {}, "beep_0", {"beep", "boop", "beep_0"}},
@@ -502,14 +502,18 @@ TEST(ClipboardRecord, ASoundLinkedToOtherMediaOfTheSameNameIsPastedAsTheUserChoo
         CInstanceAnswer answer(c.bCancel, choice);
         ASSERT_TRUE(m.pDoc->PasteFromMimeData(*pData, nullptr, 2, true));
         EXPECT_EQ(answer.m_aAsked, QStringList{QStringLiteral("beep beep_0")});
-        ASSERT_EQ(m.pScene->GetChildCount(), 1);
+        EXPECT_EQ(ChildNames(m.pDoc->GetContentList()), c.library);
+        ASSERT_EQ(m.pScene->GetChildCount(), c.strLink.isEmpty() ? 0 : 1);
+        if (c.strLink.isEmpty())
+        {
+            continue;
+        }
         auto* pPasted = dynamic_cast<CAudioObj*>(m.pScene->GetChildren().GetHead());
         ASSERT_NE(pPasted, nullptr);
         EXPECT_EQ(pPasted->GetMediaName(), c.strLink);
         auto* pItem = dynamic_cast<CMediaContentObj*>(m.pDoc->FindLibraryItem(c.strLink, nullptr));
         ASSERT_NE(pItem, nullptr);
         EXPECT_EQ(pPasted->GetMediaHandle().Get(), pItem->GetMediaCore()) << "the sound follows its item";
-        EXPECT_EQ(ChildNames(m.pDoc->GetContentList()), c.library);
     }
 }
 

@@ -116,6 +116,12 @@ QIcon CAutoShapeDlg::KindIcon(int nKind)
     return icon;
 }
 
+QString CAutoShapeDlg::KeyOfKind(int nKind)
+{
+    return nKind >= 1 && nKind <= int(std::size(kKeyIds)) ? LoadResString(kKeyIds[nKind - 1]).left(1)
+                                                          : QString();
+}
+
 int CAutoShapeDlg::KindOfKey(const QString& strKey)
 {
     if (strKey.isEmpty())

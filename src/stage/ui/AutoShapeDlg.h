@@ -27,6 +27,8 @@ public:
     static QIcon KindIcon(int nKind);
     // The kind a key picks (its first character), 0 for none.
     static int KindOfKey(const QString& strKey);
+    // The key letter of a kind (1 to 10); empty for another kind.
+    static QString KeyOfKind(int nKind);
 
 protected:
     void showEvent(QShowEvent* pEvent) override;

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <QTreeWidgetItem>
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,9 @@
 #include "document/DocObj.h"
 #include "document/import/MovieInsert.h"
 #include "document/import/PasteInstance.h"
+#include "model/SolidColorObj.h"
 #include "model/timeline/SpriteObj.h"
+#include "swf/model/SolidColor.h"
 
 namespace
 {
@@ -134,6 +137,50 @@ TEST(PasteInstanceDlg, TheChooserAnswersWithThePickedItem)
     EXPECT_EQ(choice.nChoice, PASTE_LINK_PICKED);
     EXPECT_EQ(choice.strPicked, QStringLiteral("Moon"));
     EXPECT_FALSE(choice.bApplyToAll);
+}
+
+// A pasted colour fill is linked to another colour only: the list shows the colours of the library and
+// none of its symbols, and the picked colour is the answer.
+TEST(PasteInstanceDlg, AFillIsOfferedTheItemsOfItsOwnKind)
+{
+    SLibraryMovie m;
+    for (const char* psz : {"sky", "sea"})
+    {
+        ASSERT_NE(
+            m.pDoc->AddSolidColorCopyToLibrary(SolidColorHandle(new CSolidColor(CColor(0, 0, 255, 255))),
+                                               QString::fromLatin1(psz), false),
+            nullptr);
+    }
+    CBrivoObj* pSea = m.pDoc->FindLibraryItem(QStringLiteral("sea"), nullptr);
+    CBrivoObj* pMoon = m.pDoc->FindLibraryItem(QStringLiteral("Moon"), nullptr);
+    ASSERT_TRUE(pSea && pMoon);
+    SPasteInstanceChoice choice;
+    choice.pItemClass = RUNTIME_CLASS(CSolidColorObj);
+    QTimer::singleShot(0,
+                       [pSea, pMoon]
+                       {
+                           auto* pDlg = qobject_cast<CPasteInstanceDlg*>(QApplication::activeModalWidget());
+                           ASSERT_NE(pDlg, nullptr);
+                           CLibrarySymbolTree* pTree = pDlg->GetOtherTree();
+                           const auto shown = [pTree](CBrivoObj* p)
+                           {
+                               QTreeWidgetItem* pRow = pTree->FindObjectItem(p);
+                               return pRow && !pRow->isHidden() && pRow->parent() &&
+                                      !pRow->parent()->isHidden();
+                           };
+                           EXPECT_TRUE(shown(pSea));
+                           EXPECT_FALSE(shown(pMoon));
+                           pDlg->GetChoiceButton(3)->click();
+                           EXPECT_TRUE(pTree->SelectItem(pSea));
+                           pDlg->accept();
+                           if (pDlg->isVisible())
+                           {
+                               pDlg->reject(); // nothing could be picked
+                           }
+                       });
+    ASSERT_TRUE(PasteInstanceDialogChooser()->Choose(*m.pDoc, QStringLiteral("sky"), choice));
+    EXPECT_EQ(choice.nChoice, PASTE_LINK_PICKED);
+    EXPECT_EQ(choice.strPicked, QStringLiteral("sea"));
 }
 
 TEST(ResolveContentConflictDlg, AlwaysOverwriteOnlyWithOverwriteAndNamesMustBeFree)

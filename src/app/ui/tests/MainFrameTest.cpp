@@ -35,6 +35,7 @@
 #include "panels/timeline/ui/TimelineCtrl.h"
 #include "script/statements/editor/ui/ScriptEditCtrl.h"
 #include "script/statements/panel/ui/ActionPage.h"
+#include "stage/ui/AutoShapeTool.h"
 #include "stage/ui/PencilTool.h"
 #include "stage/ui/SelectTool.h"
 #include "stage/ui/ShapeTool.h"
@@ -654,6 +655,44 @@ TEST_F(MainFrameTest, ToolCommandsChooseTheStageTool)
         EXPECT_FALSE(pFrame->GetCommandState(33070).bChecked);
         pFrame->RevertToDefaultTool();
         EXPECT_EQ(pFrame->GetCurrentTool(), pFrame->GetDefaultTool());
+    }
+}
+
+// The single-key tool letters: each one is its tool command's key.
+TEST_F(MainFrameTest, EachToolLetterChoosesItsTool)
+{
+    ASSERT_TRUE(Start());
+    const struct
+    {
+        int nId;
+        char cKey;
+    } letters[] = {{33070, 'V'}, {33068, 'A'}, {33069, 'Q'}, {33052, 'I'}, {33103, 'F'}, {33062, 'M'},
+                   {33202, 'L'}, {33205, 'N'}, {33203, 'K'}, {33192, 'P'}, {33043, 'T'}, {33196, 'E'},
+                   {33206, 'R'}, {33388, 'H'}, {33407, 'Z'}, {33194, 'X'}};
+    for (const auto& l : letters)
+    {
+        SCOPED_TRACE(l.cKey);
+        QAction* pAction = Frame()->FindCommand(l.nId);
+        ASSERT_NE(pAction, nullptr);
+        EXPECT_EQ(pAction->shortcut(), QKeySequence(QString(QChar::fromLatin1(l.cKey))));
+    }
+    // The letters of the ten auto shapes choose the auto-shape tool with that shape.
+    const QString kShapeLetters = QStringLiteral("OUWSYDCB2J");
+    for (int nKind = 1; nKind <= 10; ++nKind)
+    {
+        SCOPED_TRACE(nKind);
+        const QKeySequence key(kShapeLetters.mid(nKind - 1, 1));
+        QAction* pFound = nullptr;
+        for (QAction* pAction : Frame()->actions())
+        {
+            pFound = pAction->shortcut() == key ? pAction : pFound;
+        }
+        ASSERT_NE(pFound, nullptr);
+        Frame()->RevertToDefaultTool();
+        pFound->trigger();
+        auto* pTool = dynamic_cast<CAutoShapeTool*>(Frame()->GetCurrentTool());
+        ASSERT_NE(pTool, nullptr);
+        EXPECT_EQ(pTool->GetShapeKind(), nKind);
     }
 }
 

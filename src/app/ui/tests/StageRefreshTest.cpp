@@ -207,3 +207,18 @@ TEST_F(StageRefreshTest, ABatchOfEditsRefreshesOnceAtItsEnd)
     EXPECT_EQ(Stage()->GetRenderCount() - m_nRenders, 1);
     EXPECT_EQ(Stage()->GetLastRenderArea(), QRect(QPoint(0, 0), Stage()->viewport()->size()));
 }
+
+// Another tool draws the whole stage again: what the old one drew over the movie (the motion-path tool's
+// tangent handle, its paths) does not stay behind.
+TEST_F(StageRefreshTest, AToolChangeDrawsTheWholeStage)
+{
+    for (const int nTool : {33062, 33070})
+    {
+        SCOPED_TRACE(nTool);
+        ASSERT_TRUE(Frame()->SendCommand(nTool));
+        Settle();
+        EXPECT_EQ(Stage()->GetRenderCount() - m_nRenders, 1);
+        EXPECT_EQ(Stage()->GetLastRenderArea(), QRect(QPoint(0, 0), Stage()->viewport()->size()));
+        m_nRenders = Stage()->GetRenderCount();
+    }
+}
