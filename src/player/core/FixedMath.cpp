@@ -524,6 +524,20 @@ SRect SMatrix::TransformRect(const SRect& r) const
     {
         return r;
     }
+    // Without rotation or skew a corner's x depends on its x alone, and its y on its y: two products a
+    // side give the corners' box. A corner whose x is the empty marker is left to the points below,
+    // which pass over it.
+    if (b == 0 && c == 0)
+    {
+        const int32_t x0 = Wrap(int64_t(FixedMul(a, r.xmin)) + tx),
+                      x1 = Wrap(int64_t(FixedMul(a, r.xmax)) + tx);
+        const int32_t y0 = Wrap(int64_t(FixedMul(d, r.ymin)) + ty),
+                      y1 = Wrap(int64_t(FixedMul(d, r.ymax)) + ty);
+        if (x0 != SRect::kEmpty && x1 != SRect::kEmpty)
+        {
+            return SRect::Make(std::min(x0, x1), std::max(x0, x1), std::min(y0, y1), std::max(y0, y1));
+        }
+    }
     SRect out;
     out.AddPoint(TransformPoint({r.xmin, r.ymin}));
     out.AddPoint(TransformPoint({r.xmax, r.ymin}));

@@ -17,20 +17,33 @@ void SDisplayList::InvalidateRect(const SRect& rcIn)
         int32_t n = m_bAntiAlias ? 8 : 2;
         rc = SRect::Make(rc.xmin - n, rc.xmax + n, rc.ymin - n, rc.ymax + n);
     }
+    // A rectangle inside one already dirty adds nothing: a whole-stage update invalidates every object
+    // within the stage's own rectangle. Asked first of the rectangle as it comes (the most common case,
+    // once an object's bounds are invalidated every frame), then of its part on the stage.
+    auto alreadyDirty = [this](const SRect& r)
+    {
+        for (int i = 0; i < m_nDirtyCount; ++i)
+        {
+            const SRect& d = m_aDirty[i];
+            if (d.xmin <= r.xmin && r.xmax <= d.xmax && d.ymin <= r.ymin && r.ymax <= d.ymax)
+            {
+                return true;
+            }
+        }
+        return false;
+    };
+    if (!rc.IsEmpty() && rc.xmin <= rc.xmax && rc.ymin <= rc.ymax && alreadyDirty(rc))
+    {
+        return;
+    }
     if (!rc.Overlaps(m_rcDevice))
     {
         return;
     }
     rc = SRect::Intersect(rc, m_rcDevice);
-    // A rectangle inside one already dirty adds nothing: a whole-stage update invalidates every object
-    // within the stage's own rectangle.
-    for (int i = 0; i < m_nDirtyCount; ++i)
+    if (alreadyDirty(rc))
     {
-        const SRect& d = m_aDirty[i];
-        if (d.xmin <= rc.xmin && rc.xmax <= d.xmax && d.ymin <= rc.ymin && rc.ymax <= d.ymax)
-        {
-            return;
-        }
+        return;
     }
     if (m_nDirtyCount >= 4)
     {

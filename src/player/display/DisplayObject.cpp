@@ -84,13 +84,17 @@ bool SDisplayObject::UpdateTransforms(const SMatrix& parent, bool bForce)
         {
             FreeEdges();
         }
-        if (m_bDrawn)
+        const bool bWasDrawn = m_bDrawn;
+        const SRect rcWas = m_rcDevice;
+        if (bWasDrawn)
         {
-            m_pOwner->InvalidateRect(m_rcDevice);
+            m_pOwner->InvalidateRect(rcWas);
         }
         m_bDrawn = false;
         UpdateDeviceBounds(m);
-        if (m_pOwner->m_nDrawMode != DRAWMODE_HOST)
+        // A rectangle just invalidated lies inside the dirty ones, and invalidating it again adds
+        // nothing: an object whose bounds did not move (most of a forced update) is not asked twice.
+        if (m_pOwner->m_nDrawMode != DRAWMODE_HOST && !(bWasDrawn && m_rcDevice == rcWas))
         {
             m_pOwner->InvalidateRect(m_rcDevice);
         }

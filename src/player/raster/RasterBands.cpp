@@ -30,6 +30,10 @@ constexpr int kBandsPerThread = 1;
 constexpr size_t kEntryChunk = 32;
 constexpr size_t kStealChunk = 8;
 constexpr size_t kListedChunk = 16;
+// The last runs of a share are smaller: half of what is left, down to kStealChunk of a thread's own
+// and kLastChunk of another's, so that no thread starts a long run as the others run out of objects
+// (on the benchmark scene the first thread done with its share waited 35 us for the last).
+constexpr size_t kLastChunk = 2;
 // How long a thread spins for what it waits for (a job, the others' flattening, the end of their
 // bands) before it sleeps. Asleep, on the benchmark scene (a frame across four threads of 3.3-5 ms), a
 // helper woke 0.07-0.6 ms after it was called, the threads waited 0.2-0.6 ms for the last to flatten,
@@ -228,18 +232,18 @@ bool CRasterBands::CShares::Take(int k, size_t* pBegin, size_t* pEnd)
     {
         const int s = (k + j) % m_nThreads;
         const size_t nEnd = m_aStart[size_t(s) + 1];
-        // A share already taken to its end is not asked again (nor pushed further past it).
-        if (m_pNext[s].n.load(std::memory_order_relaxed) >= nEnd)
+        const size_t nMost = s == k ? kEntryChunk : kStealChunk, nLeast = s == k ? kStealChunk : kLastChunk;
+        // A share already taken to its end is not written again.
+        size_t i0 = m_pNext[s].n.load(std::memory_order_relaxed);
+        while (i0 < nEnd)
         {
-            continue;
-        }
-        const size_t nChunk = s == k ? kEntryChunk : kStealChunk;
-        const size_t i0 = m_pNext[s].n.fetch_add(nChunk);
-        if (i0 < nEnd)
-        {
-            *pBegin = i0;
-            *pEnd = std::min(nEnd, i0 + nChunk);
-            return true;
+            const size_t nChunk = std::clamp((nEnd - i0) / 2, nLeast, nMost);
+            if (m_pNext[s].n.compare_exchange_weak(i0, i0 + nChunk))
+            {
+                *pBegin = i0;
+                *pEnd = std::min(nEnd, i0 + nChunk);
+                return true;
+            }
         }
     }
     return false;
@@ -547,8 +551,9 @@ void SRasterizer::RenderBands()
     const int32_t nRows = job.rcAll.ymax - job.rcAll.ymin;
     const int nBands = std::min(nRows, nThreads * kBandsPerThread);
     job.aCuts = bands.Cuts(nRows, nBands);
-    // A step for every run of objects a thread takes: at most one a chunk and one more a share.
-    job.aFlattenNs.resize((nEntries + kStealChunk - 1) / kStealChunk + size_t(nThreads));
+    // A step for every run of objects a thread takes: each run takes kLastChunk objects at least, but
+    // the last of a share.
+    job.aFlattenNs.resize((nEntries + kLastChunk - 1) / kLastChunk + size_t(nThreads));
     job.aBandNs.resize(size_t(nBands));
     job.nFlattening.store(nThreads, std::memory_order_relaxed);
     job.SetPhase(SBandJob::kDrawing);

@@ -112,3 +112,40 @@ TEST(FixedMath, TransformDistanceScalesWidths)
     EXPECT_EQ(SMatrix::Scale(0x100, 0x100).TransformDistance(1), 1); // never below 1 for a real width
     EXPECT_EQ(SMatrix().TransformDistance(0), 0);
 }
+
+// A rectangle transformed is the box of its four corners transformed, with or without rotation; a
+// corner whose x lands on the empty marker counts for nothing.
+TEST(FixedMath, TransformedRectangleIsTheBoxOfItsCorners)
+{
+    struct SCase
+    {
+        const char* pName;
+        SMatrix m;
+        SRect r;
+    };
+    auto make = [](int32_t a, int32_t b, int32_t c, int32_t d, int32_t tx, int32_t ty)
+    { return SMatrix{a, b, c, d, tx, ty}; };
+    const SCase aCases[] = {
+        {"translated", make(kFixedOne, 0, 0, kFixedOne, 300, -20), SRect::Make(-10, 40, 5, 90)},
+        {"scaled and flipped", make(-0x18000, 0, 0, 0x8000, 7, 9), SRect::Make(-11, 33, -1, 41)},
+        {"rounded products", make(0x5555, 0, 0, 0x13333, 0, 0), SRect::Make(1, 3, -7, 5)},
+        {"wrapping past the limit", make(kFixedOne, 0, 0, kFixedOne, INT32_MAX, 0),
+         SRect::Make(0, 10, 0, 10)},
+        {"a corner on the empty marker", make(kFixedOne, 0, 0, kFixedOne, INT32_MIN, 0),
+         SRect::Make(0, 10, 0, 10)},
+        {"both sides on the empty marker", make(0, 0, 0, kFixedOne, INT32_MIN, 0), SRect::Make(0, 10, 0, 10)},
+        {"rotated", make(0, kFixedOne, -kFixedOne, 0, 4, 4), SRect::Make(-3, 8, 2, 6)},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.pName);
+        SRect box;
+        for (SPoint p : {SPoint{c.r.xmin, c.r.ymin}, SPoint{c.r.xmax, c.r.ymin}, SPoint{c.r.xmin, c.r.ymax},
+                         SPoint{c.r.xmax, c.r.ymax}})
+        {
+            box.AddPoint(c.m.TransformPoint(p));
+        }
+        EXPECT_EQ(c.m.TransformRect(c.r), box);
+    }
+    EXPECT_TRUE(SMatrix().TransformRect(SRect()).IsEmpty());
+}

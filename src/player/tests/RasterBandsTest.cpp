@@ -213,6 +213,42 @@ TEST(RasterBands, EachObjectIsFlattenedOnceItsBandsThreadFirst)
     EXPECT_EQ(shares.Order()[i0], 32u);
 }
 
+// A share's runs grow short towards its end, half of what is left, so that no thread is left with a
+// long run as the others run out: at most 32 and at least 8 objects of a thread's own share, at most 8
+// and at least 2 of another's.
+TEST(RasterBands, TheLastRunsOfAShareAreShort)
+{
+    struct SCase
+    {
+        const char* pName;
+        size_t nEntries;
+        int nTaker;                // of two threads, every object thread 0's
+        std::vector<size_t> aRuns; // the lengths of the runs it is given, in turn
+    };
+    const SCase aCases[] = {
+        {"its own", 100, 0, {32, 32, 18, 9, 8, 1}},
+        {"its own, a short share", 5, 0, {5}},
+        {"another's", 21, 1, {8, 6, 3, 2, 2}},
+        {"another's, one object", 1, 1, {1}},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.pName);
+        CRasterBands::CShares shares;
+        shares.Split(c.nEntries, 2, std::vector<uint8_t>(c.nEntries, 0));
+        std::vector<size_t> aRuns;
+        size_t i0 = 0, i1 = 0, nTaken = 0;
+        while (shares.Take(c.nTaker, &i0, &i1))
+        {
+            EXPECT_EQ(i0, nTaken);
+            aRuns.push_back(i1 - i0);
+            nTaken = i1;
+        }
+        EXPECT_EQ(aRuns, c.aRuns);
+        EXPECT_EQ(nTaken, c.nEntries);
+    }
+}
+
 namespace
 {
 constexpr uint16_t kShapeTag = 32;
