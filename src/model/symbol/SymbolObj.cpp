@@ -80,9 +80,15 @@ void CSymbolObj::ResetContents(bool bReleaseScriptObjects)
     ResetOwnContents(bReleaseScriptObjects);
 }
 
+const CSymbolObj::SLinkage& CSymbolObj::Linkage() const
+{
+    static const SLinkage kNone;
+    return m_pLinkage ? *m_pLinkage : kNone;
+}
+
 void CSymbolObj::ResetOwnContents(bool bReleaseScriptObjects)
 {
-    m_dragMatrix.SetCoefficients(1, 0, 0, 0, 1, 0, 0, 0, 0);
+    m_pDragMatrix.reset();
     m_nExportPass = 0;
     for (int& n : m_anAspectLocks)
     {
@@ -123,13 +129,7 @@ void CSymbolObj::ResetOwnContents(bool bReleaseScriptObjects)
     m_nScriptSelectionStart = m_nScriptSelectionEnd = 0;
     m_nSavedScriptSelectionStart = m_nSavedScriptSelectionEnd = 0;
     m_bInsertingStatement = false;
-    m_bLinkageExport = false;
-    m_strLinkageExportName.clear();
-    m_nLinkageExportFrame = 1;
-    m_strLinkageClassName.clear();
-    m_bLinkageImportForRS = false;
-    m_strLinkageURL.clear();
-    m_strLinkageImportName.clear();
+    m_pLinkage.reset();
     ClearDerivedArrays();
     m_nLastChangedHandle = 0;
     m_bHandleChanged = false;
@@ -171,10 +171,7 @@ void CSymbolObj::CopyFrom(const CSymbolObj& source, bool bWithScript)
         m_abProtection[k] = source.m_abProtection[k];
     }
     m_bGuidedScriptUsable = source.m_bGuidedScriptUsable;
-    for (int k = 0; k < PROT_PASSWORD_COUNT; ++k)
-    {
-        m_aPasswords[k] = source.m_aPasswords[k];
-    }
+    SetPasswords(source.Passwords());
     CopyAssetAttributesFrom(source);
     if (bWithScript)
     {
@@ -216,7 +213,7 @@ bool CSymbolObj::IsEqual(const CBrivoObj* pOther) const
         }
         for (int k = 0; k < PROT_PASSWORD_COUNT; ++k)
         {
-            if (m_abProtection[k] != p->m_abProtection[k] || !(m_aPasswords[k] == p->m_aPasswords[k]))
+            if (m_abProtection[k] != p->m_abProtection[k] || !(Passwords()[k] == p->Passwords()[k]))
             {
                 return false;
             }

@@ -203,8 +203,10 @@ public:
     void InvalidateCachedFrame();
     // The cached frame becomes -1 on this symbol and on each enclosing symbol below the first scene.
     void InvalidateCachedFramesUpward();
-    const CMatrix3& GetDragMatrix() const { return m_dragMatrix; }
-    void SetDragMatrix(const CMatrix3& m) { m_dragMatrix = m; }
+    // The placement a live drag shows the object at; unset (its bottom-right coefficient 0) while no
+    // drag sets one.
+    const CMatrix3& GetDragMatrix() const;
+    void SetDragMatrix(const CMatrix3& m);
     bool IsDragMatrixSet() const;
     // Text objects: a text field drawn with a device font (it cannot mask).
     virtual bool IsDeviceFontTextField() const { return false; }
@@ -493,20 +495,20 @@ public:
     // ---- Linkage attributes ----
     bool HasAssetAttributes() const override { return true; }
     bool IsAssetObject() const override { return true; }
-    bool GetLinkageExport() const override { return m_bLinkageExport; }
-    void SetLinkageExport(bool b) override { m_bLinkageExport = b; }
-    QString GetLinkageExportName() const override { return m_strLinkageExportName; }
-    void SetLinkageExportName(const QString& s) override { m_strLinkageExportName = s; }
-    int GetLinkageExportFrame() const override { return m_nLinkageExportFrame; }
-    void SetLinkageExportFrame(int n) override { m_nLinkageExportFrame = n; }
-    QString GetLinkageClassName() const override { return m_strLinkageClassName; }
-    void SetLinkageClassName(const QString& s) override { m_strLinkageClassName = s; }
-    bool GetLinkageImportForRS() const override { return m_bLinkageImportForRS; }
-    void SetLinkageImportForRS(bool b) override { m_bLinkageImportForRS = b; }
-    QString GetLinkageURL() const override { return m_strLinkageURL; }
-    void SetLinkageURL(const QString& s) override { m_strLinkageURL = s; }
-    QString GetLinkageImportName() const override { return m_strLinkageImportName; }
-    void SetLinkageImportName(const QString& s) override { m_strLinkageImportName = s; }
+    bool GetLinkageExport() const override { return Linkage().bExport; }
+    void SetLinkageExport(bool b) override { SetLinkageField(&SLinkage::bExport, b); }
+    QString GetLinkageExportName() const override { return Linkage().strExportName; }
+    void SetLinkageExportName(const QString& s) override { SetLinkageField(&SLinkage::strExportName, s); }
+    int GetLinkageExportFrame() const override { return Linkage().nExportFrame; }
+    void SetLinkageExportFrame(int n) override { SetLinkageField(&SLinkage::nExportFrame, n); }
+    QString GetLinkageClassName() const override { return Linkage().strClassName; }
+    void SetLinkageClassName(const QString& s) override { SetLinkageField(&SLinkage::strClassName, s); }
+    bool GetLinkageImportForRS() const override { return Linkage().bImportForRS; }
+    void SetLinkageImportForRS(bool b) override { SetLinkageField(&SLinkage::bImportForRS, b); }
+    QString GetLinkageURL() const override { return Linkage().strURL; }
+    void SetLinkageURL(const QString& s) override { SetLinkageField(&SLinkage::strURL, s); }
+    QString GetLinkageImportName() const override { return Linkage().strImportName; }
+    void SetLinkageImportName(const QString& s) override { SetLinkageField(&SLinkage::strImportName, s); }
 
     // ---- Script properties (SymbolObjProperties.cpp) ----
     bool GetProperty(const QString& strName, CKVValue& value, bool bFlag) override;
@@ -719,11 +721,11 @@ public:
     virtual bool ShowsVideoAt(int) const { return false; }
     virtual bool HasPassword(int k) const
     {
-        return k >= 0 && k < PROT_PASSWORD_COUNT && m_aPasswords[k].HasPassword();
+        return k >= 0 && k < PROT_PASSWORD_COUNT && Passwords()[k].HasPassword();
     }
     virtual bool IsUnlocked(int k) const;
     virtual void SetPassword(int k, const QString& strPassword);
-    virtual CPasswordRecord GetPasswordDigest(int k) const { return m_aPasswords[k]; }
+    virtual CPasswordRecord GetPasswordDigest(int k) const { return Passwords()[k]; }
     virtual int GetContextMenuId() const { return IsGroup() ? 9059 : 9076; }
     virtual CDoublePoint GetHandlePoint(int i, bool bInWorld);
     virtual bool SetHandlePoint(int i, const CDoublePoint& pt);
@@ -817,19 +819,52 @@ protected:
     int m_nEventSpriteId = 0;
     int m_nExportPass = 0;
     CBrivoObj* m_pVideoStandIn = nullptr; // not owned
-    bool m_bLinkageExport = false;
-    QString m_strLinkageExportName;
-    int m_nLinkageExportFrame = 1;
-    QString m_strLinkageClassName;
-    bool m_bLinkageImportForRS = false;
-    QString m_strLinkageURL;
-    QString m_strLinkageImportName;
-    uint32_t m_nOutlineColor = 0; // 0x00BBGGRR
+    // The linkage attributes: exported under an asset name from a frame (with a class name), or
+    // imported from another movie. Few objects have any (an imported movie's objects none), so they
+    // sit in a block made when one is first set to something other than its value in a new object:
+    // 112 bytes less in every imported object.
+    struct SLinkage
+    {
+        QString strExportName;
+        QString strClassName;
+        QString strURL;
+        QString strImportName;
+        int nExportFrame = 1;
+        bool bExport = false;
+        bool bImportForRS = false;
+        bool operator==(const SLinkage&) const = default;
+    };
+    // The block, or a new object's attributes when there is none.
+    const SLinkage& Linkage() const;
+    template <typename T, typename V>
+    void SetLinkageField(T SLinkage::*pField, const V& value)
+    {
+        if (!m_pLinkage)
+        {
+            if (Linkage().*pField == value)
+            {
+                return; // what a new object holds: no block needed
+            }
+            m_pLinkage = std::make_unique<SLinkage>();
+        }
+        (*m_pLinkage).*pField = value;
+    }
+    std::unique_ptr<SLinkage> m_pLinkage; // null: none set
+    uint32_t m_nOutlineColor = 0;         // 0x00BBGGRR
     int m_anAspectLocks[4] = {0, 0, 0, 0};
     bool m_bOutlinesOnly = false;
     int m_nLayoutFlags = 0; // bit 0 hidden, bit 1 locked
     bool m_abProtection[PROT_PASSWORD_COUNT + 1] = {};
-    CPasswordRecord m_aPasswords[PROT_PASSWORD_COUNT];
+    // The password records. Few symbols have a password (an imported movie has none), so they sit in a
+    // block made when a record first differs from a new one: 196 bytes less in every imported object.
+    using PasswordRecords = std::array<CPasswordRecord, PROT_PASSWORD_COUNT>;
+    // The records, new ones while there is no block.
+    const PasswordRecords& Passwords() const;
+    // The block, made when missing; const for the answers IsUnlocked caches in it.
+    PasswordRecords& EditPasswords() const;
+    // Keeps a block only when some record differs from a new one.
+    void SetPasswords(const PasswordRecords& records);
+    mutable std::unique_ptr<PasswordRecords> m_pPasswords; // null: every record as new
     bool m_bGuidedScriptUsable = true;
     CDoublePoint m_originOffset{0, 0};
     CDoublePoint m_reservedPoint{0, 0};
@@ -921,7 +956,8 @@ protected:
     int m_nTransformAnchor = 10;
     int m_nPreloadMode = 4;
     std::vector<int> m_aSavedEventSelection;
-    CMatrix3 m_dragMatrix;
+    // Set only while a drag shows the object elsewhere: null is the unset matrix.
+    std::unique_ptr<CMatrix3> m_pDragMatrix;
     bool m_bRecalcScopeMark = false;
     int m_nTransformPanelSetting1 = 0;
     int m_nTransformPanelSetting2 = 0;

@@ -242,7 +242,7 @@ CDoubleRect CSymbolObj::GetStageBounds(int nMode, bool bControlPoints, bool bLiv
     if (bLive && IsDragMatrixSet())
     {
         const CMatrix3 parent = GetParentWorldMatrix();
-        rc = m_dragMatrix.Multiplied(parent).TransformRect(rcOwn);
+        rc = m_pDragMatrix->Multiplied(parent).TransformRect(rcOwn);
         Unite(rc, GetMatrix().Multiplied(parent).TransformRect(rcOwn));
     }
     else

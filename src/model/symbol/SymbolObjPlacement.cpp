@@ -154,9 +154,27 @@ CMatrix3 CSymbolObj::GetParentWorldMatrix()
     return pDoc ? DocumentMatrix(pDoc) : CMatrix3();
 }
 
+const CMatrix3& CSymbolObj::GetDragMatrix() const
+{
+    static const CMatrix3 kUnset(1, 0, 0, 0, 1, 0, 0, 0, 0);
+    return m_pDragMatrix ? *m_pDragMatrix : kUnset;
+}
+
+void CSymbolObj::SetDragMatrix(const CMatrix3& m)
+{
+    if (m_pDragMatrix)
+    {
+        *m_pDragMatrix = m;
+    }
+    else
+    {
+        m_pDragMatrix = std::make_unique<CMatrix3>(m);
+    }
+}
+
 bool CSymbolObj::IsDragMatrixSet() const
 {
-    return !Near(m_dragMatrix(2, 2), 0);
+    return m_pDragMatrix && !Near((*m_pDragMatrix)(2, 2), 0);
 }
 
 CBrivoObj* CSymbolObj::GetTimelineContainerAbove()

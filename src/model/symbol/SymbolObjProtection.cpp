@@ -1,5 +1,7 @@
 // Layout flags (hidden, locked, outlines only), the protections a component author applies with
 // their passwords, and the aspect locks.
+#include <algorithm>
+
 #include "SymbolObj.h"
 #include "model/EventObj.h"
 #include "model/ModelServices.h"
@@ -98,7 +100,7 @@ void CSymbolObj::SetAspectLock(int i, bool b)
 
 bool CSymbolObj::GetProtected(int k) const
 {
-    if (k < PROT_PASSWORD_COUNT && m_aPasswords[k].HasPassword() && !IsUnlocked(k))
+    if (k < PROT_PASSWORD_COUNT && Passwords()[k].HasPassword() && !IsUnlocked(k))
     {
         return true;
     }
@@ -114,13 +116,51 @@ bool CSymbolObj::GetReadonlyScript() const
     return GetProtected(PROT_READONLY_SCRIPT);
 }
 
+namespace
+{
+// Every field as a new record has it: no password, no digest and no cached answer.
+bool IsNewRecord(const CPasswordRecord& r)
+{
+    return r.m_nNoPassword == 1 && r.m_aDigest == std::array<uint8_t, 20>{} && !r.m_bKnown &&
+           r.m_nKnownGeneration == 0;
+}
+} // namespace
+
+const CSymbolObj::PasswordRecords& CSymbolObj::Passwords() const
+{
+    static const PasswordRecords kNew{};
+    return m_pPasswords ? *m_pPasswords : kNew;
+}
+
+CSymbolObj::PasswordRecords& CSymbolObj::EditPasswords() const
+{
+    if (!m_pPasswords)
+    {
+        m_pPasswords = std::make_unique<PasswordRecords>();
+    }
+    return *m_pPasswords;
+}
+
+void CSymbolObj::SetPasswords(const PasswordRecords& records)
+{
+    if (std::all_of(records.begin(), records.end(), IsNewRecord))
+    {
+        m_pPasswords.reset();
+    }
+    else
+    {
+        EditPasswords() = records;
+    }
+}
+
 bool CSymbolObj::IsUnlocked(int k) const
 {
     if (k < 0 || k >= PROT_PASSWORD_COUNT)
     {
         return true;
     }
-    return m_aPasswords[k].IsUnlocked();
+    // The answer is cached in the record, as in one that holds a password.
+    return EditPasswords()[k].IsUnlocked();
 }
 
 void CSymbolObj::SetPassword(int k, const QString& strPassword)
@@ -129,8 +169,10 @@ void CSymbolObj::SetPassword(int k, const QString& strPassword)
     {
         return;
     }
-    m_aPasswords[k].SetFromText(strPassword);
-    m_aPasswords[k].m_nKnownGeneration = 0;
+    PasswordRecords records = Passwords();
+    records[k].SetFromText(strPassword);
+    records[k].m_nKnownGeneration = 0;
+    SetPasswords(records);
     Invalidate();
     if (k == PROT_CONCEAL_SCRIPT)
     {
@@ -263,7 +305,9 @@ void CSymbolObj::CopyLayoutAndProtection(const CSymbolObj& source)
     m_bOutlinesOnly = source.m_bOutlinesOnly;
     m_abProtection[PROT_EXPOSE_AS_CHILD] = source.m_abProtection[PROT_EXPOSE_AS_CHILD];
     m_abProtection[PROT_EXCLUDED] = source.m_abProtection[PROT_EXCLUDED];
-    m_aPasswords[PROT_EXCLUDED].CopyDigest(source.m_aPasswords[PROT_EXCLUDED]);
-    m_aPasswords[PROT_EXCLUDED].m_bKnown = source.m_aPasswords[PROT_EXCLUDED].m_bKnown;
+    PasswordRecords records = Passwords();
+    records[PROT_EXCLUDED].CopyDigest(source.Passwords()[PROT_EXCLUDED]);
+    records[PROT_EXCLUDED].m_bKnown = source.Passwords()[PROT_EXCLUDED].m_bKnown;
+    SetPasswords(records);
     CopyAssetAttributesFrom(source);
 }

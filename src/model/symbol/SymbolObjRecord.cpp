@@ -230,9 +230,9 @@ void CSymbolObj::StoreRecord(CArchive& ar)
        << int32_t(m_nSavedScriptTopLine);
     // No temporary transform group belongs to a symbol outside the stage tools.
     ar << uint8_t(0);
-    ar << uint8_t(m_bLinkageExport) << m_strLinkageExportName << int32_t(m_nLinkageExportFrame)
-       << m_strLinkageClassName << uint8_t(m_bLinkageImportForRS) << m_strLinkageURL
-       << m_strLinkageImportName;
+    const SLinkage& linkage = Linkage();
+    ar << uint8_t(linkage.bExport) << linkage.strExportName << int32_t(linkage.nExportFrame)
+       << linkage.strClassName << uint8_t(linkage.bImportForRS) << linkage.strURL << linkage.strImportName;
     ar << m_originOffset.x << m_originOffset.y << m_reservedPoint.x << m_reservedPoint.y;
     WriteStringArray(ar, std::vector<QString>(m_aHandleNames.begin(), m_aHandleNames.end()));
     const_cast<CDoublePointArray&>(m_handlePositions).Serialize(ar);
@@ -258,7 +258,7 @@ void CSymbolObj::StoreProtectionBlock(CArchive& ar)
        << ProtectionValue(ar, GetConcealChildren()) << ProtectionValue(ar, GetReadonlyScript())
        << ProtectionValue(ar, GetReadonlyChildren()) << ProtectionValue(ar, GetReadonlyProperties())
        << ProtectionValue(ar, GetReadonlyParameters()) << ProtectionValue(ar, GetExcluded());
-    for (const CPasswordRecord& r : m_aPasswords)
+    for (const CPasswordRecord& r : Passwords())
     {
         r.Store(ar);
     }
@@ -361,10 +361,15 @@ void CSymbolObj::LoadRecord(CArchive& ar)
     {
         b = false;
     }
-    for (CPasswordRecord& r : m_aPasswords)
+    if (m_pPasswords)
     {
-        r.Clear();
-        r.m_nKnownGeneration = 0;
+        PasswordRecords records = *m_pPasswords;
+        for (CPasswordRecord& r : records)
+        {
+            r.Clear();
+            r.m_nKnownGeneration = 0;
+        }
+        SetPasswords(records);
     }
     m_bGuidedScriptUsable = true;
     const int nLayout = v >= 20 ? ReadInt(ar) : -1;
@@ -438,13 +443,22 @@ void CSymbolObj::LoadRecord(CArchive& ar)
     }
     if (v >= 38)
     {
-        m_bLinkageExport = ReadByte(ar) != 0;
-        m_strLinkageExportName = ar.ReadString();
-        m_nLinkageExportFrame = ReadInt(ar);
-        m_strLinkageClassName = v >= 39 ? ar.ReadString() : QString();
-        m_bLinkageImportForRS = ReadByte(ar) != 0;
-        m_strLinkageURL = ar.ReadString();
-        m_strLinkageImportName = ar.ReadString();
+        SLinkage linkage;
+        linkage.bExport = ReadByte(ar) != 0;
+        linkage.strExportName = ar.ReadString();
+        linkage.nExportFrame = ReadInt(ar);
+        linkage.strClassName = v >= 39 ? ar.ReadString() : QString();
+        linkage.bImportForRS = ReadByte(ar) != 0;
+        linkage.strURL = ar.ReadString();
+        linkage.strImportName = ar.ReadString();
+        if (linkage == SLinkage())
+        {
+            m_pLinkage.reset();
+        }
+        else
+        {
+            m_pLinkage = std::make_unique<SLinkage>(std::move(linkage));
+        }
     }
     LoadOriginAndHandles(ar, v);
     if (nUndoMark != 0)
@@ -512,10 +526,12 @@ void CSymbolObj::LoadProtectionBlock(CArchive& ar, unsigned v)
         {
             m_abProtection[k] = ReadInt(ar) != 0;
         }
-        for (CPasswordRecord& r : m_aPasswords)
+        PasswordRecords records = Passwords();
+        for (CPasswordRecord& r : records)
         {
             r.Load(ar);
         }
+        SetPasswords(records);
         return;
     }
     if (v >= 36)
@@ -539,14 +555,16 @@ void CSymbolObj::LoadProtectionBlock(CArchive& ar, unsigned v)
     CPasswordRecord readonly;
     conceal.Load(ar);
     readonly.Load(ar);
-    m_aPasswords[PROT_EXCLUDED].Load(ar);
-    m_aPasswords[PROT_CONCEAL_SCRIPT].CopyDigest(conceal);
-    m_aPasswords[PROT_CONCEAL_CHILDREN].CopyDigest(conceal);
+    PasswordRecords records = Passwords();
+    records[PROT_EXCLUDED].Load(ar);
+    records[PROT_CONCEAL_SCRIPT].CopyDigest(conceal);
+    records[PROT_CONCEAL_CHILDREN].CopyDigest(conceal);
     for (int k :
          {PROT_READONLY_SCRIPT, PROT_READONLY_CHILDREN, PROT_READONLY_PROPERTIES, PROT_READONLY_PARAMETERS})
     {
-        m_aPasswords[k].CopyDigest(readonly);
+        records[k].CopyDigest(readonly);
     }
+    SetPasswords(records);
 }
 
 void CSymbolObj::LoadLayoutAndAnchor(CArchive& ar, unsigned v)

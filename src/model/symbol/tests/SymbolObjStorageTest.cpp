@@ -1,7 +1,16 @@
-// Parts of a symbol made on first use: the event lists and the state of a SWF generation.
+// Parts of a symbol made on first use: the event lists, the state of a SWF generation, the password
+// records and the drag placement.
+#include <memory>
+
 #include <gtest/gtest.h>
 
+#include "TestSupport.h"
+#include "foundation/Archive.h"
+#include "foundation/File.h"
 #include "model/symbol/SymbolObj.h"
+#include "model/timeline/SceneObj.h"
+
+using bztest::Bytes;
 
 namespace
 {
@@ -14,6 +23,24 @@ CMatrix3 Placement(double dScale, double x, double y)
 }
 
 const CColorTransform kHalfRed(256, 128, 256, 256, 0, 10, 0, 0);
+
+Bytes Stored(CSymbolObj& symbol)
+{
+    CMemFile file;
+    CArchive ar(&file, CArchive::store);
+    ar.WriteObject(&symbol);
+    ar.Close();
+    return file.GetBytes();
+}
+
+using LoadedSymbol = std::unique_ptr<CSymbolObj, void (*)(CBrivoObj*)>;
+
+LoadedSymbol Loaded(const Bytes& bytes)
+{
+    CMemFile file(bytes);
+    CArchive ar(&file, CArchive::load);
+    return LoadedSymbol(ar.ReadObjectOf<CSymbolObj>(), &CBrivoObj::DeleteObject);
+}
 } // namespace
 
 TEST(CSymbolObjStorage, EventListsReadEmptyUntilMadeAndAreMadeForTheirSymbol)
@@ -97,4 +124,130 @@ TEST(CSymbolObjStorage, ACopyTakesTheSourceGenerationStateOrAFreshOne)
     EXPECT_EQ(copy.GetPlaceInfo().m_nCharacterId, 0);
     EXPECT_TRUE(copy.GetPlaceInfo().m_aMatrix[CPlaceInfo::PAIR_WRITTEN].IsIdentity());
     EXPECT_EQ(copy.GetPlaceInfo().m_aMatrix[CPlaceInfo::PAIR_LOCAL], Placement(0.5, 5, 5));
+}
+
+TEST(CSymbolObjStorage, PasswordsTravelThroughSaveLoadAndCopyAndClearingOneLeavesANewSymbol)
+{
+    for (int k = 0; k < CSymbolObj::PROT_PASSWORD_COUNT; ++k)
+    {
+        SCOPED_TRACE(k);
+        CSceneObj scene(nullptr);
+        auto* pFresh = new CSymbolObj(&scene);
+        scene.AddChildTail(pFresh);
+        auto* pGuarded = new CSymbolObj(&scene);
+        scene.AddChildTail(pGuarded);
+        const Bytes fresh = Stored(*pFresh);
+
+        pGuarded->SetPassword(k, QStringLiteral("secret"));
+        CPasswordRecord expected;
+        expected.SetFromText(QStringLiteral("secret"));
+        const Bytes guarded = Stored(*pGuarded);
+        EXPECT_NE(guarded, fresh);
+        EXPECT_FALSE(pGuarded->IsEqual(pFresh));
+
+        // The record read back holds the digest and saves the same bytes.
+        LoadedSymbol pLoaded = Loaded(guarded);
+        ASSERT_TRUE(pLoaded);
+        for (int j = 0; j < CSymbolObj::PROT_PASSWORD_COUNT; ++j)
+        {
+            EXPECT_EQ(pLoaded->HasPassword(j), j == k) << j;
+        }
+        EXPECT_EQ(pLoaded->GetPasswordDigest(k).m_aDigest, expected.m_aDigest);
+        EXPECT_EQ(Stored(*pLoaded), guarded);
+
+        // A copy takes the records with their cached answers and compares equal.
+        CSymbolObj copy;
+        copy.CopyFrom(*pGuarded, false);
+        EXPECT_TRUE(copy.IsEqual(pGuarded));
+        EXPECT_TRUE(copy.HasPassword(k));
+        copy.CopyFrom(*pFresh, false);
+        EXPECT_FALSE(copy.HasPassword(k));
+        EXPECT_TRUE(copy.IsEqual(pFresh));
+
+        // An empty text clears the password: the symbol is a new one again, in its record too.
+        pGuarded->SetPassword(k, QString());
+        EXPECT_FALSE(pGuarded->HasPassword(k));
+        EXPECT_TRUE(pGuarded->IsEqual(pFresh));
+        EXPECT_EQ(Stored(*pGuarded), fresh);
+        LoadedSymbol pLoadedFresh = Loaded(fresh);
+        ASSERT_TRUE(pLoadedFresh);
+        EXPECT_TRUE(pLoadedFresh->IsEqual(pFresh));
+    }
+}
+
+TEST(CSymbolObjStorage, TheDragPlacementIsUnsetUntilSetAndAgainAfterAReset)
+{
+    CSymbolObj symbol;
+    EXPECT_FALSE(symbol.IsDragMatrixSet());
+    EXPECT_EQ(symbol.GetDragMatrix()(2, 2), 0.0);
+    EXPECT_EQ(symbol.GetDragMatrix()(0, 0), 1.0);
+    EXPECT_EQ(symbol.GetDragMatrix()(1, 1), 1.0);
+
+    const CMatrix3 dragged = Placement(2.0, 30, 40);
+    symbol.SetDragMatrix(dragged);
+    EXPECT_TRUE(symbol.IsDragMatrixSet());
+    EXPECT_EQ(symbol.GetDragMatrix(), dragged);
+    // A matrix whose bottom-right coefficient is 0 unsets it.
+    symbol.SetDragMatrix(CMatrix3(1, 0, 0, 0, 1, 0, 0, 0, 0));
+    EXPECT_FALSE(symbol.IsDragMatrixSet());
+    symbol.SetDragMatrix(dragged);
+    symbol.ResetContents(false);
+    EXPECT_FALSE(symbol.IsDragMatrixSet());
+    EXPECT_EQ(symbol.GetDragMatrix()(2, 2), 0.0);
+}
+
+TEST(CSymbolObjStorage, LinkageAttributesTravelThroughSaveLoadAndCopy)
+{
+    struct SCase
+    {
+        const char* pName;
+        void (*pSet)(CSymbolObj&);
+        bool (*pIsSet)(const CSymbolObj&);
+    };
+    const SCase aCases[] = {
+        {"export", [](CSymbolObj& s) { s.SetLinkageExport(true); },
+         [](const CSymbolObj& s) { return s.GetLinkageExport(); }},
+        {"export name", [](CSymbolObj& s) { s.SetLinkageExportName(QStringLiteral("hero")); },
+         [](const CSymbolObj& s) { return s.GetLinkageExportName() == QStringLiteral("hero"); }},
+        {"export frame", [](CSymbolObj& s) { s.SetLinkageExportFrame(7); },
+         [](const CSymbolObj& s) { return s.GetLinkageExportFrame() == 7; }},
+        {"class name", [](CSymbolObj& s) { s.SetLinkageClassName(QStringLiteral("Hero")); },
+         [](const CSymbolObj& s) { return s.GetLinkageClassName() == QStringLiteral("Hero"); }},
+        {"import for runtime sharing", [](CSymbolObj& s) { s.SetLinkageImportForRS(true); },
+         [](const CSymbolObj& s) { return s.GetLinkageImportForRS(); }},
+        {"url", [](CSymbolObj& s) { s.SetLinkageURL(QStringLiteral("lib.swf")); },
+         [](const CSymbolObj& s) { return s.GetLinkageURL() == QStringLiteral("lib.swf"); }},
+        {"import name", [](CSymbolObj& s) { s.SetLinkageImportName(QStringLiteral("shared")); },
+         [](const CSymbolObj& s) { return s.GetLinkageImportName() == QStringLiteral("shared"); }},
+    };
+    CSceneObj scene(nullptr);
+    auto* pFresh = new CSymbolObj(&scene);
+    scene.AddChildTail(pFresh);
+    const Bytes fresh = Stored(*pFresh);
+    // Setting what a new object holds changes nothing.
+    auto* pDefaults = new CSymbolObj(&scene);
+    scene.AddChildTail(pDefaults);
+    pDefaults->CopyAssetAttributesFrom(*pFresh);
+    EXPECT_EQ(Stored(*pDefaults), fresh);
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.pName);
+        auto* pLinked = new CSymbolObj(&scene);
+        scene.AddChildTail(pLinked);
+        c.pSet(*pLinked);
+        EXPECT_TRUE(c.pIsSet(*pLinked));
+        EXPECT_FALSE(c.pIsSet(*pFresh));
+        const Bytes linked = Stored(*pLinked);
+        EXPECT_NE(linked, fresh);
+        LoadedSymbol pLoaded = Loaded(linked);
+        ASSERT_TRUE(pLoaded);
+        EXPECT_TRUE(c.pIsSet(*pLoaded));
+        EXPECT_EQ(Stored(*pLoaded), linked);
+        CSymbolObj copy;
+        copy.CopyFrom(*pLinked, false);
+        EXPECT_TRUE(c.pIsSet(copy));
+        // A reset forgets them.
+        pLinked->ResetContents(false);
+        EXPECT_FALSE(c.pIsSet(*pLinked));
+    }
 }
