@@ -125,7 +125,8 @@ bool CStagePreviewHost::PlayInStage(CDocObj* pDoc, const QByteArray& swf, bool b
     {
         return false;
     }
-    if (bFocus)
+    // A stage behind another tab beside it does not take the keys from the panel in front.
+    if (bFocus && pView->isVisible())
     {
         pView->activateWindow();
         pView->setFocus();

@@ -40,7 +40,10 @@ bool CViewWnd::StartPlay(const QByteArray& swf, const QString& strMovieFolder)
         return false;
     }
     m_pPlayer->show();
-    m_pPlayer->setFocus();
+    if (isVisible())
+    {
+        m_pPlayer->setFocus();
+    }
     return true;
 }
 
@@ -88,7 +91,10 @@ bool CViewWnd::StartFlashPlayer(const QByteArray& swf, const QString& strMovieFo
         return false;
     }
     m_pFlashPlayer->show();
-    m_pFlashPlayer->GetControl()->setFocus();
+    if (isVisible())
+    {
+        m_pFlashPlayer->GetControl()->setFocus();
+    }
     return true;
 }
 
@@ -143,7 +149,12 @@ void CViewWnd::StopPlay()
         SetPlayMode(false);
         UpdateScrollBars(true);
         InvalidateAll();
-        setFocus();
+        // The keys come back to the stage only when it is in front: behind another tab beside it (the
+        // Script panel's, say) they stay with what the user sees.
+        if (isVisible())
+        {
+            setFocus();
+        }
     }
 }
 

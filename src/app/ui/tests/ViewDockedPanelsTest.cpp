@@ -3,6 +3,7 @@
 // still load; the tabs' menus float and hide their panels.
 #include <memory>
 
+#include <QApplication>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTabBar>
@@ -22,6 +23,7 @@
 #include "document/DocObj.h"
 #include "foundation/Profile.h"
 #include "model/BrivoObj.h"
+#include "script/statements/editor/ui/ScriptEditCtrl.h"
 #include "stage/ViewDockedPanelInfo.h"
 #include "stage/ui/BrivoView.h"
 #include "ui/framework/docking/PanelBase.h"
@@ -447,4 +449,50 @@ TEST_F(ViewDockedPanelsTest, AFrameSavedMaximizedLoadsItsWorkspaceBeforeItIsShow
     bztest::SettleEvents();
     EXPECT_EQ(TabIds(pFrame.get()), (std::vector<int>{kLayoutId, kScriptId, kDebugId}));
     EXPECT_TRUE(pFrame->GetPanel(kOutline)->isVisible());
+}
+
+// Playing the movie while the Script tab is in front, and stopping it, leaves the keys with the script
+// editor the user sees: typing goes into the script, not to the stage behind the tab, whose objects stay.
+TEST_F(ViewDockedPanelsTest, KeysStayWithTheScriptTabInFrontAcrossPlayAndStop)
+{
+    ASSERT_TRUE(Start());
+    CBrivoFrame* pFrame = Frame();
+    pFrame->show();
+    ASSERT_NE(m_pApp->OpenDocumentFile(QStringLiteral(BZ_SOURCE_DIR "/examples/media.bzm")), nullptr);
+    pFrame->ShowPanel(kScript);
+    bztest::SettleEvents();
+    QWidget* pScript = pFrame->GetPanel(kScript);
+    ASSERT_TRUE(pFrame->GetView()->IsPanelDocked(pScript));
+    ASSERT_EQ(pFrame->GetView()->GetTabWidget()->currentWidget(), pScript);
+    auto* pEditor = pScript->findChild<ScriptEditCtrl*>();
+    ASSERT_NE(pEditor, nullptr);
+    pFrame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(pFrame));
+    pEditor->setFocus();
+    bztest::SettleEvents();
+    ASSERT_TRUE(pEditor->hasFocus());
+    CBrivoObj* pScene = Active()->GetDocObj()->GetActiveTimelineContainer();
+    ASSERT_NE(pScene, nullptr);
+    const int nObjects = pScene->GetChildCount();
+    ASSERT_GT(nObjects, 0);
+    const QString strScript = pEditor->text();
+
+    ASSERT_TRUE(pFrame->SendCommand(33272)); // Play Movie
+    bztest::SettleEvents();
+    ASSERT_TRUE(Active()->GetDocObj()->IsPlaying());
+    // The Debug panel may come up floating for the movie's output, a window of its own: the main window
+    // keeps the editor as its focus.
+    EXPECT_EQ(pFrame->focusWidget(), pEditor) << "playing";
+    ASSERT_TRUE(pFrame->SendCommand(33277)); // Stop
+    bztest::SettleEvents();
+    EXPECT_EQ(pFrame->focusWidget(), pEditor) << "stopped";
+    // The keys the main window takes once it is active again (the user's click on Stop is in it).
+    QWidget* pKeys = pFrame->focusWidget();
+    ASSERT_NE(pKeys, nullptr);
+    QTest::keyClick(pKeys, Qt::Key_Delete);
+    QTest::keyClicks(pKeys, QStringLiteral("x"));
+    bztest::SettleEvents();
+    EXPECT_NE(pEditor->text(), strScript);
+    EXPECT_TRUE(pEditor->text().contains(u'x'));
+    EXPECT_EQ(pScene->GetChildCount(), nObjects);
 }
