@@ -508,7 +508,10 @@ bool CActionPage::InsertStatementAtCaret(int nCommand)
         nColumns += indent.nIndent;
     }
     const QString strIndent = MakeScriptIndent(nColumns, indent);
-    QString strText = pStatement->GetIndentedText(0);
+    // The statement as the owner would insert it: its empty values shown by their placeholders, which
+    // keeps the new line parseable (an empty "trace();" is a script error).
+    QString strText = pStatement->GetDisplayText();
+    strText.remove(u'\r');
     strText.replace(QStringLiteral("\n"), QStringLiteral("\n") + strIndent);
     strText = strIndent + strText;
     if (strText.endsWith(u'{'))

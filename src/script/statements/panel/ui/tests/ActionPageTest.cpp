@@ -643,9 +643,10 @@ TEST_F(ActionPageTest, TheAddMenuInsertsTheStatementAtTheCaretAsOneUndoStep)
         int nCommand;
         const char* pszResult;
     } const cases[] = {
-        {pszStop, "stop();", 35154, "onFrame (1) {\n    stop();\n    trace();\n}\n"},
+        // An empty value is inserted as its placeholder, as the script owner inserts it.
+        {pszStop, "stop();", 35154, "onFrame (1) {\n    stop();\n    trace(`expression`);\n}\n"},
         {pszStop, "onFrame", 35136, "onFrame (1) {\n    play();\n    stop();\n}\n"},
-        {pszStop, "stop", 35120, "onFrame (1) {\n    stop();\n    if () {\n    }\n}\n"},
+        {pszStop, "stop", 35120, "onFrame (1) {\n    stop();\n    if (`condition`) {\n    }\n}\n"},
         // Just behind the closing brace the caret still stands in that event: the statement goes last.
         {pszStop, "}", 35136, "onFrame (1) {\n    stop();\n    play();\n}\n"},
         // On the closing brace of an if the else follows the if's block.
@@ -1175,6 +1176,38 @@ TEST_F(ActionPageTest, TheAddButtonOffersActionsOrEventsForTheCaret)
 
 // Outside the statement view the Add Script menu lists every statement once under its command's own
 // name: the frame and scene jumps, which share one statement kind, each with a name of its own.
+// In the statement view a new statement with a value to fill in keeps the script free of errors, so
+// that its page opens with the box for that value.
+TEST_F(ActionPageTest, SimplifiedScriptingAddsAStatementWhosePageOpens)
+{
+    SetSimplified();
+    struct
+    {
+        int nCommand;
+        const char* pszLine;
+        const char* pszPage;
+    } const cases[] = {
+        {35154, "    trace(`expression`);\n", "CActionTraceDlg"},
+        {35120, "    if (`condition`) {\n    }\n", "CActionIfDlg"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszPage);
+        ShowLaidOut(QStringLiteral("onFrame (1) {\n    stop();\n}"));
+        CaretAt(QStringLiteral("stop"));
+        m_pPage->UpdateAddMenu();
+        QAction* pItem = FindItem(m_pPage->GetAddMenu(), c.nCommand);
+        ASSERT_NE(pItem, nullptr);
+        pItem->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(m_pScene->GetScriptText(), QStringLiteral("onFrame (1) {\n    stop();\n") +
+                                                 QString::fromUtf8(c.pszLine) + QStringLiteral("}"));
+        EXPECT_TRUE(m_pScene->CheckScript());
+        ASSERT_NE(m_pPage->GetAssistantPage(), nullptr);
+        EXPECT_EQ(m_pPage->GetAssistantPage()->objectName(), QString::fromUtf8(c.pszPage));
+    }
+}
+
 TEST_F(ActionPageTest, TheAddScriptMenuNamesEveryStatementOnce)
 {
     ShowScript(QStringLiteral("onFrame (1) {\n    stop();\n}\n"));
