@@ -342,7 +342,7 @@ void ModalColourPickerDialog::SetView(int nView)
         return;
     }
     m_nView = nView;
-    m_aViews[0]->SelectInGroup(nView);
+    m_aViews[0]->SelectValueInGroup(nView);
     m_pViews->setCurrentIndex(nView);
     for (CFlatButton* p : m_aModes)
     {
@@ -366,7 +366,7 @@ void ModalColourPickerDialog::SetMode(int nMode)
         return;
     }
     m_nMode = nMode;
-    m_aModes[0]->SelectInGroup(nMode);
+    m_aModes[0]->SelectValueInGroup(nMode);
     m_pField->SetMode(nMode);
     m_pSlider->SetMode(nMode);
 }

@@ -1,3 +1,6 @@
+#include <span>
+#include <vector>
+
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -26,8 +29,10 @@
 #include "ui/framework/colour/NamedColours.h"
 #include "ui/framework/colour/Palette.h"
 #include "ui/framework/colour/RecentColours.h"
+#include "ui/framework/controls/FlatButton.h"
 #include "ui/framework/controls/LibraryPicker.h"
 #include "ui/framework/controls/XStyle.h"
+#include "ui/framework/dialogs/ControlId.h"
 
 namespace
 {
@@ -443,6 +448,40 @@ TEST_F(ColourChooser, CancelKeepsTheColourButStoresViewAndMode)
     EXPECT_EQ(again.GetMode(), 1);
     // Outside the field view the channel edits are read-only.
     EXPECT_TRUE(again.GetEdit(2223)->isReadOnly());
+}
+
+// The view and mode rows show one checked button each, also when the first button was checked
+// before; the checked buttons and the dialog's own choice agree.
+TEST_F(ColourChooser, ViewAndModeRowsCheckTheChosenButtonAlone)
+{
+    Profile::WriteInt(QStringLiteral("MColPicker"), QStringLiteral("Mode"), 0);
+    ModalColourPickerDialog dlg(CColor(1, 2, 3, 255));
+    const int aViewIds[] = {2359, 2367, 2365, 2811};
+    const int aModeIds[] = {2168, 1786, 1190, 1823, 2232, 1206};
+    const auto Checked = [&dlg](std::span<const int> aIds)
+    {
+        std::vector<int> aChecked;
+        for (size_t i = 0; i < aIds.size(); ++i)
+        {
+            auto* p = qobject_cast<CFlatButton*>(FindControl(&dlg, aIds[i]));
+            if (p && p->GetCheck() > 0)
+            {
+                aChecked.push_back(int(i));
+            }
+        }
+        return aChecked;
+    };
+    ASSERT_EQ(Checked(aViewIds), std::vector<int>{0});
+    ASSERT_EQ(Checked(aModeIds), std::vector<int>{0});
+    dlg.SetView(ModalColourPickerDialog::VIEW_STANDARD);
+    dlg.SetMode(3);
+    EXPECT_EQ(Checked(aViewIds), std::vector<int>{2});
+    EXPECT_EQ(Checked(aModeIds), std::vector<int>{3});
+    auto* pFirstView = qobject_cast<CFlatButton*>(FindControl(&dlg, aViewIds[0]));
+    ASSERT_NE(pFirstView, nullptr);
+    EXPECT_EQ(pFirstView->GetGroupSelection(), dlg.GetView());
+    dlg.SetView(ModalColourPickerDialog::VIEW_ALL);
+    EXPECT_EQ(Checked(aViewIds), std::vector<int>{0});
 }
 
 TEST_F(ColourChooser, LibraryViewListsTheMovieColoursAndAppliesThePick)
