@@ -3,6 +3,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLineEdit>
@@ -542,6 +543,26 @@ TEST_F(ColourChooser, DoubleClickOnAStandardColourChoosesIt)
     EXPECT_EQ(dlg.result(), int(QDialog::Accepted));
     EXPECT_EQ(dlg.GetColor().GetColorRef(), Rgb(255, 99, 71));
     EXPECT_EQ(dlg.GetColor().m_nAlpha, 255);
+}
+
+// Opened on the standard list, the dialog keeps its colour when the list gets the focus (which
+// makes the first entry current); a click on an entry chooses it.
+TEST_F(ColourChooser, StandardListChoosesOnlyWhatIsClicked)
+{
+    Profile::WriteInt(QStringLiteral("MColPicker"), QStringLiteral("View"), 2);
+    ModalColourPickerDialog dlg(CColor(1, 2, 3, 255));
+    ASSERT_EQ(dlg.GetView(), int(ModalColourPickerDialog::VIEW_STANDARD));
+    dlg.show();
+    QListWidget* pList = dlg.GetStandardList();
+    QFocusEvent focus(QEvent::FocusIn, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(pList, &focus);
+    ASSERT_NE(pList->currentItem(), nullptr);
+    EXPECT_EQ(dlg.GetEdit(1816)->text(), QStringLiteral("010203"));
+    const QRect rc = pList->visualItemRect(pList->currentItem());
+    QTest::mouseClick(pList->viewport(), Qt::LeftButton, {}, rc.center());
+    EXPECT_EQ(dlg.GetEdit(1816)->text(), QStringLiteral("F0F8FF"));
+    dlg.accept();
+    EXPECT_EQ(dlg.GetColor().GetColorRef(), Rgb(240, 248, 255));
 }
 
 TEST(ColourViews, FieldAndSliderMapEachMode)
