@@ -546,7 +546,7 @@ TEST_F(ColourChooser, DoubleClickOnAStandardColourChoosesIt)
 }
 
 // Opened on the standard list, the dialog keeps its colour when the list gets the focus (which
-// makes the first entry current); a click on an entry chooses it.
+// makes the first entry current); a click on an entry, or an arrow key, chooses it.
 TEST_F(ColourChooser, StandardListChoosesOnlyWhatIsClicked)
 {
     Profile::WriteInt(QStringLiteral("MColPicker"), QStringLiteral("View"), 2);
@@ -561,8 +561,11 @@ TEST_F(ColourChooser, StandardListChoosesOnlyWhatIsClicked)
     const QRect rc = pList->visualItemRect(pList->currentItem());
     QTest::mouseClick(pList->viewport(), Qt::LeftButton, {}, rc.center());
     EXPECT_EQ(dlg.GetEdit(1816)->text(), QStringLiteral("F0F8FF"));
+    // The arrow keys move the selection, and the colour with it.
+    QTest::keyClick(pList, Qt::Key_Down);
+    EXPECT_EQ(dlg.GetEdit(1816)->text(), QStringLiteral("FAEBD7"));
     dlg.accept();
-    EXPECT_EQ(dlg.GetColor().GetColorRef(), Rgb(240, 248, 255));
+    EXPECT_EQ(dlg.GetColor().GetColorRef(), Rgb(250, 235, 215));
 }
 
 TEST(ColourViews, FieldAndSliderMapEachMode)
