@@ -318,20 +318,7 @@ bool CEffectSettingsPage::ExchangeField(bool bSave, size_t i)
         {
             if (!bSave)
             {
-                // The button of the choice selects itself: the group leaves the button the call is
-                // made on as it was, so the first button would stay checked beside the new choice.
-                const int n = RoundToInt(v.m_dValue);
-                CFlatButton* pChosen = p;
-                for (const int nButton : f.aButtons)
-                {
-                    auto* pButton = qobject_cast<CFlatButton*>(GetControl(nButton));
-                    if (pButton && pButton->GetGroupValue() == n)
-                    {
-                        pChosen = pButton;
-                        break;
-                    }
-                }
-                pChosen->SelectInGroup(n);
+                p->SelectValueInGroup(RoundToInt(v.m_dValue));
             }
             else if (const int n = p->GetGroupSelection(); n >= 0)
             {

@@ -249,12 +249,15 @@ ModalColourPickerDialog::ModalColourPickerDialog(const CColor& clr, QWidget* pPa
                 m_pAlpha->setEditText(QString::number(m_nAlphaPercent));
                 Apply(CColor(m_pStrip->GetSelectedColour(), uint8_t(AlphaByte())), false);
             });
-    connect(m_pList, &QListWidget::currentItemChanged, this,
-            [this](QListWidgetItem* pItem)
+    // A change of the selection, not of the current item: the list makes its first item current
+    // when it gets the focus without one, and that must not choose it.
+    connect(m_pList, &QListWidget::itemSelectionChanged, this,
+            [this]
             {
-                if (pItem && !m_bUpdating)
+                const QList<QListWidgetItem*> aSelected = m_pList->selectedItems();
+                if (aSelected.size() == 1 && !m_bUpdating)
                 {
-                    Apply(CColor(pItem->data(Qt::UserRole).toUInt(), uint8_t(AlphaByte())), false);
+                    Apply(CColor(aSelected[0]->data(Qt::UserRole).toUInt(), uint8_t(AlphaByte())), false);
                 }
             });
     connect(m_pList, &QListWidget::itemDoubleClicked, this, [this] { accept(); });
@@ -342,7 +345,7 @@ void ModalColourPickerDialog::SetView(int nView)
         return;
     }
     m_nView = nView;
-    m_aViews[0]->SelectInGroup(nView);
+    m_aViews[0]->SelectValueInGroup(nView);
     m_pViews->setCurrentIndex(nView);
     for (CFlatButton* p : m_aModes)
     {
@@ -366,7 +369,7 @@ void ModalColourPickerDialog::SetMode(int nMode)
         return;
     }
     m_nMode = nMode;
-    m_aModes[0]->SelectInGroup(nMode);
+    m_aModes[0]->SelectValueInGroup(nMode);
     m_pField->SetMode(nMode);
     m_pSlider->SetMode(nMode);
 }

@@ -442,7 +442,7 @@ void DDX_RadioGroup(bool bSave, CFlatButton& button, CFlatButton* pLeader, int& 
     }
     else
     {
-        button.SelectInGroup(nSelection);
+        button.SelectValueInGroup(nSelection);
     }
 }
 

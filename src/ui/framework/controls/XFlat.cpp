@@ -280,6 +280,20 @@ void CXFlat::SelectInGroup(int nValue)
     }
 }
 
+void CXFlat::SelectValueInGroup(int nValue)
+{
+    CXFlat* pChosen = this;
+    for (CXFlat* p = m_pNext; p != this; p = p->m_pNext)
+    {
+        if (p->m_nGroupValue == nValue)
+        {
+            pChosen = p;
+            break;
+        }
+    }
+    pChosen->SelectInGroup(nValue);
+}
+
 // ---- Mouse ----
 
 void CXFlat::OnMouseMove(const QPoint&)

@@ -111,6 +111,9 @@ public:
     int GetGroupValue() const { return m_nGroupValue; }
     int GetGroupSelection() const;
     void SelectInGroup(int nValue);
+    // Checks the member of the value alone, whichever member the call is made on: SelectInGroup
+    // leaves the member it is called on as it was, so the call goes to the member of the value.
+    void SelectValueInGroup(int nValue);
     CXFlat* GetNextInGroup() const { return m_pNext; }
 
     // ---- Mouse ----

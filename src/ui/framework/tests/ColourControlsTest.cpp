@@ -1,5 +1,9 @@
+#include <span>
+#include <vector>
+
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLineEdit>
@@ -26,8 +30,10 @@
 #include "ui/framework/colour/NamedColours.h"
 #include "ui/framework/colour/Palette.h"
 #include "ui/framework/colour/RecentColours.h"
+#include "ui/framework/controls/FlatButton.h"
 #include "ui/framework/controls/LibraryPicker.h"
 #include "ui/framework/controls/XStyle.h"
+#include "ui/framework/dialogs/ControlId.h"
 
 namespace
 {
@@ -445,6 +451,40 @@ TEST_F(ColourChooser, CancelKeepsTheColourButStoresViewAndMode)
     EXPECT_TRUE(again.GetEdit(2223)->isReadOnly());
 }
 
+// The view and mode rows show one checked button each, also when the first button was checked
+// before; the checked buttons and the dialog's own choice agree.
+TEST_F(ColourChooser, ViewAndModeRowsCheckTheChosenButtonAlone)
+{
+    Profile::WriteInt(QStringLiteral("MColPicker"), QStringLiteral("Mode"), 0);
+    ModalColourPickerDialog dlg(CColor(1, 2, 3, 255));
+    const int aViewIds[] = {2359, 2367, 2365, 2811};
+    const int aModeIds[] = {2168, 1786, 1190, 1823, 2232, 1206};
+    const auto Checked = [&dlg](std::span<const int> aIds)
+    {
+        std::vector<int> aChecked;
+        for (size_t i = 0; i < aIds.size(); ++i)
+        {
+            auto* p = qobject_cast<CFlatButton*>(FindControl(&dlg, aIds[i]));
+            if (p && p->GetCheck() > 0)
+            {
+                aChecked.push_back(int(i));
+            }
+        }
+        return aChecked;
+    };
+    ASSERT_EQ(Checked(aViewIds), std::vector<int>{0});
+    ASSERT_EQ(Checked(aModeIds), std::vector<int>{0});
+    dlg.SetView(ModalColourPickerDialog::VIEW_STANDARD);
+    dlg.SetMode(3);
+    EXPECT_EQ(Checked(aViewIds), std::vector<int>{2});
+    EXPECT_EQ(Checked(aModeIds), std::vector<int>{3});
+    auto* pFirstView = qobject_cast<CFlatButton*>(FindControl(&dlg, aViewIds[0]));
+    ASSERT_NE(pFirstView, nullptr);
+    EXPECT_EQ(pFirstView->GetGroupSelection(), dlg.GetView());
+    dlg.SetView(ModalColourPickerDialog::VIEW_ALL);
+    EXPECT_EQ(Checked(aViewIds), std::vector<int>{0});
+}
+
 TEST_F(ColourChooser, LibraryViewListsTheMovieColoursAndAppliesThePick)
 {
     CBrivoDoc app;
@@ -503,6 +543,29 @@ TEST_F(ColourChooser, DoubleClickOnAStandardColourChoosesIt)
     EXPECT_EQ(dlg.result(), int(QDialog::Accepted));
     EXPECT_EQ(dlg.GetColor().GetColorRef(), Rgb(255, 99, 71));
     EXPECT_EQ(dlg.GetColor().m_nAlpha, 255);
+}
+
+// Opened on the standard list, the dialog keeps its colour when the list gets the focus (which
+// makes the first entry current); a click on an entry, or an arrow key, chooses it.
+TEST_F(ColourChooser, StandardListChoosesOnlyWhatIsClicked)
+{
+    Profile::WriteInt(QStringLiteral("MColPicker"), QStringLiteral("View"), 2);
+    ModalColourPickerDialog dlg(CColor(1, 2, 3, 255));
+    ASSERT_EQ(dlg.GetView(), int(ModalColourPickerDialog::VIEW_STANDARD));
+    dlg.show();
+    QListWidget* pList = dlg.GetStandardList();
+    QFocusEvent focus(QEvent::FocusIn, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(pList, &focus);
+    ASSERT_NE(pList->currentItem(), nullptr);
+    EXPECT_EQ(dlg.GetEdit(1816)->text(), QStringLiteral("010203"));
+    const QRect rc = pList->visualItemRect(pList->currentItem());
+    QTest::mouseClick(pList->viewport(), Qt::LeftButton, {}, rc.center());
+    EXPECT_EQ(dlg.GetEdit(1816)->text(), QStringLiteral("F0F8FF"));
+    // The arrow keys move the selection, and the colour with it.
+    QTest::keyClick(pList, Qt::Key_Down);
+    EXPECT_EQ(dlg.GetEdit(1816)->text(), QStringLiteral("FAEBD7"));
+    dlg.accept();
+    EXPECT_EQ(dlg.GetColor().GetColorRef(), Rgb(250, 235, 215));
 }
 
 TEST(ColourViews, FieldAndSliderMapEachMode)

@@ -531,6 +531,16 @@ TEST(FlatDataExchange, BindingsAndValues)
     a.SetCheck(1);
     DDX_RadioGroup(true, b, &a, nSel);
     EXPECT_EQ(nSel, 0);
+    // Loading again checks the button of the new value alone, also when the button the group is
+    // exchanged through was the checked one.
+    nSel = 1;
+    DDX_RadioGroup(false, b, &a, nSel);
+    nSel = 0;
+    DDX_RadioGroup(false, b, &a, nSel);
+    EXPECT_EQ(a.GetCheck(), 1);
+    EXPECT_EQ(b.GetCheck(), 0);
+    DDX_RadioGroup(true, b, &a, nSel);
+    EXPECT_EQ(nSel, 0);
 
     QMenu menu;
     QMenu* pSub = menu.addMenu(QStringLiteral("Sub"));
