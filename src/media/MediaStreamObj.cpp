@@ -307,22 +307,25 @@ int CMediaStreamObj::GetFrameSpan(int* pnStart, bool bMedia, bool bIgnoreTargeta
     {
         *pnStart = s;
     }
+    // The object's first stream is its picture (video objects only), the second its sound. A sound
+    // plays to its end unless its last effect moves it; a picture shows to its end only when no
+    // effect, or one that leaves it hidden, ends its run.
     const double dRate = GetMovieFrameRate();
-    const int nAudio = GetAudioFrames(dRate);
-    const int nVideo = GetVideoFrames(dRate);
-    if (nAudio <= 0 && nVideo <= 0)
+    const int nPicture = GetVideoFrames(dRate);
+    const int nSound = GetAudioFrames(dRate);
+    if (nSound <= 0 && nPicture <= 0)
     {
         return e;
     }
     const CEffectObj* pLast = GetEffectList().GetTailItem();
     bool bExtend = false;
-    if (bMedia || nVideo <= 0)
+    if (bMedia || nSound <= 0)
     {
         bExtend = !pLast || !pLast->LeavesVisible();
     }
-    else if (nAudio <= 0)
+    else if (nPicture <= 0)
     {
-        bExtend = pLast && !pLast->HasMovement();
+        bExtend = !pLast || !pLast->HasMovement();
     }
     else
     {
@@ -336,7 +339,7 @@ int CMediaStreamObj::GetFrameSpan(int* pnStart, bool bMedia, bool bIgnoreTargeta
     {
         return std::max(e, s + 1);
     }
-    const int n = bMedia ? nAudio : (pLast && pLast->LeavesVisible() ? nVideo : std::max(nAudio, nVideo));
+    const int n = bMedia ? nPicture : (pLast && pLast->LeavesVisible() ? nSound : std::max(nSound, nPicture));
     return std::max(e, s + n);
 }
 

@@ -240,7 +240,8 @@ TEST(MediaStreamSwf, EffectsStartTheSoundAndSetItsVolume)
 {
     // The stream's first effect starts at frame 3 and fades the sound out over frames 3 to 5 (three
     // frames: from full to two thirds, from two thirds to one third, from one third to silence). The
-    // effect ends the scene after frame 5.
+    // effect does not move the sound, so the scene runs on to the sound's end (frame 14); the frames
+    // after the fade carry no blocks.
     CBrivoDoc app;
     SetUpMovie(app);
     CSceneObj* pScene = AddScene(app.GetDocObj(), QStringLiteral("Sound"));
@@ -258,7 +259,8 @@ TEST(MediaStreamSwf, EffectsStartTheSoundAndSetItsVolume)
     ASSERT_TRUE(m.bOk);
     std::vector<int> aBlocks;
     const std::vector<int16_t> a = BlockSamples(m.aTags, &aBlocks);
-    EXPECT_EQ(aBlocks, (std::vector<int>{0, 0, 0, 1, 1, 1}));
+    EXPECT_EQ(m.nFrames, 15);
+    EXPECT_EQ(aBlocks, (std::vector<int>{0, 0, 0, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
     ASSERT_EQ(a.size(), 918u * 2 + 919u); // the samples due by each frame's end
     // Within a frame the gain moves from the level at the frame's beginning towards the one at its
     // end in n + 1 steps: frame 3 begins at full volume, frame 4 at two thirds, frame 5 at one third,

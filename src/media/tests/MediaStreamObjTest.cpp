@@ -12,8 +12,10 @@
 #include "foundation/Archive.h"
 #include "foundation/Exceptions.h"
 #include "foundation/File.h"
+#include "foundation/Matrix3.h"
 #include "media/MediaObj.h"
 #include "media/VideoObj.h"
+#include "media/flv/FlvTag.h"
 #include "model/EffectObj.h"
 #include "model/MediaCore.h"
 
@@ -346,4 +348,76 @@ TEST(MediaStreamObj, VideoObjectKeepsItsStreamingFlagFromSchemaTwo)
         mediatest::LoadRecord(v, c.record);
         EXPECT_EQ(v.IsStreaming(), c.bStreaming);
     }
+}
+
+// How long a placed stream keeps its scene running. A sound (a second of it, 12 frames) plays to its
+// end unless its last effect moves it; a picture (two seconds, 24 frames) shows to its end only when no
+// effect, or one that hides it, ends its run. The effects start at frame 2 and last 5 frames.
+TEST(MediaStreamObj, SoundRunsToItsEndUnlessMovedAndPictureUnlessAnEffectEndsIt)
+{
+    enum
+    {
+        NONE,
+        STILL_MOVE,
+        MOVING_MOVE,
+        REMOVE
+    };
+    const struct
+    {
+        const char* pName;
+        bool bVideo;
+        int nLast;
+        int nSpan;
+    } aCases[] = {
+        {"sound alone", false, NONE, 12},          {"sound, still move", false, STILL_MOVE, 14},
+        {"sound, moving", false, MOVING_MOVE, 7},  {"sound, removed", false, REMOVE, 3},
+        {"picture alone", true, NONE, 24},         {"picture, still move", true, STILL_MOVE, 7},
+        {"picture, moving", true, MOVING_MOVE, 7}, {"picture, removed", true, REMOVE, 26},
+    };
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.pName);
+        std::unique_ptr<CMediaStreamObj> pStream;
+        if (c.bVideo)
+        {
+            pStream = std::make_unique<CVideoObj>();
+            auto* pSource = new CMediaObj;
+            const uint8_t aBody[4] = {};
+            pSource->m_aVideoTags.push_back(new CFLVTag(sizeof aBody, aBody));
+            pSource->m_dVideoDuration = 2.0;
+            auto* pCore = new CMediaCore;
+            pCore->SetMediaObj(pSource);
+            pCore->m_nStreams = 2;
+            pStream->AttachMediaCore(pCore);
+        }
+        else
+        {
+            pStream = std::make_unique<CAudioObj>();
+            pStream->AttachMediaCore(ToneCore());
+        }
+        CEffectObj* pEffect = nullptr;
+        if (c.nLast == REMOVE)
+        {
+            pEffect = new CEffectHide(&pStream->GetEffectList());
+        }
+        else if (c.nLast != NONE)
+        {
+            pEffect = new CEffectTransform(&pStream->GetEffectList());
+            pEffect->SetFrameCount(5);
+            if (c.nLast == MOVING_MOVE)
+            {
+                CMatrix3 m;
+                m.Translate(CDoublePoint(400, 0));
+                pEffect->SetEndMatrix(m);
+            }
+        }
+        if (pEffect)
+        {
+            pEffect->SetStartFrame(2);
+            pStream->AddEffect(pEffect);
+            ASSERT_EQ(pEffect->HasMovement(), c.nLast == MOVING_MOVE || c.nLast == REMOVE);
+        }
+        EXPECT_EQ(pStream->GetFrameSpan(nullptr, false, false), c.nSpan);
+    }
+    CBrivoObj::FlushPendingDeletes();
 }
