@@ -398,10 +398,11 @@ std::unique_ptr<QMenu> CActionPage::BuildTreeMenu(const QPoint& pt)
     // The item's object becomes the selection unless it already is.
     if (auto* pEvent = dynamic_cast<CEventObj*>(pObject))
     {
+        // The caret goes to the event's header, where the event commands find it.
         auto* pList = dynamic_cast<CEventList*>(pEvent->GetParent());
+        ChooseTreeObject(pEvent);
         if (pList && !pList->IsChildSelected(pEvent))
         {
-            ChooseTreeObject(pEvent);
             pList->SelectOnlyChild(pEvent);
         }
     }
@@ -451,6 +452,22 @@ void CActionPage::RunTreeMenuCommand(int nCommand)
     if (!pDoc || !nCommand)
     {
         return;
+    }
+    // The event commands work on the event the menu put the caret on, as the panel's own commands
+    // do: the movie's Delete would take the selected symbol, not its event.
+    switch (nCommand)
+    {
+    case kCutEvent:
+        CutAtCaret();
+        return;
+    case kCopyEvent:
+        CopyAtCaret();
+        return;
+    case kDeleteEvent:
+        DeleteAtCaret();
+        return;
+    default:
+        break;
     }
     m_pEditorPage->Apply(1);
     if (!pDoc->RunMenuCommand(nCommand))

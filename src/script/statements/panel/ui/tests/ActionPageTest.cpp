@@ -518,6 +518,13 @@ TEST_F(ActionPageTest, TheOutlineMenuOffersTheCommandsOfTheRowsEventOrObject)
     pMenu = m_pPage->BuildTreeMenu(pTree->visualItemRect(pTree->FindItem(m_pScene)->child(0)).center());
     ASSERT_NE(pMenu, nullptr);
     EXPECT_TRUE(pMenu->actions()[2]->isEnabled());
+    // "Delete" on the second event removes that event, not the scene.
+    pSecond = pTree->FindItem(m_pScene)->child(1);
+    pMenu = m_pPage->BuildTreeMenu(pTree->visualItemRect(pSecond).center());
+    ASSERT_NE(pMenu, nullptr);
+    m_pPage->RunTreeMenuCommand(pMenu->actions()[3]->data().toInt());
+    EXPECT_EQ(m_pScene->GetScriptText().toStdString(), "onFrame (1) {\n    stop();\n}\n");
+    EXPECT_EQ(m_app.GetDocObj()->GetChildCount(), 1);
 }
 
 TEST_F(ActionPageTest, TheEventPageWritesConditionsAndKeysIntoTheHeader)
