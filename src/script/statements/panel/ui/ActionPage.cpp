@@ -158,23 +158,10 @@ void CActionPage::OnInitDialog()
                 }
             });
     connect(m_pTree, &CActionTree::ObjectChosen, this,
-            [this](CBrivoObj* pObject)
-            {
-                if (auto* pSymbol = dynamic_cast<CSymbolObj*>(pObject))
-                {
-                    // The chosen symbol becomes the movie's only selection: what was selected inside
-                    // it would otherwise stay the symbol the panel shows.
-                    if (CBrivoObj* pParentObj = pSymbol->GetParent())
-                    {
-                        pParentObj->SelectOnlyChild(pSymbol);
-                    }
-                    UpdateFromSelection();
-                }
-                else
-                {
-                    ShowObjectInScript(pObject);
-                }
-            });
+            [this](CBrivoObj* pObject) { ChooseTreeObject(pObject); });
+    m_pTree->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_pTree, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pt) { ShowTreeMenu(pt); });
     Relayout();
 }
 
@@ -518,6 +505,24 @@ void CActionPage::ShowAssistantPage(const QString& strClass)
         m_pAssistantArea->layout()->addWidget(m_pAssistantPage);
         m_pAssistantPage->LoadFromObject();
         m_pAssistantPage->setVisible(m_bAssistantShown);
+    }
+}
+
+void CActionPage::ChooseTreeObject(CBrivoObj* pObject)
+{
+    if (auto* pSymbol = dynamic_cast<CSymbolObj*>(pObject))
+    {
+        // The chosen symbol becomes the movie's only selection: what was selected inside
+        // it would otherwise stay the symbol the panel shows.
+        if (CBrivoObj* pParentObj = pSymbol->GetParent())
+        {
+            pParentObj->SelectOnlyChild(pSymbol);
+        }
+        UpdateFromSelection();
+    }
+    else
+    {
+        ShowObjectInScript(pObject);
     }
 }
 

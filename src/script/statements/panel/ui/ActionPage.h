@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -162,6 +163,13 @@ public:
     CEventScriptDlg* GetEditorPage() const { return m_pEditorPage; }
     CActionSubDlg* GetAssistantPage() const { return m_pAssistantPage; }
     CActionTree* GetTree() const { return m_pTree; }
+    // The outline tree's context menu for the item at pt (tree viewport coordinates; null without a
+    // movie or a symbol): the item's object is selected first; the event commands when an event is
+    // selected, else the object commands, then the insert menu of the symbol's script. The insert
+    // items act when triggered; the other items carry their command id for RunTreeMenuCommand.
+    std::unique_ptr<QMenu> BuildTreeMenu(const QPoint& pt);
+    // Runs a command of the tree's menu through the movie's menu commands.
+    void RunTreeMenuCommand(int nCommand);
     QString GetAssistLine() const;
     // What stands at the caret, as the statement locator found it.
     const CScriptStatementLocation& GetCaretInfo() const { return m_caret; }
@@ -180,6 +188,10 @@ private:
     void PrepareAddMenu();
     void AddStatementItems(QMenu* pMenu, const int* pCommands, int nCount);
     void AddEventItems(QMenu* pMenu);
+    // Fills an empty menu with the insert items of an add mode.
+    void FillAddMenu(QMenu* pMenu, int nMode, bool bShort);
+    void ChooseTreeObject(CBrivoObj* pObject);
+    void ShowTreeMenu(const QPoint& pt);
     // The statement of a command for a caret in no handler: into the current frame's handler.
     bool AddStatementToFrameHandler(int nCommand);
     void UpdateStatementViewButtons();

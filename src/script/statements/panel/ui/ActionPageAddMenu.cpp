@@ -8,7 +8,9 @@
 #include <QToolButton>
 
 #include "ActionPage.h"
+#include "app/BrivoDoc.h"
 #include "app/StringIds.h"
+#include "document/DocObj.h"
 #include "document/StringIds.h"
 #include "document/import/FileImport.h"
 #include "foundation/StringTable.h"
@@ -26,6 +28,7 @@
 #include "script/statements/editor/ui/ScriptEditCtrl.h"
 #include "script/statements/events/EventCommands.h"
 #include "script/statements/panel/StringIds.h"
+#include "script/statements/panel/ui/ActionTree.h"
 #include "script/statements/panel/ui/EventScriptDlg.h"
 #include "script/statements/ui/StatementPages.h"
 
@@ -135,6 +138,54 @@ void CActionPage::AddEventItems(QMenu* pMenu)
     add(pMenu, eventcommands::kClass, LoadResString(IDS_EVENTS_DEFINE_CLASS));
 }
 
+void CActionPage::FillAddMenu(QMenu* pMenu, int nMode, bool bShort)
+{
+    if (nMode == ADD_EVENT)
+    {
+        for (const SEventItem& item : kEventMenu)
+        {
+            const int nCommand = item.nCommand;
+            QAction* pAction = pMenu->addAction(LoadResString(item.nText));
+            pAction->setData(nCommand);
+            connect(pAction, &QAction::triggered, this,
+                    [this, nCommand] { InsertEventForCommand(nCommand); });
+        }
+    }
+    else if (nMode == ADD_ACTION)
+    {
+        if (bShort)
+        {
+            AddStatementItems(pMenu, kShortActionMenu, int(std::size(kShortActionMenu)));
+        }
+        else
+        {
+            AddStatementItems(pMenu, kActionMenu, int(std::size(kActionMenu)));
+        }
+        pMenu->addSeparator();
+        QAction* pAdvanced = pMenu->addAction(LoadResString(IDS_SHOW_ADVANCED_ACTIONS));
+        pAdvanced->setData(kShowAdvancedActions);
+        pAdvanced->setCheckable(true);
+        pAdvanced->setChecked(!bShort);
+        connect(pAdvanced, &QAction::triggered, this,
+                [this](bool bChecked)
+                {
+                    SetShortActionMenu(!bChecked);
+                    PrepareAddMenu();
+                });
+    }
+    else
+    {
+        std::vector<int> aCommands;
+        for (int nCommand = kFirstInsertCommand; nCommand <= kLastInsertCommand; ++nCommand)
+        {
+            aCommands.push_back(nCommand);
+        }
+        AddStatementItems(pMenu, aCommands.data(), int(aCommands.size()));
+        pMenu->addSeparator();
+        AddEventItems(pMenu);
+    }
+}
+
 void CActionPage::PrepareAddMenu()
 {
     if (!m_pAddMenu)
@@ -151,50 +202,7 @@ void CActionPage::PrepareAddMenu()
         {
             delete pSub;
         }
-        if (m_nAddMode == ADD_EVENT)
-        {
-            for (const SEventItem& item : kEventMenu)
-            {
-                const int nCommand = item.nCommand;
-                QAction* pAction = m_pAddMenu->addAction(LoadResString(item.nText));
-                pAction->setData(nCommand);
-                connect(pAction, &QAction::triggered, this,
-                        [this, nCommand] { InsertEventForCommand(nCommand); });
-            }
-        }
-        else if (m_nAddMode == ADD_ACTION)
-        {
-            if (nShort)
-            {
-                AddStatementItems(m_pAddMenu, kShortActionMenu, int(std::size(kShortActionMenu)));
-            }
-            else
-            {
-                AddStatementItems(m_pAddMenu, kActionMenu, int(std::size(kActionMenu)));
-            }
-            m_pAddMenu->addSeparator();
-            QAction* pAdvanced = m_pAddMenu->addAction(LoadResString(IDS_SHOW_ADVANCED_ACTIONS));
-            pAdvanced->setData(kShowAdvancedActions);
-            pAdvanced->setCheckable(true);
-            pAdvanced->setChecked(!nShort);
-            connect(pAdvanced, &QAction::triggered, this,
-                    [this](bool bChecked)
-                    {
-                        SetShortActionMenu(!bChecked);
-                        PrepareAddMenu();
-                    });
-        }
-        else
-        {
-            std::vector<int> aCommands;
-            for (int nCommand = kFirstInsertCommand; nCommand <= kLastInsertCommand; ++nCommand)
-            {
-                aCommands.push_back(nCommand);
-            }
-            AddStatementItems(m_pAddMenu, aCommands.data(), int(aCommands.size()));
-            m_pAddMenu->addSeparator();
-            AddEventItems(m_pAddMenu);
-        }
+        FillAddMenu(m_pAddMenu, m_nAddMode, nShort != 0);
     }
     const unsigned nText = m_nAddMode == ADD_ACTION  ? IDS_ADD_ACTION
                            : m_nAddMode == ADD_EVENT ? IDS_ADD_EVENT
@@ -358,5 +366,128 @@ bool CActionPage::IsStatementCommandEnabled(int nCommand)
     }
     default:
         return false;
+    }
+}
+
+// ---- The outline tree's context menu ----
+
+namespace
+{
+enum ETreeCommand
+{
+    kCutEvent = 33686,
+    kCopyEvent = 33687,
+    kDeleteEvent = 33689,
+    kCutObject = 33690,
+    kCopyObject = 33691,
+    kDeleteObject = 33692,
+    kPasteEvents = 33646,
+    kPasteObject = 57637,
+};
+} // namespace
+
+std::unique_ptr<QMenu> CActionPage::BuildTreeMenu(const QPoint& pt)
+{
+    CBrivoDoc* pDoc = GetHostDocument();
+    if (!pDoc || !pDoc->GetDocObj())
+    {
+        return nullptr;
+    }
+    QTreeWidgetItem* pItem = m_pTree->itemAt(pt);
+    CBrivoObj* pObject = CActionTree::GetItemObject(pItem);
+    // The item's object becomes the selection unless it already is.
+    if (auto* pEvent = dynamic_cast<CEventObj*>(pObject))
+    {
+        // The caret goes to the event's header, where the event commands find it.
+        auto* pList = dynamic_cast<CEventList*>(pEvent->GetParent());
+        ChooseTreeObject(pEvent);
+        if (pList && !pList->IsChildSelected(pEvent))
+        {
+            pList->SelectOnlyChild(pEvent);
+        }
+    }
+    else if (pObject && !(pObject->GetParent() && pObject->GetParent()->IsChildSelected(pObject) &&
+                          pObject->GetParent()->HasSingleSelection()))
+    {
+        ChooseTreeObject(pObject);
+    }
+    CSymbolObj* pSymbol = GetSelectedSymbol();
+    if (!pSymbol)
+    {
+        return nullptr;
+    }
+    const bool bEvent = pSymbol->GetEventList().HasSelection();
+    const bool bReadonly = pSymbol->IsScriptReadonly();
+    const bool bConcealed = pSymbol->IsScriptConcealed();
+    auto pMenu = std::make_unique<QMenu>(this);
+    auto add = [&pMenu](int nId, unsigned nText)
+    {
+        QAction* pAction = pMenu->addAction(LoadResString(nText));
+        pAction->setData(nId);
+        return pAction;
+    };
+    const bool bEdit = pItem && !(bReadonly && bEvent);
+    add(bEvent ? kCutEvent : kCutObject, IDS_TREE_MENU_CUT)->setEnabled(bEdit);
+    add(bEvent ? kCopyEvent : kCopyObject, IDS_TREE_MENU_COPY)->setEnabled(bEdit || (bEvent && !bConcealed));
+    const QMimeData* pData = QApplication::clipboard()->mimeData();
+    const bool bPaste = pData && pData->hasFormat(ClipboardMimeType(IDS_CLIPBOARD_EVENT)) && !bConcealed &&
+                        !bReadonly && pSymbol->AllowsEvents();
+    add(bEvent ? kPasteEvents : kPasteObject, IDS_TREE_MENU_PASTE)->setEnabled(bPaste);
+    add(bEvent ? kDeleteEvent : kDeleteObject, IDS_TREE_MENU_DELETE)->setEnabled(bEdit);
+    if (!bReadonly)
+    {
+        const bool bSimplified = ScriptEditorSettings::Shared().bSimplified;
+        QMenu* pInsert =
+            pMenu->addMenu(LoadResString(bSimplified ? IDS_TREE_MENU_ACTION : IDS_TREE_MENU_SCRIPT));
+        FillAddMenu(pInsert, bSimplified ? ADD_ACTION : ADD_SCRIPT, IsShortActionMenu());
+        EnableAddMenuItems(pInsert, pSymbol);
+        pInsert->menuAction()->setEnabled(pItem != nullptr);
+    }
+    return pMenu;
+}
+
+void CActionPage::RunTreeMenuCommand(int nCommand)
+{
+    CBrivoDoc* pDoc = GetHostDocument();
+    if (!pDoc || !nCommand)
+    {
+        return;
+    }
+    // The event commands work on the event the menu put the caret on, as the panel's own commands
+    // do: the movie's Delete would take the selected symbol, not its event.
+    switch (nCommand)
+    {
+    case kCutEvent:
+        CutAtCaret();
+        return;
+    case kCopyEvent:
+        CopyAtCaret();
+        return;
+    case kDeleteEvent:
+        DeleteAtCaret();
+        return;
+    default:
+        break;
+    }
+    m_pEditorPage->Apply(1);
+    if (!pDoc->RunMenuCommand(nCommand))
+    {
+        pDoc->OnObjectCommand(unsigned(nCommand));
+    }
+    UpdateFromSelection();
+}
+
+void CActionPage::ShowTreeMenu(const QPoint& pt)
+{
+    std::unique_ptr<QMenu> pMenu = BuildTreeMenu(pt);
+    if (!pMenu)
+    {
+        return;
+    }
+    QAction* pChosen = pMenu->exec(m_pTree->viewport()->mapToGlobal(pt));
+    // The insert items have done their work when triggered; the others are the movie's commands.
+    if (pChosen && pChosen->parent() == pMenu.get() && !pChosen->menu())
+    {
+        RunTreeMenuCommand(pChosen->data().toInt());
     }
 }

@@ -453,6 +453,80 @@ TEST_F(ActionPageTest, ChoosingASymbolOrItsEventInTheOutlineLeavesTheSelectionIn
     }
 }
 
+// A right click in the outline selects the row's object and offers the commands for it: the event
+// commands on an event, the object commands on a symbol, and the insert menu of the symbol's script.
+TEST_F(ActionPageTest, TheOutlineMenuOffersTheCommandsOfTheRowsEventOrObject)
+{
+    ShowScript(QStringLiteral("onFrame (1) {\n    stop();\n}\nonFrame (2) {\n    play();\n}\n"));
+    auto* pClip = new CSpriteObj(m_pScene, 0);
+    pClip->SetNameRaw(QStringLiteral("clip"));
+    m_pScene->AddChildTail(pClip);
+    m_pPage->SetOutlineShown(true);
+    QApplication::clipboard()->clear();
+    CActionTree* pTree = m_pPage->GetTree();
+    struct SRow
+    {
+        bool bEvent;
+        std::vector<int> aCommands; // Cut, Copy, Paste, Delete
+    };
+    const SRow aRows[] = {{true, {33686, 33687, 33646, 33689}}, {false, {33690, 33691, 57637, 33692}}};
+    for (const SRow& row : aRows)
+    {
+        SCOPED_TRACE(row.bEvent);
+        m_pScene->DeselectAll(false);
+        m_pPage->SetOutlineShown(true);
+        QTreeWidgetItem* pSceneItem = pTree->FindItem(m_pScene);
+        ASSERT_NE(pSceneItem, nullptr);
+        QTreeWidgetItem* pItem = row.bEvent ? pSceneItem->child(1) : pTree->FindItem(pClip);
+        ASSERT_NE(pItem, nullptr);
+        CBrivoObj* pObject = CActionTree::GetItemObject(pItem);
+        std::unique_ptr<QMenu> pMenu = m_pPage->BuildTreeMenu(pTree->visualItemRect(pItem).center());
+        ASSERT_NE(pMenu, nullptr);
+        if (row.bEvent)
+        {
+            EXPECT_TRUE(m_pScene->GetEventList().IsChildSelected(pObject));
+        }
+        else
+        {
+            EXPECT_TRUE(m_pScene->IsChildSelected(pClip));
+        }
+        const QList<QAction*> aActions = pMenu->actions();
+        ASSERT_EQ(aActions.size(), 5);
+        const QStringList aTexts = {QStringLiteral("Cu&t"), QStringLiteral("&Copy"), QStringLiteral("&Paste"),
+                                    QStringLiteral("&Delete")};
+        for (int i = 0; i < 4; ++i)
+        {
+            EXPECT_EQ(aActions[i]->text(), aTexts[i]);
+            EXPECT_EQ(aActions[i]->data().toInt(), row.aCommands[size_t(i)]);
+            // Nothing copied: no paste.
+            EXPECT_EQ(aActions[i]->isEnabled(), i != 2) << i;
+        }
+        ASSERT_NE(aActions[4]->menu(), nullptr);
+        EXPECT_EQ(aActions[4]->text(), QStringLiteral("Script"));
+        EXPECT_FALSE(aActions[4]->menu()->actions().isEmpty());
+    }
+    // "Copy" on the second event copies it: the next menu can paste it.
+    m_pScene->DeselectAll(false);
+    m_pPage->SetOutlineShown(true);
+    QTreeWidgetItem* pSecond = pTree->FindItem(m_pScene)->child(1);
+    std::unique_ptr<QMenu> pMenu = m_pPage->BuildTreeMenu(pTree->visualItemRect(pSecond).center());
+    ASSERT_NE(pMenu, nullptr);
+    m_pPage->RunTreeMenuCommand(pMenu->actions()[1]->data().toInt());
+    const QMimeData* pData = QApplication::clipboard()->mimeData();
+    ASSERT_NE(pData, nullptr);
+    EXPECT_TRUE(pData->hasFormat(ClipboardMimeType(IDS_CLIPBOARD_EVENT)));
+    pMenu = m_pPage->BuildTreeMenu(pTree->visualItemRect(pTree->FindItem(m_pScene)->child(0)).center());
+    ASSERT_NE(pMenu, nullptr);
+    EXPECT_TRUE(pMenu->actions()[2]->isEnabled());
+    // "Delete" on the second event removes that event, not the scene.
+    pSecond = pTree->FindItem(m_pScene)->child(1);
+    pMenu = m_pPage->BuildTreeMenu(pTree->visualItemRect(pSecond).center());
+    ASSERT_NE(pMenu, nullptr);
+    m_pPage->RunTreeMenuCommand(pMenu->actions()[3]->data().toInt());
+    EXPECT_EQ(m_pScene->GetScriptText().toStdString(), "onFrame (1) {\n    stop();\n}\n");
+    EXPECT_EQ(m_app.GetDocObj()->GetChildCount(), 1);
+}
+
 TEST_F(ActionPageTest, TheEventPageWritesConditionsAndKeysIntoTheHeader)
 {
     struct
