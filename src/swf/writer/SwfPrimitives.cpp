@@ -121,7 +121,10 @@ void CSwf::WriteString(const QString& str, bool bLengthPrefixed)
     }
     else
     {
-        WriteBytes(bytes.constData(), size_t(bytes.size()));
+        // A zero-terminated text ends at its first zero: a character 0 in it (the script escape \0)
+        // would otherwise split it in two and shift every text read after it.
+        const qsizetype nEnd = bytes.indexOf('\0');
+        WriteBytes(bytes.constData(), size_t(nEnd < 0 ? bytes.size() : nEnd));
         WriteU8(0);
     }
 }

@@ -6,6 +6,9 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <system_error>
+
+#include <QLocale>
 
 #include "ScriptLexer.h"
 #include "foundation/StringTable.h"
@@ -98,7 +101,12 @@ double ParseDouble(const QString& strText)
 {
     const std::string s = strText.toStdString();
     double d = 0;
-    std::from_chars(s.data(), s.data() + s.size(), d);
+    if (std::from_chars(s.data(), s.data() + s.size(), d).ec == std::errc::result_out_of_range)
+    {
+        // A value past the doubles' range is an infinity (and one below it zero), as the C runtime's
+        // conversion gives; from_chars leaves it unset.
+        d = QLocale::c().toDouble(strText);
+    }
     return d;
 }
 

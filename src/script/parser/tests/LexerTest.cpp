@@ -1,5 +1,7 @@
 // The lexer: numbers, strings and escapes, comments, operators, line breaks, markup mode, positions,
 // marks, and include expansion with its position table.
+#include <limits>
+
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -80,6 +82,18 @@ TEST(CScriptLexer, ReadsNumbersInEveryForm)
         {"0x", true, 0},
         {"0.5", false, 0.5},
         {"123456789", true, 123456789},
+        // Past the doubles' range: an infinity; below it: zero.
+        {"1e400", false, std::numeric_limits<double>::infinity()},
+        {"1e-400", false, 0},
+        {"1e-310", false, 1e-310},
+        {"100000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+         "0"
+         "000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+         "0"
+         "000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+         "0"
+         "0000000000",
+         false, std::numeric_limits<double>::infinity()},
     };
     for (const auto& c : cases)
     {
