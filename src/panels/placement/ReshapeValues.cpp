@@ -15,8 +15,9 @@ namespace
 constexpr double kTolerance = 1e-10;
 constexpr int kKindContainer = 0;
 constexpr int kKindObject = 2;
-// Aspect lock kinds of a symbol: 1 locks resizing.
+// Aspect lock kinds of a symbol: 1 locks resizing, 3 is its forced form.
 constexpr int kLockResizing = 1;
+constexpr int kLockResizingForced = 3;
 
 double WholeTwips(double d)
 {
@@ -110,6 +111,18 @@ SReshapeValues GetReshapeValues(CSymbolObj& object)
     v.height = WholeTwips(std::fabs(b.GetHeight()) / 20);
     v.lock = object.GetAspectLock(kLockResizing) != 0;
     return v;
+}
+
+SReshapeLimits GetReshapeLimits(const CSymbolObj& object)
+{
+    const bool bUnlocked = !object.ArePropertiesLocked();
+    const bool bResizable = dynamic_cast<const CGraphicObj*>(&object) || object.IsFieldText();
+    SReshapeLimits limits;
+    limits.bSizeFixed = !bResizable;
+    limits.bAnglesFixed = limits.bSizeFixed || (bUnlocked && (object.IsText() || object.IsExternal())) ||
+                          object.HasMotionData();
+    limits.bLockedOut = limits.bSizeFixed || object.GetAspectLock(kLockResizingForced) != 0;
+    return limits;
 }
 
 bool ApplyReshapeValues(CSymbolObj& current, const SReshapeValues& panel, const SReshapeValues& loaded,

@@ -21,6 +21,18 @@ struct SReshapeValues
 
 SReshapeValues GetReshapeValues(CSymbolObj& object);
 
+// What the panel leaves fixed for an object: its size unless it can be resized (a shape, or a text
+// with a box), its angles also for texts, external media and objects with motion; its aspect lock
+// where the size is fixed or the lock is forced.
+struct SReshapeLimits
+{
+    bool bSizeFixed = true;
+    bool bAnglesFixed = true;
+    bool bLockedOut = true;
+};
+
+SReshapeLimits GetReshapeLimits(const CSymbolObj& object);
+
 // Writes the changes the user made (the values that differ from the loaded ones) into every
 // selected object of the current object's container as one undo step ("Reshape " the object, or
 // "Reshape within " the container). A shape whose properties are not locked changes its outline

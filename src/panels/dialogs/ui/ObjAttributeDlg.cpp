@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "app/prefs/KnownPasswords.h"
@@ -22,6 +23,7 @@
 #include "model/symbol/SymbolObj.h"
 #include "panels/dialogs/StringIds.h"
 #include "panels/dialogs/ui/AttributeKeyPrompt.h"
+#include "panels/library/ui/AssetsPage.h"
 #include "ui/framework/colour/ColorButton.h"
 #include "ui/framework/dialogs/ControlId.h"
 
@@ -138,7 +140,12 @@ void CObjAttributeDlg::Build()
     SaveKnownPasswordsSnapshot();
     m_bSnapshotTaken = true;
     setWindowTitle(LoadResString(IDS_OBJECT_ATTRIBUTES_TITLE));
-    auto* pLayout = new QVBoxLayout(this);
+    auto* pDialogLayout = new QVBoxLayout(this);
+    auto* pTabs = new QTabWidget(this);
+    pDialogLayout->addWidget(pTabs);
+    auto* pAttributesPage = new QWidget(pTabs);
+    pTabs->addTab(pAttributesPage, LoadResString(IDS_OBJECT_ATTRIBUTES_TITLE));
+    auto* pLayout = new QVBoxLayout(pAttributesPage);
     auto* pTop = new QFormLayout;
     pLayout->addLayout(pTop);
     m_pName = new QLineEdit(this);
@@ -196,12 +203,18 @@ void CObjAttributeDlg::Build()
     m_strName = m_pSymbol ? m_pSymbol->GetName() : QString();
     m_nOutlineColor = m_pSymbol ? m_pSymbol->GetOutlineColor() : 0;
     LoadKeys();
+    if (m_pSymbol && m_pSymbol->HasAssetAttributes())
+    {
+        m_pAssets = new CAssetsPage(pTabs);
+        m_pAssets->LoadFrom(*m_pSymbol, true);
+        pTabs->addTab(m_pAssets, m_pAssets->GetTitle());
+    }
     auto* pButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     SetControlId(pButtons->button(QDialogButtonBox::Ok), IDC_OK);
     SetControlId(pButtons->button(QDialogButtonBox::Cancel), IDC_CANCEL);
     connect(pButtons, &QDialogButtonBox::accepted, this, &CObjAttributeDlg::accept);
     connect(pButtons, &QDialogButtonBox::rejected, this, &CObjAttributeDlg::reject);
-    pLayout->addWidget(pButtons);
+    pDialogLayout->addWidget(pButtons);
 }
 
 void CObjAttributeDlg::LoadKeys()
@@ -500,9 +513,35 @@ void CObjAttributeDlg::ApplyToSymbol(CSymbolObj* pFirst, CSymbolObj* pTarget)
     pTarget->Invalidate();
 }
 
+bool CObjAttributeDlg::AssetsDiffer() const
+{
+    return m_pAssets && m_pSymbol && m_pAssets->DiffersFrom(*m_pSymbol);
+}
+
+void CObjAttributeDlg::ApplyAssets(const std::vector<CSymbolObj*>& aListTargets)
+{
+    if (!AssetsDiffer())
+    {
+        return;
+    }
+    for (CSymbolObj* pTarget : aListTargets)
+    {
+        m_pAssets->ApplyTo(*m_pSymbol, *pTarget);
+    }
+    CBrivoObj* pParent = m_pSymbol->GetParent();
+    if (pParent && pParent->HasMultipleSelection())
+    {
+        m_pAssets->ApplyToSelection(m_pSymbol, pParent);
+    }
+    else
+    {
+        m_pAssets->ApplyTo(*m_pSymbol, *m_pSymbol);
+    }
+}
+
 bool CObjAttributeDlg::ApplyChanges()
 {
-    if (!m_pSymbol || !m_pSymbol->GetDocObj() || !IsModified())
+    if (!m_pSymbol || !m_pSymbol->GetDocObj() || !(IsModified() || AssetsDiffer()))
     {
         return false;
     }
@@ -542,6 +581,13 @@ bool CObjAttributeDlg::ApplyChanges()
     {
         ApplyToSymbol(m_pSymbol, pTarget);
     }
+    // The assets after the attributes, each compared with the first symbol's own values.
+    std::vector<CSymbolObj*> aListTargets;
+    if (m_bListForm)
+    {
+        aListTargets.assign(m_aList.begin() + 1, m_aList.end());
+    }
+    ApplyAssets(aListTargets);
     ApplyToSymbol(m_pSymbol, m_pSymbol);
     return true;
 }
@@ -549,6 +595,10 @@ bool CObjAttributeDlg::ApplyChanges()
 void CObjAttributeDlg::accept()
 {
     DoDataExchange(true);
+    if (m_pAssets)
+    {
+        m_pAssets->DoDataExchange(true);
+    }
     ApplyChanges();
     // What the key buttons taught the store outlives the dialog.
     if (m_bRemembered)

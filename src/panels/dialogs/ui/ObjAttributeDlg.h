@@ -8,6 +8,7 @@
 #include "app/prefs/Password.h"
 #include "ui/framework/dialogs/XDialog.h"
 
+class CAssetsPage;
 class CColorMenuButton;
 class CFlatButton;
 class QCheckBox;
@@ -19,9 +20,10 @@ class CSymbolObj;
 // The modal "Object Attributes" dialog: the authoring attributes of a symbol (its display while
 // editing, locks, access and visibility protections, export exclusion, exposure as a child), applied on
 // OK to the symbol and the other selected symbols of its parent, or to a list of symbols, under one
-// undo step. Each protection may be guarded by a password ("key"): its check box can be changed only
-// while the key is known, and its key button sets, changes or asks for the key. Cancel undoes what the
-// dialog taught the known-password store.
+// undo step; an object that carries asset attributes also gets the Assets page, applied in that step.
+// Each protection may be guarded by a password ("key"): its check box can be changed only while the
+// key is known, and its key button sets, changes or asks for the key. Cancel undoes what the dialog
+// taught the known-password store.
 class CObjAttributeDlg : public CXDialog
 {
     Q_OBJECT
@@ -90,6 +92,8 @@ private:
     bool IsAccessible(size_t i) const;
     const SAttribute* FindAttribute(int nCheckId, size_t* pIndex = nullptr) const;
     void EnableDrawingControls(bool bActive);
+    bool AssetsDiffer() const;
+    void ApplyAssets(const std::vector<CSymbolObj*>& aListTargets);
 
     CSymbolObj* m_pSymbol;
     std::vector<CSymbolObj*> m_aList;
@@ -105,6 +109,7 @@ private:
     QLineEdit* m_pName = nullptr;
     CColorMenuButton* m_pOutlineColor = nullptr;
     QLabel* m_pOutlineColorLabel = nullptr;
+    CAssetsPage* m_pAssets = nullptr;
     bool m_bSnapshotTaken = false;
     bool m_bRemembered = false; // a key button taught the store a password
 };

@@ -380,6 +380,9 @@ void CTextPage::DoDataExchange(bool bSave)
     }
     if (bSave)
     {
+        // Enter applies while the font field still has the focus: its typed name is checked as leaving
+        // the field would, so a listed face is the one read and any other name gives way to the last.
+        m_c.pFont->Validate();
         m_values.TakeChanged(m_shown, ReadControls());
         // Typing on the stage changes the text's words and width without reloading the panels: only
         // what the user changed on this page is written back, everything else stays as the text has it

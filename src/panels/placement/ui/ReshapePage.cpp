@@ -223,12 +223,17 @@ bool CReshapePage::DoDataExchange(bool bSave)
         const bool bApplicable = IsApplicable();
         const bool bZeroWidth = std::abs(v.width) < 1e-10;
         const bool bZeroHeight = std::abs(v.height) < 1e-10;
+        const CSymbolObj* pObject = GetCurrentObject();
+        const SReshapeLimits limits = pObject ? GetReshapeLimits(*pObject) : SReshapeLimits();
         EnableDlgControl(IDC_XSTRETCH, bApplicable && !bZeroWidth);
-        EnableDlgControl(IDC_WIDTH, bApplicable && !bZeroWidth);
+        EnableDlgControl(IDC_WIDTH, bApplicable && !limits.bSizeFixed && !bZeroWidth);
         EnableDlgControl(IDC_YSTRETCH, bApplicable && !bZeroHeight);
-        EnableDlgControl(IDC_HEIGHT, bApplicable && !bZeroHeight);
-        EnableDlgControl(IDC_PASTE_SIZE, bApplicable && CopiedSize().bHasCopy && !bZeroWidth);
-        m_pLock->setVisible(!bZeroWidth && !bZeroHeight);
+        EnableDlgControl(IDC_HEIGHT, bApplicable && !limits.bSizeFixed && !bZeroHeight);
+        EnableDlgControl(IDC_ANGLE, bApplicable && !limits.bAnglesFixed);
+        EnableDlgControl(IDC_SKEW, bApplicable && !limits.bAnglesFixed);
+        EnableDlgControl(IDC_PASTE_SIZE,
+                         bApplicable && CopiedSize().bHasCopy && !limits.bSizeFixed && !bZeroWidth);
+        m_pLock->setVisible(!limits.bLockedOut && !bZeroWidth && !bZeroHeight);
         return true;
     }
     for (const auto& [nId, pValue] : edits)

@@ -3,10 +3,13 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 #include "panels/base/ui/tests/PanelTestSupport.h"
+#include "panels/library/ui/AssetsPage.h"
+#include "ui/framework/dialogs/ControlId.h"
 
 using namespace bztest_panels;
 
@@ -75,4 +78,48 @@ TEST(CObjAttributeDlg, NothingChangedRecordsNothingAndAListRecordsOneStep)
     EXPECT_TRUE(a->GetLockInLayout());
     EXPECT_TRUE(b->GetLockInLayout());
     EXPECT_EQ(movie.UndoText(), QStringLiteral("Edit attributes for multiple symbols"));
+}
+
+// The Assets page travels with the attributes: what is typed there reaches the object on OK in the
+// dialog's one step; with two selected symbols only the value the user changed reaches both.
+TEST(CObjAttributeDlg, TheAssetsPageNamesTheObjectsAsAssets)
+{
+    SPanelMovie movie;
+    CSymbolObj* a = movie.AddRectangle(QStringLiteral("a"));
+    CSymbolObj* b = movie.AddRectangle(QStringLiteral("b"));
+    auto type = [](CAssetsPage* pPage, int nId, const QString& str)
+    {
+        auto* pEdit = qobject_cast<QLineEdit*>(FindControl(pPage, nId));
+        ASSERT_NE(pEdit, nullptr);
+        pEdit->selectAll();
+        QTest::keyClicks(pEdit, str);
+    };
+    {
+        movie.Select({a});
+        CObjAttributeDlg dlg(a);
+        dlg.show();
+        auto* pPage = dlg.findChild<CAssetsPage*>();
+        ASSERT_NE(pPage, nullptr);
+        const int nSteps = movie.UndoCount();
+        type(pPage, CAssetsPage::IDC_ASSET_NAME, QStringLiteral("hero"));
+        auto* pEnable = qobject_cast<QCheckBox*>(FindControl(pPage, CAssetsPage::IDC_ENABLE_ASSET));
+        ASSERT_NE(pEnable, nullptr);
+        ASSERT_TRUE(pEnable->isEnabled());
+        pEnable->click();
+        dlg.accept();
+        EXPECT_TRUE(a->GetLinkageExport());
+        EXPECT_EQ(a->GetLinkageExportName(), QStringLiteral("hero"));
+        EXPECT_EQ(movie.UndoCount(), nSteps + 1);
+        EXPECT_EQ(movie.UndoText(), QStringLiteral("Edit attributes for a"));
+    }
+    b->SetLinkageExportName(QStringLiteral("bee"));
+    movie.Select({b, a});
+    CObjAttributeDlg dlg(a);
+    dlg.show();
+    type(dlg.findChild<CAssetsPage*>(), CAssetsPage::IDC_CLASS_NAME, QStringLiteral("Hero"));
+    dlg.accept();
+    EXPECT_EQ(a->GetLinkageClassName(), QStringLiteral("Hero"));
+    EXPECT_EQ(b->GetLinkageClassName(), QStringLiteral("Hero"));
+    EXPECT_EQ(a->GetLinkageExportName(), QStringLiteral("hero"));
+    EXPECT_EQ(b->GetLinkageExportName(), QStringLiteral("bee"));
 }

@@ -444,6 +444,35 @@ TEST(CTextPage, TheFontTypeChooserOffersPixelTypesOnlyToSmallSizes)
     EXPECT_FALSE(f.C().pFontType->ArePixelFontsAllowed());
 }
 
+// Enter in the font field applies the page while the field still has the focus: the face typed there
+// is the one applied, and a name the system has no font for gives way to the face shown before.
+TEST(CTextPage, AFaceTypedIntoTheFontFieldIsAppliedByEnter)
+{
+    const struct
+    {
+        const char* pszTyped;
+        const char* pszExpected;
+    } aCases[] = {
+        {"Liberation Serif", "Liberation Serif"},
+        {"No Such Face", "Arial"},
+    };
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.pszTyped);
+        STextPanel f;
+        CTextObj* p = f.AddText(u"t"_qs, u"Hi"_qs, KIND_STATIC);
+        f.movie.Select({p});
+        ASSERT_EQ(p->GetFontFaceInRange(0, 2), u"Arial"_qs);
+        QLineEdit* pEdit = f.C().pFont->lineEdit();
+        ASSERT_NE(pEdit, nullptr);
+        pEdit->setFocus();
+        pEdit->selectAll();
+        QTest::keyClicks(pEdit, QString::fromUtf8(c.pszTyped));
+        QTest::keyClick(pEdit, Qt::Key_Return);
+        EXPECT_EQ(p->GetFontFaceInRange(0, 2), QString::fromUtf8(c.pszExpected));
+        EXPECT_EQ(f.C().pFont->currentText(), QString::fromUtf8(c.pszExpected));
+    }
+}
 TEST(CTextPage, NamesItsControlsForLocking)
 {
     STextPanel f;

@@ -4,6 +4,7 @@
 #include "PlacementFixture.h"
 #include "panels/placement/TransformValues.h"
 #include "panels/placement/ui/ReshapePage.h"
+#include "text/TextObj.h"
 
 namespace
 {
@@ -49,4 +50,46 @@ TEST_F(ReshapePanelTest, StretchPresetWithTheLock)
     EXPECT_NEAR(v.height, 30, 0.05);
     EXPECT_EQ(pStretch->currentText(), QStringLiteral("100"));
     EXPECT_EQ(NewSteps(), 1);
+}
+
+// The panel offers only what the object allows: a shape every control; a text no turn or skew, and
+// an unscaled size only when it has a box; a group neither (both keep their stretches).
+TEST_F(ReshapePanelTest, OffersTheSizeAndAnglesOnlyWhereTheObjectAllowsThem)
+{
+    auto* pText = new CTextObj(QStringLiteral("Hello"));
+    m_pScene->AddChildTail(pText);
+    pText->SetNameRaw(QStringLiteral("T"));
+    pText->UpdateLayout();
+    auto* pField = new CTextObj(QStringLiteral("Field"));
+    m_pScene->AddChildTail(pField);
+    pField->SetNameRaw(QStringLiteral("F"));
+    pField->m_bFixedWidth = true;
+    pField->m_nBoxWidth = 2000;
+    pField->UpdateLayout();
+    SelectObjects({m_pB});
+    CSymbolObj* pGroup = AsSymbol(m_doc.GetDocObj()->GroupAsGroup(false, false));
+    ASSERT_NE(pGroup, nullptr);
+    const struct
+    {
+        const char* pszName;
+        CSymbolObj* pObject;
+        bool bSize;
+        bool bAngles;
+    } aCases[] = {
+        {"shape", m_pA, true, true},
+        {"text without a box", pText, false, false},
+        {"text with a box", pField, true, false},
+        {"group", pGroup, false, false},
+    };
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        Select({c.pObject});
+        EXPECT_EQ(m_pPanel->GetEdit(2189)->isEnabled(), c.bSize);
+        EXPECT_EQ(m_pPanel->GetEdit(2188)->isEnabled(), c.bSize);
+        EXPECT_EQ(m_pPanel->GetCombo(1508)->isEnabled(), c.bAngles);
+        EXPECT_EQ(m_pPanel->GetCombo(1510)->isEnabled(), c.bAngles);
+        EXPECT_TRUE(m_pPanel->GetCombo(1509)->isEnabled());
+        EXPECT_TRUE(m_pPanel->GetCombo(1511)->isEnabled());
+    }
 }
