@@ -206,13 +206,17 @@ void CActionDispatch::StringMethod(SCall& call, const QString& s)
     auto out = [&](const QString& r) { call.result = {WideToMovieText(r, m_bUtf8), VALUE_STRING}; };
     auto num = [&](double d) { call.result = {NumberToText(d), VALUE_NUMBER}; };
     const std::string& name = call.strName;
-    if (NameIs(name, "toLowerCase") && nArgs == 0)
+    if ((NameIs(name, "toLowerCase") || NameIs(name, "toUpperCase")) && nArgs == 0)
     {
-        out(s.toLower());
-    }
-    else if (NameIs(name, "toUpperCase") && nArgs == 0)
-    {
-        out(s.toUpper());
+        // Each 16-bit unit changes case on its own, so the text keeps its length: "ß" stays "ß" (where a
+        // whole-text upper-casing would give "SS").
+        const bool bUpper = NameIs(name, "toUpperCase");
+        QString r = s;
+        for (QChar& c : r)
+        {
+            c = bUpper ? c.toUpper() : c.toLower();
+        }
+        out(r);
     }
     else if (NameIs(name, "charAt") && nArgs == 1)
     {

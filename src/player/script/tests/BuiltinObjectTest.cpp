@@ -1,7 +1,7 @@
-// The built-in objects as the player answers them: Math, Array, Object, Color and Date, and the script
-// functions, prototypes and paths around them. Each case is a small script compiled by the code
-// generator (arguments are variables, so that the compiler leaves the calls to the player), the trace
-// lines it prints and the first script message it reports, if any.
+// The built-in objects as the player answers them: Math, Array, Object, Color and Date, the string and Key
+// methods, and the script functions, prototypes and paths around them. Each case is a small script compiled
+// by the code generator (arguments are variables, so that the compiler leaves the calls to the player), the
+// trace lines it prints and the first script message it reports, if any.
 #include <cstdlib>
 #include <ctime>
 
@@ -110,6 +110,25 @@ TEST(BuiltinObjects, MathFunctions)
          "false; }"
          " trace(ok);",
          {"true"}},
+    });
+}
+
+TEST(BuiltinObjects, StringCaseChangesEachCharacterAlone)
+{
+    RunCases({
+        {"sharp s has no upper case of its own",
+         6,
+         "var a = 'straße'; var b = a.toUpperCase(); trace(b); trace(b.length);",
+         {"STRAßE", "6"}},
+        {"sharp s in a SWF 7 movie", 7, "var a = 'ß'; trace(a.toUpperCase().length);", {"1"}},
+        {"accented and other alphabets both ways",
+         6,
+         "var a = 'ÀÉÎ αβγ абв'; trace(a.toLowerCase()); trace(a.toUpperCase());",
+         {"àéî αβγ абв", "ÀÉÎ ΑΒΓ АБВ"}},
+        {"ligatures and titlecase letters keep their length",
+         7,
+         "var a = 'ŉ ǆ ﬀ'; var b = a.toUpperCase(); trace(b); trace(b.length);",
+         {"ŉ Ǆ ﬀ", "5"}},
     });
 }
 
