@@ -12,9 +12,6 @@
 #include "player/script/ScriptValue.h"
 #include "swf/model/SwfCodes.h"
 
-int NativePlayerWnd::s_nLastVirtualKey = 0;
-int NativePlayerWnd::s_nLastKeyCode = 0;
-
 NativePlayerWnd::NativePlayerWnd(IPlayerClock* pClock)
     : SPlayer(pClock)
 {
@@ -433,7 +430,7 @@ void NativePlayerWnd::QueueKeyActions(SDisplayObject* pParent, int nCode, bool* 
 
 bool NativePlayerWnd::OnKey(int nCode, int nModifiers)
 {
-    s_nLastKeyCode = nCode;
+    m_nLastKeyCode = nCode;
     bool bUsed = false;
     QueueKeyActions(&m_display.m_root, nCode, &bUsed);
     if (bUsed)

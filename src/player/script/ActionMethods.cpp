@@ -102,9 +102,13 @@ void CActionDispatch::ResolveMethod(SCall& call)
         }
         if (IsMarkerText(call.object.s, "Key", false))
         {
-            if ((NameIs(call.strName, "getAscii") || NameIs(call.strName, "getCode")) && nArgs == 0)
+            if (NameIs(call.strName, "getAscii") && nArgs == 0)
             {
-                call.result = {"0", VALUE_NUMBER}; // no key message has reached the headless player
+                call.result = {std::to_string(m_player.m_nLastKeyCode), VALUE_NUMBER};
+            }
+            else if (NameIs(call.strName, "getCode") && nArgs == 0)
+            {
+                call.result = {std::to_string(m_player.m_nLastVirtualKey), VALUE_NUMBER};
             }
             else if ((NameIs(call.strName, "isDown") || NameIs(call.strName, "isToggled")) && nArgs == 1)
             {

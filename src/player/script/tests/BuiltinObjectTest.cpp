@@ -132,6 +132,47 @@ TEST(BuiltinObjects, StringCaseChangesEachCharacterAlone)
     });
 }
 
+// Key.getCode answers the virtual-key code of the last key pressed and Key.getAscii the code the press
+// gave the player: a typed character's own code, the player's key code for an editing key (1 for left).
+TEST(BuiltinObjects, KeyMethodsAnswerTheLastKeyPressed)
+{
+    const struct
+    {
+        const char* pName;
+        const char* pEvents; // played after the first frame
+        const char* pTrace;  // what the second frame traces
+    } kCases[] = {
+        {"no key yet", "", "0 0"},
+        {"a letter", R"({"type": "KeyDown", "key": {"Char": "a"}}, {"type": "TextInput", "codepoint": "a"})",
+         "65 97"},
+        {"a digit", R"({"type": "KeyDown", "key": {"Char": "7"}}, {"type": "TextInput", "codepoint": "7"})",
+         "55 55"},
+        {"space", R"({"type": "KeyDown", "key": "Space"})", "32 32"},
+        {"an arrow", R"({"type": "KeyDown", "key": "ArrowLeft"})", "37 1"},
+        {"escape", R"({"type": "KeyDown", "key": "Escape"})", "27 19"},
+        {"the later of two keys",
+         R"({"type": "KeyDown", "key": "Home"}, {"type": "KeyDown", "key": "Enter"})", "13 13"},
+    };
+    const int nVersion = 6;
+    SScriptMovieResult c =
+        CompileScriptMovie(QStringLiteral("trace(Key.getCode() + ' ' + Key.getAscii());"), nVersion);
+    ASSERT_TRUE(c.bOk) << c.aErrors.join(u'\n').toStdString();
+    Bytes frame = Tag(12, Bytes(c.actions.begin(), c.actions.end()));
+    const QByteArray movie =
+        Movie(uint8_t(nVersion), {TracePrelude(nVersion), frame, ShowFrame(), frame, ShowFrame()}, 2);
+    for (const auto& k : kCases)
+    {
+        SCOPED_TRACE(k.pName);
+        SScriptRunRequest req;
+        req.nFrames = 2;
+        QString strError;
+        ASSERT_TRUE(ParseScriptRunInput(QByteArray("[") + k.pEvents + "]", &req.aInput, &strError))
+            << strError.toStdString();
+        SScriptRunResult r = RunSwfScripts(movie, req);
+        EXPECT_EQ(r.aTrace.join(u'|').toStdString(), std::string("0 0|") + k.pTrace);
+    }
+}
+
 TEST(BuiltinObjects, ArrayConstructorElementsAndMethods)
 {
     RunCases({
