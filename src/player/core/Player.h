@@ -219,6 +219,8 @@ public:
     // gave (Key.getAscii) and its virtual-key code (Key.getCode); 0 before any key.
     int m_nLastKeyCode = 0;
     int m_nLastVirtualKey = 0;
+    // The virtual keys the host holds down now (Key.isDown).
+    bool m_abKeyDown[256] = {};
 
     // ---- State ----
     SClip m_root;

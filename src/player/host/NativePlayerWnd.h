@@ -65,6 +65,9 @@ public:
     // A key of the host's toolkit (a Qt key code, its modifiers and the text it types): the editing keys
     // and typed characters as OnKey takes them.
     bool OnQtKey(int nQtKey, Qt::KeyboardModifiers modifiers, const QString& strText);
+    // The key is up again; ReleaseKeys: every key is up (the host lost the keyboard).
+    void OnQtKeyUp(int nQtKey);
+    void ReleaseKeys();
     // Text an input method commits goes into the focused field as typed; no key actions run for it.
     bool OnInputText(const QString& strText);
     void SetLastKeyCode(int nVirtualKey) { m_nLastVirtualKey = nVirtualKey; }

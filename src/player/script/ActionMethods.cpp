@@ -110,7 +110,13 @@ void CActionDispatch::ResolveMethod(SCall& call)
             {
                 call.result = {std::to_string(m_player.m_nLastVirtualKey), VALUE_NUMBER};
             }
-            else if ((NameIs(call.strName, "isDown") || NameIs(call.strName, "isToggled")) && nArgs == 1)
+            else if (NameIs(call.strName, "isDown") && nArgs == 1)
+            {
+                const int32_t nKey = call.ArgInt(0, 0);
+                const bool bDown = nKey > 0 && nKey < 256 && m_player.m_abKeyDown[nKey];
+                call.result = {bDown ? "1" : "", VALUE_BOOLEAN};
+            }
+            else if (NameIs(call.strName, "isToggled") && nArgs == 1)
             {
                 call.result = {std::string(), VALUE_BOOLEAN};
             }

@@ -173,6 +173,47 @@ TEST(BuiltinObjects, KeyMethodsAnswerTheLastKeyPressed)
     }
 }
 
+// Key.isDown answers whether the key is held now: down from its key-down until its key-up.
+TEST(BuiltinObjects, KeyIsDownWhileTheKeyIsHeld)
+{
+    const struct
+    {
+        const char* pName;
+        const char* pEvents; // played after the first frame
+        const char* pTrace;  // what the second frame traces: A, then left
+    } kCases[] = {
+        {"no key", "", "up up"},
+        {"a letter held", R"({"type": "KeyDown", "key": {"Char": "a"}})", "down up"},
+        {"a letter pressed and let go",
+         R"({"type": "KeyDown", "key": {"Char": "a"}}, {"type": "KeyUp", "key": {"Char": "a"}})", "up up"},
+        {"an arrow held", R"({"type": "KeyDown", "key": "ArrowLeft"})", "up down"},
+        {"two keys, one let go",
+         R"({"type": "KeyDown", "key": {"Char": "a"}}, {"type": "KeyDown", "key": "ArrowLeft"},)"
+         R"( {"type": "KeyUp", "key": {"Char": "a"}})",
+         "up down"},
+    };
+    const int nVersion = 6;
+    SScriptMovieResult c = CompileScriptMovie(
+        QStringLiteral(
+            "trace((Key.isDown(65) ? 'down' : 'up') + ' ' + (Key.isDown(Key.LEFT) ? 'down' : 'up'));"),
+        nVersion);
+    ASSERT_TRUE(c.bOk) << c.aErrors.join(u'\n').toStdString();
+    Bytes frame = Tag(12, Bytes(c.actions.begin(), c.actions.end()));
+    const QByteArray movie =
+        Movie(uint8_t(nVersion), {TracePrelude(nVersion), frame, ShowFrame(), frame, ShowFrame()}, 2);
+    for (const auto& k : kCases)
+    {
+        SCOPED_TRACE(k.pName);
+        SScriptRunRequest req;
+        req.nFrames = 2;
+        QString strError;
+        ASSERT_TRUE(ParseScriptRunInput(QByteArray("[") + k.pEvents + "]", &req.aInput, &strError))
+            << strError.toStdString();
+        SScriptRunResult r = RunSwfScripts(movie, req);
+        EXPECT_EQ(r.aTrace.join(u'|').toStdString(), std::string("up up|") + k.pTrace);
+    }
+}
+
 TEST(BuiltinObjects, ArrayConstructorElementsAndMethods)
 {
     RunCases({
