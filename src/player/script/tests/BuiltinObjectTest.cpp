@@ -134,68 +134,36 @@ TEST(BuiltinObjects, StringCaseChangesEachCharacterAlone)
 
 // Key.getCode answers the virtual-key code of the last key pressed and Key.getAscii the code the press
 // gave the player: a typed character's own code, the player's key code for an editing key (1 for left).
-TEST(BuiltinObjects, KeyMethodsAnswerTheLastKeyPressed)
+// Key.isDown answers whether a key is held now: from its key-down until its key-up.
+TEST(BuiltinObjects, KeyMethodsAnswerTheKeysPressedAndHeld)
 {
     const struct
     {
         const char* pName;
         const char* pEvents; // played after the first frame
-        const char* pTrace;  // what the second frame traces
+        const char* pTrace;  // what the second frame traces: code, ascii, A and left held
     } kCases[] = {
-        {"no key yet", "", "0 0"},
-        {"a letter", R"({"type": "KeyDown", "key": {"Char": "a"}}, {"type": "TextInput", "codepoint": "a"})",
-         "65 97"},
-        {"a digit", R"({"type": "KeyDown", "key": {"Char": "7"}}, {"type": "TextInput", "codepoint": "7"})",
-         "55 55"},
-        {"space", R"({"type": "KeyDown", "key": "Space"})", "32 32"},
-        {"an arrow", R"({"type": "KeyDown", "key": "ArrowLeft"})", "37 1"},
-        {"escape", R"({"type": "KeyDown", "key": "Escape"})", "27 19"},
-        {"the later of two keys",
-         R"({"type": "KeyDown", "key": "Home"}, {"type": "KeyDown", "key": "Enter"})", "13 13"},
-    };
-    const int nVersion = 6;
-    SScriptMovieResult c =
-        CompileScriptMovie(QStringLiteral("trace(Key.getCode() + ' ' + Key.getAscii());"), nVersion);
-    ASSERT_TRUE(c.bOk) << c.aErrors.join(u'\n').toStdString();
-    Bytes frame = Tag(12, Bytes(c.actions.begin(), c.actions.end()));
-    const QByteArray movie =
-        Movie(uint8_t(nVersion), {TracePrelude(nVersion), frame, ShowFrame(), frame, ShowFrame()}, 2);
-    for (const auto& k : kCases)
-    {
-        SCOPED_TRACE(k.pName);
-        SScriptRunRequest req;
-        req.nFrames = 2;
-        QString strError;
-        ASSERT_TRUE(ParseScriptRunInput(QByteArray("[") + k.pEvents + "]", &req.aInput, &strError))
-            << strError.toStdString();
-        SScriptRunResult r = RunSwfScripts(movie, req);
-        EXPECT_EQ(r.aTrace.join(u'|').toStdString(), std::string("0 0|") + k.pTrace);
-    }
-}
-
-// Key.isDown answers whether the key is held now: down from its key-down until its key-up.
-TEST(BuiltinObjects, KeyIsDownWhileTheKeyIsHeld)
-{
-    const struct
-    {
-        const char* pName;
-        const char* pEvents; // played after the first frame
-        const char* pTrace;  // what the second frame traces: A, then left
-    } kCases[] = {
-        {"no key", "", "up up"},
-        {"a letter held", R"({"type": "KeyDown", "key": {"Char": "a"}})", "down up"},
+        {"no key yet", "", "0 0 --"},
+        {"a letter held",
+         R"({"type": "KeyDown", "key": {"Char": "a"}}, {"type": "TextInput", "codepoint": "a"})", "65 97 A-"},
         {"a letter pressed and let go",
-         R"({"type": "KeyDown", "key": {"Char": "a"}}, {"type": "KeyUp", "key": {"Char": "a"}})", "up up"},
-        {"an arrow held", R"({"type": "KeyDown", "key": "ArrowLeft"})", "up down"},
-        {"two keys, one let go",
+         R"({"type": "KeyDown", "key": {"Char": "a"}}, {"type": "KeyUp", "key": {"Char": "a"}})", "65 97 --"},
+        {"a digit", R"({"type": "KeyDown", "key": {"Char": "7"}}, {"type": "TextInput", "codepoint": "7"})",
+         "55 55 --"},
+        {"space", R"({"type": "KeyDown", "key": "Space"})", "32 32 --"},
+        {"an arrow held", R"({"type": "KeyDown", "key": "ArrowLeft"})", "37 1 -L"},
+        {"escape", R"({"type": "KeyDown", "key": "Escape"})", "27 19 --"},
+        {"the later of two keys",
+         R"({"type": "KeyDown", "key": "Home"}, {"type": "KeyDown", "key": "Enter"})", "13 13 --"},
+        {"two keys held, one let go",
          R"({"type": "KeyDown", "key": {"Char": "a"}}, {"type": "KeyDown", "key": "ArrowLeft"},)"
          R"( {"type": "KeyUp", "key": {"Char": "a"}})",
-         "up down"},
+         "37 1 -L"},
     };
     const int nVersion = 6;
     SScriptMovieResult c = CompileScriptMovie(
-        QStringLiteral(
-            "trace((Key.isDown(65) ? 'down' : 'up') + ' ' + (Key.isDown(Key.LEFT) ? 'down' : 'up'));"),
+        QStringLiteral("trace(Key.getCode() + ' ' + Key.getAscii() + ' ' + (Key.isDown(65) ? 'A' : '-') + "
+                       "(Key.isDown(Key.LEFT) ? 'L' : '-'));"),
         nVersion);
     ASSERT_TRUE(c.bOk) << c.aErrors.join(u'\n').toStdString();
     Bytes frame = Tag(12, Bytes(c.actions.begin(), c.actions.end()));
@@ -210,7 +178,7 @@ TEST(BuiltinObjects, KeyIsDownWhileTheKeyIsHeld)
         ASSERT_TRUE(ParseScriptRunInput(QByteArray("[") + k.pEvents + "]", &req.aInput, &strError))
             << strError.toStdString();
         SScriptRunResult r = RunSwfScripts(movie, req);
-        EXPECT_EQ(r.aTrace.join(u'|').toStdString(), std::string("up up|") + k.pTrace);
+        EXPECT_EQ(r.aTrace.join(u'|').toStdString(), std::string("0 0 --|") + k.pTrace);
     }
 }
 
