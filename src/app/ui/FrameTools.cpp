@@ -1,6 +1,8 @@
 // The stage tools the frame owns and the Tools menu's commands that choose them. The selection tool is
 // the default: a drawing tool hands back to it when it has finished its object.
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QToolButton>
 
 #include "app/BrivoDoc.h"
@@ -30,6 +32,39 @@
 
 namespace
 {
+// While the movie plays in the stage window, a letter typed without Control or Alt is the movie's key
+// (its key handlers and text fields), so the tools' single-letter shortcuts leave it alone.
+class CPlayingLettersFilter : public QObject
+{
+public:
+    explicit CPlayingLettersFilter(CBrivoFrame* pFrame)
+        : QObject(pFrame)
+        , m_pFrame(pFrame)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* pEvent) override
+    {
+        if (pEvent->type() != QEvent::ShortcutOverride)
+        {
+            return false;
+        }
+        auto* pKey = static_cast<QKeyEvent*>(pEvent);
+        const bool bLetter =
+            pKey->key() >= Qt::Key_A && pKey->key() <= Qt::Key_Z &&
+            !(pKey->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        if (bLetter && m_pFrame->GetViewWnd() && m_pFrame->GetViewWnd()->IsPlaying())
+        {
+            pKey->accept(); // the key goes on to the focus widget as a key press
+        }
+        return false;
+    }
+
+private:
+    CBrivoFrame* m_pFrame;
+};
+
 // Tools menu command ids.
 constexpr int kSelectToolCommand = 33070;
 constexpr int kLineToolCommand = 33202;
@@ -125,6 +160,7 @@ void CBrivoFrame::BindToolCommands()
                 });
         addAction(pAction);
     }
+    qApp->installEventFilter(new CPlayingLettersFilter(this));
     // The component tool's button in the Tools panel opens the tool's menu of recent components.
     auto* pComponentTool = static_cast<CComponentTool*>(m_aTools[kComponentToolCommand].get());
     if (auto* pPage = dynamic_cast<CLayoutPage*>(GetPanel(ID_VIEW_TOOLS_PANEL)))

@@ -215,6 +215,13 @@ public:
     // Set by every new player; cleared by the stage view to stop running actions.
     static bool s_bRunActions;
 
+    // The last key the host pressed, as scripts read it: the key code or typed character its key press
+    // gave (Key.getAscii) and its virtual-key code (Key.getCode); 0 before any key.
+    int m_nLastKeyCode = 0;
+    int m_nLastVirtualKey = 0;
+    // The virtual keys the host holds down now (Key.isDown).
+    bool m_abKeyDown[256] = {};
+
     // ---- State ----
     SClip m_root;
     SDisplayList m_display;

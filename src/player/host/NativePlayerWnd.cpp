@@ -12,9 +12,6 @@
 #include "player/script/ScriptValue.h"
 #include "swf/model/SwfCodes.h"
 
-int NativePlayerWnd::s_nLastVirtualKey = 0;
-int NativePlayerWnd::s_nLastKeyCode = 0;
-
 NativePlayerWnd::NativePlayerWnd(IPlayerClock* pClock)
     : SPlayer(pClock)
 {
@@ -433,7 +430,7 @@ void NativePlayerWnd::QueueKeyActions(SDisplayObject* pParent, int nCode, bool* 
 
 bool NativePlayerWnd::OnKey(int nCode, int nModifiers)
 {
-    s_nLastKeyCode = nCode;
+    m_nLastKeyCode = nCode;
     bool bUsed = false;
     QueueKeyActions(&m_display.m_root, nCode, &bUsed);
     if (bUsed)
@@ -511,6 +508,34 @@ constexpr SQtKey kQtKeys[] = {
     {Qt::Key_Backtab, PKEY_TAB, 0x09},
     {Qt::Key_Escape, PKEY_ESCAPE, 0x1B},
 };
+// The virtual-key code of a key of the toolkit, as Key.getCode and Key.isDown name keys; 0 for a key that
+// has none here.
+int VirtualKeyOf(int nQtKey)
+{
+    for (const SQtKey& k : kQtKeys)
+    {
+        if (k.nQtKey == nQtKey)
+        {
+            return k.nVirtualKey;
+        }
+    }
+    if ((nQtKey >= Qt::Key_A && nQtKey <= Qt::Key_Z) || (nQtKey >= Qt::Key_0 && nQtKey <= Qt::Key_9) ||
+        nQtKey == Qt::Key_Space)
+    {
+        return nQtKey;
+    }
+    switch (nQtKey)
+    {
+    case Qt::Key_Shift:
+        return 0x10;
+    case Qt::Key_Control:
+        return 0x11;
+    case Qt::Key_Alt:
+        return 0x12;
+    default:
+        return 0;
+    }
+}
 // Control with X, C, V and A edits through the clipboard.
 constexpr SQtKey kControlKeys[] = {
     {Qt::Key_X, PKEY_CUT, 'X'},
@@ -522,6 +547,10 @@ constexpr SQtKey kControlKeys[] = {
 
 bool NativePlayerWnd::OnQtKey(int nQtKey, Qt::KeyboardModifiers modifiers, const QString& strText)
 {
+    if (const int nVirtualKey = VirtualKeyOf(nQtKey))
+    {
+        m_abKeyDown[nVirtualKey] = true;
+    }
     int nModifiers = 0;
     if (modifiers & Qt::ShiftModifier || nQtKey == Qt::Key_Backtab)
     {
@@ -564,6 +593,19 @@ bool NativePlayerWnd::OnQtKey(int nQtKey, Qt::KeyboardModifiers modifiers, const
         }
     }
     return bUsed;
+}
+
+void NativePlayerWnd::OnQtKeyUp(int nQtKey)
+{
+    if (const int nVirtualKey = VirtualKeyOf(nQtKey))
+    {
+        m_abKeyDown[nVirtualKey] = false;
+    }
+}
+
+void NativePlayerWnd::ReleaseKeys()
+{
+    std::fill(std::begin(m_abKeyDown), std::end(m_abKeyDown), false);
 }
 
 // ---- Loading ----

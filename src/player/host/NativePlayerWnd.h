@@ -65,9 +65,12 @@ public:
     // A key of the host's toolkit (a Qt key code, its modifiers and the text it types): the editing keys
     // and typed characters as OnKey takes them.
     bool OnQtKey(int nQtKey, Qt::KeyboardModifiers modifiers, const QString& strText);
+    // The key is up again; ReleaseKeys: every key is up (the host lost the keyboard).
+    void OnQtKeyUp(int nQtKey);
+    void ReleaseKeys();
     // Text an input method commits goes into the focused field as typed; no key actions run for it.
     bool OnInputText(const QString& strText);
-    void SetLastKeyCode(int nVirtualKey) { s_nLastVirtualKey = nVirtualKey; }
+    void SetLastKeyCode(int nVirtualKey) { m_nLastVirtualKey = nVirtualKey; }
     int CursorKind() const;
 
     // ---- Host operations ----
@@ -108,9 +111,6 @@ public:
     bool m_bStageOutline = true; // outline the movie frame when copying to the screen
     int m_nFrameInterval = 0;    // the timers last asked for (ms)
     int m_nCaretInterval = 0;
-
-    static int s_nLastVirtualKey;
-    static int s_nLastKeyCode;
 
 private:
     bool EnsureBitmap();

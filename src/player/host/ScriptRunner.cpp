@@ -231,6 +231,12 @@ bool ParseScriptRunInput(const QByteArray& json, std::vector<SScriptRunInput>* p
             if (strType == QLatin1String("KeyUp"))
             {
                 held &= ~modifier;
+                e.kind = SScriptRunInput::KeyUp;
+                if (ReadKey(key, &e) && e.nQtKey != 0 && bFocus)
+                {
+                    e.strText.clear();
+                    pEvents->push_back(e);
+                }
                 continue;
             }
             held |= modifier;
@@ -345,6 +351,9 @@ void PlayInput(NativePlayerWnd& player, const std::vector<SScriptRunInput>& aInp
             break;
         case SScriptRunInput::Key:
             player.OnQtKey(e.nQtKey, e.modifiers, e.strText);
+            break;
+        case SScriptRunInput::KeyUp:
+            player.OnQtKeyUp(e.nQtKey);
             break;
         case SScriptRunInput::Clipboard:
             player.SetClipboardText(e.strText);

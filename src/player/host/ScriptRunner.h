@@ -20,6 +20,7 @@ struct SScriptRunInput
         MouseDown,
         MouseUp,
         Key,       // a key press: the toolkit's key, its modifiers and the text it types
+        KeyUp,     // the toolkit's key is let go
         Clipboard, // the text goes on the clipboard
     };
     int nAfterFrame = 1; // played right after this frame (1-based) has run

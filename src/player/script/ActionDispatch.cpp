@@ -14,6 +14,7 @@
 #include "player/script/ScriptLimits.h"
 #include "player/script/ScriptMessages.h"
 #include "player/script/ScriptText.h"
+#include "player/sound/SoundMix.h"
 #include "player/stream/Clip.h"
 
 namespace
@@ -577,8 +578,9 @@ void CActionDispatch::TimelineAction(uint8_t nCode, int32_t nBody, int32_t nBody
         Line([&] { return QStringLiteral("tggleQuality"); });
         return;
     case ACTION_STOP_SOUNDS:
+        m_player.GetSoundMix()->RemoveAll();
         Line([&] { return QStringLiteral("stopSounds"); });
-        return; // the mixer stops every sound (the sound subsystem)
+        return;
     default:
         break;
     }

@@ -102,11 +102,21 @@ void CActionDispatch::ResolveMethod(SCall& call)
         }
         if (IsMarkerText(call.object.s, "Key", false))
         {
-            if ((NameIs(call.strName, "getAscii") || NameIs(call.strName, "getCode")) && nArgs == 0)
+            if (NameIs(call.strName, "getAscii") && nArgs == 0)
             {
-                call.result = {"0", VALUE_NUMBER}; // no key message has reached the headless player
+                call.result = {std::to_string(m_player.m_nLastKeyCode), VALUE_NUMBER};
             }
-            else if ((NameIs(call.strName, "isDown") || NameIs(call.strName, "isToggled")) && nArgs == 1)
+            else if (NameIs(call.strName, "getCode") && nArgs == 0)
+            {
+                call.result = {std::to_string(m_player.m_nLastVirtualKey), VALUE_NUMBER};
+            }
+            else if (NameIs(call.strName, "isDown") && nArgs == 1)
+            {
+                const int32_t nKey = call.ArgInt(0, 0);
+                const bool bDown = nKey > 0 && nKey < 256 && m_player.m_abKeyDown[nKey];
+                call.result = {bDown ? "1" : "", VALUE_BOOLEAN};
+            }
+            else if (NameIs(call.strName, "isToggled") && nArgs == 1)
             {
                 call.result = {std::string(), VALUE_BOOLEAN};
             }
@@ -206,13 +216,17 @@ void CActionDispatch::StringMethod(SCall& call, const QString& s)
     auto out = [&](const QString& r) { call.result = {WideToMovieText(r, m_bUtf8), VALUE_STRING}; };
     auto num = [&](double d) { call.result = {NumberToText(d), VALUE_NUMBER}; };
     const std::string& name = call.strName;
-    if (NameIs(name, "toLowerCase") && nArgs == 0)
+    if ((NameIs(name, "toLowerCase") || NameIs(name, "toUpperCase")) && nArgs == 0)
     {
-        out(s.toLower());
-    }
-    else if (NameIs(name, "toUpperCase") && nArgs == 0)
-    {
-        out(s.toUpper());
+        // Each 16-bit unit changes case on its own, so the text keeps its length: "ß" stays "ß" (where a
+        // whole-text upper-casing would give "SS").
+        const bool bUpper = NameIs(name, "toUpperCase");
+        QString r = s;
+        for (QChar& c : r)
+        {
+            c = bUpper ? c.toUpper() : c.toLower();
+        }
+        out(r);
     }
     else if (NameIs(name, "charAt") && nArgs == 1)
     {

@@ -556,6 +556,25 @@ void CPicture::keyPressEvent(QKeyEvent* pEvent)
     }
 }
 
+void CPicture::keyReleaseEvent(QKeyEvent* pEvent)
+{
+    if (m_pPlayer && !pEvent->isAutoRepeat())
+    {
+        m_pPlayer->OnQtKeyUp(pEvent->key());
+    }
+    QWidget::keyReleaseEvent(pEvent);
+}
+
+// Keys let go of elsewhere never come back here as releases.
+void CPicture::focusOutEvent(QFocusEvent* pEvent)
+{
+    if (m_pPlayer)
+    {
+        m_pPlayer->ReleaseKeys();
+    }
+    QWidget::focusOutEvent(pEvent);
+}
+
 void CPicture::PlayMedia()
 {
     if (m_content.pMedia)

@@ -248,6 +248,25 @@ void CStagePlayer::keyPressEvent(QKeyEvent* e)
     }
 }
 
+void CStagePlayer::keyReleaseEvent(QKeyEvent* e)
+{
+    if (m_pPlayer && !e->isAutoRepeat())
+    {
+        m_pPlayer->OnQtKeyUp(e->key());
+    }
+    QWidget::keyReleaseEvent(e);
+}
+
+// Keys let go of elsewhere never come back here as releases.
+void CStagePlayer::focusOutEvent(QFocusEvent* e)
+{
+    if (m_pPlayer)
+    {
+        m_pPlayer->ReleaseKeys();
+    }
+    QWidget::focusOutEvent(e);
+}
+
 void CStagePlayer::inputMethodEvent(QInputMethodEvent* e)
 {
     if (m_pPlayer)

@@ -1,5 +1,6 @@
 // The Tools panel in the real main window: its buttons choose the frame's tools, the option pane
 // follows the tool, the zoom button shows the stage's zoom and the title follows the edited timeline.
+#include <QApplication>
 #include <QDockWidget>
 #include <QImage>
 #include <QLabel>
@@ -107,6 +108,41 @@ TEST_F(ToolsPanelTest, NoToolIsDownWhileTheMoviePlays)
     bztest::SettleEvents();
     EXPECT_TRUE(m_pPanel->GetButton(kRectangle)->isChecked());
     EXPECT_FALSE(m_pPanel->GetButton(kSelect)->isChecked());
+}
+
+// A tool's letter chooses the tool while the movie is stopped; while it plays, letters are the movie's
+// keys and leave the tools alone (the tool letters, an auto shape's letter, upper or lower case).
+TEST_F(ToolsPanelTest, ToolLettersWaitWhileTheMoviePlays)
+{
+    auto typeAt = [](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWidget* pFocus = QApplication::focusWidget();
+        ASSERT_NE(pFocus, nullptr);
+        QTest::keyClick(pFocus, key, modifiers);
+        bztest::SettleEvents();
+    };
+    Frame()->GetViewWnd()->setFocus();
+    bztest::SettleEvents();
+    typeAt(Qt::Key_R);
+    ASSERT_NE(dynamic_cast<CRectTool*>(Frame()->GetCurrentTool()), nullptr) << "R chooses the rectangle tool";
+    CBrivoTool* pBefore = Frame()->GetCurrentTool();
+    ASSERT_TRUE(Frame()->SendCommand(33272)); // Play Movie
+    bztest::SettleEvents();
+    for (const auto& [key, modifiers] :
+         {std::pair(Qt::Key_N, Qt::NoModifier), std::pair(Qt::Key_B, Qt::NoModifier),
+          std::pair(Qt::Key_V, Qt::ShiftModifier), std::pair(Qt::Key_H, Qt::NoModifier)})
+    {
+        SCOPED_TRACE(QKeySequence(key | modifiers).toString().toStdString());
+        typeAt(key, modifiers);
+        EXPECT_EQ(Frame()->GetCurrentTool(), Frame()->GetDefaultTool());
+        EXPECT_TRUE(Frame()->GetViewWnd()->IsPlaying());
+    }
+    ASSERT_TRUE(Frame()->SendCommand(33277)); // Stop
+    bztest::SettleEvents();
+    EXPECT_EQ(Frame()->GetCurrentTool(), pBefore);
+    typeAt(Qt::Key_N);
+    EXPECT_NE(dynamic_cast<CPencilTool*>(Frame()->GetCurrentTool()), nullptr)
+        << "N chooses the pencil after Stop";
 }
 
 // Every tool and view button shows its own picture instead of text, at the panel's size and at the

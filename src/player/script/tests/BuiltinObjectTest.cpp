@@ -1,7 +1,7 @@
-// The built-in objects as the player answers them: Math, Array, Object, Color and Date, and the script
-// functions, prototypes and paths around them. Each case is a small script compiled by the code
-// generator (arguments are variables, so that the compiler leaves the calls to the player), the trace
-// lines it prints and the first script message it reports, if any.
+// The built-in objects as the player answers them: Math, Array, Object, Color and Date, the string and Key
+// methods, and the script functions, prototypes and paths around them. Each case is a small script compiled
+// by the code generator (arguments are variables, so that the compiler leaves the calls to the player), the
+// trace lines it prints and the first script message it reports, if any.
 #include <cstdlib>
 #include <ctime>
 
@@ -111,6 +111,75 @@ TEST(BuiltinObjects, MathFunctions)
          " trace(ok);",
          {"true"}},
     });
+}
+
+TEST(BuiltinObjects, StringCaseChangesEachCharacterAlone)
+{
+    RunCases({
+        {"sharp s has no upper case of its own",
+         6,
+         "var a = 'straße'; var b = a.toUpperCase(); trace(b); trace(b.length);",
+         {"STRAßE", "6"}},
+        {"sharp s in a SWF 7 movie", 7, "var a = 'ß'; trace(a.toUpperCase().length);", {"1"}},
+        {"accented and other alphabets both ways",
+         6,
+         "var a = 'ÀÉÎ αβγ абв'; trace(a.toLowerCase()); trace(a.toUpperCase());",
+         {"àéî αβγ абв", "ÀÉÎ ΑΒΓ АБВ"}},
+        {"ligatures and titlecase letters keep their length",
+         7,
+         "var a = 'ŉ ǆ ﬀ'; var b = a.toUpperCase(); trace(b); trace(b.length);",
+         {"ŉ Ǆ ﬀ", "5"}},
+    });
+}
+
+// Key.getCode answers the virtual-key code of the last key pressed and Key.getAscii the code the press
+// gave the player: a typed character's own code, the player's key code for an editing key (1 for left).
+// Key.isDown answers whether a key is held now: from its key-down until its key-up.
+TEST(BuiltinObjects, KeyMethodsAnswerTheKeysPressedAndHeld)
+{
+    const struct
+    {
+        const char* pName;
+        const char* pEvents; // played after the first frame
+        const char* pTrace;  // what the second frame traces: code, ascii, A and left held
+    } kCases[] = {
+        {"no key yet", "", "0 0 --"},
+        {"a letter held",
+         R"({"type": "KeyDown", "key": {"Char": "a"}}, {"type": "TextInput", "codepoint": "a"})", "65 97 A-"},
+        {"a letter pressed and let go",
+         R"({"type": "KeyDown", "key": {"Char": "a"}}, {"type": "KeyUp", "key": {"Char": "a"}})", "65 97 --"},
+        {"a digit", R"({"type": "KeyDown", "key": {"Char": "7"}}, {"type": "TextInput", "codepoint": "7"})",
+         "55 55 --"},
+        {"space", R"({"type": "KeyDown", "key": "Space"})", "32 32 --"},
+        {"an arrow held", R"({"type": "KeyDown", "key": "ArrowLeft"})", "37 1 -L"},
+        {"escape", R"({"type": "KeyDown", "key": "Escape"})", "27 19 --"},
+        {"the later of two keys",
+         R"({"type": "KeyDown", "key": "Home"}, {"type": "KeyDown", "key": "Enter"})", "13 13 --"},
+        {"two keys held, one let go",
+         R"({"type": "KeyDown", "key": {"Char": "a"}}, {"type": "KeyDown", "key": "ArrowLeft"},)"
+         R"( {"type": "KeyUp", "key": {"Char": "a"}})",
+         "37 1 -L"},
+    };
+    const int nVersion = 6;
+    SScriptMovieResult c = CompileScriptMovie(
+        QStringLiteral("trace(Key.getCode() + ' ' + Key.getAscii() + ' ' + (Key.isDown(65) ? 'A' : '-') + "
+                       "(Key.isDown(Key.LEFT) ? 'L' : '-'));"),
+        nVersion);
+    ASSERT_TRUE(c.bOk) << c.aErrors.join(u'\n').toStdString();
+    Bytes frame = Tag(12, Bytes(c.actions.begin(), c.actions.end()));
+    const QByteArray movie =
+        Movie(uint8_t(nVersion), {TracePrelude(nVersion), frame, ShowFrame(), frame, ShowFrame()}, 2);
+    for (const auto& k : kCases)
+    {
+        SCOPED_TRACE(k.pName);
+        SScriptRunRequest req;
+        req.nFrames = 2;
+        QString strError;
+        ASSERT_TRUE(ParseScriptRunInput(QByteArray("[") + k.pEvents + "]", &req.aInput, &strError))
+            << strError.toStdString();
+        SScriptRunResult r = RunSwfScripts(movie, req);
+        EXPECT_EQ(r.aTrace.join(u'|').toStdString(), std::string("0 0 --|") + k.pTrace);
+    }
 }
 
 TEST(BuiltinObjects, ArrayConstructorElementsAndMethods)

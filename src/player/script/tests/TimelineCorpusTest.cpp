@@ -394,8 +394,9 @@ TEST(TimelineCorpusOracle, MoviesTraceAsRecorded)
 }
 
 // The runner's input form: "Wait" ends a frame's events, a key-down followed by the character or the
-// editing command it makes is one press, held modifiers reach later keys, a key-up and the wheel play
-// nothing here, and text that is not such a list is refused with a reason.
+// editing command it makes is one press, held modifiers reach later keys, a key-up lets its key go (a
+// modifier's plays nothing), the wheel plays nothing here, and text that is not such a list is refused
+// with a reason.
 TEST(RunnerInput, ReadsEventsAsTheIndependentRunnerDoes)
 {
     std::vector<SScriptRunInput> aEvents;
@@ -420,6 +421,7 @@ TEST(RunnerInput, ReadsEventsAsTheIndependentRunnerDoes)
     };
     const SWant aWant[] = {
         {1, SScriptRunInput::Key, Qt::Key_A, {}, "a"},
+        {1, SScriptRunInput::KeyUp, Qt::Key_A, {}, ""},
         {2, SScriptRunInput::Key, Qt::Key_B, {}, "b"},
         {2, SScriptRunInput::Key, Qt::Key_Left, Qt::ShiftModifier, ""},
         {3, SScriptRunInput::MouseDown, 0, {}, ""},
@@ -436,8 +438,8 @@ TEST(RunnerInput, ReadsEventsAsTheIndependentRunnerDoes)
         EXPECT_EQ(aEvents[i].modifiers, aWant[i].modifiers);
         EXPECT_EQ(aEvents[i].strText.toStdString(), aWant[i].pText);
     }
-    EXPECT_EQ(aEvents[3].x, 3);
-    EXPECT_EQ(aEvents[3].y, 4);
+    EXPECT_EQ(aEvents[4].x, 3);
+    EXPECT_EQ(aEvents[4].y, 4);
 
     for (const char* pBad : {"{}", "[{\"type\": \"ImeCommit\"}]", "[{\"type\": \"MouseDown\"}]",
                              "[{\"type\": \"TextControl\", \"code\": \"Undo\"}]", "[1,"})

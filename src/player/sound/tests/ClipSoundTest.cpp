@@ -426,3 +426,69 @@ TEST(ClipSound, ButtonTransitionsPlayTheirDefineButtonSoundEntry)
         }
     }
 }
+
+// ---- Sounds stopped by a script ----
+
+// Each case is a movie whose frames are lists of tags; after each frame has run the test mixes one
+// buffer and reads its first sample: sound 1 is a constant 1000, sound 2 a constant 2000, each a second
+// long, so a sound still playing shows as its level and two add up.
+TEST(ClipSound, StopAllSoundsSilencesWhatPlays)
+{
+    using Frame = std::vector<std::pair<int, std::vector<uint8_t>>>;
+    const std::vector<uint8_t> kStop = {0x09, 0x00}; // StopSounds, End
+    // GotoFrame 2 (the third frame), Play, End
+    const std::vector<uint8_t> kGotoThird = {0x81, 0x02, 0x00, 0x02, 0x00, 0x06, 0x00};
+    const std::pair<int, std::vector<uint8_t>> kStart1 = {15, StartSoundBody(1)},
+                                               kStart2 = {15, StartSoundBody(2)}, kStopAll = {12, kStop};
+    const struct
+    {
+        const char* pName;
+        std::vector<Frame> aFrames;
+        std::vector<int> aLevels; // after each frame; 0: silence
+    } kCases[] = {
+        {"a frame's sound plays on", {{kStart1}, {}}, {1000, 1000}},
+        {"stopped in the frame that starts it", {{kStart1, kStopAll}, {}}, {0, 0}},
+        {"stopped by the next frame", {{kStart1}, {kStopAll}}, {1000, 0}},
+        {"two sounds stop together", {{kStart1, kStart2}, {kStopAll}}, {3000, 0}},
+        {"a sound started after the stop plays", {{kStart1}, {kStopAll}, {kStart2}}, {1000, 0, 2000}},
+        {"a script's jump starts the sound of the frame it lands on",
+         {{{12, kGotoThird}}, {}, {kStart2, {12, {0x07, 0x00}}}}, // the third frame stops the movie
+         {2000, 2000}},
+    };
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.pName);
+        CMovieBytes movie;
+        for (uint16_t nId = 1; nId <= 2; ++nId)
+        {
+            movie.Tag(14, DefineSoundBody(
+                              nId, {0x3A, Bytes16(std::vector<int16_t>(22050, int16_t(1000 * nId))), 22050}));
+        }
+        for (size_t f = 0; f < c.aFrames.size(); ++f)
+        {
+            if (f > 0)
+            {
+                movie.Tag(1, {});
+            }
+            for (const auto& t : c.aFrames[f])
+            {
+                movie.Tag(t.first, t.second);
+            }
+        }
+        const std::vector<uint8_t> aSwf = movie.Finish(uint16_t(c.aFrames.size()));
+        CHeadlessPlayer headless;
+        CSoundMix* pMix = headless.Player().GetSoundMix();
+        pMix->SetAutoStart(false);
+        ASSERT_TRUE(headless.Player().PlayFromMemory(aSwf.data(), int64_t(aSwf.size())));
+        std::vector<int16_t> aOut(size_t(pMix->GetBytesPerBuffer()) / 2);
+        for (size_t f = 0; f < c.aLevels.size(); ++f)
+        {
+            if (f > 0)
+            {
+                headless.StepToNextFrame();
+            }
+            const bool bSounded = pMix->BuildBuffer(int(f), reinterpret_cast<uint8_t*>(aOut.data()));
+            EXPECT_EQ(bSounded ? aOut[0] : 0, c.aLevels[f]) << "after frame " << f + 1;
+        }
+    }
+}
