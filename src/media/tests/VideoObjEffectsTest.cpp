@@ -6,6 +6,7 @@
 
 #include "MediaTestSupport.h"
 #include "document/DocObj.h"
+#include "effects/WholeObjectEffects.h"
 #include "media/MediaObj.h"
 #include "media/VideoObj.h"
 #include "media/cache/MediaCache.h"
@@ -315,6 +316,143 @@ TEST(VideoObjEffects, EffectsChangeTheExportedPictures)
                 EXPECT_LT(MeanOfColours(a[i].pixels), dPlainMean - 20);
             }
         }
+    }
+}
+
+namespace
+{
+constexpr uint16_t kPlaceObject2 = 26;
+
+// The clip's placements on the movie's timeline, frame by frame: whether each places the clip anew
+// (a character id) and the alpha multiplier of its colour transform (256 without one).
+struct SPlacement
+{
+    int nFrame = 0;
+    bool bNew = false;
+    int nAlpha = 256;
+};
+
+struct SBits
+{
+    const QByteArray& b;
+    int nBit = 0;
+    uint32_t Unsigned(int n)
+    {
+        uint32_t v = 0;
+        for (int i = 0; i < n; ++i, ++nBit)
+        {
+            v = v << 1 | ((uint8_t(b[nBit / 8]) >> (7 - nBit % 8)) & 1);
+        }
+        return v;
+    }
+    int Signed(int n)
+    {
+        const uint32_t v = Unsigned(n);
+        return n > 0 && (v >> (n - 1)) ? int(v) - (1 << n) : int(v);
+    }
+    void Align() { nBit = (nBit + 7) / 8 * 8; }
+};
+
+std::vector<SPlacement> ClipPlacements(CDocObj& doc)
+{
+    std::vector<SPlacement> a;
+    const std::vector<STag> aTags = ReadMovieTags(ExportMovie(doc));
+    const auto aFrames = TagsByFrame(aTags);
+    for (size_t f = 0; f < aFrames.size(); ++f)
+    {
+        for (const STag* t : aFrames[f])
+        {
+            if (t->nCode != kPlaceObject2)
+            {
+                continue;
+            }
+            const uint8_t nFlags = uint8_t(t->body[0]);
+            SPlacement placement;
+            placement.nFrame = int(f);
+            placement.bNew = (nFlags & 0x02) != 0;
+            SBits bits{t->body, (nFlags & 0x02) ? 40 : 24};
+            if (nFlags & 0x04)
+            {
+                for (int k = 0; k < 2; ++k)
+                {
+                    if (bits.Unsigned(1))
+                    {
+                        const int n = int(bits.Unsigned(5));
+                        bits.Signed(n);
+                        bits.Signed(n);
+                    }
+                }
+                const int n = int(bits.Unsigned(5));
+                bits.Signed(n);
+                bits.Signed(n);
+                bits.Align();
+            }
+            if (nFlags & 0x08)
+            {
+                const bool bAdd = bits.Unsigned(1) != 0;
+                const bool bMult = bits.Unsigned(1) != 0;
+                const int n = int(bits.Unsigned(4));
+                if (bMult)
+                {
+                    for (int k = 0; k < 3; ++k)
+                    {
+                        bits.Signed(n);
+                    }
+                    placement.nAlpha = bits.Signed(n);
+                }
+                (void)bAdd;
+            }
+            a.push_back(placement);
+        }
+    }
+    return a;
+}
+} // namespace
+
+// The clip plays its pictures by itself; the object's whole-object effects place, move and colour it
+// on the movie's timeline from the first effect's frame, without placing it anew (which would start
+// its pictures again).
+TEST(VideoObjEffects, WholeObjectEffectsChangeThePlayingClip)
+{
+    const struct
+    {
+        const char* pszName;
+        int nFadeStart;
+        bool bMoveAfter;
+    } cases[] = {
+        {"fade in from frame 0", 0, false},
+        {"fade in from frame 3", 3, false},
+        {"fade in, then a move", 0, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        SMovie movie;
+        auto* pFade = new CEffectFade(false, &movie.pVideo->GetEffectList());
+        pFade->SetStartFrame(c.nFadeStart);
+        pFade->SetFrameCount(5);
+        movie.pVideo->AddEffect(pFade);
+        if (c.bMoveAfter)
+        {
+            CMatrix3 m;
+            m.Translate(CDoublePoint(0, 2000));
+            AddEffect(movie.pVideo, c.nFadeStart + 5, 10)->SetEndMatrix(m);
+        }
+        const std::vector<SPlacement> a = ClipPlacements(movie.doc);
+        ASSERT_FALSE(a.empty());
+        EXPECT_EQ(c.nFadeStart, a.front().nFrame);
+        EXPECT_TRUE(a.front().bNew);
+        EXPECT_LT(a.front().nAlpha, 64);
+        int nLastAlpha = -1;
+        for (const SPlacement& p : a)
+        {
+            SCOPED_TRACE(p.nFrame);
+            EXPECT_EQ(&p == &a.front(), p.bNew);
+            EXPECT_GE(p.nAlpha, nLastAlpha);
+            nLastAlpha = p.nAlpha;
+        }
+        EXPECT_EQ(256, nLastAlpha);
+        EXPECT_GE(a.back().nFrame, c.nFadeStart + (c.bMoveAfter ? 14 : 4));
     }
 }
 
