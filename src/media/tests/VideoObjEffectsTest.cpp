@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "MediaTestSupport.h"
+#include "SwfTagReader.h"
 #include "document/DocObj.h"
 #include "effects/WholeObjectEffects.h"
 #include "media/MediaObj.h"
@@ -323,86 +324,26 @@ namespace
 {
 constexpr uint16_t kPlaceObject2 = 26;
 
-// The clip's placements on the movie's timeline, frame by frame: whether each places the clip anew
-// (a character id) and the alpha multiplier of its colour transform (256 without one).
+// The clip's placements on the movie's timeline, frame by frame.
 struct SPlacement
 {
     int nFrame = 0;
-    bool bNew = false;
-    int nAlpha = 256;
-};
-
-struct SBits
-{
-    const QByteArray& b;
-    int nBit = 0;
-    uint32_t Unsigned(int n)
-    {
-        uint32_t v = 0;
-        for (int i = 0; i < n; ++i, ++nBit)
-        {
-            v = v << 1 | ((uint8_t(b[nBit / 8]) >> (7 - nBit % 8)) & 1);
-        }
-        return v;
-    }
-    int Signed(int n)
-    {
-        const uint32_t v = Unsigned(n);
-        return n > 0 && (v >> (n - 1)) ? int(v) - (1 << n) : int(v);
-    }
-    void Align() { nBit = (nBit + 7) / 8 * 8; }
+    swfread::SPlace place;
 };
 
 std::vector<SPlacement> ClipPlacements(CDocObj& doc)
 {
     std::vector<SPlacement> a;
-    const std::vector<STag> aTags = ReadMovieTags(ExportMovie(doc));
-    const auto aFrames = TagsByFrame(aTags);
+    const swfread::SMovie movie = swfread::ReadMovie(ExportMovie(doc));
+    const auto aFrames = swfread::TagsByFrame(movie.aTags);
     for (size_t f = 0; f < aFrames.size(); ++f)
     {
-        for (const STag* t : aFrames[f])
+        for (const swfread::STag* t : aFrames[f])
         {
-            if (t->nCode != kPlaceObject2)
+            if (t->nCode == kPlaceObject2)
             {
-                continue;
+                a.push_back({int(f), swfread::ReadPlaceObject2(t->body)});
             }
-            const uint8_t nFlags = uint8_t(t->body[0]);
-            SPlacement placement;
-            placement.nFrame = int(f);
-            placement.bNew = (nFlags & 0x02) != 0;
-            SBits bits{t->body, (nFlags & 0x02) ? 40 : 24};
-            if (nFlags & 0x04)
-            {
-                for (int k = 0; k < 2; ++k)
-                {
-                    if (bits.Unsigned(1))
-                    {
-                        const int n = int(bits.Unsigned(5));
-                        bits.Signed(n);
-                        bits.Signed(n);
-                    }
-                }
-                const int n = int(bits.Unsigned(5));
-                bits.Signed(n);
-                bits.Signed(n);
-                bits.Align();
-            }
-            if (nFlags & 0x08)
-            {
-                const bool bAdd = bits.Unsigned(1) != 0;
-                const bool bMult = bits.Unsigned(1) != 0;
-                const int n = int(bits.Unsigned(4));
-                if (bMult)
-                {
-                    for (int k = 0; k < 3; ++k)
-                    {
-                        bits.Signed(n);
-                    }
-                    placement.nAlpha = bits.Signed(n);
-                }
-                (void)bAdd;
-            }
-            a.push_back(placement);
         }
     }
     return a;
@@ -441,15 +382,14 @@ TEST(VideoObjEffects, WholeObjectEffectsChangeThePlayingClip)
         const std::vector<SPlacement> a = ClipPlacements(movie.doc);
         ASSERT_FALSE(a.empty());
         EXPECT_EQ(c.nFadeStart, a.front().nFrame);
-        EXPECT_TRUE(a.front().bNew);
-        EXPECT_LT(a.front().nAlpha, 64);
+        EXPECT_LT(a.front().place.nAlphaMultiplier, 64);
         int nLastAlpha = -1;
         for (const SPlacement& p : a)
         {
             SCOPED_TRACE(p.nFrame);
-            EXPECT_EQ(&p == &a.front(), p.bNew);
-            EXPECT_GE(p.nAlpha, nLastAlpha);
-            nLastAlpha = p.nAlpha;
+            EXPECT_EQ(&p == &a.front(), p.place.nCharacterId != 0);
+            EXPECT_GE(p.place.nAlphaMultiplier, nLastAlpha);
+            nLastAlpha = p.place.nAlphaMultiplier;
         }
         EXPECT_EQ(256, nLastAlpha);
         EXPECT_GE(a.back().nFrame, c.nFadeStart + (c.bMoveAfter ? 14 : 4));
