@@ -118,11 +118,26 @@ CDoubleRect CVideoObj::ComputeBounds(int, bool)
 bool CVideoObj::WriteExportFrame(CSwf* pSwf, int nFrame, const CMatrix3& m, const CColorTransform& c,
                                  int nMediaOffset)
 {
-    return !HasVideo() || PlaceClipAtStart(pSwf, nFrame, m, c, nMediaOffset);
+    if (!HasVideo())
+    {
+        return true;
+    }
+    // The clip plays its pictures by itself from its first effect's frame on; the effects move, colour
+    // and remove the placed clip frame by frame as they do any other object.
+    if (HasEffects())
+    {
+        return nFrame < GetPlayStartFrame() || CSymbolObj::WriteExportFrame(pSwf, nFrame, m, c, nMediaOffset);
+    }
+    return PlaceClipAtStart(pSwf, nFrame, m, c, nMediaOffset);
 }
 
 void CVideoObj::GetExportFrameRanges(std::vector<std::pair<int, int>>& aRanges)
 {
+    if (HasEffects())
+    {
+        CSymbolObj::GetExportFrameRanges(aRanges);
+        return;
+    }
     aRanges.clear();
     const int nStart = GetPlayStartFrame();
     aRanges.emplace_back(nStart, nStart);

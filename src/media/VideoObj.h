@@ -62,6 +62,8 @@ public:
                           int nMediaOffset) override;
     bool WriteDefinition(CSwf* pSwf, int nOwnCharacter, int nFrame) override;
     void GetExportFrameRanges(std::vector<std::pair<int, int>>& aRanges) override;
+    // A new clip would play its pictures again from the start: the effects move the placed one instead.
+    bool NeedsPlacementEachFrame() const override { return HasVideo(); }
 
 private:
     bool m_bStreaming = true;

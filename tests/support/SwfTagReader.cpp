@@ -181,7 +181,12 @@ SPlace ReadPlaceObject2(const QByteArray& body)
         const bool bAdd = r.Bits(1);
         const bool bMult = r.Bits(1);
         const int n = int(r.Bits(4));
-        r.Bits((bAdd ? 4 * n : 0) + (bMult ? 4 * n : 0));
+        if (bMult)
+        {
+            r.Bits(3 * n); // red, green, blue
+            p.nAlphaMultiplier = r.SignedBits(n);
+        }
+        r.Bits(bAdd ? 4 * n : 0);
         nPos = r.ByteOffset();
     }
     if (nFlags & 0x10)

@@ -34,7 +34,8 @@ struct SMovie
 struct SPlace
 {
     uint16_t nDepth = 0;
-    uint16_t nCharacterId = 0; // 0: none
+    uint16_t nCharacterId = 0;  // 0: none
+    int nAlphaMultiplier = 256; // of the colour transform (8.8); 256 without one
     QString strName;
 };
 

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "MediaTestSupport.h"
+#include "SwfTagReader.h"
 #include "document/DocObj.h"
+#include "effects/WholeObjectEffects.h"
 #include "media/MediaObj.h"
 #include "media/VideoObj.h"
 #include "media/cache/MediaCache.h"
@@ -315,6 +317,82 @@ TEST(VideoObjEffects, EffectsChangeTheExportedPictures)
                 EXPECT_LT(MeanOfColours(a[i].pixels), dPlainMean - 20);
             }
         }
+    }
+}
+
+namespace
+{
+constexpr uint16_t kPlaceObject2 = 26;
+
+// The clip's placements on the movie's timeline, frame by frame.
+struct SPlacement
+{
+    int nFrame = 0;
+    swfread::SPlace place;
+};
+
+std::vector<SPlacement> ClipPlacements(CDocObj& doc)
+{
+    std::vector<SPlacement> a;
+    const swfread::SMovie movie = swfread::ReadMovie(ExportMovie(doc));
+    const auto aFrames = swfread::TagsByFrame(movie.aTags);
+    for (size_t f = 0; f < aFrames.size(); ++f)
+    {
+        for (const swfread::STag* t : aFrames[f])
+        {
+            if (t->nCode == kPlaceObject2)
+            {
+                a.push_back({int(f), swfread::ReadPlaceObject2(t->body)});
+            }
+        }
+    }
+    return a;
+}
+} // namespace
+
+// The clip plays its pictures by itself; the object's whole-object effects place, move and colour it
+// on the movie's timeline from the first effect's frame, without placing it anew (which would start
+// its pictures again).
+TEST(VideoObjEffects, WholeObjectEffectsChangeThePlayingClip)
+{
+    const struct
+    {
+        const char* pszName;
+        int nFadeStart;
+        bool bMoveAfter;
+    } cases[] = {
+        {"fade in from frame 0", 0, false},
+        {"fade in from frame 3", 3, false},
+        {"fade in, then a move", 0, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        SMovie movie;
+        auto* pFade = new CEffectFade(false, &movie.pVideo->GetEffectList());
+        pFade->SetStartFrame(c.nFadeStart);
+        pFade->SetFrameCount(5);
+        movie.pVideo->AddEffect(pFade);
+        if (c.bMoveAfter)
+        {
+            CMatrix3 m;
+            m.Translate(CDoublePoint(0, 2000));
+            AddEffect(movie.pVideo, c.nFadeStart + 5, 10)->SetEndMatrix(m);
+        }
+        const std::vector<SPlacement> a = ClipPlacements(movie.doc);
+        ASSERT_FALSE(a.empty());
+        EXPECT_EQ(c.nFadeStart, a.front().nFrame);
+        EXPECT_LT(a.front().place.nAlphaMultiplier, 64);
+        int nLastAlpha = -1;
+        for (const SPlacement& p : a)
+        {
+            SCOPED_TRACE(p.nFrame);
+            EXPECT_EQ(&p == &a.front(), p.place.nCharacterId != 0);
+            EXPECT_GE(p.place.nAlphaMultiplier, nLastAlpha);
+            nLastAlpha = p.place.nAlphaMultiplier;
+        }
+        EXPECT_EQ(256, nLastAlpha);
+        EXPECT_GE(a.back().nFrame, c.nFadeStart + (c.bMoveAfter ? 14 : 4));
     }
 }
 
