@@ -441,6 +441,48 @@ TEST(CSwfSprites, NestedSpriteEndsUpInFrontOfTheOuterOne)
                            Written(swf)));
 }
 
+TEST(CSwfGeneration, FrameBuffersGoInFrontOfTheirFramesWhicheverFramesAreSelected)
+{
+    // Frames 0 and 2 keep a definition each, frame 1 is selected and left empty, frame 3 is never
+    // selected: only the two definitions are merged, each in front of its own frame.
+    CFakeMovie doc;
+    doc.m_nFrames = 4;
+    doc.m_body = [](CSwf& swf)
+    {
+        WriteBodyHeader(swf, 4);
+        swf.SelectSegment(CSwf::kTimelineSegment);
+        swf.MarkFrameStart();
+        for (int nFrame : {2, 1, 0})
+        {
+            swf.SelectSegment(CSwf::kFrameSegment, nFrame);
+            if (nFrame != 1)
+            {
+                swf.BeginTag(9);
+                swf.WriteRGB(nFrame == 0 ? 0x00110000 : 0x00220000, false);
+                swf.EndTag();
+            }
+            swf.SelectSegment(CSwf::kTimelineSegment);
+        }
+        for (int i = 0; i < 4; ++i)
+        {
+            swf.ShowFrame();
+        }
+        swf.WriteEndTag();
+        swf.SelectSegment(0);
+        return true;
+    };
+    SSwfOptions options;
+    options.pDocument = &doc;
+    CSwf swf(options);
+    ASSERT_TRUE(swf.GetResult());
+    Bytes want = Hex(std::string("46 57 53 06 28 00 00 00 ")
+                         .append(kHeaderTail)
+                         .append(" 43 02 11 00 00  40 00  40 00  43 02 22 00 00  40 00  40 00  00 00")
+                         .c_str());
+    want[8 + 8 + 2] = 4;
+    EXPECT_TRUE(BytesEqual(want, MovieBytes(swf)));
+}
+
 TEST(CSwfSprites, PreviewModeWritesInPlace)
 {
     const int aHost[4] = {};
