@@ -211,8 +211,9 @@ protected:
     CCharacter* m_pBackgroundShape = nullptr; // owned
     std::vector<CGuideLine*> m_aGuides;       // owned
     int m_nPendingFrame = -2;
-    int m_nSwfFrameCount = 0;        // of the generation under way
-    CFrameSchedule m_exportSchedule; // of the generation under way; its children by frame
+    int m_nSwfFrameCount = 0;         // of the generation under way
+    uint64_t m_nSwfFrameCountKey = 0; // the generation key it was counted under by CompileScript
+    CFrameSchedule m_exportSchedule;  // of the generation under way; its children by frame
     CMatrix3 m_savedMatrix;
     CColorTransform m_savedColorTransform;
 

@@ -55,6 +55,7 @@ bool CSceneObj::CompileScript(CSwf& swf, bool)
     PrepareForPass(&swf, true);
     // The body writer asks for the frame count on every frame; it walks every object's effects.
     m_nSwfFrameCount = GetFrameCount();
+    m_nSwfFrameCountKey = swf.GetGenerationKey();
     return !swf.IsAbortRequested();
 }
 
@@ -150,8 +151,10 @@ bool CSceneObj::WriteTimeline(CSwf* pSwf, CBrivoObj* pTarget, int nStart, bool b
         AssignChildDepths(pSwf, d);
         m_nFinalDepth = d;
     }
-    // The frame count walks every object's effects: taken once, on the first frame written.
-    if (f < 1 || nStart == 0)
+    // The frame count walks every object's effects: taken once, on the first frame written, unless
+    // CompileScript took it in this generation (the movie stays as it is while a generation runs).
+    if ((f < 1 || nStart == 0) &&
+        (m_nSwfFrameCountKey == 0 || m_nSwfFrameCountKey != pSwf->GetGenerationKey()))
     {
         m_nSwfFrameCount = GetFrameCount();
     }

@@ -2,6 +2,8 @@
 // definitions, deferred frame code and sprite init code.
 #include <functional>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -81,6 +83,36 @@ Bytes MovieBytes(const CSwf& swf)
     return Bytes(movie.begin(), movie.end());
 }
 
+// A body of nFrames frames for which the writer selects the given frames in turn, each keeping a
+// SetBackgroundColor definition of its colour (none for colour 0: the frame is selected and left empty).
+std::function<bool(CSwf&)> FramesWithKeptDefinitions(int nFrames, std::vector<std::pair<int, uint32_t>> aKept)
+{
+    return [nFrames, aKept](CSwf& swf)
+    {
+        WriteBodyHeader(swf, nFrames);
+        swf.SelectSegment(CSwf::kTimelineSegment);
+        swf.MarkFrameStart();
+        for (const auto& [nFrame, nColor] : aKept)
+        {
+            swf.SelectSegment(CSwf::kFrameSegment, nFrame);
+            if (nColor != 0)
+            {
+                swf.BeginTag(9);
+                swf.WriteRGB(nColor, false);
+                swf.EndTag();
+            }
+            swf.SelectSegment(CSwf::kTimelineSegment);
+        }
+        for (int i = 0; i < nFrames; ++i)
+        {
+            swf.ShowFrame();
+        }
+        swf.WriteEndTag();
+        swf.SelectSegment(0);
+        return true;
+    };
+}
+
 // The body's header fields: the RECT of 200 x 150 pixels, 12 frames per second, one frame.
 const char* kHeaderTail = "68 00 1F 40 00 05 DC 00  00 0C 01 00";
 
@@ -88,23 +120,8 @@ TEST(CSwfGeneration, MergesTimelineAndFrameBuffersAndPatchesTheLength)
 {
     CFakeMovie doc;
     doc.m_nFrames = 2;
-    doc.m_body = [](CSwf& swf)
-    {
-        WriteBodyHeader(swf, 2);
-        swf.SelectSegment(CSwf::kTimelineSegment);
-        swf.MarkFrameStart();
-        // A definition kept for frame 1 goes in front of that frame.
-        swf.SelectSegment(CSwf::kFrameSegment, 1);
-        swf.BeginTag(9);
-        swf.WriteRGB(0x00FF0000, false);
-        swf.EndTag();
-        swf.SelectSegment(CSwf::kTimelineSegment);
-        swf.ShowFrame();
-        swf.ShowFrame();
-        swf.WriteEndTag();
-        swf.SelectSegment(0);
-        return true;
-    };
+    // A definition kept for frame 1 goes in front of that frame.
+    doc.m_body = FramesWithKeptDefinitions(2, {{1, 0x00FF0000}});
     SSwfOptions options;
     options.pDocument = &doc;
     CSwf swf(options);
@@ -439,6 +456,25 @@ TEST(CSwfSprites, NestedSpriteEndsUpInFrontOfTheOuterOne)
     EXPECT_TRUE(BytesEqual(Hex("CB 09 02 00 01 00 81 06 22 40 00 00 00"
                                "CA 09 01 00 01 00 AA BB 40 00 00 00"),
                            Written(swf)));
+}
+
+TEST(CSwfGeneration, FrameBuffersGoInFrontOfTheirFramesWhicheverFramesAreSelected)
+{
+    // Frames 0 and 2 keep a definition each, frame 1 is selected and left empty, frame 3 is never
+    // selected: only the two definitions are merged, each in front of its own frame.
+    CFakeMovie doc;
+    doc.m_nFrames = 4;
+    doc.m_body = FramesWithKeptDefinitions(4, {{2, 0x00220000}, {1, 0}, {0, 0x00110000}});
+    SSwfOptions options;
+    options.pDocument = &doc;
+    CSwf swf(options);
+    ASSERT_TRUE(swf.GetResult());
+    Bytes want = Hex(std::string("46 57 53 06 28 00 00 00 ")
+                         .append(kHeaderTail)
+                         .append(" 43 02 11 00 00  40 00  40 00  43 02 22 00 00  40 00  40 00  00 00")
+                         .c_str());
+    want[8 + 8 + 2] = 4;
+    EXPECT_TRUE(BytesEqual(want, MovieBytes(swf)));
 }
 
 TEST(CSwfSprites, PreviewModeWritesInPlace)

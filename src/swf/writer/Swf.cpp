@@ -369,7 +369,7 @@ void CSwf::MergeSegments()
         int64_t nTotal = int64_t(seg0.GetLength()) + seg1.GetLength();
         for (const auto& pFrame : m_aFrameBuffers)
         {
-            nTotal += pFrame->GetLength();
+            nTotal += pFrame ? pFrame->GetLength() : 0;
         }
         seg0.EnsureCapacity(nTotal);
 
@@ -396,11 +396,12 @@ void CSwf::MergeSegments()
         };
         for (size_t s = 0; s < m_aFrameBuffers.size(); ++s)
         {
-            CSwfBuffer& frame = *m_aFrameBuffers[s];
-            if (frame.GetLength() == 0 || s >= m_aFrameStartsInJoined.size())
+            if (!m_aFrameBuffers[s] || m_aFrameBuffers[s]->GetLength() == 0 ||
+                s >= m_aFrameStartsInJoined.size())
             {
                 continue;
             }
+            const CSwfBuffer& frame = *m_aFrameBuffers[s];
             copySeg1Until(m_aFrameStartsInJoined[s]);
             std::memcpy(seg0.m_pData + seg0.m_nLength, frame.m_pData, frame.GetLength());
             seg0.m_nLength += frame.GetLength();
@@ -507,7 +508,13 @@ CSwfBuffer* CSwf::GetSegmentBuffer(int nSegment, int nFrameKey)
     {
         if (nFrameKey >= 0 && size_t(nFrameKey) < m_aFrameBuffers.size())
         {
-            return m_aFrameBuffers[size_t(nFrameKey)].get();
+            std::unique_ptr<CSwfBuffer>& pBuffer = m_aFrameBuffers[size_t(nFrameKey)];
+            if (!pBuffer)
+            {
+                pBuffer = std::make_unique<CSwfBuffer>();
+                pBuffer->SetFirstCapacity(CSwfBuffer::kSmallCapacity);
+            }
+            return pBuffer.get();
         }
         // A key outside the frames (a bad frame number) must not write out of bounds.
         return &m_scratchFrameBuffer;
@@ -600,12 +607,7 @@ void CSwf::EnsureCapacity(int nSegment, int nFrameKey, int64_t n)
 void CSwf::CreateFrameBuffers(int nCount)
 {
     m_aFrameBuffers.clear();
-    for (int i = 0; i < nCount; ++i)
-    {
-        auto pBuffer = std::make_unique<CSwfBuffer>();
-        pBuffer->SetFirstCapacity(CSwfBuffer::kSmallCapacity);
-        m_aFrameBuffers.push_back(std::move(pBuffer));
-    }
+    m_aFrameBuffers.resize(size_t(std::max(nCount, 0)));
     SelectCurrentBuffer();
 }
 
@@ -663,7 +665,7 @@ void CSwf::FeedEarlyDeflate()
             feed(timeline, 0, m_aFrameStartsInTimeline[0]);
             continue;
         }
-        if (j - 1 < m_aFrameBuffers.size())
+        if (j - 1 < m_aFrameBuffers.size() && m_aFrameBuffers[j - 1])
         {
             feed(*m_aFrameBuffers[j - 1], 0, m_aFrameBuffers[j - 1]->GetLength());
         }

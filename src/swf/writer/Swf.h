@@ -458,7 +458,8 @@ public:
     CSwfBuffer* GetCurrentBuffer() { return m_pCur; }
     void EnsureCapacity(int nSegment, int nFrameKey, int64_t n);
     int GetFrameBufferCount() const { return int(m_aFrameBuffers.size()); }
-    // Creates n per-frame buffers (8,192 bytes each), replacing any earlier ones.
+    // Makes room for n per-frame buffers, replacing any earlier ones. Each buffer is made when its frame
+    // is first selected (most frames never are) and gets 8,192 bytes when first written.
     void CreateFrameBuffers(int nCount);
     void SaveSegment();
     void RestoreSavedSegment();
@@ -1056,7 +1057,7 @@ protected:
 
     // ---- Output ----
     CSwfBuffer m_aSegments[kSegmentCount];
-    std::vector<std::unique_ptr<CSwfBuffer>> m_aFrameBuffers;
+    std::vector<std::unique_ptr<CSwfBuffer>> m_aFrameBuffers; // null: the frame was never selected
     CSwfBuffer m_scratchFrameBuffer; // stands in for a frame key outside the per-frame buffers
     CSwfBuffer* m_pCur = &m_aSegments[0];
     int m_nCurrentSegment = 0;

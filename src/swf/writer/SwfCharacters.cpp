@@ -334,7 +334,7 @@ bool CSwf::SearchIdenticalDefinition(int nKind, uint32_t nStart, uint64_t nDiges
     }
     for (const auto& pFrame : m_aFrameBuffers)
     {
-        if (pFrame->GetLength() != 0)
+        if (pFrame && pFrame->GetLength() != 0)
         {
             aSearch.push_back(pFrame.get());
         }
