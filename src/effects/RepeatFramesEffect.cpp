@@ -46,8 +46,7 @@ void CEffectRepeatFrames::Serialize(CArchive& ar)
     m_nRepeatLength = n[1];
     m_nRepeatCount = n[2];
     // The replayed frames carry their own placements: nothing of this effect's states applies.
-    m_start.Clear();
-    m_end.Clear();
+    ClearStates();
     m_bResetAtStart = false;
     m_bContinueFromPrevious = true;
 }

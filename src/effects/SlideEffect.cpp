@@ -32,7 +32,7 @@ void InitSlide(CEffectSlide& effect, bool bSlideOut, SEffectState& start)
 
 CEffectSlide::CEffectSlide()
 {
-    InitSlide(*this, m_bSlideOut, m_start);
+    InitSlide(*this, m_bSlideOut, StartState());
 }
 
 CEffectSlide::CEffectSlide(bool bSlideOut, int nSide, CBrivoObj* pOwner)
@@ -40,7 +40,7 @@ CEffectSlide::CEffectSlide(bool bSlideOut, int nSide, CBrivoObj* pOwner)
     , m_bSlideOut(bSlideOut)
     , m_nSlideSide(nSide)
 {
-    InitSlide(*this, m_bSlideOut, m_start);
+    InitSlide(*this, m_bSlideOut, StartState());
 }
 
 void CEffectSlide::Serialize(CArchive& ar)

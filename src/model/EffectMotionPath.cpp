@@ -340,21 +340,24 @@ void SetPositionFromPoint(SEffectState& s, const CDoublePoint& pt, bool bOnlyAbs
 
 void CEffectObj::SetEndPositionFromPoint(const CDoublePoint& pt, bool bOnlyAbsolute)
 {
-    SetPositionFromPoint(m_end, pt, bOnlyAbsolute);
+    SetPositionFromPoint(SeparateEnd(), pt, bOnlyAbsolute);
     if (IsSingleFrame() || m_bContinueFromPrevious || IsFrameMapping())
     {
         m_start.Clear();
     }
+    ShareEndIfSame();
 }
 
 void CEffectObj::SetStartPositionFromPoint(const CDoublePoint& pt, bool bOnlyAbsolute)
 {
     if (IsSingleFrame() || m_bContinueFromPrevious || IsFrameMapping())
     {
-        m_start.Clear();
+        DropOwnStartPlacement();
         return;
     }
+    SeparateEnd();
     SetPositionFromPoint(m_start, pt, bOnlyAbsolute);
+    ShareEndIfSame();
 }
 
 int CEffectObj::HitTestMotionPath(const CDoublePoint& ptMouse, const CMatrix3& view, double& t,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "foundation/Archive.h"
@@ -35,6 +36,14 @@ T& MadeBlock(std::unique_ptr<T>& pBlock)
         pBlock = std::make_unique<T>();
     }
     return *pBlock;
+}
+
+// The same bits: a state held once must be written as both were (0.0 and -0.0 compare equal, and
+// are written apart).
+bool SameBits(const SEffectState& a, const SEffectState& b)
+{
+    static_assert(sizeof(SEffectState) == 10 * sizeof(int) + 10 * sizeof(double), "a state has no padding");
+    return std::memcmp(&a, &b, sizeof(SEffectState)) == 0;
 }
 } // namespace
 
@@ -72,8 +81,7 @@ void CEffectObj::Reset(bool bReleaseScriptObjects)
     m_bCustomPageFlag = false;
     m_nMotionPathType = -1;
     m_ptStartControl = m_ptEndControl = CDoublePoint(0, 0);
-    m_start.Clear();
-    m_end.Clear();
+    ClearStates();
     m_pEasing.reset();
     m_pMedia.reset();
     m_pRare.reset();
@@ -150,7 +158,7 @@ void CEffectObj::CopyEffectFrom(const CEffectObj& source)
     m_ptStartControl = source.m_ptStartControl;
     m_ptEndControl = source.m_ptEndControl;
     m_start = source.m_start;
-    m_end = source.m_end;
+    SetEndState(source.GetEndState());
     if (source.m_pEasing)
     {
         Easing() = *source.m_pEasing;
@@ -174,7 +182,7 @@ bool CEffectObj::IsEqual(const CBrivoObj* pOther) const
     }
     const auto* p = DynamicDowncast<CEffectObj>(pOther);
     return p && CBrivoObj::IsEqual(pOther) && m_nStartFrame == p->m_nStartFrame &&
-           m_nFrameCount == p->m_nFrameCount && m_start == p->m_start && m_end == p->m_end &&
+           m_nFrameCount == p->m_nFrameCount && m_start == p->m_start && GetEndState() == p->GetEndState() &&
            GetEasing() == p->GetEasing() && m_bContinueFromPrevious == p->m_bContinueFromPrevious &&
            m_nMotionPathType == p->m_nMotionPathType && m_ptStartControl == p->m_ptStartControl &&
            m_ptEndControl == p->m_ptEndControl && GetCustomRows() == p->GetCustomRows();
@@ -192,7 +200,8 @@ bool CEffectObj::LeavesVisible() const
         return false;
     }
     // The end alpha on a full object: the end state's alpha channel applied to 256.
-    const double dAlpha = ResolveEffectComponent(m_end.m_nAlphaMode, false, 256.0, m_end.m_dAlpha * 2.56);
+    const SEffectState& end = GetEndState();
+    const double dAlpha = ResolveEffectComponent(end.m_nAlphaMode, false, 256.0, end.m_dAlpha * 2.56);
     return dAlpha > 0.0;
 }
 
@@ -204,7 +213,7 @@ bool CEffectObj::HasMovement() const
 void CEffectObj::SetupStates(const SEffectContext&, SEffectState& start, SEffectState& end) const
 {
     start = m_start;
-    end = m_end;
+    end = GetEndState();
 }
 
 CEffectPlacementTrack CEffectObj::GetPlacementTrack(const SEffectContext& ctx) const
@@ -327,7 +336,7 @@ CMatrix3 CEffectObj::GetStartMatrix() const
 
 CMatrix3 CEffectObj::GetEndMatrix() const
 {
-    return MatrixOfState(m_end);
+    return MatrixOfState(GetEndState());
 }
 
 CDoublePoint CEffectObj::GetStartPosition() const
@@ -337,7 +346,7 @@ CDoublePoint CEffectObj::GetStartPosition() const
 
 CDoublePoint CEffectObj::GetEndPosition() const
 {
-    return PositionOfState(m_end);
+    return PositionOfState(GetEndState());
 }
 
 CColorTransform CEffectObj::GetStartColorTransform() const
@@ -347,25 +356,92 @@ CColorTransform CEffectObj::GetStartColorTransform() const
 
 CColorTransform CEffectObj::GetEndColorTransform() const
 {
-    return ColorOfState(m_end);
+    return ColorOfState(GetEndState());
+}
+
+SEffectState& CEffectObj::SeparateEnd()
+{
+    if (!m_pEnd)
+    {
+        m_pEnd = std::make_unique<SEffectState>(m_start);
+    }
+    return *m_pEnd;
+}
+
+void CEffectObj::ShareEndIfSame()
+{
+    if (m_pEnd && SameBits(*m_pEnd, m_start))
+    {
+        m_pEnd.reset();
+    }
+}
+
+void CEffectObj::SetEndState(const SEffectState& end)
+{
+    if (SameBits(end, m_start))
+    {
+        m_pEnd.reset();
+    }
+    else
+    {
+        SeparateEnd() = end;
+    }
+}
+
+void CEffectObj::ClearStates()
+{
+    m_start.Clear();
+    m_pEnd.reset();
+}
+
+void CEffectObj::SetPlacement(const CMatrix3& m, const CColorTransform& c)
+{
+    m_pEnd.reset();
+    m_start.SetFromMatrix(m);
+    m_start.SetFromColorTransform(c);
+}
+
+void CEffectObj::SetStartMatrix(const CMatrix3& m)
+{
+    SeparateEnd();
+    m_start.SetFromMatrix(m);
+    ShareEndIfSame();
+}
+
+void CEffectObj::SetStartColorTransform(const CColorTransform& c)
+{
+    SeparateEnd();
+    m_start.SetFromColorTransform(c);
+    ShareEndIfSame();
+}
+
+void CEffectObj::DropOwnStartPlacement()
+{
+    SeparateEnd();
+    m_start.Clear();
+    ShareEndIfSame();
 }
 
 bool CEffectObj::SetEndMatrix(const CMatrix3& m)
 {
-    m_end.SetFromMatrix(m);
+    SeparateEnd().SetFromMatrix(m);
+    ShareEndIfSame();
     return m_nFrameCount <= 1;
 }
 
 bool CEffectObj::SetEndColorTransform(const CColorTransform& c)
 {
-    m_end.SetFromColorTransform(c);
+    SeparateEnd().SetFromColorTransform(c);
+    ShareEndIfSame();
     return m_nFrameCount <= 1;
 }
 
 void CEffectObj::SetStartPosition(const CDoublePoint& pt, bool bUpdate)
 {
+    SeparateEnd();
     m_start.m_nPositionMode = SEffectState::MODE_ABSOLUTE;
     m_start.m_ptPosition = CDoublePoint(pt.x / 20.0, pt.y / 20.0);
+    ShareEndIfSame();
     if (bUpdate)
     {
         RefreshTiming();
@@ -374,12 +450,29 @@ void CEffectObj::SetStartPosition(const CDoublePoint& pt, bool bUpdate)
 
 void CEffectObj::SetEndPosition(const CDoublePoint& pt, bool bUpdate)
 {
-    m_end.m_nPositionMode = SEffectState::MODE_ABSOLUTE;
-    m_end.m_ptPosition = CDoublePoint(pt.x / 20.0, pt.y / 20.0);
+    SEffectState& end = SeparateEnd();
+    end.m_nPositionMode = SEffectState::MODE_ABSOLUTE;
+    end.m_ptPosition = CDoublePoint(pt.x / 20.0, pt.y / 20.0);
+    ShareEndIfSame();
     if (bUpdate)
     {
         RefreshTiming();
     }
+}
+
+void CEffectObj::SetStartAndEndPosition(const CDoublePoint& ptStart, const CDoublePoint& ptEnd)
+{
+    const CDoublePoint start(ptStart.x / 20.0, ptStart.y / 20.0);
+    const CDoublePoint end(ptEnd.x / 20.0, ptEnd.y / 20.0);
+    if (m_pEnd || std::memcmp(&start, &end, sizeof(CDoublePoint)) != 0)
+    {
+        SEffectState& endState = SeparateEnd();
+        endState.m_nPositionMode = SEffectState::MODE_ABSOLUTE;
+        endState.m_ptPosition = end;
+    }
+    m_start.m_nPositionMode = SEffectState::MODE_ABSOLUTE;
+    m_start.m_ptPosition = start;
+    ShareEndIfSame();
 }
 
 void CEffectObj::GetMotionPosition(int nOffset, CDoublePoint& pt1, CDoublePoint& pt2) const
@@ -409,7 +502,7 @@ void CEffectObj::SetContinueFromPrevious(bool b)
     m_bContinueFromPrevious = b;
     if (b)
     {
-        m_start.Clear();
+        DropOwnStartPlacement();
     }
 }
 

@@ -158,10 +158,22 @@ public:
     virtual int GetTrailingDepthCount(CSwf*) const { return 0; }
 
     // ---- States ----
+    // The end state is held apart only while it differs from the start state (a Place effect gives
+    // both the same values); StartState and EndState hold it apart first, so that what is changed
+    // through one of them leaves the other as it was.
     const SEffectState& GetStartState() const { return m_start; }
-    const SEffectState& GetEndState() const { return m_end; }
-    SEffectState& StartState() { return m_start; }
-    SEffectState& EndState() { return m_end; }
+    const SEffectState& GetEndState() const { return m_pEnd ? *m_pEnd : m_start; }
+    SEffectState& StartState()
+    {
+        SeparateEnd();
+        return m_start;
+    }
+    SEffectState& EndState() { return SeparateEnd(); }
+    // Both states set to the same placement and colour, as SetStartMatrix, SetEndMatrix,
+    // SetStartColorTransform and SetEndColorTransform with the same values set them.
+    void SetPlacement(const CMatrix3& m, const CColorTransform& c);
+    // Both states emptied.
+    void ClearStates();
     // The easing, none while the block is not made; Easing() makes it.
     const SEffectEasing& GetEasing() const;
     SEffectEasing& Easing();
@@ -189,20 +201,23 @@ public:
     // their values, the others stay neutral.
     CMatrix3 GetStartMatrix() const;
     CMatrix3 GetEndMatrix() const;
-    void SetStartMatrix(const CMatrix3& m) { m_start.SetFromMatrix(m); }
+    void SetStartMatrix(const CMatrix3& m);
     // Answers whether the effect lasts a single frame.
     bool SetEndMatrix(const CMatrix3& m);
     CColorTransform GetStartColorTransform() const;
     CColorTransform GetEndColorTransform() const;
-    void SetStartColorTransform(const CColorTransform& c) { m_start.SetFromColorTransform(c); }
+    void SetStartColorTransform(const CColorTransform& c);
     bool SetEndColorTransform(const CColorTransform& c);
     bool HasOwnStartPlacement() const { return !m_start.IsEmpty(); }
-    void DropOwnStartPlacement() { m_start.Clear(); }
+    void DropOwnStartPlacement();
     // The translations of the start and end matrices, found without building them.
     CDoublePoint GetStartPosition() const;
     CDoublePoint GetEndPosition() const;
     void SetStartPosition(const CDoublePoint& pt, bool bUpdate);
     void SetEndPosition(const CDoublePoint& pt, bool bUpdate);
+    // Both, as SetEndPosition(ptEnd, false) and SetStartPosition(ptStart, false) set them: states held
+    // once stay so when both move to the same place.
+    void SetStartAndEndPosition(const CDoublePoint& ptStart, const CDoublePoint& ptEnd);
     // Where the effect places the object at an offset (both points; the second is the tangent end).
     virtual void GetMotionPosition(int nOffset, CDoublePoint& pt1, CDoublePoint& pt2) const;
     virtual CDoublePoint GetMotionEndPoint() const { return GetEndPosition(); }
@@ -408,8 +423,19 @@ protected:
     bool m_bCustomPageFlag = false;
     CDoublePoint m_ptStartControl; // twips, relative to the path's start
     CDoublePoint m_ptEndControl;   // twips, relative to the path's end
+
+private:
+    // The end state in a block of its own, made when it comes to differ from the start state (bit
+    // for bit) and given up when it is the same again: the Place and Remove effects an imported movie
+    // makes for each object it places keep one state, 112 bytes less in each.
+    SEffectState& SeparateEnd();
+    void ShareEndIfSame();
+    // The end state to be this one: shared with the start state when it is the same.
+    void SetEndState(const SEffectState& end);
     SEffectState m_start;
-    SEffectState m_end;
+    std::unique_ptr<SEffectState> m_pEnd; // null: the end state is the start state
+
+protected:
     // Only eased effects have an easing, so it too sits in a block made on first use: 64 bytes less
     // in each of the show effects an imported movie makes frame after frame.
     std::unique_ptr<SEffectEasing> m_pEasing; // null: no easing

@@ -100,7 +100,7 @@ void CEffectObj::StoreBody(CArchive& ar) const
     ar << uint8_t(m_nKeyframeSmoothing) << int8_t(m_nMotionPathType);
     WriteMotionPath(ar, m_nMotionPathType, m_ptStartControl, m_ptEndControl);
     ar << uint8_t(m_bOrientToPath) << uint8_t(m_bOrientOverride) << uint8_t(m_bContinueFromPrevious);
-    for (const SEffectState* p : {&m_start, &m_end})
+    for (const SEffectState* p : {&m_start, &GetEndState()})
     {
         ar << uint8_t(p->IsEmpty());
         if (!p->IsEmpty())
@@ -176,7 +176,8 @@ void CEffectObj::LoadBody(CArchive& ar, int nSchema)
     m_bOrientToPath = ReadValue<uint8_t>(ar) != 0;
     m_bOrientOverride = ReadValue<uint8_t>(ar) != 0;
     m_bContinueFromPrevious = ReadValue<uint8_t>(ar) != 0;
-    for (SEffectState* p : {&m_start, &m_end})
+    SEffectState end;
+    for (SEffectState* p : {&m_start, &end})
     {
         p->Clear();
         if (ReadValue<uint8_t>(ar) == 0)
@@ -189,6 +190,7 @@ void CEffectObj::LoadBody(CArchive& ar, int nSchema)
             }
         }
     }
+    SetEndState(end);
     m_pEasing.reset();
     if (ReadValue<uint8_t>(ar) == 0)
     {
@@ -294,8 +296,7 @@ void CEffectObj::LoadMedia(CArchive& ar, int nSchema)
 // Schemas 1 to 10 wrote each channel's start and end side by side.
 void CEffectObj::LoadOldLayout(CArchive& ar, int nSchema)
 {
-    m_start.Clear();
-    m_end.Clear();
+    ClearStates();
     ClearCustomAndExpressions();
     m_nKeyframeSmoothing = 0;
     if (nSchema == 0)
@@ -303,7 +304,7 @@ void CEffectObj::LoadOldLayout(CArchive& ar, int nSchema)
         return;
     }
     SEffectState& s = m_start;
-    SEffectState& e = m_end;
+    SEffectState e;
     m_nStartFrame = ReadValue<int32_t>(ar);
     m_nFrameCount = ReadValue<int32_t>(ar);
     ReadPointChannel(ar, s.m_nPositionMode, s.m_ptPosition);
@@ -389,6 +390,7 @@ void CEffectObj::LoadOldLayout(CArchive& ar, int nSchema)
     m_bOrientToPath = nSchema >= 8 && ReadValue<int32_t>(ar) != 0;
     m_bOrientOverride = nSchema >= 9 && ReadValue<int32_t>(ar) != 0;
     m_bContinueFromPrevious = nSchema >= 10 ? ReadValue<int32_t>(ar) != 0 : s.IsEmpty();
+    SetEndState(e);
 }
 
 void CEffectObj::FinishLoading(int nSchema)
@@ -402,11 +404,13 @@ void CEffectObj::FinishLoading(int nSchema)
         media.adAudio[0] = media.adAudio[1] = -1.0;
         media.adAudio[2] = media.adAudio[3] = 1.0;
     }
-    for (SEffectState* p : {&m_start, &m_end})
+    SEffectState end = GetEndState();
+    for (SEffectState* p : {&m_start, &end})
     {
         p->m_bSeparateChannels =
             p->m_bSeparateChannels || p->m_dGreen != p->m_dRed || p->m_dBlue != p->m_dGreen;
         p->m_ptPosition.x = RoundToTwip(p->m_ptPosition.x);
         p->m_ptPosition.y = RoundToTwip(p->m_ptPosition.y);
     }
+    SetEndState(end);
 }

@@ -394,7 +394,7 @@ public:
     void SetScriptSelection(int nStart, int nEnd);
     int GetScriptSelectionStart() const { return m_nScriptSelectionStart; }
     int GetScriptSelectionEnd() const { return m_nScriptSelectionEnd; }
-    int GetPendingEditCount() const { return static_cast<int>(m_aPendingEditStarts.size()); }
+    int GetPendingEditCount() const { return static_cast<int>(m_aPendingEdits.size()); }
     bool GetQuietFlag() const { return m_bQuietFlag; }
     void SetQuietFlag(bool b) { m_bQuietFlag = b; }
     bool IsSimplifiedLayout() const { return m_bSimplifiedLayout; }
@@ -793,9 +793,15 @@ protected:
     bool m_bMaskLayer = false;
     QString m_strScript;
     QString m_strScriptTargetPath;
-    std::vector<int> m_aPendingEditStarts;
-    std::vector<int> m_aPendingEditEnds;
-    std::vector<QString> m_aPendingEditTexts;
+    // The script edits queued while the text is locked, in the order of their ranges: one list of
+    // them, 48 bytes less in every symbol than a list per field.
+    struct SPendingEdit
+    {
+        int nStart = 0;
+        int nEnd = 0;
+        QString strText;
+    };
+    std::vector<SPendingEdit> m_aPendingEdits;
     int m_nScriptLockCount = 0;
     bool m_bQuietFlag = false;
     bool m_bSimplifiedLayout = false;

@@ -224,10 +224,7 @@ bool CSymbolObj::AddShowEffect(int nFrame, bool bForce)
     }
     auto* p = new CEffectShow;
     p->SetStartFrame(nFrame);
-    p->SetStartMatrix(m_localMatrix);
-    p->SetEndMatrix(m_localMatrix);
-    p->SetStartColorTransform(m_colorTransform);
-    p->SetEndColorTransform(m_colorTransform);
+    p->SetPlacement(m_localMatrix, m_colorTransform);
     AddEffect(p);
     return true;
 }
@@ -259,10 +256,7 @@ bool CSymbolObj::AddPlaceEffect(int nFrame, const CMatrix3& m, const CColorTrans
     }
     auto* p = new CEffectShow;
     p->SetStartFrame(nFrame);
-    p->SetStartMatrix(m);
-    p->SetEndMatrix(m);
-    p->SetStartColorTransform(c);
-    p->SetEndColorTransform(c);
+    p->SetPlacement(m, c);
     AddEffect(p);
     return true;
 }

@@ -307,9 +307,7 @@ void CSymbolObj::LoadRecord(CArchive& ar)
     m_bScriptValid = true;
     m_strScriptErrorText.clear();
     m_nScriptErrorPosition = -1;
-    m_aPendingEditStarts.clear();
-    m_aPendingEditEnds.clear();
-    m_aPendingEditTexts.clear();
+    m_aPendingEdits.clear();
     QString strText;
     CMovieDocument* pDoc = GetDocObjFromArchive(ar);
     if (!pDoc)

@@ -107,52 +107,49 @@ void CSymbolObj::SetScriptSelection(int nStart, int nEnd)
 void CSymbolObj::AddPendingScriptEdit(int s, int e, const QString& strText)
 {
     size_t i = 0;
-    while (i < m_aPendingEditEnds.size() && m_aPendingEditEnds[i] < s)
+    while (i < m_aPendingEdits.size() && m_aPendingEdits[i].nEnd < s)
     {
         ++i;
     }
-    if (i == m_aPendingEditEnds.size())
+    if (i == m_aPendingEdits.size())
     {
-        m_aPendingEditStarts.push_back(s);
-        m_aPendingEditEnds.push_back(e);
-        m_aPendingEditTexts.push_back(strText);
+        m_aPendingEdits.push_back(SPendingEdit{s, e, strText});
         return;
     }
-    if (e < m_aPendingEditStarts[i])
+    SPendingEdit& edit = m_aPendingEdits[i];
+    if (e < edit.nStart)
     {
-        m_aPendingEditStarts.insert(m_aPendingEditStarts.begin() + long(i), s);
-        m_aPendingEditEnds.insert(m_aPendingEditEnds.begin() + long(i), e);
-        m_aPendingEditTexts.insert(m_aPendingEditTexts.begin() + long(i), strText);
+        m_aPendingEdits.insert(m_aPendingEdits.begin() + long(i), SPendingEdit{s, e, strText});
         return;
     }
-    if (s == e && m_aPendingEditStarts[i] == s && m_aPendingEditEnds[i] == e)
+    if (s == e && edit.nStart == s && edit.nEnd == e)
     {
         // Two insertions at one place keep both texts, in the order they came.
-        m_aPendingEditTexts[i] += strText;
+        edit.strText += strText;
         return;
     }
     if (!strText.isEmpty())
     {
-        if (s < m_aPendingEditStarts[i])
+        if (s < edit.nStart)
         {
-            m_aPendingEditTexts[i] = strText + m_aPendingEditTexts[i];
+            edit.strText = strText + edit.strText;
         }
-        else if (m_aPendingEditEnds[i] < e)
+        else if (edit.nEnd < e)
         {
-            m_aPendingEditTexts[i] += strText;
+            edit.strText += strText;
         }
         else
         {
-            m_aPendingEditTexts[i] = strText;
+            edit.strText = strText;
         }
     }
-    m_aPendingEditStarts[i] = std::min(m_aPendingEditStarts[i], s);
-    m_aPendingEditEnds[i] = std::max(m_aPendingEditEnds[i], e);
+    edit.nStart = std::min(edit.nStart, s);
+    edit.nEnd = std::max(edit.nEnd, e);
 }
 
 void CSymbolObj::SyncScriptText()
 {
-    if (m_nScriptLockCount > 0 || m_aPendingEditStarts.empty())
+    if (m_nScriptLockCount > 0 || m_aPendingEdits.empty())
     {
         return;
     }
@@ -161,11 +158,11 @@ void CSymbolObj::SyncScriptText()
     const int nOldStart = nSelStart;
     const int nOldEnd = nSelEnd;
     QString strText = m_strScript;
-    for (size_t k = m_aPendingEditStarts.size(); k-- > 0;)
+    for (size_t k = m_aPendingEdits.size(); k-- > 0;)
     {
-        int nStart = std::clamp(m_aPendingEditStarts[k], 0, int(strText.size()));
-        const int nEnd = std::clamp(m_aPendingEditEnds[k], nStart, int(strText.size()));
-        const QString& strReplacement = m_aPendingEditTexts[k];
+        int nStart = std::clamp(m_aPendingEdits[k].nStart, 0, int(strText.size()));
+        const int nEnd = std::clamp(m_aPendingEdits[k].nEnd, nStart, int(strText.size()));
+        const QString& strReplacement = m_aPendingEdits[k].strText;
         // Removing an event between blank lines takes one of the blank lines with it.
         int nFeeds = 0;
         for (int j = nStart > 0 ? nStart - 1 : 0; j >= 0 && j < strText.size() && strText[j] == u'\n'; --j)
@@ -197,9 +194,7 @@ void CSymbolObj::SyncScriptText()
             m_nScriptErrorPosition += nDelta;
         }
     }
-    m_aPendingEditStarts.clear();
-    m_aPendingEditEnds.clear();
-    m_aPendingEditTexts.clear();
+    m_aPendingEdits.clear();
     const int nErrorPosition = m_nScriptErrorPosition;
     SetScriptText(strText, !m_bQuietFlag);
     if (!m_strScriptErrorText.isEmpty())

@@ -1,4 +1,6 @@
+#include <cstring>
 #include <functional>
+#include <string_view>
 
 #include "TestSupport.h"
 #include "foundation/Archive.h"
@@ -542,4 +544,125 @@ TEST(CEffectObjRecord, RarelySetFieldsAreKeptByCopiesAndRecordsAndDropWithAReset
     EXPECT_TRUE(effect.GetExpressions().empty());
     EXPECT_EQ(effect.GetSavedKeyCount(), -1);
     EXPECT_EQ(Body(Store(effect)), freshBody);
+}
+
+namespace
+{
+bool SameBits(const SEffectState& a, const SEffectState& b)
+{
+    return std::memcmp(&a, &b, sizeof(SEffectState)) == 0;
+}
+} // namespace
+
+// A Place effect's two states hold the same values and are kept once. Every road that changes one of
+// them leaves the other as it was, and the record, a copy and a loaded effect keep both, to the bit.
+TEST(CEffectObjRecord, StatesHeldOnceKeepTheOtherWhenOneIsEdited)
+{
+    CMatrix3 m;
+    m.SetComponents(200.0, -60.0, 1.5, 0.5, 30.0, 120.0);
+    const CColorTransform c(200, 256, 128, 64, 10, -20, 30, 0);
+
+    CEffectShow fourSetters;
+    fourSetters.SetStartMatrix(m);
+    fourSetters.SetEndMatrix(m);
+    fourSetters.SetStartColorTransform(c);
+    fourSetters.SetEndColorTransform(c);
+    CEffectShow placed;
+    placed.SetPlacement(m, c);
+    EXPECT_TRUE(SameBits(placed.GetStartState(), fourSetters.GetStartState()));
+    EXPECT_TRUE(SameBits(placed.GetEndState(), fourSetters.GetEndState()));
+    EXPECT_EQ(Body(Store(placed)), Body(Store(fourSetters)));
+
+    struct SCase
+    {
+        const char* pszName;
+        bool bChangesEnd; // else the start
+        std::function<void(CEffectObj&)> edit;
+    };
+    const SCase aCases[] = {
+        {"start state", false, [](CEffectObj& e) { e.StartState().m_dAlpha = 25.0; }},
+        {"end state", true, [](CEffectObj& e) { e.EndState().m_ptScale.x = 300.0; }},
+        {"start position", false, [](CEffectObj& e) { e.SetStartPosition(CDoublePoint(20, 40), false); }},
+        {"end position", true, [](CEffectObj& e) { e.SetEndPosition(CDoublePoint(-20, 80), false); }},
+        {"start matrix", false, [](CEffectObj& e) { e.SetStartMatrix(CMatrix3()); }},
+        {"end matrix", true, [](CEffectObj& e) { e.SetEndMatrix(CMatrix3()); }},
+        {"start colour", false, [](CEffectObj& e) { e.SetStartColorTransform(CColorTransform()); }},
+        {"end colour", true, [](CEffectObj& e) { e.SetEndColorTransform(CColorTransform()); }},
+        {"start dropped", false, [](CEffectObj& e) { e.DropOwnStartPlacement(); }},
+        // Equal values with other bits are two states: a zero angle and a negative zero one.
+        {"negative zero", true,
+         [](CEffectObj& e)
+         {
+             e.StartState().m_ptAngles.x = 0.0;
+             e.EndState().m_ptAngles.x = -0.0;
+         }},
+    };
+    for (const SCase& k : aCases)
+    {
+        SCOPED_TRACE(k.pszName);
+        CEffectShow effect;
+        effect.SetPlacement(m, c);
+        if (std::string_view(k.pszName) == "negative zero")
+        {
+            effect.StartState().m_ptAngles.x = 0.0;
+        }
+        const SEffectState start = effect.GetStartState();
+        const SEffectState end = effect.GetEndState();
+        k.edit(effect);
+        const SEffectState& kept = k.bChangesEnd ? effect.GetStartState() : effect.GetEndState();
+        const SEffectState& changed = k.bChangesEnd ? effect.GetEndState() : effect.GetStartState();
+        EXPECT_TRUE(SameBits(kept, k.bChangesEnd ? start : end));
+        EXPECT_FALSE(SameBits(changed, k.bChangesEnd ? end : start));
+
+        CEffectShow copy;
+        copy.CopyEffectFrom(effect);
+        CEffectShow loaded;
+        Load(loaded, Store(effect));
+        for (const CEffectObj* p :
+             {static_cast<const CEffectObj*>(&copy), static_cast<const CEffectObj*>(&loaded)})
+        {
+            EXPECT_TRUE(SameBits(p->GetStartState(), effect.GetStartState()));
+            EXPECT_TRUE(SameBits(p->GetEndState(), effect.GetEndState()));
+            EXPECT_TRUE(p->IsEqual(&effect));
+        }
+        EXPECT_EQ(Body(Store(loaded)), Body(Store(effect)));
+        EXPECT_FALSE(effect.IsEqual(&placed));
+
+        // Copying the placed effect over the edited one, and a reset, make its states one again.
+        copy.CopyEffectFrom(placed);
+        EXPECT_TRUE(SameBits(copy.GetEndState(), placed.GetEndState()));
+        EXPECT_EQ(Body(Store(copy)), Body(Store(placed)));
+        loaded.Reset(true);
+        EXPECT_TRUE(loaded.GetStartState().IsEmpty());
+        EXPECT_TRUE(loaded.GetEndState().IsEmpty());
+    }
+
+    // Moving both positions at once sets what the two setters set, to one place or two.
+    for (const CDoublePoint& ptStart : {CDoublePoint(300, -40), CDoublePoint(120, 60)})
+    {
+        const CDoublePoint ptEnd(300, -40);
+        CEffectShow both;
+        both.SetPlacement(m, c);
+        both.SetStartAndEndPosition(ptStart, ptEnd);
+        CEffectShow apart;
+        apart.SetPlacement(m, c);
+        apart.SetEndPosition(ptEnd, false);
+        apart.SetStartPosition(ptStart, false);
+        EXPECT_TRUE(SameBits(both.GetStartState(), apart.GetStartState()));
+        EXPECT_TRUE(SameBits(both.GetEndState(), apart.GetEndState()));
+        EXPECT_EQ(both.GetStartPosition(), ptStart);
+        EXPECT_EQ(both.GetEndPosition(), ptEnd);
+        EXPECT_EQ(Body(Store(both)), Body(Store(apart)));
+    }
+
+    // Setting the end back to the start's values gives the placed effect's record again.
+    CEffectShow effect;
+    effect.SetPlacement(m, c);
+    effect.SetEndMatrix(CMatrix3());
+    effect.SetEndColorTransform(CColorTransform());
+    EXPECT_FALSE(SameBits(effect.GetEndState(), placed.GetEndState()));
+    effect.SetEndMatrix(m);
+    effect.SetEndColorTransform(c);
+    EXPECT_TRUE(SameBits(effect.GetEndState(), placed.GetEndState()));
+    EXPECT_EQ(Body(Store(effect)), Body(Store(placed)));
 }

@@ -46,7 +46,10 @@ void PrefetchEffects(const CEffectList& effects)
     {
         const CEffectObj* pEffect = effects.GetNextItem(pos);
         PrefetchState(pEffect->GetStartState());
-        PrefetchState(pEffect->GetEndState());
+        if (&pEffect->GetEndState() != &pEffect->GetStartState()) // a state held once
+        {
+            PrefetchState(pEffect->GetEndState());
+        }
     }
 }
 
@@ -95,11 +98,15 @@ void CGraphicObj::RecenterOn(const CDoubleRect& box)
     {
         CEffectObj* pEffect = effects.GetNextItem(pos);
         const QPoint end = TransformIntPoint(placements.EndOf(*pEffect), c);
-        pEffect->SetEndPosition(CDoublePoint(end.x(), end.y()), false);
         if (pEffect->HasOwnStartPlacement())
         {
             const QPoint start = TransformIntPoint(placements.StartOf(*pEffect), c);
-            pEffect->SetStartPosition(CDoublePoint(start.x(), start.y()), false);
+            pEffect->SetStartAndEndPosition(CDoublePoint(start.x(), start.y()),
+                                            CDoublePoint(end.x(), end.y()));
+        }
+        else
+        {
+            pEffect->SetEndPosition(CDoublePoint(end.x(), end.y()), false);
         }
     }
     MarkBoundsStale();

@@ -1,6 +1,7 @@
 // What the editor asks of a symbol before inserting effects, events and statements, where the
 // reference point puts an object, and the small letter, picture and symbol-editor classes.
 #include <type_traits>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -233,6 +234,50 @@ TEST(CSymbolObjInsertion, AStatementForASceneGoesIntoTheFrameEventOfEachSelected
     EXPECT_EQ(scene.GetScriptText(), N(u"onFrame (4) {\n    s35101();\n}\nonFrame (5) {\n    s35101();\n"
                                        u"    stop();\n}\nonFrame (6) {\n    s35101();\n}\n"));
     EXPECT_EQ(scene.GetEventList().GetChildren().GetCount(), 3);
+}
+
+// Script edits made while the script is locked wait in a queue kept in the order of their ranges,
+// and go into the text when the lock ends: an edit touching a queued one joins it.
+TEST(CSymbolObjScript, EditsQueuedWhileTheScriptIsLockedGoInWhenTheLockEnds)
+{
+    struct SEdit
+    {
+        int nStart;
+        int nEnd;
+        const char16_t* pszText;
+    };
+    struct SCase
+    {
+        const char* pszName;
+        std::vector<SEdit> edits;
+        int nQueued;
+        const char16_t* pszAfter;
+    };
+    // "stop();\nplay();\n": the second line starts at 8.
+    const SCase aCases[] = {
+        {"in order", {{0, 0, u"a"}, {8, 8, u"b"}}, 2, u"astop();\nbplay();\n"},
+        {"an earlier one goes first", {{8, 8, u"b"}, {0, 0, u"a"}}, 2, u"astop();\nbplay();\n"},
+        {"two insertions at one place", {{8, 8, u"x"}, {8, 8, u"y"}}, 1, u"stop();\nxyplay();\n"},
+        {"a removal and an edit reaching past it", {{0, 4, u""}, {2, 6, u"go"}}, 1, u"go;\nplay();\n"},
+        {"an edit reaching before a queued one", {{4, 6, u"X"}, {2, 5, u"Y"}}, 1, u"stYX;\nplay();\n"},
+        {"an edit inside a queued one", {{0, 6, u"X"}, {2, 4, u"Y"}}, 1, u"Y;\nplay();\n"},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        CSymbolObj symbol(nullptr);
+        symbol.SetScriptText(N(u"stop();\nplay();\n"), false);
+        symbol.LockScript();
+        for (const SEdit& e : c.edits)
+        {
+            symbol.AddPendingScriptEdit(e.nStart, e.nEnd, N(e.pszText));
+        }
+        EXPECT_EQ(symbol.GetPendingEditCount(), c.nQueued);
+        EXPECT_EQ(symbol.GetScriptText(), N(u"stop();\nplay();\n"));
+        symbol.UnlockScript();
+        EXPECT_EQ(symbol.GetPendingEditCount(), 0);
+        EXPECT_EQ(symbol.GetScriptText(), N(c.pszAfter));
+    }
 }
 
 // ---- Records of older versions ----
