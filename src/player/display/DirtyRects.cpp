@@ -5,11 +5,11 @@
 
 #include "player/display/DisplayList.h"
 
-void SDisplayList::InvalidateRect(const SRect& rcIn)
+bool SDisplayList::AddsToDirty(const SRect& rcIn, SRect* pAdded) const
 {
     if (rcIn.IsEmpty())
     {
-        return;
+        return false;
     }
     SRect rc = rcIn;
     if (m_nDrawMode != DRAWMODE_HOST)
@@ -34,14 +34,28 @@ void SDisplayList::InvalidateRect(const SRect& rcIn)
     };
     if (!rc.IsEmpty() && rc.xmin <= rc.xmax && rc.ymin <= rc.ymax && alreadyDirty(rc))
     {
-        return;
+        return false;
     }
     if (!rc.Overlaps(m_rcDevice))
     {
-        return;
+        return false;
     }
     rc = SRect::Intersect(rc, m_rcDevice);
     if (alreadyDirty(rc))
+    {
+        return false;
+    }
+    if (pAdded)
+    {
+        *pAdded = rc;
+    }
+    return true;
+}
+
+void SDisplayList::InvalidateRect(const SRect& rcIn)
+{
+    SRect rc;
+    if (!AddsToDirty(rcIn, &rc))
     {
         return;
     }

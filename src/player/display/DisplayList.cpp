@@ -1,6 +1,8 @@
 #include "player/display/DisplayList.h"
 
 #include <algorithm>
+#include <atomic>
+#include <functional>
 #include <new>
 
 #include <strings.h>
@@ -614,8 +616,88 @@ void SDisplayList::UpdateTransforms()
         return;
     }
     m_bTransformsDirty = false;
-    m_root.UpdateTransforms(m_camera.m_mat, false);
+    if (!UpdateChildrenAcross())
+    {
+        m_root.UpdateTransforms(m_camera.m_mat, false);
+    }
     m_bTransformsDirty = false;
+}
+
+namespace
+{
+// A whole-stage update (the root changed) drawn across threads has its objects updated on every
+// thread, runs of them at a time: on the benchmark scene (1,000 objects under the movie's level) it
+// took 0.1 ms on the calling thread alone, while the helpers, woken for the render, had nothing to do
+// until the first object was listed. Fewer objects are updated where they are.
+constexpr size_t kChildrenAcross = 64;
+constexpr size_t kUpdateRun = 16;
+} // namespace
+
+// The root forced, every object's update is forced too and depends on no other's, but for what it does
+// to the list itself: the dirty rectangles it adds (which the threads only ask of the list, see
+// AddsToDirty) and the edges it frees are done here after, run by run, in the order one thread would
+// have come to them.
+bool SDisplayList::UpdateChildrenAcross()
+{
+    if (!m_root.m_bModified || m_raster.Threads() < 2)
+    {
+        return false;
+    }
+    // Down a line of only children (a movie's level) to the first object with more.
+    SMatrix m = SMatrix::Concat(m_root.m_place.m_mat, m_camera.m_mat);
+    m_root.UpdateOwnBounds(m, nullptr);
+    SDisplayObject* pParent = &m_root;
+    while (pParent->m_pFirstChild && !pParent->m_pFirstChild->m_pNext)
+    {
+        pParent = pParent->m_pFirstChild;
+        m = SMatrix::Concat(pParent->m_place.m_mat, m);
+        pParent->UpdateOwnBounds(m, nullptr);
+    }
+    m_aUpdateChildren.clear();
+    for (SDisplayObject* c = pParent->m_pFirstChild; c; c = c->m_pNext)
+    {
+        m_aUpdateChildren.push_back(c);
+    }
+    const size_t nChildren = m_aUpdateChildren.size();
+    const size_t nRuns = (nChildren + kUpdateRun - 1) / kUpdateRun;
+    m_aUpdateRuns.resize(nRuns);
+    m_aUpdateRunNs.assign(nRuns, 0);
+    std::atomic<size_t> nNextRun{0};
+    const std::function<void(int)> job = [&](int)
+    {
+        for (size_t r = nNextRun.fetch_add(1, std::memory_order_relaxed); r < nRuns;
+             r = nNextRun.fetch_add(1, std::memory_order_relaxed))
+        {
+            const uint64_t t0 = SRasterizer::ThreadNs();
+            SDeferredUpdate& run = m_aUpdateRuns[r];
+            run.Clear();
+            for (size_t i = r * kUpdateRun; i < std::min(nChildren, (r + 1) * kUpdateRun); ++i)
+            {
+                m_aUpdateChildren[i]->UpdateTransforms(m, true, &run);
+            }
+            m_aUpdateRunNs[r] = SRasterizer::ThreadNs() - t0;
+        }
+    };
+    if (nChildren < kChildrenAcross || !m_raster.RunOnThreads(job, m_aUpdateRunNs))
+    {
+        for (SDisplayObject* c : m_aUpdateChildren)
+        {
+            c->UpdateTransforms(m, true);
+        }
+        return true;
+    }
+    for (const SDeferredUpdate& run : m_aUpdateRuns)
+    {
+        for (const SRect& rc : run.aDirty)
+        {
+            InvalidateRect(rc);
+        }
+        for (SDisplayObject* p : run.aFreed)
+        {
+            p->FreeEdges();
+        }
+    }
+    return true;
 }
 
 void SDisplayList::UpdateScreen()

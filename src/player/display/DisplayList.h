@@ -45,6 +45,10 @@ public:
 
     // ---- Drawing ----
     void InvalidateRect(const SRect& rc); // device units
+    // Whether invalidating rc would change the dirty rectangles, and the part of it that would go in
+    // (*pAdded). Once false of a rectangle it stays false until the dirty rectangles are drawn: they
+    // only grow, merged into ones that hold them.
+    bool AddsToDirty(const SRect& rc, SRect* pAdded = nullptr) const;
     void InvalidateAll() { InvalidateRect(m_rcDevice); }
     void UpdateTransforms();
     void UpdateScreen();
@@ -114,12 +118,20 @@ public:
     int m_nCallFrames = 0;
 
 private:
+    // The objects updated across threads and what each run of them left (UpdateChildrenAcross), kept
+    // for the next update.
+    std::vector<SDisplayObject*> m_aUpdateChildren;
+    std::vector<SDeferredUpdate> m_aUpdateRuns;
+    std::vector<uint64_t> m_aUpdateRunNs;
     // The link at which a child of the depth goes (in front of the others of that depth), and the
     // link operations that keep a list's index.
     SDisplayObject** LinkBefore(SDisplayObject* pParent, uint16_t nDepth);
     void LinkChild(SDisplayObject* pParent, SDisplayObject** ppLink, SDisplayObject* pChild);
     void UnlinkChild(SDisplayObject** ppLink);
     bool MergeDirtyRects(bool bForce);
+    // The root changed and the render is drawn across threads: the objects are updated on every thread
+    // (see DisplayList.cpp). False, nothing done, otherwise.
+    bool UpdateChildrenAcross();
     void NormalizeDirtyRects();
     void FreeObject(SDisplayObject* pObject);
     void ShowSprite(SDisplayObject* pObject);

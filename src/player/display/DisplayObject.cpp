@@ -69,41 +69,18 @@ void SDisplayObject::Modify()
 
 // ---- Transforms and bounds ----
 
-bool SDisplayObject::UpdateTransforms(const SMatrix& parent, bool bForce)
+bool SDisplayObject::UpdateTransforms(const SMatrix& parent, bool bForce, SDeferredUpdate* pDefer)
 {
     SMatrix m = SMatrix::Concat(m_place.m_mat, parent);
     bForce = bForce || m_bModified;
     if (bForce)
     {
-        // Forced from above only: the edges may still fit (BuildEdges checks the transform).
-        if (!m_bModified && m_bEdgesReusable)
-        {
-            m_bEdgesStale = true;
-        }
-        else
-        {
-            FreeEdges();
-        }
-        const bool bWasDrawn = m_bDrawn;
-        const SRect rcWas = m_rcDevice;
-        if (bWasDrawn)
-        {
-            m_pOwner->InvalidateRect(rcWas);
-        }
-        m_bDrawn = false;
-        UpdateDeviceBounds(m);
-        // A rectangle just invalidated lies inside the dirty ones, and invalidating it again adds
-        // nothing: an object whose bounds did not move (most of a forced update) is not asked twice.
-        if (m_pOwner->m_nDrawMode != DRAWMODE_HOST && !(bWasDrawn && m_rcDevice == rcWas))
-        {
-            m_pOwner->InvalidateRect(m_rcDevice);
-        }
-        m_bModified = false;
+        UpdateOwnBounds(m, pDefer);
     }
     bool bChildForce = bForce;
     for (SDisplayObject* c = m_pFirstChild; c; c = c->m_pNext)
     {
-        bool bChanged = c->UpdateTransforms(m, bChildForce);
+        bool bChanged = c->UpdateTransforms(m, bChildForce, pDefer);
         if (bChanged && !bChildForce)
         {
             // A changed child changes what a masking parent draws, and a clip layer among the
@@ -120,6 +97,49 @@ bool SDisplayObject::UpdateTransforms(const SMatrix& parent, bool bForce)
         }
     }
     return bChildForce;
+}
+
+void SDisplayObject::UpdateOwnBounds(const SMatrix& m, SDeferredUpdate* pDefer)
+{
+    auto invalidate = [&](const SRect& rc)
+    {
+        if (!pDefer)
+        {
+            m_pOwner->InvalidateRect(rc);
+        }
+        else if (m_pOwner->AddsToDirty(rc))
+        {
+            pDefer->aDirty.push_back(rc);
+        }
+    };
+    // Forced from above only: the edges may still fit (BuildEdges checks the transform).
+    if (!m_bModified && m_bEdgesReusable)
+    {
+        m_bEdgesStale = true;
+    }
+    else if (pDefer)
+    {
+        pDefer->aFreed.push_back(this);
+    }
+    else
+    {
+        FreeEdges();
+    }
+    const bool bWasDrawn = m_bDrawn;
+    const SRect rcWas = m_rcDevice;
+    if (bWasDrawn)
+    {
+        invalidate(rcWas);
+    }
+    m_bDrawn = false;
+    UpdateDeviceBounds(m);
+    // A rectangle just invalidated lies inside the dirty ones, and invalidating it again adds
+    // nothing: an object whose bounds did not move (most of a forced update) is not asked twice.
+    if (m_pOwner->m_nDrawMode != DRAWMODE_HOST && !(bWasDrawn && m_rcDevice == rcWas))
+    {
+        invalidate(m_rcDevice);
+    }
+    m_bModified = false;
 }
 
 void SDisplayObject::UpdateDeviceBounds(const SMatrix& m)

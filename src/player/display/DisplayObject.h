@@ -80,6 +80,21 @@ enum : uint8_t
     BSTATE_DOWN_OUT = 4
 };
 
+// What a forced update run away from the display list's thread leaves for it: the rectangles to
+// invalidate (those that add to the dirty ones) and the objects whose edges go, each in the order the
+// update came to them. Each on lines of its own: the threads fill theirs side by side.
+struct SDisplayObject;
+struct alignas(64) SDeferredUpdate
+{
+    std::vector<SRect> aDirty;
+    std::vector<SDisplayObject*> aFreed;
+    void Clear()
+    {
+        aDirty.clear();
+        aFreed.clear();
+    }
+};
+
 // A placed character instance in the display tree: siblings stand in ascending depth.
 struct SDisplayObject
 {
@@ -140,7 +155,10 @@ struct SDisplayObject
 
     // ---- Geometry ----
     void Modify();
-    bool UpdateTransforms(const SMatrix& parent, bool bForce);
+    // With pDefer the update is forced and leaves what the display list itself would do to pDefer.
+    bool UpdateTransforms(const SMatrix& parent, bool bForce, SDeferredUpdate* pDefer = nullptr);
+    // The object's own part of a forced update: its edges dropped or kept, its bounds moved.
+    void UpdateOwnBounds(const SMatrix& m, SDeferredUpdate* pDefer);
     void UpdateDeviceBounds(const SMatrix& m);
     void BuildEdges(const STransform& t, SPaint* pClipPaint);
     void FreeEdges();

@@ -444,6 +444,22 @@ std::pair<uint64_t, uint64_t> SRasterizer::BandTimesNs() const
     return {m_pBands->Times().nIdleNs, m_pBands->Times().nCallerNs};
 }
 
+bool SRasterizer::RunOnThreads(const std::function<void(int)>& job, const std::vector<uint64_t>& aStepNs)
+{
+    if (!m_pBands || m_pBandJob)
+    {
+        return false;
+    }
+    m_pBands->Run(job);
+    m_pBands->NoteSteps(aStepNs);
+    return true;
+}
+
+uint64_t SRasterizer::ThreadNs()
+{
+    return CRasterBands::ThreadNs();
+}
+
 namespace
 {
 int64_t TopOf(const SRasterSegment& s)

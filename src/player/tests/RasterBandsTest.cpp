@@ -1,7 +1,7 @@
 // How a frame drawn across threads is cut into bands: each band is given an equal share of the time
 // the last frame took, without a band left empty; the helper threads run every job handed to them,
-// asleep or awake; and frames drawn across threads as objects move from band to band are the frames
-// one thread draws.
+// asleep or awake; frames drawn across threads as objects move from band to band are the frames one
+// thread draws; and a forced update shared out among the threads leaves what one thread leaves.
 
 #include "player/raster/RasterBands.h"
 
@@ -286,22 +286,33 @@ std::vector<Bytes> ManyBlobs(uint16_t n)
     return aTags;
 }
 
+// The movie played on a stage nWidth x nHeight, drawn across nThreads threads; false if it does not load.
+bool Play(CHeadlessPlayer& headless, const Bytes& movie, int32_t nWidth, int32_t nHeight, int nThreads)
+{
+    NativePlayerWnd& player = headless.Player();
+    player.m_bStageOutline = false;
+    player.SetLoop(false);
+    player.SetStageRect(SRect::Make(0, nWidth, 0, nHeight));
+    player.m_display.m_raster.SetThreads(nThreads);
+    if (!player.PlayFromMemory(movie.data(), int32_t(movie.size())))
+    {
+        return false;
+    }
+    player.SetViewRect(0, 0, nWidth * 20, nHeight * 20);
+    return true;
+}
+
 // Every frame of the movie (stage nWidth x nHeight), and each drawn once more with its lines stroked
 // again, drawn across nThreads threads.
 std::vector<QImage> DrawFrames(const Bytes& movie, int32_t nWidth, int32_t nHeight, int nFrames, int nThreads)
 {
     CHeadlessPlayer headless;
     NativePlayerWnd& player = headless.Player();
-    player.m_bStageOutline = false;
-    player.SetLoop(false);
-    player.SetStageRect(SRect::Make(0, nWidth, 0, nHeight));
-    player.m_display.m_raster.SetThreads(nThreads);
     std::vector<QImage> aFrames;
-    if (!player.PlayFromMemory(movie.data(), int32_t(movie.size())))
+    if (!Play(headless, movie, nWidth, nHeight, nThreads))
     {
         return aFrames;
     }
-    player.SetViewRect(0, 0, nWidth * 20, nHeight * 20);
     const SRect all = SRect::Make(0, nWidth, 0, nHeight);
     for (int f = 0; f < nFrames; ++f)
     {
@@ -397,6 +408,82 @@ TEST(RasterBands, FramesAcrossThreadsAreTheOneThreadFrames)
         }
         // The frames differ from one another: the objects moved.
         EXPECT_NE(aOne.front(), aOne.back());
+    }
+}
+
+namespace
+{
+// What a forced update of every object leaves: the dirty rectangles, and the frame drawn from them.
+struct SForcedUpdate
+{
+    int nDirty = 0;
+    std::vector<SRect> aDirty;
+    SRect rcDirtyBounds;
+    QImage frame;
+};
+
+// The movie's first frame drawn on nThreads threads, then every object forced to update (the root
+// changed) without the stage invalidated as a whole, every nModifiedEvery-th object of the level
+// changed itself as well (its edges go), and the dirty rectangles drawn.
+SForcedUpdate UpdateEveryObject(const Bytes& movie, int32_t nSide, int nThreads, int nModifiedEvery)
+{
+    CHeadlessPlayer headless;
+    NativePlayerWnd& player = headless.Player();
+    SForcedUpdate u;
+    if (!Play(headless, movie, nSide, nSide, nThreads))
+    {
+        return u;
+    }
+    player.Paint(SRect::Make(0, nSide, 0, nSide));
+    SDisplayList& d = player.m_display;
+    const SDisplayObject* pLevel = player.m_root.m_pObject;
+    int i = 0;
+    for (SDisplayObject* c = pLevel ? pLevel->m_pFirstChild : nullptr; c; c = c->m_pNext)
+    {
+        if (nModifiedEvery > 0 && i++ % nModifiedEvery == 0)
+        {
+            c->Modify();
+        }
+    }
+    d.m_root.Modify();
+    d.UpdateTransforms();
+    u.nDirty = d.m_nDirtyCount;
+    u.aDirty.assign(d.m_aDirty, d.m_aDirty + d.m_nDirtyCount);
+    u.rcDirtyBounds = d.m_rcDirtyBounds;
+    player.Paint(SRect());
+    u.frame = player.m_bitmap.Image().copy();
+    return u;
+}
+} // namespace
+
+// Updated across threads, runs of the objects each on a thread of its own, a forced update leaves the
+// dirty rectangles one thread leaves, in the same order, and the same frame: with objects kept, and with
+// some of them changed so that their edges go; with too few objects to share out, and with many.
+TEST(RasterBands, ForcedUpdatesAcrossThreadsLeaveTheOneThreadDirtyRectangles)
+{
+    constexpr int32_t kSide = 96;
+    for (uint16_t nObjects : {uint16_t(20), uint16_t(300)})
+    {
+        std::vector<Bytes> aTags = {StrokedBlob(1, 0, 0, 9, 7), StrokedBlob(2, 0, 0, 5, 13)};
+        for (uint16_t n = 1; n <= nObjects; ++n)
+        {
+            aTags.push_back(Place2(n, uint16_t(1 + n % 2), Matrix(n * 97 % 1800, n * 53 % 1700)));
+        }
+        aTags.push_back(ShowFrame());
+        const Bytes movie = Movie(aTags, kSide, kSide, 12, 1);
+        for (int nModifiedEvery : {0, 7})
+        {
+            SCOPED_TRACE(std::to_string(nObjects) + " objects, changed every " +
+                         std::to_string(nModifiedEvery));
+            const SForcedUpdate one = UpdateEveryObject(movie, kSide, 1, nModifiedEvery);
+            const SForcedUpdate four = UpdateEveryObject(movie, kSide, 4, nModifiedEvery);
+            ASSERT_GT(one.nDirty, 0);
+            EXPECT_EQ(four.nDirty, one.nDirty);
+            EXPECT_EQ(four.aDirty, one.aDirty);
+            EXPECT_EQ(four.rcDirtyBounds, one.rcDirtyBounds);
+            ASSERT_FALSE(one.frame.isNull());
+            EXPECT_EQ(four.frame, one.frame);
+        }
     }
 }
 
