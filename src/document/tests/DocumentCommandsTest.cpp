@@ -332,10 +332,19 @@ TEST(EditCommands, ViewChangeReportShowsTheReportOfTheOpening)
     SetChangeReportWindow(pPrevious);
 }
 
-// The report shown while a movie opens names the movie, not "Untitled": the content sample's class
-// script is one the statement editor cannot show, which the report says.
+// The report shown while a movie opens names the movie, not "Untitled": here a movie whose frame script
+// misses a "}", which the report says the statement editor cannot show.
 TEST(EditCommands, TheReportShownOnOpeningNamesTheMovie)
 {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString strPath = dir.filePath(QStringLiteral("unclosed.bzm"));
+    {
+        SCommandMovie movie;
+        movie.pScene->SetScriptText(QStringLiteral("onFrame (1) {\nif (a) {\ntrace(\"a\");\n}\n"));
+        QString strError;
+        ASSERT_TRUE(movie.app.SaveDocument(strPath, &strError)) << strError.toStdString();
+    }
     struct SReportWindow : IChangeReportWindow
     {
         void ShowReport(const QString& strCaption, const QString&) override { aCaptions.append(strCaption); }
@@ -344,11 +353,32 @@ TEST(EditCommands, TheReportShownOnOpeningNamesTheMovie)
     IChangeReportWindow* pPrevious = SetChangeReportWindow(&window);
     CBrivoDoc app;
     QString strError;
-    EXPECT_TRUE(app.OpenDocument(QStringLiteral(BZ_SOURCE_DIR "/examples/content.bzm"), &strError))
-        << strError.toStdString();
+    EXPECT_TRUE(app.OpenDocument(strPath, &strError)) << strError.toStdString();
     SetChangeReportWindow(pPrevious);
-    ASSERT_EQ(window.aCaptions.size(), 1) << "the sample no longer gives a report: pick another movie";
-    EXPECT_EQ(window.aCaptions.front(), QStringLiteral("Change Report for content"));
+    ASSERT_EQ(window.aCaptions.size(), 1);
+    EXPECT_EQ(window.aCaptions.front(), QStringLiteral("Change Report for unclosed"));
+}
+
+// The example movies the program ships open clean: no report of changes or of scripts it cannot show.
+TEST(EditCommands, TheExampleMoviesOpenWithoutAReport)
+{
+    for (const char* pszName : {"content", "effects", "hello", "media", "physics", "swf4-support"})
+    {
+        SCOPED_TRACE(pszName);
+        struct SReportWindow : IChangeReportWindow
+        {
+            void ShowReport(const QString&, const QString& strText) override { aTexts.append(strText); }
+            QStringList aTexts;
+        } window;
+        IChangeReportWindow* pPrevious = SetChangeReportWindow(&window);
+        CBrivoDoc app;
+        QString strError;
+        EXPECT_TRUE(app.OpenDocument(
+            QStringLiteral(BZ_SOURCE_DIR "/examples/%1.bzm").arg(QLatin1String(pszName)), &strError))
+            << strError.toStdString();
+        SetChangeReportWindow(pPrevious);
+        EXPECT_TRUE(window.aTexts.isEmpty()) << window.aTexts.join(u'\n').toStdString();
+    }
 }
 
 // ---- Group as Shape ----
