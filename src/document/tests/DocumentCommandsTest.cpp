@@ -308,17 +308,35 @@ TEST(EditCommands, CloseSymbolEditorPutsTheEditedSymbolBack)
     }
 }
 
+namespace
+{
+// Records the change reports shown while it is installed.
+struct SRecordedReports : IChangeReportWindow
+{
+    SRecordedReports()
+        : pPrevious(SetChangeReportWindow(this))
+    {
+    }
+    ~SRecordedReports() override { SetChangeReportWindow(pPrevious); }
+    SRecordedReports(const SRecordedReports&) = delete;
+    SRecordedReports& operator=(const SRecordedReports&) = delete;
+    void ShowReport(const QString& strCaption, const QString& strText) override
+    {
+        aCaptions.append(strCaption);
+        aTexts.append(strText);
+    }
+    IChangeReportWindow* pPrevious;
+    QStringList aCaptions;
+    QStringList aTexts;
+};
+} // namespace
+
 // File > View Change Report shows what changed when the movie was brought up to date; without such
 // changes it stays greyed.
 TEST(EditCommands, ViewChangeReportShowsTheReportOfTheOpening)
 {
     constexpr int kViewChangeReport = 33670;
-    struct SReportWindow : IChangeReportWindow
-    {
-        void ShowReport(const QString&, const QString& strText) override { aShown.append(strText); }
-        QStringList aShown;
-    } window;
-    IChangeReportWindow* pPrevious = SetChangeReportWindow(&window);
+    SRecordedReports window;
     CBrivoDoc app;
     EXPECT_TRUE(app.UpdateMenuCommand(kViewChangeReport).bKnown);
     EXPECT_FALSE(app.UpdateMenuCommand(kViewChangeReport).bEnabled);
@@ -327,9 +345,8 @@ TEST(EditCommands, ViewChangeReportShowsTheReportOfTheOpening)
     app.GetDocObj()->BuildChangeReport();
     ASSERT_TRUE(app.UpdateMenuCommand(kViewChangeReport).bEnabled);
     ASSERT_TRUE(app.RunMenuCommand(kViewChangeReport));
-    ASSERT_EQ(window.aShown.size(), 1);
-    EXPECT_TRUE(window.aShown.front().contains(QStringLiteral("'_1_bad'")));
-    SetChangeReportWindow(pPrevious);
+    ASSERT_EQ(window.aTexts.size(), 1);
+    EXPECT_TRUE(window.aTexts.front().contains(QStringLiteral("'_1_bad'")));
 }
 
 // The report shown while a movie opens names the movie, not "Untitled": here a movie whose frame script
@@ -345,16 +362,10 @@ TEST(EditCommands, TheReportShownOnOpeningNamesTheMovie)
         QString strError;
         ASSERT_TRUE(movie.app.SaveDocument(strPath, &strError)) << strError.toStdString();
     }
-    struct SReportWindow : IChangeReportWindow
-    {
-        void ShowReport(const QString& strCaption, const QString&) override { aCaptions.append(strCaption); }
-        QStringList aCaptions;
-    } window;
-    IChangeReportWindow* pPrevious = SetChangeReportWindow(&window);
+    SRecordedReports window;
     CBrivoDoc app;
     QString strError;
     EXPECT_TRUE(app.OpenDocument(strPath, &strError)) << strError.toStdString();
-    SetChangeReportWindow(pPrevious);
     ASSERT_EQ(window.aCaptions.size(), 1);
     EXPECT_EQ(window.aCaptions.front(), QStringLiteral("Change Report for unclosed"));
 }
@@ -365,18 +376,12 @@ TEST(EditCommands, TheExampleMoviesOpenWithoutAReport)
     for (const char* pszName : {"content", "effects", "hello", "media", "physics", "swf4-support"})
     {
         SCOPED_TRACE(pszName);
-        struct SReportWindow : IChangeReportWindow
-        {
-            void ShowReport(const QString&, const QString& strText) override { aTexts.append(strText); }
-            QStringList aTexts;
-        } window;
-        IChangeReportWindow* pPrevious = SetChangeReportWindow(&window);
+        SRecordedReports window;
         CBrivoDoc app;
         QString strError;
         EXPECT_TRUE(app.OpenDocument(
             QStringLiteral(BZ_SOURCE_DIR "/examples/%1.bzm").arg(QLatin1String(pszName)), &strError))
             << strError.toStdString();
-        SetChangeReportWindow(pPrevious);
         EXPECT_TRUE(window.aTexts.isEmpty()) << window.aTexts.join(u'\n').toStdString();
     }
 }
