@@ -308,17 +308,35 @@ TEST(EditCommands, CloseSymbolEditorPutsTheEditedSymbolBack)
     }
 }
 
+namespace
+{
+// Records the change reports shown while it is installed.
+struct SRecordedReports : IChangeReportWindow
+{
+    SRecordedReports()
+        : pPrevious(SetChangeReportWindow(this))
+    {
+    }
+    ~SRecordedReports() override { SetChangeReportWindow(pPrevious); }
+    SRecordedReports(const SRecordedReports&) = delete;
+    SRecordedReports& operator=(const SRecordedReports&) = delete;
+    void ShowReport(const QString& strCaption, const QString& strText) override
+    {
+        aCaptions.append(strCaption);
+        aTexts.append(strText);
+    }
+    IChangeReportWindow* pPrevious;
+    QStringList aCaptions;
+    QStringList aTexts;
+};
+} // namespace
+
 // File > View Change Report shows what changed when the movie was brought up to date; without such
 // changes it stays greyed.
 TEST(EditCommands, ViewChangeReportShowsTheReportOfTheOpening)
 {
     constexpr int kViewChangeReport = 33670;
-    struct SReportWindow : IChangeReportWindow
-    {
-        void ShowReport(const QString&, const QString& strText) override { aShown.append(strText); }
-        QStringList aShown;
-    } window;
-    IChangeReportWindow* pPrevious = SetChangeReportWindow(&window);
+    SRecordedReports window;
     CBrivoDoc app;
     EXPECT_TRUE(app.UpdateMenuCommand(kViewChangeReport).bKnown);
     EXPECT_FALSE(app.UpdateMenuCommand(kViewChangeReport).bEnabled);
@@ -327,28 +345,45 @@ TEST(EditCommands, ViewChangeReportShowsTheReportOfTheOpening)
     app.GetDocObj()->BuildChangeReport();
     ASSERT_TRUE(app.UpdateMenuCommand(kViewChangeReport).bEnabled);
     ASSERT_TRUE(app.RunMenuCommand(kViewChangeReport));
-    ASSERT_EQ(window.aShown.size(), 1);
-    EXPECT_TRUE(window.aShown.front().contains(QStringLiteral("'_1_bad'")));
-    SetChangeReportWindow(pPrevious);
+    ASSERT_EQ(window.aTexts.size(), 1);
+    EXPECT_TRUE(window.aTexts.front().contains(QStringLiteral("'_1_bad'")));
 }
 
-// The report shown while a movie opens names the movie, not "Untitled": the content sample's class
-// script is one the statement editor cannot show, which the report says.
+// The report shown while a movie opens names the movie, not "Untitled": here a movie whose frame script
+// misses a "}", which the report says the statement editor cannot show.
 TEST(EditCommands, TheReportShownOnOpeningNamesTheMovie)
 {
-    struct SReportWindow : IChangeReportWindow
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString strPath = dir.filePath(QStringLiteral("unclosed.bzm"));
     {
-        void ShowReport(const QString& strCaption, const QString&) override { aCaptions.append(strCaption); }
-        QStringList aCaptions;
-    } window;
-    IChangeReportWindow* pPrevious = SetChangeReportWindow(&window);
+        SCommandMovie movie;
+        movie.pScene->SetScriptText(QStringLiteral("onFrame (1) {\nif (a) {\ntrace(\"a\");\n}\n"));
+        QString strError;
+        ASSERT_TRUE(movie.app.SaveDocument(strPath, &strError)) << strError.toStdString();
+    }
+    SRecordedReports window;
     CBrivoDoc app;
     QString strError;
-    EXPECT_TRUE(app.OpenDocument(QStringLiteral(BZ_SOURCE_DIR "/examples/content.bzm"), &strError))
-        << strError.toStdString();
-    SetChangeReportWindow(pPrevious);
-    ASSERT_EQ(window.aCaptions.size(), 1) << "the sample no longer gives a report: pick another movie";
-    EXPECT_EQ(window.aCaptions.front(), QStringLiteral("Change Report for content"));
+    EXPECT_TRUE(app.OpenDocument(strPath, &strError)) << strError.toStdString();
+    ASSERT_EQ(window.aCaptions.size(), 1);
+    EXPECT_EQ(window.aCaptions.front(), QStringLiteral("Change Report for unclosed"));
+}
+
+// The example movies the program ships open clean: no report of changes or of scripts it cannot show.
+TEST(EditCommands, TheExampleMoviesOpenWithoutAReport)
+{
+    for (const char* pszName : {"content", "effects", "hello", "media", "physics", "swf4-support"})
+    {
+        SCOPED_TRACE(pszName);
+        SRecordedReports window;
+        CBrivoDoc app;
+        QString strError;
+        EXPECT_TRUE(app.OpenDocument(
+            QStringLiteral(BZ_SOURCE_DIR "/examples/%1.bzm").arg(QLatin1String(pszName)), &strError))
+            << strError.toStdString();
+        EXPECT_TRUE(window.aTexts.isEmpty()) << window.aTexts.join(u'\n').toStdString();
+    }
 }
 
 // ---- Group as Shape ----

@@ -223,6 +223,14 @@ TEST(ScriptStatementMovie, AScriptThatCannotBeGuidedIsReportedAfterLoading)
         {"onFrame (1) {\ntrace(\"a\");\n}\n", false},
         {"onFrame (1) {\nif (a) {\ntrace(\"a\");\n}\n", true},
         {"onFrame (1) {\ntrace(\"a\");\n}\nonFrame (2) {\nif (a) {\ntrace(\"b\");\n", true},
+        // Functions and class methods with their bodies on the line of their header.
+        {"class Greeter {\n    var name;\n    function Greeter(n) { name = n; }\n"
+         "    function greet() { return \"Hello, \" + name; }\n}\n"
+         "onFrame (1) {\n    var g = new Greeter(\"world\");\n    trace(g.greet());\n}\n",
+         false},
+        {"onFrame (1) {\n    function f(n) {\n        x = n;\n    }\n}\n", false},
+        {"onFrame (1) {\n    function f() {\n    }\n    f();\n}\n", false},
+        {"onFrame (1) {\n    function f() {\n        x = 1;\n}\n", true},
     };
     for (const auto& c : cases)
     {

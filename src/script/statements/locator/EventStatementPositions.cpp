@@ -186,7 +186,8 @@ private:
                 ++j;
             }
             nLineEnd = j;
-            if (j < nLength && m_strBody[j] == u'{' && !bBrace && (bOpens || pStatement->IsBlock()))
+            // A "{" after the statement opens the block it heads, a function's body as well.
+            if (j < nLength && m_strBody[j] == u'{' && !bBrace)
             {
                 bBrace = true;
                 m_aStack.push_back({pStatement, CLOSE_BY_BRACE});
