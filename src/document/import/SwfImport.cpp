@@ -19,6 +19,7 @@
 #include "document/import/SwfTimelinePlacement.h"
 #include "foundation/Color.h"
 #include "foundation/Matrix3.h"
+#include "foundation/MessageService.h"
 #include "foundation/Numeric.h"
 #include "foundation/StringTable.h"
 #include "media/StringIds.h"
@@ -33,6 +34,7 @@
 #include "script/statements/swfimport/ActionDecompiler.h"
 #include "shapes/core/ShapeCore.h"
 #include "shapes/object/GraphicObj.h"
+#include "swf/StringIds.h"
 #include "swf/model/ActionRecords.h"
 #include "swf/model/ButtonTags.h"
 #include "swf/model/CharacterMap.h"
@@ -851,6 +853,11 @@ CBrivoObj* CDocObj::InsertSwfFile(const QString& strPath, bool bToLibrary, int& 
     }
     CSwfFile swf(this);
     swf.ImportFile(strFull);
+    if (swf.HasUnimportedContent())
+    {
+        // Before the Import dialog, whose file information lists what is left out.
+        BzMessageBox(IDS_IMPORT_SOME_NOT_IMPORTED, MB_OK);
+    }
     if (swf.GetRootSprite().GetFrames().empty())
     {
         return nullptr;

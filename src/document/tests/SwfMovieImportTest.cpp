@@ -12,9 +12,11 @@
 #include <gtest/gtest.h>
 
 #include "DocTestSupport.h"
+#include "RecordedMessages.h"
 #include "ScriptErrorCapture.h"
 #include "document/import/FileImport.h"
 #include "document/import/SwfImport.h"
+#include "foundation/StringTable.h"
 #include "media/cache/MediaCache.h"
 #include "model/EffectObj.h"
 #include "model/EventObj.h"
@@ -23,6 +25,7 @@
 #include "model/timeline/SpriteObj.h"
 #include "script/statements/swfimport/ActionDecompiler.h"
 #include "shapes/object/GraphicObj.h"
+#include "swf/StringIds.h"
 #include "swf/model/DisplayList.h"
 #include "swf/reader/SwfFile.h"
 #include "swf/tests/SwfImportTestUtil.h"
@@ -338,6 +341,46 @@ TEST(SwfMovieImport, ASwfFileIsInsertedAsAMovieClip)
     EXPECT_EQ(pClip->GetName().toStdString(), "movie");
     EXPECT_EQ(pClip->GetChildCount(), 3);
     EXPECT_EQ(pClip->GetParent(), pDoc->GetChildren().GetHead());
+}
+
+TEST(SwfMovieImport, LeftOutContentIsAnnouncedOnceBeforeTheImport)
+{
+    struct SCase
+    {
+        const char* name;
+        const char* actions;
+        size_t nWarnings;
+    } cases[] = {
+        {"everything imported", "07 00", 0},
+        {"a jump is left out", "99 02 00 00 00 07 00", 1},
+        {"a local variable is left out", "96 03 00 00 76 00 3C 00", 1},
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString strPath = dir.filePath(QStringLiteral("movie.swf"));
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        {
+            swfimport::CMovieBuilder b;
+            b.Tag(2, Hex(kShape)).Tag(26, Hex(kPlaceBox)).Tag(12, Hex(c.actions)).ShowFrame().End();
+            QFile file(strPath);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(b.Plain(6, 1));
+        }
+        CRecordedMessages messages;
+        CBrivoDoc app;
+        CDocObj* pDoc = app.GetDocObj();
+        pDoc->InitNewMovie();
+        pDoc->ResetScenes();
+        int nResult = 0;
+        EXPECT_NE(pDoc->InsertFile(IMPORT_ANY, strPath, false, nResult), nullptr) << nResult;
+        ASSERT_EQ(messages.m_aTexts.size(), c.nWarnings);
+        if (c.nWarnings != 0)
+        {
+            EXPECT_EQ(messages.m_aTexts[0], LoadResString(IDS_IMPORT_SOME_NOT_IMPORTED));
+        }
+    }
 }
 } // namespace
 
