@@ -368,17 +368,22 @@ TEST(SwfMovieImport, LeftOutContentIsAnnouncedOnceBeforeTheImport)
             ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
             file.write(b.Plain(6, 1));
         }
-        CRecordedMessages messages;
-        CBrivoDoc app;
-        CDocObj* pDoc = app.GetDocObj();
-        pDoc->InitNewMovie();
-        pDoc->ResetScenes();
-        int nResult = 0;
-        EXPECT_NE(pDoc->InsertFile(IMPORT_ANY, strPath, false, nResult), nullptr) << nResult;
-        ASSERT_EQ(messages.m_aTexts.size(), c.nWarnings);
-        if (c.nWarnings != 0)
+        // The stage and the library take the same road through the importer: one box on either.
+        for (bool bToLibrary : {false, true})
         {
-            EXPECT_EQ(messages.m_aTexts[0], LoadResString(IDS_IMPORT_SOME_NOT_IMPORTED));
+            SCOPED_TRACE(bToLibrary ? "into the library" : "onto the stage");
+            CRecordedMessages messages;
+            CBrivoDoc app;
+            CDocObj* pDoc = app.GetDocObj();
+            pDoc->InitNewMovie();
+            pDoc->ResetScenes();
+            int nResult = 0;
+            EXPECT_NE(pDoc->InsertFile(IMPORT_ANY, strPath, bToLibrary, nResult), nullptr) << nResult;
+            ASSERT_EQ(messages.m_aTexts.size(), c.nWarnings);
+            if (c.nWarnings != 0)
+            {
+                EXPECT_EQ(messages.m_aTexts[0], LoadResString(IDS_IMPORT_SOME_NOT_IMPORTED));
+            }
         }
     }
 }
