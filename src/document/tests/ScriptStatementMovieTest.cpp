@@ -231,12 +231,6 @@ TEST(ScriptStatementMovie, AScriptThatCannotBeGuidedIsReportedAfterLoading)
         {"onFrame (1) {\n    function f(n) {\n        x = n;\n    }\n}\n", false},
         {"onFrame (1) {\n    function f() {\n    }\n    f();\n}\n", false},
         {"onFrame (1) {\n    function f() {\n        x = 1;\n}\n", true},
-        // ... and with the "{" of the body on the line after the header.
-        {"onFrame (1) {\n    function f(n)\n    {\n        x = n;\n    }\n    f(1);\n}\n", false},
-        {"class Greeter {\n    var name;\n    function Greeter(n)\n    {\n        name = n;\n    }\n}\n"
-         "onFrame (1) {\n    var g = new Greeter(\"world\");\n}\n",
-         false},
-        {"onFrame (1) {\n    function f()\n    {\n        x = 1;\n}\n", true},
     };
     for (const auto& c : cases)
     {

@@ -160,12 +160,9 @@ private:
         {
             return nullptr;
         }
-        // A declaration, an assignment or a function's header heads the block that follows it, also
-        // when its "{" stands on the next line.
-        const bool bOpens = OpensBlockHere(pStatement, nStart) ||
-                            ((Is<CActionDeclaration>(pStatement) || Is<CActionAssign>(pStatement) ||
-                              Is<CActionMethod>(pStatement)) &&
-                             bBraceFollows);
+        const bool bOpens =
+            OpensBlockHere(pStatement, nStart) ||
+            ((Is<CActionDeclaration>(pStatement) || Is<CActionAssign>(pStatement)) && bBraceFollows);
         CloseBefore(pStatement);
 
         // Its line: from the line start when only blanks stand before it there, to past the line break
