@@ -231,6 +231,12 @@ TEST(ScriptStatementMovie, AScriptThatCannotBeGuidedIsReportedAfterLoading)
         {"onFrame (1) {\n    function f(n) {\n        x = n;\n    }\n}\n", false},
         {"onFrame (1) {\n    function f() {\n    }\n    f();\n}\n", false},
         {"onFrame (1) {\n    function f() {\n        x = 1;\n}\n", true},
+        // A function's header does not head a "{" on the next line: that "{" is read with the header
+        // again, and its "}" then closes more than was opened.
+        {"onFrame (1) {\n    function f(n)\n    {\n        x = n;\n    }\n    f(1);\n}\n", true},
+        {"class Greeter {\n    var name;\n    function Greeter(n)\n    {\n        name = n;\n    }\n}\n"
+         "onFrame (1) {\n    var g = new Greeter(\"world\");\n}\n",
+         true},
     };
     for (const auto& c : cases)
     {
