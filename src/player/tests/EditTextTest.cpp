@@ -568,25 +568,14 @@ TEST(EditText, APressOnAnHtmlLinkOpensItsAddress)
 
 namespace
 {
-Bytes PushTexts(const std::vector<std::string>& values)
-{
-    Bytes data;
-    for (const std::string& v : values)
-    {
-        data.push_back(0);
-        data.insert(data.end(), v.begin(), v.end());
-        data.push_back(0);
-    }
-    return Cat({{0x96}, U16(uint32_t(data.size())), data});
-}
 // name = (the variable read)
 Bytes CopyVariable(const std::string& strTo, const std::string& strFrom)
 {
-    return Cat({PushTexts({strTo, strFrom}), {0x1C, 0x1D}});
+    return Cat({PushStrings({strTo, strFrom}), {0x1C, 0x1D}});
 }
 Bytes SetText(const std::string& strName, const std::string& strValue)
 {
-    return Cat({PushTexts({strName, strValue}), {0x1D}});
+    return Cat({PushStrings({strName, strValue}), {0x1D}});
 }
 } // namespace
 

@@ -74,18 +74,6 @@ public:
     QStringList m_aLines;
 };
 
-Bytes PushStrings(const std::vector<std::string>& values)
-{
-    Bytes data;
-    for (const std::string& v : values)
-    {
-        data.push_back(0);
-        data.insert(data.end(), v.begin(), v.end());
-        data.push_back(0);
-    }
-    return Cat({{0x96}, U16(uint32_t(data.size())), data});
-}
-
 // A frame action: GetURL2 of the URL into the target with the flags byte.
 Bytes GetUrl2(const std::string& strUrl, const std::string& strTarget, uint8_t nFlags)
 {
