@@ -34,10 +34,49 @@ namespace
 {
 // While the movie plays in the stage window, a letter typed without Control or Alt is the movie's key
 // (its key handlers and text fields), so the tools' single-letter shortcuts leave it alone.
-class CPlayingLettersFilter : public QObject
+// While the movie plays, the keys it types with are the movie's: no single-key shortcut (a tool's letter,
+// an auto shape's letter or digit) takes a key that types a character, and the text-editing keys reach the
+// focus widget before any menu shortcut (Select All, Copy, Paste, Undo and the others).
+bool IsMovieKeyWhilePlaying(const QKeyEvent& key)
+{
+    const Qt::KeyboardModifiers m = key.modifiers();
+    const bool bCtrl = m & Qt::ControlModifier, bAlt = m & Qt::AltModifier, bShift = m & Qt::ShiftModifier;
+    const QString strText = key.text();
+    if (!bCtrl && !bAlt && !(m & Qt::MetaModifier) && strText.size() == 1 && strText[0].isPrint())
+    {
+        return true;
+    }
+    switch (key.key())
+    {
+    case Qt::Key_Backspace:
+    case Qt::Key_End:
+    case Qt::Key_Home:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Delete:
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+        return !bShift && !bCtrl && !bAlt;
+    case Qt::Key_Insert:
+        return bCtrl || bShift;
+    case Qt::Key_A:
+    case Qt::Key_C:
+    case Qt::Key_V:
+    case Qt::Key_X:
+    case Qt::Key_Y:
+    case Qt::Key_Z:
+        return bCtrl && !bAlt;
+    default:
+        return false;
+    }
+}
+
+class CPlayingKeysFilter : public QObject
 {
 public:
-    explicit CPlayingLettersFilter(CBrivoFrame* pFrame)
+    explicit CPlayingKeysFilter(CBrivoFrame* pFrame)
         : QObject(pFrame)
         , m_pFrame(pFrame)
     {
@@ -51,10 +90,7 @@ protected:
             return false;
         }
         auto* pKey = static_cast<QKeyEvent*>(pEvent);
-        const bool bLetter =
-            pKey->key() >= Qt::Key_A && pKey->key() <= Qt::Key_Z &&
-            !(pKey->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-        if (bLetter && m_pFrame->GetViewWnd() && m_pFrame->GetViewWnd()->IsPlaying())
+        if (IsMovieKeyWhilePlaying(*pKey) && m_pFrame->GetViewWnd() && m_pFrame->GetViewWnd()->IsPlaying())
         {
             pKey->accept(); // the key goes on to the focus widget as a key press
         }
@@ -160,7 +196,7 @@ void CBrivoFrame::BindToolCommands()
                 });
         addAction(pAction);
     }
-    qApp->installEventFilter(new CPlayingLettersFilter(this));
+    qApp->installEventFilter(new CPlayingKeysFilter(this));
     // The component tool's button in the Tools panel opens the tool's menu of recent components.
     auto* pComponentTool = static_cast<CComponentTool*>(m_aTools[kComponentToolCommand].get());
     if (auto* pPage = dynamic_cast<CLayoutPage*>(GetPanel(ID_VIEW_TOOLS_PANEL)))

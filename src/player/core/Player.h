@@ -178,6 +178,7 @@ public:
                      bool bQuiet, bool bFindObjects, bool bSplit);
     bool GetVariableAt(SDisplayObject* pObject, const char* pName, std::string* pOut, int* pType, bool bQuiet,
                        bool bFindObjects, bool bSplit);
+    bool ReadScrollName(SClip* pClip, const std::string& strName, int* pResult);
     bool GetVariableInClip(SClip* pClip, SClip* pHome, const char* pName, std::string* pOut, int* pType,
                            bool bQuiet, bool bFindObjects, bool bSplit);
     // A null value removes the variable.

@@ -12,6 +12,7 @@
 class SEdgeBuilder;
 class SPlayer;
 struct SCharacter;
+class SClip;
 struct SDisplayObject;
 struct SPaint;
 struct STransform;
@@ -198,5 +199,17 @@ private:
 
 // Every field of the tree below pObject whose variable changed takes its value (after actions ran).
 void RefreshBoundTexts(SPlayer& player, SDisplayObject* pObject);
+// The scroll of the first field, depth first below pObject, that is bound to the variable strName of
+// pClip: SCROLL_READ gives its first visible line + 1, SCROLL_SET moves it to line nValue - 1 (within 0
+// to the last line it can scroll to) and gives that line + 1, SCROLL_READ_MAX gives the last such line
+// + 1. False when no field is bound to that variable.
+enum EScrollOperation
+{
+    SCROLL_READ,
+    SCROLL_SET,
+    SCROLL_READ_MAX,
+};
+bool ScrollBoundText(SPlayer& player, SDisplayObject* pObject, SClip* pClip, const std::string& strName,
+                     EScrollOperation eOperation, int nValue, int* pResult);
 // The topmost field under a point (twips of the root), or null.
 SDisplayObject* FindTextFieldAt(SDisplayObject* pRoot, SPoint ptTwips);

@@ -5,6 +5,7 @@
 #include "player/display/DisplayObject.h"
 #include "player/display/EditText.h"
 #include "player/display/EditTextChars.h"
+#include "player/script/ScriptText.h"
 #include "player/stream/Clip.h"
 
 using edittext::IsBlank;
@@ -381,6 +382,39 @@ void RefreshBoundTexts(SPlayer& player, SDisplayObject* pObject)
         }
         RefreshBoundTexts(player, p);
     }
+}
+
+bool ScrollBoundText(SPlayer& player, SDisplayObject* pObject, SClip* pClip, const std::string& strName,
+                     EScrollOperation eOperation, int nValue, int* pResult)
+{
+    for (SDisplayObject* p = pObject ? pObject->m_pFirstChild : nullptr; p; p = p->m_pNext)
+    {
+        SEditText* pField = p->m_pEditText;
+        if (pField && !pField->VariableName().empty())
+        {
+            std::string strRest;
+            SClip* pBound =
+                player.SplitTargetClip(pField->VariableName().c_str(), p->m_pParent, &strRest, nullptr);
+            if (pBound == pClip && EqualsNoCase(strRest.c_str(), strName.c_str()))
+            {
+                // The text the variable holds now, laid out, decides how far the field scrolls.
+                pField->RefreshFromVariable(player);
+                pField->Layout();
+                if (eOperation == SCROLL_SET)
+                {
+                    pField->m_nScroll = std::clamp(nValue - 1, 0, pField->MaxScroll());
+                    p->Modify();
+                }
+                *pResult = (eOperation == SCROLL_READ_MAX ? pField->MaxScroll() : pField->m_nScroll) + 1;
+                return true;
+            }
+        }
+        if (ScrollBoundText(player, p, pClip, strName, eOperation, nValue, pResult))
+        {
+            return true;
+        }
+    }
+    return false;
 }
 
 SDisplayObject* FindTextFieldAt(SDisplayObject* pRoot, SPoint pt)

@@ -1,11 +1,11 @@
 #include "player/host/UrlRequest.h"
 
+#include <memory>
+#include <vector>
+
 #include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
+#include <QTcpSocket>
 #include <QTimer>
-#include <QUrl>
 
 SUrlParts SplitUrl(const QString& strUrl)
 {
@@ -54,8 +54,69 @@ SUrlParts SplitUrl(const QString& strUrl)
     return parts;
 }
 
+// One request on its own connection: the state its signals share until it ends.
+struct SHttpExchange
+{
+    QTcpSocket socket;
+    QTimer limit;
+    SUrlResult result;
+    QByteArray received;
+    bool bConnected = false;
+    bool bEnded = false;
+
+    // Drops the connections, and with them the references their functions hold.
+    void Detach()
+    {
+        bEnded = true;
+        limit.stop();
+        limit.disconnect();
+        socket.disconnect();
+        socket.abort();
+    }
+};
+
+namespace
+{
+// Everything before the first line that is empty (carriage returns not counted) is the header, that
+// line's "\n" included; the rest is the body. Without such a line all of it is header.
+void SplitResponse(const QByteArray& data, SUrlResult& result)
+{
+    qsizetype nLine = 0, nEnd = data.size();
+    for (qsizetype i = 0; i < data.size(); ++i)
+    {
+        const char c = data[i];
+        if (c == '\n')
+        {
+            if (nLine == 0)
+            {
+                nEnd = i + 1;
+                break;
+            }
+            nLine = 0;
+        }
+        else if (c != '\r')
+        {
+            ++nLine;
+        }
+    }
+    result.strHeader = QString::fromLatin1(data.left(nEnd));
+    result.body = data.mid(nEnd);
+}
+} // namespace
+
 CUrlRequests::CUrlRequests() = default;
-CUrlRequests::~CUrlRequests() = default;
+
+// Requests still under way end here without an answer.
+CUrlRequests::~CUrlRequests()
+{
+    for (const std::weak_ptr<SHttpExchange>& w : m_aExchanges)
+    {
+        if (const std::shared_ptr<SHttpExchange> pExchange = w.lock())
+        {
+            pExchange->Detach();
+        }
+    }
+}
 
 bool CUrlRequests::Fetch(bool bPost, const QString& strUrl, const QByteArray& post,
                          std::function<void(const SUrlResult&)> done)
@@ -66,78 +127,69 @@ bool CUrlRequests::Fetch(bool bPost, const QString& strUrl, const QByteArray& po
     {
         return false;
     }
-    if (!m_pManager)
-    {
-        m_pManager = std::make_unique<QNetworkAccessManager>();
-    }
     const QString strPath = parts.strPath.isEmpty() ? QStringLiteral("/") : parts.strPath;
-    QUrl url;
-    url.setScheme(QStringLiteral("http"));
-    url.setHost(parts.strHost);
-    url.setPort(parts.nPort);
-    const int nQuery = int(strPath.indexOf(QLatin1Char('?')));
-    url.setPath(nQuery >= 0 ? strPath.left(nQuery) : strPath, QUrl::TolerantMode);
-    if (nQuery >= 0)
-    {
-        url.setQuery(strPath.mid(nQuery + 1), QUrl::TolerantMode);
-    }
-    QNetworkRequest request(url);
-    request.setTransferTimeout(m_nTimeoutMs);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    // The fixed header set; a body sent compressed stays as it came.
-    request.setRawHeader("User-Agent", "Shockwave Flash");
-    request.setRawHeader("Host", parts.strHost.toLatin1());
-    request.setRawHeader("Pragma", "no-cache");
-    request.setRawHeader("Accept-Encoding", "gzip");
-    SUrlResult start;
-    start.strRequest = (bPost ? QStringLiteral("POST ") : QStringLiteral("GET ")) + strPath +
-                       QStringLiteral(" HTTP/1.0\r\nUser-Agent: Shockwave Flash\r\nHost: ") + parts.strHost +
-                       QStringLiteral("\r\nPragma: no-cache\r\nAccept-Encoding: gzip\r\n");
-    QNetworkReply* pReply;
+    // HTTP/1.0 with the fixed header set, one connection per request that the server closes after
+    // its answer; a body sent compressed stays as it came.
+    QByteArray request = (bPost ? QByteArray("POST ") : QByteArray("GET ")) + strPath.toUtf8() +
+                         " HTTP/1.0\r\nUser-Agent: Shockwave Flash\r\nHost: " + parts.strHost.toLatin1() +
+                         "\r\nPragma: no-cache\r\nAccept-Encoding: gzip\r\n";
     if (bPost)
     {
-        request.setRawHeader("Content-Type", "application/x-www-form-urlencoded");
         if (!post.isEmpty())
         {
-            start.strRequest += QStringLiteral("Content-Length: %1\r\n").arg(post.size());
+            request += "Content-Length: " + QByteArray::number(post.size()) + "\r\n";
         }
-        start.strRequest += QStringLiteral("Content-Type: application/x-www-form-urlencoded\r\n\r\n") +
-                            QString::fromLatin1(post);
-        pReply = m_pManager->post(request, post);
+        request += "Content-Type: application/x-www-form-urlencoded\r\n\r\n" + post;
     }
     else
     {
-        start.strRequest += QStringLiteral("\r\n");
-        pReply = m_pManager->get(request);
+        request += "\r\n";
     }
-    ++m_nPending;
-    QObject::connect(
-        pReply, &QNetworkReply::finished, pReply,
-        [this, pReply, start, done]()
+    auto pExchange = std::make_shared<SHttpExchange>();
+    pExchange->result.strRequest = QString::fromLatin1(request);
+    SHttpExchange* p = pExchange.get();
+    // Ends once: a connection that never came fails; after connecting, a close by the server, an
+    // error or the time limit ends the answer with what has arrived.
+    auto end = [this, pExchange, done]()
+    {
+        if (pExchange->bEnded)
         {
-            SUrlResult result = start;
-            const QVariant status = pReply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-            result.bOk = status.isValid();
-            if (result.bOk)
+            return;
+        }
+        pExchange->received += pExchange->socket.readAll();
+        const SUrlResult result = [&]()
+        {
+            SUrlResult r = pExchange->result;
+            r.bOk = pExchange->bConnected;
+            if (r.bOk)
             {
-                result.strHeader =
-                    QStringLiteral("HTTP/1.0 %1 %2\r\n")
-                        .arg(status.toInt())
-                        .arg(QString::fromLatin1(
-                            pReply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray()));
-                for (const auto& pair : pReply->rawHeaderPairs())
-                {
-                    result.strHeader +=
-                        QString::fromLatin1(pair.first + ": " + pair.second) + QStringLiteral("\r\n");
-                }
-                result.strHeader += QStringLiteral("\r\n");
-                result.body = pReply->readAll();
+                SplitResponse(pExchange->received, r);
             }
-            --m_nPending;
-            pReply->deleteLater();
-            done(result);
-        });
+            return r;
+        }();
+        // The socket may still be inside one of its own signals: free the exchange afterwards.
+        QTimer::singleShot(0, [pExchange]() {});
+        pExchange->Detach();
+        --m_nPending;
+        done(result);
+    };
+    QObject::connect(&p->socket, &QTcpSocket::connected, &p->socket,
+                     [p, request]()
+                     {
+                         p->bConnected = true;
+                         p->socket.write(request);
+                     });
+    QObject::connect(&p->socket, &QTcpSocket::readyRead, &p->socket,
+                     [p]() { p->received += p->socket.readAll(); });
+    QObject::connect(&p->socket, &QTcpSocket::disconnected, &p->socket, end);
+    QObject::connect(&p->socket, &QTcpSocket::errorOccurred, &p->socket, end);
+    p->limit.setSingleShot(true);
+    QObject::connect(&p->limit, &QTimer::timeout, &p->socket, end);
+    ++m_nPending;
+    std::erase_if(m_aExchanges, [](const std::weak_ptr<SHttpExchange>& w) { return w.expired(); });
+    m_aExchanges.push_back(pExchange);
+    p->limit.start(m_nTimeoutMs);
+    p->socket.connectToHost(parts.strHost, quint16(parts.nPort));
     return true;
 }
 

@@ -3,11 +3,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <QByteArray>
 #include <QString>
-
-class QNetworkAccessManager;
 
 // The parts of an address as the player's HTTP client splits it: the scheme (upper case, "HTTP"
 // without a ":"), the host (letters, digits, "-", "." and ":" after an optional "//"), the port
@@ -31,9 +30,11 @@ struct SUrlResult
     QByteArray body;
 };
 
-// The player's HTTP requests over Qt Network: GET, or POST of form-encoded data, with the fixed
-// header set that presents the player as "Shockwave Flash". Requests run on the caller's event loop
-// and never block it; each ends within the time limit.
+struct SHttpExchange;
+
+// The player's HTTP/1.0 requests, each on a connection of its own: GET, or POST of form-encoded data,
+// with the fixed header set that presents the player as "Shockwave Flash", sent once. Requests run on
+// the caller's event loop and never block it; each ends within the time limit.
 class CUrlRequests
 {
 public:
@@ -51,7 +52,7 @@ public:
     void SetTimeout(int nMs) { m_nTimeoutMs = nMs; }
 
 private:
-    std::unique_ptr<QNetworkAccessManager> m_pManager;
+    std::vector<std::weak_ptr<SHttpExchange>> m_aExchanges; // requests made, some perhaps under way
     int m_nPending = 0;
     int m_nTimeoutMs = 30000;
 };

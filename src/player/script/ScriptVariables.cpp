@@ -6,6 +6,7 @@
 
 #include "foundation/ScriptNames.h"
 #include "player/core/Player.h"
+#include "player/display/EditText.h"
 #include "player/script/Builtins.h"
 #include "player/script/ScriptLimits.h"
 #include "player/script/ScriptMessages.h"
@@ -118,6 +119,41 @@ bool SPlayer::GetVariableInClip(SClip* pClip, SClip* pHome, const char* pName, s
 }
 
 // The scope of a lookup is a clip (its own timeline object), or a script object that is not one.
+namespace
+{
+// "name.suffix" (the suffix in any case) gives the name before it.
+bool SplitScrollName(const std::string& strName, const char* pSuffix, std::string* pField)
+{
+    const size_t nSuffix = std::strlen(pSuffix) + 1;
+    if (strName.size() <= nSuffix || strName[strName.size() - nSuffix] != '.' ||
+        !EqualsNoCase(strName.c_str() + strName.size() - nSuffix + 1, pSuffix))
+    {
+        return false;
+    }
+    *pField = strName.substr(0, strName.size() - nSuffix);
+    return true;
+}
+} // namespace
+
+// "v.scroll" and "v.maxscroll" read the field bound to the variable v of the clip.
+bool SPlayer::ReadScrollName(SClip* pClip, const std::string& strName, int* pResult)
+{
+    std::string strField;
+    if (!pClip)
+    {
+        return false;
+    }
+    if (SplitScrollName(strName, "scroll", &strField))
+    {
+        return ScrollBoundText(*this, pClip->m_pObject, pClip, strField, SCROLL_READ, 0, pResult);
+    }
+    if (SplitScrollName(strName, "maxscroll", &strField))
+    {
+        return ScrollBoundText(*this, pClip->m_pObject, pClip, strField, SCROLL_READ_MAX, 0, pResult);
+    }
+    return false;
+}
+
 bool SPlayer::GetVariable(SObjectInstance* pObject, SClip* pClip, const char* pName, std::string* pOut,
                           int* pType, bool bQuiet, bool bFindObjects, bool bSplit)
 {
@@ -208,6 +244,13 @@ bool SPlayer::GetVariable(SObjectInstance* pObject, SClip* pClip, const char* pN
     }
     const char* n = strName.c_str();
     SDisplayObject* pScope = pClip ? pClip->m_pObject : nullptr;
+    int nScroll = 0;
+    if (ReadScrollName(pClip, strName, &nScroll))
+    {
+        *pOut = IntegerToText(nScroll);
+        *pType = VALUE_NUMBER;
+        return true;
+    }
     // ---- Special names ----
     if (EqualsNoCase(n, "$version") && pScope && pScope->m_pParent == &m_display.m_root)
     {
@@ -473,5 +516,12 @@ void SPlayer::SetVariable(SObjectInstance* pObject, SClip* pClip, const char* pN
     else
     {
         pClip->RemoveVariable(n, bUpdate);
+    }
+    std::string strField;
+    if (pValue && pClip && SplitScrollName(strName, "scroll", &strField))
+    {
+        int nScroll = 0;
+        ScrollBoundText(*this, pClip->m_pObject, pClip, strField, SCROLL_SET,
+                        NumberToInt32(ValueToNumber(pValue, nType, v)), &nScroll);
     }
 }

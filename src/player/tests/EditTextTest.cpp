@@ -565,3 +565,61 @@ TEST(EditText, APressOnAnHtmlLinkOpensItsAddress)
     EXPECT_EQ(lines.aLines.size(), 1);
     EXPECT_EQ(s.player.m_pFocusedText, s.Field());
 }
+
+namespace
+{
+// name = (the variable read)
+Bytes CopyVariable(const std::string& strTo, const std::string& strFrom)
+{
+    return Cat({PushStrings({strTo, strFrom}), {0x1C, 0x1D}});
+}
+Bytes SetText(const std::string& strName, const std::string& strValue)
+{
+    return Cat({PushStrings({strName, strValue}), {0x1D}});
+}
+} // namespace
+
+// "v.scroll" and "v.maxscroll" are the first visible line and the last one the field can scroll to,
+// counted from 1, of the field bound to v; setting "v.scroll" scrolls it within those lines.
+TEST(EditText, ScrollNamesReadAndMoveTheBoundField)
+{
+    // Six lines, two of them visible: the field scrolls to line 5 at most.
+    SField f;
+    f.nFlags |= EDIT_MULTILINE;
+    f.pText = "a\rb\rc\rd\re\rf";
+    const Bytes actions = DoAction(Cat({
+        CopyVariable("first", "v.scroll"),
+        CopyVariable("last", "v.maxscroll"),
+        SetText("v.scroll", "3"),
+        CopyVariable("three", "v.scroll"),
+        SetText("v.scroll", "99"),
+        CopyVariable("high", "V.SCROLL"),
+        SetText("v.scroll", "0"),
+        CopyVariable("low", "v.scroll"),
+        SetText("v", "a\rb\rc"),
+        CopyVariable("shorter", "v.maxscroll"),
+        CopyVariable("unbound", "w.scroll"),
+        {0x00},
+    }));
+    const Bytes movie =
+        Movie({BoxFont(), EditText(f), Place2(1, 2), actions, ShowFrame()}, 400, 100, 12, 1, 4);
+    SPlayerStage s(movie);
+    const struct
+    {
+        const char* name;
+        const char* value;
+    } cases[] = {
+        {"first", "1"},
+        {"last", "5"},
+        {"three", "3"},
+        {"high", "5"},
+        {"low", "1"},
+        {"shorter", "2"},
+        {"unbound", "<undefined>"},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(s.Variable(c.name), c.value) << c.name;
+    }
+    EXPECT_EQ(s.Edit()->m_nScroll, 0);
+}

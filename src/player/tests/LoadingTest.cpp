@@ -74,18 +74,6 @@ public:
     QStringList m_aLines;
 };
 
-Bytes PushStrings(const std::vector<std::string>& values)
-{
-    Bytes data;
-    for (const std::string& v : values)
-    {
-        data.push_back(0);
-        data.insert(data.end(), v.begin(), v.end());
-        data.push_back(0);
-    }
-    return Cat({{0x96}, U16(uint32_t(data.size())), data});
-}
-
 // A frame action: GetURL2 of the URL into the target with the flags byte.
 Bytes GetUrl2(const std::string& strUrl, const std::string& strTarget, uint8_t nFlags)
 {
@@ -189,6 +177,81 @@ TEST(UrlParts, SplitAsTheClientReadsThem)
         requests.Fetch(false, QStringLiteral("ftp://example.com/f"), QByteArray(), [](const SUrlResult&) {}));
 }
 
+// The request goes out once, as HTTP/1.0 with exactly the fixed header lines; the answer is split at
+// its first empty line whatever its status, and an answer the server cuts short is still an answer.
+TEST(HttpClient, OneHttp10RequestAndTheAnswerAsItCame)
+{
+    struct Case
+    {
+        const char* path;
+        QByteArray response;
+        QByteArray header;
+        QByteArray body;
+    } cases[] = {
+        {"/a/b?x=1", "HTTP/1.0 404 Not Found\r\n\r\nabc", "HTTP/1.0 404 Not Found\r\n\r\n", "abc"},
+        {"/lf", "HTTP/1.0 200 OK\nX: 1\n\nv=1\r\n", "HTTP/1.0 200 OK\nX: 1\n\n", "v=1\r\n"},
+        {"/cut", "HTTP/1.0 200 OK\r\nContent-Ty", "HTTP/1.0 200 OK\r\nContent-Ty", ""},
+        {"/raw", "no header at all", "no header at all", ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.path);
+        CLoopbackServer server;
+        server.m_responses[c.path] = c.response;
+        CUrlRequests requests;
+        SUrlResult result;
+        int nDone = 0;
+        ASSERT_TRUE(requests.Fetch(false, QString::fromStdString(server.Url(c.path)), QByteArray(),
+                                   [&](const SUrlResult& r)
+                                   {
+                                       result = r;
+                                       ++nDone;
+                                   }));
+        requests.WaitForAll(kLimitMs);
+        ASSERT_EQ(nDone, 1);
+        EXPECT_TRUE(result.bOk);
+        EXPECT_EQ(result.strHeader.toLatin1(), c.header);
+        EXPECT_EQ(result.body, c.body);
+        const QByteArray expected = QByteArray("GET ") + c.path +
+                                    " HTTP/1.0\r\nUser-Agent: Shockwave Flash\r\nHost: 127.0.0.1\r\n"
+                                    "Pragma: no-cache\r\nAccept-Encoding: gzip\r\n\r\n";
+        EXPECT_EQ(server.m_aRequests, QList<QByteArray>({expected}));
+        EXPECT_EQ(result.strRequest.toLatin1(), expected);
+    }
+}
+
+// A POST names the length only of a body it has; the form type is always sent.
+TEST(HttpClient, PostsTheDataWithItsLengthAndType)
+{
+    CLoopbackServer server;
+    server.m_responses["/p"] = "HTTP/1.0 200 OK\r\n\r\nok";
+    const QByteArray head = "POST /p HTTP/1.0\r\nUser-Agent: Shockwave Flash\r\nHost: 127.0.0.1\r\n"
+                            "Pragma: no-cache\r\nAccept-Encoding: gzip\r\n";
+    const QByteArray form = "Content-Type: application/x-www-form-urlencoded\r\n\r\n";
+    const struct
+    {
+        QByteArray data;
+        QByteArray sent;
+    } cases[] = {
+        {"a=1&b=x+y", head + "Content-Length: 9\r\n" + form + "a=1&b=x+y"},
+        {"", head + form},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.data.toStdString());
+        server.m_aRequests.clear();
+        CUrlRequests requests;
+        SUrlResult result;
+        ASSERT_TRUE(requests.Fetch(true, QString::fromStdString(server.Url("/p")), c.data,
+                                   [&](const SUrlResult& r) { result = r; }));
+        requests.WaitForAll(kLimitMs);
+        EXPECT_EQ(result.body, QByteArray("ok"));
+        EXPECT_EQ(result.strRequest.toLatin1(), c.sent);
+        ASSERT_EQ(server.m_aRequests.size(), 1);
+        EXPECT_TRUE(c.sent.startsWith(server.m_aRequests[0])) << server.m_aRequests[0].toStdString();
+    }
+}
+
 TEST(LoadOverHttp, VariablesAndMoviesComeFromTheLoopbackServer)
 {
     CLoopbackServer server;
@@ -205,8 +268,6 @@ TEST(LoadOverHttp, VariablesAndMoviesComeFromTheLoopbackServer)
     SClip* pLevel = s.player.GetLevel(1, true);
     ASSERT_NE(pLevel, nullptr);
     EXPECT_TRUE(pLevel->m_bHeaderParsed);
-    // Qt may send a request again on a fresh connection when the server closed the first: each path
-    // counts once.
     QStringList aLines;
     for (const QByteArray& r : server.m_aRequests)
     {
@@ -214,7 +275,6 @@ TEST(LoadOverHttp, VariablesAndMoviesComeFromTheLoopbackServer)
         EXPECT_TRUE(r.contains("Pragma: no-cache\r\n")) << r.toStdString();
         aLines.append(QString::fromLatin1(r.left(r.indexOf(' ', 5))));
     }
-    aLines.removeDuplicates();
     aLines.sort();
     EXPECT_EQ(aLines, QStringList({QStringLiteral("GET /movie.swf?q=1"), QStringLiteral("GET /vars.txt")}));
     EXPECT_TRUE(s.Reported("LOADING URL (GET) url=\""));

@@ -200,6 +200,18 @@ Bytes DoAction(const Bytes& actions)
     return Tag(12, actions);
 }
 
+Bytes PushStrings(const std::vector<std::string>& values)
+{
+    Bytes data;
+    for (const std::string& v : values)
+    {
+        data.push_back(0);
+        data.insert(data.end(), v.begin(), v.end());
+        data.push_back(0);
+    }
+    return Cat({{0x96}, U16(uint32_t(data.size())), data});
+}
+
 Bytes FrameLabel(const char* pLabel)
 {
     return Tag(43, Bytes(pLabel, pLabel + std::char_traits<char>::length(pLabel) + 1));

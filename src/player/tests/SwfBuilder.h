@@ -47,6 +47,8 @@ Bytes Place2(uint16_t nDepth, uint16_t nId, const Bytes& matrix = Bytes(), uint1
 Bytes Move2(uint16_t nDepth, const Bytes& matrix);
 Bytes Remove2(uint16_t nDepth);
 Bytes DoAction(const Bytes& actions);
+// An action Push of each text as a string.
+Bytes PushStrings(const std::vector<std::string>& values);
 Bytes FrameLabel(const char* pLabel);
 Bytes Sprite(uint16_t nId, uint16_t nFrames, const std::vector<Bytes>& tags);
 

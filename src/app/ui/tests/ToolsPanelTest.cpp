@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDockWidget>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStatusBar>
@@ -143,6 +144,51 @@ TEST_F(ToolsPanelTest, ToolLettersWaitWhileTheMoviePlays)
     typeAt(Qt::Key_N);
     EXPECT_NE(dynamic_cast<CPencilTool*>(Frame()->GetCurrentTool()), nullptr)
         << "N chooses the pencil after Stop";
+}
+
+// While the movie plays, the keys it types and edits with reach the stage as key presses: an auto shape's
+// digit chooses no tool, and Select All, Copy, Paste, Undo and Redo leave their keys to the movie.
+TEST_F(ToolsPanelTest, TypingAndEditingKeysGoToThePlayingMovie)
+{
+    Frame()->GetViewWnd()->setFocus();
+    bztest::SettleEvents();
+    CBrivoTool* pBefore = Frame()->GetCurrentTool();
+    ASSERT_TRUE(Frame()->SendCommand(33272)); // Play Movie
+    bztest::SettleEvents();
+    QWidget* pFocus = QApplication::focusWidget();
+    ASSERT_NE(pFocus, nullptr);
+    struct CPressCounter : QObject
+    {
+        int nKey = 0;
+        int nPresses = 0;
+        bool eventFilter(QObject*, QEvent* pEvent) override
+        {
+            nPresses += pEvent->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(pEvent)->key() == nKey;
+            return false;
+        }
+    } counter;
+    pFocus->installEventFilter(&counter);
+    const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {
+        {Qt::Key_2, Qt::NoModifier},         {Qt::Key_A, Qt::ControlModifier},
+        {Qt::Key_C, Qt::ControlModifier},    {Qt::Key_V, Qt::ControlModifier},
+        {Qt::Key_Z, Qt::ControlModifier},    {Qt::Key_Y, Qt::ControlModifier},
+        {Qt::Key_Backspace, Qt::NoModifier}, {Qt::Key_Home, Qt::ShiftModifier},
+    };
+    for (const auto& [key, modifiers] : keys)
+    {
+        SCOPED_TRACE(QKeySequence(key | modifiers).toString().toStdString());
+        counter.nKey = key;
+        counter.nPresses = 0;
+        QTest::keyClick(pFocus, key, modifiers);
+        bztest::SettleEvents();
+        EXPECT_EQ(counter.nPresses, 1);
+        EXPECT_EQ(Frame()->GetCurrentTool(), Frame()->GetDefaultTool());
+        EXPECT_TRUE(Frame()->GetViewWnd()->IsPlaying());
+    }
+    pFocus->removeEventFilter(&counter);
+    ASSERT_TRUE(Frame()->SendCommand(33277)); // Stop
+    bztest::SettleEvents();
+    EXPECT_EQ(Frame()->GetCurrentTool(), pBefore);
 }
 
 // Every tool and view button shows its own picture instead of text, at the panel's size and at the
