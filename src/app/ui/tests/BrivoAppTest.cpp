@@ -270,6 +270,31 @@ TEST_F(BrivoAppTest, SecondStartHandsItsFileToTheFirst)
     ASSERT_TRUE(WaitFor([&] { return Active() && Active()->GetPathName() == strMovie; }));
 }
 
+TEST_F(BrivoAppTest, SecondStartRestoresAMinimisedWindowToItsFormerState)
+{
+    const QString strMovie = WriteMovie(Path("m.bzm"), 480, 0x70);
+    ASSERT_TRUE(Start());
+    CSingleInstance second(m_dir.filePath(QStringLiteral("instance")));
+    for (bool bMaximised : {true, false})
+    {
+        SCOPED_TRACE(bMaximised ? "maximised" : "normal");
+        if (bMaximised)
+        {
+            Frame()->showMaximized();
+        }
+        else
+        {
+            Frame()->showNormal();
+        }
+        Frame()->setWindowState(Frame()->windowState() | Qt::WindowMinimized);
+        ASSERT_TRUE(Frame()->isMinimized());
+        EXPECT_FALSE(second.Start(JoinCommandLine({QStringLiteral("brivozanth"), strMovie})));
+        ASSERT_TRUE(WaitFor([&] { return !Frame()->isMinimized(); }));
+        EXPECT_EQ(Frame()->isMaximized(), bMaximised);
+        EXPECT_TRUE(Frame()->isVisible());
+    }
+}
+
 TEST_F(BrivoAppTest, ClosingKeepsTheWindowLayoutForTheNextStart)
 {
     ASSERT_TRUE(Start());

@@ -1396,7 +1396,10 @@ enum : int
     kPaste = 33712,
     kCut = 33713,
     kCollapseAll = 33650,
-    kExpandAll = 33651
+    kExpandAll = 33651,
+    kProperties = 33031,
+    kReload = 33032,
+    kDetails = 33034
 };
 } // namespace
 
@@ -1423,6 +1426,11 @@ bool CContentTree::RunCommand(int nId)
         return Cut();
     case kPaste:
         return PasteToLibrary();
+    case kProperties:
+    case kDetails:
+        return EditProperties();
+    case kReload:
+        return ReloadSelectedItems();
     case kCollapseAll:
     case kExpandAll:
         ExpandOrCollapseAll(nId == kExpandAll, nullptr, nullptr);
@@ -1441,6 +1449,18 @@ void CContentTree::OnItemContextMenu(Item item, const QPoint& ptScreen)
         return;
     }
     QMenu menu(this);
+    FillContextMenu(menu);
+    (void)item;
+    if (QAction* pChosen = menu.exec(ptScreen))
+    {
+        RunCommand(pChosen->data().toInt());
+    }
+}
+
+void CContentTree::FillContextMenu(QMenu& menu) const
+{
+    const bool bClipboard = QApplication::clipboard()->mimeData() &&
+                            QApplication::clipboard()->mimeData()->hasFormat(kClipboardFormat);
     auto add = [&](int nId, const QString& strText, bool bEnabled)
     {
         QAction* p = menu.addAction(strText);
@@ -1462,15 +1482,23 @@ void CContentTree::OnItemContextMenu(Item item, const QPoint& ptScreen)
         }
     }
     add(kDelete, QStringLiteral("&Delete"), CanDelete());
+    // Symbols are edited through their properties, content items through their details.
+    const std::vector<CBrivoObj*> aSelected = CollectSelectedObjects();
+    const bool bSymbols =
+        std::any_of(aSelected.begin(), aSelected.end(), [](CBrivoObj* p) { return AsSymbol(p) != nullptr; });
+    if (bSymbols)
+    {
+        add(kProperties, QStringLiteral("Pr&operties"), CanEditProperties());
+    }
+    else
+    {
+        add(kDetails, QStringLiteral("De&tails..."), CanEditProperties());
+    }
+    add(kReload, QStringLiteral("&Reload"), CanReload());
     if (topLevelItemCount() > 0)
     {
         menu.addSeparator();
         add(kCollapseAll, QStringLiteral("Collapse All"), true);
         add(kExpandAll, QStringLiteral("Expand All"), true);
-    }
-    (void)item;
-    if (QAction* pChosen = menu.exec(ptScreen))
-    {
-        RunCommand(pChosen->data().toInt());
     }
 }

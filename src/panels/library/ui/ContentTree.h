@@ -13,6 +13,7 @@ class CDoublePoint;
 class CImageObj;
 class CMediaContentObj;
 class CContentObj;
+class QMenu;
 class QMimeData;
 
 // The tree of the movie's content in category folders. The Library view lists the content library:
@@ -102,6 +103,8 @@ public:
     bool ReloadSelectedItems();
     // Runs a command of the tree's menu by its id; false when it is not one of them or not enabled.
     bool RunCommand(int nId);
+    // The entries of the context menu for the selection, each action holding its command id as data.
+    void FillContextMenu(QMenu& menu) const;
 
     // What asks the user "Delete Content": 0 deletes what links to it, 1 turns the links into copies,
     // -1 cancels. The program's dialog unless tests install their answer.

@@ -123,7 +123,9 @@ void CXWinApp::OnSingleInstanceHandover(const QString& strText)
     }
     if (pMain->isMinimized())
     {
-        pMain->showNormal();
+        // Back to the state it had before it was minimised: a maximised window comes back maximised.
+        pMain->setWindowState(pMain->windowState() & ~Qt::WindowMinimized);
+        pMain->show();
     }
     pMain->raise();
     pMain->activateWindow();

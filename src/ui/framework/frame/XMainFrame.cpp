@@ -1,6 +1,7 @@
 #include "ui/framework/frame/XMainFrame.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -751,8 +752,56 @@ bool CXMainFrame::LoadDockingState(const QString& strSection)
     {
         p->LoadState(strSection);
     }
+    if (!isVisible())
+    {
+        // Shown before their owner, they would be stacked as unrelated windows and end up beneath it.
+        for (XDockingDialogBar* p : GetPanels())
+        {
+            if (p->isWindow() && p->isVisible())
+            {
+                p->hide();
+                m_aFloatingToShow.append(p);
+            }
+        }
+        for (XMultiMiniFrame* p : GetMiniFrames())
+        {
+            if (p->isVisible())
+            {
+                p->hide();
+                m_aFloatingToShow.append(p);
+            }
+        }
+    }
     WatchDockTabs();
     return bRestored;
+}
+
+void CXMainFrame::showEvent(QShowEvent* e)
+{
+    CXMTIFrameWnd::showEvent(e);
+    if (m_aFloatingToShow.isEmpty())
+    {
+        return;
+    }
+    // Queued: the frame's own window is mapped only after this event.
+    QMetaObject::invokeMethod(
+        this,
+        [this]
+        {
+            if (!isVisible())
+            {
+                return; // hidden again at once: the next showing brings them
+            }
+            const QList<QPointer<QWidget>> aWindows = std::exchange(m_aFloatingToShow, {});
+            for (const QPointer<QWidget>& p : aWindows)
+            {
+                if (p)
+                {
+                    p->show();
+                }
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 // ---- Title ----

@@ -139,6 +139,7 @@ public:
 protected:
     bool eventFilter(QObject* pObj, QEvent* e) override;
     bool event(QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     // Double-clicking a tab of a panel group floats that panel alone.
     void WatchDockTabs();
     QList<XDockingDialogBar*> GetPanels() const;
@@ -150,4 +151,7 @@ private:
     QString m_strTitleText;
     QString m_strFrameTitle;
     QSize m_szScreen;
+    // Floating panels and groups of a layout loaded before the frame was first shown: they appear once
+    // it is on the screen, so that the window manager keeps them above it.
+    QList<QPointer<QWidget>> m_aFloatingToShow;
 };

@@ -97,7 +97,7 @@ protected:
     void SetUp() override { Start(); }
     void TearDown() override { m_pFrame.reset(); }
 
-    void Start()
+    void Start(bool bShow = true)
     {
         m_pFrame = std::make_unique<CXMainFrame>();
         m_pFrame->setCentralWidget(new QTextEdit);
@@ -111,6 +111,10 @@ protected:
         m_pFrame->DockPanelAt(m_pObject, Qt::LeftDockWidgetArea);
         m_pFrame->DockPanelAt(m_pText, Qt::LeftDockWidgetArea);
         m_pFrame->DockPanelAt(m_pLibrary, Qt::RightDockWidgetArea);
+        if (!bShow)
+        {
+            return;
+        }
         m_pFrame->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pFrame.get()));
         bztest::SettleEvents();
@@ -198,6 +202,32 @@ TEST_F(DockingTest, AFloatingGroupFloatsAgainAfterARestartAndDocksBackToItsPlace
     bztest::SettleEvents();
     EXPECT_EQ(m_pFrame->dockWidgetArea(m_pLibrary), Qt::RightDockWidgetArea);
     EXPECT_EQ(ClassNames(m_pLibrary->GetGroup()), QStringList({"CLibraryPanelT", "CTextPanelT"}));
+}
+
+TEST_F(DockingTest, FloatingPanelsOfALayoutLoadedBeforeTheFrameShowsAppearAfterIt)
+{
+    m_pFrame->FloatPanel(m_pText);
+    m_pFrame->DockAsTab(m_pObject, m_pLibrary);
+    bztest::SettleEvents();
+    ASSERT_NE(m_pFrame->FloatGroup(m_pObject), nullptr);
+    bztest::SettleEvents();
+    m_pFrame->SaveDockingState(kLayout);
+    m_pFrame.reset();
+    Start(false); // as the program starts: the layout comes before the frame is on the screen
+    EXPECT_TRUE(m_pFrame->LoadDockingState(kLayout));
+    bztest::SettleEvents();
+    const QList<XMultiMiniFrame*> aFrames = m_pFrame->GetMiniFrames();
+    ASSERT_EQ(aFrames.size(), 1);
+    EXPECT_TRUE(m_pText->isFloating());
+    EXPECT_FALSE(m_pText->isVisible());
+    EXPECT_FALSE(aFrames[0]->isVisible());
+    m_pFrame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pFrame.get()));
+    bztest::SettleEvents();
+    EXPECT_TRUE(m_pText->isVisible());
+    EXPECT_TRUE(m_pText->isFloating());
+    EXPECT_TRUE(aFrames[0]->isVisible());
+    EXPECT_EQ(ClassNames(aFrames[0]->GetPanels()), QStringList({"CObjectPanelT", "CLibraryPanelT"}));
 }
 
 TEST_F(DockingTest, AGroupWithAPanelThatNeverDockedStaysFloating)

@@ -1,10 +1,13 @@
 #include "panels/library/ui/ContentTree.h"
 
+#include <map>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -686,6 +689,42 @@ TEST_F(ContentTreeTest, PropertiesOfFontsSymbolsAndImages)
     Select("Star");
     ASSERT_TRUE(m_tree.CanEditProperties());
     ASSERT_TRUE(m_tree.EditProperties());
+    EXPECT_TRUE(m_pDocObj->IsDirectEditing());
+}
+
+// The context menu offers Properties for symbols and Details for content items, and Reload, each enabled
+// as its command can run.
+TEST_F(ContentTreeTest, TheMenuOffersPropertiesOrDetailsAndReload)
+{
+    struct
+    {
+        const char* pszItem;
+        const char* pszEdit;
+        const char* pszAbsent;
+    } const cases[] = {{"Star", "Pr&operties", "De&tails..."}, {"Logo", "De&tails...", "Pr&operties"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszItem);
+        Select(QString::fromLatin1(c.pszItem));
+        QMenu menu;
+        m_tree.FillContextMenu(menu);
+        std::map<QString, bool> entries;
+        for (QAction* p : menu.actions())
+        {
+            if (!p->isSeparator())
+            {
+                entries[p->text()] = p->isEnabled();
+            }
+        }
+        ASSERT_TRUE(entries.count(QString::fromLatin1(c.pszEdit)));
+        EXPECT_TRUE(entries[QString::fromLatin1(c.pszEdit)]);
+        EXPECT_FALSE(entries.count(QString::fromLatin1(c.pszAbsent)));
+        ASSERT_TRUE(entries.count(QStringLiteral("&Reload")));
+        EXPECT_FALSE(entries[QStringLiteral("&Reload")]); // neither came from a file
+        EXPECT_FALSE(m_tree.RunCommand(33032));
+    }
+    Select("Star");
+    EXPECT_TRUE(m_tree.RunCommand(33031)); // opens the symbol for editing, as the Properties button does
     EXPECT_TRUE(m_pDocObj->IsDirectEditing());
 }
 
