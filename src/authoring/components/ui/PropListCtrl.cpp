@@ -22,6 +22,7 @@
 #include "foundation/StringTable.h"
 #include "model/BrivoObj.h"
 #include "model/ComponentDefinition.h"
+#include "panels/base/ui/ApplyTriggers.h"
 #include "panels/base/ui/TextPropPageBase.h"
 
 namespace
@@ -52,6 +53,10 @@ CPropListCtrl::CPropListCtrl(QWidget* pParent, const QString& strWidthName)
     // Connected before any owner's handler, so that the row's item holds the edited value when the
     // owner hears of the change.
     connect(this, &QTreeWidget::itemChanged, this, &CPropListCtrl::OnItemEdited);
+    // Enter belongs to the grid: it ends a row's edit, which the grid then announces as a change. The
+    // panel's own Enter (apply and reload) would come first and reload the row over the typed text.
+    CApplyTriggers::SetOwnHandler(this);
+    CApplyTriggers::SetOwnHandler(viewport());
 }
 
 CPropListCtrl::~CPropListCtrl() = default;

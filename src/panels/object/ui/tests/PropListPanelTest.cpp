@@ -330,3 +330,26 @@ TEST(CPropListPage, RowsUnderAGroupDrawThemselves)
         EXPECT_TRUE(aImages[0] == aImages[1]) << "column " << nColumn;
     }
 }
+
+// Enter in a row's in-place editor ends the edit and keeps it: the value reaches the symbol as one
+// step, rather than the panel reloading the row over the typed text.
+TEST(CPropListPage, EnterKeepsTheTypedValue)
+{
+    SParameterPanel f;
+    f.movie.Select({f.aObjects[0]});
+    CPropListCtrl* pGrid = f.panel.GetGrid();
+    const int nSteps = f.movie.UndoCount();
+    pGrid->setFocus();
+    pGrid->setCurrentItem(pGrid->FindParameterItem(0), 1);
+    pGrid->editItem(pGrid->FindParameterItem(0), 1);
+    auto* pEditor = pGrid->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(pEditor, nullptr);
+    pEditor->setFocus();
+    pEditor->selectAll();
+    QTest::keyClicks(pEditor, QStringLiteral("12"));
+    QTest::keyClick(pEditor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(SParameterPanel::Speed(f.aObjects[0]), 12);
+    EXPECT_EQ(pGrid->FindParameterItem(0)->text(1), QStringLiteral("12"));
+    EXPECT_EQ(f.movie.UndoCount(), nSteps + 1);
+}
