@@ -146,9 +146,26 @@ QModelIndex CPropListCtrl::moveCursor(CursorAction action, Qt::KeyboardModifiers
     return indexFromItem(pNext, 1);
 }
 
+bool CPropListCtrl::IsF4OnEditableRow(const QKeyEvent* e) const
+{
+    return e->key() == Qt::Key_F4 && e->modifiers() == Qt::NoModifier && currentItem() &&
+           (currentItem()->flags() & Qt::ItemIsEditable);
+}
+
+bool CPropListCtrl::event(QEvent* e)
+{
+    // F4 on a row opens its editor here, before the window's own F4 (which hides the panels) sees it.
+    if (e->type() == QEvent::ShortcutOverride && IsF4OnEditableRow(static_cast<QKeyEvent*>(e)))
+    {
+        e->accept();
+        return true;
+    }
+    return QTreeWidget::event(e);
+}
+
 void CPropListCtrl::keyPressEvent(QKeyEvent* e)
 {
-    if (e->key() == Qt::Key_F4 && currentItem() && (currentItem()->flags() & Qt::ItemIsEditable))
+    if (IsF4OnEditableRow(e))
     {
         editItem(currentItem(), 1);
         return;

@@ -1,4 +1,5 @@
 // The Parameters panel: the component parameters of the selected symbols, edited in place.
+#include <QAction>
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QImage>
@@ -131,7 +132,18 @@ TEST(CPropListPage, TabGoesRoundTheRowsAndF4Edits)
     QTest::keyClick(pGrid, Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(pGrid->currentItem(), pGrid->FindParameterItem(1));
     pGrid->setCurrentItem(pGrid->FindParameterItem(0), 1);
+    // The main window's F4 (Hide Panels) does not take the key from the grid.
+    QAction hidePanels(QStringLiteral("Hide Panels"));
+    hidePanels.setShortcut(Qt::Key_F4);
+    hidePanels.setShortcutContext(Qt::ApplicationShortcut);
+    f.panel.addAction(&hidePanels);
+    int nHidden = 0;
+    QObject::connect(&hidePanels, &QAction::triggered, [&nHidden] { ++nHidden; });
+    f.panel.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f.panel));
+    pGrid->setFocus();
     QTest::keyClick(pGrid, Qt::Key_F4);
+    EXPECT_EQ(nHidden, 0);
     const QLineEdit* pEditor = pGrid->viewport()->findChild<QLineEdit*>();
     ASSERT_NE(pEditor, nullptr); // the in-place editor is open
     EXPECT_TRUE(pEditor->isVisible());
