@@ -97,12 +97,16 @@ void CPropItemDelegate::paint(QPainter* pPainter, const QStyleOptionViewItem& op
         QStyledItemDelegate::paint(pPainter, option, index);
         return;
     }
+    // The view hands every row the same option, whose index may still be another row's (a group row
+    // above, say); the row drawn is the one given here.
+    QStyleOptionViewItem one = option;
+    one.index = index;
     if (index.column() == 0)
     {
-        PaintName(pPainter, option, *pProp);
+        PaintName(pPainter, one, *pProp);
         return;
     }
-    PaintValue(pPainter, option, *pProp);
+    PaintValue(pPainter, one, *pProp);
 }
 
 void CPropItemDelegate::PaintName(QPainter* pPainter, const QStyleOptionViewItem& option,

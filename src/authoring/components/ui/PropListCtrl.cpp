@@ -22,6 +22,7 @@
 #include "foundation/StringTable.h"
 #include "model/BrivoObj.h"
 #include "model/ComponentDefinition.h"
+#include "panels/base/ui/ApplyTriggers.h"
 #include "panels/base/ui/TextPropPageBase.h"
 
 namespace
@@ -52,6 +53,10 @@ CPropListCtrl::CPropListCtrl(QWidget* pParent, const QString& strWidthName)
     // Connected before any owner's handler, so that the row's item holds the edited value when the
     // owner hears of the change.
     connect(this, &QTreeWidget::itemChanged, this, &CPropListCtrl::OnItemEdited);
+    // Enter belongs to the grid: it ends a row's edit, which the grid then announces as a change. The
+    // panel's own Enter (apply and reload) would come first and reload the row over the typed text.
+    CApplyTriggers::SetOwnHandler(this);
+    CApplyTriggers::SetOwnHandler(viewport());
 }
 
 CPropListCtrl::~CPropListCtrl() = default;
@@ -141,9 +146,26 @@ QModelIndex CPropListCtrl::moveCursor(CursorAction action, Qt::KeyboardModifiers
     return indexFromItem(pNext, 1);
 }
 
+bool CPropListCtrl::IsF4OnEditableRow(const QKeyEvent* e) const
+{
+    return e->key() == Qt::Key_F4 && e->modifiers() == Qt::NoModifier && currentItem() &&
+           (currentItem()->flags() & Qt::ItemIsEditable);
+}
+
+bool CPropListCtrl::event(QEvent* e)
+{
+    // F4 on a row opens its editor here, before the window's own F4 (which hides the panels) sees it.
+    if (e->type() == QEvent::ShortcutOverride && IsF4OnEditableRow(static_cast<QKeyEvent*>(e)))
+    {
+        e->accept();
+        return true;
+    }
+    return QTreeWidget::event(e);
+}
+
 void CPropListCtrl::keyPressEvent(QKeyEvent* e)
 {
-    if (e->key() == Qt::Key_F4 && currentItem() && (currentItem()->flags() & Qt::ItemIsEditable))
+    if (IsF4OnEditableRow(e))
     {
         editItem(currentItem(), 1);
         return;

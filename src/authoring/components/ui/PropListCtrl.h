@@ -66,11 +66,14 @@ public:
 protected:
     // Tab and Shift+Tab go round the parameter rows, editing each; F4 opens the current row's editor.
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers mods) override;
+    bool event(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
+    // F4 without modifiers on a row whose value edits in place.
+    bool IsF4OnEditableRow(const QKeyEvent* e) const;
     // A parameter row of the grid (groups and rows with values).
     struct SRow
     {

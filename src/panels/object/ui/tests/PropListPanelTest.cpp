@@ -1,7 +1,11 @@
 // The Parameters panel: the component parameters of the selected symbols, edited in place.
+#include <QAction>
 #include <QCoreApplication>
 #include <QHeaderView>
+#include <QImage>
 #include <QLineEdit>
+#include <QPainter>
+#include <QStyleOptionViewItem>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -128,7 +132,18 @@ TEST(CPropListPage, TabGoesRoundTheRowsAndF4Edits)
     QTest::keyClick(pGrid, Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(pGrid->currentItem(), pGrid->FindParameterItem(1));
     pGrid->setCurrentItem(pGrid->FindParameterItem(0), 1);
+    // The main window's F4 (Hide Panels) does not take the key from the grid.
+    QAction hidePanels(QStringLiteral("Hide Panels"));
+    hidePanels.setShortcut(Qt::Key_F4);
+    hidePanels.setShortcutContext(Qt::ApplicationShortcut);
+    f.panel.addAction(&hidePanels);
+    int nHidden = 0;
+    QObject::connect(&hidePanels, &QAction::triggered, [&nHidden] { ++nHidden; });
+    f.panel.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f.panel));
+    pGrid->setFocus();
     QTest::keyClick(pGrid, Qt::Key_F4);
+    EXPECT_EQ(nHidden, 0);
     const QLineEdit* pEditor = pGrid->viewport()->findChild<QLineEdit*>();
     ASSERT_NE(pEditor, nullptr); // the in-place editor is open
     EXPECT_TRUE(pEditor->isVisible());
@@ -283,4 +298,70 @@ TEST(CPropListPage, EveryKindOfRowEditsTheComponentsValue)
         EXPECT_EQ(value.TypeOf() + u':' + strShown, QString::fromUtf8(c.pszScript));
     }
     SetPropValueEditors(pBefore);
+}
+
+// The grid view hands its delegate one option for every row, and its index may still name another row
+// (the group row above, say): each row is drawn from its own index, so the rows under a group show
+// their own captions and values, not the group's.
+TEST(CPropListPage, RowsUnderAGroupDrawThemselves)
+{
+    SParameterPanel f;
+    CComponentDefinition& def = f.aObjects[0]->EditComponentDefinition();
+    def.ClearParameters();
+    def.AddParameter(QStringLiteral("grp"), QStringLiteral("Settings"), QString(), ptGroup, pcGroup,
+                     QString(), false);
+    def.AddParameter(QStringLiteral("speed"), QStringLiteral("Speed"), QString(), ptInt, pcEdit, QString(),
+                     true);
+    f.aObjects[0]->OnComponentDefinitionEdited();
+    f.movie.Select({f.aObjects[0]});
+    CPropListCtrl* pGrid = f.panel.GetGrid();
+    QTreeWidgetItem* pGroup = pGrid->FindParameterItem(0);
+    QTreeWidgetItem* pRow = pGrid->FindParameterItem(1);
+    ASSERT_NE(pGroup, nullptr);
+    ASSERT_NE(pRow, nullptr);
+    ASSERT_EQ(pRow->parent(), pGroup);
+    for (int nColumn : {0, 1})
+    {
+        const QModelIndex index = pGrid->indexFromItem(pRow, nColumn);
+        // The row drawn with an option that names it, and with one left naming the group row.
+        QImage aImages[2];
+        for (int i = 0; i < 2; ++i)
+        {
+            QStyleOptionViewItem option;
+            option.initFrom(pGrid);
+            option.rect = QRect(0, 0, 160, 20);
+            option.font = pGrid->font();
+            option.fontMetrics = pGrid->fontMetrics();
+            option.widget = pGrid;
+            option.index = i == 0 ? index : pGrid->indexFromItem(pGroup, 0);
+            aImages[i] = QImage(160, 20, QImage::Format_ARGB32);
+            aImages[i].fill(Qt::white);
+            QPainter painter(&aImages[i]);
+            pGrid->itemDelegate()->paint(&painter, option, index);
+        }
+        EXPECT_TRUE(aImages[0] == aImages[1]) << "column " << nColumn;
+    }
+}
+
+// Enter in a row's in-place editor ends the edit and keeps it: the value reaches the symbol as one
+// step, rather than the panel reloading the row over the typed text.
+TEST(CPropListPage, EnterKeepsTheTypedValue)
+{
+    SParameterPanel f;
+    f.movie.Select({f.aObjects[0]});
+    CPropListCtrl* pGrid = f.panel.GetGrid();
+    const int nSteps = f.movie.UndoCount();
+    pGrid->setFocus();
+    pGrid->setCurrentItem(pGrid->FindParameterItem(0), 1);
+    pGrid->editItem(pGrid->FindParameterItem(0), 1);
+    auto* pEditor = pGrid->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(pEditor, nullptr);
+    pEditor->setFocus();
+    pEditor->selectAll();
+    QTest::keyClicks(pEditor, QStringLiteral("12"));
+    QTest::keyClick(pEditor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(SParameterPanel::Speed(f.aObjects[0]), 12);
+    EXPECT_EQ(pGrid->FindParameterItem(0)->text(1), QStringLiteral("12"));
+    EXPECT_EQ(f.movie.UndoCount(), nSteps + 1);
 }
