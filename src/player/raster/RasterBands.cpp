@@ -306,28 +306,73 @@ void CRasterBands::WaitWhile(const std::atomic<uint32_t>& a, uint32_t nOld)
     }
 }
 
-// The job is handed out by the counters alone (no lock for the helpers to take one after another): the
-// job first, then the generation a helper sees it by, then the wake for those asleep.
-void CRasterBands::Start(const std::function<void(int)>& job)
+namespace
 {
-    m_pJob = &job;
-    m_nBusy.store(uint32_t(m_aThreads.size()), std::memory_order_relaxed);
+// Waits until a holds n.
+void WaitUntil(const std::atomic<uint32_t>& a, uint32_t n)
+{
+    for (uint32_t nNow = a.load(std::memory_order_acquire); nNow != n;
+         nNow = a.load(std::memory_order_acquire))
+    {
+        CRasterBands::WaitWhile(a, nNow);
+    }
+}
+} // namespace
+
+// The job is handed out by the counters alone (no lock for the helpers to take one after another): the
+// job first, then the generation a helper sees it by, then the wake for those asleep. Its place was
+// last used by the job before the last, which every helper has left but one that may skip it.
+void CRasterBands::Start(const std::function<void(int)>& job, bool bLateMaySkip)
+{
+    SJob& j = JobOf(m_nStarted + 1);
+    WaitUntil(j.nBusy, 0);
+    j.pJob = &job;
+    j.bLateMaySkip = bLateMaySkip;
+    j.nEntered.store(0, std::memory_order_relaxed);
+    j.nDone.store(0, std::memory_order_relaxed);
+    j.nBusy.store(uint32_t(m_aThreads.size()), std::memory_order_relaxed);
+    ++m_nStarted;
     m_nGeneration.fetch_add(1, std::memory_order_release);
     Wake();
 }
 
+// A job the late may skip is closed once job(0) is done: a helper that comes to it after does not call
+// it, and those that came before are waited for. On the benchmark scene the helpers woken for a frame
+// took up to 0.6 ms to come to the forced update shared out as the frame began, one waking the next,
+// while the calling thread, done with the update's runs, waited for them (one frame in ten).
 void CRasterBands::Finish()
 {
     const uint64_t t0 = ThreadNs();
-    (*m_pJob)(0);
-    for (uint32_t n = m_nBusy.load(std::memory_order_acquire); n != 0;
-         n = m_nBusy.load(std::memory_order_acquire))
+    SJob& j = JobOf(m_nStarted);
+    (*j.pJob)(0);
+    if (j.bLateMaySkip)
     {
-        WaitWhile(m_nBusy, n);
+        WaitUntil(j.nDone, j.nEntered.fetch_or(SJob::kClosed, std::memory_order_acq_rel));
+    }
+    else
+    {
+        WaitUntil(j.nBusy, 0);
     }
     // With the wait for the helpers, which spins at first: time the caller would have slept through.
     m_times.nCallerNs += ThreadNs() - t0;
-    m_pJob = nullptr;
+}
+
+void CRasterBands::RunHelper(SJob& j, int k)
+{
+    if (!j.bLateMaySkip)
+    {
+        (*j.pJob)(k);
+    }
+    else if ((j.nEntered.fetch_add(1, std::memory_order_acq_rel) & SJob::kClosed) == 0)
+    {
+        (*j.pJob)(k);
+        j.nDone.fetch_add(1, std::memory_order_acq_rel);
+        j.nDone.notify_one();
+    }
+    if (j.nBusy.fetch_sub(1, std::memory_order_acq_rel) == 1)
+    {
+        j.nBusy.notify_one();
+    }
 }
 
 // A helper done with a job stays awake a while (kSpin) for the next: the render of a frame's next
@@ -357,12 +402,12 @@ void CRasterBands::Loop(int k)
         {
             return;
         }
-        // Run waits for every helper before it hands out another job: this is the one just handed out.
-        nSeen = m_nGeneration.load(std::memory_order_acquire);
-        (*m_pJob)(k);
-        if (m_nBusy.fetch_sub(1, std::memory_order_acq_rel) == 1)
+        // The jobs in the order they were handed out: two at most, the first one it may skip (Start
+        // waits for every helper to leave a job before it hands out the job after the next).
+        const uint32_t nNow = m_nGeneration.load(std::memory_order_acquire);
+        while (nSeen != nNow)
         {
-            m_nBusy.notify_one();
+            RunHelper(JobOf(++nSeen), k);
         }
     }
 }
@@ -450,7 +495,7 @@ bool SRasterizer::RunOnThreads(const std::function<void(int)>& job, const std::v
     {
         return false;
     }
-    m_pBands->Run(job);
+    m_pBands->Run(job, true);
     m_pBands->NoteSteps(aStepNs);
     return true;
 }

@@ -33,15 +33,19 @@ public:
     // objects, rather than by Run (see RasterBands.cpp).
     void Wake();
     // Calls job(k) for every k in [0, Threads()): 0 on the calling thread, the others on the helpers'
-    // threads. Returns once every call has returned.
-    void Run(const std::function<void(int)>& job)
+    // threads. Returns once every call has returned. With bLateMaySkip, job is one whose work any
+    // thread may take (job(0) does what is left), and a helper that comes to it only once job(0) has
+    // returned does not call it: Run returns once the calls begun before then have returned, rather
+    // than waiting for a helper still waking (see RasterBands.cpp).
+    void Run(const std::function<void(int)>& job, bool bLateMaySkip = false)
     {
-        Start(job);
+        Start(job, bLateMaySkip);
         Finish();
     }
-    // Run in two halves: Start hands the job to the helpers and returns at once, Finish calls job(0)
-    // and returns once every call has returned. job lives until then; no other job starts between.
-    void Start(const std::function<void(int)>& job);
+    // Run in two halves: Start hands the job to the helpers and returns at once (but for a wait for
+    // any helper still to come to the job before the last), Finish calls job(0) and returns as Run
+    // does. job lives until then; no other job starts between.
+    void Start(const std::function<void(int)>& job, bool bLateMaySkip = false);
     void Finish();
     // Waits while a holds nOld: spinning first, for as long as waking a sleeping thread takes, then
     // asleep (see RasterBands.cpp).
@@ -98,18 +102,31 @@ public:
     std::vector<uint8_t>& OwnersOf() { return m_aOwnerOf; }
 
 private:
+    // A job handed out: the jobs go to two of these in turn, so that the caller may hand out the next
+    // while a helper is still to come to one it may skip.
+    struct alignas(64) SJob
+    {
+        static constexpr uint32_t kClosed = 1u << 31;
+        const std::function<void(int)>* pJob = nullptr;
+        bool bLateMaySkip = false;
+        std::atomic<uint32_t> nBusy{0};    // helpers not yet past it
+        std::atomic<uint32_t> nEntered{0}; // helpers that came to it while open; kClosed once job(0) is done
+        std::atomic<uint32_t> nDone{0};    // of those, the ones done
+    };
     void Loop(int k);
+    void RunHelper(SJob& job, int k);
+    SJob& JobOf(uint32_t nGeneration) { return m_aJobs[nGeneration & 1]; }
 
     // Each on a line of its own: the helpers spin reading the first two while the others are written.
     alignas(64) std::atomic<uint32_t> m_nGeneration{0}; // one more for every job handed out
     alignas(64) std::atomic<uint32_t> m_nWake{0}; // one more for every Wake and job: helpers sleep on it
-    alignas(64) std::atomic<uint32_t> m_nBusy{0}; // helpers still at the current job
+    SJob m_aJobs[2];
+    uint32_t m_nStarted = 0; // the generation of the last job handed out (the calling thread's)
     alignas(64) STimes m_times;
     std::vector<int32_t> m_aCuts;
     CShares m_shares;
     std::vector<uint8_t> m_aOwnerOf;
     std::atomic<bool> m_bStop{false};
-    const std::function<void(int)>* m_pJob = nullptr;
     std::vector<std::unique_ptr<SRasterizer>> m_aHelpers;
     std::vector<std::thread> m_aThreads;
 };

@@ -71,9 +71,11 @@ public:
     // Processor time in ns of the renders drawn across threads so far: what their steps would take on
     // idle cores, and the calling thread's share (CRasterBands::Times).
     std::pair<uint64_t, uint64_t> BandTimesNs() const;
-    // Calls job(k) for each of the render's threads k (0: the calling thread) and returns once every
-    // call has; false, calling none, on one thread or while a render is under way. The job fills
-    // aStepNs with its steps' processor times (ThreadNs), counted as a render's are (BandTimesNs).
+    // Calls job(k) on the render's threads k (0: the calling thread) and returns once every call has;
+    // false, calling none, on one thread or while a render is under way. The job is one whose work any
+    // thread may take, job(0) doing what is left: a helper that comes to it only once job(0) has
+    // returned does not call it (CRasterBands::Run). The job fills aStepNs with its steps' processor
+    // times (ThreadNs), counted as a render's are (BandTimesNs).
     bool RunOnThreads(const std::function<void(int)>& job, const std::vector<uint64_t>& aStepNs);
     static uint64_t ThreadNs(); // the calling thread's processor time
 

@@ -1,7 +1,8 @@
 // How a frame drawn across threads is cut into bands: each band is given an equal share of the time
 // the last frame took, without a band left empty; the helper threads run every job handed to them,
-// asleep or awake; frames drawn across threads as objects move from band to band are the frames one
-// thread draws; and a forced update shared out among the threads leaves what one thread leaves.
+// asleep or awake, but one they come to late and may skip; frames drawn across threads as objects move
+// from band to band are the frames one thread draws; and a forced update shared out among the threads
+// leaves what one thread leaves.
 
 #include "player/raster/RasterBands.h"
 
@@ -156,6 +157,80 @@ TEST(RasterBands, HelpersAsleepAreAllWokenForTheirJob)
             std::this_thread::sleep_for(milliseconds(5));
         }
         EXPECT_EQ(aRuns, std::vector<int>(kThreads, kJobs)) << c.pName;
+    }
+}
+
+// Jobs the late may skip, handed out to helpers awake (a wake before each), asleep (no wake, after a
+// pause), twice in a row and between jobs that every thread runs: a helper calls such a job at most
+// once, and never once Run has returned (the job is gone by then); every call begun has returned by
+// then; a job that waits in job(0) for every helper to come is called on every thread; and the jobs
+// that every thread runs still do.
+TEST(RasterBands, HelpersLateForAJobTheyMaySkipLeaveIt)
+{
+    constexpr int kThreads = 4, kRounds = 30;
+    struct SCase
+    {
+        const char* pName;
+        bool bWake, bPause, bWaitForAll, bTwice;
+    };
+    const SCase aCases[] = {
+        {"helpers awake", true, false, false, false},
+        {"helpers asleep", false, true, false, false},
+        {"helpers asleep, job(0) waits for them all", false, true, true, false},
+        {"two in a row, helpers asleep", false, true, false, true},
+        {"two in a row, helpers awake", true, false, false, true},
+    };
+    for (const SCase& c : aCases)
+    {
+        std::vector<int> aEvery(kThreads, 0);
+        {
+            CRasterBands bands(kThreads);
+            for (int nRound = 0; nRound < kRounds; ++nRound)
+            {
+                if (c.bPause)
+                {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(3));
+                }
+                if (c.bWake)
+                {
+                    bands.Wake();
+                }
+                for (int nJob = 0; nJob < (c.bTwice ? 2 : 1); ++nJob)
+                {
+                    std::vector<std::atomic<int>> aCalls(kThreads);
+                    std::atomic<int> nIn{0}, nOut{0};
+                    bands.Run(
+                        [&](int k)
+                        {
+                            aCalls[size_t(k)].fetch_add(1);
+                            nIn.fetch_add(1);
+                            if (k == 0 && c.bWaitForAll)
+                            {
+                                while (nIn.load() < kThreads)
+                                {
+                                    std::this_thread::yield();
+                                }
+                            }
+                            std::this_thread::sleep_for(std::chrono::microseconds(k == 0 ? 0 : 200));
+                            nOut.fetch_add(1);
+                        },
+                        true);
+                    const int nCalled = nIn.load();
+                    ASSERT_EQ(nOut.load(), nCalled) << c.pName << ", round " << nRound;
+                    ASSERT_EQ(aCalls[0].load(), 1) << c.pName;
+                    for (int k = 1; k < kThreads; ++k)
+                    {
+                        ASSERT_LE(aCalls[size_t(k)].load(), 1) << c.pName << ", thread " << k;
+                    }
+                    if (c.bWaitForAll)
+                    {
+                        ASSERT_EQ(nCalled, kThreads) << c.pName;
+                    }
+                }
+                bands.Run([&](int k) { ++aEvery[size_t(k)]; });
+            }
+        }
+        EXPECT_EQ(aEvery, std::vector<int>(kThreads, kRounds)) << c.pName;
     }
 }
 
