@@ -128,9 +128,24 @@ bool CUrlRequests::Fetch(bool bPost, const QString& strUrl, const QByteArray& po
         return false;
     }
     const QString strPath = parts.strPath.isEmpty() ? QStringLiteral("/") : parts.strPath;
+    // The address comes from the movie: a space or a control character in it would end the request
+    // line or begin header lines of the movie's choosing, so those go out percent-encoded.
+    QByteArray path;
+    for (const char c : strPath.toUtf8())
+    {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (u <= 0x20 || u == 0x7F)
+        {
+            path += '%' + QByteArray::number(u, 16).rightJustified(2, '0').toUpper();
+        }
+        else
+        {
+            path += c;
+        }
+    }
     // HTTP/1.0 with the fixed header set, one connection per request that the server closes after
     // its answer; a body sent compressed stays as it came.
-    QByteArray request = (bPost ? QByteArray("POST ") : QByteArray("GET ")) + strPath.toUtf8() +
+    QByteArray request = (bPost ? QByteArray("POST ") : QByteArray("GET ")) + path +
                          " HTTP/1.0\r\nUser-Agent: Shockwave Flash\r\nHost: " + parts.strHost.toLatin1() +
                          "\r\nPragma: no-cache\r\nAccept-Encoding: gzip\r\n";
     if (bPost)

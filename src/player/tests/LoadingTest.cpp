@@ -220,6 +220,22 @@ TEST(HttpClient, OneHttp10RequestAndTheAnswerAsItCame)
     }
 }
 
+// An address with spaces or line breaks in its path still makes one request line and the fixed
+// header lines only.
+TEST(HttpClient, SpacesAndLineBreaksInThePathAreEncoded)
+{
+    CLoopbackServer server;
+    CUrlRequests requests;
+    SUrlResult result;
+    ASSERT_TRUE(requests.Fetch(false, QString::fromStdString(server.Url("/a b\r\nX-Extra: 1\t")),
+                               QByteArray(), [&](const SUrlResult& r) { result = r; }));
+    requests.WaitForAll(kLimitMs);
+    const QByteArray expected = "GET /a%20b%0D%0AX-Extra:%201%09 HTTP/1.0\r\nUser-Agent: Shockwave Flash\r\n"
+                                "Host: 127.0.0.1\r\nPragma: no-cache\r\nAccept-Encoding: gzip\r\n\r\n";
+    EXPECT_EQ(server.m_aRequests, QList<QByteArray>({expected}));
+    EXPECT_EQ(result.strRequest.toLatin1(), expected);
+}
+
 // A POST names the length only of a body it has; the form type is always sent.
 TEST(HttpClient, PostsTheDataWithItsLengthAndType)
 {
