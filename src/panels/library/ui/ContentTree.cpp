@@ -1399,9 +1399,51 @@ enum : int
     kExpandAll = 33651,
     kProperties = 33031,
     kReload = 33032,
-    kDetails = 33034
+    kDetails = 33034,
+    kAddCopyToStage = 33681,
+    kBreakLink = 33021
 };
+
+// The selected children of the edited container that are linked to the library.
+int CountLinkedSelection(CDocObj* pDoc)
+{
+    CBrivoObj* pContainer = pDoc->GetActiveTimelineContainer();
+    CBrivoObj* pEditable = pContainer ? pContainer->GetEditableSymbol() : nullptr;
+    std::vector<CBrivoObj*> aSelected;
+    if (pEditable)
+    {
+        pEditable->CollectSelectedChildren(aSelected);
+    }
+    return int(std::count_if(aSelected.begin(), aSelected.end(),
+                             [](const CBrivoObj* p) { return p->HasLibraryItemName(); }));
+}
 } // namespace
+
+bool CContentTree::AddCopyToStage()
+{
+    CDocObj* pDoc = GetDocObj();
+    if (!pDoc)
+    {
+        return false;
+    }
+    CDocUpdateScope scope(pDoc);
+    if (!AddToStage())
+    {
+        return false;
+    }
+    // The main window's Break Link turns the new instances into copies; its step leaves the history so
+    // that the addition stays one step.
+    const int nLinked = CountLinkedSelection(pDoc);
+    if (m_fnCommand)
+    {
+        m_fnCommand(kBreakLink);
+    }
+    if (CountLinkedSelection(pDoc) < nLinked)
+    {
+        pDoc->CancelUndoStep();
+    }
+    return true;
+}
 
 bool CContentTree::RunCommand(int nId)
 {
@@ -1414,6 +1456,8 @@ bool CContentTree::RunCommand(int nId)
     {
     case kAddToStage:
         return CanAddToStage() && AddToStage();
+    case kAddCopyToStage:
+        return m_bLibraryView && CanAddToStage() && AddCopyToStage();
     case kDelete:
         return CanDelete() && DeleteSelectedItems();
     case kDuplicate:
@@ -1469,6 +1513,10 @@ void CContentTree::FillContextMenu(QMenu& menu) const
     };
     add(kAddToStage, LoadResString(m_bLibraryView ? IDS_ADD_LINK_TO_STAGE : IDS_ADD_COPY_TO_STAGE),
         CanAddToStage());
+    if (m_bLibraryView)
+    {
+        add(kAddCopyToStage, QStringLiteral("&Add Copy to Stage"), CanAddToStage());
+    }
     menu.addSeparator();
     if (m_bLibraryView)
     {

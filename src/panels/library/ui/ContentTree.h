@@ -71,6 +71,8 @@ public:
     std::vector<CBrivoObj*> CollectSelectedObjects() const;
     // Told after every change of the selection (the Content panel's buttons follow it).
     void SetSelectionSink(std::function<void()> fn) { m_fnSelectionChanged = std::move(fn); }
+    // Runs a command of the main window (the menu's Break Link after Add Copy to Stage).
+    void SetCommandSink(std::function<void(int)> fn) { m_fnCommand = std::move(fn); }
 
     // ---- Tests of the commands ----
     bool CanAddToStage() const;
@@ -83,6 +85,9 @@ public:
     // Adds the selected images and symbols to the edited container as one undo step; answers whether
     // anything was added.
     bool AddToStage();
+    // The same, then the main window's Break Link (sent through the command sink) on the new instances,
+    // still as one undo step.
+    bool AddCopyToStage();
     // The per-kind additions, also used by a drop. The position is in twips; with bBatch the caller
     // records the undo step.
     CBrivoObj* AddMediaToStage(CMediaContentObj* pItem, const CDoublePoint* pptTwips, bool bBatch);
@@ -152,4 +157,5 @@ private:
     bool m_bNotifying = false;
     bool m_bStartingDrag = false;
     std::function<void()> m_fnSelectionChanged;
+    std::function<void(int)> m_fnCommand;
 };

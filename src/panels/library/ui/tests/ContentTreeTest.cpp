@@ -1,5 +1,6 @@
 #include "panels/library/ui/ContentTree.h"
 
+#include <algorithm>
 #include <map>
 
 #include <QApplication>
@@ -817,6 +818,45 @@ TEST_F(ContentTreeTest, AddToStageLinksInTheLibraryViewAsOneStep)
     EXPECT_TRUE(bImageLinked);
     EXPECT_TRUE(bStarLinked);
     EXPECT_TRUE(bSoundLinked);
+}
+
+// Add Copy to Stage places the library symbol and breaks the instance's link through the main window's
+// Break Link, as the one step of the addition; the Movie view has no such entry.
+TEST_F(ContentTreeTest, AddCopyToStagePlacesAnUnlinkedCopyAsOneStep)
+{
+    m_tree.SetCommandSink([this](int nId) { m_doc.RunMenuCommand(nId); });
+    const std::vector<uint8_t> before = SavedBytes();
+    Select("Star");
+    QMenu menu;
+    m_tree.FillContextMenu(menu);
+    const auto entries = menu.actions();
+    const auto it =
+        std::find_if(entries.begin(), entries.end(),
+                     [](QAction* p) { return p->text() == QStringLiteral("&Add Copy to Stage"); });
+    ASSERT_NE(it, entries.end());
+    EXPECT_TRUE((*it)->isEnabled());
+    const int nChildren = m_pScene->GetChildCount();
+    ASSERT_TRUE(m_tree.RunCommand(33681));
+    EXPECT_EQ(m_pScene->GetChildCount(), nChildren + 1);
+    std::vector<CBrivoObj*> aSelected;
+    m_pScene->CollectSelectedChildren(aSelected);
+    ASSERT_EQ(aSelected.size(), 1u);
+    EXPECT_FALSE(aSelected[0]->HasLibraryItemName());
+    EXPECT_EQ(aSelected[0]->GetName(), QStringLiteral("Star"));
+    EXPECT_EQ(NewStates(), 1);
+    EXPECT_EQ(LastStep(), QStringLiteral("Add content into ") + m_pScene->GetInstanceName());
+    Undo();
+    EXPECT_EQ(SavedBytes(), before);
+
+    m_tree.SetLibraryView(false);
+    m_tree.Refresh();
+    QMenu movieMenu;
+    m_tree.FillContextMenu(movieMenu);
+    for (QAction* p : movieMenu.actions())
+    {
+        EXPECT_NE(p->text(), QStringLiteral("&Add Copy to Stage"));
+    }
+    EXPECT_FALSE(m_tree.RunCommand(33681));
 }
 
 TEST_F(ContentTreeTest, DraggedItemsDropIntoTheOutline)
