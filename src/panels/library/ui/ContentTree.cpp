@@ -32,6 +32,8 @@
 #include "model/symbol/SymbolObj.h"
 #include "model/timeline/SceneObj.h"
 #include "model/timeline/SpriteObj.h"
+#include "model/timeline/SymbolEditor.h"
+#include "panels/dialogs/ui/ObjAttributeDlg.h"
 #include "panels/library/LibraryNames.h"
 #include "panels/library/StringIds.h"
 #include "panels/library/ui/LibraryDrag.h"
@@ -1401,7 +1403,8 @@ enum : int
     kReload = 33032,
     kDetails = 33034,
     kAddCopyToStage = 33681,
-    kBreakLink = 33021
+    kBreakLink = 33021,
+    kObjectAttributes = 33076
 };
 
 // The selected children of the edited container that are linked to the library.
@@ -1418,6 +1421,44 @@ int CountLinkedSelection(CDocObj* pDoc)
                              [](const CBrivoObj* p) { return p->HasLibraryItemName(); }));
 }
 } // namespace
+
+std::vector<CSymbolObj*> CContentTree::SelectedSymbolsForAttributes() const
+{
+    std::vector<CSymbolObj*> a;
+    for (CBrivoObj* p : CollectSelectedObjects())
+    {
+        if (CSymbolObj* pSymbol = AsSymbol(p))
+        {
+            if (pSymbol->IsScene())
+            {
+                return {};
+            }
+            a.push_back(pSymbol);
+        }
+    }
+    return a;
+}
+
+bool CContentTree::EditObjectAttributes()
+{
+    CDocObj* pDoc = GetDocObj();
+    std::vector<CSymbolObj*> aSymbols = SelectedSymbolsForAttributes();
+    if (!pDoc || aSymbols.empty())
+    {
+        return false;
+    }
+    // The symbol the editor has open is edited through its working copy.
+    if (CSymbolEditor* pEditor = pDoc->IsDirectEditing() ? pDoc->GetDirectEditor() : nullptr)
+    {
+        CSymbolObj* pSource = AsSymbol(pDoc->FindDirectEditSource(pEditor));
+        CSymbolObj* pCopy = pEditor->HasChildren() ? AsSymbol(pEditor->GetChildren().GetHead()) : nullptr;
+        std::replace(aSymbols.begin(), aSymbols.end(), pSource, pCopy);
+        std::erase(aSymbols, nullptr);
+    }
+    CObjAttributeDlg dlg(std::move(aSymbols), this);
+    dlg.exec();
+    return true;
+}
 
 bool CContentTree::AddCopyToStage()
 {
@@ -1458,6 +1499,8 @@ bool CContentTree::RunCommand(int nId)
         return CanAddToStage() && AddToStage();
     case kAddCopyToStage:
         return m_bLibraryView && CanAddToStage() && AddCopyToStage();
+    case kObjectAttributes:
+        return EditObjectAttributes();
     case kDelete:
         return CanDelete() && DeleteSelectedItems();
     case kDuplicate:
@@ -1541,6 +1584,10 @@ void CContentTree::FillContextMenu(QMenu& menu) const
     else
     {
         add(kDetails, QStringLiteral("De&tails..."), CanEditProperties());
+    }
+    if (!SelectedSymbolsForAttributes().empty())
+    {
+        add(kObjectAttributes, QStringLiteral("Ob&ject Attributes..."), true);
     }
     add(kReload, QStringLiteral("&Reload"), CanReload());
     if (topLevelItemCount() > 0)

@@ -12,6 +12,7 @@ class CDocObj;
 class CDoublePoint;
 class CImageObj;
 class CMediaContentObj;
+class CSymbolObj;
 class CContentObj;
 class QMenu;
 class QMimeData;
@@ -88,6 +89,8 @@ public:
     // The same, then the main window's Break Link (sent through the command sink) on the new instances,
     // still as one undo step.
     bool AddCopyToStage();
+    // The Object Attributes dialog for the selected symbols; false without one or with a scene among them.
+    bool EditObjectAttributes();
     // The per-kind additions, also used by a drop. The position is in twips; with bBatch the caller
     // records the undo step.
     CBrivoObj* AddMediaToStage(CMediaContentObj* pItem, const CDoublePoint* pptTwips, bool bBatch);
@@ -144,6 +147,8 @@ private:
     CBrivoObj* Placeholder(eFolder nFolder) const;
     static QIcon FolderPicture(bool bExpanded);
     void NotifySelectionChanged();
+    // The selected symbols, none when a scene is among them.
+    std::vector<CSymbolObj*> SelectedSymbolsForAttributes() const;
     bool DeleteItems(std::vector<CBrivoObj*> aItems);
 
     std::vector<std::unique_ptr<CBrivoObj>> m_aPlaceholders; // two views of kFolderCount folders

@@ -39,7 +39,9 @@
 #include "model/symbol/SymbolObj.h"
 #include "model/timeline/SceneObj.h"
 #include "model/timeline/SpriteObj.h"
+#include "model/timeline/SymbolEditor.h"
 #include "panels/base/ui/ColourQuestion.h"
+#include "panels/dialogs/ui/ObjAttributeDlg.h"
 #include "panels/library/LibFontObj.h"
 #include "panels/library/LibraryNames.h"
 #include "panels/library/ui/AssetsPage.h"
@@ -857,6 +859,68 @@ TEST_F(ContentTreeTest, AddCopyToStagePlacesAnUnlinkedCopyAsOneStep)
         EXPECT_NE(p->text(), QStringLiteral("&Add Copy to Stage"));
     }
     EXPECT_FALSE(m_tree.RunCommand(33681));
+}
+
+// Object Attributes is offered for symbols other than scenes and opens the dialog on the selected symbol,
+// or on the working copy while the symbol editor has it open.
+TEST_F(ContentTreeTest, ObjectAttributesOpensOnTheSelectedSymbols)
+{
+    const QString strEntry = QStringLiteral("Ob&ject Attributes...");
+    auto offered = [&]
+    {
+        QMenu menu;
+        m_tree.FillContextMenu(menu);
+        const auto entries = menu.actions();
+        return std::any_of(entries.begin(), entries.end(),
+                           [&](QAction* p) { return p->text() == strEntry && p->isEnabled(); });
+    };
+    // The dialog shows its symbol's name and takes strRename (none: cancels).
+    QString strShown;
+    auto answer = [&](const QString& strRename)
+    {
+        QTimer::singleShot(0,
+                           [&, strRename]
+                           {
+                               auto* pDlg =
+                                   qobject_cast<CObjAttributeDlg*>(QApplication::activeModalWidget());
+                               ASSERT_NE(pDlg, nullptr);
+                               strShown = pDlg->GetNameEdit()->text();
+                               if (strRename.isEmpty())
+                               {
+                                   pDlg->reject();
+                                   return;
+                               }
+                               pDlg->GetNameEdit()->setText(strRename);
+                               pDlg->accept();
+                           });
+    };
+    Select("Logo");
+    EXPECT_FALSE(offered());
+    EXPECT_FALSE(m_tree.RunCommand(33076));
+    Select("Star");
+    ASSERT_TRUE(offered());
+    answer(QString());
+    ASSERT_TRUE(m_tree.RunCommand(33076));
+    EXPECT_EQ(strShown, QStringLiteral("Star"));
+
+    m_pDocObj->StartDirectEditing(Item("Star"));
+    ASSERT_TRUE(m_pDocObj->IsDirectEditing());
+    m_tree.Refresh();
+    Select("Star");
+    strShown.clear();
+    answer(QStringLiteral("Comet"));
+    ASSERT_TRUE(m_tree.RunCommand(33076));
+    EXPECT_EQ(strShown, QStringLiteral("Star"));
+    CSymbolEditor* pEditor = m_pDocObj->GetDirectEditor();
+    ASSERT_TRUE(pEditor && pEditor->HasChildren());
+    EXPECT_EQ(pEditor->GetChildren().GetHead()->GetName(), QStringLiteral("Comet"));
+    EXPECT_NE(Item("Star"), nullptr); // the library symbol waits for the editor to close
+
+    m_tree.SetLibraryView(false);
+    m_tree.Refresh();
+    m_tree.SelectOnly(m_tree.FindObjectItem(m_pScene));
+    EXPECT_FALSE(offered());
+    EXPECT_FALSE(m_tree.RunCommand(33076));
 }
 
 TEST_F(ContentTreeTest, DraggedItemsDropIntoTheOutline)
