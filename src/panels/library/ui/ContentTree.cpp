@@ -1399,6 +1399,8 @@ enum : int
     kCut = 33713,
     kCollapseAll = 33650,
     kExpandAll = 33651,
+    kCollapseAllExcept = 33652,
+    kExpandAllExcept = 33653,
     kProperties = 33031,
     kReload = 33032,
     kDetails = 33034,
@@ -1486,7 +1488,7 @@ bool CContentTree::AddCopyToStage()
     return true;
 }
 
-bool CContentTree::RunCommand(int nId)
+bool CContentTree::RunCommand(int nId, Item hit)
 {
     CDocObj* pDoc = GetDocObj();
     if (!pDoc)
@@ -1522,6 +1524,14 @@ bool CContentTree::RunCommand(int nId)
     case kExpandAll:
         ExpandOrCollapseAll(nId == kExpandAll, nullptr, nullptr);
         return true;
+    case kCollapseAllExcept:
+    case kExpandAllExcept:
+        if (!hit || hit->childCount() == 0)
+        {
+            return false;
+        }
+        ExpandOrCollapseAll(nId == kExpandAllExcept, hit, nullptr);
+        return true;
     default:
         return false;
     }
@@ -1536,15 +1546,14 @@ void CContentTree::OnItemContextMenu(Item item, const QPoint& ptScreen)
         return;
     }
     QMenu menu(this);
-    FillContextMenu(menu);
-    (void)item;
+    FillContextMenu(menu, item);
     if (QAction* pChosen = menu.exec(ptScreen))
     {
-        RunCommand(pChosen->data().toInt());
+        RunCommand(pChosen->data().toInt(), item);
     }
 }
 
-void CContentTree::FillContextMenu(QMenu& menu) const
+void CContentTree::FillContextMenu(QMenu& menu, Item hit) const
 {
     const bool bClipboard = QApplication::clipboard()->mimeData() &&
                             QApplication::clipboard()->mimeData()->hasFormat(kClipboardFormat);
@@ -1595,5 +1604,10 @@ void CContentTree::FillContextMenu(QMenu& menu) const
         menu.addSeparator();
         add(kCollapseAll, QStringLiteral("Collapse All"), true);
         add(kExpandAll, QStringLiteral("Expand All"), true);
+    }
+    if (hit && hit->childCount() > 0)
+    {
+        add(kCollapseAllExcept, QStringLiteral("Collapse All Except"), true);
+        add(kExpandAllExcept, QStringLiteral("Expand All Except"), true);
     }
 }

@@ -109,10 +109,12 @@ public:
     bool EditProperties();
     // Reloads the selected images from their files as one undo step.
     bool ReloadSelectedItems();
-    // Runs a command of the tree's menu by its id; false when it is not one of them or not enabled.
-    bool RunCommand(int nId);
-    // The entries of the context menu for the selection, each action holding its command id as data.
-    void FillContextMenu(QMenu& menu) const;
+    // Runs a command of the tree's menu by its id (hit: the row the menu was opened on); false when it
+    // is not one of them or not enabled.
+    bool RunCommand(int nId, Item hit = nullptr);
+    // The entries of the context menu for the selection and the row under the mouse, each action
+    // holding its command id as data.
+    void FillContextMenu(QMenu& menu, Item hit = nullptr) const;
 
     // What asks the user "Delete Content": 0 deletes what links to it, 1 turns the links into copies,
     // -1 cancels. The program's dialog unless tests install their answer.

@@ -923,6 +923,48 @@ TEST_F(ContentTreeTest, ObjectAttributesOpensOnTheSelectedSymbols)
     EXPECT_FALSE(m_tree.RunCommand(33076));
 }
 
+// Collapse All Except and Expand All Except are offered on a row with children and leave that row the
+// other way round from every other folder.
+TEST_F(ContentTreeTest, CollapseAndExpandAllExceptTheFolderUnderTheMouse)
+{
+    QTreeWidgetItem* groups = m_tree.FindFolder(CContentTree::fGroups);
+    ASSERT_NE(groups, nullptr);
+    struct
+    {
+        QTreeWidgetItem* hit;
+        bool bOffered;
+    } const cases[] = {{groups, true}, {m_tree.FindObjectItem(Item("Star")), false}, {nullptr, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.hit ? c.hit->text(0).toStdString() : "no row");
+        QMenu menu;
+        m_tree.FillContextMenu(menu, c.hit);
+        QStringList texts;
+        for (QAction* p : menu.actions())
+        {
+            texts.append(p->text());
+        }
+        EXPECT_EQ(texts.contains(QStringLiteral("Collapse All Except")), c.bOffered);
+        EXPECT_EQ(texts.contains(QStringLiteral("Expand All Except")), c.bOffered);
+        EXPECT_EQ(m_tree.RunCommand(33652, c.hit), c.bOffered);
+    }
+    auto expanded = [&]
+    {
+        QList<bool> a;
+        for (int i = 0; i < m_tree.topLevelItemCount(); ++i)
+        {
+            a.append(m_tree.topLevelItem(i)->isExpanded());
+        }
+        return a;
+    };
+    ASSERT_EQ(Folders(), (QStringList{"Groups", "Color Resources", "Image Resources"}));
+    ASSERT_TRUE(m_tree.RunCommand(33651));
+    ASSERT_TRUE(m_tree.RunCommand(33652, groups));
+    EXPECT_EQ(expanded(), (QList<bool>{true, false, false}));
+    ASSERT_TRUE(m_tree.RunCommand(33653, groups));
+    EXPECT_EQ(expanded(), (QList<bool>{false, true, true}));
+}
+
 TEST_F(ContentTreeTest, DraggedItemsDropIntoTheOutline)
 {
     CSceneTree outline;
