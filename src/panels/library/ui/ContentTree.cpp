@@ -10,7 +10,9 @@
 #include <QMimeData>
 
 #include "app/BrivoDoc.h"
+#include "authoring/components/ui/AuthorComponentPanel.h"
 #include "document/DocObj.h"
+#include "document/commands/ComponentAuthoring.h"
 #include "foundation/Archive.h"
 #include "foundation/DoublePoint.h"
 #include "foundation/File.h"
@@ -1406,7 +1408,8 @@ enum : int
     kDetails = 33034,
     kAddCopyToStage = 33681,
     kBreakLink = 33021,
-    kObjectAttributes = 33076
+    kObjectAttributes = 33076,
+    kAuthorComponent = 33048
 };
 
 // The selected children of the edited container that are linked to the library.
@@ -1424,14 +1427,14 @@ int CountLinkedSelection(CDocObj* pDoc)
 }
 } // namespace
 
-std::vector<CSymbolObj*> CContentTree::SelectedSymbolsForAttributes() const
+std::vector<CSymbolObj*> CContentTree::SelectedSymbols(bool bNoScenes) const
 {
     std::vector<CSymbolObj*> a;
     for (CBrivoObj* p : CollectSelectedObjects())
     {
         if (CSymbolObj* pSymbol = AsSymbol(p))
         {
-            if (pSymbol->IsScene())
+            if (bNoScenes && pSymbol->IsScene())
             {
                 return {};
             }
@@ -1441,24 +1444,54 @@ std::vector<CSymbolObj*> CContentTree::SelectedSymbolsForAttributes() const
     return a;
 }
 
-bool CContentTree::EditObjectAttributes()
+// The symbol the editor has open is worked on through its working copy.
+void CContentTree::ReplaceEditedSymbol(std::vector<CSymbolObj*>& aSymbols) const
 {
     CDocObj* pDoc = GetDocObj();
-    std::vector<CSymbolObj*> aSymbols = SelectedSymbolsForAttributes();
-    if (!pDoc || aSymbols.empty())
-    {
-        return false;
-    }
-    // The symbol the editor has open is edited through its working copy.
-    if (CSymbolEditor* pEditor = pDoc->IsDirectEditing() ? pDoc->GetDirectEditor() : nullptr)
+    if (CSymbolEditor* pEditor = pDoc && pDoc->IsDirectEditing() ? pDoc->GetDirectEditor() : nullptr)
     {
         CSymbolObj* pSource = AsSymbol(pDoc->FindDirectEditSource(pEditor));
         CSymbolObj* pCopy = pEditor->HasChildren() ? AsSymbol(pEditor->GetChildren().GetHead()) : nullptr;
         std::replace(aSymbols.begin(), aSymbols.end(), pSource, pCopy);
         std::erase(aSymbols, nullptr);
     }
+}
+
+bool CContentTree::EditObjectAttributes()
+{
+    std::vector<CSymbolObj*> aSymbols = SelectedSymbols(true);
+    if (!GetDocObj() || aSymbols.empty())
+    {
+        return false;
+    }
+    ReplaceEditedSymbol(aSymbols);
     CObjAttributeDlg dlg(std::move(aSymbols), this);
     dlg.exec();
+    return true;
+}
+
+bool CContentTree::CanAuthorComponent() const
+{
+    CDocObj* pDoc = GetDocObj();
+    const std::vector<CSymbolObj*> aSymbols = SelectedSymbols(false);
+    CBrivoObj* pCurrent = pDoc ? doccmd::AuthorTarget(pDoc) : nullptr;
+    return aSymbols.size() == 1 && !aSymbols[0]->HasLibraryItemName() &&
+           doccmd::GetAllowComponentAuthoringOption() && pCurrent && !pCurrent->AreChildrenReadonly();
+}
+
+bool CContentTree::AuthorComponent()
+{
+    std::vector<CSymbolObj*> aSymbols = SelectedSymbols(false);
+    if (!CanAuthorComponent())
+    {
+        return false;
+    }
+    ReplaceEditedSymbol(aSymbols);
+    if (aSymbols.empty())
+    {
+        return false;
+    }
+    ShowComponentAuthoring(aSymbols.front());
     return true;
 }
 
@@ -1503,6 +1536,8 @@ bool CContentTree::RunCommand(int nId, Item hit)
         return m_bLibraryView && CanAddToStage() && AddCopyToStage();
     case kObjectAttributes:
         return EditObjectAttributes();
+    case kAuthorComponent:
+        return AuthorComponent();
     case kDelete:
         return CanDelete() && DeleteSelectedItems();
     case kDuplicate:
@@ -1594,10 +1629,11 @@ void CContentTree::FillContextMenu(QMenu& menu, Item hit) const
     {
         add(kDetails, QStringLiteral("De&tails..."), CanEditProperties());
     }
-    if (!SelectedSymbolsForAttributes().empty())
+    if (!SelectedSymbols(true).empty())
     {
         add(kObjectAttributes, QStringLiteral("Ob&ject Attributes..."), true);
     }
+    add(kAuthorComponent, QStringLiteral("A&uthor Component"), CanAuthorComponent());
     add(kReload, QStringLiteral("&Reload"), CanReload());
     if (topLevelItemCount() > 0)
     {

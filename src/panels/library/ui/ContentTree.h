@@ -91,6 +91,9 @@ public:
     bool AddCopyToStage();
     // The Object Attributes dialog for the selected symbols; false without one or with a scene among them.
     bool EditObjectAttributes();
+    // Starts authoring the one selected symbol as a component, when authoring is allowed.
+    bool CanAuthorComponent() const;
+    bool AuthorComponent();
     // The per-kind additions, also used by a drop. The position is in twips; with bBatch the caller
     // records the undo step.
     CBrivoObj* AddMediaToStage(CMediaContentObj* pItem, const CDoublePoint* pptTwips, bool bBatch);
@@ -149,8 +152,9 @@ private:
     CBrivoObj* Placeholder(eFolder nFolder) const;
     static QIcon FolderPicture(bool bExpanded);
     void NotifySelectionChanged();
-    // The selected symbols, none when a scene is among them.
-    std::vector<CSymbolObj*> SelectedSymbolsForAttributes() const;
+    // The selected symbols; with bNoScenes none when a scene is among them.
+    std::vector<CSymbolObj*> SelectedSymbols(bool bNoScenes) const;
+    void ReplaceEditedSymbol(std::vector<CSymbolObj*>& aSymbols) const;
     bool DeleteItems(std::vector<CBrivoObj*> aItems);
 
     std::vector<std::unique_ptr<CBrivoObj>> m_aPlaceholders; // two views of kFolderCount folders

@@ -19,9 +19,11 @@
 #include "MovieBytes.h"
 #include "TestSupport.h"
 #include "app/BrivoDoc.h"
+#include "authoring/components/ui/AuthorComponentPanel.h"
 #include "authoring/runtime/KVValue.h"
 #include "document/DocObj.h"
 #include "document/LibraryMedia.h"
+#include "document/commands/ComponentAuthoring.h"
 #include "document/undo/StateList.h"
 #include "foundation/Archive.h"
 #include "foundation/File.h"
@@ -963,6 +965,75 @@ TEST_F(ContentTreeTest, CollapseAndExpandAllExceptTheFolderUnderTheMouse)
     EXPECT_EQ(expanded(), (QList<bool>{true, false, false}));
     ASSERT_TRUE(m_tree.RunCommand(33653, groups));
     EXPECT_EQ(expanded(), (QList<bool>{false, true, true}));
+}
+
+// Author Component is enabled for one symbol that is not a linked instance, while component authoring
+// is allowed, and hands that symbol to the Author Component panel.
+TEST_F(ContentTreeTest, AuthorComponentStartsOnOneUnlinkedSymbolWhenAllowed)
+{
+    Select("Star");
+    ASSERT_TRUE(m_tree.AddToStage()); // a linked instance of Star for the Movie view
+    std::vector<CBrivoObj*> aAdded;
+    m_pScene->CollectSelectedChildren(aAdded);
+    ASSERT_EQ(aAdded.size(), 1u);
+    CBrivoObj* pInstance = aAdded[0];
+    m_pScene->DeselectAll(false); // a selected linked instance is read-only and would block authoring
+    auto* pOther = new CSymbolObj;
+    pOther->SetNameRaw(QStringLiteral("Moon"));
+    pOther->AddRectangleShape(0, 0, 100, 100, false, false);
+    m_pDocObj->AddToLibrary(pOther, false);
+    m_tree.Refresh();
+    const QString strEntry = QStringLiteral("A&uthor Component");
+    auto enabled = [&]
+    {
+        QMenu menu;
+        m_tree.FillContextMenu(menu);
+        const auto entries = menu.actions();
+        const auto it =
+            std::find_if(entries.begin(), entries.end(), [&](QAction* p) { return p->text() == strEntry; });
+        EXPECT_NE(it, entries.end());
+        return it != entries.end() && (*it)->isEnabled();
+    };
+    struct
+    {
+        bool bAllowed;
+        bool bLibraryView;
+        const char* pszSelected;
+        bool bEnabled;
+    } const cases[] = {
+        {false, true, "Star", false}, {true, true, "Star", true},       {true, true, "Star,Moon", false},
+        {true, true, "Logo", false},  {true, false, "instance", false}, // the instance on the stage is linked
+                                                                        // to the library
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszSelected);
+        doccmd::SetAllowComponentAuthoringOption(c.bAllowed);
+        m_tree.SetLibraryView(c.bLibraryView);
+        m_tree.Refresh();
+        m_tree.ClearSelection();
+        for (const QString& strName : QString::fromLatin1(c.pszSelected).split(QLatin1Char(',')))
+        {
+            CBrivoObj* p = strName == QStringLiteral("instance") ? pInstance : Item(strName);
+            ASSERT_NE(p, nullptr);
+            m_tree.AddToSelection(m_tree.FindObjectItem(p));
+        }
+        EXPECT_EQ(enabled(), c.bEnabled);
+        if (!c.bEnabled)
+        {
+            EXPECT_FALSE(m_tree.RunCommand(33048));
+        }
+    }
+    doccmd::SetAllowComponentAuthoringOption(true);
+    CAuthorComponentPanel panel;
+    panel.InitPanel();
+    m_tree.SetLibraryView(true);
+    m_tree.Refresh();
+    Select("Star");
+    ASSERT_TRUE(m_tree.RunCommand(33048));
+    EXPECT_EQ(panel.GetAuthoredObject(), Item("Star"));
+    panel.AuthorObject(nullptr);
+    doccmd::SetAllowComponentAuthoringOption(false);
 }
 
 TEST_F(ContentTreeTest, DraggedItemsDropIntoTheOutline)
