@@ -1557,16 +1557,24 @@ bool CContentTree::RunCommand(int nId, Item hit)
         return ReloadSelectedItems();
     case kCollapseAll:
     case kExpandAll:
-        ExpandOrCollapseAll(nId == kExpandAll, nullptr, nullptr);
-        return true;
     case kCollapseAllExcept:
     case kExpandAllExcept:
-        if (!hit || hit->childCount() == 0)
+    {
+        const bool bExcept = nId == kCollapseAllExcept || nId == kExpandAllExcept;
+        if (bExcept && (!hit || hit->childCount() == 0))
         {
             return false;
         }
-        ExpandOrCollapseAll(nId == kExpandAllExcept, hit, nullptr);
+        const bool bExpand = nId == kExpandAll || nId == kExpandAllExcept;
+        ExpandOrCollapseAll(bExpand, bExcept ? hit : nullptr, nullptr);
+        // Rows folded away take no part in the next command.
+        if (!bExpand)
+        {
+            ClearSelection();
+            NotifySelectionChanged();
+        }
         return true;
+    }
     default:
         return false;
     }

@@ -961,10 +961,16 @@ TEST_F(ContentTreeTest, CollapseAndExpandAllExceptTheFolderUnderTheMouse)
     };
     ASSERT_EQ(Folders(), (QStringList{"Groups", "Color Resources", "Image Resources"}));
     ASSERT_TRUE(m_tree.RunCommand(33651));
+    Select("Logo");
     ASSERT_TRUE(m_tree.RunCommand(33652, groups));
     EXPECT_EQ(expanded(), (QList<bool>{true, false, false}));
+    EXPECT_TRUE(m_tree.CollectSelectedObjects().empty()); // a collapse leaves nothing selected
+    Select("Logo");
     ASSERT_TRUE(m_tree.RunCommand(33653, groups));
     EXPECT_EQ(expanded(), (QList<bool>{false, true, true}));
+    EXPECT_EQ(m_tree.CollectSelectedObjects(), std::vector<CBrivoObj*>{Item("Logo")});
+    ASSERT_TRUE(m_tree.RunCommand(33650));
+    EXPECT_TRUE(m_tree.CollectSelectedObjects().empty());
 }
 
 // Author Component is enabled for one symbol that is not a linked instance, while component authoring
