@@ -103,6 +103,14 @@ void CContentPage::OnInitDialog()
     SetControlId(m_pTree, IDC_TREE);
     m_pTree->SetDocumentSource([this] { return CTextPropPage::GetDocObj(); });
     m_pTree->SetSelectionSink([this] { UpdateFromSelection(); });
+    m_pTree->SetCommandSink(
+        [this](int nId)
+        {
+            if (IPanelFrame* pFrame = GetFrame())
+            {
+                pFrame->SendCommand(nId);
+            }
+        });
     pLayout->addWidget(m_pTree, 1);
 
     auto* pButtons = new QHBoxLayout;

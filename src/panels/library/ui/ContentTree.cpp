@@ -10,7 +10,9 @@
 #include <QMimeData>
 
 #include "app/BrivoDoc.h"
+#include "authoring/components/ui/AuthorComponentPanel.h"
 #include "document/DocObj.h"
+#include "document/commands/ComponentAuthoring.h"
 #include "foundation/Archive.h"
 #include "foundation/DoublePoint.h"
 #include "foundation/File.h"
@@ -32,6 +34,8 @@
 #include "model/symbol/SymbolObj.h"
 #include "model/timeline/SceneObj.h"
 #include "model/timeline/SpriteObj.h"
+#include "model/timeline/SymbolEditor.h"
+#include "panels/dialogs/ui/ObjAttributeDlg.h"
 #include "panels/library/LibraryNames.h"
 #include "panels/library/StringIds.h"
 #include "panels/library/ui/LibraryDrag.h"
@@ -1397,13 +1401,127 @@ enum : int
     kCut = 33713,
     kCollapseAll = 33650,
     kExpandAll = 33651,
+    kCollapseAllExcept = 33652,
+    kExpandAllExcept = 33653,
     kProperties = 33031,
     kReload = 33032,
-    kDetails = 33034
+    kDetails = 33034,
+    kAddCopyToStage = 33681,
+    kBreakLink = 33021,
+    kObjectAttributes = 33076,
+    kAuthorComponent = 33048
 };
+
+// The selected children of the edited container that are linked to the library.
+int CountLinkedSelection(CDocObj* pDoc)
+{
+    CBrivoObj* pContainer = pDoc->GetActiveTimelineContainer();
+    CBrivoObj* pEditable = pContainer ? pContainer->GetEditableSymbol() : nullptr;
+    std::vector<CBrivoObj*> aSelected;
+    if (pEditable)
+    {
+        pEditable->CollectSelectedChildren(aSelected);
+    }
+    return int(std::count_if(aSelected.begin(), aSelected.end(),
+                             [](const CBrivoObj* p) { return p->HasLibraryItemName(); }));
+}
 } // namespace
 
-bool CContentTree::RunCommand(int nId)
+std::vector<CSymbolObj*> CContentTree::SelectedSymbols(bool bNoScenes) const
+{
+    std::vector<CSymbolObj*> a;
+    for (CBrivoObj* p : CollectSelectedObjects())
+    {
+        if (CSymbolObj* pSymbol = AsSymbol(p))
+        {
+            if (bNoScenes && pSymbol->IsScene())
+            {
+                return {};
+            }
+            a.push_back(pSymbol);
+        }
+    }
+    return a;
+}
+
+// The symbol the editor has open is worked on through its working copy.
+void CContentTree::ReplaceEditedSymbol(std::vector<CSymbolObj*>& aSymbols) const
+{
+    CDocObj* pDoc = GetDocObj();
+    if (CSymbolEditor* pEditor = pDoc && pDoc->IsDirectEditing() ? pDoc->GetDirectEditor() : nullptr)
+    {
+        CSymbolObj* pSource = AsSymbol(pDoc->FindDirectEditSource(pEditor));
+        CSymbolObj* pCopy = pEditor->HasChildren() ? AsSymbol(pEditor->GetChildren().GetHead()) : nullptr;
+        std::replace(aSymbols.begin(), aSymbols.end(), pSource, pCopy);
+        std::erase(aSymbols, nullptr);
+    }
+}
+
+bool CContentTree::EditObjectAttributes()
+{
+    std::vector<CSymbolObj*> aSymbols = SelectedSymbols(true);
+    if (!GetDocObj() || aSymbols.empty())
+    {
+        return false;
+    }
+    ReplaceEditedSymbol(aSymbols);
+    CObjAttributeDlg dlg(std::move(aSymbols), this);
+    dlg.exec();
+    return true;
+}
+
+bool CContentTree::CanAuthorComponent() const
+{
+    CDocObj* pDoc = GetDocObj();
+    const std::vector<CSymbolObj*> aSymbols = SelectedSymbols(false);
+    CBrivoObj* pCurrent = pDoc ? doccmd::AuthorTarget(pDoc) : nullptr;
+    return aSymbols.size() == 1 && !aSymbols[0]->HasLibraryItemName() &&
+           doccmd::GetAllowComponentAuthoringOption() && pCurrent && !pCurrent->AreChildrenReadonly();
+}
+
+bool CContentTree::AuthorComponent()
+{
+    std::vector<CSymbolObj*> aSymbols = SelectedSymbols(false);
+    if (!CanAuthorComponent())
+    {
+        return false;
+    }
+    ReplaceEditedSymbol(aSymbols);
+    if (aSymbols.empty())
+    {
+        return false;
+    }
+    ShowComponentAuthoring(aSymbols.front());
+    return true;
+}
+
+bool CContentTree::AddCopyToStage()
+{
+    CDocObj* pDoc = GetDocObj();
+    if (!pDoc)
+    {
+        return false;
+    }
+    CDocUpdateScope scope(pDoc);
+    if (!AddToStage())
+    {
+        return false;
+    }
+    // The main window's Break Link turns the new instances into copies; its step leaves the history so
+    // that the addition stays one step.
+    const int nLinked = CountLinkedSelection(pDoc);
+    if (m_fnCommand)
+    {
+        m_fnCommand(kBreakLink);
+    }
+    if (CountLinkedSelection(pDoc) < nLinked)
+    {
+        pDoc->CancelUndoStep();
+    }
+    return true;
+}
+
+bool CContentTree::RunCommand(int nId, Item hit)
 {
     CDocObj* pDoc = GetDocObj();
     if (!pDoc)
@@ -1414,6 +1532,12 @@ bool CContentTree::RunCommand(int nId)
     {
     case kAddToStage:
         return CanAddToStage() && AddToStage();
+    case kAddCopyToStage:
+        return m_bLibraryView && CanAddToStage() && AddCopyToStage();
+    case kObjectAttributes:
+        return EditObjectAttributes();
+    case kAuthorComponent:
+        return AuthorComponent();
     case kDelete:
         return CanDelete() && DeleteSelectedItems();
     case kDuplicate:
@@ -1433,8 +1557,24 @@ bool CContentTree::RunCommand(int nId)
         return ReloadSelectedItems();
     case kCollapseAll:
     case kExpandAll:
-        ExpandOrCollapseAll(nId == kExpandAll, nullptr, nullptr);
+    case kCollapseAllExcept:
+    case kExpandAllExcept:
+    {
+        const bool bExcept = nId == kCollapseAllExcept || nId == kExpandAllExcept;
+        if (bExcept && (!hit || hit->childCount() == 0))
+        {
+            return false;
+        }
+        const bool bExpand = nId == kExpandAll || nId == kExpandAllExcept;
+        ExpandOrCollapseAll(bExpand, bExcept ? hit : nullptr, nullptr);
+        // Rows folded away take no part in the next command.
+        if (!bExpand)
+        {
+            ClearSelection();
+            NotifySelectionChanged();
+        }
         return true;
+    }
     default:
         return false;
     }
@@ -1449,15 +1589,14 @@ void CContentTree::OnItemContextMenu(Item item, const QPoint& ptScreen)
         return;
     }
     QMenu menu(this);
-    FillContextMenu(menu);
-    (void)item;
+    FillContextMenu(menu, item);
     if (QAction* pChosen = menu.exec(ptScreen))
     {
-        RunCommand(pChosen->data().toInt());
+        RunCommand(pChosen->data().toInt(), item);
     }
 }
 
-void CContentTree::FillContextMenu(QMenu& menu) const
+void CContentTree::FillContextMenu(QMenu& menu, Item hit) const
 {
     const bool bClipboard = QApplication::clipboard()->mimeData() &&
                             QApplication::clipboard()->mimeData()->hasFormat(kClipboardFormat);
@@ -1469,6 +1608,10 @@ void CContentTree::FillContextMenu(QMenu& menu) const
     };
     add(kAddToStage, LoadResString(m_bLibraryView ? IDS_ADD_LINK_TO_STAGE : IDS_ADD_COPY_TO_STAGE),
         CanAddToStage());
+    if (m_bLibraryView)
+    {
+        add(kAddCopyToStage, QStringLiteral("&Add Copy to Stage"), CanAddToStage());
+    }
     menu.addSeparator();
     if (m_bLibraryView)
     {
@@ -1494,11 +1637,21 @@ void CContentTree::FillContextMenu(QMenu& menu) const
     {
         add(kDetails, QStringLiteral("De&tails..."), CanEditProperties());
     }
+    if (!SelectedSymbols(true).empty())
+    {
+        add(kObjectAttributes, QStringLiteral("Ob&ject Attributes..."), true);
+    }
+    add(kAuthorComponent, QStringLiteral("A&uthor Component"), CanAuthorComponent());
     add(kReload, QStringLiteral("&Reload"), CanReload());
     if (topLevelItemCount() > 0)
     {
         menu.addSeparator();
         add(kCollapseAll, QStringLiteral("Collapse All"), true);
         add(kExpandAll, QStringLiteral("Expand All"), true);
+    }
+    if (hit && hit->childCount() > 0)
+    {
+        add(kCollapseAllExcept, QStringLiteral("Collapse All Except"), true);
+        add(kExpandAllExcept, QStringLiteral("Expand All Except"), true);
     }
 }

@@ -12,6 +12,7 @@ class CDocObj;
 class CDoublePoint;
 class CImageObj;
 class CMediaContentObj;
+class CSymbolObj;
 class CContentObj;
 class QMenu;
 class QMimeData;
@@ -71,6 +72,8 @@ public:
     std::vector<CBrivoObj*> CollectSelectedObjects() const;
     // Told after every change of the selection (the Content panel's buttons follow it).
     void SetSelectionSink(std::function<void()> fn) { m_fnSelectionChanged = std::move(fn); }
+    // Runs a command of the main window (the menu's Break Link after Add Copy to Stage).
+    void SetCommandSink(std::function<void(int)> fn) { m_fnCommand = std::move(fn); }
 
     // ---- Tests of the commands ----
     bool CanAddToStage() const;
@@ -83,6 +86,14 @@ public:
     // Adds the selected images and symbols to the edited container as one undo step; answers whether
     // anything was added.
     bool AddToStage();
+    // The same, then the main window's Break Link (sent through the command sink) on the new instances,
+    // still as one undo step.
+    bool AddCopyToStage();
+    // The Object Attributes dialog for the selected symbols; false without one or with a scene among them.
+    bool EditObjectAttributes();
+    // Starts authoring the one selected symbol as a component, when authoring is allowed.
+    bool CanAuthorComponent() const;
+    bool AuthorComponent();
     // The per-kind additions, also used by a drop. The position is in twips; with bBatch the caller
     // records the undo step.
     CBrivoObj* AddMediaToStage(CMediaContentObj* pItem, const CDoublePoint* pptTwips, bool bBatch);
@@ -101,10 +112,12 @@ public:
     bool EditProperties();
     // Reloads the selected images from their files as one undo step.
     bool ReloadSelectedItems();
-    // Runs a command of the tree's menu by its id; false when it is not one of them or not enabled.
-    bool RunCommand(int nId);
-    // The entries of the context menu for the selection, each action holding its command id as data.
-    void FillContextMenu(QMenu& menu) const;
+    // Runs a command of the tree's menu by its id (hit: the row the menu was opened on); false when it
+    // is not one of them or not enabled.
+    bool RunCommand(int nId, Item hit = nullptr);
+    // The entries of the context menu for the selection and the row under the mouse, each action
+    // holding its command id as data.
+    void FillContextMenu(QMenu& menu, Item hit = nullptr) const;
 
     // What asks the user "Delete Content": 0 deletes what links to it, 1 turns the links into copies,
     // -1 cancels. The program's dialog unless tests install their answer.
@@ -139,6 +152,9 @@ private:
     CBrivoObj* Placeholder(eFolder nFolder) const;
     static QIcon FolderPicture(bool bExpanded);
     void NotifySelectionChanged();
+    // The selected symbols; with bNoScenes none when a scene is among them.
+    std::vector<CSymbolObj*> SelectedSymbols(bool bNoScenes) const;
+    void ReplaceEditedSymbol(std::vector<CSymbolObj*>& aSymbols) const;
     bool DeleteItems(std::vector<CBrivoObj*> aItems);
 
     std::vector<std::unique_ptr<CBrivoObj>> m_aPlaceholders; // two views of kFolderCount folders
@@ -152,4 +168,5 @@ private:
     bool m_bNotifying = false;
     bool m_bStartingDrag = false;
     std::function<void()> m_fnSelectionChanged;
+    std::function<void(int)> m_fnCommand;
 };

@@ -1,5 +1,6 @@
 #include "panels/library/ui/ContentTree.h"
 
+#include <algorithm>
 #include <map>
 
 #include <QApplication>
@@ -18,9 +19,11 @@
 #include "MovieBytes.h"
 #include "TestSupport.h"
 #include "app/BrivoDoc.h"
+#include "authoring/components/ui/AuthorComponentPanel.h"
 #include "authoring/runtime/KVValue.h"
 #include "document/DocObj.h"
 #include "document/LibraryMedia.h"
+#include "document/commands/ComponentAuthoring.h"
 #include "document/undo/StateList.h"
 #include "foundation/Archive.h"
 #include "foundation/File.h"
@@ -38,7 +41,9 @@
 #include "model/symbol/SymbolObj.h"
 #include "model/timeline/SceneObj.h"
 #include "model/timeline/SpriteObj.h"
+#include "model/timeline/SymbolEditor.h"
 #include "panels/base/ui/ColourQuestion.h"
+#include "panels/dialogs/ui/ObjAttributeDlg.h"
 #include "panels/library/LibFontObj.h"
 #include "panels/library/LibraryNames.h"
 #include "panels/library/ui/AssetsPage.h"
@@ -817,6 +822,224 @@ TEST_F(ContentTreeTest, AddToStageLinksInTheLibraryViewAsOneStep)
     EXPECT_TRUE(bImageLinked);
     EXPECT_TRUE(bStarLinked);
     EXPECT_TRUE(bSoundLinked);
+}
+
+// Add Copy to Stage places the library symbol and breaks the instance's link through the main window's
+// Break Link, as the one step of the addition; the Movie view has no such entry.
+TEST_F(ContentTreeTest, AddCopyToStagePlacesAnUnlinkedCopyAsOneStep)
+{
+    m_tree.SetCommandSink([this](int nId) { m_doc.RunMenuCommand(nId); });
+    const std::vector<uint8_t> before = SavedBytes();
+    Select("Star");
+    QMenu menu;
+    m_tree.FillContextMenu(menu);
+    const auto entries = menu.actions();
+    const auto it =
+        std::find_if(entries.begin(), entries.end(),
+                     [](QAction* p) { return p->text() == QStringLiteral("&Add Copy to Stage"); });
+    ASSERT_NE(it, entries.end());
+    EXPECT_TRUE((*it)->isEnabled());
+    const int nChildren = m_pScene->GetChildCount();
+    ASSERT_TRUE(m_tree.RunCommand(33681));
+    EXPECT_EQ(m_pScene->GetChildCount(), nChildren + 1);
+    std::vector<CBrivoObj*> aSelected;
+    m_pScene->CollectSelectedChildren(aSelected);
+    ASSERT_EQ(aSelected.size(), 1u);
+    EXPECT_FALSE(aSelected[0]->HasLibraryItemName());
+    EXPECT_EQ(aSelected[0]->GetName(), QStringLiteral("Star"));
+    EXPECT_EQ(NewStates(), 1);
+    EXPECT_EQ(LastStep(), QStringLiteral("Add content into ") + m_pScene->GetInstanceName());
+    Undo();
+    EXPECT_EQ(SavedBytes(), before);
+
+    m_tree.SetLibraryView(false);
+    m_tree.Refresh();
+    QMenu movieMenu;
+    m_tree.FillContextMenu(movieMenu);
+    for (QAction* p : movieMenu.actions())
+    {
+        EXPECT_NE(p->text(), QStringLiteral("&Add Copy to Stage"));
+    }
+    EXPECT_FALSE(m_tree.RunCommand(33681));
+}
+
+// Object Attributes is offered for symbols other than scenes and opens the dialog on the selected symbol,
+// or on the working copy while the symbol editor has it open.
+TEST_F(ContentTreeTest, ObjectAttributesOpensOnTheSelectedSymbols)
+{
+    const QString strEntry = QStringLiteral("Ob&ject Attributes...");
+    auto offered = [&]
+    {
+        QMenu menu;
+        m_tree.FillContextMenu(menu);
+        const auto entries = menu.actions();
+        return std::any_of(entries.begin(), entries.end(),
+                           [&](QAction* p) { return p->text() == strEntry && p->isEnabled(); });
+    };
+    // The dialog shows its symbol's name and takes strRename (none: cancels).
+    QString strShown;
+    auto answer = [&](const QString& strRename)
+    {
+        QTimer::singleShot(0,
+                           [&, strRename]
+                           {
+                               auto* pDlg =
+                                   qobject_cast<CObjAttributeDlg*>(QApplication::activeModalWidget());
+                               ASSERT_NE(pDlg, nullptr);
+                               strShown = pDlg->GetNameEdit()->text();
+                               if (strRename.isEmpty())
+                               {
+                                   pDlg->reject();
+                                   return;
+                               }
+                               pDlg->GetNameEdit()->setText(strRename);
+                               pDlg->accept();
+                           });
+    };
+    Select("Logo");
+    EXPECT_FALSE(offered());
+    EXPECT_FALSE(m_tree.RunCommand(33076));
+    Select("Star");
+    ASSERT_TRUE(offered());
+    answer(QString());
+    ASSERT_TRUE(m_tree.RunCommand(33076));
+    EXPECT_EQ(strShown, QStringLiteral("Star"));
+
+    m_pDocObj->StartDirectEditing(Item("Star"));
+    ASSERT_TRUE(m_pDocObj->IsDirectEditing());
+    m_tree.Refresh();
+    Select("Star");
+    strShown.clear();
+    answer(QStringLiteral("Comet"));
+    ASSERT_TRUE(m_tree.RunCommand(33076));
+    EXPECT_EQ(strShown, QStringLiteral("Star"));
+    CSymbolEditor* pEditor = m_pDocObj->GetDirectEditor();
+    ASSERT_TRUE(pEditor && pEditor->HasChildren());
+    EXPECT_EQ(pEditor->GetChildren().GetHead()->GetName(), QStringLiteral("Comet"));
+    EXPECT_NE(Item("Star"), nullptr); // the library symbol waits for the editor to close
+
+    m_tree.SetLibraryView(false);
+    m_tree.Refresh();
+    m_tree.SelectOnly(m_tree.FindObjectItem(m_pScene));
+    EXPECT_FALSE(offered());
+    EXPECT_FALSE(m_tree.RunCommand(33076));
+}
+
+// Collapse All Except and Expand All Except are offered on a row with children and leave that row the
+// other way round from every other folder.
+TEST_F(ContentTreeTest, CollapseAndExpandAllExceptTheFolderUnderTheMouse)
+{
+    QTreeWidgetItem* groups = m_tree.FindFolder(CContentTree::fGroups);
+    ASSERT_NE(groups, nullptr);
+    struct
+    {
+        QTreeWidgetItem* hit;
+        bool bOffered;
+    } const cases[] = {{groups, true}, {m_tree.FindObjectItem(Item("Star")), false}, {nullptr, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.hit ? c.hit->text(0).toStdString() : "no row");
+        QMenu menu;
+        m_tree.FillContextMenu(menu, c.hit);
+        QStringList texts;
+        for (QAction* p : menu.actions())
+        {
+            texts.append(p->text());
+        }
+        EXPECT_EQ(texts.contains(QStringLiteral("Collapse All Except")), c.bOffered);
+        EXPECT_EQ(texts.contains(QStringLiteral("Expand All Except")), c.bOffered);
+        EXPECT_EQ(m_tree.RunCommand(33652, c.hit), c.bOffered);
+    }
+    auto expanded = [&]
+    {
+        QList<bool> a;
+        for (int i = 0; i < m_tree.topLevelItemCount(); ++i)
+        {
+            a.append(m_tree.topLevelItem(i)->isExpanded());
+        }
+        return a;
+    };
+    ASSERT_EQ(Folders(), (QStringList{"Groups", "Color Resources", "Image Resources"}));
+    ASSERT_TRUE(m_tree.RunCommand(33651));
+    Select("Logo");
+    ASSERT_TRUE(m_tree.RunCommand(33652, groups));
+    EXPECT_EQ(expanded(), (QList<bool>{true, false, false}));
+    EXPECT_TRUE(m_tree.CollectSelectedObjects().empty()); // a collapse leaves nothing selected
+    Select("Logo");
+    ASSERT_TRUE(m_tree.RunCommand(33653, groups));
+    EXPECT_EQ(expanded(), (QList<bool>{false, true, true}));
+    EXPECT_EQ(m_tree.CollectSelectedObjects(), std::vector<CBrivoObj*>{Item("Logo")});
+    ASSERT_TRUE(m_tree.RunCommand(33650));
+    EXPECT_TRUE(m_tree.CollectSelectedObjects().empty());
+}
+
+// Author Component is enabled for one symbol that is not a linked instance, while component authoring
+// is allowed, and hands that symbol to the Author Component panel.
+TEST_F(ContentTreeTest, AuthorComponentStartsOnOneUnlinkedSymbolWhenAllowed)
+{
+    Select("Star");
+    ASSERT_TRUE(m_tree.AddToStage()); // a linked instance of Star for the Movie view
+    std::vector<CBrivoObj*> aAdded;
+    m_pScene->CollectSelectedChildren(aAdded);
+    ASSERT_EQ(aAdded.size(), 1u);
+    CBrivoObj* pInstance = aAdded[0];
+    m_pScene->DeselectAll(false); // a selected linked instance is read-only and would block authoring
+    auto* pOther = new CSymbolObj;
+    pOther->SetNameRaw(QStringLiteral("Moon"));
+    pOther->AddRectangleShape(0, 0, 100, 100, false, false);
+    m_pDocObj->AddToLibrary(pOther, false);
+    m_tree.Refresh();
+    const QString strEntry = QStringLiteral("A&uthor Component");
+    auto enabled = [&]
+    {
+        QMenu menu;
+        m_tree.FillContextMenu(menu);
+        const auto entries = menu.actions();
+        const auto it =
+            std::find_if(entries.begin(), entries.end(), [&](QAction* p) { return p->text() == strEntry; });
+        EXPECT_NE(it, entries.end());
+        return it != entries.end() && (*it)->isEnabled();
+    };
+    struct
+    {
+        bool bAllowed;
+        bool bLibraryView;
+        const char* pszSelected;
+        bool bEnabled;
+    } const cases[] = {
+        {false, true, "Star", false}, {true, true, "Star", true},       {true, true, "Star,Moon", false},
+        {true, true, "Logo", false},  {true, false, "instance", false}, // the instance on the stage is linked
+                                                                        // to the library
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszSelected);
+        doccmd::SetAllowComponentAuthoringOption(c.bAllowed);
+        m_tree.SetLibraryView(c.bLibraryView);
+        m_tree.Refresh();
+        m_tree.ClearSelection();
+        for (const QString& strName : QString::fromLatin1(c.pszSelected).split(QLatin1Char(',')))
+        {
+            CBrivoObj* p = strName == QStringLiteral("instance") ? pInstance : Item(strName);
+            ASSERT_NE(p, nullptr);
+            m_tree.AddToSelection(m_tree.FindObjectItem(p));
+        }
+        EXPECT_EQ(enabled(), c.bEnabled);
+        if (!c.bEnabled)
+        {
+            EXPECT_FALSE(m_tree.RunCommand(33048));
+        }
+    }
+    doccmd::SetAllowComponentAuthoringOption(true);
+    CAuthorComponentPanel panel;
+    panel.InitPanel();
+    m_tree.SetLibraryView(true);
+    m_tree.Refresh();
+    Select("Star");
+    ASSERT_TRUE(m_tree.RunCommand(33048));
+    EXPECT_EQ(panel.GetAuthoredObject(), Item("Star"));
+    panel.AuthorObject(nullptr);
+    doccmd::SetAllowComponentAuthoringOption(false);
 }
 
 TEST_F(ContentTreeTest, DraggedItemsDropIntoTheOutline)
