@@ -222,27 +222,29 @@ int Mp3FrameDecoder::AliasReduce(int ch)
 
 // ---- IMDCT, overlap-add and frequency inversion ----
 
-BZ_MP3_VECTOR_CLONES void Mp3FrameDecoder::HybridSynthesis(int ch, int nSubbands)
+namespace
 {
-    const SGranule& g = *m_pGr[ch];
+// The bank over one channel's granule: pXr its 576 lines, pOverlapBands its 32 x 18 overlap (read and
+// renewed), pTime the 18 x 32 subband samples it writes. The loops for AVX2 and for any x86-64 are kept
+// to this file's own functions, so that every caller sees the one plain declaration of the members.
+BZ_MP3_VECTOR_CLONES void HybridBank(const float* pXr, float (*pOverlapBands)[18], float (*pTime)[32],
+                                     int nSubbands, int nLongSubbands, int nLongType)
+{
     const SSynthTables& t = SynthTables();
-    const bool bShort = g.nWindowSwitching && g.nBlockType == 2;
-    const int nLongSubbands = !bShort ? 32 : (g.nMixedBlock ? (m_nSampleRateIndex == 8 ? 4 : 2) : 0);
-    const int nLongType = bShort ? 0 : g.nBlockType;
     for (int sb = 0; sb < 32; ++sb)
     {
-        float* pOverlap = m_aOverlap[ch][sb];
+        float* pOverlap = pOverlapBands[sb];
         if (sb >= nSubbands)
         {
             // Nothing new in this subband: release what the last granule left and clear it.
             for (int i = 0; i < 18; ++i)
             {
-                m_aTime[i][sb] = pOverlap[i];
+                pTime[i][sb] = pOverlap[i];
             }
             std::fill(pOverlap, pOverlap + 18, 0.0f);
             continue;
         }
-        const float* pIn = m_aXr[ch] + sb * 18;
+        const float* pIn = pXr + sb * 18;
         float aRaw[36];
         if (sb < nLongSubbands)
         {
@@ -275,7 +277,7 @@ BZ_MP3_VECTOR_CLONES void Mp3FrameDecoder::HybridSynthesis(int ch, int nSubbands
         }
         for (int i = 0; i < 18; ++i)
         {
-            m_aTime[i][sb] = aRaw[i] + pOverlap[i];
+            pTime[i][sb] = aRaw[i] + pOverlap[i];
             pOverlap[i] = aRaw[i + 18];
         }
     }
@@ -284,24 +286,36 @@ BZ_MP3_VECTOR_CLONES void Mp3FrameDecoder::HybridSynthesis(int ch, int nSubbands
     {
         for (int sb = 1; sb < 32; sb += 2)
         {
-            m_aTime[i][sb] = -m_aTime[i][sb];
+            pTime[i][sb] = -pTime[i][sb];
         }
     }
+}
+} // namespace
+
+void Mp3FrameDecoder::HybridSynthesis(int ch, int nSubbands)
+{
+    const SGranule& g = *m_pGr[ch];
+    const bool bShort = g.nWindowSwitching && g.nBlockType == 2;
+    const int nLongSubbands = !bShort ? 32 : (g.nMixedBlock ? (m_nSampleRateIndex == 8 ? 4 : 2) : 0);
+    HybridBank(m_aXr[ch], m_aOverlap[ch], m_aTime, nSubbands, nLongSubbands, bShort ? 0 : g.nBlockType);
 }
 
 // ---- Polyphase synthesis ----
 
-BZ_MP3_VECTOR_CLONES void Mp3FrameDecoder::PolyphaseSynthesis(int ch, float* pOut, int nStride)
+namespace
+{
+// Eighteen time slots of pTime into pOut (every nStride-th sample) through the channel's 2 x 1024
+// history; returns the history's new start.
+BZ_MP3_VECTOR_CLONES int PolyphaseBank(const float (*pTime)[32], float* pHistory, int nPos, float* pOut,
+                                       int nStride)
 {
     const SSynthTables& t = SynthTables();
-    float* pHistory = m_aHistory[ch];
-    int nPos = m_aHistoryPos[ch];
     for (int ts = 0; ts < 18; ++ts)
     {
         // A[j] = sum S[k] cos(pi j (2k+1) / 64); the 64 entries of V follow from it by symmetry:
         // V[i] = A[16+i] (i <= 16, A[32] = 0), -A[48-i] (17 <= i <= 48), -A[i-48] (i > 48).
         float a[32];
-        std::memcpy(a, m_aTime[ts], sizeof(a));
+        std::memcpy(a, pTime[ts], sizeof(a));
         Dct2<32>(a, t.aDct);
         nPos = (nPos - 64) & 1023;
         float* pV = pHistory + nPos;
@@ -338,5 +352,11 @@ BZ_MP3_VECTOR_CLONES void Mp3FrameDecoder::PolyphaseSynthesis(int ch, float* pOu
             pDst[j * nStride] = aSum[j];
         }
     }
-    m_aHistoryPos[ch] = nPos;
+    return nPos;
+}
+} // namespace
+
+void Mp3FrameDecoder::PolyphaseSynthesis(int ch, float* pOut, int nStride)
+{
+    m_aHistoryPos[ch] = PolyphaseBank(m_aTime, m_aHistory[ch], m_aHistoryPos[ch], pOut, nStride);
 }

@@ -8,7 +8,7 @@
 
 // One button record (DefineButton, DefineButton2): flags (0 ends the list; 1 up, 2 over, 4 down,
 // 8 hit test), character, layer, matrix, and for DefineButton2 a colour transform with alpha.
-struct SButtonRecord
+struct SDisplayButtonRecord
 {
     uint8_t nFlags = 0;
     uint16_t nId = 0;
@@ -29,7 +29,7 @@ inline STagReader ButtonRecordReader(const SCharacter& ch)
     return r;
 }
 
-inline bool ReadButtonRecord(STagReader& r, bool bButton2, SButtonRecord* pRec)
+inline bool ReadButtonRecord(STagReader& r, bool bButton2, SDisplayButtonRecord* pRec)
 {
     if (r.Remaining() <= 0)
     {

@@ -60,7 +60,7 @@ void SDisplayList::ButtonRecords(SDisplayObject* obj, uint8_t nOld, uint8_t nNew
         {
             cxr.InitByteStream(ch.m_pBuffer, ch.m_nCxformPos, ch.m_nCxformEnd);
         }
-        SButtonRecord rec;
+        SDisplayButtonRecord rec;
         while (ReadButtonRecord(r, bButton2, &rec))
         {
             if (!bButton2 && ch.m_nCxformPos >= 0)
@@ -115,7 +115,7 @@ void SDisplayList::DoButtonAction(SDisplayObject* obj, int nTransition)
     else if (nTransition == TRANS_OVER_DOWN_TO_OVER_UP)
     {
         STagReader r = ButtonRecordReader(ch);
-        SButtonRecord rec;
+        SDisplayButtonRecord rec;
         while (ReadButtonRecord(r, false, &rec))
         {
         }

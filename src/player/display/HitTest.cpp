@@ -192,7 +192,7 @@ void SDisplayObject::FindButtonHit(SDisplayObject** ppResult, const STransform& 
         // A button is hit where its hit-test records are: each is drawn into a temporary object.
         const SCharacter& ch = *m_pChar;
         STagReader r = ButtonRecordReader(ch);
-        SButtonRecord rec;
+        SDisplayButtonRecord rec;
         while (ReadButtonRecord(r, ch.m_nTagCode == TAG_DEFINE_BUTTON2, &rec))
         {
             if (!(rec.nFlags & 0x08))
@@ -257,7 +257,7 @@ SRect SDisplayObject::GetHitBounds() const
     }
     SRect out;
     STagReader r = ButtonRecordReader(*m_pChar);
-    SButtonRecord rec;
+    SDisplayButtonRecord rec;
     while (ReadButtonRecord(r, m_pChar->m_nTagCode == TAG_DEFINE_BUTTON2, &rec))
     {
         if (!(rec.nFlags & 0x08))
