@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "SwfBuilder.h"
+#include "TestHostView.h"
 #include "player/host/NativePlayerWnd.h"
 #include "player/script/ObjectInstance.h"
 #include "player/script/ScriptMessages.h"
@@ -549,18 +550,7 @@ TEST(EditText, APressOnAnHtmlLinkOpensItsAddress)
         void PostDebugOutput(const QString& strText, bool, bool) override { aLines.append(strText); }
         QStringList aLines;
     } lines;
-    struct SStageView : IPlayerHostView
-    {
-        bool StartTimers(int, int) override { return true; }
-        void StopTimers() override {}
-        SRect GetClientRect() override { return SRect::Make(0, 400, 0, 100); }
-        void CopyToScreen(const QImage&, const SRect&) override {}
-        void SetCursorKind(int) override {}
-        void SetFullScreen(bool) override {}
-        bool IsActiveStagePlayer() override { return true; }
-        void OpenInBrowser(const QString& strAddress) override { aOpened.append(strAddress); }
-        QStringList aOpened;
-    } view;
+    STestHostView view(SRect::Make(0, 400, 0, 100), true);
     SField f;
     f.nFlags |= EDIT_HTML;
     f.pText = "go <a href=\"http://example.com/\" target=\"_blank\">here</a>";
@@ -574,12 +564,12 @@ TEST(EditText, APressOnAnHtmlLinkOpensItsAddress)
     s.player.OnMouseUp(25, 5);
     EXPECT_EQ(lines.aLines,
               QStringList{u"LOADING URL (GET) url=\"http://example.com/\" window=\"_blank\""_qs});
-    EXPECT_EQ(view.aOpened, QStringList{u"http://example.com/"_qs});
+    EXPECT_EQ(view.m_aOpened, QStringList{u"http://example.com/"_qs});
     s.player.OnMouseDown(5, 5);
     s.player.OnMouseUp(5, 5);
     EXPECT_EQ(lines.aLines.size(), 1);
     EXPECT_EQ(s.player.m_pFocusedText, s.Field());
-    EXPECT_EQ(view.aOpened.size(), 1);
+    EXPECT_EQ(view.m_aOpened.size(), 1);
     s.player.Attach(nullptr);
 }
 

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "SwfBuilder.h"
+#include "TestHostView.h"
 #include "player/core/JpegMovie.h"
 #include "player/display/DisplayObject.h"
 #include "player/host/NativePlayerWnd.h"
@@ -400,25 +401,6 @@ TEST(GetUrl, EveryPlayerTracesFsCommandScriptAndPrintRequests)
     }
 }
 
-// A host window that records what the player asks its browser to show; it opens nothing.
-struct CBrowserView : IPlayerHostView
-{
-    explicit CBrowserView(bool bActive)
-        : m_bActive(bActive)
-    {
-    }
-    bool StartTimers(int, int) override { return true; }
-    void StopTimers() override {}
-    SRect GetClientRect() override { return SRect::Make(0, 40, 0, 30); }
-    void CopyToScreen(const QImage&, const SRect&) override {}
-    void SetCursorKind(int) override {}
-    void SetFullScreen(bool) override {}
-    bool IsActiveStagePlayer() override { return m_bActive; }
-    void OpenInBrowser(const QString& strAddress) override { m_aOpened.append(strAddress); }
-    bool m_bActive;
-    QStringList m_aOpened;
-};
-
 // Pages for a browser window are traced and opened only by the active stage window's player; the
 // others (preview panels, off-screen renderers) do neither.
 TEST(GetUrl, OnlyTheActiveStagePlayerTracesAndOpensBrowserPages)
@@ -450,7 +432,7 @@ TEST(GetUrl, OnlyTheActiveStagePlayerTracesAndOpensBrowserPages)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        CBrowserView view(c.bActive);
+        STestHostView view(SRect::Make(0, 40, 0, 30), c.bActive);
         SLoadStage s(Movie({GetUrl2(c.url, c.window, 0), ShowFrame()}, 40, 30, 12, 1, 6), QString(), &view);
         EXPECT_EQ(s.Reported(c.trace ? c.trace : "LOADING URL"), c.trace != nullptr)
             << s.messages.m_aLines.join(QLatin1Char('\n')).toStdString();
@@ -485,7 +467,7 @@ TEST(GetUrl, APageWithDataIsPostedBeforeItOpens)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        CBrowserView view(true);
+        STestHostView view(SRect::Make(0, 40, 0, 30), true);
         SLoadStage s(Movie({setVariable, GetUrl2(c.url, "_blank", 0x02), ShowFrame()}, 40, 30, 12, 1, 6),
                      QString(), &view);
         const std::string strTrace =
