@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -59,8 +60,9 @@ public:
     virtual void SetFullScreen(bool bOn) = 0;
     // Fetch what a load request names (an HTTP POST of the data, or a GET or a file read) and hand it
     // to DeliverLoad, now or later; false when it cannot be fetched. A null record discards the answer.
-    virtual bool LoadURL(const std::string& strUrl, const std::string& strPost,
-                         const SLoadRecord* pRecord) = 0;
+    // fnAnswered (may be empty) runs once the answer has come, unless the request failed.
+    virtual bool LoadURL(const std::string& strUrl, const std::string& strPost, const SLoadRecord* pRecord,
+                         const std::function<void()>& fnAnswered = {}) = 0;
     virtual bool LoadFile(const std::string& strUrl, const SLoadRecord* pRecord) = 0;
     virtual void StreamClosed(void* pStreamRecord) = 0;
     virtual void FSCommand(const char* pCommand, const char* pArgs) = 0;
@@ -70,6 +72,11 @@ public:
     // The clipboard of text fields: the host's, or a text kept by the player without one.
     virtual void SetClipboardText(const QString& str) { m_strClipboard = str; }
     virtual QString GetClipboardText() { return m_strClipboard; }
+    // getURL to a browser window: only the player of the active document's stage window, with the
+    // option on, opens addresses in the user's browser; every other player neither traces nor opens.
+    virtual bool IsActiveStagePlayer() { return false; }
+    // An absolute address or file path for the user's browser.
+    virtual void OpenInBrowser(const QString&) {}
 
     // ---- Time and frames ----
     uint32_t GetTime();
@@ -106,10 +113,12 @@ public:
     // target path), 0 for GetURL.
     void GetURL(const std::string& strUrl, const std::string& strWindow, const std::string& strPost,
                 int nFlags);
-    void OpenURL(const std::string& strUrl, const std::string& strWindow);
+    void OpenURL(const std::string& strUrl, const std::string& strWindow, const std::string& strPost);
     void LoadRequest(const std::string& strUrl, int nLevel, const std::string& strPost,
                      const std::string& strTarget, int nFlags);
-    bool LoadURLRequest(const std::string& strUrl, const std::string& strPost, const SLoadRecord* pRecord);
+    // Traces and sends a request; the window, when there is one, shows in the trace.
+    bool LoadURLRequest(const std::string& strUrl, const std::string& strPost, const SLoadRecord* pRecord,
+                        const std::string& strWindow = {}, const std::function<void()>& fnAnswered = {});
     // What a request fetched: variables into their clip, a movie into its level.
     void DeliverLoad(const SLoadRecord& record, const std::string& strUrl, QByteArray data);
     SClip* ReplaceSpriteWithMovie(SClip* pTarget);
@@ -286,3 +295,7 @@ private:
     QString m_strClipboard;
     std::vector<SClip*> m_aStepping;
 };
+
+// A getURL address made absolute for the browser: an address with ":" (a scheme) or a path from the
+// root stays as it is; any other name is joined to the folder (a leading "./" gives way to it).
+QString MakeAbsolutePath(const QString& strPath, const QString& strFolder);

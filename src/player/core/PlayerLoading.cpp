@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include <QDir>
+
 #include "foundation/StringTable.h"
 #include "player/StringIds.h"
 #include "player/core/JpegMovie.h"
@@ -76,6 +78,25 @@ std::string UnescapeForm(const std::string& s)
     return out;
 }
 } // namespace
+
+QString MakeAbsolutePath(const QString& strPath, const QString& strFolderIn)
+{
+    if (strPath.contains(QLatin1Char(':')) || strPath.startsWith(QLatin1Char('/')) ||
+        strPath.startsWith(QLatin1Char('\\')))
+    {
+        return strPath;
+    }
+    QString strFolder = strFolderIn;
+    if (strFolder.endsWith(QLatin1Char('/')) || strFolder.endsWith(QLatin1Char('\\')))
+    {
+        strFolder.chop(1);
+    }
+    if (strPath.startsWith(QLatin1String("./")) || strPath.startsWith(QLatin1String(".\\")))
+    {
+        return strFolder + strPath.mid(1);
+    }
+    return strFolder + QLatin1Char('/') + strPath;
+}
 
 // URL-encoded pairs (name=value joined by "&") become variables of the clip.
 void DecodeVariables(SClip* pClip, const std::string& strText)
@@ -209,13 +230,14 @@ void SPlayer::GetURL(const std::string& strUrl, const std::string& strWindow, co
     }
     if (!(nFlags & 0x40))
     {
-        return OpenURL(strTrimmed, strWindow);
+        return OpenURL(strTrimmed, strWindow, strPost);
     }
     LoadRequest(strTrimmed, -1, strPost, strWindow, nFlags);
 }
 
-// The preview opens no browser: the request is traced and goes no further.
-void SPlayer::OpenURL(const std::string& strUrl, const std::string& strWindowIn)
+// A page for the browser. Only the active stage window's player (with the option on) traces and opens
+// it; a request with data is first sent, its answer dropped, and a failure opens nothing.
+void SPlayer::OpenURL(const std::string& strUrl, const std::string& strWindowIn, const std::string& strPost)
 {
     const std::string strWindow = strWindowIn.empty() ? "_self" : strWindowIn;
     if (strUrl.empty())
@@ -223,12 +245,25 @@ void SPlayer::OpenURL(const std::string& strUrl, const std::string& strWindowIn)
         return;
     }
     const bool bUtf8 = IsUtf8();
+    const QString strWide = MovieTextToWide(strUrl, bUtf8);
     if (uint8_t(strUrl[0]) <= 32)
     {
-        ReportScriptMessage(this, nullptr, IDS_SCRIPT_LEADING_SPACES, MovieTextToWide(strUrl, bUtf8), true);
+        ReportScriptMessage(this, nullptr, IDS_SCRIPT_LEADING_SPACES, strWide, true);
     }
-    PostDebugLine(FormatResString(IDS_PLAYER_TRACE_BROWSER_GET,
-                                  {MovieTextToWide(strUrl, bUtf8), MovieTextToWide(strWindow, bUtf8)}));
+    if (!IsActiveStagePlayer())
+    {
+        return;
+    }
+    const QString strAddress = MakeAbsolutePath(strWide, QDir::currentPath());
+    if (!strPost.empty())
+    {
+        LoadURLRequest(strUrl, strPost, nullptr, strWindow,
+                       [this, strAddress] { OpenInBrowser(strAddress); });
+        return;
+    }
+    PostDebugLine(
+        FormatResString(IDS_PLAYER_TRACE_BROWSER_GET, {strWide, MovieTextToWide(strWindow, bUtf8)}));
+    OpenInBrowser(strAddress);
 }
 
 void SPlayer::LoadRequest(const std::string& strUrl, int nLevel, const std::string& strPost,
@@ -282,7 +317,8 @@ void SPlayer::LoadRequest(const std::string& strUrl, int nLevel, const std::stri
 }
 
 bool SPlayer::LoadURLRequest(const std::string& strUrl, const std::string& strPost,
-                             const SLoadRecord* pRecord)
+                             const SLoadRecord* pRecord, const std::string& strWindow,
+                             const std::function<void()>& fnAnswered)
 {
     if (strUrl.empty())
     {
@@ -298,13 +334,14 @@ bool SPlayer::LoadURLRequest(const std::string& strUrl, const std::string& strPo
     bool bOk;
     if (!strPost.empty())
     {
-        PostDebugLine(FormatResString(IDS_PLAYER_TRACE_LOAD_POST,
-                                      {strWide, QString(), MovieTextToWide(strPost, bUtf8)}));
-        bOk = LoadURL(strUrl, strPost, pRecord);
+        PostDebugLine(FormatResString(IDS_PLAYER_TRACE_LOAD_POST, {strWide, MovieTextToWide(strWindow, bUtf8),
+                                                                   MovieTextToWide(strPost, bUtf8)}));
+        bOk = LoadURL(strUrl, strPost, pRecord, fnAnswered);
     }
     else
     {
-        PostDebugLine(FormatResString(IDS_PLAYER_TRACE_LOAD_GET, {strWide, QString()}));
+        PostDebugLine(
+            FormatResString(IDS_PLAYER_TRACE_LOAD_GET, {strWide, MovieTextToWide(strWindow, bUtf8)}));
         bOk = LoadFile(strUrl, pRecord);
     }
     if (!bOk)

@@ -24,6 +24,27 @@ NativePlayerWnd::~NativePlayerWnd()
     SetAudioOut(nullptr); // the mixer stops before the device it plays on goes
 }
 
+QUrl BrowserUrlFor(const QString& strAddress)
+{
+    if (strAddress.startsWith(QLatin1Char('/')))
+    {
+        return QUrl::fromLocalFile(strAddress);
+    }
+    const QUrl url(strAddress);
+    const QString strScheme = url.scheme().toLower();
+    const bool bWeb = strScheme == QLatin1String("http") || strScheme == QLatin1String("https");
+    if (!url.isValid() ||
+        !(bWeb || strScheme == QLatin1String("mailto") || strScheme == QLatin1String("file")))
+    {
+        return QUrl();
+    }
+    if (bWeb && url.host().isEmpty())
+    {
+        return QUrl();
+    }
+    return url;
+}
+
 void NativePlayerWnd::Attach(IPlayerHostView* pView)
 {
     m_pView = pView;
@@ -620,7 +641,7 @@ bool IsHttpUrl(const std::string& s)
 
 // A failed request reports when it ends; the movie plays on meanwhile.
 bool NativePlayerWnd::FetchHttp(bool bPost, const std::string& strUrl, const std::string& strPost,
-                                const SLoadRecord* pRecord)
+                                const SLoadRecord* pRecord, const std::function<void()>& fnAnswered)
 {
     if (!m_pRequests)
     {
@@ -629,27 +650,37 @@ bool NativePlayerWnd::FetchHttp(bool bPost, const std::string& strUrl, const std
     const SLoadRecord record = pRecord ? *pRecord : SLoadRecord();
     const bool bRecord = pRecord != nullptr;
     return m_pRequests->Fetch(bPost, QString::fromStdString(strUrl), QByteArray::fromStdString(strPost),
-                              [this, record, bRecord, strUrl](const SUrlResult& r)
+                              [this, record, bRecord, strUrl, fnAnswered](const SUrlResult& r)
                               {
                                   if (!r.bOk)
                                   {
                                       ReportCannotLoadMovie(this, nullptr, strUrl.c_str());
+                                      return;
                                   }
-                                  else if (bRecord)
+                                  if (bRecord)
                                   {
                                       DeliverLoad(record, strUrl, r.body);
+                                  }
+                                  if (fnAnswered)
+                                  {
+                                      fnAnswered();
                                   }
                               });
 }
 
 bool NativePlayerWnd::LoadURL(const std::string& strUrl, const std::string& strPost,
-                              const SLoadRecord* pRecord)
+                              const SLoadRecord* pRecord, const std::function<void()>& fnAnswered)
 {
     if (!IsHttpUrl(strUrl))
     {
-        return LoadFile(strUrl, pRecord);
+        const bool bOk = LoadFile(strUrl, pRecord);
+        if (bOk && fnAnswered)
+        {
+            fnAnswered();
+        }
+        return bOk;
     }
-    return FetchHttp(true, strUrl, strPost, pRecord);
+    return FetchHttp(true, strUrl, strPost, pRecord, fnAnswered);
 }
 
 bool NativePlayerWnd::LoadFile(const std::string& strUrl, const SLoadRecord* pRecord)

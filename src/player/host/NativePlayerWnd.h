@@ -4,6 +4,7 @@
 #include <memory>
 
 #include <QImage>
+#include <QUrl>
 
 #include "player/core/Player.h"
 #include "player/host/UrlRequest.h"
@@ -32,7 +33,16 @@ public:
     virtual void CopyToScreen(const QImage& image, const SRect& rcPixels) = 0;
     virtual void SetCursorKind(int nKind) = 0;
     virtual void SetFullScreen(bool bOn) = 0;
+    // getURL to a browser window: true only for the active document's stage window with the option
+    // on; the others (preview panels, single-frame renderers) neither trace nor open such requests.
+    virtual bool IsActiveStagePlayer() { return false; }
+    // Shows an absolute address or file path (MakeAbsolutePath) in the user's browser.
+    virtual void OpenInBrowser(const QString&) {}
 };
+
+// What the user's browser is given for an address a movie asks to open: http, https and mailto
+// addresses, file URLs and absolute file paths; an empty URL for any other (nothing is opened).
+QUrl BrowserUrlFor(const QString& strAddress);
 
 // The built-in player bound to a host view, or to none (off-screen rendering at the stage rectangle).
 // Every host drives the player through it: the stage view in play mode, the single-frame renderer, the
@@ -92,10 +102,19 @@ public:
     }
     void OnMovieSize(int, int) override {}
     void SetFullScreen(bool bOn) override;
-    bool LoadURL(const std::string& strUrl, const std::string& strPost, const SLoadRecord* pRecord) override;
+    bool LoadURL(const std::string& strUrl, const std::string& strPost, const SLoadRecord* pRecord,
+                 const std::function<void()>& fnAnswered = {}) override;
     bool LoadFile(const std::string& strUrl, const SLoadRecord* pRecord) override;
     void StreamClosed(void* pStreamRecord) override;
     void FSCommand(const char* pCommand, const char* pArgs) override;
+    bool IsActiveStagePlayer() override { return m_pView && m_pView->IsActiveStagePlayer(); }
+    void OpenInBrowser(const QString& strAddress) override
+    {
+        if (m_pView)
+        {
+            m_pView->OpenInBrowser(strAddress);
+        }
+    }
     // The folder of the movie being played: the only place its file loads read from (relative names
     // that stay inside it). Empty: a movie from memory, which loads no files.
     void SetMovieFolder(const QString& strFolder) { m_strMovieFolder = strFolder; }
@@ -118,7 +137,7 @@ private:
     void TypeInFocusedField(int nCode, int nModifiers);
     void MouseToText(SPoint ptPixels, bool bDown, bool bPress);
     bool FetchHttp(bool bPost, const std::string& strUrl, const std::string& strPost,
-                   const SLoadRecord* pRecord);
+                   const SLoadRecord* pRecord, const std::function<void()>& fnAnswered = {});
 
     IPlayerHostView* m_pView = nullptr;
     std::unique_ptr<IAudioOut> m_pDevice; // the sound card while a window is attached

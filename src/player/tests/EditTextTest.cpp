@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "SwfBuilder.h"
+#include "TestHostView.h"
 #include "player/host/NativePlayerWnd.h"
 #include "player/script/ObjectInstance.h"
 #include "player/script/ScriptMessages.h"
@@ -540,7 +541,8 @@ TEST(EditText, HtmlFieldsDrawTheMarkupsCharactersNotItsTags)
     EXPECT_EQ(s.Edit()->StyleAt(4)->nAlign, 1);
 }
 
-// A press on a link of an HTML field opens its address in its window; elsewhere it gives the focus.
+// A press on a link of an HTML field opens its address in its window (the active stage window's
+// player asks its host to show it); elsewhere it gives the focus.
 TEST(EditText, APressOnAnHtmlLinkOpensItsAddress)
 {
     struct SLines : IScriptOutput
@@ -548,11 +550,13 @@ TEST(EditText, APressOnAnHtmlLinkOpensItsAddress)
         void PostDebugOutput(const QString& strText, bool, bool) override { aLines.append(strText); }
         QStringList aLines;
     } lines;
+    STestHostView view(SRect::Make(0, 400, 0, 100), true);
     SField f;
     f.nFlags |= EDIT_HTML;
     f.pText = "go <a href=\"http://example.com/\" target=\"_blank\">here</a>";
     SPlayerStage s(FieldMovie(f));
     s.player.SetScriptOutput(&lines);
+    s.player.Attach(&view);
     ASSERT_TRUE(s.Edit());
     EXPECT_EQ(s.Edit()->Text(), u"go here"_qs);
     // "go " covers 40 to 340 twips, "here" 340 to 740: pixels 17 to 37.
@@ -560,10 +564,13 @@ TEST(EditText, APressOnAnHtmlLinkOpensItsAddress)
     s.player.OnMouseUp(25, 5);
     EXPECT_EQ(lines.aLines,
               QStringList{u"LOADING URL (GET) url=\"http://example.com/\" window=\"_blank\""_qs});
+    EXPECT_EQ(view.m_aOpened, QStringList{u"http://example.com/"_qs});
     s.player.OnMouseDown(5, 5);
     s.player.OnMouseUp(5, 5);
     EXPECT_EQ(lines.aLines.size(), 1);
     EXPECT_EQ(s.player.m_pFocusedText, s.Field());
+    EXPECT_EQ(view.m_aOpened.size(), 1);
+    s.player.Attach(nullptr);
 }
 
 namespace

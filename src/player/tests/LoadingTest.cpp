@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "SwfBuilder.h"
+#include "TestHostView.h"
 #include "player/core/JpegMovie.h"
 #include "player/display/DisplayObject.h"
 #include "player/host/NativePlayerWnd.h"
@@ -86,9 +87,10 @@ struct SLoadStage
     NativePlayerWnd player{&clock};
     CMessages messages;
 
-    explicit SLoadStage(const Bytes& movie, const QString& strFolder = QString())
+    explicit SLoadStage(const Bytes& movie, const QString& strFolder = QString(),
+                        IPlayerHostView* pView = nullptr)
     {
-        player.Attach(nullptr);
+        player.Attach(pView);
         player.SetStageRect(SRect::Make(0, 40, 0, 30));
         player.SetScriptOutput(&messages);
         player.SetMovieFolder(strFolder);
@@ -394,7 +396,7 @@ TEST(LoadFromFiles, OnlyNamesInsideTheMoviesFolderAreRead)
     EXPECT_TRUE(movie.Reported("ERROR: Cannot load movie"));
 }
 
-TEST(GetUrl, TracesWhatThePreviewDoesNotOpen)
+TEST(GetUrl, EveryPlayerTracesFsCommandScriptAndPrintRequests)
 {
     struct Case
     {
@@ -406,14 +408,118 @@ TEST(GetUrl, TracesWhatThePreviewDoesNotOpen)
         {"FSCommand", "FSCommand:quit", "now", "FSCOMMAND cmd=\"quit\" arg=\"now\""},
         {"javascript", "javascript:alert(1)", "", "JAVASCRIPT alert(1)"},
         {"print", "print:frame", "", "PRINT frame"},
-        {"a page for the browser", "http://example.com/", "_blank",
-         "LOADING URL (GET) url=\"http://example.com/\" window=\"_blank\""},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
         SLoadStage s(Movie({GetUrl2(c.url, c.window, 0), ShowFrame()}, 40, 30, 12, 1, 6));
         EXPECT_TRUE(s.Reported(c.trace)) << s.messages.m_aLines.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+// Pages for a browser window are traced and opened only by the active stage window's player; the
+// others (preview panels, off-screen renderers) do neither.
+TEST(GetUrl, OnlyTheActiveStagePlayerTracesAndOpensBrowserPages)
+{
+    const QString strHere = QDir::currentPath();
+    struct Case
+    {
+        const char* name;
+        std::string url;
+        std::string window;
+        bool bActive;
+        const char* trace; // null: nothing traced or opened
+        QString opened;
+    } cases[] = {
+        {"a web page", "http://example.com/", "_blank", true,
+         "LOADING URL (GET) url=\"http://example.com/\" window=\"_blank\"", u"http://example.com/"_qs},
+        {"no window is _self", "https://example.com/a", "", true,
+         "LOADING URL (GET) url=\"https://example.com/a\" window=\"_self\"", u"https://example.com/a"_qs},
+        {"a mail address", "mailto:someone@example.com", "_blank", true, "url=\"mailto:someone@example.com\"",
+         u"mailto:someone@example.com"_qs},
+        {"a relative name joins the current folder", "./page.html", "_blank", true, "url=\"./page.html\"",
+         strHere + u"/page.html"_qs},
+        {"a bare name joins the current folder", "page.html", "_blank", true, "url=\"page.html\"",
+         strHere + u"/page.html"_qs},
+        {"a path from the root stays", "/tmp/page.html", "_blank", true, "url=\"/tmp/page.html\"",
+         u"/tmp/page.html"_qs},
+        {"a host that is not the active stage", "http://example.com/", "_blank", false, nullptr, QString()},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        STestHostView view(SRect::Make(0, 40, 0, 30), c.bActive);
+        SLoadStage s(Movie({GetUrl2(c.url, c.window, 0), ShowFrame()}, 40, 30, 12, 1, 6), QString(), &view);
+        EXPECT_EQ(s.Reported(c.trace ? c.trace : "LOADING URL"), c.trace != nullptr)
+            << s.messages.m_aLines.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(view.m_aOpened, c.trace ? QStringList{c.opened} : QStringList());
+    }
+    // Without a host window (the headless renderer) a page is neither traced nor opened.
+    SLoadStage headless(Movie({GetUrl2("http://example.com/", "_blank", 0), ShowFrame()}, 40, 30, 12, 1, 6));
+    EXPECT_FALSE(headless.Reported("LOADING URL"));
+}
+
+// A page with data (GetURL2's POST bit) is first posted and its answer dropped; the browser shows it only
+// once the answer came, never after a failure.
+TEST(GetUrl, APageWithDataIsPostedBeforeItOpens)
+{
+    CLoopbackServer server;
+    server.m_responses["/form"] = "HTTP/1.0 200 OK\r\nConnection: close\r\n\r\ngot=1";
+    std::string strClosed;
+    {
+        CLoopbackServer closed;
+        strClosed = closed.Url("/form");
+    }
+    const Bytes setVariable = DoAction(Cat({PushStrings({"a", "x y"}), {0x1D}}));
+    struct Case
+    {
+        const char* name;
+        std::string url;
+        bool bOpened;
+    } cases[] = {
+        {"a server that answers", server.Url("/form"), true},
+        {"a port nothing listens on", strClosed, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        STestHostView view(SRect::Make(0, 40, 0, 30), true);
+        SLoadStage s(Movie({setVariable, GetUrl2(c.url, "_blank", 0x02), ShowFrame()}, 40, 30, 12, 1, 6),
+                     QString(), &view);
+        const std::string strTrace =
+            "LOADING URL (POST) url=\"" + c.url + "\" window=\"_blank\"\n data=\"a=x+y\"";
+        EXPECT_TRUE(s.Reported(strTrace.c_str()))
+            << s.messages.m_aLines.join(QLatin1Char('\n')).toStdString();
+        EXPECT_FALSE(s.Reported("LOADING URL (GET)"));
+        EXPECT_EQ(s.Variable("got"), "");
+        EXPECT_EQ(view.m_aOpened, c.bOpened ? QStringList{QString::fromStdString(c.url)} : QStringList());
+        EXPECT_EQ(s.Reported("ERROR: Cannot load movie"), !c.bOpened);
+    }
+}
+
+// What the user's browser is given: web and mail addresses, file URLs and absolute paths; nothing else.
+TEST(GetUrl, TheBrowserIsGivenOnlyAddressesItOpens)
+{
+    struct Case
+    {
+        const char* address;
+        const char* url; // empty: nothing is opened
+    } cases[] = {
+        {"http://example.com/a?b=1", "http://example.com/a?b=1"},
+        {"HTTPS://example.com/", "https://example.com/"},
+        {"mailto:someone@example.com", "mailto:someone@example.com"},
+        {"file:///tmp/page.html", "file:///tmp/page.html"},
+        {"/tmp/my page.html", "file:///tmp/my page.html"},
+        {"ftp://example.com/", ""},
+        {"javascript:alert(1)", ""},
+        {"C:\\page.html", ""},
+        {"http:page.html", ""},
+        {"relative.html", ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.address);
+        EXPECT_EQ(BrowserUrlFor(QString::fromLatin1(c.address)).toString(), QString::fromLatin1(c.url));
     }
 }
 

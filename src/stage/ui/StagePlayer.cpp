@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include <QDesktopServices>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "foundation/CachedOptions.h"
 #include "player/host/DownloadSimulation.h"
 #include "player/host/FlashTraceOutput.h"
 
@@ -283,4 +285,18 @@ QVariant CStagePlayer::inputMethodQuery(Qt::InputMethodQuery query) const
         return m_pPlayer && m_pPlayer->m_pFocusedText != nullptr;
     }
     return QWidget::inputMethodQuery(query);
+}
+
+bool CStagePlayer::IsActiveStagePlayer()
+{
+    return GetOption(OPT_SPAWN_BROWSER_ON_GET_URL) != 0;
+}
+
+void CStagePlayer::OpenInBrowser(const QString& strAddress)
+{
+    const QUrl url = BrowserUrlFor(strAddress);
+    if (!url.isEmpty())
+    {
+        QDesktopServices::openUrl(url);
+    }
 }

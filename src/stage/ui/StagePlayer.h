@@ -59,6 +59,10 @@ private:
     void CopyToScreen(const QImage& image, const SRect& rcPixels) override;
     void SetCursorKind(int nKind) override;
     void SetFullScreen(bool) override {}
+    // The stage window always shows the active document: with the option on, a movie's getURL to a
+    // browser window traces and opens the user's browser.
+    bool IsActiveStagePlayer() override;
+    void OpenInBrowser(const QString& strAddress) override;
     // ---- IScriptOutput ----
     void PostDebugOutput(const QString& strText, bool bScriptMessage, bool bError) override;
     // After each frame: a frame other than the last one reported goes to the play head.

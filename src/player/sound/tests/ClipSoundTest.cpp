@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "TestHostView.h"
 #include "player/display/DisplayObject.h"
 #include "player/host/AlsaAudioOut.h"
 #include "player/host/HeadlessPlayer.h"
@@ -350,15 +351,7 @@ TEST(ClipSound, AWindowPlaysOnTheSoundCard)
     {
         GTEST_SKIP() << "built without ALSA";
     }
-    struct CView : IPlayerHostView
-    {
-        bool StartTimers(int, int) override { return true; }
-        void StopTimers() override {}
-        SRect GetClientRect() override { return SRect::Make(0, 100, 0, 100); }
-        void CopyToScreen(const QImage&, const SRect&) override {}
-        void SetCursorKind(int) override {}
-        void SetFullScreen(bool) override {}
-    } view;
+    STestHostView view;
     const std::vector<int16_t> aSamples = Ramp(2205, 3, -3000);
     CMovieBytes movie;
     movie.Tag(14, DefineSoundBody(1, {0x3A, Bytes16(aSamples), 2205}));

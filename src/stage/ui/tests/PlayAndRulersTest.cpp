@@ -1,7 +1,9 @@
 // Play mode in the stage window through our player, and the rulers with the guides made from them.
+#include <QDesktopServices>
 #include <QSignalSpy>
 
 #include "StageToolsFixture.h"
+#include "foundation/CachedOptions.h"
 #include "model/GuideLine.h"
 #include "player/host/DownloadSimulation.h"
 #include "stage/ui/StagePlayer.h"
@@ -58,7 +60,19 @@ QByteArray TraceAction(const QByteArray& strText)
     return a;
 }
 
-QByteArray TracingMovie()
+// GetURL of an address into a window.
+QByteArray GetUrlAction(const QByteArray& strUrl, const QByteArray& strWindow)
+{
+    QByteArray a;
+    const int nLength = int(strUrl.size() + strWindow.size()) + 2;
+    a.append(char(0x83)).append(char(nLength & 0xFF)).append(char(nLength >> 8));
+    a.append(strUrl).append(char(0)).append(strWindow).append(char(0));
+    a.append(char(0)); // end
+    return a;
+}
+
+// A movie of 400 x 300 pixels whose frames run the action blocks given for them.
+QByteArray StageMovie(const QList<QList<QByteArray>>& aFrames)
 {
     CSwfBytes s;
     s.m_out = QByteArray("FWS");
@@ -71,13 +85,16 @@ QByteArray TracingMovie()
     }
     s.Flush();
     s.U16(12 << 8); // 12 frames per second
-    s.U16(2);
+    s.U16(int(aFrames.size()));
     s.Tag(9, QByteArray("\xFF\xFF\xFF", 3)); // white background
-    s.Tag(12, TraceAction("TraceScript:s::frame(1)"));
-    s.Tag(12, TraceAction("frame 1"));
-    s.Tag(1, QByteArray());
-    s.Tag(12, TraceAction("frame 2"));
-    s.Tag(1, QByteArray());
+    for (const QList<QByteArray>& aActions : aFrames)
+    {
+        for (const QByteArray& actions : aActions)
+        {
+            s.Tag(12, actions);
+        }
+        s.Tag(1, QByteArray());
+    }
     s.Tag(0, QByteArray());
     const int nSize = int(s.m_out.size());
     for (int i = 0; i < 4; ++i)
@@ -86,6 +103,38 @@ QByteArray TracingMovie()
     }
     return s.m_out;
 }
+
+QByteArray TracingMovie()
+{
+    return StageMovie(
+        {{TraceAction("TraceScript:s::frame(1)"), TraceAction("frame 1")}, {TraceAction("frame 2")}});
+}
+
+// Takes the addresses the program gives the desktop to open, in place of the user's browser.
+class CUrlRecorder : public QObject
+{
+    Q_OBJECT
+public:
+    CUrlRecorder()
+    {
+        for (const char* pScheme : kSchemes)
+        {
+            QDesktopServices::setUrlHandler(QLatin1String(pScheme), this, "Open");
+        }
+    }
+    ~CUrlRecorder() override
+    {
+        for (const char* pScheme : kSchemes)
+        {
+            QDesktopServices::unsetUrlHandler(QLatin1String(pScheme));
+        }
+    }
+    Q_INVOKABLE void Open(const QUrl& url) { m_aOpened.append(url.toString()); }
+    QStringList m_aOpened;
+
+private:
+    static constexpr const char* kSchemes[] = {"http", "https", "mailto", "file", "ftp"};
+};
 } // namespace
 
 // The Debug panel's "Echo script" as our player shows the movie's statement traces.
@@ -171,6 +220,41 @@ TEST_F(StageToolsTest, PlayModeShowsTheStatementTraceWhileEchoScriptIsOn)
             << aLines.join(u'|').toStdString();
         EXPECT_TRUE(aLines.contains(QStringLiteral("frame 1")));
     }
+}
+
+// getURL to a browser window in play mode: with the option on the page is traced and the user's browser
+// is asked to show it (web and mail addresses only); with it off, neither.
+TEST_F(StageToolsTest, PlayModeOpensBrowserPagesOnlyWhileTheOptionIsOn)
+{
+    const QByteArray movie = StageMovie(
+        {{GetUrlAction("http://example.com/a", "_blank"), GetUrlAction("ftp://example.com/", "_blank"),
+          GetUrlAction("mailto:someone@example.com", "")}});
+    const QStringList aTraces = {
+        QStringLiteral("LOADING URL (GET) url=\"http://example.com/a\" window=\"_blank\""),
+        QStringLiteral("LOADING URL (GET) url=\"ftp://example.com/\" window=\"_blank\""),
+        QStringLiteral("LOADING URL (GET) url=\"mailto:someone@example.com\" window=\"_self\""),
+    };
+    for (bool bOn : {true, false})
+    {
+        SCOPED_TRACE(bOn);
+        SetOption(OPT_SPAWN_BROWSER_ON_GET_URL, bOn ? 1 : 0);
+        CUrlRecorder browser;
+        QSignalSpy output(m_pView.get(), &CViewWnd::debugOutput);
+        ASSERT_TRUE(m_pView->StartPlay(movie));
+        m_pView->GetStagePlayer()->UseStepClock();
+        m_pView->GetStagePlayer()->StepFrame();
+        m_pView->StopPlay();
+        QStringList aLines;
+        for (const QList<QVariant>& a : output)
+        {
+            aLines << a[0].toString().trimmed();
+        }
+        EXPECT_EQ(aLines, bOn ? aTraces : QStringList());
+        EXPECT_EQ(browser.m_aOpened, bOn ? QStringList({QStringLiteral("http://example.com/a"),
+                                                        QStringLiteral("mailto:someone@example.com")})
+                                         : QStringList());
+    }
+    SetOption(OPT_SPAWN_BROWSER_ON_GET_URL, OptionDefault(OPT_SPAWN_BROWSER_ON_GET_URL));
 }
 
 TEST_F(StageToolsTest, PlayModeShowsTheMovieWhereTheStageShowedIt)
@@ -274,3 +358,5 @@ TEST_F(StageToolsTest, RulersFollowTheZoomAndMakeGuides)
     send(pTop, QEvent::MouseButtonRelease, onTop(QPoint(Px(250, 0).x(), -5)), Qt::NoModifier);
     EXPECT_EQ(m_pDocObj->GetGuideCount(false), nGuides + 2);
 }
+
+#include "PlayAndRulersTest.moc"
