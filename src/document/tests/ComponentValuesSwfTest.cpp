@@ -1,6 +1,7 @@
 // A component's parameter values in the generated movie: the clip's events clip assigns them, as
 // one object named "parameters" (also "properties"), in the clip's own timeline before its load
 // handlers run; unexported parameters stay out.
+#include "Oracle.h"
 #include "ScriptErrorCapture.h"
 #include "SymbolSwfSupport.h"
 #include "TestSupport.h"
@@ -58,15 +59,15 @@ QByteArray ValuesMovie(CBrivoDoc& app, const SValuesCase& c)
     pClip->SetScriptText(c.strClipScript);
     return ExportMovie(app);
 }
-} // namespace
 
-TEST(ComponentValuesSwf, ClipParametersReachTheMovieBeforeItsLoadHandlers)
+// Each case as the built-in player and the independent player must trace it.
+std::vector<SValuesCase> ValuesCases()
 {
     const QString strLoad =
         QStringLiteral("onSelfEvent (load) {\n    trace(\"load \" + parameters.speed + \" \" + "
                        "parameters.title + \" \" + properties.title + \" \" + "
                        "typeof(parameters.secret));\n}\n");
-    const SValuesCase cases[] = {
+    return {
         {"parameters and a load handler",
          strLoad,
          true,
@@ -77,7 +78,12 @@ TEST(ComponentValuesSwf, ClipParametersReachTheMovieBeforeItsLoadHandlers)
          false,
          {QStringLiteral("load undefined"), QStringLiteral("outside none")}},
     };
-    for (const SValuesCase& c : cases)
+}
+} // namespace
+
+TEST(ComponentValuesSwf, ClipParametersReachTheMovieBeforeItsLoadHandlers)
+{
+    for (const SValuesCase& c : ValuesCases())
     {
         SCOPED_TRACE(c.pszName);
         CBrivoDoc app;
@@ -87,6 +93,22 @@ TEST(ComponentValuesSwf, ClipParametersReachTheMovieBeforeItsLoadHandlers)
         req.nFrames = 3;
         const SScriptRunResult r = RunSwfScripts(movie, req);
         EXPECT_EQ(r.aTrace, c.aExpected) << r.aMessages.join(u'|').toStdString();
+    }
+}
+
+TEST(ComponentValuesSwfOracle, ClipParametersTraceAsInTheIndependentPlayer)
+{
+    BZ_SKIP_WITHOUT_ORACLE();
+    for (const SValuesCase& c : ValuesCases())
+    {
+        SCOPED_TRACE(c.pszName);
+        CBrivoDoc app;
+        const QByteArray movie = ValuesMovie(app, c);
+        ASSERT_FALSE(movie.isEmpty());
+        const bztest::SOracleResult r = bztest::RunOracle(QStringLiteral("trace"), movie,
+                                                          {QStringLiteral("--frames"), QStringLiteral("3")});
+        ASSERT_EQ(r.nExitCode, 0) << r.strErrors.toStdString();
+        EXPECT_EQ(r.aLines, c.aExpected);
     }
 }
 
