@@ -6,7 +6,9 @@
 #include "SymbolScriptPasses.h"
 #include "model/EventObj.h"
 #include "model/EventSoundPasses.h"
+#include "model/MovieDocument.h"
 #include "model/SwfTimeline.h"
+#include "script/parser/compile/ScriptEntryPoints.h"
 #include "swf/writer/Swf.h"
 
 namespace
@@ -43,6 +45,42 @@ void CompileMoment(CSwf* pSwf, CSymbolObj* pOwner, const CEventList& list, const
         {
             e->CompileStatements(pSwf, pOwner, strScript);
         }
+    }
+}
+
+// Whether a node's component parameters or values go into the generated movie.
+bool HasOutputComponentValues(const CBrivoObj* p)
+{
+    return p && (p->GetComponentDefinition().GetParameterCount() > 0 || p->HasComponentValues());
+}
+
+// The nodes whose component values the events clip assigns, in order: the movie document when it
+// holds the symbol directly, then the symbol.
+std::vector<CBrivoObj*> ComponentValueSources(CSymbolObj* pSymbol)
+{
+    std::vector<CBrivoObj*> aSources;
+    CBrivoObj* pParent = pSymbol->GetParent();
+    if (pParent && pParent == static_cast<CBrivoObj*>(pSymbol->GetDocObj()) &&
+        HasOutputComponentValues(pParent))
+    {
+        aSources.push_back(pParent);
+    }
+    if (HasOutputComponentValues(pSymbol))
+    {
+        aSources.push_back(pSymbol);
+    }
+    return aSources;
+}
+
+// Each source's exported parameter values as one object, also reachable as "properties", in the
+// symbol's own timeline (the caller has set the target to it).
+void CompileComponentValues(CSwf* pSwf, const std::vector<CBrivoObj*>& aSources)
+{
+    for (CBrivoObj* p : aSources)
+    {
+        const QString strText = p->BuildParameterHeader(true) + p->BuildParameterLines(true, true) +
+                                p->BuildParameterFooter(true);
+        CompileTextStatementsFor(strText, pSwf, p);
     }
 }
 } // namespace
@@ -158,7 +196,15 @@ void WriteSymbolButtonSounds(CSymbolObj& symbol, CSwf* pSwf, uint16_t nButtonId)
 
 bool CSymbolObj::NeedsEventSprite(CSwf* pSwf)
 {
-    if (!pSwf || !AllowsEnterFrameAndLoadEvents())
+    if (!pSwf)
+    {
+        return false;
+    }
+    if (!ComponentValueSources(this).empty())
+    {
+        return true;
+    }
+    if (!AllowsEnterFrameAndLoadEvents())
     {
         return false;
     }
@@ -182,23 +228,26 @@ bool CSymbolObj::WriteEventSprite(CSwf* pSwf)
     const CEventList& list = GetEventsForOutput();
     const bool bLoop =
         AnyEvent(list, [](const CEventObj& e) { return e.GetMoment() == CEventObj::MOMENT_ENTER_FRAME; });
-    const bool bFirst =
+    const std::vector<CBrivoObj*> aComponentSources = ComponentValueSources(this);
+    const bool bLoad =
         AnyEvent(list,
                  [](const CEventObj& e)
                  {
                      return e.GetMoment() == CEventObj::MOMENT_LOAD ||
                             (e.GetMoment() == CEventObj::MOMENT_ENTER_FRAME && e.IsEveryFrame());
                  });
+    const bool bFirst = bLoad || !aComponentSources.empty();
     const int nFrames = std::max(1, (bLoop ? 2 : 0) + (bFirst ? 1 : 0));
     const uint16_t nId = BeginSpriteDefinition(pSwf, nFrames);
     const bool bWasEventTarget = pSwf->IsEventTarget();
     pSwf->SetEventTarget(true);
     if (bFirst)
     {
-        // The first frame runs once: the load handlers, then the enterFrame handlers that also run
-        // on the first frame shown.
+        // The first frame runs once: the component values, the load handlers, then the enterFrame
+        // handlers that also run on the first frame shown.
         pSwf->BeginDeferredSegment();
         pSwf->EmitSetTarget(QStringLiteral(".."));
+        CompileComponentValues(pSwf, aComponentSources);
         CompileMoment(pSwf, this, list, strScript, CEventObj::MOMENT_LOAD, false);
         CompileMoment(pSwf, this, list, strScript, CEventObj::MOMENT_ENTER_FRAME, true);
         pSwf->EmitSetTarget(QString());

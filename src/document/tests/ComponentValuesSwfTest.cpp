@@ -1,0 +1,130 @@
+// A component's parameter values in the generated movie: the clip's events clip assigns them, as
+// one object named "parameters" (also "properties"), in the clip's own timeline before its load
+// handlers run; unexported parameters stay out.
+#include "Oracle.h"
+#include "ScriptErrorCapture.h"
+#include "SymbolSwfSupport.h"
+#include "TestSupport.h"
+#include "app/BrivoDoc.h"
+#include "authoring/runtime/KVObjectBase.h"
+#include "document/DocObj.h"
+#include "model/ComponentDefinition.h"
+#include "model/MovieSettings.h"
+#include "model/timeline/SceneObj.h"
+#include "model/timeline/SpriteObj.h"
+#include "player/host/ScriptRunner.h"
+#include "swf/writer/Swf.h"
+
+using namespace symswf;
+
+namespace
+{
+void AddValue(CBrivoObj* p, const QString& strName, int nType, bool bExported, const CKVValue& value)
+{
+    p->EditComponentDefinition().AddParameter(strName, strName, QString(), nType, 1, QString(), bExported);
+    p->OnComponentDefinitionEdited();
+    p->GetComponentScope().Get()->SetProperty(strName, value, false);
+}
+
+struct SValuesCase
+{
+    const char* pszName;
+    QString strClipScript; // the clip's own handlers
+    bool bParameters;      // the clip carries the parameters
+    QStringList aExpected; // traced by the movie
+};
+
+// A scene whose clip "ball" may carry speed 3, title "Hi" and an unexported secret; the scene's
+// second frame reads them back from outside the clip and stops.
+QByteArray ValuesMovie(CBrivoDoc& app, const SValuesCase& c)
+{
+    CMovieSettings& settings = app.GetDocObj()->EditSettings();
+    settings.m_nSwfVersion = 7;
+    settings.m_nIncludeTracing = 1;
+    CSceneObj* pScene = AddScene(app.GetDocObj(), QStringLiteral("s"));
+    AddSquare(pScene, 0xFF888888, 0, 0);
+    CSpriteObj* pClip = AddClip(pScene, QStringLiteral("ball"));
+    AddSquare(pClip, 0xFF33CC33, 0, 0);
+    AddSquare(pScene, 0xFF3333CC, 400, 0);
+    pScene->SetScriptText(QStringLiteral(
+        "onFrame (2) {\n    if (typeof(ball.parameters) == \"object\") {\n"
+        "        trace(\"outside \" + ball.parameters.speed + \" \" + ball.properties.title);\n"
+        "    } else {\n        trace(\"outside none\");\n    }\n    stop();\n}\n"));
+    if (c.bParameters)
+    {
+        AddValue(pClip, QStringLiteral("speed"), ptNumber, true, CKVValue(3));
+        AddValue(pClip, QStringLiteral("title"), ptString, true, CKVValue(u"Hi"));
+        AddValue(pClip, QStringLiteral("secret"), ptString, false, CKVValue(u"no"));
+    }
+    pClip->SetScriptText(c.strClipScript);
+    return ExportMovie(app);
+}
+
+// Each case as the built-in player and the independent player must trace it.
+std::vector<SValuesCase> ValuesCases()
+{
+    const QString strLoad =
+        QStringLiteral("onSelfEvent (load) {\n    trace(\"load \" + parameters.speed + \" \" + "
+                       "parameters.title + \" \" + properties.title + \" \" + "
+                       "typeof(parameters.secret));\n}\n");
+    return {
+        {"parameters and a load handler",
+         strLoad,
+         true,
+         {QStringLiteral("load 3 Hi Hi undefined"), QStringLiteral("outside 3 Hi")}},
+        {"parameters alone", QString(), true, {QStringLiteral("outside 3 Hi")}},
+        {"a load handler alone",
+         QStringLiteral("onSelfEvent (load) {\n    trace(\"load \" + typeof(parameters));\n}\n"),
+         false,
+         {QStringLiteral("load undefined"), QStringLiteral("outside none")}},
+    };
+}
+} // namespace
+
+TEST(ComponentValuesSwf, ClipParametersReachTheMovieBeforeItsLoadHandlers)
+{
+    for (const SValuesCase& c : ValuesCases())
+    {
+        SCOPED_TRACE(c.pszName);
+        CBrivoDoc app;
+        const QByteArray movie = ValuesMovie(app, c);
+        ASSERT_FALSE(movie.isEmpty());
+        SScriptRunRequest req;
+        req.nFrames = 3;
+        const SScriptRunResult r = RunSwfScripts(movie, req);
+        EXPECT_EQ(r.aTrace, c.aExpected) << r.aMessages.join(u'|').toStdString();
+    }
+}
+
+TEST(ComponentValuesSwfOracle, ClipParametersTraceAsInTheIndependentPlayer)
+{
+    BZ_SKIP_WITHOUT_ORACLE();
+    for (const SValuesCase& c : ValuesCases())
+    {
+        SCOPED_TRACE(c.pszName);
+        CBrivoDoc app;
+        const QByteArray movie = ValuesMovie(app, c);
+        ASSERT_FALSE(movie.isEmpty());
+        const bztest::SOracleResult r = bztest::RunOracle(QStringLiteral("trace"), movie,
+                                                          {QStringLiteral("--frames"), QStringLiteral("3")});
+        ASSERT_EQ(r.nExitCode, 0) << r.strErrors.toStdString();
+        EXPECT_EQ(r.aLines, c.aExpected);
+    }
+}
+
+// The document's values go to the nodes it holds directly (its scenes), not to the clips inside them;
+// a clip without parameters or handlers needs no events clip at all.
+TEST(ComponentValuesSwf, WhichNodesNeedAnEventsClipForValues)
+{
+    CBrivoDoc app;
+    CSceneObj* pScene = AddScene(app.GetDocObj(), QStringLiteral("s"));
+    CSpriteObj* pClip = AddClip(pScene, QStringLiteral("ball"));
+    AddSquare(pClip, 0xFF33CC33, 0, 0);
+    CSwf writer;
+    EXPECT_FALSE(pClip->NeedsEventSprite(&writer));
+    AddValue(app.GetDocObj(), QStringLiteral("theme"), ptString, true, CKVValue(u"dark"));
+    EXPECT_FALSE(pClip->NeedsEventSprite(&writer));
+    EXPECT_TRUE(pScene->NeedsEventSprite(&writer));
+    AddValue(pClip, QStringLiteral("speed"), ptNumber, true, CKVValue(3));
+    EXPECT_TRUE(pClip->NeedsEventSprite(&writer));
+}
