@@ -100,6 +100,9 @@ void CExternalObj::SetSize(int nWidth, int nHeight)
 {
     m_nWidth = nWidth;
     m_nHeight = nHeight;
+    // The box is the object's bounds: a cached one would keep the outline, the handles and the
+    // placement offset of the old size.
+    MarkBoundsStale();
     Invalidate();
 }
 

@@ -14,6 +14,7 @@
 #include "foundation/StringTable.h"
 #include "media/MediaObj.h"
 #include "media/Mp3Formats.h"
+#include "media/SoundSize.h"
 #include "media/StringIds.h"
 #include "model/BrivoObj.h"
 #include "swf/model/SwfCodes.h"
@@ -240,18 +241,8 @@ int CMediaCore::GetKeyframeFrames(double dFps) const
 
 int CMediaCore::EstimateSoundSizeKB() const
 {
-    const double dRate = GetSampleRate(true), dChannels = GetChannels(true);
-    double dByteRate = 0.0;
-    if (m_nCompression == COMPRESSION_MP3)
-    {
-        const CACMMP3Format* pFormat = mp3formats::GetMp3Format(m_nMP3Format);
-        dByteRate = pFormat ? pFormat->m_nBytesPerSecond : dRate * dChannels * 2 / 11.025;
-        return std::max(1, RoundToInt(GetAudioDuration() * dByteRate / 1024));
-    }
-    dByteRate = dRate * dChannels *
-                (m_nCompression == COMPRESSION_ADPCM ? m_nBitsADPCM / 8.0 : GetBytesPerSample(true));
-    const double dKB = GetAudioDuration() * dByteRate / 1024;
-    return std::max(1, dKB >= 2147483647.0 ? 2147483647 : static_cast<int>(dKB));
+    return ::EstimateSoundSizeKB(GetAudioDuration(), m_nCompression, GetSampleRate(true), GetChannels(true),
+                                 GetBytesPerSample(true), m_nBitsADPCM, m_nMP3Format);
 }
 
 QString CMediaCore::GetCompressionName(int nCompression)

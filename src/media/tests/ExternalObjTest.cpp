@@ -182,6 +182,16 @@ TEST(ExternalObj, DisplayedSizeFollowsThePlacementScale)
     EXPECT_EQ(obj.GetWidth(), 51);
 }
 
+TEST(ExternalObj, TheBoxFollowsANewSizeOnceItWasWorkedOut)
+{
+    CExternalObj obj;
+    EXPECT_EQ(obj.GetBounds(0, false, false).GetWidth(), 3200.0); // now cached
+    obj.SetDisplayedWidth(100);
+    EXPECT_EQ(obj.GetBounds(0, false, false).GetWidth(), 2000.0);
+    obj.SetSize(40, 30);
+    EXPECT_EQ(obj.GetBounds(0, false, false).GetHeight(), 600.0);
+}
+
 TEST(ExternalObj, ScriptPropertiesReadAndSetTheirMembers)
 {
     CExternalObj obj;

@@ -34,10 +34,12 @@ std::set<const CDocObj*>& DocumentsApplying()
     return s;
 }
 
+// A spin box keeps the focus itself (its line edit only hears of it from the box, past any filter), so
+// the box is the control whose leaving ends the edit.
 bool IsTextControl(const QObject* p)
 {
-    return qobject_cast<const QLineEdit*>(p) || qobject_cast<const QTextEdit*>(p) ||
-           qobject_cast<const QPlainTextEdit*>(p);
+    return qobject_cast<const QLineEdit*>(p) || qobject_cast<const QAbstractSpinBox*>(p) ||
+           qobject_cast<const QTextEdit*>(p) || qobject_cast<const QPlainTextEdit*>(p);
 }
 } // namespace
 

@@ -35,6 +35,7 @@
 #include "media/MediaObj.h"
 #include "media/MediaTypes.h"
 #include "media/Mp3Formats.h"
+#include "media/SoundSize.h"
 #include "model/DocUpdateScope.h"
 #include "model/MediaCore.h"
 #include "panels/dialogs/StringIds.h"
@@ -872,11 +873,11 @@ void CImportVideoAudioPage::UpdateControls()
     const int nBits = nCompression == CMediaCore::COMPRESSION_PCM && m_pSize->currentIndex() == 0 ? 8 : 16;
     m_pExported->setText(
         LoadResString(IDS_IV_SOUND_EXPORTED_DESCRIPTION)
-            .arg(m_pCompression->currentText())
+            .arg(CMediaCore::GetCompressionName(nCompression))
             .arg(nBits)
             .arg(LoadResString(m_pChannels->currentIndex() == 1 ? IDS_STEREO_WORD : IDS_MONO_WORD))
             .arg(QLatin1String(kRates[std::clamp(m_pRate->currentIndex(), 0, 3)]))
-            .arg(QString())
+            .arg(EstimatedSize())
             .trimmed());
     const CMediaObj* pSource = m_pDialog->GetSource();
     m_pImported->setText(
@@ -888,6 +889,22 @@ void CImportVideoAudioPage::UpdateControls()
                   .arg(pSource->GetSampleRate() / 1000.0, 0, 'f', 1)
                   .arg(pSource->m_dAudioDuration, 0, 'f', 2)
             : QString());
+}
+
+QString CImportVideoAudioPage::EstimatedSize() const
+{
+    const CMediaCore* pFirst = m_pDialog->GetFirstCharacter();
+    if (!pFirst)
+    {
+        return QString();
+    }
+    const int nBytes =
+        m_pCompression->currentIndex() == CMediaCore::COMPRESSION_PCM && m_pSize->currentIndex() == 0 ? 1 : 2;
+    const int nKB = EstimateSoundSizeKB(pFirst->GetAudioDuration(), m_pCompression->currentIndex(),
+                                        CMediaCore::GetRateForIndex(m_pRate->currentIndex()),
+                                        m_pChannels->currentIndex() == 1 ? 2 : 1, nBytes,
+                                        pFirst->m_nBitsADPCM, m_nMp3Format);
+    return FormatResString(IDS_SIZE_KB, {QString::number(nKB)});
 }
 
 void CImportVideoAudioPage::SaveValues(CMediaCore& character)

@@ -223,6 +223,8 @@ private:
     void Validate();
     // The MP3 bit rates of the chosen rate and channels; the page's MP3 format becomes the one selected.
     void FillBitrates();
+    // "Size: n KB" of the sound as the page's settings would encode it.
+    QString EstimatedSize() const;
     QComboBox* m_pCompression;
     QComboBox* m_pChannels;
     QComboBox* m_pRate;

@@ -124,6 +124,41 @@ TEST_F(SDialogTest, ASoundSourceIsAudioOnly)
     EXPECT_EQ(h->m_nStreams, 3); // the caller's character is the caller's to change
 }
 
+// The Audio page states the size of the sound as its settings would encode it, before they are saved.
+TEST_F(SDialogTest, TheAudioPageEstimatesTheEncodedSize)
+{
+    const MediaHandle h = NewMedia(SOUND_ONLY); // a second at 11025 Hz, mono
+    CInsertVideoDlg dlg(nullptr, CInsertVideoDlg::MODE_DETAILS, false);
+    dlg.AddMediaCharacter(h, Copy(h));
+    ASSERT_TRUE(dlg.Prepare());
+    auto choose = [&](int nId, int nIndex)
+    {
+        auto* p = Control<QComboBox>(dlg, nId);
+        ASSERT_NE(p, nullptr);
+        p->setCurrentIndex(nIndex);
+        Q_EMIT p->activated(nIndex);
+    };
+    choose(CImportVideoAudioPage::IDC_COMPRESSION, CMediaCore::COMPRESSION_PCM);
+    choose(CImportVideoAudioPage::IDC_CHANNELS, 0);
+    choose(CImportVideoAudioPage::IDC_RATE, 1);
+    struct SCase
+    {
+        int nSize;
+        const char* pszText;
+    };
+    // 22050 and 11025 bytes.
+    for (const SCase& c :
+         {SCase{1, "PCM 16 bit mono 11.0 kHz Size: 21 KB"}, SCase{0, "PCM 8 bit mono 11.0 kHz Size: 10 KB"}})
+    {
+        SCOPED_TRACE(c.pszText);
+        choose(CImportVideoAudioPage::IDC_SIZE, c.nSize);
+        EXPECT_EQ(Control<QLineEdit>(dlg, CImportVideoAudioPage::IDC_EXPORTED)->text(),
+                  QLatin1String(c.pszText));
+    }
+    dlg.SaveToCharacters();
+    EXPECT_EQ(dlg.GetWorkingCharacter(0)->EstimateSoundSizeKB(), 10);
+}
+
 // Mode 0 with "Embedded Video" has no FLV page; "External FLV" adds it after the Audio page, and a video
 // without sound hides "Import audio" and gets streams 2.
 TEST_F(SDialogTest, ImportPagesFollowTheChoices)

@@ -3,9 +3,12 @@
 #include "panels/object/ui/ExternalPage.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDoubleSpinBox>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -131,6 +134,22 @@ TEST(CExternalPage, AChangeReachesEverySelectedObjectAndOnlyWhatChanged)
     EXPECT_EQ(b->GetUrl(), QStringLiteral("b.flv"));
     EXPECT_FALSE(b->GetAutoPlay());
     EXPECT_TRUE(c->GetAutoPlay());
+}
+
+TEST(CExternalPage, LeavingASizeBoxAppliesTheTypedSize)
+{
+    SExternalPanel f;
+    CExternalObj* p = f.Add(QStringLiteral("a.flv"));
+    f.movie.Select({p});
+    auto* pWidth = f.Control<QDoubleSpinBox>(IDC_EXTERNAL_WIDTH);
+    ASSERT_NE(pWidth, nullptr);
+    pWidth->selectAll();
+    QTest::keyClicks(pWidth, QStringLiteral("250"));
+    // Tabbing on to the height box ends the edit, as leaving any other edit does.
+    QFocusEvent e(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(pWidth, &e);
+    EXPECT_EQ(p->GetWidth(), 250);
+    EXPECT_EQ(p->GetHeight(), 120);
 }
 
 TEST(CExternalPage, TheWrittenMovieCarriesTheUrlAndAutoPlay)
