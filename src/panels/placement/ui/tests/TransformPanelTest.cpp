@@ -12,6 +12,7 @@
 #include "model/MovieSettings.h"
 #include "model/symbol/SymbolObj.h"
 #include "model/timeline/SceneObj.h"
+#include "model/timeline/SpriteObj.h"
 #include "panels/placement/ui/TransformPage.h"
 #include "stage/GroupTransform.h"
 #include "ui/framework/controls/FlatButton.h"
@@ -54,6 +55,42 @@ TEST_F(TransformPanelTest, ReloadsWithTheSelection)
     Select({m_pB});
     EXPECT_EQ(Text(2132), QStringLiteral("50"));
     EXPECT_EQ(Text(2131), QStringLiteral("100"));
+}
+
+// An instance of a library item shows the item's box as its size, whether the item is a group or a movie
+// clip, and its size can be typed.
+TEST_F(TransformPanelTest, LibraryInstanceShowsTheItemsSize)
+{
+    const struct
+    {
+        const char* pszName;
+        bool bClip;
+    } cases[] = {{"GroupItem", false}, {"ClipItem", true}};
+    CDocObj* pDocObj = m_doc.GetDocObj();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        CSymbolObj* pItem = c.bClip ? new CSpriteObj : new CSymbolObj;
+        pItem->SetNameRaw(QString::fromLatin1(c.pszName));
+        ASSERT_NE(pDocObj->AddToLibrary(pItem, false), nullptr);
+        CSymbolObj* pLibrary = AsSymbol(pDocObj->FindLibraryItem(QString::fromLatin1(c.pszName), nullptr));
+        ASSERT_NE(pLibrary, nullptr);
+        ASSERT_NE(pLibrary->AddRectangleShape(0, 0, 80 * 20, 40 * 20, false, false), nullptr);
+        CBrivoObj* pCopy = pDocObj->AddCopyInto(pLibrary, nullptr, true);
+        ASSERT_NE(pCopy, nullptr);
+        CSymbolObj* pInstance = AsSymbol(pCopy->SetLibraryItemName(pLibrary->GetName()));
+        ASSERT_NE(pInstance, nullptr);
+        ASSERT_TRUE(pInstance->HasLibraryItemName());
+
+        Select({pInstance});
+        EXPECT_EQ(Text(2132), QStringLiteral("80"));
+        EXPECT_EQ(Text(2131), QStringLiteral("40"));
+        EXPECT_TRUE(m_pPanel->GetEdit(2132)->isEnabled());
+        EXPECT_TRUE(m_pPanel->GetEdit(2131)->isEnabled());
+        Type(2132, QStringLiteral("160"));
+        EXPECT_DOUBLE_EQ(GetTransformValues(*pInstance).width, 160);
+        EXPECT_DOUBLE_EQ(GetTransformValues(*pInstance).xscale, 200);
+    }
 }
 
 // A typed x moves every selected object's reference point to that x, as one step named after the
