@@ -24,11 +24,24 @@ NativePlayerWnd::~NativePlayerWnd()
     SetAudioOut(nullptr); // the mixer stops before the device it plays on goes
 }
 
+namespace
+{
+// The desktop opens a local file with the handler of its type, which for some types runs it; a movie
+// may show only pages, which the browser opens.
+bool IsLocalPage(const QUrl& url)
+{
+    const QString strName = url.path().toLower();
+    return strName.endsWith(QLatin1String(".html")) || strName.endsWith(QLatin1String(".htm")) ||
+           strName.endsWith(QLatin1String(".xhtml"));
+}
+} // namespace
+
 QUrl BrowserUrlFor(const QString& strAddress)
 {
     if (strAddress.startsWith(QLatin1Char('/')))
     {
-        return QUrl::fromLocalFile(strAddress);
+        const QUrl file = QUrl::fromLocalFile(strAddress);
+        return IsLocalPage(file) ? file : QUrl();
     }
     const QUrl url(strAddress);
     const QString strScheme = url.scheme().toLower();
@@ -38,7 +51,7 @@ QUrl BrowserUrlFor(const QString& strAddress)
     {
         return QUrl();
     }
-    if (bWeb && url.host().isEmpty())
+    if ((bWeb && url.host().isEmpty()) || (strScheme == QLatin1String("file") && !IsLocalPage(url)))
     {
         return QUrl();
     }

@@ -41,7 +41,8 @@ public:
 };
 
 // What the user's browser is given for an address a movie asks to open: http, https and mailto
-// addresses, file URLs and absolute file paths; an empty URL for any other (nothing is opened).
+// addresses, and file URLs and absolute file paths of pages (.html, .htm, .xhtml); an empty URL for any
+// other (nothing is opened).
 QUrl BrowserUrlFor(const QString& strAddress);
 
 // The built-in player bound to a host view, or to none (off-screen rendering at the stage rectangle).
