@@ -32,11 +32,10 @@
 
 namespace
 {
-// While the movie plays in the stage window, a letter typed without Control or Alt is the movie's key
-// (its key handlers and text fields), so the tools' single-letter shortcuts leave it alone.
-// While the movie plays, the keys it types with are the movie's: no single-key shortcut (a tool's letter,
-// an auto shape's letter or digit) takes a key that types a character, and the text-editing keys reach the
-// focus widget before any menu shortcut (Select All, Copy, Paste, Undo and the others).
+// While the movie plays in the stage window, the keys it types with are the movie's (its key handlers
+// and text fields): no single-key shortcut (a tool's letter, an auto shape's letter or digit) takes a
+// key that types a character, and the text-editing keys reach the focus widget before any menu
+// shortcut (Select All, Copy, Paste, Undo and the others).
 bool IsMovieKeyWhilePlaying(const QKeyEvent& key)
 {
     const Qt::KeyboardModifiers m = key.modifiers();
