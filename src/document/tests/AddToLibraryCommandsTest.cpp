@@ -104,6 +104,63 @@ TEST(AddToLibraryCommands, TheCurrentObjectIsLinkedToItsNewItem)
     EXPECT_EQ(m.dialog.m_aShown[0].strName, QStringLiteral("clip"));
 }
 
+// Linked, a shape, a group or a clip becomes a clip showing its new item; the clip covers the box the
+// object covered, so it keeps its size and its handles on the stage.
+TEST(AddToLibraryCommands, ALinkedObjectKeepsItsBox)
+{
+    enum class Kind
+    {
+        Shape,
+        Group,
+        Clip
+    };
+    const struct
+    {
+        const char* pszName;
+        Kind kind;
+    } aCases[] = {{"shape", Kind::Shape}, {"group", Kind::Group}, {"clip", Kind::Clip}};
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        SAddMovie m;
+        CSymbolObj* pObject = nullptr;
+        if (c.kind == Kind::Shape)
+        {
+            pObject = m.pScene->AddRectangleShape(200, 100, 1800, 900, false, false);
+        }
+        else
+        {
+            pObject = c.kind == Kind::Clip ? new CSpriteObj(m.pScene, 0) : new CSymbolObj(m.pScene);
+            m.pScene->AddChildTail(pObject);
+            ASSERT_NE(pObject->AddRectangleShape(200, 100, 1800, 900, false, false), nullptr);
+        }
+        ASSERT_NE(pObject, nullptr);
+        pObject->SetNameRaw(QString::fromLatin1(c.pszName));
+        const CDoubleRect rcBefore = pObject->GetBoundsInParent(0, false);
+        ASSERT_DOUBLE_EQ(rcBefore.GetWidth(), 1600);
+        m.pScene->SelectOnlyChild(pObject);
+        m.dialog.m_bLink = true;
+        m.dialog.m_strAnswer = QStringLiteral("Crest");
+        ASSERT_TRUE(m.app.RunMenuCommand(kAddCurrent));
+        CSymbolObj* pPlaced = nullptr;
+        for (POSITION pos = m.pScene->GetChildren().GetHeadPosition(); pos;)
+        {
+            CSymbolObj* p = AsSymbol(m.pScene->GetChildren().GetNext(pos));
+            if (p && p->GetLibraryItemName() == QStringLiteral("Crest"))
+            {
+                pPlaced = p;
+            }
+        }
+        ASSERT_NE(pPlaced, nullptr);
+        EXPECT_TRUE(pPlaced->IsSprite());
+        const CDoubleRect rcAfter = pPlaced->GetBoundsInParent(0, false);
+        EXPECT_DOUBLE_EQ(rcAfter.GetWidth(), rcBefore.GetWidth());
+        EXPECT_DOUBLE_EQ(rcAfter.GetHeight(), rcBefore.GetHeight());
+        EXPECT_DOUBLE_EQ(rcAfter.left, rcBefore.left);
+        EXPECT_DOUBLE_EQ(rcAfter.top, rcBefore.top);
+    }
+}
+
 TEST(AddToLibraryCommands, RefusedForScenesLockedObjectsAndCancel)
 {
     SAddMovie m;

@@ -382,7 +382,9 @@ CDoubleRect CSpriteObj::ComputeBounds(int nMode, bool bExtra)
 {
     if (IsLibraryInstance())
     {
-        CSpriteObj* pItem = DynamicDowncast<CSpriteObj>(GetLibraryItem());
+        // The item may be a shape or a group as well as a clip (Add to Library as a link wraps the
+        // object in a clip); the instance covers the item's box either way, as it draws the item.
+        CSimpleSymbolObj* pItem = DynamicDowncast<CSimpleSymbolObj>(GetLibraryItem());
         if (!pItem || m_bBoundsBusy)
         {
             return CDoubleRect();

@@ -58,27 +58,37 @@ TEST_F(TransformPanelTest, ReloadsWithTheSelection)
 }
 
 // An instance of a library item shows the item's box as its size, whether the item is a group or a movie
-// clip, and its size can be typed.
+// clip, or a shape the instance was linked to by Add to Library, and its size can be typed.
 TEST_F(TransformPanelTest, LibraryInstanceShowsTheItemsSize)
 {
     const struct
     {
         const char* pszName;
         bool bClip;
-    } cases[] = {{"GroupItem", false}, {"ClipItem", true}};
+        bool bLinkedShape;
+    } cases[] = {{"GroupItem", false, false}, {"ClipItem", true, false}, {"ShapeItem", false, true}};
     CDocObj* pDocObj = m_doc.GetDocObj();
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.pszName);
-        CSymbolObj* pItem = c.bClip ? new CSpriteObj : new CSymbolObj;
-        pItem->SetNameRaw(QString::fromLatin1(c.pszName));
-        ASSERT_NE(pDocObj->AddToLibrary(pItem, false), nullptr);
-        CSymbolObj* pLibrary = AsSymbol(pDocObj->FindLibraryItem(QString::fromLatin1(c.pszName), nullptr));
-        ASSERT_NE(pLibrary, nullptr);
-        ASSERT_NE(pLibrary->AddRectangleShape(0, 0, 80 * 20, 40 * 20, false, false), nullptr);
-        CBrivoObj* pCopy = pDocObj->AddCopyInto(pLibrary, nullptr, true);
-        ASSERT_NE(pCopy, nullptr);
-        CSymbolObj* pInstance = AsSymbol(pCopy->SetLibraryItemName(pLibrary->GetName()));
+        const QString strName = QString::fromLatin1(c.pszName);
+        CSymbolObj* pInstance = nullptr;
+        if (c.bLinkedShape)
+        {
+            pInstance = Add(c.pszName, 0, 0, 80, 40)->AddToLibraryAsLink(strName, false);
+        }
+        else
+        {
+            CSymbolObj* pItem = c.bClip ? new CSpriteObj : new CSymbolObj;
+            pItem->SetNameRaw(strName);
+            ASSERT_NE(pDocObj->AddToLibrary(pItem, false), nullptr);
+            CSymbolObj* pLibrary = AsSymbol(pDocObj->FindLibraryItem(strName, nullptr));
+            ASSERT_NE(pLibrary, nullptr);
+            ASSERT_NE(pLibrary->AddRectangleShape(0, 0, 80 * 20, 40 * 20, false, false), nullptr);
+            CBrivoObj* pCopy = pDocObj->AddCopyInto(pLibrary, nullptr, true);
+            ASSERT_NE(pCopy, nullptr);
+            pInstance = AsSymbol(pCopy->SetLibraryItemName(pLibrary->GetName()));
+        }
         ASSERT_NE(pInstance, nullptr);
         ASSERT_TRUE(pInstance->HasLibraryItemName());
 
