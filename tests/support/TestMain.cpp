@@ -6,6 +6,7 @@
 // it starts) does not run in a folder that no longer exists.
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #ifdef BZ_TEST_WIDGETS
 #include <QApplication>
 #endif
@@ -45,6 +46,14 @@ int main(int argc, char** argv)
     ::testing::UnitTest::GetInstance()->listeners().Append(new CFlushPendingDeletes);
     ::testing::UnitTest::GetInstance()->listeners().Append(new CRestoreCurrentDirectory);
 #ifdef BZ_TEST_WIDGETS
+    // The program's temporary folder is named for the user and shared by its instances, and the one
+    // that owns it empties it on exit: the tests run in parallel as separate programs, so each gets a
+    // temporary folder of its own, lest one test's exit delete another's test movie.
+    QTemporaryDir tempDir;
+    if (tempDir.isValid())
+    {
+        qputenv("TMPDIR", QFile::encodeName(tempDir.path()));
+    }
     // Test discovery runs the program at build time, where no display may exist.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
