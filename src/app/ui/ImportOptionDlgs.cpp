@@ -238,6 +238,12 @@ void CImportSwfDlg::SelectAll()
 void CImportSwfDlg::ShowFileInformation()
 {
     CDetailsDlg* pReport = GetReportWindow(nullptr);
+    // This dialog runs modally and blocks every window but its own: the report opens as one of its
+    // windows, above it and taking input, and closes with it.
+    if (pReport->parentWidget() != this)
+    {
+        pReport->setParent(this, pReport->windowFlags());
+    }
     SetReportText(pReport, m_strSummary);
     ShowReportWindow(pReport);
 }

@@ -99,6 +99,7 @@ public:
     QCheckBox* GetCheck(int nId) const;
     QListWidget* GetList() const { return m_pList; }
     QPushButton* GetSelectAllButton() const { return m_pSelectAll; }
+    QPushButton* GetFileInfoButton() const { return m_pFileInfo; }
     QGroupBox* GetGroup(int nId) const;
 
     int exec() override;

@@ -4,10 +4,15 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include "ui/framework/dialogs/ReportWindow.h"
 
 namespace
 {
@@ -114,4 +119,34 @@ TEST(ImportSwfDlg, AGifListsItsFramesAndAnswersTheSelection)
     EXPECT_TRUE(none.m_aSelected.empty());
     none.GetSelectAllButton()->click();
     EXPECT_EQ(none.GetList()->selectedItems().size(), 3);
+}
+
+// The dialog runs modally, as the import runs it. Its file information opens above it in a window that
+// takes the user's input (a window the running dialog blocked would sit behind it, out of reach), and
+// that window goes with the dialog.
+TEST(ImportSwfDlg, FileInformationOpensAboveTheRunningDialogAndTakesInput)
+{
+    auto* pDlg = new CImportSwfDlg(false, true);
+    pDlg->m_strSummary = QStringLiteral("Frames: 3\nSize: 550 x 400");
+    bool bRan = false;
+    QTimer::singleShot(0, pDlg,
+                       [&]
+                       {
+                           bRan = true;
+                           pDlg->GetFileInfoButton()->click();
+                           CDetailsDlg* pReport = FindReportWindow();
+                           ASSERT_NE(pReport, nullptr);
+                           EXPECT_TRUE(pReport->isVisible());
+                           EXPECT_TRUE(
+                               pReport->GetEdit()->toPlainText().contains(QStringLiteral("550 x 400")));
+                           pReport->GetEdit()->setFocus();
+                           EXPECT_FALSE(pReport->GetEdit()->textCursor().hasSelection());
+                           QTest::keyClick(pReport->windowHandle(), Qt::Key_A, Qt::ControlModifier);
+                           EXPECT_TRUE(pReport->GetEdit()->textCursor().hasSelection());
+                           pDlg->reject();
+                       });
+    pDlg->exec();
+    EXPECT_TRUE(bRan);
+    delete pDlg;
+    EXPECT_EQ(FindReportWindow(), nullptr);
 }
