@@ -228,7 +228,7 @@ void CBitsObj::WarnJpegRecompression() const
     if (m_bJpegSource && !HasKeptJpeg())
     {
         ShowDoNotDisplayAgainWarning(
-            LoadResString(IDS_JPEG_RECOMPRESSION_TITLE),
+            IDS_JPEG_RECOMPRESSION_TITLE,
             FormatResString(IDS_JPEG_RECOMPRESSION_WARNING, {QFileInfo(m_strName).fileName()}));
     }
 }

@@ -45,16 +45,16 @@ void ShowImageStatus(const QString& strText)
     }
 }
 
-void IImageStatus::ShowWarning(const QString& /*strTitle*/, const QString& strText)
+void IImageStatus::ShowWarning(unsigned /*nKey*/, const QString& strText)
 {
     BzMessageBox(strText, MB_OK | MB_ICONWARNING);
 }
 
-void ShowDoNotDisplayAgainWarning(const QString& strTitle, const QString& strText)
+void ShowDoNotDisplayAgainWarning(unsigned nKey, const QString& strText)
 {
     if (g_pStatus)
     {
-        g_pStatus->ShowWarning(strTitle, strText);
+        g_pStatus->ShowWarning(nKey, strText);
         return;
     }
     BzMessageBox(strText, MB_OK | MB_ICONWARNING);

@@ -19,12 +19,12 @@ class IImageStatus
 public:
     virtual ~IImageStatus() = default;
     virtual void ShowStatusText(const class QString& strText) = 0;
-    // A warning the user may switch off for the future, remembered under its title; the program's box
-    // offers that choice. The default shows it through the message service.
-    virtual void ShowWarning(const class QString& strTitle, const class QString& strText);
+    // A warning the user may switch off for the future, remembered under its key (the string id of its
+    // title); the program's box offers that choice. The default shows it through the message service.
+    virtual void ShowWarning(unsigned nKey, const class QString& strText);
 };
 // Installs the status pane (null: silent) and answers the previous one.
 IImageStatus* SetImageStatus(IImageStatus* pStatus);
 void ShowImageStatus(const class QString& strText);
 // Through the installed status pane's warning box, else the message service.
-void ShowDoNotDisplayAgainWarning(const class QString& strTitle, const class QString& strText);
+void ShowDoNotDisplayAgainWarning(unsigned nKey, const class QString& strText);

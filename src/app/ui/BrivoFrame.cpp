@@ -37,6 +37,7 @@
 #include "stage/ui/BrivoView.h"
 #include "ui/framework/app/ShellUtils.h"
 #include "ui/framework/dialogs/AutoToolTips.h"
+#include "ui/framework/dialogs/DoNotDisplayAgain.h"
 #include "ui/framework/docking/Slider.h"
 #include "ui/framework/frame/Customize.h"
 #include "ui/framework/frame/VisualLook.h"
@@ -123,6 +124,11 @@ CBrivoFrame::~CBrivoFrame()
 void CBrivoFrame::ShowStatusText(const QString& strText)
 {
     GetStatusBar()->SetPaneText(0, strText);
+}
+
+void CBrivoFrame::ShowWarning(unsigned nKey, const QString& strText)
+{
+    DoNotDisplayAgainDlg(nKey, strText, this, DoNotDisplayAgainDlg::OK_ONLY).DoModal();
 }
 
 // ---- Commands ----

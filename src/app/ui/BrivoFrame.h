@@ -121,6 +121,7 @@ public:
     CBrivoApp* GetApp() const { return m_pApp; }
     // Long image work (compressing a large bitmap) says what it does in the status bar.
     void ShowStatusText(const QString& strText) override;
+    void ShowWarning(unsigned nKey, const QString& strText) override;
     CBrivoView* GetView() const { return m_pView; }
     CViewWnd* GetViewWnd() const override;
     CBrivoDoc* GetActiveBrivoDoc() override { return m_pActiveDoc; }

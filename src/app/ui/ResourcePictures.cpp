@@ -51,6 +51,35 @@ void Cross(QPainter& p, QPointF c, double r, double dThick, const QColor& clr)
     p.restore();
 }
 
+// A thick arrow along the vertical middle, pointing up or down.
+void UpDownArrow(QPainter& p, bool bUp, const QColor& clr)
+{
+    QPolygonF arrow;
+    arrow << QPointF(8, 2) << QPointF(14, 8) << QPointF(10.5, 8) << QPointF(10.5, 14) << QPointF(5.5, 14)
+          << QPointF(5.5, 8) << QPointF(2, 8);
+    if (!bUp)
+    {
+        for (QPointF& pt : arrow)
+        {
+            pt.setY(16 - pt.y());
+        }
+    }
+    p.setBrush(clr);
+    p.drawPolygon(arrow);
+}
+
+// A sheet with an arrow going into it from the left (in) or out of it to the right (out).
+void SheetArrow(QPainter& p, bool bIn)
+{
+    Sheet(p);
+    const double x = bIn ? 0.5 : 6.5;
+    QPolygonF arrow;
+    arrow << QPointF(x, 7) << QPointF(x + 5, 7) << QPointF(x + 5, 4.5) << QPointF(x + 9, 9)
+          << QPointF(x + 5, 13.5) << QPointF(x + 5, 11) << QPointF(x, 11);
+    p.setBrush(bIn ? kGreen : kBlue);
+    p.drawPolygon(arrow);
+}
+
 // A five-pointed star: the sparkle of an effect.
 void Star(QPainter& p, QPointF c, double dOuter, const QColor& clr)
 {
@@ -329,6 +358,18 @@ const std::map<int, Draw>& Pictures()
 
             // The timeline's buttons: add, delete and the button width.
             {591, [](QPainter& p) { Plus(p, QPointF(8, 8), 6, 2.5, kGreen); }},
+            // The buttons of the editable lists (the known passwords): add, move up and down, import
+            // from and export to a file.
+            {588, // a new row: a sheet with a plus
+             [](QPainter& p)
+             {
+                 Sheet(p);
+                 Plus(p, QPointF(10.5, 10.5), 4.5, 2.5, kGreen);
+             }},
+            {694, [](QPainter& p) { UpDownArrow(p, true, kBlue); }},
+            {561, [](QPainter& p) { UpDownArrow(p, false, kBlue); }},
+            {619, [](QPainter& p) { SheetArrow(p, true); }},
+            {648, [](QPainter& p) { SheetArrow(p, false); }},
             {589, Marked(&EffectStar, true)},                     // add an effect
             {590, Marked(&ScriptPage, true)},                     // add a script
             {549, [](QPainter& p) { CommandDrawing(p, 57632); }}, // delete: the toolbar's cross

@@ -137,6 +137,11 @@ CBrivoObj* CDocObj::InsertImageFile(const QString& strPath, const QString& strDe
     {
         return nullptr;
     }
+    // A JPEG whose features the SWF cannot carry as they are is told about once it is read.
+    if (const BitsObjHandle& hPixels = bitmap->GetPixelsHandle())
+    {
+        hPixels->WarnJpegRecompression();
+    }
     if (bToLibrary)
     {
         return AddImageFileToLibrary(bitmap, false);

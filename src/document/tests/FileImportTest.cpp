@@ -13,6 +13,8 @@
 #include "DocTestSupport.h"
 #include "document/StringIds.h"
 #include "images/ImageObj.h"
+#include "images/ImageServices.h"
+#include "images/StringIds.h"
 #include "media/StringIds.h"
 #include "model/ContentList.h"
 #include "model/EffectObj.h"
@@ -136,6 +138,47 @@ TEST_F(FileImportTest, PicturesBecomeBitmapShapesOnTheStageOrImagesInTheLibrary)
         EXPECT_EQ(pImage->GetParent(), m_pDoc->GetContentList());
         EXPECT_EQ(pImage->GetBitsHandle()->GetWidth(), 6);
     }
+}
+
+// A JPEG that must be recompressed for the SWF (progressive, grey) is told about when it is imported,
+// onto the stage or into the library, under the warning's own key; a plain one is not.
+TEST_F(FileImportTest, JpegsThatMustBeRecompressedAreToldAboutOnImport)
+{
+    struct CWarnings : IImageStatus
+    {
+        void ShowStatusText(const QString&) override {}
+        void ShowWarning(unsigned nKey, const QString& strText) override
+        {
+            aWarnings.emplace_back(nKey, strText);
+        }
+        std::vector<std::pair<unsigned, QString>> aWarnings;
+    } warnings;
+    IImageStatus* pOld = SetImageStatus(&warnings);
+    const struct
+    {
+        const char* pszFile;
+        bool bWarns;
+    } kCases[] = {{"progressive.jpg", true}, {"grey.jpg", true}, {"baseline.jpg", false}};
+    for (const auto& c : kCases)
+    {
+        for (const bool bToLibrary : {false, true})
+        {
+            SCOPED_TRACE(std::string(c.pszFile) + (bToLibrary ? " to the library" : " to the stage"));
+            warnings.aWarnings.clear();
+            const QString strPath =
+                QStringLiteral(BZ_SOURCE_DIR "/tests/data/images/") + QLatin1String(c.pszFile);
+            int nResult = 0;
+            ASSERT_NE(m_pDoc->InsertFile(IMPORT_IMAGE, strPath, bToLibrary, nResult), nullptr);
+            ASSERT_EQ(warnings.aWarnings.size(), c.bWarns ? 1u : 0u);
+            if (c.bWarns)
+            {
+                EXPECT_EQ(warnings.aWarnings[0].first, unsigned(IDS_JPEG_RECOMPRESSION_TITLE));
+                EXPECT_TRUE(warnings.aWarnings[0].second.contains(QLatin1String(c.pszFile)))
+                    << warnings.aWarnings[0].second.toStdString();
+            }
+        }
+    }
+    SetImageStatus(pOld);
 }
 
 TEST_F(FileImportTest, DamagedUnsupportedAndMismatchedFilesAreRefusedWithTheirMessage)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "ImageFixtures.h"
+#include "foundation/StringTable.h"
 #include "images/BitsObj.h"
 #include "images/ImageCodecs.h"
 #include "images/ImageServices.h"
@@ -279,9 +280,9 @@ class CRecordedWarnings : public IImageStatus
 {
 public:
     void ShowStatusText(const QString&) override {}
-    void ShowWarning(const QString& strTitle, const QString& strText) override
+    void ShowWarning(unsigned nKey, const QString& strText) override
     {
-        aWarnings.push_back(strTitle + u'|' + strText);
+        aWarnings.push_back(LoadResString(nKey) + u'|' + strText);
     }
     std::vector<QString> aWarnings;
 };

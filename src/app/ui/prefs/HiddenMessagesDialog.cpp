@@ -9,6 +9,7 @@
 #include "authoring/components/ui/StringIds.h"
 #include "document/StringIds.h"
 #include "foundation/StringTable.h"
+#include "images/StringIds.h"
 #include "media/StringIds.h"
 #include "ui/framework/dialogs/ControlId.h"
 #include "ui/framework/dialogs/DoNotDisplayAgain.h"
@@ -23,8 +24,10 @@ constexpr unsigned kStartupScreenKey = 5159;
 // The warnings the program shows through "Do not display this warning again", and the plain switches kept
 // with them.
 constexpr unsigned kKnownWarnings[] = {
-    kStartupScreenKey,       IDS_PLAY_ZOOM_TITLE,      IDS_WARN_IMMEDIATE_GRIPPER_TIPS,
-    IDS_WARN_NO_MP3_ENCODER, IDS_WARN_PARAMS_MISMATCH, IDS_WARN_UNDO_UNAPPLIED,
+    kStartupScreenKey,       IDS_JPEG_RECOMPRESSION_TITLE,
+    IDS_PLAY_ZOOM_TITLE,     IDS_WARN_IMMEDIATE_GRIPPER_TIPS,
+    IDS_WARN_NO_MP3_ENCODER, IDS_WARN_PARAMS_MISMATCH,
+    IDS_WARN_UNDO_UNAPPLIED,
 };
 } // namespace
 

@@ -529,6 +529,28 @@ TEST_F(FramePanelsTest, LayoutFilesSaveAndRestoreTheArrangement)
     CBrivoFrame::SetLayoutPrompt(nullptr);
 }
 
+// A layout saved with the window maximized and loaded into the same maximized window leaves the window
+// maximized with its contents filling it, not laid out in the window's smaller normal rectangle.
+TEST_F(FramePanelsTest, ALayoutLoadedIntoAMaximizedWindowKeepsItFilled)
+{
+    const QString strFile = Path("maximized.lyt");
+    CBrivoFrame::SetLayoutPrompt([&](bool, const QString&) { return strFile; });
+    auto pFrame = MakeFrame();
+    pFrame->resize(700, 500);
+    bztest::SettleEvents();
+    pFrame->showMaximized();
+    bztest::SettleEvents();
+    ASSERT_TRUE(pFrame->isMaximized());
+    const QSize filled = pFrame->size();
+    ASSERT_GT(filled.width(), 700);
+    ASSERT_TRUE(pFrame->SendCommand(ID_WINDOW_SAVE_LAYOUT));
+    ASSERT_TRUE(pFrame->SendCommand(ID_WINDOW_LOAD_LAYOUT));
+    bztest::SettleEvents();
+    EXPECT_TRUE(pFrame->isMaximized());
+    EXPECT_EQ(pFrame->size(), filled);
+    CBrivoFrame::SetLayoutPrompt(nullptr);
+}
+
 TEST_F(FramePanelsTest, TheLayoutsMenuListsTheLayoutFilesAndLoadsTheOneChosen)
 {
     const QString strFolder = Path("layouts");

@@ -26,6 +26,9 @@
 #include "document/ui/DocumentPrefsPage.h"
 #include "effects_ui/ui/EffectPrefsPage.h"
 #include "effects_ui/ui/EffectSheetDlg.h"
+#include "foundation/StringTable.h"
+#include "images/BitsObj.h"
+#include "images/StringIds.h"
 #include "model/EffectObj.h"
 #include "model/ModelServices.h"
 #include "model/symbol/SymbolObj.h"
@@ -402,6 +405,53 @@ TEST_F(PreferenceBehaviourTest, EnableAllShowsTheWarningsSwitchedOffAgain)
         });
     DoNotDisplayAgainDlg(IDS_PLAY_ZOOM_TITLE, QStringLiteral("Zoom reduced"), Frame()).DoModal();
     EXPECT_TRUE(bShown);
+}
+
+// The JPEG recompression notice is one of the warnings the user may switch off: the Warnings page lists
+// it from the start, its box offers "Do not display this warning again", and once ticked the notice stays
+// away until the page brings it back.
+TEST_F(PreferenceBehaviourTest, JpegRecompressionNoticeCanBeSwitchedOff)
+{
+    ASSERT_TRUE(Start());
+    OpenSheet();
+    auto* pPage = Page<HiddenMessagesDialog>("HiddenMessagesDialog");
+    ASSERT_NE(pPage, nullptr);
+    std::vector<unsigned> aKeys = pPage->GetListedKeys();
+    EXPECT_EQ(std::count(aKeys.begin(), aKeys.end(), unsigned(IDS_JPEG_RECOMPRESSION_TITLE)), 1);
+    m_pSheet.reset();
+
+    CBitsObj progressive;
+    ASSERT_TRUE(progressive.LoadJpegFile(QStringLiteral(BZ_SOURCE_DIR "/tests/data/images/progressive.jpg")));
+    int nShown = 0;
+    auto tickAndAccept = [&nShown](QWidget* pModal)
+    {
+        auto* pDlg = qobject_cast<DoNotDisplayAgainDlg*>(pModal);
+        ASSERT_NE(pDlg, nullptr) << "a plain message box instead of the warning's own";
+        ++nShown;
+        EXPECT_EQ(pDlg->windowTitle(), LoadResString(IDS_JPEG_RECOMPRESSION_TITLE));
+        pDlg->GetCheckBox()->click();
+        pDlg->GetButton(IDC_OK)->click();
+    };
+    WhenModalOpens(tickAndAccept);
+    progressive.WarnJpegRecompression();
+    EXPECT_EQ(nShown, 1);
+    EXPECT_EQ(GetMessageState(IDS_JPEG_RECOMPRESSION_TITLE), MSGSTATE_POSITIVE);
+    progressive.WarnJpegRecompression(); // remembered: nothing to answer
+    EXPECT_EQ(nShown, 1);
+
+    OpenSheet();
+    pPage = Page<HiddenMessagesDialog>("HiddenMessagesDialog");
+    aKeys = pPage->GetListedKeys();
+    const auto it = std::find(aKeys.begin(), aKeys.end(), unsigned(IDS_JPEG_RECOMPRESSION_TITLE));
+    ASSERT_NE(it, aKeys.end());
+    QListWidgetItem* pItem = pPage->GetList()->item(int(it - aKeys.begin()));
+    EXPECT_EQ(pItem->checkState(), Qt::Unchecked);
+    pItem->setCheckState(Qt::Checked);
+    PressOk();
+    m_pSheet.reset();
+    WhenModalOpens(tickAndAccept);
+    progressive.WarnJpegRecompression();
+    EXPECT_EQ(nShown, 2);
 }
 
 // Browsers: the browser chosen instead of the system's is what Test in Browser starts, the exported page

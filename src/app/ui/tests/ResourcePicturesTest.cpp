@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
@@ -18,6 +19,7 @@
 #include "AppFixture.h"
 #include "GalleryReady.h"
 #include "app/BrivoDoc.h"
+#include "app/prefs/ui/PasswordManagerPage.h"
 #include "document/CommandIds.h"
 #include "document/DocObj.h"
 #include "model/BrivoObj.h"
@@ -97,6 +99,16 @@ std::vector<int> AskedForIds()
                         572, 583, 585, 577, 654, 662, 528, 531, 773, 774, 775})
     {
         a.push_back(n);
+    }
+    // The known passwords' list buttons: add, delete, up, down, import and export.
+    {
+        CPasswordManagerPage page;
+        for (const int nId : {CPasswordManagerPage::IDC_ADD, CPasswordManagerPage::IDC_DELETE,
+                              CPasswordManagerPage::IDC_UP, CPasswordManagerPage::IDC_DOWN,
+                              CPasswordManagerPage::IDC_IMPORT, CPasswordManagerPage::IDC_EXPORT})
+        {
+            a.push_back(static_cast<CFlatButton*>(page.GetButton(nId))->GetIconId());
+        }
     }
     // The view's tab-row buttons: close (movie, symbol editor, movie clip, hidden movie) and change report.
     for (const int n : CBrivoView::GetButtonImageIds())
@@ -244,6 +256,31 @@ TEST(ResourcePictures, EveryIdAskedForHasAPictureOfItsOwn)
     }
     // And no picture waits for an id nobody asks for.
     EXPECT_EQ(GetResourcePictureIds(), aIds);
+}
+
+// The known passwords' list buttons carry a picture beside their caption: laid out at the size they ask
+// for, each has its picture and its whole caption, not a caption cut to a few letters or a blank button.
+TEST(ResourcePictures, PasswordListButtonsShowTheirPictureAndWholeCaption)
+{
+    InstallResourcePictures();
+    CPasswordManagerPage page;
+    page.resize(600, 400);
+    page.show();
+    QCoreApplication::processEvents();
+    for (const int nId :
+         {CPasswordManagerPage::IDC_ADD, CPasswordManagerPage::IDC_DELETE, CPasswordManagerPage::IDC_UP,
+          CPasswordManagerPage::IDC_DOWN, CPasswordManagerPage::IDC_IMPORT, CPasswordManagerPage::IDC_EXPORT})
+    {
+        auto* pButton = static_cast<CFlatButton*>(page.GetButton(nId));
+        SCOPED_TRACE(pButton->windowTitle().toStdString());
+        EXPECT_FALSE(GetResourcePicture(pButton->GetIconId()).isNull());
+        // The picture takes a square of the button's height beside the caption, and the flat controls draw
+        // it there only when the button is at least twice as wide as it is high.
+        const int nCaption = QFontMetrics(pButton->font()).horizontalAdvance(pButton->windowTitle());
+        EXPECT_GE(pButton->width(), nCaption + pButton->height());
+        EXPECT_GE(pButton->width(), 2 * pButton->height());
+    }
+    CXFlat::SetIconLoader(nullptr);
 }
 
 TEST(ResourcePictures, AlignmentPicturesShowTheirAlignment)

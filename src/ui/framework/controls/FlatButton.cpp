@@ -80,12 +80,18 @@ unsigned CFlatButton::GetButtonState() const
 QSize CFlatButton::sizeHint() const
 {
     const QFontMetrics fm(font());
+    const int h = std::max(fm.height() + 10, 23);
     int w = fm.horizontalAdvance(windowTitle()) + 16;
     if ((IsCheckMode() || IsRadioMode()) && HasFlag(CHECK_GLYPH))
     {
         w += 17;
     }
-    return QSize(std::max(w, 24), std::max(fm.height() + 10, 23));
+    // An icon beside a caption takes a square of the button's height and a small gap before the text.
+    if (GetIconId() != 0 && !windowTitle().isEmpty())
+    {
+        w += h + 3;
+    }
+    return QSize(std::max(w, 24), h);
 }
 
 void CFlatButton::PostNotify(int nCode)

@@ -27,6 +27,14 @@
 
 namespace
 {
+// Whether a saved window geometry is that of a maximized window (read by a window that is never shown).
+bool IsMaximizedGeometry(const QByteArray& geometry)
+{
+    QWidget probe;
+    return !geometry.isEmpty() && probe.restoreGeometry(geometry) &&
+           probe.windowState().testFlag(Qt::WindowMaximized);
+}
+
 QList<CXMTIFrameWnd*> s_aFrames;
 QPointer<CXMTIFrameWnd> s_pActiveFrame;
 } // namespace
@@ -709,7 +717,14 @@ bool CXMainFrame::LoadDockingState(const QString& strSection)
     // Panels that float in groups were not in the frame's state when it was saved: they come back to
     // the frame first, so that the state finds every panel where it expects it.
     DissolveMiniFrames();
-    restoreGeometry(Profile::GetBinary(strSection, kGeometry));
+    // A shown window that is maximized and a layout saved maximized: the window stays as it is. Restoring
+    // the geometry would give it the saved normal rectangle and leave its state as it was, so that it stayed
+    // maximized on the screen with its contents laid out in the smaller rectangle.
+    const QByteArray geometry = Profile::GetBinary(strSection, kGeometry);
+    if (!(isVisible() && isMaximized() && IsMaximizedGeometry(geometry)))
+    {
+        restoreGeometry(geometry);
+    }
     const bool bRestored = restoreState(state);
     const QStringList aPlaces =
         Profile::GetString(strSection, kPanelPlaces).split(QLatin1Char(';'), Qt::SkipEmptyParts);
