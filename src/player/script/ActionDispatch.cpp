@@ -914,7 +914,7 @@ void CActionDispatch::RequestURL(const std::string& strUrl, const std::string& s
     {
         strPost = EncodeVariables(pSender);
     }
-    if (m_ctx.m_aUrls.size() >= 32)
+    if (m_ctx.m_aUrls.size() >= kMaxUrlRequests)
     {
         if (bRecord)
         {

@@ -59,44 +59,61 @@ QStringList OwnTrace(const QString& strFolder, const QByteArray& movie, int nFra
 }
 } // namespace
 
-// Variables into the timeline and into a clip, a movie into a clip and its unloading: the loaded lines,
-// the child movie's own trace from its new place, and the empty clip left behind. The same methods
-// called on a clip that does not exist do nothing.
+// Each case: its frames' scripts, run for four frames in SWF 5, 6 and 7 beside the files vars.txt,
+// clip.txt, more.txt and child.swf (whose first frame traces where it plays), and the lines both
+// players trace.
 TEST(GeneratedLoadsOracle, LoadAndUnloadCallsAsTheIndependentPlayerPlaysThem)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     WriteFile(dir.filePath(QStringLiteral("vars.txt")), "a=hello+world&b=%41B");
     WriteFile(dir.filePath(QStringLiteral("clip.txt")), "c=clip");
-    const QStringList aFrames = {
-        u"loadVariables(\"vars.txt\"); one.loadVariables(\"clip.txt\"); two.loadMovie(\"child.swf\");"
-        u"nowhere.loadMovie(\"child.swf\"); nowhere.unloadMovie();"_qs,
-        u"trace(a); trace(b); trace(one.c); trace(two._name); trace(two._totalframes); two.unloadMovie();"_qs,
-        u"trace(typeof two); trace(two._totalframes); stop();"_qs,
-    };
-    const QStringList aExpected = {u"child in /two"_qs, u"hello world"_qs, u"AB"_qs,        u"clip"_qs,
-                                   u"two"_qs,           u"1"_qs,           u"movieclip"_qs, u"0"_qs};
-    const bool bOracle = bztest::OracleUnavailableReason().isEmpty();
-    for (int nVersion : {5, 6, 7})
+    WriteFile(dir.filePath(QStringLiteral("more.txt")), "d=more");
+    const struct
     {
-        SCOPED_TRACE(nVersion);
-        const SScriptMovieResult child =
-            CompileScriptMovie(u"trace(\"child in \" + _target); stop();"_qs, nVersion);
-        ASSERT_TRUE(child.bOk);
-        WriteFile(dir.filePath(QStringLiteral("child.swf")), child.movie);
-        const QByteArray movie = FramesMovie(aFrames, nVersion);
-        const QString strMovie = dir.filePath(QStringLiteral("movie.swf"));
-        WriteFile(strMovie, movie);
-        QString strMessages;
-        EXPECT_EQ(OwnTrace(dir.path(), movie, 4, strMessages).join(u'\n').toStdString(),
-                  aExpected.join(u'\n').toStdString())
-            << "messages: " << strMessages.toStdString();
-        if (bOracle)
+        const char* pName;
+        QStringList aFrames;
+        QStringList aExpected;
+    } cases[] = {
+        {"variables into the timeline and into a clip, a movie into a clip and its unloading; the same "
+         "methods on a clip that does not exist do nothing",
+         {u"loadVariables(\"vars.txt\"); one.loadVariables(\"clip.txt\"); two.loadMovie(\"child.swf\");"
+          u"nowhere.loadMovie(\"child.swf\"); nowhere.unloadMovie();"_qs,
+          u"trace(a); trace(b); trace(one.c); trace(two._name); trace(two._totalframes); two.unloadMovie();"_qs,
+          u"trace(typeof two); trace(two._totalframes); stop();"_qs},
+         {u"child in /two"_qs, u"hello world"_qs, u"AB"_qs, u"clip"_qs, u"two"_qs, u"1"_qs, u"movieclip"_qs,
+          u"0"_qs}},
+        {"the requests of a function's body go out with those of the list that called it",
+         {u"function load(clip) {\n clip.loadVariables(\"clip.txt\");\n loadVariablesNum(\"more.txt\", 0);\n"
+          u" two.loadMovie(\"child.swf\");\n}\nload(one);\nloadVariables(\"vars.txt\");"_qs,
+          u"trace(a); trace(one.c); trace(d); stop();"_qs},
+         {u"child in /two"_qs, u"hello world"_qs, u"clip"_qs, u"more"_qs}},
+    };
+    const bool bOracle = bztest::OracleUnavailableReason().isEmpty();
+    for (const auto& c : cases)
+    {
+        for (int nVersion : {5, 6, 7})
         {
-            const bztest::SOracleResult r = bztest::RunOracleOnFile(
-                QStringLiteral("trace"), strMovie, {QStringLiteral("--frames"), QStringLiteral("4")});
-            EXPECT_EQ(r.nExitCode, 0) << r.strErrors.toStdString();
-            EXPECT_EQ(r.aLines.join(u'\n').toStdString(), aExpected.join(u'\n').toStdString());
+            SCOPED_TRACE(
+                QStringLiteral("%1, SWF %2").arg(QLatin1String(c.pName)).arg(nVersion).toStdString());
+            const SScriptMovieResult child =
+                CompileScriptMovie(u"trace(\"child in \" + _target); stop();"_qs, nVersion);
+            ASSERT_TRUE(child.bOk);
+            WriteFile(dir.filePath(QStringLiteral("child.swf")), child.movie);
+            const QByteArray movie = FramesMovie(c.aFrames, nVersion);
+            const QString strMovie = dir.filePath(QStringLiteral("movie.swf"));
+            WriteFile(strMovie, movie);
+            QString strMessages;
+            EXPECT_EQ(OwnTrace(dir.path(), movie, 4, strMessages).join(u'\n').toStdString(),
+                      c.aExpected.join(u'\n').toStdString())
+                << "messages: " << strMessages.toStdString();
+            if (bOracle)
+            {
+                const bztest::SOracleResult r = bztest::RunOracleOnFile(
+                    QStringLiteral("trace"), strMovie, {QStringLiteral("--frames"), QStringLiteral("4")});
+                EXPECT_EQ(r.nExitCode, 0) << r.strErrors.toStdString();
+                EXPECT_EQ(r.aLines.join(u'\n').toStdString(), c.aExpected.join(u'\n').toStdString());
+            }
         }
     }
 }
