@@ -330,13 +330,10 @@ TEST(LoadOverHttp, GetAndPostSendTheTargetsVariables)
 TEST(LoadOverHttp, ScriptCallsOfTheUrlAndLoadMethodsReachTheHost)
 {
     CLoopbackServer server;
-    server.m_responses["/posted.txt"] =
-        "HTTP/1.0 200 OK\r\nConnection: close\r\nContent-Type: text/plain\r\n\r\nposted=yes";
-    server.m_responses["/clip.txt"] =
-        "HTTP/1.0 200 OK\r\nConnection: close\r\nContent-Type: text/plain\r\n\r\nin=clip";
-    server.m_responses["/movie.swf"] =
-        QByteArray("HTTP/1.0 200 OK\r\nConnection: close\r\n\r\n") +
-        QByteArray(reinterpret_cast<const char*>(kLoadedMovie.data()), int(kLoadedMovie.size()));
+    const QByteArray answer = "HTTP/1.0 200 OK\r\nConnection: close\r\n\r\n";
+    server.m_responses["/posted.txt"] = answer + "posted=yes";
+    server.m_responses["/clip.txt"] = answer + "in=clip";
+    server.m_responses["/movie.swf"] = answer + ToBytes(kLoadedMovie);
     const QString strScript = QString::fromStdString("a = \"x y\";\n"
                                                      "getURL(\"http://example.com/\", \"_blank\");\n"
                                                      "loadVariables(\"" +
