@@ -7,6 +7,7 @@
 #include "player/script/Builtins.h"
 #include "player/script/FrameActions.h"
 #include "player/script/ObjectInstance.h"
+#include "player/script/ScriptLimits.h"
 #include "player/script/ScriptMessages.h"
 #include "player/stream/Clip.h"
 
@@ -321,6 +322,16 @@ void CActionDispatch::CallAction(uint8_t nCode)
             if (bCalled && nCode == ACTION_NEW_OBJECT && call.pThis)
             {
                 LinkToConstructor(*call.pThis, *pFunction);
+            }
+            // The URL requests of the function's body go out with those of the list that called it,
+            // as long as its queue has room.
+            for (auto& r : nested.m_aUrls)
+            {
+                if (!bCalled || m_ctx.m_aUrls.size() >= kMaxUrlRequests)
+                {
+                    break;
+                }
+                m_ctx.m_aUrls.push_back(std::move(r));
             }
         }
         call.bHasResult = true;

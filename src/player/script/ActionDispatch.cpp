@@ -874,6 +874,12 @@ void CActionDispatch::GetURL(const std::string& strUrl, const std::string& strTa
                        QStringLiteral("\"%1\",\"%2\"").arg(W(strTargetIn), W(strUrl));
             });
     }
+    RequestURL(strUrl, strTargetIn, nMethod, bRecord, Target());
+}
+
+void CActionDispatch::RequestURL(const std::string& strUrl, const std::string& strTargetIn, int nMethod,
+                                 bool bRecord, SClip* pSender)
+{
     std::string strTarget = strTargetIn;
     if (!bRecord && (nMethod & 0x40) && !strTarget.empty())
     {
@@ -891,24 +897,24 @@ void CActionDispatch::GetURL(const std::string& strUrl, const std::string& strTa
             strTarget = strPath == "/" ? "_level0" : strPath;
         }
     }
-    // The low bits of GetURL2's flags send the current target's variables: 1 in the URL's query (after a
+    // The low bits of GetURL2's flags send the sender's variables: 1 in the URL's query (after a
     // "/" when the URL names a host only), 2 as posted data.
     std::string strRequestUrl = strUrl, strPost;
     const int nSend = bRecord ? 0 : nMethod & 3;
-    if (nSend == 1 && Target() && Target()->m_pVarHead)
+    if (nSend == 1 && pSender && pSender->m_pVarHead)
     {
         const size_t nScheme = strRequestUrl.find("://");
         if (nScheme != std::string::npos && strRequestUrl.find('/', nScheme + 3) == std::string::npos)
         {
             strRequestUrl += '/';
         }
-        strRequestUrl += '?' + EncodeVariables(Target());
+        strRequestUrl += '?' + EncodeVariables(pSender);
     }
-    else if (nSend == 2 && Target())
+    else if (nSend == 2 && pSender)
     {
-        strPost = EncodeVariables(Target());
+        strPost = EncodeVariables(pSender);
     }
-    if (m_ctx.m_aUrls.size() >= 32)
+    if (m_ctx.m_aUrls.size() >= kMaxUrlRequests)
     {
         if (bRecord)
         {

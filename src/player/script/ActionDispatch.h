@@ -85,6 +85,10 @@ private:
     void RemoveClip(SClip* pClip);
     void StartDrag();
     void GetURL(const std::string& strUrl, const std::string& strTarget, int nMethod, bool bRecord);
+    // Queues the request of GetURL (bRecord) or GetURL2 (flags nMethod); the variables GetURL2's method
+    // bits send are those of pSender.
+    void RequestURL(const std::string& strUrl, const std::string& strTarget, int nMethod, bool bRecord,
+                    SClip* pSender);
     void WaitForFrame2(uint8_t nSkip);
     void GotoFrame2(uint8_t nFlags);
     void ConstantPool(int32_t nBody, int32_t nEnd);
@@ -121,6 +125,9 @@ private:
     // hitTest, getBounds, localToGlobal and globalToLocal of the call clip (ClipGeometry.cpp); false
     // when the call is none of them.
     bool ClipGeometryMethod(SCall& call);
+    // getURL, loadMovie, loadVariables and unloadMovie of the call clip; false when the call is none of
+    // them.
+    bool ClipRequestMethod(SCall& call);
     bool StageMember(const std::string& strName, const SValue* pSet);
 
     SActionContext& m_ctx;

@@ -476,7 +476,7 @@ void CActionDispatch::ClipMethod(SCall& call)
         }
         call.result = {"0", VALUE_NUMBER};
     }
-    else if (ClipGeometryMethod(call))
+    else if (ClipGeometryMethod(call) || ClipRequestMethod(call))
     {
         return;
     }
@@ -484,6 +484,55 @@ void CActionDispatch::ClipMethod(SCall& call)
     {
         call.bHasResult = false;
     }
+}
+
+// From SWF 5 getURL(url, window, method), loadMovie(url, method), loadVariables(url, method) and
+// unloadMovie() in a script are calls of functions of those names, or of methods of a clip, and reach
+// the timeline or the clip here. Each makes the request of the GetURL2 action that the same statement
+// of SWF 4 writes with the clip as the current target: getURL opens the URL or loads it into the level
+// its window names; the others load into or unload the clip itself. A method "GET" or "POST" sends the
+// clip's variables.
+bool CActionDispatch::ClipRequestMethod(SCall& call)
+{
+    const std::string& name = call.strName;
+    const int nArgs = int(call.aArgs.size());
+    const bool bGetUrl = NameIs(name, "getURL") && nArgs >= 1 && nArgs <= 3;
+    const bool bLoadMovie = NameIs(name, "loadMovie") && nArgs >= 1 && nArgs <= 2;
+    const bool bLoadVariables = NameIs(name, "loadVariables") && nArgs >= 1 && nArgs <= 2;
+    const bool bUnload = NameIs(name, "unloadMovie") && nArgs == 0;
+    // A method called on a value that is no clip (a misspelt clip name) finds no clip to load into.
+    const bool bOnClip = !call.bHasObject || (call.pObject && call.pObject->m_pDisplayObject);
+    if ((!bGetUrl && !bLoadMovie && !bLoadVariables && !bUnload) || !bOnClip)
+    {
+        return false;
+    }
+    call.bHasResult = true;
+    call.result = {std::string(), VALUE_UNDEFINED};
+    SClip* pClip = call.pCallClip;
+    const int nMethodArg = bGetUrl ? 2 : 1;
+    int nMethod = 0;
+    if (nArgs > nMethodArg)
+    {
+        const std::string& strMethod = call.aArgs[size_t(nMethodArg)].s;
+        nMethod = NameIs(strMethod, "GET") ? 1 : NameIs(strMethod, "POST") ? 2 : 0;
+    }
+    const std::string strUrl = bUnload ? std::string() : call.aArgs[0].s;
+    if (bGetUrl)
+    {
+        const SValue* pWindow = nArgs >= 2 ? &call.aArgs[1] : nullptr;
+        const bool bNoWindow = !pWindow || pWindow->t == VALUE_UNDEFINED || pWindow->t == VALUE_NULL;
+        RequestURL(strUrl, bNoWindow ? std::string() : pWindow->s, nMethod, false, pClip);
+        return true;
+    }
+    if (!pClip->m_pObject)
+    {
+        return true;
+    }
+    std::string strPath;
+    m_player.GetTargetPath(pClip->m_pObject, false, &strPath);
+    nMethod |= bLoadVariables ? 0xC0 : 0x40;
+    RequestURL(strUrl, strPath == "/" ? std::string("_level0") : strPath, nMethod, false, pClip);
+    return true;
 }
 
 // ---- Stage ----

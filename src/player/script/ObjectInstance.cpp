@@ -504,11 +504,13 @@ bool SObjectInstance::GetOwnMember(const QString& strNameIn, QString* pText, int
     QString strName = NormalizeName(strNameIn);
     pText->clear();
     *pType = VALUE_UNDEFINED;
-    // A text field's text (text fields are objects from SWF 6).
+    // A text field's text (text fields are objects from SWF 6). The fields bound to a variable take its
+    // new value once the running scripts end; a script that set the variable reads the new text here.
     if (m_pDisplayObject && m_pDisplayObject->m_pEditText && strName == QLatin1String("text") &&
         m_pDisplayObject->m_pClip && m_pDisplayObject->m_pClip->m_pPlayer &&
         m_pDisplayObject->m_pClip->m_pPlayer->GetSwfVersion() >= 6)
     {
+        m_pDisplayObject->m_pEditText->RefreshFromVariable(*m_pDisplayObject->m_pClip->m_pPlayer);
         *pText = m_pDisplayObject->m_pEditText->Text();
         *pType = VALUE_STRING;
         return true;

@@ -32,6 +32,9 @@ constexpr int64_t kWorkBytesPerAction = 4096;
 // references that leads back to itself, and fails as a missing variable instead of overflowing the stack.
 constexpr int kMaxLookupDepth = 256;
 
+// The URL requests (getURL, loadMovie, loadVariables) one run of the action queue sends when it ends.
+constexpr size_t kMaxUrlRequests = 32;
+
 // A clip that a script makes (createEmptyMovieClip, duplicateMovieClip) costs its timeline, display object
 // and script face, some kilobytes, and work in every frame after: it counts as that many bytes of work.
 constexpr size_t kClipWorkBytes = 8192;

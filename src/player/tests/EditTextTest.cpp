@@ -445,6 +445,35 @@ TEST(EditText, ScriptSetsTheTextMemberAndTheVariableFollows)
     EXPECT_EQ(s.Variable("v"), "set");
 }
 
+// A script that sets a field's variable and then reads the field's text member gets the new text, in
+// the same frame, before the field is drawn; the member set by a script is read back as set.
+TEST(EditText, TheTextMemberReadsTheVariableTheScriptJustSet)
+{
+    // w = f.text after v = "new text"; then f.text = "direct" and x = f.text.
+    const Bytes readBack = DoAction(Cat({PushStrings({"v", "new text"}),
+                                         {0x1D},
+                                         PushStrings({"w", "f"}),
+                                         {0x1C},
+                                         PushStrings({"text"}),
+                                         {0x4E, 0x1D},
+                                         PushStrings({"f"}),
+                                         {0x1C},
+                                         PushStrings({"text", "direct"}),
+                                         {0x4F},
+                                         PushStrings({"x", "f"}),
+                                         {0x1C},
+                                         PushStrings({"text"}),
+                                         {0x4E, 0x1D, 0x00}}));
+    const Bytes movie =
+        Movie({BoxFont(), EditText(SField()), Place2(1, 2, Bytes(), 0, "f"), readBack, ShowFrame()}, 400, 100,
+              12, 1, 6);
+    SPlayerStage s(movie);
+    EXPECT_EQ(s.Variable("w"), "new text");
+    EXPECT_EQ(s.Variable("x"), "direct");
+    EXPECT_EQ(s.Variable("v"), "direct");
+    EXPECT_EQ(s.Edit()->GetText(true), "direct");
+}
+
 TEST(EditText, DraggingSelects)
 {
     SPlayerStage s(FieldMovie(SField()));

@@ -18,6 +18,7 @@
 #include "player/host/NativePlayerWnd.h"
 #include "player/host/UrlRequest.h"
 #include "player/script/ScriptMessages.h"
+#include "script/codegen/ScriptMovie.h"
 
 using namespace swftest;
 
@@ -321,6 +322,53 @@ TEST(LoadOverHttp, GetAndPostSendTheTargetsVariables)
         bPosted = bPosted || r.startsWith("POST /posted.txt ");
     }
     EXPECT_TRUE(bPosted);
+}
+
+// From SWF 5 a script's getURL, loadVariables, loadMovie and unloadMovie are calls of functions of those
+// names, which the timeline (or the clip named) answers with the request of the matching action: the
+// page reaches the browser, the variables are posted and come back, the movie loads into the clip.
+TEST(LoadOverHttp, ScriptCallsOfTheUrlAndLoadMethodsReachTheHost)
+{
+    CLoopbackServer server;
+    const QByteArray answer = "HTTP/1.0 200 OK\r\nConnection: close\r\n\r\n";
+    server.m_responses["/posted.txt"] = answer + "posted=yes";
+    server.m_responses["/clip.txt"] = answer + "in=clip";
+    server.m_responses["/movie.swf"] = answer + ToBytes(kLoadedMovie);
+    const QString strScript = QString::fromStdString("a = \"x y\";\n"
+                                                     "getURL(\"http://example.com/\", \"_blank\");\n"
+                                                     "loadVariables(\"" +
+                                                     server.Url("/posted.txt") +
+                                                     "\", \"POST\");\n"
+                                                     "one.loadVariables(\"" +
+                                                     server.Url("/clip.txt") +
+                                                     "\");\n"
+                                                     "two.loadMovie(\"" +
+                                                     server.Url("/movie.swf") + "\");\n");
+    const SScriptMovieResult compiled = CompileScriptMovie(strScript, 6);
+    ASSERT_TRUE(compiled.bOk) << compiled.aErrors.join(u'\n').toStdString();
+    const Bytes actions(compiled.actions.begin(), compiled.actions.end());
+    const Bytes movie = Movie({Sprite(2, 1, {ShowFrame()}), Place2(1, 2, Bytes(), 0, "one"),
+                               Place2(2, 2, Bytes(), 0, "two"), DoAction(actions), ShowFrame()},
+                              40, 30, 12, 1, 6);
+    STestHostView view(SRect::Make(0, 40, 0, 30), true);
+    SLoadStage s(movie, QString(), &view);
+    EXPECT_EQ(view.m_aOpened, QStringList{u"http://example.com/"_qs});
+    EXPECT_EQ(s.Variable("posted"), "yes");
+    EXPECT_EQ(s.Variable("one.in"), "clip");
+    EXPECT_EQ(s.Variable("in"), "");
+    EXPECT_TRUE(s.Reported("data=\"a=x+y\"")) << s.messages.m_aLines.join(QLatin1Char('\n')).toStdString();
+    QStringList aLines;
+    for (const QByteArray& r : server.m_aRequests)
+    {
+        aLines.append(QString::fromLatin1(r.left(r.indexOf(' ', 5))));
+    }
+    aLines.sort();
+    EXPECT_EQ(aLines, QStringList({u"GET /clip.txt"_qs, u"GET /movie.swf"_qs, u"POST /posted.txt"_qs}));
+    SClip* pTwo = s.player.FindClip(s.player.m_root.m_pObject, "two");
+    ASSERT_NE(pTwo, nullptr);
+    ASSERT_NE(pTwo->m_pObject, nullptr);
+    EXPECT_EQ(pTwo->m_pObject->CharType(), CHAR_LOADED_MOVIE);
+    EXPECT_TRUE(pTwo->m_bHeaderParsed);
 }
 
 TEST(LoadOverHttp, AFailedLoadReportsAndThePreviewGoesOn)
