@@ -28,6 +28,7 @@
 #include "media/flv/FlvTag.h"
 #include "model/MediaCore.h"
 #include "panels/base/ui/tests/PanelTestSupport.h"
+#include "panels/dialogs/ui/ImportVideoAudioPage.h"
 #include "panels/library/ui/AssetsPage.h"
 #include "panels/trees/ui/ComponentsPage.h"
 #include "ui/framework/dialogs/ControlId.h"
@@ -35,42 +36,14 @@
 using namespace bztest_panels;
 
 using dialogtest::Copy;
+using dialogtest::ESource;
+using dialogtest::NewMedia;
+using dialogtest::SOUND_ONLY;
+using dialogtest::VIDEO_AND_SOUND;
+using dialogtest::VIDEO_ONLY;
 
 namespace
 {
-enum ESource
-{
-    SOUND_ONLY,
-    VIDEO_ONLY,
-    VIDEO_AND_SOUND
-};
-
-// A media character over a source in memory: a second of silence at 11025 Hz and/or a 64 x 48 picture.
-MediaHandle NewMedia(ESource nKind, const QString& strPath = QStringLiteral("/tmp/clip.avi"))
-{
-    auto* pSource = new CMediaObj;
-    if (nKind == SOUND_ONLY)
-    {
-        const std::vector<int16_t> aSamples(11025, 0);
-        pSource->SetPcmData(aSamples.data(), int(aSamples.size()), 11025, 1);
-    }
-    else
-    {
-        pSource->m_aRawSource.assign(64 * 48 * 4, 0);
-        pSource->m_nRawWidth = 64;
-        pSource->m_nRawHeight = 48;
-        pSource->m_nRawBitsPerPixel = 32;
-        pSource->m_bRawHasAudio = nKind == VIDEO_AND_SOUND;
-        pSource->m_nRawSampleRate = 11025;
-        pSource->m_nRawChannels = 1;
-        pSource->m_nRawBytesPerSample = 2;
-        pSource->m_dFrameRate = 15;
-        pSource->m_dVideoDuration = 2;
-    }
-    pSource->SetFilePath(strPath);
-    return dialogtest::CharacterOf(pSource, 3);
-}
-
 bool IsItemEnabled(QComboBox* pCombo, int nIndex)
 {
     auto* pModel = qobject_cast<QStandardItemModel*>(pCombo->model());
@@ -122,41 +95,6 @@ TEST_F(SDialogTest, ASoundSourceIsAudioOnly)
     dlg.SaveToCharacters();
     EXPECT_EQ(dlg.GetWorkingCharacter(0)->m_nStreams, 1);
     EXPECT_EQ(h->m_nStreams, 3); // the caller's character is the caller's to change
-}
-
-// The Audio page states the size of the sound as its settings would encode it, before they are saved.
-TEST_F(SDialogTest, TheAudioPageEstimatesTheEncodedSize)
-{
-    const MediaHandle h = NewMedia(SOUND_ONLY); // a second at 11025 Hz, mono
-    CInsertVideoDlg dlg(nullptr, CInsertVideoDlg::MODE_DETAILS, false);
-    dlg.AddMediaCharacter(h, Copy(h));
-    ASSERT_TRUE(dlg.Prepare());
-    auto choose = [&](int nId, int nIndex)
-    {
-        auto* p = Control<QComboBox>(dlg, nId);
-        ASSERT_NE(p, nullptr);
-        p->setCurrentIndex(nIndex);
-        Q_EMIT p->activated(nIndex);
-    };
-    choose(CImportVideoAudioPage::IDC_COMPRESSION, CMediaCore::COMPRESSION_PCM);
-    choose(CImportVideoAudioPage::IDC_CHANNELS, 0);
-    choose(CImportVideoAudioPage::IDC_RATE, 1);
-    struct SCase
-    {
-        int nSize;
-        const char* pszText;
-    };
-    // 22050 and 11025 bytes.
-    for (const SCase& c :
-         {SCase{1, "PCM 16 bit mono 11.0 kHz Size: 21 KB"}, SCase{0, "PCM 8 bit mono 11.0 kHz Size: 10 KB"}})
-    {
-        SCOPED_TRACE(c.pszText);
-        choose(CImportVideoAudioPage::IDC_SIZE, c.nSize);
-        EXPECT_EQ(Control<QLineEdit>(dlg, CImportVideoAudioPage::IDC_EXPORTED)->text(),
-                  QLatin1String(c.pszText));
-    }
-    dlg.SaveToCharacters();
-    EXPECT_EQ(dlg.GetWorkingCharacter(0)->EstimateSoundSizeKB(), 10);
 }
 
 // Mode 0 with "Embedded Video" has no FLV page; "External FLV" adds it after the Audio page, and a video

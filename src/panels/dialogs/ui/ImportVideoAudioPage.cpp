@@ -1,0 +1,669 @@
+#include "panels/dialogs/ui/ImportVideoAudioPage.h"
+
+#include <algorithm>
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/BrivoDoc.h"
+#include "document/DocObj.h"
+#include "foundation/ScopedFlag.h"
+#include "foundation/StringTable.h"
+#include "media/MediaObj.h"
+#include "media/Mp3Formats.h"
+#include "media/SoundSize.h"
+#include "media/StringIds.h"
+#include "media/ui/MovView.h"
+#include "model/DocUpdateScope.h"
+#include "model/MediaCore.h"
+#include "model/MovieSettings.h"
+#include "panels/dialogs/StringIds.h"
+#include "panels/dialogs/ui/ImportVideoControls.h"
+#include "panels/dialogs/ui/InsertVideoDlg.h"
+#include "player/core/PlayerInterfaces.h"
+#include "player/preview/MediaPreview.h"
+#include "player/ui/PreviewControl.h"
+#include "ui/framework/about/HyperLink.h"
+#include "ui/framework/app/ShellUtils.h"
+
+using importvideo::Made;
+using importvideo::MakeMenu;
+using importvideo::SetItemEnabled;
+
+namespace
+{
+// The soundtrack's rate modes: "Lowest", the four rates, "Highest"; channel modes: "Lowest", mono,
+// stereo, "Highest".
+enum : int
+{
+    TRACK_RATE_5K = 1,
+    TRACK_RATE_44K = 4,
+    TRACK_RATE_HIGHEST = 5
+};
+
+QLabel* MadeLabel(QWidget* pParent, int nId, unsigned nText)
+{
+    return Made(new QLabel(LoadResString(nText), pParent), nId);
+}
+
+// The bit-rate list's entry for a rate in Hz (2 for anything below 22050).
+int Mp3RateIndex1(int nRate)
+{
+    return nRate == 22050 ? 3 : nRate == 44100 ? 4 : 2;
+}
+} // namespace
+
+CImportVideoAudioPage::CImportVideoAudioPage(CInsertVideoDlg* pDialog)
+    : QWidget(pDialog)
+    , m_pDialog(pDialog)
+{
+    auto* pLayout = new QVBoxLayout(this);
+
+    auto* pImportedBox = Made(new QGroupBox(LoadResString(IDS_IMPORTED_SOUND), this), IDC_IMPORTED_GROUP);
+    auto* pImportedLayout = new QVBoxLayout(pImportedBox);
+    m_pImported = Made(new QLineEdit(pImportedBox), IDC_IMPORTED);
+    m_pImported->setReadOnly(true);
+    pImportedLayout->addWidget(m_pImported);
+    pLayout->addWidget(pImportedBox);
+
+    auto* pGroups = new QHBoxLayout;
+    m_pOwnGroup = Made(new QGroupBox(LoadResString(IDS_IV_SOUND_SETTINGS), this), IDC_OWN_GROUP);
+    auto* pOwn = new QGridLayout(m_pOwnGroup);
+    m_pCompression = MakeMenu(m_pOwnGroup, IDC_COMPRESSION, IDS_IV_SOUND_COMPRESSIONS);
+    m_pChannels = MakeMenu(m_pOwnGroup, IDC_CHANNELS, IDS_IV_SOUND_CHANNEL_CHOICES);
+    m_pRate = MakeMenu(m_pOwnGroup, IDC_RATE, IDS_IV_SOUND_RATES);
+    m_pSizeLabel = MadeLabel(m_pOwnGroup, IDC_SIZE_LABEL, IDS_IV_SOUND_SIZE);
+    m_pSize = MakeMenu(m_pOwnGroup, IDC_SIZE, IDS_IV_SOUND_SIZES);
+    m_pAdpcmBits = MakeMenu(m_pOwnGroup, IDC_ADPCM_BITS, IDS_IV_ADPCM_BITS_CHOICES);
+    m_pBitrateLabel = MadeLabel(m_pOwnGroup, IDC_BITRATE_LABEL, IDS_BITRATE);
+    m_pBitrate = Made(new QComboBox(m_pOwnGroup), IDC_BITRATE);
+    pOwn->addWidget(new QLabel(LoadResString(IDS_IV_COMPRESSION_LABEL), m_pOwnGroup), 0, 0);
+    pOwn->addWidget(m_pCompression, 0, 1);
+    pOwn->addWidget(new QLabel(LoadResString(IDS_IV_CHANNELS_LABEL), m_pOwnGroup), 1, 0);
+    pOwn->addWidget(m_pChannels, 1, 1);
+    pOwn->addWidget(new QLabel(LoadResString(IDS_IV_RATE_LABEL), m_pOwnGroup), 2, 0);
+    pOwn->addWidget(m_pRate, 2, 1);
+    // The sample size, the ADPCM bits and the MP3 bit rate share one place.
+    pOwn->addWidget(m_pSizeLabel, 3, 0);
+    pOwn->addWidget(m_pBitrateLabel, 3, 0);
+    pOwn->addWidget(m_pSize, 3, 1);
+    pOwn->addWidget(m_pAdpcmBits, 3, 1);
+    pOwn->addWidget(m_pBitrate, 3, 1);
+    pOwn->setRowStretch(4, 1);
+    pGroups->addWidget(m_pOwnGroup, 1);
+
+    m_pTrackGroup = Made(new QGroupBox(LoadResString(IDS_IV_SOUNDTRACK_SETTINGS), this), IDC_TRACK_GROUP);
+    auto* pTrack = new QGridLayout(m_pTrackGroup);
+    m_pTrackCompression = MakeMenu(m_pTrackGroup, IDC_TRACK_COMPRESSION, IDS_IV_SOUND_COMPRESSIONS);
+    m_pTrackChannels = MakeMenu(m_pTrackGroup, IDC_TRACK_CHANNELS, IDS_IV_TRACK_CHANNEL_CHOICES);
+    m_pTrackRate = MakeMenu(m_pTrackGroup, IDC_TRACK_RATE, IDS_IV_TRACK_RATES);
+    m_pTrackSizeLabel = MadeLabel(m_pTrackGroup, IDC_TRACK_SIZE_LABEL, IDS_IV_SOUND_SIZE);
+    m_pTrackSize = MakeMenu(m_pTrackGroup, IDC_TRACK_SIZE, IDS_IV_SOUND_SIZES);
+    m_pTrackAdpcmBits = MakeMenu(m_pTrackGroup, IDC_TRACK_ADPCM_BITS, IDS_IV_ADPCM_BITS_CHOICES);
+    m_pTrackBitrateLabel = MadeLabel(m_pTrackGroup, IDC_TRACK_BITRATE_LABEL, IDS_BITRATE);
+    m_pTrackBitrate = Made(new QComboBox(m_pTrackGroup), IDC_TRACK_BITRATE);
+    pTrack->addWidget(MadeLabel(m_pTrackGroup, IDC_TRACK_COMPRESSION_LABEL, IDS_IV_COMPRESSION_LABEL), 0, 0);
+    pTrack->addWidget(m_pTrackCompression, 0, 1);
+    pTrack->addWidget(MadeLabel(m_pTrackGroup, IDC_TRACK_CHANNELS_LABEL, IDS_IV_CHANNELS_LABEL), 1, 0);
+    pTrack->addWidget(m_pTrackChannels, 1, 1);
+    pTrack->addWidget(MadeLabel(m_pTrackGroup, IDC_TRACK_RATE_LABEL, IDS_IV_RATE_LABEL), 2, 0);
+    pTrack->addWidget(m_pTrackRate, 2, 1);
+    pTrack->addWidget(m_pTrackSizeLabel, 3, 0);
+    pTrack->addWidget(m_pTrackBitrateLabel, 3, 0);
+    pTrack->addWidget(m_pTrackSize, 3, 1);
+    pTrack->addWidget(m_pTrackAdpcmBits, 3, 1);
+    pTrack->addWidget(m_pTrackBitrate, 3, 1);
+    pTrack->setRowStretch(4, 1);
+    pGroups->addWidget(m_pTrackGroup, 1);
+    pLayout->addLayout(pGroups);
+
+    auto* pExportedBox = Made(new QGroupBox(LoadResString(IDS_EXPORTED_SOUND), this), IDC_EXPORTED_GROUP);
+    auto* pExportedLayout = new QHBoxLayout(pExportedBox);
+    m_pExported = Made(new QLineEdit(pExportedBox), IDC_EXPORTED);
+    m_pExported->setReadOnly(true);
+    m_pPlay = Made(new QToolButton(pExportedBox), IDC_PLAY);
+    m_pStop = Made(new QToolButton(pExportedBox), IDC_STOP);
+    m_pStop->setIcon(style()->standardIcon(QStyle::SP_MediaStop));
+    SetPlayIcon(false);
+    pExportedLayout->addWidget(m_pExported, 1);
+    pExportedLayout->addWidget(m_pPlay);
+    pExportedLayout->addWidget(m_pStop);
+    pLayout->addWidget(pExportedBox);
+
+    // The two warnings share their icon and their link.
+    auto* pWarnings = new QGridLayout;
+    m_pWarningIcon = Made(new QLabel(this), IDC_WARNING_ICON);
+    m_pWarningIcon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(32, 32));
+    m_pNo44k = MadeLabel(this, IDC_NO_44K, IDS_IV_NO_44K);
+    m_pNoMp3 = MadeLabel(this, IDC_NO_MP3, IDS_IV_NO_MP3);
+    m_pCodecLink = Made(new CHyperLink(this, LoadResString(IDS_CLICK_HERE)), IDC_CODEC_LINK);
+    m_pCodecLink->SetURL(LoadResString(IDS_MP3_ENCODER_HELP_URL));
+    m_pNo44kMore = MadeLabel(this, IDC_NO_44K_MORE, IDS_IV_NO_44K_MORE);
+    m_pNo44kEnd = MadeLabel(this, IDC_NO_44K_END, IDS_IV_NO_44K_END);
+    m_pNoMp3More = MadeLabel(this, IDC_NO_MP3_MORE, IDS_IV_NO_MP3_MORE);
+    m_pNoMp3End = MadeLabel(this, IDC_NO_MP3_END, IDS_IV_NO_MP3_END);
+    pWarnings->addWidget(m_pWarningIcon, 0, 0, 2, 1);
+    pWarnings->addWidget(m_pNo44k, 0, 1, 1, 3);
+    pWarnings->addWidget(m_pNoMp3, 0, 1, 1, 3);
+    pWarnings->addWidget(m_pCodecLink, 1, 1);
+    pWarnings->addWidget(m_pNo44kMore, 1, 2);
+    pWarnings->addWidget(m_pNo44kEnd, 1, 3);
+    pWarnings->addWidget(m_pNoMp3More, 1, 2);
+    pWarnings->addWidget(m_pNoMp3End, 1, 3);
+    pWarnings->setColumnStretch(4, 1);
+    pLayout->addLayout(pWarnings);
+
+    // The sound plays without a picture: both players are a pixel in the bottom right corner.
+    auto* pPlayers = new QHBoxLayout;
+    pPlayers->addStretch(1);
+    m_pPicture = Made(new CPicture(false, this), IDC_SOUND_PLAYER);
+    m_pFlvPlayer = Made(new CMOVView(this), IDC_FLV_PLAYER);
+    for (QWidget* p : {static_cast<QWidget*>(m_pPicture), static_cast<QWidget*>(m_pFlvPlayer)})
+    {
+        p->setFixedSize(1, 1);
+        pPlayers->addWidget(p);
+    }
+    pLayout->addStretch(1);
+    pLayout->addLayout(pPlayers);
+
+    for (QComboBox* p : {m_pCompression, m_pChannels, m_pRate, m_pSize, m_pAdpcmBits})
+    {
+        connect(p, &QComboBox::activated, this, &CImportVideoAudioPage::OnOwnChange);
+    }
+    for (QComboBox* p :
+         {m_pTrackCompression, m_pTrackChannels, m_pTrackRate, m_pTrackSize, m_pTrackAdpcmBits})
+    {
+        connect(p, &QComboBox::activated, this, &CImportVideoAudioPage::OnSoundtrackChange);
+    }
+    connect(m_pBitrate, &QComboBox::activated, this,
+            [this](int nIndex)
+            {
+                m_nMp3Format =
+                    nIndex >= 0 && nIndex < int(m_aMp3List.size()) ? m_aMp3List[size_t(nIndex)] : -1;
+                OnOwnChange();
+            });
+    connect(m_pTrackBitrate, &QComboBox::activated, this,
+            [this](int nIndex)
+            {
+                m_nTrackMp3Format = nIndex >= 0 && nIndex < int(m_aTrackMp3List.size())
+                                        ? m_aTrackMp3List[size_t(nIndex)]
+                                        : -1;
+                OnSoundtrackChange();
+            });
+    connect(m_pPlay, &QToolButton::clicked, this, &CImportVideoAudioPage::OnPlay);
+    connect(m_pStop, &QToolButton::clicked, this, &CImportVideoAudioPage::OnStop);
+    connect(&m_previewTimer, &QTimer::timeout, this, &CImportVideoAudioPage::OnPreviewTimer);
+    ReadDocument();
+}
+
+CImportVideoAudioPage::~CImportVideoAudioPage() = default;
+
+CDocObj* CImportVideoAudioPage::Document() const
+{
+    CBrivoDoc* pActive = CXGetDocument().GetDocument();
+    return pActive ? pActive->GetDocObj() : nullptr;
+}
+
+void CImportVideoAudioPage::ReadDocument()
+{
+    const CDocObj* pDoc = Document();
+    const CMovieSettings defaults;
+    const CMovieSettings& s = pDoc ? pDoc->GetSettings() : defaults;
+    const CScopedFlag guard(m_bWriting);
+    m_pTrackCompression->setCurrentIndex(std::clamp(s.m_nSoundCompression, 0, 2));
+    m_pTrackRate->setCurrentIndex(std::clamp(s.m_nSoundSampleRate, 0, 5));
+    m_pTrackChannels->setCurrentIndex(std::clamp(s.m_nSoundChannels, 0, 3));
+    // The sample size in effect: only mode 1 is 8 bit.
+    m_pTrackSize->setCurrentIndex(s.m_nSoundOption == 1 ? 0 : 1);
+    m_pTrackAdpcmBits->setCurrentIndex(std::clamp(s.m_nSoundAdpcmBits - 2, 0, 3));
+    m_nTrackMp3Format = s.m_nSoundMp3Format;
+}
+
+bool CImportVideoAudioPage::SoundtrackApplies() const
+{
+    return m_pDialog->GetMode() == CInsertVideoDlg::MODE_DETAILS ||
+           (m_pDialog->GetMode() == CInsertVideoDlg::MODE_IMPORT && m_pDialog->IsImportEmbedded());
+}
+
+bool CImportVideoAudioPage::IsOwnRateUsable(int nRateIndex) const
+{
+    const int nRate = CMediaCore::GetRateForIndex(nRateIndex);
+    const CMediaCore* pFirst = m_pDialog->GetFirstCharacter();
+    const CMediaObj* pSource = m_pDialog->GetSource();
+    // A source MP3 written unchanged keeps its own rate.
+    return mp3formats::IsMp3RateSupported(nRate) ||
+           (pFirst && pFirst->CanPassThroughMp3() && pSource && pSource->GetSampleRate() == nRate);
+}
+
+void CImportVideoAudioPage::Validate()
+{
+    const CScopedFlag guard(m_bWriting);
+    if (mp3formats::GetFormatCount() == 0)
+    {
+        for (QComboBox* p : {m_pCompression, m_pTrackCompression})
+        {
+            if (p->currentIndex() == CMediaCore::COMPRESSION_MP3)
+            {
+                p->setCurrentIndex(CMediaCore::COMPRESSION_PCM);
+            }
+        }
+    }
+    if (m_pCompression->currentIndex() == CMediaCore::COMPRESSION_MP3)
+    {
+        if (m_pRate->currentIndex() == 0 && !IsOwnRateUsable(0))
+        {
+            m_pRate->setCurrentIndex(1);
+        }
+        if (m_pRate->currentIndex() == 3 && !IsOwnRateUsable(3))
+        {
+            m_pRate->setCurrentIndex(2);
+        }
+    }
+    if (m_pTrackCompression->currentIndex() == CMediaCore::COMPRESSION_MP3)
+    {
+        if (m_pTrackRate->currentIndex() == TRACK_RATE_5K && !mp3formats::IsMp3RateSupported(5512))
+        {
+            m_pTrackRate->setCurrentIndex(TRACK_RATE_5K + 1);
+        }
+        if (m_pTrackRate->currentIndex() == TRACK_RATE_44K && !mp3formats::IsMp3RateSupported(44100))
+        {
+            m_pTrackRate->setCurrentIndex(TRACK_RATE_HIGHEST);
+        }
+    }
+    // An FLV file carries no ADPCM sound.
+    const bool bFlv =
+        m_pDialog->GetMode() == CInsertVideoDlg::MODE_CONVERT ||
+        (m_pDialog->GetMode() == CInsertVideoDlg::MODE_IMPORT && !m_pDialog->IsImportEmbedded());
+    if (bFlv && m_pCompression->currentIndex() == CMediaCore::COMPRESSION_ADPCM)
+    {
+        m_pCompression->setCurrentIndex(mp3formats::GetFormatCount() > 0 ? CMediaCore::COMPRESSION_MP3
+                                                                         : CMediaCore::COMPRESSION_PCM);
+    }
+    EnableMenuItems();
+}
+
+void CImportVideoAudioPage::EnableMenuItems()
+{
+    const bool bMp3 = mp3formats::GetFormatCount() > 0;
+    const bool bOwnMp3 = m_pCompression->currentIndex() == CMediaCore::COMPRESSION_MP3;
+    SetItemEnabled(m_pRate, 0, !bOwnMp3 || IsOwnRateUsable(0));
+    SetItemEnabled(m_pRate, 3, !bOwnMp3 || IsOwnRateUsable(3));
+    const bool bFlv =
+        m_pDialog->GetMode() == CInsertVideoDlg::MODE_CONVERT ||
+        (m_pDialog->GetMode() == CInsertVideoDlg::MODE_IMPORT && !m_pDialog->IsImportEmbedded());
+    SetItemEnabled(m_pCompression, CMediaCore::COMPRESSION_ADPCM, !bFlv);
+    SetItemEnabled(m_pCompression, CMediaCore::COMPRESSION_MP3, bMp3);
+    SetItemEnabled(m_pTrackCompression, CMediaCore::COMPRESSION_ADPCM, false);
+    SetItemEnabled(m_pTrackCompression, CMediaCore::COMPRESSION_MP3, bMp3);
+    const bool bTrackMp3 = m_pTrackCompression->currentIndex() == CMediaCore::COMPRESSION_MP3;
+    SetItemEnabled(m_pTrackRate, TRACK_RATE_5K, !bTrackMp3 || mp3formats::IsMp3RateSupported(5512));
+    SetItemEnabled(m_pTrackRate, TRACK_RATE_44K, !bTrackMp3 || mp3formats::IsMp3RateSupported(44100));
+}
+
+void CImportVideoAudioPage::FillSoundMp3Combo()
+{
+    const CScopedFlag guard(m_bWriting);
+    m_pBitrate->clear();
+    m_aMp3List.clear();
+    if (m_pCompression->currentIndex() != CMediaCore::COMPRESSION_MP3)
+    {
+        return;
+    }
+    const int nRateIndex1 = m_pRate->currentIndex() + 1;
+    const int nChannels = m_pChannels->currentIndex() == 1 ? 2 : 1;
+    m_aMp3List = mp3formats::ListMp3Formats(nRateIndex1, nChannels);
+    for (int nFormat : m_aMp3List)
+    {
+        m_pBitrate->addItem(mp3formats::GetMp3FormatText(*mp3formats::GetMp3Format(nFormat)));
+    }
+    m_nMp3Format = mp3formats::ChooseListedMp3Format(m_aMp3List, m_nMp3Format, nRateIndex1, nChannels);
+    const auto it = std::find(m_aMp3List.begin(), m_aMp3List.end(), m_nMp3Format);
+    m_pBitrate->setCurrentIndex(it == m_aMp3List.end() ? -1 : int(it - m_aMp3List.begin()));
+}
+
+void CImportVideoAudioPage::FillSoundtrackMp3Combo()
+{
+    const CScopedFlag guard(m_bWriting);
+    m_pTrackBitrate->clear();
+    m_aTrackMp3List.clear();
+    if (!Document() || m_pTrackCompression->currentIndex() != CMediaCore::COMPRESSION_MP3)
+    {
+        return;
+    }
+    // A fixed rate or channel count of the soundtrack, else the sound's own (MP3 has no 5512 Hz).
+    static const int kRates[] = {0, 11025, 11025, 22050, 44100, 0};
+    const int nMode = std::clamp(m_pTrackRate->currentIndex(), 0, 5);
+    const int nRate = kRates[nMode] ? kRates[nMode] : CMediaCore::GetRateForIndex(m_pRate->currentIndex());
+    const int nChannelMode = m_pTrackChannels->currentIndex();
+    const int nChannels = nChannelMode == 1                  ? 1
+                          : nChannelMode == 2                ? 2
+                          : m_pChannels->currentIndex() == 1 ? 2
+                                                             : 1;
+    const int nRateIndex1 = Mp3RateIndex1(nRate);
+    m_aTrackMp3List = mp3formats::ListMp3Formats(nRateIndex1, nChannels);
+    for (int nFormat : m_aTrackMp3List)
+    {
+        m_pTrackBitrate->addItem(mp3formats::GetMp3FormatText(*mp3formats::GetMp3Format(nFormat)));
+    }
+    m_nTrackMp3Format =
+        mp3formats::ChooseListedMp3Format(m_aTrackMp3List, m_nTrackMp3Format, nRateIndex1, nChannels);
+    const auto it = std::find(m_aTrackMp3List.begin(), m_aTrackMp3List.end(), m_nTrackMp3Format);
+    m_pTrackBitrate->setCurrentIndex(it == m_aTrackMp3List.end() ? -1 : int(it - m_aTrackMp3List.begin()));
+}
+
+void CImportVideoAudioPage::OnOwnChange()
+{
+    if (m_bWriting)
+    {
+        return;
+    }
+    Validate();
+    FillSoundMp3Combo();
+    FillSoundtrackMp3Combo();
+    UpdateControls();
+}
+
+void CImportVideoAudioPage::OnSoundtrackChange()
+{
+    if (m_bWriting)
+    {
+        return;
+    }
+    Validate();
+    UpdateControls();
+    FillSoundtrackMp3Combo();
+}
+
+void CImportVideoAudioPage::LoadFromCharacter(bool bLoad)
+{
+    const CMediaCore* pFirst = m_pDialog->GetFirstCharacter();
+    if (pFirst)
+    {
+        const CScopedFlag guard(m_bWriting);
+        m_pCompression->setCurrentIndex(std::clamp(int(pFirst->m_nCompression), 0, 2));
+        m_pChannels->setCurrentIndex(pFirst->GetChannels(true) == 2 ? 1 : 0);
+        m_pRate->setCurrentIndex(std::clamp(int(pFirst->m_nSampleIndex), 0, 3));
+        m_pAdpcmBits->setCurrentIndex(std::clamp(int(pFirst->m_nBitsADPCM) - 2, 0, 3));
+        m_pSize->setCurrentIndex(pFirst->m_bSound8Bit ? 0 : 1);
+        m_nMp3Format = pFirst->m_nMP3Format;
+    }
+    if (pFirst && bLoad)
+    {
+        // Prepared silent: nothing plays before the play button.
+        m_previewTimer.stop();
+        if (IsFlvPlayback())
+        {
+            m_pFlvPlayer->Close();
+            m_pFlvPlayer->Open(m_pDialog->GetFlvPath());
+            m_pFlvPlayer->Stop();
+        }
+        else
+        {
+            m_pPicture->Clear();
+        }
+        m_bStarted = m_bPlaying = false;
+        SetPlayIcon(false);
+    }
+    UpdateControls();
+    FillSoundMp3Combo();
+    FillSoundtrackMp3Combo();
+    UpdateControls();
+}
+
+void CImportVideoAudioPage::UpdateControls()
+{
+    if (!m_pDialog->GetFirstCharacter())
+    {
+        return;
+    }
+    Validate();
+    const int nCompression = m_pCompression->currentIndex();
+    const int nTrackCompression = m_pTrackCompression->currentIndex();
+    const bool bTrack = SoundtrackApplies();
+
+    // The warnings: no MP3 encoder at all, or none that writes 44.1 kHz while MP3 is chosen.
+    const bool bNoMp3 = mp3formats::GetFormatCount() == 0;
+    const bool bNo44k = !bNoMp3 && !mp3formats::IsMp3RateSupported(44100) &&
+                        (nCompression == CMediaCore::COMPRESSION_MP3 ||
+                         (bTrack && nTrackCompression == CMediaCore::COMPRESSION_MP3));
+    m_pWarningIcon->setVisible(bNoMp3 || bNo44k);
+    m_pCodecLink->setVisible(bNoMp3 || bNo44k);
+    for (QWidget* p : {static_cast<QWidget*>(m_pNo44k), static_cast<QWidget*>(m_pNo44kMore),
+                       static_cast<QWidget*>(m_pNo44kEnd)})
+    {
+        p->setVisible(bNo44k);
+    }
+    for (QWidget* p : {static_cast<QWidget*>(m_pNoMp3), static_cast<QWidget*>(m_pNoMp3More),
+                       static_cast<QWidget*>(m_pNoMp3End)})
+    {
+        p->setVisible(bNoMp3);
+    }
+
+    m_pBitrateLabel->setVisible(nCompression == CMediaCore::COMPRESSION_MP3);
+    m_pBitrate->setVisible(nCompression == CMediaCore::COMPRESSION_MP3);
+    m_pAdpcmBits->setVisible(nCompression == CMediaCore::COMPRESSION_ADPCM);
+    m_pSizeLabel->setVisible(nCompression != CMediaCore::COMPRESSION_MP3);
+    m_pSize->setVisible(nCompression == CMediaCore::COMPRESSION_PCM);
+
+    m_pTrackGroup->setVisible(bTrack);
+    m_pTrackBitrateLabel->setVisible(nTrackCompression == CMediaCore::COMPRESSION_MP3);
+    m_pTrackBitrate->setVisible(nTrackCompression == CMediaCore::COMPRESSION_MP3);
+    m_pTrackAdpcmBits->setVisible(nTrackCompression == CMediaCore::COMPRESSION_ADPCM);
+    m_pTrackSizeLabel->setVisible(nTrackCompression == CMediaCore::COMPRESSION_PCM);
+    m_pTrackSize->setVisible(nTrackCompression == CMediaCore::COMPRESSION_PCM);
+
+    m_pOwnGroup->setTitle(LoadResString(bTrack ? IDS_IV_PLAYSOUND_SETTINGS : IDS_IV_SOUND_SETTINGS));
+    m_pExported->setText(ExportedText());
+    m_pImported->setText(ImportedText());
+}
+
+QString CImportVideoAudioPage::ExportedText() const
+{
+    const CMediaCore* pFirst = m_pDialog->GetFirstCharacter();
+    const int nCompression = m_pCompression->currentIndex();
+    const int nRateIndex = std::clamp(m_pRate->currentIndex(), 0, 3);
+    static const double kKilohertz[] = {5.5, 11.025, 22.05, 44.1};
+    const bool bStereo = m_pChannels->currentIndex() == 1;
+    const bool b8Bit = m_pSize->currentIndex() == 0;
+    const int nAdpcmBits = m_pAdpcmBits->currentIndex() + 2;
+    const int nBits = nCompression == CMediaCore::COMPRESSION_PCM     ? (b8Bit ? 8 : 16)
+                      : nCompression == CMediaCore::COMPRESSION_ADPCM ? nAdpcmBits
+                                                                      : 16;
+    const int nKB = EstimateSoundSizeKB(pFirst ? pFirst->GetAudioDuration() : 0, nCompression,
+                                        CMediaCore::GetRateForIndex(nRateIndex), bStereo ? 2 : 1,
+                                        nCompression == CMediaCore::COMPRESSION_PCM && b8Bit ? 1 : 2,
+                                        nAdpcmBits, m_nMp3Format);
+    static const char* const kNames[] = {"PCM", "ADPCM", "MP3"};
+    return FormatResString(IDS_IV_SOUND_EXPORTED_TEXT,
+                           {QString::asprintf("%.1f", kKilohertz[nRateIndex]),
+                            LoadResString(bStereo ? IDS_IV_STEREO : IDS_IV_MONO), QString::number(nBits),
+                            QLatin1String(kNames[std::clamp(nCompression, 0, 2)]),
+                            FormatResString(IDS_IV_SOUND_SIZE_KB, {QString::number(nKB)})});
+}
+
+QString CImportVideoAudioPage::ImportedText() const
+{
+    const CMediaObj* pSource = m_pDialog->GetSource();
+    if (!pSource || !pSource->HasSoundStream())
+    {
+        return QString();
+    }
+    const CMediaCore* pFirst = m_pDialog->GetFirstCharacter();
+    const CMovieDocument* pOwnerDoc =
+        pFirst && pFirst->m_pOwnerObj ? pFirst->m_pOwnerObj->GetDocObj() : nullptr;
+    const CDocObj* pActive = Document();
+    const double dFrameRate = pOwnerDoc ? pOwnerDoc->GetFrameRate()
+                              : pActive ? pActive->GetFrameRate()
+                                        : CMovieSettings().m_dFrameRate;
+    const double dDuration = pSource->m_dAudioDuration;
+    return FormatResString(IDS_IV_SOUND_IMPORTED_TEXT,
+                           {QString::asprintf("%.1f", pSource->GetSampleRate() / 1000.0),
+                            LoadResString(pSource->GetChannelCount() == 1 ? IDS_IV_MONO : IDS_IV_STEREO),
+                            QString::number(pSource->GetBytesPerSample() * 8), pSource->GetAudioCodecName(0),
+                            QString::asprintf("%.2f", dDuration),
+                            QString::asprintf("%.1f", dDuration * dFrameRate)});
+}
+
+void CImportVideoAudioPage::SaveToCharacters()
+{
+    Validate();
+    for (int i = 0; i < m_pDialog->GetCharacterCount(); ++i)
+    {
+        CMediaCore& character = *m_pDialog->GetWorkingCharacter(i).Get();
+        character.SetCompression(m_pCompression->currentIndex());
+        character.SetBitsADPCM(m_pAdpcmBits->currentIndex() + 2);
+        character.SetSound8Bit(m_pSize->currentIndex() == 0);
+        character.SetSampleIndex(m_pRate->currentIndex());
+        character.SetMP3Format(m_nMp3Format);
+        character.SetMono(m_pChannels->currentIndex() == 0);
+    }
+    CDocObj* pDoc = Document();
+    if (!SoundtrackApplies() || !pDoc)
+    {
+        return;
+    }
+    const CMovieSettings& s = pDoc->GetSettings();
+    const bool b8Bit = m_pTrackSize->currentIndex() == 0;
+    // "16 bit" leaves a mode that is already 16 bit in effect as it is.
+    const int nSizeMode = b8Bit ? 1 : s.m_nSoundOption == 1 ? 0 : s.m_nSoundOption;
+    const int nCompression = m_pTrackCompression->currentIndex();
+    const int nRate = m_pTrackRate->currentIndex();
+    const int nChannels = m_pTrackChannels->currentIndex();
+    const int nAdpcmBits = m_pTrackAdpcmBits->currentIndex() + 2;
+    if (nCompression == s.m_nSoundCompression && nRate == s.m_nSoundSampleRate &&
+        nChannels == s.m_nSoundChannels && nSizeMode == s.m_nSoundOption &&
+        nAdpcmBits == s.m_nSoundAdpcmBits && m_nTrackMp3Format == s.m_nSoundMp3Format)
+    {
+        return;
+    }
+    CDocUpdateScope scope(pDoc);
+    pDoc->AnnounceDocumentChange(true, LoadResString(IDS_UNDO_MODIFIED_MEDIA), false, 0);
+    CMovieSettings& edit = pDoc->EditSettings();
+    edit.m_nSoundCompression = nCompression;
+    edit.m_nSoundSampleRate = nRate;
+    edit.m_nSoundChannels = nChannels;
+    edit.m_nSoundOption = nSizeMode;
+    edit.m_nSoundAdpcmBits = nAdpcmBits;
+    edit.m_nSoundMp3Format = m_nTrackMp3Format;
+    pDoc->SetModified(true);
+}
+
+// ---- Playback ----
+
+bool CImportVideoAudioPage::IsFlvPlayback() const
+{
+    const CMediaObj* pSource = m_pDialog->GetSource();
+    return pSource && pSource->HasFlvTags() && !m_pDialog->GetFlvPath().isEmpty();
+}
+
+void CImportVideoAudioPage::SetPlayIcon(bool bPause)
+{
+    m_pPlay->setIcon(style()->standardIcon(bPause ? QStyle::SP_MediaPause : QStyle::SP_MediaPlay));
+}
+
+void CImportVideoAudioPage::OnPlay()
+{
+    if (!m_pDialog->GetFirstCharacter())
+    {
+        return;
+    }
+    const bool bFlv = IsFlvPlayback();
+    if (m_bPlaying)
+    {
+        m_previewTimer.stop();
+        if (bFlv)
+        {
+            m_pFlvPlayer->Pause();
+        }
+        else
+        {
+            m_pPicture->PauseMedia();
+        }
+        m_bPlaying = false;
+        SetPlayIcon(false);
+        return;
+    }
+    setCursor(Qt::WaitCursor);
+    if (!m_bStarted)
+    {
+        if (bFlv)
+        {
+            if (m_fnAudioOut)
+            {
+                m_pFlvPlayer->SetAudioOut(m_fnAudioOut());
+            }
+            m_pFlvPlayer->Open(m_pDialog->GetFlvPath());
+        }
+        else
+        {
+            m_pPicture->SetMedia(m_pDialog->GetSource(), false);
+            if (m_fnAudioOut && m_pPicture->GetMediaPreview())
+            {
+                m_pPicture->GetMediaPreview()->SetAudioOut(m_fnAudioOut());
+            }
+        }
+        m_bStarted = true;
+    }
+    if (bFlv)
+    {
+        m_pFlvPlayer->Play();
+    }
+    else
+    {
+        m_pPicture->PlayMedia();
+        m_pPicture->update();
+    }
+    m_previewTimer.start(kPreviewTimerMs);
+    m_dLastPosition = 0;
+    m_nStallCount = 0;
+    m_bPlaying = true;
+    SetPlayIcon(true);
+}
+
+void CImportVideoAudioPage::OnStop()
+{
+    if (!m_pDialog->GetFirstCharacter())
+    {
+        return;
+    }
+    unsetCursor();
+    if (IsFlvPlayback())
+    {
+        m_pFlvPlayer->Stop();
+    }
+    else
+    {
+        m_pPicture->Clear();
+    }
+    m_bStarted = m_bPlaying = false;
+    m_previewTimer.stop();
+    SetPlayIcon(false);
+}
+
+void CImportVideoAudioPage::OnPreviewTimer()
+{
+    const CMediaObj* pSource = m_pDialog->GetSource();
+    if (!pSource)
+    {
+        return;
+    }
+    const int64_t nMs = IsFlvPlayback() ? m_pFlvPlayer->GetPosition() : m_pPicture->GetMediaPosition();
+    const double dPosition = double(nMs) / 1000.0;
+    m_nStallCount = dPosition == m_dLastPosition ? m_nStallCount + 1 : 0;
+    m_dLastPosition = dPosition;
+    if (dPosition >= pSource->m_dAudioDuration || (m_nStallCount > 1 && dPosition > 0))
+    {
+        OnStop();
+    }
+    else if (dPosition > 0)
+    {
+        unsetCursor();
+    }
+}
