@@ -20,6 +20,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStandardItemModel>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
@@ -28,6 +29,7 @@
 
 #include "document/DocObj.h"
 #include "document/import/MediaInsert.h"
+#include "foundation/LastUsedFolders.h"
 #include "foundation/MessageService.h"
 #include "foundation/ScopedFlag.h"
 #include "foundation/StringTable.h"
@@ -771,7 +773,7 @@ QString CImportVideoFLVPage::NormalizeFileName(const QString& strName, const QSt
     return str + QStringLiteral(".flv");
 }
 
-void CImportVideoFLVPage::LoadFromCharacter(bool)
+void CImportVideoFLVPage::LoadFromCharacter(bool bLoad)
 {
     CMediaCore* pFirst = m_pDialog->GetFirstCharacter();
     const CMediaObj* pSource = m_pDialog->GetSource();
@@ -787,11 +789,43 @@ void CImportVideoFLVPage::LoadFromCharacter(bool)
     m_pInterval->setValue(pFirst->m_dNavigationInterval);
     if (m_pFileName->text().isEmpty() && pSource)
     {
-        // Beside the source, under its name.
-        const QFileInfo info(pSource->GetFilePath());
-        m_pFileName->setText(
-            QDir(info.absolutePath()).filePath(NormalizeFileName(QString(), pSource->GetFilePath())));
+        // The source's name in the working folder on import; a conversion starts where the last one was
+        // written.
+        const QString strName = NormalizeFileName(QString(), pSource->GetFilePath());
+        if (m_pDialog->GetMode() == CInsertVideoDlg::MODE_IMPORT)
+        {
+            m_pFileName->setText(GetLastUsedFolder(FILE_KIND_WORKING, true) + strName);
+        }
+        else if (bLoad)
+        {
+            m_pFileName->setText(ExportFolder() + strName);
+        }
     }
+}
+
+QString CImportVideoFLVPage::ExportFolder() const
+{
+    QString strFolder = GetLastUsedFolder(FILE_KIND_FLV, false);
+    if (!QFileInfo(strFolder).isDir())
+    {
+        const QString strShown = QDir::toNativeSeparators(QDir::cleanPath(strFolder));
+        if (BzTitledMessageBox(FormatResString(IDS_DIRECTORY_MISSING_CREATE, {strShown}),
+                               LoadResString(IDS_ERROR_CAPTION), MB_YESNO | MB_ICONWARNING) != IDYES)
+        {
+            strFolder.clear();
+        }
+        else if (!QDir().mkdir(strFolder))
+        {
+            BzTitledMessageBox(FormatResString(IDS_DIRECTORY_CREATE_FAILED, {strShown}),
+                               LoadResString(IDS_ERROR_CAPTION), MB_OK | MB_ICONWARNING);
+            strFolder.clear();
+        }
+    }
+    if (strFolder.isEmpty())
+    {
+        strFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + u'/';
+    }
+    return strFolder;
 }
 
 QString CImportVideoFLVPage::GetFileName() const
@@ -837,6 +871,7 @@ QString CImportVideoFLVPage::GetChosenComponentFile() const
 void CImportVideoFLVPage::SaveToCharacters()
 {
     m_pFileName->setText(GetFileName());
+    SetLastUsedFolder(FILE_KIND_FLV, QFileInfo(GetFileName()).absoluteFilePath());
     for (int i = 0; i < m_pDialog->GetCharacterCount(); ++i)
     {
         CMediaCore* p = m_pDialog->GetWorkingCharacter(i).Get();

@@ -199,6 +199,9 @@ public:
 
 private:
     void OnBrowse();
+    // The folder of the last FLV file written, offered for creation when it is gone; the documents folder
+    // when it is refused or cannot be made.
+    QString ExportFolder() const;
     CInsertVideoDlg* m_pDialog;
     QLineEdit* m_pFileName;
     class QDoubleSpinBox* m_pFrameRate;

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QStandardItemModel>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -23,6 +24,7 @@
 #include "document/import/MediaInsert.h"
 #include "foundation/Archive.h"
 #include "foundation/File.h"
+#include "foundation/LastUsedFolders.h"
 #include "media/MediaObj.h"
 #include "media/Mp3Formats.h"
 #include "media/flv/FlvTag.h"
@@ -126,8 +128,9 @@ TEST_F(SDialogTest, ImportPagesFollowTheChoices)
         EXPECT_EQ(PageTitles(dlg).join(u'|'), QLatin1String(c.pszEmbedded));
         Control<QRadioButton>(dlg, CInsertVideoDlg::IDC_EXTERNAL)->click();
         EXPECT_EQ(PageTitles(dlg).join(u'|'), QLatin1String(c.pszExternal));
-        // The output defaults to the source's name beside it.
-        EXPECT_EQ(dlg.GetFlvFileName(), QStringLiteral("/tmp/clip.flv"));
+        // The output defaults to the source's name in the working folder.
+        EXPECT_EQ(dlg.GetFlvFileName(),
+                  GetLastUsedFolder(FILE_KIND_WORKING, true) + QStringLiteral("clip.flv"));
         dlg.SaveToCharacters();
         EXPECT_EQ(dlg.GetWorkingCharacter(0)->m_nStreams, c.nStreams);
     }
@@ -235,6 +238,56 @@ TEST_F(SDialogTest, ConvertChecksTheOutputFolderAndFile)
     pName->setText(existing.fileName());
     dlg.accept();
     EXPECT_EQ(QFileInfo(existing.fileName()).size(), 3);
+}
+
+// A conversion starts in the folder of the last FLV file written: a folder that is gone is offered for
+// creation, and a refusal (or a failure to make it) starts in the documents folder. OK remembers the
+// folder of the file chosen.
+TEST_F(SDialogTest, ConvertStartsInTheLastFlvFolder)
+{
+    QTemporaryDir dir;
+    const QString strDocuments = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + u'/';
+    struct SCase
+    {
+        const char* pszRemembered; // under the temporary folder
+        int nAnswer;
+        const char* pszFolder; // null: the documents folder
+        bool bAsked;
+    } const kCases[] = {
+        {"kept", IDYES, "kept", false},
+        {"gone", IDYES, "gone", true},
+        {"refused", IDNO, nullptr, true},
+        {"no/parent", IDYES, nullptr, true},
+    };
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("kept")));
+    for (const SCase& c : kCases)
+    {
+        SCOPED_TRACE(c.pszRemembered);
+        const QString strRemembered = dir.filePath(QLatin1String(c.pszRemembered));
+        SetLastUsedFolder(FILE_KIND_FLV, strRemembered + u'/');
+        messages.m_aMessages.clear();
+        messages.m_nAnswer = c.nAnswer;
+        const MediaHandle h = NewMedia(VIDEO_ONLY, QStringLiteral("/tmp/movie.avi"));
+        CInsertVideoDlg dlg(nullptr, CInsertVideoDlg::MODE_CONVERT, false);
+        dlg.AddMediaCharacter(h, Copy(h));
+        ASSERT_TRUE(dlg.Prepare());
+        const QString strFolder = c.pszFolder ? strRemembered + u'/' : strDocuments;
+        EXPECT_EQ(dlg.GetFlvFileName(), strFolder + QStringLiteral("movie.flv"));
+        ASSERT_EQ(messages.m_aMessages.empty(), !c.bAsked);
+        if (c.bAsked)
+        {
+            EXPECT_EQ(messages.m_aMessages[0],
+                      QStringLiteral("Directory %1 does not exist.  Create it?").arg(strRemembered));
+        }
+    }
+    const MediaHandle h = NewMedia(VIDEO_ONLY, QStringLiteral("/tmp/movie.avi"));
+    CInsertVideoDlg dlg(nullptr, CInsertVideoDlg::MODE_CONVERT, false);
+    dlg.AddMediaCharacter(h, Copy(h));
+    ASSERT_TRUE(dlg.Prepare());
+    Control<QLineEdit>(dlg, CImportVideoFLVPage::IDC_FILENAME)
+        ->setText(dir.filePath(QStringLiteral("kept/out.flv")));
+    dlg.accept();
+    EXPECT_EQ(GetLastUsedFolder(FILE_KIND_FLV, false), dir.filePath(QStringLiteral("kept/")));
 }
 
 // The file name of the FLV page: the source's name where none is given, ".flv" added to another extension.
@@ -490,7 +543,7 @@ TEST_F(SDialogTest, ImportHandsTheChosenControlSetToTheInsert)
     SVideoInsertChoice choice;
     ASSERT_TRUE(ChooseVideoImport(*h.Get(), false, choice, nullptr));
     EXPECT_FALSE(choice.bEmbedded);
-    EXPECT_EQ(choice.strOutput, out.filePath(QStringLiteral("clip.flv")));
+    EXPECT_EQ(choice.strOutput, GetLastUsedFolder(FILE_KIND_WORKING, true) + QStringLiteral("clip.flv"));
     EXPECT_EQ(choice.nPlayerKind, 1);
     EXPECT_EQ(choice.strPlayerMovie, folder.File("Video Playback Control Sets/Bar.bzm"));
 }
