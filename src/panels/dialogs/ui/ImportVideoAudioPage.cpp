@@ -48,9 +48,19 @@ enum : int
     TRACK_RATE_HIGHEST = 5
 };
 
-QLabel* MadeLabel(QWidget* pParent, int nId, unsigned nText)
+QLabel* MadeLabel(QWidget* pParent, int nId, unsigned nText, QWidget* pBuddy = nullptr)
 {
-    return Made(new QLabel(LoadResString(nText), pParent), nId);
+    auto* p = Made(new QLabel(LoadResString(nText), pParent), nId);
+    p->setBuddy(pBuddy);
+    return p;
+}
+
+// A label whose "&" marks the key of its field.
+QLabel* BuddyLabel(QWidget* pParent, unsigned nText, QWidget* pBuddy)
+{
+    auto* p = new QLabel(LoadResString(nText), pParent);
+    p->setBuddy(pBuddy);
+    return p;
 }
 
 // The bit-rate list's entry for a rate in Hz (2 for anything below 22050).
@@ -84,11 +94,11 @@ CImportVideoAudioPage::CImportVideoAudioPage(CInsertVideoDlg* pDialog)
     m_pAdpcmBits = MakeMenu(m_pOwnGroup, IDC_ADPCM_BITS, IDS_IV_ADPCM_BITS_CHOICES);
     m_pBitrateLabel = MadeLabel(m_pOwnGroup, IDC_BITRATE_LABEL, IDS_BITRATE);
     m_pBitrate = Made(new QComboBox(m_pOwnGroup), IDC_BITRATE);
-    pOwn->addWidget(new QLabel(LoadResString(IDS_IV_COMPRESSION_LABEL), m_pOwnGroup), 0, 0);
+    pOwn->addWidget(BuddyLabel(m_pOwnGroup, IDS_IV_COMPRESSION_LABEL, m_pCompression), 0, 0);
     pOwn->addWidget(m_pCompression, 0, 1);
-    pOwn->addWidget(new QLabel(LoadResString(IDS_IV_CHANNELS_LABEL), m_pOwnGroup), 1, 0);
+    pOwn->addWidget(BuddyLabel(m_pOwnGroup, IDS_IV_CHANNELS_LABEL, m_pChannels), 1, 0);
     pOwn->addWidget(m_pChannels, 1, 1);
-    pOwn->addWidget(new QLabel(LoadResString(IDS_IV_RATE_LABEL), m_pOwnGroup), 2, 0);
+    pOwn->addWidget(BuddyLabel(m_pOwnGroup, IDS_IV_RATE_LABEL, m_pRate), 2, 0);
     pOwn->addWidget(m_pRate, 2, 1);
     // The sample size, the ADPCM bits and the MP3 bit rate share one place.
     pOwn->addWidget(m_pSizeLabel, 3, 0);
@@ -109,11 +119,14 @@ CImportVideoAudioPage::CImportVideoAudioPage(CInsertVideoDlg* pDialog)
     m_pTrackAdpcmBits = MakeMenu(m_pTrackGroup, IDC_TRACK_ADPCM_BITS, IDS_IV_ADPCM_BITS_CHOICES);
     m_pTrackBitrateLabel = MadeLabel(m_pTrackGroup, IDC_TRACK_BITRATE_LABEL, IDS_BITRATE);
     m_pTrackBitrate = Made(new QComboBox(m_pTrackGroup), IDC_TRACK_BITRATE);
-    pTrack->addWidget(MadeLabel(m_pTrackGroup, IDC_TRACK_COMPRESSION_LABEL, IDS_IV_COMPRESSION_LABEL), 0, 0);
+    pTrack->addWidget(
+        MadeLabel(m_pTrackGroup, IDC_TRACK_COMPRESSION_LABEL, IDS_IV_COMPRESSION_LABEL, m_pTrackCompression),
+        0, 0);
     pTrack->addWidget(m_pTrackCompression, 0, 1);
-    pTrack->addWidget(MadeLabel(m_pTrackGroup, IDC_TRACK_CHANNELS_LABEL, IDS_IV_CHANNELS_LABEL), 1, 0);
+    pTrack->addWidget(
+        MadeLabel(m_pTrackGroup, IDC_TRACK_CHANNELS_LABEL, IDS_IV_CHANNELS_LABEL, m_pTrackChannels), 1, 0);
     pTrack->addWidget(m_pTrackChannels, 1, 1);
-    pTrack->addWidget(MadeLabel(m_pTrackGroup, IDC_TRACK_RATE_LABEL, IDS_IV_RATE_LABEL), 2, 0);
+    pTrack->addWidget(MadeLabel(m_pTrackGroup, IDC_TRACK_RATE_LABEL, IDS_IV_RATE_LABEL, m_pTrackRate), 2, 0);
     pTrack->addWidget(m_pTrackRate, 2, 1);
     pTrack->addWidget(m_pTrackSizeLabel, 3, 0);
     pTrack->addWidget(m_pTrackBitrateLabel, 3, 0);
@@ -352,9 +365,15 @@ void CImportVideoAudioPage::FillSoundtrackMp3Combo()
     {
         m_pTrackBitrate->addItem(mp3formats::GetMp3FormatText(*mp3formats::GetMp3Format(nFormat)));
     }
-    m_nTrackMp3Format =
+    // The list shows the format the soundtrack would take; the movie keeps its own until the user
+    // changes a soundtrack setting.
+    const int nShown =
         mp3formats::ChooseListedMp3Format(m_aTrackMp3List, m_nTrackMp3Format, nRateIndex1, nChannels);
-    const auto it = std::find(m_aTrackMp3List.begin(), m_aTrackMp3List.end(), m_nTrackMp3Format);
+    if (m_bTrackChanged)
+    {
+        m_nTrackMp3Format = nShown;
+    }
+    const auto it = std::find(m_aTrackMp3List.begin(), m_aTrackMp3List.end(), nShown);
     m_pTrackBitrate->setCurrentIndex(it == m_aTrackMp3List.end() ? -1 : int(it - m_aTrackMp3List.begin()));
 }
 
@@ -376,6 +395,7 @@ void CImportVideoAudioPage::OnSoundtrackChange()
     {
         return;
     }
+    m_bTrackChanged = true;
     Validate();
     UpdateControls();
     FillSoundtrackMp3Combo();

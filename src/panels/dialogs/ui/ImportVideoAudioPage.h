@@ -116,6 +116,7 @@ private:
     std::vector<int> m_aMp3List;
     int m_nTrackMp3Format = -1;
     std::vector<int> m_aTrackMp3List;
+    bool m_bTrackChanged = false; // the user changed a soundtrack setting
     bool m_bPlaying = false, m_bStarted = false;
     double m_dLastPosition = 0;
     int m_nStallCount = 0;
