@@ -564,7 +564,7 @@ void CImportVideoVideoPage::ShowFirstFrame()
     }
     else
     {
-        m_pPicture->SetMedia(m_pDialog->GetSource(), false);
+        m_pPicture->SetMedia(m_pDialog->GetSource(), false, true);
     }
     m_bStarted = m_bPlaying = false;
 }
@@ -633,7 +633,7 @@ void CImportVideoVideoPage::OnStop()
     }
     else
     {
-        m_pPicture->SetMedia(m_pDialog->GetSource(), false);
+        m_pPicture->SetMedia(m_pDialog->GetSource(), false, true);
     }
     m_bStarted = m_bPlaying = false;
     m_previewTimer.stop();

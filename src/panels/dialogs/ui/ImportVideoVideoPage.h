@@ -88,6 +88,8 @@ public:
     bool IsPlaying() const { return m_bPlaying; }
     // One tick of the preview timer (ends the playback at the end of the video).
     void OnPreviewTimer();
+    // The preview of a source that is not an FLV file (for tests).
+    CPicture* GetPreviewPicture() const { return m_pPicture; }
 
 private:
     void ReadControls();
