@@ -26,9 +26,8 @@
 #include "model/MovieSettings.h"
 #include "panels/dialogs/StringIds.h"
 #include "panels/dialogs/ui/ImportVideoControls.h"
+#include "panels/dialogs/ui/ImportVideoPreview.h"
 #include "panels/dialogs/ui/InsertVideoDlg.h"
-#include "player/core/PlayerInterfaces.h"
-#include "player/preview/MediaPreview.h"
 #include "player/ui/PreviewControl.h"
 #include "ui/framework/about/HyperLink.h"
 #include "ui/framework/app/ShellUtils.h"
@@ -178,6 +177,7 @@ CImportVideoAudioPage::CImportVideoAudioPage(CInsertVideoDlg* pDialog)
     pPlayers->addStretch(1);
     m_pPicture = Made(new CPicture(false, this), IDC_SOUND_PLAYER);
     m_pFlvPlayer = Made(new CMOVView(this), IDC_FLV_PLAYER);
+    m_pPreview = std::make_unique<CImportVideoPreview>(pDialog, m_pPicture, m_pFlvPlayer);
     for (QWidget* p : {static_cast<QWidget*>(m_pPicture), static_cast<QWidget*>(m_pFlvPlayer)})
     {
         p->setFixedSize(1, 1);
@@ -418,17 +418,7 @@ void CImportVideoAudioPage::LoadFromCharacter(bool bLoad)
     {
         // Prepared silent: nothing plays before the play button.
         m_previewTimer.stop();
-        if (IsFlvPlayback())
-        {
-            m_pFlvPlayer->Close();
-            m_pFlvPlayer->Open(m_pDialog->GetFlvPath());
-            m_pFlvPlayer->Stop();
-        }
-        else
-        {
-            m_pPicture->Clear();
-        }
-        m_bStarted = m_bPlaying = false;
+        m_pPreview->Hold();
         SetPlayIcon(false);
     }
     UpdateControls();
@@ -577,10 +567,14 @@ void CImportVideoAudioPage::SaveToCharacters()
 
 // ---- Playback ----
 
-bool CImportVideoAudioPage::IsFlvPlayback() const
+void CImportVideoAudioPage::SetAudioOutFactory(AudioOutFactory fn)
 {
-    const CMediaObj* pSource = m_pDialog->GetSource();
-    return pSource && pSource->HasFlvTags() && !m_pDialog->GetFlvPath().isEmpty();
+    m_pPreview->SetAudioOutFactory(std::move(fn));
+}
+
+bool CImportVideoAudioPage::IsPlaying() const
+{
+    return m_pPreview->IsPlaying();
 }
 
 void CImportVideoAudioPage::SetPlayIcon(bool bPause)
@@ -594,57 +588,22 @@ void CImportVideoAudioPage::OnPlay()
     {
         return;
     }
-    const bool bFlv = IsFlvPlayback();
-    if (m_bPlaying)
+    if (!m_pPreview->IsPlaying())
     {
-        m_previewTimer.stop();
-        if (bFlv)
-        {
-            m_pFlvPlayer->Pause();
-        }
-        else
-        {
-            m_pPicture->PauseMedia();
-        }
-        m_bPlaying = false;
-        SetPlayIcon(false);
-        return;
+        setCursor(Qt::WaitCursor);
     }
-    setCursor(Qt::WaitCursor);
-    if (!m_bStarted)
+    const bool bPlays = m_pPreview->Toggle();
+    if (bPlays)
     {
-        if (bFlv)
-        {
-            if (m_fnAudioOut)
-            {
-                m_pFlvPlayer->SetAudioOut(m_fnAudioOut());
-            }
-            m_pFlvPlayer->Open(m_pDialog->GetFlvPath());
-        }
-        else
-        {
-            m_pPicture->SetMedia(m_pDialog->GetSource(), false);
-            if (m_fnAudioOut && m_pPicture->GetMediaPreview())
-            {
-                m_pPicture->GetMediaPreview()->SetAudioOut(m_fnAudioOut());
-            }
-        }
-        m_bStarted = true;
-    }
-    if (bFlv)
-    {
-        m_pFlvPlayer->Play();
+        m_previewTimer.start(kPreviewTimerMs);
+        m_dLastPosition = 0;
+        m_nStallCount = 0;
     }
     else
     {
-        m_pPicture->PlayMedia();
-        m_pPicture->update();
+        m_previewTimer.stop();
     }
-    m_previewTimer.start(kPreviewTimerMs);
-    m_dLastPosition = 0;
-    m_nStallCount = 0;
-    m_bPlaying = true;
-    SetPlayIcon(true);
+    SetPlayIcon(bPlays);
 }
 
 void CImportVideoAudioPage::OnStop()
@@ -654,15 +613,7 @@ void CImportVideoAudioPage::OnStop()
         return;
     }
     unsetCursor();
-    if (IsFlvPlayback())
-    {
-        m_pFlvPlayer->Stop();
-    }
-    else
-    {
-        m_pPicture->Clear();
-    }
-    m_bStarted = m_bPlaying = false;
+    m_pPreview->Hold();
     m_previewTimer.stop();
     SetPlayIcon(false);
 }
@@ -674,8 +625,7 @@ void CImportVideoAudioPage::OnPreviewTimer()
     {
         return;
     }
-    const int64_t nMs = IsFlvPlayback() ? m_pFlvPlayer->GetPosition() : m_pPicture->GetMediaPosition();
-    const double dPosition = double(nMs) / 1000.0;
+    const double dPosition = double(m_pPreview->GetPosition()) / 1000.0;
     m_nStallCount = dPosition == m_dLastPosition ? m_nStallCount + 1 : 0;
     m_dLastPosition = dPosition;
     if (dPosition >= pSource->m_dAudioDuration || (m_nStallCount > 1 && dPosition > 0))

@@ -9,6 +9,7 @@
 
 class CDocObj;
 class CHyperLink;
+class CImportVideoPreview;
 class CInsertVideoDlg;
 class CMOVView;
 class CPicture;
@@ -85,7 +86,7 @@ public:
     void OnStop();
     // One tick of the playback timer: ends the playback at the end of the sound or when it stalls.
     void OnPreviewTimer();
-    bool IsPlaying() const { return m_bPlaying; }
+    bool IsPlaying() const;
     // Whether the movie's soundtrack settings are shown and saved: embedded video and the media details.
     bool SoundtrackApplies() const;
     // The player of a source that is not an FLV file (for tests).
@@ -93,7 +94,7 @@ public:
     CMOVView* GetFlvPlayer() const { return m_pFlvPlayer; }
     // Where the played sound goes; without one, the sound card (nothing plays when there is none).
     using AudioOutFactory = std::function<std::unique_ptr<IAudioOut>()>;
-    void SetAudioOutFactory(AudioOutFactory fn) { m_fnAudioOut = std::move(fn); }
+    void SetAudioOutFactory(AudioOutFactory fn);
 
 private:
     CDocObj* Document() const;
@@ -106,18 +107,15 @@ private:
     void OnOwnChange();
     void OnSoundtrackChange();
     void SetPlayIcon(bool bPause);
-    bool IsFlvPlayback() const;
     QString ExportedText() const;
     QString ImportedText() const;
 
     CInsertVideoDlg* m_pDialog;
-    AudioOutFactory m_fnAudioOut;
     int m_nMp3Format = -1;
     std::vector<int> m_aMp3List;
     int m_nTrackMp3Format = -1;
     std::vector<int> m_aTrackMp3List;
     bool m_bTrackChanged = false; // the user changed a soundtrack setting
-    bool m_bPlaying = false, m_bStarted = false;
     double m_dLastPosition = 0;
     int m_nStallCount = 0;
     bool m_bWriting = false; // while the controls are filled
@@ -154,5 +152,6 @@ private:
     QToolButton* m_pPlay;
     CPicture* m_pPicture;
     CMOVView* m_pFlvPlayer;
+    std::unique_ptr<CImportVideoPreview> m_pPreview;
     QTimer m_previewTimer;
 };
