@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "app/BrivoDoc.h"
+#include "app/ExportMediaSettings.h"
 #include "document/DocObj.h"
 #include "foundation/ScopedFlag.h"
 #include "foundation/StringTable.h"
@@ -62,6 +63,24 @@ QLabel* BuddyLabel(QWidget* pParent, unsigned nText, QWidget* pBuddy)
     return p;
 }
 
+// A group's rows: compression, channels and rate, then the sample size, the ADPCM bits and the MP3 bit
+// rate in one place (the last two labels and the last three fields share the fourth row).
+void LayOutGroup(QGridLayout* pGrid, std::initializer_list<QWidget*> aLabels,
+                 std::initializer_list<QWidget*> aFields)
+{
+    int nRow = 0;
+    for (QWidget* p : aLabels)
+    {
+        pGrid->addWidget(p, std::min(nRow++, 3), 0);
+    }
+    nRow = 0;
+    for (QWidget* p : aFields)
+    {
+        pGrid->addWidget(p, std::min(nRow++, 3), 1);
+    }
+    pGrid->setRowStretch(4, 1);
+}
+
 // The bit-rate list's entry for a rate in Hz (2 for anything below 22050).
 int Mp3RateIndex1(int nRate)
 {
@@ -93,19 +112,11 @@ CImportVideoAudioPage::CImportVideoAudioPage(CInsertVideoDlg* pDialog)
     m_pAdpcmBits = MakeMenu(m_pOwnGroup, IDC_ADPCM_BITS, IDS_IV_ADPCM_BITS_CHOICES);
     m_pBitrateLabel = MadeLabel(m_pOwnGroup, IDC_BITRATE_LABEL, IDS_BITRATE);
     m_pBitrate = Made(new QComboBox(m_pOwnGroup), IDC_BITRATE);
-    pOwn->addWidget(BuddyLabel(m_pOwnGroup, IDS_IV_COMPRESSION_LABEL, m_pCompression), 0, 0);
-    pOwn->addWidget(m_pCompression, 0, 1);
-    pOwn->addWidget(BuddyLabel(m_pOwnGroup, IDS_IV_CHANNELS_LABEL, m_pChannels), 1, 0);
-    pOwn->addWidget(m_pChannels, 1, 1);
-    pOwn->addWidget(BuddyLabel(m_pOwnGroup, IDS_IV_RATE_LABEL, m_pRate), 2, 0);
-    pOwn->addWidget(m_pRate, 2, 1);
-    // The sample size, the ADPCM bits and the MP3 bit rate share one place.
-    pOwn->addWidget(m_pSizeLabel, 3, 0);
-    pOwn->addWidget(m_pBitrateLabel, 3, 0);
-    pOwn->addWidget(m_pSize, 3, 1);
-    pOwn->addWidget(m_pAdpcmBits, 3, 1);
-    pOwn->addWidget(m_pBitrate, 3, 1);
-    pOwn->setRowStretch(4, 1);
+    LayOutGroup(pOwn,
+                {BuddyLabel(m_pOwnGroup, IDS_IV_COMPRESSION_LABEL, m_pCompression),
+                 BuddyLabel(m_pOwnGroup, IDS_IV_CHANNELS_LABEL, m_pChannels),
+                 BuddyLabel(m_pOwnGroup, IDS_IV_RATE_LABEL, m_pRate), m_pSizeLabel, m_pBitrateLabel},
+                {m_pCompression, m_pChannels, m_pRate, m_pSize, m_pAdpcmBits, m_pBitrate});
     pGroups->addWidget(m_pOwnGroup, 1);
 
     m_pTrackGroup = Made(new QGroupBox(LoadResString(IDS_IV_SOUNDTRACK_SETTINGS), this), IDC_TRACK_GROUP);
@@ -118,21 +129,14 @@ CImportVideoAudioPage::CImportVideoAudioPage(CInsertVideoDlg* pDialog)
     m_pTrackAdpcmBits = MakeMenu(m_pTrackGroup, IDC_TRACK_ADPCM_BITS, IDS_IV_ADPCM_BITS_CHOICES);
     m_pTrackBitrateLabel = MadeLabel(m_pTrackGroup, IDC_TRACK_BITRATE_LABEL, IDS_BITRATE);
     m_pTrackBitrate = Made(new QComboBox(m_pTrackGroup), IDC_TRACK_BITRATE);
-    pTrack->addWidget(
-        MadeLabel(m_pTrackGroup, IDC_TRACK_COMPRESSION_LABEL, IDS_IV_COMPRESSION_LABEL, m_pTrackCompression),
-        0, 0);
-    pTrack->addWidget(m_pTrackCompression, 0, 1);
-    pTrack->addWidget(
-        MadeLabel(m_pTrackGroup, IDC_TRACK_CHANNELS_LABEL, IDS_IV_CHANNELS_LABEL, m_pTrackChannels), 1, 0);
-    pTrack->addWidget(m_pTrackChannels, 1, 1);
-    pTrack->addWidget(MadeLabel(m_pTrackGroup, IDC_TRACK_RATE_LABEL, IDS_IV_RATE_LABEL, m_pTrackRate), 2, 0);
-    pTrack->addWidget(m_pTrackRate, 2, 1);
-    pTrack->addWidget(m_pTrackSizeLabel, 3, 0);
-    pTrack->addWidget(m_pTrackBitrateLabel, 3, 0);
-    pTrack->addWidget(m_pTrackSize, 3, 1);
-    pTrack->addWidget(m_pTrackAdpcmBits, 3, 1);
-    pTrack->addWidget(m_pTrackBitrate, 3, 1);
-    pTrack->setRowStretch(4, 1);
+    LayOutGroup(
+        pTrack,
+        {MadeLabel(m_pTrackGroup, IDC_TRACK_COMPRESSION_LABEL, IDS_IV_COMPRESSION_LABEL, m_pTrackCompression),
+         MadeLabel(m_pTrackGroup, IDC_TRACK_CHANNELS_LABEL, IDS_IV_CHANNELS_LABEL, m_pTrackChannels),
+         MadeLabel(m_pTrackGroup, IDC_TRACK_RATE_LABEL, IDS_IV_RATE_LABEL, m_pTrackRate), m_pTrackSizeLabel,
+         m_pTrackBitrateLabel},
+        {m_pTrackCompression, m_pTrackChannels, m_pTrackRate, m_pTrackSize, m_pTrackAdpcmBits,
+         m_pTrackBitrate});
     pGroups->addWidget(m_pTrackGroup, 1);
     pLayout->addLayout(pGroups);
 
@@ -539,29 +543,23 @@ void CImportVideoAudioPage::SaveToCharacters()
     {
         return;
     }
-    const CMovieSettings& s = pDoc->GetSettings();
-    const bool b8Bit = m_pTrackSize->currentIndex() == 0;
+    const int nOption = pDoc->GetSettings().m_nSoundOption;
     // "16 bit" leaves a mode that is already 16 bit in effect as it is.
-    const int nSizeMode = b8Bit ? 1 : s.m_nSoundOption == 1 ? 0 : s.m_nSoundOption;
-    const int nCompression = m_pTrackCompression->currentIndex();
-    const int nRate = m_pTrackRate->currentIndex();
-    const int nChannels = m_pTrackChannels->currentIndex();
-    const int nAdpcmBits = m_pTrackAdpcmBits->currentIndex() + 2;
-    if (nCompression == s.m_nSoundCompression && nRate == s.m_nSoundSampleRate &&
-        nChannels == s.m_nSoundChannels && nSizeMode == s.m_nSoundOption &&
-        nAdpcmBits == s.m_nSoundAdpcmBits && m_nTrackMp3Format == s.m_nSoundMp3Format)
+    const int nSizeMode = m_pTrackSize->currentIndex() == 0 ? 1 : nOption == 1 ? 0 : nOption;
+    SSoundtrackExportSettings track = SSoundtrackExportSettings::FromMovie(pDoc);
+    track.nCompression = m_pTrackCompression->currentIndex();
+    track.nSampleRate = m_pTrackRate->currentIndex();
+    track.nChannels = m_pTrackChannels->currentIndex();
+    track.nAdpcmBitsIndex = m_pTrackAdpcmBits->currentIndex();
+    track.nMp3Format = m_nTrackMp3Format;
+    if (!track.DiffersFrom(pDoc) && nSizeMode == nOption)
     {
         return;
     }
     CDocUpdateScope scope(pDoc);
     pDoc->AnnounceDocumentChange(true, LoadResString(IDS_UNDO_MODIFIED_MEDIA), false, 0);
-    CMovieSettings& edit = pDoc->EditSettings();
-    edit.m_nSoundCompression = nCompression;
-    edit.m_nSoundSampleRate = nRate;
-    edit.m_nSoundChannels = nChannels;
-    edit.m_nSoundOption = nSizeMode;
-    edit.m_nSoundAdpcmBits = nAdpcmBits;
-    edit.m_nSoundMp3Format = m_nTrackMp3Format;
+    track.ApplyTo(pDoc);
+    pDoc->EditSettings().m_nSoundOption = nSizeMode;
     pDoc->SetModified(true);
 }
 
