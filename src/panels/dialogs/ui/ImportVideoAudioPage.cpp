@@ -538,8 +538,9 @@ void CImportVideoAudioPage::SaveToCharacters()
         character.SetMP3Format(m_nMp3Format);
         character.SetMono(m_pChannels->currentIndex() == 0);
     }
+    // The movie keeps its soundtrack settings until the user changes one here.
     CDocObj* pDoc = Document();
-    if (!SoundtrackApplies() || !pDoc)
+    if (!SoundtrackApplies() || !pDoc || !m_bTrackChanged)
     {
         return;
     }

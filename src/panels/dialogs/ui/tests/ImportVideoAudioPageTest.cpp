@@ -259,24 +259,29 @@ TEST_F(SAudioPageTest, TheSoundtrackGroupAppliesToEmbeddedSound)
 }
 
 // A save that changes no soundtrack setting leaves the movie as it was: the bit rate the list shows for
-// an automatic MP3 format stays automatic.
+// an automatic MP3 format stays automatic, and without an MP3 encoder the "None" shown is not stored.
 TEST_F(SAudioPageTest, AnUntouchedSoundtrackLeavesTheMovie)
 {
-    const CMovieSettings before = movie.pDoc->GetSettings();
-    ASSERT_EQ(before.m_nSoundMp3Format, -1);
-    const int nSteps = movie.UndoCount();
-    const MediaHandle h = NewMedia(VIDEO_AND_SOUND);
-    auto pDlg = Open(h, CInsertVideoDlg::MODE_IMPORT);
-    EXPECT_TRUE(Shown(*pDlg, Page::IDC_TRACK_BITRATE));
-    EXPECT_GE(Control<QComboBox>(*pDlg, Page::IDC_TRACK_BITRATE)->currentIndex(), 0);
-    Choose(*pDlg, Page::IDC_COMPRESSION, CMediaCore::COMPRESSION_ADPCM);
-    pDlg->SaveToCharacters();
-    const CMovieSettings& after = movie.pDoc->GetSettings();
-    EXPECT_EQ(after.m_nSoundMp3Format, -1);
-    EXPECT_EQ(after.m_nSoundCompression, before.m_nSoundCompression);
-    EXPECT_EQ(after.m_nSoundSampleRate, before.m_nSoundSampleRate);
-    EXPECT_EQ(after.m_nSoundOption, before.m_nSoundOption);
-    EXPECT_EQ(movie.UndoCount(), nSteps);
+    for (EEncoders e : {MP3_ALL, NO_MP3})
+    {
+        SCOPED_TRACE(int(e));
+        InstallEncoders(e);
+        const CMovieSettings before = movie.pDoc->GetSettings();
+        ASSERT_EQ(before.m_nSoundMp3Format, -1);
+        ASSERT_EQ(before.m_nSoundCompression, CMediaCore::COMPRESSION_MP3);
+        const int nSteps = movie.UndoCount();
+        const MediaHandle h = NewMedia(VIDEO_AND_SOUND);
+        auto pDlg = Open(h, CInsertVideoDlg::MODE_IMPORT);
+        EXPECT_EQ(Shown(*pDlg, Page::IDC_TRACK_BITRATE), e == MP3_ALL);
+        Choose(*pDlg, Page::IDC_COMPRESSION, CMediaCore::COMPRESSION_ADPCM);
+        pDlg->SaveToCharacters();
+        const CMovieSettings& after = movie.pDoc->GetSettings();
+        EXPECT_EQ(after.m_nSoundMp3Format, -1);
+        EXPECT_EQ(after.m_nSoundCompression, before.m_nSoundCompression);
+        EXPECT_EQ(after.m_nSoundSampleRate, before.m_nSoundSampleRate);
+        EXPECT_EQ(after.m_nSoundOption, before.m_nSoundOption);
+        EXPECT_EQ(movie.UndoCount(), nSteps);
+    }
 }
 
 // A movie whose soundtrack is already ADPCM shows its ADPCM bits (the entry itself cannot be chosen),
