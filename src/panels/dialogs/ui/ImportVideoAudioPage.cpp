@@ -55,28 +55,33 @@ QLabel* MadeLabel(QWidget* pParent, int nId, unsigned nText, QWidget* pBuddy = n
     return p;
 }
 
-// A label whose "&" marks the key of its field.
-QLabel* BuddyLabel(QWidget* pParent, unsigned nText, QWidget* pBuddy)
+// Fills a group box: compression, channels and rate on their rows, then the sample size, the ADPCM bits
+// and the MP3 bit rate in one place.
+void BuildGroup(QGroupBox* pBox, SImportSoundGroup& g)
 {
-    auto* p = new QLabel(LoadResString(nText), pParent);
-    p->setBuddy(pBuddy);
-    return p;
-}
-
-// A group's rows: compression, channels and rate, then the sample size, the ADPCM bits and the MP3 bit
-// rate in one place (the last two labels and the last three fields share the fourth row).
-void LayOutGroup(QGridLayout* pGrid, std::initializer_list<QWidget*> aLabels,
-                 std::initializer_list<QWidget*> aFields)
-{
-    int nRow = 0;
-    for (QWidget* p : aLabels)
+    auto* pGrid = new QGridLayout(pBox);
+    g.pCompression = MakeMenu(pBox, g.nCompression, IDS_IV_SOUND_COMPRESSIONS);
+    g.pChannels = MakeMenu(pBox, g.nChannels, g.nChannelItems);
+    g.pRate = MakeMenu(pBox, g.nRate, g.nRateItems);
+    g.pSizeLabel = MadeLabel(pBox, g.nSizeLabel, IDS_IV_SOUND_SIZE);
+    g.pSize = MakeMenu(pBox, g.nSize, IDS_IV_SOUND_SIZES);
+    g.pAdpcmBits = MakeMenu(pBox, g.nAdpcmBits, IDS_IV_ADPCM_BITS_CHOICES);
+    g.pBitrateLabel = MadeLabel(pBox, g.nBitrateLabel, IDS_BITRATE);
+    g.pBitrate = Made(new QComboBox(pBox), g.nBitrate);
+    const unsigned anLabels[3] = {IDS_IV_COMPRESSION_LABEL, IDS_IV_CHANNELS_LABEL, IDS_IV_RATE_LABEL};
+    QComboBox* const apMenus[3] = {g.pCompression, g.pChannels, g.pRate};
+    for (int i = 0; i < 3; ++i)
     {
-        pGrid->addWidget(p, std::min(nRow++, 3), 0);
+        pGrid->addWidget(MadeLabel(pBox, g.anLabelIds[i], anLabels[i], apMenus[i]), i, 0);
+        pGrid->addWidget(apMenus[i], i, 1);
     }
-    nRow = 0;
-    for (QWidget* p : aFields)
+    for (QWidget* p : {static_cast<QWidget*>(g.pSizeLabel), static_cast<QWidget*>(g.pBitrateLabel)})
     {
-        pGrid->addWidget(p, std::min(nRow++, 3), 1);
+        pGrid->addWidget(p, 3, 0);
+    }
+    for (QWidget* p : {g.pSize, g.pAdpcmBits, g.pBitrate})
+    {
+        pGrid->addWidget(p, 3, 1);
     }
     pGrid->setRowStretch(4, 1);
 }
@@ -103,40 +108,25 @@ CImportVideoAudioPage::CImportVideoAudioPage(CInsertVideoDlg* pDialog)
 
     auto* pGroups = new QHBoxLayout;
     m_pOwnGroup = Made(new QGroupBox(LoadResString(IDS_IV_SOUND_SETTINGS), this), IDC_OWN_GROUP);
-    auto* pOwn = new QGridLayout(m_pOwnGroup);
-    m_pCompression = MakeMenu(m_pOwnGroup, IDC_COMPRESSION, IDS_IV_SOUND_COMPRESSIONS);
-    m_pChannels = MakeMenu(m_pOwnGroup, IDC_CHANNELS, IDS_IV_SOUND_CHANNEL_CHOICES);
-    m_pRate = MakeMenu(m_pOwnGroup, IDC_RATE, IDS_IV_SOUND_RATES);
-    m_pSizeLabel = MadeLabel(m_pOwnGroup, IDC_SIZE_LABEL, IDS_IV_SOUND_SIZE);
-    m_pSize = MakeMenu(m_pOwnGroup, IDC_SIZE, IDS_IV_SOUND_SIZES);
-    m_pAdpcmBits = MakeMenu(m_pOwnGroup, IDC_ADPCM_BITS, IDS_IV_ADPCM_BITS_CHOICES);
-    m_pBitrateLabel = MadeLabel(m_pOwnGroup, IDC_BITRATE_LABEL, IDS_BITRATE);
-    m_pBitrate = Made(new QComboBox(m_pOwnGroup), IDC_BITRATE);
-    LayOutGroup(pOwn,
-                {BuddyLabel(m_pOwnGroup, IDS_IV_COMPRESSION_LABEL, m_pCompression),
-                 BuddyLabel(m_pOwnGroup, IDS_IV_CHANNELS_LABEL, m_pChannels),
-                 BuddyLabel(m_pOwnGroup, IDS_IV_RATE_LABEL, m_pRate), m_pSizeLabel, m_pBitrateLabel},
-                {m_pCompression, m_pChannels, m_pRate, m_pSize, m_pAdpcmBits, m_pBitrate});
+    m_own = {{0, 0, 0},         IDC_COMPRESSION, IDC_CHANNELS,      IDC_RATE,    IDC_SIZE_LABEL,
+             IDC_SIZE,          IDC_ADPCM_BITS,  IDC_BITRATE_LABEL, IDC_BITRATE, IDS_IV_SOUND_CHANNEL_CHOICES,
+             IDS_IV_SOUND_RATES};
+    BuildGroup(m_pOwnGroup, m_own);
     pGroups->addWidget(m_pOwnGroup, 1);
 
     m_pTrackGroup = Made(new QGroupBox(LoadResString(IDS_IV_SOUNDTRACK_SETTINGS), this), IDC_TRACK_GROUP);
-    auto* pTrack = new QGridLayout(m_pTrackGroup);
-    m_pTrackCompression = MakeMenu(m_pTrackGroup, IDC_TRACK_COMPRESSION, IDS_IV_SOUND_COMPRESSIONS);
-    m_pTrackChannels = MakeMenu(m_pTrackGroup, IDC_TRACK_CHANNELS, IDS_IV_TRACK_CHANNEL_CHOICES);
-    m_pTrackRate = MakeMenu(m_pTrackGroup, IDC_TRACK_RATE, IDS_IV_TRACK_RATES);
-    m_pTrackSizeLabel = MadeLabel(m_pTrackGroup, IDC_TRACK_SIZE_LABEL, IDS_IV_SOUND_SIZE);
-    m_pTrackSize = MakeMenu(m_pTrackGroup, IDC_TRACK_SIZE, IDS_IV_SOUND_SIZES);
-    m_pTrackAdpcmBits = MakeMenu(m_pTrackGroup, IDC_TRACK_ADPCM_BITS, IDS_IV_ADPCM_BITS_CHOICES);
-    m_pTrackBitrateLabel = MadeLabel(m_pTrackGroup, IDC_TRACK_BITRATE_LABEL, IDS_BITRATE);
-    m_pTrackBitrate = Made(new QComboBox(m_pTrackGroup), IDC_TRACK_BITRATE);
-    LayOutGroup(
-        pTrack,
-        {MadeLabel(m_pTrackGroup, IDC_TRACK_COMPRESSION_LABEL, IDS_IV_COMPRESSION_LABEL, m_pTrackCompression),
-         MadeLabel(m_pTrackGroup, IDC_TRACK_CHANNELS_LABEL, IDS_IV_CHANNELS_LABEL, m_pTrackChannels),
-         MadeLabel(m_pTrackGroup, IDC_TRACK_RATE_LABEL, IDS_IV_RATE_LABEL, m_pTrackRate), m_pTrackSizeLabel,
-         m_pTrackBitrateLabel},
-        {m_pTrackCompression, m_pTrackChannels, m_pTrackRate, m_pTrackSize, m_pTrackAdpcmBits,
-         m_pTrackBitrate});
+    m_track = {{IDC_TRACK_COMPRESSION_LABEL, IDC_TRACK_CHANNELS_LABEL, IDC_TRACK_RATE_LABEL},
+               IDC_TRACK_COMPRESSION,
+               IDC_TRACK_CHANNELS,
+               IDC_TRACK_RATE,
+               IDC_TRACK_SIZE_LABEL,
+               IDC_TRACK_SIZE,
+               IDC_TRACK_ADPCM_BITS,
+               IDC_TRACK_BITRATE_LABEL,
+               IDC_TRACK_BITRATE,
+               IDS_IV_TRACK_CHANNEL_CHOICES,
+               IDS_IV_TRACK_RATES};
+    BuildGroup(m_pTrackGroup, m_track);
     pGroups->addWidget(m_pTrackGroup, 1);
     pLayout->addLayout(pGroups);
 
@@ -190,23 +180,23 @@ CImportVideoAudioPage::CImportVideoAudioPage(CInsertVideoDlg* pDialog)
     pLayout->addStretch(1);
     pLayout->addLayout(pPlayers);
 
-    for (QComboBox* p : {m_pCompression, m_pChannels, m_pRate, m_pSize, m_pAdpcmBits})
+    for (QComboBox* p : {m_own.pCompression, m_own.pChannels, m_own.pRate, m_own.pSize, m_own.pAdpcmBits})
     {
         connect(p, &QComboBox::activated, this, &CImportVideoAudioPage::OnOwnChange);
     }
     for (QComboBox* p :
-         {m_pTrackCompression, m_pTrackChannels, m_pTrackRate, m_pTrackSize, m_pTrackAdpcmBits})
+         {m_track.pCompression, m_track.pChannels, m_track.pRate, m_track.pSize, m_track.pAdpcmBits})
     {
         connect(p, &QComboBox::activated, this, &CImportVideoAudioPage::OnSoundtrackChange);
     }
-    connect(m_pBitrate, &QComboBox::activated, this,
+    connect(m_own.pBitrate, &QComboBox::activated, this,
             [this](int nIndex)
             {
                 m_nMp3Format =
                     nIndex >= 0 && nIndex < int(m_aMp3List.size()) ? m_aMp3List[size_t(nIndex)] : -1;
                 OnOwnChange();
             });
-    connect(m_pTrackBitrate, &QComboBox::activated, this,
+    connect(m_track.pBitrate, &QComboBox::activated, this,
             [this](int nIndex)
             {
                 m_nTrackMp3Format = nIndex >= 0 && nIndex < int(m_aTrackMp3List.size())
@@ -234,12 +224,12 @@ void CImportVideoAudioPage::ReadDocument()
     const CMovieSettings defaults;
     const CMovieSettings& s = pDoc ? pDoc->GetSettings() : defaults;
     const CScopedFlag guard(m_bWriting);
-    m_pTrackCompression->setCurrentIndex(std::clamp(s.m_nSoundCompression, 0, 2));
-    m_pTrackRate->setCurrentIndex(std::clamp(s.m_nSoundSampleRate, 0, 5));
-    m_pTrackChannels->setCurrentIndex(std::clamp(s.m_nSoundChannels, 0, 3));
+    m_track.pCompression->setCurrentIndex(std::clamp(s.m_nSoundCompression, 0, 2));
+    m_track.pRate->setCurrentIndex(std::clamp(s.m_nSoundSampleRate, 0, 5));
+    m_track.pChannels->setCurrentIndex(std::clamp(s.m_nSoundChannels, 0, 3));
     // The sample size in effect: only mode 1 is 8 bit.
-    m_pTrackSize->setCurrentIndex(s.m_nSoundOption == 1 ? 0 : 1);
-    m_pTrackAdpcmBits->setCurrentIndex(std::clamp(s.m_nSoundAdpcmBits - 2, 0, 3));
+    m_track.pSize->setCurrentIndex(s.m_nSoundOption == 1 ? 0 : 1);
+    m_track.pAdpcmBits->setCurrentIndex(std::clamp(s.m_nSoundAdpcmBits - 2, 0, 3));
     m_nTrackMp3Format = s.m_nSoundMp3Format;
 }
 
@@ -264,7 +254,7 @@ void CImportVideoAudioPage::Validate()
     const CScopedFlag guard(m_bWriting);
     if (mp3formats::GetFormatCount() == 0)
     {
-        for (QComboBox* p : {m_pCompression, m_pTrackCompression})
+        for (QComboBox* p : {m_own.pCompression, m_track.pCompression})
         {
             if (p->currentIndex() == CMediaCore::COMPRESSION_MP3)
             {
@@ -272,36 +262,36 @@ void CImportVideoAudioPage::Validate()
             }
         }
     }
-    if (m_pCompression->currentIndex() == CMediaCore::COMPRESSION_MP3)
+    if (m_own.pCompression->currentIndex() == CMediaCore::COMPRESSION_MP3)
     {
-        if (m_pRate->currentIndex() == 0 && !IsOwnRateUsable(0))
+        if (m_own.pRate->currentIndex() == 0 && !IsOwnRateUsable(0))
         {
-            m_pRate->setCurrentIndex(1);
+            m_own.pRate->setCurrentIndex(1);
         }
-        if (m_pRate->currentIndex() == 3 && !IsOwnRateUsable(3))
+        if (m_own.pRate->currentIndex() == 3 && !IsOwnRateUsable(3))
         {
-            m_pRate->setCurrentIndex(2);
+            m_own.pRate->setCurrentIndex(2);
         }
     }
-    if (m_pTrackCompression->currentIndex() == CMediaCore::COMPRESSION_MP3)
+    if (m_track.pCompression->currentIndex() == CMediaCore::COMPRESSION_MP3)
     {
-        if (m_pTrackRate->currentIndex() == TRACK_RATE_5K && !mp3formats::IsMp3RateSupported(5512))
+        if (m_track.pRate->currentIndex() == TRACK_RATE_5K && !mp3formats::IsMp3RateSupported(5512))
         {
-            m_pTrackRate->setCurrentIndex(TRACK_RATE_5K + 1);
+            m_track.pRate->setCurrentIndex(TRACK_RATE_5K + 1);
         }
-        if (m_pTrackRate->currentIndex() == TRACK_RATE_44K && !mp3formats::IsMp3RateSupported(44100))
+        if (m_track.pRate->currentIndex() == TRACK_RATE_44K && !mp3formats::IsMp3RateSupported(44100))
         {
-            m_pTrackRate->setCurrentIndex(TRACK_RATE_HIGHEST);
+            m_track.pRate->setCurrentIndex(TRACK_RATE_HIGHEST);
         }
     }
     // An FLV file carries no ADPCM sound.
     const bool bFlv =
         m_pDialog->GetMode() == CInsertVideoDlg::MODE_CONVERT ||
         (m_pDialog->GetMode() == CInsertVideoDlg::MODE_IMPORT && !m_pDialog->IsImportEmbedded());
-    if (bFlv && m_pCompression->currentIndex() == CMediaCore::COMPRESSION_ADPCM)
+    if (bFlv && m_own.pCompression->currentIndex() == CMediaCore::COMPRESSION_ADPCM)
     {
-        m_pCompression->setCurrentIndex(mp3formats::GetFormatCount() > 0 ? CMediaCore::COMPRESSION_MP3
-                                                                         : CMediaCore::COMPRESSION_PCM);
+        m_own.pCompression->setCurrentIndex(mp3formats::GetFormatCount() > 0 ? CMediaCore::COMPRESSION_MP3
+                                                                             : CMediaCore::COMPRESSION_PCM);
     }
     EnableMenuItems();
 }
@@ -309,65 +299,66 @@ void CImportVideoAudioPage::Validate()
 void CImportVideoAudioPage::EnableMenuItems()
 {
     const bool bMp3 = mp3formats::GetFormatCount() > 0;
-    const bool bOwnMp3 = m_pCompression->currentIndex() == CMediaCore::COMPRESSION_MP3;
-    SetItemEnabled(m_pRate, 0, !bOwnMp3 || IsOwnRateUsable(0));
-    SetItemEnabled(m_pRate, 3, !bOwnMp3 || IsOwnRateUsable(3));
+    const bool bOwnMp3 = m_own.pCompression->currentIndex() == CMediaCore::COMPRESSION_MP3;
+    SetItemEnabled(m_own.pRate, 0, !bOwnMp3 || IsOwnRateUsable(0));
+    SetItemEnabled(m_own.pRate, 3, !bOwnMp3 || IsOwnRateUsable(3));
     const bool bFlv =
         m_pDialog->GetMode() == CInsertVideoDlg::MODE_CONVERT ||
         (m_pDialog->GetMode() == CInsertVideoDlg::MODE_IMPORT && !m_pDialog->IsImportEmbedded());
-    SetItemEnabled(m_pCompression, CMediaCore::COMPRESSION_ADPCM, !bFlv);
-    SetItemEnabled(m_pCompression, CMediaCore::COMPRESSION_MP3, bMp3);
-    SetItemEnabled(m_pTrackCompression, CMediaCore::COMPRESSION_ADPCM, false);
-    SetItemEnabled(m_pTrackCompression, CMediaCore::COMPRESSION_MP3, bMp3);
-    const bool bTrackMp3 = m_pTrackCompression->currentIndex() == CMediaCore::COMPRESSION_MP3;
-    SetItemEnabled(m_pTrackRate, TRACK_RATE_5K, !bTrackMp3 || mp3formats::IsMp3RateSupported(5512));
-    SetItemEnabled(m_pTrackRate, TRACK_RATE_44K, !bTrackMp3 || mp3formats::IsMp3RateSupported(44100));
+    SetItemEnabled(m_own.pCompression, CMediaCore::COMPRESSION_ADPCM, !bFlv);
+    SetItemEnabled(m_own.pCompression, CMediaCore::COMPRESSION_MP3, bMp3);
+    SetItemEnabled(m_track.pCompression, CMediaCore::COMPRESSION_ADPCM, false);
+    SetItemEnabled(m_track.pCompression, CMediaCore::COMPRESSION_MP3, bMp3);
+    const bool bTrackMp3 = m_track.pCompression->currentIndex() == CMediaCore::COMPRESSION_MP3;
+    SetItemEnabled(m_track.pRate, TRACK_RATE_5K, !bTrackMp3 || mp3formats::IsMp3RateSupported(5512));
+    SetItemEnabled(m_track.pRate, TRACK_RATE_44K, !bTrackMp3 || mp3formats::IsMp3RateSupported(44100));
 }
 
 void CImportVideoAudioPage::FillSoundMp3Combo()
 {
     const CScopedFlag guard(m_bWriting);
-    m_pBitrate->clear();
+    m_own.pBitrate->clear();
     m_aMp3List.clear();
-    if (m_pCompression->currentIndex() != CMediaCore::COMPRESSION_MP3)
+    if (m_own.pCompression->currentIndex() != CMediaCore::COMPRESSION_MP3)
     {
         return;
     }
-    const int nRateIndex1 = m_pRate->currentIndex() + 1;
-    const int nChannels = m_pChannels->currentIndex() == 1 ? 2 : 1;
+    const int nRateIndex1 = m_own.pRate->currentIndex() + 1;
+    const int nChannels = m_own.pChannels->currentIndex() == 1 ? 2 : 1;
     m_aMp3List = mp3formats::ListMp3Formats(nRateIndex1, nChannels);
     for (int nFormat : m_aMp3List)
     {
-        m_pBitrate->addItem(mp3formats::GetMp3FormatText(*mp3formats::GetMp3Format(nFormat)));
+        m_own.pBitrate->addItem(mp3formats::GetMp3FormatText(*mp3formats::GetMp3Format(nFormat)));
     }
     m_nMp3Format = mp3formats::ChooseListedMp3Format(m_aMp3List, m_nMp3Format, nRateIndex1, nChannels);
     const auto it = std::find(m_aMp3List.begin(), m_aMp3List.end(), m_nMp3Format);
-    m_pBitrate->setCurrentIndex(it == m_aMp3List.end() ? -1 : int(it - m_aMp3List.begin()));
+    m_own.pBitrate->setCurrentIndex(it == m_aMp3List.end() ? -1 : int(it - m_aMp3List.begin()));
 }
 
 void CImportVideoAudioPage::FillSoundtrackMp3Combo()
 {
     const CScopedFlag guard(m_bWriting);
-    m_pTrackBitrate->clear();
+    m_track.pBitrate->clear();
     m_aTrackMp3List.clear();
-    if (!Document() || m_pTrackCompression->currentIndex() != CMediaCore::COMPRESSION_MP3)
+    if (!Document() || m_track.pCompression->currentIndex() != CMediaCore::COMPRESSION_MP3)
     {
         return;
     }
     // A fixed rate or channel count of the soundtrack, else the sound's own (MP3 has no 5512 Hz).
     static const int kRates[] = {0, 11025, 11025, 22050, 44100, 0};
-    const int nMode = std::clamp(m_pTrackRate->currentIndex(), 0, 5);
-    const int nRate = kRates[nMode] ? kRates[nMode] : CMediaCore::GetRateForIndex(m_pRate->currentIndex());
-    const int nChannelMode = m_pTrackChannels->currentIndex();
-    const int nChannels = nChannelMode == 1                  ? 1
-                          : nChannelMode == 2                ? 2
-                          : m_pChannels->currentIndex() == 1 ? 2
-                                                             : 1;
+    const int nMode = std::clamp(m_track.pRate->currentIndex(), 0, 5);
+    const int nRate =
+        kRates[nMode] ? kRates[nMode] : CMediaCore::GetRateForIndex(m_own.pRate->currentIndex());
+    const int nChannelMode = m_track.pChannels->currentIndex();
+    const int nChannels = nChannelMode == 1                      ? 1
+                          : nChannelMode == 2                    ? 2
+                          : m_own.pChannels->currentIndex() == 1 ? 2
+                                                                 : 1;
     const int nRateIndex1 = Mp3RateIndex1(nRate);
     m_aTrackMp3List = mp3formats::ListMp3Formats(nRateIndex1, nChannels);
     for (int nFormat : m_aTrackMp3List)
     {
-        m_pTrackBitrate->addItem(mp3formats::GetMp3FormatText(*mp3formats::GetMp3Format(nFormat)));
+        m_track.pBitrate->addItem(mp3formats::GetMp3FormatText(*mp3formats::GetMp3Format(nFormat)));
     }
     // The list shows the format the soundtrack would take; the movie keeps its own until the user
     // changes a soundtrack setting.
@@ -378,7 +369,7 @@ void CImportVideoAudioPage::FillSoundtrackMp3Combo()
         m_nTrackMp3Format = nShown;
     }
     const auto it = std::find(m_aTrackMp3List.begin(), m_aTrackMp3List.end(), nShown);
-    m_pTrackBitrate->setCurrentIndex(it == m_aTrackMp3List.end() ? -1 : int(it - m_aTrackMp3List.begin()));
+    m_track.pBitrate->setCurrentIndex(it == m_aTrackMp3List.end() ? -1 : int(it - m_aTrackMp3List.begin()));
 }
 
 void CImportVideoAudioPage::OnOwnChange()
@@ -411,11 +402,11 @@ void CImportVideoAudioPage::LoadFromCharacter(bool bLoad)
     if (pFirst)
     {
         const CScopedFlag guard(m_bWriting);
-        m_pCompression->setCurrentIndex(std::clamp(int(pFirst->m_nCompression), 0, 2));
-        m_pChannels->setCurrentIndex(pFirst->GetChannels(true) == 2 ? 1 : 0);
-        m_pRate->setCurrentIndex(std::clamp(int(pFirst->m_nSampleIndex), 0, 3));
-        m_pAdpcmBits->setCurrentIndex(std::clamp(int(pFirst->m_nBitsADPCM) - 2, 0, 3));
-        m_pSize->setCurrentIndex(pFirst->m_bSound8Bit ? 0 : 1);
+        m_own.pCompression->setCurrentIndex(std::clamp(int(pFirst->m_nCompression), 0, 2));
+        m_own.pChannels->setCurrentIndex(pFirst->GetChannels(true) == 2 ? 1 : 0);
+        m_own.pRate->setCurrentIndex(std::clamp(int(pFirst->m_nSampleIndex), 0, 3));
+        m_own.pAdpcmBits->setCurrentIndex(std::clamp(int(pFirst->m_nBitsADPCM) - 2, 0, 3));
+        m_own.pSize->setCurrentIndex(pFirst->m_bSound8Bit ? 0 : 1);
         m_nMp3Format = pFirst->m_nMP3Format;
     }
     if (pFirst && bLoad)
@@ -438,8 +429,8 @@ void CImportVideoAudioPage::UpdateControls()
         return;
     }
     Validate();
-    const int nCompression = m_pCompression->currentIndex();
-    const int nTrackCompression = m_pTrackCompression->currentIndex();
+    const int nCompression = m_own.pCompression->currentIndex();
+    const int nTrackCompression = m_track.pCompression->currentIndex();
     const bool bTrack = SoundtrackApplies();
 
     // The warnings: no MP3 encoder at all, or none that writes 44.1 kHz while MP3 is chosen.
@@ -460,18 +451,18 @@ void CImportVideoAudioPage::UpdateControls()
         p->setVisible(bNoMp3);
     }
 
-    m_pBitrateLabel->setVisible(nCompression == CMediaCore::COMPRESSION_MP3);
-    m_pBitrate->setVisible(nCompression == CMediaCore::COMPRESSION_MP3);
-    m_pAdpcmBits->setVisible(nCompression == CMediaCore::COMPRESSION_ADPCM);
-    m_pSizeLabel->setVisible(nCompression != CMediaCore::COMPRESSION_MP3);
-    m_pSize->setVisible(nCompression == CMediaCore::COMPRESSION_PCM);
+    m_own.pBitrateLabel->setVisible(nCompression == CMediaCore::COMPRESSION_MP3);
+    m_own.pBitrate->setVisible(nCompression == CMediaCore::COMPRESSION_MP3);
+    m_own.pAdpcmBits->setVisible(nCompression == CMediaCore::COMPRESSION_ADPCM);
+    m_own.pSizeLabel->setVisible(nCompression != CMediaCore::COMPRESSION_MP3);
+    m_own.pSize->setVisible(nCompression == CMediaCore::COMPRESSION_PCM);
 
     m_pTrackGroup->setVisible(bTrack);
-    m_pTrackBitrateLabel->setVisible(nTrackCompression == CMediaCore::COMPRESSION_MP3);
-    m_pTrackBitrate->setVisible(nTrackCompression == CMediaCore::COMPRESSION_MP3);
-    m_pTrackAdpcmBits->setVisible(nTrackCompression == CMediaCore::COMPRESSION_ADPCM);
-    m_pTrackSizeLabel->setVisible(nTrackCompression == CMediaCore::COMPRESSION_PCM);
-    m_pTrackSize->setVisible(nTrackCompression == CMediaCore::COMPRESSION_PCM);
+    m_track.pBitrateLabel->setVisible(nTrackCompression == CMediaCore::COMPRESSION_MP3);
+    m_track.pBitrate->setVisible(nTrackCompression == CMediaCore::COMPRESSION_MP3);
+    m_track.pAdpcmBits->setVisible(nTrackCompression == CMediaCore::COMPRESSION_ADPCM);
+    m_track.pSizeLabel->setVisible(nTrackCompression == CMediaCore::COMPRESSION_PCM);
+    m_track.pSize->setVisible(nTrackCompression == CMediaCore::COMPRESSION_PCM);
 
     m_pOwnGroup->setTitle(LoadResString(bTrack ? IDS_IV_PLAYSOUND_SETTINGS : IDS_IV_SOUND_SETTINGS));
     m_pExported->setText(ExportedText());
@@ -481,12 +472,12 @@ void CImportVideoAudioPage::UpdateControls()
 QString CImportVideoAudioPage::ExportedText() const
 {
     const CMediaCore* pFirst = m_pDialog->GetFirstCharacter();
-    const int nCompression = m_pCompression->currentIndex();
-    const int nRateIndex = std::clamp(m_pRate->currentIndex(), 0, 3);
+    const int nCompression = m_own.pCompression->currentIndex();
+    const int nRateIndex = std::clamp(m_own.pRate->currentIndex(), 0, 3);
     static const double kKilohertz[] = {5.5, 11.025, 22.05, 44.1};
-    const bool bStereo = m_pChannels->currentIndex() == 1;
-    const bool b8Bit = m_pSize->currentIndex() == 0;
-    const int nAdpcmBits = m_pAdpcmBits->currentIndex() + 2;
+    const bool bStereo = m_own.pChannels->currentIndex() == 1;
+    const bool b8Bit = m_own.pSize->currentIndex() == 0;
+    const int nAdpcmBits = m_own.pAdpcmBits->currentIndex() + 2;
     const int nBits = nCompression == CMediaCore::COMPRESSION_PCM     ? (b8Bit ? 8 : 16)
                       : nCompression == CMediaCore::COMPRESSION_ADPCM ? nAdpcmBits
                                                                       : 16;
@@ -531,12 +522,12 @@ void CImportVideoAudioPage::SaveToCharacters()
     for (int i = 0; i < m_pDialog->GetCharacterCount(); ++i)
     {
         CMediaCore& character = *m_pDialog->GetWorkingCharacter(i).Get();
-        character.SetCompression(m_pCompression->currentIndex());
-        character.SetBitsADPCM(m_pAdpcmBits->currentIndex() + 2);
-        character.SetSound8Bit(m_pSize->currentIndex() == 0);
-        character.SetSampleIndex(m_pRate->currentIndex());
+        character.SetCompression(m_own.pCompression->currentIndex());
+        character.SetBitsADPCM(m_own.pAdpcmBits->currentIndex() + 2);
+        character.SetSound8Bit(m_own.pSize->currentIndex() == 0);
+        character.SetSampleIndex(m_own.pRate->currentIndex());
         character.SetMP3Format(m_nMp3Format);
-        character.SetMono(m_pChannels->currentIndex() == 0);
+        character.SetMono(m_own.pChannels->currentIndex() == 0);
     }
     // The movie keeps its soundtrack settings until the user changes one here.
     CDocObj* pDoc = Document();
@@ -546,12 +537,12 @@ void CImportVideoAudioPage::SaveToCharacters()
     }
     const int nOption = pDoc->GetSettings().m_nSoundOption;
     // "16 bit" leaves a mode that is already 16 bit in effect as it is.
-    const int nSizeMode = m_pTrackSize->currentIndex() == 0 ? 1 : nOption == 1 ? 0 : nOption;
+    const int nSizeMode = m_track.pSize->currentIndex() == 0 ? 1 : nOption == 1 ? 0 : nOption;
     SSoundtrackExportSettings track = SSoundtrackExportSettings::FromMovie(pDoc);
-    track.nCompression = m_pTrackCompression->currentIndex();
-    track.nSampleRate = m_pTrackRate->currentIndex();
-    track.nChannels = m_pTrackChannels->currentIndex();
-    track.nAdpcmBitsIndex = m_pTrackAdpcmBits->currentIndex();
+    track.nCompression = m_track.pCompression->currentIndex();
+    track.nSampleRate = m_track.pRate->currentIndex();
+    track.nChannels = m_track.pChannels->currentIndex();
+    track.nAdpcmBitsIndex = m_track.pAdpcmBits->currentIndex();
     track.nMp3Format = m_nTrackMp3Format;
     if (!track.DiffersFrom(pDoc) && nSizeMode == nOption)
     {

@@ -20,6 +20,17 @@ class QLabel;
 class QLineEdit;
 class QToolButton;
 
+// The controls of a group of sound settings on the Audio page, and their ids (0: none).
+struct SImportSoundGroup
+{
+    int anLabelIds[3];
+    int nCompression, nChannels, nRate, nSizeLabel, nSize, nAdpcmBits, nBitrateLabel, nBitrate;
+    unsigned nChannelItems, nRateItems;
+    QComboBox *pCompression = nullptr, *pChannels = nullptr, *pRate = nullptr, *pSize = nullptr;
+    QComboBox *pAdpcmBits = nullptr, *pBitrate = nullptr;
+    QLabel *pSizeLabel = nullptr, *pBitrateLabel = nullptr;
+};
+
 // "Audio" page of the Import Video dialog: how the media characters' own sound is encoded (the sound a
 // playSound statement plays: compression, channels, rate, and the sample size, ADPCM bits or MP3 bit
 // rate of that compression) and, where the movie's streamed soundtrack takes the sound (embedded video
@@ -122,23 +133,9 @@ private:
 
     QLineEdit* m_pImported;
     QGroupBox* m_pOwnGroup;
-    QComboBox* m_pCompression;
-    QComboBox* m_pChannels;
-    QComboBox* m_pRate;
-    QLabel* m_pSizeLabel;
-    QComboBox* m_pSize;
-    QComboBox* m_pAdpcmBits;
-    QLabel* m_pBitrateLabel;
-    QComboBox* m_pBitrate;
+    SImportSoundGroup m_own; // the sound's own settings
     QGroupBox* m_pTrackGroup;
-    QComboBox* m_pTrackCompression;
-    QComboBox* m_pTrackChannels;
-    QComboBox* m_pTrackRate;
-    QLabel* m_pTrackSizeLabel;
-    QComboBox* m_pTrackSize;
-    QComboBox* m_pTrackAdpcmBits;
-    QLabel* m_pTrackBitrateLabel;
-    QComboBox* m_pTrackBitrate;
+    SImportSoundGroup m_track; // the movie's soundtrack settings
     QLineEdit* m_pExported;
     QLabel* m_pWarningIcon;
     QLabel* m_pNo44k;
