@@ -197,7 +197,7 @@ void CPicture::SetSWF(const CSwfPreview* pPreview)
     Show(std::move(content), STATUS_LOADED);
 }
 
-void CPicture::SetMedia(const CMediaObj* pMedia, bool bVideoOnly)
+void CPicture::SetMedia(const CMediaObj* pMedia, bool bVideoOnly, bool bFirstFrameOnly)
 {
     Clear();
     if (!pMedia)
@@ -208,6 +208,8 @@ void CPicture::SetMedia(const CMediaObj* pMedia, bool bVideoOnly)
     content.pMedia = std::make_unique<CMediaPreview>();
     const bool bOk = content.pMedia->OpenMedia(*pMedia, bVideoOnly);
     Show(std::move(content), bOk ? STATUS_LOADED : STATUS_UNSUPPORTED);
+    // Held: the first paint shows the first picture instead of starting the playback.
+    m_bMediaStarted = bFirstFrameOnly;
 }
 
 bool CPicture::LoadFile(const QString& strPath, SPreviewContent& content)

@@ -68,7 +68,8 @@ public:
     // Shows a copy of a movie held in memory; null shows nothing.
     void SetSWF(const CSwfPreview* pPreview);
     // Plays a copy of a media object of the movie; bVideoOnly leaves its sound out. Null shows nothing.
-    void SetMedia(const CMediaObj* pMedia, bool bVideoOnly);
+    // bFirstFrameOnly holds it at its first picture, silent, until PlayMedia.
+    void SetMedia(const CMediaObj* pMedia, bool bVideoOnly, bool bFirstFrameOnly = false);
     void Clear();
     void SetStretch(bool bStretch);
     int GetStatus() const;

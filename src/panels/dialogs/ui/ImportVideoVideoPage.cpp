@@ -22,6 +22,7 @@
 #include "media/ui/MovView.h"
 #include "model/MediaCore.h"
 #include "panels/dialogs/StringIds.h"
+#include "panels/dialogs/ui/ImportVideoPreview.h"
 #include "panels/dialogs/ui/InsertVideoDlg.h"
 #include "player/ui/PreviewControl.h"
 #include "ui/framework/dialogs/ControlId.h"
@@ -207,6 +208,7 @@ CImportVideoVideoPage::CImportVideoVideoPage(CInsertVideoDlg* pDialog)
     auto* pPreviewRow = new QHBoxLayout;
     m_pFlvPlayer = Made(new CMOVView(this), IDC_PREVIEW);
     m_pPicture = new CPicture(false, this);
+    m_pPreview = std::make_unique<CImportVideoPreview>(pDialog, m_pPicture, m_pFlvPlayer);
     for (QWidget* p : {static_cast<QWidget*>(m_pFlvPlayer), static_cast<QWidget*>(m_pPicture)})
     {
         p->setMinimumSize(160, 120);
@@ -546,32 +548,22 @@ void CImportVideoVideoPage::OnSlider(int nPosition)
 
 // ---- Preview ----
 
-bool CImportVideoVideoPage::IsFlvPreview() const
-{
-    const CMediaObj* pSource = m_pDialog->GetSource();
-    return pSource && pSource->HasFlvTags() && !m_pDialog->GetFlvPath().isEmpty();
-}
-
 void CImportVideoVideoPage::ShowFirstFrame()
 {
-    const bool bFlv = IsFlvPreview();
+    const bool bFlv = m_pPreview->IsFlv();
     m_pFlvPlayer->setVisible(bFlv);
     m_pPicture->setVisible(!bFlv);
-    if (bFlv)
-    {
-        m_pFlvPlayer->Open(m_pDialog->GetFlvPath());
-        m_pFlvPlayer->Stop();
-    }
-    else
-    {
-        m_pPicture->SetMedia(m_pDialog->GetSource(), false);
-    }
-    m_bStarted = m_bPlaying = false;
+    m_pPreview->Hold();
 }
 
 void CImportVideoVideoPage::SetPlayIcon(bool bPause)
 {
     m_pPlay->setIcon(style()->standardIcon(bPause ? QStyle::SP_MediaPause : QStyle::SP_MediaPlay));
+}
+
+bool CImportVideoVideoPage::IsPlaying() const
+{
+    return m_pPreview->IsPlaying();
 }
 
 void CImportVideoVideoPage::OnPlay()
@@ -580,45 +572,16 @@ void CImportVideoVideoPage::OnPlay()
     {
         return;
     }
-    const bool bFlv = IsFlvPreview();
-    if (m_bPlaying)
+    const bool bPlays = m_pPreview->Toggle();
+    if (bPlays)
     {
-        m_previewTimer.stop();
-        if (bFlv)
-        {
-            m_pFlvPlayer->Pause();
-        }
-        else
-        {
-            m_pPicture->PauseMedia();
-        }
-        m_bPlaying = false;
-        SetPlayIcon(false);
-        return;
-    }
-    if (!m_bStarted)
-    {
-        if (bFlv)
-        {
-            m_pFlvPlayer->Open(m_pDialog->GetFlvPath());
-        }
-        else
-        {
-            m_pPicture->SetMedia(m_pDialog->GetSource(), false);
-        }
-        m_bStarted = true;
-    }
-    if (bFlv)
-    {
-        m_pFlvPlayer->Play();
+        m_previewTimer.start(kPreviewTimerMs);
     }
     else
     {
-        m_pPicture->PlayMedia();
+        m_previewTimer.stop();
     }
-    m_previewTimer.start(kPreviewTimerMs);
-    m_bPlaying = true;
-    SetPlayIcon(true);
+    SetPlayIcon(bPlays);
 }
 
 void CImportVideoVideoPage::OnStop()
@@ -627,15 +590,7 @@ void CImportVideoVideoPage::OnStop()
     {
         return;
     }
-    if (IsFlvPreview())
-    {
-        m_pFlvPlayer->Stop();
-    }
-    else
-    {
-        m_pPicture->SetMedia(m_pDialog->GetSource(), false);
-    }
-    m_bStarted = m_bPlaying = false;
+    m_pPreview->Hold();
     m_previewTimer.stop();
     SetPlayIcon(false);
 }
@@ -643,27 +598,12 @@ void CImportVideoVideoPage::OnStop()
 void CImportVideoVideoPage::OnPreviewTimer()
 {
     const CMediaObj* pSource = m_pDialog->GetSource();
-    if (!pSource)
-    {
-        return;
-    }
-    const bool bFlv = IsFlvPreview();
-    const int64_t nPosition = bFlv ? m_pFlvPlayer->GetPosition() : m_pPicture->GetMediaPosition();
-    if (nPosition < int64_t(pSource->m_dVideoDuration * 1000))
+    if (!pSource || m_pPreview->GetPosition() < int64_t(pSource->m_dVideoDuration * 1000))
     {
         return;
     }
     m_previewTimer.stop();
-    if (bFlv)
-    {
-        m_pFlvPlayer->Stop();
-    }
-    else
-    {
-        m_pPicture->PauseMedia();
-        m_pPicture->SetMediaPosition(0);
-    }
     // Still started: the next play resumes.
-    m_bPlaying = false;
+    m_pPreview->Rewind();
     SetPlayIcon(false);
 }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <memory>
+
 #include <QTimer>
 #include <QWidget>
 
+class CImportVideoPreview;
 class CInsertVideoDlg;
 class CMOVView;
 class CPicture;
@@ -85,9 +88,11 @@ public:
     int GetOutputHeight() const;
     // Reads and limits every field and writes them back into the controls.
     void ReadAndClamp();
-    bool IsPlaying() const { return m_bPlaying; }
+    bool IsPlaying() const;
     // One tick of the preview timer (ends the playback at the end of the video).
     void OnPreviewTimer();
+    // The preview of a source that is not an FLV file (for tests).
+    CPicture* GetPreviewPicture() const { return m_pPicture; }
 
 private:
     void ReadControls();
@@ -97,7 +102,6 @@ private:
     void OnUnit(bool bWidth);
     void OnIntervalStep(int nStep);
     void OnSlider(int nPosition);
-    bool IsFlvPreview() const;
     void ShowFirstFrame();
     void SetPlayIcon(bool bPause);
 
@@ -114,7 +118,6 @@ private:
     double m_dKeyframeInterval = 15.0;
     bool m_b2Pass = false;
     bool m_bDeepMotion = false;
-    bool m_bPlaying = false, m_bStarted = false;
     bool m_bWriting = false; // while the controls are filled
 
     QLineEdit* m_pImported;
@@ -154,5 +157,6 @@ private:
     QToolButton* m_pPlay;
     CMOVView* m_pFlvPlayer;
     CPicture* m_pPicture;
+    std::unique_ptr<CImportVideoPreview> m_pPreview;
     QTimer m_previewTimer;
 };

@@ -20,6 +20,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStandardItemModel>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
@@ -28,6 +29,7 @@
 
 #include "document/DocObj.h"
 #include "document/import/MediaInsert.h"
+#include "foundation/LastUsedFolders.h"
 #include "foundation/MessageService.h"
 #include "foundation/ScopedFlag.h"
 #include "foundation/StringTable.h"
@@ -39,48 +41,19 @@
 #include "model/DocUpdateScope.h"
 #include "model/MediaCore.h"
 #include "panels/dialogs/StringIds.h"
+#include "panels/dialogs/ui/ImportVideoAudioPage.h"
+#include "panels/dialogs/ui/ImportVideoControls.h"
 #include "panels/dialogs/ui/ImportVideoVideoPage.h"
 #include "panels/library/ui/AssetsPage.h"
 #include "panels/trees/ui/ComponentsPage.h"
 #include "ui/framework/dialogs/ControlId.h"
 #include "ui/framework/progress/WaitCursor.h"
 
+using importvideo::IsItemEnabled;
+using importvideo::MakeMenu;
+
 namespace
 {
-QComboBox* MakeMenu(QWidget* pParent, int nId, unsigned nItems)
-{
-    auto* p = new QComboBox(pParent);
-    SetControlId(p, nId);
-    p->addItems(LoadResString(nItems).split(u'|'));
-    return p;
-}
-
-void EnableItem(QComboBox* pCombo, int nIndex, bool bEnabled)
-{
-    if (auto* pModel = qobject_cast<QStandardItemModel*>(pCombo->model()))
-    {
-        if (QStandardItem* pItem = pModel->item(nIndex))
-        {
-            pItem->setEnabled(bEnabled);
-        }
-    }
-}
-
-bool IsItemEnabled(QComboBox* pCombo, int nIndex)
-{
-    auto* pModel = qobject_cast<QStandardItemModel*>(pCombo->model());
-    QStandardItem* pItem = pModel ? pModel->item(nIndex) : nullptr;
-    return pItem && pItem->isEnabled();
-}
-
-QLineEdit* MakeDescription(QWidget* pParent, int nId)
-{
-    auto* p = new QLineEdit(pParent);
-    SetControlId(p, nId);
-    p->setReadOnly(true);
-    return p;
-}
-
 bool IsFlvPath(const QString& strPath)
 {
     return QFileInfo(strPath).suffix().compare(QLatin1String("flv"), Qt::CaseInsensitive) == 0;
@@ -204,6 +177,10 @@ CInsertVideoDlg::CInsertVideoDlg(QWidget* pParent, int nMode, bool bExternalNotA
                 {
                     m_pVideoPage->OnStop();
                 }
+                if (m_pSheet->widget(nIndex) != m_pAudioPage && GetAudioPage())
+                {
+                    m_pAudioPage->OnStop();
+                }
             });
     connect(m_pFormat, &QComboBox::activated, this, [this] { OnVideoFormat(); });
     connect(m_pImportAudio, &QCheckBox::clicked, this, [this] { OnImportAudio(); });
@@ -215,7 +192,11 @@ CInsertVideoDlg::CInsertVideoDlg(QWidget* pParent, int nMode, bool bExternalNotA
     resize(640, 520);
 }
 
-CInsertVideoDlg::~CInsertVideoDlg() = default;
+CInsertVideoDlg::~CInsertVideoDlg()
+{
+    // A dialog closed while shown hands the focus on: the source edit's last edit is no longer one.
+    m_pSource->disconnect(this);
+}
 
 void CInsertVideoDlg::AddMediaCharacter(const MediaHandle& hCaller, const MediaHandle& hWorking)
 {
@@ -487,10 +468,10 @@ void CInsertVideoDlg::RefreshPages(bool bLoad)
     {
         m_pAudioPage->UpdateControls();
     }
-    EnableItem(m_pFormat, FORMAT_H263, HasVideo());
-    EnableItem(m_pFormat, FORMAT_SCREEN, HasVideo());
-    EnableItem(m_pFormat, FORMAT_VP6, HasVideo());
-    EnableItem(m_pFormat, FORMAT_AUDIO, HasSound());
+    importvideo::SetItemEnabled(m_pFormat, FORMAT_H263, HasVideo());
+    importvideo::SetItemEnabled(m_pFormat, FORMAT_SCREEN, HasVideo());
+    importvideo::SetItemEnabled(m_pFormat, FORMAT_VP6, HasVideo());
+    importvideo::SetItemEnabled(m_pFormat, FORMAT_AUDIO, HasSound());
     m_bRefreshing = false;
 }
 
@@ -694,228 +675,6 @@ void CInsertVideoDlg::accept()
     QDialog::accept();
 }
 
-// ---- Media pages ----
-
-CImportVideoMediaPage::CImportVideoMediaPage(CInsertVideoDlg* pDialog, int nImportedId,
-                                             unsigned nImportedLabel)
-    : QWidget(pDialog)
-    , m_pDialog(pDialog)
-    , m_pImported(MakeDescription(this, nImportedId))
-    , m_pForm(new QFormLayout(this))
-{
-    m_pForm->addRow(LoadResString(nImportedLabel), m_pImported);
-}
-
-void CImportVideoMediaPage::AddExportedRow(int nExportedId, unsigned nExportedLabel)
-{
-    m_pExported = MakeDescription(this, nExportedId);
-    m_pForm->addRow(LoadResString(nExportedLabel), m_pExported);
-}
-
-void CImportVideoMediaPage::LoadFromCharacter(bool)
-{
-    CMediaCore* pFirst = m_pDialog->GetFirstCharacter();
-    if (!pFirst)
-    {
-        return;
-    }
-    {
-        const CScopedFlag guard(m_bLoading);
-        LoadValues(*pFirst);
-    }
-    UpdateControls();
-}
-
-void CImportVideoMediaPage::SaveToCharacters()
-{
-    PrepareSave();
-    for (int i = 0; i < m_pDialog->GetCharacterCount(); ++i)
-    {
-        SaveValues(*m_pDialog->GetWorkingCharacter(i).Get());
-    }
-}
-
-// ---- Audio page ----
-
-CImportVideoAudioPage::CImportVideoAudioPage(CInsertVideoDlg* pDialog)
-    : CImportVideoMediaPage(pDialog, IDC_IMPORTED, IDS_IMPORTED_SOUND)
-{
-    QFormLayout* pForm = Form();
-    m_pCompression = MakeMenu(this, IDC_COMPRESSION, IDS_IV_SOUND_COMPRESSIONS);
-    pForm->addRow(LoadResString(IDS_IV_SOUND_COMPRESSION), m_pCompression);
-    m_pChannels = MakeMenu(this, IDC_CHANNELS, IDS_IV_SOUND_CHANNEL_CHOICES);
-    pForm->addRow(LoadResString(IDS_IV_SOUND_CHANNELS), m_pChannels);
-    m_pRate = MakeMenu(this, IDC_RATE, IDS_IV_SOUND_RATES);
-    pForm->addRow(LoadResString(IDS_IV_SOUND_RATE), m_pRate);
-    m_pSize = MakeMenu(this, IDC_SIZE, IDS_IV_SOUND_SIZES);
-    pForm->addRow(LoadResString(IDS_IV_SOUND_SIZE), m_pSize);
-    m_pBitrate = new QComboBox(this);
-    SetControlId(m_pBitrate, IDC_BITRATE);
-    auto* pBitrateLabel = new QLabel(LoadResString(IDS_BITRATE), this);
-    SetControlId(pBitrateLabel, IDC_BITRATE_LABEL);
-    pForm->addRow(pBitrateLabel, m_pBitrate);
-    AddExportedRow(IDC_EXPORTED, IDS_EXPORTED_SOUND);
-    for (QComboBox* p : {m_pCompression, m_pChannels, m_pRate, m_pSize})
-    {
-        connect(p, &QComboBox::activated, this,
-                [this]
-                {
-                    if (!m_bLoading)
-                    {
-                        Validate();
-                        FillBitrates();
-                        UpdateControls();
-                    }
-                });
-    }
-    connect(m_pBitrate, &QComboBox::activated, this,
-            [this](int nIndex)
-            {
-                if (!m_bLoading)
-                {
-                    m_nMp3Format = nIndex >= 0 && nIndex < int(m_aMp3Formats.size())
-                                       ? m_aMp3Formats[static_cast<size_t>(nIndex)]
-                                       : -1;
-                    UpdateControls();
-                }
-            });
-}
-
-void CImportVideoAudioPage::LoadValues(const CMediaCore& first)
-{
-    m_pCompression->setCurrentIndex(std::clamp(int(first.m_nCompression), 0, 2));
-    m_pChannels->setCurrentIndex(first.GetChannels(true) == 2 ? 1 : 0);
-    m_pRate->setCurrentIndex(std::clamp(int(first.m_nSampleIndex), 0, 3));
-    m_pSize->setCurrentIndex(first.m_bSound8Bit ? 0 : 1);
-    m_nMp3Format = first.m_nMP3Format;
-    Validate();
-    FillBitrates();
-}
-
-void CImportVideoAudioPage::PrepareSave()
-{
-    Validate();
-    FillBitrates();
-}
-
-void CImportVideoAudioPage::FillBitrates()
-{
-    m_pBitrate->clear();
-    m_aMp3Formats.clear();
-    if (m_pCompression->currentIndex() != CMediaCore::COMPRESSION_MP3)
-    {
-        return;
-    }
-    const int nRateIndex1 = m_pRate->currentIndex() + 1;
-    const int nChannels = m_pChannels->currentIndex() == 1 ? 2 : 1;
-    m_aMp3Formats = mp3formats::ListMp3Formats(nRateIndex1, nChannels);
-    for (int nFormat : m_aMp3Formats)
-    {
-        m_pBitrate->addItem(mp3formats::GetMp3FormatText(*mp3formats::GetMp3Format(nFormat)));
-    }
-    m_nMp3Format = mp3formats::ChooseListedMp3Format(m_aMp3Formats, m_nMp3Format, nRateIndex1, nChannels);
-    const auto it = std::find(m_aMp3Formats.begin(), m_aMp3Formats.end(), m_nMp3Format);
-    m_pBitrate->setCurrentIndex(it == m_aMp3Formats.end() ? -1 : int(it - m_aMp3Formats.begin()));
-}
-
-void CImportVideoAudioPage::Validate()
-{
-    const bool bMp3 = mp3formats::GetFormatsFound() > 0;
-    const bool bExternal =
-        m_pDialog->GetMode() == CInsertVideoDlg::MODE_CONVERT ||
-        (m_pDialog->GetMode() == CInsertVideoDlg::MODE_IMPORT && !m_pDialog->IsImportEmbedded());
-    EnableItem(m_pCompression, CMediaCore::COMPRESSION_ADPCM, !bExternal);
-    EnableItem(m_pCompression, CMediaCore::COMPRESSION_MP3, bMp3);
-    if (!bMp3 && m_pCompression->currentIndex() == CMediaCore::COMPRESSION_MP3)
-    {
-        m_pCompression->setCurrentIndex(CMediaCore::COMPRESSION_PCM);
-    }
-    // FLV files carry no ADPCM sound.
-    if (bExternal && m_pCompression->currentIndex() == CMediaCore::COMPRESSION_ADPCM)
-    {
-        m_pCompression->setCurrentIndex(bMp3 ? CMediaCore::COMPRESSION_MP3 : CMediaCore::COMPRESSION_PCM);
-    }
-    if (m_pCompression->currentIndex() == CMediaCore::COMPRESSION_MP3)
-    {
-        CMediaCore* pFirst = m_pDialog->GetFirstCharacter();
-        const CMediaObj* pSource = m_pDialog->GetSource();
-        auto usable = [&](int nIndex)
-        {
-            const int nRate = CMediaCore::GetRateForIndex(nIndex);
-            return mp3formats::IsMp3RateSupported(nRate) ||
-                   (pFirst && pFirst->CanPassThroughMp3() && pSource && pSource->GetSampleRate() == nRate);
-        };
-        EnableItem(m_pRate, 0, usable(0));
-        EnableItem(m_pRate, 3, usable(3));
-        if (m_pRate->currentIndex() == 0 && !usable(0))
-        {
-            m_pRate->setCurrentIndex(1);
-        }
-        if (m_pRate->currentIndex() == 3 && !usable(3))
-        {
-            m_pRate->setCurrentIndex(2);
-        }
-    }
-    else
-    {
-        EnableItem(m_pRate, 0, true);
-        EnableItem(m_pRate, 3, true);
-    }
-}
-
-void CImportVideoAudioPage::UpdateControls()
-{
-    Validate();
-    const int nCompression = m_pCompression->currentIndex();
-    m_pSize->setEnabled(nCompression == CMediaCore::COMPRESSION_PCM);
-    Form()->setRowVisible(m_pBitrate, nCompression == CMediaCore::COMPRESSION_MP3);
-    static const char* const kRates[] = {"5.5", "11.0", "22.1", "44.1"};
-    const int nBits = nCompression == CMediaCore::COMPRESSION_PCM && m_pSize->currentIndex() == 0 ? 8 : 16;
-    m_pExported->setText(
-        LoadResString(IDS_IV_SOUND_EXPORTED_DESCRIPTION)
-            .arg(CMediaCore::GetCompressionName(nCompression))
-            .arg(nBits)
-            .arg(LoadResString(m_pChannels->currentIndex() == 1 ? IDS_STEREO_WORD : IDS_MONO_WORD))
-            .arg(QLatin1String(kRates[std::clamp(m_pRate->currentIndex(), 0, 3)]))
-            .arg(EstimatedSize())
-            .trimmed());
-    const CMediaObj* pSource = m_pDialog->GetSource();
-    m_pImported->setText(
-        pSource && pSource->HasSoundStream()
-            ? LoadResString(IDS_IV_SOUND_IMPORTED_DESCRIPTION)
-                  .arg(pSource->GetAudioFormat() == 0x20 ? QStringLiteral("MP3") : QStringLiteral("PCM"))
-                  .arg(pSource->GetBytesPerSample() * 8)
-                  .arg(LoadResString(pSource->GetChannelCount() == 1 ? IDS_MONO_WORD : IDS_STEREO_WORD))
-                  .arg(pSource->GetSampleRate() / 1000.0, 0, 'f', 1)
-                  .arg(pSource->m_dAudioDuration, 0, 'f', 2)
-            : QString());
-}
-
-QString CImportVideoAudioPage::EstimatedSize() const
-{
-    const CMediaCore* pFirst = m_pDialog->GetFirstCharacter();
-    if (!pFirst)
-    {
-        return QString();
-    }
-    const int nBytes =
-        m_pCompression->currentIndex() == CMediaCore::COMPRESSION_PCM && m_pSize->currentIndex() == 0 ? 1 : 2;
-    const int nKB = EstimateSoundSizeKB(pFirst->GetAudioDuration(), m_pCompression->currentIndex(),
-                                        CMediaCore::GetRateForIndex(m_pRate->currentIndex()),
-                                        m_pChannels->currentIndex() == 1 ? 2 : 1, nBytes,
-                                        pFirst->m_nBitsADPCM, m_nMp3Format);
-    return FormatResString(IDS_SIZE_KB, {QString::number(nKB)});
-}
-
-void CImportVideoAudioPage::SaveValues(CMediaCore& character)
-{
-    character.SetCompression(m_pCompression->currentIndex());
-    character.SetSound8Bit(m_pSize->currentIndex() == 0);
-    character.SetSampleIndex(m_pRate->currentIndex());
-    character.SetMP3Format(m_nMp3Format);
-    character.SetMono(m_pChannels->currentIndex() == 0);
-}
-
 // ---- FLV page ----
 
 CImportVideoFLVPage::CImportVideoFLVPage(CInsertVideoDlg* pDialog)
@@ -1014,7 +773,7 @@ QString CImportVideoFLVPage::NormalizeFileName(const QString& strName, const QSt
     return str + QStringLiteral(".flv");
 }
 
-void CImportVideoFLVPage::LoadFromCharacter(bool)
+void CImportVideoFLVPage::LoadFromCharacter(bool bLoad)
 {
     CMediaCore* pFirst = m_pDialog->GetFirstCharacter();
     const CMediaObj* pSource = m_pDialog->GetSource();
@@ -1030,11 +789,43 @@ void CImportVideoFLVPage::LoadFromCharacter(bool)
     m_pInterval->setValue(pFirst->m_dNavigationInterval);
     if (m_pFileName->text().isEmpty() && pSource)
     {
-        // Beside the source, under its name.
-        const QFileInfo info(pSource->GetFilePath());
-        m_pFileName->setText(
-            QDir(info.absolutePath()).filePath(NormalizeFileName(QString(), pSource->GetFilePath())));
+        // The source's name in the working folder on import; a conversion starts where the last one was
+        // written.
+        const QString strName = NormalizeFileName(QString(), pSource->GetFilePath());
+        if (m_pDialog->GetMode() == CInsertVideoDlg::MODE_IMPORT)
+        {
+            m_pFileName->setText(GetLastUsedFolder(FILE_KIND_WORKING, true) + strName);
+        }
+        else if (bLoad)
+        {
+            m_pFileName->setText(ExportFolder() + strName);
+        }
     }
+}
+
+QString CImportVideoFLVPage::ExportFolder() const
+{
+    QString strFolder = GetLastUsedFolder(FILE_KIND_FLV, false);
+    if (!QFileInfo(strFolder).isDir())
+    {
+        const QString strShown = QDir::toNativeSeparators(QDir::cleanPath(strFolder));
+        if (BzTitledMessageBox(FormatResString(IDS_DIRECTORY_MISSING_CREATE, {strShown}),
+                               LoadResString(IDS_ERROR_CAPTION), MB_YESNO | MB_ICONWARNING) != IDYES)
+        {
+            strFolder.clear();
+        }
+        else if (!QDir().mkdir(strFolder))
+        {
+            BzTitledMessageBox(FormatResString(IDS_DIRECTORY_CREATE_FAILED, {strShown}),
+                               LoadResString(IDS_ERROR_CAPTION), MB_OK | MB_ICONWARNING);
+            strFolder.clear();
+        }
+    }
+    if (strFolder.isEmpty())
+    {
+        strFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + u'/';
+    }
+    return strFolder;
 }
 
 QString CImportVideoFLVPage::GetFileName() const
@@ -1080,6 +871,7 @@ QString CImportVideoFLVPage::GetChosenComponentFile() const
 void CImportVideoFLVPage::SaveToCharacters()
 {
     m_pFileName->setText(GetFileName());
+    SetLastUsedFolder(FILE_KIND_FLV, QFileInfo(GetFileName()).absoluteFilePath());
     for (int i = 0; i < m_pDialog->GetCharacterCount(); ++i)
     {
         CMediaCore* p = m_pDialog->GetWorkingCharacter(i).Get();

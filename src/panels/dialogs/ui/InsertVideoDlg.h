@@ -165,75 +165,6 @@ private:
     CAssetsPage* m_pLinkagePage = nullptr;
 };
 
-// A page of the dialog that sets how the media characters are encoded between two read-only
-// descriptions, the source's above and the result's below: it loads from the first working character
-// and writes the same settings into every one.
-class CImportVideoMediaPage : public QWidget
-{
-    Q_OBJECT
-public:
-    void LoadFromCharacter(bool bLoad);
-    virtual void UpdateControls() = 0;
-    void SaveToCharacters();
-
-protected:
-    // Starts the page's form with the source's description.
-    CImportVideoMediaPage(CInsertVideoDlg* pDialog, int nImportedId, unsigned nImportedLabel);
-    // Ends the form with the result's description.
-    void AddExportedRow(int nExportedId, unsigned nExportedLabel);
-    class QFormLayout* Form() const { return m_pForm; }
-    virtual void LoadValues(const CMediaCore& first) = 0;
-    // Runs once before the values are written into the characters.
-    virtual void PrepareSave() {}
-    virtual void SaveValues(CMediaCore& character) = 0;
-
-    CInsertVideoDlg* m_pDialog;
-    QLineEdit* m_pImported;
-    QLineEdit* m_pExported = nullptr;
-    bool m_bLoading = false;
-
-private:
-    class QFormLayout* m_pForm;
-};
-
-// "Audio": how the sound of the media characters is encoded, with the source's and the result's
-// descriptions.
-class CImportVideoAudioPage : public CImportVideoMediaPage
-{
-    Q_OBJECT
-public:
-    enum : int
-    {
-        IDC_IMPORTED = 1151,
-        IDC_COMPRESSION = 1143,
-        IDC_CHANNELS = 1267,
-        IDC_RATE = 2229,
-        IDC_SIZE = 2227,
-        IDC_BITRATE_LABEL = 2850,
-        IDC_BITRATE = 2926,
-        IDC_EXPORTED = 1148
-    };
-    explicit CImportVideoAudioPage(CInsertVideoDlg* pDialog);
-    void UpdateControls() override;
-
-private:
-    void LoadValues(const CMediaCore& first) override;
-    void PrepareSave() override;
-    void SaveValues(CMediaCore& character) override;
-    void Validate();
-    // The MP3 bit rates of the chosen rate and channels; the page's MP3 format becomes the one selected.
-    void FillBitrates();
-    // "Size: n KB" of the sound as the page's settings would encode it.
-    QString EstimatedSize() const;
-    QComboBox* m_pCompression;
-    QComboBox* m_pChannels;
-    QComboBox* m_pRate;
-    QComboBox* m_pSize;
-    QComboBox* m_pBitrate;
-    std::vector<int> m_aMp3Formats; // the MP3 format of each entry of the bit-rate list
-    int m_nMp3Format = -1;
-};
-
 // "FLV Export": the FLV file to write, its frame rate and its navigation cue points.
 class CImportVideoFLVPage : public QWidget
 {
@@ -268,6 +199,9 @@ public:
 
 private:
     void OnBrowse();
+    // The folder of the last FLV file written, offered for creation when it is gone; the documents folder
+    // when it is refused or cannot be made.
+    QString ExportFolder() const;
     CInsertVideoDlg* m_pDialog;
     QLineEdit* m_pFileName;
     class QDoubleSpinBox* m_pFrameRate;

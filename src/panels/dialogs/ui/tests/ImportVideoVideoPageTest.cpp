@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSlider>
@@ -24,6 +25,8 @@
 #include "media/video/FlvFrameEncoder.h"
 #include "model/MediaCore.h"
 #include "panels/dialogs/ui/InsertVideoDlg.h"
+#include "player/preview/MediaPreview.h"
+#include "player/ui/PreviewControl.h"
 #include "ui/framework/dialogs/ControlId.h"
 
 using dialogtest::Copy;
@@ -313,4 +316,28 @@ TEST(ImportVideoVideoPage, EachSettingChangesTheWrittenVideo)
     pCore->CopyFrom(stage.dlg.GetWorkingCharacter(0).Get());
     video.AttachMediaCore(pCore);
     EXPECT_EQ(video.GetVideoFrameSize(), CDoublePoint(128, 96));
+}
+
+// The preview shows the source's first picture, still, until Play; Stop holds it at the first picture
+// again.
+TEST(ImportVideoVideoPage, ThePreviewWaitsForPlay)
+{
+    SPageDialog d(CInsertVideoDlg::MODE_IMPORT, true);
+    d.dlg.show();
+    CPicture* pPicture = d.pPage->GetPreviewPicture();
+    ASSERT_NE(pPicture, nullptr);
+    auto running = [&]
+    {
+        pPicture->repaint();
+        QCoreApplication::processEvents();
+        return pPicture->GetMediaPreview() && pPicture->GetMediaPreview()->IsRunning();
+    };
+    ASSERT_NE(pPicture->GetMediaPreview(), nullptr);
+    EXPECT_FALSE(running()) << "shown, not played";
+    d.pPage->OnPlay();
+    EXPECT_TRUE(running());
+    d.pPage->OnStop();
+    EXPECT_FALSE(running());
+    EXPECT_EQ(pPicture->GetMediaPosition(), 0);
+    d.dlg.hide();
 }

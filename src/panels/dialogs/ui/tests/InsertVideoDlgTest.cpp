@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QStandardItemModel>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -23,11 +24,13 @@
 #include "document/import/MediaInsert.h"
 #include "foundation/Archive.h"
 #include "foundation/File.h"
+#include "foundation/LastUsedFolders.h"
 #include "media/MediaObj.h"
 #include "media/Mp3Formats.h"
 #include "media/flv/FlvTag.h"
 #include "model/MediaCore.h"
 #include "panels/base/ui/tests/PanelTestSupport.h"
+#include "panels/dialogs/ui/ImportVideoAudioPage.h"
 #include "panels/library/ui/AssetsPage.h"
 #include "panels/trees/ui/ComponentsPage.h"
 #include "ui/framework/dialogs/ControlId.h"
@@ -35,42 +38,14 @@
 using namespace bztest_panels;
 
 using dialogtest::Copy;
+using dialogtest::ESource;
+using dialogtest::NewMedia;
+using dialogtest::SOUND_ONLY;
+using dialogtest::VIDEO_AND_SOUND;
+using dialogtest::VIDEO_ONLY;
 
 namespace
 {
-enum ESource
-{
-    SOUND_ONLY,
-    VIDEO_ONLY,
-    VIDEO_AND_SOUND
-};
-
-// A media character over a source in memory: a second of silence at 11025 Hz and/or a 64 x 48 picture.
-MediaHandle NewMedia(ESource nKind, const QString& strPath = QStringLiteral("/tmp/clip.avi"))
-{
-    auto* pSource = new CMediaObj;
-    if (nKind == SOUND_ONLY)
-    {
-        const std::vector<int16_t> aSamples(11025, 0);
-        pSource->SetPcmData(aSamples.data(), int(aSamples.size()), 11025, 1);
-    }
-    else
-    {
-        pSource->m_aRawSource.assign(64 * 48 * 4, 0);
-        pSource->m_nRawWidth = 64;
-        pSource->m_nRawHeight = 48;
-        pSource->m_nRawBitsPerPixel = 32;
-        pSource->m_bRawHasAudio = nKind == VIDEO_AND_SOUND;
-        pSource->m_nRawSampleRate = 11025;
-        pSource->m_nRawChannels = 1;
-        pSource->m_nRawBytesPerSample = 2;
-        pSource->m_dFrameRate = 15;
-        pSource->m_dVideoDuration = 2;
-    }
-    pSource->SetFilePath(strPath);
-    return dialogtest::CharacterOf(pSource, 3);
-}
-
 bool IsItemEnabled(QComboBox* pCombo, int nIndex)
 {
     auto* pModel = qobject_cast<QStandardItemModel*>(pCombo->model());
@@ -124,41 +99,6 @@ TEST_F(SDialogTest, ASoundSourceIsAudioOnly)
     EXPECT_EQ(h->m_nStreams, 3); // the caller's character is the caller's to change
 }
 
-// The Audio page states the size of the sound as its settings would encode it, before they are saved.
-TEST_F(SDialogTest, TheAudioPageEstimatesTheEncodedSize)
-{
-    const MediaHandle h = NewMedia(SOUND_ONLY); // a second at 11025 Hz, mono
-    CInsertVideoDlg dlg(nullptr, CInsertVideoDlg::MODE_DETAILS, false);
-    dlg.AddMediaCharacter(h, Copy(h));
-    ASSERT_TRUE(dlg.Prepare());
-    auto choose = [&](int nId, int nIndex)
-    {
-        auto* p = Control<QComboBox>(dlg, nId);
-        ASSERT_NE(p, nullptr);
-        p->setCurrentIndex(nIndex);
-        Q_EMIT p->activated(nIndex);
-    };
-    choose(CImportVideoAudioPage::IDC_COMPRESSION, CMediaCore::COMPRESSION_PCM);
-    choose(CImportVideoAudioPage::IDC_CHANNELS, 0);
-    choose(CImportVideoAudioPage::IDC_RATE, 1);
-    struct SCase
-    {
-        int nSize;
-        const char* pszText;
-    };
-    // 22050 and 11025 bytes.
-    for (const SCase& c :
-         {SCase{1, "PCM 16 bit mono 11.0 kHz Size: 21 KB"}, SCase{0, "PCM 8 bit mono 11.0 kHz Size: 10 KB"}})
-    {
-        SCOPED_TRACE(c.pszText);
-        choose(CImportVideoAudioPage::IDC_SIZE, c.nSize);
-        EXPECT_EQ(Control<QLineEdit>(dlg, CImportVideoAudioPage::IDC_EXPORTED)->text(),
-                  QLatin1String(c.pszText));
-    }
-    dlg.SaveToCharacters();
-    EXPECT_EQ(dlg.GetWorkingCharacter(0)->EstimateSoundSizeKB(), 10);
-}
-
 // Mode 0 with "Embedded Video" has no FLV page; "External FLV" adds it after the Audio page, and a video
 // without sound hides "Import audio" and gets streams 2.
 TEST_F(SDialogTest, ImportPagesFollowTheChoices)
@@ -188,8 +128,9 @@ TEST_F(SDialogTest, ImportPagesFollowTheChoices)
         EXPECT_EQ(PageTitles(dlg).join(u'|'), QLatin1String(c.pszEmbedded));
         Control<QRadioButton>(dlg, CInsertVideoDlg::IDC_EXTERNAL)->click();
         EXPECT_EQ(PageTitles(dlg).join(u'|'), QLatin1String(c.pszExternal));
-        // The output defaults to the source's name beside it.
-        EXPECT_EQ(dlg.GetFlvFileName(), QStringLiteral("/tmp/clip.flv"));
+        // The output defaults to the source's name in the working folder.
+        EXPECT_EQ(dlg.GetFlvFileName(),
+                  GetLastUsedFolder(FILE_KIND_WORKING, true) + QStringLiteral("clip.flv"));
         dlg.SaveToCharacters();
         EXPECT_EQ(dlg.GetWorkingCharacter(0)->m_nStreams, c.nStreams);
     }
@@ -297,6 +238,56 @@ TEST_F(SDialogTest, ConvertChecksTheOutputFolderAndFile)
     pName->setText(existing.fileName());
     dlg.accept();
     EXPECT_EQ(QFileInfo(existing.fileName()).size(), 3);
+}
+
+// A conversion starts in the folder of the last FLV file written: a folder that is gone is offered for
+// creation, and a refusal (or a failure to make it) starts in the documents folder. OK remembers the
+// folder of the file chosen.
+TEST_F(SDialogTest, ConvertStartsInTheLastFlvFolder)
+{
+    QTemporaryDir dir;
+    const QString strDocuments = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + u'/';
+    struct SCase
+    {
+        const char* pszRemembered; // under the temporary folder
+        int nAnswer;
+        const char* pszFolder; // null: the documents folder
+        bool bAsked;
+    } const kCases[] = {
+        {"kept", IDYES, "kept", false},
+        {"gone", IDYES, "gone", true},
+        {"refused", IDNO, nullptr, true},
+        {"no/parent", IDYES, nullptr, true},
+    };
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("kept")));
+    for (const SCase& c : kCases)
+    {
+        SCOPED_TRACE(c.pszRemembered);
+        const QString strRemembered = dir.filePath(QLatin1String(c.pszRemembered));
+        SetLastUsedFolder(FILE_KIND_FLV, strRemembered + u'/');
+        messages.m_aMessages.clear();
+        messages.m_nAnswer = c.nAnswer;
+        const MediaHandle h = NewMedia(VIDEO_ONLY, QStringLiteral("/tmp/movie.avi"));
+        CInsertVideoDlg dlg(nullptr, CInsertVideoDlg::MODE_CONVERT, false);
+        dlg.AddMediaCharacter(h, Copy(h));
+        ASSERT_TRUE(dlg.Prepare());
+        const QString strFolder = c.pszFolder ? strRemembered + u'/' : strDocuments;
+        EXPECT_EQ(dlg.GetFlvFileName(), strFolder + QStringLiteral("movie.flv"));
+        ASSERT_EQ(messages.m_aMessages.empty(), !c.bAsked);
+        if (c.bAsked)
+        {
+            EXPECT_EQ(messages.m_aMessages[0],
+                      QStringLiteral("Directory %1 does not exist.  Create it?").arg(strRemembered));
+        }
+    }
+    const MediaHandle h = NewMedia(VIDEO_ONLY, QStringLiteral("/tmp/movie.avi"));
+    CInsertVideoDlg dlg(nullptr, CInsertVideoDlg::MODE_CONVERT, false);
+    dlg.AddMediaCharacter(h, Copy(h));
+    ASSERT_TRUE(dlg.Prepare());
+    Control<QLineEdit>(dlg, CImportVideoFLVPage::IDC_FILENAME)
+        ->setText(dir.filePath(QStringLiteral("kept/out.flv")));
+    dlg.accept();
+    EXPECT_EQ(GetLastUsedFolder(FILE_KIND_FLV, false), dir.filePath(QStringLiteral("kept/")));
 }
 
 // The file name of the FLV page: the source's name where none is given, ".flv" added to another extension.
@@ -552,7 +543,7 @@ TEST_F(SDialogTest, ImportHandsTheChosenControlSetToTheInsert)
     SVideoInsertChoice choice;
     ASSERT_TRUE(ChooseVideoImport(*h.Get(), false, choice, nullptr));
     EXPECT_FALSE(choice.bEmbedded);
-    EXPECT_EQ(choice.strOutput, out.filePath(QStringLiteral("clip.flv")));
+    EXPECT_EQ(choice.strOutput, GetLastUsedFolder(FILE_KIND_WORKING, true) + QStringLiteral("clip.flv"));
     EXPECT_EQ(choice.nPlayerKind, 1);
     EXPECT_EQ(choice.strPlayerMovie, folder.File("Video Playback Control Sets/Bar.bzm"));
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <vector>
+
+#include "media/MediaObj.h"
 #include "model/BrivoObj.h"
 #include "model/MediaCore.h"
 
@@ -22,5 +25,38 @@ inline MediaHandle Copy(const MediaHandle& h)
     MediaHandle hCopy(new CMediaCore);
     hCopy->CopyFrom(h.Get());
     return hCopy;
+}
+
+enum ESource
+{
+    SOUND_ONLY,
+    VIDEO_ONLY,
+    VIDEO_AND_SOUND
+};
+
+// A media character over a source in memory: a second of silence at 11025 Hz and/or a 64 x 48 picture.
+inline MediaHandle NewMedia(ESource nKind, const QString& strPath = QStringLiteral("/tmp/clip.avi"))
+{
+    auto* pSource = new CMediaObj;
+    if (nKind == SOUND_ONLY)
+    {
+        const std::vector<int16_t> aSamples(11025, 0);
+        pSource->SetPcmData(aSamples.data(), int(aSamples.size()), 11025, 1);
+    }
+    else
+    {
+        pSource->m_aRawSource.assign(64 * 48 * 4, 0);
+        pSource->m_nRawWidth = 64;
+        pSource->m_nRawHeight = 48;
+        pSource->m_nRawBitsPerPixel = 32;
+        pSource->m_bRawHasAudio = nKind == VIDEO_AND_SOUND;
+        pSource->m_nRawSampleRate = 11025;
+        pSource->m_nRawChannels = 1;
+        pSource->m_nRawBytesPerSample = 2;
+        pSource->m_dFrameRate = 15;
+        pSource->m_dVideoDuration = 2;
+    }
+    pSource->SetFilePath(strPath);
+    return CharacterOf(pSource, 3);
 }
 } // namespace dialogtest

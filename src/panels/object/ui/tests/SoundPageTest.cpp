@@ -19,6 +19,7 @@
 #include "model/LibrarySound.h"
 #include "model/MediaCore.h"
 #include "panels/base/ui/tests/PanelTestSupport.h"
+#include "panels/dialogs/ui/ImportVideoAudioPage.h"
 #include "panels/dialogs/ui/InsertVideoDlg.h"
 #include "panels/library/ui/LibraryNameDialogs.h"
 #include "panels/object/ui/ObjectPage.h"
