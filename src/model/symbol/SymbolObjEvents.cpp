@@ -226,7 +226,7 @@ bool CSymbolObj::WriteEventSprite(CSwf* pSwf)
     CSymbolScriptLock lock(this);
     const QString strScript = GetScriptText();
     const CEventList& list = GetEventsForOutput();
-    const bool bLoop =
+    const bool bEnterFrame =
         AnyEvent(list, [](const CEventObj& e) { return e.GetMoment() == CEventObj::MOMENT_ENTER_FRAME; });
     const std::vector<CBrivoObj*> aComponentSources = ComponentValueSources(this);
     const bool bLoad =
@@ -237,20 +237,23 @@ bool CSymbolObj::WriteEventSprite(CSwf* pSwf)
                             (e.GetMoment() == CEventObj::MOMENT_ENTER_FRAME && e.IsEveryFrame());
                  });
     const bool bFirst = bLoad || !aComponentSources.empty();
+    const bool bLoop = bEnterFrame;
     const int nFrames = std::max(1, (bLoop ? 2 : 0) + (bFirst ? 1 : 0));
     const uint16_t nId = BeginSpriteDefinition(pSwf, nFrames);
     const bool bWasEventTarget = pSwf->IsEventTarget();
     pSwf->SetEventTarget(true);
     if (bFirst)
     {
-        // The first frame runs once: the component values, the load handlers, then the enterFrame
-        // handlers that also run on the first frame shown.
+        // The first frame runs once per instance: the component values, the load
+        // handlers, then the enterFrame handlers that also run on the first frame shown.
         pSwf->BeginDeferredSegment();
+        const uint32_t nGuard = WriteRunOnceGuard(pSwf);
         pSwf->EmitSetTarget(QStringLiteral(".."));
         CompileComponentValues(pSwf, aComponentSources);
         CompileMoment(pSwf, this, list, strScript, CEventObj::MOMENT_LOAD, false);
         CompileMoment(pSwf, this, list, strScript, CEventObj::MOMENT_ENTER_FRAME, true);
         pSwf->EmitSetTarget(QString());
+        pSwf->ResolveBranchHere(nGuard);
         if (bLoop)
         {
             pSwf->EmitNextFrame();
@@ -284,6 +287,29 @@ bool CSymbolObj::WriteEventSprite(CSwf* pSwf)
     m_nEventSpriteId = EndSpriteDefinition(pSwf, nId, true);
     pSwf->SetSpriteName(uint16_t(m_nEventSpriteId), u'[' + GetName() + QStringLiteral(" Events]"));
     return m_nEventSpriteId != 0;
+}
+
+uint32_t CSymbolObj::WriteRunOnceGuard(CSwf* pSwf)
+{
+    // The events clip's own variable: set once its first frame has run, so that the frame's code is
+    // skipped when the clip comes back to it.
+    const QString strLabel = GetLoadLabelName();
+    if (pSwf->GetVersion() >= 6)
+    {
+        pSwf->PushString(strLabel);
+        pSwf->EmitCallFunctionNamed(1, QStringLiteral("hasOwnProperty"));
+    }
+    else
+    {
+        pSwf->EnterDebugResolve();
+        pSwf->EmitGetVariableNamed(strLabel);
+        pSwf->LeaveDebugResolve();
+    }
+    const uint32_t nBranch = pSwf->EmitIfForward();
+    pSwf->PushVariablePathDefault(strLabel);
+    pSwf->PushBoolean(true);
+    pSwf->EmitSetVariable();
+    return nBranch;
 }
 
 void CSymbolObj::PlaceEventSpriteAt(CSwf* pSwf, int& nDepth)

@@ -1,0 +1,185 @@
+// The events clip of a symbol in the generated movie: the hidden clip whose frames run the symbol's load
+// and enterFrame code, its component values and its physics, against the symbol ("..").
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include "Oracle.h"
+#include "SwfTagReader.h"
+#include "SymbolSwfSupport.h"
+#include "document/DocObj.h"
+#include "model/MovieSettings.h"
+#include "model/timeline/SceneObj.h"
+#include "model/timeline/SpriteObj.h"
+#include "player/host/ScriptRunner.h"
+
+using namespace symswf;
+using swfread::STag;
+using swfread::U16;
+
+namespace
+{
+QString ReadCString(const QByteArray& b, int& i)
+{
+    const int nEnd = b.indexOf('\0', i);
+    const QString str = QString::fromUtf8(b.mid(i, nEnd - i));
+    i = nEnd + 1;
+    return str;
+}
+
+// One action block as text: each pushed value on its own ("s:name", "i:1", "b:1"; constants resolved
+// through the block's pool), SetTarget as "t:" and its path, a frame label call as "call", every
+// other action as "a:" and its hex code.
+QStringList ActionTokens(const QByteArray& b)
+{
+    QStringList a;
+    QStringList aPool;
+    for (int i = 0; i < b.size() && b[i] != 0;)
+    {
+        const uint8_t nCode = uint8_t(b[i]);
+        const int nLength = nCode >= 0x80 ? U16(b, i + 1) : 0;
+        const int nData = i + (nCode >= 0x80 ? 3 : 1);
+        const int nNext = nData + nLength;
+        if (nCode == 0x88)
+        {
+            int j = nData + 2;
+            for (int n = U16(b, nData); n > 0; --n)
+            {
+                aPool.push_back(ReadCString(b, j));
+            }
+        }
+        else if (nCode == 0x96)
+        {
+            for (int j = nData; j < nNext;)
+            {
+                const uint8_t nType = uint8_t(b[j++]);
+                switch (nType)
+                {
+                case 0:
+                    a.push_back(QStringLiteral("s:") + ReadCString(b, j));
+                    break;
+                case 5:
+                    a.push_back(QStringLiteral("b:%1").arg(int(b[j++])));
+                    break;
+                case 7:
+                    a.push_back(QStringLiteral("i:%1").arg(U16(b, j) | (U16(b, j + 2) << 16)));
+                    j += 4;
+                    break;
+                case 8:
+                    a.push_back(QStringLiteral("s:") + aPool.value(uint8_t(b[j++])));
+                    break;
+                case 9:
+                    a.push_back(QStringLiteral("s:") + aPool.value(U16(b, j)));
+                    j += 2;
+                    break;
+                case 1:
+                case 4:
+                    a.push_back(QStringLiteral("v:%1").arg(nType));
+                    j += nType == 1 ? 4 : 1;
+                    break;
+                case 6:
+                    a.push_back(QStringLiteral("d"));
+                    j += 8;
+                    break;
+                default:
+                    a.push_back(QStringLiteral("v:%1").arg(nType));
+                    break;
+                }
+            }
+        }
+        else if (nCode == 0x8B)
+        {
+            int j = nData;
+            a.push_back(QStringLiteral("t:") + ReadCString(b, j));
+        }
+        else
+        {
+            a.push_back(QStringLiteral("a:%1").arg(nCode, 2, 16, QLatin1Char('0')));
+        }
+        i = nNext;
+    }
+    return a;
+}
+
+// The actions of each frame of a sprite, as tokens.
+std::vector<QStringList> FrameActions(const STag& sprite)
+{
+    std::vector<QStringList> a(1);
+    for (const STag& t : sprite.aChildren)
+    {
+        if (t.nCode == 1)
+        {
+            a.emplace_back();
+        }
+        else if (t.nCode == 12)
+        {
+            a.back() += ActionTokens(t.body);
+        }
+    }
+    if (a.back().isEmpty())
+    {
+        a.pop_back();
+    }
+    return a;
+}
+
+// A scene "s" of three frames whose clip "ball" (a square) has the script; the third frame stops.
+CSpriteObj* AddBall(CBrivoDoc& app, int nVersion, const QString& strScript)
+{
+    CMovieSettings& settings = app.GetDocObj()->EditSettings();
+    settings.m_nSwfVersion = nVersion;
+    settings.m_nIncludeTracing = 1;
+    CSceneObj* pScene = AddThreeFrameScene(app, QStringLiteral("s"));
+    app.GetDocObj()->EditSettings().m_nSwfVersion = nVersion;
+    CSpriteObj* pClip = AddClip(pScene, QStringLiteral("ball"));
+    AddSquare(pClip, 0xFF33CC33, 0, 0);
+    pClip->SetScriptText(strScript);
+    AddFrameScript(pScene, 2, QStringLiteral("stop();"));
+    return pClip;
+}
+
+// The events clip of the movie: the first DefineSprite, which the clip that places it follows.
+const STag* EventsClip(const swfread::SMovie& m)
+{
+    const auto aSprites = swfread::TagsWithCode(m.aTags, 39);
+    return aSprites.size() >= 2 ? aSprites.front() : nullptr;
+}
+
+} // namespace
+
+// The first frame's code runs once per instance: it opens with the test of the clip's own load variable
+// (hasOwnProperty from SWF 6 on, the variable's value before), skips to its end when the variable is
+// set, and sets it before it targets the symbol.
+TEST(EventsClipSwf, TheFirstFrameIsGuardedByTheLoadVariable)
+{
+    const QString strLoad = QStringLiteral("onSelfEvent (load) {\n    trace(\"load\");\n}\n");
+    struct SCase
+    {
+        int nVersion;
+        QStringList aTest; // the test before the branch
+    } cases[] = {
+        {5, {QStringLiteral("s:_loadball"), QStringLiteral("a:1c")}},
+        {6,
+         {QStringLiteral("s:_loadball"), QStringLiteral("i:1"), QStringLiteral("s:hasOwnProperty"),
+          QStringLiteral("a:3d")}},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.nVersion);
+        CBrivoDoc app;
+        AddBall(app, c.nVersion, strLoad);
+        const swfread::SMovie m = swfread::ReadMovie(ExportMovie(app));
+        ASSERT_TRUE(m.bOk);
+        const STag* pEvents = EventsClip(m);
+        ASSERT_NE(pEvents, nullptr);
+        const std::vector<QStringList> aFrames = FrameActions(*pEvents);
+        ASSERT_EQ(aFrames.size(), 1u);
+        const QStringList expected =
+            c.aTest + QStringList{QStringLiteral("a:9d"), QStringLiteral("s:_loadball"),
+                                  QStringLiteral("b:1"), QStringLiteral("a:1d"), QStringLiteral("t:..")};
+        EXPECT_EQ(aFrames[0].mid(0, expected.size()), expected) << aFrames[0].join(u' ').toStdString();
+        // The guarded code ends with the target set back; the frame then stops.
+        EXPECT_EQ(aFrames[0].mid(aFrames[0].size() - 2),
+                  (QStringList{QStringLiteral("t:"), QStringLiteral("a:07")}));
+    }
+}
