@@ -138,13 +138,27 @@ CSpriteObj* AddBall(CBrivoDoc& app, int nVersion, const QString& strScript)
     return pClip;
 }
 
-// The events clip of the movie: the first DefineSprite, which the clip that places it follows.
+// The events clip of the movie: the sprite that the last one (the clip "ball") places.
 const STag* EventsClip(const swfread::SMovie& m)
 {
     const auto aSprites = swfread::TagsWithCode(m.aTags, 39);
-    return aSprites.size() >= 2 ? aSprites.front() : nullptr;
+    if (aSprites.size() < 2)
+    {
+        return nullptr;
+    }
+    for (const STag* pPlace : swfread::TagsWithCode(aSprites.back()->aChildren, 26))
+    {
+        const uint16_t nId = swfread::ReadPlaceObject2(pPlace->body).nCharacterId;
+        for (const STag* pSprite : aSprites)
+        {
+            if (U16(pSprite->body, 0) == nId)
+            {
+                return pSprite;
+            }
+        }
+    }
+    return nullptr;
 }
-
 } // namespace
 
 // The first frame's code runs once per instance: it opens with the test of the clip's own load variable
@@ -182,4 +196,94 @@ TEST(EventsClipSwf, TheFirstFrameIsGuardedByTheLoadVariable)
         EXPECT_EQ(aFrames[0].mid(aFrames[0].size() - 2),
                   (QStringList{QStringLiteral("t:"), QStringLiteral("a:07")}));
     }
+}
+
+namespace
+{
+// The position of the first token at or after nFrom that starts with the text; -1 when none does.
+qsizetype Find(const QStringList& a, const QString& strStart, qsizetype nFrom = 0)
+{
+    for (qsizetype i = nFrom; i < a.size(); ++i)
+    {
+        if (a[i].startsWith(strStart))
+        {
+            return i;
+        }
+    }
+    return -1;
+}
+
+QByteArray PhysicsMovie(CBrivoDoc& app, const QString& strScript)
+{
+    CSpriteObj* pBall = AddBall(app, 6, strScript);
+    pBall->SetUsesPhysics(true);
+    app.GetDocObj()->EditSettings().m_nPhysicsProperties = 1;
+    return ExportMovie(app);
+}
+
+const QString kPhysicsHandlers =
+    QStringLiteral("onSelfEvent (load) {\n    trace(\"load\");\n}\n"
+                   "onSelfEvent (enterFrame) {\n"
+                   "    if (_physicsInit) {\n        trace(\"frame \" + typeof(_delta));\n    }\n}\n");
+} // namespace
+
+// A symbol that uses the physics properties calls the movie's physics clip with its own path: the start
+// on the first frame before its load code, the clock before its enterFrame code and the motion after it,
+// each frame of the loop.
+TEST(EventsClipSwf, PhysicsFramesAreCalledAroundTheSymbolsHandlers)
+{
+    struct SCase
+    {
+        const char* name;
+        QString strScript;
+    } cases[] = {{"no handlers", QString()}, {"load and enterFrame", kPhysicsHandlers}};
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CBrivoDoc app;
+        const swfread::SMovie m = swfread::ReadMovie(PhysicsMovie(app, c.strScript));
+        ASSERT_TRUE(m.bOk);
+        const STag* pEvents = EventsClip(m);
+        ASSERT_NE(pEvents, nullptr);
+        EXPECT_EQ(U16(pEvents->body, 2), 3); // the first frame, the empty one and the loop
+        const std::vector<QStringList> aFrames = FrameActions(*pEvents);
+        ASSERT_EQ(aFrames.size(), 3u);
+        EXPECT_TRUE(aFrames[1].isEmpty());
+        const QStringList& first = aFrames[0];
+        const qsizetype nStart = Find(first, QStringLiteral("s:/_phy:2"));
+        ASSERT_GE(nStart, 0) << first.join(u' ').toStdString();
+        EXPECT_EQ(first.value(nStart + 1), QStringLiteral("a:9e"));
+        EXPECT_GT(nStart, Find(first, QStringLiteral("t:..")));
+        const QStringList& loop = aFrames[2];
+        const qsizetype nClock = Find(loop, QStringLiteral("s:/_phy:3"));
+        const qsizetype nMotion = Find(loop, QStringLiteral("s:/_phy:4"));
+        ASSERT_GE(nClock, 0) << loop.join(u' ').toStdString();
+        EXPECT_GT(nMotion, nClock);
+        EXPECT_LT(nMotion, Find(loop, QStringLiteral("t:"), nMotion + 1));
+        if (!c.strScript.isEmpty())
+        {
+            EXPECT_GT(Find(first, QStringLiteral("s:load")), nStart);
+            const qsizetype nHandler = Find(loop, QStringLiteral("s:frame "));
+            EXPECT_GT(nHandler, nClock);
+            EXPECT_LT(nHandler, nMotion);
+        }
+    }
+}
+
+// Played, the symbol's handlers see the physics variables the start frame gave it.
+TEST(EventsClipSwfOracle, PhysicsVariablesReachTheHandlersInBothPlayers)
+{
+    CBrivoDoc app;
+    const QByteArray movie = PhysicsMovie(app, kPhysicsHandlers);
+    SScriptRunRequest req;
+    req.nFrames = 4;
+    const SScriptRunResult r = RunSwfScripts(movie, req);
+    const QStringList expected{QStringLiteral("load"), QStringLiteral("frame number"),
+                               QStringLiteral("frame number"), QStringLiteral("frame number")};
+    EXPECT_EQ(r.aTrace, expected) << r.aMessages.join(u'|').toStdString();
+    BZ_SKIP_WITHOUT_ORACLE();
+    const bztest::SOracleResult o =
+        bztest::RunOracle(QStringLiteral("trace"), movie, {QStringLiteral("--frames"), QStringLiteral("4")});
+    ASSERT_EQ(o.nExitCode, 0) << o.strErrors.toStdString();
+    EXPECT_EQ(o.aLines, expected);
 }

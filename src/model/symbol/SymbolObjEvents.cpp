@@ -83,6 +83,20 @@ void CompileComponentValues(CSwf* pSwf, const std::vector<CBrivoObj*>& aSources)
         CompileTextStatementsFor(strText, pSwf, p);
     }
 }
+// The frames of the movie's physics clip that an events clip calls: the start of the motion, the
+// clock step before the symbol's enterFrame handlers and the motion step after them.
+constexpr int kPhysicsStart = 2;
+constexpr int kPhysicsClock = 3;
+constexpr int kPhysicsMotion = 4;
+constexpr int kPropTarget = 11;
+
+// Calls one frame of the physics clip for the current target, whose path it takes from the stack.
+void EmitPhysicsCall(CSwf* pSwf, int nFrame)
+{
+    pSwf->EmitGetOwnProperty(kPropTarget);
+    pSwf->EmitReadOwnProperty(kPropTarget);
+    pSwf->EmitCallLabel(QStringLiteral("/_phy"), nFrame);
+}
 } // namespace
 
 bool CSymbolObj::HasButtonEvents()
@@ -200,7 +214,7 @@ bool CSymbolObj::NeedsEventSprite(CSwf* pSwf)
     {
         return false;
     }
-    if (!ComponentValueSources(this).empty())
+    if (m_bUsesPhysics || !ComponentValueSources(this).empty())
     {
         return true;
     }
@@ -226,6 +240,7 @@ bool CSymbolObj::WriteEventSprite(CSwf* pSwf)
     CSymbolScriptLock lock(this);
     const QString strScript = GetScriptText();
     const CEventList& list = GetEventsForOutput();
+    const bool bPhysics = m_bUsesPhysics;
     const bool bEnterFrame =
         AnyEvent(list, [](const CEventObj& e) { return e.GetMoment() == CEventObj::MOMENT_ENTER_FRAME; });
     const std::vector<CBrivoObj*> aComponentSources = ComponentValueSources(this);
@@ -236,20 +251,24 @@ bool CSymbolObj::WriteEventSprite(CSwf* pSwf)
                      return e.GetMoment() == CEventObj::MOMENT_LOAD ||
                             (e.GetMoment() == CEventObj::MOMENT_ENTER_FRAME && e.IsEveryFrame());
                  });
-    const bool bFirst = bLoad || !aComponentSources.empty();
-    const bool bLoop = bEnterFrame;
+    const bool bFirst = bLoad || !aComponentSources.empty() || bPhysics;
+    const bool bLoop = bEnterFrame || bPhysics;
     const int nFrames = std::max(1, (bLoop ? 2 : 0) + (bFirst ? 1 : 0));
     const uint16_t nId = BeginSpriteDefinition(pSwf, nFrames);
     const bool bWasEventTarget = pSwf->IsEventTarget();
     pSwf->SetEventTarget(true);
     if (bFirst)
     {
-        // The first frame runs once per instance: the component values, the load
+        // The first frame runs once per instance: the component values, the physics start, the load
         // handlers, then the enterFrame handlers that also run on the first frame shown.
         pSwf->BeginDeferredSegment();
         const uint32_t nGuard = WriteRunOnceGuard(pSwf);
         pSwf->EmitSetTarget(QStringLiteral(".."));
         CompileComponentValues(pSwf, aComponentSources);
+        if (bPhysics)
+        {
+            EmitPhysicsCall(pSwf, kPhysicsStart);
+        }
         CompileMoment(pSwf, this, list, strScript, CEventObj::MOMENT_LOAD, false);
         CompileMoment(pSwf, this, list, strScript, CEventObj::MOMENT_ENTER_FRAME, true);
         pSwf->EmitSetTarget(QString());
@@ -272,12 +291,21 @@ bool CSymbolObj::WriteEventSprite(CSwf* pSwf)
     if (bLoop)
     {
         // The clip cycles between an empty frame and the loop frame, whose code jumps back to the
-        // empty one, so the loop frame's handlers run once in every frame of the parent.
+        // empty one, so the loop frame's handlers run once in every frame of the parent; the physics
+        // steps run around them.
         const uint32_t nEmptyFrame = bFirst ? 1 : 0;
         pSwf->ShowFrame();
         pSwf->BeginDeferredSegment();
         pSwf->EmitSetTarget(QStringLiteral(".."));
+        if (bPhysics)
+        {
+            EmitPhysicsCall(pSwf, kPhysicsClock);
+        }
         CompileMoment(pSwf, this, list, strScript, CEventObj::MOMENT_ENTER_FRAME, false);
+        if (bPhysics)
+        {
+            EmitPhysicsCall(pSwf, kPhysicsMotion);
+        }
         pSwf->EmitSetTarget(QString());
         pSwf->EmitGotoFrame(nEmptyFrame);
         pSwf->EmitPlay();
