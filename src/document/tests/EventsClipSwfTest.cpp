@@ -287,3 +287,68 @@ TEST(EventsClipSwfOracle, PhysicsVariablesReachTheHandlersInBothPlayers)
     ASSERT_EQ(o.nExitCode, 0) << o.strErrors.toStdString();
     EXPECT_EQ(o.aLines, expected);
 }
+
+namespace
+{
+// The clip "ball" defines a function that its load handler and the scene's second frame call.
+QByteArray FunctionMovie(CBrivoDoc& app, int nVersion)
+{
+    CSpriteObj* pBall =
+        AddBall(app, nVersion,
+                QStringLiteral("function hello(n) {\n    trace(\"hello \" + n + \" \" + _name);\n}\n"
+                               "onSelfEvent (load) {\n    hello(1);\n}\n"));
+    AddFrameScript(static_cast<CSymbolObj*>(pBall->GetParent()), 1, QStringLiteral("ball.hello(2);"));
+    return ExportMovie(app);
+}
+} // namespace
+
+// From SWF 5 on, a symbol's functions are defined by its events clip, named "_", against the symbol,
+// before its load code; the symbol's own frames no longer define them.
+TEST(EventsClipSwf, FunctionsAreDefinedByTheNamedEventsClip)
+{
+    for (const int nVersion : {5, 6, 7})
+    {
+        SCOPED_TRACE(nVersion);
+        CBrivoDoc app;
+        const swfread::SMovie m = swfread::ReadMovie(FunctionMovie(app, nVersion));
+        ASSERT_TRUE(m.bOk);
+        const STag* pEvents = EventsClip(m);
+        ASSERT_NE(pEvents, nullptr);
+        const std::vector<QStringList> aFrames = FrameActions(*pEvents);
+        ASSERT_EQ(aFrames.size(), 1u);
+        const qsizetype nDefine = Find(aFrames[0], QStringLiteral("a:9b"));
+        EXPECT_GT(nDefine, Find(aFrames[0], QStringLiteral("t:..")));
+        EXPECT_GT(Find(aFrames[0], QStringLiteral("s:hello"), nDefine), nDefine); // the load handler's call
+        const STag* pBall = swfread::TagsWithCode(m.aTags, 39).back();
+        for (const QStringList& frame : FrameActions(*pBall))
+        {
+            EXPECT_EQ(Find(frame, QStringLiteral("a:9b")), -1);
+        }
+        const auto aPlaces = swfread::TagsWithCode(pBall->aChildren, 26);
+        ASSERT_FALSE(aPlaces.empty());
+        EXPECT_EQ(swfread::ReadPlaceObject2(aPlaces.back()->body).strName, QStringLiteral("_"));
+    }
+}
+
+TEST(EventsClipSwfOracle, FunctionsOfTheEventsClipRunAgainstTheSymbolInBothPlayers)
+{
+    const QStringList expected{QStringLiteral("hello 1 ball"), QStringLiteral("hello 2 ball")};
+    for (const int nVersion : {5, 6, 7})
+    {
+        SCOPED_TRACE(nVersion);
+        CBrivoDoc app;
+        const QByteArray movie = FunctionMovie(app, nVersion);
+        SScriptRunRequest req;
+        req.nFrames = 4;
+        const SScriptRunResult r = RunSwfScripts(movie, req);
+        EXPECT_EQ(r.aTrace, expected) << r.aTrace.join(u'|').toStdString();
+        if (!bztest::OracleUnavailableReason().isEmpty())
+        {
+            continue;
+        }
+        const bztest::SOracleResult o = bztest::RunOracle(QStringLiteral("trace"), movie,
+                                                          {QStringLiteral("--frames"), QStringLiteral("4")});
+        ASSERT_EQ(o.nExitCode, 0) << o.strErrors.toStdString();
+        EXPECT_EQ(o.aLines, expected) << o.aLines.join(u'|').toStdString();
+    }
+}

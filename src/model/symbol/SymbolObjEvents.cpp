@@ -218,6 +218,10 @@ bool CSymbolObj::NeedsEventSprite(CSwf* pSwf)
     {
         return true;
     }
+    if (pSwf->GetVersion() >= 5 && HasFunctionEvents())
+    {
+        return true;
+    }
     if (!AllowsEnterFrameAndLoadEvents())
     {
         return false;
@@ -251,7 +255,8 @@ bool CSymbolObj::WriteEventSprite(CSwf* pSwf)
                      return e.GetMoment() == CEventObj::MOMENT_LOAD ||
                             (e.GetMoment() == CEventObj::MOMENT_ENTER_FRAME && e.IsEveryFrame());
                  });
-    const bool bFirst = bLoad || !aComponentSources.empty() || bPhysics;
+    const bool bFunctions = pSwf->GetVersion() >= 5 && HasFunctionEvents();
+    const bool bFirst = bLoad || !aComponentSources.empty() || bPhysics || bFunctions;
     const bool bLoop = bEnterFrame || bPhysics;
     const int nFrames = std::max(1, (bLoop ? 2 : 0) + (bFirst ? 1 : 0));
     const uint16_t nId = BeginSpriteDefinition(pSwf, nFrames);
@@ -268,6 +273,16 @@ bool CSymbolObj::WriteEventSprite(CSwf* pSwf)
         if (bPhysics)
         {
             EmitPhysicsCall(pSwf, kPhysicsStart);
+        }
+        if (bFunctions)
+        {
+            for (POSITION pos = list.GetChildren().GetHeadPosition(); pos;)
+            {
+                if (const CEventObj* e = list.GetNextItem(pos); e->IsFunction())
+                {
+                    e->CompileStatements(pSwf, this, strScript);
+                }
+            }
         }
         CompileMoment(pSwf, this, list, strScript, CEventObj::MOMENT_LOAD, false);
         CompileMoment(pSwf, this, list, strScript, CEventObj::MOMENT_ENTER_FRAME, true);
