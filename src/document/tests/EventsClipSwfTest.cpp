@@ -12,6 +12,7 @@
 #include "model/timeline/SceneObj.h"
 #include "model/timeline/SpriteObj.h"
 #include "player/host/ScriptRunner.h"
+#include "swf/writer/Swf.h"
 
 using namespace symswf;
 using swfread::STag;
@@ -351,4 +352,40 @@ TEST(EventsClipSwfOracle, FunctionsOfTheEventsClipRunAgainstTheSymbolInBothPlaye
         ASSERT_EQ(o.nExitCode, 0) << o.strErrors.toStdString();
         EXPECT_EQ(o.aLines, expected) << o.aLines.join(u'|').toStdString();
     }
+}
+
+namespace
+{
+// A clip whose content has code of its own for the events clip: it sets "content" on the symbol.
+class CContentClip : public CSpriteObj
+{
+public:
+    bool HasContentEvents(CSwf*) override { return true; }
+    void WriteContentEvents(CSwf* pSwf) override
+    {
+        pSwf->PushVariablePathDefault(QStringLiteral("content"));
+        pSwf->PushBoolean(true);
+        pSwf->EmitSetVariable();
+    }
+};
+} // namespace
+
+// The content's code alone makes an events clip, whose guarded first frame runs it against the symbol.
+TEST(EventsClipSwf, TheContentsCodeRunsInTheFirstFrame)
+{
+    CBrivoDoc app;
+    CSceneObj* pScene = AddThreeFrameScene(app, QStringLiteral("s"));
+    auto* pClip = new CContentClip;
+    pClip->SetNameRaw(QStringLiteral("ball"));
+    pScene->AddChildTail(pClip);
+    AddSquare(pClip, 0xFF33CC33, 0, 0);
+    const swfread::SMovie m = swfread::ReadMovie(ExportMovie(app));
+    ASSERT_TRUE(m.bOk);
+    const STag* pEvents = EventsClip(m);
+    ASSERT_NE(pEvents, nullptr);
+    const std::vector<QStringList> aFrames = FrameActions(*pEvents);
+    ASSERT_EQ(aFrames.size(), 1u);
+    const QStringList expected{QStringLiteral("t:.."), QStringLiteral("s:content"), QStringLiteral("b:1"),
+                               QStringLiteral("a:1d"), QStringLiteral("t:"),        QStringLiteral("a:07")};
+    EXPECT_EQ(aFrames[0].mid(aFrames[0].size() - expected.size()), expected);
 }

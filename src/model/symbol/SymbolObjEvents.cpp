@@ -214,7 +214,7 @@ bool CSymbolObj::NeedsEventSprite(CSwf* pSwf)
     {
         return false;
     }
-    if (m_bUsesPhysics || !ComponentValueSources(this).empty())
+    if (m_bUsesPhysics || HasContentEvents(pSwf) || !ComponentValueSources(this).empty())
     {
         return true;
     }
@@ -256,7 +256,8 @@ bool CSymbolObj::WriteEventSprite(CSwf* pSwf)
                             (e.GetMoment() == CEventObj::MOMENT_ENTER_FRAME && e.IsEveryFrame());
                  });
     const bool bFunctions = pSwf->GetVersion() >= 5 && HasFunctionEvents();
-    const bool bFirst = bLoad || !aComponentSources.empty() || bPhysics || bFunctions;
+    const bool bContent = HasContentEvents(pSwf);
+    const bool bFirst = bLoad || !aComponentSources.empty() || bPhysics || bFunctions || bContent;
     const bool bLoop = bEnterFrame || bPhysics;
     const int nFrames = std::max(1, (bLoop ? 2 : 0) + (bFirst ? 1 : 0));
     const uint16_t nId = BeginSpriteDefinition(pSwf, nFrames);
@@ -264,8 +265,9 @@ bool CSymbolObj::WriteEventSprite(CSwf* pSwf)
     pSwf->SetEventTarget(true);
     if (bFirst)
     {
-        // The first frame runs once per instance: the component values, the physics start, the load
-        // handlers, then the enterFrame handlers that also run on the first frame shown.
+        // The first frame runs once per instance: the component values, the physics start, the
+        // functions, the content's own code, the load handlers, then the enterFrame handlers that also
+        // run on the first frame shown.
         pSwf->BeginDeferredSegment();
         const uint32_t nGuard = WriteRunOnceGuard(pSwf);
         pSwf->EmitSetTarget(QStringLiteral(".."));
@@ -283,6 +285,10 @@ bool CSymbolObj::WriteEventSprite(CSwf* pSwf)
                     e->CompileStatements(pSwf, this, strScript);
                 }
             }
+        }
+        if (bContent)
+        {
+            WriteContentEvents(pSwf);
         }
         CompileMoment(pSwf, this, list, strScript, CEventObj::MOMENT_LOAD, false);
         CompileMoment(pSwf, this, list, strScript, CEventObj::MOMENT_ENTER_FRAME, true);
