@@ -29,6 +29,24 @@ void AddValue(CBrivoObj* p, const QString& strName, int nType, bool bExported, c
     p->GetComponentScope().Get()->SetProperty(strName, value, false);
 }
 
+// The trace of the movie in the built-in player, the messages with it when it is not the one expected.
+void ExpectPlayerTrace(const QByteArray& movie, int nFrames, const QStringList& aExpected)
+{
+    SScriptRunRequest req;
+    req.nFrames = nFrames;
+    const SScriptRunResult r = RunSwfScripts(movie, req);
+    EXPECT_EQ(r.aTrace, aExpected) << r.aMessages.join(u'|').toStdString();
+}
+
+// The same in the independent player.
+void ExpectOracleTrace(const QByteArray& movie, int nFrames, const QStringList& aExpected)
+{
+    const bztest::SOracleResult r = bztest::RunOracle(QStringLiteral("trace"), movie,
+                                                      {QStringLiteral("--frames"), QString::number(nFrames)});
+    ASSERT_EQ(r.nExitCode, 0) << r.strErrors.toStdString();
+    EXPECT_EQ(r.aLines, aExpected);
+}
+
 struct SValuesCase
 {
     const char* pszName;
@@ -92,10 +110,7 @@ TEST(ComponentValuesSwf, ClipParametersReachTheMovieBeforeItsLoadHandlers)
         CBrivoDoc app;
         const QByteArray movie = ValuesMovie(app, c);
         ASSERT_FALSE(movie.isEmpty());
-        SScriptRunRequest req;
-        req.nFrames = 3;
-        const SScriptRunResult r = RunSwfScripts(movie, req);
-        EXPECT_EQ(r.aTrace, c.aExpected) << r.aMessages.join(u'|').toStdString();
+        ExpectPlayerTrace(movie, 3, c.aExpected);
     }
 }
 
@@ -108,10 +123,7 @@ TEST(ComponentValuesSwfOracle, ClipParametersTraceAsInTheIndependentPlayer)
         CBrivoDoc app;
         const QByteArray movie = ValuesMovie(app, c);
         ASSERT_FALSE(movie.isEmpty());
-        const bztest::SOracleResult r = bztest::RunOracle(QStringLiteral("trace"), movie,
-                                                          {QStringLiteral("--frames"), QStringLiteral("3")});
-        ASSERT_EQ(r.nExitCode, 0) << r.strErrors.toStdString();
-        EXPECT_EQ(r.aLines, c.aExpected) << r.aLines.join(u'|').toStdString();
+        ExpectOracleTrace(movie, 3, c.aExpected);
     }
 }
 
@@ -214,10 +226,7 @@ TEST(ComponentValuesSwf, TheDocumentsValuesReachTheMainTimelineThroughTheScenesE
             bRemoved = bRemoved || (p->nCode == 28 && U16(p->body, 0) == nEventsDepth);
         }
         EXPECT_TRUE(bRemoved);
-        SScriptRunRequest req;
-        req.nFrames = 4;
-        const SScriptRunResult r = RunSwfScripts(movie, req);
-        EXPECT_EQ(r.aTrace, c.aExpected) << r.aTrace.join(u'|').toStdString();
+        ExpectPlayerTrace(movie, 4, c.aExpected);
     }
 }
 
@@ -228,10 +237,6 @@ TEST(ComponentValuesSwfOracle, TheDocumentsValuesTraceAsInTheIndependentPlayer)
     {
         SCOPED_TRACE(c.pszName);
         CBrivoDoc app;
-        const QByteArray movie = SceneValuesMovie(app, c);
-        const bztest::SOracleResult r = bztest::RunOracle(QStringLiteral("trace"), movie,
-                                                          {QStringLiteral("--frames"), QStringLiteral("4")});
-        ASSERT_EQ(r.nExitCode, 0) << r.strErrors.toStdString();
-        EXPECT_EQ(r.aLines, c.aExpected) << r.aLines.join(u'|').toStdString();
+        ExpectOracleTrace(SceneValuesMovie(app, c), 4, c.aExpected);
     }
 }

@@ -160,6 +160,14 @@ const STag* EventsClip(const swfread::SMovie& m)
     }
     return nullptr;
 }
+
+// The frames' actions of the events clip of the document's movie; none when the movie has no events clip.
+std::vector<QStringList> EventsClipFrames(CBrivoDoc& app)
+{
+    const swfread::SMovie m = swfread::ReadMovie(ExportMovie(app));
+    const STag* pEvents = m.bOk ? EventsClip(m) : nullptr;
+    return pEvents ? FrameActions(*pEvents) : std::vector<QStringList>();
+}
 } // namespace
 
 // The first frame's code runs once per instance: it opens with the test of the clip's own load variable
@@ -183,11 +191,7 @@ TEST(EventsClipSwf, TheFirstFrameIsGuardedByTheLoadVariable)
         SCOPED_TRACE(c.nVersion);
         CBrivoDoc app;
         AddBall(app, c.nVersion, strLoad);
-        const swfread::SMovie m = swfread::ReadMovie(ExportMovie(app));
-        ASSERT_TRUE(m.bOk);
-        const STag* pEvents = EventsClip(m);
-        ASSERT_NE(pEvents, nullptr);
-        const std::vector<QStringList> aFrames = FrameActions(*pEvents);
+        const std::vector<QStringList> aFrames = EventsClipFrames(app);
         ASSERT_EQ(aFrames.size(), 1u);
         const QStringList expected =
             c.aTest + QStringList{QStringLiteral("a:9d"), QStringLiteral("s:_loadball"),
@@ -379,11 +383,7 @@ TEST(EventsClipSwf, TheContentsCodeRunsInTheFirstFrame)
     pClip->SetNameRaw(QStringLiteral("ball"));
     pScene->AddChildTail(pClip);
     AddSquare(pClip, 0xFF33CC33, 0, 0);
-    const swfread::SMovie m = swfread::ReadMovie(ExportMovie(app));
-    ASSERT_TRUE(m.bOk);
-    const STag* pEvents = EventsClip(m);
-    ASSERT_NE(pEvents, nullptr);
-    const std::vector<QStringList> aFrames = FrameActions(*pEvents);
+    const std::vector<QStringList> aFrames = EventsClipFrames(app);
     ASSERT_EQ(aFrames.size(), 1u);
     const QStringList expected{QStringLiteral("t:.."), QStringLiteral("s:content"), QStringLiteral("b:1"),
                                QStringLiteral("a:1d"), QStringLiteral("t:"),        QStringLiteral("a:07")};
