@@ -3,6 +3,7 @@
 // handlers run; unexported parameters stay out.
 #include "Oracle.h"
 #include "ScriptErrorCapture.h"
+#include "SwfTagReader.h"
 #include "SymbolSwfSupport.h"
 #include "TestSupport.h"
 #include "app/BrivoDoc.h"
@@ -16,6 +17,8 @@
 #include "swf/writer/Swf.h"
 
 using namespace symswf;
+using swfread::STag;
+using swfread::U16;
 
 namespace
 {
@@ -24,6 +27,24 @@ void AddValue(CBrivoObj* p, const QString& strName, int nType, bool bExported, c
     p->EditComponentDefinition().AddParameter(strName, strName, QString(), nType, 1, QString(), bExported);
     p->OnComponentDefinitionEdited();
     p->GetComponentScope().Get()->SetProperty(strName, value, false);
+}
+
+// The trace of the movie in the built-in player, the messages with it when it is not the one expected.
+void ExpectPlayerTrace(const QByteArray& movie, int nFrames, const QStringList& aExpected)
+{
+    SScriptRunRequest req;
+    req.nFrames = nFrames;
+    const SScriptRunResult r = RunSwfScripts(movie, req);
+    EXPECT_EQ(r.aTrace, aExpected) << r.aMessages.join(u'|').toStdString();
+}
+
+// The same in the independent player.
+void ExpectOracleTrace(const QByteArray& movie, int nFrames, const QStringList& aExpected)
+{
+    const bztest::SOracleResult r = bztest::RunOracle(QStringLiteral("trace"), movie,
+                                                      {QStringLiteral("--frames"), QString::number(nFrames)});
+    ASSERT_EQ(r.nExitCode, 0) << r.strErrors.toStdString();
+    EXPECT_EQ(r.aLines, aExpected);
 }
 
 struct SValuesCase
@@ -89,10 +110,7 @@ TEST(ComponentValuesSwf, ClipParametersReachTheMovieBeforeItsLoadHandlers)
         CBrivoDoc app;
         const QByteArray movie = ValuesMovie(app, c);
         ASSERT_FALSE(movie.isEmpty());
-        SScriptRunRequest req;
-        req.nFrames = 3;
-        const SScriptRunResult r = RunSwfScripts(movie, req);
-        EXPECT_EQ(r.aTrace, c.aExpected) << r.aMessages.join(u'|').toStdString();
+        ExpectPlayerTrace(movie, 3, c.aExpected);
     }
 }
 
@@ -105,10 +123,7 @@ TEST(ComponentValuesSwfOracle, ClipParametersTraceAsInTheIndependentPlayer)
         CBrivoDoc app;
         const QByteArray movie = ValuesMovie(app, c);
         ASSERT_FALSE(movie.isEmpty());
-        const bztest::SOracleResult r = bztest::RunOracle(QStringLiteral("trace"), movie,
-                                                          {QStringLiteral("--frames"), QStringLiteral("3")});
-        ASSERT_EQ(r.nExitCode, 0) << r.strErrors.toStdString();
-        EXPECT_EQ(r.aLines, c.aExpected);
+        ExpectOracleTrace(movie, 3, c.aExpected);
     }
 }
 
@@ -127,4 +142,101 @@ TEST(ComponentValuesSwf, WhichNodesNeedAnEventsClipForValues)
     EXPECT_TRUE(pScene->NeedsEventSprite(&writer));
     AddValue(pClip, QStringLiteral("speed"), ptNumber, true, CKVValue(3));
     EXPECT_TRUE(pClip->NeedsEventSprite(&writer));
+}
+
+namespace
+{
+struct SSceneCase
+{
+    const char* pszName;
+    bool bDocumentValues;  // the document carries "theme"
+    QString strScript;     // the first scene's own handlers
+    QStringList aExpected; // traced by the movie
+};
+
+// Two scenes of two frames; the first may carry handlers of its own, and, when the document carries its
+// value, the first scene's second frame reads it from the main timeline.
+QByteArray SceneValuesMovie(CBrivoDoc& app, const SSceneCase& c)
+{
+    CMovieSettings& settings = app.GetDocObj()->EditSettings();
+    settings.m_nSwfVersion = 7;
+    settings.m_nIncludeTracing = 1;
+    if (c.bDocumentValues)
+    {
+        AddValue(app.GetDocObj(), QStringLiteral("theme"), ptString, true, CKVValue(u"dark"));
+    }
+    for (const char* pszScene : {"one", "two"})
+    {
+        CSceneObj* pScene = AddScene(app.GetDocObj(), QString::fromUtf8(pszScene));
+        AddSquare(pScene, 0xFF888888, 0, 0)->AddHideEffect(1, true);
+    }
+    auto* pFirst = static_cast<CSceneObj*>(app.GetDocObj()->GetChildren().GetHead());
+    const QString strRead = QStringLiteral("onFrame (2) {\n    trace(\"theme \" + parameters.theme);\n}\n");
+    pFirst->SetScriptText(c.strScript + (c.bDocumentValues ? strRead : QString()));
+    return ExportMovie(app);
+}
+
+std::vector<SSceneCase> SceneCases()
+{
+    const QString strLoad =
+        QStringLiteral("onSelfEvent (load) {\n    trace(\"load \" + typeof(parameters));\n}\n");
+    return {
+        {"the document's values", true, QString(), {QStringLiteral("theme dark")}},
+        {"values and a load handler",
+         true,
+         strLoad,
+         {QStringLiteral("load object"), QStringLiteral("theme dark")}},
+        {"a load handler alone", false, strLoad, {QStringLiteral("load undefined")}},
+    };
+}
+} // namespace
+
+// A scene's events clip stands on the main timeline while the scene plays: it gives the main timeline
+// the document's values before the scene's load handlers run, and the next scene removes it.
+TEST(ComponentValuesSwf, TheDocumentsValuesReachTheMainTimelineThroughTheScenesEventsClip)
+{
+    for (const SSceneCase& c : SceneCases())
+    {
+        SCOPED_TRACE(c.pszName);
+        CBrivoDoc app;
+        const QByteArray movie = SceneValuesMovie(app, c);
+        const swfread::SMovie m = swfread::ReadMovie(movie);
+        ASSERT_TRUE(m.bOk);
+        const auto aFrames = swfread::TagsByFrame(m.aTags);
+        ASSERT_GE(aFrames.size(), 3u);
+        // The events clip (the one sprite placed in the first frame) is removed at its depth when the
+        // second scene starts.
+        int nEventsDepth = -1;
+        for (const STag* p : aFrames[0])
+        {
+            const swfread::SPlace place =
+                p->nCode == 26 ? swfread::ReadPlaceObject2(p->body) : swfread::SPlace();
+            for (const STag* pSprite : swfread::TagsWithCode(m.aTags, 39))
+            {
+                if (place.nCharacterId != 0 && U16(pSprite->body, 0) == place.nCharacterId)
+                {
+                    nEventsDepth = place.nDepth;
+                }
+            }
+        }
+        ASSERT_GT(nEventsDepth, 0);
+        bool bRemoved = false;
+        for (const STag* p : aFrames[2])
+        {
+            bRemoved = bRemoved || (p->nCode == 28 && U16(p->body, 0) == nEventsDepth);
+        }
+        EXPECT_TRUE(bRemoved);
+        ExpectPlayerTrace(movie, 4, c.aExpected);
+    }
+}
+
+TEST(ComponentValuesSwfOracle, TheDocumentsValuesTraceAsInTheIndependentPlayer)
+{
+    BZ_SKIP_WITHOUT_ORACLE();
+    for (const SSceneCase& c : SceneCases())
+    {
+        SCOPED_TRACE(c.pszName);
+        CBrivoDoc app;
+        ExpectOracleTrace(SceneValuesMovie(app, c), 4, c.aExpected);
+    }
 }

@@ -642,6 +642,9 @@ public:
     virtual bool NeedsEventSprite(CSwf* pSwf);
     virtual bool HasFunctionEvents();
     virtual bool WriteEventSprite(CSwf* pSwf);
+    // Opens the test that lets the code after it run once per instance of the events clip; answers the
+    // branch to resolve where that code ends.
+    uint32_t WriteRunOnceGuard(CSwf* pSwf);
     virtual void PlaceEventSprite(CSwf*, const CMatrix3&, const CColorTransform&) {}
     // Places the events clip (written first when needed) at nDepth, which then grows by one.
     void PlaceEventSpriteAt(CSwf* pSwf, int& nDepth);

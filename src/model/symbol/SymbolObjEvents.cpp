@@ -83,6 +83,20 @@ void CompileComponentValues(CSwf* pSwf, const std::vector<CBrivoObj*>& aSources)
         CompileTextStatementsFor(strText, pSwf, p);
     }
 }
+// The frames of the movie's physics clip that an events clip calls: the start of the motion, the
+// clock step before the symbol's enterFrame handlers and the motion step after them.
+constexpr int kPhysicsStart = 2;
+constexpr int kPhysicsClock = 3;
+constexpr int kPhysicsMotion = 4;
+constexpr int kPropTarget = 11;
+
+// Calls one frame of the physics clip for the current target, whose path it takes from the stack.
+void EmitPhysicsCall(CSwf* pSwf, int nFrame)
+{
+    pSwf->EmitGetOwnProperty(kPropTarget);
+    pSwf->EmitReadOwnProperty(kPropTarget);
+    pSwf->EmitCallLabel(QStringLiteral("/_phy"), nFrame);
+}
 } // namespace
 
 bool CSymbolObj::HasButtonEvents()
@@ -200,7 +214,11 @@ bool CSymbolObj::NeedsEventSprite(CSwf* pSwf)
     {
         return false;
     }
-    if (!ComponentValueSources(this).empty())
+    if (m_bUsesPhysics || HasContentEvents(pSwf) || !ComponentValueSources(this).empty())
+    {
+        return true;
+    }
+    if (pSwf->GetVersion() >= 5 && HasFunctionEvents())
     {
         return true;
     }
@@ -226,7 +244,8 @@ bool CSymbolObj::WriteEventSprite(CSwf* pSwf)
     CSymbolScriptLock lock(this);
     const QString strScript = GetScriptText();
     const CEventList& list = GetEventsForOutput();
-    const bool bLoop =
+    const bool bPhysics = m_bUsesPhysics;
+    const bool bEnterFrame =
         AnyEvent(list, [](const CEventObj& e) { return e.GetMoment() == CEventObj::MOMENT_ENTER_FRAME; });
     const std::vector<CBrivoObj*> aComponentSources = ComponentValueSources(this);
     const bool bLoad =
@@ -236,21 +255,45 @@ bool CSymbolObj::WriteEventSprite(CSwf* pSwf)
                      return e.GetMoment() == CEventObj::MOMENT_LOAD ||
                             (e.GetMoment() == CEventObj::MOMENT_ENTER_FRAME && e.IsEveryFrame());
                  });
-    const bool bFirst = bLoad || !aComponentSources.empty();
+    const bool bFunctions = pSwf->GetVersion() >= 5 && HasFunctionEvents();
+    const bool bContent = HasContentEvents(pSwf);
+    const bool bFirst = bLoad || !aComponentSources.empty() || bPhysics || bFunctions || bContent;
+    const bool bLoop = bEnterFrame || bPhysics;
     const int nFrames = std::max(1, (bLoop ? 2 : 0) + (bFirst ? 1 : 0));
     const uint16_t nId = BeginSpriteDefinition(pSwf, nFrames);
     const bool bWasEventTarget = pSwf->IsEventTarget();
     pSwf->SetEventTarget(true);
     if (bFirst)
     {
-        // The first frame runs once: the component values, the load handlers, then the enterFrame
-        // handlers that also run on the first frame shown.
+        // The first frame runs once per instance: the component values, the physics start, the
+        // functions, the content's own code, the load handlers, then the enterFrame handlers that also
+        // run on the first frame shown.
         pSwf->BeginDeferredSegment();
+        const uint32_t nGuard = WriteRunOnceGuard(pSwf);
         pSwf->EmitSetTarget(QStringLiteral(".."));
         CompileComponentValues(pSwf, aComponentSources);
+        if (bPhysics)
+        {
+            EmitPhysicsCall(pSwf, kPhysicsStart);
+        }
+        if (bFunctions)
+        {
+            for (POSITION pos = list.GetChildren().GetHeadPosition(); pos;)
+            {
+                if (const CEventObj* e = list.GetNextItem(pos); e->IsFunction())
+                {
+                    e->CompileStatements(pSwf, this, strScript);
+                }
+            }
+        }
+        if (bContent)
+        {
+            WriteContentEvents(pSwf);
+        }
         CompileMoment(pSwf, this, list, strScript, CEventObj::MOMENT_LOAD, false);
         CompileMoment(pSwf, this, list, strScript, CEventObj::MOMENT_ENTER_FRAME, true);
         pSwf->EmitSetTarget(QString());
+        pSwf->ResolveBranchHere(nGuard);
         if (bLoop)
         {
             pSwf->EmitNextFrame();
@@ -269,12 +312,21 @@ bool CSymbolObj::WriteEventSprite(CSwf* pSwf)
     if (bLoop)
     {
         // The clip cycles between an empty frame and the loop frame, whose code jumps back to the
-        // empty one, so the loop frame's handlers run once in every frame of the parent.
+        // empty one, so the loop frame's handlers run once in every frame of the parent; the physics
+        // steps run around them.
         const uint32_t nEmptyFrame = bFirst ? 1 : 0;
         pSwf->ShowFrame();
         pSwf->BeginDeferredSegment();
         pSwf->EmitSetTarget(QStringLiteral(".."));
+        if (bPhysics)
+        {
+            EmitPhysicsCall(pSwf, kPhysicsClock);
+        }
         CompileMoment(pSwf, this, list, strScript, CEventObj::MOMENT_ENTER_FRAME, false);
+        if (bPhysics)
+        {
+            EmitPhysicsCall(pSwf, kPhysicsMotion);
+        }
         pSwf->EmitSetTarget(QString());
         pSwf->EmitGotoFrame(nEmptyFrame);
         pSwf->EmitPlay();
@@ -284,6 +336,29 @@ bool CSymbolObj::WriteEventSprite(CSwf* pSwf)
     m_nEventSpriteId = EndSpriteDefinition(pSwf, nId, true);
     pSwf->SetSpriteName(uint16_t(m_nEventSpriteId), u'[' + GetName() + QStringLiteral(" Events]"));
     return m_nEventSpriteId != 0;
+}
+
+uint32_t CSymbolObj::WriteRunOnceGuard(CSwf* pSwf)
+{
+    // The events clip's own variable: set once its first frame has run, so that the frame's code is
+    // skipped when the clip comes back to it.
+    const QString strLabel = GetLoadLabelName();
+    if (pSwf->GetVersion() >= 6)
+    {
+        pSwf->PushString(strLabel);
+        pSwf->EmitCallFunctionNamed(1, QStringLiteral("hasOwnProperty"));
+    }
+    else
+    {
+        pSwf->EnterDebugResolve();
+        pSwf->EmitGetVariableNamed(strLabel);
+        pSwf->LeaveDebugResolve();
+    }
+    const uint32_t nBranch = pSwf->EmitIfForward();
+    pSwf->PushVariablePathDefault(strLabel);
+    pSwf->PushBoolean(true);
+    pSwf->EmitSetVariable();
+    return nBranch;
 }
 
 void CSymbolObj::PlaceEventSpriteAt(CSwf* pSwf, int& nDepth)

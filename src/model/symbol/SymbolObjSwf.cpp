@@ -211,19 +211,6 @@ void CSymbolObj::CompileFrameEvents(CSwf* pSwf, int nFrame)
     CSymbolScriptLock lock(this);
     const QString strScript = GetScriptText();
     const CEventList& list = GetEventsForOutput();
-    // The timeline's functions are defined on its first frame, before the frame's own code, so
-    // that every frame script can call them.
-    const bool bFunctions = nFrame == 0 && pSwf->GetVersion() >= 5;
-    for (POSITION pos = list.GetChildren().GetHeadPosition(); pos;)
-    {
-        const CEventObj* e = list.GetNextItem(pos);
-        if (bFunctions && e->IsFunction())
-        {
-            pSwf->BeginDeferredSegment();
-            e->CompileStatements(pSwf, this, strScript);
-            pSwf->RestoreSegment();
-        }
-    }
     for (POSITION pos = list.GetChildren().GetHeadPosition(); pos;)
     {
         const CEventObj* e = list.GetNextItem(pos);

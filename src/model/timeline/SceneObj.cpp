@@ -411,7 +411,20 @@ void CSceneObj::PrepareForPass(CSwf* pSwf, bool bFlag)
 
 QString CSceneObj::GetLoadLabelName() const
 {
-    return QStringLiteral("_load%1").arg(quintptr(this), 0, 16);
+    // The scenes share the main timeline: each has a name of its own, the same in every generation of
+    // the movie (the scene's place among the document's children).
+    int nIndex = 0;
+    if (const CBrivoObj* pParent = GetParent())
+    {
+        for (POSITION pos = pParent->GetChildren().GetHeadPosition(); pos; ++nIndex)
+        {
+            if (pParent->GetChildren().GetNext(pos) == this)
+            {
+                break;
+            }
+        }
+    }
+    return QStringLiteral("_load%1").arg(nIndex);
 }
 
 void CSceneObj::OnChildRemovedAtIndex(int nIndex)

@@ -127,8 +127,13 @@ bool CSceneObj::WriteTimeline(CSwf* pSwf, CBrivoObj* pTarget, int nStart, bool b
     {
         PrepareForPass(pSwf, true);
     }
-    m_nTimelineDepth = nFirstDepth;
-    m_nBackgroundDepth = nBackgroundDepth;
+    // The fixed items stand where the scene's first frame put them; the movie writer's later frames
+    // pass the depth that follows the scene's objects.
+    if (f < 1 || nStart == 0)
+    {
+        m_nTimelineDepth = nFirstDepth;
+        m_nBackgroundDepth = nBackgroundDepth;
+    }
     m_nFinalDepth = nFirstDepth;
     int d = m_nFinalDepth;
     if (pSwf->GetMode() != 0 || (pTarget && pTarget != this && IsAncestorOrSelf(pTarget)))
@@ -148,6 +153,12 @@ bool CSceneObj::WriteTimeline(CSwf* pSwf, CBrivoObj* pTarget, int nStart, bool b
     }
     if (f < 1 || nStart == 0)
     {
+        // The scene's load and enterFrame code and its component values run in its events clip, which
+        // stands below the scene's objects on the main timeline.
+        if (NeedsEventSprite(pSwf))
+        {
+            PlaceEventSpriteAt(pSwf, d);
+        }
         AssignChildDepths(pSwf, d);
         m_nFinalDepth = d;
     }
@@ -246,6 +257,10 @@ void CSceneObj::WriteTimelineRemoval(CSwf* pSwf)
     {
         pSwf->WriteRemoveObject2(uint32_t(nDepth++));
         m_bStageMaskPlaced = false;
+    }
+    if (NeedsEventSprite(pSwf))
+    {
+        pSwf->WriteRemoveObject2(uint32_t(nDepth++));
     }
     for (POSITION pos = GetChildren().GetHeadPosition(); pos;)
     {

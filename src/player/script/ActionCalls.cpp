@@ -403,6 +403,7 @@ bool SActionContext::CallFunction(SObjectInstance* pFunction, SObjectInstance** 
     frame.pTarget =
         m_player.GetSwfVersion() == 5 ? pClip : (pFunction->HomeClip() ? pFunction->HomeClip() : pClip);
     frame.bTargetSet = true;
+    frame.pPathBase = m_player.GetSwfVersion() == 5 ? nullptr : pFunction->HomeClip();
     frame.constants.Assign(pFunction->GetConstants());
     const int nParams = pFunction->GetParamCount();
     for (int i = 0; i < nParams; ++i)

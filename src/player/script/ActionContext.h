@@ -35,6 +35,9 @@ struct SRunFrame
     SClip* pTarget = nullptr;
     bool bTargetSet = false;
     bool bFunction = false;
+    // Where the relative paths of SetTarget start inside a function: its home clip from SWF 6 on (the
+    // clip that defined it); null for the clip of the running list.
+    SClip* pPathBase = nullptr;
     std::vector<SFunctionLocal> aLocals;
     SStringList constants;
 };

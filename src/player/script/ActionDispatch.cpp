@@ -715,10 +715,11 @@ void CActionDispatch::SetTarget(const std::string& strPath, bool bFromRecord)
     }
     else
     {
-        SClip* pFound = m_player.FindClip(m_list.pClip->m_pObject, strPath.c_str());
+        SClip* pBase = m_frame.pPathBase ? m_frame.pPathBase : m_list.pClip;
+        SClip* pFound = m_player.FindClip(pBase->m_pObject, strPath.c_str());
         if (!pFound)
         {
-            ReportTargetError(&m_player, m_list.pClip, m_list.pClip->m_pObject, strPath.c_str());
+            ReportTargetError(&m_player, pBase, pBase->m_pObject, strPath.c_str());
         }
         m_frame.pTarget = pFound;
         m_frame.bTargetSet = true;
