@@ -16,7 +16,10 @@ CColorTransform ToColorTransform(const SSwfCxform& cx)
 
 CMatrix3 PlacedMatrix(const CSymbolObj* pObject, const CPlaceObject& placement)
 {
-    return pObject->GetLocalMatrix().Multiplied(placement.GetMatrix());
+    // The object's matrix comes as a copy of its own: the product is made in it.
+    CMatrix3 m = pObject->GetLocalMatrix();
+    m.Multiply(placement.GetMatrix());
+    return m;
 }
 
 CTimelinePlacement::CTimelinePlacement(CSymbolObj* pTimeline, MakeObject makeObject, LeavesOut leavesOut)
