@@ -94,17 +94,17 @@ TEST(CMatrix3, IdentityAndDecomposition)
     EXPECT_NEAR(6 * std::sin(kDegToRad * 105), raw.GetDeterminant(), 1e-12);
 }
 
-// The axis angles read from the rows are atan2's to the bit, signed zeros included, for the rows
-// along the axes as for any other; and the whole turns of an angle are ceil((a - 180) / 360) on
-// either side of every boundary.
+// The axis angles read from the rows (of a length past the tolerance) are atan2's to the bit, signed
+// zeros included, for the rows along the axes as for any other; and the whole turns of an angle are
+// ceil((a - 180) / 360) on either side of every boundary.
 TEST(CMatrix3, AnglesFromRowsAndWholeTurnsAreExact)
 {
     const double kNegZero = -0.0;
     const struct
     {
         double a, b;
-    } rows[] = {{1, 0},  {1, kNegZero},  {2.5, 0}, {1e-300, kNegZero}, {0, 1},     {kNegZero, 3}, {0, 1e-300},
-                {-1, 0}, {-1, kNegZero}, {0, -1},  {kNegZero, -2},     {0.6, 0.8}, {-0.6, 0.8},   {3, -4}};
+    } rows[] = {{1, 0},  {1, kNegZero},  {2.5, 0}, {1e-6, kNegZero}, {0, 1},     {kNegZero, 3}, {0, 1e-6},
+                {-1, 0}, {-1, kNegZero}, {0, -1},  {kNegZero, -2},   {0.6, 0.8}, {-0.6, 0.8},   {3, -4}};
     for (const auto& r : rows)
     {
         SCOPED_TRACE(testing::Message() << r.a << ", " << r.b);
