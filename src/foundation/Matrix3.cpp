@@ -16,20 +16,19 @@ double RowLength(double a, double b)
     return std::sqrt(a * a + b * b);
 }
 
-// atan2 of a row along the positive y axis, which holds for every (y > 0, +-0).
-const double kUpRowAngle = std::atan2(1.0, 0.0) * kRadToDeg;
-
 double RowAngle(double a, double b)
 {
     // Rows along the positive axes, the rows of unturned placements, are answered with the values
-    // atan2 gives them: +-0 for (x > 0, +-0), a quarter turn for (+-0, y > 0).
+    // atan2 gives them: +-0 for (x > 0, +-0), a quarter turn for (+-0, y > 0). The quarter turn is
+    // atan2's own, made on first use (a matrix may be read for its angles while statics are made).
     if (b == 0.0 && a > 0.0)
     {
         return b * kRadToDeg;
     }
     if (a == 0.0 && b > 0.0)
     {
-        return kUpRowAngle;
+        static const double s_dUpRowAngle = std::atan2(1.0, 0.0) * kRadToDeg;
+        return s_dUpRowAngle;
     }
     return std::atan2(b, a) * kRadToDeg;
 }
