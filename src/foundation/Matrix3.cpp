@@ -18,6 +18,18 @@ double RowLength(double a, double b)
 
 double RowAngle(double a, double b)
 {
+    // Rows along the positive axes, the rows of unturned placements, are answered with the values
+    // atan2 gives them: +-0 for (x > 0, +-0), a quarter turn for (+-0, y > 0). The quarter turn is
+    // atan2's own, made on first use (a matrix may be read for its angles while statics are made).
+    if (b == 0.0 && a > 0.0)
+    {
+        return b * kRadToDeg;
+    }
+    if (a == 0.0 && b > 0.0)
+    {
+        static const double s_dUpRowAngle = std::atan2(1.0, 0.0) * kRadToDeg;
+        return s_dUpRowAngle;
+    }
     return std::atan2(b, a) * kRadToDeg;
 }
 
@@ -56,6 +68,11 @@ CDoublePoint CosSinDegrees(double dAngle)
 
 int WholeTurns(double dAngle)
 {
+    // No whole turn, and no rounding that could reach one, in the usual range.
+    if (dAngle > -179.0 && dAngle <= 180.0)
+    {
+        return 0;
+    }
     return static_cast<int>(std::ceil((dAngle - 180.0) / 360.0));
 }
 

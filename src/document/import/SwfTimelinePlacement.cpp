@@ -16,7 +16,10 @@ CColorTransform ToColorTransform(const SSwfCxform& cx)
 
 CMatrix3 PlacedMatrix(const CSymbolObj* pObject, const CPlaceObject& placement)
 {
-    return pObject->GetLocalMatrix().Multiplied(placement.GetMatrix());
+    // The object's matrix comes as a copy of its own: the product is made in it.
+    CMatrix3 m = pObject->GetLocalMatrix();
+    m.Multiply(placement.GetMatrix());
+    return m;
 }
 
 CTimelinePlacement::CTimelinePlacement(CSymbolObj* pTimeline, MakeObject makeObject, LeavesOut leavesOut)
@@ -34,6 +37,7 @@ void CTimelinePlacement::PlaceFrame(const CFrame& frame, int nFrame, bool bLastF
         return;
     }
     CollectDepths(frame, bLastFrame);
+    m_itVisited = m_standing.begin();
     for (const uint16_t nDepth : m_aDepths)
     {
         PlaceDepth(frame, nDepth, nFrame, bLastFrame);
@@ -147,7 +151,10 @@ void CTimelinePlacement::PlaceDepth(const CFrame& frame, uint16_t nDepth, int nF
     frame.AppendEntriesAt(nDepth, m_aEntries);
     // The depth's list is rebuilt in a scratch list and swapped in, so that the map node and both
     // lists' storage are reused frame after frame (a new object looks up only depths above its own).
-    const auto it = m_standing.find(nDepth);
+    const auto itFrom = StandingFrom(nDepth);
+    const bool bStanding = itFrom != m_standing.end() && itFrom->first == nDepth;
+    const auto it = bStanding ? itFrom : m_standing.end();
+    const auto itAbove = bStanding ? std::next(itFrom) : itFrom;
     const Standing& before = it != m_standing.end() ? it->second : m_noneStanding;
     Standing& after = m_afterScratch;
     after.clear();
@@ -182,7 +189,7 @@ void CTimelinePlacement::PlaceDepth(const CFrame& frame, uint16_t nDepth, int nF
         {
             continue;
         }
-        const bool bAtHead = InsertNewObject(pObject, nDepth);
+        const bool bAtHead = InsertNewObject(pObject, itAbove);
         const CMatrix3 m = PlacedMatrix(pObject, placement);
         const bool bAdded =
             pObject->AddPlaceEffect(nFrame, m, cx, bForce || (bAtHead && pEntry == frame.GetFirstEntry()));
@@ -207,26 +214,40 @@ void CTimelinePlacement::PlaceDepth(const CFrame& frame, uint16_t nDepth, int nF
     }
     if (after.empty())
     {
-        if (it != m_standing.end())
-        {
-            m_standing.erase(it);
-        }
+        m_itVisited = bStanding ? m_standing.erase(it) : itFrom;
     }
-    else if (it != m_standing.end())
+    else if (bStanding)
     {
         it->second.swap(after);
+        m_itVisited = it;
     }
     else
     {
-        m_standing.emplace(nDepth, std::move(after));
+        m_itVisited = m_standing.emplace_hint(itFrom, nDepth, std::move(after));
     }
+}
+
+// A frame visits its depths in ascending order, mostly standing depths next to each other: the one
+// asked for is looked for in the few standing after the depth visited before, then in the whole map.
+CTimelinePlacement::StandingMap::iterator CTimelinePlacement::StandingFrom(uint16_t nDepth)
+{
+    constexpr int kNearSteps = 8;
+    auto it = m_itVisited;
+    for (int i = 0; i < kNearSteps; ++i, ++it)
+    {
+        if (it == m_standing.end() || it->first >= nDepth)
+        {
+            return it;
+        }
+    }
+    return m_standing.lower_bound(nDepth);
 }
 
 // The children list runs from the front-most object back: a new object goes behind the first object
 // standing above its depth, or in front of all. True when it went in front of all.
-bool CTimelinePlacement::InsertNewObject(CSymbolObj* pObject, uint16_t nDepth)
+bool CTimelinePlacement::InsertNewObject(CSymbolObj* pObject, StandingMap::const_iterator itAbove)
 {
-    if (const auto itAbove = m_standing.upper_bound(nDepth); itAbove != m_standing.end())
+    if (itAbove != m_standing.end())
     {
         if (const POSITION pos = m_pTimeline->FindChildPosition(itAbove->second.front().pObject))
         {

@@ -53,6 +53,7 @@ private:
         bool bEffectAdded = false;
     };
     using Standing = std::vector<SPlaced>;
+    using StandingMap = std::map<uint16_t, Standing>;
     // Whether a depth's entries, placed again in the next frame, would leave everything as it is.
     enum class ESettled
     {
@@ -64,8 +65,10 @@ private:
     void HideAll(int nFrame, bool bLastFrame);
     void CollectDepths(const CFrame& frame, bool bLastFrame);
     void PlaceDepth(const CFrame& frame, uint16_t nDepth, int nFrame, bool bLastFrame);
-    // Adds a new object to the timeline behind the objects standing above its depth.
-    bool InsertNewObject(CSymbolObj* pObject, uint16_t nDepth);
+    // The first standing depth at or above the one asked, found from the depth visited before.
+    StandingMap::iterator StandingFrom(uint16_t nDepth);
+    // Adds a new object to the timeline behind the objects of the first depth standing above its own.
+    bool InsertNewObject(CSymbolObj* pObject, StandingMap::const_iterator itAbove);
     static ESettled IsSettled(const std::vector<const CPlaceObject*>& aEntries, const Standing& standing);
     static bool EndsAsPlaced(const SPlaced& placed);
     // The depths left waiting by the frame before that this frame visits although it does not change
@@ -75,8 +78,11 @@ private:
     CSymbolObj* m_pTimeline = nullptr;
     MakeObject m_makeObject;
     LeavesOut m_leavesOut;
-    std::map<uint16_t, Standing> m_standing; // by ascending depth, no empty lists
-    std::set<uint16_t> m_unsettled;          // depths that a frame visits even when it does not change them
+    StandingMap m_standing; // by ascending depth, no empty lists
+    // While a frame is placed: the first standing depth at or above the depth visited last (every
+    // depth before it is below that one).
+    StandingMap::iterator m_itVisited;
+    std::set<uint16_t> m_unsettled; // depths that a frame visits even when it does not change them
     // Depths the last frame placed that are settled if their objects end as placed: asked by the next
     // frame only for the depths it does not change (a moving object changes its depth frame after frame).
     std::vector<uint16_t> m_aWaiting;

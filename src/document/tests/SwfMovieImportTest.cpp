@@ -316,6 +316,86 @@ TEST(SwfMovieImport, AnObjectThatStopsMovingTakesNoMoreEffects)
         EXPECT_EQ(aEffects, c.aExpected);
     }
 }
+
+// PlaceObject2 of shape 1 at a depth (or a move there), translated by (x, 0) twips in 8-bit fields.
+bztest::Bytes PlaceAt(uint16_t nDepth, int nX, bool bMove)
+{
+    const uint32_t nMatrix = (8u << 17) | (uint32_t(nX) << 9); // no scale, no turn, 8-bit translation
+    bztest::Bytes body = {uint8_t(bMove ? 0x05 : 0x06), uint8_t(nDepth & 0xFF), uint8_t(nDepth >> 8)};
+    if (!bMove)
+    {
+        body.insert(body.end(), {0x01, 0x00});
+    }
+    body.insert(body.end(), {uint8_t(nMatrix >> 16), uint8_t(nMatrix >> 8), uint8_t(nMatrix)});
+    return body;
+}
+
+// Twenty shapes at depths 1 to 20, each placed at x = its depth. The second frame moves depths 2 and
+// 15 (far apart), removes 3 and 12; the third places new shapes at 12 (behind 13) and 30 (in front of
+// all) and moves 20; the fourth changes nothing, and the last entry (depth 30) is placed there again.
+// Every object takes its effects in its own depth's frames (one never changed takes its placement as its
+// own and keeps none), and the children keep the depth order.
+TEST(SwfMovieImport, FarApartAndRemovedDepthsTakeTheirOwnEffects)
+{
+    swfimport::CMovieBuilder b;
+    b.Tag(2, Hex(kShape));
+    for (uint16_t d = 1; d <= 20; ++d)
+    {
+        b.Tag(26, PlaceAt(d, d, false));
+    }
+    b.ShowFrame();
+    b.Tag(26, PlaceAt(2, 102, true))
+        .Tag(28, Hex("0300"))
+        .Tag(28, Hex("0C00"))
+        .Tag(26, PlaceAt(15, 115, true));
+    b.ShowFrame();
+    b.Tag(26, PlaceAt(12, 50, false)).Tag(26, PlaceAt(20, 120, true)).Tag(26, PlaceAt(30, 60, false));
+    b.ShowFrame().ShowFrame().End();
+    SImported imported;
+    Import(imported, b.Plain(6, 4));
+    using Effects = std::vector<std::tuple<int, bool, double>>; // start frame, leaves visible, end x
+    std::vector<std::pair<double, Effects>> aExpected; // front-most child first: its own x, its effects
+    aExpected.push_back({60.0, {{2, true, 60.0}, {3, true, 60.0}}});
+    aExpected.push_back({20.0, {{0, true, 20.0}, {2, true, 120.0}}});
+    for (int d = 19; d >= 1; --d)
+    {
+        if (d == 12)
+        {
+            aExpected.push_back({50.0, {{2, true, 50.0}}});
+        }
+        const double x = d;
+        switch (d)
+        {
+        case 2:
+        case 15:
+            aExpected.push_back({x, {{0, true, x}, {1, true, 100.0 + x}}});
+            break;
+        case 3:
+        case 12:
+            aExpected.push_back({x, {{0, true, x}, {1, false, 0.0}}});
+            break;
+        default:
+            aExpected.push_back({x, {}});
+            break;
+        }
+    }
+    ASSERT_EQ(imported.pScene->GetChildCount(), int(aExpected.size()));
+    for (int i = 0; i < int(aExpected.size()); ++i)
+    {
+        SCOPED_TRACE(i);
+        const CSymbolObj* pChild = ChildAt(imported.pScene, i);
+        const CEffectList& effects = pChild->GetEffectList();
+        Effects aEffects;
+        for (POSITION pos = effects.GetChildren().GetHeadPosition(); pos;)
+        {
+            const CEffectObj* p = effects.GetNextItem(pos);
+            aEffects.emplace_back(p->GetStartFrame(), p->LeavesVisible(),
+                                  p->LeavesVisible() ? p->GetEndPosition().x : 0.0);
+        }
+        EXPECT_EQ(pChild->GetLocalMatrix().GetTranslation().x, aExpected[size_t(i)].first);
+        EXPECT_EQ(aEffects, aExpected[size_t(i)].second);
+    }
+}
 } // namespace
 
 namespace

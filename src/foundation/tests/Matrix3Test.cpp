@@ -1,6 +1,8 @@
 #include "foundation/Matrix3.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include <QImage>
@@ -90,6 +92,36 @@ TEST(CMatrix3, IdentityAndDecomposition)
                      raw.TransformPoint({1, 0})));
     EXPECT_NEAR(std::sqrt(6.5), raw.GetAxisLength(), 1e-12);
     EXPECT_NEAR(6 * std::sin(kDegToRad * 105), raw.GetDeterminant(), 1e-12);
+}
+
+// The axis angles read from the rows (of a length past the tolerance) are atan2's to the bit, signed
+// zeros included, for the rows along the axes as for any other; and the whole turns of an angle are
+// ceil((a - 180) / 360) on either side of every boundary.
+TEST(CMatrix3, AnglesFromRowsAndWholeTurnsAreExact)
+{
+    const double kNegZero = -0.0;
+    const struct
+    {
+        double a, b;
+    } rows[] = {{1, 0},  {1, kNegZero},  {2.5, 0}, {1e-6, kNegZero}, {0, 1},     {kNegZero, 3}, {0, 1e-6},
+                {-1, 0}, {-1, kNegZero}, {0, -1},  {kNegZero, -2},   {0.6, 0.8}, {-0.6, 0.8},   {3, -4}};
+    for (const auto& r : rows)
+    {
+        SCOPED_TRACE(testing::Message() << r.a << ", " << r.b);
+        const CMatrix3 m(r.a, r.b, 0, -r.b, r.a, 0, 0, 0, 1);
+        const double dExpectedX = std::atan2(r.b, r.a) * kRadToDeg;
+        const double dExpectedY = std::atan2(r.a, -r.b) * kRadToDeg;
+        EXPECT_EQ(std::bit_cast<uint64_t>(dExpectedX), std::bit_cast<uint64_t>(m.GetAngles().x));
+        EXPECT_EQ(std::bit_cast<uint64_t>(dExpectedY), std::bit_cast<uint64_t>(m.GetAngles().y));
+    }
+    const double aAngles[] = {0,      kNegZero,     90,   -90,  179.5, 180, std::nextafter(180.0, 181.0),
+                              -179,   -179.0000001, -180, -181, 539.9, 540, 540.0000001,
+                              -539.9, -540,         720,  1e6,  -1e6};
+    for (const double a : aAngles)
+    {
+        SCOPED_TRACE(a);
+        EXPECT_EQ(static_cast<int>(std::ceil((a - 180.0) / 360.0)), WholeTurns(a));
+    }
 }
 
 // Quarter turns give exact zeros and ones: cos(90 degrees) computed in radians is 6e-17.
