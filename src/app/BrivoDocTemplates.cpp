@@ -139,7 +139,11 @@ bool CBrivoDoc::ReplaceContentFromFile(QString& strPath)
         strPath.clear();
         return false;
     }
-    std::unique_ptr<CBrivoDoc> pDetached = LoadDetachedDocument(strPath);
+    std::unique_ptr<CBrivoDoc> pDetached;
+    {
+        const CLoadInProgressScope loading;
+        pDetached = LoadDetachedDocument(strPath);
+    }
     if (!pDetached || !AdoptContentFrom(*pDetached))
     {
         return false;

@@ -60,6 +60,7 @@ bool ScriptRan(const QString& strPath)
 {
     CBrivoDoc doc;
     EXPECT_TRUE(doc.OpenDocument(strPath));
+    doc.ResetAfterClose();
     return doc.GetDocObj()->GetSettings().m_dFrameRate == 20.0;
 }
 
@@ -132,6 +133,7 @@ TEST(StoredScripts, EachFileIsAskedOnceAndItsAnswerKept)
     policy.m_bAnswer = false;
     CBrivoDoc replaced;
     ASSERT_TRUE(replaced.OpenDocument(strYes));
+    replaced.ResetAfterClose();
     EXPECT_EQ(policy.m_nAsked, 3);
     // Held back, the scripts stay in the movie; saved with them allowed, the file runs them unasked.
     EXPECT_EQ(replaced.GetDocObj()->GetSettings().m_aPendingAfterOpenScripts.size(), 1u);
@@ -139,6 +141,7 @@ TEST(StoredScripts, EachFileIsAskedOnceAndItsAnswerKept)
     ASSERT_TRUE(replaced.SaveDocument(strYes));
     CBrivoDoc reopened;
     ASSERT_TRUE(reopened.OpenDocument(strYes));
+    reopened.ResetAfterClose();
     EXPECT_EQ(reopened.GetDocObj()->GetSettings().m_dFrameRate, 21.0);
     EXPECT_EQ(policy.m_nAsked, 3);
 }

@@ -441,6 +441,8 @@ TEST(DocScripting, QueuedScriptsRunOnceWhenTheMovieOpens)
     }
     CBrivoDoc doc;
     ASSERT_TRUE(doc.OpenDocument(strPath));
+    EXPECT_EQ(doc.GetDocObj()->GetSettings().m_dFrameRate, 25.0); // not while it is read
+    doc.ResetAfterClose();
     EXPECT_EQ(doc.GetDocObj()->GetSettings().m_dFrameRate, 20.0);
     EXPECT_TRUE(doc.GetDocObj()->GetSettings().m_aPendingAfterOpenScripts.empty());
     EXPECT_TRUE(doc.IsModified()); // the queue is gone from the movie, not yet from its file
