@@ -679,6 +679,14 @@ void CBrivoFrame::AddToRecentFileList(const QString& strPath)
     RebuildRecentMenu();
 }
 
+void CBrivoFrame::ReloadComponentsTrees()
+{
+    for (CComponentsTree* pTree : findChildren<CComponentsTree*>())
+    {
+        pTree->Reload();
+    }
+}
+
 void CBrivoFrame::RefreshAllPanels(CBrivoDoc* pDoc)
 {
     RefreshViews(pDoc);

@@ -29,6 +29,7 @@
 #include "model/ComponentDefinition.h"
 #include "model/symbol/SymbolObj.h"
 #include "panels/tools/ui/LayoutPage.h"
+#include "panels/trees/ui/ComponentsPage.h"
 #include "player/ui/PreviewControl.h"
 #include "script/statements/events/EventCommands.h"
 #include "stage/ui/ViewWnd.h"
@@ -161,6 +162,29 @@ TEST_F(FrameMovieCommandsTest, SavesIntoTheContentFolderOfEachKind)
     // Without component authoring allowed, Save as Component is greyed and leaves the File menu.
     AllowComponentAuthoring(false);
     EXPECT_FALSE(Frame()->GetCommandState(kSaveAsComponent).bEnabled);
+}
+
+// A component saved with Save as Component is listed in the Components panel at once: nobody has to
+// reload the panel by hand.
+TEST_F(FrameMovieCommandsTest, SaveAsComponentListsItInTheComponentsPanel)
+{
+    ComponentsLocation components;
+    const QString strFolder = UseFolder(components, Path("components"));
+    AllowComponentAuthoring(true);
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Frame()->SendCommand(ID_VIEW_COMPONENTS_PANEL));
+    bztest::SettleEvents();
+    const QList<CComponentsTree*> aTrees = Frame()->findChildren<CComponentsTree*>();
+    ASSERT_FALSE(aTrees.isEmpty());
+    const auto listed = [&] {
+        return !aTrees[0]
+                    ->findItems(QStringLiteral("Intro"), Qt::MatchContains | Qt::MatchRecursive)
+                    .isEmpty();
+    };
+    EXPECT_FALSE(listed());
+    m_strSaveAnswer = QDir(strFolder).filePath(QStringLiteral("Intro.bzm"));
+    ASSERT_TRUE(Frame()->SendCommand(kSaveAsComponent));
+    EXPECT_TRUE(listed());
 }
 
 // Save as Default Movie Template puts the movie in the templates folder as the default, and File New
