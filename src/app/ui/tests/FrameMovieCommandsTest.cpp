@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QMenuBar>
 #include <QStyleHints>
+#include <QTabBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -152,12 +153,23 @@ TEST_F(FrameMovieCommandsTest, SavesIntoTheContentFolderOfEachKind)
         SCOPED_TRACE(c.nCommand);
         m_aProposed.clear();
         m_strSaveAnswer = QDir(c.strFolder).filePath(QStringLiteral("Intro.bzm"));
+        Active()->SetModifiedFlag(true); // the window's title follows the writing of the copy
         ASSERT_TRUE(Frame()->SendCommand(c.nCommand));
         ASSERT_EQ(m_aProposed.size(), 1);
         EXPECT_EQ(QFileInfo(m_aProposed[0]).absolutePath(), QFileInfo(c.strFolder).absoluteFilePath());
         EXPECT_TRUE(QFileInfo(m_strSaveAnswer).isFile());
         EXPECT_TRUE(QFileInfo(QDir(c.strFolder).filePath(QStringLiteral("Intro.jpg"))).isFile());
         EXPECT_EQ(Active()->GetPathName(), Path("own.bzm"));
+        // The window and the movie's tab go on naming the movie's own file.
+        EXPECT_FALSE(Frame()->windowTitle().contains(QStringLiteral("Intro")))
+            << Frame()->windowTitle().toStdString();
+        for (QTabBar* pTabs : Frame()->findChildren<QTabBar*>())
+        {
+            for (int i = 0; i < pTabs->count(); ++i)
+            {
+                EXPECT_NE(pTabs->tabText(i), QStringLiteral("Intro"));
+            }
+        }
     }
     // Without component authoring allowed, Save as Component is greyed and leaves the File menu.
     AllowComponentAuthoring(false);
