@@ -177,7 +177,8 @@ public:
     // another movie to take over): no movie runs its open or close event meanwhile.
     static bool IsLoadInProgress();
     // The movie has become this document's (opened, made new, or left in place of the last one
-    // closed): it runs its After Open script, then what the movie it replaced queued in it.
+    // closed): it runs its After Open script, then applies the parameter changes that the movie it
+    // replaced queued in it.
     void ResetAfterClose();
     // The movie is about to be closed: its playing stops and it runs its Before Close script.
     void RunBeforeCloseEvent();

@@ -2,7 +2,6 @@
 #include "BrivoDoc.h"
 #include "document/DocObj.h"
 #include "document/MovieFolders.h"
-#include "model/MovieSettings.h"
 
 namespace
 {
@@ -32,12 +31,10 @@ void CBrivoDoc::ResetAfterClose()
         return;
     }
     m_pDocObj->RunAfterOpenEvent();
-    // What the movie it replaced queued in it runs once, now that it is open; the movie without the
-    // queue differs from its file.
-    if (m_pDocObj && m_pDocObj->AreStoredScriptsAllowed() &&
-        !m_pDocObj->GetSettings().m_aPendingAfterOpenScripts.empty())
+    // The parameter changes that the movie it replaced queued in it are applied once, now that it is
+    // open; the movie without the queue differs from its file.
+    if (m_pDocObj && ApplyQueuedParameterChanges(*m_pDocObj) > 0)
     {
-        RunPendingAfterOpenScripts(*m_pDocObj);
         SetModifiedFlag(true);
     }
 }

@@ -41,14 +41,14 @@ private:
     IStoredScriptPolicy* m_pPrevious = nullptr;
 };
 
-// A movie whose one queued After Open script sets its frame rate to 20.
+// A movie whose After Open script sets its frame rate to 20.
 QString WriteMovieWithScript(const QString& strPath, bool bScript)
 {
     CBrivoDoc doc;
     doc.GetDocObj()->ResetScenes();
     if (bScript)
     {
-        doc.GetDocObj()->EditSettings().m_aPendingAfterOpenScripts = {QStringLiteral("this.frameRate = 20;")};
+        doc.GetDocObj()->SetEventScript(ceAfterOpen, QStringLiteral("this.frameRate = 20;"));
     }
     doc.GetDocObj()->SetStoredScriptsAllowed(false); // made elsewhere
     EXPECT_TRUE(doc.SaveDocument(strPath));
@@ -126,7 +126,7 @@ TEST(StoredScripts, EachFileIsAskedOnceAndItsAnswerKept)
     // Another file put in place of an answered one is asked about again.
     {
         CBrivoDoc doc;
-        doc.GetDocObj()->EditSettings().m_aPendingAfterOpenScripts = {QStringLiteral("this.frameRate = 21;")};
+        doc.GetDocObj()->SetEventScript(ceAfterOpen, QStringLiteral("this.frameRate = 21;"));
         doc.GetDocObj()->SetStoredScriptsAllowed(false);
         ASSERT_TRUE(doc.SaveDocument(strYes));
     }
@@ -136,7 +136,8 @@ TEST(StoredScripts, EachFileIsAskedOnceAndItsAnswerKept)
     replaced.ResetAfterClose();
     EXPECT_EQ(policy.m_nAsked, 3);
     // Held back, the scripts stay in the movie; saved with them allowed, the file runs them unasked.
-    EXPECT_EQ(replaced.GetDocObj()->GetSettings().m_aPendingAfterOpenScripts.size(), 1u);
+    EXPECT_EQ(replaced.GetDocObj()->GetSettings().m_dFrameRate, 25.0);
+    EXPECT_FALSE(replaced.GetDocObj()->GetEventScript(ceAfterOpen).isEmpty());
     replaced.GetDocObj()->SetStoredScriptsAllowed(true);
     ASSERT_TRUE(replaced.SaveDocument(strYes));
     CBrivoDoc reopened;
