@@ -740,6 +740,27 @@ TEST_F(FrameMovieCommandsTest, NewProjectMoviesUpdateFromTheirTemplates)
     EXPECT_EQ(WizardTitle(page.GetDocObj()), QStringLiteral("Mine"));
 }
 
+// A project template whose movie cannot be read is copied as it is, and the project's open fails: the
+// reader's message comes once, for the copy that the project opens, and then the project's own.
+TEST_F(FrameMovieCommandsTest, ADamagedProjectTemplateIsReportedOnce)
+{
+    QDir().mkpath(Path("templates/quiz"));
+    QFile damaged(Path("templates/quiz/quiz.bzm"));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("not a movie");
+    damaged.close();
+    ASSERT_TRUE(Start());
+    m_messages.m_aMessages.clear();
+    EXPECT_EQ(m_pApp->NewProjectFromTemplate(Path("templates/quiz/quiz.bzm"), Path("work/quiz")), nullptr);
+    ASSERT_EQ(m_messages.m_aMessages.size(), 2U)
+        << QStringList(m_messages.m_aMessages.begin(), m_messages.m_aMessages.end())
+               .join(u'\n')
+               .toStdString();
+    EXPECT_TRUE(m_messages.m_aMessages[0].contains(Path("work/quiz/quiz.bzm")));
+    EXPECT_EQ(m_messages.m_aMessages[1], QStringLiteral("Could not open the project"));
+    EXPECT_TRUE(QFile::exists(Path("work/quiz/quiz.bzm")));
+}
+
 // A project folder that cannot be made, or one that holds the template, is refused with its message and
 // the template is left as it was.
 TEST_F(FrameMovieCommandsTest, NewProjectFailuresSayWhatFailed)
