@@ -240,6 +240,7 @@ int RunCommandLineExport(const CBrivoCommandLineInfo& info, QTextStream& out, QT
         err << strProgram << FormatResString(IDS_CMD_MOVIE_DAMAGED, {strMovie}) << '\n';
         return 1;
     }
+    doc.ResetAfterClose();
     CDocObj* pDoc = doc.GetDocObj();
     if (!bSwf)
     {

@@ -234,13 +234,6 @@ bool CBrivoDoc::OpenDocument(const QString& strPath, QString* pstrError)
     // The scripts that came with the file are code of whoever made it: they run when the user lets
     // them (asked once per file), never unasked.
     pNew->SetStoredScriptsAllowed(MayRunStoredScripts(strPath, *pNew));
-    // Scripts queued in the movie (what the parameters of a movie it replaced changed) run once, now
-    // that it is open; the movie without them differs from its file.
-    if (pNew->AreStoredScriptsAllowed() && !pNew->GetSettings().m_aPendingAfterOpenScripts.empty())
-    {
-        RunPendingAfterOpenScripts(*pNew);
-        SetModifiedFlag(true);
-    }
     return true;
 }
 

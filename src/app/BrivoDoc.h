@@ -72,6 +72,20 @@ inline uint64_t NextDocumentTick()
 }
 IDocumentFrame& DocumentFrame();
 
+// Marks, for its lifetime, that a movie file is being read only for its content
+// (CBrivoDoc::IsLoadInProgress); the old state comes back at its end.
+class CLoadInProgressScope
+{
+public:
+    CLoadInProgressScope();
+    ~CLoadInProgressScope();
+    CLoadInProgressScope(const CLoadInProgressScope&) = delete;
+    CLoadInProgressScope& operator=(const CLoadInProgressScope&) = delete;
+
+private:
+    bool m_bWas;
+};
+
 // The application document of one open movie: it owns the movie root (CDocObj) and the movie's
 // undo store, keeps the modified flag in step with the document observers, records undo states
 // when the movie announces a change, runs Undo and Redo, and opens and saves movie files.
@@ -157,6 +171,17 @@ public:
     // the movie file and the undo states carry it.
     QString GetTemplatePath() const;
     void SetTemplatePath(const QString& strPath);
+
+    // ---- The movie's own open and close events (BrivoDocEvents.cpp) ----
+    // True while a movie file is read only for its content (into a document without a window, for
+    // another movie to take over): no movie runs its open or close event meanwhile.
+    static bool IsLoadInProgress();
+    // The movie has become this document's (opened, made new, or left in place of the last one
+    // closed): it runs its After Open script, then applies the parameter changes that the movie it
+    // replaced queued in it.
+    void ResetAfterClose();
+    // The movie is about to be closed: its playing stops and it runs its Before Close script.
+    void RunBeforeCloseEvent();
 
     // ---- Undo ----
     void AnnounceChange(const QString& strDescription, bool bDirectEditing, bool bWholeMovie,

@@ -7,6 +7,7 @@
 #include "app/StringIds.h"
 #include "app/files/FileLocation.h"
 #include "document/DocObj.h"
+#include "document/DocumentActivityObserver.h"
 #include "document/undo/StateList.h"
 #include "foundation/MessageService.h"
 #include "foundation/StringTable.h"
@@ -84,6 +85,9 @@ bool CBrivoDoc::SaveWithThumbnail(const QString& strPath, bool bRefresh)
     m_pDocObj->SetNameRaw(strName);
     SetPathName(strPathName);
     m_strTitle = strTitle;
+    // The window showed the copy's name while it was written: it names the movie's own file again.
+    DocumentFrame().OnModifiedFlagChanged(this);
+    NotifyDocumentsChanged();
     if (bRefresh)
     {
         InvalidateAllTrees();
@@ -139,7 +143,11 @@ bool CBrivoDoc::ReplaceContentFromFile(QString& strPath)
         strPath.clear();
         return false;
     }
-    std::unique_ptr<CBrivoDoc> pDetached = LoadDetachedDocument(strPath);
+    std::unique_ptr<CBrivoDoc> pDetached;
+    {
+        const CLoadInProgressScope loading;
+        pDetached = LoadDetachedDocument(strPath);
+    }
     if (!pDetached || !AdoptContentFrom(*pDetached))
     {
         return false;

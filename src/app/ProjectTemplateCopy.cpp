@@ -6,9 +6,28 @@
 #include <QFileInfo>
 
 #include "app/BrivoDoc.h"
+#include "foundation/MessageService.h"
 
 namespace
 {
+// Takes, for its lifetime, the messages of a movie read only to be written again: nobody sees them. A
+// movie that cannot be read stays the plain copy, and the project's open tells the user about it.
+class CUnseenMessages : public IMessageService
+{
+public:
+    CUnseenMessages()
+        : m_pPrevious(SetMessageService(this))
+    {
+    }
+    ~CUnseenMessages() override { SetMessageService(m_pPrevious); }
+    CUnseenMessages(const CUnseenMessages&) = delete;
+    CUnseenMessages& operator=(const CUnseenMessages&) = delete;
+    int ShowMessage(const QString&, unsigned nType, unsigned) override { return DefaultMessageAnswer(nType); }
+
+private:
+    IMessageService* m_pPrevious;
+};
+
 bool ClearFolder(const QString& strFolder)
 {
     QDir folder(strFolder);
@@ -130,7 +149,11 @@ EProjectCopy CopyProjectTemplate(const QString& strTemplateFile, const QString& 
         {
             continue;
         }
-        std::unique_ptr<CBrivoDoc> pMovie = CBrivoDoc::LoadDetachedDocument(file.absoluteFilePath());
+        std::unique_ptr<CBrivoDoc> pMovie;
+        {
+            const CUnseenMessages unseen;
+            pMovie = CBrivoDoc::LoadDetachedDocument(file.absoluteFilePath());
+        }
         if (!pMovie)
         {
             continue;

@@ -325,28 +325,25 @@ namespace
 const CDocObj* s_pApplyingAfterOpen = nullptr;
 } // namespace
 
-int RunPendingAfterOpenScripts(CDocObj& doc)
+int ApplyQueuedParameterChanges(CDocObj& doc)
 {
     // Held back, they stay queued in the movie for when its scripts are allowed.
-    if (!doc.AreStoredScriptsAllowed())
+    if (!doc.AreStoredScriptsAllowed() || doc.GetSettings().m_aPendingAfterOpenScripts.empty())
     {
         return 0;
     }
-    std::vector<QString> aScripts;
-    aScripts.swap(doc.EditSettings().m_aPendingAfterOpenScripts);
+    std::vector<QString> aNames;
+    aNames.swap(doc.EditSettings().m_aPendingAfterOpenScripts);
+    const KVObjectHandle scope = doc.GetComponentScope();
+    for (const QString& strName : aNames)
+    {
+        scope.Get()->RecordChangedName(strName);
+    }
     const CDocObj* pOuter = s_pApplyingAfterOpen;
     s_pApplyingAfterOpen = &doc;
-    int nRan = 0;
-    for (const QString& strScript : aScripts)
-    {
-        CKVScope scope;
-        scope.Init(doc.GetScriptObject(), CKVGlobal::GetInstance());
-        bool bOk = false;
-        scope.ExecuteScript(strScript, bOk);
-        nRan += bOk ? 1 : 0;
-    }
+    doc.ApplyChangedParameters();
     s_pApplyingAfterOpen = pOuter;
-    return nRan;
+    return int(aNames.size());
 }
 
 bool IsApplyingAfterOpenScripts(const CDocObj& doc)

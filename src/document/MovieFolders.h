@@ -24,9 +24,10 @@ QString GetDocumentFolder(const CDocObj& doc, bool bFallback);
 QString ResolveFilePath(const CDocObj& doc, const QString& strPath, int nKind);
 QString MakeRelativePath(const CDocObj& doc, const QString& strPath, int nKind);
 
-// Runs the scripts queued to run after the movie opens (what a replaced movie's parameters changed),
-// each with the movie as this, and empties the queue; answers how many ran without error. A movie that
-// holds its stored scripts back runs none and keeps the queue.
-int RunPendingAfterOpenScripts(CDocObj& doc);
-// Whether those scripts are running for the movie.
+// Applies what the movie it replaced queued in the movie: the names of the parameters that changed
+// join the changed names of the movie's parameter object, and the movie applies its changed
+// parameters (its components' Apply scripts run). The queue is emptied; answers how many names it
+// held. A movie that holds its stored scripts back applies nothing and keeps the queue.
+int ApplyQueuedParameterChanges(CDocObj& doc);
+// Whether those changes are being applied to the movie.
 bool IsApplyingAfterOpenScripts(const CDocObj& doc);

@@ -41,14 +41,14 @@ private:
     IStoredScriptPolicy* m_pPrevious = nullptr;
 };
 
-// A movie whose one queued After Open script sets its frame rate to 20.
+// A movie whose After Open script sets its frame rate to 20.
 QString WriteMovieWithScript(const QString& strPath, bool bScript)
 {
     CBrivoDoc doc;
     doc.GetDocObj()->ResetScenes();
     if (bScript)
     {
-        doc.GetDocObj()->EditSettings().m_aPendingAfterOpenScripts = {QStringLiteral("this.frameRate = 20;")};
+        doc.GetDocObj()->SetEventScript(ceAfterOpen, QStringLiteral("this.frameRate = 20;"));
     }
     doc.GetDocObj()->SetStoredScriptsAllowed(false); // made elsewhere
     EXPECT_TRUE(doc.SaveDocument(strPath));
@@ -60,6 +60,7 @@ bool ScriptRan(const QString& strPath)
 {
     CBrivoDoc doc;
     EXPECT_TRUE(doc.OpenDocument(strPath));
+    doc.ResetAfterClose();
     return doc.GetDocObj()->GetSettings().m_dFrameRate == 20.0;
 }
 
@@ -125,20 +126,23 @@ TEST(StoredScripts, EachFileIsAskedOnceAndItsAnswerKept)
     // Another file put in place of an answered one is asked about again.
     {
         CBrivoDoc doc;
-        doc.GetDocObj()->EditSettings().m_aPendingAfterOpenScripts = {QStringLiteral("this.frameRate = 21;")};
+        doc.GetDocObj()->SetEventScript(ceAfterOpen, QStringLiteral("this.frameRate = 21;"));
         doc.GetDocObj()->SetStoredScriptsAllowed(false);
         ASSERT_TRUE(doc.SaveDocument(strYes));
     }
     policy.m_bAnswer = false;
     CBrivoDoc replaced;
     ASSERT_TRUE(replaced.OpenDocument(strYes));
+    replaced.ResetAfterClose();
     EXPECT_EQ(policy.m_nAsked, 3);
     // Held back, the scripts stay in the movie; saved with them allowed, the file runs them unasked.
-    EXPECT_EQ(replaced.GetDocObj()->GetSettings().m_aPendingAfterOpenScripts.size(), 1u);
+    EXPECT_EQ(replaced.GetDocObj()->GetSettings().m_dFrameRate, 25.0);
+    EXPECT_FALSE(replaced.GetDocObj()->GetEventScript(ceAfterOpen).isEmpty());
     replaced.GetDocObj()->SetStoredScriptsAllowed(true);
     ASSERT_TRUE(replaced.SaveDocument(strYes));
     CBrivoDoc reopened;
     ASSERT_TRUE(reopened.OpenDocument(strYes));
+    reopened.ResetAfterClose();
     EXPECT_EQ(reopened.GetDocObj()->GetSettings().m_dFrameRate, 21.0);
     EXPECT_EQ(policy.m_nAsked, 3);
 }

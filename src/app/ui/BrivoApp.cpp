@@ -350,6 +350,7 @@ void CBrivoApp::OnNewMovieOrProject(int nMode)
     {
         pDoc->SetModifiedFlag(false);
         pFrame->ActivateDocument(pDoc, false);
+        pDoc->ResetAfterClose();
         NotifyDocumentsChanged();
     }
 }
@@ -536,6 +537,7 @@ void CBrivoApp::OnFileClose(CBrivoDoc* pDoc)
     {
         return;
     }
+    pDoc->RunBeforeCloseEvent();
     CBrivoFrame* pFrame = GetMainFrame();
     if (m_template.GetDocumentCount() < 2)
     {
@@ -645,6 +647,7 @@ void CBrivoApp::OnCloseOtherMovies(CBrivoDoc* pActive)
         {
             break;
         }
+        pDoc->RunBeforeCloseEvent();
         m_template.CloseDocument(pDoc);
     }
     if (CBrivoFrame* pFrame = GetMainFrame())

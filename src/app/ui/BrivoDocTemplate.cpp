@@ -231,6 +231,10 @@ CBrivoDoc* BrivoDocTemplate::OpenDocumentFile(const QString& strPathIn)
     if (m_pHost)
     {
         m_pHost->ActivateDocument(pDoc, true);
+    }
+    pDoc->ResetAfterClose();
+    if (m_pHost)
+    {
         m_pHost->OnDocumentOpened(pDoc);
         m_pHost->OnDocumentsChanged();
     }

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include "app/BrivoDoc.h"
 #include "app/PasteCommands.h"
 #include "app/ui/BrivoApp.h"
 #include "app/ui/DocumentSelectorDialog.h"
@@ -684,6 +685,14 @@ void CBrivoFrame::AddToRecentFileList(const QString& strPath)
     RebuildRecentMenu();
 }
 
+void CBrivoFrame::ReloadComponentsTrees()
+{
+    for (CComponentsTree* pTree : findChildren<CComponentsTree*>())
+    {
+        pTree->Reload();
+    }
+}
+
 void CBrivoFrame::RefreshAllPanels(CBrivoDoc* pDoc)
 {
     RefreshViews(pDoc);
@@ -781,6 +790,12 @@ void CBrivoFrame::closeEvent(QCloseEvent* e)
         return;
     }
     m_bClosing = true;
+    // Every movie still open is closed with the window: each runs its closing event.
+    BrivoDocTemplate& docs = m_pApp->GetDocTemplate();
+    for (int i = 0; i < docs.GetDocumentCount(); ++i)
+    {
+        docs.GetDocument(i)->RunBeforeCloseEvent();
+    }
     // The workspace saved at exit is the normal arrangement, never the wizard's.
     wizardmode::Set(this, false);
     // The layout saved at exit opens collapsed panels again.

@@ -187,6 +187,9 @@ public:
 
     // ---- What the documents ask of the frame ----
     void RefreshAllPanels(CBrivoDoc*) override;
+    // The components folders are scanned again and every tree of the Components panel lists them anew
+    // (a folder was chosen, or a component file written into one).
+    void ReloadComponentsTrees();
     // Find and Replace: the dialog of the Script panel, which searches its script or the whole movie.
     void ShowFindDialog(CBrivoDoc* pDoc, bool bReplace) override;
     // Break into Pieces: the dialog of its settings; false after Cancel.

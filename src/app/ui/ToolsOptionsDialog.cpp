@@ -18,7 +18,6 @@
 #include "document/ui/DocumentPrefsPage.h"
 #include "effects_ui/ui/EffectPrefsPage.h"
 #include "panels/tools/ui/SpritePrefsPage.h"
-#include "panels/trees/ui/ComponentsPage.h"
 #include "script/statements/editor/StringIds.h"
 #include "script/statements/editor/ui/ScriptPrefsPages.h"
 #include "ui/framework/docking/DockingDialogBar.h"
@@ -127,10 +126,7 @@ const bool g_bInstalled = []
         {
             if (CBrivoFrame* pFrame = MainFrame())
             {
-                for (CComponentsTree* pTree : pFrame->findChildren<CComponentsTree*>())
-                {
-                    pTree->Reload();
-                }
+                pFrame->ReloadComponentsTrees();
             }
         });
     CSpritePrefsPage::SetComponentAuthoringOffHandler(

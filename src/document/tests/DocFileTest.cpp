@@ -77,7 +77,8 @@ TEST(CBrivoDocFiles, SaveAndOpenAMovieFile)
     EXPECT_EQ(app.GetTitle(), N(u"movie"));
     CBrivoDoc reader;
     ASSERT_TRUE(reader.OpenDocument(strPath));
-    // Opening runs the scripts queued in the movie once and empties the queue.
+    // Once it is the document's, the movie runs the scripts queued in it once and empties the queue.
+    reader.ResetAfterClose();
     EXPECT_TRUE(reader.GetDocObj()->GetSettings().m_aPendingAfterOpenScripts.empty());
     app.GetDocObj()->EditSettings().m_aPendingAfterOpenScripts.clear();
     EXPECT_TRUE(MoviesEqual(app.GetDocObj(), reader.GetDocObj()));

@@ -397,9 +397,11 @@ TEST(DocScripting, UploadListPublishProfileAndQueuedScripts)
     m.pDoc->EditSettings().m_bHtmlDefaultTemplate = false;
     EXPECT_EQ(Read(m.pDoc, N(u"currentPublishProfile")).ToString(), N(u"/t/page.html"));
 
-    // The queued scripts run with the movie as this, see the flag while they run, and are gone after.
-    m.pDoc->EditSettings().m_aPendingAfterOpenScripts = {N(u"this.seen = this.applyingAfterReplaceContent;")};
-    EXPECT_EQ(RunPendingAfterOpenScripts(*m.pDoc), 1);
+    // The queued parameter changes are applied with the flag set while the movie's Apply scripts run,
+    // and are gone after.
+    m.pDoc->SetEventScript(ceApplyAfter, N(u"this.seen = this.applyingAfterReplaceContent;"));
+    m.pDoc->EditSettings().m_aPendingAfterOpenScripts = {N(u"title")};
+    EXPECT_EQ(ApplyQueuedParameterChanges(*m.pDoc), 1);
     EXPECT_TRUE(Read(m.pDoc, N(u"seen")).ToBoolean());
     EXPECT_FALSE(Read(m.pDoc, N(u"applyingAfterReplaceContent")).ToBoolean());
     EXPECT_TRUE(m.pDoc->GetSettings().m_aPendingAfterOpenScripts.empty());
@@ -430,18 +432,28 @@ TEST(DocScripting, ImportWithoutArgumentsAsksWithTheFileDialogOfItsKind)
     EXPECT_EQ(host.aAskedKinds, (std::vector<int>{2, 2, 0}));
 }
 
-TEST(DocScripting, QueuedScriptsRunOnceWhenTheMovieOpens)
+// The names of the parameters that a replaced movie changed are queued in the movie that replaced it:
+// once it is open, its Apply scripts run for each of them (after a first run for none), and the queue
+// is gone.
+TEST(DocScripting, QueuedParameterChangesApplyOnceWhenTheMovieOpens)
 {
     QTemporaryDir dir;
     const QString strPath = dir.filePath(N(u"queued.bzm"));
     {
         CBrivoDoc doc;
-        doc.GetDocObj()->EditSettings().m_aPendingAfterOpenScripts = {N(u"this.frameRate = 20;")};
+        doc.GetDocObj()->SetEventScript(
+            ceApplyBefore,
+            N(u"this.frameRate = this.frameRate + 1; this.applied = '[' + this.parameterChanged + ']';"));
+        doc.GetDocObj()->EditSettings().m_aPendingAfterOpenScripts = {N(u"title"), N(u"colour"), N(u"title")};
         ASSERT_TRUE(doc.SaveDocument(strPath));
     }
     CBrivoDoc doc;
     ASSERT_TRUE(doc.OpenDocument(strPath));
-    EXPECT_EQ(doc.GetDocObj()->GetSettings().m_dFrameRate, 20.0);
+    EXPECT_TRUE(Read(doc.GetDocObj(), N(u"applied")).IsUndefined()); // not while it is read
+    doc.ResetAfterClose();
+    // Three runs (none, "title", "colour"), the last for "colour".
+    EXPECT_EQ(doc.GetDocObj()->GetSettings().m_dFrameRate, 28.0);
+    EXPECT_EQ(Read(doc.GetDocObj(), N(u"applied")).ToString(), N(u"[colour]"));
     EXPECT_TRUE(doc.GetDocObj()->GetSettings().m_aPendingAfterOpenScripts.empty());
     EXPECT_TRUE(doc.IsModified()); // the queue is gone from the movie, not yet from its file
 }

@@ -267,7 +267,12 @@ bool SaveAsComponent(CBrivoApp& app, CBrivoDoc* pDoc)
     const bool bSaved = SaveIntoContentFolder(app, pDoc, components, IDS_COMPONENT_SAVE_TITLE);
     if (bSaved)
     {
+        // The new component is listed at once, in the scan and in the Components panel.
         CComponentsFileTree::Reload();
+        if (CBrivoFrame* pFrame = app.GetMainFrame())
+        {
+            pFrame->ReloadComponentsTrees();
+        }
     }
     return bSaved;
 }

@@ -405,7 +405,7 @@ TEST_F(BrivoAppTest, AMovieFromElsewhereAsksBeforeItsScriptsRun)
     ASSERT_NE(pNo, nullptr);
     EXPECT_EQ(questions(), 2);
     EXPECT_FALSE(QFile::exists(no.strInside));
-    EXPECT_EQ(pNo->GetDocObj()->GetSettings().m_aPendingAfterOpenScripts.size(), 4u);
+    EXPECT_EQ(pNo->GetDocObj()->GetSettings().m_aPendingAfterOpenScripts.size(), 1u);
     EXPECT_FALSE(QFile::exists(no.strOutside));
     SetKVRunLimits(previous);
 }

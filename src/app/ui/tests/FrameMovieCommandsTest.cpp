@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QMenuBar>
 #include <QStyleHints>
+#include <QTabBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -29,6 +30,7 @@
 #include "model/ComponentDefinition.h"
 #include "model/symbol/SymbolObj.h"
 #include "panels/tools/ui/LayoutPage.h"
+#include "panels/trees/ui/ComponentsPage.h"
 #include "player/ui/PreviewControl.h"
 #include "script/statements/events/EventCommands.h"
 #include "stage/ui/ViewWnd.h"
@@ -151,16 +153,50 @@ TEST_F(FrameMovieCommandsTest, SavesIntoTheContentFolderOfEachKind)
         SCOPED_TRACE(c.nCommand);
         m_aProposed.clear();
         m_strSaveAnswer = QDir(c.strFolder).filePath(QStringLiteral("Intro.bzm"));
+        Active()->SetModifiedFlag(true); // the window's title follows the writing of the copy
         ASSERT_TRUE(Frame()->SendCommand(c.nCommand));
         ASSERT_EQ(m_aProposed.size(), 1);
         EXPECT_EQ(QFileInfo(m_aProposed[0]).absolutePath(), QFileInfo(c.strFolder).absoluteFilePath());
         EXPECT_TRUE(QFileInfo(m_strSaveAnswer).isFile());
         EXPECT_TRUE(QFileInfo(QDir(c.strFolder).filePath(QStringLiteral("Intro.jpg"))).isFile());
         EXPECT_EQ(Active()->GetPathName(), Path("own.bzm"));
+        // The window and the movie's tab go on naming the movie's own file.
+        EXPECT_FALSE(Frame()->windowTitle().contains(QStringLiteral("Intro")))
+            << Frame()->windowTitle().toStdString();
+        for (QTabBar* pTabs : Frame()->findChildren<QTabBar*>())
+        {
+            for (int i = 0; i < pTabs->count(); ++i)
+            {
+                EXPECT_NE(pTabs->tabText(i), QStringLiteral("Intro"));
+            }
+        }
     }
     // Without component authoring allowed, Save as Component is greyed and leaves the File menu.
     AllowComponentAuthoring(false);
     EXPECT_FALSE(Frame()->GetCommandState(kSaveAsComponent).bEnabled);
+}
+
+// A component saved with Save as Component is listed in the Components panel at once: nobody has to
+// reload the panel by hand.
+TEST_F(FrameMovieCommandsTest, SaveAsComponentListsItInTheComponentsPanel)
+{
+    ComponentsLocation components;
+    const QString strFolder = UseFolder(components, Path("components"));
+    AllowComponentAuthoring(true);
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Frame()->SendCommand(ID_VIEW_COMPONENTS_PANEL));
+    bztest::SettleEvents();
+    const QList<CComponentsTree*> aTrees = Frame()->findChildren<CComponentsTree*>();
+    ASSERT_FALSE(aTrees.isEmpty());
+    const auto listed = [&] {
+        return !aTrees[0]
+                    ->findItems(QStringLiteral("Intro"), Qt::MatchContains | Qt::MatchRecursive)
+                    .isEmpty();
+    };
+    EXPECT_FALSE(listed());
+    m_strSaveAnswer = QDir(strFolder).filePath(QStringLiteral("Intro.bzm"));
+    ASSERT_TRUE(Frame()->SendCommand(kSaveAsComponent));
+    EXPECT_TRUE(listed());
 }
 
 // Save as Default Movie Template puts the movie in the templates folder as the default, and File New
@@ -702,6 +738,27 @@ TEST_F(FrameMovieCommandsTest, NewProjectMoviesUpdateFromTheirTemplates)
     ASSERT_TRUE(page.OpenDocument(Path("work/site/pages/page.bzm")));
     EXPECT_EQ(page.GetDocObj()->GetSettings().m_stageSize.x, 900);
     EXPECT_EQ(WizardTitle(page.GetDocObj()), QStringLiteral("Mine"));
+}
+
+// A project template whose movie cannot be read is copied as it is, and the project's open fails: the
+// reader's message comes once, for the copy that the project opens, and then the project's own.
+TEST_F(FrameMovieCommandsTest, ADamagedProjectTemplateIsReportedOnce)
+{
+    QDir().mkpath(Path("templates/quiz"));
+    QFile damaged(Path("templates/quiz/quiz.bzm"));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("not a movie");
+    damaged.close();
+    ASSERT_TRUE(Start());
+    m_messages.m_aMessages.clear();
+    EXPECT_EQ(m_pApp->NewProjectFromTemplate(Path("templates/quiz/quiz.bzm"), Path("work/quiz")), nullptr);
+    ASSERT_EQ(m_messages.m_aMessages.size(), 2U)
+        << QStringList(m_messages.m_aMessages.begin(), m_messages.m_aMessages.end())
+               .join(u'\n')
+               .toStdString();
+    EXPECT_TRUE(m_messages.m_aMessages[0].contains(Path("work/quiz/quiz.bzm")));
+    EXPECT_EQ(m_messages.m_aMessages[1], QStringLiteral("Could not open the project"));
+    EXPECT_TRUE(QFile::exists(Path("work/quiz/quiz.bzm")));
 }
 
 // A project folder that cannot be made, or one that holds the template, is refused with its message and

@@ -1,0 +1,56 @@
+// The event scripts a movie runs when it becomes a document's and before it is closed.
+#include "BrivoDoc.h"
+#include "document/DocObj.h"
+#include "document/MovieFolders.h"
+
+namespace
+{
+bool s_bLoadInProgress = false;
+} // namespace
+
+CLoadInProgressScope::CLoadInProgressScope()
+    : m_bWas(s_bLoadInProgress)
+{
+    s_bLoadInProgress = true;
+}
+
+CLoadInProgressScope::~CLoadInProgressScope()
+{
+    s_bLoadInProgress = m_bWas;
+}
+
+bool CBrivoDoc::IsLoadInProgress()
+{
+    return s_bLoadInProgress;
+}
+
+void CBrivoDoc::ResetAfterClose()
+{
+    if (!m_pDocObj || IsLoadInProgress())
+    {
+        return;
+    }
+    m_pDocObj->RunAfterOpenEvent();
+    // The parameter changes that the movie it replaced queued in it are applied once, now that it is
+    // open; the movie without the queue differs from its file.
+    if (m_pDocObj && ApplyQueuedParameterChanges(*m_pDocObj) > 0)
+    {
+        SetModifiedFlag(true);
+    }
+}
+
+void CBrivoDoc::RunBeforeCloseEvent()
+{
+    if (!m_pDocObj)
+    {
+        return;
+    }
+    if (m_pDocObj->IsPlaying())
+    {
+        StopPlaying();
+    }
+    if (!IsLoadInProgress())
+    {
+        m_pDocObj->RunBeforeCloseEvent();
+    }
+}

@@ -1,0 +1,154 @@
+// The event scripts a movie runs when it opens and before it closes, on each road of the window.
+#include "AppFixture.h"
+#include "app/AppScriptObject.h"
+#include "app/ui/BrivoDocTemplate.h"
+#include "authoring/runtime/KVObjectBase.h"
+#include "document/CommandIds.h"
+#include "model/ModelServices.h"
+#include "ui/framework/dialogs/DoNotDisplayAgain.h"
+
+namespace
+{
+const QString kLog = QStringLiteral("bzEventLog");
+
+// What the movies' event scripts have written so far; the log starts empty.
+// The log is a property of the application's script object, which outlives every movie.
+QString EventLog()
+{
+    return GetAppScriptObjectHandle().Get()->GetPropertyValue(kLog, true).ToString();
+}
+void ClearEventLog()
+{
+    GetAppScriptObjectHandle().Get()->SetProperty(kLog, CKVValue(QString()), false);
+}
+
+// A movie whose After Open and Before Close scripts add "open NAME;" and "close NAME;" to the log; its
+// After Open script ends with strMore.
+QString WriteEventMovie(const QString& strPath, const QString& strName, const QString& strMore = QString())
+{
+    CBrivoDoc doc;
+    CDocObj* pDoc = doc.GetDocObj();
+    pDoc->ResetScenes();
+    pDoc->SetEventScript(ceAfterOpen,
+                         QStringLiteral("_app.%1 = _app.%1 + 'open %2;';").arg(kLog, strName) + strMore);
+    pDoc->SetEventScript(ceBeforeClose,
+                         QStringLiteral("_app.%1 = _app.%1 + 'close %2;';").arg(kLog, strName));
+    EXPECT_TRUE(doc.SaveDocument(strPath));
+    return strPath;
+}
+
+class MovieEventsTest : public BrivoAppTest
+{
+protected:
+    void SetUp() override
+    {
+        BrivoAppTest::SetUp();
+        ClearEventLog();
+    }
+    CBrivoDoc* Open(const char* pszName)
+    {
+        return m_pApp->OpenDocumentFile(WriteEventMovie(Path(pszName), QString::fromUtf8(pszName)));
+    }
+};
+} // namespace
+
+// Opening a file runs After Open once the movie is the window's; File > Close, and closing the window,
+// run Before Close of each movie that goes; the fresh movie left after the last close runs the After
+// Open of the default template it is made from.
+TEST_F(MovieEventsTest, OpenAndCloseRunTheMovieEventsOnEachRoad)
+{
+    ASSERT_TRUE(Start());
+    SetStartupScreenEnabled(false);
+    struct SStep
+    {
+        const char* name;
+        std::function<void()> fnDo;
+        const char* pszLog; // what the step adds to the log
+    };
+    const SStep steps[] = {
+        {"opening a file", [this] { ASSERT_NE(Open("a.bzm"), nullptr); }, "open a.bzm;"},
+        {"opening a second file", [this] { ASSERT_NE(Open("b.bzm"), nullptr); }, "open b.bzm;"},
+        {"File > Close of one of two", [this] { ASSERT_TRUE(Frame()->SendCommand(ID_FILE_CLOSE)); },
+         "close b.bzm;"},
+        {"File > Close of the last, replaced from the default template",
+         [this]
+         {
+             MovieTemplateLocation().SetDefaultFile(
+                 WriteEventMovie(Path("default.bzm"), QStringLiteral("new")));
+             ASSERT_TRUE(Frame()->SendCommand(ID_FILE_CLOSE));
+         },
+         "close a.bzm;open new;"},
+        {"File > New", [this] { m_pApp->OnFileNew(); }, "open new;"},
+        {"closing the window", [this] { ASSERT_TRUE(Frame()->close()); }, "close new;"},
+    };
+    QString strExpected;
+    for (const SStep& s : steps)
+    {
+        SCOPED_TRACE(s.name);
+        s.fnDo();
+        strExpected += QString::fromUtf8(s.pszLog);
+        EXPECT_EQ(EventLog(), strExpected);
+    }
+}
+
+// The After Open script ran on the movie itself: what it set is the open movie's.
+TEST_F(MovieEventsTest, AfterOpenChangesTheOpenMovie)
+{
+    ASSERT_TRUE(Start());
+    CBrivoDoc* pDoc = m_pApp->OpenDocumentFile(
+        WriteEventMovie(Path("a.bzm"), QStringLiteral("a.bzm"), QStringLiteral("this.frameRate = 17;")));
+    ASSERT_NE(pDoc, nullptr);
+    EXPECT_EQ(pDoc->GetDocObj()->GetSettings().m_dFrameRate, 17.0);
+}
+
+// No event runs while a movie file is read only for its content, while the program switches the
+// movies' events off, or in a movie whose stored scripts the user has held back.
+TEST_F(MovieEventsTest, NoEventRunsWhileALoadIsInProgressOrEventsAreOff)
+{
+    ASSERT_TRUE(Start());
+    CBrivoDoc* pDoc = Open("a.bzm");
+    ASSERT_NE(pDoc, nullptr);
+    ClearEventLog();
+    struct SCase
+    {
+        const char* name;
+        std::function<void(const std::function<void()>&)> fnAround;
+    };
+    const SCase cases[] = {
+        {"a load in progress",
+         [](const std::function<void()>& fn)
+         {
+             const CLoadInProgressScope loading;
+             fn();
+         }},
+        {"document events switched off",
+         [](const std::function<void()>& fn)
+         {
+             SetSuppressDocumentEvents(true);
+             fn();
+             SetSuppressDocumentEvents(false);
+         }},
+        {"stored scripts held back",
+         [pDoc](const std::function<void()>& fn)
+         {
+             pDoc->GetDocObj()->SetStoredScriptsAllowed(false);
+             fn();
+             pDoc->GetDocObj()->SetStoredScriptsAllowed(true);
+         }},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        c.fnAround(
+            [pDoc]
+            {
+                pDoc->ResetAfterClose();
+                pDoc->RunBeforeCloseEvent();
+            });
+        EXPECT_EQ(EventLog(), QString());
+    }
+    // Afterwards they run again.
+    pDoc->ResetAfterClose();
+    pDoc->RunBeforeCloseEvent();
+    EXPECT_EQ(EventLog(), QStringLiteral("open a.bzm;close a.bzm;"));
+}
