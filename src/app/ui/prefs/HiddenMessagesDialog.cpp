@@ -11,6 +11,7 @@
 #include "foundation/StringTable.h"
 #include "images/StringIds.h"
 #include "media/StringIds.h"
+#include "stage/StringIds.h"
 #include "ui/framework/dialogs/ControlId.h"
 #include "ui/framework/dialogs/DoNotDisplayAgain.h"
 #include "ui/framework/docking/DockingCommonBase.h"
@@ -27,7 +28,7 @@ constexpr unsigned kKnownWarnings[] = {
     kStartupScreenKey,       IDS_JPEG_RECOMPRESSION_TITLE,
     IDS_PLAY_ZOOM_TITLE,     IDS_WARN_IMMEDIATE_GRIPPER_TIPS,
     IDS_WARN_NO_MP3_ENCODER, IDS_WARN_PARAMS_MISMATCH,
-    IDS_WARN_UNDO_UNAPPLIED,
+    IDS_WARN_UNDO_UNAPPLIED, IDS_LAYOUT_NOT_UNDOCKABLE,
 };
 } // namespace
 

@@ -7,6 +7,8 @@
 #include <QListWidget>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
 
 #include "PrefsFixture.h"
 #include "RecordingShell.h"
@@ -36,6 +38,8 @@
 #include "panels/tools/ui/SpritePrefsPage.h"
 #include "panels/trees/ui/ComponentsPage.h"
 #include "player/ui/PreviewControl.h"
+#include "stage/StringIds.h"
+#include "stage/ui/BrivoView.h"
 #include "stage/ui/ViewWnd.h"
 #include "ui/framework/colour/ColorButton.h"
 #include "ui/framework/dialogs/DoNotDisplayAgain.h"
@@ -452,6 +456,42 @@ TEST_F(PreferenceBehaviourTest, JpegRecompressionNoticeCanBeSwitchedOff)
     WhenModalOpens(tickAndAccept);
     progressive.WarnJpegRecompression();
     EXPECT_EQ(nShown, 2);
+}
+
+// Double-clicking the Layout tab tells that the stage does not float, in the warning box the user may switch
+// off; the Warnings page lists the notice from the start.
+TEST_F(PreferenceBehaviourTest, TheLayoutTabNoticeCanBeSwitchedOff)
+{
+    ASSERT_TRUE(Start());
+    OpenSheet();
+    auto* pPage = Page<HiddenMessagesDialog>("HiddenMessagesDialog");
+    ASSERT_NE(pPage, nullptr);
+    const std::vector<unsigned> aKeys = pPage->GetListedKeys();
+    EXPECT_EQ(std::count(aKeys.begin(), aKeys.end(), unsigned(IDS_LAYOUT_NOT_UNDOCKABLE)), 1);
+    m_pSheet.reset();
+
+    CBrivoView* pView = Frame()->GetView();
+    ASSERT_NE(pView, nullptr);
+    QTabBar* pTabs = pView->GetTabWidget()->tabBar();
+    int nShown = 0;
+    WhenModalOpens(
+        [&nShown](QWidget* pModal)
+        {
+            auto* pDlg = qobject_cast<DoNotDisplayAgainDlg*>(pModal);
+            ASSERT_NE(pDlg, nullptr) << "a plain message box instead of the warning's own";
+            ++nShown;
+            EXPECT_EQ(pDlg->windowTitle(), LoadResString(IDS_LAYOUT_NOT_UNDOCKABLE));
+            pDlg->GetCheckBox()->click();
+            pDlg->GetButton(IDC_OK)->click();
+        });
+    pTabs->tabBarDoubleClicked(pView->IndexOfLayoutTab());
+    EXPECT_EQ(nShown, 1);
+    EXPECT_FALSE(IsMessageEnabled(IDS_LAYOUT_NOT_UNDOCKABLE));
+    pTabs->tabBarDoubleClicked(pView->IndexOfLayoutTab()); // remembered: nothing to answer
+    EXPECT_EQ(nShown, 1);
+    EXPECT_EQ(pView->GetTabWidget()->indexOf(pView->GetTabWidget()->widget(pView->IndexOfLayoutTab())),
+              pView->IndexOfLayoutTab())
+        << "the stage stays in its tab";
 }
 
 // Browsers: the browser chosen instead of the system's is what Test in Browser starts, the exported page
