@@ -7,6 +7,7 @@
 #include "app/StringIds.h"
 #include "app/files/FileLocation.h"
 #include "document/DocObj.h"
+#include "document/DocumentActivityObserver.h"
 #include "document/undo/StateList.h"
 #include "foundation/MessageService.h"
 #include "foundation/StringTable.h"
@@ -84,6 +85,9 @@ bool CBrivoDoc::SaveWithThumbnail(const QString& strPath, bool bRefresh)
     m_pDocObj->SetNameRaw(strName);
     SetPathName(strPathName);
     m_strTitle = strTitle;
+    // The save named the window and the movie's tab after the copy; they name the movie again.
+    DocumentFrame().OnModifiedFlagChanged(this);
+    NotifyModifiedChanged(this, IsModified());
     if (bRefresh)
     {
         InvalidateAllTrees();

@@ -38,6 +38,21 @@ private:
     IDocumentFrame* m_pPrevious = nullptr;
 };
 
+// Remembers the title that the window showed last, as the document tells its frame.
+class CTitleFrame : public IDocumentFrame
+{
+public:
+    CTitleFrame() { m_pPrevious = SetDocumentFrame(this); }
+    ~CTitleFrame() override { SetDocumentFrame(m_pPrevious); }
+    CTitleFrame(const CTitleFrame&) = delete;
+    CTitleFrame& operator=(const CTitleFrame&) = delete;
+    void OnModifiedFlagChanged(CBrivoDoc* pDoc) override { m_strShown = pDoc->GetTitle(); }
+    QString m_strShown;
+
+private:
+    IDocumentFrame* m_pPrevious = nullptr;
+};
+
 // A movie of one scene holding nRectangles rectangles, saved at strPath.
 void SaveMovie(const QString& strPath, int nRectangles)
 {
@@ -181,6 +196,11 @@ TEST(MovieTemplates, SavingWithAThumbnailKeepsTheDocumentsPath)
 
     const QString strOwn = dir.filePath(QStringLiteral("own.bzm"));
     ASSERT_TRUE(movie.app.SaveDocument(strOwn));
+    movie.AddRectangle(QStringLiteral("later"), 0, 0, 100, 100);
+    movie.app.SetModifiedFlag(true);
+    CTitleFrame window;
     ASSERT_TRUE(movie.app.SaveWithThumbnail(dir.filePath(QStringLiteral("copy.bzm")), false));
     EXPECT_EQ(movie.app.GetPathName(), strOwn);
+    EXPECT_EQ(movie.app.GetTitle(), QStringLiteral("own"));
+    EXPECT_EQ(window.m_strShown, QStringLiteral("own")) << "the window names the copy instead of the movie";
 }
