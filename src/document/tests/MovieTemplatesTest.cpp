@@ -14,7 +14,7 @@
 
 namespace
 {
-// Answers the file prompt with one file.
+// Answers the file prompt with one file, and remembers the title that the window showed last.
 class CPromptFrame : public IDocumentFrame
 {
 public:
@@ -31,22 +31,9 @@ public:
         m_strTitle = strTitle;
         return m_strFile.isEmpty() ? QStringList() : QStringList{m_strFile};
     }
+    void OnModifiedFlagChanged(CBrivoDoc* pDoc) override { m_strShown = pDoc->GetTitle(); }
     QString m_strFile;
     QString m_strTitle;
-
-private:
-    IDocumentFrame* m_pPrevious = nullptr;
-};
-
-// Remembers the title that the window showed last, as the document tells its frame.
-class CTitleFrame : public IDocumentFrame
-{
-public:
-    CTitleFrame() { m_pPrevious = SetDocumentFrame(this); }
-    ~CTitleFrame() override { SetDocumentFrame(m_pPrevious); }
-    CTitleFrame(const CTitleFrame&) = delete;
-    CTitleFrame& operator=(const CTitleFrame&) = delete;
-    void OnModifiedFlagChanged(CBrivoDoc* pDoc) override { m_strShown = pDoc->GetTitle(); }
     QString m_strShown;
 
 private:
@@ -198,7 +185,7 @@ TEST(MovieTemplates, SavingWithAThumbnailKeepsTheDocumentsPath)
     ASSERT_TRUE(movie.app.SaveDocument(strOwn));
     movie.AddRectangle(QStringLiteral("later"), 0, 0, 100, 100);
     movie.app.SetModifiedFlag(true);
-    CTitleFrame window;
+    CPromptFrame window{QString()};
     ASSERT_TRUE(movie.app.SaveWithThumbnail(dir.filePath(QStringLiteral("copy.bzm")), false));
     EXPECT_EQ(movie.app.GetPathName(), strOwn);
     EXPECT_EQ(movie.app.GetTitle(), QStringLiteral("own"));

@@ -1,5 +1,7 @@
 // What each page of the Preferences sheet changes in the program: the option set on its page and
 // confirmed with OK acts where the program uses it.
+#include <functional>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDockWidget>
@@ -47,6 +49,20 @@
 
 namespace
 {
+// Answers the warning of that key in its own box, "Do not display this warning again" ticked, and counts it.
+std::function<void(QWidget*)> TickAndAccept(unsigned nKey, int& nShown)
+{
+    return [nKey, &nShown](QWidget* pModal)
+    {
+        auto* pDlg = qobject_cast<DoNotDisplayAgainDlg*>(pModal);
+        ASSERT_NE(pDlg, nullptr) << "a plain message box instead of the warning's own";
+        ++nShown;
+        EXPECT_EQ(pDlg->windowTitle(), LoadResString(nKey));
+        pDlg->GetCheckBox()->click();
+        pDlg->GetButton(IDC_OK)->click();
+    };
+}
+
 constexpr int kTestInBrowser = 33100;
 constexpr int kTestInPlayer = 33101;
 constexpr int kEffectAuthorBox = 1566;
@@ -427,15 +443,7 @@ TEST_F(PreferenceBehaviourTest, JpegRecompressionNoticeCanBeSwitchedOff)
     CBitsObj progressive;
     ASSERT_TRUE(progressive.LoadJpegFile(QStringLiteral(BZ_SOURCE_DIR "/tests/data/images/progressive.jpg")));
     int nShown = 0;
-    auto tickAndAccept = [&nShown](QWidget* pModal)
-    {
-        auto* pDlg = qobject_cast<DoNotDisplayAgainDlg*>(pModal);
-        ASSERT_NE(pDlg, nullptr) << "a plain message box instead of the warning's own";
-        ++nShown;
-        EXPECT_EQ(pDlg->windowTitle(), LoadResString(IDS_JPEG_RECOMPRESSION_TITLE));
-        pDlg->GetCheckBox()->click();
-        pDlg->GetButton(IDC_OK)->click();
-    };
+    const auto tickAndAccept = TickAndAccept(IDS_JPEG_RECOMPRESSION_TITLE, nShown);
     WhenModalOpens(tickAndAccept);
     progressive.WarnJpegRecompression();
     EXPECT_EQ(nShown, 1);
@@ -474,16 +482,7 @@ TEST_F(PreferenceBehaviourTest, TheLayoutTabNoticeCanBeSwitchedOff)
     ASSERT_NE(pView, nullptr);
     QTabBar* pTabs = pView->GetTabWidget()->tabBar();
     int nShown = 0;
-    WhenModalOpens(
-        [&nShown](QWidget* pModal)
-        {
-            auto* pDlg = qobject_cast<DoNotDisplayAgainDlg*>(pModal);
-            ASSERT_NE(pDlg, nullptr) << "a plain message box instead of the warning's own";
-            ++nShown;
-            EXPECT_EQ(pDlg->windowTitle(), LoadResString(IDS_LAYOUT_NOT_UNDOCKABLE));
-            pDlg->GetCheckBox()->click();
-            pDlg->GetButton(IDC_OK)->click();
-        });
+    WhenModalOpens(TickAndAccept(IDS_LAYOUT_NOT_UNDOCKABLE, nShown));
     pTabs->tabBarDoubleClicked(pView->IndexOfLayoutTab());
     EXPECT_EQ(nShown, 1);
     EXPECT_FALSE(IsMessageEnabled(IDS_LAYOUT_NOT_UNDOCKABLE));
