@@ -14,7 +14,7 @@
 
 namespace
 {
-// Answers the file prompt with one file.
+// Answers the file prompt with one file, and remembers the title that the window showed last.
 class CPromptFrame : public IDocumentFrame
 {
 public:
@@ -31,8 +31,10 @@ public:
         m_strTitle = strTitle;
         return m_strFile.isEmpty() ? QStringList() : QStringList{m_strFile};
     }
+    void OnModifiedFlagChanged(CBrivoDoc* pDoc) override { m_strShown = pDoc->GetTitle(); }
     QString m_strFile;
     QString m_strTitle;
+    QString m_strShown;
 
 private:
     IDocumentFrame* m_pPrevious = nullptr;
@@ -181,6 +183,11 @@ TEST(MovieTemplates, SavingWithAThumbnailKeepsTheDocumentsPath)
 
     const QString strOwn = dir.filePath(QStringLiteral("own.bzm"));
     ASSERT_TRUE(movie.app.SaveDocument(strOwn));
+    movie.AddRectangle(QStringLiteral("later"), 0, 0, 100, 100);
+    movie.app.SetModifiedFlag(true);
+    CPromptFrame window{QString()};
     ASSERT_TRUE(movie.app.SaveWithThumbnail(dir.filePath(QStringLiteral("copy.bzm")), false));
     EXPECT_EQ(movie.app.GetPathName(), strOwn);
+    EXPECT_EQ(movie.app.GetTitle(), QStringLiteral("own"));
+    EXPECT_EQ(window.m_strShown, QStringLiteral("own")) << "the window names the copy instead of the movie";
 }

@@ -227,6 +227,11 @@ void ReportTargetError(SPlayer* pPlayer, SClip* pClip, SDisplayObject* pObject, 
 
 // ---- The sink ----
 
+int IScriptOutput::AskGoOnAfterErrors()
+{
+    return BzMessageBox(LoadResString(IDS_SCRIPT_TOO_MANY_ERRORS), MB_YESNO | MB_ICONQUESTION);
+}
+
 void PostTraceText(bool bUtf8, const char* pText, bool bScriptMessage, SPlayer* pPlayer, bool bError)
 {
     PostDebugOutput(MovieTextToWide(pText ? pText : "", bUtf8), bScriptMessage, pPlayer, bError);
@@ -251,8 +256,7 @@ void PostDebugOutput(const QString& strText, bool bScriptMessage, SPlayer* pPlay
     {
         return;
     }
-    int nAnswer = BzMessageBox(LoadResString(IDS_SCRIPT_TOO_MANY_ERRORS), MB_YESNO | MB_ICONQUESTION);
-    if (nAnswer == IDYES)
+    if (pOut->AskGoOnAfterErrors() == IDYES)
     {
         nErrors = 0;
     }

@@ -22,6 +22,9 @@ public:
     // verbosity (above 0: every action with the stack).
     virtual bool IsActionTraceOn() const { return false; }
     virtual int GetVerbosity() const { return 0; }
+    // Past the error limit: whether the movie goes on playing (IDYES) or stops (IDNO). A plain
+    // question unless the output has a window of its own to ask from.
+    virtual int AskGoOnAfterErrors();
 };
 
 // The statement context quoted after a message: the running statement, its location and an extra text.

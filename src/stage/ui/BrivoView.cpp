@@ -531,7 +531,10 @@ void CBrivoView::OnTabDoubleClicked(int nIndex)
 {
     if (nIndex == IndexOfLayoutTab())
     {
-        BzMessageBox(IDS_LAYOUT_NOT_UNDOCKABLE, MB_OK | MB_ICONINFORMATION);
+        // A notice the user may switch off; the Warnings page brings it back.
+        DoNotDisplayAgainDlg(IDS_LAYOUT_NOT_UNDOCKABLE, LoadResString(IDS_LAYOUT_NOT_UNDOCKABLE), this,
+                             DoNotDisplayAgainDlg::OK_ONLY)
+            .DoModal();
         return;
     }
     UndockPanel(m_pTabs->widget(nIndex), false);

@@ -9,8 +9,11 @@
 #include <QPainter>
 
 #include "foundation/CachedOptions.h"
+#include "foundation/StringTable.h"
+#include "player/StringIds.h"
 #include "player/host/DownloadSimulation.h"
 #include "player/host/FlashTraceOutput.h"
+#include "ui/framework/dialogs/DoNotDisplayAgain.h"
 
 CStagePlayer::CStagePlayer(QWidget* pParent, OutputFn fnOutput, FrameFn fnFrame)
     : QWidget(pParent)
@@ -192,6 +195,13 @@ void CStagePlayer::PostDebugOutput(const QString& strText, bool bScriptMessage, 
     {
         m_fnOutput(strShown, false);
     }
+}
+
+int CStagePlayer::AskGoOnAfterErrors()
+{
+    return DoNotDisplayAgainDlg(IDS_SCRIPT_TOO_MANY_TITLE, LoadResString(IDS_SCRIPT_TOO_MANY_ERRORS), this,
+                                DoNotDisplayAgainDlg::YES_NO)
+        .DoModal();
 }
 
 // ---- Window events ----

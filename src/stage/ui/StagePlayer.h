@@ -65,6 +65,8 @@ private:
     void OpenInBrowser(const QString& strAddress) override;
     // ---- IScriptOutput ----
     void PostDebugOutput(const QString& strText, bool bScriptMessage, bool bError) override;
+    // Asked in the warning box the user may switch off; an answer remembered there comes back at once.
+    int AskGoOnAfterErrors() override;
     // After each frame: a frame other than the last one reported goes to the play head.
     void ReportFrame();
 

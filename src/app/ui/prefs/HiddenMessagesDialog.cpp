@@ -11,6 +11,8 @@
 #include "foundation/StringTable.h"
 #include "images/StringIds.h"
 #include "media/StringIds.h"
+#include "player/StringIds.h"
+#include "stage/StringIds.h"
 #include "ui/framework/dialogs/ControlId.h"
 #include "ui/framework/dialogs/DoNotDisplayAgain.h"
 #include "ui/framework/docking/DockingCommonBase.h"
@@ -24,10 +26,11 @@ constexpr unsigned kStartupScreenKey = 5159;
 // The warnings the program shows through "Do not display this warning again", and the plain switches kept
 // with them.
 constexpr unsigned kKnownWarnings[] = {
-    kStartupScreenKey,       IDS_JPEG_RECOMPRESSION_TITLE,
-    IDS_PLAY_ZOOM_TITLE,     IDS_WARN_IMMEDIATE_GRIPPER_TIPS,
-    IDS_WARN_NO_MP3_ENCODER, IDS_WARN_PARAMS_MISMATCH,
-    IDS_WARN_UNDO_UNAPPLIED,
+    kStartupScreenKey,         IDS_JPEG_RECOMPRESSION_TITLE,
+    IDS_PLAY_ZOOM_TITLE,       IDS_WARN_IMMEDIATE_GRIPPER_TIPS,
+    IDS_WARN_NO_MP3_ENCODER,   IDS_WARN_PARAMS_MISMATCH,
+    IDS_WARN_UNDO_UNAPPLIED,   IDS_LAYOUT_NOT_UNDOCKABLE,
+    IDS_SCRIPT_TOO_MANY_TITLE,
 };
 } // namespace
 

@@ -1,5 +1,7 @@
 // What each page of the Preferences sheet changes in the program: the option set on its page and
 // confirmed with OK acts where the program uses it.
+#include <functional>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDockWidget>
@@ -7,6 +9,8 @@
 #include <QListWidget>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
 
 #include "PrefsFixture.h"
 #include "RecordingShell.h"
@@ -36,6 +40,8 @@
 #include "panels/tools/ui/SpritePrefsPage.h"
 #include "panels/trees/ui/ComponentsPage.h"
 #include "player/ui/PreviewControl.h"
+#include "stage/StringIds.h"
+#include "stage/ui/BrivoView.h"
 #include "stage/ui/ViewWnd.h"
 #include "ui/framework/colour/ColorButton.h"
 #include "ui/framework/dialogs/DoNotDisplayAgain.h"
@@ -43,6 +49,20 @@
 
 namespace
 {
+// Answers the warning of that key in its own box, "Do not display this warning again" ticked, and counts it.
+std::function<void(QWidget*)> TickAndAccept(unsigned nKey, int& nShown)
+{
+    return [nKey, &nShown](QWidget* pModal)
+    {
+        auto* pDlg = qobject_cast<DoNotDisplayAgainDlg*>(pModal);
+        ASSERT_NE(pDlg, nullptr) << "a plain message box instead of the warning's own";
+        ++nShown;
+        EXPECT_EQ(pDlg->windowTitle(), LoadResString(nKey));
+        pDlg->GetCheckBox()->click();
+        pDlg->GetButton(IDC_OK)->click();
+    };
+}
+
 constexpr int kTestInBrowser = 33100;
 constexpr int kTestInPlayer = 33101;
 constexpr int kEffectAuthorBox = 1566;
@@ -423,15 +443,7 @@ TEST_F(PreferenceBehaviourTest, JpegRecompressionNoticeCanBeSwitchedOff)
     CBitsObj progressive;
     ASSERT_TRUE(progressive.LoadJpegFile(QStringLiteral(BZ_SOURCE_DIR "/tests/data/images/progressive.jpg")));
     int nShown = 0;
-    auto tickAndAccept = [&nShown](QWidget* pModal)
-    {
-        auto* pDlg = qobject_cast<DoNotDisplayAgainDlg*>(pModal);
-        ASSERT_NE(pDlg, nullptr) << "a plain message box instead of the warning's own";
-        ++nShown;
-        EXPECT_EQ(pDlg->windowTitle(), LoadResString(IDS_JPEG_RECOMPRESSION_TITLE));
-        pDlg->GetCheckBox()->click();
-        pDlg->GetButton(IDC_OK)->click();
-    };
+    const auto tickAndAccept = TickAndAccept(IDS_JPEG_RECOMPRESSION_TITLE, nShown);
     WhenModalOpens(tickAndAccept);
     progressive.WarnJpegRecompression();
     EXPECT_EQ(nShown, 1);
@@ -452,6 +464,33 @@ TEST_F(PreferenceBehaviourTest, JpegRecompressionNoticeCanBeSwitchedOff)
     WhenModalOpens(tickAndAccept);
     progressive.WarnJpegRecompression();
     EXPECT_EQ(nShown, 2);
+}
+
+// Double-clicking the Layout tab tells that the stage does not float, in the warning box the user may switch
+// off; the Warnings page lists the notice from the start.
+TEST_F(PreferenceBehaviourTest, TheLayoutTabNoticeCanBeSwitchedOff)
+{
+    ASSERT_TRUE(Start());
+    OpenSheet();
+    auto* pPage = Page<HiddenMessagesDialog>("HiddenMessagesDialog");
+    ASSERT_NE(pPage, nullptr);
+    const std::vector<unsigned> aKeys = pPage->GetListedKeys();
+    EXPECT_EQ(std::count(aKeys.begin(), aKeys.end(), unsigned(IDS_LAYOUT_NOT_UNDOCKABLE)), 1);
+    m_pSheet.reset();
+
+    CBrivoView* pView = Frame()->GetView();
+    ASSERT_NE(pView, nullptr);
+    QTabBar* pTabs = pView->GetTabWidget()->tabBar();
+    int nShown = 0;
+    WhenModalOpens(TickAndAccept(IDS_LAYOUT_NOT_UNDOCKABLE, nShown));
+    pTabs->tabBarDoubleClicked(pView->IndexOfLayoutTab());
+    EXPECT_EQ(nShown, 1);
+    EXPECT_FALSE(IsMessageEnabled(IDS_LAYOUT_NOT_UNDOCKABLE));
+    pTabs->tabBarDoubleClicked(pView->IndexOfLayoutTab()); // remembered: nothing to answer
+    EXPECT_EQ(nShown, 1);
+    EXPECT_EQ(pView->GetTabWidget()->indexOf(pView->GetTabWidget()->widget(pView->IndexOfLayoutTab())),
+              pView->IndexOfLayoutTab())
+        << "the stage stays in its tab";
 }
 
 // Browsers: the browser chosen instead of the system's is what Test in Browser starts, the exported page

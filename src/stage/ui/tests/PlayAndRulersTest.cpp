@@ -1,13 +1,21 @@
 // Play mode in the stage window through our player, and the rulers with the guides made from them.
+#include <QApplication>
+#include <QCheckBox>
 #include <QDesktopServices>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QTimer>
 
 #include "StageToolsFixture.h"
 #include "foundation/CachedOptions.h"
+#include "foundation/MessageService.h"
+#include "foundation/StringTable.h"
 #include "model/GuideLine.h"
+#include "player/StringIds.h"
 #include "player/host/DownloadSimulation.h"
 #include "stage/ui/StagePlayer.h"
 #include "stage/ui/StageRuler.h"
+#include "ui/framework/dialogs/DoNotDisplayAgain.h"
 
 namespace
 {
@@ -67,6 +75,21 @@ QByteArray GetUrlAction(const QByteArray& strUrl, const QByteArray& strWindow)
     const int nLength = int(strUrl.size() + strWindow.size()) + 2;
     a.append(char(0x83)).append(char(nLength & 0xFF)).append(char(nLength >> 8));
     a.append(strUrl).append(char(0)).append(strWindow).append(char(0));
+    a.append(char(0)); // end
+    return a;
+}
+
+// setTarget of a path, and back to the clip itself.
+QByteArray SetTargetAction(const QByteArray& strPath)
+{
+    QByteArray a;
+    const int nLength = int(strPath.size()) + 1;
+    a.append(char(0x8B))
+        .append(char(nLength & 0xFF))
+        .append(char(nLength >> 8))
+        .append(strPath)
+        .append(char(0));
+    a.append(char(0x8B)).append(char(1)).append(char(0)).append(char(0));
     a.append(char(0)); // end
     return a;
 }
@@ -255,6 +278,53 @@ TEST_F(StageToolsTest, PlayModeOpensBrowserPagesOnlyWhileTheOptionIsOn)
                                          : QStringList());
     }
     SetOption(OPT_SPAWN_BROWSER_ON_GET_URL, OptionDefault(OPT_SPAWN_BROWSER_ON_GET_URL));
+}
+
+// Past the error limit play mode asks whether to go on in the warning box the user may switch off; an
+// answer remembered there comes back without asking.
+TEST_F(StageToolsTest, PlayModeAsksAboutTooManyErrorsInTheWarningBox)
+{
+    QList<QByteArray> aActions;
+    for (int i = 0; i < GetOption(OPT_PLAYER_MAX_ERRORS) + 5; ++i)
+    {
+        aActions.append(SetTargetAction(QByteArray("nowhere") + QByteArray::number(i)));
+    }
+    const QByteArray movie = StageMovie({aActions});
+    int nAsked = 0;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, &answer,
+                     [&]
+                     {
+                         QWidget* pModal = QApplication::activeModalWidget();
+                         if (!pModal || !pModal->isVisible())
+                         {
+                             return;
+                         }
+                         auto* pDlg = qobject_cast<DoNotDisplayAgainDlg*>(pModal);
+                         if (!pDlg)
+                         {
+                             ADD_FAILURE() << "a plain message box instead of the warning's own";
+                             pModal->close();
+                             return;
+                         }
+                         ++nAsked;
+                         EXPECT_EQ(pDlg->windowTitle(), LoadResString(IDS_SCRIPT_TOO_MANY_TITLE));
+                         pDlg->GetCheckBox()->click();
+                         pDlg->GetButton(IDYES)->click();
+                     });
+    answer.start(20);
+    for (int nRun : {1, 2})
+    {
+        SCOPED_TRACE(nRun);
+        ASSERT_TRUE(m_pView->StartPlay(movie));
+        m_pView->GetStagePlayer()->UseStepClock();
+        m_pView->GetStagePlayer()->StepFrame();
+        EXPECT_TRUE(m_pView->IsPlaying()) << "the answer was to go on";
+        m_pView->StopPlay();
+        EXPECT_EQ(nAsked, 1) << "a plain message box, or asked again";
+    }
+    EXPECT_EQ(GetMessageState(IDS_SCRIPT_TOO_MANY_TITLE), MSGSTATE_POSITIVE);
+    SetMessageState(IDS_SCRIPT_TOO_MANY_TITLE, MSGSTATE_SHOWN);
 }
 
 TEST_F(StageToolsTest, PlayModeShowsTheMovieWhereTheStageShowedIt)
