@@ -115,6 +115,11 @@ public:
     unsigned ExportFLV(const QString& strPath, double dFrameRate, const CMediaCore& core,
                        const std::function<bool(double)>& pProgress = {}) const;
 
+    // Writes the audio and video tags as they are, in time order, into a new FLV file in the temporary
+    // folder ("video<n>.flv" with the first free n) and answers its path; empty when it cannot be written.
+    // The file is the caller's to delete.
+    QString WriteTempCopy() const;
+
     const QString& GetFilePath() const { return m_strPath; }
     void SetFilePath(const QString& str) { m_strPath = str; }
 
