@@ -639,6 +639,7 @@ int ReadDecodedMovie(CMediaObj& media, const QString& strPath, bool bIncludeVide
             media.m_dVideoDuration = video.dDuration;
             media.m_dFrameRate = video.dFrameRate;
             media.m_nLargestVideoTag = video.nLargestTag;
+            media.m_strSourceVideoCodec = video.strCodecName;
             media.m_aVideoTypes.push_back(NewFlvVideoMediaType(video.nWidth, video.nHeight, 2));
         }
     }

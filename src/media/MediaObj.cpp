@@ -70,6 +70,7 @@ void CMediaObj::Reset()
     DeleteAll(m_aVideoTypes);
     DeleteAll(m_aAudioTypes);
     m_nLargestAudioTag = m_nLargestVideoTag = 0;
+    m_strSourceVideoCodec.clear();
     m_pWaveMin.reset();
     m_pWaveMax.reset();
     m_bWaveformStale = true;
@@ -126,6 +127,7 @@ void CMediaObj::CopyFrom(const CMediaObj& other)
     CopyAll(m_aAudioTypes, other.m_aAudioTypes);
     m_nLargestAudioTag = other.m_nLargestAudioTag;
     m_nLargestVideoTag = other.m_nLargestVideoTag;
+    m_strSourceVideoCodec = other.m_strSourceVideoCodec;
 }
 
 bool CMediaObj::IsSameMedia(const CMediaObj& other) const

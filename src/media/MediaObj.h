@@ -77,6 +77,9 @@ public:
     // four-character code ... ; "unknown" when none fits.
     QString GetVideoCodecName(int i) const;
     QString GetAudioCodecName(int i) const;
+    // The codec of the source's pictures as the user knows it: the file's own codec when they were
+    // re-encoded on import (m_strSourceVideoCodec), else the name of the first video tag's codec.
+    QString GetSourceVideoCodecName() const;
 
     // ---- Opening a file (MediaImport.cpp); each answers 0 or the id of the text that says why not ----
     // By the extension: ".flv" through ReadFLV, ".mp3" through ReadMP3File, the rest through OpenMovie;
@@ -112,6 +115,11 @@ public:
     unsigned ExportFLV(const QString& strPath, double dFrameRate, const CMediaCore& core,
                        const std::function<bool(double)>& pProgress = {}) const;
 
+    // Writes the audio and video tags as they are, in time order, into a new FLV file in the temporary
+    // folder ("video<n>.flv" with the first free n) and answers its path; empty when it cannot be written.
+    // The file is the caller's to delete.
+    QString WriteTempCopy() const;
+
     const QString& GetFilePath() const { return m_strPath; }
     void SetFilePath(const QString& str) { m_strPath = str; }
 
@@ -140,6 +148,9 @@ public:
     std::vector<CMediaTypeObj*> m_aAudioTypes; // owned
     int32_t m_nLargestAudioTag = 0;
     int32_t m_nLargestVideoTag = 0;
+    // The codec the file's pictures had before they were re-encoded as H.263 tags on import ("avc1",
+    // "h264", ...); empty when the tags are the file's own. Kept with copies, not in movie documents.
+    QString m_strSourceVideoCodec;
 
     // ---- Waveform (AudioWaveform.cpp) ----
     // A summary of the sound for drawing: for every 1/1024 second and channel the smallest and largest

@@ -456,6 +456,11 @@ void CMediaObj::GetDecodedFrameSize(int& nWidth, int& nHeight) const
 
 // ---- Codec names ----
 
+QString CMediaObj::GetSourceVideoCodecName() const
+{
+    return m_strSourceVideoCodec.isEmpty() ? GetVideoCodecName(0) : m_strSourceVideoCodec;
+}
+
 QString CMediaObj::GetVideoCodecName(int i) const
 {
     if (!m_aRawSource.empty())

@@ -87,16 +87,46 @@ struct SSoundtrackEntry
     int nContainerStart;
 };
 
-void InitFromSettings(CSoundStreamWriter& w, const CMovieSettings* pSettings, double dFrameRate,
-                      const std::vector<SSoundtrackEntry>& aEntries)
+// The highest rate and channel count among the entries' sounds, starting from nRate and nChannels.
+void HighestFormat(const std::vector<SSoundtrackEntry>& aEntries, int& nRate, int& nChannels)
 {
-    int nRate = 0, nChannels = 1;
     for (const SSoundtrackEntry& e : aEntries)
     {
         const CMediaCore* pCore = e.pStream->GetMediaCore();
         nRate = std::max(nRate, pCore->GetSampleRate(false));
         nChannels = std::max(nChannels, pCore->GetChannels(false));
     }
+}
+
+// Every audio object among the children of each container that is not left out of the movie, has sound
+// and is mixed into the soundtrack, from the container's first frame.
+std::vector<SSoundtrackEntry> SoundtrackEntries(const std::vector<std::pair<CBrivoObj*, int>>& aTimelines)
+{
+    std::vector<SSoundtrackEntry> aEntries;
+    for (const auto& [pContainer, nStart] : aTimelines)
+    {
+        if (!pContainer || pContainer->IsExcluded())
+        {
+            continue;
+        }
+        const CObjectList& children = pContainer->GetChildren();
+        for (POSITION pos = children.GetHeadPosition(); pos;)
+        {
+            auto* pStream = DynamicDowncast<CAudioObj>(children.GetNext(pos));
+            if (pStream && !pStream->IsExcluded() && pStream->HasSound() && pStream->IsMixedIntoSoundtrack())
+            {
+                aEntries.push_back({pStream, nStart + pStream->GetPlayStartFrame(), nStart});
+            }
+        }
+    }
+    return aEntries;
+}
+
+void InitFromSettings(CSoundStreamWriter& w, const CMovieSettings* pSettings, double dFrameRate,
+                      const std::vector<SSoundtrackEntry>& aEntries)
+{
+    int nRate = 0, nChannels = 1;
+    HighestFormat(aEntries, nRate, nChannels);
     const int nCompression = pSettings ? pSettings->m_nSoundCompression : CMediaCore::COMPRESSION_MP3;
     w.InitSettings(nCompression, SoundtrackRate(pSettings ? pSettings->m_nSoundSampleRate : 0, nRate),
                    SoundtrackChannels(pSettings ? pSettings->m_nSoundChannels : 0, nChannels),
@@ -116,24 +146,21 @@ void InitFromSettings(CSoundStreamWriter& w, const CMovieSettings* pSettings, do
 void CSoundStreamWriter::InitForTimelines(const CMovieSettings& settings,
                                           const std::vector<std::pair<CBrivoObj*, int>>& aTimelines)
 {
-    std::vector<SSoundtrackEntry> aEntries;
-    for (const auto& [pContainer, nStart] : aTimelines)
+    InitFromSettings(*this, &settings, settings.m_dFrameRate, SoundtrackEntries(aTimelines));
+}
+
+void CSoundStreamWriter::GetSoundtrackFormat(const CMovieSettings& settings,
+                                             const std::vector<CBrivoObj*>& aTimelines, int nRate,
+                                             int nChannels, int& nOutRate, int& nOutChannels)
+{
+    std::vector<std::pair<CBrivoObj*, int>> aStarts;
+    for (CBrivoObj* p : aTimelines)
     {
-        if (!pContainer || pContainer->IsExcluded())
-        {
-            continue;
-        }
-        const CObjectList& children = pContainer->GetChildren();
-        for (POSITION pos = children.GetHeadPosition(); pos;)
-        {
-            auto* pStream = DynamicDowncast<CAudioObj>(children.GetNext(pos));
-            if (pStream && !pStream->IsExcluded() && pStream->HasSound() && pStream->IsMixedIntoSoundtrack())
-            {
-                aEntries.push_back({pStream, nStart + pStream->GetPlayStartFrame(), nStart});
-            }
-        }
+        aStarts.emplace_back(p, 0);
     }
-    InitFromSettings(*this, &settings, settings.m_dFrameRate, aEntries);
+    HighestFormat(SoundtrackEntries(aStarts), nRate, nChannels);
+    nOutRate = SoundtrackRate(settings.m_nSoundSampleRate, nRate);
+    nOutChannels = SoundtrackChannels(settings.m_nSoundChannels, nChannels);
 }
 
 void CSoundStreamWriter::InitForStream(const CMediaStreamObj& stream, const CMovieSettings* pSettings,

@@ -45,6 +45,11 @@ public:
     // effects give; the settings are the movie's soundtrack settings.
     void InitForTimelines(const CMovieSettings& settings,
                           const std::vector<std::pair<CBrivoObj*, int>>& aTimelines);
+    // The rate (Hz, before the MP3 change of 5512 Hz) and channel count the soundtrack of the timelines
+    // takes when one more sound of nRate Hz and nChannels joins their mixed sounds: the settings' fixed
+    // rate or channel choice, else ("Lowest", "Highest") the highest among those sounds.
+    static void GetSoundtrackFormat(const CMovieSettings& settings, const std::vector<CBrivoObj*>& aTimelines,
+                                    int nRate, int nChannels, int& nOutRate, int& nOutChannels);
     // One stream alone, relative to its own first frame (a stream that is a clip of its own), with the
     // movie's soundtrack settings.
     void InitForStream(const CMediaStreamObj& stream, const CMovieSettings* pSettings, double dFrameRate);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -208,4 +209,58 @@ unsigned CMediaObj::ExportFLV(const QString& strPath, double dFrameRate, const C
         return IDS_CONVERT_FAILED;
     }
     return IDS_CONVERT_SUCCESS;
+}
+
+QString CMediaObj::WriteTempCopy() const
+{
+    // The name is taken with the file's creation, so two copies never share one.
+    QString strPath;
+    for (int n = 0; strPath.isEmpty() && n < 10000; ++n)
+    {
+        QFile file(QDir::temp().filePath(QStringLiteral("video%1.flv").arg(n)));
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        {
+            strPath = file.fileName();
+        }
+        else if (!file.exists())
+        {
+            return {};
+        }
+    }
+    FlvFileWriter writer;
+    if (strPath.isEmpty() || !writer.Open(strPath))
+    {
+        QFile::remove(strPath);
+        return {};
+    }
+    writer.WriteHeader(!m_aVideoTags.empty(), !m_aAudioTags.empty());
+    auto write = [&writer](const CFLVTag& tag, uint8_t nType)
+    {
+        writer.BeginTag(nType, tag.m_dTime);
+        writer.WriteBytes(&tag.m_nFlags, 1);
+        if (tag.m_data.GetSize() > 0)
+        {
+            writer.WriteBytes(tag.m_data.GetData(), tag.m_data.GetSize());
+        }
+        writer.EndTag();
+    };
+    size_t v = 0, a = 0;
+    while (v < m_aVideoTags.size() || a < m_aAudioTags.size())
+    {
+        if (a == m_aAudioTags.size() ||
+            (v < m_aVideoTags.size() && m_aVideoTags[v]->m_dTime <= m_aAudioTags[a]->m_dTime))
+        {
+            write(*m_aVideoTags[v++], FlvFileWriter::TAG_VIDEO);
+        }
+        else
+        {
+            write(*m_aAudioTags[a++], FlvFileWriter::TAG_AUDIO);
+        }
+    }
+    if (!writer.Close())
+    {
+        QFile::remove(strPath);
+        return {};
+    }
+    return strPath;
 }

@@ -19,6 +19,25 @@
 namespace
 {
 constexpr int kQuality = 80;
+
+#ifdef BZ_HAVE_FFMPEG_IMPORT
+// The codec as the file names it: its four-character code when every character is a printable one,
+// else FFmpeg's short name for it.
+QString SourceCodecName(const AVCodecParameters& par)
+{
+    QString str;
+    for (int i = 0; i < 4; ++i)
+    {
+        const char c = char((par.codec_tag >> (8 * i)) & 0xFF);
+        if (c < 0x20 || c > 0x7E)
+        {
+            return QString::fromLatin1(avcodec_get_name(par.codec_id));
+        }
+        str += QLatin1Char(c);
+    }
+    return str;
+}
+#endif
 } // namespace
 
 int ImportMovieVideo(const QString& strPath, SImportedVideo& video)
@@ -95,6 +114,7 @@ int ImportMovieVideo(const QString& strPath, SImportedVideo& video)
     video.dFrameRate = dRate;
     video.nWidth = w;
     video.nHeight = h;
+    video.strCodecName = SourceCodecName(*r.Stream()->codecpar);
     return 0;
 #else
     (void)strPath;

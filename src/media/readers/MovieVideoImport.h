@@ -17,6 +17,9 @@ struct SImportedVideo
     double dFrameRate = 0; // pictures a second
     int nWidth = 0, nHeight = 0;
     int32_t nLargestTag = 0; // bytes, with the flags byte
+    // The file's own video codec: its four-character code when the file gives a readable one ("avc1"),
+    // else FFmpeg's name for the codec ("h264").
+    QString strCodecName;
 };
 
 // 0 with the pictures in video; else the id of the text that says why: IDS_FILE_NOT_SUPPORTED when

@@ -304,6 +304,45 @@ TEST(MediaImport, FfmpegReadsOtherKindsOfSoundFile)
     }
 }
 
+TEST(MediaImport, ReencodedMovieVideoKeepsTheNameOfTheFilesOwnCodec)
+{
+    if (!mediatest::HaveFfmpeg())
+    {
+        GTEST_SKIP() << "ffmpeg is not installed";
+    }
+    struct
+    {
+        const char* pFile;
+        const char* pEncoder;
+        const char* pName;
+    } const aCases[] = {
+        {"clip.mp4", "libx264", "avc1"}, // the container's four-character code
+        {"clip.mkv", "libx264", "h264"}, // none in the container: FFmpeg's name
+        {"clip.m4v", "mpeg4", "mp4v"},
+    };
+    QTemporaryDir dir;
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.pFile);
+        const QString strPath = dir.filePath(c.pFile);
+        ASSERT_EQ(0, QProcess::execute("ffmpeg", {"-v", "error", "-nostdin", "-y", "-f", "lavfi", "-i",
+                                                  "testsrc=size=64x48:rate=10:duration=0.5", "-c:v",
+                                                  c.pEncoder, "-pix_fmt", "yuv420p", strPath}));
+        CMediaObj media;
+        ASSERT_EQ(0, media.Open(strPath, true));
+        ASSERT_FALSE(media.m_aVideoTags.empty());
+        EXPECT_EQ(media.GetVideoCodecName(0), QStringLiteral("DU Dariv")) << "the tags are H.263";
+        EXPECT_EQ(media.GetSourceVideoCodecName(), QLatin1String(c.pName));
+        CMediaObj copy;
+        copy.CopyFrom(media);
+        EXPECT_EQ(copy.GetSourceVideoCodecName(), QLatin1String(c.pName));
+        media.Reset();
+        EXPECT_TRUE(media.m_strSourceVideoCodec.isEmpty());
+    }
+    CMediaObj flv;
+    EXPECT_EQ(flv.GetSourceVideoCodecName(), flv.GetVideoCodecName(0)) << "tags of the file's own";
+}
+
 TEST(MediaImport, FlvFilesReadBackTheTagsWeWrite)
 {
     QTemporaryDir dir;

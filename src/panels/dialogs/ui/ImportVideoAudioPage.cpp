@@ -15,11 +15,13 @@
 #include "app/BrivoDoc.h"
 #include "app/ExportMediaSettings.h"
 #include "document/DocObj.h"
+#include "document/MovieSwf.h"
 #include "foundation/ScopedFlag.h"
 #include "foundation/StringTable.h"
 #include "media/MediaObj.h"
 #include "media/Mp3Formats.h"
 #include "media/SoundSize.h"
+#include "media/SoundStreamWriter.h"
 #include "media/StringIds.h"
 #include "media/ui/MovView.h"
 #include "model/DocUpdateScope.h"
@@ -344,16 +346,18 @@ void CImportVideoAudioPage::FillSoundtrackMp3Combo()
     {
         return;
     }
-    // A fixed rate or channel count of the soundtrack, else the sound's own (MP3 has no 5512 Hz).
-    static const int kRates[] = {0, 11025, 11025, 22050, 44100, 0};
-    const int nMode = std::clamp(m_track.pRate->currentIndex(), 0, 5);
-    const int nRate =
-        kRates[nMode] ? kRates[nMode] : CMediaCore::GetRateForIndex(m_own.pRate->currentIndex());
-    const int nChannelMode = m_track.pChannels->currentIndex();
-    const int nChannels = nChannelMode == 1                      ? 1
-                          : nChannelMode == 2                    ? 2
-                          : m_own.pChannels->currentIndex() == 1 ? 2
-                                                                 : 1;
+    // The soundtrack of the open timeline (of the whole movie without one) with this sound among its
+    // sounds, at the page's rate and channel choices.
+    CDocObj* pDoc = Document();
+    CMovieSettings settings = pDoc->GetSettings();
+    settings.m_nSoundSampleRate = m_track.pRate->currentIndex();
+    settings.m_nSoundChannels = m_track.pChannels->currentIndex();
+    CBrivoObj* pOpen = pDoc->GetOpenTimelineContainer();
+    int nRate = 0, nChannels = 0;
+    CSoundStreamWriter::GetSoundtrackFormat(settings,
+                                            pOpen ? std::vector<CBrivoObj*>{pOpen} : GetSwfScenes(*pDoc),
+                                            CMediaCore::GetRateForIndex(m_own.pRate->currentIndex()),
+                                            m_own.pChannels->currentIndex() == 1 ? 2 : 1, nRate, nChannels);
     const int nRateIndex1 = Mp3RateIndex1(nRate);
     m_aTrackMp3List = mp3formats::ListMp3Formats(nRateIndex1, nChannels);
     for (int nFormat : m_aTrackMp3List)
@@ -435,9 +439,10 @@ void CImportVideoAudioPage::UpdateControls()
 
     // The warnings: no MP3 encoder at all, or none that writes 44.1 kHz while MP3 is chosen.
     const bool bNoMp3 = mp3formats::GetFormatCount() == 0;
-    const bool bNo44k = !bNoMp3 && !mp3formats::IsMp3RateSupported(44100) &&
-                        (nCompression == CMediaCore::COMPRESSION_MP3 ||
-                         (bTrack && nTrackCompression == CMediaCore::COMPRESSION_MP3));
+    // Either compression counts, the soundtrack's also where its group is not shown.
+    const bool bNo44k =
+        !bNoMp3 && !mp3formats::IsMp3RateSupported(44100) &&
+        (nCompression == CMediaCore::COMPRESSION_MP3 || nTrackCompression == CMediaCore::COMPRESSION_MP3);
     m_pWarningIcon->setVisible(bNoMp3 || bNo44k);
     m_pCodecLink->setVisible(bNoMp3 || bNo44k);
     for (QWidget* p : {static_cast<QWidget*>(m_pNo44k), static_cast<QWidget*>(m_pNo44kMore),

@@ -453,7 +453,7 @@ void CImportVideoVideoPage::LoadFromCharacter(bool bLoad)
         m_pImported->setText(FormatResString(
             IDS_VIDEO_IMPORTED_TEXT,
             {QString::number(size.width()), QString::number(size.height()),
-             QString::number(pSource->GetBitsPerPixel(0)), pSource->GetVideoCodecName(0),
+             QString::number(pSource->GetBitsPerPixel(0)), pSource->GetSourceVideoCodecName(),
              QString::number(dDuration, 'f', 2),
              QString::number(std::max(pSource->m_dVideoDuration * pSource->m_dFrameRate, 1.0), 'f', 1)}));
     }

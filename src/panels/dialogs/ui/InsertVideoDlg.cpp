@@ -196,6 +196,34 @@ CInsertVideoDlg::~CInsertVideoDlg()
 {
     // A dialog closed while shown hands the focus on: the source edit's last edit is no longer one.
     m_pSource->disconnect(this);
+    // Whatever ended the dialog (OK, Cancel, a source that could not be used), the copy goes with it.
+    DeleteFlvCopy();
+}
+
+void CInsertVideoDlg::SetFlvPath(const QString& strPath)
+{
+    DeleteFlvCopy();
+    // Media details work on a copy of the source's FLV data: the file it came from may be gone or
+    // changed since, and the preview must play what the movie holds.
+    if (m_nMode == MODE_DETAILS && GetSource())
+    {
+        m_strFlvPath = GetSource()->WriteTempCopy();
+        m_bFlvPathIsCopy = !m_strFlvPath.isEmpty();
+    }
+    else
+    {
+        m_strFlvPath = strPath;
+    }
+}
+
+void CInsertVideoDlg::DeleteFlvCopy()
+{
+    if (m_bFlvPathIsCopy)
+    {
+        QFile::remove(m_strFlvPath);
+        m_bFlvPathIsCopy = false;
+    }
+    m_strFlvPath.clear();
 }
 
 void CInsertVideoDlg::AddMediaCharacter(const MediaHandle& hCaller, const MediaHandle& hWorking)
@@ -204,7 +232,7 @@ void CInsertVideoDlg::AddMediaCharacter(const MediaHandle& hCaller, const MediaH
     m_aWorking.push_back(hWorking);
     if (m_aWorking.size() == 1 && GetSource() && IsFlvPath(GetSource()->GetFilePath()))
     {
-        m_strFlvPath = GetSource()->GetFilePath();
+        SetFlvPath(GetSource()->GetFilePath());
     }
 }
 
@@ -536,7 +564,7 @@ bool CInsertVideoDlg::OpenSource(const QString& strPath, bool bLoad)
     }
     if (IsFlvPath(strPath))
     {
-        m_strFlvPath = strPath;
+        SetFlvPath(strPath);
     }
     if (m_nFormat == FORMAT_AUDIO && !HasSound())
     {

@@ -123,6 +123,10 @@ public Q_SLOTS:
 
 private:
     void RefreshPages(bool bLoad);
+    // The FLV file of a single FLV source: in media details a new temporary copy of the source's FLV
+    // data, else strPath. An earlier copy is deleted first.
+    void SetFlvPath(const QString& strPath);
+    void DeleteFlvCopy();
     void DeriveFormat();
     void OnVideoFormat();
     void OnImportAudio();
@@ -139,6 +143,7 @@ private:
     bool m_bImportAudio = true;
     QString m_strSource;
     QString m_strFlvPath;
+    bool m_bFlvPathIsCopy = false; // m_strFlvPath names a temporary copy of ours
     std::vector<MediaHandle> m_aCaller, m_aWorking;
     std::vector<QWidget*> m_aLoaded; // the pages loaded from the characters
     QSize m_videoSize;

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <memory>
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -17,6 +18,8 @@
 #include "ProfileScope.h"
 #include "TestSupport.h"
 #include "document/DocObj.h"
+#include "media/MediaObj.h"
+#include "media/MediaStreamObj.h"
 #include "media/Mp3Formats.h"
 #include "model/MediaCore.h"
 #include "model/MovieSettings.h"
@@ -356,6 +359,94 @@ TEST_F(SAudioPageTest, TheCodecWarningsFollowTheEncoders)
             Choose(*pDlg, Page::IDC_TRACK_COMPRESSION, CMediaCore::COMPRESSION_PCM);
             EXPECT_FALSE(Shown(*pDlg, Page::IDC_NO_44K));
         }
+    }
+}
+
+// Without a 44.1 kHz encoder format the rate warning shows while either compression is MP3, the
+// soundtrack's too when its group is not shown (an import to an external FLV file).
+TEST_F(SAudioPageTest, TheRateWarningCountsEitherCompression)
+{
+    InstallEncoders(MP3_WITHOUT_44K);
+    using C = CMediaCore;
+    struct
+    {
+        bool bEmbedded;
+        int nOwn, nTrack;
+        bool bWarning;
+    } const aCases[] = {
+        {true, C::COMPRESSION_MP3, C::COMPRESSION_PCM, true},
+        {true, C::COMPRESSION_PCM, C::COMPRESSION_MP3, true},
+        {false, C::COMPRESSION_PCM, C::COMPRESSION_MP3, true},
+        {false, C::COMPRESSION_MP3, C::COMPRESSION_PCM, true},
+        {true, C::COMPRESSION_PCM, C::COMPRESSION_PCM, false},
+        {false, C::COMPRESSION_PCM, C::COMPRESSION_PCM, false},
+    };
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(std::to_string(c.bEmbedded) + std::to_string(c.nOwn) + std::to_string(c.nTrack));
+        movie.pDoc->EditSettings().m_nSoundCompression = c.nTrack;
+        const MediaHandle h = NewMedia(VIDEO_AND_SOUND);
+        h->SetCompression(c.nOwn);
+        auto pDlg = std::make_unique<CInsertVideoDlg>(nullptr, CInsertVideoDlg::MODE_IMPORT, false);
+        pDlg->AddMediaCharacter(h, Copy(h));
+        ASSERT_TRUE(pDlg->Prepare());
+        qobject_cast<QAbstractButton*>(FindControl(pDlg.get(), c.bEmbedded ? CInsertVideoDlg::IDC_EMBEDDED
+                                                                           : CInsertVideoDlg::IDC_EXTERNAL))
+            ->click();
+        ASSERT_NE(pDlg->GetAudioPage(), nullptr);
+        pDlg->show();
+        EXPECT_EQ(Shown(*pDlg, Page::IDC_TRACK_GROUP), c.bEmbedded);
+        EXPECT_EQ(Shown(*pDlg, Page::IDC_NO_44K), c.bWarning);
+        EXPECT_EQ(Shown(*pDlg, Page::IDC_WARNING_ICON), c.bWarning);
+    }
+}
+
+// The soundtrack's bit rates are those of the rate and channels the movie's soundtrack takes with this
+// sound: a fixed choice, else ("Lowest", "Highest") the highest among the movie's mixed sounds and this
+// one.
+TEST_F(SAudioPageTest, TheSoundtrackBitRatesFollowTheMoviesSounds)
+{
+    struct
+    {
+        bool bMovieSound;
+        int nRateMode, nChannelsMode;
+        int nFormat; // the one format listed (MP3_ALL has one a rate and channel count)
+    } const aCases[] = {
+        {false, 0, 0, 2}, // Lowest without the movie's sound: this sound's own 11.025 kHz mono
+        {false, 4, 2, 4}, // fixed 44.1 kHz stereo
+        {true, 0, 0, 4},  // Lowest: the movie's 44.1 kHz stereo
+        {true, 5, 3, 4},  // Highest
+        {true, 2, 1, 2},  // fixed 11.025 kHz mono
+        {true, 3, 0, 1},  // fixed 22.050 kHz, the sounds' channels: stereo
+    };
+    for (const auto& c : aCases)
+    {
+        // The movie's sound: 44.1 kHz stereo in the scene (no timeline is open, so the whole movie counts).
+        if (c.bMovieSound && movie.pScene->GetChildren().IsEmpty())
+        {
+            auto* pAudio = new CAudioObj;
+            movie.pScene->AddChildTail(pAudio);
+            auto* pCore = new CMediaCore;
+            auto* pSource = new CMediaObj;
+            const std::vector<int16_t> aSamples(44100 * 2, 0);
+            pSource->SetPcmData(aSamples.data(), 44100, 44100, 2);
+            pCore->SetMediaObj(pSource);
+            pAudio->AttachMediaCore(pCore);
+        }
+        SCOPED_TRACE(std::to_string(c.bMovieSound) + std::to_string(c.nRateMode) +
+                     std::to_string(c.nChannelsMode));
+        CMovieSettings& s = movie.pDoc->EditSettings();
+        s.m_nSoundCompression = CMediaCore::COMPRESSION_MP3;
+        s.m_nSoundSampleRate = c.nRateMode;
+        s.m_nSoundChannels = c.nChannelsMode;
+        const MediaHandle h = NewMedia(SOUND_ONLY);
+        h->SetCompression(CMediaCore::COMPRESSION_PCM);
+        h->SetSampleIndex(1);
+        h->SetMono(true);
+        auto pDlg = Open(h, CInsertVideoDlg::MODE_DETAILS);
+        auto* pList = Control<QComboBox>(*pDlg, Page::IDC_TRACK_BITRATE);
+        ASSERT_EQ(pList->count(), 1);
+        EXPECT_EQ(pList->itemText(0), mp3formats::GetMp3FormatText(*mp3formats::GetMp3Format(c.nFormat)));
     }
 }
 

@@ -37,7 +37,8 @@ constexpr int kWidth = 64, kHeight = 48, kFrames = 24;
 constexpr double kRate = 12.0;
 
 // A character over a source of 24 H.263 pictures of 64 x 48 at 12 a second: a gradient that moves.
-MediaHandle NewVideo()
+// strFileCodec names the codec of the file they were re-encoded from, if any.
+MediaHandle NewVideo(const QString& strFileCodec = {})
 {
     FlvFrameEncoder encoder;
     EXPECT_TRUE(encoder.Open(2, kWidth, kHeight, kFrames, -kFrames, 1 / kRate, 90, 0, 0, 0));
@@ -65,15 +66,17 @@ MediaHandle NewVideo()
     pSource->m_dFrameRate = kRate;
     pSource->m_aVideoTypes.push_back(NewFlvVideoMediaType(kWidth, kHeight, 2));
     pSource->SetFilePath(QStringLiteral("/tmp/clip.avi"));
+    pSource->m_strSourceVideoCodec = strFileCodec;
     return dialogtest::CharacterOf(pSource, 2);
 }
 
 // The dialog in a mode over one video, embedded or not, in a format.
 struct SPageDialog
 {
-    SPageDialog(int nMode, bool bEmbedded, int nFormat = CInsertVideoDlg::FORMAT_H263)
+    SPageDialog(int nMode, bool bEmbedded, int nFormat = CInsertVideoDlg::FORMAT_H263,
+                const QString& strFileCodec = {})
         : dlg(nullptr, nMode, false)
-        , h(NewVideo())
+        , h(NewVideo(strFileCodec))
     {
         dlg.AddMediaCharacter(h, Copy(h));
         EXPECT_TRUE(dlg.Prepare());
@@ -237,8 +240,30 @@ TEST(ImportVideoVideoPage, ChangesForgetTheEncodedSize)
         d.Find<QCheckBox>(nId)->click();
         EXPECT_FALSE(d.dlg.IsEncodedSizeKnown());
     }
-    // The imported text describes the source.
-    EXPECT_EQ(d.Text(P::IDC_IMPORTED), QStringLiteral("DU Dariv 64x48 12 bit 2.00 s 24.0 frames"));
+}
+
+// The imported text names the codec of the file the pictures came from, not the H.263 they were
+// re-encoded to; tags of the file's own are named by their codec.
+TEST(ImportVideoVideoPage, ImportedTextNamesTheFilesOwnCodec)
+{
+    using P = CImportVideoVideoPage;
+    struct
+    {
+        const char* pFileCodec;
+        const char* pText;
+    } const aCases[] = {
+        {"", "DU Dariv 64x48 12 bit 2.00 s 24.0 frames"},
+        {"avc1", "avc1 64x48 12 bit 2.00 s 24.0 frames"},
+        {"h264", "h264 64x48 12 bit 2.00 s 24.0 frames"},
+    };
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.pFileCodec);
+        SPageDialog d(CInsertVideoDlg::MODE_IMPORT, true, CInsertVideoDlg::FORMAT_H263,
+                      QLatin1String(c.pFileCodec));
+        EXPECT_EQ(d.Text(P::IDC_IMPORTED), QLatin1String(c.pText));
+        EXPECT_EQ(d.Text(P::IDC_EXPORTED), QStringLiteral("DU Dariv 64x48 Size: unknown")) << "the output";
+    }
 }
 
 // What the page saves is what the character writes: each setting changes the FLV file or the movie's

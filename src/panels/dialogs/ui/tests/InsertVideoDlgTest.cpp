@@ -25,6 +25,7 @@
 #include "foundation/Archive.h"
 #include "foundation/File.h"
 #include "foundation/LastUsedFolders.h"
+#include "media/MediaImport.h"
 #include "media/MediaObj.h"
 #include "media/Mp3Formats.h"
 #include "media/flv/FlvTag.h"
@@ -207,6 +208,86 @@ TEST_F(SDialogTest, UnusableSourcesAreRefused)
 
 // Convert: a missing output folder is created when the user agrees; a refusal keeps the dialog open; an
 // existing output file is checked without being emptied.
+// A single FLV source: media details work on a temporary copy of the FLV data the movie holds, renewed
+// with the source and deleted with the dialog however it ends; an import plays the source's own file and
+// leaves it alone.
+TEST_F(SDialogTest, MediaDetailsOfAnFlvSourceWorkOnATemporaryCopy)
+{
+    QTemporaryDir dir;
+    auto writeFlv = [&dir](const QString& strName, int nFrames)
+    {
+        std::vector<int16_t> aSamples(static_cast<size_t>(nFrames));
+        for (size_t i = 0; i < aSamples.size(); ++i)
+        {
+            aSamples[i] = int16_t(i * 37);
+        }
+        CMediaObj sound;
+        sound.SetPcmData(aSamples.data(), nFrames, 11025, 1);
+        const QString strPath = dir.filePath(strName);
+        EXPECT_TRUE(QFile::rename(sound.WriteTempCopy(), strPath));
+        return strPath;
+    };
+    auto sameTags = [](const CMediaObj& a, const CMediaObj& b)
+    {
+        return a.m_aAudioTags.size() == b.m_aAudioTags.size() &&
+               std::equal(a.m_aAudioTags.begin(), a.m_aAudioTags.end(), b.m_aAudioTags.begin(),
+                          [](const CFLVTag* p, const CFLVTag* q)
+                          {
+                              const size_t n = p->m_data.GetSize();
+                              return p->m_nFlags == q->m_nFlags && n == q->m_data.GetSize() &&
+                                     std::equal(p->m_data.GetData(), p->m_data.GetData() + n,
+                                                q->m_data.GetData());
+                          });
+    };
+    const QString strFirst = writeFlv("first.flv", 11025), strSecond = writeFlv("second.flv", 5000);
+    struct
+    {
+        int nMode;
+        bool bAccept;
+    } const aCases[] = {{CInsertVideoDlg::MODE_IMPORT, true},
+                        {CInsertVideoDlg::MODE_IMPORT, false},
+                        {CInsertVideoDlg::MODE_DETAILS, true},
+                        {CInsertVideoDlg::MODE_DETAILS, false}};
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.nMode * 2 + int(c.bAccept));
+        const bool bDetails = c.nMode == CInsertVideoDlg::MODE_DETAILS;
+        QStringList aCopies;
+        {
+            const MediaHandle h(new CMediaCore);
+            ASSERT_EQ(0u, OpenMediaFile(*h.Get(), strFirst));
+            CInsertVideoDlg dlg(nullptr, c.nMode, false);
+            dlg.AddMediaCharacter(h, Copy(h));
+            ASSERT_TRUE(dlg.Prepare());
+            if (!bDetails)
+            {
+                EXPECT_EQ(dlg.GetFlvPath(), strFirst);
+            }
+            else
+            {
+                aCopies << dlg.GetFlvPath();
+                EXPECT_NE(aCopies.back(), strFirst);
+                const SMediaImport copy = ImportFlvFile(aCopies.back());
+                ASSERT_TRUE(copy) << "the copy is an FLV file";
+                EXPECT_TRUE(sameTags(*copy.pMedia, *h->GetMediaObj()));
+                ASSERT_TRUE(dlg.OpenSource(strSecond, true));
+                const QString strRenewed = dlg.GetFlvPath();
+                // The earlier copy goes first, so the new one may take its name.
+                EXPECT_TRUE(strRenewed == aCopies.back() || !QFile::exists(aCopies.back()));
+                aCopies << strRenewed;
+                EXPECT_TRUE(QFile::exists(strRenewed));
+                EXPECT_TRUE(sameTags(*ImportFlvFile(aCopies.back()).pMedia, *dlg.GetSource()));
+            }
+            c.bAccept ? dlg.accept() : dlg.reject();
+        }
+        EXPECT_TRUE(QFile::exists(strFirst) && QFile::exists(strSecond)) << "the sources stay";
+        for (const QString& str : aCopies)
+        {
+            EXPECT_FALSE(QFile::exists(str)) << str.toStdString();
+        }
+    }
+}
+
 TEST_F(SDialogTest, ConvertChecksTheOutputFolderAndFile)
 {
     QTemporaryDir dir;
