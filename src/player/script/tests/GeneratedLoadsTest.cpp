@@ -88,6 +88,11 @@ TEST(GeneratedLoadsOracle, LoadAndUnloadCallsAsTheIndependentPlayerPlaysThem)
           u" two.loadMovie(\"child.swf\");\n}\nload(one);\nloadVariables(\"vars.txt\");"_qs,
           u"trace(a); trace(one.c); trace(d); stop();"_qs},
          {u"child in /two"_qs, u"hello world"_qs, u"clip"_qs, u"more"_qs}},
+        {"variables into a level and the unloading of a level known at run time leave the stack as they "
+         "found it",
+         {u"loadVariablesNum(\"more.txt\", 0); n = 4; unloadMovieNum(n);"_qs,
+          u"trace(d); trace(typeof _level4); stop();"_qs},
+         {u"more"_qs, u"undefined"_qs}},
     };
     const bool bOracle = bztest::OracleUnavailableReason().isEmpty();
     for (const auto& c : cases)
@@ -112,6 +117,8 @@ TEST(GeneratedLoadsOracle, LoadAndUnloadCallsAsTheIndependentPlayerPlaysThem)
                 const bztest::SOracleResult r = bztest::RunOracleOnFile(
                     QStringLiteral("trace"), strMovie, {QStringLiteral("--frames"), QStringLiteral("4")});
                 EXPECT_EQ(r.nExitCode, 0) << r.strErrors.toStdString();
+                EXPECT_FALSE(r.strErrors.contains(QLatin1String("Stack underflow")))
+                    << r.strErrors.toStdString();
                 EXPECT_EQ(r.aLines.join(u'\n').toStdString(), c.aExpected.join(u'\n').toStdString());
             }
         }
