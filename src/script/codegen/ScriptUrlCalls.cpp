@@ -140,7 +140,8 @@ int GetUrlWithMethod(const SUrl& u, bool bPost)
 }
 
 // loadMovie and loadVariables into the own timeline; the Num forms into a level, the Target forms into
-// a clip. nFlags: the load bits added to the method.
+// a clip. nFlags: the load bits added to the method (0x40 where the target is a clip's path, which the
+// Target forms need: without it players take the target for a browser window's name).
 int Load(const SUrl& u, const QString& strFunction, int nFlags, bool bSecondArgument, bool bLevel)
 {
     const size_t nMethodArg = bSecondArgument ? 2 : 1;
@@ -349,11 +350,11 @@ const std::vector<SUrlRow>& UrlTable()
         {"loadMovie", 1, 2,
          [](const SUrl& u) { return Load(u, QStringLiteral("loadMovie"), 0x40, false, false); }},
         {"loadMovieNum", 2, 3, [](const SUrl& u) { return Load(u, QString(), 0, true, true); }},
-        {"loadMovieTarget", 2, 3, [](const SUrl& u) { return Load(u, QString(), 0, true, false); }},
+        {"loadMovieTarget", 2, 3, [](const SUrl& u) { return Load(u, QString(), 0x40, true, false); }},
         {"loadVariables", 1, 2,
          [](const SUrl& u) { return Load(u, QStringLiteral("loadVariables"), 0xC0, false, false); }},
         {"loadVariablesNum", 2, 3, [](const SUrl& u) { return Load(u, QString(), 0x80, true, true); }},
-        {"loadVariablesTarget", 2, 3, [](const SUrl& u) { return Load(u, QString(), 0x80, true, false); }},
+        {"loadVariablesTarget", 2, 3, [](const SUrl& u) { return Load(u, QString(), 0xC0, true, false); }},
         {"unloadMovie", 0, 0, [](const SUrl& u) { return Unload(u, false); }},
         {"unloadMovieTarget", 1, 1, [](const SUrl& u) { return Unload(u, false); }},
         {"unloadMovieNum", 1, 1, [](const SUrl& u) { return Unload(u, true); }},

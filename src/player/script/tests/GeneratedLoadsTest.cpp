@@ -93,6 +93,10 @@ TEST(GeneratedLoadsOracle, LoadAndUnloadCallsAsTheIndependentPlayerPlaysThem)
          {u"loadVariablesNum(\"more.txt\", 0); n = 4; unloadMovieNum(n);"_qs,
           u"trace(d); trace(typeof _level4); stop();"_qs},
          {u"more"_qs, u"undefined"_qs}},
+        {"a movie and variables into clips the statements name",
+         {u"loadMovieTarget(\"child.swf\", \"one\"); loadVariablesTarget(\"clip.txt\", \"two\");"_qs,
+          u"trace(one._name); trace(two.c); trace(typeof c); stop();"_qs},
+         {u"child in /one"_qs, u"one"_qs, u"clip"_qs, u"undefined"_qs}},
     };
     const bool bOracle = bztest::OracleUnavailableReason().isEmpty();
     for (const auto& c : cases)

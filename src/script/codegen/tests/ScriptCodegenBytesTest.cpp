@@ -60,6 +60,10 @@ const SBytesCase kCases[] = {
      "96 03 00 00 75 00 1C 96 03 00 00 77 00 1C 9A 01 00 00 00"},
     {"unloadMovieNum of a level known at run time: \"_level\" and the level joined", "unloadMovieNum(n);", 6,
      "88 0C 00 03 00 00 5F 6C 65 76 65 6C 00 6E 00 96 06 00 08 00 08 01 08 02 1C 21 9A 01 00 40 00"},
+    {"loadMovieTarget: the target is a clip's path, 0x40", "loadMovieTarget(\"a.swf\", \"one\");", 4,
+     "96 07 00 00 61 2E 73 77 66 00 96 05 00 00 6F 6E 65 00 9A 01 00 40 00"},
+    {"loadVariablesTarget with POST: 0x80, 0x40 and method 2", "loadVariablesTarget(\"v.txt\", t, \"POST\");",
+     6, "88 0A 00 02 00 76 2E 74 78 74 00 74 00 96 04 00 08 00 08 01 1C 9A 01 00 C2 00"},
 };
 } // namespace
 
