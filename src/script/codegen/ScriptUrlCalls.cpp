@@ -169,13 +169,13 @@ int Load(const SUrl& u, const QString& strFunction, int nFlags, bool bSecondArgu
 
 int Unload(const SUrl& u, bool bLevel)
 {
+    if (u.Count() == 0 && !IsSwf4(u.ctx))
+    {
+        return CompilePlainCall(u.ctx, u.strName, u.aArgs);
+    }
     int n = u.Empty();
     if (u.Count() == 0)
     {
-        if (!IsSwf4(u.ctx))
-        {
-            return CompilePlainCall(u.ctx, u.strName, u.aArgs);
-        }
         n += u.Empty();
     }
     else

@@ -97,6 +97,10 @@ TEST(GeneratedLoadsOracle, LoadAndUnloadCallsAsTheIndependentPlayerPlaysThem)
          {u"loadMovieTarget(\"child.swf\", \"one\"); loadVariablesTarget(\"clip.txt\", \"two\");"_qs,
           u"trace(one._name); trace(two.c); trace(typeof c); stop();"_qs},
          {u"child in /one"_qs, u"one"_qs, u"clip"_qs, u"undefined"_qs}},
+        {"unloadMovie() in a loop over an object's names leaves the names the loop reads as they were",
+         {u"o = new Object(); o.a = 1; n = 0;\n"
+          u"for (k in o) { n++; if (n > 4) { break; } trace(\"k=\" + k); unloadMovie(); }\ntrace(\"n=\" + n);"_qs},
+         {u"k=a"_qs, u"n=1"_qs}},
     };
     const bool bOracle = bztest::OracleUnavailableReason().isEmpty();
     for (const auto& c : cases)

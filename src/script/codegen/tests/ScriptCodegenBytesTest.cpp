@@ -64,6 +64,9 @@ const SBytesCase kCases[] = {
      "96 07 00 00 61 2E 73 77 66 00 96 05 00 00 6F 6E 65 00 9A 01 00 40 00"},
     {"loadVariablesTarget with POST: 0x80, 0x40 and method 2", "loadVariablesTarget(\"v.txt\", t, \"POST\");",
      6, "88 0A 00 02 00 76 2E 74 78 74 00 74 00 96 04 00 08 00 08 01 1C 9A 01 00 C2 00"},
+    // From SWF 5 unloadMovie() is a plain call of the player's function: its count and name, nothing more.
+    {"unloadMovie() as a call: CallFunction 0x3D and the Pop of its result", "unloadMovie();", 6,
+     "88 0E 00 01 00 75 6E 6C 6F 61 64 4D 6F 76 69 65 00 96 07 00 07 00 00 00 00 08 00 3D 17 00"},
 };
 } // namespace
 
