@@ -899,17 +899,19 @@ void CActionDispatch::RequestURL(const std::string& strUrl, const std::string& s
         }
     }
     // The low bits of GetURL2's flags send the sender's variables: 1 in the URL's query (after a
-    // "/" when the URL names a host only), 2 as posted data.
+    // "/" when the URL names a host only; after the URL's own query, joined by "&"), 2 as posted data.
     std::string strRequestUrl = strUrl, strPost;
     const int nSend = bRecord ? 0 : nMethod & 3;
     if (nSend == 1 && pSender && pSender->m_pVarHead)
     {
+        const bool bHasQuery = strRequestUrl.find('?') != std::string::npos;
         const size_t nScheme = strRequestUrl.find("://");
-        if (nScheme != std::string::npos && strRequestUrl.find('/', nScheme + 3) == std::string::npos)
+        if (!bHasQuery && nScheme != std::string::npos &&
+            strRequestUrl.find('/', nScheme + 3) == std::string::npos)
         {
             strRequestUrl += '/';
         }
-        strRequestUrl += '?' + EncodeVariables(pSender);
+        strRequestUrl += (bHasQuery ? '&' : '?') + EncodeVariables(pSender);
     }
     else if (nSend == 2 && pSender)
     {

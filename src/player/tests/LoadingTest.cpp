@@ -299,20 +299,23 @@ TEST(LoadOverHttp, VariablesAndMoviesComeFromTheLoopbackServer)
     EXPECT_TRUE(s.Reported("LOADING URL (GET) url=\""));
 }
 
-// GetURL2's method bits send the variables of the current target: 1 in the query, 2 as posted data.
+// GetURL2's method bits send the variables of the current target: 1 in the query (after the URL's own
+// query, joined by "&"), 2 as posted data.
 TEST(LoadOverHttp, GetAndPostSendTheTargetsVariables)
 {
     CLoopbackServer server;
-    server.m_responses["/vars.txt?a=x+y&b=1%262%C3%A9"] =
-        "HTTP/1.0 200 OK\r\nConnection: close\r\nContent-Type: text/plain\r\n\r\ngot=get";
-    server.m_responses["/posted.txt"] =
-        "HTTP/1.0 200 OK\r\nConnection: close\r\nContent-Type: text/plain\r\n\r\nposted=yes";
+    const QByteArray answer = "HTTP/1.0 200 OK\r\nConnection: close\r\nContent-Type: text/plain\r\n\r\n";
+    server.m_responses["/vars.txt?a=x+y&b=1%262%C3%A9"] = answer + "got=get";
+    server.m_responses["/more.txt?k=1&a=x+y&b=1%262%C3%A9"] = answer + "joined=yes";
+    server.m_responses["/posted.txt"] = answer + "posted=yes";
     const Bytes setVariables =
         DoAction(Cat({PushStrings({"a", "x y"}), {0x1D}, PushStrings({"b", "1&2\xC3\xA9"}), {0x1D}}));
     SLoadStage s(Movie({setVariables, GetUrl2(server.Url("/vars.txt"), "_level0", 0x81),
+                        GetUrl2(server.Url("/more.txt?k=1"), "_level0", 0x81),
                         GetUrl2(server.Url("/posted.txt"), "_level0", 0x82), ShowFrame()},
                        40, 30, 12, 1, 6));
     EXPECT_EQ(s.Variable("got"), "get");
+    EXPECT_EQ(s.Variable("joined"), "yes");
     EXPECT_EQ(s.Variable("posted"), "yes");
     EXPECT_TRUE(s.Reported("data=\"a=x+y&b=1%262%C3%A9\""))
         << s.messages.m_aLines.join(QLatin1Char('\n')).toStdString();

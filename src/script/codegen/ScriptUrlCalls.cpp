@@ -55,6 +55,12 @@ struct SUrl
         return n;
     }
     int Empty() const { return Swf().PushString(QString()); }
+    // GetURL2 takes the URL and the target off the stack and leaves nothing there.
+    int GetURL2(uint32_t nFlags) const
+    {
+        ctx.valuesLeft = 0;
+        return Swf().EmitGetURL2(nFlags);
+    }
 };
 
 int RefuseMethod(const SUrl& u)
@@ -104,7 +110,7 @@ int GetUrl(const SUrl& u)
         const int nMethod = ParseGetPostArgument(u.ctx, u.aArgs[2]);
         int n = u.Value(0);
         n += u.Value(1);
-        return nMethod < 0 ? n + RefuseMethod(u) : n + swf.EmitGetURL2(uint32_t(nMethod));
+        return nMethod < 0 ? n + RefuseMethod(u) : n + u.GetURL2(uint32_t(nMethod));
     }
     if (u.Constant(0) && (u.Count() == 1 || u.Constant(1)))
     {
@@ -112,7 +118,7 @@ int GetUrl(const SUrl& u)
     }
     int n = u.Value(0);
     n += u.Count() == 2 ? u.Value(1) : u.Empty();
-    return n + swf.EmitGetURL2(0);
+    return n + u.GetURL2(0);
 }
 
 int GetUrlWithMethod(const SUrl& u, bool bPost)
@@ -130,14 +136,14 @@ int GetUrlWithMethod(const SUrl& u, bool bPost)
     }
     n += u.Value(0);
     n += u.Count() == 2 ? u.Value(1) : u.Empty();
-    return n + swf.EmitGetURL2(bPost ? 2 : 1);
+    return n + u.GetURL2(bPost ? 2 : 1);
 }
 
 // loadMovie and loadVariables into the own timeline; the Num forms into a level, the Target forms into
-// a clip. nFlags: the load bits added to the method.
+// a clip. nFlags: the load bits added to the method (0x40 where the target is a clip's path, which the
+// Target forms need: without it players take the target for a browser window's name).
 int Load(const SUrl& u, const QString& strFunction, int nFlags, bool bSecondArgument, bool bLevel)
 {
-    CSwf& swf = u.Swf();
     const size_t nMethodArg = bSecondArgument ? 2 : 1;
     if (!bSecondArgument && !IsSwf4(u.ctx))
     {
@@ -158,26 +164,25 @@ int Load(const SUrl& u, const QString& strFunction, int nFlags, bool bSecondArgu
     {
         return n + RefuseMethod(u);
     }
-    return n + swf.EmitGetURL2(uint32_t(nMethod | nFlags));
+    return n + u.GetURL2(uint32_t(nMethod | nFlags));
 }
 
 int Unload(const SUrl& u, bool bLevel)
 {
-    CSwf& swf = u.Swf();
+    if (u.Count() == 0 && !IsSwf4(u.ctx))
+    {
+        return CompilePlainCall(u.ctx, u.strName, u.aArgs);
+    }
     int n = u.Empty();
     if (u.Count() == 0)
     {
-        if (!IsSwf4(u.ctx))
-        {
-            return CompilePlainCall(u.ctx, u.strName, u.aArgs);
-        }
         n += u.Empty();
     }
     else
     {
         n += bLevel ? LevelText(u, 0) : u.Value(0);
     }
-    return n + swf.EmitGetURL2(0x40);
+    return n + u.GetURL2(0x40);
 }
 
 int JavaScript(const SUrl& u)
@@ -195,7 +200,7 @@ int JavaScript(const SUrl& u)
     n += swf.PushString(QStringLiteral(";void(0)"));
     n += swf.EmitStringAdd();
     n += u.Empty();
-    return n + swf.EmitGetURL2(0);
+    return n + u.GetURL2(0);
 }
 
 int FSCommand(const SUrl& u)
@@ -213,7 +218,7 @@ int FSCommand(const SUrl& u)
         n += swf.EmitStringAdd();
     }
     n += u.Count() == 2 ? u.Value(1) : u.Empty();
-    return n + swf.EmitGetURL2(0);
+    return n + u.GetURL2(0);
 }
 
 int FSCommand2(const SUrl& u)
@@ -284,7 +289,7 @@ int MailTo(const SUrl& u)
         bFirst = false;
     }
     n += u.Empty();
-    return n + swf.EmitGetURL2(0);
+    return n + u.GetURL2(0);
 }
 
 int Print(const SUrl& u, int nKind)
@@ -325,7 +330,7 @@ int Print(const SUrl& u, int nKind)
     {
         n += u.aArgs[0]->CompileTargetPath(u.ctx);
     }
-    return n + swf.EmitGetURL2(0);
+    return n + u.GetURL2(0);
 }
 
 struct SUrlRow
@@ -345,11 +350,11 @@ const std::vector<SUrlRow>& UrlTable()
         {"loadMovie", 1, 2,
          [](const SUrl& u) { return Load(u, QStringLiteral("loadMovie"), 0x40, false, false); }},
         {"loadMovieNum", 2, 3, [](const SUrl& u) { return Load(u, QString(), 0, true, true); }},
-        {"loadMovieTarget", 2, 3, [](const SUrl& u) { return Load(u, QString(), 0, true, false); }},
+        {"loadMovieTarget", 2, 3, [](const SUrl& u) { return Load(u, QString(), 0x40, true, false); }},
         {"loadVariables", 1, 2,
          [](const SUrl& u) { return Load(u, QStringLiteral("loadVariables"), 0xC0, false, false); }},
         {"loadVariablesNum", 2, 3, [](const SUrl& u) { return Load(u, QString(), 0x80, true, true); }},
-        {"loadVariablesTarget", 2, 3, [](const SUrl& u) { return Load(u, QString(), 0x80, true, false); }},
+        {"loadVariablesTarget", 2, 3, [](const SUrl& u) { return Load(u, QString(), 0xC0, true, false); }},
         {"unloadMovie", 0, 0, [](const SUrl& u) { return Unload(u, false); }},
         {"unloadMovieTarget", 1, 1, [](const SUrl& u) { return Unload(u, false); }},
         {"unloadMovieNum", 1, 1, [](const SUrl& u) { return Unload(u, true); }},

@@ -88,6 +88,19 @@ TEST(GeneratedLoadsOracle, LoadAndUnloadCallsAsTheIndependentPlayerPlaysThem)
           u" two.loadMovie(\"child.swf\");\n}\nload(one);\nloadVariables(\"vars.txt\");"_qs,
           u"trace(a); trace(one.c); trace(d); stop();"_qs},
          {u"child in /two"_qs, u"hello world"_qs, u"clip"_qs, u"more"_qs}},
+        {"variables into a level and the unloading of a level known at run time leave the stack as they "
+         "found it",
+         {u"loadVariablesNum(\"more.txt\", 0); n = 4; unloadMovieNum(n);"_qs,
+          u"trace(d); trace(typeof _level4); stop();"_qs},
+         {u"more"_qs, u"undefined"_qs}},
+        {"a movie and variables into clips the statements name",
+         {u"loadMovieTarget(\"child.swf\", \"one\"); loadVariablesTarget(\"clip.txt\", \"two\");"_qs,
+          u"trace(one._name); trace(two.c); trace(typeof c); stop();"_qs},
+         {u"child in /one"_qs, u"one"_qs, u"clip"_qs, u"undefined"_qs}},
+        {"unloadMovie() in a loop over an object's names leaves the names the loop reads as they were",
+         {u"o = new Object(); o.a = 1; n = 0;\n"
+          u"for (k in o) { n++; if (n > 4) { break; } trace(\"k=\" + k); unloadMovie(); }\ntrace(\"n=\" + n);"_qs},
+         {u"k=a"_qs, u"n=1"_qs}},
     };
     const bool bOracle = bztest::OracleUnavailableReason().isEmpty();
     for (const auto& c : cases)
@@ -112,6 +125,8 @@ TEST(GeneratedLoadsOracle, LoadAndUnloadCallsAsTheIndependentPlayerPlaysThem)
                 const bztest::SOracleResult r = bztest::RunOracleOnFile(
                     QStringLiteral("trace"), strMovie, {QStringLiteral("--frames"), QStringLiteral("4")});
                 EXPECT_EQ(r.nExitCode, 0) << r.strErrors.toStdString();
+                EXPECT_FALSE(r.strErrors.contains(QLatin1String("Stack underflow")))
+                    << r.strErrors.toStdString();
                 EXPECT_EQ(r.aLines.join(u'\n').toStdString(), c.aExpected.join(u'\n').toStdString());
             }
         }

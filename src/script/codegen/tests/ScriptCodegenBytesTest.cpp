@@ -1,6 +1,7 @@
 // Exact action bytes of the code generator for the constructs whose layout players depend on: the
-// constant pool, branch layouts of conditionals and loops, the for-in register use, and the SWF 4 forms
-// (string pushes without a pool, Add in place of Increment, Less in place of Less2).
+// constant pool, branch layouts of conditionals and loops, the for-in register use, the SWF 4 forms
+// (string pushes without a pool, Add in place of Increment, Less in place of Less2) and the URL and
+// load actions.
 
 #include <QFile>
 
@@ -51,6 +52,21 @@ const SBytesCase kCases[] = {
      "88 0A 00 02 00 61 00 74 72 61 63 65 00 96 09 00 08 00 07 01 00 00 00 08 01 3D 17 00"},
     {"a string with the escape \\0 ends at it in a SWF 4 push", "x = \"a\\0b\";", 4,
      "96 03 00 00 78 00 96 03 00 00 61 00 1D 00"},
+    // GetURL2 0x9A (flags byte: bits 0-1 the method, 0x40 the target is a clip's path, 0x80 variables)
+    // takes the URL and the target off the stack and leaves nothing there: no Pop follows it.
+    {"loadMovieNum: the URL, the level's one text, GetURL2 0", "loadMovieNum(\"a.swf\", 2);", 4,
+     "96 07 00 00 61 2E 73 77 66 00 96 09 00 00 5F 6C 65 76 65 6C 32 00 9A 01 00 00 00"},
+    {"getURL of a URL and a window known at run time", "getURL(u, w);", 4,
+     "96 03 00 00 75 00 1C 96 03 00 00 77 00 1C 9A 01 00 00 00"},
+    {"unloadMovieNum of a level known at run time: \"_level\" and the level joined", "unloadMovieNum(n);", 6,
+     "88 0C 00 03 00 00 5F 6C 65 76 65 6C 00 6E 00 96 06 00 08 00 08 01 08 02 1C 21 9A 01 00 40 00"},
+    {"loadMovieTarget: the target is a clip's path, 0x40", "loadMovieTarget(\"a.swf\", \"one\");", 4,
+     "96 07 00 00 61 2E 73 77 66 00 96 05 00 00 6F 6E 65 00 9A 01 00 40 00"},
+    {"loadVariablesTarget with POST: 0x80, 0x40 and method 2", "loadVariablesTarget(\"v.txt\", t, \"POST\");",
+     6, "88 0A 00 02 00 76 2E 74 78 74 00 74 00 96 04 00 08 00 08 01 1C 9A 01 00 C2 00"},
+    // From SWF 5 unloadMovie() is a plain call of the player's function: its count and name, nothing more.
+    {"unloadMovie() as a call: CallFunction 0x3D and the Pop of its result", "unloadMovie();", 6,
+     "88 0E 00 01 00 75 6E 6C 6F 61 64 4D 6F 76 69 65 00 96 07 00 07 00 00 00 00 08 00 3D 17 00"},
 };
 } // namespace
 
