@@ -271,6 +271,11 @@ CColorTransform CEffectObj::GetColorTransformAt(int nOffset) const
 
 namespace
 {
+bool SameBits(double a, double b)
+{
+    return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
+}
+
 // The translation of a state's placement on an object at the identity placement, as its matrix
 // holds it (an unset point as the origin).
 CDoublePoint PositionOfState(const SEffectState& s)
@@ -306,11 +311,20 @@ CColorTransform ColorOfState(const SEffectState& s)
 
 bool CEffectStatePlacements::SameLinearPart(const SEffectState& s) const
 {
-    const auto same = [](double a, double b)
-    { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); };
     return m_bKept && s.m_nScaleMode == m_kept.m_nScaleMode && s.m_nAngleMode == m_kept.m_nAngleMode &&
-           same(s.m_ptScale.x, m_kept.m_ptScale.x) && same(s.m_ptScale.y, m_kept.m_ptScale.y) &&
-           same(s.m_ptAngles.x, m_kept.m_ptAngles.x) && same(s.m_ptAngles.y, m_kept.m_ptAngles.y);
+           SameBits(s.m_ptScale.x, m_kept.m_ptScale.x) && SameBits(s.m_ptScale.y, m_kept.m_ptScale.y) &&
+           SameBits(s.m_ptAngles.x, m_kept.m_ptAngles.x) && SameBits(s.m_ptAngles.y, m_kept.m_ptAngles.y);
+}
+
+void CEffectStatePlacements::KeepLinearPartOf(const SEffectState& s)
+{
+    m_matrix = MatrixOfState(s);
+    m_kept.m_nScaleMode = s.m_nScaleMode;
+    m_kept.m_nAngleMode = s.m_nAngleMode;
+    m_kept.m_ptScale = s.m_ptScale;
+    m_kept.m_ptAngles = s.m_ptAngles;
+    m_bKept = true;
+    m_bImageKept = false;
 }
 
 const CMatrix3& CEffectStatePlacements::Of(const SEffectState& s)
@@ -318,15 +332,30 @@ const CMatrix3& CEffectStatePlacements::Of(const SEffectState& s)
     if (SameLinearPart(s))
     {
         m_matrix.SetTranslation(PositionOfState(s));
-        return m_matrix;
     }
-    m_matrix = MatrixOfState(s);
-    m_kept.m_nScaleMode = s.m_nScaleMode;
-    m_kept.m_nAngleMode = s.m_nAngleMode;
-    m_kept.m_ptScale = s.m_ptScale;
-    m_kept.m_ptAngles = s.m_ptAngles;
-    m_bKept = true;
+    else
+    {
+        KeepLinearPartOf(s);
+    }
     return m_matrix;
+}
+
+CDoublePoint CEffectStatePlacements::MapThrough(const SEffectState& s, const CDoublePoint& pt)
+{
+    if (!SameLinearPart(s))
+    {
+        KeepLinearPartOf(s);
+    }
+    if (!m_bImageKept || !SameBits(pt.x, m_ptImageOf.x) || !SameBits(pt.y, m_ptImageOf.y))
+    {
+        const CMatrix3& m = m_matrix;
+        m_ptImage = CDoublePoint(pt.x * m(0, 0) + pt.y * m(1, 0), pt.x * m(0, 1) + pt.y * m(1, 1));
+        m_ptImageOf = pt;
+        m_bImageKept = true;
+    }
+    // The translation the matrix would hold (PositionOfState is never unset).
+    const CDoublePoint t = PositionOfState(s);
+    return CDoublePoint(m_ptImage.x + t.x, m_ptImage.y + t.y);
 }
 
 CMatrix3 CEffectObj::GetStartMatrix() const

@@ -497,14 +497,31 @@ class CEffectStatePlacements
 public:
     const CMatrix3& StartOf(const CEffectObj& effect) { return Of(effect.GetStartState()); }
     const CMatrix3& EndOf(const CEffectObj& effect) { return Of(effect.GetEndState()); }
+    // The point through the start (end) placement, unrounded, the same bits as the matrix gives
+    // (x times the first row plus y times the second, then the translation). The point's image under
+    // the linear part is kept with the part, so that a walk mapping one point through many states
+    // only adds each state's position.
+    CDoublePoint MapThroughStartOf(const CEffectObj& effect, const CDoublePoint& pt)
+    {
+        return MapThrough(effect.GetStartState(), pt);
+    }
+    CDoublePoint MapThroughEndOf(const CEffectObj& effect, const CDoublePoint& pt)
+    {
+        return MapThrough(effect.GetEndState(), pt);
+    }
 
 private:
     const CMatrix3& Of(const SEffectState& s);
+    CDoublePoint MapThrough(const SEffectState& s, const CDoublePoint& pt);
     bool SameLinearPart(const SEffectState& s) const;
+    void KeepLinearPartOf(const SEffectState& s);
 
     bool m_bKept = false;
     SEffectState m_kept; // the scale and angle fields of the state asked last
     CMatrix3 m_matrix;
+    bool m_bImageKept = false;
+    CDoublePoint m_ptImageOf; // the point last mapped, and its image under the linear part
+    CDoublePoint m_ptImage;
 };
 
 // The small effect classes below add a schema byte of their own (1) after the effect record.

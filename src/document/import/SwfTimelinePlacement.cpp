@@ -38,6 +38,7 @@ void CTimelinePlacement::PlaceFrame(const CFrame& frame, int nFrame, bool bLastF
     }
     CollectDepths(frame, bLastFrame);
     m_itVisited = m_standing.begin();
+    m_depthWalk = CFrame::CDepthWalk();
     for (const uint16_t nDepth : m_aDepths)
     {
         PlaceDepth(frame, nDepth, nFrame, bLastFrame);
@@ -148,7 +149,7 @@ bool CTimelinePlacement::EndsAsPlaced(const SPlaced& placed)
 void CTimelinePlacement::PlaceDepth(const CFrame& frame, uint16_t nDepth, int nFrame, bool bLastFrame)
 {
     m_aEntries.clear();
-    frame.AppendEntriesAt(nDepth, m_aEntries);
+    frame.AppendEntriesAt(nDepth, m_aEntries, m_depthWalk);
     // The depth's list is rebuilt in a scratch list and swapped in, so that the map node and both
     // lists' storage are reused frame after frame (a new object looks up only depths above its own).
     const auto itFrom = StandingFrom(nDepth);

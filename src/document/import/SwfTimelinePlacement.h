@@ -9,8 +9,8 @@
 
 #include "foundation/Matrix3.h"
 #include "swf/model/ColorTransform.h"
+#include "swf/model/DisplayList.h"
 
-class CFrame;
 class CPlaceObject;
 class CSymbolObj;
 struct SSwfConvertContext;
@@ -82,6 +82,7 @@ private:
     // While a frame is placed: the first standing depth at or above the depth visited last (every
     // depth before it is below that one).
     StandingMap::iterator m_itVisited;
+    CFrame::CDepthWalk m_depthWalk; // the frame's entries looked up so far
     std::set<uint16_t> m_unsettled; // depths that a frame visits even when it does not change them
     // Depths the last frame placed that are settled if their objects end as placed: asked by the next
     // frame only for the depths it does not change (a moving object changes its depth frame after frame).

@@ -96,6 +96,37 @@ TEST(EffectStates, KeptStatePlacementsAreTheEffectsOwnMatrices)
         EXPECT_TRUE(sameBits(placements.EndOf(effect), effect.GetEndMatrix()));
         EXPECT_TRUE(sameBits(placements.StartOf(effect), effect.GetStartMatrix()));
     }
+    // A point mapped through the kept placements is the point through each matrix, bit for bit, the
+    // same point again and again or a new one between two states sharing their scales and angles.
+    const auto through = [](const CMatrix3& m, const CDoublePoint& pt)
+    {
+        return CDoublePoint(pt.x * m(0, 0) + pt.y * m(1, 0) + m(2, 0),
+                            pt.x * m(0, 1) + pt.y * m(1, 1) + m(2, 1));
+    };
+    const auto samePoint = [](const CDoublePoint& a, const CDoublePoint& b)
+    {
+        return std::bit_cast<uint64_t>(a.x) == std::bit_cast<uint64_t>(b.x) &&
+               std::bit_cast<uint64_t>(a.y) == std::bit_cast<uint64_t>(b.y);
+    };
+    const CDoublePoint aPoints[] = {CDoublePoint(-37, 1291), CDoublePoint(-37, 1291), CDoublePoint(0.5, -3)};
+    CEffectStatePlacements mapped;
+    for (const CDoublePoint& pt : aPoints)
+    {
+        for (size_t i = 0; i < aEffects.size(); ++i)
+        {
+            SCOPED_TRACE(testing::Message() << aCases[i].pszName << " at " << pt.x << ", " << pt.y);
+            const CEffectObj& effect = *aEffects[i];
+            EXPECT_TRUE(samePoint(mapped.MapThroughEndOf(effect, pt), through(effect.GetEndMatrix(), pt)));
+            EXPECT_TRUE(
+                samePoint(mapped.MapThroughStartOf(effect, pt), through(effect.GetStartMatrix(), pt)));
+        }
+    }
+    // The point changes while the scales and angles stay.
+    const CEffectObj& turned = *aEffects[3];
+    EXPECT_TRUE(samePoint(mapped.MapThroughStartOf(turned, CDoublePoint(7, 9)),
+                          through(turned.GetStartMatrix(), CDoublePoint(7, 9))));
+    EXPECT_TRUE(samePoint(mapped.MapThroughStartOf(turned, CDoublePoint(-7, 90)),
+                          through(turned.GetStartMatrix(), CDoublePoint(-7, 90))));
 }
 
 // The start colour worked out alone is the start of the pair, whatever the end state.

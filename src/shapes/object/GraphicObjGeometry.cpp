@@ -93,14 +93,16 @@ void CGraphicObj::RecenterOn(const CDoubleRect& box)
     // Effects that keep a position of their own move with the object's origin.
     // (Their states mostly share their scales and angles, whose matrix part is made once.)
     CEffectList& effects = GetEffectList();
+    // The centre goes through each state's placement as TransformIntPoint takes it.
     CEffectStatePlacements placements;
+    const CDoublePoint centre(c.x(), c.y());
     for (POSITION pos = effects.GetChildren().GetHeadPosition(); pos;)
     {
         CEffectObj* pEffect = effects.GetNextItem(pos);
-        const QPoint end = TransformIntPoint(placements.EndOf(*pEffect), c);
+        const QPoint end = placements.MapThroughEndOf(*pEffect, centre).ToPoint();
         if (pEffect->HasOwnStartPlacement())
         {
-            const QPoint start = TransformIntPoint(placements.StartOf(*pEffect), c);
+            const QPoint start = placements.MapThroughStartOf(*pEffect, centre).ToPoint();
             pEffect->SetStartAndEndPosition(CDoublePoint(start.x(), start.y()),
                                             CDoublePoint(end.x(), end.y()));
         }

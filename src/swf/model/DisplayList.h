@@ -256,8 +256,17 @@ public:
     bool HasEntries() const { return m_nEntries != 0; }
     const CPlaceObject* GetFirstEntry() const;
     const CPlaceObject* GetLastEntry() const;
+    // How far a walk over one frame's depths has come: a walk asking for depths in ascending order
+    // looks for each from the run where the one before was found. One walk per frame, and the frame
+    // is not changed while it is walked; a depth below the one before is looked for from the start.
+    class CDepthWalk
+    {
+        friend class CFrame;
+        size_t m_nRun = 0;
+        uint16_t m_nDepth = 0;
+    };
     // The entries at one depth, in the order they came, appended to the list.
-    void AppendEntriesAt(uint16_t nDepth, EntryList& aOut) const;
+    void AppendEntriesAt(uint16_t nDepth, EntryList& aOut, CDepthWalk& walk) const;
     // Each depth the frame holds an entry at, ascending, appended to the list.
     void AppendDepths(std::vector<uint16_t>& aOut) const;
     // The depths, ascending, at which this frame's entries may differ from the frame it took its
@@ -290,8 +299,9 @@ private:
     // The run there, made the frame's own to change: itself when the frame made it and no other
     // frame holds it, else a copy that takes its place.
     SEntryRun* OwnRun(size_t nRun);
-    // Where the first entry at or past the depth is (nRun past the last run when there is none).
-    SEntryAt LowerBound(uint16_t nDepth) const;
+    // Where the first entry at or past the depth is (nRun past the last run when there is none). The
+    // runs before nFirstRun all end below the depth.
+    SEntryAt LowerBound(uint16_t nDepth, size_t nFirstRun) const;
     const CPlaceObject* EntryAt(const SEntryAt& at) const;
     void ReplaceEntry(const SEntryAt& at, const CPlaceObject* pEntry);
     void InsertEntry(SEntryAt at, const CPlaceObject* pEntry);
@@ -327,10 +337,11 @@ void ForEachEntryOfFrames(const std::vector<CFrame*>& aFrames, F visit)
             aFrames[k]->AppendDepths(aDepths);
         }
         const std::vector<uint16_t>& aVisited = k == 0 ? aDepths : aFrames[k]->GetChangedDepths();
+        CFrame::CDepthWalk walk; // both lists ascend
         for (const uint16_t nDepth : aVisited)
         {
             aEntries.clear();
-            aFrames[k]->AppendEntriesAt(nDepth, aEntries);
+            aFrames[k]->AppendEntriesAt(nDepth, aEntries, walk);
             for (const CPlaceObject* pEntry : aEntries)
             {
                 visit(*pEntry);

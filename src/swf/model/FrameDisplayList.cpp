@@ -124,12 +124,16 @@ CFrame::SEntryRun* CFrame::OwnRun(size_t nRun)
     return pOwn;
 }
 
-CFrame::SEntryAt CFrame::LowerBound(uint16_t nDepth) const
+CFrame::SEntryAt CFrame::LowerBound(uint16_t nDepth, size_t nFirstRun) const
 {
-    // The first run that ends at or past the depth holds the first entry there, if any does.
+    // The first run that ends at or past the depth holds the first entry there, if any does: the
+    // first one looked at, mostly, when a walk goes on from the depth before.
+    const auto itFirst = m_aRuns.begin() + std::ptrdiff_t(std::min(nFirstRun, m_aRuns.size()));
     const auto itRun =
-        std::lower_bound(m_aRuns.begin(), m_aRuns.end(), nDepth,
-                         [](const SEntryRun* pRun, uint16_t n) { return pRun->LastDepth() < n; });
+        itFirst != m_aRuns.end() && (*itFirst)->LastDepth() >= nDepth
+            ? itFirst
+            : std::lower_bound(itFirst, m_aRuns.end(), nDepth,
+                               [](const SEntryRun* pRun, uint16_t n) { return pRun->LastDepth() < n; });
     SEntryAt at{size_t(itRun - m_aRuns.begin()), 0};
     if (itRun != m_aRuns.end())
     {
@@ -226,7 +230,7 @@ const CPlaceObject* CFrame::AddPlacement(const CPlaceObject& placement)
     NoteChangedDepth(nDepth);
     // The entries at the placement's depth, from the first, found by binary search: timelines hold
     // many entries.
-    SEntryAt at = LowerBound(nDepth);
+    SEntryAt at = LowerBound(nDepth, 0);
     for (const CPlaceObject* pEntry = EntryAt(at); pEntry && pEntry->GetDepth() == nDepth;
          pEntry = EntryAt(at))
     {
@@ -264,7 +268,7 @@ const CPlaceObject* CFrame::AddPlacement(const CPlaceObject& placement)
 
 bool CFrame::RemoveDepth(uint16_t nDepth)
 {
-    const SEntryAt at = LowerBound(nDepth);
+    const SEntryAt at = LowerBound(nDepth, 0);
     const CPlaceObject* pEntry = EntryAt(at);
     if (!pEntry || pEntry->GetDepth() != nDepth)
     {
@@ -322,9 +326,11 @@ const CPlaceObject* CFrame::GetLastEntry() const
     return m_aRuns.empty() ? nullptr : m_aRuns.back()->aEntries[m_aRuns.back()->nCount - 1];
 }
 
-void CFrame::AppendEntriesAt(uint16_t nDepth, EntryList& aOut) const
+void CFrame::AppendEntriesAt(uint16_t nDepth, EntryList& aOut, CDepthWalk& walk) const
 {
-    SEntryAt at = LowerBound(nDepth);
+    SEntryAt at = LowerBound(nDepth, nDepth < walk.m_nDepth ? 0 : walk.m_nRun);
+    walk.m_nRun = at.nRun;
+    walk.m_nDepth = nDepth;
     for (const CPlaceObject* p = EntryAt(at); p && p->GetDepth() == nDepth; p = EntryAt(at))
     {
         aOut.push_back(p);

@@ -140,4 +140,40 @@ TEST(CFrameDisplayList, ManyChangesInOneFrameLeaveEveryOtherFrameAsItWas)
     EXPECT_EQ(expected.back().size() + 40, frames.back()->GetEntryCount());
     EXPECT_NE(777, Positions(*frames.back())[1]);
 }
+
+// One walk over a frame of many runs finds at each depth asked the entries the whole display list
+// holds there: depths ascending, with and without entries, the same depth twice, past the last one,
+// and a depth below the one before (looked for from the start).
+TEST(CFrameDisplayList, AWalkOverTheDepthsFindsTheEntriesAtEach)
+{
+    CFrame frame;
+    for (int i = 0; i < 120; ++i)
+    {
+        frame.AddPlacement(Placement(uint16_t(3 + (i * 7) % 360), 5, i, false));
+    }
+    const auto at = [&frame](uint16_t nDepth)
+    {
+        CFrame::EntryList aEntries;
+        for (const CPlaceObject* p : frame.GetEntries())
+        {
+            if (p->GetDepth() == nDepth)
+            {
+                aEntries.push_back(p);
+            }
+        }
+        return aEntries;
+    };
+    const uint16_t aDepths[] = {1, 3, 4, 10, 10, 17, 150, 151, 220, 359, 360, 362, 400, 9, 10, 290, 0};
+    CFrame::CDepthWalk walk;
+    size_t nFound = 0;
+    for (const uint16_t nDepth : aDepths)
+    {
+        SCOPED_TRACE(nDepth);
+        CFrame::EntryList aEntries;
+        frame.AppendEntriesAt(nDepth, aEntries, walk);
+        EXPECT_EQ(at(nDepth), aEntries);
+        nFound += aEntries.size();
+    }
+    EXPECT_GT(nFound, 8u);
+}
 } // namespace
