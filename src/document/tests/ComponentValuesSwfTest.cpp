@@ -86,18 +86,17 @@ std::vector<SValuesCase> ValuesCases()
 {
     const QString strLoad =
         QStringLiteral("onSelfEvent (load) {\n    trace(\"load \" + parameters.speed + \" \" + "
-                       "parameters.title + \" \" + properties.title + \" \" + "
-                       "typeof(parameters.secret));\n}\n");
+                       "parameters.title + \" \" + properties.title);\n    trace(parameters.secret);\n}\n");
     return {
         {"parameters and a load handler",
          strLoad,
          true,
-         {QStringLiteral("load 3 Hi Hi undefined"), QStringLiteral("outside 3 Hi")}},
+         {QStringLiteral("load 3 Hi Hi"), QStringLiteral("undefined"), QStringLiteral("outside 3 Hi")}},
         {"parameters alone", QString(), true, {QStringLiteral("outside 3 Hi")}},
         {"a load handler alone",
-         QStringLiteral("onSelfEvent (load) {\n    trace(\"load \" + typeof(parameters));\n}\n"),
+         QStringLiteral("onSelfEvent (load) {\n    trace(parameters);\n}\n"),
          false,
-         {QStringLiteral("load undefined"), QStringLiteral("outside none")}},
+         {QStringLiteral("undefined"), QStringLiteral("outside none")}},
     };
 }
 } // namespace
@@ -178,15 +177,11 @@ QByteArray SceneValuesMovie(CBrivoDoc& app, const SSceneCase& c)
 
 std::vector<SSceneCase> SceneCases()
 {
-    const QString strLoad =
-        QStringLiteral("onSelfEvent (load) {\n    trace(\"load \" + typeof(parameters));\n}\n");
+    const QString strLoad = QStringLiteral("onSelfEvent (load) {\n    trace(parameters.theme);\n}\n");
     return {
         {"the document's values", true, QString(), {QStringLiteral("theme dark")}},
-        {"values and a load handler",
-         true,
-         strLoad,
-         {QStringLiteral("load object"), QStringLiteral("theme dark")}},
-        {"a load handler alone", false, strLoad, {QStringLiteral("load undefined")}},
+        {"values and a load handler", true, strLoad, {QStringLiteral("dark"), QStringLiteral("theme dark")}},
+        {"a load handler alone", false, strLoad, {QStringLiteral("undefined")}},
     };
 }
 } // namespace

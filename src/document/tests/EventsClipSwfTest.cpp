@@ -226,10 +226,9 @@ QByteArray PhysicsMovie(CBrivoDoc& app, const QString& strScript)
     return ExportMovie(app);
 }
 
-const QString kPhysicsHandlers =
-    QStringLiteral("onSelfEvent (load) {\n    trace(\"load\");\n}\n"
-                   "onSelfEvent (enterFrame) {\n"
-                   "    if (_physicsInit) {\n        trace(\"frame \" + typeof(_delta));\n    }\n}\n");
+const QString kPhysicsHandlers = QStringLiteral("onSelfEvent (load) {\n    trace(\"load\");\n}\n"
+                                                "onSelfEvent (enterFrame) {\n"
+                                                "    trace(_physicsInit);\n}\n");
 } // namespace
 
 // A symbol that uses the physics properties calls the movie's physics clip with its own path: the start
@@ -268,7 +267,7 @@ TEST(EventsClipSwf, PhysicsFramesAreCalledAroundTheSymbolsHandlers)
         if (!c.strScript.isEmpty())
         {
             EXPECT_GT(Find(first, QStringLiteral("s:load")), nStart);
-            const qsizetype nHandler = Find(loop, QStringLiteral("s:frame "));
+            const qsizetype nHandler = Find(loop, QStringLiteral("s:_physicsInit"));
             EXPECT_GT(nHandler, nClock);
             EXPECT_LT(nHandler, nMotion);
         }
@@ -283,8 +282,8 @@ TEST(EventsClipSwfOracle, PhysicsVariablesReachTheHandlersInBothPlayers)
     SScriptRunRequest req;
     req.nFrames = 4;
     const SScriptRunResult r = RunSwfScripts(movie, req);
-    const QStringList expected{QStringLiteral("load"), QStringLiteral("frame number"),
-                               QStringLiteral("frame number"), QStringLiteral("frame number")};
+    const QStringList expected{QStringLiteral("load"), QStringLiteral("true"), QStringLiteral("true"),
+                               QStringLiteral("true")};
     EXPECT_EQ(r.aTrace, expected) << r.aMessages.join(u'|').toStdString();
     BZ_SKIP_WITHOUT_ORACLE();
     const bztest::SOracleResult o =

@@ -30,7 +30,8 @@ constexpr const char* kMovieSuites =
 constexpr int kMostFrames = 8;
 
 // Movies whose trace this player's rules make differ from the independent player's: this player
-// reports the message named instead (checked here), and the independent player is not run for them.
+// reports the message named instead (checked here; an empty one when the movie's own test compares
+// both players' lines), and the independent player is not run for them.
 const struct
 {
     const char* pMovie;
@@ -56,6 +57,9 @@ const struct
      "ERROR: DoInitAction is not supported in the internal player",
      "the sample content.bzm has an AS2 class, defined in initialisation actions, which this player does not "
      "run"},
+    {"TraceValuesSwf.TheEventsClipsRoadsKeepTheValuesType.", "",
+     "before SWF 7 the independent player's function \"trace\" shows undefined as an empty line, this player "
+     "\"undefined\" as its trace action does; the movie's own test says so"},
 };
 
 const char* OwnRuleMessage(const QString& strMovie)

@@ -126,8 +126,14 @@ Bytes CorpusFrame(const SCorpusScript& s, int nVersion)
 {
     QString strText = ReadText(CorpusPath(QString::fromLatin1(s.pName) + QStringLiteral(".as")));
     EXPECT_FALSE(strText.isEmpty()) << s.pName;
-    SScriptMovieResult r = CompileScriptMovie(strText, nVersion, QString::fromLatin1(s.pName));
-    EXPECT_TRUE(r.bOk) << s.pName << " SWF " << nVersion << ": " << r.aErrors.join(u'\n').toStdString();
+    return ScriptFrame(strText, nVersion, QString::fromLatin1(s.pName));
+}
+
+Bytes ScriptFrame(const QString& strText, int nVersion, const QString& strName)
+{
+    SScriptMovieResult r = CompileScriptMovie(strText, nVersion, strName);
+    EXPECT_TRUE(r.bOk) << strName.toStdString() << " SWF " << nVersion << ": "
+                       << r.aErrors.join(u'\n').toStdString();
     Bytes out = Tag(12, Bytes(r.actions.begin(), r.actions.end()));
     Bytes show = ShowFrame();
     out.insert(out.end(), show.begin(), show.end());

@@ -21,6 +21,8 @@ struct SCorpusScript
 const std::vector<SCorpusScript>& CorpusScripts();
 // The frame of one script: its DoAction tag and a ShowFrame.
 Bytes CorpusFrame(const SCorpusScript& s, int nVersion);
+// The same for a script given as text, named in the compiler's errors.
+Bytes ScriptFrame(const QString& strText, int nVersion, const QString& strName);
 QStringList CorpusExpected(const SCorpusScript& s, int nVersion);
 // From SWF 5 the compiled trace statement calls a function "trace", which the editor's preview movies
 // define in a support sprite (it runs the Trace action). This DoAction defines it on the root timeline;
