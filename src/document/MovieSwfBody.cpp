@@ -14,6 +14,7 @@
 #include "foundation/StringTable.h"
 #include "media/SoundStreamWriter.h"
 #include "model/ContentList.h"
+#include "model/ModelServices.h"
 #include "model/MovieSettings.h"
 #include "model/SwfTimeline.h"
 #include "model/TextFontsInTree.h"
@@ -554,7 +555,9 @@ bool CDocObj::WriteMovieBody(CSwf& swf, bool bNoOutputFile, CBrivoObj* pTimeline
     b.aScenes = GetSwfScenes(*this);
     SMovieSwfState& st = SwfState();
 
-    if (!bNoOutputFile)
+    // Before Export belongs to an export to a file; the switch that lets wizards be opened for editing
+    // holds it back too.
+    if (!bNoOutputFile && !AreWizardScriptsIgnored())
     {
         RunBeforeExportEvent();
     }

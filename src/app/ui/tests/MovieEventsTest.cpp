@@ -1,6 +1,7 @@
 // The event scripts a movie runs when it opens and before it closes, on each road of the window.
 #include "AppFixture.h"
 #include "app/AppScriptObject.h"
+#include "app/MovieExport.h"
 #include "app/ui/BrivoDocTemplate.h"
 #include "authoring/runtime/KVObjectBase.h"
 #include "document/CommandIds.h"
@@ -151,4 +152,44 @@ TEST_F(MovieEventsTest, NoEventRunsWhileALoadIsInProgressOrEventsAreOff)
     pDoc->ResetAfterClose();
     pDoc->RunBeforeCloseEvent();
     EXPECT_EQ(EventLog(), QStringLiteral("open a.bzm;close a.bzm;"));
+}
+
+// Before Export runs when the movie is exported to a file, not when it is generated only in memory (the
+// preview), nor while the switch that lets wizards be opened for editing is on.
+TEST_F(MovieEventsTest, BeforeExportRunsOnlyForAnExportToAFile)
+{
+    ASSERT_TRUE(Start());
+    CBrivoDoc* pDoc = Open("a.bzm");
+    ASSERT_NE(pDoc, nullptr);
+    pDoc->GetDocObj()->SetEventScript(ceBeforeExport,
+                                      QStringLiteral("_app.%1 = _app.%1 + 'export;';").arg(kLog));
+    const QString strSwf = Path("a.swf");
+    struct SCase
+    {
+        const char* name;
+        std::function<void()> fnDo;
+        const char* pszLog;
+    };
+    const SCase cases[] = {
+        {"an export to a file", [&] { EXPECT_TRUE(ExportSwfFile(pDoc->GetDocObj(), strSwf, Path("")).bOk); },
+         "export;"},
+        {"a generation in memory",
+         [&] { EXPECT_FALSE(GenerateSwfBytes(pDoc->GetDocObj(), QString(), Path(""), false).isEmpty()); },
+         ""},
+        {"an export while wizard scripts are ignored",
+         [&]
+         {
+             SetIgnoreWizardScripts(true);
+             EXPECT_TRUE(ExportSwfFile(pDoc->GetDocObj(), strSwf, Path("")).bOk);
+             SetIgnoreWizardScripts(false);
+         },
+         ""},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ClearEventLog();
+        c.fnDo();
+        EXPECT_EQ(EventLog(), QString::fromUtf8(c.pszLog));
+    }
 }

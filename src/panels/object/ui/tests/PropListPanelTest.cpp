@@ -365,3 +365,29 @@ TEST(CPropListPage, EnterKeepsTheTypedValue)
     EXPECT_EQ(pGrid->FindParameterItem(0)->text(1), QStringLiteral("12"));
     EXPECT_EQ(f.movie.UndoCount(), nSteps + 1);
 }
+
+// An edit in the grid applies the component: Apply Before (with the parameter written to its associated
+// property) and then Apply After run on the edited symbol with the new value.
+TEST(CPropListPage, AnEditRunsTheApplyScriptsWithTheNewValue)
+{
+    SParameterPanel f;
+    CBrivoObj* p = f.aObjects[0];
+    CComponentDefinition& def = p->EditComponentDefinition();
+    def.ClearParameters();
+    def.AddParameter(QStringLiteral("speed"), QStringLiteral("Speed"), QString(), ptInt, pcEdit,
+                     QStringLiteral("this.x"), true);
+    p->SetEventScript(ceApplyBefore, QStringLiteral("this.y = 1;"));
+    p->SetEventScript(ceApplyAfter, QStringLiteral("this.y = this.y + parameters.speed * 2;"));
+    p->OnComponentDefinitionEdited();
+    p->GetComponentScope().Get()->SetProperty(QStringLiteral("speed"), CKVValue(5), false);
+    f.movie.Select({p});
+    f.Edit(0, QStringLiteral("9"));
+    const auto Value = [p](const char* pszName)
+    {
+        CKVValue value;
+        EXPECT_TRUE(p->GetProperty(QString::fromLatin1(pszName), value, true));
+        return value.ToNumber();
+    };
+    EXPECT_EQ(Value("x"), 9);
+    EXPECT_EQ(Value("y"), 19);
+}
