@@ -85,11 +85,10 @@ bool CBrivoDoc::SaveWithThumbnail(const QString& strPath, bool bRefresh)
     m_pDocObj->SetNameRaw(strName);
     SetPathName(strPathName);
     m_strTitle = strTitle;
-    // The window and the movie's tab showed the copy's name while it was written: they name the
-    // movie's own file again.
+    // The save told the window and the movie's tab the copy's name, as a change of the modified flag
+    // does: the same announcement names the movie's own file again.
     DocumentFrame().OnModifiedFlagChanged(this);
     NotifyModifiedChanged(this, IsModified());
-    NotifyDocumentsChanged();
     if (bRefresh)
     {
         InvalidateAllTrees();
