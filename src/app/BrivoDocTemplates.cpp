@@ -75,6 +75,9 @@ bool CBrivoDoc::SaveWithThumbnail(const QString& strPath, bool bRefresh)
     const QString strName = m_pDocObj->GetName();
     const QString strPathName = m_strPathName;
     const QString strTitle = m_strTitle;
+    // The copy holds the changes, the movie's own file does not: a movie changed before stays changed, so
+    // closing it still asks to save.
+    const bool bWasModified = IsModified();
     const bool bSaved = SaveDocument(strPath);
     if (bSaved)
     {
@@ -85,6 +88,7 @@ bool CBrivoDoc::SaveWithThumbnail(const QString& strPath, bool bRefresh)
     m_pDocObj->SetNameRaw(strName);
     SetPathName(strPathName);
     m_strTitle = strTitle;
+    SetModifiedFlag(bWasModified);
     // The save told the window and the movie's tab the copy's name, as a change of the modified flag
     // does: the same announcement names the movie's own file again.
     DocumentFrame().OnModifiedFlagChanged(this);

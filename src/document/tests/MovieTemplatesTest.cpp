@@ -190,4 +190,11 @@ TEST(MovieTemplates, SavingWithAThumbnailKeepsTheDocumentsPath)
     EXPECT_EQ(movie.app.GetPathName(), strOwn);
     EXPECT_EQ(movie.app.GetTitle(), QStringLiteral("own"));
     EXPECT_EQ(window.m_strShown, QStringLiteral("own")) << "the window names the copy instead of the movie";
+    // Its own file still lacks the later rectangle: closing must go on asking to save it.
+    EXPECT_TRUE(movie.app.IsModified());
+
+    // A movie saved before it was copied stays saved.
+    ASSERT_TRUE(movie.app.SaveDocument(strOwn));
+    ASSERT_TRUE(movie.app.SaveWithThumbnail(dir.filePath(QStringLiteral("copy2.bzm")), false));
+    EXPECT_FALSE(movie.app.IsModified());
 }

@@ -160,6 +160,7 @@ TEST_F(FrameMovieCommandsTest, SavesIntoTheContentFolderOfEachKind)
         EXPECT_TRUE(QFileInfo(m_strSaveAnswer).isFile());
         EXPECT_TRUE(QFileInfo(QDir(c.strFolder).filePath(QStringLiteral("Intro.jpg"))).isFile());
         EXPECT_EQ(Active()->GetPathName(), Path("own.bzm"));
+        EXPECT_TRUE(Active()->IsModified()) << "the movie's own file lacks the changes the copy holds";
         // The window and the movie's tab go on naming the movie's own file.
         EXPECT_FALSE(Frame()->windowTitle().contains(QStringLiteral("Intro")))
             << Frame()->windowTitle().toStdString();
