@@ -305,6 +305,9 @@ int CompileGotoSceneFrame(CScriptCompileContext& ctx, const QString& strName, co
                           const CScriptHandle& frame, bool bPlay, bool bWait, int nSkip);
 int CompileUrlFunction(CScriptCompileContext& ctx, const CSourceText& source, const QString& strName,
                        const CScriptHandleArray& aArgs, bool* pbMatched);
+// clip.print() and clip.printAsBitmap(), with the bounds as the only argument: the clip's own target path.
+int CompileClipPrint(CScriptCompileContext& ctx, const CSourceText& source, const QString& strName,
+                     const CScriptHandle& clip, const CScriptHandleArray& aArgs);
 int CompileIsNear(CScriptCompileContext& ctx, const CScriptHandle& clipA, const CScriptHandle& clipB,
                   const CScriptHandle& tolerance1, const CScriptHandle& tolerance2, bool bRectangle);
 

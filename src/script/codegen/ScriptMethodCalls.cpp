@@ -461,6 +461,32 @@ int EmulatedMethodCall(const SMethod& m)
     return n;
 }
 
+// SWF 5 and later: the clip's getURL with the method as its third argument.
+int GetUrlWithMethodOfClip(const SMethod& m, bool bPost)
+{
+    CSwf& swf = m.Swf();
+    int n = swf.PushString(bPost ? QStringLiteral("POST") : QStringLiteral("GET"));
+    n += m.Count() == 2 ? m.Value(1) : swf.PushUndefined();
+    n += m.Value(0);
+    if (swf.WantsUnescapedUrls())
+    {
+        n += swf.EmitCallFunctionNamed(1, QStringLiteral("unescape"));
+    }
+    n += swf.PushInteger(3);
+    n += m.object->CompileTargetObject(m.ctx);
+    n += swf.PushString(QStringLiteral("getURL"));
+    n += swf.EmitCallMethod();
+    m.ctx.valuesLeft = 1;
+    return n;
+}
+
+int PrintMethod(const SMethod& m)
+{
+    const int n = CompileClipPrint(m.ctx, m.source, m.strName, m.object, m.aArgs);
+    m.ctx.valuesLeft = 0;
+    return n;
+}
+
 using MethodCompile = std::function<int(const SMethod&)>;
 
 struct SMethodRow
@@ -529,16 +555,19 @@ const std::vector<SMethodRow>& ClipMethods()
         {"duplicateSprite", 0, 1000000, [](const SMethod& m) { return DuplicateMethod(m, false); }},
         {"duplicateMovieClip", 0, 1000000, [](const SMethod& m) { return DuplicateMethod(m, false); }},
         {"getURL", 1, 3, swf4Or(inTarget, generic)},
-        {"getURLGet", 1, 2, swf4Or(inTarget, generic)},
-        {"getURLPost", 1, 2, swf4Or(inTarget, generic)},
+        {"getURLGet", 1, 2,
+         swf4Or(inTarget, [](const SMethod& m) { return GetUrlWithMethodOfClip(m, false); })},
+        {"getURLPost", 1, 2,
+         swf4Or(inTarget, [](const SMethod& m) { return GetUrlWithMethodOfClip(m, true); })},
         {"loadMovie", 1, 2, swf4Or(inTarget, generic)},
-        {"loadMovieNum", 2, 3, swf4Or(inTarget, generic)},
-        {"loadMovieTarget", 2, 3, swf4Or(inTarget, generic)},
+        // Players have no methods of these names: every version loads through the clip as its target.
+        {"loadMovieNum", 2, 3, inTarget},
+        {"loadMovieTarget", 2, 3, inTarget},
         {"loadVariables", 1, 2, swf4Or(inTarget, generic)},
-        {"loadVariablesNum", 2, 3, swf4Or(inTarget, generic)},
-        {"loadVariablesTarget", 2, 3, swf4Or(inTarget, generic)},
-        {"print", 0, 1, swf4Or(inTarget, generic)},
-        {"printAsBitmap", 0, 1, swf4Or(inTarget, generic)},
+        {"loadVariablesNum", 2, 3, inTarget},
+        {"loadVariablesTarget", 2, 3, inTarget},
+        {"print", 0, 1, PrintMethod},
+        {"printAsBitmap", 0, 1, PrintMethod},
         {"nextFrameAndPlay", 0, 0, [](const SMethod& m) { return FrameStepMethod(m, "nextFrame", true); }},
         {"nextFrameAndStop", 0, 0, [](const SMethod& m) { return FrameStepMethod(m, "nextFrame", false); }},
         {"nextFrame", 0, 0, [](const SMethod& m) { return FrameStepMethod(m, "nextFrame", false); }},

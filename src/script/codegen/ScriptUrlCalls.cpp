@@ -292,10 +292,11 @@ int MailTo(const SUrl& u)
     return n + u.GetURL2(0);
 }
 
-int Print(const SUrl& u, int nKind)
+// nKind: 0 the own timeline, 1 a level, 2 a clip given first or, as a clip's method, the clip itself.
+int Print(const SUrl& u, int nKind, const CScriptHandle& clip = CScriptHandle())
 {
     CSwf& swf = u.Swf();
-    const size_t nBounds = nKind == 0 ? 0 : 1;
+    const size_t nBounds = nKind == 0 || clip.Get() != nullptr ? 0 : 1;
     QString strOption;
     if (nBounds < u.Count())
     {
@@ -328,7 +329,7 @@ int Print(const SUrl& u, int nKind)
     }
     else
     {
-        n += u.aArgs[0]->CompileTargetPath(u.ctx);
+        n += (clip.Get() != nullptr ? clip : u.aArgs[0])->CompileTargetPath(u.ctx);
     }
     return n + u.GetURL2(0);
 }
@@ -417,4 +418,12 @@ int CompileUrlFunction(CScriptCompileContext& ctx, const CSourceText& source, co
     }
     *pbMatched = false;
     return 0;
+}
+
+int CompileClipPrint(CScriptCompileContext& ctx, const CSourceText& source, const QString& strName,
+                     const CScriptHandle& clip, const CScriptHandleArray& aArgs)
+{
+    const SUrl u{ctx, source, strName, aArgs};
+    ctx.valuesLeft = 0;
+    return Print(u, 2, clip);
 }

@@ -97,6 +97,11 @@ TEST(GeneratedLoadsOracle, LoadAndUnloadCallsAsTheIndependentPlayerPlaysThem)
          {u"loadMovieTarget(\"child.swf\", \"one\"); loadVariablesTarget(\"clip.txt\", \"two\");"_qs,
           u"trace(one._name); trace(two.c); trace(typeof c); stop();"_qs},
          {u"child in /one"_qs, u"one"_qs, u"clip"_qs, u"undefined"_qs}},
+        {"the clip method forms of the level and target loads load as the statements do",
+         {u"one.loadMovieTarget(\"child.swf\", \"/two\"); one.loadVariablesNum(\"more.txt\", 0);"
+          u" two.loadVariablesTarget(\"clip.txt\", \"/one\");"_qs,
+          u"trace(two._name); trace(d); trace(one.c); stop();"_qs},
+         {u"child in /two"_qs, u"two"_qs, u"more"_qs, u"clip"_qs}},
         {"unloadMovie() in a loop over an object's names leaves the names the loop reads as they were",
          {u"o = new Object(); o.a = 1; n = 0;\n"
           u"for (k in o) { n++; if (n > 4) { break; } trace(\"k=\" + k); unloadMovie(); }\ntrace(\"n=\" + n);"_qs},

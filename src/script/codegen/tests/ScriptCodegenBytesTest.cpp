@@ -64,6 +64,17 @@ const SBytesCase kCases[] = {
      "96 07 00 00 61 2E 73 77 66 00 96 05 00 00 6F 6E 65 00 9A 01 00 40 00"},
     {"loadVariablesTarget with POST: 0x80, 0x40 and method 2", "loadVariablesTarget(\"v.txt\", t, \"POST\");",
      6, "88 0A 00 02 00 76 2E 74 78 74 00 74 00 96 04 00 08 00 08 01 1C 9A 01 00 C2 00"},
+    // A clip's getURLGet is its getURL with "GET" as the method: the arguments last to first, the count 3,
+    // the clip, the name, CallMethod 0x52 and the Pop of its result.
+    {"one.getURLGet(u): the clip's getURL with GET", "one.getURLGet(\"a.html\");", 6,
+     "88 18 00 04 00 47 45 54 00 61 2E 68 74 6D 6C 00 6F 6E 65 00 67 65 74 55 52 4C 00"
+     " 96 0C 00 08 00 03 08 01 07 03 00 00 00 08 02 1C 96 02 00 08 03 52 17 00"},
+    // Print of a clip: the option and the clip's own path (its _target, property 11) as GetURL2's target.
+    {"one.print(\"bmax\"): print:#bmax into the clip's path", "one.print(\"bmax\");", 6,
+     "88 12 00 02 00 70 72 69 6E 74 3A 23 62 6D 61 78 00 6F 6E 65 00"
+     " 96 09 00 08 00 08 01 01 00 00 30 41 22 9A 01 00 00 00"},
+    {"SWF 4 one.print(): print: into the clip's path", "one.print();", 4,
+     "96 08 00 00 70 72 69 6E 74 3A 00 96 05 00 00 6F 6E 65 00 96 05 00 01 00 00 30 41 22 9A 01 00 00 00"},
     // From SWF 5 unloadMovie() is a plain call of the player's function: its count and name, nothing more.
     {"unloadMovie() as a call: CallFunction 0x3D and the Pop of its result", "unloadMovie();", 6,
      "88 0E 00 01 00 75 6E 6C 6F 61 64 4D 6F 76 69 65 00 96 07 00 07 00 00 00 00 08 00 3D 17 00"},
