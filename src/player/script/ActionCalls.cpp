@@ -197,9 +197,11 @@ void CActionDispatch::CallAction(uint8_t nCode)
 
     SClip* pHome = m_list.pClip ? m_list.pClip : Target();
     call.pCallClip = Target();
-    // A method called on a value calls it on that value, the empty string included: only a method
-    // called on nothing at all (an undefined or null object) looks on the current target.
-    if (nCode == ACTION_CALL_METHOD && (!call.object.s.empty() || call.object.t == VALUE_STRING))
+    // A method called on a value calls it on that value, the empty string and false (whose text is
+    // empty) included: only a method called on nothing at all (an undefined or null object) looks on the
+    // current target.
+    if (nCode == ACTION_CALL_METHOD &&
+        (!call.object.s.empty() || call.object.t == VALUE_STRING || call.object.t == VALUE_BOOLEAN))
     {
         call.pThis = call.pObject;
         call.pCallClip = call.pObject ? call.pObject->HomeClip() : nullptr;

@@ -71,7 +71,9 @@ void CActionDispatch::ResolveMethod(SCall& call)
             call.result = {std::string(), VALUE_STRING};
             return;
         }
-        std::string s = ValueToDisplayText(call.object.s, call.object.t, m_bUtf8, false);
+        // A boolean gives "true" or "false", as in the players.
+        std::string s =
+            ValueToDisplayText(call.object.s, call.object.t, m_bUtf8, call.object.t == VALUE_BOOLEAN);
         if (nArgs == 1 && IsNumberType(call.object.t))
         {
             int32_t nRadix = call.ArgInt(0, 0);

@@ -172,9 +172,10 @@ void CActionDispatch::Compare(uint8_t nCode)
         }
         else
         {
-            // The texts as they are: undefined and null add nothing, a false boolean nothing from SWF 5.
-            std::string sa = ValueToDisplayText(a.s, a.t, m_bUtf8, false);
-            std::string sb = ValueToDisplayText(b.s, b.t, m_bUtf8, false);
+            // Booleans join as "true" and "false" and null as "null", as in the players; undefined adds
+            // nothing.
+            std::string sa = ValueToDisplayText(a.s, a.t, m_bUtf8, true);
+            std::string sb = ValueToDisplayText(b.s, b.t, m_bUtf8, true);
             m_player.PushString(ScriptTextFits(&m_player, sb.size() + sa.size()) ? (sb + sa).c_str() : "");
             Verbose([&] { return QStringLiteral("add \"%1\",\"%2\"").arg(W(b.s), W(a.s)); });
         }

@@ -166,8 +166,7 @@ std::vector<SActionCase> MakeCases()
                      a.Int(3).Int(2).Op(0x67).Trace();
                      return One(v, a);
                  },
-                 {"12", "3", "x", "true", "false", "true"},
-                 "null + \"x\" is \"x\" here (null is held as an empty text), \"nullx\" in Flash Player"});
+                 {"12", "3", "nullx", "true", "false", "true"}});
     c.push_back({"equals2",
                  kFrom5,
                  [](int v)

@@ -1,12 +1,11 @@
 // What trace shows of booleans, undefined and null, whichever road the value takes to it: a literal, a
 // variable, a function's return, a local, an argument, an array element, an object member, a clip's
 // member, a comparison and a concatenation. From SWF 5 the trace action names the type: "true" and
-// "false", "undefined", "null"; the value keeps its type on every road. A concatenation (Add2) joins the
-// texts themselves: a boolean's text is "1" or empty, undefined's empty.
+// "false", "undefined", "null"; the value keeps its type on every road. A concatenation (Add2) and
+// toString write booleans as "true"/"false" and null as "null"; undefined adds nothing.
 //
-// The independent player's trace action agrees on every road; only its concatenation and toString follow
-// other rules: they write booleans as "true"/"false" and, from SWF 7, undefined as "undefined". Those
-// roads carry the independent player's line beside ours.
+// The independent player traces the same lines, but for undefined joined to a text in SWF 7, which it
+// writes as "undefined" (the rule of this player is in GlobalValuesTest).
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -24,43 +23,44 @@ struct STraceRoad
 {
     const char* pszName;
     const char* pszScript; // statements, the last of them the one trace
-    const char* pszOurs;   // this player's line, SWF 5 to 7
-    const char* pszOther;  // the independent player's line before SWF 7, when it differs (else null)
-    const char* pszOther7; // the same for SWF 7
+    const char* pszLine;   // this player's line, SWF 5 to 7
+    const char* pszOther7; // the independent player's line in SWF 7, where it differs (else null)
 };
 
 const STraceRoad kRoads[] = {
-    {"literal true", "trace(true);", "true", nullptr, nullptr},
-    {"literal false", "trace(false);", "false", nullptr, nullptr},
-    {"literal undefined", "trace(undefined);", "undefined", nullptr, nullptr},
-    {"literal null", "trace(null);", "null", nullptr, nullptr},
-    {"variable true", "var vt = true;\ntrace(vt);", "true", nullptr, nullptr},
-    {"variable without a value", "var vu;\ntrace(vu);", "undefined", nullptr, nullptr},
-    {"variable null", "var vn = null;\ntrace(vn);", "null", nullptr, nullptr},
-    {"return true", "function rt() { return true; }\ntrace(rt());", "true", nullptr, nullptr},
-    {"return nothing", "function rn() { }\ntrace(rn());", "undefined", nullptr, nullptr},
-    {"local", "function lt() { var b = false; return b; }\ntrace(lt());", "false", nullptr, nullptr},
-    {"argument", "function id(x) { return x; }\ntrace(id(true));", "true", nullptr, nullptr},
-    {"missing argument", "trace(id());", "undefined", nullptr, nullptr},
-    {"assignment's value", "var av;\ntrace(av = true);", "true", nullptr, nullptr},
-    {"conditional", "trace(vt ? undefined : 1);", "undefined", nullptr, nullptr},
-    {"array element", "var at = [true, undefined, null];\ntrace(at[0]);", "true", nullptr, nullptr},
-    {"array element undefined", "trace(at[1]);", "undefined", nullptr, nullptr},
-    {"array element past the end", "trace(at[7]);", "undefined", nullptr, nullptr},
-    {"new Array", "var na = new Array(true, false);\ntrace(na[1]);", "false", nullptr, nullptr},
-    {"object member", "var ot = new Object();\not.p = true;\ntrace(ot.p);", "true", nullptr, nullptr},
-    {"missing member", "trace(ot._none);", "undefined", nullptr, nullptr},
-    {"object literal member", "var ol = {p: null, q: true};\ntrace(ol.q);", "true", nullptr, nullptr},
-    {"timeline member", "var tm = true;\ntrace(_root.tm);", "true", nullptr, nullptr},
-    {"this member", "var th = false;\ntrace(this.th);", "false", nullptr, nullptr},
-    {"eval", "trace(eval(\"vt\"));", "true", nullptr, nullptr},
-    {"set", "set(\"sv\", true);\ntrace(sv);", "true", nullptr, nullptr},
-    {"comparison", "trace(1 == 1);", "true", nullptr, nullptr},
-    {"negation", "trace(!vt);", "false", nullptr, nullptr},
-    {"concatenated true", "trace(\"c \" + vt);", "c 1", "c true", "c true"},
-    {"concatenated false", "var cf = false;\ntrace(\"c \" + cf);", "c ", "c false", "c false"},
-    {"concatenated undefined", "trace(\"c \" + vu);", "c ", nullptr, "c undefined"},
-    {"toString of true", "trace(vt.toString());", "1", "true", "true"},
+    {"literal true", "trace(true);", "true", nullptr},
+    {"literal false", "trace(false);", "false", nullptr},
+    {"literal undefined", "trace(undefined);", "undefined", nullptr},
+    {"literal null", "trace(null);", "null", nullptr},
+    {"variable true", "var vt = true;\ntrace(vt);", "true", nullptr},
+    {"variable without a value", "var vu;\ntrace(vu);", "undefined", nullptr},
+    {"variable null", "var vn = null;\ntrace(vn);", "null", nullptr},
+    {"return true", "function rt() { return true; }\ntrace(rt());", "true", nullptr},
+    {"return nothing", "function rn() { }\ntrace(rn());", "undefined", nullptr},
+    {"local", "function lt() { var b = false; return b; }\ntrace(lt());", "false", nullptr},
+    {"argument", "function id(x) { return x; }\ntrace(id(true));", "true", nullptr},
+    {"missing argument", "trace(id());", "undefined", nullptr},
+    {"assignment's value", "var av;\ntrace(av = true);", "true", nullptr},
+    {"conditional", "trace(vt ? undefined : 1);", "undefined", nullptr},
+    {"array element", "var at = [true, undefined, null];\ntrace(at[0]);", "true", nullptr},
+    {"array element undefined", "trace(at[1]);", "undefined", nullptr},
+    {"array element past the end", "trace(at[7]);", "undefined", nullptr},
+    {"new Array", "var na = new Array(true, false);\ntrace(na[1]);", "false", nullptr},
+    {"object member", "var ot = new Object();\not.p = true;\ntrace(ot.p);", "true", nullptr},
+    {"missing member", "trace(ot._none);", "undefined", nullptr},
+    {"object literal member", "var ol = {p: null, q: true};\ntrace(ol.q);", "true", nullptr},
+    {"timeline member", "var tm = true;\ntrace(_root.tm);", "true", nullptr},
+    {"this member", "var th = false;\ntrace(this.th);", "false", nullptr},
+    {"eval", "trace(eval(\"vt\"));", "true", nullptr},
+    {"set", "set(\"sv\", true);\ntrace(sv);", "true", nullptr},
+    {"comparison", "trace(1 == 1);", "true", nullptr},
+    {"negation", "trace(!vt);", "false", nullptr},
+    {"concatenated true", "trace(\"c \" + vt);", "c true", nullptr},
+    {"concatenated false", "var cf = false;\ntrace(\"c \" + cf);", "c false", nullptr},
+    {"concatenated undefined", "trace(\"c \" + vu);", "c ", "c undefined"},
+    {"concatenated null", "trace(vn + \" c\");", "null c", nullptr},
+    {"toString of true", "trace(vt.toString());", "true", nullptr},
+    {"toString of false", "trace(cf.toString());", "false", nullptr},
 };
 
 QString RoadsScript()
@@ -78,23 +78,13 @@ QByteArray RoadsMovie(int nVersion)
     return Movie(uint8_t(nVersion), {TracePrelude(nVersion), ScriptFrame(RoadsScript(), nVersion, "roads")});
 }
 
-QStringList OurLines()
+QStringList Lines(int nVersion, bool bOther)
 {
     QStringList a;
     for (const STraceRoad& r : kRoads)
     {
-        a.push_back(QString::fromUtf8(r.pszOurs));
-    }
-    return a;
-}
-
-QStringList OtherLines(int nVersion)
-{
-    QStringList a;
-    for (const STraceRoad& r : kRoads)
-    {
-        const char* pszOther = nVersion >= 7 ? r.pszOther7 : r.pszOther;
-        a.push_back(QString::fromUtf8(pszOther != nullptr ? pszOther : r.pszOurs));
+        a.push_back(
+            QString::fromUtf8(bOther && nVersion >= 7 && r.pszOther7 != nullptr ? r.pszOther7 : r.pszLine));
     }
     return a;
 }
@@ -118,11 +108,11 @@ TEST(TraceValues, EveryRoadKeepsTheValuesType)
         SScriptRunRequest req;
         req.nFrames = 1;
         const SScriptRunResult r = RunSwfScripts(RoadsMovie(nVersion), req);
-        ExpectLines(r.aTrace, OurLines());
+        ExpectLines(r.aTrace, Lines(nVersion, false));
     }
 }
 
-TEST(TraceValuesOracle, TheIndependentPlayerDiffersOnlyWhereItsRulesDo)
+TEST(TraceValuesOracle, TheIndependentPlayerDiffersOnlyWhereThisPlayersRulesDo)
 {
     BZ_SKIP_WITHOUT_ORACLE();
     for (const int nVersion : {5, 6, 7})
@@ -131,6 +121,6 @@ TEST(TraceValuesOracle, TheIndependentPlayerDiffersOnlyWhereItsRulesDo)
         const bztest::SOracleResult o = bztest::RunOracle(QStringLiteral("trace"), RoadsMovie(nVersion),
                                                           {QStringLiteral("--frames"), "1"});
         ASSERT_EQ(o.nExitCode, 0) << o.strErrors.toStdString();
-        ExpectLines(o.aLines, OtherLines(nVersion));
+        ExpectLines(o.aLines, Lines(nVersion, true));
     }
 }
