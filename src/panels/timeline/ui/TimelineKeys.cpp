@@ -19,6 +19,8 @@
 #include "panels/timeline/StringIds.h"
 #include "panels/timeline/ui/AddMenus.h"
 #include "panels/timeline/ui/TimelineCtrl.h"
+#include "stage/ui/TextTool.h"
+#include "stage/ui/ViewWnd.h"
 
 namespace
 {
@@ -402,6 +404,15 @@ QMenu* CTimelineCtrl::BuildContextMenu(const QPoint& pt)
     {
         CBrivoObj* pDeepest = pContainer->GetDeepestSelectedSymbol();
         CBrivoObj* pObject = pDeepest ? pDeepest->GetFirstSelectedSymbol() : nullptr;
+        // A text typed into on the stage is ended first, so that the menu's commands act on objects.
+        if (CViewWnd* pView = GetViewWnd(); pView && pView->GetHost())
+        {
+            auto* pTextTool = dynamic_cast<CTextTool*>(pView->GetHost()->GetCurrentTool());
+            if (pTextTool && pTextTool->IsTextEditing())
+            {
+                pTextTool->EndTextEdit(pView);
+            }
+        }
         AddMenuCommand(pMenu, 57635, IDS_TL_MENU_CUT);
         AddMenuCommand(pMenu, 57634, IDS_TL_MENU_COPY);
         AddMenuCommand(pMenu, 57637, IDS_TL_MENU_PASTE);

@@ -33,6 +33,8 @@
 #include "model/timeline/SceneObj.h"
 #include "panels/timeline/ui/AddMenus.h"
 #include "panels/trees/ui/TreeNotices.h"
+#include "stage/ui/TextTool.h"
+#include "stage/ui/ViewWnd.h"
 
 namespace
 {
@@ -677,6 +679,48 @@ TEST_F(TimelineCtrlTest, TheContextMenuWaitsForTheRightButtonsRelease)
     EXPECT_EQ(aShown.size(), 3U);
     ASSERT_EQ(m_aSent.size(), 3U);
     EXPECT_EQ(m_aSent[2].first, 33390);
+}
+
+// The stage window's host for a movie whose current tool is the text tool.
+class CTextToolHost : public IStageHost
+{
+public:
+    explicit CTextToolHost(CBrivoDoc* pDoc)
+        : m_pDoc(pDoc)
+    {
+    }
+    CBrivoDoc* GetActiveBrivoDoc() override { return m_pDoc; }
+    CBrivoTool* GetCurrentTool() override { return &m_tool; }
+    CBrivoDoc* m_pDoc;
+    CTextTool m_tool;
+};
+
+TEST_F(TimelineCtrlTest, TheNamesMenuEndsTheTextTypedOnTheStage)
+{
+    CTextToolHost host(&m_doc);
+    CViewWnd view(&host);
+    view.resize(600, 500);
+    view.show();
+    view.SetZoomAt(1.0, view.GetStageCentre());
+    QApplication::setActiveWindow(&view);
+    view.setFocus();
+    host.m_tool.OnActivate(&view);
+    CBrivoTool::SetDragDistance(4);
+    bztest::ClickOn(view.viewport(), QPoint(300, 300));
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    QApplication::sendEvent(&view, &key);
+    ASSERT_TRUE(host.m_tool.IsTextEditing());
+    m_ctrl->SetViewWnd(&view);
+    // The frames' menus leave the text as it is; the names' menu ends its editing.
+    std::unique_ptr<QMenu> pFrames(m_ctrl->BuildContextMenu(Cell(0, 5)));
+    EXPECT_TRUE(host.m_tool.IsTextEditing());
+    std::unique_ptr<QMenu> pNames(m_ctrl->BuildContextMenu(Name(1)));
+    ASSERT_TRUE(pNames);
+    EXPECT_FALSE(host.m_tool.IsTextEditing());
+    host.m_tool.EndTextEdit(&view);
+    host.m_tool.OnDeactivate(&view);
+    CBrivoTool::SetDragDistance(-1);
+    m_ctrl->SetViewWnd(nullptr);
 }
 
 // ---- Painting ----
