@@ -474,7 +474,6 @@ QMenu* CTimelineCtrl::BuildContextMenu(const QPoint& pt)
                 QMenu* pEffects = pMenu->addMenu(LoadResString(IDS_TL_MENU_EFFECT));
                 InsertEffectMenu(pEffects);
                 EnableEffectMenuItems(pEffects, pChild);
-                pMenu->addSeparator();
             }
             else
             {
@@ -482,10 +481,10 @@ QMenu* CTimelineCtrl::BuildContextMenu(const QPoint& pt)
                 {
                     AddMenuCommand(pMenu, ID_PASTE_EFFECT, IDS_TL_PASTE_EFFECT);
                     pMenu->addSeparator();
+                    nPosition = 2;
                 }
                 InsertEffectMenu(pMenu);
                 EnableEffectMenuItems(pMenu, pChild);
-                pMenu->addSeparator();
             }
         }
         else
@@ -497,6 +496,7 @@ QMenu* CTimelineCtrl::BuildContextMenu(const QPoint& pt)
                 {
                     AddMenuCommand(pMenu, ID_PASTE_EVENT, IDS_TL_PASTE_EVENT);
                     pMenu->addSeparator();
+                    nPosition = 2;
                 }
                 InsertStatementMenu(pMenu, pContainer);
             }
@@ -513,9 +513,8 @@ QMenu* CTimelineCtrl::BuildContextMenu(const QPoint& pt)
                     InsertStatementMenu(pScripts, pContainer);
                 }
             }
-            pMenu->addSeparator();
         }
-        nPosition = int(pMenu->actions().size());
+        // The frame commands lead the menu, after the paste item when there is one.
         AppendFrameCommands(pMenu, nPosition);
         UpdateFrameCommands(pMenu);
         return pMenu;

@@ -533,7 +533,41 @@ TEST_F(TimelineCtrlTest, TheRulerMenuListsEachCommandOnceInItsOrder)
     }
 }
 
-TEST_F(TimelineCtrlTest, TheFramesMenusOfferToPasteWhatTheClipboardHolds)
+TEST_F(TimelineCtrlTest, GotoFrameLeadsEveryMenuWhenTheTimelineDoesNotFit)
+{
+    // The movie's 16 frames no longer fit beside the names.
+    m_ctrl->resize(m_ctrl->XFromFrame(0) + 10 * kFrame, 200);
+    QApplication::processEvents();
+    ASSERT_LT(m_ctrl->GetVisibleFrameCount(), m_pScene->GetFrameCount());
+    const int a = RowOf("A");
+    const struct
+    {
+        const char* pszName;
+        QPoint pt;
+    } aMenus[] = {
+        {"the ruler", QPoint(m_ctrl->XFromFrame(3) + 1, 2)},
+        {"the names", Name(a)},
+        {"row 0", Cell(0, 3)},
+        {"an object", Cell(a, 3)},
+    };
+    for (const auto& menu : aMenus)
+    {
+        SCOPED_TRACE(menu.pszName);
+        if (menu.pt == Cell(a, 3))
+        {
+            Click(menu.pt);
+        }
+        std::unique_ptr<QMenu> pMenu(m_ctrl->BuildContextMenu(menu.pt));
+        ASSERT_TRUE(pMenu);
+        const QList<QAction*> aActions = pMenu->actions();
+        ASSERT_GE(aActions.size(), 2);
+        EXPECT_EQ(MenuCommandId(aActions[0]), 33684);
+        EXPECT_EQ(aActions[0]->text(), QStringLiteral("Goto Frame..."));
+        EXPECT_TRUE(aActions[1]->isSeparator());
+    }
+}
+
+TEST_F(TimelineCtrlTest, TheFramesMenusLeadWithPasteAndTheFrameCommands)
 {
     QMimeData clipboard;
     SetEditClipboardSource([&clipboard] { return &clipboard; });
@@ -593,16 +627,24 @@ TEST_F(TimelineCtrlTest, TheFramesMenusOfferToPasteWhatTheClipboardHolds)
             }
             ASSERT_NE(pAction, nullptr);
             EXPECT_EQ(pAction->text(), QString::fromUtf8(c.pszText));
-            const QList<QAction*> aActions = pMenu->actions();
             if (c.bFirst)
             {
-                ASSERT_GE(aActions.size(), 2);
-                EXPECT_EQ(aActions[0], pAction);
-                EXPECT_TRUE(aActions[1]->isSeparator());
+                ASSERT_GE(pMenu->actions().size(), 2);
+                EXPECT_EQ(pMenu->actions()[0], pAction);
+                EXPECT_TRUE(pMenu->actions()[1]->isSeparator());
             }
         }
-        // The frame commands follow in every one of these menus.
-        EXPECT_NE(FindMenuCommand(pMenu.get(), 33201), nullptr);
+        // The frame commands lead every one of these menus, after the paste item when there is one.
+        const QList<QAction*> aActions = pMenu->actions();
+        const qsizetype nFirst = c.bFirst ? 2 : 0;
+        const int aFrameCommands[] = {33201, 33199, 33039, 33271, 0, 33208, 33040, 0};
+        ASSERT_GT(aActions.size(), nFirst + qsizetype(std::size(aFrameCommands)));
+        for (size_t i = 0; i < std::size(aFrameCommands); ++i)
+        {
+            const QAction* pAction = aActions[nFirst + qsizetype(i)];
+            EXPECT_EQ(MenuCommandId(pAction), aFrameCommands[i]) << i;
+            EXPECT_EQ(pAction->isSeparator(), aFrameCommands[i] == 0) << i;
+        }
     }
     m_pScene->SetReadonlyScript(false);
     SetEditClipboardSource(nullptr);
