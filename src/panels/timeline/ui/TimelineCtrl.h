@@ -181,6 +181,8 @@ public:
     QMenu* BuildAddMenu(bool bScripts, QWidget* pParent);
     // The context menu a right click at a client point would show; null for none. The caller owns it.
     QMenu* BuildContextMenu(const QPoint& pt);
+    // Shows the context menu for a client point at a screen point and sends the chosen command.
+    void ShowContextMenu(const QPoint& pt, const QPoint& ptGlobal);
     void AppendFrameCommands(QMenu* pMenu, int nPosition);
     void UpdateFrameCommands(QMenu* pMenu);
     void ClearRightClickSelection();
@@ -306,6 +308,8 @@ private:
     std::function<void()> m_onDrag;
     std::function<void()> m_onClick;
     Qt::MouseButtons m_buttons;
+    // A context menu asked for while the right button was held, shown when the button is released.
+    bool m_bMenuAtRelease = false;
 };
 
 // Holds the timeline's painting back for the life of an edit and repaints once at its end.

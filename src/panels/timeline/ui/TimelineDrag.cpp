@@ -94,6 +94,10 @@ void CTimelineCtrl::mouseReleaseEvent(QMouseEvent* e)
         KillTimer();
     }
     m_pPinned = nullptr;
+    if (e->button() == Qt::RightButton && m_bMenuAtRelease)
+    {
+        ShowContextMenu(pt, e->globalPosition().toPoint());
+    }
 }
 
 // ---- The left drag ----

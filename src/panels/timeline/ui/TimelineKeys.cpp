@@ -1,12 +1,17 @@
 // The timeline's keyboard and its context menus: the keys it takes before the main window's shortcuts,
 // the commands they send, and the menus of the names, an object's frames, row 0 and the header.
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QTimer>
 
 #include "app/BrivoDoc.h"
+#include "app/EditClipboard.h"
 #include "document/DocObj.h"
+#include "document/StringIds.h"
+#include "document/import/FileImport.h"
 #include "foundation/StringTable.h"
 #include "model/DocUpdateScope.h"
 #include "model/symbol/SymbolObj.h"
@@ -14,6 +19,8 @@
 #include "panels/timeline/StringIds.h"
 #include "panels/timeline/ui/AddMenus.h"
 #include "panels/timeline/ui/TimelineCtrl.h"
+#include "stage/ui/TextTool.h"
+#include "stage/ui/ViewWnd.h"
 
 namespace
 {
@@ -50,6 +57,25 @@ bool HasSelectedEffect(CSceneObj* pContainer)
 {
     CSymbolObj* pChild = pContainer ? AsSymbol(pContainer->GetFirstSelectedSymbol()) : nullptr;
     return pChild && pChild->GetFirstSelectedEffect();
+}
+
+// The clipboard holds effects (IDS_CLIPBOARD_EFFECT) or events (IDS_CLIPBOARD_EVENT) that the
+// document's current symbol can take: it lies in no parent whose children are read-only, and for events
+// its script is neither concealed nor read-only.
+bool CanPasteFromClipboard(CDocObj* pDoc, unsigned nFormat)
+{
+    const QMimeData* pData = GetEditClipboardContents();
+    if (!pDoc || !pData || !pData->hasFormat(ClipboardMimeType(nFormat)))
+    {
+        return false;
+    }
+    const CBrivoObj* pCurrent = pDoc->GetCurrentSymbol();
+    if (!pCurrent || (pCurrent->GetParent() && pCurrent->GetParent()->AreChildrenReadonly()))
+    {
+        return false;
+    }
+    return nFormat != IDS_CLIPBOARD_EVENT ||
+           (!pCurrent->IsScriptConcealed() && !pCurrent->IsScriptReadonly());
 }
 } // namespace
 
@@ -271,14 +297,35 @@ void CTimelineCtrl::MoveRowSelection(bool bDown)
 
 void CTimelineCtrl::contextMenuEvent(QContextMenuEvent* e)
 {
+    e->accept();
+    if (e->reason() == QContextMenuEvent::Mouse && (m_buttons & Qt::RightButton))
+    {
+        // Some platforms ask for the menu as the right button goes down; the menu waits for its release,
+        // so that a right drag can first mark a frame range for the menu's commands.
+        m_bMenuAtRelease = true;
+        return;
+    }
+    if (e->reason() != QContextMenuEvent::Mouse)
+    {
+        // A menu asked for from the keyboard is the one for where the pointer is.
+        const QPoint ptGlobal = QCursor::pos();
+        ShowContextMenu(viewport()->mapFromGlobal(ptGlobal), ptGlobal);
+        return;
+    }
+    ShowContextMenu(e->pos(), e->globalPos());
+}
+
+void CTimelineCtrl::ShowContextMenu(const QPoint& pt, const QPoint& ptGlobal)
+{
+    m_bMenuAtRelease = false;
     PinContainer();
-    QMenu* pMenu = BuildContextMenu(e->pos());
+    QMenu* pMenu = BuildContextMenu(pt);
     m_pPinned = nullptr;
     if (!pMenu)
     {
         return;
     }
-    QAction* pChosen = pMenu->exec(e->globalPos());
+    QAction* pChosen = pMenu->exec(ptGlobal);
     const int nId = MenuCommandId(pChosen);
     delete pMenu;
     if (nId)
@@ -318,14 +365,38 @@ QMenu* CTimelineCtrl::BuildContextMenu(const QPoint& pt)
     auto* pMenu = new QMenu(this);
     if (pt.x() >= m_nNameWidth - m_nSplitterWidth && pt.y() < nRowsTop)
     {
-        AddMenuCommand(pMenu, ID_PLAY_FRAMES, IDS_TL_MENU_PLAY_FRAMES);
-        AddMenuCommand(pMenu, ID_PREVIEW_FRAME, IDS_TL_MENU_PREVIEW_FRAME);
-        AddMenuCommand(pMenu, ID_STOP, IDS_TL_MENU_STOP);
-        pMenu->addSeparator();
-        AddMenuCommand(pMenu, ID_CUE_TO_END, IDS_TL_MENU_CUE_TO_END);
-        AddMenuCommand(pMenu, ID_REWIND, IDS_TL_MENU_REWIND);
-        pMenu->addSeparator();
-        AppendFrameCommands(pMenu, int(pMenu->actions().size()));
+        // The playing commands, then the frame commands, each once.
+        static constexpr struct
+        {
+            int nId; // 0: a separator
+            unsigned nText;
+        } kRulerMenu[] = {
+            {ID_PLAY_FRAMES, IDS_TL_MENU_PLAY_FRAMES},
+            {ID_PREVIEW_FRAME, IDS_TL_MENU_PREVIEW_FRAME},
+            {ID_STOP, IDS_TL_MENU_STOP},
+            {0, 0},
+            {ID_CUE_TO_END, IDS_TL_MENU_CUE_TO_END},
+            {ID_REWIND, IDS_TL_MENU_REWIND},
+            {0, 0},
+            {ID_INSERT_FRAMES, IDS_TL_MENU_INSERT_FRAMES},
+            {ID_DELETE_FRAMES, IDS_TL_MENU_DELETE_FRAMES},
+            {0, 0},
+            {ID_INSERT_SECOND, IDS_TL_MENU_INSERT_SECOND},
+            {ID_DELETE_SECOND, IDS_TL_MENU_DELETE_SECOND},
+            {0, 0},
+            {ID_INSERT_KEYFRAME, IDS_TL_MENU_INSERT_KEYFRAME},
+        };
+        for (const auto& item : kRulerMenu)
+        {
+            if (item.nId)
+            {
+                AddMenuCommand(pMenu, item.nId, item.nText);
+            }
+            else
+            {
+                pMenu->addSeparator();
+            }
+        }
         UpdateFrameCommands(pMenu);
         return pMenu;
     }
@@ -333,6 +404,15 @@ QMenu* CTimelineCtrl::BuildContextMenu(const QPoint& pt)
     {
         CBrivoObj* pDeepest = pContainer->GetDeepestSelectedSymbol();
         CBrivoObj* pObject = pDeepest ? pDeepest->GetFirstSelectedSymbol() : nullptr;
+        // A text typed into on the stage is ended first, so that the menu's commands act on objects.
+        if (CViewWnd* pView = GetViewWnd(); pView && pView->GetHost())
+        {
+            auto* pTextTool = dynamic_cast<CTextTool*>(pView->GetHost()->GetCurrentTool());
+            if (pTextTool && pTextTool->IsTextEditing())
+            {
+                pTextTool->EndTextEdit(pView);
+            }
+        }
         AddMenuCommand(pMenu, 57635, IDS_TL_MENU_CUT);
         AddMenuCommand(pMenu, 57634, IDS_TL_MENU_COPY);
         AddMenuCommand(pMenu, 57637, IDS_TL_MENU_PASTE);
@@ -371,11 +451,15 @@ QMenu* CTimelineCtrl::BuildContextMenu(const QPoint& pt)
         int nPosition = 0;
         if (pChild)
         {
+            const bool bPasteEffect = CanPasteFromClipboard(GetDocObj(), IDS_CLIPBOARD_EFFECT);
             if (pChild->GetFirstSelectedEffect())
             {
                 AddMenuCommand(pMenu, ID_CUT_EFFECT, IDS_TL_MENU_CUT_EFFECT);
                 AddMenuCommand(pMenu, ID_COPY_EFFECT, IDS_TL_MENU_COPY_EFFECT);
-                AddMenuCommand(pMenu, ID_PASTE_EFFECT, IDS_TL_MENU_PASTE_EFFECT)->setVisible(false);
+                if (bPasteEffect)
+                {
+                    AddMenuCommand(pMenu, ID_PASTE_EFFECT, IDS_TL_MENU_PASTE_EFFECT);
+                }
                 AddMenuCommand(pMenu, ID_DELETE_EFFECT, IDS_TL_MENU_DELETE_EFFECT);
                 AddMenuCommand(pMenu, ID_PLAY_EFFECT, IDS_TL_MENU_PLAY_EFFECT);
                 pMenu->addSeparator();
@@ -390,13 +474,17 @@ QMenu* CTimelineCtrl::BuildContextMenu(const QPoint& pt)
                 QMenu* pEffects = pMenu->addMenu(LoadResString(IDS_TL_MENU_EFFECT));
                 InsertEffectMenu(pEffects);
                 EnableEffectMenuItems(pEffects, pChild);
-                pMenu->addSeparator();
             }
             else
             {
+                if (bPasteEffect)
+                {
+                    AddMenuCommand(pMenu, ID_PASTE_EFFECT, IDS_TL_PASTE_EFFECT);
+                    pMenu->addSeparator();
+                    nPosition = 2;
+                }
                 InsertEffectMenu(pMenu);
                 EnableEffectMenuItems(pMenu, pChild);
-                pMenu->addSeparator();
             }
         }
         else
@@ -404,6 +492,12 @@ QMenu* CTimelineCtrl::BuildContextMenu(const QPoint& pt)
             const CEventObj* pEvent = pContainer->GetFirstSelectedEvent();
             if (!pEvent || pContainer->IsScriptConcealed())
             {
+                if (CanPasteFromClipboard(GetDocObj(), IDS_CLIPBOARD_EVENT))
+                {
+                    AddMenuCommand(pMenu, ID_PASTE_EVENT, IDS_TL_PASTE_EVENT);
+                    pMenu->addSeparator();
+                    nPosition = 2;
+                }
                 InsertStatementMenu(pMenu, pContainer);
             }
             else
@@ -419,9 +513,8 @@ QMenu* CTimelineCtrl::BuildContextMenu(const QPoint& pt)
                     InsertStatementMenu(pScripts, pContainer);
                 }
             }
-            pMenu->addSeparator();
         }
-        nPosition = int(pMenu->actions().size());
+        // The frame commands lead the menu, after the paste item when there is one.
         AppendFrameCommands(pMenu, nPosition);
         UpdateFrameCommands(pMenu);
         return pMenu;

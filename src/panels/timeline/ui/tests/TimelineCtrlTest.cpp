@@ -4,20 +4,27 @@
 #include <memory>
 
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QCursor>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QStyleHints>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include "SyntheticMouse.h"
 #include "app/BrivoDoc.h"
+#include "app/EditClipboard.h"
 #include "document/DocObj.h"
+#include "document/StringIds.h"
+#include "document/import/FileImport.h"
 #include "document/undo/StateList.h"
 #include "foundation/Profile.h"
 #include "model/EffectObj.h"
@@ -26,6 +33,8 @@
 #include "model/timeline/SceneObj.h"
 #include "panels/timeline/ui/AddMenus.h"
 #include "panels/trees/ui/TreeNotices.h"
+#include "stage/ui/TextTool.h"
+#include "stage/ui/ViewWnd.h"
 
 namespace
 {
@@ -484,6 +493,276 @@ TEST_F(TimelineCtrlTest, TheFramesMenuAddsAMoveEffect)
     EXPECT_NE(FindMenuCommand(pEffectMenu.get(), 33699), nullptr);
     // The whole timeline fits: no "Goto Frame...".
     EXPECT_EQ(FindMenuCommand(pEffectMenu.get(), 33684), nullptr);
+}
+
+TEST_F(TimelineCtrlTest, TheRulerMenuListsEachCommandOnceInItsOrder)
+{
+    std::unique_ptr<QMenu> pMenu(m_ctrl->BuildContextMenu(QPoint(m_ctrl->XFromFrame(3) + 1, 2)));
+    ASSERT_TRUE(pMenu);
+    struct SItem
+    {
+        int nId; // 0: a separator
+        const char* pszText;
+    };
+    const SItem aExpected[] = {
+        {33271, "P&lay Frame(s)"},
+        {33390, "&Preview Frame"},
+        {33277, "&Stop"},
+        {0, ""},
+        {33268, "&Cue to End"},
+        {33274, "&Rewind to Start"},
+        {0, ""},
+        {33199, "Insert Fr&ame(s)"},
+        {33039, "&Delete Frame(s)"},
+        {0, ""},
+        {33208, "&Insert Second"},
+        {33040, "Delete Sec&ond"},
+        {0, ""},
+        {33201, "Insert &Keyframe"},
+    };
+    const QList<QAction*> aActions = pMenu->actions();
+    ASSERT_EQ(aActions.size(), qsizetype(std::size(aExpected)));
+    for (size_t i = 0; i < std::size(aExpected); ++i)
+    {
+        EXPECT_EQ(aActions[qsizetype(i)]->isSeparator(), aExpected[i].nId == 0) << i;
+        EXPECT_EQ(MenuCommandId(aActions[qsizetype(i)]), aExpected[i].nId) << i;
+        if (aExpected[i].nId)
+        {
+            EXPECT_EQ(aActions[qsizetype(i)]->text(), QString::fromUtf8(aExpected[i].pszText)) << i;
+        }
+    }
+}
+
+TEST_F(TimelineCtrlTest, GotoFrameLeadsEveryMenuWhenTheTimelineDoesNotFit)
+{
+    // The movie's 16 frames no longer fit beside the names.
+    m_ctrl->resize(m_ctrl->XFromFrame(0) + 10 * kFrame, 200);
+    QApplication::processEvents();
+    ASSERT_LT(m_ctrl->GetVisibleFrameCount(), m_pScene->GetFrameCount());
+    const int a = RowOf("A");
+    const struct
+    {
+        const char* pszName;
+        QPoint pt;
+    } aMenus[] = {
+        {"the ruler", QPoint(m_ctrl->XFromFrame(3) + 1, 2)},
+        {"the names", Name(a)},
+        {"row 0", Cell(0, 3)},
+        {"an object", Cell(a, 3)},
+    };
+    for (const auto& menu : aMenus)
+    {
+        SCOPED_TRACE(menu.pszName);
+        if (menu.pt == Cell(a, 3))
+        {
+            Click(menu.pt);
+        }
+        std::unique_ptr<QMenu> pMenu(m_ctrl->BuildContextMenu(menu.pt));
+        ASSERT_TRUE(pMenu);
+        const QList<QAction*> aActions = pMenu->actions();
+        ASSERT_GE(aActions.size(), 2);
+        EXPECT_EQ(MenuCommandId(aActions[0]), 33684);
+        EXPECT_EQ(aActions[0]->text(), QStringLiteral("Goto Frame..."));
+        EXPECT_TRUE(aActions[1]->isSeparator());
+    }
+}
+
+TEST_F(TimelineCtrlTest, TheFramesMenusLeadWithPasteAndTheFrameCommands)
+{
+    QMimeData clipboard;
+    SetEditClipboardSource([&clipboard] { return &clipboard; });
+    const int b = RowOf("B");
+    const int a = RowOf("A");
+    struct SCase
+    {
+        const char* pszName;
+        unsigned nFormat; // the records on the clipboard, 0 for text
+        std::function<void()> select;
+        int nRow;
+        int nPaste;          // the paste command the menu should offer, 0 for none
+        const char* pszText; // its text
+        bool bFirst;         // at the top, followed by a separator
+    };
+    const SCase aCases[] = {
+        {"effects, an object", IDS_CLIPBOARD_EFFECT, [&] { Click(Cell(b, 5)); }, b, 57637,
+         "&Paste Effect\tCtrl+V", true},
+        {"effects, a selected effect", IDS_CLIPBOARD_EFFECT, [&] { Click(Cell(a, 3)); }, a, 57637,
+         "&Paste Effect", false},
+        {"text, an object", 0, [&] { Click(Cell(b, 5)); }, b, 0, "", false},
+        {"text, a selected effect", 0, [&] { Click(Cell(a, 3)); }, a, 0, "", false},
+        {"events, an object", IDS_CLIPBOARD_EVENT, [&] { Click(Cell(b, 5)); }, b, 0, "", false},
+        {"events, row 0", IDS_CLIPBOARD_EVENT, [&] { Click(Cell(0, 5)); }, 0, 33647, "&Paste Event\tCtrl+V",
+         true},
+        {"effects, row 0", IDS_CLIPBOARD_EFFECT, [&] { Click(Cell(0, 5)); }, 0, 0, "", false},
+        {"events, row 0 of a read-only script", IDS_CLIPBOARD_EVENT,
+         [&]
+         {
+             m_pScene->SetReadonlyScript(true);
+             Click(Cell(0, 5));
+         },
+         0, 0, "", false},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        clipboard.clear();
+        if (c.nFormat)
+        {
+            clipboard.setData(ClipboardMimeType(c.nFormat), QByteArray("records"));
+        }
+        else
+        {
+            clipboard.setText(QStringLiteral("text"));
+        }
+        c.select();
+        std::unique_ptr<QMenu> pMenu(m_ctrl->BuildContextMenu(Cell(c.nRow, 5)));
+        ASSERT_TRUE(pMenu);
+        for (const int nPaste : {57637, 33647})
+        {
+            QAction* pAction = FindMenuCommand(pMenu.get(), nPaste);
+            if (nPaste != c.nPaste)
+            {
+                EXPECT_EQ(pAction, nullptr) << nPaste;
+                continue;
+            }
+            ASSERT_NE(pAction, nullptr);
+            EXPECT_EQ(pAction->text(), QString::fromUtf8(c.pszText));
+            if (c.bFirst)
+            {
+                ASSERT_GE(pMenu->actions().size(), 2);
+                EXPECT_EQ(pMenu->actions()[0], pAction);
+                EXPECT_TRUE(pMenu->actions()[1]->isSeparator());
+            }
+        }
+        // The frame commands lead every one of these menus, after the paste item when there is one.
+        const QList<QAction*> aActions = pMenu->actions();
+        const qsizetype nFirst = c.bFirst ? 2 : 0;
+        const int aFrameCommands[] = {33201, 33199, 33039, 33271, 0, 33208, 33040, 0};
+        ASSERT_GT(aActions.size(), nFirst + qsizetype(std::size(aFrameCommands)));
+        for (size_t i = 0; i < std::size(aFrameCommands); ++i)
+        {
+            const QAction* pAction = aActions[nFirst + qsizetype(i)];
+            EXPECT_EQ(MenuCommandId(pAction), aFrameCommands[i]) << i;
+            EXPECT_EQ(pAction->isSeparator(), aFrameCommands[i] == 0) << i;
+        }
+    }
+    m_pScene->SetReadonlyScript(false);
+    SetEditClipboardSource(nullptr);
+}
+
+TEST_F(TimelineCtrlTest, TheContextMenuWaitsForTheRightButtonsRelease)
+{
+    // Each menu shown is noted with the frame range it sees and answered by choosing the given command.
+    struct SShown
+    {
+        int nStart;
+        int nEnd;
+    };
+    std::vector<SShown> aShown;
+    auto answerWith = [&](int nCommand)
+    {
+        QTimer::singleShot(
+            0, m_ctrl.get(),
+            [&, nCommand]
+            {
+                auto* pMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                if (!pMenu)
+                {
+                    return;
+                }
+                aShown.push_back({m_pScene->GetFrameSelectionStart(), m_pScene->GetFrameSelectionEnd()});
+                QAction* pAction = FindMenuCommand(pMenu, nCommand);
+                if (!pAction || !pAction->isEnabled())
+                {
+                    pMenu->close();
+                    return;
+                }
+                pMenu->setActiveAction(pAction);
+                QKeyEvent key(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+                QApplication::sendEvent(pMenu, &key);
+            });
+    };
+    // A platform that asks for the menu as the right button goes down: the menu waits, the drag marks
+    // frames 2 to 6, and the menu shown at the release offers its commands for that range.
+    Send(QEvent::MouseButtonPress, Cell(0, 2), Qt::RightButton, Qt::RightButton);
+    answerWith(33199);
+    QContextMenuEvent early(QContextMenuEvent::Mouse, Cell(0, 2),
+                            m_ctrl->viewport()->mapToGlobal(Cell(0, 2)));
+    QApplication::sendEvent(m_ctrl->viewport(), &early);
+    QApplication::processEvents();
+    EXPECT_TRUE(aShown.empty());
+    Send(QEvent::MouseMove, Cell(0, 6), Qt::NoButton, Qt::RightButton);
+    answerWith(33199);
+    Send(QEvent::MouseButtonRelease, Cell(0, 6), Qt::RightButton, Qt::NoButton);
+    ASSERT_EQ(aShown.size(), 1U);
+    EXPECT_EQ(aShown[0].nStart, 2);
+    EXPECT_EQ(aShown[0].nEnd, 6);
+    ASSERT_EQ(m_aSent.size(), 1U);
+    EXPECT_EQ(m_aSent[0].first, 33199);
+    // The range is gone once the menu has closed.
+    QApplication::processEvents();
+    EXPECT_EQ(m_pScene->GetFrameSelectionStart(), -1);
+    // A menu asked for after the release opens at once.
+    Send(QEvent::MouseButtonPress, Cell(0, 3), Qt::RightButton, Qt::RightButton);
+    Send(QEvent::MouseButtonRelease, Cell(0, 3), Qt::RightButton, Qt::NoButton);
+    EXPECT_EQ(aShown.size(), 1U);
+    answerWith(33039);
+    QContextMenuEvent late(QContextMenuEvent::Mouse, Cell(0, 3), m_ctrl->viewport()->mapToGlobal(Cell(0, 3)));
+    QApplication::sendEvent(m_ctrl->viewport(), &late);
+    EXPECT_EQ(aShown.size(), 2U);
+    ASSERT_EQ(m_aSent.size(), 2U);
+    EXPECT_EQ(m_aSent[1].first, 33039);
+    // A menu asked for from the keyboard is the one for where the pointer is: here the ruler's.
+    QCursor::setPos(m_ctrl->viewport()->mapToGlobal(QPoint(m_ctrl->XFromFrame(3) + 1, 2)));
+    answerWith(33390);
+    QContextMenuEvent keyboard(QContextMenuEvent::Keyboard, Cell(0, 3),
+                               m_ctrl->viewport()->mapToGlobal(Cell(0, 3)));
+    QApplication::sendEvent(m_ctrl.get(), &keyboard);
+    EXPECT_EQ(aShown.size(), 3U);
+    ASSERT_EQ(m_aSent.size(), 3U);
+    EXPECT_EQ(m_aSent[2].first, 33390);
+}
+
+// The stage window's host for a movie whose current tool is the text tool.
+class CTextToolHost : public IStageHost
+{
+public:
+    explicit CTextToolHost(CBrivoDoc* pDoc)
+        : m_pDoc(pDoc)
+    {
+    }
+    CBrivoDoc* GetActiveBrivoDoc() override { return m_pDoc; }
+    CBrivoTool* GetCurrentTool() override { return &m_tool; }
+    CBrivoDoc* m_pDoc;
+    CTextTool m_tool;
+};
+
+TEST_F(TimelineCtrlTest, TheNamesMenuEndsTheTextTypedOnTheStage)
+{
+    CTextToolHost host(&m_doc);
+    CViewWnd view(&host);
+    view.resize(600, 500);
+    view.show();
+    view.SetZoomAt(1.0, view.GetStageCentre());
+    QApplication::setActiveWindow(&view);
+    view.setFocus();
+    host.m_tool.OnActivate(&view);
+    CBrivoTool::SetDragDistance(4);
+    bztest::ClickOn(view.viewport(), QPoint(300, 300));
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    QApplication::sendEvent(&view, &key);
+    ASSERT_TRUE(host.m_tool.IsTextEditing());
+    m_ctrl->SetViewWnd(&view);
+    // The frames' menus leave the text as it is; the names' menu ends its editing.
+    std::unique_ptr<QMenu> pFrames(m_ctrl->BuildContextMenu(Cell(0, 5)));
+    EXPECT_TRUE(host.m_tool.IsTextEditing());
+    std::unique_ptr<QMenu> pNames(m_ctrl->BuildContextMenu(Name(1)));
+    ASSERT_TRUE(pNames);
+    EXPECT_FALSE(host.m_tool.IsTextEditing());
+    host.m_tool.EndTextEdit(&view);
+    host.m_tool.OnDeactivate(&view);
+    CBrivoTool::SetDragDistance(-1);
+    m_ctrl->SetViewWnd(nullptr);
 }
 
 // ---- Painting ----
