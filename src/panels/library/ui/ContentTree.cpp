@@ -192,6 +192,23 @@ int ContentFolder(const CBrivoObj* p)
     return -1;
 }
 
+// What the Movie view may not delete: the entry of a fill that a shape takes from the library by name
+// (its first fill linked), and an event of an object whose script is read-only.
+bool IsKeptInMovieView(CBrivoObj* p)
+{
+    if (auto* pItem = dynamic_cast<CContentObj*>(p))
+    {
+        const auto* pShape = dynamic_cast<const CGraphicObj*>(pItem->GetSourceSymbol());
+        const CFillStyle* pFill = pShape ? pShape->GetShapeCore().GetFirstFillStyle() : nullptr;
+        return pFill && !pFill->GetLinkName().isEmpty();
+    }
+    if (p->IsEvent())
+    {
+        const CBrivoObj* pOwner = p->FindSymbolAncestor();
+        return pOwner && pOwner->IsScriptReadonly();
+    }
+    return false;
+}
 } // namespace
 
 const QString CContentTree::kClipboardFormat = QStringLiteral("Brivo.Content");
@@ -782,7 +799,7 @@ bool CContentTree::CanDelete() const
     }
     for (CBrivoObj* p : a)
     {
-        if (p->IsContentList() || (p->IsEvent() && a.size() > 1))
+        if (p->IsContentList() || (p->IsEvent() && a.size() > 1) || (!m_bLibraryView && IsKeptInMovieView(p)))
         {
             return false;
         }

@@ -561,6 +561,43 @@ TEST_F(ContentTreeTest, CopyCutAndPasteGoThroughTheClipboardFormat)
     EXPECT_EQ(NewStates(), nStates);
 }
 
+// The Movie view keeps the entry of a fill that its shape takes from the library by name, and the events
+// of an object whose script is read-only; the shape's own colour and a writable event may go.
+TEST_F(ContentTreeTest, MovieViewKeepsLinkedFillsAndEventsOfReadOnlyScripts)
+{
+    CSymbolObj* pBox = AsSymbol(m_pScene->GetChildren().GetHead());
+    ASSERT_NE(pBox, nullptr);
+    Select("Logo");
+    ASSERT_NE(m_tree.AddImageToStage(m_tree.GetSelectedImageItem(), nullptr, false), nullptr);
+    {
+        CDocUpdateScope scope(m_pDocObj);
+        ASSERT_TRUE(pBox->AddMouseEvent(35405));
+    }
+    m_tree.SetLibraryView(false);
+    const auto canDeleteFirstOf = [this](CContentTree::eFolder nFolder)
+    {
+        QTreeWidgetItem* folder = m_tree.FindFolder(nFolder);
+        EXPECT_TRUE(folder && folder->childCount() > 0) << nFolder;
+        if (!folder || folder->childCount() == 0)
+        {
+            return true;
+        }
+        m_tree.SelectOnly(folder->child(0));
+        return m_tree.CanDelete();
+    };
+    EXPECT_FALSE(canDeleteFirstOf(CContentTree::fImages));
+    EXPECT_TRUE(canDeleteFirstOf(CContentTree::fColors));
+
+    CBrivoObj* pEvent = pBox->GetEventList().GetChildren().GetHead();
+    ASSERT_NE(pEvent, nullptr);
+    QTreeWidgetItem* item = m_tree.FindObjectItem(pEvent);
+    ASSERT_NE(item, nullptr);
+    m_tree.SelectOnly(item);
+    EXPECT_TRUE(m_tree.CanDelete());
+    pBox->SetReadonlyScript(true);
+    EXPECT_FALSE(m_tree.CanDelete());
+}
+
 TEST_F(ContentTreeTest, PasteRenameAllTakesLaterProposalsWithoutTheDialog)
 {
     CNameAnswers answers;
