@@ -904,7 +904,9 @@ CBrivoObj* CContentTree::AddMediaToStage(CMediaContentObj* pItem, const CDoubleP
 CBrivoObj* CContentTree::AddImageToStage(CImageObj* pItem, const CDoublePoint* pptTwips, bool bBatch)
 {
     CDocObj* pDoc = GetDocObj();
-    if (!pDoc || !pItem || !pItem->GetBitsHandle())
+    // An image that could not be decoded places nothing.
+    const BitmapHandle hBits = pItem ? pItem->GetBitsHandle() : BitmapHandle();
+    if (!pDoc || !hBits || hBits->GetWidth() <= 0 || hBits->GetHeight() <= 0)
     {
         return nullptr;
     }

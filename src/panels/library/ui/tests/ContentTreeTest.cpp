@@ -892,6 +892,23 @@ TEST_F(ContentTreeTest, ReloadReadsTheImageFileAgain)
     EXPECT_TRUE(m_messages.m_aMessages[0].startsWith(QStringLiteral("Error reading file: photo.png")));
 }
 
+// An image item without decoded pixels places nothing, and Add to Stage leaves no step behind.
+TEST_F(ContentTreeTest, AddToStageOfAnUndecodedImageAddsNothing)
+{
+    {
+        CDocUpdateScope scope(m_pDocObj);
+        m_pDocObj->AddImageFromHandle(BitmapHandle(new CBitsJPEG(m_pDocObj)), QStringLiteral("Blank"), false);
+    }
+    m_nStates = m_doc.GetUndoStore()->GetCount();
+    const int nChildren = m_pScene->GetChildCount();
+    Select("Blank");
+    ASSERT_TRUE(m_tree.CanAddToStage());
+    EXPECT_FALSE(m_tree.AddToStage());
+    EXPECT_EQ(m_tree.AddImageToStage(m_tree.GetSelectedImageItem(), nullptr, false), nullptr);
+    EXPECT_EQ(m_pScene->GetChildCount(), nChildren);
+    EXPECT_EQ(NewStates(), 0);
+}
+
 TEST_F(ContentTreeTest, AddToStageLinksInTheLibraryViewAsOneStep)
 {
     {
