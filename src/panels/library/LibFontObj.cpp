@@ -1,6 +1,7 @@
 #include "LibFontObj.h"
 
 #include "authoring/runtime/KVValue.h"
+#include "document/DocObj.h"
 #include "foundation/Archive.h"
 #include "foundation/LoadFailObjs.h"
 #include "model/MovieDocument.h"
@@ -99,4 +100,25 @@ bool CLibFontObj::GetProperty(const QString& strName, CKVValue& value, bool bFla
         return true;
     }
     return CContentObj::GetProperty(strName, value, bFlag);
+}
+
+CLibFontObj* AddFontStyleCopyToLibrary(CDocObj& doc, const FontStyleHandle& h, const QString& strName,
+                                       bool bReplace)
+{
+    if (!h)
+    {
+        return nullptr;
+    }
+    FontStyleHandle copy(new CFontStyleCore);
+    copy->AssignCore(*h.Get());
+    auto* pItem = new CLibFontObj;
+    pItem->SetFontStyle(copy);
+    pItem->SetNameRaw(strName);
+    CContentObj* pUsed = doc.AddContentItem(pItem, RUNTIME_CLASS(CLibFontObj), bReplace);
+    if (pUsed != pItem)
+    {
+        pItem->SetParent(nullptr);
+        CBrivoObj::DeleteObject(pItem);
+    }
+    return DynamicDowncast<CLibFontObj>(pUsed);
 }

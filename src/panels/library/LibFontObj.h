@@ -2,6 +2,8 @@
 
 #include "model/ContentObj.h"
 
+class CDocObj;
+
 // The library item that keeps a font style (face, size and style flags) under a name, so that text
 // objects and the library-item editor can refer to one shared style.
 class CLibFontObj : public CContentObj
@@ -29,3 +31,8 @@ public:
 private:
     FontStyleHandle m_style;
 };
+
+// A new font item holding a copy of the style, so that the item never shares it with the caller's
+// object, named strName; the library may answer an equal item already there. Null for an empty handle.
+CLibFontObj* AddFontStyleCopyToLibrary(CDocObj& doc, const FontStyleHandle& h, const QString& strName,
+                                       bool bReplace);

@@ -12,6 +12,7 @@
 #include "app/BrivoDoc.h"
 #include "authoring/components/ui/AuthorComponentPanel.h"
 #include "document/DocObj.h"
+#include "document/LibraryMedia.h"
 #include "document/commands/ComponentAuthoring.h"
 #include "foundation/Archive.h"
 #include "foundation/DoublePoint.h"
@@ -36,6 +37,7 @@
 #include "model/timeline/SpriteObj.h"
 #include "model/timeline/SymbolEditor.h"
 #include "panels/dialogs/ui/ObjAttributeDlg.h"
+#include "panels/library/LibFontObj.h"
 #include "panels/library/LibraryNames.h"
 #include "panels/library/StringIds.h"
 #include "panels/library/ui/LibraryDrag.h"
@@ -170,7 +172,7 @@ int ContentFolder(const CBrivoObj* p)
     {
         return CContentTree::fImages;
     }
-    if (p->GetRuntimeClass()->m_lpszClassName == std::string_view("CLibFontObj"))
+    if (dynamic_cast<const CLibFontObj*>(p))
     {
         return CContentTree::fFonts;
     }
@@ -188,6 +190,24 @@ int ContentFolder(const CBrivoObj* p)
         }
     }
     return -1;
+}
+
+// What the Movie view may not delete: the entry of a fill that a shape takes from the library by name
+// (its first fill linked), and an event of an object whose script is read-only.
+bool IsKeptInMovieView(CBrivoObj* p)
+{
+    if (auto* pItem = dynamic_cast<CContentObj*>(p))
+    {
+        const auto* pShape = dynamic_cast<const CGraphicObj*>(pItem->GetSourceSymbol());
+        const CFillStyle* pFill = pShape ? pShape->GetShapeCore().GetFirstFillStyle() : nullptr;
+        return pFill && !pFill->GetLinkName().isEmpty();
+    }
+    if (p->IsEvent())
+    {
+        const CBrivoObj* pOwner = p->FindSymbolAncestor();
+        return pOwner && pOwner->IsScriptReadonly();
+    }
+    return false;
 }
 } // namespace
 
@@ -779,7 +799,7 @@ bool CContentTree::CanDelete() const
     }
     for (CBrivoObj* p : a)
     {
-        if (p->IsContentList() || (p->IsEvent() && a.size() > 1))
+        if (p->IsContentList() || (p->IsEvent() && a.size() > 1) || (!m_bLibraryView && IsKeptInMovieView(p)))
         {
             return false;
         }
@@ -884,7 +904,9 @@ CBrivoObj* CContentTree::AddMediaToStage(CMediaContentObj* pItem, const CDoubleP
 CBrivoObj* CContentTree::AddImageToStage(CImageObj* pItem, const CDoublePoint* pptTwips, bool bBatch)
 {
     CDocObj* pDoc = GetDocObj();
-    if (!pDoc || !pItem || !pItem->GetBitsHandle())
+    // An image that could not be decoded places nothing.
+    const BitmapHandle hBits = pItem ? pItem->GetBitsHandle() : BitmapHandle();
+    if (!pDoc || !hBits || hBits->GetWidth() <= 0 || hBits->GetHeight() <= 0)
     {
         return nullptr;
     }
@@ -993,9 +1015,20 @@ bool CContentTree::AddToStage()
 bool CContentTree::DuplicateItem()
 {
     CDocObj* pDoc = GetDocObj();
+    if (!pDoc)
+    {
+        return false;
+    }
+    // The source is one of the kinds whose data the library can copy; the copy below takes them in
+    // the same order.
     CBrivoObj* pSource = GetSelectedNode();
-    if (!pDoc || !pSource || (ContentFolder(pSource) < 0 && !pSource->IsSymbol()) || !pSource->GetParent() ||
-        !pSource->GetParent()->IsContentList())
+    CMediaContentObj* pMedia = GetSelectedMediaItem();
+    CImageObj* pImage = GetSelectedImageItem();
+    auto* pGradient = dynamic_cast<CGradientObj*>(pSource);
+    auto* pColor = dynamic_cast<CSolidColorObj*>(pSource);
+    auto* pFont = dynamic_cast<CLibFontObj*>(pSource);
+    CSymbolObj* pSymbol = AsSymbol(GetSelectedSymbol());
+    if (!pMedia && !pImage && !pGradient && !pColor && !pFont && !pSymbol)
     {
         return false;
     }
@@ -1012,19 +1045,27 @@ bool CContentTree::DuplicateItem()
     const bool bReplace = true;
     CDocUpdateScope scope(pDoc);
     pDoc->AnnounceChange(QStringLiteral("Add ") + strName + QStringLiteral(" to library"), false, 0);
-    if (auto* pImage = dynamic_cast<CImageObj*>(pSource))
+    if (pMedia)
+    {
+        AddMediaCopyToLibrary(*pDoc, pMedia->GetMediaHandle(), strName, bReplace);
+    }
+    else if (pImage)
     {
         pDoc->AddImageCopyToLibrary(pImage->GetBitsHandle(), strName, bReplace);
     }
-    else if (auto* pGradient = dynamic_cast<CGradientObj*>(pSource))
+    else if (pGradient)
     {
         pDoc->AddGradientCopyToLibrary(pGradient->GetGradientHandle(), strName, bReplace);
     }
-    else if (auto* pColor = dynamic_cast<CSolidColorObj*>(pSource))
+    else if (pColor)
     {
         pDoc->AddSolidColorCopyToLibrary(pColor->GetSolidColor(), strName, bReplace);
     }
-    else if (CSymbolObj* pSymbol = AsSymbol(pSource))
+    else if (pFont)
+    {
+        AddFontStyleCopyToLibrary(*pDoc, pFont->GetFontStyleHandle(), strName, bReplace);
+    }
+    else
     {
         pSymbol->AddCopyToLibrary(strName, bReplace);
     }

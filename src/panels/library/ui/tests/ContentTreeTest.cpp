@@ -439,6 +439,83 @@ TEST_F(ContentTreeTest, DuplicateProposesTheNextFreeCopyName)
     EXPECT_EQ(Rows(CContentTree::fGroups), (QStringList{"Star", "Star_Copy"}));
 }
 
+// Duplicate gives every kind of library item a new item of its kind holding its own copy of the data,
+// each as the step "Add <name> to library", which Undo takes out again.
+TEST_F(ContentTreeTest, DuplicateCopiesTheDataOfEveryKind)
+{
+    FontStyleHandle hStyle(new CFontStyleCore);
+    hStyle->SetFaceName(QStringLiteral("Verdana"));
+    hStyle->m_nSize = 24;
+    hStyle->m_bBold = true;
+    const CColor aColors[] = {CColor(255, 0, 0, 255), CColor(0, 0, 255, 255)};
+    const uint8_t aRatios[] = {0, 255};
+    {
+        CDocUpdateScope scope(m_pDocObj);
+        auto* pFont = new CLibFontObj;
+        pFont->SetNameRaw(QStringLiteral("Body"));
+        pFont->SetFontStyle(hStyle);
+        m_pDocObj->AddContentItem(pFont, pFont->GetRuntimeClass(), false);
+        AddMediaFromHandle(*m_pDocObj, NewMedia(true, false), QStringLiteral("Beep"), false);
+        m_pDocObj->AddGradientFromHandle(GradientHandle(new CGradient(false, aColors, aRatios, 2)),
+                                         QStringLiteral("Dawn"), false);
+    }
+    m_tree.Refresh();
+    m_nStates = m_doc.GetUndoStore()->GetCount();
+    // The shared data an item holds.
+    const auto data = [](CBrivoObj* p) -> const void*
+    {
+        if (auto* q = dynamic_cast<CMediaContentObj*>(p))
+        {
+            return q->GetMediaHandle().Get();
+        }
+        if (auto* q = dynamic_cast<CImageObj*>(p))
+        {
+            return q->GetBitsHandle().Get();
+        }
+        if (auto* q = dynamic_cast<CGradientObj*>(p))
+        {
+            return q->GetGradientHandle().Get();
+        }
+        if (auto* q = dynamic_cast<CSolidColorObj*>(p))
+        {
+            return q->GetSolidColor().Get();
+        }
+        if (auto* q = dynamic_cast<CLibFontObj*>(p))
+        {
+            return q->GetFontStyleHandle().Get();
+        }
+        return nullptr;
+    };
+    CNameAnswers answers;
+    const QStringList aNames{"Beep", "Logo", "Dawn", "Red", "Body"};
+    for (const QString& strName : aNames)
+    {
+        Select(strName);
+        answers.m_aAnswers = QStringList{"<ok>"};
+        ASSERT_TRUE(m_tree.DuplicateItem()) << strName.toStdString();
+        EXPECT_EQ(LastStep(), "Add " + strName + "_Copy to library");
+        CBrivoObj* pSource = Item(strName);
+        CBrivoObj* pCopy = Item(strName + "_Copy");
+        ASSERT_NE(pCopy, nullptr) << strName.toStdString();
+        EXPECT_EQ(pCopy->GetRuntimeClass(), pSource->GetRuntimeClass()) << strName.toStdString();
+        ASSERT_NE(data(pCopy), nullptr) << strName.toStdString();
+        EXPECT_NE(data(pCopy), data(pSource)) << strName.toStdString();
+    }
+    EXPECT_EQ(NewStates(), int(aNames.size()));
+    auto* pFontCopy = dynamic_cast<CLibFontObj*>(Item(QStringLiteral("Body_Copy")));
+    ASSERT_NE(pFontCopy, nullptr);
+    EXPECT_TRUE(*pFontCopy->GetFontStyleHandle().Get() == *hStyle.Get());
+    EXPECT_EQ(Rows(CContentTree::fFonts), (QStringList{"Body", "Body_Copy"}));
+    EXPECT_EQ(Rows(CContentTree::fAudio), (QStringList{"Beep", "Beep_Copy"}));
+
+    // The last copy goes first.
+    for (auto it = aNames.rbegin(); it != aNames.rend(); ++it)
+    {
+        Undo();
+        EXPECT_EQ(Item(*it + "_Copy"), nullptr) << it->toStdString();
+    }
+}
+
 TEST_F(ContentTreeTest, CopyCutAndPasteGoThroughTheClipboardFormat)
 {
     CNameAnswers answers;
@@ -482,6 +559,43 @@ TEST_F(ContentTreeTest, CopyCutAndPasteGoThroughTheClipboardFormat)
     damaged.setData(CContentTree::kClipboardFormat, QByteArray("\x02\x00\x00\x00\xff\xff", 6));
     EXPECT_FALSE(m_tree.PasteFromMimeData(&damaged));
     EXPECT_EQ(NewStates(), nStates);
+}
+
+// The Movie view keeps the entry of a fill that its shape takes from the library by name, and the events
+// of an object whose script is read-only; the shape's own colour and a writable event may go.
+TEST_F(ContentTreeTest, MovieViewKeepsLinkedFillsAndEventsOfReadOnlyScripts)
+{
+    CSymbolObj* pBox = AsSymbol(m_pScene->GetChildren().GetHead());
+    ASSERT_NE(pBox, nullptr);
+    Select("Logo");
+    ASSERT_NE(m_tree.AddImageToStage(m_tree.GetSelectedImageItem(), nullptr, false), nullptr);
+    {
+        CDocUpdateScope scope(m_pDocObj);
+        ASSERT_TRUE(pBox->AddMouseEvent(35405));
+    }
+    m_tree.SetLibraryView(false);
+    const auto canDeleteFirstOf = [this](CContentTree::eFolder nFolder)
+    {
+        QTreeWidgetItem* folder = m_tree.FindFolder(nFolder);
+        EXPECT_TRUE(folder && folder->childCount() > 0) << nFolder;
+        if (!folder || folder->childCount() == 0)
+        {
+            return true;
+        }
+        m_tree.SelectOnly(folder->child(0));
+        return m_tree.CanDelete();
+    };
+    EXPECT_FALSE(canDeleteFirstOf(CContentTree::fImages));
+    EXPECT_TRUE(canDeleteFirstOf(CContentTree::fColors));
+
+    CBrivoObj* pEvent = pBox->GetEventList().GetChildren().GetHead();
+    ASSERT_NE(pEvent, nullptr);
+    QTreeWidgetItem* item = m_tree.FindObjectItem(pEvent);
+    ASSERT_NE(item, nullptr);
+    m_tree.SelectOnly(item);
+    EXPECT_TRUE(m_tree.CanDelete());
+    pBox->SetReadonlyScript(true);
+    EXPECT_FALSE(m_tree.CanDelete());
 }
 
 TEST_F(ContentTreeTest, PasteRenameAllTakesLaterProposalsWithoutTheDialog)
@@ -776,6 +890,23 @@ TEST_F(ContentTreeTest, ReloadReadsTheImageFileAgain)
     EXPECT_FALSE(m_tree.ReloadSelectedItems());
     ASSERT_EQ(m_messages.m_aMessages.size(), 1u);
     EXPECT_TRUE(m_messages.m_aMessages[0].startsWith(QStringLiteral("Error reading file: photo.png")));
+}
+
+// An image item without decoded pixels places nothing, and Add to Stage leaves no step behind.
+TEST_F(ContentTreeTest, AddToStageOfAnUndecodedImageAddsNothing)
+{
+    {
+        CDocUpdateScope scope(m_pDocObj);
+        m_pDocObj->AddImageFromHandle(BitmapHandle(new CBitsJPEG(m_pDocObj)), QStringLiteral("Blank"), false);
+    }
+    m_nStates = m_doc.GetUndoStore()->GetCount();
+    const int nChildren = m_pScene->GetChildCount();
+    Select("Blank");
+    ASSERT_TRUE(m_tree.CanAddToStage());
+    EXPECT_FALSE(m_tree.AddToStage());
+    EXPECT_EQ(m_tree.AddImageToStage(m_tree.GetSelectedImageItem(), nullptr, false), nullptr);
+    EXPECT_EQ(m_pScene->GetChildCount(), nChildren);
+    EXPECT_EQ(NewStates(), 0);
 }
 
 TEST_F(ContentTreeTest, AddToStageLinksInTheLibraryViewAsOneStep)
