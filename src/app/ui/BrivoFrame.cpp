@@ -23,6 +23,7 @@
 #include "app/ui/FrameWizardMode.h"
 #include "app/ui/MainMenu.h"
 #include "app/ui/PasteFormatDlg.h"
+#include "app/ui/StagePointDelete.h"
 #include "app/ui/StringIds.h"
 #include "app/ui/content/ContentCommands.h"
 #include "app/ui/content/EditLabels.h"
@@ -272,8 +273,8 @@ bool CBrivoFrame::SendCommand(int nId)
     {
         return false;
     }
-    // Cut, Copy and Delete chosen from a menu that named what they act on.
-    if (RunEditRedirect(*this, nId))
+    // Cut, Copy and Delete chosen from a menu that named what they act on; Delete of selected points.
+    if (RunEditRedirect(*this, nId) || RunPointDelete(*this, nId))
     {
         UpdateCommandStates();
         return true;

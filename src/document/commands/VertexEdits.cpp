@@ -36,6 +36,32 @@ std::vector<CShapeRecord*> EditableRecords(const CPointSelection& selection)
     }
     return a;
 }
+
+// After a point went: a layer left without points goes, and a shape left empty leaves its parent.
+void DropIfEmpty(CGraphicObj* pShape, CShapeRecords* pLayer)
+{
+    CShapeCore& core = pShape->GetShapeCore();
+    if (pLayer->IsEmpty())
+    {
+        core.RemoveLayer(pLayer->GetLayerPosition());
+    }
+    if (!core.IsEmpty())
+    {
+        pShape->Invalidate();
+        return;
+    }
+    CBrivoObj* pParent = pShape->GetParent();
+    POSITION pos = pParent ? pParent->FindChildPosition(pShape) : nullptr;
+    if (!pos)
+    {
+        return;
+    }
+    pParent->DeleteChildAt(pos);
+    if (CSymbolObj* pSymbol = AsSymbol(pParent); pSymbol && !pParent->IsButton())
+    {
+        pSymbol->OnTransformChanged();
+    }
+}
 } // namespace
 
 namespace doccmd
@@ -55,7 +81,6 @@ void RemoveVertex(CShapeRecord* pRecord)
         return;
     }
     CShapeRecords* pLayer = pRecord->GetRecords();
-    CShapeCore& core = pShape->GetShapeCore();
     pShape->Invalidate();
     CShapeRecord* pRemove = pRecord;
     if (!pRecord->IsEdge())
@@ -80,26 +105,28 @@ void RemoveVertex(CShapeRecord* pRecord)
         // A start alone draws nothing.
         pLayer->RemoveRecord(pLayer->GetRecords().front()->GetListPosition());
     }
-    if (pLayer->IsEmpty())
-    {
-        core.RemoveLayer(pLayer->GetLayerPosition());
-    }
-    if (!core.IsEmpty())
-    {
-        pShape->Invalidate();
-        return;
-    }
-    CBrivoObj* pParent = pShape->GetParent();
-    POSITION pos = pParent ? pParent->FindChildPosition(pShape) : nullptr;
-    if (!pos)
+    DropIfEmpty(pShape, pLayer);
+}
+
+void RemoveVertexJoining(CShapeRecord* pRecord)
+{
+    CGraphicObj* pShape = EditableShapeOf(pRecord);
+    if (!pShape)
     {
         return;
     }
-    pParent->DeleteChildAt(pos);
-    if (CSymbolObj* pSymbol = AsSymbol(pParent); pSymbol && !pParent->IsButton())
+    CShapeRecords* pLayer = pRecord->GetRecords();
+    pShape->Invalidate();
+    if (!pRecord->IsEdge() && !pRecord->GetNextOnContour())
     {
-        pSymbol->OnTransformChanged();
+        // A start with no edge after it has no neighbours to join.
+        pLayer->RemoveRecord(pRecord->GetListPosition());
     }
+    else
+    {
+        pLayer->DeleteVertex(pRecord->GetListPosition(), true, true);
+    }
+    DropIfEmpty(pShape, pLayer);
 }
 
 void DeleteSelectedVertices(CDocObj&, CPointSelection& selection, CBrivoObj* pContainer)

@@ -25,6 +25,11 @@ void DeleteSelectedVertices(CDocObj& doc, CPointSelection& selection, CBrivoObj*
 // outline stays whole (a closed one stays closed). A layer left without points goes, and a shape left
 // empty leaves its parent. The caller announces the change.
 void RemoveVertex(CShapeRecord* pRecord);
+// Removes one point and joins its neighbours, keeping the outline's curves: the next edge starts at the
+// point before, taking a curved removed edge's first control point; a contour's start moves onto the end
+// of its first edge, which goes, its closing edge following it. A contour left with one point loses it,
+// and, as with RemoveVertex, an emptied layer and shape go. The caller announces the change.
+void RemoveVertexJoining(CShapeRecord* pRecord);
 // The edge becomes cubic (33044), straight (33045) or quadratic (33046); a straight or quadratic edge
 // has cusps at both its ends. False when the command is no edge kind.
 bool ChangeEdgeKind(CEdge& edge, int nCommand);

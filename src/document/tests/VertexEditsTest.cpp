@@ -168,6 +168,34 @@ TEST(VertexEdits, RemovingAContoursStartKeepsTheOutlineClosed)
     }
 }
 
+// The path tool's removal joins the neighbours: the closing edge follows a removed start, and removing
+// point after point the outline stays closed until the shape goes.
+TEST(VertexEdits, RemovingAPointJoiningItsNeighboursKeepsTheOutlineClosedUntilTheShapeGoes)
+{
+    SVertexMovie m;
+    DynamicDowncast<CGraphicObj>(m.pRect)->GetShapeCore().SetAutoShapeKind(0);
+    std::vector<CShapeRecord*> aPoints = PointsOf(m.pRect);
+    ASSERT_EQ(aPoints.size(), 5u);
+    const QPoint second = aPoints[1]->GetPt();
+    doccmd::RemoveVertexJoining(aPoints[0]);
+    aPoints = PointsOf(m.pRect);
+    ASSERT_EQ(aPoints.size(), 4u);
+    EXPECT_FALSE(aPoints.front()->IsEdge());
+    EXPECT_EQ(aPoints.front()->GetPt(), second);
+    EXPECT_EQ(aPoints.back()->GetPt(), second);
+    int nLeft = 4;
+    while (CSymbolObj* pShape = m.Find(QStringLiteral("r")))
+    {
+        aPoints = PointsOf(pShape);
+        ASSERT_EQ(int(aPoints.size()), nLeft);
+        ASSERT_GE(nLeft, 2);
+        EXPECT_EQ(aPoints.back()->GetPt(), aPoints.front()->GetPt());
+        doccmd::RemoveVertexJoining(aPoints[1]);
+        --nLeft;
+    }
+    EXPECT_EQ(nLeft, 1);
+}
+
 // A straight or quadratic edge has cusps at both its ends.
 TEST(VertexEdits, AStraightenedEdgeHasCuspsAtItsEnds)
 {

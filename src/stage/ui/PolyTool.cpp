@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include "document/DocObj.h"
+#include "document/commands/VertexEdits.h"
 #include "foundation/Numeric.h"
 #include "foundation/StringTable.h"
 #include "model/DocUpdateScope.h"
@@ -126,6 +127,103 @@ void CPolyTool::FinishPath(CViewWnd* w, bool bKeepIfTargetsPath, bool bCompact)
     m_pShape = nullptr;
     m_currentRecord = nullptr;
     m_tangent = CDoublePoint(0, 0);
+}
+
+void CPolyTool::DeleteVertex(CViewWnd* w, bool bAnnounce)
+{
+    CPointSelection& selection = GetPointSelection();
+    CShapeRecord* pRecord = selection.IsEmpty() ? nullptr : selection.GetRecords().front();
+    CGraphicObj* pShape = doccmd::EditableShapeOf(pRecord);
+    CShapeRecords* pLayer = pShape ? pRecord->GetRecords() : nullptr;
+    if (!pLayer)
+    {
+        return;
+    }
+    CDocUpdateScope scope(DocObjOf(w));
+    if (bAnnounce)
+    {
+        CBrivoObj* pParent = pShape->GetParentSymbol();
+        if (pLayer->GetRecords().size() <= 2 && pShape->GetShapeCore().GetLayers().size() <= 1 && pParent)
+        {
+            pParent->AnnounceChange(QStringLiteral("Delete path from ") + pParent->GetInstanceName(), false,
+                                    4);
+        }
+        else
+        {
+            pShape->AnnounceChange(QStringLiteral("Delete vertex from ") + pShape->GetInstanceName(), false,
+                                   0);
+        }
+    }
+    pShape->Recenter();
+    const bool bDrawing = GetPathShape(w) == pShape;
+    const bool bForwards = !bDrawing || m_currentRecord != pLayer->GetRecords().front() ||
+                           m_currentRecord == pLayer->GetRecords().back();
+    if (bDrawing && pRecord == m_currentRecord)
+    {
+        if (bForwards)
+        {
+            // Drawing goes on from the anchor before, leaving it the way the removed edge did.
+            FinishPath(w, false, false);
+            CShapeRecord* pPrevious = pRecord->GetPreviousRecord();
+            if (pPrevious)
+            {
+                m_pShape = pShape;
+                m_currentRecord = pPrevious;
+                selection.SelectOnly(pPrevious);
+                if (auto* pEdge = dynamic_cast<CEdge*>(pRecord); pEdge && !pEdge->IsStraight())
+                {
+                    pEdge->MakeCubic();
+                    m_tangent = (pEdge->GetPoint(1) - pPrevious->GetPoint(0)).Rounded();
+                }
+            }
+        }
+        else
+        {
+            FinishPath(w, false, true);
+        }
+    }
+    // A neighbour of the anchor takes the point selection.
+    CShapeRecord* pNeighbour = nullptr;
+    if (bForwards)
+    {
+        pNeighbour = pRecord->GetNextOnContour();
+        if (pNeighbour && !pNeighbour->IsEdge())
+        {
+            pNeighbour = pNeighbour->GetNextRecord();
+        }
+    }
+    else
+    {
+        pNeighbour = pRecord->GetPreviousOnContour();
+        if (pNeighbour && !pRecord->IsEdge())
+        {
+            pNeighbour = pNeighbour->GetPreviousRecord();
+        }
+    }
+    if (pNeighbour && pNeighbour != pRecord)
+    {
+        selection.SelectOnly(pNeighbour);
+    }
+    // A contour's start moves onto the end of its first edge, which goes: when that end was the
+    // neighbour, the start, standing there now, is the selected point instead (unless it goes too).
+    CShapeRecord* pAfter = pNeighbour ? pNeighbour->GetNextOnContour() : nullptr;
+    const bool bStartTakesNeighbour = !pRecord->IsEdge() && pNeighbour &&
+                                      pNeighbour == pRecord->GetNextOnContour() && pAfter && pAfter->IsEdge();
+    CShapeRecord* pCurrent = m_currentRecord;
+    doccmd::RemoveVertexJoining(pRecord);
+    if (bStartTakesNeighbour)
+    {
+        selection.SelectOnly(pRecord);
+    }
+    // The removal may take more than the anchor (the whole path, when one edge was left).
+    if (pCurrent && GetPathShape(w) == nullptr)
+    {
+        m_pShape = nullptr;
+        m_currentRecord = nullptr;
+        m_tangent = CDoublePoint(0, 0);
+    }
+    SetHotPoint(nullptr, nullptr, -1);
+    w->InvalidateAll();
 }
 
 void CPolyTool::StartPath(CViewWnd* w, const CDoublePoint& p)

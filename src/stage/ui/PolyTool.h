@@ -35,6 +35,11 @@ public:
     void FinishPath(CViewWnd* w, bool bKeepIfTargetsPath, bool bCompact);
     // The shape being drawn (null when none).
     CGraphicObj* GetPathShape(CViewWnd* w);
+    // Deletes the first selected anchor (the Delete command while this tool is current). Deleting the
+    // anchor being drawn goes on drawing from the one before it, with the tangent the removed edge left
+    // it with; a neighbour of the deleted anchor becomes the selected point. With bAnnounce one undo
+    // step "Delete vertex from ", or "Delete path from " on the parent when the whole path goes.
+    void DeleteVertex(CViewWnd* w, bool bAnnounce);
 
 private:
     bool IsTemporary(unsigned nFlags) const;

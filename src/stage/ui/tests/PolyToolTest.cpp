@@ -42,6 +42,18 @@ public:
         }
         return a;
     }
+    static CShapeRecord* RecordAt(CShapeWithStyle* pLayer, int n)
+    {
+        return *std::next(pLayer->GetRecords().begin(), n);
+    }
+    // A press where an anchor goes and a drag to q, through the middle, pulling out its tangent.
+    void PressAndDrag(QPoint p, QPoint q)
+    {
+        Send(QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::NoModifier);
+        Send(QEvent::MouseMove, (p + q) / 2, Qt::LeftButton, Qt::NoModifier);
+        Send(QEvent::MouseMove, q, Qt::LeftButton, Qt::NoModifier);
+        Send(QEvent::MouseButtonRelease, q, Qt::NoButton, Qt::NoModifier);
+    }
     CGraphicObj* NewestShape() { return DynamicDowncast<CGraphicObj>(m_pScene->GetFirstSelectedChild()); }
     QString Undo() { return m_doc.GetUndoStore()->GetUndoDescription(); }
 
@@ -94,10 +106,7 @@ TEST_F(PolyToolTest, ADragPullsOutTheTangentAndAPressOnTheFirstAnchorCloses)
     Click(Px(100, 250));
     // Press at (200, 250) and drag to (240, 230): the edge arriving there becomes a curve whose
     // second control point mirrors the pointer, (160, 270).
-    Send(QEvent::MouseButtonPress, Px(200, 250), Qt::LeftButton, Qt::NoModifier);
-    Send(QEvent::MouseMove, Px(220, 240), Qt::LeftButton, Qt::NoModifier);
-    Send(QEvent::MouseMove, Px(240, 230), Qt::LeftButton, Qt::NoModifier);
-    Send(QEvent::MouseButtonRelease, Px(240, 230), Qt::NoButton, Qt::NoModifier);
+    PressAndDrag(Px(200, 250), Px(240, 230));
     EXPECT_EQ(Undo(), QStringLiteral("Change Tangent ") + NewestShape()->GetInstanceName());
     EXPECT_EQ(NewStates(), 3);
     // The next anchor's edge leaves (200, 250) towards (240, 230).
@@ -126,4 +135,123 @@ TEST_F(PolyToolTest, ADragPullsOutTheTangentAndAPressOnTheFirstAnchorCloses)
     // The next press starts a new shape.
     Click(Px(300, 280));
     EXPECT_NE(NewestShape(), pShape);
+}
+
+TEST_F(PolyToolTest, DeletingTheAnchorBeingDrawnGoesOnFromTheOneBeforeWithItsTangent)
+{
+    Click(Px(100, 250));
+    // (200, 250) gets a tangent towards (240, 230), which the edge to (200, 150) leaves along.
+    PressAndDrag(Px(200, 250), Px(240, 230));
+    Click(Px(200, 150));
+    CGraphicObj* pShape = NewestShape();
+    ASSERT_EQ(Records(pShape).size(), 3u);
+    const int nStates = NewStates();
+    m_pen.DeleteVertex(m_pView.get(), true);
+    EXPECT_EQ(NewStates(), nStates + 1);
+    EXPECT_EQ(Undo(), QStringLiteral("Delete vertex from ") + pShape->GetInstanceName());
+    ASSERT_EQ(NewestShape(), pShape);
+    std::vector<SRecord> r = Records(pShape);
+    ASSERT_EQ(r.size(), 2u);
+    ExpectAt(r[1].aPoint[0], 200, 250);
+    // The anchor before is the selected one and the one drawn on from.
+    ASSERT_EQ(CSelectTool::GetPointSelection().GetRecords().size(), 1u);
+    EXPECT_EQ(CSelectTool::GetPointSelection().GetRecords().front(),
+              pShape->GetShapeCore().GetFirstLayer()->GetRecords().back());
+    EXPECT_EQ(m_pen.GetPathShape(m_pView.get()), pShape);
+    Click(Px(300, 150));
+    r = Records(pShape);
+    ASSERT_EQ(r.size(), 3u);
+    ASSERT_EQ(r[2].nPoints, 3);
+    ExpectAt(r[2].aPoint[1], 240, 230);
+    ExpectAt(r[2].aPoint[0], 300, 150);
+    // The deletion undoes alone.
+    m_doc.Undo();
+    m_doc.Undo();
+    Refresh();
+    ASSERT_NE(NewestShape(), nullptr);
+    EXPECT_EQ(NewestShape()->GetShapeCore().GetFirstLayer()->GetRecords().size(), 3u);
+}
+
+TEST_F(PolyToolTest, DeletingAnAnchorOfAFinishedPathKeepsTheRestOrTakesTheWholePath)
+{
+    struct SCase
+    {
+        const char* pszName;
+        int nAnchors;   // clicked along (100, 250), (200, 250), (200, 150)
+        int nDeleted;   // the anchor selected and deleted
+        int nLeft;      // records left; 0: the shape went
+        int nNeighbour; // the record selected after, -1 none
+    };
+    const SCase aCases[] = {
+        {"inner anchor", 3, 1, 2, 1},
+        // The start moves onto the next anchor, which it stands for as the selected point.
+        {"first anchor", 3, 0, 2, 0},
+        {"last anchor", 3, 2, 2, -1},
+        {"single edge", 2, 1, 0, -1},
+        {"start of a single edge", 2, 0, 0, -1},
+        {"lone start", 1, 0, 0, -1},
+    };
+    const CDoublePoint aAt[] = {CDoublePoint(100, 250), CDoublePoint(200, 250), CDoublePoint(200, 150)};
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        for (int i = 0; i < c.nAnchors; ++i)
+        {
+            Click(Px(aAt[i].x, aAt[i].y));
+        }
+        Key(Qt::Key_Escape);
+        CGraphicObj* pShape = NewestShape();
+        ASSERT_NE(pShape, nullptr);
+        CShapeWithStyle* pLayer = pShape->GetShapeCore().GetFirstLayer();
+        CSelectTool::GetPointSelection().SelectOnly(RecordAt(pLayer, c.nDeleted));
+        const int nStates = NewStates();
+        m_pen.DeleteVertex(m_pView.get(), true);
+        EXPECT_EQ(NewStates(), nStates + 1);
+        if (c.nLeft == 0)
+        {
+            EXPECT_EQ(Undo(), QStringLiteral("Delete path from ") + m_pScene->GetInstanceName());
+            EXPECT_FALSE(m_pScene->GetChildren().Find(pShape));
+            EXPECT_TRUE(CSelectTool::GetPointSelection().IsEmpty());
+            continue;
+        }
+        EXPECT_EQ(Undo(), QStringLiteral("Delete vertex from ") + pShape->GetInstanceName());
+        ASSERT_EQ(pLayer->GetRecords().size(), size_t(c.nLeft));
+        // The outline starts at the anchor after a deleted first one and ends at the one before a
+        // deleted last one.
+        const std::vector<SRecord> r = Records(pShape);
+        ExpectAt(r.front().aPoint[0], c.nDeleted == 0 ? 200 : 100, 250);
+        ExpectAt(r.back().aPoint[0], 200, c.nDeleted == 2 ? 250 : 150);
+        if (c.nNeighbour < 0)
+        {
+            EXPECT_TRUE(CSelectTool::GetPointSelection().IsEmpty());
+        }
+        else
+        {
+            ASSERT_EQ(CSelectTool::GetPointSelection().GetRecords().size(), 1u);
+            EXPECT_EQ(CSelectTool::GetPointSelection().GetRecords().front(), RecordAt(pLayer, c.nNeighbour));
+        }
+    }
+}
+
+TEST_F(PolyToolTest, DeletingACurvedInnerAnchorHandsItsFirstControlPointToTheNextEdge)
+{
+    // The edge arriving at (200, 250) is curved by the drag there; the next one leaves towards (240, 230).
+    Click(Px(100, 250));
+    PressAndDrag(Px(200, 250), Px(240, 230));
+    Click(Px(200, 150));
+    Key(Qt::Key_Escape);
+    CGraphicObj* pShape = NewestShape();
+    ASSERT_NE(pShape, nullptr);
+    std::vector<SRecord> r = Records(pShape);
+    ASSERT_EQ(r.size(), 3u);
+    ASSERT_EQ(r[1].nPoints, 3);
+    const CDoublePoint first = r[1].aPoint[1];
+    CShapeWithStyle* pLayer = pShape->GetShapeCore().GetFirstLayer();
+    CSelectTool::GetPointSelection().SelectOnly(RecordAt(pLayer, 1));
+    m_pen.DeleteVertex(m_pView.get(), true);
+    r = Records(pShape);
+    ASSERT_EQ(r.size(), 2u);
+    ASSERT_EQ(r[1].nPoints, 3);
+    ExpectAt(r[1].aPoint[0], 200, 150);
+    ExpectAt(r[1].aPoint[1], first.x, first.y);
 }
