@@ -222,15 +222,16 @@ void SEdgeBuilder::SetEditorStyles(const IEditorShape& shape, const SEditorLayer
         }
         else if (f.nType & 0x40)
         {
-            // Bitmap space: 20 twips per pixel over the repeats, centred on the shape's origin.
-            int32_t w = std::max(f.nBitmapWidth, 1), h = std::max(f.nBitmapHeight, 1);
-            int rx = std::max(f.nRepeatX, 1), ry = std::max(f.nRepeatY, 1);
+            // Bitmap space: the exported pixels stretched over the decoded image's size at 20 twips a
+            // decoded pixel, centred on the shape's origin, as the movie writes the fill.
+            const int32_t w = std::max(f.nBitmapWidth, 1), h = std::max(f.nBitmapHeight, 1);
+            const double sx = double(w) / std::max(f.nRepeatX, 1), sy = double(h) / std::max(f.nRepeatY, 1);
             SEditorMatrix base;
-            base.a = 20.0 * w / rx / w;
-            base.d = 20.0 * h / ry / h;
+            base.a = 20.0 * sx;
+            base.d = 20.0 * sy;
             base.tx = -10.0 * w;
             base.ty = -10.0 * h;
-            if (fm.IsNearIdentity() && w / rx == 1 && h / ry == 1)
+            if (fm.IsNearIdentity() && sx == 1.0 && sy == 1.0)
             {
                 base.tx -= 1;
                 base.ty -= 1;

@@ -46,7 +46,9 @@ struct SEditorFill
     std::vector<SEditorStop> aStops;
     uint16_t nBitmapId = 0;  // the DefinePreviewBits character holding the image
     uint32_t nBitmapRef = 0; // that character's preview number, when known: found by it first
-    int32_t nBitmapWidth = 0, nBitmapHeight = 0;
+    int32_t nBitmapWidth = 0, nBitmapHeight = 0; // the decoded image's size in pixels
+    // The image's repeat counts: the pixels across and down of the image as exported (cropped or at
+    // another resolution), which the fill stretches over the decoded size. Below 2 counts as 1.
     int32_t nRepeatX = 1, nRepeatY = 1;
 };
 

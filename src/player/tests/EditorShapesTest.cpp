@@ -301,6 +301,8 @@ TEST(EditorShapes, PreviewBitsAndTextAndTimelineTracking)
     fill.nBitmapId = 5;
     fill.nBitmapWidth = 2;
     fill.nBitmapHeight = 2;
+    fill.nRepeatX = 2;
+    fill.nRepeatY = 2;
     shape.aLayers[0].aFills.push_back(fill);
     AddBox(shape.aLayers[0], 0, 0, 400, 300);
     stage.objects.shapes[12] = &shape;
@@ -320,4 +322,55 @@ TEST(EditorShapes, PreviewBitsAndTextAndTimelineTracking)
     EXPECT_EQ(Pixel(img, 5, 5), 0xFF3060C0u);
     EXPECT_EQ(Pixel(img, 30, 22), 0xFFE00000u);
     EXPECT_TRUE(stage.player.m_bFollowMainTimeline);
+}
+
+// A bitmap exported with fewer pixels than its decoded image (cropped, or at a lower resolution) is
+// stretched over the decoded image's area, as the movie writes the fill; exported at its own size it
+// covers one stage pixel per pixel.
+TEST(EditorShapes, BitmapFillsStretchTheExportedPixelsOverTheDecodedSize)
+{
+    struct SCase
+    {
+        int32_t nDecoded;                // decoded width and height of the image exported as 2 x 2 pixels
+        std::vector<uint32_t> aExpected; // stage pixels (8, 8), (9, 8), (10, 8), (9, 9), (8, 10), (11, 11)
+    };
+    const uint32_t red = 0xFFFF0000u, green = 0xFF00FF00u, blue = 0xFF0000FFu, white = 0xFFFFFFFFu;
+    const SCase aCases[] = {
+        {4, {red, red, green, red, blue, white}},
+        {2, {red, green, green, white, blue, white}},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.nDecoded);
+        SEditingStage stage;
+        SBitmap bm;
+        ASSERT_TRUE(bm.Create(BMP_DEPTH_32, 2, 2, nullptr));
+        bm.Row32(0)[0] = red;
+        bm.Row32(0)[1] = green;
+        bm.Row32(1)[0] = blue;
+        bm.Row32(1)[1] = white;
+        stage.objects.bitmaps[11] = &bm;
+        CFakeShape shape;
+        shape.aLayers.resize(1);
+        SEditorFill fill;
+        fill.nType = 0x43; // clipped, not smoothed: exact pixels
+        fill.nBitmapId = 5;
+        fill.nBitmapWidth = c.nDecoded;
+        fill.nBitmapHeight = c.nDecoded;
+        fill.nRepeatX = 2;
+        fill.nRepeatY = 2;
+        // The image's decoded area starts at pixel (8, 8): its centre lies at 8 + nDecoded / 2.
+        fill.matrix.tx = 160 + c.nDecoded * 10;
+        fill.matrix.ty = 160 + c.nDecoded * 10;
+        shape.aLayers[0].aFills.push_back(fill);
+        AddBox(shape.aLayers[0], 160, 160, 240, 240);
+        stage.objects.shapes[12] = &shape;
+        const QImage& img = stage.Show({Tag(1023, Cat({U16(5), U32(11)})), PreviewShape(1, 12), Place2(1, 1),
+                                        Tag(1020, U16(0xFFFF)), ShowFrame()});
+        const int aPoints[][2] = {{8, 8}, {9, 8}, {10, 8}, {9, 9}, {8, 10}, {11, 11}};
+        for (size_t i = 0; i < c.aExpected.size(); ++i)
+        {
+            EXPECT_EQ(Pixel(img, aPoints[i][0], aPoints[i][1]), c.aExpected[i]) << "point " << i;
+        }
+    }
 }

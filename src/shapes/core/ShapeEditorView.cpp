@@ -52,6 +52,8 @@ SEditorFill EditorFillOf(const CFillStyle* pFill)
             f.nBitmapRef = GetPreviewBitsRef(h.Get());
             f.nBitmapWidth = h->GetWidth();
             f.nBitmapHeight = h->GetHeight();
+            f.nRepeatX = h->GetOutputWidth();
+            f.nRepeatY = h->GetOutputHeight();
         }
     }
     return f;

@@ -223,34 +223,62 @@ TEST(CDocumentFrameSource, DrawsTheShapesOfTheOpenSceneAtEveryZoom)
     }
 }
 
-// The edit frame carries bitmaps by number (tag 1023); the stage's player shows the live bitmap.
-TEST(RenderEditFrame, ShowsBitmapsByReference)
+// The edit frame carries bitmaps by number (tag 1023); the stage's player shows the live bitmap, where
+// the exported movie shows it also when the bitmap is exported with fewer pixels than it has.
+TEST(RenderEditFrame, ShowsBitmapsByReferenceWhereTheMovieShowsThem)
 {
-    QImage image(2, 2, QImage::Format_ARGB32);
-    image.setPixel(0, 0, qRgb(255, 0, 0));
-    image.setPixel(1, 0, qRgb(0, 255, 0));
-    image.setPixel(0, 1, qRgb(0, 0, 255));
-    image.setPixel(1, 1, qRgb(255, 255, 0));
-    CBitsJPEG bits;
-    bits.SetImage(image);
-    auto pShape = std::make_unique<CShapeCore>(0);
-    auto* pLayer = new CShapeWithStyle;
-    pShape->AddShapeWithStyle(pLayer);
-    auto* pFill = new CFillBitmap(nullptr, false, &bits, CMatrix3());
-    pFill->SetSmoothed(false);
-    pFill->FitToRect(QRect(100 * 20, 100 * 20, 80 * 20, 80 * 20));
-    const int nFill = pLayer->GetFills().AddStyle(pFill, true);
-    pLayer->AddRectangle(100 * 20, 100 * 20, 180 * 20, 180 * 20, 0, nFill, 0);
-    const int aHost[4] = {};
-    CSwf swf(nullptr, nullptr, nullptr, aHost, false);
-    ASSERT_FALSE(swf.IsExportMode());
-    const QByteArray movie = bztest_shapes::WriteShapeMovie(swf, {pShape.get()}, 400, 300);
-    EXPECT_TRUE(movie.contains(QByteArray::fromHex("c6ff"))) << "tag 1023 with 6 bytes";
-    const QImage frame = RenderEditFrame(movie, PaintAt(1.0, QSize(400, 300)));
-    EXPECT_EQ(At(frame, 120, 120), QColor(255, 0, 0));
-    EXPECT_EQ(At(frame, 160, 120), QColor(0, 255, 0));
-    EXPECT_EQ(At(frame, 120, 160), QColor(0, 0, 255));
-    EXPECT_EQ(At(frame, 160, 160), QColor(255, 255, 0));
+    struct SCase
+    {
+        int nSize;       // the image's width and height, in four squares of colour
+        int nResolution; // exported at this percentage of its pixels
+    };
+    const QRgb aColors[2][2] = {{qRgb(255, 0, 0), qRgb(0, 255, 0)}, {qRgb(0, 0, 255), qRgb(255, 255, 0)}};
+    for (const SCase c : {SCase{2, 100}, SCase{4, 50}, SCase{8, 25}})
+    {
+        SCOPED_TRACE(c.nSize);
+        QImage image(c.nSize, c.nSize, QImage::Format_ARGB32);
+        for (int y = 0; y < c.nSize; ++y)
+        {
+            for (int x = 0; x < c.nSize; ++x)
+            {
+                image.setPixel(x, y, aColors[2 * y / c.nSize][2 * x / c.nSize]);
+            }
+        }
+        CBitsJPEG bits;
+        bits.SetImage(image);
+        auto pShape = std::make_unique<CShapeCore>(0);
+        auto* pLayer = new CShapeWithStyle;
+        pShape->AddShapeWithStyle(pLayer);
+        auto* pFill = new CFillBitmap(nullptr, false, &bits, CMatrix3());
+        pFill->SetSmoothed(false);
+        pFill->GetBitmapHandle()->SetResolution(c.nResolution);
+        ASSERT_EQ(pFill->GetBitmapHandle()->GetOutputWidth(), 2);
+        pFill->FitToRect(QRect(100 * 20, 100 * 20, 80 * 20, 80 * 20));
+        const int nFill = pLayer->GetFills().AddStyle(pFill, true);
+        pLayer->AddRectangle(100 * 20, 100 * 20, 180 * 20, 180 * 20, 0, nFill, 0);
+        const int aHost[4] = {};
+        CSwf preview(nullptr, nullptr, nullptr, aHost, false);
+        ASSERT_FALSE(preview.IsExportMode());
+        const QByteArray movie = bztest_shapes::WriteShapeMovie(preview, {pShape.get()}, 400, 300);
+        EXPECT_TRUE(movie.contains(QByteArray::fromHex("c6ff"))) << "tag 1023 with 6 bytes";
+        const QImage frame = RenderEditFrame(movie, PaintAt(1.0, QSize(400, 300)));
+        CSwf exporter;
+        const QImage exported =
+            RenderEditFrame(bztest_shapes::WriteShapeMovie(exporter, {pShape.get()}, 400, 300),
+                            PaintAt(1.0, QSize(400, 300)));
+        // Each square of colour covers a quarter of the 80 x 80 rectangle.
+        for (int y = 102; y < 178; y += 4)
+        {
+            for (int x = 102; x < 178; x += 4)
+            {
+                const std::string expected =
+                    QColor(aColors[y < 140 ? 0 : 1][x < 140 ? 0 : 1]).name().toStdString();
+                ASSERT_EQ(At(frame, x, y).name().toStdString(), expected) << x << ", " << y;
+                ASSERT_EQ(At(exported, x, y).name().toStdString(), expected)
+                    << x << ", " << y << " in the exported movie";
+            }
+        }
+    }
 }
 
 // While the stage previews a frame, an object with effects is drawn where its effects have it at the
