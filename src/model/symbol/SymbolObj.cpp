@@ -86,6 +86,18 @@ const CSymbolObj::SLinkage& CSymbolObj::Linkage() const
     return m_pLinkage ? *m_pLinkage : kNone;
 }
 
+const CSymbolObj::SScriptView& CSymbolObj::ScriptView() const
+{
+    static const SScriptView kNew;
+    return m_pScriptView ? *m_pScriptView : kNew;
+}
+
+void CSymbolObj::SetScriptErrorState(const QString& strText, int nPosition)
+{
+    SetScriptViewField(&SScriptView::strErrorText, strText);
+    SetScriptViewField(&SScriptView::nErrorPosition, nPosition);
+}
+
 void CSymbolObj::ResetOwnContents(bool bReleaseScriptObjects)
 {
     m_pDragMatrix.reset();
@@ -125,9 +137,13 @@ void CSymbolObj::ResetOwnContents(bool bReleaseScriptObjects)
     {
         m_nOutlineColor = GetDefaultOutlineColor();
     }
-    m_nScriptTopLine = m_nSavedScriptTopLine = 0;
-    m_nScriptSelectionStart = m_nScriptSelectionEnd = 0;
-    m_nSavedScriptSelectionStart = m_nSavedScriptSelectionEnd = 0;
+    if (m_pScriptView)
+    {
+        SScriptView& view = *m_pScriptView;
+        view.nTopLine = view.nSavedTopLine = 0;
+        view.nSelectionStart = view.nSelectionEnd = 0;
+        view.nSavedSelectionStart = view.nSavedSelectionEnd = 0;
+    }
     m_bInsertingStatement = false;
     m_pLinkage.reset();
     ClearDerivedArrays();
@@ -177,15 +193,13 @@ void CSymbolObj::CopyFrom(const CSymbolObj& source, bool bWithScript)
     {
         SetScriptText(const_cast<CSymbolObj&>(source).GetScriptText());
         m_bScriptNeedsCheck = true;
-        m_nScriptTopLine = source.m_nScriptTopLine;
-        m_nSavedScriptTopLine = source.m_nSavedScriptTopLine;
-        SetScriptSelection(source.m_nScriptSelectionStart, source.m_nScriptSelectionEnd);
-        m_nSavedScriptSelectionStart = source.m_nSavedScriptSelectionStart;
-        m_nSavedScriptSelectionEnd = source.m_nSavedScriptSelectionEnd;
-        for (int i = 0; i < 6; ++i)
-        {
-            m_anGuidedSelections[i] = source.m_anGuidedSelections[i];
-        }
+        const SScriptView& from = source.ScriptView();
+        SetScriptViewField(&SScriptView::nTopLine, from.nTopLine);
+        SetScriptViewField(&SScriptView::nSavedTopLine, from.nSavedTopLine);
+        SetScriptSelection(from.nSelectionStart, from.nSelectionEnd);
+        SetScriptViewField(&SScriptView::nSavedSelectionStart, from.nSavedSelectionStart);
+        SetScriptViewField(&SScriptView::nSavedSelectionEnd, from.nSavedSelectionEnd);
+        SetScriptViewField(&SScriptView::anGuidedSelections, from.anGuidedSelections);
     }
     m_aHandleNames = source.m_aHandleNames;
     m_handlePositions.Copy(source.m_handlePositions);
@@ -304,9 +318,13 @@ void CSymbolObj::OnLoaded()
 
 void CSymbolObj::OnLoaded2()
 {
-    m_nScriptSelectionStart = m_nSavedScriptSelectionStart;
-    m_nScriptSelectionEnd = m_nSavedScriptSelectionEnd;
-    m_nScriptTopLine = m_nSavedScriptTopLine;
+    if (m_pScriptView)
+    {
+        SScriptView& view = *m_pScriptView;
+        view.nSelectionStart = view.nSavedSelectionStart;
+        view.nSelectionEnd = view.nSavedSelectionEnd;
+        view.nTopLine = view.nSavedTopLine;
+    }
     CSimpleSymbolObj::OnLoaded2();
     RestoreEventSelection();
 }

@@ -388,12 +388,12 @@ public:
     int GetScriptLockCount() const { return m_nScriptLockCount; }
     bool IsScriptNeedsCheck() const { return m_bScriptNeedsCheck; }
     bool IsScriptValid() const { return m_bScriptValid; }
-    QString GetScriptErrorText() const { return m_strScriptErrorText; }
-    int GetScriptErrorPosition() const { return m_nScriptErrorPosition; }
+    QString GetScriptErrorText() const { return ScriptView().strErrorText; }
+    int GetScriptErrorPosition() const { return ScriptView().nErrorPosition; }
     void SetScriptError(const QString& strText, int nPosition);
     void SetScriptSelection(int nStart, int nEnd);
-    int GetScriptSelectionStart() const { return m_nScriptSelectionStart; }
-    int GetScriptSelectionEnd() const { return m_nScriptSelectionEnd; }
+    int GetScriptSelectionStart() const { return ScriptView().nSelectionStart; }
+    int GetScriptSelectionEnd() const { return ScriptView().nSelectionEnd; }
     int GetPendingEditCount() const { return static_cast<int>(m_aPendingEdits.size()); }
     bool GetQuietFlag() const { return m_bQuietFlag; }
     void SetQuietFlag(bool b) { m_bQuietFlag = b; }
@@ -405,14 +405,14 @@ public:
     void BuildGuidedStatements();
     int GetGuidedSelection(int k, bool bLast) const
     {
-        return m_anGuidedSelections[(k % 3) * 2 + (bLast ? 1 : 0)];
+        return ScriptView().anGuidedSelections[size_t((k % 3) * 2 + (bLast ? 1 : 0))];
     }
     void SetGuidedSelection(int k, int nFirst, int nLast);
     void ClearGuidedSelections();
     const std::vector<SOutlineRegion>& GetOutlineRegions() const { return m_aOutlineRegions; }
     std::vector<SOutlineRegion>& EditOutlineRegions() { return m_aOutlineRegions; }
-    int GetScriptTopLine() const { return m_nScriptTopLine; }
-    void SetScriptTopLine(int n) { m_nScriptTopLine = n; }
+    int GetScriptTopLine() const { return ScriptView().nTopLine; }
+    void SetScriptTopLine(int n) { SetScriptViewField(&SScriptView::nTopLine, n); }
 
     // ---- Effects added by command and the frame span (SymbolObjInsertion.cpp) ----
     POSITION AddEffect(CEffectObj* pEffect);
@@ -811,16 +811,49 @@ protected:
     std::vector<SOutlineRegion> m_aOutlineRegions;
     bool m_bScriptNeedsCheck = false;
     bool m_bScriptValid = true;
-    QString m_strScriptErrorText;
-    int m_nScriptErrorPosition = -1;
-    int m_nScriptTopLine = 0;
-    int m_nSavedScriptTopLine = 0;
-    int m_nScriptSelectionStart = 0;
-    int m_nScriptSelectionEnd = 0;
-    int m_nSavedScriptSelectionStart = 0;
-    int m_nSavedScriptSelectionEnd = 0;
-    int m_anGuidedSelections[6] = {0, 0, 0, 0, 0, 0};
     bool m_bEffectSortFlag = false;
+    // Sets one field of a block made on first change (pBlock), whose fields read as in kNew while there
+    // is none: a field set to what a new object holds makes no block.
+    template <typename B, typename T, typename V>
+    static void SetBlockField(std::unique_ptr<B>& pBlock, const B& kNew, T B::*pField, const V& value)
+    {
+        if (!pBlock)
+        {
+            if (kNew.*pField == value)
+            {
+                return;
+            }
+            pBlock = std::make_unique<B>();
+        }
+        (*pBlock).*pField = value;
+    }
+    // The script editor's view of the text: where it was scrolled and what was selected (as the editor
+    // left them and as they were saved), the guided editor's selections, and the last check's error.
+    // Only symbols whose script has been edited, or checked and found wrong, hold anything but a new
+    // symbol's values, so they sit in a block made on the first change: 80 bytes less in every
+    // imported object.
+    struct SScriptView
+    {
+        int nTopLine = 0;
+        int nSavedTopLine = 0;
+        int nSelectionStart = 0;
+        int nSelectionEnd = 0;
+        int nSavedSelectionStart = 0;
+        int nSavedSelectionEnd = 0;
+        std::array<int, 6> anGuidedSelections = {0, 0, 0, 0, 0, 0};
+        int nErrorPosition = -1;
+        QString strErrorText;
+    };
+    // The block, or a new symbol's view when there is none.
+    const SScriptView& ScriptView() const;
+    template <typename V>
+    void SetScriptViewField(V SScriptView::*pField, const V& value)
+    {
+        SetBlockField(m_pScriptView, ScriptView(), pField, value);
+    }
+    // The error of the last check, kept only when there is one or a block already.
+    void SetScriptErrorState(const QString& strText, int nPosition);
+    std::unique_ptr<SScriptView> m_pScriptView; // null: a new symbol's view
     CEffectList m_effectList;
     bool m_bEffectGroupBusy = false;
     CSymbolObj* m_pMasterOverride = nullptr; // not owned
@@ -848,15 +881,7 @@ protected:
     template <typename T, typename V>
     void SetLinkageField(T SLinkage::*pField, const V& value)
     {
-        if (!m_pLinkage)
-        {
-            if (Linkage().*pField == value)
-            {
-                return; // what a new object holds: no block needed
-            }
-            m_pLinkage = std::make_unique<SLinkage>();
-        }
-        (*m_pLinkage).*pField = value;
+        SetBlockField(m_pLinkage, Linkage(), pField, value);
     }
     std::unique_ptr<SLinkage> m_pLinkage; // null: none set
     uint32_t m_nOutlineColor = 0;         // 0x00BBGGRR

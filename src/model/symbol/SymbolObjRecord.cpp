@@ -220,14 +220,15 @@ void CSymbolObj::StoreRecord(CArchive& ar)
     {
         ar << int32_t(n);
     }
-    ar << int32_t(m_nScriptTopLine) << int32_t(m_nScriptSelectionStart) << int32_t(m_nScriptSelectionEnd);
+    const SScriptView& view = ScriptView();
+    ar << int32_t(view.nTopLine) << int32_t(view.nSelectionStart) << int32_t(view.nSelectionEnd);
     ar << int32_t(1) << int32_t(m_aOutlineRegions.size());
     for (const SOutlineRegion& r : m_aOutlineRegions)
     {
         ar << int32_t(1) << r.nStart << r.nEnd << int32_t(r.bCollapsed);
     }
-    ar << int32_t(m_nSavedScriptSelectionStart) << int32_t(m_nSavedScriptSelectionEnd)
-       << int32_t(m_nSavedScriptTopLine);
+    ar << int32_t(view.nSavedSelectionStart) << int32_t(view.nSavedSelectionEnd)
+       << int32_t(view.nSavedTopLine);
     // No temporary transform group belongs to a symbol outside the stage tools.
     ar << uint8_t(0);
     const SLinkage& linkage = Linkage();
@@ -243,7 +244,7 @@ void CSymbolObj::StoreRecord(CArchive& ar)
     {
         ar << int32_t(n);
     }
-    for (int n : m_anGuidedSelections)
+    for (int n : view.anGuidedSelections)
     {
         ar << int32_t(n);
     }
@@ -305,8 +306,7 @@ void CSymbolObj::LoadRecord(CArchive& ar)
     // the text it replaces.
     m_bScriptNeedsCheck = false;
     m_bScriptValid = true;
-    m_strScriptErrorText.clear();
-    m_nScriptErrorPosition = -1;
+    SetScriptErrorState(QString(), -1);
     m_aPendingEdits.clear();
     QString strText;
     CMovieDocument* pDoc = GetDocObjFromArchive(ar);
@@ -681,9 +681,9 @@ void CSymbolObj::LoadEditorState(CArchive& ar, unsigned v)
     {
         m_anAspectLocks[i] = v >= 55 ? ReadInt(ar) : 0;
     }
-    m_nScriptTopLine = v >= 27 ? ReadInt(ar) : 0;
-    m_nScriptSelectionStart = v >= 28 ? ReadInt(ar) : 0;
-    m_nScriptSelectionEnd = v >= 28 ? ReadInt(ar) : 0;
+    SetScriptViewField(&SScriptView::nTopLine, v >= 27 ? int(ReadInt(ar)) : 0);
+    SetScriptViewField(&SScriptView::nSelectionStart, v >= 28 ? int(ReadInt(ar)) : 0);
+    SetScriptViewField(&SScriptView::nSelectionEnd, v >= 28 ? int(ReadInt(ar)) : 0);
     if (v >= 30)
     {
         ReadInt(ar); // the list's version
@@ -703,13 +703,18 @@ void CSymbolObj::LoadEditorState(CArchive& ar, unsigned v)
     }
     if (v >= 31)
     {
-        m_nSavedScriptSelectionStart = ReadInt(ar);
-        m_nSavedScriptSelectionEnd = ReadInt(ar);
-        m_nSavedScriptTopLine = ReadInt(ar);
+        const int nStart = ReadInt(ar);
+        const int nEnd = ReadInt(ar);
+        const int nTopLine = ReadInt(ar);
+        SetScriptViewField(&SScriptView::nSavedSelectionStart, nStart);
+        SetScriptViewField(&SScriptView::nSavedSelectionEnd, nEnd);
+        SetScriptViewField(&SScriptView::nSavedTopLine, nTopLine);
     }
     else
     {
-        m_nSavedScriptSelectionStart = m_nSavedScriptSelectionEnd = m_nSavedScriptTopLine = 0;
+        SetScriptViewField(&SScriptView::nSavedSelectionStart, 0);
+        SetScriptViewField(&SScriptView::nSavedSelectionEnd, 0);
+        SetScriptViewField(&SScriptView::nSavedTopLine, 0);
     }
 }
 
@@ -776,14 +781,16 @@ void CSymbolObj::LoadSelectionsAndLayout(CArchive& ar, unsigned v)
             m_aSavedEventSelection.push_back(ReadInt(ar));
         }
     }
+    std::array<int, 6> anGuided = ScriptView().anGuidedSelections;
     for (unsigned k = 0; k < 3; ++k)
     {
         if (v >= 47 + k)
         {
-            m_anGuidedSelections[k * 2] = ReadInt(ar);
-            m_anGuidedSelections[k * 2 + 1] = ReadInt(ar);
+            anGuided[k * 2] = ReadInt(ar);
+            anGuided[k * 2 + 1] = ReadInt(ar);
         }
     }
+    SetScriptViewField(&SScriptView::anGuidedSelections, anGuided);
     if (v >= 51)
     {
         ReadByte(ar);

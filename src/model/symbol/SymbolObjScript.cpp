@@ -53,8 +53,7 @@ bool CSymbolObj::SetScriptText(const QString& strText, bool bSelect)
     m_strScript = strText;
     m_bScriptNeedsCheck = false;
     m_bScriptValid = true;
-    m_strScriptErrorText.clear();
-    m_nScriptErrorPosition = -1;
+    SetScriptErrorState(QString(), -1);
     if (TrimBlanks(strText).isEmpty())
     {
         return true;
@@ -68,7 +67,7 @@ bool CSymbolObj::SetScriptText(const QString& strText, bool bSelect)
             // The text stays as typed; the events made before the error stay too. The script is not
             // valid, as its check would also find; the check still runs for the error's place.
             m_bScriptValid = false;
-            m_strScriptErrorText = GetLastScriptConverterError();
+            SetScriptViewField(&SScriptView::strErrorText, GetLastScriptConverterError());
             StageTools().EndTextEditingIfDeselected();
         }
     }
@@ -76,15 +75,14 @@ bool CSymbolObj::SetScriptText(const QString& strText, bool bSelect)
     if (bSelect && !HasSelection() && !m_effectList.HasSelection() && pParent &&
         pParent->HasSingleSelection())
     {
-        SelectEventsInRange(m_nScriptSelectionStart, m_nScriptSelectionEnd, true);
+        SelectEventsInRange(GetScriptSelectionStart(), GetScriptSelectionEnd(), true);
     }
     return true;
 }
 
 void CSymbolObj::SetScriptError(const QString& strText, int nPosition)
 {
-    m_strScriptErrorText = strText;
-    m_nScriptErrorPosition = nPosition;
+    SetScriptErrorState(strText, nPosition);
     m_bScriptValid = strText.isEmpty();
 }
 
@@ -98,8 +96,8 @@ void CSymbolObj::SetScriptSelection(int nStart, int nEnd)
             nStart = nEnd;
         }
     }
-    m_nScriptSelectionStart = nStart;
-    m_nScriptSelectionEnd = nEnd;
+    SetScriptViewField(&SScriptView::nSelectionStart, nStart);
+    SetScriptViewField(&SScriptView::nSelectionEnd, nEnd);
 }
 
 // ---- Pending edits ----
@@ -153,8 +151,9 @@ void CSymbolObj::SyncScriptText()
     {
         return;
     }
-    int nSelStart = m_nScriptSelectionStart;
-    int nSelEnd = m_nScriptSelectionEnd;
+    int nSelStart = GetScriptSelectionStart();
+    int nSelEnd = GetScriptSelectionEnd();
+    int nErrorPosition = GetScriptErrorPosition();
     const int nOldStart = nSelStart;
     const int nOldEnd = nSelEnd;
     QString strText = m_strScript;
@@ -189,17 +188,19 @@ void CSymbolObj::SyncScriptText()
                 nSelEnd = std::clamp(nSelEnd + nDelta, nStart, std::max(nStart, nSelEnd + nDelta));
             }
         }
-        if (m_nScriptErrorPosition >= nEnd)
+        if (nErrorPosition >= nEnd)
         {
-            m_nScriptErrorPosition += nDelta;
+            nErrorPosition += nDelta;
         }
     }
     m_aPendingEdits.clear();
-    const int nErrorPosition = m_nScriptErrorPosition;
+    // The error's place moves with the text before it; a changed text drops the error unless its
+    // conversion fails again.
+    SetScriptViewField(&SScriptView::nErrorPosition, nErrorPosition);
     SetScriptText(strText, !m_bQuietFlag);
-    if (!m_strScriptErrorText.isEmpty())
+    if (!GetScriptErrorText().isEmpty())
     {
-        m_nScriptErrorPosition = nErrorPosition;
+        SetScriptViewField(&SScriptView::nErrorPosition, nErrorPosition);
     }
     if (!m_bQuietFlag && (nSelStart != nOldStart || nSelEnd != nOldEnd))
     {
@@ -384,14 +385,15 @@ void CSymbolObj::SelectEventsInRange(int s, int e, bool bWithin)
 
 CEventObj* CSymbolObj::GetEventAtSelection() const
 {
-    if (m_nScriptSelectionEnd != m_nScriptSelectionStart)
+    const SScriptView& view = ScriptView();
+    if (view.nSelectionEnd != view.nSelectionStart)
     {
-        if (CEventObj* e = FindEventAtPosition(m_nScriptSelectionEnd, true))
+        if (CEventObj* e = FindEventAtPosition(view.nSelectionEnd, true))
         {
             return e;
         }
     }
-    return FindEventAtPosition(m_nScriptSelectionStart, true);
+    return FindEventAtPosition(view.nSelectionStart, true);
 }
 
 bool CSymbolObj::GetEventHeaderRange(CEventObj* pEvent, int& nStart, int& nEnd, int& nClose,
@@ -563,29 +565,28 @@ bool CSymbolObj::CheckScript()
     }
     if (m_bScriptValid)
     {
-        m_strScriptErrorText.clear();
-        m_nScriptErrorPosition = -1;
+        SetScriptErrorState(QString(), -1);
     }
     else
     {
-        m_strScriptErrorText = GetScriptError();
-        m_nScriptErrorPosition = GetScriptErrorState().nTextOffset;
+        SetScriptErrorState(GetScriptError(), GetScriptErrorState().nTextOffset);
     }
     return m_bScriptValid;
 }
 
 void CSymbolObj::ClearGuidedSelections()
 {
-    for (int& n : m_anGuidedSelections)
-    {
-        n = -1;
-    }
+    std::array<int, 6> an;
+    an.fill(-1);
+    SetScriptViewField(&SScriptView::anGuidedSelections, an);
 }
 
 void CSymbolObj::SetGuidedSelection(int k, int nFirst, int nLast)
 {
-    m_anGuidedSelections[(k % 3) * 2] = nFirst;
-    m_anGuidedSelections[(k % 3) * 2 + 1] = nLast;
+    std::array<int, 6> an = ScriptView().anGuidedSelections;
+    an[size_t((k % 3) * 2)] = nFirst;
+    an[size_t((k % 3) * 2 + 1)] = nLast;
+    SetScriptViewField(&SScriptView::anGuidedSelections, an);
 }
 
 bool CSymbolObj::ConvertToSimplifiedLayout(int nArgument)
@@ -724,7 +725,7 @@ bool CSymbolObj::InsertStatementText(const QString& strStatement, CEventObj* pAf
         return false;
     }
     // The statement goes on the line after the one the caret is on, kept inside the body.
-    const int nCaretAt = std::clamp(m_nScriptSelectionStart, nOpen, nBrace);
+    const int nCaretAt = std::clamp(GetScriptSelectionStart(), nOpen, nBrace);
     int nBreak = int(strText.indexOf(u'\n', nCaretAt));
     if (nBreak < 0 || nBreak >= nBrace)
     {

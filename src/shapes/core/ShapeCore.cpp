@@ -14,8 +14,6 @@ IMPLEMENT_SERIAL(CShapeCore, CCharacter, VERSIONABLE_SCHEMA | CShapeCore::kSchem
 CShapeCore::CShapeCore(uint16_t nTagCode)
     : CCharacter(nTagCode)
 {
-    // Unset until a transform drag starts: m22 = 0.
-    m_liveGeometryMatrix.SetCoefficients(1, 0, 0, 0, 1, 0, 0, 0, 0);
 }
 
 CShapeCore::~CShapeCore()

@@ -85,7 +85,7 @@ public:
     void SetAutoShapeKind(int n) { m_nAutoShapeKind = n; }
     bool GetFillOverlaps() const { return m_bFillOverlaps; }
     void SetFillOverlaps(bool b) { m_bFillOverlaps = b; }
-    CMatrix3& GetLiveGeometryMatrix() { return m_liveGeometryMatrix; }
+    CMatrix3& GetLiveGeometryMatrix();
     bool IsLiveMatrixSet() const;
     bool IsLiveMatrixActive() const { return m_bLiveMatrixActive; }
     void SetLiveMatrixActive(bool b) { m_bLiveMatrixActive = b; }
@@ -164,7 +164,9 @@ private:
     void ConvertSchema5Handles();
     void ConvertOldFills();
 
-    CMatrix3 m_liveGeometryMatrix;
+    // The geometry a transform drag shows, made when a drag first asks for it; none, or one whose
+    // bottom-right coefficient is 0, when no drag is under way. Most shapes never take one.
+    std::unique_ptr<CMatrix3> m_pLiveGeometryMatrix;
     bool m_bLiveMatrixActive = false;
     LayerList m_aLayers; // owned
     bool m_bFillOverlaps = false;

@@ -231,7 +231,7 @@ void CShapeCore::DrawOutline(CDrawContext& dc, const CMatrix3& viewMatrix, const
         return;
     }
     const CMatrix3 geometry = GetEffectiveGeometryMatrix();
-    const CMatrix3& live = IsLiveMatrixSet() ? m_liveGeometryMatrix : geometry;
+    const CMatrix3& live = IsLiveMatrixSet() ? *m_pLiveGeometryMatrix : geometry;
     CDraggedPointList& dragged = GetDraggedPointList();
     dragged.Rewind();
     auto device = [&](const CShapeRecord* p, int i, bool bSelected)

@@ -49,9 +49,20 @@ double CShapeCore::QualityToTolerance(double dQuality)
     return std::pow((100.0 - q) / 100.0, 4.0) * 100.0;
 }
 
+CMatrix3& CShapeCore::GetLiveGeometryMatrix()
+{
+    if (!m_pLiveGeometryMatrix)
+    {
+        // Unset until a transform drag starts: m22 = 0.
+        m_pLiveGeometryMatrix = std::make_unique<CMatrix3>();
+        m_pLiveGeometryMatrix->SetCoefficients(1, 0, 0, 0, 1, 0, 0, 0, 0);
+    }
+    return *m_pLiveGeometryMatrix;
+}
+
 bool CShapeCore::IsLiveMatrixSet() const
 {
-    return !IsWithinTolerance(m_liveGeometryMatrix(2, 2));
+    return m_pLiveGeometryMatrix && !IsWithinTolerance((*m_pLiveGeometryMatrix)(2, 2));
 }
 
 void CShapeCore::BakeGeometryMatrix()
@@ -134,7 +145,7 @@ void CShapeCore::GetAutoShapeHandles(std::vector<CDoublePoint>& aPoints, std::ve
         return;
     }
     const bool bStored = (!bForDrawing && ShowOriginalPosition()) || !IsLiveMatrixSet();
-    const CDoublePoint s = bStored ? m_geometryMatrix.GetScales() : m_liveGeometryMatrix.GetScales();
+    const CDoublePoint s = bStored ? m_geometryMatrix.GetScales() : m_pLiveGeometryMatrix->GetScales();
     for (const CShapeRecord* p : pLayer->GetRecords())
     {
         aPoints.push_back(ToDouble(p->GetPt()) * s);
@@ -192,7 +203,7 @@ bool CShapeCore::BuildAutoShape(const CShapeCore& source, bool bForDrawing)
     source.GetAutoShapeHandles(aHandles, aKinds, bForDrawing);
     const bool bStored = (!bForDrawing && ShowOriginalPosition()) || !source.IsLiveMatrixSet();
     const CDoublePoint s =
-        bStored ? source.m_geometryMatrix.GetScales() : source.m_liveGeometryMatrix.GetScales();
+        bStored ? source.m_geometryMatrix.GetScales() : source.m_pLiveGeometryMatrix->GetScales();
     CMatrix3 scale;
     scale.SetScales(s.x, s.y);
     pLayer->GetFills().TransformFills(scale, CDoublePoint(1, 1));

@@ -209,6 +209,22 @@ TEST(CShapeCore, EqualityIgnoresOutputOffsetButNotQuality)
     EXPECT_FALSE(a->IsEqual(b.get()));
 }
 
+TEST(CShapeCore, TheLiveGeometryIsUnsetUntilADragSetsIt)
+{
+    CShapeCore shape;
+    EXPECT_FALSE(shape.IsLiveMatrixSet());
+    // Asked for, it is the unset matrix: no scale or turn, bottom-right coefficient 0.
+    const CMatrix3 live = shape.GetLiveGeometryMatrix();
+    EXPECT_EQ(live(0, 0), 1.0);
+    EXPECT_EQ(live(1, 1), 1.0);
+    EXPECT_EQ(live(2, 2), 0.0);
+    EXPECT_EQ(live.GetScales(), CDoublePoint(1, 1));
+    EXPECT_FALSE(shape.IsLiveMatrixSet());
+    shape.GetLiveGeometryMatrix().SetCoefficients(2, 0, 0, 0, 3, 0, 0, 0, 1);
+    EXPECT_TRUE(shape.IsLiveMatrixSet());
+    EXPECT_EQ(shape.GetLiveGeometryMatrix()(1, 1), 3.0);
+}
+
 TEST(CShapeCore, CompactStylesKeepsUsedStylesInOrderOfFirstUse)
 {
     CShapeCore shape;

@@ -1,5 +1,5 @@
 // Parts of a symbol made on first use: the event lists, the state of a SWF generation, the password
-// records and the drag placement.
+// records, the drag placement and the script editor's view.
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -249,5 +249,82 @@ TEST(CSymbolObjStorage, LinkageAttributesTravelThroughSaveLoadAndCopy)
         // A reset forgets them.
         pLinked->ResetContents(false);
         EXPECT_FALSE(c.pIsSet(*pLinked));
+    }
+}
+
+TEST(CSymbolObjStorage, TheScriptViewTravelsThroughSaveLoadAndCopyAndAViewSetBackSavesAsANewSymbol)
+{
+    struct SView
+    {
+        const char* pName;
+        int nTopLine;
+        int nStart;
+        int nEnd;
+        int anGuided[6];
+    };
+    const auto set = [](CSymbolObj& s, const SView& v)
+    {
+        s.SetScriptTopLine(v.nTopLine);
+        s.SetScriptSelection(v.nStart, v.nEnd);
+        for (int k = 0; k < 3; ++k)
+        {
+            s.SetGuidedSelection(k, v.anGuided[k * 2], v.anGuided[k * 2 + 1]);
+        }
+    };
+    const auto expectView = [](const CSymbolObj& s, const SView& v)
+    {
+        EXPECT_EQ(s.GetScriptTopLine(), v.nTopLine);
+        EXPECT_EQ(s.GetScriptSelectionStart(), v.nStart);
+        EXPECT_EQ(s.GetScriptSelectionEnd(), v.nEnd);
+        for (int k = 0; k < 3; ++k)
+        {
+            EXPECT_EQ(s.GetGuidedSelection(k, false), v.anGuided[k * 2]) << k;
+            EXPECT_EQ(s.GetGuidedSelection(k, true), v.anGuided[k * 2 + 1]) << k;
+        }
+    };
+    const SView kNew = {"new", 0, 0, 0, {0, 0, 0, 0, 0, 0}};
+    const SView aViews[] = {
+        {"scrolled", 12, 0, 0, {0, 0, 0, 0, 0, 0}},
+        {"selected", 0, 4, 9, {0, 0, 0, 0, 0, 0}},
+        {"a guided selection", 0, 0, 0, {0, 0, 0, 0, 2, 5}},
+        {"all of them", 3, 7, 7, {-1, -1, 1, 2, 3, 4}},
+    };
+    CSceneObj scene(nullptr);
+    auto* pFresh = new CSymbolObj(&scene);
+    scene.AddChildTail(pFresh);
+    expectView(*pFresh, kNew);
+    const Bytes fresh = Stored(*pFresh);
+    // Setting what a new symbol holds changes nothing.
+    auto* pDefaults = new CSymbolObj(&scene);
+    scene.AddChildTail(pDefaults);
+    set(*pDefaults, kNew);
+    EXPECT_EQ(Stored(*pDefaults), fresh);
+    for (const SView& v : aViews)
+    {
+        SCOPED_TRACE(v.pName);
+        auto* pViewed = new CSymbolObj(&scene);
+        scene.AddChildTail(pViewed);
+        set(*pViewed, v);
+        expectView(*pViewed, v);
+        const Bytes viewed = Stored(*pViewed);
+        EXPECT_NE(viewed, fresh);
+
+        LoadedSymbol pLoaded = Loaded(viewed);
+        ASSERT_TRUE(pLoaded);
+        expectView(*pLoaded, v);
+        EXPECT_EQ(Stored(*pLoaded), viewed);
+
+        // The view goes with the script, and only then.
+        CSymbolObj copy;
+        copy.CopyFrom(*pViewed, true);
+        expectView(copy, v);
+        CSymbolObj withoutScript;
+        withoutScript.CopyFrom(*pViewed, false);
+        expectView(withoutScript, kNew);
+
+        // Set back, the symbol saves as a new one again.
+        set(*pViewed, kNew);
+        expectView(*pViewed, kNew);
+        EXPECT_EQ(Stored(*pViewed), fresh);
     }
 }
