@@ -48,13 +48,6 @@ bool HasFormat(unsigned nFormatId)
     return pData && pData->hasFormat(ClipboardMimeType(nFormatId));
 }
 
-// The current symbol takes pasted events: its script is neither concealed nor read-only.
-bool CurrentTakesEvents(CDocObj* pDoc)
-{
-    CSymbolObj* p = AsSymbol(pDoc->GetCurrentSymbol());
-    return p && !p->IsScriptConcealed() && !p->IsScriptReadonly() && p->AllowsEvents();
-}
-
 bool HasCurrent(CDocObj* pDoc)
 {
     return pDoc->HasChildren() && pDoc->GetCurrentSymbol();
@@ -77,7 +70,7 @@ bool CanPasteOnCurrent(CBrivoDoc&, CDocObj* pDoc, int)
 
 bool CanPasteToFrame(CBrivoDoc&, CDocObj* pDoc, int)
 {
-    return HasCurrent(pDoc) && CurrentTakesEvents(pDoc) && HasFormat(IDS_CLIPBOARD_EVENT);
+    return HasCurrent(pDoc) && CurrentSymbolTakesEvents(*pDoc) && HasFormat(IDS_CLIPBOARD_EVENT);
 }
 
 bool CanPasteSpecial(CBrivoDoc&, CDocObj* pDoc, int)
@@ -153,6 +146,12 @@ const QMimeData* GetEditClipboardContents()
 {
     const QMimeData* pData = GetEditClipboardData();
     return pData && !pData->formats().isEmpty() ? pData : nullptr;
+}
+
+bool CurrentSymbolTakesEvents(CDocObj& doc)
+{
+    const CSymbolObj* p = AsSymbol(doc.GetCurrentSymbol());
+    return p && !p->IsScriptConcealed() && !p->IsScriptReadonly() && p->AllowsEvents();
 }
 
 void SetPasteFormatChooser(PasteFormatChooser fnChoose)

@@ -9,6 +9,7 @@
 
 #include "app/BrivoDoc.h"
 #include "app/EditClipboard.h"
+#include "app/PasteCommands.h"
 #include "document/DocObj.h"
 #include "document/StringIds.h"
 #include "document/import/FileImport.h"
@@ -60,8 +61,8 @@ bool HasSelectedEffect(CSceneObj* pContainer)
 }
 
 // The clipboard holds effects (IDS_CLIPBOARD_EFFECT) or events (IDS_CLIPBOARD_EVENT) that the
-// document's current symbol can take: it lies in no parent whose children are read-only, and for events
-// its script is neither concealed nor read-only.
+// document's current symbol can take: it lies in no parent whose children are read-only, and takes
+// pasted events as the Edit menu's paste commands ask.
 bool CanPasteFromClipboard(CDocObj* pDoc, unsigned nFormat)
 {
     const QMimeData* pData = GetEditClipboardContents();
@@ -74,8 +75,7 @@ bool CanPasteFromClipboard(CDocObj* pDoc, unsigned nFormat)
     {
         return false;
     }
-    return nFormat != IDS_CLIPBOARD_EVENT ||
-           (!pCurrent->IsScriptConcealed() && !pCurrent->IsScriptReadonly());
+    return nFormat != IDS_CLIPBOARD_EVENT || CurrentSymbolTakesEvents(*pDoc);
 }
 } // namespace
 
