@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -283,7 +284,9 @@ void CReshapePage::ApplyToSelection()
             m_values.xstretch = m_values.ystretch;
         }
     }
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     ApplyReshapeValues(*p, m_values, m_loaded, m_pPoints->IsAsGroup(), m_bPasting);
+    QGuiApplication::restoreOverrideCursor();
 }
 
 void CReshapePage::OnFlipOrTurn(int nButton)

@@ -22,7 +22,7 @@ CTransformPointControls::CTransformPointControls(CTextPropPage& page, QGridLayou
     QWidget* pDialog = page.GetDialog();
     m_pPicker = new CHandlesCtrl(0, pDialog);
     SetControlId(m_pPicker, IDC_HANDLES);
-    m_pPicker->setFixedSize(33, 33);
+    m_pPicker->setFixedSize(27, 27);
     pGrid->addWidget(m_pPicker, nRow, nColumn, 2, 1);
     connect(m_pPicker, &CHandlesCtrl::Command, this, &CTransformPointControls::OnPickHandle);
     const auto checkBox = [pDialog](int nId)
