@@ -216,3 +216,19 @@ TEST_F(ReshapePanelTest, HandlePickerMovesTheTransformationPoint)
     EXPECT_TRUE(m_pA->GetReferenceAnchorPoint() == box1.GetTopLeft()) << "the reference point follows";
     EXPECT_EQ(pPicker->GetSelection(), 1);
 }
+
+// An object whose properties are locked makes the panel inapplicable: the handle picker and the
+// together box are disabled with the rest, and come back for an unlocked shape.
+TEST_F(ReshapePanelTest, HandleControlsFollowTheObject)
+{
+    m_pB->SetReadonlyProperties(true);
+    CHandlesCtrl* pPicker = m_pPanel->GetPointControls()->GetPicker();
+    for (const auto& [pObject, bEnabled] : {std::pair{m_pB, false}, std::pair{m_pA, true}})
+    {
+        SCOPED_TRACE(bEnabled ? "unlocked" : "locked");
+        Select({pObject});
+        EXPECT_EQ(pPicker->isEnabled(), bEnabled);
+        EXPECT_EQ(Button(1281)->isEnabled(), bEnabled);
+        EXPECT_EQ(m_pPanel->GetEdit(2189)->isEnabled(), bEnabled);
+    }
+}
