@@ -1,6 +1,7 @@
 #include "panels/placement/ReshapeValues.h"
 
 #include <cmath>
+#include <vector>
 
 #include "foundation/Numeric.h"
 #include "foundation/StringTable.h"
@@ -24,8 +25,36 @@ double WholeTwips(double d)
     return RoundToInt(d * 20) / 20.0;
 }
 
-void ReshapeOne(CSymbolObj& z, const SReshapeValues& v, const SReshapeValues& panel,
-                const SReshapeValues& loaded)
+bool SizeChanged(const SReshapeValues& panel, const SReshapeValues& loaded)
+{
+    return !SameTransformValue(panel.width, loaded.width) ||
+           !SameTransformValue(panel.height, loaded.height) ||
+           !SameTransformValue(panel.xstretch, loaded.xstretch) ||
+           !SameTransformValue(panel.ystretch, loaded.ystretch);
+}
+
+bool AnglesChanged(const SReshapeValues& panel, const SReshapeValues& loaded)
+{
+    return !SameTransformValue(panel.angle, loaded.angle) || !SameTransformValue(panel.skew, loaded.skew);
+}
+
+// Objects whose own frame takes a change of size: a text with a box (its letters keep their size).
+bool ResizesOwnFrame(const CSymbolObj& z)
+{
+    return !z.ArePropertiesLocked() && z.IsText() && z.IsFieldText();
+}
+
+// Shapes whose outline takes the change instead of their placement.
+bool ReshapesOutline(const CSymbolObj& z, bool bSizeChanged, bool bAnglesChanged)
+{
+    return dynamic_cast<const CGraphicObj*>(&z) && !z.ArePropertiesLocked() &&
+           (bSizeChanged || (bAnglesChanged && !z.HasMotionData()));
+}
+
+// Reshapes one object from its values v; answers the placement that carries the change (the one
+// the object takes, or for a shape whose outline changed, the one it would have taken).
+CMatrix3 ReshapeOne(CSymbolObj& z, const SReshapeValues& v, const SReshapeValues& panel,
+                    const SReshapeValues& loaded)
 {
     z.InvalidateView();
     const CMatrix3 m = z.GetMatrix();
@@ -46,10 +75,7 @@ void ReshapeOne(CSymbolObj& z, const SReshapeValues& v, const SReshapeValues& pa
     {
         z.SetAspectLock(kLockResizing, panel.lock);
     }
-    const bool bSizeChanged = !SameTransformValue(panel.width, loaded.width) ||
-                              !SameTransformValue(panel.height, loaded.height) ||
-                              !SameTransformValue(panel.xstretch, loaded.xstretch) ||
-                              !SameTransformValue(panel.ystretch, loaded.ystretch);
+    const bool bSizeChanged = SizeChanged(panel, loaded);
     if (bSizeChanged)
     {
         double fx = 1, fy = 1;
@@ -75,8 +101,8 @@ void ReshapeOne(CSymbolObj& z, const SReshapeValues& v, const SReshapeValues& pa
         scaled *= n;
         n = scaled;
     }
-    auto* pShape = dynamic_cast<CGraphicObj*>(&z);
-    if (pShape && !z.ArePropertiesLocked() && (bSizeChanged || ((bAngle || bSkew) && !z.HasMotionData())))
+    CMatrix3 change = n;
+    if (ReshapesOutline(z, bSizeChanged, bAngle || bSkew))
     {
         if (bSizeChanged)
         {
@@ -85,18 +111,43 @@ void ReshapeOne(CSymbolObj& z, const SReshapeValues& v, const SReshapeValues& pa
             n.SetTranslation(n.GetTranslation() - n.TransformPoint(r) + m.TransformPoint(r));
         }
         // The outline changes; the placement stays.
-        pShape->TransformContents(m, n, true, false, true);
+        static_cast<CGraphicObj&>(z).TransformContents(m, n, true, false, true);
+        z.InvalidateView();
+        return n;
+    }
+    if (bSizeChanged && ResizesOwnFrame(z))
+    {
+        // The box takes the size; the placement keeps its scales.
+        z.ApplyMatrixChange(m, n, 0, 1, 1);
+        n = z.GetMatrix();
+    }
+    z.SetMatrix(n);
+    if (!SameTransformValue(panel.x, loaded.x) || !SameTransformValue(panel.y, loaded.y))
+    {
+        z.SetPosition(CDoublePoint(SameTransformValue(panel.x, loaded.x) ? v.x : panel.x,
+                                   SameTransformValue(panel.y, loaded.y) ? v.y : panel.y));
+        change.SetTranslation(change.GetTranslation() + z.GetMatrix().GetTranslation() - n.GetTranslation());
+    }
+    z.InvalidateView();
+    return change;
+}
+
+// A member of a group that follows the current object's change from its matrix m to to.
+void ReshapeWithGroup(CSymbolObj& z, const CMatrix3& m, const CMatrix3& to, bool bSizeChanged,
+                      bool bAnglesChanged)
+{
+    if (ReshapesOutline(z, bSizeChanged, bAnglesChanged))
+    {
+        static_cast<CGraphicObj&>(z).TransformContents(m, to, true, false, true);
+    }
+    else if (bSizeChanged && ResizesOwnFrame(z))
+    {
+        z.ApplyMatrixChange(m, to, 0, 1, 1);
     }
     else
     {
-        z.SetMatrix(n);
-        if (!SameTransformValue(panel.x, loaded.x) || !SameTransformValue(panel.y, loaded.y))
-        {
-            z.SetPosition(CDoublePoint(SameTransformValue(panel.x, loaded.x) ? v.x : panel.x,
-                                       SameTransformValue(panel.y, loaded.y) ? v.y : panel.y));
-        }
+        z.SetMatrix(to);
     }
-    z.InvalidateView();
 }
 } // namespace
 
@@ -126,20 +177,16 @@ SReshapeLimits GetReshapeLimits(const CSymbolObj& object)
 }
 
 bool ApplyReshapeValues(CSymbolObj& current, const SReshapeValues& panel, const SReshapeValues& loaded,
-                        bool bPasting)
+                        bool bAsGroup, bool bPasting)
 {
     CBrivoObj* pParent = current.GetParent();
     if (!pParent)
     {
         return false;
     }
-    const bool bSame = panel.lock == loaded.lock && SameTransformValue(panel.width, loaded.width) &&
-                       SameTransformValue(panel.height, loaded.height) &&
-                       SameTransformValue(panel.xstretch, loaded.xstretch) &&
-                       SameTransformValue(panel.ystretch, loaded.ystretch) &&
+    const bool bSame = panel.lock == loaded.lock && !SizeChanged(panel, loaded) &&
                        SameTransformValue(panel.x, loaded.x) && SameTransformValue(panel.y, loaded.y) &&
-                       SameTransformValue(panel.angle, loaded.angle) &&
-                       SameTransformValue(panel.skew, loaded.skew);
+                       !AnglesChanged(panel, loaded);
     if (bSame)
     {
         return false;
@@ -157,14 +204,27 @@ bool ApplyReshapeValues(CSymbolObj& current, const SReshapeValues& panel, const 
         current.AnnounceChange(LoadResString(IDS_UNDO_RESHAPE) + current.GetInstanceName(), false,
                                kKindObject);
     }
-    for (CSymbolObj* z : CollectTransformTargets(current))
+    const std::vector<CSymbolObj*> aTargets = CollectTransformTargets(current);
+    if (!bAsGroup)
     {
-        SReshapeValues v = GetReshapeValues(*z);
-        if (bPasting)
+        for (CSymbolObj* z : aTargets)
         {
-            v.lock = false;
+            SReshapeValues v = GetReshapeValues(*z);
+            if (bPasting)
+            {
+                v.lock = false;
+            }
+            ReshapeOne(*z, v, panel, loaded);
         }
-        ReshapeOne(*z, v, panel, loaded);
+        return true;
     }
+    // The current object is reshaped; the rest of the selection follows it as one.
+    const CMatrix3 old = current.GetMatrix();
+    const CMatrix3 change = ReshapeOne(current, loaded, panel, loaded);
+    const bool bSizeChanged = SizeChanged(panel, loaded);
+    const bool bAnglesChanged = AnglesChanged(panel, loaded);
+    MoveTargetsWithCurrent(current, aTargets, old, change,
+                           [&](CSymbolObj& z, const CMatrix3& m, const CMatrix3& to)
+                           { ReshapeWithGroup(z, m, to, bSizeChanged, bAnglesChanged); });
     return true;
 }

@@ -9,6 +9,7 @@
 #include "model/MovieSettings.h"
 #include "model/symbol/SymbolObj.h"
 #include "panels/placement/StringIds.h"
+#include "stage/GroupTransform.h"
 
 namespace
 {
@@ -168,6 +169,31 @@ std::vector<CSymbolObj*> CollectTransformTargets(CSymbolObj& current)
     return a;
 }
 
+void MoveTargetsWithCurrent(const CSymbolObj& current, const std::vector<CSymbolObj*>& aTargets,
+                            const CMatrix3& oldMatrix, const CMatrix3& newMatrix,
+                            const FnPlaceWithGroup& fnPlace)
+{
+    if (std::fabs(oldMatrix.GetDeterminant()) > kTolerance)
+    {
+        CMatrix3 d = oldMatrix.GetInverse();
+        d *= newMatrix;
+        for (CSymbolObj* z : aTargets)
+        {
+            if (z == &current)
+            {
+                continue;
+            }
+            z->InvalidateView();
+            const CMatrix3 m = z->GetMatrix();
+            CMatrix3 to = m;
+            to *= d;
+            fnPlace(*z, m, to);
+            z->InvalidateView();
+        }
+    }
+    GroupTransformState::Get().EndGroupTransform(false);
+}
+
 bool ApplyTransformValues(CSymbolObj& current, const STransformValues& panel, const STransformValues& loaded,
                           bool bAsGroup, bool bPasting)
 {
@@ -226,23 +252,8 @@ bool ApplyTransformValues(CSymbolObj& current, const STransformValues& panel, co
         // The current object is transformed; the rest of the selection moves rigidly with it.
         const CMatrix3 old = current.GetMatrix();
         transformOne(current, loaded);
-        if (std::fabs(old.GetDeterminant()) > kTolerance)
-        {
-            CMatrix3 d = old.GetInverse();
-            d *= current.GetMatrix();
-            for (CSymbolObj* z : aTargets)
-            {
-                if (z == &current)
-                {
-                    continue;
-                }
-                z->InvalidateView();
-                CMatrix3 m = z->GetMatrix();
-                m *= d;
-                z->SetMatrix(m);
-                z->InvalidateView();
-            }
-        }
+        MoveTargetsWithCurrent(current, aTargets, old, current.GetMatrix(),
+                               [](CSymbolObj& z, const CMatrix3&, const CMatrix3& to) { z.SetMatrix(to); });
     }
     return true;
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 class CDocObj;
+class CMatrix3;
 class CSymbolObj;
 
 // The placement of an object as the Transform panel shows and edits it: the position of its
@@ -32,6 +34,15 @@ STransformValues GetStageTransformValues(CDocObj& doc);
 // The objects an edit of the current object applies to: the selected children of its parent, each
 // as its nearest symbol, in selection order; the object alone when its parent selects nothing.
 std::vector<CSymbolObj*> CollectTransformTargets(CSymbolObj& current);
+
+// The rest of a change made as a group: the current object went from oldMatrix to newMatrix, and
+// every other target takes the same change rigidly (its matrix times inverse(old) times new), which
+// fnPlace gives it (the object, its matrix before and after), invalidated before and after. Nothing
+// moves when the old matrix cannot be inverted. The stage's pending group transform ends afterwards.
+using FnPlaceWithGroup = std::function<void(CSymbolObj&, const CMatrix3&, const CMatrix3&)>;
+void MoveTargetsWithCurrent(const CSymbolObj& current, const std::vector<CSymbolObj*>& aTargets,
+                            const CMatrix3& oldMatrix, const CMatrix3& newMatrix,
+                            const FnPlaceWithGroup& fnPlace);
 
 // Writes the values the user changed (those that differ from the loaded ones, which are the
 // current object's) into every selected object of the current object's container, as one undo

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -14,6 +15,7 @@
 #include "panels/base/ui/ApplyTriggers.h"
 #include "panels/placement/StringIds.h"
 #include "panels/placement/TransformValues.h"
+#include "panels/placement/ui/TransformPointControls.h"
 #include "ui/framework/controls/FlatButton.h"
 #include "ui/framework/dialogs/ControlId.h"
 
@@ -31,7 +33,8 @@ enum : int
     IDC_YSTRETCH = 1511,
     IDC_LOCK = 1283,
     IDC_COPY_SIZE = 2991,
-    IDC_PASTE_SIZE = 2992
+    IDC_PASTE_SIZE = 2992,
+    IDC_AS_GROUP = 2190
 };
 
 // The copied size: width, height, and whether Copy has been used in this run.
@@ -152,6 +155,7 @@ void CReshapePage::OnInitDialog()
         const int nButton = nId;
         button(nId, QString::fromLatin1(pszCaption), [this, nButton] { OnFlipOrTurn(nButton); });
     }
+    m_pPoints = new CTransformPointControls(*this, pGrid, 0, 6, pRow, IDC_AS_GROUP);
     pRow->addStretch(1);
     pGrid->addLayout(pRow, 4, 0, 1, 7);
     pGrid->setRowStretch(5, 1);
@@ -223,7 +227,7 @@ bool CReshapePage::DoDataExchange(bool bSave)
         const bool bApplicable = IsApplicable();
         const bool bZeroWidth = std::abs(v.width) < 1e-10;
         const bool bZeroHeight = std::abs(v.height) < 1e-10;
-        const CSymbolObj* pObject = GetCurrentObject();
+        CSymbolObj* pObject = GetCurrentObject();
         const SReshapeLimits limits = pObject ? GetReshapeLimits(*pObject) : SReshapeLimits();
         EnableDlgControl(IDC_XSTRETCH, bApplicable && !bZeroWidth);
         EnableDlgControl(IDC_WIDTH, bApplicable && !limits.bSizeFixed && !bZeroWidth);
@@ -234,6 +238,7 @@ bool CReshapePage::DoDataExchange(bool bSave)
         EnableDlgControl(IDC_PASTE_SIZE,
                          bApplicable && CopiedSize().bHasCopy && !limits.bSizeFixed && !bZeroWidth);
         m_pLock->setVisible(!limits.bLockedOut && !bZeroWidth && !bZeroHeight);
+        m_pPoints->Load(pObject, bApplicable, bApplicable);
         return true;
     }
     for (const auto& [nId, pValue] : edits)
@@ -279,7 +284,9 @@ void CReshapePage::ApplyToSelection()
             m_values.xstretch = m_values.ystretch;
         }
     }
-    ApplyReshapeValues(*p, m_values, m_loaded, m_bPasting);
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    ApplyReshapeValues(*p, m_values, m_loaded, m_pPoints->IsAsGroup(), m_bPasting);
+    QGuiApplication::restoreOverrideCursor();
 }
 
 void CReshapePage::OnFlipOrTurn(int nButton)

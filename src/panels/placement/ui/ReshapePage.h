@@ -4,6 +4,7 @@
 #include "panels/placement/ReshapeValues.h"
 
 class CFlatButton;
+class CTransformPointControls;
 class QComboBox;
 class QLineEdit;
 
@@ -35,6 +36,7 @@ public:
 
     QLineEdit* GetEdit(int nId) const;
     QComboBox* GetCombo(int nId) const;
+    CTransformPointControls* GetPointControls() const { return m_pPoints; }
 
 private:
     bool DoDataExchange(bool bSave);
@@ -43,5 +45,6 @@ private:
     SReshapeValues m_values;
     SReshapeValues m_loaded;
     CFlatButton* m_pLock = nullptr;
+    CTransformPointControls* m_pPoints = nullptr;
     bool m_bPasting = false;
 };

@@ -7,18 +7,17 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "app/BrivoDoc.h"
 #include "document/DocObj.h"
 #include "foundation/MessageService.h"
 #include "foundation/Numeric.h"
-#include "foundation/Profile.h"
 #include "foundation/ScopedFlag.h"
 #include "foundation/StringTable.h"
 #include "model/DocUpdateScope.h"
 #include "model/symbol/SymbolObj.h"
 #include "panels/base/ui/ApplyTriggers.h"
 #include "panels/placement/StringIds.h"
-#include "stage/GroupTransform.h"
+#include "panels/placement/TransformPoints.h"
+#include "panels/placement/ui/TransformPointControls.h"
 #include "ui/framework/controls/FlatButton.h"
 #include "ui/framework/dialogs/ControlId.h"
 
@@ -34,7 +33,6 @@ enum : int
     IDC_SKEW = 1510,
     IDC_XSCALE = 1509,
     IDC_YSCALE = 1511,
-    IDC_TOGETHER = 1281,
     IDC_LOCK = 1283,
     IDC_COPY = 2681,
     IDC_PASTE = 2683,
@@ -57,7 +55,6 @@ CTransformPage::CTransformPage(QWidget* pParent)
     : CTextPropPage(pParent)
 {
     setObjectName(QStringLiteral("CTransformPage"));
-    m_bAsGroup = IsGroupTransform();
 }
 
 void CTransformPage::OnInitDialog()
@@ -71,12 +68,6 @@ CTransformPage::~CTransformPage() = default;
 QString CTransformPage::GetTitle() const
 {
     return LoadResString(IDS_TRANSFORM_PANEL);
-}
-
-bool CTransformPage::IsGroupTransform()
-{
-    // The stage's handles and this page share one option and one default.
-    return GroupTransformState::Get().IsTransformAsGroup();
 }
 
 QLineEdit* CTransformPage::GetEdit(int nId) const
@@ -150,10 +141,7 @@ void CTransformPage::BuildControls()
     pRow->addWidget(button(IDC_ROTATE_90, QStringLiteral("90"), [this] { OnFlipOrTurn(IDC_ROTATE_90); }));
     pRow->addWidget(button(IDC_ROTATE_M90, QStringLiteral("-90"), [this] { OnFlipOrTurn(IDC_ROTATE_M90); }));
     pRow->addWidget(button(IDC_ROTATE_180, QStringLiteral("180"), [this] { OnFlipOrTurn(IDC_ROTATE_180); }));
-    m_pGroup = checkBox(IDC_AS_GROUP);
-    CApplyTriggers::SetOwnHandler(m_pGroup);
-    connect(m_pGroup, &CFlatButton::Command, this, &CTransformPage::OnGroupOption);
-    pRow->addWidget(m_pGroup);
+    m_pPoints = new CTransformPointControls(*this, pGrid, 0, 6, pRow, IDC_AS_GROUP);
     pRow->addStretch(1);
     pGrid->addLayout(pRow, 4, 0, 1, 7);
     pGrid->setRowStretch(5, 1);
@@ -184,7 +172,6 @@ void CTransformPage::UpdateFromSelection()
     {
         return;
     }
-    m_bAsGroup = IsGroupTransform();
     CDocObj* pDoc = GetDocObj();
     if (CSymbolObj* p = GetCurrentObject())
     {
@@ -250,11 +237,9 @@ bool CTransformPage::DoDataExchange(bool bSave)
     if (bSave)
     {
         v.lock = m_pLock->GetButtonCheck() != 0;
-        m_bAsGroup = m_pGroup->GetButtonCheck() != 0;
         return true;
     }
     m_pLock->SetButtonCheck(v.lock ? 1 : 0);
-    m_pGroup->SetButtonCheck(m_bAsGroup ? 1 : 0);
     // An axis without length cannot be scaled, nor its lock kept.
     const bool bApplicable = IsApplicable();
     const bool bZeroWidth = std::abs(v.width) < 1e-10;
@@ -264,6 +249,8 @@ bool CTransformPage::DoDataExchange(bool bSave)
     EnableDlgControl(IDC_YSCALE, bApplicable && !bZeroHeight);
     EnableDlgControl(IDC_HEIGHT, bApplicable && !bZeroHeight);
     m_pLock->setVisible(!bZeroWidth && !bZeroHeight);
+    CSymbolObj* pObject = GetCurrentObject();
+    m_pPoints->Load(pObject, bApplicable, bApplicable && pObject && !KeepsItemReference(*pObject));
     return true;
 }
 
@@ -336,9 +323,8 @@ void CTransformPage::ApplyToSelection()
     {
         return;
     }
-    GroupTransformState::Get().SetTransformAsGroup(m_bAsGroup);
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    ApplyTransformValues(*pObject, m_values, m_loaded, m_bAsGroup, m_bPasting);
+    ApplyTransformValues(*pObject, m_values, m_loaded, m_pPoints->IsAsGroup(), m_bPasting);
     QGuiApplication::restoreOverrideCursor();
 }
 
@@ -398,18 +384,4 @@ void CTransformPage::OnFlipOrTurn(int nButton)
         FlipOrTurnSelection(*pDoc, nButton, false);
     }
     UpdateFromSelection();
-}
-
-void CTransformPage::OnGroupOption()
-{
-    if (!DoDataExchange(true))
-    {
-        return;
-    }
-    GroupTransformState::Get().SetTransformAsGroup(m_bAsGroup);
-    if (CBrivoDoc* pDoc = GetDocument())
-    {
-        pDoc->UpdateViews();
-    }
-    ApplyAndRefresh();
 }

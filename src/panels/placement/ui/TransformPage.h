@@ -8,6 +8,7 @@
 class CDocObj;
 class CFlatButton;
 class CSymbolObj;
+class CTransformPointControls;
 class QLineEdit;
 
 // The docked "Transform" panel: the position of the current object's reference point, the size of
@@ -40,11 +41,10 @@ public:
     void OnReset();
     // The flip and quarter-turn buttons, by control id.
     void OnFlipOrTurn(int nButton);
-    void OnGroupOption();
 
     const STransformValues& GetLoaded() const { return m_loaded; }
     QLineEdit* GetEdit(int nId) const;
-    static bool IsGroupTransform();
+    CTransformPointControls* GetPointControls() const { return m_pPoints; }
 
 private:
     void BuildControls();
@@ -54,9 +54,8 @@ private:
 
     STransformValues m_values;
     STransformValues m_loaded;
-    bool m_bAsGroup = false;
     bool m_bLinkGuard = false;
     bool m_bPasting = false;
     CFlatButton* m_pLock = nullptr;
-    CFlatButton* m_pGroup = nullptr;
+    CTransformPointControls* m_pPoints = nullptr;
 };

@@ -14,7 +14,9 @@
 #include "model/MovieSettings.h"
 #include "model/symbol/SymbolObj.h"
 #include "model/timeline/SceneObj.h"
+#include "panels/placement/ui/TransformPointControls.h"
 #include "ui/framework/app/ShellUtils.h"
+#include "ui/framework/controls/MemDC.h"
 
 // A 400 x 300 movie of one scene with rectangles A (100..200 x 100..160 pixels) and B (250..300 x
 // 100..200), nothing selected, as the active document of the panels.
@@ -71,6 +73,11 @@ public:
         QTest::keyClicks(pEdit, str);
         QTest::keyClick(pEdit, Qt::Key_Return);
     }
+    // The object's box in its parent, in twips.
+    static CDoubleRect PlacedBox(CSymbolObj* p)
+    {
+        return p->GetMatrix().TransformRect(p->GetBounds(0, true, false));
+    }
     int NewSteps() { return m_doc.GetUndoStore()->GetCount() - m_nStates; }
     QString LastStep() { return m_doc.GetUndoStore()->GetUndoDescription(); }
 
@@ -106,6 +113,13 @@ public:
     {
         SelectObjects(a);
         m_pPanel->UpdateFromSelection();
+    }
+    // A click on a handle of the panel's handle picker.
+    void ClickHandle(int nHandle)
+    {
+        CHandlesCtrl* p = m_pPanel->GetPointControls()->GetPicker();
+        p->grab(); // lays out the handles
+        QTest::mouseClick(p, Qt::LeftButton, Qt::NoModifier, p->GetHandlePoint(nHandle));
     }
 
     QSize m_panelSize;

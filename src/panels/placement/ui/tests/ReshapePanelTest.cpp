@@ -2,15 +2,59 @@
 #include <QComboBox>
 
 #include "PlacementFixture.h"
+#include "panels/placement/TransformPoints.h"
 #include "panels/placement/TransformValues.h"
 #include "panels/placement/ui/ReshapePage.h"
+#include "panels/placement/ui/TransformPointControls.h"
+#include "stage/GroupTransform.h"
 #include "text/TextObj.h"
+#include "ui/framework/controls/FlatButton.h"
+#include "ui/framework/dialogs/ControlId.h"
 
 namespace
 {
 class ReshapePanelTest : public CPlacementPanelTest<CReshapePage>
 {
 public:
+    void SetUp() override
+    {
+        GroupTransformState::Get().SetTransformAsGroup(false);
+        PointsTogether() = false;
+        CPlacementPanelTest::SetUp();
+    }
+    void TearDown() override
+    {
+        PointsTogether() = false;
+        CPlacementPanelTest::TearDown();
+    }
+    CFlatButton* Button(int nId) const
+    {
+        return qobject_cast<CFlatButton*>(FindControl(m_pPanel->GetDialog(), nId));
+    }
+    // A click on a check box: it toggles, then sends its command.
+    void Toggle(int nId)
+    {
+        CFlatButton* p = Button(nId);
+        p->SetButtonCheck(p->GetButtonCheck() ? 0 : 1);
+        Q_EMIT p->Command(nId, BN_CLICKED);
+    }
+    void PickStretch(int nId, const char* pszPreset)
+    {
+        QComboBox* p = m_pPanel->GetCombo(nId);
+        p->setCurrentIndex(p->findText(QString::fromLatin1(pszPreset)));
+        Q_EMIT p->activated(p->currentIndex());
+    }
+    // A text "F" in a box 100 pixels wide.
+    CTextObj* AddField()
+    {
+        auto* p = new CTextObj(QStringLiteral("Field"));
+        m_pScene->AddChildTail(p);
+        p->SetNameRaw(QStringLiteral("F"));
+        p->m_bFixedWidth = true;
+        p->m_nBoxWidth = 2000;
+        p->UpdateLayout();
+        return p;
+    }
 };
 } // namespace
 
@@ -60,12 +104,7 @@ TEST_F(ReshapePanelTest, OffersTheSizeAndAnglesOnlyWhereTheObjectAllowsThem)
     m_pScene->AddChildTail(pText);
     pText->SetNameRaw(QStringLiteral("T"));
     pText->UpdateLayout();
-    auto* pField = new CTextObj(QStringLiteral("Field"));
-    m_pScene->AddChildTail(pField);
-    pField->SetNameRaw(QStringLiteral("F"));
-    pField->m_bFixedWidth = true;
-    pField->m_nBoxWidth = 2000;
-    pField->UpdateLayout();
+    CTextObj* pField = AddField();
     SelectObjects({m_pB});
     CSymbolObj* pGroup = AsSymbol(m_doc.GetDocObj()->GroupAsGroup(false, false));
     ASSERT_NE(pGroup, nullptr);
@@ -91,5 +130,105 @@ TEST_F(ReshapePanelTest, OffersTheSizeAndAnglesOnlyWhereTheObjectAllowsThem)
         EXPECT_EQ(m_pPanel->GetCombo(1510)->isEnabled(), c.bAngles);
         EXPECT_TRUE(m_pPanel->GetCombo(1509)->isEnabled());
         EXPECT_TRUE(m_pPanel->GetCombo(1511)->isEnabled());
+    }
+}
+
+// With the group option the selection stretches as one about the current object's reference point
+// (its centre; the current object is the last selected, B): the distance of A's centre from B's
+// doubles. Without it each stretches about its own centre. One undo step, "Reshape within " the
+// scene, which Undo takes back.
+TEST_F(ReshapePanelTest, GroupOptionStretchesTheSelectionAsOne)
+{
+    for (const bool bAsGroup : {false, true})
+    {
+        SCOPED_TRACE(bAsGroup ? "as a group" : "each on its own");
+        m_pScene->DeselectAll(false);
+        m_pPanel->UpdateFromSelection();
+        if ((Button(2190)->GetButtonCheck() != 0) != bAsGroup)
+        {
+            Toggle(2190);
+        }
+        EXPECT_EQ(GroupTransformState::Get().IsTransformAsGroup(), bAsGroup);
+        Select({m_pA, m_pB});
+        ASSERT_EQ(m_doc.GetDocObj()->GetCurrentSymbol(), m_pB);
+        const CDoubleRect a0 = PlacedBox(m_pA), b0 = PlacedBox(m_pB);
+        PickStretch(1509, "200");
+        const CDoubleRect a1 = PlacedBox(m_pA), b1 = PlacedBox(m_pB);
+        EXPECT_NEAR(a1.GetWidth(), 2 * a0.GetWidth(), 1);
+        EXPECT_NEAR(b1.GetWidth(), 2 * b0.GetWidth(), 1);
+        EXPECT_NEAR(a1.GetHeight(), a0.GetHeight(), 1);
+        EXPECT_NEAR(b1.GetCenter().x, b0.GetCenter().x, 1);
+        const double dApart = a0.GetCenter().x - b0.GetCenter().x;
+        EXPECT_NEAR(a1.GetCenter().x - b1.GetCenter().x, bAsGroup ? 2 * dApart : dApart, 1);
+        EXPECT_EQ(LastStep(), QStringLiteral("Reshape within ") + m_pScene->GetInstanceName());
+        m_doc.Undo();
+        m_pA = Find("A");
+        m_pB = Find("B");
+        EXPECT_NEAR(PlacedBox(m_pA).GetWidth(), a0.GetWidth(), 1e-6);
+        EXPECT_NEAR(PlacedBox(m_pA).GetLeft(), a0.GetLeft(), 1e-6);
+        EXPECT_NEAR(PlacedBox(m_pB).GetWidth(), b0.GetWidth(), 1e-6);
+    }
+}
+
+// A text with a box takes a new width in its box, by the factor of the typed width: its letters
+// keep their size (the placement keeps its scale).
+TEST_F(ReshapePanelTest, TextWithABoxResizesItsBox)
+{
+    CTextObj* pField = AddField();
+    Select({pField});
+    const double dWidth = GetReshapeValues(*pField).width;
+    TypeInto(m_pPanel->GetEdit(2189), QString::number(2 * dWidth));
+    EXPECT_NEAR(pField->GetMatrix().GetScales().x, 1, 1e-9);
+    EXPECT_EQ(pField->m_nBoxWidth, 4000);
+    EXPECT_EQ(LastStep(), QStringLiteral("Reshape F"));
+}
+
+// The handle picker puts the transformation point on the picked handle of the box (one undo step
+// "Change Handle for A") and shows it after the reload; a turn then keeps that corner in place.
+// With points together the reference point goes there too, and the together box puts a
+// transformation point that was moved alone back on the reference point.
+TEST_F(ReshapePanelTest, HandlePickerMovesTheTransformationPoint)
+{
+    Select({m_pA});
+    CHandlesCtrl* pPicker = m_pPanel->GetPointControls()->GetPicker();
+    EXPECT_TRUE(pPicker->isEnabled());
+    const CDoublePoint ref0 = m_pA->GetReferenceAnchorPoint();
+    ClickHandle(9);
+    const CDoubleRect box = m_pA->GetBounds(0, true, false);
+    EXPECT_TRUE(m_pA->GetTransformOrigin() == box.GetBottomRight());
+    EXPECT_TRUE(m_pA->GetReferenceAnchorPoint() == ref0) << "the reference point stays";
+    EXPECT_EQ(pPicker->GetSelection(), 9);
+    EXPECT_EQ(LastStep(), QStringLiteral("Change Handle for A"));
+    EXPECT_EQ(Button(1281)->GetButtonCheck(), 0);
+
+    const CDoublePoint corner = PlacedBox(m_pA).GetBottomRight();
+    PickStretch(1508, "90");
+    EXPECT_TRUE(m_pA->GetMatrix().TransformPoint(m_pA->GetTransformOrigin()) == corner);
+
+    Toggle(1281);
+    EXPECT_TRUE(PointsTogether());
+    EXPECT_TRUE(m_pA->GetTransformOrigin() == m_pA->GetReferenceAnchorPoint());
+    EXPECT_EQ(Button(1281)->GetButtonCheck(), 1);
+
+    ClickHandle(1);
+    const CDoubleRect box1 = m_pA->GetBounds(0, true, false);
+    EXPECT_TRUE(m_pA->GetTransformOrigin() == box1.GetTopLeft());
+    EXPECT_TRUE(m_pA->GetReferenceAnchorPoint() == box1.GetTopLeft()) << "the reference point follows";
+    EXPECT_EQ(pPicker->GetSelection(), 1);
+}
+
+// An object whose properties are locked makes the panel inapplicable: the handle picker and the
+// together box are disabled with the rest, and come back for an unlocked shape.
+TEST_F(ReshapePanelTest, HandleControlsFollowTheObject)
+{
+    m_pB->SetReadonlyProperties(true);
+    CHandlesCtrl* pPicker = m_pPanel->GetPointControls()->GetPicker();
+    for (const auto& [pObject, bEnabled] : {std::pair{m_pB, false}, std::pair{m_pA, true}})
+    {
+        SCOPED_TRACE(bEnabled ? "unlocked" : "locked");
+        Select({pObject});
+        EXPECT_EQ(pPicker->isEnabled(), bEnabled);
+        EXPECT_EQ(Button(1281)->isEnabled(), bEnabled);
+        EXPECT_EQ(m_pPanel->GetEdit(2189)->isEnabled(), bEnabled);
     }
 }

@@ -57,6 +57,24 @@ TEST_F(TransformPanelTest, ReloadsWithTheSelection)
     EXPECT_EQ(Text(2131), QStringLiteral("100"));
 }
 
+// The handle picker puts each selected object's transformation point on that handle of its own box,
+// as one step named after the container; a typed rotation then turns each about that corner.
+TEST_F(TransformPanelTest, HandlePickerSetsEachObjectsTransformationPoint)
+{
+    Select({m_pA, m_pB});
+    ClickHandle(3);
+    EXPECT_EQ(LastStep(), QStringLiteral("Change Handle for ") + m_pScene->GetInstanceName());
+    EXPECT_EQ(m_pPanel->GetPointControls()->GetPicker()->GetSelection(), 3);
+    const CDoublePoint a = PlacedBox(m_pA).GetTopRight(), b = PlacedBox(m_pB).GetTopRight();
+    Type(1508, QStringLiteral("90"));
+    for (CSymbolObj* p : {m_pA, m_pB})
+    {
+        EXPECT_TRUE(p->GetTransformOrigin() == p->GetBounds(0, true, false).GetTopRight());
+        EXPECT_TRUE(p->GetMatrix().TransformPoint(p->GetTransformOrigin()) == (p == m_pA ? a : b));
+    }
+    EXPECT_NEAR(GetTransformValues(*m_pA).rotation, 90, 1e-9);
+}
+
 // An instance of a library item shows the item's box as its size, whether the item is a group or a movie
 // clip, or a shape the instance was linked to by Add to Library, and its size can be typed.
 TEST_F(TransformPanelTest, LibraryInstanceShowsTheItemsSize)
