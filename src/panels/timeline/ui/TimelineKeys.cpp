@@ -261,9 +261,10 @@ void CTimelineCtrl::MoveRowSelection(bool bDown)
             f = pContainer, g = children.GetHead();
         }
     }
-    else if (pContainer->IsSprite() && !pContainer->IsSymbolEditorWithContent())
+    else if (!pContainer->IsScene() && !pContainer->IsSymbolEditorWithContent())
     {
-        // Up from row 0 of a movie clip leaves the clip and selects it in its parent.
+        // Up from row 0 of a movie clip (or of an empty symbol editor) leaves it and selects it in its
+        // parent.
         CBrivoObj* pParent = pContainer->GetParent();
         f = pParent ? pParent->FindTimelineContainer() : nullptr;
         g = pContainer;

@@ -32,6 +32,7 @@
 #include "model/ModelServices.h"
 #include "model/symbol/SymbolObj.h"
 #include "model/timeline/SceneObj.h"
+#include "model/timeline/SpriteObj.h"
 #include "panels/timeline/StringIds.h"
 #include "panels/timeline/ui/AddMenus.h"
 #include "panels/trees/ui/TreeNotices.h"
@@ -520,6 +521,40 @@ TEST_F(TimelineCtrlTest, DeleteGoesToTheEffectOrThePanel)
     EXPECT_FALSE(m_pScene->HasSelection());
     Key(Qt::Key_Down);
     EXPECT_TRUE(m_pScene->IsChildSelected(m_ctrl->GetRowObject(1)));
+}
+
+// Up from the first object selects row 0, and a scene is not left from there. In the symbol editor the
+// symbol being edited stays selected, and the editor is not left either.
+TEST_F(TimelineCtrlTest, UpStopsAtRowZeroOfASceneAndAtTheSymbolInTheSymbolEditor)
+{
+    m_pScene->SelectOnlyChild(m_ctrl->GetRowObject(1));
+    Key(Qt::Key_Up);
+    EXPECT_FALSE(m_pScene->HasSelection()) << "row 0 of the scene";
+    Key(Qt::Key_Up);
+    EXPECT_EQ(m_ctrl->GetContainer(), m_pScene) << "a scene is not left";
+    EXPECT_FALSE(m_pScene->HasSelection());
+
+    // A movie clip edited in the symbol editor, its timeline shown in the editor's rows.
+    auto* pClip = new CSpriteObj(m_pScene, 0);
+    m_pScene->AddChildTail(pClip);
+    pClip->AddRectangleShape(0, 0, 400, 400, false, false);
+    m_pScene->SelectOnlyChild(pClip);
+    m_pDocObj->StartDirectEditing(pClip);
+    m_ctrl->OnContainerChanged();
+    CSceneObj* pEditor = m_ctrl->GetContainer();
+    ASSERT_TRUE(pEditor && pEditor->IsSymbolEditor());
+    CBrivoObj* pSymbol = pEditor->GetChildren().GetHead();
+    pEditor->SelectOnlyChild(pSymbol);
+    pSymbol->SetExpanded(true, false);
+    ASSERT_EQ(m_ctrl->GetContainer(), pEditor);
+    Key(Qt::Key_Up);
+    EXPECT_TRUE(pEditor->IsChildSelected(pSymbol)) << "the symbol being edited stays selected";
+    EXPECT_TRUE(pSymbol->IsExpanded()) << "and its timeline open";
+    pEditor->DeselectChildren(false);
+    Key(Qt::Key_Up);
+    EXPECT_EQ(m_ctrl->GetContainer(), pEditor);
+    Key(Qt::Key_Down);
+    EXPECT_TRUE(pEditor->IsChildSelected(pSymbol));
 }
 
 TEST_F(TimelineCtrlTest, TheFramesMenuAddsAMoveEffect)
