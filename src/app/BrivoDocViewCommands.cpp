@@ -129,10 +129,13 @@ void InsertMiddleGuide(CBrivoDoc& doc, CDocObj* pDoc, int nHorizontal)
     InsertGuide(doc, pDoc, nHorizontal != 0, dPixels * kTwipsPerPixel, false);
 }
 
+// A menu opened away from the stage (the Timeline's) has no point to insert at.
 bool CanInsertGuideHere(CBrivoDoc& doc, CDocObj*, int)
 {
     bool bGlobal = false;
-    return GuideCommandView().HasView(&doc) && GuideCommandView().GetCurrentGuide(&doc, bGlobal) < 0;
+    CDoublePoint pt;
+    return GuideCommandView().GetContextPoint(&doc, pt) &&
+           GuideCommandView().GetCurrentGuide(&doc, bGlobal) < 0;
 }
 
 // Through the point where the view's context menu opened.

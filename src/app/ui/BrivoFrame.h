@@ -142,6 +142,9 @@ public:
     void ShowStageContextMenu(CViewWnd* pView, int nMenuId, const QPoint& ptClient) override;
     QStringList GetRecentFiles(bool bProjects, int nMaxLength) override;
     std::unique_ptr<QMenu> CreateStageContextMenu(CViewWnd* pView, int nMenuId, const QPoint& ptClient);
+    // The Timeline's names ask for the stage's menus too: items of their own, with the states of the
+    // frame's commands; there is no point on the stage, so no guide at the point.
+    QMenu* CreateObjectContextMenu(int nMenuId, CBrivoObj* pObject, QWidget* pParent) override;
     // Readies a context menu of the stage before it shows: the items' states, Close Movie Clip greyed
     // unless the object lies in a movie clip open in the layout, Edit Linked Symbol naming the object's
     // library item, Properties left out while its panel is in front; then the disabled items go.
@@ -214,6 +217,9 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    // The items of the stage's context menu nMenuId, the frame's own commands; Paste Here pastes at
+    // ptStage (pixels).
+    void FillContextMenu(QMenu* pMenu, int nMenuId, const CDoublePoint& ptStage);
     void CreateMenus();
     // Shows again the items a menu took out while it showed.
     void RestorePrunedItems();

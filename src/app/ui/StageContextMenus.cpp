@@ -1,7 +1,7 @@
 // The stage window's context menus: the stage's own (9095), a selection's (9076) and the objects'
 // own kinds, which share the selection's items. The items are the frame's commands, enabled as the
 // menus of the menu bar are, and only those that can be done now show; Paste Here also tells the
-// paste where the menu was opened.
+// paste where the menu was opened. The Timeline's names show the same menus as copies of their own.
 #include <span>
 
 #include <QMenu>
@@ -64,6 +64,34 @@ void RemoveDisabledItems(QMenu* pMenu)
     }
 }
 
+// Copies the menu's items as items of pDest's own, with their texts, keys, icons and states: a chosen
+// one runs nothing, its window sends the command.
+void CopyMenuItems(QMenu* pDest, const QMenu* pSource)
+{
+    for (const QAction* p : pSource->actions())
+    {
+        if (p->isSeparator())
+        {
+            pDest->addSeparator();
+        }
+        else if (const QMenu* pSub = p->menu())
+        {
+            CopyMenuItems(pDest->addMenu(p->text()), pSub);
+        }
+        else
+        {
+            QAction* pCopy = pDest->addAction(p->icon(), p->text());
+            pCopy->setData(p->data());
+            pCopy->setShortcut(p->shortcut()); // shown beside the text; the frame's action has the key
+            pCopy->setShortcutContext(Qt::WidgetShortcut);
+            pCopy->setStatusTip(p->statusTip());
+            pCopy->setCheckable(p->isCheckable());
+            pCopy->setChecked(p->isChecked());
+            pCopy->setEnabled(p->isEnabled());
+        }
+    }
+}
+
 // depth 0: an item of the menu (id 0 and no title: a separator; id 0 with a title: a submenu),
 // depth 1: an item of the submenu above.
 struct SContextRow
@@ -114,16 +142,40 @@ std::unique_ptr<QMenu> CBrivoFrame::CreateStageContextMenu(CViewWnd* pView, int 
                                                            const QPoint& ptClient)
 {
     auto pMenu = std::make_unique<QMenu>(pView ? static_cast<QWidget*>(pView) : this);
+    // The menu's point on the stage: where Paste Here puts the pasted objects (in pixels), and where
+    // the guide commands of the menu work.
+    FillContextMenu(pMenu.get(), nMenuId, RememberStageContextPoint(pView, ptClient) / 20.0);
+    CBrivoObj* pObject = nullptr;
+    if (nMenuId != kStageMenu && GetActiveDocObj())
+    {
+        CBrivoObj* pContainer = GetActiveDocObj()->GetOpenTimelineContainer();
+        pObject = pContainer ? pContainer->GetFirstSelectedSymbol() : nullptr;
+    }
+    PrepareContextMenu(pMenu.get(), pObject);
+    return pMenu;
+}
+
+QMenu* CBrivoFrame::CreateObjectContextMenu(int nMenuId, CBrivoObj* pObject, QWidget* pParent)
+{
+    // Without a point on the stage the guide commands at the point cannot be done.
+    RememberStageContextPoint(nullptr, QPoint());
+    QMenu shared;
+    FillContextMenu(&shared, nMenuId, CDoublePoint());
+    PrepareContextMenu(&shared, pObject);
+    auto* pMenu = new QMenu(pParent);
+    CopyMenuItems(pMenu, &shared);
+    return pMenu;
+}
+
+void CBrivoFrame::FillContextMenu(QMenu* pMenu, int nMenuId, const CDoublePoint& ptStage)
+{
     const std::span<const SContextRow> aRows = nMenuId == kStageMenu
                                                    ? std::span<const SContextRow>(kStageRows)
                                                    : std::span<const SContextRow>(kSelectionRows);
-    // The menu's point on the stage: where Paste Here puts the pasted objects (in pixels), and where
-    // the guide commands of the menu work.
-    const CDoublePoint ptStage = RememberStageContextPoint(pView, ptClient) / 20.0;
     QMenu* pSubmenu = nullptr;
     for (const SContextRow& row : aRows)
     {
-        QMenu* pTarget = row.nDepth == 0 ? pMenu.get() : pSubmenu;
+        QMenu* pTarget = row.nDepth == 0 ? pMenu : pSubmenu;
         if (row.nDepth == 0)
         {
             pSubmenu = nullptr;
@@ -162,14 +214,6 @@ std::unique_ptr<QMenu> CBrivoFrame::CreateStageContextMenu(CViewWnd* pView, int 
             pTarget->addAction(pAction);
         }
     }
-    CBrivoObj* pObject = nullptr;
-    if (nMenuId != kStageMenu && GetActiveDocObj())
-    {
-        CBrivoObj* pContainer = GetActiveDocObj()->GetOpenTimelineContainer();
-        pObject = pContainer ? pContainer->GetFirstSelectedSymbol() : nullptr;
-    }
-    PrepareContextMenu(pMenu.get(), pObject);
-    return pMenu;
 }
 
 void CBrivoFrame::PrepareContextMenu(QMenu* pMenu, CBrivoObj* pObject)

@@ -30,7 +30,7 @@ struct CFakeGuideView : IGuideCommandView
     bool GetContextPoint(CBrivoDoc*, CDoublePoint& pt) override
     {
         pt = m_ptContext;
-        return true;
+        return m_bHasPoint;
     }
     int GetCurrentGuide(CBrivoDoc*, bool& bGlobal) override
     {
@@ -53,6 +53,7 @@ struct CFakeGuideView : IGuideCommandView
     IGuideCommandView* m_pPrevious = nullptr;
     CDocObj* m_pDoc = nullptr;
     CDoublePoint m_ptContext;
+    bool m_bHasPoint = true; // false: the menu was opened away from the stage
     int m_nCurrentGuide = -1;
     bool m_bCurrentGlobal = false;
     bool m_bRememberedAcross = true;
@@ -161,6 +162,15 @@ TEST(GuideViewCommands, EditGuideMovesItOrSwitchesItsListAsOneStep)
     m.view.m_bCurrentGlobal = false;
     EXPECT_TRUE(m.app.UpdateMenuCommand(kEditGuide).bEnabled);
     EXPECT_FALSE(m.app.UpdateMenuCommand(kInsertHorizontalHere).bEnabled);
+
+    // A menu opened away from the stage has no point to insert at.
+    m.view.m_nCurrentGuide = -1;
+    EXPECT_TRUE(m.app.UpdateMenuCommand(kInsertHorizontalHere).bEnabled);
+    m.view.m_bHasPoint = false;
+    EXPECT_FALSE(m.app.UpdateMenuCommand(kInsertHorizontalHere).bEnabled);
+    EXPECT_FALSE(m.app.UpdateMenuCommand(kInsertVerticalHere).bEnabled);
+    m.view.m_bHasPoint = true;
+    m.view.m_nCurrentGuide = 0;
 
     m.view.m_dAnswer = 75;
     m.view.m_bAnswerAcross = false;

@@ -16,6 +16,8 @@ public:
 
     void Serialize(CArchive& ar) override;
     bool IsSymbolEditor() const override { return true; }
+    // The editor holds the symbol being edited.
+    bool IsSymbolEditorWithContent() const override { return GetChildCount() == 1; }
     QString GetInstanceName() const override;
     bool HasTimeline() const override { return false; }
     bool CanHaveEffects() override { return false; }

@@ -17,6 +17,7 @@ class CStageFlashPlayer;
 class CStagePlayer;
 class CViewWnd;
 class CStageRuler;
+class QMenu;
 class QPainter;
 
 // What the stage window needs of the frame that owns it: the document it shows and the current tool.
@@ -36,6 +37,14 @@ public:
     // The context menu nMenuId (9095 the stage, 9076 a selection, or an object's own) at a client point
     // of the stage window; the chosen command goes to the main window.
     virtual void ShowStageContextMenu(CViewWnd*, int /*nMenuId*/, const QPoint& /*ptClient*/) {}
+    // The same context menu nMenuId for another window that shows the movie's objects (the Timeline's
+    // names), prepared for pObject (null: none) as the stage's is: the main window's commands, only those
+    // that can be done now. Its items carry their command ids and run nothing themselves; the window
+    // sends the chosen one. The caller owns the menu; null when there is none.
+    virtual QMenu* CreateObjectContextMenu(int /*nMenuId*/, CBrivoObj* /*pObject*/, QWidget* /*pParent*/)
+    {
+        return nullptr;
+    }
     // Runs a command of the main window as its menu would; false when it did not run.
     virtual bool SendCommand(int /*nId*/) { return false; }
     // The recent movies (or projects), newest first: their menu names shortened to nMaxLength, or their

@@ -24,6 +24,7 @@
 #include "model/timeline/SceneObj.h"
 #include "panels/dialogs/ui/InsertVideoDlg.h"
 #include "panels/dialogs/ui/MoviePropertiesDialog.h"
+#include "panels/timeline/ui/TimelineCtrl.h"
 #include "stage/ui/ViewWnd.h"
 #include "ui/framework/dialogs/ControlId.h"
 #include "ui/framework/dialogs/SmallDialogs.h"
@@ -124,6 +125,67 @@ TEST_F(StageContextMenusTest, TheStageAndSelectionMenusHoldTheirCommands)
         }
     }
     EXPECT_FALSE(Has(aStage, 33049)) << "no movie clip is open: Close Movie Clip is left out";
+}
+
+// The Timeline's names offer the stage's menu: for the selected object its kind's menu, with Paste
+// Centered and the frame's other commands; for the scene the stage's menu without its view settings.
+// Paste Here, which pastes at a point of the stage, is not offered, and the chosen command runs once.
+TEST_F(StageContextMenusTest, TheTimelinesNamesOfferTheStagesMenus)
+{
+    ASSERT_TRUE(Start());
+    Frame()->ShowPanel(ID_VIEW_TIMELINE_PANEL);
+    bztest::SettleEvents();
+    auto* pTimeline = Frame()->findChild<CTimelineCtrl*>();
+    ASSERT_NE(pTimeline, nullptr);
+    CSymbolObj* pBox = Scene()->AddRectangleShape(0, 0, 400, 200, false, false);
+    pBox->SetNameRaw(QStringLiteral("box"));
+    Scene()->SelectOnlyChild(pBox);
+    ASSERT_TRUE(Frame()->SendCommand(kCopy));
+    bztest::SettleEvents();
+    pTimeline->OnContainerChanged();
+    const QPoint ptName(20, pTimeline->YFromRow(1) + pTimeline->GetRowHeight() / 2);
+    const struct
+    {
+        const char* pszName;
+        bool bObject;
+        std::vector<int> aOffered;
+        std::vector<int> aLeftOut;
+    } aCases[] = {
+        {"the box", true, {33690, 33691, 33591, 33692, 33076}, {kPasteHere, 33247}},
+        {"the scene",
+         false,
+         {57635, kCopy, 57637, 33065, 57642, 33247},
+         {kPasteHere, 33391, 33383, 33413, 33165}},
+    };
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        if (!c.bObject)
+        {
+            Scene()->DeselectAll(true);
+            bztest::SettleEvents();
+        }
+        std::unique_ptr<QMenu> pMenu(pTimeline->BuildContextMenu(ptName));
+        ASSERT_TRUE(pMenu);
+        const std::vector<int> aItems = Commands(pMenu.get());
+        for (int n : c.aOffered)
+        {
+            EXPECT_TRUE(Has(aItems, n)) << n;
+        }
+        for (int n : c.aLeftOut)
+        {
+            EXPECT_FALSE(Has(aItems, n)) << n;
+        }
+    }
+    // Paste Centered from the box's menu pastes one copy.
+    Scene()->SelectOnlyChild(pBox);
+    bztest::SettleEvents();
+    const int nChildren = Scene()->GetChildCount();
+    ChooseFromNextPopup(33591);
+    QContextMenuEvent e(QContextMenuEvent::Mouse, ptName, pTimeline->viewport()->mapToGlobal(ptName));
+    QCoreApplication::sendEvent(pTimeline->viewport(), &e);
+    bztest::SettleEvents();
+    EXPECT_EQ(Scene()->GetChildCount(), nChildren + 1);
 }
 
 // Properties is offered while its panel is not in front; with a selected effect the Effect panel counts.

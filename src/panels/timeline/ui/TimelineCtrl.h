@@ -258,6 +258,8 @@ private:
     // ---- Keys (TimelineKeys.cpp) ----
     bool HandleKey(int nKey, Qt::KeyboardModifiers mods, const QString& strText);
     void MoveRowSelection(bool bDown);
+    // The names' menu: the stage's menu for the selected object, from the stage's host; null without one.
+    QMenu* BuildNamesMenu();
 
     void RefreshClientRect() const;
     void Repaint();

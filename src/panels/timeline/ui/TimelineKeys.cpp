@@ -7,7 +7,6 @@
 #include <QMimeData>
 #include <QTimer>
 
-#include "app/BrivoDoc.h"
 #include "app/EditClipboard.h"
 #include "app/PasteCommands.h"
 #include "document/DocObj.h"
@@ -22,6 +21,7 @@
 #include "panels/timeline/ui/TimelineCtrl.h"
 #include "stage/ui/TextTool.h"
 #include "stage/ui/ViewWnd.h"
+#include "ui/framework/menus/MenuUtil.h"
 
 namespace
 {
@@ -51,7 +51,14 @@ enum : int
     ID_COPY_EVENT = 33687,
     ID_DELETE_EVENT = 33689,
     ID_PASTE_SCRIPT = 33646,
-    ID_PROPERTIES = 33066
+    ID_PASTE_HERE = 33064,
+    ID_RULERS = 33391,
+    ID_GRID = 33383,
+    ID_LOCK_GUIDES = 33165,
+    ID_SNAP_TO_GUIDES = 33167,
+    ID_ZOOM_IN = 33413,
+    ID_SELECTION_MENU = 9076,
+    ID_SCENE_MENU = 9095
 };
 
 bool HasSelectedEffect(CSceneObj* pContainer)
@@ -254,9 +261,10 @@ void CTimelineCtrl::MoveRowSelection(bool bDown)
             f = pContainer, g = children.GetHead();
         }
     }
-    else if (pContainer->IsSprite() && !pContainer->IsSymbolEditorWithContent())
+    else if (!pContainer->IsScene() && !pContainer->IsSymbolEditorWithContent())
     {
-        // Up from row 0 of a movie clip leaves the clip and selects it in its parent.
+        // Up from row 0 of a movie clip (or of an empty symbol editor) leaves it and selects it in its
+        // parent.
         CBrivoObj* pParent = pContainer->GetParent();
         f = pParent ? pParent->FindTimelineContainer() : nullptr;
         g = pContainer;
@@ -361,6 +369,10 @@ QMenu* CTimelineCtrl::BuildContextMenu(const QPoint& pt)
     {
         SetCurrentFrame(nFrame);
     }
+    if (pt.x() < m_nNameWidth - m_nSplitterWidth)
+    {
+        return BuildNamesMenu();
+    }
     const int nRowsTop = GetRowsTop();
     auto* pMenu = new QMenu(this);
     if (pt.x() >= m_nNameWidth - m_nSplitterWidth && pt.y() < nRowsTop)
@@ -395,51 +407,6 @@ QMenu* CTimelineCtrl::BuildContextMenu(const QPoint& pt)
             else
             {
                 pMenu->addSeparator();
-            }
-        }
-        UpdateFrameCommands(pMenu);
-        return pMenu;
-    }
-    if (pt.x() < m_nNameWidth - m_nSplitterWidth)
-    {
-        CBrivoObj* pDeepest = pContainer->GetDeepestSelectedSymbol();
-        CBrivoObj* pObject = pDeepest ? pDeepest->GetFirstSelectedSymbol() : nullptr;
-        // A text typed into on the stage is ended first, so that the menu's commands act on objects.
-        if (CViewWnd* pView = GetViewWnd(); pView && pView->GetHost())
-        {
-            auto* pTextTool = dynamic_cast<CTextTool*>(pView->GetHost()->GetCurrentTool());
-            if (pTextTool && pTextTool->IsTextEditing())
-            {
-                pTextTool->EndTextEdit(pView);
-            }
-        }
-        AddMenuCommand(pMenu, 57635, IDS_TL_MENU_CUT);
-        AddMenuCommand(pMenu, 57634, IDS_TL_MENU_COPY);
-        AddMenuCommand(pMenu, 57637, IDS_TL_MENU_PASTE);
-        AddMenuCommand(pMenu, 57632, IDS_TL_MENU_DELETE);
-        pMenu->addSeparator();
-        if (pObject)
-        {
-            QMenu* pEffects = pMenu->addMenu(LoadResString(IDS_TL_MENU_EFFECT));
-            InsertEffectMenu(pEffects);
-            EnableEffectMenuItems(pEffects, pObject);
-        }
-        QMenu* pScripts = pMenu->addMenu(LoadResString(IDS_TL_MENU_ADD_SCRIPT));
-        InsertStatementMenu(pScripts, pObject ? pObject : pContainer);
-        pMenu->addSeparator();
-        AddMenuCommand(pMenu, ID_PROPERTIES, IDS_TL_MENU_PROPERTIES);
-        if (CBrivoDoc* pDoc = GetDocument())
-        {
-            for (QAction* pAction : pMenu->actions())
-            {
-                if (const int nId = MenuCommandId(pAction); nId >= 57632 && nId <= 57637)
-                {
-                    CBrivoDoc::SDocCommandState state;
-                    if (pDoc->UpdateObjectCommand(unsigned(nId), state))
-                    {
-                        pAction->setEnabled(state.bEnabled);
-                    }
-                }
             }
         }
         UpdateFrameCommands(pMenu);
@@ -521,6 +488,73 @@ QMenu* CTimelineCtrl::BuildContextMenu(const QPoint& pt)
     }
     delete pMenu;
     return nullptr;
+}
+
+QMenu* CTimelineCtrl::BuildNamesMenu()
+{
+    // The menu the stage shows for the selected object (or the selection, or the scene), as the
+    // main window makes it.
+    CSceneObj* pContainer = GetContainer();
+    CBrivoObj* pDeepest = pContainer->GetDeepestSelectedSymbol();
+    CBrivoObj* pObject = pDeepest ? pDeepest->GetFirstSelectedSymbol() : nullptr;
+    int nMenuId = pDeepest && pDeepest->HasSelection() ? ID_SELECTION_MENU : ID_SCENE_MENU;
+    if (const CSymbolObj* pSymbol = AsSymbol(pObject))
+    {
+        nMenuId = pSymbol->GetContextMenuId();
+    }
+    IStageHost* pHost = m_pViewWnd ? m_pViewWnd->GetHost() : nullptr;
+    // A text typed into on the stage is ended first, so that the menu's commands act on objects.
+    if (auto* pTextTool = pHost ? dynamic_cast<CTextTool*>(pHost->GetCurrentTool()) : nullptr;
+        pTextTool && pTextTool->IsTextEditing())
+    {
+        pTextTool->EndTextEdit(m_pViewWnd);
+    }
+    QMenu* pMenu = pHost ? pHost->CreateObjectContextMenu(nMenuId, pObject, this) : nullptr;
+    if (!pMenu)
+    {
+        return nullptr;
+    }
+    // The effects and statements for the object (the container's frame script without one) follow
+    // the edit commands.
+    const QList<QAction*> aActions = pMenu->actions();
+    QAction* pBefore = nullptr;
+    for (qsizetype i = 0; i < aActions.size(); ++i)
+    {
+        if (aActions[i]->isSeparator())
+        {
+            pBefore = i + 1 < aActions.size() ? aActions[i + 1] : nullptr;
+            break;
+        }
+    }
+    if (pObject)
+    {
+        auto* pEffects = new QMenu(LoadResString(IDS_TL_MENU_EFFECT), pMenu);
+        InsertEffectMenu(pEffects);
+        EnableEffectMenuItems(pEffects, pObject);
+        pMenu->insertMenu(pBefore, pEffects);
+    }
+    auto* pScripts = new QMenu(LoadResString(IDS_TL_MENU_ADD_SCRIPT), pMenu);
+    InsertStatementMenu(pScripts, pObject ? pObject : pContainer);
+    pMenu->insertMenu(pBefore, pScripts);
+    pMenu->insertSeparator(pBefore);
+    // Nothing is pasted at a point of the stage from here.
+    RemoveMenuItems(pMenu, ID_PASTE_HERE, ID_PASTE_HERE);
+    UpdateFrameCommands(pMenu);
+    if (!pObject && pDeepest && pDeepest->IsScene())
+    {
+        // The scene's menu without the stage's view settings.
+        RemoveMenuItems(pMenu, ID_RULERS, ID_RULERS);
+        RemoveMenuItems(pMenu, ID_GRID, ID_GRID);
+        for (int nId : {ID_LOCK_GUIDES, ID_SNAP_TO_GUIDES, ID_ZOOM_IN})
+        {
+            if (QMenu* pSubmenu = FindMenuOfCommand(pMenu, nId, nullptr); pSubmenu && pSubmenu != pMenu)
+            {
+                DeleteAllMenuItems(pSubmenu);
+            }
+        }
+        TidyMenuSeparators(pMenu);
+    }
+    return pMenu;
 }
 
 QMenu* CTimelineCtrl::BuildAddMenu(bool bScripts, QWidget* pParent)

@@ -27,10 +27,13 @@
 #include "document/import/FileImport.h"
 #include "document/undo/StateList.h"
 #include "foundation/Profile.h"
+#include "foundation/StringTable.h"
 #include "model/EffectObj.h"
 #include "model/ModelServices.h"
 #include "model/symbol/SymbolObj.h"
 #include "model/timeline/SceneObj.h"
+#include "model/timeline/SpriteObj.h"
+#include "panels/timeline/StringIds.h"
 #include "panels/timeline/ui/AddMenus.h"
 #include "panels/trees/ui/TreeNotices.h"
 #include "stage/ui/TextTool.h"
@@ -40,6 +43,52 @@ namespace
 {
 constexpr int kRow = 16;  // pixels per row
 constexpr int kFrame = 8; // pixels per frame
+
+// The stage window's host as the main window answers the Timeline's names: the stage's menus in a
+// made-up layout that holds the items the names' menu works on, each item showing its command id; it
+// notes what it was asked for. Its current tool is the text tool.
+class CStageMenuHost : public IStageHost
+{
+public:
+    explicit CStageMenuHost(CBrivoDoc* pDoc)
+        : m_pDoc(pDoc)
+    {
+    }
+    CBrivoDoc* GetActiveBrivoDoc() override { return m_pDoc; }
+    CBrivoTool* GetCurrentTool() override { return &m_tool; }
+    QMenu* CreateObjectContextMenu(int nMenuId, CBrivoObj* pObject, QWidget* pParent) override
+    {
+        m_aAsked.push_back({nMenuId, pObject});
+        auto* pMenu = new QMenu(pParent);
+        QMenu* pTo = pMenu;
+        // 0: a separator; -1: a submenu for the commands that follow; -2: back to the menu.
+        for (int nId : {57635, 57634, 33591, 33064, 33065, 57632, 0,  -1,    33413, 33414, -2,   0,
+                        33391, 33383, -1,    33165, 33166, -2,    -1, 33167, -2,    0,     33066})
+        {
+            if (nId == 0)
+            {
+                pTo->addSeparator();
+            }
+            else if (nId == -1)
+            {
+                pTo = pMenu->addMenu(QStringLiteral("Submenu"));
+            }
+            else if (nId == -2)
+            {
+                pTo = pMenu;
+            }
+            else
+            {
+                pTo->addAction(QString::number(nId))->setData(nId);
+            }
+        }
+        return pMenu;
+    }
+
+    CBrivoDoc* m_pDoc;
+    CTextTool m_tool;
+    std::vector<std::pair<int, CBrivoObj*>> m_aAsked;
+};
 
 // A movie of one scene with two rectangles, A and B; A carries a Move effect over frames 0..9 and a
 // Fade In over frames 12..15. The timeline shows the scene in a 640 x 200 window.
@@ -142,6 +191,13 @@ public:
         QKeyEvent e(QEvent::KeyPress, nKey, mods, strText);
         QApplication::sendEvent(m_ctrl.get(), &e);
     }
+    // The timeline beside a stage window whose host makes the names' menus.
+    void UseStage()
+    {
+        m_pHost = std::make_unique<CStageMenuHost>(&m_doc);
+        m_pView = std::make_unique<CViewWnd>(m_pHost.get());
+        m_ctrl->SetViewWnd(m_pView.get());
+    }
     int NewStates() { return m_doc.GetUndoStore()->GetCount() - m_nStates; }
     QString UndoText() { return m_doc.GetUndoStore()->GetUndoDescription(); }
     // After an undo the movie's objects are new ones.
@@ -157,6 +213,8 @@ public:
     CSceneObj* m_pScene = nullptr;
     CSymbolObj* m_pA = nullptr;
     CSymbolObj* m_pB = nullptr;
+    std::unique_ptr<CStageMenuHost> m_pHost;
+    std::unique_ptr<CViewWnd> m_pView;
     std::unique_ptr<CTimelineCtrl> m_ctrl;
     std::vector<std::pair<int, CTimelineCtrl::ETarget>> m_aSent;
     int m_nStates = 0;
@@ -465,6 +523,40 @@ TEST_F(TimelineCtrlTest, DeleteGoesToTheEffectOrThePanel)
     EXPECT_TRUE(m_pScene->IsChildSelected(m_ctrl->GetRowObject(1)));
 }
 
+// Up from the first object selects row 0, and a scene is not left from there. In the symbol editor the
+// symbol being edited stays selected, and the editor is not left either.
+TEST_F(TimelineCtrlTest, UpStopsAtRowZeroOfASceneAndAtTheSymbolInTheSymbolEditor)
+{
+    m_pScene->SelectOnlyChild(m_ctrl->GetRowObject(1));
+    Key(Qt::Key_Up);
+    EXPECT_FALSE(m_pScene->HasSelection()) << "row 0 of the scene";
+    Key(Qt::Key_Up);
+    EXPECT_EQ(m_ctrl->GetContainer(), m_pScene) << "a scene is not left";
+    EXPECT_FALSE(m_pScene->HasSelection());
+
+    // A movie clip edited in the symbol editor, its timeline shown in the editor's rows.
+    auto* pClip = new CSpriteObj(m_pScene, 0);
+    m_pScene->AddChildTail(pClip);
+    pClip->AddRectangleShape(0, 0, 400, 400, false, false);
+    m_pScene->SelectOnlyChild(pClip);
+    m_pDocObj->StartDirectEditing(pClip);
+    m_ctrl->OnContainerChanged();
+    CSceneObj* pEditor = m_ctrl->GetContainer();
+    ASSERT_TRUE(pEditor && pEditor->IsSymbolEditor());
+    CBrivoObj* pSymbol = pEditor->GetChildren().GetHead();
+    pEditor->SelectOnlyChild(pSymbol);
+    pSymbol->SetExpanded(true, false);
+    ASSERT_EQ(m_ctrl->GetContainer(), pEditor);
+    Key(Qt::Key_Up);
+    EXPECT_TRUE(pEditor->IsChildSelected(pSymbol)) << "the symbol being edited stays selected";
+    EXPECT_TRUE(pSymbol->IsExpanded()) << "and its timeline open";
+    pEditor->DeselectChildren(false);
+    Key(Qt::Key_Up);
+    EXPECT_EQ(m_ctrl->GetContainer(), pEditor);
+    Key(Qt::Key_Down);
+    EXPECT_TRUE(pEditor->IsChildSelected(pSymbol));
+}
+
 TEST_F(TimelineCtrlTest, TheFramesMenuAddsAMoveEffect)
 {
     const int b = RowOf("B");
@@ -535,6 +627,7 @@ TEST_F(TimelineCtrlTest, TheRulerMenuListsEachCommandOnceInItsOrder)
 
 TEST_F(TimelineCtrlTest, GotoFrameLeadsEveryMenuWhenTheTimelineDoesNotFit)
 {
+    UseStage();
     // The movie's 16 frames no longer fit beside the names.
     m_ctrl->resize(m_ctrl->XFromFrame(0) + 10 * kFrame, 200);
     QApplication::processEvents();
@@ -723,24 +816,11 @@ TEST_F(TimelineCtrlTest, TheContextMenuWaitsForTheRightButtonsRelease)
     EXPECT_EQ(m_aSent[2].first, 33390);
 }
 
-// The stage window's host for a movie whose current tool is the text tool.
-class CTextToolHost : public IStageHost
-{
-public:
-    explicit CTextToolHost(CBrivoDoc* pDoc)
-        : m_pDoc(pDoc)
-    {
-    }
-    CBrivoDoc* GetActiveBrivoDoc() override { return m_pDoc; }
-    CBrivoTool* GetCurrentTool() override { return &m_tool; }
-    CBrivoDoc* m_pDoc;
-    CTextTool m_tool;
-};
-
 TEST_F(TimelineCtrlTest, TheNamesMenuEndsTheTextTypedOnTheStage)
 {
-    CTextToolHost host(&m_doc);
-    CViewWnd view(&host);
+    UseStage();
+    CStageMenuHost& host = *m_pHost;
+    CViewWnd& view = *m_pView;
     view.resize(600, 500);
     view.show();
     view.SetZoomAt(1.0, view.GetStageCentre());
@@ -752,7 +832,6 @@ TEST_F(TimelineCtrlTest, TheNamesMenuEndsTheTextTypedOnTheStage)
     QKeyEvent key(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
     QApplication::sendEvent(&view, &key);
     ASSERT_TRUE(host.m_tool.IsTextEditing());
-    m_ctrl->SetViewWnd(&view);
     // The frames' menus leave the text as it is; the names' menu ends its editing.
     std::unique_ptr<QMenu> pFrames(m_ctrl->BuildContextMenu(Cell(0, 5)));
     EXPECT_TRUE(host.m_tool.IsTextEditing());
@@ -762,7 +841,124 @@ TEST_F(TimelineCtrlTest, TheNamesMenuEndsTheTextTypedOnTheStage)
     host.m_tool.EndTextEdit(&view);
     host.m_tool.OnDeactivate(&view);
     CBrivoTool::SetDragDistance(-1);
-    m_ctrl->SetViewWnd(nullptr);
+}
+
+// The names' menu is the one the stage shows for the selected object, or for the scene when none is
+// selected; the Timeline adds the effects and the statements after the edit commands, takes Paste Here
+// out, and the scene's menu loses the stage's view settings. The chosen command goes to the frame.
+TEST_F(TimelineCtrlTest, TheNamesOfferTheStagesMenuOfTheSelection)
+{
+    std::unique_ptr<QMenu> pNone(m_ctrl->BuildContextMenu(Name(1)));
+    EXPECT_FALSE(pNone) << "without a stage there is no menu to offer";
+    UseStage();
+    auto commands = [](QMenu* pMenu)
+    {
+        std::vector<int> a;
+        std::function<void(QMenu*)> walk = [&](QMenu* p)
+        {
+            for (QAction* pAction : p->actions())
+            {
+                if (pAction->menu())
+                {
+                    walk(pAction->menu());
+                }
+                else if (MenuCommandId(pAction))
+                {
+                    a.push_back(MenuCommandId(pAction));
+                }
+            }
+        };
+        walk(pMenu);
+        return a;
+    };
+    auto has = [](const std::vector<int>& a, int n) { return std::find(a.begin(), a.end(), n) != a.end(); };
+    const QString strEffect = LoadResString(IDS_TL_MENU_EFFECT);
+    const QString strScript = LoadResString(IDS_TL_MENU_ADD_SCRIPT);
+    const struct
+    {
+        const char* pszName;
+        bool bSelectA;
+        int nMenu;
+        std::vector<int> aLeftOut;
+        std::vector<QString> aSubmenus; // those after the edit commands, in order
+    } aCases[] = {
+        {"the scene", false, 9095, {33064, 33391, 33383, 33413, 33414, 33165, 33166, 33167}, {strScript}},
+        {"A", true, AsSymbol(m_pA)->GetContextMenuId(), {33064}, {strEffect, strScript}},
+    };
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        m_pScene->DeselectAll(false);
+        if (c.bSelectA)
+        {
+            m_pScene->SelectOnlyChild(m_pA);
+        }
+        m_pHost->m_aAsked.clear();
+        std::unique_ptr<QMenu> pMenu(m_ctrl->BuildContextMenu(Name(RowOf("B"))));
+        ASSERT_TRUE(pMenu);
+        ASSERT_EQ(m_pHost->m_aAsked.size(), 1U);
+        EXPECT_EQ(m_pHost->m_aAsked[0].first, c.nMenu);
+        EXPECT_EQ(m_pHost->m_aAsked[0].second, c.bSelectA ? static_cast<CBrivoObj*>(m_pA) : nullptr);
+        const std::vector<int> aItems = commands(pMenu.get());
+        for (int n : {57635, 57634, 33591, 33065, 57632, 33066})
+        {
+            EXPECT_TRUE(has(aItems, n)) << n;
+        }
+        for (int n : c.aLeftOut)
+        {
+            EXPECT_FALSE(has(aItems, n)) << n;
+        }
+        // The edit commands, a separator, then the Timeline's submenus and a separator.
+        const QList<QAction*> aActions = pMenu->actions();
+        ASSERT_GE(aActions.size(), 7 + qsizetype(c.aSubmenus.size()));
+        EXPECT_EQ(MenuCommandId(aActions[4]), 57632);
+        EXPECT_TRUE(aActions[5]->isSeparator());
+        for (size_t i = 0; i < c.aSubmenus.size(); ++i)
+        {
+            QAction* pSubmenu = aActions[6 + qsizetype(i)];
+            ASSERT_TRUE(pSubmenu->menu());
+            EXPECT_EQ(pSubmenu->text(), c.aSubmenus[i]);
+            EXPECT_FALSE(pSubmenu->menu()->actions().isEmpty());
+        }
+        EXPECT_TRUE(aActions[6 + qsizetype(c.aSubmenus.size())]->isSeparator());
+        // No submenu is left empty, no separator doubled.
+        for (qsizetype i = 0; i < aActions.size(); ++i)
+        {
+            EXPECT_FALSE(aActions[i]->menu() && aActions[i]->menu()->actions().isEmpty()) << i;
+            EXPECT_FALSE(aActions[i]->isSeparator() &&
+                         (i == 0 || i + 1 == aActions.size() || aActions[i + 1]->isSeparator()))
+                << i;
+        }
+    }
+    // With A selected its effects are offered as A takes them.
+    std::unique_ptr<QMenu> pMenu(m_ctrl->BuildContextMenu(Name(1)));
+    QAction* pMove = FindMenuCommand(pMenu.get(), 35045);
+    ASSERT_NE(pMove, nullptr);
+    EXPECT_TRUE(pMove->isEnabled());
+    pMenu.reset();
+
+    // The chosen item is sent to the frame.
+    QTimer::singleShot(0, m_ctrl.get(),
+                       []
+                       {
+                           auto* pShown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                           QAction* pAction = pShown ? FindMenuCommand(pShown, 33591) : nullptr;
+                           if (!pAction)
+                           {
+                               if (pShown)
+                               {
+                                   pShown->close();
+                               }
+                               return;
+                           }
+                           pShown->setActiveAction(pAction);
+                           QKeyEvent key(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+                           QApplication::sendEvent(pShown, &key);
+                       });
+    m_ctrl->ShowContextMenu(Name(1), m_ctrl->viewport()->mapToGlobal(Name(1)));
+    ASSERT_EQ(m_aSent.size(), 1U);
+    EXPECT_EQ(m_aSent[0].first, 33591);
+    EXPECT_EQ(m_aSent[0].second, CTimelineCtrl::kToFrame);
 }
 
 // ---- Painting ----

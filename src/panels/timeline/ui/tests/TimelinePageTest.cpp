@@ -21,6 +21,7 @@
 #include "model/timeline/SceneObj.h"
 #include "panels/timeline/ui/AddMenus.h"
 #include "panels/timeline/ui/TimelineCtrl.h"
+#include "panels/trees/ui/TreeNotices.h"
 #include "script/statements/StatementFactory.h"
 #include "ui/framework/app/ShellUtils.h"
 #include "ui/framework/controls/FlatButton.h"
@@ -37,6 +38,9 @@ public:
     {
         CStateList::SetMaxUndoRedoBufferSize(0);
         Profile::Remove(QStringLiteral("Timeline"));
+        // As in the program, the movie's selection changes reach the trees and reload the panels once
+        // the events of the moment are handled.
+        InstallTreeNotices();
         CTimelineCtrl::SetBaseMetrics(16, 8);
         m_pDocObj = m_doc.GetDocObj();
         m_pDocObj->InitNewMovie();
@@ -338,13 +342,15 @@ TEST_F(TimelinePageTest, ViewCommandItemsCarryTheirTextsAndMarks)
 }
 
 // A click on the Add button opens the whole add menu: the statements for the scene's frame script, the
-// effect groups for a selected object (not only the first group's effects, nor nothing at all).
+// effect groups for a selected object (not only the first group's effects, nor nothing at all). The
+// menu is compared as it shows: the reload that follows a change of the selection makes it anew.
 TEST_F(TimelinePageTest, TheAddButtonOpensTheWholeAddMenu)
 {
     QMenu* pShown = nullptr;
     SetMenuTracker(
-        [&pShown](QMenu* pMenu, const QPoint&, bool)
+        [&pShown, this](QMenu* pMenu, const QPoint&, bool)
         {
+            EXPECT_EQ(pMenu, m_pPage->GetAddMenu());
             pShown = pMenu;
             return 0;
         });
@@ -360,8 +366,8 @@ TEST_F(TimelinePageTest, TheAddButtonOpensTheWholeAddMenu)
         m_pPage->UpdateFromSelection();
         pShown = nullptr;
         QTest::mouseClick(pAdd, Qt::LeftButton);
+        EXPECT_NE(pShown, nullptr);
         QCoreApplication::processEvents();
-        EXPECT_EQ(pShown, m_pPage->GetAddMenu());
     }
     SetMenuTracker(nullptr);
 }
