@@ -148,10 +148,35 @@ void CMediaStreamPage::DoDataExchange(bool bSave)
 
 void CMediaStreamPage::OnPickerCommand()
 {
-    if (GetStream() && !GetStream()->GetMediaName().isEmpty() && PickedItem())
+    CMediaStreamObj* pStream = GetStream();
+    CBrivoObj* pItem = PickedItem();
+    CDocObj* pDoc = GetDocObj();
+    if (!pStream || !pItem || !pDoc || !pStream->GetMediaCore())
+    {
+        return;
+    }
+    if (!pStream->GetMediaName().isEmpty())
     {
         SetLink(true);
+        return;
     }
+    // Not linked: the object takes the picked item's media and its settings as its own.
+    auto* pContent = DynamicDowncast<CMediaContentObj>(pItem);
+    const MediaHandle hItem = pContent ? pContent->GetMediaHandle() : MediaHandle();
+    if (!hItem)
+    {
+        return;
+    }
+    OnMediaChanged(pStream);
+    {
+        CDocUpdateScope scope(pDoc);
+        pDoc->AnnounceChange(
+            LoadResString(IDS_UNDO_CHANGE_FILL).arg(pStream->GetInstanceName(), pItem->GetName()), false, 0);
+        pStream->GetMediaCore()->CopyFrom(hItem.Get());
+        pStream->InvalidateCaches();
+        pStream->Invalidate();
+    }
+    LoadFromObject();
 }
 
 bool CMediaStreamPage::IsModified() const
