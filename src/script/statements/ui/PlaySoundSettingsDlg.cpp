@@ -6,18 +6,23 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QFormLayout>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "app/BrivoDoc.h"
+#include "document/DocObj.h"
 #include "foundation/StringTable.h"
+#include "model/LibrarySound.h"
 #include "model/MediaCore.h"
 #include "script/statements/ContentStatements.h"
 #include "script/statements/ui/MediaPropertiesDlg.h"
 #include "script/statements/ui/StringIds.h"
+#include "swf/model/CharacterIdRestore.h"
+#include "swf/writer/Swf.h"
+#include "ui/framework/progress/WaitCursor.h"
 
 namespace
 {
@@ -33,13 +38,14 @@ CPlaySoundSettingsDlg::CPlaySoundSettingsDlg(QWidget* pParent, const MediaHandle
                                              CActionPlaySound* pStatement)
     : QDialog(pParent)
     , m_pStatement(pStatement)
+    , m_media(media)
 {
     setObjectName(QStringLiteral("CPlaySoundSettingsDlg"));
     setWindowTitle(LoadResString(IDS_SOUND_EFFECT_TITLE));
     auto* pColumn = new QVBoxLayout(this);
     m_pNoRepeat = new QCheckBox(LoadResString(IDS_SOUND_EFFECT_NO_REPEAT), this);
     pColumn->addWidget(m_pNoRepeat);
-    auto* pForm = new QFormLayout;
+    auto* pGrid = new QGridLayout;
     m_pLoops = new QLineEdit(this);
     m_pVolume = new QLineEdit(this);
     m_pEffect = new QComboBox(this);
@@ -54,20 +60,30 @@ CPlaySoundSettingsDlg::CPlaySoundSettingsDlg(QWidget* pParent, const MediaHandle
             m_pEffect->addItem(LoadResString(nText));
         }
     }
-    pForm->addRow(LoadResString(IDS_PAGE_LOOPS), m_pLoops);
-    pForm->addRow(LoadResString(IDS_PAGE_VOLUME), m_pVolume);
-    pForm->addRow(LoadResString(IDS_SOUND_EFFECT_EFFECT), m_pEffect);
-    pColumn->addLayout(pForm);
+    // A label that names its box, and the unit after the box.
+    const auto addRow = [this, pGrid](unsigned nLabel, QWidget* pBox, unsigned nUnit)
+    {
+        const int nRow = pGrid->rowCount();
+        auto* pLabel = new QLabel(LoadResString(nLabel), this);
+        pLabel->setBuddy(pBox);
+        pGrid->addWidget(pLabel, nRow, 0);
+        pGrid->addWidget(pBox, nRow, 1, 1, nUnit ? 1 : 2);
+        if (nUnit)
+        {
+            pGrid->addWidget(new QLabel(LoadResString(nUnit), this), nRow, 2);
+        }
+    };
+    addRow(IDS_SOUND_EFFECT_EFFECT, m_pEffect, 0);
+    addRow(IDS_SOUND_EFFECT_LOOPS, m_pLoops, IDS_SOUND_EFFECT_TIMES);
+    addRow(IDS_SOUND_EFFECT_VOLUME, m_pVolume, IDS_SOUND_EFFECT_PERCENT);
+    pColumn->addLayout(pGrid);
     m_pFadeIn = new QCheckBox(LoadResString(IDS_SOUND_EFFECT_FADE_IN_FIRST), this);
     m_pFadeOut = new QCheckBox(LoadResString(IDS_SOUND_EFFECT_FADE_OUT_LAST), this);
     pColumn->addWidget(m_pFadeIn);
     pColumn->addWidget(m_pFadeOut);
-    if (const CMediaCore* pCore = media.Get())
-    {
-        // The size of the sound as the movie will hold it.
-        const int nBytes = pCore->EstimateSoundSizeKB() * 1024;
-        pColumn->addWidget(new QLabel(LoadResString(IDS_SOUND_EFFECT_SIZE).arg(nBytes), this));
-    }
+    // The size of the sound as the movie will hold it; "bytes" while it is not known.
+    m_pSize = new QLabel(LoadResString(IDS_SOUND_EFFECT_SIZE), this);
+    pColumn->addWidget(m_pSize);
     auto* pButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(pButtons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(pButtons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -87,6 +103,35 @@ CPlaySoundSettingsDlg::CPlaySoundSettingsDlg(QWidget* pParent, const MediaHandle
         m_pEffect->setCurrentIndex(nEffect >= 2 && nEffect < m_pEffect->count() ? nEffect : 0);
         m_pFadeIn->setChecked(m_pStatement->IsFadeInFirstLoop());
         m_pFadeOut->setChecked(m_pStatement->IsFadeOutLastLoop());
+    }
+    UpdateSizeText();
+}
+
+CPlaySoundSettingsDlg::~CPlaySoundSettingsDlg() = default;
+
+bool CPlaySoundSettingsDlg::HasUsableSound() const
+{
+    const CMediaCore* pCore = m_media.Get();
+    return pCore && pCore->GetMediaObj() && pCore->HasAudio() && !pCore->HasVideo();
+}
+
+uint32_t CPlaySoundSettingsDlg::MeasureSoundBytes(CMediaCore& sound)
+{
+    CSwf scratch;
+    const uint32_t nBefore = scratch.GetPosition();
+    KeepCharacterId(&scratch, &sound); // the library sound keeps the id it has in the movie
+    scratch.WriteCharacterTag(&sound, 0xFFFF, nullptr);
+    return scratch.GetPosition() - nBefore;
+}
+
+void CPlaySoundSettingsDlg::UpdateSizeText()
+{
+    const bool bUsable = HasUsableSound();
+    m_pSize->setEnabled(bUsable);
+    if (bUsable)
+    {
+        const CWaitCursor wait;
+        m_pSize->setText(QString::number(MeasureSoundBytes(*m_media.Get())));
     }
 }
 
@@ -115,16 +160,16 @@ void CPlaySoundSettingsDlg::accept()
     QDialog::accept();
 }
 
-bool EditPlaySoundSettings(QWidget* pParent, CActionPlaySound* pStatement)
+bool EditPlaySoundSettings(QWidget* pParent, CActionPlaySound* pStatement, const MediaHandle& media)
 {
     if (!pStatement)
     {
         return false;
     }
     return pStatement->EditSoundSettings(
-        [pParent](CActionPlaySound& statement)
+        [pParent, &media](CActionPlaySound& statement)
         {
-            CPlaySoundSettingsDlg dialog(pParent, statement.GetSoundMedia(), &statement);
+            CPlaySoundSettingsDlg dialog(pParent, media, &statement);
             return dialog.exec() == QDialog::Accepted;
         });
 }
@@ -153,13 +198,28 @@ void CActionPlaySoundDlg::LoadFields()
     CActionFieldsDlg::LoadFields();
     auto* pPlay = dynamic_cast<CActionPlaySound*>(GetEditedStatement());
     m_pSoundEffect->setEnabled(pPlay && pPlay->HasSoundSettings());
-    m_pDetails->setEnabled(pPlay && pPlay->GetSoundMedia().Get() != nullptr);
+    m_pDetails->setEnabled(GetSoundMedia().Get() != nullptr);
+}
+
+MediaHandle CActionPlaySoundDlg::GetSoundMedia() const
+{
+    auto* pPlay = dynamic_cast<CActionPlaySound*>(GetEditedStatement());
+    if (!pPlay)
+    {
+        return MediaHandle();
+    }
+    if (pPlay->GetDocObj())
+    {
+        return pPlay->GetSoundMedia();
+    }
+    // A statement read from the script text belongs to no movie: its sound is the edited movie's.
+    CBrivoDoc* pDocument = GetHost() ? GetHost()->GetHostDocument() : nullptr;
+    return FindLibrarySound(pDocument ? pDocument->GetDocObj() : nullptr, pPlay->GetContentName());
 }
 
 void CActionPlaySoundDlg::EditDetails()
 {
-    auto* pPlay = dynamic_cast<CActionPlaySound*>(GetEditedStatement());
-    const MediaHandle media = pPlay ? pPlay->GetSoundMedia() : MediaHandle();
+    const MediaHandle media = GetSoundMedia();
     if (media.Get() == nullptr)
     {
         return;
@@ -171,7 +231,7 @@ void CActionPlaySoundDlg::EditDetails()
 void CActionPlaySoundDlg::EditSoundEffect()
 {
     auto* pPlay = dynamic_cast<CActionPlaySound*>(GetEditedStatement());
-    if (pPlay && pPlay->HasSoundSettings() && EditPlaySoundSettings(this, pPlay))
+    if (pPlay && pPlay->HasSoundSettings() && EditPlaySoundSettings(this, pPlay, GetSoundMedia()))
     {
         NotifyStatementApplied(1);
         LoadFromObject();

@@ -6,6 +6,7 @@
 #include "script/statements/ui/StatementFieldPages.h"
 
 class CActionPlaySound;
+class CMediaCore;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -20,6 +21,7 @@ class CPlaySoundSettingsDlg : public QDialog
     Q_OBJECT
 public:
     CPlaySoundSettingsDlg(QWidget* pParent, const MediaHandle& media, CActionPlaySound* pStatement);
+    ~CPlaySoundSettingsDlg() override;
 
     void accept() override;
 
@@ -34,9 +36,19 @@ public:
     // a volume of 0 to 100.
     static int LimitLoops(const QString& strText);
     static double LimitVolume(const QString& strText);
+    // The size text: the bytes the sound's definition takes in the movie, or "bytes" (disabled)
+    // without a sound that can be written.
+    QLabel* GetSizeText() const { return m_pSize; }
+    // The bytes the sound's definition takes in a movie, as the movie writer writes it.
+    static uint32_t MeasureSoundBytes(CMediaCore& sound);
 
 private:
+    bool HasUsableSound() const;
+    void UpdateSizeText();
+
     CActionPlaySound* m_pStatement;
+    MediaHandle m_media; // the sound the statement plays, held while the dialog is open
+    QLabel* m_pSize = nullptr;
     QCheckBox* m_pNoRepeat = nullptr;
     QLineEdit* m_pLoops = nullptr;
     QLineEdit* m_pVolume = nullptr;
@@ -45,9 +57,9 @@ private:
     QCheckBox* m_pFadeOut = nullptr;
 };
 
-// Runs the dialog over the statement: true when it was confirmed; otherwise the statement keeps its
-// settings exactly as they were.
-bool EditPlaySoundSettings(QWidget* pParent, CActionPlaySound* pStatement);
+// Runs the dialog over the statement, which plays the sound media: true when it was confirmed; otherwise
+// the statement keeps its settings exactly as they were.
+bool EditPlaySoundSettings(QWidget* pParent, CActionPlaySound* pStatement, const MediaHandle& media);
 
 // The play-sound page: the statement's fields, "Sound Effect..." for the settings of a sound that plays
 // (a stop statement has none), and "Details..." for the media properties of the library sound it names.
@@ -64,6 +76,9 @@ public:
     void EditSoundEffect();
     // "Details...": the media properties of the library sound the statement plays.
     void EditDetails();
+    // The media of the library sound the statement names, in the statement's movie or, for one that
+    // belongs to no movie yet, in the movie the page edits; empty when there is no such sound.
+    MediaHandle GetSoundMedia() const;
 
 private:
     QPushButton* m_pSoundEffect = nullptr;

@@ -1,6 +1,7 @@
 #include "script/statements/ui/MediaPropertiesDlg.h"
 
 #include <functional>
+#include <memory>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -19,6 +20,7 @@
 #include "model/MediaCore.h"
 #include "model/timeline/SceneObj.h"
 #include "script/statements/ContentStatements.h"
+#include "script/statements/conversion/StatementConversion.h"
 #include "script/statements/ui/PlaySoundSettingsDlg.h"
 #include "script/statements/ui/StatementPages.h"
 
@@ -55,7 +57,7 @@ protected:
         m_pPlay->SetContentName(QStringLiteral("beep"));
     }
 
-    CActionObj* GetEditedStatement() override { return m_pPlay; }
+    CActionObj* GetEditedStatement() override { return m_pEdited ? m_pEdited : m_pPlay; }
     bool ApplyAssistantStatement(int) override { return true; }
     CBrivoDoc* GetHostDocument() override { return &m_app; }
 
@@ -74,9 +76,24 @@ protected:
         return EditMediaProperties(nullptr, {m_pPlay->GetSoundMedia()}, m_app.GetDocObj());
     }
 
+    // The play-sound page over the edited statement, its fields loaded.
+    std::unique_ptr<CActionPlaySoundDlg> OpenSoundPage()
+    {
+        std::unique_ptr<CActionSubDlg> pPage(
+            CreateAssistantPage(QStringLiteral("CActionPlaySound"), this, nullptr));
+        std::unique_ptr<CActionPlaySoundDlg> pSoundPage(dynamic_cast<CActionPlaySoundDlg*>(pPage.get()));
+        if (pSoundPage)
+        {
+            pPage.release();
+            pSoundPage->LoadFromObject();
+        }
+        return pSoundPage;
+    }
+
     CBrivoDoc m_app;
     CMediaCore* m_pMedia = nullptr;
     CActionPlaySound* m_pPlay = nullptr;
+    CActionObj* m_pEdited = nullptr; // the page's statement when not the movie's own
 };
 } // namespace
 
@@ -135,11 +152,8 @@ TEST_F(MediaPropertiesDlgTest, ConfirmedChangesReachTheMovieAsOneUndoStep)
 // "Details..." of the play-sound page is there for a statement whose name finds a library sound.
 TEST_F(MediaPropertiesDlgTest, ThePlaySoundPageOffersDetailsForALibrarySound)
 {
-    std::unique_ptr<CActionSubDlg> pPage(
-        CreateAssistantPage(QStringLiteral("CActionPlaySound"), this, nullptr));
-    auto* pSoundPage = dynamic_cast<CActionPlaySoundDlg*>(pPage.get());
+    const std::unique_ptr<CActionPlaySoundDlg> pSoundPage = OpenSoundPage();
     ASSERT_NE(nullptr, pSoundPage);
-    pSoundPage->LoadFromObject();
     EXPECT_TRUE(pSoundPage->GetDetailsButton()->isEnabled());
     bool bShown = false;
     QTimer::singleShot(0,
@@ -157,4 +171,37 @@ TEST_F(MediaPropertiesDlgTest, ThePlaySoundPageOffersDetailsForALibrarySound)
     m_pPlay->SetContentName(QStringLiteral("nothing"));
     pSoundPage->LoadFromObject();
     EXPECT_FALSE(pSoundPage->GetDetailsButton()->isEnabled());
+}
+
+// The Script panel's page edits a statement read from the script text, which belongs to no movie: its
+// sound is found in the movie the page edits, for "Details..." and for the size the "Sound Effect"
+// dialog shows.
+TEST_F(MediaPropertiesDlgTest, ThePageFindsTheSoundOfAStatementReadFromTheScript)
+{
+    std::unique_ptr<CActionObj> pRead(ConvertStatementText(QStringLiteral("playSound(\"beep\");"), nullptr));
+    ASSERT_NE(dynamic_cast<CActionPlaySound*>(pRead.get()), nullptr);
+    ASSERT_EQ(pRead->GetDocObj(), nullptr);
+    m_pEdited = pRead.get();
+    const std::unique_ptr<CActionPlaySoundDlg> pSoundPage = OpenSoundPage();
+    ASSERT_NE(nullptr, pSoundPage);
+    EXPECT_TRUE(pSoundPage->GetDetailsButton()->isEnabled());
+    EXPECT_EQ(pSoundPage->GetSoundMedia().Get(), m_pMedia);
+    QString strSize;
+    bool bSizeEnabled = false;
+    QTimer::singleShot(0,
+                       [&]
+                       {
+                           if (auto* p =
+                                   qobject_cast<CPlaySoundSettingsDlg*>(QApplication::activeModalWidget()))
+                           {
+                               strSize = p->GetSizeText()->text();
+                               bSizeEnabled = p->GetSizeText()->isEnabled();
+                               p->reject();
+                           }
+                       });
+    pSoundPage->GetSoundEffectButton()->click();
+    EXPECT_TRUE(bSizeEnabled);
+    // One second at 11025 Hz as 3-bit ADPCM: 4142 bytes of samples, in a DefineSound tag of 4155 bytes.
+    EXPECT_EQ(strSize, QStringLiteral("4155"));
+    m_pEdited = nullptr;
 }
