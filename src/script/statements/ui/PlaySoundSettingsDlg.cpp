@@ -22,6 +22,9 @@
 #include "script/statements/ui/StringIds.h"
 #include "swf/model/CharacterIdRestore.h"
 #include "swf/writer/Swf.h"
+#include "ui/framework/colour/ColorButton.h"
+#include "ui/framework/controls/LibraryPicker.h"
+#include "ui/framework/dialogs/ControlId.h"
 #include "ui/framework/progress/WaitCursor.h"
 
 namespace
@@ -178,6 +181,15 @@ CActionPlaySoundDlg::CActionPlaySoundDlg(const SFieldPageKind& kind, IScriptAssi
                                          QWidget* pParent)
     : CActionFieldsDlg(kind, pHost, pParent)
 {
+    // The movie's library sounds: a pick names the sound the statement plays.
+    m_pPicker = new CLibraryPicker(this);
+    SetControlId(m_pPicker, IDC_PLAY_SOUND_PICKER);
+    m_pPicker->setMinimumHeight(60);
+    if (layout())
+    {
+        layout()->addWidget(m_pPicker);
+    }
+    connect(m_pPicker, &CLibraryPicker::Command, this, [this](int, int) { PickSound(); });
     m_pSoundEffect = new QPushButton(LoadResString(IDS_PAGE_SOUND_EFFECT_BUTTON), this);
     if (layout())
     {
@@ -199,6 +211,33 @@ void CActionPlaySoundDlg::LoadFields()
     auto* pPlay = dynamic_cast<CActionPlaySound*>(GetEditedStatement());
     m_pSoundEffect->setEnabled(pPlay && pPlay->HasSoundSettings());
     m_pDetails->setEnabled(GetSoundMedia().Get() != nullptr);
+    CDocObj* pDoc = GetHostDocObj();
+    m_pPicker->Rebuild(pDoc, CLibraryPicker::KIND_SOUND, QSize(16, 16), false);
+    m_pPicker->SetSelection(nullptr, false);
+    if (pPlay && pDoc)
+    {
+        m_pPicker->Select(FindLibrarySoundItem(pDoc, pPlay->GetContentName()));
+    }
+}
+
+CDocObj* CActionPlaySoundDlg::GetHostDocObj() const
+{
+    CBrivoDoc* pDocument = GetHost() ? GetHost()->GetHostDocument() : nullptr;
+    return pDocument ? pDocument->GetDocObj() : nullptr;
+}
+
+void CActionPlaySoundDlg::PickSound()
+{
+    auto* pPlay = dynamic_cast<CActionPlaySound*>(GetEditedStatement());
+    CBrivoObj* pItem = m_pPicker->GetSelectedItem();
+    // The sound the statement already plays changes nothing.
+    if (!pPlay || !pItem || pItem->GetName() == pPlay->GetContentName())
+    {
+        return;
+    }
+    pPlay->SetContentName(pItem->GetName());
+    NotifyStatementApplied(1);
+    LoadFromObject();
 }
 
 MediaHandle CActionPlaySoundDlg::GetSoundMedia() const
@@ -213,8 +252,7 @@ MediaHandle CActionPlaySoundDlg::GetSoundMedia() const
         return pPlay->GetSoundMedia();
     }
     // A statement read from the script text belongs to no movie: its sound is the edited movie's.
-    CBrivoDoc* pDocument = GetHost() ? GetHost()->GetHostDocument() : nullptr;
-    return FindLibrarySound(pDocument ? pDocument->GetDocObj() : nullptr, pPlay->GetContentName());
+    return FindLibrarySound(GetHostDocObj(), pPlay->GetContentName());
 }
 
 void CActionPlaySoundDlg::EditDetails()
@@ -224,8 +262,7 @@ void CActionPlaySoundDlg::EditDetails()
     {
         return;
     }
-    CBrivoDoc* pDocument = GetHost() ? GetHost()->GetHostDocument() : nullptr;
-    EditMediaProperties(this, {media}, pDocument ? pDocument->GetDocObj() : nullptr);
+    EditMediaProperties(this, {media}, GetHostDocObj());
 }
 
 void CActionPlaySoundDlg::EditSoundEffect()

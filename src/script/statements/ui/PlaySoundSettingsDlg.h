@@ -6,12 +6,20 @@
 #include "script/statements/ui/StatementFieldPages.h"
 
 class CActionPlaySound;
+class CDocObj;
+class CLibraryPicker;
 class CMediaCore;
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+
+// The control id of the play-sound page's library picker.
+enum : int
+{
+    IDC_PLAY_SOUND_PICKER = 2804,
+};
 
 // The "Sound Effect" dialog of a play-sound statement: whether the sound starts again while it plays,
 // how often it loops, its volume, its effect and the fades of its first and last loop. The statement
@@ -62,7 +70,8 @@ private:
 bool EditPlaySoundSettings(QWidget* pParent, CActionPlaySound* pStatement, const MediaHandle& media);
 
 // The play-sound page: the statement's fields, "Sound Effect..." for the settings of a sound that plays
-// (a stop statement has none), and "Details..." for the media properties of the library sound it names.
+// (a stop statement has none), "Details..." for the media properties of the library sound it names, and
+// the movie's library sounds, where a pick names the sound the statement plays.
 class CActionPlaySoundDlg : public CActionFieldsDlg
 {
     Q_OBJECT
@@ -72,6 +81,7 @@ public:
     void LoadFields() override;
     QPushButton* GetSoundEffectButton() const { return m_pSoundEffect; }
     QPushButton* GetDetailsButton() const { return m_pDetails; }
+    CLibraryPicker* GetPicker() const { return m_pPicker; }
     // The "Sound Effect..." button: the dialog, and the statement written back when it was confirmed.
     void EditSoundEffect();
     // "Details...": the media properties of the library sound the statement plays.
@@ -81,6 +91,11 @@ public:
     MediaHandle GetSoundMedia() const;
 
 private:
+    CDocObj* GetHostDocObj() const;
+    // The picker's selection becomes the statement's sound.
+    void PickSound();
+
     QPushButton* m_pSoundEffect = nullptr;
     QPushButton* m_pDetails = nullptr;
+    CLibraryPicker* m_pPicker = nullptr;
 };

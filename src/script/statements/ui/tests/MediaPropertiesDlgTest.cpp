@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -23,6 +24,8 @@
 #include "script/statements/conversion/StatementConversion.h"
 #include "script/statements/ui/PlaySoundSettingsDlg.h"
 #include "script/statements/ui/StatementPages.h"
+#include "ui/framework/colour/ColorButton.h"
+#include "ui/framework/controls/LibraryPicker.h"
 
 namespace
 {
@@ -58,7 +61,11 @@ protected:
     }
 
     CActionObj* GetEditedStatement() override { return m_pEdited ? m_pEdited : m_pPlay; }
-    bool ApplyAssistantStatement(int) override { return true; }
+    bool ApplyAssistantStatement(int) override
+    {
+        ++m_nApplied;
+        return true;
+    }
     CBrivoDoc* GetHostDocument() override { return &m_app; }
 
     // Runs the media properties of the sound, answering the dialog with the change and OK (or Cancel).
@@ -94,6 +101,7 @@ protected:
     CMediaCore* m_pMedia = nullptr;
     CActionPlaySound* m_pPlay = nullptr;
     CActionObj* m_pEdited = nullptr; // the page's statement when not the movie's own
+    int m_nApplied = 0;              // statements handed back to the script
 };
 } // namespace
 
@@ -204,4 +212,45 @@ TEST_F(MediaPropertiesDlgTest, ThePageFindsTheSoundOfAStatementReadFromTheScript
     // One second at 11025 Hz as 3-bit ADPCM: 4142 bytes of samples, in a DefineSound tag of 4155 bytes.
     EXPECT_EQ(strSize, QStringLiteral("4155"));
     m_pEdited = nullptr;
+}
+
+// The page lists the movie's library sounds with the statement's own selected; a pick of another one
+// names it in the statement, a pick of the same one changes nothing.
+TEST_F(MediaPropertiesDlgTest, APickInThePagesLibraryNamesTheSound)
+{
+    auto* pDrum = new CAudioObj;
+    auto* pSource = new CMediaObj;
+    const std::vector<int16_t> aSamples(2205, 300);
+    pSource->SetPcmData(aSamples.data(), int(aSamples.size()), 22050, 1);
+    auto* pCore = new CMediaCore;
+    pCore->SetMediaObj(pSource);
+    pDrum->AttachMediaCore(pCore);
+    pDrum->SetNameRaw(QStringLiteral("drum"));
+    m_app.GetDocObj()->AddToLibrary(pDrum, false);
+    const std::unique_ptr<CActionPlaySoundDlg> pSoundPage = OpenSoundPage();
+    ASSERT_NE(nullptr, pSoundPage);
+    CLibraryPicker* pPicker = pSoundPage->GetPicker();
+    pPicker->resize(200, 100);
+    pPicker->viewport()->grab(); // lays the cells out
+    ASSERT_EQ(pPicker->GetItems().size(), 2u);
+    ASSERT_NE(pPicker->GetSelectedItem(), nullptr);
+    EXPECT_EQ(pPicker->GetSelectedItem()->GetName(), QStringLiteral("beep"));
+    const auto click = [pPicker](const CBrivoObj* pItem)
+    {
+        for (const CLibraryPicker::SItem& item : pPicker->GetItems())
+        {
+            if (item.pItem == pItem)
+            {
+                QTest::mouseClick(pPicker->viewport(), Qt::LeftButton, {}, item.rc.center());
+            }
+        }
+    };
+    click(pPicker->GetSelectedItem());
+    EXPECT_EQ(m_pPlay->GetContentName(), QStringLiteral("beep"));
+    EXPECT_EQ(m_nApplied, 0);
+    click(pDrum);
+    EXPECT_EQ(m_pPlay->GetContentName(), QStringLiteral("drum"));
+    EXPECT_EQ(m_nApplied, 1);
+    EXPECT_EQ(pPicker->GetSelectedItem(), pDrum);
+    EXPECT_EQ(pSoundPage->GetSoundMedia().Get(), pCore);
 }
