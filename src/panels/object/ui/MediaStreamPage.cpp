@@ -61,7 +61,7 @@ void CMediaStreamPage::BuildPage(QVBoxLayout* pBody)
         CApplyTriggers::SetOwnHandler(p);
         return p;
     };
-    m_pDetails = button(IDC_MEDIA_DETAILS, IDS_SOUND_DETAILS, 0);
+    m_pDetails = button(IDC_MEDIA_DETAILS, IDS_SOUND_DETAILS, IDS_SOUND_DETAILS_TIP);
     m_pImport = button(IDC_MEDIA_IMPORT, IDS_SOUND_IMPORT, IDS_SOUND_IMPORT_TIP);
     m_pReload = button(IDC_MEDIA_RELOAD, IDS_SOUND_RELOAD, IDS_SOUND_RELOAD_TIP);
     m_pAddToLibrary = button(IDC_MEDIA_ADD_TO_LIBRARY, IDS_SHAPE_ADD_FILL, 0);

@@ -117,6 +117,34 @@ TEST(CSoundPage, ShowsWhatTheSoundPlays)
     EXPECT_TRUE(f.Page()->GetMediaText()->text().contains(QStringLiteral("11025 Hz")));
 }
 
+// Each button tells what it does; "+" offers to change the link of a linked sound and otherwise to add
+// the sound to the library.
+TEST(CSoundPage, TheButtonsTellWhatTheyDo)
+{
+    SSoundPanel f;
+    ASSERT_NE(f.Page(), nullptr);
+    const struct
+    {
+        int nId;
+        const char* pszTip;
+    } buttons[] = {{IDC_MEDIA_DETAILS, "Edit the properties or details of this content"},
+                   {IDC_MEDIA_IMPORT, "Import content from an external file"},
+                   {IDC_MEDIA_RELOAD, "Reload the content from the external file"},
+                   {IDC_MEDIA_ADD_TO_LIBRARY, "Add the selection's fill to the library"}};
+    for (const auto& b : buttons)
+    {
+        const QWidget* pButton = FindControl(f.Page(), b.nId);
+        ASSERT_NE(pButton, nullptr) << b.pszTip;
+        EXPECT_EQ(pButton->toolTip(), QString::fromUtf8(b.pszTip));
+    }
+    ASSERT_NE(AddMediaCopyToLibrary(*f.movie.pDoc, f.pSound->GetMediaHandle(), QStringLiteral("drum"), false),
+              nullptr);
+    f.pSound->SetMediaName(QStringLiteral("drum"));
+    f.Page()->LoadFromObject();
+    EXPECT_EQ(FindControl(f.Page(), IDC_MEDIA_ADD_TO_LIBRARY)->toolTip(),
+              QStringLiteral("Modify the link between this object's fill and the library"));
+}
+
 TEST(CSoundPage, ImportingAFileIsOneStepAndABadFileLeavesNone)
 {
     SSoundPanel f;
