@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,12 +16,14 @@
 #include "app/BrivoDoc.h"
 #include "document/DocObj.h"
 #include "foundation/StringTable.h"
+#include "media/MediaSwfFormat.h"
 #include "model/LibrarySound.h"
 #include "model/MediaCore.h"
 #include "script/statements/ContentStatements.h"
 #include "script/statements/ui/MediaPropertiesDlg.h"
 #include "script/statements/ui/StringIds.h"
 #include "swf/model/CharacterIdRestore.h"
+#include "swf/model/SwfCodes.h"
 #include "swf/writer/Swf.h"
 #include "ui/framework/colour/ColorButton.h"
 #include "ui/framework/controls/LibraryPicker.h"
@@ -35,7 +38,17 @@ const unsigned s_anEffectTexts[] = {IDS_SOUND_EFFECT_NONE,      0,
                                     IDS_SOUND_EFFECT_FADE_IN,   IDS_SOUND_EFFECT_FADE_OUT,
                                     IDS_SOUND_EFFECT_PAN_RIGHT, IDS_SOUND_EFFECT_PAN_LEFT,
                                     IDS_SOUND_EFFECT_LEFT_ONLY, IDS_SOUND_EFFECT_RIGHT_ONLY};
+SoundPreviewFactory& PreviewFactory()
+{
+    static SoundPreviewFactory s_factory;
+    return s_factory;
+}
 } // namespace
+
+void SetSoundPreviewFactory(SoundPreviewFactory fn)
+{
+    PreviewFactory() = std::move(fn);
+}
 
 CPlaySoundSettingsDlg::CPlaySoundSettingsDlg(QWidget* pParent, const MediaHandle& media,
                                              CActionPlaySound* pStatement)
@@ -84,9 +97,22 @@ CPlaySoundSettingsDlg::CPlaySoundSettingsDlg(QWidget* pParent, const MediaHandle
     m_pFadeOut = new QCheckBox(LoadResString(IDS_SOUND_EFFECT_FADE_OUT_LAST), this);
     pColumn->addWidget(m_pFadeIn);
     pColumn->addWidget(m_pFadeOut);
-    // The size of the sound as the movie will hold it; "bytes" while it is not known.
+    // The preview and the size of the sound as the movie will hold it ("bytes" while it is not known).
+    auto* pPreviewRow = new QHBoxLayout;
+    m_pPlay = new QPushButton(LoadResString(IDS_SOUND_EFFECT_PLAY), this);
+    m_pStop = new QPushButton(LoadResString(IDS_SOUND_EFFECT_STOP), this);
     m_pSize = new QLabel(LoadResString(IDS_SOUND_EFFECT_SIZE), this);
-    pColumn->addWidget(m_pSize);
+    m_pPlayerArea = new QWidget(this);
+    m_pPlayerArea->setFixedSize(1, 1);
+    auto* pPlayerLayout = new QVBoxLayout(m_pPlayerArea);
+    pPlayerLayout->setContentsMargins(0, 0, 0, 0);
+    pPreviewRow->addWidget(m_pPlay);
+    pPreviewRow->addWidget(m_pStop);
+    pPreviewRow->addWidget(m_pSize, 1);
+    pPreviewRow->addWidget(m_pPlayerArea);
+    pColumn->addLayout(pPreviewRow);
+    connect(m_pPlay, &QPushButton::clicked, this, [this] { Play(); });
+    connect(m_pStop, &QPushButton::clicked, this, [this] { Stop(); });
     auto* pButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(pButtons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(pButtons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -110,7 +136,10 @@ CPlaySoundSettingsDlg::CPlaySoundSettingsDlg(QWidget* pParent, const MediaHandle
     UpdateSizeText();
 }
 
-CPlaySoundSettingsDlg::~CPlaySoundSettingsDlg() = default;
+CPlaySoundSettingsDlg::~CPlaySoundSettingsDlg()
+{
+    Stop();
+}
 
 bool CPlaySoundSettingsDlg::HasUsableSound() const
 {
@@ -131,6 +160,8 @@ void CPlaySoundSettingsDlg::UpdateSizeText()
 {
     const bool bUsable = HasUsableSound();
     m_pSize->setEnabled(bUsable);
+    m_pPlay->setEnabled(bUsable);
+    m_pStop->setEnabled(bUsable);
     if (bUsable)
     {
         const CWaitCursor wait;
@@ -149,7 +180,7 @@ double CPlaySoundSettingsDlg::LimitVolume(const QString& strText)
     return std::isfinite(d) ? std::clamp(d, 0.0, 100.0) : 100.0;
 }
 
-void CPlaySoundSettingsDlg::accept()
+void CPlaySoundSettingsDlg::WriteSettings()
 {
     if (m_pStatement)
     {
@@ -160,7 +191,76 @@ void CPlaySoundSettingsDlg::accept()
         m_pStatement->SetFadeInFirstLoop(m_pFadeIn->isChecked());
         m_pStatement->SetFadeOutLastLoop(m_pFadeOut->isChecked());
     }
+}
+
+void CPlaySoundSettingsDlg::accept()
+{
+    Stop();
+    WriteSettings();
     QDialog::accept();
+}
+
+void CPlaySoundSettingsDlg::Play()
+{
+    Stop();
+    if (!HasUsableSound() || !m_pStatement)
+    {
+        return;
+    }
+    WriteSettings();
+    if (!PreviewFactory())
+    {
+        return;
+    }
+    QByteArray swf;
+    {
+        const CWaitCursor wait;
+        swf = BuildPreviewMovie(*m_media.Get(), *m_pStatement);
+    }
+    m_pPlayer = PreviewFactory()(m_pPlayerArea, swf);
+    if (m_pPlayer)
+    {
+        m_pPlayerArea->layout()->addWidget(m_pPlayer);
+    }
+}
+
+void CPlaySoundSettingsDlg::Stop()
+{
+    delete m_pPlayer; // the player stops with its window
+    m_pPlayer = nullptr;
+}
+
+QByteArray CPlaySoundSettingsDlg::BuildPreviewMovie(CMediaCore& sound, const CActionPlaySound& statement)
+{
+    CSwf swf;
+    swf.SetVersion(6);
+    swf.WriteHeader();
+    swf.WriteRect(0, 0, 20, 20);
+    swf.WriteU16(12 << 8); // 12 frames a second
+    swf.WriteU16(1);       // one frame
+    swf.MarkBodyStart();
+    swf.WriteSetBackgroundColor(0xFFFFFFFF);
+    KeepCharacterId(&swf, &sound);
+    SSwfSoundSettings start;
+    start.nSoundId = swf.WriteCharacterTag(&sound, 0xFFFF, nullptr);
+    GetSwfSoundFormat(sound, &start.nFormat, &start.nRateCode);
+    start.nSampleCount = uint32_t(std::max(sound.m_nSampleCount, 0));
+    start.bNoMultiple = statement.IsNoRepeat();
+    start.dVolume = statement.GetVolume();
+    start.nLoops = statement.GetLoopCount();
+    start.bFadeIn = statement.IsFadeInFirstLoop();
+    start.bFadeOut = statement.IsFadeOutLastLoop();
+    start.nEffect = statement.GetEffect();
+    swf.WriteStartSound(start);
+    // The movie stops in its frame, so that the sound starts once.
+    swf.BeginTag(TAG_DO_ACTION);
+    swf.WriteU8(0x07); // Stop
+    swf.WriteU8(0x00);
+    swf.EndTag();
+    swf.ShowFrame();
+    swf.WriteEndTag();
+    swf.MergeSegments();
+    return swf.GetFileBytes(false);
 }
 
 bool EditPlaySoundSettings(QWidget* pParent, CActionPlaySound* pStatement, const MediaHandle& media)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QDialog>
 
 #include "model/BrivoObj.h"
@@ -20,6 +22,12 @@ enum : int
 {
     IDC_PLAY_SOUND_PICKER = 2804,
 };
+
+// Makes the window that plays a preview movie (the bytes of a SWF file) as a child of pParent. The
+// program's player windows, which sit above the statement pages, install it; without one "Play" plays
+// nothing.
+using SoundPreviewFactory = std::function<QWidget*(QWidget* pParent, const QByteArray& swf)>;
+void SetSoundPreviewFactory(SoundPreviewFactory fn);
 
 // The "Sound Effect" dialog of a play-sound statement: whether the sound starts again while it plays,
 // how often it loops, its volume, its effect and the fades of its first and last loop. The statement
@@ -50,13 +58,30 @@ public:
     // The bytes the sound's definition takes in a movie, as the movie writer writes it.
     static uint32_t MeasureSoundBytes(CMediaCore& sound);
 
+    QPushButton* GetPlayButton() const { return m_pPlay; }
+    QPushButton* GetStopButton() const { return m_pStop; }
+    // "Play": the sound as the statement would play it with the dialog's settings, which the statement
+    // takes at once (a dialog that is not confirmed gives the statement its own back). "Stop" ends it.
+    void Play();
+    void Stop();
+    // The preview's player while it plays, null otherwise.
+    QWidget* GetPlayer() const { return m_pPlayer; }
+    // The movie of one frame that plays the sound once with the settings, then stops.
+    static QByteArray BuildPreviewMovie(CMediaCore& sound, const CActionPlaySound& statement);
+
 private:
     bool HasUsableSound() const;
     void UpdateSizeText();
+    // The boxes into the statement, each number within its range.
+    void WriteSettings();
 
     CActionPlaySound* m_pStatement;
     MediaHandle m_media; // the sound the statement plays, held while the dialog is open
     QLabel* m_pSize = nullptr;
+    QPushButton* m_pPlay = nullptr;
+    QPushButton* m_pStop = nullptr;
+    QWidget* m_pPlayerArea = nullptr;
+    QWidget* m_pPlayer = nullptr;
     QCheckBox* m_pNoRepeat = nullptr;
     QLineEdit* m_pLoops = nullptr;
     QLineEdit* m_pVolume = nullptr;

@@ -7,6 +7,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -253,4 +255,91 @@ TEST_F(MediaPropertiesDlgTest, APickInThePagesLibraryNamesTheSound)
     EXPECT_EQ(m_nApplied, 1);
     EXPECT_EQ(pPicker->GetSelectedItem(), pDrum);
     EXPECT_EQ(pSoundPage->GetSoundMedia().Get(), pCore);
+}
+
+namespace
+{
+// The codes of a SWF file's tags and the bodies of its StartSound tags.
+void ReadTags(const QByteArray& swf, std::vector<int>& aCodes, std::vector<QByteArray>& aStarts)
+{
+    const auto* p = reinterpret_cast<const uint8_t*>(swf.constData());
+    const int nRectBits = p[8] >> 3;
+    int i = 8 + (5 + 4 * nRectBits + 7) / 8 + 4;
+    while (i + 2 <= swf.size())
+    {
+        const int nHeader = p[i] | (p[i + 1] << 8);
+        i += 2;
+        int nLength = nHeader & 0x3F;
+        if (nLength == 0x3F)
+        {
+            nLength = int(p[i] | (p[i + 1] << 8) | (p[i + 2] << 16) | (uint32_t(p[i + 3]) << 24));
+            i += 4;
+        }
+        aCodes.push_back(nHeader >> 6);
+        if (nHeader >> 6 == 15)
+        {
+            aStarts.push_back(swf.mid(i, nLength));
+        }
+        i += nLength;
+    }
+}
+} // namespace
+
+// "Play" gives the statement the dialog's settings and plays a movie that starts the sound once with
+// them; "Stop" ends it; a dialog that is not confirmed leaves the statement as it was.
+TEST_F(MediaPropertiesDlgTest, PlayPreviewsTheSoundWithTheDialogsSettings)
+{
+    // The player stands in as a plain window that keeps the movie it was given.
+    QByteArray played;
+    SetSoundPreviewFactory(
+        [&played](QWidget* pParent, const QByteArray& swf)
+        {
+            played = swf;
+            return new QWidget(pParent);
+        });
+    {
+        CPlaySoundSettingsDlg dialog(nullptr, m_pPlay->GetSoundMedia(), m_pPlay);
+        ASSERT_TRUE(dialog.GetPlayButton()->isEnabled());
+        dialog.GetLoopsBox()->setText(QStringLiteral("4"));
+        dialog.Play();
+        const QPointer<QWidget> pPlayer = dialog.GetPlayer();
+        EXPECT_NE(pPlayer, nullptr);
+        EXPECT_EQ(m_pPlay->GetLoopCount(), 4);
+        dialog.Stop();
+        EXPECT_EQ(dialog.GetPlayer(), nullptr);
+        EXPECT_TRUE(pPlayer.isNull());
+    }
+    std::vector<int> aCodes;
+    std::vector<QByteArray> aStarts;
+    ReadTags(played, aCodes, aStarts);
+    EXPECT_EQ(aCodes, (std::vector<int>{9, 14, 15, 12, 1, 0})); // background, sound, start, stop, frame, end
+    ASSERT_EQ(aStarts.size(), 1u);
+    // The sound's id, the flags byte with the loop count, and 4 loops.
+    ASSERT_GE(aStarts[0].size(), 5);
+    EXPECT_EQ(uint8_t(aStarts[0][2]) & 0x04, 0x04);
+    EXPECT_EQ(uint8_t(aStarts[0][3]) | (uint8_t(aStarts[0][4]) << 8), 4);
+
+    // Without a sound there is nothing to play.
+    CPlaySoundSettingsDlg silent(nullptr, MediaHandle(), m_pPlay);
+    EXPECT_FALSE(silent.GetPlayButton()->isEnabled());
+    EXPECT_FALSE(silent.GetStopButton()->isEnabled());
+    silent.Play();
+    EXPECT_EQ(silent.GetPlayer(), nullptr);
+
+    // Played, then cancelled: the statement keeps its own settings.
+    m_pPlay->SetLoopCount(1);
+    QTimer::singleShot(0,
+                       []
+                       {
+                           if (auto* p =
+                                   qobject_cast<CPlaySoundSettingsDlg*>(QApplication::activeModalWidget()))
+                           {
+                               p->GetLoopsBox()->setText(QStringLiteral("9"));
+                               p->Play();
+                               p->reject();
+                           }
+                       });
+    EXPECT_FALSE(EditPlaySoundSettings(nullptr, m_pPlay, m_pPlay->GetSoundMedia()));
+    EXPECT_EQ(m_pPlay->GetLoopCount(), 1);
+    SetSoundPreviewFactory(nullptr);
 }
