@@ -140,9 +140,7 @@ void CMediaStreamPage::DoDataExchange(bool bSave)
     EnableChild(m_pReload, !bLocked);
     EnableChild(m_pDetails,
                 CanEdit() && pStream && pStream->GetMediaHandle() && !pStream->ArePropertiesLocked());
-    m_pAddToLibrary->setToolTip(LoadResString((pStream && !pStream->GetMediaName().isEmpty()) || PickedItem()
-                                                  ? IDS_SHAPE_MODIFY_LINK_TIP
-                                                  : IDS_SHAPE_ADD_FILL_TIP));
+    ShowAddToLibraryTip();
     LockControls();
 }
 
@@ -177,6 +175,17 @@ void CMediaStreamPage::OnPickerCommand()
         pStream->Invalidate();
     }
     LoadFromObject();
+    // The pick stays: applying the page links every selected object of its kind to the item.
+    m_pPicker->SetSelection(pItem, false);
+    ShowAddToLibraryTip();
+}
+
+void CMediaStreamPage::ShowAddToLibraryTip()
+{
+    const CMediaStreamObj* pStream = GetStream();
+    m_pAddToLibrary->setToolTip(LoadResString((pStream && !pStream->GetMediaName().isEmpty()) || PickedItem()
+                                                  ? IDS_SHAPE_MODIFY_LINK_TIP
+                                                  : IDS_SHAPE_ADD_FILL_TIP));
 }
 
 bool CMediaStreamPage::IsModified() const

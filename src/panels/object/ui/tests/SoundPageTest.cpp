@@ -337,3 +337,42 @@ TEST(CSoundPage, PickingALibrarySoundGivesItToTheSound)
         EXPECT_EQ(pRestored->GetMediaName(), c.bLinked ? QStringLiteral("click") : QString());
     }
 }
+
+// With three sounds selected, a pick gives the page's sound the picked sound, and applying the page
+// then links all three to it in one step.
+TEST(CSoundPage, APickAppliedLinksEverySelectedSound)
+{
+    SSoundPanel f;
+    auto* b = new CAudioObj;
+    auto* c = new CAudioObj;
+    for (CAudioObj* p : {b, c})
+    {
+        f.movie.pScene->AddChildTail(p);
+        p->AttachMediaCore(NewPcmMedia(11025, 11025, 0));
+    }
+    b->SetNameRaw(QStringLiteral("b"));
+    c->SetNameRaw(QStringLiteral("c"));
+    const auto pOther = std::make_unique<CAudioObj>();
+    pOther->AttachMediaCore(NewPcmMedia(22050, 22050, 500));
+    ASSERT_NE(AddMediaCopyToLibrary(*f.movie.pDoc, pOther->GetMediaHandle(), QStringLiteral("drum"), false),
+              nullptr);
+    f.movie.Select({f.pSound, b, c});
+    ASSERT_NE(f.Page(), nullptr);
+    CLibraryPicker* pPicker = f.Page()->GetPicker();
+    pPicker->viewport()->grab(); // lays the cells out
+    ASSERT_EQ(pPicker->GetItems().size(), 1u);
+    QTest::mouseClick(pPicker->viewport(), Qt::LeftButton, {}, pPicker->GetItems().front().rc.center());
+    EXPECT_EQ(pPicker->GetSelectedItem(), pPicker->GetItems().front().pItem);
+    EXPECT_EQ(FindControl(f.Page(), IDC_MEDIA_ADD_TO_LIBRARY)->toolTip(),
+              QStringLiteral("Modify the link between this object's fill and the library"));
+    const int nSteps = f.movie.UndoCount();
+    f.Page()->ApplyAndRefresh();
+    EXPECT_EQ(f.movie.UndoCount(), nSteps + 1);
+    for (CAudioObj* p : {f.pSound, b, c})
+    {
+        SCOPED_TRACE(p->GetName().toStdString());
+        EXPECT_EQ(p->GetMediaName(), QStringLiteral("drum"));
+        ASSERT_NE(p->GetMediaCore(), nullptr);
+        EXPECT_EQ(p->GetMediaCore()->GetSampleRate(false), 22050);
+    }
+}
