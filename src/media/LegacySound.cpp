@@ -85,10 +85,8 @@ void CSoundObj::Serialize(CArchive& ar)
         m_nSampleRate = ReadValue<uint32_t>(ar);
     }
     m_nExportKind = v >= 2 ? ReadValue<uint32_t>(ar) : 4;
-    if (v >= 3)
-    {
-        m_strFileName = ar.ReadString();
-    }
+    // Before schema 3 the file name was the library item's own text.
+    m_strFileName = v >= 3 ? ar.ReadString() : GetLegacyText();
 }
 
 void CSoundPCM::Serialize(CArchive& ar)

@@ -36,6 +36,10 @@ public:
         m_pSourceSymbol = (pObject && pObject->IsSymbol()) ? pObject : nullptr;
     }
 
+protected:
+    // The extra text an older record of the item held: the file it came from.
+    const QString& GetLegacyText() const { return m_strLegacyText; }
+
 private:
     CBrivoObj* m_pSourceSymbol = nullptr; // not owned, never stored
     QString m_strLegacyText;              // the extra text of schema-2 and schema-3 records

@@ -50,8 +50,10 @@
 #include "foundation/StringTable.h"
 #include "media/CodecReview.h"
 #include "media/ui/CodecWarningDlgs.h"
+#include "player/preview/SwfPreview.h"
 #include "player/ui/PreviewControl.h"
 #include "script/statements/panel/ui/DebugPage.h"
+#include "script/statements/ui/PlaySoundSettingsDlg.h"
 #include "ui/framework/app/SingleInstance.h"
 #include "ui/framework/app/WidgetMessageService.h"
 #include "ui/framework/dialogs/DoNotDisplayAgain.h"
@@ -108,6 +110,18 @@ CBrivoApp::CBrivoApp(QObject* pParent)
     InstallComponentPasswords();
     // Pop-up text parameters are edited in the text pop-up.
     InstallParameterEditors();
+    // The Sound Effect dialog plays its preview in a preview window of the player.
+    SetSoundPreviewFactory(
+        [](QWidget* pParent, const QByteArray& swf)
+        {
+            CSwfPreview movie;
+            auto* pPlayer = new CPicture(false, pParent);
+            if (movie.LoadSwfBytes(swf) != 0)
+            {
+                pPlayer->SetSWF(&movie);
+            }
+            return pPlayer;
+        });
     // Change reports and the size report of File > Test > Report show in the report window: without
     // it they came up as a message box, which a long report made taller than the screen.
     InstallReportWindow();

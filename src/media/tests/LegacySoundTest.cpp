@@ -97,6 +97,45 @@ TEST(LegacySound, PcmRecordsOfEverySchemaLoad)
     EXPECT_EQ(mediatest::StoreRecord(again), mediatest::StoreRecord(sound));
 }
 
+// A sound item's own part in schemas 0 to 2, after a library-item record of schema 3, which still held
+// the file name: schema 0 has no format, schema 1 the format and export kind 4, and before schema 3 the
+// file name is the library item's.
+TEST(LegacySound, OlderSoundRecordsTakeTheFileNameOfTheLibraryItem)
+{
+    const struct
+    {
+        unsigned nSchema;
+        int32_t nChannels;
+        uint32_t nRate, nExportKind;
+    } cases[] = {{0, 0, 0, 4}, {1, 2, 22050, 4}, {2, 2, 22050, 7}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.nSchema);
+        CMemFile file;
+        {
+            CArchive ar(&file, CArchive::store);
+            CContentObj content;
+            content.CBrivoObj::Serialize(ar);
+            ar << uint8_t(3) << QStringLiteral("older.wav") << int32_t(0);
+            ar << uint8_t(c.nSchema);
+            if (c.nSchema >= 1)
+            {
+                ar << int32_t(2) << int32_t(0) << int32_t(2) << uint32_t(22050);
+            }
+            if (c.nSchema >= 2)
+            {
+                ar << uint32_t(7);
+            }
+        }
+        CSoundObj sound;
+        mediatest::LoadRecord(sound, file.GetBytes());
+        EXPECT_EQ(sound.GetFileName(), QStringLiteral("older.wav"));
+        EXPECT_EQ(sound.GetChannelCount(false), c.nChannels);
+        EXPECT_EQ(sound.GetSampleRate(false), int(c.nRate));
+        EXPECT_EQ(sound.m_nExportKind, c.nExportKind);
+    }
+}
+
 TEST(LegacySound, DamagedRecordsEndInAnError)
 {
     bztest::CRecordingMessageService messages;

@@ -61,7 +61,7 @@ void CMediaStreamPage::BuildPage(QVBoxLayout* pBody)
         CApplyTriggers::SetOwnHandler(p);
         return p;
     };
-    m_pDetails = button(IDC_MEDIA_DETAILS, IDS_SOUND_DETAILS, 0);
+    m_pDetails = button(IDC_MEDIA_DETAILS, IDS_SOUND_DETAILS, IDS_SOUND_DETAILS_TIP);
     m_pImport = button(IDC_MEDIA_IMPORT, IDS_SOUND_IMPORT, IDS_SOUND_IMPORT_TIP);
     m_pReload = button(IDC_MEDIA_RELOAD, IDS_SOUND_RELOAD, IDS_SOUND_RELOAD_TIP);
     m_pAddToLibrary = button(IDC_MEDIA_ADD_TO_LIBRARY, IDS_SHAPE_ADD_FILL, 0);
@@ -140,18 +140,52 @@ void CMediaStreamPage::DoDataExchange(bool bSave)
     EnableChild(m_pReload, !bLocked);
     EnableChild(m_pDetails,
                 CanEdit() && pStream && pStream->GetMediaHandle() && !pStream->ArePropertiesLocked());
-    m_pAddToLibrary->setToolTip(LoadResString((pStream && !pStream->GetMediaName().isEmpty()) || PickedItem()
-                                                  ? IDS_SHAPE_MODIFY_LINK_TIP
-                                                  : IDS_SHAPE_ADD_FILL_TIP));
+    ShowAddToLibraryTip();
     LockControls();
 }
 
 void CMediaStreamPage::OnPickerCommand()
 {
-    if (GetStream() && !GetStream()->GetMediaName().isEmpty() && PickedItem())
+    CMediaStreamObj* pStream = GetStream();
+    CBrivoObj* pItem = PickedItem();
+    CDocObj* pDoc = GetDocObj();
+    if (!pStream || !pItem || !pDoc || !pStream->GetMediaCore())
+    {
+        return;
+    }
+    if (!pStream->GetMediaName().isEmpty())
     {
         SetLink(true);
+        return;
     }
+    // Not linked: the object takes the picked item's media and its settings as its own.
+    auto* pContent = DynamicDowncast<CMediaContentObj>(pItem);
+    const MediaHandle hItem = pContent ? pContent->GetMediaHandle() : MediaHandle();
+    if (!hItem)
+    {
+        return;
+    }
+    OnMediaChanged(pStream);
+    {
+        CDocUpdateScope scope(pDoc);
+        pDoc->AnnounceChange(
+            LoadResString(IDS_UNDO_CHANGE_FILL).arg(pStream->GetInstanceName(), pItem->GetName()), false, 0);
+        pStream->GetMediaCore()->CopyFrom(hItem.Get());
+        pStream->InvalidateCaches();
+        pStream->Invalidate();
+    }
+    LoadFromObject();
+    // The pick stays: applying the page links every selected object of its kind to the item.
+    m_pPicker->SetSelection(pItem, false);
+    ShowAddToLibraryTip();
+}
+
+void CMediaStreamPage::ShowAddToLibraryTip()
+{
+    const CMediaStreamObj* pStream = GetStream();
+    m_pAddToLibrary->setToolTip(LoadResString((pStream && !pStream->GetMediaName().isEmpty()) || PickedItem()
+                                                  ? IDS_SHAPE_MODIFY_LINK_TIP
+                                                  : IDS_SHAPE_ADD_FILL_TIP));
 }
 
 bool CMediaStreamPage::IsModified() const

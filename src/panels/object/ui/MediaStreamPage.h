@@ -64,7 +64,9 @@ protected:
     virtual QString GetImportFilter(const QString& strCurrentPath) const = 0;
     // The media was replaced or its settings changed: what was built from it goes.
     virtual void OnMediaChanged(CMediaStreamObj* pStream) { Q_UNUSED(pStream); }
-    // A pick in the library grid.
+    // A pick in the library grid: a linked object links to the picked item instead; one that is not
+    // takes a copy of the item's media and settings, and the pick stays for the page to apply (which
+    // links every selected object to it). Each is one undo step.
     virtual void OnPickerCommand();
     // Writes the page's own values to one selected object of the page's kind (after the link name).
     virtual void ApplyToStream(CMediaStreamObj* pStream) { Q_UNUSED(pStream); }
@@ -72,6 +74,9 @@ protected:
     CBrivoObj* PickedItem() const;
 
 private:
+    // "+" tells whether it changes the link (a linked object, or an item picked) or adds to the library.
+    void ShowAddToLibraryTip();
+
     QLabel* m_pMediaText = nullptr;
     QToolButton* m_pDetails = nullptr;
     QToolButton* m_pImport = nullptr;

@@ -7,11 +7,9 @@
 
 #include "document/DocObj.h"
 #include "foundation/StringTable.h"
-#include "media/MediaContentObj.h"
 #include "media/MediaObj.h"
 #include "media/VideoObj.h"
 #include "media/cache/MediaCache.h"
-#include "model/DocUpdateScope.h"
 #include "model/MediaCore.h"
 #include "panels/object/StringIds.h"
 #include "ui/framework/colour/ColorButton.h"
@@ -149,39 +147,6 @@ void CVideoPage::OnMediaChanged(CMediaStreamObj* pStream)
     // The movie's sound is mixed with the video's, so every stream sound goes too.
     pCache->RemoveSoundEntries();
     pCache->RemoveEntries(MediaCacheObj::KIND_VIDEO, pStream->GetMediaCore());
-}
-
-void CVideoPage::OnPickerCommand()
-{
-    CVideoObj* pVideo = GetVideo();
-    CBrivoObj* pItem = PickedItem();
-    if (!pVideo || !pItem || !pVideo->GetMediaCore())
-    {
-        return;
-    }
-    if (!pVideo->GetMediaName().isEmpty())
-    {
-        SetLink(true);
-        return;
-    }
-    // Not linked: the video takes the picked item's media and settings as its own.
-    auto* pContent = DynamicDowncast<CMediaContentObj>(pItem);
-    const MediaHandle hItem = pContent ? pContent->GetMediaHandle() : MediaHandle();
-    CDocObj* pDoc = GetDocObj();
-    if (!hItem || !pDoc)
-    {
-        return;
-    }
-    OnMediaChanged(pVideo);
-    {
-        CDocUpdateScope scope(pDoc);
-        pDoc->AnnounceChange(
-            LoadResString(IDS_UNDO_CHANGE_FILL).arg(pVideo->GetInstanceName(), pItem->GetName()), false, 0);
-        pVideo->GetMediaCore()->CopyFrom(hItem.Get());
-        pVideo->InvalidateCaches();
-        pVideo->Invalidate();
-    }
-    LoadFromObject();
 }
 
 void CVideoPage::CollectControlsByKey(std::vector<QWidget*>& a, const QString& strKey) const

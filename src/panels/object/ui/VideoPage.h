@@ -44,7 +44,6 @@ protected:
     }
     // What was encoded from the media goes, so that the next export encodes it again.
     void OnMediaChanged(CMediaStreamObj* pStream) override;
-    void OnPickerCommand() override;
     void ApplyToStream(CMediaStreamObj* pStream) override;
     bool IsStreamModified() const override;
 

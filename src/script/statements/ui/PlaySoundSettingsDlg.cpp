@@ -6,18 +6,29 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "app/BrivoDoc.h"
+#include "document/DocObj.h"
 #include "foundation/StringTable.h"
+#include "media/MediaSwfFormat.h"
+#include "model/LibrarySound.h"
 #include "model/MediaCore.h"
 #include "script/statements/ContentStatements.h"
 #include "script/statements/ui/MediaPropertiesDlg.h"
 #include "script/statements/ui/StringIds.h"
+#include "swf/model/CharacterIdRestore.h"
+#include "swf/model/SwfCodes.h"
+#include "swf/writer/Swf.h"
+#include "ui/framework/colour/ColorButton.h"
+#include "ui/framework/controls/LibraryPicker.h"
+#include "ui/framework/dialogs/ControlId.h"
+#include "ui/framework/progress/WaitCursor.h"
 
 namespace
 {
@@ -27,19 +38,30 @@ const unsigned s_anEffectTexts[] = {IDS_SOUND_EFFECT_NONE,      0,
                                     IDS_SOUND_EFFECT_FADE_IN,   IDS_SOUND_EFFECT_FADE_OUT,
                                     IDS_SOUND_EFFECT_PAN_RIGHT, IDS_SOUND_EFFECT_PAN_LEFT,
                                     IDS_SOUND_EFFECT_LEFT_ONLY, IDS_SOUND_EFFECT_RIGHT_ONLY};
+SoundPreviewFactory& PreviewFactory()
+{
+    static SoundPreviewFactory s_factory;
+    return s_factory;
+}
 } // namespace
+
+void SetSoundPreviewFactory(SoundPreviewFactory fn)
+{
+    PreviewFactory() = std::move(fn);
+}
 
 CPlaySoundSettingsDlg::CPlaySoundSettingsDlg(QWidget* pParent, const MediaHandle& media,
                                              CActionPlaySound* pStatement)
     : QDialog(pParent)
     , m_pStatement(pStatement)
+    , m_media(media)
 {
     setObjectName(QStringLiteral("CPlaySoundSettingsDlg"));
     setWindowTitle(LoadResString(IDS_SOUND_EFFECT_TITLE));
     auto* pColumn = new QVBoxLayout(this);
     m_pNoRepeat = new QCheckBox(LoadResString(IDS_SOUND_EFFECT_NO_REPEAT), this);
     pColumn->addWidget(m_pNoRepeat);
-    auto* pForm = new QFormLayout;
+    auto* pGrid = new QGridLayout;
     m_pLoops = new QLineEdit(this);
     m_pVolume = new QLineEdit(this);
     m_pEffect = new QComboBox(this);
@@ -54,20 +76,43 @@ CPlaySoundSettingsDlg::CPlaySoundSettingsDlg(QWidget* pParent, const MediaHandle
             m_pEffect->addItem(LoadResString(nText));
         }
     }
-    pForm->addRow(LoadResString(IDS_PAGE_LOOPS), m_pLoops);
-    pForm->addRow(LoadResString(IDS_PAGE_VOLUME), m_pVolume);
-    pForm->addRow(LoadResString(IDS_SOUND_EFFECT_EFFECT), m_pEffect);
-    pColumn->addLayout(pForm);
+    // A label that names its box, and the unit after the box.
+    const auto addRow = [this, pGrid](unsigned nLabel, QWidget* pBox, unsigned nUnit)
+    {
+        const int nRow = pGrid->rowCount();
+        auto* pLabel = new QLabel(LoadResString(nLabel), this);
+        pLabel->setBuddy(pBox);
+        pGrid->addWidget(pLabel, nRow, 0);
+        pGrid->addWidget(pBox, nRow, 1, 1, nUnit ? 1 : 2);
+        if (nUnit)
+        {
+            pGrid->addWidget(new QLabel(LoadResString(nUnit), this), nRow, 2);
+        }
+    };
+    addRow(IDS_SOUND_EFFECT_EFFECT, m_pEffect, 0);
+    addRow(IDS_SOUND_EFFECT_LOOPS, m_pLoops, IDS_SOUND_EFFECT_TIMES);
+    addRow(IDS_SOUND_EFFECT_VOLUME, m_pVolume, IDS_SOUND_EFFECT_PERCENT);
+    pColumn->addLayout(pGrid);
     m_pFadeIn = new QCheckBox(LoadResString(IDS_SOUND_EFFECT_FADE_IN_FIRST), this);
     m_pFadeOut = new QCheckBox(LoadResString(IDS_SOUND_EFFECT_FADE_OUT_LAST), this);
     pColumn->addWidget(m_pFadeIn);
     pColumn->addWidget(m_pFadeOut);
-    if (const CMediaCore* pCore = media.Get())
-    {
-        // The size of the sound as the movie will hold it.
-        const int nBytes = pCore->EstimateSoundSizeKB() * 1024;
-        pColumn->addWidget(new QLabel(LoadResString(IDS_SOUND_EFFECT_SIZE).arg(nBytes), this));
-    }
+    // The preview and the size of the sound as the movie will hold it ("bytes" while it is not known).
+    auto* pPreviewRow = new QHBoxLayout;
+    m_pPlay = new QPushButton(LoadResString(IDS_SOUND_EFFECT_PLAY), this);
+    m_pStop = new QPushButton(LoadResString(IDS_SOUND_EFFECT_STOP), this);
+    m_pSize = new QLabel(LoadResString(IDS_SOUND_EFFECT_SIZE), this);
+    m_pPlayerArea = new QWidget(this);
+    m_pPlayerArea->setFixedSize(1, 1);
+    auto* pPlayerLayout = new QVBoxLayout(m_pPlayerArea);
+    pPlayerLayout->setContentsMargins(0, 0, 0, 0);
+    pPreviewRow->addWidget(m_pPlay);
+    pPreviewRow->addWidget(m_pStop);
+    pPreviewRow->addWidget(m_pSize, 1);
+    pPreviewRow->addWidget(m_pPlayerArea);
+    pColumn->addLayout(pPreviewRow);
+    connect(m_pPlay, &QPushButton::clicked, this, [this] { Play(); });
+    connect(m_pStop, &QPushButton::clicked, this, [this] { Stop(); });
     auto* pButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(pButtons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(pButtons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -88,6 +133,40 @@ CPlaySoundSettingsDlg::CPlaySoundSettingsDlg(QWidget* pParent, const MediaHandle
         m_pFadeIn->setChecked(m_pStatement->IsFadeInFirstLoop());
         m_pFadeOut->setChecked(m_pStatement->IsFadeOutLastLoop());
     }
+    UpdateSizeText();
+}
+
+CPlaySoundSettingsDlg::~CPlaySoundSettingsDlg()
+{
+    Stop();
+}
+
+bool CPlaySoundSettingsDlg::HasUsableSound() const
+{
+    const CMediaCore* pCore = m_media.Get();
+    return pCore && pCore->GetMediaObj() && pCore->HasAudio() && !pCore->HasVideo();
+}
+
+uint32_t CPlaySoundSettingsDlg::MeasureSoundBytes(CMediaCore& sound)
+{
+    CSwf scratch;
+    const uint32_t nBefore = scratch.GetPosition();
+    KeepCharacterId(&scratch, &sound); // the library sound keeps the id it has in the movie
+    scratch.WriteCharacterTag(&sound, 0xFFFF, nullptr);
+    return scratch.GetPosition() - nBefore;
+}
+
+void CPlaySoundSettingsDlg::UpdateSizeText()
+{
+    const bool bUsable = HasUsableSound();
+    m_pSize->setEnabled(bUsable);
+    m_pPlay->setEnabled(bUsable);
+    m_pStop->setEnabled(bUsable);
+    if (bUsable)
+    {
+        const CWaitCursor wait;
+        m_pSize->setText(QString::number(MeasureSoundBytes(*m_media.Get())));
+    }
 }
 
 int CPlaySoundSettingsDlg::LimitLoops(const QString& strText)
@@ -101,7 +180,7 @@ double CPlaySoundSettingsDlg::LimitVolume(const QString& strText)
     return std::isfinite(d) ? std::clamp(d, 0.0, 100.0) : 100.0;
 }
 
-void CPlaySoundSettingsDlg::accept()
+void CPlaySoundSettingsDlg::WriteSettings()
 {
     if (m_pStatement)
     {
@@ -112,19 +191,88 @@ void CPlaySoundSettingsDlg::accept()
         m_pStatement->SetFadeInFirstLoop(m_pFadeIn->isChecked());
         m_pStatement->SetFadeOutLastLoop(m_pFadeOut->isChecked());
     }
+}
+
+void CPlaySoundSettingsDlg::accept()
+{
+    Stop();
+    WriteSettings();
     QDialog::accept();
 }
 
-bool EditPlaySoundSettings(QWidget* pParent, CActionPlaySound* pStatement)
+void CPlaySoundSettingsDlg::Play()
+{
+    Stop();
+    if (!HasUsableSound() || !m_pStatement)
+    {
+        return;
+    }
+    WriteSettings();
+    if (!PreviewFactory())
+    {
+        return;
+    }
+    QByteArray swf;
+    {
+        const CWaitCursor wait;
+        swf = BuildPreviewMovie(*m_media.Get(), *m_pStatement);
+    }
+    m_pPlayer = PreviewFactory()(m_pPlayerArea, swf);
+    if (m_pPlayer)
+    {
+        m_pPlayerArea->layout()->addWidget(m_pPlayer);
+    }
+}
+
+void CPlaySoundSettingsDlg::Stop()
+{
+    delete m_pPlayer; // the player stops with its window
+    m_pPlayer = nullptr;
+}
+
+QByteArray CPlaySoundSettingsDlg::BuildPreviewMovie(CMediaCore& sound, const CActionPlaySound& statement)
+{
+    CSwf swf;
+    swf.SetVersion(6);
+    swf.WriteHeader();
+    swf.WriteRect(0, 0, 20, 20);
+    swf.WriteU16(12 << 8); // 12 frames a second
+    swf.WriteU16(1);       // one frame
+    swf.MarkBodyStart();
+    swf.WriteSetBackgroundColor(0xFFFFFFFF);
+    KeepCharacterId(&swf, &sound);
+    SSwfSoundSettings start;
+    start.nSoundId = swf.WriteCharacterTag(&sound, 0xFFFF, nullptr);
+    GetSwfSoundFormat(sound, &start.nFormat, &start.nRateCode);
+    start.nSampleCount = uint32_t(std::max(sound.m_nSampleCount, 0));
+    start.bNoMultiple = statement.IsNoRepeat();
+    start.dVolume = statement.GetVolume();
+    start.nLoops = statement.GetLoopCount();
+    start.bFadeIn = statement.IsFadeInFirstLoop();
+    start.bFadeOut = statement.IsFadeOutLastLoop();
+    start.nEffect = statement.GetEffect();
+    swf.WriteStartSound(start);
+    // The movie stops in its frame, so that the sound starts once.
+    swf.BeginTag(TAG_DO_ACTION);
+    swf.WriteU8(0x07); // Stop
+    swf.WriteU8(0x00);
+    swf.EndTag();
+    swf.ShowFrame();
+    swf.WriteEndTag();
+    swf.MergeSegments();
+    return swf.GetFileBytes(false);
+}
+
+bool EditPlaySoundSettings(QWidget* pParent, CActionPlaySound* pStatement, const MediaHandle& media)
 {
     if (!pStatement)
     {
         return false;
     }
     return pStatement->EditSoundSettings(
-        [pParent](CActionPlaySound& statement)
+        [pParent, &media](CActionPlaySound& statement)
         {
-            CPlaySoundSettingsDlg dialog(pParent, statement.GetSoundMedia(), &statement);
+            CPlaySoundSettingsDlg dialog(pParent, media, &statement);
             return dialog.exec() == QDialog::Accepted;
         });
 }
@@ -133,6 +281,15 @@ CActionPlaySoundDlg::CActionPlaySoundDlg(const SFieldPageKind& kind, IScriptAssi
                                          QWidget* pParent)
     : CActionFieldsDlg(kind, pHost, pParent)
 {
+    // The movie's library sounds: a pick names the sound the statement plays.
+    m_pPicker = new CLibraryPicker(this);
+    SetControlId(m_pPicker, IDC_PLAY_SOUND_PICKER);
+    m_pPicker->setMinimumHeight(60);
+    if (layout())
+    {
+        layout()->addWidget(m_pPicker);
+    }
+    connect(m_pPicker, &CLibraryPicker::Command, this, [this](int, int) { PickSound(); });
     m_pSoundEffect = new QPushButton(LoadResString(IDS_PAGE_SOUND_EFFECT_BUTTON), this);
     if (layout())
     {
@@ -153,25 +310,65 @@ void CActionPlaySoundDlg::LoadFields()
     CActionFieldsDlg::LoadFields();
     auto* pPlay = dynamic_cast<CActionPlaySound*>(GetEditedStatement());
     m_pSoundEffect->setEnabled(pPlay && pPlay->HasSoundSettings());
-    m_pDetails->setEnabled(pPlay && pPlay->GetSoundMedia().Get() != nullptr);
+    m_pDetails->setEnabled(GetSoundMedia().Get() != nullptr);
+    CDocObj* pDoc = GetHostDocObj();
+    m_pPicker->Rebuild(pDoc, CLibraryPicker::KIND_SOUND, QSize(16, 16), false);
+    m_pPicker->SetSelection(nullptr, false);
+    if (pPlay && pDoc)
+    {
+        m_pPicker->Select(FindLibrarySoundItem(pDoc, pPlay->GetContentName()));
+    }
+}
+
+CDocObj* CActionPlaySoundDlg::GetHostDocObj() const
+{
+    CBrivoDoc* pDocument = GetHost() ? GetHost()->GetHostDocument() : nullptr;
+    return pDocument ? pDocument->GetDocObj() : nullptr;
+}
+
+void CActionPlaySoundDlg::PickSound()
+{
+    auto* pPlay = dynamic_cast<CActionPlaySound*>(GetEditedStatement());
+    CBrivoObj* pItem = m_pPicker->GetSelectedItem();
+    // The sound the statement already plays changes nothing.
+    if (!pPlay || !pItem || pItem->GetName() == pPlay->GetContentName())
+    {
+        return;
+    }
+    pPlay->SetContentName(pItem->GetName());
+    NotifyStatementApplied(1);
+    LoadFromObject();
+}
+
+MediaHandle CActionPlaySoundDlg::GetSoundMedia() const
+{
+    auto* pPlay = dynamic_cast<CActionPlaySound*>(GetEditedStatement());
+    if (!pPlay)
+    {
+        return MediaHandle();
+    }
+    if (pPlay->GetDocObj())
+    {
+        return pPlay->GetSoundMedia();
+    }
+    // A statement read from the script text belongs to no movie: its sound is the edited movie's.
+    return FindLibrarySound(GetHostDocObj(), pPlay->GetContentName());
 }
 
 void CActionPlaySoundDlg::EditDetails()
 {
-    auto* pPlay = dynamic_cast<CActionPlaySound*>(GetEditedStatement());
-    const MediaHandle media = pPlay ? pPlay->GetSoundMedia() : MediaHandle();
+    const MediaHandle media = GetSoundMedia();
     if (media.Get() == nullptr)
     {
         return;
     }
-    CBrivoDoc* pDocument = GetHost() ? GetHost()->GetHostDocument() : nullptr;
-    EditMediaProperties(this, {media}, pDocument ? pDocument->GetDocObj() : nullptr);
+    EditMediaProperties(this, {media}, GetHostDocObj());
 }
 
 void CActionPlaySoundDlg::EditSoundEffect()
 {
     auto* pPlay = dynamic_cast<CActionPlaySound*>(GetEditedStatement());
-    if (pPlay && pPlay->HasSoundSettings() && EditPlaySoundSettings(this, pPlay))
+    if (pPlay && pPlay->HasSoundSettings() && EditPlaySoundSettings(this, pPlay, GetSoundMedia()))
     {
         NotifyStatementApplied(1);
         LoadFromObject();

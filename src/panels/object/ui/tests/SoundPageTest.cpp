@@ -1,12 +1,16 @@
 // The sound page: what a placed sound plays, importing and reloading its file.
 #include "panels/object/ui/SoundPage.h"
 
+#include <algorithm>
+#include <memory>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDataStream>
 #include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -57,6 +61,34 @@ bool WriteWav(const QString& strPath, int nRate, int nFrames)
     return true;
 }
 
+// A media character holding nFrames mono samples of nValue at nRate.
+CMediaCore* NewPcmMedia(int nRate, int nFrames, int16_t nValue)
+{
+    auto* pCore = new CMediaCore;
+    auto* pSource = new CMediaObj;
+    const std::vector<int16_t> aSamples(size_t(nFrames), nValue);
+    pSource->SetPcmData(aSamples.data(), nFrames, nRate, 1);
+    pCore->SetMediaObj(pSource);
+    return pCore;
+}
+
+// The first placed sound in the tree under p.
+CAudioObj* FindSound(CBrivoObj* p)
+{
+    if (auto* pSound = DynamicDowncast<CAudioObj>(p))
+    {
+        return pSound;
+    }
+    for (POSITION pos = p->GetChildren().GetHeadPosition(); pos;)
+    {
+        if (CAudioObj* pSound = FindSound(p->GetChildren().GetNext(pos)))
+        {
+            return pSound;
+        }
+    }
+    return nullptr;
+}
+
 struct SSoundPanel
 {
     SPanelMovie movie;
@@ -67,12 +99,7 @@ struct SSoundPanel
         pSound = new CAudioObj;
         movie.pScene->AddChildTail(pSound);
         pSound->SetNameRaw(QStringLiteral("beep"));
-        auto* pCore = new CMediaCore;
-        auto* pSource = new CMediaObj;
-        const std::vector<int16_t> aSamples(11025, 0);
-        pSource->SetPcmData(aSamples.data(), int(aSamples.size()), 11025, 1);
-        pCore->SetMediaObj(pSource);
-        pSound->AttachMediaCore(pCore);
+        pSound->AttachMediaCore(NewPcmMedia(11025, 11025, 0));
         panel.InitPanel();
         panel.setFloating(true);
         panel.resize(300, 400);
@@ -88,6 +115,34 @@ TEST(CSoundPage, ShowsWhatTheSoundPlays)
     SSoundPanel f;
     ASSERT_NE(f.Page(), nullptr);
     EXPECT_TRUE(f.Page()->GetMediaText()->text().contains(QStringLiteral("11025 Hz")));
+}
+
+// Each button tells what it does; "+" offers to change the link of a linked sound and otherwise to add
+// the sound to the library.
+TEST(CSoundPage, TheButtonsTellWhatTheyDo)
+{
+    SSoundPanel f;
+    ASSERT_NE(f.Page(), nullptr);
+    const struct
+    {
+        int nId;
+        const char* pszTip;
+    } buttons[] = {{IDC_MEDIA_DETAILS, "Edit the properties or details of this content"},
+                   {IDC_MEDIA_IMPORT, "Import content from an external file"},
+                   {IDC_MEDIA_RELOAD, "Reload the content from the external file"},
+                   {IDC_MEDIA_ADD_TO_LIBRARY, "Add the selection's fill to the library"}};
+    for (const auto& b : buttons)
+    {
+        const QWidget* pButton = FindControl(f.Page(), b.nId);
+        ASSERT_NE(pButton, nullptr) << b.pszTip;
+        EXPECT_EQ(pButton->toolTip(), QString::fromUtf8(b.pszTip));
+    }
+    ASSERT_NE(AddMediaCopyToLibrary(*f.movie.pDoc, f.pSound->GetMediaHandle(), QStringLiteral("drum"), false),
+              nullptr);
+    f.pSound->SetMediaName(QStringLiteral("drum"));
+    f.Page()->LoadFromObject();
+    EXPECT_EQ(FindControl(f.Page(), IDC_MEDIA_ADD_TO_LIBRARY)->toolTip(),
+              QStringLiteral("Modify the link between this object's fill and the library"));
 }
 
 TEST(CSoundPage, ImportingAFileIsOneStepAndABadFileLeavesNone)
@@ -228,4 +283,96 @@ TEST(CSoundPage, ThePickerDrawsEachLibrarySoundsIcon)
     const QRect rc = pPicker->GetItems().front().rc;
     ASSERT_EQ(rc.size(), QSize(16, 16));
     EXPECT_EQ(shot.pixelColor(rc.center()), QColor(Qt::red));
+}
+
+// A pick in the library grid: a sound of its own takes a copy of the picked sound, a linked one links
+// to it; either is one undo step that undoes.
+TEST(CSoundPage, PickingALibrarySoundGivesItToTheSound)
+{
+    const struct
+    {
+        const char* name;
+        bool bLinked;
+    } cases[] = {{"own sound", false}, {"linked", true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SSoundPanel f;
+        ASSERT_NE(f.Page(), nullptr);
+        const auto pOther = std::make_unique<CAudioObj>();
+        pOther->AttachMediaCore(NewPcmMedia(22050, 22050, 500));
+        ASSERT_NE(
+            AddMediaCopyToLibrary(*f.movie.pDoc, pOther->GetMediaHandle(), QStringLiteral("drum"), false),
+            nullptr);
+        ASSERT_NE(
+            AddMediaCopyToLibrary(*f.movie.pDoc, f.pSound->GetMediaHandle(), QStringLiteral("click"), false),
+            nullptr);
+        if (c.bLinked)
+        {
+            f.pSound->SetMediaName(QStringLiteral("click"));
+        }
+        f.Page()->LoadFromObject();
+        CLibraryPicker* pPicker = f.Page()->GetPicker();
+        pPicker->viewport()->grab(); // lays the cells out
+        CBrivoObj* pDrum = f.movie.pDoc->FindLibraryItem(QStringLiteral("drum"), nullptr);
+        const auto it =
+            std::find_if(pPicker->GetItems().begin(), pPicker->GetItems().end(),
+                         [pDrum](const CLibraryPicker::SItem& item) { return item.pItem == pDrum; });
+        ASSERT_NE(it, pPicker->GetItems().end());
+        const int nSteps = f.movie.UndoCount();
+        QTest::mouseClick(pPicker->viewport(), Qt::LeftButton, {}, it->rc.center());
+
+        EXPECT_EQ(f.movie.UndoCount(), nSteps + 1);
+        EXPECT_EQ(f.movie.UndoText(), c.bLinked ? QStringLiteral("Link beep fill to drum")
+                                                : QStringLiteral("Change fill of beep to drum"));
+        EXPECT_EQ(f.pSound->GetMediaName(), c.bLinked ? QStringLiteral("drum") : QString());
+        ASSERT_NE(f.pSound->GetMediaCore(), nullptr);
+        EXPECT_EQ(f.pSound->GetMediaCore()->GetSampleRate(false), 22050);
+        EXPECT_TRUE(f.Page()->GetMediaText()->text().contains(QStringLiteral("22050 Hz")));
+        f.movie.app.Undo();
+        const CAudioObj* pRestored = FindSound(f.movie.app.GetDocObj());
+        ASSERT_NE(pRestored, nullptr);
+        ASSERT_NE(pRestored->GetMediaCore(), nullptr);
+        EXPECT_EQ(pRestored->GetMediaCore()->GetSampleRate(false), 11025);
+        EXPECT_EQ(pRestored->GetMediaName(), c.bLinked ? QStringLiteral("click") : QString());
+    }
+}
+
+// With three sounds selected, a pick gives the page's sound the picked sound, and applying the page
+// then links all three to it in one step.
+TEST(CSoundPage, APickAppliedLinksEverySelectedSound)
+{
+    SSoundPanel f;
+    auto* b = new CAudioObj;
+    auto* c = new CAudioObj;
+    for (CAudioObj* p : {b, c})
+    {
+        f.movie.pScene->AddChildTail(p);
+        p->AttachMediaCore(NewPcmMedia(11025, 11025, 0));
+    }
+    b->SetNameRaw(QStringLiteral("b"));
+    c->SetNameRaw(QStringLiteral("c"));
+    const auto pOther = std::make_unique<CAudioObj>();
+    pOther->AttachMediaCore(NewPcmMedia(22050, 22050, 500));
+    ASSERT_NE(AddMediaCopyToLibrary(*f.movie.pDoc, pOther->GetMediaHandle(), QStringLiteral("drum"), false),
+              nullptr);
+    f.movie.Select({f.pSound, b, c});
+    ASSERT_NE(f.Page(), nullptr);
+    CLibraryPicker* pPicker = f.Page()->GetPicker();
+    pPicker->viewport()->grab(); // lays the cells out
+    ASSERT_EQ(pPicker->GetItems().size(), 1u);
+    QTest::mouseClick(pPicker->viewport(), Qt::LeftButton, {}, pPicker->GetItems().front().rc.center());
+    EXPECT_EQ(pPicker->GetSelectedItem(), pPicker->GetItems().front().pItem);
+    EXPECT_EQ(FindControl(f.Page(), IDC_MEDIA_ADD_TO_LIBRARY)->toolTip(),
+              QStringLiteral("Modify the link between this object's fill and the library"));
+    const int nSteps = f.movie.UndoCount();
+    f.Page()->ApplyAndRefresh();
+    EXPECT_EQ(f.movie.UndoCount(), nSteps + 1);
+    for (CAudioObj* p : {f.pSound, b, c})
+    {
+        SCOPED_TRACE(p->GetName().toStdString());
+        EXPECT_EQ(p->GetMediaName(), QStringLiteral("drum"));
+        ASSERT_NE(p->GetMediaCore(), nullptr);
+        EXPECT_EQ(p->GetMediaCore()->GetSampleRate(false), 22050);
+    }
 }

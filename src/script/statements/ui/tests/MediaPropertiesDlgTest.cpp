@@ -1,12 +1,16 @@
 #include "script/statements/ui/MediaPropertiesDlg.h"
 
 #include <functional>
+#include <memory>
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -19,8 +23,11 @@
 #include "model/MediaCore.h"
 #include "model/timeline/SceneObj.h"
 #include "script/statements/ContentStatements.h"
+#include "script/statements/conversion/StatementConversion.h"
 #include "script/statements/ui/PlaySoundSettingsDlg.h"
 #include "script/statements/ui/StatementPages.h"
+#include "ui/framework/colour/ColorButton.h"
+#include "ui/framework/controls/LibraryPicker.h"
 
 namespace
 {
@@ -55,8 +62,12 @@ protected:
         m_pPlay->SetContentName(QStringLiteral("beep"));
     }
 
-    CActionObj* GetEditedStatement() override { return m_pPlay; }
-    bool ApplyAssistantStatement(int) override { return true; }
+    CActionObj* GetEditedStatement() override { return m_pEdited ? m_pEdited : m_pPlay; }
+    bool ApplyAssistantStatement(int) override
+    {
+        ++m_nApplied;
+        return true;
+    }
     CBrivoDoc* GetHostDocument() override { return &m_app; }
 
     // Runs the media properties of the sound, answering the dialog with the change and OK (or Cancel).
@@ -74,9 +85,25 @@ protected:
         return EditMediaProperties(nullptr, {m_pPlay->GetSoundMedia()}, m_app.GetDocObj());
     }
 
+    // The play-sound page over the edited statement, its fields loaded.
+    std::unique_ptr<CActionPlaySoundDlg> OpenSoundPage()
+    {
+        std::unique_ptr<CActionSubDlg> pPage(
+            CreateAssistantPage(QStringLiteral("CActionPlaySound"), this, nullptr));
+        std::unique_ptr<CActionPlaySoundDlg> pSoundPage(dynamic_cast<CActionPlaySoundDlg*>(pPage.get()));
+        if (pSoundPage)
+        {
+            pPage.release();
+            pSoundPage->LoadFromObject();
+        }
+        return pSoundPage;
+    }
+
     CBrivoDoc m_app;
     CMediaCore* m_pMedia = nullptr;
     CActionPlaySound* m_pPlay = nullptr;
+    CActionObj* m_pEdited = nullptr; // the page's statement when not the movie's own
+    int m_nApplied = 0;              // statements handed back to the script
 };
 } // namespace
 
@@ -135,11 +162,8 @@ TEST_F(MediaPropertiesDlgTest, ConfirmedChangesReachTheMovieAsOneUndoStep)
 // "Details..." of the play-sound page is there for a statement whose name finds a library sound.
 TEST_F(MediaPropertiesDlgTest, ThePlaySoundPageOffersDetailsForALibrarySound)
 {
-    std::unique_ptr<CActionSubDlg> pPage(
-        CreateAssistantPage(QStringLiteral("CActionPlaySound"), this, nullptr));
-    auto* pSoundPage = dynamic_cast<CActionPlaySoundDlg*>(pPage.get());
+    const std::unique_ptr<CActionPlaySoundDlg> pSoundPage = OpenSoundPage();
     ASSERT_NE(nullptr, pSoundPage);
-    pSoundPage->LoadFromObject();
     EXPECT_TRUE(pSoundPage->GetDetailsButton()->isEnabled());
     bool bShown = false;
     QTimer::singleShot(0,
@@ -157,4 +181,165 @@ TEST_F(MediaPropertiesDlgTest, ThePlaySoundPageOffersDetailsForALibrarySound)
     m_pPlay->SetContentName(QStringLiteral("nothing"));
     pSoundPage->LoadFromObject();
     EXPECT_FALSE(pSoundPage->GetDetailsButton()->isEnabled());
+}
+
+// The Script panel's page edits a statement read from the script text, which belongs to no movie: its
+// sound is found in the movie the page edits, for "Details..." and for the size the "Sound Effect"
+// dialog shows.
+TEST_F(MediaPropertiesDlgTest, ThePageFindsTheSoundOfAStatementReadFromTheScript)
+{
+    std::unique_ptr<CActionObj> pRead(ConvertStatementText(QStringLiteral("playSound(\"beep\");"), nullptr));
+    ASSERT_NE(dynamic_cast<CActionPlaySound*>(pRead.get()), nullptr);
+    ASSERT_EQ(pRead->GetDocObj(), nullptr);
+    m_pEdited = pRead.get();
+    const std::unique_ptr<CActionPlaySoundDlg> pSoundPage = OpenSoundPage();
+    ASSERT_NE(nullptr, pSoundPage);
+    EXPECT_TRUE(pSoundPage->GetDetailsButton()->isEnabled());
+    EXPECT_EQ(pSoundPage->GetSoundMedia().Get(), m_pMedia);
+    QString strSize;
+    bool bSizeEnabled = false;
+    QTimer::singleShot(0,
+                       [&]
+                       {
+                           if (auto* p =
+                                   qobject_cast<CPlaySoundSettingsDlg*>(QApplication::activeModalWidget()))
+                           {
+                               strSize = p->GetSizeText()->text();
+                               bSizeEnabled = p->GetSizeText()->isEnabled();
+                               p->reject();
+                           }
+                       });
+    pSoundPage->GetSoundEffectButton()->click();
+    EXPECT_TRUE(bSizeEnabled);
+    // One second at 11025 Hz as 3-bit ADPCM: 4142 bytes of samples, in a DefineSound tag of 4155 bytes.
+    EXPECT_EQ(strSize, QStringLiteral("4155"));
+    m_pEdited = nullptr;
+}
+
+// The page lists the movie's library sounds with the statement's own selected; a pick of another one
+// names it in the statement, a pick of the same one changes nothing.
+TEST_F(MediaPropertiesDlgTest, APickInThePagesLibraryNamesTheSound)
+{
+    auto* pDrum = new CAudioObj;
+    auto* pSource = new CMediaObj;
+    const std::vector<int16_t> aSamples(2205, 300);
+    pSource->SetPcmData(aSamples.data(), int(aSamples.size()), 22050, 1);
+    auto* pCore = new CMediaCore;
+    pCore->SetMediaObj(pSource);
+    pDrum->AttachMediaCore(pCore);
+    pDrum->SetNameRaw(QStringLiteral("drum"));
+    m_app.GetDocObj()->AddToLibrary(pDrum, false);
+    const std::unique_ptr<CActionPlaySoundDlg> pSoundPage = OpenSoundPage();
+    ASSERT_NE(nullptr, pSoundPage);
+    CLibraryPicker* pPicker = pSoundPage->GetPicker();
+    pPicker->resize(200, 100);
+    pPicker->viewport()->grab(); // lays the cells out
+    ASSERT_EQ(pPicker->GetItems().size(), 2u);
+    ASSERT_NE(pPicker->GetSelectedItem(), nullptr);
+    EXPECT_EQ(pPicker->GetSelectedItem()->GetName(), QStringLiteral("beep"));
+    const auto click = [pPicker](const CBrivoObj* pItem)
+    {
+        for (const CLibraryPicker::SItem& item : pPicker->GetItems())
+        {
+            if (item.pItem == pItem)
+            {
+                QTest::mouseClick(pPicker->viewport(), Qt::LeftButton, {}, item.rc.center());
+            }
+        }
+    };
+    click(pPicker->GetSelectedItem());
+    EXPECT_EQ(m_pPlay->GetContentName(), QStringLiteral("beep"));
+    EXPECT_EQ(m_nApplied, 0);
+    click(pDrum);
+    EXPECT_EQ(m_pPlay->GetContentName(), QStringLiteral("drum"));
+    EXPECT_EQ(m_nApplied, 1);
+    EXPECT_EQ(pPicker->GetSelectedItem(), pDrum);
+    EXPECT_EQ(pSoundPage->GetSoundMedia().Get(), pCore);
+}
+
+namespace
+{
+// The codes of a SWF file's tags and the bodies of its StartSound tags.
+void ReadTags(const QByteArray& swf, std::vector<int>& aCodes, std::vector<QByteArray>& aStarts)
+{
+    const auto* p = reinterpret_cast<const uint8_t*>(swf.constData());
+    const int nRectBits = p[8] >> 3;
+    int i = 8 + (5 + 4 * nRectBits + 7) / 8 + 4;
+    while (i + 2 <= swf.size())
+    {
+        const int nHeader = p[i] | (p[i + 1] << 8);
+        i += 2;
+        int nLength = nHeader & 0x3F;
+        if (nLength == 0x3F)
+        {
+            nLength = int(p[i] | (p[i + 1] << 8) | (p[i + 2] << 16) | (uint32_t(p[i + 3]) << 24));
+            i += 4;
+        }
+        aCodes.push_back(nHeader >> 6);
+        if (nHeader >> 6 == 15)
+        {
+            aStarts.push_back(swf.mid(i, nLength));
+        }
+        i += nLength;
+    }
+}
+} // namespace
+
+// "Play" gives the statement the dialog's settings and plays a movie that starts the sound once with
+// them; "Stop" ends it; a dialog that is not confirmed leaves the statement as it was.
+TEST_F(MediaPropertiesDlgTest, PlayPreviewsTheSoundWithTheDialogsSettings)
+{
+    // The player stands in as a plain window that keeps the movie it was given.
+    QByteArray played;
+    SetSoundPreviewFactory(
+        [&played](QWidget* pParent, const QByteArray& swf)
+        {
+            played = swf;
+            return new QWidget(pParent);
+        });
+    {
+        CPlaySoundSettingsDlg dialog(nullptr, m_pPlay->GetSoundMedia(), m_pPlay);
+        ASSERT_TRUE(dialog.GetPlayButton()->isEnabled());
+        dialog.GetLoopsBox()->setText(QStringLiteral("4"));
+        dialog.Play();
+        const QPointer<QWidget> pPlayer = dialog.GetPlayer();
+        EXPECT_NE(pPlayer, nullptr);
+        EXPECT_EQ(m_pPlay->GetLoopCount(), 4);
+        dialog.Stop();
+        EXPECT_EQ(dialog.GetPlayer(), nullptr);
+        EXPECT_TRUE(pPlayer.isNull());
+    }
+    std::vector<int> aCodes;
+    std::vector<QByteArray> aStarts;
+    ReadTags(played, aCodes, aStarts);
+    EXPECT_EQ(aCodes, (std::vector<int>{9, 14, 15, 12, 1, 0})); // background, sound, start, stop, frame, end
+    ASSERT_EQ(aStarts.size(), 1u);
+    // The sound's id, the flags byte with the loop count, and 4 loops.
+    ASSERT_GE(aStarts[0].size(), 5);
+    EXPECT_EQ(uint8_t(aStarts[0][2]) & 0x04, 0x04);
+    EXPECT_EQ(uint8_t(aStarts[0][3]) | (uint8_t(aStarts[0][4]) << 8), 4);
+
+    // Without a sound there is nothing to play.
+    CPlaySoundSettingsDlg silent(nullptr, MediaHandle(), m_pPlay);
+    EXPECT_FALSE(silent.GetPlayButton()->isEnabled());
+    EXPECT_FALSE(silent.GetStopButton()->isEnabled());
+    silent.Play();
+    EXPECT_EQ(silent.GetPlayer(), nullptr);
+
+    // Played, then cancelled: the statement keeps its own settings.
+    m_pPlay->SetLoopCount(1);
+    QTimer::singleShot(0,
+                       []
+                       {
+                           if (auto* p =
+                                   qobject_cast<CPlaySoundSettingsDlg*>(QApplication::activeModalWidget()))
+                           {
+                               p->GetLoopsBox()->setText(QStringLiteral("9"));
+                               p->Play();
+                               p->reject();
+                           }
+                       });
+    EXPECT_FALSE(EditPlaySoundSettings(nullptr, m_pPlay, m_pPlay->GetSoundMedia()));
+    EXPECT_EQ(m_pPlay->GetLoopCount(), 1);
+    SetSoundPreviewFactory(nullptr);
 }

@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -38,6 +39,18 @@ TEST(PlaySoundSettingsDlg, ShowsKeepsInRangeAndWritesTheSettings)
     play.SetFadeInFirstLoop(true);
     CPlaySoundSettingsDlg dialog(nullptr, MediaHandle(), &play);
     EXPECT_EQ(QStringLiteral("Sound Effect"), dialog.windowTitle());
+    // Each box has its label and unit; without a sound the size is not known.
+    QStringList aTexts;
+    for (const QLabel* pLabel : dialog.findChildren<QLabel*>())
+    {
+        aTexts.append(pLabel->text());
+    }
+    for (const char* pszText : {"Sound &effect:", "&Loop sound:", "times", "&Volume:", "%"})
+    {
+        EXPECT_TRUE(aTexts.contains(QString::fromUtf8(pszText))) << pszText;
+    }
+    EXPECT_EQ(QStringLiteral("bytes"), dialog.GetSizeText()->text());
+    EXPECT_FALSE(dialog.GetSizeText()->isEnabled());
     EXPECT_FALSE(dialog.GetNoRepeatBox()->isChecked());
     EXPECT_EQ(QStringLiteral("3"), dialog.GetLoopsBox()->text());
     EXPECT_EQ(QStringLiteral("40"), dialog.GetVolumeBox()->text());
