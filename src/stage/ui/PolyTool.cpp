@@ -49,6 +49,8 @@ constexpr int kCursorContinue = 320; // a press continues the drawing from this 
 constexpr int kCursorNotSelected = 321;
 constexpr int kCursorStart = 322; // no open path: a press starts a new one
 constexpr int kCursorSymbolEditor = 331;
+// The Edit menu's Delete.
+constexpr int kDeleteCommand = 57632;
 
 // The first layer of a shape, where a new path goes.
 CShapeWithStyle* FirstLayer(CGraphicObj* pShape)
@@ -939,6 +941,27 @@ void CPolyTool::OnViewHover(CViewWnd* w, unsigned nFlags, int x, int y)
     fallback();
 }
 
+bool CPolyTool::OnViewKeyDown(CViewWnd* w, int nKey, bool bRepeat)
+{
+    const bool bSelection = (CViewWnd::LastModifiers() & Qt::ControlModifier) != 0;
+    if (bSelection || IsTemporaryPan())
+    {
+        const bool bHandled = CSelectTool::OnViewKeyDown(w, nKey, bRepeat);
+        if (bSelection)
+        {
+            FinishPath(w, true, true);
+        }
+        return bHandled;
+    }
+    // Backspace, as Delete, is the Delete command's: with an anchor selected it deletes that anchor.
+    if (nKey == Qt::Key_Backspace && w->GetHost())
+    {
+        w->GetHost()->SendCommand(kDeleteCommand);
+        return true;
+    }
+    return false;
+}
+
 bool CPolyTool::OnViewKeyUp(CViewWnd* w, int nKey, bool)
 {
     const Qt::KeyboardModifiers mods = CViewWnd::LastModifiers();
@@ -946,9 +969,19 @@ bool CPolyTool::OnViewKeyUp(CViewWnd* w, int nKey, bool)
         !(mods & (Qt::ShiftModifier | Qt::AltModifier)))
     {
         FinishPath(w, false, true);
+        // Nothing is under way: the last anchor no longer shows its handles.
+        SetHotPoint(nullptr, nullptr, -1);
+        w->InvalidateAll();
         return true;
     }
     return false;
+}
+
+bool CPolyTool::ShowsObjectBoxes(CSymbolObj* pObject) const
+{
+    // A shape shows its anchors, which presses edit, rather than a box whose handles would hide them.
+    auto* pShape = DynamicDowncast<CGraphicObj>(pObject);
+    return IsTemporaryPan() || !pShape || pShape->IsAutoShape() || pShape->GetHandleCount() != 0;
 }
 
 void CPolyTool::DrawFeedback(CViewWnd* w, QPainter& p)

@@ -32,9 +32,11 @@ public:
     void OnViewEndDrag(CViewWnd* w, unsigned nFlags, int x, int y) override;
     void OnViewDoubleClick(CViewWnd* w, unsigned nFlags, int x, int y) override;
     void OnViewHover(CViewWnd* w, unsigned nFlags, int x, int y) override;
+    bool OnViewKeyDown(CViewWnd* w, int nKey, bool bRepeat) override;
     bool OnViewKeyUp(CViewWnd* w, int nKey, bool bRepeat) override;
     void DrawFeedback(CViewWnd* w, QPainter& p) override;
     bool EditsPointsOnRightClick() const override { return true; }
+    bool ShowsObjectBoxes(CSymbolObj* pObject) const override;
 
     // What lies under the pointer among the selected shapes of the target: an anchor (index 0), a
     // control point (1 or 2), the tangent handle of the anchor being drawn (1 without a record) or a

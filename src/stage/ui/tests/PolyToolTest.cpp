@@ -6,6 +6,7 @@
 #include "shapes/core/ShapeRecord.h"
 #include "shapes/core/ShapeWithStyle.h"
 #include "shapes/object/GraphicObj.h"
+#include "stage/ui/HandleDrawing.h"
 #include "stage/ui/ToolCursors.h"
 
 namespace
@@ -536,4 +537,44 @@ TEST_F(PolyToolTest, TheCursorAndStatusTellWhatAPressDoes)
         ASSERT_TRUE(DrawnToolCursor(nCursor, cursor)) << nCursor;
         EXPECT_EQ(cursor.hotSpot(), QPoint(1, 1));
     }
+}
+
+TEST_F(PolyToolTest, SelectedShapesShowTheirAnchorsWithoutABoxAndEscapeHidesTheLastHandles)
+{
+    // Whether the handle colour is drawn within 3 pixels of a stage point.
+    auto handleNear = [this](int x, int y)
+    {
+        m_pView->viewport()->repaint();
+        const QImage image = m_pView->viewport()->grab().toImage();
+        const QPoint c = Px(x, y);
+        for (int dy = -3; dy <= 3; ++dy)
+        {
+            for (int dx = -3; dx <= 3; ++dx)
+            {
+                if (image.pixelColor(c.x() + dx, c.y() + dy).rgb() == handles::HighlightColor().rgb())
+                {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    // (200, 250) gets a curve leaving it towards (240, 230), whose handle shows while it is drawn.
+    CurvedPathBeingDrawn();
+    Click(Px(200, 150));
+    EXPECT_TRUE(handleNear(240, 230));
+    EXPECT_TRUE(handleNear(100, 250)); // an anchor
+    Key(Qt::Key_Escape);
+    EXPECT_FALSE(handleNear(240, 230));
+    EXPECT_TRUE(handleNear(100, 250));
+    // No box: nothing at the middle of its top side, (150, 150), nor at its centre.
+    EXPECT_FALSE(handleNear(150, 150));
+    EXPECT_FALSE(handleNear(150, 200));
+}
+
+TEST_F(PolyToolTest, BackspaceIsTheDeleteCommandsAsDeleteIs)
+{
+    FinishedPath();
+    Key(Qt::Key_Backspace);
+    EXPECT_EQ(m_host.m_nCommand, 57632);
 }
