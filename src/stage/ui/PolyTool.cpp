@@ -10,6 +10,7 @@
 #include "foundation/StringTable.h"
 #include "model/DocUpdateScope.h"
 #include "model/symbol/SymbolObj.h"
+#include "shapes/FillStyle.h"
 #include "shapes/core/ShapeEditState.h"
 #include "shapes/core/ShapeRecord.h"
 #include "shapes/core/ShapeWithStyle.h"
@@ -412,8 +413,17 @@ void CPolyTool::CloseShape(CViewWnd* w)
             m_currentRecord = pLayer->AddCubicEdge(first, Whole(anchor + m_tangent), first, nLine, 0, 0);
         }
     }
-    // The closed outline takes the drawing settings' fill, fitted to it.
-    const int nFill = pLayer->GetFills().GetCount() > 0 ? 1 : 0;
+    // The closed outline takes a copy of the drawing settings' first fill (which an open path, its
+    // styles compacted, no longer holds), fitted to it.
+    int nFill = 0;
+    CDocObj* pDoc = w ? DocObjOf(w) : nullptr;
+    CGraphicObj* pSettings = pDoc ? pDoc->GetDrawingToolSettings() : nullptr;
+    if (const CFillStyle* pSource = pSettings ? pSettings->GetShapeCore().GetFirstFillStyle() : nullptr)
+    {
+        auto* pFill = static_cast<CFillStyle*>(pSource->CreateEmpty(nullptr));
+        pFill->CopyFrom(pSource);
+        nFill = pLayer->GetFills().AddStyle(pFill, false);
+    }
     for (CShapeRecord* p : pLayer->GetRecords())
     {
         if (auto* pEdge = dynamic_cast<CEdge*>(p))

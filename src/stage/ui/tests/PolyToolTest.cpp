@@ -578,3 +578,23 @@ TEST_F(PolyToolTest, BackspaceIsTheDeleteCommandsAsDeleteIs)
     Key(Qt::Key_Backspace);
     EXPECT_EQ(m_host.m_nCommand, 57632);
 }
+
+TEST_F(PolyToolTest, APathClosedAfterItWasFinishedTakesTheDrawingFill)
+{
+    // Finishing drops the fill an open path does not use; closing it later fills it all the same.
+    CGraphicObj* pShape = FinishedPath();
+    CShapeWithStyle* pLayer = pShape->GetShapeCore().GetFirstLayer();
+    ASSERT_EQ(pLayer->GetFills().GetCount(), 0);
+    Click(Px(200, 150)); // drawing goes on from the last anchor
+    Click(Px(100, 250)); // and closes on the first
+    EXPECT_EQ(Undo(), QStringLiteral("Close shape for ") + pShape->GetInstanceName());
+    EXPECT_TRUE(pLayer->IsClosed());
+    ASSERT_EQ(pLayer->GetFills().GetCount(), 1);
+    for (CShapeRecord* p : pLayer->GetRecords())
+    {
+        if (auto* pEdge = dynamic_cast<CEdge*>(p))
+        {
+            EXPECT_EQ(pEdge->GetFill0(), 1);
+        }
+    }
+}
