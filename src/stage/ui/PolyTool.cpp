@@ -834,15 +834,32 @@ void CPolyTool::OnViewDrag(CViewWnd* w, unsigned nFlags, int x, int y)
     }
     CDocUpdateScope scope(DocObjOf(w));
     const CDoublePoint q = OwnToRecord(*pShape, pShape->GetMatrix().InverseTransformPoint(p));
-    if (m_tangentArmed && !m_changeAnnounced)
+    if (IsTemporaryPan())
     {
-        pShape->AnnounceChange(QStringLiteral("Change Tangent ") + pShape->GetInstanceName(), false, 0);
-        m_changeAnnounced = true;
+        // Space held: the anchor (that of a grabbed control point) moves with the pointer, its
+        // control points with it.
+        CShapeRecord* pAnchor =
+            m_nHotPointIndex == 1 && m_pHotRecord ? m_pHotRecord->GetPreviousOnContour() : pRecord;
+        if (pAnchor && m_lastDragPoint.x != kUnset.x)
+        {
+            const CDoublePoint from =
+                OwnToRecord(*pShape, pShape->GetMatrix().InverseTransformPoint(m_lastDragPoint));
+            const CDoublePoint d = (q - from).Rounded();
+            pAnchor->MovePoint(0, pAnchor->GetPoint(0) + d);
+        }
     }
-    SetTangentFromPoint(m_pHotRecord, q);
-    if ((m_nHotPointIndex == HIT_VERTEX || !m_pHotRecord) && IsEndOf(pRecord->GetRecords(), pRecord))
+    else
     {
-        m_tangent = (q - pRecord->GetPoint(0)).Rounded();
+        if (m_tangentArmed && !m_changeAnnounced)
+        {
+            pShape->AnnounceChange(QStringLiteral("Change Tangent ") + pShape->GetInstanceName(), false, 0);
+            m_changeAnnounced = true;
+        }
+        SetTangentFromPoint(m_pHotRecord, q);
+        if ((m_nHotPointIndex == HIT_VERTEX || !m_pHotRecord) && IsEndOf(pRecord->GetRecords(), pRecord))
+        {
+            m_tangent = (q - pRecord->GetPoint(0)).Rounded();
+        }
     }
     pShape->InvalidateCaches();
     pShape->MarkBoundsStale();

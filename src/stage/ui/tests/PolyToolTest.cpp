@@ -598,3 +598,27 @@ TEST_F(PolyToolTest, APathClosedAfterItWasFinishedTakesTheDrawingFill)
         }
     }
 }
+
+TEST_F(PolyToolTest, SpaceHeldDuringTheDragMovesTheAnchorWithItsTangent)
+{
+    Click(Px(100, 250));
+    Send(QEvent::MouseButtonPress, Px(200, 250), Qt::LeftButton, Qt::NoModifier);
+    Send(QEvent::MouseMove, Px(210, 250), Qt::LeftButton, Qt::NoModifier);
+    // The tangent points right; with Space the anchor follows the pointer 20 pixels right and down.
+    CViewTool::s_bSpaceDown = true;
+    Send(QEvent::MouseMove, Px(230, 270), Qt::LeftButton, Qt::NoModifier);
+    CViewTool::s_bSpaceDown = false;
+    Send(QEvent::MouseButtonRelease, Px(230, 270), Qt::NoButton, Qt::NoModifier);
+    CGraphicObj* pShape = NewestShape();
+    std::vector<SRecord> r = Records(pShape);
+    ASSERT_EQ(r.size(), 2u);
+    ExpectAt(r[1].aPoint[0], 220, 270);
+    ASSERT_EQ(r[1].nPoints, 3);
+    ExpectAt(r[1].aPoint[2], 210, 270);
+    // The next edge leaves along the tangent, which moved with the anchor.
+    Click(Px(300, 300));
+    r = Records(pShape);
+    ASSERT_EQ(r.size(), 3u);
+    ASSERT_EQ(r[2].nPoints, 3);
+    ExpectAt(r[2].aPoint[1], 230, 270);
+}
