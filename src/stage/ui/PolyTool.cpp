@@ -796,7 +796,10 @@ void CPolyTool::SetTangentFromPoint(CShapeRecord* pRecord, const CDoublePoint& q
 
 void CPolyTool::OnViewClick(CViewWnd* w, unsigned nFlags, int x, int y)
 {
-    HandOverStep(EGestureStep::Click, w, nFlags, x, y);
+    if (!HandOverStep(EGestureStep::Click, w, nFlags, x, y))
+    {
+        OnViewHover(w, nFlags, x, y); // what a press would do here now
+    }
 }
 
 void CPolyTool::OnViewBeginDrag(CViewWnd* w, unsigned nFlags, int x, int y)
@@ -878,6 +881,7 @@ void CPolyTool::OnViewEndDrag(CViewWnd* w, unsigned nFlags, int x, int y)
         pDoc->OnModified();
     }
     w->InvalidateAll();
+    OnViewHover(w, nFlags, x, y);
 }
 
 void CPolyTool::OnViewDoubleClick(CViewWnd* w, unsigned nFlags, int x, int y)

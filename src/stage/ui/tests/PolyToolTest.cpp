@@ -530,6 +530,10 @@ TEST_F(PolyToolTest, TheCursorAndStatusTellWhatAPressDoes)
         {"an inner anchor with Alt", QPoint(200, 250), Qt::AltModifier, 318, "Click to delete the anchor"},
     };
     hoverOver(aIdle);
+    // After a press the cursor tells what the next one would do: the deleted anchor leaves nothing.
+    Click(Px(200, 250));
+    EXPECT_EQ(m_pView->GetToolCursorId(), 322);
+    EXPECT_TRUE(m_host.m_strStatus.startsWith(QStringLiteral("Press and drag to draw a Bezier curve")));
     // The pen cursors are drawn: a nib whose tip is the hot spot.
     for (int nCursor = 315; nCursor <= 322; ++nCursor)
     {
