@@ -6,7 +6,6 @@
 class CEdge;
 class CGraphicObj;
 class CShapeRecord;
-class CShapeRecords;
 class CShapeWithStyle;
 
 // The path tool ("Pen Tool"): builds a shape anchor by anchor in its records. A click adds an anchor
@@ -14,8 +13,9 @@ class CShapeWithStyle;
 // arriving at it and the next one are curves; a press on the first anchor closes and fills the path;
 // Escape or Enter finishes it. Presses on the selected shapes edit them: an end anchor of an open
 // path continues the drawing from it, an inner anchor is deleted (with Alt made a cusp), a press on
-// an edge inserts an anchor, and with Alt a control point is grabbed. Every press is one undo step,
-// and so is the tangent change of a drag from a grabbed anchor or control point.
+// an edge inserts an anchor, and with Alt a control point is grabbed; Space held during a drag moves
+// the grabbed anchor. Every press is one undo step with the drag that follows it, and so is the drag
+// of a grabbed control point or tangent handle.
 class CPolyTool : public CShapeTool
 {
     DECLARE_DYNAMIC(CPolyTool)
