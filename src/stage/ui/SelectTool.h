@@ -302,6 +302,8 @@ protected:
     // The right-margin handle sits on the box's right edge handle: where the box handles resize the
     // text (the selection tool), that one is left to them.
     virtual bool ShowsTextMarginHandle() const { return false; }
+    // Whether the selected objects show their boxes (the path tool shows the points of shapes alone).
+    virtual bool ShowsObjectBoxes(CSymbolObj* /*pObject*/) const { return true; }
 
     // The hot point: what the pointer or the press took, in the movie the tool last worked in (each
     // tool keeps its own, and a movie's are forgotten when the tool sees another movie).

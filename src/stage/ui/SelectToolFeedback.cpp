@@ -209,7 +209,7 @@ bool CSelectTool::OnViewKeyDown(CViewWnd* w, int nKey, bool bRepeat)
 void CSelectTool::DrawObjectHandles(CViewWnd* w, QPainter& p, CSymbolObj* pObject, bool bPrimary)
 {
     // A shape being reshaped shows its points instead of its box.
-    if (IsShapeReshapable(pObject))
+    if (IsShapeReshapable(pObject) || !ShowsObjectBoxes(pObject))
     {
         return;
     }

@@ -6,8 +6,14 @@
 
 #include "foundation/DoublePoint.h"
 
+class CGraphicObj;
+
 namespace selecttool
 {
+// Own twips of a shape to the twips its records are stored in (through its geometry matrix), and back.
+CDoublePoint OwnToRecord(const CGraphicObj& shape, const CDoublePoint& p);
+CDoublePoint RecordToOwn(const CGraphicObj& shape, const CDoublePoint& p);
+
 inline constexpr double kEpsilon = 1e-10;
 // Within this many pixels outside a handle, a press rotates (a corner) or skews (an edge middle).
 inline constexpr double kRotateZonePixels = 12.0;

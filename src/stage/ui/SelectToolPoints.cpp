@@ -16,6 +16,7 @@
 #include "shapes/object/GraphicObj.h"
 #include "stage/ui/HandleDrawing.h"
 #include "stage/ui/SelectTool.h"
+#include "stage/ui/SelectToolGeometry.h"
 #include "stage/ui/ViewWnd.h"
 
 namespace
@@ -69,19 +70,6 @@ CGraphicObj* HotShape(CSymbolObj* p)
     return pShape && !pShape->IsAutoShape() && pShape->GetHandleCount() == 0 ? pShape : nullptr;
 }
 
-// Own twips of a shape to the twips its records are stored in, and back.
-CDoublePoint OwnToRecord(const CGraphicObj& shape, const CDoublePoint& p)
-{
-    const CMatrix3 g = shape.GetShapeCore().GetEffectiveGeometryMatrix();
-    return g.IsIdentity() || g.IsSingular() ? p : g.GetInverse().TransformPointProjective(p);
-}
-
-CDoublePoint RecordToOwn(const CGraphicObj& shape, const CDoublePoint& p)
-{
-    const CMatrix3 g = shape.GetShapeCore().GetEffectiveGeometryMatrix();
-    return g.IsIdentity() ? p : g.TransformPointProjective(p);
-}
-
 // The vertex, control point or edge of one of the objects under a window-twips point. Outside reshape
 // mode only a selected vertex counts (once points are selected they can be grabbed there too).
 struct SPointHit
@@ -125,6 +113,18 @@ struct SEdgeStart
 };
 SEdgeStart s_edgeStart;
 } // namespace
+
+CDoublePoint selecttool::OwnToRecord(const CGraphicObj& shape, const CDoublePoint& p)
+{
+    const CMatrix3 g = shape.GetShapeCore().GetEffectiveGeometryMatrix();
+    return g.IsIdentity() || g.IsSingular() ? p : g.GetInverse().TransformPointProjective(p);
+}
+
+CDoublePoint selecttool::RecordToOwn(const CGraphicObj& shape, const CDoublePoint& p)
+{
+    const CMatrix3 g = shape.GetShapeCore().GetEffectiveGeometryMatrix();
+    return g.IsIdentity() ? p : g.TransformPointProjective(p);
+}
 
 void InstallPointEditHost(bool bInstall)
 {
@@ -325,7 +325,7 @@ void CSelectTool::BeginPointDrag(CViewWnd* w)
                 i < pEdge->GetControlCount() ? ToDouble(pEdge->GetControlPoint(i)) : CDoublePoint();
         }
     }
-    m_pointStartOwn = RecordToOwn(*pShape, start);
+    m_pointStartOwn = selecttool::RecordToOwn(*pShape, start);
     m_pointDragStart = pShape->GetWorldMatrix(false).TransformPoint(m_pointStartOwn);
     m_dragPoint = m_pointStartOwn;
     const QString strName = pShape->GetInstanceName();
@@ -382,7 +382,7 @@ void CSelectTool::DragPoint(CViewWnd* w, unsigned nFlags, const CDoublePoint& st
         p.ConstrainTo45DegreesFrom(s);
     }
     const CPointSelection& selection = PointHost().m_selection;
-    const CDoublePoint rec = OwnToRecord(*pShape, p);
+    const CDoublePoint rec = selecttool::OwnToRecord(*pShape, p);
     if (m_nHotPointIndex == HIT_VERTEX)
     {
         // Every selected vertex moves by the hot vertex's step; the hot one lands on the pointer.
@@ -399,8 +399,8 @@ void CSelectTool::DragPoint(CViewWnd* w, unsigned nFlags, const CDoublePoint& st
                 // contour's start and end moves once).
                 doccmd::MoveSelectedVertices(
                     PointHost().m_selection,
-                    frame.TransformPoint(RecordToOwn(*pShape, m_pHotRecord->GetPoint(0) + d)) -
-                        frame.TransformPoint(RecordToOwn(*pShape, m_pHotRecord->GetPoint(0))),
+                    frame.TransformPoint(selecttool::RecordToOwn(*pShape, m_pHotRecord->GetPoint(0) + d)) -
+                        frame.TransformPoint(selecttool::RecordToOwn(*pShape, m_pHotRecord->GetPoint(0))),
                     false);
             }
         }
@@ -412,7 +412,7 @@ void CSelectTool::DragPoint(CViewWnd* w, unsigned nFlags, const CDoublePoint& st
     else if (auto* pEdge = dynamic_cast<CEdge*>(m_pHotRecord))
     {
         const double t = m_dHotEdgeParam;
-        const CDoublePoint startRec = OwnToRecord(*pShape, s);
+        const CDoublePoint startRec = selecttool::OwnToRecord(*pShape, s);
         const CDoublePoint d = rec - startRec;
         if (pEdge->IsStraight())
         {
@@ -500,7 +500,7 @@ void CSelectTool::DrawShapePoints(CViewWnd* w, QPainter& painter, CSymbolObj* pO
     const CMatrix3 m = WindowMatrix(w, pShape);
     auto toPixel = [&](const CDoublePoint& rec)
     {
-        const CDoublePoint q = m.TransformPoint(RecordToOwn(*pShape, rec));
+        const CDoublePoint q = m.TransformPoint(selecttool::RecordToOwn(*pShape, rec));
         return QPoint(RoundToInt(q.x / 20), RoundToInt(q.y / 20));
     };
     const QColor clr = handles::HighlightColor();

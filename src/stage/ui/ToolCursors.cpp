@@ -39,10 +39,70 @@ void DrawDiamond(QPainter& p, int x, int y, const QColor& fill)
     p.setBrush(fill);
     p.drawPolygon(QPolygon({QPoint(x, y - 3), QPoint(x + 3, y), QPoint(x, y + 3), QPoint(x - 3, y)}));
 }
+// The path tool's pen nib, its tip at (1, 1), pointing up and to the left.
+void DrawPenNib(QPainter& p)
+{
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(Qt::white);
+    p.drawPolygon(QPolygon({QPoint(1, 1), QPoint(5, 11), QPoint(9, 14), QPoint(14, 9), QPoint(11, 5)}));
+    // The slit and the breather hole.
+    p.drawLine(1, 1, 7, 7);
+    p.drawPoint(8, 8);
+    // The holder.
+    p.setBrush(Qt::black);
+    p.drawPolygon(QPolygon({QPoint(9, 14), QPoint(13, 18), QPoint(18, 13), QPoint(14, 9)}));
+}
+
+// The mark beside the nib that tells what a press does.
+void DrawPenMark(QPainter& p, int nResourceId)
+{
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(Qt::NoBrush);
+    switch (nResourceId)
+    {
+    case 316: // plus: insert an anchor
+        p.drawLine(19, 24, 27, 24);
+        p.drawLine(23, 20, 23, 28);
+        break;
+    case 317: // small circle: close the path
+        p.drawEllipse(20, 21, 6, 6);
+        break;
+    case 318: // small angle: make a cusp, grab a tangent
+        p.drawLine(19, 28, 23, 20);
+        p.drawLine(23, 20, 27, 28);
+        break;
+    case 319: // minus: delete the anchor
+        p.drawLine(19, 24, 27, 24);
+        break;
+    case 320: // slash: continue from this end
+        p.drawLine(20, 28, 26, 20);
+        break;
+    case 321: // small square: the shape is not selected
+        p.setBrush(Qt::white);
+        p.drawRect(20, 21, 6, 6);
+        break;
+    case 322: // small cross: start a new path
+        p.drawLine(20, 21, 26, 27);
+        p.drawLine(26, 21, 20, 27);
+        break;
+    default: // 315: drawing goes on
+        break;
+    }
+}
 } // namespace
 
 QPixmap ToolCursorPixmap(int nResourceId)
 {
+    if (nResourceId >= 315 && nResourceId <= 322)
+    {
+        QPixmap pixmap(kSize, kSize);
+        pixmap.fill(Qt::transparent);
+        QPainter p(&pixmap);
+        DrawPenNib(p);
+        DrawPenMark(p, nResourceId);
+        return pixmap;
+    }
     switch (nResourceId)
     {
     case 328: // a motion-path mark

@@ -1,6 +1,7 @@
 // Delete in the real main window while points of a shape are selected on the stage: with the path tool
 // or the selection tool in reshape mode the points go and the shape stays, whether the Delete key's
-// shortcut or the Edit menu's item (which names the objects and runs their Delete) asked for it.
+// shortcut, Backspace with the path tool or the Edit menu's item (which names the objects and runs their
+// Delete) asked for it.
 #include <cmath>
 
 #include <QMenuBar>
@@ -171,4 +172,20 @@ TEST_F(StagePointDeleteTest, InReshapeModeDeleteTakesTheSelectedPointsAndWithout
     PressDelete();
     EXPECT_EQ(Scene()->GetChildren().GetCount(), 0);
     EXPECT_EQ(UndoText(), QStringLiteral("Delete within ") + Scene()->GetInstanceName());
+}
+
+TEST_F(StagePointDeleteTest, BackspaceDeletesTheAnchorAsDeleteDoes)
+{
+    Click(40, 40);
+    Click(160, 60);
+    Click(120, 160);
+    CGraphicObj* pShape = OnlyShape();
+    ASSERT_NE(pShape, nullptr);
+    QAction* pDelete = Frame()->FindCommand(kEditDelete);
+    ASSERT_NE(pDelete, nullptr);
+    ASSERT_TRUE(bztest_app::WaitFor([pDelete] { return pDelete->isEnabled(); }));
+    QTest::keyClick(Frame()->windowHandle(), Qt::Key_Backspace);
+    ASSERT_EQ(OnlyShape(), pShape);
+    EXPECT_EQ(AnchorCount(pShape), 2u);
+    EXPECT_EQ(UndoText(), QStringLiteral("Delete vertex from ") + pShape->GetInstanceName());
 }

@@ -47,7 +47,13 @@ public:
         m_ptMenu = pt;
     }
     CBrivoDoc* m_pDoc = nullptr;
-    int m_nMenuId = 0; // the last context menu asked for
+    bool SendCommand(int nId) override
+    {
+        m_nCommand = nId;
+        return true;
+    }
+    int m_nMenuId = 0;  // the last context menu asked for
+    int m_nCommand = 0; // the last command sent
     QPoint m_ptMenu;
     CBrivoTool* m_pTool = nullptr;
     QString m_strStatus;
