@@ -229,7 +229,13 @@ void CBrivoObj::SetKey(uint32_t nLow, uint32_t nHigh)
         RemoveKey();
     }
     m_nKey = (static_cast<uint64_t>(nHigh) << 32) | nLow;
-    KeyMap().Set(m_nKey, this);
+    ListKey();
+}
+
+void CBrivoObj::ListKey() const
+{
+    KeyMap().Set(m_nKey, const_cast<CBrivoObj*>(this));
+    m_bKeyListed = true;
 }
 
 void CBrivoObj::RemoveKey()
@@ -238,14 +244,23 @@ void CBrivoObj::RemoveKey()
     {
         return;
     }
-    KeyMap().Remove(m_nKey, this);
+    if (m_bKeyListed)
+    {
+        KeyMap().Remove(m_nKey, this);
+    }
     m_nKey = 0;
+    m_bKeyListed = false;
 }
 
 void CBrivoObj::AssignNewKey()
 {
+    if (m_nKey != 0)
+    {
+        RemoveKey();
+    }
     ++s_nKeyCounter;
-    SetKey(static_cast<uint32_t>(s_nKeyCounter), static_cast<uint32_t>(s_nKeyCounter >> 32));
+    m_nKey = s_nKeyCounter;
+    m_bKeyListed = false;
 }
 
 CBrivoObj* CBrivoObj::LookupObjectByKey(uint32_t nLow, uint32_t nHigh)

@@ -323,7 +323,17 @@ public:
     virtual void CollectMediaUsers2(MediaCache& cache);
 
     // ---- Object keys ----
-    uint64_t GetKey() const { return m_nKey; }
+    // A node takes the next key when it is made, but enters the table that LookupObjectByKey searches
+    // only once its key is asked for (or set): an imported movie makes hundreds of thousands of
+    // nodes, most of which no panel or undo record ever looks for.
+    uint64_t GetKey() const
+    {
+        if (!m_bKeyListed)
+        {
+            ListKey();
+        }
+        return m_nKey;
+    }
     void SetKey(uint32_t nLow, uint32_t nHigh);
     void RemoveKey();
     void AssignNewKey();
@@ -528,6 +538,7 @@ private:
     void LoadComponentValues(CArchive& ar, unsigned v);
     void StoreComponentValues(CArchive& ar);
     bool MoveChildTo(POSITION pos, POSITION posRef, bool bBefore);
+    void ListKey() const;
     void CachePositionIn(const CBrivoObj* pParent, POSITION pos) const;
     void InvalidateCachedDocObjs();
     // Clears m_bNoCachedDocBelow here and up the parents, after a cache was set below them.
@@ -546,6 +557,8 @@ private:
     // True while neither this node nor any below it holds a cached document: moving such a subtree
     // has nothing to forget, so wrapping a deep chain in one more group does not walk the chain.
     mutable bool m_bNoCachedDocBelow = true;
+    // The key is in the table of keys (a key handed out when the node was made is not, until asked).
+    mutable bool m_bKeyListed = false;
     int m_nExpanded = 1;
     int m_nCachedIconId = 0;
     // The library link: the item's name, the item found for it, and on an item the nodes linked to

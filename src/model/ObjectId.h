@@ -13,7 +13,6 @@ public:
     explicit UObjectId(bool bIsNull = false);
     UObjectId(const UObjectId&) = default;
     UObjectId& operator=(const UObjectId&) = default;
-    virtual ~UObjectId() = default;
 
     // A fresh serial, revision 0, not null.
     void Renew();

@@ -8,8 +8,8 @@
 class CBrivoObj;
 
 // The nodes by their key, for the panels and the undo records that find a node again without a
-// pointer. Every node made registers here, so importing a movie of 20,000 objects (each a node with
-// its event and effect lists and seven effects) adds over 300,000 keys: a table with the entries
+// pointer. A node enters when its key is first asked for or set; a document read from an undo state
+// can bring back tens of thousands of keys at once: a table with the entries
 // stored in place (linear probing, kept at most half full) costs a cache line per four keys, where a
 // node-based map cost an allocation, a node and a bucket per key and rehashed as it grew. A removed
 // key's followers in its run move back into the gap, so lookups never meet a tombstone. Key 0 is

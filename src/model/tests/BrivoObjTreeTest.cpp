@@ -242,6 +242,29 @@ TEST(CBrivoObjTree, KeysFindNodesUntilTheirContentsGo)
               nullptr);
 }
 
+// Keys are saved with the nodes: they follow the order the nodes were made in, whichever is asked for
+// first, and each is found once it has been handed out.
+TEST(CBrivoObjTree, KeysFollowTheOrderNodesWereMadeIn)
+{
+    const uint64_t nBefore = CBrivoObj::GetKeyCounter();
+    STree t;
+    const uint64_t nC = t.c->GetKey();
+    const uint64_t nA = t.a->GetKey();
+    EXPECT_EQ(t.pRoot->GetKey(), nBefore + 1);
+    EXPECT_LT(nBefore + 1, nA);
+    EXPECT_LT(nA, t.b->GetKey());
+    EXPECT_LT(t.b->GetKey(), nC);
+    EXPECT_LE(nC, CBrivoObj::GetKeyCounter());
+    for (CBrivoObj* p : {t.a, t.c})
+    {
+        EXPECT_EQ(CBrivoObj::LookupObjectByKey(uint32_t(p->GetKey()), uint32_t(p->GetKey() >> 32)), p);
+    }
+    // A node's new key is found, its old one no longer.
+    t.a->AssignNewKey();
+    EXPECT_EQ(CBrivoObj::LookupObjectByKey(uint32_t(nA), uint32_t(nA >> 32)), nullptr);
+    EXPECT_EQ(CBrivoObj::LookupObjectByKey(uint32_t(t.a->GetKey()), uint32_t(t.a->GetKey() >> 32)), t.a);
+}
+
 TEST(CBrivoObjTree, DescendantSearches)
 {
     STree t;
