@@ -166,6 +166,21 @@ void CExternalObj::SetDisplayedHeight(double d)
     }
 }
 
+void CExternalObj::ApplyMatrixChange(const CMatrix3& from, const CMatrix3& to, int, int, int)
+{
+    const CDoublePoint s0 = from.GetScales(), s1 = to.GetScales();
+    if (s0.x == 0 || s0.y == 0)
+    {
+        return;
+    }
+    // A collapsed axis has no direction of its own: the frame then keeps the old one.
+    const CDoublePoint angles = s1.x == 0 || s1.y == 0 ? from.GetAngles() : to.GetAngles();
+    CMatrix3 m = to;
+    m.SetScalesAndAngles(s0.x, s0.y, angles.x, angles.y);
+    SetMatrix(m);
+    SetSize(RoundToInt(m_nWidth * s1.x / s0.x), RoundToInt(m_nHeight * s1.y / s0.y));
+}
+
 bool CExternalObj::GetProperty(const QString& strName, CKVValue& value, bool bFlag)
 {
     if (strName == u"url")

@@ -71,6 +71,9 @@ public:
     double GetDisplayedHeight();
     void SetDisplayedWidth(double d);
     void SetDisplayedHeight(double d);
+    // A change of scale from one placement to another goes into the frame (whole pixels, centred on
+    // the origin as before); the placement takes the rest of the change and keeps its scales.
+    void ApplyMatrixChange(const CMatrix3& from, const CMatrix3& to, int, int, int) override;
 
     // ---- Movie output ----
     bool WriteDefinition(CSwf* pSwf, int nPass, int nVariant) override;

@@ -192,6 +192,30 @@ TEST(ExternalObj, TheBoxFollowsANewSizeOnceItWasWorkedOut)
     EXPECT_EQ(obj.GetBounds(0, false, false).GetHeight(), 600.0);
 }
 
+// A scale of the object (the script "resize", the Reshape panel's stretch) goes into its frame, in
+// whole pixels: the placement keeps its scales, angles and origin, so the frame stays centred where
+// it was. A placement collapsed on an axis has no scale to take a change from: nothing changes.
+TEST(ExternalObj, AChangeOfScaleGoesIntoTheFrame)
+{
+    CExternalObj obj;
+    CMatrix3 m;
+    m.SetComponents(2000, 1000, 2, 1, 30, 120);
+    obj.SetMatrix(m);
+    CBrivoObj::ScaleBy(&obj, 0.5, 1.5);
+    EXPECT_EQ(obj.GetWidth(), 80);
+    EXPECT_EQ(obj.GetHeight(), 180);
+    EXPECT_TRUE(obj.GetMatrix() == m) << "the placement stays";
+    EXPECT_EQ(obj.GetBounds(0, false, false).GetWidth(), 1600.0);
+    CBrivoObj::ScaleBy(&obj, 1.0 / 3, 1);
+    EXPECT_EQ(obj.GetWidth(), 27); // 26.67 rounded
+
+    m.SetScales(0, 1);
+    obj.SetMatrix(m);
+    CBrivoObj::ScaleBy(&obj, 2, 2);
+    EXPECT_EQ(obj.GetWidth(), 27);
+    EXPECT_EQ(obj.GetHeight(), 180);
+}
+
 TEST(ExternalObj, ScriptPropertiesReadAndSetTheirMembers)
 {
     CExternalObj obj;

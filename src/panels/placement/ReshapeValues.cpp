@@ -38,10 +38,11 @@ bool AnglesChanged(const SReshapeValues& panel, const SReshapeValues& loaded)
     return !SameTransformValue(panel.angle, loaded.angle) || !SameTransformValue(panel.skew, loaded.skew);
 }
 
-// Objects whose own frame takes a change of size: a text with a box (its letters keep their size).
+// Objects whose own frame takes a change of size: a text with a box (its letters keep their size)
+// and external media.
 bool ResizesOwnFrame(const CSymbolObj& z)
 {
-    return !z.ArePropertiesLocked() && z.IsText() && z.IsFieldText();
+    return !z.ArePropertiesLocked() && ((z.IsText() && z.IsFieldText()) || z.IsExternal());
 }
 
 // Shapes whose outline takes the change instead of their placement.
@@ -117,7 +118,7 @@ CMatrix3 ReshapeOne(CSymbolObj& z, const SReshapeValues& v, const SReshapeValues
     }
     if (bSizeChanged && ResizesOwnFrame(z))
     {
-        // The box takes the size; the placement keeps its scales.
+        // The box or frame takes the size; the placement keeps its scales.
         z.ApplyMatrixChange(m, n, 0, 1, 1);
         n = z.GetMatrix();
     }

@@ -36,8 +36,8 @@ SReshapeLimits GetReshapeLimits(const CSymbolObj& object);
 // Writes the changes the user made (the values that differ from the loaded ones) into every
 // selected object of the current object's container as one undo step ("Reshape " the object, or
 // "Reshape within " the container). A shape whose properties are not locked changes its outline
-// rather than its placement, and a text with a box resizes its box. With bAsGroup the current
-// object is reshaped and the rest of the selection follows it as one. Answers whether anything was
-// written.
+// rather than its placement, and a text with a box or an external media object resizes its box or
+// frame. With bAsGroup the current object is reshaped and the rest of the selection follows it as
+// one. Answers whether anything was written.
 bool ApplyReshapeValues(CSymbolObj& current, const SReshapeValues& panel, const SReshapeValues& loaded,
                         bool bAsGroup, bool bPasting);

@@ -2,6 +2,7 @@
 #include <QComboBox>
 
 #include "PlacementFixture.h"
+#include "media/ExternalObj.h"
 #include "panels/placement/TransformPoints.h"
 #include "panels/placement/TransformValues.h"
 #include "panels/placement/ui/ReshapePage.h"
@@ -55,6 +56,17 @@ public:
         p->UpdateLayout();
         return p;
     }
+    // External media "E" of 160 x 120 pixels centred at (200, 250).
+    CExternalObj* AddExternal()
+    {
+        auto* p = new CExternalObj;
+        m_pScene->AddChildTail(p);
+        p->SetNameRaw(QStringLiteral("E"));
+        CMatrix3 m;
+        m.SetTranslation(CDoublePoint(4000, 5000));
+        p->SetMatrix(m);
+        return p;
+    }
 };
 } // namespace
 
@@ -105,6 +117,7 @@ TEST_F(ReshapePanelTest, OffersTheSizeAndAnglesOnlyWhereTheObjectAllowsThem)
     pText->SetNameRaw(QStringLiteral("T"));
     pText->UpdateLayout();
     CTextObj* pField = AddField();
+    CExternalObj* pExternal = AddExternal();
     SelectObjects({m_pB});
     CSymbolObj* pGroup = AsSymbol(m_doc.GetDocObj()->GroupAsGroup(false, false));
     ASSERT_NE(pGroup, nullptr);
@@ -118,6 +131,7 @@ TEST_F(ReshapePanelTest, OffersTheSizeAndAnglesOnlyWhereTheObjectAllowsThem)
         {"shape", m_pA, true, true},
         {"text without a box", pText, false, false},
         {"text with a box", pField, true, false},
+        {"external media", pExternal, false, false},
         {"group", pGroup, false, false},
     };
     for (const auto& c : aCases)
@@ -181,6 +195,47 @@ TEST_F(ReshapePanelTest, TextWithABoxResizesItsBox)
     EXPECT_NEAR(pField->GetMatrix().GetScales().x, 1, 1e-9);
     EXPECT_EQ(pField->m_nBoxWidth, 4000);
     EXPECT_EQ(LastStep(), QStringLiteral("Reshape F"));
+}
+
+// External media take a stretch in their frame, on their own and when they follow the current
+// object as a group: the placement keeps its scale and the frame its centre. Undo brings back the
+// old frame.
+TEST_F(ReshapePanelTest, ExternalMediaStretchesItsFrame)
+{
+    AddExternal();
+    for (const bool bAsGroup : {false, true})
+    {
+        SCOPED_TRACE(bAsGroup ? "following A as a group" : "on its own");
+        GroupTransformState::Get().SetTransformAsGroup(bAsGroup);
+        // Looked up afresh: Undo replaces the objects.
+        auto* pExternal = dynamic_cast<CExternalObj*>(Find("E"));
+        ASSERT_NE(pExternal, nullptr);
+        m_pA = Find("A");
+        const CMatrix3 m = pExternal->GetMatrix();
+        if (bAsGroup)
+        {
+            Select({pExternal, m_pA});
+            ASSERT_EQ(m_doc.GetDocObj()->GetCurrentSymbol(), m_pA);
+        }
+        else
+        {
+            Select({pExternal});
+        }
+        PickStretch(1509, "50");
+        EXPECT_EQ(pExternal->GetWidth(), 80);
+        EXPECT_EQ(pExternal->GetHeight(), 120);
+        EXPECT_NEAR(pExternal->GetMatrix().GetScales().x, 1, 1e-9);
+        EXPECT_NEAR(pExternal->GetMatrix().GetScales().y, 1, 1e-9);
+        if (!bAsGroup)
+        {
+            EXPECT_TRUE(pExternal->GetMatrix() == m) << "the centre stays";
+            EXPECT_EQ(LastStep(), QStringLiteral("Reshape E"));
+        }
+        m_doc.Undo();
+        pExternal = dynamic_cast<CExternalObj*>(Find("E"));
+        ASSERT_NE(pExternal, nullptr);
+        EXPECT_EQ(pExternal->GetWidth(), 160);
+    }
 }
 
 // The handle picker puts the transformation point on the picked handle of the box (one undo step
