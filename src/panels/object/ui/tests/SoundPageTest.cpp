@@ -286,7 +286,7 @@ TEST(CSoundPage, ThePickerDrawsEachLibrarySoundsIcon)
 }
 
 // A pick in the library grid: a sound of its own takes a copy of the picked sound, a linked one links
-// to it; either is one undo step that undoes.
+// to it; either is one undo step, whose undo gives the saved movie back.
 TEST(CSoundPage, PickingALibrarySoundGivesItToTheSound)
 {
     const struct
@@ -319,6 +319,7 @@ TEST(CSoundPage, PickingALibrarySoundGivesItToTheSound)
             std::find_if(pPicker->GetItems().begin(), pPicker->GetItems().end(),
                          [pDrum](const CLibraryPicker::SItem& item) { return item.pItem == pDrum; });
         ASSERT_NE(it, pPicker->GetItems().end());
+        const std::vector<uint8_t> before = f.movie.SavedBytes();
         const int nSteps = f.movie.UndoCount();
         QTest::mouseClick(pPicker->viewport(), Qt::LeftButton, {}, it->rc.center());
 
@@ -335,6 +336,7 @@ TEST(CSoundPage, PickingALibrarySoundGivesItToTheSound)
         ASSERT_NE(pRestored->GetMediaCore(), nullptr);
         EXPECT_EQ(pRestored->GetMediaCore()->GetSampleRate(false), 11025);
         EXPECT_EQ(pRestored->GetMediaName(), c.bLinked ? QStringLiteral("click") : QString());
+        EXPECT_EQ(f.movie.SavedBytes(), before);
     }
 }
 
