@@ -459,7 +459,8 @@ void CMediaStreamObj::Serialize(CArchive& ar)
     {
         ar << uint8_t(kSchema) << int32_t(0);
         // A stream that follows a library item stores a full copy of the item's character, so that
-        // the record plays without the library.
+        // the record plays without the library. The copy carries the item's stamp: a stamp of its
+        // own would be a new one with every save, and the same movie would save differently each time.
         MediaHandle hStored = m_hMedia;
         if (!m_strMediaName.isEmpty())
         {
@@ -469,6 +470,7 @@ void CMediaStreamObj::Serialize(CArchive& ar)
                 hStored.Attach(pCopy);
                 pCopy->CopyFrom(pItem);
                 pCopy->SetCharacterId(pItem->GetCharacterId());
+                pCopy->m_id.CopyFrom(pItem->m_id);
             }
         }
         ar.WriteObject(hStored.Get());

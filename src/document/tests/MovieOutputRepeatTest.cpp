@@ -6,6 +6,11 @@
 
 #include "DocTestSupport.h"
 #include "SymbolSwfSupport.h"
+#include "document/LibraryMedia.h"
+#include "media/MediaObj.h"
+#include "media/MediaStreamObj.h"
+#include "model/MediaCore.h"
+#include "model/timeline/SceneObj.h"
 
 using bztest::Bytes;
 
@@ -46,4 +51,28 @@ TEST(CMovieOutput, SavingAndExportingTwiceGiveTheSameBytes)
         EXPECT_TRUE(bztest::BytesEqual(first.first, second.first));
         EXPECT_EQ(first.second, second.second);
     }
+}
+
+// A placed sound that follows a library sound saves a copy of the library's sound with it: the copy is
+// the same in every save.
+TEST(CMovieOutput, ASoundLinkedToTheLibrarySavesTheSameBytesEachTime)
+{
+    CBrivoDoc app;
+    CDocObj* pDoc = app.GetDocObj();
+    pDoc->InitNewMovie();
+    auto* pScene = DynamicDowncast<CSceneObj>(pDoc->ResetScenes());
+    ASSERT_NE(pScene, nullptr);
+    auto* pSound = new CAudioObj;
+    pScene->AddChildTail(pSound);
+    auto* pCore = new CMediaCore;
+    auto* pSource = new CMediaObj;
+    const std::vector<int16_t> aSamples(2756, 1000);
+    pSource->SetPcmData(aSamples.data(), int(aSamples.size()), 11025, 1);
+    pCore->SetMediaObj(pSource);
+    pSound->AttachMediaCore(pCore);
+    ASSERT_NE(AddMediaCopyToLibrary(*pDoc, pSound->GetMediaHandle(), QStringLiteral("drum"), false), nullptr);
+    pSound->SetMediaName(QStringLiteral("drum"));
+    ASSERT_EQ(pSound->GetMediaName(), QStringLiteral("drum"));
+    const Bytes saved = SaveToBytes(app);
+    EXPECT_TRUE(bztest::BytesEqual(saved, SaveToBytes(app)));
 }

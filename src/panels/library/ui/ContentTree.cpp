@@ -1014,25 +1014,28 @@ bool CContentTree::AddToStage()
 
 bool CContentTree::DuplicateItem()
 {
-    CDocObj* pDoc = GetDocObj();
-    if (!pDoc)
+    return DuplicateLibraryItem(GetDocObj(), GetSelectedNode(), this);
+}
+
+bool CContentTree::DuplicateLibraryItem(CDocObj* pDoc, CBrivoObj* pSource, QWidget* pParent)
+{
+    if (!pDoc || !pSource)
     {
         return false;
     }
     // The source is one of the kinds whose data the library can copy; the copy below takes them in
     // the same order.
-    CBrivoObj* pSource = GetSelectedNode();
-    CMediaContentObj* pMedia = GetSelectedMediaItem();
-    CImageObj* pImage = GetSelectedImageItem();
+    auto* pMedia = dynamic_cast<CMediaContentObj*>(pSource);
+    auto* pImage = dynamic_cast<CImageObj*>(pSource);
     auto* pGradient = dynamic_cast<CGradientObj*>(pSource);
     auto* pColor = dynamic_cast<CSolidColorObj*>(pSource);
     auto* pFont = dynamic_cast<CLibFontObj*>(pSource);
-    CSymbolObj* pSymbol = AsSymbol(GetSelectedSymbol());
+    CSymbolObj* pSymbol = pSource->IsSymbol() ? AsSymbol(pSource) : nullptr;
     if (!pMedia && !pImage && !pGradient && !pColor && !pFont && !pSymbol)
     {
         return false;
     }
-    CAddToLibraryDlg dlg(pDoc, this, true, true, false);
+    CAddToLibraryDlg dlg(pDoc, pParent, true, true, false);
     dlg.SetChoiceFixed(true);
     dlg.SetMode(1);
     dlg.SetName(librarynames::ProposeCopyName(pDoc, pSource->GetName()));
@@ -1069,7 +1072,7 @@ bool CContentTree::DuplicateItem()
     {
         pSymbol->AddCopyToLibrary(strName, bReplace);
     }
-    SetStale(true);
+    InvalidateAllTreesExceptOutline();
     return true;
 }
 
@@ -1269,15 +1272,14 @@ bool CContentTree::DeleteSelectedItems()
     std::vector<CBrivoObj*> a = CollectSelectedObjects();
     CDocUpdateScope scope(pDoc);
     ClearSelection();
-    const bool bDeleted = DeleteItems(a);
+    const bool bDeleted = DeleteLibraryItems(pDoc, a, this);
     SetStale(true);
     pDoc->NotifyModified();
     return bDeleted;
 }
 
-bool CContentTree::DeleteItems(std::vector<CBrivoObj*> aItems)
+bool CContentTree::DeleteLibraryItems(CDocObj* pDoc, std::vector<CBrivoObj*> aItems, QWidget* pParent)
 {
-    CDocObj* pDoc = GetDocObj();
     // Only the topmost of nested or repeated entries stays.
     for (size_t i = 0; i < aItems.size(); ++i)
     {
@@ -1331,7 +1333,7 @@ bool CContentTree::DeleteItems(std::vector<CBrivoObj*> aItems)
                 strPrefix = QStringLiteral("Delete master ");
                 if (p->GetParent() && p->GetParent()->IsContentList() && pDoc->UsesLibraryItem(p))
                 {
-                    const int nAnswer = AskDeleteContent(this);
+                    const int nAnswer = AskDeleteContent(pParent);
                     if (nAnswer < 0)
                     {
                         continue;
@@ -1361,7 +1363,7 @@ bool CContentTree::DeleteItems(std::vector<CBrivoObj*> aItems)
                 {
                     if (nContentAnswer == -2)
                     {
-                        nContentAnswer = AskDeleteContent(this);
+                        nContentAnswer = AskDeleteContent(pParent);
                     }
                     if (nContentAnswer < 0)
                     {
@@ -1395,6 +1397,10 @@ bool CContentTree::DeleteItems(std::vector<CBrivoObj*> aItems)
     if (bAny && !pDoc->HasChildren())
     {
         pDoc->SelectOnlyChild(pDoc->AddNewScene());
+    }
+    if (bAny)
+    {
+        InvalidateAllTreesExceptOutline();
     }
     return bAny;
 }

@@ -100,6 +100,10 @@ public:
     CBrivoObj* AddImageToStage(CImageObj* pItem, const CDoublePoint* pptTwips, bool bBatch);
     CBrivoObj* AddSymbolToStage(CBrivoObj* pSymbol, const CDoublePoint* pptTwips, bool bBatch);
     bool DuplicateItem();
+    // Duplicates a library item under a name the user gives (the item's own name made unique is
+    // proposed) as one undo step, the library's trees brought up to date; false for an item of no kind
+    // the library copies, or when cancelled.
+    static bool DuplicateLibraryItem(CDocObj* pDoc, CBrivoObj* pSource, QWidget* pParent);
     bool RenameItem();
     bool CopyToClipboard();
     QMimeData* CreateMimeData();
@@ -107,6 +111,9 @@ public:
     bool PasteFromMimeData(const QMimeData* pData);
     // Deletes the selected library items (symbols first) as one undo step; true when one was deleted.
     bool DeleteSelectedItems();
+    // Deletes library items (symbols first, only the topmost of nested ones) as one undo step, asking
+    // what becomes of what uses them, the library's trees brought up to date; true when one was deleted.
+    static bool DeleteLibraryItems(CDocObj* pDoc, std::vector<CBrivoObj*> aItems, QWidget* pParent);
     bool Cut();
     // The double click and the Properties button: edits the selected items or shows the selected object.
     bool EditProperties();
@@ -155,7 +162,6 @@ private:
     // The selected symbols; with bNoScenes none when a scene is among them.
     std::vector<CSymbolObj*> SelectedSymbols(bool bNoScenes) const;
     void ReplaceEditedSymbol(std::vector<CSymbolObj*>& aSymbols) const;
-    bool DeleteItems(std::vector<CBrivoObj*> aItems);
 
     std::vector<std::unique_ptr<CBrivoObj>> m_aPlaceholders; // two views of kFolderCount folders
     // Items the Movie view makes for the fills and media that objects use: shown only, owned here, made

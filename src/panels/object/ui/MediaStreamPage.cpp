@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -21,6 +22,8 @@
 #include "model/MediaCore.h"
 #include "panels/base/ui/ApplyTriggers.h"
 #include "panels/dialogs/ui/InsertVideoDlg.h"
+#include "panels/library/ui/ContentTree.h"
+#include "panels/library/ui/LibraryItemEditor.h"
 #include "panels/library/ui/LibraryNameDialogs.h"
 #include "panels/object/StringIds.h"
 #include "ui/framework/colour/ColorButton.h"
@@ -108,6 +111,20 @@ void CMediaStreamPage::BuildPage(QVBoxLayout* pBody)
     m_pPicker->setMinimumHeight(60);
     CApplyTriggers::SetOwnHandler(m_pPicker);
     connect(m_pPicker, &CLibraryPicker::Command, this, [this](int, int) { OnPickerCommand(); });
+    connect(m_pPicker, &CLibraryPicker::ContextMenuRequested, this,
+            [this](QPoint ptScreen)
+            {
+                if (!PickedItem())
+                {
+                    return;
+                }
+                QMenu menu(this);
+                FillPickerMenu(menu);
+                if (QAction* pChosen = menu.exec(ptScreen))
+                {
+                    RunPickerCommand(pChosen->data().toInt());
+                }
+            });
     pBody->addWidget(m_pPicker, 1);
 }
 
@@ -288,6 +305,91 @@ void CMediaStreamPage::SetLink(bool bLink)
         pStream->Invalidate();
         pStream->SetMediaName(bLink ? pItem->GetName() : QString());
     }
+    LoadFromObject();
+}
+
+void CMediaStreamPage::FillPickerMenu(QMenu& menu) const
+{
+    const CMediaStreamObj* pStream = GetStream();
+    const struct
+    {
+        int nId;
+        unsigned nText;
+        bool bEnabled;
+    } entries[] = {
+        {ID_PICKER_LINK_TO_FILL, IDS_PICKER_LINK_TO_FILL, pStream && pStream->GetMediaName().isEmpty()},
+        {ID_PICKER_DUPLICATE_FILL, IDS_PICKER_DUPLICATE_FILL, true},
+        {ID_PICKER_DELETE_FILL, IDS_PICKER_DELETE_FILL, true},
+        {ID_PICKER_DETAILS, IDS_SOUND_DETAILS, true},
+    };
+    for (const auto& e : entries)
+    {
+        QAction* p = menu.addAction(LoadResString(e.nText));
+        p->setData(e.nId);
+        p->setEnabled(e.bEnabled);
+    }
+}
+
+bool CMediaStreamPage::RunPickerCommand(int nId)
+{
+    CBrivoObj* pItem = PickedItem();
+    if (!pItem)
+    {
+        return false;
+    }
+    QMenu menu;
+    FillPickerMenu(menu);
+    const QList<QAction*> aActions = menu.actions();
+    const auto it = std::find_if(aActions.begin(), aActions.end(),
+                                 [nId](const QAction* p) { return p->data().toInt() == nId; });
+    if (it == aActions.end() || !(*it)->isEnabled())
+    {
+        return false;
+    }
+    switch (nId)
+    {
+    case ID_PICKER_LINK_TO_FILL:
+        SetLink(true);
+        break;
+    case ID_PICKER_DUPLICATE_FILL:
+        DuplicateLibraryItem(pItem);
+        break;
+    case ID_PICKER_DELETE_FILL:
+        DeleteLibraryItems(pItem);
+        break;
+    default: // ID_PICKER_DETAILS
+        libraryedit::EditItems({pItem}, GetDocObj(), this);
+        LoadFromObject();
+        break;
+    }
+    return true;
+}
+
+void CMediaStreamPage::DuplicateLibraryItem(CBrivoObj* pItem)
+{
+    if (!pItem)
+    {
+        pItem = PickedItem();
+    }
+    CContentTree::DuplicateLibraryItem(GetDocObj(), pItem, this);
+}
+
+void CMediaStreamPage::DeleteLibraryItems(CBrivoObj* pItem)
+{
+    if (!pItem)
+    {
+        pItem = PickedItem();
+    }
+    if (!pItem)
+    {
+        return;
+    }
+    // The picker lets go of the item before it goes.
+    if (pItem == PickedItem())
+    {
+        m_pPicker->SetSelection(nullptr, false);
+    }
+    CContentTree::DeleteLibraryItems(GetDocObj(), {pItem}, this);
     LoadFromObject();
 }
 

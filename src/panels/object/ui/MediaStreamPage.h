@@ -6,6 +6,7 @@
 #include "ui/framework/controls/ObjectPropertiesEditor.h"
 
 class QLabel;
+class QMenu;
 class QToolButton;
 class CLibraryPicker;
 class CMediaStreamObj;
@@ -19,6 +20,11 @@ enum : int
     IDC_MEDIA_ADD_TO_LIBRARY = 1690,
     IDC_MEDIA_PICKER = 2804,
     IDC_MEDIA_TEXT = 2844,
+    // The commands of the picker's context menu.
+    ID_PICKER_LINK_TO_FILL = 33509,
+    ID_PICKER_DUPLICATE_FILL = 33510,
+    ID_PICKER_DELETE_FILL = 33511,
+    ID_PICKER_DETAILS = 33512,
 };
 
 // The base of the Object panel's pages for placed sounds and videos: what the object plays (its file,
@@ -51,6 +57,14 @@ public:
     // Adds a copy of the object's media to the library under a name the user gives, linking the object
     // to it when the user chooses the link.
     void AddToLibrary();
+    // The picker's context menu on the picked item: link to it (not for a linked object), duplicate
+    // it, delete it from the library, its details. Each action holds its command id as data.
+    void FillPickerMenu(QMenu& menu) const;
+    // Runs a command of that menu; false when nothing is picked or the command is not enabled.
+    bool RunPickerCommand(int nId);
+    // The library's own duplicate and delete, on the given item (the picked one when null).
+    void DuplicateLibraryItem(CBrivoObj* pItem) override;
+    void DeleteLibraryItems(CBrivoObj* pItem) override;
     QLabel* GetMediaText() const { return m_pMediaText; }
     CLibraryPicker* GetPicker() const { return m_pPicker; }
 

@@ -6,9 +6,11 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDataStream>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -286,7 +288,7 @@ TEST(CSoundPage, ThePickerDrawsEachLibrarySoundsIcon)
 }
 
 // A pick in the library grid: a sound of its own takes a copy of the picked sound, a linked one links
-// to it; either is one undo step that undoes.
+// to it; either is one undo step, whose undo gives the saved movie back.
 TEST(CSoundPage, PickingALibrarySoundGivesItToTheSound)
 {
     const struct
@@ -319,6 +321,7 @@ TEST(CSoundPage, PickingALibrarySoundGivesItToTheSound)
             std::find_if(pPicker->GetItems().begin(), pPicker->GetItems().end(),
                          [pDrum](const CLibraryPicker::SItem& item) { return item.pItem == pDrum; });
         ASSERT_NE(it, pPicker->GetItems().end());
+        const std::vector<uint8_t> before = f.movie.SavedBytes();
         const int nSteps = f.movie.UndoCount();
         QTest::mouseClick(pPicker->viewport(), Qt::LeftButton, {}, it->rc.center());
 
@@ -335,6 +338,7 @@ TEST(CSoundPage, PickingALibrarySoundGivesItToTheSound)
         ASSERT_NE(pRestored->GetMediaCore(), nullptr);
         EXPECT_EQ(pRestored->GetMediaCore()->GetSampleRate(false), 11025);
         EXPECT_EQ(pRestored->GetMediaName(), c.bLinked ? QStringLiteral("click") : QString());
+        EXPECT_EQ(f.movie.SavedBytes(), before);
     }
 }
 
@@ -375,4 +379,110 @@ TEST(CSoundPage, APickAppliedLinksEverySelectedSound)
         ASSERT_NE(p->GetMediaCore(), nullptr);
         EXPECT_EQ(p->GetMediaCore()->GetSampleRate(false), 22050);
     }
+}
+
+// The picker's context menu on the picked sound: "&Link to Fill" (not for a linked sound), the
+// library's own duplicate and delete, and the picked sound's details.
+TEST(CSoundPage, ThePickersMenuLinksDuplicatesDeletesAndShowsTheDetails)
+{
+    SSoundPanel f;
+    ASSERT_NE(f.Page(), nullptr);
+    ASSERT_NE(AddMediaCopyToLibrary(*f.movie.pDoc, f.pSound->GetMediaHandle(), QStringLiteral("drum"), false),
+              nullptr);
+    f.Page()->LoadFromObject();
+    CLibraryPicker* pPicker = f.Page()->GetPicker();
+    const auto pick = [&](const QString& strName)
+    {
+        pPicker->SetSelection(f.movie.pDoc->FindLibraryItem(strName, nullptr), false);
+        return pPicker->GetSelectedItem() != nullptr;
+    };
+    const auto entries = [&]
+    {
+        QMenu menu;
+        f.Page()->FillPickerMenu(menu);
+        QStringList a;
+        for (const QAction* p : menu.actions())
+        {
+            a << QStringLiteral("%1 %2 %3").arg(p->data().toInt()).arg(p->text()).arg(p->isEnabled());
+        }
+        return a;
+    };
+    ASSERT_TRUE(pick(QStringLiteral("drum")));
+    EXPECT_EQ(
+        entries(),
+        (QStringList{QStringLiteral("33509 &Link to Fill 1"), QStringLiteral("33510 D&uplicate Fill... 1"),
+                     QStringLiteral("33511 &Delete Fill... 1"), QStringLiteral("33512 Details... 1")}));
+
+    // A right click on the sound's cell shows the menu there.
+    pPicker->viewport()->grab(); // lays the cells out
+    ASSERT_EQ(pPicker->GetItems().size(), 1u);
+    QStringList aShown;
+    QTimer::singleShot(0,
+                       [&aShown]
+                       {
+                           if (auto* pMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
+                           {
+                               for (const QAction* p : pMenu->actions())
+                               {
+                                   aShown << p->text();
+                               }
+                               pMenu->close();
+                           }
+                       });
+    const QPoint ptCell = pPicker->GetItems().front().rc.center();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, ptCell, pPicker->viewport()->mapToGlobal(ptCell));
+    QApplication::sendEvent(pPicker->viewport(), &click);
+    EXPECT_EQ(aShown.size(), 4);
+
+    // Details: the media details of the picked sound; cancelled, nothing changes.
+    int nSteps = f.movie.UndoCount();
+    bool bShown = false;
+    QTimer::singleShot(0,
+                       [&bShown]
+                       {
+                           if (auto* pDlg = qobject_cast<CInsertVideoDlg*>(QApplication::activeModalWidget()))
+                           {
+                               bShown = pDlg->GetMode() == CInsertVideoDlg::MODE_DETAILS;
+                               pDlg->reject();
+                           }
+                       });
+    EXPECT_TRUE(f.Page()->RunPickerCommand(ID_PICKER_DETAILS));
+    EXPECT_TRUE(bShown);
+    EXPECT_EQ(f.movie.UndoCount(), nSteps);
+
+    // Duplicate: a copy under the name asked for, one step.
+    const CLibraryNameDlg::Runner old = CLibraryNameDlg::SetRunner(
+        [](CLibraryNameDlg& dlg)
+        {
+            EXPECT_EQ(dlg.GetName(), QStringLiteral("drum_Copy"));
+            return int(QDialog::Accepted);
+        });
+    ASSERT_TRUE(pick(QStringLiteral("drum")));
+    EXPECT_TRUE(f.Page()->RunPickerCommand(ID_PICKER_DUPLICATE_FILL));
+    CLibraryNameDlg::SetRunner(old);
+    EXPECT_EQ(f.movie.UndoCount(), nSteps + 1);
+    EXPECT_EQ(f.movie.UndoText(), QStringLiteral("Add drum_Copy to library"));
+    EXPECT_TRUE(FindLibrarySound(f.movie.pDoc, QStringLiteral("drum_Copy")));
+    EXPECT_EQ(pPicker->GetItems().size(), 2u);
+
+    // Link to Fill links the sound; a linked sound is offered no link.
+    ASSERT_TRUE(pick(QStringLiteral("drum")));
+    EXPECT_TRUE(f.Page()->RunPickerCommand(ID_PICKER_LINK_TO_FILL));
+    EXPECT_EQ(f.pSound->GetMediaName(), QStringLiteral("drum"));
+    EXPECT_EQ(f.movie.UndoText(), QStringLiteral("Link beep fill to drum"));
+    EXPECT_TRUE(entries().front().endsWith(QStringLiteral(" 0")));
+    EXPECT_FALSE(f.Page()->RunPickerCommand(ID_PICKER_LINK_TO_FILL));
+
+    // Delete takes the picked copy out of the library and the grid, one step.
+    nSteps = f.movie.UndoCount();
+    ASSERT_TRUE(pick(QStringLiteral("drum_Copy")));
+    EXPECT_TRUE(f.Page()->RunPickerCommand(ID_PICKER_DELETE_FILL));
+    EXPECT_EQ(f.movie.UndoCount(), nSteps + 1);
+    EXPECT_FALSE(FindLibrarySound(f.movie.pDoc, QStringLiteral("drum_Copy")));
+    ASSERT_EQ(pPicker->GetItems().size(), 1u);
+    EXPECT_EQ(f.pSound->GetMediaName(), QStringLiteral("drum"));
+
+    // Nothing picked: no command runs.
+    pPicker->SetSelection(nullptr, false);
+    EXPECT_FALSE(f.Page()->RunPickerCommand(ID_PICKER_DELETE_FILL));
 }
