@@ -224,6 +224,14 @@ bool CMediaStreamObj::UsesMedia(const MediaHandle& h) const
     return h.Get() && ResolveMediaHandle(false).GetIndex() == h.GetIndex();
 }
 
+void CMediaStreamObj::DropMedia(const MediaHandle& h, bool bDeleteUsers)
+{
+    if (!bDeleteUsers)
+    {
+        ReleaseMediaIfUsed(h);
+    }
+}
+
 void CMediaStreamObj::CollectMediaUsers(MediaCache& cache)
 {
     cache.RebindOwner(this);

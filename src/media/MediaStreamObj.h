@@ -38,6 +38,9 @@ public:
     // Scripts reach a stream by name when the user made it targetable.
     bool IsTargetable() const override { return GetTargetable(); }
     bool UsesMedia(const MediaHandle& h) const override;
+    // Losing h keeps the stream's sound: it takes a copy of that media of its own. Deleting the users
+    // is the parent's part.
+    void DropMedia(const MediaHandle& h, bool bDeleteUsers) override;
     CBrivoObj* RenameLibraryReferences(const QString& strOld, const QString& strNew) override;
     // The frames the stream is seen in its timeline: its effects', and past the last of them as long
     // as its media lasts (its sound alone when bMedia), unless that effect leaves it placed for good;

@@ -26,6 +26,7 @@
 #include "media/MediaObj.h"
 #include "media/MediaStreamObj.h"
 #include "media/VideoObj.h"
+#include "media/cache/MediaCache.h"
 #include "model/ContentList.h"
 #include "model/DocUpdateScope.h"
 #include "model/MediaCore.h"
@@ -1350,15 +1351,39 @@ bool CContentTree::DeleteLibraryItems(CDocObj* pDoc, std::vector<CBrivoObj*> aIt
             else
             {
                 auto* pImage = dynamic_cast<CImageObj*>(p);
+                auto* pMedia = pImage ? nullptr : dynamic_cast<CMediaContentObj*>(p);
                 auto* pGradient = dynamic_cast<CGradientObj*>(p);
                 auto* pColor = dynamic_cast<CSolidColorObj*>(p);
-                const bool bUsed = (pImage && pDoc->UsesBitmap(pImage->GetBitsHandle())) ||
-                                   (pGradient && pDoc->UsesGradient(pGradient->GetGradientHandle())) ||
-                                   (pColor && pDoc->UsesSolidColor(pColor->GetSolidColor()));
+                auto* pFont = dynamic_cast<CLibFontObj*>(p);
                 strPrefix = pImage      ? QStringLiteral("Delete image ")
+                            : pMedia    ? QStringLiteral("Delete media ")
                             : pGradient ? QStringLiteral("Delete gradient ")
                             : pColor    ? QStringLiteral("Delete color ")
+                            : pFont     ? QStringLiteral("Delete FontStyleCore ")
                                         : QStringLiteral("Delete ");
+                if (pMedia)
+                {
+                    // Each media item is asked about on its own; Cancel keeps just this one.
+                    const MediaHandle hMedia = pMedia->GetMediaHandle();
+                    if (pDoc->UsesMedia(hMedia) && hMedia->m_pOwnerObj)
+                    {
+                        const int nAnswer = AskDeleteContent(pParent);
+                        if (nAnswer < 0)
+                        {
+                            continue;
+                        }
+                        announce(strPrefix, p);
+                        pDoc->DropMedia(hMedia, nAnswer == 0);
+                    }
+                    if (MediaCache* pCache = hMedia.Get() ? pDoc->GetMediaCache() : nullptr)
+                    {
+                        pCache->RemoveEntries(MediaCacheObj::KIND_VIDEO, hMedia.Get());
+                    }
+                }
+                const bool bUsed = (pImage && pDoc->UsesBitmap(pImage->GetBitsHandle())) ||
+                                   (pGradient && pDoc->UsesGradient(pGradient->GetGradientHandle())) ||
+                                   (pColor && pDoc->UsesSolidColor(pColor->GetSolidColor())) ||
+                                   (pFont && pDoc->UsesFontStyle(pFont->GetFontStyleHandle()));
                 if (bUsed)
                 {
                     if (nContentAnswer == -2)
@@ -1379,9 +1404,13 @@ bool CContentTree::DeleteLibraryItems(CDocObj* pDoc, std::vector<CBrivoObj*> aIt
                     {
                         pDoc->DropGradient(pGradient->GetGradientHandle(), bDeleteUsers);
                     }
-                    else
+                    else if (pColor)
                     {
                         pDoc->DropSolidColor(pColor->GetSolidColor(), bDeleteUsers);
+                    }
+                    else
+                    {
+                        pDoc->DropFontStyle(pFont->GetFontStyleHandle(), bDeleteUsers);
                     }
                 }
             }

@@ -59,6 +59,7 @@
 #include "shapes/object/GradientObj.h"
 #include "shapes/object/GraphicObj.h"
 #include "swf/model/SolidColor.h"
+#include "text/TextObj.h"
 #include "text/TextStyles.h"
 #include "ui/framework/controls/XFlat.h"
 
@@ -220,6 +221,23 @@ public:
         QTreeWidgetItem* item = m_tree.FindObjectItem(Item(strName));
         ASSERT_NE(item, nullptr) << strName.toStdString();
         m_tree.SelectOnly(item);
+    }
+    // Deletes the library item, answering the "Delete Content" question with nAnswer; the number of
+    // times it was asked, or -1 when nothing was deleted.
+    int DeleteAnswering(const QString& strName, int nAnswer)
+    {
+        int nAsked = 0;
+        CContentTree::SetContentQuestion(
+            [&]
+            {
+                ++nAsked;
+                return nAnswer;
+            });
+        m_tree.RequestRefresh();
+        Select(strName);
+        const bool bDeleted = m_tree.DeleteSelectedItems();
+        CBrivoObj::FlushPendingDeletes();
+        return bDeleted ? nAsked : -1;
     }
     int NewStates() { return m_doc.GetUndoStore()->GetCount() - m_nStates; }
     std::vector<uint8_t> SavedBytes() { return bztest::SavedMovieBytes(m_doc); }
@@ -668,6 +686,95 @@ TEST_F(ContentTreeTest, DeletingAUsedSymbolCanTurnItsInstancesIntoCopies)
     Undo();
     EXPECT_TRUE(LibraryNames().contains(QStringLiteral("Star")));
     EXPECT_EQ(SavedBytes(), before);
+}
+
+// A library sound that a soundtrack on the stage links to, deleted with either answer: deleting its
+// users takes the soundtrack with it; converting the links leaves the soundtrack a copy of the sound
+// that exports as before. Either way Undo gives the item and its user back.
+TEST_F(ContentTreeTest, DeletingAUsedSoundDeletesOrKeepsItsSoundtrack)
+{
+    for (const int nAnswer : {0, 1})
+    {
+        SCOPED_TRACE(nAnswer);
+        CAudioObj* pBeeper = nullptr;
+        {
+            CDocUpdateScope scope(m_pDocObj);
+            AddMediaFromHandle(*m_pDocObj, NewMedia(true, false), QStringLiteral("Beep"), false);
+            pBeeper = new CAudioObj;
+            pBeeper->SetNameRaw(QStringLiteral("Beeper"));
+            m_pScene->AddChildTail(pBeeper);
+            pBeeper->SetMediaName(QStringLiteral("Beep"));
+            m_pScene->DeselectAll(false);
+        }
+        const CMediaObj* pSound = pBeeper->GetMediaCore()->GetMediaObj();
+        ASSERT_NE(pSound, nullptr);
+        const int nChildren = m_pScene->GetChildCount();
+        const std::vector<uint8_t> before = SavedBytes();
+        const QByteArray exported = bztest::ExportedMovieBytes(m_pDocObj);
+        ASSERT_FALSE(exported.isEmpty());
+        m_nStates = m_doc.GetUndoStore()->GetCount();
+        EXPECT_EQ(DeleteAnswering("Beep", nAnswer), 1);
+        EXPECT_FALSE(LibraryNames().contains(QStringLiteral("Beep")));
+        EXPECT_EQ(NewStates(), 1);
+        EXPECT_EQ(LastStep(), QStringLiteral("Delete media Beep"));
+        if (nAnswer == 0)
+        {
+            EXPECT_EQ(m_pScene->GetChildCount(), nChildren - 1);
+        }
+        else
+        {
+            ASSERT_EQ(m_pScene->GetChildCount(), nChildren);
+            EXPECT_EQ(m_pScene->GetChildren().GetTail(), pBeeper);
+            EXPECT_TRUE(pBeeper->GetMediaName().isEmpty());
+            ASSERT_NE(pBeeper->GetMediaCore(), nullptr);
+            EXPECT_EQ(pBeeper->GetMediaCore()->GetMediaObj(), pSound);
+            EXPECT_EQ(bztest::ExportedMovieBytes(m_pDocObj), exported);
+        }
+        Undo();
+        EXPECT_TRUE(LibraryNames().contains(QStringLiteral("Beep")));
+        EXPECT_EQ(m_pScene->GetChildCount(), nChildren);
+        EXPECT_EQ(SavedBytes(), before);
+        // The next round starts from the movie without the sound.
+        ASSERT_EQ(DeleteAnswering("Beep", 0), 1);
+    }
+}
+
+// Text objects keep their font styles to themselves: deleting a font item asks nothing, whatever the
+// answer would be, leaves the texts as they are and is undone as one step.
+TEST_F(ContentTreeTest, DeletingAFontItemLeavesTheTextsAlone)
+{
+    for (const int nAnswer : {0, 1})
+    {
+        SCOPED_TRACE(nAnswer);
+        {
+            CDocUpdateScope scope(m_pDocObj);
+            auto* pFont = new CLibFontObj;
+            pFont->SetNameRaw(QStringLiteral("Body"));
+            pFont->SetFontStyle(FontStyleHandle(new CFontStyleCore));
+            m_pDocObj->AddContentItem(pFont, pFont->GetRuntimeClass(), false);
+            auto* pText = new CTextObj(QStringLiteral("Hello"), m_pScene);
+            pText->SetNameRaw(QStringLiteral("Greeting"));
+            m_pScene->AddChildTail(pText);
+            m_pScene->DeselectAll(false);
+        }
+        const std::vector<uint8_t> before = SavedBytes();
+        const QByteArray exported = bztest::ExportedMovieBytes(m_pDocObj);
+        ASSERT_FALSE(exported.isEmpty());
+        m_nStates = m_doc.GetUndoStore()->GetCount();
+        EXPECT_EQ(DeleteAnswering("Body", nAnswer), 0);
+        EXPECT_FALSE(LibraryNames().contains(QStringLiteral("Body")));
+        EXPECT_EQ(NewStates(), 1);
+        EXPECT_EQ(LastStep(), QStringLiteral("Delete FontStyleCore Body"));
+        EXPECT_EQ(bztest::ExportedMovieBytes(m_pDocObj), exported);
+        Undo();
+        EXPECT_TRUE(LibraryNames().contains(QStringLiteral("Body")));
+        EXPECT_EQ(SavedBytes(), before);
+        {
+            CDocUpdateScope scope(m_pDocObj);
+            m_pScene->DeleteChildAt(m_pScene->GetChildren().GetTailPosition());
+        }
+        ASSERT_EQ(DeleteAnswering("Body", 0), 0);
+    }
 }
 
 // Properties of colour items: the picker starts on the first selected colour; its choice goes into every
