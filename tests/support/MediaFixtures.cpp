@@ -2,6 +2,9 @@
 
 #include <vector>
 
+#include <QDataStream>
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 #include "media/MediaObj.h"
@@ -16,6 +19,31 @@ namespace
 {
 constexpr int kWidth = 64, kHeight = 48, kPictures = 6;
 } // namespace
+
+// Writes a mono 16-bit WAV file of nFrames samples (a saw-tooth) at nRate; false when it cannot.
+bool WriteWav(const QString& strPath, int nRate, int nFrames)
+{
+    QFile file(strPath);
+    if (!file.open(QIODevice::WriteOnly))
+    {
+        return false;
+    }
+    QDataStream out(&file);
+    out.setByteOrder(QDataStream::LittleEndian);
+    const quint32 nData = quint32(nFrames * 2);
+    out.writeRawData("RIFF", 4);
+    out << quint32(36 + nData);
+    out.writeRawData("WAVEfmt ", 8);
+    out << quint32(16) << quint16(1) << quint16(1) << quint32(nRate) << quint32(nRate * 2) << quint16(2)
+        << quint16(16);
+    out.writeRawData("data", 4);
+    out << nData;
+    for (int i = 0; i < nFrames; ++i)
+    {
+        out << qint16((i * 37) % 2000 - 1000);
+    }
+    return true;
+}
 
 CVideoObj* AddBarVideo(CBrivoObj* pScene, const QString& strName)
 {

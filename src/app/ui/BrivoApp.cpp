@@ -50,6 +50,7 @@
 #include "foundation/StringTable.h"
 #include "media/CodecReview.h"
 #include "media/ui/CodecWarningDlgs.h"
+#include "panels/library/ui/LibraryItemEditor.h"
 #include "player/preview/SwfPreview.h"
 #include "player/ui/PreviewControl.h"
 #include "script/statements/panel/ui/DebugPage.h"
@@ -110,6 +111,8 @@ CBrivoApp::CBrivoApp(QObject* pParent)
     InstallComponentPasswords();
     // Pop-up text parameters are edited in the text pop-up.
     InstallParameterEditors();
+    // The pages and dialogs that pick library items duplicate, delete and reload them as the library does.
+    libraryedit::InstallLibraryItemCommands();
     // The Sound Effect dialog plays its preview in a preview window of the player.
     SetSoundPreviewFactory(
         [](QWidget* pParent, const QByteArray& swf)

@@ -13,6 +13,9 @@
 #include "images/BitsObj.h"
 #include "images/ImageObj.h"
 #include "media/MediaContentObj.h"
+#include "media/MediaImport.h"
+#include "media/MediaObj.h"
+#include "media/cache/MediaCache.h"
 #include "model/ContentList.h"
 #include "model/ContentObj.h"
 #include "model/DocUpdateScope.h"
@@ -22,12 +25,14 @@
 #include "panels/dialogs/ui/InsertVideoDlg.h"
 #include "panels/library/LibFontObj.h"
 #include "panels/library/StringIds.h"
+#include "panels/library/ui/ContentTree.h"
 #include "panels/library/ui/GradientPropertiesDialog.h"
 #include "panels/library/ui/ImagePropertiesDialog.h"
 #include "panels/object/StringIds.h"
 #include "shapes/object/GradientObj.h"
 #include "swf/model/SolidColor.h"
 #include "text/TextStyles.h"
+#include "ui/framework/controls/ObjectPropertiesEditor.h"
 #include "ui/framework/progress/WaitCursor.h"
 
 namespace libraryedit
@@ -377,5 +382,80 @@ bool ReloadItems(const std::vector<CBrivoObj*>& aItems, CDocObj* pDoc)
         pDoc->RefreshPanels();
     }
     return bAny;
+}
+
+SMediaImport ReadMediaFile(const QString& strPath)
+{
+    SMediaImport result = ImportMediaFile(strPath);
+    if (!result)
+    {
+        BzMessageBox(
+            LoadResString(IDS_SOUND_ERROR_READING).arg(QFileInfo(strPath).fileName(), result.ErrorText()),
+            MB_OK | MB_ICONERROR);
+    }
+    return result;
+}
+
+bool ReloadMediaItem(CMediaContentObj* pItem, CDocObj* pDoc)
+{
+    CMediaCore* pCore = pItem ? pItem->GetMediaCore() : nullptr;
+    if (!pDoc || !pCore)
+    {
+        return false;
+    }
+    const QString strPath = pItem->GetFileName();
+    if (strPath.isEmpty())
+    {
+        BzMessageBox(IDS_SOUND_NO_SOURCE, MB_OK | MB_ICONINFORMATION);
+        return false;
+    }
+    SMediaImport result = ReadMediaFile(strPath);
+    if (!result)
+    {
+        return false;
+    }
+    CWaitCursor wait;
+    CDocUpdateScope scope(pDoc);
+    pDoc->AnnounceChange(QStringLiteral("Reload content"), false, 0);
+    result.pMedia->SetFilePath(strPath);
+    pCore->SetMediaObj(result.pMedia.release());
+    // What was built from the old media (the video frames shown) goes.
+    if (MediaCache* pCache = pDoc->GetMediaCache())
+    {
+        pCache->RemoveEntries(MediaCacheObj::KIND_VIDEO, pCore);
+    }
+    pDoc->OnModified();
+    pDoc->RefreshPanels();
+    return true;
+}
+
+namespace
+{
+class CLibraryItemCommands final : public ILibraryItemCommands
+{
+public:
+    bool DuplicateLibraryItem(CDocObj* pDoc, CBrivoObj* pItem, QWidget* pParent) override
+    {
+        return CContentTree::DuplicateLibraryItem(pDoc, pItem, pParent);
+    }
+    bool DeleteLibraryItems(CDocObj* pDoc, const std::vector<CBrivoObj*>& aItems, QWidget* pParent) override
+    {
+        return CContentTree::DeleteLibraryItems(pDoc, aItems, pParent);
+    }
+    bool ShowDetails(CDocObj* pDoc, CBrivoObj* pObject, QWidget* pParent) override
+    {
+        return EditItems({pObject}, pDoc, pParent);
+    }
+    bool ReloadMedia(CDocObj* pDoc, CBrivoObj* pItem) override
+    {
+        return ReloadMediaItem(dynamic_cast<CMediaContentObj*>(pItem), pDoc);
+    }
+};
+} // namespace
+
+void InstallLibraryItemCommands()
+{
+    static CLibraryItemCommands s_commands;
+    SetLibraryItemCommands(&s_commands);
 }
 } // namespace libraryedit

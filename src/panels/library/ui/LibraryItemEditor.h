@@ -2,10 +2,12 @@
 
 #include <vector>
 
+#include "media/MediaImport.h"
 #include "model/BrivoObj.h"
 
 class CDocObj;
 class CImageObj;
+class CMediaContentObj;
 class QWidget;
 
 // The property editing of library items, shared by the windows that list them: a colour item through the
@@ -45,4 +47,14 @@ bool CanReload(CBrivoObj* pItem);
 // Reloads image items from their files as one step ("Reload content"); a file that cannot be read is
 // reported and leaves its item as it was. True when at least one item was reloaded.
 bool ReloadItems(const std::vector<CBrivoObj*>& aItems, CDocObj* pDoc);
+// Reads a sound or video file; one that cannot be read is reported ("Error reading file: ") and gives
+// no media.
+SMediaImport ReadMediaFile(const QString& strPath);
+// Reloads a media item from its file as one step ("Reload content"); an item whose file is unknown or
+// cannot be read is reported and stays as it was. True when it was reloaded.
+bool ReloadMediaItem(CMediaContentObj* pItem, CDocObj* pDoc);
+
+// Gives the windows below the library (ObjectPropertiesEditor) the library's duplicate, delete, details
+// and media reload; the program calls it once when it starts.
+void InstallLibraryItemCommands();
 } // namespace libraryedit

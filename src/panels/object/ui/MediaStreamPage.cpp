@@ -22,7 +22,6 @@
 #include "model/MediaCore.h"
 #include "panels/base/ui/ApplyTriggers.h"
 #include "panels/dialogs/ui/InsertVideoDlg.h"
-#include "panels/library/ui/ContentTree.h"
 #include "panels/library/ui/LibraryItemEditor.h"
 #include "panels/library/ui/LibraryNameDialogs.h"
 #include "panels/object/StringIds.h"
@@ -111,20 +110,8 @@ void CMediaStreamPage::BuildPage(QVBoxLayout* pBody)
     m_pPicker->setMinimumHeight(60);
     CApplyTriggers::SetOwnHandler(m_pPicker);
     connect(m_pPicker, &CLibraryPicker::Command, this, [this](int, int) { OnPickerCommand(); });
-    connect(m_pPicker, &CLibraryPicker::ContextMenuRequested, this,
-            [this](QPoint ptScreen)
-            {
-                if (!PickedItem())
-                {
-                    return;
-                }
-                QMenu menu(this);
-                FillPickerMenu(menu);
-                if (QAction* pChosen = menu.exec(ptScreen))
-                {
-                    RunPickerCommand(pChosen->data().toInt());
-                }
-            });
+    m_pPicker->SetItemMenu([this](QMenu& menu) { FillPickerMenu(menu); },
+                           [this](int nId) { RunPickerCommand(nId); });
     pBody->addWidget(m_pPicker, 1);
 }
 
@@ -311,86 +298,14 @@ void CMediaStreamPage::SetLink(bool bLink)
 void CMediaStreamPage::FillPickerMenu(QMenu& menu) const
 {
     const CMediaStreamObj* pStream = GetStream();
-    const struct
-    {
-        int nId;
-        unsigned nText;
-        bool bEnabled;
-    } entries[] = {
-        {ID_PICKER_LINK_TO_FILL, IDS_PICKER_LINK_TO_FILL, pStream && pStream->GetMediaName().isEmpty()},
-        {ID_PICKER_DUPLICATE_FILL, IDS_PICKER_DUPLICATE_FILL, true},
-        {ID_PICKER_DELETE_FILL, IDS_PICKER_DELETE_FILL, true},
-        {ID_PICKER_DETAILS, IDS_SOUND_DETAILS, true},
-    };
-    for (const auto& e : entries)
-    {
-        QAction* p = menu.addAction(LoadResString(e.nText));
-        p->setData(e.nId);
-        p->setEnabled(e.bEnabled);
-    }
+    FillLibraryItemMenu(menu, true, pStream && pStream->GetMediaName().isEmpty(), true);
 }
 
 bool CMediaStreamPage::RunPickerCommand(int nId)
 {
-    CBrivoObj* pItem = PickedItem();
-    if (!pItem)
-    {
-        return false;
-    }
     QMenu menu;
     FillPickerMenu(menu);
-    const QList<QAction*> aActions = menu.actions();
-    const auto it = std::find_if(aActions.begin(), aActions.end(),
-                                 [nId](const QAction* p) { return p->data().toInt() == nId; });
-    if (it == aActions.end() || !(*it)->isEnabled())
-    {
-        return false;
-    }
-    switch (nId)
-    {
-    case ID_PICKER_LINK_TO_FILL:
-        SetLink(true);
-        break;
-    case ID_PICKER_DUPLICATE_FILL:
-        DuplicateLibraryItem(pItem);
-        break;
-    case ID_PICKER_DELETE_FILL:
-        DeleteLibraryItems(pItem);
-        break;
-    default: // ID_PICKER_DETAILS
-        libraryedit::EditItems({pItem}, GetDocObj(), this);
-        LoadFromObject();
-        break;
-    }
-    return true;
-}
-
-void CMediaStreamPage::DuplicateLibraryItem(CBrivoObj* pItem)
-{
-    if (!pItem)
-    {
-        pItem = PickedItem();
-    }
-    CContentTree::DuplicateLibraryItem(GetDocObj(), pItem, this);
-}
-
-void CMediaStreamPage::DeleteLibraryItems(CBrivoObj* pItem)
-{
-    if (!pItem)
-    {
-        pItem = PickedItem();
-    }
-    if (!pItem)
-    {
-        return;
-    }
-    // The picker lets go of the item before it goes.
-    if (pItem == PickedItem())
-    {
-        m_pPicker->SetSelection(nullptr, false);
-    }
-    CContentTree::DeleteLibraryItems(GetDocObj(), {pItem}, this);
-    LoadFromObject();
+    return RunLibraryItemCommand(menu, nId);
 }
 
 void CMediaStreamPage::AddToLibrary()
@@ -439,12 +354,9 @@ bool CMediaStreamPage::ImportFile(const QString& strPath, bool bReload)
     {
         return false;
     }
-    SMediaImport result = ImportMediaFile(strPath);
+    SMediaImport result = libraryedit::ReadMediaFile(strPath);
     if (!result)
     {
-        BzMessageBox(
-            LoadResString(IDS_SOUND_ERROR_READING).arg(QFileInfo(strPath).fileName(), result.ErrorText()),
-            MB_OK | MB_ICONERROR);
         return false;
     }
     {

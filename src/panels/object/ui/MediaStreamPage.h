@@ -20,11 +20,6 @@ enum : int
     IDC_MEDIA_ADD_TO_LIBRARY = 1690,
     IDC_MEDIA_PICKER = 2804,
     IDC_MEDIA_TEXT = 2844,
-    // The commands of the picker's context menu.
-    ID_PICKER_LINK_TO_FILL = 33509,
-    ID_PICKER_DUPLICATE_FILL = 33510,
-    ID_PICKER_DELETE_FILL = 33511,
-    ID_PICKER_DETAILS = 33512,
 };
 
 // The base of the Object panel's pages for placed sounds and videos: what the object plays (its file,
@@ -62,9 +57,11 @@ public:
     void FillPickerMenu(QMenu& menu) const;
     // Runs a command of that menu; false when nothing is picked or the command is not enabled.
     bool RunPickerCommand(int nId);
-    // The library's own duplicate and delete, on the given item (the picked one when null).
-    void DuplicateLibraryItem(CBrivoObj* pItem) override;
-    void DeleteLibraryItems(CBrivoObj* pItem) override;
+    // ---- ObjectPropertiesEditor: the items of the page's movie picked in its grid ----
+    CLibraryPicker* GetEditorPicker() const override { return m_pPicker; }
+    CDocObj* GetEditorDocument() const override { return GetDocObj(); }
+    void LinkToPickedItem() override { SetLink(true); }
+    void ReloadEditor() override { LoadFromObject(); }
     QLabel* GetMediaText() const { return m_pMediaText; }
     CLibraryPicker* GetPicker() const { return m_pPicker; }
 

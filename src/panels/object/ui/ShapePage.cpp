@@ -407,6 +407,8 @@ void CShapePage::BuildPage(QVBoxLayout* pBody)
     m_pPicker->setMinimumHeight(60);
     CApplyTriggers::SetOwnHandler(m_pPicker);
     connect(m_pPicker, &CLibraryPicker::Command, this, [this](int, int) { OnLibraryPick(); });
+    m_pPicker->SetItemMenu([this](QMenu& menu) { FillPickerMenu(menu); },
+                           [this](int nId) { RunPickerCommand(nId); });
     pBody->addWidget(m_pPicker, 1);
 }
 

@@ -25,6 +25,7 @@ class CFillStyle;
 class CGradient;
 class CGraphicObj;
 class CLibraryPicker;
+class QMenu;
 class CLineStyle;
 
 // Control ids of the shape page.
@@ -126,6 +127,16 @@ public:
     void SetFillLink(bool bLink, bool bUndo);
     // The "+" button: adds the fill to the library or changes its link.
     void OnAddToLibrary();
+    // The picker's menu on the picked item: link the fill to it (not for a linked fill), duplicate it,
+    // delete it from the library, its details. Each action holds its command id as data.
+    void FillPickerMenu(QMenu& menu) const;
+    // Runs a command of that menu; false when nothing is picked or the command is not enabled.
+    bool RunPickerCommand(int nId);
+    // ---- ObjectPropertiesEditor: the items of the page's movie picked in its grid ----
+    CLibraryPicker* GetEditorPicker() const override { return m_pPicker; }
+    CDocObj* GetEditorDocument() const override { return GetDocObj(); }
+    void LinkToPickedItem() override { SetFillLink(true, true); }
+    void ReloadEditor() override { LoadFromObject(); }
 
     const QString& GetFillLinkName() const { return m_values.strFillLink; }
     CLibraryPicker* GetLibraryPicker() const { return m_pPicker; }

@@ -6,6 +6,7 @@
 #include <QDoubleSpinBox>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMenu>
 #include <QToolButton>
 
 #include "document/DocObj.h"
@@ -296,6 +297,18 @@ void CShapePage::SetFillLink(bool bLink, bool bUndo)
         }
     }
     LoadFromObject();
+}
+
+void CShapePage::FillPickerMenu(QMenu& menu) const
+{
+    FillLibraryItemMenu(menu, true, m_values.strFillLink.isEmpty(), true);
+}
+
+bool CShapePage::RunPickerCommand(int nId)
+{
+    QMenu menu;
+    FillPickerMenu(menu);
+    return RunLibraryItemCommand(menu, nId);
 }
 
 void CShapePage::OnAddToLibrary()

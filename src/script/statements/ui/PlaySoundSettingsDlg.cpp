@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -19,6 +20,8 @@
 #include "media/MediaSwfFormat.h"
 #include "model/LibrarySound.h"
 #include "model/MediaCore.h"
+#include "panels/base/ui/PanelFrame.h"
+#include "panels/base/ui/TextPropPage.h"
 #include "script/statements/ContentStatements.h"
 #include "script/statements/ui/MediaPropertiesDlg.h"
 #include "script/statements/ui/StringIds.h"
@@ -28,6 +31,7 @@
 #include "ui/framework/colour/ColorButton.h"
 #include "ui/framework/controls/LibraryPicker.h"
 #include "ui/framework/dialogs/ControlId.h"
+#include "ui/framework/menus/MenuUtil.h"
 #include "ui/framework/progress/WaitCursor.h"
 
 namespace
@@ -296,27 +300,104 @@ CActionPlaySoundDlg::CActionPlaySoundDlg(const SFieldPageKind& kind, IScriptAssi
         layout()->addWidget(m_pSoundEffect);
     }
     connect(m_pSoundEffect, &QPushButton::clicked, this, [this] { EditSoundEffect(); });
-    m_pDetails = new QPushButton(LoadResString(IDS_PAGE_DETAILS_BUTTON), this);
-    m_pDetails->setToolTip(LoadResString(IDS_PAGE_DETAILS_TIP));
-    if (layout())
+    const auto button = [this](int nId, unsigned nText, unsigned nTip, int nCommand)
     {
-        layout()->addWidget(m_pDetails);
+        auto* p = new QPushButton(LoadResString(nText), this);
+        SetControlId(p, nId);
+        p->setToolTip(LoadResString(nTip));
+        if (layout())
+        {
+            layout()->addWidget(p);
+        }
+        connect(p, &QPushButton::clicked, this, [this, nCommand] { RunPickerCommand(nCommand); });
+        return p;
+    };
+    m_pImport = button(IDC_PLAY_SOUND_IMPORT, IDS_PAGE_IMPORT_BUTTON, IDS_PAGE_IMPORT_TIP,
+                       ID_PLAY_SOUND_IMPORT_COMMAND);
+    m_pReload =
+        button(IDC_PLAY_SOUND_RELOAD, IDS_PAGE_RELOAD_BUTTON, IDS_PAGE_RELOAD_TIP, ID_PLAY_SOUND_MENU_RELOAD);
+    m_pDelete =
+        button(IDC_PLAY_SOUND_DELETE, IDS_PAGE_DELETE_BUTTON, IDS_PAGE_DELETE_TIP, ID_PLAY_SOUND_MENU_DELETE);
+    m_pDetails = button(IDC_PLAY_SOUND_DETAILS, IDS_PAGE_DETAILS_BUTTON, IDS_PAGE_DETAILS_TIP,
+                        ID_PLAY_SOUND_MENU_DETAILS);
+    m_pPicker->SetItemMenu([this](QMenu& menu) { FillPickerMenu(menu); },
+                           [this](int nId) { RunPickerCommand(nId); });
+}
+
+QPushButton* CActionPlaySoundDlg::GetButton(int nId) const
+{
+    for (QPushButton* p : {m_pImport, m_pReload, m_pDelete, m_pDetails})
+    {
+        if (GetControlId(p) == nId)
+        {
+            return p;
+        }
     }
-    connect(m_pDetails, &QPushButton::clicked, this, [this] { EditDetails(); });
+    return nullptr;
+}
+
+void CActionPlaySoundDlg::FillPickerMenu(QMenu& menu) const
+{
+    AddMenuCommand(&menu, LoadResString(IDS_SOUND_MENU_RELOAD), ID_PLAY_SOUND_MENU_RELOAD);
+    AddMenuCommand(&menu, LoadResString(IDS_SOUND_MENU_DELETE), ID_PLAY_SOUND_MENU_DELETE);
+    menu.addSeparator();
+    AddMenuCommand(&menu, LoadResString(IDS_SOUND_MENU_DETAILS), ID_PLAY_SOUND_MENU_DETAILS);
+}
+
+bool CActionPlaySoundDlg::RunPickerCommand(int nId)
+{
+    if (nId == ID_PLAY_SOUND_IMPORT_COMMAND)
+    {
+        // The movie's own import, once the page's click has been handled.
+        IPanelFrame* pFrame = FindBrivoFrame(this);
+        if (pFrame)
+        {
+            pFrame->PostCommand(nId);
+        }
+        return pFrame != nullptr;
+    }
+    CBrivoObj* pItem = m_pPicker->GetSelectedItem();
+    QMenu menu;
+    FillPickerMenu(menu);
+    if (!pItem || !IsMenuCommandEnabled(menu, nId))
+    {
+        return false;
+    }
+    switch (nId)
+    {
+    case ID_PLAY_SOUND_MENU_RELOAD:
+    {
+        CWaitCursor wait;
+        ReloadMedia(pItem);
+        break;
+    }
+    case ID_PLAY_SOUND_MENU_DELETE:
+        DeleteLibraryItems(pItem);
+        LoadFromObject();
+        break;
+    default: // ID_PLAY_SOUND_MENU_DETAILS
+        EditDetails();
+        break;
+    }
+    return true;
 }
 
 void CActionPlaySoundDlg::LoadFields()
 {
     CActionFieldsDlg::LoadFields();
     auto* pPlay = dynamic_cast<CActionPlaySound*>(GetEditedStatement());
-    m_pSoundEffect->setEnabled(pPlay && pPlay->HasSoundSettings());
-    m_pDetails->setEnabled(GetSoundMedia().Get() != nullptr);
     CDocObj* pDoc = GetHostDocObj();
     m_pPicker->Rebuild(pDoc, CLibraryPicker::KIND_SOUND, QSize(16, 16), false);
     m_pPicker->SetSelection(nullptr, false);
     if (pPlay && pDoc)
     {
         m_pPicker->Select(FindLibrarySoundItem(pDoc, pPlay->GetContentName()));
+    }
+    const bool bPicked = m_pPicker->GetSelectedItem() != nullptr;
+    m_pSoundEffect->setEnabled(pPlay && pPlay->HasSoundSettings());
+    for (QPushButton* p : {m_pReload, m_pDelete, m_pDetails})
+    {
+        p->setEnabled(bPicked);
     }
 }
 

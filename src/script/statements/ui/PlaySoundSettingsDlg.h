@@ -6,6 +6,7 @@
 
 #include "model/BrivoObj.h"
 #include "script/statements/ui/StatementFieldPages.h"
+#include "ui/framework/controls/ObjectPropertiesEditor.h"
 
 class CActionPlaySound;
 class CDocObj;
@@ -15,12 +16,22 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 
-// The control id of the play-sound page's library picker.
+// The controls of the play-sound page, the commands of its library picker's menu, and the movie's
+// import command that "Import..." asks the main window for.
 enum : int
 {
+    IDC_PLAY_SOUND_DELETE = 1324,
+    IDC_PLAY_SOUND_IMPORT = 1325,
+    IDC_PLAY_SOUND_DETAILS = 1328,
+    IDC_PLAY_SOUND_RELOAD = 1329,
     IDC_PLAY_SOUND_PICKER = 2804,
+    ID_PLAY_SOUND_MENU_DELETE = 33030,
+    ID_PLAY_SOUND_MENU_RELOAD = 33032,
+    ID_PLAY_SOUND_MENU_DETAILS = 33034,
+    ID_PLAY_SOUND_IMPORT_COMMAND = 33455,
 };
 
 // Makes the window that plays a preview movie (the bytes of a SWF file) as a child of pParent. The
@@ -96,8 +107,9 @@ bool EditPlaySoundSettings(QWidget* pParent, CActionPlaySound* pStatement, const
 
 // The play-sound page: the statement's fields, "Sound Effect..." for the settings of a sound that plays
 // (a stop statement has none), "Details..." for the media properties of the library sound it names, and
-// the movie's library sounds, where a pick names the sound the statement plays.
-class CActionPlaySoundDlg : public CActionFieldsDlg
+// the movie's library sounds, where a pick names the sound the statement plays. "Import..." brings a new
+// sound into the library; "Reload" and "Delete" (and the picker's menu) act on the picked sound.
+class CActionPlaySoundDlg : public CActionFieldsDlg, public ObjectPropertiesEditor
 {
     Q_OBJECT
 public:
@@ -106,7 +118,16 @@ public:
     void LoadFields() override;
     QPushButton* GetSoundEffectButton() const { return m_pSoundEffect; }
     QPushButton* GetDetailsButton() const { return m_pDetails; }
+    QPushButton* GetButton(int nId) const;
     CLibraryPicker* GetPicker() const { return m_pPicker; }
+    // The picker's menu on the picked sound: "&Reload", "&Delete", a separator, "&Details...". Each
+    // action holds its command id as data.
+    void FillPickerMenu(QMenu& menu) const;
+    // Runs a command of that menu or of its buttons; false when no sound is picked or the command is
+    // not one of them.
+    bool RunPickerCommand(int nId);
+    CLibraryPicker* GetEditorPicker() const override { return m_pPicker; }
+    CDocObj* GetEditorDocument() const override { return GetHostDocObj(); }
     // The "Sound Effect..." button: the dialog, and the statement written back when it was confirmed.
     void EditSoundEffect();
     // "Details...": the media properties of the library sound the statement plays.
@@ -122,5 +143,8 @@ private:
 
     QPushButton* m_pSoundEffect = nullptr;
     QPushButton* m_pDetails = nullptr;
+    QPushButton* m_pImport = nullptr;
+    QPushButton* m_pReload = nullptr;
+    QPushButton* m_pDelete = nullptr;
     CLibraryPicker* m_pPicker = nullptr;
 };

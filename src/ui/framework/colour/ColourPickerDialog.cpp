@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPainter>
 #include <QPixmap>
 #include <QStackedWidget>
@@ -238,6 +239,8 @@ ModalColourPickerDialog::ModalColourPickerDialog(const CColor& clr, QWidget* pPa
                 Apply(c, false);
             });
     connect(m_pLibrary, &CLibraryPicker::Command, this, [this] { OnLibraryPick(); });
+    m_pLibrary->SetItemMenu([this](QMenu& menu) { FillLibraryMenu(menu); },
+                            [this](int nId) { RunLibraryCommand(nId); });
     connect(m_pStrip, &CFlatButton::Command, this,
             [this]
             {
@@ -314,6 +317,25 @@ void ModalColourPickerDialog::OnLibraryPick()
     }
     clr.m_nAlpha = uint8_t(AlphaByte());
     Apply(clr, false);
+}
+
+void ModalColourPickerDialog::FillLibraryMenu(QMenu& menu) const
+{
+    FillLibraryItemMenu(menu, false, false, false);
+}
+
+bool ModalColourPickerDialog::RunLibraryCommand(int nId)
+{
+    QMenu menu;
+    FillLibraryMenu(menu);
+    return RunLibraryItemCommand(menu, nId);
+}
+
+void ModalColourPickerDialog::ReloadEditor()
+{
+    // The grid shows what the library holds now, the colour picked where it is still there.
+    m_pLibrary->Refresh();
+    m_pLibrary->SelectColour(m_pSwatch->GetColor());
 }
 
 QLineEdit* ModalColourPickerDialog::GetEdit(int nId) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/Color.h"
+#include "ui/framework/controls/ObjectPropertiesEditor.h"
 #include "ui/framework/dialogs/XDialog.h"
 
 class CColorPaletteButton;
@@ -12,14 +13,16 @@ class MRUColorPaletteButton;
 class QComboBox;
 class QLineEdit;
 class QListWidget;
+class QMenu;
 class QStackedWidget;
 class XColorButton;
 
 // The "Color Picker" dialog behind every "More Colors" command: all colours through a field and a slider
 // in one of six channel modes, the web-safe palette, the standard named colours or the movie's library
 // colours, with edits for the channels, the hex code and alpha, a swatch of new against initial colour and
-// the recently used colours. The view and the mode are remembered in the profile ("MColPicker").
-class ModalColourPickerDialog : public CXDialog
+// the recently used colours. The view and the mode are remembered in the profile ("MColPicker"). A library
+// colour is duplicated or deleted from the library view's menu.
+class ModalColourPickerDialog : public CXDialog, public ObjectPropertiesEditor
 {
     Q_OBJECT
 public:
@@ -63,8 +66,18 @@ public:
     CColorPaletteButton* GetPalette() const { return m_pPalette; }
     CLibraryPicker* GetLibraryPicker() const { return m_pLibrary; }
 
+    // The library view's menu on the picked colour: duplicate it, delete it from the library. Each
+    // action holds its command id as data.
+    void FillLibraryMenu(QMenu& menu) const;
+    // Runs a command of that menu; false when nothing is picked or the command is not in it.
+    bool RunLibraryCommand(int nId);
+    CLibraryPicker* GetEditorPicker() const override { return m_pLibrary; }
+
     void accept() override;
     void reject() override;
+
+protected:
+    void ReloadEditor() override;
 
 private:
     void Apply(const CColor& clr, bool bFromEdits);

@@ -6,6 +6,7 @@
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QHelpEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -33,6 +34,7 @@
 #include "ui/framework/controls/XFlat.h"
 #include "ui/framework/controls/XStyle.h"
 #include "ui/framework/dialogs/ControlId.h"
+#include "ui/framework/menus/MenuUtil.h"
 
 namespace
 {
@@ -550,6 +552,31 @@ void CLibraryPicker::contextMenuEvent(QContextMenuEvent* pEvent)
         Select(pItem);
     }
     Q_EMIT ContextMenuRequested(pEvent->globalPos());
+    if (!m_fnFillMenu || !m_pSelected)
+    {
+        return;
+    }
+    QMenu menu(this);
+    m_fnFillMenu(menu);
+    if (menu.isEmpty())
+    {
+        return;
+    }
+    if (const QAction* pChosen = menu.exec(pEvent->globalPos()))
+    {
+        m_fnRunMenu(GetMenuCommandId(pChosen));
+    }
+}
+
+void CLibraryPicker::SetItemMenu(std::function<void(QMenu&)> fnFill, std::function<void(int nId)> fnRun)
+{
+    m_fnFillMenu = std::move(fnFill);
+    m_fnRunMenu = std::move(fnRun);
+}
+
+CDocObj* CLibraryPicker::GetEditorDocument() const
+{
+    return m_pDoc ? m_pDoc : ObjectPropertiesEditor::GetEditorDocument();
 }
 
 bool CLibraryPicker::OnTimer()

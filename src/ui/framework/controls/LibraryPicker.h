@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include <QAbstractScrollArea>
@@ -13,6 +14,7 @@
 #include "ui/framework/docking/TimerBase.h"
 
 class CDocObj;
+class QMenu;
 class XColorButton;
 
 // Shows the items of one kind from a movie's content library as a grid of small swatches or as a list
@@ -66,6 +68,9 @@ public:
     // The colour control that shows the colour under the pointer while it hovers over colour items.
     void SetPreviewTarget(XColorButton* pTarget) { m_pPreviewTarget = pTarget; }
     bool LooksDisabled() const;
+    // The menu that a right click on an item shows once the item is picked: fnFill fills it (nothing
+    // shows when it stays empty) and fnRun runs the command chosen, by its id.
+    void SetItemMenu(std::function<void(QMenu&)> fnFill, std::function<void(int nId)> fnRun);
 
     int GetKind() const { return m_nKind; }
     bool IsListMode() const { return m_bListMode; }
@@ -83,6 +88,7 @@ public:
     CBrivoObj* GetSelectedMediaItem() const override;
     BitmapHandle GetSelectedImageHandle() const override;
     CBrivoObj* GetSelectedObject() const override { return m_pSelected; }
+    CDocObj* GetEditorDocument() const override;
     bool AddColorToLibrary(const CColor& clr) override;
 
     bool OnTimer() override;
@@ -133,4 +139,6 @@ private:
     bool m_bBusy = false;
     bool m_bCapture = false;
     bool m_bHasFont = false;
+    std::function<void(QMenu&)> m_fnFillMenu;
+    std::function<void(int)> m_fnRunMenu;
 };

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
@@ -17,10 +18,14 @@
 
 #include <gtest/gtest.h>
 
+#include "PickerMenus.h"
 #include "app/BrivoDoc.h"
 #include "document/DocObj.h"
+#include "document/undo/StateList.h"
 #include "foundation/Color.h"
 #include "foundation/Profile.h"
+#include "panels/library/ui/LibraryItemEditor.h"
+#include "panels/library/ui/LibraryNameDialogs.h"
 #include "swf/model/SolidColor.h"
 #include "ui/framework/colour/ColorButton.h"
 #include "ui/framework/colour/ColorMenuDlg.h"
@@ -642,4 +647,56 @@ TEST(LineStyle, PatternPreviewAndEditInput)
     ASSERT_EQ(combo.count(), 9);
     EXPECT_EQ(combo.itemText(0), QStringLiteral("None"));
     EXPECT_EQ(combo.itemText(8), QStringLiteral("Custom"));
+}
+
+// The library view's menu on a library colour: duplicate it or delete it from the library, each one
+// undo step; there is no link and no details.
+TEST_F(ColourChooser, TheLibraryMenuDuplicatesAndDeletesTheColour)
+{
+    CBrivoDoc app;
+    CDocObj* pDoc = app.GetDocObj();
+    pDoc->InitNewMovie();
+    pDoc->ResetScenes();
+    pDoc->AddSolidColorCopyToLibrary(SolidColorHandle(new CSolidColor(CColor(10, 200, 30, 255))),
+                                     QStringLiteral("leaf"), false);
+    CXGetDocument::SetActiveDocumentSource([&app] { return &app; });
+    libraryedit::InstallLibraryItemCommands();
+    const auto steps = [&app] { return app.GetUndoStore()->GetCount(); };
+
+    ModalColourPickerDialog dlg(CColor(10, 200, 30, 255));
+    dlg.SetView(ModalColourPickerDialog::VIEW_LIBRARY);
+    dlg.show();
+    CLibraryPicker* pPicker = dlg.GetLibraryPicker();
+    ASSERT_EQ(pPicker->GetItems().size(), 1u);
+    CBrivoObj* pLeaf = pPicker->GetItems().front().pItem;
+    const QStringList aEntries{QStringLiteral("33510 D&uplicate Fill... 1"),
+                               QStringLiteral("33511 &Delete Fill... 1")};
+    QMenu menu;
+    dlg.FillLibraryMenu(menu);
+    EXPECT_EQ(bztest::MenuEntries(menu), aEntries);
+    EXPECT_EQ(bztest::RightClickMenu(*pPicker, pLeaf), aEntries);
+    EXPECT_EQ(pPicker->GetSelectedItem(), pLeaf);
+    EXPECT_FALSE(dlg.RunLibraryCommand(ID_PICKER_DETAILS));
+
+    // Duplicate: a copy under the name asked for, one step, shown in the grid.
+    int nSteps = steps();
+    const CLibraryNameDlg::Runner old =
+        CLibraryNameDlg::SetRunner([](CLibraryNameDlg&) { return int(QDialog::Accepted); });
+    EXPECT_TRUE(dlg.RunLibraryCommand(ID_PICKER_DUPLICATE_FILL));
+    CLibraryNameDlg::SetRunner(old);
+    EXPECT_EQ(steps(), nSteps + 1);
+    CBrivoObj* pCopy = pDoc->FindLibraryItem(QStringLiteral("leaf_Copy"), nullptr);
+    ASSERT_NE(pCopy, nullptr);
+    EXPECT_EQ(pPicker->GetItems().size(), 2u);
+
+    // Delete: the picked colour leaves the library and the grid, one step.
+    nSteps = steps();
+    pPicker->SetSelection(pCopy, false);
+    EXPECT_TRUE(dlg.RunLibraryCommand(ID_PICKER_DELETE_FILL));
+    EXPECT_EQ(steps(), nSteps + 1);
+    EXPECT_EQ(pDoc->FindLibraryItem(QStringLiteral("leaf_Copy"), nullptr), nullptr);
+    ASSERT_EQ(pPicker->GetItems().size(), 1u);
+    EXPECT_EQ(pPicker->GetItems().front().pItem, pLeaf);
+
+    CXGetDocument::SetActiveDocumentSource(nullptr);
 }

@@ -18,6 +18,7 @@
 #include "model/symbol/SymbolObj.h"
 #include "model/timeline/SceneObj.h"
 #include "panels/base/ui/TextPropPage.h"
+#include "panels/library/ui/LibraryItemEditor.h"
 #include "ui/framework/app/ShellUtils.h"
 
 namespace bztest_panels
@@ -44,6 +45,8 @@ struct SPanelMovie
         pDoc->InitNewMovie();
         pScene = DynamicDowncast<CSceneObj>(pDoc->ResetScenes());
         CXGetDocument::SetActiveDocumentSource([this] { return &app; });
+        // The pages reach the library's item commands as in the program.
+        libraryedit::InstallLibraryItemCommands();
     }
     ~SPanelMovie()
     {

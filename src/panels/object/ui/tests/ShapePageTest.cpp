@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -18,11 +19,15 @@
 
 #include <gtest/gtest.h>
 
+#include "PickerMenus.h"
+#include "model/SolidColorObj.h"
 #include "panels/base/ui/ColourQuestion.h"
 #include "panels/base/ui/tests/PanelTestSupport.h"
 #include "panels/dialogs/ui/CustomLineDlg.h"
 #include "panels/dialogs/ui/FillOptionsDlg.h"
+#include "panels/library/ui/ContentTree.h"
 #include "panels/library/ui/ImagePropertiesDialog.h"
+#include "panels/library/ui/LibraryNameDialogs.h"
 #include "panels/object/ShapeStyleEdit.h"
 #include "panels/object/ui/FillStyleCtrl.h"
 #include "panels/object/ui/GradientPointDlg.h"
@@ -36,6 +41,7 @@
 #include "shapes/fills/FillStyleArray.h"
 #include "shapes/object/GraphicObj.h"
 #include "swf/model/RGBA.h"
+#include "swf/model/SolidColor.h"
 #include "ui/framework/colour/ColorButton.h"
 #include "ui/framework/dialogs/ControlId.h"
 
@@ -774,4 +780,81 @@ TEST(CShapePage, TheImageRowShowsInFullAtEveryPanelSize)
         EXPECT_LT(nRowBottom, pPicker->geometry().top());
         EXPECT_GE(pPicker->height(), pPicker->minimumHeight());
     }
+}
+
+// The picker's menu on the picked library fill: "&Link to Fill" (not for a linked fill), the library's
+// own duplicate and delete, and the picked item's details, each one undo step.
+TEST(CShapePage, ThePickersMenuLinksDuplicatesDeletesAndShowsTheDetails)
+{
+    SShapePanel f;
+    const SolidColorHandle hSky = dynamic_cast<const CFillSolid*>(FirstFill(f.a))->GetColorHandle();
+    ASSERT_NE(f.movie.pDoc->AddSolidColorCopyToLibrary(hSky, QStringLiteral("sky"), false), nullptr);
+    f.ShowA();
+    ASSERT_NE(f.Page(), nullptr);
+    CLibraryPicker* pPicker = f.Page()->GetLibraryPicker();
+    const auto pick = [&](const QString& strName)
+    { return bztest::PickByName(*pPicker, f.movie.pDoc, strName); };
+    const auto entries = [&] { return bztest::PickerMenuEntries(*f.Page()); };
+    ASSERT_TRUE(pick(QStringLiteral("sky")));
+    const QStringList aAll{QStringLiteral("33509 &Link to Fill 1"),
+                           QStringLiteral("33510 D&uplicate Fill... 1"),
+                           QStringLiteral("33511 &Delete Fill... 1"), QStringLiteral("33512 Details... 1")};
+    EXPECT_EQ(entries(), aAll);
+    EXPECT_EQ(bztest::RightClickMenu(*pPicker, pPicker->GetSelectedItem()), aAll);
+
+    // Link to Fill links the shape's fill; a linked fill is offered no link.
+    int nSteps = f.movie.UndoCount();
+    EXPECT_TRUE(f.Page()->RunPickerCommand(ID_PICKER_LINK_TO_FILL));
+    EXPECT_EQ(FirstFill(f.a)->GetLinkName(), QStringLiteral("sky"));
+    EXPECT_EQ(f.movie.UndoCount(), nSteps + 1);
+    EXPECT_EQ(entries().front(), QStringLiteral("33509 &Link to Fill 0"));
+    EXPECT_FALSE(f.Page()->RunPickerCommand(ID_PICKER_LINK_TO_FILL));
+
+    // Duplicate: a copy under the name asked for, one step; cancelled, nothing.
+    for (const bool bConfirm : {false, true})
+    {
+        nSteps = f.movie.UndoCount();
+        const CLibraryNameDlg::Runner old = CLibraryNameDlg::SetRunner(
+            [bConfirm](CLibraryNameDlg& dlg)
+            {
+                EXPECT_EQ(dlg.GetName(), QStringLiteral("sky_Copy"));
+                return int(bConfirm ? QDialog::Accepted : QDialog::Rejected);
+            });
+        ASSERT_TRUE(pick(QStringLiteral("sky")));
+        EXPECT_TRUE(f.Page()->RunPickerCommand(ID_PICKER_DUPLICATE_FILL));
+        CLibraryNameDlg::SetRunner(old);
+        EXPECT_EQ(f.movie.UndoCount(), nSteps + (bConfirm ? 1 : 0)) << bConfirm;
+        EXPECT_EQ(f.movie.pDoc->FindLibraryItem(QStringLiteral("sky_Copy"), nullptr) != nullptr, bConfirm);
+    }
+    EXPECT_EQ(f.movie.UndoText(), QStringLiteral("Add sky_Copy to library"));
+
+    // Details: the picked colour's colour, one step.
+    nSteps = f.movie.UndoCount();
+    const colourquestion::Question oldQuestion = colourquestion::Set(
+        [](const CColor&, QWidget*) { return std::optional<CColor>(CColor(10, 20, 30, 255)); });
+    ASSERT_TRUE(pick(QStringLiteral("sky_Copy")));
+    EXPECT_TRUE(f.Page()->RunPickerCommand(ID_PICKER_DETAILS));
+    colourquestion::Set(oldQuestion);
+    EXPECT_EQ(f.movie.UndoCount(), nSteps + 1);
+    EXPECT_EQ(f.movie.UndoText(), QStringLiteral("Color properties changed"));
+    auto* pCopy =
+        dynamic_cast<CSolidColorObj*>(f.movie.pDoc->FindLibraryItem(QStringLiteral("sky_Copy"), nullptr));
+    ASSERT_NE(pCopy, nullptr);
+    EXPECT_EQ(pCopy->GetSolidColor()->m_color, CColor(10, 20, 30, 255));
+
+    // Delete the linked colour, its links turned into copies: the shape keeps its colour, one step.
+    const CColor clrBefore = SShapePanel::FillColorOf(f.a);
+    nSteps = f.movie.UndoCount();
+    const CContentTree::ContentQuestion oldAnswer = CContentTree::SetContentQuestion([] { return 1; });
+    ASSERT_TRUE(pick(QStringLiteral("sky")));
+    EXPECT_TRUE(f.Page()->RunPickerCommand(ID_PICKER_DELETE_FILL));
+    CContentTree::SetContentQuestion(oldAnswer);
+    EXPECT_EQ(f.movie.UndoCount(), nSteps + 1);
+    EXPECT_EQ(f.movie.pDoc->FindLibraryItem(QStringLiteral("sky"), nullptr), nullptr);
+    EXPECT_EQ(SShapePanel::FillColorOf(f.a), clrBefore);
+    EXPECT_EQ(f.a->GetParent(), f.movie.pScene);
+
+    // Nothing picked: no command runs.
+    pPicker->SetSelection(nullptr, false);
+    EXPECT_FALSE(f.Page()->RunPickerCommand(ID_PICKER_DELETE_FILL));
 }

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include "MediaFixtures.h"
+#include "PickerMenus.h"
 #include "document/LibraryMedia.h"
 #include "media/MediaContentObj.h"
 #include "media/MediaObj.h"
@@ -35,34 +37,10 @@
 #include "ui/framework/dialogs/ControlId.h"
 
 using namespace bztest_panels;
+using bztest::WriteWav;
 
 namespace
 {
-// A mono 16-bit WAV file of nFrames silent samples at nRate.
-bool WriteWav(const QString& strPath, int nRate, int nFrames)
-{
-    QFile file(strPath);
-    if (!file.open(QIODevice::WriteOnly))
-    {
-        return false;
-    }
-    QDataStream out(&file);
-    out.setByteOrder(QDataStream::LittleEndian);
-    const quint32 nData = quint32(nFrames * 2);
-    out.writeRawData("RIFF", 4);
-    out << quint32(36 + nData);
-    out.writeRawData("WAVEfmt ", 8);
-    out << quint32(16) << quint16(1) << quint16(1) << quint32(nRate) << quint32(nRate * 2) << quint16(2)
-        << quint16(16);
-    out.writeRawData("data", 4);
-    out << nData;
-    for (int i = 0; i < nFrames; ++i)
-    {
-        out << qint16((i * 37) % 2000 - 1000);
-    }
-    return true;
-}
-
 // A media character holding nFrames mono samples of nValue at nRate.
 CMediaCore* NewPcmMedia(int nRate, int nFrames, int16_t nValue)
 {
@@ -392,47 +370,16 @@ TEST(CSoundPage, ThePickersMenuLinksDuplicatesDeletesAndShowsTheDetails)
     f.Page()->LoadFromObject();
     CLibraryPicker* pPicker = f.Page()->GetPicker();
     const auto pick = [&](const QString& strName)
-    {
-        pPicker->SetSelection(f.movie.pDoc->FindLibraryItem(strName, nullptr), false);
-        return pPicker->GetSelectedItem() != nullptr;
-    };
-    const auto entries = [&]
-    {
-        QMenu menu;
-        f.Page()->FillPickerMenu(menu);
-        QStringList a;
-        for (const QAction* p : menu.actions())
-        {
-            a << QStringLiteral("%1 %2 %3").arg(p->data().toInt()).arg(p->text()).arg(p->isEnabled());
-        }
-        return a;
-    };
+    { return bztest::PickByName(*pPicker, f.movie.pDoc, strName); };
+    const auto entries = [&] { return bztest::PickerMenuEntries(*f.Page()); };
+    const QStringList aAll{QStringLiteral("33509 &Link to Fill 1"),
+                           QStringLiteral("33510 D&uplicate Fill... 1"),
+                           QStringLiteral("33511 &Delete Fill... 1"), QStringLiteral("33512 Details... 1")};
     ASSERT_TRUE(pick(QStringLiteral("drum")));
-    EXPECT_EQ(
-        entries(),
-        (QStringList{QStringLiteral("33509 &Link to Fill 1"), QStringLiteral("33510 D&uplicate Fill... 1"),
-                     QStringLiteral("33511 &Delete Fill... 1"), QStringLiteral("33512 Details... 1")}));
+    EXPECT_EQ(entries(), aAll);
 
     // A right click on the sound's cell shows the menu there.
-    pPicker->viewport()->grab(); // lays the cells out
-    ASSERT_EQ(pPicker->GetItems().size(), 1u);
-    QStringList aShown;
-    QTimer::singleShot(0,
-                       [&aShown]
-                       {
-                           if (auto* pMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
-                           {
-                               for (const QAction* p : pMenu->actions())
-                               {
-                                   aShown << p->text();
-                               }
-                               pMenu->close();
-                           }
-                       });
-    const QPoint ptCell = pPicker->GetItems().front().rc.center();
-    QContextMenuEvent click(QContextMenuEvent::Mouse, ptCell, pPicker->viewport()->mapToGlobal(ptCell));
-    QApplication::sendEvent(pPicker->viewport(), &click);
-    EXPECT_EQ(aShown.size(), 4);
+    EXPECT_EQ(bztest::RightClickMenu(*pPicker, pPicker->GetSelectedItem()), aAll);
 
     // Details: the media details of the picked sound; cancelled, nothing changes.
     int nSteps = f.movie.UndoCount();

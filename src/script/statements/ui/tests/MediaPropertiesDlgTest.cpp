@@ -8,20 +8,31 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include "MediaFixtures.h"
+#include "PickerMenus.h"
+#include "TestSupport.h"
 #include "app/BrivoDoc.h"
 #include "document/DocObj.h"
+#include "document/LibraryMedia.h"
+#include "document/undo/StateList.h"
+#include "media/MediaContentObj.h"
+#include "media/MediaImport.h"
 #include "media/MediaObj.h"
 #include "media/MediaStreamObj.h"
 #include "model/EventObj.h"
 #include "model/MediaCore.h"
 #include "model/timeline/SceneObj.h"
+#include "panels/base/ui/PanelFrame.h"
+#include "panels/library/ui/LibraryItemEditor.h"
 #include "script/statements/ContentStatements.h"
 #include "script/statements/conversion/StatementConversion.h"
 #include "script/statements/ui/PlaySoundSettingsDlg.h"
@@ -342,4 +353,149 @@ TEST_F(MediaPropertiesDlgTest, PlayPreviewsTheSoundWithTheDialogsSettings)
     EXPECT_FALSE(EditPlaySoundSettings(nullptr, m_pPlay, m_pPlay->GetSoundMedia()));
     EXPECT_EQ(m_pPlay->GetLoopCount(), 1);
     SetSoundPreviewFactory(nullptr);
+}
+
+namespace
+{
+// Stands in for the main window: records the commands a page posts to it.
+class CPostRecordingFrame : public QWidget, public IPanelFrame
+{
+public:
+    QAction* GetCommand(int) override { return nullptr; }
+    QAction* FindCommand(int) const override { return nullptr; }
+    SCommandState GetCommandState(int) override { return {}; }
+    bool SendCommand(int) override { return false; }
+    void PostCommand(int nId) override { m_aPosted.push_back(nId); }
+    CViewWnd* GetViewWnd() const override { return nullptr; }
+    CBrivoTool* GetCurrentTool() override { return nullptr; }
+    void SetKeepTool(bool) override {}
+    void SetAutoShapeKind(int) override {}
+    CBrivoDoc* GetActiveBrivoDoc() override { return nullptr; }
+    std::vector<CBrivoDoc*> GetOpenDocumentsByTitle() const override { return {}; }
+    void ShowDocument(CBrivoDoc*) override {}
+    bool IsWizardMode() const override { return false; }
+    void SetWizardMode(bool) override {}
+    bool CloseWizard() override { return false; }
+
+    std::vector<int> m_aPosted;
+};
+} // namespace
+
+// The page's Import..., Reload, Delete and Details... buttons, and the picker's menu on the picked sound
+// ("&Reload", "&Delete", "&Details..."): import asks the main window for the movie's import, reload reads
+// the sound's file again and delete takes it out of the library, each one undo step.
+TEST_F(MediaPropertiesDlgTest, ThePlaySoundPagesButtonsAndMenuReloadDeleteAndShowDetails)
+{
+    libraryedit::InstallLibraryItemCommands();
+    bztest::CRecordingMessageService messages;
+    const auto steps = [this] { return m_app.GetUndoStore()->GetCount(); };
+    CPostRecordingFrame frame;
+    const std::unique_ptr<CActionPlaySoundDlg> pSoundPage = OpenSoundPage();
+    ASSERT_NE(nullptr, pSoundPage);
+    pSoundPage->setParent(&frame);
+    CLibraryPicker* pPicker = pSoundPage->GetPicker();
+    pPicker->resize(200, 100);
+    CBrivoObj* pBeep = m_app.GetDocObj()->FindLibraryItem(QStringLiteral("beep"), nullptr);
+    ASSERT_EQ(pPicker->GetSelectedItem(), pBeep);
+
+    const struct
+    {
+        int nId;
+        const char* pszText;
+        const char* pszTip;
+    } buttons[] = {
+        {IDC_PLAY_SOUND_IMPORT, "Import...", "Import content from an external file"},
+        {IDC_PLAY_SOUND_RELOAD, "Reload", "Reload the content from the external file"},
+        {IDC_PLAY_SOUND_DELETE, "Delete", "Delete the selected content"},
+        {IDC_PLAY_SOUND_DETAILS, "Details...", "Edit the properties or details of this content"},
+    };
+    for (const auto& b : buttons)
+    {
+        QPushButton* p = pSoundPage->GetButton(b.nId);
+        ASSERT_NE(p, nullptr) << b.nId;
+        EXPECT_EQ(p->text(), QString::fromLatin1(b.pszText));
+        EXPECT_EQ(p->toolTip(), QString::fromLatin1(b.pszTip));
+        EXPECT_TRUE(p->isEnabled()) << b.nId;
+    }
+    const QStringList aMenu{QStringLiteral("33032 &Reload 1"), QStringLiteral("33030 &Delete 1"),
+                            QStringLiteral("-"), QStringLiteral("33034 &Details... 1")};
+    QMenu menu;
+    pSoundPage->FillPickerMenu(menu);
+    EXPECT_EQ(bztest::MenuEntries(menu), aMenu);
+    EXPECT_EQ(bztest::RightClickMenu(*pPicker, pBeep), aMenu);
+
+    // Import... asks the main window for the movie's import.
+    pSoundPage->GetButton(IDC_PLAY_SOUND_IMPORT)->click();
+    EXPECT_EQ(frame.m_aPosted, std::vector<int>{ID_PLAY_SOUND_IMPORT_COMMAND});
+
+    // Details: the sound's media properties.
+    bool bShown = false;
+    QTimer::singleShot(0,
+                       [&bShown]
+                       {
+                           if (auto* p =
+                                   qobject_cast<CMediaPropertiesDlg*>(QApplication::activeModalWidget()))
+                           {
+                               bShown = true;
+                               p->reject();
+                           }
+                       });
+    EXPECT_TRUE(pSoundPage->RunPickerCommand(ID_PLAY_SOUND_MENU_DETAILS));
+    EXPECT_TRUE(bShown);
+
+    // Reload: a media item reads its file again, one step; one of unknown source says so and changes
+    // nothing; an audio symbol is not reloaded.
+    QTemporaryDir dir;
+    const QString strWav = dir.filePath(QStringLiteral("tone.wav"));
+    ASSERT_TRUE(bztest::WriteWav(strWav, 11025, 2205));
+    const auto addItem = [this](const QString& strName, CMediaObj* pSource)
+    {
+        auto* pCore = new CMediaCore;
+        pCore->SetMediaObj(pSource);
+        return AddMediaFromHandle(*m_app.GetDocObj(), MediaHandle(pCore), strName, false);
+    };
+    SMediaImport file = ImportMediaFile(strWav);
+    ASSERT_TRUE(file);
+    file.pMedia->SetFilePath(strWav);
+    CMediaContentObj* pTone = addItem(QStringLiteral("tone"), file.pMedia.release());
+    auto* pHumSource = new CMediaObj;
+    const std::vector<int16_t> aSamples(1000, 100);
+    pHumSource->SetPcmData(aSamples.data(), int(aSamples.size()), 11025, 1);
+    CMediaContentObj* pHum = addItem(QStringLiteral("hum"), pHumSource);
+    ASSERT_NE(pTone, nullptr);
+    ASSERT_NE(pHum, nullptr);
+    pSoundPage->LoadFromObject();
+    ASSERT_TRUE(bztest::WriteWav(strWav, 22050, 2205));
+    const struct
+    {
+        CBrivoObj* pItem;
+        bool bReloaded;
+        size_t nMessages;
+    } reloads[] = {{pBeep, false, 0}, {pHum, false, 1}, {pTone, true, 1}};
+    for (const auto& r : reloads)
+    {
+        const int nSteps = steps();
+        pPicker->SetSelection(r.pItem, false);
+        pSoundPage->GetButton(IDC_PLAY_SOUND_RELOAD)->click();
+        EXPECT_EQ(steps(), nSteps + (r.bReloaded ? 1 : 0)) << r.pItem->GetName().toStdString();
+        EXPECT_EQ(messages.m_aMessages.size(), r.nMessages) << r.pItem->GetName().toStdString();
+    }
+    EXPECT_TRUE(messages.m_aMessages.front().contains(QStringLiteral("cannot be reloaded")));
+    EXPECT_EQ(m_app.GetUndoStore()->GetUndoDescription(), QStringLiteral("Reload content"));
+    EXPECT_EQ(pTone->GetMediaCore()->GetSampleRate(false), 22050);
+    EXPECT_EQ(pTone->GetFileName(), strWav);
+
+    // Delete: the sound leaves the library, one step; nothing is picked any more.
+    pSoundPage->LoadFromObject();
+    int nSteps = steps();
+    EXPECT_TRUE(pSoundPage->RunPickerCommand(ID_PLAY_SOUND_MENU_DELETE));
+    EXPECT_EQ(steps(), nSteps + 1);
+    EXPECT_EQ(m_app.GetDocObj()->FindLibraryItem(QStringLiteral("beep"), nullptr), nullptr);
+    EXPECT_EQ(pPicker->GetSelectedItem(), nullptr);
+    for (const int nId : {IDC_PLAY_SOUND_RELOAD, IDC_PLAY_SOUND_DELETE, IDC_PLAY_SOUND_DETAILS})
+    {
+        EXPECT_FALSE(pSoundPage->GetButton(nId)->isEnabled()) << nId;
+    }
+    EXPECT_TRUE(pSoundPage->GetButton(IDC_PLAY_SOUND_IMPORT)->isEnabled());
+    EXPECT_FALSE(pSoundPage->RunPickerCommand(ID_PLAY_SOUND_MENU_DELETE));
 }
