@@ -1000,7 +1000,7 @@ void CViewWnd::mousePressEvent(QMouseEvent* e)
     setFocus();
     const QPoint pt = e->position().toPoint();
     const unsigned nFlags = MouseFlags(e->buttons(), e->modifiers());
-    m_lastMousePos = pt;
+    m_lastMousePos = m_lastPointer = pt;
     if (e->button() == Qt::LeftButton)
     {
         pTool->OnLButtonDown(this, nFlags, pt.x(), pt.y());
@@ -1021,6 +1021,7 @@ void CViewWnd::mouseReleaseEvent(QMouseEvent* e)
     }
     const QPoint pt = e->position().toPoint();
     const unsigned nFlags = MouseFlags(e->buttons(), e->modifiers());
+    m_lastPointer = pt;
     if (e->button() == Qt::LeftButton)
     {
         pTool->OnLButtonUp(this, nFlags, pt.x(), pt.y());
@@ -1051,6 +1052,7 @@ void CViewWnd::mouseMoveEvent(QMouseEvent* e)
 {
     s_lastModifiers = e->modifiers();
     const QPoint pt = e->position().toPoint();
+    m_lastPointer = pt;
     if (IsPlaying() || ((e->buttons() & Qt::LeftButton) && pt == m_lastMousePos))
     {
         return;
@@ -1079,6 +1081,7 @@ void CViewWnd::mouseMoveEvent(QMouseEvent* e)
 void CViewWnd::leaveEvent(QEvent* e)
 {
     QAbstractScrollArea::leaveEvent(e);
+    m_lastPointer = QPoint(-1, -1);
     SetPointerMarker(QPoint(-1, -1));
 }
 
