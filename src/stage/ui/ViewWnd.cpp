@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QFocusEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -1137,5 +1139,18 @@ void CViewWnd::keyReleaseEvent(QKeyEvent* e)
     if (IsPlaying() || !pTool || !pTool->OnKeyUp(this, e->key(), e->isAutoRepeat()))
     {
         QAbstractScrollArea::keyReleaseEvent(e);
+    }
+}
+
+void CViewWnd::focusOutEvent(QFocusEvent* e)
+{
+    QAbstractScrollArea::focusOutEvent(e);
+    // Alt tapped alone takes the keyboard to the menu bar, which keeps its release from the stage: the
+    // tool is told of the keys as they are now.
+    CBrivoTool* pTool = m_pHost ? m_pHost->GetCurrentTool() : nullptr;
+    if (e->reason() == Qt::MenuBarFocusReason && pTool && !IsPlaying())
+    {
+        s_lastModifiers = QGuiApplication::queryKeyboardModifiers();
+        pTool->RefreshAtCursor(this);
     }
 }
