@@ -670,6 +670,7 @@ TEST_F(PolyToolTest, HowFarTheStageCanBeEditedDecidesPressCursorAndColours)
         EXPECT_EQ(m_pen.GetEditState(m_pView.get()), c.nState);
         // The anchors are drawn in the colour of the state (read-only objects are not drawn for editing).
         EXPECT_EQ(DrawnNear(100, 250, aColors[c.nState]), !c.bReadonly);
+        Shot(QStringLiteral("pen-edit-state-%1%2").arg(c.nState).arg(c.bReadonly ? "-readonly" : ""));
         Send(QEvent::MouseMove, Px(200, 250), Qt::NoButton, Qt::NoModifier);
         EXPECT_EQ(m_pView->GetToolCursorId(), c.nCursor);
         Click(Px(200, 250));
