@@ -193,14 +193,14 @@ int CSelectTool::GetEditState(CViewWnd* w) const
     if (pEdited && pContainer->IsSymbolEditor() && !pEdited->IsExpanded())
     {
         // A collapsed symbol is edited as a whole; in transform mode only its fill's frame is.
-        if (!m_transformMode)
+        const bool bTemporary = IsTemporaryPan() || (CViewWnd::LastModifiers() & Qt::ControlModifier);
+        if (!m_transformMode || bTemporary)
         {
             return 1;
         }
-        const bool bTemporary = IsTemporaryPan() || (CViewWnd::LastModifiers() & Qt::ControlModifier);
         CGraphicObj* pShape = DynamicDowncast<CGraphicObj>(m_pHotObject);
-        return pShape && pShape->GetShapeCore().GetFirstFillMatrix() && !bTemporary &&
-                       pDoc->IsFillTransformMode() && pDoc->CanEditAtCurrentFrame()
+        return pShape && pShape->GetShapeCore().GetFirstFillMatrix() && pDoc->IsFillTransformMode() &&
+                       pDoc->CanEditAtCurrentFrame()
                    ? 1
                    : 0;
     }
