@@ -13,6 +13,7 @@ IMPLEMENT_DYNAMIC(CBrivoTool, CObject)
 
 bool CBrivoTool::s_bShiftDown = false;
 bool CBrivoTool::s_bControlDown = false;
+bool CBrivoTool::s_bKeyRefresh = false;
 
 namespace
 {
@@ -23,11 +24,12 @@ int DragDistance()
     return s_nDragDistance >= 0 ? s_nDragDistance : QApplication::startDragDistance();
 }
 
-unsigned LiveKeyFlags()
+// The buttons held now with the modifiers of the last key event.
+unsigned KeyEventFlags()
 {
     unsigned n = 0;
     Qt::MouseButtons buttons = QGuiApplication::mouseButtons();
-    Qt::KeyboardModifiers mods = QGuiApplication::queryKeyboardModifiers();
+    Qt::KeyboardModifiers mods = CViewWnd::LastModifiers();
     n |= (buttons & Qt::LeftButton) ? MK_LBUTTON : 0;
     n |= (buttons & Qt::MiddleButton) ? MK_MBUTTON : 0;
     n |= (buttons & Qt::RightButton) ? MK_RBUTTON : 0;
@@ -60,7 +62,8 @@ void CBrivoTool::SetDragDistance(int nPixels)
 
 bool CBrivoTool::IsShiftPressed(unsigned nFlags) const
 {
-    return (nFlags & MK_SHIFT) || (QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier);
+    return (nFlags & MK_SHIFT) ||
+           (!s_bKeyRefresh && (QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier));
 }
 
 bool CBrivoTool::PastDragDistance(int x, int y) const
@@ -245,7 +248,13 @@ void CBrivoTool::RefreshAtCursor(CViewWnd* w)
     {
         return;
     }
-    QPoint pt = w->viewport()->mapFromGlobal(QCursor::pos());
+    // The pointer where the stage last saw it (the system's pointer once it left), with the modifiers
+    // of the key just pressed or released.
+    QPoint pt = w->LastPointerPosition();
+    if (pt.x() < 0)
+    {
+        pt = w->viewport()->mapFromGlobal(QCursor::pos());
+    }
     if (m_pPendingWnd == w)
     {
         return; // the drag decision is still open: no tool work inside it
@@ -253,6 +262,8 @@ void CBrivoTool::RefreshAtCursor(CViewWnd* w)
     {
         CBrivoDoc* pDoc = w->GetDocument();
         CDocUpdateScope scope(pDoc ? pDoc->GetDocObj() : nullptr);
-        OnMouseMove(w, LiveKeyFlags(), pt.x(), pt.y());
+        s_bKeyRefresh = true;
+        OnMouseMove(w, KeyEventFlags(), pt.x(), pt.y());
+        s_bKeyRefresh = false;
     }
 }

@@ -44,9 +44,12 @@ public:
     virtual bool OnKeyDown(CViewWnd* w, int nKey, bool bRepeat);
     virtual bool OnKeyUp(CViewWnd* w, int nKey, bool bRepeat);
     virtual bool OnChar(CViewWnd*, const QString&) { return false; }
-    // Replays a move at the cursor with the live modifier state, so that feedback and cursor follow a
-    // modifier change at once.
+    // Replays a move where the pointer last was with the modifiers of the key just pressed or
+    // released, so that feedback and cursor follow a modifier change at once.
     virtual void RefreshAtCursor(CViewWnd* w);
+    // True while that replay runs: the key's event tells the modifiers, the system's state may not
+    // have caught up with it yet.
+    static bool IsKeyRefresh() { return s_bKeyRefresh; }
 
     virtual bool IsTextEditing() const { return false; }
     virtual bool CanRightDrag() const { return false; }
@@ -82,6 +85,9 @@ public:
 
     static bool s_bShiftDown;   // the Shift state last seen during a drag
     static bool s_bControlDown; // the Control state (AltGr does not count)
+
+private:
+    static bool s_bKeyRefresh;
 
 protected:
     CBrivoFrame* m_pFrame;

@@ -34,6 +34,11 @@ QColor HighlightColor()
     return FromColorRef(GetOption(OPT_HIGHLIGHT_COLOR));
 }
 
+QColor KeyFrameColor()
+{
+    return FromColorRef(GetOption(OPT_KEY_FRAME_COLOR));
+}
+
 QColor LightenColor(const QColor& clr)
 {
     if (clr.red() == 255 && clr.green() == 255 && clr.blue() == 255)

@@ -13,6 +13,8 @@ namespace handles
 // "Options"\"DisabledColor" (the base handle colour) and "Options"\"HighlightColor", read once.
 QColor DisabledColor();
 QColor HighlightColor();
+// "Options"\"KeyFrameColor": handles whose edits change an effect's key frame.
+QColor KeyFrameColor();
 // "Options"\"SpecialHandleColor": the fill of auto-shape, custom and text handles, read once.
 QColor SpecialHandleColor();
 // White gives 0xBBBBBB; otherwise each channel c becomes min((c + 85) * 3 / 4, 255).

@@ -323,16 +323,12 @@ void CPolyTool::StartPath(CViewWnd* w, const CDoublePoint& p)
     pTarget->SelectOnlyChild(pShape);
 }
 
-void CPolyTool::AddVertex(CViewWnd* w, CDoublePoint p, bool bConstrain)
+void CPolyTool::AddVertex(CViewWnd* w, const CDoublePoint& p)
 {
     CShapeWithStyle* pLayer = GetPathLayer();
     if (!pLayer)
     {
         return;
-    }
-    if (bConstrain)
-    {
-        p = ConstrainToLastPress(p);
     }
     if (w->GetHost())
     {
@@ -446,9 +442,8 @@ bool CPolyTool::HitTestPath(CViewWnd* w, CSymbolObj* pTarget, const CDoublePoint
                             SPathHit& hit) const
 {
     hit = SPathHit();
-    // Nothing can be edited without a movie, or in a symbol whose objects are read-only.
-    CDocObj* pDoc = DocObjOf(w);
-    if (!pDoc || !pTarget || !pDoc->GetActiveTimelineContainer() || pTarget->AreChildrenReadonly())
+    // Nothing is hit where nothing can be edited now: a press there is one on empty stage.
+    if (!pTarget || GetEditState(w) == 0 || pTarget->AreChildrenReadonly())
     {
         return false;
     }
@@ -666,7 +661,12 @@ void CPolyTool::PressOnEmpty(CViewWnd* w, CSymbolObj* pTarget, CDoublePoint p, b
     }
     else
     {
-        AddVertex(w, p, bConstrain);
+        // Shift keeps the edge at a multiple of 45 degrees; the next one goes on from where it ends.
+        if (bConstrain)
+        {
+            p = ConstrainToLastPress(p);
+        }
+        AddVertex(w, p);
     }
     m_lastPress = m_lastDragPoint = p;
     if (!m_pShape || !m_currentRecord)
@@ -993,9 +993,20 @@ bool CPolyTool::OnViewKeyDown(CViewWnd* w, int nKey, bool bRepeat)
     return false;
 }
 
-bool CPolyTool::OnViewKeyUp(CViewWnd* w, int nKey, bool)
+bool CPolyTool::OnViewKeyUp(CViewWnd* w, int nKey, bool bRepeat)
 {
     const Qt::KeyboardModifiers mods = CViewWnd::LastModifiers();
+    if ((mods & Qt::ControlModifier) || IsTemporaryPan())
+    {
+        // The keys are the selection tool's while it acts; the path stays open while it is the one
+        // selected.
+        const bool bHandled = CSelectTool::OnViewKeyUp(w, nKey, bRepeat);
+        if (mods & Qt::ControlModifier)
+        {
+            FinishPath(w, true, true);
+        }
+        return bHandled;
+    }
     if ((nKey == Qt::Key_Escape || nKey == Qt::Key_Return || nKey == Qt::Key_Enter) &&
         !(mods & (Qt::ShiftModifier | Qt::AltModifier)))
     {
@@ -1038,8 +1049,9 @@ void CPolyTool::DrawFeedback(CViewWnd* w, QPainter& p)
         const CMatrix3 m = WindowMatrix(w, pShape);
         const CDoublePoint a = m.TransformPoint(m_currentRecord->GetPoint(0)) / 20;
         const CDoublePoint t = m.TransformPoint(m_currentRecord->GetPoint(0) + m_tangent) / 20;
-        p.setPen(QPen(handles::HighlightColor(), 0));
+        const SHandleColors colors = GetObjectHandleColors(w, pShape);
+        p.setPen(QPen(colors.pen, 0));
         p.drawLine(QPointF(a.x, a.y), QPointF(t.x, t.y));
-        handles::DrawRoundHandle(p, RoundToInt(t.x), RoundToInt(t.y), handles::HighlightColor(), Qt::white);
+        handles::DrawRoundHandle(p, RoundToInt(t.x), RoundToInt(t.y), colors.pen, colors.fill);
     }
 }

@@ -77,7 +77,7 @@ private:
     void PressOnAnchor(CViewWnd* w, CGraphicObj* pShape, CShapeRecord* pRecord);
     void InsertAnchor(CViewWnd* w, CGraphicObj* pShape, CEdge* pEdge, double t);
     void PressOnEmpty(CViewWnd* w, CSymbolObj* pTarget, CDoublePoint p, bool bConstrain);
-    void AddVertex(CViewWnd* w, CDoublePoint p, bool bConstrain);
+    void AddVertex(CViewWnd* w, const CDoublePoint& p);
     void StartPath(CViewWnd* w, const CDoublePoint& p);
     void SetTangentFromPoint(CShapeRecord* pRecord, const CDoublePoint& q);
     CDoublePoint ConstrainToLastPress(const CDoublePoint& p) const;

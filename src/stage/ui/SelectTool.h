@@ -3,6 +3,7 @@
 #include <functional>
 #include <vector>
 
+#include <QColor>
 #include <QList>
 #include <QPair>
 #include <QPoint>
@@ -105,6 +106,18 @@ public:
     bool IsShapePerspectiveEditable(CSymbolObj* pObject) const;
     // Fill-transform mode on a shape whose first fill has a matrix: the box handles act on the fill.
     static bool IsFillTransformActiveFor(CSymbolObj* pObject);
+    // How far the stage can be edited now: 0 nothing (a read-only container, a frame an effect runs
+    // through while frames are previewed), 1 the selection, 2 an edit changes an effect's key frame
+    // rather than the object (a previewed frame past the start of a selected object's effects).
+    virtual int GetEditState(CViewWnd* w) const;
+    // The pen and fill colours of an object's handles in that state: "DisabledColor" for 0 and for an
+    // object locked in the layout, else "HighlightColor" (1) or "KeyFrameColor" (2) on white.
+    struct SHandleColors
+    {
+        QColor pen;
+        QColor fill;
+    };
+    SHandleColors GetObjectHandleColors(CViewWnd* w, CSymbolObj* pObject) const;
     // The outline whose handles the object shows (4 perspective corners, else 8 box points) in its
     // own twips, and the matrix that places it in the container; answers the point count.
     int GetHandleOutline(CSymbolObj* pObject, CDoublePoint* pOwn, CMatrix3& toContainer) const;

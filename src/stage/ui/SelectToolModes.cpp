@@ -8,10 +8,12 @@
 #include "foundation/Numeric.h"
 #include "model/ModelServices.h"
 #include "model/symbol/SymbolObj.h"
+#include "model/timeline/SceneObj.h"
 #include "shapes/FillStyle.h"
 #include "shapes/object/GraphicObj.h"
 #include "stage/GroupTransform.h"
 #include "stage/QuadGeometry.h"
+#include "stage/ui/HandleDrawing.h"
 #include "stage/ui/SelectTool.h"
 #include "stage/ui/ViewWnd.h"
 
@@ -176,6 +178,58 @@ bool CSelectTool::IsFillTransformActiveFor(CSymbolObj* pObject)
     auto* pDoc = pShape ? dynamic_cast<CDocObj*>(pShape->GetDocObj()) : nullptr;
     return !s_bSpaceDown && pDoc && pDoc->IsFillTransformMode() && !pShape->IsLockedInLayout() &&
            pShape->GetShapeCore().GetFirstFillMatrix();
+}
+
+int CSelectTool::GetEditState(CViewWnd* w) const
+{
+    CDocObj* pDoc = DocObjOf(w);
+    CBrivoObj* pContainer = pDoc ? pDoc->GetOpenTimelineContainer() : nullptr;
+    if (!pContainer || pContainer->AreChildrenReadonly())
+    {
+        return 0;
+    }
+    CBrivoObj* pEdited =
+        pContainer->IsSymbolEditorWithContent() ? pContainer->GetChildren().GetHead() : nullptr;
+    if (pEdited && pContainer->IsSymbolEditor() && !pEdited->IsExpanded())
+    {
+        // A collapsed symbol is edited as a whole; in transform mode only its fill's frame is.
+        const bool bTemporary = IsTemporaryPan() || (CViewWnd::LastModifiers() & Qt::ControlModifier);
+        if (!m_transformMode || bTemporary)
+        {
+            return 1;
+        }
+        CGraphicObj* pShape = DynamicDowncast<CGraphicObj>(m_pHotObject);
+        return pShape && pShape->GetShapeCore().GetFirstFillMatrix() && pDoc->IsFillTransformMode() &&
+                       pDoc->CanEditAtCurrentFrame()
+                   ? 1
+                   : 0;
+    }
+    if (pContainer->IsSymbolEditorWithContent() && !(pEdited && pEdited->HasSelection()))
+    {
+        return 0;
+    }
+    if (!pDoc->IsPreviewFrameActive())
+    {
+        return 1;
+    }
+    // A previewed frame: an edit before every selected object's first effect changes the objects,
+    // a later one the effect's key frame; a frame inside a running effect takes none.
+    if (!pContainer->CanEditAtCurrentFrame())
+    {
+        return 0;
+    }
+    auto* pScene = DynamicDowncast<CSceneObj>(pContainer);
+    return !pScene || pScene->IsBeforeSelectedEffects() ? 1 : 2;
+}
+
+CSelectTool::SHandleColors CSelectTool::GetObjectHandleColors(CViewWnd* w, CSymbolObj* pObject) const
+{
+    const int nState = GetEditState(w);
+    if (nState == 0 || (pObject && pObject->IsLockedInLayout()))
+    {
+        return {handles::DisabledColor(), handles::DisabledColor()};
+    }
+    return {nState == 2 ? handles::KeyFrameColor() : handles::HighlightColor(), QColor(Qt::white)};
 }
 
 int CSelectTool::GetHandleOutline(CSymbolObj* pObject, CDoublePoint* pOwn, CMatrix3& toContainer) const

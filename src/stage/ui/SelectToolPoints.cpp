@@ -503,7 +503,9 @@ void CSelectTool::DrawShapePoints(CViewWnd* w, QPainter& painter, CSymbolObj* pO
         const CDoublePoint q = m.TransformPoint(selecttool::RecordToOwn(*pShape, rec));
         return QPoint(RoundToInt(q.x / 20), RoundToInt(q.y / 20));
     };
-    const QColor clr = handles::HighlightColor();
+    // The colours tell whether a point edit changes the shape, an effect's key frame or nothing.
+    const SHandleColors colors = GetObjectHandleColors(w, pShape);
+    const QColor clr = colors.pen;
     for (const CShapeWithStyle* pLayer : pShape->GetShapeCore().GetLayers())
     {
         if (!pLayer)
@@ -532,7 +534,7 @@ void CSelectTool::DrawShapePoints(CViewWnd* w, QPainter& painter, CSymbolObj* pO
                     const QPoint c = toPixel(pRecord->GetPoint(i));
                     const QPoint a = i == 1 && pPrev ? toPixel(pPrev->GetPoint(0)) : v;
                     painter.drawLine(a, c);
-                    handles::DrawRoundHandle(painter, c.x(), c.y(), clr, Qt::white);
+                    handles::DrawRoundHandle(painter, c.x(), c.y(), clr, colors.fill);
                 }
             }
             if (bSelected)
@@ -541,7 +543,7 @@ void CSelectTool::DrawShapePoints(CViewWnd* w, QPainter& painter, CSymbolObj* pO
             }
             else
             {
-                handles::DrawSquareHandle(painter, v.x(), v.y(), clr, Qt::white);
+                handles::DrawSquareHandle(painter, v.x(), v.y(), clr, colors.fill);
             }
         }
     }

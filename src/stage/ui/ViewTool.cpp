@@ -67,7 +67,9 @@ CDoublePoint CViewTool::ClientToObject(CViewWnd* w, CBrivoObj* pObject, const QP
 
 bool CViewTool::IsAltDown()
 {
-    return ((CViewWnd::LastModifiers() | QGuiApplication::queryKeyboardModifiers()) & Qt::AltModifier) != 0;
+    const Qt::KeyboardModifiers live =
+        IsKeyRefresh() ? Qt::NoModifier : QGuiApplication::queryKeyboardModifiers();
+    return ((CViewWnd::LastModifiers() | live) & Qt::AltModifier) != 0;
 }
 
 // ---- Routing ----

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QFocusEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -1000,7 +1002,7 @@ void CViewWnd::mousePressEvent(QMouseEvent* e)
     setFocus();
     const QPoint pt = e->position().toPoint();
     const unsigned nFlags = MouseFlags(e->buttons(), e->modifiers());
-    m_lastMousePos = pt;
+    m_lastMousePos = m_lastPointer = pt;
     if (e->button() == Qt::LeftButton)
     {
         pTool->OnLButtonDown(this, nFlags, pt.x(), pt.y());
@@ -1021,6 +1023,7 @@ void CViewWnd::mouseReleaseEvent(QMouseEvent* e)
     }
     const QPoint pt = e->position().toPoint();
     const unsigned nFlags = MouseFlags(e->buttons(), e->modifiers());
+    m_lastPointer = pt;
     if (e->button() == Qt::LeftButton)
     {
         pTool->OnLButtonUp(this, nFlags, pt.x(), pt.y());
@@ -1051,6 +1054,7 @@ void CViewWnd::mouseMoveEvent(QMouseEvent* e)
 {
     s_lastModifiers = e->modifiers();
     const QPoint pt = e->position().toPoint();
+    m_lastPointer = pt;
     if (IsPlaying() || ((e->buttons() & Qt::LeftButton) && pt == m_lastMousePos))
     {
         return;
@@ -1079,6 +1083,7 @@ void CViewWnd::mouseMoveEvent(QMouseEvent* e)
 void CViewWnd::leaveEvent(QEvent* e)
 {
     QAbstractScrollArea::leaveEvent(e);
+    m_lastPointer = QPoint(-1, -1);
     SetPointerMarker(QPoint(-1, -1));
 }
 
@@ -1134,5 +1139,18 @@ void CViewWnd::keyReleaseEvent(QKeyEvent* e)
     if (IsPlaying() || !pTool || !pTool->OnKeyUp(this, e->key(), e->isAutoRepeat()))
     {
         QAbstractScrollArea::keyReleaseEvent(e);
+    }
+}
+
+void CViewWnd::focusOutEvent(QFocusEvent* e)
+{
+    QAbstractScrollArea::focusOutEvent(e);
+    // Alt tapped alone takes the keyboard to the menu bar, which keeps its release from the stage: the
+    // tool is told of the keys as they are now.
+    CBrivoTool* pTool = m_pHost ? m_pHost->GetCurrentTool() : nullptr;
+    if (e->reason() == Qt::MenuBarFocusReason && pTool && !IsPlaying())
+    {
+        s_lastModifiers = QGuiApplication::queryKeyboardModifiers();
+        pTool->RefreshAtCursor(this);
     }
 }

@@ -169,6 +169,9 @@ public:
     int GetToolCursorId() const { return m_nToolCursorId; }
     // The modifiers of the last input event, Alt among them (the tools read Alt there).
     static Qt::KeyboardModifiers LastModifiers();
+    // The client point of the last mouse event over the stage; (-1, -1) before one and after the
+    // pointer left. A modifier key pressed alone asks the tool again what it would do there.
+    QPoint LastPointerPosition() const { return m_lastPointer; }
     // The guide within 3 pixels of a client point (global guides first, then the open container's);
     // -1 when none, or when guides are hidden or locked (unless bIgnoreLock).
     int GuideHitTest(const QPoint& pt, bool& bGlobal, bool bIgnoreLock = false);
@@ -202,6 +205,7 @@ protected:
     void leaveEvent(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
     bool OnTimer() override;
 
@@ -230,6 +234,7 @@ private:
     bool m_bHasResizeAnchor = false;
     CDoublePoint m_resizeAnchor; // model twips at the centre before a resize
     QPoint m_lastMousePos{-1, -1};
+    QPoint m_lastPointer{-1, -1};
     bool m_bScrollLive = true;
     bool m_bSettingBars = false;
     struct SScrollInfo

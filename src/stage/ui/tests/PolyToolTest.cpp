@@ -82,6 +82,24 @@ public:
         PressAndDrag(Px(200, 250), Px(240, 230));
         return NewestShape();
     }
+    // Whether the colour is drawn within 3 pixels of a stage point.
+    bool DrawnNear(int x, int y, const QColor& clr)
+    {
+        m_pView->viewport()->repaint();
+        const QImage image = m_pView->viewport()->grab().toImage();
+        const QPoint c = Px(x, y);
+        for (int dy = -3; dy <= 3; ++dy)
+        {
+            for (int dx = -3; dx <= 3; ++dx)
+            {
+                if (image.pixelColor(c.x() + dx, c.y() + dy).rgb() == clr.rgb())
+                {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
     CShapeRecord* SelectedPoint()
     {
         const CPointSelection& selection = CSelectTool::GetPointSelection();
@@ -118,8 +136,11 @@ TEST_F(PolyToolTest, ClicksDrawStraightEdgesOneStepEachAndEscapeFinishes)
     EXPECT_NEAR(r[2].aPoint[0].x, 80, 0.06);
     EXPECT_LT(r[2].aPoint[0].y, 210);
     EXPECT_EQ(m_pen.GetPathShape(m_pView.get()), pShape);
-    // Escape with Shift does not finish; without it does, and the next click starts a new shape.
+    // Escape with Shift does not finish, nor with Control (the selection tool's key then); without
+    // them it does, and the next click starts a new shape.
     Key(Qt::Key_Escape, Qt::ShiftModifier);
+    EXPECT_EQ(m_pen.GetPathShape(m_pView.get()), pShape);
+    Key(Qt::Key_Escape, Qt::ControlModifier);
     EXPECT_EQ(m_pen.GetPathShape(m_pView.get()), pShape);
     Key(Qt::Key_Escape);
     EXPECT_EQ(m_pen.GetPathShape(m_pView.get()), nullptr);
@@ -545,24 +566,7 @@ TEST_F(PolyToolTest, TheCursorAndStatusTellWhatAPressDoes)
 
 TEST_F(PolyToolTest, SelectedShapesShowTheirAnchorsWithoutABoxAndEscapeHidesTheLastHandles)
 {
-    // Whether the handle colour is drawn within 3 pixels of a stage point.
-    auto handleNear = [this](int x, int y)
-    {
-        m_pView->viewport()->repaint();
-        const QImage image = m_pView->viewport()->grab().toImage();
-        const QPoint c = Px(x, y);
-        for (int dy = -3; dy <= 3; ++dy)
-        {
-            for (int dx = -3; dx <= 3; ++dx)
-            {
-                if (image.pixelColor(c.x() + dx, c.y() + dy).rgb() == handles::HighlightColor().rgb())
-                {
-                    return true;
-                }
-            }
-        }
-        return false;
-    };
+    auto handleNear = [this](int x, int y) { return DrawnNear(x, y, handles::HighlightColor()); };
     // (200, 250) gets a curve leaving it towards (240, 230), whose handle shows while it is drawn.
     CurvedPathBeingDrawn();
     Click(Px(200, 150));
@@ -625,4 +629,99 @@ TEST_F(PolyToolTest, SpaceHeldDuringTheDragMovesTheAnchorWithItsTangent)
     ASSERT_EQ(r.size(), 3u);
     ASSERT_EQ(r[2].nPoints, 3);
     ExpectAt(r[2].aPoint[1], 230, 270);
+}
+
+TEST_F(PolyToolTest, HowFarTheStageCanBeEditedDecidesPressCursorAndColours)
+{
+    struct SCase
+    {
+        const char* pszName;
+        int nEffectStart; // a ten-frame effect on the path starts here; -1 none
+        int nFrame;       // the previewed frame; -1 no preview
+        bool bReadonly;   // the scene's objects are read-only
+        int nState;
+        int nCursor;   // over the inner anchor (200, 250)
+        bool bDeletes; // a click there deletes it, else it is a click on empty stage
+        bool bNewPath; // that click started another path
+    };
+    const SCase aCases[] = {
+        {"plain", -1, -1, false, 1, 319, true, false},
+        {"a previewed frame before the effects", 5, 2, false, 1, 319, true, false},
+        {"a previewed frame at the effect's key frame", 0, 9, false, 2, 319, true, false},
+        {"a previewed frame inside the effect", 0, 4, false, 0, 322, false, true},
+        {"read-only objects", -1, -1, true, 0, 322, false, false},
+    };
+    const QColor aColors[] = {handles::DisabledColor(), handles::HighlightColor(), handles::KeyFrameColor()};
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        m_pScene->DeselectAll(false);
+        CGraphicObj* pShape = FinishedPath();
+        ASSERT_NE(pShape, nullptr);
+        if (c.nEffectStart >= 0)
+        {
+            ASSERT_TRUE(pShape->AddShowEffect(c.nEffectStart, true));
+            pShape->GetEffectList().GetTailItem()->SetFrameCount(10);
+        }
+        m_pDocObj->EditSettings().m_nPreviewFrame = c.nFrame >= 0 ? 1 : 0;
+        SetTimelineCurrentFrame(m_pScene, std::max(c.nFrame, 0));
+        ASSERT_EQ(TimelineCurrentFrame(m_pScene), std::max(c.nFrame, 0));
+        m_pScene->SetReadonlyChildren(c.bReadonly);
+        EXPECT_EQ(m_pen.GetEditState(m_pView.get()), c.nState);
+        // The anchors are drawn in the colour of the state (read-only objects are not drawn for editing).
+        EXPECT_EQ(DrawnNear(100, 250, aColors[c.nState]), !c.bReadonly);
+        Shot(QStringLiteral("pen-edit-state-%1%2").arg(c.nState).arg(c.bReadonly ? "-readonly" : ""));
+        Send(QEvent::MouseMove, Px(200, 250), Qt::NoButton, Qt::NoModifier);
+        EXPECT_EQ(m_pView->GetToolCursorId(), c.nCursor);
+        Click(Px(200, 250));
+        EXPECT_EQ(pShape->GetShapeCore().GetFirstLayer()->GetRecords().size(), c.bDeletes ? 2u : 3u);
+        EXPECT_EQ(NewestShape() != pShape, c.bNewPath);
+        Key(Qt::Key_Escape);
+        m_pScene->SetReadonlyChildren(false);
+        m_pDocObj->EditSettings().m_nPreviewFrame = 0;
+        SetTimelineCurrentFrame(m_pScene, 0);
+    }
+}
+
+TEST_F(PolyToolTest, AltOrShiftPressedOrReleasedAloneChangesTheCursorAtThePointer)
+{
+    // A modifier key as the system reports it: the modifiers held before it went down or up (the event
+    // tells those after it).
+    auto modifierKey = [this](QEvent::Type type, int nKey, Qt::KeyboardModifiers before)
+    {
+        QKeyEvent e(type, nKey, before);
+        QCoreApplication::sendEvent(m_pView.get(), &e);
+        return m_pView->GetToolCursorId();
+    };
+    FinishedPath();
+    // Over the inner anchor (200, 250) a click deletes it; with Alt it makes it a cusp; with Shift it
+    // places an anchor there.
+    Send(QEvent::MouseMove, Px(200, 250), Qt::NoButton, Qt::NoModifier);
+    ASSERT_EQ(m_pView->GetToolCursorId(), 319);
+    EXPECT_EQ(modifierKey(QEvent::KeyPress, Qt::Key_Alt, Qt::NoModifier), 318);
+    EXPECT_EQ(modifierKey(QEvent::KeyRelease, Qt::Key_Alt, Qt::AltModifier), 319);
+    EXPECT_EQ(modifierKey(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier), 322);
+    EXPECT_EQ(modifierKey(QEvent::KeyRelease, Qt::Key_Shift, Qt::ShiftModifier), 319);
+    // A key sent here, unlike the system's, leaves the application's keyboard state at the last press
+    // (Shift down); a key without modifiers sets it straight again.
+    Key(Qt::Key_Escape);
+    // Without a move after a click: the click on the edge put an inner anchor under the pointer.
+    Click(Px(150, 250));
+    ASSERT_EQ(m_pView->GetToolCursorId(), 319);
+    EXPECT_EQ(modifierKey(QEvent::KeyPress, Qt::Key_Alt, Qt::NoModifier), 318);
+    EXPECT_EQ(modifierKey(QEvent::KeyRelease, Qt::Key_Alt, Qt::AltModifier), 319);
+    Key(Qt::Key_Escape);
+}
+
+TEST_F(PolyToolTest, ShiftClicksGoOnFromTheConstrainedAnchor)
+{
+    // From (100, 250), Shift at (200, 240) gives (200, 250); Shift at (300, 160) then goes 45 degrees
+    // up from there, to (300, 150), not from where the press was (which would give (300, 140)).
+    Click(Px(100, 250));
+    Click(Px(200, 240), Qt::ShiftModifier);
+    Click(Px(300, 160), Qt::ShiftModifier);
+    const std::vector<SRecord> r = Records(NewestShape());
+    ASSERT_EQ(r.size(), 3u);
+    ExpectAt(r[1].aPoint[0], 200, 250);
+    ExpectAt(r[2].aPoint[0], 300, 150);
 }
