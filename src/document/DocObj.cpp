@@ -338,6 +338,85 @@ void CDocObj::DropLibraryItem(const CBrivoObj* pItem, bool bDeleteUsers)
     }
 }
 
+// ---- Shared resources ----
+
+template <typename Fn>
+bool CDocObj::AnyResourceRoot(Fn&& fn) const
+{
+    for (const CObjectList* pList : {&CBrivoObj::GetChildren(), &m_directEditChildren})
+    {
+        for (POSITION pos = pList->GetHeadPosition(); pos;)
+        {
+            if (fn(*pList->GetNext(pos)))
+            {
+                return true;
+            }
+        }
+    }
+    return m_pContentList && fn(*m_pContentList);
+}
+
+template <typename Fn>
+void CDocObj::ForEachResourceRoot(Fn&& fn)
+{
+    AnyResourceRoot(
+        [&fn](CBrivoObj& root)
+        {
+            fn(root);
+            return false;
+        });
+}
+
+bool CDocObj::UsesBitmap(const BitmapHandle& h) const
+{
+    return h.Get() && AnyResourceRoot([&h](CBrivoObj& root) { return root.UsesBitmap(h); });
+}
+
+void CDocObj::DropBitmap(const BitmapHandle& h, bool bDeleteUsers)
+{
+    ForEachResourceRoot([&](CBrivoObj& root) { root.DropBitmap(h, bDeleteUsers); });
+}
+
+bool CDocObj::UsesGradient(const GradientHandle& h) const
+{
+    return h.Get() && AnyResourceRoot([&h](CBrivoObj& root) { return root.UsesGradient(h); });
+}
+
+void CDocObj::DropGradient(const GradientHandle& h, bool bDeleteUsers)
+{
+    ForEachResourceRoot([&](CBrivoObj& root) { root.DropGradient(h, bDeleteUsers); });
+}
+
+bool CDocObj::UsesSolidColor(const SolidColorHandle& h) const
+{
+    return h.Get() && AnyResourceRoot([&h](CBrivoObj& root) { return root.UsesSolidColor(h); });
+}
+
+void CDocObj::DropSolidColor(const SolidColorHandle& h, bool bDeleteUsers)
+{
+    ForEachResourceRoot([&](CBrivoObj& root) { root.DropSolidColor(h, bDeleteUsers); });
+}
+
+bool CDocObj::UsesMedia(const MediaHandle& h) const
+{
+    return h.Get() && AnyResourceRoot([&h](CBrivoObj& root) { return root.UsesMedia(h); });
+}
+
+void CDocObj::DropMedia(const MediaHandle& h, bool bDeleteUsers)
+{
+    ForEachResourceRoot([&](CBrivoObj& root) { root.DropMedia(h, bDeleteUsers); });
+}
+
+bool CDocObj::UsesFontStyle(const FontStyleHandle& h) const
+{
+    return h.Get() && AnyResourceRoot([&h](CBrivoObj& root) { return root.UsesFontStyle(h); });
+}
+
+void CDocObj::DropFontStyle(const FontStyleHandle& h, bool bDeleteUsers)
+{
+    ForEachResourceRoot([&](CBrivoObj& root) { root.DropFontStyle(h, bDeleteUsers); });
+}
+
 // ---- Settings ----
 
 double CDocObj::GetFrameRate() const

@@ -96,6 +96,18 @@ public:
     void SetName(const QString& strName) override;
     bool UsesLibraryItem(const CBrivoObj* pItem) override;
     void DropLibraryItem(const CBrivoObj* pItem, bool bDeleteUsers) override;
+    // The resource walks of the movie cover its scenes, what direct editing holds and the library's
+    // symbols, placed or not.
+    bool UsesBitmap(const BitmapHandle& h) const override;
+    void DropBitmap(const BitmapHandle& h, bool bDeleteUsers) override;
+    bool UsesGradient(const GradientHandle& h) const override;
+    void DropGradient(const GradientHandle& h, bool bDeleteUsers) override;
+    bool UsesSolidColor(const SolidColorHandle& h) const override;
+    void DropSolidColor(const SolidColorHandle& h, bool bDeleteUsers) override;
+    bool UsesMedia(const MediaHandle& h) const override;
+    void DropMedia(const MediaHandle& h, bool bDeleteUsers) override;
+    bool UsesFontStyle(const FontStyleHandle& h) const override;
+    void DropFontStyle(const FontStyleHandle& h, bool bDeleteUsers) override;
     void Invalidate() override { OnModified(); }
     void InvalidateAll() override { OnModified(); }
 
@@ -686,6 +698,12 @@ public:
     void WritePathRebasingSprite(CSwf& swf);
 
 private:
+    // Calls fn with each root of the resource walks (the scenes, the direct-editing list's nodes and
+    // the library) until it answers true; whether it did.
+    template <typename Fn>
+    bool AnyResourceRoot(Fn&& fn) const;
+    template <typename Fn>
+    void ForEachResourceRoot(Fn&& fn);
     bool ReadClipboardRecord(const QByteArray& record, std::vector<QString>* pLinks,
                              std::vector<CBrivoObj*>& aFirst, std::vector<CBrivoObj*>& aSecond);
     bool PasteObjectRecord(const QByteArray& record, CSymbolObj* pTarget, int nMode, bool bAnnounce);

@@ -6,6 +6,12 @@
 
 namespace
 {
+// In the library only the symbols can be users: its content items hold the resources themselves.
+bool IsWalked(const CBrivoObj& node, const CBrivoObj* pChild)
+{
+    return !node.IsContentList() || pChild->IsSymbol();
+}
+
 template <typename FnUses>
 bool AnyChildUses(const CBrivoObj& node, FnUses&& fnUses)
 {
@@ -15,7 +21,8 @@ bool AnyChildUses(const CBrivoObj& node, FnUses&& fnUses)
     }
     for (POSITION p = node.GetChildren().GetHeadPosition(); p;)
     {
-        if (fnUses(node.GetChildren().GetNext(p)))
+        CBrivoObj* pChild = node.GetChildren().GetNext(p);
+        if (IsWalked(node, pChild) && fnUses(pChild))
         {
             return true;
         }
@@ -38,6 +45,10 @@ void DropFromChildren(CBrivoObj& node, bool bDeleteUsers, FnIsUser&& fnIsUser, F
     {
         const POSITION pos = p;
         CBrivoObj* pChild = children.GetNext(p); // the next position is taken first: the child may go
+        if (!IsWalked(node, pChild))
+        {
+            continue;
+        }
         if (!fnIsUser(pChild))
         {
             fnDrop(pChild, bDeleteUsers);
@@ -48,12 +59,19 @@ void DropFromChildren(CBrivoObj& node, bool bDeleteUsers, FnIsUser&& fnIsUser, F
         }
         else if (fnUses(pChild))
         {
+            // The instances of a user that goes go with it, a library symbol's among them. They may
+            // be siblings further on: the walk then starts again, past users already gone.
             CMovieDocument* pDoc = node.GetDocObj();
-            if (pDoc && pDoc->GetEditedContainer() == &node)
+            const bool bInstances = pDoc && (pDoc->GetEditedContainer() == &node || node.IsContentList());
+            if (bInstances)
             {
                 pDoc->DropLibraryItem(pChild, true);
             }
             node.DeleteChildAt(pos);
+            if (bInstances)
+            {
+                p = children.GetHeadPosition();
+            }
         }
     }
 }

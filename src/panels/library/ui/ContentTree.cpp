@@ -69,6 +69,7 @@ const unsigned kFolderTexts[CContentTree::kFolderCount] = {
 
 const QString kUndoAddContent = QStringLiteral("Add content into ");
 const QString kUndoPaste = QStringLiteral("Paste to library");
+const QString kDeleteUsers = QStringLiteral("Delete the object that uses the selected resource(s)?");
 const QString kDeleteScenes =
     QStringLiteral("Delete selected scene(s) including their contents?\n\nNOTE: If you "
                    "delete all scenes\na new default scene is created for you");
@@ -1302,6 +1303,7 @@ bool CContentTree::DeleteLibraryItems(CDocObj* pDoc, std::vector<CBrivoObj*> aIt
     bool bAnnounced = false;
     bool bSceneAsked = false;
     int nContentAnswer = -2; // not asked yet
+    int nUsersAnswer = 0;    // of the question about the users of listed resources; 0: not asked
     bool bAny = false;
     auto announce = [&](const QString& strPrefix, CBrivoObj* p)
     {
@@ -1361,56 +1363,94 @@ bool CContentTree::DeleteLibraryItems(CDocObj* pDoc, std::vector<CBrivoObj*> aIt
                             : pColor    ? QStringLiteral("Delete color ")
                             : pFont     ? QStringLiteral("Delete FontStyleCore ")
                                         : QStringLiteral("Delete ");
+                const BitmapHandle hBits = pImage ? pImage->GetBitsHandle() : BitmapHandle();
+                const GradientHandle hGradient =
+                    pGradient ? pGradient->GetGradientHandle() : GradientHandle();
+                const SolidColorHandle hColor = pColor ? pColor->GetSolidColor() : SolidColorHandle();
+                const FontStyleHandle hFont = pFont ? pFont->GetFontStyleHandle() : FontStyleHandle();
+                const MediaHandle hMedia = pMedia ? pMedia->GetMediaHandle() : MediaHandle();
+                const bool bUsed = pDoc->UsesBitmap(hBits) || pDoc->UsesGradient(hGradient) ||
+                                   pDoc->UsesSolidColor(hColor) || pDoc->UsesFontStyle(hFont) ||
+                                   pDoc->UsesMedia(hMedia);
+                // An entry without a parent is a resource the Movie view lists beside the object that
+                // uses it: the object goes with it only after a Yes.
+                const bool bListed = p->IsContent() && !p->GetParent();
+                const CBrivoObj* pSource =
+                    bListed ? static_cast<const CContentObj*>(p)->GetSourceSymbol() : nullptr;
+                if (bListed)
+                {
+                    if (!bUsed)
+                    {
+                        continue;
+                    }
+                    if (pSource && !pMedia)
+                    {
+                        if (nUsersAnswer == 0)
+                        {
+                            nUsersAnswer = BzMessageBox(kDeleteUsers, MB_YESNOCANCEL);
+                        }
+                        if (nUsersAnswer != IDYES && nUsersAnswer != IDNO)
+                        {
+                            return bAny;
+                        }
+                    }
+                    bDeleteUsers = nUsersAnswer == IDYES;
+                }
                 if (pMedia)
                 {
                     // Each media item is asked about on its own; Cancel keeps just this one.
-                    const MediaHandle hMedia = pMedia->GetMediaHandle();
-                    if (pDoc->UsesMedia(hMedia) && hMedia->m_pOwnerObj)
+                    if (bUsed && hMedia->m_pOwnerObj)
                     {
                         const int nAnswer = AskDeleteContent(pParent);
                         if (nAnswer < 0)
                         {
                             continue;
                         }
+                        bDeleteUsers = nAnswer == 0;
+                    }
+                    if (bUsed)
+                    {
                         announce(strPrefix, p);
-                        pDoc->DropMedia(hMedia, nAnswer == 0);
+                        pDoc->DropMedia(hMedia, bDeleteUsers);
                     }
                     if (MediaCache* pCache = hMedia.Get() ? pDoc->GetMediaCache() : nullptr)
                     {
                         pCache->RemoveEntries(MediaCacheObj::KIND_VIDEO, hMedia.Get());
                     }
                 }
-                const bool bUsed = (pImage && pDoc->UsesBitmap(pImage->GetBitsHandle())) ||
-                                   (pGradient && pDoc->UsesGradient(pGradient->GetGradientHandle())) ||
-                                   (pColor && pDoc->UsesSolidColor(pColor->GetSolidColor())) ||
-                                   (pFont && pDoc->UsesFontStyle(pFont->GetFontStyleHandle()));
-                if (bUsed)
+                else if (bUsed)
                 {
-                    if (nContentAnswer == -2)
+                    // A listed image asks nothing more; a listed fill colour or gradient has the
+                    // object it was found in.
+                    const bool bAsk = pImage ? !bListed : (pFont || !pSource);
+                    if (bAsk)
                     {
-                        nContentAnswer = AskDeleteContent(pParent);
+                        if (nContentAnswer == -2)
+                        {
+                            nContentAnswer = AskDeleteContent(pParent);
+                        }
+                        if (nContentAnswer < 0)
+                        {
+                            return bAny;
+                        }
+                        bDeleteUsers = nContentAnswer == 0;
                     }
-                    if (nContentAnswer < 0)
-                    {
-                        return bAny;
-                    }
-                    bDeleteUsers = nContentAnswer == 0;
                     announce(strPrefix, p);
                     if (pImage)
                     {
-                        pDoc->DropBitmap(pImage->GetBitsHandle(), bDeleteUsers);
+                        pDoc->DropBitmap(hBits, bDeleteUsers);
                     }
                     else if (pGradient)
                     {
-                        pDoc->DropGradient(pGradient->GetGradientHandle(), bDeleteUsers);
+                        pDoc->DropGradient(hGradient, bDeleteUsers);
                     }
                     else if (pColor)
                     {
-                        pDoc->DropSolidColor(pColor->GetSolidColor(), bDeleteUsers);
+                        pDoc->DropSolidColor(hColor, bDeleteUsers);
                     }
                     else
                     {
-                        pDoc->DropFontStyle(pFont->GetFontStyleHandle(), bDeleteUsers);
+                        pDoc->DropFontStyle(hFont, bDeleteUsers);
                     }
                 }
             }

@@ -27,6 +27,7 @@
 #include "document/undo/StateList.h"
 #include "foundation/Archive.h"
 #include "foundation/File.h"
+#include "foundation/Matrix3.h"
 #include "foundation/Profile.h"
 #include "images/BitsCore.h"
 #include "images/ImageObj.h"
@@ -54,6 +55,7 @@
 #include "panels/object/ui/FillStyleCtrl.h"
 #include "panels/trees/ui/SceneTree.h"
 #include "shapes/FillStyle.h"
+#include "shapes/core/ShapeWithStyle.h"
 #include "shapes/fills/FillSolid.h"
 #include "shapes/fills/Gradient.h"
 #include "shapes/object/GradientObj.h"
@@ -776,6 +778,326 @@ TEST_F(ContentTreeTest, DeletingAFontItemLeavesTheTextsAlone)
         ASSERT_EQ(DeleteAnswering("Body", 0), 0);
     }
 }
+
+// Items that nothing uses go without a question: a library item is not a user of its own data.
+TEST_F(ContentTreeTest, UnusedItemsOfEveryKindGoWithoutAQuestion)
+{
+    {
+        CDocUpdateScope scope(m_pDocObj);
+        const CColor aColors[] = {CColor(255, 0, 0, 255), CColor(0, 0, 255, 255)};
+        const uint8_t aRatios[] = {0, 255};
+        AddMediaFromHandle(*m_pDocObj, NewMedia(true, false), QStringLiteral("Beep"), false);
+        m_pDocObj->AddGradientFromHandle(GradientHandle(new CGradient(false, aColors, aRatios, 2)),
+                                         QStringLiteral("Dawn"), false);
+    }
+    for (const char* pszName : {"Logo", "Red", "Beep", "Dawn"})
+    {
+        const QString strName = QString::fromLatin1(pszName);
+        EXPECT_EQ(DeleteAnswering(strName, 0), 0) << pszName;
+        EXPECT_FALSE(LibraryNames().contains(strName)) << pszName;
+    }
+}
+
+// The resources a library movie clip's own content uses: a shape filled with a library image, gradient
+// or colour, or a soundtrack of a library sound. An instance of the clip on the stage shows that
+// content without holding it.
+enum class eClipUser
+{
+    image,
+    gradient,
+    colour,
+    sound
+};
+
+struct SClipUserCase
+{
+    eClipUser nKind;
+    int nAnswer; // of the "Delete Content" question: 0 deletes the users, 1 makes them copies, -1 cancels
+};
+
+std::string ClipUserCaseName(const ::testing::TestParamInfo<SClipUserCase>& info)
+{
+    static const char* const s_apszKinds[] = {"Image", "Gradient", "Colour", "Sound"};
+    static const char* const s_apszAnswers[] = {"Cancel", "DeleteUsers", "MakeCopies"};
+    return std::string(s_apszKinds[int(info.param.nKind)]) + s_apszAnswers[info.param.nAnswer + 1];
+}
+
+class LibraryClipUserTest : public ContentTreeTest, public ::testing::WithParamInterface<SClipUserCase>
+{
+public:
+    // Builds the clip Spin in the library, its user of the resource and an instance on the stage;
+    // answers the library item's name.
+    QString BuildClip()
+    {
+        CDocUpdateScope scope(m_pDocObj);
+        m_pClip = new CSpriteObj;
+        m_pClip->SetNameRaw(QStringLiteral("Spin"));
+        m_pDocObj->AddToLibrary(m_pClip, false);
+        m_pClip->AddRectangleShape(0, 0, 50, 50, false, false)->SetNameRaw(QStringLiteral("Plain"));
+        QString strItem;
+        if (GetParam().nKind == eClipUser::sound)
+        {
+            strItem = QStringLiteral("Beep");
+            AddMediaFromHandle(*m_pDocObj, NewMedia(true, false), strItem, false);
+            auto* pTrack = new CAudioObj;
+            pTrack->SetNameRaw(QStringLiteral("User"));
+            m_pClip->AddChildTail(pTrack);
+            pTrack->SetMediaName(strItem);
+        }
+        else
+        {
+            auto* pShape =
+                dynamic_cast<CGraphicObj*>(m_pClip->AddRectangleShape(0, 0, 100, 80, false, false));
+            pShape->SetNameRaw(QStringLiteral("User"));
+            CFillStyleArray& fills = pShape->GetLayerAt(0)->GetFills();
+            const CColor aColors[] = {CColor(255, 0, 0, 255), CColor(0, 0, 255, 255)};
+            const uint8_t aRatios[] = {0, 255};
+            if (GetParam().nKind == eClipUser::image)
+            {
+                strItem = QStringLiteral("Logo");
+                auto* pImage = dynamic_cast<CImageObj*>(Item(strItem));
+                CGraphicObj::SetBitmapFillAt(fills, 0, m_pDocObj, false, pImage->GetBitsHandle().Get(),
+                                             CMatrix3());
+            }
+            else if (GetParam().nKind == eClipUser::gradient)
+            {
+                strItem = QStringLiteral("Dawn");
+                m_pDocObj->AddGradientFromHandle(GradientHandle(new CGradient(false, aColors, aRatios, 2)),
+                                                 strItem, false);
+                CGraphicObj::SetGradientFillAt(fills, 0, m_pDocObj, false, aColors, aRatios, 2, CMatrix3());
+            }
+            else
+            {
+                strItem = QStringLiteral("Red");
+                CGraphicObj::SetSolidFillAt(fills, 0, m_pDocObj, aColors[1]);
+            }
+            CGraphicObj::GetFillAt(pShape->GetLayerAt(0), 0)->SetLinkName(strItem);
+        }
+        auto* pInstance = new CSpriteObj(m_pScene, 0);
+        pInstance->SetNameRaw(QStringLiteral("spin1"));
+        m_pScene->AddChildTail(pInstance);
+        pInstance->SetLibraryItemName(QStringLiteral("Spin"));
+        m_pScene->DeselectAll(false);
+        return strItem;
+    }
+    CBrivoObj* User() const
+    {
+        CBrivoObj* pClip = Item(QStringLiteral("Spin"));
+        for (POSITION pos = pClip ? pClip->GetChildren().GetHeadPosition() : nullptr; pos;)
+        {
+            CBrivoObj* p = pClip->GetChildren().GetNext(pos);
+            if (p->GetName() == QStringLiteral("User"))
+            {
+                return p;
+            }
+        }
+        return nullptr;
+    }
+    // The library link the user holds: its first fill's or its soundtrack's.
+    QString UserLink() const
+    {
+        if (auto* pTrack = dynamic_cast<CAudioObj*>(User()))
+        {
+            return pTrack->GetMediaName();
+        }
+        auto* pShape = dynamic_cast<CGraphicObj*>(User());
+        return pShape ? CGraphicObj::GetFillAt(pShape->GetLayerAt(0), 0)->GetLinkName() : QString();
+    }
+    // The movie as saved, read back into a fresh document: it saves the same bytes and exports.
+    void ExpectReopens()
+    {
+        const std::vector<uint8_t> saved = SavedBytes();
+        CBrivoDoc reopened;
+        {
+            CMemFile file(saved);
+            CArchive ar(&file, CArchive::load);
+            ar.m_pDocument = &reopened;
+            reopened.Serialize(ar);
+        }
+        EXPECT_EQ(bztest::SavedMovieBytes(reopened), saved);
+        EXPECT_FALSE(bztest::ExportedMovieBytes(reopened.GetDocObj()).isEmpty());
+    }
+
+    CSpriteObj* m_pClip = nullptr;
+};
+
+// Deleting the library item that only a library clip uses asks the "Delete Content" question once.
+// Deleting the users takes the clip's user away; making them copies leaves the user with data of its
+// own that exports as before; Cancel keeps everything. The movie saves, reopens and exports after each,
+// and one Undo gives back the movie as it was.
+TEST_P(LibraryClipUserTest, DeletingTheItemReachesTheUserInsideTheClip)
+{
+    const QString strItem = BuildClip();
+    ASSERT_NE(User(), nullptr);
+    ASSERT_EQ(UserLink(), strItem);
+    const int nContent = m_pClip->GetChildCount();
+    const std::vector<uint8_t> before = SavedBytes();
+    const QByteArray exported = bztest::ExportedMovieBytes(m_pDocObj);
+    ASSERT_FALSE(exported.isEmpty());
+    m_tree.Refresh();
+    m_nStates = m_doc.GetUndoStore()->GetCount();
+
+    int nAsked = 0;
+    CContentTree::SetContentQuestion(
+        [&]
+        {
+            ++nAsked;
+            return GetParam().nAnswer;
+        });
+    Select(strItem);
+    const bool bDeleted = m_tree.DeleteSelectedItems();
+    CBrivoObj::FlushPendingDeletes();
+    EXPECT_EQ(nAsked, 1);
+    if (GetParam().nAnswer < 0)
+    {
+        EXPECT_FALSE(bDeleted);
+        EXPECT_TRUE(LibraryNames().contains(strItem));
+        EXPECT_EQ(NewStates(), 0);
+        EXPECT_EQ(SavedBytes(), before);
+        return;
+    }
+    ASSERT_TRUE(bDeleted);
+    EXPECT_FALSE(LibraryNames().contains(strItem));
+    EXPECT_EQ(NewStates(), 1);
+    ASSERT_NE(Item(QStringLiteral("Spin")), nullptr);
+    EXPECT_EQ(AsSymbol(m_pScene->GetChildren().GetTail())->GetLibraryItemName(), QStringLiteral("Spin"));
+    if (GetParam().nAnswer == 0)
+    {
+        EXPECT_EQ(User(), nullptr);
+        EXPECT_EQ(Item(QStringLiteral("Spin"))->GetChildCount(), nContent - 1);
+    }
+    else
+    {
+        ASSERT_NE(User(), nullptr);
+        EXPECT_TRUE(UserLink().isEmpty());
+        EXPECT_EQ(Item(QStringLiteral("Spin"))->GetChildCount(), nContent);
+        EXPECT_EQ(bztest::ExportedMovieBytes(m_pDocObj), exported);
+    }
+    ExpectReopens();
+    Undo();
+    EXPECT_TRUE(LibraryNames().contains(strItem));
+    EXPECT_EQ(SavedBytes(), before);
+    ExpectReopens();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryResourceKind, LibraryClipUserTest,
+    ::testing::Values(SClipUserCase{eClipUser::image, 0}, SClipUserCase{eClipUser::image, 1},
+                      SClipUserCase{eClipUser::image, -1}, SClipUserCase{eClipUser::gradient, 0},
+                      SClipUserCase{eClipUser::gradient, 1}, SClipUserCase{eClipUser::gradient, -1},
+                      SClipUserCase{eClipUser::colour, 0}, SClipUserCase{eClipUser::colour, 1},
+                      SClipUserCase{eClipUser::colour, -1}, SClipUserCase{eClipUser::sound, 0},
+                      SClipUserCase{eClipUser::sound, 1}, SClipUserCase{eClipUser::sound, -1}),
+    ClipUserCaseName);
+
+// The Movie view lists the fills the stage's shapes use. Deleting such an entry asks whether the
+// shape goes too, once for all the entries selected: Yes deletes the shapes, No leaves them without
+// that fill, Cancel changes nothing. The "Delete Content" question is not asked; one Undo gives the
+// movie back.
+struct SListedFillCase
+{
+    bool bImage; // the fill of the picture shape Pic, else the colours of the shapes Box and Box2
+    int nAnswer;
+};
+
+class ListedFillTest : public ContentTreeTest, public ::testing::WithParamInterface<SListedFillCase>
+{
+};
+
+std::string ListedFillCaseName(const ::testing::TestParamInfo<SListedFillCase>& info)
+{
+    const char* pszAnswer = info.param.nAnswer == IDYES  ? "Yes"
+                            : info.param.nAnswer == IDNO ? "No"
+                                                         : "Cancel";
+    return std::string(info.param.bImage ? "Image" : "Colours") + pszAnswer;
+}
+
+TEST_P(ListedFillTest, DeletingAListedFillAsksAboutItsShapes)
+{
+    {
+        CDocUpdateScope scope(m_pDocObj);
+        m_pScene->AddRectangleShape(0, 0, 100, 100, false, false)->SetNameRaw(QStringLiteral("Box2"));
+        m_pDocObj->PlaceImageAsShape(NewBitmap(0xff00ff00), QStringLiteral("Pic"));
+        m_pScene->DeselectAll(false);
+    }
+    const QStringList aShapes =
+        GetParam().bImage ? QStringList{QStringLiteral("Pic")} : QStringList{"Box", "Box2"};
+    const auto shapesLeft = [this, &aShapes]
+    {
+        QStringList a;
+        for (POSITION pos = m_pScene->GetChildren().GetHeadPosition(); pos;)
+        {
+            CBrivoObj* p = m_pScene->GetChildren().GetNext(pos);
+            if (aShapes.contains(p->GetName()))
+            {
+                a.append(p->GetName());
+            }
+        }
+        a.sort();
+        return a;
+    };
+    const int nChildren = m_pScene->GetChildCount();
+    const std::vector<uint8_t> before = SavedBytes();
+    m_tree.SetLibraryView(false);
+    QTreeWidgetItem* folder =
+        m_tree.FindFolder(GetParam().bImage ? CContentTree::fImages : CContentTree::fColors);
+    ASSERT_NE(folder, nullptr);
+    ASSERT_EQ(folder->childCount(), aShapes.size());
+    m_tree.SelectOnly(folder->child(0));
+    for (int i = 1; i < folder->childCount(); ++i)
+    {
+        m_tree.AddToSelection(folder->child(i));
+    }
+    ASSERT_TRUE(m_tree.CanDelete());
+    int nContentAsked = 0;
+    CContentTree::SetContentQuestion(
+        [&]
+        {
+            ++nContentAsked;
+            return 0;
+        });
+    m_messages.m_nAnswer = GetParam().nAnswer;
+    const size_t nMessages = m_messages.m_aMessages.size();
+    m_nStates = m_doc.GetUndoStore()->GetCount();
+    const bool bDeleted = m_tree.DeleteSelectedItems();
+    CBrivoObj::FlushPendingDeletes();
+    ASSERT_EQ(m_messages.m_aMessages.size(), nMessages + 1);
+    EXPECT_EQ(m_messages.m_aMessages.back(),
+              QStringLiteral("Delete the object that uses the selected resource(s)?"));
+    EXPECT_EQ(nContentAsked, 0);
+    if (GetParam().nAnswer == IDCANCEL)
+    {
+        EXPECT_FALSE(bDeleted);
+        EXPECT_EQ(NewStates(), 0);
+        EXPECT_EQ(SavedBytes(), before);
+        return;
+    }
+    ASSERT_TRUE(bDeleted);
+    EXPECT_EQ(NewStates(), 1);
+    EXPECT_TRUE(LastStep().startsWith(GetParam().bImage ? QStringLiteral("Delete image ")
+                                                        : QStringLiteral("Delete color ")));
+    if (GetParam().nAnswer == IDYES)
+    {
+        EXPECT_TRUE(shapesLeft().isEmpty());
+        EXPECT_EQ(m_pScene->GetChildCount(), nChildren - aShapes.size());
+    }
+    else
+    {
+        EXPECT_EQ(shapesLeft(), aShapes);
+        m_tree.Refresh();
+        EXPECT_EQ(m_tree.FindFolder(GetParam().bImage ? CContentTree::fImages : CContentTree::fColors),
+                  nullptr);
+    }
+    EXPECT_FALSE(bztest::ExportedMovieBytes(m_pDocObj).isEmpty());
+    Undo();
+    EXPECT_EQ(SavedBytes(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryAnswer, ListedFillTest,
+                         ::testing::Values(SListedFillCase{false, IDYES}, SListedFillCase{false, IDNO},
+                                           SListedFillCase{false, IDCANCEL}, SListedFillCase{true, IDYES},
+                                           SListedFillCase{true, IDNO}, SListedFillCase{true, IDCANCEL}),
+                         ListedFillCaseName);
 
 // Properties of colour items: the picker starts on the first selected colour; its choice goes into every
 // selected colour as one step, and Undo gives the saved movie back. A cancelled picker changes nothing.
