@@ -61,7 +61,7 @@ void CTimelinePlacement::HideAll(int nFrame, bool bLastFrame)
     {
         if (bLastFrame)
         {
-            last.pObject->AddHideEffect(nFrame, true);
+            last.pObject->AddHideEffect(nFrame, true, true);
         }
         return;
     }
@@ -69,7 +69,7 @@ void CTimelinePlacement::HideAll(int nFrame, bool bLastFrame)
     {
         for (const SPlaced& placed : standing)
         {
-            placed.pObject->AddHideEffect(nFrame, bLastFrame && &placed == &last);
+            placed.pObject->AddHideEffect(nFrame, bLastFrame && &placed == &last, true);
         }
     }
     m_bAllHidden = true;
@@ -115,15 +115,15 @@ void CTimelinePlacement::AddWaitingDepthsToVisit(const std::vector<uint16_t>& aC
     // Both lists ascend: the frame's changed depths are kept sorted, and the depths were placed in
     // ascending order.
     auto itChanged = aChanged.begin();
-    for (const uint16_t nDepth : m_aWaiting)
+    for (const StandingMap::iterator it : m_aWaiting)
     {
+        const uint16_t nDepth = it->first;
         itChanged = std::lower_bound(itChanged, aChanged.end(), nDepth);
         if (itChanged != aChanged.end() && *itChanged == nDepth)
         {
             continue;
         }
-        const auto it = m_standing.find(nDepth);
-        if (it != m_standing.end() && !std::all_of(it->second.begin(), it->second.end(), EndsAsPlaced))
+        if (!std::all_of(it->second.begin(), it->second.end(), EndsAsPlaced))
         {
             m_unsettled.insert(nDepth);
         }
@@ -173,13 +173,13 @@ void CTimelinePlacement::PlaceDepth(const CFrame& frame, uint16_t nDepth, int nF
             {
                 const CMatrix3 m = PlacedMatrix(placed.pObject, placement);
                 // An effect is left out only when the object already ends shown at m and cx.
-                placed.bEffectAdded = placed.pObject->AddPlaceEffect(nFrame, m, cx, bForce);
+                placed.bEffectAdded = placed.pObject->AddPlaceEffect(nFrame, m, cx, bForce, true);
                 placed.pEntry = pEntry;
                 after.push_back(placed);
                 bMatched = true;
                 break;
             }
-            placed.pObject->AddHideEffect(nFrame, false);
+            placed.pObject->AddHideEffect(nFrame, false, true);
         }
         if (bMatched || m_leavesOut(placement))
         {
@@ -192,25 +192,23 @@ void CTimelinePlacement::PlaceDepth(const CFrame& frame, uint16_t nDepth, int nF
         }
         const bool bAtHead = InsertNewObject(pObject, itAbove);
         const CMatrix3 m = PlacedMatrix(pObject, placement);
-        const bool bAdded =
-            pObject->AddPlaceEffect(nFrame, m, cx, bForce || (bAtHead && pEntry == frame.GetFirstEntry()));
+        const bool bAdded = pObject->AddPlaceEffect(
+            nFrame, m, cx, bForce || (bAtHead && pEntry == frame.GetFirstEntry()), true);
         after.push_back({placement.GetCharacterId(), pObject, pEntry, bAdded});
     }
     for (; w < before.size(); ++w)
     {
-        before[w].pObject->AddHideEffect(nFrame, false);
+        before[w].pObject->AddHideEffect(nFrame, false, true);
     }
-    switch (IsSettled(m_aEntries, after))
+    const ESettled settled = IsSettled(m_aEntries, after);
+    switch (settled)
     {
     case ESettled::kSettled:
+    case ESettled::kIfObjectsEndAsPlaced:
         m_unsettled.erase(nDepth);
         break;
     case ESettled::kUnsettled:
         m_unsettled.insert(nDepth);
-        break;
-    case ESettled::kIfObjectsEndAsPlaced:
-        m_unsettled.erase(nDepth);
-        m_aWaiting.push_back(nDepth);
         break;
     }
     if (after.empty())
@@ -225,6 +223,11 @@ void CTimelinePlacement::PlaceDepth(const CFrame& frame, uint16_t nDepth, int nF
     else
     {
         m_itVisited = m_standing.emplace_hint(itFrom, nDepth, std::move(after));
+    }
+    if (settled == ESettled::kIfObjectsEndAsPlaced)
+    {
+        // It has an object with an effect, so its entry stands (m_itVisited) until the next frame.
+        m_aWaiting.push_back(m_itVisited);
     }
 }
 

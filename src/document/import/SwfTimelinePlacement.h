@@ -86,7 +86,9 @@ private:
     std::set<uint16_t> m_unsettled; // depths that a frame visits even when it does not change them
     // Depths the last frame placed that are settled if their objects end as placed: asked by the next
     // frame only for the depths it does not change (a moving object changes its depth frame after frame).
-    std::vector<uint16_t> m_aWaiting;
+    // Their entries, which stay until the next frame looks at them: a frame erases only a depth it
+    // visits, and visits each depth once.
+    std::vector<StandingMap::iterator> m_aWaiting;
     bool m_bAllHidden = true;                    // no frame yet, or the last one was empty
     std::vector<uint16_t> m_aDepths;             // scratch: the depths a frame visits
     std::vector<const CPlaceObject*> m_aEntries; // scratch: the entries at one depth

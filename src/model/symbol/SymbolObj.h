@@ -416,13 +416,19 @@ public:
 
     // ---- Effects added by command and the frame span (SymbolObjInsertion.cpp) ----
     POSITION AddEffect(CEffectObj* pEffect);
+    // As AddEffect, for a list as AddEffect leaves it (in start-frame order, each effect starting no
+    // earlier than the end of the one before) and an effect that starts no earlier than the list's
+    // last (a conversion adds its effects frame after frame): the list is not walked again.
+    void AppendEffectInOrder(CEffectObj* pEffect);
     void AddEffects(CObjectList& list);
     void MoveEffect(POSITION pos);
-    bool AddHideEffect(int nFrame, bool bForce);
+    // bInOrder: the effects are added frame after frame (AppendEffectInOrder).
+    bool AddHideEffect(int nFrame, bool bForce, bool bInOrder = false);
     bool AddShowEffect(int nFrame, bool bForce);
     // Adds a show effect at the placement, unless (without bForce) the last effect already leaves the
     // object shown there.
-    bool AddPlaceEffect(int nFrame, const CMatrix3& m, const CColorTransform& c, bool bForce);
+    bool AddPlaceEffect(int nFrame, const CMatrix3& m, const CColorTransform& c, bool bForce,
+                        bool bInOrder = false);
     // Whether the last effect leaves the object shown at the placement, so that placing it there again
     // adds nothing.
     bool EndsShownAt(const CMatrix3& m, const CColorTransform& c) const;

@@ -172,6 +172,28 @@ POSITION CSymbolObj::AddEffect(CEffectObj* pEffect)
     return m_effectList.FindChildPosition(pEffect);
 }
 
+void CSymbolObj::AppendEffectInOrder(CEffectObj* pEffect)
+{
+    m_effectList.ResetSelectionList();
+    const CEffectObj* pLast = m_effectList.GetTailItem();
+    AppendEffect(m_effectList, pEffect, SelectsNewEffects(this));
+    if (pLast && pEffect->GetStartFrame() < pLast->GetStartFrame())
+    {
+        SortEffectsByStartFrame();
+    }
+    else
+    {
+        // What the sort leaves of a list in order whose effects each start after the one before
+        // ends: the new effect too starts no earlier than the end of the one before it.
+        if (pLast && pEffect->GetStartFrame() < pLast->GetEndFrame())
+        {
+            pEffect->SetStartFrame(pLast->GetEndFrame());
+        }
+        m_bEffectSortFlag = false;
+    }
+    InvalidateCachedFrame();
+}
+
 void CSymbolObj::AddEffects(CObjectList& list)
 {
     m_effectList.ResetSelectionList();
@@ -202,7 +224,7 @@ void CSymbolObj::MoveEffect(POSITION pos)
     AddEffect(p);
 }
 
-bool CSymbolObj::AddHideEffect(int nFrame, bool bForce)
+bool CSymbolObj::AddHideEffect(int nFrame, bool bForce, bool bInOrder)
 {
     const CEffectObj* pLast = m_effectList.GetTailItem();
     if (!bForce && pLast && !pLast->LeavesVisible())
@@ -211,7 +233,7 @@ bool CSymbolObj::AddHideEffect(int nFrame, bool bForce)
     }
     auto* p = new CEffectHide;
     p->SetStartFrame(nFrame);
-    AddEffect(p);
+    bInOrder ? AppendEffectInOrder(p) : void(AddEffect(p));
     return true;
 }
 
@@ -248,7 +270,8 @@ bool CSymbolObj::EndsShownAt(const CMatrix3& m, const CColorTransform& c) const
     return pLast->GetEndMatrix() == m && pLast->GetEndColorTransform() == c;
 }
 
-bool CSymbolObj::AddPlaceEffect(int nFrame, const CMatrix3& m, const CColorTransform& c, bool bForce)
+bool CSymbolObj::AddPlaceEffect(int nFrame, const CMatrix3& m, const CColorTransform& c, bool bForce,
+                                bool bInOrder)
 {
     if (!bForce && EndsShownAt(m, c))
     {
@@ -257,7 +280,7 @@ bool CSymbolObj::AddPlaceEffect(int nFrame, const CMatrix3& m, const CColorTrans
     auto* p = new CEffectShow;
     p->SetStartFrame(nFrame);
     p->SetPlacement(m, c);
-    AddEffect(p);
+    bInOrder ? AppendEffectInOrder(p) : void(AddEffect(p));
     return true;
 }
 

@@ -102,7 +102,10 @@ void CGraphicObj::RecenterOn(const CDoubleRect& box)
         const QPoint end = placements.MapThroughEndOf(*pEffect, centre).ToPoint();
         if (pEffect->HasOwnStartPlacement())
         {
-            const QPoint start = placements.MapThroughStartOf(*pEffect, centre).ToPoint();
+            // A state held once maps the centre to the same point as the start and as the end.
+            const QPoint start = &pEffect->GetStartState() == &pEffect->GetEndState()
+                                     ? end
+                                     : placements.MapThroughStartOf(*pEffect, centre).ToPoint();
             pEffect->SetStartAndEndPosition(CDoublePoint(start.x(), start.y()),
                                             CDoublePoint(end.x(), end.y()));
         }

@@ -629,6 +629,55 @@ TEST(CSymbolObjLists, EffectsAndEventsAreAdmittedByKindOfObject)
     EXPECT_EQ(pSymbol->GetEffectList().GetTailItem()->GetStartFrame(), 9);
 }
 
+// Effects added frame after frame skip the sort; one that starts before the last is still sorted in,
+// and one that starts while the last still runs is moved to its end. Either way the list ends as
+// AddEffect leaves it.
+TEST(CSymbolObjLists, EffectsAddedInOrderEndAsAddEffectLeavesThem)
+{
+    struct SAdded
+    {
+        char cKind; // 'p' place, 'h' hide, 'm' a move of four frames
+        int nFrame;
+    };
+    const std::vector<SAdded> aAdded = {{'p', 2}, {'m', 3}, {'p', 5}, {'h', 1}, {'p', 9}, {'h', 9}};
+    const auto effectsAdded = [&](bool bInOrder)
+    {
+        CSceneObj scene(nullptr);
+        auto* pSymbol = AddNamed<CSymbolObj>(&scene, "s");
+        for (const SAdded& added : aAdded)
+        {
+            if (added.cKind == 'p')
+            {
+                EXPECT_TRUE(
+                    pSymbol->AddPlaceEffect(added.nFrame, CMatrix3(), CColorTransform(), true, bInOrder));
+            }
+            else if (added.cKind == 'h')
+            {
+                EXPECT_TRUE(pSymbol->AddHideEffect(added.nFrame, true, bInOrder));
+            }
+            else
+            {
+                auto* pMove = new CEffectTransform;
+                pMove->SetStartFrame(added.nFrame);
+                pMove->SetFrameCount(4);
+                bInOrder ? pSymbol->AppendEffectInOrder(pMove) : void(pSymbol->AddEffect(pMove));
+            }
+            EXPECT_FALSE(pSymbol->GetEffectSortFlag());
+        }
+        std::vector<std::pair<int, bool>> aEffects; // start frame, hide
+        for (POSITION pos = pSymbol->GetEffectList().GetChildren().GetHeadPosition(); pos;)
+        {
+            const CEffectObj* p = pSymbol->GetEffectList().GetNextItem(pos);
+            aEffects.emplace_back(p->GetStartFrame(), p->IsHide());
+        }
+        return aEffects;
+    };
+    const auto aSorted = effectsAdded(false);
+    EXPECT_EQ(aSorted, (std::vector<std::pair<int, bool>>{
+                           {1, true}, {2, false}, {3, false}, {7, false}, {9, false}, {10, true}}));
+    EXPECT_EQ(effectsAdded(true), aSorted);
+}
+
 TEST(CSymbolObjBounds, GroupBoundsUniteTheirPlacedChildrenAndHitTestsFollowThem)
 {
     // An empty symbol stands as a 26-pixel square around its origin.
