@@ -675,8 +675,10 @@ void CPolyTool::PressOnEmpty(CViewWnd* w, CSymbolObj* pTarget, CDoublePoint p, b
     }
     GetPointSelection().SelectOnly(m_currentRecord);
     m_tangent = CDoublePoint(0, 0);
-    m_pShape->Recenter();
+    // The bounds measured before the new anchor (for the handles drawn since) are stale: the path is
+    // centred on its whole outline.
     m_pShape->MarkBoundsStale();
+    m_pShape->Recenter();
     SetHotPoint(m_pShape, m_currentRecord, 0);
     w->InvalidateAll();
 }

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QImage>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -46,6 +47,37 @@ CGradient StandardGradient(bool bRadial)
 QColor Opaque(const CColor& clr)
 {
     return QColor(clr.m_nRed, clr.m_nGreen, clr.m_nBlue);
+}
+
+// The stops from the first ratio on the left to the last on the right, whether the gradient is linear
+// or radial: one strip 8 rows high, each column the colour at its ratio, translucent colours over
+// crossing grey diagonals, repeated down the rectangle.
+void DrawBar(QPainter& dc, const CGradient& gradient, const QRect& rc)
+{
+    const int w = rc.width();
+    if (w <= 0 || rc.height() <= 0)
+    {
+        return;
+    }
+    constexpr int kRows = 8;
+    QImage strip(w, kRows, QImage::Format_RGB32);
+    for (int i = 0; i < w; ++i)
+    {
+        const CColor c = gradient.ColorAt(w > 1 ? i * 255.0 / (w - 1) : 0.0);
+        const double a = c.m_nAlpha / 255.0;
+        for (int j = 0; j < kRows; ++j)
+        {
+            const int bg = (j % kRows == i % kRows || i % kRows == kRows - j % kRows) ? 192 : 255;
+            auto over = [a, bg](int v) { return std::min(255, int((1.0 - a) * bg + a * v + 0.5)); };
+            reinterpret_cast<QRgb*>(strip.scanLine(j))[i] =
+                c.m_nAlpha < 255 ? qRgb(over(c.m_nRed), over(c.m_nGreen), over(c.m_nBlue))
+                                 : qRgb(c.m_nRed, c.m_nGreen, c.m_nBlue);
+        }
+    }
+    for (int y = rc.top(); y <= rc.bottom(); y += kRows)
+    {
+        dc.drawImage(QPoint(rc.left(), y), strip, QRect(0, 0, w, std::min(kRows, rc.bottom() + 1 - y)));
+    }
 }
 } // namespace
 
@@ -105,7 +137,7 @@ void CFillStyleCtrl::paintEvent(QPaintEvent*)
     CGradient* pGradient = m_fnGradient();
     if (pGradient)
     {
-        pGradient->DrawPreview(dc, colours);
+        DrawBar(dc, *pGradient, colours);
     }
     dc.setPen(palette().color(QPalette::Mid));
     dc.setBrush(Qt::NoBrush);

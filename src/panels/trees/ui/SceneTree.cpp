@@ -126,10 +126,6 @@ void CSceneTree::DecorateItem(Item item, Data data)
     font.setItalic(bUnnamed);
     font.setStrikeOut(bExcluded);
     item->setFont(colLabel, font);
-    if (IsObjectGreyed(p))
-    {
-        item->setForeground(colLabel, palette().color(QPalette::Disabled, QPalette::Text));
-    }
     if (HasFlagCells(p))
     {
         for (int nFlag : {lfHide, lfLock, lfOutline})
@@ -139,6 +135,20 @@ void CSceneTree::DecorateItem(Item item, Data data)
             item->setTextAlignment(colHide + nFlag, Qt::AlignCenter);
         }
     }
+}
+
+void CSceneTree::drawRow(QPainter* pPainter, const QStyleOptionViewItem& option,
+                         const QModelIndex& index) const
+{
+    CBrivoObj* p = AsNode(AsObject(GetItemData(itemFromIndex(index))));
+    if (!p || !p->IsSymbol() || !IsObjectGreyed(p))
+    {
+        CBrivoTree::drawRow(pPainter, option, index);
+        return;
+    }
+    QStyleOptionViewItem grey = option;
+    grey.palette.setColor(QPalette::Text, palette().color(QPalette::Disabled, QPalette::Text));
+    CBrivoTree::drawRow(pPainter, grey, index);
 }
 
 void CSceneTree::OnItemPress(Qt::KeyboardModifiers mods, const QPoint& pt, Item item, Data data,

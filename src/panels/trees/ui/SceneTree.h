@@ -56,6 +56,9 @@ protected:
     void OnObjectDoubleClick(Item item, CObject* pObject) override;
     void OnTreeSelectionPushed() override;
     QString FormatObjectLabel(CObject* pObject, const QString& strText) const override;
+    // Grey rows are decided as they are drawn: the edited container changes without the rows.
+    void drawRow(QPainter* pPainter, const QStyleOptionViewItem& option,
+                 const QModelIndex& index) const override;
 
 private:
     CBrivoObj* GetActiveContainer() const;

@@ -155,6 +155,30 @@ TEST_F(PolyToolTest, ClicksDrawStraightEdgesOneStepEachAndEscapeFinishes)
     EXPECT_EQ(NewestShape()->GetShapeCore().GetFirstLayer()->GetRecords().size(), 2u);
 }
 
+// After every press the path's origin is the centre of its outline, the new anchor counted, so that
+// the path keeps its place when it is saved and opened again (which centres it once more).
+TEST_F(PolyToolTest, EachAnchorRecentresThePathOnItsWholeOutline)
+{
+    Click(Px(100, 250));
+    CGraphicObj* pShape = NewestShape();
+    ASSERT_NE(pShape, nullptr);
+    const QPoint aClicks[] = {Px(200, 250), Px(200, 150), Px(400, 200), Px(60, 300)};
+    for (const QPoint& pt : aClicks)
+    {
+        pShape->GetBounds(0, true, false); // measured between presses, as the stage does
+        Click(pt);
+        SCOPED_TRACE(pShape->GetShapeCore().GetFirstLayer()->GetRecords().size());
+        const CDoublePoint centre = pShape->GetShapeCore().MeasureBounds(true).GetCenter();
+        EXPECT_NEAR(centre.x, 0, 1);
+        EXPECT_NEAR(centre.y, 0, 1);
+    }
+    const std::vector<SRecord> r = Records(pShape);
+    ASSERT_EQ(r.size(), 5u);
+    ExpectAt(r[0].aPoint[0], 100, 250);
+    ExpectAt(r[3].aPoint[0], 400, 200);
+    ExpectAt(r[4].aPoint[0], 60, 300);
+}
+
 TEST_F(PolyToolTest, ADragPullsOutTheTangentAndAPressOnTheFirstAnchorCloses)
 {
     Click(Px(100, 250));

@@ -396,6 +396,39 @@ TEST(CShapePage, GradientBarEditsTheStops)
     EXPECT_EQ(f.movie.SavedBytes(), before);
 }
 
+// The bar shows the stops from left to right for a radial gradient as for a linear one: the first
+// stop's colour at the left, the last one's at the right and grey between, each column one colour.
+TEST(CShapePage, GradientBarShowsTheStopsLeftToRightForBothTypes)
+{
+    SGradientBar g;
+    CFillStyleCtrl* pBar = g.pBar;
+    ASSERT_NE(pBar, nullptr);
+    auto* pType = g.f.Control<QComboBox>(IDC_SHAPE_GRADIENT_TYPE);
+    ASSERT_NE(pType, nullptr);
+    for (bool bRadial : {false, true})
+    {
+        SCOPED_TRACE(bRadial ? "radial" : "linear");
+        pType->setCurrentIndex(bRadial ? 1 : 0);
+        g.f.Page()->SendApplyMessage();
+        pBar = g.f.Control<CFillStyleCtrl>(IDC_SHAPE_GRADIENT_BAR);
+        ASSERT_NE(pBar, nullptr);
+        const CGradient& gradient = g.Stops();
+        ASSERT_EQ(gradient.IsRadial(), bRadial);
+        ASSERT_EQ(gradient.GetCount(), 2);
+        const QImage image = pBar->grab().toImage();
+        const int y = 6;
+        // Just inside the bar's frame at both ends.
+        const QColor left(image.pixel(pBar->XOfRatio(0) + 1, y));
+        const QColor right(image.pixel(pBar->XOfRatio(255) - 1, y));
+        const QColor middle(image.pixel(pBar->XOfRatio(128), y));
+        EXPECT_NEAR(left.red(), gradient.GetRecord(0)->m_color.m_nRed, 3);
+        EXPECT_NEAR(right.red(), gradient.GetRecord(gradient.GetCount() - 1)->m_color.m_nRed, 3);
+        EXPECT_NEAR(middle.red(), 128, 4);
+        EXPECT_EQ(middle, QColor(image.pixel(pBar->XOfRatio(128), y + 8)))
+            << "every column is one colour down the bar";
+    }
+}
+
 // Stops do not pile up at the ends of the bar, a stop dragged off and back returns with its colour, the
 // only stop is kept at the end it was dragged past, and a full gradient takes no ninth stop.
 TEST(CShapePage, GradientBarDragsKeepStopsApartAndTheLastOne)

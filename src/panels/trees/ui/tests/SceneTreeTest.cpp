@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QHeaderView>
+#include <QImage>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 
@@ -20,6 +21,7 @@
 #include "model/button/ButtonObj.h"
 #include "model/symbol/SymbolObj.h"
 #include "model/timeline/SceneObj.h"
+#include "model/timeline/SpriteObj.h"
 #include "panels/trees/LayoutFlags.h"
 #include "text/TextObj.h"
 #include "text/TextPageValues.h"
@@ -306,6 +308,53 @@ TEST_F(SceneTreeTest, FlagsToggledElsewhereShowInTheRows)
     }
     ToggleLayoutFlag(Find("B"), false, lfHide, nullptr);
     EXPECT_EQ(Row("B")->text(CSceneTree::colHide), strOff);
+}
+
+// While a movie clip is open with its content selected, the rows outside it are grey; closed again,
+// they are drawn in the text colour at once, the rows kept as they were.
+TEST_F(SceneTreeTest, RowsOutsideTheOpenClipAreGreyOnlyWhileItIsOpen)
+{
+    auto* pClip = new CSpriteObj(m_pScene, 0);
+    m_pScene->AddChildTail(pClip);
+    CSymbolObj* pInside = pClip->AddRectangleShape(0, 0, 400, 400, false, false);
+    pClip->SetNameRaw(QStringLiteral("clip"));
+    pClip->CloseSprite();
+    m_pScene->SelectOnlyChild(Find("B"));
+    m_tree.Refresh();
+    ASSERT_EQ(m_pDocObj->GetActiveTimelineContainer(), m_pScene);
+    // How many pixels of a row are dark: its picture's and, unless the row is grey, its text's.
+    auto darkPixels = [this](const QString& strName)
+    {
+        const QImage image = m_tree.viewport()->grab().toImage();
+        const QRect rc = m_tree.visualItemRect(Row(strName)).intersected(image.rect());
+        int n = 0;
+        for (int y = rc.top(); y <= rc.bottom(); ++y)
+        {
+            for (int x = rc.left(); x < std::min(rc.right(), rc.left() + 120); ++x)
+            {
+                n += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+            }
+        }
+        return n;
+    };
+    const int nNormal = darkPixels("A");
+    {
+        CDocUpdateScope scope(m_pDocObj);
+        m_pScene->SelectOnlyChild(pClip);
+        pClip->OpenForEditing();
+        pClip->SelectOnlyChild(pInside);
+    }
+    ASSERT_EQ(m_pDocObj->GetActiveTimelineContainer(), pClip);
+    EXPECT_TRUE(m_tree.IsObjectGreyed(Find("A")));
+    EXPECT_LT(darkPixels("A"), nNormal - 5) << "grey while the clip is open";
+    {
+        CDocUpdateScope scope(m_pDocObj);
+        pClip->CloseSprite();
+        m_pScene->SelectOnlyChild(pClip);
+    }
+    ASSERT_EQ(m_pDocObj->GetActiveTimelineContainer(), m_pScene);
+    EXPECT_FALSE(m_tree.IsObjectGreyed(Find("A")));
+    EXPECT_EQ(darkPixels("A"), nNormal) << "in the text colour once it is closed";
 }
 
 TEST_F(SceneTreeTest, DoubleClickOnAFlagCellChangesNothingAndAsksForTheAttributes)
