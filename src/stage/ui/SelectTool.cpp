@@ -184,6 +184,13 @@ int CSelectTool::GetHandleDirection(const CDoublePoint* h, int nHandle)
 CSelectTool::SHandleHit CSelectTool::HitTestSelectionHandles(CViewWnd* w, CBrivoObj* pContainer,
                                                              const QPoint& pt) const
 {
+    // Nothing that cannot be edited now takes a press: it selects what lies under it instead.
+    return GetEditState(w) == 0 ? SHandleHit() : FindSelectionHandle(w, pContainer, pt);
+}
+
+CSelectTool::SHandleHit CSelectTool::FindSelectionHandle(CViewWnd* w, CBrivoObj* pContainer,
+                                                         const QPoint& pt) const
+{
     SHandleHit hit;
     // While reshaping, a press acts on points and objects, never on a box handle.
     if (!pContainer || m_reshapeMode)
@@ -191,51 +198,47 @@ CSelectTool::SHandleHit CSelectTool::HitTestSelectionHandles(CViewWnd* w, CBrivo
         return hit;
     }
     const CDoublePoint p(pt.x(), pt.y());
-    const bool bLocked = pContainer->AreChildrenReadonly();
     for (CSymbolObj* pObject : HandleObjects(w, pContainer))
     {
         CDoublePoint h[8];
         const int nCount = OutlinePixels(w, pObject, h);
         const bool bSmall = handles::IsSmallHandleQuad(h, 1.0);
         const bool bNoWidth = IsZero(h[0].x - h[2].x), bNoHeight = IsZero(h[0].y - h[2].y);
-        if (!bLocked)
+        // The transform origin (a round handle) lies over the box: it is tested first.
+        const CDoublePoint o = WindowMatrix(w, pObject).TransformPoint(pObject->GetTransformOrigin());
+        if (nCount == 8 && !IsFillTransformActiveFor(pObject) && std::fabs(p.x - o.x / 20) <= 4 &&
+            std::fabs(p.y - o.y / 20) <= 4)
         {
-            // The transform origin (a round handle) lies over the box: it is tested first.
-            const CDoublePoint o = WindowMatrix(w, pObject).TransformPoint(pObject->GetTransformOrigin());
-            if (nCount == 8 && !IsFillTransformActiveFor(pObject) && std::fabs(p.x - o.x / 20) <= 4 &&
-                std::fabs(p.y - o.y / 20) <= 4)
+            hit.pObject = pObject;
+            hit.nHandle = 8;
+            return hit;
+        }
+        for (int i = 0; i < nCount; ++i)
+        {
+            if ((bNoWidth && i != 4 && i != 6) || (bNoHeight && i != 5 && i != 7))
+            {
+                continue;
+            }
+            const CDoublePoint c = bSmall ? h[i] + handles::GetHandleOffset(h, i, 6, 1.0) : h[i];
+            if (std::fabs(p.x - c.x) <= 3.5 && std::fabs(p.y - c.y) <= 3.5)
             {
                 hit.pObject = pObject;
-                hit.nHandle = 8;
+                hit.nHandle = i;
                 return hit;
             }
-            for (int i = 0; i < nCount; ++i)
+        }
+        // Just outside a handle: rotate at a corner, skew at an edge middle.
+        if (nCount == 8 && !InQuad(h, p))
+        {
+            for (int i = 0; i < 8; ++i)
             {
-                if ((bNoWidth && i != 4 && i != 6) || (bNoHeight && i != 5 && i != 7))
-                {
-                    continue;
-                }
                 const CDoublePoint c = bSmall ? h[i] + handles::GetHandleOffset(h, i, 6, 1.0) : h[i];
-                if (std::fabs(p.x - c.x) <= 3.5 && std::fabs(p.y - c.y) <= 3.5)
+                if (c.GetDistance(p) <= kRotateZonePixels)
                 {
                     hit.pObject = pObject;
                     hit.nHandle = i;
+                    hit.bRotate = true;
                     return hit;
-                }
-            }
-            // Just outside a handle: rotate at a corner, skew at an edge middle.
-            if (nCount == 8 && !InQuad(h, p))
-            {
-                for (int i = 0; i < 8; ++i)
-                {
-                    const CDoublePoint c = bSmall ? h[i] + handles::GetHandleOffset(h, i, 6, 1.0) : h[i];
-                    if (c.GetDistance(p) <= kRotateZonePixels)
-                    {
-                        hit.pObject = pObject;
-                        hit.nHandle = i;
-                        hit.bRotate = true;
-                        return hit;
-                    }
                 }
             }
         }
@@ -343,7 +346,7 @@ void CSelectTool::OnViewPress(CViewWnd* w, unsigned nFlags, int x, int y)
     }
     // Points are grabbed in reshape mode, and selected vertices once there are selected points.
     if ((m_reshapeMode || !GetPointSelection().IsEmpty()) && pContainer->HasSelection() &&
-        HitTestShapePoint(w, pContainer, pt))
+        GetEditState(w) != 0 && HitTestShapePoint(w, pContainer, pt))
     {
         return;
     }
@@ -385,6 +388,10 @@ void CSelectTool::OnViewPress(CViewWnd* w, unsigned nFlags, int x, int y)
     SelectByFlags(pContainer, pTarget, pContainer->HasSelection() ? nFlags : 0);
     m_pHotObject = pContainer->IsChildSelected(pTarget) ? pTarget : nullptr;
     m_hotHandle = -2;
+    if (GetEditState(w) == 0)
+    {
+        w->SetToolCursor(350); // selected, but it cannot be edited now
+    }
     w->InvalidateAll();
 }
 

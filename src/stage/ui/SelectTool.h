@@ -64,7 +64,10 @@ public:
         int nHandle = -1;
         bool bRotate = false;
     };
+    // Nothing while the stage cannot be edited now (GetEditState 0).
     SHandleHit HitTestSelectionHandles(CViewWnd* w, CBrivoObj* pContainer, const QPoint& pt) const;
+    // The same whether or not the stage can be edited now (what the pointer is over).
+    SHandleHit FindSelectionHandle(CViewWnd* w, CBrivoObj* pContainer, const QPoint& pt) const;
     // The topmost visible child of the container whose own geometry lies under a client point.
     static CSymbolObj* HitTestTopmost(CViewWnd* w, CBrivoObj* pContainer, const QPoint& pt);
     static bool HitsGeometry(CViewWnd* w, CSymbolObj* pObject, const CDoublePoint& ptTwips);

@@ -96,7 +96,7 @@ CSelectTool::SAutoHandle CSelectTool::AutoShapeHandleAt(CViewWnd* w, CBrivoObj* 
                                                         const QPoint& pt) const
 {
     SAutoHandle hit;
-    if (!pContainer || m_transformMode || !pContainer->HasSelection() || pContainer->AreChildrenReadonly())
+    if (!pContainer || m_transformMode || !pContainer->HasSelection() || GetEditState(w) == 0)
     {
         return hit;
     }

@@ -16,7 +16,7 @@ CSelectTool::SCustomHandle CSelectTool::CustomHandleAt(CViewWnd* w, CBrivoObj* p
                                                        const QPoint& pt) const
 {
     SCustomHandle hit;
-    if (!pContainer || m_transformMode || !pContainer->HasSelection() || pContainer->AreChildrenReadonly())
+    if (!pContainer || m_transformMode || !pContainer->HasSelection() || GetEditState(w) == 0)
     {
         return hit;
     }

@@ -271,7 +271,7 @@ void CSelectTool::OnViewDrag(CViewWnd* w, unsigned nFlags, int x, int y)
     }
     if (m_bMovingObjects && m_pHotObject)
     {
-        if (pContainer->AreChildrenReadonly())
+        if (GetEditState(w) == 0)
         {
             w->SetToolCursor(350);
             return;

@@ -67,18 +67,25 @@ void CSelectTool::ChooseCursor(CViewWnd* w, const QPoint& pt)
         return;
     }
     // A layout handle of a selected box text (it takes precedence over the box handles, as at a press).
-    if (!m_transformMode && !pContainer->AreChildrenReadonly() &&
-        TextHandleAt(w, pContainer, pt, nullptr) >= 0)
+    const bool bEditable = GetEditState(w) != 0;
+    if (!m_transformMode && bEditable && TextHandleAt(w, pContainer, pt, nullptr) >= 0)
     {
         w->SetToolCursor(332);
         return;
     }
-    const SHandleHit hit = HitTestSelectionHandles(w, pContainer, pt);
+    const SHandleHit hit = FindSelectionHandle(w, pContainer, pt);
+    // A selected object that cannot be edited now: neither its handles nor a move take it.
+    const bool bNoEdit = hit.pObject && !bEditable;
     // A mark of a motion path (the press takes it before the handles), unless a box handle lies over it.
-    if (SMarkHit mark;
-        (hit.nHandle < 0 || hit.nHandle == 8) && HitTestFrameMarks(w, pContainer, pt.x(), pt.y(), mark))
+    if (SMarkHit mark; (bNoEdit || hit.nHandle < 0 || hit.nHandle == 8) &&
+                       HitTestFrameMarks(w, pContainer, pt.x(), pt.y(), mark))
     {
         w->SetToolCursor(kMarkCursor);
+        return;
+    }
+    if (bNoEdit)
+    {
+        w->SetToolCursor(350);
         return;
     }
     if (hit.pObject && hit.nHandle == 8)
@@ -160,8 +167,7 @@ bool CSelectTool::OnViewKeyDown(CViewWnd* w, int nKey, bool bRepeat)
     }
     CDocObj* pDoc = DocObjOf(w);
     CBrivoObj* pContainer = GetContainer(w);
-    if (IsTemporaryPan() || !pDoc || !pContainer || !pContainer->HasSelection() ||
-        pContainer->AreChildrenReadonly())
+    if (IsTemporaryPan() || !pDoc || !pContainer || !pContainer->HasSelection() || GetEditState(w) == 0)
     {
         return false;
     }
@@ -215,10 +221,11 @@ void CSelectTool::DrawObjectHandles(CViewWnd* w, QPainter& p, CSymbolObj* pObjec
     }
     CDoublePoint h[8];
     const int nCount = OutlinePixels(w, pObject, h);
-    QColor clr = handles::HighlightColor();
+    // The colours tell how far the object can be edited now; only the primary one's are strong.
+    SHandleColors colors = GetObjectHandleColors(w, pObject);
     if (!bPrimary)
     {
-        clr = handles::LightenColor(clr);
+        colors = {handles::LightenColor(colors.pen), handles::LightenColor(colors.fill)};
     }
     unsigned nFlags = 0;
     nFlags |= IsZero(h[0].x - h[2].x) ? 1u : 0u;
@@ -227,19 +234,24 @@ void CSelectTool::DrawObjectHandles(CViewWnd* w, QPainter& p, CSymbolObj* pObjec
     {
         nFlags |= 4u;
     }
+    if (GetEditState(w) == 0)
+    {
+        nFlags |= 8u; // nothing to drag: the outline alone
+    }
     if (nCount == 4)
     {
         // A distortable shape: its four corners only.
-        handles::DrawHandles(p, h, 4, 4, false, clr, clr, false, 16);
+        handles::DrawHandles(p, h, 4, 4, false, colors.pen, colors.fill, false, 16 | (nFlags & 8u));
         return;
     }
-    handles::DrawHandles(p, h, 8, 4, false, clr, clr, handles::IsSmallHandleQuad(h, 1.0), nFlags);
+    handles::DrawHandles(p, h, 8, 4, false, colors.pen, colors.fill, handles::IsSmallHandleQuad(h, 1.0),
+                         nFlags);
     if (IsFillTransformActiveFor(pObject))
     {
         return;
     }
     const CDoublePoint o = WindowMatrix(w, pObject).TransformPoint(pObject->GetTransformOrigin());
-    handles::DrawRoundHandle(p, RoundToInt(o.x / 20), RoundToInt(o.y / 20), clr, Qt::white);
+    handles::DrawRoundHandle(p, RoundToInt(o.x / 20), RoundToInt(o.y / 20), colors.pen, colors.fill);
 }
 
 void CSelectTool::DrawFeedback(CViewWnd* w, QPainter& p)

@@ -226,8 +226,7 @@ bool CSelectTool::HitTestShapePoint(CViewWnd* w, CBrivoObj* pContainer, const QP
 int CSelectTool::PointCursorAt(CViewWnd* w, CBrivoObj* pContainer, const QPoint& pt) const
 {
     CDocObj* pDoc = DocObjOf(w);
-    if (!pDoc || !pContainer || m_transformMode || !pContainer->HasSelection() ||
-        pContainer->AreChildrenReadonly())
+    if (!pDoc || !pContainer || m_transformMode || !pContainer->HasSelection() || GetEditState(w) == 0)
     {
         return 0;
     }

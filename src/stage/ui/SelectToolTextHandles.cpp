@@ -45,7 +45,7 @@ int CSelectTool::TextHandleAt(CViewWnd* w, CBrivoObj* pContainer, const QPoint& 
 
 bool CSelectTool::HitTestTextHandle(CViewWnd* w, CBrivoObj* pContainer, const QPoint& pt)
 {
-    if (m_transformMode || pContainer->AreChildrenReadonly())
+    if (m_transformMode || GetEditState(w) == 0)
     {
         return false;
     }

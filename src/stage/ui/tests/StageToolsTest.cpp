@@ -422,6 +422,110 @@ TEST_F(StageToolsTest, CursorsShowWhatAPressWouldDo)
     EXPECT_EQ(hover(150, 170), 358); // skew below the bottom edge
 }
 
+TEST_F(StageToolsTest, HowFarTheStageCanBeEditedDecidesHandlesCursorsAndDrags)
+{
+    struct SCase
+    {
+        const char* pszName;
+        int nEffectStart; // a ten-frame effect on A starts here; -1 none
+        int nFrame;       // the previewed frame; -1 no preview
+        bool bReadonly;   // the scene's objects are read-only
+        int nState;
+    };
+    const SCase aCases[] = {
+        {"plain", -1, -1, false, 1},
+        {"a previewed frame before the effects", 5, 2, false, 1},
+        {"a previewed frame at the effect's key frame", 0, 9, false, 2},
+        {"a previewed frame inside the effect", 0, 4, false, 0},
+        {"read-only objects", -1, -1, true, 0},
+    };
+    const QColor aColors[] = {handles::DisabledColor(), handles::HighlightColor(), handles::KeyFrameColor()};
+    auto drawnNear = [this](const CDoublePoint& c, const QColor& clr)
+    {
+        m_pView->viewport()->repaint();
+        const QImage image = m_pView->viewport()->grab().toImage();
+        for (int dy = -3; dy <= 3; ++dy)
+        {
+            for (int dx = -3; dx <= 3; ++dx)
+            {
+                if (image.pixelColor(int(std::lround(c.x)) + dx, int(std::lround(c.y)) + dy).rgb() ==
+                    clr.rgb())
+                {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    auto hover = [this](const QPoint& pt)
+    {
+        Send(QEvent::MouseMove, pt, Qt::NoButton, Qt::NoModifier);
+        return m_pView->GetToolCursorId();
+    };
+    auto corner = [this]
+    {
+        CDoublePoint h[8];
+        CSelectTool::HandlePixels(m_pView.get(), Find("A"), h);
+        return h[2];
+    };
+    const CDoublePoint start = corner();
+    const QPoint ptCorner(int(std::lround(start.x)), int(std::lround(start.y)));
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        // A fresh A, selected.
+        m_pScene->DeleteAllChildren();
+        CSymbolObj* pA = Add("A", 100, 100, 200, 160);
+        if (c.nEffectStart >= 0)
+        {
+            ASSERT_TRUE(pA->AddShowEffect(c.nEffectStart, true));
+            pA->GetEffectList().GetTailItem()->SetFrameCount(10);
+        }
+        m_pScene->SelectOnlyChild(pA);
+        m_pDocObj->EditSettings().m_nPreviewFrame = c.nFrame >= 0 ? 1 : 0;
+        SetTimelineCurrentFrame(m_pScene, std::max(c.nFrame, 0));
+        m_pScene->SetReadonlyChildren(c.bReadonly);
+        ASSERT_EQ(m_select.GetEditState(m_pView.get()), c.nState);
+        // The box handles in the colour of the state; nothing to drag has none, its origin grey.
+        EXPECT_EQ(drawnNear(start, aColors[1]), c.nState == 1);
+        EXPECT_EQ(drawnNear(start, aColors[2]), c.nState == 2);
+        EXPECT_EQ(drawnNear(CDoublePoint(Px(150, 130).x(), Px(150, 130).y()), aColors[0]), c.nState == 0);
+        Shot(QStringLiteral("select-edit-state-%1%2").arg(c.nState).arg(c.bReadonly ? "-readonly" : ""));
+        // Over the handle and inside the object: resize and move, or not allowed.
+        EXPECT_EQ(hover(ptCorner), c.nState ? 0 : 350);
+        if (c.nState)
+        {
+            EXPECT_EQ(m_pView->viewport()->cursor().shape(), Qt::SizeFDiagCursor);
+        }
+        EXPECT_EQ(hover(Px(120, 115)), c.nState ? 354 : 350);
+        const bztest::Bytes before = Saved();
+        // A press on the handle takes it, or only selects the object under it.
+        Send(QEvent::MouseButtonPress, ptCorner, Qt::LeftButton, Qt::NoModifier);
+        EXPECT_EQ(m_select.GetHotHandle(), c.nState ? 2 : -2);
+        if (!c.nState)
+        {
+            EXPECT_EQ(m_pView->GetToolCursorId(), 350);
+        }
+        for (int i = 1; i <= 4; ++i)
+        {
+            Send(QEvent::MouseMove, ptCorner + QPoint(5 * i, 5 * i), Qt::LeftButton, Qt::NoModifier);
+        }
+        Send(QEvent::MouseButtonRelease, ptCorner + QPoint(20, 20), Qt::NoButton, Qt::NoModifier);
+        EXPECT_EQ(SelectedNames(), QStringList{"A"});
+        if (c.nState == 0)
+        {
+            EXPECT_TRUE(Saved() == before); // the drag changed nothing
+        }
+        // The box follows the drag; at a key frame only while that frame shows: the effect took it.
+        const bool bMoved = c.nState != 0;
+        EXPECT_EQ(corner().GetDistance(start + CDoublePoint(20, 20)) < 0.5, bMoved);
+        m_pDocObj->EditSettings().m_nPreviewFrame = 0;
+        SetTimelineCurrentFrame(m_pScene, 0);
+        EXPECT_EQ(corner().GetDistance(start) < 0.5, c.nState != 1);
+        m_pScene->SetReadonlyChildren(false);
+    }
+}
+
 // ---- Drawing tools ----
 
 TEST_F(StageToolsTest, ShapeToolsDrawOneShapePerDrag)
@@ -625,14 +729,20 @@ TEST_F(StageToolsTest, DrawingSessionShowsHandlesAroundTheSelection)
     shot();
     QImage image(m_pView->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
     m_pView->viewport()->render(&image);
-    // The handle squares of the turned rectangle are drawn in the highlight colour.
+    // The handle squares of the turned rectangle are white squares drawn in the highlight colour.
     CDoublePoint h[8];
     CSelectTool::HandlePixels(m_pView.get(), Find("A"), h);
     const QColor clr = handles::HighlightColor();
     int nHandles = 0;
     for (const CDoublePoint& pt : h)
     {
-        nHandles += QColor(image.pixel(int(std::lround(pt.x)), int(std::lround(pt.y)))) == clr ? 1 : 0;
+        const QPoint c(int(std::lround(pt.x)), int(std::lround(pt.y)));
+        bool bEdge = false;
+        for (int i = 0; i < 81; ++i)
+        {
+            bEdge = bEdge || QColor(image.pixel(c + QPoint(i % 9 - 4, i / 9 - 4))) == clr;
+        }
+        nHandles += bEdge && QColor(image.pixel(c)) == QColor(Qt::white) ? 1 : 0;
     }
     EXPECT_GE(nHandles, 6);
 }
