@@ -38,14 +38,19 @@ CSymbolObj* OpenableCurrent(CDocObj* pDoc)
 }
 
 // The movie clip the close commands close: the current symbol (bCurrent, Edit menu) or the open timeline
-// container (toolbar); none while a symbol is edited in place.
+// container (the stage's button), which falls back on the current symbol: a clip just opened in the layout
+// is itself selected, not its content; none while a symbol is edited in place.
 CSpriteObj* ClipToClose(CDocObj* pDoc, bool bCurrent)
 {
     if (pDoc->IsDirectEditing())
     {
         return nullptr;
     }
-    return AsOpenClip(bCurrent ? pDoc->GetCurrentSymbol() : pDoc->GetOpenTimelineContainer());
+    if (CSpriteObj* pOpen = bCurrent ? nullptr : AsOpenClip(pDoc->GetOpenTimelineContainer()))
+    {
+        return pOpen;
+    }
+    return AsOpenClip(pDoc->GetCurrentSymbol());
 }
 
 bool HasScene(CBrivoDoc&, CDocObj* pDoc, int)

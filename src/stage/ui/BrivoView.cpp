@@ -21,7 +21,6 @@
 #include "foundation/MessageService.h"
 #include "foundation/Profile.h"
 #include "foundation/StringTable.h"
-#include "model/timeline/SpriteObj.h"
 #include "stage/StartPageText.h"
 #include "stage/StringIds.h"
 #include "stage/ui/StartPageView.h"
@@ -153,8 +152,9 @@ void CBrivoView::UpdateCloseButton()
     {
         nCommand = kCloseSymbolEditorButton;
     }
-    else if (pMovie && DynamicDowncast<CSpriteObj>(pMovie->GetOpenTimelineContainer()))
+    else if (pMovie && pDoc->UpdateMenuCommand(kCloseClipButton).bEnabled)
     {
+        // While a movie clip is open in the layout, whether its content or the clip itself is selected.
         nCommand = kCloseClipButton;
     }
     // A hidden movie's button has one picture for all its states.

@@ -55,7 +55,8 @@ public:
 
     // ---- The close button of the tab row ----
     // Chooses what the button closes from the active movie: the symbol editor with content (33587), the
-    // movie clip open on its own timeline (33589), or else the movie itself (57602, "Close this movie").
+    // movie clip open on its own timeline that Close Movie Clip would close (33589), or else the movie
+    // itself (57602, "Close this movie").
     void UpdateCloseButton();
     int GetCloseCommand() const { return m_nCloseCommand; }
     QToolButton* GetCloseButton() const { return m_pCloseButton; }

@@ -15,6 +15,8 @@
 #include "app/ui/DocumentSelectorTabCtrl.h"
 #include "document/DocObj.h"
 #include "document/DocumentActivityObserver.h"
+#include "model/timeline/SceneObj.h"
+#include "model/timeline/SpriteObj.h"
 #include "stage/ui/BrivoView.h"
 #include "ui/framework/controls/XFlat.h"
 #include "ui/framework/dialogs/DoNotDisplayAgain.h"
@@ -147,6 +149,49 @@ TEST_F(DocumentTabsTest, TheViewsCloseButtonClosesTheActiveMovie)
     Active()->GetDocObj()->SetDirectEditing(false);
     pView->UpdateCloseButton();
     EXPECT_EQ(pButton->toolTip(), QStringLiteral("Close this movie"));
+}
+
+// Opened in the layout, a movie clip is what the button closes, while it stays open there: clicking
+// closes the clip and leaves the movie open, and the button goes back to closing the movie.
+TEST_F(DocumentTabsTest, TheViewsCloseButtonClosesAMovieClipOpenInTheLayout)
+{
+    constexpr int kOpenInLayout = 33063;
+    CBrivoView* pView = Frame()->GetView();
+    ASSERT_NE(pView, nullptr);
+    CDocObj* pMovie = Active()->GetDocObj();
+    auto* pScene = dynamic_cast<CSceneObj*>(pMovie->GetChildren().GetHead());
+    ASSERT_NE(pScene, nullptr);
+    auto* pClip = new CSpriteObj(pScene, 0);
+    pClip->SetNameRaw(QStringLiteral("clip"));
+    pScene->AddChildTail(pClip);
+    pClip->AddRectangleShape(0, 0, 200, 200, false, false);
+    pClip->SetExpanded(false, false);
+    pMovie->SelectOnlyChild(pScene);
+    pScene->SelectOnlyChild(pClip);
+    bztest::SettleEvents();
+    ASSERT_EQ(pView->GetCloseCommand(), 57602);
+
+    ASSERT_TRUE(Frame()->SendCommand(kOpenInLayout));
+    bztest::SettleEvents();
+    ASSERT_TRUE(pClip->IsExpanded());
+    EXPECT_EQ(pView->GetCloseCommand(), 33589);
+    EXPECT_EQ(pView->GetCloseButton()->toolTip(), QStringLiteral("Close Movie Clip"));
+    // Later refreshes leave it so, whether the clip's content or the clip itself is selected.
+    for (CBrivoObj* pSelected : {pClip->GetChildren().GetHead(), static_cast<CBrivoObj*>(pClip)})
+    {
+        pSelected->GetParent()->SelectOnlyChild(pSelected);
+        Active()->RefreshPanels();
+        bztest::SettleEvents();
+        EXPECT_EQ(pView->GetCloseCommand(), 33589) << pSelected->GetName().toStdString();
+    }
+
+    pView->GetCloseButton()->click();
+    bztest::SettleEvents();
+    ASSERT_EQ(m_pTabs->count(), 3) << "the movie stays open";
+    ASSERT_EQ(Active(), m_aDocs[2]);
+    EXPECT_FALSE(pClip->IsExpanded());
+    EXPECT_EQ(pView->GetCloseCommand(), 57602);
+    EXPECT_EQ(pView->GetCloseButton()->toolTip(), QStringLiteral("Close this movie"));
 }
 
 // The button shows the program's pictures of what it closes: normal, hot while hovered and pressed while

@@ -25,6 +25,7 @@
 #include "stage/ui/ToolOptionPanes.h"
 #include "stage/ui/ViewWnd.h"
 #include "ui/framework/dialogs/ControlId.h"
+#include "ui/framework/frame/XStatusBar.h"
 
 namespace
 {
@@ -144,6 +145,33 @@ TEST_F(ToolsPanelTest, ToolLettersWaitWhileTheMoviePlays)
     typeAt(Qt::Key_N);
     EXPECT_NE(dynamic_cast<CPencilTool*>(Frame()->GetCurrentTool()), nullptr)
         << "N chooses the pencil after Stop";
+}
+
+// The pencil and the knife tell at once, chosen by their keys, what a drag on the stage does; the
+// pointer need not move over the stage first.
+TEST_F(ToolsPanelTest, TheToolKeyShowsThePencilAndKnifeHintsAtOnce)
+{
+    Frame()->GetViewWnd()->setFocus();
+    bztest::SettleEvents();
+    const struct
+    {
+        Qt::Key key;
+        const char* pszText;
+    } aCases[] = {
+        {Qt::Key_N, "Press and drag to draw a freehand curve; Use Alt to create closed shape"},
+        {Qt::Key_K, "Press and drag to cut selected object(s); Use Alt to cut a straight line; Shift to "
+                    "constrain to 45 degree multiples"},
+        {Qt::Key_N, "Press and drag to draw a freehand curve; Use Alt to create closed shape"},
+    };
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.pszText);
+        QWidget* pFocus = QApplication::focusWidget();
+        ASSERT_NE(pFocus, nullptr);
+        QTest::keyClick(pFocus, c.key);
+        bztest::SettleEvents();
+        EXPECT_EQ(Frame()->GetStatusBar()->GetPaneText(0), QString::fromLatin1(c.pszText));
+    }
 }
 
 // While the movie plays, the keys it types and edits with reach the stage as key presses: an auto shape's
