@@ -1107,10 +1107,15 @@ public:
             strItem = AddResource();
             FillWith(pShape, strItem);
             m_pDocObj->AddNewSymbolToLibrary(pShape);
-            for (const char* pszName : {"tile1", "tile2"})
+            // Instances of the shape: two on the stage, one in a library clip.
+            auto* pFrame = new CSpriteObj;
+            pFrame->SetNameRaw(QStringLiteral("Frame"));
+            m_pDocObj->AddToLibrary(pFrame, false);
+            CSymbolObj* const apParents[] = {m_pScene, m_pScene, pFrame};
+            for (int i = 0; i < 3; ++i)
             {
-                CSymbolObj* pTile = m_pScene->AddRectangleShape(0, 0, 10, 10, false, false);
-                pTile->SetNameRaw(QString::fromLatin1(pszName));
+                CSymbolObj* pTile = apParents[i]->AddRectangleShape(0, 0, 10, 10, false, false);
+                pTile->SetNameRaw(QStringLiteral("tile%1").arg(i + 1));
                 pTile->SetLibraryItemName(QStringLiteral("User"));
             }
             break;
@@ -1138,6 +1143,16 @@ public:
         collect(m_pDocObj);
         collect(m_pDocObj->GetContentList());
         return a;
+    }
+    // The instances of the library shape, on the stage and in the library.
+    size_t Tiles() const
+    {
+        size_t n = 0;
+        for (const char* pszName : {"tile1", "tile2", "tile3"})
+        {
+            n += Named(QString::fromLatin1(pszName)).size();
+        }
+        return n;
     }
     // The stage's objects that show a library item: their names and items.
     QStringList StageLinks() const
@@ -1171,6 +1186,8 @@ TEST_P(LibraryUserHolderTest, DeletingTheItemReachesEveryUser)
     }
     const QStringList links = StageLinks();
     ASSERT_FALSE(links.isEmpty());
+    const size_t nTiles = Tiles();
+    ASSERT_EQ(nTiles, GetParam().nHolder == eUserHolder::libraryShape ? 3u : 0u);
     const QStringList library = LibraryNames();
     const std::vector<uint8_t> before = SavedBytes();
     const QByteArray exported = bztest::ExportedMovieBytes(m_pDocObj);
@@ -1195,8 +1212,8 @@ TEST_P(LibraryUserHolderTest, DeletingTheItemReachesEveryUser)
         if (GetParam().nHolder == eUserHolder::libraryShape)
         {
             EXPECT_TRUE(StageLinks().isEmpty());
-            EXPECT_TRUE(Named(QStringLiteral("tile1")).empty());
-            EXPECT_TRUE(Named(QStringLiteral("tile2")).empty());
+            EXPECT_EQ(Tiles(), 0u);
+            ASSERT_NE(Item(QStringLiteral("Frame")), nullptr);
         }
         else
         {
@@ -1208,6 +1225,7 @@ TEST_P(LibraryUserHolderTest, DeletingTheItemReachesEveryUser)
     else
     {
         EXPECT_EQ(StageLinks(), links);
+        EXPECT_EQ(Tiles(), nTiles);
         ASSERT_EQ(Named(QStringLiteral("User")).size(), nUsers);
         for (CBrivoObj* pUser : Named(QStringLiteral("User")))
         {
@@ -1219,6 +1237,7 @@ TEST_P(LibraryUserHolderTest, DeletingTheItemReachesEveryUser)
     Undo();
     EXPECT_EQ(LibraryNames(), library);
     EXPECT_EQ(StageLinks(), links);
+    EXPECT_EQ(Tiles(), nTiles);
     EXPECT_EQ(SavedBytes(), before);
     ExpectReopens();
 }
