@@ -1,6 +1,7 @@
 #include "panels/library/ui/ContentTree.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 
 #include <QApplication>
@@ -39,6 +40,7 @@
 #include "model/EffectObj.h"
 #include "model/MediaCore.h"
 #include "model/SolidColorObj.h"
+#include "model/button/ButtonObj.h"
 #include "model/symbol/SymbolObj.h"
 #include "model/timeline/SceneObj.h"
 #include "model/timeline/SpriteObj.h"
@@ -809,17 +811,32 @@ enum class eClipUser
     sound
 };
 
+// Where the user sits: in a library clip shown by a clip on the stage; in a library group or button
+// whose instance on the stage holds a copy of it; in a library clip shown by an instance inside
+// another library clip; or the user is itself a library shape with instances on the stage.
+enum class eUserHolder
+{
+    clip,
+    group,
+    button,
+    nested,
+    libraryShape
+};
+
 struct SClipUserCase
 {
     eClipUser nKind;
     int nAnswer; // of the "Delete Content" question: 0 deletes the users, 1 makes them copies, -1 cancels
+    eUserHolder nHolder = eUserHolder::clip;
 };
 
 std::string ClipUserCaseName(const ::testing::TestParamInfo<SClipUserCase>& info)
 {
     static const char* const s_apszKinds[] = {"Image", "Gradient", "Colour", "Sound"};
     static const char* const s_apszAnswers[] = {"Cancel", "DeleteUsers", "MakeCopies"};
-    return std::string(s_apszKinds[int(info.param.nKind)]) + s_apszAnswers[info.param.nAnswer + 1];
+    static const char* const s_apszHolders[] = {"", "Group", "Button", "Nested", "LibraryShape"};
+    return std::string(s_apszHolders[int(info.param.nHolder)]) + s_apszKinds[int(info.param.nKind)] +
+           s_apszAnswers[info.param.nAnswer + 1];
 }
 
 class LibraryClipUserTest : public ContentTreeTest, public ::testing::WithParamInterface<SClipUserCase>
@@ -833,52 +850,93 @@ public:
         m_pClip = new CSpriteObj;
         m_pClip->SetNameRaw(QStringLiteral("Spin"));
         m_pDocObj->AddToLibrary(m_pClip, false);
-        m_pClip->AddRectangleShape(0, 0, 50, 50, false, false)->SetNameRaw(QStringLiteral("Plain"));
-        QString strItem;
+        const QString strItem = AddUser(m_pClip);
+        AddInstance(m_pScene, new CSpriteObj(m_pScene, 0), QStringLiteral("spin1"), QStringLiteral("Spin"));
+        m_pScene->DeselectAll(false);
+        return strItem;
+    }
+    // Adds the library item of the case's kind unless it is there; answers its name.
+    QString AddResource()
+    {
+        const CColor aColors[] = {CColor(255, 0, 0, 255), CColor(0, 0, 255, 255)};
+        const uint8_t aRatios[] = {0, 255};
+        switch (GetParam().nKind)
+        {
+        case eClipUser::sound:
+            if (Item(QStringLiteral("Beep")))
+            {
+                return QStringLiteral("Beep");
+            }
+            AddMediaFromHandle(*m_pDocObj, NewMedia(true, false), QStringLiteral("Beep"), false);
+            return QStringLiteral("Beep");
+        case eClipUser::gradient:
+            if (Item(QStringLiteral("Dawn")))
+            {
+                return QStringLiteral("Dawn");
+            }
+            m_pDocObj->AddGradientFromHandle(GradientHandle(new CGradient(false, aColors, aRatios, 2)),
+                                             QStringLiteral("Dawn"), false);
+            return QStringLiteral("Dawn");
+        case eClipUser::image:
+            return QStringLiteral("Logo");
+        case eClipUser::colour:
+            break;
+        }
+        return QStringLiteral("Red");
+    }
+    // Gives the symbol a plain shape and the user of the library item: a shape filled with it or a
+    // soundtrack of it, both named User; answers the library item's name.
+    QString AddUser(CSymbolObj* pHolder)
+    {
+        pHolder->AddRectangleShape(0, 0, 50, 50, false, false)->SetNameRaw(QStringLiteral("Plain"));
         if (GetParam().nKind == eClipUser::sound)
         {
-            strItem = QStringLiteral("Beep");
-            AddMediaFromHandle(*m_pDocObj, NewMedia(true, false), strItem, false);
+            const QString strItem = AddResource();
             auto* pTrack = new CAudioObj;
             pTrack->SetNameRaw(QStringLiteral("User"));
-            m_pClip->AddChildTail(pTrack);
+            pHolder->AddChildTail(pTrack);
             pTrack->SetMediaName(strItem);
+            return strItem;
+        }
+        auto* pShape = dynamic_cast<CGraphicObj*>(pHolder->AddRectangleShape(0, 0, 100, 80, false, false));
+        pShape->SetNameRaw(QStringLiteral("User"));
+        const QString strItem = AddResource();
+        FillWith(pShape, strItem);
+        return strItem;
+    }
+    void FillWith(CGraphicObj* pShape, const QString& strItem)
+    {
+        CFillStyleArray& fills = pShape->GetLayerAt(0)->GetFills();
+        const CColor aColors[] = {CColor(255, 0, 0, 255), CColor(0, 0, 255, 255)};
+        const uint8_t aRatios[] = {0, 255};
+        if (GetParam().nKind == eClipUser::image)
+        {
+            auto* pImage = dynamic_cast<CImageObj*>(Item(strItem));
+            CGraphicObj::SetBitmapFillAt(fills, 0, m_pDocObj, false, pImage->GetBitsHandle().Get(),
+                                         CMatrix3());
+        }
+        else if (GetParam().nKind == eClipUser::gradient)
+        {
+            CGraphicObj::SetGradientFillAt(fills, 0, m_pDocObj, false, aColors, aRatios, 2, CMatrix3());
         }
         else
         {
-            auto* pShape =
-                dynamic_cast<CGraphicObj*>(m_pClip->AddRectangleShape(0, 0, 100, 80, false, false));
-            pShape->SetNameRaw(QStringLiteral("User"));
-            CFillStyleArray& fills = pShape->GetLayerAt(0)->GetFills();
-            const CColor aColors[] = {CColor(255, 0, 0, 255), CColor(0, 0, 255, 255)};
-            const uint8_t aRatios[] = {0, 255};
-            if (GetParam().nKind == eClipUser::image)
-            {
-                strItem = QStringLiteral("Logo");
-                auto* pImage = dynamic_cast<CImageObj*>(Item(strItem));
-                CGraphicObj::SetBitmapFillAt(fills, 0, m_pDocObj, false, pImage->GetBitsHandle().Get(),
-                                             CMatrix3());
-            }
-            else if (GetParam().nKind == eClipUser::gradient)
-            {
-                strItem = QStringLiteral("Dawn");
-                m_pDocObj->AddGradientFromHandle(GradientHandle(new CGradient(false, aColors, aRatios, 2)),
-                                                 strItem, false);
-                CGraphicObj::SetGradientFillAt(fills, 0, m_pDocObj, false, aColors, aRatios, 2, CMatrix3());
-            }
-            else
-            {
-                strItem = QStringLiteral("Red");
-                CGraphicObj::SetSolidFillAt(fills, 0, m_pDocObj, aColors[1]);
-            }
-            CGraphicObj::GetFillAt(pShape->GetLayerAt(0), 0)->SetLinkName(strItem);
+            CGraphicObj::SetSolidFillAt(fills, 0, m_pDocObj, aColors[1]);
         }
-        auto* pInstance = new CSpriteObj(m_pScene, 0);
-        pInstance->SetNameRaw(QStringLiteral("spin1"));
-        m_pScene->AddChildTail(pInstance);
-        pInstance->SetLibraryItemName(QStringLiteral("Spin"));
-        m_pScene->DeselectAll(false);
-        return strItem;
+        CGraphicObj::GetFillAt(pShape->GetLayerAt(0), 0)->SetLinkName(strItem);
+    }
+    // Places the symbol in the parent as an instance of the library item, with the content given
+    // to it on the way.
+    static void AddInstance(CBrivoObj* pParent, CSymbolObj* pInstance, const QString& strName,
+                            const QString& strItem, const std::function<void(CSymbolObj*)>& fnFill = {})
+    {
+        pInstance->SetNameRaw(strName);
+        pParent->AddChildTail(pInstance);
+        if (fnFill)
+        {
+            fnFill(pInstance);
+        }
+        pInstance->SetLibraryItemName(strItem);
     }
     CBrivoObj* User() const
     {
@@ -894,13 +952,14 @@ public:
         return nullptr;
     }
     // The library link the user holds: its first fill's or its soundtrack's.
-    QString UserLink() const
+    QString UserLink() const { return LinkOf(User()); }
+    static QString LinkOf(CBrivoObj* pUser)
     {
-        if (auto* pTrack = dynamic_cast<CAudioObj*>(User()))
+        if (auto* pTrack = dynamic_cast<CAudioObj*>(pUser))
         {
             return pTrack->GetMediaName();
         }
-        auto* pShape = dynamic_cast<CGraphicObj*>(User());
+        auto* pShape = dynamic_cast<CGraphicObj*>(pUser);
         return pShape ? CGraphicObj::GetFillAt(pShape->GetLayerAt(0), 0)->GetLinkName() : QString();
     }
     // The movie as saved, read back into a fresh document: it saves the same bytes and exports.
@@ -989,6 +1048,224 @@ INSTANTIATE_TEST_SUITE_P(
                       SClipUserCase{eClipUser::colour, -1}, SClipUserCase{eClipUser::sound, 0},
                       SClipUserCase{eClipUser::sound, 1}, SClipUserCase{eClipUser::sound, -1}),
     ClipUserCaseName);
+
+class LibraryUserHolderTest : public LibraryClipUserTest
+{
+public:
+    // Builds the case's holder of the user; answers the library item's name.
+    QString BuildHolder()
+    {
+        CDocUpdateScope scope(m_pDocObj);
+        QString strItem;
+        const auto NewHolder = [this]() -> CSymbolObj*
+        {
+            if (GetParam().nHolder == eUserHolder::button)
+            {
+                return new CButtonObj;
+            }
+            if (GetParam().nHolder == eUserHolder::group)
+            {
+                return new CSymbolObj;
+            }
+            return new CSpriteObj;
+        };
+        switch (GetParam().nHolder)
+        {
+        case eUserHolder::clip:
+        case eUserHolder::group:
+        case eUserHolder::button:
+        {
+            CSymbolObj* pMaster = NewHolder();
+            pMaster->SetNameRaw(QStringLiteral("Spin"));
+            m_pDocObj->AddToLibrary(pMaster, false);
+            strItem = AddUser(pMaster);
+            // A group or button instance holds a copy of its content.
+            AddInstance(m_pScene, NewHolder(), QStringLiteral("spin1"), QStringLiteral("Spin"),
+                        [this](CSymbolObj* p) { AddUser(p); });
+            break;
+        }
+        case eUserHolder::nested:
+        {
+            auto* pInner = new CSpriteObj;
+            pInner->SetNameRaw(QStringLiteral("Spin"));
+            m_pDocObj->AddToLibrary(pInner, false);
+            strItem = AddUser(pInner);
+            auto* pOuter = new CSpriteObj;
+            pOuter->SetNameRaw(QStringLiteral("Outer"));
+            m_pDocObj->AddToLibrary(pOuter, false);
+            AddInstance(pOuter, new CSpriteObj(pOuter, 0), QStringLiteral("inner1"), QStringLiteral("Spin"));
+            AddInstance(m_pScene, new CSpriteObj(m_pScene, 0), QStringLiteral("outer1"),
+                        QStringLiteral("Outer"));
+            break;
+        }
+        case eUserHolder::libraryShape:
+        {
+            auto* pShape =
+                dynamic_cast<CGraphicObj*>(m_pScene->AddRectangleShape(0, 0, 100, 80, false, false));
+            m_pScene->RemoveChildAt(m_pScene->FindChildPosition(pShape));
+            pShape->SetNameRaw(QStringLiteral("User"));
+            strItem = AddResource();
+            FillWith(pShape, strItem);
+            m_pDocObj->AddNewSymbolToLibrary(pShape);
+            // Instances of the shape: two on the stage, one in a library clip.
+            auto* pFrame = new CSpriteObj;
+            pFrame->SetNameRaw(QStringLiteral("Frame"));
+            m_pDocObj->AddToLibrary(pFrame, false);
+            CSymbolObj* const apParents[] = {m_pScene, m_pScene, pFrame};
+            for (int i = 0; i < 3; ++i)
+            {
+                CSymbolObj* pTile = apParents[i]->AddRectangleShape(0, 0, 10, 10, false, false);
+                pTile->SetNameRaw(QStringLiteral("tile%1").arg(i + 1));
+                pTile->SetLibraryItemName(QStringLiteral("User"));
+            }
+            break;
+        }
+        }
+        m_pScene->DeselectAll(false);
+        return strItem;
+    }
+    // Every object of the name in the scenes and the library, inside instances too.
+    std::vector<CBrivoObj*> Named(const QString& strName) const
+    {
+        std::vector<CBrivoObj*> a;
+        const std::function<void(CBrivoObj*)> collect = [&](CBrivoObj* pNode)
+        {
+            for (POSITION pos = pNode->GetChildren().GetHeadPosition(); pos;)
+            {
+                CBrivoObj* p = pNode->GetChildren().GetNext(pos);
+                if (p->GetName() == strName)
+                {
+                    a.push_back(p);
+                }
+                collect(p);
+            }
+        };
+        collect(m_pDocObj);
+        collect(m_pDocObj->GetContentList());
+        return a;
+    }
+    // The instances of the library shape, on the stage and in the library.
+    size_t Tiles() const
+    {
+        size_t n = 0;
+        for (const char* pszName : {"tile1", "tile2", "tile3"})
+        {
+            n += Named(QString::fromLatin1(pszName)).size();
+        }
+        return n;
+    }
+    // The stage's objects that show a library item: their names and items.
+    QStringList StageLinks() const
+    {
+        QStringList a;
+        for (POSITION pos = m_pScene->GetChildren().GetHeadPosition(); pos;)
+        {
+            CBrivoObj* p = m_pScene->GetChildren().GetNext(pos);
+            if (p->HasLibraryItemName())
+            {
+                a.append(p->GetName() + QLatin1Char('>') + p->GetLibraryItemName());
+            }
+        }
+        return a;
+    }
+};
+
+// Deleting a library item whose users sit in library symbols, in their instances or in the library
+// itself asks the "Delete Content" question once. Deleting the users takes every user away, in the
+// master and in each copy, and a library shape that is a user goes with its instances; the symbols
+// holding users stay. Making copies leaves every user with data of its own. Cancel changes nothing.
+// The movie saves, reopens and exports after each, and one Undo gives back the movie as it was.
+TEST_P(LibraryUserHolderTest, DeletingTheItemReachesEveryUser)
+{
+    const QString strItem = BuildHolder();
+    const size_t nUsers = Named(QStringLiteral("User")).size();
+    ASSERT_GE(nUsers, 1u);
+    for (CBrivoObj* pUser : Named(QStringLiteral("User")))
+    {
+        ASSERT_EQ(LinkOf(pUser), strItem);
+    }
+    const QStringList links = StageLinks();
+    ASSERT_FALSE(links.isEmpty());
+    const size_t nTiles = Tiles();
+    ASSERT_EQ(nTiles, GetParam().nHolder == eUserHolder::libraryShape ? 3u : 0u);
+    const QStringList library = LibraryNames();
+    const std::vector<uint8_t> before = SavedBytes();
+    const QByteArray exported = bztest::ExportedMovieBytes(m_pDocObj);
+    ASSERT_FALSE(exported.isEmpty());
+    m_nStates = m_doc.GetUndoStore()->GetCount();
+
+    const int nAsked = DeleteAnswering(strItem, GetParam().nAnswer);
+    if (GetParam().nAnswer < 0)
+    {
+        EXPECT_EQ(nAsked, -1);
+        EXPECT_EQ(LibraryNames(), library);
+        EXPECT_EQ(NewStates(), 0);
+        EXPECT_EQ(SavedBytes(), before);
+        return;
+    }
+    EXPECT_EQ(nAsked, 1);
+    EXPECT_FALSE(LibraryNames().contains(strItem));
+    EXPECT_EQ(NewStates(), 1);
+    if (GetParam().nAnswer == 0)
+    {
+        EXPECT_TRUE(Named(QStringLiteral("User")).empty());
+        if (GetParam().nHolder == eUserHolder::libraryShape)
+        {
+            EXPECT_TRUE(StageLinks().isEmpty());
+            EXPECT_EQ(Tiles(), 0u);
+            ASSERT_NE(Item(QStringLiteral("Frame")), nullptr);
+        }
+        else
+        {
+            EXPECT_EQ(StageLinks(), links);
+            EXPECT_EQ(Named(QStringLiteral("Plain")).size(), nUsers);
+        }
+        EXPECT_FALSE(bztest::ExportedMovieBytes(m_pDocObj).isEmpty());
+    }
+    else
+    {
+        EXPECT_EQ(StageLinks(), links);
+        EXPECT_EQ(Tiles(), nTiles);
+        ASSERT_EQ(Named(QStringLiteral("User")).size(), nUsers);
+        for (CBrivoObj* pUser : Named(QStringLiteral("User")))
+        {
+            EXPECT_TRUE(LinkOf(pUser).isEmpty());
+        }
+        EXPECT_EQ(bztest::ExportedMovieBytes(m_pDocObj), exported);
+    }
+    ExpectReopens();
+    Undo();
+    EXPECT_EQ(LibraryNames(), library);
+    EXPECT_EQ(StageLinks(), links);
+    EXPECT_EQ(Tiles(), nTiles);
+    EXPECT_EQ(SavedBytes(), before);
+    ExpectReopens();
+}
+
+std::vector<SClipUserCase> HolderCases()
+{
+    std::vector<SClipUserCase> a;
+    for (const eUserHolder nHolder :
+         {eUserHolder::group, eUserHolder::button, eUserHolder::nested, eUserHolder::libraryShape})
+    {
+        for (const eClipUser nKind :
+             {eClipUser::image, eClipUser::gradient, eClipUser::colour, eClipUser::sound})
+        {
+            if (nKind == eClipUser::sound && nHolder == eUserHolder::libraryShape)
+            {
+                continue; // a soundtrack is no library item of its own
+            }
+            for (const int nAnswer : {0, 1, -1})
+            {
+                a.push_back({nKind, nAnswer, nHolder});
+            }
+        }
+    }
+    return a;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryHolder, LibraryUserHolderTest, ::testing::ValuesIn(HolderCases()),
+                         ClipUserCaseName);
 
 // The Movie view lists the fills the stage's shapes use. Deleting such an entry asks whether the
 // shape goes too, once for all the entries selected: Yes deletes the shapes, No leaves them without
