@@ -54,6 +54,7 @@
 #include "shapes/fills/Gradient.h"
 #include "shapes/object/GradientObj.h"
 #include "shapes/object/GraphicObj.h"
+#include "swf/model/SolidColor.h"
 #include "text/TextObj.h"
 #include "ui/framework/controls/XFlat.h"
 #include "ui/framework/dialogs/SmallDialogs.h"
@@ -1017,6 +1018,27 @@ bool CContentTree::AddToStage()
 bool CContentTree::DuplicateItem()
 {
     return DuplicateLibraryItem(GetDocObj(), GetSelectedNode(), this);
+}
+
+bool CContentTree::AddColorToLibrary(CDocObj* pDoc, const CColor& clr, QWidget* pParent)
+{
+    if (!pDoc)
+    {
+        return false;
+    }
+    CAddToLibraryDlg dlg(pDoc, pParent, true, true, false);
+    dlg.SetChoiceFixed(true);
+    dlg.SetMode(1);
+    if (!AskName(dlg))
+    {
+        return false;
+    }
+    const QString strName = dlg.GetName();
+    CDocUpdateScope scope(pDoc);
+    pDoc->AnnounceChange(QStringLiteral("Add fill ") + strName + QStringLiteral(" to library"), false, 0);
+    pDoc->AddSolidColorFromHandle(SolidColorHandle(new CSolidColor(clr)), strName, false);
+    InvalidateAllTreesExceptOutline();
+    return true;
 }
 
 bool CContentTree::DuplicateLibraryItem(CDocObj* pDoc, CBrivoObj* pSource, QWidget* pParent)

@@ -8,6 +8,7 @@
 #include "panels/trees/ui/ObjectTree.h"
 
 class CBrivoObj;
+class CColor;
 class CDocObj;
 class CDoublePoint;
 class CImageObj;
@@ -104,6 +105,9 @@ public:
     // proposed) as one undo step, the library's trees brought up to date; false for an item of no kind
     // the library copies, or when cancelled.
     static bool DuplicateLibraryItem(CDocObj* pDoc, CBrivoObj* pSource, QWidget* pParent);
+    // Adds a solid colour to the library under a name the user gives, as one undo step ("Add fill <name>
+    // to library"); false when cancelled.
+    static bool AddColorToLibrary(CDocObj* pDoc, const CColor& clr, QWidget* pParent);
     bool RenameItem();
     bool CopyToClipboard();
     QMimeData* CreateMimeData();

@@ -450,6 +450,10 @@ public:
     {
         return ReloadMediaItem(dynamic_cast<CMediaContentObj*>(pItem), pDoc);
     }
+    bool AddColorToLibrary(CDocObj* pDoc, const CColor& clr, QWidget* pParent) override
+    {
+        return CContentTree::AddColorToLibrary(pDoc, clr, pParent);
+    }
 };
 } // namespace
 

@@ -17,6 +17,7 @@
 #include "app/BrivoDoc.h"
 #include "document/DocObj.h"
 #include "foundation/StringTable.h"
+#include "media/MediaContentObj.h"
 #include "media/MediaSwfFormat.h"
 #include "model/LibrarySound.h"
 #include "model/MediaCore.h"
@@ -338,7 +339,8 @@ QPushButton* CActionPlaySoundDlg::GetButton(int nId) const
 
 void CActionPlaySoundDlg::FillPickerMenu(QMenu& menu) const
 {
-    AddMenuCommand(&menu, LoadResString(IDS_SOUND_MENU_RELOAD), ID_PLAY_SOUND_MENU_RELOAD);
+    AddMenuCommand(&menu, LoadResString(IDS_SOUND_MENU_RELOAD), ID_PLAY_SOUND_MENU_RELOAD)
+        ->setEnabled(CanReload(m_pPicker->GetSelectedItem()));
     AddMenuCommand(&menu, LoadResString(IDS_SOUND_MENU_DELETE), ID_PLAY_SOUND_MENU_DELETE);
     menu.addSeparator();
     AddMenuCommand(&menu, LoadResString(IDS_SOUND_MENU_DETAILS), ID_PLAY_SOUND_MENU_DETAILS);
@@ -393,12 +395,19 @@ void CActionPlaySoundDlg::LoadFields()
     {
         m_pPicker->Select(FindLibrarySoundItem(pDoc, pPlay->GetContentName()));
     }
-    const bool bPicked = m_pPicker->GetSelectedItem() != nullptr;
-    m_pSoundEffect->setEnabled(pPlay && pPlay->HasSoundSettings());
-    for (QPushButton* p : {m_pReload, m_pDelete, m_pDetails})
+    CBrivoObj* pPicked = m_pPicker->GetSelectedItem();
+    m_pSoundEffect->setEnabled(pPicked && pPlay && pPlay->HasSoundSettings());
+    m_pReload->setEnabled(CanReload(pPicked));
+    for (QPushButton* p : {m_pDelete, m_pDetails})
     {
-        p->setEnabled(bPicked);
+        p->setEnabled(pPicked != nullptr);
     }
+}
+
+bool CActionPlaySoundDlg::CanReload(const CBrivoObj* pItem)
+{
+    // Only a sound read from a file is read again; an audio symbol has none to go back to.
+    return dynamic_cast<const CMediaContentObj*>(pItem) != nullptr;
 }
 
 CDocObj* CActionPlaySoundDlg::GetHostDocObj() const

@@ -120,8 +120,8 @@ public:
     QPushButton* GetDetailsButton() const { return m_pDetails; }
     QPushButton* GetButton(int nId) const;
     CLibraryPicker* GetPicker() const { return m_pPicker; }
-    // The picker's menu on the picked sound: "&Reload", "&Delete", a separator, "&Details...". Each
-    // action holds its command id as data.
+    // The picker's menu on the picked sound: "&Reload" (for a sound read from a file only), "&Delete", a
+    // separator, "&Details...". Each action holds its command id as data.
     void FillPickerMenu(QMenu& menu) const;
     // Runs a command of that menu or of its buttons; false when no sound is picked or the command is
     // not one of them.
@@ -138,6 +138,8 @@ public:
 
 private:
     CDocObj* GetHostDocObj() const;
+    // Whether "Reload" can read the item from its file again.
+    static bool CanReload(const CBrivoObj* pItem);
     // The picker's selection becomes the statement's sound.
     void PickSound();
 

@@ -178,6 +178,12 @@ ModalColourPickerDialog::ModalColourPickerDialog(const CColor& clr, QWidget* pPa
         pViewRow->addWidget(m_aViews[i]);
         connect(m_aViews[i], &CFlatButton::Command, this, [this, i] { SetView(i); });
     }
+    // "+" adds the new colour to the library, or deletes the library colour picked.
+    m_pAddButton = new CFlatButton(nullptr, LoadResString(IDS_PICKER_ADD));
+    m_pAddButton->SetFlat(false);
+    SetDlgCtrlID(m_pAddButton, ID_ADD_TO_LIBRARY);
+    pViewRow->addWidget(m_pAddButton);
+    connect(m_pAddButton, &CFlatButton::Command, this, &ModalColourPickerDialog::OnAddOrDelete);
     auto* pOk = new CFlatButton(nullptr, LoadResString(IDS_PICKER_OK));
     auto* pCancel = new CFlatButton(nullptr, LoadResString(IDS_PICKER_CANCEL));
     for (CFlatButton* p : {pOk, pCancel})
@@ -223,6 +229,7 @@ ModalColourPickerDialog::ModalColourPickerDialog(const CColor& clr, QWidget* pPa
     SetControlId(m_pLibrary, ID_LIBRARY);
     m_pLibrary->Rebuild(nullptr, CLibraryPicker::KIND_COLOR, QSize(16, 16), true);
     m_pLibrary->SelectColour(m_color);
+    UpdateAddButton();
     const int nView = m_nView, nMode = m_nMode;
     m_nView = -1;
     m_nMode = -1;
@@ -296,6 +303,7 @@ void ModalColourPickerDialog::SetLibraryUnavailable(bool b)
 {
     m_bLibraryUnavailable = b;
     m_aViews[VIEW_LIBRARY]->setEnabled(!b);
+    m_pAddButton->setEnabled(!b);
     if (b && m_nView == VIEW_LIBRARY)
     {
         SetView(VIEW_ALL);
@@ -304,6 +312,7 @@ void ModalColourPickerDialog::SetLibraryUnavailable(bool b)
 
 void ModalColourPickerDialog::OnLibraryPick()
 {
+    UpdateAddButton();
     CSolidColorObj* pItem = m_pLibrary->GetSelectedColorItem();
     if (!pItem || !pItem->GetSolidColor())
     {
@@ -317,6 +326,26 @@ void ModalColourPickerDialog::OnLibraryPick()
     }
     clr.m_nAlpha = uint8_t(AlphaByte());
     Apply(clr, false);
+}
+
+void ModalColourPickerDialog::OnAddOrDelete()
+{
+    if (CSolidColorObj* pItem = m_pLibrary->GetSelectedColorItem())
+    {
+        DeleteLibraryItems(pItem);
+        ReloadEditor();
+        return;
+    }
+    if (AddColorToLibrary(m_pSwatch->GetColor()))
+    {
+        ReloadEditor();
+    }
+}
+
+void ModalColourPickerDialog::UpdateAddButton()
+{
+    m_pAddButton->setToolTip(
+        LoadResString(m_pLibrary->GetSelectedColorItem() ? IDS_PICKER_DELETE_TIP : IDS_PICKER_ADD_TIP));
 }
 
 void ModalColourPickerDialog::FillLibraryMenu(QMenu& menu) const
@@ -336,6 +365,7 @@ void ModalColourPickerDialog::ReloadEditor()
     // The grid shows what the library holds now, the colour picked where it is still there.
     m_pLibrary->Refresh();
     m_pLibrary->SelectColour(m_pSwatch->GetColor());
+    UpdateAddButton();
 }
 
 QLineEdit* ModalColourPickerDialog::GetEdit(int nId) const
@@ -441,6 +471,7 @@ void ModalColourPickerDialog::Apply(const CColor& clr, bool bFromEdits)
     m_pPalette->SetColour(clr.GetColorRef(), false);
     m_pStrip->SetColourAlpha(clr.GetColorRef(), AlphaByte(), true);
     m_pLibrary->SelectColour(clr);
+    UpdateAddButton();
     if (!bFromEdits)
     {
         WriteFields(clr);

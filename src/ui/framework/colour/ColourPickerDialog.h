@@ -20,8 +20,9 @@ class XColorButton;
 // The "Color Picker" dialog behind every "More Colors" command: all colours through a field and a slider
 // in one of six channel modes, the web-safe palette, the standard named colours or the movie's library
 // colours, with edits for the channels, the hex code and alpha, a swatch of new against initial colour and
-// the recently used colours. The view and the mode are remembered in the profile ("MColPicker"). A library
-// colour is duplicated or deleted from the library view's menu.
+// the recently used colours. The view and the mode are remembered in the profile ("MColPicker"). "+" adds
+// the new colour to the library or deletes the library colour picked; a library colour is duplicated or
+// deleted from the library view's menu.
 class ModalColourPickerDialog : public CXDialog, public ObjectPropertiesEditor
 {
     Q_OBJECT
@@ -37,7 +38,8 @@ public:
         ID_RECENT = 2025,
         ID_ALPHA = 1066,
         ID_HEX = 1816,
-        ID_LIBRARY = 2804
+        ID_LIBRARY = 2804,
+        ID_ADD_TO_LIBRARY = 1690
     };
     enum EView
     {
@@ -65,6 +67,7 @@ public:
     QListWidget* GetStandardList() const { return m_pList; }
     CColorPaletteButton* GetPalette() const { return m_pPalette; }
     CLibraryPicker* GetLibraryPicker() const { return m_pLibrary; }
+    CFlatButton* GetAddButton() const { return m_pAddButton; }
 
     // The library view's menu on the picked colour: duplicate it, delete it from the library. Each
     // action holds its command id as data.
@@ -87,6 +90,10 @@ private:
     void OnAlphaChanged(const QString& str);
     void WriteFields(const CColor& clr);
     void OnLibraryPick();
+    // "+": deletes the library colour picked, or adds the new colour to the library and picks it.
+    void OnAddOrDelete();
+    // The tooltip of "+" follows the library's pick.
+    void UpdateAddButton();
     void SaveViewAndMode();
     int AlphaByte() const;
 
@@ -113,4 +120,5 @@ private:
     QWidget* m_aAlphaLabels[2];
     XColorButton* m_pSwatch;
     MRUColorPaletteButton* m_pStrip;
+    CFlatButton* m_pAddButton = nullptr;
 };

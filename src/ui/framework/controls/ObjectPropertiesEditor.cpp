@@ -96,6 +96,17 @@ bool ObjectPropertiesEditor::DeleteLibraryItems(CBrivoObj* pItem)
     return pCommands->DeleteLibraryItems(GetEditorDocument(), {pItem}, GetEditorWindow());
 }
 
+bool ObjectPropertiesEditor::AddColorToLibrary(const CColor& clr)
+{
+    CDocObj* pDoc = GetEditorDocument();
+    if (!pDoc)
+    {
+        return true;
+    }
+    ILibraryItemCommands* pCommands = s_commands.Get();
+    return pCommands && pCommands->AddColorToLibrary(pDoc, clr, GetEditorWindow());
+}
+
 bool ObjectPropertiesEditor::DuplicateLibraryItem(CBrivoObj* pItem)
 {
     if (!pItem)

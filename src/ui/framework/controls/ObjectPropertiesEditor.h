@@ -31,6 +31,8 @@ public:
     virtual bool ShowDetails(CDocObj* pDoc, CBrivoObj* pObject, QWidget* pParent) = 0;
     // Reloads a media item from its file as one undo step; false when it could not be read.
     virtual bool ReloadMedia(CDocObj* pDoc, CBrivoObj* pItem) = 0;
+    // Adds a solid colour under a name the user gives, as one undo step; false when cancelled.
+    virtual bool AddColorToLibrary(CDocObj* pDoc, const CColor& clr, QWidget* pParent) = 0;
 };
 // Installs the library's commands (null: none); answers the ones installed before.
 ILibraryItemCommands* SetLibraryItemCommands(ILibraryItemCommands* p);
@@ -76,8 +78,9 @@ public:
     // The editor seen as a window (null when it is none).
     QWidget* GetEditorWindow() const;
 
-    // Adds a solid colour to the library; true when it was added.
-    virtual bool AddColorToLibrary(const CColor&) { return false; }
+    // Adds a solid colour to the library under a name the user gives; false when cancelled (or when the
+    // library's commands are not there), true without a movie, when nothing is added.
+    virtual bool AddColorToLibrary(const CColor& clr);
     // Deletes the item (the selected object when null) from the library; true when it went.
     virtual bool DeleteLibraryItems(CBrivoObj* pItem);
     // Duplicates the item (the selected object when null) under a name the user gives; false when

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "PickerMenus.h"
+#include "TestSupport.h"
 #include "app/BrivoDoc.h"
 #include "document/DocObj.h"
 #include "document/undo/StateList.h"
@@ -37,6 +38,7 @@
 #include "ui/framework/colour/RecentColours.h"
 #include "ui/framework/controls/FlatButton.h"
 #include "ui/framework/controls/LibraryPicker.h"
+#include "ui/framework/controls/XFlat.h"
 #include "ui/framework/controls/XStyle.h"
 #include "ui/framework/dialogs/ControlId.h"
 
@@ -649,18 +651,32 @@ TEST(LineStyle, PatternPreviewAndEditInput)
     EXPECT_EQ(combo.itemText(8), QStringLiteral("Custom"));
 }
 
+// The active movie, its library holding the colour "leaf", with the library's commands on its items.
+struct LeafMovie
+{
+    LeafMovie()
+    {
+        CDocObj* pDoc = app.GetDocObj();
+        pDoc->InitNewMovie();
+        pDoc->ResetScenes();
+        pDoc->AddSolidColorCopyToLibrary(SolidColorHandle(new CSolidColor(CColor(10, 200, 30, 255))),
+                                         QStringLiteral("leaf"), false);
+        CXGetDocument::SetActiveDocumentSource([this] { return &app; });
+        libraryedit::InstallLibraryItemCommands();
+    }
+    ~LeafMovie() { CXGetDocument::SetActiveDocumentSource(nullptr); }
+    LeafMovie(const LeafMovie&) = delete;
+    LeafMovie& operator=(const LeafMovie&) = delete;
+    CBrivoDoc app;
+};
+
 // The library view's menu on a library colour: duplicate it or delete it from the library, each one
 // undo step; there is no link and no details.
 TEST_F(ColourChooser, TheLibraryMenuDuplicatesAndDeletesTheColour)
 {
-    CBrivoDoc app;
+    LeafMovie movie;
+    CBrivoDoc& app = movie.app;
     CDocObj* pDoc = app.GetDocObj();
-    pDoc->InitNewMovie();
-    pDoc->ResetScenes();
-    pDoc->AddSolidColorCopyToLibrary(SolidColorHandle(new CSolidColor(CColor(10, 200, 30, 255))),
-                                     QStringLiteral("leaf"), false);
-    CXGetDocument::SetActiveDocumentSource([&app] { return &app; });
-    libraryedit::InstallLibraryItemCommands();
     const auto steps = [&app] { return app.GetUndoStore()->GetCount(); };
 
     ModalColourPickerDialog dlg(CColor(10, 200, 30, 255));
@@ -697,6 +713,73 @@ TEST_F(ColourChooser, TheLibraryMenuDuplicatesAndDeletesTheColour)
     EXPECT_EQ(pDoc->FindLibraryItem(QStringLiteral("leaf_Copy"), nullptr), nullptr);
     ASSERT_EQ(pPicker->GetItems().size(), 1u);
     EXPECT_EQ(pPicker->GetItems().front().pItem, pLeaf);
+}
 
-    CXGetDocument::SetActiveDocumentSource(nullptr);
+// "+" deletes the library colour picked, or asks for a name (again after an empty one) and adds the new
+// colour to the library, picked; each one undo step, its tooltip following the pick. Cancelling the name
+// adds nothing; with the library unavailable "+" is disabled.
+TEST_F(ColourChooser, ThePlusButtonAddsTheColourToOrDeletesItFromTheLibrary)
+{
+    LeafMovie movie;
+    CBrivoDoc& app = movie.app;
+    CDocObj* pDoc = app.GetDocObj();
+    bztest::CRecordingMessageService messages;
+    const auto steps = [&app] { return app.GetUndoStore()->GetCount(); };
+
+    ModalColourPickerDialog dlg(CColor(10, 200, 30, 255));
+    dlg.SetView(ModalColourPickerDialog::VIEW_LIBRARY);
+    dlg.show();
+    CFlatButton* pPlus = dlg.GetAddButton();
+    CLibraryPicker* pPicker = dlg.GetLibraryPicker();
+    const auto clickPlus = [pPlus]
+    {
+        QTest::mouseClick(pPlus, Qt::LeftButton, {}, QPoint(5, 5));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    };
+    EXPECT_EQ(GetDlgCtrlID(pPlus), 1690);
+    EXPECT_EQ(pPlus->GetWindowText(), QStringLiteral("+"));
+    ASSERT_NE(pPicker->GetSelectedItem(), nullptr);
+    EXPECT_EQ(pPlus->toolTip(), QStringLiteral("Delete color from library"));
+
+    // Picked: the colour leaves the library.
+    int nSteps = steps();
+    clickPlus();
+    EXPECT_EQ(steps(), nSteps + 1);
+    EXPECT_EQ(pDoc->FindLibraryItem(QStringLiteral("leaf"), nullptr), nullptr);
+    EXPECT_TRUE(pPicker->GetItems().empty());
+    EXPECT_EQ(pPlus->toolTip(), QStringLiteral("Add color to library"));
+
+    // Not picked: the name asked for, cancelled (nothing added), then empty and then given.
+    std::vector<QString> aAnswers{QString(), QStringLiteral(""), QStringLiteral("moss")};
+    size_t nAsked = 0;
+    const CLibraryNameDlg::Runner old = CLibraryNameDlg::SetRunner(
+        [&](CLibraryNameDlg& name)
+        {
+            const QString str = aAnswers[std::min(nAsked++, aAnswers.size() - 1)];
+            if (str.isNull())
+            {
+                return int(QDialog::Rejected);
+            }
+            name.SetName(str);
+            return int(QDialog::Accepted);
+        });
+    nSteps = steps();
+    clickPlus();
+    EXPECT_EQ(nAsked, 1u);
+    EXPECT_EQ(steps(), nSteps);
+    EXPECT_TRUE(pPicker->GetItems().empty());
+    clickPlus();
+    CLibraryNameDlg::SetRunner(old);
+    EXPECT_EQ(nAsked, 3u);
+    ASSERT_EQ(messages.m_aMessages.size(), 1u);
+    EXPECT_EQ(messages.m_aMessages.front(), QStringLiteral("Content name must not be empty!"));
+    EXPECT_EQ(steps(), nSteps + 1);
+    EXPECT_EQ(app.GetUndoStore()->GetUndoDescription(), QStringLiteral("Add fill moss to library"));
+    CBrivoObj* pMoss = pDoc->FindLibraryItem(QStringLiteral("moss"), nullptr);
+    ASSERT_NE(pMoss, nullptr);
+    EXPECT_EQ(pPicker->GetSelectedItem(), pMoss);
+    EXPECT_EQ(pPlus->toolTip(), QStringLiteral("Delete color from library"));
+
+    dlg.SetLibraryUnavailable(true);
+    EXPECT_FALSE(pPlus->isEnabled());
 }

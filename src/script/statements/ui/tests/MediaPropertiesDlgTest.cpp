@@ -194,6 +194,28 @@ TEST_F(MediaPropertiesDlgTest, ThePlaySoundPageOffersDetailsForALibrarySound)
     EXPECT_FALSE(pSoundPage->GetDetailsButton()->isEnabled());
 }
 
+// "Sound Effect..." is offered for a sound that plays and is picked in the library: not for a name that
+// finds no sound, nor for a sound that stops.
+TEST_F(MediaPropertiesDlgTest, ThePageOffersTheSoundEffectForAPickedSoundThatPlays)
+{
+    const std::unique_ptr<CActionPlaySoundDlg> pSoundPage = OpenSoundPage();
+    ASSERT_NE(nullptr, pSoundPage);
+    const struct
+    {
+        const char* pszName;
+        bool bStop;
+        bool bEnabled;
+    } cases[] = {{"beep", false, true}, {"nothing", false, false}, {"beep", true, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.pszName) + (c.bStop ? " stop" : " play"));
+        m_pPlay->SetContentName(QString::fromLatin1(c.pszName));
+        m_pPlay->SetStop(c.bStop);
+        pSoundPage->LoadFromObject();
+        EXPECT_EQ(pSoundPage->GetSoundEffectButton()->isEnabled(), c.bEnabled);
+    }
+}
+
 // The Script panel's page edits a statement read from the script text, which belongs to no movie: its
 // sound is found in the movie the page edits, for "Details..." and for the size the "Sound Effect"
 // dialog shows.
@@ -415,9 +437,10 @@ TEST_F(MediaPropertiesDlgTest, ThePlaySoundPagesButtonsAndMenuReloadDeleteAndSho
         ASSERT_NE(p, nullptr) << b.nId;
         EXPECT_EQ(p->text(), QString::fromLatin1(b.pszText));
         EXPECT_EQ(p->toolTip(), QString::fromLatin1(b.pszTip));
-        EXPECT_TRUE(p->isEnabled()) << b.nId;
+        // The audio symbol "beep" has no file to be read from again.
+        EXPECT_EQ(p->isEnabled(), b.nId != IDC_PLAY_SOUND_RELOAD) << b.nId;
     }
-    const QStringList aMenu{QStringLiteral("33032 &Reload 1"), QStringLiteral("33030 &Delete 1"),
+    const QStringList aMenu{QStringLiteral("33032 &Reload 0"), QStringLiteral("33030 &Delete 1"),
                             QStringLiteral("-"), QStringLiteral("33034 &Details... 1")};
     QMenu menu;
     pSoundPage->FillPickerMenu(menu);
@@ -444,7 +467,7 @@ TEST_F(MediaPropertiesDlgTest, ThePlaySoundPagesButtonsAndMenuReloadDeleteAndSho
     EXPECT_TRUE(bShown);
 
     // Reload: a media item reads its file again, one step; one of unknown source says so and changes
-    // nothing; an audio symbol is not reloaded.
+    // nothing; for an audio symbol the button and the menu command are disabled.
     QTemporaryDir dir;
     const QString strWav = dir.filePath(QStringLiteral("tone.wav"));
     ASSERT_TRUE(bztest::WriteWav(strWav, 11025, 2205));
@@ -469,14 +492,23 @@ TEST_F(MediaPropertiesDlgTest, ThePlaySoundPagesButtonsAndMenuReloadDeleteAndSho
     const struct
     {
         CBrivoObj* pItem;
+        bool bEnabled;
         bool bReloaded;
         size_t nMessages;
-    } reloads[] = {{pBeep, false, 0}, {pHum, false, 1}, {pTone, true, 1}};
+    } reloads[] = {{pBeep, false, false, 0}, {pHum, true, false, 1}, {pTone, true, true, 1}};
     for (const auto& r : reloads)
     {
+        SCOPED_TRACE(r.pItem->GetName().toStdString());
         const int nSteps = steps();
-        pPicker->SetSelection(r.pItem, false);
-        pSoundPage->GetButton(IDC_PLAY_SOUND_RELOAD)->click();
+        m_pPlay->SetContentName(r.pItem->GetName());
+        pSoundPage->LoadFromObject();
+        ASSERT_EQ(pPicker->GetSelectedItem(), r.pItem);
+        QPushButton* pReload = pSoundPage->GetButton(IDC_PLAY_SOUND_RELOAD);
+        EXPECT_EQ(pReload->isEnabled(), r.bEnabled);
+        QMenu picked;
+        pSoundPage->FillPickerMenu(picked);
+        EXPECT_EQ(IsMenuCommandEnabled(picked, ID_PLAY_SOUND_MENU_RELOAD), r.bEnabled);
+        EXPECT_EQ(pSoundPage->RunPickerCommand(ID_PLAY_SOUND_MENU_RELOAD), r.bEnabled);
         EXPECT_EQ(steps(), nSteps + (r.bReloaded ? 1 : 0)) << r.pItem->GetName().toStdString();
         EXPECT_EQ(messages.m_aMessages.size(), r.nMessages) << r.pItem->GetName().toStdString();
     }
@@ -486,6 +518,7 @@ TEST_F(MediaPropertiesDlgTest, ThePlaySoundPagesButtonsAndMenuReloadDeleteAndSho
     EXPECT_EQ(pTone->GetFileName(), strWav);
 
     // Delete: the sound leaves the library, one step; nothing is picked any more.
+    m_pPlay->SetContentName(QStringLiteral("beep"));
     pSoundPage->LoadFromObject();
     int nSteps = steps();
     EXPECT_TRUE(pSoundPage->RunPickerCommand(ID_PLAY_SOUND_MENU_DELETE));

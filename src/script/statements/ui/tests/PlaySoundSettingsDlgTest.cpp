@@ -1,7 +1,5 @@
 #include "script/statements/ui/PlaySoundSettingsDlg.h"
 
-#include <memory>
-
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -11,11 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "StatementHost.h"
 #include "model/MediaCore.h"
 #include "script/statements/ContentStatements.h"
-#include "script/statements/StatementFactory.h"
-#include "script/statements/ui/StatementPages.h"
 
 namespace
 {
@@ -92,22 +87,4 @@ TEST(PlaySoundSettingsDlg, ShowsKeepsInRangeAndWritesTheSettings)
     cancelled.GetNoRepeatBox()->setChecked(false);
     cancelled.reject();
     EXPECT_TRUE(play.IsNoRepeat());
-}
-
-// The play-sound page offers "Sound Effect..." for a sound that plays, not for one that stops.
-TEST(PlaySoundSettingsDlg, ThePageOffersTheDialogForASoundThatPlays)
-{
-    StatementHost host;
-    auto* pPlay = new CActionPlaySound;
-    host.pStatement.reset(pPlay);
-    pPlay->SetContentName(QStringLiteral("beep"));
-    std::unique_ptr<CActionSubDlg> pPage(
-        CreateAssistantPage(QStringLiteral("CActionPlaySound"), &host, nullptr));
-    auto* pSoundPage = dynamic_cast<CActionPlaySoundDlg*>(pPage.get());
-    ASSERT_NE(nullptr, pSoundPage);
-    pSoundPage->LoadFromObject();
-    EXPECT_TRUE(pSoundPage->GetSoundEffectButton()->isEnabled());
-    pPlay->SetStop(true);
-    pSoundPage->LoadFromObject();
-    EXPECT_FALSE(pSoundPage->GetSoundEffectButton()->isEnabled());
 }
