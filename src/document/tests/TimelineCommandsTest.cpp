@@ -433,3 +433,57 @@ TEST(InsertCommands, NoButtonInsideAButton)
     EXPECT_EQ(m.pDoc->InsertButton(false), nullptr);
     EXPECT_EQ(m.pScene->GetChildren().GetCount(), nChildren);
 }
+
+// Moving, scaling or turning an object at an effect's last frame while the stage previews a frame
+// sets that effect's end state as a key: the position kept to a twip, the scales and angles to two
+// decimals, so that a movie saved, opened again and saved once more gives the same bytes. An effect
+// that continues from the one before drops a start placement of its own.
+TEST(TimelineCommands, AnEditAtAKeyFrameStoresAKeptEndState)
+{
+    struct SCase
+    {
+        const char* name;
+        bool bKeyedStart;
+        bool bStartKept;
+    };
+    const std::vector<SCase> cases = {
+        {"a keyed movement keeps its start", true, true},
+        {"a continuing movement drops its start", false, false},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SClipsMovie m;
+        AddMove(m.b, 0, 20);
+        CEffectObj* e = AddMove(m.a, 0, 10);
+        CMatrix3 start;
+        start.SetTranslation(CDoublePoint(200, 300));
+        e->SetStartMatrix(start);
+        e->SetKeyedStart(c.bKeyedStart);
+        m.pDoc->EditSettings().m_nPreviewFrame = 1;
+        m.pScene->SetCurrentFrame(e->GetLastFrame(), false);
+        ASSERT_TRUE(m.pDoc->IsPreviewFrameActive());
+
+        CMatrix3 key;
+        key.SetScalesAndAngles(1.234567, 0.5, 12.3456, 102.3456);
+        key.SetTranslation(CDoublePoint(1670.57, 2001.3));
+        m.a->SetMatrix(key);
+
+        const SEffectState& end = e->GetEndState();
+        EXPECT_EQ(end.m_nPositionMode, SEffectState::MODE_ABSOLUTE);
+        EXPECT_DOUBLE_EQ(end.m_ptPosition.x, 1671 / 20.0);
+        EXPECT_DOUBLE_EQ(end.m_ptPosition.y, 2001 / 20.0);
+        EXPECT_EQ(end.m_nScaleMode, SEffectState::MODE_ABSOLUTE);
+        EXPECT_DOUBLE_EQ(end.m_ptScale.x, 123.46);
+        EXPECT_DOUBLE_EQ(end.m_ptScale.y, 50);
+        EXPECT_EQ(end.m_nAngleMode, SEffectState::MODE_ABSOLUTE);
+        EXPECT_DOUBLE_EQ(end.m_ptAngles.x, 12.35);
+        EXPECT_DOUBLE_EQ(end.m_ptAngles.y, 102.35);
+        EXPECT_EQ(e->HasOwnStartPlacement(), c.bStartKept);
+
+        const bztest::Bytes saved = SaveToBytes(m.app);
+        CBrivoDoc again;
+        LoadFromBytes(again, saved);
+        EXPECT_EQ(SaveToBytes(again), saved);
+    }
+}

@@ -691,6 +691,44 @@ CEffectObj* EffectForEdit(CEffectList& list, int f, bool bAfterLast, bool& bFirs
     }
     return nullptr;
 }
+
+double RoundToHundredths(double d)
+{
+    return std::floor(d * 100.0 + 0.5) / 100.0;
+}
+
+// The end state of e taken from the placement an edit gives the object at e's key frame: the position
+// kept to a twip, the scales and angles to two decimals, set only when one of them differs from what
+// the end state holds. An effect that starts where it is placed (single-frame, continuing or
+// frame-mapping) drops a start placement of its own. Answers whether e lasts a single frame.
+bool GetKeyMatrix(CEffectObj& e, const CMatrix3& m)
+{
+    const CDoublePoint t = m.GetTranslation();
+    const CDoublePoint s = m.GetScales();
+    const CDoublePoint a = m.GetAngles();
+    const CDoublePoint position(RoundToInt(t.x) / 20.0, RoundToInt(t.y) / 20.0);
+    const CDoublePoint scale(RoundToHundredths(s.x * 100.0), RoundToHundredths(s.y * 100.0));
+    const CDoublePoint angles(RoundToHundredths(a.x), RoundToHundredths(a.y));
+    const SEffectState& current = e.GetEndState();
+    const bool bSame = current.m_nPositionMode == SEffectState::MODE_ABSOLUTE &&
+                       current.m_ptPosition == position &&
+                       current.m_nScaleMode == SEffectState::MODE_ABSOLUTE && current.m_ptScale == scale &&
+                       current.m_nAngleMode == SEffectState::MODE_ABSOLUTE && current.m_ptAngles == angles;
+    if (!bSame)
+    {
+        SEffectState& end = e.EndState();
+        end.m_nScaleMode = end.m_nAngleMode = SEffectState::MODE_ABSOLUTE;
+        end.m_ptScale = scale;
+        end.m_ptAngles = angles;
+        // Last, as it shares the two states again when they have become the same.
+        e.SetEndPositionFromPoint(t, false);
+    }
+    if ((e.IsSingleFrame() || e.IsContinueFromPrevious() || e.IsFrameMapping()) && e.HasOwnStartPlacement())
+    {
+        e.DropOwnStartPlacement();
+    }
+    return e.IsSingleFrame();
+}
 } // namespace
 
 void CSymbolObj::SetMatrix(const CMatrix3& m)
@@ -705,7 +743,7 @@ void CSymbolObj::SetMatrix(const CMatrix3& m)
             DropKeptEffectWalks();
             m_nCachedFrame = p->GetLastFrame();
             m_frameMatrix = m;
-            if (p->SetEndMatrix(m) && bFirst)
+            if (GetKeyMatrix(*p, m) && bFirst)
             {
                 // The generation state keeps the placement before this edit in its local pair.
                 PlaceInfo();
