@@ -316,6 +316,10 @@ void CBrivoFrame::UpdateCommandStates()
 
 void CBrivoFrame::PrepareMenu(QMenu* pMenu)
 {
+    if (m_aPrunedActions.empty())
+    {
+        m_pPruningMenu = pMenu;
+    }
     UpdateCommandStates();
     const QString strName = pMenu->objectName();
     // The Modify menu shows only what can be done now; the Edit menu keeps its editing-place items.
@@ -401,8 +405,21 @@ void CBrivoFrame::PrepareMenu(QMenu* pMenu)
     TidySeparators(pMenu);
 }
 
-void CBrivoFrame::RestorePrunedItems()
+void CBrivoFrame::RestorePrunedItems(QMenu* pClosing)
 {
+    // A submenu closes while its menu stays open (the pointer moved to another submenu, Escape):
+    // the open menu keeps its unavailable items out.
+    if (m_pPruningMenu && pClosing != m_pPruningMenu)
+    {
+        for (const QWidget* pParent = pClosing->parentWidget(); pParent; pParent = pParent->parentWidget())
+        {
+            if (pParent == m_pPruningMenu)
+            {
+                return;
+            }
+        }
+    }
+    m_pPruningMenu = nullptr;
     // The chosen item runs after its menu has closed: the texts come back after that.
     QTimer::singleShot(0, this, [] { RestoreEditLabels(); });
     for (QAction* pAction : m_aPrunedActions)
@@ -452,7 +469,7 @@ void CBrivoFrame::CreateMenus()
             // Only a top-level menu prepares itself (and its submenus) before it opens; a submenu
             // prepares itself when opened alone.
             connect(pMenu, &QMenu::aboutToShow, this, [this, pMenu] { PrepareMenu(pMenu); });
-            connect(pMenu, &QMenu::aboutToHide, this, &CBrivoFrame::RestorePrunedItems);
+            connect(pMenu, &QMenu::aboutToHide, this, [this, pMenu] { RestorePrunedItems(pMenu); });
         });
     // The recent movies: a numbered item each, inserted before the list's marker.
     for (int i = 0; i <= ID_FILE_MRU_LAST - ID_FILE_MRU_FIRST; ++i)

@@ -221,8 +221,9 @@ private:
     // ptStage (pixels).
     void FillContextMenu(QMenu* pMenu, int nMenuId, const CDoublePoint& ptStage);
     void CreateMenus();
-    // Shows again the items a menu took out while it showed.
-    void RestorePrunedItems();
+    // Shows again the items a menu took out while it showed, once pClosing is that menu or lies
+    // outside it (a submenu closing leaves its open menu as it was prepared).
+    void RestorePrunedItems(QMenu* pClosing);
     void BindCommands();
     void BindFileCommands();
     void BindPanelCommands();
@@ -280,6 +281,7 @@ private:
     std::map<int, XDockingDialogBar*> m_aPanels;
     std::map<int, QToolBar*> m_aToolBars;
     std::vector<QAction*> m_aPrunedActions;          // unavailable items taken out of the open menu
+    QPointer<QMenu> m_pPruningMenu;                  // the open menu whose preparing began them
     std::vector<XDockingDialogBar*> m_aHiddenPanels; // hidden by Hide Panels, shown again by the next
     QLabel* m_pPositionPane = nullptr;
     QLabel* m_pSizePane = nullptr;

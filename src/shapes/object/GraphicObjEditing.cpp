@@ -95,8 +95,15 @@ bool CGraphicObj::BreakApartShapes(CBrivoObj* pContainer, POSITION pos)
         effects.RemoveChildAt(head);
         pGroup->AddEffect(pEffect);
     }
+    // A layer without styles of its own draws with those of the last layer before it that has some
+    // (the pieces of a broken rectangle do): its shape takes clones of those it uses.
+    const CShapeWithStyle* pStyleSource = nullptr;
     for (const CShapeWithStyle* pSource : m_core.GetLayers())
     {
+        if (pSource->HasStyles())
+        {
+            pStyleSource = pSource;
+        }
         auto* pShape = new CGraphicObj();
         pShape->SetHideInLayout(GetHideInLayout());
         pShape->SetLockInLayout(GetLockInLayout());
@@ -107,9 +114,9 @@ bool CGraphicObj::BreakApartShapes(CBrivoObj* pContainer, POSITION pos)
         pShape->m_core.AddShapeWithStyle(pLayer);
         pShape->SetLocalMatrix(GetLocalMatrix());
         pShape->SetColorTransform(GetColorTransform());
-        if (pLayer->HasStyles())
+        if (pStyleSource)
         {
-            KeepUsedStyles(*pLayer, *pSource);
+            KeepUsedStyles(*pLayer, *pStyleSource);
         }
         pShape->Recenter();
         pShape->SetParent(pGroup);

@@ -549,6 +549,48 @@ TEST(CGraphicObjEditing, BreakingApartMakesAGroupOfOneShapePerLayer)
     EXPECT_EQ(parts[1]->GetWorldMatrix(false).TransformPoint(rc.GetCenter()), CDoublePoint(1600, 1600));
 }
 
+// A rectangle broken into a grid keeps its fill and border in every piece: the pieces after the first
+// come in layers that draw with the first layer's styles, and each piece shape takes those it uses.
+TEST(CGraphicObjEditing, EveryPieceOfABrokenRectangleKeepsItsFillAndBorder)
+{
+    SMovie movie;
+    CSceneObj* pScene = movie.pScene;
+    const std::vector<uint32_t> dashes = {40, 20};
+    const CFillSolid red(nullptr, Rgba(200, 0, 0));
+    CGraphicObj* pShape =
+        NewSquareShape(pScene, 400, new CFillSolid(nullptr, Rgba(200, 0, 0)), Placement(1000, 1000), &dashes);
+    // Regular grid of 2 columns and 2 rows, cascade order 0.
+    const int aValues[9] = {0, 0, 1, 0, 0, 2, 2, 0, 0};
+    ASSERT_TRUE(pShape->BreakIntoPieces(aValues, nullptr, nullptr));
+    auto* pGroup = DynamicDowncast<CSymbolObj>(pScene->GetChildren().GetHead());
+    ASSERT_TRUE(pGroup);
+    ASSERT_EQ(pGroup->GetChildCount(), 4);
+    for (POSITION pos = pGroup->GetChildren().GetHeadPosition(); pos;)
+    {
+        auto* pPiece = DynamicDowncast<CGraphicObj>(pGroup->GetChildren().GetNext(pos));
+        ASSERT_TRUE(pPiece);
+        const CShapeWithStyle* pLayer = pPiece->GetShapeCore().GetFirstLayer();
+        ASSERT_EQ(pPiece->GetShapeCore().GetLayers().size(), 1u);
+        ASSERT_EQ(pLayer->GetFills().GetCount(), 1);
+        EXPECT_TRUE(pLayer->GetFills().GetAt(0)->IsEqual(&red));
+        ASSERT_EQ(pLayer->GetLines().GetCount(), 1);
+        EXPECT_EQ(pLayer->GetLines().GetAt(0)->m_aDashPattern, dashes);
+        int nEdges = 0;
+        int nBorderSides = 0;
+        for (const CShapeRecord* p : pLayer->GetRecords())
+        {
+            if (const auto* e = dynamic_cast<const CEdge*>(p))
+            {
+                ++nEdges;
+                EXPECT_EQ(std::max(e->GetFill0(), e->GetFill1()), 1);
+                nBorderSides += e->GetLine() == 1 ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(nEdges, 4);
+        EXPECT_EQ(nBorderSides, 2); // each quarter lies on two sides of the rectangle
+    }
+}
+
 TEST(CGraphicObjEditing, AOneLayerShapeIsNotBrokenApartButLosesItsGeometryMatrix)
 {
     SMovie movie;

@@ -891,3 +891,55 @@ TEST_F(MainFrameTest, EditCommandsSayWhatTheyActOn)
     EXPECT_FALSE(states.at(57634));
     EXPECT_TRUE(states.at(ID_EDIT_UNDO));
 }
+
+// The Modify menu shows only what can be done now, also while the pointer goes from one of its submenus
+// to another: a submenu closing leaves the open menu as it was prepared. Once the menu closes, its items
+// show again where the same commands appear elsewhere.
+TEST_F(MainFrameTest, ModifyMenuKeepsUnavailableItemsOutWhileItsSubmenusOpenAndClose)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Frame()->SendCommand(33193)); // Insert > Button: a selected object, no text
+    QMenu* pModify = nullptr;
+    for (QAction* pTop : Frame()->menuBar()->actions())
+    {
+        if (pTop->text() == QStringLiteral("&Modify"))
+        {
+            pModify = pTop->menu();
+        }
+    }
+    ASSERT_NE(pModify, nullptr);
+    constexpr int kBreakIntoLetters = 33127;
+    constexpr int kFlipHorizontal = 33253; // Modify > Transform
+    QAction* pLetters = Frame()->FindCommand(kBreakIntoLetters);
+    ASSERT_NE(pLetters, nullptr);
+    QMenu* pTransform = nullptr;
+    for (QAction* pAction : pModify->actions())
+    {
+        if (pAction->menu() && pAction->menu()->actions().contains(Frame()->FindCommand(kFlipHorizontal)))
+        {
+            pTransform = pAction->menu();
+        }
+    }
+    ASSERT_NE(pTransform, nullptr);
+
+    Q_EMIT pModify->aboutToShow();
+    ASSERT_FALSE(pLetters->isEnabled());
+    EXPECT_FALSE(pLetters->isVisible());
+    // The pointer opens Transform, then leaves it for another item; then Escape closes a submenu.
+    for (int nRound = 0; nRound < 2; ++nRound)
+    {
+        Q_EMIT pTransform->aboutToShow();
+        EXPECT_TRUE(Frame()->FindCommand(kFlipHorizontal)->isVisible());
+        Q_EMIT pTransform->aboutToHide();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(pLetters->isVisible()) << nRound;
+    }
+    Q_EMIT pModify->aboutToHide();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(pLetters->isVisible());
+    // Opened again, it prunes again.
+    Q_EMIT pModify->aboutToShow();
+    EXPECT_FALSE(pLetters->isVisible());
+    Q_EMIT pModify->aboutToHide();
+    EXPECT_TRUE(pLetters->isVisible());
+}
