@@ -138,6 +138,73 @@ TEST_F(TextToolTest, AClickPlacesATextThatIsEditedAtOnce)
     EXPECT_EQ(Edited(), nullptr);
 }
 
+// Ctrl+Z while editing goes on in the edited text only, with the caret and selection it had when the
+// step was recorded; undoing the text's own creation ends the edit rather than moving it to the text
+// that takes its place in the layer.
+TEST_F(TextToolTest, UndoWhileEditingKeepsToTheEditedTextAndItsCaret)
+{
+    CTextObj* pFirst = MakeText(40, 240, "Hello world");
+    ASSERT_NE(pFirst, nullptr);
+    struct
+    {
+        const char* pszName;
+        std::function<void(TextToolTest&)> fnBefore;
+        int nCaret;
+        QString strSelected;
+    } const cases[] = {
+        {"a caret inside the text", [](TextToolTest& t) { t.Key(Qt::Key_Left), t.Key(Qt::Key_Left); }, 9, ""},
+        {"a selection typed over",
+         [](TextToolTest& t) { t.Key(Qt::Key_Home), t.Key(Qt::Key_End, Qt::ShiftModifier); }, 11,
+         "Hello world"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        c.fnBefore(*this);
+        Type("Z");
+        Key(Qt::Key_Z, Qt::ControlModifier);
+        Refresh();
+        ASSERT_EQ(Edited(), pFirst);
+        EXPECT_EQ(pFirst->GetText(), QStringLiteral("Hello world"));
+        EXPECT_EQ(Caret(), c.nCaret);
+        EXPECT_EQ(Selected(), c.strSelected);
+        Key(Qt::Key_End);
+    }
+    // Redo brings the typing back with the caret behind it.
+    Type("Z");
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    Key(Qt::Key_Y, Qt::ControlModifier);
+    Refresh();
+    ASSERT_EQ(Edited(), pFirst);
+    EXPECT_EQ(pFirst->GetText(), QStringLiteral("Hello worldZ"));
+    EXPECT_EQ(Caret(), 12);
+
+    m_text.EndTextEdit(m_pView.get());
+    Click(Px(40, 120));
+    CTextObj* pSecond = Edited();
+    ASSERT_NE(pSecond, nullptr);
+    ASSERT_NE(pSecond, pFirst);
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    Refresh();
+    EXPECT_EQ(Edited(), nullptr);
+    for (POSITION pos = m_pScene->GetChildren().GetHeadPosition(); pos;)
+    {
+        if (auto* p = dynamic_cast<CTextObj*>(m_pScene->GetChildren().GetNext(pos)))
+        {
+            EXPECT_LT(p->m_nCaretChar, 0) << p->GetText().toStdString();
+        }
+    }
+    // Typing now reaches no text.
+    Type("q");
+    for (POSITION pos = m_pScene->GetChildren().GetHeadPosition(); pos;)
+    {
+        if (auto* p = dynamic_cast<CTextObj*>(m_pScene->GetChildren().GetNext(pos)))
+        {
+            EXPECT_FALSE(p->GetText().contains(QLatin1Char('q')));
+        }
+    }
+}
+
 TEST_F(TextToolTest, EditingKeysMoveTheCaretAndChangeTheText)
 {
     CTextObj* pText = MakeText(40, 240, "one two three");
