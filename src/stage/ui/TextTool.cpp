@@ -140,6 +140,14 @@ bool CTextTool::IsTextEditing() const
     return GetEditedText() != nullptr;
 }
 
+void CTextTool::FocusEditedText()
+{
+    if (IsTextEditing() && m_pEditedView && m_pEditedView->isVisible())
+    {
+        m_pEditedView->setFocus();
+    }
+}
+
 bool CTextTool::IsTempToolActive(unsigned nFlags) const
 {
     return IsTemporaryPan() || (nFlags & MK_CONTROL);
@@ -155,6 +163,7 @@ void CTextTool::ForgetEdit()
     m_pEditor.reset();
     m_pEditedText = nullptr;
     m_pEditedMovie = nullptr;
+    m_pEditedView = nullptr;
     m_bHasCaret = false;
     m_bTextEditActive = m_bMouseSelecting = m_bTypingRunOpen = false;
 }
@@ -224,6 +233,7 @@ void CTextTool::StartEditing(CViewWnd* w, CTextObj* pText)
     }
     m_pEditedText = pText;
     m_pEditedMovie = w ? w->GetDocument() : nullptr;
+    m_pEditedView = w;
     m_bTextEditActive = true;
 }
 

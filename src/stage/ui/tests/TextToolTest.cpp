@@ -4,12 +4,15 @@
 
 #include <QAction>
 #include <QImage>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTest>
+#include <QToolButton>
 #include <QWindow>
 
 #include "StageToolsFixture.h"
 #include "model/ModelServices.h"
+#include "panels/base/ui/SubDlg.h"
 #include "stage/ui/HandleDrawing.h"
 #include "stage/ui/PencilTool.h"
 #include "stage/ui/ShapeTool.h"
@@ -203,6 +206,49 @@ TEST_F(TextToolTest, UndoWhileEditingKeepsToTheEditedTextAndItsCaret)
             EXPECT_FALSE(p->GetText().contains(QLatin1Char('q')));
         }
     }
+}
+
+// A button of a properties page (bold, italic, alignment...) pressed while a text is edited gives the
+// keyboard focus back to the stage, so that the next typed characters go on into the text rather than
+// to the frame's tool letters; a field of the page being typed into keeps the focus.
+TEST_F(TextToolTest, APageButtonGivesTheFocusBackToTheEditedText)
+{
+    class CPage : public CSubDlg
+    {
+    public:
+        CPage(CDocObj* pDoc, CBrivoTool* pTool, QWidget* pParent)
+            : CSubDlg(0, pParent)
+            , m_pDoc(pDoc)
+            , m_pTool(pTool)
+        {
+            setWindowFlags(Qt::Widget);
+        }
+        CDocObj* GetDocObj() const override { return m_pDoc; }
+        CBrivoTool* GetCurrentTool() const override { return m_pTool; }
+        bool Apply(bool) override { return true; }
+        void LoadFromObject() override {}
+        CDocObj* m_pDoc;
+        CBrivoTool* m_pTool;
+    };
+    CTextObj* pText = MakeText(40, 240, "Hi");
+    ASSERT_NE(pText, nullptr);
+    CPage page(m_pDocObj, &m_text, m_pView.get());
+    auto* pButton = new QToolButton(&page);
+    auto* pField = new QLineEdit(&page);
+    pButton->setFocusPolicy(Qt::StrongFocus);
+    page.show();
+
+    pButton->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), pButton);
+    page.ApplyAndRefresh();
+    EXPECT_EQ(QApplication::focusWidget(), m_pView.get());
+    Type("!");
+    EXPECT_EQ(pText->GetText(), QStringLiteral("Hi!"));
+
+    pField->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), pField);
+    page.ApplyAndRefresh();
+    EXPECT_EQ(QApplication::focusWidget(), pField);
 }
 
 TEST_F(TextToolTest, EditingKeysMoveTheCaretAndChangeTheText)
