@@ -197,6 +197,7 @@ void CTextObj::InitText(const QString& strText, bool bUseDefaultText)
     ResetContents(bUseDefaultText);
     m_nAnchorChar = m_nCaretChar = m_nAnchorLine = m_nCaretLine = -1;
     m_nAnchorTrailing = m_nCaretTrailing = 0;
+    m_readCaret.reset();
     ResetScroll();
     SetLayoutDirty();
     m_bDeviceFontAlias = false;

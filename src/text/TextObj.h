@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include <QPoint>
@@ -487,6 +489,10 @@ public:
     // Caret state while the text is edited in place (character, line, trailing flag of each end).
     int m_nAnchorChar = -1, m_nCaretChar = -1, m_nAnchorLine = -1, m_nCaretLine = -1;
     int m_nAnchorTrailing = 0, m_nCaretTrailing = 0;
+    // The caret state an Undo or Redo read back with the text (caret character, caret line, anchor
+    // character, anchor line, caret trailing, anchor trailing): the text tool takes it over when this
+    // text is the one it edits. Never stored; empty when the record carried none.
+    std::optional<std::array<int, 6>> m_readCaret;
 
 private:
     struct SLineMetrics

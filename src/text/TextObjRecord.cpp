@@ -468,7 +468,13 @@ void CTextObj::ReadRecord(CArchive& ar, unsigned s)
             {
                 ar >> a[i];
             }
-            // The caret of an edit in progress matters only to that edit; a loaded text is not being edited.
+            // The caret of an edit in progress matters only to that edit: a movie opened from its file
+            // is not being edited, while a text read back by Undo or Redo offers it to the text tool.
+            const CMovieDocument* pDoc = GetDocObj();
+            if (pDoc && pDoc->GetSnapshotContext() != nullptr)
+            {
+                m_readCaret = std::array<int, 6>{a[0], a[1], a[2], a[3], a[4], a[5]};
+            }
         }
     }
     if (s >= 41)

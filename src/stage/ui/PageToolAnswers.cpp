@@ -15,6 +15,13 @@ public:
         return pTool->GetRuntimeClass() != RUNTIME_CLASS(CSelectTool);
     }
     bool IsTextEditing(const CBrivoTool* pTool) const override { return pTool->IsTextEditing(); }
+    void FocusEditedText(CBrivoTool* pTool) const override
+    {
+        if (auto* pText = dynamic_cast<CTextTool*>(pTool))
+        {
+            pText->FocusEditedText();
+        }
+    }
     bool IsShapeTool(const CBrivoTool* pTool) const override
     {
         return pTool->IsKindOf(RUNTIME_CLASS(CShapeTool));

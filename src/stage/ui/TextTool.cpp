@@ -1,5 +1,7 @@
 #include "stage/ui/TextTool.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 
@@ -138,6 +140,14 @@ bool CTextTool::IsTextEditing() const
     return GetEditedText() != nullptr;
 }
 
+void CTextTool::FocusEditedText()
+{
+    if (IsTextEditing() && m_pEditedView && m_pEditedView->isVisible())
+    {
+        m_pEditedView->setFocus();
+    }
+}
+
 bool CTextTool::IsTempToolActive(unsigned nFlags) const
 {
     return IsTemporaryPan() || (nFlags & MK_CONTROL);
@@ -153,6 +163,7 @@ void CTextTool::ForgetEdit()
     m_pEditor.reset();
     m_pEditedText = nullptr;
     m_pEditedMovie = nullptr;
+    m_pEditedView = nullptr;
     m_bHasCaret = false;
     m_bTextEditActive = m_bMouseSelecting = m_bTypingRunOpen = false;
 }
@@ -222,6 +233,7 @@ void CTextTool::StartEditing(CViewWnd* w, CTextObj* pText)
     }
     m_pEditedText = pText;
     m_pEditedMovie = w ? w->GetDocument() : nullptr;
+    m_pEditedView = w;
     m_bTextEditActive = true;
 }
 
@@ -851,20 +863,13 @@ bool CTextTool::OnChar(CViewWnd* w, const QString& strText)
 void CTextTool::UndoOrRedo(CViewWnd* w, bool bRedo)
 {
     CBrivoDoc* pDoc = w->GetDocument();
-    CBrivoObj* pContainer = Container(w);
-    if (!pDoc || !pContainer)
+    if (!pDoc || !Container(w))
     {
         return;
     }
-    // The movie's objects are new ones after an Undo: the edited text is found again by its place.
-    int nIndex = 0;
-    for (POSITION pos = pContainer->GetChildren().GetHeadPosition(); pos; ++nIndex)
-    {
-        if (pContainer->GetChildren().GetNext(pos) == m_pEditedText)
-        {
-            break;
-        }
-    }
+    // The edited text is parked while the step runs; its caret stays in it, so that the state the
+    // step records for going back carries the edit.
+    CTextObj* pParked = m_pEditedText;
     m_pEditor.reset();
     m_pEditedText = nullptr;
     m_bHasCaret = false;
@@ -876,29 +881,43 @@ void CTextTool::UndoOrRedo(CViewWnd* w, bool bRedo)
     {
         pDoc->Undo();
     }
+    // The edit goes on only in that very text, read back with the caret it had when the step was
+    // recorded. A text the step took away, or made anew with its container, ends the edit: another
+    // text at its place is not the one being edited.
     CTextObj* pText = nullptr;
-    if (CBrivoObj* pNew = Container(w))
+    if (CBrivoObj* pNew = Container(w); pNew && pParked)
     {
-        int i = 0;
-        for (POSITION pos = pNew->GetChildren().GetHeadPosition(); pos; ++i)
+        for (POSITION pos = pNew->GetChildren().GetHeadPosition(); pos;)
         {
             CBrivoObj* p = pNew->GetChildren().GetNext(pos);
-            if (i == nIndex)
+            if (p == pParked)
             {
                 pText = dynamic_cast<CTextObj*>(p);
                 break;
             }
         }
     }
-    if (pText)
+    if (pText && pText->m_readCaret)
     {
+        const std::array<int, 6> a = *pText->m_readCaret;
+        pText->m_readCaret.reset();
         StartEditing(w, pText);
-        m_pEditor->Begin(int(pText->GetText().size()));
+        m_pEditor->Begin(a[0]);
+        const int n = int(pText->GetText().size());
+        pText->m_nAnchorChar = std::clamp(a[2], 0, n);
+        pText->m_nCaretLine = pText->GetLineOfChar(pText->m_nCaretChar);
+        pText->m_nAnchorLine = pText->GetLineOfChar(pText->m_nAnchorChar);
+        pText->m_nCaretTrailing = a[4];
+        pText->m_nAnchorTrailing = a[5];
         m_bHasCaret = true;
     }
     else
     {
-        m_bTextEditActive = false;
+        if (pText)
+        {
+            ForgetCaret(*pText);
+        }
+        ForgetEdit();
     }
     w->InvalidateAll();
 }

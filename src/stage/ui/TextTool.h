@@ -32,6 +32,9 @@ public:
     void OnActivate(CViewWnd* w) override;
     void OnDeactivate(CViewWnd* w) override;
     bool IsTextEditing() const override;
+    // Gives the keyboard focus back to the stage window of the edit, as after a button of the text's
+    // properties page, so that typing goes on in the text.
+    void FocusEditedText();
     bool CanAutoScroll(CViewWnd* w) const override;
 
     void OnViewPress(CViewWnd* w, unsigned nFlags, int x, int y) override;
@@ -103,6 +106,7 @@ private:
     void ForgetEdit();
 
     const void* m_pEditedMovie = nullptr; // the document the edited text belongs to
+    QPointer<CViewWnd> m_pEditedView;     // the stage window the edit was started in
     CTextObj* m_pEditedText = nullptr;
     std::unique_ptr<CTextCaretEditor> m_pEditor;
     bool m_bTextEditActive = false;

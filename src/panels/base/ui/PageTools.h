@@ -16,6 +16,8 @@ public:
     virtual bool HasOwnOptions(const CBrivoTool*) const { return true; }
     // A text is being edited on the stage with the tool.
     virtual bool IsTextEditing(const CBrivoTool*) const { return false; }
+    // Gives the keyboard focus back to the stage window whose text the tool edits.
+    virtual void FocusEditedText(CBrivoTool*) const {}
     // A tool that draws shapes (rectangles, ellipses, lines), whose drawing settings a page shows.
     virtual bool IsShapeTool(const CBrivoTool*) const { return false; }
     // The text tool itself, whose text settings a page shows.

@@ -1,8 +1,12 @@
 #include "panels/base/ui/SubDlg.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QTextEdit>
 
 #include "foundation/StringTable.h"
 #include "panels/base/ui/ApplyTriggers.h"
@@ -145,6 +149,15 @@ void CSubDlg::SendApplyMessage()
     SendApplyEvent(this);
 }
 
+namespace
+{
+bool IsTypingField(const QWidget* p)
+{
+    return qobject_cast<const QLineEdit*>(p) || qobject_cast<const QAbstractSpinBox*>(p) ||
+           qobject_cast<const QTextEdit*>(p) || qobject_cast<const QPlainTextEdit*>(p);
+}
+} // namespace
+
 void CSubDlg::ApplyAndRefresh()
 {
     const QPointer<QWidget> pFocus = QApplication::focusWidget();
@@ -153,9 +166,15 @@ void CSubDlg::ApplyAndRefresh()
     {
         return;
     }
-    // While a text is edited on the stage, the focus stays where the editing put it.
+    // While a text is edited on the stage, the focus goes back to the stage after a button or a choice
+    // (bold, italic, alignment, colour...), so that typing goes on in the text; a field that is being
+    // typed into keeps it.
     if (CBrivoTool* pTool = GetCurrentTool(); pTool && PageTools().IsTextEditing(pTool))
     {
+        if (!IsTypingField(QApplication::focusWidget()))
+        {
+            PageTools().FocusEditedText(pTool);
+        }
         return;
     }
     if (pFocus && pFocus != QApplication::focusWidget())

@@ -4,12 +4,15 @@
 
 #include <QAction>
 #include <QImage>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTest>
+#include <QToolButton>
 #include <QWindow>
 
 #include "StageToolsFixture.h"
 #include "model/ModelServices.h"
+#include "panels/base/ui/SubDlg.h"
 #include "stage/ui/HandleDrawing.h"
 #include "stage/ui/PencilTool.h"
 #include "stage/ui/ShapeTool.h"
@@ -136,6 +139,116 @@ TEST_F(TextToolTest, AClickPlacesATextThatIsEditedAtOnce)
     Refresh();
     EXPECT_EQ(m_pScene->GetChildren().GetCount(), nChildren);
     EXPECT_EQ(Edited(), nullptr);
+}
+
+// Ctrl+Z while editing goes on in the edited text only, with the caret and selection it had when the
+// step was recorded; undoing the text's own creation ends the edit rather than moving it to the text
+// that takes its place in the layer.
+TEST_F(TextToolTest, UndoWhileEditingKeepsToTheEditedTextAndItsCaret)
+{
+    CTextObj* pFirst = MakeText(40, 240, "Hello world");
+    ASSERT_NE(pFirst, nullptr);
+    struct
+    {
+        const char* pszName;
+        std::function<void(TextToolTest&)> fnBefore;
+        int nCaret;
+        QString strSelected;
+    } const cases[] = {
+        {"a caret inside the text", [](TextToolTest& t) { t.Key(Qt::Key_Left), t.Key(Qt::Key_Left); }, 9, ""},
+        {"a selection typed over",
+         [](TextToolTest& t) { t.Key(Qt::Key_Home), t.Key(Qt::Key_End, Qt::ShiftModifier); }, 11,
+         "Hello world"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        c.fnBefore(*this);
+        Type("Z");
+        Key(Qt::Key_Z, Qt::ControlModifier);
+        Refresh();
+        ASSERT_EQ(Edited(), pFirst);
+        EXPECT_EQ(pFirst->GetText(), QStringLiteral("Hello world"));
+        EXPECT_EQ(Caret(), c.nCaret);
+        EXPECT_EQ(Selected(), c.strSelected);
+        Key(Qt::Key_End);
+    }
+    // Redo brings the typing back with the caret behind it.
+    Type("Z");
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    Key(Qt::Key_Y, Qt::ControlModifier);
+    Refresh();
+    ASSERT_EQ(Edited(), pFirst);
+    EXPECT_EQ(pFirst->GetText(), QStringLiteral("Hello worldZ"));
+    EXPECT_EQ(Caret(), 12);
+
+    m_text.EndTextEdit(m_pView.get());
+    Click(Px(40, 120));
+    CTextObj* pSecond = Edited();
+    ASSERT_NE(pSecond, nullptr);
+    ASSERT_NE(pSecond, pFirst);
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    Refresh();
+    EXPECT_EQ(Edited(), nullptr);
+    for (POSITION pos = m_pScene->GetChildren().GetHeadPosition(); pos;)
+    {
+        if (auto* p = dynamic_cast<CTextObj*>(m_pScene->GetChildren().GetNext(pos)))
+        {
+            EXPECT_LT(p->m_nCaretChar, 0) << p->GetText().toStdString();
+        }
+    }
+    // Typing now reaches no text.
+    Type("q");
+    for (POSITION pos = m_pScene->GetChildren().GetHeadPosition(); pos;)
+    {
+        if (auto* p = dynamic_cast<CTextObj*>(m_pScene->GetChildren().GetNext(pos)))
+        {
+            EXPECT_FALSE(p->GetText().contains(QLatin1Char('q')));
+        }
+    }
+}
+
+// A button of a properties page (bold, italic, alignment...) pressed while a text is edited gives the
+// keyboard focus back to the stage, so that the next typed characters go on into the text rather than
+// to the frame's tool letters; a field of the page being typed into keeps the focus.
+TEST_F(TextToolTest, APageButtonGivesTheFocusBackToTheEditedText)
+{
+    class CPage : public CSubDlg
+    {
+    public:
+        CPage(CDocObj* pDoc, CBrivoTool* pTool, QWidget* pParent)
+            : CSubDlg(0, pParent)
+            , m_pDoc(pDoc)
+            , m_pTool(pTool)
+        {
+            setWindowFlags(Qt::Widget);
+        }
+        CDocObj* GetDocObj() const override { return m_pDoc; }
+        CBrivoTool* GetCurrentTool() const override { return m_pTool; }
+        bool Apply(bool) override { return true; }
+        void LoadFromObject() override {}
+        CDocObj* m_pDoc;
+        CBrivoTool* m_pTool;
+    };
+    CTextObj* pText = MakeText(40, 240, "Hi");
+    ASSERT_NE(pText, nullptr);
+    CPage page(m_pDocObj, &m_text, m_pView.get());
+    auto* pButton = new QToolButton(&page);
+    auto* pField = new QLineEdit(&page);
+    pButton->setFocusPolicy(Qt::StrongFocus);
+    page.show();
+
+    pButton->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), pButton);
+    page.ApplyAndRefresh();
+    EXPECT_EQ(QApplication::focusWidget(), m_pView.get());
+    Type("!");
+    EXPECT_EQ(pText->GetText(), QStringLiteral("Hi!"));
+
+    pField->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), pField);
+    page.ApplyAndRefresh();
+    EXPECT_EQ(QApplication::focusWidget(), pField);
 }
 
 TEST_F(TextToolTest, EditingKeysMoveTheCaretAndChangeTheText)
