@@ -61,6 +61,26 @@ CBitsCore* ReloadableBits(CBrivoObj* pItem)
     return pBits;
 }
 
+// The media item's character when the item knows the file it was read from.
+CMediaCore* ReloadableMedia(CBrivoObj* pItem)
+{
+    auto* pMedia = dynamic_cast<CMediaContentObj*>(pItem);
+    return pMedia && !pMedia->GetFileName().isEmpty() ? pMedia->GetMediaCore() : nullptr;
+}
+
+// Gives the item's character the media read again from its file; what was built from the old media
+// (the video frames shown) goes.
+void ReplaceMedia(CMediaContentObj* pItem, SMediaImport result, CDocObj* pDoc)
+{
+    CMediaCore* pCore = pItem->GetMediaCore();
+    result.pMedia->SetFilePath(pItem->GetFileName());
+    pCore->SetMediaObj(result.pMedia.release());
+    if (MediaCache* pCache = pDoc->GetMediaCache())
+    {
+        pCache->RemoveEntries(MediaCacheObj::KIND_VIDEO, pCore);
+    }
+}
+
 } // namespace
 
 bool CanEditItems(const std::vector<CBrivoObj*>& aItems)
@@ -331,7 +351,7 @@ bool ShowDetails(CBrivoObj* pObject, CDocObj* pDoc)
 
 bool CanReload(CBrivoObj* pItem)
 {
-    return ReloadableBits(pItem) != nullptr;
+    return ReloadableBits(pItem) != nullptr || ReloadableMedia(pItem) != nullptr;
 }
 
 bool ReloadItems(const std::vector<CBrivoObj*>& aItems, CDocObj* pDoc)
@@ -344,8 +364,34 @@ bool ReloadItems(const std::vector<CBrivoObj*>& aItems, CDocObj* pDoc)
     CDocUpdateScope scope(pDoc);
     bool bAny = false;
     bool bAnnounced = false;
+    const auto announce = [&]
+    {
+        if (!bAnnounced)
+        {
+            pDoc->AnnounceChange(QStringLiteral("Reload content"), false, 0);
+            bAnnounced = true;
+        }
+    };
     for (CBrivoObj* p : aItems)
     {
+        if (auto* pMedia = dynamic_cast<CMediaContentObj*>(p))
+        {
+            if (ReloadableMedia(pMedia))
+            {
+                SMediaImport result = ReadMediaFile(pMedia->GetFileName());
+                if (result)
+                {
+                    announce();
+                    ReplaceMedia(pMedia, std::move(result), pDoc);
+                    bAny = true;
+                }
+            }
+            else if (pMedia->GetMediaCore())
+            {
+                BzMessageBox(IDS_SOUND_NO_SOURCE, MB_OK | MB_ICONINFORMATION);
+            }
+            continue;
+        }
         CBitsCore* pBits = ReloadableBits(p);
         if (!pBits)
         {
@@ -369,11 +415,7 @@ bool ReloadItems(const std::vector<CBrivoObj*>& aItems, CDocObj* pDoc)
         {
             continue; // the file holds the picture the item has
         }
-        if (!bAnnounced)
-        {
-            pDoc->AnnounceChange(QStringLiteral("Reload content"), false, 0);
-            bAnnounced = true;
-        }
+        announce();
         pBits->CopyFrom(hFresh.Get());
     }
     if (bAnnounced)
@@ -417,13 +459,7 @@ bool ReloadMediaItem(CMediaContentObj* pItem, CDocObj* pDoc)
     CWaitCursor wait;
     CDocUpdateScope scope(pDoc);
     pDoc->AnnounceChange(QStringLiteral("Reload content"), false, 0);
-    result.pMedia->SetFilePath(strPath);
-    pCore->SetMediaObj(result.pMedia.release());
-    // What was built from the old media (the video frames shown) goes.
-    if (MediaCache* pCache = pDoc->GetMediaCache())
-    {
-        pCache->RemoveEntries(MediaCacheObj::KIND_VIDEO, pCore);
-    }
+    ReplaceMedia(pItem, std::move(result), pDoc);
     pDoc->OnModified();
     pDoc->RefreshPanels();
     return true;

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "IdPictures.h"
+#include "MediaFixtures.h"
 #include "MovieBytes.h"
 #include "TestSupport.h"
 #include "app/BrivoDoc.h"
@@ -1596,6 +1597,53 @@ TEST_F(ContentTreeTest, ReloadReadsTheImageFileAgain)
     EXPECT_FALSE(m_tree.ReloadSelectedItems());
     ASSERT_EQ(m_messages.m_aMessages.size(), 1u);
     EXPECT_TRUE(m_messages.m_aMessages[0].startsWith(QStringLiteral("Error reading file: photo.png")));
+}
+
+// A sound or video item read from a file is read again by Reload as one step, the new recording taking
+// the old one's place; an unreadable file is reported and leaves the recording; an item that never came
+// from a file cannot be reloaded.
+TEST_F(ContentTreeTest, ReloadReadsTheMediaFileAgain)
+{
+    const QString strPath = m_dir.filePath(QStringLiteral("tone.wav"));
+    ASSERT_TRUE(bztest::WriteWav(strPath, 22050, 2205));
+    {
+        CDocUpdateScope scope(m_pDocObj);
+        int nError = 0;
+        CMediaContentObj* pNew = m_pDocObj->CreateMediaLibraryItem(strPath, nError);
+        ASSERT_NE(pNew, nullptr) << nError;
+        pNew->SetNameRaw(QStringLiteral("Tone"));
+        m_pDocObj->AddMediaContent(pNew, false);
+        AddMediaFromHandle(*m_pDocObj, NewMedia(true, false), QStringLiteral("Beep"), false);
+    }
+    m_tree.Refresh();
+    const auto rate = [this]
+    { return dynamic_cast<CMediaContentObj*>(Item("Tone"))->GetMediaCore()->GetSampleRate(false); };
+    ASSERT_EQ(rate(), 22050);
+    Select("Beep");
+    EXPECT_FALSE(m_tree.CanReload());
+    Select("Tone");
+    ASSERT_TRUE(m_tree.CanReload());
+
+    m_nStates = m_doc.GetUndoStore()->GetCount();
+    const std::vector<uint8_t> before = SavedBytes();
+    ASSERT_TRUE(bztest::WriteWav(strPath, 11025, 2205));
+    ASSERT_TRUE(m_tree.RunCommand(33032));
+    EXPECT_EQ(rate(), 11025);
+    EXPECT_EQ(NewStates(), 1);
+    EXPECT_EQ(LastStep(), QStringLiteral("Reload content"));
+    Undo();
+    EXPECT_EQ(SavedBytes(), before);
+
+    QFile::remove(strPath);
+    m_tree.RequestRefresh();
+    Select("Tone");
+    m_messages.m_aMessages.clear();
+    m_nStates = m_doc.GetUndoStore()->GetCount();
+    EXPECT_FALSE(m_tree.ReloadSelectedItems());
+    ASSERT_EQ(m_messages.m_aMessages.size(), 1u);
+    EXPECT_TRUE(m_messages.m_aMessages[0].startsWith(QStringLiteral("Error reading file: tone.wav")));
+    EXPECT_EQ(NewStates(), 0);
+    EXPECT_EQ(rate(), 22050);
 }
 
 // An image item without decoded pixels places nothing, and Add to Stage leaves no step behind.
