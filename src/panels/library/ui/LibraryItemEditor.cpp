@@ -15,6 +15,7 @@
 #include "media/MediaContentObj.h"
 #include "media/MediaImport.h"
 #include "media/MediaObj.h"
+#include "media/MediaStreamObj.h"
 #include "media/cache/MediaCache.h"
 #include "model/ContentList.h"
 #include "model/ContentObj.h"
@@ -68,12 +69,25 @@ CMediaCore* ReloadableMedia(CBrivoObj* pItem)
     return pMedia && !pMedia->GetFileName().isEmpty() ? pMedia->GetMediaCore() : nullptr;
 }
 
-// Gives the item's character the media read again from its file; what was built from the old media
-// (the video frames shown) goes.
-void ReplaceMedia(CMediaContentObj* pItem, SMediaImport result, CDocObj* pDoc)
+// The character of a sound or video on the timeline; it is read again from the file its recording
+// names.
+CMediaCore* StreamMedia(CBrivoObj* pObject)
 {
-    CMediaCore* pCore = pItem->GetMediaCore();
-    result.pMedia->SetFilePath(pItem->GetFileName());
+    auto* pStream = dynamic_cast<CMediaStreamObj*>(pObject);
+    return pStream ? pStream->GetMediaCore() : nullptr;
+}
+
+QString MediaSourcePath(const CMediaCore* pCore)
+{
+    const CMediaObj* pSource = pCore ? pCore->GetMediaObj() : nullptr;
+    return pSource ? pSource->GetFilePath() : QString();
+}
+
+// Gives the character the media read again from its file; what was built from the old media (the video
+// frames shown) goes.
+void ReplaceMedia(CMediaCore* pCore, const QString& strPath, SMediaImport result, CDocObj* pDoc)
+{
+    result.pMedia->SetFilePath(strPath);
     pCore->SetMediaObj(result.pMedia.release());
     if (MediaCache* pCache = pDoc->GetMediaCache())
     {
@@ -351,7 +365,8 @@ bool ShowDetails(CBrivoObj* pObject, CDocObj* pDoc)
 
 bool CanReload(CBrivoObj* pItem)
 {
-    return ReloadableBits(pItem) != nullptr || ReloadableMedia(pItem) != nullptr;
+    return ReloadableBits(pItem) != nullptr || ReloadableMedia(pItem) != nullptr ||
+           StreamMedia(pItem) != nullptr;
 }
 
 bool ReloadItems(const std::vector<CBrivoObj*>& aItems, CDocObj* pDoc)
@@ -374,19 +389,21 @@ bool ReloadItems(const std::vector<CBrivoObj*>& aItems, CDocObj* pDoc)
     };
     for (CBrivoObj* p : aItems)
     {
-        if (auto* pMedia = dynamic_cast<CMediaContentObj*>(p))
+        auto* pMedia = dynamic_cast<CMediaContentObj*>(p);
+        if (CMediaCore* pCore = pMedia ? ReloadableMedia(pMedia) : StreamMedia(p))
         {
-            if (ReloadableMedia(pMedia))
+            const QString strPath = pMedia ? pMedia->GetFileName() : MediaSourcePath(pCore);
+            if (SMediaImport result = ReadMediaFile(strPath))
             {
-                SMediaImport result = ReadMediaFile(pMedia->GetFileName());
-                if (result)
-                {
-                    announce();
-                    ReplaceMedia(pMedia, std::move(result), pDoc);
-                    bAny = true;
-                }
+                announce();
+                ReplaceMedia(pCore, strPath, std::move(result), pDoc);
+                bAny = true;
             }
-            else if (pMedia->GetMediaCore())
+            continue;
+        }
+        if (pMedia)
+        {
+            if (pMedia->GetMediaCore())
             {
                 BzMessageBox(IDS_SOUND_NO_SOURCE, MB_OK | MB_ICONINFORMATION);
             }
@@ -459,7 +476,7 @@ bool ReloadMediaItem(CMediaContentObj* pItem, CDocObj* pDoc)
     CWaitCursor wait;
     CDocUpdateScope scope(pDoc);
     pDoc->AnnounceChange(QStringLiteral("Reload content"), false, 0);
-    ReplaceMedia(pItem, std::move(result), pDoc);
+    ReplaceMedia(pCore, strPath, std::move(result), pDoc);
     pDoc->OnModified();
     pDoc->RefreshPanels();
     return true;

@@ -1646,6 +1646,41 @@ TEST_F(ContentTreeTest, ReloadReadsTheMediaFileAgain)
     EXPECT_EQ(rate(), 22050);
 }
 
+// In the Movie view a sound on the timeline is read again from the file its recording came from.
+TEST_F(ContentTreeTest, ReloadReadsATimelineSoundsFileAgain)
+{
+    const QString strPath = m_dir.filePath(QStringLiteral("tone.wav"));
+    ASSERT_TRUE(bztest::WriteWav(strPath, 22050, 2205));
+    {
+        CDocUpdateScope scope(m_pDocObj);
+        int nError = 0;
+        CMediaContentObj* pNew = m_pDocObj->CreateMediaLibraryItem(strPath, nError);
+        ASSERT_NE(pNew, nullptr) << nError;
+        pNew->SetNameRaw(QStringLiteral("Tone"));
+        m_pDocObj->AddMediaContent(pNew, false);
+    }
+    m_tree.Refresh();
+    Select("Tone");
+    ASSERT_TRUE(m_tree.AddToStage());
+    CMediaStreamObj* pStream = nullptr;
+    for (POSITION pos = m_pScene->GetChildren().GetHeadPosition(); pos && !pStream;)
+    {
+        pStream = dynamic_cast<CMediaStreamObj*>(m_pScene->GetChildren().GetNext(pos));
+    }
+    ASSERT_NE(pStream, nullptr);
+    m_tree.SetLibraryView(false);
+    m_tree.Refresh();
+    m_tree.SelectOnly(m_tree.FindObjectItem(pStream));
+    ASSERT_TRUE(m_tree.CanReload());
+
+    m_nStates = m_doc.GetUndoStore()->GetCount();
+    ASSERT_TRUE(bztest::WriteWav(strPath, 11025, 2205));
+    ASSERT_TRUE(m_tree.ReloadSelectedItems());
+    EXPECT_EQ(pStream->GetMediaCore()->GetSampleRate(false), 11025);
+    EXPECT_EQ(NewStates(), 1);
+    EXPECT_EQ(LastStep(), QStringLiteral("Reload content"));
+}
+
 // An image item without decoded pixels places nothing, and Add to Stage leaves no step behind.
 TEST_F(ContentTreeTest, AddToStageOfAnUndecodedImageAddsNothing)
 {
