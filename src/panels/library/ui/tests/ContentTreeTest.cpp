@@ -252,6 +252,22 @@ public:
         m_doc.Undo();
         m_pScene = DynamicDowncast<CSceneObj>(m_pDocObj->GetChildren().GetHead());
     }
+    // Writes a tone of 0.1 s as "tone.wav" and adds the sound read from it to the library as "Tone".
+    QString AddToneItem()
+    {
+        const QString strPath = m_dir.filePath(QStringLiteral("tone.wav"));
+        CDocUpdateScope scope(m_pDocObj);
+        int nError = 0;
+        CMediaContentObj* pNew = bztest::WriteWav(strPath, 22050, 2205)
+                                     ? m_pDocObj->CreateMediaLibraryItem(strPath, nError)
+                                     : nullptr;
+        if (pNew)
+        {
+            pNew->SetNameRaw(QStringLiteral("Tone"));
+            m_pDocObj->AddMediaContent(pNew, false);
+        }
+        return pNew ? strPath : QString();
+    }
 
     QTemporaryDir m_dir;
     QString m_strOldProfile;
@@ -1604,15 +1620,10 @@ TEST_F(ContentTreeTest, ReloadReadsTheImageFileAgain)
 // from a file cannot be reloaded.
 TEST_F(ContentTreeTest, ReloadReadsTheMediaFileAgain)
 {
-    const QString strPath = m_dir.filePath(QStringLiteral("tone.wav"));
-    ASSERT_TRUE(bztest::WriteWav(strPath, 22050, 2205));
+    const QString strPath = AddToneItem();
+    ASSERT_FALSE(strPath.isEmpty());
     {
         CDocUpdateScope scope(m_pDocObj);
-        int nError = 0;
-        CMediaContentObj* pNew = m_pDocObj->CreateMediaLibraryItem(strPath, nError);
-        ASSERT_NE(pNew, nullptr) << nError;
-        pNew->SetNameRaw(QStringLiteral("Tone"));
-        m_pDocObj->AddMediaContent(pNew, false);
         AddMediaFromHandle(*m_pDocObj, NewMedia(true, false), QStringLiteral("Beep"), false);
     }
     m_tree.Refresh();
@@ -1649,16 +1660,8 @@ TEST_F(ContentTreeTest, ReloadReadsTheMediaFileAgain)
 // In the Movie view a sound on the timeline is read again from the file its recording came from.
 TEST_F(ContentTreeTest, ReloadReadsATimelineSoundsFileAgain)
 {
-    const QString strPath = m_dir.filePath(QStringLiteral("tone.wav"));
-    ASSERT_TRUE(bztest::WriteWav(strPath, 22050, 2205));
-    {
-        CDocUpdateScope scope(m_pDocObj);
-        int nError = 0;
-        CMediaContentObj* pNew = m_pDocObj->CreateMediaLibraryItem(strPath, nError);
-        ASSERT_NE(pNew, nullptr) << nError;
-        pNew->SetNameRaw(QStringLiteral("Tone"));
-        m_pDocObj->AddMediaContent(pNew, false);
-    }
+    const QString strPath = AddToneItem();
+    ASSERT_FALSE(strPath.isEmpty());
     m_tree.Refresh();
     Select("Tone");
     ASSERT_TRUE(m_tree.AddToStage());
