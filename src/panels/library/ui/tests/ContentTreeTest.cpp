@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
@@ -251,6 +252,20 @@ public:
     {
         m_doc.Undo();
         m_pScene = DynamicDowncast<CSceneObj>(m_pDocObj->GetChildren().GetHead());
+    }
+    // With the item's file gone, Reload says so and records nothing.
+    void ExpectReloadOfAMissingFileReported(const QString& strPath, const QString& strItem)
+    {
+        QFile::remove(strPath);
+        m_tree.RequestRefresh();
+        Select(strItem);
+        m_messages.m_aMessages.clear();
+        m_nStates = m_doc.GetUndoStore()->GetCount();
+        EXPECT_FALSE(m_tree.ReloadSelectedItems());
+        ASSERT_EQ(m_messages.m_aMessages.size(), 1u);
+        EXPECT_TRUE(m_messages.m_aMessages[0].startsWith(QStringLiteral("Error reading file: ") +
+                                                         QFileInfo(strPath).fileName()));
+        EXPECT_EQ(NewStates(), 0);
     }
     // Writes a tone of 0.1 s as "tone.wav" and adds the sound read from it to the library as "Tone".
     QString AddToneItem()
@@ -1606,13 +1621,7 @@ TEST_F(ContentTreeTest, ReloadReadsTheImageFileAgain)
     Undo();
     EXPECT_EQ(SavedBytes(), before);
 
-    QFile::remove(strPath);
-    m_tree.RequestRefresh();
-    Select("Photo");
-    m_messages.m_aMessages.clear();
-    EXPECT_FALSE(m_tree.ReloadSelectedItems());
-    ASSERT_EQ(m_messages.m_aMessages.size(), 1u);
-    EXPECT_TRUE(m_messages.m_aMessages[0].startsWith(QStringLiteral("Error reading file: photo.png")));
+    ExpectReloadOfAMissingFileReported(strPath, QStringLiteral("Photo"));
 }
 
 // A sound or video item read from a file is read again by Reload as one step, the new recording taking
@@ -1645,15 +1654,7 @@ TEST_F(ContentTreeTest, ReloadReadsTheMediaFileAgain)
     Undo();
     EXPECT_EQ(SavedBytes(), before);
 
-    QFile::remove(strPath);
-    m_tree.RequestRefresh();
-    Select("Tone");
-    m_messages.m_aMessages.clear();
-    m_nStates = m_doc.GetUndoStore()->GetCount();
-    EXPECT_FALSE(m_tree.ReloadSelectedItems());
-    ASSERT_EQ(m_messages.m_aMessages.size(), 1u);
-    EXPECT_TRUE(m_messages.m_aMessages[0].startsWith(QStringLiteral("Error reading file: tone.wav")));
-    EXPECT_EQ(NewStates(), 0);
+    ExpectReloadOfAMissingFileReported(strPath, QStringLiteral("Tone"));
     EXPECT_EQ(rate(), 22050);
 }
 
