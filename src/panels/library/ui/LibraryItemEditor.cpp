@@ -15,6 +15,7 @@
 #include "media/MediaContentObj.h"
 #include "media/MediaImport.h"
 #include "media/MediaObj.h"
+#include "media/MediaStreamObj.h"
 #include "media/cache/MediaCache.h"
 #include "model/ContentList.h"
 #include "model/ContentObj.h"
@@ -59,6 +60,39 @@ CBitsCore* ReloadableBits(CBrivoObj* pItem)
         return nullptr;
     }
     return pBits;
+}
+
+// The media item's character when the item knows the file it was read from.
+CMediaCore* ReloadableMedia(CBrivoObj* pItem)
+{
+    auto* pMedia = dynamic_cast<CMediaContentObj*>(pItem);
+    return pMedia && !pMedia->GetFileName().isEmpty() ? pMedia->GetMediaCore() : nullptr;
+}
+
+// The character of a sound or video on the timeline; it is read again from the file its recording
+// names.
+CMediaCore* StreamMedia(CBrivoObj* pObject)
+{
+    auto* pStream = dynamic_cast<CMediaStreamObj*>(pObject);
+    return pStream ? pStream->GetMediaCore() : nullptr;
+}
+
+QString MediaSourcePath(const CMediaCore* pCore)
+{
+    const CMediaObj* pSource = pCore ? pCore->GetMediaObj() : nullptr;
+    return pSource ? pSource->GetFilePath() : QString();
+}
+
+// Gives the character the media read again from its file; what was built from the old media (the video
+// frames shown) goes.
+void ReplaceMedia(CMediaCore* pCore, const QString& strPath, SMediaImport result, CDocObj* pDoc)
+{
+    result.pMedia->SetFilePath(strPath);
+    pCore->SetMediaObj(result.pMedia.release());
+    if (MediaCache* pCache = pDoc->GetMediaCache())
+    {
+        pCache->RemoveEntries(MediaCacheObj::KIND_VIDEO, pCore);
+    }
 }
 
 } // namespace
@@ -331,7 +365,8 @@ bool ShowDetails(CBrivoObj* pObject, CDocObj* pDoc)
 
 bool CanReload(CBrivoObj* pItem)
 {
-    return ReloadableBits(pItem) != nullptr;
+    return ReloadableBits(pItem) != nullptr || ReloadableMedia(pItem) != nullptr ||
+           StreamMedia(pItem) != nullptr;
 }
 
 bool ReloadItems(const std::vector<CBrivoObj*>& aItems, CDocObj* pDoc)
@@ -344,8 +379,36 @@ bool ReloadItems(const std::vector<CBrivoObj*>& aItems, CDocObj* pDoc)
     CDocUpdateScope scope(pDoc);
     bool bAny = false;
     bool bAnnounced = false;
+    const auto announce = [&]
+    {
+        if (!bAnnounced)
+        {
+            pDoc->AnnounceChange(QStringLiteral("Reload content"), false, 0);
+            bAnnounced = true;
+        }
+    };
     for (CBrivoObj* p : aItems)
     {
+        auto* pMedia = dynamic_cast<CMediaContentObj*>(p);
+        if (CMediaCore* pCore = pMedia ? ReloadableMedia(pMedia) : StreamMedia(p))
+        {
+            const QString strPath = pMedia ? pMedia->GetFileName() : MediaSourcePath(pCore);
+            if (SMediaImport result = ReadMediaFile(strPath))
+            {
+                announce();
+                ReplaceMedia(pCore, strPath, std::move(result), pDoc);
+                bAny = true;
+            }
+            continue;
+        }
+        if (pMedia)
+        {
+            if (pMedia->GetMediaCore())
+            {
+                BzMessageBox(IDS_SOUND_NO_SOURCE, MB_OK | MB_ICONINFORMATION);
+            }
+            continue;
+        }
         CBitsCore* pBits = ReloadableBits(p);
         if (!pBits)
         {
@@ -369,11 +432,7 @@ bool ReloadItems(const std::vector<CBrivoObj*>& aItems, CDocObj* pDoc)
         {
             continue; // the file holds the picture the item has
         }
-        if (!bAnnounced)
-        {
-            pDoc->AnnounceChange(QStringLiteral("Reload content"), false, 0);
-            bAnnounced = true;
-        }
+        announce();
         pBits->CopyFrom(hFresh.Get());
     }
     if (bAnnounced)
@@ -417,13 +476,7 @@ bool ReloadMediaItem(CMediaContentObj* pItem, CDocObj* pDoc)
     CWaitCursor wait;
     CDocUpdateScope scope(pDoc);
     pDoc->AnnounceChange(QStringLiteral("Reload content"), false, 0);
-    result.pMedia->SetFilePath(strPath);
-    pCore->SetMediaObj(result.pMedia.release());
-    // What was built from the old media (the video frames shown) goes.
-    if (MediaCache* pCache = pDoc->GetMediaCache())
-    {
-        pCache->RemoveEntries(MediaCacheObj::KIND_VIDEO, pCore);
-    }
+    ReplaceMedia(pCore, strPath, std::move(result), pDoc);
     pDoc->OnModified();
     pDoc->RefreshPanels();
     return true;

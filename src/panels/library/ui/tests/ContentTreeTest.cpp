@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "IdPictures.h"
+#include "MediaFixtures.h"
 #include "MovieBytes.h"
 #include "TestSupport.h"
 #include "app/BrivoDoc.h"
@@ -250,6 +252,36 @@ public:
     {
         m_doc.Undo();
         m_pScene = DynamicDowncast<CSceneObj>(m_pDocObj->GetChildren().GetHead());
+    }
+    // With the item's file gone, Reload says so and records nothing.
+    void ExpectReloadOfAMissingFileReported(const QString& strPath, const QString& strItem)
+    {
+        QFile::remove(strPath);
+        m_tree.RequestRefresh();
+        Select(strItem);
+        m_messages.m_aMessages.clear();
+        m_nStates = m_doc.GetUndoStore()->GetCount();
+        EXPECT_FALSE(m_tree.ReloadSelectedItems());
+        ASSERT_EQ(m_messages.m_aMessages.size(), 1u);
+        EXPECT_TRUE(m_messages.m_aMessages[0].startsWith(QStringLiteral("Error reading file: ") +
+                                                         QFileInfo(strPath).fileName()));
+        EXPECT_EQ(NewStates(), 0);
+    }
+    // Writes a tone of 0.1 s as "tone.wav" and adds the sound read from it to the library as "Tone".
+    QString AddToneItem()
+    {
+        const QString strPath = m_dir.filePath(QStringLiteral("tone.wav"));
+        CDocUpdateScope scope(m_pDocObj);
+        int nError = 0;
+        CMediaContentObj* pNew = bztest::WriteWav(strPath, 22050, 2205)
+                                     ? m_pDocObj->CreateMediaLibraryItem(strPath, nError)
+                                     : nullptr;
+        if (pNew)
+        {
+            pNew->SetNameRaw(QStringLiteral("Tone"));
+            m_pDocObj->AddMediaContent(pNew, false);
+        }
+        return pNew ? strPath : QString();
     }
 
     QTemporaryDir m_dir;
@@ -1589,13 +1621,68 @@ TEST_F(ContentTreeTest, ReloadReadsTheImageFileAgain)
     Undo();
     EXPECT_EQ(SavedBytes(), before);
 
-    QFile::remove(strPath);
-    m_tree.RequestRefresh();
-    Select("Photo");
-    m_messages.m_aMessages.clear();
-    EXPECT_FALSE(m_tree.ReloadSelectedItems());
-    ASSERT_EQ(m_messages.m_aMessages.size(), 1u);
-    EXPECT_TRUE(m_messages.m_aMessages[0].startsWith(QStringLiteral("Error reading file: photo.png")));
+    ExpectReloadOfAMissingFileReported(strPath, QStringLiteral("Photo"));
+}
+
+// A sound or video item read from a file is read again by Reload as one step, the new recording taking
+// the old one's place; an unreadable file is reported and leaves the recording; an item that never came
+// from a file cannot be reloaded.
+TEST_F(ContentTreeTest, ReloadReadsTheMediaFileAgain)
+{
+    const QString strPath = AddToneItem();
+    ASSERT_FALSE(strPath.isEmpty());
+    {
+        CDocUpdateScope scope(m_pDocObj);
+        AddMediaFromHandle(*m_pDocObj, NewMedia(true, false), QStringLiteral("Beep"), false);
+    }
+    m_tree.Refresh();
+    const auto rate = [this]
+    { return dynamic_cast<CMediaContentObj*>(Item("Tone"))->GetMediaCore()->GetSampleRate(false); };
+    ASSERT_EQ(rate(), 22050);
+    Select("Beep");
+    EXPECT_FALSE(m_tree.CanReload());
+    Select("Tone");
+    ASSERT_TRUE(m_tree.CanReload());
+
+    m_nStates = m_doc.GetUndoStore()->GetCount();
+    const std::vector<uint8_t> before = SavedBytes();
+    ASSERT_TRUE(bztest::WriteWav(strPath, 11025, 2205));
+    ASSERT_TRUE(m_tree.RunCommand(33032));
+    EXPECT_EQ(rate(), 11025);
+    EXPECT_EQ(NewStates(), 1);
+    EXPECT_EQ(LastStep(), QStringLiteral("Reload content"));
+    Undo();
+    EXPECT_EQ(SavedBytes(), before);
+
+    ExpectReloadOfAMissingFileReported(strPath, QStringLiteral("Tone"));
+    EXPECT_EQ(rate(), 22050);
+}
+
+// In the Movie view a sound on the timeline is read again from the file its recording came from.
+TEST_F(ContentTreeTest, ReloadReadsATimelineSoundsFileAgain)
+{
+    const QString strPath = AddToneItem();
+    ASSERT_FALSE(strPath.isEmpty());
+    m_tree.Refresh();
+    Select("Tone");
+    ASSERT_TRUE(m_tree.AddToStage());
+    CMediaStreamObj* pStream = nullptr;
+    for (POSITION pos = m_pScene->GetChildren().GetHeadPosition(); pos && !pStream;)
+    {
+        pStream = dynamic_cast<CMediaStreamObj*>(m_pScene->GetChildren().GetNext(pos));
+    }
+    ASSERT_NE(pStream, nullptr);
+    m_tree.SetLibraryView(false);
+    m_tree.Refresh();
+    m_tree.SelectOnly(m_tree.FindObjectItem(pStream));
+    ASSERT_TRUE(m_tree.CanReload());
+
+    m_nStates = m_doc.GetUndoStore()->GetCount();
+    ASSERT_TRUE(bztest::WriteWav(strPath, 11025, 2205));
+    ASSERT_TRUE(m_tree.ReloadSelectedItems());
+    EXPECT_EQ(pStream->GetMediaCore()->GetSampleRate(false), 11025);
+    EXPECT_EQ(NewStates(), 1);
+    EXPECT_EQ(LastStep(), QStringLiteral("Reload content"));
 }
 
 // An image item without decoded pixels places nothing, and Add to Stage leaves no step behind.
