@@ -71,6 +71,9 @@ public:
     // Prepares a menu before it opens: item states, the removals of the Modify and Edit menus, tidy
     // separators.
     void PrepareMenu(QMenu* pMenu);
+    // Shows again the items a menu took out while it showed, once pClosing is that menu or lies
+    // outside it (a submenu closing leaves its open menu as it was prepared).
+    void RestorePrunedItems(QMenu* pClosing);
     // Shows the recent movies in the File menu, numbered; an empty list shows nothing.
     void RebuildRecentMenu();
     // The Window menu's list of open movies (nine at most, the active one checked, then "More movie
@@ -221,9 +224,6 @@ private:
     // ptStage (pixels).
     void FillContextMenu(QMenu* pMenu, int nMenuId, const CDoublePoint& ptStage);
     void CreateMenus();
-    // Shows again the items a menu took out while it showed, once pClosing is that menu or lies
-    // outside it (a submenu closing leaves its open menu as it was prepared).
-    void RestorePrunedItems(QMenu* pClosing);
     void BindCommands();
     void BindFileCommands();
     void BindPanelCommands();

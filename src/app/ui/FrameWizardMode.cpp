@@ -254,6 +254,9 @@ void SelectMenu(CBrivoFrame* pFrame)
             [pFrame](QMenu* pMenu) {
                 QObject::connect(pMenu, &QMenu::aboutToShow, pFrame,
                                  [pFrame, pMenu] { pFrame->PrepareMenu(pMenu); });
+                // The items it took out are shared with the toolbars and the full menus.
+                QObject::connect(pMenu, &QMenu::aboutToHide, pFrame,
+                                 [pFrame, pMenu] { pFrame->RestorePrunedItems(pMenu); });
             });
         for (QAction* pAction : pBar->actions())
         {

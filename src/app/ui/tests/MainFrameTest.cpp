@@ -26,6 +26,7 @@
 #include "app/MovieExport.h"
 #include "app/ui/DocumentSelectorDialog.h"
 #include "app/ui/ExportSettingsSheet.h"
+#include "app/ui/FrameWizardMode.h"
 #include "app/ui/MainMenu.h"
 #include "document/CommandIds.h"
 #include "document/import/ClipboardScript.h"
@@ -942,4 +943,33 @@ TEST_F(MainFrameTest, ModifyMenuKeepsUnavailableItemsOutWhileItsSubmenusOpenAndC
     EXPECT_FALSE(pLetters->isVisible());
     Q_EMIT pModify->aboutToHide();
     EXPECT_TRUE(pLetters->isVisible());
+}
+
+// The wizard's own Edit menu takes out what cannot be done while it shows, as the program's does; the
+// actions are shared with the toolbars and the full menus, so closing it must bring them back.
+TEST_F(MainFrameTest, TheWizardsEditMenuGivesBackTheItemsItTookOut)
+{
+    ASSERT_TRUE(Start());
+    wizardmode::Set(Frame(), true);
+    QAction* pUndo = Frame()->FindCommand(ID_EDIT_UNDO);
+    ASSERT_NE(pUndo, nullptr);
+    QMenu* pEdit = nullptr;
+    for (QAction* pTop : Frame()->menuBar()->actions())
+    {
+        if (pTop->isVisible() && pTop->menu() && pTop->menu()->actions().contains(pUndo))
+        {
+            pEdit = pTop->menu();
+        }
+    }
+    ASSERT_NE(pEdit, nullptr);
+    for (int nRound = 0; nRound < 2; ++nRound)
+    {
+        Q_EMIT pEdit->aboutToShow();
+        ASSERT_FALSE(pUndo->isEnabled()); // nothing done yet
+        EXPECT_FALSE(pUndo->isVisible()) << nRound;
+        Q_EMIT pEdit->aboutToHide();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(pUndo->isVisible()) << nRound;
+    }
+    wizardmode::Set(Frame(), false);
 }
