@@ -633,11 +633,13 @@ void ConvertSwfTimeline(CSymbolObj* pTimeline, const CDefineSprite& timeline, SS
     }
     // The whole file's objects are recentred (below the file's timeline, which is not itself) in the
     // same walk: each object is still at hand from taking its placement, where a walk of its own
-    // afterwards found a movie of tens of thousands of objects gone from the cache.
+    // afterwards found a movie of tens of thousands of objects gone from the cache. Each object is
+    // changed on its own, so the walk goes from the back-most object forward, the order in which a
+    // movie's objects are mostly made: memory is then read in the order it was laid out.
     const bool bRecenter = context.bRecenterShapes && context.nSpriteDepth == 0;
-    for (POSITION pos = pTimeline->GetChildren().GetHeadPosition(); pos;)
+    for (POSITION pos = pTimeline->GetChildren().GetTailPosition(); pos;)
     {
-        CBrivoObj* pNode = pTimeline->GetChildren().GetNext(pos);
+        CBrivoObj* pNode = pTimeline->GetChildren().GetPrev(pos);
         if (auto* pChild = DynamicDowncast<CSymbolObj>(pNode))
         {
             TakeUnchangedPlacement(pChild);
