@@ -251,7 +251,8 @@ void SelectMenu(CBrivoFrame* pFrame)
         BuildMenuBar(
             pBar, kWizardMenuRows, [pFrame](int nId) { return pFrame->GetCommand(nId); },
             [](int, QMenu*, QAction*) {},
-            [pFrame](QMenu* pMenu) {
+            [pFrame](QMenu* pMenu)
+            {
                 QObject::connect(pMenu, &QMenu::aboutToShow, pFrame,
                                  [pFrame, pMenu] { pFrame->PrepareMenu(pMenu); });
                 // The items it took out are shared with the toolbars and the full menus.
