@@ -30,6 +30,7 @@ CStagePlayer::CStagePlayer(QWidget* pParent, OutputFn fnOutput, FrameFn fnFrame)
                          {
                              m_pPlayer->OnFrameTimer();
                              ReportFrame();
+                             StopIfAborted();
                          }
                      });
     QObject::connect(&m_caretTimer, &QTimer::timeout, this,
@@ -77,7 +78,9 @@ bool CStagePlayer::Play(const QByteArray& swf)
         m_pPlayer->SetViewRect(m_rcView.left(), m_rcView.top(), m_rcView.right(), m_rcView.bottom());
     }
     m_nReportedFrame = -1;
+    m_bStopAsked = false;
     ReportFrame();
+    StopIfAborted();
     update();
     return true;
 }
@@ -107,6 +110,7 @@ void CStagePlayer::StepFrame()
     m_clock.m_nNow += uint32_t(std::max(m_pPlayer->m_root.m_nFrameDelay, 1));
     m_pPlayer->OnFrameTimer();
     ReportFrame();
+    StopIfAborted();
 }
 
 void CStagePlayer::ReportFrame()
@@ -121,6 +125,20 @@ void CStagePlayer::ReportFrame()
     {
         m_nReportedFrame = nFrame;
         m_fnFrame(nFrame);
+    }
+}
+
+void CStagePlayer::StopIfAborted()
+{
+    if (!m_pPlayer || !m_pPlayer->m_bAbort || m_bStopAsked)
+    {
+        return;
+    }
+    m_bStopAsked = true;
+    StopTimers();
+    if (m_fnStop)
+    {
+        m_fnStop();
     }
 }
 
@@ -230,6 +248,7 @@ void CStagePlayer::mousePressEvent(QMouseEvent* e)
     if (m_pPlayer && e->button() == Qt::LeftButton)
     {
         m_pPlayer->OnMouseDown(e->position().toPoint().x(), e->position().toPoint().y());
+        StopIfAborted();
     }
 }
 
@@ -238,6 +257,7 @@ void CStagePlayer::mouseReleaseEvent(QMouseEvent* e)
     if (m_pPlayer && e->button() == Qt::LeftButton)
     {
         m_pPlayer->OnMouseUp(e->position().toPoint().x(), e->position().toPoint().y());
+        StopIfAborted();
     }
 }
 
@@ -247,6 +267,7 @@ void CStagePlayer::mouseMoveEvent(QMouseEvent* e)
     {
         m_pPlayer->OnMouseMove(e->position().toPoint().x(), e->position().toPoint().y(),
                                (e->buttons() & Qt::LeftButton) != 0);
+        StopIfAborted();
     }
 }
 
@@ -258,6 +279,7 @@ void CStagePlayer::keyPressEvent(QKeyEvent* e)
     {
         QWidget::keyPressEvent(e);
     }
+    StopIfAborted();
 }
 
 void CStagePlayer::keyReleaseEvent(QKeyEvent* e)

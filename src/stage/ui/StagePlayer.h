@@ -36,6 +36,9 @@ public:
     // The root movie's current frame, counted from 1; 0 before the first.
     int GetFrameNumber() const;
     const QImage& GetFrame() const { return m_frame; }
+    // Called once when a script stops the movie (the action limit, or no to going on after its
+    // errors): the preview ends there, as the message box said it would.
+    void SetStopFn(std::function<void()> fnStop) { m_fnStop = std::move(fnStop); }
 
 protected:
     void paintEvent(QPaintEvent* e) override;
@@ -69,6 +72,8 @@ private:
     int AskGoOnAfterErrors() override;
     // After each frame: a frame other than the last one reported goes to the play head.
     void ReportFrame();
+    // After anything that may have run scripts: a movie its scripts stopped plays no further.
+    void StopIfAborted();
 
     // Real time, or the steps of a test.
     class CClock : public IPlayerClock
@@ -83,6 +88,8 @@ private:
 
     OutputFn m_fnOutput;
     FrameFn m_fnFrame;
+    std::function<void()> m_fnStop;
+    bool m_bStopAsked = false;
     int m_nReportedFrame = -1;
     CClock m_clock;
     std::unique_ptr<NativePlayerWnd> m_pPlayer;

@@ -32,6 +32,19 @@ bool CViewWnd::StartPlay(const QByteArray& swf, const QString& strMovieFolder)
     m_pPlayer = new CStagePlayer(
         viewport(), [this](const QString& strText, bool bError) { Q_EMIT debugOutput(strText, bError); },
         [this](int nFrame) { FollowPlayHead(nFrame); });
+    // A movie its scripts stopped ends the preview, once the step that stopped it has ended.
+    m_pPlayer->SetStopFn(
+        [this, pPlayer = m_pPlayer]
+        {
+            QTimer::singleShot(0, this,
+                               [this, pPlayer]
+                               {
+                                   if (m_pPlayer == pPlayer)
+                                   {
+                                       StopPlay();
+                                   }
+                               });
+        });
     SetPlayMode(true);
     PositionPlayer();
     if (!m_pPlayer->Play(swf))

@@ -3,6 +3,7 @@
 // prints for the exported file, the Timeline panel's play head follows the frames, and Stop brings editing
 // back. Where Ruffle's files are missing, the "Flash Player Not Installed" dialog comes once and our own
 // player plays.
+#include <algorithm>
 #include <set>
 
 #include <QLabel>
@@ -102,6 +103,23 @@ protected:
         CDebugPage* pDebug = CDebugPage::GetActive();
         return pDebug ? pDebug->GetOutputText().split(u'\n', Qt::SkipEmptyParts) : QStringList();
     }
+    // Closes each modal dialog as it comes, and records it as its title, "|" and its text.
+    static void CloseDialogs(QTimer& closer, QStringList& aDialogs)
+    {
+        QObject::connect(&closer, &QTimer::timeout,
+                         [&aDialogs]
+                         {
+                             QWidget* pModal = QApplication::activeModalWidget();
+                             if (pModal && pModal->isVisible())
+                             {
+                                 const QLabel* pText = pModal->findChild<QLabel*>(QStringLiteral("Text"));
+                                 aDialogs
+                                     << pModal->windowTitle() + u'|' + (pText ? pText->text() : QString());
+                                 pModal->close();
+                             }
+                         });
+        closer.start(20);
+    }
     int PlayHead()
     {
         auto* pPage = dynamic_cast<CTimelinePage*>(Frame()->GetPanel(ID_VIEW_TIMELINE_PANEL));
@@ -179,18 +197,7 @@ TEST_F(StagePlayTest, WithoutRuffleTheDialogComesOnceAndTheProgramsOwnPlayerPlay
     Frame()->ShowPanel(ID_VIEW_TIMELINE_PANEL);
     QStringList aDialogs;
     QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout,
-                     [&]
-                     {
-                         QWidget* pModal = QApplication::activeModalWidget();
-                         if (pModal && pModal->isVisible())
-                         {
-                             aDialogs << pModal->windowTitle() + u'|' +
-                                             pModal->findChild<QLabel*>(QStringLiteral("Text"))->text();
-                             pModal->close();
-                         }
-                     });
-    closer.start(20);
+    CloseDialogs(closer, aDialogs);
     CViewWnd* pView = Frame()->GetViewWnd();
     for (int nPlay = 0; nPlay < 2; ++nPlay)
     {
@@ -228,5 +235,46 @@ TEST_F(StagePlayTest, WithoutRuffleTheDialogComesOnceAndTheProgramsOwnPlayerPlay
     EXPECT_TRUE(strWhatToInstall.contains(empty.path()) ||
                 strWhatToInstall.contains(QLatin1String("qt6-webengine-dev")))
         << strWhatToInstall.toStdString();
+    qputenv(flashfiles::kRuffleFolderVariable, previous);
+}
+
+// "Press OK to stop execution": a frame script that never ends stops at the action limit, and after the
+// message the stage is back in editing, as after Stop; the play head leaves the timeline.
+TEST_F(StagePlayTest, OkOnTheActionLimitMessageEndsThePreview)
+{
+    QTemporaryDir empty;
+    const QByteArray previous = qgetenv(flashfiles::kRuffleFolderVariable);
+    qputenv(flashfiles::kRuffleFolderVariable, empty.path().toLocal8Bit());
+    ASSERT_TRUE(Start());
+    CSceneObj* pScene = MakeMovie();
+    ASSERT_NE(pScene, nullptr);
+    pScene->SetScriptText(
+        QStringLiteral("onFrame (1) {\n    trace(\"before\");\n    i = 0;\n"
+                       "    while (true) {\n        i++;\n    }\n    trace(\"after\");\n}\n"));
+    Frame()->ShowPanel(ID_VIEW_TIMELINE_PANEL);
+    QStringList aDialogs;
+    QTimer closer;
+    CloseDialogs(closer, aDialogs);
+    CViewWnd* pView = Frame()->GetViewWnd();
+    ASSERT_TRUE(Frame()->SendCommand(kPlayMovie));
+    // The limit's message, answered OK (recorded by the test's message service).
+    auto limitShown = [&]
+    {
+        return std::any_of(m_messages.m_aMessages.begin(), m_messages.m_aMessages.end(),
+                           [](const QString& s)
+                           { return s.startsWith(QLatin1String("The maximum number of actions allowed")); });
+    };
+    EXPECT_TRUE(WaitFor(limitShown));
+    EXPECT_TRUE(WaitFor([&] { return !pView->IsPlaying(); }));
+    EXPECT_EQ(pView->GetStagePlayer(), nullptr);
+    EXPECT_EQ(PlayHead(), -1);
+    EXPECT_TRUE(DebugLines().contains(QStringLiteral("before")));
+    EXPECT_FALSE(DebugLines().contains(QStringLiteral("after")));
+    // Playing again runs the movie afresh, to the same message and the same end.
+    m_messages.m_aMessages.clear();
+    ASSERT_TRUE(Frame()->SendCommand(kPlayMovie));
+    EXPECT_TRUE(WaitFor(limitShown));
+    EXPECT_TRUE(WaitFor([&] { return !pView->IsPlaying(); }));
+    closer.stop();
     qputenv(flashfiles::kRuffleFolderVariable, previous);
 }

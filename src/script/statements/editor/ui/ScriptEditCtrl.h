@@ -194,6 +194,7 @@ private:
     void TypeClosingBrace();
     void InsertNewLine();
     bool HandleNavigationOnly(QKeyEvent* e);
+    bool MoveToEndAtLastPage(QKeyEvent* e);
 
     std::function<void(bool)> m_fnUndo;
     ScriptEditLexer* m_pLexer = nullptr;

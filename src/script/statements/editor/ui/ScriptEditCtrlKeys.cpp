@@ -209,10 +209,40 @@ bool ScriptEditCtrl::HandleNavigationOnly(QKeyEvent* e)
     return true;
 }
 
+// Page Down, or Ctrl+Down, that would reach the end of the text puts the caret there: at the end of the
+// scroll range Page Down still moves it, in every mode of the editor.
+bool ScriptEditCtrl::MoveToEndAtLastPage(QKeyEvent* e)
+{
+    const Qt::KeyboardModifiers mods =
+        e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::KeypadModifier);
+    int nStep = 0;
+    const int nPage = int(SendScintilla(SCI_LINESONSCREEN));
+    if (e->key() == Qt::Key_PageDown && mods == Qt::NoModifier)
+    {
+        nStep = nPage;
+    }
+    else if (e->key() == Qt::Key_Down && mods == Qt::ControlModifier)
+    {
+        nStep = 1;
+    }
+    // The scroll range ends at the last line.
+    if (nStep == 0 || firstVisibleLine() + nPage + nStep < lines() - 1)
+    {
+        return false;
+    }
+    e->accept();
+    SetCaret(int(text().size()));
+    return true;
+}
+
 void ScriptEditCtrl::keyPressEvent(QKeyEvent* e)
 {
     const Qt::KeyboardModifiers mods =
         e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    if (MoveToEndAtLastPage(e))
+    {
+        return;
+    }
     if (IsSimplified())
     {
         // The statement view's editing keys act on the whole statement or event at the caret.
@@ -337,14 +367,6 @@ void ScriptEditCtrl::keyPressEvent(QKeyEvent* e)
         if (mods == (Qt::ControlModifier | Qt::ShiftModifier))
         {
             SetSelection(GetCaret(), GetCaret()); // Deselect All
-            return;
-        }
-        break;
-    case Qt::Key_PageDown:
-        if (mods == Qt::NoModifier && firstVisibleLine() + int(SendScintilla(SCI_LINESONSCREEN)) >= lines())
-        {
-            // On the last page, Page Down goes to the end of the text.
-            SetCaret(int(text().size()));
             return;
         }
         break;

@@ -176,6 +176,52 @@ TEST_F(ScriptEditCtrlTest, BracketsAreMatchedAndNavigated)
     EXPECT_GT(m_editor.firstVisibleLine(), 100);
 }
 
+// Page Down and Ctrl+Down that would reach the end of the scroll range put the caret at the end of the
+// text; further up they scroll as usual. So in a read-only editor too.
+TEST_F(ScriptEditCtrlTest, PageDownAndCtrlDownAtTheLastPageGoToTheEnd)
+{
+    QString strLong;
+    for (int i = 0; i < 200; ++i)
+    {
+        strLong += QStringLiteral("a();\n");
+    }
+    strLong += QStringLiteral("end();");
+    const int nEnd = int(strLong.size());
+    struct SCase
+    {
+        const char* pName;
+        bool bEditable;
+        Qt::Key nKey;
+        Qt::KeyboardModifiers mods;
+    };
+    const SCase aCases[] = {
+        {"Page Down", true, Qt::Key_PageDown, Qt::NoModifier},
+        {"Ctrl+Down", true, Qt::Key_Down, Qt::ControlModifier},
+        {"Page Down, read-only", false, Qt::Key_PageDown, Qt::NoModifier},
+        {"Ctrl+Down, read-only", false, Qt::Key_Down, Qt::ControlModifier},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.pName);
+        m_editor.SetEditable(true);
+        SetText(QStringLiteral("a();\n|b();\nc();"));
+        m_editor.SetEditable(c.bEditable);
+        // All of a short text is on show: the caret goes to its end.
+        QTest::keyClick(&m_editor, c.nKey, c.mods);
+        EXPECT_EQ(m_editor.GetCaret(), int(m_editor.text().size()));
+        // At the top of a long one the key does what it always does: the caret stays far from the end.
+        m_editor.SetEditable(true);
+        SetText(u'|' + strLong);
+        m_editor.SetEditable(c.bEditable);
+        QTest::keyClick(&m_editor, c.nKey, c.mods);
+        EXPECT_LT(m_editor.GetCaret(), nEnd / 2);
+        // With the last line on show, the end.
+        m_editor.setFirstVisibleLine(m_editor.lines());
+        QTest::keyClick(&m_editor, c.nKey, c.mods);
+        EXPECT_EQ(m_editor.GetCaret(), nEnd);
+    }
+}
+
 TEST_F(ScriptEditCtrlTest, ReadOnlyModesDropTyping)
 {
     SetText(QStringLiteral("a|b"));
