@@ -231,6 +231,12 @@ bool CDocObj::FindText(const QString& strPatternIn, int nOptions)
     CSymbolObj* s = AsSymbol(p);
     CDocUpdateScope scope(this);
     SelectChainTo(p);
+    // The match becomes the current object: a selection left below it (a backward search that
+    // reaches the scene or clip holding the selected object) would keep the search where it was.
+    if (p->HasSelection())
+    {
+        p->DeselectAll(false);
+    }
     if (bScriptMatch)
     {
         s->SetScriptSelection(nMatchIndex, nMatchIndex + int(strPattern.size()));

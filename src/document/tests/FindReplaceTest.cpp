@@ -85,6 +85,18 @@ TEST(FindInMovie, WholeNameFindsOnlyNamesEqualToTheText)
     EXPECT_FALSE(m.pDoc->FindText(QStringLiteral("button"), nWhole));
 }
 
+// A backward search from a clip reaches the script of the scene that holds it: the scene becomes the
+// current object, so that the next search goes on from there.
+TEST(FindInMovie, ABackwardSearchLandsOnTheSceneOfTheSelectedClip)
+{
+    SFindMovie m;
+    m.pScene->SetScriptText(QStringLiteral("gotoFrame(1);\n"));
+    m.pScene->SelectOnlyChild(m.b);
+    ASSERT_TRUE(m.pDoc->FindText(QStringLiteral("frame"), kScripts));
+    EXPECT_EQ(m.Selected(), m.pScene);
+    EXPECT_FALSE(m.pScene->HasSelection());
+}
+
 TEST(FindInMovie, ARepeatedSearchMovesOnInsideTheScriptThenToTheNextObject)
 {
     SFindMovie m;
