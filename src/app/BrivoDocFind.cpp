@@ -220,7 +220,15 @@ int CBrivoDoc::ReplaceAll(const QString& strFind, int nOptions, const QString& s
     {
         CDocUpdateScope scope(pDoc);
         InvalidateAllTrees();
-        pDoc->AnnounceMovieChange(LoadResString(IDS_UNDO_FIND_REPLACE_ALL), false, 0);
+        // The one step of the whole run is recorded before its first change: a run that changes
+        // nothing records none, so the history, redo steps included, stays as it was.
+        const auto announceOnce = [&]
+        {
+            if (nReplaced == 0)
+            {
+                pDoc->AnnounceMovieChange(LoadResString(IDS_UNDO_FIND_REPLACE_ALL), false, 0);
+            }
+        };
         for (CSymbolObj* s : aObjects)
         {
             if (bScripts && !s->IsScriptConcealed() && !s->IsScriptReadonly())
@@ -230,6 +238,7 @@ int CBrivoDoc::ReplaceAll(const QString& strFind, int nOptions, const QString& s
                                                             ScriptOptionsOf(nOptions), nCount);
                 if (nCount > 0)
                 {
+                    announceOnce();
                     s->SetScriptText(strNew);
                     s->SetScriptSelection(int(strNew.size()), int(strNew.size()));
                     nReplaced += nCount;
@@ -239,16 +248,13 @@ int CBrivoDoc::ReplaceAll(const QString& strFind, int nOptions, const QString& s
             {
                 if (NameMatches(s->GetName(), strFind, nOptions))
                 {
+                    announceOnce();
                     s->SetName(Renamed(s->GetName(), strFind, strReplace, nOptions));
                     ++nReplaced;
                 }
             }
         }
-        if (nReplaced == 0)
-        {
-            DiscardLastUndoState();
-        }
-        else
+        if (nReplaced > 0)
         {
             pDoc->OnModified();
         }

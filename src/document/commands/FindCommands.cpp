@@ -181,12 +181,18 @@ bool CDocObj::FindText(const QString& strPatternIn, int nOptions)
                 }
                 return nMatchIndex >= 0;
             };
+            // With whole name a name matches only when it is the pattern, as Replace takes it.
             auto searchName = [&]
             {
                 const QString strName = fold(p->GetNameCopy());
-                nMatchIndex = strName.isEmpty()
-                                  ? -1
-                                  : FindIn(strName, strPattern, 0, int(strName.size()), true, bWholeWord);
+                if (bWholeWord)
+                {
+                    nMatchIndex = strName == strPattern ? 0 : -1;
+                }
+                else
+                {
+                    nMatchIndex = strName.isEmpty() ? -1 : int(strName.indexOf(strPattern));
+                }
                 return nMatchIndex >= 0;
             };
             const bool bFound =
@@ -225,6 +231,12 @@ bool CDocObj::FindText(const QString& strPatternIn, int nOptions)
     CSymbolObj* s = AsSymbol(p);
     CDocUpdateScope scope(this);
     SelectChainTo(p);
+    // The match becomes the current object: a selection left below it (a backward search that
+    // reaches the scene or clip holding the selected object) would keep the search where it was.
+    if (p->HasSelection())
+    {
+        p->DeselectAll(false);
+    }
     if (bScriptMatch)
     {
         s->SetScriptSelection(nMatchIndex, nMatchIndex + int(strPattern.size()));

@@ -69,6 +69,34 @@ TEST(FindInMovie, NamesAndScriptsAreSearchedAsTheOptionsSay)
     }
 }
 
+// With whole name Find stops only at names that Replace would change: a name holding the text as one
+// of its words is passed over.
+TEST(FindInMovie, WholeNameFindsOnlyNamesEqualToTheText)
+{
+    SFindMovie m;
+    CRecordedMessages shown;
+    m.a->SetNameRaw(QStringLiteral("big Button"));
+    const int nWhole = kNames | kForward | CDocObj::kFindWholeWord;
+    ASSERT_TRUE(m.pDoc->FindText(QStringLiteral("button"), nWhole));
+    EXPECT_EQ(m.Selected(), m.b);
+    m.app.Replace(QStringLiteral("button"), nWhole, QStringLiteral("knob"));
+    EXPECT_EQ(m.b->GetName(), QStringLiteral("knob"));
+    EXPECT_EQ(m.a->GetName(), QStringLiteral("big Button"));
+    EXPECT_FALSE(m.pDoc->FindText(QStringLiteral("button"), nWhole));
+}
+
+// A backward search from a clip reaches the script of the scene that holds it: the scene becomes the
+// current object, so that the next search goes on from there.
+TEST(FindInMovie, ABackwardSearchLandsOnTheSceneOfTheSelectedClip)
+{
+    SFindMovie m;
+    m.pScene->SetScriptText(QStringLiteral("gotoFrame(1);\n"));
+    m.pScene->SelectOnlyChild(m.b);
+    ASSERT_TRUE(m.pDoc->FindText(QStringLiteral("frame"), kScripts));
+    EXPECT_EQ(m.Selected(), m.pScene);
+    EXPECT_FALSE(m.pScene->HasSelection());
+}
+
 TEST(FindInMovie, ARepeatedSearchMovesOnInsideTheScriptThenToTheNextObject)
 {
     SFindMovie m;
@@ -136,6 +164,30 @@ TEST(FindReplace, ReplaceAllWithoutMatchesTellsOnceAndLeavesNoStep)
         QString()));
     ASSERT_EQ(shown.m_aTexts.size(), 1u);
     EXPECT_EQ(shown.m_aTexts[0], QStringLiteral("Cannot find 'slider'"));
+}
+
+// A step the user undid can still be redone after a Replace All that found nothing, in the whole
+// movie or in names alone.
+TEST(FindReplace, ReplaceAllWithoutMatchesKeepsTheRedoStep)
+{
+    for (const int nScope : {kNames | kScripts, kNames, kScripts})
+    {
+        SCOPED_TRACE(nScope);
+        SFindMovie m;
+        ASSERT_TRUE(m.app.Find(QStringLiteral("button"), kNames | kForward));
+        ASSERT_TRUE(m.app.ReplaceCurrent(QStringLiteral("button"), kNames, QStringLiteral("knob")));
+        m.app.Undo();
+        ASSERT_TRUE(m.app.CanRedo());
+        const bool bModified = m.pDoc->IsModified();
+        CRecordedMessages shown;
+        EXPECT_EQ(m.app.ReplaceAll(QStringLiteral("slider"), nScope, QStringLiteral("x")), 0);
+        EXPECT_EQ(shown.m_aTexts.size(), 1u);
+        EXPECT_EQ(m.pDoc->IsModified(), bModified);
+        ASSERT_TRUE(m.app.CanRedo());
+        m.app.Redo();
+        EXPECT_NE(ChildNamed(m.pScene, QStringLiteral("knob1")), nullptr);
+        EXPECT_FALSE(m.app.CanRedo());
+    }
 }
 
 TEST(FindReplace, FindNextRepeatsTheLastSearch)
