@@ -29,6 +29,9 @@ enum : int
     kCueToEnd = 33268
 };
 
+// Stops so far: a movie whose first frame stopped it as it started has had its stop already.
+int s_nStops = 0;
+
 // The open timeline container; null for none or for the symbol editor.
 CBrivoObj* PreviewedTimeline(CDocObj* pDoc)
 {
@@ -102,6 +105,7 @@ void CBrivoDoc::StopPlaying()
 {
     CDocObj* pDoc = GetDocObj();
     IStagePreview& stage = StagePreview();
+    ++s_nStops;
     pDoc->SetStopPending(false);
     if (pDoc->IsPreviewFrameActive() && stage.IsStageReady(pDoc))
     {
@@ -126,12 +130,14 @@ void CBrivoDoc::StartPlaying(int nId)
 {
     CDocObj* pDoc = GetDocObj();
     IStagePreview& stage = StagePreview();
+    int nStops = 0;
     {
         CDocUpdateScope scope(pDoc);
         if (pDoc->IsPlaying())
         {
             StopPlaying();
         }
+        nStops = s_nStops;
         // Play Movie alone remembers the tool that Stop brings back.
         stage.SuspendTools(nId == kPlayMovie);
         switch (nId)
@@ -150,7 +156,7 @@ void CBrivoDoc::StartPlaying(int nId)
             break;
         }
     }
-    if (!pDoc->IsPlaying())
+    if (!pDoc->IsPlaying() && s_nStops == nStops)
     {
         // Nothing could be played: the tools come back as after Stop.
         StopPlaying();

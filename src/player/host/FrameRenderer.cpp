@@ -83,6 +83,7 @@ bool CSwfFrameSequence::Open(const QByteArray& data, double dScale, const QStrin
     player.SetMovieFolder(strMovieFolder);
     player.m_bHighQuality = bAntiAlias;
     player.SetLoop(m_bLoop);
+    player.SetScriptOutput(m_pScriptOutput);
     if (m_bCaptureSound)
     {
         player.GetSoundMix()->SetAutoStart(false);
@@ -152,6 +153,7 @@ SFrameRenderResult RenderSwfFrame(const QByteArray& data, const SFrameRenderRequ
     // Frames past the last are those a player on its own shows: the movie starts again unless its scripts
     // stop it.
     sequence.SetLoop(true);
+    sequence.SetScriptOutput(req.pScriptOutput);
     if (!sequence.Open(data, req.dScale, req.strMovieFolder, req.bAntiAlias, &result.strError))
     {
         return result;

@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QString>
 
+class IScriptOutput;
+
 // Renders one frame of a SWF movie without a display, through the player engine: the headless host of
 // image export and of the developer tools. Compressed ("CWS") movies are expanded first.
 struct SFrameRenderRequest
@@ -16,6 +18,9 @@ struct SFrameRenderRequest
     double dScale = 1.0; // pixels per movie pixel
     bool bAntiAlias = true;
     QString strMovieFolder; // where the movie's file loads read (empty: none)
+    // Where the movie's script messages and the stops of its scripts go (null: a plain box for a stop,
+    // nothing for the rest).
+    IScriptOutput* pScriptOutput = nullptr;
 };
 
 struct SFrameRenderResult
@@ -44,6 +49,8 @@ public:
     void SetSoundCapture(bool b) { m_bCaptureSound = b; }
     // Before Open: after its last frame the movie starts again at frame 1, as a player on its own does.
     void SetLoop(bool b) { m_bLoop = b; }
+    // Before Open: where the movie's script messages go.
+    void SetScriptOutput(IScriptOutput* pOutput) { m_pScriptOutput = pOutput; }
     // False, with the player's message in *pError, when the movie cannot be played at that scale.
     bool Open(const QByteArray& swf, double dScale, const QString& strMovieFolder, bool bAntiAlias,
               QString* pError);
@@ -64,6 +71,7 @@ private:
     int m_nFrameCount = 0;
     bool m_bCaptureSound = false;
     bool m_bLoop = false;
+    IScriptOutput* m_pScriptOutput = nullptr;
     int m_nSoundBuffer = 0; // the mixer's buffer slot next mixed
 };
 

@@ -32,7 +32,7 @@ void StopRunawayScript(SPlayer& player)
     {
         return;
     }
-    ShowActionLimitMessage();
+    ReportActionLimitExceeded(player);
     player.m_bAbort = true;
 }
 
@@ -42,7 +42,7 @@ void StopAtScriptHeapLimit(SPlayer& player)
     {
         return;
     }
-    ShowScriptHeapLimitMessage(int(player.m_nScriptHeapLimit >> 20));
+    ReportScriptHeapLimit(player, int(player.m_nScriptHeapLimit >> 20));
     player.m_bAbort = true;
 }
 

@@ -280,13 +280,32 @@ void PostCallsTooDeepMessage(SPlayer* pPlayer)
     PostDebugOutput(QStringLiteral("Error: Script calls too deeply nested"), true, pPlayer, true);
 }
 
-void ShowActionLimitMessage()
+void IScriptOutput::AskToStopPlayer(const QString& strText)
 {
-    BzMessageBox(LoadResString(IDS_SCRIPT_ACTION_LIMIT), MB_OK | MB_ICONWARNING);
+    BzMessageBox(strText, MB_OK | MB_ICONWARNING);
 }
 
-void ShowScriptHeapLimitMessage(int nMegabytes)
+namespace
 {
-    BzMessageBox(FormatResString(IDS_SCRIPT_HEAP_LIMIT, {QString::number(nMegabytes)}),
-                 MB_OK | MB_ICONWARNING);
+void AskToStopPlayer(SPlayer& player, const QString& strText)
+{
+    if (IScriptOutput* pOut = player.GetScriptOutput())
+    {
+        pOut->AskToStopPlayer(strText);
+    }
+    else
+    {
+        BzMessageBox(strText, MB_OK | MB_ICONWARNING);
+    }
+}
+} // namespace
+
+void ReportActionLimitExceeded(SPlayer& player)
+{
+    AskToStopPlayer(player, LoadResString(IDS_SCRIPT_ACTION_LIMIT));
+}
+
+void ReportScriptHeapLimit(SPlayer& player, int nMegabytes)
+{
+    AskToStopPlayer(player, FormatResString(IDS_SCRIPT_HEAP_LIMIT, {QString::number(nMegabytes)}));
 }

@@ -25,6 +25,9 @@ public:
     // Past the error limit: whether the movie goes on playing (IDYES) or stops (IDNO). A plain
     // question unless the output has a window of its own to ask from.
     virtual int AskGoOnAfterErrors();
+    // The player's scripts are stopped (the action limit, the script heap): the message that says so,
+    // answered with OK before they stop. A plain box unless the output's window has play to end first.
+    virtual void AskToStopPlayer(const QString& strText);
 };
 
 // The statement context quoted after a message: the running statement, its location and an extra text.
@@ -90,7 +93,7 @@ void PostDebugOutput(const QString& strText, bool bScriptMessage, SPlayer* pPlay
 void PostActionTraceLine(SPlayer* pPlayer, const QString& strLine);
 // The error posted by the Call action when the call frames run out.
 void PostCallsTooDeepMessage(SPlayer* pPlayer);
-// The action limit's message box; the caller stops the player.
-void ShowActionLimitMessage();
+// The action limit's message, through the player's output; the caller stops the player.
+void ReportActionLimitExceeded(SPlayer& player);
 // The scripts were stopped as the objects they keep alive passed the script heap's nMegabytes.
-void ShowScriptHeapLimitMessage(int nMegabytes);
+void ReportScriptHeapLimit(SPlayer& player, int nMegabytes);

@@ -222,6 +222,15 @@ int CStagePlayer::AskGoOnAfterErrors()
         .DoModal();
 }
 
+void CStagePlayer::AskToStopPlayer(const QString& strText)
+{
+    if (m_fnLeavePlay)
+    {
+        m_fnLeavePlay();
+    }
+    IScriptOutput::AskToStopPlayer(strText);
+}
+
 // ---- Window events ----
 
 void CStagePlayer::paintEvent(QPaintEvent*)

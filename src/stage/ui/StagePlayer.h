@@ -39,6 +39,9 @@ public:
     // Called once when a script stops the movie (the action limit, or no to going on after its
     // errors): the preview ends there, as the message box said it would.
     void SetStopFn(std::function<void()> fnStop) { m_fnStop = std::move(fnStop); }
+    // Called before the message that a script's stop brings (the action limit, the script heap): play
+    // mode ends before the message is shown.
+    void SetLeavePlayFn(std::function<void()> fnLeave) { m_fnLeavePlay = std::move(fnLeave); }
 
 protected:
     void paintEvent(QPaintEvent* e) override;
@@ -70,6 +73,8 @@ private:
     void PostDebugOutput(const QString& strText, bool bScriptMessage, bool bError) override;
     // Asked in the warning box the user may switch off; an answer remembered there comes back at once.
     int AskGoOnAfterErrors() override;
+    // Play mode ends, then the message; the movie stops after it (StopIfAborted).
+    void AskToStopPlayer(const QString& strText) override;
     // After each frame: a frame other than the last one reported goes to the play head.
     void ReportFrame();
     // After anything that may have run scripts: a movie its scripts stopped plays no further.
@@ -89,6 +94,7 @@ private:
     OutputFn m_fnOutput;
     FrameFn m_fnFrame;
     std::function<void()> m_fnStop;
+    std::function<void()> m_fnLeavePlay;
     bool m_bStopAsked = false;
     int m_nReportedFrame = -1;
     CClock m_clock;

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QRandomGenerator>
 
+#include "foundation/MessageService.h"
 #include "foundation/StringTable.h"
 #include "player/StringIds.h"
 #include "player/host/DownloadSimulation.h"
@@ -11,6 +12,7 @@
 #include "player/host/FrameRenderer.h"
 #include "player/host/MovieFrames.h"
 #include "player/host/ui/ShockwaveFlash.h"
+#include "player/script/ScriptMessages.h"
 #include "ui/framework/progress/ProgressDlg.h"
 
 namespace
@@ -20,6 +22,17 @@ bool s_bStepClocks = false;
 constexpr int kFirstBlock = 16;
 // A speed in kilobits per second gives rate x 128 bytes per step of a fifth of a second.
 constexpr double kStepsPerSecond = 5.0;
+
+// The first frame's picture is drawn by no player of the movie: its scripts' messages stay unseen, and
+// scripts that run away (an endless loop, say) just end there. What the movie does is for the control
+// playing it to say.
+class CPictureScriptOutput : public IScriptOutput
+{
+public:
+    void PostDebugOutput(const QString&, bool, bool) override {}
+    int AskGoOnAfterErrors() override { return IDYES; }
+    void AskToStopPlayer(const QString&) override {}
+};
 } // namespace
 
 CStageFlashPlayer::CStageFlashPlayer(QWidget* pParent, OutputFn fnOutput, FrameFn fnFrame)
@@ -230,7 +243,9 @@ void CStageFlashPlayer::ShowLoadingPicture()
     {
         return;
     }
+    CPictureScriptOutput output;
     SFrameRenderRequest request;
+    request.pScriptOutput = &output;
     const SFrameRenderResult r = RenderSwfFrame(first, request);
     m_loading = r.image;
     if (!m_loading.isNull())

@@ -45,6 +45,15 @@ bool CViewWnd::StartPlay(const QByteArray& swf, const QString& strMovieFolder)
                                    }
                                });
         });
+    // Before the message that the movie stops, play mode ends; the movie's last picture stays until then.
+    m_pPlayer->SetLeavePlayFn(
+        [this, pPlayer = m_pPlayer]
+        {
+            if (m_pPlayer == pPlayer)
+            {
+                SetPlayMode(false);
+            }
+        });
     SetPlayMode(true);
     PositionPlayer();
     if (!m_pPlayer->Play(swf))
@@ -111,10 +120,11 @@ bool CViewWnd::StartFlashPlayer(const QByteArray& swf, const QString& strMovieFo
     return true;
 }
 
-// The frame the movie shows, on whichever player, becomes the timeline's play head.
+// The frame the movie shows, on whichever player, becomes the timeline's play head, while play mode lasts:
+// a movie that a script's stop took out of play mode shows its frame there no more.
 void CViewWnd::FollowPlayHead(int nFrame)
 {
-    if (nFrame != m_nPlayHeadFrame)
+    if (IsPlaying() && nFrame != m_nPlayHeadFrame)
     {
         m_nPlayHeadFrame = nFrame;
         Q_EMIT playHeadChanged(nFrame);
@@ -156,8 +166,10 @@ void CViewWnd::DeletePlayers()
 
 void CViewWnd::StopPlay()
 {
+    // A script's stop may have ended play mode before its message, its player still on show.
+    const bool bShown = IsPlaying() || m_pPlayer || m_pFlashPlayer;
     DeletePlayers();
-    if (IsPlaying())
+    if (bShown)
     {
         SetPlayMode(false);
         UpdateScrollBars(true);

@@ -13,6 +13,7 @@
 #include "FlashStandInSupport.h"
 #include "ProfileScope.h"
 #include "SwfTagReader.h"
+#include "TestSupport.h"
 #include "script/codegen/ScriptMovie.h"
 #include "script/statements/panel/ui/DebugPage.h"
 #include "ui/framework/progress/ProgressDlg.h"
@@ -212,6 +213,37 @@ TEST_F(FlashStandInTest, ASlowDownloadShowsTheFirstFrameBeforeTheLastByte)
     EXPECT_FLOAT_EQ(download.fProgress, 1000.0f);
     EXPECT_TRUE(pPlayer->GetLoadingPicture().isNull());
     EXPECT_EQ(out.aLines, QStringList{QStringLiteral("first")});
+}
+
+// A first frame whose script never ends: the picture shown while the movie arrives is drawn by no player of
+// the movie, so no message of the action limit comes from it (its OK would stop nothing), and the download
+// goes on under its progress window.
+TEST_F(FlashStandInTest, TheFirstFramesPictureShowsNoMessageOfTheMoviesScripts)
+{
+    bztest::CRecordingMessageService messages;
+    SFakeDownload download;
+    download.dKbps = 56.6;
+    const QByteArray movie =
+        Compiled("trace(\"before\");\nvar i = 0;\nwhile (true) {\n    i++;\n}\ntrace(\"after\");", 8) +
+        QByteArray(8 * 1024, 0);
+    QWidget window;
+    SStageOutput out;
+    std::unique_ptr<CStageFlashPlayer> pPlayer = MakePlayer(&window, out);
+    int nStops = 0;
+    pPlayer->SetStopFn([&] { ++nStops; });
+    pPlayer->SetViewRect(QRect(0, 0, 11000, 8000));
+    window.show();
+    ASSERT_TRUE(pPlayer->Play(movie, QString()));
+    while (pPlayer->GetLoadingPicture().isNull() && pPlayer->IsDownloading())
+    {
+        pPlayer->StepDownload();
+    }
+    ASSERT_FALSE(pPlayer->GetLoadingPicture().isNull());
+    EXPECT_TRUE(messages.m_aMessages.empty()) << messages.m_aMessages.front().toStdString();
+    EXPECT_TRUE(out.aLines.isEmpty());
+    EXPECT_TRUE(out.aErrors.isEmpty());
+    EXPECT_EQ(nStops, 0);
+    EXPECT_TRUE(pPlayer->IsDownloading());
 }
 
 // The Debug panel out of sight: a progress window shows the simulated speed and what has arrived while the

@@ -3,7 +3,7 @@
 // prints for the exported file, the Timeline panel's play head follows the frames, and Stop brings editing
 // back. Where Ruffle's files are missing, the "Flash Player Not Installed" dialog comes once and our own
 // player plays.
-#include <algorithm>
+#include <functional>
 #include <set>
 
 #include <QLabel>
@@ -26,6 +26,7 @@ namespace
 {
 constexpr int kPlayMovie = 33272;
 constexpr int kStop = 33277;
+constexpr int kRectangleTool = 33206;
 constexpr int kFrames = 6;
 
 const char kScript[] = "class Counter {\n"
@@ -238,8 +239,9 @@ TEST_F(StagePlayTest, WithoutRuffleTheDialogComesOnceAndTheProgramsOwnPlayerPlay
     qputenv(flashfiles::kRuffleFolderVariable, previous);
 }
 
-// "Press OK to stop execution": a frame script that never ends stops at the action limit, and after the
-// message the stage is back in editing, as after Stop; the play head leaves the timeline.
+// "Press OK to stop execution": a frame script that never ends stops at the action limit. Play mode has
+// ended when the message shows (the play head is gone, Stop is off), and after it the stage is back in
+// editing, as after Stop, with the tool chosen before Play.
 TEST_F(StagePlayTest, OkOnTheActionLimitMessageEndsThePreview)
 {
     QTemporaryDir empty;
@@ -256,25 +258,49 @@ TEST_F(StagePlayTest, OkOnTheActionLimitMessageEndsThePreview)
     QTimer closer;
     CloseDialogs(closer, aDialogs);
     CViewWnd* pView = Frame()->GetViewWnd();
-    ASSERT_TRUE(Frame()->SendCommand(kPlayMovie));
-    // The limit's message, answered OK (recorded by the test's message service).
-    auto limitShown = [&]
+    // The state of the stage as each message shows, then the answer of the test's service (OK).
+    struct CStateAtMessage : IMessageService
     {
-        return std::any_of(m_messages.m_aMessages.begin(), m_messages.m_aMessages.end(),
-                           [](const QString& s)
-                           { return s.startsWith(QLatin1String("The maximum number of actions allowed")); });
+        int ShowMessage(const QString& strText, unsigned nType, unsigned nHelpId) override
+        {
+            if (strText.startsWith(QLatin1String("The maximum number of actions allowed")))
+            {
+                aStates << fnState();
+            }
+            return pNext->ShowMessage(strText, nType, nHelpId);
+        }
+        IMessageService* pNext = nullptr;
+        std::function<QString()> fnState;
+        QStringList aStates;
+    } atMessage;
+    atMessage.fnState = [&]
+    {
+        return QStringLiteral("playing %1, play head %2, stop %3")
+            .arg(int(pView->IsPlaying()))
+            .arg(PlayHead())
+            .arg(int(Frame()->GetCommandState(kStop).bEnabled));
     };
-    EXPECT_TRUE(WaitFor(limitShown));
-    EXPECT_TRUE(WaitFor([&] { return !pView->IsPlaying(); }));
-    EXPECT_EQ(pView->GetStagePlayer(), nullptr);
-    EXPECT_EQ(PlayHead(), -1);
-    EXPECT_TRUE(DebugLines().contains(QStringLiteral("before")));
-    EXPECT_FALSE(DebugLines().contains(QStringLiteral("after")));
-    // Playing again runs the movie afresh, to the same message and the same end.
-    m_messages.m_aMessages.clear();
-    ASSERT_TRUE(Frame()->SendCommand(kPlayMovie));
-    EXPECT_TRUE(WaitFor(limitShown));
-    EXPECT_TRUE(WaitFor([&] { return !pView->IsPlaying(); }));
+    atMessage.pNext = SetMessageService(&atMessage);
+    const QString strEditing = QStringLiteral("playing 0, play head -1, stop 0");
+    CBrivoTool* pTool = Frame()->GetTool(kRectangleTool);
+    ASSERT_NE(pTool, nullptr);
+    ASSERT_TRUE(Frame()->SendCommand(kRectangleTool));
+    ASSERT_EQ(Frame()->GetCurrentTool(), pTool);
+    for (int nPlay = 0; nPlay < 2; ++nPlay)
+    {
+        // Playing again runs the movie afresh, to the same message and the same end.
+        atMessage.aStates.clear();
+        ASSERT_TRUE(Frame()->SendCommand(kPlayMovie));
+        EXPECT_TRUE(WaitFor([&] { return !atMessage.aStates.isEmpty(); }));
+        EXPECT_EQ(atMessage.aStates.join(u'|').toStdString(), strEditing.toStdString());
+        EXPECT_TRUE(WaitFor([&] { return pView->GetStagePlayer() == nullptr; }));
+        EXPECT_FALSE(pView->IsPlaying());
+        EXPECT_EQ(PlayHead(), -1);
+        EXPECT_EQ(Frame()->GetCurrentTool(), pTool);
+        EXPECT_TRUE(DebugLines().contains(QStringLiteral("before")));
+        EXPECT_FALSE(DebugLines().contains(QStringLiteral("after")));
+    }
+    SetMessageService(atMessage.pNext);
     closer.stop();
     qputenv(flashfiles::kRuffleFolderVariable, previous);
 }
