@@ -238,16 +238,8 @@ CEffectObj* SplitMovement(CDocObj* pDoc, CSymbolObj* s, CEffectObj* e, int f)
     list.GetChildren().GetPrev(posPrevious);
     e->GetKeyMatrix(m, posPrevious ? list.GetItemAt(posPrevious) : nullptr);
     e->SetEndColorTransform(ct);
-    // The copy starts exactly where the first part now ends.
-    SEffectState& start = e2->StartState();
-    const SEffectState& end = e->GetEndState();
-    start.m_nPositionMode = end.m_nPositionMode;
-    start.m_ptPosition = end.m_ptPosition;
-    start.m_nScaleMode = end.m_nScaleMode;
-    start.m_ptScale = end.m_ptScale;
-    start.m_nAngleMode = end.m_nAngleMode;
-    start.m_ptAngles = end.m_ptAngles;
-    e2->SetStartColorTransform(ct);
+    // The copy starts exactly where the first part now ends: its placement and colour.
+    e2->StartState() = e->GetEndState();
     POSITION posNext = pos;
     list.GetChildren().GetNext(posNext);
     CEffectObj* pNext = list.GetItemAt(posNext);
