@@ -82,6 +82,20 @@ QString CEffectSlide::GetDisplayName() const
                             LoadResString(kSides[m_nSlideSide])});
 }
 
+bool CEffectSlide::GetKeyMatrix(const CMatrix3& m, CEffectObj* pPrevious)
+{
+    if (m_bSlideOut)
+    {
+        return false;
+    }
+    CEffectObj::GetKeyMatrix(m, nullptr);
+    if (pPrevious)
+    {
+        pPrevious->GetKeyMatrix(m, nullptr);
+    }
+    return true;
+}
+
 void CEffectSlide::SetupStates(const SEffectContext& ctx, SEffectState& start, SEffectState& end) const
 {
     CEffectObj::SetupStates(ctx, start, end);

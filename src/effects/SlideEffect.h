@@ -31,6 +31,10 @@ public:
     bool LeavesVisible() const override { return CEffectObj::LeavesVisible() && !m_bSlideOut; }
     int GetEditableFrame() const override { return m_bSlideOut ? INT_MIN : GetLastFrame(); }
     void SetupStates(const SEffectContext& ctx, SEffectState& start, SEffectState& end) const override;
+    // Sliding out, the end lies beyond the stage: an edit there changes nothing. Sliding in, the
+    // object comes to rest where it was placed before the slide, so the effect before takes the same
+    // placement, and the edit is the object's own placement when the slide is its first effect.
+    bool GetKeyMatrix(const CMatrix3& m, CEffectObj* pPrevious) override;
 
     bool IsSlideOut() const { return m_bSlideOut; }
     void SetSlideOut(bool b) { m_bSlideOut = b; }

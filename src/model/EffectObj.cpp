@@ -458,6 +458,36 @@ bool CEffectObj::SetEndMatrix(const CMatrix3& m)
     return m_nFrameCount <= 1;
 }
 
+bool CEffectObj::GetKeyMatrix(const CMatrix3& m, CEffectObj* /*pPrevious*/)
+{
+    const auto toHundredths = [](double d) { return std::floor(d * 100.0 + 0.5) / 100.0; };
+    const CDoublePoint t = m.GetTranslation();
+    const CDoublePoint s = m.GetScales();
+    const CDoublePoint a = m.GetAngles();
+    const CDoublePoint position(RoundToInt(t.x) / 20.0, RoundToInt(t.y) / 20.0);
+    const CDoublePoint scale(toHundredths(s.x * 100.0), toHundredths(s.y * 100.0));
+    const CDoublePoint angles(toHundredths(a.x), toHundredths(a.y));
+    const SEffectState& current = GetEndState();
+    const bool bSame = current.m_nPositionMode == SEffectState::MODE_ABSOLUTE &&
+                       current.m_ptPosition == position &&
+                       current.m_nScaleMode == SEffectState::MODE_ABSOLUTE && current.m_ptScale == scale &&
+                       current.m_nAngleMode == SEffectState::MODE_ABSOLUTE && current.m_ptAngles == angles;
+    if (!bSame)
+    {
+        SEffectState& end = EndState();
+        end.m_nScaleMode = end.m_nAngleMode = SEffectState::MODE_ABSOLUTE;
+        end.m_ptScale = scale;
+        end.m_ptAngles = angles;
+        // Last, as it shares the two states again when they have become the same.
+        SetEndPositionFromPoint(t, false);
+    }
+    if ((IsSingleFrame() || IsContinueFromPrevious() || IsFrameMapping()) && HasOwnStartPlacement())
+    {
+        DropOwnStartPlacement();
+    }
+    return IsSingleFrame();
+}
+
 bool CEffectObj::SetEndColorTransform(const CColorTransform& c)
 {
     SeparateEnd().SetFromColorTransform(c);

@@ -204,6 +204,14 @@ public:
     void SetStartMatrix(const CMatrix3& m);
     // Answers whether the effect lasts a single frame.
     bool SetEndMatrix(const CMatrix3& m);
+    // The end state taken from the placement an edit gives the object at the effect's key frame (an
+    // edit in frame preview, a keyframe inserted into a movement): the position kept to a twip, the
+    // scales and angles to two decimals, set only when one of them differs from what the end state
+    // holds. An effect that starts where it is placed (single-frame, continuing or frame-mapping)
+    // drops a start placement of its own. pPrevious is the effect before this one in its list, or
+    // null. Answers whether the edit is also the object's own placement: the base answers whether the
+    // effect lasts a single frame.
+    virtual bool GetKeyMatrix(const CMatrix3& m, CEffectObj* pPrevious);
     CColorTransform GetStartColorTransform() const;
     CColorTransform GetEndColorTransform() const;
     void SetStartColorTransform(const CColorTransform& c);

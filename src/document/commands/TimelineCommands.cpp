@@ -232,12 +232,14 @@ CEffectObj* SplitMovement(CDocObj* pDoc, CSymbolObj* s, CEffectObj* e, int f)
     ScaleEasing(e2, double(nLast - f) / n);
     e->SetFrameCount(f - nStart + 1);
     ScaleEasing(e, double(f - nStart + 1) / n);
-    e->SetEndMatrix(m);
-    e->SetEndColorTransform(ct);
-    e2->SetStartMatrix(m);
-    e2->SetStartColorTransform(ct);
     CEffectList& list = s->GetEffectList();
     const POSITION pos = list.FindChildPosition(e);
+    POSITION posPrevious = pos;
+    list.GetChildren().GetPrev(posPrevious);
+    e->GetKeyMatrix(m, posPrevious ? list.GetItemAt(posPrevious) : nullptr);
+    e->SetEndColorTransform(ct);
+    // The copy starts exactly where the first part now ends: its placement and colour.
+    e2->StartState() = e->GetEndState();
     POSITION posNext = pos;
     list.GetChildren().GetNext(posNext);
     CEffectObj* pNext = list.GetItemAt(posNext);

@@ -1,5 +1,6 @@
 // The frame, keyframe, effect, event, statement and new-object commands: what each does to a small
 // movie, and that its one undo step gives the saved movie back byte for byte and Redo repeats it.
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -7,6 +8,7 @@
 
 #include "ClipsCommandSupport.h"
 #include "document/commands/StringIds.h"
+#include "effects/SlideEffect.h"
 #include "model/EffectObj.h"
 #include "model/EventObj.h"
 #include "model/MovieSettings.h"
@@ -163,14 +165,15 @@ TEST(TimelineCommands, ASplitMovementMeetsAtThePlacementOfTheKeyframe)
     e->SetEndMatrix(end);
     m.pScene->SelectOnlyChild(m.a);
     m.pScene->SetCurrentFrame(5, false);
-    const CDoublePoint expected = m.a->GetMatrixAtFrame(5).GetTranslation();
+    // The keyframe is a key like any other: its position is kept to a twip.
+    const double expected = std::round(m.a->GetMatrixAtFrame(5).GetTranslation().x);
     m.pDoc->InsertKeyframe(true);
     CEffectList& list = m.a->GetEffectList();
     ASSERT_EQ(list.GetChildren().GetCount(), 2);
     CEffectObj* e1 = list.GetHeadItem();
     CEffectObj* e2 = list.GetTailItem();
-    EXPECT_EQ(e1->GetEndMatrix().GetTranslation().x, expected.x);
-    EXPECT_EQ(e2->GetStartMatrix().GetTranslation().x, expected.x);
+    EXPECT_EQ(e1->GetEndMatrix().GetTranslation().x, expected);
+    EXPECT_EQ(e2->GetStartMatrix().GetTranslation().x, expected);
     EXPECT_EQ(e2->GetEndMatrix().GetTranslation().x, 100);
     EXPECT_TRUE(list.IsChildSelected(e2)); // one object selected: the new part becomes its effect
 }
@@ -482,6 +485,120 @@ TEST(TimelineCommands, AnEditAtAKeyFrameStoresAKeptEndState)
         EXPECT_EQ(e->HasOwnStartPlacement(), c.bStartKept);
 
         const bztest::Bytes saved = SaveToBytes(m.app);
+        CBrivoDoc again;
+        LoadFromBytes(again, saved);
+        EXPECT_EQ(SaveToBytes(again), saved);
+    }
+}
+
+// A keyframe inserted into a turning, growing movement sets the key of the part before it by the
+// same rule as an edit at a key frame, and the part after it starts exactly there; the movie then
+// keeps its bytes through saving and opening.
+TEST(TimelineCommands, AKeyframeInsertedIntoAMovementKeepsItsKey)
+{
+    struct SCase
+    {
+        const char* name;
+        double dScale;
+        double dAngle;
+        CDoublePoint ptEnd;
+    };
+    const std::vector<SCase> cases = {
+        {"moving only", 1.0, 0.0, CDoublePoint(1001, 333)},
+        {"moving, scaling and turning", 1.5, 33.3, CDoublePoint(1001, 333)},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SClipsMovie m;
+        CEffectObj* e = AddMove(m.a, 0, 11);
+        CMatrix3 end;
+        end.SetScalesAndAngles(c.dScale, c.dScale * 0.5, c.dAngle, c.dAngle + 90.0);
+        end.SetTranslation(c.ptEnd);
+        e->SetEndMatrix(end);
+        m.pScene->SelectOnlyChild(m.a);
+        m.pScene->SetCurrentFrame(5, false);
+        const CMatrix3 at = m.a->GetMatrixAtFrame(5);
+        m.pDoc->InsertKeyframe(true);
+        CEffectList& list = m.a->GetEffectList();
+        ASSERT_EQ(list.GetChildren().GetCount(), 2);
+        const SEffectState& key = list.GetHeadItem()->GetEndState();
+        const auto hundredths = [](double d) { return std::floor(d * 100.0 + 0.5) / 100.0; };
+        EXPECT_EQ(key.m_ptPosition.x, std::round(at.GetTranslation().x) / 20.0);
+        EXPECT_EQ(key.m_ptPosition.y, std::round(at.GetTranslation().y) / 20.0);
+        EXPECT_EQ(key.m_ptScale.x, hundredths(at.GetScales().x * 100.0));
+        EXPECT_EQ(key.m_ptScale.y, hundredths(at.GetScales().y * 100.0));
+        EXPECT_EQ(key.m_ptAngles.x, hundredths(at.GetAngles().x));
+        EXPECT_EQ(key.m_ptAngles.y, hundredths(at.GetAngles().y));
+        const SEffectState& next = list.GetTailItem()->GetStartState();
+        for (const auto& [pNext, pKey] :
+             {std::pair{&next.m_ptPosition, &key.m_ptPosition}, std::pair{&next.m_ptScale, &key.m_ptScale},
+              std::pair{&next.m_ptAngles, &key.m_ptAngles}})
+        {
+            EXPECT_EQ(pNext->x, pKey->x);
+            EXPECT_EQ(pNext->y, pKey->y);
+        }
+
+        const bztest::Bytes saved = SaveToBytes(m.app);
+        CBrivoDoc again;
+        LoadFromBytes(again, saved);
+        EXPECT_EQ(SaveToBytes(again), saved);
+    }
+}
+
+// An edit at a slide's key frame: a slide out ends beyond the stage, so the edit changes nothing; a
+// slide in comes to rest where the object was before it, so the edit becomes the object's own
+// placement when the slide is its first effect, and the effect before it takes the same key.
+TEST(TimelineCommands, AnEditAtASlideKeyFrameMovesWhereTheSlideComesToRest)
+{
+    struct SCase
+    {
+        const char* name;
+        bool bOut;
+        bool bAfterMove;
+    };
+    const std::vector<SCase> cases = {
+        {"a slide out changes nothing", true, false},
+        {"a first slide in takes the object's own placement", false, false},
+        {"a slide in after a movement gives the movement the key", false, true},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SClipsMovie m;
+        AddMove(m.b, 0, 30);
+        CEffectObj* pMove = c.bAfterMove ? AddMove(m.a, 0, 5) : nullptr;
+        auto* pSlide = new CEffectSlide(c.bOut, CEffectSlide::SIDE_LEFT, nullptr);
+        pSlide->SetStartFrame(c.bAfterMove ? 5 : 0);
+        m.a->GetEffectList().AddChildTail(pSlide);
+        m.pDoc->EditSettings().m_nPreviewFrame = 1;
+        m.pScene->SetCurrentFrame(pSlide->GetLastFrame(), false);
+        ASSERT_TRUE(m.pDoc->IsPreviewFrameActive());
+        const CMatrix3 ownBefore = m.a->GetLocalMatrix();
+        const bztest::Bytes before = SaveToBytes(m.app);
+
+        CMatrix3 key;
+        key.SetTranslation(CDoublePoint(1670.57, 2001.3));
+        m.a->SetMatrix(key);
+
+        const bztest::Bytes saved = SaveToBytes(m.app);
+        if (c.bOut)
+        {
+            EXPECT_EQ(saved, before);
+            continue;
+        }
+        const CDoublePoint kept(1671 / 20.0, 2001 / 20.0);
+        EXPECT_EQ(pSlide->GetEndState().m_ptPosition, kept);
+        if (c.bAfterMove)
+        {
+            EXPECT_EQ(pMove->GetEndState().m_nPositionMode, SEffectState::MODE_ABSOLUTE);
+            EXPECT_EQ(pMove->GetEndState().m_ptPosition, kept);
+            EXPECT_EQ(m.a->GetLocalMatrix(), ownBefore);
+        }
+        else
+        {
+            EXPECT_EQ(m.a->GetLocalMatrix().GetTranslation(), key.GetTranslation());
+        }
         CBrivoDoc again;
         LoadFromBytes(again, saved);
         EXPECT_EQ(SaveToBytes(again), saved);

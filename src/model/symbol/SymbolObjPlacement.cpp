@@ -665,69 +665,38 @@ namespace
 {
 // The effect that takes a placement edit made while frame f is previewed: the effect ending at f,
 // the effect before a gap holding f, or (when bAfterLast) the last effect when f is after it.
-CEffectObj* EffectForEdit(CEffectList& list, int f, bool bAfterLast, bool& bFirst)
+// pBefore receives the effect before the one answered (null for the first).
+CEffectObj* EffectForEdit(CEffectList& list, int f, bool bAfterLast, bool& bFirst, CEffectObj*& pBefore)
 {
     CEffectObj* pPrevious = nullptr;
+    CEffectObj* pBeforePrevious = nullptr;
     bFirst = false;
+    pBefore = nullptr;
     for (POSITION pos = list.GetChildren().GetHeadPosition(); pos;)
     {
         CEffectObj* p = list.GetNextItem(pos);
         if (p->GetLastFrame() == f)
         {
             bFirst = p == list.GetHeadItem();
+            pBefore = pPrevious;
             return p;
         }
         if (pPrevious && pPrevious->GetLastFrame() < f && f < p->GetStartFrame())
         {
             bFirst = pPrevious == list.GetHeadItem();
+            pBefore = pBeforePrevious;
             return pPrevious;
         }
+        pBeforePrevious = pPrevious;
         pPrevious = p;
     }
     if (bAfterLast && pPrevious && pPrevious->GetLastFrame() < f)
     {
         bFirst = pPrevious == list.GetHeadItem();
+        pBefore = pBeforePrevious;
         return pPrevious;
     }
     return nullptr;
-}
-
-double RoundToHundredths(double d)
-{
-    return std::floor(d * 100.0 + 0.5) / 100.0;
-}
-
-// The end state of e taken from the placement an edit gives the object at e's key frame: the position
-// kept to a twip, the scales and angles to two decimals, set only when one of them differs from what
-// the end state holds. An effect that starts where it is placed (single-frame, continuing or
-// frame-mapping) drops a start placement of its own. Answers whether e lasts a single frame.
-bool GetKeyMatrix(CEffectObj& e, const CMatrix3& m)
-{
-    const CDoublePoint t = m.GetTranslation();
-    const CDoublePoint s = m.GetScales();
-    const CDoublePoint a = m.GetAngles();
-    const CDoublePoint position(RoundToInt(t.x) / 20.0, RoundToInt(t.y) / 20.0);
-    const CDoublePoint scale(RoundToHundredths(s.x * 100.0), RoundToHundredths(s.y * 100.0));
-    const CDoublePoint angles(RoundToHundredths(a.x), RoundToHundredths(a.y));
-    const SEffectState& current = e.GetEndState();
-    const bool bSame = current.m_nPositionMode == SEffectState::MODE_ABSOLUTE &&
-                       current.m_ptPosition == position &&
-                       current.m_nScaleMode == SEffectState::MODE_ABSOLUTE && current.m_ptScale == scale &&
-                       current.m_nAngleMode == SEffectState::MODE_ABSOLUTE && current.m_ptAngles == angles;
-    if (!bSame)
-    {
-        SEffectState& end = e.EndState();
-        end.m_nScaleMode = end.m_nAngleMode = SEffectState::MODE_ABSOLUTE;
-        end.m_ptScale = scale;
-        end.m_ptAngles = angles;
-        // Last, as it shares the two states again when they have become the same.
-        e.SetEndPositionFromPoint(t, false);
-    }
-    if ((e.IsSingleFrame() || e.IsContinueFromPrevious() || e.IsFrameMapping()) && e.HasOwnStartPlacement())
-    {
-        e.DropOwnStartPlacement();
-    }
-    return e.IsSingleFrame();
 }
 } // namespace
 
@@ -738,12 +707,14 @@ void CSymbolObj::SetMatrix(const CMatrix3& m)
     if (!IgnoresPreview() && pDoc && pDoc->IsPreviewFrameActive() && pContainer)
     {
         bool bFirst = false;
-        if (CEffectObj* p = EffectForEdit(m_effectList, TimelineCurrentFrame(pContainer), true, bFirst))
+        CEffectObj* pBefore = nullptr;
+        if (CEffectObj* p =
+                EffectForEdit(m_effectList, TimelineCurrentFrame(pContainer), true, bFirst, pBefore))
         {
             DropKeptEffectWalks();
             m_nCachedFrame = p->GetLastFrame();
             m_frameMatrix = m;
-            if (GetKeyMatrix(*p, m) && bFirst)
+            if (p->GetKeyMatrix(m, pBefore) && bFirst)
             {
                 // The generation state keeps the placement before this edit in its local pair.
                 PlaceInfo();
@@ -764,7 +735,9 @@ void CSymbolObj::SetColorTransform(const CColorTransform& c)
     if (!IgnoresPreview() && pDoc && pDoc->IsPreviewFrameActive() && pContainer)
     {
         bool bFirst = false;
-        if (CEffectObj* p = EffectForEdit(m_effectList, TimelineCurrentFrame(pContainer), false, bFirst))
+        CEffectObj* pBefore = nullptr;
+        if (CEffectObj* p =
+                EffectForEdit(m_effectList, TimelineCurrentFrame(pContainer), false, bFirst, pBefore))
         {
             DropKeptEffectWalks();
             if (p->SetEndColorTransform(c) && bFirst)
