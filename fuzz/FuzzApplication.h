@@ -8,8 +8,9 @@
 
 inline QTemporaryDir& FuzzScratchDir()
 {
-    static QTemporaryDir* s_pDir = new QTemporaryDir; // lives as long as the fuzzing process
-    return *s_pDir;
+    // Removed with its files when the process exits normally; only a crashed run leaves it behind.
+    static QTemporaryDir s_dir;
+    return s_dir;
 }
 
 extern "C" int LLVMFuzzerInitialize(int* pArgc, char*** pArgv)

@@ -68,6 +68,12 @@ bz_build() {
         echo "$dir was configured for another compiler; configuring it again for $wanted"
         rm -rf "${BZ_ROOT:?}/$dir/CMakeCache.txt" "${BZ_ROOT:?}/$dir/CMakeFiles" "${BZ_ROOT:?}/$dir/build.ninja"
     fi
+    # A full disk makes the compiler fail without a word in the build's output; say so beforehand.
+    local free_kb
+    free_kb=$(df -Pk "$BZ_ROOT" 2>/dev/null | awk 'NR == 2 { print $4 }')
+    if [ -n "$free_kb" ] && [ "$free_kb" -lt 8388608 ]; then
+        echo "warning: only $((free_kb / 1024)) MB free on the disk of $BZ_ROOT; a build takes up to 8 GB" >&2
+    fi
     # Configured every time (a few seconds), so options added to ./test or ./run reach existing folders.
     cmake -S "$BZ_ROOT" -B "$BZ_ROOT/$dir" -G Ninja -DCMAKE_CXX_COMPILER="$wanted" -DCMAKE_C_COMPILER="$wanted_c" "$@" >/dev/null
     cmake --build "$BZ_ROOT/$dir" -j "$(bz_jobs)"
