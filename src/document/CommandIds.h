@@ -48,7 +48,8 @@ enum : int
     ID_VIEW_FIT_STAGE = 33411,
     ID_VIEW_ZOOM_IN = 33413,
     ID_VIEW_ZOOM_OUT = 33414,
-    ID_RECENT_MOVIES = 33459, // placeholder of the recent-movies submenu
+    ID_RECENT_MOVIES = 33459,   // the recent-movies submenu of the File menu
+    ID_RECENT_PROJECTS = 33460, // the recent-projects submenu
     ID_OPEN_MOVIE_FIRST = 35900,
     ID_OPEN_MOVIE_LAST = 35909,
     ID_LAYOUT_FILE_FIRST = 35910, // ten layout files

@@ -26,6 +26,7 @@
 #include "app/ui/AppScriptHost.h"
 #include "app/ui/BrivoFrame.h"
 #include "app/ui/DocumentSwitch.h"
+#include "app/ui/ExportSettingsSheet.h"
 #include "app/ui/FileDrop.h"
 #include "app/ui/FilePrompts.h"
 #include "app/ui/FtpPlugin.h"
@@ -701,14 +702,21 @@ struct SExportCommand
     const char* pszExtension;
     unsigned nTitle;
     unsigned nFilter;
+    int nSettingsPage; // the page of the export settings sheet for this format
 };
 constexpr SExportCommand kExportCommands[] = {
-    {ID_EXPORT_SWF, -1, FILE_KIND_SWF, "swf", IDS_EXPORT_SWF_TITLE, IDS_SWF_FILTER},
-    {ID_EXPORT_SWF_AS, -1, FILE_KIND_SWF, "swf", IDS_EXPORT_SWF_TITLE, IDS_SWF_FILTER},
-    {ID_EXPORT_HTML, MOVIE_EXPORT_HTML, FILE_KIND_HTML, "html", IDS_EXPORT_HTML_TITLE, IDS_HTML_FILTER},
-    {ID_EXPORT_GIF, MOVIE_EXPORT_GIF, FILE_KIND_GIF, "gif", IDS_EXPORT_GIF_TITLE, IDS_GIF_FILTER},
-    {ID_EXPORT_PNG, MOVIE_EXPORT_PNG, FILE_KIND_PNG, "png", IDS_EXPORT_PNG_TITLE, IDS_PNG_FILTER},
-    {ID_EXPORT_AVI, MOVIE_EXPORT_AVI, FILE_KIND_AVI, "avi", IDS_EXPORT_AVI_TITLE, IDS_AVI_FILTER},
+    {ID_EXPORT_SWF, -1, FILE_KIND_SWF, "swf", IDS_EXPORT_SWF_TITLE, IDS_SWF_FILTER,
+     CExportSettingsSheet::PAGE_SWF},
+    {ID_EXPORT_SWF_AS, -1, FILE_KIND_SWF, "swf", IDS_EXPORT_SWF_TITLE, IDS_SWF_FILTER,
+     CExportSettingsSheet::PAGE_SWF},
+    {ID_EXPORT_HTML, MOVIE_EXPORT_HTML, FILE_KIND_HTML, "html", IDS_EXPORT_HTML_TITLE, IDS_HTML_FILTER,
+     CExportSettingsSheet::PAGE_HTML},
+    {ID_EXPORT_GIF, MOVIE_EXPORT_GIF, FILE_KIND_GIF, "gif", IDS_EXPORT_GIF_TITLE, IDS_GIF_FILTER,
+     CExportSettingsSheet::PAGE_GIF},
+    {ID_EXPORT_PNG, MOVIE_EXPORT_PNG, FILE_KIND_PNG, "png", IDS_EXPORT_PNG_TITLE, IDS_PNG_FILTER,
+     CExportSettingsSheet::PAGE_PNG},
+    {ID_EXPORT_AVI, MOVIE_EXPORT_AVI, FILE_KIND_AVI, "avi", IDS_EXPORT_AVI_TITLE, IDS_AVI_FILTER,
+     CExportSettingsSheet::PAGE_AVI},
 };
 } // namespace
 
@@ -733,6 +741,14 @@ void CBrivoApp::OnFileExport(CBrivoDoc* pDoc, int nCommand)
             LoadResString(kMenuTextBase + unsigned(nCommand)).remove(u'&').remove(QStringLiteral("..."));
         BzMessageBox(FormatResString(IDS_EXPORT_NOT_AVAILABLE, {strFormat}), MB_OK | MB_ICONINFORMATION);
         return;
+    }
+    {
+        // The format's settings first, while the Export preferences ask for them; Cancel stops the export.
+        CExportSettingsSheet sheet(pDoc, GetMainWnd(), pExport->nSettingsPage, false, true);
+        if (sheet.exec() != QDialog::Accepted)
+        {
+            return;
+        }
     }
     const QString strExtension = QLatin1String(pExport->pszExtension);
     const QString strMovie = pDoc->GetPathName();

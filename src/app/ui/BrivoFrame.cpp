@@ -471,47 +471,47 @@ void CBrivoFrame::CreateMenus()
             connect(pMenu, &QMenu::aboutToShow, this, [this, pMenu] { PrepareMenu(pMenu); });
             connect(pMenu, &QMenu::aboutToHide, this, [this, pMenu] { RestorePrunedItems(pMenu); });
         });
-    // The recent movies: a numbered item each, inserted before the list's marker.
+    // "Recent Movies" and "Recent Projects", each a submenu with a numbered item per entry, before the
+    // lists' marker.
+    m_pRecentMoviesMenu = new QMenu(LoadResString(kMenuTextBase + ID_RECENT_MOVIES), m_pRecentMenu);
+    m_pRecentMenu->insertMenu(m_pRecentMarker, m_pRecentMoviesMenu);
     for (int i = 0; i <= ID_FILE_MRU_LAST - ID_FILE_MRU_FIRST; ++i)
     {
         BindCommand(
             ID_FILE_MRU_FIRST + i, [this, i] { m_pApp->OnOpenRecentFile(i); },
             [] { return SCommandState{true}; });
-        m_pRecentMenu->insertAction(m_pRecentMarker, GetCommand(ID_FILE_MRU_FIRST + i));
+        m_pRecentMoviesMenu->addAction(GetCommand(ID_FILE_MRU_FIRST + i));
     }
-    // Then the recent projects, numbered on.
+    m_pRecentProjectsMenu = new QMenu(LoadResString(kMenuTextBase + ID_RECENT_PROJECTS), m_pRecentMenu);
+    m_pRecentMenu->insertMenu(m_pRecentMarker, m_pRecentProjectsMenu);
     for (int i = 0; i < kRecentProjectCount; ++i)
     {
         BindCommand(
             kFirstRecentProject + i, [this, i] { OpenRecentProject(*m_pApp, i); },
             [] { return SCommandState{true}; });
-        m_pRecentMenu->insertAction(m_pRecentMarker, GetCommand(kFirstRecentProject + i));
+        m_pRecentProjectsMenu->addAction(GetCommand(kFirstRecentProject + i));
     }
 }
 
 void CBrivoFrame::RebuildRecentMenu()
 {
-    CXRecentFileList& list = m_pApp->GetRecentFileList();
-    for (int i = 0; i <= ID_FILE_MRU_LAST - ID_FILE_MRU_FIRST; ++i)
+    // Each list numbers its entries from 1; an empty list takes its submenu out of the menu.
+    auto fill = [this](CXRecentFileList& list, int nFirstCommand, int nCount, QMenu* pSubmenu)
     {
-        QAction* p = GetCommand(ID_FILE_MRU_FIRST + i);
-        const QString strPath = list.GetAt(i);
-        p->setVisible(!strPath.isEmpty());
-        p->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(strPath));
-    }
-    CXRecentFileList& projects = m_pApp->GetRecentProjectList();
-    int nShown = 0;
-    for (int i = 0; i <= ID_FILE_MRU_LAST - ID_FILE_MRU_FIRST; ++i)
-    {
-        nShown += list.GetAt(i).isEmpty() ? 0 : 1;
-    }
-    for (int i = 0; i < kRecentProjectCount; ++i)
-    {
-        QAction* p = GetCommand(kFirstRecentProject + i);
-        const QString strPath = projects.GetAt(i);
-        p->setVisible(!strPath.isEmpty());
-        p->setText(QStringLiteral("&%1 %2").arg(nShown + i + 1).arg(strPath));
-    }
+        bool bAny = false;
+        for (int i = 0; i < nCount; ++i)
+        {
+            QAction* p = GetCommand(nFirstCommand + i);
+            const QString strPath = list.GetAt(i);
+            p->setVisible(!strPath.isEmpty());
+            p->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(strPath));
+            bAny = bAny || !strPath.isEmpty();
+        }
+        pSubmenu->menuAction()->setVisible(bAny);
+    };
+    fill(m_pApp->GetRecentFileList(), ID_FILE_MRU_FIRST, ID_FILE_MRU_LAST - ID_FILE_MRU_FIRST + 1,
+         m_pRecentMoviesMenu);
+    fill(m_pApp->GetRecentProjectList(), kFirstRecentProject, kRecentProjectCount, m_pRecentProjectsMenu);
     TidySeparators(m_pRecentMenu);
 }
 

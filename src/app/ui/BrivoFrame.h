@@ -262,8 +262,10 @@ private:
     int m_nKeepTool = -1;
     std::map<int, QAction*> m_aCommands;
     std::map<int, std::pair<CommandFn, UpdateFn>> m_aHandlers;
-    QMenu* m_pRecentMenu = nullptr; // File's menu holding the recent movies
+    QMenu* m_pRecentMenu = nullptr; // File's menu holding the recent lists
     QAction* m_pRecentMarker = nullptr;
+    QMenu* m_pRecentMoviesMenu = nullptr;   // "Recent Movies"
+    QMenu* m_pRecentProjectsMenu = nullptr; // "Recent Projects"
     QMenu* m_pWindowMenu = nullptr;
     QAction* m_pOpenMoviesMarker = nullptr;
     std::vector<QAction*> m_aOpenMovieItems;

@@ -17,6 +17,7 @@
 #include "app/ui/ExportMediaPages.h"
 #include "app/ui/FtpPlugin.h"
 #include "app/ui/StringIds.h"
+#include "foundation/CachedOptions.h"
 #include "foundation/ScopedFlag.h"
 #include "foundation/StringTable.h"
 #include "ui/framework/controls/ClampingSpinBox.h"
@@ -45,9 +46,11 @@ QDoubleSpinBox* MakePercent(QWidget* pParent, const char* pszName)
 }
 } // namespace
 
-CExportSettingsSheet::CExportSettingsSheet(CBrivoDoc* pDoc, QWidget* pParent, int nPage, bool bFtpPage)
+CExportSettingsSheet::CExportSettingsSheet(CBrivoDoc* pDoc, QWidget* pParent, int nPage, bool bFtpPage,
+                                           bool bBeforeExport)
     : QDialog(pParent)
     , m_pDoc(pDoc)
+    , m_bBeforeExport(bBeforeExport)
 {
     setObjectName(QStringLiteral("ExportSettingsDialog"));
     setWindowTitle(LoadResString(IDS_EXPORT_SETTINGS_TITLE));
@@ -117,7 +120,16 @@ CExportSettingsSheet::CExportSettingsSheet(CBrivoDoc* pDoc, QWidget* pParent, in
     pBody->addWidget(m_pPages, 1);
     auto* pLayout = new QVBoxLayout(this);
     pLayout->addLayout(pBody);
-    pLayout->addWidget(pButtons);
+    auto* pFoot = new QHBoxLayout;
+    if (m_bBeforeExport)
+    {
+        m_pDontShowAgain = new QCheckBox(LoadResString(IDS_EXPORT_DONT_SHOW_AGAIN), this);
+        m_pDontShowAgain->setObjectName(QStringLiteral("DontShowOnExport"));
+        m_pDontShowAgain->setChecked(GetOption(OPT_SHOW_EXPORT_SETTINGS) == 0);
+        pFoot->addWidget(m_pDontShowAgain, 1);
+    }
+    pFoot->addWidget(pButtons);
+    pLayout->addLayout(pFoot);
 
     if (nPage >= 0)
     {
@@ -280,11 +292,21 @@ void CExportSettingsSheet::UpdateEnabling()
 
 int CExportSettingsSheet::exec()
 {
+    if (m_bBeforeExport && GetOption(OPT_SHOW_EXPORT_SETTINGS) == 0)
+    {
+        return Accepted;
+    }
     if (!m_pDoc)
     {
         return Rejected;
     }
-    return QDialog::exec();
+    const int nResult = QDialog::exec();
+    if (m_pDontShowAgain)
+    {
+        // Kept whichever button closed the sheet.
+        SetOption(OPT_SHOW_EXPORT_SETTINGS, m_pDontShowAgain->isChecked() ? 0 : 1);
+    }
+    return nResult;
 }
 
 void CExportSettingsSheet::accept()

@@ -17,6 +17,8 @@ class CBrivoDoc;
 // The modal "Export Settings" sheet of the active movie: a tree of pages beside the page shown. Its
 // SWF and Script pages share one SWF version; OK writes every changed setting into the movie as one undo
 // step, Cancel changes nothing. The page shown last is shown again the next time in the same run.
+// Opened by an export command, it comes up only while the Export preferences ask for it, and offers a
+// check box to stop showing it on export.
 class CExportSettingsSheet : public QDialog
 {
     Q_OBJECT
@@ -34,13 +36,14 @@ public:
         PAGE_FTP = 7, // only with an FTP plug-in
     };
     // A negative page opens the page used last. The FTP Uploads page is there when the FTP plug-in is
-    // bound, or when bFtpPage says so.
+    // bound, or when bFtpPage says so. bBeforeExport: an export command opens the sheet.
     explicit CExportSettingsSheet(CBrivoDoc* pDoc, QWidget* pParent = nullptr, int nPage = -1,
-                                  bool bFtpPage = false);
+                                  bool bFtpPage = false, bool bBeforeExport = false);
 
     // The working copies, as the pages have changed them so far.
     const SExportSheetSettings& GetSettings() const { return m_settings; }
-    // Runs the sheet; on OK applies the pages. Answers QDialog::Accepted or Rejected.
+    // Runs the sheet; on OK applies the pages. Answers QDialog::Accepted or Rejected. Before an export
+    // that the Export preferences do not ask the sheet for, answers Accepted without showing anything.
     int exec() override;
     void accept() override;
 
@@ -92,4 +95,7 @@ private:
     };
     std::vector<SCheck> m_aChecks;
     bool m_bLoading = false;
+    bool m_bBeforeExport;
+    // Before an export: "Don't show this dialog on export again".
+    QCheckBox* m_pDontShowAgain = nullptr;
 };

@@ -663,26 +663,60 @@ TEST_F(FrameMovieCommandsTest, ComponentButtonOpensTheRecentComponents)
     SetMenuTracker(nullptr);
 }
 
-// The File menu lists the recent projects after the recent movies, numbered on; a project that no
-// longer opens leaves the list.
+// The File menu holds the recent lists as the submenus "Recent Movies" and "Recent Projects", each
+// numbered from 1; an empty list leaves its submenu out, and a project that no longer opens leaves the
+// list.
 TEST_F(FrameMovieCommandsTest, FileMenuListsRecentProjects)
 {
     ASSERT_TRUE(Start());
-    m_pApp->GetRecentFileList().Add(WriteMovie(Path("movie.bzm"), 300, 1));
-    m_pApp->GetRecentProjectList().Add(Path("gone.bzp"));
     QMenu* pFile = Frame()->menuBar()->actions().value(0)->menu();
     ASSERT_NE(pFile, nullptr);
+    auto submenu = [pFile](const QString& strTitle) -> QAction*
+    {
+        for (QAction* pAction : pFile->actions())
+        {
+            if (pAction->menu() && pAction->text() == strTitle)
+            {
+                return pAction;
+            }
+        }
+        return nullptr;
+    };
+    QAction* pMovies = submenu(QStringLiteral("Recent Movies"));
+    QAction* pProjects = submenu(QStringLiteral("Recent Projects"));
+    ASSERT_NE(pMovies, nullptr);
+    ASSERT_NE(pProjects, nullptr);
     Q_EMIT pFile->aboutToShow();
+    EXPECT_FALSE(pMovies->isVisible());
+    EXPECT_FALSE(pProjects->isVisible());
+    Q_EMIT pFile->aboutToHide();
+
+    const QString strMovie = WriteMovie(Path("movie.bzm"), 300, 1);
+    m_pApp->GetRecentFileList().Add(strMovie);
+    m_pApp->GetRecentProjectList().Add(Path("gone.bzp"));
+    Q_EMIT pFile->aboutToShow();
+    EXPECT_TRUE(pMovies->isVisible());
+    EXPECT_TRUE(pProjects->isVisible());
+    QAction* pMovie = Frame()->FindCommand(ID_FILE_MRU_FIRST);
     QAction* pProject = Frame()->FindCommand(33461);
+    ASSERT_NE(pMovie, nullptr);
     ASSERT_NE(pProject, nullptr);
+    EXPECT_TRUE(pMovies->menu()->actions().contains(pMovie));
+    EXPECT_TRUE(pProjects->menu()->actions().contains(pProject));
+    EXPECT_FALSE(pFile->actions().contains(pMovie));
     EXPECT_TRUE(pProject->isVisible());
-    EXPECT_EQ(pProject->text(), QStringLiteral("&2 ") + Path("gone.bzp"));
+    EXPECT_EQ(pMovie->text(), QStringLiteral("&1 ") + strMovie);
+    EXPECT_EQ(pProject->text(), QStringLiteral("&1 ") + Path("gone.bzp"));
     EXPECT_FALSE(Frame()->FindCommand(33462)->isVisible());
     Q_EMIT pFile->aboutToHide();
     m_messages.m_nAnswer = IDOK;
     ASSERT_TRUE(Frame()->SendCommand(33461));
     EXPECT_TRUE(m_pApp->GetRecentProjectList().GetAt(0).isEmpty());
     EXPECT_FALSE(pProject->isVisible());
+    Q_EMIT pFile->aboutToShow();
+    EXPECT_FALSE(pProjects->isVisible());
+    EXPECT_TRUE(pMovies->isVisible());
+    Q_EMIT pFile->aboutToHide();
 }
 
 // A new project copies the template's folder over whatever the project folder held, and every copied

@@ -30,6 +30,7 @@
 #include "app/ui/MainMenu.h"
 #include "document/CommandIds.h"
 #include "document/import/ClipboardScript.h"
+#include "foundation/CachedOptions.h"
 #include "foundation/LoadFailObjs.h"
 #include "model/symbol/SymbolObj.h"
 #include "panels/base/ui/TextPropPage.h"
@@ -625,6 +626,83 @@ TEST_F(MainFrameTest, ExportSettingsSheetChangesTheMovieAsOneUndoStep)
     EXPECT_EQ(again.GetCurrentPage(), CExportSettingsSheet::PAGE_SCRIPT);
     again.accept();
     EXPECT_FALSE(pDoc->CanUndo());
+}
+
+// "Show export settings dialog when exporting": an export command shows the sheet on the format's page
+// first; Cancel stops the export, and "Don't show this dialog on export again" turns the preference off
+// whichever button closes the sheet. With the preference off, the export goes straight to its file.
+TEST_F(MainFrameTest, ExportCommandsShowTheSettingsFirstWhenThePreferencesAskForThem)
+{
+    const QString strMovie = WriteMovie(Path("e.bzm"), 320, 0x20);
+    ASSERT_TRUE(Start({strMovie}));
+    m_strSaveAnswer = Path("out.gif");
+    SetOption(OPT_SHOW_EXPORT_SETTINGS, 1);
+    struct SCase
+    {
+        bool bTickDontShow;
+        bool bOk;
+        bool bExported;
+        int nOptionAfter;
+    };
+    const SCase aCases[] = {
+        {false, false, false, 1}, // Cancel: no file prompt, no file
+        {true, false, false, 0},  // ticked and Cancel: still no export, but the preference is off
+        {true, true, true, 0},    // ticked and OK: the export goes on
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.bTickDontShow);
+        SetOption(OPT_SHOW_EXPORT_SETTINGS, 1);
+        m_aProposed.clear();
+        int nPage = -1;
+        bool bBoxShown = false;
+        bool bBoxTicked = true;
+        WhenModalOpens(
+            [&](QWidget* pModal)
+            {
+                auto* pSheet = qobject_cast<CExportSettingsSheet*>(pModal);
+                ASSERT_NE(pSheet, nullptr);
+                nPage = pSheet->GetCurrentPage();
+                auto* pBox = pSheet->FindCheckBox(QStringLiteral("DontShowOnExport"));
+                ASSERT_NE(pBox, nullptr);
+                bBoxShown = pBox->isVisible();
+                bBoxTicked = pBox->isChecked();
+                pBox->setChecked(c.bTickDontShow);
+                c.bOk ? pSheet->accept() : pSheet->reject();
+            });
+        ASSERT_TRUE(Frame()->SendCommand(ID_EXPORT_GIF));
+        EXPECT_EQ(nPage, CExportSettingsSheet::PAGE_GIF);
+        EXPECT_TRUE(bBoxShown);
+        EXPECT_FALSE(bBoxTicked);
+        EXPECT_EQ(m_aProposed.size(), c.bExported ? 1 : 0);
+        EXPECT_EQ(QFile::exists(Path("out.gif")), c.bExported);
+        EXPECT_EQ(GetOption(OPT_SHOW_EXPORT_SETTINGS), c.nOptionAfter);
+    }
+    // OK goes on to the file; the SWF command opens the SWF page.
+    SetOption(OPT_SHOW_EXPORT_SETTINGS, 1);
+    m_strSaveAnswer = Path("out.swf");
+    int nPage = -1;
+    WhenModalOpens(
+        [&](QWidget* pModal)
+        {
+            auto* pSheet = qobject_cast<CExportSettingsSheet*>(pModal);
+            ASSERT_NE(pSheet, nullptr);
+            nPage = pSheet->GetCurrentPage();
+            pSheet->accept();
+        });
+    ASSERT_TRUE(Frame()->SendCommand(ID_EXPORT_SWF));
+    EXPECT_EQ(nPage, CExportSettingsSheet::PAGE_SWF);
+    EXPECT_TRUE(QFile::exists(Path("out.swf")));
+    EXPECT_EQ(GetOption(OPT_SHOW_EXPORT_SETTINGS), 1);
+    // Off: no sheet, the file is written at once.
+    SetOption(OPT_SHOW_EXPORT_SETTINGS, 0);
+    m_strSaveAnswer = Path("out.gif");
+    ASSERT_TRUE(QFile::remove(Path("out.gif")));
+    ASSERT_TRUE(Frame()->SendCommand(ID_EXPORT_GIF));
+    EXPECT_TRUE(QFile::exists(Path("out.gif")));
+    // The sheet opened from the menu never carries the check box.
+    CExportSettingsSheet sheet(Active(), Frame());
+    EXPECT_EQ(sheet.FindCheckBox(QStringLiteral("DontShowOnExport")), nullptr);
 }
 
 // The Tools menu chooses the stage's tool; the selection tool is the default, and a drawing tool hands
