@@ -331,6 +331,54 @@ TEST(CDocumentFrameSource, APreviewedFrameDrawsObjectsWhereTheirEffectsHaveThem)
     }
 }
 
+// A previewed frame leaves out an object that the movie has taken off the stage at that frame: after
+// its Remove, and before a Place that brings it in; where the movie shows it, the frame draws it.
+TEST(CDocumentFrameSource, APreviewedFrameLeavesOutWhatTheMovieRemoved)
+{
+    CBrivoDoc doc;
+    MakeMovie(doc);
+    CDocObj* pDocObj = doc.GetDocObj();
+    auto* pScene = new CSceneObj(pDocObj);
+    pDocObj->AddChildTail(pScene);
+    // 40..200 x 40..140 pixels.
+    CSymbolObj* pRemoved = pScene->AddRectangleShape(800, 800, 4000, 2800, false, true);
+    auto* pMove = new CEffectTransform;
+    pMove->SetStartFrame(0);
+    pMove->SetFrameCount(3);
+    pRemoved->AddEffect(pMove);
+    auto* pRemove = new CEffectHide;
+    pRemove->SetStartFrame(5);
+    pRemoved->AddEffect(pRemove);
+    // 240..360 x 40..140 pixels.
+    CSymbolObj* pPlaced = pScene->AddRectangleShape(4800, 800, 7200, 2800, false, true);
+    auto* pPlace = new CEffectShow;
+    pPlace->SetStartFrame(4);
+    pPlaced->AddEffect(pPlace);
+    pPlace->SetStartMatrix(pPlaced->GetLocalMatrix());
+    pDocObj->SelectOnlyChild(pScene);
+    pDocObj->EditSettings().m_nPreviewFrame = 1;
+    const QColor kFill(122, 186, 255);
+    const struct
+    {
+        int nFrame;
+        bool bRemovedShown, bPlacedShown;
+    } kCases[] = {
+        {0, true, false}, {3, true, false}, {4, true, true}, {5, false, true}, {9, false, true},
+    };
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.nFrame);
+        SetTimelineCurrentFrame(pScene, c.nFrame);
+        pRemoved->InvalidateCachedFramesUpward();
+        pPlaced->InvalidateCachedFramesUpward();
+        const QByteArray swf = EditFrameSource().WriteEditFrameSwf(&doc, true);
+        ASSERT_FALSE(swf.isEmpty());
+        const QImage image = RenderEditFrame(swf, PaintAt(1.0, QSize(400, 300)));
+        EXPECT_EQ(At(image, 120, 90), c.bRemovedShown ? kFill : kStage);
+        EXPECT_EQ(At(image, 300, 90), c.bPlacedShown ? kFill : kStage);
+    }
+}
+
 // A picture imported to the stage, as File > Import To Stage > Image does, draws its own pixels in edit
 // mode, not the red of a bitmap fill whose bitmap the stage's player does not know.
 TEST(CDocumentFrameSource, AnImportedPictureDrawsItsPixels)
