@@ -28,6 +28,14 @@ void InitSlide(CEffectSlide& effect, bool bSlideOut, SEffectState& start)
         start.m_dAlpha = 100.0;
     }
 }
+
+// Whether the object takes up an effect that starts now where the effects before it left it: the
+// one before left it on stage, so it is still placed there. The first effect, and one after an
+// effect that took the object off, start from the object's own placement.
+bool UsesCurrentPlacement(const SEffectContext& ctx)
+{
+    return ctx.m_bHasTarget && ctx.m_bPreviousVisible;
+}
 } // namespace
 
 CEffectSlide::CEffectSlide()
@@ -117,7 +125,10 @@ void CEffectSlide::SetupStates(const SEffectContext& ctx, SEffectState& start, S
                              s.m_ptStartAngles.y);
     }
     const CDoubleRect b = m.TransformRect(ctx.m_pTarget->GetBounds(0, false, false));
-    const CDoublePoint p = m_bSlideOut ? ctx.m_matrix.GetTranslation() : ctx.m_ownMatrix.GetTranslation();
+    // Sliding in after an effect that left the object on stage, it comes to rest where that one left
+    // it; otherwise at its own place.
+    const bool bCurrent = m_bSlideOut || UsesCurrentPlacement(ctx);
+    const CDoublePoint p = bCurrent ? ctx.m_matrix.GetTranslation() : ctx.m_ownMatrix.GetTranslation();
     // Inside a parent symbol the object's positions are relative to the parent's origin, so the stage
     // is moved by minus the parent's offset in its own container.
     CDoubleRect rcStage = ctx.m_rcStage;

@@ -604,3 +604,101 @@ TEST(TimelineCommands, AnEditAtASlideKeyFrameMovesWhereTheSlideComesToRest)
         EXPECT_EQ(SaveToBytes(again), saved);
     }
 }
+
+namespace
+{
+// A slide of the object from nStart, ten frames long.
+CEffectSlide* AddSlide(CSymbolObj* s, bool bOut, int nStart)
+{
+    auto* e = new CEffectSlide(bOut, CEffectSlide::SIDE_LEFT, nullptr);
+    e->SetStartFrame(nStart);
+    s->GetEffectList().AddChildTail(e);
+    return e;
+}
+} // namespace
+
+// A slide in comes to rest where the effect before it left the object when that one left it on
+// stage, and at the object's own place when it is the first effect or follows one that took the
+// object off the stage. A key edit at its last frame therefore moves where it rests, and the movie
+// opened again rests there too.
+TEST(TimelineCommands, ASlideInComesToRestWhereTheObjectIsWhenItStarts)
+{
+    const CDoublePoint own(400, 600);
+    const CDoublePoint moved(2000, 1000);
+    struct SCase
+    {
+        const char* name;
+        int nBefore; // 0 none, 1 a movement to (100, 50) pixels, 2 a slide out
+        CDoublePoint rest;
+    };
+    const std::vector<SCase> cases = {
+        {"first", 0, own},
+        {"after a movement", 1, moved},
+        {"after a slide out", 2, own},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SClipsMovie m;
+        CMatrix3 place;
+        place.SetTranslation(own);
+        m.a->SetMatrix(place);
+        if (c.nBefore == 1)
+        {
+            CEffectObj* pMove = AddMove(m.a, 0, 5);
+            pMove->EndState().m_nPositionMode = SEffectState::MODE_ABSOLUTE;
+            pMove->EndState().m_ptPosition = CDoublePoint(moved.x / 20.0, moved.y / 20.0);
+        }
+        else if (c.nBefore == 2)
+        {
+            AddSlide(m.a, true, 0)->SetFrameCount(5);
+        }
+        CEffectSlide* pSlide = AddSlide(m.a, false, c.nBefore ? 5 : 0);
+        const int nLast = pSlide->GetLastFrame();
+        EXPECT_EQ(m.a->GetMatrixAtFrame(nLast).GetTranslation(), c.rest);
+        // Its first frame is on the way in from beyond the left edge.
+        EXPECT_LT(m.a->GetMatrixAtFrame(pSlide->GetStartFrame()).GetTranslation().x, c.rest.x);
+
+        m.pDoc->EditSettings().m_nPreviewFrame = 1;
+        m.pScene->SetCurrentFrame(nLast, false);
+        ASSERT_TRUE(m.pDoc->IsPreviewFrameActive());
+        CMatrix3 key;
+        key.SetTranslation(CDoublePoint(1670.57, 2001.3));
+        m.a->SetMatrix(key);
+        m.a->InvalidateCachedFrame();
+        // The first effect's key is the object's own placement; a movement keeps its key to a twip.
+        const CDoublePoint kept = c.nBefore == 0 ? key.GetTranslation() : CDoublePoint(1671, 2001);
+        if (c.nBefore != 2)
+        {
+            EXPECT_EQ(m.a->GetMatrixAtFrame(nLast).GetTranslation(), kept);
+        }
+
+        const bztest::Bytes saved = SaveToBytes(m.app);
+        CBrivoDoc again;
+        LoadFromBytes(again, saved);
+        EXPECT_EQ(SaveToBytes(again), saved);
+        CSymbolObj* a = ChildNamed(FirstScene(again.GetDocObj()), QStringLiteral("a"));
+        ASSERT_TRUE(a);
+        EXPECT_EQ(a->GetMatrixAtFrame(nLast).GetTranslation(), m.a->GetMatrixAtFrame(nLast).GetTranslation());
+    }
+}
+
+// An edit at the last frame of a slide out changes nothing, and the stage at that frame keeps
+// showing the object beyond the edge, where the movie plays it, not at the edit.
+TEST(TimelineCommands, AnEditAtASlideOutsLastFrameLeavesTheFrameAsItPlays)
+{
+    SClipsMovie m;
+    CMatrix3 place;
+    place.SetTranslation(CDoublePoint(400, 600));
+    m.a->SetMatrix(place);
+    CEffectSlide* pSlide = AddSlide(m.a, true, 0);
+    const int nLast = pSlide->GetLastFrame();
+    m.pDoc->EditSettings().m_nPreviewFrame = 1;
+    m.pScene->SetCurrentFrame(nLast, false);
+    ASSERT_TRUE(m.pDoc->IsPreviewFrameActive());
+    const CMatrix3 played = m.a->GetMatrixAtFrame(nLast);
+    CMatrix3 key;
+    key.SetTranslation(CDoublePoint(1670, 2000));
+    m.a->SetMatrix(key);
+    EXPECT_EQ(m.a->GetMatrixAtFrame(nLast), played);
+}

@@ -711,9 +711,10 @@ void CSymbolObj::SetMatrix(const CMatrix3& m)
         if (CEffectObj* p =
                 EffectForEdit(m_effectList, TimelineCurrentFrame(pContainer), true, bFirst, pBefore))
         {
-            DropKeptEffectWalks();
-            m_nCachedFrame = p->GetLastFrame();
-            m_frameMatrix = m;
+            // The frame is worked out again from the effects: the edit may not be taken as it stands
+            // (a key is kept to a twip; a slide out ends beyond the stage whatever the edit), and the
+            // stage shows the frame as the movie plays it.
+            InvalidateCachedFrame();
             if (p->GetKeyMatrix(m, pBefore) && bFirst)
             {
                 // The generation state keeps the placement before this edit in its local pair.

@@ -12,6 +12,7 @@
 #include "foundation/StringTable.h"
 #include "model/EffectObj.h"
 #include "model/EventObj.h"
+#include "model/symbol/EffectPresence.h"
 #include "model/symbol/FrameLabelRegistry.h"
 #include "script/parser/StringIds.h"
 #include "script/parser/compile/ScriptEntryPoints.h"
@@ -392,12 +393,53 @@ void CSymbolObj::WriteAsSpriteDefinition(CSwf* pSwf)
 
 // ---- Frames ----
 
+// As WriteEffectFrame below writes the object's frames.
+bool IsOnStageAtFrame(const CSymbolObj& object, int nFrame)
+{
+    const CEffectList& list = object.GetEffectList();
+    bool bOnStage = true;
+    for (POSITION pos = list.GetChildren().GetHeadPosition(); pos;)
+    {
+        const CEffectObj* e = list.GetNextItem(pos);
+        if (e->GetStartFrame() > nFrame)
+        {
+            if (e == list.GetHeadItem())
+            {
+                bOnStage = !e->PlacesObject();
+            }
+            break;
+        }
+        if (e->RemovesObject())
+        {
+            bOnStage = false;
+        }
+        else if (nFrame >= e->GetLastFrame())
+        {
+            bOnStage = e->LeavesVisible() || object.NeedsInstance(0) || object.HasEvents();
+        }
+        else
+        {
+            bOnStage = true;
+        }
+        if (nFrame <= e->GetLastFrame())
+        {
+            break;
+        }
+    }
+    return bOnStage;
+}
+
 void CSymbolObj::DrawFrame(CSwf* pSwf, int nFrame)
 {
     // The edit frame of a previewed frame shows the object where its effects have it at that frame, as
-    // the stage's handles do; the placement copies hold only its own (frame 0) placement.
+    // the stage's handles do; the placement copies hold only its own (frame 0) placement. Where the
+    // movie has taken the object off the stage, the frame leaves it out.
     if (pSwf && pSwf->GetMode() == 2 && nFrame >= 0 && HasEffects() && !IgnoresPreview())
     {
+        if (!IsOnStageAtFrame(*this, nFrame))
+        {
+            return;
+        }
         const CMatrix3 m = GetMatrixAtFrame(nFrame);
         WriteFrameToSwf(pSwf, nFrame, m, GetColorTransformAtFrame(nFrame));
         return;

@@ -11,7 +11,8 @@ int KeyframeFrameOf(const CEffectObj& effect)
     {
         return INT_MIN;
     }
-    return effect.IsShow() ? effect.GetStartFrame() : effect.GetLastFrame();
+    // A slide out has none: it ends beyond the stage, where no edit takes it.
+    return effect.IsShow() ? effect.GetStartFrame() : effect.GetEditableFrame();
 }
 
 QString EffectDisplayName(const CEffectObj& effect)

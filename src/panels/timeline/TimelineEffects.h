@@ -13,8 +13,8 @@ class CEffectObj;
 
 // What the timeline needs to know of effects and scenes beyond the object model's own accessors.
 
-// The frame of an effect's keyframe: the start frame of a Place, none (INT_MIN) for a Remove, the last
-// frame of every other effect.
+// The frame of an effect's keyframe: the start frame of a Place, none (INT_MIN) for a Remove and a
+// slide out, the last frame of every other effect.
 int KeyframeFrameOf(const CEffectObj& effect);
 // The name an effect's bar and undo texts show: its own, or its kind's ("Move", "Fade In").
 QString EffectDisplayName(const CEffectObj& effect);

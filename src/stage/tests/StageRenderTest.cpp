@@ -54,6 +54,25 @@ QColor At(const QImage& image, int x, int y)
 {
     return QColor(image.pixel(x, y));
 }
+
+// A scene of the movie for the effect cases, and an effect of an object from nStart for nCount frames.
+CSceneObj* AddEffectsScene(CBrivoDoc& doc)
+{
+    MakeMovie(doc);
+    auto* pScene = new CSceneObj(doc.GetDocObj());
+    doc.GetDocObj()->AddChildTail(pScene);
+    return pScene;
+}
+
+template <typename TEffect>
+TEffect* AddEffectTo(CSymbolObj* pObject, int nStart, int nCount)
+{
+    auto* p = new TEffect;
+    p->SetStartFrame(nStart);
+    p->SetFrameCount(nCount);
+    pObject->AddEffect(p);
+    return p;
+}
 } // namespace
 
 TEST(CStageOnlyFrameSource, WritesAMovieOfTheStageSizeAndBackground)
@@ -286,17 +305,12 @@ TEST(RenderEditFrame, ShowsBitmapsByReferenceWhereTheMovieShowsThem)
 TEST(CDocumentFrameSource, APreviewedFrameDrawsObjectsWhereTheirEffectsHaveThem)
 {
     CBrivoDoc doc;
-    MakeMovie(doc);
+    CSceneObj* pScene = AddEffectsScene(doc);
     CDocObj* pDocObj = doc.GetDocObj();
-    auto* pScene = new CSceneObj(pDocObj);
-    pDocObj->AddChildTail(pScene);
     // 40..200 x 40..140 pixels, moved by (150, 100) pixels over frames 0 to 10.
     CSymbolObj* pShape = pScene->AddRectangleShape(800, 800, 4000, 2800, false, true);
     ASSERT_NE(pShape, nullptr);
-    auto* pMove = new CEffectTransform;
-    pMove->SetStartFrame(0);
-    pMove->SetFrameCount(10);
-    pShape->AddEffect(pMove);
+    auto* pMove = AddEffectTo<CEffectTransform>(pShape, 0, 10);
     CMatrix3 end = pShape->GetMatrix();
     end.Translate(CDoublePoint(150 * 20, 100 * 20));
     pMove->SetEndMatrix(end);
@@ -328,6 +342,44 @@ TEST(CDocumentFrameSource, APreviewedFrameDrawsObjectsWhereTheirEffectsHaveThem)
                 pShape->GetLocalMatrix().InverseTransformPoint(CDoublePoint(2400, 1800))) /
             20;
         EXPECT_EQ(At(image, int(centre.x), int(centre.y)), kFill);
+    }
+}
+
+// A previewed frame leaves out an object that the movie has taken off the stage at that frame: after
+// its Remove, and before a Place that brings it in; where the movie shows it, the frame draws it.
+TEST(CDocumentFrameSource, APreviewedFrameLeavesOutWhatTheMovieRemoved)
+{
+    CBrivoDoc doc;
+    CSceneObj* pScene = AddEffectsScene(doc);
+    CDocObj* pDocObj = doc.GetDocObj();
+    // 40..200 x 40..140 pixels.
+    CSymbolObj* pRemoved = pScene->AddRectangleShape(800, 800, 4000, 2800, false, true);
+    AddEffectTo<CEffectTransform>(pRemoved, 0, 3);
+    AddEffectTo<CEffectHide>(pRemoved, 5, 1);
+    // 240..360 x 40..140 pixels.
+    CSymbolObj* pPlaced = pScene->AddRectangleShape(4800, 800, 7200, 2800, false, true);
+    AddEffectTo<CEffectShow>(pPlaced, 4, 1)->SetStartMatrix(pPlaced->GetLocalMatrix());
+    pDocObj->SelectOnlyChild(pScene);
+    pDocObj->EditSettings().m_nPreviewFrame = 1;
+    const QColor kFill(122, 186, 255);
+    const struct
+    {
+        int nFrame;
+        bool bRemovedShown, bPlacedShown;
+    } kCases[] = {
+        {0, true, false}, {3, true, false}, {4, true, true}, {5, false, true}, {9, false, true},
+    };
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.nFrame);
+        SetTimelineCurrentFrame(pScene, c.nFrame);
+        pRemoved->InvalidateCachedFramesUpward();
+        pPlaced->InvalidateCachedFramesUpward();
+        const QByteArray swf = EditFrameSource().WriteEditFrameSwf(&doc, true);
+        ASSERT_FALSE(swf.isEmpty());
+        const QImage image = RenderEditFrame(swf, PaintAt(1.0, QSize(400, 300)));
+        EXPECT_EQ(At(image, 120, 90), c.bRemovedShown ? kFill : kStage);
+        EXPECT_EQ(At(image, 300, 90), c.bPlacedShown ? kFill : kStage);
     }
 }
 

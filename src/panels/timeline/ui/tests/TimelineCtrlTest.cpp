@@ -312,6 +312,22 @@ TEST_F(TimelineCtrlTest, PressesSelectObjectsEffectsAndFrames)
     EXPECT_EQ(NewStates(), 0);
 }
 
+// A slide out ends beyond the stage and has no keyframe: a press on its bar keeps the frame pressed,
+// where a press on a slide in goes to its last frame.
+TEST_F(TimelineCtrlTest, ASlideOutsBarHasNoKeyframeToGoTo)
+{
+    AddEffect(m_pB, 35033, 0, 10);  // Slide Out To Left
+    AddEffect(m_pB, 35025, 10, 10); // Slide In From Left
+    m_ctrl->OnContainerChanged();
+    const int b = RowOf("B");
+    Click(Cell(b, 3));
+    EXPECT_EQ(m_pB->GetFirstSelectedEffect(), Effect(m_pB, 0));
+    EXPECT_EQ(m_pScene->GetCurrentFrame(), 3);
+    Click(Cell(b, 13));
+    EXPECT_EQ(m_pB->GetFirstSelectedEffect(), Effect(m_pB, 1));
+    EXPECT_EQ(m_pScene->GetCurrentFrame(), 19);
+}
+
 TEST_F(TimelineCtrlTest, ToggleColumnsAreOneUndoStepEach)
 {
     const int a = RowOf("A");
