@@ -495,6 +495,46 @@ QByteArray WriteImportCasesMovie(const std::vector<SEditTextCase>& fields,
                                       int(fields.size()) + 1);
 }
 
+SRectangle MovingRectangleOf(int i)
+{
+    return {20 * i, 10 * i, 20 * i + 200 + 40 * (i % 5), 10 * i + 100 + 20 * (i % 4)};
+}
+
+QByteArray WriteMovingRectanglesMovie(int nCount)
+{
+    CSwf swf;
+    swf.SetVersion(kSwfVersion);
+    for (int i = 0; i < nCount; ++i)
+    {
+        const SRectangle r = MovingRectangleOf(i);
+        const auto nId = uint16_t(kFirstCaseId + i);
+        WriteRectangle(swf, nId, r.nLeft, r.nTop, r.nRight, r.nBottom, 0xFF000000u | uint32_t(i * 40503));
+        SPlacement placement;
+        placement.tx = kRectangleStepX * i;
+        Place(swf, uint16_t(i + 1), nId, placement);
+    }
+    ShowFrame(swf);
+    for (int i = 0; i < nCount; ++i)
+    {
+        if (!MovingRectangleMoves(i))
+        {
+            continue;
+        }
+        SPlacement placement;
+        placement.tx = kRectangleStepX * i + kRectangleMoveX;
+        placement.ty = kRectangleMoveY;
+        swf.BeginTag(TAG_PLACE_OBJECT2);
+        swf.WriteU8(0x05); // a move, with a matrix
+        swf.WriteU16(uint16_t(i + 1));
+        const SSwfMatrixRecord record = MatrixRecord(placement);
+        swf.WriteMatrixRecord(&record);
+        swf.EndTag();
+    }
+    ShowFrame(swf);
+    swf.WriteEndTag();
+    return bztest_shapes::FinishMovie(bztest_shapes::Written(swf), kStageWidth, kStageHeight, 2);
+}
+
 QByteArray ImportSaveReopenExport(const QByteArray& original, QString* pReport)
 {
     CBrivoDoc imported;

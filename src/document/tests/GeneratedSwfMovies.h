@@ -75,6 +75,27 @@ std::vector<SGradientCase> GradientCases();
 QByteArray WriteImportCasesMovie(const std::vector<SEditTextCase>& fields,
                                  const std::vector<SGradientCase>& gradients);
 
+// Rectangle i of the moving-rectangles movie (twips): each of its own size and place, every centre
+// on whole twips.
+struct SRectangle
+{
+    int32_t nLeft = 0, nTop = 0, nRight = 0, nBottom = 0;
+};
+SRectangle MovingRectangleOf(int i);
+// Whether rectangle i moves in the second frame of that movie (all but every seventh).
+inline bool MovingRectangleMoves(int i)
+{
+    return i % 7 != 0;
+}
+constexpr int32_t kRectangleStepX = 40; // twips between the rectangles' placements
+constexpr int32_t kRectangleMoveX = 100;
+constexpr int32_t kRectangleMoveY = 50;
+
+// A movie of n rectangles, each a shape of its own placed at a depth of its own (rectangle i at depth
+// i + 1, translated by (kRectangleStepX * i, 0) twips) in the first frame; in the second frame those
+// that move are moved by (kRectangleMoveX, kRectangleMoveY) twips.
+QByteArray WriteMovingRectanglesMovie(int nCount);
+
 // The round trip of a user who imports a movie through File > Import, saves it, opens it again and
 // exports it: the exported bytes, and the import report when asked for.
 QByteArray ImportSaveReopenExport(const QByteArray& original, QString* pReport = nullptr);

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "DocTestSupport.h"
+#include "GeneratedSwfMovies.h"
 #include "RecordedMessages.h"
 #include "ScriptErrorCapture.h"
 #include "document/import/FileImport.h"
@@ -314,6 +315,47 @@ TEST(SwfMovieImport, AnObjectThatStopsMovingTakesNoMoreEffects)
                                   p->LeavesVisible() ? p->GetEndPosition().x : 0.0);
         }
         EXPECT_EQ(aEffects, c.aExpected);
+    }
+}
+
+// Every imported rectangle is re-centred on its middle, in a movie of more objects than are finished
+// at once: its outline is centred on its origin, and its own placement and its effects' positions
+// place that middle where the file placed it. One that never moved keeps no effects.
+TEST(SwfMovieImport, EveryImportedShapeIsRecentredOnItsMiddle)
+{
+    constexpr int kCount = 41;
+    SImported imported;
+    Import(imported, gensw::WriteMovingRectanglesMovie(kCount));
+    ASSERT_EQ(imported.pScene->GetChildCount(), kCount);
+    using Effects = std::vector<std::tuple<int, double, double>>; // start frame, end x, end y
+    for (int i = 0; i < kCount; ++i)
+    {
+        SCOPED_TRACE(i);
+        const gensw::SRectangle r = gensw::MovingRectangleOf(i);
+        const double cx = (r.nLeft + r.nRight) / 2.0;
+        const double cy = (r.nTop + r.nBottom) / 2.0;
+        // The front-most child, at the deepest depth, comes first.
+        const auto* pShape = DynamicDowncast<CGraphicObj>(ChildAt(imported.pScene, kCount - 1 - i));
+        ASSERT_NE(pShape, nullptr);
+        const CDoubleRect box = pShape->GetShapeCore().MeasureBounds(false);
+        EXPECT_EQ(std::vector<double>({box.GetLeft(), box.GetTop(), box.GetRight(), box.GetBottom()}),
+                  std::vector<double>({r.nLeft - cx, r.nTop - cy, r.nRight - cx, r.nBottom - cy}));
+        const double x = gensw::kRectangleStepX * i + cx;
+        const CDoublePoint own = pShape->GetLocalMatrix().GetTranslation();
+        EXPECT_EQ(std::vector<double>({own.x, own.y}), std::vector<double>({x, cy}));
+        Effects aExpected;
+        if (gensw::MovingRectangleMoves(i))
+        {
+            aExpected = {{0, x, cy}, {1, x + gensw::kRectangleMoveX, cy + gensw::kRectangleMoveY}};
+        }
+        Effects aEffects;
+        const CEffectList& effects = pShape->GetEffectList();
+        for (POSITION pos = effects.GetChildren().GetHeadPosition(); pos;)
+        {
+            const CEffectObj* p = effects.GetNextItem(pos);
+            aEffects.emplace_back(p->GetStartFrame(), p->GetEndPosition().x, p->GetEndPosition().y);
+        }
+        EXPECT_EQ(aEffects, aExpected);
     }
 }
 
