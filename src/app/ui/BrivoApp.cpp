@@ -59,6 +59,7 @@
 #include "ui/framework/app/WidgetMessageService.h"
 #include "ui/framework/dialogs/DoNotDisplayAgain.h"
 #include "ui/framework/dialogs/ReportWindow.h"
+#include "ui/framework/progress/ProgressDlg.h"
 
 namespace
 {
@@ -196,6 +197,8 @@ QWidget* CBrivoApp::CreateMainWindow()
     InstallResourcePictures();
     auto* pFrame = new CBrivoFrame(this);
     pFrame->setAttribute(Qt::WA_DeleteOnClose);
+    // The progress window of long work belongs to the main window: in front of it, behind its dialogs.
+    SetProgressOwner(pFrame);
     m_template.SetHost(pFrame);
     InstallDocumentSwitchKeys(this);
     InstallFileDrop(*this, pFrame);
