@@ -553,7 +553,9 @@ bool CBrivoApp::SaveAllModified()
 
 void CBrivoApp::OnFileClose(CBrivoDoc* pDoc)
 {
-    if (!pDoc || !SaveModified(pDoc))
+    // A movie whose first frame's script waits for an answer as the stage starts it stays open: the
+    // start goes on with it once the message has been answered.
+    if (!pDoc || pDoc->GetDocObj()->IsStartingPlay() || !SaveModified(pDoc))
     {
         return;
     }
@@ -640,7 +642,12 @@ void CBrivoApp::OnFileCloseAll()
     {
         CBrivoDoc* pDoc = m_template.GetDocument(0);
         pDoc->SetModifiedFlag(false);
+        const int nBefore = m_template.GetDocumentCount();
         OnFileClose(pDoc);
+        if (m_template.GetDocumentCount() == nBefore)
+        {
+            return; // a movie that cannot close now stays, and the rest with it
+        }
     }
     if (m_template.GetDocumentCount() == 1)
     {
@@ -658,7 +665,7 @@ void CBrivoApp::OnCloseOtherMovies(CBrivoDoc* pActive)
     for (int i = 0; i < m_template.GetDocumentCount();)
     {
         CBrivoDoc* pDoc = m_template.GetDocument(i);
-        if (pDoc == pActive)
+        if (pDoc == pActive || pDoc->GetDocObj()->IsStartingPlay())
         {
             ++i;
             continue;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <set>
 
+#include <QEventLoop>
 #include <QLabel>
 #include <QTemporaryDir>
 
@@ -304,3 +305,177 @@ TEST_F(StagePlayTest, OkOnTheActionLimitMessageEndsThePreview)
     closer.stop();
     qputenv(flashfiles::kRuffleFolderVariable, previous);
 }
+
+namespace
+{
+// What happens while the action limit's message waits for its OK (the program's timers and a movie handed
+// over by another start of the program go on meanwhile), and after it.
+struct SLimitOrder
+{
+    const char* pszName;
+    int nLoopFrame; // the frame whose script never ends: 1 runs as the movie starts, 3 from the frame timer
+    enum EStep
+    {
+        NOTHING,
+        STOP,             // the stop command
+        STOP_TWICE,       // the stop command, then the stage window's own stop
+        CLOSE_PLAYING,    // the playing movie closes
+        CLOSE_OTHER,      // the other movie closes
+        SWITCH_TO_OTHER,  // the other movie becomes the active one
+        SWITCH_AND_CLOSE, // the other movie becomes active, then the playing one closes
+    };
+    EStep nWhileUp;
+    EStep nAfter;
+};
+
+class ActionLimitOrderTest : public StagePlayTest, public ::testing::WithParamInterface<SLimitOrder>
+{
+protected:
+    void Run(SLimitOrder::EStep nStep, CBrivoDoc* pPlaying, CBrivoDoc* pOther)
+    {
+        auto isOpen = [this](CBrivoDoc* pDoc)
+        {
+            for (int i = 0; i < m_pApp->GetDocTemplate().GetDocumentCount(); ++i)
+            {
+                if (m_pApp->GetDocTemplate().GetDocument(i) == pDoc)
+                {
+                    return true;
+                }
+            }
+            return false;
+        };
+        switch (nStep)
+        {
+        case SLimitOrder::NOTHING:
+            break;
+        case SLimitOrder::STOP:
+            Frame()->SendCommand(kStop);
+            break;
+        case SLimitOrder::STOP_TWICE:
+            Frame()->SendCommand(kStop);
+            Frame()->GetViewWnd()->StopPlay();
+            break;
+        case SLimitOrder::CLOSE_PLAYING:
+            if (isOpen(pPlaying))
+            {
+                pPlaying->SetModifiedFlag(false);
+                m_pApp->OnFileClose(pPlaying);
+            }
+            break;
+        case SLimitOrder::CLOSE_OTHER:
+            if (isOpen(pOther))
+            {
+                pOther->SetModifiedFlag(false);
+                m_pApp->OnFileClose(pOther);
+            }
+            break;
+        case SLimitOrder::SWITCH_TO_OTHER:
+            if (isOpen(pOther))
+            {
+                m_pApp->ActivateDocument(pOther, true);
+            }
+            break;
+        case SLimitOrder::SWITCH_AND_CLOSE:
+            Run(SLimitOrder::SWITCH_TO_OTHER, pPlaying, pOther);
+            Run(SLimitOrder::CLOSE_PLAYING, pPlaying, pOther);
+            break;
+        }
+    }
+};
+} // namespace
+
+// However the message and Stop, a switch of movies or a closed movie follow each other, the preview ends
+// when the message has been answered, without harm, and no movie is left playing.
+TEST_P(ActionLimitOrderTest, ThePreviewEndsOnceWhateverHappensAroundTheMessage)
+{
+    const SLimitOrder order = GetParam();
+    QTemporaryDir empty;
+    const QByteArray previous = qgetenv(flashfiles::kRuffleFolderVariable);
+    qputenv(flashfiles::kRuffleFolderVariable, empty.path().toLocal8Bit());
+    ASSERT_TRUE(Start());
+    CSceneObj* pScene = MakeMovie();
+    ASSERT_NE(pScene, nullptr);
+    pScene->SetScriptText(QStringLiteral("onFrame (%1) {\n    trace(\"before\");\n    i = 0;\n"
+                                         "    while (true) {\n        i++;\n    }\n}\n")
+                              .arg(order.nLoopFrame));
+    CBrivoDoc* pPlaying = Active();
+    pPlaying->SetModifiedFlag(true); // kept beside the movie opened, not replaced by it
+    const QString strOther = Path("other.bzm");
+    WriteMovie(strOther, 300, 0x80);
+    CBrivoDoc* pOther = m_pApp->OpenDocumentFile(strOther);
+    ASSERT_NE(pOther, nullptr);
+    ASSERT_NE(pOther, pPlaying);
+    ASSERT_TRUE(m_pApp->ActivateDocument(pPlaying, true));
+    ASSERT_EQ(Active(), pPlaying);
+    QStringList aDialogs;
+    QTimer closer;
+    CloseDialogs(closer, aDialogs);
+    // The message box: the program's events go on until it is answered with OK.
+    struct CWaitingMessage : IMessageService
+    {
+        int ShowMessage(const QString& strText, unsigned nType, unsigned nHelpId) override
+        {
+            if (!strText.startsWith(QLatin1String("The maximum number of actions allowed")))
+            {
+                return pNext->ShowMessage(strText, nType, nHelpId);
+            }
+            ++nShown;
+            QEventLoop loop;
+            QTimer::singleShot(50, &loop,
+                               [&]
+                               {
+                                   fnWhileUp();
+                                   QTimer::singleShot(50, &loop, &QEventLoop::quit);
+                               });
+            loop.exec();
+            return IDOK;
+        }
+        IMessageService* pNext = nullptr;
+        std::function<void()> fnWhileUp;
+        int nShown = 0;
+    } message;
+    message.fnWhileUp = [&] { Run(order.nWhileUp, pPlaying, pOther); };
+    message.pNext = SetMessageService(&message);
+    CViewWnd* pView = Frame()->GetViewWnd();
+    ASSERT_TRUE(Frame()->SendCommand(kPlayMovie));
+    EXPECT_TRUE(WaitFor([&] { return message.nShown > 0 && pView->GetStagePlayer() == nullptr; }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Run(order.nAfter, pPlaying, pOther);
+    for (int i = 0; i < 5; ++i)
+    {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    SetMessageService(message.pNext);
+    closer.stop();
+    EXPECT_EQ(message.nShown, 1);
+    EXPECT_FALSE(pView->IsPlaying());
+    EXPECT_EQ(pView->GetStagePlayer(), nullptr);
+    for (int i = 0; i < m_pApp->GetDocTemplate().GetDocumentCount(); ++i)
+    {
+        CBrivoDoc* pDoc = m_pApp->GetDocTemplate().GetDocument(i);
+        EXPECT_FALSE(pDoc->GetDocObj()->IsPlaying()) << pDoc->GetTitle().toStdString();
+    }
+    ASSERT_NE(Active(), nullptr);
+    EXPECT_FALSE(Frame()->GetCommandState(kStop).bEnabled);
+    EXPECT_TRUE(Frame()->GetCommandState(kPlayMovie).bEnabled || Active() != pPlaying);
+    qputenv(flashfiles::kRuffleFolderVariable, previous);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, ActionLimitOrderTest,
+    ::testing::Values(
+        SLimitOrder{"OkThenStop", 1, SLimitOrder::NOTHING, SLimitOrder::STOP},
+        SLimitOrder{"LaterFrameOkThenStop", 3, SLimitOrder::NOTHING, SLimitOrder::STOP},
+        SLimitOrder{"StopWhileUp", 3, SLimitOrder::STOP, SLimitOrder::STOP},
+        SLimitOrder{"TwoStopsWhileUp", 3, SLimitOrder::STOP_TWICE, SLimitOrder::STOP_TWICE},
+        SLimitOrder{"FirstFrameTwoStopsWhileUp", 1, SLimitOrder::STOP_TWICE, SLimitOrder::STOP},
+        SLimitOrder{"ClosedWhileUp", 3, SLimitOrder::CLOSE_PLAYING, SLimitOrder::STOP},
+        SLimitOrder{"FirstFrameClosedWhileUp", 1, SLimitOrder::CLOSE_PLAYING, SLimitOrder::STOP},
+        SLimitOrder{"OtherClosedWhileUp", 3, SLimitOrder::CLOSE_OTHER, SLimitOrder::STOP},
+        SLimitOrder{"SwitchedWhileUp", 3, SLimitOrder::SWITCH_TO_OTHER, SLimitOrder::STOP},
+        SLimitOrder{"FirstFrameSwitchedWhileUp", 1, SLimitOrder::SWITCH_TO_OTHER,
+                    SLimitOrder::SWITCH_AND_CLOSE},
+        SLimitOrder{"SwitchedAndClosedWhileUp", 3, SLimitOrder::SWITCH_AND_CLOSE, SLimitOrder::STOP},
+        SLimitOrder{"OkThenSwitchAndClose", 3, SLimitOrder::NOTHING, SLimitOrder::SWITCH_AND_CLOSE}),
+    [](const ::testing::TestParamInfo<SLimitOrder>& info) { return std::string(info.param.pszName); });
