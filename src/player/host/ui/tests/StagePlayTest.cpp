@@ -479,3 +479,49 @@ INSTANTIATE_TEST_SUITE_P(
         SLimitOrder{"SwitchedAndClosedWhileUp", 3, SLimitOrder::SWITCH_AND_CLOSE, SLimitOrder::STOP},
         SLimitOrder{"OkThenSwitchAndClose", 3, SLimitOrder::NOTHING, SLimitOrder::SWITCH_AND_CLOSE}),
     [](const ::testing::TestParamInfo<SLimitOrder>& info) { return std::string(info.param.pszName); });
+
+// The stage shows the active movie only: another movie coming to it while one plays, chosen or opened,
+// ends the play as Stop does; the movie played is in editing again when it comes back.
+TEST_F(StagePlayTest, AnotherMovieComingToTheStageEndsThePlay)
+{
+    QTemporaryDir empty;
+    const QByteArray previous = qgetenv(flashfiles::kRuffleFolderVariable);
+    qputenv(flashfiles::kRuffleFolderVariable, empty.path().toLocal8Bit());
+    ASSERT_TRUE(Start());
+    ASSERT_NE(MakeMovie(), nullptr);
+    CBrivoDoc* pPlaying = Active();
+    pPlaying->SetModifiedFlag(true); // kept beside the movies opened, not replaced by them
+    const QString strOther = Path("other.bzm");
+    const QString strThird = Path("third.bzm");
+    WriteMovie(strOther, 300, 0x80);
+    WriteMovie(strThird, 320, 0x90);
+    CBrivoDoc* pOther = m_pApp->OpenDocumentFile(strOther);
+    ASSERT_NE(pOther, nullptr);
+    QStringList aDialogs;
+    QTimer closer;
+    CloseDialogs(closer, aDialogs);
+    CViewWnd* pView = Frame()->GetViewWnd();
+    const std::vector<std::pair<const char*, std::function<void()>>> aWays = {
+        {"chosen", [&] { m_pApp->ActivateDocument(pOther, true); }},
+        {"opened", [&] { ASSERT_NE(m_pApp->OpenDocumentFile(strThird), nullptr); }},
+    };
+    for (const auto& [pszWay, fnBring] : aWays)
+    {
+        SCOPED_TRACE(pszWay);
+        ASSERT_TRUE(m_pApp->ActivateDocument(pPlaying, true));
+        ASSERT_TRUE(Frame()->SendCommand(kPlayMovie));
+        ASSERT_TRUE(pView->IsPlaying());
+        ASSERT_NE(pView->GetStagePlayer(), nullptr);
+        fnBring();
+        EXPECT_NE(Active(), pPlaying);
+        EXPECT_FALSE(pView->IsPlaying());
+        EXPECT_EQ(pView->GetStagePlayer(), nullptr);
+        EXPECT_FALSE(pPlaying->GetDocObj()->IsPlaying());
+        EXPECT_FALSE(Frame()->GetCommandState(kStop).bEnabled);
+        ASSERT_TRUE(m_pApp->ActivateDocument(pPlaying, true));
+        EXPECT_FALSE(Frame()->GetCommandState(kStop).bEnabled);
+        EXPECT_TRUE(Frame()->GetCommandState(kPlayMovie).bEnabled);
+    }
+    closer.stop();
+    qputenv(flashfiles::kRuffleFolderVariable, previous);
+}
