@@ -4,6 +4,7 @@
 // back. Where Ruffle's files are missing, the "Flash Player Not Installed" dialog comes once and our own
 // player plays.
 #include <functional>
+#include <memory>
 #include <set>
 
 #include <QEventLoop>
@@ -85,6 +86,17 @@ protected:
         CStageFlashPlayer::UseStepClocks(false);
         flashfiles::SetStandInAllowed(false);
         BrivoAppTest::TearDown();
+        if (m_pNoRuffle)
+        {
+            qputenv(flashfiles::kRuffleFolderVariable, m_previousRuffle);
+        }
+    }
+    // Ruffle's files in an empty folder for the rest of the test: our own player plays.
+    void UseOwnPlayer()
+    {
+        m_pNoRuffle = std::make_unique<QTemporaryDir>();
+        m_previousRuffle = qgetenv(flashfiles::kRuffleFolderVariable);
+        qputenv(flashfiles::kRuffleFolderVariable, m_pNoRuffle->path().toLocal8Bit());
     }
     // The new movie of the started program: the script on its scene, a shape that makes six frames.
     CSceneObj* MakeMovie()
@@ -122,6 +134,8 @@ protected:
                          });
         closer.start(20);
     }
+    std::unique_ptr<QTemporaryDir> m_pNoRuffle;
+    QByteArray m_previousRuffle;
     int PlayHead()
     {
         auto* pPage = dynamic_cast<CTimelinePage*>(Frame()->GetPanel(ID_VIEW_TIMELINE_PANEL));
@@ -245,9 +259,7 @@ TEST_F(StagePlayTest, WithoutRuffleTheDialogComesOnceAndTheProgramsOwnPlayerPlay
 // editing, as after Stop, with the tool chosen before Play.
 TEST_F(StagePlayTest, OkOnTheActionLimitMessageEndsThePreview)
 {
-    QTemporaryDir empty;
-    const QByteArray previous = qgetenv(flashfiles::kRuffleFolderVariable);
-    qputenv(flashfiles::kRuffleFolderVariable, empty.path().toLocal8Bit());
+    UseOwnPlayer();
     ASSERT_TRUE(Start());
     CSceneObj* pScene = MakeMovie();
     ASSERT_NE(pScene, nullptr);
@@ -303,7 +315,6 @@ TEST_F(StagePlayTest, OkOnTheActionLimitMessageEndsThePreview)
     }
     SetMessageService(atMessage.pNext);
     closer.stop();
-    qputenv(flashfiles::kRuffleFolderVariable, previous);
 }
 
 namespace
@@ -389,9 +400,7 @@ protected:
 TEST_P(ActionLimitOrderTest, ThePreviewEndsOnceWhateverHappensAroundTheMessage)
 {
     const SLimitOrder order = GetParam();
-    QTemporaryDir empty;
-    const QByteArray previous = qgetenv(flashfiles::kRuffleFolderVariable);
-    qputenv(flashfiles::kRuffleFolderVariable, empty.path().toLocal8Bit());
+    UseOwnPlayer();
     ASSERT_TRUE(Start());
     CSceneObj* pScene = MakeMovie();
     ASSERT_NE(pScene, nullptr);
@@ -459,7 +468,6 @@ TEST_P(ActionLimitOrderTest, ThePreviewEndsOnceWhateverHappensAroundTheMessage)
     ASSERT_NE(Active(), nullptr);
     EXPECT_FALSE(Frame()->GetCommandState(kStop).bEnabled);
     EXPECT_TRUE(Frame()->GetCommandState(kPlayMovie).bEnabled || Active() != pPlaying);
-    qputenv(flashfiles::kRuffleFolderVariable, previous);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -484,9 +492,7 @@ INSTANTIATE_TEST_SUITE_P(
 // ends the play as Stop does; the movie played is in editing again when it comes back.
 TEST_F(StagePlayTest, AnotherMovieComingToTheStageEndsThePlay)
 {
-    QTemporaryDir empty;
-    const QByteArray previous = qgetenv(flashfiles::kRuffleFolderVariable);
-    qputenv(flashfiles::kRuffleFolderVariable, empty.path().toLocal8Bit());
+    UseOwnPlayer();
     ASSERT_TRUE(Start());
     ASSERT_NE(MakeMovie(), nullptr);
     CBrivoDoc* pPlaying = Active();
@@ -523,5 +529,4 @@ TEST_F(StagePlayTest, AnotherMovieComingToTheStageEndsThePlay)
         EXPECT_TRUE(Frame()->GetCommandState(kPlayMovie).bEnabled);
     }
     closer.stop();
-    qputenv(flashfiles::kRuffleFolderVariable, previous);
 }
