@@ -467,6 +467,9 @@ public:
     void StopStagePreview();
     bool IsPlaying() const { return m_bPlaying; }
     void SetPlaying(bool b) { m_bPlaying = b; }
+    // While the stage starts the movie: its first frame's scripts run, and may wait for the answer to a
+    // message meanwhile. The movie cannot close then.
+    bool IsStartingPlay() const { return m_bStartingPlay; }
     int GetPreviewKind() const { return m_nPreviewKind; }
     int GetPreviewFirstFrame() const { return m_nPreviewFirstFrame; }
     int GetPreviewLastFrame() const { return m_nPreviewLastFrame; }
@@ -740,6 +743,7 @@ private:
     bool m_bEditingLibraryItem = false; // the symbol editor holds a library symbol, not a placed object
     int m_nPreviewLock = 0;
     bool m_bPlaying = false;
+    bool m_bStartingPlay = false;
     bool m_bStopPending = false;
     bool m_bRepeatPreviewEnabled = true;
     int m_nPreviewKind = kPreviewMovie;

@@ -242,7 +242,9 @@ bool CDocObj::Preview(CBrivoObj* pObject, int nFirstFrame, int nLastFrame)
     {
         const bool bFocus = m_nPreviewKind == kPreviewMovie || m_nPreviewKind == kPreviewTimeline;
         m_bPlaying = true;
+        m_bStartingPlay = true;
         bPlaying = stage.PlayInStage(this, swf, bFocus);
+        m_bStartingPlay = false;
     }
     if (!bPlaying)
     {

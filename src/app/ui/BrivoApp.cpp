@@ -60,6 +60,7 @@
 #include "ui/framework/app/WidgetMessageService.h"
 #include "ui/framework/dialogs/DoNotDisplayAgain.h"
 #include "ui/framework/dialogs/ReportWindow.h"
+#include "ui/framework/progress/ProgressDlg.h"
 
 namespace
 {
@@ -197,6 +198,8 @@ QWidget* CBrivoApp::CreateMainWindow()
     InstallResourcePictures();
     auto* pFrame = new CBrivoFrame(this);
     pFrame->setAttribute(Qt::WA_DeleteOnClose);
+    // The progress window of long work belongs to the main window: in front of it, behind its dialogs.
+    SetProgressOwner(pFrame);
     m_template.SetHost(pFrame);
     InstallDocumentSwitchKeys(this);
     InstallFileDrop(*this, pFrame);
@@ -551,7 +554,9 @@ bool CBrivoApp::SaveAllModified()
 
 void CBrivoApp::OnFileClose(CBrivoDoc* pDoc)
 {
-    if (!pDoc || !SaveModified(pDoc))
+    // A movie whose first frame's script waits for an answer as the stage starts it stays open: the
+    // start goes on with it once the message has been answered.
+    if (!pDoc || pDoc->GetDocObj()->IsStartingPlay() || !SaveModified(pDoc))
     {
         return;
     }
@@ -638,7 +643,12 @@ void CBrivoApp::OnFileCloseAll()
     {
         CBrivoDoc* pDoc = m_template.GetDocument(0);
         pDoc->SetModifiedFlag(false);
+        const int nBefore = m_template.GetDocumentCount();
         OnFileClose(pDoc);
+        if (m_template.GetDocumentCount() == nBefore)
+        {
+            return; // a movie that cannot close now stays, and the rest with it
+        }
     }
     if (m_template.GetDocumentCount() == 1)
     {
@@ -656,7 +666,7 @@ void CBrivoApp::OnCloseOtherMovies(CBrivoDoc* pActive)
     for (int i = 0; i < m_template.GetDocumentCount();)
     {
         CBrivoDoc* pDoc = m_template.GetDocument(i);
-        if (pDoc == pActive)
+        if (pDoc == pActive || pDoc->GetDocObj()->IsStartingPlay())
         {
             ++i;
             continue;

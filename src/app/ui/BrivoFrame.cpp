@@ -1,5 +1,7 @@
 #include "app/ui/BrivoFrame.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QCloseEvent>
 #include <QDir>
@@ -647,6 +649,18 @@ void CBrivoFrame::ActivateDocument(CBrivoDoc* pDoc, bool bSetFolder)
     {
         m_pApp->DeferActivation(pDoc);
         return;
+    }
+    // The stage plays the active movie only: another movie coming to the stage ends its play, as Stop
+    // does. (A movie just closed is no longer among the open ones and has stopped already.)
+    if (m_pActiveDoc && pDoc != m_pActiveDoc)
+    {
+        const std::vector<CBrivoDoc*> aOpen = m_pApp->GetOpenDocuments(CBrivoApp::DOC_ORDER_OPENED, true);
+        const bool bOpen = std::find(aOpen.begin(), aOpen.end(), m_pActiveDoc) != aOpen.end();
+        CViewWnd* pStage = GetViewWnd();
+        if (bOpen && (m_pActiveDoc->GetDocObj()->IsPlaying() || (pStage && pStage->IsPlaying())))
+        {
+            m_pActiveDoc->StopPlaying();
+        }
     }
     m_pActiveDoc = pDoc;
     m_pApp->OnDocumentActivated(pDoc, bSetFolder);

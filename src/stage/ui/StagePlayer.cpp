@@ -28,6 +28,7 @@ CStagePlayer::CStagePlayer(QWidget* pParent, OutputFn fnOutput, FrameFn fnFrame)
                      {
                          if (m_pPlayer && !m_clock.m_bStepped)
                          {
+                             CBusy busy(this);
                              m_pPlayer->OnFrameTimer();
                              ReportFrame();
                              StopIfAborted();
@@ -38,6 +39,7 @@ CStagePlayer::CStagePlayer(QWidget* pParent, OutputFn fnOutput, FrameFn fnFrame)
                      {
                          if (m_pPlayer)
                          {
+                             CBusy busy(this);
                              m_pPlayer->OnCaretTimer();
                          }
                      });
@@ -55,8 +57,45 @@ CStagePlayer::~CStagePlayer()
     }
 }
 
+CStagePlayer::CBusy::~CBusy()
+{
+    if (--m_p->m_nBusy == 0 && m_p->m_bDiscarded)
+    {
+        m_p->deleteLater();
+    }
+}
+
+void CStagePlayer::Discard()
+{
+    if (m_bDiscarded)
+    {
+        return;
+    }
+    m_bDiscarded = true;
+    StopTimers();
+    hide();
+    // A deferred delete posted inside a message box's event loop would run in that loop, under the
+    // script still waiting for the box.
+    if (m_nBusy == 0)
+    {
+        deleteLater();
+    }
+}
+
+bool CStagePlayer::event(QEvent* e)
+{
+    if (e->type() == QEvent::DeferredDelete)
+    {
+        return QWidget::event(e);
+    }
+    // Input, size and focus reach the movie's code from here.
+    CBusy busy(this);
+    return QWidget::event(e);
+}
+
 bool CStagePlayer::Play(const QByteArray& swf)
 {
+    CBusy busy(this);
     // A new player starts with its own message log and error count.
     m_pPlayer = std::make_unique<NativePlayerWnd>(&m_clock);
     m_pPlayer->m_bStageOutline = false;
@@ -90,6 +129,7 @@ void CStagePlayer::SetViewRect(const QRect& rcTwips)
     m_rcView = rcTwips;
     if (m_pPlayer && !rcTwips.isEmpty())
     {
+        CBusy busy(this);
         m_pPlayer->SetViewRect(rcTwips.left(), rcTwips.top(), rcTwips.right(), rcTwips.bottom());
         m_pPlayer->OnSize();
     }
@@ -107,6 +147,7 @@ void CStagePlayer::StepFrame()
     {
         return;
     }
+    CBusy busy(this);
     m_clock.m_nNow += uint32_t(std::max(m_pPlayer->m_root.m_nFrameDelay, 1));
     m_pPlayer->OnFrameTimer();
     ReportFrame();

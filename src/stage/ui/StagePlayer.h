@@ -42,8 +42,12 @@ public:
     // Called before the message that a script's stop brings (the action limit, the script heap): play
     // mode ends before the message is shown.
     void SetLeavePlayFn(std::function<void()> fnLeave) { m_fnLeavePlay = std::move(fnLeave); }
+    // The preview is over: the window hides and goes. While the movie's code runs (a script waiting for
+    // the answer to its message, whose box runs events meanwhile), it goes once that code has returned.
+    void Discard();
 
 protected:
+    bool event(QEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
@@ -91,6 +95,25 @@ private:
         uint32_t m_nNow = 1000;
     };
 
+    // Counts the calls into the movie under way, so that the window outlives them.
+    class CBusy
+    {
+    public:
+        explicit CBusy(CStagePlayer* p)
+            : m_p(p)
+        {
+            ++m_p->m_nBusy;
+        }
+        ~CBusy();
+        CBusy(const CBusy&) = delete;
+        CBusy& operator=(const CBusy&) = delete;
+
+    private:
+        CStagePlayer* m_p;
+    };
+
+    int m_nBusy = 0;
+    bool m_bDiscarded = false;
     OutputFn m_fnOutput;
     FrameFn m_fnFrame;
     std::function<void()> m_fnStop;

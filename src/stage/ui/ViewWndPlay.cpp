@@ -1,6 +1,7 @@
 // Play mode of the stage window: the whole movie runs over the client area, through the Flash player
 // stand-in or, where it is missing, our own player.
 #include <cmath>
+#include <utility>
 
 #include <QTimer>
 
@@ -56,9 +57,19 @@ bool CViewWnd::StartPlay(const QByteArray& swf, const QString& strMovieFolder)
         });
     SetPlayMode(true);
     PositionPlayer();
-    if (!m_pPlayer->Play(swf))
+    CStagePlayer* pPlayer = m_pPlayer;
+    if (!pPlayer->Play(swf))
     {
-        StopPlay();
+        if (m_pPlayer == pPlayer)
+        {
+            StopPlay();
+        }
+        return false;
+    }
+    // A script of the first frame may have stopped at its message, and the preview ended (or another
+    // began) while the message waited for its answer.
+    if (m_pPlayer != pPlayer)
+    {
         return false;
     }
     m_pPlayer->show();
@@ -152,9 +163,7 @@ void CViewWnd::DeletePlayers()
 {
     if (m_pPlayer)
     {
-        m_pPlayer->hide();
-        m_pPlayer->deleteLater();
-        m_pPlayer = nullptr;
+        std::exchange(m_pPlayer, nullptr)->Discard();
     }
     if (m_pFlashPlayer)
     {

@@ -23,7 +23,7 @@
 // ---- The window ----
 
 CProgressDlg::CProgressDlg(QWidget* pParent)
-    : QDialog(pParent, Qt::Dialog | Qt::WindowStaysOnTopHint)
+    : QDialog(pParent, Qt::Dialog)
     , m_pText(new QLabel(this))
     , m_pBar(new QProgressBar(this))
     , m_pElapsed(new QLabel(this))
@@ -147,6 +147,13 @@ int64_t Now()
     }
     return s_timer.elapsed();
 }
+
+// The message box or dialog that blocks the rest of the program meanwhile, other than the window itself.
+QWidget* OtherModalWindow()
+{
+    QWidget* pModal = QApplication::activeModalWidget();
+    return pModal && pModal != s_pDlg && pModal->isVisible() ? pModal : nullptr;
+}
 } // namespace
 
 void SetProgressClock(std::function<int64_t()> fn)
@@ -263,6 +270,13 @@ bool ProgressUpdate(const QString* pText, double dFraction)
                 s_pDlg->show();
                 s_pDlg->repaint();
                 s_bShown = true;
+                // Shown while a message box or dialog waits for an answer: that one stays in front, with
+                // the keys.
+                if (QWidget* pModal = OtherModalWindow())
+                {
+                    pModal->raise();
+                    pModal->activateWindow();
+                }
             }
         }
         if (bWrite)
@@ -271,7 +285,11 @@ bool ProgressUpdate(const QString* pText, double dFraction)
             s_pDlg->GetRemaining()->setText(FormatProgressTime(nRemaining));
             s_pDlg->GetPercent()->setText(
                 FormatResString(IDS_PROGRESS_PERCENT, {QString::number(std::lround(dFraction * 100))}));
-            s_pDlg->activateWindow();
+            // The window never takes the keys, nor the front, from a box the user has to answer.
+            if (!OtherModalWindow())
+            {
+                s_pDlg->activateWindow();
+            }
         }
     }
     if (pText && *pText != s_pDlg->GetTextControl()->text())

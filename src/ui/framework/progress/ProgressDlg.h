@@ -13,7 +13,8 @@ class QProgressBar;
 class QPushButton;
 
 // The progress window of long work: a text, a bar, elapsed and remaining time, an optional
-// percentage and Cancel. It appears only when the work turns out to be long.
+// percentage and Cancel. It appears only when the work turns out to be long. It belongs to the main
+// window and stays in front of it, but a message box or dialog opened meanwhile stays in front of it.
 class CProgressDlg : public QDialog, public XTimerBase
 {
     Q_OBJECT
@@ -79,7 +80,7 @@ CProgressDlg* GetProgressDlg();
 bool IsProgressShown();
 // The millisecond clock of the timing rule; tests step it by hand (null restores the real one).
 void SetProgressClock(std::function<int64_t()> fn);
-// The window that owns the progress window (the main window).
+// The window that owns the progress window (the main window), set when the main window is made.
 void SetProgressOwner(QWidget* pOwner);
 
 // The progress functions behind the model's progress service (movie loads, component scripts).

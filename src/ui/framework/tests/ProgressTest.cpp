@@ -1,3 +1,5 @@
+#include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -140,4 +142,43 @@ TEST_F(ProgressTest, DisabledReportingOpensNothing)
     EXPECT_FALSE(IsProgressOpen());
     EXPECT_TRUE(ProgressUpdate(nullptr, 0.5));
     EnableProgress(true);
+}
+
+// The window belongs to the main window and keeps in front of it, but a message box opened during the
+// work (a slow download of the movie being played, say) stays in front of it and keeps the keys: its
+// buttons must stay in sight and answer. Once the box is answered, the window is active again.
+TEST_F(ProgressTest, AMessageBoxOpenedDuringTheWorkStaysInFrontOfTheWindow)
+{
+    QWidget main;
+    main.resize(640, 480);
+    main.show();
+    SetProgressOwner(&main);
+    ProgressOpen(QStringLiteral("Downloading"), true, false, false);
+    CProgressDlg* pDlg = GetProgressDlg();
+    ASSERT_NE(pDlg, nullptr);
+    EXPECT_EQ(pDlg->window()->parentWidget(), &main);
+    EXPECT_FALSE(pDlg->windowFlags() & Qt::WindowStaysOnTopHint);
+
+    QDialog box(&main);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.show();
+    box.activateWindow();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::activeModalWidget(), &box);
+    // Shown for the first time and reported to again and again while the box waits.
+    for (int i = 1; i <= 5; ++i)
+    {
+        m_nNow += 600;
+        EXPECT_TRUE(ProgressUpdate(nullptr, 0.1 * i));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(pDlg->isVisible());
+        EXPECT_EQ(QApplication::activeWindow(), &box) << "report " << i;
+    }
+    box.hide();
+    QCoreApplication::processEvents();
+    m_nNow += 600;
+    EXPECT_TRUE(ProgressUpdate(nullptr, 0.8));
+    EXPECT_TRUE(QTest::qWaitFor([pDlg] { return QApplication::activeWindow() == pDlg; }, 2000));
+    ProgressClose();
+    SetProgressOwner(nullptr);
 }

@@ -4,8 +4,10 @@
 // back. Where Ruffle's files are missing, the "Flash Player Not Installed" dialog comes once and our own
 // player plays.
 #include <functional>
+#include <memory>
 #include <set>
 
+#include <QEventLoop>
 #include <QLabel>
 #include <QTemporaryDir>
 
@@ -84,6 +86,17 @@ protected:
         CStageFlashPlayer::UseStepClocks(false);
         flashfiles::SetStandInAllowed(false);
         BrivoAppTest::TearDown();
+        if (m_pNoRuffle)
+        {
+            qputenv(flashfiles::kRuffleFolderVariable, m_previousRuffle);
+        }
+    }
+    // Ruffle's files in an empty folder for the rest of the test: our own player plays.
+    void UseOwnPlayer()
+    {
+        m_pNoRuffle = std::make_unique<QTemporaryDir>();
+        m_previousRuffle = qgetenv(flashfiles::kRuffleFolderVariable);
+        qputenv(flashfiles::kRuffleFolderVariable, m_pNoRuffle->path().toLocal8Bit());
     }
     // The new movie of the started program: the script on its scene, a shape that makes six frames.
     CSceneObj* MakeMovie()
@@ -121,6 +134,8 @@ protected:
                          });
         closer.start(20);
     }
+    std::unique_ptr<QTemporaryDir> m_pNoRuffle;
+    QByteArray m_previousRuffle;
     int PlayHead()
     {
         auto* pPage = dynamic_cast<CTimelinePage*>(Frame()->GetPanel(ID_VIEW_TIMELINE_PANEL));
@@ -244,9 +259,7 @@ TEST_F(StagePlayTest, WithoutRuffleTheDialogComesOnceAndTheProgramsOwnPlayerPlay
 // editing, as after Stop, with the tool chosen before Play.
 TEST_F(StagePlayTest, OkOnTheActionLimitMessageEndsThePreview)
 {
-    QTemporaryDir empty;
-    const QByteArray previous = qgetenv(flashfiles::kRuffleFolderVariable);
-    qputenv(flashfiles::kRuffleFolderVariable, empty.path().toLocal8Bit());
+    UseOwnPlayer();
     ASSERT_TRUE(Start());
     CSceneObj* pScene = MakeMovie();
     ASSERT_NE(pScene, nullptr);
@@ -302,5 +315,218 @@ TEST_F(StagePlayTest, OkOnTheActionLimitMessageEndsThePreview)
     }
     SetMessageService(atMessage.pNext);
     closer.stop();
-    qputenv(flashfiles::kRuffleFolderVariable, previous);
+}
+
+namespace
+{
+// What happens while the action limit's message waits for its OK (the program's timers and a movie handed
+// over by another start of the program go on meanwhile), and after it.
+struct SLimitOrder
+{
+    const char* pszName;
+    int nLoopFrame; // the frame whose script never ends: 1 runs as the movie starts, 3 from the frame timer
+    enum EStep
+    {
+        NOTHING,
+        STOP,             // the stop command
+        STOP_TWICE,       // the stop command, then the stage window's own stop
+        CLOSE_PLAYING,    // the playing movie closes
+        CLOSE_OTHER,      // the other movie closes
+        SWITCH_TO_OTHER,  // the other movie becomes the active one
+        SWITCH_AND_CLOSE, // the other movie becomes active, then the playing one closes
+    };
+    EStep nWhileUp;
+    EStep nAfter;
+};
+
+class ActionLimitOrderTest : public StagePlayTest, public ::testing::WithParamInterface<SLimitOrder>
+{
+protected:
+    void Run(SLimitOrder::EStep nStep, CBrivoDoc* pPlaying, CBrivoDoc* pOther)
+    {
+        auto isOpen = [this](CBrivoDoc* pDoc)
+        {
+            for (int i = 0; i < m_pApp->GetDocTemplate().GetDocumentCount(); ++i)
+            {
+                if (m_pApp->GetDocTemplate().GetDocument(i) == pDoc)
+                {
+                    return true;
+                }
+            }
+            return false;
+        };
+        switch (nStep)
+        {
+        case SLimitOrder::NOTHING:
+            break;
+        case SLimitOrder::STOP:
+            Frame()->SendCommand(kStop);
+            break;
+        case SLimitOrder::STOP_TWICE:
+            Frame()->SendCommand(kStop);
+            Frame()->GetViewWnd()->StopPlay();
+            break;
+        case SLimitOrder::CLOSE_PLAYING:
+            if (isOpen(pPlaying))
+            {
+                pPlaying->SetModifiedFlag(false);
+                m_pApp->OnFileClose(pPlaying);
+            }
+            break;
+        case SLimitOrder::CLOSE_OTHER:
+            if (isOpen(pOther))
+            {
+                pOther->SetModifiedFlag(false);
+                m_pApp->OnFileClose(pOther);
+            }
+            break;
+        case SLimitOrder::SWITCH_TO_OTHER:
+            if (isOpen(pOther))
+            {
+                m_pApp->ActivateDocument(pOther, true);
+            }
+            break;
+        case SLimitOrder::SWITCH_AND_CLOSE:
+            Run(SLimitOrder::SWITCH_TO_OTHER, pPlaying, pOther);
+            Run(SLimitOrder::CLOSE_PLAYING, pPlaying, pOther);
+            break;
+        }
+    }
+};
+} // namespace
+
+// However the message and Stop, a switch of movies or a closed movie follow each other, the preview ends
+// when the message has been answered, without harm, and no movie is left playing.
+TEST_P(ActionLimitOrderTest, ThePreviewEndsOnceWhateverHappensAroundTheMessage)
+{
+    const SLimitOrder order = GetParam();
+    UseOwnPlayer();
+    ASSERT_TRUE(Start());
+    CSceneObj* pScene = MakeMovie();
+    ASSERT_NE(pScene, nullptr);
+    pScene->SetScriptText(QStringLiteral("onFrame (%1) {\n    trace(\"before\");\n    i = 0;\n"
+                                         "    while (true) {\n        i++;\n    }\n}\n")
+                              .arg(order.nLoopFrame));
+    CBrivoDoc* pPlaying = Active();
+    pPlaying->SetModifiedFlag(true); // kept beside the movie opened, not replaced by it
+    const QString strOther = Path("other.bzm");
+    WriteMovie(strOther, 300, 0x80);
+    CBrivoDoc* pOther = m_pApp->OpenDocumentFile(strOther);
+    ASSERT_NE(pOther, nullptr);
+    ASSERT_NE(pOther, pPlaying);
+    ASSERT_TRUE(m_pApp->ActivateDocument(pPlaying, true));
+    ASSERT_EQ(Active(), pPlaying);
+    QStringList aDialogs;
+    QTimer closer;
+    CloseDialogs(closer, aDialogs);
+    // The message box: the program's events go on until it is answered with OK.
+    struct CWaitingMessage : IMessageService
+    {
+        int ShowMessage(const QString& strText, unsigned nType, unsigned nHelpId) override
+        {
+            if (!strText.startsWith(QLatin1String("The maximum number of actions allowed")))
+            {
+                return pNext->ShowMessage(strText, nType, nHelpId);
+            }
+            ++nShown;
+            QEventLoop loop;
+            QTimer::singleShot(50, &loop,
+                               [&]
+                               {
+                                   fnWhileUp();
+                                   QTimer::singleShot(50, &loop, &QEventLoop::quit);
+                               });
+            loop.exec();
+            return IDOK;
+        }
+        IMessageService* pNext = nullptr;
+        std::function<void()> fnWhileUp;
+        int nShown = 0;
+    } message;
+    message.fnWhileUp = [&] { Run(order.nWhileUp, pPlaying, pOther); };
+    message.pNext = SetMessageService(&message);
+    CViewWnd* pView = Frame()->GetViewWnd();
+    ASSERT_TRUE(Frame()->SendCommand(kPlayMovie));
+    EXPECT_TRUE(WaitFor([&] { return message.nShown > 0 && pView->GetStagePlayer() == nullptr; }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Run(order.nAfter, pPlaying, pOther);
+    for (int i = 0; i < 5; ++i)
+    {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    SetMessageService(message.pNext);
+    closer.stop();
+    EXPECT_EQ(message.nShown, 1);
+    EXPECT_FALSE(pView->IsPlaying());
+    EXPECT_EQ(pView->GetStagePlayer(), nullptr);
+    for (int i = 0; i < m_pApp->GetDocTemplate().GetDocumentCount(); ++i)
+    {
+        CBrivoDoc* pDoc = m_pApp->GetDocTemplate().GetDocument(i);
+        EXPECT_FALSE(pDoc->GetDocObj()->IsPlaying()) << pDoc->GetTitle().toStdString();
+    }
+    ASSERT_NE(Active(), nullptr);
+    EXPECT_FALSE(Frame()->GetCommandState(kStop).bEnabled);
+    EXPECT_TRUE(Frame()->GetCommandState(kPlayMovie).bEnabled || Active() != pPlaying);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, ActionLimitOrderTest,
+    ::testing::Values(
+        SLimitOrder{"OkThenStop", 1, SLimitOrder::NOTHING, SLimitOrder::STOP},
+        SLimitOrder{"LaterFrameOkThenStop", 3, SLimitOrder::NOTHING, SLimitOrder::STOP},
+        SLimitOrder{"StopWhileUp", 3, SLimitOrder::STOP, SLimitOrder::STOP},
+        SLimitOrder{"TwoStopsWhileUp", 3, SLimitOrder::STOP_TWICE, SLimitOrder::STOP_TWICE},
+        SLimitOrder{"FirstFrameTwoStopsWhileUp", 1, SLimitOrder::STOP_TWICE, SLimitOrder::STOP},
+        SLimitOrder{"ClosedWhileUp", 3, SLimitOrder::CLOSE_PLAYING, SLimitOrder::STOP},
+        SLimitOrder{"FirstFrameClosedWhileUp", 1, SLimitOrder::CLOSE_PLAYING, SLimitOrder::STOP},
+        SLimitOrder{"OtherClosedWhileUp", 3, SLimitOrder::CLOSE_OTHER, SLimitOrder::STOP},
+        SLimitOrder{"SwitchedWhileUp", 3, SLimitOrder::SWITCH_TO_OTHER, SLimitOrder::STOP},
+        SLimitOrder{"FirstFrameSwitchedWhileUp", 1, SLimitOrder::SWITCH_TO_OTHER,
+                    SLimitOrder::SWITCH_AND_CLOSE},
+        SLimitOrder{"SwitchedAndClosedWhileUp", 3, SLimitOrder::SWITCH_AND_CLOSE, SLimitOrder::STOP},
+        SLimitOrder{"OkThenSwitchAndClose", 3, SLimitOrder::NOTHING, SLimitOrder::SWITCH_AND_CLOSE}),
+    [](const ::testing::TestParamInfo<SLimitOrder>& info) { return std::string(info.param.pszName); });
+
+// The stage shows the active movie only: another movie coming to it while one plays, chosen or opened,
+// ends the play as Stop does; the movie played is in editing again when it comes back.
+TEST_F(StagePlayTest, AnotherMovieComingToTheStageEndsThePlay)
+{
+    UseOwnPlayer();
+    ASSERT_TRUE(Start());
+    ASSERT_NE(MakeMovie(), nullptr);
+    CBrivoDoc* pPlaying = Active();
+    pPlaying->SetModifiedFlag(true); // kept beside the movies opened, not replaced by them
+    const QString strOther = Path("other.bzm");
+    const QString strThird = Path("third.bzm");
+    WriteMovie(strOther, 300, 0x80);
+    WriteMovie(strThird, 320, 0x90);
+    CBrivoDoc* pOther = m_pApp->OpenDocumentFile(strOther);
+    ASSERT_NE(pOther, nullptr);
+    QStringList aDialogs;
+    QTimer closer;
+    CloseDialogs(closer, aDialogs);
+    CViewWnd* pView = Frame()->GetViewWnd();
+    const std::vector<std::pair<const char*, std::function<void()>>> aWays = {
+        {"chosen", [&] { m_pApp->ActivateDocument(pOther, true); }},
+        {"opened", [&] { ASSERT_NE(m_pApp->OpenDocumentFile(strThird), nullptr); }},
+    };
+    for (const auto& [pszWay, fnBring] : aWays)
+    {
+        SCOPED_TRACE(pszWay);
+        ASSERT_TRUE(m_pApp->ActivateDocument(pPlaying, true));
+        ASSERT_TRUE(Frame()->SendCommand(kPlayMovie));
+        ASSERT_TRUE(pView->IsPlaying());
+        ASSERT_NE(pView->GetStagePlayer(), nullptr);
+        fnBring();
+        EXPECT_NE(Active(), pPlaying);
+        EXPECT_FALSE(pView->IsPlaying());
+        EXPECT_EQ(pView->GetStagePlayer(), nullptr);
+        EXPECT_FALSE(pPlaying->GetDocObj()->IsPlaying());
+        EXPECT_FALSE(Frame()->GetCommandState(kStop).bEnabled);
+        ASSERT_TRUE(m_pApp->ActivateDocument(pPlaying, true));
+        EXPECT_FALSE(Frame()->GetCommandState(kStop).bEnabled);
+        EXPECT_TRUE(Frame()->GetCommandState(kPlayMovie).bEnabled);
+    }
+    closer.stop();
 }
