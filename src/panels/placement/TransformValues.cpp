@@ -157,6 +157,23 @@ QString TypedTransformValueError(ETransformField field, double d)
     return QString();
 }
 
+QString ReadTypedTransformValue(const QString& strText, double dLoaded, ETransformField field, double& d)
+{
+    bool bOk = false;
+    const double dTyped = strText.trimmed().toDouble(&bOk);
+    if (!bOk)
+    {
+        return QStringLiteral("Please enter a number.");
+    }
+    const QString strError =
+        SameTransformValue(dTyped, dLoaded) ? QString() : TypedTransformValueError(field, dTyped);
+    if (strError.isEmpty())
+    {
+        d = dTyped;
+    }
+    return strError;
+}
+
 STransformValues GetTransformValues(CSymbolObj& object)
 {
     const CDoublePoint p = object.GetAnchorPosition(false);

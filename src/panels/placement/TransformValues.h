@@ -42,6 +42,10 @@ enum class ETransformField
 // not be (nearly) 0 for the same reason, and may be negative to mirror; no value may be so large that
 // the placement leaves the movie's coordinate range.
 QString TypedTransformValueError(ETransformField field, double d);
+// Reads the text of an edit of the panel into d: empty when it can be taken, else the message that
+// refuses it (no number, or a changed value out of its range). The value loaded into the edit is
+// taken as it is.
+QString ReadTypedTransformValue(const QString& strText, double dLoaded, ETransformField field, double& d);
 
 STransformValues GetTransformValues(CSymbolObj& object);
 // What the panel shows without an object: no offset, no turn, the stage's size.

@@ -230,20 +230,15 @@ bool CTransformPage::DoDataExchange(bool bSave)
             }
             continue;
         }
-        bool bOk = false;
-        const double d = pEdit->text().trimmed().toDouble(&bOk);
         // A value the object already has is taken as it is; a typed one must be usable.
-        const QString strError = !bOk                               ? QStringLiteral("Please enter a number.")
-                                 : SameTransformValue(d, e.dLoaded) ? QString()
-                                                                    : TypedTransformValueError(e.field, d);
-        if (!strError.isEmpty())
+        if (const QString strError = ReadTypedTransformValue(pEdit->text(), e.dLoaded, e.field, *e.pValue);
+            !strError.isEmpty())
         {
             BzMessageBox(strError, MB_OK | MB_ICONWARNING);
             pEdit->setFocus();
             pEdit->selectAll();
             return false;
         }
-        *e.pValue = d;
     }
     if (bSave)
     {
