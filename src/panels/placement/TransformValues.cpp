@@ -18,6 +18,19 @@ constexpr double kTolerance = 1e-10;
 constexpr int kKindContainer = 0;
 constexpr int kKindObject = 2;
 
+// The ranges of typed values: positions and sizes in pixels, scales in percent, angles in degrees.
+constexpr double kLargestPosition = 100000;
+constexpr double kSmallestSize = 0.05;
+constexpr double kLargestSize = 100000;
+constexpr double kSmallestScale = 0.01;
+constexpr double kLargestScale = 100000;
+constexpr double kLargestAngle = 3600;
+
+QString BetweenMessage(double dLow, double dHigh)
+{
+    return QStringLiteral("Please enter a number between %1 and %2.").arg(dLow).arg(dHigh);
+}
+
 double RoundTo(double d, double dFactor)
 {
     return RoundToInt(d * dFactor) / dFactor;
@@ -112,6 +125,53 @@ void PlaceObject(CSymbolObj& z, const STransformValues& v, const STransformValue
 bool SameTransformValue(double a, double b)
 {
     return std::fabs(a - b) <= kTolerance;
+}
+
+QString TypedTransformValueError(ETransformField field, double d)
+{
+    if (!std::isfinite(d))
+    {
+        return QStringLiteral("Please enter a number.");
+    }
+    switch (field)
+    {
+    case ETransformField::Position:
+        return std::fabs(d) <= kLargestPosition ? QString()
+                                                : BetweenMessage(-kLargestPosition, kLargestPosition);
+    case ETransformField::Size:
+        return d >= kSmallestSize && d <= kLargestSize ? QString()
+                                                       : BetweenMessage(kSmallestSize, kLargestSize);
+    case ETransformField::Scale:
+        if (std::fabs(d) >= kSmallestScale && std::fabs(d) <= kLargestScale)
+        {
+            return QString();
+        }
+        return QStringLiteral("Please enter a number between %1 and %2, or between %3 and %4 to mirror.")
+            .arg(kSmallestScale)
+            .arg(kLargestScale)
+            .arg(-kLargestScale)
+            .arg(-kSmallestScale);
+    case ETransformField::Angle:
+        return std::fabs(d) <= kLargestAngle ? QString() : BetweenMessage(-kLargestAngle, kLargestAngle);
+    }
+    return QString();
+}
+
+QString ReadTypedTransformValue(const QString& strText, double dLoaded, ETransformField field, double& d)
+{
+    bool bOk = false;
+    const double dTyped = strText.trimmed().toDouble(&bOk);
+    if (!bOk)
+    {
+        return QStringLiteral("Please enter a number.");
+    }
+    const QString strError =
+        SameTransformValue(dTyped, dLoaded) ? QString() : TypedTransformValueError(field, dTyped);
+    if (strError.isEmpty())
+    {
+        d = dTyped;
+    }
+    return strError;
 }
 
 STransformValues GetTransformValues(CSymbolObj& object)

@@ -3,6 +3,8 @@
 #include <functional>
 #include <vector>
 
+#include <QString>
+
 class CDocObj;
 class CMatrix3;
 class CSymbolObj;
@@ -26,6 +28,24 @@ struct STransformValues
 
 // Two panel values count as equal within 1e-10.
 bool SameTransformValue(double a, double b);
+
+// What a typed value of the panel stands for.
+enum class ETransformField
+{
+    Position, // x or y, pixels
+    Size,     // width or height, pixels
+    Scale,    // xscale or yscale, percent
+    Angle     // rotation or skew, degrees
+};
+// Why a typed value cannot be taken, as the message that says so; empty when it can. A size must be
+// at least one twip, since an axis without length can be neither seen nor scaled back; a scale must
+// not be (nearly) 0 for the same reason, and may be negative to mirror; no value may be so large that
+// the placement leaves the movie's coordinate range.
+QString TypedTransformValueError(ETransformField field, double d);
+// Reads the text of an edit of the panel into d: empty when it can be taken, else the message that
+// refuses it (no number, or a changed value out of its range). The value loaded into the edit is
+// taken as it is.
+QString ReadTypedTransformValue(const QString& strText, double dLoaded, ETransformField field, double& d);
 
 STransformValues GetTransformValues(CSymbolObj& object);
 // What the panel shows without an object: no offset, no turn, the stage's size.

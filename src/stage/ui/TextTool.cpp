@@ -260,6 +260,9 @@ void CTextTool::RefreshAfterTextEdit(CViewWnd* w, CTextObj* pText)
     if (CDocObj* pDoc = DocObjOf(w); pDoc && pText)
     {
         pDoc->AdoptTextToolSettings(*pText);
+        // The panels show the text as it is now, its size and the format at the caret: they reload at
+        // the end of the keystroke's batch, also in a run of typing that records no step of its own.
+        pDoc->RefreshPanels();
     }
     // An unnamed text is labelled by what it shows: the trees' rows follow the typing.
     if (pText && pText->GetName().isEmpty())

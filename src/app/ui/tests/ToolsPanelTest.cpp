@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QStatusBar>
 #include <QTest>
 #include <QToolButton>
@@ -424,6 +425,31 @@ TEST_F(ToolsPanelTest, ZoomDisplay)
     ASSERT_NE(pZoom, nullptr);
     EXPECT_EQ(pZoom->text(), QStringLiteral("200%"));
     EXPECT_EQ(m_pPanel->GetSelectedZoomCommand(), 33417);
+}
+
+// The zoom button's menu lists the factors with their own texts, two thirds as "66%"; choosing an entry
+// zooms the stage to its factor.
+TEST_F(ToolsPanelTest, TheZoomMenuListsItsFactors)
+{
+    auto* pZoom = qobject_cast<QToolButton*>(FindControl(m_pPanel->GetDialog(), 1936));
+    ASSERT_NE(pZoom, nullptr);
+    ASSERT_NE(pZoom->menu(), nullptr);
+    QStringList aTexts;
+    QAction* pTwoThirds = nullptr;
+    for (QAction* pAction : pZoom->menu()->actions())
+    {
+        aTexts << (pAction->isSeparator() ? QStringLiteral("-") : pAction->text());
+        if (pAction->text() == QLatin1String("66%"))
+        {
+            pTwoThirds = pAction;
+        }
+    }
+    EXPECT_EQ(aTexts.join(u' ').toStdString(),
+              "10% 25% 33% 50% 66% 75% - 100% - 150% 200% 300% 400% 500% 1000%");
+    ASSERT_NE(pTwoThirds, nullptr);
+    pTwoThirds->trigger();
+    EXPECT_NEAR(Frame()->GetViewWnd()->GetZoom(), 2.0 / 3, 1e-9);
+    EXPECT_EQ(m_pPanel->GetSelectedZoomCommand(), 33424);
 }
 
 // The zoom box follows every zoom of the stage by itself, the fit of the stage into the window among them,

@@ -34,6 +34,7 @@
 #include "panels/object/ShapeStyleEdit.h"
 #include "panels/object/StringIds.h"
 #include "panels/object/ui/FillStyleCtrl.h"
+#include "panels/placement/TransformValues.h"
 #include "shapes/LineStyle.h"
 #include "shapes/core/ShapeCore.h"
 #include "shapes/core/ShapeWithStyle.h"
@@ -461,7 +462,27 @@ void CShapePage::DoDataExchange(bool bSave)
     }
     if (bSave)
     {
-        m_values.size = CDoublePoint(m_pXSize->value(), m_pYSize->value());
+        // A typed size of 0 would flatten the shape for good (a flat axis cannot be scaled back), and
+        // one too large would leave the movie's coordinates: the shape keeps the size it has.
+        for (auto [pEdit, pSize] :
+             {std::pair(m_pXSize, &m_values.size.x), std::pair(m_pYSize, &m_values.size.y)})
+        {
+            const double d = pEdit->value();
+            const QString strError = std::fabs(d - *pSize) <= 1e-10
+                                         ? QString()
+                                         : TypedTransformValueError(ETransformField::Size, d);
+            if (!strError.isEmpty())
+            {
+                BzMessageBox(strError, MB_OK | MB_ICONWARNING);
+                pEdit->setValue(*pSize);
+                pEdit->setFocus();
+                pEdit->selectAll();
+            }
+            else
+            {
+                *pSize = d;
+            }
+        }
         m_values.nLineStyle = m_pLineStyle->currentIndex();
         m_values.clrLine = m_pLineColor->GetColor();
         m_values.dLineWidth = m_pLineWidth->value();

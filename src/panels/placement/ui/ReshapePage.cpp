@@ -49,17 +49,6 @@ SCopiedSize& CopiedSize()
     static SCopiedSize s_size;
     return s_size;
 }
-
-bool ReadNumber(const QString& strText, double& d)
-{
-    bool bOk = false;
-    const double dValue = strText.trimmed().toDouble(&bOk);
-    if (bOk)
-    {
-        d = dValue;
-    }
-    return bOk;
-}
 } // namespace
 
 CReshapePage::CReshapePage(QWidget* pParent)
@@ -241,21 +230,34 @@ bool CReshapePage::DoDataExchange(bool bSave)
         m_pPoints->Load(pObject, bApplicable, bApplicable);
         return true;
     }
-    for (const auto& [nId, pValue] : edits)
+    // A typed size or stretch of 0 would flatten the outline for good, and values beyond the ranges
+    // leave the movie's coordinates; what the object has already is taken as it is.
+    const SReshapeValues& l = m_loaded;
+    const struct
     {
-        if (!ReadNumber(GetEdit(nId)->text(), *pValue))
-        {
-            BzMessageBox(QStringLiteral("Please enter a number."), MB_OK | MB_ICONWARNING);
-            GetEdit(nId)->setFocus();
-            return false;
-        }
-    }
-    for (const auto& [nId, pValue] : combos)
+        int nId;
+        double* pValue;
+        double dLoaded;
+        ETransformField field;
+    } fields[] = {{IDC_X, &v.x, l.x, ETransformField::Position},
+                  {IDC_Y, &v.y, l.y, ETransformField::Position},
+                  {IDC_WIDTH, &v.width, l.width, ETransformField::Size},
+                  {IDC_HEIGHT, &v.height, l.height, ETransformField::Size},
+                  {IDC_ANGLE, &v.angle, l.angle, ETransformField::Angle},
+                  {IDC_SKEW, &v.skew, l.skew, ETransformField::Angle},
+                  {IDC_XSTRETCH, &v.xstretch, l.xstretch, ETransformField::Scale},
+                  {IDC_YSTRETCH, &v.ystretch, l.ystretch, ETransformField::Scale}};
+    for (const auto& f : fields)
     {
-        if (!ReadNumber(GetCombo(nId)->currentText(), *pValue))
+        QLineEdit* pEdit = GetEdit(f.nId);
+        QComboBox* pCombo = pEdit ? nullptr : GetCombo(f.nId);
+        const QString strText = pEdit ? pEdit->text() : pCombo->currentText();
+        if (const QString strError = ReadTypedTransformValue(strText, f.dLoaded, f.field, *f.pValue);
+            !strError.isEmpty())
         {
-            BzMessageBox(QStringLiteral("Please enter a number."), MB_OK | MB_ICONWARNING);
-            GetCombo(nId)->setFocus();
+            BzMessageBox(strError, MB_OK | MB_ICONWARNING);
+            QWidget* pControl = pEdit ? static_cast<QWidget*>(pEdit) : pCombo;
+            pControl->setFocus();
             return false;
         }
     }

@@ -197,14 +197,21 @@ void CTransformPage::UpdateFromSelection()
 bool CTransformPage::DoDataExchange(bool bSave)
 {
     STransformValues& v = m_values;
-    const std::pair<int, double*> edits[] = {{IDC_X, &v.x},
-                                             {IDC_Y, &v.y},
-                                             {IDC_WIDTH, &v.width},
-                                             {IDC_HEIGHT, &v.height},
-                                             {IDC_XSCALE, &v.xscale},
-                                             {IDC_YSCALE, &v.yscale},
-                                             {IDC_ROTATION, &v.rotation},
-                                             {IDC_SKEW, &v.skew}};
+    const STransformValues& l = m_loaded;
+    const struct
+    {
+        int nId;
+        double* pValue;
+        double dLoaded;
+        ETransformField field;
+    } edits[] = {{IDC_X, &v.x, l.x, ETransformField::Position},
+                 {IDC_Y, &v.y, l.y, ETransformField::Position},
+                 {IDC_WIDTH, &v.width, l.width, ETransformField::Size},
+                 {IDC_HEIGHT, &v.height, l.height, ETransformField::Size},
+                 {IDC_XSCALE, &v.xscale, l.xscale, ETransformField::Scale},
+                 {IDC_YSCALE, &v.yscale, l.yscale, ETransformField::Scale},
+                 {IDC_ROTATION, &v.rotation, l.rotation, ETransformField::Angle},
+                 {IDC_SKEW, &v.skew, l.skew, ETransformField::Angle}};
     if (!bSave)
     {
         for (double* p : {&v.x, &v.y, &v.width, &v.height})
@@ -212,27 +219,26 @@ bool CTransformPage::DoDataExchange(bool bSave)
             *p = WholeTwips(*p);
         }
     }
-    for (const auto& [nId, pValue] : edits)
+    for (const auto& e : edits)
     {
-        QLineEdit* pEdit = GetEdit(nId);
+        QLineEdit* pEdit = GetEdit(e.nId);
         if (!bSave)
         {
             {
                 const CScopedFlag guard(m_bLinkGuard);
-                pEdit->setText(QString::number(*pValue, 'g', 15));
+                pEdit->setText(QString::number(*e.pValue, 'g', 15));
             }
             continue;
         }
-        bool bOk = false;
-        const double d = pEdit->text().trimmed().toDouble(&bOk);
-        if (!bOk)
+        // A value the object already has is taken as it is; a typed one must be usable.
+        if (const QString strError = ReadTypedTransformValue(pEdit->text(), e.dLoaded, e.field, *e.pValue);
+            !strError.isEmpty())
         {
-            BzMessageBox(QStringLiteral("Please enter a number."), MB_OK | MB_ICONWARNING);
+            BzMessageBox(strError, MB_OK | MB_ICONWARNING);
             pEdit->setFocus();
             pEdit->selectAll();
             return false;
         }
-        *pValue = d;
     }
     if (bSave)
     {

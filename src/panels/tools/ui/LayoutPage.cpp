@@ -85,16 +85,19 @@ int RowsOf(int nButtons, int nColumns)
     return (nButtons + nColumns - 1) / nColumns;
 }
 
-// The zoom menu: command and factor; a zero command is a separator.
+// The zoom menu: command, factor and the entry's text (two thirds reads "66%", as the menu has always
+// said, though the box shows the factor rounded); a zero command is a separator.
 struct SZoomEntry
 {
     int nCommand;
     double dFactor;
+    const char* pszText;
 };
 const SZoomEntry kZoomEntries[] = {
-    {33452, 0.1},  {33418, 0.25}, {33420, 1.0 / 3}, {33422, 0.5}, {33424, 2.0 / 3},
-    {33425, 0.75}, {0, 0},        {33415, 1},       {0, 0},       {33416, 1.5},
-    {33417, 2},    {33419, 3},    {33421, 4},       {33423, 5},   {33451, 10},
+    {33452, 0.1, "10%"},     {33418, 0.25, "25%"}, {33420, 1.0 / 3, "33%"}, {33422, 0.5, "50%"},
+    {33424, 2.0 / 3, "66%"}, {33425, 0.75, "75%"}, {0, 0, nullptr},         {33415, 1, "100%"},
+    {0, 0, nullptr},         {33416, 1.5, "150%"}, {33417, 2, "200%"},      {33419, 3, "300%"},
+    {33421, 4, "400%"},      {33423, 5, "500%"},   {33451, 10, "1000%"},
 };
 
 // A button shows its command's picture; one without a picture shows the start of its tooltip.
@@ -205,7 +208,7 @@ void CLayoutPage::OnInitDialog()
             m_pZoomMenu->addSeparator();
             continue;
         }
-        QAction* pAction = m_pZoomMenu->addAction(ZoomText(entry.dFactor));
+        QAction* pAction = m_pZoomMenu->addAction(QString::fromLatin1(entry.pszText));
         pAction->setCheckable(true);
         pAction->setData(entry.nCommand);
         connect(pAction, &QAction::triggered, this, [this, nId = entry.nCommand] { OnZoomChosen(nId); });

@@ -718,6 +718,42 @@ TEST_F(TextToolTest, TypingRefreshesTheTextsRowInTheTrees)
     EXPECT_NE(std::find(trees.aUpdated.begin(), trees.aUpdated.end(), Edited()), trees.aUpdated.end());
 }
 
+// Every typed character shows in the panels, a new text's greyed width among them: the keystroke's
+// batch reloads them with the text as it is then, also in a run of typing that records no new step.
+TEST_F(TextToolTest, EveryTypedCharacterReloadsThePanelsWithTheGrownText)
+{
+    struct CReloadingFrame : IDocumentFrame
+    {
+        void RefreshAllPanels(CBrivoDoc*) override { Note(); }
+        void ReloadPanels(CBrivoDoc*, bool) override { Note(); }
+        void Note() { aWidths.push_back(pText ? pText->GetStageBounds(0, false, false).GetWidth() : -1); }
+        CTextObj* pText = nullptr;
+        std::vector<double> aWidths;
+    } frame;
+    struct SInstalled
+    {
+        explicit SInstalled(IDocumentFrame* p)
+            : pOld(SetDocumentFrame(p))
+        {
+        }
+        ~SInstalled() { SetDocumentFrame(pOld); }
+        IDocumentFrame* pOld;
+    } installed(&frame);
+    Click(Px(40, 240));
+    frame.pText = Edited();
+    ASSERT_NE(frame.pText, nullptr);
+    double dLast = 0;
+    for (const QChar c : QStringLiteral("Hello"))
+    {
+        SCOPED_TRACE(QString(c).toStdString());
+        frame.aWidths.clear();
+        Type(QString(c));
+        ASSERT_FALSE(frame.aWidths.empty()) << "the panels were not reloaded";
+        EXPECT_GT(frame.aWidths.back(), dLast) << "the panels were reloaded before the text grew";
+        dLast = frame.aWidths.back();
+    }
+}
+
 // Two movies shown in turn in the same stage window with the same tools: what a tool holds for one
 // movie (the text edited in place, the hot object) is never seen in the other.
 TEST_F(TextToolTest, TwoMoviesDoNotShareTheToolsState)

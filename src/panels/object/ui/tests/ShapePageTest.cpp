@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "PickerMenus.h"
+#include "document/tests/RecordedMessages.h"
 #include "model/SolidColorObj.h"
 #include "panels/base/ui/ColourQuestion.h"
 #include "panels/base/ui/tests/PanelTestSupport.h"
@@ -234,6 +235,49 @@ TEST(CShapePage, ATypedSizeScalesEverySelectedShape)
     EXPECT_NEAR(GetShapeCurrentSize(*f.b).x, 50, 0.05);
     EXPECT_NEAR(GetShapeCurrentSize(*f.a).y, dHeight, 0.05);
     EXPECT_EQ(f.movie.UndoCount(), nSteps + 1);
+}
+
+// A typed size of 0 would flatten the shapes for good, a huge one leave the movie's coordinates: both are
+// refused with the range, the shapes keep their size and nothing is recorded. A shape that is flat
+// already (a line) keeps its 0 without a word.
+TEST(CShapePage, ASizeOfZeroOrBeyondTheRangeIsRefused)
+{
+    for (const char* pszTyped : {"0", "0.01", "200000"})
+    {
+        SCOPED_TRACE(pszTyped);
+        SShapePanel f;
+        f.movie.Select({f.b, f.a});
+        auto* pX = f.Control<QDoubleSpinBox>(IDC_SHAPE_XSIZE);
+        ASSERT_NE(pX, nullptr);
+        const CDoublePoint a = GetShapeCurrentSize(*f.a), b = GetShapeCurrentSize(*f.b);
+        const int nSteps = f.movie.UndoCount();
+        CRecordedMessages messages;
+        pX->selectAll();
+        QTest::keyClicks(pX, QString::fromLatin1(pszTyped));
+        QTest::keyClick(pX, Qt::Key_Return);
+        ASSERT_EQ(messages.m_aTexts.size(), 1u);
+        EXPECT_EQ(messages.m_aTexts[0], QStringLiteral("Please enter a number between 0.05 and 100000."));
+        EXPECT_NEAR(GetShapeCurrentSize(*f.a).x, a.x, 0.05);
+        EXPECT_NEAR(GetShapeCurrentSize(*f.b).x, b.x, 0.05);
+        EXPECT_NEAR(GetShapeCurrentSize(*f.a).y, a.y, 0.05);
+        EXPECT_EQ(f.movie.UndoCount(), nSteps);
+        EXPECT_NEAR(pX->value(), a.x, 0.005) << "the edit shows the shape's size again";
+    }
+    SShapePanel f;
+    auto* pLine =
+        DynamicDowncast<CGraphicObj>(f.movie.AddRectangle(QStringLiteral("line"), 0, 600, 400, 600));
+    ASSERT_NE(pLine, nullptr);
+    f.movie.Select({pLine});
+    auto* pX = f.Control<QDoubleSpinBox>(IDC_SHAPE_XSIZE);
+    auto* pY = f.Control<QDoubleSpinBox>(IDC_SHAPE_YSIZE);
+    ASSERT_TRUE(pX && pY);
+    ASSERT_EQ(pY->value(), 0);
+    CRecordedMessages messages;
+    pX->selectAll();
+    QTest::keyClicks(pX, QStringLiteral("40"));
+    QTest::keyClick(pX, Qt::Key_Return);
+    EXPECT_TRUE(messages.m_aTexts.empty());
+    EXPECT_NEAR(GetShapeCurrentSize(*pLine).x, 40, 0.05);
 }
 
 TEST(CShapePage, FillKindsConvertWithTheirTextsAndKeepWhatTheyCan)

@@ -2,6 +2,7 @@
 #include <QComboBox>
 
 #include "PlacementFixture.h"
+#include "document/tests/RecordedMessages.h"
 #include "media/ExternalObj.h"
 #include "panels/placement/TransformPoints.h"
 #include "panels/placement/TransformValues.h"
@@ -88,6 +89,48 @@ TEST_F(ReshapePanelTest, TypedWidthReshapesTheOutline)
     EXPECT_EQ(NewSteps(), 1);
     EXPECT_EQ(LastStep(), QStringLiteral("Reshape A"));
     EXPECT_EQ(m_pPanel->GetEdit(2189)->text(), QStringLiteral("200"));
+}
+
+// A typed width or stretch of 0 would flatten the outline for good, a huge one leave the movie's
+// coordinates: each is refused with the range, and the outline and the edit stay as they were.
+TEST_F(ReshapePanelTest, RefusesASizeOrStretchOfZeroAndHugeValues)
+{
+    const struct
+    {
+        int nId;
+        const char* pszText;
+        const char* pszMessage;
+    } cases[] = {
+        {2189, "0", "Please enter a number between 0.05 and 100000."},
+        {2188, "1e20", "Please enter a number between 0.05 and 100000."},
+        {1509, "0", "Please enter a number between 0.01 and 100000, or between -100000 and -0.01 to mirror."},
+        {2133, "nan", "Please enter a number."}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.pszText) + " into " + std::to_string(c.nId));
+        Select({m_pA});
+        const SReshapeValues before = GetReshapeValues(*m_pA);
+        CRecordedMessages messages;
+        if (QLineEdit* pEdit = m_pPanel->GetEdit(c.nId))
+        {
+            TypeInto(pEdit, QString::fromLatin1(c.pszText));
+        }
+        else
+        {
+            QComboBox* pCombo = m_pPanel->GetCombo(c.nId);
+            ASSERT_NE(pCombo, nullptr);
+            pCombo->setEditText(QString::fromLatin1(c.pszText));
+            QTest::keyClick(pCombo, Qt::Key_Return);
+        }
+        ASSERT_EQ(messages.m_aTexts.size(), 1u);
+        EXPECT_EQ(messages.m_aTexts[0], QString::fromLatin1(c.pszMessage));
+        const SReshapeValues after = GetReshapeValues(*m_pA);
+        EXPECT_DOUBLE_EQ(after.width, before.width);
+        EXPECT_DOUBLE_EQ(after.height, before.height);
+        EXPECT_DOUBLE_EQ(after.x, before.x);
+        EXPECT_EQ(NewSteps(), 0);
+        EXPECT_TRUE(m_pPanel->GetEdit(2189)->isEnabled()) << "the width stays editable";
+    }
 }
 
 // A picked stretch preset with the lock on halves the object along both axes, and the list shows

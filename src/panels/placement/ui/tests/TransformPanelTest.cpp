@@ -7,6 +7,7 @@
 #include "PlacementFixture.h"
 #include "app/BrivoDoc.h"
 #include "document/DocObj.h"
+#include "document/tests/RecordedMessages.h"
 #include "document/undo/StateList.h"
 #include "foundation/Profile.h"
 #include "model/MovieSettings.h"
@@ -185,6 +186,83 @@ TEST_F(TransformPanelTest, EditsOfOneObject)
     EXPECT_DOUBLE_EQ(v.height, 30);
     EXPECT_DOUBLE_EQ(v.width, 50);
     EXPECT_EQ(NewSteps(), 4);
+}
+
+// A typed value that would flatten an axis for good (a size or scale of 0), one that is no finite
+// number, or one so large that the placement leaves the movie's coordinates is refused with a message
+// that names the range: nothing is written and the edit shows the object's own value again. Values
+// inside the ranges, a mirroring scale among them, are taken.
+TEST_F(TransformPanelTest, RefusesValuesOutsideTheirRanges)
+{
+    const struct
+    {
+        int nId;
+        const char* pszText;
+        const char* pszMessage; // null: taken
+    } cases[] = {
+        // Refused, each on the object as it was.
+        {2132, "0", "Please enter a number between 0.05 and 100000."},
+        {2131, "0", "Please enter a number between 0.05 and 100000."},
+        {2132, "-20", "Please enter a number between 0.05 and 100000."},
+        {2132, "0.01", "Please enter a number between 0.05 and 100000."},
+        {2132, "1e20", "Please enter a number between 0.05 and 100000."},
+        {2132, "inf", "Please enter a number."},
+        {2133, "nan", "Please enter a number."},
+        {2133, "12px", "Please enter a number."},
+        {2134, "-1e9", "Please enter a number between -100000 and 100000."},
+        {1509, "0", "Please enter a number between 0.01 and 100000, or between -100000 and -0.01 to mirror."},
+        {1511, "1e7",
+         "Please enter a number between 0.01 and 100000, or between -100000 and -0.01 to mirror."},
+        {1508, "1e300", "Please enter a number between -3600 and 3600."},
+        {1510, "-4000", "Please enter a number between -3600 and 3600."},
+        // Taken, one after the other.
+        {2132, "0.05", nullptr},
+        {2131, "100000", nullptr},
+        {1509, "-100", nullptr},
+        {1508, "-3600", nullptr},
+        {2133, "-100000", nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.pszText) + " into " + std::to_string(c.nId));
+        Select({m_pA});
+        const STransformValues before = GetTransformValues(*m_pA);
+        const QString strBefore = Text(c.nId);
+        const int nSteps = NewSteps();
+        CRecordedMessages messages;
+        Type(c.nId, QString::fromLatin1(c.pszText));
+        if (!c.pszMessage)
+        {
+            EXPECT_TRUE(messages.m_aTexts.empty());
+            EXPECT_EQ(NewSteps(), nSteps + 1);
+            continue;
+        }
+        ASSERT_EQ(messages.m_aTexts.size(), 1u);
+        EXPECT_EQ(messages.m_aTexts[0], QString::fromLatin1(c.pszMessage));
+        EXPECT_EQ(NewSteps(), nSteps) << "nothing is written";
+        const STransformValues after = GetTransformValues(*m_pA);
+        EXPECT_DOUBLE_EQ(after.width, before.width);
+        EXPECT_DOUBLE_EQ(after.height, before.height);
+        EXPECT_DOUBLE_EQ(after.x, before.x);
+        EXPECT_DOUBLE_EQ(after.xscale, before.xscale);
+        EXPECT_DOUBLE_EQ(after.rotation, before.rotation);
+        EXPECT_EQ(Text(c.nId), strBefore);
+        EXPECT_TRUE(m_pPanel->GetEdit(2132)->isEnabled()) << "the width stays editable";
+    }
+}
+
+// A value the object already has passes unchecked, so that an object placed beyond the ranges (by a
+// script or an import) can still be edited in its other values.
+TEST_F(TransformPanelTest, ValuesTheObjectHasAreNotChecked)
+{
+    CMatrix3 m = m_pA->GetMatrix();
+    m.SetTranslation(m.GetTranslation() + CDoublePoint(0, 300000 * 20));
+    m_pA->SetMatrix(m);
+    Select({m_pA});
+    CRecordedMessages messages;
+    Type(2133, QStringLiteral("10"));
+    EXPECT_TRUE(messages.m_aTexts.empty());
+    EXPECT_DOUBLE_EQ(GetTransformValues(*m_pA).x, 10);
 }
 
 // With the aspect lock on, a typed width rewrites the height before the apply; Reset gives 100 % and
