@@ -485,6 +485,15 @@ std::vector<const void*> SelectionPath(CBrivoObj* pRoot)
     return a;
 }
 
+// What a batch compares at its end: the selection and, last, the timeline being edited. A batch that
+// opens or closes a movie clip shows the stage in other coordinates: all of it is drawn again.
+std::vector<const void*> BatchMark(CDocObj* pDoc)
+{
+    std::vector<const void*> a = SelectionPath(pDoc);
+    a.push_back(pDoc ? pDoc->GetOpenTimelineContainer() : nullptr);
+    return a;
+}
+
 // The object at a path of child indices from the movie root; null when the path names none.
 CBrivoObj* ObjectAtPath(CBrivoObj* pRoot, const std::vector<int>& aPath)
 {
@@ -506,7 +515,7 @@ void CBrivoDoc::BeginEditBatch()
 {
     if (m_nEditBatchNesting++ == 0)
     {
-        m_aBatchSelection = SelectionPath(m_pDocObj);
+        m_aBatchSelection = BatchMark(m_pDocObj);
         m_bChangedInBatch = false;
         m_bWholeStageDue = false;
         m_aChangedPaths.clear();
@@ -567,6 +576,12 @@ void CBrivoDoc::EndEditBatch()
     {
         return;
     }
+    const std::vector<const void*> aMark = BatchMark(m_pDocObj);
+    if (m_aBatchSelection.empty() || aMark.back() != m_aBatchSelection.back())
+    {
+        m_bWholeStageDue = true;
+        m_bChangedInBatch = true;
+    }
     if (m_bRefreshDue)
     {
         m_bRefreshDue = false;
@@ -577,9 +592,9 @@ void CBrivoDoc::EndEditBatch()
     {
         // Only some objects changed: their areas of the stage, before and after, are drawn again, and
         // the panels reload once; a new selection shows its handles.
-        DocumentFrame().ReloadPanels(this, SelectionPath(m_pDocObj) != m_aBatchSelection);
+        DocumentFrame().ReloadPanels(this, aMark != m_aBatchSelection);
     }
-    else if (m_bChangedInBatch || SelectionPath(m_pDocObj) != m_aBatchSelection)
+    else if (m_bChangedInBatch || aMark != m_aBatchSelection)
     {
         // A change (a handle drag on the stage, typing, a zoom) or a new selection shows in the panels,
         // so that no panel keeps, and later writes back, what it loaded before. A batch that changed

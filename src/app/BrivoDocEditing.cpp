@@ -38,8 +38,8 @@ CSymbolObj* OpenableCurrent(CDocObj* pDoc)
 }
 
 // The movie clip the close commands close: the current symbol (bCurrent, Edit menu) or the open timeline
-// container (the stage's button), which falls back on the current symbol: a clip just opened in the layout
-// is itself selected, not its content; none while a symbol is edited in place.
+// container (the stage's button), which falls back on the current symbol; none while a symbol is edited
+// in place.
 CSpriteObj* ClipToClose(CDocObj* pDoc, bool bCurrent)
 {
     if (pDoc->IsDirectEditing())

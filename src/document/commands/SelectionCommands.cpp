@@ -2,6 +2,7 @@
 #include "document/DocObj.h"
 #include "model/ModelServices.h"
 #include "model/MovieSettings.h"
+#include "model/timeline/OpenClip.h"
 
 namespace
 {
@@ -23,26 +24,32 @@ CBrivoObj* CDocObj::GetCurrentSymbol()
     return p->FindSymbolAncestor();
 }
 
+namespace
+{
+// Where the search for the edited timeline starts: the deepest selected symbol, or the movie clip
+// selected alone in it when that clip is opened in the layout.
+CBrivoObj* TimelineSearchStart(CBrivoObj* pFirst)
+{
+    CBrivoObj* pSymbol = pFirst->GetDeepestSelectedSymbol(false);
+    if (!pSymbol)
+    {
+        return pFirst;
+    }
+    CSpriteObj* pClip = SelectedOpenClip(pSymbol);
+    return pClip ? pClip : pSymbol;
+}
+} // namespace
+
 CBrivoObj* CDocObj::GetOpenTimelineContainer()
 {
     CBrivoObj* pFirst = GetFirstSelectedChild();
-    if (!pFirst)
-    {
-        return nullptr;
-    }
-    CBrivoObj* pSymbol = pFirst->GetDeepestSelectedSymbol(false);
-    return (pSymbol ? pSymbol : pFirst)->FindOpenTimelineContainer();
+    return pFirst ? TimelineSearchStart(pFirst)->FindOpenTimelineContainer() : nullptr;
 }
 
 CBrivoObj* CDocObj::GetActiveTimelineContainer()
 {
     CBrivoObj* pFirst = GetFirstSelectedChild();
-    if (!pFirst)
-    {
-        return nullptr;
-    }
-    CBrivoObj* pSymbol = pFirst->GetDeepestSelectedSymbol(false);
-    return (pSymbol ? pSymbol : pFirst)->FindActiveTimelineContainer();
+    return pFirst ? TimelineSearchStart(pFirst)->FindActiveTimelineContainer() : nullptr;
 }
 
 bool CDocObj::IsPreviewFrameActive()

@@ -13,6 +13,7 @@
 #include "model/EventObj.h"
 #include "model/MovieDocument.h"
 #include "model/StringIds.h"
+#include "model/timeline/OpenClip.h"
 
 namespace
 {
@@ -614,6 +615,10 @@ void CSymbolObj::ExpandForEditing()
 CBrivoObj* CBrivoObj::GetEditableSymbol()
 {
     CBrivoObj* p = GetDeepestSelectedSymbol(false);
+    if (CSpriteObj* pClip = SelectedOpenClip(p))
+    {
+        p = pClip;
+    }
     for (; p; p = p->GetParent() ? p->GetParent()->FindSymbolAncestor() : nullptr)
     {
         CSymbolObj* s = AsSymbol(p);

@@ -12,6 +12,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,7 @@
 #include "panels/base/ui/TextPropPage.h"
 #include "panels/timeline/ui/TimelineCtrl.h"
 #include "panels/timeline/ui/TimelinePage.h"
+#include "panels/trees/ui/OutlinePage.h"
 #include "script/statements/editor/ui/ScriptEditCtrl.h"
 #include "script/statements/panel/ui/ActionPage.h"
 #include "script/statements/panel/ui/CustomFindReplaceDialog.h"
@@ -90,6 +92,55 @@ TEST_F(FramePanelsTest, PanelsAreFrameworkPanelsFoundByTheirClass)
     EXPECT_TRUE(pFrame->GetPanel(kGuide)->isVisible());
     EXPECT_TRUE(pFrame->GetPanel(kGuide)->isFloating());
     EXPECT_TRUE(pFrame->IsPanelVisible(QStringLiteral("CGuidePage")));
+}
+
+// The Outline panel's Insert button offers the frame's insert commands under the menu's own texts; each
+// item is enabled as its command is and runs it.
+TEST_F(FramePanelsTest, TheOutlinesInsertMenuRunsTheFramesCommandsUnderItsOwnTexts)
+{
+    auto pFrame = MakeFrame();
+    auto* pOutline = dynamic_cast<COutlinePage*>(pFrame->GetPanel(kOutline));
+    ASSERT_NE(pOutline, nullptr);
+    pOutline->InitPanel();
+    QToolButton* pInsert = pOutline->GetButton(COutlinePage::IDC_INSERT);
+    ASSERT_TRUE(pInsert && pInsert->menu());
+    // The menu as "id text" entries, "-" for the separator.
+    const QStringList aExpected = QStringLiteral("33207 S&cene|33193 &Button|33209 &Movie Clip|"
+                                                 "33198 E&xternal Media|33200 &Library Symbol...|-|"
+                                                 "33182 Import So&und...|33184 Import &Video...|"
+                                                 "33180 Import Ima&ge...|33535 Import A&nimation...|"
+                                                 "33537 Import V&ector...|33539 Import &Text...")
+                                      .split(u'|');
+    const QList<QAction*> aItems = pInsert->menu()->actions();
+    QStringList aShown;
+    for (QAction* pItem : aItems)
+    {
+        aShown.append(pItem->isSeparator() ? QStringLiteral("-")
+                                           : QString::number(pItem->data().toInt()) + u' ' + pItem->text());
+    }
+    EXPECT_EQ(aShown, aExpected);
+    for (QAction* pItem : aItems)
+    {
+        QAction* pCommand = pItem->isSeparator() ? nullptr : pFrame->GetCommand(pItem->data().toInt());
+        if (!pCommand)
+        {
+            continue;
+        }
+        SCOPED_TRACE(pItem->data().toInt());
+        const bool bWasEnabled = pCommand->isEnabled();
+        pCommand->setEnabled(false);
+        EXPECT_FALSE(pItem->isEnabled());
+        pCommand->setEnabled(true);
+        EXPECT_TRUE(pItem->isEnabled());
+        pCommand->setEnabled(bWasEnabled);
+    }
+    // Without a movie, Insert Scene has nothing to insert into: the item only has to reach it.
+    QAction* pScene = pFrame->GetCommand(33207);
+    pScene->setEnabled(true);
+    int nRuns = 0;
+    QObject::connect(pScene, &QAction::triggered, pScene, [&] { ++nRuns; });
+    aItems.front()->trigger();
+    EXPECT_EQ(nRuns, 1);
 }
 
 TEST_F(FramePanelsTest, AHiddenTabComesBackToItsGroupAsTheActiveTab)

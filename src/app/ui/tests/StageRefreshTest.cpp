@@ -9,9 +9,11 @@
 #include "AppFixture.h"
 #include "GalleryReady.h"
 #include "document/CommandIds.h"
+#include "document/DocObj.h"
 #include "model/DocUpdateScope.h"
 #include "model/symbol/SymbolObj.h"
 #include "model/timeline/SceneObj.h"
+#include "model/timeline/SpriteObj.h"
 #include "panels/base/ui/TextPropPage.h"
 #include "panels/placement/ui/TintPage.h"
 #include "stage/ui/ViewWnd.h"
@@ -221,4 +223,33 @@ TEST_F(StageRefreshTest, AToolChangeDrawsTheWholeStage)
         EXPECT_EQ(Stage()->GetLastRenderArea(), QRect(QPoint(0, 0), Stage()->viewport()->size()));
         m_nRenders = Stage()->GetRenderCount();
     }
+}
+
+// A movie clip opened in the layout shows its content in its own coordinates. Closed while it stays
+// selected (Up from its timeline's row 0), the clip changes both the picture and its coordinates: the
+// whole stage is drawn again, or the content stayed behind where the open clip had drawn it.
+TEST_F(StageRefreshTest, ClosingAnOpenMovieClipDrawsTheWholeStage)
+{
+    auto* pClip = new CSpriteObj(m_pScene, 0);
+    m_pScene->AddChildTail(pClip);
+    pClip->AddRectangleShape(4000, 3000, 6000, 4000, false, false);
+    pClip->SetExpanded(false, false);
+    {
+        CDocUpdateScope scope(Active()->GetDocObj());
+        m_pScene->SelectOnlyChild(pClip);
+        pClip->OpenForEditing();
+    }
+    ASSERT_EQ(Active()->GetDocObj()->GetOpenTimelineContainer(), pClip);
+    Settle();
+    m_nRenders = Stage()->GetRenderCount();
+
+    {
+        CDocUpdateScope scope(Active()->GetDocObj());
+        pClip->SetExpanded(false, false);
+        m_pScene->SelectOnlyChild(pClip);
+    }
+    ASSERT_EQ(Active()->GetDocObj()->GetOpenTimelineContainer(), m_pScene);
+    Settle();
+    EXPECT_EQ(Stage()->GetRenderCount() - m_nRenders, 1);
+    EXPECT_EQ(Stage()->GetLastRenderArea(), QRect(QPoint(0, 0), Stage()->viewport()->size()));
 }

@@ -17,7 +17,10 @@
 #include "GalleryReady.h"
 #include "app/ui/FrameWizardMode.h"
 #include "document/CommandIds.h"
+#include "document/DocObj.h"
 #include "foundation/DrawingToolsMode.h"
+#include "model/timeline/SceneObj.h"
+#include "model/timeline/SpriteObj.h"
 #include "panels/tools/ui/LayoutPage.h"
 #include "stage/ui/AutoShapeButton.h"
 #include "stage/ui/AutoShapeTool.h"
@@ -475,6 +478,42 @@ TEST_F(ToolsPanelTest, TitleFollowsTheTimeline)
     CBrivoObj* pScene = Active()->GetDocObj()->GetActiveTimelineContainer();
     ASSERT_NE(pScene, nullptr);
     EXPECT_EQ(m_pPanel->windowTitle(), QStringLiteral("Layout: ") + pScene->GetName());
+}
+
+// A movie clip opened in the layout is the edited timeline at once, while the clip itself is still what
+// is selected: the title names it and new shapes go into it until it is closed again.
+TEST_F(ToolsPanelTest, TitleNamesAMovieClipOpenedInTheLayout)
+{
+    constexpr int kOpenInLayout = 33063;
+    constexpr int kCloseMovieClip = 33049;
+    CDocObj* pMovie = Active()->GetDocObj();
+    auto* pScene = dynamic_cast<CSceneObj*>(pMovie->GetActiveTimelineContainer());
+    ASSERT_NE(pScene, nullptr);
+    auto* pClip = new CSpriteObj(pScene, 0);
+    pClip->SetNameRaw(QStringLiteral("Wheel"));
+    pScene->AddChildTail(pClip);
+    pClip->AddRectangleShape(0, 0, 200, 200, false, false);
+    pClip->SetExpanded(false, false);
+    pScene->SelectOnlyChild(pClip);
+    bztest::SettleEvents();
+    ASSERT_EQ(m_pPanel->windowTitle(), QStringLiteral("Layout: ") + pScene->GetName());
+
+    ASSERT_TRUE(Frame()->SendCommand(kOpenInLayout));
+    bztest::SettleEvents();
+    ASSERT_TRUE(pClip->IsOpen());
+    EXPECT_TRUE(pScene->IsChildSelected(pClip));
+    EXPECT_FALSE(pClip->HasSelection());
+    EXPECT_EQ(pMovie->GetActiveTimelineContainer(), pClip);
+    EXPECT_EQ(pMovie->GetOpenTimelineContainer(), pClip);
+    EXPECT_EQ(m_pPanel->windowTitle(), QStringLiteral("Layout: Wheel"));
+    EXPECT_EQ(pScene->GetEditableSymbol(), pClip) << "the drawing tools' target";
+
+    ASSERT_TRUE(Frame()->SendCommand(kCloseMovieClip));
+    bztest::SettleEvents();
+    EXPECT_FALSE(pClip->IsExpanded());
+    EXPECT_EQ(pMovie->GetActiveTimelineContainer(), pScene);
+    EXPECT_EQ(m_pPanel->windowTitle(), QStringLiteral("Layout: ") + pScene->GetName());
+    EXPECT_EQ(pScene->GetEditableSymbol(), pScene);
 }
 
 // The frame's wizard mode (the script's allowManualEditing set to false) hides the other panels and the

@@ -18,7 +18,26 @@
 namespace
 {
 constexpr int kDeleteCommand = 57632;
-const int kInsertMenu[] = {33207, 33193, 33209, 33198, 33200, 0, 33182, 33184, 33180, 33535, 33537, 33539};
+// The Insert button's menu: the frame's commands under this menu's own texts (0: a separator).
+struct SInsertItem
+{
+    int nId;
+    const char* pszText;
+};
+const SInsertItem kInsertMenu[] = {
+    {33207, "S&cene"},
+    {33193, "&Button"},
+    {33209, "&Movie Clip"},
+    {33198, "E&xternal Media"},
+    {33200, "&Library Symbol..."},
+    {0, nullptr},
+    {33182, "Import So&und..."},
+    {33184, "Import &Video..."},
+    {33180, "Import Ima&ge..."},
+    {33535, "Import A&nimation..."},
+    {33537, "Import V&ector..."},
+    {33539, "Import &Text..."},
+};
 const QString kBringForwardIn = QStringLiteral("Bring forward in ");
 const QString kSendBackwardIn = QStringLiteral("Send backward in ");
 
@@ -61,19 +80,30 @@ void COutlinePage::OnInitDialog()
     QToolButton* pInsert = addButton(IDC_INSERT, QStringLiteral("Insert"));
     pInsert->setPopupMode(QToolButton::InstantPopup);
     auto* pMenu = new QMenu(pInsert);
-    for (int nId : kInsertMenu)
+    for (const SInsertItem& item : kInsertMenu)
     {
-        if (nId == 0)
+        if (item.nId == 0)
         {
             pMenu->addSeparator();
             continue;
         }
         IPanelFrame* pFrame = GetFrame();
-        QAction* pAction = pFrame ? pFrame->GetCommand(nId) : nullptr;
-        if (pAction)
+        QAction* pCommand = pFrame ? pFrame->GetCommand(item.nId) : nullptr;
+        if (!pCommand)
         {
-            pMenu->addAction(pAction);
+            continue;
         }
+        // The item runs the frame's command and is enabled and shown as the command is.
+        QAction* pItem = pMenu->addAction(pCommand->icon(), QString::fromLatin1(item.pszText));
+        pItem->setData(item.nId);
+        auto follow = [pItem, pCommand]
+        {
+            pItem->setEnabled(pCommand->isEnabled());
+            pItem->setVisible(pCommand->isVisible());
+        };
+        follow();
+        connect(pCommand, &QAction::changed, pItem, follow);
+        connect(pItem, &QAction::triggered, pCommand, &QAction::trigger);
     }
     pInsert->setMenu(pMenu);
     connect(addButton(IDC_DELETE, QStringLiteral("Delete")), &QToolButton::clicked, this,

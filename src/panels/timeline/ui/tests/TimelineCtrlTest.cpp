@@ -573,6 +573,34 @@ TEST_F(TimelineCtrlTest, UpStopsAtRowZeroOfASceneAndAtTheSymbolInTheSymbolEditor
     EXPECT_TRUE(pEditor->IsChildSelected(pSymbol));
 }
 
+// A movie clip opened in the layout shows its own timeline even while nothing in it is selected. Up
+// from its first object selects its row 0; Up from row 0 closes the clip and selects it in the scene.
+TEST_F(TimelineCtrlTest, UpFromRowZeroOfAnOpenMovieClipLeavesIt)
+{
+    auto* pClip = new CSpriteObj(m_pScene, 0);
+    pClip->SetNameRaw(QStringLiteral("Clip"));
+    m_pScene->AddChildTail(pClip);
+    CSymbolObj* pInner = pClip->AddRectangleShape(0, 0, 400, 400, false, false);
+    pClip->SetExpanded(false, false);
+    m_pScene->SelectOnlyChild(pClip);
+    pClip->OpenForEditing();
+    ASSERT_TRUE(pClip->IsOpen());
+    ASSERT_FALSE(pClip->HasSelection());
+    EXPECT_EQ(m_ctrl->GetContainer(), pClip) << "opened, the clip is the timeline shown";
+
+    pClip->SelectOnlyChild(pInner);
+    ASSERT_EQ(m_ctrl->GetContainer(), pClip);
+    Key(Qt::Key_Up);
+    EXPECT_FALSE(pClip->HasSelection()) << "row 0 of the clip";
+    EXPECT_TRUE(pClip->IsExpanded());
+    EXPECT_EQ(m_ctrl->GetContainer(), pClip) << "the clip's timeline stays";
+
+    Key(Qt::Key_Up);
+    EXPECT_FALSE(pClip->IsExpanded()) << "the clip is closed";
+    EXPECT_TRUE(m_pScene->IsChildSelected(pClip));
+    EXPECT_EQ(m_ctrl->GetContainer(), m_pScene);
+}
+
 TEST_F(TimelineCtrlTest, TheFramesMenuAddsAMoveEffect)
 {
     const int b = RowOf("B");
