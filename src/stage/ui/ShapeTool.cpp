@@ -87,8 +87,9 @@ void CShapeTool::OnActivate(CViewWnd* w)
 CSymbolObj* CShapeTool::GetTarget(CViewWnd* w)
 {
     CDocObj* pDoc = DocObjOf(w);
+    // The current scene, or the symbol editor while a library symbol is edited on its own.
     CBrivoObj* pScene = pDoc ? pDoc->GetFirstSelectedChild() : nullptr;
-    if (!pScene || !pScene->IsScene())
+    if (!pScene || !(pScene->IsScene() || pScene->IsSymbolEditor()))
     {
         return nullptr;
     }

@@ -245,7 +245,7 @@ bool CFieldSymbolPage::IsPageLocked() const
 
 bool CFieldSymbolPage::IsProtected(const CBrivoObj* pTarget) const
 {
-    return pTarget->ArePropertiesLocked();
+    return pTarget->ArePropertiesLocked() || pTarget->HasLibraryItemName();
 }
 
 void CFieldSymbolPage::ApplyToTarget(CBrivoObj* pFirst, CBrivoObj* pTarget)
@@ -279,16 +279,17 @@ bool CFieldSymbolPage::Apply(bool bUndo)
     CBrivoObj* pOwner = CollectSelection(pObject, aSelected);
     CDocUpdateScope scope(pOwner->GetDocObj());
     std::vector<CBrivoObj*> aTargets;
-    for (CBrivoObj* p : aSelected)
+    // A library instance among the selection is locked: it shows its item's options, which change only
+    // where the item itself is edited.
+    for (CBrivoObj* pTarget : aSelected)
     {
-        CBrivoObj* pTarget = ResolveLibraryInstance(p);
         if (pTarget != pFirst && IsValidTarget(pTarget) && !IsProtected(pTarget))
         {
             aTargets.push_back(pTarget);
         }
     }
     // The edited symbol last: the others compare with its values as loaded.
-    if (!IsProtected(pFirst))
+    if (!IsProtected(pFirst) && !IsProtected(pObject))
     {
         aTargets.push_back(pFirst);
     }

@@ -20,6 +20,8 @@
 #include "model/MovieSettings.h"
 #include "model/symbol/SymbolObj.h"
 #include "model/timeline/SceneObj.h"
+#include "model/timeline/SpriteObj.h"
+#include "model/timeline/SymbolEditor.h"
 #include "stage/ui/HandleDrawing.h"
 #include "stage/ui/SelectTool.h"
 #include "stage/ui/ShapeTool.h"
@@ -578,6 +580,37 @@ TEST_F(StageToolsTest, ShapeToolsDrawOneShapePerDrag)
     }
     Refresh();
     EXPECT_EQ(m_pScene->GetChildren().GetCount(), 2);
+}
+
+// The symbol editor takes the shapes drawn in it; closing it puts them into the library clip
+// together with what the clip held.
+TEST_F(StageToolsTest, ShapeToolsDrawInTheSymbolEditor)
+{
+    auto* pItem = new CSpriteObj;
+    pItem->SetNameRaw(QStringLiteral("Star"));
+    ASSERT_NE(m_pDocObj->AddToLibrary(pItem, false), nullptr);
+    CBrivoObj* pLibrary = m_pDocObj->FindLibraryItem(QStringLiteral("Star"), nullptr);
+    ASSERT_NE(pLibrary, nullptr);
+    m_pDocObj->StartDirectEditing(pLibrary);
+    CSymbolEditor* pEditor = m_pDocObj->GetDirectEditor();
+    ASSERT_NE(pEditor, nullptr);
+    ASSERT_EQ(pEditor->GetChildren().GetCount(), 1);
+
+    CEllipseTool ellipse;
+    m_host.m_pTool = &ellipse;
+    ellipse.OnActivate(m_pView.get());
+    Drag(Px(120, 80), Px(180, 130));
+    ASSERT_EQ(pEditor->GetChildren().GetCount(), 2);
+    EXPECT_TRUE(pEditor->GetChildren().GetHead()->IsShape());
+    EXPECT_EQ(m_doc.GetUndoStore()->GetUndoDescription(),
+              QStringLiteral("Add ellipse to ") + pEditor->GetInstanceName());
+
+    m_pDocObj->EndDirectEditing(nullptr, nullptr);
+    CBrivoObj* pNow = m_pDocObj->FindLibraryItem(QStringLiteral("Star"), nullptr);
+    ASSERT_NE(pNow, nullptr);
+    EXPECT_TRUE(pNow->IsSprite());
+    ASSERT_EQ(pNow->GetChildren().GetCount(), 2);
+    EXPECT_TRUE(pNow->GetChildren().GetHead()->IsShape());
 }
 
 TEST_F(StageToolsTest, ShapeToolTextsAndClicks)

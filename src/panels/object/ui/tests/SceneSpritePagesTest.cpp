@@ -1,6 +1,7 @@
 // The scene page's background tint, target frame menu and "Movie Properties...", and the movie clip
 // page's background when opened.
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "document/DocObj.h"
 #include "model/timeline/SpriteObj.h"
 #include "panels/base/ui/tests/PanelTestSupport.h"
 #include "panels/object/ui/ObjectPage.h"
@@ -106,4 +108,39 @@ TEST(CSpritePage, TheBackgroundWhenOpenedIsEditedWhileTheClipIsOpen)
     std::vector<QWidget*> a;
     f.Page<CSpritePage>()->CollectControlsByKey(a, QStringLiteral("BgndColor"));
     EXPECT_EQ(a, std::vector<QWidget*>{pSingle});
+}
+
+// A library instance among the selected clips keeps its options, and so does the library clip it
+// shows: only the plain clips take the page's values.
+TEST(CSpritePage, SelectedLibraryInstancesKeepTheirOptionsAndTheirItems)
+{
+    SPagesPanel f;
+    auto* pItem = new CSpriteObj;
+    pItem->SetNameRaw(QStringLiteral("Spinner"));
+    ASSERT_NE(f.movie.pDoc->AddToLibrary(pItem, false), nullptr);
+    auto* pLibrary =
+        DynamicDowncast<CSpriteObj>(f.movie.pDoc->FindLibraryItem(QStringLiteral("Spinner"), nullptr));
+    ASSERT_NE(pLibrary, nullptr);
+    auto* pInstance = new CSpriteObj(f.movie.pScene, 0);
+    f.movie.pScene->AddChildTail(pInstance);
+    ASSERT_EQ(pInstance->SetLibraryItemName(QStringLiteral("Spinner")), pInstance);
+    auto* pClip = new CSpriteObj;
+    f.movie.pScene->AddChildTail(pClip);
+    pClip->SetNameRaw(QStringLiteral("clip"));
+    ASSERT_FALSE(pClip->IsStopAtEnd());
+    ASSERT_FALSE(pLibrary->IsStopAtEnd());
+
+    // The plain clip is the page's object, the instance is selected with it.
+    f.movie.Select({pInstance, pClip});
+    f.Page<CSpritePage>()->LoadFromObject();
+    ASSERT_NE(f.Page<CSpritePage>(), nullptr);
+    ASSERT_EQ(f.Page<CSpritePage>()->GetObject(), pClip);
+    auto* pStop = f.Control<QCheckBox>(IDC_SPRITE_STOP_AT_END);
+    ASSERT_NE(pStop, nullptr);
+    ASSERT_TRUE(pStop->isEnabled());
+    pStop->setChecked(true);
+    f.Page<CSpritePage>()->ApplyAndRefresh();
+    EXPECT_TRUE(pClip->IsStopAtEnd());
+    EXPECT_FALSE(pInstance->IsStopAtEnd());
+    EXPECT_FALSE(pLibrary->IsStopAtEnd());
 }
