@@ -152,7 +152,10 @@ void CEventScriptDlg::LoadFromObject()
     {
         // The same script with its selection moved from outside (Find): the editor shows the new one.
         m_pEditor->SetSelection(std::max(0, nStart), std::max(0, nEnd));
-        m_pEditor->ensureCursorVisible();
+        if (m_pEditor->isVisible())
+        {
+            m_pEditor->ensureCursorVisible();
+        }
         m_nCaret = m_pEditor->GetCaret();
     }
     m_nKnownStart = nStart;

@@ -830,6 +830,28 @@ TEST_F(ActionPageTest, FindNextInTheMovieSelectsEachMatchInTheEditor)
     pDialog->reject();
 }
 
+// A match selected before the panel was ever shown (Find brings the panel up afterwards) leaves the
+// lines shown from their start: the editor not yet laid out does not scroll them sideways.
+TEST_F(ActionPageTest, ASelectionMadeBeforeThePanelShowsKeepsTheLinesFromTheirStart)
+{
+    m_pPage.reset();
+    const QString strScript = QStringLiteral("onFrame (1) {\n    gotoAndStop(2);\n}\n");
+    m_pScene->SetScriptText(strScript);
+    const int nAt = int(strScript.indexOf(QStringLiteral("Stop")));
+    m_pScene->SetScriptSelection(nAt, nAt + 4);
+    m_pPage = std::make_unique<CActionPage>();
+    m_pPage->SetDocument(&m_app);
+    m_pPage->InitPanel();
+    m_pPage->UpdateFromSelection();
+    m_pPage->resize(640, 420);
+    m_pPage->show();
+    QApplication::processEvents();
+    int nStart = 0, nEnd = 0;
+    m_pPage->GetEditor()->GetSelection(nStart, nEnd);
+    EXPECT_EQ(nStart, nAt);
+    EXPECT_EQ(m_pPage->GetEditor()->SendScintilla(QsciScintillaBase::SCI_GETXOFFSET), 0);
+}
+
 // The dialog starts from the document's last search (direction, match case, whole word) until it has
 // remembered options of its own when it closed; from then on those come back.
 TEST_F(ActionPageTest, TheFindDialogStartsFromTheLastSearchThenFromItsOwnOptions)
