@@ -44,6 +44,9 @@ public:
     virtual bool ChoosePieceSettings(SPieceSettings&) { return true; }
     // Opens the modeless find (or find and replace) dialog on the document's last search.
     virtual void ShowFindDialog(CBrivoDoc*, bool /*bReplace*/) {}
+    // After Find Next or Find Previous: an open find dialog takes the keyboard focus back unless it
+    // has it.
+    virtual void FocusFindDialog(CBrivoDoc*) {}
     // An open-file dialog (filter in the "Name|*.a;*.b|...||" form) starting at strStart: the chosen
     // existing files, none when cancelled. Without a window nothing is chosen.
     virtual QStringList ChooseFilesToOpen(const QString& /*strTitle*/, const QString& /*strFilter*/,
@@ -245,6 +248,12 @@ public:
     bool ReplaceCurrent(const QString& strFind, int nOptions, const QString& strReplace);
     void ShowNotFound(const QString& strText);
     void SetFindScope(int nScope) { m_nFindScope = nScope; }
+    // The direction, match case and whole name bits of the last search (forward alone at first).
+    int GetFindFlags() const { return m_nFindFlags; }
+    // Brings up the panel where the current object's selection is: the Effect panel on its selected
+    // effect, the Script panel on a selected script range or event, else the properties panel; with
+    // bRefreshStage the stage is drawn anew (unless the preview plays).
+    void ShowPropertiesPanel(bool bRefreshStage, bool bFocus);
     QString GetFindText() const { return m_strFindText; }
     QString GetReplaceText() const { return m_strReplaceText; }
 

@@ -80,6 +80,12 @@ bool CBrivoDoc::Find(const QString& strText, int nOptions)
     m_nFindFlags = nOptions & kDirectionAndMatchBits;
     if (FindNext(strText, nOptions))
     {
+        if (!(nOptions & CDocObj::kFindNoPanel))
+        {
+            // A match further on in the same script selects no other object: the panels are told.
+            RefreshPanels();
+            ShowPropertiesPanel(false, false);
+        }
         return true;
     }
     // Once more from the start of the movie; what that finds is selected.
@@ -96,6 +102,27 @@ bool CBrivoDoc::Find(const QString& strText, int nOptions)
     }
     ShowNotFound(strText);
     return false;
+}
+
+void CBrivoDoc::ShowPropertiesPanel(bool bRefreshStage, bool bFocus)
+{
+    CSymbolObj* s = m_pDocObj ? AsSymbol(m_pDocObj->GetCurrentSymbol()) : nullptr;
+    if (s && s->GetFirstSelectedEffect())
+    {
+        DocumentFrame().ShowEffectPanel(this, s->GetFirstSelectedEffect());
+    }
+    else if (s && (s->GetFirstSelectedEvent() || (!s->GetScriptText().isEmpty() && HasScriptRange(s))))
+    {
+        DocumentFrame().ShowScriptPanel(this);
+    }
+    else
+    {
+        DocumentFrame().ShowPropertiesPanel(this, bFocus);
+    }
+    if (bRefreshStage && m_pDocObj && !m_pDocObj->IsPlaying())
+    {
+        InvalidateStage();
+    }
 }
 
 bool CBrivoDoc::FindNext(const QString& strText, int nOptions)
@@ -287,6 +314,7 @@ void CBrivoDoc::HandleFindCommand(int nId, bool bRun, SCommandUi& ui)
         doc.Find(doc.m_strFindText,
                  nDirection | (doc.m_nFindFlags & (CDocObj::kFindMatchCase | CDocObj::kFindWholeWord)) |
                      ScopeOptions(doc.m_nFindScope));
+        DocumentFrame().FocusFindDialog(&doc);
     };
     static constexpr doccommands::SCommandRow kRows[] = {
         {kFind, canOpenDialog, openDialog, 0, nullptr, false},

@@ -198,6 +198,7 @@ public:
     void ReloadComponentsTrees();
     // Find and Replace: the dialog of the Script panel, which searches its script or the whole movie.
     void ShowFindDialog(CBrivoDoc* pDoc, bool bReplace) override;
+    void FocusFindDialog(CBrivoDoc* pDoc) override;
     // Break into Pieces: the dialog of its settings; false after Cancel.
     bool ChoosePieceSettings(SPieceSettings& settings) override;
     QStringList ChooseFilesToOpen(const QString& strTitle, const QString& strFilter, const QString& strStart,

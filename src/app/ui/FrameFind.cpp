@@ -1,8 +1,11 @@
 // The main frame's part of Find and Replace: the dialog belongs to the Script panel, which carries out
 // the searches (in its script, or through the document in the whole movie).
+#include <QApplication>
+
 #include "app/ui/BrivoFrame.h"
 #include "document/CommandIds.h"
 #include "script/statements/panel/ui/ActionPage.h"
+#include "script/statements/panel/ui/CustomFindReplaceDialog.h"
 
 void CBrivoFrame::ShowFindDialog(CBrivoDoc* /*pDoc*/, bool bReplace)
 {
@@ -11,5 +14,16 @@ void CBrivoFrame::ShowFindDialog(CBrivoDoc* /*pDoc*/, bool bReplace)
     if (auto* pPage = qobject_cast<CActionPage*>(GetPanel(ID_VIEW_SCRIPT_PANEL)))
     {
         pPage->ShowFindReplaceDialog(bReplace);
+    }
+}
+
+void CBrivoFrame::FocusFindDialog(CBrivoDoc* /*pDoc*/)
+{
+    auto* pPage = qobject_cast<CActionPage*>(GetPanel(ID_VIEW_SCRIPT_PANEL));
+    CustomFindReplaceDialog* pDialog = pPage ? pPage->GetFindReplaceDialog() : nullptr;
+    QWidget* pFocus = QApplication::focusWidget();
+    if (pDialog && pDialog->isVisible() && !(pFocus && pDialog->isAncestorOf(pFocus)))
+    {
+        pDialog->MakeActive();
     }
 }

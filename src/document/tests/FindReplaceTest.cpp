@@ -1,5 +1,6 @@
 // Finding text in object names and scripts, and replacing it one match at a time or all at once
 // as one undo step, through the application document.
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -110,6 +111,72 @@ TEST(FindInMovie, ARepeatedSearchMovesOnInsideTheScriptThenToTheNextObject)
     EXPECT_EQ(m.Selected(), m.b);
 }
 
+// Find brings up the panel where the match is: the Script panel for a match in a script (of the scene's
+// frame or of a clip), the properties for a name. A match found only by the second search from the
+// start, and Replace All, bring up none.
+TEST(FindReplace, FindBringsUpThePanelOfTheMatch)
+{
+    struct CPanelFrame : IDocumentFrame
+    {
+        CPanelFrame() { m_pPrevious = SetDocumentFrame(this); }
+        ~CPanelFrame() override { SetDocumentFrame(m_pPrevious); }
+        void ShowPropertiesPanel(CBrivoDoc*, bool) override { m_strShown += "properties;"; }
+        void ShowScriptPanel(CBrivoDoc*) override { m_strShown += "script;"; }
+        void ShowEffectPanel(CBrivoDoc*, CEffectObj*) override { m_strShown += "effect;"; }
+        void RefreshAllPanels(CBrivoDoc*) override { ++m_nRefreshed; }
+        IDocumentFrame* m_pPrevious = nullptr;
+        std::string m_strShown;
+        int m_nRefreshed = 0;
+    };
+    struct SCase
+    {
+        const char* pszName;
+        const char* pszFind;
+        int nOptions;
+        bool bFromSecondClip; // the search starts at clip "button", behind the match of "stop"
+        const char* pszShown;
+    } const aCases[] = {
+        {"a clip's script", "stop", kScripts | kForward, false, "script;"},
+        {"the scene's frame script", "gotoframe", kScripts | kForward, false, "script;"},
+        {"a name", "button1", kNames | kForward, false, "properties;"},
+        {"found again from the start", "stop", kScripts | kForward | CDocObj::kFindNoWrap, true, ""},
+        {"without the panel", "stop", kScripts | kForward | CDocObj::kFindNoPanel, false, ""},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        SFindMovie m;
+        CRecordedMessages shown;
+        m.pScene->SetScriptText(QStringLiteral("gotoFrame(1);\n"));
+        if (c.bFromSecondClip)
+        {
+            m.pScene->SelectOnlyChild(m.b);
+        }
+        else
+        {
+            m.pDoc->DeselectAll(false);
+        }
+        CPanelFrame frame;
+        ASSERT_TRUE(m.app.Find(QString::fromLatin1(c.pszFind), c.nOptions));
+        EXPECT_EQ(frame.m_strShown, c.pszShown);
+        EXPECT_TRUE(shown.m_aTexts.empty());
+    }
+    // The next match in the same script selects no other object; the panels still reload to show it.
+    {
+        SFindMovie same;
+        ASSERT_TRUE(same.app.Find(QStringLiteral("button"), kScripts | kForward));
+        CPanelFrame frame;
+        ASSERT_TRUE(same.app.Find(QStringLiteral("button"), kScripts | kForward));
+        EXPECT_EQ(same.Selected(), same.a);
+        EXPECT_GT(frame.m_nRefreshed, 0);
+        EXPECT_EQ(frame.m_strShown, "script;");
+    }
+    SFindMovie all;
+    CPanelFrame frame;
+    EXPECT_EQ(all.app.ReplaceAll(QStringLiteral("stop"), kScripts, QStringLiteral("play")), 1);
+    EXPECT_EQ(frame.m_strShown, "");
+}
+
 TEST(FindReplace, ReplaceChangesTheCurrentMatchAsOneStepAndFindsTheNext)
 {
     SFindMovie m;
@@ -202,7 +269,7 @@ TEST(FindReplace, FindNextRepeatsTheLastSearch)
 }
 
 // Find and Replace open the frame's dialog (replace mode for Replace) on a movie with content; Find
-// Previous repeats the last search backward.
+// Previous repeats the last search backward; both repeats give the focus back to an open dialog.
 TEST(FindReplace, TheFindCommandsOpenTheDialogAndRepeatBothWays)
 {
     struct CFindFrame : IDocumentFrame
@@ -210,8 +277,10 @@ TEST(FindReplace, TheFindCommandsOpenTheDialogAndRepeatBothWays)
         CFindFrame() { m_pPrevious = SetDocumentFrame(this); }
         ~CFindFrame() override { SetDocumentFrame(m_pPrevious); }
         void ShowFindDialog(CBrivoDoc*, bool bReplace) override { m_aShown.push_back(bReplace); }
+        void FocusFindDialog(CBrivoDoc*) override { ++m_nFocused; }
         IDocumentFrame* m_pPrevious = nullptr;
         std::vector<bool> m_aShown;
+        int m_nFocused = 0;
     } frame;
     SFindMovie m;
     EXPECT_TRUE(m.app.RunMenuCommand(57636));
@@ -224,6 +293,8 @@ TEST(FindReplace, TheFindCommandsOpenTheDialogAndRepeatBothWays)
     EXPECT_EQ(m.Selected(), m.b);
     EXPECT_TRUE(m.app.RunMenuCommand(33041));
     EXPECT_EQ(m.Selected(), m.a) << (m.Selected() ? m.Selected()->GetName().toStdString() : "none");
+    // Each repeat hands the focus back to the open dialog; the dialog's own Find does not.
+    EXPECT_EQ(frame.m_nFocused, 2);
 }
 
 // The movie's Replace All and the script editor's replace every match in a script alike: whole words

@@ -167,6 +167,12 @@ void ScriptEditCtrl::SetSelection(int nStart, int nEnd)
         const CScopedFlag guard(m_bSettingSelection);
         SendScintilla(SCI_SETSEL, ToBytePos(nStart), ToBytePos(nEnd));
     }
+    if (!isVisible())
+    {
+        // Hidden, the editor has no width of its own yet: scrolling the caret into it would leave
+        // the lines cut at their start once it shows.
+        SendScintilla(SCI_SETXOFFSET, 0);
+    }
     UpdateCurrentLineMarker();
 }
 

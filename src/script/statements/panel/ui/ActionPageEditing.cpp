@@ -472,8 +472,13 @@ void CActionPage::ShowFindReplaceDialog(bool bReplace)
         strFind = pDoc ? pDoc->GetFindText() : QString();
     }
     const bool bCurrentScript = isVisible() && !GetEditor()->text().isEmpty();
+    // The document's last search gives the options that the profile has none of.
+    const int nLast = pDoc ? pDoc->GetFindFlags() : CDocObj::kFindForward;
+    const int nFlags = ((nLast & CDocObj::kFindForward) ? CustomFindReplaceDialog::FR_DOWN : 0) |
+                       ((nLast & CDocObj::kFindWholeWord) ? CustomFindReplaceDialog::FR_WHOLE_WORD : 0) |
+                       ((nLast & CDocObj::kFindMatchCase) ? CustomFindReplaceDialog::FR_MATCH_CASE : 0);
     m_pFindDialog = new CustomFindReplaceDialog(!bReplace, strFind, pDoc ? pDoc->GetReplaceText() : QString(),
-                                                CustomFindReplaceDialog::FR_DOWN, bCurrentScript, this);
+                                                nFlags, bCurrentScript, this);
     connect(m_pFindDialog, &CustomFindReplaceDialog::FindReplaceRequested, this, [this] { OnFindReplace(); });
     m_pFindDialog->show();
     m_pFindDialog->MakeActive();

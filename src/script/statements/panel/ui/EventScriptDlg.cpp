@@ -140,14 +140,26 @@ void CEventScriptDlg::LoadFromObject()
         m_pEditor->setText(strText);
         m_pEditor->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
     }
+    const int nStart = pObject->GetScriptSelectionStart(), nEnd = pObject->GetScriptSelectionEnd();
     if (bTextChanged || bObjectChanged)
     {
         m_pEditor->setFirstVisibleLine(std::max(0, pObject->GetScriptTopLine()));
-        const int nStart = pObject->GetScriptSelectionStart(), nEnd = pObject->GetScriptSelectionEnd();
         m_pEditor->SetSelection(std::max(0, nStart), std::max(0, nEnd));
         m_nCaret = m_pEditor->GetCaret();
         m_pEditor->CheckSyntax();
     }
+    else if (nStart != m_nKnownStart || nEnd != m_nKnownEnd)
+    {
+        // The same script with its selection moved from outside (Find): the editor shows the new one.
+        m_pEditor->SetSelection(std::max(0, nStart), std::max(0, nEnd));
+        if (m_pEditor->isVisible())
+        {
+            m_pEditor->ensureCursorVisible();
+        }
+        m_nCaret = m_pEditor->GetCaret();
+    }
+    m_nKnownStart = nStart;
+    m_nKnownEnd = nEnd;
     m_bLoading = false;
 }
 
@@ -195,6 +207,8 @@ bool CEventScriptDlg::Apply(int nFlags, bool bFromFocusLoss)
     {
         pObject->SetScriptSelection(nStart, nEnd);
     }
+    m_nKnownStart = pObject->GetScriptSelectionStart();
+    m_nKnownEnd = pObject->GetScriptSelectionEnd();
     pObject->SetScriptTopLine(m_pEditor->firstVisibleLine());
     if (bTextChanged)
     {

@@ -59,4 +59,8 @@ private:
     bool m_bSuppress = false;
     int m_nChangeState = 2;
     int m_nCaret = -1;
+    // The object's script selection as last loaded or applied: when the object's differs, something
+    // else (a search) moved it, and the editor takes it over.
+    int m_nKnownStart = -1;
+    int m_nKnownEnd = -1;
 };

@@ -797,6 +797,98 @@ TEST_F(ActionPageTest, FindAndReplaceInTheCurrentScript)
     EXPECT_EQ(m_pPage->GetFindReplaceDialog(), nullptr);
 }
 
+// Find Next in the movie's scripts selects each match in the editor in turn, the second one of the
+// same script too, and then the one in the next object's script.
+TEST_F(ActionPageTest, FindNextInTheMovieSelectsEachMatchInTheEditor)
+{
+    const QString strScene = QStringLiteral("stop();\ngotoFrame(2);\nstop();\n");
+    auto* pClip = new CSpriteObj(m_pScene, 0);
+    pClip->SetNameRaw(QStringLiteral("clip"));
+    pClip->SetScriptText(QStringLiteral("play();\nstop();\n"));
+    m_pScene->AddChildTail(pClip);
+    ShowScript(strScene);
+    m_pPage->ShowFindReplaceDialog(false);
+    CustomFindReplaceDialog* pDialog = m_pPage->GetFindReplaceDialog();
+    ASSERT_NE(pDialog, nullptr);
+    pDialog->GetFindEdit()->setText(QStringLiteral("stop"));
+    pDialog->GetScopeButton(CustomFindReplaceDialog::SCOPE_SCRIPT)->setChecked(true);
+    const struct
+    {
+        const CSymbolObj* pFound;
+        int nAt;
+    } aSteps[] = {{m_pScene, 0}, {m_pScene, int(strScene.lastIndexOf(QStringLiteral("stop")))}, {pClip, 8}};
+    for (const auto& step : aSteps)
+    {
+        SCOPED_TRACE(step.nAt);
+        pDialog->GetFindNextButton()->click();
+        EXPECT_EQ(m_app.GetDocObj()->GetCurrentSymbol(), step.pFound);
+        int nStart = 0, nEnd = 0;
+        m_pPage->GetEditor()->GetSelection(nStart, nEnd);
+        EXPECT_EQ(nStart, step.nAt);
+        EXPECT_EQ(nEnd, step.nAt + 4);
+    }
+    pDialog->reject();
+}
+
+// A match selected before the panel was ever shown (Find brings the panel up afterwards) leaves the
+// lines shown from their start: the editor not yet laid out does not scroll them sideways.
+TEST_F(ActionPageTest, ASelectionMadeBeforeThePanelShowsKeepsTheLinesFromTheirStart)
+{
+    m_pPage.reset();
+    const QString strScript = QStringLiteral("onFrame (1) {\n    gotoAndStop(2);\n}\n");
+    m_pScene->SetScriptText(strScript);
+    const int nAt = int(strScript.indexOf(QStringLiteral("Stop")));
+    m_pScene->SetScriptSelection(nAt, nAt + 4);
+    m_pPage = std::make_unique<CActionPage>();
+    m_pPage->SetDocument(&m_app);
+    m_pPage->InitPanel();
+    m_pPage->UpdateFromSelection();
+    m_pPage->resize(640, 420);
+    m_pPage->show();
+    QApplication::processEvents();
+    int nStart = 0, nEnd = 0;
+    m_pPage->GetEditor()->GetSelection(nStart, nEnd);
+    EXPECT_EQ(nStart, nAt);
+    EXPECT_EQ(m_pPage->GetEditor()->SendScintilla(QsciScintillaBase::SCI_GETXOFFSET), 0);
+}
+
+// The dialog starts from the document's last search (direction, match case, whole word) until it has
+// remembered options of its own when it closed; from then on those come back.
+TEST_F(ActionPageTest, TheFindDialogStartsFromTheLastSearchThenFromItsOwnOptions)
+{
+    const int nNames = CDocObj::kFindNames;
+    ASSERT_TRUE(
+        m_app.Find(QStringLiteral("Scene1"), nNames | CDocObj::kFindMatchCase | CDocObj::kFindWholeWord));
+    struct SOpened
+    {
+        bool bWholeWord, bMatchCase, bDown;
+    };
+    auto open = [this](bool bReplace)
+    {
+        m_pPage->ShowFindReplaceDialog(bReplace);
+        CustomFindReplaceDialog* p = m_pPage->GetFindReplaceDialog();
+        return p ? SOpened{p->IsWholeWord(), p->IsMatchCase(), p->IsSearchDown()} : SOpened{};
+    };
+    SOpened opened = open(false);
+    EXPECT_TRUE(opened.bWholeWord);
+    EXPECT_TRUE(opened.bMatchCase);
+    EXPECT_FALSE(opened.bDown);
+    ASSERT_NE(m_pPage->GetFindReplaceDialog(), nullptr);
+    m_pPage->GetFindReplaceDialog()->findChildren<QCheckBox*>().at(0)->setChecked(false); // whole word
+    m_pPage->GetFindReplaceDialog()->reject();
+    // Another search of the document does not change what the dialog remembered, in either mode.
+    ASSERT_TRUE(m_app.Find(QStringLiteral("Scene1"), nNames | CDocObj::kFindForward));
+    for (const bool bReplace : {true, false})
+    {
+        SCOPED_TRACE(bReplace);
+        opened = open(bReplace);
+        EXPECT_FALSE(opened.bWholeWord);
+        EXPECT_TRUE(opened.bMatchCase);
+        EXPECT_FALSE(opened.bDown);
+    }
+    m_pPage->GetFindReplaceDialog()->reject();
+}
+
 // With simplified scripting, a function name that would break the script is refused with one message:
 // leaving the box right after does not say it again, and the script keeps its old declaration.
 TEST_F(ActionPageTest, SimplifiedScriptingRefusesAFunctionNameThatBreaksTheScriptOnce)
