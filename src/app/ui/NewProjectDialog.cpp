@@ -17,9 +17,9 @@
 #include "app/files/FileLocation.h"
 #include "app/files/TemplateChoice.h"
 #include "app/ui/StringIds.h"
+#include "foundation/CachedOptions.h"
 #include "foundation/LastUsedFolders.h"
 #include "foundation/MessageService.h"
-#include "foundation/Profile.h"
 #include "foundation/StringTable.h"
 #include "player/ui/PreviewControl.h"
 #include "ui/framework/controls/XFolderDialog.h"
@@ -32,7 +32,6 @@ namespace
 constexpr int kCellPixels = 128;
 constexpr int kItemSpacing = 3;
 constexpr int kFolderRole = Qt::UserRole;
-constexpr uint32_t kDefaultBackground = 0xC0C0C0;
 const QString kPlacementSection = QStringLiteral("NewProjDlg");
 
 const CFileTree* FolderOf(const QTreeWidgetItem* pItem)
@@ -88,8 +87,7 @@ void CNewProjectDialog::BuildControls()
     m_pList->setMovement(QListView::Static);
     m_pList->setSelectionMode(QAbstractItemView::ExtendedSelection);
     // The list's background is the colour the stage window has around the stage (a COLORREF).
-    const auto nColor = uint32_t(Profile::GetInt(QStringLiteral("Options"), QStringLiteral("BackgroundColor"),
-                                                 int(kDefaultBackground)));
+    const auto nColor = uint32_t(GetOption(OPT_BACKGROUND_COLOR));
     QPalette palette = m_pList->palette();
     palette.setColor(QPalette::Base,
                      QColor(int(nColor & 0xFF), int((nColor >> 8) & 0xFF), int((nColor >> 16) & 0xFF)));

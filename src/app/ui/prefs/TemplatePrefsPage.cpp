@@ -131,6 +131,9 @@ bool CTemplatePrefsPage::OnInitDialog()
     m_pProject->SetMode(projects.GetMode());
     m_pProject->SetFolder(projects.GetFolder());
     m_pProject->GetDefaultButton()->setToolTip(projects.GetDefaultFolder());
+    // Re-rooting reads the folder choices back from their controls: they show the stored ones first.
+    m_pMovie->Load();
+    m_pHtml->Load();
     RerootMovieTemplates();
     RerootHtmlTemplates();
     CXPropertyPage::OnInitDialog();

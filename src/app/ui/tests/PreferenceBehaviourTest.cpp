@@ -16,6 +16,7 @@
 #include "RecordingShell.h"
 #include "app/AutoSave.h"
 #include "app/files/FileTree.h"
+#include "app/ui/NewProjectDialog.h"
 #include "app/ui/prefs/BrowserPrefsPage.h"
 #include "app/ui/prefs/ExportPrefsPage.h"
 #include "app/ui/prefs/FileTreeButton.h"
@@ -37,6 +38,7 @@
 #include "model/ModelServices.h"
 #include "model/symbol/SymbolObj.h"
 #include "model/timeline/SceneObj.h"
+#include "panels/timeline/ui/TimelineCtrl.h"
 #include "panels/tools/ui/SpritePrefsPage.h"
 #include "panels/trees/ui/ComponentsPage.h"
 #include "player/ui/PreviewControl.h"
@@ -140,6 +142,38 @@ TEST_F(PreferenceBehaviourTest, TheHandleColourReachesTheStage)
     shown = pView->viewport()->grab().toImage();
     EXPECT_GT(CountPixels(shown, chosen), 0);
     EXPECT_EQ(CountPixels(shown, standard), 0);
+}
+
+// Appearance: "Layout and Timeline background" is the colour around the stage, the timeline's ground and
+// the ground of the template list of the New Movie or Project dialog, from the default on a fresh profile
+// to the colour chosen.
+TEST_F(PreferenceBehaviourTest, TheBackgroundColourReachesTheStageTimelineAndTemplateList)
+{
+    ASSERT_TRUE(Start());
+    Frame()->resize(900, 700);
+    Frame()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Frame()));
+    CViewWnd* pView = Frame()->GetViewWnd();
+    auto* pTimeline = Frame()->findChild<CTimelineCtrl*>();
+    ASSERT_NE(pView, nullptr);
+    ASSERT_NE(pTimeline, nullptr);
+    const auto groundsIn = [&](QRgb rgb)
+    {
+        const CNewProjectDialog dlg;
+        const auto* pList = dlg.findChild<QListWidget*>();
+        return std::vector<bool>{CountPixels(pView->viewport()->grab().toImage(), rgb) > 0,
+                                 CountPixels(pTimeline->grab().toImage(), rgb) > 0,
+                                 pList && pList->palette().color(QPalette::Base).rgb() == rgb};
+    };
+    const std::vector<bool> aAll = {true, true, true};
+    const QRgb standard = qRgb(102, 102, 102);
+    const QRgb chosen = qRgb(20, 40, 160);
+    EXPECT_EQ(groundsIn(standard), aAll);
+
+    ConfirmOn<CUIPrefsPage>(
+        "CUIPrefsPage", [](CUIPrefsPage* p)
+        { p->GetColourButton(CUIPrefsPage::IDC_BACKGROUND)->SetColor(CColor(20, 40, 160, 255)); });
+    EXPECT_EQ(groundsIn(chosen), aAll);
 }
 
 // Editing: "Auto save movies every 5 minutes" saves a changed movie with a file of its own five minutes

@@ -1,6 +1,6 @@
 // The Preferences sheet whole: every page in its order, each option set on its page and found in the
-// settings file after OK, nothing written after Cancel, and damaged values in the settings file shown as
-// the options' defaults.
+// settings file after OK and shown again on the next run, nothing written after Cancel, and damaged values
+// in the settings file shown as the options' defaults.
 #include <functional>
 
 #include <QCheckBox>
@@ -70,6 +70,14 @@ protected:
         QString strStored;
     };
     std::vector<SOption> Options();
+    void ExpectEveryOptionStored()
+    {
+        for (const SOption& o : Options())
+        {
+            SCOPED_TRACE(o.pszName);
+            EXPECT_EQ(Stored(QLatin1String(o.pszSection), QLatin1String(o.pszKey)).toString(), o.strStored);
+        }
+    }
     void SetEveryOption()
     {
         for (const SOption& o : Options())
@@ -310,16 +318,26 @@ TEST_F(PreferencePagesTest, OkStoresEveryOptionOfEveryPage)
     OpenSheet();
     SetEveryOption();
     PressOk();
-    for (const SOption& o : Options())
-    {
-        SCOPED_TRACE(o.pszName);
-        EXPECT_EQ(Stored(QLatin1String(o.pszSection), QLatin1String(o.pszKey)).toString(), o.strStored);
-    }
+    ExpectEveryOptionStored();
     // The message that the change log costs time came when it was switched on.
     const std::vector<QString>& aShown = m_messages.m_aMessages;
     EXPECT_NE(std::find(aShown.begin(), aShown.end(),
                         QStringLiteral("Enabling the log changes option will affect performance.")),
               aShown.end());
+}
+
+// The next run reads every option back from the settings file: its page shows it, so OK keeps it as it is.
+TEST_F(PreferencePagesTest, EveryOptionIsReadBackOnTheNextRun)
+{
+    ASSERT_TRUE(Start());
+    OpenSheet();
+    SetEveryOption();
+    PressOk();
+    m_pSheet.reset();
+    ForgetCachedOptions();
+    OpenSheet();
+    PressOk();
+    ExpectEveryOptionStored();
 }
 
 TEST_F(PreferencePagesTest, CancelStoresNothing)

@@ -82,7 +82,7 @@ public:
         windowText = pal.color(QPalette::Text);
         highlight = pal.color(QPalette::Highlight);
         highlightText = pal.color(QPalette::HighlightedText);
-        background = pal.color(QPalette::Dark);
+        background = ColourOfRef(uint32_t(GetOption(OPT_BACKGROUND_COLOR)));
         key = KeyColour();
         paleKey = QColor((key.red() + 255) / 2, (key.green() + 255) / 2, (key.blue() + 255) / 2);
         blendA = Blend(window, 1, light, 2);
