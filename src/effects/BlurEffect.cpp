@@ -278,8 +278,9 @@ bool CEffectBlur::WriteOwnFrame(CSymbolObj& target, CSwf* pSwf, int nOffset, con
     const bool bLast = nOffset >= GetFrameCount() - 1;
     if (bLast)
     {
-        // The copies leave their depths; the object stays placed unless it has blurred out.
-        for (int i = 1; i <= GetExtraCopies() && nDepth - i > 0; ++i)
+        // The copies leave their depths (a previewed frame never placed them); the object stays
+        // placed unless it has blurred out.
+        for (int i = 1; pSwf->IsExportMode() && i <= GetExtraCopies() && nDepth - i > 0; ++i)
         {
             pSwf->WriteRemoveObject2(uint16_t(nDepth - i));
         }
@@ -315,8 +316,10 @@ bool CEffectBlur::WriteOwnFrame(CSymbolObj& target, CSwf* pSwf, int nOffset, con
         {
             continue;
         }
-        // The first frame puts the copies on their depths; later frames move them.
-        pSwf->WritePlaceObject2(uint16_t(nId), &p.m_matrix, &p.m_color, uint16_t(nCopyDepth), nOffset > 0,
+        // The first frame puts the copies on their depths; later frames move them. The stage's
+        // previewed frame is a movie of that one frame, so it puts them there too.
+        const bool bMove = nOffset > 0 && pSwf->GetMode() != 2;
+        pSwf->WritePlaceObject2(uint16_t(nId), &p.m_matrix, &p.m_color, uint16_t(nCopyDepth), bMove,
                                 QString(), 0, 0);
     }
     return true;

@@ -10,6 +10,7 @@
 #include "foundation/Numeric.h"
 #include "foundation/StringTable.h"
 #include "model/symbol/SymbolObj.h"
+#include "swf/writer/Swf.h"
 
 IMPLEMENT_SERIAL(CTextEffectObj, CEffectObj, VERSIONABLE_SCHEMA | CTextEffectObj::kSchema)
 IMPLEMENT_SERIAL(CTextEffectWithCascadeObj, CTextEffectObj,
@@ -31,6 +32,7 @@ struct CTextEffectObj::SGeneration
 {
     CTextLetterWriter writer;
     STextEffectTarget target;
+    uint64_t nKey = 0; // the writer's generation the letters were built for
 };
 
 CTextEffectObj::CTextEffectObj() = default;
@@ -88,7 +90,10 @@ bool CTextEffectObj::WriteOwnFrame(CSymbolObj& target, CSwf* pSwf, int nOffset, 
                                    const CColorTransform& c) const
 {
     auto* pThis = const_cast<CTextEffectObj*>(this);
-    if (!m_pGeneration || nOffset == 0)
+    const uint64_t nKey = pSwf ? pSwf->GetGenerationKey() : 0;
+    // A generation that starts inside the effect (the stage showing one frame of it) builds the
+    // letters afresh too; they carry nothing over from another generation.
+    if (!m_pGeneration || nOffset == 0 || m_pGeneration->nKey != nKey)
     {
         // Settings that expressions drive take their values as the effect starts.
         if (!GetExpressions().empty())
@@ -96,9 +101,10 @@ bool CTextEffectObj::WriteOwnFrame(CSymbolObj& target, CSwf* pSwf, int nOffset, 
             ApplyEffectExpressions(*pThis);
         }
         m_pGeneration = std::make_unique<SGeneration>();
+        m_pGeneration->nKey = nKey;
         m_pGeneration->writer.Build(target, m_pGeneration->target);
         if (const CTextEffectObj* pBefore = TextEffectBefore(target, *this);
-            pBefore && pBefore->m_pGeneration)
+            pBefore && pBefore->m_pGeneration && pBefore->m_pGeneration->nKey == nKey)
         {
             m_pGeneration->writer.TakeOverLettersOf(pBefore->m_pGeneration->writer, pSwf);
         }

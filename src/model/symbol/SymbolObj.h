@@ -222,6 +222,8 @@ public:
     // with a character of its own (a shape, a text) overrides WriteDefinition to write that character
     // and store its id with SetCharacterId; HasDrawableContent must then answer true.
     void DrawFrame(CSwf* pSwf, int nFrame);
+    // The effect whose frames include the frame, the first in list order; null when none does.
+    const CEffectObj* EffectCoveringFrame(int nFrame) const;
     bool WriteDefinition(CSwf* pSwf, int nOwnCharacter, int nFrame) override;
     void SetCharacterId(int nId) { PlaceInfo().m_nCharacterId = nId; }
     uint16_t BeginSpriteDefinition(CSwf* pSwf, int nFrameCount);

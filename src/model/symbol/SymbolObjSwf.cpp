@@ -429,6 +429,19 @@ bool IsOnStageAtFrame(const CSymbolObj& object, int nFrame)
     return bOnStage;
 }
 
+const CEffectObj* CSymbolObj::EffectCoveringFrame(int nFrame) const
+{
+    for (POSITION pos = m_effectList.GetChildren().GetHeadPosition(); pos;)
+    {
+        const CEffectObj* e = m_effectList.GetNextItem(pos);
+        if (e->GetStartFrame() <= nFrame && nFrame <= e->GetLastFrame())
+        {
+            return e;
+        }
+    }
+    return nullptr;
+}
+
 void CSymbolObj::DrawFrame(CSwf* pSwf, int nFrame)
 {
     // The edit frame of a previewed frame shows the object where its effects have it at that frame, as
@@ -441,7 +454,17 @@ void CSymbolObj::DrawFrame(CSwf* pSwf, int nFrame)
             return;
         }
         const CMatrix3 m = GetMatrixAtFrame(nFrame);
-        WriteFrameToSwf(pSwf, nFrame, m, GetColorTransformAtFrame(nFrame));
+        const CColorTransform c = GetColorTransformAtFrame(nFrame);
+        // An effect that writes the frames it covers itself (the letters of a text, a blur's copies)
+        // draws this frame too, as the movie shows it. A sound's effects place nothing in the movie;
+        // the stage keeps showing the object.
+        const CEffectObj* e = EffectCoveringFrame(nFrame);
+        if (e && !e->PlaysSound() && !IsHiddenInLayout() &&
+            e->WriteOwnFrame(*this, pSwf, nFrame - e->GetStartFrame(), m, c))
+        {
+            return;
+        }
+        WriteFrameToSwf(pSwf, nFrame, m, c);
         return;
     }
     WriteFrameToSwf(pSwf, nFrame, PlaceInfo().m_aMatrix[CPlaceInfo::PAIR_PREVIEW],

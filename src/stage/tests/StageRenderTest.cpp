@@ -1,3 +1,8 @@
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
 #include <QByteArray>
 #include <QImage>
 #include <QTemporaryDir>
@@ -8,12 +13,15 @@
 #include "app/BrivoDoc.h"
 #include "document/DocObj.h"
 #include "document/import/FileImport.h"
+#include "effects/BlurEffect.h"
+#include "effects/LetterEffects.h"
 #include "foundation/Archive.h"
 #include "foundation/File.h"
 #include "images/BitsCore.h"
 #include "model/EffectObj.h"
 #include "model/MovieSettings.h"
 #include "model/timeline/SceneObj.h"
+#include "player/host/FrameRenderer.h"
 #include "shapes/core/ShapeCore.h"
 #include "shapes/core/ShapeWithStyle.h"
 #include "shapes/fills/FillBitmap.h"
@@ -21,6 +29,8 @@
 #include "stage/EditFrameSource.h"
 #include "stage/StageRenderer.h"
 #include "stage/ViewDockedPanelInfo.h"
+#include "swf/writer/Swf.h"
+#include "text/TextObj.h"
 
 namespace
 {
@@ -380,6 +390,171 @@ TEST(CDocumentFrameSource, APreviewedFrameLeavesOutWhatTheMovieRemoved)
         const QImage image = RenderEditFrame(swf, PaintAt(1.0, QSize(400, 300)));
         EXPECT_EQ(At(image, 120, 90), c.bRemovedShown ? kFill : kStage);
         EXPECT_EQ(At(image, 300, 90), c.bPlacedShown ? kFill : kStage);
+    }
+}
+
+namespace
+{
+// The frame of the exported movie (timeline frames count from 0), as the player draws it.
+QImage MovieFrame(CBrivoDoc& doc, int nFrame)
+{
+    SSwfOptions options;
+    options.pDocument = doc.GetDocObj();
+    options.strOutputPath = QStringLiteral("/nonexistent/movie.swf"); // written in memory only
+    CSwf swf(options);
+    if (!swf.GetResult())
+    {
+        return QImage();
+    }
+    SFrameRenderRequest request;
+    request.nFrame = nFrame + 1;
+    return RenderSwfFrame(swf.GetFileBytes(false), request).image.convertToFormat(QImage::Format_RGB32);
+}
+
+// The pixels where two pictures of one size differ by more than a third of a channel's range (edges
+// that the two drawings anti-alias a little differently stay below it); all of them when the sizes
+// differ.
+int DifferingPixels(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+    {
+        return a.width() * a.height() + 1;
+    }
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+    {
+        for (int x = 0; x < a.width(); ++x)
+        {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            n += std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                           std::abs(qBlue(p) - qBlue(q))}) > 80
+                     ? 1
+                     : 0;
+        }
+    }
+    return n;
+}
+
+// The PlaceObject2 records of an uncompressed movie that move what stands at their depth.
+int MovingPlacements(const QByteArray& swf)
+{
+    if (!swf.startsWith("FWS") || swf.size() < 9)
+    {
+        return -1;
+    }
+    const auto* p = reinterpret_cast<const uint8_t*>(swf.constData());
+    const int nBits = p[8] >> 3; // the frame rectangle's field size
+    int nAt = 8 + (5 + 4 * nBits + 7) / 8 + 4;
+    int n = 0;
+    while (nAt + 2 <= swf.size())
+    {
+        const int nHead = p[nAt] | (p[nAt + 1] << 8);
+        nAt += 2;
+        int nLength = nHead & 0x3F;
+        if (nLength == 0x3F && nAt + 4 <= swf.size())
+        {
+            nLength = int(p[nAt] | (p[nAt + 1] << 8) | (p[nAt + 2] << 16) | (uint32_t(p[nAt + 3]) << 24));
+            nAt += 4;
+        }
+        if ((nHead >> 6) == 0 || nLength < 0 || nAt + nLength > swf.size())
+        {
+            break;
+        }
+        n += (nHead >> 6) == 26 && nLength > 0 && (p[nAt] & 0x01) ? 1 : 0;
+        nAt += nLength;
+    }
+    return n;
+}
+
+// "HHHH" at (100, 100) pixels.
+CTextObj* AddLetters(CSceneObj* pScene)
+{
+    auto* pText = new CTextObj(QStringLiteral("HHHH"), nullptr);
+    pScene->AddChildTail(pText);
+    CMatrix3 at;
+    at.SetTranslation(CDoublePoint(2000, 2000));
+    pText->SetLocalMatrix(at);
+    return pText;
+}
+} // namespace
+
+// Effects that write the frames they cover themselves show on a previewed frame as the movie shows
+// them at that frame: a typewriter's letters typed so far and its cursor, letters growing one by one
+// from double size, a streak blur's copies behind the object.
+TEST(CDocumentFrameSource, APreviewedFrameShowsLettersAndBlurCopiesAsTheMovieDoes)
+{
+    const struct
+    {
+        const char* pszName;
+        std::function<CSymbolObj*(CSceneObj*)> fnBuild; // answers the object with the effect
+        std::vector<int> aFrames;
+    } kCases[] = {
+        {"typewriter",
+         [](CSceneObj* pScene)
+         {
+             CTextObj* pText = AddLetters(pScene);
+             auto* pTypewriter = new CEffectTypewriter(&pText->GetEffectList());
+             pTypewriter->SetStartFrame(0);
+             pText->AddEffect(pTypewriter);
+             pTypewriter->RefreshTiming(); // the first H is typed at frame 12, the last at 15
+             return pText;
+         },
+         {2, 13, 14}},
+        {"growing letters",
+         [](CSceneObj* pScene)
+         {
+             CTextObj* pText = AddLetters(pScene);
+             auto* pGrow = AddEffectTo<CEffectScaleLetter>(pText, 0, 10);
+             pGrow->m_dTimingPercent = 30; // cascading: the letters start one after another
+             return pText;
+         },
+         {1, 4, 7}},
+        {"streak blur",
+         [](CSceneObj* pScene)
+         {
+             CSymbolObj* pShape = pScene->AddRectangleShape(800, 800, 4000, 2800, false, true);
+             auto* pBlur = AddEffectTo<CEffectBlur>(pShape, 0, 21);
+             pBlur->SetBlur(CEffectBlur::BLUR_STREAK, 0, false, 2, 100);
+             return pShape;
+         },
+         {5, 10, 14}},
+    };
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        CBrivoDoc doc;
+        CSceneObj* pScene = AddEffectsScene(doc);
+        CDocObj* pDocObj = doc.GetDocObj();
+        pDocObj->EditSettings().m_nSwfVersion = 6;
+        CSymbolObj* pObject = c.fnBuild(pScene);
+        ASSERT_NE(pObject, nullptr);
+        pDocObj->SelectOnlyChild(pScene);
+        const QImage edited =
+            RenderEditFrame(EditFrameSource().WriteEditFrameSwf(&doc, false), PaintAt(1.0, QSize(400, 300)))
+                .convertToFormat(QImage::Format_RGB32);
+        std::vector<QImage> aMovie;
+        for (const int nFrame : c.aFrames)
+        {
+            aMovie.push_back(MovieFrame(doc, nFrame));
+            ASSERT_FALSE(aMovie.back().isNull());
+            // The effect shows at this frame: the movie differs from the object edited.
+            ASSERT_GT(DifferingPixels(aMovie.back(), edited), 40) << nFrame;
+        }
+        // The stage previews the frames one after another, as clicks on the ruler do.
+        pDocObj->EditSettings().m_nPreviewFrame = 1;
+        for (size_t i = 0; i < c.aFrames.size(); ++i)
+        {
+            SCOPED_TRACE(c.aFrames[i]);
+            SetTimelineCurrentFrame(pScene, c.aFrames[i]);
+            pObject->InvalidateCachedFramesUpward();
+            const QByteArray swf = EditFrameSource().WriteEditFrameSwf(&doc, true);
+            ASSERT_FALSE(swf.isEmpty());
+            const QImage preview =
+                RenderEditFrame(swf, PaintAt(1.0, QSize(400, 300))).convertToFormat(QImage::Format_RGB32);
+            EXPECT_LE(DifferingPixels(preview, aMovie[i]), 8);
+            // A movie of one frame places what it shows; nothing stands on a depth to be moved.
+            EXPECT_EQ(MovingPlacements(swf), 0);
+        }
     }
 }
 
