@@ -57,11 +57,11 @@ STransformValues ValuesOf(CSymbolObj& object, bool bIgnoreLock)
     return v;
 }
 
-// The object's matrix with the user's changes of angles, size and scales.
-CMatrix3 TransformedMatrix(CSymbolObj& z, const STransformValues& v, const STransformValues& panel,
-                           const STransformValues& loaded)
+// The matrix m with the user's changes of angles, size and scales; a turn keeps the point *pPivot
+// (in m's own terms) where m puts it, or m's translation without one.
+CMatrix3 ChangedMatrix(const CMatrix3& m, const CDoublePoint* pPivot, const STransformValues& v,
+                       const STransformValues& panel, const STransformValues& loaded)
 {
-    const CMatrix3 m = z.GetMatrix();
     CMatrix3 n = m;
     const bool bRotation = !SameTransformValue(panel.rotation, loaded.rotation);
     const bool bSkew = !SameTransformValue(panel.skew, loaded.skew);
@@ -70,35 +70,37 @@ CMatrix3 TransformedMatrix(CSymbolObj& z, const STransformValues& v, const STran
         const double dRotation = bRotation ? panel.rotation : v.rotation;
         const double dSkew = bSkew ? panel.skew : v.skew;
         n.SetAngles(dRotation, dSkew + 90 + dRotation);
-        // The transformation point stays where it is.
-        const CDoublePoint q = z.GetTransformOrigin();
-        n.SetTranslation(n.GetTranslation() - n.TransformPoint(q) + m.TransformPoint(q));
+        if (pPivot)
+        {
+            n.SetTranslation(n.GetTranslation() - n.TransformPoint(*pPivot) + m.TransformPoint(*pPivot));
+        }
     }
-    const bool bSizeChanged =
-        !SameTransformValue(panel.width, loaded.width) || !SameTransformValue(panel.height, loaded.height);
-    if (bSizeChanged)
+    const bool bWidth = !SameTransformValue(panel.width, loaded.width);
+    const bool bHeight = !SameTransformValue(panel.height, loaded.height);
+    if (bWidth || bHeight)
     {
-        const double fx = !SameTransformValue(panel.width, loaded.width) && std::fabs(v.width) >= kTolerance
-                              ? panel.width / v.width
-                              : 1.0;
-        const double fy =
-            !SameTransformValue(panel.height, loaded.height) && std::fabs(v.height) >= kTolerance
-                ? panel.height / v.height
-                : 1.0;
+        const double fx = bWidth && std::fabs(v.width) >= kTolerance ? panel.width / v.width : 1.0;
+        const double fy = bHeight && std::fabs(v.height) >= kTolerance ? panel.height / v.height : 1.0;
         // Along the parent's axes, so that the box as placed takes the typed size.
         CMatrix3 scale;
         scale.SetScales(fx, fy);
         n *= scale;
     }
-    const bool bScaleChanged =
-        !SameTransformValue(panel.xscale, loaded.xscale) || !SameTransformValue(panel.yscale, loaded.yscale);
-    if (bScaleChanged)
+    const bool bXScale = !SameTransformValue(panel.xscale, loaded.xscale);
+    const bool bYScale = !SameTransformValue(panel.yscale, loaded.yscale);
+    if (bXScale || bYScale)
     {
-        const double sx = !SameTransformValue(panel.xscale, loaded.xscale) ? panel.xscale : v.xscale;
-        const double sy = !SameTransformValue(panel.yscale, loaded.yscale) ? panel.yscale : v.yscale;
-        n.SetScales(sx / 100, sy / 100);
+        n.SetScales((bXScale ? panel.xscale : v.xscale) / 100, (bYScale ? panel.yscale : v.yscale) / 100);
     }
     return n;
+}
+
+// The object's matrix with the user's changes; a turn keeps the transformation point in place.
+CMatrix3 TransformedMatrix(CSymbolObj& z, const STransformValues& v, const STransformValues& panel,
+                           const STransformValues& loaded)
+{
+    const CDoublePoint q = z.GetTransformOrigin();
+    return ChangedMatrix(z.GetMatrix(), &q, v, panel, loaded);
 }
 
 // Moves the object's reference point to the panel's position where the user typed one; an object
@@ -171,36 +173,12 @@ CDoublePoint FillBitmapSize(const CFillStyle& fill)
     return CDoublePoint(0, 0);
 }
 
-// The fill's matrix with the user's changes of angles, size, scales and offset.
+// The fill's matrix with the user's changes of angles, size, scales and offset; the fill turns about
+// its own centre.
 CMatrix3 TransformedFillMatrix(CSymbolObj& z, const CFillStyle& fill, const STransformValues& v,
                                const STransformValues& panel, const STransformValues& loaded)
 {
-    CMatrix3 n = EditedFillMatrix(z, *fill.GetMatrix());
-    const bool bRotation = !SameTransformValue(panel.rotation, loaded.rotation);
-    const bool bSkew = !SameTransformValue(panel.skew, loaded.skew);
-    if (bRotation || bSkew)
-    {
-        // The fill turns about its own centre.
-        const double dRotation = bRotation ? panel.rotation : v.rotation;
-        const double dSkew = bSkew ? panel.skew : v.skew;
-        n.SetAngles(dRotation, dSkew + 90 + dRotation);
-    }
-    const bool bWidth = !SameTransformValue(panel.width, loaded.width);
-    const bool bHeight = !SameTransformValue(panel.height, loaded.height);
-    if (bWidth || bHeight)
-    {
-        const double fx = bWidth && std::fabs(v.width) >= kTolerance ? panel.width / v.width : 1.0;
-        const double fy = bHeight && std::fabs(v.height) >= kTolerance ? panel.height / v.height : 1.0;
-        CMatrix3 scale;
-        scale.SetScales(fx, fy);
-        n *= scale;
-    }
-    const bool bXScale = !SameTransformValue(panel.xscale, loaded.xscale);
-    const bool bYScale = !SameTransformValue(panel.yscale, loaded.yscale);
-    if (bXScale || bYScale)
-    {
-        n.SetScales((bXScale ? panel.xscale : v.xscale) / 100, (bYScale ? panel.yscale : v.yscale) / 100);
-    }
+    CMatrix3 n = ChangedMatrix(EditedFillMatrix(z, *fill.GetMatrix()), nullptr, v, panel, loaded);
     // Each fill keeps its own offset unless the user typed one.
     n.SetTranslation(CDoublePoint(SameTransformValue(panel.x, loaded.x) ? v.x : panel.x,
                                   SameTransformValue(panel.y, loaded.y) ? v.y : panel.y));

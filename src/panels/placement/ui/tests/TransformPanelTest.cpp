@@ -491,3 +491,23 @@ TEST_F(FillTransformPanelTest, ResetFitsTheFillToTheShape)
     m_doc.Undo();
     ExpectMatrix(FillOf("G"), m);
 }
+
+// A shape that stretches its outline by its geometry shows the fill as stretched with it; a typed
+// scale is the one shown afterwards, the stretch taken out again for the fill's own matrix.
+TEST_F(FillTransformPanelTest, ScalesCountTheShapesStretch)
+{
+    CGraphicObj* pShape = DynamicDowncast<CGraphicObj>(Find("G"));
+    CMatrix3 stretch;
+    stretch.SetScales(2, 1);
+    pShape->GetShapeCore().SetGeometryMatrix(stretch);
+    Select({pShape});
+    SetFillMode(true);
+    EXPECT_EQ(Text(1509), QString::number(2 * 2000.0 / 32768 * 100, 'g', 15));
+    EXPECT_EQ(Text(1511), QString::number(2000.0 / 32768 * 100, 'g', 15));
+    Type(1509, QStringLiteral("50"));
+    EXPECT_EQ(Text(1509), QStringLiteral("50"));
+    EXPECT_NEAR(FillOf("G").GetScales().x, 0.25, 1e-12);
+    Type(2133, QStringLiteral("10"));
+    EXPECT_EQ(Text(2133), QStringLiteral("10"));
+    EXPECT_EQ(Text(1509), QStringLiteral("50"));
+}
