@@ -14,6 +14,7 @@
 #include "document/CommandIds.h"
 #include "document/DocObj.h"
 #include "foundation/DrawingToolsMode.h"
+#include "panels/base/ui/TextPropPage.h"
 #include "panels/object/ui/ObjectPage.h"
 #include "panels/tools/ui/LayoutPage.h"
 #include "panels/trees/ui/ComponentsPage.h"
@@ -175,6 +176,8 @@ void CBrivoFrame::BindToolCommands()
             {
                 SetCurrentTool(pSelect);
                 pSelect->SetModeByCommand(docObj(), nId);
+                // The Transform panel edits fills while the Fill Transform tool is current.
+                UpdatePanels();
             },
             [this, pSelect, nId, docObj, isCurrent] {
                 return SCommandState{HasScene(), isCurrent(pSelect) && pSelect->IsModeChecked(docObj(), nId),

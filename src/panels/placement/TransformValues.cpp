@@ -9,7 +9,12 @@
 #include "model/MovieSettings.h"
 #include "model/symbol/SymbolObj.h"
 #include "panels/placement/StringIds.h"
+#include "shapes/FillStyle.h"
+#include "shapes/core/ShapeCore.h"
+#include "shapes/fills/FillBitmap.h"
+#include "shapes/object/GraphicObj.h"
 #include "stage/GroupTransform.h"
+#include "stage/QuadGeometry.h"
 
 namespace
 {
@@ -52,11 +57,11 @@ STransformValues ValuesOf(CSymbolObj& object, bool bIgnoreLock)
     return v;
 }
 
-// The object's matrix with the user's changes of angles, size and scales.
-CMatrix3 TransformedMatrix(CSymbolObj& z, const STransformValues& v, const STransformValues& panel,
-                           const STransformValues& loaded)
+// The matrix m with the user's changes of angles, size and scales; a turn keeps the point *pPivot
+// (in m's own terms) where m puts it, or m's translation without one.
+CMatrix3 ChangedMatrix(const CMatrix3& m, const CDoublePoint* pPivot, const STransformValues& v,
+                       const STransformValues& panel, const STransformValues& loaded)
 {
-    const CMatrix3 m = z.GetMatrix();
     CMatrix3 n = m;
     const bool bRotation = !SameTransformValue(panel.rotation, loaded.rotation);
     const bool bSkew = !SameTransformValue(panel.skew, loaded.skew);
@@ -65,35 +70,37 @@ CMatrix3 TransformedMatrix(CSymbolObj& z, const STransformValues& v, const STran
         const double dRotation = bRotation ? panel.rotation : v.rotation;
         const double dSkew = bSkew ? panel.skew : v.skew;
         n.SetAngles(dRotation, dSkew + 90 + dRotation);
-        // The transformation point stays where it is.
-        const CDoublePoint q = z.GetTransformOrigin();
-        n.SetTranslation(n.GetTranslation() - n.TransformPoint(q) + m.TransformPoint(q));
+        if (pPivot)
+        {
+            n.SetTranslation(n.GetTranslation() - n.TransformPoint(*pPivot) + m.TransformPoint(*pPivot));
+        }
     }
-    const bool bSizeChanged =
-        !SameTransformValue(panel.width, loaded.width) || !SameTransformValue(panel.height, loaded.height);
-    if (bSizeChanged)
+    const bool bWidth = !SameTransformValue(panel.width, loaded.width);
+    const bool bHeight = !SameTransformValue(panel.height, loaded.height);
+    if (bWidth || bHeight)
     {
-        const double fx = !SameTransformValue(panel.width, loaded.width) && std::fabs(v.width) >= kTolerance
-                              ? panel.width / v.width
-                              : 1.0;
-        const double fy =
-            !SameTransformValue(panel.height, loaded.height) && std::fabs(v.height) >= kTolerance
-                ? panel.height / v.height
-                : 1.0;
+        const double fx = bWidth && std::fabs(v.width) >= kTolerance ? panel.width / v.width : 1.0;
+        const double fy = bHeight && std::fabs(v.height) >= kTolerance ? panel.height / v.height : 1.0;
         // Along the parent's axes, so that the box as placed takes the typed size.
         CMatrix3 scale;
         scale.SetScales(fx, fy);
         n *= scale;
     }
-    const bool bScaleChanged =
-        !SameTransformValue(panel.xscale, loaded.xscale) || !SameTransformValue(panel.yscale, loaded.yscale);
-    if (bScaleChanged)
+    const bool bXScale = !SameTransformValue(panel.xscale, loaded.xscale);
+    const bool bYScale = !SameTransformValue(panel.yscale, loaded.yscale);
+    if (bXScale || bYScale)
     {
-        const double sx = !SameTransformValue(panel.xscale, loaded.xscale) ? panel.xscale : v.xscale;
-        const double sy = !SameTransformValue(panel.yscale, loaded.yscale) ? panel.yscale : v.yscale;
-        n.SetScales(sx / 100, sy / 100);
+        n.SetScales((bXScale ? panel.xscale : v.xscale) / 100, (bYScale ? panel.yscale : v.yscale) / 100);
     }
     return n;
+}
+
+// The object's matrix with the user's changes; a turn keeps the transformation point in place.
+CMatrix3 TransformedMatrix(CSymbolObj& z, const STransformValues& v, const STransformValues& panel,
+                           const STransformValues& loaded)
+{
+    const CDoublePoint q = z.GetTransformOrigin();
+    return ChangedMatrix(z.GetMatrix(), &q, v, panel, loaded);
 }
 
 // Moves the object's reference point to the panel's position where the user typed one; an object
@@ -119,6 +126,63 @@ void PlaceObject(CSymbolObj& z, const STransformValues& v, const STransformValue
     {
         z.SetPosition(pt);
     }
+}
+// The width of the gradient square, in twips.
+constexpr double kGradientSquare = 32768;
+
+// The scale from the fill's space into the object's own: the shape's geometry scale, or none.
+CDoublePoint FillGeometryScale(CSymbolObj& object)
+{
+    auto* pShape = DynamicDowncast<CGraphicObj>(&object);
+    return pShape ? quad::GeometryScale(pShape->GetShapeCore()) : CDoublePoint(1, 1);
+}
+
+// The fill's matrix as it places the fill in the object, its translation taken from the object's
+// reference point and in pixels.
+CMatrix3 EditedFillMatrix(CSymbolObj& object, const CMatrix3& fillMatrix)
+{
+    const CDoublePoint g = FillGeometryScale(object);
+    CMatrix3 m = fillMatrix.Multiplied(CMatrix3(g.x, 0, 0, 0, g.y, 0, 0, 0, 1));
+    m.SetTranslation((m.GetTranslation() - object.GetReferenceAnchorPoint()) / 20);
+    return m;
+}
+
+// Writes a matrix of the form EditedFillMatrix gives back into the fill.
+void SetEditedFillMatrix(CSymbolObj& object, CFillStyle& fill, const CMatrix3& edited)
+{
+    CMatrix3 m = edited;
+    m.SetTranslation(m.GetTranslation() * 20 + object.GetReferenceAnchorPoint());
+    const CDoublePoint g = FillGeometryScale(object);
+    // An axis the shape flattens to nothing cannot be scaled back.
+    const double gx = std::fabs(g.x) < kTolerance ? 1 : g.x;
+    const double gy = std::fabs(g.y) < kTolerance ? 1 : g.y;
+    fill.SetMatrix(m.Multiplied(CMatrix3(1 / gx, 0, 0, 0, 1 / gy, 0, 0, 0, 1)));
+}
+
+// The pixel size of an image fill's bitmap; (0, 0) for gradients and images without pixels.
+CDoublePoint FillBitmapSize(const CFillStyle& fill)
+{
+    if (fill.IsBitmap())
+    {
+        if (const CBitsCore* pBits = static_cast<const CFillBitmap&>(fill).GetBitmapHandle().Get();
+            pBits && pBits->GetWidth() > 0 && pBits->GetHeight() > 0)
+        {
+            return CDoublePoint(pBits->GetWidth(), pBits->GetHeight());
+        }
+    }
+    return CDoublePoint(0, 0);
+}
+
+// The fill's matrix with the user's changes of angles, size, scales and offset; the fill turns about
+// its own centre.
+CMatrix3 TransformedFillMatrix(CSymbolObj& z, const CFillStyle& fill, const STransformValues& v,
+                               const STransformValues& panel, const STransformValues& loaded)
+{
+    CMatrix3 n = ChangedMatrix(EditedFillMatrix(z, *fill.GetMatrix()), nullptr, v, panel, loaded);
+    // Each fill keeps its own offset unless the user typed one.
+    n.SetTranslation(CDoublePoint(SameTransformValue(panel.x, loaded.x) ? v.x : panel.x,
+                                  SameTransformValue(panel.y, loaded.y) ? v.y : panel.y));
+    return n;
 }
 } // namespace
 
@@ -193,6 +257,67 @@ STransformValues GetTransformValues(CSymbolObj& object)
     v.rotation = RoundTo(a.x, 1000);
     v.skew = RoundTo(a.y - (v.rotation + 90), 1000);
     v.lock = object.GetAspectLock(0) != 0;
+    return v;
+}
+
+CFillStyle* GetShapeFillForTransform(CSymbolObj& object)
+{
+    auto* pShape = DynamicDowncast<CGraphicObj>(&object);
+    auto* pDoc = pShape ? dynamic_cast<CDocObj*>(pShape->GetDocObj()) : nullptr;
+    if (!pDoc || !pDoc->IsFillTransformMode())
+    {
+        return nullptr;
+    }
+    CFillStyle* pFill = pShape->GetShapeCore().GetFirstFillStyle();
+    return pFill && (pFill->IsGradient() || pFill->IsBitmap()) && pFill->GetMatrix() ? pFill : nullptr;
+}
+
+bool HasTransformableFill(CSymbolObj& object)
+{
+    return GetShapeFillForTransform(object) != nullptr;
+}
+
+STransformValues GetFillTransformValues(CSymbolObj& object)
+{
+    const CFillStyle* pFill = GetShapeFillForTransform(object);
+    return pFill ? FillTransformValuesOf(object, *pFill->GetMatrix()) : STransformValues();
+}
+
+STransformValues FillTransformValuesOf(CSymbolObj& object, const CMatrix3& fillMatrix)
+{
+    STransformValues v;
+    const CFillStyle* pFill = GetShapeFillForTransform(object);
+    if (!pFill)
+    {
+        return v;
+    }
+    const CMatrix3 m = EditedFillMatrix(object, fillMatrix);
+    const CDoublePoint s = m.GetScales();
+    const CDoublePoint a = m.GetAngles();
+    v.x = m.GetTranslation().x;
+    v.y = m.GetTranslation().y;
+    v.xscale = s.x * 100;
+    v.yscale = s.y * 100;
+    v.rotation = RoundTo(a.x, 100);
+    // The y axis measured from the x axis turned a quarter, within one turn.
+    double dY = a.y - 90;
+    if (dY < -180)
+    {
+        dY += 360;
+    }
+    v.skew = RoundTo(dY - a.x, 100);
+    v.lock = false;
+    const CDoublePoint bitmap = FillBitmapSize(*pFill);
+    if (bitmap.x > 0)
+    {
+        v.width = RoundToInt(bitmap.x * v.xscale / 100);
+        v.height = RoundToInt(bitmap.y * v.yscale / 100);
+    }
+    else
+    {
+        v.width = RoundToInt(v.xscale * kGradientSquare / 100) / 20.0;
+        v.height = RoundToInt(v.yscale * kGradientSquare / 100) / 20.0;
+    }
     return v;
 }
 
@@ -274,6 +399,7 @@ bool ApplyTransformValues(CSymbolObj& current, const STransformValues& panel, co
     }
 
     const std::vector<CSymbolObj*> aTargets = CollectTransformTargets(current);
+    const bool bFill = HasTransformableFill(current);
     const bool bSeveral = pParent->HasMultipleSelection();
     CDocUpdateScope scope(current.GetDocObj());
     if (bSeveral)
@@ -300,7 +426,22 @@ bool ApplyTransformValues(CSymbolObj& current, const STransformValues& panel, co
         PlaceObject(z, v, panel, loaded);
         z.InvalidateView();
     };
-    if (!bAsGroup)
+    if (bFill)
+    {
+        // The fills change; the objects keep their places. A selected object without such a fill
+        // has nothing to take the values.
+        for (CSymbolObj* z : aTargets)
+        {
+            if (CFillStyle* pFill = GetShapeFillForTransform(*z))
+            {
+                z->InvalidateView();
+                SetEditedFillMatrix(
+                    *z, *pFill, TransformedFillMatrix(*z, *pFill, GetFillTransformValues(*z), panel, loaded));
+                z->InvalidateView();
+            }
+        }
+    }
+    else if (!bAsGroup)
     {
         for (CSymbolObj* z : aTargets)
         {

@@ -6,6 +6,7 @@
 #include <QString>
 
 class CDocObj;
+class CFillStyle;
 class CMatrix3;
 class CSymbolObj;
 
@@ -48,6 +49,19 @@ QString TypedTransformValueError(ETransformField field, double d);
 QString ReadTypedTransformValue(const QString& strText, double dLoaded, ETransformField field, double& d);
 
 STransformValues GetTransformValues(CSymbolObj& object);
+
+// The fill the Fill Transform tool edits on a shape: the first fill of its first layer, while the
+// shape's document is in fill-transform mode and that fill is a gradient or an image; else null.
+CFillStyle* GetShapeFillForTransform(CSymbolObj& object);
+bool HasTransformableFill(CSymbolObj& object);
+// The values of that fill's matrix as the panel edits it: the offset of the fill's centre from the
+// object's reference point (pixels), the lengths of its axes (percent) as they show in the object,
+// its rotation and skew (degrees, to 0.01), and the size of the gradient square or of the image so
+// scaled (pixels). Never locked.
+STransformValues GetFillTransformValues(CSymbolObj& object);
+// The same values for another matrix of that fill (one in the fill's own terms, as the fill keeps it).
+STransformValues FillTransformValuesOf(CSymbolObj& object, const CMatrix3& fillMatrix);
+
 // What the panel shows without an object: no offset, no turn, the stage's size.
 STransformValues GetStageTransformValues(CDocObj& doc);
 
@@ -68,7 +82,9 @@ void MoveTargetsWithCurrent(const CSymbolObj& current, const std::vector<CSymbol
 // current object's) into every selected object of the current object's container, as one undo
 // step: "Change transform for " and the object's name, or "Change transform within " and the
 // container's name when several are selected. With bAsGroup the current object is transformed and
-// the others move rigidly with it. Answers whether anything was written.
+// the others move rigidly with it. While the current object has a transformable fill, the values
+// go into the fills of the selected objects that have one, and the objects stay where they are.
+// Answers whether anything was written.
 bool ApplyTransformValues(CSymbolObj& current, const STransformValues& panel, const STransformValues& loaded,
                           bool bAsGroup, bool bPasting);
 

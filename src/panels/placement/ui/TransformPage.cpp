@@ -15,9 +15,13 @@
 #include "model/DocUpdateScope.h"
 #include "model/symbol/SymbolObj.h"
 #include "panels/base/ui/ApplyTriggers.h"
+#include "panels/dialogs/ui/FillOptionsDlg.h"
 #include "panels/placement/StringIds.h"
 #include "panels/placement/TransformPoints.h"
 #include "panels/placement/ui/TransformPointControls.h"
+#include "shapes/FillStyle.h"
+#include "shapes/fills/FillBitmap.h"
+#include "shapes/object/GraphicObj.h"
 #include "ui/framework/controls/FlatButton.h"
 #include "ui/framework/dialogs/ControlId.h"
 
@@ -67,7 +71,9 @@ CTransformPage::~CTransformPage() = default;
 
 QString CTransformPage::GetTitle() const
 {
-    return LoadResString(IDS_TRANSFORM_PANEL);
+    CDocObj* pDoc = GetDocObj();
+    return LoadResString(pDoc && pDoc->IsFillTransformMode() ? IDS_FILL_TRANSFORM_PANEL
+                                                             : IDS_TRANSFORM_PANEL);
 }
 
 QLineEdit* CTransformPage::GetEdit(int nId) const
@@ -157,10 +163,22 @@ CSymbolObj* CTransformPage::GetCurrentObject() const
     return p && !p->IsScene() ? p : nullptr;
 }
 
+CFillStyle* CTransformPage::GetEditedFill() const
+{
+    CSymbolObj* p = GetCurrentObject();
+    return p ? GetShapeFillForTransform(*p) : nullptr;
+}
+
 bool CTransformPage::IsApplicable() const
 {
     CSymbolObj* p = GetCurrentObject();
-    return p && p->GetParent() && !p->ArePropertiesReadonlyAny();
+    if (!p || !p->GetParent() || p->ArePropertiesReadonlyAny())
+    {
+        return false;
+    }
+    // The Fill Transform tool edits fills only.
+    CDocObj* pDoc = GetDocObj();
+    return !(pDoc && pDoc->IsFillTransformMode()) || HasTransformableFill(*p);
 }
 
 // ---- Reload and exchange ----
@@ -175,7 +193,7 @@ void CTransformPage::UpdateFromSelection()
     CDocObj* pDoc = GetDocObj();
     if (CSymbolObj* p = GetCurrentObject())
     {
-        m_values = GetTransformValues(*p);
+        m_values = HasTransformableFill(*p) ? GetFillTransformValues(*p) : GetTransformValues(*p);
     }
     else if (pDoc)
     {
@@ -247,6 +265,7 @@ bool CTransformPage::DoDataExchange(bool bSave)
     }
     m_pLock->SetButtonCheck(v.lock ? 1 : 0);
     // An axis without length cannot be scaled, nor its lock kept.
+    const CFillStyle* pFill = GetEditedFill();
     const bool bApplicable = IsApplicable();
     const bool bZeroWidth = std::abs(v.width) < 1e-10;
     const bool bZeroHeight = std::abs(v.height) < 1e-10;
@@ -255,8 +274,15 @@ bool CTransformPage::DoDataExchange(bool bSave)
     EnableDlgControl(IDC_YSCALE, bApplicable && !bZeroHeight);
     EnableDlgControl(IDC_HEIGHT, bApplicable && !bZeroHeight);
     m_pLock->setVisible(!bZeroWidth && !bZeroHeight);
+    // A fill has neither the object's lock nor its transformation point.
+    m_pLock->setEnabled(bApplicable && !pFill);
     CSymbolObj* pObject = GetCurrentObject();
-    m_pPoints->Load(pObject, bApplicable, bApplicable && pObject && !KeepsItemReference(*pObject));
+    m_pPoints->Load(pObject, bApplicable && !pFill,
+                    bApplicable && !pFill && pObject && !KeepsItemReference(*pObject));
+    // Reset fits a gradient or a clipped image to the shape.
+    QWidget* pReset = FindControl(GetDialog(), IDC_RESET);
+    pReset->setToolTip(pFill && !pFill->IsTiled() ? LoadResString(IDS_FIT_TO_SHAPE)
+                                                  : LoadResString(unsigned(IDC_RESET)));
     return true;
 }
 
@@ -375,12 +401,46 @@ void CTransformPage::OnReset()
     {
         return;
     }
-    m_values.xscale = m_values.yscale = 100;
+    if (CFillStyle* pFill = GetEditedFill())
+    {
+        ResetFillValues(*GetCurrentObject(), *pFill);
+    }
+    else
+    {
+        m_values.xscale = m_values.yscale = 100;
+        m_values.rotation = 0;
+        m_values.skew = 0;
+    }
     m_values.lock = false;
-    m_values.rotation = 0;
-    m_values.skew = 0;
     DoDataExchange(false);
     ApplyAndRefresh();
+}
+
+void CTransformPage::ResetFillValues(CSymbolObj& object, const CFillStyle& fill)
+{
+    // The size typed stays as loaded, so that the fitted scales count.
+    const double dWidth = m_values.width;
+    const double dHeight = m_values.height;
+    if (fill.IsTiled())
+    {
+        // A tiled image has no shape to fit to: its natural size, centred on the reference point.
+        m_values.x = m_values.y = 0;
+        m_values.xscale = m_values.yscale = 100;
+        m_values.rotation = 0;
+        m_values.skew = 0;
+        return;
+    }
+    auto* pShape = DynamicDowncast<CGraphicObj>(&object);
+    CFillOptionsDlg dlg(pShape ? &pShape->GetShapeCore() : nullptr, this);
+    if (fill.IsBitmap())
+    {
+        dlg.SetBitmap(static_cast<const CFillBitmap&>(fill).GetBitmapHandle().Get());
+    }
+    dlg.LoadFromMatrix(*fill.GetMatrix());
+    dlg.FitToShape();
+    m_values = FillTransformValuesOf(object, dlg.GetMatrix());
+    m_values.width = dWidth;
+    m_values.height = dHeight;
 }
 
 void CTransformPage::OnFlipOrTurn(int nButton)

@@ -6,6 +6,7 @@
 #include "panels/placement/TransformValues.h"
 
 class CDocObj;
+class CFillStyle;
 class CFlatButton;
 class CSymbolObj;
 class CTransformPointControls;
@@ -15,7 +16,9 @@ class QLineEdit;
 // its box as placed, its axis scales, rotation and skew, and its aspect lock; copy, paste and
 // reset of these, flips and quarter turns, and the option to transform several objects as a
 // group. An edit applies to every selected object of the container as one undo step; only the
-// values the user changed are written.
+// values the user changed are written. While the Fill Transform tool is current the panel is
+// "Fill Transform" and edits the matrix of the selected shape's gradient or image fill instead,
+// its Reset fitting the fill to the shape.
 class CTransformPage : public CTextPropPage
 {
     Q_OBJECT
@@ -51,6 +54,10 @@ private:
     bool DoDataExchange(bool bSave);
     void OnLinkedEdit(int nId);
     CSymbolObj* GetCurrentObject() const;
+    // The fill the panel edits while the Fill Transform tool is current, or null.
+    CFillStyle* GetEditedFill() const;
+    // The values that fit the fill to the object's shape (an image that tiles takes its own size).
+    void ResetFillValues(CSymbolObj& object, const CFillStyle& fill);
 
     STransformValues m_values;
     STransformValues m_loaded;

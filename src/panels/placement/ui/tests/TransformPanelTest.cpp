@@ -15,6 +15,7 @@
 #include "model/timeline/SceneObj.h"
 #include "model/timeline/SpriteObj.h"
 #include "panels/placement/ui/TransformPage.h"
+#include "shapes/tests/GraphicObjTestUtil.h"
 #include "stage/GroupTransform.h"
 #include "ui/framework/controls/FlatButton.h"
 #include "ui/framework/dialogs/ControlId.h"
@@ -319,4 +320,194 @@ TEST_F(TransformPanelTest, GroupOptionIsSharedWithTheStage)
     Q_EMIT pGroup->Command(2685, BN_CLICKED);
     EXPECT_FALSE(GroupTransformState::Get().IsTransformAsGroup());
     EXPECT_EQ(Profile::GetInt(QStringLiteral("Options"), QStringLiteral("TransformAsGroup"), 1), 0);
+}
+
+namespace
+{
+// Beside A and B, a square G of 100 pixels around (200, 150) whose linear gradient spans its box.
+class FillTransformPanelTest : public TransformPanelTest
+{
+public:
+    void SetUp() override
+    {
+        TransformPanelTest::SetUp();
+        using namespace bztest_graphic;
+        CGraphicObj* pShape =
+            NewSquareShape(m_pScene, 1000, TwoStopGradient(false, Rgba(255, 0, 0), Rgba(0, 0, 255), 1000),
+                           Placement(4000, 3000));
+        pShape->SetNameRaw(QStringLiteral("G"));
+        m_nStates = m_doc.GetUndoStore()->GetCount();
+    }
+    CMatrix3 FillOf(const char* pszName) const
+    {
+        return *DynamicDowncast<CGraphicObj>(Find(pszName))->GetShapeCore().GetFirstFillMatrix();
+    }
+    void SetFill(const char* pszName, const CMatrix3& m)
+    {
+        DynamicDowncast<CGraphicObj>(Find(pszName))->GetShapeCore().GetFirstFillStyle()->SetMatrix(m);
+    }
+    void SetFillMode(bool b)
+    {
+        m_doc.GetDocObj()->SetFillTransformMode(b);
+        m_pPanel->UpdateFromSelection();
+    }
+    static void ExpectMatrix(const CMatrix3& m, const CMatrix3& expected)
+    {
+        for (const CDoublePoint& p : {CDoublePoint(0, 0), CDoublePoint(16384, 0), CDoublePoint(0, 16384)})
+        {
+            const CDoublePoint a = m.TransformPoint(p);
+            const CDoublePoint e = expected.TransformPoint(p);
+            EXPECT_NEAR(a.x, e.x, 1e-6) << "at (" << p.x << ", " << p.y << ")";
+            EXPECT_NEAR(a.y, e.y, 1e-6) << "at (" << p.x << ", " << p.y << ")";
+        }
+    }
+    QString ResetTip() const { return FindControl(m_pPanel->GetDialog(), 2684)->toolTip(); }
+};
+} // namespace
+
+// The Fill Transform tool turns the panel into "Fill Transform" on the gradient's matrix: its offset
+// from the shape's reference point, its axes and the size of the gradient square so scaled; a shape
+// without such a fill shows its own placement and takes no edit.
+TEST_F(FillTransformPanelTest, TitleAndValuesFollowTheTool)
+{
+    using namespace bztest_graphic;
+    CMatrix3 m;
+    m.SetComponents(200, -100, 0.125, 0.0625, 30, 120);
+    SetFill("G", m);
+    Select({Find("G")});
+    EXPECT_EQ(m_pPanel->GetTitle(), QStringLiteral("Transform"));
+    EXPECT_EQ(Text(2132), QStringLiteral("100"));
+    EXPECT_EQ(Text(2133), QString::number(GetTransformValues(*Find("G")).x));
+    const QString strObjectTip = ResetTip();
+
+    SetFillMode(true);
+    EXPECT_EQ(m_pPanel->GetTitle(), QStringLiteral("Fill Transform"));
+    EXPECT_EQ(m_pPanel->GetPanelName(), QStringLiteral("Fill Transform"));
+    EXPECT_TRUE(m_pPanel->IsApplicable());
+    EXPECT_EQ(Text(2133), QStringLiteral("10"));
+    EXPECT_EQ(Text(2134), QStringLiteral("-5"));
+    EXPECT_EQ(Text(1509), QStringLiteral("12.5"));
+    EXPECT_EQ(Text(1511), QStringLiteral("6.25"));
+    EXPECT_EQ(Text(1508), QStringLiteral("30"));
+    EXPECT_EQ(Text(1510), QStringLiteral("0"));
+    // The gradient square, 32768 twips, at 12.5 % and 6.25 %.
+    EXPECT_EQ(Text(2132), QStringLiteral("204.8"));
+    EXPECT_EQ(Text(2131), QStringLiteral("102.4"));
+    EXPECT_EQ(ResetTip(), QStringLiteral("Fit to shape"));
+
+    // A rectangle with a plain colour: its own values, nothing to edit.
+    Select({m_pA});
+    EXPECT_EQ(m_pPanel->GetTitle(), QStringLiteral("Fill Transform"));
+    EXPECT_FALSE(m_pPanel->IsApplicable());
+    EXPECT_EQ(Text(2132), QStringLiteral("100"));
+    EXPECT_EQ(Text(2131), QStringLiteral("60"));
+    EXPECT_FALSE(m_pPanel->GetEdit(2133)->isEnabled());
+    EXPECT_FALSE(m_pPanel->GetEdit(1509)->isEnabled());
+    EXPECT_EQ(ResetTip(), strObjectTip);
+
+    Select({Find("G")});
+    SetFillMode(false);
+    EXPECT_EQ(m_pPanel->GetPanelName(), QStringLiteral("Transform"));
+    EXPECT_EQ(Text(2132), QStringLiteral("100"));
+    EXPECT_EQ(ResetTip(), strObjectTip);
+}
+
+// Each typed value changes the fill's matrix as one step and leaves the shape where it is; Undo
+// gives the fill back.
+TEST_F(FillTransformPanelTest, TypedValuesChangeTheFillAsOneStep)
+{
+    Select({Find("G")});
+    SetFillMode(true);
+    const CMatrix3 before = FillOf("G");
+    const CMatrix3 placement = Find("G")->GetMatrix();
+    const struct
+    {
+        int nId;
+        const char* pszText;
+        double sx, sy, ax, ay, tx, ty;
+    } cases[] = {
+        {2133, "10", 2000.0 / 32768, 2000.0 / 32768, 0, 90, 200, 0},
+        {2134, "-4", 2000.0 / 32768, 2000.0 / 32768, 0, 90, 200, -80},
+        {1509, "12.5", 0.125, 2000.0 / 32768, 0, 90, 200, -80},
+        {1508, "30", 0.125, 2000.0 / 32768, 30, 120, 200, -80},
+        {1510, "15", 0.125, 2000.0 / 32768, 30, 135, 200, -80},
+        // twice as wide, once turned back: the square at 25 %
+        {2132, "409.6", 0.25, 2000.0 / 32768, 0, 90, 200, -80},
+    };
+    int nSteps = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszText);
+        if (c.nId == 2132)
+        {
+            Type(1508, QStringLiteral("0"));
+            Type(1510, QStringLiteral("0"));
+            nSteps += 2;
+        }
+        Type(c.nId, QString::fromLatin1(c.pszText));
+        ++nSteps;
+        CMatrix3 expected;
+        expected.SetComponents(c.tx, c.ty, c.sx, c.sy, c.ax, c.ay);
+        ExpectMatrix(FillOf("G"), expected);
+        EXPECT_TRUE(Find("G")->GetMatrix() == placement);
+        EXPECT_EQ(NewSteps(), nSteps);
+        EXPECT_EQ(Text(c.nId), QString::fromLatin1(c.pszText));
+    }
+    EXPECT_EQ(LastStep(), QStringLiteral("Change transform for G"));
+    for (int i = 0; i < nSteps; ++i)
+    {
+        m_doc.Undo();
+    }
+    ExpectMatrix(FillOf("G"), before);
+}
+
+// Reset fits the gradient over the shape again, as one step; out of range values are refused as on
+// objects.
+TEST_F(FillTransformPanelTest, ResetFitsTheFillToTheShape)
+{
+    CMatrix3 m;
+    m.SetComponents(700, -300, 0.3, 0.01, 40, 100);
+    SetFill("G", m);
+    Select({Find("G")});
+    SetFillMode(true);
+    const QString strBefore = Text(1509);
+    {
+        CRecordedMessages messages;
+        Type(1509, QStringLiteral("0"));
+        ASSERT_EQ(messages.m_aTexts.size(), 1u);
+        EXPECT_TRUE(messages.m_aTexts[0].startsWith(QStringLiteral("Please enter a number between")));
+    }
+    ExpectMatrix(FillOf("G"), m);
+    EXPECT_EQ(NewSteps(), 0);
+    EXPECT_EQ(Text(1509), strBefore);
+
+    m_pPanel->OnReset();
+    ExpectMatrix(FillOf("G"), bztest_graphic::GradientOver(1000));
+    EXPECT_EQ(NewSteps(), 1);
+    EXPECT_EQ(Text(2132), QStringLiteral("100"));
+    EXPECT_EQ(Text(2131), QStringLiteral("100"));
+    EXPECT_EQ(Text(2133), QStringLiteral("0"));
+    EXPECT_EQ(Text(1508), QStringLiteral("0"));
+    m_doc.Undo();
+    ExpectMatrix(FillOf("G"), m);
+}
+
+// A shape that stretches its outline by its geometry shows the fill as stretched with it; a typed
+// scale is the one shown afterwards, the stretch taken out again for the fill's own matrix.
+TEST_F(FillTransformPanelTest, ScalesCountTheShapesStretch)
+{
+    CGraphicObj* pShape = DynamicDowncast<CGraphicObj>(Find("G"));
+    CMatrix3 stretch;
+    stretch.SetScales(2, 1);
+    pShape->GetShapeCore().SetGeometryMatrix(stretch);
+    Select({pShape});
+    SetFillMode(true);
+    EXPECT_EQ(Text(1509), QString::number(2 * 2000.0 / 32768 * 100, 'g', 15));
+    EXPECT_EQ(Text(1511), QString::number(2000.0 / 32768 * 100, 'g', 15));
+    Type(1509, QStringLiteral("50"));
+    EXPECT_EQ(Text(1509), QStringLiteral("50"));
+    EXPECT_NEAR(FillOf("G").GetScales().x, 0.25, 1e-12);
+    Type(2133, QStringLiteral("10"));
+    EXPECT_EQ(Text(2133), QStringLiteral("10"));
+    EXPECT_EQ(Text(1509), QStringLiteral("50"));
 }
