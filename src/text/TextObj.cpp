@@ -463,6 +463,11 @@ void CTextObj::SetVariableName(const QString& str)
     }
 }
 
+QString CTextObj::GetDisplayName() const
+{
+    return LoadResString(IDS_TEXT_KIND);
+}
+
 QString CTextObj::GetInstanceName() const
 {
     constexpr qsizetype kLabelLength = 16;

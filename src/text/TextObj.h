@@ -73,8 +73,10 @@ public:
     }
     int GetImageIndex() const override { return 17; }
     int GetContextMenuId() const override { return 9120; }
+    // The kind of the node: "Text".
+    QString GetDisplayName() const override;
     // The label in the trees and the timeline: the name, else the text shown (its first 16 characters
-    // and "..." when longer), else a symbol's label.
+    // and "..." when longer), else a symbol's label (the kind, for a text that is no library instance).
     QString GetInstanceName() const override;
     QString GetTextVariableName() const override { return m_strVariableName; }
     void SetTextVariableName(const QString& str) override { SetVariableName(str); }

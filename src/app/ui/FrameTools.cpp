@@ -252,7 +252,17 @@ void CBrivoFrame::ShowToolSettingsPage()
 {
     const bool bShapeTool = m_pCurrentTool->IsKindOf(RUNTIME_CLASS(CShapeTool));
     const bool bTextTool = dynamic_cast<CTextTool*>(m_pCurrentTool) != nullptr;
-    if ((!bShapeTool && !bTextTool) || wizardmode::IsOn(this))
+    if (!bShapeTool && !bTextTool)
+    {
+        // A tool without settings of its own: a page that showed the settings of the previous tool
+        // shows the selection again.
+        if (auto* pPanel = dynamic_cast<CObjectPage*>(GetPanel(ID_VIEW_PROPERTIES_PANEL)))
+        {
+            pPanel->ShowPageForSelection(true);
+        }
+        return;
+    }
+    if (wizardmode::IsOn(this))
     {
         return;
     }

@@ -11,10 +11,6 @@
 IMPLEMENT_SERIAL(CActionGotoFrame, CActionObj, VERSIONABLE_SCHEMA | CActionGotoFrame::kSchema)
 IMPLEMENT_SERIAL(CActionIfFrameLoaded, CConditionalAction, VERSIONABLE_SCHEMA | CActionIfFrameLoaded::kSchema)
 
-namespace
-{
-// A frame label as a jump names it: an underscore before a leading digit, and ".", "/" and ":"
-// (path separators of the player) replaced by "_".
 QString MakeFrameLabelName(const QString& strText)
 {
     QString str = strText;
@@ -32,6 +28,8 @@ QString MakeFrameLabelName(const QString& strText)
     return str;
 }
 
+namespace
+{
 // The scene words of older records (before version 4 of a jump, version 5 of a frame test).
 QString SceneTokenFromOldWord(const QString& strScene)
 {

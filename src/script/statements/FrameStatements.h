@@ -3,10 +3,15 @@
 #include "ActionObj.h"
 #include "BlockStatements.h"
 
+// A frame label as the jumps and the labels of frames name it: an underscore before a leading digit,
+// and ".", "/" and ":" (path separators of the player) replaced by "_".
+QString MakeFrameLabelName(const QString& strText);
+
 // gotoAndPlay and its relatives: a jump to a frame number or expression, to a frame label, by a
 // number of frames, or to a frame of a scene, then playing on or stopping there. The scene is empty,
 // a scene name, or one of the scene tokens ("<current scene>", "<first scene>", "<last scene>",
 // "<previous scene>", "<next scene>").
+
 class CActionGotoFrame : public CActionObj
 {
     DECLARE_SERIAL(CActionGotoFrame)

@@ -1,5 +1,6 @@
 #include "Statements.h"
 
+#include "FrameStatements.h"
 #include "OldExpressions.h"
 #include "foundation/Archive.h"
 #include "foundation/LoadFailObjs.h"
@@ -52,23 +53,6 @@ void ExchangeValueText(CArchive& ar, unsigned v, int nSchema, QString& strValue,
     }
 }
 
-// A frame label as frames take it: letters, digits and underscores, never starting with a digit.
-QString MakeLabelName(const QString& strText)
-{
-    QString str = strText.trimmed();
-    for (QChar& c : str)
-    {
-        if (!c.isLetterOrNumber() && c != u'_')
-        {
-            c = u'_';
-        }
-    }
-    if (!str.isEmpty() && str[0].isDigit())
-    {
-        str.prepend(u'_');
-    }
-    return str;
-}
 } // namespace
 
 // ---- Free text ----
@@ -231,9 +215,14 @@ QString CActionLabel::GetName() const
     return NameFromTable(IDS_STATEMENT_SET_LABEL);
 }
 
+QString CActionLabel::GetLabelName() const
+{
+    return MakeFrameLabelName(CBrivoObj::GetName());
+}
+
 void CActionLabel::SetLabelName(const QString& str)
 {
-    CBrivoObj::SetName(MakeLabelName(str));
+    CBrivoObj::SetName(MakeFrameLabelName(str.trimmed()));
 }
 
 QString CActionLabel::TextFor(const QString& strName) const

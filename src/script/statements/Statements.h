@@ -84,7 +84,7 @@ public:
     QString GetName() const override;
     QString GetText() const override;
     QString GetDisplayText() const override;
-    QString GetLabelName() const { return CBrivoObj::GetName(); }
+    QString GetLabelName() const;
     // Stores the text in the form a frame label takes ("2nd.part" becomes "_2nd_part").
     void SetLabelName(const QString& str);
     bool IsAnchor() const { return m_bAnchor; }

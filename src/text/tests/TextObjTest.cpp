@@ -754,6 +754,8 @@ TEST(CTextObj, IsLabelledByItsNameElseByItsText)
         {"a name wins", u"title"_qs, u"Hello"_qs, u"title"_qs},
         {"two lines make one", QString(), u"Hello, world\rVQAFPLNK"_qs, u"Hello, world VQA..."_qs},
         {"a CR LF pair is one space", QString(), u"ab\r\ncd"_qs, u"ab cd"_qs},
+        {"nothing typed: its kind", QString(), QString(), u"Text"_qs},
+        {"a name and nothing typed", u"title"_qs, QString(), u"title"_qs},
     };
     for (const auto& c : kCases)
     {
@@ -761,9 +763,6 @@ TEST(CTextObj, IsLabelledByItsNameElseByItsText)
         CTextObj text(c.strText);
         text.SetNameRaw(c.strName);
         EXPECT_EQ(text.GetInstanceName(), c.strLabel);
+        EXPECT_EQ(text.GetLibraryItemLabel(), u"Text"_qs);
     }
-    // Without a name or a text: the label of a symbol.
-    CTextObj empty{QString()};
-    CSymbolObj symbol;
-    EXPECT_EQ(empty.GetInstanceName(), symbol.GetInstanceName());
 }

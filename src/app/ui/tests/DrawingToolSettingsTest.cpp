@@ -4,17 +4,22 @@
 #include <cmath>
 
 #include <QDoubleSpinBox>
+#include <QLabel>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include "AppFixture.h"
 #include "SyntheticMouse.h"
+#include "document/DocObj.h"
 #include "document/undo/StateList.h"
+#include "model/DocUpdateScope.h"
 #include "model/symbol/SymbolObj.h"
 #include "model/timeline/SceneObj.h"
+#include "model/timeline/SpriteObj.h"
 #include "panels/object/ui/ObjectPage.h"
 #include "panels/object/ui/ShapePage.h"
+#include "panels/object/ui/SymbolKindPages.h"
 #include "shapes/LineStyle.h"
 #include "shapes/core/ShapeWithStyle.h"
 #include "shapes/fills/FillSolid.h"
@@ -33,6 +38,7 @@ enum : int
     kEllipseTool = 33196,
     kSelectionTool = 33070,
     kObjectPanel = 33374,
+    kCloseSymbolEditorButton = 33587,
 };
 
 class DrawingToolSettingsTest : public BrivoAppTest
@@ -120,4 +126,45 @@ TEST_F(DrawingToolSettingsTest, TheShapePageSetsTheStyleOfTheNextShape)
     EXPECT_EQ(LineOf(pShape)->m_nWidth, 60);
     ASSERT_NE(FillOf(pShape), nullptr);
     EXPECT_EQ(FillOf(pShape)->GetColor(), green);
+}
+
+// A drawing tool picked in the symbol editor, then the selection tool, then the editor closed: the panel
+// shows the movie clip that is selected again, never the settings page of the drawing tool.
+TEST_F(DrawingToolSettingsTest, ClosingTheSymbolEditorShowsTheSelectedClipNotTheLastDrawingTool)
+{
+    ASSERT_TRUE(Start());
+    CDocObj* pDoc = Active()->GetDocObj();
+    auto* pPanel = dynamic_cast<CObjectPage*>(Frame()->GetPanel(kObjectPanel));
+    ASSERT_NE(pPanel, nullptr);
+    CSceneObj* pScene = Scene();
+    auto* pClip = new CSpriteObj(pScene, 0);
+    pScene->AddChildTail(pClip);
+    pClip->AddRectangleShape(0, 0, 400, 400, false, false);
+    {
+        CDocUpdateScope scope(pDoc);
+        pScene->SelectOnlyChild(pClip);
+        pDoc->StartDirectEditing(pClip);
+    }
+    ASSERT_TRUE(pDoc->IsDirectEditing());
+    ASSERT_TRUE(Frame()->SendCommand(kEllipseTool));
+    QCoreApplication::processEvents();
+    ASSERT_NE(ShapePage(), nullptr) << "the ellipse tool shows its settings";
+    const auto toolCaption = [pPanel]
+    {
+        auto* pPage = dynamic_cast<CSymbolPage*>(pPanel->GetCurrentPage());
+        return pPage && pPage->GetToolCaption()->isVisibleTo(pPage) ? pPage->GetToolCaption()->text()
+                                                                    : QString();
+    };
+    ASSERT_EQ(toolCaption(), QStringLiteral("Ellipse Tool"));
+    ASSERT_TRUE(Frame()->SendCommand(kSelectionTool));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(toolCaption(), QString()) << "the selection tool has no settings of its own";
+    ASSERT_TRUE(Frame()->SendCommand(kCloseSymbolEditorButton));
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(pDoc->IsDirectEditing());
+    ASSERT_NE(pDoc->GetCurrentSymbol(), nullptr);
+    EXPECT_NE(DynamicDowncast<CSpriteObj>(pDoc->GetCurrentSymbol()), nullptr);
+    EXPECT_EQ(ShapePage(), nullptr);
+    EXPECT_NE(dynamic_cast<CSpritePage*>(pPanel->GetCurrentPage()), nullptr) << "the panel shows the clip";
+    EXPECT_EQ(toolCaption(), QString());
 }

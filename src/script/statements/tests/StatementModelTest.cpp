@@ -46,6 +46,13 @@ TEST(CActionObj, KindsPrintTheirScriptLines)
         {"empty label", [] {}, pLabel, "setLabel();", "setLabel(\"`label`\");"},
         {"anchor", [&] { pLabel->SetAnchor(true), pLabel->SetLabelName(S("2nd.part")); }, pLabel,
          "setLabelAnchor(\"_2nd_part\");", nullptr},
+        // A label keeps what a jump to it keeps: only a leading digit and the player's path separators
+        // change.
+        {"label with blanks and dashes",
+         [&] { pLabel->SetAnchor(false), pLabel->SetLabelName(S(" go-on now ")); }, pLabel,
+         "setLabel(\"go-on now\");", nullptr},
+        {"label with path separators", [&] { pLabel->SetLabelName(S("a/b:c")); }, pLabel,
+         "setLabel(\"a_b_c\");", nullptr},
         {"catch without a type", [&] { pCatch->SetVariable(S("e"), QString()); }, pCatch, "catch (e) {",
          "catch (e : `destination variable type`) {"},
         {"catch with a type", [&] { pCatch->SetVariable(S("e"), S("Error")); }, pCatch, "catch (e : Error) {",
