@@ -22,15 +22,46 @@ using namespace symswf;
 
 namespace
 {
+// The mouse handlers of the buttons below, each tracing its event's name.
+const char* const kMouseHandlers = "on (press) {\n    trace(\"press\");\n}\n"
+                                   "on (release) {\n    trace(\"release\");\n}\n"
+                                   "on (rollOver) {\n    trace(\"rollOver\");\n}\n"
+                                   "on (rollOut) {\n    trace(\"rollOut\");\n}\n";
+
+// A scene "s" in a movie set to SWF 6 with tracing, holding one button (a grey square in its up state)
+// whose top left corner stands at (100, 100), with the script.
+CButtonObj* AddTracingButton(CBrivoDoc& app, const QString& strScript)
+{
+    app.GetDocObj()->EditSettings().m_nIncludeTracing = 1;
+    CButtonObj* pButton = AddScriptedButton(app, strScript);
+    CMatrix3 m;
+    m.SetTranslation(CDoublePoint(2000, 2000));
+    pButton->SetLocalMatrix(m);
+    return pButton;
+}
+
+// The input written as "input.json" in the folder for the independent player; empty when it cannot be.
+QString WriteInput(const QTemporaryDir& dir, const char* pszJson)
+{
+    const QString strInput = dir.filePath(QStringLiteral("input.json"));
+    QFile file(strInput);
+    if (!file.open(QIODevice::WriteOnly) || file.write(pszJson) < 0)
+    {
+        return QString();
+    }
+    return strInput;
+}
+
 // A scene of four frames: a clip (ball) that traces its load and, with a count kept on the root, its
 // first enterFrame moments; a button whose top left corner stands at (100, 100) with press, release,
 // rollOver, rollOut and keyPress handlers; frame handlers on frames 1 and 4, the last one stopping.
 QByteArray HandlersMovie(CBrivoDoc& app)
 {
-    CMovieSettings& settings = app.GetDocObj()->EditSettings();
-    settings.m_nSwfVersion = 6;
-    settings.m_nIncludeTracing = 1;
-    CSceneObj* pScene = AddScene(app.GetDocObj(), QStringLiteral("s"));
+    CButtonObj* pButton = AddTracingButton(
+        app, QString::fromLatin1(kMouseHandlers) +
+                 QStringLiteral("on (keyPress(\"a\")) {\n    trace(\"key a\");\n}\n"
+                                "on (keyPress(\"<Enter>\")) {\n    trace(\"key enter\");\n}\n"));
+    auto* pScene = static_cast<CSceneObj*>(pButton->GetParent());
     pScene->SetScriptText(QStringLiteral("onFrame (1) {\n    trace(\"frame 1\");\n}\n"
                                          "onFrame (4) {\n    trace(\"frame 4\");\n    stop();\n}\n"));
     CSpriteObj* pClip = AddClip(pScene, QStringLiteral("ball"));
@@ -41,19 +72,8 @@ QByteArray HandlersMovie(CBrivoDoc& app)
                        "    _root.ticks = _root.ticks + 1;\n"
                        "    if (_root.ticks < 4) {\n        trace(\"ball enterFrame\");\n    }\n"
                        "}\n"));
-    auto* pButton = new CButtonObj;
-    pScene->AddChildTail(pButton);
-    pButton->CreateDefaultStates();
-    AddSquare(pButton->GetStateChild(CButtonObj::STATE_UP), 0xFF888888, 0, 0);
-    CMatrix3 m;
-    m.SetTranslation(CDoublePoint(2000, 2000));
-    pButton->SetLocalMatrix(m);
-    pButton->SetScriptText(QStringLiteral("on (press) {\n    trace(\"press\");\n}\n"
-                                          "on (release) {\n    trace(\"release\");\n}\n"
-                                          "on (rollOver) {\n    trace(\"rollOver\");\n}\n"
-                                          "on (rollOut) {\n    trace(\"rollOut\");\n}\n"
-                                          "on (keyPress(\"a\")) {\n    trace(\"key a\");\n}\n"
-                                          "on (keyPress(\"<Enter>\")) {\n    trace(\"key enter\");\n}\n"));
+    // The clip first, the button after it.
+    pScene->MoveChildToTail(pScene->FindChildPosition(pButton));
     return ExportMovie(app);
 }
 
@@ -99,11 +119,8 @@ TEST(ScriptEventsPlayedOracle, ClipButtonAndFrameHandlersTraceAsRecorded)
     const QByteArray movie = HandlersMovie(app);
     ASSERT_FALSE(movie.isEmpty());
     QTemporaryDir dir;
-    const QString strInput = dir.filePath(QStringLiteral("input.json"));
-    QFile file(strInput);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(kInput);
-    file.close();
+    const QString strInput = WriteInput(dir, kInput);
+    ASSERT_FALSE(strInput.isEmpty());
     const bztest::SOracleResult r = bztest::RunOracle(
         QStringLiteral("trace"), movie,
         {QStringLiteral("--frames"), QString::number(kFrames), QStringLiteral("--input"), strInput});
@@ -118,14 +135,7 @@ namespace
 // its press, release, rollOver and rollOut handlers trace.
 QByteArray StatesMovie(CBrivoDoc& app)
 {
-    CMovieSettings& settings = app.GetDocObj()->EditSettings();
-    settings.m_nSwfVersion = 6;
-    settings.m_nIncludeTracing = 1;
-    CSceneObj* pScene = AddScene(app.GetDocObj(), QStringLiteral("s"));
-    auto* pButton = new CButtonObj;
-    pScene->AddChildTail(pButton);
-    pButton->CreateDefaultStates();
-    AddSquare(pButton->GetStateChild(CButtonObj::STATE_UP), 0xFF888888, 0, 0);
+    CButtonObj* pButton = AddTracingButton(app, QString::fromLatin1(kMouseHandlers));
     pButton->SetAutoOverState(false);
     pButton->SetAutoDownState(false);
     pButton->SetAutoHitState(false);
@@ -145,13 +155,6 @@ QByteArray StatesMovie(CBrivoDoc& app)
     AddSquare(pHit, 0xFF000000, 0, 0);
     AddSquare(pHit, 0xFF000000, 400, 0);
     CBrivoObj::FlushPendingDeletes();
-    CMatrix3 m;
-    m.SetTranslation(CDoublePoint(2000, 2000));
-    pButton->SetLocalMatrix(m);
-    pButton->SetScriptText(QStringLiteral("on (press) {\n    trace(\"press\");\n}\n"
-                                          "on (release) {\n    trace(\"release\");\n}\n"
-                                          "on (rollOver) {\n    trace(\"rollOver\");\n}\n"
-                                          "on (rollOut) {\n    trace(\"rollOut\");\n}\n"));
     return ExportMovie(app);
 }
 
@@ -224,11 +227,8 @@ TEST(ScriptEventsPlayedOracle, ButtonStatesShowAndHandlersRunUnderThePointer)
     const QByteArray movie = StatesMovie(app);
     ASSERT_FALSE(movie.isEmpty());
     QTemporaryDir dir;
-    const QString strInput = dir.filePath(QStringLiteral("input.json"));
-    QFile file(strInput);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(kStatesInput);
-    file.close();
+    const QString strInput = WriteInput(dir, kStatesInput);
+    ASSERT_FALSE(strInput.isEmpty());
     const QString strOut = dir.filePath(QStringLiteral("frames"));
     const bztest::SOracleResult r =
         bztest::RunOracle(QStringLiteral("render"), movie,

@@ -147,6 +147,23 @@ public:
     CSceneTree* m_pTree = nullptr;
 };
 
+// An outline tree of the movie with the drop side of the Outline panel.
+struct SOutlineDrop
+{
+    explicit SOutlineDrop(CDocObj* pDoc)
+    {
+        outline.SetDocumentSource([pDoc] { return pDoc; });
+        outline.resize(300, 400);
+        outline.show();
+        outline.Refresh();
+        source.m_pDoc = pDoc;
+        source.m_pTree = &outline;
+    }
+    CSceneTree outline;
+    COutlineDropSource source;
+    CContentDropTarget target{outline.viewport(), &source};
+};
+
 // A movie of one scene holding the shape Box, and a library with the images Logo and Sky, the colour
 // Red and the group Star.
 class ContentTreeTest : public ::testing::Test
@@ -1968,15 +1985,9 @@ TEST_F(ContentTreeTest, AuthorComponentStartsOnOneUnlinkedSymbolWhenAllowed)
 
 TEST_F(ContentTreeTest, DraggedItemsDropIntoTheOutline)
 {
-    CSceneTree outline;
-    outline.SetDocumentSource([this] { return m_pDocObj; });
-    outline.resize(300, 400);
-    outline.show();
-    outline.Refresh();
-    COutlineDropSource source;
-    source.m_pDoc = m_pDocObj;
-    source.m_pTree = &outline;
-    CContentDropTarget target(outline.viewport(), &source);
+    SOutlineDrop drop(m_pDocObj);
+    CSceneTree& outline = drop.outline;
+    CContentDropTarget& target = drop.target;
 
     // Two items dragged at once never start a drag; colours are not dragged.
     EXPECT_EQ(librarydrag::FormatOf(Item("Red")), QString());
@@ -2032,15 +2043,9 @@ TEST_F(ContentTreeTest, DropsIntoAnotherSceneAreUndoneWhereTheyLanded)
     m_pDocObj->AddChildTail(pOther);
     pOther->AddRectangleShape(0, 0, 100, 100, false, false)->SetNameRaw(QStringLiteral("Disc"));
     m_pDocObj->SelectOnlyChild(m_pScene);
-    CSceneTree outline;
-    outline.SetDocumentSource([this] { return m_pDocObj; });
-    outline.resize(300, 400);
-    outline.show();
-    outline.Refresh();
-    COutlineDropSource source;
-    source.m_pDoc = m_pDocObj;
-    source.m_pTree = &outline;
-    CContentDropTarget target(outline.viewport(), &source);
+    SOutlineDrop drop(m_pDocObj);
+    CSceneTree& outline = drop.outline;
+    CContentDropTarget& target = drop.target;
     const auto childNames = [this](int nScene)
     {
         QStringList a;

@@ -122,6 +122,16 @@ public:
                       type == QEvent::MouseButtonRelease ? Qt::MouseButtons() : buttons, mods);
         QCoreApplication::sendEvent(vp, &e);
     }
+    // Selects the row with a click, then drags it from its middle to the point.
+    void Drag(QTreeWidgetItem* from, const QPoint& ptTo)
+    {
+        Click(from);
+        const QPoint pt = m_tree.visualItemRect(from).center();
+        Send(QEvent::MouseButtonPress, pt, Qt::NoModifier);
+        Send(QEvent::MouseMove, pt + QPoint(0, ptTo.y() > pt.y() ? 8 : -8), Qt::NoModifier);
+        Send(QEvent::MouseMove, ptTo, Qt::NoModifier);
+        Send(QEvent::MouseButtonRelease, ptTo, Qt::NoModifier);
+    }
     int NewStates() { return m_doc.GetUndoStore()->GetCount() - m_nStates; }
     QString LastStep() { return m_doc.GetUndoStore()->GetUndoDescription(); }
 
@@ -378,13 +388,7 @@ TEST_F(SceneTreeTest, DoubleClickOnAFlagCellChangesNothingAndAsksForTheAttribute
 
 TEST_F(SceneTreeTest, DraggingARowReordersWithOneUndoStep)
 {
-    Click(Row("A"));
-    const QPoint ptA = m_tree.visualItemRect(Row("A")).center();
-    const QPoint ptC = m_tree.visualItemRect(Row("C")).center();
-    Send(QEvent::MouseButtonPress, ptA, Qt::NoModifier);
-    Send(QEvent::MouseMove, ptA + QPoint(0, 8), Qt::NoModifier);
-    Send(QEvent::MouseMove, ptC, Qt::NoModifier);
-    Send(QEvent::MouseButtonRelease, ptC, Qt::NoModifier);
+    Drag(Row("A"), m_tree.visualItemRect(Row("C")).center());
     QStringList aOrder;
     for (POSITION pos = m_pScene->GetChildren().GetHeadPosition(); pos;)
     {
@@ -427,21 +431,12 @@ TEST_F(SceneTreeTest, DraggedRowsMoveAmongTheirSiblingsAndUndoPutsThemBack)
         }
         return a;
     };
-    const auto drag = [this](QTreeWidgetItem* from, const QPoint& ptTo)
-    {
-        Click(from);
-        const QPoint pt = m_tree.visualItemRect(from).center();
-        Send(QEvent::MouseButtonPress, pt, Qt::NoModifier);
-        Send(QEvent::MouseMove, pt + QPoint(0, ptTo.y() > pt.y() ? 8 : -8), Qt::NoModifier);
-        Send(QEvent::MouseMove, ptTo, Qt::NoModifier);
-        Send(QEvent::MouseButtonRelease, ptTo, Qt::NoModifier);
-    };
     const auto rowOf = [this](CBrivoObj* p)
     { return m_tree.visualItemRect(m_tree.FindNodeItem(p)).center(); };
     m_tree.FindNodeItem(pClip)->setExpanded(true);
 
     // Below the last row.
-    drag(Row("A"), QPoint(20, m_tree.viewport()->height() - 4));
+    Drag(Row("A"), QPoint(20, m_tree.viewport()->height() - 4));
     EXPECT_EQ(order(m_pScene), (QStringList{"B", "C", "K", "A"}));
     EXPECT_EQ(NewStates(), 1);
     m_doc.Undo();
@@ -453,7 +448,7 @@ TEST_F(SceneTreeTest, DraggedRowsMoveAmongTheirSiblingsAndUndoPutsThemBack)
     m_nStates = m_doc.GetUndoStore()->GetCount();
     CBrivoObj* pK = m_pScene->GetChildren().GetTail();
     m_tree.FindNodeItem(pK)->setExpanded(true);
-    drag(Row("C"), rowOf(pK->GetChildren().GetHead()));
+    Drag(Row("C"), rowOf(pK->GetChildren().GetHead()));
     EXPECT_EQ(order(m_pScene), (QStringList{"A", "B", "C", "K"}));
     EXPECT_EQ(NewStates(), 0);
 
@@ -461,7 +456,7 @@ TEST_F(SceneTreeTest, DraggedRowsMoveAmongTheirSiblingsAndUndoPutsThemBack)
     const QStringList aScenes = order(m_pDocObj);
     ASSERT_EQ(aScenes.size(), 2);
     CBrivoObj* pSecond = m_pDocObj->GetChildren().GetTail();
-    drag(m_tree.FindNodeItem(pSecond), rowOf(m_pScene));
+    Drag(m_tree.FindNodeItem(pSecond), rowOf(m_pScene));
     EXPECT_EQ(order(m_pDocObj), (QStringList{aScenes[1], aScenes[0]}));
     EXPECT_EQ(LastStep(), QStringLiteral("Reordering with ") + m_pDocObj->GetInstanceName());
     m_doc.Undo();
@@ -477,12 +472,7 @@ TEST_F(SceneTreeTest, ADragRightAfterAClickOnTheSelectedRowStartsNoRenaming)
     Click(Row("A"));
     Click(Row("A"));
     EXPECT_TRUE(m_tree.IsRenameTimerActive());
-    const QPoint ptA = m_tree.visualItemRect(Row("A")).center();
-    const QPoint ptC = m_tree.visualItemRect(Row("C")).center();
-    Send(QEvent::MouseButtonPress, ptA, Qt::NoModifier);
-    Send(QEvent::MouseMove, ptA + QPoint(0, 8), Qt::NoModifier);
-    Send(QEvent::MouseMove, ptC, Qt::NoModifier);
-    Send(QEvent::MouseButtonRelease, ptC, Qt::NoModifier);
+    Drag(Row("A"), m_tree.visualItemRect(Row("C")).center());
     EXPECT_FALSE(m_tree.IsRenameTimerActive());
     QTest::qWait(QApplication::doubleClickInterval() * 2);
     EXPECT_FALSE(m_tree.isPersistentEditorOpen(Row("A")));
