@@ -2,6 +2,7 @@
 // moments, a button's mouse and key handlers, frame handlers), played with mouse and key input by the
 // built-in player and by the independent player: both trace the same lines, frame for frame.
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include "Oracle.h"
@@ -14,21 +15,53 @@
 #include "model/button/ButtonObj.h"
 #include "model/timeline/SceneObj.h"
 #include "model/timeline/SpriteObj.h"
+#include "player/host/FrameRenderer.h"
 #include "player/host/ScriptRunner.h"
 
 using namespace symswf;
 
 namespace
 {
+// The mouse handlers of the buttons below, each tracing its event's name.
+const char* const kMouseHandlers = "on (press) {\n    trace(\"press\");\n}\n"
+                                   "on (release) {\n    trace(\"release\");\n}\n"
+                                   "on (rollOver) {\n    trace(\"rollOver\");\n}\n"
+                                   "on (rollOut) {\n    trace(\"rollOut\");\n}\n";
+
+// A scene "s" in a movie set to SWF 6 with tracing, holding one button (a grey square in its up state)
+// whose top left corner stands at (100, 100), with the script.
+CButtonObj* AddTracingButton(CBrivoDoc& app, const QString& strScript)
+{
+    app.GetDocObj()->EditSettings().m_nIncludeTracing = 1;
+    CButtonObj* pButton = AddScriptedButton(app, strScript);
+    CMatrix3 m;
+    m.SetTranslation(CDoublePoint(2000, 2000));
+    pButton->SetLocalMatrix(m);
+    return pButton;
+}
+
+// The input written as "input.json" in the folder for the independent player; empty when it cannot be.
+QString WriteInput(const QTemporaryDir& dir, const char* pszJson)
+{
+    const QString strInput = dir.filePath(QStringLiteral("input.json"));
+    QFile file(strInput);
+    if (!file.open(QIODevice::WriteOnly) || file.write(pszJson) < 0)
+    {
+        return QString();
+    }
+    return strInput;
+}
+
 // A scene of four frames: a clip (ball) that traces its load and, with a count kept on the root, its
 // first enterFrame moments; a button whose top left corner stands at (100, 100) with press, release,
 // rollOver, rollOut and keyPress handlers; frame handlers on frames 1 and 4, the last one stopping.
 QByteArray HandlersMovie(CBrivoDoc& app)
 {
-    CMovieSettings& settings = app.GetDocObj()->EditSettings();
-    settings.m_nSwfVersion = 6;
-    settings.m_nIncludeTracing = 1;
-    CSceneObj* pScene = AddScene(app.GetDocObj(), QStringLiteral("s"));
+    CButtonObj* pButton = AddTracingButton(
+        app, QString::fromLatin1(kMouseHandlers) +
+                 QStringLiteral("on (keyPress(\"a\")) {\n    trace(\"key a\");\n}\n"
+                                "on (keyPress(\"<Enter>\")) {\n    trace(\"key enter\");\n}\n"));
+    auto* pScene = static_cast<CSceneObj*>(pButton->GetParent());
     pScene->SetScriptText(QStringLiteral("onFrame (1) {\n    trace(\"frame 1\");\n}\n"
                                          "onFrame (4) {\n    trace(\"frame 4\");\n    stop();\n}\n"));
     CSpriteObj* pClip = AddClip(pScene, QStringLiteral("ball"));
@@ -39,19 +72,8 @@ QByteArray HandlersMovie(CBrivoDoc& app)
                        "    _root.ticks = _root.ticks + 1;\n"
                        "    if (_root.ticks < 4) {\n        trace(\"ball enterFrame\");\n    }\n"
                        "}\n"));
-    auto* pButton = new CButtonObj;
-    pScene->AddChildTail(pButton);
-    pButton->CreateDefaultStates();
-    AddSquare(pButton->GetStateChild(CButtonObj::STATE_UP), 0xFF888888, 0, 0);
-    CMatrix3 m;
-    m.SetTranslation(CDoublePoint(2000, 2000));
-    pButton->SetLocalMatrix(m);
-    pButton->SetScriptText(QStringLiteral("on (press) {\n    trace(\"press\");\n}\n"
-                                          "on (release) {\n    trace(\"release\");\n}\n"
-                                          "on (rollOver) {\n    trace(\"rollOver\");\n}\n"
-                                          "on (rollOut) {\n    trace(\"rollOut\");\n}\n"
-                                          "on (keyPress(\"a\")) {\n    trace(\"key a\");\n}\n"
-                                          "on (keyPress(\"<Enter>\")) {\n    trace(\"key enter\");\n}\n"));
+    // The clip first, the button after it.
+    pScene->MoveChildToTail(pScene->FindChildPosition(pButton));
     return ExportMovie(app);
 }
 
@@ -97,16 +119,130 @@ TEST(ScriptEventsPlayedOracle, ClipButtonAndFrameHandlersTraceAsRecorded)
     const QByteArray movie = HandlersMovie(app);
     ASSERT_FALSE(movie.isEmpty());
     QTemporaryDir dir;
-    const QString strInput = dir.filePath(QStringLiteral("input.json"));
-    QFile file(strInput);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(kInput);
-    file.close();
+    const QString strInput = WriteInput(dir, kInput);
+    ASSERT_FALSE(strInput.isEmpty());
     const bztest::SOracleResult r = bztest::RunOracle(
         QStringLiteral("trace"), movie,
         {QStringLiteral("--frames"), QString::number(kFrames), QStringLiteral("--input"), strInput});
     ASSERT_EQ(r.nExitCode, 0) << r.strErrors.toStdString();
     EXPECT_EQ(r.aLines.join(u'\n').toStdString(), kExpected);
+}
+
+namespace
+{
+// A scene holding one button at (100, 100) whose states have looks of their own: Up a grey square,
+// Over a green one, Down a blue one (20 pixels each), and a Hit area twice as wide as the Up square;
+// its press, release, rollOver and rollOut handlers trace.
+QByteArray StatesMovie(CBrivoDoc& app)
+{
+    CButtonObj* pButton = AddTracingButton(app, QString::fromLatin1(kMouseHandlers));
+    pButton->SetAutoOverState(false);
+    pButton->SetAutoDownState(false);
+    pButton->SetAutoHitState(false);
+    const struct
+    {
+        int nState;
+        uint32_t nArgb;
+    } looks[] = {{CButtonObj::STATE_OVER, 0xFF33CC33}, {CButtonObj::STATE_DOWN, 0xFF3333CC}};
+    for (const auto& look : looks)
+    {
+        CSymbolObj* pState = pButton->GetStateChild(look.nState);
+        pState->DeleteAllChildren();
+        AddSquare(pState, look.nArgb, 0, 0);
+    }
+    CSymbolObj* pHit = pButton->GetStateChild(CButtonObj::STATE_HIT);
+    pHit->DeleteAllChildren();
+    AddSquare(pHit, 0xFF000000, 0, 0);
+    AddSquare(pHit, 0xFF000000, 400, 0);
+    CBrivoObj::FlushPendingDeletes();
+    return ExportMovie(app);
+}
+
+// The pointer comes onto the part of the Hit area that the Up square leaves empty, presses, releases,
+// and goes away: frame by frame the button shows Up, Over, Down, Over and Up at (110, 110).
+const char* const kStatesInput = R"([
+    {"type": "MouseMove", "pos": [130, 110]},
+    {"type": "Wait"},
+    {"type": "MouseDown", "pos": [130, 110], "btn": "Left"},
+    {"type": "Wait"},
+    {"type": "MouseUp", "pos": [130, 110], "btn": "Left"},
+    {"type": "Wait"},
+    {"type": "MouseMove", "pos": [300, 300]},
+    {"type": "Wait"}
+])";
+constexpr int kStatesFrames = 5;
+const uint32_t kStateLooks[kStatesFrames] = {0x888888, 0x33CC33, 0x3333CC, 0x33CC33, 0x888888};
+const char* const kStatesTrace = "rollOver\npress\nrelease\nrollOut";
+
+// Whether the pixel at (110, 110) shows the look, within a small tolerance for the renderer.
+::testing::AssertionResult ShowsLook(const QImage& image, uint32_t nRgb)
+{
+    if (image.isNull() || image.width() <= 110 || image.height() <= 110)
+    {
+        return ::testing::AssertionFailure() << "no picture";
+    }
+    const QRgb c = image.pixel(110, 110);
+    const int nDiff =
+        std::max({std::abs(qRed(c) - int(nRgb >> 16)), std::abs(qGreen(c) - int((nRgb >> 8) & 0xFF)),
+                  std::abs(qBlue(c) - int(nRgb & 0xFF))});
+    if (nDiff <= 16)
+    {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "pixel " << QString::number(c & 0xFFFFFF, 16).toStdString()
+                                         << " instead of " << QString::number(nRgb, 16).toStdString();
+}
+} // namespace
+
+TEST(ScriptEventsPlayed, ButtonStatesShowAndHandlersRunUnderThePointer)
+{
+    CBrivoDoc app;
+    const QByteArray movie = StatesMovie(app);
+    ASSERT_FALSE(movie.isEmpty());
+    std::vector<SScriptRunInput> aInput;
+    QString strWhy;
+    ASSERT_TRUE(ParseScriptRunInput(kStatesInput, &aInput, &strWhy)) << strWhy.toStdString();
+    CSwfFrameSequence sequence;
+    ASSERT_TRUE(sequence.Open(movie, 1.0, QString(), true, &strWhy)) << strWhy.toStdString();
+    for (int nFrame = 1; nFrame <= kStatesFrames; ++nFrame)
+    {
+        if (nFrame > 1)
+        {
+            sequence.Next();
+        }
+        EXPECT_TRUE(ShowsLook(sequence.Render(), kStateLooks[nFrame - 1])) << "frame " << nFrame;
+        sequence.PlayInput(aInput, nFrame);
+    }
+    SScriptRunRequest req;
+    req.nFrames = kStatesFrames;
+    req.aInput = aInput;
+    const SScriptRunResult r = RunSwfScripts(movie, req);
+    EXPECT_EQ(r.aTrace.join(u'\n').toStdString(), kStatesTrace) << r.aMessages.join(u'|').toStdString();
+}
+
+TEST(ScriptEventsPlayedOracle, ButtonStatesShowAndHandlersRunUnderThePointer)
+{
+    BZ_SKIP_WITHOUT_ORACLE();
+    CBrivoDoc app;
+    const QByteArray movie = StatesMovie(app);
+    ASSERT_FALSE(movie.isEmpty());
+    QTemporaryDir dir;
+    const QString strInput = WriteInput(dir, kStatesInput);
+    ASSERT_FALSE(strInput.isEmpty());
+    const QString strOut = dir.filePath(QStringLiteral("frames"));
+    const bztest::SOracleResult r =
+        bztest::RunOracle(QStringLiteral("render"), movie,
+                          {QStringLiteral("--out"), strOut, QStringLiteral("--frames"),
+                           QStringLiteral("1-%1").arg(kStatesFrames), QStringLiteral("--input"), strInput});
+    ASSERT_EQ(r.nExitCode, 0) << r.strErrors.toStdString();
+    for (int nFrame = 1; nFrame <= kStatesFrames; ++nFrame)
+    {
+        const QImage image(QStringLiteral("%1/frame-%2.png").arg(strOut).arg(nFrame));
+        EXPECT_TRUE(ShowsLook(image, kStateLooks[nFrame - 1])) << "frame " << nFrame;
+    }
+    QFile trace(strOut + QStringLiteral("/trace.txt"));
+    ASSERT_TRUE(trace.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(trace.readAll()).trimmed().toStdString(), kStatesTrace);
 }
 
 // The movie export writes frame scripts through the same action writer as the script compiler: more

@@ -11,6 +11,7 @@
 #include "player/StringIds.h"
 #include "player/core/PlayerInterfaces.h"
 #include "player/host/HeadlessPlayer.h"
+#include "player/host/ScriptRunner.h"
 #include "player/sound/SoundMix.h"
 
 namespace
@@ -130,6 +131,11 @@ QImage CSwfFrameSequence::Render()
 void CSwfFrameSequence::Next()
 {
     m_pHeadless->StepToNextFrame();
+}
+
+void CSwfFrameSequence::PlayInput(const std::vector<SScriptRunInput>& aInput, int nFrame)
+{
+    PlayScriptRunInput(m_pHeadless->Player(), aInput, nFrame, &m_bMouseDown);
 }
 
 bool CSwfFrameSequence::MixSound(std::vector<int16_t>& aOut)

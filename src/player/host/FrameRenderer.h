@@ -9,6 +9,7 @@
 #include <QString>
 
 class IScriptOutput;
+struct SScriptRunInput;
 
 // Renders one frame of a SWF movie without a display, through the player engine: the headless host of
 // image export and of the developer tools. Compressed ("CWS") movies are expanded first.
@@ -58,6 +59,9 @@ public:
     // The frame on show, Format_ARGB32_Premultiplied at the stage size times the scale.
     QImage Render();
     void Next();
+    // Plays the mouse and key events that follow frame nFrame (1-based) into the movie; they show from
+    // the next frame on.
+    void PlayInput(const std::vector<SScriptRunInput>& aInput, int nFrame);
     // With sound capture: mixes the next buffer of everything sounding (kSoundRate Hz, 16-bit stereo,
     // interleaved) onto the end of aOut; answers whether any sound was in it.
     static constexpr int kSoundRate = 22050;
@@ -72,7 +76,8 @@ private:
     bool m_bCaptureSound = false;
     bool m_bLoop = false;
     IScriptOutput* m_pScriptOutput = nullptr;
-    int m_nSoundBuffer = 0; // the mixer's buffer slot next mixed
+    int m_nSoundBuffer = 0;    // the mixer's buffer slot next mixed
+    bool m_bMouseDown = false; // the button of the input played so far
 };
 
 // Expands a "CWS" movie into its "FWS" form; other data is returned unchanged. Empty on damaged data.

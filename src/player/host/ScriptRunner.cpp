@@ -320,10 +320,8 @@ bool ParseScriptRunInput(const QByteArray& json, std::vector<SScriptRunInput>* p
     return true;
 }
 
-namespace
-{
-// Plays the events that follow the frame, the mouse positions mapped from stage pixels to the view.
-void PlayInput(NativePlayerWnd& player, const std::vector<SScriptRunInput>& aInput, int nFrame, bool* pbDown)
+void PlayScriptRunInput(NativePlayerWnd& player, const std::vector<SScriptRunInput>& aInput, int nFrame,
+                        bool* pbDown)
 {
     for (const SScriptRunInput& e : aInput)
     {
@@ -361,7 +359,6 @@ void PlayInput(NativePlayerWnd& player, const std::vector<SScriptRunInput>& aInp
         }
     }
 }
-} // namespace
 
 SScriptRunResult RunSwfScripts(const QByteArray& data, const SScriptRunRequest& req)
 {
@@ -389,11 +386,11 @@ SScriptRunResult RunSwfScripts(const QByteArray& data, const SScriptRunRequest& 
         }
         // Frame 1 has run once the movie started; each further frame is one tick of the clock.
         bool bDown = false;
-        PlayInput(player, req.aInput, 1, &bDown);
+        PlayScriptRunInput(player, req.aInput, 1, &bDown);
         for (int i = 1; i < req.nFrames && !player.m_bAbort; ++i)
         {
             headless.StepToNextFrame();
-            PlayInput(player, req.aInput, i + 1, &bDown);
+            PlayScriptRunInput(player, req.aInput, i + 1, &bDown);
         }
         result.bAborted = player.m_bAbort;
         player.SetScriptOutput(nullptr);

@@ -56,3 +56,9 @@ struct SScriptRunResult
 };
 
 SScriptRunResult RunSwfScripts(const QByteArray& swf, const SScriptRunRequest& request);
+
+class NativePlayerWnd;
+// Plays the events that follow frame nFrame (1-based) into the player, the mouse positions mapped from
+// stage pixels to its view; *pbDown follows the mouse button between calls.
+void PlayScriptRunInput(NativePlayerWnd& player, const std::vector<SScriptRunInput>& aInput, int nFrame,
+                        bool* pbDown);

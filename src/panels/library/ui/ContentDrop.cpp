@@ -1,11 +1,15 @@
 #include "ContentDrop.h"
 
+#include <optional>
+
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QWidget>
 
+#include "app/BrivoDoc.h"
 #include "document/DocObj.h"
+#include "document/undo/StateList.h"
 #include "foundation/DoublePoint.h"
 #include "images/ImageObj.h"
 #include "media/MediaContentObj.h"
@@ -13,11 +17,14 @@
 #include "model/symbol/SymbolObj.h"
 #include "panels/library/ui/ContentTree.h"
 #include "panels/library/ui/LibraryDrag.h"
+#include "panels/library/ui/SingleUndoStep.h"
 #include "panels/trees/ui/ComponentsPage.h"
 #include "panels/trees/ui/SceneTree.h"
 
 namespace
 {
+const QString kUndoAddInto = QStringLiteral("Add into ");
+
 // The symbol that takes the drop: the editable symbol of the edited container, when its children
 // may change.
 CBrivoObj* DropContainer(CDocObj* pDoc)
@@ -27,20 +34,41 @@ CBrivoObj* DropContainer(CDocObj* pDoc)
     return pEditable && !pEditable->AreChildrenReadonly() ? pEditable : nullptr;
 }
 
+// The steps in the movie's undo list.
+int UndoStateCount(CDocObj* pDoc)
+{
+    auto* pOwner = pDoc ? dynamic_cast<CBrivoDoc*>(pDoc->GetOwner()) : nullptr;
+    return pOwner ? pOwner->GetUndoStore()->GetCount() : 0;
+}
+
+// Whether a drop on the outline row of the object (null: on the empty part) puts the new object into it
+// rather than next to it: a scene or an open clip takes it as its first child.
+bool TakesDropInside(CBrivoObj* pTarget)
+{
+    return pTarget && (pTarget->IsScene() ||
+                       (pTarget->IsSprite() && pTarget->IsTimelineActive() && pTarget->IsExpanded()));
+}
+
+// The parent that a drop on the outline row of the object (null: on the empty part) gives the new
+// object: the last scene for the empty part, the scene or open clip itself, else the object's parent.
+CBrivoObj* OutlineDropParent(CDocObj* pDoc, CBrivoObj* pTarget)
+{
+    if (!pTarget)
+    {
+        return pDoc->HasChildren() ? pDoc->GetChildren().GetTail() : nullptr;
+    }
+    return TakesDropInside(pTarget) ? pTarget : pTarget->GetParent();
+}
+
 // Moves the new object to where it was dropped in the outline: into a scene or an open clip as its
 // first child, next to any other object, or to the end of the last scene.
 void PlaceInOutline(CDocObj* pDoc, CBrivoObj* pAdded, CBrivoObj* pTarget)
 {
     CBrivoObj* pNewParent = nullptr;
     CBrivoObj* pNextTo = nullptr;
-    if (!pTarget)
+    if (!pTarget || TakesDropInside(pTarget))
     {
-        pNewParent = pDoc->HasChildren() ? pDoc->GetChildren().GetTail() : nullptr;
-    }
-    else if (pTarget->IsScene() ||
-             (pTarget->IsSprite() && pTarget->IsTimelineActive() && pTarget->IsExpanded()))
-    {
-        pNewParent = pTarget;
+        pNewParent = OutlineDropParent(pDoc, pTarget);
     }
     else if (pTarget->GetParent() && pTarget != pAdded)
     {
@@ -157,6 +185,20 @@ CBrivoObj* CContentDropTarget::Drop(const QMimeData* pData, const QPoint& pt)
         return nullptr;
     }
     const CDoublePoint* pptAt = bOnStage ? &ptTwips : nullptr;
+    // The addition records the symbol it adds into; when the drop then moves the new object out of it
+    // (into another scene), the step holds the whole movie so that Undo takes it out where it went.
+    std::optional<CSingleUndoStep> single;
+    const int nStatesBefore = UndoStateCount(pDoc);
+    if (pTree && !bOnStage)
+    {
+        CBrivoObj* pInsert = pDoc->GetInsertTarget();
+        CBrivoObj* pDest = OutlineDropParent(pDoc, bOnTreeRow ? pTarget : nullptr);
+        if (pInsert && pDest && !pInsert->IsAncestorOrSelf(pDest))
+        {
+            single.emplace(pDoc);
+            pDoc->AnnounceDocumentChange(false, kUndoAddInto + pInsert->GetInstanceName(), false, 0);
+        }
+    }
     CBrivoObj* pAdded = nullptr;
     if (dragged.strFormat == librarydrag::kMedia)
     {
@@ -173,6 +215,11 @@ CBrivoObj* CContentDropTarget::Drop(const QMimeData* pData, const QPoint& pt)
     }
     if (!pAdded)
     {
+        // Nothing added: the step recorded for it goes, unless the addition took it out already.
+        if (single && UndoStateCount(pDoc) > nStatesBefore)
+        {
+            pDoc->CancelUndoStep();
+        }
         return nullptr;
     }
     if (pTree && !bOnStage)

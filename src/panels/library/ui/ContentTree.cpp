@@ -44,6 +44,7 @@
 #include "panels/library/ui/LibraryDrag.h"
 #include "panels/library/ui/LibraryItemEditor.h"
 #include "panels/library/ui/LibraryNameDialogs.h"
+#include "panels/library/ui/SingleUndoStep.h"
 #include "shapes/FillStyle.h"
 #include "shapes/core/ShapeCore.h"
 #include "shapes/core/ShapeWithStyle.h"
@@ -80,33 +81,6 @@ CContentTree::ContentQuestion& TheContentQuestion()
     static CContentTree::ContentQuestion s_fn;
     return s_fn;
 }
-
-// Keeps the changes of one command in the first undo step it announces (an insertion that
-// announces its own step adds none).
-class CSingleUndoStep
-{
-public:
-    explicit CSingleUndoStep(CDocObj* pDoc)
-        : m_pOwner(pDoc ? dynamic_cast<CBrivoDoc*>(pDoc->GetOwner()) : nullptr)
-    {
-        if (m_pOwner)
-        {
-            m_pOwner->BeginSingleUndoStep();
-        }
-    }
-    ~CSingleUndoStep()
-    {
-        if (m_pOwner)
-        {
-            m_pOwner->EndSingleUndoStep();
-        }
-    }
-    CSingleUndoStep(const CSingleUndoStep&) = delete;
-    CSingleUndoStep& operator=(const CSingleUndoStep&) = delete;
-
-private:
-    CBrivoDoc* m_pOwner;
-};
 
 // Opens a name dialog until it gives a name ("Content name must not be empty!" otherwise); false
 // when it was cancelled.

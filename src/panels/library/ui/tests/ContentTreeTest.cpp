@@ -147,6 +147,23 @@ public:
     CSceneTree* m_pTree = nullptr;
 };
 
+// An outline tree of the movie with the drop side of the Outline panel.
+struct SOutlineDrop
+{
+    explicit SOutlineDrop(CDocObj* pDoc)
+    {
+        outline.SetDocumentSource([pDoc] { return pDoc; });
+        outline.resize(300, 400);
+        outline.show();
+        outline.Refresh();
+        source.m_pDoc = pDoc;
+        source.m_pTree = &outline;
+    }
+    CSceneTree outline;
+    COutlineDropSource source;
+    CContentDropTarget target{outline.viewport(), &source};
+};
+
 // A movie of one scene holding the shape Box, and a library with the images Logo and Sky, the colour
 // Red and the group Star.
 class ContentTreeTest : public ::testing::Test
@@ -1968,15 +1985,9 @@ TEST_F(ContentTreeTest, AuthorComponentStartsOnOneUnlinkedSymbolWhenAllowed)
 
 TEST_F(ContentTreeTest, DraggedItemsDropIntoTheOutline)
 {
-    CSceneTree outline;
-    outline.SetDocumentSource([this] { return m_pDocObj; });
-    outline.resize(300, 400);
-    outline.show();
-    outline.Refresh();
-    COutlineDropSource source;
-    source.m_pDoc = m_pDocObj;
-    source.m_pTree = &outline;
-    CContentDropTarget target(outline.viewport(), &source);
+    SOutlineDrop drop(m_pDocObj);
+    CSceneTree& outline = drop.outline;
+    CContentDropTarget& target = drop.target;
 
     // Two items dragged at once never start a drag; colours are not dragged.
     EXPECT_EQ(librarydrag::FormatOf(Item("Red")), QString());
@@ -2020,6 +2031,59 @@ TEST_F(ContentTreeTest, DraggedItemsDropIntoTheOutline)
     forged.setData(librarydrag::kSymbol, QByteArray(16, '\x7f'));
     EXPECT_FALSE(target.CanAccept(&forged));
     EXPECT_EQ(target.Drop(&forged, ptEmpty), nullptr);
+}
+
+// A drop on the outline that puts the new object into another scene than the edited one: on the empty
+// part (the end of the last scene) and on a row of the other scene (next to that object). Each drop is
+// one undo step, and Undo takes the object out of the scene it went to.
+TEST_F(ContentTreeTest, DropsIntoAnotherSceneAreUndoneWhereTheyLanded)
+{
+    auto* pOther = new CSceneObj;
+    pOther->SetNameRaw(QStringLiteral("Other"));
+    m_pDocObj->AddChildTail(pOther);
+    pOther->AddRectangleShape(0, 0, 100, 100, false, false)->SetNameRaw(QStringLiteral("Disc"));
+    m_pDocObj->SelectOnlyChild(m_pScene);
+    SOutlineDrop drop(m_pDocObj);
+    CSceneTree& outline = drop.outline;
+    CContentDropTarget& target = drop.target;
+    const auto childNames = [this](int nScene)
+    {
+        QStringList a;
+        POSITION pos = m_pDocObj->GetChildren().FindIndex(nScene);
+        CBrivoObj* pScene = pos ? m_pDocObj->GetChildren().GetAt(pos) : nullptr;
+        for (POSITION p = pScene ? pScene->GetChildren().GetHeadPosition() : nullptr; p;)
+        {
+            a.append(pScene->GetChildren().GetNext(p)->GetName());
+        }
+        return a.join(u',').toStdString();
+    };
+    struct SCase
+    {
+        const char* szWhere;
+        bool bOnRow;
+    };
+    for (const SCase c : {SCase{"the empty part", false}, SCase{"a row of the other scene", true}})
+    {
+        SCOPED_TRACE(c.szWhere);
+        m_pDocObj->SelectOnlyChild(m_pScene);
+        outline.Refresh();
+        m_tree.Refresh();
+        m_nStates = m_doc.GetUndoStore()->GetCount();
+        CBrivoObj* pDisc = m_pDocObj->GetChildren().GetTail()->GetChildren().GetHead();
+        const QPoint pt = c.bOnRow ? outline.visualItemRect(outline.FindNodeItem(pDisc)).center()
+                                   : QPoint(10, outline.viewport()->height() - 5);
+        std::unique_ptr<QMimeData> pData(librarydrag::CreateDragData(&m_tree, Item("Star")));
+        ASSERT_TRUE(target.CanAccept(pData.get()));
+        CBrivoObj* pAdded = target.Drop(pData.get(), pt);
+        ASSERT_NE(pAdded, nullptr);
+        EXPECT_EQ(pAdded->GetParent(), m_pDocObj->GetChildren().GetTail());
+        EXPECT_EQ(childNames(0), "Box");
+        EXPECT_EQ(childNames(1), "Disc,Star");
+        EXPECT_EQ(LastStep(), QStringLiteral("Add into ") + m_pScene->GetInstanceName());
+        Undo();
+        EXPECT_EQ(childNames(0), "Box");
+        EXPECT_EQ(childNames(1), "Disc");
+    }
 }
 
 TEST(LibraryNamesTest, ProposalsFollowTheNameSeries)

@@ -6,8 +6,10 @@
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QImage>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -119,6 +121,16 @@ public:
                       type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
                       type == QEvent::MouseButtonRelease ? Qt::MouseButtons() : buttons, mods);
         QCoreApplication::sendEvent(vp, &e);
+    }
+    // Selects the row with a click, then drags it from its middle to the point.
+    void Drag(QTreeWidgetItem* from, const QPoint& ptTo)
+    {
+        Click(from);
+        const QPoint pt = m_tree.visualItemRect(from).center();
+        Send(QEvent::MouseButtonPress, pt, Qt::NoModifier);
+        Send(QEvent::MouseMove, pt + QPoint(0, ptTo.y() > pt.y() ? 8 : -8), Qt::NoModifier);
+        Send(QEvent::MouseMove, ptTo, Qt::NoModifier);
+        Send(QEvent::MouseButtonRelease, ptTo, Qt::NoModifier);
     }
     int NewStates() { return m_doc.GetUndoStore()->GetCount() - m_nStates; }
     QString LastStep() { return m_doc.GetUndoStore()->GetUndoDescription(); }
@@ -376,13 +388,7 @@ TEST_F(SceneTreeTest, DoubleClickOnAFlagCellChangesNothingAndAsksForTheAttribute
 
 TEST_F(SceneTreeTest, DraggingARowReordersWithOneUndoStep)
 {
-    Click(Row("A"));
-    const QPoint ptA = m_tree.visualItemRect(Row("A")).center();
-    const QPoint ptC = m_tree.visualItemRect(Row("C")).center();
-    Send(QEvent::MouseButtonPress, ptA, Qt::NoModifier);
-    Send(QEvent::MouseMove, ptA + QPoint(0, 8), Qt::NoModifier);
-    Send(QEvent::MouseMove, ptC, Qt::NoModifier);
-    Send(QEvent::MouseButtonRelease, ptC, Qt::NoModifier);
+    Drag(Row("A"), m_tree.visualItemRect(Row("C")).center());
     QStringList aOrder;
     for (POSITION pos = m_pScene->GetChildren().GetHeadPosition(); pos;)
     {
@@ -392,6 +398,86 @@ TEST_F(SceneTreeTest, DraggingARowReordersWithOneUndoStep)
     EXPECT_EQ(RowTexts(SceneRow()), aOrder);
     EXPECT_EQ(NewStates(), 1);
     EXPECT_EQ(LastStep(), QStringLiteral("Reordering with ") + m_pScene->GetInstanceName());
+}
+
+// Each drag of a selected row is one undo step, and Undo gives the old order back: a row dragged below
+// the last row goes to the end of its scene, a row dragged onto the row of a child of an expanded clip
+// stops above the clip until the pointer passes the clip's last child, a scene dragged onto the row of
+// the first scene goes before it.
+TEST_F(SceneTreeTest, DraggedRowsMoveAmongTheirSiblingsAndUndoPutsThemBack)
+{
+    CSpriteObj* pClip = nullptr;
+    {
+        CDocUpdateScope scope(m_pDocObj);
+        pClip = new CSpriteObj;
+        pClip->SetNameRaw(QStringLiteral("K"));
+        m_pScene->AddChildTail(pClip);
+        pClip->AddRectangleShape(0, 0, 100, 100, false, false)->SetNameRaw(QStringLiteral("k1"));
+        pClip->AddRectangleShape(0, 0, 100, 100, false, false)->SetNameRaw(QStringLiteral("k2"));
+        pClip->SetExpandedState(true);
+        auto* pSecond = new CSceneObj;
+        pSecond->SetNameRaw(QStringLiteral("Second"));
+        m_pDocObj->AddChildTail(pSecond);
+        m_pDocObj->SelectOnlyChild(m_pScene);
+    }
+    m_tree.Refresh();
+    m_nStates = m_doc.GetUndoStore()->GetCount();
+    const auto order = [this](CBrivoObj* pParent)
+    {
+        QStringList a;
+        for (POSITION pos = pParent->GetChildren().GetHeadPosition(); pos;)
+        {
+            a.append(pParent->GetChildren().GetNext(pos)->GetName());
+        }
+        return a;
+    };
+    const auto rowOf = [this](CBrivoObj* p)
+    { return m_tree.visualItemRect(m_tree.FindNodeItem(p)).center(); };
+    m_tree.FindNodeItem(pClip)->setExpanded(true);
+
+    // Below the last row.
+    Drag(Row("A"), QPoint(20, m_tree.viewport()->height() - 4));
+    EXPECT_EQ(order(m_pScene), (QStringList{"B", "C", "K", "A"}));
+    EXPECT_EQ(NewStates(), 1);
+    m_doc.Undo();
+    Reload();
+    m_tree.Refresh();
+    EXPECT_EQ(order(m_pScene), (QStringList{"A", "B", "C", "K"}));
+
+    // Onto a child of the expanded clip K, which another sibling does not follow: C stays where it was.
+    m_nStates = m_doc.GetUndoStore()->GetCount();
+    CBrivoObj* pK = m_pScene->GetChildren().GetTail();
+    m_tree.FindNodeItem(pK)->setExpanded(true);
+    Drag(Row("C"), rowOf(pK->GetChildren().GetHead()));
+    EXPECT_EQ(order(m_pScene), (QStringList{"A", "B", "C", "K"}));
+    EXPECT_EQ(NewStates(), 0);
+
+    // The second scene onto the first one's row.
+    const QStringList aScenes = order(m_pDocObj);
+    ASSERT_EQ(aScenes.size(), 2);
+    CBrivoObj* pSecond = m_pDocObj->GetChildren().GetTail();
+    Drag(m_tree.FindNodeItem(pSecond), rowOf(m_pScene));
+    EXPECT_EQ(order(m_pDocObj), (QStringList{aScenes[1], aScenes[0]}));
+    EXPECT_EQ(LastStep(), QStringLiteral("Reordering with ") + m_pDocObj->GetInstanceName());
+    m_doc.Undo();
+    EXPECT_EQ(order(m_pDocObj), aScenes);
+}
+
+// A click on a selected row followed at once by a drag of it moves the row and opens no name editor.
+TEST_F(SceneTreeTest, ADragRightAfterAClickOnTheSelectedRowStartsNoRenaming)
+{
+    m_tree.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m_tree));
+    m_tree.setFocus();
+    Click(Row("A"));
+    Click(Row("A"));
+    EXPECT_TRUE(m_tree.IsRenameTimerActive());
+    Drag(Row("A"), m_tree.visualItemRect(Row("C")).center());
+    EXPECT_FALSE(m_tree.IsRenameTimerActive());
+    QTest::qWait(QApplication::doubleClickInterval() * 2);
+    EXPECT_FALSE(m_tree.isPersistentEditorOpen(Row("A")));
+    EXPECT_EQ(m_tree.viewport()->findChild<QLineEdit*>(), nullptr);
+    EXPECT_EQ(m_pScene->GetChildren().GetTail(), Find("A"));
 }
 
 // A plain tree of text rows that keeps its expanded rows in the profile.
