@@ -7,13 +7,30 @@
 #include "script/statements/panel/ui/ActionPage.h"
 #include "script/statements/panel/ui/CustomFindReplaceDialog.h"
 
+namespace
+{
+// The frame's keys that repeat the last search forward and backward.
+constexpr int kFindNextCommand = 33015;
+constexpr int kFindPreviousCommand = 33041;
+} // namespace
+
 void CBrivoFrame::ShowFindDialog(CBrivoDoc* /*pDoc*/, bool bReplace)
 {
     // The Script panel is itself the docked panel, wherever it docks (the frame or the tab row beside the
     // stage).
-    if (auto* pPage = qobject_cast<CActionPage*>(GetPanel(ID_VIEW_SCRIPT_PANEL)))
+    auto* pPage = qobject_cast<CActionPage*>(GetPanel(ID_VIEW_SCRIPT_PANEL));
+    if (!pPage)
     {
-        pPage->ShowFindReplaceDialog(bReplace);
+        return;
+    }
+    pPage->ShowFindReplaceDialog(bReplace);
+    // Find Next and Find Previous repeat the search from the dialog's own window too.
+    if (CustomFindReplaceDialog* pDialog = pPage->GetFindReplaceDialog())
+    {
+        for (int nId : {kFindNextCommand, kFindPreviousCommand})
+        {
+            pDialog->addAction(GetCommand(nId));
+        }
     }
 }
 

@@ -79,8 +79,10 @@ CMatrix3 ChangedMatrix(const CMatrix3& m, const CDoublePoint* pPivot, const STra
     const bool bHeight = !SameTransformValue(panel.height, loaded.height);
     if (bWidth || bHeight)
     {
-        const double fx = bWidth && std::fabs(v.width) >= kTolerance ? panel.width / v.width : 1.0;
-        const double fy = bHeight && std::fabs(v.height) >= kTolerance ? panel.height / v.height : 1.0;
+        // Measured against the size unrounded, so that the box takes exactly the size typed.
+        const double fx = bWidth && std::fabs(v.exactWidth) >= kTolerance ? panel.width / v.exactWidth : 1.0;
+        const double fy =
+            bHeight && std::fabs(v.exactHeight) >= kTolerance ? panel.height / v.exactHeight : 1.0;
         // Along the parent's axes, so that the box as placed takes the typed size.
         CMatrix3 scale;
         scale.SetScales(fx, fy);
@@ -246,10 +248,13 @@ STransformValues GetTransformValues(CSymbolObj& object)
     const CDoublePoint a = m.GetAngles();
     CMatrix3 t;
     t.SetComponents(p.x * 20, p.y * 20, s.x, s.y, a.x, a.y);
-    const CDoubleRect box = t.TransformRect(OwnBounds(object)).Rounded();
+    const CDoubleRect exact = t.TransformRect(OwnBounds(object));
+    const CDoubleRect box = exact.Rounded();
     STransformValues v;
     v.width = box.GetWidth() / 20;
     v.height = box.GetHeight() / 20;
+    v.exactWidth = exact.GetWidth() / 20;
+    v.exactHeight = exact.GetHeight() / 20;
     v.x = RoundTo(p.x, 20);
     v.y = RoundTo(p.y, 20);
     v.xscale = RoundTo(s.x * 100, 1000);
@@ -275,6 +280,16 @@ CFillStyle* GetShapeFillForTransform(CSymbolObj& object)
 bool HasTransformableFill(CSymbolObj& object)
 {
     return GetShapeFillForTransform(object) != nullptr;
+}
+
+bool IsTiledBitmapFill(const CFillStyle& fill)
+{
+    if (!fill.IsBitmap())
+    {
+        return false;
+    }
+    const CBitsCore* pBits = static_cast<const CFillBitmap&>(fill).GetBitmapHandle().Get();
+    return fill.IsTiled() || (pBits && pBits->IsTiled());
 }
 
 STransformValues GetFillTransformValues(CSymbolObj& object)
@@ -310,11 +325,16 @@ STransformValues FillTransformValuesOf(CSymbolObj& object, const CMatrix3& fillM
     const CDoublePoint bitmap = FillBitmapSize(*pFill);
     if (bitmap.x > 0)
     {
-        v.width = RoundToInt(bitmap.x * v.xscale / 100);
-        v.height = RoundToInt(bitmap.y * v.yscale / 100);
+        // An image in whole pixels.
+        v.exactWidth = bitmap.x * v.xscale / 100;
+        v.exactHeight = bitmap.y * v.yscale / 100;
+        v.width = RoundToInt(v.exactWidth);
+        v.height = RoundToInt(v.exactHeight);
     }
     else
     {
+        v.exactWidth = v.xscale * kGradientSquare / 100 / 20;
+        v.exactHeight = v.yscale * kGradientSquare / 100 / 20;
         v.width = RoundToInt(v.xscale * kGradientSquare / 100) / 20.0;
         v.height = RoundToInt(v.yscale * kGradientSquare / 100) / 20.0;
     }
@@ -324,8 +344,8 @@ STransformValues FillTransformValuesOf(CSymbolObj& object, const CMatrix3& fillM
 STransformValues GetStageTransformValues(CDocObj& doc)
 {
     STransformValues v;
-    v.width = doc.GetSettings().m_stageSize.x;
-    v.height = doc.GetSettings().m_stageSize.y;
+    v.width = v.exactWidth = doc.GetSettings().m_stageSize.x;
+    v.height = v.exactHeight = doc.GetSettings().m_stageSize.y;
     return v;
 }
 

@@ -6,13 +6,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -21,7 +25,9 @@
 #include "app/files/FileLocation.h"
 #include "app/ui/ExportSettingsSheet.h"
 #include "document/CommandIds.h"
+#include "document/DocObj.h"
 #include "foundation/Profile.h"
+#include "model/symbol/SymbolObj.h"
 #include "model/timeline/SceneObj.h"
 #include "panels/base/ui/TextPropPage.h"
 #include "panels/timeline/ui/TimelineCtrl.h"
@@ -343,6 +349,57 @@ TEST_F(FramePanelsTest, FindAndReplaceCommandsOpenTheFindDialogInTheirMode)
         EXPECT_EQ(pDialog->IsFindOnly(), c.bFindOnly);
     }
     pScript->GetFindReplaceDialog()->close();
+}
+
+// F3 and Shift+F3 repeat the last search forward and backward while the find dialog is the active
+// window too, the keys coming through the window system to the dialog's window; the focus stays in the
+// dialog.
+TEST_F(FramePanelsTest, FindNextAndPreviousKeysWorkInTheActiveFindDialog)
+{
+    ASSERT_TRUE(Start());
+    CBrivoFrame* pFrame = Frame();
+    pFrame->show();
+    CDocObj* pDoc = Active()->GetDocObj();
+    auto* pScene = DynamicDowncast<CSceneObj>(pDoc->GetFirstSelectedChild());
+    ASSERT_NE(pScene, nullptr);
+    CSymbolObj* aClips[3] = {};
+    for (int i = 0; i < 3; ++i)
+    {
+        aClips[i] = pScene->AddRectangleShape(i * 2000, 0, i * 2000 + 1000, 1000, false, false);
+        aClips[i]->SetNameRaw(QStringLiteral("box%1").arg(i));
+    }
+    pScene->DeselectAll(false);
+    ASSERT_TRUE(pFrame->SendCommand(kFindCommand));
+    bztest::SettleEvents();
+    auto* pScript = dynamic_cast<CActionPage*>(pFrame->GetPanel(kScript));
+    CustomFindReplaceDialog* pDialog = pScript ? pScript->GetFindReplaceDialog() : nullptr;
+    ASSERT_NE(pDialog, nullptr);
+    pDialog->GetScopeButton(CustomFindReplaceDialog::SCOPE_LAYOUT)->setChecked(true);
+    pDialog->GetFindEdit()->setText(QStringLiteral("box"));
+    pDialog->GetFindNextButton()->click();
+    bztest::SettleEvents();
+    const auto selected = [pDoc] { return AsSymbol(pDoc->GetCurrentSymbol()); };
+    CSymbolObj* pFirst = selected();
+    ASSERT_TRUE(pFirst && pFirst->GetName().startsWith(QLatin1String("box")));
+
+    pDialog->windowHandle()->requestActivate();
+    ASSERT_TRUE(bztest_app::WaitFor([pDialog] { return QApplication::activeWindow() == pDialog; }));
+    pDialog->GetFindEdit()->setFocus();
+    QAction* pNext = pFrame->FindCommand(33015);
+    ASSERT_TRUE(pNext && bztest_app::WaitFor([pNext] { return pNext->isEnabled(); }));
+    QTest::keyClick(pDialog->windowHandle(), Qt::Key_F3);
+    bztest::SettleEvents();
+    CSymbolObj* pSecond = selected();
+    ASSERT_TRUE(pSecond && pSecond->GetName().startsWith(QLatin1String("box")));
+    EXPECT_NE(pSecond, pFirst) << "F3 found nothing new";
+    EXPECT_EQ(QApplication::focusWidget(), pDialog->GetFindEdit());
+    QTest::keyClick(pDialog->windowHandle(), Qt::Key_F3);
+    bztest::SettleEvents();
+    EXPECT_NE(selected(), pSecond);
+    QTest::keyClick(pDialog->windowHandle(), Qt::Key_F3, Qt::ShiftModifier);
+    bztest::SettleEvents();
+    EXPECT_EQ(selected(), pSecond) << "Shift+F3 goes back";
+    pDialog->close();
 }
 
 TEST_F(FramePanelsTest, DefaultLayoutTakesFloatingGroupsBackIntoTheFrame)

@@ -264,11 +264,12 @@ bool CTransformPage::DoDataExchange(bool bSave)
         return true;
     }
     m_pLock->SetButtonCheck(v.lock ? 1 : 0);
-    // An axis without length cannot be scaled, nor its lock kept.
+    // An axis without length cannot be scaled, nor its lock kept. A box too small to show in whole
+    // twips still has one.
     const CFillStyle* pFill = GetEditedFill();
     const bool bApplicable = IsApplicable();
-    const bool bZeroWidth = std::abs(v.width) < 1e-10;
-    const bool bZeroHeight = std::abs(v.height) < 1e-10;
+    const bool bZeroWidth = std::abs(v.exactWidth) < 1e-10;
+    const bool bZeroHeight = std::abs(v.exactHeight) < 1e-10;
     EnableDlgControl(IDC_XSCALE, bApplicable && !bZeroWidth);
     EnableDlgControl(IDC_WIDTH, bApplicable && !bZeroWidth);
     EnableDlgControl(IDC_YSCALE, bApplicable && !bZeroHeight);
@@ -281,8 +282,8 @@ bool CTransformPage::DoDataExchange(bool bSave)
                     bApplicable && !pFill && pObject && !KeepsItemReference(*pObject));
     // Reset fits a gradient or a clipped image to the shape.
     QWidget* pReset = FindControl(GetDialog(), IDC_RESET);
-    pReset->setToolTip(pFill && !pFill->IsTiled() ? LoadResString(IDS_FIT_TO_SHAPE)
-                                                  : LoadResString(unsigned(IDC_RESET)));
+    pReset->setToolTip(pFill && !IsTiledBitmapFill(*pFill) ? LoadResString(IDS_FIT_TO_SHAPE)
+                                                           : LoadResString(unsigned(IDC_RESET)));
     return true;
 }
 
@@ -421,7 +422,7 @@ void CTransformPage::ResetFillValues(CSymbolObj& object, const CFillStyle& fill)
     // The size typed stays as loaded, so that the fitted scales count.
     const double dWidth = m_values.width;
     const double dHeight = m_values.height;
-    if (fill.IsTiled())
+    if (IsTiledBitmapFill(fill))
     {
         // A tiled image has no shape to fit to: its natural size, centred on the reference point.
         m_values.x = m_values.y = 0;

@@ -10,11 +10,13 @@
 #include "document/tests/RecordedMessages.h"
 #include "document/undo/StateList.h"
 #include "foundation/Profile.h"
+#include "foundation/StringTable.h"
 #include "model/MovieSettings.h"
 #include "model/symbol/SymbolObj.h"
 #include "model/timeline/SceneObj.h"
 #include "model/timeline/SpriteObj.h"
 #include "panels/placement/ui/TransformPage.h"
+#include "shapes/fills/FillBitmap.h"
 #include "shapes/tests/GraphicObjTestUtil.h"
 #include "stage/GroupTransform.h"
 #include "ui/framework/controls/FlatButton.h"
@@ -291,6 +293,49 @@ TEST_F(TransformPanelTest, LockedSizeAndReset)
     EXPECT_DOUBLE_EQ(v.x, x);
 }
 
+// Only an axis without length greys its size and scale edits and hides the lock; a box too small to
+// show in whole twips keeps them, and a width typed there is the width the box then has.
+TEST_F(TransformPanelTest, SizeEditsGreyOnlyForAnAxisWithoutLength)
+{
+    m_pA->SetAspectLock(0, true);
+    const struct
+    {
+        double sx, sy; // A's axis scales (A is 100 by 60 pixels)
+        bool bWidth, bHeight;
+    } cases[] = {
+        {1, 1, true, true},      {1e-3, 1, true, true}, // 2 twips wide
+        {2e-4, 1, true, true},                          // 0.4 twips wide: shown as 0
+        {1, 1e-4, true, true},                          // 0.12 twips high
+        {0, 1, false, true},                            // flattened
+        {1, 1e-14, true, false},                        // within 1e-10 of nothing
+    };
+    const CMatrix3 original = m_pA->GetMatrix();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.sx) + " by " + std::to_string(c.sy));
+        CMatrix3 m = original;
+        m.SetScales(c.sx, c.sy);
+        m_pA->SetMatrix(m);
+        Select({m_pA});
+        EXPECT_EQ(m_pPanel->GetEdit(2132)->isEnabled(), c.bWidth);
+        EXPECT_EQ(m_pPanel->GetEdit(1509)->isEnabled(), c.bWidth);
+        EXPECT_EQ(m_pPanel->GetEdit(2131)->isEnabled(), c.bHeight);
+        EXPECT_EQ(m_pPanel->GetEdit(1511)->isEnabled(), c.bHeight);
+        EXPECT_EQ(FindControl(m_pPanel->GetDialog(), 1283)->isVisible(), c.bWidth && c.bHeight);
+    }
+
+    m_pA->SetAspectLock(0, false);
+    CMatrix3 m = original;
+    m.SetScales(2e-4, 1);
+    m_pA->SetMatrix(m);
+    Select({m_pA});
+    EXPECT_EQ(Text(2132), QStringLiteral("0"));
+    Type(2132, QStringLiteral("50"));
+    const STransformValues v = GetTransformValues(*m_pA);
+    EXPECT_DOUBLE_EQ(v.width, 50);
+    EXPECT_DOUBLE_EQ(v.height, 60);
+}
+
 // Copy on one object and Paste on another gives it the copied position, scales and angles.
 TEST_F(TransformPanelTest, CopyAndPaste)
 {
@@ -510,4 +555,97 @@ TEST_F(FillTransformPanelTest, ScalesCountTheShapesStretch)
     Type(2133, QStringLiteral("10"));
     EXPECT_EQ(Text(2133), QStringLiteral("10"));
     EXPECT_EQ(Text(1509), QStringLiteral("50"));
+}
+
+namespace
+{
+// Squares of 100 pixels filled with a 40 by 25 image.
+class BitmapFillTransformPanelTest : public FillTransformPanelTest
+{
+public:
+    CSymbolObj* AddImageSquare(const char* pszName, bool bTiled, const CMatrix3& fill)
+    {
+        using namespace bztest_graphic;
+        CBitsJPEG bits;
+        QImage image(40, 25, QImage::Format_ARGB32);
+        image.fill(0xFF336699);
+        bits.SetImage(image);
+        CGraphicObj* pShape = NewSquareShape(m_pScene, 1000, new CFillBitmap(nullptr, bTiled, &bits, fill),
+                                             Placement(2000, 4000));
+        pShape->SetNameRaw(QString::fromLatin1(pszName));
+        m_nStates = m_doc.GetUndoStore()->GetCount();
+        return pShape;
+    }
+};
+} // namespace
+
+// An image fill shows its offset, its axes and the image's size so scaled, in whole pixels; a size typed
+// is the size the image then has, measured against its size before the rounding.
+TEST_F(BitmapFillTransformPanelTest, ImageFillShowsAndTakesTheImagesSize)
+{
+    CMatrix3 m;
+    m.SetComponents(300, -200, 0.5, 1.5, 0, 90);
+    Select({AddImageSquare("I", false, m)});
+    SetFillMode(true);
+    const struct
+    {
+        int nId;
+        const char* pszText;
+    } shown[] = {{2133, "15"}, {2134, "-10"}, {1509, "50"}, {1511, "150"},
+                 {2132, "20"}, {2131, "38"},  {1508, "0"},  {1510, "0"}};
+    for (const auto& c : shown)
+    {
+        EXPECT_EQ(Text(c.nId), QString::fromLatin1(c.pszText)) << c.nId;
+    }
+    EXPECT_EQ(ResetTip(), QStringLiteral("Fit to shape"));
+
+    // 2.5 pixels high, shown as 3: the height typed is the image's own.
+    Type(1511, QStringLiteral("10"));
+    EXPECT_EQ(Text(2131), QStringLiteral("3"));
+    Type(2131, QStringLiteral("25"));
+    EXPECT_NEAR(FillOf("I").GetScales().y, 1, 1e-12);
+    EXPECT_EQ(Text(1511), QStringLiteral("100"));
+    EXPECT_EQ(Text(2131), QStringLiteral("25"));
+    EXPECT_EQ(Text(2132), QStringLiteral("20"));
+}
+
+// Reset fits a clipped image over the shape, and gives a tiled one its natural size, unturned and
+// centred on the reference point; either as one step, which Undo takes back.
+TEST_F(BitmapFillTransformPanelTest, ResetFitsAClippedImageAndGivesATiledOneItsNaturalSize)
+{
+    const QString strObjectTip = LoadResString(2684);
+    const struct
+    {
+        bool bTiled;
+        double sx, sy; // the fill's axes after Reset
+        const char *pszWidth, *pszHeight;
+        QString strTip;
+    } cases[] = {
+        {false, 2000.0 / (20 * 40), 2000.0 / (20 * 25), "100", "100", QStringLiteral("Fit to shape")},
+        {true, 1, 1, "40", "25", strObjectTip},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.bTiled ? "tiled" : "clipped");
+        const char* pszName = c.bTiled ? "T" : "C";
+        CMatrix3 m;
+        m.SetComponents(300, -200, 0.5, 1.5, 30, 150);
+        Select({AddImageSquare(pszName, c.bTiled, m)});
+        SetFillMode(true);
+        EXPECT_EQ(ResetTip(), c.strTip);
+        m_pPanel->OnReset();
+        CMatrix3 expected;
+        expected.SetComponents(0, 0, c.sx, c.sy, 0, 90);
+        ExpectMatrix(FillOf(pszName), expected);
+        EXPECT_EQ(LastStep(), QStringLiteral("Change transform for ") + QString::fromLatin1(pszName));
+        EXPECT_EQ(Text(2133), QStringLiteral("0"));
+        EXPECT_EQ(Text(2134), QStringLiteral("0"));
+        EXPECT_EQ(Text(1508), QStringLiteral("0"));
+        EXPECT_EQ(Text(1510), QStringLiteral("0"));
+        EXPECT_EQ(Text(2132), QString::fromLatin1(c.pszWidth));
+        EXPECT_EQ(Text(2131), QString::fromLatin1(c.pszHeight));
+        m_doc.Undo();
+        ExpectMatrix(FillOf(pszName), m);
+        SetFillMode(false);
+    }
 }
