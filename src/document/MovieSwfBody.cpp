@@ -599,7 +599,8 @@ bool CDocObj::WriteMovieBody(CSwf& swf, bool bNoOutputFile, CBrivoObj* pTimeline
         WriteHeaderFields(b);
         if (b.bFull && !bNoOutputFile && GetSettings().m_nAllowImportTextAsText != 0)
         {
-            // Tag 25 (Protect) with no body: asks players and importers to keep the text as text.
+            // The tag of code 25, with no body, marks the movie for importers that keep text as text.
+            // (Players that do not know it pass over it: Ruffle notes it as an unknown tag.)
             swf.BeginTag(TAG_PATHS_ARE_POSTSCRIPT);
             swf.EndTag();
         }

@@ -14,6 +14,9 @@
 
 #include <jpeglib.h>
 
+// After jpeglib.h, which it needs.
+#include <jerror.h>
+
 #include "foundation/StringTable.h"
 #include "images/ImageCodecs.h"
 #include "images/Pixels.h"
@@ -213,6 +216,8 @@ struct SJpegError
 {
     jpeg_error_mgr mgr;
     jmp_buf jump;
+    bool bEndedEarly = false;      // the data ran out: the library went on as if an end marker followed
+    bool bEndedInFirstRow = false; // ... before the first row of blocks of the first scan was complete
 };
 
 void JpegErrorExit(j_common_ptr cinfo)
@@ -220,8 +225,15 @@ void JpegErrorExit(j_common_ptr cinfo)
     longjmp(reinterpret_cast<SJpegError*>(cinfo->err)->jump, 1);
 }
 
-void JpegQuiet(j_common_ptr, int)
+void JpegQuiet(j_common_ptr cinfo, int nLevel)
 {
+    auto* err = reinterpret_cast<SJpegError*>(cinfo->err);
+    if (nLevel < 0 && err->mgr.msg_code == JWRN_JPEG_EOF && !err->bEndedEarly)
+    {
+        err->bEndedEarly = true;
+        const auto* d = cinfo->is_decompressor ? reinterpret_cast<j_decompress_ptr>(cinfo) : nullptr;
+        err->bEndedInFirstRow = d && d->input_scan_number <= 1 && d->input_iMCU_row == 0;
+    }
 }
 
 // A hostile progressive file can hold thousands of scans, each a full pass over the image.
@@ -314,9 +326,11 @@ EImageResult DecodeJpeg(const uint8_t* pData, size_t nSize, CPixels& out, bool* 
     SetUpErrors(reinterpret_cast<jpeg_common_struct*>(&cinfo), err);
     if (setjmp(err.jump))
     {
+        // The error manager lives in memory the library writes through its pointer.
+        const bool bEndedEarly = static_cast<volatile bool&>(err.bEndedEarly);
         jpeg_destroy_decompress(&cinfo);
         out.CPixels::Clear();
-        return result;
+        return bEndedEarly && result == IMAGE_BAD_DATA ? IMAGE_TRUNCATED : result;
     }
     jpeg_create_decompress(&cinfo);
     cinfo.progress = &progress;
@@ -374,9 +388,17 @@ EImageResult DecodeJpeg(const uint8_t* pData, size_t nSize, CPixels& out, bool* 
     }
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
+    if (err.bEndedInFirstRow)
+    {
+        // Cut before its picture began: all but a few blocks would be the grey of blocks never decoded.
+        out.CPixels::Clear();
+        return IMAGE_TRUNCATED;
+    }
     if (pKeepable)
     {
-        *pKeepable = !bGrey && !bCmyk && !bProgressive;
+        // A cut file shows what it holds, but its data is no JPEG a player can read whole: the
+        // pixels are encoded again for output.
+        *pKeepable = !bGrey && !bCmyk && !bProgressive && !err.bEndedEarly;
     }
     out.m_strFormatName = bProgressive ? QStringLiteral("JPEG+") : QStringLiteral("JPEG");
     out.m_nBitsPerPixel = nComponents * 8;

@@ -5,9 +5,12 @@
 #include "ScriptErrorCapture.h"
 #include "SwfTagReader.h"
 #include "SymbolSwfSupport.h"
+#include "document/DocObj.h"
+#include "document/MovieSwf.h"
 #include "model/MovieSettings.h"
 #include "model/timeline/SceneObj.h"
 #include "model/timeline/SpriteObj.h"
+#include "script/statements/Statements.h"
 
 using namespace symswf;
 using swfread::STag;
@@ -115,4 +118,31 @@ TEST(FrameLabelSwf, ALabelOutsideAFrameScriptIsRefused)
         EXPECT_TRUE(swfread::TagsWithCode(p->aChildren, 43).empty());
     }
     EXPECT_TRUE(swfread::TagsWithCode(m.aTags, 43).empty());
+}
+
+// A Set Label inserted into a frame script and never filled in writes its placeholder as the label
+// text; exporting it labels no frame with that placeholder but says that the label is missing, for the
+// plain and the anchor form alike, while the filled-in label of another frame is written as ever.
+TEST(FrameLabelSwf, AnUnfilledSetLabelLabelsNoFrameAndIsReported)
+{
+    bztest::CCapturedScriptErrors errors;
+    CBrivoDoc app;
+    CSceneObj* pScene = AddThreeFrameScene(app, QStringLiteral("s"));
+    CActionLabel unfilled;
+    const QString strInserted = unfilled.GetDisplayText();
+    ASSERT_TRUE(strInserted.contains(QStringLiteral("`label`"))) << strInserted.toStdString();
+    unfilled.SetAnchor(true);
+    AddFrameScript(pScene, 0, strInserted);
+    AddFrameScript(pScene, 1, unfilled.GetDisplayText());
+    AddFrameScript(pScene, 2, QStringLiteral("setLabel(\"end\");"));
+    const swfread::SMovie m = swfread::ReadMovie(ExportMovie(app));
+    ASSERT_TRUE(m.bOk);
+    const auto aLabels = LabelsByFrame(m.aTags);
+    ASSERT_EQ(3u, aLabels.size());
+    EXPECT_TRUE(aLabels[0].isEmpty()) << aLabels[0].join(u',').toStdString();
+    EXPECT_TRUE(aLabels[1].isEmpty()) << aLabels[1].join(u',').toStdString();
+    EXPECT_EQ(QStringList{QStringLiteral("end")}, aLabels[2]);
+    const QString strAll = errors.aLines.join(u'\n');
+    EXPECT_EQ(2, strAll.count(QStringLiteral("No frame label given: '`label`'"))) << strAll.toStdString();
+    EXPECT_TRUE(app.GetDocObj()->SwfState().aFrameLabelNames.isEmpty());
 }

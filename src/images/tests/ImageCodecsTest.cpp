@@ -446,6 +446,56 @@ TEST(ImageCodecs, TruncatedAndCorruptedFilesNeverCrash)
     }
 }
 
+// A JPEG cut short: what its data reached is shown and the rest is the library's grey, but the cut data
+// is not kept for output (no player reads it whole); cut before any of its picture, the load fails and
+// says the file ends early, rather than bringing in a grey rectangle.
+TEST(ImageCodecs, CutJpegShowsWhatItHoldsOrSaysItEndsEarly)
+{
+    const Bytes whole = MakeJpeg(EJpegForm::Baseline, 64, 64);
+    const size_t nScan = FindMarker(whole, 0xDA);
+    ASSERT_GT(nScan, 0u);
+    const size_t nData = nScan + 2 + (size_t(whole[nScan + 2]) << 8 | whole[nScan + 3]);
+    CPixels full;
+    ASSERT_EQ(DecodeJpeg(whole.data(), whole.size(), full, nullptr), IMAGE_OK);
+    const struct
+    {
+        const char* pszName;
+        size_t nLength;
+        bool bLoads;
+    } kCases[] = {
+        {"cut-in-header.jpg", nScan - 10, false},
+        {"cut-before-picture.jpg", nData, false},
+        {"cut-half-way.jpg", nData + (whole.size() - nData) / 2, true},
+    };
+    QTemporaryDir dir;
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        const Bytes cut(whole.begin(), whole.begin() + long(c.nLength));
+        CPixels pixels;
+        bool bKeepable = true;
+        EXPECT_EQ(DecodeJpeg(cut.data(), cut.size(), pixels, &bKeepable),
+                  c.bLoads ? IMAGE_OK : IMAGE_TRUNCATED);
+        EXPECT_FALSE(bKeepable);
+        CBitsObj image;
+        ASSERT_EQ(image.LoadFile(WriteFile(dir, QString::fromLatin1(c.pszName), cut)), c.bLoads)
+            << image.GetLoadError().toStdString();
+        if (!c.bLoads)
+        {
+            EXPECT_TRUE(image.GetLoadError().contains(QString::fromLatin1(c.pszName)));
+            EXPECT_TRUE(image.GetLoadError().contains(u"ends before the picture does"))
+                << image.GetLoadError().toStdString();
+            continue;
+        }
+        EXPECT_FALSE(image.HasKeptJpeg());
+        ASSERT_EQ(image.GetWidth(), 64);
+        // The first rows as the whole file gives them; the last ones never reached.
+        EXPECT_EQ(image.GetPixel(5, 2), full.GetPixel(5, 2));
+        EXPECT_EQ(image.GetPixel(60, 2), full.GetPixel(60, 2));
+        EXPECT_EQ(image.GetPixel(40, 62), 0xFF808080u);
+    }
+}
+
 TEST(ImageCodecs, JpegWrittenByUsDecodesCloseToTheSource)
 {
     std::vector<uint32_t> aPixels(40 * 30);

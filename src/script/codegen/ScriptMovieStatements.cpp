@@ -26,6 +26,16 @@ int CScript_SetLabel::Compile(CScriptCompileContext& ctx)
         return n;
     }
     const QString strLabel = label->EvaluateConstant(ctx).ToString();
+    if (strLabel.size() >= 2 && strLabel.startsWith(u'`') && strLabel.endsWith(u'`'))
+    {
+        // A statement inserted and never filled in still holds its back-quoted placeholder: no frame
+        // gets that label, and the tag pass says what is missing.
+        if (ctx.mode == 1)
+        {
+            RefuseWith(ctx, GetText(), IDS_SCRIPT_LABEL_NOT_GIVEN, strLabel);
+        }
+        return n;
+    }
     ++n;
     if (ctx.mode == 4)
     {

@@ -250,19 +250,9 @@ uint8_t CFillBitmap::ComputeSwfMatrix(const CShapeCore* pShape, CMatrix3& out, b
     {
         out = out.Multiplied(f);
     }
-    uint8_t nType = GetSwfType();
-    if (!IsWithinTolerance(out.GetDeterminant()) && (out(2, 0) < -32768.0 || out(2, 1) < -32768.0))
-    {
-        // Players misplace clipped bitmaps whose origin lies that far out: the bitmap is written as
-        // tiled instead, moved by whole tiles so that the pattern stays where it was.
-        nType &= uint8_t(~0x01);
-        CDoublePoint uv = out.GetInverse().GetTranslation();
-        if (w > 0 && hh > 0)
-        {
-            uv = CDoublePoint(std::round(uv.x / w) * w, std::round(uv.y / hh) * hh);
-        }
-        out.SetTranslation(out.TransformPoint(uv));
-    }
+    // However far out the bitmap's origin lies, the MATRIX record takes its translation in as many
+    // bits as it needs: the fill keeps its own type and place.
+    const uint8_t nType = GetSwfType();
     if (pShape)
     {
         out.SetTranslation(out.GetTranslation() + pShape->GetOutputOffset());

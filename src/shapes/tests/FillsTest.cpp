@@ -461,23 +461,52 @@ TEST(CFillBitmap, UntransformedFillIsWrittenOneTwipUpAndLeft)
     EXPECT_EQ(m, CMatrix3(20, 0, 0, 0, 20, 0, -100 - 1 + 5, -80 - 1 + 7, 1));
 }
 
-TEST(CFillBitmap, FarClippedBitmapIsWrittenTiledByWholeTiles)
+// A bitmap far to the left and above the shape's origin, clipped and smoothed, in an untransformed
+// shape and in one scaled by the shape divisor: the MATRIX carries the translation itself in as many
+// bits as it needs, the type stays clipped, and reading the fill back gives the same fill matrix.
+TEST(CFillBitmap, FarBitmapKeepsItsPlaceAndTypeThroughTheSwfReader)
 {
-    SShapeWithLayer s(2);
-    auto* pBits = new CBitsJPEG;
-    pBits->SetImage(TestImage(10, 10));
-    pBits->SetSmoothed(true);
-    CMatrix3 m;
-    m.SetTranslation(CDoublePoint(-40000, 0));
-    s.pLayer->GetFills().AddStyle(new CFillBitmap(nullptr, false, pBits, m), true);
-    delete pBits;
-    CMatrix3 out;
-    const uint8_t nType =
-        static_cast<CFillBitmap*>(s.pLayer->GetFillStyle(1))->ComputeSwfMatrix(&s.shape, out, true);
-    EXPECT_EQ(nType, 0x40);
-    // Moved by whole 200-twip tiles to lie near the origin.
-    EXPECT_GE(out(2, 0), -32768.0);
-    EXPECT_EQ(std::fmod(out(2, 0) - (-40100.0), 200.0), 0.0);
+    const struct
+    {
+        const char* pszName;
+        double x, y;
+    } kCases[] = {
+        {"left", -40000, 0},
+        {"above", 300, -32769},
+        {"far left and above", -1000000, -70000.25},
+    };
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        SShapeWithLayer s(2);
+        auto* pBits = new CBitsJPEG;
+        pBits->SetImage(TestImage(10, 10));
+        pBits->SetSmoothed(true);
+        pBits->SetCharacterId(9);
+        CMatrix3 m(2, 0, 0, 0, 1, 0, c.x, c.y, 1);
+        s.pLayer->GetFills().AddStyle(new CFillBitmap(nullptr, false, pBits, m), true);
+        auto* pFill = static_cast<CFillBitmap*>(s.pLayer->GetFillStyle(1));
+        CMatrix3 out;
+        EXPECT_EQ(pFill->ComputeSwfMatrix(&s.shape, out, true), 0x41);
+        // Output pixels (20 twips, centred) through the fill matrix.
+        EXPECT_EQ(out.GetTranslation(), CDoublePoint(c.x - 200, c.y - 100));
+
+        CSwf swf;
+        pFill->WriteToSwf(swf);
+        const Bytes body = Written(swf);
+        CCharacterMap map;
+        SShapeWithLayer back(2);
+        back.shape.SetParent(&map);
+        map.AddCharacter(pBits, true, true);
+        CSwfArchive ar(body.data(), body.size());
+        CFillStyle* pRead = CFillStyle::CreateFromSwf(ar, &back.pLayer->GetFills());
+        ASSERT_NE(pRead, nullptr);
+        back.pLayer->GetFills().AddStyle(pRead, true);
+        EXPECT_EQ(pRead->GetSwfType(), 0x41);
+        const CMatrix3 expected(2, 0, 0, 0, 1, 0, std::round(c.x), std::round(c.y), 1);
+        EXPECT_EQ(*static_cast<CFillBitmap*>(pRead)->GetMatrix(), expected);
+        back.shape.SetParent(nullptr);
+    }
 }
 
 // Each of the four bitmap fill types, read with its bitmap defined before the shape or after it, is

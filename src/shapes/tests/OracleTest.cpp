@@ -246,3 +246,39 @@ TEST_F(COracleTest, AllTenAutoShapes)
     EXPECT_TRUE(ColourNear(frame, 10 + 3 * 78 + 35, 10 + 30, QColor(0, 0, 255), 40));
     EXPECT_TRUE(ColourNear(frame, 10 + 3 * 78 + 10, 10 + 10, Qt::white));
 }
+
+// A clipped bitmap fill whose place lies far left of the shape's origin (beyond what 16 bits hold), in a
+// shape wider than the bitmap and moved onto the stage by its output offset: the independent player
+// draws the bitmap once, where it belongs, and beyond its right edge stretches its last column, as a
+// clipped bitmap does; no repeat of it appears there.
+TEST(FarBitmapOracle, AClippedBitmapFarOutDrawsOnceInItsPlace)
+{
+    BZ_SKIP_WITHOUT_ORACLE();
+    // A 2 x 2 bitmap (red, green / blue, yellow) over 40 x 40 pixels, not smoothed.
+    QImage image(2, 2, QImage::Format_ARGB32);
+    image.setPixel(0, 0, qRgb(255, 0, 0));
+    image.setPixel(1, 0, qRgb(0, 255, 0));
+    image.setPixel(0, 1, qRgb(0, 0, 255));
+    image.setPixel(1, 1, qRgb(255, 255, 0));
+    auto pBits = std::make_unique<CBitsJPEG>();
+    pBits->SetImage(image);
+    auto* pFill = new CFillBitmap(nullptr, false, pBits.get(), CMatrix3());
+    pFill->SetSmoothed(false);
+    constexpr int kLeft = -40000; // twips
+    pFill->FitToRect(QRect(kLeft, 400, 800, 800));
+    SShape shape;
+    const int nFill = shape.pLayer->GetFills().AddStyle(pFill, true);
+    shape.pLayer->AddRectangle(kLeft, 400, kLeft + 3000, 1200, 0, nFill, 0);
+    shape.pShape->SetOutputOffset(400 - kLeft, 0); // the bitmap's left edge at 20 pixels
+    CSwf swf;
+    const QImage frame = Render(WriteShapeMovie(swf, {shape.pShape.get()}, 200, 100));
+    ASSERT_FALSE(frame.isNull());
+    EXPECT_TRUE(ColourNear(frame, 30, 30, QColor(255, 0, 0)));
+    EXPECT_TRUE(ColourNear(frame, 50, 30, QColor(0, 255, 0)));
+    EXPECT_TRUE(ColourNear(frame, 30, 50, QColor(0, 0, 255)));
+    EXPECT_TRUE(ColourNear(frame, 50, 50, QColor(255, 255, 0)));
+    // Right of the bitmap: its last column stretched, not its first column again.
+    EXPECT_TRUE(ColourNear(frame, 75, 30, QColor(0, 255, 0)));
+    EXPECT_TRUE(ColourNear(frame, 75, 50, QColor(255, 255, 0)));
+    EXPECT_TRUE(ColourNear(frame, 180, 30, Qt::white));
+}
