@@ -478,6 +478,28 @@ CTextObj* AddLetters(CSceneObj* pScene)
     pText->SetLocalMatrix(at);
     return pText;
 }
+
+// A movie of the effect cases (SWF 6) with the object that fnBuild makes in its scene, the scene
+// selected. Answers the object (null when none was made).
+CSymbolObj* BuildEffectCase(CBrivoDoc& doc, CSceneObj*& pScene,
+                            const std::function<CSymbolObj*(CSceneObj*)>& fnBuild)
+{
+    pScene = AddEffectsScene(doc);
+    doc.GetDocObj()->EditSettings().m_nSwfVersion = 6;
+    CSymbolObj* pObject = fnBuild(pScene);
+    doc.GetDocObj()->SelectOnlyChild(pScene);
+    return pObject;
+}
+
+// The stage's previewed frame, as a click on the ruler at the frame shows it; swf receives the
+// one-frame movie the stage draws.
+QImage PreviewedFrame(CBrivoDoc& doc, CSceneObj* pScene, CSymbolObj* pObject, int nFrame, QByteArray& swf)
+{
+    SetTimelineCurrentFrame(pScene, nFrame);
+    pObject->InvalidateCachedFramesUpward();
+    swf = EditFrameSource().WriteEditFrameSwf(&doc, true);
+    return RenderEditFrame(swf, PaintAt(1.0, QSize(400, 300))).convertToFormat(QImage::Format_RGB32);
+}
 } // namespace
 
 // Effects that write the frames they cover themselves show on a previewed frame as the movie shows
@@ -525,12 +547,10 @@ TEST(CDocumentFrameSource, APreviewedFrameShowsLettersAndBlurCopiesAsTheMovieDoe
     {
         SCOPED_TRACE(c.pszName);
         CBrivoDoc doc;
-        CSceneObj* pScene = AddEffectsScene(doc);
-        CDocObj* pDocObj = doc.GetDocObj();
-        pDocObj->EditSettings().m_nSwfVersion = 6;
-        CSymbolObj* pObject = c.fnBuild(pScene);
+        CSceneObj* pScene = nullptr;
+        CSymbolObj* pObject = BuildEffectCase(doc, pScene, c.fnBuild);
         ASSERT_NE(pObject, nullptr);
-        pDocObj->SelectOnlyChild(pScene);
+        CDocObj* pDocObj = doc.GetDocObj();
         const QImage edited =
             RenderEditFrame(EditFrameSource().WriteEditFrameSwf(&doc, false), PaintAt(1.0, QSize(400, 300)))
                 .convertToFormat(QImage::Format_RGB32);
@@ -547,12 +567,9 @@ TEST(CDocumentFrameSource, APreviewedFrameShowsLettersAndBlurCopiesAsTheMovieDoe
         for (size_t i = 0; i < c.aFrames.size(); ++i)
         {
             SCOPED_TRACE(c.aFrames[i]);
-            SetTimelineCurrentFrame(pScene, c.aFrames[i]);
-            pObject->InvalidateCachedFramesUpward();
-            const QByteArray swf = EditFrameSource().WriteEditFrameSwf(&doc, true);
+            QByteArray swf;
+            const QImage preview = PreviewedFrame(doc, pScene, pObject, c.aFrames[i], swf);
             ASSERT_FALSE(swf.isEmpty());
-            const QImage preview =
-                RenderEditFrame(swf, PaintAt(1.0, QSize(400, 300))).convertToFormat(QImage::Format_RGB32);
             EXPECT_LE(DifferingPixels(preview, aMovie[i]), 8);
             // A movie of one frame places what it shows; nothing stands on a depth to be moved.
             EXPECT_EQ(MovingPlacements(swf), 0);
@@ -570,6 +587,16 @@ void AddLaterMoves(CSymbolObj* pObject)
     pMove->EndState().m_nPositionMode = 0x24; // both components: current + value
     pMove->EndState().m_ptPosition = CDoublePoint(0, 60);
     AddEffectTo<CEffectTransform>(pObject, 28, 2);
+}
+
+// The rectangle of the effect cases (40..200 x 40..140 pixels) with an effect of ten frames from
+// frame 5.
+CSymbolObj* ShapeFromFrame5(CSceneObj* pScene, CEffectObj* pEffect)
+{
+    CSymbolObj* pShape = pScene->AddRectangleShape(800, 800, 4000, 2800, false, true);
+    pEffect->SetStartFrame(5);
+    pShape->AddEffect(pEffect);
+    return pShape;
 }
 } // namespace
 
@@ -590,48 +617,27 @@ TEST(CDocumentFrameSource, APreviewedFrameShowsEveryEffectAsTheMovieDoesBeforeDu
         {"move that scales and turns",
          [](CSceneObj* pScene)
          {
-             CSymbolObj* pShape = pScene->AddRectangleShape(800, 800, 4000, 2800, false, true);
-             auto* pMove = AddEffectTo<CEffectTransform>(pShape, 5, 10);
+             auto* pMove = new CEffectTransform;
+             pMove->SetFrameCount(10);
              pMove->EndState().m_nScaleMode = 0x90;
              pMove->EndState().m_ptScale = CDoublePoint(60, 150);
              pMove->EndState().m_nAngleMode = 0x90;
              pMove->EndState().m_ptAngles = CDoublePoint(30, 120);
-             return pShape;
+             return ShapeFromFrame5(pScene, pMove);
          }},
         {"zoom in",
-         [](CSceneObj* pScene)
-         {
-             CSymbolObj* pShape = pScene->AddRectangleShape(800, 800, 4000, 2800, false, true);
-             auto* pZoom = new CEffectZoom(false, nullptr);
-             pZoom->SetStartFrame(5);
-             pShape->AddEffect(pZoom);
-             return pShape;
-         }},
+         [](CSceneObj* pScene) { return ShapeFromFrame5(pScene, new CEffectZoom(false, nullptr)); }},
         {"fade in",
-         [](CSceneObj* pScene)
-         {
-             CSymbolObj* pShape = pScene->AddRectangleShape(800, 800, 4000, 2800, false, true);
-             auto* pFade = new CEffectFade(false, nullptr);
-             pFade->SetStartFrame(5);
-             pShape->AddEffect(pFade);
-             return pShape;
-         }},
-        {"slide in",
-         [](CSceneObj* pScene)
-         {
-             CSymbolObj* pShape = pScene->AddRectangleShape(800, 800, 4000, 2800, false, true);
-             auto* pSlide = new CEffectSlide(false, CEffectSlide::SIDE_LEFT, nullptr);
-             pSlide->SetStartFrame(5);
-             pShape->AddEffect(pSlide);
-             return pShape;
-         }},
+         [](CSceneObj* pScene) { return ShapeFromFrame5(pScene, new CEffectFade(false, nullptr)); }},
+        {"slide in", [](CSceneObj* pScene)
+         { return ShapeFromFrame5(pScene, new CEffectSlide(false, CEffectSlide::SIDE_LEFT, nullptr)); }},
         {"streak blur",
          [](CSceneObj* pScene)
          {
-             CSymbolObj* pShape = pScene->AddRectangleShape(800, 800, 4000, 2800, false, true);
-             auto* pBlur = AddEffectTo<CEffectBlur>(pShape, 5, 10);
+             auto* pBlur = new CEffectBlur;
+             pBlur->SetFrameCount(10);
              pBlur->SetBlur(CEffectBlur::BLUR_STREAK, 0, false, 2, 100);
-             return pShape;
+             return ShapeFromFrame5(pScene, pBlur);
          }},
         {"letters shrinking to half their size",
          [](CSceneObj* pScene)
@@ -648,13 +654,10 @@ TEST(CDocumentFrameSource, APreviewedFrameShowsEveryEffectAsTheMovieDoesBeforeDu
     {
         SCOPED_TRACE(c.pszName);
         CBrivoDoc doc;
-        CSceneObj* pScene = AddEffectsScene(doc);
-        CDocObj* pDocObj = doc.GetDocObj();
-        pDocObj->EditSettings().m_nSwfVersion = 6;
-        CSymbolObj* pObject = c.fnBuild(pScene);
+        CSceneObj* pScene = nullptr;
+        CSymbolObj* pObject = BuildEffectCase(doc, pScene, c.fnBuild);
         ASSERT_NE(pObject, nullptr);
         AddLaterMoves(pObject);
-        pDocObj->SelectOnlyChild(pScene);
         std::vector<QImage> aMovie;
         for (const int nFrame : aFrames)
         {
@@ -665,16 +668,13 @@ TEST(CDocumentFrameSource, APreviewedFrameShowsEveryEffectAsTheMovieDoesBeforeDu
         // frame after the Move from the frame before the Move.
         ASSERT_GT(DifferingPixels(aMovie[1], aMovie[0], 20), 40);
         ASSERT_GT(DifferingPixels(aMovie[4], aMovie[2], 20), 40);
-        pDocObj->EditSettings().m_nPreviewFrame = 1;
+        doc.GetDocObj()->EditSettings().m_nPreviewFrame = 1;
         for (size_t i = 0; i < aFrames.size(); ++i)
         {
             SCOPED_TRACE(aFrames[i]);
-            SetTimelineCurrentFrame(pScene, aFrames[i]);
-            pObject->InvalidateCachedFramesUpward();
-            const QByteArray swf = EditFrameSource().WriteEditFrameSwf(&doc, true);
+            QByteArray swf;
+            const QImage preview = PreviewedFrame(doc, pScene, pObject, aFrames[i], swf);
             ASSERT_FALSE(swf.isEmpty());
-            const QImage preview =
-                RenderEditFrame(swf, PaintAt(1.0, QSize(400, 300))).convertToFormat(QImage::Format_RGB32);
             EXPECT_LE(DifferingPixels(preview, aMovie[i]), 8);
             EXPECT_EQ(MovingPlacements(swf), 0);
         }
