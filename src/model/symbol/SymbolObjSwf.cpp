@@ -442,6 +442,36 @@ const CEffectObj* CSymbolObj::EffectCoveringFrame(int nFrame) const
     return nullptr;
 }
 
+namespace
+{
+// A previewed frame: the letter effects that ended before it write their last frame again, each
+// where the effects had the object then, as the letters stay where the movie last placed them. (A
+// blur's last frame is the object alone, which its placement gives.) Answers whether the last effect
+// before the frame is one of them, whose letters then stand in for the object.
+bool WriteEndedLetterFrames(CSymbolObj& object, CSwf* pSwf, int nFrame)
+{
+    const CEffectList& list = object.GetEffectList();
+    bool bStandIn = false;
+    for (POSITION pos = list.GetChildren().GetHeadPosition(); pos;)
+    {
+        const CEffectObj* e = list.GetNextItem(pos);
+        if (e->GetLastFrame() >= nFrame)
+        {
+            break;
+        }
+        if (!e->IsTextEffect())
+        {
+            bStandIn = false;
+            continue;
+        }
+        const int nLast = e->GetLastFrame();
+        bStandIn = e->WriteOwnFrame(object, pSwf, nLast - e->GetStartFrame(), object.GetMatrixAtFrame(nLast),
+                                    object.GetColorTransformAtFrame(nLast));
+    }
+    return bStandIn;
+}
+} // namespace
+
 void CSymbolObj::DrawFrame(CSwf* pSwf, int nFrame)
 {
     // The edit frame of a previewed frame shows the object where its effects have it at that frame, as
@@ -453,6 +483,9 @@ void CSymbolObj::DrawFrame(CSwf* pSwf, int nFrame)
         {
             return;
         }
+        // A letter effect that ended before the frame left its letters where it took them, standing
+        // in for the object until an effect after it places the object again.
+        const bool bStandIn = !IsHiddenInLayout() && WriteEndedLetterFrames(*this, pSwf, nFrame);
         const CMatrix3 m = GetMatrixAtFrame(nFrame);
         const CColorTransform c = GetColorTransformAtFrame(nFrame);
         // An effect that writes the frames it covers itself (the letters of a text, a blur's copies)
@@ -461,6 +494,10 @@ void CSymbolObj::DrawFrame(CSwf* pSwf, int nFrame)
         const CEffectObj* e = EffectCoveringFrame(nFrame);
         if (e && !e->PlaysSound() && !IsHiddenInLayout() &&
             e->WriteOwnFrame(*this, pSwf, nFrame - e->GetStartFrame(), m, c))
+        {
+            return;
+        }
+        if (!e && bStandIn)
         {
             return;
         }

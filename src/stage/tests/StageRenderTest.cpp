@@ -15,6 +15,8 @@
 #include "document/import/FileImport.h"
 #include "effects/BlurEffect.h"
 #include "effects/LetterEffects.h"
+#include "effects/SlideEffect.h"
+#include "effects/WholeObjectEffects.h"
 #include "foundation/Archive.h"
 #include "foundation/File.h"
 #include "images/BitsCore.h"
@@ -412,9 +414,9 @@ QImage MovieFrame(CBrivoDoc& doc, int nFrame)
 }
 
 // The pixels where two pictures of one size differ by more than a third of a channel's range (edges
-// that the two drawings anti-alias a little differently stay below it); all of them when the sizes
-// differ.
-int DifferingPixels(const QImage& a, const QImage& b)
+// that the two drawings anti-alias a little differently stay below it), or by more than nChannel;
+// all of them when the sizes differ.
+int DifferingPixels(const QImage& a, const QImage& b, int nChannel = 80)
 {
     if (a.size() != b.size())
     {
@@ -427,7 +429,7 @@ int DifferingPixels(const QImage& a, const QImage& b)
         {
             const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
             n += std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                           std::abs(qBlue(p) - qBlue(q))}) > 80
+                           std::abs(qBlue(p) - qBlue(q))}) > nChannel
                      ? 1
                      : 0;
         }
@@ -476,6 +478,28 @@ CTextObj* AddLetters(CSceneObj* pScene)
     pText->SetLocalMatrix(at);
     return pText;
 }
+
+// A movie of the effect cases (SWF 6) with the object that fnBuild makes in its scene, the scene
+// selected. Answers the object (null when none was made).
+CSymbolObj* BuildEffectCase(CBrivoDoc& doc, CSceneObj*& pScene,
+                            const std::function<CSymbolObj*(CSceneObj*)>& fnBuild)
+{
+    pScene = AddEffectsScene(doc);
+    doc.GetDocObj()->EditSettings().m_nSwfVersion = 6;
+    CSymbolObj* pObject = fnBuild(pScene);
+    doc.GetDocObj()->SelectOnlyChild(pScene);
+    return pObject;
+}
+
+// The stage's previewed frame, as a click on the ruler at the frame shows it; swf receives the
+// one-frame movie the stage draws.
+QImage PreviewedFrame(CBrivoDoc& doc, CSceneObj* pScene, CSymbolObj* pObject, int nFrame, QByteArray& swf)
+{
+    SetTimelineCurrentFrame(pScene, nFrame);
+    pObject->InvalidateCachedFramesUpward();
+    swf = EditFrameSource().WriteEditFrameSwf(&doc, true);
+    return RenderEditFrame(swf, PaintAt(1.0, QSize(400, 300))).convertToFormat(QImage::Format_RGB32);
+}
 } // namespace
 
 // Effects that write the frames they cover themselves show on a previewed frame as the movie shows
@@ -523,12 +547,10 @@ TEST(CDocumentFrameSource, APreviewedFrameShowsLettersAndBlurCopiesAsTheMovieDoe
     {
         SCOPED_TRACE(c.pszName);
         CBrivoDoc doc;
-        CSceneObj* pScene = AddEffectsScene(doc);
-        CDocObj* pDocObj = doc.GetDocObj();
-        pDocObj->EditSettings().m_nSwfVersion = 6;
-        CSymbolObj* pObject = c.fnBuild(pScene);
+        CSceneObj* pScene = nullptr;
+        CSymbolObj* pObject = BuildEffectCase(doc, pScene, c.fnBuild);
         ASSERT_NE(pObject, nullptr);
-        pDocObj->SelectOnlyChild(pScene);
+        CDocObj* pDocObj = doc.GetDocObj();
         const QImage edited =
             RenderEditFrame(EditFrameSource().WriteEditFrameSwf(&doc, false), PaintAt(1.0, QSize(400, 300)))
                 .convertToFormat(QImage::Format_RGB32);
@@ -545,14 +567,115 @@ TEST(CDocumentFrameSource, APreviewedFrameShowsLettersAndBlurCopiesAsTheMovieDoe
         for (size_t i = 0; i < c.aFrames.size(); ++i)
         {
             SCOPED_TRACE(c.aFrames[i]);
-            SetTimelineCurrentFrame(pScene, c.aFrames[i]);
-            pObject->InvalidateCachedFramesUpward();
-            const QByteArray swf = EditFrameSource().WriteEditFrameSwf(&doc, true);
+            QByteArray swf;
+            const QImage preview = PreviewedFrame(doc, pScene, pObject, c.aFrames[i], swf);
             ASSERT_FALSE(swf.isEmpty());
-            const QImage preview =
-                RenderEditFrame(swf, PaintAt(1.0, QSize(400, 300))).convertToFormat(QImage::Format_RGB32);
             EXPECT_LE(DifferingPixels(preview, aMovie[i]), 8);
             // A movie of one frame places what it shows; nothing stands on a depth to be moved.
+            EXPECT_EQ(MovingPlacements(swf), 0);
+        }
+    }
+}
+
+namespace
+{
+// A Move of the object by (0, 60) pixels over frames 18 to 21, and one that leaves it where it is at
+// frames 28 and 29 (the movie plays on past frame 25).
+void AddLaterMoves(CSymbolObj* pObject)
+{
+    auto* pMove = AddEffectTo<CEffectTransform>(pObject, 18, 4);
+    pMove->EndState().m_nPositionMode = 0x24; // both components: current + value
+    pMove->EndState().m_ptPosition = CDoublePoint(0, 60);
+    AddEffectTo<CEffectTransform>(pObject, 28, 2);
+}
+
+// The rectangle of the effect cases (40..200 x 40..140 pixels) with an effect of ten frames from
+// frame 5.
+CSymbolObj* ShapeFromFrame5(CSceneObj* pScene, CEffectObj* pEffect)
+{
+    CSymbolObj* pShape = pScene->AddRectangleShape(800, 800, 4000, 2800, false, true);
+    pEffect->SetStartFrame(5);
+    pShape->AddEffect(pEffect);
+    return pShape;
+}
+} // namespace
+
+// A previewed frame shows each kind of effect as the movie shows it at that frame, whether the effect
+// has not started yet, covers the frame or ended before it: an ended effect has left the object in
+// its end state (grown, turned, faded, its letters shrunk), also when a later effect has moved it on
+// from there.
+TEST(CDocumentFrameSource, APreviewedFrameShowsEveryEffectAsTheMovieDoesBeforeDuringAndAfterIt)
+{
+    // Each effect covers frames 5 to 14; a Move follows at frames 18 to 21. Frame 2 is before the
+    // effect, 9 under it, 16 after it, 20 under the Move and 25 after the Move too.
+    const std::vector<int> aFrames = {2, 9, 16, 20, 25};
+    const struct
+    {
+        const char* pszName;
+        std::function<CSymbolObj*(CSceneObj*)> fnBuild; // answers the object with the effects
+    } kCases[] = {
+        {"move that scales and turns",
+         [](CSceneObj* pScene)
+         {
+             auto* pMove = new CEffectTransform;
+             pMove->SetFrameCount(10);
+             pMove->EndState().m_nScaleMode = 0x90;
+             pMove->EndState().m_ptScale = CDoublePoint(60, 150);
+             pMove->EndState().m_nAngleMode = 0x90;
+             pMove->EndState().m_ptAngles = CDoublePoint(30, 120);
+             return ShapeFromFrame5(pScene, pMove);
+         }},
+        {"zoom in",
+         [](CSceneObj* pScene) { return ShapeFromFrame5(pScene, new CEffectZoom(false, nullptr)); }},
+        {"fade in",
+         [](CSceneObj* pScene) { return ShapeFromFrame5(pScene, new CEffectFade(false, nullptr)); }},
+        {"slide in", [](CSceneObj* pScene)
+         { return ShapeFromFrame5(pScene, new CEffectSlide(false, CEffectSlide::SIDE_LEFT, nullptr)); }},
+        {"streak blur",
+         [](CSceneObj* pScene)
+         {
+             auto* pBlur = new CEffectBlur;
+             pBlur->SetFrameCount(10);
+             pBlur->SetBlur(CEffectBlur::BLUR_STREAK, 0, false, 2, 100);
+             return ShapeFromFrame5(pScene, pBlur);
+         }},
+        {"letters shrinking to half their size",
+         [](CSceneObj* pScene)
+         {
+             CTextObj* pText = AddLetters(pScene);
+             auto* pShrink = AddEffectTo<CEffectScaleLetter>(pText, 5, 10);
+             pShrink->m_startKey.xScale = pShrink->m_startKey.yScale = 100;
+             pShrink->m_endKey.xScale = pShrink->m_endKey.yScale = 50;
+             pShrink->m_endKey.xOffset = 40;
+             return pText;
+         }},
+    };
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        CBrivoDoc doc;
+        CSceneObj* pScene = nullptr;
+        CSymbolObj* pObject = BuildEffectCase(doc, pScene, c.fnBuild);
+        ASSERT_NE(pObject, nullptr);
+        AddLaterMoves(pObject);
+        std::vector<QImage> aMovie;
+        for (const int nFrame : aFrames)
+        {
+            aMovie.push_back(MovieFrame(doc, nFrame));
+            ASSERT_FALSE(aMovie.back().isNull());
+        }
+        // The effect shows (a fade half way too): its frames differ from the frame before it, and the
+        // frame after the Move from the frame before the Move.
+        ASSERT_GT(DifferingPixels(aMovie[1], aMovie[0], 20), 40);
+        ASSERT_GT(DifferingPixels(aMovie[4], aMovie[2], 20), 40);
+        doc.GetDocObj()->EditSettings().m_nPreviewFrame = 1;
+        for (size_t i = 0; i < aFrames.size(); ++i)
+        {
+            SCOPED_TRACE(aFrames[i]);
+            QByteArray swf;
+            const QImage preview = PreviewedFrame(doc, pScene, pObject, aFrames[i], swf);
+            ASSERT_FALSE(swf.isEmpty());
+            EXPECT_LE(DifferingPixels(preview, aMovie[i]), 8);
             EXPECT_EQ(MovingPlacements(swf), 0);
         }
     }
