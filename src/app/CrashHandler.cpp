@@ -252,4 +252,19 @@ QStringList RescueMovies(const std::vector<CBrivoDoc*>& aDocs, const QString& st
     }
     return aWritten;
 }
+
+QStringList RescuedSince(const QString& strFolder, const QDateTime& since)
+{
+    QStringList a;
+    const QFileInfoList aFiles = QDir(strFolder).entryInfoList({QStringLiteral("* (rescued*).bzm")},
+                                                               QDir::Files, QDir::Time | QDir::Reversed);
+    for (const QFileInfo& file : aFiles)
+    {
+        if (!since.isValid() || file.lastModified() > since)
+        {
+            a.append(file.absoluteFilePath());
+        }
+    }
+    return a;
+}
 } // namespace crashhandler

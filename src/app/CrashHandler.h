@@ -3,6 +3,7 @@
 #include <functional>
 #include <vector>
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -28,4 +29,7 @@ QString GetReportPath();
 // Saves a copy of every modified movie into the folder as "<title> (rescued).bzm", never over an
 // existing file; answers the copies written.
 QStringList RescueMovies(const std::vector<CBrivoDoc*>& aDocs, const QString& strFolder);
+// The copies a rescue saved into the folder later than the given time (an invalid time: all of them),
+// oldest first.
+QStringList RescuedSince(const QString& strFolder, const QDateTime& since);
 } // namespace crashhandler

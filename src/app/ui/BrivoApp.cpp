@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -335,6 +336,31 @@ void CBrivoApp::OpenFiles(const QStringList& aPaths)
     }
 }
 
+void CBrivoApp::TellAboutRescuedMovies(const QString& strFolder)
+{
+    const QString strSection = QStringLiteral("Settings");
+    const QString strEntry = QStringLiteral("RescuedMoviesShown");
+    const QStringList aRescued = crashhandler::RescuedSince(
+        strFolder, QDateTime::fromString(Profile::GetString(strSection, strEntry), Qt::ISODateWithMs));
+    if (aRescued.isEmpty())
+    {
+        return;
+    }
+    // Each copy is named once: the next start says nothing about these.
+    Profile::WriteString(strSection, strEntry,
+                         QFileInfo(aRescued.last()).lastModified().toString(Qt::ISODateWithMs));
+    QStringList aNames;
+    for (const QString& strPath : aRescued)
+    {
+        aNames.append(QDir::toNativeSeparators(strPath));
+    }
+    if (BzMessageBox(FormatResString(IDS_RESCUED_MOVIES, {aNames.join(u'\n')}), MB_YESNO | MB_ICONWARNING) ==
+        IDYES)
+    {
+        OpenFiles(aRescued);
+    }
+}
+
 QString CBrivoApp::PromptFileName(bool bSave, const QString& strProposed)
 {
     if (m_pfnPrompt)
@@ -474,6 +500,13 @@ bool CBrivoApp::OnFileSaveAs(CBrivoDoc* pDoc)
     QString strPath = PromptFileName(true, strProposed);
     if (strPath.isEmpty())
     {
+        return false;
+    }
+    // The file of another open movie stays that movie's: written over, it would hold this movie while
+    // the other one, saved later, wrote over it in turn.
+    if (m_template.FindOpenDocument(strPath, pDoc))
+    {
+        BzMessageBox(FormatResString(IDS_SAVE_AS_OPEN_MOVIE, {strPath}), MB_OK | MB_ICONWARNING);
         return false;
     }
     if (!pDoc->SaveDocument(strPath))
@@ -889,8 +922,9 @@ int RunBrivoApp(int argc, char** argv)
     {
         CBrivoApp brivo;
         // A crash leaves a report and copies of the changed movies in the user's data folder.
-        crashhandler::Install(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) +
-                                  QStringLiteral("/crash"),
+        const QString strCrashFolder =
+            QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + QStringLiteral("/crash");
+        crashhandler::Install(strCrashFolder,
                               [&brivo](const QString& strFolder)
                               {
                                   std::vector<CBrivoDoc*> aDocs;
@@ -906,6 +940,8 @@ int RunBrivoApp(int argc, char** argv)
             crashhandler::Uninstall();
             return brivo.ExitInstance();
         }
+        // The crash handler could not say so while the program went down.
+        brivo.TellAboutRescuedMovies(strCrashFolder);
         nResult = QApplication::exec();
         brivo.ExitInstance();
         crashhandler::Uninstall();

@@ -54,6 +54,9 @@ public:
     void OnFileOpen();
     // Opens several files in dialog order.
     void OpenFiles(const QStringList& aPaths);
+    // After a crash: names the copies of the changed movies that its rescue saved into the folder since
+    // the user was last told, and offers to open them.
+    void TellAboutRescuedMovies(const QString& strFolder);
     bool OnFileSave(CBrivoDoc* pDoc);
     bool OnFileSaveAs(CBrivoDoc* pDoc);
     void OnFileClose(CBrivoDoc* pDoc);

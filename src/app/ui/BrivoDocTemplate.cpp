@@ -13,6 +13,7 @@
 #include "app/ui/StringIds.h"
 #include "document/DocObj.h"
 #include "document/import/ImportOptions.h"
+#include "foundation/FileWrite.h"
 #include "foundation/MessageService.h"
 #include "foundation/StringTable.h"
 #include "ui/framework/progress/WaitCursor.h"
@@ -144,6 +145,24 @@ bool OpenDefaultTemplate(CBrivoDoc* pDoc)
 }
 } // namespace
 
+bool BrivoDocTemplate::IsOpenUnder(const CBrivoDoc& doc, const QString& strPath)
+{
+    const QString strOpen = doc.GetPathName();
+    return !strOpen.isEmpty() && !strPath.isEmpty() && (strOpen == strPath || IsSameFile(strOpen, strPath));
+}
+
+CBrivoDoc* BrivoDocTemplate::FindOpenDocument(const QString& strPath, const CBrivoDoc* pExcept) const
+{
+    for (const auto& p : m_aDocs)
+    {
+        if (p.get() != pExcept && IsOpenUnder(*p, strPath))
+        {
+            return p.get();
+        }
+    }
+    return nullptr;
+}
+
 CBrivoDoc* BrivoDocTemplate::OpenDocumentFile(const QString& strPathIn)
 {
     CBrivoDoc* pDoc = m_pReloadTarget;
@@ -151,17 +170,15 @@ CBrivoDoc* BrivoDocTemplate::OpenDocumentFile(const QString& strPathIn)
     const EDocMatch match = strPath.isEmpty() ? MATCH_NONE : MatchDocType(strPath);
     if (!pDoc && !strPath.isEmpty())
     {
-        // A movie already open under exactly this path is shown again; nothing is read.
-        for (const auto& p : m_aDocs)
+        // A movie already open is shown again; nothing is read. A path through a linked folder or a
+        // second link to its file names it as well: two movies on one file would save over each other.
+        if (CBrivoDoc* pOpen = FindOpenDocument(strPath))
         {
-            if (p->GetPathName() == strPath)
+            if (m_pHost)
             {
-                if (m_pHost)
-                {
-                    m_pHost->ActivateDocument(p.get(), true);
-                }
-                return p.get();
+                m_pHost->ActivateDocument(pOpen, true);
             }
+            return pOpen;
         }
     }
     if (!pDoc && m_aDocs.size() == 1 && IsUntouched(m_aDocs[0].get()) &&

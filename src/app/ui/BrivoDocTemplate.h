@@ -57,6 +57,10 @@ public:
     // Destroys a document; answers false for one this template does not own.
     bool CloseDocument(CBrivoDoc* pDoc);
 
+    // The open document whose file the path names (the same path, or another path to the same file:
+    // a linked folder, a second link), leaving out pExcept; null when there is none.
+    CBrivoDoc* FindOpenDocument(const QString& strPath, const CBrivoDoc* pExcept = nullptr) const;
+
     int GetDocumentCount() const { return int(m_aDocs.size()); }
     CBrivoDoc* GetDocument(int i) const { return m_aDocs[size_t(i)].get(); }
     // The document name followed by the untitled counter plus one ("Movie1").
@@ -72,6 +76,7 @@ public:
 
 private:
     bool IsUntouched(CBrivoDoc* pDoc) const;
+    static bool IsOpenUnder(const CBrivoDoc& doc, const QString& strPath);
 
     IDocTemplateHost* m_pHost;
     std::vector<std::unique_ptr<CBrivoDoc>> m_aDocs; // in creation order

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -15,6 +16,7 @@
 #include <QTextStream>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "AppFixture.h"
 #include "HostileMovie.h"
@@ -104,6 +106,107 @@ TEST_F(BrivoAppTest, OpenBesideAModifiedMovieKeepsBoth)
     EXPECT_EQ(m_pApp->GetDocTemplate().GetDocumentCount(), 2);
     EXPECT_EQ(Active(), pOpened);
     EXPECT_TRUE(pFirst->IsModified());
+}
+
+// One file is one movie, whichever path names it: a folder reached through a link, or a second link to
+// the file, shows the movie already open instead of opening a second copy that would save over it.
+TEST_F(BrivoAppTest, AMovieOpenUnderAnotherPathIsShownNotOpenedTwice)
+{
+    QDir(m_dir.path()).mkpath(QStringLiteral("work"));
+    const QString strMovie = WriteMovie(Path("work/one.bzm"), 300, 0x10);
+    ASSERT_TRUE(QFile::link(Path("work"), Path("linked")));
+    ASSERT_EQ(
+        ::link(QFile::encodeName(strMovie).constData(), QFile::encodeName(Path("second.bzm")).constData()),
+        0);
+    ASSERT_TRUE(Start({strMovie}));
+    CBrivoDoc* pDoc = Active();
+    ASSERT_EQ(pDoc->GetPathName(), strMovie);
+    pDoc->SetModifiedFlag(true); // the changes stay: nothing is read again
+    for (const char* psz : {"linked/one.bzm", "work/../linked/one.bzm", "second.bzm", "linked/one"})
+    {
+        SCOPED_TRACE(psz);
+        EXPECT_EQ(m_pApp->OpenDocumentFile(Path(psz)), pDoc);
+        EXPECT_EQ(m_pApp->GetDocTemplate().GetDocumentCount(), 1);
+        EXPECT_EQ(pDoc->GetPathName(), strMovie);
+        EXPECT_TRUE(pDoc->IsModified());
+    }
+}
+
+// Save As onto the file of another open movie is refused: the two movies would save over each other.
+TEST_F(BrivoAppTest, SaveAsKeepsOffTheFileOfAnotherOpenMovie)
+{
+    QDir(m_dir.path()).mkpath(QStringLiteral("work"));
+    const QString strOther = WriteMovie(Path("work/other.bzm"), 300, 0x10);
+    const QString strMine = WriteMovie(Path("mine.bzm"), 400, 0x20);
+    ASSERT_TRUE(QFile::link(Path("work"), Path("linked")));
+    QFile file(strOther);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    ASSERT_TRUE(Start({strOther}));
+    CBrivoDoc* pOther = Active();
+    CBrivoDoc* pMine = m_pApp->OpenDocumentFile(strMine);
+    ASSERT_NE(pMine, pOther);
+    pMine->SetModifiedFlag(true);
+    for (const QString& strAnswer : {strOther, Path("linked/other.bzm")})
+    {
+        SCOPED_TRACE(strAnswer.toStdString());
+        const size_t nMessages = m_messages.m_aMessages.size();
+        m_strSaveAnswer = strAnswer;
+        EXPECT_FALSE(m_pApp->OnFileSaveAs(pMine));
+        ASSERT_EQ(m_messages.m_aMessages.size(), nMessages + 1);
+        EXPECT_TRUE(m_messages.m_aMessages.back().contains(QStringLiteral("open as another movie")));
+        EXPECT_EQ(pMine->GetPathName(), strMine);
+        EXPECT_TRUE(pMine->IsModified());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), before);
+        file.close();
+    }
+    // Its own file, and any file no other movie holds, are saved as before.
+    m_strSaveAnswer = strMine;
+    EXPECT_TRUE(m_pApp->OnFileSaveAs(pMine));
+    m_strSaveAnswer = Path("work/third.bzm");
+    EXPECT_TRUE(m_pApp->OnFileSaveAs(pMine));
+    EXPECT_EQ(pMine->GetPathName(), Path("work/third.bzm"));
+    EXPECT_FALSE(pMine->IsModified());
+}
+
+// After a crash the next start names the copies its rescue saved, once, and opens them when asked.
+TEST_F(BrivoAppTest, TheStartAfterACrashOffersTheRescuedMovies)
+{
+    QDir(m_dir.path()).mkpath(QStringLiteral("crash"));
+    const QDateTime then = QDateTime::currentDateTime().addSecs(-60);
+    const auto rescue = [&](const char* pszName, int nWidth, int nSecondsLater)
+    {
+        const QString strPath = WriteMovie(Path(pszName), nWidth, 0x30);
+        QFile file(strPath);
+        EXPECT_TRUE(file.open(QIODevice::ReadWrite));
+        EXPECT_TRUE(file.setFileTime(then.addSecs(nSecondsLater), QFileDevice::FileModificationTime));
+        return strPath;
+    };
+    const QString strFirst = rescue("crash/Movie1 (rescued).bzm", 301, 0);
+    const QString strSecond = rescue("crash/Movie1 (rescued 2).bzm", 302, 1);
+    rescue("crash/kept.bzm", 303, 2); // not a rescued copy
+    ASSERT_TRUE(Start());
+    m_messages.m_nAnswer = IDYES;
+    m_pApp->TellAboutRescuedMovies(Path("crash"));
+    ASSERT_EQ(m_messages.m_aMessages.size(), 1u);
+    EXPECT_TRUE(m_messages.m_aMessages[0].contains(strFirst));
+    EXPECT_TRUE(m_messages.m_aMessages[0].contains(strSecond));
+    EXPECT_FALSE(m_messages.m_aMessages[0].contains(QStringLiteral("kept.bzm")));
+    ASSERT_EQ(m_pApp->GetDocTemplate().GetDocumentCount(), 2);
+    EXPECT_EQ(m_pApp->GetDocTemplate().GetDocument(0)->GetPathName(), strFirst);
+    EXPECT_EQ(m_pApp->GetDocTemplate().GetDocument(1)->GetPathName(), strSecond);
+    // Told once: the next start is silent until another crash rescues another copy.
+    m_pApp->TellAboutRescuedMovies(Path("crash"));
+    EXPECT_EQ(m_messages.m_aMessages.size(), 1u);
+    const QString strLater = rescue("crash/Other (rescued).bzm", 304, 3);
+    m_messages.m_nAnswer = IDNO;
+    m_pApp->TellAboutRescuedMovies(Path("crash"));
+    ASSERT_EQ(m_messages.m_aMessages.size(), 2u);
+    EXPECT_TRUE(m_messages.m_aMessages[1].contains(strLater));
+    EXPECT_FALSE(m_messages.m_aMessages[1].contains(strSecond));
+    EXPECT_EQ(m_pApp->GetDocTemplate().GetDocumentCount(), 2); // No opens nothing
 }
 
 TEST_F(BrivoAppTest, DamagedOrForeignFilesLeaveTheOpenMovieAlone)
