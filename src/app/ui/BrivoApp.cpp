@@ -49,6 +49,7 @@
 #include "foundation/MessageService.h"
 #include "foundation/Profile.h"
 #include "foundation/StringTable.h"
+#include "foundation/SwitchableMessage.h"
 #include "media/CodecReview.h"
 #include "media/ui/CodecWarningDlgs.h"
 #include "panels/library/ui/LibraryItemEditor.h"
@@ -162,6 +163,7 @@ CBrivoApp::~CBrivoApp()
     if (m_pMessages)
     {
         SetMessageService(m_pPreviousMessages);
+        SetSwitchableMessages(m_pPreviousSwitchable);
     }
     UninstallStoredScriptPrompt();
     UninstallComponentPasswords();
@@ -229,6 +231,7 @@ QWidget* CBrivoApp::CreateMainWindow()
     {
         m_pMessages = std::make_unique<CWidgetMessageService>(pFrame);
         m_pPreviousMessages = SetMessageService(m_pMessages.get());
+        m_pPreviousSwitchable = SetSwitchableMessages(m_pMessages.get());
         m_pMediaDialogs = std::make_unique<CMediaWarningDialogs>(pFrame);
         // Without an MP3 encoder the user learns it at start, not at the first export.
         WarnIfNoMp3Encoder();
