@@ -50,6 +50,7 @@
 #include "foundation/MessageService.h"
 #include "foundation/Profile.h"
 #include "foundation/StringTable.h"
+#include "foundation/SwitchableMessage.h"
 #include "media/CodecReview.h"
 #include "media/ui/CodecWarningDlgs.h"
 #include "panels/library/ui/LibraryItemEditor.h"
@@ -163,6 +164,7 @@ CBrivoApp::~CBrivoApp()
     if (m_pMessages)
     {
         SetMessageService(m_pPreviousMessages);
+        SetSwitchableMessages(m_pPreviousSwitchable);
     }
     UninstallStoredScriptPrompt();
     UninstallComponentPasswords();
@@ -230,6 +232,7 @@ QWidget* CBrivoApp::CreateMainWindow()
     {
         m_pMessages = std::make_unique<CWidgetMessageService>(pFrame);
         m_pPreviousMessages = SetMessageService(m_pMessages.get());
+        m_pPreviousSwitchable = SetSwitchableMessages(m_pMessages.get());
         m_pMediaDialogs = std::make_unique<CMediaWarningDialogs>(pFrame);
         // Without an MP3 encoder the user learns it at start, not at the first export.
         WarnIfNoMp3Encoder();

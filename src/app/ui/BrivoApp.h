@@ -16,6 +16,7 @@ class CBrivoFrame;
 class CMediaWarningDialogs;
 class CWidgetMessageService;
 class IMessageService;
+class ISwitchableMessages;
 
 // The program's application object: start-up, the open rules for movies, projects and backups, the
 // recent lists and the application-wide file commands.
@@ -133,6 +134,7 @@ private:
     std::unique_ptr<CBrivoAppScriptHost> m_pScriptHost;    // what `_app` sees of the program
     std::unique_ptr<CAutoSaver> m_pAutoSaver;
     IMessageService* m_pPreviousMessages = nullptr;
+    ISwitchableMessages* m_pPreviousSwitchable = nullptr;
     int m_nOpenNesting = 0;
     bool m_bListsLoaded = false;
     bool m_bShellCommandGiven = false; // the command line named a file: no start-up dialog

@@ -144,6 +144,7 @@ public:
     // menu is made and enabled anew for each click.
     void ShowStageContextMenu(CViewWnd* pView, int nMenuId, const QPoint& ptClient) override;
     QStringList GetRecentFiles(bool bProjects, int nMaxLength) override;
+    CBrivoObj* GetAuthoredComponent() override;
     std::unique_ptr<QMenu> CreateStageContextMenu(CViewWnd* pView, int nMenuId, const QPoint& ptClient);
     // The Timeline's names ask for the stage's menus too: items of their own, with the states of the
     // frame's commands; there is no point on the stage, so no guide at the point.
@@ -187,6 +188,8 @@ public:
     bool CloseWizard() override;
     void OnDocumentOpened(CBrivoDoc* pDoc) override;
     void OnDocumentsChanged() override;
+    // The stage outlines the component being authored.
+    void OnAuthorPanelChanged() override;
     // Shows the wizard menu in wizard mode, the program's menus otherwise (FrameWizardMode.cpp).
     void OnWizardModeChanged() override;
     void AddToRecentFileList(const QString& strPath) override;

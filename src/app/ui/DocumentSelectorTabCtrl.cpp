@@ -5,6 +5,7 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMetaObject>
+#include <QPainter>
 #include <QPointer>
 
 #include "app/BrivoDoc.h"
@@ -14,6 +15,8 @@
 #include "app/ui/StringIds.h"
 #include "document/CommandIds.h"
 #include "document/DocObj.h"
+#include "document/commands/ComponentAuthoring.h"
+#include "foundation/CachedOptions.h"
 #include "foundation/StringTable.h"
 
 namespace
@@ -242,4 +245,39 @@ void DocumentSelectorTabCtrl::ShowTabMenu(const QPoint& pt)
             }
         },
         Qt::QueuedConnection);
+}
+
+int DocumentSelectorTabCtrl::GetAuthoringTab() const
+{
+    CBrivoFrame* pFrame = m_pApp->GetMainFrame();
+    CBrivoObj* pAuthored =
+        pFrame && doccmd::GetAllowComponentAuthoringOption() ? pFrame->GetAuthoredComponent() : nullptr;
+    if (!pAuthored)
+    {
+        return -1;
+    }
+    for (size_t i = 0; i < m_aDocs.size(); ++i)
+    {
+        if (m_aDocs[i] && m_aDocs[i]->GetDocObj() == pAuthored->GetDocObj())
+        {
+            return int(i);
+        }
+    }
+    return -1;
+}
+
+void DocumentSelectorTabCtrl::paintEvent(QPaintEvent* e)
+{
+    CXDocumentTabs::paintEvent(e);
+    const int nTab = GetAuthoringTab();
+    if (nTab < 0 || nTab >= count())
+    {
+        return;
+    }
+    QPainter p(this);
+    const QRect rc = tabRect(nTab).adjusted(1, 1, -1, -1);
+    const auto nRef = uint32_t(GetOption(OPT_AC_COLOR));
+    p.fillRect(rc, QColor(int(nRef & 0xFF), int((nRef >> 8) & 0xFF), int((nRef >> 16) & 0xFF)));
+    p.setPen(palette().color(QPalette::ButtonText));
+    p.drawText(rc, Qt::AlignCenter, tabText(nTab));
 }

@@ -24,6 +24,9 @@ public:
     // The movie of a tab; null for none.
     CBrivoDoc* GetTabDocument(int nIndex) const;
     int FindTab(const CBrivoDoc* pDoc) const;
+    // The tab of the movie whose object the Author Component panel edits, while component authoring is
+    // allowed: it is drawn in the "Component Authoring" colour. -1 for none.
+    int GetAuthoringTab() const;
 
     // ---- Document observer ----
     void OnDocumentsChanged() override;
@@ -37,6 +40,7 @@ public:
 
 protected:
     void contextMenuEvent(QContextMenuEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
 
 private:
     void OnTabActivated(int nIndex);

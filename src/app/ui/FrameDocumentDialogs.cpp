@@ -224,3 +224,18 @@ CDoublePoint RememberStageContextPoint(CViewWnd* pView, const QPoint& ptClient)
     CFrameGuideView::s_ptStage = m->InverseTransformPoint(ptTwips);
     return CFrameGuideView::s_ptStage;
 }
+
+CBrivoObj* CBrivoFrame::GetAuthoredComponent()
+{
+    auto* pPanel = qobject_cast<CAuthorComponentPanel*>(
+        CTextPropPage::FindPanelByClassName(QStringLiteral("CAuthorComponentPanel")));
+    return pPanel ? pPanel->GetAuthoredObject() : nullptr;
+}
+
+void CBrivoFrame::OnAuthorPanelChanged()
+{
+    if (CViewWnd* pStage = GetViewWnd())
+    {
+        pStage->viewport()->update();
+    }
+}

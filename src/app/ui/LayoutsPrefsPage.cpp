@@ -1,6 +1,7 @@
 #include "app/ui/LayoutsPrefsPage.h"
 
 #include <QButtonGroup>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -13,6 +14,7 @@
 #include "app/files/ContentTrees.h"
 #include "app/files/FileLocation.h"
 #include "app/ui/StringIds.h"
+#include "foundation/Profile.h"
 #include "foundation/StringTable.h"
 #include "ui/framework/controls/XFolderDialog.h"
 #include "ui/framework/dialogs/ControlId.h"
@@ -147,7 +149,11 @@ bool CLayoutsPrefsPage::OnInitDialog()
     LayoutLocation location;
     m_nFolderMode = location.GetMode() != 0 ? 1 : 0;
     m_strFolder = location.GetSpecifiedFolder();
-    m_strChosenLayout = location.GetDefaultFile().GetFullPath();
+    // The layout the main window starts with, as it was chosen (a menu path such as "Sub\Dark", or a full
+    // path); nothing when it is gone.
+    const QString strStored =
+        Profile::GetString(location.GetSection(), location.GetKey() + QStringLiteral("DefFile"));
+    m_strChosenLayout = QFileInfo(location.GetDefaultLayoutPath()).isFile() ? strStored : QString();
     m_nLayoutMode = location.GetLytMode() == 1 ? 1 : 0;
     m_pDefaultFolder->setToolTip(location.GetDefaultFolder());
     RebuildMenu();

@@ -7,6 +7,7 @@
 #include "foundation/MessageService.h"
 #include "foundation/ScopedFlag.h"
 #include "foundation/StringTable.h"
+#include "foundation/SwitchableMessage.h"
 #include "model/ContentList.h"
 #include "model/ModelServices.h"
 #include "model/symbol/SymbolObj.h"
@@ -303,7 +304,8 @@ bool CDocObj::SetPreviewLock(bool bOn)
     m_nPreviewLock = bOn ? 1 : 0;
     if (bOn && m_bDirectEditing)
     {
-        if (BzMessageBox(IDS_CLOSE_SYMBOL_EDITOR, MB_OKCANCEL | MB_ICONWARNING) == IDCANCEL)
+        if (BzSwitchableMessageBox(IDS_CLOSE_SYMBOL_EDITOR_TITLE, LoadResString(IDS_CLOSE_SYMBOL_EDITOR),
+                                   MB_OKCANCEL | MB_ICONWARNING) == IDCANCEL)
         {
             m_nPreviewLock = nPrevious;
             return false;

@@ -1,6 +1,7 @@
 // Editing an object of the movie in the symbol editor: the copy that is edited, what goes back in
 // the source's place when the editor closes, the one undo step of the whole editing, and the lock
 // that previews take.
+#include <functional>
 #include <vector>
 
 #include <QTemporaryDir>
@@ -12,6 +13,9 @@
 #include "document/commands/DirectEditingContext.h"
 #include "foundation/DoubleRect.h"
 #include "foundation/Matrix3.h"
+#include "foundation/MessageService.h"
+#include "foundation/StringTable.h"
+#include "foundation/SwitchableMessage.h"
 #include "model/timeline/SymbolEditor.h"
 
 namespace
@@ -215,4 +219,81 @@ TEST(DirectEditing, TheContextClassOfOlderFilesReadsBackAsItWasWritten)
     EXPECT_TRUE(pCopy->IsEqual(pContext));
     pCopy->SetParent(nullptr);
     CBrivoObj::DeleteObject(pCopy);
+}
+
+namespace
+{
+// The warnings the user can switch off that the movie asks for, each answered as told.
+class CSwitchableAnswers : public ISwitchableMessages
+{
+public:
+    explicit CSwitchableAnswers(int nAnswer)
+        : m_nAnswer(nAnswer)
+        , m_pPrevious(SetSwitchableMessages(this))
+    {
+    }
+    ~CSwitchableAnswers() override { SetSwitchableMessages(m_pPrevious); }
+    int ShowSwitchableMessage(unsigned nKey, const QString& strText, unsigned nType) override
+    {
+        m_aAsked.push_back({nKey, strText, nType & MB_TYPEMASK});
+        return m_nAnswer;
+    }
+    struct SAsked
+    {
+        unsigned nKey;
+        QString strText;
+        unsigned nButtons;
+    };
+    std::vector<SAsked> m_aAsked;
+
+private:
+    int m_nAnswer;
+    ISwitchableMessages* m_pPrevious;
+};
+} // namespace
+
+// Closing the symbol editor for a preview and naming an object with a reserved word ask in the warning
+// box that can be switched off, under the keys the Warnings page lists: what the user answered once
+// (or switched off there) answers again.
+TEST(DirectEditing, TheirWarningsCanBeSwitchedOff)
+{
+    struct SCase
+    {
+        const char* pszName;
+        std::function<void(SEditMovie&)> fnAsk;
+        unsigned nKey;
+        const char* pszText;
+        unsigned nButtons;
+    };
+    const SCase aCases[] = {
+        {"preview while the symbol editor is open",
+         [](SEditMovie& m)
+         {
+             m.pDoc->StartDirectEditing(m.a);
+             EXPECT_FALSE(m.pDoc->SetPreviewLock(true)) << "a Cancel keeps the editor open";
+             EXPECT_TRUE(m.pDoc->IsDirectEditing());
+         },
+         7503, "The Symbol Editor needs to be closed before proceeding", MB_OKCANCEL},
+        {"a reserved word as a name",
+         [](SEditMovie& m)
+         { m.pScene->AddRectangleShape(0, 0, 400, 200, false, false)->SetName(QStringLiteral("_alpha")); },
+         7799,
+         "WARNING: The object name '_alpha' is a reserved word.\nUsing this name may prevent your script "
+         "from functioning as intended.",
+         MB_OK},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        SEditMovie m;
+        CRecordedMessages plain(IDOK);
+        CSwitchableAnswers answers(IDCANCEL);
+        c.fnAsk(m);
+        ASSERT_EQ(answers.m_aAsked.size(), 1u);
+        EXPECT_EQ(answers.m_aAsked[0].nKey, c.nKey);
+        EXPECT_FALSE(LoadResString(c.nKey).isEmpty()) << "the key is the warning's title";
+        EXPECT_EQ(answers.m_aAsked[0].strText, QString::fromUtf8(c.pszText));
+        EXPECT_EQ(answers.m_aAsked[0].nButtons, c.nButtons);
+        EXPECT_TRUE(plain.m_aTexts.empty()) << "not in a plain message box";
+    }
 }

@@ -9,6 +9,7 @@
 #include "foundation/MessageService.h"
 #include "foundation/ScriptNames.h"
 #include "foundation/StringTable.h"
+#include "foundation/SwitchableMessage.h"
 #include "model/ContentList.h"
 #include "model/EffectObj.h"
 #include "model/EventObj.h"
@@ -486,7 +487,9 @@ void CSymbolObj::SetName(const QString& strNameIn)
     }
     if (IsKnownPropertyName(GetName()) && !IsSerializing() && !(pDoc && pDoc->IsCopyingObjects()))
     {
-        BzMessageBox(FormatResString(IDS_RESERVED_NAME_WARNING, {GetName()}), MB_OK | MB_ICONWARNING);
+        BzSwitchableMessageBox(IDS_RESERVED_NAME_TITLE,
+                               FormatResString(IDS_RESERVED_NAME_WARNING, {GetName()}),
+                               MB_OK | MB_ICONWARNING);
     }
 }
 

@@ -24,5 +24,6 @@ protected:
     void UpdateCursor(CViewWnd* w) override;
     void FinishStroke(CViewWnd* w) override { CutWithStroke(w); }
     bool AltCloses() const override { return false; }
+    bool ShowsOutlinesAlways() const override { return true; } // the contours a stroke cuts
     void CutWithStroke(CViewWnd* w);
 };

@@ -261,6 +261,8 @@ protected:
     void SetHandleCursor(CViewWnd* w, CSymbolObj* pObject, int nHandle, bool bRotate);
     void CommitRubberBand(CViewWnd* w, unsigned nFlags, int x, int y);
     void DrawObjectHandles(CViewWnd* w, QPainter& p, CSymbolObj* pObject, bool bPrimary);
+    // A selected shape's own contours in the colour of its handles.
+    void DrawObjectOutline(CViewWnd* w, QPainter& p, CSymbolObj* pObject, const QColor& color) const;
     std::vector<CSymbolObj*> SelectedObjects(CBrivoObj* pContainer) const;
     // The objects whose handles show: the group of a group transform, else the selection.
     std::vector<CSymbolObj*> HandleObjects(CViewWnd* w, CBrivoObj* pContainer) const;
@@ -320,6 +322,8 @@ protected:
     virtual bool ShowsTextMarginHandle() const { return false; }
     // Whether the selected objects show their boxes (the path tool shows the points of shapes alone).
     virtual bool ShowsObjectBoxes(CSymbolObj* /*pObject*/) const { return true; }
+    // Selected shapes show their contours even with "Show shape outlines when selected" off.
+    virtual bool ShowsOutlinesAlways() const { return false; }
 
     // The hot point: what the pointer or the press took, in the movie the tool last worked in (each
     // tool keeps its own, and a movie's are forgotten when the tool sees another movie).

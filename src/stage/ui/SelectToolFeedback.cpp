@@ -3,10 +3,13 @@
 #include <QPainter>
 
 #include "document/DocObj.h"
+#include "foundation/CachedOptions.h"
+#include "foundation/DrawContext.h"
 #include "foundation/Numeric.h"
 #include "model/DocUpdateScope.h"
 #include "model/GuideLine.h"
 #include "model/symbol/SymbolObj.h"
+#include "shapes/object/GraphicObj.h"
 #include "stage/ui/HandleDrawing.h"
 #include "stage/ui/SelectTool.h"
 #include "stage/ui/SelectToolGeometry.h"
@@ -214,19 +217,31 @@ bool CSelectTool::OnViewKeyDown(CViewWnd* w, int nKey, bool bRepeat)
 
 void CSelectTool::DrawObjectHandles(CViewWnd* w, QPainter& p, CSymbolObj* pObject, bool bPrimary)
 {
-    // A shape being reshaped shows its points instead of its box.
-    if (IsShapeReshapable(pObject) || !ShowsObjectBoxes(pObject))
+    if (!ShowsObjectBoxes(pObject))
     {
         return;
     }
-    CDoublePoint h[8];
-    const int nCount = OutlinePixels(w, pObject, h);
     // The colours tell how far the object can be edited now; only the primary one's are strong.
     SHandleColors colors = GetObjectHandleColors(w, pObject);
     if (!bPrimary)
     {
         colors = {handles::LightenColor(colors.pen), handles::LightenColor(colors.fill)};
     }
+    // The outline shows on a selected object as the Appearance options say: "Show shape outlines when
+    // selected" while nothing is dragged, "Show shape outlines when dragging" during a drag.
+    const bool bOutline = m_bMovingObjects ? GetOption(OPT_SHOW_ORIGINAL_POSITION) != 0
+                                           : GetOption(OPT_SHOW_OUTLINES) != 0 || ShowsOutlinesAlways();
+    if (bOutline)
+    {
+        DrawObjectOutline(w, p, pObject, colors.pen);
+    }
+    // A shape being reshaped shows its points instead of its box.
+    if (IsShapeReshapable(pObject))
+    {
+        return;
+    }
+    CDoublePoint h[8];
+    const int nCount = OutlinePixels(w, pObject, h);
     unsigned nFlags = 0;
     nFlags |= IsZero(h[0].x - h[2].x) ? 1u : 0u;
     nFlags |= IsZero(h[0].y - h[2].y) ? 2u : 0u;
@@ -252,6 +267,23 @@ void CSelectTool::DrawObjectHandles(CViewWnd* w, QPainter& p, CSymbolObj* pObjec
     }
     const CDoublePoint o = WindowMatrix(w, pObject).TransformPoint(pObject->GetTransformOrigin());
     handles::DrawRoundHandle(p, RoundToInt(o.x / 20), RoundToInt(o.y / 20), colors.pen, colors.fill);
+}
+
+void CSelectTool::DrawObjectOutline(CViewWnd* w, QPainter& p, CSymbolObj* pObject, const QColor& color) const
+{
+    // Other objects are outlined by their box.
+    const auto* pShape = dynamic_cast<const CGraphicObj*>(pObject);
+    if (!pShape)
+    {
+        return;
+    }
+    p.save();
+    p.setPen(QPen(color, 0));
+    p.setBrush(Qt::NoBrush);
+    CDrawContext dc(&p);
+    const CMatrix3 m = WindowMatrix(w, pObject);
+    pShape->GetShapeCore().DrawOutline(dc, m, m, false);
+    p.restore();
 }
 
 void CSelectTool::DrawFeedback(CViewWnd* w, QPainter& p)

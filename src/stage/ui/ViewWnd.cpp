@@ -15,6 +15,7 @@
 
 #include "app/BrivoDoc.h"
 #include "document/DocObj.h"
+#include "document/commands/ComponentAuthoring.h"
 #include "foundation/CachedOptions.h"
 #include "foundation/Numeric.h"
 #include "foundation/Profile.h"
@@ -831,6 +832,7 @@ void CViewWnd::paintEvent(QPaintEvent* e)
             p.drawImage(e->rect(), m_stageCache, e->rect());
         }
         DrawGridAndGuides(p);
+        DrawAuthoringOutline(p);
         if (CBrivoTool* pTool = m_pHost ? m_pHost->GetCurrentTool() : nullptr)
         {
             pTool->ResetState();
@@ -840,6 +842,50 @@ void CViewWnd::paintEvent(QPaintEvent* e)
     }
     m_bCacheUsable = false;
     m_bFullRender = false;
+}
+
+void CViewWnd::DrawAuthoringOutline(QPainter& p)
+{
+    CBrivoDoc* pDoc = GetDocument();
+    CMatrix3* m = GetViewMatrix();
+    CBrivoObj* pAuthored = m_pHost ? m_pHost->GetAuthoredComponent() : nullptr;
+    if (!pDoc || !m || !pAuthored || !doccmd::GetAllowComponentAuthoringOption() ||
+        pAuthored->GetDocObj() != pDoc->GetDocObj())
+    {
+        return;
+    }
+    CDoublePoint c[4];
+    CMatrix3 toWindow;
+    if (pAuthored->IsScene())
+    {
+        const CDoublePoint tl = GetStageTopLeft(), br = GetStageBottomRight();
+        c[0] = tl;
+        c[1] = CDoublePoint(br.x, tl.y);
+        c[2] = br;
+        c[3] = CDoublePoint(tl.x, br.y);
+        toWindow = *m;
+    }
+    else if (CSymbolObj* pSymbol = AsSymbol(pAuthored))
+    {
+        (pSymbol->GetPixelBounds(0) * 20.0).GetCorners(c);
+        toWindow = pSymbol->GetWorldMatrix(false);
+        toWindow.Multiply(*m);
+    }
+    else
+    {
+        return;
+    }
+    QPolygon polygon;
+    for (const CDoublePoint& q : c)
+    {
+        const CDoublePoint w = toWindow.TransformPoint(q);
+        polygon << QPoint(RoundToInt(w.x / 20), RoundToInt(w.y / 20));
+    }
+    p.save();
+    p.setPen(QPen(ColorFromRef(uint32_t(GetOption(OPT_AC_COLOR))), 3));
+    p.setBrush(Qt::NoBrush);
+    p.drawPolygon(polygon);
+    p.restore();
 }
 
 void CViewWnd::DrawGridAndGuides(QPainter& p)

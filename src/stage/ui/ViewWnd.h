@@ -50,6 +50,8 @@ public:
     // The recent movies (or projects), newest first: their menu names shortened to nMaxLength, or their
     // full paths with 0.
     virtual QStringList GetRecentFiles(bool /*bProjects*/, int /*nMaxLength*/) { return {}; }
+    // The object the Author Component panel edits; null when none.
+    virtual CBrivoObj* GetAuthoredComponent() { return nullptr; }
 };
 
 // The stage window: the movie's current frame drawn by the built-in player at any zoom, with the view
@@ -216,6 +218,9 @@ private:
     void ApplyScrollBar(int nBar);
     void NotifyDocument();
     void DrawGridAndGuides(QPainter& p);
+    // The component being authored, when it is this movie's: the stage (a scene) or the symbol's box
+    // outlined in the "Component Authoring" colour.
+    void DrawAuthoringOutline(QPainter& p);
     void SetPlayMode(bool bOn);
     void LayoutRulers();
     void UpdateRulers();

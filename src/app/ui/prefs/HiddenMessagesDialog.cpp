@@ -5,14 +5,20 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "app/prefs/StringIds.h"
 #include "app/ui/prefs/StringIds.h"
 #include "authoring/components/ui/StringIds.h"
 #include "document/StringIds.h"
+#include "document/commands/StringIds.h"
+#include "foundation/Profile.h"
 #include "foundation/StringTable.h"
 #include "images/StringIds.h"
 #include "media/StringIds.h"
+#include "model/StringIds.h"
 #include "player/StringIds.h"
+#include "script/statements/StringIds.h"
 #include "stage/StringIds.h"
+#include "text/StringIds.h"
 #include "ui/framework/dialogs/ControlId.h"
 #include "ui/framework/dialogs/DoNotDisplayAgain.h"
 #include "ui/framework/docking/DockingCommonBase.h"
@@ -24,18 +30,60 @@ namespace
 constexpr unsigned kStartupScreenKey = 5159;
 
 // The warnings the program shows through "Do not display this warning again", and the plain switches kept
-// with them.
+// with them, in the order they are recorded.
 constexpr unsigned kKnownWarnings[] = {
-    kStartupScreenKey,         IDS_JPEG_RECOMPRESSION_TITLE,
-    IDS_PLAY_ZOOM_TITLE,       IDS_WARN_IMMEDIATE_GRIPPER_TIPS,
-    IDS_WARN_NO_MP3_ENCODER,   IDS_WARN_PARAMS_MISMATCH,
-    IDS_WARN_UNDO_UNAPPLIED,   IDS_LAYOUT_NOT_UNDOCKABLE,
+    kStartupScreenKey,
+    IDS_JPEG_RECOMPRESSION_TITLE,
+    IDS_CLOSE_SYMBOL_EDITOR_TITLE,
     IDS_SCRIPT_TOO_MANY_TITLE,
+    IDS_SCRIPT_ERROR_TITLE,
+    IDS_LAYOUT_NOT_UNDOCKABLE,
+    IDS_DEVICE_FONT_TRANSFORM_TITLE,
+    IDS_PWD_DELETE_ALL_TITLE,
+    IDS_PLAY_ZOOM_TITLE,
+    IDS_WARN_IMMEDIATE_GRIPPER_TIPS,
+    IDS_WARN_NO_MP3_ENCODER,
+    IDS_WARN_SOUND_CAPTURE,
+    IDS_WARN_AVI_EXTERNAL_FLV,
+    IDS_WARN_PARAMS_MISMATCH,
+    IDS_CONFIRM_EVENT_DELETE_TITLE,
+    IDS_RESERVED_NAME_TITLE,
+    IDS_WARN_UNDO_UNAPPLIED,
 };
+
+// Earlier versions kept two warnings under other keys; their answers move to the keys used now.
+struct SMovedKey
+{
+    unsigned nOld;
+    unsigned nNew;
+};
+constexpr SMovedKey kMovedKeys[] = {
+    {50141, IDS_JPEG_RECOMPRESSION_TITLE},
+    {42010, IDS_PLAY_ZOOM_TITLE},
+};
+
+void MoveOldKeys()
+{
+    const QString strSection = QStringLiteral("SuppressWarning");
+    for (const SMovedKey& k : kMovedKeys)
+    {
+        const QString strOld = QString::number(k.nOld);
+        if (!Profile::Contains(strSection, strOld))
+        {
+            continue;
+        }
+        if (GetMessageState(k.nNew) == MSGSTATE_NEVER)
+        {
+            SetMessageState(k.nNew, GetMessageState(k.nOld));
+        }
+        Profile::Remove(strSection, strOld);
+    }
+}
 } // namespace
 
 void RegisterKnownWarnings()
 {
+    MoveOldKeys();
     for (unsigned nKey : kKnownWarnings)
     {
         RegisterMessage(nKey);

@@ -13,8 +13,11 @@
 #include "SyntheticMouse.h"
 #include "app/ui/DocumentSelectorDialog.h"
 #include "app/ui/DocumentSelectorTabCtrl.h"
+#include "authoring/components/ui/AuthorComponentPanel.h"
 #include "document/DocObj.h"
 #include "document/DocumentActivityObserver.h"
+#include "document/commands/ComponentAuthoring.h"
+#include "foundation/CachedOptions.h"
 #include "model/timeline/SceneObj.h"
 #include "model/timeline/SpriteObj.h"
 #include "stage/ui/BrivoView.h"
@@ -94,6 +97,28 @@ TEST_F(DocumentTabsTest, EachMovieHasATabAndClickingOneMakesItsMovieActive)
     m_pApp->ActivateDocument(m_aDocs[1], true);
     EXPECT_EQ(m_pTabs->currentIndex(), 1);
     EXPECT_EQ(Active(), m_aDocs[1]);
+}
+
+// While component authoring is allowed, the tab of the movie whose object the Author Component panel edits
+// is drawn in the "Component Authoring" colour.
+TEST_F(DocumentTabsTest, TheTabOfTheMovieBeingAuthoredHasTheAuthoringColour)
+{
+    doccmd::SetAllowComponentAuthoringOption(true);
+    SetOption(OPT_AC_COLOR, 0x563412);
+    CBrivoDoc* pB = m_aDocs[1];
+    ShowComponentAuthoring(pB->GetDocObj()->GetFirstSelectedChild());
+    bztest::SettleEvents();
+    const int nTab = m_pTabs->FindTab(pB);
+    ASSERT_GE(nTab, 0);
+    EXPECT_EQ(m_pTabs->GetAuthoringTab(), nTab);
+    const QImage image = m_pTabs->grab().toImage();
+    const QRect rc = m_pTabs->tabRect(nTab);
+    EXPECT_EQ(image.pixelColor(rc.left() + 3, rc.top() + 3), QColor(0x12, 0x34, 0x56));
+    EXPECT_NE(image.pixelColor(m_pTabs->tabRect(m_pTabs->FindTab(m_aDocs[0])).topLeft() + QPoint(3, 3)),
+              QColor(0x12, 0x34, 0x56));
+    doccmd::SetAllowComponentAuthoringOption(false);
+    EXPECT_EQ(m_pTabs->GetAuthoringTab(), -1);
+    SetOption(OPT_AC_COLOR, OptionDefault(OPT_AC_COLOR));
 }
 
 TEST_F(DocumentTabsTest, TabsFollowChangesHidingAndClosing)

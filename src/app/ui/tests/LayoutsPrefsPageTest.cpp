@@ -101,6 +101,18 @@ TEST_F(LayoutsPrefsPageTest, ALayoutInASubFolderIsStoredAsItsMenuPathAndFoundAga
     EXPECT_EQ(location.GetLytMode(), 1);
     EXPECT_EQ(location.GetDefaultLayoutPath(),
               QDir(Path(QStringLiteral("mine/Sub/Dark.lyt"))).absolutePath());
+
+    // The next time the page shows the layout chosen, and OK keeps it; once the file is gone, none.
+    CLayoutsPrefsPage again;
+    again.OnInitDialog();
+    EXPECT_EQ(again.GetChosenLayout(), QStringLiteral("Sub\\Dark"));
+    ASSERT_TRUE(again.OnApply());
+    EXPECT_EQ(Profile::GetString(QStringLiteral("Options"), QStringLiteral("LayoutsDefFile")),
+              QStringLiteral("Sub\\Dark"));
+    ASSERT_TRUE(QFile::remove(Path(QStringLiteral("mine/Sub/Dark.lyt"))));
+    CLayoutsPrefsPage gone;
+    gone.OnInitDialog();
+    EXPECT_EQ(gone.GetChosenLayout(), QString());
 }
 
 TEST_F(LayoutsPrefsPageTest, BrowsingShowsTheNewFolderUntilTheSheetClosesWithoutApply)

@@ -1,6 +1,7 @@
 // What each page of the Preferences sheet changes in the program: the option set on its page and
 // confirmed with OK acts where the program uses it.
 #include <functional>
+#include <map>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,7 +32,9 @@
 #include "document/ui/DocumentPrefsPage.h"
 #include "effects_ui/ui/EffectPrefsPage.h"
 #include "effects_ui/ui/EffectSheetDlg.h"
+#include "foundation/Profile.h"
 #include "foundation/StringTable.h"
+#include "foundation/SwitchableMessage.h"
 #include "images/BitsObj.h"
 #include "images/StringIds.h"
 #include "model/EffectObj.h"
@@ -45,6 +48,7 @@
 #include "stage/StringIds.h"
 #include "stage/ui/BrivoView.h"
 #include "stage/ui/ViewWnd.h"
+#include "ui/framework/app/WidgetMessageService.h"
 #include "ui/framework/colour/ColorButton.h"
 #include "ui/framework/dialogs/DoNotDisplayAgain.h"
 #include "ui/framework/menus/MenuButton.h"
@@ -441,7 +445,7 @@ TEST_F(PreferenceBehaviourTest, EnableAllShowsTheWarningsSwitchedOffAgain)
         (pPage->GetList()->item(int(i))->checkState() == Qt::Checked ? aOn : aOff).push_back(aKeys[i]);
     }
     std::sort(aOff.begin(), aOff.end());
-    EXPECT_EQ(aOff, (std::vector<unsigned>{7796, IDS_PLAY_ZOOM_TITLE}));
+    EXPECT_EQ(aOff, (std::vector<unsigned>{IDS_PLAY_ZOOM_TITLE, 7796}));
     EXPECT_GE(aOn.size(), 3u);
     EXPECT_EQ(std::count(aKeys.begin(), aKeys.end(), 5159u), 0) << "the startup menu is no warning";
     Click(pPage, HiddenMessagesDialog::IDC_ENABLE_ALL);
@@ -459,6 +463,85 @@ TEST_F(PreferenceBehaviourTest, EnableAllShowsTheWarningsSwitchedOffAgain)
         });
     DoNotDisplayAgainDlg(IDS_PLAY_ZOOM_TITLE, QStringLiteral("Zoom reduced"), Frame()).DoModal();
     EXPECT_TRUE(bShown);
+}
+
+// The Warnings page lists, from the first start, every warning of the program that can be switched off,
+// under its title; the answers that earlier versions kept under other keys are kept.
+TEST_F(PreferenceBehaviourTest, TheWarningsPageListsEveryWarning)
+{
+    Profile::WriteInt(QStringLiteral("SuppressWarning"), QStringLiteral("50141"), MSGSTATE_POSITIVE);
+    Profile::WriteInt(QStringLiteral("SuppressWarning"), QStringLiteral("42010"), MSGSTATE_OFF);
+    ASSERT_TRUE(Start());
+    const std::map<unsigned, QString> aWarnings = {
+        {6214, QStringLiteral("JPEG Recompression Required")},
+        {7503, QStringLiteral("Close Symbol Editor")},
+        {7205, QStringLiteral("Too many errors in script")},
+        {7211, QStringLiteral("Error in script")},
+        {6218, QStringLiteral("The layout panel cannot be undocked")},
+        {6031, QStringLiteral("Device font with stretch, mirror, rotation, skew or alpha")},
+        {6225, QStringLiteral("Delete All Component Passwords")},
+        {6243, QStringLiteral("Zoom level too high for playback")},
+        {6265, QStringLiteral("Show tooltips immediately for panel gripper, tabs and titlebar")},
+        {6325, QStringLiteral("Warn on startup if no MP3 encoder is found")},
+        {6322, QStringLiteral("Enable Sound Capture")},
+        {6318, QStringLiteral("Exporting AVI with external FLV movie content")},
+        {7740, QStringLiteral("Mismatching component parameter count")},
+        {7735, QStringLiteral("Confirm event deletion")},
+        {7799, QStringLiteral("Reserved Keyword Conflict Detection")},
+        {7796, QStringLiteral("Undo/redo overwrites unapplied component change")},
+    };
+    OpenSheet();
+    auto* pPage = Page<HiddenMessagesDialog>("HiddenMessagesDialog");
+    ASSERT_NE(pPage, nullptr);
+    const std::vector<unsigned> aKeys = pPage->GetListedKeys();
+    std::map<unsigned, QString> aListed;
+    for (size_t i = 0; i < aKeys.size(); ++i)
+    {
+        aListed[aKeys[i]] = pPage->GetList()->item(int(i))->text();
+    }
+    EXPECT_EQ(aListed, aWarnings);
+    EXPECT_EQ(GetMessageState(6214), MSGSTATE_POSITIVE);
+    EXPECT_EQ(GetMessageState(6243), MSGSTATE_OFF);
+    EXPECT_FALSE(Profile::Contains(QStringLiteral("SuppressWarning"), QStringLiteral("50141")));
+    EXPECT_FALSE(Profile::Contains(QStringLiteral("SuppressWarning"), QStringLiteral("42010")));
+}
+
+// A warning the movie asks for shows in the program's box with "Do not display this warning again"; once
+// switched off on the Warnings page it is not shown again.
+TEST_F(PreferenceBehaviourTest, AReservedNameWarningSwitchedOffIsNotShown)
+{
+    ASSERT_TRUE(Start());
+    CWidgetMessageService boxes(Frame());
+    ISwitchableMessages* pPrevious = SetSwitchableMessages(&boxes);
+    CSymbolObj* pShape = Scene()->AddRectangleShape(200, 200, 1200, 900, false, false);
+    int nShown = 0;
+    WhenModalOpens(
+        [&nShown](QWidget* pModal)
+        {
+            auto* pDlg = qobject_cast<DoNotDisplayAgainDlg*>(pModal);
+            ASSERT_NE(pDlg, nullptr) << "a plain message box instead of the warning's own";
+            ++nShown;
+            EXPECT_EQ(pDlg->windowTitle(), QStringLiteral("Reserved Keyword Conflict Detection"));
+            pDlg->GetButton(IDC_OK)->click();
+        });
+    pShape->SetName(QStringLiteral("_alpha"));
+    EXPECT_EQ(nShown, 1);
+
+    ConfirmOn<HiddenMessagesDialog>(
+        "HiddenMessagesDialog",
+        [](HiddenMessagesDialog* p)
+        {
+            const std::vector<unsigned> aKeys = p->GetListedKeys();
+            const auto it = std::find(aKeys.begin(), aKeys.end(), 7799u);
+            ASSERT_NE(it, aKeys.end());
+            p->GetList()->item(int(it - aKeys.begin()))->setCheckState(Qt::Unchecked);
+        });
+    EXPECT_FALSE(IsMessageEnabled(7799));
+    pShape->SetName(QStringLiteral("_x"));
+    bztest::SettleEvents();
+    EXPECT_EQ(nShown, 1);
+    EXPECT_EQ(pShape->GetName(), QStringLiteral("_x")) << "the name is taken all the same";
+    SetSwitchableMessages(pPrevious);
 }
 
 // The JPEG recompression notice is one of the warnings the user may switch off: the Warnings page lists

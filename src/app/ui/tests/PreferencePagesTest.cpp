@@ -12,6 +12,7 @@
 #include <QTreeWidget>
 
 #include "PrefsFixture.h"
+#include "app/ui/LayoutsPrefsPage.h"
 #include "app/ui/prefs/BrowserPrefsPage.h"
 #include "app/ui/prefs/ExportPrefsPage.h"
 #include "app/ui/prefs/HiddenMessagesDialog.h"
@@ -23,6 +24,7 @@
 #include "document/ui/DocumentPrefsPage.h"
 #include "effects_ui/ui/EffectPrefsPage.h"
 #include "panels/tools/ui/SpritePrefsPage.h"
+#include "script/statements/editor/ui/ScriptPrefsPages.h"
 #include "ui/framework/colour/ColorButton.h"
 #include "ui/framework/menus/MenuButton.h"
 
@@ -214,6 +216,16 @@ std::vector<PreferencePagesTest::SOption> PreferencePagesTest::Options()
          "Options", "ComponentsFolder", strComponents},
         {"components mode", "CComponentPrefsPage", ClickOn(CComponentPrefsPage::IDC_SPECIFY_FOLDER),
          "Options", "ComponentsMode", "1"},
+        // Script Includes
+        {"includes mode", "ScriptPrefsPage",
+         [](PreferencePagesTest&, CXPropertyPage* p)
+         { static_cast<ScriptPrefsPage*>(p)->GetSpecifyButton()->click(); },
+         "Options", "IncludesMode", "1"},
+        // Layouts
+        {"layouts mode", "CLayoutsPrefsPage", ClickOn(CLayoutsPrefsPage::IDC_SPECIFY_FOLDER), "Options",
+         "LayoutsMode", "1"},
+        {"default layout", "CLayoutsPrefsPage", ClickOn(CLayoutsPrefsPage::IDC_ORIGINAL_LAYOUT), "Options",
+         "LayoutsLytMode", "0"},
         // Export
         {"export on save", "CExportPrefsPage",
          [](PreferencePagesTest&, CXPropertyPage* p) {
@@ -324,6 +336,22 @@ TEST_F(PreferencePagesTest, OkStoresEveryOptionOfEveryPage)
     EXPECT_NE(std::find(aShown.begin(), aShown.end(),
                         QStringLiteral("Enabling the log changes option will affect performance.")),
               aShown.end());
+}
+
+// What is set on a page stays while the user looks at the other pages: coming back to it shows it as it
+// was left, and OK stores it.
+TEST_F(PreferencePagesTest, ChoicesStayWhileOtherPagesAreVisited)
+{
+    ASSERT_TRUE(Start());
+    OpenSheet().show();
+    SetEveryOption();
+    for (int i = 0; i < m_pSheet->GetPageCount(); ++i)
+    {
+        m_pSheet->SetActivePage(i);
+        QCoreApplication::processEvents();
+    }
+    PressOk();
+    ExpectEveryOptionStored();
 }
 
 // The next run reads every option back from the settings file: its page shows it, so OK keeps it as it is.

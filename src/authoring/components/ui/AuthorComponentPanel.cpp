@@ -332,7 +332,8 @@ void CAuthorComponentPanel::SetAuthoredObject(CBrivoObj* pObject)
     {
         UpdatePanels();
     }
-    OnAuthoredObjectSet();
+    // The windows that follow the component being authored (the stage's outline, the movie tabs).
+    NotifyAuthorPanelChanged();
 }
 
 bool CAuthorComponentPanel::AuthorSelected()
@@ -601,12 +602,6 @@ void CAuthorWizardPanel::OnInitDialog()
     GetBottomArea()->layout()->addWidget(m_pIgnore);
     GetBottomArea()->show();
     connect(m_pIgnore, &QCheckBox::toggled, this, [](bool b) { SetIgnoreWizardScripts(b); });
-}
-
-void CAuthorWizardPanel::OnAuthoredObjectSet()
-{
-    // The windows that follow the wizard being authored.
-    NotifyAuthorPanelChanged();
 }
 
 bool CAuthorWizardPanel::AuthorSelected()

@@ -82,7 +82,6 @@ public:
 
 protected:
     virtual void CreatePages(CBrivoObj* pObject);
-    virtual void OnAuthoredObjectSet() {}
     void AddPage(CAuthorComponentBase* pPage);
     void UpdateData(bool bSave);
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
@@ -137,7 +136,6 @@ public:
 
 protected:
     void CreatePages(CBrivoObj* pObject) override;
-    void OnAuthoredObjectSet() override;
 
 private:
     QCheckBox* m_pIgnore = nullptr;

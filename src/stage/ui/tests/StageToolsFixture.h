@@ -46,7 +46,9 @@ public:
         m_nMenuId = nMenuId;
         m_ptMenu = pt;
     }
+    CBrivoObj* GetAuthoredComponent() override { return m_pAuthored; }
     CBrivoDoc* m_pDoc = nullptr;
+    CBrivoObj* m_pAuthored = nullptr; // what the Author Component panel edits
     bool SendCommand(int nId) override
     {
         m_nCommand = nId;

@@ -15,6 +15,7 @@
 #include "StageToolsFixture.h"
 #include "app/BrivoDoc.h"
 #include "document/DocObj.h"
+#include "document/commands/ComponentAuthoring.h"
 #include "document/undo/StateList.h"
 #include "foundation/CachedOptions.h"
 #include "model/MovieSettings.h"
@@ -831,4 +832,91 @@ TEST_F(StageToolsTest, GuidesAreDraggedAndDroppedOffTheStage)
     EXPECT_EQ(m_pDocObj->GetGuideCount(true), 0);
     m_doc.Undo();
     EXPECT_EQ(m_pDocObj->GetGuideCount(true), 1);
+}
+
+namespace
+{
+// Whether a pixel of the colour lies within nRadius pixels of pt.
+bool ColourNear(const QImage& image, const QPoint& pt, const QColor& clr, int nRadius)
+{
+    for (int dy = -nRadius; dy <= nRadius; ++dy)
+    {
+        for (int dx = -nRadius; dx <= nRadius; ++dx)
+        {
+            if (image.pixelColor(pt.x() + dx, pt.y() + dy).rgb() == clr.rgb())
+            {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+} // namespace
+
+// "Show shape outlines when selected": a selected shape shows its own contours in its handle colour before
+// a drag, besides its box; with the option off only the box and its handles show.
+TEST_F(StageToolsTest, SelectedShapesShowTheirOutlinesAsTheOptionSays)
+{
+    CSymbolObj* pOval = m_pScene->AddOvalShape(320 * 20, 220 * 20, 380 * 20, 280 * 20, false, false);
+    m_pScene->SelectOnlyChild(pOval);
+    // On the circle at 45 degrees, away from the box and its handles.
+    const QPoint onContour = Px(350 + 30 * M_SQRT1_2, 250 - 30 * M_SQRT1_2);
+    const QPoint boxEdge = Px(350 - 15, 220);
+    auto render = [this]
+    {
+        QImage image(m_pView->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+        m_pView->viewport()->render(&image);
+        return image;
+    };
+    for (const bool bOn : {true, false})
+    {
+        SCOPED_TRACE(bOn ? "outlines shown" : "outlines not shown");
+        SetOption(OPT_SHOW_OUTLINES, bOn ? 1 : 0);
+        const QImage image = render();
+        EXPECT_EQ(ColourNear(image, onContour, handles::HighlightColor(), 1), bOn);
+        EXPECT_TRUE(ColourNear(image, boxEdge, handles::HighlightColor(), 0)) << "the box shows either way";
+    }
+    SetOption(OPT_SHOW_OUTLINES, OptionDefault(OPT_SHOW_OUTLINES));
+}
+
+// While component authoring is allowed, the component the Author Component panel edits is outlined in the
+// "Component Authoring" colour, 3 pixels wide: a scene by the stage's edges, a movie clip by its box.
+TEST_F(StageToolsTest, TheComponentBeingAuthoredIsOutlinedInItsColour)
+{
+    const QColor authoring(0x12, 0x34, 0x56);
+    SetOption(OPT_AC_COLOR, 0x563412);
+    doccmd::SetAllowComponentAuthoringOption(true);
+    auto render = [this]
+    {
+        QImage image(m_pView->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+        m_pView->viewport()->render(&image);
+        return image;
+    };
+    struct SCase
+    {
+        const char* pszName;
+        CBrivoObj* pAuthored;
+        QPoint ptEdge;
+    };
+    const SCase aCases[] = {
+        {"the scene", m_pScene, Px(100, 0)},
+        {"an object of the scene", Find("B"), Px(275, 100)},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        m_host.m_pAuthored = c.pAuthored;
+        const QImage image = render();
+        EXPECT_TRUE(ColourNear(image, c.ptEdge, authoring, 0));
+        EXPECT_TRUE(ColourNear(image, c.ptEdge + QPoint(0, 1), authoring, 0)) << "3 pixels wide";
+        EXPECT_TRUE(ColourNear(image, c.ptEdge - QPoint(0, 1), authoring, 0)) << "3 pixels wide";
+        EXPECT_FALSE(ColourNear(image, c.ptEdge + QPoint(0, 20), authoring, 2));
+        doccmd::SetAllowComponentAuthoringOption(false);
+        EXPECT_FALSE(ColourNear(render(), c.ptEdge, authoring, 1)) << "not while authoring is not allowed";
+        doccmd::SetAllowComponentAuthoringOption(true);
+    }
+    m_host.m_pAuthored = nullptr;
+    EXPECT_FALSE(ColourNear(render(), Px(100, 0), authoring, 1)) << "nothing authored";
+    doccmd::SetAllowComponentAuthoringOption(false);
+    SetOption(OPT_AC_COLOR, OptionDefault(OPT_AC_COLOR));
 }

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include "ui/framework/dialogs/DoNotDisplayAgain.h"
+
 int CWidgetMessageService::ShowMessage(const QString& strText, unsigned nType, unsigned)
 {
     return ShowTitledMessage(strText, QApplication::applicationDisplayName(), nType);
@@ -79,4 +81,21 @@ int CWidgetMessageService::ShowTitledMessage(const QString& strText, const QStri
         }
     }
     return a.size() > 1 && (nType & MB_TYPEMASK) != MB_YESNO ? IDCANCEL : a.front().nId;
+}
+
+int CWidgetMessageService::ShowSwitchableMessage(unsigned nKey, const QString& strText, unsigned nType)
+{
+    int nStyle = DoNotDisplayAgainDlg::OK_ONLY;
+    switch (nType & MB_TYPEMASK)
+    {
+    case MB_OKCANCEL:
+        nStyle = DoNotDisplayAgainDlg::OK_CANCEL;
+        break;
+    case MB_YESNO:
+        nStyle = DoNotDisplayAgainDlg::YES_NO;
+        break;
+    default:
+        break;
+    }
+    return DoNotDisplayAgainDlg(nKey, strText, m_pOwner, nStyle).DoModal();
 }

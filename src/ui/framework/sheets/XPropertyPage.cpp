@@ -97,7 +97,11 @@ bool CXPropertyPage::Create(int nTemplateId, QWidget* pParent)
 
 void CXPropertyPage::showEvent(QShowEvent* e)
 {
-    OnInitDialog();
+    // Filled once: a page the user comes back to keeps what was set on it.
+    if (!m_bInitialized)
+    {
+        OnInitDialog();
+    }
     QWidget::showEvent(e);
 }
 
