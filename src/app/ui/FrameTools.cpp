@@ -136,10 +136,11 @@ public:
 protected:
     bool eventFilter(QObject* pReceiver, QEvent* pEvent) override
     {
-        if (pEvent->type() == QEvent::KeyPress && pReceiver->isWindowType() &&
-            IsContextMenuKey(*static_cast<QKeyEvent*>(pEvent)))
+        // Receivers are compared by address only: key events also go to the items of embedded web views.
+        QWindow* pWindow = QGuiApplication::focusWindow();
+        if (pEvent->type() == QEvent::KeyPress && IsContextMenuKey(*static_cast<QKeyEvent*>(pEvent)) &&
+            pWindow && pReceiver == pWindow)
         {
-            auto* pWindow = static_cast<QWindow*>(pReceiver);
             const QPoint globalPos = QCursor::pos(pWindow->screen());
             QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, pWindow->mapFromGlobal(globalPos),
                                         globalPos, static_cast<QKeyEvent*>(pEvent)->modifiers());
@@ -155,8 +156,8 @@ protected:
         {
             pKey->accept(); // the key goes on to the focus widget as a key press
         }
-        else if (IsToolLetterKey(*pKey) && pReceiver->isWidgetType() &&
-                 KeepsToolLetters(static_cast<QWidget*>(pReceiver)))
+        else if (IsToolLetterKey(*pKey) && QApplication::focusWidget() &&
+                 pReceiver == QApplication::focusWidget() && KeepsToolLetters(QApplication::focusWidget()))
         {
             pKey->accept();
         }
