@@ -2,8 +2,13 @@
 // the default: a drawing tool hands back to it when it has finished its object.
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QCursor>
 #include <QKeyEvent>
+#include <QToolBar>
 #include <QToolButton>
+#include <QWindow>
 
 #include "app/BrivoDoc.h"
 #include "app/ui/BrivoFrame.h"
@@ -14,6 +19,7 @@
 #include "document/CommandIds.h"
 #include "document/DocObj.h"
 #include "foundation/DrawingToolsMode.h"
+#include "foundation/ui/WindowUtil.h"
 #include "panels/base/ui/TextPropPage.h"
 #include "panels/object/ui/ObjectPage.h"
 #include "panels/tools/ui/LayoutPage.h"
@@ -73,18 +79,74 @@ bool IsMovieKeyWhilePlaying(const QKeyEvent& key)
     }
 }
 
-class CPlayingKeysFilter : public QObject
+// A letter or digit typed without Control or Alt: the keys the tools and auto shapes are chosen with.
+bool IsToolLetterKey(const QKeyEvent& key)
+{
+    if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+    {
+        return false;
+    }
+    const int nKey = key.key();
+    return (nKey >= Qt::Key_A && nKey <= Qt::Key_Z) || (nKey >= Qt::Key_0 && nKey <= Qt::Key_9);
+}
+
+// A field that takes typed letters for itself: an edit field (read-only ones too), a combo box (a
+// letter picks an entry) and every control of a toolbar. A tool letter typed there stays with it.
+bool KeepsToolLetters(const QWidget* pFocus)
+{
+    if (!pFocus)
+    {
+        return false;
+    }
+    if (IsEditControl(pFocus) || qobject_cast<const QComboBox*>(pFocus))
+    {
+        return true;
+    }
+    for (const QWidget* p = pFocus; p; p = p->parentWidget())
+    {
+        if (qobject_cast<const QToolBar*>(p))
+        {
+            return true;
+        }
+        if (p->isWindow())
+        {
+            break;
+        }
+    }
+    return false;
+}
+
+// Shift+F10 asks for the context menu of the focus widget, as the Menu key does: the window hands it to
+// its focus widget as a keyboard context menu (shown where that widget puts its caret or last point).
+bool IsContextMenuKey(const QKeyEvent& key)
+{
+    return key.key() == Qt::Key_F10 && (key.modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier;
+}
+
+// Keys the focus widget takes before the frame's shortcuts and accelerators see them.
+class CFocusKeysFilter : public QObject
 {
 public:
-    explicit CPlayingKeysFilter(CBrivoFrame* pFrame)
+    explicit CFocusKeysFilter(CBrivoFrame* pFrame)
         : QObject(pFrame)
         , m_pFrame(pFrame)
     {
     }
 
 protected:
-    bool eventFilter(QObject*, QEvent* pEvent) override
+    bool eventFilter(QObject* pReceiver, QEvent* pEvent) override
     {
+        // Receivers are compared by address only: key events also go to the items of embedded web views.
+        QWindow* pWindow = QGuiApplication::focusWindow();
+        if (pEvent->type() == QEvent::KeyPress && IsContextMenuKey(*static_cast<QKeyEvent*>(pEvent)) &&
+            pWindow && pReceiver == pWindow)
+        {
+            const QPoint globalPos = QCursor::pos(pWindow->screen());
+            QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, pWindow->mapFromGlobal(globalPos),
+                                        globalPos, static_cast<QKeyEvent*>(pEvent)->modifiers());
+            QCoreApplication::sendEvent(pWindow, &menuEvent);
+            return true;
+        }
         if (pEvent->type() != QEvent::ShortcutOverride)
         {
             return false;
@@ -93,6 +155,11 @@ protected:
         if (IsMovieKeyWhilePlaying(*pKey) && m_pFrame->GetViewWnd() && m_pFrame->GetViewWnd()->IsPlaying())
         {
             pKey->accept(); // the key goes on to the focus widget as a key press
+        }
+        else if (IsToolLetterKey(*pKey) && QApplication::focusWidget() &&
+                 pReceiver == QApplication::focusWidget() && KeepsToolLetters(QApplication::focusWidget()))
+        {
+            pKey->accept();
         }
         return false;
     }
@@ -198,7 +265,7 @@ void CBrivoFrame::BindToolCommands()
                 });
         addAction(pAction);
     }
-    qApp->installEventFilter(new CPlayingKeysFilter(this));
+    qApp->installEventFilter(new CFocusKeysFilter(this));
     // The component tool's button in the Tools panel opens the tool's menu of recent components.
     auto* pComponentTool = static_cast<CComponentTool*>(m_aTools[kComponentToolCommand].get());
     if (auto* pPage = dynamic_cast<CLayoutPage*>(GetPanel(ID_VIEW_TOOLS_PANEL)))
