@@ -487,6 +487,12 @@ void FitFillToShape(CShapeCore& core, CFillStyle* pFill)
     if (core.GetAutoShapeKind() != 7)
     {
         const CDoubleRect rc = core.GetRecordBounds(false);
+        // A shape without area (the drawing settings' shape holds styles only) would squeeze the
+        // fill to nothing: it stays as it is.
+        if (rc.IsUnset() || IsWithinTolerance(rc.GetWidth()) || IsWithinTolerance(rc.GetHeight()))
+        {
+            return;
+        }
         CDoublePoint corners[4] = {
             geometry.TransformPoint(CDoublePoint(rc.GetLeft(), rc.GetTop())),
             geometry.TransformPoint(CDoublePoint(rc.GetRight(), rc.GetTop())),

@@ -282,16 +282,6 @@ bool HasTransformableFill(CSymbolObj& object)
     return GetShapeFillForTransform(object) != nullptr;
 }
 
-bool IsTiledBitmapFill(const CFillStyle& fill)
-{
-    if (!fill.IsBitmap())
-    {
-        return false;
-    }
-    const CBitsCore* pBits = static_cast<const CFillBitmap&>(fill).GetBitmapHandle().Get();
-    return fill.IsTiled() || (pBits && pBits->IsTiled());
-}
-
 STransformValues GetFillTransformValues(CSymbolObj& object)
 {
     const CFillStyle* pFill = GetShapeFillForTransform(object);

@@ -58,8 +58,6 @@ STransformValues GetTransformValues(CSymbolObj& object);
 // shape's document is in fill-transform mode and that fill is a gradient or an image; else null.
 CFillStyle* GetShapeFillForTransform(CSymbolObj& object);
 bool HasTransformableFill(CSymbolObj& object);
-// Whether an image fill repeats its image (a setting of its bitmap, or of an older tiled fill kind).
-bool IsTiledBitmapFill(const CFillStyle& fill);
 // The values of that fill's matrix as the panel edits it: the offset of the fill's centre from the
 // object's reference point (pixels), the lengths of its axes (percent) as they show in the object,
 // its rotation and skew (degrees, to 0.01), and the size of the gradient square or of the image so

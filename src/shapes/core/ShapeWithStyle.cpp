@@ -168,12 +168,12 @@ bool CShapeWithStyle::HasBitmapFill() const
 
 bool CShapeWithStyle::HasClippedBitmapFill() const
 {
-    return AnyFill([](const CFillStyle* p) { return p->IsClipped(); });
+    return AnyFill([](const CFillStyle* p) { return p->IsBitmap() && !IsTiledBitmapFill(*p); });
 }
 
 bool CShapeWithStyle::HasTiledBitmapFill() const
 {
-    return AnyFill([](const CFillStyle* p) { return p->IsTiled(); });
+    return AnyFill([](const CFillStyle* p) { return IsTiledBitmapFill(*p); });
 }
 
 bool CShapeWithStyle::HasGradientFill() const

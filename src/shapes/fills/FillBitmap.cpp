@@ -56,6 +56,16 @@ CFillTiledBitmap::CFillTiledBitmap()
     SetTiled(true);
 }
 
+bool IsTiledBitmapFill(const CFillStyle& fill)
+{
+    if (!fill.IsBitmap())
+    {
+        return false;
+    }
+    const CBitsCore* pBits = static_cast<const CFillBitmap&>(fill).GetBitmapHandle().Get();
+    return fill.IsTiled() || (pBits && pBits->IsTiled());
+}
+
 // ---- The bitmap ----
 
 CFillBitmap::Handle CFillBitmap::GetBitmapHandle() const

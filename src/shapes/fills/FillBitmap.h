@@ -100,3 +100,7 @@ public:
     void Serialize(CArchive& ar) override;
     bool IsTiled() const override { return true; }
 };
+
+// Whether a fill is an image fill that repeats its image: a setting of its bitmap, or a tiled fill
+// kind of an older movie file. A fill's own IsTiled answers for that older kind only.
+bool IsTiledBitmapFill(const CFillStyle& fill);

@@ -5,6 +5,7 @@
 #include "shapes/FillStyle.h"
 #include "shapes/LineStyle.h"
 #include "shapes/core/ShapeWithStyle.h"
+#include "shapes/fills/FillBitmap.h"
 #include "shapes/fills/FillSolid.h"
 #include "shapes/fills/FillStyleArray.h"
 #include "shapes/object/GraphicObj.h"
@@ -82,7 +83,7 @@ void AddGeometry(CShapeWithStyle& layer, const SShapeRequest& r, int nLine, int 
 void FitFill(CShapeWithStyle& layer, int nFill)
 {
     CFillStyle* pFill = nFill > 0 ? layer.GetFillStyle(nFill) : nullptr;
-    if (!pFill || (pFill->IsBitmap() && pFill->IsTiled()))
+    if (!pFill || IsTiledBitmapFill(*pFill))
     {
         return;
     }

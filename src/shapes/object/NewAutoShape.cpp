@@ -8,6 +8,7 @@
 #include "shapes/autoshapes/AutoShaper.h"
 #include "shapes/core/ShapeCore.h"
 #include "shapes/core/ShapeWithStyle.h"
+#include "shapes/fills/FillBitmap.h"
 #include "shapes/fills/FillStyleArray.h"
 #include "shapes/object/GraphicObj.h"
 
@@ -30,7 +31,7 @@ CGraphicObj* AddAutoShape(CSymbolObj* pSymbol, const QPoint& start, const QPoint
     core.SetAutoShapeKind(nKind);
     // The fill covers what the shape covers (a tiled bitmap keeps its tiling).
     CFillStyle* pFill = pLayer->GetFills().GetCount() > 0 ? pLayer->GetFillStyle(1) : nullptr;
-    if (pFill && !(pFill->IsBitmap() && pFill->IsTiled()))
+    if (pFill && !IsTiledBitmapFill(*pFill))
     {
         pFill->FitToRect(QRect(start, end).normalized().adjusted(0, 0, -1, -1));
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "shapes/fills/FillSolid.h"
+#include "shapes/object/NewAutoShape.h"
 #include "shapes/tests/GraphicObjTestUtil.h"
 #include "swf/model/RGBA.h"
 
@@ -103,6 +104,64 @@ TEST(CSymbolObjNewShapes, MakeRealShapesAtTheHeadWithTheirRectangle)
     auto* pLine = dynamic_cast<CGraphicObj*>(movie.pScene->AddLineShape(0, 0, 10, 10));
     EXPECT_EQ(pLine->GetShapeCore().GetFirstFillStyle(), nullptr);
     EXPECT_NE(pLine->GetShapeCore().GetFirstLineStyle(), nullptr);
+}
+
+// An image fill of the drawing settings is stretched over a new rectangle, oval or auto shape when it
+// shows its image once; a tiled image keeps its natural size, whether its bitmap repeats or the fill
+// is the tiled kind of an older movie file.
+TEST(CSymbolObjNewShapes, FitASingleImageFillAndLeaveATiledOneAtItsSize)
+{
+    const std::unique_ptr<CBitsJPEG> pBits = SmallBitmap(); // 2 x 2 pixels: 40 x 40 twips
+    const struct
+    {
+        const char* pszName;
+        std::function<CFillStyle*()> make;
+        bool bTiled;
+    } kFills[] = {
+        {"single image", [&] { return new CFillBitmap(nullptr, false, pBits.get(), CMatrix3()); }, false},
+        {"tiled image", [&] { return new CFillBitmap(nullptr, true, pBits.get(), CMatrix3()); }, true},
+        {"older tiled kind",
+         [&]
+         {
+             auto* p = new CFillTiledBitmap;
+             p->SetBitmapFrom(nullptr, pBits.get()); // the copied bitmap itself says clipped
+             return p;
+         },
+         true},
+    };
+    // Each shape covers 2000 x 1000 twips.
+    const struct
+    {
+        const char* pszName;
+        std::function<CSymbolObj*(CSceneObj*)> make;
+    } kShapes[] = {
+        {"rectangle", [](CSceneObj* s) { return s->AddRectangleShape(0, 0, 2000, 1000, false, true); }},
+        {"oval", [](CSceneObj* s) { return s->AddOvalShape(0, 0, 2000, 1000, false, true); }},
+        {"auto shape", [](CSceneObj* s) { return AddAutoShape(s, QPoint(0, 0), QPoint(2000, 1000), 1); }},
+    };
+    for (const auto& f : kFills)
+    {
+        for (const auto& k : kShapes)
+        {
+            SCOPED_TRACE(std::string(f.pszName) + ", " + k.pszName);
+            SMovie movie;
+            CFillStyleArray& fills =
+                movie.doc.GetDrawingToolSettings()->GetShapeCore().GetFirstLayer()->GetFills();
+            fills.RemoveAll(true);
+            fills.AddStyle(f.make(), true);
+            auto* p = dynamic_cast<CGraphicObj*>(k.make(movie.pScene));
+            ASSERT_NE(p, nullptr);
+            const CFillStyle* pFill = p->GetShapeCore().GetFirstFillStyle();
+            ASSERT_NE(pFill, nullptr);
+            ASSERT_TRUE(pFill->IsBitmap());
+            EXPECT_EQ(IsTiledBitmapFill(*pFill), f.bTiled);
+            EXPECT_EQ(p->HasTiledBitmapFill(), f.bTiled);
+            EXPECT_EQ(p->HasClippedBitmapFill(), !f.bTiled);
+            const CDoublePoint s = pFill->GetMatrix()->GetScales();
+            EXPECT_NEAR(s.x, f.bTiled ? 1 : 50, 0.1);
+            EXPECT_NEAR(s.y, f.bTiled ? 1 : 25, 0.1);
+        }
+    }
 }
 
 TEST(CSymbolObjNewShapes, SelectedShapesMergeIntoOneShapeWhereTheyWere)

@@ -764,6 +764,39 @@ TEST(CShapeFill, AQuadrilateralShapeFitsItsFillToTheRoundedRectangle)
     EXPECT_NEAR(bottomRight.y, 0, 1e-6);
 }
 
+// Fitting to a shape without area, such as the drawing settings' shape that holds styles only,
+// leaves the fill as it was instead of squeezing it to nothing.
+TEST(CShapeFill, AShapeWithoutAreaLeavesItsFillAsItWas)
+{
+    const std::function<void(CShapeWithStyle&)> kShapes[] = {
+        [](CShapeWithStyle&) {},                           // no records
+        [](CShapeWithStyle& l) { l.AddMoveTo(100, 200); }, // a point
+        [](CShapeWithStyle& l)
+        {
+            l.AddMoveTo(0, 200);
+            l.AddEdge(QPoint(1000, 200), 0, 1, 0);
+        }, // flat
+    };
+    for (size_t i = 0; i < std::size(kShapes); ++i)
+    {
+        SCOPED_TRACE(i);
+        CShapeCore core;
+        auto* pLayer = new CShapeWithStyle;
+        core.AddShapeWithStyle(pLayer);
+        kShapes[i](*pLayer);
+        auto* pFill = new CFillGrad(nullptr, false);
+        pLayer->GetFills().AddStyle(pFill, true);
+        const CMatrix3 before(0.5, 0, 0, 0, 0.25, 0, 30, 40, 1);
+        pFill->SetMatrix(before);
+        FitFillToShape(core, nullptr);
+        FitFillToShape(core, pFill);
+        for (int k = 0; k < 9; ++k)
+        {
+            EXPECT_EQ((*pFill->GetMatrix())(k / 3, k % 3), before(k / 3, k % 3));
+        }
+    }
+}
+
 // "Details..." opens "Image Details" on the fill's bitmap; OK applies the edit as one step.
 TEST(CShapePage, DetailsEditTheFillsImageAsOneStep)
 {
