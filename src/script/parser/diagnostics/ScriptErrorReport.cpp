@@ -11,6 +11,13 @@ namespace
 void ReportAt(const QString* pContextText, const QString& strScriptText, int nOffset)
 {
     const CScriptErrorState& state = GetScriptErrorState();
+    if (state.nIncludedLine > 0)
+    {
+        // An error in an included file names that file, its own line and that line's text.
+        ShowScriptError(state.strIncludedFile, 0, state.nIncludedLine, pContextText,
+                        state.strIncludedLineText);
+        return;
+    }
     ShowScriptError(state.strTextFile, nOffset, state.nTextLine, pContextText, strScriptText);
 }
 } // namespace

@@ -1,5 +1,7 @@
 #include "ScriptErrors.h"
 
+#include <algorithm>
+
 #include <QStringList>
 
 #include "foundation/StringTable.h"
@@ -159,8 +161,28 @@ void RecordScriptErrorPositionAt(const CScriptLexer* pLexer)
         return;
     }
     const CScriptPositionInfo& at = pLexer->CurrentStart();
+    const bool bFirst = State().nTextOffset < 0;
     RecordScriptErrorPosition(GetScriptSourceName(at.textFile), at.textPos, at.textLine, at.expandedPos,
                               at.expandedLine, GetScriptSourceName(at.expandedFile));
+    // The working text only knows where the include stands; the line at fault is in the included file,
+    // whose text the expanded text holds. A lexer reading the working text never reads included text.
+    const CScriptSource* pSource = pLexer->source;
+    if (bFirst && pSource != nullptr && !pLexer->useText && at.originFile != at.expandedFile &&
+        at.originLine > 0)
+    {
+        const QString& strExpanded = pSource->expandedText;
+        const qsizetype nAt = std::clamp<qsizetype>(at.expandedPos, 0, strExpanded.size());
+        const qsizetype nLineStart = nAt > 0 ? strExpanded.lastIndexOf(u'\n', nAt - 1) + 1 : 0;
+        qsizetype nLineEnd = strExpanded.indexOf(u'\n', nAt);
+        if (nLineEnd < 0)
+        {
+            nLineEnd = strExpanded.size();
+        }
+        CScriptErrorState& state = State();
+        state.strIncludedFile = GetScriptSourceName(at.originFile);
+        state.nIncludedLine = at.originLine;
+        state.strIncludedLineText = strExpanded.mid(nLineStart, nLineEnd - nLineStart);
+    }
 }
 
 void ResetScriptErrorPosition()
@@ -170,6 +192,9 @@ void ResetScriptErrorPosition()
     state.strExpandedFile.clear();
     state.nTextOffset = state.nTextLine = -1;
     state.nExpandedOffset = state.nExpandedLine = -1;
+    state.strIncludedFile.clear();
+    state.nIncludedLine = -1;
+    state.strIncludedLineText.clear();
 }
 
 // ---- Message formatting ----

@@ -19,6 +19,11 @@ struct CScriptErrorState
     QString strExpandedFile;
     int nExpandedOffset = -1;
     int nExpandedLine = -1;
+    // When that place lies in an included file: the file, the line in it (1-based) and that line's
+    // text, which the report names instead of the line of the include; line -1 = not in an included file.
+    QString strIncludedFile;
+    int nIncludedLine = -1;
+    QString strIncludedLineText;
 };
 
 const CScriptErrorState& GetScriptErrorState();

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QStandardPaths>
 
+#include "foundation/LastUsedFolders.h"
 #include "foundation/Profile.h"
 #include "foundation/StringTable.h"
 #include "script/parser/StringIds.h"
@@ -60,7 +61,12 @@ namespace
 class CDefaultIncludeFolders : public IScriptIncludeFolders
 {
 public:
-    QStringList GetIncludeFolders() const override { return {GetIncludesFolder()}; }
+    // A relative name is looked for beside the user's movies first (the folder last used for them),
+    // then in the includes folder.
+    QStringList GetIncludeFolders() const override
+    {
+        return {GetLastUsedFolder(FILE_KIND_MOVIE, true), GetIncludesFolder()};
+    }
 };
 
 CDefaultIncludeFolders g_defaultIncludeFolders;

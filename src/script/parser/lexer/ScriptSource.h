@@ -65,14 +65,15 @@ private:
 };
 
 // Where include files are searched when their name is not absolute: first the folder of movie files,
-// then the user's includes folder. The program installs its own; tests point it at their data.
+// then the user's includes folder. The default provider searches those two; tests point it at their data.
 class IScriptIncludeFolders
 {
 public:
     virtual ~IScriptIncludeFolders() = default;
     virtual QStringList GetIncludeFolders() const = 0;
 };
-// Returns the previous provider; null restores the default (the includes folder of the preferences).
+// Returns the previous provider; null restores the default (the folder last used for movies, then the
+// includes folder of the preferences).
 IScriptIncludeFolders* SetScriptIncludeFolders(IScriptIncludeFolders* pFolders);
 // The folder searched second: Options/IncludesFolder when Options/IncludesMode is 1, else the user's
 // documents folder followed by "includes".

@@ -2,12 +2,16 @@
 // marks, and include expansion with its position table.
 #include <limits>
 
+#include <QFile>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include "ScriptTestSupport.h"
 #include "TestSupport.h"
+#include "foundation/LastUsedFolders.h"
+#include "foundation/Profile.h"
 #include "script/parser/lexer/ScriptLexer.h"
 
 namespace
@@ -383,6 +387,73 @@ TEST(CScriptSource, ExpandsAnIncludeWrittenEitherWay)
         CScriptSource source(c.strText);
         source.Prepare(QStringLiteral("main"));
         EXPECT_EQ(source.expandedText, c.strExpanded);
+    }
+}
+
+namespace
+{
+// The settings the default include lookup reads, set for one test and put back afterwards.
+class CIncludeSettings
+{
+public:
+    CIncludeSettings(const QString& strMovieFolder, const QString& strIncludesFolder)
+        : m_strMovieFolder(Profile::GetString(QStringLiteral("BZMfiles"), QStringLiteral("Folder")))
+        , m_nMode(Profile::GetInt(QStringLiteral("Options"), QStringLiteral("IncludesMode"), 0))
+        , m_strIncludes(Profile::GetString(QStringLiteral("Options"), QStringLiteral("IncludesFolder")))
+    {
+        SetLastUsedFolder(FILE_KIND_MOVIE, strMovieFolder);
+        Profile::WriteInt(QStringLiteral("Options"), QStringLiteral("IncludesMode"), 1);
+        Profile::WriteString(QStringLiteral("Options"), QStringLiteral("IncludesFolder"), strIncludesFolder);
+    }
+    ~CIncludeSettings()
+    {
+        Profile::WriteString(QStringLiteral("BZMfiles"), QStringLiteral("Folder"), m_strMovieFolder);
+        Profile::WriteInt(QStringLiteral("Options"), QStringLiteral("IncludesMode"), m_nMode);
+        Profile::WriteString(QStringLiteral("Options"), QStringLiteral("IncludesFolder"), m_strIncludes);
+    }
+
+private:
+    QString m_strMovieFolder;
+    int m_nMode;
+    QString m_strIncludes;
+};
+
+void WriteTextFile(const QString& strPath, const QByteArray& text)
+{
+    QFile file(strPath);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << strPath.toStdString();
+    file.write(text);
+}
+} // namespace
+
+// A relative include name is looked for beside the movies first, then in the includes folder of the
+// preferences; a name found in neither is replaced by nothing.
+TEST(CScriptSource, LooksForIncludesBesideTheMoviesThenInTheIncludesFolder)
+{
+    QTemporaryDir movies;
+    QTemporaryDir includes;
+    ASSERT_TRUE(movies.isValid() && includes.isValid());
+    WriteTextFile(movies.filePath(QStringLiteral("both.as")), "movies();");
+    WriteTextFile(includes.filePath(QStringLiteral("both.as")), "includes();");
+    WriteTextFile(movies.filePath(QStringLiteral("beside.as")), "beside();");
+    WriteTextFile(includes.filePath(QStringLiteral("shared.as")), "shared();");
+    CIncludeSettings settings(movies.path(), includes.path());
+    const struct
+    {
+        const char* pszName;
+        const char* pszExpanded;
+    } kCases[] = {
+        {"both.as", "a;movies();"},
+        {"beside.as", "a;beside();"},
+        {"shared.as", "a;shared();"},
+        {"missing.as", "a;"},
+    };
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        CScriptSource source(QStringLiteral("a;\n#include \"%1\"").arg(QLatin1String(c.pszName)));
+        source.Prepare(QStringLiteral("main"));
+        EXPECT_EQ(source.expandedText, QLatin1String(c.pszExpanded));
     }
 }
 

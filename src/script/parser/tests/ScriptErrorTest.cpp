@@ -1,5 +1,8 @@
 // The error state of the script language: the first error of a run with its position, message
 // formatting and quoting, and the report that shows an error with its position text.
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include "ScriptTestSupport.h"
@@ -152,6 +155,63 @@ TEST_F(CErrorStateTest, ReportsAnErrorWithItsPositionTextAndClearsIt)
                              "_root, line 2: y = ;"));
     EXPECT_FALSE(HasScriptError());
     SetScriptErrorContext(QString());
+}
+
+namespace
+{
+// Include files written to a folder of their own, which the include lookup searches alone.
+class CTemporaryIncludes : public IScriptIncludeFolders
+{
+public:
+    CTemporaryIncludes() { m_pPrevious = SetScriptIncludeFolders(this); }
+    ~CTemporaryIncludes() override { SetScriptIncludeFolders(m_pPrevious); }
+    QStringList GetIncludeFolders() const override { return {m_dir.path()}; }
+    void Write(const QString& strName, const QByteArray& text) const
+    {
+        QFile file(m_dir.filePath(strName));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+
+private:
+    QTemporaryDir m_dir;
+    IScriptIncludeFolders* m_pPrevious;
+};
+} // namespace
+
+// A parse error inside an included file is reported with that file's name, its own line and the text
+// of that line; errors of the script's own lines keep their place after the include.
+TEST_F(CErrorStateTest, ReportsAnErrorOfAnIncludedFileAtItsOwnLine)
+{
+    CTemporaryIncludes includes;
+    includes.Write(QStringLiteral("bad.as"), "function bad(v) {\n    return v +;\n}\n");
+    includes.Write(QStringLiteral("good.as"), "function good(v) {\n    return v;\n}\n");
+    includes.Write(QStringLiteral("outer.as"), "x = 1;\n#include \"bad.as\"\n");
+    const struct
+    {
+        const char* pszText;
+        const char* pszLine;
+    } kCases[] = {
+        {"a = 1;\n#include \"bad.as\"\nb = 2;",
+         "Expecting expression but found ';' after '+' in script:\nbad.as, line 2:     return v +;"},
+        {"#include \"outer.as\"",
+         "Expecting expression but found ';' after '+' in script:\nbad.as, line 2:     return v +;"},
+        {"a = 1;\n#include \"good.as\"\ny = ;",
+         "Expecting expression but found ';' after '=' in script:\n_root, line 3: y = ;"},
+    };
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.pszText);
+        CCapturedErrorOutput output;
+        CScriptSource source(QString::fromUtf8(c.pszText));
+        source.Prepare(QStringLiteral("_root"));
+        CScriptLexer lexer(&source);
+        CScriptHandle tree = ParseScript(lexer, true, true, CScriptEventFlags());
+        EXPECT_FALSE(tree);
+        ASSERT_EQ(output.m_aLines.size(), 1);
+        EXPECT_EQ(output.m_aLines[0].toStdString(), c.pszLine);
+        EXPECT_FALSE(HasScriptError());
+    }
 }
 
 TEST_F(CErrorStateTest, ReportsTheFailingNodeWhenNoPositionWasRecorded)
