@@ -69,6 +69,15 @@ void NotifyDocumentsChanged()
     NotifyObservers(true, [](DocumentActivityObserver* p) { p->OnDocumentsChanged(); });
 }
 
+void NotifyDocumentNamesChanged()
+{
+    if (s_bActivationDeferred)
+    {
+        return;
+    }
+    NotifyObservers(true, [](DocumentActivityObserver* p) { p->OnDocumentNamesChanged(); });
+}
+
 void NotifyAuthorPanelChanged()
 {
     NotifyObservers(true, [](DocumentActivityObserver* p) { p->OnAuthorPanelChanged(); });

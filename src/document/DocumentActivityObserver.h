@@ -17,6 +17,9 @@ public:
 
     virtual void OnDocumentClose(CBrivoDoc*) { OnDocumentsChanged(); }
     virtual void OnDocumentsChanged() {}
+    // The same documents stay open, but their names or saved state changed (Save As, Save All): what
+    // shows them is refreshed as for a change of the open documents.
+    virtual void OnDocumentNamesChanged() { OnDocumentsChanged(); }
     virtual void OnAuthorPanelChanged() {}
     virtual void OnPanelModeChanged() {}
     // The main frame's wizard mode started or ended.
@@ -36,6 +39,7 @@ private:
 
 void NotifyDocumentClose(CBrivoDoc* pDoc);
 void NotifyDocumentsChanged();
+void NotifyDocumentNamesChanged();
 void NotifyAuthorPanelChanged();
 void NotifyPanelModeChanged();
 void NotifyWizardModeChanged();

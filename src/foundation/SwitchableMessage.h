@@ -18,3 +18,6 @@ public:
 ISwitchableMessages* SetSwitchableMessages(ISwitchableMessages* pBoxes);
 
 int BzSwitchableMessageBox(unsigned nKey, const QString& strText, unsigned nType);
+// Whether the warning is still shown: never recorded, or listed as shown ("SuppressWarning"\key 0 or 2).
+// Switched off on the Warnings page, or with an answer remembered from its box, it is not.
+bool IsSwitchableMessageOn(unsigned nKey);

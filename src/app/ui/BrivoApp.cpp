@@ -517,7 +517,7 @@ bool CBrivoApp::OnFileSaveAs(CBrivoDoc* pDoc)
         return false;
     }
     m_recentFiles.Add(pDoc->GetPathName());
-    NotifyDocumentsChanged();
+    NotifyDocumentNamesChanged();
     ExportSwfAfterSave(pDoc);
     return true;
 }
@@ -572,7 +572,7 @@ bool CBrivoApp::SaveAllModified()
         SaveMultipleOpenDocsDlg dlg(
             aDocs, [this](CBrivoDoc* pDoc) { return OnFileSave(pDoc); }, GetMainWnd());
         const int nAnswer = dlg.DoModal();
-        NotifyDocumentsChanged();
+        NotifyDocumentNamesChanged();
         if (nAnswer != IDOK)
         {
             return false;
@@ -660,7 +660,7 @@ bool CBrivoApp::OnFileSaveAll()
             aFailed.append(pDoc->GetPathName().isEmpty() ? pDoc->GetTitle() : pDoc->GetPathName());
         }
     }
-    NotifyDocumentsChanged();
+    NotifyDocumentNamesChanged();
     if (!aFailed.isEmpty())
     {
         BzMessageBox(FormatResString(IDS_SAVE_ALL_FAILED, {aFailed.join(u'\n')}), MB_OK | MB_ICONWARNING);

@@ -3,11 +3,15 @@
 #include <vector>
 
 #include "document/DocObj.h"
+#include "document/commands/EventDeletion.h"
 #include "document/commands/StringIds.h"
 #include "foundation/MessageService.h"
 #include "foundation/StringTable.h"
+#include "foundation/SwitchableMessage.h"
+#include "model/EventObj.h"
 #include "model/symbol/SymbolObj.h"
 #include "model/timeline/SceneObj.h"
+#include "script/statements/StringIds.h"
 #include "shapes/object/GraphicObj.h"
 
 namespace
@@ -192,11 +196,18 @@ void CDocObj::DeleteSelection(bool bAnnounce)
         }
         return;
     }
+    // An event's script goes with it: the user confirms, unless that question was switched off.
+    CBrivoObj* pFirst = s->GetFirstSelectedChild();
+    const auto* pEvent = DynamicDowncast<CEventObj>(pFirst);
+    if (pEvent && !ConfirmEventDeletion(*pEvent))
+    {
+        return;
+    }
     if (bAnnounce)
     {
         s->AnnounceChange(kDeleteWithin + s->GetInstanceName(), false, 0);
     }
-    const bool bObjects = s->GetFirstSelectedChild()->IsSymbol();
+    const bool bObjects = pFirst->IsSymbol();
     s->DeleteSelectedChildren();
     if (CBrivoObj* pSymbol = s->FindSymbolAncestor())
     {
@@ -206,6 +217,14 @@ void CDocObj::DeleteSelection(bool bAnnounce)
             pSymbol->BumpContainerRevision();
         }
     }
+}
+
+bool ConfirmEventDeletion(const CEventObj& event)
+{
+    return !IsSwitchableMessageOn(IDS_CONFIRM_EVENT_DELETE_TITLE) ||
+           BzSwitchableMessageBox(IDS_CONFIRM_EVENT_DELETE_TITLE,
+                                  FormatResString(IDS_CONFIRM_EVENT_DELETE, {event.GetHeaderText()}),
+                                  MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
 }
 
 // ---- Remove authoring ----

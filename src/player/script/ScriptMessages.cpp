@@ -227,9 +227,10 @@ void ReportTargetError(SPlayer* pPlayer, SClip* pClip, SDisplayObject* pObject, 
 
 // ---- The sink ----
 
-int IScriptOutput::AskGoOnAfterErrors()
+int IScriptOutput::AskGoOnAfterErrors(bool bTooMany)
 {
-    return BzMessageBox(LoadResString(IDS_SCRIPT_TOO_MANY_ERRORS), MB_YESNO | MB_ICONQUESTION);
+    return BzMessageBox(LoadResString(bTooMany ? IDS_SCRIPT_TOO_MANY_ERRORS : IDS_SCRIPT_CONTINUE),
+                        MB_YESNO | MB_ICONQUESTION);
 }
 
 void PostTraceText(bool bUtf8, const char* pText, bool bScriptMessage, SPlayer* pPlayer, bool bError)
@@ -252,13 +253,16 @@ void PostDebugOutput(const QString& strText, bool bScriptMessage, SPlayer* pPlay
     int& nErrors = pPlayer->m_scriptMessages.nErrorCount;
     const bool bTooMany = nErrors > MaxErrors();
     ++nErrors;
-    if (!bTooMany)
+    if (!bTooMany && !pOut->TakeAskOnError())
     {
         return;
     }
-    if (pOut->AskGoOnAfterErrors() == IDYES)
+    if (pOut->AskGoOnAfterErrors(bTooMany) == IDYES)
     {
-        nErrors = 0;
+        if (bTooMany)
+        {
+            nErrors = 0;
+        }
     }
     else
     {

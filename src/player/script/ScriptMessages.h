@@ -22,9 +22,13 @@ public:
     // verbosity (above 0: every action with the stack).
     virtual bool IsActionTraceOn() const { return false; }
     virtual int GetVerbosity() const { return 0; }
-    // Past the error limit: whether the movie goes on playing (IDYES) or stops (IDNO). A plain
-    // question unless the output has a window of its own to ask from.
-    virtual int AskGoOnAfterErrors();
+    // After a script error: whether the movie goes on playing (IDYES) or stops (IDNO), asked past the
+    // error limit (bTooMany) and at the error that finds the ask-on-error flag set. A plain question
+    // unless the output has a window of its own to ask from.
+    virtual int AskGoOnAfterErrors(bool bTooMany);
+    // The ask-on-error flag: answers whether the next error asks whether to go on, and clears it.
+    // Outputs that never ask answer false.
+    virtual bool TakeAskOnError() { return false; }
     // The player's scripts are stopped (the action limit, the script heap): the message that says so,
     // answered with OK before they stop. A plain box unless the output's window has play to end first.
     virtual void AskToStopPlayer(const QString& strText);

@@ -9,7 +9,9 @@
 #include <QPainter>
 
 #include "foundation/CachedOptions.h"
+#include "foundation/MessageService.h"
 #include "foundation/StringTable.h"
+#include "foundation/SwitchableMessage.h"
 #include "player/StringIds.h"
 #include "player/host/DownloadSimulation.h"
 #include "player/host/FlashTraceOutput.h"
@@ -100,6 +102,7 @@ bool CStagePlayer::Play(const QByteArray& swf)
     m_pPlayer = std::make_unique<NativePlayerWnd>(&m_clock);
     m_pPlayer->m_bStageOutline = false;
     m_pPlayer->SetScriptOutput(this);
+    m_bAskOnError = true;
     m_pPlayer->Attach(this);
     if (!m_rcView.isEmpty())
     {
@@ -256,11 +259,35 @@ void CStagePlayer::PostDebugOutput(const QString& strText, bool bScriptMessage, 
     }
 }
 
-int CStagePlayer::AskGoOnAfterErrors()
+int CStagePlayer::AskGoOnAfterErrors(bool bTooMany)
 {
-    return DoNotDisplayAgainDlg(IDS_SCRIPT_TOO_MANY_TITLE, LoadResString(IDS_SCRIPT_TOO_MANY_ERRORS), this,
-                                DoNotDisplayAgainDlg::YES_NO)
-        .DoModal();
+    if (!bTooMany && GetMessageState(IDS_SCRIPT_ERROR_TITLE) == MSGSTATE_OFF)
+    {
+        return IDYES; // switched off: the errors are in the Debug panel, and the movie plays on
+    }
+    // The movie stands still while the question is open; going on resumes it.
+    const bool bFrames = m_frameTimer.isActive();
+    const bool bCaret = m_caretTimer.isActive();
+    StopTimers();
+    const int nAnswer =
+        bTooMany ? DoNotDisplayAgainDlg(IDS_SCRIPT_TOO_MANY_TITLE, LoadResString(IDS_SCRIPT_TOO_MANY_ERRORS),
+                                        this, DoNotDisplayAgainDlg::YES_NO)
+                       .DoModal()
+                 : BzSwitchableMessageBox(IDS_SCRIPT_ERROR_TITLE, LoadResString(IDS_SCRIPT_CONTINUE),
+                                          MB_YESNO | MB_ICONQUESTION);
+    if (nAnswer == IDYES && m_pPlayer)
+    {
+        if (bFrames)
+        {
+            m_frameTimer.start();
+        }
+        if (bCaret)
+        {
+            m_caretTimer.start();
+        }
+        update();
+    }
+    return nAnswer;
 }
 
 void CStagePlayer::AskToStopPlayer(const QString& strText)

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include <QElapsedTimer>
 #include <QImage>
@@ -75,8 +76,11 @@ private:
     void OpenInBrowser(const QString& strAddress) override;
     // ---- IScriptOutput ----
     void PostDebugOutput(const QString& strText, bool bScriptMessage, bool bError) override;
-    // Asked in the warning box the user may switch off; an answer remembered there comes back at once.
-    int AskGoOnAfterErrors() override;
+    // Asked in the warning box the user may switch off, with the movie held still meanwhile; an answer
+    // remembered there comes back at once. The first error of each play asks too ("Error in script"),
+    // unless that warning was switched off on the Warnings page: the movie then plays on.
+    int AskGoOnAfterErrors(bool bTooMany) override;
+    bool TakeAskOnError() override { return std::exchange(m_bAskOnError, false); }
     // Play mode ends, then the message; the movie stops after it (StopIfAborted).
     void AskToStopPlayer(const QString& strText) override;
     // After each frame: a frame other than the last one reported goes to the play head.
@@ -114,6 +118,8 @@ private:
 
     int m_nBusy = 0;
     bool m_bDiscarded = false;
+    // Set as each play starts: its first script error asks whether to go on.
+    bool m_bAskOnError = false;
     OutputFn m_fnOutput;
     FrameFn m_fnFrame;
     std::function<void()> m_fnStop;

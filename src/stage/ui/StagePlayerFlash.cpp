@@ -30,7 +30,7 @@ class CPictureScriptOutput : public IScriptOutput
 {
 public:
     void PostDebugOutput(const QString&, bool, bool) override {}
-    int AskGoOnAfterErrors() override { return IDYES; }
+    int AskGoOnAfterErrors(bool) override { return IDYES; }
     void AskToStopPlayer(const QString&) override {}
 };
 } // namespace

@@ -31,6 +31,7 @@
 #include "foundation/Profile.h"
 #include "images/ImageServices.h"
 #include "model/MovieSettings.h"
+#include "script/statements/panel/ui/DebugPage.h"
 #include "stage/ui/ViewWnd.h"
 #include "ui/framework/app/SingleInstance.h"
 #include "ui/framework/frame/XStatusBar.h"
@@ -169,6 +170,57 @@ TEST_F(BrivoAppTest, SaveAsKeepsOffTheFileOfAnotherOpenMovie)
     EXPECT_TRUE(m_pApp->OnFileSaveAs(pMine));
     EXPECT_EQ(pMine->GetPathName(), Path("work/third.bzm"));
     EXPECT_FALSE(pMine->IsModified());
+}
+
+// The Debug panel's output stays while the same movies stay open, saved under new names or all at once,
+// and is emptied when a movie opens, when another comes to the front and when one closes.
+TEST_F(BrivoAppTest, TheDebugOutputFollowsTheOpenMoviesNotTheirSaving)
+{
+    const QString strFirst = WriteMovie(Path("first.bzm"), 300, 0x10);
+    const QString strSecond = WriteMovie(Path("second.bzm"), 400, 0x20);
+    ASSERT_TRUE(Start({strFirst}));
+    CDebugPage* pDebug = CDebugPage::GetActive();
+    ASSERT_NE(pDebug, nullptr);
+    CBrivoDoc* pFirst = Active();
+    CBrivoDoc* pSecond = nullptr;
+    struct SCase
+    {
+        const char* name;
+        std::function<void()> fnDo;
+        bool bEmptied;
+    };
+    const std::vector<SCase> cases = {
+        {"Save As",
+         [&]
+         {
+             m_strSaveAnswer = Path("renamed.bzm");
+             EXPECT_TRUE(m_pApp->OnFileSaveAs(pFirst));
+         },
+         false},
+        {"Save All",
+         [&]
+         {
+             pFirst->SetModifiedFlag(true);
+             EXPECT_TRUE(m_pApp->OnFileSaveAll());
+         },
+         false},
+        {"opening a movie",
+         [&]
+         {
+             pSecond = m_pApp->OpenDocumentFile(strSecond);
+             ASSERT_NE(pSecond, nullptr);
+         },
+         true},
+        {"another movie to the front", [&] { EXPECT_TRUE(m_pApp->ActivateDocument(pFirst, true)); }, true},
+        {"closing a movie", [&] { m_pApp->OnFileClose(pSecond); }, true},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        pDebug->AppendOutput(QStringLiteral("trace line"));
+        c.fnDo();
+        EXPECT_EQ(pDebug->GetOutputText().isEmpty(), c.bEmptied);
+    }
 }
 
 // After a crash the next start names the copies its rescue saved, once, and opens them when asked.

@@ -27,6 +27,7 @@
 #include "foundation/StringTable.h"
 #include "model/DocUpdateScope.h"
 #include "model/ModelServices.h"
+#include "script/statements/panel/DebugOutputHold.h"
 #include "ui/framework/app/ShellUtils.h"
 #include "ui/framework/dialogs/ControlId.h"
 #include "ui/framework/progress/WaitCursor.h"
@@ -428,6 +429,8 @@ void CProjectWizardPage::OnPropertyChanged(QTreeWidgetItem* pItem)
     QScopedValueRollback<bool> applying(m_bApplyingChange, true);
     const int nIndex = CPropListCtrl::ParameterIndexOf(pItem);
     {
+        // The movies the change opens and closes leave the Debug panel's output as it was.
+        CDebugOutputHold keepOutput;
         DocumentActivitySuspender hold;
         ApplyToSelection(1);
     }

@@ -8,6 +8,7 @@
 
 #include "app/BrivoDoc.h"
 #include "document/DocObj.h"
+#include "document/commands/EventDeletion.h"
 #include "foundation/Profile.h"
 #include "foundation/StringTable.h"
 #include "model/DocUpdateScope.h"
@@ -273,6 +274,10 @@ void CTimelinePage::OnDelete()
         }
         else if (!pObject && pContainer->GetFirstSelectedEvent())
         {
+            if (!ConfirmEventDeletion(*pContainer->GetFirstSelectedEvent()))
+            {
+                return;
+            }
             // The selected frame scripts go; the movie's scenes stay.
             pContainer->AnnounceChange(kDeleteWithin + pContainer->GetInstanceName(), false, 0);
             {

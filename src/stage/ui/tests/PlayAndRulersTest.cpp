@@ -1,4 +1,7 @@
 // Play mode in the stage window through our player, and the rulers with the guides made from them.
+#include <string>
+#include <utility>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QDesktopServices>
@@ -6,15 +9,21 @@
 #include <QSignalSpy>
 #include <QTimer>
 
+#include "GalleryReady.h"
 #include "StageToolsFixture.h"
 #include "foundation/CachedOptions.h"
 #include "foundation/MessageService.h"
 #include "foundation/StringTable.h"
+#include "foundation/SwitchableMessage.h"
+#include "model/EventObj.h"
 #include "model/GuideLine.h"
+#include "panels/timeline/ui/TimelinePage.h"
 #include "player/StringIds.h"
 #include "player/host/DownloadSimulation.h"
+#include "script/statements/StringIds.h"
 #include "stage/ui/StagePlayer.h"
 #include "stage/ui/StageRuler.h"
+#include "ui/framework/app/ShellUtils.h"
 #include "ui/framework/dialogs/DoNotDisplayAgain.h"
 
 namespace
@@ -325,6 +334,130 @@ TEST_F(StageToolsTest, PlayModeAsksAboutTooManyErrorsInTheWarningBox)
     }
     EXPECT_EQ(GetMessageState(IDS_SCRIPT_TOO_MANY_TITLE), MSGSTATE_POSITIVE);
     SetMessageState(IDS_SCRIPT_TOO_MANY_TITLE, MSGSTATE_SHOWN);
+}
+
+// The warnings the Warnings page switches, each where the program shows it: in the warning box while it is
+// on, not at all once the page has switched it off, the work then going on as if answered yes.
+TEST_F(StageToolsTest, SwitchableWarningsShowWhereTheyBelongUntilSwitchedOff)
+{
+    // Records the warnings asked and answers each one yes (OK).
+    class CRecordingBoxes : public ISwitchableMessages
+    {
+    public:
+        int ShowSwitchableMessage(unsigned nKey, const QString& strText, unsigned nType) override
+        {
+            aShown.emplace_back(nKey, strText);
+            return (nType & MB_TYPEMASK) == MB_YESNO ? IDYES : IDOK;
+        }
+        std::vector<std::pair<unsigned, QString>> aShown;
+    };
+    struct SCase
+    {
+        const char* name;
+        unsigned nKey;
+        QString strText;
+        std::function<void()> fnShow; // does what shows the warning
+        std::function<bool()> fnDone; // the work was done
+    };
+    // A movie whose first frame makes two script errors: the first error of a play asks, once.
+    const QByteArray errors = StageMovie({{SetTargetAction("nowhere1"), SetTargetAction("nowhere2")}});
+    CEventObj* pEvent = nullptr;
+    std::unique_ptr<CTimelinePage> pTimeline;
+    const std::vector<SCase> cases = {
+        {"a script error while playing", IDS_SCRIPT_ERROR_TITLE, LoadResString(IDS_SCRIPT_CONTINUE),
+         [&]
+         {
+             ASSERT_TRUE(m_pView->StartPlay(errors));
+             m_pView->GetStagePlayer()->UseStepClock();
+             m_pView->GetStagePlayer()->StepFrame();
+         },
+         [&]
+         {
+             const bool bPlaying = m_pView->IsPlaying();
+             m_pView->StopPlay();
+             return bPlaying;
+         }},
+        {"deleting the frame script's event on the Timeline panel", IDS_CONFIRM_EVENT_DELETE_TITLE,
+         QStringLiteral("Do you want to delete the script for the onFrame (1) event?"),
+         [&]
+         {
+             pEvent = new CEventAtFrame(&m_pScene->GetEventList(), 0);
+             pEvent->SetText(QStringLiteral(" {\n    stop();\n}\n"));
+             m_pScene->GetEventList().AddChildTail(pEvent);
+             m_pScene->DeselectAll(false);
+             m_pScene->GetEventList().SelectOnlyChild(pEvent);
+             CXGetDocument::SetActiveDocumentSource([this] { return &m_doc; });
+             pTimeline = std::make_unique<CTimelinePage>();
+             pTimeline->InitPanel();
+             pTimeline->UpdateFromSelection();
+             ASSERT_FALSE(pTimeline->IsDeleteObjectMode());
+             pTimeline->OnDelete();
+         },
+         [&]
+         {
+             pTimeline.reset();
+             CXGetDocument::SetActiveDocumentSource(nullptr);
+             return m_pScene->GetEventList().GetChildren().IsEmpty();
+         }},
+    };
+    for (const SCase& c : cases)
+    {
+        const int nState = GetMessageState(c.nKey);
+        for (bool bOn : {true, false})
+        {
+            SCOPED_TRACE(std::string(c.name) + (bOn ? "" : ", switched off"));
+            CRecordingBoxes boxes;
+            ISwitchableMessages* pPrevious = SetSwitchableMessages(&boxes);
+            EnableMessage(c.nKey, bOn); // as the Warnings page does
+            c.fnShow();
+            SetSwitchableMessages(pPrevious);
+            EXPECT_TRUE(c.fnDone());
+            ASSERT_EQ(boxes.aShown.size(), bOn ? 1u : 0u);
+            if (bOn)
+            {
+                EXPECT_EQ(boxes.aShown[0].first, c.nKey);
+                EXPECT_EQ(boxes.aShown[0].second, c.strText);
+            }
+        }
+        SetMessageState(c.nKey, nState);
+    }
+}
+
+// Answered no, each warning's work is not done: the movie stops, the event stays.
+TEST_F(StageToolsTest, AnsweringASwitchableWarningNoStopsItsWork)
+{
+    class CRefusingBoxes : public ISwitchableMessages
+    {
+    public:
+        int ShowSwitchableMessage(unsigned, const QString&, unsigned nType) override
+        {
+            ++nShown;
+            return (nType & MB_TYPEMASK) == MB_YESNO ? IDNO : IDCANCEL;
+        }
+        int nShown = 0;
+    };
+    CRefusingBoxes boxes;
+    ISwitchableMessages* pPrevious = SetSwitchableMessages(&boxes);
+    ASSERT_TRUE(m_pView->StartPlay(StageMovie({{SetTargetAction("nowhere")}, {}})));
+    m_pView->GetStagePlayer()->UseStepClock();
+    m_pView->GetStagePlayer()->StepFrame();
+    bztest::SettleEvents();
+    EXPECT_FALSE(m_pView->IsPlaying());
+    auto* pEvent = new CEventAtFrame(&m_pScene->GetEventList(), 0);
+    m_pScene->GetEventList().AddChildTail(pEvent);
+    m_pScene->DeselectAll(false);
+    m_pScene->GetEventList().SelectOnlyChild(pEvent);
+    CXGetDocument::SetActiveDocumentSource([this] { return &m_doc; });
+    {
+        CTimelinePage timeline;
+        timeline.InitPanel();
+        timeline.UpdateFromSelection();
+        timeline.OnDelete();
+    }
+    CXGetDocument::SetActiveDocumentSource(nullptr);
+    EXPECT_FALSE(m_pScene->GetEventList().GetChildren().IsEmpty());
+    EXPECT_EQ(boxes.nShown, 2);
+    SetSwitchableMessages(pPrevious);
 }
 
 TEST_F(StageToolsTest, PlayModeShowsTheMovieWhereTheStageShowedIt)

@@ -12,6 +12,7 @@
 #include "foundation/MessageService.h"
 #include "foundation/Profile.h"
 #include "foundation/StringTable.h"
+#include "foundation/SwitchableMessage.h"
 #include "ui/framework/dialogs/ControlId.h"
 #include "ui/framework/dialogs/StringIds.h"
 
@@ -33,8 +34,7 @@ void SetMessageState(unsigned nKey, int nState)
 
 bool IsMessageEnabled(unsigned nKey)
 {
-    const int nState = GetMessageState(nKey);
-    return nState == MSGSTATE_NEVER || nState == MSGSTATE_SHOWN;
+    return IsSwitchableMessageOn(nKey);
 }
 
 void RegisterMessage(unsigned nKey)

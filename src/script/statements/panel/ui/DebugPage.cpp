@@ -24,6 +24,7 @@
 #include "foundation/Profile.h"
 #include "foundation/StringTable.h"
 #include "script/statements/editor/ScriptEditorSettings.h"
+#include "script/statements/panel/DebugOutputHold.h"
 #include "script/statements/panel/StringIds.h"
 #include "swf/writer/SwfServices.h"
 #include "ui/framework/frame/XMainFrame.h"
@@ -241,6 +242,10 @@ void CDebugPage::AppendOutput(const QString& strText)
 
 void CDebugPage::ClearOutput()
 {
+    if (CDebugOutputHold::IsOutputKept())
+    {
+        return;
+    }
     m_strOutput.clear();
     ShowOutput();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/DocumentActivityObserver.h"
 #include "panels/base/ui/TextPropPage.h"
 #include "player/host/DownloadSimulation.h"
 #include "player/script/ScriptMessages.h"
@@ -18,8 +19,12 @@ class QToolButton;
 // over at ("Settings"\"DebugSpeedSetting" and, for a custom speed, "DebugSpeed"), and while it loads, its
 // progress with Pause and Play. "Echo script" has the movie written for play trace each script statement
 // as it runs; the auto-show button ("Settings"\"AutoShowDebug") has the main frame show the panel when
-// output arrives while it is hidden.
-class CDebugPage : public CTextPropPage, public IScriptErrorOutput, public IDownloadSimulation
+// output arrives while it is hidden. Opening a movie, switching to another and a change of the open
+// movies empty the output, except while a CDebugOutputHold lives.
+class CDebugPage : public CTextPropPage,
+                   public IScriptErrorOutput,
+                   public IDownloadSimulation,
+                   public DocumentActivityObserver
 {
     Q_OBJECT
 public:
@@ -41,6 +46,7 @@ public:
     bool CanDockInView() const override { return false; }
     // Adds text as whole lines (every kind of line break becomes one), keeping the last 32000 characters.
     void AppendOutput(const QString& strText);
+    // Clear, and a new preview run: empties the output unless a CDebugOutputHold keeps it.
     void ClearOutput();
     QString GetOutputText() const { return m_strOutput; }
     // "Stop Debugs": new output is dropped until "Start Debugs".
@@ -87,6 +93,12 @@ public:
     void BeginDownload() override;
     void EndDownload() override;
     bool IsScriptTraceOn() override { return m_bEchoScript; }
+
+    // DocumentActivityObserver: another set of open movies, or a movie opened or brought to the front.
+    // (Saving under a new name keeps the output: the same movies stay open.)
+    void OnDocumentsChanged() override { ClearOutput(); }
+    void OnDocumentNamesChanged() override {}
+    void OnDocumentActivated(CBrivoDoc*) override { ClearOutput(); }
 
 private:
     void ShowOutput();

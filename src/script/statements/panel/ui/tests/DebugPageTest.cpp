@@ -1,5 +1,10 @@
 #include "script/statements/panel/ui/DebugPage.h"
 
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include <QCheckBox>
 #include <QFile>
 #include <QTemporaryDir>
@@ -11,9 +16,11 @@
 #include "ProfileScope.h"
 #include "app/BrivoDoc.h"
 #include "document/DocObj.h"
+#include "document/DocumentActivityObserver.h"
 #include "model/MovieSettings.h"
 #include "model/timeline/SceneObj.h"
 #include "player/ui/PreviewControl.h"
+#include "script/statements/panel/DebugOutputHold.h"
 #include "swf/writer/Swf.h"
 #include "swf/writer/SwfServices.h"
 #include "ui/framework/frame/XMainFrame.h"
@@ -242,4 +249,55 @@ TEST(CDebugPage, OutputShowsTheHiddenPanelWhileAutoShowIsOn)
     // A new panel starts from the remembered setting.
     CDebugPage again;
     EXPECT_FALSE(again.findChild<QToolButton*>(QStringLiteral("AutoShowButton"))->isChecked());
+}
+
+// Opening a movie, bringing another to the front and a change of the open movies empty the output; a
+// save under a new name keeps it (the same movies stay open), and so does every notification while a
+// hold keeps the output (the project wizard applying a setting), Clear included.
+TEST(CDebugPage, DocumentChangesEmptyTheOutputUnlessItIsKept)
+{
+    struct SCase
+    {
+        const char* name;
+        std::function<void()> fnNotify;
+        bool bEmptied;
+    };
+    CBrivoDoc doc;
+    CDebugPage page;
+    const std::vector<SCase> cases = {
+        {"the open movies changed", [] { NotifyDocumentsChanged(); }, true},
+        {"a movie opened or brought to the front", [&] { NotifyDocumentActivated(&doc); }, true},
+        {"a movie closed", [&] { NotifyDocumentClose(&doc); }, true},
+        {"Clear", [&] { page.ClearOutput(); }, true},
+        {"saved under a new name", [] { NotifyDocumentNamesChanged(); }, false},
+        {"the modified mark changed", [&] { NotifyModifiedChanged(&doc, true); }, false},
+    };
+    for (bool bKept : {false, true})
+    {
+        for (const SCase& c : cases)
+        {
+            SCOPED_TRACE(std::string(c.name) + (bKept ? ", output kept" : ""));
+            page.AppendOutput(QStringLiteral("trace line"));
+            std::optional<CDebugOutputHold> hold;
+            if (bKept)
+            {
+                hold.emplace();
+            }
+            c.fnNotify();
+            EXPECT_EQ(page.GetOutputText().isEmpty(), c.bEmptied && !bKept);
+            hold.reset();
+            EXPECT_FALSE(CDebugOutputHold::IsOutputKept()) << "the hold puts the state back";
+            page.ClearOutput();
+        }
+    }
+    // Holds nest: the outer one still keeps the output when the inner one ends.
+    page.AppendOutput(QStringLiteral("trace line"));
+    {
+        CDebugOutputHold outer;
+        {
+            CDebugOutputHold inner;
+        }
+        NotifyDocumentsChanged();
+        EXPECT_FALSE(page.GetOutputText().isEmpty());
+    }
 }
