@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSessionManager>
 #include <QStandardPaths>
 #include <QTextStream>
 #include <QTimer>
@@ -364,13 +365,16 @@ void CBrivoApp::TellAboutRescuedMovies(const QString& strFolder)
     }
 }
 
-QString CBrivoApp::PromptFileName(bool bSave, const QString& strProposed)
+QString CBrivoApp::PromptFileName(bool bSave, const QString& strProposed,
+                                  const std::function<bool(const QString&)>& check)
 {
     if (m_pfnPrompt)
     {
-        return m_pfnPrompt(bSave, strProposed);
+        const QString strPath = m_pfnPrompt(bSave, strProposed);
+        return strPath.isEmpty() || !check || check(strPath) ? strPath : QString();
     }
-    return bSave ? PromptSaveMovie(GetMainWnd(), strProposed) : PromptOpenMovies(GetMainWnd()).join(u'\n');
+    return bSave ? PromptSaveMovie(GetMainWnd(), strProposed, check)
+                 : PromptOpenMovies(GetMainWnd()).join(u'\n');
 }
 
 // ---- File commands ----
@@ -500,16 +504,22 @@ bool CBrivoApp::OnFileSaveAs(CBrivoDoc* pDoc)
     {
         strProposed.clear(); // a backup's name is never offered
     }
-    QString strPath = PromptFileName(true, strProposed);
+    // The file of another open movie stays that movie's: written over, it would hold this movie while
+    // the other one, saved later, wrote over it in turn. The prompt refuses it before asking whether to
+    // replace it.
+    const auto keepsOffOpenMovies = [this, pDoc](const QString& strPath)
+    {
+        if (!m_template.FindOpenDocument(strPath, pDoc))
+        {
+            return true;
+        }
+        BzMessageBox(FormatResString(IDS_SAVE_AS_OPEN_MOVIE, {QDir::toNativeSeparators(strPath)}),
+                     MB_OK | MB_ICONWARNING);
+        return false;
+    };
+    QString strPath = PromptFileName(true, strProposed, keepsOffOpenMovies);
     if (strPath.isEmpty())
     {
-        return false;
-    }
-    // The file of another open movie stays that movie's: written over, it would hold this movie while
-    // the other one, saved later, wrote over it in turn.
-    if (m_template.FindOpenDocument(strPath, pDoc))
-    {
-        BzMessageBox(FormatResString(IDS_SAVE_AS_OPEN_MOVIE, {strPath}), MB_OK | MB_ICONWARNING);
         return false;
     }
     if (!pDoc->SaveDocument(strPath))
@@ -585,6 +595,16 @@ bool CBrivoApp::SaveAllModified()
             return false;
         }
     }
+    return true;
+}
+
+bool CBrivoApp::OnSessionEnd(bool bMayAsk)
+{
+    if (bMayAsk)
+    {
+        return SaveAllModified();
+    }
+    crashhandler::RescueCopies();
     return true;
 }
 
@@ -937,6 +957,22 @@ int RunBrivoApp(int argc, char** argv)
                                   }
                                   crashhandler::RescueMovies(aDocs, strFolder);
                               });
+        // The end of the desktop session asks about the changed movies as Exit does, or, where the
+        // session allows no questions, rescues copies of them.
+        QObject::connect(&app, &QGuiApplication::commitDataRequest, &brivo,
+                         [&brivo](QSessionManager& manager)
+                         {
+                             const bool bMayAsk = manager.allowsInteraction();
+                             const bool bEnd = brivo.OnSessionEnd(bMayAsk);
+                             if (bMayAsk)
+                             {
+                                 manager.release();
+                             }
+                             if (!bEnd)
+                             {
+                                 manager.cancel();
+                             }
+                         });
         testprobe::InstallFromEnvironment();
         if (!brivo.InitInstance(QApplication::arguments()))
         {
