@@ -78,29 +78,40 @@ QByteArray ReadAll(const QString& strPath)
     }
     std::_Exit(4); // not reached: the handler ends the process with the signal
 }
+
+// A saved movie, and the folder for the reports and the rescued copies.
+class CrashHandlerDeathTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        {
+            CBrivoDoc doc;
+            doc.GetDocObj()->ResetScenes();
+            ASSERT_TRUE(doc.SaveDocument(m_strMovie));
+        }
+        m_original = ReadAll(m_strMovie);
+    }
+
+    QTemporaryDir m_dir;
+    const QString m_strMovie = m_dir.filePath(QStringLiteral("story.bzm"));
+    const QString m_strFolder = m_dir.filePath(QStringLiteral("crash"));
+    QByteArray m_original;
+};
 } // namespace
 
-TEST(CrashHandlerDeathTest, ReportAndRescuedCopyAreWrittenAndTheOriginalIsUntouched)
+TEST_F(CrashHandlerDeathTest, ReportAndRescuedCopyAreWrittenAndTheOriginalIsUntouched)
 {
-    QTemporaryDir dir;
-    const QString strMovie = dir.filePath(QStringLiteral("story.bzm"));
-    {
-        CBrivoDoc doc;
-        doc.GetDocObj()->ResetScenes();
-        ASSERT_TRUE(doc.SaveDocument(strMovie));
-    }
-    const QByteArray original = ReadAll(strMovie);
-    const QString strFolder = dir.filePath(QStringLiteral("crash"));
     for (int nSignal : {SIGSEGV, SIGABRT})
     {
         SCOPED_TRACE(nSignal);
-        QDir(strFolder).removeRecursively();
-        EXPECT_EXIT(CrashWithChangedMovie(strMovie, strFolder, nSignal), testing::KilledBySignal(nSignal),
+        QDir(m_strFolder).removeRecursively();
+        EXPECT_EXIT(CrashWithChangedMovie(m_strMovie, m_strFolder, nSignal), testing::KilledBySignal(nSignal),
                     "crashed; report written");
         // The report names the signal and carries a backtrace.
-        const QStringList aReports = QDir(strFolder).entryList({QStringLiteral("crash-*.txt")});
+        const QStringList aReports = QDir(m_strFolder).entryList({QStringLiteral("crash-*.txt")});
         ASSERT_EQ(aReports.size(), 1);
-        const QString strReport = QString::fromUtf8(ReadAll(QDir(strFolder).filePath(aReports[0])));
+        const QString strReport = QString::fromUtf8(ReadAll(QDir(m_strFolder).filePath(aReports[0])));
         EXPECT_TRUE(
             strReport.contains(nSignal == SIGSEGV ? QStringLiteral("SIGSEGV") : QStringLiteral("SIGABRT")));
         EXPECT_TRUE(strReport.contains(QStringLiteral("Backtrace:")));
@@ -108,11 +119,11 @@ TEST(CrashHandlerDeathTest, ReportAndRescuedCopyAreWrittenAndTheOriginalIsUntouc
         EXPECT_TRUE(strReport.contains(QStringLiteral("Rescue finished.")));
         // The rescued copy opens with the change; the movie's file is as it was.
         CBrivoDoc rescued;
-        ASSERT_TRUE(rescued.OpenDocument(QDir(strFolder).filePath(QStringLiteral("story (rescued).bzm"))));
+        ASSERT_TRUE(rescued.OpenDocument(QDir(m_strFolder).filePath(QStringLiteral("story (rescued).bzm"))));
         EXPECT_DOUBLE_EQ(rescued.GetDocObj()->GetSettings().m_stageSize.x, 777);
-        EXPECT_EQ(ReadAll(strMovie), original);
+        EXPECT_EQ(ReadAll(m_strMovie), m_original);
         // The copy was written whole and renamed into place: no temporary file is left beside it.
-        EXPECT_EQ(QDir(strFolder).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+        EXPECT_EQ(QDir(m_strFolder).entryList(QDir::Files | QDir::Hidden, QDir::Name),
                   (QStringList{aReports[0], QStringLiteral("story (rescued).bzm")}));
     }
 }
@@ -120,17 +131,8 @@ TEST(CrashHandlerDeathTest, ReportAndRescuedCopyAreWrittenAndTheOriginalIsUntouc
 // Ended by the system, the program rescues its changed movies and then ends with the signal: from its
 // event loop, in the program itself; when it is too busy to get there, from a child process as at a
 // crash.
-TEST(CrashHandlerDeathTest, AProgramEndedByTheSystemRescuesItsChangedMovies)
+TEST_F(CrashHandlerDeathTest, AProgramEndedByTheSystemRescuesItsChangedMovies)
 {
-    QTemporaryDir dir;
-    const QString strMovie = dir.filePath(QStringLiteral("story.bzm"));
-    {
-        CBrivoDoc doc;
-        doc.GetDocObj()->ResetScenes();
-        ASSERT_TRUE(doc.SaveDocument(strMovie));
-    }
-    const QByteArray original = ReadAll(strMovie);
-    const QString strFolder = dir.filePath(QStringLiteral("crash"));
     struct
     {
         int nSignal;
@@ -140,22 +142,22 @@ TEST(CrashHandlerDeathTest, AProgramEndedByTheSystemRescuesItsChangedMovies)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(std::string(c.pszName) + (c.bBusy ? " busy" : " in the event loop"));
-        QDir(strFolder).removeRecursively();
-        EXPECT_EXIT(EndWithChangedMovie(strMovie, strFolder, c.nSignal, c.bBusy),
+        QDir(m_strFolder).removeRecursively();
+        EXPECT_EXIT(EndWithChangedMovie(m_strMovie, m_strFolder, c.nSignal, c.bBusy),
                     testing::KilledBySignal(c.nSignal), "ended by a signal; report written");
-        const QStringList aReports = QDir(strFolder).entryList({QStringLiteral("crash-*.txt")});
+        const QStringList aReports = QDir(m_strFolder).entryList({QStringLiteral("crash-*.txt")});
         ASSERT_EQ(aReports.size(), 1);
-        const QString strReport = QString::fromUtf8(ReadAll(QDir(strFolder).filePath(aReports[0])));
+        const QString strReport = QString::fromUtf8(ReadAll(QDir(m_strFolder).filePath(aReports[0])));
         EXPECT_TRUE(strReport.contains(QString::fromUtf8(c.pszName)));
         EXPECT_TRUE(strReport.contains(QStringLiteral("Rescue finished.")));
         // The event loop saves the copies in the ended program; a busy one has a child save them.
         const QString strPid = aReports[0].mid(6).chopped(4);
-        const QStringList aMarks = QDir(strFolder).entryList({QStringLiteral("saved-by-*")});
+        const QStringList aMarks = QDir(m_strFolder).entryList({QStringLiteral("saved-by-*")});
         ASSERT_EQ(aMarks.size(), 1);
         EXPECT_EQ(aMarks[0] == QStringLiteral("saved-by-") + strPid, !c.bBusy);
         CBrivoDoc rescued;
-        ASSERT_TRUE(rescued.OpenDocument(QDir(strFolder).filePath(QStringLiteral("story (rescued).bzm"))));
+        ASSERT_TRUE(rescued.OpenDocument(QDir(m_strFolder).filePath(QStringLiteral("story (rescued).bzm"))));
         EXPECT_DOUBLE_EQ(rescued.GetDocObj()->GetSettings().m_stageSize.x, 888);
-        EXPECT_EQ(ReadAll(strMovie), original);
+        EXPECT_EQ(ReadAll(m_strMovie), m_original);
     }
 }
