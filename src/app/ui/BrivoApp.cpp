@@ -244,8 +244,11 @@ QWidget* CBrivoApp::CreateMainWindow()
 bool CBrivoApp::InitInstance(const QStringList& aArgs)
 {
     const bool bResult = CXWinApp::InitInstance(aArgs);
+    // The copies a crash rescued are named first; opened, they are what the start shows.
+    const bool bRescuedOpened =
+        GetMainFrame() && !m_strRescueFolder.isEmpty() && TellAboutRescuedMovies(m_strRescueFolder);
     if (CBrivoFrame* pFrame = GetMainFrame();
-        pFrame && !m_bShellCommandGiven && MovieTemplateLocation().GetShowOnStartup())
+        pFrame && !m_bShellCommandGiven && !bRescuedOpened && MovieTemplateLocation().GetShowOnStartup())
     {
         pFrame->PostCommand(ID_FILE_NEW_MOVIE_OR_PROJECT);
     }
@@ -340,7 +343,7 @@ void CBrivoApp::OpenFiles(const QStringList& aPaths)
     }
 }
 
-void CBrivoApp::TellAboutRescuedMovies(const QString& strFolder)
+bool CBrivoApp::TellAboutRescuedMovies(const QString& strFolder)
 {
     const QString strSection = QStringLiteral("Settings");
     const QString strEntry = QStringLiteral("RescuedMoviesShown");
@@ -348,7 +351,7 @@ void CBrivoApp::TellAboutRescuedMovies(const QString& strFolder)
         strFolder, QDateTime::fromString(Profile::GetString(strSection, strEntry), Qt::ISODateWithMs));
     if (aRescued.isEmpty())
     {
-        return;
+        return false;
     }
     // Each copy is named once: the next start says nothing about these.
     Profile::WriteString(strSection, strEntry,
@@ -362,7 +365,9 @@ void CBrivoApp::TellAboutRescuedMovies(const QString& strFolder)
         IDYES)
     {
         OpenFiles(aRescued);
+        return true;
     }
+    return false;
 }
 
 QString CBrivoApp::PromptFileName(bool bSave, const QString& strProposed,
@@ -974,13 +979,13 @@ int RunBrivoApp(int argc, char** argv)
                              }
                          });
         testprobe::InstallFromEnvironment();
+        // The crash handler could not say so while the program went down: the start does.
+        brivo.SetRescueFolder(strCrashFolder);
         if (!brivo.InitInstance(QApplication::arguments()))
         {
             crashhandler::Uninstall();
             return brivo.ExitInstance();
         }
-        // The crash handler could not say so while the program went down.
-        brivo.TellAboutRescuedMovies(strCrashFolder);
         nResult = QApplication::exec();
         brivo.ExitInstance();
         crashhandler::Uninstall();

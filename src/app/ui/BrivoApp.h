@@ -56,8 +56,10 @@ public:
     // Opens several files in dialog order.
     void OpenFiles(const QStringList& aPaths);
     // After a crash: names the copies of the changed movies that its rescue saved into the folder since
-    // the user was last told, and offers to open them.
-    void TellAboutRescuedMovies(const QString& strFolder);
+    // the user was last told, and offers to open them; answers whether they were opened.
+    bool TellAboutRescuedMovies(const QString& strFolder);
+    // The folder of the rescued copies that the start names, before it shows anything else.
+    void SetRescueFolder(const QString& strFolder) { m_strRescueFolder = strFolder; }
     bool OnFileSave(CBrivoDoc* pDoc);
     bool OnFileSaveAs(CBrivoDoc* pDoc);
     void OnFileClose(CBrivoDoc* pDoc);
@@ -134,6 +136,7 @@ private:
     void ExportSwfAfterSave(CBrivoDoc* pDoc);
 
     BrivoDocTemplate m_template;
+    QString m_strRescueFolder;
     CXRecentFileList m_recentFiles;
     CXRecentFileList m_recentProjects;
     std::unique_ptr<CWidgetMessageService> m_pMessages;
