@@ -13,16 +13,24 @@ class CBrivoDoc;
 // with the signal and a backtrace, written with nothing but async-signal-safe calls, and then a rescue of
 // the open movies into copies beside the report. The rescue runs in a child process, so a rescue that
 // fails on the damaged heap costs nothing but the copies; the original files are never written.
+// The system ending the program (SIGTERM, SIGHUP: a logout, a shutdown, kill) rescues the movies the same
+// way: the event loop saves the copies and the program then ends with the signal; a program too busy to
+// take it up within a few seconds is rescued from the handler, as a crash is.
 namespace crashhandler
 {
-// What the rescue runs in the child: saves copies of the open movies into the folder.
+// What the rescue runs (in a child process, or in an ended program itself): saves copies of the open
+// movies into the folder.
 using RescueFn = std::function<void(const QString& strFolder)>;
 
-// Installs the handler for SIGSEGV, SIGBUS, SIGFPE, SIGILL and SIGABRT. Reports go to
-// strFolder/crash-<pid>.txt (the folder is made now, not while crashing).
+// Installs the handler for SIGSEGV, SIGBUS, SIGFPE, SIGILL and SIGABRT, and for SIGTERM and SIGHUP (which
+// set an alarm to bound the wait on the event loop). Reports go to strFolder/crash-<pid>.txt (the folder is
+// made now, not while crashing).
 bool Install(const QString& strFolder, RescueFn rescue);
 // Restores the signals' previous handlers.
 void Uninstall();
+// Saves copies of the changed movies into the handler's folder now, as a crash would, from a child
+// process: the movies themselves are left as they are. Nothing when the handler is not installed.
+void RescueCopies();
 // The report file the handler writes for this process.
 QString GetReportPath();
 

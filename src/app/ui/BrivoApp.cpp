@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSessionManager>
 #include <QStandardPaths>
 #include <QTextStream>
 #include <QTimer>
@@ -243,8 +244,11 @@ QWidget* CBrivoApp::CreateMainWindow()
 bool CBrivoApp::InitInstance(const QStringList& aArgs)
 {
     const bool bResult = CXWinApp::InitInstance(aArgs);
+    // The copies a crash rescued are named first; opened, they are what the start shows.
+    const bool bRescuedOpened =
+        GetMainFrame() && !m_strRescueFolder.isEmpty() && TellAboutRescuedMovies(m_strRescueFolder);
     if (CBrivoFrame* pFrame = GetMainFrame();
-        pFrame && !m_bShellCommandGiven && MovieTemplateLocation().GetShowOnStartup())
+        pFrame && !m_bShellCommandGiven && !bRescuedOpened && MovieTemplateLocation().GetShowOnStartup())
     {
         pFrame->PostCommand(ID_FILE_NEW_MOVIE_OR_PROJECT);
     }
@@ -339,7 +343,7 @@ void CBrivoApp::OpenFiles(const QStringList& aPaths)
     }
 }
 
-void CBrivoApp::TellAboutRescuedMovies(const QString& strFolder)
+bool CBrivoApp::TellAboutRescuedMovies(const QString& strFolder)
 {
     const QString strSection = QStringLiteral("Settings");
     const QString strEntry = QStringLiteral("RescuedMoviesShown");
@@ -347,7 +351,7 @@ void CBrivoApp::TellAboutRescuedMovies(const QString& strFolder)
         strFolder, QDateTime::fromString(Profile::GetString(strSection, strEntry), Qt::ISODateWithMs));
     if (aRescued.isEmpty())
     {
-        return;
+        return false;
     }
     // Each copy is named once: the next start says nothing about these.
     Profile::WriteString(strSection, strEntry,
@@ -361,16 +365,21 @@ void CBrivoApp::TellAboutRescuedMovies(const QString& strFolder)
         IDYES)
     {
         OpenFiles(aRescued);
+        return true;
     }
+    return false;
 }
 
-QString CBrivoApp::PromptFileName(bool bSave, const QString& strProposed)
+QString CBrivoApp::PromptFileName(bool bSave, const QString& strProposed,
+                                  const std::function<bool(const QString&)>& check)
 {
     if (m_pfnPrompt)
     {
-        return m_pfnPrompt(bSave, strProposed);
+        const QString strPath = m_pfnPrompt(bSave, strProposed);
+        return strPath.isEmpty() || !check || check(strPath) ? strPath : QString();
     }
-    return bSave ? PromptSaveMovie(GetMainWnd(), strProposed) : PromptOpenMovies(GetMainWnd()).join(u'\n');
+    return bSave ? PromptSaveMovie(GetMainWnd(), strProposed, check)
+                 : PromptOpenMovies(GetMainWnd()).join(u'\n');
 }
 
 // ---- File commands ----
@@ -500,16 +509,22 @@ bool CBrivoApp::OnFileSaveAs(CBrivoDoc* pDoc)
     {
         strProposed.clear(); // a backup's name is never offered
     }
-    QString strPath = PromptFileName(true, strProposed);
+    // The file of another open movie stays that movie's: written over, it would hold this movie while
+    // the other one, saved later, wrote over it in turn. The prompt refuses it before asking whether to
+    // replace it.
+    const auto keepsOffOpenMovies = [this, pDoc](const QString& strPath)
+    {
+        if (!m_template.FindOpenDocument(strPath, pDoc))
+        {
+            return true;
+        }
+        BzMessageBox(FormatResString(IDS_SAVE_AS_OPEN_MOVIE, {QDir::toNativeSeparators(strPath)}),
+                     MB_OK | MB_ICONWARNING);
+        return false;
+    };
+    QString strPath = PromptFileName(true, strProposed, keepsOffOpenMovies);
     if (strPath.isEmpty())
     {
-        return false;
-    }
-    // The file of another open movie stays that movie's: written over, it would hold this movie while
-    // the other one, saved later, wrote over it in turn.
-    if (m_template.FindOpenDocument(strPath, pDoc))
-    {
-        BzMessageBox(FormatResString(IDS_SAVE_AS_OPEN_MOVIE, {strPath}), MB_OK | MB_ICONWARNING);
         return false;
     }
     if (!pDoc->SaveDocument(strPath))
@@ -585,6 +600,16 @@ bool CBrivoApp::SaveAllModified()
             return false;
         }
     }
+    return true;
+}
+
+bool CBrivoApp::OnSessionEnd(bool bMayAsk)
+{
+    if (bMayAsk)
+    {
+        return SaveAllModified();
+    }
+    crashhandler::RescueCopies();
     return true;
 }
 
@@ -937,14 +962,30 @@ int RunBrivoApp(int argc, char** argv)
                                   }
                                   crashhandler::RescueMovies(aDocs, strFolder);
                               });
+        // The end of the desktop session asks about the changed movies as Exit does, or, where the
+        // session allows no questions, rescues copies of them.
+        QObject::connect(&app, &QGuiApplication::commitDataRequest, &brivo,
+                         [&brivo](QSessionManager& manager)
+                         {
+                             const bool bMayAsk = manager.allowsInteraction();
+                             const bool bEnd = brivo.OnSessionEnd(bMayAsk);
+                             if (bMayAsk)
+                             {
+                                 manager.release();
+                             }
+                             if (!bEnd)
+                             {
+                                 manager.cancel();
+                             }
+                         });
         testprobe::InstallFromEnvironment();
+        // The crash handler could not say so while the program went down: the start does.
+        brivo.SetRescueFolder(strCrashFolder);
         if (!brivo.InitInstance(QApplication::arguments()))
         {
             crashhandler::Uninstall();
             return brivo.ExitInstance();
         }
-        // The crash handler could not say so while the program went down.
-        brivo.TellAboutRescuedMovies(strCrashFolder);
         nResult = QApplication::exec();
         brivo.ExitInstance();
         crashhandler::Uninstall();

@@ -56,8 +56,10 @@ public:
     // Opens several files in dialog order.
     void OpenFiles(const QStringList& aPaths);
     // After a crash: names the copies of the changed movies that its rescue saved into the folder since
-    // the user was last told, and offers to open them.
-    void TellAboutRescuedMovies(const QString& strFolder);
+    // the user was last told, and offers to open them; answers whether they were opened.
+    bool TellAboutRescuedMovies(const QString& strFolder);
+    // The folder of the rescued copies that the start names, before it shows anything else.
+    void SetRescueFolder(const QString& strFolder) { m_strRescueFolder = strFolder; }
     bool OnFileSave(CBrivoDoc* pDoc);
     bool OnFileSaveAs(CBrivoDoc* pDoc);
     void OnFileClose(CBrivoDoc* pDoc);
@@ -79,6 +81,10 @@ public:
     bool SaveModified(CBrivoDoc* pDoc);
     // Asks for every modified movie; false when the close is to be cancelled.
     bool SaveAllModified();
+    // The desktop session is ending: with bMayAsk the changed movies are asked about as on Exit (false:
+    // the user cancelled, and the session end with it); without, copies of them are rescued as at a
+    // crash, the movies themselves left as they are.
+    bool OnSessionEnd(bool bMayAsk);
 
     // ---- Open movies and switching between them (DocumentSwitch.cpp) ----
     enum EDocumentOrder : int
@@ -120,13 +126,17 @@ public:
     void SetFilePrompt(PromptFn pfn) { m_pfnPrompt = std::move(pfn); }
 
 private:
-    QString PromptFileName(bool bSave, const QString& strProposed);
+    // A save prompt shows the check's refusal while it stays open; tests' prompts are checked after
+    // they answer.
+    QString PromptFileName(bool bSave, const QString& strProposed,
+                           const std::function<bool(const QString&)>& check = {});
     // Writes the movie's SWF file; says why when it cannot, and shows the size in the status bar.
     bool ExportSwfForUser(CBrivoDoc* pDoc, const QString& strOutput);
     // After the user saved a movie: its SWF file beside it, as the Export preferences say.
     void ExportSwfAfterSave(CBrivoDoc* pDoc);
 
     BrivoDocTemplate m_template;
+    QString m_strRescueFolder;
     CXRecentFileList m_recentFiles;
     CXRecentFileList m_recentProjects;
     std::unique_ptr<CWidgetMessageService> m_pMessages;

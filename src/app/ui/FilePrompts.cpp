@@ -62,7 +62,7 @@ QStringList PromptOpenProjects(QWidget* pParent)
     return dialog.GetPathNames();
 }
 
-QString PromptSaveMovie(QWidget* pParent, const QString& strProposed)
+QString PromptSaveMovie(QWidget* pParent, const QString& strProposed, CFileDialogEx::NameCheck check)
 {
     QStringList s = BrivoDocTemplate::GetDocString(1);
     CFileDialogEx dialog(false, QStringLiteral("bzm"), strProposed, s.size() > 4 ? s[3] : QString(), pParent,
@@ -71,6 +71,7 @@ QString PromptSaveMovie(QWidget* pParent, const QString& strProposed)
                                                              : GetLastUsedFolder(FILE_KIND_MOVIE, true));
     dialog.SetTitle(LoadResString(IDS_SAVE_AS_TITLE));
     dialog.SetStateId(FILE_STATE_MOVIE);
+    dialog.SetNameCheck(std::move(check));
     if (dialog.DoModal() != QDialog::Accepted)
     {
         return {};

@@ -8,9 +8,10 @@
 class QWidget;
 
 // The most common prompts of the program in one call each: a movie to open (several allowed; empty when
-// cancelled) and a movie name to save under, starting in the movie folder of the last time.
+// cancelled) and a movie name to save under, starting in the movie folder of the last time; a name that
+// check refuses keeps the save prompt open.
 QStringList PromptOpenMovies(QWidget* pParent);
-QString PromptSaveMovie(QWidget* pParent, const QString& strProposed);
+QString PromptSaveMovie(QWidget* pParent, const QString& strProposed, CFileDialogEx::NameCheck check = {});
 // A project to open, starting in the project folder of the last time; empty when cancelled.
 QStringList PromptOpenProjects(QWidget* pParent);
 // An export's output file: a save prompt with the export's title and filter, proposing strProposed and

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCoreApplication>
 #include <QDateTime>
@@ -10,10 +11,13 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -23,6 +27,7 @@
 #include "ScriptErrorCapture.h"
 #include "TestSupport.h"
 #include "app/BrivoDoc.h"
+#include "app/CrashHandler.h"
 #include "app/ui/BrivoFrame.h"
 #include "authoring/runtime/KVRunLimits.h"
 #include "document/CommandIds.h"
@@ -221,6 +226,98 @@ TEST_F(BrivoAppTest, TheDebugOutputFollowsTheOpenMoviesNotTheirSaving)
         c.fnDo();
         EXPECT_EQ(pDebug->GetOutputText().isEmpty(), c.bEmptied);
     }
+}
+
+// In the Save As prompt the file of another open movie is refused as it is chosen, before any question
+// about replacing it: the prompt stays open, and another name is saved as usual.
+TEST_F(BrivoAppTest, TheSaveAsPromptRefusesTheFileOfAnotherOpenMovieBeforeAskingToReplaceIt)
+{
+    const QString strOther = WriteMovie(Path("other.bzm"), 300, 0x10);
+    const QString strMine = WriteMovie(Path("mine.bzm"), 400, 0x20);
+    ASSERT_TRUE(Start({strOther}));
+    CBrivoDoc* pMine = m_pApp->OpenDocumentFile(strMine);
+    ASSERT_NE(pMine, nullptr);
+    pMine->SetModifiedFlag(true);
+    m_pApp->SetFilePrompt(nullptr); // the program's own prompt, filled in as a user would
+    m_messages.m_nAnswer = IDYES;   // a question to replace the file would be answered Yes
+    bool bStillOpen = false;
+    std::vector<QString> aMessagesAtRefusal;
+    QTimer::singleShot(0, Frame(),
+                       [&]
+                       {
+                           auto* pDialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                           ASSERT_NE(pDialog, nullptr);
+                           auto* pEdit = pDialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                           auto* pList = pDialog->findChild<QAbstractItemView*>(QStringLiteral("listView"));
+                           ASSERT_TRUE(pEdit && pList);
+                           // Typed into the name field, a name replaces the file chosen in the list.
+                           const auto choose = [&](const char* pszName)
+                           {
+                               pList->clearSelection();
+                               pEdit->setText(QString::fromUtf8(pszName));
+                               QMetaObject::invokeMethod(pDialog, "accept", Qt::DirectConnection);
+                           };
+                           choose("other");
+                           bStillOpen = pDialog->isVisible();
+                           aMessagesAtRefusal = m_messages.m_aMessages;
+                           choose("third");
+                       });
+    EXPECT_TRUE(m_pApp->OnFileSaveAs(pMine));
+    EXPECT_TRUE(bStillOpen);
+    ASSERT_EQ(aMessagesAtRefusal.size(), 1u);
+    EXPECT_TRUE(aMessagesAtRefusal[0].contains(QStringLiteral("open as another movie")))
+        << aMessagesAtRefusal[0].toStdString();
+    EXPECT_EQ(pMine->GetPathName(), Path("third.bzm"));
+    EXPECT_EQ(m_messages.m_aMessages.size(), 1u);
+    CBrivoDoc other;
+    ASSERT_TRUE(other.OpenDocument(strOther));
+    EXPECT_DOUBLE_EQ(other.GetDocObj()->GetSettings().m_stageSize.x, 300);
+}
+
+// The end of the desktop session asks about the changed movies as Exit does, and a cancel keeps the
+// session; a session that allows no questions has copies of them rescued, the movies left as they are.
+TEST_F(BrivoAppTest, TheEndOfTheDesktopSessionAsksAboutChangedMoviesOrRescuesCopies)
+{
+    const QString strMine = WriteMovie(Path("mine.bzm"), 400, 0x20);
+    ASSERT_TRUE(Start({strMine}));
+    CBrivoDoc* pMine = Active();
+    pMine->GetDocObj()->EditSettings().m_stageSize = CDoublePoint(555, 200);
+    pMine->SetModifiedFlag(true);
+    CBrivoApp* pApp = m_pApp.get();
+    ASSERT_TRUE(crashhandler::Install(Path("crash"),
+                                      [pApp](const QString& strFolder)
+                                      {
+                                          std::vector<CBrivoDoc*> aDocs;
+                                          for (int i = 0; i < pApp->GetDocTemplate().GetDocumentCount(); ++i)
+                                          {
+                                              aDocs.push_back(pApp->GetDocTemplate().GetDocument(i));
+                                          }
+                                          crashhandler::RescueMovies(aDocs, strFolder);
+                                      }));
+    m_messages.m_nAnswer = IDCANCEL;
+    EXPECT_FALSE(m_pApp->OnSessionEnd(true));
+    ASSERT_EQ(m_messages.m_aMessages.size(), 1u);
+    EXPECT_TRUE(m_messages.m_aMessages[0].contains(QStringLiteral("Save changes")));
+    EXPECT_TRUE(pMine->IsModified());
+    EXPECT_TRUE(QDir(Path("crash")).entryList({QStringLiteral("*.bzm")}).isEmpty());
+
+    EXPECT_TRUE(m_pApp->OnSessionEnd(false));
+    EXPECT_EQ(m_messages.m_aMessages.size(), 1u);
+    const QStringList aRescued = crashhandler::RescuedSince(Path("crash"), QDateTime());
+    ASSERT_EQ(aRescued.size(), 1);
+    CBrivoDoc rescued;
+    ASSERT_TRUE(rescued.OpenDocument(aRescued[0]));
+    EXPECT_DOUBLE_EQ(rescued.GetDocObj()->GetSettings().m_stageSize.x, 555);
+    EXPECT_EQ(pMine->GetPathName(), strMine);
+    EXPECT_TRUE(pMine->IsModified());
+
+    m_messages.m_nAnswer = IDYES;
+    EXPECT_TRUE(m_pApp->OnSessionEnd(true));
+    EXPECT_FALSE(pMine->IsModified());
+    CBrivoDoc saved;
+    ASSERT_TRUE(saved.OpenDocument(strMine));
+    EXPECT_DOUBLE_EQ(saved.GetDocObj()->GetSettings().m_stageSize.x, 555);
+    crashhandler::Uninstall();
 }
 
 // After a crash the next start names the copies its rescue saved, once, and opens them when asked.

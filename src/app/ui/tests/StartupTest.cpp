@@ -114,6 +114,30 @@ bool StartupTest::AskedAtStart(const QStringList& aArgs)
     return bAsked;
 }
 
+// After a crash the start names the rescued copies before anything else; opened, they take the place of
+// the "New Movie or Project" dialog, and declined, the dialog follows.
+TEST_F(StartupTest, TheRescuedCopiesAreNamedBeforeTheDialogAndOpenedInItsPlace)
+{
+    QDir(m_dir.path()).mkpath(QStringLiteral("crash"));
+    const QString strRescued = WriteMovie(Path("crash/Movie1 (rescued).bzm"), 301, 0x30);
+    m_pApp->SetRescueFolder(Path("crash"));
+    m_messages.m_nAnswer = IDYES;
+    EXPECT_FALSE(AskedAtStart({}));
+    ASSERT_EQ(m_messages.m_aMessages.size(), 1u);
+    EXPECT_TRUE(m_messages.m_aMessages[0].contains(strRescued));
+    EXPECT_EQ(Active()->GetPathName(), strRescued);
+}
+
+TEST_F(StartupTest, ADeclinedRescueIsFollowedByTheDialog)
+{
+    QDir(m_dir.path()).mkpath(QStringLiteral("crash"));
+    WriteMovie(Path("crash/Movie1 (rescued).bzm"), 301, 0x30);
+    m_pApp->SetRescueFolder(Path("crash"));
+    m_messages.m_nAnswer = IDNO;
+    EXPECT_TRUE(AskedAtStart({}));
+    EXPECT_EQ(m_messages.m_aMessages.size(), 1u);
+}
+
 TEST_F(StartupTest, NoDialogWhenTheSettingIsOff)
 {
     MovieTemplateLocation().SetShowOnStartup(false);

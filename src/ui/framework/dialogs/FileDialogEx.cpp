@@ -113,6 +113,7 @@ public:
     bool m_bPreviewOn = false;
     bool m_bFtpUpload = false;
     bool m_bOverwritePrompt = true;
+    CFileDialogEx::NameCheck m_nameCheck;
     QCheckBox* m_pPreviewCheck = nullptr;
     QCheckBox* m_pFtpCheck = nullptr;
     std::unique_ptr<IFilePreviewPane> m_pPane;
@@ -175,6 +176,10 @@ public:
             if (m_nOptions & FDO_ENFORCE_EXTENSION)
             {
                 strPath = CFileDialogEx::ApplyDefaultExtension(strPath, m_strDefaultExtension);
+            }
+            if (m_nameCheck && !m_nameCheck(strPath))
+            {
+                return; // the prompt stays open for another name
             }
             if (m_bOverwritePrompt && QFileInfo(strPath).isFile() &&
                 BzMessageBox(FormatResString(IDS_FILE_EXISTS_REPLACE, {QDir::toNativeSeparators(strPath)}),
@@ -410,6 +415,11 @@ void CFileDialogEx::SetMultiSelect(bool bMulti)
 void CFileDialogEx::SetOverwritePrompt(bool bAsk)
 {
     m_pImpl->m_bOverwritePrompt = bAsk;
+}
+
+void CFileDialogEx::SetNameCheck(NameCheck check)
+{
+    m_pImpl->m_nameCheck = std::move(check);
 }
 
 int CFileDialogEx::DoModal()

@@ -81,6 +81,10 @@ public:
     void SetMultiSelect(bool bMulti);
     // Asks before a save replaces an existing file (on by default for save prompts).
     void SetOverwritePrompt(bool bAsk);
+    // What a save prompt asks of a chosen name (the extension applied) before its overwrite question: a
+    // name the check refuses (false, having said why) keeps the prompt open for another.
+    using NameCheck = std::function<bool(const QString& strPath)>;
+    void SetNameCheck(NameCheck check);
 
     // Runs the prompt: QDialog::Accepted or QDialog::Rejected. The state is stored whatever the answer;
     // the folder only for an accepted choice.
