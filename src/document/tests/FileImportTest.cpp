@@ -74,6 +74,17 @@ QByteArray MakeAnimatedGif(const std::vector<SGifFrame>& frames, int nLoops, int
     return QByteArray(reinterpret_cast<const char*>(out.data()), qsizetype(out.size()));
 }
 
+// The image warnings shown, each with its key.
+struct CImageWarnings : IImageStatus
+{
+    void ShowStatusText(const QString&) override {}
+    void ShowWarning(unsigned nKey, const QString& strText) override
+    {
+        aWarnings.emplace_back(nKey, strText);
+    }
+    std::vector<std::pair<unsigned, QString>> aWarnings;
+};
+
 class FileImportTest : public ::testing::Test
 {
 protected:
@@ -144,15 +155,7 @@ TEST_F(FileImportTest, PicturesBecomeBitmapShapesOnTheStageOrImagesInTheLibrary)
 // onto the stage or into the library, under the warning's own key; a plain one is not.
 TEST_F(FileImportTest, JpegsThatMustBeRecompressedAreToldAboutOnImport)
 {
-    struct CWarnings : IImageStatus
-    {
-        void ShowStatusText(const QString&) override {}
-        void ShowWarning(unsigned nKey, const QString& strText) override
-        {
-            aWarnings.emplace_back(nKey, strText);
-        }
-        std::vector<std::pair<unsigned, QString>> aWarnings;
-    } warnings;
+    CImageWarnings warnings;
     IImageStatus* pOld = SetImageStatus(&warnings);
     const struct
     {
@@ -186,15 +189,7 @@ TEST_F(FileImportTest, JpegsThatMustBeRecompressedAreToldAboutOnImport)
 // notice saying why it is recompressed; cut before its picture it is refused with that reason.
 TEST_F(FileImportTest, CutJpegsAreToldAboutAsCut)
 {
-    struct CWarnings : IImageStatus
-    {
-        void ShowStatusText(const QString&) override {}
-        void ShowWarning(unsigned nKey, const QString& strText) override
-        {
-            aWarnings.emplace_back(nKey, strText);
-        }
-        std::vector<std::pair<unsigned, QString>> aWarnings;
-    } warnings;
+    CImageWarnings warnings;
     IImageStatus* pOld = SetImageStatus(&warnings);
     QImage picture(64, 64, QImage::Format_RGB32);
     for (int y = 0; y < 64; ++y)
