@@ -227,9 +227,11 @@ void CBitsObj::WarnJpegRecompression() const
 {
     if (m_bJpegSource && !HasKeptJpeg())
     {
-        ShowDoNotDisplayAgainWarning(
-            IDS_JPEG_RECOMPRESSION_TITLE,
-            FormatResString(IDS_JPEG_RECOMPRESSION_WARNING, {QFileInfo(m_strName).fileName()}));
+        // A cut file is encoded again because no player reads it whole, not for features it has.
+        ShowDoNotDisplayAgainWarning(IDS_JPEG_RECOMPRESSION_TITLE,
+                                     FormatResString(m_bEndsEarly ? IDS_JPEG_CUT_RECOMPRESSION_WARNING
+                                                                  : IDS_JPEG_RECOMPRESSION_WARNING,
+                                                     {QFileInfo(m_strName).fileName()}));
     }
 }
 

@@ -69,6 +69,7 @@ void CPixels::Clear()
     m_nFileSize = 0;
     m_nBitsPerPixel = 0;
     m_strFormatName.clear();
+    m_bEndsEarly = false;
     m_pBuffer.reset();
     OnPixelsChanged(false);
 }

@@ -47,6 +47,7 @@ public:
     int32_t m_nFileSize = 0;     // bytes of the data the image was loaded from
     int32_t m_nBitsPerPixel = 0; // depth of the source: 1, 4, 8, 16, 24, 32
     QString m_strFormatName;     // "BMP", "GIF", "PNG", "JPEG" or "JPEG+"
+    bool m_bEndsEarly = false;   // the data ran out before the picture did: only its first part shows
 
     virtual void Clear();
     // Shares another image's values (the buffer, not a copy).

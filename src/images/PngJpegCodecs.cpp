@@ -403,6 +403,7 @@ EImageResult DecodeJpeg(const uint8_t* pData, size_t nSize, CPixels& out, bool* 
     out.m_strFormatName = bProgressive ? QStringLiteral("JPEG+") : QStringLiteral("JPEG");
     out.m_nBitsPerPixel = nComponents * 8;
     out.m_nFileSize = int32_t(std::min<size_t>(nSize, INT32_MAX));
+    out.m_bEndsEarly = err.bEndedEarly;
     return IMAGE_OK;
 }
 

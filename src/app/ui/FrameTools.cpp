@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QCursor>
+#include <QDockWidget>
 #include <QKeyEvent>
 #include <QToolBar>
 #include <QToolButton>
@@ -123,6 +124,47 @@ bool IsContextMenuKey(const QKeyEvent& key)
     return key.key() == Qt::Key_F10 && (key.modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier;
 }
 
+// The focus widget sits in the main window or in one of its floating panels.
+bool IsInFrameWindow(const QWidget* pFocus, const CBrivoFrame* pFrame)
+{
+    const QWidget* pWindow = pFocus->window();
+    if (qobject_cast<const QDockWidget*>(pWindow) && pWindow->parentWidget())
+    {
+        pWindow = pWindow->parentWidget()->window();
+    }
+    return pWindow == pFrame;
+}
+
+// Shift with a tool letter chooses the tool as the letter alone does: only Control and Alt keep a
+// letter from the tools. The key comes here when no shortcut of its own took it; the focus widget is
+// asked first whether it takes the plain letter (a field, a text edited on the stage, a playing movie).
+bool TakeShiftedToolLetter(CBrivoFrame* pFrame, QWidget* pFocus, const QKeyEvent& key)
+{
+    const int nKey = key.key();
+    if ((key.modifiers() & ~Qt::KeypadModifier) != Qt::ShiftModifier || nKey < Qt::Key_A ||
+        nKey > Qt::Key_Z || !IsInFrameWindow(pFocus, pFrame))
+    {
+        return false;
+    }
+    QKeyEvent plain(QEvent::ShortcutOverride, nKey, Qt::NoModifier, key.text().toLower());
+    plain.ignore();
+    QCoreApplication::sendEvent(pFocus, &plain);
+    if (plain.isAccepted())
+    {
+        return false;
+    }
+    const QKeySequence letter(nKey);
+    for (QAction* pAction : pFrame->findChildren<QAction*>(Qt::FindDirectChildrenOnly))
+    {
+        if (pAction->isEnabled() && pAction->shortcuts().contains(letter))
+        {
+            pAction->trigger();
+            return true;
+        }
+    }
+    return false;
+}
+
 // Keys the focus widget takes before the frame's shortcuts and accelerators see them.
 class CFocusKeysFilter : public QObject
 {
@@ -145,6 +187,12 @@ protected:
             QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, pWindow->mapFromGlobal(globalPos),
                                         globalPos, static_cast<QKeyEvent*>(pEvent)->modifiers());
             QCoreApplication::sendEvent(pWindow, &menuEvent);
+            return true;
+        }
+        if (pEvent->type() == QEvent::KeyPress && QApplication::focusWidget() &&
+            pReceiver == QApplication::focusWidget() &&
+            TakeShiftedToolLetter(m_pFrame, QApplication::focusWidget(), *static_cast<QKeyEvent*>(pEvent)))
+        {
             return true;
         }
         if (pEvent->type() != QEvent::ShortcutOverride)

@@ -10,8 +10,10 @@
 #include "document/StringIds.h"
 #include "foundation/StringTable.h"
 #include "images/BitsCore.h"
+#include "images/ImageCodecs.h"
 #include "images/ImageObj.h"
 #include "images/ImageServices.h"
+#include "images/StringIds.h"
 #include "media/StringIds.h"
 #include "model/ContentList.h"
 #include "shapes/core/ShapeWithStyle.h"
@@ -135,6 +137,11 @@ CBrivoObj* CDocObj::InsertImageFile(const QString& strPath, const QString& strDe
     BitmapHandle bitmap(new CBitsJPEG(this));
     if (!bitmap->LoadFromFile(strFull))
     {
+        // A file cut before its picture is told as such; any other failure keeps the general message.
+        if (bitmap->GetLoadError() == DescribeImageError(IMAGE_TRUNCATED, strFull))
+        {
+            nResult = IDS_IMAGE_FILE_ENDS_EARLY;
+        }
         return nullptr;
     }
     // A JPEG whose features the SWF cannot carry as they are is told about once it is read.

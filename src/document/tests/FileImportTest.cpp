@@ -74,6 +74,17 @@ QByteArray MakeAnimatedGif(const std::vector<SGifFrame>& frames, int nLoops, int
     return QByteArray(reinterpret_cast<const char*>(out.data()), qsizetype(out.size()));
 }
 
+// The image warnings shown, each with its key.
+struct CImageWarnings : IImageStatus
+{
+    void ShowStatusText(const QString&) override {}
+    void ShowWarning(unsigned nKey, const QString& strText) override
+    {
+        aWarnings.emplace_back(nKey, strText);
+    }
+    std::vector<std::pair<unsigned, QString>> aWarnings;
+};
+
 class FileImportTest : public ::testing::Test
 {
 protected:
@@ -144,15 +155,7 @@ TEST_F(FileImportTest, PicturesBecomeBitmapShapesOnTheStageOrImagesInTheLibrary)
 // onto the stage or into the library, under the warning's own key; a plain one is not.
 TEST_F(FileImportTest, JpegsThatMustBeRecompressedAreToldAboutOnImport)
 {
-    struct CWarnings : IImageStatus
-    {
-        void ShowStatusText(const QString&) override {}
-        void ShowWarning(unsigned nKey, const QString& strText) override
-        {
-            aWarnings.emplace_back(nKey, strText);
-        }
-        std::vector<std::pair<unsigned, QString>> aWarnings;
-    } warnings;
+    CImageWarnings warnings;
     IImageStatus* pOld = SetImageStatus(&warnings);
     const struct
     {
@@ -181,6 +184,64 @@ TEST_F(FileImportTest, JpegsThatMustBeRecompressedAreToldAboutOnImport)
     SetImageStatus(pOld);
 }
 
+// A JPEG cut short is told about as cut, not as a file of advanced features nor as one of an unknown
+// kind: cut half-way through its picture it comes in as far as it reaches, with the recompression
+// notice saying why it is recompressed; cut before its picture it is refused with that reason.
+TEST_F(FileImportTest, CutJpegsAreToldAboutAsCut)
+{
+    CImageWarnings warnings;
+    IImageStatus* pOld = SetImageStatus(&warnings);
+    QImage picture(64, 64, QImage::Format_RGB32);
+    for (int y = 0; y < 64; ++y)
+    {
+        for (int x = 0; x < 64; ++x)
+        {
+            picture.setPixel(x, y, qRgb(x * 4, y * 4, (x * y) & 0xFF));
+        }
+    }
+    QByteArray whole;
+    QBuffer buffer(&whole);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(picture.save(&buffer, "JPEG", 90));
+    const qsizetype nScan = whole.indexOf(QByteArray("\xFF\xDA", 2));
+    ASSERT_GT(nScan, 0);
+    const qsizetype nPicture =
+        nScan + 2 + (qsizetype(uint8_t(whole[nScan + 2])) << 8 | uint8_t(whole[nScan + 3]));
+    const struct
+    {
+        const char* pszFile;
+        qsizetype nLength;
+        bool bInserted;
+    } kCases[] = {{"half.jpg", nPicture + (whole.size() - nPicture) / 2, true},
+                  {"before-picture.jpg", nPicture, false},
+                  {"in-header.jpg", nScan - 10, false}};
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.pszFile);
+        warnings.aWarnings.clear();
+        const QString strPath = Write(QString::fromLatin1(c.pszFile), whole.left(c.nLength));
+        int nResult = 0;
+        CBrivoObj* pObject = m_pDoc->InsertFile(IMPORT_ANY, strPath, false, nResult);
+        ASSERT_EQ(pObject != nullptr, c.bInserted);
+        if (c.bInserted)
+        {
+            ASSERT_EQ(warnings.aWarnings.size(), 1u);
+            EXPECT_EQ(warnings.aWarnings[0].first, unsigned(IDS_JPEG_RECOMPRESSION_TITLE));
+            EXPECT_EQ(
+                warnings.aWarnings[0].second,
+                QStringLiteral("JPEG image half.jpg ends before its picture does: the part it holds will be "
+                               "recompressed, and the rest of the picture is grey.\n\nYou can change the "
+                               "quality setting in Image Details to reduce the size."));
+            continue;
+        }
+        EXPECT_TRUE(warnings.aWarnings.empty());
+        EXPECT_EQ(nResult, int(IDS_IMAGE_FILE_ENDS_EARLY));
+        EXPECT_EQ(DescribeInsertFailure(nResult, strPath),
+                  QStringLiteral("The file ends before the picture does.\n") + strPath);
+    }
+    SetImageStatus(pOld);
+}
+
 TEST_F(FileImportTest, DamagedUnsupportedAndMismatchedFilesAreRefusedWithTheirMessage)
 {
     QByteArray png = PictureBytes("PNG");
@@ -192,7 +253,7 @@ TEST_F(FileImportTest, DamagedUnsupportedAndMismatchedFilesAreRefusedWithTheirMe
         unsigned nExpected;
     };
     const SCase cases[] = {
-        {"cut.png", png.left(png.size() / 2), IMPORT_IMAGE, IDS_FILE_NOT_SUPPORTED},
+        {"cut.png", png.left(png.size() / 2), IMPORT_IMAGE, IDS_IMAGE_FILE_ENDS_EARLY},
         {"noise.jpg", QByteArray(300, '\x5a'), IMPORT_IMAGE, IDS_FILE_NOT_SUPPORTED},
         {"empty.bmp", QByteArray(), IMPORT_ANY, IDS_FILE_NOT_SUPPORTED},
         {"layers.psd", png, IMPORT_IMAGE, IDS_FILE_NOT_SUPPORTED},

@@ -4,6 +4,7 @@
 #include <map>
 
 #include <QAction>
+#include <QKeySequence>
 #include <QMenu>
 #include <QPointer>
 
@@ -53,6 +54,19 @@ std::map<QAction*, std::pair<QPointer<QAction>, QString>>& OwnTexts()
 {
     static std::map<QAction*, std::pair<QPointer<QAction>, QString>> s_aTexts;
     return s_aTexts;
+}
+
+// The label for the item, with the letter of the item's own text when the label has none of its own:
+// Cu&t stays Alt+T as "Cu&t Object".
+QString WithOwnLetter(const QString& strLabel, const QString& strOwn)
+{
+    const QString strLetter = QKeySequence::mnemonic(strOwn).toString().right(1);
+    if (strLabel.contains(u'&') || strLetter.isEmpty())
+    {
+        return strLabel;
+    }
+    const qsizetype nAt = strLabel.indexOf(strLetter, 0, Qt::CaseInsensitive);
+    return nAt < 0 ? strLabel : QString(strLabel).insert(nAt, u'&');
 }
 
 QAction* FindItem(QMenu* pMenu, int nId)
@@ -113,7 +127,9 @@ void RelabelEditCommands(CBrivoFrame& frame, QMenu* pMenu)
         {
             continue;
         }
-        OwnTexts().emplace(pItem, std::make_pair(QPointer<QAction>(pItem), pItem->text()));
+        const auto itOwn =
+            OwnTexts().emplace(pItem, std::make_pair(QPointer<QAction>(pItem), pItem->text())).first;
+        const QString strOwn = itOwn->second.second;
         std::unique_ptr<QMenu> pTextMenu;
         ScriptEditCtrl* pEditor = ActiveScriptEditor(frame);
         // The Script panel counts while it was the last panel to have the keyboard.
@@ -121,7 +137,7 @@ void RelabelEditCommands(CBrivoFrame& frame, QMenu* pMenu)
         if (QAction* pTextItem = TextEditItem(frame, labels, pTextMenu))
         {
             // The edited text: Cut and Copy need a selection in it.
-            pItem->setText(LoadResString(labels.nText));
+            pItem->setText(WithOwnLetter(LoadResString(labels.nText), strOwn));
             pItem->setEnabled(pTextItem->isEnabled());
             const QString strItem = QString::fromLatin1(labels.pszTextItem);
             Redirects()[labels.nId] = [f, strItem]
@@ -141,7 +157,7 @@ void RelabelEditCommands(CBrivoFrame& frame, QMenu* pMenu)
         }
         else if (pEditor && bScriptFocused && pEditor->hasSelectedText())
         {
-            pItem->setText(LoadResString(labels.nScript));
+            pItem->setText(WithOwnLetter(LoadResString(labels.nScript), strOwn));
             Redirects()[labels.nId] = [f, nId = labels.nId]
             {
                 if (ScriptEditCtrl* p = ActiveScriptEditor(*f))
@@ -153,7 +169,7 @@ void RelabelEditCommands(CBrivoFrame& frame, QMenu* pMenu)
         else
         {
             const bool bScene = pMovie && pMovie->GetSelectionContext() == IDS_CLIPBOARD_SCENE;
-            pItem->setText(LoadResString(bScene ? labels.nScene : labels.nObject));
+            pItem->setText(WithOwnLetter(LoadResString(bScene ? labels.nScene : labels.nObject), strOwn));
             const int nObjectCommand = labels.nObjectCommand;
             Redirects()[labels.nId] = [f, nObjectCommand] { f->SendCommand(nObjectCommand); };
         }

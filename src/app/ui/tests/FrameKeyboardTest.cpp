@@ -7,12 +7,14 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QSet>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include "AppFixture.h"
+#include "app/ui/MainMenu.h"
 #include "document/CommandIds.h"
 #include "stage/ui/ShapeTool.h"
 #include "stage/ui/ViewWnd.h"
@@ -96,8 +98,8 @@ QStringList MenuOpenedBy(QWindow* pWindow, Qt::Key key, Qt::KeyboardModifiers mo
 }
 } // namespace
 
-// A tool letter typed into a combo box or an edit field (a read-only one too) stays with that field and
-// changes no tool; typed on the stage it chooses its tool.
+// A tool letter typed into a combo box or an edit field (a read-only one too), with Shift or without,
+// stays with that field and changes no tool; typed on the stage it chooses its tool.
 TEST_F(FrameKeyboardTest, ToolLettersStayWithTheFieldsThatTakeThem)
 {
     QComboBox* pCombo =
@@ -116,15 +118,47 @@ TEST_F(FrameKeyboardTest, ToolLettersStayWithTheFieldsThatTakeThem)
         SCOPED_TRACE(c.pszWhere);
         ASSERT_TRUE(IsSelectTool());
         Focus(c.pFocus);
-        for (const Qt::Key key : {Qt::Key_R, Qt::Key_E, Qt::Key_2})
+        for (const Qt::KeyboardModifiers modifiers : {Qt::NoModifier, Qt::ShiftModifier})
         {
-            Press(key);
-            EXPECT_TRUE(IsSelectTool()) << QKeySequence(key).toString().toStdString();
+            for (const Qt::Key key : {Qt::Key_R, Qt::Key_E, Qt::Key_2})
+            {
+                Press(key, modifiers);
+                EXPECT_TRUE(IsSelectTool())
+                    << QKeySequence(int(key) | int(modifiers)).toString().toStdString();
+            }
+        }
+    }
+    // Shift with the letter chooses the tool as the letter alone does: only Control and Alt keep it.
+    const struct
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool bEllipse;
+    } aStageCases[] = {
+        {Qt::Key_E, Qt::ShiftModifier, true},
+        {Qt::Key_R, Qt::NoModifier, false},
+        {Qt::Key_E, Qt::ShiftModifier | Qt::KeypadModifier, true},
+        {Qt::Key_R, Qt::ShiftModifier, false},
+    };
+    for (const auto& c : aStageCases)
+    {
+        Focus(Frame()->GetViewWnd());
+        Press(c.key, c.modifiers);
+        const std::string strKey = QKeySequence(int(c.key) | int(c.modifiers)).toString().toStdString();
+        if (c.bEllipse)
+        {
+            EXPECT_NE(dynamic_cast<CEllipseTool*>(Frame()->GetCurrentTool()), nullptr)
+                << strKey << " on the stage";
+        }
+        else
+        {
+            EXPECT_NE(dynamic_cast<CRectTool*>(Frame()->GetCurrentTool()), nullptr)
+                << strKey << " on the stage";
         }
     }
     Focus(Frame()->GetViewWnd());
-    Press(Qt::Key_R);
-    EXPECT_NE(dynamic_cast<CRectTool*>(Frame()->GetCurrentTool()), nullptr) << "R on the stage";
+    Press(Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_NE(dynamic_cast<CRectTool*>(Frame()->GetCurrentTool()), nullptr) << "Ctrl+Shift+E chooses no tool";
 }
 
 // Shift+F10 opens the stage's context menu, as a right click there does (the menu of the stage when
@@ -138,40 +172,95 @@ TEST_F(FrameKeyboardTest, ShiftF10OpensTheStagesContextMenu)
     EXPECT_TRUE(MenuOpenedBy(ActiveWindow(), Qt::Key_F9, Qt::ShiftModifier).isEmpty());
 }
 
-// Alt and a letter open each menu of the menu bar, and in the menus whose items stay put (whatever is
-// selected) each item's letter is its own, so one key press chooses it instead of only stepping between
-// the items that share the letter.
+namespace
+{
+// The most items of a menu that can have letters of their own: each item takes one of the letters and
+// digits of its text, no two the same (a matching found by augmenting paths).
+int MostDistinctLetters(const QList<QString>& aTexts)
+{
+    std::vector<QString> aChoices;
+    for (const QString& strText : aTexts)
+    {
+        QString strChoices;
+        for (const QChar c : QString(strText).remove(u'&').toLower())
+        {
+            if (c.isLetterOrNumber() && !strChoices.contains(c))
+            {
+                strChoices += c;
+            }
+        }
+        aChoices.push_back(strChoices);
+    }
+    QMap<QChar, int> owner; // letter -> item
+    std::function<bool(int, QSet<QChar>&)> place = [&](int nItem, QSet<QChar>& seen)
+    {
+        for (const QChar c : aChoices[size_t(nItem)])
+        {
+            if (seen.contains(c))
+            {
+                continue;
+            }
+            seen.insert(c);
+            if (!owner.contains(c) || place(owner.value(c), seen))
+            {
+                owner.insert(c, nItem);
+                return true;
+            }
+        }
+        return false;
+    };
+    int nPlaced = 0;
+    for (int i = 0; i < int(aChoices.size()); ++i)
+    {
+        QSet<QChar> seen;
+        nPlaced += place(i, seen) ? 1 : 0;
+    }
+    return nPlaced;
+}
+} // namespace
+
+// Alt and a letter open each menu of the menu bar, and in every menu and submenu each item has a letter,
+// its own wherever the menu's texts allow it (File, Edit and Modify hold more items than their texts
+// have letters): one key press chooses it instead of only stepping between the items that share it.
+// The items of lists made from files and open movies are left out; the Edit menu's items renamed for
+// what they act on ("Cut Object") keep their letters.
 TEST_F(FrameKeyboardTest, EachMenuItemHasALetterOfItsOwn)
 {
     auto mnemonic = [](const QAction* pAction)
     { return QKeySequence::mnemonic(pAction->text()).toString().toLower(); };
+    QSet<int> fixedItems;
+    for (const SMenuRow& row : MainMenuRows())
+    {
+        if (row.nId > 0)
+        {
+            fixedItems.insert(row.nId);
+        }
+    }
+    int nMenus = 0;
     std::function<void(QMenu*, const QString&)> check = [&](QMenu* pMenu, const QString& strPath)
     {
-        Q_EMIT pMenu->aboutToShow(); // the lists a menu fills as it opens
+        ++nMenus;
         QMap<QString, QString> seen;
+        QList<QString> aTexts;
         for (const QAction* pAction : pMenu->actions())
         {
-            if (pAction->isSeparator() || !pAction->isVisible())
+            if (pAction->isSeparator() || (!pAction->menu() && !fixedItems.contains(CommandIdOf(pAction))))
             {
                 continue;
             }
             const QString strItem = strPath + u'>' + pAction->text();
             const QString strKey = mnemonic(pAction);
-            if (!strKey.isEmpty())
-            {
-                EXPECT_FALSE(seen.contains(strKey))
-                    << strItem.toStdString() << " and " << seen.value(strKey).toStdString();
-                seen.insert(strKey, strItem);
-            }
+            EXPECT_FALSE(strKey.isEmpty()) << strItem.toStdString() << " has no letter";
+            aTexts.append(pAction->text());
+            seen.insert(strKey, strItem);
             if (pAction->menu())
             {
                 check(pAction->menu(), strItem);
             }
         }
+        EXPECT_EQ(seen.size(), MostDistinctLetters(aTexts))
+            << strPath.toStdString() << ": items share letters that could be their own";
     };
-    const QStringList aFixedMenus = {QStringLiteral("View"),    QStringLiteral("Insert"),
-                                     QStringLiteral("Control"), QStringLiteral("Tools"),
-                                     QStringLiteral("Window"),  QStringLiteral("Help")};
     QMap<QString, QString> bar;
     for (const QAction* pTop : Frame()->menuBar()->actions())
     {
@@ -179,11 +268,28 @@ TEST_F(FrameKeyboardTest, EachMenuItemHasALetterOfItsOwn)
         EXPECT_FALSE(mnemonic(pTop).isEmpty()) << strTitle.toStdString();
         EXPECT_FALSE(bar.contains(mnemonic(pTop))) << strTitle.toStdString();
         bar.insert(mnemonic(pTop), strTitle);
-        const QString strPlain = QString(strTitle).remove(u'&');
-        if (pTop->menu() && aFixedMenus.contains(strPlain))
+        if (pTop->menu())
         {
-            check(pTop->menu(), strPlain);
+            check(pTop->menu(), QString(strTitle).remove(u'&'));
         }
     }
     EXPECT_EQ(bar.size(), 9);
+    EXPECT_GT(nMenus, 40);
+
+    // Opened, the Edit menu names what Cut, Copy and Delete act on, each with its own letter still.
+    QMenu* pEdit = Frame()->menuBar()->actions().at(1)->menu();
+    ASSERT_NE(pEdit, nullptr);
+    const QMap<int, QString> aOwnLetters = {
+        {57635, QStringLiteral("alt+t")}, {57634, QStringLiteral("alt+c")}, {57632, QStringLiteral("alt+d")}};
+    Q_EMIT pEdit->aboutToShow();
+    for (const QAction* pAction : pEdit->actions())
+    {
+        if (aOwnLetters.contains(CommandIdOf(pAction)))
+        {
+            EXPECT_TRUE(pAction->text().contains(u' ')) << "renamed: " << pAction->text().toStdString();
+            EXPECT_EQ(mnemonic(pAction), aOwnLetters.value(CommandIdOf(pAction)))
+                << pAction->text().toStdString();
+        }
+    }
+    Q_EMIT pEdit->aboutToHide();
 }

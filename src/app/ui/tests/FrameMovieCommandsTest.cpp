@@ -675,7 +675,7 @@ TEST_F(FrameMovieCommandsTest, FileMenuListsRecentProjects)
     {
         for (QAction* pAction : pFile->actions())
         {
-            if (pAction->menu() && pAction->text() == strTitle)
+            if (pAction->menu() && QString(pAction->text()).remove(u'&') == strTitle)
             {
                 return pAction;
             }

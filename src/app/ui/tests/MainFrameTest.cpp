@@ -173,7 +173,7 @@ TEST_F(MainFrameTest, EveryMenuCommandHasItsTextPromptAndKeys)
         const char* pszText;
     } keys[] = {{ID_FILE_NEW, "Ctrl+N", "&New"},
                 {ID_FILE_SAVE_ALL, "Ctrl+Alt+S", "Sa&ve All"},
-                {ID_FILE_CLOSE_ALL, "Ctrl+Alt+W", "Close A&ll"},
+                {ID_FILE_CLOSE_ALL, "Ctrl+Alt+W", "C&lose All"},
                 {ID_EDIT_UNDO, "Ctrl+Z", "&Undo"},
                 {ID_VIEW_ZOOM_IN, "Ctrl+=", "Zoom &In"},
                 {ID_VIEW_FIT_STAGE, "Ctrl+2", "&Fit Scene in Window"},
@@ -882,7 +882,8 @@ SOpenEditMenu OpenEditMenu(CBrivoFrame* pFrame)
     {
         if (const int nId = CommandIdOf(pAction); nId > 0)
         {
-            open.aItems[nId] = {pAction->text(), pAction->isVisible() && pAction->isEnabled()};
+            open.aItems[nId] = {QString(pAction->text()).remove(u'&'),
+                                pAction->isVisible() && pAction->isEnabled()};
         }
     }
     return open;
