@@ -68,6 +68,44 @@ const CTextEffectObj* TextEffectBefore(CSymbolObj& target, const CTextEffectObj&
 }
 } // namespace
 
+// The letters keep where the text effects last placed them from one effect to the next: the nearest
+// text effect before this one that wrote in the same generation hands over its letters' and its
+// text's effect placements, from which this effect starts.
+void CTextEffectObj::TakeOverStatesFromEarlierEffect(CSymbolObj& target, uint64_t nKey) const
+{
+    const CTextEffectObj* pEarlier = nullptr;
+    for (POSITION pos = target.GetEffectList().GetChildren().GetHeadPosition(); pos;)
+    {
+        const CEffectObj* p = target.GetEffectList().GetNextItem(pos);
+        if (p == this)
+        {
+            break;
+        }
+        const auto* pText = DynamicDowncast<CTextEffectObj>(p);
+        if (pText && pText->m_pGeneration && pText->m_pGeneration->nKey == nKey)
+        {
+            pEarlier = pText;
+        }
+    }
+    if (!pEarlier)
+    {
+        return;
+    }
+    const STextEffectTarget& from = pEarlier->m_pGeneration->target;
+    STextEffectTarget& to = m_pGeneration->target;
+    if (from.m_aLetters.size() != to.m_aLetters.size())
+    {
+        return; // not the same letters: the effect starts from the text as it is
+    }
+    for (size_t i = 0; i < to.m_aLetters.size(); ++i)
+    {
+        to.m_aLetters[i].m_effectMatrix = from.m_aLetters[i].m_effectMatrix;
+        to.m_aLetters[i].m_effectColor = from.m_aLetters[i].m_effectColor;
+    }
+    to.m_text.m_effectMatrix = from.m_text.m_effectMatrix;
+    to.m_text.m_effectColor = from.m_text.m_effectColor;
+}
+
 QString CTextEffectObj::GetDisplayName() const
 {
     return LoadResString(GetDisplayNameId());
@@ -108,6 +146,7 @@ bool CTextEffectObj::WriteOwnFrame(CSymbolObj& target, CSwf* pSwf, int nOffset, 
         {
             m_pGeneration->writer.TakeOverLettersOf(pBefore->m_pGeneration->writer, pSwf);
         }
+        TakeOverStatesFromEarlierEffect(target, nKey);
         pThis->OnLettersBuilt(target, m_pGeneration->writer);
         BeginEffect(m_pGeneration->target);
         // From the effect's start the letters stand in for the text, also on frames that place none

@@ -163,6 +163,7 @@ protected:
 private:
     // What one generation keeps between the frames of the effect: the letters and their characters.
     struct SGeneration;
+    void TakeOverStatesFromEarlierEffect(CSymbolObj& target, uint64_t nKey) const;
     mutable std::unique_ptr<SGeneration> m_pGeneration;
 };
 

@@ -2,6 +2,7 @@
 // text under a letter effect are placed one by one, frame by frame, and the sample movie of
 // examples/ that uses every effect looks the same in both players.
 #include <algorithm>
+#include <functional>
 #include <iterator>
 #include <numeric>
 #include <vector>
@@ -317,6 +318,79 @@ TEST(EffectsMovie, LettersNotStartedUnderTheNextEffectLeaveTheStage)
     EXPECT_GT(first.height(), 2 * whole.height());
     EXPECT_TRUE(PlacementsOnTakenDepths(movie).empty());
     EXPECT_GE(Ink(OurFrame(movie, 30)).width(), whole.width() - 1);
+}
+
+namespace
+{
+// A Transform of letters, not cascading, over nCount frames from nStart, from the letters' state as
+// the effect finds them (100 %) to nEndScale percent, moved by dxEnd pixels.
+CEffectScaleLetter* AddLetterTransform(CTextObj* pText, int nStart, int nCount, double nEndScale,
+                                       double dxEnd)
+{
+    auto* p = new CEffectScaleLetter(&pText->GetEffectList());
+    p->SetStartFrame(nStart);
+    p->SetFrameCount(nCount);
+    p->m_bCascading = false;
+    p->m_startKey.xScale = p->m_startKey.yScale = 100;
+    p->m_endKey.xScale = p->m_endKey.yScale = nEndScale;
+    p->m_endKey.xOffset = dxEnd;
+    pText->AddEffect(p);
+    return p;
+}
+
+// A Revert over nCount frames from nStart: every letter back to its own place in the text.
+void AddRevert(CTextObj* pText, int nStart, int nCount)
+{
+    auto* p = new CEffectRevertText(&pText->GetEffectList());
+    p->SetStartFrame(nStart);
+    p->SetFrameCount(nCount);
+    pText->AddEffect(p);
+}
+} // namespace
+
+// Letter effects one after another on a text: each starts every letter where the one before left
+// it, right after it, after a pause, and back to the text's own places through a Revert. "HHHH"
+// shrinks to half its size over frames 5 to 14 (frames of the movie 6 to 15).
+TEST(EffectsMovie, ALetterEffectStartsTheLettersWhereTheOneBeforeLeftThem)
+{
+    const struct
+    {
+        const char* pszName;
+        std::function<void(CTextObj*)> fnAddNext;
+        int nFrame;     // a frame of the movie (from 1) to measure
+        double dHeight; // the ink's height there, in heights of the text at its own size
+        double dDx;     // how far the ink's centre has moved right, in pixels
+    } kCases[] = {
+        {"another half right after it, at its first frame",
+         [](CTextObj* p) { AddLetterTransform(p, 15, 10, 50, 0); }, 16, 0.5 * 0.95, 0},
+        {"another half right after it, at its end", [](CTextObj* p) { AddLetterTransform(p, 15, 10, 50, 0); },
+         25, 0.25, 0},
+        {"a move by 40 pixels after a pause", [](CTextObj* p) { AddLetterTransform(p, 20, 10, 100, 40); }, 30,
+         0.5, 40},
+        {"a move, half way through", [](CTextObj* p) { AddLetterTransform(p, 20, 10, 100, 40); }, 25, 0.5,
+         20},
+        {"a revert, half way back", [](CTextObj* p) { AddRevert(p, 15, 10); }, 20, 0.75, 0},
+        {"a revert, back at the text's own size", [](CTextObj* p) { AddRevert(p, 15, 10); }, 25, 1.0, 0},
+    };
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        SLetterMovie m;
+        CBrivoObj::DeleteObject(m.pEffect);
+        AddLetterTransform(m.pText, 5, 10, 50, 0);
+        c.fnAddNext(m.pText);
+        const QByteArray movie = Export(m.app);
+        ASSERT_FALSE(movie.isEmpty());
+        const QRect own = Ink(OurFrame(movie, 5)); // before the effects
+        const QRect half = Ink(OurFrame(movie, 15));
+        ASSERT_GT(own.height(), 10);
+        ASSERT_NEAR(double(half.height()) / own.height(), 0.5, 0.08);
+        const QRect at = Ink(OurFrame(movie, c.nFrame));
+        ASSERT_FALSE(at.isEmpty());
+        EXPECT_NEAR(double(at.height()) / own.height(), c.dHeight, 0.08);
+        EXPECT_NEAR(at.center().x() - own.center().x(), c.dDx, 2);
+        EXPECT_NEAR(at.center().y(), own.center().y(), 2);
+    }
 }
 
 // A typewriter that starts in the second frame: the text shows whole before it, and from its start

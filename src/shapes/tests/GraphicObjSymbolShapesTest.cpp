@@ -1,5 +1,8 @@
 // Shapes that containers create for the drawing tools and scripts, the drawing template they take
 // their styles from, and the merge of selected shapes into one.
+#include <algorithm>
+#include <iterator>
+
 #include <gtest/gtest.h>
 
 #include "shapes/fills/FillSolid.h"
@@ -161,6 +164,53 @@ TEST(CSymbolObjNewShapes, FitASingleImageFillAndLeaveATiledOneAtItsSize)
             EXPECT_NEAR(s.x, f.bTiled ? 1 : 50, 0.1);
             EXPECT_NEAR(s.y, f.bTiled ? 1 : 25, 0.1);
         }
+    }
+}
+
+// A gradient fill of the drawing settings spans the rectangle dragged out for a new auto shape; a
+// cube's spans its front face, the first contour of its outline, whichever way the cube was dragged.
+// The cube's default depth handles put the front face at (0, 250)-(1500, 1000) of a 2000 x 1000 drag.
+TEST(CSymbolObjNewShapes, AutoShapeFillsSpanTheDragOrACubesFrontFace)
+{
+    const struct
+    {
+        const char* pszName;
+        int nKind;
+        QPoint start, end;
+        CDoubleRect expected; // where the fill's gradient square lands, from the drag's top-left
+    } kCases[] = {
+        {"rounded rect", 1, {0, 0}, {2000, 1000}, CDoubleRect(0, 0, 2000, 1000)},
+        {"bevelled button", 10, {0, 0}, {2000, 1000}, CDoubleRect(0, 0, 2000, 1000)},
+        {"cube", 7, {0, 0}, {2000, 1000}, CDoubleRect(0, 250, 1500, 1000)},
+        {"cube dragged up and left", 7, {2000, 1000}, {0, 0}, CDoubleRect(0, 250, 1500, 1000)},
+    };
+    const CColor colors[2] = {CColor(255, 0, 0, 255), CColor(0, 0, 255, 255)};
+    const uint8_t ratios[2] = {0, 255};
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        SMovie movie;
+        CFillStyleArray& fills =
+            movie.doc.GetDrawingToolSettings()->GetShapeCore().GetFirstLayer()->GetFills();
+        fills.RemoveAll(true);
+        fills.AddStyle(new CFillGrad(nullptr, false, colors, ratios, 2, CMatrix3()), true);
+        CGraphicObj* p = AddAutoShape(movie.pScene, c.start, c.end, c.nKind);
+        ASSERT_NE(p, nullptr);
+        const CFillStyle* pFill = p->GetShapeCore().GetFirstFillStyle();
+        ASSERT_NE(pFill, nullptr);
+        ASSERT_NE(pFill->GetMatrix(), nullptr);
+        // The drag's corners are the layer's first two records, in the shape's own space.
+        const CShapeWithStyle* pLayer = p->GetShapeCore().GetFirstLayer();
+        ASSERT_GE(pLayer->GetCount(), 2);
+        const CDoublePoint a = (*pLayer->GetRecords().begin())->GetPoint(0);
+        const CDoublePoint b = (*std::next(pLayer->GetRecords().begin()))->GetPoint(0);
+        const CDoublePoint origin(std::min(a.x, b.x), std::min(a.y, b.y));
+        const CDoubleRect mapped =
+            pFill->GetMatrix()->TransformRect(CDoubleRect(-16384.0, -16384.0, 16384.0, 16384.0));
+        EXPECT_NEAR(mapped.left - origin.x, c.expected.left, 2);
+        EXPECT_NEAR(mapped.top - origin.y, c.expected.top, 2);
+        EXPECT_NEAR(mapped.right - origin.x, c.expected.right, 2);
+        EXPECT_NEAR(mapped.bottom - origin.y, c.expected.bottom, 2);
     }
 }
 

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include <QByteArray>
@@ -579,6 +580,40 @@ TEST(CDocumentFrameSource, APreviewedFrameShowsLettersAndBlurCopiesAsTheMovieDoe
 
 namespace
 {
+// The frames of the exported movie; fewer than asked for when one cannot be drawn.
+std::vector<QImage> MovieFrames(CBrivoDoc& doc, const std::vector<int>& aFrames)
+{
+    std::vector<QImage> aMovie;
+    for (const int nFrame : aFrames)
+    {
+        QImage image = MovieFrame(doc, nFrame);
+        if (image.isNull())
+        {
+            break;
+        }
+        aMovie.push_back(std::move(image));
+    }
+    return aMovie;
+}
+
+// The stage previews the frames one after another, as clicks on the ruler do: each shows what the
+// movie shows at that frame, in a movie of one frame that places what it shows (nothing stands on a
+// depth to be moved).
+void ExpectPreviewsShowTheMovie(CBrivoDoc& doc, CSceneObj* pScene, CSymbolObj* pObject,
+                                const std::vector<int>& aFrames, const std::vector<QImage>& aMovie)
+{
+    doc.GetDocObj()->EditSettings().m_nPreviewFrame = 1;
+    for (size_t i = 0; i < aFrames.size() && i < aMovie.size(); ++i)
+    {
+        SCOPED_TRACE(aFrames[i]);
+        QByteArray swf;
+        const QImage preview = PreviewedFrame(doc, pScene, pObject, aFrames[i], swf);
+        ASSERT_FALSE(swf.isEmpty());
+        EXPECT_LE(DifferingPixels(preview, aMovie[i]), 8);
+        EXPECT_EQ(MovingPlacements(swf), 0);
+    }
+}
+
 // A Move of the object by (0, 60) pixels over frames 18 to 21, and one that leaves it where it is at
 // frames 28 and 29 (the movie plays on past frame 25).
 void AddLaterMoves(CSymbolObj* pObject)
@@ -658,26 +693,81 @@ TEST(CDocumentFrameSource, APreviewedFrameShowsEveryEffectAsTheMovieDoesBeforeDu
         CSymbolObj* pObject = BuildEffectCase(doc, pScene, c.fnBuild);
         ASSERT_NE(pObject, nullptr);
         AddLaterMoves(pObject);
-        std::vector<QImage> aMovie;
-        for (const int nFrame : aFrames)
-        {
-            aMovie.push_back(MovieFrame(doc, nFrame));
-            ASSERT_FALSE(aMovie.back().isNull());
-        }
+        const std::vector<QImage> aMovie = MovieFrames(doc, aFrames);
+        ASSERT_EQ(aMovie.size(), aFrames.size());
         // The effect shows (a fade half way too): its frames differ from the frame before it, and the
         // frame after the Move from the frame before the Move.
         ASSERT_GT(DifferingPixels(aMovie[1], aMovie[0], 20), 40);
         ASSERT_GT(DifferingPixels(aMovie[4], aMovie[2], 20), 40);
-        doc.GetDocObj()->EditSettings().m_nPreviewFrame = 1;
-        for (size_t i = 0; i < aFrames.size(); ++i)
-        {
-            SCOPED_TRACE(aFrames[i]);
-            QByteArray swf;
-            const QImage preview = PreviewedFrame(doc, pScene, pObject, aFrames[i], swf);
-            ASSERT_FALSE(swf.isEmpty());
-            EXPECT_LE(DifferingPixels(preview, aMovie[i]), 8);
-            EXPECT_EQ(MovingPlacements(swf), 0);
-        }
+        ExpectPreviewsShowTheMovie(doc, pScene, pObject, aFrames, aMovie);
+    }
+}
+
+// Two letter effects on one text, one after the other: a previewed frame shows the letters as the
+// movie does before, during and after each, the second effect starting every letter where the first
+// left it, whether it follows the first at once or after a pause, and whatever letters it hides.
+TEST(CDocumentFrameSource, APreviewedFrameShowsTwoLetterEffectsInTurnAsTheMovieDoes)
+{
+    // The first effect shrinks the letters to half their size over frames 5 to 14.
+    auto shrink = [](CTextObj* pText)
+    {
+        auto* p = AddEffectTo<CEffectScaleLetter>(pText, 5, 10);
+        p->m_startKey.xScale = p->m_startKey.yScale = 100;
+        p->m_endKey.xScale = p->m_endKey.yScale = 50;
+        return p;
+    };
+    const struct
+    {
+        const char* pszName;
+        int nSecondStart;
+        std::function<void(CEffectScaleLetter*)> fnSetSecond; // from the defaults: letters grow in one by one
+    } kCases[] = {
+        {"moved 40 pixels right at once", 15,
+         [](CEffectScaleLetter* p)
+         {
+             p->m_bCascading = false;
+             p->m_startKey.xScale = p->m_startKey.yScale = 100;
+             p->m_endKey.xOffset = 40;
+         }},
+        {"turned and moved down after a pause", 20,
+         [](CEffectScaleLetter* p)
+         {
+             p->m_bCascading = false;
+             p->m_startKey.xScale = p->m_startKey.yScale = 100;
+             p->m_endKey.xAngle = p->m_endKey.yAngle = 90;
+             p->m_endKey.yOffset = 40;
+         }},
+        {"added one by one at once", 15, [](CEffectScaleLetter* p) { p->m_dTimingPercent = 30; }},
+    };
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        CBrivoDoc doc;
+        CSceneObj* pScene = nullptr;
+        CSymbolObj* pObject =
+            BuildEffectCase(doc, pScene,
+                            [&](CSceneObj* pIn)
+                            {
+                                CTextObj* pText = AddLetters(pIn);
+                                shrink(pText);
+                                c.fnSetSecond(AddEffectTo<CEffectScaleLetter>(pText, c.nSecondStart, 10));
+                                // A square below that stands until frame 39: the
+                                // movie plays on past the letter effects.
+                                AddEffectTo<CEffectTransform>(
+                                    pIn->AddRectangleShape(800, 4000, 2000, 5000, false, true), 38, 2);
+                                return pText;
+                            });
+        ASSERT_NE(pObject, nullptr);
+        // Before, during and after the first; during the second, at its start, half way and at its
+        // end; after both.
+        const int n2 = c.nSecondStart;
+        const std::vector<int> aFrames = {2, 9, 14, 15, 17, n2, n2 + 4, n2 + 9, n2 + 14};
+        const std::vector<QImage> aMovie = MovieFrames(doc, aFrames);
+        ASSERT_EQ(aMovie.size(), aFrames.size());
+        // The letters change under each effect: the first shrinks them, the second moves them on.
+        ASSERT_GT(DifferingPixels(aMovie[2], aMovie[0], 20), 40);
+        ASSERT_GT(DifferingPixels(aMovie[6], aMovie[2], 20), 40);
+        ExpectPreviewsShowTheMovie(doc, pScene, pObject, aFrames, aMovie);
     }
 }
 
