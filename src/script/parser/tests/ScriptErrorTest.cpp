@@ -214,6 +214,25 @@ TEST_F(CErrorStateTest, ReportsAnErrorOfAnIncludedFileAtItsOwnLine)
     }
 }
 
+// The script editors' check reads the script as it is written: an include is checked as an include of a
+// quoted name, and what the file holds is left to the compile, which reads the file in its place.
+TEST_F(CErrorStateTest, TheEditorsCheckReadsTheScriptAsWritten)
+{
+    CTemporaryIncludes includes;
+    includes.Write(QStringLiteral("bad.as"), "function bad(v) {\n    return v +;\n}\n");
+    const QString strScript = QStringLiteral("#include \"bad.as\"\nonFrame (1) {\n    x = 1;\n}\n");
+    EXPECT_TRUE(CheckScriptText(strScript, false, true, QStringLiteral("_root")))
+        << GetScriptError().toStdString();
+    EXPECT_FALSE(CheckScriptText(QStringLiteral("#include bad\n"), false, true, QStringLiteral("_root")));
+    ClearScriptError();
+    CCapturedErrorOutput output;
+    CScriptSource source(QStringLiteral("#include \"bad.as\"\nx = 1;\n"));
+    source.Prepare(QStringLiteral("_root"));
+    CScriptLexer lexer(&source);
+    EXPECT_FALSE(ParseScript(lexer, true, true, CScriptEventFlags()));
+    EXPECT_EQ(output.m_aLines.size(), 1);
+}
+
 TEST_F(CErrorStateTest, ReportsTheFailingNodeWhenNoPositionWasRecorded)
 {
     CCapturedErrorOutput output;

@@ -14,6 +14,12 @@ inline bool IsIdentifierChar(QChar c)
     return c.isLetterOrNumber() || c == u'_' || c == u'$';
 }
 
+// A back-quoted word that stands in for a value not given yet ("`label`"): shown, never a value itself.
+inline bool IsPlaceholderText(const QString& strText)
+{
+    return strText.size() >= 2 && strText.front() == u'`' && strText.back() == u'`';
+}
+
 // The text starts with the keyword standing alone (not the start of a longer name).
 inline bool StartsWithWord(const QString& strText, QLatin1String word)
 {

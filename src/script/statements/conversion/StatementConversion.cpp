@@ -552,7 +552,8 @@ CActionObj* ReadBuiltInCall(const QString& str, CBrivoObj* pOwner)
     {
         auto* p = new CActionLabel(pOwner);
         p->SetAnchor(bAnchor);
-        p->SetLabelName(strLabel);
+        // The placeholder of a label not filled in names no frame: the statement stays without one.
+        p->SetLabelName(IsPlaceholderText(strLabel) ? QString() : strLabel);
         return p;
     }
     return ReadTimelineCall(str, pOwner);

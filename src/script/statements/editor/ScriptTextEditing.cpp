@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "script/parser/lexer/ScriptLexer.h"
 #include "script/parser/lexer/ScriptSource.h"
 #include "script/parser/words/ScriptWords.h"
 #include "script/statements/editor/ScriptEditorSettings.h"
@@ -668,4 +669,31 @@ std::vector<SOutlineLine> ComputeOutlineLines(const QString& strText)
                       });
     endLine();
     return aLines;
+}
+
+bool FindScriptPlaceholder(const QString& strText, int& nPos, QString& strPlaceholder)
+{
+    if (!strText.contains(u'`'))
+    {
+        return false;
+    }
+    CScriptSource source(strText);
+    source.expandIncludes = false;
+    source.Prepare();
+    CScriptLexer lexer(&source);
+    lexer.useText = true;
+    lexer.keepBackQuoted = true;
+    lexer.Restart();
+    for (LexemeKind kind = lexer.Next(); kind != LexEnd; kind = lexer.Next())
+    {
+        const QString& str = lexer.Current().GetText();
+        if (kind == LexBackQuoted ||
+            (kind == LexString && str.size() >= 2 && str.front() == u'`' && str.back() == u'`'))
+        {
+            nPos = lexer.CurrentStartOffset();
+            strPlaceholder = kind == LexBackQuoted ? u'`' + str + u'`' : str;
+            return true;
+        }
+    }
+    return false;
 }

@@ -44,6 +44,11 @@ bool ReformatScriptText(QString& strText, bool bTrack, int* pPos1 = nullptr, int
 QString NewLineIndent(const QString& strText, int nCaret,
                       const SScriptIndent& indent = SScriptIndent::Current());
 
+// The first placeholder left in a script (a back-quoted word that a new statement shows for a value not
+// given yet, alone or as a string's whole text): its offset and its text with the back-quotes. False
+// when there is none; comments are not looked in.
+bool FindScriptPlaceholder(const QString& strText, int& nPos, QString& strPlaceholder);
+
 // The "{" that a "}" typed at nPos would close (strings and comments skipped), or -1.
 int FindOpeningBrace(const QString& strText, int nPos);
 

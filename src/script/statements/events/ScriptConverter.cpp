@@ -125,7 +125,10 @@ int ConvertScriptToEvents(CBrivoObj* pOwner, CEventList* pList, const QString& s
     CScriptSource source(strText);
     source.Prepare(strName);
     CScriptLexer lexer(&source);
-    lexer.keepComments = nMode == 1; // the editor lists comments; the compiler steps over them
+    // The editor lists the script as written, comments and includes as entries of their own; the
+    // compiler steps over comments and reads the included files' text in place of their includes.
+    lexer.keepComments = nMode == 1;
+    lexer.useText = nMode == 1;
     CEventCollector collector(strName);
     const int nCount = ParseEventsIntoSymbol(&lexer, &collector, false);
     SetLastScriptConverterError(nCount < 0 ? GetScriptError() : QString());

@@ -1,8 +1,12 @@
 #include "script/statements/events/ScriptConverter.h"
 
+#include <algorithm>
+
 #include "ScriptErrorCapture.h"
 #include "StatementTestSupport.h"
+#include "TestSupport.h"
 #include "model/symbol/SymbolLists.h"
+#include "script/parser/lexer/ScriptSource.h"
 #include "script/statements/events/EventKinds.h"
 
 using namespace stmttest;
@@ -114,6 +118,47 @@ TEST(ConvertScriptToEvents, MakesEachKindOfEntryWithItsHeader)
     EXPECT_EQ(events.a[2]->GetConditionFlags(), EVENT_PRESS | EVENT_RELEASE | (1u << 9));
     EXPECT_TRUE(events.a[2]->IsButtonEvent());
     EXPECT_EQ(events.Joined(), events.strText);
+}
+
+namespace
+{
+// The include files of the test data, looked for there alone.
+class CDataIncludes : public IScriptIncludeFolders
+{
+public:
+    CDataIncludes() { m_pPrevious = SetScriptIncludeFolders(this); }
+    ~CDataIncludes() override { SetScriptIncludeFolders(m_pPrevious); }
+    QStringList GetIncludeFolders() const override
+    {
+        return {bztest::DataPath(QStringLiteral("scripts/includes"))};
+    }
+
+private:
+    IScriptIncludeFolders* m_pPrevious;
+};
+} // namespace
+
+// The editor's list shows the script as written: an include is one entry, whatever the file defines;
+// the compiler's list reads the file's functions in its place, so that they are compiled.
+TEST(ConvertScriptToEvents, TheEditorListsAnIncludeAsOneEntryAndTheCompilerReadsItsFile)
+{
+    CDataIncludes folders;
+    const char* pszScript = "#include \"double.as\"\nonFrame (1) { x = double(2); }\n";
+    SEvents editor(pszScript, 1);
+    ASSERT_EQ(editor.nCount, 2);
+    EXPECT_EQ(editor.a[0]->GetRuntimeClass(), RUNTIME_CLASS(CEventInclude));
+    EXPECT_EQ(editor.a[0]->GetHeaderText(), S("#include \"double.as\""));
+    EXPECT_EQ(editor.a[1]->GetRuntimeClass(), RUNTIME_CLASS(CEventAtFrame));
+    EXPECT_EQ(editor.a[1]->GetBodyText(), S("{ x = double(2); }"));
+    EXPECT_EQ(editor.Joined(), editor.strText);
+    SEvents compiler(pszScript, 2);
+    std::vector<const CRuntimeClass*> aClasses;
+    for (const CEventObj* e : compiler.a)
+    {
+        aClasses.push_back(e->GetRuntimeClass());
+    }
+    EXPECT_NE(std::find(aClasses.begin(), aClasses.end(), RUNTIME_CLASS(CEventFunction)), aClasses.end());
+    EXPECT_EQ(aClasses.back(), RUNTIME_CLASS(CEventAtFrame));
 }
 
 TEST(ConvertScriptToEvents, AnUnclosedHandlerIsAnError)

@@ -184,6 +184,29 @@ TEST(ConvertStatementText, TypedLinesRoundTripThroughTheirStatements)
     CBrivoObj::FlushPendingDeletes();
 }
 
+// A Set Label inserted and never filled in shows the placeholder of its name; read back, it stays a
+// statement without a name (shown with the same placeholder), so no frame is labelled with it.
+TEST(ConvertStatementText, TheLabelPlaceholderOfANewSetLabelIsNoName)
+{
+    CEventObj owner;
+    for (bool bAnchor : {false, true})
+    {
+        SCOPED_TRACE(bAnchor);
+        CActionLabel inserted;
+        inserted.SetAnchor(bAnchor);
+        const QString strShown = inserted.GetDisplayText();
+        ASSERT_TRUE(strShown.contains(S("`label`"))) << strShown.toStdString();
+        auto* p = dynamic_cast<CActionLabel*>(ConvertStatementText(strShown, &owner));
+        ASSERT_NE(p, nullptr);
+        EXPECT_TRUE(p->GetLabelName().isEmpty()) << p->GetLabelName().toStdString();
+        EXPECT_EQ(p->IsAnchor(), bAnchor);
+        EXPECT_EQ(p->GetText(), inserted.GetText());
+        EXPECT_EQ(p->GetDisplayText(), strShown);
+    }
+    owner.DeleteAllChildren();
+    CBrivoObj::FlushPendingDeletes();
+}
+
 // A statement list prints with one indent step per level, one line per statement.
 TEST(ConvertStatementText, AListOfTypedLinesPrintsBackIndented)
 {

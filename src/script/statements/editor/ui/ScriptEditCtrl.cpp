@@ -404,6 +404,15 @@ void ScriptEditCtrl::CheckSyntax()
             }
             ClearScriptError();
         }
+        // A script free of errors may still hold a placeholder of a statement that was never filled in:
+        // it compiles to nothing (or is refused when the movie is written), so its line is marked.
+        QString strPlaceholder;
+        int nPlaceholder = -1;
+        if (strError.isEmpty() && FindScriptPlaceholder(strText, nPlaceholder, strPlaceholder))
+        {
+            strError = FormatResString(IDS_SCRIPT_PLACEHOLDER_LEFT, {strPlaceholder});
+            nPosition = nPlaceholder;
+        }
     }
     if (strError != m_strError)
     {

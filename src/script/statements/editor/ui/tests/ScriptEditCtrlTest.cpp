@@ -421,6 +421,50 @@ TEST_F(ScriptEditCtrlTest, SyntaxErrorsCarryTheParsersMessage)
     CXAutoToolTips::SetStatusHandler(nullptr);
 }
 
+// A placeholder a new statement left in the script (back-quoted, alone or as a string's whole text) is
+// marked on its line with a message naming it, once the script has no real error; back-quotes in a
+// comment or inside a longer string are no placeholder.
+TEST_F(ScriptEditCtrlTest, PlaceholdersLeftInTheScriptAreMarked)
+{
+    struct
+    {
+        const char* pszText;
+        int nLine;
+        const char* pszPlaceholder; // null: no placeholder message
+    } const cases[] = {
+        {"a = 1;\nif (`condition`) {\n}\n", 1, "`condition`"},
+        {"x = 1;\n\ntrace(\"`message`\");\n", 2, "`message`"},
+        {"// `not` one\nb = 2;\n", -1, nullptr},
+        {"s = \"a `b` c\";\n", -1, nullptr},
+        {"a = ;\nb = `v`;\n", 0, nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszText);
+        m_editor.setText(QString::fromUtf8(c.pszText));
+        m_editor.CheckSyntax();
+        EXPECT_EQ(m_editor.GetErrorLine(), c.nLine);
+        const QString strPlaceholderMessage =
+            c.pszPlaceholder
+                ? FormatResString(IDS_SCRIPT_PLACEHOLDER_LEFT, {QString::fromUtf8(c.pszPlaceholder)})
+                : QString();
+        if (c.pszPlaceholder)
+        {
+            EXPECT_EQ(m_editor.GetErrorMessage(), strPlaceholderMessage);
+            EXPECT_TRUE(m_editor.GetErrorMessage().startsWith(QString::fromUtf8(c.pszPlaceholder)));
+        }
+        else if (c.nLine < 0)
+        {
+            EXPECT_TRUE(m_editor.GetErrorMessage().isEmpty()) << m_editor.GetErrorMessage().toStdString();
+        }
+        else
+        {
+            EXPECT_FALSE(m_editor.GetErrorMessage().contains(u'`'))
+                << m_editor.GetErrorMessage().toStdString();
+        }
+    }
+}
+
 // The statement range over whole lines colours the statement's own lines: a range that takes the line
 // break with it ends at the start of the next line, which stays uncoloured.
 TEST_F(ScriptEditCtrlTest, TheStatementRangeColoursTheStatementsOwnLines)
