@@ -135,27 +135,36 @@ TEST_F(StageContextMenusTest, TheSelectionMenusEditItemsFollowTheEditMenu)
     CViewWnd* pView = Frame()->GetViewWnd();
     CSymbolObj* pBox = Scene()->AddRectangleShape(0, 0, 400, 200, false, false);
     const std::pair<int, int> aPairs[] = {{33690, 57635}, {33691, kCopy}, {33591, 57637}, {33692, 57632}};
+    CDocObj* pMovie = Active()->GetDocObj();
+    CSceneObj* pScene = Scene();
     const struct
     {
         const char* pszName;
-        bool bSelect, bCopyFirst;
+        int nSelect; // 2 the box, 1 only the scene, 0 nothing at all
+        bool bCopyFirst;
         bool bOffered; // Cut, Copy and Delete
     } aCases[] = {
-        {"a selected box", true, false, true},
-        {"a selected box and something to paste", true, true, true},
-        {"nothing selected", false, true, false},
+        {"a selected box", 2, false, true},
+        {"a selected box and something to paste", 2, true, true},
+        {"only the scene selected: they act on the scene", 1, true, true},
+        {"nothing selected", 0, true, false},
     };
     for (const auto& c : aCases)
     {
         SCOPED_TRACE(c.pszName);
-        Scene()->SelectOnlyChild(pBox);
+        pMovie->SelectOnlyChild(pScene);
+        pScene->SelectOnlyChild(pBox);
         if (c.bCopyFirst)
         {
             ASSERT_TRUE(Frame()->SendCommand(kCopy));
         }
-        if (!c.bSelect)
+        if (c.nSelect < 2)
         {
-            Scene()->DeselectAll(true);
+            pScene->DeselectAll(true);
+        }
+        if (c.nSelect < 1)
+        {
+            pMovie->DeselectAll(true);
         }
         bztest::SettleEvents();
         const std::vector<int> aItems =

@@ -532,7 +532,7 @@ TEST_F(StageToolsTest, HowFarTheStageCanBeEditedDecidesHandlesCursorsAndDrags)
         Send(QEvent::MouseButtonPress, Px(120, 115), Qt::LeftButton, Qt::NoModifier);
         Send(QEvent::MouseButtonRelease, Px(120, 115), Qt::NoButton, Qt::NoModifier);
         EXPECT_EQ(SelectedNames(), QStringList{"A"});
-        EXPECT_EQ(hover(Px(120, 115)), c.nState ? 354 : 350);
+        EXPECT_EQ(hover(Px(120, 115)), m_select.GetEditState(m_pView.get()) ? 354 : 350);
         m_pScene->SetReadonlyChildren(false);
     }
 }

@@ -1,5 +1,6 @@
 #include "panels/timeline/ui/TimelinePage.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -193,7 +194,9 @@ TEST_F(TimelinePageTest, GuidedModeNamesActionsAndEventsAndOffersTheActionMenu)
         else
         {
             EXPECT_EQ(pAdvanced, nullptr);
-            EXPECT_GT(aCommands.size(), ActionMenuCommands(false).size());
+            // Every statement in command order.
+            EXPECT_TRUE(std::is_sorted(aCommands.begin(), aCommands.end()));
+            EXPECT_GT(aCommands.size(), ActionMenuCommands(true).size());
         }
         m_pScene->StartEventSelectionAt(m_pScene->GetEventList().GetChildren().GetHeadPosition());
         m_pPage->UpdateFromSelection();

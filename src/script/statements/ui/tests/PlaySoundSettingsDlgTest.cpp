@@ -130,8 +130,8 @@ TEST(PlaySoundSettingsDlg, TheEffectIsChosenFromTheDropDownButtonsMenu)
                                bChecked = bChecked || (pAction->isChecked() &&
                                                        pAction->text() == QStringLiteral("Fade out"));
                            }
-                           pMenu->actions().last()->trigger();
-                           pMenu->close();
+                           pMenu->setActiveAction(pMenu->actions().last());
+                           QTest::keyClick(pMenu, Qt::Key_Return);
                        });
     pButton->setFocus();
     QTest::keyClick(pButton, Qt::Key_Down);
