@@ -72,11 +72,6 @@ bool CanCut(CBrivoDoc& doc, CDocObj* pDoc, int)
     return HasSelection(doc, pDoc, 0) && pDoc->CanDeleteSelection();
 }
 
-bool Always(CBrivoDoc&, CDocObj*, int)
-{
-    return true;
-}
-
 bool CanPasteInPlace(CBrivoDoc&, CDocObj* pDoc, int)
 {
     return pDoc->HasChildren() && pDoc->GetCurrentSymbol() && ClipboardData();
@@ -113,8 +108,9 @@ void Paste(CBrivoDoc& doc, CDocObj* pDoc, int nMode)
 constexpr doccommands::SCommandRow kRows[] = {
     {kEditCopy, HasSelection, Copy},
     {kEditCut, CanCut, Cut},
-    {kObjectCopy, Always, Copy},
-    {kObjectCut, Always, Cut},
+    // The object menus' Cut and Copy are the Edit menu's, offered on the same terms.
+    {kObjectCopy, HasSelection, Copy},
+    {kObjectCut, CanCut, Cut},
     {kEditPaste, CanPaste, Paste, kPasteCentre},
     {kPasteCentred, CanPaste, Paste, kPasteAboveCurrent | kPasteCentre},
     {kPasteInPlace, CanPasteInPlace, Paste, kPasteAboveCurrent},

@@ -180,9 +180,9 @@ bool CBrivoDoc::UpdateObjectCommand(unsigned nId, SDocCommandState& state)
         state.bEnabled = pDoc->CanRemoveAuthoring(true);
         return true;
     case ID_EDIT_DELETE:
+    case ID_OBJECT_DELETE: // the object menus' Delete is the Edit menu's
         state.bEnabled = pDoc->CanDeleteSelection();
         return true;
-    case ID_OBJECT_DELETE:
     case ID_EFFECT_DELETE:
     case ID_EVENT_DELETE:
         state.bEnabled = true;

@@ -63,6 +63,7 @@
 #include "ui/framework/app/WidgetMessageService.h"
 #include "ui/framework/dialogs/DoNotDisplayAgain.h"
 #include "ui/framework/dialogs/ReportWindow.h"
+#include "ui/framework/menus/MenuLetters.h"
 #include "ui/framework/progress/ProgressDlg.h"
 
 namespace
@@ -206,6 +207,7 @@ QWidget* CBrivoApp::CreateMainWindow()
     SetProgressOwner(pFrame);
     m_template.SetHost(pFrame);
     InstallDocumentSwitchKeys(this);
+    InstallMenuLetters();
     InstallFileDrop(*this, pFrame);
     pFrame->BindCommand(
         ID_FTP_UPLOAD, [] { RunFtpCommand(); }, [] { return CBrivoFrame::SCommandState{true}; });

@@ -189,6 +189,23 @@ CActionObj* CActionObj::CreateForCommand(int nCommand, CBrivoObj* pParent)
     }
 }
 
+namespace
+{
+constexpr int kActionMenu[] = {35136, 35149, 35115, 35116, 35117, 35118, 35132, 35133, 35139, 35140, 35134,
+                               35135, 35141, 35142, 35119, 35131, 35125, 35114, 35137, 35151, 35152, 35138,
+                               35127, 35128, 35129, 35130, 35155, 35156, 35110, 35143, 35146, 35150, 35145,
+                               35103, 35126, 35120, 35111, 35112, 35121, 35122, 35123, 35124, 35158, 35109,
+                               35113, 35159, 35153, 35105, 35108, 35102, 35107, 35160, 35161, 35101, 35170,
+                               35165, 35104, 35174, 35144, 35154, 35166, 35167, 35168, 35169, 35106, 35163};
+constexpr int kShortActionMenu[] = {35136, 35149, 35115, 35116, 35117, 35118, 35132, 35139, 35119, 35137,
+                                    35152, 35127, 35155, 35146, 35150, 35120, 35111, 35101, 35154, 35106};
+} // namespace
+
+std::span<const int> ActionMenuCommands(bool bShort)
+{
+    return bShort ? std::span<const int>(kShortActionMenu) : std::span<const int>(kActionMenu);
+}
+
 bool IsInsertStatementCommand(int nCommand)
 {
     return nCommand >= kFirstCommand && nCommand < kLastCommand && nCommand != 35147 && nCommand != 35164 &&

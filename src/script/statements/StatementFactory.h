@@ -1,5 +1,7 @@
 #pragma once
 
+#include <span>
+
 class CBrivoObj;
 class CEventObj;
 class QString;
@@ -23,3 +25,6 @@ QString StatementCommandName(int nCommand);
 // required values are empty); bHasOptions tells whether it has settings worth showing. False when the
 // command makes none. The symbol writes the text into its script, which is read back into statements.
 bool StatementTextForCommand(int nCommand, CEventObj* pEvent, QString& strText, bool& bHasOptions);
+// The statement commands of the Guided mode's action menu in menu order, or of its short form (the
+// setting that "Show Advanced Actions" switches off).
+std::span<const int> ActionMenuCommands(bool bShort);

@@ -110,7 +110,9 @@ void CSelectTool::ChooseCursor(CViewWnd* w, const QPoint& pt)
     }
     if (pUnder)
     {
-        w->SetToolCursor(pContainer->AreChildrenReadonly() ? 350 : 354);
+        // A press selects it, even where nothing can be edited now: that press shows the not-allowed
+        // cursor, as the selected object does under the pointer.
+        w->SetToolCursor(354);
         return;
     }
     const int nStage = pContainer->HasSelection() ? -1 : HitTestStageHandle(w, pt);

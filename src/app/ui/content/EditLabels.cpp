@@ -43,9 +43,15 @@ const SLabels kLabels[] = {
      33692, "&Delete"},
 };
 
-std::map<int, std::function<void()>>& Redirects()
+// What the relabelled commands run instead, each for the window whose menu relabelled it.
+struct SRedirect
 {
-    static std::map<int, std::function<void()>> s_aRedirects;
+    QPointer<CBrivoFrame> pFrame;
+    std::function<void()> fn;
+};
+std::map<int, SRedirect>& Redirects()
+{
+    static std::map<int, SRedirect> s_aRedirects;
     return s_aRedirects;
 }
 
@@ -119,7 +125,8 @@ void RelabelEditCommands(CBrivoFrame& frame, QMenu* pMenu)
     Redirects().clear();
     CBrivoDoc* pDoc = frame.GetActiveBrivoDoc();
     CDocObj* pMovie = pDoc ? pDoc->GetDocObj() : nullptr;
-    CBrivoFrame* f = &frame;
+    // A redirection left behind (its menu's window went before the texts came back) runs nothing.
+    const QPointer<CBrivoFrame> f = &frame;
     for (const SLabels& labels : kLabels)
     {
         QAction* pItem = FindItem(pMenu, labels.nId);
@@ -140,12 +147,12 @@ void RelabelEditCommands(CBrivoFrame& frame, QMenu* pMenu)
             pItem->setText(WithOwnLetter(LoadResString(labels.nText), strOwn));
             pItem->setEnabled(pTextItem->isEnabled());
             const QString strItem = QString::fromLatin1(labels.pszTextItem);
-            Redirects()[labels.nId] = [f, strItem]
+            Redirects()[labels.nId].fn = [f, strItem]
             {
                 std::unique_ptr<QMenu> pAgain;
                 for (const SLabels& l : kLabels)
                 {
-                    if (strItem == QLatin1String(l.pszTextItem))
+                    if (f && strItem == QLatin1String(l.pszTextItem))
                     {
                         if (QAction* p = TextEditItem(*f, l, pAgain); p && p->isEnabled())
                         {
@@ -158,9 +165,9 @@ void RelabelEditCommands(CBrivoFrame& frame, QMenu* pMenu)
         else if (pEditor && bScriptFocused && pEditor->hasSelectedText())
         {
             pItem->setText(WithOwnLetter(LoadResString(labels.nScript), strOwn));
-            Redirects()[labels.nId] = [f, nId = labels.nId]
+            Redirects()[labels.nId].fn = [f, nId = labels.nId]
             {
-                if (ScriptEditCtrl* p = ActiveScriptEditor(*f))
+                if (ScriptEditCtrl* p = f ? ActiveScriptEditor(*f) : nullptr)
                 {
                     nId == kCut ? p->cut() : nId == kCopy ? p->copy() : p->removeSelectedText();
                 }
@@ -171,8 +178,15 @@ void RelabelEditCommands(CBrivoFrame& frame, QMenu* pMenu)
             const bool bScene = pMovie && pMovie->GetSelectionContext() == IDS_CLIPBOARD_SCENE;
             pItem->setText(WithOwnLetter(LoadResString(bScene ? labels.nScene : labels.nObject), strOwn));
             const int nObjectCommand = labels.nObjectCommand;
-            Redirects()[labels.nId] = [f, nObjectCommand] { f->SendCommand(nObjectCommand); };
+            Redirects()[labels.nId].fn = [f, nObjectCommand]
+            {
+                if (f)
+                {
+                    f->SendCommand(nObjectCommand);
+                }
+            };
         }
+        Redirects()[labels.nId].pFrame = f;
     }
 }
 
@@ -189,15 +203,20 @@ void RestoreEditLabels()
     Redirects().clear();
 }
 
-bool RunEditRedirect(CBrivoFrame&, int nId)
+bool RunEditRedirect(CBrivoFrame& frame, int nId)
 {
     auto it = Redirects().find(nId);
     if (it == Redirects().end())
     {
         return false;
     }
-    const std::function<void()> fn = std::move(it->second);
+    // One left behind by a window that has gone is no redirection of this one's.
+    const SRedirect redirect = std::move(it->second);
     Redirects().erase(it);
-    fn();
+    if (redirect.pFrame != &frame || !redirect.fn)
+    {
+        return false;
+    }
+    redirect.fn();
     return true;
 }

@@ -3,6 +3,7 @@
 // menu, and the menus' letters choose one item each.
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QMap>
 #include <QMenu>
 #include <QMenuBar>
@@ -16,8 +17,13 @@
 #include "AppFixture.h"
 #include "app/ui/MainMenu.h"
 #include "document/CommandIds.h"
+#include "document/DocObj.h"
+#include "model/symbol/SymbolObj.h"
+#include "model/timeline/SceneObj.h"
+#include "panels/timeline/ui/TimelineCtrl.h"
 #include "stage/ui/ShapeTool.h"
 #include "stage/ui/ViewWnd.h"
+#include "ui/framework/menus/MenuLetters.h"
 
 namespace
 {
@@ -292,4 +298,99 @@ TEST_F(FrameKeyboardTest, EachMenuItemHasALetterOfItsOwn)
         }
     }
     Q_EMIT pEdit->aboutToHide();
+}
+
+namespace
+{
+// The texts of the shown items of the pop-up menu that fnOpen opens (closed again at once).
+QStringList ShownItemsOfMenuOpenedBy(const std::function<void()>& fnOpen)
+{
+    QStringList aItems;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, &timer,
+                     [&]
+                     {
+                         if (auto* pMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
+                         {
+                             timer.stop();
+                             for (const QAction* pAction : pMenu->actions())
+                             {
+                                 if (!pAction->isSeparator() && pAction->isVisible())
+                                 {
+                                     aItems.append(pAction->text());
+                                 }
+                             }
+                             pMenu->close();
+                         }
+                     });
+    timer.start(20);
+    fnOpen();
+    bztest::SettleEvents();
+    timer.stop();
+    return aItems;
+}
+} // namespace
+
+// The context menus (the stage's, a selection's, an object's, the Timeline's names and frames) give
+// each shown item a letter, its own wherever the menu's texts allow, also where their commands' texts
+// share a letter: Paste, Paste Effect and Paste Script, Paste Here and Insert Horizontal Guide.
+TEST_F(FrameKeyboardTest, ContextMenusGiveEachItemALetterOfItsOwn)
+{
+    CSceneObj* pScene = DynamicDowncast<CSceneObj>(Active()->GetDocObj()->GetFirstSelectedChild());
+    ASSERT_NE(pScene, nullptr);
+    CSymbolObj* pBox = pScene->AddRectangleShape(0, 0, 400, 200, false, false);
+    pBox->SetNameRaw(QStringLiteral("box"));
+    pScene->SelectOnlyChild(pBox);
+    ASSERT_TRUE(Frame()->SendCommand(57634)); // something to paste
+    Frame()->ShowPanel(ID_VIEW_TIMELINE_PANEL);
+    bztest::SettleEvents();
+    auto* pTimeline = Frame()->findChild<CTimelineCtrl*>();
+    ASSERT_NE(pTimeline, nullptr);
+    pTimeline->OnContainerChanged();
+    CViewWnd* pView = Frame()->GetViewWnd();
+    auto rightClick = [](QWidget* pWidget, const QPoint& pt)
+    {
+        return [pWidget, pt]
+        {
+            QContextMenuEvent e(QContextMenuEvent::Mouse, pt, pWidget->mapToGlobal(pt));
+            QCoreApplication::sendEvent(pWidget, &e);
+        };
+    };
+    auto stagePoint = [pView](double x, double y)
+    {
+        const CDoublePoint q = pView->GetViewMatrix()->TransformPoint(CDoublePoint(x * 20, y * 20));
+        return QPoint(int(std::lround(q.x / 20)), int(std::lround(q.y / 20)));
+    };
+    const int nRowMiddle = pTimeline->GetRowHeight() / 2;
+    const struct
+    {
+        const char* pszName;
+        std::function<void()> fnOpen;
+    } aMenus[] = {
+        {"the stage", rightClick(pView->viewport(), stagePoint(300, 250))},
+        {"the box", rightClick(pView->viewport(), stagePoint(10, 5))},
+        {"the Timeline's box",
+         rightClick(pTimeline->viewport(), QPoint(20, pTimeline->YFromRow(1) + nRowMiddle))},
+        {"the Timeline's scene",
+         rightClick(pTimeline->viewport(), QPoint(20, pTimeline->YFromRow(0) + nRowMiddle))},
+        {"the Timeline's frames",
+         rightClick(pTimeline->viewport(),
+                    QPoint(pTimeline->XFromFrame(3) + 2, pTimeline->YFromRow(1) + nRowMiddle))},
+    };
+    for (const auto& m : aMenus)
+    {
+        SCOPED_TRACE(m.pszName);
+        pScene->SelectOnlyChild(pBox);
+        bztest::SettleEvents();
+        const QStringList aItems = ShownItemsOfMenuOpenedBy(m.fnOpen);
+        ASSERT_FALSE(aItems.isEmpty()) << "no menu opened";
+        QSet<QString> letters;
+        for (const QString& strItem : aItems)
+        {
+            const QString strLetter = MenuTextLetter(strItem);
+            EXPECT_FALSE(strLetter.isEmpty()) << strItem.toStdString() << " has no letter";
+            letters.insert(strLetter);
+        }
+        EXPECT_EQ(letters.size(), MostDistinctLetters(aItems)) << aItems.join(u'|').toStdString();
+    }
 }

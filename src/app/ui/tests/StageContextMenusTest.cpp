@@ -127,6 +127,58 @@ TEST_F(StageContextMenusTest, TheStageAndSelectionMenusHoldTheirCommands)
     EXPECT_FALSE(Has(aStage, 33049)) << "no movie clip is open: Close Movie Clip is left out";
 }
 
+// The selection menu's Cut, Copy, Paste and Delete are the Edit menu's, offered exactly when the Edit
+// menu enables its own: one rule decides both, whatever is selected.
+TEST_F(StageContextMenusTest, TheSelectionMenusEditItemsFollowTheEditMenu)
+{
+    ASSERT_TRUE(Start());
+    CViewWnd* pView = Frame()->GetViewWnd();
+    CSymbolObj* pBox = Scene()->AddRectangleShape(0, 0, 400, 200, false, false);
+    const std::pair<int, int> aPairs[] = {{33690, 57635}, {33691, kCopy}, {33591, 57637}, {33692, 57632}};
+    CDocObj* pMovie = Active()->GetDocObj();
+    CSceneObj* pScene = Scene();
+    const struct
+    {
+        const char* pszName;
+        int nSelect; // 2 the box, 1 only the scene, 0 nothing at all
+        bool bCopyFirst;
+        bool bOffered; // Cut, Copy and Delete
+    } aCases[] = {
+        {"a selected box", 2, false, true},
+        {"a selected box and something to paste", 2, true, true},
+        {"only the scene selected: they act on the scene", 1, true, true},
+        {"nothing selected", 0, true, false},
+    };
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        pMovie->SelectOnlyChild(pScene);
+        pScene->SelectOnlyChild(pBox);
+        if (c.bCopyFirst)
+        {
+            ASSERT_TRUE(Frame()->SendCommand(kCopy));
+        }
+        if (c.nSelect < 2)
+        {
+            pScene->DeselectAll(true);
+        }
+        if (c.nSelect < 1)
+        {
+            pMovie->DeselectAll(true);
+        }
+        bztest::SettleEvents();
+        const std::vector<int> aItems =
+            Commands(Frame()->CreateStageContextMenu(pView, kSelectionMenu, QPoint()).get());
+        for (const auto& [nObject, nEdit] : aPairs)
+        {
+            EXPECT_EQ(Has(aItems, nObject), Frame()->GetCommandState(nEdit).bEnabled) << nObject;
+        }
+        EXPECT_EQ(Has(aItems, 33690), c.bOffered);
+        EXPECT_EQ(Has(aItems, 33691), c.bOffered);
+        EXPECT_EQ(Has(aItems, 33692), c.bOffered);
+    }
+}
+
 // The Timeline's names offer the stage's menu: for the selected object its kind's menu, with Paste
 // Centered and the frame's other commands; for the scene the stage's menu without its view settings.
 // Paste Here, which pastes at a point of the stage, is not offered, and the chosen command runs once.

@@ -3,9 +3,13 @@
 // changes of every open movie, closing them and leaving the mode; a cancel or a failed save keeps
 // everything.
 
+#include <functional>
+
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
+#include <QMap>
+#include <QMenu>
 #include <QMenuBar>
 #include <QToolButton>
 
@@ -17,6 +21,7 @@
 #include "document/CommandIds.h"
 #include "document/DocumentActivityObserver.h"
 #include "stage/ui/BrivoView.h"
+#include "ui/framework/menus/MenuLetters.h"
 
 namespace
 {
@@ -205,4 +210,46 @@ TEST_F(WizardModeTest, DISABLED_WizardModeGallery)
     Frame()->show();
     bztest::AnnounceGalleryWhenDrawn();
     QApplication::exec();
+}
+
+// Every item of the wizard's menus and their submenus has a letter, no two alike in one menu.
+TEST_F(WizardModeTest, EachWizardMenuItemHasALetterOfItsOwn)
+{
+    int nMenus = 0;
+    std::function<void(QMenu*, const QString&)> check = [&](QMenu* pMenu, const QString& strPath)
+    {
+        ++nMenus;
+        QMap<QString, QString> seen;
+        for (const QAction* pAction : pMenu->actions())
+        {
+            if (pAction->isSeparator() || !pAction->isVisible())
+            {
+                continue;
+            }
+            const QString strItem = strPath + u'>' + pAction->text();
+            const QString strLetter = MenuTextLetter(pAction->text());
+            EXPECT_FALSE(strLetter.isEmpty()) << strItem.toStdString() << " has no letter";
+            EXPECT_FALSE(!strLetter.isEmpty() && seen.contains(strLetter))
+                << strItem.toStdString() << " and " << seen.value(strLetter).toStdString();
+            seen.insert(strLetter, strItem);
+            if (pAction->menu())
+            {
+                check(pAction->menu(), strItem);
+            }
+        }
+    };
+    QMap<QString, QString> bar;
+    for (QAction* pTop : Frame()->menuBar()->actions())
+    {
+        if (!pTop->isVisible() || !pTop->menu())
+        {
+            continue;
+        }
+        const QString strLetter = MenuTextLetter(pTop->text());
+        EXPECT_FALSE(strLetter.isEmpty() || bar.contains(strLetter)) << pTop->text().toStdString();
+        bar.insert(strLetter, pTop->text());
+        check(pTop->menu(), pTop->text().remove(u'&'));
+    }
+    EXPECT_EQ(bar.size(), 4);
+    EXPECT_GE(nMenus, 8);
 }

@@ -7,15 +7,19 @@
 #include "effects/EffectCommands.h"
 #include "effects/StringIds.h"
 #include "foundation/StringTable.h"
+#include "model/EventObj.h"
 #include "model/symbol/SymbolObj.h"
 #include "panels/timeline/StringIds.h"
 #include "script/statements/StatementFactory.h"
+#include "script/statements/events/EventCommands.h"
+#include "script/statements/panel/StringIds.h"
 #include "ui/framework/menus/FileTreeMenu.h"
 
 namespace
 {
 constexpr int kFirstStatement = 35101;
 constexpr int kLastStatement = 35175;
+constexpr int kShowAdvancedActions = 33702;
 
 void ForEachCommand(QMenu* pMenu, const std::function<void(QAction*)>& fn)
 {
@@ -111,6 +115,26 @@ void EnableEffectMenuItems(QMenu* pMenu, CBrivoObj* pTarget)
 
 void InsertStatementMenu(QMenu* pMenu, CBrivoObj* pTarget)
 {
+    if (GetScriptServices().bSimplifiedScripting)
+    {
+        // Guided mode: the Script panel's action menu, in its order (the short form unless the advanced
+        // actions are shown), and the item that switches between the two.
+        for (const int nId : ActionMenuCommands(IsShortActionMenu()))
+        {
+            if (!IsInsertStatementCommand(nId))
+            {
+                continue;
+            }
+            QAction* pAction = pMenu->addAction(StatementCommandName(nId));
+            pAction->setData(nId);
+            pAction->setEnabled(pTarget && IsInsertStatementCommandEnabled(nId, pTarget));
+        }
+        pMenu->addSeparator();
+        QAction* pAdvanced = AddMenuCommand(pMenu, kShowAdvancedActions, IDS_SHOW_ADVANCED_ACTIONS);
+        pAdvanced->setCheckable(true);
+        pAdvanced->setChecked(!IsShortActionMenu());
+        return;
+    }
     for (int nId = kFirstStatement; nId <= kLastStatement; ++nId)
     {
         if (!IsInsertStatementCommand(nId))

@@ -12,6 +12,7 @@
 #include "foundation/Profile.h"
 #include "foundation/StringTable.h"
 #include "model/DocUpdateScope.h"
+#include "model/EventObj.h"
 #include "model/symbol/SymbolObj.h"
 #include "model/timeline/SceneObj.h"
 #include "panels/timeline/StringIds.h"
@@ -170,8 +171,10 @@ void CTimelinePage::UpdateButtons(CBrivoObj* pContainer, bool bRebuildMenu)
         }
     }
     m_add.nIcon = bUsable ? (bInContainer && !bNoChild ? 589 : 590) : 591;
+    // The Script panel's Guided mode names scripts by what they are made of: actions and events.
+    const bool bGuided = GetScriptServices().bSimplifiedScripting;
     m_add.nCaption = m_add.nIcon == 589   ? IDS_TL_ADD_EFFECT
-                     : m_add.nIcon == 590 ? IDS_ADD_SCRIPT
+                     : m_add.nIcon == 590 ? (bGuided ? IDS_ADD_ACTION : IDS_ADD_SCRIPT)
                                           : IDS_TL_ADD;
     m_add.nTip = m_add.nIcon == 590 ? IDS_TL_ADD_ACTION_TIP : IDS_TL_ADD_EFFECT_TIP;
     m_add.bEnabled = bUsable && m_pAddMenu && !m_pAddMenu->actions().isEmpty();
@@ -188,7 +191,8 @@ void CTimelinePage::UpdateButtons(CBrivoObj* pContainer, bool bRebuildMenu)
     {
         CSymbolObj* pSymbol = AsSymbol(pContainer);
         const bool bEvent = pSymbol && pSymbol->GetFirstSelectedEvent();
-        m_delete = bEvent ? SButtonState{551, IDS_TL_DEL_SCRIPT, IDS_TL_DEL_EVENT_TIP, true}
+        m_delete = bEvent ? SButtonState{551, bGuided ? IDS_TL_DEL_EVENT : IDS_TL_DEL_SCRIPT,
+                                         IDS_TL_DEL_EVENT_TIP, true}
                           : SButtonState{549, IDS_TL_DEL_SCENE, IDS_TL_DEL_OBJECT_TIP, false};
         m_bDeleteObjectMode = !bEvent;
     }

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -32,17 +31,24 @@
 #include "ui/framework/colour/ColorButton.h"
 #include "ui/framework/controls/LibraryPicker.h"
 #include "ui/framework/dialogs/ControlId.h"
+#include "ui/framework/menus/MenuButton.h"
 #include "ui/framework/menus/MenuUtil.h"
 #include "ui/framework/progress/WaitCursor.h"
 
 namespace
 {
-// The effect list in the order of the effect codes: the code 1 ("Custom") has no item of its own and
+// The effect menu in the order of the effect codes: the code 1 ("Custom") has no item of its own and
 // stands as a separator, so an item's position is its code.
-const unsigned s_anEffectTexts[] = {IDS_SOUND_EFFECT_NONE,      0,
-                                    IDS_SOUND_EFFECT_FADE_IN,   IDS_SOUND_EFFECT_FADE_OUT,
-                                    IDS_SOUND_EFFECT_PAN_RIGHT, IDS_SOUND_EFFECT_PAN_LEFT,
-                                    IDS_SOUND_EFFECT_LEFT_ONLY, IDS_SOUND_EFFECT_RIGHT_ONLY};
+struct SEffectItem
+{
+    int nCommand; // 0: the separator
+    unsigned nText;
+};
+const SEffectItem s_aEffectItems[] = {
+    {34133, IDS_SOUND_EFFECT_NONE},      {0, 0},
+    {34090, IDS_SOUND_EFFECT_FADE_IN},   {34091, IDS_SOUND_EFFECT_FADE_OUT},
+    {34143, IDS_SOUND_EFFECT_PAN_RIGHT}, {34144, IDS_SOUND_EFFECT_PAN_LEFT},
+    {34110, IDS_SOUND_EFFECT_LEFT_ONLY}, {34156, IDS_SOUND_EFFECT_RIGHT_ONLY}};
 SoundPreviewFactory& PreviewFactory()
 {
     static SoundPreviewFactory s_factory;
@@ -69,18 +75,20 @@ CPlaySoundSettingsDlg::CPlaySoundSettingsDlg(QWidget* pParent, const MediaHandle
     auto* pGrid = new QGridLayout;
     m_pLoops = new QLineEdit(this);
     m_pVolume = new QLineEdit(this);
-    m_pEffect = new QComboBox(this);
-    for (unsigned nText : s_anEffectTexts)
+    m_pEffect = new CComboboxButton(false, this);
+    m_pEffect->SetCaptionLeft(true);
+    for (const SEffectItem& item : s_aEffectItems)
     {
-        if (nText == 0)
+        if (item.nCommand == 0)
         {
-            m_pEffect->insertSeparator(m_pEffect->count());
+            m_pEffect->GetPopup()->addSeparator();
         }
         else
         {
-            m_pEffect->addItem(LoadResString(nText));
+            m_pEffect->AddItem(LoadResString(item.nText), item.nCommand);
         }
     }
+    m_pEffect->SetCurSel(0);
     // A label that names its box, and the unit after the box.
     const auto addRow = [this, pGrid](unsigned nLabel, QWidget* pBox, unsigned nUnit)
     {
@@ -134,7 +142,7 @@ CPlaySoundSettingsDlg::CPlaySoundSettingsDlg(QWidget* pParent, const MediaHandle
         m_pLoops->setText(QString::number(m_pStatement->GetLoopCount()));
         m_pVolume->setText(QString::number(LimitVolume(QString::number(m_pStatement->GetVolume()))));
         const int nEffect = m_pStatement->GetEffect();
-        m_pEffect->setCurrentIndex(nEffect >= 2 && nEffect < m_pEffect->count() ? nEffect : 0);
+        m_pEffect->SetCurSel(nEffect >= 2 && nEffect < m_pEffect->GetItemCount() ? nEffect : 0);
         m_pFadeIn->setChecked(m_pStatement->IsFadeInFirstLoop());
         m_pFadeOut->setChecked(m_pStatement->IsFadeOutLastLoop());
     }
@@ -192,7 +200,7 @@ void CPlaySoundSettingsDlg::WriteSettings()
         m_pStatement->SetNoRepeat(m_pNoRepeat->isChecked());
         m_pStatement->SetLoopCount(LimitLoops(m_pLoops->text()));
         m_pStatement->SetVolume(LimitVolume(m_pVolume->text()));
-        m_pStatement->SetEffect(m_pEffect->currentIndex());
+        m_pStatement->SetEffect(std::max(m_pEffect->GetCurSel(), 0));
         m_pStatement->SetFadeInFirstLoop(m_pFadeIn->isChecked());
         m_pStatement->SetFadeOutLastLoop(m_pFadeOut->isChecked());
     }

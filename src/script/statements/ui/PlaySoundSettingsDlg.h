@@ -9,11 +9,11 @@
 #include "ui/framework/controls/ObjectPropertiesEditor.h"
 
 class CActionPlaySound;
+class CComboboxButton;
 class CDocObj;
 class CLibraryPicker;
 class CMediaCore;
 class QCheckBox;
-class QComboBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -55,7 +55,8 @@ public:
     QCheckBox* GetNoRepeatBox() const { return m_pNoRepeat; }
     QLineEdit* GetLoopsBox() const { return m_pLoops; }
     QLineEdit* GetVolumeBox() const { return m_pVolume; }
-    QComboBox* GetEffectBox() const { return m_pEffect; }
+    // The effect: a drop-down button whose menu lists the effects, the chosen one as its caption.
+    CComboboxButton* GetEffectBox() const { return m_pEffect; }
     QCheckBox* GetFadeInBox() const { return m_pFadeIn; }
     QCheckBox* GetFadeOutBox() const { return m_pFadeOut; }
 
@@ -96,7 +97,7 @@ private:
     QCheckBox* m_pNoRepeat = nullptr;
     QLineEdit* m_pLoops = nullptr;
     QLineEdit* m_pVolume = nullptr;
-    QComboBox* m_pEffect = nullptr;
+    CComboboxButton* m_pEffect = nullptr;
     QCheckBox* m_pFadeIn = nullptr;
     QCheckBox* m_pFadeOut = nullptr;
 };

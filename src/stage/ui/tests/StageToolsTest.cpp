@@ -525,6 +525,14 @@ TEST_F(StageToolsTest, HowFarTheStageCanBeEditedDecidesHandlesCursorsAndDrags)
         m_pDocObj->EditSettings().m_nPreviewFrame = 0;
         SetTimelineCurrentFrame(m_pScene, 0);
         EXPECT_EQ(corner().GetDistance(start) < 0.5, c.nState != 1);
+        // Not selected, the object shows what a press does: it selects it, whatever can be edited;
+        // that press tells when it cannot be edited.
+        m_pScene->DeselectAll(false);
+        EXPECT_EQ(hover(Px(120, 115)), 354);
+        Send(QEvent::MouseButtonPress, Px(120, 115), Qt::LeftButton, Qt::NoModifier);
+        Send(QEvent::MouseButtonRelease, Px(120, 115), Qt::NoButton, Qt::NoModifier);
+        EXPECT_EQ(SelectedNames(), QStringList{"A"});
+        EXPECT_EQ(hover(Px(120, 115)), m_select.GetEditState(m_pView.get()) ? 354 : 350);
         m_pScene->SetReadonlyChildren(false);
     }
 }

@@ -1,5 +1,6 @@
 #include "panels/timeline/ui/TimelinePage.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -17,12 +18,14 @@
 #include "document/undo/StateList.h"
 #include "foundation/Profile.h"
 #include "model/EffectObj.h"
+#include "model/EventObj.h"
 #include "model/symbol/SymbolObj.h"
 #include "model/timeline/SceneObj.h"
 #include "panels/timeline/ui/AddMenus.h"
 #include "panels/timeline/ui/TimelineCtrl.h"
 #include "panels/trees/ui/TreeNotices.h"
 #include "script/statements/StatementFactory.h"
+#include "script/statements/events/EventCommands.h"
 #include "ui/framework/app/ShellUtils.h"
 #include "ui/framework/controls/FlatButton.h"
 #include "ui/framework/menus/MenuUtil.h"
@@ -128,6 +131,79 @@ TEST_F(TimelinePageTest, TheAddScriptMenuNamesEveryStatementOnce)
     {
         EXPECT_TRUE(aNames.contains(QString::fromLatin1(pszName))) << pszName;
     }
+}
+
+// In the Script panel's Guided mode the buttons speak of actions and events, and the Add menu is the
+// panel's action menu in its order (its short form while the advanced actions are hidden) with the item
+// that shows or hides them; otherwise they speak of scripts and the menu lists every statement.
+TEST_F(TimelinePageTest, GuidedModeNamesActionsAndEventsAndOffersTheActionMenu)
+{
+    m_pScene->SetScriptText(QStringLiteral("onFrame (3) {\n    stop();\n}\n"));
+    ASSERT_EQ(m_pScene->GetEventList().GetChildCount(), 1);
+    const bool bShortBefore = IsShortActionMenu();
+    const SScriptServices previous = GetScriptServices();
+    const struct
+    {
+        bool bGuided, bShort;
+        const char *pszAdd, *pszDelete;
+    } aCases[] = {
+        {false, false, "Add Script", "Del Script"},
+        {true, true, "Add Action", "Del Event"},
+        {true, false, "Add Action", "Del Event"},
+    };
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.pszAdd + std::string(c.bShort ? " short" : ""));
+        SScriptServices services = previous;
+        services.bSimplifiedScripting = c.bGuided;
+        SetScriptServices(services);
+        SetShortActionMenu(c.bShort);
+        m_pScene->DeselectAll(false);
+        m_pPage->UpdateFromSelection();
+        EXPECT_EQ(Caption(CTimelinePage::IDC_ADD), QString::fromLatin1(c.pszAdd));
+        ASSERT_NE(m_pPage->GetAddMenu(), nullptr);
+        std::vector<int> aCommands;
+        QAction* pAdvanced = nullptr;
+        for (QAction* p : m_pPage->GetAddMenu()->actions())
+        {
+            if (MenuCommandId(p) == 33702)
+            {
+                pAdvanced = p;
+            }
+            else if (IsInsertStatementCommand(MenuCommandId(p)))
+            {
+                aCommands.push_back(MenuCommandId(p));
+            }
+        }
+        if (c.bGuided)
+        {
+            std::vector<int> aExpected;
+            for (const int n : ActionMenuCommands(c.bShort))
+            {
+                if (IsInsertStatementCommand(n))
+                {
+                    aExpected.push_back(n);
+                }
+            }
+            EXPECT_EQ(aCommands, aExpected);
+            ASSERT_NE(pAdvanced, nullptr);
+            EXPECT_EQ(pAdvanced->text(), QStringLiteral("Show Ad&vanced Actions"));
+            EXPECT_TRUE(pAdvanced->isCheckable());
+            EXPECT_EQ(pAdvanced->isChecked(), !c.bShort);
+        }
+        else
+        {
+            EXPECT_EQ(pAdvanced, nullptr);
+            // Every statement in command order.
+            EXPECT_TRUE(std::is_sorted(aCommands.begin(), aCommands.end()));
+            EXPECT_GT(aCommands.size(), ActionMenuCommands(true).size());
+        }
+        m_pScene->StartEventSelectionAt(m_pScene->GetEventList().GetChildren().GetHeadPosition());
+        m_pPage->UpdateFromSelection();
+        EXPECT_EQ(Caption(CTimelinePage::IDC_DELETE), QString::fromLatin1(c.pszDelete));
+    }
+    SetScriptServices(previous);
+    SetShortActionMenu(bShortBefore);
 }
 
 TEST_F(TimelinePageTest, WidthTogglesSmallButtonsAndBack)

@@ -1,16 +1,20 @@
 #include "script/statements/ui/PlaySoundSettingsDlg.h"
 
+#include <QApplication>
 #include <QCheckBox>
-#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include "model/MediaCore.h"
 #include "script/statements/ContentStatements.h"
+#include "ui/framework/menus/MenuButton.h"
+#include "ui/framework/menus/MenuUtil.h"
 
 namespace
 {
@@ -49,7 +53,7 @@ TEST(PlaySoundSettingsDlg, ShowsKeepsInRangeAndWritesTheSettings)
     EXPECT_FALSE(dialog.GetNoRepeatBox()->isChecked());
     EXPECT_EQ(QStringLiteral("3"), dialog.GetLoopsBox()->text());
     EXPECT_EQ(QStringLiteral("40"), dialog.GetVolumeBox()->text());
-    EXPECT_EQ(QStringLiteral("Fade out"), dialog.GetEffectBox()->currentText());
+    EXPECT_EQ(QStringLiteral("Fade out"), dialog.GetEffectBox()->GetSelectedText());
     EXPECT_TRUE(dialog.GetFadeInBox()->isChecked());
     EXPECT_FALSE(dialog.GetFadeOutBox()->isChecked());
 
@@ -71,7 +75,7 @@ TEST(PlaySoundSettingsDlg, ShowsKeepsInRangeAndWritesTheSettings)
     TypeAndLeave(dialog.GetLoopsBox(), QStringLiteral("5"));
     TypeAndLeave(dialog.GetVolumeBox(), QStringLiteral("75"));
     dialog.GetNoRepeatBox()->setChecked(true);
-    dialog.GetEffectBox()->setCurrentText(QStringLiteral("Pan left to right"));
+    ASSERT_TRUE(dialog.GetEffectBox()->SelectByText(QStringLiteral("Pan left to right")));
     dialog.GetFadeOutBox()->setChecked(true);
     dialog.accept();
     EXPECT_TRUE(play.IsNoRepeat());
@@ -87,4 +91,55 @@ TEST(PlaySoundSettingsDlg, ShowsKeepsInRangeAndWritesTheSettings)
     cancelled.GetNoRepeatBox()->setChecked(false);
     cancelled.reject();
     EXPECT_TRUE(play.IsNoRepeat());
+}
+
+// The effect is a drop-down button: its menu lists the effects by their commands in code order (the
+// separator in the place of "Custom"), the current one checked; a pick from the menu becomes its
+// caption and, on OK, the statement's effect.
+TEST(PlaySoundSettingsDlg, TheEffectIsChosenFromTheDropDownButtonsMenu)
+{
+    CActionPlaySound play;
+    play.SetEffect(CActionPlaySound::EFFECT_FADE_OUT);
+    CPlaySoundSettingsDlg dialog(nullptr, MediaHandle(), &play);
+    CComboboxButton* pButton = dialog.GetEffectBox();
+    ASSERT_NE(pButton, nullptr);
+    EXPECT_EQ(pButton->GetWindowText(), QStringLiteral("Fade out"));
+    const QList<QAction*> aItems = pButton->GetPopup()->actions();
+    const int anCommands[] = {34133, 0, 34090, 34091, 34143, 34144, 34110, 34156};
+    ASSERT_EQ(aItems.size(), qsizetype(std::size(anCommands)));
+    for (int i = 0; i < int(std::size(anCommands)); ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(aItems[i]->isSeparator(), anCommands[i] == 0);
+        if (anCommands[i])
+        {
+            EXPECT_EQ(GetMenuCommandId(aItems[i]), anCommands[i]);
+        }
+    }
+    dialog.show();
+    QStringList aShown;
+    bool bChecked = false;
+    QTimer::singleShot(0,
+                       [&]
+                       {
+                           auto* pMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                           ASSERT_NE(pMenu, nullptr);
+                           for (QAction* pAction : pMenu->actions())
+                           {
+                               aShown.append(pAction->text());
+                               bChecked = bChecked || (pAction->isChecked() &&
+                                                       pAction->text() == QStringLiteral("Fade out"));
+                           }
+                           pMenu->setActiveAction(pMenu->actions().last());
+                           QTest::keyClick(pMenu, Qt::Key_Return);
+                       });
+    pButton->setFocus();
+    QTest::keyClick(pButton, Qt::Key_Down);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(aShown.size(), 8);
+    EXPECT_TRUE(bChecked);
+    EXPECT_EQ(pButton->GetCurSel(), 7);
+    EXPECT_EQ(pButton->GetWindowText(), QStringLiteral("Right channel only"));
+    dialog.accept();
+    EXPECT_EQ(play.GetEffect(), 7);
 }
