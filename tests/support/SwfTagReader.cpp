@@ -172,7 +172,9 @@ SPlace ReadPlaceObject2(const QByteArray& body)
             }
         }
         const int n = int(r.Bits(5));
-        r.Bits(2 * n);
+        p.bHasMatrix = true;
+        p.tx = r.SignedBits(n);
+        p.ty = r.SignedBits(n);
         nPos = r.ByteOffset();
     }
     if (nFlags & 0x08)

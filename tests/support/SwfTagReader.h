@@ -36,6 +36,8 @@ struct SPlace
     uint16_t nDepth = 0;
     uint16_t nCharacterId = 0;  // 0: none
     int nAlphaMultiplier = 256; // of the colour transform (8.8); 256 without one
+    bool bHasMatrix = false;
+    int32_t tx = 0, ty = 0; // the matrix's translation (twips)
     QString strName;
 };
 

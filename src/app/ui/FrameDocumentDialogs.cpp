@@ -227,9 +227,7 @@ CDoublePoint RememberStageContextPoint(CViewWnd* pView, const QPoint& ptClient)
 
 CBrivoObj* CBrivoFrame::GetAuthoredComponent()
 {
-    auto* pPanel = qobject_cast<CAuthorComponentPanel*>(
-        CTextPropPage::FindPanelByClassName(QStringLiteral("CAuthorComponentPanel")));
-    return pPanel ? pPanel->GetAuthoredObject() : nullptr;
+    return CAuthorComponentPanel::FindAuthoredComponent();
 }
 
 void CBrivoFrame::OnAuthorPanelChanged()

@@ -22,6 +22,9 @@ constexpr double kTolerance = 1e-10;
 // Undo kinds: the object's own record, or the container with its children.
 constexpr int kKindContainer = 0;
 constexpr int kKindObject = 2;
+// The object's aspect locks for scaling: its own, and the one forced on it.
+constexpr int kLockScaling = 0;
+constexpr int kLockScalingForced = 2;
 
 // The ranges of typed values: positions and sizes in pixels, scales in percent, angles in degrees.
 constexpr double kLargestPosition = 100000;
@@ -261,8 +264,25 @@ STransformValues GetTransformValues(CSymbolObj& object)
     v.yscale = RoundTo(s.y * 100, 1000);
     v.rotation = RoundTo(a.x, 1000);
     v.skew = RoundTo(a.y - (v.rotation + 90), 1000);
-    v.lock = object.GetAspectLock(0) != 0;
+    v.lock = object.GetAspectLock(kLockScaling) != 0;
     return v;
+}
+
+STransformLimits GetTransformLimits(const CSymbolObj& object, const STransformValues& v, bool bFill)
+{
+    STransformLimits limits;
+    const CBrivoObj* pParent = object.GetParent();
+    limits.bNoPosition = !bFill && (object.IsInSymbolEditor() || (pParent && pParent->AreChildrenReadonly()));
+    limits.bLockedOut = limits.bNoPosition || object.GetAspectLock(kLockScalingForced) != 0;
+    if (limits.bLockedOut)
+    {
+        limits.bZeroWidth = limits.bZeroHeight = true;
+        return limits;
+    }
+    limits.bZeroWidth = std::fabs(v.exactWidth) < kTolerance;
+    limits.bZeroHeight = std::fabs(v.exactHeight) < kTolerance;
+    limits.bLockShownOff = limits.bZeroWidth || limits.bZeroHeight;
+    return limits;
 }
 
 CFillStyle* GetShapeFillForTransform(CSymbolObj& object)
@@ -430,7 +450,7 @@ bool ApplyTransformValues(CSymbolObj& current, const STransformValues& panel, co
         z.InvalidateView();
         if (panel.lock != v.lock)
         {
-            z.SetAspectLock(0, panel.lock);
+            z.SetAspectLock(kLockScaling, panel.lock);
         }
         z.SetMatrix(TransformedMatrix(z, v, panel, loaded));
         PlaceObject(z, v, panel, loaded);

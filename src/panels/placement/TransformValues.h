@@ -54,6 +54,23 @@ QString ReadTypedTransformValue(const QString& strText, double dLoaded, ETransfo
 
 STransformValues GetTransformValues(CSymbolObj& object);
 
+// What the panel leaves fixed for an object it shows with the values v. An object inside the symbol
+// editor, or whose parent keeps its children read-only, has no position to show; such an object, or
+// one whose scaling lock is forced, is locked out: its sizes and scales are fixed and its lock box is
+// not shown. An axis without length (below 1e-10) cannot be scaled either, and the lock is shown off
+// for it. A fill (bFill) always has a position.
+struct STransformLimits
+{
+    bool bNoPosition = false;
+    bool bLockedOut = false;
+    bool bZeroWidth = false;
+    bool bZeroHeight = false;
+    bool bLockShownOff = false;
+    // The lock box is shown.
+    bool ShowsLock() const { return !bLockedOut && !bZeroWidth && !bZeroHeight; }
+};
+STransformLimits GetTransformLimits(const CSymbolObj& object, const STransformValues& v, bool bFill);
+
 // The fill the Fill Transform tool edits on a shape: the first fill of its first layer, while the
 // shape's document is in fill-transform mode and that fill is a gradient or an image; else null.
 CFillStyle* GetShapeFillForTransform(CSymbolObj& object);

@@ -512,7 +512,7 @@ void CKeyframeTool::SetTangentFromPoint(CSymbolObj* pObject, CEffectObj* pEffect
     }
 }
 
-void CKeyframeTool::MoveVertex(CSymbolObj* pObject, const CDoublePoint& offset)
+void CKeyframeTool::MoveVertex(CSymbolObj* pObject, const CDoublePoint& offset, CBrivoObj* pContainer)
 {
     // The keyframe between the effect that ends there and the one that starts there.
     CEffectObj* pEnding = m_hit.nPart == 1 ? Neighbour(pObject, m_hit.pEffect, -1) : m_hit.pEffect;
@@ -524,6 +524,12 @@ void CKeyframeTool::MoveVertex(CSymbolObj* pObject, const CDoublePoint& offset)
     }
     if (pEnding)
     {
+        // The stage shows the keyframe being moved: the object where the effect leaves it.
+        if (pContainer && TimelineCurrentFrame(pContainer) != pEnding->GetLastFrame())
+        {
+            pObject->InvalidateCachedFrame();
+            SetTimelineCurrentFrame(pContainer, pEnding->GetLastFrame());
+        }
         CMatrix3 m = m_moveStart;
         m.SetTranslation(m_moveStart.GetTranslation() + offset);
         pEnding->SetEndMatrix(m);
@@ -572,7 +578,7 @@ void CKeyframeTool::DragStep(CViewWnd* w, unsigned nFlags, int x, int y)
                                     false, 0);
             m_bChangeAnnounced = true;
         }
-        MoveVertex(pObject, p - m_pressCopy);
+        MoveVertex(pObject, p - m_pressCopy, pContainer);
     }
     else
     {

@@ -70,7 +70,7 @@ private:
     void DeleteVertex(CViewWnd* w, CSymbolObj* pObject, CEffectObj* pEffect);
     void MakeCuspAtVertex(CSymbolObj* pObject, CEffectObj* pEffect);
     void SetTangentFromPoint(CSymbolObj* pObject, CEffectObj* pEffect, const CDoublePoint& p);
-    void MoveVertex(CSymbolObj* pObject, const CDoublePoint& p);
+    void MoveVertex(CSymbolObj* pObject, const CDoublePoint& p, CBrivoObj* pContainer);
     void DragStep(CViewWnd* w, unsigned nFlags, int x, int y);
     CDoublePoint ConstrainToAnchor(const CDoublePoint& p) const;
     void HandOver(CViewWnd* w);

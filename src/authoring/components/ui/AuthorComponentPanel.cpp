@@ -135,6 +135,13 @@ QToolButton* CAuthorComponentPanel::GetButton(int nId) const
     return nullptr;
 }
 
+CBrivoObj* CAuthorComponentPanel::FindAuthoredComponent()
+{
+    auto* pPanel =
+        qobject_cast<CAuthorComponentPanel*>(FindPanelByClassName(QStringLiteral("CAuthorComponentPanel")));
+    return pPanel ? pPanel->GetAuthoredObject() : nullptr;
+}
+
 CBrivoObj* CAuthorComponentPanel::GetAuthoredObject() const
 {
     if (!m_nKey)

@@ -56,6 +56,8 @@ public:
     // Author Selected: false when the selection may not be authored.
     virtual bool AuthorSelected();
     CBrivoObj* GetAuthoredObject() const;
+    // The object the program's Author Component panel authors; null without the panel.
+    static CBrivoObj* FindAuthoredComponent();
     bool IsAuthoring() const { return m_nKey != 0; }
 
     void OnApply();

@@ -237,15 +237,28 @@ bool CTransformPage::DoDataExchange(bool bSave)
             *p = WholeTwips(*p);
         }
     }
+    CSymbolObj* pObject = GetCurrentObject();
+    const CFillStyle* pFill = GetEditedFill();
+    if (!bSave)
+    {
+        m_limits = pObject ? GetTransformLimits(*pObject, v, pFill != nullptr) : STransformLimits();
+    }
     for (const auto& e : edits)
     {
         QLineEdit* pEdit = GetEdit(e.nId);
+        // An object without a position shows none, and keeps its own.
+        const bool bNoValue = m_limits.bNoPosition && e.field == ETransformField::Position;
         if (!bSave)
         {
             {
                 const CScopedFlag guard(m_bLinkGuard);
-                pEdit->setText(QString::number(*e.pValue, 'g', 15));
+                pEdit->setText(bNoValue ? QString() : QString::number(*e.pValue, 'g', 15));
             }
+            continue;
+        }
+        if (bNoValue)
+        {
+            *e.pValue = e.dLoaded;
             continue;
         }
         // A value the object already has is taken as it is; a typed one must be usable.
@@ -260,24 +273,29 @@ bool CTransformPage::DoDataExchange(bool bSave)
     }
     if (bSave)
     {
-        v.lock = m_pLock->GetButtonCheck() != 0;
+        // A lock the box does not show is not the user's to change: it stays as it was last given
+        // to the panel (the object's own, or what Paste or Reset made of it).
+        v.lock = m_limits.ShowsLock() ? m_pLock->GetButtonCheck() != 0 : m_bHiddenLock;
         return true;
     }
+    // An axis without length cannot be scaled, nor its lock kept, and an object locked out keeps its
+    // size and scales. A box too small to show in whole twips still has a length.
+    m_bHiddenLock = v.lock;
+    if (m_limits.bLockShownOff)
+    {
+        v.lock = false;
+    }
     m_pLock->SetButtonCheck(v.lock ? 1 : 0);
-    // An axis without length cannot be scaled, nor its lock kept. A box too small to show in whole
-    // twips still has one.
-    const CFillStyle* pFill = GetEditedFill();
     const bool bApplicable = IsApplicable();
-    const bool bZeroWidth = std::abs(v.exactWidth) < 1e-10;
-    const bool bZeroHeight = std::abs(v.exactHeight) < 1e-10;
-    EnableDlgControl(IDC_XSCALE, bApplicable && !bZeroWidth);
-    EnableDlgControl(IDC_WIDTH, bApplicable && !bZeroWidth);
-    EnableDlgControl(IDC_YSCALE, bApplicable && !bZeroHeight);
-    EnableDlgControl(IDC_HEIGHT, bApplicable && !bZeroHeight);
-    m_pLock->setVisible(!bZeroWidth && !bZeroHeight);
+    EnableDlgControl(IDC_X, bApplicable && !m_limits.bNoPosition);
+    EnableDlgControl(IDC_Y, bApplicable && !m_limits.bNoPosition);
+    EnableDlgControl(IDC_XSCALE, bApplicable && !m_limits.bZeroWidth);
+    EnableDlgControl(IDC_WIDTH, bApplicable && !m_limits.bZeroWidth);
+    EnableDlgControl(IDC_YSCALE, bApplicable && !m_limits.bZeroHeight);
+    EnableDlgControl(IDC_HEIGHT, bApplicable && !m_limits.bZeroHeight);
+    m_pLock->setVisible(m_limits.ShowsLock());
     // A fill has neither the object's lock nor its transformation point.
     m_pLock->setEnabled(bApplicable && !pFill);
-    CSymbolObj* pObject = GetCurrentObject();
     m_pPoints->Load(pObject, bApplicable && !pFill,
                     bApplicable && !pFill && pObject && !KeepsItemReference(*pObject));
     // Reset fits a gradient or a clipped image to the shape.
@@ -289,7 +307,8 @@ bool CTransformPage::DoDataExchange(bool bSave)
 
 void CTransformPage::OnLinkedEdit(int nId)
 {
-    if (m_bLinkGuard || !m_loaded.lock)
+    // A lock shown off links nothing.
+    if (m_bLinkGuard || !m_loaded.lock || !m_limits.ShowsLock())
     {
         return;
     }

@@ -61,6 +61,10 @@ private:
 
     STransformValues m_values;
     STransformValues m_loaded;
+    // What the last exchange into the panel left fixed, and the lock it was given while its box is
+    // not shown.
+    STransformLimits m_limits;
+    bool m_bHiddenLock = false;
     bool m_bLinkGuard = false;
     bool m_bPasting = false;
     CFlatButton* m_pLock = nullptr;

@@ -2,7 +2,10 @@
 
 #include <QHeaderView>
 
+#include "authoring/components/ui/AuthorComponentPanel.h"
 #include "document/DocObj.h"
+#include "document/commands/ComponentAuthoring.h"
+#include "foundation/CachedOptions.h"
 #include "foundation/StringTable.h"
 #include "model/symbol/SymbolObj.h"
 #include "panels/trees/StringIds.h"
@@ -137,18 +140,42 @@ void CSceneTree::DecorateItem(Item item, Data data)
     }
 }
 
+bool CSceneTree::IsAuthoredComponent(const CBrivoObj* pObject)
+{
+    return pObject && doccmd::GetAllowComponentAuthoringOption() &&
+           CAuthorComponentPanel::FindAuthoredComponent() == pObject;
+}
+
+void CSceneTree::OnAuthorPanelChanged()
+{
+    viewport()->update();
+}
+
 void CSceneTree::drawRow(QPainter* pPainter, const QStyleOptionViewItem& option,
                          const QModelIndex& index) const
 {
     CBrivoObj* p = AsNode(AsObject(GetItemData(itemFromIndex(index))));
-    if (!p || !p->IsSymbol() || !IsObjectGreyed(p))
+    QColor text;
+    if (p && p->IsSymbol())
+    {
+        if (IsAuthoredComponent(p) && !(option.state & QStyle::State_Selected))
+        {
+            const auto nRef = uint32_t(GetOption(OPT_AC_COLOR));
+            text = QColor(int(nRef & 0xFF), int((nRef >> 8) & 0xFF), int((nRef >> 16) & 0xFF));
+        }
+        else if (IsObjectGreyed(p))
+        {
+            text = palette().color(QPalette::Disabled, QPalette::Text);
+        }
+    }
+    if (!text.isValid())
     {
         CBrivoTree::drawRow(pPainter, option, index);
         return;
     }
-    QStyleOptionViewItem grey = option;
-    grey.palette.setColor(QPalette::Text, palette().color(QPalette::Disabled, QPalette::Text));
-    CBrivoTree::drawRow(pPainter, grey, index);
+    QStyleOptionViewItem coloured = option;
+    coloured.palette.setColor(QPalette::Text, text);
+    CBrivoTree::drawRow(pPainter, coloured, index);
 }
 
 void CSceneTree::OnItemPress(Qt::KeyboardModifiers mods, const QPoint& pt, Item item, Data data,

@@ -6,7 +6,8 @@
 // The tree of the Outline panel: the movie's scenes with their objects (or, while a symbol is edited,
 // the edited symbol's content). Each row of an object with drawable content has three flag columns
 // at its right end for hidden, locked and outlines only; names are edited in place, rows reordered
-// by dragging, and every gesture changes the movie.
+// by dragging, and every gesture changes the movie. The component being authored is named in the
+// authoring colour while its row is not selected.
 class CSceneTree : public CBrivoTree
 {
     Q_OBJECT
@@ -39,6 +40,9 @@ public:
 
     // The object is read-only relative to the edited container: its row is grey.
     bool IsObjectGreyed(CBrivoObj* pObject) const;
+    // The object is the component being authored (with component authoring allowed).
+    static bool IsAuthoredComponent(const CBrivoObj* pObject);
+    void OnAuthorPanelChanged() override;
     // The row of the object carries the three flag cells.
     static bool HasFlagCells(CBrivoObj* pObject);
     // A click in a flag column of the object's row: plain, with Ctrl (all objects of the edited
@@ -56,7 +60,8 @@ protected:
     void OnObjectDoubleClick(Item item, CObject* pObject) override;
     void OnTreeSelectionPushed() override;
     QString FormatObjectLabel(CObject* pObject, const QString& strText) const override;
-    // Grey rows are decided as they are drawn: the edited container changes without the rows.
+    // Grey and authoring rows are decided as they are drawn: the edited container and the authored
+    // component change without the rows.
     void drawRow(QPainter* pPainter, const QStyleOptionViewItem& option,
                  const QModelIndex& index) const override;
 

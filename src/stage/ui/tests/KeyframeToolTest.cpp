@@ -5,7 +5,9 @@
 
 #include <QLineEdit>
 
+#include "MovieBytes.h"
 #include "StageToolsFixture.h"
+#include "SwfTagReader.h"
 #include "model/EffectObj.h"
 #include "model/symbol/SymbolLists.h"
 #include "stage/ui/PencilTool.h"
@@ -316,6 +318,82 @@ TEST_F(KeyframeToolTest, SpaceMovesTheVertex)
     ASSERT_EQ(Effects().size(), 2u);
     ExpectAt(ReferenceAt(Effects()[1]->GetLastFrame()), start.x + 200, start.y);
     ExpectAt(ReferenceAt(Effects()[0]->GetLastFrame()), start.x + 100, start.y);
+}
+
+// Moving the end point of a Move effect with Space from another frame takes the timeline to the
+// effect's last frame, where the stage shows the object at the moved point; the effect keeps its
+// frames, and the path, the frames and the exported movie agree on where the object goes.
+TEST_F(KeyframeToolTest, MovingTheEndPointShowsItsFrameAndTheMoviePlaysTheNewPath)
+{
+    const CDoublePoint start = ReferenceAt(0);
+    Click(Px(start.x + 100, start.y));
+    ASSERT_EQ(Effects().size(), 1u);
+    CEffectObj* pMove = Effects()[0];
+    const int nFrames = pMove->GetFrameCount();
+    ASSERT_GT(nFrames, 2);
+    SetTimelineCurrentFrame(m_pScene, 0);
+    Send(QEvent::MouseButtonPress, Px(start.x + 100, start.y), Qt::LeftButton, Qt::NoModifier);
+    CViewTool::s_bSpaceDown = true;
+    Send(QEvent::MouseMove, Px(start.x + 110, start.y + 20), Qt::LeftButton, Qt::NoModifier);
+    EXPECT_EQ(TimelineCurrentFrame(m_pScene), pMove->GetLastFrame()) << "while the drag runs";
+    Send(QEvent::MouseMove, Px(start.x + 120, start.y + 40), Qt::LeftButton, Qt::NoModifier);
+    Send(QEvent::MouseButtonRelease, Px(start.x + 120, start.y + 40), Qt::NoButton, Qt::NoModifier);
+    CViewTool::s_bSpaceDown = false;
+
+    ASSERT_EQ(Effects().size(), 1u);
+    pMove = Effects()[0];
+    EXPECT_EQ(pMove->GetFrameCount(), nFrames);
+    EXPECT_EQ(TimelineCurrentFrame(m_pScene), pMove->GetLastFrame());
+    ExpectAt(pMove->GetMotionEnd() / 20, start.x + 120, start.y + 40);
+    ExpectAt(ReferenceAt(pMove->GetLastFrame()), start.x + 120, start.y + 40);
+    // Halfway through the effect the object is on the straight path from the start to the new end.
+    const CDoublePoint half = ReferenceAt(nFrames / 2 - 1) - start;
+    EXPECT_NEAR(half.y, half.x * 40 / 120, 0.1);
+
+    // The movie places the object frame by frame where the stage shows it.
+    const swfread::SMovie movie = swfread::ReadMovie(bztest::ExportedMovieBytes(m_pDocObj));
+    ASSERT_TRUE(movie.bOk);
+    const auto aFrames = swfread::TagsByFrame(movie.aTags);
+    ASSERT_GE(int(aFrames.size()), nFrames);
+    // A's placement record by record (B stays where it is).
+    CSymbolObj* pA = Find("A");
+    const CDoublePoint b = Find("B")->GetMatrixAtFrame(0).GetTranslation();
+    int nDepthOfA = -1;
+    CDoublePoint placed;
+    for (int nFrame = 0; nFrame < nFrames; ++nFrame)
+    {
+        for (const swfread::STag* t : aFrames[size_t(nFrame)])
+        {
+            if (t->nCode != 26)
+            {
+                continue;
+            }
+            const swfread::SPlace place = swfread::ReadPlaceObject2(t->body);
+            if (!place.bHasMatrix)
+            {
+                continue;
+            }
+            const int nDepth = place.nDepth;
+            const CDoublePoint at(place.tx, place.ty);
+            if (nDepthOfA < 0 && !at.IsNear(b, 1.0))
+            {
+                nDepthOfA = nDepth;
+            }
+            if (nDepth == nDepthOfA)
+            {
+                placed = at;
+            }
+        }
+        SCOPED_TRACE(nFrame);
+        ASSERT_GE(nDepthOfA, 0);
+        const CDoublePoint shown = pA->GetMatrixAtFrame(nFrame).GetTranslation();
+        EXPECT_NEAR(placed.x, shown.x, 1.0);
+        EXPECT_NEAR(placed.y, shown.y, 1.0);
+    }
+    // The last frame's placement is on the moved end: 120 right for 40 down from the first frame's.
+    const CDoublePoint moved = placed - pA->GetMatrixAtFrame(0).GetTranslation();
+    EXPECT_NEAR(moved.y * 3, moved.x, 3.0);
+    EXPECT_GT(moved.x, 0);
 }
 
 TEST(KeyframeToolRules, FramesFollowTheLengthOverTheSpeed)

@@ -336,6 +336,81 @@ TEST_F(TransformPanelTest, SizeEditsGreyOnlyForAnAxisWithoutLength)
     EXPECT_DOUBLE_EQ(v.height, 60);
 }
 
+// The lock box shows only where the lock can be kept: not for an object whose scaling lock is
+// forced, nor for one without a position (its parent keeps its children read-only), whose x and y
+// are empty, and it shows off for an axis without length. A lock so hidden or shown off is not
+// changed by the next edit.
+TEST_F(TransformPanelTest, LockShowsOnlyWhereItCanBeKept)
+{
+    enum Case
+    {
+        Plain,
+        Forced,
+        Flattened,
+        NoPosition
+    };
+    const struct
+    {
+        Case c;
+        const char* pszName;
+        bool bLockShown, bLockChecked, bSizes, bPosition;
+    } cases[] = {
+        {Plain, "plain", true, true, true, true},
+        {Forced, "forced lock", false, true, false, true},
+        {Flattened, "flattened", false, false, false, true},
+        {NoPosition, "parent read-only", false, true, false, false},
+    };
+    const CMatrix3 original = m_pA->GetMatrix();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        m_pA->SetMatrix(original);
+        m_pA->SetAspectLock(0, true);
+        m_pA->SetAspectLock(2, c.c == Forced);
+        m_pScene->SetReadonlyChildren(c.c == NoPosition);
+        if (c.c == Flattened)
+        {
+            CMatrix3 m = original;
+            m.SetScales(1, 0);
+            m_pA->SetMatrix(m);
+        }
+        Select({m_pA});
+        QWidget* pLock = FindControl(m_pPanel->GetDialog(), 1283);
+        EXPECT_EQ(pLock->isVisible(), c.bLockShown);
+        EXPECT_EQ(static_cast<CCheckboxButton*>(pLock)->GetButtonCheck() != 0, c.bLockChecked);
+        // The height's edits are fixed for a flattened object as for one locked out.
+        EXPECT_EQ(m_pPanel->GetEdit(2131)->isEnabled(), c.c == Plain);
+        EXPECT_EQ(m_pPanel->GetEdit(1511)->isEnabled(), c.c == Plain);
+        EXPECT_EQ(m_pPanel->GetEdit(2132)->isEnabled(), c.bSizes || c.c == Flattened);
+        EXPECT_EQ(m_pPanel->GetEdit(1509)->isEnabled(), c.bSizes || c.c == Flattened);
+        EXPECT_EQ(m_pPanel->GetEdit(2133)->isEnabled(), c.bPosition);
+        EXPECT_EQ(Text(2133).isEmpty(), !c.bPosition);
+        EXPECT_EQ(Text(2134).isEmpty(), !c.bPosition);
+        if (c.bPosition)
+        {
+            // A typed x moves the object and leaves its lock as it was.
+            Type(2133, QStringLiteral("150"));
+            EXPECT_DOUBLE_EQ(GetTransformValues(*m_pA).x, 150);
+        }
+        else
+        {
+            m_pPanel->ApplyToSelection();
+        }
+        EXPECT_NE(m_pA->GetAspectLock(0), 0);
+        EXPECT_EQ(m_pA->GetAspectLock(2) != 0, c.c == Forced);
+    }
+    m_pScene->SetReadonlyChildren(false);
+
+    // Reset clears the lock even where its box is not shown.
+    CMatrix3 m = original;
+    m.SetScales(1, 0);
+    m_pA->SetMatrix(m);
+    m_pA->SetAspectLock(2, false);
+    Select({m_pA});
+    m_pPanel->OnReset();
+    EXPECT_EQ(m_pA->GetAspectLock(0), 0);
+}
+
 // Copy on one object and Paste on another gives it the copied position, scales and angles.
 TEST_F(TransformPanelTest, CopyAndPaste)
 {

@@ -16,7 +16,9 @@
 #include "IdPictures.h"
 #include "TestSupport.h"
 #include "app/BrivoDoc.h"
+#include "authoring/components/ui/AuthorComponentPanel.h"
 #include "document/DocObj.h"
+#include "document/commands/ComponentAuthoring.h"
 #include "document/undo/StateList.h"
 #include "foundation/Profile.h"
 #include "model/DocUpdateScope.h"
@@ -27,6 +29,7 @@
 #include "panels/trees/LayoutFlags.h"
 #include "text/TextObj.h"
 #include "text/TextPageValues.h"
+#include "ui/framework/app/ShellUtils.h"
 #include "ui/framework/controls/XFlat.h"
 
 namespace
@@ -367,6 +370,59 @@ TEST_F(SceneTreeTest, RowsOutsideTheOpenClipAreGreyOnlyWhileItIsOpen)
     ASSERT_EQ(m_pDocObj->GetActiveTimelineContainer(), m_pScene);
     EXPECT_FALSE(m_tree.IsObjectGreyed(Find("A")));
     EXPECT_EQ(darkPixels("A"), nNormal) << "in the text colour once it is closed";
+}
+
+// The clip the Author Component panel authors is named in the authoring colour, unless its row is
+// selected, and only while component authoring is allowed.
+TEST_F(SceneTreeTest, TheAuthoredComponentIsNamedInTheAuthoringColour)
+{
+    auto* pClip = new CSpriteObj(m_pScene, 0);
+    m_pScene->AddChildTail(pClip);
+    pClip->SetNameRaw(QStringLiteral("knob"));
+    pClip->CloseSprite();
+    m_tree.Refresh();
+    doccmd::SetAllowComponentAuthoringOption(true);
+    CXGetDocument::SetActiveDocumentSource([this] { return &m_doc; });
+    // How many pixels of a row's first 120 are in the authoring colour (orange by default).
+    auto orangePixels = [this](const QString& strName)
+    {
+        const QImage image = m_tree.viewport()->grab().toImage();
+        const QRect rc = m_tree.visualItemRect(Row(strName)).intersected(image.rect());
+        int n = 0;
+        for (int y = rc.top(); y <= rc.bottom(); ++y)
+        {
+            for (int x = rc.left(); x < std::min(rc.right(), rc.left() + 120); ++x)
+            {
+                const QColor c = image.pixelColor(x, y);
+                n += c.red() > 200 && c.green() > 80 && c.green() < 180 && c.blue() < 80 ? 1 : 0;
+            }
+        }
+        return n;
+    };
+    {
+        CAuthorComponentPanel panel;
+        panel.InitPanel();
+        EXPECT_EQ(orangePixels("knob"), 0) << "nothing authored";
+        panel.AuthorObject(pClip);
+        ASSERT_EQ(CAuthorComponentPanel::FindAuthoredComponent(), pClip);
+        EXPECT_GT(orangePixels("knob"), 5);
+        EXPECT_EQ(orangePixels("A"), 0);
+
+        m_pScene->SelectOnlyChild(pClip);
+        m_tree.Refresh();
+        EXPECT_EQ(orangePixels("knob"), 0) << "selected";
+        m_pScene->DeselectAll(false);
+        m_tree.Refresh();
+        EXPECT_GT(orangePixels("knob"), 5);
+
+        doccmd::SetAllowComponentAuthoringOption(false);
+        EXPECT_EQ(orangePixels("knob"), 0) << "authoring not allowed";
+        doccmd::SetAllowComponentAuthoringOption(true);
+        panel.OnStop();
+        EXPECT_EQ(orangePixels("knob"), 0) << "authoring stopped";
+    }
+    doccmd::SetAllowComponentAuthoringOption(false);
+    CXGetDocument::SetActiveDocumentSource(nullptr);
 }
 
 TEST_F(SceneTreeTest, DoubleClickOnAFlagCellChangesNothingAndAsksForTheAttributes)
