@@ -314,6 +314,14 @@ void CBrivoDoc::WriteChangeLog()
     }
     const QString strPath = FolderLocations().GetBaseFolder(1) + QStringLiteral("/log.bzm");
     QString strReason;
+    if (!WriteWholeCopy(strPath, strReason))
+    {
+        BzMessageBox(FormatResString(IDS_CANNOT_SAVE, {strPath, strReason}), MB_OK | MB_ICONERROR);
+    }
+}
+
+bool CBrivoDoc::WriteWholeCopy(const QString& strPath, QString& strReason)
+{
     CMemFile memory;
     SetProgressAllowed(false);
     SerializeToMemory(memory, strReason);
@@ -323,10 +331,18 @@ void CBrivoDoc::WriteChangeLog()
         WriteWholeFile(strPath, QByteArrayView(bytes.data(), qsizetype(bytes.size())), &strReason);
     }
     SetProgressAllowed(true);
-    if (!strReason.isEmpty())
+    return strReason.isEmpty();
+}
+
+bool CBrivoDoc::SaveCopy(const QString& strPath)
+{
+    // What the symbol editor holds goes back into the movie, so that the copy has it.
+    if (m_pDocObj && m_pDocObj->IsDirectEditing())
     {
-        BzMessageBox(FormatResString(IDS_CANNOT_SAVE, {strPath, strReason}), MB_OK | MB_ICONERROR);
+        m_pDocObj->EndDirectEditing(nullptr, nullptr);
     }
+    QString strReason;
+    return m_pDocObj && WriteWholeCopy(strPath, strReason);
 }
 
 bool NeedsSaving(CBrivoDoc& doc)

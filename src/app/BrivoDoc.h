@@ -137,6 +137,9 @@ public:
     // for, and writes it whole (WriteWholeFile), so that a failed save leaves the previous file as it
     // was. A read-only file is not saved over. On failure the reason is shown (and returned).
     bool SaveDocument(const QString& strPath, QString* pstrError = nullptr);
+    // Writes the movie whole to the file as a copy, saying nothing: the movie keeps its name, its file and
+    // its changed state, and no window hears of it (the rescue of a program that is ending).
+    bool SaveCopy(const QString& strPath);
     void Serialize(CArchive& ar) override;
     void SerializeWholeMovieState(CArchive& ar, bool bFullDocument) override;
 
@@ -298,6 +301,8 @@ private:
     bool KeepBackup(const QString& strPath, QString& strReason);
     // The movie's file as a save writes it; strReason says why it cannot be made.
     void SerializeToMemory(CMemFile& memory, QString& strReason);
+    // The movie written whole to the file without a progress window; false with the reason.
+    bool WriteWholeCopy(const QString& strPath, QString& strReason);
     // The copy of the movie that the "Log changes" option keeps in the program folder.
     void WriteChangeLog();
     void RunUndoStep(bool bRedo);

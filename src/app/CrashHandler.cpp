@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 
@@ -26,8 +27,8 @@ namespace crashhandler
 namespace
 {
 constexpr std::array kSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-// The system ending the program: a logout, a shutdown, a closed terminal, kill.
-constexpr std::array kEndSignals = {SIGTERM, SIGHUP};
+// The program ended from outside: a logout, a shutdown, a closed terminal, kill, Ctrl+C in its terminal.
+constexpr std::array kEndSignals = {SIGTERM, SIGHUP, SIGINT};
 constexpr int kRescueSeconds = 60; // the longest the crashed program waits for its rescue
 // The longest an ended program waits for its event loop to take up the rescue; a program busy for
 // longer is rescued from the signal handler, as a crash is.
@@ -37,6 +38,7 @@ constexpr unsigned kEndWaitSeconds = 3;
 char s_szReportPath[4096];
 char s_szFolder[4096];
 RescueFn* s_pRescue = nullptr;
+EndFn* s_pWriteSettings = nullptr;
 struct sigaction s_aPrevious[kSignals.size()];
 struct sigaction s_aPreviousEnd[kEndSignals.size()];
 struct sigaction s_previousAlarm;
@@ -51,6 +53,9 @@ static_assert(std::atomic<int>::is_always_lock_free);
 // The handler wakes the event loop through this pipe.
 int s_aEndPipe[2] = {-1, -1};
 QSocketNotifier* s_pEndNotifier = nullptr;
+// The message handler before ours: every message goes on to it.
+QtMessageHandler s_pfnPreviousMessages = nullptr;
+bool s_bMessagesHooked = false;
 
 void WriteText(int fd, const char* psz)
 {
@@ -102,9 +107,11 @@ const char* SignalName(int nSignal)
     case SIGABRT:
         return "SIGABRT (abort)";
     case SIGTERM:
-        return "SIGTERM (ended by the system)";
+        return "SIGTERM (asked to end)";
     case SIGHUP:
         return "SIGHUP (the session or terminal ended)";
+    case SIGINT:
+        return "SIGINT (interrupted from the terminal)";
     default:
         return "unknown signal";
     }
@@ -151,7 +158,10 @@ bool RescueInChild()
     const pid_t child = fork();
     if (child == 0)
     {
-        // The child saves the copies; nothing it does can reach the report already written.
+        // The child saves the copies; nothing it does can reach the report already written. Whatever ends
+        // it early (the window system gone under a window it touched) ends it at once: the program's
+        // static objects would wait on threads only the parent has.
+        std::atexit([] { _exit(1); });
         SetMessageService(nullptr);
         (*s_pRescue)(QString::fromUtf8(s_szFolder));
         _exit(0);
@@ -164,9 +174,9 @@ bool RescueInChild()
     return true;
 }
 
-// Writes the report of the signal (with a backtrace where bBacktrace) and rescues the changed movies,
-// in a child process where bFork: a crashed or interrupted program's heap may not be safe to use.
-void ReportAndRescue(int nSignal, bool bBacktrace, bool bFork)
+// Writes the report of the crash with a backtrace and rescues the changed movies from a child process:
+// a crashed program's heap may not be safe to use.
+void ReportAndRescue(int nSignal)
 {
     MakeReportPath();
     const int fd = open(s_szReportPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -179,35 +189,56 @@ void ReportAndRescue(int nSignal, bool bBacktrace, bool bFork)
     WriteNumber(out, long(getpid()));
     WriteText(out, ", time ");
     WriteNumber(out, long(time(nullptr)));
-    if (bBacktrace)
-    {
-        WriteText(out, "\n\nBacktrace:\n");
-        void* aFrames[64];
-        const int nFrames = backtrace(aFrames, 64);
-        backtrace_symbols_fd(aFrames, nFrames, out);
-    }
+    WriteText(out, "\n\nBacktrace:\n");
+    void* aFrames[64];
+    const int nFrames = backtrace(aFrames, 64);
+    backtrace_symbols_fd(aFrames, nFrames, out);
     WriteText(out, "\nCopies of the changed movies are rescued into: ");
     WriteText(out, s_szFolder);
     WriteText(out, "\n");
-    if (s_pRescue && !bFork)
-    {
-        // Nothing may wait for an answer now.
-        SetMessageService(nullptr);
-        (*s_pRescue)(QString::fromUtf8(s_szFolder));
-        WriteText(out, "Rescue finished.\n");
-    }
-    else if (s_pRescue)
+    if (s_pRescue)
     {
         WriteText(out, RescueInChild() ? "Rescue finished.\n" : "Rescue could not start.\n");
     }
     if (fd >= 0)
     {
         close(fd);
-        WriteText(STDERR_FILENO, bBacktrace ? "brivozanth: crashed; report written to "
-                                            : "brivozanth: ended by a signal; report written to ");
+        WriteText(STDERR_FILENO, "brivozanth: crashed; report written to ");
         WriteText(STDERR_FILENO, s_szReportPath);
         WriteText(STDERR_FILENO, "\n");
     }
+}
+
+// Says on the standard error why the program ends and where the copies of its changed movies are.
+void TellEnded(const char* pszWhy, const char* pszWhat)
+{
+    WriteText(STDERR_FILENO, "brivozanth: ");
+    WriteText(STDERR_FILENO, pszWhy);
+    WriteText(STDERR_FILENO, pszWhat);
+    WriteText(STDERR_FILENO, "; any changed movies are rescued into: ");
+    WriteText(STDERR_FILENO, s_szFolder);
+    WriteText(STDERR_FILENO, "\n");
+}
+
+// The settings a normal exit writes, written by an ended program that is sound.
+void WriteSettings()
+{
+    if (s_pWriteSettings && *s_pWriteSettings)
+    {
+        (*s_pWriteSettings)();
+    }
+}
+
+// The rescue of an ended program that is sound: the copies are saved in it directly, then the settings.
+void RescueHereAndWriteSettings()
+{
+    if (s_pRescue)
+    {
+        // Nothing may wait for an answer now.
+        SetMessageService(nullptr);
+        (*s_pRescue)(QString::fromUtf8(s_szFolder));
+    }
+    WriteSettings();
 }
 
 // The signal's own ending (a core dump where the system keeps them).
@@ -232,7 +263,7 @@ void OnCrash(int nSignal)
         return;
     }
     s_bCrashing = 1;
-    ReportAndRescue(nSignal, true, true);
+    ReportAndRescue(nSignal);
     EndWith(nSignal);
 }
 
@@ -250,12 +281,13 @@ void OnEndRequested()
         return;
     }
     s_bCrashing = 1; // a crash while rescuing ends at once: the copies written so far stay
-    ReportAndRescue(s_nEndSignal, false, false);
+    RescueHereAndWriteSettings();
+    TellEnded("ended by ", SignalName(s_nEndSignal));
     EndWith(s_nEndSignal);
 }
 
 // The event loop did not take up the rescue in time: the program is busy, so it is rescued as a crash
-// is, from a child process.
+// is, from a child process. The settings stay as they are: the busy program may be changing them.
 void OnEndTimeout(int)
 {
     if (s_nEndRescueStarted.exchange(1) != 0)
@@ -263,8 +295,42 @@ void OnEndTimeout(int)
         return;
     }
     s_bCrashing = 1;
-    ReportAndRescue(s_nEndSignal, false, true);
+    if (s_pRescue)
+    {
+        RescueInChild();
+    }
+    TellEnded("ended by ", SignalName(s_nEndSignal));
     EndWith(s_nEndSignal);
+}
+
+// The display is gone and Qt ends the program as soon as its message is out. The program itself is
+// sound, but whatever draws or waits for the window system would end it at once: the copies are saved
+// from a child process, the settings here.
+void OnDisplayLost()
+{
+    if (s_nEndRescueStarted.exchange(1) != 0)
+    {
+        return;
+    }
+    alarm(0);
+    if (s_pRescue)
+    {
+        RescueInChild();
+    }
+    WriteSettings();
+    TellEnded("the display is gone", "");
+}
+
+void OnMessage(QtMsgType type, const QMessageLogContext& context, const QString& strMessage)
+{
+    if (s_pfnPreviousMessages)
+    {
+        s_pfnPreviousMessages(type, context, strMessage);
+    }
+    if (s_bInstalled && type == QtWarningMsg && IsDisplayLostMessage(strMessage))
+    {
+        OnDisplayLost();
+    }
 }
 
 void OnEndSignal(int nSignal)
@@ -292,7 +358,15 @@ void OnEndSignal(int nSignal)
 }
 } // namespace
 
-bool Install(const QString& strFolder, RescueFn rescue)
+bool IsDisplayLostMessage(const QString& strMessage)
+{
+    // Qt's words before it ends the program: "The X11 connection broke (error 1). Did the X11 server die?"
+    // (or "The X11 connection broke: I/O error (code 1)" through Xlib), "The Wayland connection broke.".
+    return strMessage.startsWith(QLatin1String("The X11 connection broke")) ||
+           strMessage.startsWith(QLatin1String("The Wayland connection broke"));
+}
+
+bool Install(const QString& strFolder, RescueFn rescue, EndFn writeSettings)
 {
     const QByteArray folder = QDir(strFolder).absolutePath().toUtf8();
     if (folder.size() + 64 >= qsizetype(sizeof(s_szFolder)) || !QDir().mkpath(strFolder))
@@ -303,6 +377,8 @@ bool Install(const QString& strFolder, RescueFn rescue)
     std::memcpy(s_szFolder, folder.constData(), size_t(folder.size()) + 1);
     delete s_pRescue;
     s_pRescue = rescue ? new RescueFn(std::move(rescue)) : nullptr;
+    delete s_pWriteSettings;
+    s_pWriteSettings = writeSettings ? new EndFn(std::move(writeSettings)) : nullptr;
     // The first backtrace loads the unwinder; doing it now keeps the handler from allocating.
     void* aFrame[1];
     backtrace(aFrame, 1);
@@ -335,6 +411,13 @@ bool Install(const QString& strFolder, RescueFn rescue)
             sigaction(kEndSignals[i], &s_aPreviousEnd[i], nullptr);
         }
     }
+    // Qt's word that the display is gone comes before Qt ends the program. Ours stays in the chain of
+    // handlers while one installed later needs it to pass its messages on.
+    if (!s_bMessagesHooked)
+    {
+        s_pfnPreviousMessages = qInstallMessageHandler(OnMessage);
+        s_bMessagesHooked = true;
+    }
     s_bInstalled = true;
     return true;
 }
@@ -358,6 +441,19 @@ void Uninstall()
         alarm(0);
         sigaction(SIGALRM, &s_previousAlarm, nullptr);
         s_bAlarmSet = 0;
+    }
+    if (s_bMessagesHooked)
+    {
+        // A handler installed after ours stays; ours then still passes its messages on.
+        const QtMessageHandler pfnCurrent = qInstallMessageHandler(s_pfnPreviousMessages);
+        if (pfnCurrent != OnMessage)
+        {
+            qInstallMessageHandler(pfnCurrent);
+        }
+        else
+        {
+            s_bMessagesHooked = false;
+        }
     }
     delete s_pEndNotifier;
     s_pEndNotifier = nullptr;
@@ -406,7 +502,7 @@ QStringList RescueMovies(const std::vector<CBrivoDoc*>& aDocs, const QString& st
         {
             strPath = QDir(strFolder).filePath(strName + QStringLiteral(" (rescued %1).bzm").arg(n));
         }
-        if (pDoc->SaveDocument(strPath))
+        if (pDoc->SaveCopy(strPath))
         {
             aWritten.append(strPath);
         }

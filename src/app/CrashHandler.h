@@ -13,19 +13,27 @@ class CBrivoDoc;
 // with the signal and a backtrace, written with nothing but async-signal-safe calls, and then a rescue of
 // the open movies into copies beside the report. The rescue runs in a child process, so a rescue that
 // fails on the damaged heap costs nothing but the copies; the original files are never written.
-// The system ending the program (SIGTERM, SIGHUP: a logout, a shutdown, kill) rescues the movies the same
-// way: the event loop saves the copies and the program then ends with the signal; a program too busy to
-// take it up within a few seconds is rescued from the handler, as a crash is.
+// The program ended from outside (SIGTERM, SIGHUP, SIGINT: a logout, a shutdown, kill, Ctrl+C in its
+// terminal) rescues the movies the same way, without a report, for nothing crashed: the event loop saves
+// the copies and the settings a normal exit writes, and the program then ends with the signal; a program
+// too busy to take it up within a few seconds is rescued from the handler, as a crash is. A program whose
+// display goes away (the X server killed, the window system's connection broken) is ended by Qt, which
+// says so first: on that word the copies are rescued and the settings written before Qt ends it.
 namespace crashhandler
 {
 // What the rescue runs (in a child process, or in an ended program itself): saves copies of the open
 // movies into the folder.
 using RescueFn = std::function<void(const QString& strFolder)>;
+// What an ended program writes before it goes, as a normal exit would (the recent lists); run only where
+// the program is sound, never from a signal handler.
+using EndFn = std::function<void()>;
 
-// Installs the handler for SIGSEGV, SIGBUS, SIGFPE, SIGILL and SIGABRT, and for SIGTERM and SIGHUP (which
-// set an alarm to bound the wait on the event loop). Reports go to strFolder/crash-<pid>.txt (the folder is
-// made now, not while crashing).
-bool Install(const QString& strFolder, RescueFn rescue);
+// Installs the handler for SIGSEGV, SIGBUS, SIGFPE, SIGILL and SIGABRT, for SIGTERM, SIGHUP and SIGINT
+// (which set an alarm to bound the wait on the event loop), and for the loss of the display. Reports go
+// to strFolder/crash-<pid>.txt (the folder is made now, not while crashing).
+bool Install(const QString& strFolder, RescueFn rescue, EndFn writeSettings = {});
+// Whether the message is the platform's last word before it ends the program for a lost display.
+bool IsDisplayLostMessage(const QString& strMessage);
 // Restores the signals' previous handlers.
 void Uninstall();
 // Saves copies of the changed movies into the handler's folder now, as a crash would, from a child

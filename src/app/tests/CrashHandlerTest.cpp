@@ -1,6 +1,7 @@
 // A program that crashes on purpose with a changed movie open: the report and a rescued copy are
-// written, the copy opens, the movie's own file stays as it was. A program that the system ends
-// (SIGTERM, SIGHUP) rescues its changed movies the same way.
+// written, the copy opens, the movie's own file stays as it was. A program ended from outside (SIGTERM,
+// SIGHUP, SIGINT, its display gone) rescues its changed movies the same way and keeps its settings, but
+// leaves no crash report: nothing crashed.
 #include "app/CrashHandler.h"
 
 #include <csignal>
@@ -42,26 +43,45 @@ QByteArray ReadAll(const QString& strPath)
     std::_Exit(4); // not reached: the handler ends the process with the signal
 }
 
-// Opens the movie, changes it and is sent the signal, then runs its event loop or, with bBusy, never
-// returns to it; never returns. The rescue leaves a mark naming the process that saved the copies.
-[[noreturn]] void EndWithChangedMovie(const QString& strMovie, const QString& strFolder, int nSignal,
-                                      bool bBusy)
+void Mark(const QString& strFolder, const char* pszWhat)
 {
-    CBrivoDoc doc;
+    QFile mark(QDir(strFolder).filePath(QStringLiteral("%1-%2").arg(QLatin1String(pszWhat)).arg(getpid())));
+    (void)mark.open(QIODevice::WriteOnly);
+}
+
+// Opens the movie, changes it unless told not to, and installs the handler, whose rescue and settings
+// leave marks naming the process that ran them; the process leaves its own mark.
+void OpenAndInstall(CBrivoDoc& doc, const QString& strMovie, const QString& strFolder, bool bChange)
+{
     if (!doc.OpenDocument(strMovie))
     {
         std::_Exit(3);
     }
-    doc.GetDocObj()->EditSettings().m_stageSize = CDoublePoint(888, 200);
-    doc.SetModifiedFlag(true);
-    crashhandler::Install(strFolder,
-                          [&doc](const QString& strRescue)
-                          {
-                              crashhandler::RescueMovies({&doc}, strRescue);
-                              QFile mark(
-                                  QDir(strRescue).filePath(QStringLiteral("saved-by-%1").arg(getpid())));
-                              (void)mark.open(QIODevice::WriteOnly);
-                          });
+    if (bChange)
+    {
+        doc.GetDocObj()->EditSettings().m_stageSize = CDoublePoint(888, 200);
+        doc.SetModifiedFlag(true);
+    }
+    crashhandler::Install(
+        strFolder,
+        [&doc](const QString& strRescue)
+        {
+            crashhandler::RescueMovies({&doc}, strRescue);
+            Mark(strRescue, "saved-by");
+        },
+        [strFolder] { Mark(strFolder, "settings-by"); });
+    Mark(strFolder, "process");
+}
+
+// Opens the movie, changes it unless told not to, and is sent the signal, then runs its event loop or,
+// with bBusy, never returns to it; never returns.
+[[noreturn]] void EndWithChangedMovie(const QString& strMovie, const QString& strFolder, int nSignal,
+                                      bool bBusy, bool bChange = true)
+{
+    // Started as from a desktop, whatever the test runner ignores.
+    signal(nSignal, SIG_DFL);
+    CBrivoDoc doc;
+    OpenAndInstall(doc, strMovie, strFolder, bChange);
     kill(getpid(), nSignal);
     if (bBusy)
     {
@@ -77,6 +97,17 @@ QByteArray ReadAll(const QString& strPath)
         loop.exec();
     }
     std::_Exit(4); // not reached: the handler ends the process with the signal
+}
+
+// Opens the movie, changes it and loses its display: the platform says so and ends the program at once,
+// as Qt does.
+[[noreturn]] void LoseDisplayWithChangedMovie(const QString& strMovie, const QString& strFolder)
+{
+    CBrivoDoc doc;
+    OpenAndInstall(doc, strMovie, strFolder, true);
+    qWarning("Some other warning");
+    qWarning("The X11 connection broke (error 1). Did the X11 server die?");
+    std::_Exit(1);
 }
 
 // A saved movie, and the folder for the reports and the rescued copies.
@@ -128,36 +159,131 @@ TEST_F(CrashHandlerDeathTest, ReportAndRescuedCopyAreWrittenAndTheOriginalIsUnto
     }
 }
 
-// Ended by the system, the program rescues its changed movies and then ends with the signal: from its
-// event loop, in the program itself; when it is too busy to get there, from a child process as at a
-// crash.
-TEST_F(CrashHandlerDeathTest, AProgramEndedByTheSystemRescuesItsChangedMovies)
+// Ended from outside, the program rescues its changed movies, writes its settings and then ends with the
+// signal: from its event loop, in the program itself; when it is too busy to get there, from a child
+// process as at a crash, leaving the settings alone. No crash report is written.
+TEST_F(CrashHandlerDeathTest, AProgramEndedFromOutsideRescuesItsChangedMoviesWithoutAReport)
 {
     struct
     {
         int nSignal;
         const char* pszName;
         bool bBusy;
-    } const cases[] = {{SIGTERM, "SIGTERM", false}, {SIGHUP, "SIGHUP", false}, {SIGTERM, "SIGTERM", true}};
+        bool bChanged;
+    } const cases[] = {{SIGTERM, "SIGTERM", false, true},
+                       {SIGHUP, "SIGHUP", false, true},
+                       {SIGINT, "SIGINT", false, true},
+                       {SIGTERM, "SIGTERM", true, true},
+                       {SIGTERM, "SIGTERM", false, false}};
     for (const auto& c : cases)
     {
-        SCOPED_TRACE(std::string(c.pszName) + (c.bBusy ? " busy" : " in the event loop"));
+        SCOPED_TRACE(std::string(c.pszName) + (c.bBusy ? " busy" : " in the event loop") +
+                     (c.bChanged ? "" : " unchanged"));
         QDir(m_strFolder).removeRecursively();
-        EXPECT_EXIT(EndWithChangedMovie(m_strMovie, m_strFolder, c.nSignal, c.bBusy),
-                    testing::KilledBySignal(c.nSignal), "ended by a signal; report written");
-        const QStringList aReports = QDir(m_strFolder).entryList({QStringLiteral("crash-*.txt")});
-        ASSERT_EQ(aReports.size(), 1);
-        const QString strReport = QString::fromUtf8(ReadAll(QDir(m_strFolder).filePath(aReports[0])));
-        EXPECT_TRUE(strReport.contains(QString::fromUtf8(c.pszName)));
-        EXPECT_TRUE(strReport.contains(QStringLiteral("Rescue finished.")));
-        // The event loop saves the copies in the ended program; a busy one has a child save them.
-        const QString strPid = aReports[0].mid(6).chopped(4);
-        const QStringList aMarks = QDir(m_strFolder).entryList({QStringLiteral("saved-by-*")});
-        ASSERT_EQ(aMarks.size(), 1);
-        EXPECT_EQ(aMarks[0] == QStringLiteral("saved-by-") + strPid, !c.bBusy);
-        CBrivoDoc rescued;
-        ASSERT_TRUE(rescued.OpenDocument(QDir(m_strFolder).filePath(QStringLiteral("story (rescued).bzm"))));
-        EXPECT_DOUBLE_EQ(rescued.GetDocObj()->GetSettings().m_stageSize.x, 888);
+        EXPECT_EXIT(EndWithChangedMovie(m_strMovie, m_strFolder, c.nSignal, c.bBusy, c.bChanged),
+                    testing::KilledBySignal(c.nSignal),
+                    std::string("ended by ") + c.pszName + ".*; any changed movies are rescued into");
+        EXPECT_EQ(QDir(m_strFolder).entryList({QStringLiteral("crash-*.txt")}), QStringList());
+        const QStringList aProcess = QDir(m_strFolder).entryList({QStringLiteral("process-*")});
+        ASSERT_EQ(aProcess.size(), 1);
+        const QString strPid = aProcess[0].mid(8);
+        // The event loop saves the copies and the settings in the ended program; a busy one has a child
+        // save the copies.
+        EXPECT_EQ(QDir(m_strFolder).entryList({QStringLiteral("saved-by-*")}).size(), 1);
+        EXPECT_EQ(QFileInfo::exists(QDir(m_strFolder).filePath(QStringLiteral("saved-by-") + strPid)),
+                  !c.bBusy);
+        EXPECT_EQ(QDir(m_strFolder).entryList({QStringLiteral("settings-by-*")}),
+                  c.bBusy ? QStringList() : QStringList{QStringLiteral("settings-by-") + strPid});
+        const QString strCopy = QDir(m_strFolder).filePath(QStringLiteral("story (rescued).bzm"));
+        EXPECT_EQ(QFileInfo::exists(strCopy), c.bChanged);
+        if (c.bChanged)
+        {
+            CBrivoDoc rescued;
+            ASSERT_TRUE(rescued.OpenDocument(strCopy));
+            EXPECT_DOUBLE_EQ(rescued.GetDocObj()->GetSettings().m_stageSize.x, 888);
+        }
         EXPECT_EQ(ReadAll(m_strMovie), m_original);
     }
+}
+
+// A program whose display is gone is ended by the platform right after its word: on that word the
+// copies are saved from a child process (drawing could end the program at once) and the settings in the
+// program; no report.
+TEST_F(CrashHandlerDeathTest, AProgramWhoseDisplayIsGoneRescuesItsChangedMoviesBeforeItEnds)
+{
+    EXPECT_EXIT(LoseDisplayWithChangedMovie(m_strMovie, m_strFolder), testing::ExitedWithCode(1),
+                "Some other warning.*The X11 connection broke.*the display is gone; any changed movies");
+    EXPECT_EQ(QDir(m_strFolder).entryList({QStringLiteral("crash-*.txt")}), QStringList());
+    const QStringList aProcess = QDir(m_strFolder).entryList({QStringLiteral("process-*")});
+    ASSERT_EQ(aProcess.size(), 1);
+    const QString strPid = aProcess[0].mid(8);
+    const QStringList aSaved = QDir(m_strFolder).entryList({QStringLiteral("saved-by-*")});
+    ASSERT_EQ(aSaved.size(), 1);
+    EXPECT_NE(aSaved[0], QStringLiteral("saved-by-") + strPid);
+    EXPECT_EQ(QDir(m_strFolder).entryList({QStringLiteral("settings-by-*")}),
+              QStringList{QStringLiteral("settings-by-") + strPid});
+    CBrivoDoc rescued;
+    ASSERT_TRUE(rescued.OpenDocument(QDir(m_strFolder).filePath(QStringLiteral("story (rescued).bzm"))));
+    EXPECT_DOUBLE_EQ(rescued.GetDocObj()->GetSettings().m_stageSize.x, 888);
+    EXPECT_EQ(ReadAll(m_strMovie), m_original);
+}
+
+TEST(CrashHandler, KnowsThePlatformsWordThatTheDisplayIsGone)
+{
+    struct
+    {
+        const char* psz;
+        bool bLost;
+    } const cases[] = {{"The X11 connection broke (error 1). Did the X11 server die?", true},
+                       {"The X11 connection broke: I/O error (code 1)", true},
+                       {"The Wayland connection broke. Did the Wayland compositor die?", true},
+                       {"QXcbConnection: XCB error: 3 (BadWindow), sequence: 1234", false},
+                       {"Some other warning", false},
+                       {"", false}};
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(crashhandler::IsDisplayLostMessage(QString::fromLatin1(c.psz)), c.bLost) << c.psz;
+    }
+}
+
+namespace
+{
+QStringList s_aRecorded;
+void Record(QtMsgType, const QMessageLogContext&, const QString& str)
+{
+    s_aRecorded << str;
+}
+} // namespace
+
+// The handler passes every message on to the one before it and puts that one back when removed.
+TEST(CrashHandler, MessagesStillReachTheHandlerBeforeIt)
+{
+    QTemporaryDir dir;
+    const QtMessageHandler pfnBefore = qInstallMessageHandler(Record);
+    s_aRecorded.clear();
+    ASSERT_TRUE(crashhandler::Install(dir.filePath(QStringLiteral("crash")), {}));
+    qWarning("first");
+    crashhandler::Uninstall();
+    qWarning("second");
+    EXPECT_EQ(qInstallMessageHandler(pfnBefore), &Record);
+    EXPECT_EQ(s_aRecorded, (QStringList{QStringLiteral("first"), QStringLiteral("second")}));
+}
+
+// A rescued copy is only a copy: the movie keeps its file, its name and its changes.
+TEST_F(CrashHandlerDeathTest, ARescueLeavesTheMovieAsItWas)
+{
+    CBrivoDoc doc;
+    ASSERT_TRUE(doc.OpenDocument(m_strMovie));
+    doc.GetDocObj()->EditSettings().m_stageSize = CDoublePoint(640, 200);
+    doc.SetModifiedFlag(true);
+    ASSERT_TRUE(QDir().mkpath(m_strFolder));
+    const QStringList aCopies = crashhandler::RescueMovies({&doc}, m_strFolder);
+    ASSERT_EQ(aCopies, QStringList{QDir(m_strFolder).filePath(QStringLiteral("story (rescued).bzm"))});
+    EXPECT_EQ(doc.GetPathName(), m_strMovie);
+    EXPECT_EQ(doc.GetTitle(), QStringLiteral("story"));
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(ReadAll(m_strMovie), m_original);
+    CBrivoDoc rescued;
+    ASSERT_TRUE(rescued.OpenDocument(aCopies[0]));
+    EXPECT_DOUBLE_EQ(rescued.GetDocObj()->GetSettings().m_stageSize.x, 640);
 }

@@ -273,7 +273,7 @@ bool CBrivoApp::ProcessShellCommand(const QStringList& aArgs)
     return true;
 }
 
-int CBrivoApp::ExitInstance()
+void CBrivoApp::WriteEndSettings()
 {
     // A start that handed its file over never read the lists: writing them would empty them.
     if (m_bListsLoaded)
@@ -281,6 +281,11 @@ int CBrivoApp::ExitInstance()
         m_recentFiles.WriteList();
         m_recentProjects.WriteList();
     }
+}
+
+int CBrivoApp::ExitInstance()
+{
+    WriteEndSettings();
     // Only the instance that others hand over to empties the shared temporary folder; an independent
     // instance may still be using it.
     if (GetSingleInstance() && GetSingleInstance()->IsFirstInstance())
@@ -613,6 +618,16 @@ bool CBrivoApp::OnSessionEnd(bool bMayAsk)
     }
     crashhandler::RescueCopies();
     return true;
+}
+
+void CBrivoApp::RescueOpenMovies(const QString& strFolder)
+{
+    std::vector<CBrivoDoc*> aDocs;
+    for (int i = 0; i < m_template.GetDocumentCount(); ++i)
+    {
+        aDocs.push_back(m_template.GetDocument(i));
+    }
+    crashhandler::RescueMovies(aDocs, strFolder);
 }
 
 void CBrivoApp::OnFileClose(CBrivoDoc* pDoc)
@@ -954,16 +969,11 @@ int RunBrivoApp(int argc, char** argv)
         // A crash leaves a report and copies of the changed movies in the user's data folder.
         const QString strCrashFolder =
             QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + QStringLiteral("/crash");
-        crashhandler::Install(strCrashFolder,
-                              [&brivo](const QString& strFolder)
-                              {
-                                  std::vector<CBrivoDoc*> aDocs;
-                                  for (int i = 0; i < brivo.GetDocTemplate().GetDocumentCount(); ++i)
-                                  {
-                                      aDocs.push_back(brivo.GetDocTemplate().GetDocument(i));
-                                  }
-                                  crashhandler::RescueMovies(aDocs, strFolder);
-                              });
+        // The program ended from outside rescues them the same way and keeps the recent lists as an exit
+        // does.
+        crashhandler::Install(
+            strCrashFolder, [&brivo](const QString& strFolder) { brivo.RescueOpenMovies(strFolder); },
+            [&brivo] { brivo.WriteEndSettings(); });
         // The end of the desktop session asks about the changed movies as Exit does, or, where the
         // session allows no questions, rescues copies of them.
         QObject::connect(&app, &QGuiApplication::commitDataRequest, &brivo,

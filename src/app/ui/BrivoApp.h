@@ -85,6 +85,10 @@ public:
     // the user cancelled, and the session end with it); without, copies of them are rescued as at a
     // crash, the movies themselves left as they are.
     bool OnSessionEnd(bool bMayAsk);
+    // The crash handler's rescue: copies of the changed open movies go into the folder.
+    void RescueOpenMovies(const QString& strFolder);
+    // Writes what an exit keeps of the run: the recent movie and project lists.
+    void WriteEndSettings();
 
     // ---- Open movies and switching between them (DocumentSwitch.cpp) ----
     enum EDocumentOrder : int

@@ -284,16 +284,8 @@ TEST_F(BrivoAppTest, TheEndOfTheDesktopSessionAsksAboutChangedMoviesOrRescuesCop
     pMine->GetDocObj()->EditSettings().m_stageSize = CDoublePoint(555, 200);
     pMine->SetModifiedFlag(true);
     CBrivoApp* pApp = m_pApp.get();
-    ASSERT_TRUE(crashhandler::Install(Path("crash"),
-                                      [pApp](const QString& strFolder)
-                                      {
-                                          std::vector<CBrivoDoc*> aDocs;
-                                          for (int i = 0; i < pApp->GetDocTemplate().GetDocumentCount(); ++i)
-                                          {
-                                              aDocs.push_back(pApp->GetDocTemplate().GetDocument(i));
-                                          }
-                                          crashhandler::RescueMovies(aDocs, strFolder);
-                                      }));
+    ASSERT_TRUE(crashhandler::Install(Path("crash"), [pApp](const QString& strFolder)
+                                      { pApp->RescueOpenMovies(strFolder); }));
     m_messages.m_nAnswer = IDCANCEL;
     EXPECT_FALSE(m_pApp->OnSessionEnd(true));
     ASSERT_EQ(m_messages.m_aMessages.size(), 1u);

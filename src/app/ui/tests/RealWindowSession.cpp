@@ -1,6 +1,7 @@
 #include "RealWindowSession.h"
 
 #include <algorithm>
+#include <csignal>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -94,20 +95,13 @@ bool CRealWindowSession::Start(QString* pstrWhyNot, bool bStartupDialog)
         *pstrWhyNot = str;
         return false;
     };
-    m_strDisplay = FreeDisplay();
-    if (m_strDisplay.isEmpty() || !m_home.isValid())
+    if (!m_home.isValid())
     {
-        return fail(QStringLiteral("no free display or scratch folder"));
+        return fail(QStringLiteral("no scratch folder"));
     }
-    m_pServer = std::make_unique<QProcess>();
-    m_pServer->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_pServer->start(QStringLiteral("Xvfb"),
-                     {m_strDisplay, QStringLiteral("-screen"), QStringLiteral("0"),
-                      QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-    const QString strSocket = QStringLiteral("/tmp/.X11-unix/X") + m_strDisplay.mid(1);
-    if (!WaitFor([&] { return QFileInfo::exists(strSocket); }, kStartMs))
+    if (!StartServer(pstrWhyNot))
     {
-        return fail(QStringLiteral("the virtual X server did not start"));
+        return false;
     }
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
@@ -140,13 +134,70 @@ bool CRealWindowSession::Start(QString* pstrWhyNot, bool bStartupDialog)
     const QString strProbe = home.filePath(QStringLiteral("run/probe"));
     env.insert(QStringLiteral("BZ_TEST_PROBE"), strProbe);
 
+    m_env = env;
+    m_strProbe = strProbe;
     m_pWindowManager = std::make_unique<QProcess>();
     m_pWindowManager->setProcessEnvironment(env);
     m_pWindowManager->setProcessChannelMode(QProcess::MergedChannels);
     m_pWindowManager->start(QStringLiteral("openbox"), {});
-    m_env = env;
-    m_strProbe = strProbe;
     return LaunchProgram(pstrWhyNot, bStartupDialog);
+}
+
+bool CRealWindowSession::StartServer(QString* pstrWhyNot)
+{
+    m_strDisplay = FreeDisplay();
+    if (m_strDisplay.isEmpty())
+    {
+        *pstrWhyNot = QStringLiteral("no free display");
+        return false;
+    }
+    m_pServer = std::make_unique<QProcess>();
+    m_pServer->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_pServer->start(QStringLiteral("Xvfb"),
+                     {m_strDisplay, QStringLiteral("-screen"), QStringLiteral("0"),
+                      QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    const QString strSocket = QStringLiteral("/tmp/.X11-unix/X") + m_strDisplay.mid(1);
+    if (!WaitFor([&] { return QFileInfo::exists(strSocket); }, kStartMs))
+    {
+        *pstrWhyNot = QStringLiteral("the virtual X server did not start");
+        return false;
+    }
+    m_env.insert(QStringLiteral("DISPLAY"), m_strDisplay);
+    return true;
+}
+
+bool CRealWindowSession::StartAfterEnd(QString* pstrWhyNot)
+{
+    if (m_pProgram && !m_pProgram->waitForFinished(kStartMs))
+    {
+        *pstrWhyNot = QStringLiteral("the program did not end");
+        return false;
+    }
+    m_pProbe.reset();
+    if (m_pServer->state() == QProcess::NotRunning)
+    {
+        m_pWindowManager->waitForFinished(kAnswerMs);
+        if (!StartServer(pstrWhyNot))
+        {
+            return false;
+        }
+        m_pWindowManager = std::make_unique<QProcess>();
+        m_pWindowManager->setProcessEnvironment(m_env);
+        m_pWindowManager->setProcessChannelMode(QProcess::MergedChannels);
+        m_pWindowManager->start(QStringLiteral("openbox"), {});
+    }
+    return LaunchProgram(pstrWhyNot, true);
+}
+
+qint64 CRealWindowSession::ProgramId() const
+{
+    return IsProgramRunning() ? m_pProgram->processId() : 0;
+}
+
+void CRealWindowSession::EndServer()
+{
+    m_pServer->terminate();
+    m_pServer->waitForFinished(kAnswerMs);
 }
 
 bool CRealWindowSession::LaunchProgram(QString* pstrWhyNot, bool bStartupDialog)
@@ -160,6 +211,14 @@ bool CRealWindowSession::LaunchProgram(QString* pstrWhyNot, bool bStartupDialog)
     m_pProgram->setProcessEnvironment(m_env);
     m_pProgram->setProcessChannelMode(QProcess::ForwardedChannels);
     m_pProgram->setWorkingDirectory(m_home.path());
+    // Started as from a desktop: a test runner started in the background (which ignores Ctrl+C) or
+    // under nohup does not hand its ignored signals on.
+    m_pProgram->setChildProcessModifier(
+        []
+        {
+            signal(SIGINT, SIG_DFL);
+            signal(SIGHUP, SIG_DFL);
+        });
     m_pProgram->start(ProgramPath(), {});
     if (!m_pProgram->waitForStarted(kStartMs))
     {

@@ -32,6 +32,14 @@ public:
     // After the program was told to quit: waits for it to end normally and starts it again in the same
     // home, with the settings it left; false with the reason when either does not happen.
     bool StartAgain(QString* pstrWhyNot);
+    // After the program was ended from outside (a signal, its X server gone): waits for it to end however
+    // it does, starts a new X server when the old one is gone, and starts the program again in the same
+    // home without waiting for a particular window; false with the reason when either does not happen.
+    bool StartAfterEnd(QString* pstrWhyNot);
+    // The program's process id, 0 when it does not run.
+    qint64 ProgramId() const;
+    // Ends the X server under the program, as when the X server is killed.
+    void EndServer();
     QString ScratchFolder() const { return m_home.path(); }
     QString Display() const { return m_strDisplay; }
 
@@ -69,6 +77,7 @@ public:
 
 private:
     bool RunTool(const QString& strProgram, const QStringList& aArguments);
+    bool StartServer(QString* pstrWhyNot);
     bool LaunchProgram(QString* pstrWhyNot, bool bStartupDialog);
 
     QTemporaryDir m_home;
