@@ -40,8 +40,8 @@ TEST(ClipLoadMethodsOracle, AUrlOfTheCallerLoadsIntoTheClip)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(movie);
     file.close();
-    const bztest::SOracleResult r =
-        bztest::RunOracleOnFile(QStringLiteral("trace"), strMovie, {QStringLiteral("--frames"), QStringLiteral("12")});
+    const bztest::SOracleResult r = bztest::RunOracleOnFile(
+        QStringLiteral("trace"), strMovie, {QStringLiteral("--frames"), QStringLiteral("12")});
     ASSERT_EQ(r.nExitCode, 0) << r.strErrors.toStdString();
     EXPECT_TRUE(r.aLines.contains(QStringLiteral("loaded"))) << r.aLines.join(u'|').toStdString();
 }
