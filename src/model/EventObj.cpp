@@ -278,7 +278,7 @@ void CEventObj::Serialize(CArchive& ar)
     m_strText = v < 8 ? ConvertOldEventText(strBody) : QString();
     m_strBody = m_strText;
     m_bDeclarationsStale = true;
-    m_nExpandedBodyStart = m_nExpandedBodyEnd = -1;
+    m_nExpandedBodyStart = m_nExpandedBodyEnd = m_nExpandedBlockStart = -1;
 }
 
 namespace
@@ -328,18 +328,91 @@ int WithErrorContext(const CEventObj& e, CBrivoObj* pOwner, const std::function<
 } // namespace
 
 int CEventObj::RunBodyPass(CBrivoObj* pOwner, const QString& strScript,
-                           const std::function<int(CScriptLexer*)>& pass) const
+                           const std::function<int(CScriptLexer*)>& pass, bool bBlock) const
 {
-    if (m_nExpandedBodyStart >= 0 && m_nExpandedBodyEnd > m_nExpandedBodyStart)
+    const int nStart = bBlock ? m_nExpandedBlockStart : m_nExpandedBodyStart;
+    if (nStart >= 0 && m_nExpandedBodyEnd > nStart)
     {
         CScriptSource source(strScript);
         source.Prepare(pOwner ? pOwner->GetName() : QString());
         CScriptLexer lexer(&source);
-        lexer.start = m_nExpandedBodyStart;
+        lexer.start = nStart;
         lexer.end = m_nExpandedBodyEnd;
         return pass(&lexer);
     }
     return RunOverBodyText(m_strBody, m_strText, pass);
+}
+
+int CEventObj::CompileAsSubroutine(CSwf* pSwf, CBrivoObj* pOwner, const QString& strScript) const
+{
+    if (!pSwf)
+    {
+        return 0;
+    }
+    const QString strRoot = QStringLiteral("/");
+    auto argument = [](qsizetype i) { return u'_' + QString::number(i); };
+    const QStringList aParameters = GetDefinedParameters();
+    // Each parameter's own value is kept (its path and value stay on the stack), then it takes its
+    // argument.
+    pSwf->EnterDebugResolve();
+    for (const QString& strParameter : aParameters)
+    {
+        pSwf->PushVariablePathDefault(strParameter);
+        pSwf->EmitGetVariableNamed(strParameter);
+    }
+    for (qsizetype i = 0; i < aParameters.size(); ++i)
+    {
+        pSwf->PushVariablePathDefault(aParameters[i]);
+        pSwf->EmitGetVariablePath(argument(i), strRoot);
+        pSwf->EmitSetVariable();
+    }
+    pSwf->LeaveDebugResolve();
+    // The names the block declares are kept the same way: they are the function's locals.
+    CScriptEventFlags flags = CompileFlagsOf(*this);
+    flags.isFunction = true;
+    QStringList aLocals;
+    RunBodyPass(
+        pOwner, strScript,
+        [&](CScriptLexer* pLexer) { return ScanEventDeclarations(pLexer, aLocals, pOwner, flags); }, true);
+    for (const QString& strLocal : aLocals)
+    {
+        pSwf->EnterDebugResolve();
+        pSwf->PushVariablePathDefault(strLocal);
+        pSwf->EmitGetVariableNamed(strLocal);
+        pSwf->LeaveDebugResolve();
+    }
+    std::vector<uint32_t> aReturnJumps;
+    const int n =
+        WithErrorContext(*this, pOwner,
+                         [&]
+                         {
+                             return RunBodyPass(
+                                 pOwner, strScript,
+                                 [&](CScriptLexer* pLexer) {
+                                     return CompileEventSubroutine(pLexer, pSwf, pOwner, flags, aReturnJumps);
+                                 },
+                                 true);
+                         });
+    for (const uint32_t nField : aReturnJumps)
+    {
+        pSwf->ResolveBranchHere(nField);
+    }
+    for (qsizetype i = 0; i < aLocals.size(); ++i)
+    {
+        pSwf->EmitSetVariable();
+    }
+    // The arguments are cleared and the parameters given back, the last kept first.
+    for (qsizetype i = 0; i < aParameters.size(); ++i)
+    {
+        pSwf->PushVariablePath(argument(i), strRoot);
+        pSwf->PushUndefined();
+        pSwf->EmitSetVariable();
+    }
+    for (qsizetype i = 0; i < aParameters.size(); ++i)
+    {
+        pSwf->EmitSetVariable();
+    }
+    return n;
 }
 
 int CEventObj::CompileStatements(CSwf* pSwf, CBrivoObj* pOwner, const QString& strScript) const

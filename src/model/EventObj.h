@@ -136,11 +136,22 @@ public:
     {
         m_nExpandedBodyStart = nStart, m_nExpandedBodyEnd = nEnd, m_bDeclarationsStale = true;
     }
+    // A function entry compiles its whole declaration; its block ("{" to "}") starts here in the
+    // expanded text (-1: unknown, the body text is used).
+    void SetExpandedBlockStart(int nStart) { m_nExpandedBlockStart = nStart; }
+    // The name and the parameters of a function entry; empty for the other kinds.
+    virtual QString GetDefinedFunctionName() const { return QString(); }
+    virtual QStringList GetDefinedParameters() const { return QStringList(); }
     // Compiles the body's statements into the writer's current segment: from the owner's script
     // strScript when the event was read from it (so that errors name their line there), else
     // from the body text. Errors reach the debug output under the owner's path and the header.
     // Answers the number of bytes written.
     int CompileStatements(CSwf* pSwf, CBrivoObj* pOwner, const QString& strScript) const;
+    // SWF 4 has no functions: a function's block is the code of a frame of its own, which callers reach
+    // with Call, passing the arguments in the root variables _0, _1 ... and reading the result from the
+    // root variable _. The parameters and the names the block declares are saved on the stack before
+    // the block and given back after it, where every return lands. Answers the bytes of block code.
+    int CompileAsSubroutine(CSwf* pSwf, CBrivoObj* pOwner, const QString& strScript) const;
     // The tag pass of the body, after its statements: frame labels become FrameLabel tags in the
     // writer's current (tag) stream; addLabel registers each with the timeline (false: a duplicate,
     // which is reported). Answers what the pass counted.
@@ -197,6 +208,7 @@ protected:
     QString m_strBody;
     int m_nExpandedBodyStart = -1;
     int m_nExpandedBodyEnd = -1;
+    int m_nExpandedBlockStart = -1;
     int m_anPositions[4] = {0, 0, 0, 0};
     QStringList m_aLabels;
     bool m_bFirstMarker = false;
@@ -208,8 +220,9 @@ protected:
 private:
     // Runs one pass of the script compiler over the body: over the owner's script strScript when the
     // event was read from it, else over the body text (or what the braces of its text enclose).
+    // With bBlock, over a function's block alone.
     int RunBodyPass(CBrivoObj* pOwner, const QString& strScript,
-                    const std::function<int(CScriptLexer*)>& pass) const;
+                    const std::function<int(CScriptLexer*)>& pass, bool bBlock = false) const;
 };
 
 // A handler of one frame of a timeline ("onFrame (n)").

@@ -218,7 +218,7 @@ bool CSymbolObj::NeedsEventSprite(CSwf* pSwf)
     {
         return true;
     }
-    if (pSwf->GetVersion() >= 5 && HasFunctionEvents())
+    if (HasFunctionEvents())
     {
         return true;
     }
@@ -256,10 +256,25 @@ bool CSymbolObj::WriteEventSprite(CSwf* pSwf)
                             (e.GetMoment() == CEventObj::MOMENT_ENTER_FRAME && e.IsEveryFrame());
                  });
     const bool bFunctions = pSwf->GetVersion() >= 5 && HasFunctionEvents();
+    // SWF 4 has no functions: each one is a labelled frame of its own after the others, which the
+    // clip never plays into and callers reach with Call.
+    std::vector<const CEventObj*> aFunctionFrames;
+    if (pSwf->GetVersion() < 5)
+    {
+        for (POSITION pos = list.GetChildren().GetHeadPosition(); pos;)
+        {
+            if (const CEventObj* e = list.GetNextItem(pos); e->IsFunction())
+            {
+                aFunctionFrames.push_back(e);
+            }
+        }
+    }
     const bool bContent = HasContentEvents(pSwf);
-    const bool bFirst = bLoad || !aComponentSources.empty() || bPhysics || bFunctions || bContent;
     const bool bLoop = bEnterFrame || bPhysics;
-    const int nFrames = std::max(1, (bLoop ? 2 : 0) + (bFirst ? 1 : 0));
+    // Without the loop the first frame's Stop keeps the clip off the function frames.
+    const bool bFirst = bLoad || !aComponentSources.empty() || bPhysics || bFunctions || bContent ||
+                        (!aFunctionFrames.empty() && !bLoop);
+    const int nFrames = std::max(1, (bLoop ? 2 : 0) + (bFirst ? 1 : 0)) + int(aFunctionFrames.size());
     const uint16_t nId = BeginSpriteDefinition(pSwf, nFrames);
     const bool bWasEventTarget = pSwf->IsEventTarget();
     pSwf->SetEventTarget(true);
@@ -304,7 +319,7 @@ bool CSymbolObj::WriteEventSprite(CSwf* pSwf)
             pSwf->EmitStop();
         }
         pSwf->RestoreSegment();
-        if (bLoop)
+        if (bLoop || !aFunctionFrames.empty())
         {
             pSwf->ShowFrame();
         }
@@ -331,6 +346,27 @@ bool CSymbolObj::WriteEventSprite(CSwf* pSwf)
         pSwf->EmitGotoFrame(nEmptyFrame);
         pSwf->EmitPlay();
         pSwf->RestoreSegment();
+        if (!aFunctionFrames.empty())
+        {
+            pSwf->ShowFrame();
+        }
+    }
+    for (size_t i = 0; i < aFunctionFrames.size(); ++i)
+    {
+        const CEventObj* e = aFunctionFrames[i];
+        pSwf->BeginTag(TAG_FRAME_LABEL);
+        pSwf->WriteString(e->GetDefinedFunctionName());
+        pSwf->EndTag();
+        pSwf->BeginDeferredSegment();
+        pSwf->EmitSetTarget(QStringLiteral(".."));
+        e->CompileAsSubroutine(pSwf, this, strScript);
+        pSwf->EmitSetTarget(QString());
+        pSwf->RestoreSegment();
+        // The last frame is finished with the clip.
+        if (i + 1 < aFunctionFrames.size())
+        {
+            pSwf->ShowFrame();
+        }
     }
     pSwf->SetEventTarget(bWasEventTarget);
     m_nEventSpriteId = EndSpriteDefinition(pSwf, nId, true);

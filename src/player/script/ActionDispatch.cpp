@@ -288,8 +288,6 @@ const char* LeftOutActionName(uint8_t nCode)
         return "Extends";
     case ACTION_DEFINE_FUNCTION2:
         return "DefineFunction2";
-    case ACTION_WITH:
-        return "With";
     default:
         return nullptr;
     }
@@ -550,11 +548,16 @@ void CActionDispatch::Execute(uint8_t nCode, int32_t nBody, int32_t nBodyLength)
     case ACTION_TRY:
         PassOverTry(nBody, nBodyLength);
         break;
+    case ACTION_WITH:
+        // The block that follows runs in place, its names resolved as outside it (this player keeps no
+        // scope of objects); the object is taken off the stack as the action does.
+        PopV();
+        break;
     default:
         if (const char* pName = LeftOutActionName(nCode))
         {
             // These actions of SWF 6 and 7 are not part of this player. Passing over one would run the
-            // rest of the list wrongly (the body of a DefineFunction2 or With would run in place, a Throw
+            // rest of the list wrongly (the body of a DefineFunction2 would run in place, a Throw
             // would not leave), so the list ends here with the message.
             ReportNotSupported(&m_player, Place(), pName);
             m_bEnd = true;

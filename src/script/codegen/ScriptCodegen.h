@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -305,6 +306,11 @@ int CompileGotoSceneFrame(CScriptCompileContext& ctx, const QString& strName, co
                           const CScriptHandle& frame, bool bPlay, bool bWait, int nSkip);
 int CompileUrlFunction(CScriptCompileContext& ctx, const CSourceText& source, const QString& strName,
                        const CScriptHandleArray& aArgs, bool* pbMatched);
+// The loading built-in of that name as a clip's method writes it: its arguments compiled where the call
+// stands, then beforeAction (making the clip the target) right before the GetURL2 that ends it.
+int CompileUrlFunctionBeforeAction(CScriptCompileContext& ctx, const CSourceText& source,
+                                   const QString& strName, const CScriptHandleArray& aArgs,
+                                   const std::function<int()>& beforeAction);
 // clip.print() and clip.printAsBitmap(), with the bounds as the only argument: the clip's own target path.
 int CompileClipPrint(CScriptCompileContext& ctx, const CSourceText& source, const QString& strName,
                      const CScriptHandle& clip, const CScriptHandleArray& aArgs);

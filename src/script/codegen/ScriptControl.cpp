@@ -279,6 +279,10 @@ int CScript_Return::Compile(CScriptCompileContext& ctx)
     n += swf.EmitSetVariable();
     uint32_t nField = 0;
     n += JumpForward(ctx, nField);
+    if (nField != 0 && ctx.returnJumps != nullptr)
+    {
+        ctx.returnJumps->push_back(nField);
+    }
     ctx.valuesLeft = 0;
     return n;
 }

@@ -461,22 +461,73 @@ int EmulatedMethodCall(const SMethod& m)
     return n;
 }
 
+// The URL argument of a clip's loading method in SWF 5 and later, through unescape when the writer's
+// options ask for it.
+int UrlValue(const SMethod& m)
+{
+    int n = m.Value(0);
+    if (m.Swf().WantsUnescapedUrls())
+    {
+        n += m.Swf().EmitCallFunctionNamed(1, QStringLiteral("unescape"));
+    }
+    return n;
+}
+
+// SWF 5 and later: the clip's own getURL, loadMovie or loadVariables, the URL pushed last.
+int UrlMethodOfClip(const SMethod& m)
+{
+    CSwf& swf = m.Swf();
+    int n = CompileArgumentsReversed(m.ctx, m.aArgs, 1);
+    n += UrlValue(m);
+    n += swf.PushInteger(int(m.Count()));
+    n += m.object->CompileValue(m.ctx);
+    n += swf.PushString(m.strName);
+    n += swf.EmitCallMethod();
+    m.ctx.valuesLeft = 1;
+    return n;
+}
+
 // SWF 5 and later: the clip's getURL with the method as its third argument.
 int GetUrlWithMethodOfClip(const SMethod& m, bool bPost)
 {
     CSwf& swf = m.Swf();
     int n = swf.PushString(bPost ? QStringLiteral("POST") : QStringLiteral("GET"));
     n += m.Count() == 2 ? m.Value(1) : swf.PushUndefined();
-    n += m.Value(0);
-    if (swf.WantsUnescapedUrls())
-    {
-        n += swf.EmitCallFunctionNamed(1, QStringLiteral("unescape"));
-    }
+    n += UrlValue(m);
     n += swf.PushInteger(3);
     n += m.object->CompileTargetObject(m.ctx);
     n += swf.PushString(QStringLiteral("getURL"));
     n += swf.EmitCallMethod();
     m.ctx.valuesLeft = 1;
+    return n;
+}
+
+// The loading methods as GetURL2 (SWF 4, and the level and target forms in every version): the
+// arguments are compiled where the call stands, so that they mean there what they say, and the clip
+// becomes the target right before the final action. nMethodArgument: where the GET or POST argument
+// stands.
+int LoadMethodInTarget(const SMethod& m, size_t nMethodArgument)
+{
+    if (nMethodArgument < m.Count() && ParseGetPostArgument(m.ctx, m.aArgs[nMethodArgument]) < 0)
+    {
+        SetScriptErrorSource(m.source.ToString());
+        ErrorExpecting(QStringLiteral("GET or POST"));
+        m.ctx.ok = false;
+        return 0;
+    }
+    const bool bSwitch = m.object.Get() == nullptr || !m.strObjectName.isEmpty()
+                             ? NeedsTargetSwitch(m.ctx, m.strObjectName)
+                             : true;
+    int n = bSwitch ? BeginTemporaryTarget(m.ctx) : 0;
+    const std::function<int()> setTarget = [&m]
+    { return CompileSetTargetToObject(m.ctx, m.strObjectName, m.object); };
+    // GetURL2 leaves nothing on the stack.
+    n += CompileUrlFunctionBeforeAction(m.ctx, m.source, m.strName, m.aArgs, setTarget);
+    if (bSwitch)
+    {
+        n += EndTemporaryTarget(m.ctx);
+    }
+    m.ctx.valuesLeft = 0;
     return n;
 }
 
@@ -503,6 +554,8 @@ const std::vector<SMethodRow>& ClipMethods()
     { return [swf4, later](const SMethod& m) { return IsSwf4(m.ctx) ? swf4(m) : later(m); }; };
     auto generic = [](const SMethod& m) { return m.Generic(); };
     auto inTarget = [](const SMethod& m) { return m.InTarget(); };
+    auto loadAt = [](size_t nMethodArgument)
+    { return [nMethodArgument](const SMethod& m) { return LoadMethodInTarget(m, nMethodArgument); }; };
     static const std::vector<SMethodRow> s_rows = {
         {"toString", 0, 1,
          [](const SMethod& m)
@@ -554,18 +607,18 @@ const std::vector<SMethodRow>& ClipMethods()
         {"createEmptyMovieClip", 0, 1000000, [](const SMethod& m) { return DuplicateMethod(m, true); }},
         {"duplicateSprite", 0, 1000000, [](const SMethod& m) { return DuplicateMethod(m, false); }},
         {"duplicateMovieClip", 0, 1000000, [](const SMethod& m) { return DuplicateMethod(m, false); }},
-        {"getURL", 1, 3, swf4Or(inTarget, generic)},
+        {"getURL", 1, 3, swf4Or(loadAt(2), UrlMethodOfClip)},
         {"getURLGet", 1, 2,
-         swf4Or(inTarget, [](const SMethod& m) { return GetUrlWithMethodOfClip(m, false); })},
+         swf4Or(loadAt(2), [](const SMethod& m) { return GetUrlWithMethodOfClip(m, false); })},
         {"getURLPost", 1, 2,
-         swf4Or(inTarget, [](const SMethod& m) { return GetUrlWithMethodOfClip(m, true); })},
-        {"loadMovie", 1, 2, swf4Or(inTarget, generic)},
+         swf4Or(loadAt(2), [](const SMethod& m) { return GetUrlWithMethodOfClip(m, true); })},
+        {"loadMovie", 1, 2, swf4Or(loadAt(1), UrlMethodOfClip)},
         // Players have no methods of these names: every version loads through the clip as its target.
-        {"loadMovieNum", 2, 3, inTarget},
-        {"loadMovieTarget", 2, 3, inTarget},
-        {"loadVariables", 1, 2, swf4Or(inTarget, generic)},
-        {"loadVariablesNum", 2, 3, inTarget},
-        {"loadVariablesTarget", 2, 3, inTarget},
+        {"loadMovieNum", 2, 3, loadAt(2)},
+        {"loadMovieTarget", 2, 3, loadAt(2)},
+        {"loadVariables", 1, 2, swf4Or(loadAt(1), UrlMethodOfClip)},
+        {"loadVariablesNum", 2, 3, loadAt(2)},
+        {"loadVariablesTarget", 2, 3, loadAt(2)},
         {"print", 0, 1, PrintMethod},
         {"printAsBitmap", 0, 1, PrintMethod},
         {"nextFrameAndPlay", 0, 0, [](const SMethod& m) { return FrameStepMethod(m, "nextFrame", true); }},

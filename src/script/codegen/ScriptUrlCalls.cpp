@@ -37,8 +37,11 @@ struct SUrl
     const CSourceText& source;
     const QString& strName;
     const CScriptHandleArray& aArgs;
+    // A clip's method form: what makes the clip the target, run right before the final action.
+    const std::function<int()>* pBeforeAction = nullptr;
 
     CSwf& Swf() const { return Out(ctx); }
+    bool InTarget() const { return pBeforeAction != nullptr; }
     bool Is(const char* psz) const { return SameName(ctx, strName, psz); }
     size_t Count() const { return aArgs.size(); }
     int Value(size_t i) const { return aArgs[i]->CompileValue(ctx); }
@@ -58,8 +61,9 @@ struct SUrl
     // GetURL2 takes the URL and the target off the stack and leaves nothing there.
     int GetURL2(uint32_t nFlags) const
     {
+        int n = InTarget() ? (*pBeforeAction)() : 0;
         ctx.valuesLeft = 0;
-        return Swf().EmitGetURL2(nFlags);
+        return n + Swf().EmitGetURL2(nFlags);
     }
 };
 
@@ -112,7 +116,7 @@ int GetUrl(const SUrl& u)
         n += u.Value(1);
         return nMethod < 0 ? n + RefuseMethod(u) : n + u.GetURL2(uint32_t(nMethod));
     }
-    if (u.Constant(0) && (u.Count() == 1 || u.Constant(1)))
+    if (!u.InTarget() && u.Constant(0) && (u.Count() == 1 || u.Constant(1)))
     {
         return swf.EmitGetURL(u.Text(0), u.Count() == 2 ? u.Text(1) : QString());
     }
@@ -383,12 +387,14 @@ void AddUrlFunctionNames(CBuiltInNameIndex& index)
     }
 }
 
-int CompileUrlFunction(CScriptCompileContext& ctx, const CSourceText& source, const QString& strName,
-                       const CScriptHandleArray& aArgs, bool* pbMatched)
+namespace
+{
+int CompileUrlRow(CScriptCompileContext& ctx, const CSourceText& source, const QString& strName,
+                  const CScriptHandleArray& aArgs, bool* pbMatched, const std::function<int()>* pBeforeAction)
 {
     static const CBuiltInNameIndex s_index =
         IndexOfNames(UrlTable(), [](const SUrlRow& row) { return row.pszName; });
-    const SUrl u{ctx, source, strName, aArgs};
+    const SUrl u{ctx, source, strName, aArgs, pBeforeAction};
     for (const CBuiltInNameIndex::SEntry& entry : s_index.Candidates(strName))
     {
         const SUrlRow& row = UrlTable()[size_t(entry.nIndex)];
@@ -418,6 +424,21 @@ int CompileUrlFunction(CScriptCompileContext& ctx, const CSourceText& source, co
     }
     *pbMatched = false;
     return 0;
+}
+} // namespace
+
+int CompileUrlFunction(CScriptCompileContext& ctx, const CSourceText& source, const QString& strName,
+                       const CScriptHandleArray& aArgs, bool* pbMatched)
+{
+    return CompileUrlRow(ctx, source, strName, aArgs, pbMatched, nullptr);
+}
+
+int CompileUrlFunctionBeforeAction(CScriptCompileContext& ctx, const CSourceText& source,
+                                   const QString& strName, const CScriptHandleArray& aArgs,
+                                   const std::function<int()>& beforeAction)
+{
+    bool bMatched = false;
+    return CompileUrlRow(ctx, source, strName, aArgs, &bMatched, &beforeAction);
 }
 
 int CompileClipPrint(CScriptCompileContext& ctx, const CSourceText& source, const QString& strName,

@@ -148,8 +148,8 @@ TEST(FrameOrder, ExportedMoviesTraceWithoutTheirPreviewSupport)
     EXPECT_EQ(TraceOf(ScriptMovie(4, channel), 1).toStdString(), "hi hi_S-X#4");
 }
 
-// The actions of SWF 6 and 7 that this player leaves out end their list with a message that names them,
-// instead of being passed over with the rest run wrongly; the next frame runs again.
+// The actions of SWF 6 and 7 that this player leaves out (With apart) end their list with a message that
+// names them, instead of being passed over with the rest run wrongly; the next frame runs again.
 TEST(LeftOutActions, EndTheListWithTheirMessage)
 {
     struct SCase
@@ -168,7 +168,6 @@ TEST(LeftOutActions, EndTheListWithTheirMessage)
         {"CastOp", {0x2B}},
         {"ImplementsOp", {0x2C}},
         {"NewMethod", {0x53}},
-        {"With", {0x94, 0x02, 0x00, 0x00, 0x00}},
     };
     for (const SCase& c : aCases)
     {
@@ -190,30 +189,38 @@ TEST(LeftOutActions, EndTheListWithTheirMessage)
     }
 }
 
-// The Try record is passed over without a message: its try block runs in place, and as this player throws
-// nothing, the catch block is stepped over and the finally block and the statements after it run.
-TEST(LeftOutActions, TryIsPassedOverAndTheStatementsAfterItRun)
+// The Try and With records are passed over without a message. A try block runs in place, and as this
+// player throws nothing, the catch block is stepped over and the finally block and the statements after
+// it run. A With block runs in place too: this player keeps no scope of objects, so the block's names are
+// read as outside it; the object is taken off the stack and the statements after the block run.
+TEST(LeftOutActions, TryAndWithArePassedOverAndTheStatementsAfterThemRun)
 {
     const struct
     {
         const char* pScript;
+        char nRecord; // the script really holds this record
         const char* pTrace;
     } aCases[] = {
-        {"try { trace('a'); } catch (e) { trace('caught'); } trace('after');", "a after"},
-        {"try { trace('a'); } finally { trace('f'); } trace('after');", "a f after"},
+        {"try { trace('a'); } catch (e) { trace('caught'); } trace('after');", char(0x8F), "a after"},
+        {"try { trace('a'); } finally { trace('f'); } trace('after');", char(0x8F), "a f after"},
         {"try { trace('a'); } catch (e) { trace('caught'); } finally { trace('f'); } trace('after');",
-         "a f after"},
+         char(0x8F), "a f after"},
         {"for (var i = 0; i < 3; i++) { try { trace(i); } catch (e) { trace('caught'); } } trace('end');",
-         "0 1 2 end"},
+         char(0x8F), "0 1 2 end"},
         {"function f() { try { return 'r'; } catch (e) { trace('caught'); } }\ntrace(f()); trace('after');",
-         "r after"},
+         char(0x8F), "r after"},
+        {"o = {n: 1};\nwith (o) { trace('in'); }\ntrace('after');", char(0x94), "in after"},
+        {"o = {n: 1};\nfor (var i = 0; i < 2; i++) { with (o) { trace(i); } }\ntrace('end');", char(0x94),
+         "0 1 end"},
+        {"o = {n: 1};\nfunction f() { with (o) { trace('f'); } return 'r'; }\ntrace(f());", char(0x94),
+         "f r"},
     };
     for (const auto& c : aCases)
     {
         SCOPED_TRACE(c.pScript);
         const SScriptMovieResult compiled = CompileScriptMovie(QString::fromLatin1(c.pScript), 7);
         ASSERT_TRUE(compiled.bOk) << compiled.aErrors.join(u'\n').toStdString();
-        ASSERT_TRUE(compiled.actions.contains(char(0x8F))); // the script really holds a Try record
+        ASSERT_TRUE(compiled.actions.contains(c.nRecord));
         EXPECT_EQ(TraceOf(compiled.movie, 1).toStdString(), c.pTrace);
     }
 }

@@ -355,12 +355,13 @@ std::vector<SOrderMovie> OrderMovies()
          "unload kid | unload kid | unload p | R4 movieclip | enter hi | oef hi | K1 hi | enter hi | oef "
          "hi | K2 hi",
          "K1 lo | K1 kid | P1 p movieclip | K1 hi | R1 movieclip | attached   | K2 hi | P2 p undefined | "
-         "K2 lo | R2 | swapped -16375 -16383 | tell p 2 | K1 hi | P1 p movieclip | K1 kid | K1 lo | R3 | "
-         "hi movieclip | att undefined | lo undefined | K2 hi | R4 undefined | K1 hi | K2 hi",
+         "K2 lo | R2 | swapped -16375 -16383 | tell p 2 | with   | K1 hi | P1 p movieclip | K1 kid | K1 lo | "
+         "R3 | hi movieclip | att undefined | lo undefined | K2 hi | R4 undefined | K1 hi | K2 hi",
          "this player does not read a placement's clip event actions (it says so once), so no load, "
          "enterFrame or unload handler runs and a clip the timeline removes is gone at once rather than "
-         "kept for its unload; it has no attachMovie, onLoad or onEnterFrame, and a With action ends its "
-         "list with a message; the frame scripts run in the same order as in the independent player",
+         "kept for its unload; it has no attachMovie, onLoad or onEnterFrame, and a With block runs with "
+         "its names read as outside it (the root has no _name and no kid); the frame scripts run in the "
+         "same order as in the independent player",
          "ERROR: onClipEvent is not supported in the internal player"},
         {"button jump", ButtonJumpMovie(), 6, kButtonJumpInput,
          "F1 | release 1 | after 3 | F3 | release 3 | after 3"},

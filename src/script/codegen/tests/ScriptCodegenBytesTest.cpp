@@ -9,6 +9,10 @@
 
 #include "TestSupport.h"
 #include "script/codegen/ScriptMovie.h"
+#include "script/parser/compile/ScriptEntryPoints.h"
+#include "script/parser/lexer/ScriptLexer.h"
+#include "script/parser/lexer/ScriptSource.h"
+#include "swf/writer/Swf.h"
 
 namespace
 {
@@ -78,7 +82,51 @@ const SBytesCase kCases[] = {
     // From SWF 5 unloadMovie() is a plain call of the player's function: its count and name, nothing more.
     {"unloadMovie() as a call: CallFunction 0x3D and the Pop of its result", "unloadMovie();", 6,
      "88 0E 00 01 00 75 6E 6C 6F 61 64 4D 6F 76 69 65 00 96 07 00 07 00 00 00 00 08 00 3D 17 00"},
+    // A clip's loading methods that end in GetURL2 compile their arguments where the call stands, then
+    // make the clip the target (its _target, GetProperty 0x22 of 11, and SetTarget2 0x20) right before the
+    // GetURL2, and set the target back (SetTarget 0x8B) after it: the arguments mean what they say there.
+    {"SWF 4 one.loadMovie(u): u read in the caller, then the switch to one, GetURL2 0x40",
+     "one.loadMovie(u);", 4,
+     "96 03 00 00 75 00 1C 96 02 00 00 00 96 05 00 00 6F 6E 65 00 96 05 00 01 00 00 30 41 22 20"
+     " 9A 01 00 40 8B 01 00 00 00"},
+    {"SWF 4 one.getURL(u, w): both read in the caller, GetURL2 in the clip", "one.getURL(u, w);", 4,
+     "96 03 00 00 75 00 1C 96 03 00 00 77 00 1C 96 05 00 00 6F 6E 65 00 96 05 00 01 00 00 30 41 22 20"
+     " 9A 01 00 00 8B 01 00 00 00"},
+    {"SWF 4 one.getURL of constants: still GetURL2 in the clip", "one.getURL(\"a.html\", \"_blank\");", 4,
+     "96 08 00 00 61 2E 68 74 6D 6C 00 96 08 00 00 5F 62 6C 61 6E 6B 00 96 05 00 00 6F 6E 65 00"
+     " 96 05 00 01 00 00 30 41 22 20 9A 01 00 00 8B 01 00 00 00"},
+    {"SWF 4 one.loadVariables(u, \"POST\"): 0xC0 and method 2", "one.loadVariables(u, \"POST\");", 4,
+     "96 03 00 00 75 00 1C 96 02 00 00 00 96 05 00 00 6F 6E 65 00 96 05 00 01 00 00 30 41 22 20"
+     " 9A 01 00 C2 8B 01 00 00 00"},
+    {"SWF 4 one.getURLPost(u): method 2", "one.getURLPost(u);", 4,
+     "96 03 00 00 75 00 1C 96 02 00 00 00 96 05 00 00 6F 6E 65 00 96 05 00 01 00 00 30 41 22 20"
+     " 9A 01 00 02 8B 01 00 00 00"},
+    {"SWF 6 one.loadMovieNum(u, n): \"_level\" and n joined in the caller", "one.loadMovieNum(u, n);", 6,
+     "88 11 00 04 00 75 00 5F 6C 65 76 65 6C 00 6E 00 6F 6E 65 00"
+     " 96 02 00 08 00 1C 96 04 00 08 01 08 02 1C 21 96 02 00 08 03 1C 20 9A 01 00 00 8B 01 00 00 00"},
+    {"SWF 6 one.loadVariablesTarget(u, t): 0xC0", "one.loadVariablesTarget(u, t);", 6,
+     "88 0A 00 03 00 75 00 74 00 6F 6E 65 00"
+     " 96 02 00 08 00 1C 96 02 00 08 01 1C 96 02 00 08 02 1C 20 9A 01 00 C0 8B 01 00 00 00"},
 };
+
+// A script compiled by a writer whose options ask for unescaped URLs.
+QByteArray UnescapingActions(const QString& strScript, int nSwfVersion)
+{
+    CSwf swf;
+    swf.SetVersion(nSwfVersion);
+    swf.SetUnescapedUrls(true);
+    swf.BeginMainConstantPoolBlock();
+    CScriptSource source(strScript);
+    source.Prepare(QStringLiteral("script"));
+    CScriptLexer lexer(&source);
+    CScriptCompileContext ctx;
+    ctx.writer = &swf;
+    ctx.swfVersion = nSwfVersion;
+    CompileScriptStatements(&lexer, ctx);
+    EXPECT_TRUE(ctx.ok) << strScript.toStdString();
+    swf.FinishMainActionBlock();
+    return QByteArray(reinterpret_cast<const char*>(swf.GetCurrentBufferData()), int(swf.GetPosition()));
+}
 } // namespace
 
 TEST(ScriptCodegenBytes, EmitsTheExactLayouts)
@@ -91,6 +139,24 @@ TEST(ScriptCodegenBytes, EmitsTheExactLayouts)
         EXPECT_TRUE(bztest::BytesEqual(bztest::Hex(c.pszActions),
                                        bztest::Bytes(result.actions.begin(), result.actions.end())));
     }
+}
+
+// SWF 5: the clip's getURL, loadMovie and loadVariables pass the URL through unescape as the global
+// functions do.
+TEST(ScriptCodegenBytes, ClipMethodsUnescapeTheUrlAsTheGlobalFunctionsDo)
+{
+    for (const char* pszScript : {"one.getURL(u);", "one.getURL(u, w, \"GET\");", "one.loadMovie(u);",
+                                  "one.loadVariables(u, \"POST\");", "one.getURLGet(u);", "getURL(u);",
+                                  "loadMovie(u);", "loadVariables(u);"})
+    {
+        SCOPED_TRACE(pszScript);
+        const QByteArray actions = UnescapingActions(QString::fromLatin1(pszScript), 5);
+        EXPECT_TRUE(actions.contains("unescape"));
+    }
+    // Without the option the clip's getURL is the plain method call.
+    const SScriptMovieResult plain = CompileScriptMovie(QStringLiteral("one.getURL(u);"), 5);
+    ASSERT_TRUE(plain.bOk);
+    EXPECT_FALSE(plain.actions.contains("unescape"));
 }
 
 // A refusal keeps its message and points at the statement that was compiling, in the form a parse
@@ -119,6 +185,9 @@ TEST(ScriptCodegenErrors, RefusalsReachTheCallerWithTheirMessageAndPosition)
          "refused.as, line 3: var a:String = 'x';"},
         {"a SWF 6 method in a nested block", "if (a) {\n    b = 1;\n    getDepth();\n}\n", 5,
          "Cannot use SWF6 methods when exporting to SWF4 or SWF5", "refused.as, line 3:     getDepth();"},
+        {"a clip's loading method with another method than GET or POST",
+         "x = 1;\none.loadMovie(u, \"PUT\");\n", 4, "Expecting GET or POST",
+         "refused.as, line 2: one.loadMovie(u, \"PUT\");"},
     };
     for (const SCase& c : kErrors)
     {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 #include <QMap>
 #include <QString>
@@ -77,6 +79,9 @@ struct CScriptCompileContext
     // The targets recorded by the temporary target switches that are open, innermost last ("?" for a
     // target known only at run time, whose _target was pushed to restore it).
     QStringList temporaryTargets;
+    // SWF 4 function blocks: the offset fields of the jumps by which each return leaves the block, which
+    // the caller lands at the block's end. Null: not compiling such a block.
+    std::vector<uint32_t>* returnJumps = nullptr;
 };
 
 // Identifier comparison: exact for SWF 7 and later and when no writer is known (nSwfVersion 0),

@@ -289,6 +289,19 @@ int CompileEventStatements(CScriptLexer* pLexer, CSwf* pWriter, CBrivoObj* pObje
     return CompileScriptStatements(pLexer, ctx);
 }
 
+int CompileEventSubroutine(CScriptLexer* pLexer, CSwf* pWriter, CBrivoObj* pObject,
+                           const CScriptEventFlags& flags, std::vector<uint32_t>& aReturnJumps)
+{
+    if (pLexer == nullptr)
+    {
+        return 0;
+    }
+    CScriptCompileContext ctx = ContextFor(pWriter, pObject, 0);
+    ctx.eventFlags = flags;
+    ctx.returnJumps = &aReturnJumps;
+    return CompileScriptStatements(pLexer, ctx);
+}
+
 int CompileEventClassPass(CScriptLexer* pLexer, CSwf* pWriter, CBrivoObj* pObject,
                           const QString& strClassPath, const QString& strClassName, int nKind)
 {
@@ -356,13 +369,15 @@ int ScanEventLabels(CScriptLexer* pLexer, QStringList& aLabels, bool& bStop, boo
     return nCount;
 }
 
-int ScanEventDeclarations(CScriptLexer* pLexer, QStringList& aNames, CBrivoObj* pObject)
+int ScanEventDeclarations(CScriptLexer* pLexer, QStringList& aNames, CBrivoObj* pObject,
+                          const CScriptEventFlags& flags)
 {
     if (pLexer == nullptr)
     {
         return 0;
     }
     CScriptCompileContext ctx = ContextFor(nullptr, pObject, 5);
+    ctx.eventFlags = flags;
     const int nCount = ScanScriptDeclarations(pLexer, ctx);
     aNames = ctx.declaredVariables;
     return nCount;

@@ -41,6 +41,10 @@ int CompileTextStatements(const QString& strText, CScriptCompileContext& ctx);
 // statements of a frame event may label their frame, and sounds belong to frame and mouse events.
 int CompileEventStatements(CScriptLexer* pLexer, CSwf* pWriter, CBrivoObj* pObject,
                            const CScriptEventFlags& flags = {});
+// A SWF 4 function's block as the code of its frame: as CompileEventStatements, with the offset fields
+// of the jumps that leave the block at each return added to aReturnJumps.
+int CompileEventSubroutine(CScriptLexer* pLexer, CSwf* pWriter, CBrivoObj* pObject,
+                           const CScriptEventFlags& flags, std::vector<uint32_t>& aReturnJumps);
 int CompileEventClassPass(CScriptLexer* pLexer, CSwf* pWriter, CBrivoObj* pObject,
                           const QString& strClassPath, const QString& strClassName, int nKind);
 // The tag pass of a frame event: its frame labels become FrameLabel tags in the writer's tag stream.
@@ -62,7 +66,8 @@ int ScanEventLabels(CScriptLexer* pLexer, QStringList& aLabels, bool& bStop, boo
 // nothing is written and nothing reported.
 QStringList ScanEventSoundNames(CScriptLexer* pLexer, CBrivoObj* pObject,
                                 const CScriptEventFlags& flags = {});
-int ScanEventDeclarations(CScriptLexer* pLexer, QStringList& aNames, CBrivoObj* pObject);
+int ScanEventDeclarations(CScriptLexer* pLexer, QStringList& aNames, CBrivoObj* pObject,
+                          const CScriptEventFlags& flags = {});
 int CompileTextValueFor(const QString& strText, CSwf* pWriter, CBrivoObj* pObject);
 int CompileTextStatementsFor(const QString& strText, CSwf* pWriter, CBrivoObj* pObject,
                              bool bFrameEvent = false);

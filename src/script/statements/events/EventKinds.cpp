@@ -91,6 +91,17 @@ void CEventFunction::SetSignature(const QString& strName, const QStringList& aPa
     m_strReturnType = strReturnType;
 }
 
+QStringList CEventFunction::GetDefinedParameters() const
+{
+    // A parameter may carry its type after a colon.
+    QStringList aNames;
+    for (const QString& strParameter : m_aParameters)
+    {
+        aNames << strParameter.section(u':', 0, 0).trimmed();
+    }
+    return aNames;
+}
+
 QString CEventFunction::FormatHeader() const
 {
     QString str = QStringLiteral("function ") +

@@ -80,6 +80,8 @@ public:
     const QString& GetReturnType() const { return m_strReturnType; }
     const QStringList& GetParameters() const { return m_aParameters; }
     void SetSignature(const QString& strName, const QStringList& aParameters, const QString& strReturnType);
+    QString GetDefinedFunctionName() const override { return m_strName; }
+    QStringList GetDefinedParameters() const override;
 
 private:
     QString m_strName;

@@ -151,6 +151,7 @@ int ConvertScriptToEvents(CBrivoObj* pOwner, CEventList* pList, const QString& s
             const int nFrom =
                 info.IsFunctionEvent() ? info.headerStart.expandedPos : info.bodyStart.expandedPos;
             e->SetExpandedBodyRange(nFrom, info.bodyEnd.expandedPos);
+            e->SetExpandedBlockStart(info.bodyStart.expandedPos);
         }
         e->SetPositions(nStart, info.headerStart.textPos, info.bodyStart.textPos, info.bodyEnd.textPos);
         if (pList)
