@@ -1,7 +1,9 @@
-// The event scripts a movie runs when it becomes a document's and before it is closed.
+// The event scripts a movie runs when it becomes a document's and before it is closed, and the check
+// of its device-font texts when it opens.
 #include "BrivoDoc.h"
 #include "document/DocObj.h"
 #include "document/MovieFolders.h"
+#include "text/TextObj.h"
 
 namespace
 {
@@ -26,7 +28,12 @@ bool CBrivoDoc::IsLoadInProgress()
 
 void CBrivoDoc::ResetAfterClose()
 {
-    if (!m_pDocObj || IsLoadInProgress())
+    if (!m_pDocObj)
+    {
+        return;
+    }
+    CTextObj::CheckDeviceFontTexts(m_pDocObj);
+    if (IsLoadInProgress())
     {
         return;
     }

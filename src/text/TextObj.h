@@ -42,7 +42,8 @@ struct STextGlyph : SGlyphLayout
 //
 // TextObj.cpp (life, copies, upkeep of runs), TextObjRecord.cpp (the movie-file record),
 // TextObjFormat.cpp (reading and setting styles), TextObjLayout.cpp (lines and glyph positions),
-// TextObjSwf.cpp (SWF output), TextObjPreview.cpp (the stage's view of the glyphs).
+// TextObjSwf.cpp (SWF output), TextObjDeviceFont.cpp (what the player will not show of a device-font
+// text), TextObjPreview.cpp (the stage's view of the glyphs).
 class CTextObj : public CSymbolObj, public IEditorText
 {
     DECLARE_SERIAL(CTextObj)
@@ -404,6 +405,20 @@ public:
     // A field whose box is written from its top-left corner is placed moved back by that corner, so
     // that it stands where the stage shows it: (-left, -top) of the box, else (0, 0).
     CDoublePoint GetPlacementOffset() override;
+    // In an exported movie a device-font text tells the export log what of its placement the player
+    // will not show (TextObjDeviceFont.cpp).
+    void Place(CSwf* pSwf, int nCharacterId, const CMatrix3* pMatrix, const CColorTransform* pColor,
+               int nDepth, bool bMove) override;
+    // The player draws device fonts upright, unskewed, at one scale for both axes and opaque. For a
+    // device-font text, while the warning "Device font with stretch, mirror, rotation, skew or alpha"
+    // is shown, the lines telling what it will not show of these transforms, else empty. With a
+    // placement, its matrix and colour transform (within the enclosing clip) come first, then those of
+    // the enclosing clips; without one, the text's own, then those of every container. Only the first
+    // matrix that rotates, skews or stretches is told about.
+    QString DeviceFontWarnings(const CMatrix3* pMatrix, const CColorTransform* pColor);
+    // The check of a movie that has opened: the warning of every device-font text anywhere in the tree,
+    // each in the box that can be switched off.
+    static void CheckDeviceFontTexts(CBrivoObj* pRoot);
     // Whether the field's box is written from its top-left corner in a movie of that version.
     bool IsFieldBoxFromCorner(int nSwfVersion) const;
     // The leading a field is written with (twips): the first font's leading at the text's size and the

@@ -270,11 +270,19 @@ void CDebugPage::BuildOptionButtons(QWidget* pDialog, QHBoxLayout* pRow)
     pRow->addWidget(m_pAutoShowButton);
     connect(m_pEchoButton, &QCheckBox::toggled, this, [this](bool bOn) { SetEchoScript(bOn); });
     connect(m_pAutoShowButton, &QToolButton::clicked, this, [this] { ToggleAutoShow(); });
-    // The writer asks at each statement whether to trace it; only a panel can say yes.
+    // The writer asks at each statement whether to trace it; only a panel can say yes. What it has to
+    // tell about the movie it writes (names, masks, device fonts) is output here too.
     SSwfServices services = GetSwfServices();
-    if (services.pfnIsStageDebugOutputOn == nullptr)
+    if (services.pfnIsStageDebugOutputOn == nullptr || services.pfnReportScriptMessage == nullptr)
     {
-        services.pfnIsStageDebugOutputOn = &IsEchoScriptOn;
+        if (services.pfnIsStageDebugOutputOn == nullptr)
+        {
+            services.pfnIsStageDebugOutputOn = &IsEchoScriptOn;
+        }
+        if (services.pfnReportScriptMessage == nullptr)
+        {
+            services.pfnReportScriptMessage = &CDebugPage::DebugOutput;
+        }
         SetSwfServices(services);
     }
 }
