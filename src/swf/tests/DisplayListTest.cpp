@@ -85,21 +85,41 @@ std::map<uint16_t, double> Positions(const CFrame& frame)
     return m;
 }
 
-// Frames changed many times each, with enough entries to fill and split runs: every frame holds
-// exactly what was placed in it and before it, whatever the frames after it (and the frames it was
-// passed to or copied into) did later, and a frame changed after passing its entries on changes alone.
-TEST(CFrameDisplayList, ManyChangesInOneFrameLeaveEveryOtherFrameAsItWas)
+// A timeline being read frame by frame: its frames, what each holds (depth and x position), and what
+// the frame being read holds so far.
+struct STimeline
 {
     std::vector<std::unique_ptr<CFrame>> frames;
     std::vector<std::map<uint16_t, double>> expected;
     std::map<uint16_t, double> now;
-    for (int k = 0; k < 12; ++k)
+
+    // The next frame, holding the entries of the last one (the first: none).
+    std::unique_ptr<CFrame> Next() const
     {
         auto pFrame = std::make_unique<CFrame>();
         if (!frames.empty())
         {
             pFrame->ShareEntriesOf(*frames.back());
         }
+        return pFrame;
+    }
+    void Add(std::unique_ptr<CFrame> pFrame)
+    {
+        frames.push_back(std::move(pFrame));
+        expected.push_back(now);
+    }
+};
+
+// Frames changed many times each, with enough entries to fill and split runs: every frame holds
+// exactly what was placed in it and before it, whatever the frames after it (and the frames it was
+// passed to or copied into) did later, and a frame changed after passing its entries on changes alone.
+TEST(CFrameDisplayList, ManyChangesInOneFrameLeaveEveryOtherFrameAsItWas)
+{
+    STimeline timeline;
+    auto& [frames, expected, now] = timeline;
+    for (int k = 0; k < 12; ++k)
+    {
+        auto pFrame = timeline.Next();
         for (int i = 0; i < 30; ++i)
         {
             const auto nDepth = uint16_t(1 + (k * 37 + i * 11) % 90);
@@ -115,8 +135,7 @@ TEST(CFrameDisplayList, ManyChangesInOneFrameLeaveEveryOtherFrameAsItWas)
             now[nDepth] = dX;
         }
         EXPECT_EQ(now, Positions(*pFrame));
-        frames.push_back(std::move(pFrame));
-        expected.push_back(now);
+        timeline.Add(std::move(pFrame));
     }
     CFrame copy;
     copy.CopyFrom(frames.back().get());
@@ -183,16 +202,11 @@ TEST(CFrameDisplayList, AWalkOverTheDepthsFindsTheEntriesAtEach)
 // order, and a walk over its depths finds them.
 TEST(CFrameDisplayList, FramesThatAddRunsToSharedListsKeepTheirOwnEntries)
 {
-    std::vector<std::unique_ptr<CFrame>> frames;
-    std::vector<std::map<uint16_t, double>> expected;
-    std::map<uint16_t, double> now;
+    STimeline timeline;
+    auto& [frames, expected, now] = timeline;
     for (int k = 0; k < 60; ++k)
     {
-        auto pFrame = std::make_unique<CFrame>();
-        if (!frames.empty())
-        {
-            pFrame->ShareEntriesOf(*frames.back());
-        }
+        auto pFrame = timeline.Next();
         // Frame 30 adds several hundred objects at once; the others a few below and above, and move
         // the last ones added.
         const int nNew = k == 30 ? 700 : 6;
@@ -206,8 +220,7 @@ TEST(CFrameDisplayList, FramesThatAddRunsToSharedListsKeepTheirOwnEntries)
         const uint16_t nLowest = now.begin()->first;
         pFrame->AddPlacement(Placement(nLowest, 0, -k, true));
         now[nLowest] = -k;
-        frames.push_back(std::move(pFrame));
-        expected.push_back(now);
+        timeline.Add(std::move(pFrame));
     }
     for (size_t k = 0; k < frames.size(); ++k)
     {
