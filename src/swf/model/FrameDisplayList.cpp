@@ -161,11 +161,28 @@ void CFrame::ReplaceEntry(const SEntryAt& at, const CPlaceObject* pEntry)
     OwnRun(at.nRun)->aEntries[at.nIndex] = pEntry;
 }
 
+namespace
+{
+// A frame's run list is a copy made to its size: doubling it for one run more would leave every
+// frame that adds a run with room for as many again, and a timeline keeps thousands of frames. It
+// grows by a small part of its length instead, which still keeps a frame that adds many runs from
+// copying its list once for each.
+template <typename T>
+void InsertRun(std::vector<T>& aRuns, size_t nRun, T pRun)
+{
+    if (aRuns.size() == aRuns.capacity())
+    {
+        aRuns.reserve(aRuns.size() + aRuns.size() / 32 + 2);
+    }
+    aRuns.insert(aRuns.begin() + std::ptrdiff_t(nRun), pRun);
+}
+} // namespace
+
 void CFrame::InsertEntry(SEntryAt at, const CPlaceObject* pEntry)
 {
     if (m_aRuns.empty())
     {
-        m_aRuns.push_back(NewRun(nullptr));
+        InsertRun<const SEntryRun*>(m_aRuns, 0, NewRun(nullptr));
         at = {0, 0};
     }
     else if (at.nRun == m_aRuns.size())
@@ -203,7 +220,7 @@ void CFrame::InsertEntry(SEntryAt at, const CPlaceObject* pEntry)
         pSecond->nCount = nCount - nFirst;
         std::copy(a.begin() + std::ptrdiff_t(nFirst), a.begin() + std::ptrdiff_t(nCount),
                   pSecond->aEntries.begin());
-        m_aRuns.insert(m_aRuns.begin() + std::ptrdiff_t(at.nRun) + 1, pSecond);
+        InsertRun<const SEntryRun*>(m_aRuns, at.nRun + 1, pSecond);
     }
     ++m_nEntries;
 }

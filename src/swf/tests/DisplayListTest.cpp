@@ -85,21 +85,41 @@ std::map<uint16_t, double> Positions(const CFrame& frame)
     return m;
 }
 
-// Frames changed many times each, with enough entries to fill and split runs: every frame holds
-// exactly what was placed in it and before it, whatever the frames after it (and the frames it was
-// passed to or copied into) did later, and a frame changed after passing its entries on changes alone.
-TEST(CFrameDisplayList, ManyChangesInOneFrameLeaveEveryOtherFrameAsItWas)
+// A timeline being read frame by frame: its frames, what each holds (depth and x position), and what
+// the frame being read holds so far.
+struct STimeline
 {
     std::vector<std::unique_ptr<CFrame>> frames;
     std::vector<std::map<uint16_t, double>> expected;
     std::map<uint16_t, double> now;
-    for (int k = 0; k < 12; ++k)
+
+    // The next frame, holding the entries of the last one (the first: none).
+    std::unique_ptr<CFrame> Next() const
     {
         auto pFrame = std::make_unique<CFrame>();
         if (!frames.empty())
         {
             pFrame->ShareEntriesOf(*frames.back());
         }
+        return pFrame;
+    }
+    void Add(std::unique_ptr<CFrame> pFrame)
+    {
+        frames.push_back(std::move(pFrame));
+        expected.push_back(now);
+    }
+};
+
+// Frames changed many times each, with enough entries to fill and split runs: every frame holds
+// exactly what was placed in it and before it, whatever the frames after it (and the frames it was
+// passed to or copied into) did later, and a frame changed after passing its entries on changes alone.
+TEST(CFrameDisplayList, ManyChangesInOneFrameLeaveEveryOtherFrameAsItWas)
+{
+    STimeline timeline;
+    auto& [frames, expected, now] = timeline;
+    for (int k = 0; k < 12; ++k)
+    {
+        auto pFrame = timeline.Next();
         for (int i = 0; i < 30; ++i)
         {
             const auto nDepth = uint16_t(1 + (k * 37 + i * 11) % 90);
@@ -115,8 +135,7 @@ TEST(CFrameDisplayList, ManyChangesInOneFrameLeaveEveryOtherFrameAsItWas)
             now[nDepth] = dX;
         }
         EXPECT_EQ(now, Positions(*pFrame));
-        frames.push_back(std::move(pFrame));
-        expected.push_back(now);
+        timeline.Add(std::move(pFrame));
     }
     CFrame copy;
     copy.CopyFrom(frames.back().get());
@@ -175,5 +194,51 @@ TEST(CFrameDisplayList, AWalkOverTheDepthsFindsTheEntriesAtEach)
         nFound += aEntries.size();
     }
     EXPECT_GT(nFound, 8u);
+}
+
+// A long timeline that adds objects below and above all the others in every frame, as a movie that
+// brings in new objects over time is read: each frame takes the list of the frame before and adds
+// runs to it, one frame a great many at once. Every frame keeps exactly its own entries, in depth
+// order, and a walk over its depths finds them.
+TEST(CFrameDisplayList, FramesThatAddRunsToSharedListsKeepTheirOwnEntries)
+{
+    STimeline timeline;
+    auto& [frames, expected, now] = timeline;
+    for (int k = 0; k < 60; ++k)
+    {
+        auto pFrame = timeline.Next();
+        // Frame 30 adds several hundred objects at once; the others a few below and above, and move
+        // the last ones added.
+        const int nNew = k == 30 ? 700 : 6;
+        for (int i = 0; i < nNew; ++i)
+        {
+            const bool bBelow = i % 2 == 0;
+            const auto nDepth = uint16_t(bBelow ? 20000 - now.size() : 20001 + now.size());
+            pFrame->AddPlacement(Placement(nDepth, 5, k * 1000 + i, false));
+            now[nDepth] = k * 1000 + i;
+        }
+        const uint16_t nLowest = now.begin()->first;
+        pFrame->AddPlacement(Placement(nLowest, 0, -k, true));
+        now[nLowest] = -k;
+        timeline.Add(std::move(pFrame));
+    }
+    for (size_t k = 0; k < frames.size(); ++k)
+    {
+        SCOPED_TRACE(k);
+        const CFrame& frame = *frames[k];
+        EXPECT_EQ(expected[k], Positions(frame));
+        EXPECT_EQ(expected[k].size(), frame.GetEntryCount());
+        CFrame::CDepthWalk walk;
+        size_t nFound = 0;
+        for (const auto& [nDepth, dX] : expected[k])
+        {
+            CFrame::EntryList aEntries;
+            frame.AppendEntriesAt(nDepth, aEntries, walk);
+            ASSERT_EQ(1u, aEntries.size());
+            EXPECT_EQ(dX, aEntries[0]->GetMatrix().GetTranslation().x);
+            ++nFound;
+        }
+        EXPECT_EQ(frame.GetEntryCount(), nFound);
+    }
 }
 } // namespace
