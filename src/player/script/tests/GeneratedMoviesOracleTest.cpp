@@ -57,6 +57,9 @@ const struct
      "ERROR: DoInitAction is not supported in the internal player",
      "the sample content.bzm has an AS2 class, defined in initialisation actions, which this player does not "
      "run"},
+    {"ClipLoadMethodsOracle.AUrlOfTheCallerLoadsIntoTheClip.", "ERROR: Cannot load movie",
+     "the movie loads variables from a file that its own test puts beside it; this player loads nothing from "
+     "an unknown folder and says so, the independent player is given no file here"},
     {"TraceValuesSwf.TheEventsClipsRoadsKeepTheValuesType.", "",
      "before SWF 7 the independent player's function \"trace\" shows undefined as an empty line, this player "
      "\"undefined\" as its trace action does; the movie's own test says so"},
