@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSocketNotifier>
 
@@ -37,6 +38,11 @@ constexpr unsigned kEndWaitSeconds = 3;
 // Everything the handler uses is prepared here beforehand: it may not allocate.
 char s_szReportPath[4096];
 char s_szFolder[4096];
+// The file in the folder where each rescue notes how the program ended, one line per run.
+char s_szEndingPath[4096];
+constexpr const char* kEndingFile = "ending.txt";
+constexpr const char* kCrashedLine = "crashed\n";
+constexpr const char* kEndedLine = "ended\n";
 RescueFn* s_pRescue = nullptr;
 EndFn* s_pWriteSettings = nullptr;
 struct sigaction s_aPrevious[kSignals.size()];
@@ -135,6 +141,17 @@ void MakeReportPath()
     std::strcat(s_szReportPath, ".txt");
 }
 
+// Notes how the program ends, before its rescue: a rescue that is cut short still leaves the word.
+void NoteEnding(const char* pszLine)
+{
+    const int fd = open(s_szEndingPath, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd >= 0)
+    {
+        WriteText(fd, pszLine);
+        close(fd);
+    }
+}
+
 // Waits for the rescue child a bounded time; a rescue that hangs is ended.
 void WaitForRescue(pid_t child)
 {
@@ -178,6 +195,7 @@ bool RescueInChild()
 // a crashed program's heap may not be safe to use.
 void ReportAndRescue(int nSignal)
 {
+    NoteEnding(kCrashedLine);
     MakeReportPath();
     const int fd = open(s_szReportPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     const int out = fd >= 0 ? fd : STDERR_FILENO;
@@ -281,6 +299,7 @@ void OnEndRequested()
         return;
     }
     s_bCrashing = 1; // a crash while rescuing ends at once: the copies written so far stay
+    NoteEnding(kEndedLine);
     RescueHereAndWriteSettings();
     TellEnded("ended by ", SignalName(s_nEndSignal));
     EndWith(s_nEndSignal);
@@ -295,6 +314,7 @@ void OnEndTimeout(int)
         return;
     }
     s_bCrashing = 1;
+    NoteEnding(kEndedLine);
     if (s_pRescue)
     {
         RescueInChild();
@@ -313,6 +333,7 @@ void OnDisplayLost()
         return;
     }
     alarm(0);
+    NoteEnding(kEndedLine);
     if (s_pRescue)
     {
         RescueInChild();
@@ -375,6 +396,9 @@ bool Install(const QString& strFolder, RescueFn rescue, EndFn writeSettings)
     }
     Uninstall();
     std::memcpy(s_szFolder, folder.constData(), size_t(folder.size()) + 1);
+    std::memcpy(s_szEndingPath, folder.constData(), size_t(folder.size()));
+    s_szEndingPath[folder.size()] = '/';
+    std::strcpy(s_szEndingPath + folder.size() + 1, kEndingFile);
     delete s_pRescue;
     s_pRescue = rescue ? new RescueFn(std::move(rescue)) : nullptr;
     delete s_pWriteSettings;
@@ -472,6 +496,8 @@ void RescueCopies()
 {
     if (s_bInstalled && s_pRescue)
     {
+        // Only the end of the desktop session asks for copies without ending the program itself.
+        NoteEnding(kEndedLine);
         RescueInChild();
     }
 }
@@ -523,5 +549,22 @@ QStringList RescuedSince(const QString& strFolder, const QDateTime& since)
         }
     }
     return a;
+}
+
+EEnding TakeEnding(const QString& strFolder)
+{
+    QFile file(QDir(strFolder).filePath(QLatin1String(kEndingFile)));
+    if (!file.open(QIODevice::ReadOnly))
+    {
+        return EEnding::ENDING_UNKNOWN;
+    }
+    const QByteArray text = file.readAll();
+    file.close();
+    file.remove();
+    if (text.contains(QByteArray(kCrashedLine)))
+    {
+        return EEnding::ENDING_CRASHED;
+    }
+    return text.contains(QByteArray(kEndedLine)) ? EEnding::ENDING_FROM_OUTSIDE : EEnding::ENDING_UNKNOWN;
 }
 } // namespace crashhandler

@@ -48,4 +48,15 @@ QStringList RescueMovies(const std::vector<CBrivoDoc*>& aDocs, const QString& st
 // The copies a rescue saved into the folder later than the given time (an invalid time: all of them),
 // oldest first.
 QStringList RescuedSince(const QString& strFolder, const QDateTime& since);
+
+// How the runs that left word in the folder ended: every rescue notes whether the program crashed or
+// was ended from outside, so that the next start can tell the user which it was.
+enum class EEnding
+{
+    ENDING_UNKNOWN,      // no run left word (copies from before the handler noted it)
+    ENDING_CRASHED,      // at least one run crashed
+    ENDING_FROM_OUTSIDE, // every run that left word was ended from outside
+};
+// Reads the word the runs left in the folder and forgets it: the next call knows only of later runs.
+EEnding TakeEnding(const QString& strFolder);
 } // namespace crashhandler

@@ -412,8 +412,13 @@ public:
     virtual void ResetComponentDefinition();
     virtual void ClearDerivedArrays() {}
     virtual void InvalidateCaches() {}
-    // Whether the object carries motion data of its own (vector shapes answer for themselves).
-    virtual bool HasMotionData() const { return false; }
+    // Whether the object is parametric: its outline is generated from its parameters, or it carries
+    // custom handle points. Tools, panels and commands then work on its handles, not its geometry.
+    virtual bool HasMotionData() const { return HasGeneratedOutline() || HasMotionPath(); }
+    // Whether the object's outline is generated from its parameters (an auto shape).
+    virtual bool HasGeneratedOutline() const { return false; }
+    // Whether the object carries custom handle points.
+    virtual bool HasMotionPath() const { return false; }
     void RunEvent(eComponentEvent nEvent);
     virtual void EvaluateEventScript(eComponentEvent nEvent, CKVScope& scope);
     virtual void RunUpdateEvent();

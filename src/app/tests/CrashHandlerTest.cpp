@@ -153,9 +153,13 @@ TEST_F(CrashHandlerDeathTest, ReportAndRescuedCopyAreWrittenAndTheOriginalIsUnto
         ASSERT_TRUE(rescued.OpenDocument(QDir(m_strFolder).filePath(QStringLiteral("story (rescued).bzm"))));
         EXPECT_DOUBLE_EQ(rescued.GetDocObj()->GetSettings().m_stageSize.x, 777);
         EXPECT_EQ(ReadAll(m_strMovie), m_original);
-        // The copy was written whole and renamed into place: no temporary file is left beside it.
-        EXPECT_EQ(QDir(m_strFolder).entryList(QDir::Files | QDir::Hidden, QDir::Name),
-                  (QStringList{aReports[0], QStringLiteral("story (rescued).bzm")}));
+        // The copy was written whole and renamed into place: no temporary file is left beside it, only
+        // the word for the next start that the program crashed.
+        EXPECT_EQ(
+            QDir(m_strFolder).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+            (QStringList{aReports[0], QStringLiteral("ending.txt"), QStringLiteral("story (rescued).bzm")}));
+        EXPECT_EQ(crashhandler::TakeEnding(m_strFolder), crashhandler::EEnding::ENDING_CRASHED);
+        EXPECT_EQ(crashhandler::TakeEnding(m_strFolder), crashhandler::EEnding::ENDING_UNKNOWN); // read once
     }
 }
 
@@ -203,6 +207,8 @@ TEST_F(CrashHandlerDeathTest, AProgramEndedFromOutsideRescuesItsChangedMoviesWit
             EXPECT_DOUBLE_EQ(rescued.GetDocObj()->GetSettings().m_stageSize.x, 888);
         }
         EXPECT_EQ(ReadAll(m_strMovie), m_original);
+        // The next start learns that the program was ended, not that it crashed.
+        EXPECT_EQ(crashhandler::TakeEnding(m_strFolder), crashhandler::EEnding::ENDING_FROM_OUTSIDE);
     }
 }
 
@@ -226,6 +232,7 @@ TEST_F(CrashHandlerDeathTest, AProgramWhoseDisplayIsGoneRescuesItsChangedMoviesB
     ASSERT_TRUE(rescued.OpenDocument(QDir(m_strFolder).filePath(QStringLiteral("story (rescued).bzm"))));
     EXPECT_DOUBLE_EQ(rescued.GetDocObj()->GetSettings().m_stageSize.x, 888);
     EXPECT_EQ(ReadAll(m_strMovie), m_original);
+    EXPECT_EQ(crashhandler::TakeEnding(m_strFolder), crashhandler::EEnding::ENDING_FROM_OUTSIDE);
 }
 
 TEST(CrashHandler, KnowsThePlatformsWordThatTheDisplayIsGone)

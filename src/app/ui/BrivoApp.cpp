@@ -354,6 +354,9 @@ bool CBrivoApp::TellAboutRescuedMovies(const QString& strFolder)
 {
     const QString strSection = QStringLiteral("Settings");
     const QString strEntry = QStringLiteral("RescuedMoviesShown");
+    // Whether the copies are those of a crash or of a program ended from outside; either way the word
+    // is read once, so an ending that rescued nothing does not colour a later one.
+    const crashhandler::EEnding ending = crashhandler::TakeEnding(strFolder);
     const QStringList aRescued = crashhandler::RescuedSince(
         strFolder, QDateTime::fromString(Profile::GetString(strSection, strEntry), Qt::ISODateWithMs));
     if (aRescued.isEmpty())
@@ -368,8 +371,9 @@ bool CBrivoApp::TellAboutRescuedMovies(const QString& strFolder)
     {
         aNames.append(QDir::toNativeSeparators(strPath));
     }
-    if (BzMessageBox(FormatResString(IDS_RESCUED_MOVIES, {aNames.join(u'\n')}), MB_YESNO | MB_ICONWARNING) ==
-        IDYES)
+    const unsigned nText =
+        ending == crashhandler::EEnding::ENDING_FROM_OUTSIDE ? IDS_RESCUED_MOVIES_ENDED : IDS_RESCUED_MOVIES;
+    if (BzMessageBox(FormatResString(nText, {aNames.join(u'\n')}), MB_YESNO | MB_ICONWARNING) == IDYES)
     {
         OpenFiles(aRescued);
         return true;

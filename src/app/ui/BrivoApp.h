@@ -55,8 +55,9 @@ public:
     void OnFileOpen();
     // Opens several files in dialog order.
     void OpenFiles(const QStringList& aPaths);
-    // After a crash: names the copies of the changed movies that its rescue saved into the folder since
-    // the user was last told, and offers to open them; answers whether they were opened.
+    // After a crash or an end from outside: names the copies of the changed movies that its rescue saved
+    // into the folder since the user was last told, saying which of the two it was, and offers to open
+    // them; answers whether they were opened.
     bool TellAboutRescuedMovies(const QString& strFolder);
     // The folder of the rescued copies that the start names, before it shows anything else.
     void SetRescueFolder(const QString& strFolder) { m_strRescueFolder = strFolder; }

@@ -11,6 +11,8 @@
 #include "model/MovieSettings.h"
 #include "model/symbol/SymbolObj.h"
 #include "model/timeline/SceneObj.h"
+#include "shapes/object/GraphicObj.h"
+#include "shapes/object/NewAutoShape.h"
 #include "stage/GroupTransform.h"
 
 namespace
@@ -78,6 +80,38 @@ TEST(TransformCommands, RotateAndFlipRecordOneStepInTheirForm)
     m.app.Undo();
     EXPECT_GT(m.Find(N(u"b"))->GetMatrix().GetDeterminant(), 0);
     (void)b;
+}
+
+// A turn that reshapes goes into a plain shape's outline, its placement kept; a parametric shape (an
+// auto shape, a shape with custom handles) takes the turn in its placement instead and stays what it
+// was, its handles where they were on it.
+TEST(TransformCommands, AReshapingTurnLeavesTheOutlineOfAParametricShape)
+{
+    SCommandMovie m;
+    auto* pPlain = dynamic_cast<CGraphicObj*>(m.AddRectangle(N(u"plain"), 0, 0, 1000, 400));
+    CGraphicObj* pStar = AddAutoShape(m.pScene, QPoint(2000, 0), QPoint(3000, 1000), 4);
+    auto* pHandled = dynamic_cast<CGraphicObj*>(m.AddRectangle(N(u"handled"), 4000, 0, 5000, 400));
+    ASSERT_TRUE(pPlain && pStar && pHandled);
+    ASSERT_GE(pHandled->AddHandle(QStringLiteral("corner"), CDoublePoint(100, 100), 0, -2147483648), 0);
+    const struct
+    {
+        const char* pszName;
+        CGraphicObj* pShape;
+        bool bParametric;
+    } cases[] = {
+        {"plain shape", pPlain, false}, {"auto shape", pStar, true}, {"custom handles", pHandled, true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        EXPECT_EQ(c.pShape->HasMotionData(), c.bParametric);
+        const int nKind = c.pShape->GetShapeCore().GetAutoShapeKind();
+        const CDoublePoint handle = c.pShape->GetHandlePoint(0, false);
+        m.Select({c.pShape});
+        m.pDoc->Rotate(false, 90, true, true);
+        EXPECT_NEAR(c.pShape->GetMatrix().GetAngles().x, c.bParametric ? 90 : 0, 1e-9);
+        EXPECT_EQ(c.pShape->GetShapeCore().GetAutoShapeKind(), nKind);
+        EXPECT_EQ(c.pShape->GetHandlePoint(0, false), handle);
+    }
 }
 
 TEST(TransformCommands, TwoQuarterTurnsMakeAHalfTurn)

@@ -101,6 +101,7 @@ public:
     bool IsGroup() const override;
     bool IsPlaceable() const override { return true; }
     bool IsButtonState() const override { return m_nButtonState != 0; }
+    bool HasMotionPath() const override { return GetHandleCount() > 0; }
     bool IsTimelineActive() const override { return false; }
     bool IsLeaf() const;
     bool IsVisualObject() const { return IsCullable(); }

@@ -59,6 +59,7 @@ public:
     void Reset(bool bReleaseScriptObjects) override;
     bool IsEqual(const CBrivoObj* pOther) const override;
     bool IsShape() const override { return true; }
+    bool HasGeneratedOutline() const override { return IsAutoShape(); }
     bool CanShowChildren() const override { return false; }
     void OnExpandedChanged() override {}
     void SetExpanded(bool bExpanded, bool bRecursive = false) override;

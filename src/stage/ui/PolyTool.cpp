@@ -464,7 +464,7 @@ bool CPolyTool::HitTestPath(CViewWnd* w, CSymbolObj* pTarget, const CDoublePoint
     for (CSymbolObj* pObject : SelectedObjects(pTarget))
     {
         auto* pShape = DynamicDowncast<CGraphicObj>(pObject);
-        if (!pShape || pShape->IsAutoShape() || pShape->GetHandleCount() != 0 || pShape->IsLockedInLayout())
+        if (!pShape || pShape->HasMotionData() || pShape->IsLockedInLayout())
         {
             continue;
         }
@@ -1025,7 +1025,7 @@ bool CPolyTool::ShowsObjectBoxes(CSymbolObj* pObject) const
 {
     // A shape shows its anchors, which presses edit, rather than a box whose handles would hide them.
     auto* pShape = DynamicDowncast<CGraphicObj>(pObject);
-    return IsTemporaryPan() || !pShape || pShape->IsAutoShape() || pShape->GetHandleCount() != 0;
+    return IsTemporaryPan() || !pShape || pShape->HasMotionData();
 }
 
 void CPolyTool::DrawFeedback(CViewWnd* w, QPainter& p)

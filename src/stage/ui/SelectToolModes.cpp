@@ -160,16 +160,14 @@ bool CSelectTool::IsShapePerspectiveEditable(CSymbolObj* pObject) const
 {
     CGraphicObj* pShape = AsShape(pObject);
     return m_perspectiveMode && !IsTemporaryPan() && pShape && !pShape->IsLockedInLayout() &&
-           !pShape->IsAutoShape() && pShape->GetHandleCount() == 0 && pShape->GetDocObj() &&
-           !pShape->GetShapeCore().IsEmpty();
+           !pShape->HasMotionData() && pShape->GetDocObj() && !pShape->GetShapeCore().IsEmpty();
 }
 
 bool CSelectTool::IsShapeReshapable(CSymbolObj* pObject) const
 {
     CGraphicObj* pShape = AsShape(pObject);
     return m_reshapeMode && !IsTemporaryPan() && pShape && !pShape->IsLockedInLayout() &&
-           !pShape->IsAutoShape() && pShape->GetHandleCount() == 0 && pShape->GetDocObj() &&
-           !pShape->GetShapeCore().IsEmpty();
+           !pShape->HasMotionData() && pShape->GetDocObj() && !pShape->GetShapeCore().IsEmpty();
 }
 
 bool CSelectTool::IsFillTransformActiveFor(CSymbolObj* pObject)

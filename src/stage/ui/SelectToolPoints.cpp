@@ -67,7 +67,7 @@ CPointEditHost& PointHost()
 CGraphicObj* HotShape(CSymbolObj* p)
 {
     CGraphicObj* pShape = DynamicDowncast<CGraphicObj>(p);
-    return pShape && !pShape->IsAutoShape() && pShape->GetHandleCount() == 0 ? pShape : nullptr;
+    return pShape && !pShape->HasMotionData() ? pShape : nullptr;
 }
 
 // The vertex, control point or edge of one of the objects under a window-twips point. Outside reshape

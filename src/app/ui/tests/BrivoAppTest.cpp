@@ -17,6 +17,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -348,6 +349,82 @@ TEST_F(BrivoAppTest, TheStartAfterACrashOffersTheRescuedMovies)
     EXPECT_TRUE(m_messages.m_aMessages[1].contains(strLater));
     EXPECT_FALSE(m_messages.m_aMessages[1].contains(strSecond));
     EXPECT_EQ(m_pApp->GetDocTemplate().GetDocumentCount(), 2); // No opens nothing
+}
+
+// The start says which way the program went: a crash in the crash's words, an end from outside (the
+// session, a shutdown, kill, the display gone) plainly as such; a crash among the runs since the user
+// was last told wins, and a run that rescued nothing leaves no word for later copies.
+TEST_F(BrivoAppTest, TheStartAfterAnEndFromOutsideSaysTheProgramWasEnded)
+{
+    ASSERT_TRUE(Start());
+    m_messages.m_nAnswer = IDNO;
+    const QString strFolder = Path("crash");
+    CBrivoApp* pApp = m_pApp.get();
+    ASSERT_TRUE(crashhandler::Install(strFolder, [pApp](const QString& strRescue)
+                                      { pApp->RescueOpenMovies(strRescue); }));
+    const auto noteAndRescue = [&](const char* pszEnding)
+    {
+        QFile ending(QDir(strFolder).filePath(QStringLiteral("ending.txt")));
+        EXPECT_TRUE(ending.open(QIODevice::Append));
+        ending.write(pszEnding);
+        ending.close();
+        CBrivoDoc* pDoc = Active();
+        pDoc->GetDocObj()->EditSettings().m_stageSize.x += 1;
+        pDoc->SetModifiedFlag(true);
+        m_pApp->RescueOpenMovies(strFolder);
+        QThread::msleep(20); // the copies of each run are told apart by their time
+    };
+    const QString strEnded = QStringLiteral("was ended from outside");
+    const QString strCrashed = QStringLiteral("stopped unexpectedly");
+    // The desktop session ended without questions: the handler itself notes the end.
+    Active()->SetModifiedFlag(true);
+    crashhandler::RescueCopies();
+    QThread::msleep(20);
+    struct
+    {
+        const char* pszName;
+        std::vector<const char*> aRuns; // each run's word, then its rescue
+        bool bEnded;
+    } const cases[] = {
+        {"ended", {"ended\n"}, true},
+        {"crashed", {"crashed\n"}, false},
+        {"ended, then crashed", {"ended\n", "crashed\n"}, false},
+        {"crashed, then ended", {"crashed\n", "ended\n"}, false},
+        {"no word (an older program)", {""}, false},
+    };
+    m_pApp->TellAboutRescuedMovies(strFolder);
+    ASSERT_EQ(m_messages.m_aMessages.size(), 1u);
+    EXPECT_TRUE(m_messages.m_aMessages.back().contains(strEnded))
+        << m_messages.m_aMessages.back().toStdString();
+    EXPECT_FALSE(m_messages.m_aMessages.back().contains(strCrashed));
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        for (const char* pszRun : c.aRuns)
+        {
+            noteAndRescue(pszRun);
+        }
+        const size_t nBefore = m_messages.m_aMessages.size();
+        m_pApp->TellAboutRescuedMovies(strFolder);
+        ASSERT_EQ(m_messages.m_aMessages.size(), nBefore + 1);
+        const QString& strMessage = m_messages.m_aMessages.back();
+        EXPECT_EQ(strMessage.contains(strEnded), c.bEnded) << strMessage.toStdString();
+        EXPECT_EQ(strMessage.contains(strCrashed), !c.bEnded);
+        EXPECT_TRUE(strMessage.contains(QStringLiteral("(rescued")));
+    }
+    // A crash that rescued nothing is forgotten at the next start: a later end is told as an end.
+    QFile ending(QDir(strFolder).filePath(QStringLiteral("ending.txt")));
+    ASSERT_TRUE(ending.open(QIODevice::WriteOnly));
+    ending.write("crashed\n");
+    ending.close();
+    const size_t nBefore = m_messages.m_aMessages.size();
+    m_pApp->TellAboutRescuedMovies(strFolder);
+    EXPECT_EQ(m_messages.m_aMessages.size(), nBefore);
+    noteAndRescue("ended\n");
+    m_pApp->TellAboutRescuedMovies(strFolder);
+    ASSERT_EQ(m_messages.m_aMessages.size(), nBefore + 1);
+    EXPECT_TRUE(m_messages.m_aMessages.back().contains(strEnded));
+    crashhandler::Uninstall();
 }
 
 TEST_F(BrivoAppTest, DamagedOrForeignFilesLeaveTheOpenMovieAlone)

@@ -1,6 +1,7 @@
 // The real program ended from outside with a changed movie open: by a signal (kill, a logout, Ctrl+C in
-// its terminal) or by its X server going away. The next start offers the rescued copy, the copy opens,
-// no crash report is left, and the recent list names the movie saved before the end.
+// its terminal) or by its X server going away. The next start says the program was ended and offers the
+// rescued copy, the copy opens, no crash report is left, and the recent list names the movie saved
+// before the end.
 #include <csignal>
 
 #include <QDirIterator>
@@ -106,10 +107,14 @@ TEST(RealWindowEnd, AProgramEndedFromOutsideRescuesItsChangedMovieAndKeepsItsRec
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(file.readAll(), saved);
 
-        // The start offers the copy and opens it when asked.
+        // The start says that the program was ended, not that it crashed, offers the copy and opens it
+        // when asked.
         ASSERT_TRUE(session.WaitFor(
-            [&] { return session.Ask(QStringLiteral("match Brivo Zanth stopped unexpectedly")) != u"none"; }))
-            << "the start did not offer the rescued copy";
+            [&]
+            { return session.Ask(QStringLiteral("match Brivo Zanth was ended from outside")) != u"none"; }))
+            << "the start did not offer the rescued copy as that of a program ended from outside";
+        EXPECT_EQ(session.Ask(QStringLiteral("match Brivo Zanth stopped unexpectedly")),
+                  QStringLiteral("none"));
         session.Shot(QStringLiteral("ended-from-outside-offer-") +
                      QString::fromLatin1(c.pszHow).replace(u' ', u'-'));
         session.Key(QStringLiteral("Return"));

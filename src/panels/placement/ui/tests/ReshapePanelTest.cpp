@@ -8,6 +8,8 @@
 #include "panels/placement/TransformValues.h"
 #include "panels/placement/ui/ReshapePage.h"
 #include "panels/placement/ui/TransformPointControls.h"
+#include "shapes/object/GraphicObj.h"
+#include "shapes/object/NewAutoShape.h"
 #include "stage/GroupTransform.h"
 #include "text/TextObj.h"
 #include "ui/framework/controls/FlatButton.h"
@@ -151,10 +153,18 @@ TEST_F(ReshapePanelTest, StretchPresetWithTheLock)
     EXPECT_EQ(NewSteps(), 1);
 }
 
-// The panel offers only what the object allows: a shape every control; a text no turn or skew, and
-// an unscaled size only when it has a box; a group neither (both keep their stretches).
+// The panel offers only what the object allows: a shape every control; a parametric shape (an auto
+// shape, a shape with custom handles) its size but no turn or skew; a text no turn or skew, and an
+// unscaled size only when it has a box; a group neither (all keep their stretches).
 TEST_F(ReshapePanelTest, OffersTheSizeAndAnglesOnlyWhereTheObjectAllowsThem)
 {
+    CGraphicObj* pStar = AddAutoShape(m_pScene, QPoint(6000, 2000), QPoint(8000, 4000), 4);
+    ASSERT_NE(pStar, nullptr);
+    ASSERT_TRUE(pStar->IsAutoShape());
+    auto* pHandled =
+        dynamic_cast<CGraphicObj*>(m_pScene->AddRectangleShape(6000, 6000, 8000, 8000, false, false));
+    ASSERT_NE(pHandled, nullptr);
+    ASSERT_GE(pHandled->AddHandle(QStringLiteral("corner"), CDoublePoint(100, 100), 0, -2147483648), 0);
     auto* pText = new CTextObj(QStringLiteral("Hello"));
     m_pScene->AddChildTail(pText);
     pText->SetNameRaw(QStringLiteral("T"));
@@ -172,6 +182,8 @@ TEST_F(ReshapePanelTest, OffersTheSizeAndAnglesOnlyWhereTheObjectAllowsThem)
         bool bAngles;
     } aCases[] = {
         {"shape", m_pA, true, true},
+        {"auto shape", pStar, true, false},
+        {"shape with custom handles", pHandled, true, false},
         {"text without a box", pText, false, false},
         {"text with a box", pField, true, false},
         {"external media", pExternal, false, false},
