@@ -228,7 +228,8 @@ QString ClipboardMimeType(unsigned nFormatId)
 
 unsigned CDocObj::GetSelectionContext()
 {
-    CBrivoObj* pContainer = GetFirstSelectedChild() ? GetDeepestSelection(false) : nullptr;
+    // The walk stops before the effect and event lists: they count only when they have the focus.
+    CBrivoObj* pContainer = GetFirstSelectedChild() ? FollowSelection(false, false) : nullptr;
     if (!pContainer || !pContainer->GetFirstSelectedChild() || pContainer->IsButton())
     {
         return 0;

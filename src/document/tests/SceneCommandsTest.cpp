@@ -164,6 +164,46 @@ TEST(SceneCommands, DeleteTheSelection)
     }
 }
 
+// Deleting an event after its confirm box leaves the script's caret where it was, so the text that
+// follows the event comes up under it; past the end of the shorter text the caret ends the text.
+TEST(SceneCommands, DeletingAnEventKeepsTheScriptCaretInPlace)
+{
+    const QString strFirst = QStringLiteral("onFrame (1) {\n    a = 1;\n}\n");
+    const QString strSecond = QStringLiteral("onFrame (2) {\n    b = 2;\n}\n");
+    const int nFirst = int(strFirst.size());
+    const struct
+    {
+        const char* name;
+        int nEvent; // the event deleted
+        int nCaret;
+        int nExpected;
+        QString strLeft;
+    } cases[] = {
+        {"the first event, caret in it", 0, 20, 20, strSecond},
+        {"the last event, caret near the end", 1, nFirst + 22, nFirst, strFirst},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SClipsMovie m;
+        bztest::CRecordingMessageService messages;
+        messages.m_nAnswer = IDOK;
+        m.pScene->SetScriptText(strFirst + strSecond, false);
+        CEventList& events = m.pScene->GetEventList();
+        ASSERT_EQ(events.GetChildren().GetCount(), 2);
+        m.pScene->SetScriptSelection(c.nCaret, c.nCaret);
+        m.pDoc->SelectOnly(m.pScene, true);
+        m.pScene->DeselectAll(false);
+        events.SelectOnlyChild(events.GetChildren().GetAt(events.GetChildren().FindIndex(c.nEvent)));
+        ASSERT_TRUE(m.pDoc->CanDeleteSelection());
+        m.pDoc->DeleteSelection(true);
+        EXPECT_EQ(events.GetChildren().GetCount(), 1);
+        EXPECT_EQ(m.pScene->GetScriptText(), c.strLeft);
+        EXPECT_EQ(m.pScene->GetScriptSelectionStart(), c.nExpected);
+        EXPECT_EQ(m.pScene->GetScriptSelectionEnd(), c.nExpected);
+    }
+}
+
 TEST(SceneCommands, RemoveAuthoringSkipsLockedObjects)
 {
     SClipsMovie m;

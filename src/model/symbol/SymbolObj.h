@@ -90,6 +90,7 @@ public:
     void OnLoaded2() override;
     void PurgeMissingFileParameters(const QString& strBaseFolder) override;
     void OnSelected() override;
+    CBrivoObj* FollowAuxSelection(CBrivoObj* pReached, bool bIntoUnselected) override;
     void RememberEventSelection();
     void RestoreEventSelection();
     // A copy made through a memory archive (class record and record); null without a document.

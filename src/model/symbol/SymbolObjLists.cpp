@@ -188,6 +188,26 @@ void CSymbolObj::OnChildSelectedAt(POSITION pos, bool bNotify)
     CSimpleSymbolObj::OnChildSelectedAt(pos, bNotify);
 }
 
+// A walk that reached this symbol goes on into its selected effects, else its selected events: they
+// are what the user chose last inside it.
+CBrivoObj* CSymbolObj::FollowAuxSelection(CBrivoObj* pReached, bool bIntoUnselected)
+{
+    auto* pSymbol = AsSymbol(FindSymbolAncestor());
+    if (!pSymbol)
+    {
+        return pReached;
+    }
+    if (pSymbol->m_effectList.HasSelection())
+    {
+        return pSymbol->m_effectList.FollowSelection(bIntoUnselected, false);
+    }
+    if (pSymbol->m_pEventList && pSymbol->m_pEventList->HasSelection())
+    {
+        return pSymbol->m_pEventList->FollowSelection(bIntoUnselected, false);
+    }
+    return pReached;
+}
+
 void CSymbolObj::DeselectLists()
 {
     m_effectList.DeselectAll(true);

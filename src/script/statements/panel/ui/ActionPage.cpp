@@ -159,6 +159,8 @@ void CActionPage::OnInitDialog()
             });
     connect(m_pTree, &CActionTree::ObjectChosen, this,
             [this](CBrivoObj* pObject) { ChooseTreeObject(pObject); });
+    connect(m_pTree, &CActionTree::CommandRequested, this,
+            [this](int nCommand) { RunTreeKeyCommand(nCommand); });
     m_pTree->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_pTree, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pt) { ShowTreeMenu(pt); });
@@ -518,6 +520,8 @@ void CActionPage::ChooseTreeObject(CBrivoObj* pObject)
         {
             pParentObj->SelectOnlyChild(pSymbol);
         }
+        // The symbol itself is chosen, not an event it had selected.
+        pSymbol->GetEventList().DeselectAll(false);
         UpdateFromSelection();
     }
     else
@@ -556,9 +560,29 @@ void CActionPage::ShowObjectInScript(CBrivoObj* pObject)
     }
     m_pEditorPage->LoadFromObject();
     const int nStart = pEvent->GetHeaderPosition();
-    m_pEditorPage->SelectEditorRange(nStart, nStart, true);
+    // The keyboard stays in the tree, where the event was chosen; the event is the one selected in its
+    // list, which the movie's commands then act on.
+    m_pEditorPage->SelectEditorRange(nStart, nStart, false);
     pSymbol->SetScriptSelection(nStart, nStart);
+    if (auto* pList = dynamic_cast<CEventList*>(pEvent->GetParent()))
+    {
+        pList->SelectOnlyChild(pEvent);
+    }
     UpdateAssistant();
+}
+
+void CActionPage::RunTreeKeyCommand(int nCommand)
+{
+    CBrivoDoc* pDoc = GetHostDocument();
+    if (!pDoc)
+    {
+        return;
+    }
+    // What was typed counts first; then the main window's command, and the tree keeps the keyboard.
+    m_pEditorPage->Apply(1);
+    pDoc->OnObjectCommand(unsigned(nCommand));
+    UpdateFromSelection();
+    m_pTree->setFocus();
 }
 
 namespace

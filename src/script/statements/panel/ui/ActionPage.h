@@ -170,6 +170,8 @@ public:
     std::unique_ptr<QMenu> BuildTreeMenu(const QPoint& pt);
     // Runs a command of the tree's menu through the movie's menu commands.
     void RunTreeMenuCommand(int nCommand);
+    // Runs a command a key of the tree asked for (the main window's Delete of an event or an object).
+    void RunTreeKeyCommand(int nCommand);
     QString GetAssistLine() const;
     // What stands at the caret, as the statement locator found it.
     const CScriptStatementLocation& GetCaretInfo() const { return m_caret; }

@@ -1,6 +1,7 @@
 #include "ActionTree.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QScrollBar>
 
 #include "model/EventObj.h"
@@ -11,6 +12,8 @@
 namespace
 {
 constexpr int kObjectRole = Qt::UserRole + 1;
+constexpr int kDeleteCommand = 57632;
+constexpr int kDeleteEventCommand = 33689;
 
 // An event's item text: the first line of its header.
 QString EventItemText(const CEventObj* pEvent)
@@ -83,7 +86,27 @@ void CActionTree::FillTree(CBrivoObj* pRoot)
     QTreeWidgetItem* pRootItem = AddItem(nullptr, pRoot, pRoot->GetOutlineOwnText());
     AddChildren(pRootItem, pRoot, false);
     expandAll();
+    // The first marked item is the current one, which the keys act on.
+    const QList<QTreeWidgetItem*> aSelected = selectedItems();
+    if (!aSelected.isEmpty())
+    {
+        selectionModel()->setCurrentIndex(indexFromItem(aSelected.first()), QItemSelectionModel::NoUpdate);
+    }
     verticalScrollBar()->setValue(nScroll);
+}
+
+void CActionTree::keyPressEvent(QKeyEvent* pEvent)
+{
+    CBrivoObj* pCurrent = GetItemObject(currentItem());
+    if (pEvent->key() == Qt::Key_Delete && pEvent->modifiers() == Qt::NoModifier && pCurrent)
+    {
+        // The tree keeps the keyboard: the deletion is the main window's, of the event or the object.
+        setFocus();
+        Q_EMIT CommandRequested(dynamic_cast<CEventObj*>(pCurrent) ? kDeleteEventCommand : kDeleteCommand);
+        pEvent->accept();
+        return;
+    }
+    QTreeWidget::keyPressEvent(pEvent);
 }
 
 void CActionTree::AddChildren(QTreeWidgetItem* pParentItem, CBrivoObj* pContainer, bool bConcealed)

@@ -527,6 +527,66 @@ TEST_F(ActionPageTest, TheOutlineMenuOffersTheCommandsOfTheRowsEventOrObject)
     EXPECT_EQ(m_app.GetDocObj()->GetChildCount(), 1);
 }
 
+// An event clicked in the outline stays the keyboard's and the movie's choice: Delete pressed in the
+// window, or the movie's Delete, removes that event after its confirm box, not a character of the
+// script nor the scene; the caret comes back where the event stood.
+TEST_F(ActionPageTest, DeleteOnAnEventClickedInTheOutlineDeletesTheEvent)
+{
+    const QString strFirst = QStringLiteral("onFrame (1) {\n    stop();\n}\n");
+    const QString strScript = strFirst + QStringLiteral("onFrame (2) {\n    play();\n}\n");
+    const struct
+    {
+        const char* name;
+        bool bKey; // Delete pressed in the window, else the movie's Delete command
+        int nAnswer;
+        QString strLeft;
+    } cases[] = {
+        {"Delete key, confirmed", true, IDOK, strFirst},
+        {"Delete key, cancelled", true, IDCANCEL, strScript},
+        {"Edit > Delete, confirmed", false, IDOK, strFirst},
+    };
+    CActionTree* pTree = m_pPage->GetTree();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ShowScript(strScript);
+        m_pPage->SetOutlineShown(true);
+        m_pPage->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_pPage->window()));
+        m_pPage->GetEditor()->setFocus();
+        QTreeWidgetItem* pSceneItem = pTree->FindItem(m_pScene);
+        ASSERT_NE(pSceneItem, nullptr);
+        ASSERT_EQ(pSceneItem->childCount(), 2);
+        QTest::mouseClick(pTree->viewport(), Qt::LeftButton, {},
+                          pTree->visualItemRect(pSceneItem->child(1)).center());
+        EXPECT_EQ(QApplication::focusWidget(), pTree);
+        bztest::CRecordingMessageService messages;
+        messages.m_nAnswer = c.nAnswer;
+        if (c.bKey)
+        {
+            QTest::keyClick(m_pPage->window()->windowHandle(), Qt::Key_Delete);
+        }
+        else
+        {
+            m_app.OnObjectCommand(57632);
+            m_pPage->UpdateFromSelection();
+        }
+        ASSERT_EQ(messages.m_aMessages.size(), 1U);
+        EXPECT_TRUE(
+            messages.m_aMessages[0].startsWith(QStringLiteral("Do you want to delete the script for the ")))
+            << messages.m_aMessages[0].toStdString();
+        EXPECT_EQ(m_app.GetDocObj()->GetChildCount(), 1);
+        EXPECT_EQ(m_pScene->GetScriptText().toStdString(), c.strLeft.toStdString());
+        EXPECT_EQ(m_pPage->GetEditor()->text().toStdString(), c.strLeft.toStdString());
+        if (c.nAnswer == IDOK)
+        {
+            EXPECT_EQ(m_pScene->GetScriptSelectionEnd(), int(strFirst.size()));
+            EXPECT_EQ(m_pPage->GetEditor()->GetCaret(), int(strFirst.size()));
+        }
+        m_pScene->GetEventList().DeselectAll(false);
+    }
+}
+
 TEST_F(ActionPageTest, TheEventPageWritesConditionsAndKeysIntoTheHeader)
 {
     struct
