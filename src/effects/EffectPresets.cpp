@@ -131,6 +131,7 @@ CEffectObj* CreateEffectOfType(const QString& strTypeName, CBrivoObj* pOwner)
 
 bool WriteEffectPreset(CEffectObj& effect, const QString& strPath, QString* pstrReason)
 {
+    const QString strOldName = effect.GetName();
     effect.SetNameRaw(FileTitle(strPath));
     CMemFile file;
     CArchive ar(&file, CArchive::store);
@@ -138,7 +139,13 @@ bool WriteEffectPreset(CEffectObj& effect, const QString& strPath, QString* pstr
     effect.Serialize(ar);
     ar.Close();
     const std::vector<uint8_t>& bytes = file.GetBytes();
-    return WriteWholeFile(strPath, QByteArrayView(bytes.data(), qsizetype(bytes.size())), pstrReason);
+    if (WriteWholeFile(strPath, QByteArrayView(bytes.data(), qsizetype(bytes.size())), pstrReason))
+    {
+        return true;
+    }
+    // Nothing was saved: the effect keeps the name it had.
+    effect.SetNameRaw(strOldName);
+    return false;
 }
 
 CEffectObj* LoadEffectPreset(CSymbolObj* pTarget, const QString& strPath)

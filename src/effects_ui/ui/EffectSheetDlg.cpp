@@ -15,6 +15,7 @@
 #include "app/BrivoDoc.h"
 #include "app/files/ContentTrees.h"
 #include "document/DocObj.h"
+#include "document/undo/StateList.h"
 #include "effects/EffectPresets.h"
 #include "effects/TextCameraEffect.h"
 #include "effects_ui/StringIds.h"
@@ -23,6 +24,7 @@
 #include "foundation/MessageService.h"
 #include "foundation/Profile.h"
 #include "foundation/StringTable.h"
+#include "foundation/TextUtil.h"
 #include "model/DocUpdateScope.h"
 #include "model/EffectObj.h"
 #include "model/symbol/SymbolObj.h"
@@ -687,12 +689,18 @@ void CEffectSheetDlg::OnSave()
     ApplyChanges();
     if (m_pEffect && !m_header.m_strName.isEmpty())
     {
+        // The name proposed as a file name: one with a slash or a device name would name another
+        // folder or no file at all.
         const QString strFolder = CEffectPresetMenu::GetPresetFolder(*m_pEffect, true);
         const QString strPath = CEffectPresetMenu::AskFile(
-            true, QDir(strFolder).filePath(m_header.m_strName + QStringLiteral(".sfx")), this);
+            true, QDir(strFolder).filePath(MakeValidFileName(m_header.m_strName) + QStringLiteral(".sfx")),
+            this);
         if (!strPath.isEmpty())
         {
             // The effect takes the file's title as its name: a change of the movie like any other.
+            CBrivoDoc* pDoc = GetHostDocument();
+            CStateList* pStore = pDoc ? pDoc->GetUndoStore() : nullptr;
+            const int nStatesBefore = pStore ? pStore->GetCount() : 0;
             const QString strTitle = QFileInfo(strPath).completeBaseName();
             if (strTitle != m_pEffect->GetName())
             {
@@ -711,8 +719,13 @@ void CEffectSheetDlg::OnSave()
             }
             else
             {
+                // The effect is as it was: the step announced for its new name goes.
+                if (pStore && pStore->GetCount() > nStatesBefore)
+                {
+                    pDoc->DiscardLastUndoState();
+                }
                 BzMessageBox(LoadResString(IDS_EFFECT_PRESET_SAVE_FAILED)
-                                 .arg(GetEffectTypeName(*m_pEffect), m_header.m_strName),
+                                 .arg(m_pEffect->GetDisplayLabel(), QDir::toNativeSeparators(strPath)),
                              MB_OK | MB_ICONERROR);
             }
         }

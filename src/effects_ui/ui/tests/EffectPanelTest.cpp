@@ -506,6 +506,42 @@ TEST_F(EffectPresetTest, SaveWritesAPresetThatTheLoadMenuLists)
     EXPECT_EQ(NewSteps(), nSteps);
 }
 
+// The name is proposed as a file name; a preset that cannot be written is reported with the effect's
+// label and the path, and the effect keeps its name with no step left behind.
+TEST_F(EffectPresetTest, SaveProposesAFileNameAndAFailedSaveChangesNothing)
+{
+    const QString strFolder = QDir(m_dir.path()).filePath(QStringLiteral("Move"));
+    const struct
+    {
+        const char* pszName;
+        const char* pszProposed;
+    } aCases[] = {{"In/Out", "In_Out.sfx"}, {"CON", "_CON.sfx"}, {"a:b", "a_b.sfx"}, {"Glide", "Glide.sfx"}};
+    for (const auto& c : aCases)
+    {
+        m_aAsked.clear();
+        Type(m_pPanel->GetNameEdit(), QString::fromUtf8(c.pszName));
+        m_pPanel->OnSave(); // the dialog cancelled
+        ASSERT_EQ(m_aAsked.size(), 1) << c.pszName;
+        EXPECT_EQ(m_aAsked[0], QDir(strFolder).filePath(QString::fromUtf8(c.pszProposed))) << c.pszName;
+    }
+
+    // A folder in the way of the file: nothing can be written there.
+    QFile blocker(QDir(m_dir.path()).filePath(QStringLiteral("blocker")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    m_strSaveAnswer = QDir(blocker.fileName()).filePath(QStringLiteral("Slow.sfx"));
+    const QString strName = FirstEffect()->GetName();
+    const int nSteps = NewSteps();
+    m_pPanel->OnSave();
+    EXPECT_EQ(FirstEffect()->GetName(), strName);
+    EXPECT_EQ(m_pPanel->GetNameEdit()->text(), strName);
+    EXPECT_EQ(NewSteps(), nSteps);
+    ASSERT_EQ(m_messages.m_aMessages.size(), 1u);
+    EXPECT_EQ(m_messages.m_aMessages[0],
+              QStringLiteral("Cannot save %1 effect named %2 - may be write protected")
+                  .arg(FirstEffect()->GetDisplayLabel(), QDir::toNativeSeparators(m_strSaveAnswer)));
+}
+
 // Presets written or removed by someone else in the shown effect's folder come and go in the load
 // menu, also when the folder itself is made after the effect was shown.
 TEST_F(EffectPresetTest, TheLoadMenuFollowsThePresetFolder)

@@ -21,11 +21,33 @@
 namespace
 {
 constexpr int kCommandRole = Qt::UserRole + 2;
+constexpr int kPresetPathRole = Qt::UserRole + 3;
+// The last of the single effect kinds of the add-effect menu: the groups follow it.
+constexpr int kRevertCommand = 35019;
 
 // The symbol effects go on: the movie's current symbol.
 CSymbolObj* CurrentSymbol(CDocObj* pDoc)
 {
     return pDoc ? AsSymbol(pDoc->GetCurrentSymbol()) : nullptr;
+}
+
+// Every preset file the presets read last hold, folder by folder.
+QStringList PresetFiles()
+{
+    QStringList a;
+    std::function<void(const CFileTree&)> walk = [&](const CFileTree& node)
+    {
+        for (const std::unique_ptr<CFileTree>& pSub : node.GetSubFolders())
+        {
+            walk(*pSub);
+        }
+        for (const CFileSpec& file : node.GetFiles())
+        {
+            a << file.GetFullPath();
+        }
+    };
+    walk(CEffectFileTree::Global());
+    return a;
 }
 
 QString PathOf(const QTreeWidgetItem* p)
@@ -41,16 +63,57 @@ QString PathOf(const QTreeWidgetItem* p)
 
 // ---- CEffectsTree ----
 
+class CEffectsTree::CPresetListener : public CEffectFileTree
+{
+public:
+    explicit CPresetListener(CEffectsTree* pTree)
+        : m_pTree(pTree)
+    {
+        RegisterView(this, true);
+    }
+    void OnReloaded() override { m_pTree->OnPresetsReloaded(); }
+
+private:
+    CEffectsTree* m_pTree;
+};
+
 CEffectsTree::CEffectsTree(QWidget* pParent)
     : CPaletteTree(pParent)
+    , m_pPresetListener(std::make_unique<CPresetListener>(this))
 {
     setHeaderHidden(true);
     ::SetControlId(this, IDC);
 }
 
+CEffectsTree::~CEffectsTree() = default;
+
 int CEffectsTree::CommandOf(const QTreeWidgetItem* pItem)
 {
-    return pItem && pItem->childCount() == 0 ? pItem->data(0, kCommandRole).toInt() : -1;
+    if (!pItem || pItem->childCount() > 0)
+    {
+        return -1;
+    }
+    const QString strPreset = pItem->data(0, kPresetPathRole).toString();
+    return strPreset.isEmpty() ? pItem->data(0, kCommandRole).toInt() : FindFileTreeCommandId(strPreset);
+}
+
+void CEffectsTree::OnPresetsReloaded()
+{
+    // The tree's own fill reads the presets too; and every preset menu reads them again when it is
+    // built, mostly finding the same files.
+    if (m_bPopulating || m_bReloadPending || !m_bFilled || PresetFiles() == m_aFilledPresets)
+    {
+        return;
+    }
+    m_bReloadPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this]
+        {
+            m_bReloadPending = false;
+            Reload();
+        },
+        Qt::QueuedConnection);
 }
 
 bool CEffectsTree::IsFolder(const QTreeWidgetItem* pItem)
@@ -77,6 +140,7 @@ bool CEffectsTree::NeedsFill() const
 
 void CEffectsTree::Populate()
 {
+    QScopedValueRollback<bool> populating(m_bPopulating, true);
     m_strFilledFolder = CEffectFileTree::FolderPath();
     m_bFilled = true;
     const QIcon folderIcon = style()->standardIcon(QStyle::SP_DirIcon);
@@ -91,40 +155,75 @@ void CEffectsTree::Populate()
         }
         return item;
     };
-    std::function<void(const QMenu*, Item)> walk = [&](const QMenu* pMenu, Item parent)
+    std::function<void(const QMenu*, Item)> walk;
+    const auto walkAction = [&](const QAction* p, Item parent)
     {
-        for (QAction* p : pMenu->actions())
+        const int nCommand = MenuCommandId(p);
+        if (p->menu())
         {
-            if (p->menu())
+            if (!p->menu()->isEmpty())
             {
-                if (!p->menu()->isEmpty())
-                {
-                    walk(p->menu(), makeItem(parent, p->text(), -1));
-                }
+                walk(p->menu(), makeItem(parent, p->text(), -1));
             }
-            else if (!p->isSeparator() && MenuCommandId(p) != ID_EFFECT_PRESETS_PLACEHOLDER)
+        }
+        else if (!p->isSeparator() && nCommand != ID_EFFECT_PRESETS_PLACEHOLDER)
+        {
+            Item item = makeItem(parent, p->text(), nCommand);
+            CFileSpec file;
+            if (IsEffectPresetCommand(nCommand) && FindFileTreeCommand(unsigned(nCommand), file))
             {
-                makeItem(parent, p->text(), MenuCommandId(p));
+                item->setData(0, kPresetPathRole, file.GetFullPath());
             }
         }
     };
-    // The effect kinds as the add-effect menu lists them.
-    QMenu kinds;
-    InsertEffectMenu(&kinds, false);
-    walk(&kinds, nullptr);
+    walk = [&](const QMenu* pMenu, Item parent)
+    {
+        for (const QAction* p : pMenu->actions())
+        {
+            walkAction(p, parent);
+        }
+    };
     // The presets, read from the effects folder again and numbered as the add-effect menus number them.
     CEffectFileTree::Reload();
+    m_aFilledPresets = PresetFiles();
     QMenu presets;
     AddMenuCommand(&presets, ID_EFFECT_PRESETS_PLACEHOLDER, IDS_EFFECTS_FOLDER);
     FillFileTreeMenu(CEffectFileTree::Global(), &presets, ID_EFFECT_PRESETS_PLACEHOLDER,
                      ID_EFFECT_PRESET_FIRST, ID_EFFECT_PRESET_LAST);
-    if (presets.isEmpty())
+    const auto addPresets = [&]
     {
-        // An empty effects folder: a plain row, not a folder.
-        makeItem(nullptr, LoadResString(IDS_TREE_NONE), -1)->setIcon(0, QIcon());
-        return;
+        if (presets.isEmpty())
+        {
+            // An empty effects folder: a plain row, not a folder.
+            makeItem(nullptr, LoadResString(IDS_TREE_NONE), -1)->setIcon(0, QIcon());
+            return;
+        }
+        walk(&presets, makeItem(nullptr, LoadResString(IDS_EFFECTS_FOLDER), -1));
+    };
+    // The effect kinds as the add-effect menu lists them, "Browse..." first; the presets stand where
+    // the single kinds end and the groups of further effects begin.
+    QMenu kinds;
+    InsertEffectMenu(&kinds, false);
+    QList<QAction*> aKinds = kinds.actions();
+    if (QAction* pBrowse = FindMenuCommand(&kinds, ID_EFFECT_BROWSE))
+    {
+        aKinds.removeAll(pBrowse);
+        aKinds.prepend(pBrowse);
     }
-    walk(&presets, makeItem(nullptr, LoadResString(IDS_EFFECTS_FOLDER), -1));
+    bool bPresetsPlaced = false;
+    for (const QAction* p : aKinds)
+    {
+        walkAction(p, nullptr);
+        if (MenuCommandId(p) == kRevertCommand)
+        {
+            addPresets();
+            bPresetsPlaced = true;
+        }
+    }
+    if (!bPresetsPlaced)
+    {
+        addPresets();
+    }
 }
 
 QStringList CEffectsTree::ExpandedPaths() const

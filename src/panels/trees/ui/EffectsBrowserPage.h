@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <QStringList>
 
 #include "panels/base/ui/TextPropPage.h"
@@ -24,11 +26,14 @@ public:
         ID_INSERT_IN_TIMELINE = 33572
     };
     explicit CEffectsTree(QWidget* pParent = nullptr);
+    ~CEffectsTree() override;
 
     bool AllowsMultiSelect() const override { return false; }
     bool SelectionChangesDocument() const override { return true; }
 
-    // The effect command of an item (an effect kind or a preset file); -1 for folders and "None".
+    // The effect command of an item (an effect kind or a preset file); -1 for folders and "None". A
+    // preset's command is the one its file has now: every new fill of a preset menu numbers the files
+    // afresh, so a number kept from this tree's fill could name another preset.
     static int CommandOf(const QTreeWidgetItem* pItem);
     static bool IsFolder(const QTreeWidgetItem* pItem);
     // The item of a command, null when the tree lists none.
@@ -58,8 +63,17 @@ private:
     QStringList ExpandedPaths() const;
     void ExpandPaths(const QStringList& aPaths);
 
+    // Hears when the presets are read again (a preset saved, the effects folder changed) and refills
+    // the tree once the event loop runs again.
+    class CPresetListener;
+    void OnPresetsReloaded();
+
+    std::unique_ptr<CPresetListener> m_pPresetListener;
+    QStringList m_aFilledPresets; // the preset files the tree lists
     QString m_strFilledFolder;
     bool m_bFilled = false;
+    bool m_bPopulating = false;
+    bool m_bReloadPending = false;
     bool m_bMouseClick = false;
     bool m_bReloading = false;
 };

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
@@ -144,6 +145,17 @@ TEST_F(EffectsBrowserTest, ListsTheEffectKindsAndIsEnabledForAnObjectThatTakesEf
     EXPECT_FALSE(CEffectsTree::IsFolder(move));
     EXPECT_NE(ItemByText(QStringLiteral("None")), nullptr);
     EXPECT_EQ(ItemByText(QStringLiteral("Effects folder")), nullptr);
+    // "Browse..." first, and the presets between the single kinds and the groups of further effects.
+    QStringList aTop;
+    for (int i = 0; i < Tree()->topLevelItemCount(); ++i)
+    {
+        aTop << Tree()->topLevelItem(i)->text(0);
+    }
+    EXPECT_EQ(aTop, QStringList({QStringLiteral("Browse..."), QStringLiteral("Place"),
+                                 QStringLiteral("Remove"), QStringLiteral("Move"), QStringLiteral("Fade"),
+                                 QStringLiteral("Zoom"), QStringLiteral("Slide"), QStringLiteral("Blur"),
+                                 QStringLiteral("Repeat Frames"), QStringLiteral("Revert"),
+                                 QStringLiteral("None"), QStringLiteral("Core Effects")}));
     // Every command of the menu is in the tree.
     QMenu menu;
     InsertEffectMenu(&menu);
@@ -244,6 +256,46 @@ TEST_F(EffectsBrowserTest, PresetsAreListedUnderTheEffectsFolderAndReloadWithF5)
     Click(glide, Qt::AltModifier);
     ASSERT_EQ(EffectCount(), 2);
     EXPECT_EQ(m_pRect->GetFirstSelectedEffect()->GetFrameCount(), 17);
+}
+
+// Every preset menu built numbers the preset files again. A preset of the tree stays the file it
+// shows when another menu numbered a new preset before it; and the tree lists the new one as soon as
+// the presets have been read again, without F5.
+TEST_F(EffectsBrowserTest, APresetStaysItsFileWhenThePresetsAreNumberedAgain)
+{
+    SelectRect(true);
+    Click(Tree()->FindCommandItem(kMove));
+    CEffectObj* pMove = m_pRect->GetFirstSelectedEffect();
+    ASSERT_NE(pMove, nullptr);
+    const QString strFolder = QDir(m_dir.path()).filePath(GetEffectTypeName(*pMove));
+    ASSERT_TRUE(QDir().mkpath(strFolder));
+    pMove->SetFrameCount(17);
+    ASSERT_TRUE(WriteEffectPreset(*pMove, QDir(strFolder).filePath(QStringLiteral("Glide.sfx")), nullptr));
+    Tree()->Reload();
+    CXTree::Item glide = ItemByText(QStringLiteral("Glide"));
+    ASSERT_NE(glide, nullptr);
+    const int nGlide = CEffectsTree::CommandOf(glide);
+
+    // "Arc" sorts before "Glide": a menu built now gives it Glide's number.
+    pMove->SetFrameCount(5);
+    ASSERT_TRUE(WriteEffectPreset(*pMove, QDir(strFolder).filePath(QStringLiteral("Arc.sfx")), nullptr));
+    {
+        QMenu menu;
+        InsertEffectMenu(&menu);
+    }
+    CFileSpec file;
+    ASSERT_TRUE(FindFileTreeCommand(unsigned(nGlide), file));
+    ASSERT_EQ(QFileInfo(file.GetFullPath()).fileName(), QStringLiteral("Arc.sfx"));
+    EXPECT_NE(CEffectsTree::CommandOf(glide), nGlide);
+    Tree()->AddItemEffect(glide, true);
+    ASSERT_EQ(EffectCount(), 2);
+    EXPECT_EQ(m_pRect->GetFirstSelectedEffect()->GetName(), QStringLiteral("Glide"));
+    EXPECT_EQ(m_pRect->GetFirstSelectedEffect()->GetFrameCount(), 17);
+
+    EXPECT_EQ(ItemByText(QStringLiteral("Arc")), nullptr);
+    QApplication::processEvents();
+    EXPECT_NE(ItemByText(QStringLiteral("Arc")), nullptr);
+    EXPECT_NE(ItemByText(QStringLiteral("Glide")), nullptr);
 }
 
 // The context menu keeps only its enabled commands; "Collapse All Except" keeps the folder clicked open
