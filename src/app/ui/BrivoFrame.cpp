@@ -531,14 +531,12 @@ void CBrivoFrame::BuildOpenMoviesMenu()
         delete p;
     }
     m_aOpenMovieItems.clear();
-    BrivoDocTemplate& t = m_pApp->GetDocTemplate();
-    const int nCount = t.GetDocumentCount();
+    // The movies the user sees; one hidden from the user (a script's) is neither listed nor switched to.
+    const std::vector<CBrivoDoc*> aDocs = m_pApp->GetOpenDocuments(CBrivoApp::DOC_ORDER_OPENED);
+    const int nCount = int(aDocs.size());
     const int nSlots = ID_OPEN_MOVIE_LAST - ID_OPEN_MOVIE_FIRST; // nine movies, then "More movie windows..."
-    int nActive = -1;
-    for (int i = 0; i < nCount; ++i)
-    {
-        nActive = t.GetDocument(i) == m_pActiveDoc ? i : nActive;
-    }
+    const auto itActive = std::find(aDocs.begin(), aDocs.end(), m_pActiveDoc);
+    const int nActive = itActive == aDocs.end() ? -1 : int(itActive - aDocs.begin());
     auto add = [this](const QString& strText, int nId, CBrivoDoc* pDoc, bool bChecked)
     {
         auto* p = new QAction(strText, this);
@@ -569,7 +567,7 @@ void CBrivoFrame::BuildOpenMoviesMenu()
     {
         // The last slot shows the active movie when it would not be listed otherwise.
         const int nDoc = (i == nSlots - 1 && nCount > nSlots && nActive >= nSlots) ? nActive : i;
-        CBrivoDoc* pDoc = t.GetDocument(nDoc);
+        CBrivoDoc* pDoc = aDocs[size_t(nDoc)];
         QString strTitle = pDoc->GetTitle();
         if (strTitle.endsWith(QStringLiteral(".bzm"), Qt::CaseInsensitive))
         {
@@ -580,7 +578,8 @@ void CBrivoFrame::BuildOpenMoviesMenu()
                 .arg(strTitle, pDoc->IsModified() ? QStringLiteral("*") : QString()),
             ID_OPEN_MOVIE_FIRST + i, pDoc, pDoc == m_pActiveDoc);
     }
-    if (nCount > nSlots)
+    // The dialog of every open movie counts the hidden ones too.
+    if (m_pApp->GetDocTemplate().GetDocumentCount() > nSlots)
     {
         add(LoadResString(IDS_MORE_MOVIE_WINDOWS), ID_OPEN_MOVIE_LAST, nullptr, false);
     }

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QDockWidget>
 #include <QFileInfo>
@@ -211,8 +212,10 @@ bool CBrivoApp::PreTranslateDocumentSwitch(QObject* pTarget, QEvent* pEvent)
     const bool bCtrlTab = bTab && (mods & Qt::ControlModifier) && !(mods & Qt::AltModifier);
     if (pEvent->type() == QEvent::KeyPress && bCtrlTab)
     {
-        // Inside a modal dialog Ctrl+Tab belongs to the dialog.
-        if (QApplication::activeModalWidget())
+        // Inside a dialog Ctrl+Tab belongs to the dialog: a modal one, and a modeless one such as the
+        // toolbar customisation sheet, whose pages it turns.
+        if (QApplication::activeModalWidget() ||
+            qobject_cast<QDialog*>(static_cast<QWidget*>(pTarget)->window()))
         {
             return false;
         }

@@ -2,6 +2,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QKeyEvent>
+#include <QTabWidget>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include "document/DocumentActivityObserver.h"
 #include "foundation/LastUsedFolders.h"
 #include "stage/ui/ViewWnd.h"
+#include "ui/framework/frame/Customize.h"
 
 namespace
 {
@@ -119,6 +121,24 @@ TEST_F(DocumentSwitchTest, CtrlTabDoesNothingInAModalDialogOrWithOneMovie)
                        });
     dialog.exec();
     EXPECT_EQ(pSeen, m_aDocs[2]);
+
+    // In a modeless sheet (the toolbar customisation's) the keys turn the sheet's pages, not the movies.
+    XToolbarCustomize* pSheet = Frame()->OnCustomize();
+    ASSERT_NE(pSheet, nullptr);
+    auto* pPages = pSheet->findChild<QTabWidget*>();
+    ASSERT_NE(pPages, nullptr);
+    pPages->setCurrentIndex(0);
+    QWidget* pFocus = pPages->currentWidget();
+    for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+    {
+        QKeyEvent e(type, Qt::Key_Tab, Qt::ControlModifier);
+        QApplication::sendEvent(pFocus, &e);
+    }
+    ReleaseCtrl();
+    EXPECT_EQ(Active(), m_aDocs[2]);
+    EXPECT_EQ(pPages->currentIndex(), 1);
+    pSheet->close();
+
     m_pApp->OnCloseOtherMovies(m_aDocs[2]);
     CtrlTab();
     ReleaseCtrl();

@@ -268,6 +268,42 @@ TEST_F(DocumentTabsTest, TheViewsCloseButtonShowsTheProgramsPictures)
     CXFlat::SetIconLoader(nullptr);
 }
 
+// The width the user drags the tabs to is part of the saved layout: the next start and a layout file
+// loaded later give it back.
+TEST_F(DocumentTabsTest, TheDraggedWidthOfTheTabsComesBackAtTheNextStartAndWithALayoutFile)
+{
+    auto dragTo = [this](int nWidth)
+    {
+        CXStatusBar* pBar = Frame()->GetStatusBar();
+        const QPoint ptSplitter = pBar->GetSplitterRect().center();
+        const int nGrab = ptSplitter.x() - pBar->GetStripWidth();
+        bztest::SendMouse(pBar, QEvent::MouseButtonPress, ptSplitter);
+        bztest::SendMouse(pBar, QEvent::MouseMove, QPoint(nWidth + nGrab, 5), Qt::NoButton);
+        bztest::SendMouse(pBar, QEvent::MouseButtonRelease, QPoint(nWidth + nGrab, 5), Qt::LeftButton,
+                          Qt::NoButton);
+        return pBar->GetStripWidth();
+    };
+    ASSERT_NE(Frame()->GetStatusBar()->GetStripWidth(), 230);
+    ASSERT_EQ(dragTo(230), 230);
+    const QString strLayout = Path("tabs.lyt");
+    ASSERT_TRUE(Frame()->SaveLayoutState(strLayout));
+
+    // Quit and start again: the first movie's tab comes with the width of the last run.
+    ASSERT_EQ(dragTo(310), 310);
+    DocumentTabsTest::TearDown();
+    m_aDocs.clear();
+    DocumentTabsTest::SetUp();
+    CXStatusBar* pBar = Frame()->GetStatusBar();
+    EXPECT_EQ(pBar->GetStripWidth(), 310);
+    EXPECT_EQ(m_pTabs->width(), 310);
+
+    // The layout file holds the width it was saved with.
+    ASSERT_TRUE(Frame()->RestoreLayout(strLayout));
+    bztest::SettleEvents();
+    EXPECT_EQ(pBar->GetStripWidth(), 230);
+    EXPECT_EQ(m_pTabs->width(), 230);
+}
+
 namespace
 {
 class DocumentSelectorTest : public DocumentTabsTest

@@ -399,20 +399,36 @@ TEST_F(MainFrameTest, WindowMenuListsNineMoviesAndTheActiveOne)
     }
     ASSERT_EQ(m_pApp->GetDocTemplate().GetDocumentCount(), 12);
     QMenu* pWindow = Frame()->menuBar()->actions()[7]->menu();
-    Q_EMIT pWindow->aboutToShow();
-    QStringList aEntries;
-    for (QAction* pAction : pWindow->actions())
+    auto entries = [pWindow]
     {
-        const int nId = pAction->data().toInt();
-        if (nId >= ID_OPEN_MOVIE_FIRST && nId <= ID_OPEN_MOVIE_LAST && !pAction->isSeparator())
+        Q_EMIT pWindow->aboutToShow();
+        QStringList aEntries;
+        for (QAction* pAction : pWindow->actions())
         {
-            aEntries.append(pAction->text() + (pAction->isChecked() ? QStringLiteral(" [x]") : QString()));
+            const int nId = pAction->data().toInt();
+            if (nId >= ID_OPEN_MOVIE_FIRST && nId <= ID_OPEN_MOVIE_LAST && !pAction->isSeparator())
+            {
+                aEntries.append(pAction->text() +
+                                (pAction->isChecked() ? QStringLiteral(" [x]") : QString()));
+            }
         }
-    }
+        return aEntries;
+    };
+    QStringList aEntries = entries();
     ASSERT_EQ(aEntries.size(), 10);
     EXPECT_EQ(aEntries[0], QStringLiteral("&1 Movie1*"));
     EXPECT_EQ(aEntries[8], QStringLiteral("&9 Movie12 [x]"));
     EXPECT_EQ(aEntries[9], QStringLiteral("More movie windows..."));
+
+    // A movie hidden from the user is not listed: the next one takes its number. The dialog still counts
+    // it.
+    m_pApp->GetDocTemplate().GetDocument(0)->SetHidden(true);
+    aEntries = entries();
+    ASSERT_EQ(aEntries.size(), 10);
+    EXPECT_EQ(aEntries[0], QStringLiteral("&1 Movie2*"));
+    EXPECT_EQ(aEntries[8], QStringLiteral("&9 Movie12 [x]"));
+    EXPECT_EQ(aEntries[9], QStringLiteral("More movie windows..."));
+    m_pApp->GetDocTemplate().GetDocument(0)->SetHidden(false);
 
     // The last entry opens the dialog of every open movie.
     int nListed = -1;

@@ -705,6 +705,8 @@ void CXMainFrame::SaveDockingState(const QString& strSection)
     {
         p->SaveState(strSection);
     }
+    // The width the user gave the document tabs goes with the layout.
+    m_pStatusBar->SaveState(strSection);
 }
 
 bool CXMainFrame::LoadDockingState(const QString& strSection)
@@ -766,6 +768,16 @@ bool CXMainFrame::LoadDockingState(const QString& strSection)
     for (XSlider* p : m_aSliders)
     {
         p->LoadState(strSection);
+    }
+    // A layout without a width for the document tabs leaves them as they are. The stored width waits for
+    // the tabs of the first movie at the start; a shown window takes it at once.
+    if (Profile::Contains(CXStatusBar::GetProfileSection(strSection), QStringLiteral("tw")))
+    {
+        m_pStatusBar->LoadState(strSection);
+        if (isVisible())
+        {
+            m_pStatusBar->ApplyPendingWidth();
+        }
     }
     if (!isVisible())
     {

@@ -241,16 +241,18 @@ void CXStatusBar::ApplyPendingWidth()
     }
 }
 
-QString CXStatusBar::GetProfileSection()
+QString CXStatusBar::GetProfileSection(const QString& strWorkspace)
 {
-    return QStringLiteral("CXStatusBar-%1").arg(59393);
+    const QString strBar = QStringLiteral("CXStatusBar-%1").arg(59393);
+    return strWorkspace.isEmpty() ? strBar : strWorkspace + u'/' + strBar;
 }
 
-void CXStatusBar::LoadState()
+void CXStatusBar::LoadState(const QString& strWorkspace)
 {
-    if (Profile::Contains(GetProfileSection(), QStringLiteral("tw")))
+    const QString strSection = GetProfileSection(strWorkspace);
+    if (Profile::Contains(strSection, QStringLiteral("tw")))
     {
-        m_nStripWidth = m_nUserWidth = Profile::GetInt(GetProfileSection(), QStringLiteral("tw"), -1);
+        m_nStripWidth = m_nUserWidth = Profile::GetInt(strSection, QStringLiteral("tw"), -1);
         m_bWidthPending = true;
     }
     else
@@ -259,9 +261,9 @@ void CXStatusBar::LoadState()
     }
 }
 
-void CXStatusBar::SaveState() const
+void CXStatusBar::SaveState(const QString& strWorkspace) const
 {
-    Profile::WriteInt(GetProfileSection(), QStringLiteral("tw"), m_nStripWidth);
+    Profile::WriteInt(GetProfileSection(strWorkspace), QStringLiteral("tw"), m_nStripWidth);
 }
 
 // ---- The splitter ----

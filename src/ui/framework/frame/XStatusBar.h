@@ -64,10 +64,11 @@ public:
     void LayoutPanes(bool bInitial);
     void SetStripWidth(int nWidth);
     void ApplyPendingWidth();
-    // The stored width ("tw"), read and written in the profile.
-    void LoadState();
-    void SaveState() const;
-    static QString GetProfileSection();
+    // The stored width ("tw"), read and written in the profile: in the bar's own section of the saved
+    // layout strWorkspace, or in a section of its own when none is given.
+    void LoadState(const QString& strWorkspace = QString());
+    void SaveState(const QString& strWorkspace = QString()) const;
+    static QString GetProfileSection(const QString& strWorkspace = QString());
 
     // The splitter's drag, in bar coordinates (the mouse handlers call these).
     QRect GetSplitterRect() const;
