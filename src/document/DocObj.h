@@ -9,6 +9,7 @@
 
 #include "foundation/DoublePoint.h"
 #include "model/MovieDocument.h"
+#include "shapes/core/ShapeEditState.h"
 
 class CArchive;
 class IDocumentOwner;
@@ -27,6 +28,9 @@ class CTextObj;
 class CContentObj;
 class CColor;
 class CDoublePoint;
+class CDoubleRect;
+class CMatrix3;
+class CShapeRecord;
 class QByteArray;
 class QMimeData;
 class MediaCache;
@@ -383,6 +387,29 @@ public:
     bool CanDeselectAll();
     void DeselectAllCommand();
 
+    // ---- Selected vertices of the reshape tool (commands/VertexSelection.cpp) ----
+    // The start of a closed contour is held by two records, its move-to and its closing edge: either
+    // brings the other along. A record of negative vertex type (a parameter point) is never selected,
+    // and shapes that are parametric (HasMotionData) offer no vertices to the shape-wide selections.
+    CPointSelection* GetVertexSelection() override { return &m_selectedVertices; }
+    CPointSelection& GetSelectedVertices() { return m_selectedVertices; }
+    void SelectVertex(CShapeRecord* pRecord);
+    void DeselectVertex(CShapeRecord* pRecord);
+    // Replace (false, false), toggle (false, true) or extend (true, false).
+    void ToggleVertex(CShapeRecord* pRecord, bool bExtend, bool bToggle);
+    // The same for both ends of the edge the record ends.
+    void SelectVertexAndPrevious(CShapeRecord* pRecord, bool bExtend, bool bToggle);
+    void SelectAllVertices(CBrivoObj* pShape);
+    void DeselectAllVertices(CBrivoObj* pShape);
+    // The vertices of the container's selected shapes inside a rectangle / within 60 twips of a point.
+    // Both are in stage twips, or, given a view matrix, in the twips of the window that it maps the
+    // stage to (3 pixels at any zoom).
+    void SelectVerticesInRect(CBrivoObj* pContainer, const CDoubleRect& rect, bool bExtend, bool bToggle,
+                              const CMatrix3* pView = nullptr);
+    void SelectVerticesNearPoint(CBrivoObj* pContainer, const CDoublePoint& point, bool bExtend, bool bToggle,
+                                 const CMatrix3* pView = nullptr);
+    void ClearVertexSelection();
+
     // ---- Timeline, effect, script and insert commands (commands/TimelineCommands.cpp,
     // commands/InsertCommands.cpp). They act on the open timeline container (a scene or an open movie
     // clip) and are refused in the symbol editor. A count below 0 takes the timeline's frame range.
@@ -725,6 +752,7 @@ private:
     void SerializeContentList(CArchive& ar);
 
     IDocumentOwner* m_pOwner = nullptr;
+    CPointSelection m_selectedVertices;
     CDoublePoint m_storedCentre, m_storedVisibleSize;
     bool m_bHasStoredView = false;
     std::unique_ptr<CMovieSettings> m_pSettings;

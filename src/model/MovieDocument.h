@@ -16,6 +16,7 @@ class CContentList;
 class CGraphicObj;
 class CSwf;
 class CImageRegistry;
+class CPointSelection;
 class MediaCache;
 struct CMovieSettings;
 
@@ -82,6 +83,9 @@ public:
     virtual CSwf* GetCurrentSwf() const = 0;
     // The user cancelled the generation under way.
     virtual bool IsGenerationCancelled() const = 0;
+    // The shape points selected for the reshape tool (shape records find their list here when they
+    // are read back as selected); null for a movie without one.
+    virtual CPointSelection* GetVertexSelection() { return nullptr; }
 
     // ---- Commands the objects' scripts run ----
     virtual void CopySelectionToClipboard() = 0;

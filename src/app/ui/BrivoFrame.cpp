@@ -275,8 +275,9 @@ bool CBrivoFrame::SendCommand(int nId)
     {
         return false;
     }
-    // Cut, Copy and Delete chosen from a menu that named what they act on; Delete of selected points.
-    if (RunEditRedirect(*this, nId) || RunPointDelete(*this, nId))
+    // Cut, Copy and Delete chosen from a menu that named what they act on; Delete of selected points,
+    // Select All of a reshaped shape's points.
+    if (RunEditRedirect(*this, nId) || RunPointDelete(*this, nId) || RunPointSelectAll(*this, nId))
     {
         UpdateCommandStates();
         return true;

@@ -127,6 +127,8 @@ bool CDocObj::CanDeselectAll()
 
 void CDocObj::DeselectAllCommand()
 {
+    // Points of shapes that are no longer selected are no longer edited.
+    ClearVertexSelection();
     CBrivoObj* pTarget = SelectionTarget(this, true);
     if (pTarget && pTarget != this && pTarget->HasSelection())
     {

@@ -93,10 +93,7 @@ void RemoveVertex(CShapeRecord* pRecord)
             pRecord->MovePoint(0, pNext->GetPoint(0));
             pRemove = pNext;
             // What stays is the second vertex, which was not picked.
-            if (IShapeEditHost* pHost = GetShapeEditHost(); pHost && pHost->GetActivePointSelection())
-            {
-                pHost->GetActivePointSelection()->Deselect(pRecord);
-            }
+            pRecord->RemoveFromSelection();
         }
     }
     pLayer->RemoveRecord(pRemove->GetListPosition()); // the record leaves the selection as well

@@ -1,7 +1,7 @@
 #pragma once
 
-// Edits of the shape points that the reshape tool has selected. The point selection is the stage's
-// (one for the movie being edited); every edit skips a point whose shape is locked in the layout or
+// Edits of the shape points that the reshape tool has selected (the movie's selected vertices, see
+// CDocObj::GetSelectedVertices); every edit skips a point whose shape is locked in the layout or
 // whose owner is no shape object.
 
 #include "foundation/DoublePoint.h"

@@ -27,20 +27,14 @@ std::vector<CShapeRecord*> PointsOf(CSymbolObj* p)
 // The selection tool editing points of the movie: a record read back by Undo rejoins the selection.
 struct CPointHost : IShapeEditHost
 {
-    explicit CPointHost(CPointSelection& selection)
-        : m_selection(selection)
-    {
-        SetShapeEditHost(this);
-    }
+    CPointHost() { SetShapeEditHost(this); }
     ~CPointHost() override { SetShapeEditHost(nullptr); }
-    CPointSelection* GetActivePointSelection() override { return &m_selection; }
     bool IsPointDragMode() override { return true; }
     bool IsSelectionToolActive() override { return true; }
     CShapeRecord* GetCurrentRecord() override { return nullptr; }
     void SetCurrentRecord(CShapeRecord*) override {}
     void OnRecordDestroyed(CShapeRecord*) override {}
     void RefreshCurrentHandle() override {}
-    CPointSelection& m_selection;
 };
 
 struct SVertexMovie : SCommandMovie
@@ -51,8 +45,8 @@ struct SVertexMovie : SCommandMovie
         Select({pRect});
     }
     CSymbolObj* pRect = nullptr;
-    CPointSelection selection;
-    CPointHost host{selection};
+    CPointSelection& selection = pDoc->GetSelectedVertices();
+    CPointHost host;
 };
 } // namespace
 

@@ -3,6 +3,8 @@
 #include "StateList.h"
 #include "document/DocumentOwner.h"
 #include "foundation/Archive.h"
+#include "shapes/core/ShapeCore.h"
+#include "shapes/core/ShapeRecord.h"
 
 namespace
 {
@@ -52,6 +54,28 @@ void ReselectAlongPath(CBrivoObj* pRoot, const std::vector<CBrivoObj*>& aChain)
         pParent = p;
     }
 }
+
+// The points of the objects a state is about to replace leave the selection: the records read back
+// rejoin it as they were stored, and the replaced ones (whose objects may outlive the read, waiting to
+// be deleted) must not stay picked beside them.
+void DeselectPointsWithin(CDocObj* pDoc, const CBrivoObj* pObject)
+{
+    CPointSelection& selection = pDoc->GetSelectedVertices();
+    const std::vector<CShapeRecord*> aRecords(selection.GetRecords().begin(), selection.GetRecords().end());
+    for (CShapeRecord* pRecord : aRecords)
+    {
+        const CShapeCore* pShape = pRecord->GetShape();
+        const CBrivoObj* p = pShape ? pShape->GetOwnerObject() : nullptr;
+        while (p && p != pObject)
+        {
+            p = p->GetParent();
+        }
+        if (!pObject || p)
+        {
+            selection.Deselect(pRecord);
+        }
+    }
+}
 } // namespace
 
 void CStateList::SerializeStateContent(CMemFilePointerAndIndexPosition& state, CArchive& ar)
@@ -80,6 +104,10 @@ void CStateList::SerializeStateContent(CMemFilePointerAndIndexPosition& state, C
     }
     if (aChain.empty())
     {
+        if (ar.IsLoading())
+        {
+            DeselectPointsWithin(pDoc, nullptr);
+        }
         m_pOwner->SerializeWholeMovieState(ar, state.m_bWholeMovie);
         pDoc->SerializeMediaCache(ar);
         return;
@@ -105,6 +133,7 @@ void CStateList::SerializeStateContent(CMemFilePointerAndIndexPosition& state, C
     {
         pParent->SelectOnlyChild(pObject);
     }
+    DeselectPointsWithin(pDoc, pObject);
     pObject->Serialize(ar);
     pObject->OnLoaded();
     pObject->Invalidate();

@@ -3,6 +3,7 @@
 #include <numeric>
 
 #include "foundation/DoublePointArray.h"
+#include "model/MovieDocument.h"
 #include "shapes/core/ShapeCore.h"
 #include "shapes/core/ShapeRecord.h"
 #include "shapes/core/ShapeRecords.h"
@@ -213,11 +214,13 @@ bool CEdge::SplitAt(double t, const CDoublePoint* pSplitPoint, bool bForce)
         m_pt = p.ToPoint();
         InvalidateCaches();
     }
-    IShapeEditHost* pHost = GetShapeEditHost();
+    // In a movie being edited the point at the split becomes the movie's only selected point.
     const CShapeCore* pShape = GetShape();
-    if (pHost && pShape && pShape->GetOwnerObject() && pHost->GetActivePointSelection())
+    CBrivoObj* pOwner = pShape ? pShape->GetOwnerObject() : nullptr;
+    CMovieDocument* pDoc = GetShapeEditHost() && pOwner ? pOwner->GetDocObj() : nullptr;
+    if (CPointSelection* pSelection = pDoc ? pDoc->GetVertexSelection() : nullptr)
     {
-        pHost->GetActivePointSelection()->SelectOnly(pSelect);
+        pSelection->SelectOnly(pSelect);
     }
     return true;
 }

@@ -30,14 +30,13 @@ private:
     List m_aRecords; // not owned
 };
 
-// What shape records ask of the editor: the active document's point selection and point-drag mode and
-// the selection tool's current record. The stage installs one; without it records behave as in a
+// What shape records ask of the editor: its point-drag mode and the selection tool's current record
+// (the selected points are their movie's). The stage installs one; without it records behave as in a
 // document that nobody edits.
 class IShapeEditHost
 {
 public:
     virtual ~IShapeEditHost() = default;
-    virtual CPointSelection* GetActivePointSelection() = 0;
     // A drag that moves only the selected points (rather than whole shapes).
     virtual bool IsPointDragMode() = 0;
     virtual bool IsSelectionToolActive() = 0;

@@ -5,6 +5,7 @@
 #include "foundation/Archive.h"
 #include "foundation/LoadFailObjs.h"
 #include "foundation/Numeric.h"
+#include "model/MovieDocument.h"
 #include "shapes/core/ShapeCore.h"
 #include "shapes/core/ShapeRecords.h"
 #include "shapes/geometry/ConstrainHandlePoint.h"
@@ -65,12 +66,14 @@ void CShapeRecord::Serialize(CArchive& ar)
         uint8_t bCurrent = 0;
         ar >> bSelected >> bCurrent;
         m_nCurrentMark = bCurrent ? 1 : 0;
-        // Selection marks only matter to a selection tool that is editing points right now.
+        // Selection marks only matter to a selection tool that is editing points right now; the
+        // point rejoins the selection of the movie being read (so a selection survives Undo).
         if (pHost && pHost->IsSelectionToolActive())
         {
-            if (bSelected && pHost->GetActivePointSelection())
+            CMovieDocument* pDoc = bSelected ? GetDocObjFromArchive(ar) : nullptr;
+            if (CPointSelection* pSelection = pDoc ? pDoc->GetVertexSelection() : nullptr)
             {
-                pHost->GetActivePointSelection()->Select(this);
+                pSelection->Select(this);
             }
             if (bCurrent)
             {

@@ -240,7 +240,6 @@ namespace
 class CHoverHost : public IShapeEditHost
 {
 public:
-    CPointSelection* GetActivePointSelection() override { return nullptr; }
     bool IsPointDragMode() override { return false; }
     bool IsSelectionToolActive() override { return true; }
     CShapeRecord* GetCurrentRecord() override { return m_pHover; }

@@ -184,7 +184,10 @@ void CPolyTool::FinishPath(CViewWnd* w, bool bKeepIfTargetsPath, bool bCompact)
     if (pShape)
     {
         CDocUpdateScope scope(DocObjOf(w));
-        GetPointSelection().Deselect(m_currentRecord);
+        if (CDocObj* pDoc = DocObjOf(w))
+        {
+            pDoc->DeselectVertex(m_currentRecord);
+        }
         if (bCompact)
         {
             pShape->GetShapeCore().CompactStyles();
@@ -199,15 +202,16 @@ void CPolyTool::FinishPath(CViewWnd* w, bool bKeepIfTargetsPath, bool bCompact)
 
 void CPolyTool::DeleteVertex(CViewWnd* w, bool bAnnounce)
 {
-    CPointSelection& selection = GetPointSelection();
-    CShapeRecord* pRecord = selection.IsEmpty() ? nullptr : selection.GetRecords().front();
+    CDocObj* pDoc = DocObjOf(w);
+    const CPointSelection* pSelection = pDoc ? &pDoc->GetSelectedVertices() : nullptr;
+    CShapeRecord* pRecord = !pSelection || pSelection->IsEmpty() ? nullptr : pSelection->GetRecords().front();
     CGraphicObj* pShape = doccmd::EditableShapeOf(pRecord);
     CShapeRecords* pLayer = pShape ? pRecord->GetRecords() : nullptr;
     if (!pLayer)
     {
         return;
     }
-    CDocUpdateScope scope(DocObjOf(w));
+    CDocUpdateScope scope(pDoc);
     if (bAnnounce)
     {
         CBrivoObj* pParent = pShape->GetParentSymbol();
@@ -237,7 +241,7 @@ void CPolyTool::DeleteVertex(CViewWnd* w, bool bAnnounce)
             {
                 m_pShape = pShape;
                 m_currentRecord = pPrevious;
-                selection.SelectOnly(pPrevious);
+                pDoc->ToggleVertex(pPrevious, false, false);
                 if (auto* pEdge = dynamic_cast<CEdge*>(pRecord); pEdge && !pEdge->IsStraight())
                 {
                     pEdge->MakeCubic();
@@ -270,7 +274,7 @@ void CPolyTool::DeleteVertex(CViewWnd* w, bool bAnnounce)
     }
     if (pNeighbour && pNeighbour != pRecord)
     {
-        selection.SelectOnly(pNeighbour);
+        pDoc->ToggleVertex(pNeighbour, false, false);
     }
     // A contour's start moves onto the end of its first edge, which goes: when that end was the
     // neighbour, the start, standing there now, is the selected point instead (unless it goes too).
@@ -281,7 +285,7 @@ void CPolyTool::DeleteVertex(CViewWnd* w, bool bAnnounce)
     doccmd::RemoveVertexJoining(pRecord);
     if (bStartTakesNeighbour)
     {
-        selection.SelectOnly(pRecord);
+        pDoc->ToggleVertex(pRecord, false, false);
     }
     // The removal may take more than the anchor (the whole path, when one edge was left).
     if (pCurrent && GetPathShape(w) == nullptr)
@@ -434,7 +438,10 @@ void CPolyTool::CloseShape(CViewWnd* w)
         m_pShape->FitFirstFills();
     }
     m_pShape->MarkBoundsStale();
-    GetPointSelection().SelectOnly(m_currentRecord);
+    if (auto* pDoc = dynamic_cast<CDocObj*>(m_pShape->GetDocObj()))
+    {
+        pDoc->ToggleVertex(m_currentRecord, false, false);
+    }
     m_tangent = CDoublePoint(0, 0);
 }
 
@@ -533,7 +540,11 @@ void CPolyTool::PressOnAnchor(CViewWnd* w, CGraphicObj* pShape, CShapeRecord* pR
     const bool bClosed = pLayer->IsClosed();
     const bool bEnd = IsEndOf(pLayer, pRecord);
     const QString strName = pShape->GetInstanceName();
-    CPointSelection& selection = GetPointSelection();
+    CDocObj* pDoc = DocObjOf(w);
+    if (!pDoc)
+    {
+        return;
+    }
     if (!bClosed && bDrawing && pRecord != m_currentRecord && bEnd)
     {
         pShape->AnnounceChange(QStringLiteral("Close shape for ") + strName, false, 4);
@@ -547,7 +558,7 @@ void CPolyTool::PressOnAnchor(CViewWnd* w, CGraphicObj* pShape, CShapeRecord* pR
         pShape->AnnounceChange(QStringLiteral("Select vertex in ") + strName, false, 4);
         m_changeAnnounced = true;
         w->InvalidateAll();
-        selection.SelectOnly(pRecord);
+        pDoc->ToggleVertex(pRecord, false, false);
         if (bContinue)
         {
             // Drawing goes on from this end: forwards from the last anchor, backwards from the first.
@@ -569,7 +580,7 @@ void CPolyTool::PressOnAnchor(CViewWnd* w, CGraphicObj* pShape, CShapeRecord* pR
         pShape->AnnounceChange(QStringLiteral("Delete vertex from ") + strName, false, 4);
     }
     w->InvalidateAll();
-    selection.SelectOnly(pRecord);
+    pDoc->ToggleVertex(pRecord, false, false);
     DeleteVertex(w, false);
 }
 
@@ -587,7 +598,10 @@ void CPolyTool::InsertAnchor(CViewWnd* w, CGraphicObj* pShape, CEdge* pEdge, dou
     pShape->InvalidateCaches();
     pShape->MarkBoundsStale();
     w->InvalidateAll();
-    GetPointSelection().SelectOnly(pEdge);
+    if (CDocObj* pDoc = DocObjOf(w))
+    {
+        pDoc->ToggleVertex(pEdge, false, false);
+    }
     if (bCurrent)
     {
         m_currentRecord = pEdge->GetNextRecord();
@@ -673,7 +687,10 @@ void CPolyTool::PressOnEmpty(CViewWnd* w, CSymbolObj* pTarget, CDoublePoint p, b
     {
         return;
     }
-    GetPointSelection().SelectOnly(m_currentRecord);
+    if (CDocObj* pDoc = DocObjOf(w))
+    {
+        pDoc->ToggleVertex(m_currentRecord, false, false);
+    }
     m_tangent = CDoublePoint(0, 0);
     // The bounds measured before the new anchor (for the handles drawn since) are stale: the path is
     // centred on its whole outline.

@@ -345,8 +345,8 @@ void CSelectTool::OnViewPress(CViewWnd* w, unsigned nFlags, int x, int y)
         return;
     }
     // Points are grabbed in reshape mode, and selected vertices once there are selected points.
-    if ((m_reshapeMode || !GetPointSelection().IsEmpty()) && pContainer->HasSelection() &&
-        GetEditState(w) != 0 && HitTestShapePoint(w, pContainer, pt))
+    if ((m_reshapeMode || HasSelectedPoints(w)) && pContainer->HasSelection() && GetEditState(w) != 0 &&
+        HitTestShapePoint(w, pContainer, pt))
     {
         return;
     }
@@ -373,6 +373,7 @@ void CSelectTool::OnViewPress(CViewWnd* w, unsigned nFlags, int x, int y)
             {
                 SelectByFlags(pContainer, hit.pObject, nFlags);
             }
+            pDoc->ClearVertexSelection();
             m_pHotObject = pContainer->IsChildSelected(hit.pObject) ? hit.pObject : nullptr;
             m_hotHandle = -2;
             w->InvalidateAll();
@@ -388,6 +389,13 @@ void CSelectTool::OnViewPress(CViewWnd* w, unsigned nFlags, int x, int y)
     SelectByFlags(pContainer, pTarget, pContainer->HasSelection() ? nFlags : 0);
     m_pHotObject = pContainer->IsChildSelected(pTarget) ? pTarget : nullptr;
     m_hotHandle = -2;
+    // A press on an object leaves no point picked; while reshaping, Shift picks every point of the
+    // shape it selects.
+    pDoc->ClearVertexSelection();
+    if (m_reshapeMode && (nFlags & MK_SHIFT) && !IsAltDown() && m_pHotObject)
+    {
+        pDoc->SelectAllVertices(m_pHotObject);
+    }
     if (GetEditState(w) == 0)
     {
         w->SetToolCursor(350); // selected, but it cannot be edited now
@@ -414,8 +422,9 @@ void CSelectTool::OnViewClick(CViewWnd* w, unsigned nFlags, int, int)
     }
     else if (!(nFlags & MK_SHIFT))
     {
-        // A click on empty stage leaves nothing inside the container selected.
+        // A click on empty stage leaves nothing inside the container selected, no point either.
         pContainer->DeselectAll(true);
+        pDoc->ClearVertexSelection();
     }
     w->InvalidateAll();
 }

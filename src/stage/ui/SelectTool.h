@@ -129,7 +129,8 @@ public:
 
     // ---- Point editing (SelectToolPoints.cpp) ----
     // The vertex, control point or edge of a selected shape under a client point, made hot; with
-    // bSelect a vertex (or the ends of a straight edge) becomes the point selection as a press makes it.
+    // bSelect a vertex (or both ends of an edge) is picked as a press picks it: alone, or with Shift
+    // added in a drag and toggled in a click; Alt in reshape mode takes every vertex there.
     bool HitTestShapePoint(CViewWnd* w, CBrivoObj* pContainer, const QPoint& pt, bool bSelect = true);
     CShapeRecord* GetHotRecord() const { return m_pHotRecord; }
     int GetHotPointIndex() const { return m_nHotPointIndex; }
@@ -162,8 +163,10 @@ public:
     using PFN_CHOOSE_COMMAND = int (*)(CViewWnd* w, const QList<QPair<int, QString>>& aItems, int nChecked,
                                        const QPoint& ptClient);
     static PFN_CHOOSE_COMMAND SetCommandChooser(PFN_CHOOSE_COMMAND pfn);
-    // The points selected for editing (of the shapes being reshaped or drawn).
-    static CPointSelection& GetPointSelection();
+    // The points selected for editing (of the shapes being reshaped or drawn): the movie's of the
+    // window; null without a movie.
+    static CPointSelection* GetPointSelection(CViewWnd* w);
+    static bool HasSelectedPoints(CViewWnd* w);
     void SetHotPoint(CSymbolObj* pObject, CShapeRecord* pRecord, int nIndex);
 
     // ---- Motion paths while the stage previews a frame (SelectToolMotionPaths.cpp) ----

@@ -653,8 +653,15 @@ void CSelectTool::CommitRubberBand(CViewWnd* w, unsigned nFlags, int x, int y)
     CDoublePoint a = m.InverseTransformPoint(CDoublePoint(m_bandAnchor.x() * 20.0, m_bandAnchor.y() * 20.0));
     CDoublePoint b = m.InverseTransformPoint(CDoublePoint(x * 20.0, y * 20.0));
     const CDoubleRect rc(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
-    const bool bInside = GetOption(OPT_SELECT_COMPLETELY_WITHIN) != 0;
+    // While reshaping the band picks every shape it touches, and the points inside it.
+    const bool bInside = !m_reshapeMode && GetOption(OPT_SELECT_COMPLETELY_WITHIN) != 0;
     pSymbol->SelectChildrenInRect(rc, bInside, (nFlags & MK_SHIFT) ? 2 : 0, 0);
+    if (CDocObj* pDoc = DocObjOf(w); pDoc && m_reshapeMode)
+    {
+        const CDoubleRect band(std::min(m_bandAnchor.x(), x) * 20.0, std::min(m_bandAnchor.y(), y) * 20.0,
+                               std::max(m_bandAnchor.x(), x) * 20.0, std::max(m_bandAnchor.y(), y) * 20.0);
+        pDoc->SelectVerticesInRect(pContainer, band, (nFlags & MK_SHIFT) != 0, false, w->GetViewMatrix());
+    }
     m_pHotObject = AsSymbol(pContainer->GetFirstSelectedChild());
     m_bandAnchor = m_bandCorner = QPoint(-1, -1);
 }

@@ -250,7 +250,7 @@ bool CSelectTool::RunPointCommand(CViewWnd* w, int nCommand)
     auto announce = [&](const char* pszText)
     { pContainer->AnnounceChange(QLatin1String(pszText) + strName, false, 0); };
     bool bDeleted = false;
-    CPointSelection& selection = GetPointSelection();
+    CPointSelection& selection = pDoc->GetSelectedVertices();
     if (nCommand != kSlice)
     {
         EndSlice(w);
@@ -411,7 +411,10 @@ bool CSelectTool::RunSliceCommand(CViewWnd* w, CGraphicObj* pShape, CShapeWithSt
     {
         return true;
     }
-    GetPointSelection().Clear();
+    if (CDocObj* pDoc = DocObjOf(w))
+    {
+        pDoc->ClearVertexSelection();
+    }
     SliceOutline(*pLayer, pStart, pHot);
     return true;
 }

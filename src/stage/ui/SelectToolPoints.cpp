@@ -32,11 +32,10 @@ constexpr int kVertexCursor = 335;
 constexpr int kCounterCursor = 338;
 constexpr int kStraightEdgeCursor = 373;
 
-// The selected points of the shapes being edited, and what the shape records ask of the editor.
+// What the shape records ask of the editor (the selected points are their movie's).
 class CPointEditHost : public IShapeEditHost
 {
 public:
-    CPointSelection* GetActivePointSelection() override { return &m_selection; }
     bool IsPointDragMode() override { return false; }
     bool IsSelectionToolActive() override { return true; }
     // The record the working tool holds hot (the others hold none once they were left).
@@ -54,8 +53,6 @@ public:
     void SetCurrentRecord(CShapeRecord*) override {}
     void OnRecordDestroyed(CShapeRecord* pRecord) override { CSelectTool::ForgetRecord(pRecord); }
     void RefreshCurrentHandle() override {}
-
-    CPointSelection m_selection;
 };
 
 CPointEditHost& PointHost()
@@ -106,6 +103,13 @@ SPointHit FindShapePoint(CViewWnd* w, const std::vector<CSymbolObj*>& aObjects, 
     return SPointHit();
 }
 
+// Whether the vertex an edge starts from is selected (a contour's start with its closing edge).
+bool IsStartSelected(const CShapeRecord* pEdge)
+{
+    const CShapeRecord* pStart = pEdge->GetPreviousOnContour();
+    return pStart && pStart->IsSelected();
+}
+
 // The start point of an edge at the start of a drag and its control points.
 struct SEdgeStart
 {
@@ -134,7 +138,6 @@ void InstallPointEditHost(bool bInstall)
     }
     else if (GetShapeEditHost() == &PointHost())
     {
-        PointHost().m_selection.Clear();
         SetShapeEditHost(nullptr);
     }
 }
@@ -157,9 +160,16 @@ void CSelectTool::ForgetRecord(const CShapeRecord* pRecord)
     }
 }
 
-CPointSelection& CSelectTool::GetPointSelection()
+CPointSelection* CSelectTool::GetPointSelection(CViewWnd* w)
 {
-    return PointHost().m_selection;
+    CDocObj* pDoc = DocObjOf(w);
+    return pDoc ? &pDoc->GetSelectedVertices() : nullptr;
+}
+
+bool CSelectTool::HasSelectedPoints(CViewWnd* w)
+{
+    const CPointSelection* pSelection = GetPointSelection(w);
+    return pSelection && !pSelection->IsEmpty();
 }
 
 void CSelectTool::SetHotPoint(CSymbolObj* pObject, CShapeRecord* pRecord, int nIndex)
@@ -173,49 +183,64 @@ void CSelectTool::SetHotPoint(CSymbolObj* pObject, CShapeRecord* pRecord, int nI
 bool CSelectTool::HitTestShapePoint(CViewWnd* w, CBrivoObj* pContainer, const QPoint& pt, bool bSelect)
 {
     const CDoublePoint p(pt.x() * 20.0, pt.y() * 20.0);
-    CPointSelection& selection = PointHost().m_selection;
+    CDocObj* pDoc = DocObjOf(w);
+    if (!pDoc)
+    {
+        return false;
+    }
     if (const SPointHit found =
             FindShapePoint(w, SelectedObjects(pContainer), p, m_reshapeMode || EditsPointsOnRightClick());
         found.pShape)
     {
-        CGraphicObj* pShape = found.pShape;
         CShapeRecord* pRecord = found.pRecord;
         const int nKind = found.nKind;
-        const double t = found.t;
-        CDocUpdateScope scope(DocObjOf(w));
-        m_pHotObject = pShape;
+        CDocUpdateScope scope(pDoc);
+        m_pHotObject = found.pShape;
         m_pHotRecord = pRecord;
         m_nHotPointIndex = nKind;
-        m_dHotEdgeParam = t;
+        m_dHotEdgeParam = found.t;
         m_hotHandle = -2;
-        if (bSelect && nKind == HIT_VERTEX)
+        // Shift adds to the points that move together in a drag and, in a click, toggles.
+        const bool bShift = (CViewWnd::LastModifiers() & Qt::ShiftModifier) != 0;
+        const bool bExtend = bShift && HasToolCapture(w);
+        const bool bToggle = bShift && !HasToolCapture(w);
+        if (bSelect && nKind == HIT_VERTEX && (bShift || !pRecord->IsSelected()))
         {
-            // Shift adds the vertex to the points that move together; a press alone picks it.
-            const bool bShift = (CViewWnd::LastModifiers() & Qt::ShiftModifier) != 0;
-            if (bShift)
+            if (m_reshapeMode && IsAltDown())
             {
-                selection.Select(pRecord);
+                // Every vertex under the pointer, of any selected shape (where shapes meet).
+                CMatrix3* pView = w->GetViewMatrix();
+                pDoc->SelectVerticesNearPoint(pContainer, p, bExtend, bToggle, pView);
             }
-            else if (!pRecord->IsSelected())
+            else
             {
-                selection.SelectOnly(pRecord);
+                pDoc->ToggleVertex(pRecord, bExtend, bToggle);
+            }
+            if (!pRecord->IsSelected())
+            {
+                // A click that took the vertex out leaves nothing to drag.
+                m_pHotRecord = nullptr;
+                m_nHotPointIndex = -1;
             }
         }
-        else if (bSelect && nKind == HIT_CURVE && pRecord->IsEdge() && pRecord->IsStraight())
+        else if (bSelect && nKind == HIT_CURVE && pRecord->IsEdge() && found.t > selecttool::kEpsilon)
         {
-            // A straight edge moves with both its ends.
-            selection.SelectOnly(pRecord);
-            if (CShapeRecord* pStart = pRecord->GetPreviousRecord())
+            // An edge goes with both its ends.
+            const bool bEnd = pRecord->IsSelected();
+            const bool bStart = IsStartSelected(pRecord);
+            if (bToggle && (bEnd || bStart))
             {
-                selection.Select(pStart);
+                // Both out: the pair is made whole first so that the toggle takes both.
+                pDoc->SelectVertexAndPrevious(pRecord, true, false);
+                pDoc->SelectVertexAndPrevious(pRecord, false, true);
+            }
+            else if (!(bEnd && bStart))
+            {
+                pDoc->SelectVertexAndPrevious(pRecord, bShift || bEnd || bStart, false);
             }
         }
         w->InvalidateAll();
         return true;
-    }
-    if (bSelect)
-    {
-        selection.Clear();
     }
     m_pHotRecord = nullptr;
     m_nHotPointIndex = -1;
@@ -255,7 +280,7 @@ int CSelectTool::PointCursorAt(CViewWnd* w, CBrivoObj* pContainer, const QPoint&
         return IsCounterHandle(*hit.pShape, hit.pRecord) ? kCounterCursor : kSpecialHandleCursor;
     }
     const bool bReshape = m_reshapeMode && !(CViewWnd::LastModifiers() & Qt::ControlModifier);
-    if (!bReshape && PointHost().m_selection.IsEmpty())
+    if (!bReshape && !HasSelectedPoints(w))
     {
         return 0;
     }
@@ -292,7 +317,8 @@ void CSelectTool::BeginPointDrag(CViewWnd* w)
     }
     m_bPointDrag = true;
     const bool bAlt = IsAltDown();
-    const CPointSelection& selection = PointHost().m_selection;
+    const CPointSelection* pSelection = GetPointSelection(w);
+    const bool bPointsSelected = pSelection && !pSelection->IsEmpty();
     CDoublePoint start;
     if (m_nHotPointIndex >= 0)
     {
@@ -329,7 +355,7 @@ void CSelectTool::BeginPointDrag(CViewWnd* w)
     m_dragPoint = m_pointStartOwn;
     const QString strName = pShape->GetInstanceName();
     CDocUpdateScope scope(DocObjOf(w));
-    if (m_nHotPointIndex == HIT_VERTEX && !selection.IsEmpty())
+    if (m_nHotPointIndex == HIT_VERTEX && bPointsSelected)
     {
         CBrivoObj* pParent = pShape->GetParent();
         if (pParent && pParent->GetChildCount() > 1)
@@ -380,7 +406,12 @@ void CSelectTool::DragPoint(CViewWnd* w, unsigned nFlags, const CDoublePoint& st
     {
         p.ConstrainTo45DegreesFrom(s);
     }
-    const CPointSelection& selection = PointHost().m_selection;
+    CPointSelection* pSelection = GetPointSelection(w);
+    if (!pSelection)
+    {
+        return;
+    }
+    CPointSelection& selection = *pSelection;
     const CDoublePoint rec = selecttool::OwnToRecord(*pShape, p);
     if (m_nHotPointIndex == HIT_VERTEX)
     {
@@ -397,7 +428,7 @@ void CSelectTool::DragPoint(CViewWnd* w, unsigned nFlags, const CDoublePoint& st
                 // The step on the stage, taken into each shape's own twips (a point shared by a
                 // contour's start and end moves once).
                 doccmd::MoveSelectedVertices(
-                    PointHost().m_selection,
+                    selection,
                     frame.TransformPoint(selecttool::RecordToOwn(*pShape, m_pHotRecord->GetPoint(0) + d)) -
                         frame.TransformPoint(selecttool::RecordToOwn(*pShape, m_pHotRecord->GetPoint(0))),
                     false);
@@ -421,7 +452,12 @@ void CSelectTool::DragPoint(CViewWnd* w, unsigned nFlags, const CDoublePoint& st
             {
                 for (CShapeRecord* pRecord : selection.GetRecords())
                 {
-                    pRecord->MovePoint(0, pRecord->GetPoint(0) + step);
+                    // A contour's start takes its closing edge along: that edge's end moves once.
+                    const CShapeRecord* pStart = pRecord->IsEdge() ? pRecord->GetNextOnContour() : nullptr;
+                    if (!(pStart && !pStart->IsEdge() && pStart->IsSelected()))
+                    {
+                        pRecord->MovePoint(0, pRecord->GetPoint(0) + step);
+                    }
                 }
             }
         }

@@ -152,13 +152,14 @@ TEST_F(StagePointDeleteTest, InReshapeModeDeleteTakesTheSelectedPointsAndWithout
     Frame()->GetViewWnd()->setFocus();
 
     CShapeRecord* pMiddle = *std::next(pShape->GetShapeCore().GetFirstLayer()->GetRecords().begin());
-    CSelectTool::GetPointSelection().SelectOnly(pMiddle);
+    Active()->GetDocObj()->GetSelectedVertices().SelectOnly(pMiddle);
     EXPECT_EQ(ChooseEditDelete(), QStringLiteral("Delete Object"));
     ASSERT_EQ(OnlyShape(), pShape);
     EXPECT_EQ(AnchorCount(pShape), 2u);
     EXPECT_EQ(UndoText(), QStringLiteral("Delete"));
 
-    CSelectTool::GetPointSelection().SelectOnly(pShape->GetShapeCore().GetFirstLayer()->GetRecords().front());
+    Active()->GetDocObj()->GetSelectedVertices().SelectOnly(
+        pShape->GetShapeCore().GetFirstLayer()->GetRecords().front());
     PressDelete();
     ASSERT_EQ(OnlyShape(), nullptr);
     EXPECT_EQ(Scene()->GetChildren().GetCount(), 0);
@@ -168,7 +169,7 @@ TEST_F(StagePointDeleteTest, InReshapeModeDeleteTakesTheSelectedPointsAndWithout
     EXPECT_EQ(AnchorCount(pShape), 2u);
 
     // Without selected points Delete takes the shape.
-    CSelectTool::GetPointSelection().Clear();
+    Active()->GetDocObj()->GetSelectedVertices().Clear();
     PressDelete();
     EXPECT_EQ(Scene()->GetChildren().GetCount(), 0);
     EXPECT_EQ(UndoText(), QStringLiteral("Delete within ") + Scene()->GetInstanceName());

@@ -119,7 +119,7 @@ TEST_F(PointCursorsTest, EachKindOfPointHasItsCursor)
 
     // Selection mode: the selected vertex can still be grabbed, an unselected one cannot.
     m_select.SetModeByCommand(m_pDocObj, kSelectionMode);
-    ASSERT_FALSE(CSelectTool::GetPointSelection().IsEmpty());
+    ASSERT_FALSE(m_pDocObj->GetSelectedVertices().IsEmpty());
     Send(QEvent::MouseMove, end, Qt::NoButton, Qt::NoModifier);
     EXPECT_EQ(m_pView->GetToolCursorId(), 335);
     EXPECT_NE(CursorAt(150, 100), 335);

@@ -102,7 +102,7 @@ public:
     }
     CShapeRecord* SelectedPoint()
     {
-        const CPointSelection& selection = CSelectTool::GetPointSelection();
+        const CPointSelection& selection = m_pDocObj->GetSelectedVertices();
         return selection.GetRecords().size() == 1 ? selection.GetRecords().front() : nullptr;
     }
     CGraphicObj* NewestShape() { return DynamicDowncast<CGraphicObj>(m_pScene->GetFirstSelectedChild()); }
@@ -233,8 +233,8 @@ TEST_F(PolyToolTest, DeletingTheAnchorBeingDrawnGoesOnFromTheOneBeforeWithItsTan
     ASSERT_EQ(r.size(), 2u);
     ExpectAt(r[1].aPoint[0], 200, 250);
     // The anchor before is the selected one and the one drawn on from.
-    ASSERT_EQ(CSelectTool::GetPointSelection().GetRecords().size(), 1u);
-    EXPECT_EQ(CSelectTool::GetPointSelection().GetRecords().front(),
+    ASSERT_EQ(m_pDocObj->GetSelectedVertices().GetRecords().size(), 1u);
+    EXPECT_EQ(m_pDocObj->GetSelectedVertices().GetRecords().front(),
               pShape->GetShapeCore().GetFirstLayer()->GetRecords().back());
     EXPECT_EQ(m_pen.GetPathShape(m_pView.get()), pShape);
     Click(Px(300, 150));
@@ -283,7 +283,7 @@ TEST_F(PolyToolTest, DeletingAnAnchorOfAFinishedPathKeepsTheRestOrTakesTheWholeP
         CGraphicObj* pShape = NewestShape();
         ASSERT_NE(pShape, nullptr);
         CShapeWithStyle* pLayer = pShape->GetShapeCore().GetFirstLayer();
-        CSelectTool::GetPointSelection().SelectOnly(RecordAt(pLayer, c.nDeleted));
+        m_pDocObj->GetSelectedVertices().SelectOnly(RecordAt(pLayer, c.nDeleted));
         const int nStates = NewStates();
         m_pen.DeleteVertex(m_pView.get(), true);
         EXPECT_EQ(NewStates(), nStates + 1);
@@ -291,7 +291,7 @@ TEST_F(PolyToolTest, DeletingAnAnchorOfAFinishedPathKeepsTheRestOrTakesTheWholeP
         {
             EXPECT_EQ(Undo(), QStringLiteral("Delete path from ") + m_pScene->GetInstanceName());
             EXPECT_FALSE(m_pScene->GetChildren().Find(pShape));
-            EXPECT_TRUE(CSelectTool::GetPointSelection().IsEmpty());
+            EXPECT_TRUE(m_pDocObj->GetSelectedVertices().IsEmpty());
             continue;
         }
         EXPECT_EQ(Undo(), QStringLiteral("Delete vertex from ") + pShape->GetInstanceName());
@@ -303,12 +303,12 @@ TEST_F(PolyToolTest, DeletingAnAnchorOfAFinishedPathKeepsTheRestOrTakesTheWholeP
         ExpectAt(r.back().aPoint[0], 200, c.nDeleted == 2 ? 250 : 150);
         if (c.nNeighbour < 0)
         {
-            EXPECT_TRUE(CSelectTool::GetPointSelection().IsEmpty());
+            EXPECT_TRUE(m_pDocObj->GetSelectedVertices().IsEmpty());
         }
         else
         {
-            ASSERT_EQ(CSelectTool::GetPointSelection().GetRecords().size(), 1u);
-            EXPECT_EQ(CSelectTool::GetPointSelection().GetRecords().front(), RecordAt(pLayer, c.nNeighbour));
+            ASSERT_EQ(m_pDocObj->GetSelectedVertices().GetRecords().size(), 1u);
+            EXPECT_EQ(m_pDocObj->GetSelectedVertices().GetRecords().front(), RecordAt(pLayer, c.nNeighbour));
         }
     }
 }
@@ -327,7 +327,7 @@ TEST_F(PolyToolTest, DeletingACurvedInnerAnchorHandsItsFirstControlPointToTheNex
     ASSERT_EQ(r[1].nPoints, 3);
     const CDoublePoint first = r[1].aPoint[1];
     CShapeWithStyle* pLayer = pShape->GetShapeCore().GetFirstLayer();
-    CSelectTool::GetPointSelection().SelectOnly(RecordAt(pLayer, 1));
+    m_pDocObj->GetSelectedVertices().SelectOnly(RecordAt(pLayer, 1));
     m_pen.DeleteVertex(m_pView.get(), true);
     r = Records(pShape);
     ASSERT_EQ(r.size(), 2u);
