@@ -14,6 +14,7 @@
 
 #include "StageToolsFixture.h"
 #include "app/BrivoDoc.h"
+#include "app/BrivoDocViewCommands.h"
 #include "document/DocObj.h"
 #include "document/commands/ComponentAuthoring.h"
 #include "document/undo/StateList.h"
@@ -840,6 +841,54 @@ TEST_F(StageToolsTest, GuidesAreDraggedAndDroppedOffTheStage)
     EXPECT_EQ(m_pDocObj->GetGuideCount(true), 0);
     m_doc.Undo();
     EXPECT_EQ(m_pDocObj->GetGuideCount(true), 1);
+}
+
+namespace
+{
+// The Edit Guide dialog answered at once: OK with a new position, or Cancel.
+class CAnsweringGuideView : public IGuideCommandView
+{
+public:
+    bool RunGuideDialog(CBrivoDoc*, SGuideDialog& dialog) override
+    {
+        m_asked = dialog;
+        ++m_nRuns;
+        dialog.dPosition = m_dAnswer;
+        return m_bOk;
+    }
+    SGuideDialog m_asked;
+    int m_nRuns = 0;
+    double m_dAnswer = 75;
+    bool m_bOk = true;
+};
+} // namespace
+
+// A double click on a guide opens the Edit Guide dialog at the pointer with the guide's position in
+// pixels; OK moves the guide as one step, Cancel leaves it.
+TEST_F(StageToolsTest, ADoubleClickOnAGuideEditsIt)
+{
+    CAnsweringGuideView view;
+    IGuideCommandView* pOld = SetGuideCommandView(&view);
+    m_pDocObj->AddGuide(true, 60 * 20, false, true); // vertical, global, at x = 60
+    for (const bool bOk : {false, true})
+    {
+        SCOPED_TRACE(bOk ? "OK" : "Cancel");
+        view.m_bOk = bOk;
+        const int nStates = m_doc.GetUndoStore()->GetCount();
+        DoubleClick(Px(61, 250));
+        EXPECT_EQ(view.m_nRuns, bOk ? 2 : 1);
+        EXPECT_TRUE(view.m_asked.bExisting);
+        EXPECT_TRUE(view.m_asked.bAtPointer);
+        EXPECT_FALSE(view.m_asked.bHorizontal);
+        EXPECT_TRUE(view.m_asked.bAcrossScenes) << "the guide is the movie's";
+        EXPECT_DOUBLE_EQ(view.m_asked.dPosition, 60);
+        ASSERT_EQ(m_pDocObj->GetGuideCount(true), 1);
+        EXPECT_DOUBLE_EQ(m_pDocObj->GetGuide(0, true)->GetPosition(), (bOk ? 75 : 60) * 20);
+        EXPECT_EQ(m_doc.GetUndoStore()->GetCount(), nStates + (bOk ? 1 : 0));
+    }
+    EXPECT_EQ(m_doc.GetUndoStore()->GetUndoDescription(), QStringLiteral("Editing Guideline"));
+    EXPECT_EQ(SelectedNames(), QStringList());
+    SetGuideCommandView(pOld);
 }
 
 // The grid lies under the objects unless the movie puts it over them: a grid line through A shows only
