@@ -154,51 +154,11 @@ bool CanEditGuide(CBrivoDoc& doc, CDocObj*, int)
     return GuideCommandView().HasView(&doc) && GuideCommandView().GetCurrentGuide(&doc, bGlobal) >= 0;
 }
 
-// A new position is one undo step; a guide moved to the other list is added there and leaves its
-// old one in the same step.
-void EditGuide(CBrivoDoc& doc, CDocObj* pDoc, int)
+void EditGuide(CBrivoDoc& doc, CDocObj*, int)
 {
-    IGuideCommandView& view = GuideCommandView();
     bool bGlobal = false;
-    const int nIndex = view.GetCurrentGuide(&doc, bGlobal);
-    const CGuideLine* pGuide = pDoc->GetGuide(nIndex, bGlobal);
-    if (!pGuide)
-    {
-        return;
-    }
-    SGuideDialog dialog;
-    dialog.bExisting = true;
-    dialog.bHorizontal = !pGuide->IsVertical();
-    dialog.bAtPointer = true;
-    dialog.bOfferAcross = !pDoc->IsDirectEditing();
-    dialog.bAcrossScenes = bGlobal;
-    dialog.dPosition = pGuide->GetPosition() / kTwipsPerPixel;
-    const bool bVertical = pGuide->IsVertical();
-    const double dOld = pGuide->GetPosition();
-    if (!view.RunGuideDialog(&doc, dialog))
-    {
-        return;
-    }
-    const double dNew = dialog.dPosition * kTwipsPerPixel;
-    if (dialog.bAcrossScenes == bGlobal)
-    {
-        if (dNew != dOld)
-        {
-            pDoc->AnnounceMovieChange(LoadResString(IDS_UNDO_EDIT_GUIDELINE), false, 0);
-            pDoc->SetGuidePosition(nIndex, bGlobal, dNew);
-        }
-    }
-    else
-    {
-        // One whole-movie step for both lists: the removal from a local list would record its own.
-        doc.BeginSingleUndoStep();
-        pDoc->AnnounceMovieChange(LoadResString(IDS_UNDO_EDIT_GUIDELINE), false, 0);
-        pDoc->AddGuide(bVertical, dNew, true, IsGlobal(pDoc, dialog.bAcrossScenes));
-        pDoc->RemoveGuide(nIndex, bGlobal, false);
-        doc.EndSingleUndoStep();
-    }
-    pDoc->OnModified();
-    doc.InvalidateStage();
+    const int nIndex = GuideCommandView().GetCurrentGuide(&doc, bGlobal);
+    EditGuideInDialog(doc, nIndex, bGlobal, LoadResString(IDS_UNDO_EDIT_GUIDELINE));
 }
 
 constexpr doccommands::SCommandRow kRows[] = {
@@ -229,4 +189,51 @@ IGuideCommandView& GuideCommandView()
 std::span<const doccommands::SCommandRow> doccommands::ViewCommandRows()
 {
     return kRows;
+}
+
+// A new position is one undo step; a guide moved to the other list is added there and leaves its
+// old one in the same step.
+bool EditGuideInDialog(CBrivoDoc& doc, int nIndex, bool bGlobal, const QString& strUndo)
+{
+    CDocObj* pDoc = doc.GetDocObj();
+    IGuideCommandView& view = GuideCommandView();
+    const CGuideLine* pGuide = pDoc ? pDoc->GetGuide(nIndex, bGlobal) : nullptr;
+    if (!pGuide)
+    {
+        return false;
+    }
+    SGuideDialog dialog;
+    dialog.bExisting = true;
+    dialog.bHorizontal = !pGuide->IsVertical();
+    dialog.bAtPointer = true;
+    dialog.bOfferAcross = !pDoc->IsDirectEditing();
+    dialog.bAcrossScenes = bGlobal;
+    dialog.dPosition = pGuide->GetPosition() / kTwipsPerPixel;
+    const bool bVertical = pGuide->IsVertical();
+    const double dOld = pGuide->GetPosition();
+    if (!view.RunGuideDialog(&doc, dialog))
+    {
+        return true;
+    }
+    const double dNew = dialog.dPosition * kTwipsPerPixel;
+    if (dialog.bAcrossScenes == bGlobal)
+    {
+        if (dNew != dOld)
+        {
+            pDoc->AnnounceMovieChange(strUndo, false, 0);
+            pDoc->SetGuidePosition(nIndex, bGlobal, dNew);
+        }
+    }
+    else
+    {
+        // One whole-movie step for both lists: the removal from a local list would record its own.
+        doc.BeginSingleUndoStep();
+        pDoc->AnnounceMovieChange(strUndo, false, 0);
+        pDoc->AddGuide(bVertical, dNew, true, IsGlobal(pDoc, dialog.bAcrossScenes));
+        pDoc->RemoveGuide(nIndex, bGlobal, false);
+        doc.EndSingleUndoStep();
+    }
+    pDoc->OnModified();
+    doc.InvalidateStage();
+    return true;
 }

@@ -4,6 +4,8 @@
 // one, where its context menu opened, which guide was under the pointer then, and the Edit Guide
 // dialog. The main window installs its own; without one the guide commands are disabled.
 
+#include <QString>
+
 #include "foundation/DoublePoint.h"
 
 class CBrivoDoc;
@@ -38,3 +40,7 @@ public:
 // Installs the stage window's side (null: none); answers the previous one.
 IGuideCommandView* SetGuideCommandView(IGuideCommandView* p);
 IGuideCommandView& GuideCommandView();
+
+// Edits guide nIndex of the list (global or the edited container's) in the Edit Guide dialog at the
+// pointer; on OK the change is one undo step of the text strUndo. False when there is no such guide.
+bool EditGuideInDialog(CBrivoDoc& doc, int nIndex, bool bGlobal, const QString& strUndo);

@@ -31,6 +31,10 @@ void PaintBackground(QImage& image, const SStagePaint& paint)
     QPainter p(&image);
     p.fillRect(QRect(QPoint(0, 0), paint.client), paint.clrAround);
     p.fillRect(StageRectInClient(paint), paint.clrStage);
+    if (paint.fnUnderlay)
+    {
+        paint.fnUnderlay(p, paint.view);
+    }
 }
 
 // The live objects behind the edit frame's preview tags. Shapes and bitmaps register themselves while

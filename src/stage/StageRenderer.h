@@ -1,11 +1,15 @@
 #pragma once
 
+#include <functional>
+
 #include <QByteArray>
 #include <QColor>
 #include <QImage>
 #include <QSize>
 
 #include "foundation/Matrix3.h"
+
+class QPainter;
 
 // One paint of the stage in edit mode: which part of the model the client area shows and the colours
 // under the movie.
@@ -20,6 +24,9 @@ struct SStagePaint
     QColor clrAround;       // the background colour option: around the stage
     QColor clrStage;        // the movie's background colour
     bool bAntiAlias = true; // the "SmoothEdgesAndImages" option
+    // Drawn over the background and under the movie (the grid when it lies below the objects), with the
+    // view matrix of this paint.
+    std::function<void(QPainter&, const CMatrix3&)> fnUnderlay;
 };
 
 // Draws the edit-frame movie through the built-in player: the player shows the model area that the

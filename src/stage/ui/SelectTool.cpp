@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/BrivoDoc.h"
+#include "app/BrivoDocViewCommands.h"
 #include "document/DocObj.h"
 #include "document/commands/CommandSupport.h"
 #include "foundation/CachedOptions.h"
@@ -429,12 +431,23 @@ void CSelectTool::OnViewClick(CViewWnd* w, unsigned nFlags, int, int)
     w->InvalidateAll();
 }
 
-void CSelectTool::OnViewDoubleClick(CViewWnd* w, unsigned, int, int)
+void CSelectTool::OnViewDoubleClick(CViewWnd* w, unsigned, int x, int y)
 {
     CDocObj* pDoc = DocObjOf(w);
     if (!pDoc || IsTemporaryPan())
     {
         return;
+    }
+    // A guide under the pointer is edited in the Edit Guide dialog.
+    bool bGlobal = false;
+    const int nGuide = w->GuideHitTest(QPoint(x, y), bGlobal);
+    if (nGuide >= 0 && w->GetDocument())
+    {
+        CDocUpdateScope scope(pDoc);
+        if (EditGuideInDialog(*w->GetDocument(), nGuide, bGlobal, QStringLiteral("Editing Guideline")))
+        {
+            return;
+        }
     }
     // In reshape mode a double click on a vertex or an edge adds a vertex there.
     if (m_reshapeMode && InsertVertexAtHotPoint(w))

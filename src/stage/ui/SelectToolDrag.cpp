@@ -94,6 +94,8 @@ void CSelectTool::OnViewBeginDrag(CViewWnd* w, unsigned, int x, int y)
         {
             pActive->AnnounceChange(QStringLiteral("Dragging Local Guideline"), false, 0);
         }
+        // The stage window moves the guide, and the objects that lie on it with it.
+        w->BeginGuideDrag(m_hotGuide, m_bHotGuideGlobal);
         m_bGuideDrag = true;
         return;
     }
@@ -243,24 +245,8 @@ void CSelectTool::OnViewDrag(CViewWnd* w, unsigned nFlags, int x, int y)
     if (m_bGuideDrag)
     {
         // The guide follows the pointer, snapped to what the movie snaps to (itself excepted).
-        const CGuideLine* pGuide = pDoc->GetGuide(m_hotGuide, m_bHotGuideGlobal);
-        if (pGuide)
-        {
-            CDoublePoint p = w->GetViewMatrix()->InverseTransformPoint(CDoublePoint(x * 20.0, y * 20.0));
-            CMovieSettings& s = pDoc->EditSettings();
-            const bool bSnapToGuides = s.m_bSnapToGuides;
-            s.m_bSnapToGuides = false;
-            CDoublePoint snapped;
-            if (pDoc->SnapPoint(pContainer, p, snapped, nullptr))
-            {
-                p = snapped;
-            }
-            s.m_bSnapToGuides = bSnapToGuides;
-            const double dPosition = pGuide->IsVertical() ? p.x : p.y;
-            pDoc->SetGuidePosition(m_hotGuide, m_bHotGuideGlobal, dPosition);
-            w->SetStatusText(QString::asprintf("%.1f", dPosition / 20));
-            w->InvalidateFeedback();
-        }
+        w->MoveGuide(m_hotGuide, m_bHotGuideGlobal, QPoint(x, y), IsShiftPressed(nFlags));
+        w->InvalidateFeedback();
         return;
     }
     if (m_bPointDrag && m_pHotObject)
@@ -607,6 +593,7 @@ void CSelectTool::OnViewEndDrag(CViewWnd* w, unsigned nFlags, int x, int y)
     {
         // A guide dropped off the stage window (onto the rulers) is deleted, in the same step.
         m_bGuideDrag = false;
+        w->EndGuideDrag();
         if (x < 0 || y < 0)
         {
             pDoc->RemoveGuide(m_hotGuide, m_bHotGuideGlobal, false);

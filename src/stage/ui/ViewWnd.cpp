@@ -776,6 +776,11 @@ void CViewWnd::RenderStage(const QRect&)
     paint.dStageRight = br.x;
     paint.dStageBottom = br.y;
     paint.clrStage = ColorFromArgb(pDoc->GetDocObj()->GetSettings().m_clrBackground.GetArgb());
+    if (pDoc->GetDocObj()->GetSettings().m_nGridPosition != 1)
+    {
+        // The grid lies below the objects: the player draws the movie over it.
+        paint.fnUnderlay = [this](QPainter& p, const CMatrix3& view) { DrawGrid(p, view); };
+    }
     CDoublePoint a = m->InverseTransformPoint(CDoublePoint(0, 0));
     CDoublePoint b = m->InverseTransformPoint(GetClientSizeTwips());
     QRect visible(QPoint(int(std::lround(a.x)), int(std::lround(a.y))),
@@ -888,6 +893,38 @@ void CViewWnd::DrawAuthoringOutline(QPainter& p)
     p.restore();
 }
 
+void CViewWnd::DrawGrid(QPainter& p, const CMatrix3& m)
+{
+    CBrivoDoc* pDoc = GetDocument();
+    const CMovieSettings* pSettings = pDoc ? &pDoc->GetDocObj()->GetSettings() : nullptr;
+    if (!pSettings || !pSettings->m_bShowGrid)
+    {
+        return;
+    }
+    const CMovieSettings& s = *pSettings;
+    auto toPixel = [&m](double x, double y)
+    {
+        CDoublePoint q = m.TransformPoint(CDoublePoint(x, y));
+        return QPoint(RoundToInt(q.x / 20), RoundToInt(q.y / 20));
+    };
+    const CDoublePoint tl = GetStageTopLeft(), br = GetStageBottomRight();
+    // Grid lines over the stage, left out when they would lie closer than 4 pixels.
+    const CDoublePoint spacing(s.m_gridSpacing.x * 20.0, s.m_gridSpacing.y * 20.0);
+    const CDoublePoint scales = m.GetScales();
+    if (spacing.x * scales.x >= 80 && spacing.y * scales.y >= 80)
+    {
+        p.setPen(QPen(ColorFromArgb(s.m_clrGrid.GetArgb()), 0, Qt::DotLine));
+        for (double x = tl.x + spacing.x; x < br.x; x += spacing.x)
+        {
+            p.drawLine(toPixel(x, tl.y), toPixel(x, br.y));
+        }
+        for (double y = tl.y + spacing.y; y < br.y; y += spacing.y)
+        {
+            p.drawLine(toPixel(tl.x, y), toPixel(br.x, y));
+        }
+    }
+}
+
 void CViewWnd::DrawGridAndGuides(QPainter& p)
 {
     CBrivoDoc* pDoc = GetDocument();
@@ -904,24 +941,9 @@ void CViewWnd::DrawGridAndGuides(QPainter& p)
         CDoublePoint q = m->TransformPoint(CDoublePoint(x, y));
         return QPoint(RoundToInt(q.x / 20), RoundToInt(q.y / 20));
     };
-    const CDoublePoint tl = GetStageTopLeft(), br = GetStageBottomRight();
-    if (s.m_bShowGrid)
+    if (s.m_nGridPosition == 1)
     {
-        // Grid lines over the stage, left out when they would lie closer than 4 pixels.
-        const CDoublePoint spacing(s.m_gridSpacing.x * 20.0, s.m_gridSpacing.y * 20.0);
-        const CDoublePoint scales = m->GetScales();
-        if (spacing.x * scales.x >= 80 && spacing.y * scales.y >= 80)
-        {
-            p.setPen(QPen(ColorFromArgb(s.m_clrGrid.GetArgb()), 0, Qt::DotLine));
-            for (double x = tl.x + spacing.x; x < br.x; x += spacing.x)
-            {
-                p.drawLine(toPixel(x, tl.y), toPixel(x, br.y));
-            }
-            for (double y = tl.y + spacing.y; y < br.y; y += spacing.y)
-            {
-                p.drawLine(toPixel(tl.x, y), toPixel(br.x, y));
-            }
-        }
+        DrawGrid(p, *m); // over the objects
     }
     if (!s.m_bShowGuides)
     {

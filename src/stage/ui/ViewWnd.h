@@ -157,6 +157,9 @@ public:
     void DropNewGuide(const QPoint& pt, bool bShift);
     // A press and release on a ruler: a guide across it at the point.
     void ClickRuler(const QPoint& pt, bool bShift);
+    // The selection tool starts dragging a guide: with Snap to Guides on, the objects lying on a local
+    // guide are gathered to follow it.
+    void BeginGuideDrag(int nIndex, bool bGlobal);
     // With Shift the guide lands on the ruler's minor ticks, otherwise it snaps as points do.
     void MoveGuide(int nIndex, bool bGlobal, const QPoint& pt, bool bShift);
     void EndGuideDrag();
@@ -218,6 +221,8 @@ private:
     void ApplyScrollBar(int nBar);
     void NotifyDocument();
     void DrawGridAndGuides(QPainter& p);
+    // The grid lines over the stage, seen through the view matrix m.
+    void DrawGrid(QPainter& p, const CMatrix3& m);
     // The component being authored, when it is this movie's: the stage (a scene) or the symbol's box
     // outlined in the "Component Authoring" colour.
     void DrawAuthoringOutline(QPainter& p);

@@ -176,6 +176,19 @@ void CViewWnd::ClickRuler(const QPoint& pt, bool bShift)
     viewport()->update();
 }
 
+void CViewWnd::BeginGuideDrag(int nIndex, bool bGlobal)
+{
+    m_nDragGuide = nIndex;
+    m_bDragGuideGlobal = bGlobal;
+    CBrivoDoc* pDoc = GetDocument();
+    // Only the guides of the open timeline carry objects: a movie-wide guide's index says nothing
+    // about the local guides the attachments are gathered from.
+    if (pDoc && !bGlobal && pDoc->GetDocObj()->GetSettings().m_bSnapToGuides)
+    {
+        pDoc->GetDocObj()->CollectGuideAttachments(nIndex);
+    }
+}
+
 void CViewWnd::MoveGuide(int nIndex, bool bGlobal, const QPoint& pt, bool bShift)
 {
     CBrivoDoc* pDoc = GetDocument();

@@ -32,8 +32,9 @@ GridLocationButton::GridLocationButton(QWidget* pParent)
 {
     setPopupMode(QToolButton::InstantPopup);
     auto* pMenu = new QMenu(this);
-    pMenu->addAction(LoadResString(IDS_GRID_ABOVE), this, [this] { Choose(0); });
-    pMenu->addAction(LoadResString(IDS_GRID_BELOW), this, [this] { Choose(1); });
+    // Placement 0 keeps the grid under the objects, 1 draws it over them.
+    pMenu->addAction(LoadResString(IDS_GRID_BELOW), this, [this] { Choose(0); });
+    pMenu->addAction(LoadResString(IDS_GRID_ABOVE), this, [this] { Choose(1); });
     setMenu(pMenu);
     SetValue(0);
 }
@@ -42,7 +43,7 @@ void GridLocationButton::SetValue(int n)
 {
     m_nValue = n == 1 ? 1 : 0;
     setText(LoadResString(IDS_GRID_POS));
-    setToolTip(LoadResString(m_nValue == 0 ? IDS_GRID_ABOVE : IDS_GRID_BELOW));
+    setToolTip(LoadResString(m_nValue == 0 ? IDS_GRID_BELOW : IDS_GRID_ABOVE));
     if (menu())
     {
         for (int i = 0; i < menu()->actions().size(); ++i)
@@ -257,7 +258,7 @@ void CGuidePage::UpdateFromSelection()
     m_strTolerance = FormatG(s.m_dSnapTolerance);
     m_clrGrid = s.m_clrGrid;
     m_clrGuide = s.m_clrGuide;
-    m_nPlacement = s.m_nGridOption == 1 ? 1 : 0;
+    m_nPlacement = s.m_nGridPosition == 1 ? 1 : 0;
     m_bLoaded = true;
     const struct
     {
@@ -301,9 +302,9 @@ void CGuidePage::ApplyToSelection()
         dTolerance = kDefaultSnapTolerance;
     }
     const CMovieSettings& s = pDoc->GetSettings();
-    const int nPlacement = m_nPlacement < 0 ? s.m_nGridOption : m_nPlacement;
+    const int nPlacement = m_nPlacement < 0 ? s.m_nGridPosition : m_nPlacement;
     if (s.m_gridSpacing == m_spacing && s.m_dSnapTolerance == dTolerance && s.m_clrGrid == m_clrGrid &&
-        s.m_clrGuide == m_clrGuide && s.m_nGridOption == nPlacement)
+        s.m_clrGuide == m_clrGuide && s.m_nGridPosition == nPlacement)
     {
         return;
     }
@@ -314,7 +315,7 @@ void CGuidePage::ApplyToSelection()
     edit.m_dSnapTolerance = dTolerance;
     edit.m_clrGrid = CColor(m_clrGrid.GetColorRef(), 255);
     edit.m_clrGuide = CColor(m_clrGuide.GetColorRef(), 255);
-    edit.m_nGridOption = nPlacement;
+    edit.m_nGridPosition = nPlacement;
     pDoc->SetModified(true);
     pDoc->UpdateViews();
 }

@@ -14,6 +14,7 @@
 
 #include "StageToolsFixture.h"
 #include "app/BrivoDoc.h"
+#include "app/BrivoDocViewCommands.h"
 #include "document/DocObj.h"
 #include "document/commands/ComponentAuthoring.h"
 #include "document/undo/StateList.h"
@@ -840,6 +841,117 @@ TEST_F(StageToolsTest, GuidesAreDraggedAndDroppedOffTheStage)
     EXPECT_EQ(m_pDocObj->GetGuideCount(true), 0);
     m_doc.Undo();
     EXPECT_EQ(m_pDocObj->GetGuideCount(true), 1);
+}
+
+namespace
+{
+// The Edit Guide dialog answered at once: OK with a new position, or Cancel.
+class CAnsweringGuideView : public IGuideCommandView
+{
+public:
+    bool RunGuideDialog(CBrivoDoc*, SGuideDialog& dialog) override
+    {
+        m_asked = dialog;
+        ++m_nRuns;
+        dialog.dPosition = m_dAnswer;
+        return m_bOk;
+    }
+    SGuideDialog m_asked;
+    int m_nRuns = 0;
+    double m_dAnswer = 75;
+    bool m_bOk = true;
+};
+} // namespace
+
+// A double click on a guide opens the Edit Guide dialog at the pointer with the guide's position in
+// pixels; OK moves the guide as one step, Cancel leaves it.
+TEST_F(StageToolsTest, ADoubleClickOnAGuideEditsIt)
+{
+    CAnsweringGuideView view;
+    IGuideCommandView* pOld = SetGuideCommandView(&view);
+    m_pDocObj->AddGuide(true, 60 * 20, false, true); // vertical, global, at x = 60
+    for (const bool bOk : {false, true})
+    {
+        SCOPED_TRACE(bOk ? "OK" : "Cancel");
+        view.m_bOk = bOk;
+        const int nStates = m_doc.GetUndoStore()->GetCount();
+        DoubleClick(Px(61, 250));
+        EXPECT_EQ(view.m_nRuns, bOk ? 2 : 1);
+        EXPECT_TRUE(view.m_asked.bExisting);
+        EXPECT_TRUE(view.m_asked.bAtPointer);
+        EXPECT_FALSE(view.m_asked.bHorizontal);
+        EXPECT_TRUE(view.m_asked.bAcrossScenes) << "the guide is the movie's";
+        EXPECT_DOUBLE_EQ(view.m_asked.dPosition, 60);
+        ASSERT_EQ(m_pDocObj->GetGuideCount(true), 1);
+        EXPECT_DOUBLE_EQ(m_pDocObj->GetGuide(0, true)->GetPosition(), (bOk ? 75 : 60) * 20);
+        EXPECT_EQ(m_doc.GetUndoStore()->GetCount(), nStates + (bOk ? 1 : 0));
+    }
+    EXPECT_EQ(m_doc.GetUndoStore()->GetUndoDescription(), QStringLiteral("Editing Guideline"));
+    EXPECT_EQ(SelectedNames(), QStringList());
+    SetGuideCommandView(pOld);
+}
+
+// The grid lies under the objects unless the movie puts it over them: a grid line through A shows only
+// where A is not, at grid position 0.
+TEST_F(StageToolsTest, TheGridIsDrawnUnderOrOverTheObjectsByTheGridPosition)
+{
+    CMovieSettings& s = m_pDocObj->EditSettings();
+    s.m_bShowGrid = true;
+    s.m_gridSpacing = CDoublePoint(20, 20);
+    s.m_clrGrid = CColor(255, 0, 0, 255);
+    for (const int nPosition : {0, 1})
+    {
+        SCOPED_TRACE(nPosition);
+        s.m_nGridPosition = nPosition;
+        m_pView->InvalidateAll();
+        QImage image(m_pView->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+        m_pView->viewport()->render(&image);
+        // The grid line x = 120 crosses A (100..200 x 100..160) and the stage below it.
+        int nOnA = 0, nBelowA = 0;
+        for (int y = 0; y < 30; ++y)
+        {
+            const QPoint onA = Px(120, 115 + y), inA = Px(130, 115 + y);
+            nOnA += image.pixel(onA) != image.pixel(inA) ? 1 : 0;
+            const QPoint onStage = Px(120, 200 + y), inStage = Px(130, 200 + y);
+            nBelowA += image.pixel(onStage) != image.pixel(inStage) ? 1 : 0;
+        }
+        EXPECT_GT(nBelowA, 0) << "the grid shows on the empty stage";
+        if (nPosition == 0)
+        {
+            EXPECT_EQ(nOnA, 0) << "A covers the grid";
+        }
+        else
+        {
+            EXPECT_GT(nOnA, 0) << "the grid crosses A";
+        }
+    }
+}
+
+// With Snap to Guides on, the objects lying on a guide of the open timeline follow it when the selection
+// tool drags it; without, they stay.
+TEST_F(StageToolsTest, ObjectsOnADraggedGuideFollowItWhenSnappingToGuides)
+{
+    for (const bool bSnap : {true, false})
+    {
+        SCOPED_TRACE(bSnap ? "snapping to guides" : "not snapping");
+        m_pDocObj->EditSettings().m_bSnapToGuides = bSnap;
+        const double dLeft = Find("A")->GetBoundsInParent(0, false).left;
+        m_pDocObj->AddGuide(true, dLeft, false, false); // vertical, on A's left edge
+        ASSERT_EQ(m_pDocObj->GetGuideCount(false), 1);
+        Drag(Px(dLeft / 20, 250), Px(dLeft / 20 + 30, 250));
+        ASSERT_EQ(m_pDocObj->GetGuideCount(false), 1);
+        EXPECT_NEAR(m_pDocObj->GetGuide(0, false)->GetPosition(), dLeft + 30 * 20, 20);
+        EXPECT_EQ(m_doc.GetUndoStore()->GetUndoDescription().left(24),
+                  QStringLiteral("Dragging Local Guideline"));
+        EXPECT_NEAR(Find("A")->GetBoundsInParent(0, false).left,
+                    bSnap ? m_pDocObj->GetGuide(0, false)->GetPosition() : dLeft, 1e-6);
+        EXPECT_NEAR(Find("B")->GetBoundsInParent(0, false).left, 250 * 20, 1e-6); // not on the guide
+        EXPECT_EQ(m_pDocObj->GetGuideAttachmentCount(), 0); // forgotten when the drag ends
+        m_doc.Undo();
+        Refresh();
+        EXPECT_NEAR(Find("A")->GetBoundsInParent(0, false).left, dLeft, 1e-6);
+        m_pDocObj->RemoveAllGuides(false);
+    }
 }
 
 namespace

@@ -1,4 +1,7 @@
 // The Guides panel driven offscreen: spacing, tolerance, colours and grid placement as one step.
+#include <QAction>
+#include <QMenu>
+
 #include "PlacementFixture.h"
 #include "foundation/Color.h"
 #include "panels/placement/ui/GuidePage.h"
@@ -43,8 +46,27 @@ TEST_F(GuidePanelTest, EditsAreOneChangeGuidesStepAndUnchangedValuesNone)
     EXPECT_DOUBLE_EQ(Settings().m_gridSpacing.x, 25);
     // The placement applies at once.
     m_pPanel->GetLocationButton()->Choose(1);
-    EXPECT_EQ(Settings().m_nGridOption, 1);
+    EXPECT_EQ(Settings().m_nGridPosition, 1);
+    EXPECT_EQ(Settings().m_nGridOption, 0) << "the grid placement is the movie's grid position";
     EXPECT_EQ(NewSteps(), 3);
+}
+
+// The placement the stage draws by: 0 (a new movie's) keeps the grid under the objects, 1 over them.
+TEST_F(GuidePanelTest, ThePlacementIsTheGridPositionTheStageDrawsBy)
+{
+    Reload();
+    const QList<QAction*> aActions = m_pPanel->GetLocationButton()->menu()->actions();
+    ASSERT_EQ(aActions.size(), 2);
+    EXPECT_EQ(aActions[0]->text(), QStringLiteral("Grid lines below the objects"));
+    EXPECT_EQ(aActions[1]->text(), QStringLiteral("Grid lines above the objects"));
+    EXPECT_TRUE(aActions[0]->isChecked());
+    m_doc.GetDocObj()->EditSettings().m_nGridPosition = 1;
+    Reload();
+    EXPECT_EQ(m_pPanel->GetLocationButton()->GetValue(), 1);
+    EXPECT_TRUE(aActions[1]->isChecked());
+    aActions[0]->trigger();
+    EXPECT_EQ(Settings().m_nGridPosition, 0);
+    EXPECT_EQ(LastStep(), QStringLiteral("Change guides"));
 }
 
 TEST_F(GuidePanelTest, AZeroOrEmptyToleranceIsSixPixels)
