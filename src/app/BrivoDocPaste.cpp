@@ -89,22 +89,25 @@ void CopyList(CDocObj* pDoc, EClipboardList list)
     SetClipboardListFocus(previous);
 }
 
+// The list's Delete command is one of the movie's object commands.
+void DeleteFromList(CBrivoDoc& doc, int nDelete)
+{
+    if (nDelete && !doc.RunMenuCommand(nDelete))
+    {
+        doc.OnObjectCommand(unsigned(nDelete));
+    }
+}
+
 void CopyEffects(CBrivoDoc& doc, CDocObj* pDoc, int nDelete)
 {
     CopyList(pDoc, EClipboardList::Effects);
-    if (nDelete)
-    {
-        doc.RunMenuCommand(nDelete);
-    }
+    DeleteFromList(doc, nDelete);
 }
 
 void CopyEvents(CBrivoDoc& doc, CDocObj* pDoc, int nDelete)
 {
     CopyList(pDoc, EClipboardList::Events);
-    if (nDelete)
-    {
-        doc.RunMenuCommand(nDelete);
-    }
+    DeleteFromList(doc, nDelete);
 }
 
 // Pastes what the clipboard holds in the paste mode nMode.

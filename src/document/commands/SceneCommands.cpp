@@ -1,6 +1,5 @@
 // Merging scenes and splitting them, deleting the selection, and removing the authoring data of
 // components from the selected objects.
-#include <algorithm>
 #include <vector>
 
 #include "document/DocObj.h"
@@ -204,43 +203,16 @@ void CDocObj::DeleteSelection(bool bAnnounce)
     {
         return;
     }
-    // The script's caret stays where it was when an event's text goes: the script shows what follows.
     CSymbolObj* pEventSymbol = pEvent ? AsSymbol(s->FindSymbolAncestor()) : nullptr;
-    const int nCaret = pEventSymbol ? pEventSymbol->GetScriptSelectionEnd() : -1;
     if (bAnnounce)
     {
         s->AnnounceChange(kDeleteWithin + s->GetInstanceName(), false, 0);
     }
     const bool bObjects = pFirst->IsSymbol();
-    if (pEventSymbol)
+    if (pEventSymbol && s == &pEventSymbol->GetEventList())
     {
-        // The events' texts leave the script, each from its header to its closing brace and the line
-        // break after it; the script's events are read again from what stays.
-        QString strScript = pEventSymbol->GetScriptText();
-        std::vector<std::pair<int, int>> aRanges;
-        for (POSITION p = s->GetChildren().GetHeadPosition(); p;)
-        {
-            CBrivoObj* pChild = s->GetChildren().GetNext(p);
-            const auto* pGone = s->IsChildSelected(pChild) ? DynamicDowncast<CEventObj>(pChild) : nullptr;
-            int nEnd = pGone ? pGone->GetClosePosition() + 1 : -1;
-            if (!pGone || pGone->GetHeaderPosition() < 0 || nEnd <= pGone->GetHeaderPosition() ||
-                nEnd > strScript.size())
-            {
-                continue;
-            }
-            nEnd += nEnd < strScript.size() && strScript[nEnd] == u'\n' ? 1 : 0;
-            aRanges.emplace_back(pGone->GetHeaderPosition(), nEnd);
-        }
-        std::sort(aRanges.rbegin(), aRanges.rend());
-        for (const auto& [nStart, nEnd] : aRanges)
-        {
-            strScript.remove(nStart, nEnd - nStart);
-        }
-        {
-            CSymbolScriptLock lock(pEventSymbol);
-            s->DeleteSelectedChildren();
-        }
-        pEventSymbol->SetScriptText(strScript, false);
+        // The events' texts leave the script with them.
+        pEventSymbol->DeleteSelectedEvents();
     }
     else
     {
@@ -253,11 +225,6 @@ void CDocObj::DeleteSelection(bool bAnnounce)
         {
             pSymbol->BumpContainerRevision();
         }
-    }
-    if (pEventSymbol && nCaret >= 0)
-    {
-        const int nAt = std::min(nCaret, int(pEventSymbol->GetScriptText().size()));
-        pEventSymbol->SetScriptSelection(nAt, nAt);
     }
 }
 

@@ -164,23 +164,30 @@ TEST(SceneCommands, DeleteTheSelection)
     }
 }
 
-// Deleting an event after its confirm box leaves the script's caret where it was, so the text that
-// follows the event comes up under it; past the end of the shorter text the caret ends the text.
+// Deleting an event after its confirm box takes its text out of the script, with the line break after
+// it; the script's caret moves with the text before it: from inside the event to where the event
+// stood, so the text that follows comes up under it. An event between blank lines takes one of them.
 TEST(SceneCommands, DeletingAnEventKeepsTheScriptCaretInPlace)
 {
     const QString strFirst = QStringLiteral("onFrame (1) {\n    a = 1;\n}\n");
     const QString strSecond = QStringLiteral("onFrame (2) {\n    b = 2;\n}\n");
+    const QString strThird = QStringLiteral("onFrame (3) {\n    c = 3;\n}\n");
     const int nFirst = int(strFirst.size());
+    const int nSecond = int(strSecond.size());
     const struct
     {
         const char* name;
+        QString strScript;
         int nEvent; // the event deleted
         int nCaret;
         int nExpected;
         QString strLeft;
     } cases[] = {
-        {"the first event, caret in it", 0, 20, 20, strSecond},
-        {"the last event, caret near the end", 1, nFirst + 22, nFirst, strFirst},
+        {"the first event, caret in it", strFirst + strSecond, 0, 20, 0, strSecond},
+        {"the last event, caret near the end", strFirst + strSecond, 1, nFirst + 22, nFirst, strFirst},
+        {"the first event, caret after it", strFirst + strSecond, 0, nFirst + 5, 5, strSecond},
+        {"an event between blank lines, caret after it", strFirst + u'\n' + strSecond + u'\n' + strThird, 1,
+         nFirst + nSecond + 3, nFirst + 2, strFirst + u'\n' + strThird},
     };
     for (const auto& c : cases)
     {
@@ -188,17 +195,18 @@ TEST(SceneCommands, DeletingAnEventKeepsTheScriptCaretInPlace)
         SClipsMovie m;
         bztest::CRecordingMessageService messages;
         messages.m_nAnswer = IDOK;
-        m.pScene->SetScriptText(strFirst + strSecond, false);
+        m.pScene->SetScriptText(c.strScript, false);
         CEventList& events = m.pScene->GetEventList();
-        ASSERT_EQ(events.GetChildren().GetCount(), 2);
+        ASSERT_GE(events.GetChildren().GetCount(), 2);
+        const int nEvents = int(events.GetChildren().GetCount());
         m.pScene->SetScriptSelection(c.nCaret, c.nCaret);
         m.pDoc->SelectOnly(m.pScene, true);
         m.pScene->DeselectAll(false);
         events.SelectOnlyChild(events.GetChildren().GetAt(events.GetChildren().FindIndex(c.nEvent)));
         ASSERT_TRUE(m.pDoc->CanDeleteSelection());
         m.pDoc->DeleteSelection(true);
-        EXPECT_EQ(events.GetChildren().GetCount(), 1);
-        EXPECT_EQ(m.pScene->GetScriptText(), c.strLeft);
+        EXPECT_EQ(events.GetChildren().GetCount(), nEvents - 1);
+        EXPECT_EQ(m.pScene->GetScriptText().toStdString(), c.strLeft.toStdString());
         EXPECT_EQ(m.pScene->GetScriptSelectionStart(), c.nExpected);
         EXPECT_EQ(m.pScene->GetScriptSelectionEnd(), c.nExpected);
     }

@@ -372,6 +372,11 @@ public:
     void RemoveScriptRange(int nStart, int nEnd) { AddPendingScriptEdit(nStart, nEnd, QString()); }
     void SyncScriptText();
     void ClearScriptObjects();
+    // Deletes the selected events of the script's list, and their texts with them: each from its
+    // header to its closing brace and the line break after it. The texts go together once the events
+    // are gone; the script's events are read again from what stays, and its caret moves with the text
+    // before it (from inside a deleted text to where that text stood).
+    void DeleteSelectedEvents();
     bool ReparseScript();
     QString BuildScriptTextFromEvents();
     int RegenerateScriptText();

@@ -227,6 +227,36 @@ void CSymbolObj::ClearScriptObjects()
     ClearCompiledEvents();
 }
 
+void CSymbolObj::DeleteSelectedEvents()
+{
+    if (!m_pEventList || !m_pEventList->HasSelection())
+    {
+        return;
+    }
+    CEventList& events = *m_pEventList;
+    const QString strScript = GetScriptText();
+    const int nSelectionStart = GetScriptSelectionStart();
+    const int nSelectionEnd = GetScriptSelectionEnd();
+    CSymbolScriptLock lock(this);
+    for (POSITION pos = events.GetChildren().GetHeadPosition(); pos;)
+    {
+        CEventObj* pEvent = events.GetNextItem(pos);
+        // The close position lies just past the closing brace.
+        const int nStart = pEvent->GetHeaderPosition();
+        int nEnd = pEvent->GetClosePosition();
+        if (!events.IsChildSelected(pEvent) || nStart < 0 || nEnd <= nStart || nEnd > strScript.size())
+        {
+            continue;
+        }
+        nEnd += nEnd < strScript.size() && strScript[nEnd] == u'\n' ? 1 : 0;
+        RemoveScriptRange(nStart, nEnd);
+    }
+    events.DeleteSelectedChildren();
+    // The events chosen in their place do not move the caret: the texts' removal does, when the lock
+    // ends.
+    SetScriptSelection(nSelectionStart, nSelectionEnd);
+}
+
 bool CSymbolObj::ReparseScript()
 {
     if (m_pExportEventList && m_pExportEventList->HasChildren())

@@ -284,11 +284,7 @@ void CTimelinePage::OnDelete()
             }
             // The selected frame scripts go; the movie's scenes stay.
             pContainer->AnnounceChange(kDeleteWithin + pContainer->GetInstanceName(), false, 0);
-            {
-                CSymbolScriptLock lock(pContainer);
-                pContainer->GetEventList().DeleteSelectedChildren();
-            }
-            pContainer->SetScriptText(pContainer->BuildScriptTextFromEvents(), false);
+            pContainer->DeleteSelectedEvents();
         }
     }
     UpdateFromSelection();

@@ -13,12 +13,14 @@
 #include <gtest/gtest.h>
 
 #include "IdPictures.h"
+#include "TestSupport.h"
 #include "app/BrivoDoc.h"
 #include "document/DocObj.h"
 #include "document/undo/StateList.h"
 #include "foundation/Profile.h"
 #include "model/EffectObj.h"
 #include "model/EventObj.h"
+#include "model/symbol/SymbolLists.h"
 #include "model/symbol/SymbolObj.h"
 #include "model/timeline/SceneObj.h"
 #include "panels/timeline/ui/AddMenus.h"
@@ -106,6 +108,26 @@ TEST_F(TimelinePageTest, ButtonsFollowTheSelection)
     CSymbolObj* pRect = AsSymbol(pScene->GetChildren().GetHead());
     EXPECT_FALSE(pRect->HasEffects());
     EXPECT_EQ(Caption(CTimelinePage::IDC_DELETE), QStringLiteral("Del Object"));
+}
+
+// Del Script on the second frame script, after its question: that script's text leaves the scene's
+// script with one of the blank lines around it; the text before it stays as it was.
+TEST_F(TimelinePageTest, DelScriptTakesTheFrameScriptsTextOut)
+{
+    const QString strFirst = QStringLiteral("// the first frame\nonFrame (1) {\n    stop();\n}\n");
+    const QString strSecond = QStringLiteral("\nonFrame (2) {\n    play();\n}\n");
+    m_pScene->SetScriptText(strFirst + strSecond, false);
+    CEventList& events = m_pScene->GetEventList();
+    ASSERT_GE(events.GetChildCount(), 2);
+    m_pScene->DeselectAll(false);
+    events.SelectOnlyChild(events.GetChildren().GetTail());
+    m_pPage->UpdateFromSelection();
+    bztest::CRecordingMessageService messages;
+    messages.m_nAnswer = IDOK;
+    m_pPage->OnDelete();
+    EXPECT_EQ(messages.m_aMessages.size(), 1U);
+    EXPECT_EQ(m_pScene->GetScriptText().toStdString(), strFirst.toStdString());
+    EXPECT_EQ(events.GetChildCount(), 2); // the comment and the first frame script
 }
 
 // The Add Script button's menu lists every statement once, by its command's name; the frame and scene

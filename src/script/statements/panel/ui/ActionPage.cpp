@@ -21,6 +21,7 @@
 #include "model/symbol/SymbolLists.h"
 #include "model/symbol/SymbolObj.h"
 #include "panels/base/ui/ApplyTriggers.h"
+#include "panels/base/ui/PanelFrame.h"
 #include "script/statements/ActionObj.h"
 #include "script/statements/StatementFactory.h"
 #include "script/statements/Statements.h"
@@ -161,6 +162,16 @@ void CActionPage::OnInitDialog()
             [this](CBrivoObj* pObject) { ChooseTreeObject(pObject); });
     connect(m_pTree, &CActionTree::CommandRequested, this,
             [this](int nCommand) { RunTreeKeyCommand(nCommand); });
+    connect(m_pTree, &CActionTree::AllEventsRequested, this,
+            [this](CBrivoObj* pEvent) { SelectAllEventsOf(pEvent); });
+    connect(m_pTree, &CActionTree::LeaveRequested, this,
+            [this]
+            {
+                if (ScriptEditCtrl* pEditor = GetEditor())
+                {
+                    pEditor->setFocus(Qt::TabFocusReason);
+                }
+            });
     m_pTree->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_pTree, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pt) { ShowTreeMenu(pt); });
@@ -571,16 +582,42 @@ void CActionPage::ShowObjectInScript(CBrivoObj* pObject)
     UpdateAssistant();
 }
 
-void CActionPage::RunTreeKeyCommand(int nCommand)
+void CActionPage::SendMainWindowCommand(int nCommand)
 {
     CBrivoDoc* pDoc = GetHostDocument();
-    if (!pDoc)
+    if (!pDoc || !nCommand)
     {
         return;
     }
-    // What was typed counts first; then the main window's command, and the tree keeps the keyboard.
+    // What was typed counts first.
     m_pEditorPage->Apply(1);
-    pDoc->OnObjectCommand(unsigned(nCommand));
+    if (IPanelFrame* pFrame = GetFrame())
+    {
+        pFrame->SendCommand(nCommand);
+    }
+    else if (!pDoc->RunMenuCommand(nCommand) && !pDoc->OnTimelineCommand(unsigned(nCommand)))
+    {
+        // Without a main window (tests) the movie runs the command as the main window would.
+        pDoc->OnObjectCommand(unsigned(nCommand));
+    }
+    UpdateFromSelection();
+}
+
+void CActionPage::RunTreeKeyCommand(int nCommand)
+{
+    SendMainWindowCommand(nCommand);
+    // The tree keeps the keyboard.
+    m_pTree->setFocus();
+}
+
+void CActionPage::SelectAllEventsOf(CBrivoObj* pEvent)
+{
+    auto* pList = pEvent ? dynamic_cast<CEventList*>(pEvent->GetParent()) : nullptr;
+    if (!pList)
+    {
+        return;
+    }
+    pList->SelectAllChildren(true);
     UpdateFromSelection();
     m_pTree->setFocus();
 }

@@ -168,10 +168,12 @@ public:
     // selected, else the object commands, then the insert menu of the symbol's script. The insert
     // items act when triggered; the other items carry their command id for RunTreeMenuCommand.
     std::unique_ptr<QMenu> BuildTreeMenu(const QPoint& pt);
-    // Runs a command of the tree's menu through the movie's menu commands.
+    // Runs a command of the tree's menu: the main window's command.
     void RunTreeMenuCommand(int nCommand);
-    // Runs a command a key of the tree asked for (the main window's Delete of an event or an object).
+    // Runs the main window's command a key of the tree asked for; the tree keeps the keyboard.
     void RunTreeKeyCommand(int nCommand);
+    // Ctrl+A in the tree on an event: every event of its symbol becomes selected.
+    void SelectAllEventsOf(CBrivoObj* pEvent);
     QString GetAssistLine() const;
     // What stands at the caret, as the statement locator found it.
     const CScriptStatementLocation& GetCaretInfo() const { return m_caret; }
@@ -193,6 +195,9 @@ private:
     // Fills an empty menu with the insert items of an add mode.
     void FillAddMenu(QMenu* pMenu, int nMode, bool bShort);
     void ChooseTreeObject(CBrivoObj* pObject);
+    // The main window's command (the movie's own without a main window), after the typed text was
+    // applied; the panel shows the result.
+    void SendMainWindowCommand(int nCommand);
     void ShowTreeMenu(const QPoint& pt);
     // The statement of a command for a caret in no handler: into the current frame's handler.
     bool AddStatementToFrameHandler(int nCommand);

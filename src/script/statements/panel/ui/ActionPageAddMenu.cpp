@@ -439,33 +439,9 @@ std::unique_ptr<QMenu> CActionPage::BuildTreeMenu(const QPoint& pt)
 
 void CActionPage::RunTreeMenuCommand(int nCommand)
 {
-    CBrivoDoc* pDoc = GetHostDocument();
-    if (!pDoc || !nCommand)
-    {
-        return;
-    }
-    // The event commands work on the event the menu put the caret on, as the panel's own commands
-    // do: the movie's Delete would take the selected symbol, not its event.
-    switch (nCommand)
-    {
-    case kCutEvent:
-        CutAtCaret();
-        return;
-    case kCopyEvent:
-        CopyAtCaret();
-        return;
-    case kDeleteEvent:
-        DeleteAtCaret();
-        return;
-    default:
-        break;
-    }
-    m_pEditorPage->Apply(1);
-    if (!pDoc->RunMenuCommand(nCommand))
-    {
-        pDoc->OnObjectCommand(unsigned(nCommand));
-    }
-    UpdateFromSelection();
+    // The menu's commands are the main window's: the event commands act on the event the menu
+    // selected, after the main window's confirm box for a deletion.
+    SendMainWindowCommand(nCommand);
 }
 
 void CActionPage::ShowTreeMenu(const QPoint& pt)

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -80,6 +81,20 @@ protected:
     {
         m_pScene->SetScriptText(strText);
         m_pPage->UpdateFromSelection();
+    }
+    // Shows the script with the outline, the window active and the keyboard in the editor; answers the
+    // scene's row (null when the window did not come up).
+    QTreeWidgetItem* ShowInOutline(const QString& strText)
+    {
+        ShowScript(strText);
+        m_pPage->SetOutlineShown(true);
+        m_pPage->activateWindow();
+        if (!QTest::qWaitForWindowActive(m_pPage->window()))
+        {
+            return nullptr;
+        }
+        m_pPage->GetEditor()->setFocus();
+        return m_pPage->GetTree()->FindItem(m_pScene);
     }
     // A script already in the statement view's layout, so that Undo gives it back as it is.
     void ShowLaidOut(const QString& strText)
@@ -522,6 +537,8 @@ TEST_F(ActionPageTest, TheOutlineMenuOffersTheCommandsOfTheRowsEventOrObject)
     pSecond = pTree->FindItem(m_pScene)->child(1);
     pMenu = m_pPage->BuildTreeMenu(pTree->visualItemRect(pSecond).center());
     ASSERT_NE(pMenu, nullptr);
+    bztest::CRecordingMessageService messages;
+    messages.m_nAnswer = IDOK;
     m_pPage->RunTreeMenuCommand(pMenu->actions()[3]->data().toInt());
     EXPECT_EQ(m_pScene->GetScriptText().toStdString(), "onFrame (1) {\n    stop();\n}\n");
     EXPECT_EQ(m_app.GetDocObj()->GetChildCount(), 1);
@@ -549,12 +566,7 @@ TEST_F(ActionPageTest, DeleteOnAnEventClickedInTheOutlineDeletesTheEvent)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        ShowScript(strScript);
-        m_pPage->SetOutlineShown(true);
-        m_pPage->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(m_pPage->window()));
-        m_pPage->GetEditor()->setFocus();
-        QTreeWidgetItem* pSceneItem = pTree->FindItem(m_pScene);
+        QTreeWidgetItem* pSceneItem = ShowInOutline(strScript);
         ASSERT_NE(pSceneItem, nullptr);
         ASSERT_EQ(pSceneItem->childCount(), 2);
         QTest::mouseClick(pTree->viewport(), Qt::LeftButton, {},
@@ -585,6 +597,303 @@ TEST_F(ActionPageTest, DeleteOnAnEventClickedInTheOutlineDeletesTheEvent)
         }
         m_pScene->GetEventList().DeselectAll(false);
     }
+}
+
+namespace
+{
+bool ClipboardHoldsEvents()
+{
+    const QMimeData* pData = QApplication::clipboard()->mimeData();
+    return pData && pData->hasFormat(ClipboardMimeType(IDS_CLIPBOARD_EVENT));
+}
+
+// A right click on the row in the window, and a click on the menu's item that carries nCommand.
+void ChooseFromTreeMenu(CActionTree* pTree, QTreeWidgetItem* pItem, int nCommand)
+{
+    bool bChosen = false;
+    QTimer::singleShot(0, pTree,
+                       [&]
+                       {
+                           auto* pMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                           ASSERT_NE(pMenu, nullptr) << "no menu came up";
+                           for (QAction* pAction : pMenu->actions())
+                           {
+                               if (pAction->data().toInt() == nCommand && !pAction->menu())
+                               {
+                                   EXPECT_TRUE(pAction->isEnabled());
+                                   QTest::mouseClick(pMenu, Qt::LeftButton, {},
+                                                     pMenu->actionGeometry(pAction).center());
+                                   bChosen = true;
+                                   return;
+                               }
+                           }
+                           pMenu->close();
+                       });
+    QWindow* pWindow = pTree->window()->windowHandle();
+    const QPoint pt = pTree->viewport()->mapTo(pTree->window(), pTree->visualItemRect(pItem).center());
+    QTest::mouseClick(pWindow, Qt::RightButton, {}, pt);
+    EXPECT_TRUE(bChosen) << "the menu has no item " << nCommand;
+}
+} // namespace
+
+// The outline's menu on an event runs the main window's event commands on that event: Delete and
+// Cut ask the "Confirm event deletion" question first, Copy puts the event on the clipboard. The
+// editor's caret, in the other event, loses nothing.
+TEST_F(ActionPageTest, TheOutlineMenuRunsTheMainWindowsEventCommandsOnTheRowsEvent)
+{
+    const QString strFirst = QStringLiteral("onFrame (1) {\n    stop();\n}\n");
+    const QString strScript = strFirst + QStringLiteral("onFrame (2) {\n    play();\n}\n");
+    const struct
+    {
+        const char* name;
+        int nCommand;
+        int nAnswer;
+        size_t nBoxes;
+        bool bCopied; // the clipboard holds the event afterwards
+        QString strLeft;
+    } cases[] = {
+        {"Delete, confirmed", 33689, IDOK, 1, false, strFirst},
+        {"Delete, cancelled", 33689, IDCANCEL, 1, false, strScript},
+        {"Cut, confirmed", 33686, IDOK, 1, true, strFirst},
+        {"Copy", 33687, IDOK, 0, true, strScript},
+    };
+    CActionTree* pTree = m_pPage->GetTree();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        QApplication::clipboard()->clear();
+        m_pScene->GetEventList().DeselectAll(false);
+        ASSERT_NE(ShowInOutline(strScript), nullptr);
+        CaretAt(QStringLiteral("stop"));
+        QTreeWidgetItem* pSceneItem = pTree->FindItem(m_pScene);
+        ASSERT_NE(pSceneItem, nullptr);
+        ASSERT_EQ(pSceneItem->childCount(), 2);
+        bztest::CRecordingMessageService messages;
+        messages.m_nAnswer = c.nAnswer;
+        ChooseFromTreeMenu(pTree, pSceneItem->child(1), c.nCommand);
+        ASSERT_EQ(messages.m_aMessages.size(), c.nBoxes);
+        if (c.nBoxes)
+        {
+            EXPECT_TRUE(messages.m_aMessages[0].startsWith(
+                QStringLiteral("Do you want to delete the script for the ")))
+                << messages.m_aMessages[0].toStdString();
+        }
+        EXPECT_EQ(ClipboardHoldsEvents(), c.bCopied);
+        EXPECT_EQ(m_pScene->GetScriptText().toStdString(), c.strLeft.toStdString());
+        EXPECT_EQ(m_pPage->GetEditor()->text().toStdString(), c.strLeft.toStdString());
+        EXPECT_EQ(m_app.GetDocObj()->GetChildCount(), 1);
+    }
+}
+
+// What each key asks for, by the current row: the main window's commands on the event or the
+// object, the symbol's events, the panel's keyboard, or nothing of the tree's own.
+TEST(ActionTreeKeys, EachKeyAsksForWhatTheRowStandsFor)
+{
+    CSceneObj scene;
+    scene.SetScriptText(QStringLiteral("onFrame (1) {\n    stop();\n}\n"));
+    ASSERT_EQ(scene.GetEventList().GetChildCount(), 1);
+    CBrivoObj* pEvent = scene.GetEventList().GetChildren().GetHead();
+    CSceneObj locked;
+    locked.SetScriptText(QStringLiteral("onFrame (1) {\n    stop();\n}\n"));
+    locked.SetReadonlyScript(true);
+    ASSERT_TRUE(locked.IsScriptReadonly());
+    CBrivoObj* pLockedEvent = locked.GetEventList().GetChildren().GetHead();
+    using A = CActionTree::SKeyAction;
+    const Qt::KeyboardModifiers kCtrl = Qt::ControlModifier, kShift = Qt::ShiftModifier, kNone = {};
+    const struct
+    {
+        const char* name;
+        int nKey;
+        Qt::KeyboardModifiers mods;
+        CBrivoObj* pCurrent;
+        A::EKind kind;
+        int nCommand;
+    } cases[] = {
+        {"Ctrl+C on an event", Qt::Key_C, kCtrl, pEvent, A::COMMAND, 33687},
+        {"Ctrl+Insert on an event", Qt::Key_Insert, kCtrl, pEvent, A::COMMAND, 33687},
+        {"Ctrl+C on an object", Qt::Key_C, kCtrl, &scene, A::COMMAND, 57634},
+        {"Ctrl+X on an event", Qt::Key_X, kCtrl, pEvent, A::COMMAND, 33686},
+        {"Shift+Delete on an event", Qt::Key_Delete, kShift, pEvent, A::COMMAND, 33686},
+        {"Ctrl+X on a read-only script's event", Qt::Key_X, kCtrl, pLockedEvent, A::PASS, 0},
+        {"Shift+Delete on a read-only script's event", Qt::Key_Delete, kShift, pLockedEvent, A::PASS, 0},
+        {"Ctrl+X on an object", Qt::Key_X, kCtrl, &scene, A::COMMAND, 57635},
+        {"Shift+Delete on an object", Qt::Key_Delete, kShift, &scene, A::COMMAND, 57635},
+        {"Delete on an event", Qt::Key_Delete, kNone, pEvent, A::COMMAND, 33689},
+        {"Delete on an object", Qt::Key_Delete, kNone, &scene, A::COMMAND, 57632},
+        {"Delete without a current row", Qt::Key_Delete, kNone, nullptr, A::COMMAND, 57632},
+        {"Ctrl+C without a current row", Qt::Key_C, kCtrl, nullptr, A::PASS, 0},
+        {"Ctrl+A on an event", Qt::Key_A, kCtrl, pEvent, A::SELECT_ALL_EVENTS, 0},
+        {"Ctrl+A on an object", Qt::Key_A, kCtrl, &scene, A::PASS, 0},
+        {"Tab", Qt::Key_Tab, kNone, pEvent, A::LEAVE, 0},
+        {"Shift+Tab", Qt::Key_Backtab, kShift, &scene, A::LEAVE, 0},
+        {"Ctrl+Tab", Qt::Key_Tab, kCtrl, pEvent, A::PASS, 0},
+        {"Ctrl+Up", Qt::Key_Up, kCtrl, &scene, A::COMMAND, 33145},
+        {"Ctrl+Down", Qt::Key_Down, kCtrl, &scene, A::COMMAND, 33147},
+        {"Ctrl+Up with the right Alt key", Qt::Key_Up, kCtrl | Qt::GroupSwitchModifier, &scene, A::PASS, 0},
+        {"Up", Qt::Key_Up, kNone, pEvent, A::PASS, 0},
+        {"F2", Qt::Key_F2, kNone, &scene, A::PASS, 0},
+        {"Enter", Qt::Key_Return, kNone, pEvent, A::PASS, 0},
+        {"Ctrl+V", Qt::Key_V, kCtrl, pEvent, A::PASS, 0},
+        {"Ctrl+Shift+C", Qt::Key_C, kCtrl | kShift, pEvent, A::PASS, 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const A action = CActionTree::MapKey(c.nKey, c.mods, c.pCurrent);
+        EXPECT_EQ(action.kind, c.kind);
+        EXPECT_EQ(action.nCommand, c.nCommand);
+    }
+}
+
+// The keys pressed in the window with a row chosen by a click: the event's and the object's commands
+// run, Ctrl+A takes all events, Tab goes to the editor, the arrows choose the next row; the tree
+// keeps the keyboard except after Tab.
+TEST_F(ActionPageTest, TheOutlineKeysActOnTheChosenRow)
+{
+    const QString strFirst = QStringLiteral("onFrame (1) {\n    stop();\n}\n");
+    const QString strScript = strFirst + QStringLiteral("onFrame (2) {\n    play();\n}\n");
+    enum ERow
+    {
+        kSecondEvent,
+        kClip
+    };
+    enum EAfter
+    {
+        kEventGone,
+        kNothingChanged,
+        kClipGone,
+        kBothEventsSelected,
+        kFirstEventChosen
+    };
+    const struct
+    {
+        const char* name;
+        ERow row;
+        int nKey;
+        Qt::KeyboardModifiers mods;
+        size_t nBoxes;
+        bool bCopied; // the clipboard holds something afterwards
+        EAfter after;
+        bool bTreeKeepsFocus;
+    } cases[] = {
+        {"Delete on an event", kSecondEvent, Qt::Key_Delete, {}, 1, false, kEventGone, true},
+        {"Ctrl+C on an event", kSecondEvent, Qt::Key_C, Qt::ControlModifier, 0, true, kNothingChanged, true},
+        {"Ctrl+Insert on an event", kSecondEvent, Qt::Key_Insert, Qt::ControlModifier, 0, true,
+         kNothingChanged, true},
+        {"Ctrl+X on an event", kSecondEvent, Qt::Key_X, Qt::ControlModifier, 1, true, kEventGone, true},
+        {"Shift+Delete on an event", kSecondEvent, Qt::Key_Delete, Qt::ShiftModifier, 1, true, kEventGone,
+         true},
+        {"Ctrl+A on an event", kSecondEvent, Qt::Key_A, Qt::ControlModifier, 0, false, kBothEventsSelected,
+         true},
+        {"Up on an event", kSecondEvent, Qt::Key_Up, {}, 0, false, kFirstEventChosen, true},
+        {"F2 on an event", kSecondEvent, Qt::Key_F2, {}, 0, false, kNothingChanged, true},
+        {"Tab on an event", kSecondEvent, Qt::Key_Tab, {}, 0, false, kNothingChanged, false},
+        {"Delete on an object", kClip, Qt::Key_Delete, {}, 0, false, kClipGone, true},
+        {"Ctrl+C on an object", kClip, Qt::Key_C, Qt::ControlModifier, 0, true, kNothingChanged, true},
+        {"Ctrl+X on an object", kClip, Qt::Key_X, Qt::ControlModifier, 0, true, kClipGone, true},
+    };
+    CActionTree* pTree = m_pPage->GetTree();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        QApplication::clipboard()->clear();
+        while (m_pScene->HasChildren())
+        {
+            m_pScene->SelectAllChildren(true);
+            m_pScene->DeleteSelectedChildren();
+        }
+        auto* pClip = new CSpriteObj(m_pScene, 0);
+        pClip->SetNameRaw(QStringLiteral("clip"));
+        m_pScene->AddChildTail(pClip);
+        m_pScene->DeselectAll(false);
+        m_pScene->GetEventList().DeselectAll(false);
+        m_app.GetDocObj()->SelectOnly(m_pScene, true);
+        QTreeWidgetItem* pSceneItem = ShowInOutline(strScript);
+        ASSERT_NE(pSceneItem, nullptr);
+        ASSERT_GE(pSceneItem->childCount(), 2);
+        QTreeWidgetItem* pRow = c.row == kClip ? pTree->FindItem(pClip) : pSceneItem->child(1);
+        ASSERT_NE(pRow, nullptr);
+        // The click fills the tree again: the row's object is what stays.
+        CBrivoObj* pRowObject = CActionTree::GetItemObject(pRow);
+        QTest::mouseClick(pTree->viewport(), Qt::LeftButton, {}, pTree->visualItemRect(pRow).center());
+        ASSERT_EQ(QApplication::focusWidget(), pTree);
+        ASSERT_NE(pTree->currentItem(), nullptr);
+        ASSERT_EQ(CActionTree::GetItemObject(pTree->currentItem()), pRowObject);
+        bztest::CRecordingMessageService messages;
+        messages.m_nAnswer = IDOK;
+        QTest::keyClick(m_pPage->window()->windowHandle(), Qt::Key(c.nKey), c.mods);
+        EXPECT_EQ(messages.m_aMessages.size(), c.nBoxes);
+        const QMimeData* pData = QApplication::clipboard()->mimeData();
+        EXPECT_EQ(pData && !pData->formats().isEmpty(), c.bCopied);
+        if (c.bCopied && c.row == kSecondEvent)
+        {
+            EXPECT_TRUE(ClipboardHoldsEvents());
+        }
+        else if (c.bCopied)
+        {
+            // The movie's copy of the object, not the row's text.
+            EXPECT_NE(pData->formats(), QStringList{QStringLiteral("text/plain")})
+                << pData->formats().join(u' ').toStdString();
+        }
+        CEventList& events = m_pScene->GetEventList();
+        const QString strLeft = c.after == kEventGone ? strFirst : strScript;
+        EXPECT_EQ(m_pScene->GetScriptText().toStdString(), strLeft.toStdString());
+        EXPECT_EQ(m_pScene->GetChildCount(), c.after == kClipGone ? 0 : 1);
+        EXPECT_EQ(m_app.GetDocObj()->GetChildCount(), 1);
+        if (c.after == kBothEventsSelected)
+        {
+            ASSERT_EQ(events.GetChildCount(), 2);
+            for (POSITION pos = events.GetChildren().GetHeadPosition(); pos;)
+            {
+                EXPECT_TRUE(events.IsChildSelected(events.GetChildren().GetNext(pos)));
+            }
+        }
+        if (c.after == kFirstEventChosen)
+        {
+            ASSERT_EQ(events.GetChildCount(), 2);
+            CBrivoObj* pFirst = events.GetChildren().GetHead();
+            EXPECT_TRUE(events.IsChildSelected(pFirst));
+            EXPECT_FALSE(events.IsChildSelected(events.GetChildren().GetTail()));
+            EXPECT_EQ(CActionTree::GetItemObject(pTree->currentItem()), pFirst);
+            EXPECT_EQ(m_pPage->GetEditor()->GetCaret(), 0);
+        }
+        if (c.bTreeKeepsFocus)
+        {
+            EXPECT_EQ(QApplication::focusWidget(), pTree);
+        }
+        else
+        {
+            EXPECT_EQ(QApplication::focusWidget(), m_pPage->GetEditor());
+        }
+    }
+}
+
+// Ctrl+Up and Ctrl+Down on an object's row move it forward and backward among its neighbours.
+TEST_F(ActionPageTest, CtrlUpAndDownInTheOutlineMoveTheObject)
+{
+    auto* pBack = new CSpriteObj(m_pScene, 0);
+    pBack->SetNameRaw(QStringLiteral("back"));
+    m_pScene->AddChildTail(pBack);
+    auto* pFront = new CSpriteObj(m_pScene, 0);
+    pFront->SetNameRaw(QStringLiteral("front"));
+    m_pScene->AddChildTail(pFront);
+    m_pPage->UpdateFromSelection();
+    m_pPage->SetOutlineShown(true);
+    m_pPage->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_pPage->window()));
+    CActionTree* pTree = m_pPage->GetTree();
+    QTreeWidgetItem* pRow = pTree->FindItem(pBack);
+    ASSERT_NE(pRow, nullptr);
+    QTest::mouseClick(pTree->viewport(), Qt::LeftButton, {}, pTree->visualItemRect(pRow).center());
+    ASSERT_TRUE(m_pScene->IsChildSelected(pBack));
+    // The two objects trade places one way or the other: the two keys leave different orders.
+    auto head = [this] { return m_pScene->GetChildren().GetHead(); };
+    QTest::keyClick(m_pPage->window()->windowHandle(), Qt::Key_Up, Qt::ControlModifier);
+    const CBrivoObj* pAfterUp = head();
+    EXPECT_EQ(QApplication::focusWidget(), pTree);
+    QTest::keyClick(m_pPage->window()->windowHandle(), Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_NE(head(), pAfterUp);
+    EXPECT_TRUE(m_pScene->IsChildSelected(pBack));
 }
 
 TEST_F(ActionPageTest, TheEventPageWritesConditionsAndKeysIntoTheHeader)
@@ -1517,12 +1826,6 @@ QString ClipboardScript()
 {
     const QMimeData* pData = QApplication::clipboard()->mimeData();
     return pData ? QString::fromUtf8(pData->data(ClipboardMimeType(IDS_CLIPBOARD_ACTION))) : QString();
-}
-
-bool ClipboardHoldsEvents()
-{
-    const QMimeData* pData = QApplication::clipboard()->mimeData();
-    return pData && pData->hasFormat(ClipboardMimeType(IDS_CLIPBOARD_EVENT));
 }
 
 void PutScriptOnClipboard(const QString& strText)
