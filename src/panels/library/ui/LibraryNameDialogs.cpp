@@ -183,6 +183,21 @@ bool CRenameContentDlg::TryAccept()
         m_strName = MakeValidIdentifier(m_strName);
         m_pName->setText(m_strName);
     }
+    if (m_fnNameRule)
+    {
+        const QString strKept = m_fnNameRule(m_strName);
+        m_pName->setText(strKept);
+        m_strName = strKept;
+        if (strKept.isEmpty())
+        {
+            return true; // the caller says that a name must be given
+        }
+        if (!IsOkEnabled())
+        {
+            RefocusName();
+            return false;
+        }
+    }
     if (m_bRefuseConflicts && librarynames::IsTaken(m_pDoc, m_strName))
     {
         BzMessageBox(FormatResString(IDS_LIBRARY_NAME_TAKEN, {m_strName}), MB_OK);

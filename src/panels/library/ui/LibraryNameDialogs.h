@@ -78,11 +78,16 @@ class CRenameContentDlg : public CLibraryNameDlg
     Q_OBJECT
 public:
     CRenameContentDlg(CDocObj* pDoc, QWidget* pParent, bool bKeepName, bool bRefuseConflicts);
+    // What the item keeps of a typed name (it drops blanks at both ends, a symbol makes it a valid
+    // name): OK tests that name, so that no two items end up with one name.
+    using NameRule = std::function<QString(const QString&)>;
+    void SetNameRule(NameRule fn) { m_fnNameRule = std::move(fn); }
     bool TryAccept() override;
 
 private:
     bool m_bKeepName;
     bool m_bRefuseConflicts;
+    NameRule m_fnNameRule;
 };
 
 // "Paste To Library": another name for a pasted item whose name the library already holds.
