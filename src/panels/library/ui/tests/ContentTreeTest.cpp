@@ -6,6 +6,7 @@
 #include <memory>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QFileInfo>
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -2260,6 +2262,57 @@ TEST(LibraryNamesTest, ProposalsFollowTheNameSeries)
     EXPECT_EQ(dlg.GetName(), QStringLiteral("my_clip_"));
     dlg.SetName(QStringLiteral("_"));
     EXPECT_FALSE(dlg.IsOkEnabled());
+}
+
+// "Advanced" shows the Linkage section with the values the caller gave, none of them open to change, and
+// hides it again at the height the dialog had; with the no-linkage flag it is not offered.
+TEST(LibraryNamesTest, AdvancedShowsTheLinkageSectionUnchangeable)
+{
+    CBrivoDoc doc;
+    CDocObj* pDoc = doc.GetDocObj();
+    pDoc->InitNewMovie();
+    CAddToLibraryDlg dlg(pDoc, nullptr, false, false, false);
+    CAddToLibraryDlg::SLinkage linkage;
+    linkage.strIdentifier = QStringLiteral("clip1");
+    linkage.strUrl = QStringLiteral("shared.swf");
+    linkage.bExportInFirstFrame = true;
+    dlg.SetLinkage(linkage);
+    dlg.show();
+    QApplication::processEvents();
+    const int nCollapsed = dlg.height();
+    EXPECT_TRUE(dlg.GetAdvancedButton()->isVisible());
+    EXPECT_FALSE(dlg.GetLinkageSection()->isVisible());
+    dlg.GetAdvancedButton()->click();
+    QApplication::processEvents();
+    QWidget* pSection = dlg.GetLinkageSection();
+    ASSERT_TRUE(pSection->isVisible());
+    EXPECT_GT(dlg.height(), nCollapsed);
+    EXPECT_EQ(pSection->findChild<QLineEdit*>(QStringLiteral("1827"))->text(), QStringLiteral("clip1"));
+    EXPECT_EQ(pSection->findChild<QLineEdit*>(QStringLiteral("2708"))->text(), QStringLiteral("shared.swf"));
+    EXPECT_TRUE(pSection->findChild<QCheckBox*>(QStringLiteral("1647"))->isChecked());
+    const QList<QLineEdit*> aEdits = pSection->findChildren<QLineEdit*>();
+    const QList<QCheckBox*> aChecks = pSection->findChildren<QCheckBox*>();
+    EXPECT_EQ(aEdits.size(), 3);
+    EXPECT_EQ(aChecks.size(), 4);
+    for (QWidget* p : aEdits)
+    {
+        EXPECT_FALSE(p->isEnabled()) << p->objectName().toStdString();
+    }
+    for (QWidget* p : aChecks)
+    {
+        EXPECT_FALSE(p->isEnabled()) << p->objectName().toStdString();
+    }
+    EXPECT_EQ(dlg.GetLinkage().strIdentifier, QStringLiteral("clip1"));
+    dlg.GetAdvancedButton()->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(pSection->isVisible());
+    EXPECT_EQ(dlg.height(), nCollapsed);
+
+    CAddToLibraryDlg plain(pDoc, nullptr, true, false, false);
+    plain.show();
+    QApplication::processEvents();
+    EXPECT_FALSE(plain.GetAdvancedButton()->isVisible());
+    EXPECT_FALSE(plain.GetLinkageSection()->isVisible());
 }
 } // namespace
 
