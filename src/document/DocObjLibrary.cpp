@@ -424,7 +424,7 @@ public:
         {
             return ISymbolDocumentCommands::AddSymbolToLibrary(pMovie, pSymbol, bFlag);
         }
-        return pDoc->AddToLibrary(pSymbol, false);
+        return pDoc->AddToLibrary(pSymbol, bFlag); // the flag: replace an item of the name
     }
     QString AddMediaToLibrary(CMovieDocument* pMovie, const MediaHandle& hMedia,
                               const QString& strName) override

@@ -1,6 +1,8 @@
 // Copy and paste: the selection as the program's own record (movie objects with the library links
 // they had, or whole scenes), a picture and its script text; paste of those records into another
 // place or another movie, and of pictures and text from other programs.
+#include <algorithm>
+
 #include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -582,6 +584,31 @@ bool CDocObj::PasteMetafileFromMimeData(const QMimeData& data, CSymbolObj* pTarg
     return true;
 }
 
+namespace
+{
+// Whether the record of objects names a library symbol that one of them is linked to (read from its
+// head: the build name, then the link names); false for a record it cannot read.
+bool RecordHasLibraryLinks(const QByteArray& record)
+{
+    CMemFile file(std::vector<uint8_t>(record.begin(), record.end()));
+    CArchive ar(&file, CArchive::load);
+    try
+    {
+        if (ar.ReadString() != MakeRunningBuildName())
+        {
+            return false;
+        }
+        std::vector<QString> aLinks;
+        ReadStringArray(ar, aLinks);
+        return std::any_of(aLinks.begin(), aLinks.end(), [](const QString& s) { return !s.isEmpty(); });
+    }
+    catch (const CException&)
+    {
+        return false;
+    }
+}
+} // namespace
+
 // Reads a record of the program's own: the build name first, refused when another build wrote it.
 // Objects the read made are released when it fails.
 bool CDocObj::ReadClipboardRecord(const QByteArray& record, std::vector<QString>* pLinks,
@@ -628,10 +655,22 @@ bool CDocObj::ReadClipboardRecord(const QByteArray& record, std::vector<QString>
 
 bool CDocObj::PasteObjectRecord(const QByteArray& record, CSymbolObj* pTarget, int nMode, bool bAnnounce)
 {
+    // Instances linked to library symbols may add items to the library as they are linked: then the
+    // step keeps the whole movie, from before the record is read, so that Undo takes those items out
+    // with the pasted objects. Other pastes keep the step of the target alone.
+    const bool bWholeMovie = bAnnounce && RecordHasLibraryLinks(record);
+    if (bWholeMovie)
+    {
+        AnnounceMovieChange(FormatResString(IDS_PASTE_INTO, {pTarget->GetInstanceName()}), true, 0);
+    }
     std::vector<QString> aLinks;
     std::vector<CBrivoObj*> aFirst, aSecond;
     if (!ReadClipboardRecord(record, &aLinks, aFirst, aSecond))
     {
+        if (bWholeMovie)
+        {
+            CancelUndoStep();
+        }
         BzMessageBox(IDS_PASTE_OTHER_BUILD, MB_OK | MB_ICONERROR);
         return false;
     }
@@ -649,7 +688,7 @@ bool CDocObj::PasteObjectRecord(const QByteArray& record, CSymbolObj* pTarget, i
         }
         p->SetParent(this);
     }
-    if (bAnnounce)
+    if (bAnnounce && !bWholeMovie)
     {
         pTarget->AnnounceChange(FormatResString(IDS_PASTE_INTO, {pTarget->GetInstanceName()}), false, 0);
     }

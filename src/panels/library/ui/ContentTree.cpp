@@ -19,6 +19,7 @@
 #include "foundation/File.h"
 #include "foundation/MessageService.h"
 #include "foundation/ScopedFlag.h"
+#include "foundation/ScriptNames.h"
 #include "foundation/StringTable.h"
 #include "images/BitsCore.h"
 #include "images/ImageObj.h"
@@ -167,6 +168,23 @@ int ContentFolder(const CBrivoObj* p)
         }
     }
     return -1;
+}
+
+// The name an item keeps when it is given str: every item drops blanks and line breaks at both ends, a
+// library symbol and an item that needs an instance name make it a valid variable name.
+QString NameAsKept(const CBrivoObj* p, const QString& str)
+{
+    QString strKept = p->IsSymbol() && p->IsLibraryItem() ? MakeValidVariableNameOrEmpty(str) : str;
+    const auto isBlank = [](QChar c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; };
+    while (!strKept.isEmpty() && isBlank(strKept.front()))
+    {
+        strKept.remove(0, 1);
+    }
+    while (!strKept.isEmpty() && isBlank(strKept.back()))
+    {
+        strKept.chop(1);
+    }
+    return p->NeedsInstanceName() ? MakeValidVariableNameOrEmpty(strKept) : strKept;
 }
 
 // What the Movie view may not delete: the entry of a fill that a shape takes from the library by name
@@ -1083,6 +1101,7 @@ bool CContentTree::RenameItem()
         return false;
     }
     CRenameContentDlg dlg(pDoc, this, true, true);
+    dlg.SetNameRule([pObject](const QString& str) { return NameAsKept(pObject, str); });
     dlg.SetName(librarynames::ProposeCopyName(pDoc, pObject->GetName()));
     if (!AskName(dlg))
     {

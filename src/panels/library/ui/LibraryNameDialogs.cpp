@@ -1,6 +1,9 @@
 #include "LibraryNameDialogs.h"
 
+#include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -117,6 +120,60 @@ CAddToLibraryDlg::CAddToLibraryDlg(CDocObj* pDoc, QWidget* pParent, bool bNoLink
     pLayout->insertWidget(3, m_pCopy);
     pLayout->insertWidget(4, m_pAdvanced);
     connect(m_pLink, &QRadioButton::toggled, this, [this](bool b) { m_nMode = b ? 0 : 1; });
+
+    // The Linkage section: shown by Advanced, never editable here.
+    auto* pGroup = new QGroupBox(QStringLiteral("Linkage"), this);
+    pGroup->setObjectName(QStringLiteral("1954"));
+    auto* pForm = new QFormLayout(pGroup);
+    const auto addEdit = [&](int nId, const char* pszLabel)
+    {
+        auto* p = new QLineEdit(pGroup);
+        p->setObjectName(QString::number(nId));
+        p->setEnabled(false);
+        pForm->addRow(QString::fromLatin1(pszLabel), p);
+    };
+    const auto addCheck = [&](int nId, const char* pszText)
+    {
+        auto* p = new QCheckBox(QString::fromLatin1(pszText), pGroup);
+        p->setObjectName(QString::number(nId));
+        p->setEnabled(false);
+        pForm->addRow(p);
+    };
+    addEdit(1827, "Identifier:");
+    addEdit(1132, "AS 2.0 Class:");
+    addCheck(1644, "Export for ActionScript");
+    addCheck(1645, "Export for runtime sharing");
+    addCheck(1860, "Import for runtime sharing");
+    addCheck(1647, "Export in first frame");
+    addEdit(2708, "URL:");
+    pGroup->hide();
+    pLayout->insertWidget(5, pGroup);
+    m_pLinkage = pGroup;
+    connect(m_pAdvanced, &QPushButton::clicked, this, &CAddToLibraryDlg::ToggleLinkage);
+}
+
+void CAddToLibraryDlg::SetLinkage(const SLinkage& linkage)
+{
+    m_linkage = linkage;
+    const auto setText = [this](int nId, const QString& str)
+    { m_pLinkage->findChild<QLineEdit*>(QString::number(nId))->setText(str); };
+    const auto setCheck = [this](int nId, bool b)
+    { m_pLinkage->findChild<QCheckBox*>(QString::number(nId))->setChecked(b); };
+    setText(1827, linkage.strIdentifier);
+    setText(1132, linkage.strClass);
+    setText(2708, linkage.strUrl);
+    setCheck(1644, linkage.bExportForScript);
+    setCheck(1645, linkage.bExportForSharing);
+    setCheck(1860, linkage.bImportForSharing);
+    setCheck(1647, linkage.bExportInFirstFrame);
+}
+
+void CAddToLibraryDlg::ToggleLinkage()
+{
+    const int nWidth = width();
+    m_pLinkage->setVisible(!m_pLinkage->isVisible());
+    layout()->activate();
+    resize(nWidth, layout()->sizeHint().height());
 }
 
 bool CAddToLibraryDlg::OnInitDialog()
@@ -182,6 +239,21 @@ bool CRenameContentDlg::TryAccept()
     {
         m_strName = MakeValidIdentifier(m_strName);
         m_pName->setText(m_strName);
+    }
+    if (m_fnNameRule)
+    {
+        const QString strKept = m_fnNameRule(m_strName);
+        m_pName->setText(strKept);
+        m_strName = strKept;
+        if (strKept.isEmpty())
+        {
+            return true; // the caller says that a name must be given
+        }
+        if (!IsOkEnabled())
+        {
+            RefocusName();
+            return false;
+        }
     }
     if (m_bRefuseConflicts && librarynames::IsTaken(m_pDoc, m_strName))
     {

@@ -48,15 +48,33 @@ protected:
 
 // "Add To Library": a name and the choice between linking the object to the new item (mode 0) and
 // adding a copy (mode 1), kept in the profile ("AddToLibDlg", "Mode", or "FillMode" for fills).
+// "Advanced" shows or hides the Linkage section, whose values the caller may fill and read; the dialog
+// shows them without letting them change.
 class CAddToLibraryDlg : public CLibraryNameDlg
 {
     Q_OBJECT
 public:
+    struct SLinkage
+    {
+        QString strIdentifier;
+        QString strClass;
+        QString strUrl;
+        bool bExportForScript = false;
+        bool bExportForSharing = false;
+        bool bImportForSharing = false;
+        bool bExportInFirstFrame = false;
+    };
     CAddToLibraryDlg(CDocObj* pDoc, QWidget* pParent, bool bNoLinkage, bool bFill, bool bRefuseConflicts);
     int GetMode() const { return m_nMode; }
     void SetMode(int n) { m_nMode = n; }
     void SetChoiceFixed(bool b) { m_bChoiceFixed = b; }
     void SetNameLocked(bool b) { m_bNameLocked = b; }
+    void SetLinkage(const SLinkage& linkage);
+    SLinkage GetLinkage() const { return m_linkage; }
+    QWidget* GetLinkageSection() const { return m_pLinkage; }
+    QPushButton* GetAdvancedButton() const { return m_pAdvanced; }
+    // The Advanced button: the Linkage section shown or hidden, the height following.
+    void ToggleLinkage();
     bool TryAccept() override;
     bool OnInitDialog() override;
 
@@ -64,6 +82,8 @@ private:
     QRadioButton* m_pLink = nullptr;
     QRadioButton* m_pCopy = nullptr;
     QPushButton* m_pAdvanced = nullptr;
+    QWidget* m_pLinkage = nullptr;
+    SLinkage m_linkage;
     bool m_bNoLinkage;
     bool m_bFill;
     bool m_bRefuseConflicts;
@@ -78,11 +98,16 @@ class CRenameContentDlg : public CLibraryNameDlg
     Q_OBJECT
 public:
     CRenameContentDlg(CDocObj* pDoc, QWidget* pParent, bool bKeepName, bool bRefuseConflicts);
+    // What the item keeps of a typed name (it drops blanks at both ends, a symbol makes it a valid
+    // name): OK tests that name, so that no two items end up with one name.
+    using NameRule = std::function<QString(const QString&)>;
+    void SetNameRule(NameRule fn) { m_fnNameRule = std::move(fn); }
     bool TryAccept() override;
 
 private:
     bool m_bKeepName;
     bool m_bRefuseConflicts;
+    NameRule m_fnNameRule;
 };
 
 // "Paste To Library": another name for a pasted item whose name the library already holds.

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <memory>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QFileInfo>
@@ -12,6 +14,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -27,6 +30,7 @@
 #include "document/DocObj.h"
 #include "document/LibraryMedia.h"
 #include "document/commands/ComponentAuthoring.h"
+#include "document/import/PasteInstance.h"
 #include "document/undo/StateList.h"
 #include "foundation/Archive.h"
 #include "foundation/File.h"
@@ -490,6 +494,56 @@ TEST_F(ContentTreeTest, RenameProposesACopyNameRefusesTakenNamesAndIsOneStep)
     EXPECT_EQ(NewStates(), 1);
 }
 
+// The name typed in Rename is tested as the item keeps it: blanks at both ends go, and a symbol makes it
+// a valid name; so a taken name is refused however it is typed, and blanks alone are no name.
+TEST_F(ContentTreeTest, RenameTestsTheNameAsTheItemKeepsIt)
+{
+    const struct
+    {
+        const char* pszItem;
+        const char* pszTyped;
+        const char* pszMessage; // what the user is told first, or null
+        const char* pszKept;    // the item's name at the end
+    } aCases[] = {
+        {"Logo", " Sky ", "There is already a library item with name", "Brand"},
+        {"Logo", "\tRed", "There is already a library item with name", "Brand"},
+        {"Logo", "   ", "Content name must not be empty!", "Brand"},
+        {"Star", " Sky", "There is already a library item with name", "Brand"},
+        {"Star", "my star", nullptr, "my_star"},
+        {"Logo", " Brand2 ", nullptr, "Brand2"},
+    };
+    for (const auto& c : aCases)
+    {
+        CNameAnswers answers;
+        m_messages.m_aMessages.clear();
+        m_tree.RequestRefresh();
+        Select(c.pszItem);
+        CBrivoObj* pItem = Item(c.pszItem);
+        answers.m_aAnswers = QStringList{c.pszTyped, "Brand"};
+        ASSERT_TRUE(m_tree.RenameItem()) << c.pszTyped;
+        if (c.pszMessage)
+        {
+            EXPECT_EQ(m_messages.m_aMessages.size(), 1u) << c.pszTyped;
+            EXPECT_TRUE(!m_messages.m_aMessages.empty() &&
+                        m_messages.m_aMessages[0].contains(QString::fromUtf8(c.pszMessage)))
+                << c.pszTyped;
+        }
+        else
+        {
+            EXPECT_TRUE(m_messages.m_aMessages.empty()) << c.pszTyped;
+        }
+        EXPECT_EQ(pItem->GetName(), QString::fromUtf8(c.pszKept)) << c.pszTyped;
+        EXPECT_EQ(LastStep(), "Rename to " + QString::fromUtf8(c.pszKept) + " in library") << c.pszTyped;
+        // No two items share a name.
+        QStringList aNames = LibraryNames();
+        aNames.removeDuplicates();
+        EXPECT_EQ(aNames, LibraryNames()) << c.pszTyped;
+        // Undo gives the item its name back.
+        Undo();
+        EXPECT_EQ(LibraryNames(), (QStringList{"Logo", "Red", "Sky", "Star"})) << c.pszTyped;
+    }
+}
+
 TEST_F(ContentTreeTest, DuplicateProposesTheNextFreeCopyName)
 {
     CNameAnswers answers;
@@ -508,6 +562,54 @@ TEST_F(ContentTreeTest, DuplicateProposesTheNextFreeCopyName)
     answers.m_aAnswers = QStringList{"<ok>"};
     ASSERT_TRUE(m_tree.DuplicateItem());
     EXPECT_EQ(Rows(CContentTree::fGroups), (QStringList{"Star", "Star_Copy"}));
+}
+
+// A duplicate given a name the library holds asks whether to replace that item; Yes puts the copy in its
+// place under that name, for a symbol as for an image, as one step that Undo takes back.
+TEST_F(ContentTreeTest, DuplicateOntoATakenNameReplacesThatItemWhenConfirmed)
+{
+    auto* pMoon = new CSymbolObj;
+    pMoon->SetNameRaw(QStringLiteral("Moon"));
+    {
+        CDocUpdateScope scope(m_pDocObj);
+        m_pDocObj->AddToLibrary(pMoon, false);
+        pMoon->AddRectangleShape(0, 0, 50, 50, false, false);
+        pMoon->AddRectangleShape(60, 0, 110, 50, false, false);
+    }
+    m_tree.Refresh();
+    const QStringList aBefore{"Logo", "Moon", "Red", "Sky", "Star"};
+    ASSERT_EQ(LibraryNames(), aBefore);
+    const auto pixel = [](CBrivoObj* p)
+    {
+        auto* pImage = dynamic_cast<CImageObj*>(p);
+        return pImage ? pImage->GetBitsHandle()->GetImage().pixel(0, 0) : 0u;
+    };
+    const auto content = [&](CBrivoObj* p) { return p->IsSymbol() ? p->GetChildCount() : int(pixel(p)); };
+    const struct
+    {
+        const char* pszSource;
+        const char* pszTarget;
+    } aCases[] = {{"Logo", "Sky"}, {"Moon", "Star"}};
+    for (const auto& c : aCases)
+    {
+        CNameAnswers answers;
+        m_messages.m_aMessages.clear();
+        m_messages.m_nAnswer = IDYES;
+        m_tree.RequestRefresh();
+        Select(c.pszSource);
+        const int nSource = content(Item(c.pszSource));
+        ASSERT_NE(nSource, content(Item(c.pszTarget))) << c.pszSource;
+        answers.m_aAnswers = QStringList{c.pszTarget};
+        ASSERT_TRUE(m_tree.DuplicateItem()) << c.pszSource;
+        ASSERT_EQ(m_messages.m_aMessages.size(), 1u) << c.pszSource;
+        EXPECT_TRUE(m_messages.m_aMessages[0].endsWith(QStringLiteral("Replace?"))) << c.pszSource;
+        EXPECT_EQ(LibraryNames(), aBefore) << c.pszSource;
+        EXPECT_EQ(content(Item(c.pszTarget)), nSource) << c.pszSource;
+        EXPECT_EQ(LastStep(), "Add " + QString::fromUtf8(c.pszTarget) + " to library") << c.pszSource;
+        Undo();
+        EXPECT_EQ(LibraryNames(), aBefore) << c.pszSource;
+        EXPECT_NE(content(Item(c.pszTarget)), nSource) << c.pszSource;
+    }
 }
 
 // Duplicate gives every kind of library item a new item of its kind holding its own copy of the data,
@@ -680,6 +782,58 @@ TEST_F(ContentTreeTest, PasteRenameAllTakesLaterProposalsWithoutTheDialog)
     EXPECT_EQ(answers.m_aProposed.size(), 1);
     EXPECT_TRUE(LibraryNames().contains(QStringLiteral("Logo_0")));
     EXPECT_TRUE(LibraryNames().contains(QStringLiteral("Sky_0")));
+}
+
+namespace
+{
+// Answers the paste's question about an instance whose library name is taken: a new item of a free name.
+class CRenamePastedInstance : public IPasteInstanceChooser
+{
+public:
+    CRenamePastedInstance() { m_pPrevious = SetPasteInstanceChooser(this); }
+    ~CRenamePastedInstance() override { SetPasteInstanceChooser(m_pPrevious); }
+    CRenamePastedInstance(const CRenamePastedInstance&) = delete;
+    CRenamePastedInstance& operator=(const CRenamePastedInstance&) = delete;
+    bool Choose(CDocObj&, const QString&, SPasteInstanceChoice& choice) override
+    {
+        ++m_nAsked;
+        choice.nChoice = PASTE_ADD_RENAMED;
+        choice.strName = choice.strProposed;
+        return true;
+    }
+    int m_nAsked = 0;
+
+private:
+    IPasteInstanceChooser* m_pPrevious = nullptr;
+};
+} // namespace
+
+// A paste that adds an item to the library (an instance whose name the library holds for other content,
+// given a new name) is one step with it: Undo takes the item out with the pasted instance.
+TEST_F(ContentTreeTest, UndoOfAPasteTakesOutTheLibraryItemItAdded)
+{
+    Select("Star");
+    CBrivoObj* pInstance = m_tree.AddSymbolToStage(m_tree.GetSelectedSymbol(), nullptr, false);
+    ASSERT_NE(pInstance, nullptr);
+    m_pScene->DeselectAll(false);
+    m_pScene->AddToSelection(pInstance, false);
+    std::unique_ptr<QMimeData> pData(m_pDocObj->CreateSelectionMimeData());
+    ASSERT_TRUE(pData);
+    {
+        CDocUpdateScope scope(m_pDocObj);
+        AsSymbol(Item("Star"))->AddRectangleShape(0, 0, 50, 50, false, false);
+    }
+    const QStringList aLibrary = LibraryNames();
+    const int nChildren = m_pScene->GetChildCount();
+    CRenamePastedInstance answer;
+    ASSERT_TRUE(m_pDocObj->PasteFromMimeData(*pData, nullptr, 2, true));
+    EXPECT_EQ(answer.m_nAsked, 1);
+    EXPECT_TRUE(LibraryNames().contains(QStringLiteral("Star_0")));
+    EXPECT_EQ(m_pScene->GetChildCount(), nChildren + 1);
+    EXPECT_TRUE(LastStep().startsWith(QStringLiteral("Paste into "))) << LastStep().toStdString();
+    Undo();
+    EXPECT_EQ(LibraryNames(), aLibrary);
+    EXPECT_EQ(m_pScene->GetChildCount(), nChildren);
 }
 
 TEST_F(ContentTreeTest, DeletingAUsedImageAsksOnceAndDeletesItsUsers)
@@ -2108,6 +2262,57 @@ TEST(LibraryNamesTest, ProposalsFollowTheNameSeries)
     EXPECT_EQ(dlg.GetName(), QStringLiteral("my_clip_"));
     dlg.SetName(QStringLiteral("_"));
     EXPECT_FALSE(dlg.IsOkEnabled());
+}
+
+// "Advanced" shows the Linkage section with the values the caller gave, none of them open to change, and
+// hides it again at the height the dialog had; with the no-linkage flag it is not offered.
+TEST(LibraryNamesTest, AdvancedShowsTheLinkageSectionUnchangeable)
+{
+    CBrivoDoc doc;
+    CDocObj* pDoc = doc.GetDocObj();
+    pDoc->InitNewMovie();
+    CAddToLibraryDlg dlg(pDoc, nullptr, false, false, false);
+    CAddToLibraryDlg::SLinkage linkage;
+    linkage.strIdentifier = QStringLiteral("clip1");
+    linkage.strUrl = QStringLiteral("shared.swf");
+    linkage.bExportInFirstFrame = true;
+    dlg.SetLinkage(linkage);
+    dlg.show();
+    QApplication::processEvents();
+    const int nCollapsed = dlg.height();
+    EXPECT_TRUE(dlg.GetAdvancedButton()->isVisible());
+    EXPECT_FALSE(dlg.GetLinkageSection()->isVisible());
+    dlg.GetAdvancedButton()->click();
+    QApplication::processEvents();
+    QWidget* pSection = dlg.GetLinkageSection();
+    ASSERT_TRUE(pSection->isVisible());
+    EXPECT_GT(dlg.height(), nCollapsed);
+    EXPECT_EQ(pSection->findChild<QLineEdit*>(QStringLiteral("1827"))->text(), QStringLiteral("clip1"));
+    EXPECT_EQ(pSection->findChild<QLineEdit*>(QStringLiteral("2708"))->text(), QStringLiteral("shared.swf"));
+    EXPECT_TRUE(pSection->findChild<QCheckBox*>(QStringLiteral("1647"))->isChecked());
+    const QList<QLineEdit*> aEdits = pSection->findChildren<QLineEdit*>();
+    const QList<QCheckBox*> aChecks = pSection->findChildren<QCheckBox*>();
+    EXPECT_EQ(aEdits.size(), 3);
+    EXPECT_EQ(aChecks.size(), 4);
+    for (QWidget* p : aEdits)
+    {
+        EXPECT_FALSE(p->isEnabled()) << p->objectName().toStdString();
+    }
+    for (QWidget* p : aChecks)
+    {
+        EXPECT_FALSE(p->isEnabled()) << p->objectName().toStdString();
+    }
+    EXPECT_EQ(dlg.GetLinkage().strIdentifier, QStringLiteral("clip1"));
+    dlg.GetAdvancedButton()->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(pSection->isVisible());
+    EXPECT_EQ(dlg.height(), nCollapsed);
+
+    CAddToLibraryDlg plain(pDoc, nullptr, true, false, false);
+    plain.show();
+    QApplication::processEvents();
+    EXPECT_FALSE(plain.GetAdvancedButton()->isVisible());
+    EXPECT_FALSE(plain.GetLinkageSection()->isVisible());
 }
 } // namespace
 
