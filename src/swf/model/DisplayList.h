@@ -245,9 +245,10 @@ public:
     // Entries are shared between the frames that hold them unchanged (a timeline of many frames holds
     // the same placements over and over), so they have no parent; a change copies the entry first.
     // The entries live in a store that the frames sharing them share in turn, and a frame holds its
-    // list as short runs of entries, each run shared too: passing the display list on to the next
-    // frame copies one pointer per run, and a change copies its own run only. A timeline of n objects
-    // that stay placed over n frames is then read in time and memory that grow with n, not n * n.
+    // list as short runs of entries, each run shared too, in chunks of runs shared as well: passing
+    // the display list on to the next frame copies one pointer per chunk, and a change copies its own
+    // run and chunk only. A timeline of n objects that stay placed over n frames is then read in time
+    // and memory that grow with n, the copies of the chunk lists aside (n * n / 1024 pointers).
     using EntryList = std::vector<const CPlaceObject*>;
     // The whole display list, made for the caller: a walk over every frame of a timeline asks for
     // the changed depths below and the entries there instead.
@@ -286,6 +287,7 @@ public:
 
 private:
     struct SEntryRun;
+    struct SRunChunk;
     struct SEntryStore;
     struct SEntryAt
     {
@@ -299,6 +301,17 @@ private:
     // The run there, made the frame's own to change: itself when the frame made it and no other
     // frame holds it, else a copy that takes its place.
     SEntryRun* OwnRun(size_t nRun);
+    // The run list: the runs in order, kept in chunks of a fixed number of runs that the frames share
+    // as they share the runs, so that passing the list on copies one pointer per chunk.
+    size_t RunCount() const { return m_nRuns; }
+    const SEntryRun* RunAt(size_t nRun) const;
+    // The chunk there, made the frame's own to change as a run is (see OwnRun).
+    SRunChunk* OwnChunk(size_t nChunk);
+    void SetRunAt(size_t nRun, const SEntryRun* pRun);
+    void InsertRunAt(size_t nRun, const SEntryRun* pRun);
+    void EraseRunAt(size_t nRun);
+    // The mark of the frame's own runs and chunks, made when it has none.
+    uint64_t OwnerMark();
     // Where the first entry at or past the depth is (nRun past the last run when there is none). The
     // runs before nFirstRun all end below the depth.
     SEntryAt LowerBound(uint16_t nDepth, size_t nFirstRun) const;
@@ -309,7 +322,8 @@ private:
     void NoteChangedDepth(uint16_t nDepth);
 
     uint16_t m_nFrameNumber = 0;
-    std::vector<const SEntryRun*> m_aRuns; // by ascending depth; owned by the store
+    std::vector<const SRunChunk*> m_aChunks; // the runs by ascending depth; owned by the store
+    size_t m_nRuns = 0;
     size_t m_nEntries = 0;
     std::vector<uint16_t> m_aChangedDepths; // ascending, each once
     std::shared_ptr<SEntryStore> m_pStore;

@@ -23,11 +23,24 @@ struct CFrame::SEntryRun
     uint16_t LastDepth() const { return aEntries[nCount - 1]->GetDepth(); }
 };
 
-// The entries and runs of the frames of one timeline, freed with the last frame that uses them.
+// kMax runs of a frame's run list, in order: chunk k holds the runs from k * kMax on, every chunk but
+// the last a full one. Chunks are shared and changed as runs are: in place only by the frame that made
+// them while no other frame holds them. A frame's list of chunks is what the next frame copies: a
+// timeline whose display list grows by one entry a frame to n entries copies about n * n / 1024
+// pointers, where a list of runs (half full as the list grows) copied n * n / 32.
+struct CFrame::SRunChunk
+{
+    static constexpr size_t kMax = 32;
+    uint64_t nOwner = 0;
+    std::array<const SEntryRun*, kMax> aRuns{};
+};
+
+// The entries, runs and chunks of the frames of one timeline, freed with the last frame that uses them.
 struct CFrame::SEntryStore
 {
     std::vector<std::unique_ptr<const CPlaceObject>> aEntries;
-    std::deque<SEntryRun> aRuns; // a deque: the frames hold the runs by address
+    std::deque<SEntryRun> aRuns;   // a deque: the frames hold the runs by address
+    std::deque<SRunChunk> aChunks; // and the chunks
 };
 
 CFrame::CFrame() = default;
@@ -40,7 +53,8 @@ void CFrame::Clear()
     std::sort(m_aChangedDepths.begin(), m_aChangedDepths.end());
     m_aChangedDepths.erase(std::unique(m_aChangedDepths.begin(), m_aChangedDepths.end()),
                            m_aChangedDepths.end());
-    m_aRuns.clear();
+    m_aChunks.clear();
+    m_nRuns = 0;
     m_nEntries = 0;
     m_aActions.clear();
     m_pStore.reset();
@@ -49,10 +63,11 @@ void CFrame::Clear()
 void CFrame::ShareEntriesOf(const CFrame& previous)
 {
     m_pStore = previous.m_pStore;
-    m_aRuns = previous.m_aRuns;
+    m_aChunks = previous.m_aChunks;
+    m_nRuns = previous.m_nRuns;
     m_nEntries = previous.m_nEntries;
     m_aChangedDepths.clear();
-    // Both frames now hold the same runs: neither may change them in place.
+    // Both frames now hold the same runs and chunks: neither may change them in place.
     m_nRunOwner = 0;
     previous.m_nRunOwner = 0;
 }
@@ -101,43 +116,84 @@ CFrame::SEntryRun* CFrame::NewRun(const SEntryRun* pFrom)
     {
         run = *pFrom;
     }
+    run.nOwner = OwnerMark();
+    return &run;
+}
+
+uint64_t CFrame::OwnerMark()
+{
     if (m_nRunOwner == 0)
     {
-        // Marks are never handed out twice, so a run keeps matching only the frame that made it.
+        // Marks are never handed out twice, so a run or chunk keeps matching only the frame that made it.
         static std::atomic<uint64_t> s_nLastOwner{0};
         m_nRunOwner = s_nLastOwner.fetch_add(1, std::memory_order_relaxed) + 1;
     }
-    run.nOwner = m_nRunOwner;
-    return &run;
+    return m_nRunOwner;
 }
 
 CFrame::SEntryRun* CFrame::OwnRun(size_t nRun)
 {
-    const SEntryRun* pRun = m_aRuns[nRun];
+    const SEntryRun* pRun = RunAt(nRun);
     if (m_nRunOwner != 0 && pRun->nOwner == m_nRunOwner)
     {
         // Made by this frame and held by no other: the store holds it as a run to change.
         return const_cast<SEntryRun*>(pRun);
     }
     SEntryRun* pOwn = NewRun(pRun);
-    m_aRuns[nRun] = pOwn;
+    SetRunAt(nRun, pOwn);
     return pOwn;
+}
+
+const CFrame::SEntryRun* CFrame::RunAt(size_t nRun) const
+{
+    return m_aChunks[nRun / SRunChunk::kMax]->aRuns[nRun % SRunChunk::kMax];
+}
+
+CFrame::SRunChunk* CFrame::OwnChunk(size_t nChunk)
+{
+    const SRunChunk* pChunk = m_aChunks[nChunk];
+    if (m_nRunOwner != 0 && pChunk->nOwner == m_nRunOwner)
+    {
+        return const_cast<SRunChunk*>(pChunk);
+    }
+    SRunChunk& own = m_pStore->aChunks.emplace_back(*pChunk);
+    own.nOwner = OwnerMark();
+    m_aChunks[nChunk] = &own;
+    return &own;
+}
+
+void CFrame::SetRunAt(size_t nRun, const SEntryRun* pRun)
+{
+    OwnChunk(nRun / SRunChunk::kMax)->aRuns[nRun % SRunChunk::kMax] = pRun;
 }
 
 CFrame::SEntryAt CFrame::LowerBound(uint16_t nDepth, size_t nFirstRun) const
 {
     // The first run that ends at or past the depth holds the first entry there, if any does: the
     // first one looked at, mostly, when a walk goes on from the depth before.
-    const auto itFirst = m_aRuns.begin() + std::ptrdiff_t(std::min(nFirstRun, m_aRuns.size()));
-    const auto itRun =
-        itFirst != m_aRuns.end() && (*itFirst)->LastDepth() >= nDepth
-            ? itFirst
-            : std::lower_bound(itFirst, m_aRuns.end(), nDepth,
-                               [](const SEntryRun* pRun, uint16_t n) { return pRun->LastDepth() < n; });
-    SEntryAt at{size_t(itRun - m_aRuns.begin()), 0};
-    if (itRun != m_aRuns.end())
+    size_t nFirst = std::min(nFirstRun, m_nRuns);
+    if (nFirst != m_nRuns && RunAt(nFirst)->LastDepth() < nDepth)
     {
-        const SEntryRun& run = **itRun;
+        // The first run past nFirst that ends at or past the depth.
+        size_t nCount = m_nRuns - nFirst;
+        while (nCount > 0)
+        {
+            const size_t nHalf = nCount / 2;
+            if (RunAt(nFirst + nHalf)->LastDepth() < nDepth)
+            {
+                nFirst += nHalf + 1;
+                nCount -= nHalf + 1;
+            }
+            else
+            {
+                nCount = nHalf;
+            }
+        }
+    }
+    SEntryAt at{nFirst, 0};
+    if (nFirst != m_nRuns)
+    {
+        const SEntryRun& run = *RunAt(nFirst);
         at.nIndex = size_t(
             std::lower_bound(run.aEntries.begin(), run.aEntries.begin() + std::ptrdiff_t(run.nCount), nDepth,
                              [](const CPlaceObject* p, uint16_t n) { return p->GetDepth() < n; }) -
@@ -149,11 +205,12 @@ CFrame::SEntryAt CFrame::LowerBound(uint16_t nDepth, size_t nFirstRun) const
 // The entry there, or null past the end (a run's slots past its count are not its entries).
 const CPlaceObject* CFrame::EntryAt(const SEntryAt& at) const
 {
-    if (at.nRun >= m_aRuns.size() || at.nIndex >= m_aRuns[at.nRun]->nCount)
+    if (at.nRun >= m_nRuns)
     {
         return nullptr;
     }
-    return m_aRuns[at.nRun]->aEntries[at.nIndex];
+    const SEntryRun* pRun = RunAt(at.nRun);
+    return at.nIndex < pRun->nCount ? pRun->aEntries[at.nIndex] : nullptr;
 }
 
 void CFrame::ReplaceEntry(const SEntryAt& at, const CPlaceObject* pEntry)
@@ -161,35 +218,76 @@ void CFrame::ReplaceEntry(const SEntryAt& at, const CPlaceObject* pEntry)
     OwnRun(at.nRun)->aEntries[at.nIndex] = pEntry;
 }
 
-namespace
+// The runs from the one inserted on move one place on, each chunk's last into the next chunk's first.
+void CFrame::InsertRunAt(size_t nRun, const SEntryRun* pRun)
 {
-// A frame's run list is a copy made to its size: doubling it for one run more would leave every
-// frame that adds a run with room for as many again, and a timeline keeps thousands of frames. It
-// grows by a small part of its length instead, which still keeps a frame that adds many runs from
-// copying its list once for each.
-template <typename T>
-void InsertRun(std::vector<T>& aRuns, size_t nRun, T pRun)
-{
-    if (aRuns.size() == aRuns.capacity())
+    constexpr size_t kMax = SRunChunk::kMax;
+    if (m_nRuns % kMax == 0)
     {
-        aRuns.reserve(aRuns.size() + aRuns.size() / 32 + 2);
+        // A frame's list of chunks is a copy made to its size: doubling it for one chunk more would
+        // leave every frame that adds one with room for as many again, and a timeline keeps thousands
+        // of frames. It grows by a small part of its length instead.
+        if (m_aChunks.size() == m_aChunks.capacity())
+        {
+            m_aChunks.reserve(m_aChunks.size() + m_aChunks.size() / 32 + 2);
+        }
+        if (!m_pStore)
+        {
+            m_pStore = std::make_shared<SEntryStore>();
+        }
+        SRunChunk& chunk = m_pStore->aChunks.emplace_back();
+        chunk.nOwner = OwnerMark();
+        m_aChunks.push_back(&chunk);
     }
-    aRuns.insert(aRuns.begin() + std::ptrdiff_t(nRun), pRun);
+    ++m_nRuns;
+    const SEntryRun* pCarried = pRun;
+    for (size_t k = nRun / kMax; k < m_aChunks.size(); ++k)
+    {
+        SRunChunk* pChunk = OwnChunk(k);
+        const size_t nFrom = k == nRun / kMax ? nRun % kMax : 0;
+        const size_t nEnd = std::min(kMax, m_nRuns - k * kMax); // the chunk's runs with the new one
+        const SEntryRun* pLast = pChunk->aRuns[nEnd - 1];
+        std::copy_backward(pChunk->aRuns.begin() + std::ptrdiff_t(nFrom),
+                           pChunk->aRuns.begin() + std::ptrdiff_t(nEnd - 1),
+                           pChunk->aRuns.begin() + std::ptrdiff_t(nEnd));
+        pChunk->aRuns[nFrom] = pCarried;
+        pCarried = pLast;
+    }
 }
-} // namespace
+
+// The runs after the one erased move one place back, each chunk's first into the chunk before.
+void CFrame::EraseRunAt(size_t nRun)
+{
+    constexpr size_t kMax = SRunChunk::kMax;
+    for (size_t k = nRun / kMax; k < m_aChunks.size(); ++k)
+    {
+        SRunChunk* pChunk = OwnChunk(k);
+        const size_t nFrom = k == nRun / kMax ? nRun % kMax : 0;
+        const size_t nEnd = std::min(kMax, m_nRuns - k * kMax);
+        std::copy(pChunk->aRuns.begin() + std::ptrdiff_t(nFrom) + 1,
+                  pChunk->aRuns.begin() + std::ptrdiff_t(nEnd),
+                  pChunk->aRuns.begin() + std::ptrdiff_t(nFrom));
+        pChunk->aRuns[nEnd - 1] = k + 1 < m_aChunks.size() ? m_aChunks[k + 1]->aRuns[0] : nullptr;
+    }
+    --m_nRuns;
+    if (m_nRuns % kMax == 0)
+    {
+        m_aChunks.pop_back();
+    }
+}
 
 void CFrame::InsertEntry(SEntryAt at, const CPlaceObject* pEntry)
 {
-    if (m_aRuns.empty())
+    if (m_nRuns == 0)
     {
-        InsertRun<const SEntryRun*>(m_aRuns, 0, NewRun(nullptr));
+        InsertRunAt(0, NewRun(nullptr));
         at = {0, 0};
     }
-    else if (at.nRun == m_aRuns.size())
+    else if (at.nRun == m_nRuns)
     {
-        at = {m_aRuns.size() - 1, m_aRuns.back()->nCount}; // past every entry: at the end of the last run
+        at = {m_nRuns - 1, RunAt(m_nRuns - 1)->nCount}; // past every entry: at the end of the last run
     }
-    if (const SEntryRun* pRun = m_aRuns[at.nRun];
+    if (const SEntryRun* pRun = RunAt(at.nRun);
         m_nRunOwner != 0 && pRun->nOwner == m_nRunOwner && pRun->nCount < SEntryRun::kMax)
     {
         SEntryRun* pOwn = OwnRun(at.nRun);
@@ -201,7 +299,7 @@ void CFrame::InsertEntry(SEntryAt at, const CPlaceObject* pEntry)
         ++m_nEntries;
         return;
     }
-    const SEntryRun& from = *m_aRuns[at.nRun];
+    const SEntryRun& from = *RunAt(at.nRun);
     std::array<const CPlaceObject*, SEntryRun::kMax + 1> a{};
     std::copy_n(from.aEntries.begin(), at.nIndex, a.begin());
     a[at.nIndex] = pEntry;
@@ -213,25 +311,25 @@ void CFrame::InsertEntry(SEntryAt at, const CPlaceObject* pEntry)
     SEntryRun* pFirst = NewRun(nullptr);
     pFirst->nCount = nFirst;
     std::copy_n(a.begin(), nFirst, pFirst->aEntries.begin());
-    m_aRuns[at.nRun] = pFirst;
+    SetRunAt(at.nRun, pFirst);
     if (nFirst < nCount)
     {
         SEntryRun* pSecond = NewRun(nullptr);
         pSecond->nCount = nCount - nFirst;
         std::copy(a.begin() + std::ptrdiff_t(nFirst), a.begin() + std::ptrdiff_t(nCount),
                   pSecond->aEntries.begin());
-        InsertRun<const SEntryRun*>(m_aRuns, at.nRun + 1, pSecond);
+        InsertRunAt(at.nRun + 1, pSecond);
     }
     ++m_nEntries;
 }
 
 void CFrame::EraseEntry(const SEntryAt& at)
 {
-    const SEntryRun& from = *m_aRuns[at.nRun];
+    const SEntryRun& from = *RunAt(at.nRun);
     --m_nEntries;
     if (from.nCount == 1)
     {
-        m_aRuns.erase(m_aRuns.begin() + std::ptrdiff_t(at.nRun));
+        EraseRunAt(at.nRun);
         return;
     }
     SEntryRun* pRun = OwnRun(at.nRun);
@@ -272,7 +370,7 @@ const CPlaceObject* CFrame::AddPlacement(const CPlaceObject& placement)
             ReplaceEntry(at, pKept);
             return pKept;
         }
-        if (++at.nIndex == m_aRuns[at.nRun]->nCount && at.nRun + 1 < m_aRuns.size())
+        if (++at.nIndex == RunAt(at.nRun)->nCount && at.nRun + 1 < m_nRuns)
         {
             at = {at.nRun + 1, 0};
         }
@@ -304,11 +402,11 @@ void CFrame::AddInitActions(uint16_t nSpriteId, const QByteArray& actionBytes)
 bool CFrame::RemapCharacterId(uint16_t nOldId, uint16_t nNewId)
 {
     bool bChanged = false;
-    for (size_t r = 0; r < m_aRuns.size(); ++r)
+    for (size_t r = 0; r < m_nRuns; ++r)
     {
-        for (size_t i = 0; i < m_aRuns[r]->nCount; ++i)
+        for (size_t i = 0; i < RunAt(r)->nCount; ++i)
         {
-            const CPlaceObject* p = m_aRuns[r]->aEntries[i];
+            const CPlaceObject* p = RunAt(r)->aEntries[i];
             if (p->GetCharacterId() == nOldId)
             {
                 std::unique_ptr<CPlaceObject> pChanged(static_cast<CPlaceObject*>(p->Clone(nullptr)));
@@ -326,8 +424,9 @@ CFrame::EntryList CFrame::GetEntries() const
 {
     EntryList a;
     a.reserve(m_nEntries);
-    for (const SEntryRun* pRun : m_aRuns)
+    for (size_t r = 0; r < m_nRuns; ++r)
     {
+        const SEntryRun* pRun = RunAt(r);
         a.insert(a.end(), pRun->aEntries.begin(), pRun->aEntries.begin() + std::ptrdiff_t(pRun->nCount));
     }
     return a;
@@ -335,12 +434,17 @@ CFrame::EntryList CFrame::GetEntries() const
 
 const CPlaceObject* CFrame::GetFirstEntry() const
 {
-    return m_aRuns.empty() ? nullptr : m_aRuns.front()->aEntries[0];
+    return m_nRuns == 0 ? nullptr : RunAt(0)->aEntries[0];
 }
 
 const CPlaceObject* CFrame::GetLastEntry() const
 {
-    return m_aRuns.empty() ? nullptr : m_aRuns.back()->aEntries[m_aRuns.back()->nCount - 1];
+    if (m_nRuns == 0)
+    {
+        return nullptr;
+    }
+    const SEntryRun* pLast = RunAt(m_nRuns - 1);
+    return pLast->aEntries[pLast->nCount - 1];
 }
 
 void CFrame::AppendEntriesAt(uint16_t nDepth, EntryList& aOut, CDepthWalk& walk) const
@@ -351,7 +455,7 @@ void CFrame::AppendEntriesAt(uint16_t nDepth, EntryList& aOut, CDepthWalk& walk)
     for (const CPlaceObject* p = EntryAt(at); p && p->GetDepth() == nDepth; p = EntryAt(at))
     {
         aOut.push_back(p);
-        if (++at.nIndex == m_aRuns[at.nRun]->nCount)
+        if (++at.nIndex == RunAt(at.nRun)->nCount)
         {
             at = {at.nRun + 1, 0};
         }
@@ -360,8 +464,9 @@ void CFrame::AppendEntriesAt(uint16_t nDepth, EntryList& aOut, CDepthWalk& walk)
 
 void CFrame::AppendDepths(std::vector<uint16_t>& aOut) const
 {
-    for (const SEntryRun* pRun : m_aRuns)
+    for (size_t r = 0; r < m_nRuns; ++r)
     {
+        const SEntryRun* pRun = RunAt(r);
         for (size_t i = 0; i < pRun->nCount; ++i)
         {
             const uint16_t nDepth = pRun->aEntries[i]->GetDepth();
@@ -383,7 +488,8 @@ void CFrame::CopyFrom(const CChild* pOther)
     Clear();
     m_nRunOwner = 0;
     p->m_nRunOwner = 0;
-    m_aRuns = p->m_aRuns;
+    m_aChunks = p->m_aChunks;
+    m_nRuns = p->m_nRuns;
     m_nEntries = p->m_nEntries;
     m_aChangedDepths = p->m_aChangedDepths;
     m_pStore = p->m_pStore;
@@ -398,7 +504,7 @@ bool CFrame::IsEqual(const CChild* pOther) const
     {
         return false;
     }
-    if (p->m_aRuns == m_aRuns)
+    if (p->m_nRuns == m_nRuns && p->m_aChunks == m_aChunks)
     {
         return true; // the same runs hold the same entries
     }

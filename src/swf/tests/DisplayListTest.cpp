@@ -3,6 +3,7 @@
 // those frames live.
 #include "swf/model/DisplayList.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <vector>
@@ -240,5 +241,76 @@ TEST(CFrameDisplayList, FramesThatAddRunsToSharedListsKeepTheirOwnEntries)
         }
         EXPECT_EQ(frame.GetEntryCount(), nFound);
     }
+}
+
+// A timeline whose display list grows to thousands of entries and shrinks again, frame after frame:
+// places, moves and removals at depths all over it (below, among and above the others), a frame at a
+// time, with whole stretches of depths removed at once. Every frame keeps exactly what was placed in
+// it and before it, whatever the frames after it did.
+TEST(CFrameDisplayList, ListsThatGrowAndShrinkByThousandsKeepEveryFrameAsItWas)
+{
+    STimeline timeline;
+    auto& [frames, expected, now] = timeline;
+    uint32_t nSeed = 12345;
+    const auto next = [&nSeed](uint32_t nLimit)
+    {
+        nSeed = nSeed * 1103515245u + 12345u;
+        return (nSeed >> 8) % nLimit;
+    };
+    for (int k = 0; k < 80; ++k)
+    {
+        auto pFrame = timeline.Next();
+        const bool bShrink = k >= 40 && k % 3 == 0;
+        const int nChanges = k < 20 ? 200 : 60;
+        for (int i = 0; i < nChanges; ++i)
+        {
+            const auto nDepth = uint16_t(1 + next(6000));
+            const double dX = k * 1000 + i;
+            if (now.count(nDepth) != 0 && (bShrink || next(4) == 0))
+            {
+                EXPECT_TRUE(pFrame->RemoveDepth(nDepth));
+                now.erase(nDepth);
+            }
+            else if (!bShrink)
+            {
+                const bool bMove = now.count(nDepth) != 0;
+                pFrame->AddPlacement(Placement(nDepth, bMove ? 0 : 5, dX, bMove));
+                now[nDepth] = dX;
+            }
+        }
+        if (k % 10 == 9)
+        {
+            // A stretch of depths emptied in one frame.
+            const auto nFrom = uint16_t(1 + next(5000));
+            for (auto it = now.lower_bound(nFrom); it != now.end() && it->first < nFrom + 800;)
+            {
+                EXPECT_TRUE(pFrame->RemoveDepth(it->first));
+                it = now.erase(it);
+            }
+        }
+        timeline.Add(std::move(pFrame));
+    }
+    size_t nLargest = 0;
+    for (size_t k = 0; k < frames.size(); ++k)
+    {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(expected[k], Positions(*frames[k]));
+        EXPECT_EQ(expected[k].size(), frames[k]->GetEntryCount());
+        nLargest = std::max(nLargest, expected[k].size());
+        if (!expected[k].empty())
+        {
+            EXPECT_EQ(expected[k].begin()->first, frames[k]->GetFirstEntry()->GetDepth());
+            EXPECT_EQ(expected[k].rbegin()->first, frames[k]->GetLastEntry()->GetDepth());
+        }
+    }
+    EXPECT_GT(nLargest, 2000u);
+    // A frame and a copy of it are equal until one of them changes.
+    CFrame copy;
+    copy.CopyFrom(frames[50].get());
+    EXPECT_TRUE(copy.IsEqual(frames[50].get()));
+    const uint16_t nFirst = frames[50]->GetFirstEntry()->GetDepth();
+    EXPECT_TRUE(copy.RemoveDepth(nFirst));
+    EXPECT_FALSE(copy.IsEqual(frames[50].get()));
+    EXPECT_EQ(expected[50], Positions(*frames[50]));
 }
 } // namespace
