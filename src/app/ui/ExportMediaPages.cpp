@@ -23,6 +23,7 @@
 #include "media/Mp3Formats.h"
 #include "model/ContentList.h"
 #include "panels/object/StringIds.h"
+#include "ui/framework/controls/ClampingSpinBox.h"
 #include "ui/framework/dialogs/ControlId.h"
 
 namespace
@@ -34,9 +35,10 @@ QCheckBox* MakeCheck(QWidget* pParent, const char* pszName, unsigned nText)
     return pBox;
 }
 
+// A number typed beyond the range takes the nearer bound when the field is left.
 QSpinBox* MakeNumber(QWidget* pParent, const char* pszName, int nMin, int nMax)
 {
-    auto* pBox = new QSpinBox(pParent);
+    auto* pBox = new CClampingSpinBox(pParent);
     pBox->setObjectName(QString::fromLatin1(pszName));
     pBox->setRange(nMin, nMax);
     return pBox;
