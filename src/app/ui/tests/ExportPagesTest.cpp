@@ -251,6 +251,31 @@ TEST_F(ExportPagesTest, SidesAndLoopCountTypedBeyondTheRangeTakeTheNearerBound)
     EXPECT_EQ(65535, Stored().m_nGifLoopCount);
 }
 
+// A side emptied while the aspect is locked counts as 1: the other side follows at once, and the emptied
+// field shows 1 when it is left.
+TEST_F(ExportPagesTest, AnEmptiedSideCountsAsOne)
+{
+    const int nGif = CExportSettingsSheet::PAGE_GIF;
+    CExportSettingsSheet sheet(&m_doc, nullptr, nGif);
+    Find<QCheckBox>(sheet, nGif, "UseMovieSize")->setChecked(false);
+    Find<QCheckBox>(sheet, nGif, "LockAspect")->setChecked(true);
+    auto* pWidth = Find<QSpinBox>(sheet, nGif, "Width");
+    auto* pHeight = Find<QSpinBox>(sheet, nGif, "Height");
+    ASSERT_TRUE(pWidth && pHeight);
+    pWidth->setValue(200);
+    ASSERT_EQ(150, pHeight->value());
+    pWidth->selectAll();
+    QTest::keyClick(pWidth, Qt::Key_Backspace);
+    EXPECT_EQ(1, pHeight->value()); // 300 / 400 rounded
+    EXPECT_TRUE(pWidth->cleanText().isEmpty());
+    QTest::keyClick(pWidth, Qt::Key_Return);
+    EXPECT_EQ(1, pWidth->value());
+    EXPECT_EQ(QStringLiteral("1"), pWidth->cleanText());
+    sheet.accept();
+    EXPECT_EQ(1, Stored().m_nGifWidth);
+    EXPECT_EQ(1, Stored().m_nGifHeight);
+}
+
 // What the GIF, PNG and AVI pages remember for new movies: "Allow changing framerate during export" and
 // "Export transparency" (and the AVI page's "Export audio") of each page shown when the sheet is closed
 // with OK.
