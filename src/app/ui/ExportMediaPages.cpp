@@ -19,10 +19,12 @@
 #include "app/ui/StringIds.h"
 #include "authoring/components/ui/PropListCtrl.h"
 #include "authoring/components/ui/StringIds.h"
+#include "foundation/ScopedFlag.h"
 #include "foundation/StringTable.h"
 #include "media/Mp3Formats.h"
 #include "model/ContentList.h"
 #include "panels/object/StringIds.h"
+#include "ui/framework/controls/ClampingSpinBox.h"
 #include "ui/framework/dialogs/ControlId.h"
 
 namespace
@@ -34,11 +36,46 @@ QCheckBox* MakeCheck(QWidget* pParent, const char* pszName, unsigned nText)
     return pBox;
 }
 
+// A number typed beyond the range takes the nearer bound when the field is left.
 QSpinBox* MakeNumber(QWidget* pParent, const char* pszName, int nMin, int nMax)
 {
-    auto* pBox = new QSpinBox(pParent);
+    auto* pBox = new CClampingSpinBox(pParent);
     pBox->setObjectName(QString::fromLatin1(pszName));
     pBox->setRange(nMin, nMax);
+    return pBox;
+}
+
+// A picture side: an emptied field reads as the smallest side when it is left.
+class CSideSpinBox : public CClampingSpinBox
+{
+public:
+    using CClampingSpinBox::CClampingSpinBox;
+
+    void fixup(QString& str) const override
+    {
+        QString strNumber = str;
+        if (strNumber.startsWith(prefix()))
+        {
+            strNumber.remove(0, prefix().size());
+        }
+        if (!suffix().isEmpty() && strNumber.endsWith(suffix()))
+        {
+            strNumber.chop(suffix().size());
+        }
+        if (strNumber.trimmed().isEmpty())
+        {
+            str = prefix() + textFromValue(minimum()) + suffix();
+            return;
+        }
+        CClampingSpinBox::fixup(str);
+    }
+};
+
+QSpinBox* MakeSide(QWidget* pParent, const char* pszName)
+{
+    auto* pBox = new CSideSpinBox(pParent);
+    pBox->setObjectName(QString::fromLatin1(pszName));
+    pBox->setRange(SPictureExportSettings::kMinSide, SPictureExportSettings::kMaxSide);
     return pBox;
 }
 
@@ -70,9 +107,8 @@ CExportPicturePage::CExportPicturePage(SPictureExportSettings* pSettings, QWidge
     , m_pSettings(pSettings)
 {
     m_pForm = new QFormLayout(this);
-    m_pWidth = MakeNumber(this, "Width", SPictureExportSettings::kMinSide, SPictureExportSettings::kMaxSide);
-    m_pHeight =
-        MakeNumber(this, "Height", SPictureExportSettings::kMinSide, SPictureExportSettings::kMaxSide);
+    m_pWidth = MakeSide(this, "Width");
+    m_pHeight = MakeSide(this, "Height");
     m_pUseMovieSize = MakeCheck(this, "UseMovieSize", IDS_PICTURE_USE_MOVIE_SIZE);
     m_pLockAspect = MakeCheck(this, "LockAspect", IDS_PICTURE_LOCK_ASPECT);
     m_pExtraFrames = MakeNumber(this, "ExtraFrames", 0, 100000);
@@ -105,6 +141,24 @@ CExportPicturePage::CExportPicturePage(SPictureExportSettings* pSettings, QWidge
                     ShowSize();
                 }
             });
+    // An emptied side counts as 1: the other side follows at once, and the field shows 1 when it is left.
+    for (QSpinBox* pSide : {m_pWidth, m_pHeight})
+    {
+        // The spin box itself reports only numbers, so the edit inside it tells of the emptied text.
+        connect(pSide->findChild<QLineEdit*>(), &QLineEdit::textChanged, this,
+                [this, pSide]
+                {
+                    if (m_bLoading || !pSide->cleanText().isEmpty())
+                    {
+                        return;
+                    }
+                    const bool bWidth = pSide == m_pWidth;
+                    bWidth ? m_pSettings->WidthEdited(0) : m_pSettings->HeightEdited(0);
+                    const CScopedFlag guard(m_bLoading);
+                    (bWidth ? m_pHeight : m_pWidth)
+                        ->setValue(bWidth ? m_pSettings->nHeight : m_pSettings->nWidth);
+                });
+    }
     connect(m_pLockAspect, &QCheckBox::toggled, this,
             [this](bool bOn)
             {

@@ -131,11 +131,17 @@ CExportSettingsSheet::CExportSettingsSheet(CBrivoDoc* pDoc, QWidget* pParent, in
     pFoot->addWidget(pButtons);
     pLayout->addLayout(pFoot);
 
+    // A sheet that an export skips is never shown: the page used last stays as it was.
+    const int nLastPage = s_nLastPage;
     if (nPage >= 0)
     {
         s_nLastPage = nPage;
     }
     SetCurrentPage(s_nLastPage >= 0 && s_nLastPage < m_pPages->count() ? s_nLastPage : PAGE_SWF);
+    if (IsSkipped())
+    {
+        s_nLastPage = nLastPage;
+    }
     setMinimumSize(620, 440);
     LoadControls();
 }
@@ -217,6 +223,7 @@ QWidget* CExportSettingsSheet::MakeScriptPage()
     AddCheck(pForm, "RotateShrinkFix", IDS_SCRIPT_ROTATE_SHRINK, &m_script.bRotateShrinkFix, 4, 4);
     AddCheck(pForm, "ExposeSwf6Properties", IDS_SCRIPT_EXPOSE_SWF6, &m_script.bExposeSwf6Properties, 6);
     m_pClassPerformance = MakeChoice(pPage, IDS_SCRIPT_CLASS_CHOICES);
+    m_pClassPerformance->setObjectName(QStringLiteral("ClassPerformance"));
     pForm->addRow(LoadResString(IDS_SCRIPT_CLASS_PERFORMANCE), m_pClassPerformance);
     connect(m_pClassPerformance, &QComboBox::currentIndexChanged, this, [this] { ReadControls(); });
     AddCheck(pForm, "SceneNavigationWhenLoaded", IDS_SCRIPT_SCENE_NAVIGATION,
@@ -288,11 +295,23 @@ void CExportSettingsSheet::UpdateEnabling()
         c.pBox->setEnabled(nVersion >= c.nMinVersion && nVersion <= c.nMaxVersion);
     }
     m_pClassPerformance->setEnabled(nVersion >= 6);
+    if (auto* pForm = qobject_cast<QFormLayout*>(m_pClassPerformance->parentWidget()->layout()))
+    {
+        if (QWidget* pLabel = pForm->labelForField(m_pClassPerformance))
+        {
+            pLabel->setEnabled(nVersion >= 6);
+        }
+    }
+}
+
+bool CExportSettingsSheet::IsSkipped() const
+{
+    return m_bBeforeExport && GetOption(OPT_SHOW_EXPORT_SETTINGS) == 0;
 }
 
 int CExportSettingsSheet::exec()
 {
-    if (m_bBeforeExport && GetOption(OPT_SHOW_EXPORT_SETTINGS) == 0)
+    if (IsSkipped())
     {
         return Accepted;
     }
@@ -321,11 +340,41 @@ void CExportSettingsSheet::accept()
     }
     m_swf.FinishOk();
     m_script.FinishOk();
+    RememberPictureChoices();
     if (m_pDoc)
     {
         ApplyExportSettings(m_pDoc->GetDocObj(), m_settings);
     }
     QDialog::accept();
+}
+
+void CExportSettingsSheet::RememberPictureChoices() const
+{
+    struct SChoices
+    {
+        int nPage;
+        const SPictureExportSettings& picture;
+        EOption nAllowFrameRate;
+        EOption nTransparency;
+    };
+    const SChoices aChoices[] = {
+        {PAGE_GIF, m_settings.gif.picture, OPT_GIF_ALLOW_CHANGE_FPS, OPT_GIF_EXPORT_ALPHA},
+        {PAGE_PNG, m_settings.png, OPT_PNG_ALLOW_CHANGE_FPS, OPT_PNG_EXPORT_ALPHA},
+        {PAGE_AVI, m_settings.avi.picture, OPT_AVI_ALLOW_CHANGE_FPS, OPT_AVI_EXPORT_ALPHA},
+    };
+    for (const SChoices& c : aChoices)
+    {
+        if ((m_nShownPages & (1u << c.nPage)) == 0)
+        {
+            continue;
+        }
+        SetOption(c.nAllowFrameRate, c.picture.bAllowFrameRateChange ? 1 : 0);
+        SetOption(c.nTransparency, c.picture.bTransparent ? 1 : 0);
+    }
+    if ((m_nShownPages & (1u << PAGE_AVI)) != 0)
+    {
+        SetOption(OPT_AVI_EXPORT_AUDIO, m_settings.avi.bExportAudio ? 1 : 0);
+    }
 }
 
 QComboBox* CExportSettingsSheet::GetVersionBox(int nPage) const
@@ -353,6 +402,7 @@ void CExportSettingsSheet::SetCurrentPage(int nPage)
     }
     const int nRow = int(it - m_aPageIndices.begin());
     m_pPages->setCurrentIndex(nRow);
+    m_nShownPages |= 1u << nPage;
     s_nLastPage = nPage;
     if (m_pTree->currentItem() != m_pTree->topLevelItem(nRow))
     {

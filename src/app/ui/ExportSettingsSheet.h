@@ -63,6 +63,10 @@ private:
     void LoadControls();
     void ReadControls();
     void UpdateEnabling();
+    // The choices of the GIF, PNG and AVI pages that new movies start with, from the pages shown.
+    void RememberPictureChoices() const;
+    // Opened by an export that the Export preferences do not ask the sheet for.
+    bool IsSkipped() const;
 
     CBrivoDoc* m_pDoc;
     SExportSheetSettings m_settings;
@@ -94,6 +98,8 @@ private:
         int nMaxVersion;
     };
     std::vector<SCheck> m_aChecks;
+    // The pages shown so far (a bit per page index): OK keeps their remembered choices.
+    unsigned m_nShownPages = 0;
     bool m_bLoading = false;
     bool m_bBeforeExport;
     // Before an export: "Don't show this dialog on export again".

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QFormLayout>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -20,6 +21,7 @@
 #include "app/ui/ExportSettingsSheet.h"
 #include "authoring/runtime/KVValue.h"
 #include "document/DocObj.h"
+#include "foundation/CachedOptions.h"
 #include "model/MovieSettings.h"
 #include "panels/object/ui/PropListPage.h"
 
@@ -70,6 +72,51 @@ TEST_F(ExportPagesTest, TheTreeListsThePagesAndTheLastPageIsRemembered)
     EXPECT_EQ(CExportSettingsSheet::PAGE_GIF, again.GetCurrentPage());
     again.SetCurrentPage(CExportSettingsSheet::PAGE_SOUNDTRACK);
     EXPECT_EQ(CExportSettingsSheet::PAGE_SOUNDTRACK, again.GetCurrentPage());
+}
+
+// An export whose settings the Export preferences do not ask for shows no sheet, so the next sheet opens
+// on the page that was shown last; one that shows the sheet opens it on its own page.
+TEST_F(ExportPagesTest, AnExportThatSkipsTheSheetLeavesThePageUsedLast)
+{
+    const int nShow = GetOption(OPT_SHOW_EXPORT_SETTINGS);
+    {
+        CExportSettingsSheet sheet(&m_doc, nullptr, CExportSettingsSheet::PAGE_SOUNDTRACK);
+        sheet.reject();
+    }
+    SetOption(OPT_SHOW_EXPORT_SETTINGS, 0);
+    {
+        CExportSettingsSheet sheet(&m_doc, nullptr, CExportSettingsSheet::PAGE_HTML, false, true);
+        EXPECT_EQ(QDialog::Accepted, sheet.exec());
+    }
+    EXPECT_EQ(CExportSettingsSheet::PAGE_SOUNDTRACK, CExportSettingsSheet(&m_doc).GetCurrentPage());
+    SetOption(OPT_SHOW_EXPORT_SETTINGS, 1);
+    {
+        CExportSettingsSheet sheet(&m_doc, nullptr, CExportSettingsSheet::PAGE_GIF, false, true);
+        EXPECT_EQ(CExportSettingsSheet::PAGE_GIF, sheet.GetCurrentPage());
+    }
+    EXPECT_EQ(CExportSettingsSheet::PAGE_GIF, CExportSettingsSheet(&m_doc).GetCurrentPage());
+    SetOption(OPT_SHOW_EXPORT_SETTINGS, nShow);
+}
+
+// "Class performance vs compatibility:" and its choice are there for SWF 6 and later only.
+TEST_F(ExportPagesTest, TheClassPerformanceLabelFollowsItsChoice)
+{
+    const int nScript = CExportSettingsSheet::PAGE_SCRIPT;
+    CExportSettingsSheet sheet(&m_doc, nullptr, nScript);
+    auto* pChoice = Find<QComboBox>(sheet, nScript, "ClassPerformance");
+    ASSERT_NE(pChoice, nullptr);
+    auto* pForm = qobject_cast<QFormLayout*>(pChoice->parentWidget()->layout());
+    ASSERT_NE(pForm, nullptr);
+    QWidget* pLabel = pForm->labelForField(pChoice);
+    ASSERT_NE(pLabel, nullptr);
+    for (const auto& [nVersionIndex, bEnabled] :
+         {std::pair{0, false}, std::pair{1, false}, std::pair{2, true}, std::pair{6, true},
+          std::pair{1, false}})
+    {
+        sheet.GetVersionBox(nScript)->setCurrentIndex(nVersionIndex);
+        EXPECT_EQ(bEnabled, pChoice->isEnabled()) << nVersionIndex;
+        EXPECT_EQ(bEnabled, pLabel->isEnabled()) << nVersionIndex;
+    }
 }
 
 TEST_F(ExportPagesTest, OkWithoutChangesRecordsNothingAndCancelChangesNothing)
@@ -160,6 +207,127 @@ TEST_F(ExportPagesTest, GifLoopsColoursAndSizeAreWrittenAsOneUndoStep)
     EXPECT_EQ(8, Stored().m_nGifColorBits);
     EXPECT_EQ(1, Stored().m_nGifUseMovieSize);
     EXPECT_FALSE(m_doc.CanUndo());
+}
+
+TEST_F(ExportPagesTest, SidesAndLoopCountTypedBeyondTheRangeTakeTheNearerBound)
+{
+    struct SCase
+    {
+        int nPage;
+        const char* pszField;
+        const char* pszTyped;
+        int nShown;
+    };
+    const SCase aCases[] = {
+        {CExportSettingsSheet::PAGE_GIF, "Width", "20000", 10000},
+        {CExportSettingsSheet::PAGE_PNG, "Height", "12345", 10000},
+        {CExportSettingsSheet::PAGE_AVI, "Width", "10001", 10000},
+        {CExportSettingsSheet::PAGE_GIF, "LoopCount", "70000", 65535},
+    };
+    {
+        CExportSettingsSheet sheet(&m_doc);
+        for (const SCase& c : aCases)
+        {
+            sheet.SetCurrentPage(c.nPage);
+            Find<QCheckBox>(sheet, c.nPage, "UseMovieSize")->setChecked(false);
+            if (c.nPage == CExportSettingsSheet::PAGE_GIF)
+            {
+                Find<QRadioButton>(sheet, c.nPage, "LoopCounted")->setChecked(true);
+            }
+            auto* pBox = Find<QSpinBox>(sheet, c.nPage, c.pszField);
+            ASSERT_NE(pBox, nullptr);
+            ASSERT_TRUE(pBox->isEnabled()) << c.pszField;
+            pBox->selectAll();
+            QTest::keyClicks(pBox, QString::fromLatin1(c.pszTyped));
+            QTest::keyClick(pBox, Qt::Key_Return);
+            EXPECT_EQ(c.nShown, pBox->value()) << c.pszField << " " << c.pszTyped;
+            EXPECT_EQ(QString::number(c.nShown), pBox->cleanText()) << c.pszField;
+        }
+        sheet.accept();
+    }
+    EXPECT_EQ(10000, Stored().m_nGifWidth);
+    EXPECT_EQ(10000, Stored().m_nPngHeight);
+    EXPECT_EQ(10000, Stored().m_nAviWidth);
+    EXPECT_EQ(65535, Stored().m_nGifLoopCount);
+}
+
+// A side emptied while the aspect is locked counts as 1: the other side follows at once, and the emptied
+// field shows 1 when it is left.
+TEST_F(ExportPagesTest, AnEmptiedSideCountsAsOne)
+{
+    const int nGif = CExportSettingsSheet::PAGE_GIF;
+    CExportSettingsSheet sheet(&m_doc, nullptr, nGif);
+    Find<QCheckBox>(sheet, nGif, "UseMovieSize")->setChecked(false);
+    Find<QCheckBox>(sheet, nGif, "LockAspect")->setChecked(true);
+    auto* pWidth = Find<QSpinBox>(sheet, nGif, "Width");
+    auto* pHeight = Find<QSpinBox>(sheet, nGif, "Height");
+    ASSERT_TRUE(pWidth && pHeight);
+    pWidth->setValue(200);
+    ASSERT_EQ(150, pHeight->value());
+    pWidth->selectAll();
+    QTest::keyClick(pWidth, Qt::Key_Backspace);
+    EXPECT_EQ(1, pHeight->value()); // 300 / 400 rounded
+    EXPECT_TRUE(pWidth->cleanText().isEmpty());
+    QTest::keyClick(pWidth, Qt::Key_Return);
+    EXPECT_EQ(1, pWidth->value());
+    EXPECT_EQ(QStringLiteral("1"), pWidth->cleanText());
+    sheet.accept();
+    EXPECT_EQ(1, Stored().m_nGifWidth);
+    EXPECT_EQ(1, Stored().m_nGifHeight);
+}
+
+// What the GIF, PNG and AVI pages remember for new movies: "Allow changing framerate during export" and
+// "Export transparency" (and the AVI page's "Export audio") of each page shown when the sheet is closed
+// with OK.
+TEST_F(ExportPagesTest, PicturePagesShownRememberTheirChoicesForNewMovies)
+{
+    struct SCase
+    {
+        int nPage;
+        EOption nAllowFrameRate;
+        EOption nTransparency;
+        int CMovieSettings::*pNewTransparency;
+    };
+    const SCase aCases[] = {
+        {CExportSettingsSheet::PAGE_GIF, OPT_GIF_ALLOW_CHANGE_FPS, OPT_GIF_EXPORT_ALPHA,
+         &CMovieSettings::m_nGifTransparency},
+        {CExportSettingsSheet::PAGE_PNG, OPT_PNG_ALLOW_CHANGE_FPS, OPT_PNG_EXPORT_ALPHA,
+         &CMovieSettings::m_nPngTransparency},
+        {CExportSettingsSheet::PAGE_AVI, OPT_AVI_ALLOW_CHANGE_FPS, OPT_AVI_EXPORT_ALPHA,
+         &CMovieSettings::m_nAviTransparency},
+    };
+    for (const SCase& c : aCases)
+    {
+        SetOption(c.nAllowFrameRate, 1);
+        SetOption(c.nTransparency, 0);
+        SetOption(OPT_AVI_EXPORT_AUDIO, 1);
+        {
+            // A page that was never shown leaves the remembered choices alone.
+            CExportSettingsSheet sheet(&m_doc, nullptr, CExportSettingsSheet::PAGE_SWF);
+            Find<QCheckBox>(sheet, c.nPage, "ExportTransparency")->setChecked(true);
+            sheet.accept();
+        }
+        EXPECT_EQ(0, GetOption(c.nTransparency)) << c.nPage;
+        {
+            CExportSettingsSheet sheet(&m_doc, nullptr, c.nPage);
+            Find<QCheckBox>(sheet, c.nPage, "AllowFrameRateChange")->setChecked(false);
+            Find<QCheckBox>(sheet, c.nPage, "ExportTransparency")->setChecked(true);
+            if (c.nPage == CExportSettingsSheet::PAGE_AVI)
+            {
+                Find<QCheckBox>(sheet, c.nPage, "ExportAudio")->setChecked(false);
+            }
+            sheet.accept();
+        }
+        EXPECT_EQ(0, GetOption(c.nAllowFrameRate)) << c.nPage;
+        EXPECT_EQ(1, GetOption(c.nTransparency)) << c.nPage;
+        EXPECT_EQ(c.nPage == CExportSettingsSheet::PAGE_AVI ? 0 : 1, GetOption(OPT_AVI_EXPORT_AUDIO));
+        // A new movie starts with them.
+        CBrivoDoc fresh;
+        EXPECT_EQ(1, fresh.GetDocObj()->GetSettings().*c.pNewTransparency) << c.nPage;
+        SetOption(c.nAllowFrameRate, 1);
+        SetOption(c.nTransparency, 0);
+        SetOption(OPT_AVI_EXPORT_AUDIO, 1);
+    }
 }
 
 TEST_F(ExportPagesTest, PictureSizeRules)
