@@ -124,6 +124,26 @@ void SSwfCxform::WriteToSwf(CSwf& swf, bool bWithAlpha) const
 
 // ---- PlaceObject ----
 
+const std::vector<SClipAction>& CPlaceObject::GetClipActions() const
+{
+    static const std::vector<SClipAction> kNone;
+    return m_pRare ? m_pRare->aClipActions : kNone;
+}
+
+CPlaceObject::SRareParts& CPlaceObject::RareParts()
+{
+    if (!m_pRare)
+    {
+        m_pRare = std::make_unique<SRareParts>();
+    }
+    return *m_pRare;
+}
+
+void CPlaceObject::CopyRarePartsFrom(const CPlaceObject& other)
+{
+    m_pRare = other.m_pRare ? std::make_unique<SRareParts>(*other.m_pRare) : nullptr;
+}
+
 bool CPlaceObject::ReadFromSwf(CSwfArchive& ar)
 {
     const uint32_t nStart = ar.GetPosition();
@@ -162,14 +182,14 @@ void CPlaceObject::CopyFrom(const CChild* pOther)
         m_nDepth = p->m_nDepth;
         m_matrix = p->m_matrix;
         m_cxform = p->m_cxform;
-        m_aClipActions = p->m_aClipActions;
+        CopyRarePartsFrom(*p);
     }
 }
 
 bool CPlaceObject::IsEqual(const CChild* pOther) const
 {
     const auto* p = DynamicDowncast<CPlaceObject>(pOther);
-    return p != nullptr && CTag::IsEqual(pOther) && p->m_aClipActions == m_aClipActions &&
+    return p != nullptr && CTag::IsEqual(pOther) && p->GetClipActions() == GetClipActions() &&
            p->m_nCharacterId == m_nCharacterId && p->m_nDepth == m_nDepth &&
            SameMatrix(p->m_matrix, m_matrix) && p->m_cxform == m_cxform;
 }
@@ -180,7 +200,7 @@ bool CPlaceObject2::ReadFromSwf(CSwfArchive& ar)
 {
     const uint32_t nBodyEnd = ar.GetPosition() + GetLength();
     uint8_t nFlags = 0;
-    m_aClipActions.clear();
+    m_pRare.reset();
     if (!ar.ReadU8(&nFlags) || !ar.ReadU16(&m_nDepth))
     {
         return false;
@@ -192,12 +212,11 @@ bool CPlaceObject2::ReadFromSwf(CSwfArchive& ar)
     m_matrix.SetIdentity();
     m_cxform = SSwfCxform();
     m_nRatio = 0;
-    m_strName.clear();
     m_nClipDepth = 0;
     if ((m_bHasCharacter && !ar.ReadU16(&m_nCharacterId)) || (m_bHasMatrix && !ReadMatrix3(ar, m_matrix)) ||
         (m_bHasColorTransform && !ar.ReadCxform(m_cxform.aTerms, true)) ||
         ((nFlags & 0x10) != 0 && !ar.ReadU16(&m_nRatio)) ||
-        ((nFlags & 0x20) != 0 && !ar.ReadString(m_strName, -1)) ||
+        ((nFlags & 0x20) != 0 && !ar.ReadString(RareParts().strName, -1)) ||
         ((nFlags & 0x40) != 0 && !ar.ReadU16(&m_nClipDepth)))
     {
         return false;
@@ -253,7 +272,7 @@ bool CPlaceObject2::ReadFromSwf(CSwfArchive& ar)
         {
             return false;
         }
-        m_aClipActions.push_back(std::move(clip));
+        RareParts().aClipActions.push_back(std::move(clip));
     }
 }
 
@@ -265,7 +284,8 @@ void CPlaceObject2::WriteToSwf(CSwf& swf)
     nFlags |= m_bHasMatrix ? 0x04 : 0;
     nFlags |= m_bHasColorTransform ? 0x08 : 0;
     nFlags |= m_nRatio != 0 ? 0x10 : 0;
-    nFlags |= !m_strName.isEmpty() ? 0x20 : 0;
+    const QString& strName = GetName();
+    nFlags |= !strName.isEmpty() ? 0x20 : 0;
     nFlags |= m_nClipDepth != 0 ? 0x40 : 0;
     swf.BeginTag(GetCode());
     swf.WriteU8(nFlags);
@@ -286,9 +306,9 @@ void CPlaceObject2::WriteToSwf(CSwf& swf)
     {
         swf.WriteU16(m_nRatio);
     }
-    if (!m_strName.isEmpty())
+    if (!strName.isEmpty())
     {
-        swf.WriteString(m_strName);
+        swf.WriteString(strName);
     }
     if (m_nClipDepth != 0)
     {
@@ -308,20 +328,33 @@ void CPlaceObject2::CopyFrom(const CChild* pOther)
         m_bMove = p->m_bMove;
         m_nRatio = p->m_nRatio;
         m_nClipDepth = p->m_nClipDepth;
-        m_strName = p->m_strName;
     }
 }
 
 bool CPlaceObject2::IsEqual(const CChild* pOther) const
 {
     const auto* p = DynamicDowncast<CPlaceObject2>(pOther);
-    return p != nullptr && p->m_aClipActions == m_aClipActions && p->GetCode() == GetCode() &&
+    return p != nullptr && p->GetClipActions() == GetClipActions() && p->GetCode() == GetCode() &&
            p->m_nCharacterId == m_nCharacterId && p->m_nDepth == m_nDepth &&
            p->m_bHasCharacter == m_bHasCharacter && p->m_bHasMatrix == m_bHasMatrix &&
            p->m_bHasColorTransform == m_bHasColorTransform && p->m_bMove == m_bMove &&
            (!m_bHasMatrix || SameMatrix(p->m_matrix, m_matrix)) &&
            (!m_bHasColorTransform || p->m_cxform == m_cxform) && p->m_nRatio == m_nRatio &&
-           p->m_nClipDepth == m_nClipDepth && p->m_strName == m_strName;
+           p->m_nClipDepth == m_nClipDepth && p->GetName() == GetName();
+}
+
+const QString& CPlaceObject2::GetName() const
+{
+    static const QString kNone;
+    return m_pRare ? m_pRare->strName : kNone;
+}
+
+void CPlaceObject2::SetName(const QString& str)
+{
+    if (!str.isEmpty() || m_pRare)
+    {
+        RareParts().strName = str;
+    }
 }
 
 // ---- RemoveObject2, RemoveObject, FreeCharacter ----

@@ -60,7 +60,8 @@ public:
     void SetColorTransform(const SSwfCxform& cx) { m_cxform = cx; }
     uint16_t GetPlacedInFrame() const { return m_nPlacedInFrame; }
     void SetPlacedInFrame(uint16_t n) { m_nPlacedInFrame = n; }
-    const std::vector<SClipAction>& GetClipActions() const { return m_aClipActions; }
+    // Empty for most placements: only placed sprites with event handlers hold clip actions.
+    const std::vector<SClipAction>& GetClipActions() const;
 
     virtual bool HasCharacter() const { return true; }
     virtual bool HasMatrix() const { return true; }
@@ -73,7 +74,17 @@ protected:
     uint16_t m_nDepth = 0;
     CMatrix3 m_matrix;
     SSwfCxform m_cxform;
-    std::vector<SClipAction> m_aClipActions;
+
+    // The parts few placements have, made on first use: a timeline holds many placements and most
+    // carry neither clip actions nor a name.
+    struct SRareParts
+    {
+        std::vector<SClipAction> aClipActions;
+        QString strName; // PlaceObject2 only
+    };
+    SRareParts& RareParts();
+    void CopyRarePartsFrom(const CPlaceObject& other);
+    std::unique_ptr<SRareParts> m_pRare;
 };
 
 // PlaceObject2 (26): the fields of PlaceObject, each only when its flag is set, with ratio, name,
@@ -105,8 +116,8 @@ public:
     void SetRatio(uint16_t n) { m_nRatio = n; }
     uint16_t GetClipDepth() const { return m_nClipDepth; }
     void SetClipDepth(uint16_t n) { m_nClipDepth = n; }
-    const QString& GetName() const { return m_strName; }
-    void SetName(const QString& str) { m_strName = str; }
+    const QString& GetName() const;
+    void SetName(const QString& str);
 
 private:
     bool m_bHasCharacter = false;
@@ -115,7 +126,6 @@ private:
     bool m_bMove = false;
     uint16_t m_nRatio = 0;
     uint16_t m_nClipDepth = 0;
-    QString m_strName;
 };
 
 // RemoveObject2 (28): the depth to clear.

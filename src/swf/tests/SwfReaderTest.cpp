@@ -278,6 +278,43 @@ TEST(SwfReaderTimeline, ClipActionsFollowTheVersionsFlagLayout)
     EXPECT_FALSE(STimeline(bad, 5).bOk);
 }
 
+TEST(SwfReaderTimeline, AMovedPlacementKeepsItsNameAndClipActions)
+{
+    // Frame 1: character 1 at depth 1 named "a" with a Load handler (Play, End); frame 2 moves it by 16
+    // twips; frame 3 places character 1 at depth 2 with neither.
+    CMovieBuilder b;
+    b.Tag(2, EmptyShape(1));
+    b.Tag(26, "A2 01 00 01 00 61 00  00 00 01 00  01 00 02 00 00 00 06 00  00 00").ShowFrame();
+    b.Tag(26, "05 01 00 10 20 00").ShowFrame();
+    b.Tag(26, "02 02 00 01 00").ShowFrame();
+    const STimeline t(b, 5);
+    ASSERT_TRUE(t.bOk) << t.strError.toStdString();
+    const auto* pFirst = DynamicDowncast<CPlaceObject2>(t.Frame(0).GetEntries().at(0));
+    const auto* pMoved = DynamicDowncast<CPlaceObject2>(t.Frame(1).GetEntries().at(0));
+    const auto* pPlain = DynamicDowncast<CPlaceObject2>(t.Frame(2).GetEntries().at(1));
+    ASSERT_TRUE(pFirst && pMoved && pPlain);
+    ASSERT_NE(pFirst, pMoved);
+    EXPECT_EQ(0.0, pFirst->GetMatrix()(2, 0));
+    EXPECT_EQ(16.0, pMoved->GetMatrix()(2, 0));
+    for (const CPlaceObject2* p : {pFirst, pMoved})
+    {
+        EXPECT_EQ(QStringLiteral("a"), p->GetName());
+        ASSERT_EQ(1u, p->GetClipActions().size());
+        EXPECT_EQ(1u, p->GetClipActions()[0].nEventFlags);
+        EXPECT_EQ(QByteArray("\x06\x00", 2), p->GetClipActions()[0].actionBytes);
+    }
+    EXPECT_TRUE(pPlain->GetName().isEmpty());
+    EXPECT_TRUE(pPlain->GetClipActions().empty());
+    EXPECT_FALSE(pPlain->IsEqual(pFirst));
+    // A copy equals its original, and a copy renamed leaves the original as it was.
+    std::unique_ptr<CPlaceObject2> pCopy(static_cast<CPlaceObject2*>(pFirst->Clone(nullptr)));
+    EXPECT_TRUE(pCopy->IsEqual(pFirst));
+    pCopy->SetName(QString());
+    EXPECT_FALSE(pCopy->IsEqual(pFirst));
+    EXPECT_EQ(QStringLiteral("a"), pFirst->GetName());
+    EXPECT_EQ(1u, pCopy->GetClipActions().size());
+}
+
 TEST(SwfReaderTimeline, ButtonsReadTheirRecordsAndConditions)
 {
     CMovieBuilder tags;
