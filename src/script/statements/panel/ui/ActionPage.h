@@ -205,6 +205,7 @@ private:
     bool IsScriptingPossible();
     // Delete, cut and copy on the caret's statement or event.
     bool EditAtCaret(int nCommand);
+    bool RunEventCommandAtCaret(CSymbolObj* pSymbol, int nCommand);
     // Where pasted statements go: after the caret's statement or the opening brace of its event.
     int GetInsertionPosition() const;
     // Replaces the editor's text by strNew as one undo step, the caret at nCaret (unless negative), and

@@ -10,7 +10,6 @@
 #include "app/StringIds.h"
 #include "document/DocObj.h"
 #include "document/StringIds.h"
-#include "document/import/ClipboardScript.h"
 #include "document/import/FileImport.h"
 #include "foundation/MessageService.h"
 #include "foundation/ScopedFlag.h"
@@ -30,7 +29,10 @@
 
 namespace
 {
-// The main window's paste of copied events.
+// The main window's commands on the symbol's selected events.
+constexpr int kCutEventCommand = 33686;
+constexpr int kCopyEventCommand = 33687;
+constexpr int kDeleteEventCommand = 33689;
 constexpr int kPasteScriptCommand = 33646;
 } // namespace
 
@@ -101,30 +103,18 @@ bool CActionPage::EditAtCaret(int nCommand)
         return false;
     }
     UpdateAssistant();
+    if (m_caret.IsEventLevel())
+    {
+        return RunEventCommandAtCaret(pSymbol, nCommand);
+    }
     const QString strScript = GetEditor()->text();
     int nStart = -1, nEnd = -1;
-    CEventObj* pEvent = m_caret.IsEventLevel() ? m_caret.event : nullptr;
     const bool bExtended = HasExtendedSelection();
     if (bExtended)
     {
-        // The statements or events the Shift moves gathered, in whole lines.
+        // The statements the Shift moves gathered, in whole lines.
         nStart = m_nExtentStart;
         nEnd = m_nExtentEnd;
-    }
-    else if (m_caret.IsEventLevel())
-    {
-        // The whole event, from its header to its closing brace.
-        if (!pEvent)
-        {
-            QApplication::beep();
-            return false;
-        }
-        nStart = pEvent->GetHeaderPosition();
-        nEnd = pEvent->GetClosePosition();
-        if (nEnd >= 0 && nEnd < strScript.size() && strScript[nEnd] == u'}')
-        {
-            ++nEnd;
-        }
     }
     else if (m_caret.GetStatement())
     {
@@ -159,33 +149,7 @@ bool CActionPage::EditAtCaret(int nCommand)
     }
     if (nCommand == CMD_CUT || nCommand == CMD_COPY)
     {
-        if (pEvent)
-        {
-            // Events go to the clipboard as the main window's event copy writes them: the event alone
-            // selected, its record and its text.
-            CDocObj* pDocObj = GetDocObj();
-            if (bExtended)
-            {
-                SelectEventsWithin(pSymbol, nCopyStart, nCopyEnd);
-            }
-            else
-            {
-                pSymbol->GetEventList().SelectOnlyChild(pEvent);
-            }
-            const QByteArray record = pDocObj ? WriteEventRecord(*pDocObj) : QByteArray();
-            if (record.isEmpty())
-            {
-                return false;
-            }
-            auto* pData = new QMimeData;
-            pData->setData(ClipboardMimeType(IDS_CLIPBOARD_EVENT), record);
-            pData->setText(SelectedEventsText(*pDocObj));
-            QApplication::clipboard()->setMimeData(pData);
-        }
-        else
-        {
-            GetEditor()->CopyRangeAsScript(nCopyStart, nCopyEnd);
-        }
+        GetEditor()->CopyRangeAsScript(nCopyStart, nCopyEnd);
         if (nCommand == CMD_COPY)
         {
             return true;
@@ -193,6 +157,31 @@ bool CActionPage::EditAtCaret(int nCommand)
     }
     // Checked above.
     return ChangeScriptText(strNew, nStart, false);
+}
+
+bool CActionPage::RunEventCommandAtCaret(CSymbolObj* pSymbol, int nCommand)
+{
+    CEventObj* pEvent = m_caret.event;
+    if (!pEvent)
+    {
+        QApplication::beep();
+        return false;
+    }
+    // The main window's event commands act on the symbol's selected events: the ones the Shift moves
+    // gathered, else the caret's event alone. Delete and Cut ask before the events go.
+    if (HasExtendedSelection())
+    {
+        SelectEventsWithin(pSymbol, m_nExtentStart, m_nExtentEnd);
+    }
+    else
+    {
+        const QScopedValueRollback<bool> busy(m_bUpdating, true);
+        pSymbol->GetEventList().SelectOnlyChild(pEvent);
+    }
+    SendMainWindowCommand(nCommand == CMD_CUT    ? kCutEventCommand
+                          : nCommand == CMD_COPY ? kCopyEventCommand
+                                                 : kDeleteEventCommand);
+    return true;
 }
 
 int CActionPage::GetInsertionPosition() const

@@ -1564,9 +1564,12 @@ TEST_F(ActionPageTest, DeleteRemovesTheStatementOrEventAtTheCaretAsOneUndoStep)
         {strOne, "stop", true, "onFrame (1) {\n    play();\n}"},
         {strBlock, "if", false, "onFrame (1) {\n    play();\n}"},
         {strBlock, "stop", false, "onFrame (1) {\n    if (a == 1) {\n    }\n    play();\n}"},
-        {strTwo, "onFrame (2", false, "onFrame (1) {\n    stop();\n}"},
+        {strTwo, "onFrame (2", false, "onFrame (1) {\n    stop();\n}\n"},
         {strTwo, "onFrame (1", false, "onFrame (2) {\n    play();\n}"},
     };
+    // A whole event goes through the main window's question.
+    bztest::CRecordingMessageService messages;
+    messages.m_nAnswer = IDOK;
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.pszCaretAt);
@@ -1977,14 +1980,132 @@ TEST_F(ActionPageTest, EventCommandsCopyCutAndPasteWholeEvents)
     EXPECT_EQ(m_pScene->GetScriptText(), strTwo);
     m_pPage->UpdateFromSelection();
 
-    // Cut of the first event.
+    // Cut of the first event, once the main window's question is answered.
     QApplication::clipboard()->clear();
     CaretAt(QStringLiteral("onFrame (1"));
+    bztest::CRecordingMessageService messages;
+    messages.m_nAnswer = IDOK;
     EXPECT_TRUE(m_pPage->CutAtCaret());
+    EXPECT_EQ(messages.m_aMessages.size(), 1U);
     EXPECT_TRUE(ClipboardHoldsEvents());
     EXPECT_EQ(m_pScene->GetScriptText(), QStringLiteral("onFrame (2) {\n    play();\n}"));
     m_app.Undo();
     EXPECT_EQ(m_pScene->GetScriptText(), strTwo);
+}
+
+// Delete and Cut in the editor: on a statement, or on what Shift gathered of statements, the panel
+// takes the text out itself; on a whole event (its header, or the events Shift gathered) the main window's
+// "Delete event" and "Cut event" do it, after their question. A read-only script changes not at all,
+// and in the free editor a selection is plain text. The keys go to the window, as typed.
+TEST_F(ActionPageTest, DeleteAndCutOfAWholeEventAskTheMainWindow)
+{
+    const QString strFirst = QStringLiteral("onFrame (1) {\n    stop();\n    play();\n}");
+    const QString strSecond = QStringLiteral("onFrame (2) {\n    gotoAndPlay(1);\n}");
+    const QString strScript = strFirst + u'\n' + strSecond;
+    enum EClipboard
+    {
+        kNone,
+        kStatements,
+        kEvents
+    };
+    const Qt::KeyboardModifiers kCtrl = Qt::ControlModifier, kPlain = {};
+    const struct
+    {
+        const char* name;
+        const char* pszCaretAt;
+        int nCaretOffset;
+        bool bGather;   // Shift+Down before the key
+        bool bReadonly; // the scene's script is read-only
+        bool bFree;     // the free editor, with the caret's word selected
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        int nAnswer;
+        size_t nBoxes;
+        EClipboard clipboard;
+        QString strLeft;
+    } cases[] = {
+        {"Delete in a body", "stop", 1, false, false, false, Qt::Key_Delete, kPlain, IDOK, 0, kNone,
+         QStringLiteral("onFrame (1) {\n    play();\n}\n") + strSecond},
+        {"Ctrl+X in a body", "play", 1, false, false, false, Qt::Key_X, kCtrl, IDOK, 0, kStatements,
+         QStringLiteral("onFrame (1) {\n    stop();\n}\n") + strSecond},
+        {"Delete of gathered statements", "stop", 1, true, false, false, Qt::Key_Delete, kPlain, IDOK, 0,
+         kNone, QStringLiteral("onFrame (1) {\n}\n") + strSecond},
+        {"Delete on a header, confirmed", "onFrame (2", 1, false, false, false, Qt::Key_Delete, kPlain, IDOK,
+         1, kNone, strFirst + u'\n'},
+        {"Delete on a header, cancelled", "onFrame (2", 1, false, false, false, Qt::Key_Delete, kPlain,
+         IDCANCEL, 1, kNone, strScript},
+        {"Ctrl+X on a header, confirmed", "onFrame (1", 1, false, false, false, Qt::Key_X, kCtrl, IDOK, 1,
+         kEvents, strSecond},
+        {"Ctrl+X on a header, cancelled", "onFrame (1", 1, false, false, false, Qt::Key_X, kCtrl, IDCANCEL, 1,
+         kEvents, strScript},
+        {"Delete of gathered events", "onFrame (1", 1, true, false, false, Qt::Key_Delete, kPlain, IDOK, 1,
+         kNone, QString()},
+        {"Delete on a header of a read-only script", "onFrame (2", 1, false, true, false, Qt::Key_Delete,
+         kPlain, IDOK, 0, kNone, strScript},
+        {"Ctrl+X of a selection in the free editor", "stop", 0, false, false, true, Qt::Key_X, kCtrl, IDOK, 0,
+         kNone, QStringLiteral("onFrame (1) {\n    ();\n    play();\n}\n") + strSecond},
+    };
+    ScriptEditCtrl* pEditor = m_pPage->GetEditor();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Profile::WriteInt(QString::fromLatin1(kScriptPanelSection), QStringLiteral("SimpScript"),
+                          c.bFree ? 0 : 1);
+        ScriptEditorSettings::Shared().Load();
+        ScriptEditorSettings::Shared().Save();
+        m_pScene->SetReadonlyScript(c.bReadonly);
+        m_pScene->GetEventList().DeselectAll(false);
+        if (c.bFree)
+        {
+            ShowScript(strScript);
+        }
+        else
+        {
+            ShowLaidOut(strScript);
+        }
+        m_pPage->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_pPage->window()));
+        pEditor->setFocus();
+        QApplication::clipboard()->clear();
+        CaretAt(QString::fromUtf8(c.pszCaretAt), c.nCaretOffset);
+        if (c.bGather)
+        {
+            QTest::keyClick(m_pPage->window()->windowHandle(), Qt::Key_Down, Qt::ShiftModifier);
+        }
+        if (c.bFree)
+        {
+            const int nAt = pEditor->GetCaret();
+            pEditor->SetSelection(nAt, nAt + 4);
+        }
+        bztest::CRecordingMessageService messages;
+        messages.m_nAnswer = c.nAnswer;
+        QTest::keyClick(m_pPage->window()->windowHandle(), c.key, c.mods);
+        ASSERT_EQ(messages.m_aMessages.size(), c.nBoxes);
+        if (c.nBoxes)
+        {
+            EXPECT_TRUE(messages.m_aMessages[0].startsWith(
+                QStringLiteral("Do you want to delete the script for the ")))
+                << messages.m_aMessages[0].toStdString();
+        }
+        EXPECT_EQ(ClipboardHoldsEvents(), c.clipboard == kEvents);
+        if (c.clipboard == kStatements)
+        {
+            EXPECT_FALSE(ClipboardScript().isEmpty());
+        }
+        EXPECT_EQ(pEditor->text().toStdString(), c.strLeft.toStdString());
+        if (!c.bFree)
+        {
+            EXPECT_EQ(m_pScene->GetScriptText().toStdString(), c.strLeft.toStdString());
+        }
+        if (c.strLeft != strScript && !c.bFree)
+        {
+            // One step of the movie's history.
+            ASSERT_TRUE(m_app.CanUndo());
+            m_app.Undo();
+            EXPECT_EQ(m_pScene->GetScriptText().toStdString(), strScript.toStdString());
+        }
+    }
+    m_pScene->SetReadonlyScript(false);
 }
 
 // Move up and down: the selected events (else the caret's) change places with their neighbour, as one
@@ -2282,11 +2403,14 @@ TEST_F(ActionPageTest, TheCommandsActOnWhatShiftGathered)
         {"stop();\n    if", Qt::Key_Down, [&] { QTest::keyClick(pEditor, Qt::Key_C, Qt::ControlModifier); },
          "stop();\n    if (a == 1) {\n        play();\n    }", kGathered},
         {"onFrame (2", Qt::Key_Down, [&] { QTest::keyClick(pEditor, Qt::Key_Delete); }, nullptr,
-         kGathered.left(kGathered.indexOf(QStringLiteral("\nonFrame (2")))},
+         kGathered.left(kGathered.indexOf(QStringLiteral("\nonFrame (2")) + 1)},
         {"onFrame (1", Qt::Key_Down, [&] { EXPECT_TRUE(m_pPage->MoveSelectedEvents(false)); }, nullptr,
          QStringLiteral("onFrame (3) {\n    play();\n}\n") +
              kGathered.left(kGathered.indexOf(QStringLiteral("\nonFrame (3")))},
     };
+    // Events go only once the main window's question is answered.
+    bztest::CRecordingMessageService messages;
+    messages.m_nAnswer = IDOK;
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.pszCaretAt);
