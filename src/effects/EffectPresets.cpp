@@ -132,7 +132,7 @@ CEffectObj* CreateEffectOfType(const QString& strTypeName, CBrivoObj* pOwner)
 bool WriteEffectPreset(CEffectObj& effect, const QString& strPath, QString* pstrReason)
 {
     const QString strOldName = effect.GetName();
-    effect.SetNameRaw(FileTitle(strPath));
+    effect.SetName(FileTitle(strPath));
     CMemFile file;
     CArchive ar(&file, CArchive::store);
     ar << kPresetMarker << GetEffectTypeName(effect);
@@ -183,7 +183,7 @@ CEffectObj* LoadEffectPreset(CSymbolObj* pTarget, const QString& strPath)
     pEffect->Serialize(ar);
     if (MakeValidFileName(pEffect->GetName()) != FileTitle(strPath))
     {
-        pEffect->SetNameRaw(FileTitle(strPath));
+        pEffect->SetName(FileTitle(strPath));
     }
     return pEffect.release();
 }

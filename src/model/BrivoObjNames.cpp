@@ -1,7 +1,9 @@
 // Names of nodes, their target and rooted paths, the outline text and slash-path resolution.
 #include "BrivoObj.h"
 #include "foundation/ScriptNames.h"
+#include "foundation/TextUtil.h"
 #include "model/ContentList.h"
+#include "model/EffectObj.h"
 #include "model/MovieDocument.h"
 
 namespace
@@ -96,6 +98,14 @@ QString CBrivoObj::GetRootedPath() const
 void CBrivoObj::SetName(const QString& strNameIn)
 {
     QString strNew = TrimBlanksAndBreaks(strNameIn);
+    if (IsEffect())
+    {
+        // An effect's name names the preset file it is saved to, so it must be one; the display
+        // label itself is kept as no name, and the effect goes on following its label.
+        strNew = strNew == static_cast<const CEffectObj*>(this)->GetDisplayLabel()
+                     ? QString()
+                     : MakeValidFileName(strNew);
+    }
     if (NeedsInstanceName())
     {
         bool bKnownProperty = false;

@@ -465,14 +465,18 @@ bool CDocObj::SetAlignWithin(CBrivoObj* pObject, int nCommand)
     }
     else if (nCommand == kSpaceBoth)
     {
+        // Both directions: the vertical pass follows only a horizontal one that moved something,
+        // and measures the objects where that pass left them.
         bChanged = SpaceEvenly(true, aObjects, r);
-        // The vertical pass measures the objects where the horizontal one left them.
-        std::vector<SPlaced> aMoved;
-        for (const SPlaced& o : aObjects)
+        if (bChanged)
         {
-            aMoved.push_back(Placed(o.p));
+            std::vector<SPlaced> aMoved;
+            for (const SPlaced& o : aObjects)
+            {
+                aMoved.push_back(Placed(o.p));
+            }
+            SpaceEvenly(false, aMoved, r);
         }
-        bChanged |= SpaceEvenly(false, aMoved, r);
     }
     else if (IsMakeSame(nCommand))
     {

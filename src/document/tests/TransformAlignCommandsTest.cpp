@@ -308,6 +308,40 @@ TEST(AlignCommands, DistributeAndSpaceEvenly)
     EXPECT_NEAR(Placed(n, u"c").right - Placed(n, u"a").left, 1000, 1e-6);
 }
 
+// Space Evenly Both spaces the objects across and then down, but the second pass runs only after a
+// first one that moved something: three boxes already evenly spaced across keep their heights too.
+TEST(AlignCommands, SpaceEvenlyBothSpacesDownOnlyAfterSpacingAcross)
+{
+    struct SCase
+    {
+        const char* pszName;
+        int nMiddleLeft;
+        double dLeft;
+        double dTop;
+    };
+    // The boxes are 100 wide and 50 high: across, the ends are 0 and 500 (gaps of 100); down, 0
+    // and 550 (gaps of 200).
+    const SCase aCases[] = {
+        {"both passes", 150, 200, 250},
+        {"nothing to space across", 200, 200, 60},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        SAlignMovie m;
+        m.AddRectangle(N(u"a"), 0, 0, 100, 50);
+        m.AddRectangle(N(u"b"), c.nMiddleLeft, 60, c.nMiddleLeft + 100, 110);
+        m.AddRectangle(N(u"c"), 400, 500, 500, 550);
+        m.Select({m.Find(N(u"a")), m.Find(N(u"b")), m.Find(N(u"c"))});
+        m.pDoc->SetAlign(33242);
+        const CDoubleRect b = Placed(m, u"b");
+        EXPECT_NEAR(b.left, c.dLeft, 1e-6);
+        EXPECT_NEAR(b.top, c.dTop, 1e-6);
+        EXPECT_NEAR(Placed(m, u"a").top, 0, 1e-6);
+        EXPECT_NEAR(Placed(m, u"c").bottom, 550, 1e-6);
+    }
+}
+
 TEST(AlignCommands, MakeSameSizeAsTheLastSelected)
 {
     SAlignMovie m;

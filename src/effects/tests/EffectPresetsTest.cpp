@@ -85,6 +85,47 @@ TEST_F(EffectPresets, APresetKeepsTheEffectAndTakesTheFileTitleAsName)
     delete p;
 }
 
+// An effect's name names its preset file: it is kept valid as a file name, and the effect's own label
+// given as its name leaves it with no name of its own.
+TEST_F(EffectPresets, AnEffectsNameIsAFileNameAndItsLabelIsNoName)
+{
+    CEffectFade fade(true, nullptr);
+    const QString strLabel = fade.GetDisplayLabel();
+    ASSERT_FALSE(strLabel.isEmpty());
+    const struct
+    {
+        const char* pszOld;
+        QString strGiven;
+        const char* pszStored;
+    } aCases[] = {
+        {"", QStringLiteral("Glide/Right"), "Glide_Right"},
+        {"", QStringLiteral(" a:b|c "), "a_b_c"},
+        {"", QStringLiteral("CON"), "_CON"},
+        {"", QStringLiteral("..x"), "__x"},
+        {"", QStringLiteral("Intro"), "Intro"},
+        {"Intro", strLabel, ""},
+        {"Intro", QStringLiteral(" ") + strLabel, ""},
+        {"", strLabel, ""},
+    };
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.strGiven.toStdString());
+        fade.SetNameRaw(QString::fromUtf8(c.pszOld));
+        fade.SetName(c.strGiven);
+        EXPECT_EQ(fade.GetName(), QString::fromUtf8(c.pszStored));
+    }
+
+    // A preset saved under the label's own name leaves the effect unnamed, and so does reading it.
+    fade.SetNameRaw(QStringLiteral("Intro"));
+    const QString strPath = MakeFolder("Fade") + strLabel + QStringLiteral(".sfx");
+    ASSERT_TRUE(WriteEffectPreset(fade, strPath, nullptr));
+    EXPECT_EQ(fade.GetName(), QString());
+    std::unique_ptr<CEffectObj> pLoaded(LoadEffectPreset(m_pTarget, strPath));
+    ASSERT_NE(pLoaded, nullptr);
+    EXPECT_EQ(pLoaded->GetName(), QString());
+    EXPECT_EQ(pLoaded->GetLabel(), strLabel);
+}
+
 TEST_F(EffectPresets, TypeNamesMatchWithoutRegardToCase)
 {
     struct Case

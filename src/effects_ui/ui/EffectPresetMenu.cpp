@@ -86,20 +86,21 @@ CEffectPresetMenu::FileQuestion CEffectPresetMenu::SetFileQuestion(FileQuestion 
     return old;
 }
 
-QString CEffectPresetMenu::AskFile(bool bSave, const QString& strProposed, QWidget* pParent)
+QString CEffectPresetMenu::AskFile(bool bSave, const QString& strProposed, const QString& strTitle,
+                                   QWidget* pParent)
 {
     if (TheFileQuestion())
     {
-        return TheFileQuestion()(bSave, strProposed, pParent);
+        return TheFileQuestion()(bSave, strProposed, strTitle, pParent);
     }
     if (bSave)
     {
-        QFileDialog dlg(pParent, QString(), strProposed, FileFilter());
+        QFileDialog dlg(pParent, strTitle, strProposed, FileFilter());
         dlg.setAcceptMode(QFileDialog::AcceptSave);
         dlg.setDefaultSuffix(QStringLiteral("sfx"));
         dlg.selectFile(strProposed);
         return dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty() ? dlg.selectedFiles().front()
                                                                                  : QString();
     }
-    return QFileDialog::getOpenFileName(pParent, QString(), strProposed, FileFilter());
+    return QFileDialog::getOpenFileName(pParent, strTitle, strProposed, FileFilter());
 }

@@ -34,9 +34,11 @@ public:
     // The folder of an effect type's presets (the effects folder and the type's name), made when asked.
     static QString GetPresetFolder(const CEffectObj& effect, bool bCreate);
 
-    // What asks the user for a preset file: to open (strProposed a folder) or to save (a proposed path);
-    // the path chosen, or empty when cancelled. The program's file dialogs unless tests install theirs.
-    using FileQuestion = std::function<QString(bool bSave, const QString& strProposed, QWidget* pParent)>;
+    // What asks the user for a preset file: to open (strProposed a folder) or to save (a proposed path),
+    // in a dialog with the title given (empty: the dialog's own); the path chosen, or empty when
+    // cancelled. The program's file dialogs unless tests install theirs.
+    using FileQuestion = std::function<QString(bool bSave, const QString& strProposed,
+                                               const QString& strTitle, QWidget* pParent)>;
     static FileQuestion SetFileQuestion(FileQuestion fn);
-    static QString AskFile(bool bSave, const QString& strProposed, QWidget* pParent);
+    static QString AskFile(bool bSave, const QString& strProposed, const QString& strTitle, QWidget* pParent);
 };

@@ -645,8 +645,8 @@ void CEffectSheetDlg::OnLoad(int nCommand)
     QString strPreset = m_presets.GetPresetPath(nCommand);
     if (nCommand == CEffectPresetMenu::kBrowseCommand)
     {
-        strPreset =
-            CEffectPresetMenu::AskFile(false, CEffectPresetMenu::GetPresetFolder(*m_pEffect, false), this);
+        strPreset = CEffectPresetMenu::AskFile(false, CEffectPresetMenu::GetPresetFolder(*m_pEffect, false),
+                                               QString(), this);
         if (strPreset.isEmpty())
         {
             return;
@@ -690,11 +690,11 @@ void CEffectSheetDlg::OnSave()
     if (m_pEffect && !m_header.m_strName.isEmpty())
     {
         // The name proposed as a file name: one with a slash or a device name would name another
-        // folder or no file at all.
+        // folder or no file at all. The dialog is titled with the kind of effect being saved.
         const QString strFolder = CEffectPresetMenu::GetPresetFolder(*m_pEffect, true);
         const QString strPath = CEffectPresetMenu::AskFile(
             true, QDir(strFolder).filePath(MakeValidFileName(m_header.m_strName) + QStringLiteral(".sfx")),
-            this);
+            m_pEffect->GetDisplayLabel(), this);
         if (!strPath.isEmpty())
         {
             // The effect takes the file's title as its name: a change of the movie like any other.

@@ -429,9 +429,10 @@ public:
         location.SetMode(1);
         CEffectFileTree::Reload();
         CEffectPresetMenu::SetFileQuestion(
-            [this](bool bSave, const QString& strProposed, QWidget*)
+            [this](bool bSave, const QString& strProposed, const QString& strTitle, QWidget*)
             {
                 m_aAsked.push_back(strProposed);
+                m_aTitles.push_back(strTitle);
                 return bSave ? m_strSaveAnswer : m_strOpenAnswer;
             });
         EffectPanelTest::SetUp();
@@ -478,6 +479,7 @@ public:
     int m_nOldMode = 0;
     QString m_strOldFolder;
     QStringList m_aAsked;
+    QStringList m_aTitles;
     QString m_strSaveAnswer;
     QString m_strOpenAnswer;
 };
@@ -493,6 +495,10 @@ TEST_F(EffectPresetTest, SaveWritesAPresetThatTheLoadMenuLists)
     m_pPanel->OnSave();
     ASSERT_EQ(m_aAsked.size(), 1);
     EXPECT_EQ(m_aAsked[0], QDir(strFolder).filePath(QStringLiteral("Glide.sfx")));
+    // The dialog is titled with the effect's kind, not its name.
+    ASSERT_EQ(m_aTitles.size(), 1);
+    EXPECT_EQ(m_aTitles[0], FirstEffect()->GetDisplayLabel());
+    EXPECT_FALSE(m_aTitles[0].isEmpty());
     EXPECT_TRUE(QFile::exists(m_strSaveAnswer));
     EXPECT_EQ(FirstEffect()->GetName(), QStringLiteral("Slow glide"));
     bool bEnabled = false;
