@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "DocObj.h"
+#include "document/LibraryAdditions.h"
 #include "document/LibraryMedia.h"
 #include "document/StringIds.h"
 #include "document/import/PasteInstance.h"
@@ -102,6 +103,16 @@ void CDocObj::RefreshLibraryTree()
 
 // ---- Registration ----
 
+namespace
+{
+unsigned s_nLibraryAdditions = 0;
+} // namespace
+
+unsigned GetLibraryAdditionCount()
+{
+    return s_nLibraryAdditions;
+}
+
 QString CDocObj::MakeUniqueLibraryName(const QString& strWanted, const CRuntimeClass* pClass)
 {
     QString strFinal = strWanted;
@@ -159,6 +170,7 @@ CBrivoObj* CDocObj::AddContent(CBrivoObj* pObject, const CRuntimeClass* pClass, 
     {
         pObject->SetName(strFinal);
     }
+    ++s_nLibraryAdditions;
     const POSITION pos = m_pContentList->AddChildTail(pObject);
     // The new item becomes the library's selection; the stage keeps its own, so the library list is
     // not selected in the movie (the next stage insert still finds the symbol being edited).

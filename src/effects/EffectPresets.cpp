@@ -100,7 +100,18 @@ EffectPresetPathFn& PresetPathProvider()
     static EffectPresetPathFn s_fn;
     return s_fn;
 }
+
+EffectTypeChooserFn& TypeChooser()
+{
+    static EffectTypeChooserFn s_fn;
+    return s_fn;
+}
 } // namespace
+
+EffectTypeChooserFn SetEffectTypeChooser(EffectTypeChooserFn fn)
+{
+    return std::exchange(TypeChooser(), std::move(fn));
+}
 
 EffectPresetPathFn SetEffectPresetPathProvider(EffectPresetPathFn fn)
 {
@@ -148,8 +159,12 @@ bool WriteEffectPreset(CEffectObj& effect, const QString& strPath, QString* pstr
     return false;
 }
 
-CEffectObj* LoadEffectPreset(CSymbolObj* pTarget, const QString& strPath)
+CEffectObj* LoadEffectPreset(CSymbolObj* pTarget, const QString& strPath, bool* pbDeclined)
 {
+    if (pbDeclined)
+    {
+        *pbDeclined = false;
+    }
     if (!pTarget)
     {
         return nullptr;
@@ -176,6 +191,17 @@ CEffectObj* LoadEffectPreset(CSymbolObj* pTarget, const QString& strPath)
         strType = QFileInfo(strPath).absoluteDir().dirName().trimmed();
     }
     std::unique_ptr<CEffectObj> pEffect(CreateEffectOfType(strType, &pTarget->GetEffectList()));
+    if (!pEffect && TypeChooser())
+    {
+        // A type this program does not know by that name: the user says which it is.
+        const QString strChosen = TypeChooser()();
+        pEffect.reset(strChosen.isEmpty() ? nullptr
+                                          : CreateEffectOfType(strChosen, &pTarget->GetEffectList()));
+        if (!pEffect && pbDeclined)
+        {
+            *pbDeclined = true;
+        }
+    }
     if (!pEffect)
     {
         return nullptr;
@@ -191,15 +217,17 @@ CEffectObj* LoadEffectPreset(CSymbolObj* pTarget, const QString& strPath)
 CEffectObj* LoadEffectPresetOrWarn(CSymbolObj* pTarget, const QString& strPath)
 {
     CEffectObj* pEffect = nullptr;
+    bool bDeclined = false;
     try
     {
-        pEffect = LoadEffectPreset(pTarget, strPath);
+        pEffect = LoadEffectPreset(pTarget, strPath, &bDeclined);
     }
     catch (const CException&)
     {
         pEffect = nullptr;
+        bDeclined = false;
     }
-    if (!pEffect)
+    if (!pEffect && !bDeclined)
     {
         BzMessageBox(LoadResString(IDS_EFFECT_PRESET_UNREADABLE).arg(QDir::toNativeSeparators(strPath)),
                      MB_OK | MB_ICONWARNING);

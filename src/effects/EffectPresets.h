@@ -27,11 +27,19 @@ CEffectObj* CreateEffectOfTypeId(unsigned nTypeNameId, CBrivoObj* pOwner);
 bool WriteEffectPreset(CEffectObj& effect, const QString& strPath, QString* pstrReason);
 
 // Reads a preset into a new effect whose parent is the target's effect list, or null when there is no
-// target, the file cannot be opened or its type is unknown. A damaged record throws the archive's
-// exception, as a damaged document does.
-CEffectObj* LoadEffectPreset(CSymbolObj* pTarget, const QString& strPath);
-// The same, telling the user when the file cannot be read or is damaged (then null, nothing thrown).
+// target, the file cannot be opened or its type is unknown. A type name that is none of the known
+// types is put to the user (see SetEffectTypeChooser); *pbDeclined tells that the user left the type
+// unresolved. A damaged record throws the archive's exception, as a damaged document does.
+CEffectObj* LoadEffectPreset(CSymbolObj* pTarget, const QString& strPath, bool* pbDeclined = nullptr);
+// The same, telling the user when the file cannot be read or is damaged (then null, nothing thrown);
+// a type the user declined to name is no error.
 CEffectObj* LoadEffectPresetOrWarn(CSymbolObj* pTarget, const QString& strPath);
+
+// Asks which type an old preset holds when its type name is none the loader knows: the chosen type
+// name, or empty when the user cancels. Without a chooser such a preset is not loaded.
+using EffectTypeChooserFn = std::function<QString()>;
+// Installs the chooser and answers the one before.
+EffectTypeChooserFn SetEffectTypeChooser(EffectTypeChooserFn fn);
 
 // Where the Effect menu's preset commands find their files: the program answers the file of a preset
 // command (38000 to 39999) from the effects folder's list, and asks the user for the Browse command;

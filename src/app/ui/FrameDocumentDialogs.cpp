@@ -20,6 +20,7 @@
 #include "document/import/MediaInsert.h"
 #include "document/import/MovieInsert.h"
 #include "document/import/PasteInstance.h"
+#include "effects/EffectPresets.h"
 #include "model/symbol/SymbolObj.h"
 #include "panels/base/ui/TextPropPage.h"
 #include "panels/dialogs/ui/EffectPromptDlgs.h"
@@ -160,6 +161,13 @@ bool ChooseMotionPathOptions(CBrivoFrame& frame, SMotionPathApplyOptions& o)
     return true;
 }
 
+// The type of an old effect preset whose type name is unknown; empty when cancelled.
+QString ChooseEffectType()
+{
+    CPromptForEffectTypeDlg dlg;
+    return dlg.exec() == QDialog::Accepted ? dlg.GetTypeName() : QString();
+}
+
 std::unique_ptr<CFrameDocumentDialogs> s_pDialogs;
 std::unique_ptr<CFrameGuideView> s_pGuideView;
 IDocumentDialogs* s_pPrevious = nullptr;
@@ -180,6 +188,7 @@ void InstallFrameDocumentDialogs(CBrivoFrame* pFrame)
         SetVideoInsertChooser({});
         SetLinkSymbolChooser(nullptr);
         SetMotionPathOptionsChooser(nullptr);
+        SetEffectTypeChooser(nullptr);
         doccommands::SetPanelEditCommitter(nullptr);
     }
     CFrameGuideView::s_bHasPoint = false;
@@ -198,6 +207,7 @@ void InstallFrameDocumentDialogs(CBrivoFrame* pFrame)
         SetLinkSymbolChooser(LinkSymbolDialogChooser());
         SetMotionPathOptionsChooser([pFrame](SMotionPathApplyOptions& o)
                                     { return ChooseMotionPathOptions(*pFrame, o); });
+        SetEffectTypeChooser(&ChooseEffectType);
         // A command that changes the movie first takes what every panel still holds.
         doccommands::SetPanelEditCommitter(
             [](CBrivoDoc&)

@@ -60,8 +60,9 @@ CPasteSpecialDlg::CPasteSpecialDlg(const std::vector<int>& aFormats, QWidget* pP
 
 void CPasteSpecialDlg::accept()
 {
-    const QListWidgetItem* pItem = m_pList->currentItem();
-    m_nResult = pItem ? pItem->data(Qt::UserRole).toInt() : -1;
+    // The entry the user selected: the one that merely has the focus frame is no choice.
+    const QList<QListWidgetItem*> aSelected = m_pList->selectedItems();
+    m_nResult = aSelected.isEmpty() ? -1 : aSelected.front()->data(Qt::UserRole).toInt();
     QDialog::accept();
 }
 

@@ -15,6 +15,7 @@
 #include "PasteInstance.h"
 #include "document/DocObj.h"
 #include "document/DocumentServices.h"
+#include "document/LibraryAdditions.h"
 #include "document/StringIds.h"
 #include "foundation/Archive.h"
 #include "foundation/Exceptions.h"
@@ -584,31 +585,6 @@ bool CDocObj::PasteMetafileFromMimeData(const QMimeData& data, CSymbolObj* pTarg
     return true;
 }
 
-namespace
-{
-// Whether the record of objects names a library symbol that one of them is linked to (read from its
-// head: the build name, then the link names); false for a record it cannot read.
-bool RecordHasLibraryLinks(const QByteArray& record)
-{
-    CMemFile file(std::vector<uint8_t>(record.begin(), record.end()));
-    CArchive ar(&file, CArchive::load);
-    try
-    {
-        if (ar.ReadString() != MakeRunningBuildName())
-        {
-            return false;
-        }
-        std::vector<QString> aLinks;
-        ReadStringArray(ar, aLinks);
-        return std::any_of(aLinks.begin(), aLinks.end(), [](const QString& s) { return !s.isEmpty(); });
-    }
-    catch (const CException&)
-    {
-        return false;
-    }
-}
-} // namespace
-
 // Reads a record of the program's own: the build name first, refused when another build wrote it.
 // Objects the read made are released when it fails.
 bool CDocObj::ReadClipboardRecord(const QByteArray& record, std::vector<QString>* pLinks,
@@ -655,24 +631,33 @@ bool CDocObj::ReadClipboardRecord(const QByteArray& record, std::vector<QString>
 
 bool CDocObj::PasteObjectRecord(const QByteArray& record, CSymbolObj* pTarget, int nMode, bool bAnnounce)
 {
-    // Instances linked to library symbols may add items to the library as they are linked: then the
-    // step keeps the whole movie, from before the record is read, so that Undo takes those items out
-    // with the pasted objects. Other pastes keep the step of the target alone.
-    const bool bWholeMovie = bAnnounce && RecordHasLibraryLinks(record);
-    if (bWholeMovie)
+    // The objects may bring library items along: a fill or a sound linked to an item this movie lacks
+    // adds it while the record is read, and instances linked to library symbols add theirs as they are
+    // linked. Then the step keeps the whole movie, from before the record is read, so that Undo takes
+    // those items out with the pasted objects. Other pastes keep the step of the target alone.
+    const QString strUndo = FormatResString(IDS_PASTE_INTO, {pTarget->GetInstanceName()});
+    if (bAnnounce)
     {
-        AnnounceMovieChange(FormatResString(IDS_PASTE_INTO, {pTarget->GetInstanceName()}), true, 0);
+        AnnounceMovieChange(strUndo, true, 0);
     }
+    const unsigned nAdditionsBefore = GetLibraryAdditionCount();
     std::vector<QString> aLinks;
     std::vector<CBrivoObj*> aFirst, aSecond;
     if (!ReadClipboardRecord(record, &aLinks, aFirst, aSecond))
     {
-        if (bWholeMovie)
+        if (bAnnounce)
         {
             CancelUndoStep();
         }
         BzMessageBox(IDS_PASTE_OTHER_BUILD, MB_OK | MB_ICONERROR);
         return false;
+    }
+    const bool bLinked =
+        std::any_of(aLinks.begin(), aLinks.end(), [](const QString& s) { return !s.isEmpty(); });
+    if (bAnnounce && !bLinked && GetLibraryAdditionCount() == nAdditionsBefore)
+    {
+        CancelUndoStep();
+        pTarget->AnnounceChange(strUndo, false, 0);
     }
     if (aSecond.empty())
     {
@@ -687,10 +672,6 @@ bool CDocObj::PasteObjectRecord(const QByteArray& record, CSymbolObj* pTarget, i
             p->SetNameRaw(NameWithSuffix(strBase, n));
         }
         p->SetParent(this);
-    }
-    if (bAnnounce && !bWholeMovie)
-    {
-        pTarget->AnnounceChange(FormatResString(IDS_PASTE_INTO, {pTarget->GetInstanceName()}), false, 0);
     }
     // The set keeps its layout around the point where pastes go.
     CDoubleRect bounds;

@@ -1,6 +1,8 @@
 // Copy and paste through the program's clipboard records: objects keep their names (made unique in
 // the target) and their library links between movies; a record of another build is refused; pictures
 // and text from other programs become a bitmap shape and a text.
+#include <functional>
+
 #include <QImage>
 #include <QMimeData>
 
@@ -11,6 +13,7 @@
 #include "document/StringIds.h"
 #include "document/import/FileImport.h"
 #include "document/import/PasteInstance.h"
+#include "document/undo/StateList.h"
 #include "images/BitsCore.h"
 #include "media/MediaContentObj.h"
 #include "media/MediaObj.h"
@@ -452,6 +455,65 @@ TEST(ClipboardRecord, AFillLinkedToAnotherItemOfTheSameNameIsPastedAsTheUserChoo
         EXPECT_EQ(links, c.links);
         EXPECT_EQ(colours, c.colours);
         EXPECT_EQ(ChildNames(m.pDoc->GetContentList()), c.library);
+    }
+}
+
+// Objects that bring library items along into a movie that lacks them (a fill linked to a library
+// colour, a sound linked to library media, an instance of a library symbol): one Undo of the paste
+// takes the pasted objects and those items out again. A paste that adds nothing to the library is one
+// step as well.
+TEST(ClipboardRecord, UndoOfAPasteTakesOutTheLibraryItemsItBroughtAlong)
+{
+    const CColor red(255, 0, 0, 255);
+    const auto shape = [&red](SMovie& a, const char* pszLink)
+    {
+        CGraphicObj* pShape = AddFilledShape(a, red);
+        if (pszLink)
+        {
+            AddLibraryColour(a, QString::fromLatin1(pszLink), red);
+            FillOf(pShape)->SetLinkName(QString::fromLatin1(pszLink));
+        }
+        a.pScene->SelectOnlyChild(pShape);
+        return std::unique_ptr<QMimeData>(a.pDoc->CreateSelectionMimeData());
+    };
+    const struct
+    {
+        const char* pszName;
+        std::function<std::unique_ptr<QMimeData>(SMovie&)> copy;
+        QStringList library;
+    } kCases[] = {
+        {"a fill linked to a library colour", [&](SMovie& a) { return shape(a, "sky"); }, {"sky"}},
+        {"a sound linked to library media", [](SMovie& a) { return CopyLinkedSound(a); }, {"beep"}},
+        {"an instance of a library symbol",
+         [](SMovie& a)
+         {
+             AddLinkedInstance(a);
+             return std::unique_ptr<QMimeData>(a.pDoc->CreateSelectionMimeData());
+         },
+         {"Star"}},
+        {"a shape of its own", [&](SMovie& a) { return shape(a, nullptr); }, {}},
+    };
+    const auto library = [](SMovie& m)
+    { return m.pDoc->GetContentList() ? ChildNames(m.pDoc->GetContentList()) : QStringList(); };
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        SMovie a, b;
+        std::unique_ptr<QMimeData> pData = c.copy(a);
+        ASSERT_TRUE(pData);
+        const int nStates = b.app.GetUndoStore()->GetCount();
+        ASSERT_TRUE(b.pDoc->PasteFromMimeData(*pData, nullptr, 2, true));
+        EXPECT_EQ(b.pScene->GetChildCount(), 1);
+        EXPECT_EQ(library(b), c.library);
+        EXPECT_EQ(b.app.GetUndoStore()->GetCount(), nStates + 1);
+        EXPECT_EQ(b.app.GetUndoStore()->GetUndoDescription(),
+                  QStringLiteral("Paste into ") + b.pScene->GetInstanceName());
+
+        b.app.Undo();
+        CBrivoObj* pScene = b.pDoc->GetChildren().GetHead();
+        ASSERT_NE(pScene, nullptr);
+        EXPECT_EQ(pScene->GetChildCount(), 0);
+        EXPECT_EQ(library(b), QStringList());
     }
 }
 

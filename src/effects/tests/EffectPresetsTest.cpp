@@ -208,6 +208,69 @@ TEST_F(EffectPresets, MissingFilesUnknownTypesAndNoTargetGiveNothing)
     EXPECT_EQ(LoadEffectPreset(nullptr, strPath), nullptr);
 }
 
+// A preset whose type name the program does not know, old (the folder names the type) or new (the
+// file does): the user is asked which type it holds; the answer's type reads the record, and a
+// cancelled question loads nothing and is no error to report.
+TEST_F(EffectPresets, AnUnknownTypeIsPutToTheUser)
+{
+    CEffectTransform move(nullptr);
+    move.SetFrameCount(5);
+    const auto write = [&move](const QString& strPath, bool bMarked)
+    {
+        CMemFile file;
+        {
+            CArchive ar(&file, CArchive::store);
+            if (bMarked)
+            {
+                ar << uint8_t(0xFF) << QStringLiteral("Sparkle");
+            }
+            move.Serialize(ar);
+        }
+        WriteAll(strPath, file.GetBytes());
+    };
+    const QString strOld = MakeFolder("Sparkle") + QStringLiteral("Old.sfx");
+    const QString strNew = MakeFolder("Fade") + QStringLiteral("New.sfx");
+    write(strOld, false);
+    write(strNew, true);
+    int nAsked = 0;
+    QString strAnswer;
+    const EffectTypeChooserFn previous = SetEffectTypeChooser(
+        [&]
+        {
+            ++nAsked;
+            return strAnswer;
+        });
+    bztest::CRecordingMessageService messages;
+    for (const QString& strPath : {strOld, strNew})
+    {
+        SCOPED_TRACE(strPath.toStdString());
+        nAsked = 0;
+        strAnswer = QStringLiteral("Move");
+        std::unique_ptr<CEffectObj> p(LoadEffectPresetOrWarn(m_pTarget, strPath));
+        EXPECT_EQ(nAsked, 1);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(GetEffectTypeName(*p), QStringLiteral("Move"));
+        EXPECT_EQ(p->GetFrameCount(), 5);
+        EXPECT_EQ(p->GetParent(), &m_pTarget->GetEffectList());
+
+        strAnswer.clear();
+        EXPECT_EQ(LoadEffectPresetOrWarn(m_pTarget, strPath), nullptr);
+        EXPECT_EQ(nAsked, 2);
+    }
+    EXPECT_TRUE(messages.m_aMessages.empty());
+    // A known type asks nobody.
+    nAsked = 0;
+    CEffectFade fade(false, nullptr);
+    const QString strFade = MakeFolder("Fade") + QStringLiteral("Known.sfx");
+    ASSERT_TRUE(WriteEffectPreset(fade, strFade, nullptr));
+    std::unique_ptr<CEffectObj> pFade(LoadEffectPreset(m_pTarget, strFade));
+    EXPECT_NE(pFade, nullptr);
+    EXPECT_EQ(nAsked, 0);
+    SetEffectTypeChooser(previous);
+    // Nobody to ask: the preset is not loaded.
+    EXPECT_EQ(LoadEffectPreset(m_pTarget, strOld), nullptr);
+}
+
 TEST_F(EffectPresets, DamagedPresetsThrowTheArchiveError)
 {
     CEffectZoom zoom(true, nullptr);

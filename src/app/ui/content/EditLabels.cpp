@@ -26,7 +26,8 @@ enum : int
 {
     kCut = 57635,
     kCopy = 57634,
-    kDelete = 57632
+    kDelete = 57632,
+    kPasteSpecial = 57639
 };
 struct SLabels
 {
@@ -187,6 +188,14 @@ void RelabelEditCommands(CBrivoFrame& frame, QMenu* pMenu)
             };
         }
         Redirects()[labels.nId].pFrame = f;
+    }
+    // Paste Special places what it pastes in the movie: not while a text is edited on the stage, which
+    // takes pastes of its own.
+    auto* pTextTool = dynamic_cast<CTextTool*>(frame.GetCurrentTool());
+    if (QAction* pSpecial = FindItem(pMenu, kPasteSpecial);
+        pSpecial && pTextTool && pTextTool->IsTextEditing() && pTextTool->GetEditedText())
+    {
+        pSpecial->setEnabled(false);
     }
 }
 
