@@ -318,6 +318,13 @@ bool ApplyChangedSettings(CEffectObj& effect, CEffectObj& edited, CEffectObj& sn
 
 // ---- The custom pages ----
 
+qlonglong LeadingWholeNumber(const QString& str)
+{
+    static const QRegularExpression kLeading(QStringLiteral("^\\s*[-+]?\\d+"));
+    const QRegularExpressionMatch m = kLeading.match(str);
+    return m.hasMatch() ? m.captured().trimmed().toLongLong() : 0;
+}
+
 SCustomPages LoadCustomPages(const CEffectObj& effect)
 {
     SCustomPages pages;
@@ -327,10 +334,7 @@ SCustomPages LoadCustomPages(const CEffectObj& effect)
     {
         SCustomPageRow& row = pages.m_aRows[i];
         static_cast<CEffectObj::SCustomRow&>(row) = aRows[i];
-        // The leading decimal number of the value, as the check box and the colour read it.
-        static const QRegularExpression kLeading(QStringLiteral("^\\s*[-+]?\\d+"));
-        const QRegularExpressionMatch m = kLeading.match(aRows[i].m_strValue);
-        const qlonglong n = m.hasMatch() ? m.captured().trimmed().toLongLong() : 0;
+        const qlonglong n = LeadingWholeNumber(aRows[i].m_strValue);
         row.m_bChecked = n != 0;
         row.m_nColor = 0xFF000000u | (uint32_t(n) & 0xFFFFFFu);
     }

@@ -91,6 +91,9 @@ struct SCustomPages
     bool m_bCustomPage = false;
 };
 
+// The leading decimal whole number of a custom value, as its check box, colour and slider read it:
+// "40.5" and " 40 px" give 40, a text that starts with no number 0.
+qlonglong LeadingWholeNumber(const QString& str);
 SCustomPages LoadCustomPages(const CEffectObj& effect);
 // Saves into one of the effects being edited, the reference being the one the pages were loaded
 // from: a field changes only where the page differs from the reference and from the effect's own

@@ -1,6 +1,7 @@
 #include "effects_ui/ui/EffectCustomPages.h"
 
 #include <algorithm>
+#include <climits>
 
 #include <QGridLayout>
 #include <QLabel>
@@ -203,9 +204,11 @@ CEffectCustomDlg::CEffectCustomDlg(QWidget* pParent)
         auto* pSlider = new QSlider(Qt::Horizontal, this);
         SetControlId(pSlider, kValueSlider + r);
         pSlider->setTickPosition(QSlider::TicksBelow);
-        // The slider is the page's own: dragging shows the value, letting go applies it.
+        // The slider is the page's own: dragging shows the value, letting go applies it. A move by the
+        // keys, the wheel or a click beside the handle ends where it is and applies at once.
         SetOwnHandler(pSlider);
-        connect(pSlider, &QSlider::sliderMoved, this, [this, r](int n) { OnSliderMoved(r, n, false); });
+        connect(pSlider, &QSlider::valueChanged, this,
+                [this, r, pSlider](int n) { OnSliderMoved(r, n, !pSlider->isSliderDown()); });
         connect(pSlider, &QSlider::sliderReleased, this,
                 [this, r, pSlider] { OnSliderMoved(r, pSlider->value(), true); });
         pGrid->addWidget(pSlider, r, 1);
@@ -307,8 +310,11 @@ void CEffectCustomDlg::ShowRows()
         {
             const QSignalBlocker block(pSlider);
             pSlider->setRange(row.m_nMinimum, row.m_nMaximum);
-            pSlider->setTickInterval(TickFrequencyFor(row.m_nMaximum - row.m_nMinimum));
-            pSlider->setValue(row.m_strValue.trimmed().toInt());
+            // The bounds are the author's: their difference may not fit an int.
+            const qint64 nRange = qint64(row.m_nMaximum) - qint64(row.m_nMinimum);
+            pSlider->setTickInterval(TickFrequencyFor(int(std::clamp<qint64>(nRange, 0, INT_MAX))));
+            pSlider->setValue(
+                int(std::clamp<qlonglong>(LeadingWholeNumber(row.m_strValue), INT_MIN, INT_MAX)));
         }
     }
 }

@@ -144,11 +144,17 @@ QWidget* CEffectSettingsPage::NewFieldControl(int nControlId, const QString& str
     switch (nKind)
     {
     case FIELD_FLAG:
-        return Keep(NewCheckBox(this, nControlId, strCaption), nControlId);
+    {
+        // A narrow panel scrolls the page rather than cut a caption down to nothing.
+        CFlatButton* p = NewCheckBox(this, nControlId, strCaption);
+        p->setMinimumWidth(p->sizeHint().width());
+        return Keep(p, nControlId);
+    }
     case FIELD_CHOICE:
     {
         const SField& f = m_aFields[size_t(i)];
         auto* p = new CRadioboxButton(this, strCaption);
+        p->setMinimumWidth(p->sizeHint().width());
         SetControlId(p, nControlId);
         // Each button joins the group after the one before it in choice order (the pages make them in
         // that order), so that the ring numbers them 0, 1, 2 ...

@@ -102,10 +102,61 @@ TEST_F(CustomMediaPagesTest, CustomPageControlsAndSliderDrags)
     EXPECT_EQ(Steps(), 1);
     EXPECT_TRUE(pEffect->GetCustomRows().size() <= 3 || pEffect->GetCustomRows()[3].m_strValue.isEmpty());
 
+    // A move by the keys ends where it is: the row's value and the effect follow at once.
+    const struct
+    {
+        Qt::Key nKey;
+        const char* pszValue;
+    } keys[] = {{Qt::Key_Right, "71"}, {Qt::Key_PageUp, "81"}, {Qt::Key_Home, "0"}};
+    for (const auto& k : keys)
+    {
+        SCOPED_TRACE(k.pszValue);
+        const int nSteps = Steps();
+        QTest::keyClick(pSlider, k.nKey);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(qobject_cast<QLineEdit*>(FindControl(pPage, 1373))->text(), QLatin1String(k.pszValue));
+        EXPECT_EQ(pEffect->GetCustomRows()[0].m_strValue, QLatin1String(k.pszValue));
+        EXPECT_EQ(Steps(), nSteps + 1);
+    }
+
     QWidget* pCheck = FindControl(pPage, 1356);
     bztest::ClickOn(pCheck, pCheck->rect().center());
     QCoreApplication::processEvents();
     EXPECT_EQ(pEffect->GetCustomRows()[1].m_strValue, QStringLiteral("1"));
+}
+
+// A slider spans its parameter's range with about fifteen ticks at most, and stands at the leading
+// whole number of the value; bounds as far apart as an int allows are no trouble.
+TEST_F(CustomMediaPagesTest, SliderRangeTicksAndPosition)
+{
+    CEffectObj* pEffect = AddEffect(QStringLiteral("R"), 35008);
+    ASSERT_NE(pEffect, nullptr);
+    const struct
+    {
+        int nMinimum, nMaximum;
+        const char* pszValue;
+        int nTicks, nPosition;
+    } cases[] = {{0, 100, "40", 10, 40},
+                 {0, 10, "7", 1, 7},
+                 {0, 100, "40.5", 10, 40},
+                 {0, 100, " 25 px", 10, 25},
+                 {-2000000000, 2000000000, "-1500000000", 1000000000, -1500000000}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszValue);
+        pEffect->CustomRows() = {{QStringLiteral("size"), QStringLiteral("Size"), 2, c.nMinimum, c.nMaximum,
+                                  QLatin1String(c.pszValue)}};
+        m_pPanel->ResetPages();
+        auto* pPage = Page<CEffectCustomDlg>();
+        ASSERT_NE(pPage, nullptr);
+        auto* pSlider = qobject_cast<QSlider*>(FindControl(pPage, 1391));
+        ASSERT_NE(pSlider, nullptr);
+        EXPECT_EQ(pSlider->minimum(), c.nMinimum);
+        EXPECT_EQ(pSlider->maximum(), c.nMaximum);
+        EXPECT_EQ(pSlider->tickInterval(), c.nTicks);
+        EXPECT_EQ(pSlider->value(), c.nPosition);
+        EXPECT_EQ(Text(pPage, 1373), QLatin1String(c.pszValue));
+    }
 }
 
 // In effect-authoring mode the Author page defines the parameters: a slider gets its range edits;

@@ -358,3 +358,37 @@ TEST_F(LetterPagesTest, WaveDirectionAndTypewriterCursorRows)
     EXPECT_FALSE(Shown(pTypePage, 2691));
     EXPECT_FALSE(Shown(pTypePage, 2699));
 }
+
+// However narrow the panel, every check and radio button of these pages keeps room for its whole
+// caption: the page scrolls rather than cut "Forward" or the Snake's "=" links down to nothing.
+TEST_F(LetterPagesTest, ButtonCaptionsAreNeverCut)
+{
+    const struct
+    {
+        int nCommand;
+        const char* pszName;
+    } cases[] = {{35038, "Snake"},   {35001, "3D Spin"}, {35002, "3D Wave"},   {35005, "Vortex"},
+                 {35007, "Explode"}, {35044, "Wave"},    {35043, "Typewriter"}};
+    m_pPanel->resize(300, 700);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        Object(QStringLiteral("T"))->DeleteAllEffects();
+        ASSERT_NE(AddEffect(QStringLiteral("T"), c.nCommand), nullptr);
+        CEffectPage* pPage = Pages().front();
+        m_pPanel->GetSheet()->SetActivePage(pPage);
+        QCoreApplication::processEvents();
+        int nButtons = 0;
+        for (CFlatButton* p : pPage->findChildren<CFlatButton*>())
+        {
+            if ((qobject_cast<CCheckboxButton*>(p) || qobject_cast<CRadioboxButton*>(p)) &&
+                p->isVisibleTo(pPage))
+            {
+                ++nButtons;
+                EXPECT_GE(p->width(), p->sizeHint().width())
+                    << GetDlgCtrlID(p) << " " << p->windowTitle().toStdString();
+            }
+        }
+        EXPECT_GT(nButtons, 0);
+    }
+}
