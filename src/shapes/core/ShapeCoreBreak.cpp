@@ -555,7 +555,7 @@ bool CPieceBreaker::Merge(CCDT& brk, CCDT& cut, int nColumns, int nRows)
                 brk.MergePieces(upper, 3, 2 * c, 2 * r);
                 brk.MergePieces(lower, 3, 2 * c + 1, 2 * r + 1);
             }
-            if (!Step(IDS_BREAK_MERGING, double(++nDone) / (nColumns * nRows)))
+            if (!Step(IDS_BREAK_MERGING, double(++nDone) / (double(nColumns) * nRows)))
             {
                 return false;
             }
@@ -732,7 +732,7 @@ bool CPieceBreaker::BreakRectangle(bool bTriangles, int nColumns, int nRows)
             {
                 piece({bl, br, tr, tl}, c, r);
             }
-            if (!Step(IDS_BREAK_CUTTING, double(++nDone) / (nColumns * nRows)))
+            if (!Step(IDS_BREAK_CUTTING, double(++nDone) / (double(nColumns) * nRows)))
             {
                 return false;
             }

@@ -32,13 +32,15 @@ public:
     }
     bool IsOpen() const override { return m_bOpen; }
     void Close() override { m_bOpen = false; }
-    bool Update(const QString& str, double) override
+    bool Update(const QString& str, double dFraction) override
     {
         m_aTexts.push_back(str);
+        m_aFractions.push_back(dFraction);
         return int(m_aTexts.size()) != m_nCancelAt;
     }
     QString m_strTitle;
     std::vector<QString> m_aTexts;
+    std::vector<double> m_aFractions;
     bool m_bOpen = false;
 
 private:
@@ -216,6 +218,23 @@ TEST(BreakIntoPieces, CancelRestoresTheShape)
     EXPECT_FALSE(shape->BreakIntoPieces(Grid(3, 3, true)));
     EXPECT_TRUE(bztest::BytesEqual(before, StoreObject(shape.get())));
     EXPECT_FALSE(progress.m_bOpen);
+}
+
+// A grid of more cells than an int counts still shows its progress as a part of the whole, and
+// cancelling it leaves the shape as it was.
+TEST(BreakIntoPieces, AHugeGridCountsItsProgressAndCancels)
+{
+    CFakeProgress progress(3);
+    auto shape = Rectangle(true);
+    const bztest::Bytes before = StoreObject(shape.get());
+    EXPECT_FALSE(shape->BreakIntoPieces(Grid(50000, 50000, true)));
+    EXPECT_TRUE(bztest::BytesEqual(before, StoreObject(shape.get())));
+    ASSERT_EQ(progress.m_aFractions.size(), 3u);
+    for (const double d : progress.m_aFractions)
+    {
+        EXPECT_GE(d, 0.0);
+        EXPECT_LE(d, 1.0);
+    }
 }
 
 TEST(BreakIntoPieces, AnOpenStrokeBecomesAStrokeLayer)

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -28,6 +27,7 @@
 #include "ui/framework/colour/ColorButton.h"
 #include "ui/framework/controls/LibraryPicker.h"
 #include "ui/framework/dialogs/ControlId.h"
+#include "ui/framework/dialogs/FileDialogEx.h"
 
 CMediaStreamPage::CMediaStreamPage(int nTemplateId)
     : CSymbolPage(nTemplateId)
@@ -71,11 +71,7 @@ void CMediaStreamPage::BuildPage(QVBoxLayout* pBody)
     connect(m_pImport, &QToolButton::clicked, this,
             [this]
             {
-                const CMediaCore* pCore = GetStream() ? GetStream()->GetMediaCore() : nullptr;
-                const QString strStart =
-                    pCore && pCore->GetMediaObj() ? pCore->GetMediaObj()->GetFilePath() : QString();
-                const QString strPath = QFileDialog::getOpenFileName(
-                    this, LoadResString(IDS_SOUND_IMPORT_TITLE), strStart, GetImportFilter(strStart));
+                const QString strPath = AskImportFile();
                 if (!strPath.isEmpty())
                 {
                     ImportFile(strPath, false);
@@ -344,6 +340,17 @@ void CMediaStreamPage::AddToLibrary()
         }
     }
     LoadFromObject();
+}
+
+QString CMediaStreamPage::AskImportFile()
+{
+    // The prompt starts at the current file; the folder chosen is remembered for the page's kind.
+    const CMediaCore* pCore = GetStream() ? GetStream()->GetMediaCore() : nullptr;
+    const QString strStart = pCore && pCore->GetMediaObj() ? pCore->GetMediaObj()->GetFilePath() : QString();
+    CFileDialogEx dlg(true, QString(), strStart, GetImportFilter(strStart), this);
+    dlg.SetStateId(GetImportStateId());
+    dlg.SetTitle(LoadResString(IDS_SOUND_IMPORT_TITLE));
+    return dlg.DoModal() == QDialog::Accepted ? dlg.GetPathName() : QString();
 }
 
 bool CMediaStreamPage::ImportFile(const QString& strPath, bool bReload)

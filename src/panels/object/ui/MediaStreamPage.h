@@ -42,6 +42,8 @@ public:
     // Loads a file into the object's media as one undo step; a file that does not load shows why and
     // leaves no step. Answers whether it loaded.
     bool ImportFile(const QString& strPath, bool bReload);
+    // "Import...": the file the user chooses in the open-file prompt, or empty when cancelled.
+    QString AskImportFile();
     // Reload: the media's own file again, or a message when its source is unknown.
     bool ReloadFromFile();
     // "Details...": the media details of the object's media (and of every other selected object's of
@@ -73,6 +75,8 @@ protected:
     virtual QString DescribeStream() const = 0;
     // The open-file filter for a new file, from the current one.
     virtual QString GetImportFilter(const QString& strCurrentPath) const = 0;
+    // The number under which the open-file prompt of "Import..." keeps its folder.
+    virtual int GetImportStateId() const = 0;
     // The media was replaced or its settings changed: what was built from it goes.
     virtual void OnMediaChanged(CMediaStreamObj* pStream) { Q_UNUSED(pStream); }
     // A pick in the library grid: a linked object links to the picked item instead; one that is not

@@ -9,6 +9,7 @@
 #include "panels/object/StringIds.h"
 #include "ui/framework/colour/ColorButton.h"
 #include "ui/framework/controls/LibraryPicker.h"
+#include "ui/framework/dialogs/FileDialogEx.h"
 
 CSoundPage::CSoundPage()
     : CMediaStreamPage(IDD_SOUND_PAGE)
@@ -33,6 +34,11 @@ int CSoundPage::GetPickerKind() const
 QString CSoundPage::GetImportFilter(const QString&) const
 {
     return LoadResString(IDS_SOUND_FILTER);
+}
+
+int CSoundPage::GetImportStateId() const
+{
+    return FILE_STATE_SOUND;
 }
 
 QString CSoundPage::DescribeMedia(const CAudioObj* pSound)

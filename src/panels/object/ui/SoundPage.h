@@ -28,4 +28,5 @@ protected:
     QSize GetPickerItemSize() const override { return QSize(16, 16); }
     QString DescribeStream() const override { return DescribeMedia(GetSound()); }
     QString GetImportFilter(const QString& strCurrentPath) const override;
+    int GetImportStateId() const override;
 };

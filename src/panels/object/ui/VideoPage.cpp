@@ -15,6 +15,7 @@
 #include "ui/framework/colour/ColorButton.h"
 #include "ui/framework/controls/LibraryPicker.h"
 #include "ui/framework/dialogs/ControlId.h"
+#include "ui/framework/dialogs/FileDialogEx.h"
 
 CVideoPage::CVideoPage()
     : CMediaStreamPage(IDD_VIDEO_PAGE)
@@ -34,6 +35,11 @@ CVideoObj* CVideoPage::GetVideo() const
 int CVideoPage::GetPickerKind() const
 {
     return CLibraryPicker::KIND_VIDEO;
+}
+
+int CVideoPage::GetImportStateId() const
+{
+    return FILE_STATE_VIDEO;
 }
 
 void CVideoPage::BuildPage(QVBoxLayout* pBody)

@@ -42,6 +42,7 @@ protected:
     {
         return ImportFilterFor(strCurrentPath);
     }
+    int GetImportStateId() const override;
     // What was encoded from the media goes, so that the next export encodes it again.
     void OnMediaChanged(CMediaStreamObj* pStream) override;
     void ApplyToStream(CMediaStreamObj* pStream) override;

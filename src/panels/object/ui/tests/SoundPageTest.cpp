@@ -8,7 +8,9 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDataStream>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -35,6 +37,7 @@
 #include "ui/framework/controls/LibraryPicker.h"
 #include "ui/framework/controls/XFlat.h"
 #include "ui/framework/dialogs/ControlId.h"
+#include "ui/framework/dialogs/FileDialogEx.h"
 
 using namespace bztest_panels;
 using bztest::WriteWav;
@@ -151,6 +154,44 @@ TEST(CSoundPage, ImportingAFileIsOneStepAndABadFileLeavesNone)
     EXPECT_FALSE(f.Page()->ImportFile(strBad, false));
     EXPECT_EQ(f.movie.UndoCount(), nAfter);
     EXPECT_EQ(f.pSound->GetMediaCore()->GetSampleRate(false), 22050);
+}
+
+// "Import..." asks in the program's file prompt, which starts at the sound's own file; the folder the
+// chosen file came from is where the next sound import starts.
+TEST(CSoundPage, ImportAsksForTheFileAndRemembersItsFolder)
+{
+    SSoundPanel f;
+    ASSERT_NE(f.Page(), nullptr);
+    QTemporaryDir first;
+    QTemporaryDir second;
+    const QString strOld = first.filePath(QStringLiteral("old.wav"));
+    const QString strNew = second.filePath(QStringLiteral("new.wav"));
+    ASSERT_TRUE(WriteWav(strOld, 11025, 1102));
+    ASSERT_TRUE(WriteWav(strNew, 22050, 2205));
+    ASSERT_TRUE(f.Page()->ImportFile(strOld, false));
+    QString strTitle;
+    QString strStartFolder;
+    QTimer::singleShot(0,
+                       [&]
+                       {
+                           auto* pFiles = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                           if (!pFiles)
+                           {
+                               ADD_FAILURE() << "no file prompt";
+                               return;
+                           }
+                           strTitle = pFiles->windowTitle();
+                           strStartFolder = pFiles->directory().absolutePath();
+                           pFiles->setDirectory(second.path());
+                           pFiles->selectFile(strNew);
+                           QMetaObject::invokeMethod(pFiles, "accept", Qt::DirectConnection);
+                       });
+    qobject_cast<QToolButton*>(FindControl(f.Page(), IDC_MEDIA_IMPORT))->click();
+    EXPECT_EQ(strTitle, QStringLiteral("Importing Media"));
+    EXPECT_EQ(QDir(strStartFolder), QDir(first.path()));
+    EXPECT_EQ(f.movie.UndoText(), QStringLiteral("Import ") + strNew);
+    EXPECT_EQ(f.pSound->GetMediaCore()->GetSampleRate(false), 22050);
+    EXPECT_EQ(QDir(GetFileDialogLocation(FILE_STATE_SOUND)), QDir(second.path()));
 }
 
 TEST(CSoundPage, ReloadWithoutASourceFileSaysSoAndChangesNothing)
