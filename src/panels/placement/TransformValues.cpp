@@ -196,6 +196,17 @@ bool SameTransformValue(double a, double b)
     return std::fabs(a - b) <= kTolerance;
 }
 
+bool LinkedTransformValue(double dNew, double dLoadedThis, double dLoadedOther, double dFactor,
+                          double& dOther)
+{
+    if (std::fabs(dLoadedThis) < kTolerance)
+    {
+        return false;
+    }
+    dOther = RoundToInt(dLoadedOther * dFactor * dNew / dLoadedThis) / dFactor;
+    return true;
+}
+
 QString TypedTransformValueError(ETransformField field, double d)
 {
     if (!std::isfinite(d))

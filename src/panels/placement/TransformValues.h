@@ -34,6 +34,12 @@ struct STransformValues
 // Two panel values count as equal within 1e-10.
 bool SameTransformValue(double a, double b);
 
+// The other value of a pair linked by the aspect lock (width and height, or the two scales) when one
+// was typed as dNew: it keeps the loaded proportion, rounded to 1/dFactor. False when the loaded value
+// of the typed one is (nearly) 0, so that no proportion is known.
+bool LinkedTransformValue(double dNew, double dLoadedThis, double dLoadedOther, double dFactor,
+                          double& dOther);
+
 // What a typed value of the panel stands for.
 enum class ETransformField
 {

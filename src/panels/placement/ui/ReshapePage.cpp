@@ -77,16 +77,20 @@ void CReshapePage::OnInitDialog()
     QWidget* pDialog = GetDialog();
     auto* pGrid = new QGridLayout(pDialog);
     pGrid->setContentsMargins(4, 4, 4, 4);
-    const auto edit = [pDialog](int nId)
+    const auto edit = [this, pDialog](int nId)
     {
         auto* p = new QLineEdit(pDialog);
         SetControlId(p, nId);
         p->setToolTip(LoadResString(unsigned(nId)));
         p->setMinimumWidth(48);
+        if (nId == IDC_WIDTH || nId == IDC_HEIGHT)
+        {
+            connect(p, &QLineEdit::textEdited, this, [this, nId] { OnLinkedSize(nId); });
+        }
         return p;
     };
     // A preset list whose edit part takes typed values too; a picked preset applies at once.
-    const auto combo = [pDialog](int nId, std::initializer_list<int> aPresets)
+    const auto combo = [this, pDialog](int nId, std::initializer_list<int> aPresets)
     {
         auto* p = new QComboBox(pDialog);
         SetControlId(p, nId);
@@ -96,6 +100,10 @@ void CReshapePage::OnInitDialog()
         for (const int n : aPresets)
         {
             p->addItem(QString::number(n));
+        }
+        if (nId == IDC_XSTRETCH || nId == IDC_YSTRETCH)
+        {
+            connect(p->lineEdit(), &QLineEdit::textEdited, this, [this, nId] { OnLinkedStretch(nId); });
         }
         return p;
     };
@@ -289,6 +297,47 @@ void CReshapePage::ApplyToSelection()
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     ApplyReshapeValues(*p, m_values, m_loaded, m_pPoints->IsAsGroup(), m_bPasting);
     QGuiApplication::restoreOverrideCursor();
+}
+
+bool CReshapePage::IsLockShownOn() const
+{
+    return m_pLock && !m_pLock->isHidden() && m_pLock->GetButtonCheck() != 0;
+}
+
+void CReshapePage::OnLinkedSize(int nId)
+{
+    if (m_bLinkGuard || !IsLockShownOn())
+    {
+        return;
+    }
+    bool bOk = false;
+    const double dNew = GetEdit(nId)->text().toDouble(&bOk);
+    if (!bOk)
+    {
+        return;
+    }
+    // The other side keeps the loaded proportion.
+    const bool bWidth = nId == IDC_WIDTH;
+    const double dLoadedThis = bWidth ? m_loaded.width : m_loaded.height;
+    const double dLoadedOther = bWidth ? m_loaded.height : m_loaded.width;
+    double dOther = 0;
+    if (!LinkedTransformValue(dNew, dLoadedThis, dLoadedOther, 100, dOther))
+    {
+        return;
+    }
+    const CScopedFlag guard(m_bLinkGuard);
+    GetEdit(bWidth ? IDC_HEIGHT : IDC_WIDTH)->setText(QString::asprintf("%g", dOther));
+}
+
+void CReshapePage::OnLinkedStretch(int nId)
+{
+    if (m_bLinkGuard || !IsLockShownOn())
+    {
+        return;
+    }
+    // A locked stretch is an overall scale: the other stretch takes the text as typed.
+    const CScopedFlag guard(m_bLinkGuard);
+    GetCombo(nId == IDC_XSTRETCH ? IDC_YSTRETCH : IDC_XSTRETCH)->setEditText(GetCombo(nId)->currentText());
 }
 
 void CReshapePage::OnFlipOrTurn(int nButton)

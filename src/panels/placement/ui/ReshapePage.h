@@ -41,10 +41,14 @@ public:
 private:
     bool DoDataExchange(bool bSave);
     CSymbolObj* GetCurrentObject() const;
+    bool IsLockShownOn() const;
+    void OnLinkedSize(int nId);
+    void OnLinkedStretch(int nId);
 
     SReshapeValues m_values;
     SReshapeValues m_loaded;
     CFlatButton* m_pLock = nullptr;
     CTransformPointControls* m_pPoints = nullptr;
     bool m_bPasting = false;
+    bool m_bLinkGuard = false;
 };

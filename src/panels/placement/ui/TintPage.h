@@ -6,6 +6,8 @@
 class CColorMenuButton;
 class CComboboxButton;
 class CSymbolObj;
+class CUpDownCtrl;
+class QLabel;
 class QLineEdit;
 
 // The docked "Tint" panel: the colour transform of the current object as alpha and colour modes
@@ -19,6 +21,8 @@ public:
     {
         IDD = 5051
     };
+    // The rows of values: alpha, red, green and blue.
+    static constexpr int kRowCount = 4;
     explicit CColorXformPage(QWidget* pParent = nullptr);
 
     int GetTemplateId() const override { return IDD; }
@@ -31,17 +35,49 @@ public:
     void OnAlphaMode(int nMode);
     void OnColorMode(int nMode);
     void OnTintColor();
+    // A click of a spin button: its value steps by nDelta within its range and is applied. The steps
+    // of one spin in a row make one undo step.
+    void OnSpin(int nSpinId, int nDelta);
 
     const STintValues& GetValues() const { return m_values; }
     QLineEdit* GetEdit(int nId) const;
     CColorMenuButton* GetColorButton() const { return m_pColor; }
+    CUpDownCtrl* GetSpin(int nId) const;
 
 private:
     void BuildControls();
     bool DoDataExchange(bool bSave);
     CSymbolObj* GetCurrentObject() const;
 
+    void ShowRow(int nRow, bool bPercent, bool bAdd);
+    bool ContinuesSpinSeries(int nSpinId) const;
+
+    // The controls of one row: its label, the percentage with its unit and spin, and the added
+    // amount after its "+" with its spin.
+    struct SRowControls
+    {
+        QLabel* pLabel = nullptr;
+        QLineEdit* pPercent = nullptr;
+        CUpDownCtrl* pPercentSpin = nullptr;
+        QLabel* pPercentUnit = nullptr;
+        QLabel* pPlus = nullptr;
+        QLineEdit* pAdd = nullptr;
+        CUpDownCtrl* pAddSpin = nullptr;
+    };
+    // The undo step that the last spin clicked made: its place in the undo store and the object shown.
+    struct SSpinSeries
+    {
+        int nSpinId = 0;
+        int nSteps = 0;
+        QString strStep;
+        const CSymbolObj* pObject = nullptr;
+    };
+
     STintValues m_values;
+    SRowControls m_rows[kRowCount];
+    SSpinSeries m_series;
+    bool m_bAnnounce = true;
+    bool m_bWrote = false;
     CComboboxButton* m_pAlphaMode = nullptr;
     CComboboxButton* m_pColorMode = nullptr;
     CColorMenuButton* m_pColor = nullptr;

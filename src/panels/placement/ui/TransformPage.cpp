@@ -324,14 +324,7 @@ void CTransformPage::OnLinkedEdit(int nId)
     int nOther = 0;
     double dOther = 0;
     const auto scaled = [&](double dLoadedThis, double dLoadedOther, double dFactor)
-    {
-        if (std::abs(dLoadedThis) < 1e-10)
-        {
-            return false;
-        }
-        dOther = RoundToInt(dLoadedOther * dFactor * dNew / dLoadedThis) / dFactor;
-        return true;
-    };
+    { return LinkedTransformValue(dNew, dLoadedThis, dLoadedOther, dFactor, dOther); };
     bool bWrite = false;
     switch (nId)
     {

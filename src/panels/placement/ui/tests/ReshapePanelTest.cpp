@@ -153,6 +153,45 @@ TEST_F(ReshapePanelTest, StretchPresetWithTheLock)
     EXPECT_EQ(NewSteps(), 1);
 }
 
+// With the lock on, a typed width brings the height along in the loaded proportion (and back), and
+// a stretch typed into one list is copied into the other: the shape keeps its aspect. Without the
+// lock the other side stays.
+TEST_F(ReshapePanelTest, LockLinksTypedSizesAndStretches)
+{
+    const struct
+    {
+        bool bLock;
+        int nId;
+        const char* pszText;
+        const char* pszOther;
+        double dWidth;
+        double dHeight;
+    } cases[] = {{true, 2189, "200", "120", 200, 120},
+                 {true, 2188, "30", "50", 50, 30},
+                 {true, 1509, "50", "50", 50, 30},
+                 {false, 2189, "200", "60", 200, 60},
+                 {false, 1509, "50", "100", 50, 60}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.nId) + (c.bLock ? " locked" : " unlocked"));
+        m_doc.GetDocObj()->SelectOnlyChild(m_pScene);
+        CSymbolObj* pShape = Add("S", 100, 100, 200, 160);
+        pShape->SetAspectLock(1, c.bLock);
+        Select({pShape});
+        const int nOther = c.nId == 2189 ? 2188 : c.nId == 2188 ? 2189 : 1511;
+        const bool bList = m_pPanel->GetEdit(c.nId) == nullptr;
+        QLineEdit* pEdit = bList ? m_pPanel->GetCombo(c.nId)->lineEdit() : m_pPanel->GetEdit(c.nId);
+        pEdit->selectAll();
+        QTest::keyClicks(pEdit, QString::fromLatin1(c.pszText));
+        EXPECT_EQ(bList ? m_pPanel->GetCombo(nOther)->currentText() : m_pPanel->GetEdit(nOther)->text(),
+                  QString::fromLatin1(c.pszOther));
+        QTest::keyClick(pEdit, Qt::Key_Return);
+        const SReshapeValues v = GetReshapeValues(*pShape);
+        EXPECT_NEAR(v.width, c.dWidth, 0.05);
+        EXPECT_NEAR(v.height, c.dHeight, 0.05);
+    }
+}
+
 // The panel offers only what the object allows: a shape every control; a parametric shape (an auto
 // shape, a shape with custom handles) its size but no turn or skew; a text no turn or skew, and an
 // unscaled size only when it has a box; a group neither (all keep their stretches).
