@@ -55,6 +55,12 @@ private:
     void OnLock();
     // A text change of the width (bWidth) or height edit while locked: the other side follows.
     void OnSizeEdited(bool bWidth);
+    // Leaving the width (bWidth) or height edit.
+    void OnSizeLeft(bool bWidth);
+    // While locked, the side other than the width (bWidth) or height is set from it by the ratio.
+    void FollowLockedSide(bool bWidth);
+    // An up-down step of one of the three edits.
+    void OnStep(QDoubleSpinBox* pEdit, int nSteps);
     void UpdateLockControls();
 
     CDocObj* m_pDoc = nullptr;

@@ -80,6 +80,63 @@ TEST(MoviePropertiesDialog, TheLockKeepsTheRatioWhileEitherSideIsTyped)
     EXPECT_EQ(dlg.GetHeightEdit()->text(), QStringLiteral("100"));
 }
 
+TEST(MoviePropertiesDialog, LeavingASideOfALockedStageKeepsTheRatioWithinTheLargestStage)
+{
+    SPanelMovie movie;
+    SetStage(movie.pDoc, 560, 410, true);
+    MoviePropertiesDialog dlg(movie.pDoc);
+    dlg.show();
+    Type(dlg.GetWidthEdit(), QStringLiteral("5000"));
+    Q_EMIT dlg.GetWidthEdit()->editingFinished(); // the edit is left
+    EXPECT_EQ(dlg.GetWidthEdit()->text(), QStringLiteral("3277"));
+    EXPECT_EQ(dlg.GetHeightEdit()->text(), QStringLiteral("2399.23"));
+    dlg.accept();
+    EXPECT_EQ(movie.pDoc->GetSettings().m_stageSize.x, 3277);
+    EXPECT_EQ(movie.pDoc->GetSettings().m_stageSize.y, 2399.23);
+}
+
+TEST(MoviePropertiesDialog, UpDownStepsStayInRangeAndMoveTheLockedSide)
+{
+    enum EEdit
+    {
+        WIDTH,
+        HEIGHT,
+        RATE
+    };
+    struct SCase
+    {
+        const char* pszName;
+        bool bLock;
+        EEdit nEdit;
+        int nSteps;
+        QString strWidth, strHeight, strRate;
+    };
+    const SCase aCases[] = {
+        {"width below 1", false, WIDTH, -600, "1", "410", "12"},
+        {"width beyond the largest stage", false, WIDTH, 3000, "3277", "410", "12"},
+        {"height below 1", false, HEIGHT, -500, "560", "1", "12"},
+        {"frame rate below 1", false, RATE, -20, "560", "410", "1"},
+        {"frame rate up", false, RATE, 3, "560", "410", "15"},
+        {"locked width up", true, WIDTH, 1, "561", "410.73", "12"},
+        {"locked height down", true, HEIGHT, -10, "546.34", "400", "12"},
+        {"locked width beyond the largest stage", true, WIDTH, 3000, "3277", "2399.23", "12"},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        SPanelMovie movie;
+        SetStage(movie.pDoc, 560, 410, c.bLock);
+        movie.pDoc->SetFrameRate(12);
+        MoviePropertiesDialog dlg(movie.pDoc);
+        dlg.show();
+        QDoubleSpinBox* apEdits[] = {dlg.GetWidthEdit(), dlg.GetHeightEdit(), dlg.GetFrameRateEdit()};
+        apEdits[c.nEdit]->stepBy(c.nSteps);
+        EXPECT_EQ(dlg.GetWidthEdit()->text(), c.strWidth);
+        EXPECT_EQ(dlg.GetHeightEdit()->text(), c.strHeight);
+        EXPECT_EQ(dlg.GetFrameRateEdit()->text(), c.strRate);
+    }
+}
+
 TEST(MoviePropertiesDialog, NothingChangedRecordsNothingAndAZeroSideDisablesTheLock)
 {
     SPanelMovie movie;
