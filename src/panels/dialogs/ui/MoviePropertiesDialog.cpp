@@ -22,6 +22,7 @@
 #include "model/MovieSettings.h"
 #include "panels/dialogs/StringIds.h"
 #include "ui/framework/colour/ColorButton.h"
+#include "ui/framework/controls/XFlat.h"
 #include "ui/framework/dialogs/ControlId.h"
 
 namespace
@@ -122,7 +123,16 @@ void MoviePropertiesDialog::Build()
     pGrid->addWidget(m_pLink, 1, 3, 2, 1);
     m_pLock = new QToolButton(this);
     m_pLock->setCheckable(true);
-    m_pLock->setText(QString::fromUtf8("\xF0\x9F\x94\x92")); // a padlock
+    // The program's padlock icon; a padlock character where no icons are loaded.
+    const QIcon lock = CXFlat::LoadIconById(IDI_LOCK);
+    if (lock.isNull())
+    {
+        m_pLock->setText(QString::fromUtf8("\xF0\x9F\x94\x92"));
+    }
+    else
+    {
+        m_pLock->setIcon(lock);
+    }
     m_pLock->setToolTip(LoadResString(IDS_MOVIE_LOCK_ASPECT));
     m_pLock->setAccessibleName(LoadResString(IDS_MOVIE_LOCK_ASPECT));
     SetControlId(m_pLock, IDC_LOCK);

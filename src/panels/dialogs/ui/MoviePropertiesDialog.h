@@ -29,7 +29,8 @@ public:
         IDC_LOCK = 1968,
         IDC_FRAME_RATE = 1754,
         IDC_STOP_AT_END = 1755,
-        IDC_EXPORT_SETTINGS = 1654
+        IDC_EXPORT_SETTINGS = 1654,
+        IDI_LOCK = 718
     };
     // The movie of pDoc, or the active one when null.
     explicit MoviePropertiesDialog(CDocObj* pDoc = nullptr, QWidget* pParent = nullptr);

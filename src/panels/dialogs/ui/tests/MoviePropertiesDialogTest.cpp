@@ -1,6 +1,9 @@
 // The Movie Properties dialog: what it shows, how the aspect lock links the sides, what OK writes.
 #include "panels/dialogs/ui/MoviePropertiesDialog.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
@@ -11,6 +14,7 @@
 
 #include "model/MovieSettings.h"
 #include "panels/base/ui/tests/PanelTestSupport.h"
+#include "ui/framework/controls/XFlat.h"
 
 using namespace bztest_panels;
 
@@ -152,6 +156,24 @@ TEST(MoviePropertiesDialog, NothingChangedRecordsNothingAndAZeroSideDisablesTheL
     MoviePropertiesDialog dlg(movie.pDoc);
     dlg.show();
     EXPECT_FALSE(dlg.GetLockButton()->isEnabled());
+}
+
+TEST(MoviePropertiesDialog, TheLockButtonShowsThePadlockIcon)
+{
+    std::vector<int> aAsked;
+    CXFlat::SetIconLoader(
+        [&aAsked](int nId)
+        {
+            aAsked.push_back(nId);
+            QPixmap pix(16, 16);
+            pix.fill(Qt::red);
+            return QIcon(pix);
+        });
+    MoviePropertiesDialog dlg(nullptr);
+    CXFlat::SetIconLoader(nullptr);
+    EXPECT_NE(std::find(aAsked.begin(), aAsked.end(), int(MoviePropertiesDialog::IDI_LOCK)), aAsked.end());
+    EXPECT_FALSE(dlg.GetLockButton()->icon().isNull());
+    EXPECT_TRUE(dlg.GetLockButton()->text().isEmpty()); // no character the font may not have
 }
 
 TEST(MoviePropertiesDialog, WithoutAMovieOkJustCloses)
