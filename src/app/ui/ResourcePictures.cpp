@@ -171,6 +171,38 @@ void ChainLink(QPainter& p, QPointF c, const QColor& clr)
     p.restore();
 }
 
+// A padlock, its shackle closed or swung open.
+void Padlock(QPainter& p, bool bOpen)
+{
+    p.save();
+    p.setPen(QPen(kInk, 1.6));
+    p.setBrush(Qt::NoBrush);
+    const double dLift = bOpen ? 2.5 : 0;
+    p.drawArc(QRectF(4.8, 1.8 - dLift, 6.4, 6.4), 0, 180 * 16);
+    p.drawLine(QPointF(4.8, 5 - dLift), QPointF(4.8, bOpen ? 5 - dLift : 8));
+    p.drawLine(QPointF(11.2, 5 - dLift), QPointF(11.2, 8));
+    p.setPen(QPen(kInk, 1));
+    p.setBrush(kYellow);
+    p.drawRoundedRect(QRectF(2.5, 7.5, 11, 7), 1, 1);
+    PixelBar(p, QRectF(7.25, 9.5, 1.5, 3), kInk);
+    p.restore();
+}
+
+// A key lying across, its bow on the left.
+void Key(QPainter& p)
+{
+    p.save();
+    p.setPen(QPen(kInk, 1));
+    p.setBrush(kYellow);
+    p.drawEllipse(QPointF(4.5, 8), 3.2, 3.2);
+    p.setBrush(kPaper);
+    p.drawEllipse(QPointF(4.5, 8), 1, 1);
+    PixelBar(p, QRectF(7.5, 7.25, 7, 1.5), kInk);
+    PixelBar(p, QRectF(11, 8.5, 1.25, 2.5), kInk);
+    PixelBar(p, QRectF(13.25, 8.5, 1.25, 3), kInk);
+    p.restore();
+}
+
 // ---- Text alignment ----
 
 // The five lines of a paragraph, each as the stretches it covers (one stretch, or the words of a line
@@ -355,6 +387,11 @@ const std::map<int, Draw>& Pictures()
                  ChainLink(p, QPointF(10, 3.5), kGreen);
                  ColourBar(p);
              }},
+
+            // Protections: locked, open, and the key that sets their password.
+            {718, [](QPainter& p) { Padlock(p, false); }},
+            {720, [](QPainter& p) { Padlock(p, true); }},
+            {747, [](QPainter& p) { Key(p); }},
 
             // The timeline's buttons: add, delete and the button width.
             {591, [](QPainter& p) { Plus(p, QPointF(8, 8), 6, 2.5, kGreen); }},

@@ -29,6 +29,8 @@
 #include "model/symbol/SymbolObj.h"
 #include "model/timeline/SceneObj.h"
 #include "panels/base/ui/SymbolPage.h"
+#include "panels/dialogs/ui/MoviePropertiesDialog.h"
+#include "panels/dialogs/ui/ObjAttributeDlg.h"
 #include "panels/library/ui/ContentPage.h"
 #include "panels/library/ui/ContentTree.h"
 #include "panels/object/ui/ObjectPage.h"
@@ -109,6 +111,12 @@ std::vector<int> AskedForIds()
         {
             a.push_back(static_cast<CFlatButton*>(page.GetButton(nId))->GetIconId());
         }
+    }
+    // The padlocks of the protections (locked, open) with their key button, and the stage's aspect lock.
+    for (const int n : {int(CObjAttributeDlg::IDI_LOCKED), int(CObjAttributeDlg::IDI_UNLOCKED),
+                        int(CObjAttributeDlg::IDI_KEY), int(MoviePropertiesDialog::IDI_LOCK)})
+    {
+        a.push_back(n);
     }
     // The view's tab-row buttons: close (movie, symbol editor, movie clip, hidden movie) and change report.
     for (const int n : CBrivoView::GetButtonImageIds())

@@ -22,6 +22,7 @@
 #include "model/MovieSettings.h"
 #include "panels/dialogs/StringIds.h"
 #include "ui/framework/colour/ColorButton.h"
+#include "ui/framework/controls/XFlat.h"
 #include "ui/framework/dialogs/ControlId.h"
 
 namespace
@@ -30,7 +31,8 @@ constexpr double kMaxStageSide = 3277;
 constexpr double kMaxStep = 32767;
 
 // An edit with its up-down: shows its number as "%g" does at 15 digits ("205", not "205.00"), and
-// takes any number typed; the dialog's exchange puts it into its range.
+// takes any number typed; the dialog's exchange puts it into its range. Its up-down steps go to the
+// dialog, which keeps them in range and the other side of a locked stage in step.
 class CNumberEdit : public QDoubleSpinBox
 {
 public:
@@ -42,6 +44,18 @@ public:
         setKeyboardTracking(true);
     }
     QString textFromValue(double d) const override { return QString::number(d, 'g', 15); }
+    void stepBy(int nSteps) override
+    {
+        if (m_fnStep)
+        {
+            m_fnStep(nSteps);
+        }
+        else
+        {
+            QDoubleSpinBox::stepBy(nSteps);
+        }
+    }
+    std::function<void(int)> m_fnStep;
 };
 
 // The linked side rounded to two decimals, as the lock shows it.
@@ -96,6 +110,10 @@ void MoviePropertiesDialog::Build()
     m_pWidth = addNumber(1, IDS_MOVIE_WIDTH, IDS_MOVIE_PIXELS, IDC_WIDTH, IDS_TIP_STAGE_WIDTH);
     m_pHeight = addNumber(2, IDS_MOVIE_HEIGHT, IDS_MOVIE_PIXELS, IDC_HEIGHT, IDS_TIP_STAGE_HEIGHT);
     m_pFrameRate = addNumber(3, IDS_MOVIE_FRAME_RATE, IDS_MOVIE_FRAMES_PER_SEC, IDC_FRAME_RATE, 0);
+    for (QDoubleSpinBox* pEdit : {m_pWidth, m_pHeight, m_pFrameRate})
+    {
+        static_cast<CNumberEdit*>(pEdit)->m_fnStep = [this, pEdit](int nSteps) { OnStep(pEdit, nSteps); };
+    }
 
     // The bracket joining width and height, and the lock beside it.
     m_pLink = new QFrame(this);
@@ -105,7 +123,16 @@ void MoviePropertiesDialog::Build()
     pGrid->addWidget(m_pLink, 1, 3, 2, 1);
     m_pLock = new QToolButton(this);
     m_pLock->setCheckable(true);
-    m_pLock->setText(QString::fromUtf8("\xF0\x9F\x94\x92")); // a padlock
+    // The program's padlock icon; a padlock character where no icons are loaded.
+    const QIcon lock = CXFlat::LoadIconById(IDI_LOCK);
+    if (lock.isNull())
+    {
+        m_pLock->setText(QString::fromUtf8("\xF0\x9F\x94\x92"));
+    }
+    else
+    {
+        m_pLock->setIcon(lock);
+    }
     m_pLock->setToolTip(LoadResString(IDS_MOVIE_LOCK_ASPECT));
     m_pLock->setAccessibleName(LoadResString(IDS_MOVIE_LOCK_ASPECT));
     SetControlId(m_pLock, IDC_LOCK);
@@ -130,16 +157,9 @@ void MoviePropertiesDialog::Build()
     connect(m_pLock, &QToolButton::clicked, this, [this] { OnLock(); });
     connect(m_pWidth, &QDoubleSpinBox::valueChanged, this, [this] { OnSizeEdited(true); });
     connect(m_pHeight, &QDoubleSpinBox::valueChanged, this, [this] { OnSizeEdited(false); });
-    for (QDoubleSpinBox* pEdit : {m_pWidth, m_pHeight})
-    {
-        // Leaving an edit puts both sides back into their range.
-        connect(pEdit, &QDoubleSpinBox::editingFinished, this,
-                [this]
-                {
-                    DoDataExchange(true);
-                    DoDataExchange(false);
-                });
-    }
+    // Leaving a side puts both back into their range, the other one following while locked.
+    connect(m_pWidth, &QDoubleSpinBox::editingFinished, this, [this] { OnSizeLeft(true); });
+    connect(m_pHeight, &QDoubleSpinBox::editingFinished, this, [this] { OnSizeLeft(false); });
     connect(pExport, &QPushButton::clicked, this,
             [this]
             {
@@ -242,6 +262,43 @@ void MoviePropertiesDialog::OnSizeEdited(bool bWidth)
     }
     m_bReentry = false;
     UpdateLockControls();
+}
+
+void MoviePropertiesDialog::FollowLockedSide(bool bWidth)
+{
+    if (!m_bLock || IsZero(m_dAspect))
+    {
+        return;
+    }
+    if (bWidth)
+    {
+        m_dHeight = RoundToHundredths(m_dWidth / m_dAspect);
+    }
+    else
+    {
+        m_dWidth = RoundToHundredths(m_dAspect * m_dHeight);
+    }
+}
+
+void MoviePropertiesDialog::OnSizeLeft(bool bWidth)
+{
+    DoDataExchange(true);
+    FollowLockedSide(bWidth);
+    DoDataExchange(false);
+}
+
+void MoviePropertiesDialog::OnStep(QDoubleSpinBox* pEdit, int nSteps)
+{
+    DoDataExchange(true);
+    double& dValue = pEdit == m_pWidth ? m_dWidth : pEdit == m_pHeight ? m_dHeight : m_dFrameRate;
+    dValue = std::clamp(dValue + nSteps * pEdit->singleStep(), 1.0, kMaxStep);
+    if (pEdit != m_pFrameRate)
+    {
+        // The other side follows the side as the stage can take it.
+        dValue = std::min(dValue, kMaxStageSide);
+        FollowLockedSide(pEdit == m_pWidth);
+    }
+    DoDataExchange(false);
 }
 
 void MoviePropertiesDialog::OnDocumentActivated(CBrivoDoc* pDoc)

@@ -29,7 +29,8 @@ public:
         IDC_LOCK = 1968,
         IDC_FRAME_RATE = 1754,
         IDC_STOP_AT_END = 1755,
-        IDC_EXPORT_SETTINGS = 1654
+        IDC_EXPORT_SETTINGS = 1654,
+        IDI_LOCK = 718
     };
     // The movie of pDoc, or the active one when null.
     explicit MoviePropertiesDialog(CDocObj* pDoc = nullptr, QWidget* pParent = nullptr);
@@ -55,6 +56,12 @@ private:
     void OnLock();
     // A text change of the width (bWidth) or height edit while locked: the other side follows.
     void OnSizeEdited(bool bWidth);
+    // Leaving the width (bWidth) or height edit.
+    void OnSizeLeft(bool bWidth);
+    // While locked, the side other than the width (bWidth) or height is set from it by the ratio.
+    void FollowLockedSide(bool bWidth);
+    // An up-down step of one of the three edits.
+    void OnStep(QDoubleSpinBox* pEdit, int nSteps);
     void UpdateLockControls();
 
     CDocObj* m_pDoc = nullptr;

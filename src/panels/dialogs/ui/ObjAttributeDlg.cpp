@@ -195,6 +195,11 @@ void CObjAttributeDlg::Build()
         SetControlId(pKey, a.nKeyId);
         pKey->SetIconId(IDI_KEY);
         pKey->SetFlat(false);
+        // Wide enough for either caption: a key once set turns the button into "Change Password...".
+        pKey->SetWindowText(LoadResString(IDS_ATTR_CHANGE_PASSWORD));
+        const int nWidest = pKey->sizeHint().width();
+        pKey->SetWindowText(LoadResString(IDS_ATTR_SET_PASSWORD));
+        pKey->setMinimumWidth(std::max(nWidest, pKey->sizeHint().width()));
         const int nCheckId = a.nId;
         connect(pKey, &CFlatButton::Command, this, [this, nCheckId](int, int) { OnKey(nCheckId); });
         pGrid->addWidget(pKey, nRow, 2);

@@ -1,6 +1,9 @@
 // The Movie Properties dialog: what it shows, how the aspect lock links the sides, what OK writes.
 #include "panels/dialogs/ui/MoviePropertiesDialog.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
@@ -11,6 +14,7 @@
 
 #include "model/MovieSettings.h"
 #include "panels/base/ui/tests/PanelTestSupport.h"
+#include "ui/framework/controls/XFlat.h"
 
 using namespace bztest_panels;
 
@@ -80,6 +84,63 @@ TEST(MoviePropertiesDialog, TheLockKeepsTheRatioWhileEitherSideIsTyped)
     EXPECT_EQ(dlg.GetHeightEdit()->text(), QStringLiteral("100"));
 }
 
+TEST(MoviePropertiesDialog, LeavingASideOfALockedStageKeepsTheRatioWithinTheLargestStage)
+{
+    SPanelMovie movie;
+    SetStage(movie.pDoc, 560, 410, true);
+    MoviePropertiesDialog dlg(movie.pDoc);
+    dlg.show();
+    Type(dlg.GetWidthEdit(), QStringLiteral("5000"));
+    Q_EMIT dlg.GetWidthEdit()->editingFinished(); // the edit is left
+    EXPECT_EQ(dlg.GetWidthEdit()->text(), QStringLiteral("3277"));
+    EXPECT_EQ(dlg.GetHeightEdit()->text(), QStringLiteral("2399.23"));
+    dlg.accept();
+    EXPECT_EQ(movie.pDoc->GetSettings().m_stageSize.x, 3277);
+    EXPECT_EQ(movie.pDoc->GetSettings().m_stageSize.y, 2399.23);
+}
+
+TEST(MoviePropertiesDialog, UpDownStepsStayInRangeAndMoveTheLockedSide)
+{
+    enum EEdit
+    {
+        WIDTH,
+        HEIGHT,
+        RATE
+    };
+    struct SCase
+    {
+        const char* pszName;
+        bool bLock;
+        EEdit nEdit;
+        int nSteps;
+        QString strWidth, strHeight, strRate;
+    };
+    const SCase aCases[] = {
+        {"width below 1", false, WIDTH, -600, "1", "410", "12"},
+        {"width beyond the largest stage", false, WIDTH, 3000, "3277", "410", "12"},
+        {"height below 1", false, HEIGHT, -500, "560", "1", "12"},
+        {"frame rate below 1", false, RATE, -20, "560", "410", "1"},
+        {"frame rate up", false, RATE, 3, "560", "410", "15"},
+        {"locked width up", true, WIDTH, 1, "561", "410.73", "12"},
+        {"locked height down", true, HEIGHT, -10, "546.34", "400", "12"},
+        {"locked width beyond the largest stage", true, WIDTH, 3000, "3277", "2399.23", "12"},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        SPanelMovie movie;
+        SetStage(movie.pDoc, 560, 410, c.bLock);
+        movie.pDoc->SetFrameRate(12);
+        MoviePropertiesDialog dlg(movie.pDoc);
+        dlg.show();
+        QDoubleSpinBox* apEdits[] = {dlg.GetWidthEdit(), dlg.GetHeightEdit(), dlg.GetFrameRateEdit()};
+        apEdits[c.nEdit]->stepBy(c.nSteps);
+        EXPECT_EQ(dlg.GetWidthEdit()->text(), c.strWidth);
+        EXPECT_EQ(dlg.GetHeightEdit()->text(), c.strHeight);
+        EXPECT_EQ(dlg.GetFrameRateEdit()->text(), c.strRate);
+    }
+}
+
 TEST(MoviePropertiesDialog, NothingChangedRecordsNothingAndAZeroSideDisablesTheLock)
 {
     SPanelMovie movie;
@@ -95,6 +156,24 @@ TEST(MoviePropertiesDialog, NothingChangedRecordsNothingAndAZeroSideDisablesTheL
     MoviePropertiesDialog dlg(movie.pDoc);
     dlg.show();
     EXPECT_FALSE(dlg.GetLockButton()->isEnabled());
+}
+
+TEST(MoviePropertiesDialog, TheLockButtonShowsThePadlockIcon)
+{
+    std::vector<int> aAsked;
+    CXFlat::SetIconLoader(
+        [&aAsked](int nId)
+        {
+            aAsked.push_back(nId);
+            QPixmap pix(16, 16);
+            pix.fill(Qt::red);
+            return QIcon(pix);
+        });
+    MoviePropertiesDialog dlg(nullptr);
+    CXFlat::SetIconLoader(nullptr);
+    EXPECT_NE(std::find(aAsked.begin(), aAsked.end(), int(MoviePropertiesDialog::IDI_LOCK)), aAsked.end());
+    EXPECT_FALSE(dlg.GetLockButton()->icon().isNull());
+    EXPECT_TRUE(dlg.GetLockButton()->text().isEmpty()); // no character the font may not have
 }
 
 TEST(MoviePropertiesDialog, WithoutAMovieOkJustCloses)

@@ -2,6 +2,7 @@
 #include "panels/dialogs/ui/ObjAttributeDlg.h"
 
 #include <QCheckBox>
+#include <QLayout>
 #include <QLineEdit>
 #include <QTest>
 
@@ -9,6 +10,7 @@
 
 #include "panels/base/ui/tests/PanelTestSupport.h"
 #include "panels/library/ui/AssetsPage.h"
+#include "ui/framework/controls/FlatButton.h"
 #include "ui/framework/dialogs/ControlId.h"
 
 using namespace bztest_panels;
@@ -122,4 +124,25 @@ TEST(CObjAttributeDlg, TheAssetsPageNamesTheObjectsAsAssets)
     EXPECT_EQ(b->GetLinkageClassName(), QStringLiteral("Hero"));
     EXPECT_EQ(a->GetLinkageExportName(), QStringLiteral("hero"));
     EXPECT_EQ(b->GetLinkageExportName(), QStringLiteral("bee"));
+}
+
+TEST(CObjAttributeDlg, EveryKeyButtonHasRoomForTheChangePasswordCaption)
+{
+    SPanelMovie movie;
+    CSymbolObj* a = movie.AddRectangle(QStringLiteral("a"));
+    movie.Select({a});
+    CObjAttributeDlg dlg(a);
+    dlg.show();
+    dlg.layout()->activate();
+    for (const int nId : {3029, 2959, 3028, 3027, 3004, 3005, IDC_EXCLUDE})
+    {
+        SCOPED_TRACE(nId);
+        CFlatButton* pKey = dlg.GetKeyButton(nId);
+        ASSERT_NE(pKey, nullptr);
+        EXPECT_EQ(pKey->GetWindowText(), QStringLiteral("Set Password..."));
+        CFlatButton wide(nullptr, QStringLiteral("Change Password..."));
+        wide.SetIconId(CObjAttributeDlg::IDI_KEY);
+        wide.setFont(pKey->font());
+        EXPECT_GE(pKey->width(), wide.sizeHint().width());
+    }
 }
