@@ -11,6 +11,7 @@
 #include "SyntheticMouse.h"
 #include "app/ui/tests/AppFixture.h"
 #include "document/CommandIds.h"
+#include "effects/LetterEffects.h"
 #include "effects_ui/ui/EffectCustomPages.h"
 #include "effects_ui/ui/EffectMediaPages.h"
 #include "effects_ui/ui/EffectSheetDlg.h"
@@ -329,4 +330,62 @@ TEST_F(EffectPanelInWindow, DISABLED_EffectPagesGallery)
     bztest::AnnounceGalleryWhenDrawn();
     QApplication::exec();
     SetEffectAuthoringMode(false);
+}
+
+// Letter effects picked in the default arrangement, where the Effect panel is narrower than the
+// Transforms page with its middle column: every page keeps its check boxes and radios (the has-middle
+// toggles, the column switches, "X=Y") whole and scrolls sideways instead of squeezing them to nothing.
+TEST_F(EffectPanelInWindow, LetterPagesScrollSidewaysInsteadOfSqueezingTheirButtons)
+{
+    CBrivoFrame* pFrame = Frame();
+    pFrame->showNormal();
+    pFrame->setGeometry(0, 0, 1280, 740);
+    ASSERT_TRUE(pFrame->SendCommand(ID_WINDOW_DEFAULT_LAYOUT));
+    pFrame->ShowPanel(ID_VIEW_EFFECT_PANEL);
+    const int nTransform = 35020;
+    for (const int nCommand : {nTransform, 35003, 35001})
+    {
+        CSymbolObj* p = AddGalleryObject(m_pScene, QStringLiteral("letter"));
+        p->DeleteAllEffects();
+        CEffectObj* e = CreateEffectForCommand(nCommand, &p->GetEffectList());
+        e->SetFrameCount(12);
+        if (auto* pLetters = DynamicDowncast<CEffectScaleLetter>(e))
+        {
+            pLetters->m_abHasMiddle[4] = true; // the scale row has a middle: the middle column shows
+        }
+        p->AddEffect(e);
+        m_pScene->SelectOnlyChild(p);
+        p->GetEffectList().ClearSelection();
+        p->GetEffectList().AddToSelection(e, false);
+        Active()->GetDocObj()->UpdatePanels();
+        bztest::SettleEvents();
+        CXPropertySheet* pSheet = m_pPanel->GetSheet();
+        ASSERT_GT(pSheet->GetPageCount(), 0) << nCommand;
+        for (int i = 0; i < pSheet->GetPageCount(); ++i)
+        {
+            CXPropertyPage* pPage = pSheet->GetPage(i);
+            pSheet->SetActivePage(pPage);
+            bztest::SettleEvents();
+            const std::string strPage = CXPropertySheet::GetPageTitle(pPage).toStdString();
+            if (nCommand == nTransform && i == 0)
+            {
+                ASSERT_LT(m_pPanel->width(), pPage->layout()->sizeHint().width())
+                    << "the panel is not narrow";
+            }
+            int nButtons = 0;
+            for (const CFlatButton* pButton : pPage->findChildren<CFlatButton*>())
+            {
+                if (pButton->isVisibleTo(pPage))
+                {
+                    ++nButtons;
+                    EXPECT_GE(pButton->width(), pButton->sizeHint().width())
+                        << strPage << ": " << GetControlId(pButton) << " "
+                        << pButton->GetWindowText().toStdString();
+                    EXPECT_GE(pButton->height(), pButton->sizeHint().height()) << strPage;
+                }
+            }
+            EXPECT_GT(nButtons, 0) << strPage;
+        }
+        m_pScene->DeselectAll(false);
+    }
 }
