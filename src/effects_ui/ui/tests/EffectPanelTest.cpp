@@ -417,20 +417,24 @@ TEST(CameraPage, MiddlesAndTheZoomRow)
     EXPECT_TRUE(FindControl(&page, 1992)->isEnabled());
 }
 
+namespace
+{
+// Shows a page without a panel, laid out at the size it asks for and wider by nExtraWidth.
+void ShowLaidOut(CEffectPage& page, int nExtraWidth = 0)
+{
+    page.OnInitDialog();
+    page.resize(page.sizeHint() + QSize(nExtraWidth, 0));
+    page.show();
+    QCoreApplication::processEvents();
+}
+} // namespace
+
 // The camera page's units: each "%" and "°" sits right beside its own field, before the next control of
 // its row.
 TEST(CameraPage, EachUnitSitsBesideItsField)
 {
-    CEffect3dSpin spin;
-    spin.m_bPerspective = true;
-    CSingleEffectHost host;
-    host.m_pEffect = &spin;
     CCameraDlg page;
-    page.SetHostPanel(&host);
-    page.OnInitDialog();
-    page.resize(page.sizeHint());
-    page.show();
-    QCoreApplication::processEvents();
+    ShowLaidOut(page);
     const struct
     {
         int nField;
@@ -459,10 +463,7 @@ TEST(CameraPage, EachUnitSitsBesideItsField)
 TEST(AlternatePage, HeadingsStandOverTheirButtons)
 {
     CEffectAlternateDlg page;
-    page.OnInitDialog();
-    page.resize(page.sizeHint() + QSize(400, 0)); // a wide panel widens the columns
-    page.show();
-    QCoreApplication::processEvents();
+    ShowLaidOut(page, 400); // a wide panel widens the columns
     const struct
     {
         const char* pszHeading;
