@@ -169,21 +169,35 @@ bool CEffectPage::OnInitDialog()
         LoadFromEffectValues(*pEffect);
     }
     CXPropertyPage::OnInitDialog();
-    // The framework's check boxes and radios report no least height of their own, so the layout's least
-    // size would let a short panel squeeze them to strips. A page keeps the height its rows ask for and
-    // the panel's scroll area scrolls it instead.
-    if (layout())
-    {
-        setMinimumHeight(std::max(minimumHeight(), layout()->sizeHint().height()));
-    }
     Exchange(false);
     return true;
 }
 
 bool CEffectPage::Exchange(bool bSave)
 {
-    const CScopedFlag inExchange(m_bInExchange);
-    return UpdateData(bSave);
+    bool bExchanged = false;
+    {
+        const CScopedFlag inExchange(m_bInExchange);
+        bExchanged = UpdateData(bSave);
+    }
+    if (!bSave)
+    {
+        KeepLeastSize();
+    }
+    return bExchanged;
+}
+
+void CEffectPage::KeepLeastSize()
+{
+    // The framework's check boxes and radios report no least size of their own, so the layout's least
+    // size would let a short or narrow panel squeeze them to strips, or to nothing. A page keeps the
+    // size its rows and columns ask for, as they show after this load (a page may have just shown a
+    // column), and the panel's scroll area scrolls it instead.
+    if (QLayout* pLayout = layout())
+    {
+        pLayout->invalidate();
+        setMinimumSize(pLayout->sizeHint());
+    }
 }
 
 void CEffectPage::ApplyChanges()

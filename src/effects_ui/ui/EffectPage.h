@@ -93,12 +93,14 @@ public:
     virtual QWidget* GetControl(int nId) const;
 
 protected:
-    // Runs the data exchange with the page marked as inside it.
+    // Runs the data exchange with the page marked as inside it; after a load the page keeps the least
+    // size of what it shows.
     bool Exchange(bool bSave);
     // A control the page handles itself does not apply the page on its own.
     static void SetOwnHandler(QWidget* pControl);
 
 private:
+    void KeepLeastSize();
     IEffectPageHost* m_pHost = nullptr;
     std::map<int, QString*> m_expressions;
     bool m_bInExchange = false;

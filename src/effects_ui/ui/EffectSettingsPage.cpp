@@ -480,33 +480,47 @@ std::vector<SCameraRow> AllCameraRows()
 CCameraDlg::CCameraDlg(QWidget* pParent)
     : CEffectSettingsPage(IDD, IDS_CAMERA_PAGE, kCameraFields, pParent)
 {
+    // Columns: the row's name, then start, has-middle, middle and end, each field with its unit beside it.
+    enum
+    {
+        COL_START = 1,
+        COL_START_UNIT,
+        COL_TOGGLE,
+        COL_MIDDLE,
+        COL_MIDDLE_UNIT,
+        COL_END,
+        COL_END_UNIT,
+        COL_COUNT
+    };
     auto* pGrid = new QGridLayout(this);
     pGrid->setContentsMargins(6, 6, 6, 6);
     const auto label = [this](const QString& str, int nId = 0) { return NewLabel(str, nId); };
-    pGrid->addWidget(NewFieldControl(kPerspective, LoadResString(IDS_CAMERA_PERSPECTIVE)), 0, 0, 1, 3);
-    pGrid->addWidget(NewFieldControl(kCascade, LoadResString(IDS_CAMERA_CASCADE)), 0, 3, 1, 3);
-    pGrid->addWidget(label(LoadResString(IDS_COLUMN_START)), 1, 1);
-    pGrid->addWidget(label(LoadResString(IDS_COLUMN_MIDDLE)), 1, 3);
-    pGrid->addWidget(label(LoadResString(IDS_COLUMN_END)), 1, 5);
+    pGrid->addWidget(NewFieldControl(kPerspective, LoadResString(IDS_CAMERA_PERSPECTIVE)), 0, 0, 1,
+                     COL_TOGGLE);
+    pGrid->addWidget(NewFieldControl(kCascade, LoadResString(IDS_CAMERA_CASCADE)), 0, COL_TOGGLE, 1,
+                     COL_COUNT - COL_TOGGLE);
+    pGrid->addWidget(label(LoadResString(IDS_COLUMN_START)), 1, COL_START);
+    pGrid->addWidget(label(LoadResString(IDS_COLUMN_MIDDLE)), 1, COL_MIDDLE);
+    pGrid->addWidget(label(LoadResString(IDS_COLUMN_END)), 1, COL_END);
     int nLine = 2;
     const auto addRow =
         [&](QLabel* pLabel, const SCameraRow& r, const QString& strUnit, int nStartUnit, int nEndUnit)
     {
         pGrid->addWidget(pLabel, nLine, 0);
-        pGrid->addWidget(NewFieldControl(r.nStart), nLine, 1);
-        pGrid->addWidget(NewFieldControl(r.nHasMiddle), nLine, 2);
-        pGrid->addWidget(NewFieldControl(r.nMiddle), nLine, 3);
-        pGrid->addWidget(NewFieldControl(r.nEnd), nLine, 5);
+        pGrid->addWidget(NewFieldControl(r.nStart), nLine, COL_START);
+        pGrid->addWidget(NewFieldControl(r.nHasMiddle), nLine, COL_TOGGLE);
+        pGrid->addWidget(NewFieldControl(r.nMiddle), nLine, COL_MIDDLE);
+        pGrid->addWidget(NewFieldControl(r.nEnd), nLine, COL_END);
         if (!strUnit.isEmpty())
         {
             if (nStartUnit)
             {
-                pGrid->addWidget(label(strUnit, nStartUnit), nLine, 6);
+                pGrid->addWidget(label(strUnit, nStartUnit), nLine, COL_START_UNIT);
             }
-            pGrid->addWidget(label(strUnit, r.nMiddleUnit), nLine, 4);
+            pGrid->addWidget(label(strUnit, r.nMiddleUnit), nLine, COL_MIDDLE_UNIT);
             if (nEndUnit)
             {
-                pGrid->addWidget(label(strUnit, nEndUnit), nLine, 7);
+                pGrid->addWidget(label(strUnit, nEndUnit), nLine, COL_END_UNIT);
             }
         }
         ++nLine;
@@ -515,18 +529,18 @@ CCameraDlg::CCameraDlg(QWidget* pParent)
     addRow(label(LoadResString(IDS_CAMERA_ZOOM), kZoomLabel), kZoom, QStringLiteral("%"), kZoomStartUnit,
            kZoomEndUnit);
     const unsigned kAxes[3] = {IDS_AXIS_X, IDS_AXIS_Y, IDS_AXIS_Z};
-    pGrid->addWidget(label(LoadResString(IDS_CAMERA_POSITION)), nLine++, 0, 1, 3);
+    pGrid->addWidget(label(LoadResString(IDS_CAMERA_POSITION)), nLine++, 0, 1, COL_TOGGLE);
     for (int i = 0; i < 3; ++i)
     {
         addRow(label(LoadResString(kAxes[i])), kPositions[i], {}, 0, 0);
     }
-    pGrid->addWidget(label(LoadResString(IDS_CAMERA_TARGET)), nLine++, 0, 1, 3);
+    pGrid->addWidget(label(LoadResString(IDS_CAMERA_TARGET)), nLine++, 0, 1, COL_TOGGLE);
     for (int i = 0; i < 3; ++i)
     {
         addRow(label(LoadResString(kAxes[i])), kTargets[i], {}, 0, 0);
     }
     pGrid->setRowStretch(nLine, 1);
-    pGrid->setColumnStretch(8, 1);
+    pGrid->setColumnStretch(COL_COUNT, 1);
 }
 
 void CCameraDlg::OnStore()

@@ -607,9 +607,10 @@ CEffectAlternateDlg::CEffectAlternateDlg(QWidget* pParent)
     pGrid->addWidget(NewLabel(IDS_ALT_ELEMENTS), 1, 3);
     QGroupBox* pGroup = NewGroup(IDS_GROUP_APPLY_TO);
     auto* pRows = new QGridLayout(pGroup);
-    pRows->addWidget(NewLabel(IDS_ALT_ALL), 0, 2);
-    pRows->addWidget(NewLabel(IDS_ALT_OPPOSITE), 0, 3);
-    pRows->addWidget(NewLabel(IDS_ALT_SAME), 0, 4);
+    // The headings stand centred over their column of buttons.
+    pRows->addWidget(NewLabel(IDS_ALT_ALL), 0, 2, Qt::AlignHCenter);
+    pRows->addWidget(NewLabel(IDS_ALT_OPPOSITE), 0, 3, Qt::AlignHCenter);
+    pRows->addWidget(NewLabel(IDS_ALT_SAME), 0, 4, Qt::AlignHCenter);
     const unsigned kNames[10] = {
         IDS_ALT_POSITION, 0, IDS_ALT_SPACING, 0, IDS_ALT_SCALE, 0, IDS_ALT_ANGLE, 0, IDS_ROW_ALPHA,
         IDS_ROW_COLOR};

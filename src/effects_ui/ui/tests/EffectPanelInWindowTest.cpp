@@ -11,6 +11,7 @@
 #include "SyntheticMouse.h"
 #include "app/ui/tests/AppFixture.h"
 #include "document/CommandIds.h"
+#include "effects/LetterEffects.h"
 #include "effects_ui/ui/EffectCustomPages.h"
 #include "effects_ui/ui/EffectMediaPages.h"
 #include "effects_ui/ui/EffectSheetDlg.h"
@@ -190,55 +191,6 @@ TEST_F(EffectPanelInWindow, ATallEffectPageScrollsInsteadOfTakingTheTimelinesHei
     EXPECT_EQ(pTimeline->GetDialog()->height(), nTimelineHeight);
 }
 
-// Effects picked in the default arrangement, where the Effect panel is shorter than the Blur page: every
-// page keeps its check boxes and radios whole and scrolls instead of squeezing them to strips.
-TEST_F(EffectPanelInWindow, EffectPagesScrollInsteadOfSqueezingTheirButtons)
-{
-    CBrivoFrame* pFrame = Frame();
-    pFrame->showNormal();
-    pFrame->setGeometry(0, 0, 1280, 740);
-    ASSERT_TRUE(pFrame->SendCommand(ID_WINDOW_DEFAULT_LAYOUT));
-    pFrame->ShowPanel(ID_VIEW_EFFECT_PANEL);
-    const int nBlur = 35004;
-    for (const int nCommand : {nBlur, 35005, 35007, kMoveEffect})
-    {
-        CSymbolObj* p = m_pScene->AddRectangleShape(3000, 3000, 6000, 5000, false, false);
-        CEffectObj* e = CreateEffectForCommand(nCommand, &p->GetEffectList());
-        e->SetFrameCount(12);
-        p->AddEffect(e);
-        m_pScene->SelectOnlyChild(p);
-        p->GetEffectList().ClearSelection();
-        p->GetEffectList().AddToSelection(e, false);
-        Active()->GetDocObj()->UpdatePanels();
-        bztest::SettleEvents();
-        CXPropertySheet* pSheet = m_pPanel->GetSheet();
-        ASSERT_GT(pSheet->GetPageCount(), 0) << nCommand;
-        for (int i = 0; i < pSheet->GetPageCount(); ++i)
-        {
-            CXPropertyPage* pPage = pSheet->GetPage(i);
-            pSheet->SetActivePage(pPage);
-            bztest::SettleEvents();
-            const std::string strPage = CXPropertySheet::GetPageTitle(pPage).toStdString();
-            if (nCommand == nBlur && i == 0)
-            {
-                ASSERT_LT(m_pPanel->height(), pPage->layout()->sizeHint().height())
-                    << "the panel is not short";
-            }
-            int nButtons = 0;
-            for (const CFlatButton* pButton : pPage->findChildren<CFlatButton*>())
-            {
-                if (pButton->isVisibleTo(pPage))
-                {
-                    ++nButtons;
-                    EXPECT_GE(pButton->height(), pButton->sizeHint().height())
-                        << strPage << ": " << pButton->GetWindowText().toStdString();
-                }
-            }
-            EXPECT_GT(nButtons, 0) << strPage;
-        }
-    }
-}
-
 namespace
 {
 // The object of a page family of the gallery, with its effect: a rectangle with a Blur, a text with
@@ -329,4 +281,75 @@ TEST_F(EffectPanelInWindow, DISABLED_EffectPagesGallery)
     bztest::AnnounceGalleryWhenDrawn();
     QApplication::exec();
     SetEffectAuthoringMode(false);
+}
+
+// Effects picked in the default arrangement, where the Effect panel is shorter than the Blur page and
+// narrower than the Transforms page with its middle column: every page keeps its check boxes and radios
+// (the has-middle toggles, the column switches, "X=Y" among them) whole and scrolls instead of squeezing
+// them to strips or to nothing.
+TEST_F(EffectPanelInWindow, EffectPagesScrollInsteadOfSqueezingTheirButtons)
+{
+    CBrivoFrame* pFrame = Frame();
+    pFrame->showNormal();
+    pFrame->setGeometry(0, 0, 1280, 740);
+    ASSERT_TRUE(pFrame->SendCommand(ID_WINDOW_DEFAULT_LAYOUT));
+    pFrame->ShowPanel(ID_VIEW_EFFECT_PANEL);
+    const int nBlur = 35004;
+    const int nTransform = 35020;
+    const struct
+    {
+        int nCommand;
+        const char* pszFamily; // the object, as the gallery makes it
+    } cases[] = {{nBlur, "whole"},       {35005, "whole"},  {35007, "whole"}, {kMoveEffect, "whole"},
+                 {nTransform, "letter"}, {35003, "letter"}, {35001, "letter"}};
+    for (const auto& c : cases)
+    {
+        CSymbolObj* p = AddGalleryObject(m_pScene, QLatin1String(c.pszFamily));
+        p->DeleteAllEffects();
+        CEffectObj* e = CreateEffectForCommand(c.nCommand, &p->GetEffectList());
+        e->SetFrameCount(12);
+        if (auto* pLetters = DynamicDowncast<CEffectScaleLetter>(e))
+        {
+            pLetters->m_abHasMiddle[4] = true; // the scale row has a middle: the middle column shows
+        }
+        p->AddEffect(e);
+        m_pScene->SelectOnlyChild(p);
+        p->GetEffectList().ClearSelection();
+        p->GetEffectList().AddToSelection(e, false);
+        Active()->GetDocObj()->UpdatePanels();
+        bztest::SettleEvents();
+        CXPropertySheet* pSheet = m_pPanel->GetSheet();
+        ASSERT_GT(pSheet->GetPageCount(), 0) << c.nCommand;
+        for (int i = 0; i < pSheet->GetPageCount(); ++i)
+        {
+            CXPropertyPage* pPage = pSheet->GetPage(i);
+            pSheet->SetActivePage(pPage);
+            bztest::SettleEvents();
+            const std::string strPage = CXPropertySheet::GetPageTitle(pPage).toStdString();
+            if (i == 0 && c.nCommand == nBlur)
+            {
+                ASSERT_LT(m_pPanel->height(), pPage->layout()->sizeHint().height())
+                    << "the panel is not short";
+            }
+            if (i == 0 && c.nCommand == nTransform)
+            {
+                ASSERT_LT(m_pPanel->width(), pPage->layout()->sizeHint().width())
+                    << "the panel is not narrow";
+            }
+            int nButtons = 0;
+            for (const CFlatButton* pButton : pPage->findChildren<CFlatButton*>())
+            {
+                if (pButton->isVisibleTo(pPage))
+                {
+                    ++nButtons;
+                    const std::string strButton = strPage + ": " + std::to_string(GetControlId(pButton)) +
+                                                  " " + pButton->GetWindowText().toStdString();
+                    EXPECT_GE(pButton->height(), pButton->sizeHint().height()) << strButton;
+                    EXPECT_GE(pButton->width(), pButton->sizeHint().width()) << strButton;
+                }
+            }
+            EXPECT_GT(nButtons, 0) << strPage;
+        }
+        m_pScene->DeselectAll(false);
+    }
 }

@@ -2,7 +2,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -22,6 +24,7 @@
 #include "effects_ui/ui/EffectSettingsPage.h"
 #include "effects_ui/ui/EffectSheetDlg.h"
 #include "effects_ui/ui/EffectTransformPages.h"
+#include "effects_ui/ui/LetterPages.h"
 #include "foundation/Archive.h"
 #include "foundation/File.h"
 #include "foundation/Profile.h"
@@ -412,6 +415,84 @@ TEST(CameraPage, MiddlesAndTheZoomRow)
     page.LoadFromEffect();
     EXPECT_TRUE(spin.m_roll.bHasMiddle);
     EXPECT_TRUE(FindControl(&page, 1992)->isEnabled());
+}
+
+namespace
+{
+// Shows a page without a panel, laid out at the size it asks for and wider by nExtraWidth.
+void ShowLaidOut(CEffectPage& page, int nExtraWidth = 0)
+{
+    page.OnInitDialog();
+    page.resize(page.sizeHint() + QSize(nExtraWidth, 0));
+    page.show();
+    QCoreApplication::processEvents();
+}
+} // namespace
+
+// The camera page's units: each "%" and "°" sits right beside its own field, before the next control of
+// its row.
+TEST(CameraPage, EachUnitSitsBesideItsField)
+{
+    CCameraDlg page;
+    ShowLaidOut(page);
+    const struct
+    {
+        int nField;
+        int nUnit;
+        int nNext; // the control after the unit in its row; 0 none
+    } cases[] = {{2568, 2569, 1804}, {1997, 1998, 1600}, {1600, 1601, 0}, {1992, 1993, 1592}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.nUnit);
+        QWidget* pField = FindControl(&page, c.nField);
+        QWidget* pUnit = FindControl(&page, c.nUnit);
+        ASSERT_NE(pField, nullptr);
+        ASSERT_NE(pUnit, nullptr);
+        const QRect field = pField->geometry();
+        const QRect unit = pUnit->geometry();
+        EXPECT_GT(unit.left(), field.right());
+        EXPECT_TRUE(unit.top() <= field.center().y() && field.center().y() <= unit.bottom()) << "same row";
+        if (c.nNext)
+        {
+            EXPECT_LT(unit.right(), FindControl(&page, c.nNext)->geometry().left());
+        }
+    }
+}
+
+// The Alternate page's column headings stand over their own column of buttons.
+TEST(AlternatePage, HeadingsStandOverTheirButtons)
+{
+    CEffectAlternateDlg page;
+    ShowLaidOut(page, 400); // a wide panel widens the columns
+    const struct
+    {
+        const char* pszHeading;
+        int nButton; // the column's button of the first row
+    } cases[] = {{"All", 1098}, {"Opposite", 1099}, {"Same", 1097}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszHeading);
+        const QLabel* pHeading = nullptr;
+        for (const QLabel* p : page.findChildren<QLabel*>())
+        {
+            if (p->text() == QLatin1String(c.pszHeading))
+            {
+                pHeading = p;
+            }
+        }
+        ASSERT_NE(pHeading, nullptr);
+        QWidget* pButton = FindControl(&page, c.nButton);
+        ASSERT_NE(pButton, nullptr);
+        // Where the label draws its text within its own rectangle.
+        const QRect text =
+            QStyle::alignedRect(pHeading->layoutDirection(), pHeading->alignment(),
+                                QSize(pHeading->fontMetrics().horizontalAdvance(pHeading->text()),
+                                      pHeading->fontMetrics().height()),
+                                pHeading->contentsRect());
+        const int nHeading = pHeading->mapTo(&page, text.center()).x();
+        const int nColumn = pButton->mapTo(&page, pButton->rect().center()).x();
+        EXPECT_LE(std::abs(nHeading - nColumn), 4);
+    }
 }
 
 namespace
