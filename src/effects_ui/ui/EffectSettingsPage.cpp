@@ -144,17 +144,11 @@ QWidget* CEffectSettingsPage::NewFieldControl(int nControlId, const QString& str
     switch (nKind)
     {
     case FIELD_FLAG:
-    {
-        // A narrow panel scrolls the page rather than cut a caption down to nothing.
-        CFlatButton* p = NewCheckBox(this, nControlId, strCaption);
-        p->setMinimumWidth(p->sizeHint().width());
-        return Keep(p, nControlId);
-    }
+        return Keep(NewCheckBox(this, nControlId, strCaption), nControlId);
     case FIELD_CHOICE:
     {
         const SField& f = m_aFields[size_t(i)];
         auto* p = new CRadioboxButton(this, strCaption);
-        p->setMinimumWidth(p->sizeHint().width());
         SetControlId(p, nControlId);
         // Each button joins the group after the one before it in choice order (the pages make them in
         // that order), so that the ring numbers them 0, 1, 2 ...
