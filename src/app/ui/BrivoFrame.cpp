@@ -36,6 +36,7 @@
 #include "foundation/Profile.h"
 #include "foundation/StringTable.h"
 #include "panels/base/ui/TextPropPage.h"
+#include "panels/tools/ui/LayoutPage.h"
 #include "panels/trees/ui/ComponentsPage.h"
 #include "stage/ui/BrivoTool.h"
 #include "stage/ui/BrivoView.h"
@@ -617,6 +618,22 @@ void CBrivoFrame::SetCurrentTool(CBrivoTool* pTool)
     m_pCurrentTool = pTool ? pTool : GetDefaultTool();
     m_pCurrentTool->OnActivate(GetViewWnd());
     ShowToolSettingsPage();
+    // The Tools panel's options follow the tool however it changed: a tool that hands over on Escape
+    // changes nothing else the panel would reload for. After the events of the moment, as the tool may
+    // change from inside the option pane that goes.
+    if (auto* pTools = dynamic_cast<CLayoutPage*>(GetPanel(ID_VIEW_TOOLS_PANEL)))
+    {
+        QMetaObject::invokeMethod(
+            pTools,
+            [pTools]
+            {
+                if (pTools->IsPanelInitialized())
+                {
+                    pTools->UpdateSubPage();
+                }
+            },
+            Qt::QueuedConnection);
+    }
     // What the old tool drew over the movie (handles, paths, pending tangents) goes with it.
     if (CViewWnd* pStage = m_pActiveDoc ? GetViewWnd() : nullptr)
     {

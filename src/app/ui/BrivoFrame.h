@@ -155,6 +155,7 @@ public:
     void PrepareContextMenu(QMenu* pMenu, CBrivoObj* pObject);
     void SetKeepTool(bool bKeep) override { m_nKeepTool = bKeep ? 1 : 0; }
     void SetAutoShapeKind(int nKind) override;
+    int GetAutoShapeKind() const override;
     // The tool the frame falls back to: the selection tool; in wizard mode the pan tool.
     CBrivoTool* GetDefaultTool() const;
     // A tool by its command; null for another id.

@@ -363,6 +363,12 @@ void CBrivoFrame::SetAutoShapeKind(int nKind)
     }
 }
 
+int CBrivoFrame::GetAutoShapeKind() const
+{
+    const auto* pTool = dynamic_cast<const CAutoShapeTool*>(GetTool(kAutoShapeToolCommand));
+    return pTool ? pTool->GetShapeKind() : 1;
+}
+
 void CBrivoFrame::ShowToolSettingsPage()
 {
     const bool bShapeTool = m_pCurrentTool->IsKindOf(RUNTIME_CLASS(CShapeTool));

@@ -10,6 +10,8 @@
 #include <QStyleHints>
 
 #include "app/ui/content/ComponentTool.h"
+#include "app/ui/content/StringIds.h"
+#include "foundation/StringTable.h"
 #include "player/ui/PreviewControl.h"
 #include "ui/framework/menus/MenuUtil.h"
 
@@ -28,6 +30,7 @@ CComponentToolButton::CComponentToolButton(QAbstractButton* pButton, CComponentT
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &CComponentToolButton::OnHold);
     pButton->installEventFilter(this);
+    UpdateToolTip();
 }
 
 CComponentToolButton::~CComponentToolButton() = default;
@@ -50,10 +53,35 @@ QString CComponentToolButton::PreviewFileOf(const QString& strComponent)
     return {};
 }
 
+QString CComponentToolButton::ToolTipOf(const QString& strComponent)
+{
+    const QString strKey = LoadResString(IDS_COMPONENT_TOOL_KEY);
+    // The text's first line is the status prompt; the tooltip is the rest.
+    const QString strText =
+        strComponent.isEmpty()
+            ? FormatResString(IDS_COMPONENT_TOOL_NAME, {strKey})
+            : FormatResString(IDS_COMPONENT_TOOL_TIP, {strKey, QFileInfo(strComponent).completeBaseName()});
+    return strText.section(u'\n', 1);
+}
+
+void CComponentToolButton::UpdateToolTip()
+{
+    if (m_pButton)
+    {
+        m_pButton->setToolTip(ToolTipOf(m_pTool->GetActiveComponentPath()));
+    }
+}
+
 bool CComponentToolButton::eventFilter(QObject* pWatched, QEvent* pEvent)
 {
     if (pWatched != m_pButton)
     {
+        return false;
+    }
+    if (pEvent->type() == QEvent::ToolTip)
+    {
+        // The component chosen may have changed since: the tip names the one placed now.
+        UpdateToolTip();
         return false;
     }
     if (pEvent->type() != QEvent::MouseButtonPress && pEvent->type() != QEvent::MouseButtonRelease)

@@ -26,6 +26,9 @@ public:
     void ShowMenu();
     // The picture that stands for a recent component: its ".swf", else its ".png"; empty when neither.
     static QString PreviewFileOf(const QString& strComponent);
+    // The button's tooltip: the tool's name and key, the component it places when one is chosen, and
+    // the hint that a held press opens the menu.
+    static QString ToolTipOf(const QString& strComponent);
     CPicture* GetPreview() const { return m_pPreview.get(); }
     bool IsHoldPending() const { return m_timer.isActive(); }
 
@@ -34,6 +37,7 @@ protected:
 
 private:
     void OnHold();
+    void UpdateToolTip();
     void ShowPreview(int nId);
 
     QPointer<QAbstractButton> m_pButton;

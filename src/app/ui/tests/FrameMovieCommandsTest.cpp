@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QHelpEvent>
 #include <QImage>
 #include <QMenuBar>
 #include <QStyleHints>
@@ -123,6 +124,14 @@ protected:
         BrivoAppTest::TearDown();
     }
     QString m_strFolderAnswer;
+    // The component tool's button in the Tools panel, shown; null when there is none.
+    QToolButton* ComponentButton()
+    {
+        Frame()->ShowPanel(kToolsPanel);
+        QCoreApplication::processEvents();
+        auto* pPage = dynamic_cast<CLayoutPage*>(Frame()->GetPanel(kToolsPanel));
+        return pPage ? pPage->GetButton(kComponentTool) : nullptr;
+    }
     std::string ReportText()
     {
         CDetailsDlg* pReport = FindReportWindow();
@@ -566,11 +575,7 @@ TEST_F(FrameMovieCommandsTest, ComponentToolPlacesTheActiveComponent)
 TEST_F(FrameMovieCommandsTest, ComponentButtonOpensTheRecentComponents)
 {
     ASSERT_TRUE(Start());
-    Frame()->ShowPanel(kToolsPanel);
-    QCoreApplication::processEvents();
-    auto* pPage = dynamic_cast<CLayoutPage*>(Frame()->GetPanel(kToolsPanel));
-    ASSERT_NE(pPage, nullptr);
-    QToolButton* pButton = pPage->GetButton(kComponentTool);
+    QToolButton* pButton = ComponentButton();
     ASSERT_NE(pButton, nullptr);
     auto* pFilter = pButton->findChild<CComponentToolButton*>();
     ASSERT_NE(pFilter, nullptr);
@@ -661,6 +666,36 @@ TEST_F(FrameMovieCommandsTest, ComponentButtonOpensTheRecentComponents)
     ASSERT_EQ(aShown.size(), 4u);
     EXPECT_EQ(aShown[3].aTexts, QStringList{QStringLiteral("Add Component to Component Tool...")});
     SetMenuTracker(nullptr);
+}
+
+// The component tool's button names the tool with its key and, once a component is chosen, that
+// component.
+TEST_F(FrameMovieCommandsTest, ComponentButtonTipNamesTheComponent)
+{
+    ASSERT_TRUE(Start());
+    QToolButton* pButton = ComponentButton();
+    ASSERT_NE(pButton, nullptr);
+    auto* pTool = dynamic_cast<CComponentTool*>(Frame()->GetTool(kComponentTool));
+    ASSERT_NE(pTool, nullptr);
+    const QString strComponent = WriteComponent(Path("banner.bzm"), 100);
+    struct SCase
+    {
+        QString strPath;
+        const char* pszTip;
+    };
+    for (const SCase& c : {SCase{QString(), "Component Tool (X)\nPress and hold to select"},
+                           SCase{strComponent, "Component Tool (X)\nbanner\nPress and hold to select"}})
+    {
+        SCOPED_TRACE(c.pszTip);
+        if (!c.strPath.isEmpty())
+        {
+            ASSERT_TRUE(pTool->SelectComponent(c.strPath));
+        }
+        // As the pointer resting on the button asks for its tip.
+        QHelpEvent ask(QEvent::ToolTip, QPoint(2, 2), pButton->mapToGlobal(QPoint(2, 2)));
+        QCoreApplication::sendEvent(pButton, &ask);
+        EXPECT_EQ(pButton->toolTip(), QString::fromLatin1(c.pszTip));
+    }
 }
 
 // The File menu holds the recent lists as the submenus "Recent Movies" and "Recent Projects", each

@@ -23,6 +23,7 @@
 #include "model/timeline/SpriteObj.h"
 #include "panels/tools/ui/LayoutPage.h"
 #include "stage/ui/AutoShapeButton.h"
+#include "stage/ui/AutoShapeDlg.h"
 #include "stage/ui/AutoShapeTool.h"
 #include "stage/ui/PencilTool.h"
 #include "stage/ui/ShapeTool.h"
@@ -95,6 +96,38 @@ TEST_F(ToolsPanelTest, TheChosenAutoShapeKindNamesTheTool)
             qobject_cast<QLabel*>(FindControl(Frame()->GetPanel(ID_VIEW_PROPERTIES_PANEL), kToolName));
         ASSERT_NE(pCaption, nullptr);
         EXPECT_EQ(pCaption->text(), QString::fromLatin1(strName));
+    }
+}
+
+// A shape key chooses the auto-shape tool with its kind: the button shows that kind and names it in its
+// tooltip, and a click on the button afterwards keeps drawing that kind.
+TEST_F(ToolsPanelTest, TheAutoShapeButtonFollowsTheShapeKeys)
+{
+    auto* pButton = dynamic_cast<CAutoShapeButton*>(m_pPanel->GetButton(kAutoShape));
+    ASSERT_NE(pButton, nullptr);
+    EXPECT_EQ(pButton->toolTip(), QStringLiteral("Autoshape Tool\nRounded Rect\nPress and hold to select"));
+    for (const auto& [nKind, strTip] : {std::pair(4, "Autoshape Tool\nStar\nPress and hold to select"),
+                                        std::pair(2, "Autoshape Tool\nHeart\nPress and hold to select")})
+    {
+        QAction* pKey = nullptr;
+        for (QAction* pAction : Frame()->actions())
+        {
+            if (pAction->shortcut() == QKeySequence(CAutoShapeDlg::KeyOfKind(nKind)))
+            {
+                pKey = pAction;
+            }
+        }
+        ASSERT_NE(pKey, nullptr) << nKind;
+        pKey->trigger();
+        bztest::SettleEvents();
+        m_pPanel->UpdateButtonCmdUI(); // as the frame's idle update does
+        EXPECT_EQ(pButton->GetKind(), nKind);
+        EXPECT_EQ(pButton->toolTip(), QString::fromLatin1(strTip));
+        Click(kSelect);
+        Click(kAutoShape);
+        auto* pTool = dynamic_cast<CAutoShapeTool*>(Frame()->GetCurrentTool());
+        ASSERT_NE(pTool, nullptr);
+        EXPECT_EQ(pTool->GetShapeKind(), nKind);
     }
 }
 
@@ -378,6 +411,14 @@ TEST_F(ToolsPanelTest, OptionPaneFollowsTheTool)
     EXPECT_NE(dynamic_cast<CToolKeyframeDlg*>(m_pPanel->GetCurrentPage()), nullptr);
 
     Click(kRectangle);
+    EXPECT_EQ(m_pPanel->GetCurrentPage(), nullptr);
+    EXPECT_TRUE(m_pPanel->GetOptionsCaption()->isHidden());
+
+    // A tool that hands over by itself (the motion-path tool on Escape) takes its options with it.
+    Click(33062);
+    ASSERT_NE(dynamic_cast<CToolKeyframeDlg*>(m_pPanel->GetCurrentPage()), nullptr);
+    Frame()->RevertToDefaultTool();
+    bztest::SettleEvents();
     EXPECT_EQ(m_pPanel->GetCurrentPage(), nullptr);
     EXPECT_TRUE(m_pPanel->GetOptionsCaption()->isHidden());
 }

@@ -483,6 +483,13 @@ void CPropListCtrl::Fill(CBrivoObj* pSymbol)
         pItem->setText(0, strDisplay.isEmpty() ? strName : strDisplay);
         pItem->setToolTip(0, CPropItemDelegate::NameTooltip(strDisplay.isEmpty() ? strName : strDisplay));
         CProp* pProp = m_aProps[size_t(i)].get();
+        if (pItem->data(0, kTypeRole).toInt() == ptGroup || (pProp && pProp->IsGroup()))
+        {
+            // Open or closed as this symbol last left it.
+            pItem->setExpanded(
+                CComponentDefinition::At(pSymbol->GetComponentDefinition().m_aParameterRowStates, i,
+                                         CComponentDefinition::At(def.m_aParameterRowStates, i, true)));
+        }
         if (!pProp || pProp->IsGroup())
         {
             continue;
@@ -568,6 +575,24 @@ bool CPropListCtrl::DiffersFrom(CBrivoObj* pEdited) const
                    return !bChanged;
                });
     return bChanged;
+}
+
+bool CPropListCtrl::StoreGroupState(CBrivoObj* pSymbol, const QTreeWidgetItem* pItem) const
+{
+    const int nIndex = ParameterIndexOf(pItem);
+    if (!pSymbol || !pItem || FindParameterItem(nIndex) != pItem ||
+        !(pItem->data(0, kTypeRole).toInt() == ptGroup ||
+          (m_aProps[size_t(nIndex)] && m_aProps[size_t(nIndex)]->IsGroup())))
+    {
+        return false;
+    }
+    CComponentDefinition& own = pSymbol->EditComponentDefinition();
+    if (nIndex >= int(own.m_aParameterRowStates.size()))
+    {
+        return false;
+    }
+    own.m_aParameterRowStates[size_t(nIndex)] = pItem->isExpanded();
+    return true;
 }
 
 void CPropListCtrl::WriteTo(CBrivoObj* pEdited, CBrivoObj* pTarget) const

@@ -56,6 +56,9 @@ public:
     bool DiffersFrom(CBrivoObj* pEdited) const;
     // Writes the grid's values, read as the rows of pEdited's parameters, into pTarget's parameters.
     void WriteTo(CBrivoObj* pEdited, CBrivoObj* pTarget) const;
+    // Remembers in pSymbol whether a group row is open, as the row now shows it; false when the row is no
+    // group of pSymbol's parameters.
+    bool StoreGroupState(CBrivoObj* pSymbol, const QTreeWidgetItem* pItem) const;
 
     // The object whose component definition describes the symbol's parameters: the symbol's library
     // item, then the symbol and its parents, up to the first with a definition.

@@ -41,6 +41,8 @@ public:
     virtual void SetKeepTool(bool bKeep) = 0;
     // The kind of shape the auto-shape tool draws, handed over before the tool is asked for.
     virtual void SetAutoShapeKind(int nKind) = 0;
+    // The kind the auto-shape tool draws now (its shape keys choose one too).
+    virtual int GetAutoShapeKind() const = 0;
 
     // ---- The movies ----
     virtual CBrivoDoc* GetActiveBrivoDoc() = 0;

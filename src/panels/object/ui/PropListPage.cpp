@@ -1,5 +1,10 @@
 #include "panels/object/ui/PropListPage.h"
 
+#include <algorithm>
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QVBoxLayout>
 
 #include "document/DocObj.h"
@@ -12,6 +17,9 @@
 namespace
 {
 constexpr int kMinimumSize = 200;
+// The main window's commands the panel menu offers for the symbol: Remove Authoring, Author Component,
+// Object Attributes... and Track as Menu.
+constexpr int kSymbolCommands[] = {33743, 33048, 33076, 33073};
 } // namespace
 
 // ---- CPropListPage ----
@@ -36,8 +44,58 @@ void CPropListPage::OnInitDialog()
     pLayout->addWidget(m_pGrid);
     setMinimumSize(kMinimumSize, kMinimumSize);
     connect(m_pGrid, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* p, int) { OnItemChanged(p); });
-    connect(m_pGrid, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* p) { OnItemChanged(p); });
-    connect(m_pGrid, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* p) { OnItemChanged(p); });
+    connect(m_pGrid, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* p) { OnGroupToggled(p); });
+    connect(m_pGrid, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* p) { OnGroupToggled(p); });
+}
+
+void CPropListPage::BuildPanelMenu(QMenu* pMenu)
+{
+    PreparePanelMenu(pMenu);
+    IPanelFrame* pFrame = GetFrame();
+    if (!pFrame)
+    {
+        return;
+    }
+    bool bSeparated = false;
+    for (const int nId : kSymbolCommands)
+    {
+        // As in the main window's Modify menu, only what can be done now is offered.
+        const IPanelFrame::SCommandState state = pFrame->GetCommandState(nId);
+        QAction* pCommand = pFrame->GetCommand(nId);
+        if (!state.bEnabled || !pCommand)
+        {
+            continue;
+        }
+        if (!bSeparated)
+        {
+            pMenu->addSeparator();
+            bSeparated = true;
+        }
+        QAction* pAction = pMenu->addAction(pCommand->text());
+        pAction->setData(nId);
+        pAction->setCheckable(state.bCheckable);
+        pAction->setChecked(state.bChecked);
+    }
+}
+
+void CPropListPage::contextMenuEvent(QContextMenuEvent* e)
+{
+    QMenu menu(this);
+    BuildPanelMenu(&menu);
+    e->accept();
+    QAction* pChosen = menu.exec(e->globalPos());
+    const int nId = pChosen ? pChosen->data().toInt() : 0;
+    if (std::find(std::begin(kSymbolCommands), std::end(kSymbolCommands), nId) != std::end(kSymbolCommands))
+    {
+        if (IPanelFrame* pFrame = GetFrame())
+        {
+            pFrame->SendCommand(nId);
+        }
+    }
+    else if (nId)
+    {
+        OnPanelMenuCommand(nId);
+    }
 }
 
 void CPropListPage::UpdateFromSelection()
@@ -115,6 +173,15 @@ void CPropListPage::ApplyToSelection()
         pDoc->SetModified(true);
     }
     m_bApplying = false;
+}
+
+void CPropListPage::OnGroupToggled(QTreeWidgetItem* pItem)
+{
+    if (m_bChanging || m_bApplying || !m_pGrid || m_pGrid->IsFilling())
+    {
+        return;
+    }
+    m_pGrid->StoreGroupState(GetCurrentSymbol(), pItem);
 }
 
 void CPropListPage::OnItemChanged(QTreeWidgetItem* pItem)

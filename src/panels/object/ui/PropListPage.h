@@ -4,6 +4,7 @@
 #include "panels/base/ui/TextPropPage.h"
 
 class CBrivoObj;
+class QMenu;
 
 // The docked "Parameters" panel: the component parameters of the symbol the user works on. An edit
 // writes the values to that symbol and to every other selected symbol as one undo step and lets the
@@ -28,9 +29,17 @@ public:
     // Copies the grid's values into one target's parameters.
     void ApplyToObject(CBrivoObj* pEdited, CBrivoObj* pTarget);
     CPropListCtrl* GetGrid() const { return m_pGrid; }
+    // The panel menu: the docking commands, then the main window's component commands that can be
+    // carried out now (Remove Authoring, Author Component, Object Attributes..., Track as Menu).
+    void BuildPanelMenu(QMenu* pMenu);
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* e) override;
 
 private:
     void OnItemChanged(QTreeWidgetItem* pItem);
+    // A group row opened or closed: the symbol remembers it, which changes nothing of the movie.
+    void OnGroupToggled(QTreeWidgetItem* pItem);
 
     CPropListCtrl* m_pGrid = nullptr;
     bool m_bApplying = false;

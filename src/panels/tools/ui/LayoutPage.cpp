@@ -20,6 +20,7 @@
 #include "model/BrivoObj.h"
 #include "panels/base/ui/SubDlg.h"
 #include "panels/tools/StringIds.h"
+#include "shapes/autoshapes/AutoShaper.h"
 #include "stage/StringIds.h"
 #include "stage/ui/AutoShapeButton.h"
 #include "stage/ui/BrivoTool.h"
@@ -160,6 +161,11 @@ void CLayoutPage::OnInitDialog()
             const QString strName = LoadResString(tool.nName);
             pButton->setToolTip(LoadResString(IDS_TOOL_TIP_FORMAT).arg(strName, LoadResString(tool.nKey)));
             pButton->setAccessibleName(strName); // a picture alone says nothing to a screen reader
+        }
+        else if (pAutoShape)
+        {
+            pButton->setToolTip(AutoShapeToolTip(pAutoShape->GetKind()));
+            pButton->setAccessibleName(pButton->toolTip().section(QLatin1Char('\n'), 0, 0));
         }
         else
         {
@@ -493,6 +499,7 @@ void CLayoutPage::UpdateButtons()
         pButton->setEnabled(state.bEnabled);
         pButton->setChecked(state.bChecked);
     }
+    FollowAutoShapeKind();
 }
 
 void CLayoutPage::UpdateFromSelection()
@@ -546,6 +553,40 @@ void CLayoutPage::RemoveOptionPage()
 }
 
 void CLayoutPage::UpdateSubPage()
+{
+    ShowOptionPage();
+    FollowAutoShapeKind();
+}
+
+QString CLayoutPage::AutoShapeToolTip(int nKind)
+{
+    QString strKind;
+    const CAutoShaper* pShaper = nKind > 0 && nKind < GetAutoShaperCount() ? GetAutoShaper(nKind) : nullptr;
+    (pShaper ? pShaper : GetAutoShaper(1))->GetDisplayName(strKind);
+    // The text's first line is the status prompt; the tooltip is the rest.
+    return LoadResString(IDS_AUTOSHAPE_TOOL_TIP).arg(strKind).section(QLatin1Char('\n'), 1);
+}
+
+void CLayoutPage::FollowAutoShapeKind()
+{
+    auto* pButton = dynamic_cast<CAutoShapeButton*>(GetButton(kAutoShapeToolCommand));
+    IPanelFrame* pFrame = GetFrame();
+    if (!pButton)
+    {
+        return;
+    }
+    if (pFrame && pFrame->GetAutoShapeKind() != pButton->GetKind())
+    {
+        pButton->SetKind(pFrame->GetAutoShapeKind());
+    }
+    const QString strTip = AutoShapeToolTip(pButton->GetKind());
+    if (pButton->toolTip() != strTip)
+    {
+        pButton->setToolTip(strTip);
+    }
+}
+
+void CLayoutPage::ShowOptionPage()
 {
     CBrivoTool* pTool = GetOptionsTool();
     const QString strClass =

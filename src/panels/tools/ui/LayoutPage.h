@@ -56,6 +56,8 @@ public:
     QLabel* GetOptionsCaption() const { return m_pOptionsCaption; }
     // Checks and enables the tool buttons by the frame's command states.
     void UpdateButtons();
+    // The auto-shape button's tooltip for a kind: the tool, the kind's name and the press-and-hold hint.
+    static QString AutoShapeToolTip(int nKind);
 
 protected:
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
@@ -64,6 +66,9 @@ private:
     void OnToolButton(int nId);
     void OnZoomChosen(int nCommand);
     void RemoveOptionPage();
+    void ShowOptionPage();
+    // The auto-shape button shows the kind the frame's tool draws, which its shape keys may have changed.
+    void FollowAutoShapeKind();
     void ArrangeControls();
     // Rows of tool and view buttons, and the normal layout's height, with that many columns.
     static int ButtonRows(int nColumns);

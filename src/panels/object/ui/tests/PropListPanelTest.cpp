@@ -343,6 +343,48 @@ TEST(CPropListPage, RowsUnderAGroupDrawThemselves)
     }
 }
 
+// Opening or closing a group row is remembered by the symbol it was done on, which shows it so when it is
+// selected again while the others keep their own; it is no change of the movie: no undo step, no
+// apply scripts.
+TEST(CPropListPage, AGroupKeepsItsOpenStatePerSymbolWithoutAStep)
+{
+    SParameterPanel f;
+    for (CBrivoObj* p : {f.aObjects[0], f.aObjects[1]})
+    {
+        CComponentDefinition& def = p->EditComponentDefinition();
+        def.ClearParameters();
+        def.AddParameter(QStringLiteral("grp"), QStringLiteral("Settings"), QString(), ptGroup, pcGroup,
+                         QString(), false);
+        def.AddParameter(QStringLiteral("speed"), QStringLiteral("Speed"), QString(), ptInt, pcEdit,
+                         QString(), true);
+        p->SetEventScript(ceApplyAfter, QStringLiteral("this.y = 77;"));
+        p->OnComponentDefinitionEdited();
+    }
+    CBrivoObj* pA = f.aObjects[0];
+    CBrivoObj* pB = f.aObjects[1];
+    const auto Group = [&f] { return f.panel.GetGrid()->FindParameterItem(0); };
+    f.movie.Select({pA});
+    ASSERT_NE(Group(), nullptr);
+    EXPECT_FALSE(Group()->isExpanded());
+    const int nSteps = f.movie.UndoCount();
+    Group()->setExpanded(true); // as a click on the row's mark does
+    EXPECT_EQ(f.movie.UndoCount(), nSteps);
+    CKVValue y;
+    EXPECT_FALSE(pA->GetProperty(QStringLiteral("y"), y, true) && y.ToNumber() == 77) << "the apply ran";
+    struct SStep
+    {
+        CBrivoObj* pSelected;
+        bool bOpen;
+    };
+    for (const SStep& step : {SStep{pB, false}, SStep{pA, true}, SStep{pB, false}})
+    {
+        f.movie.Select({step.pSelected});
+        ASSERT_NE(Group(), nullptr);
+        EXPECT_EQ(Group()->isExpanded(), step.bOpen) << step.pSelected->GetInstanceName().toStdString();
+    }
+    EXPECT_EQ(f.movie.UndoCount(), nSteps);
+}
+
 // Enter in a row's in-place editor ends the edit and keeps it: the value reaches the symbol as one
 // step, rather than the panel reloading the row over the typed text.
 TEST(CPropListPage, EnterKeepsTheTypedValue)

@@ -392,6 +392,7 @@ public:
     CBrivoTool* GetCurrentTool() override { return nullptr; }
     void SetKeepTool(bool) override {}
     void SetAutoShapeKind(int) override {}
+    int GetAutoShapeKind() const override { return 1; }
     CBrivoDoc* GetActiveBrivoDoc() override { return nullptr; }
     std::vector<CBrivoDoc*> GetOpenDocumentsByTitle() const override { return {}; }
     void ShowDocument(CBrivoDoc*) override {}
