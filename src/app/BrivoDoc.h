@@ -227,12 +227,13 @@ public:
     void StartPlaying(int nId);
     // The Stop command: the preview stops and the stage tools and panels come back.
     void StopPlaying();
-    // The program's temporary folder, which the test commands write into.
+    // The program's temporary folder, which Test in Browser writes into.
     static QString GetTestFolder();
-    // Writes the movie there and plays it in the player window; answers the file (empty on failure,
-    // after telling the user).
+    // Writes the movie to the Test/Load movie folder and plays it in the player window; answers the file
+    // (empty on failure, after telling the user).
     QString TestInPlayer();
-    // Writes the movie's web page and movie there and opens the page in the browser; answers the page.
+    // Writes the movie's web page and movie to the temporary folder and opens the page in the browser;
+    // answers the page.
     QString TestInBrowser();
 
     // ---- Find and replace (BrivoDocFind.cpp; options are CDocObj's find bits) ----

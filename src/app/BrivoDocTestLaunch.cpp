@@ -1,5 +1,6 @@
-// File > Test: the movie written to the program's temporary folder and played in our own player
-// window, or written as a web page and opened in the user's browser; and the size report.
+// File > Test: the movie written to the test folder of the player preferences and played in our own
+// player window, or written as a web page to the program's temporary folder and opened in the user's
+// browser; and the size report.
 #include <QDir>
 #include <QFileInfo>
 
@@ -10,6 +11,7 @@
 #include "authoring/runtime/KVHostServices.h"
 #include "document/CommandIds.h"
 #include "document/DocObj.h"
+#include "document/MovieFolders.h"
 #include "foundation/MessageService.h"
 #include "foundation/StringTable.h"
 #include "model/DocUpdateScope.h"
@@ -40,7 +42,14 @@ QString CBrivoDoc::GetTestFolder()
 QString CBrivoDoc::TestInPlayer()
 {
     CDocObj* pDoc = GetDocObj();
-    const QString strOutput = QDir(GetTestFolder()).filePath(pDoc->GetTestReportFileName());
+    // The Test/Load movie folder the player preferences choose (the movie's own, its SWF or HTML export
+    // folder, or one of the user's): the files the movie loads by relative paths are found beside it.
+    QString strFolder = GetBaseFolder(*pDoc, -1, true);
+    if (strFolder.isEmpty() || !QDir().mkpath(strFolder))
+    {
+        strFolder = GetTestFolder();
+    }
+    const QString strOutput = QDir(strFolder).filePath(pDoc->GetTestReportFileName());
     const SSwfExportResult result = ExportSwfFile(pDoc, strOutput, MovieFolder(*this));
     if (!result.bOk)
     {

@@ -12,6 +12,8 @@
 #include "RecordedMessages.h"
 #include "authoring/runtime/KVHostServices.h"
 #include "document/DocumentServices.h"
+#include "document/MovieFolders.h"
+#include "foundation/CachedOptions.h"
 #include "model/MovieSettings.h"
 #include "model/timeline/SceneObj.h"
 
@@ -88,18 +90,57 @@ TEST(TestLaunchCommands, EnabledWithAScene)
 
 TEST(TestLaunchCommands, TestInPlayerHandsTheWrittenMovieToThePlayerWindow)
 {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    SetOption(OPT_TMP_MODE, 3);
+    SetStringOption(OPT_TMP_FOLDER, dir.path());
     SCommandMovie m;
     m.app.SetTitle(QStringLiteral("player test's \"movie\"; $(x)"));
     m.AddRectangle(QStringLiteral("box"), 0, 0, 400, 400);
     SRecordingLaunchers launch;
     ASSERT_TRUE(m.app.RunMenuCommand(33101));
     ASSERT_FALSE(launch.strPlayed.isEmpty());
-    EXPECT_EQ(QFileInfo(launch.strPlayed).absolutePath(), QDir::cleanPath(CBrivoDoc::GetTestFolder()));
+    EXPECT_EQ(QFileInfo(launch.strPlayed).absolutePath(), QDir::cleanPath(dir.path()));
     EXPECT_EQ(QFileInfo(launch.strPlayed).fileName(), QStringLiteral("player test's \"movie\"; $(x).swf"));
     const QByteArray swf = ReadFile(launch.strPlayed);
     EXPECT_TRUE(swf.startsWith("FWS") || swf.startsWith("CWS"));
     EXPECT_EQ(launch.nPlayedVersion, uint8_t(swf[3]));
-    QFile::remove(launch.strPlayed);
+    SetOption(OPT_TMP_MODE, OptionDefault(OPT_TMP_MODE));
+    SetStringOption(OPT_TMP_FOLDER, QString());
+}
+
+// The movie tested in the player is written to the Test/Load movie folder of the preferences, so that
+// the files it loads by relative paths are found: the movie's own folder, its SWF or HTML export folder,
+// or the folder specified.
+TEST(TestLaunchCommands, TestInPlayerWritesToTheTestFolderChosen)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const struct
+    {
+        int nMode;
+        const char* pszFolder;
+    } aCases[] = {{0, "movies"}, {1, "swf"}, {2, "html"}, {3, "chosen"}};
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.nMode);
+        const QString strFolder = dir.filePath(QLatin1String(c.pszFolder));
+        ASSERT_TRUE(QDir().mkpath(strFolder));
+        SCommandMovie m;
+        m.AddRectangle(QStringLiteral("box"), 0, 0, 400, 400);
+        m.app.SetPathName(QDir(dir.filePath(QStringLiteral("movies"))).filePath(QStringLiteral("clip.bzm")));
+        m.app.SetTitle(QStringLiteral("clip.bzm"));
+        SetBaseFolder(*m.pDoc, 1, dir.filePath(QStringLiteral("swf")));
+        SetBaseFolder(*m.pDoc, 2, dir.filePath(QStringLiteral("html")));
+        SetOption(OPT_TMP_MODE, c.nMode);
+        SetStringOption(OPT_TMP_FOLDER, dir.filePath(QStringLiteral("chosen")));
+        SRecordingLaunchers launch;
+        ASSERT_TRUE(m.app.RunMenuCommand(33101));
+        EXPECT_EQ(launch.strPlayed, QDir(strFolder).filePath(QStringLiteral("clip.swf")));
+        EXPECT_TRUE(QFileInfo(launch.strPlayed).isFile());
+    }
+    SetOption(OPT_TMP_MODE, OptionDefault(OPT_TMP_MODE));
+    SetStringOption(OPT_TMP_FOLDER, QString());
 }
 
 TEST(TestLaunchCommands, TestInBrowserHandsTheWrittenPageToTheBrowser)

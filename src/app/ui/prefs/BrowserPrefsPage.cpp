@@ -1,5 +1,7 @@
 #include "app/ui/prefs/BrowserPrefsPage.h"
 
+#include <algorithm>
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QFileDialog>
@@ -203,7 +205,12 @@ bool BrowserPrefsPage::OnApply()
     if (!m_strCustomName.isEmpty())
     {
         SetCustomBrowser(m_strCustomPath);
-        if (m_nChoice == kOther)
+        // The program of a browser the list has already is kept as that browser, which is now selected:
+        // its file name names no browser of the list.
+        const std::vector<BrowserInfo>& aList = GetBrowserList();
+        const bool bCustomListed =
+            std::any_of(aList.begin(), aList.end(), [](const BrowserInfo& b) { return b.bCustom; });
+        if (m_nChoice == kOther && bCustomListed)
         {
             SelectBrowser(m_strCustomName);
         }

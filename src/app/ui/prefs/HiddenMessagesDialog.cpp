@@ -106,6 +106,23 @@ HiddenMessagesDialog::HiddenMessagesDialog(QWidget* pParent)
     pGrid->addWidget(pEnable, 0, 2);
     pGrid->addWidget(m_pList, 1, 0, 1, 3);
     pGrid->setColumnStretch(0, 1);
+    // A click anywhere on a warning's line flips its tick, as one on the box itself does (the box flips it
+    // before the click is reported).
+    connect(m_pList, &QListWidget::itemPressed, this,
+            [this](QListWidgetItem* pItem)
+            {
+                m_pPressed = pItem;
+                m_bPressedChecked = pItem->checkState() == Qt::Checked;
+            });
+    connect(m_pList, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* pItem)
+            {
+                if (pItem == m_pPressed && (pItem->checkState() == Qt::Checked) == m_bPressedChecked)
+                {
+                    pItem->setCheckState(m_bPressedChecked ? Qt::Unchecked : Qt::Checked);
+                }
+                m_pPressed = nullptr;
+            });
     connect(pEnable, &QPushButton::clicked, this, [this] { EnableAll(true); });
     connect(pDisable, &QPushButton::clicked, this, [this] { EnableAll(false); });
 }
@@ -118,6 +135,7 @@ bool HiddenMessagesDialog::OnInitDialog()
 
 void HiddenMessagesDialog::Fill()
 {
+    m_pPressed = nullptr;
     m_aEntries.clear();
     m_pList->clear();
     for (const auto& [strName, bHidden] : ListMessageStates())

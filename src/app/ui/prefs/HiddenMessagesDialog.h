@@ -5,6 +5,7 @@
 #include "ui/framework/sheets/XPropertyPage.h"
 
 class QListWidget;
+class QListWidgetItem;
 class QPushButton;
 
 // "Warnings": every warning that can be switched off, ticked while it is shown. OK and Apply write back
@@ -41,6 +42,8 @@ private:
 
     std::vector<SEntry> m_aEntries; // one per list row
     QListWidget* m_pList;
+    QListWidgetItem* m_pPressed = nullptr; // the line the mouse went down on, and its tick then
+    bool m_bPressedChecked = false;
 };
 
 // The warnings of the program that can be switched off, recorded at start-up so that the Warnings page

@@ -10,12 +10,14 @@
 #include <QListWidget>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 
 #include "PrefsFixture.h"
 #include "RecordingShell.h"
 #include "app/AutoSave.h"
+#include "app/StringIds.h"
 #include "app/files/FileTree.h"
 #include "app/ui/NewProjectDialog.h"
 #include "app/ui/prefs/BrowserPrefsPage.h"
@@ -380,12 +382,13 @@ TEST_F(PreferenceBehaviourTest, InsertingAnEffectShowsItsSettingsWhenAsked)
     EXPECT_EQ(pPanel->GetShownEffect(), pBox->GetFirstSelectedEffect());
 }
 
-// Player: the stand-alone player chosen is what Test Movie starts, on the movie's SWF file; the player
-// matching the export version is the program's own test window.
+// Player: the stand-alone player chosen is what Test Movie starts, on the movie's SWF file written to the
+// Test/Load movie folder chosen; the player matching the export version is the program's own test window.
 TEST_F(PreferenceBehaviourTest, TestMovieRunsThePlayerChosen)
 {
     ASSERT_TRUE(Start());
     const QString strPlayer = MakeProgram(QDir(Folder("players")).filePath(QStringLiteral("Brivoplayer8")));
+    const QString strTested = Folder("tested");
     Scene()->AddRectangleShape(1000, 1000, 4000, 3000, false, false);
     const auto testWindows = []
     {
@@ -397,8 +400,10 @@ TEST_F(PreferenceBehaviourTest, TestMovieRunsThePlayerChosen)
         return n;
     };
     ConfirmOn<CPlayerPrefsPage>("CPlayerPrefsPage",
-                                [](CPlayerPrefsPage* p)
+                                [this, &strTested](CPlayerPrefsPage* p)
                                 {
+                                    p->GetFolderButton(CPlayerPrefsPage::kSpecifiedFolder)->click();
+                                    Browse(p, CPlayerPrefsPage::IDC_BROWSE, strTested);
                                     p->GetCustomPlayerButton()->click();
                                     EXPECT_EQ(p->GetPlayerList()->currentText(),
                                               QStringLiteral("Brivoplayer8"));
@@ -407,6 +412,7 @@ TEST_F(PreferenceBehaviourTest, TestMovieRunsThePlayerChosen)
     ASSERT_EQ(m_aStarted.size(), 1);
     EXPECT_EQ(m_aStarted[0].value(0), strPlayer);
     EXPECT_TRUE(m_aStarted[0].value(1).endsWith(QStringLiteral(".swf")));
+    EXPECT_EQ(QFileInfo(m_aStarted[0].value(1)).absolutePath(), QDir::cleanPath(strTested));
     EXPECT_EQ(Bytes(m_aStarted[0].value(1)).mid(1, 2), QByteArray("WS"));
     EXPECT_EQ(testWindows(), 0);
 
@@ -463,6 +469,39 @@ TEST_F(PreferenceBehaviourTest, EnableAllShowsTheWarningsSwitchedOffAgain)
         });
     DoNotDisplayAgainDlg(IDS_PLAY_ZOOM_TITLE, QStringLiteral("Zoom reduced"), Frame()).DoModal();
     EXPECT_TRUE(bShown);
+}
+
+// Warnings: a click on a warning's title flips its tick as a click on its box does, each once.
+TEST_F(PreferenceBehaviourTest, AClickOnAWarningsLineFlipsItsTick)
+{
+    ASSERT_TRUE(Start());
+    HiddenMessagesDialog page;
+    page.OnInitDialog();
+    page.resize(600, 400);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    QListWidget* pList = page.GetList();
+    ASSERT_GT(pList->count(), 1);
+    QListWidgetItem* pItem = pList->item(1);
+    const QRect rect = pList->visualItemRect(pItem);
+    const int nBox = pList->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, pList) + 1 +
+                     pList->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, pList) / 2;
+    const struct
+    {
+        const char* pszWhere;
+        QPoint point;
+    } aClicks[] = {{"title", QPoint(rect.left() + rect.width() / 2, rect.center().y())},
+                   {"box", QPoint(rect.left() + nBox, rect.center().y())}};
+    for (const auto& c : aClicks)
+    {
+        SCOPED_TRACE(c.pszWhere);
+        ASSERT_EQ(pItem->checkState(), Qt::Checked);
+        QTest::mouseClick(pList->viewport(), Qt::LeftButton, {}, c.point);
+        EXPECT_EQ(pItem->checkState(), Qt::Unchecked);
+        QTest::mouseClick(pList->viewport(), Qt::LeftButton, {}, c.point);
+        EXPECT_EQ(pItem->checkState(), Qt::Checked);
+    }
+    EXPECT_EQ(pList->item(0)->checkState(), Qt::Checked) << "only the line clicked";
 }
 
 // The Warnings page lists, from the first start, every warning of the program that can be switched off,
@@ -640,6 +679,40 @@ TEST_F(PreferenceBehaviourTest, TestInBrowserStartsTheBrowserChosen)
     EXPECT_EQ(aRun[1], QStringLiteral("--new"));
     EXPECT_TRUE(aRun[2].endsWith(QStringLiteral(".html")));
     EXPECT_TRUE(QFileInfo(aRun[2]).isFile());
+}
+
+// Browsers: "Other" with the program of a browser the list has already is that browser: Test in Browser
+// starts it (its file name names no browser of the list).
+TEST_F(PreferenceBehaviourTest, AnOtherBrowserThatIsListedIsStarted)
+{
+    ASSERT_TRUE(Start());
+    const QString strBin = Folder("bin");
+    const QString strFirefox = MakeProgram(QDir(strBin).filePath(QStringLiteral("firefox")));
+    SBrowserSources sources;
+    sources.aSearchPath = {strBin};
+    ResetBrowserList(&sources);
+    BrowserPrefsPage::SetProgramPrompt([strFirefox](const QString&) { return strFirefox; });
+    Scene()->AddRectangleShape(1000, 1000, 4000, 3000, false, false);
+    ConfirmOn<BrowserPrefsPage>("BrowserPrefsPage",
+                                [](BrowserPrefsPage* p)
+                                {
+                                    p->GetUseSystemDefaultBox()->click();
+                                    ASSERT_EQ(p->GetChoiceButton(0)->text(),
+                                              LoadResString(IDS_BROWSER_FIREFOX));
+                                    p->GetChoiceButton(BrowserPrefsPage::kOther)->click();
+                                });
+    BrowserPrefsPage::SetProgramPrompt({});
+    // Otherwise no browser would be in use and Test in Browser would ask for the system's.
+    ASSERT_NE(GetActiveBrowser(), nullptr);
+    EXPECT_EQ(GetActiveBrowser()->strName, LoadResString(IDS_BROWSER_FIREFOX));
+    ASSERT_TRUE(Frame()->SendCommand(kTestInBrowser));
+    ASSERT_EQ(m_aStarted.size(), 1);
+    EXPECT_EQ(m_aStarted[0].value(0), strFirefox);
+    EXPECT_TRUE(m_aStarted[0].value(1).endsWith(QStringLiteral(".html")));
+    OpenSheet();
+    auto* pPage = Page<BrowserPrefsPage>("BrowserPrefsPage");
+    ASSERT_NE(pPage, nullptr);
+    EXPECT_TRUE(pPage->GetChoiceButton(0)->isChecked());
 }
 
 // Check for Update: "Check for updates now" runs Help > Check for Update while the sheet stays open.
