@@ -433,8 +433,20 @@ void CScriptEditorPrefsPage::EditCustomKeywords()
     }
 }
 
+void CScriptEditorPrefsPage::showEvent(QShowEvent* e)
+{
+    m_bShown = true;
+    CXPropertyPage::showEvent(e);
+}
+
 bool CScriptEditorPrefsPage::OnApply()
 {
+    // OK on a sheet whose Script Editor page was never opened changes nothing here: neither the stored
+    // settings nor, in the statement view, the layout of every open movie's scripts.
+    if (!m_bShown)
+    {
+        return true;
+    }
     if (!DoDataExchange(true))
     {
         return false;

@@ -49,6 +49,9 @@ public:
     // "Convert tabs to spaces": every script of the active movie that holds a tab, as one undo step.
     void ConvertTabsToSpaces();
 
+protected:
+    void showEvent(QShowEvent* e) override;
+
 private:
     void OnChanged();
     void ChooseColour(QPushButton* pButton);
@@ -57,6 +60,7 @@ private:
     bool m_bRememberedHighlight = false; // the highlight to go back to when simplified scripting ends
     bool m_bModified = false;
     bool m_bFilling = false;
+    bool m_bShown = false; // the user has had the page in front of them
     QFontComboBox* m_pFont = nullptr;
     QLineEdit* m_pFontSize = nullptr;
     QCheckBox* m_pKeepTabs = nullptr;

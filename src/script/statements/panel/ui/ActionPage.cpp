@@ -446,7 +446,12 @@ void CActionPage::UpdateAssistant()
     }
     if (strClass.isEmpty())
     {
-        GetEditor()->SetStatementRange(-1, -1);
+        // On the brace that closes an event the statement view keeps an empty mark at the caret, so
+        // that Delete still reaches the panel and deletes the event.
+        const bool bOnEventClose =
+            bSimplified && m_caret.event && m_caret.kind == CScriptStatementLocation::KIND_EVENT_CLOSE;
+        const int nMark = bOnEventClose ? GetEditor()->GetCaret() : -1;
+        GetEditor()->SetStatementRange(nMark, nMark);
         GetEditor()->SetSecondaryRange(-1, -1);
         m_pAssistLine->clear();
     }

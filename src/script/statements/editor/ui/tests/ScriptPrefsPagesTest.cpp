@@ -67,6 +67,7 @@ TEST_F(ScriptPrefsPagesTest, ApplyStoresTheWorkingCopyAndRefusesABadTabSize)
 
     CScriptEditorPrefsPage page;
     page.OnInitDialog();
+    page.show();
     page.GetLineNumbersBox()->click();
     page.GetTabSizeBox()->setText(QStringLiteral("0"));
     EXPECT_FALSE(page.OnApply());
@@ -224,6 +225,7 @@ TEST_F(ScriptPrefsPagesTest, ApplyReformatsTheScriptsOnlyWhenAsked)
     {
         CScriptEditorPrefsPage page;
         page.OnInitDialog();
+        page.show();
         ASSERT_TRUE(page.OnApply());
         ScriptEditorSettings::Shared().Load();
         EXPECT_FALSE(ScriptEditorSettings::Shared().bReformatOnLoad);
@@ -231,6 +233,7 @@ TEST_F(ScriptPrefsPagesTest, ApplyReformatsTheScriptsOnlyWhenAsked)
     }
     CScriptEditorPrefsPage page;
     page.OnInitDialog();
+    page.show();
     EXPECT_FALSE(page.GetReformatOnLoadBox()->isVisibleTo(&page));
     page.GetReformatOnLoadBox()->click();
     ASSERT_TRUE(page.OnApply());
@@ -239,6 +242,30 @@ TEST_F(ScriptPrefsPagesTest, ApplyReformatsTheScriptsOnlyWhenAsked)
     EXPECT_EQ(movie.pScene->GetScriptText(), QStringLiteral("onFrame (1) {\n    stop();\n}\n"));
     movie.app.Undo();
     EXPECT_EQ(movie.SceneScript(), strOld);
+}
+
+// OK on a sheet whose Script Editor page was never opened leaves everything as it was: with simplified
+// scripting on, the movie's scripts keep their layout, and the stored settings stay as they are. Once
+// the page has been shown, the same OK lays the scripts out.
+TEST_F(ScriptPrefsPagesTest, APageNeverShownAppliesNothing)
+{
+    const QString strOld = QStringLiteral("onFrame (1) {\nstop();\n}\n");
+    SActiveMovie movie(strOld);
+    Profile::WriteInt(QString::fromLatin1(kScriptPanelSection), QStringLiteral("SimpScript"), 1);
+    Profile::WriteInt(QString::fromLatin1(kScriptPanelSection), QStringLiteral("RefmtOnLoad"), 1);
+    ScriptEditorSettings::Shared().Load();
+    ASSERT_TRUE(ScriptEditorSettings::Shared().bSimplified);
+    CScriptEditorPrefsPage page;
+    page.OnInitDialog();
+    ASSERT_TRUE(page.OnApply());
+    EXPECT_EQ(movie.pScene->GetScriptText(), strOld);
+    EXPECT_FALSE(movie.app.CanUndo());
+    EXPECT_EQ(Profile::GetInt(QString::fromLatin1(kScriptPanelSection), QStringLiteral("RefmtOnLoad"), 0), 1);
+
+    page.show();
+    ASSERT_TRUE(page.OnApply());
+    EXPECT_EQ(movie.pScene->GetScriptText(), QStringLiteral("onFrame (1) {\n    stop();\n}\n"));
+    EXPECT_EQ(Profile::GetInt(QString::fromLatin1(kScriptPanelSection), QStringLiteral("RefmtOnLoad"), 0), 0);
 }
 
 // Every open movie counts, not only the active one: one with a script that does not compile keeps
@@ -260,6 +287,7 @@ TEST_F(ScriptPrefsPagesTest, SimplifiedScriptingAndTheReformatTakeEveryOpenMovie
     other.pScene->SetScriptError(QString(), -1);
     CScriptEditorPrefsPage page;
     page.OnInitDialog();
+    page.show();
     page.GetReformatOnLoadBox()->click();
     ASSERT_TRUE(page.OnApply());
     EXPECT_EQ(active.pScene->GetScriptText(), QStringLiteral("onFrame (1) {\n    stop();\n}\n"));

@@ -1994,9 +1994,9 @@ TEST_F(ActionPageTest, EventCommandsCopyCutAndPasteWholeEvents)
 }
 
 // Delete and Cut in the editor: on a statement, or on what Shift gathered of statements, the panel
-// takes the text out itself; on a whole event (its header, or the events Shift gathered) the main window's
-// "Delete event" and "Cut event" do it, after their question. A read-only script changes not at all,
-// and in the free editor a selection is plain text. The keys go to the window, as typed.
+// takes the text out itself; on a whole event (its header, its closing brace, or the events Shift gathered)
+// the main window's "Delete event" and "Cut event" do it, after their question. A read-only script changes
+// not at all, and in the free editor a selection is plain text. The keys go to the window, as typed.
 TEST_F(ActionPageTest, DeleteAndCutOfAWholeEventAskTheMainWindow)
 {
     const QString strFirst = QStringLiteral("onFrame (1) {\n    stop();\n    play();\n}");
@@ -2040,6 +2040,12 @@ TEST_F(ActionPageTest, DeleteAndCutOfAWholeEventAskTheMainWindow)
          kEvents, strScript},
         {"Delete of gathered events", "onFrame (1", 1, true, false, false, Qt::Key_Delete, kPlain, IDOK, 1,
          kNone, QString()},
+        {"Delete on an event's closing brace, confirmed", "}\nonFrame (2", 0, false, false, false,
+         Qt::Key_Delete, kPlain, IDOK, 1, kNone, strSecond},
+        {"Delete on the last event's closing brace, confirmed", "gotoAndPlay(1);\n}", 16, false, false, false,
+         Qt::Key_Delete, kPlain, IDOK, 1, kNone, strFirst + u'\n'},
+        {"Delete on an event's closing brace, cancelled", "}\nonFrame (2", 0, false, false, false,
+         Qt::Key_Delete, kPlain, IDCANCEL, 1, kNone, strScript},
         {"Delete on a header of a read-only script", "onFrame (2", 1, false, true, false, Qt::Key_Delete,
          kPlain, IDOK, 0, kNone, strScript},
         {"Ctrl+X of a selection in the free editor", "stop", 0, false, false, true, Qt::Key_X, kCtrl, IDOK, 0,
