@@ -17,6 +17,7 @@
 #include "stage/ui/BrivoView.h"
 #include "stage/ui/ViewWnd.h"
 #include "ui/framework/about/AboutDlg.h"
+#include "ui/framework/about/TipOfTheDay.h"
 #include "ui/framework/dialogs/AutoToolTips.h"
 #include "ui/framework/dialogs/DoNotDisplayAgain.h"
 
@@ -73,7 +74,8 @@ void CBrivoFrame::BindCommands()
 void CBrivoFrame::BindHelpCommands()
 {
     // The help of the program, at its first topic (Help Topics) or at a command's topic (Tutorials);
-    // the web pages and the update check open in the browser; About shows the program's About box.
+    // the web pages and the update check open in the browser; About shows the program's About box, Tip of
+    // the Day the tips.
     BindCommand(
         ID_HELP_FINDER, [] { CXAutoToolTips::ShowHelp(0); }, [] { return Enabled(true); });
     for (int nId : {ID_HELP_TUTORIALS, ID_HELP_ABOUT_PLAYER, ID_HELP_HOME_PAGE, ID_HELP_SUPPORT_FORUM,
@@ -88,6 +90,14 @@ void CBrivoFrame::BindHelpCommands()
         [this]
         {
             CBrivoAboutDlg dlg(this);
+            dlg.exec();
+        },
+        [] { return Enabled(true); });
+    BindCommand(
+        CXTipOfTheDayDialog::ID_TIP_OF_THE_DAY,
+        [this]
+        {
+            CXTipOfTheDayDialog dlg(this);
             dlg.exec();
         },
         [] { return Enabled(true); });

@@ -1,5 +1,7 @@
 // The Help menu of the main window: the program's help at its first topic and at the tutorials, the web
-// pages in the browser, and the About box.
+// pages in the browser, the About box and the Tip of the Day.
+#include <functional>
+
 #include <QApplication>
 #include <QTimer>
 
@@ -10,8 +12,31 @@
 #include "document/CommandIds.h"
 #include "foundation/CachedOptions.h"
 #include "ui/framework/about/AboutDlg.h"
+#include "ui/framework/about/TipOfTheDay.h"
 #include "ui/framework/app/ShellUtils.h"
 #include "ui/framework/dialogs/AutoToolTips.h"
+
+namespace
+{
+// Runs a command that shows a modal dialog and returns what read() takes from the dialog; empty when the
+// command showed no such dialog.
+template <class Dialog, class Read>
+QString ShownBy(CBrivoFrame* pFrame, int nCommand, Read read)
+{
+    QString strShown;
+    QTimer::singleShot(0,
+                       [&]
+                       {
+                           if (auto* pDlg = qobject_cast<Dialog*>(QApplication::activeModalWidget()))
+                           {
+                               strShown = std::invoke(read, pDlg);
+                               pDlg->reject();
+                           }
+                       });
+    EXPECT_TRUE(pFrame->SendCommand(nCommand)) << nCommand;
+    return strShown;
+}
+} // namespace
 
 TEST_F(BrivoAppTest, HelpCommandsOpenTheHelpTheWebPagesAndTheAboutBox)
 {
@@ -42,17 +67,11 @@ TEST_F(BrivoAppTest, HelpCommandsOpenTheHelpTheWebPagesAndTheAboutBox)
     }
     EXPECT_TRUE(aOpened[0].endsWith(QStringLiteral("showprerel=1")));
 
-    // About shows the program's About box over the frame.
-    QString strShown;
-    QTimer::singleShot(0,
-                       [&]
-                       {
-                           if (auto* pDlg = qobject_cast<CBrivoAboutDlg*>(QApplication::activeModalWidget()))
-                           {
-                               strShown = pDlg->windowTitle();
-                               pDlg->reject();
-                           }
-                       });
-    ASSERT_TRUE(pFrame->SendCommand(ID_APP_ABOUT));
-    EXPECT_TRUE(strShown.startsWith(QStringLiteral("About "))) << strShown.toStdString();
+    // About shows the program's About box over the frame, Tip of the Day the tips (beside the test program
+    // there is no tips file).
+    const QString strAbout = ShownBy<CBrivoAboutDlg>(pFrame, ID_APP_ABOUT, &QWidget::windowTitle);
+    EXPECT_TRUE(strAbout.startsWith(QStringLiteral("About "))) << strAbout.toStdString();
+    EXPECT_EQ(ShownBy<CXTipOfTheDayDialog>(pFrame, CXTipOfTheDayDialog::ID_TIP_OF_THE_DAY,
+                                           &CXTipOfTheDayDialog::GetTip),
+              QStringLiteral("Tips file does not exist in the prescribed directory"));
 }

@@ -49,6 +49,7 @@ CXTipOfTheDayDialog::CXTipOfTheDayDialog(QWidget* pParent, const QString& strTip
     m_pTip = new QLabel(this);
     SetControlId(m_pTip, IDC_TIP);
     m_pTip->setWordWrap(true);
+    m_pTip->setTextFormat(Qt::PlainText); // a tip is shown as written, never as markup
     m_pTip->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_pTip->setMinimumSize(320, 120);
     m_pTip->setMargin(8);

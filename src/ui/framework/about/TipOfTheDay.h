@@ -21,7 +21,9 @@ public:
         IDC_TITLE = 4900,
         IDC_NEXT_TIP = 4901,
         IDC_STARTUP = 4902,
-        IDC_TIP = 4903
+        IDC_TIP = 4903,
+        // The command that opens the dialog.
+        ID_TIP_OF_THE_DAY = 7919
     };
     explicit CXTipOfTheDayDialog(QWidget* pParent = nullptr, const QString& strTipsFile = GetTipsFilePath());
     ~CXTipOfTheDayDialog() override;

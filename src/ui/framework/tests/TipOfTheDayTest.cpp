@@ -63,6 +63,14 @@ TEST_F(TipOfTheDay, NextTipWalksTheTipsAndComesBackToTheFirstAfterTheLast)
     EXPECT_EQ(dlg.GetTip(), QStringLiteral("First tip."));
 }
 
+TEST_F(TipOfTheDay, ATipIsShownAsWrittenNotAsMarkup)
+{
+    CXTipOfTheDayDialog dlg(nullptr, WriteTips("Type <b>Ctrl</b> and <i>drag</i>.\n"));
+    dlg.show();
+    EXPECT_EQ(dlg.GetTipLabel()->text(), QStringLiteral("Type <b>Ctrl</b> and <i>drag</i>."));
+    EXPECT_EQ(dlg.GetTipLabel()->textFormat(), Qt::PlainText);
+}
+
 TEST_F(TipOfTheDay, TheNextOpeningGoesOnWhereTheLastStoppedUnlessTheFileChanged)
 {
     const QString strPath = WriteTips(kTips);
