@@ -557,6 +557,16 @@ TEST_F(ColourChooser, DoubleClickOnAStandardColourChoosesIt)
 // edits still builds the colour from them.
 TEST_F(ColourChooser, OkKeepsTheColourInEveryMode)
 {
+    // What typing does: the edit's text changes by the user's hand while it has the focus.
+    const auto Type = [](ModalColourPickerDialog& dlg, int nMode, int nEdit, const QString& str)
+    {
+        dlg.SetMode(nMode);
+        dlg.show();
+        QLineEdit* p = dlg.GetEdit(nEdit);
+        p->setFocus();
+        p->setText(str);
+        Q_EMIT p->textEdited(str);
+    };
     for (int nMode = 0; nMode < 6; ++nMode)
     {
         SCOPED_TRACE(nMode);
@@ -567,23 +577,13 @@ TEST_F(ColourChooser, OkKeepsTheColourInEveryMode)
             EXPECT_EQ(dlg.GetColor(), CColor(200, 100, 50, 255));
         }
         ModalColourPickerDialog dlg(CColor(0, 0, 0, 255));
-        dlg.SetMode(nMode);
-        dlg.show();
-        QLineEdit* pHex = dlg.GetEdit(1816);
-        pHex->setFocus();
-        pHex->setText(QStringLiteral("c86432"));
-        Q_EMIT pHex->textEdited(pHex->text());
+        Type(dlg, nMode, 1816, QStringLiteral("c86432"));
         EXPECT_EQ(dlg.GetEdit(2223)->text(), QStringLiteral("200"));
         dlg.accept();
         EXPECT_EQ(dlg.GetColor().GetColorRef(), Rgb(200, 100, 50));
     }
     ModalColourPickerDialog dlg(CColor(200, 100, 50, 255));
-    dlg.SetMode(MODE_HUE);
-    dlg.show();
-    QLineEdit* pHue = dlg.GetEdit(1819);
-    pHue->setFocus();
-    pHue->setText(QStringLiteral("120"));
-    Q_EMIT pHue->textEdited(pHue->text());
+    Type(dlg, MODE_HUE, 1819, QStringLiteral("120"));
     dlg.accept();
     CColor expected(0, 0, 0, 255);
     expected.SetHsv(120, 0.75, 0.78);
