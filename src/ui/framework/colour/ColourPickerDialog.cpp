@@ -1,6 +1,7 @@
 #include "ui/framework/colour/ColourPickerDialog.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include <QComboBox>
@@ -64,6 +65,18 @@ QIcon SwatchIcon(uint32_t nRef)
 int RoundHalfUp(double d)
 {
     return int(std::floor(d + 0.5));
+}
+
+// The hue, saturation and brightness edits' texts for a colour: whole degrees and percent.
+std::array<QString, 3> HsvTexts(const CColor& clrIn)
+{
+    CColor clr = clrIn;
+    if (clr.IsHsvOff())
+    {
+        clr.UpdateHsv();
+    }
+    return {QString::number(int(clr.m_dHue)), QString::number(int(clr.m_dSaturation * 100)),
+            QString::number(int(clr.m_dValue * 100))};
 }
 } // namespace
 
@@ -237,8 +250,20 @@ ModalColourPickerDialog::ModalColourPickerDialog(const CColor& clr, QWidget* pPa
     SetMode(nMode);
 
     // ---- Sources ----
-    connect(m_pField, &CColourField::ColourMoved, this, [this](const CColor& c) { Apply(c, false); });
-    connect(m_pSlider, &CColourSlider::ColourMoved, this, [this](const CColor& c) { Apply(c, false); });
+    // The field and the slider move the colour only: the alpha stays the one in the alpha box.
+    for (CColourChannelView* p :
+         {static_cast<CColourChannelView*>(m_pField), static_cast<CColourChannelView*>(m_pSlider)})
+    {
+        connect(p, &CColourChannelView::ColourMoved, this,
+                [this](const CColor& c)
+                {
+                    CColor clr = c;
+                    clr.m_nAlpha = uint8_t(AlphaByte());
+                    Apply(clr, false);
+                });
+        // A double click on the field or the slider chooses the colour, as OK does.
+        connect(p, &CColourChannelView::DoubleClicked, this, &ModalColourPickerDialog::accept);
+    }
     connect(m_pPalette, &CFlatButton::Command, this,
             [this]
             {
@@ -444,9 +469,11 @@ void ModalColourPickerDialog::WriteFields(const CColor& clrIn)
     set(m_aEdits[EDIT_RED], QString::number(clr.m_nRed));
     set(m_aEdits[EDIT_GREEN], QString::number(clr.m_nGreen));
     set(m_aEdits[EDIT_BLUE], QString::number(clr.m_nBlue));
-    set(m_aEdits[EDIT_HUE], QString::number(int(clr.m_dHue)));
-    set(m_aEdits[EDIT_SATURATION], QString::number(int(clr.m_dSaturation * 100)));
-    set(m_aEdits[EDIT_BRIGHTNESS], QString::number(int(clr.m_dValue * 100)));
+    const std::array<QString, 3> aHsv = HsvTexts(clr);
+    for (int i = 0; i < 3; ++i)
+    {
+        set(m_aEdits[EDIT_HUE + i], aHsv[size_t(i)]);
+    }
     set(m_aEdits[EDIT_HEX], ColourHexText(clr));
     // The standard list marks every entry of this colour.
     m_pList->clearSelection();
@@ -522,13 +549,23 @@ void ModalColourPickerDialog::SaveViewAndMode()
 
 void ModalColourPickerDialog::accept()
 {
-    CColor clr;
+    // The hue, saturation and brightness edits show whole numbers only: while they still show the
+    // colour chosen, that colour stands, so that a colour picked, typed or given is not moved onto
+    // the nearest whole degrees and percent.
+    const std::array<QString, 3> aShown = HsvTexts(m_color);
+    const bool bHsvShowColour = m_aEdits[EDIT_HUE]->text() == aShown[0] &&
+                                m_aEdits[EDIT_SATURATION]->text() == aShown[1] &&
+                                m_aEdits[EDIT_BRIGHTNESS]->text() == aShown[2];
     if (m_nView == VIEW_ALL && m_nMode >= MODE_HUE)
     {
-        clr.SetHsv(std::fmod(m_aEdits[EDIT_HUE]->text().toDouble(), 360.0),
-                   std::clamp(m_aEdits[EDIT_SATURATION]->text().toDouble(), 0.0, 100.0) / 100,
-                   std::clamp(m_aEdits[EDIT_BRIGHTNESS]->text().toDouble(), 0.0, 100.0) / 100);
-        m_color.SetRgb(clr.m_nRed, clr.m_nGreen, clr.m_nBlue);
+        if (!bHsvShowColour)
+        {
+            CColor clr;
+            clr.SetHsv(std::fmod(m_aEdits[EDIT_HUE]->text().toDouble(), 360.0),
+                       std::clamp(m_aEdits[EDIT_SATURATION]->text().toDouble(), 0.0, 100.0) / 100,
+                       std::clamp(m_aEdits[EDIT_BRIGHTNESS]->text().toDouble(), 0.0, 100.0) / 100);
+            m_color.SetRgb(clr.m_nRed, clr.m_nGreen, clr.m_nBlue);
+        }
     }
     else
     {

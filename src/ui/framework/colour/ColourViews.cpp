@@ -139,6 +139,16 @@ void CColourChannelView::SetColor(const CColor& clr)
     update();
 }
 
+void CColourChannelView::mouseDoubleClickEvent(QMouseEvent* pEvent)
+{
+    // The second press moves the colour as a single press would, then the double click chooses it.
+    mousePressEvent(pEvent);
+    if (pEvent->button() == Qt::LeftButton)
+    {
+        Q_EMIT DoubleClicked();
+    }
+}
+
 // ---- CColourField ----
 
 CColourField::CColourField(QWidget* pParent)

@@ -37,8 +37,12 @@ public:
 Q_SIGNALS:
     // The user moved the colour.
     void ColourMoved(const CColor& clr);
+    // The user double-clicked: the colour under the pointer is chosen.
+    void DoubleClicked();
 
 protected:
+    void mouseDoubleClickEvent(QMouseEvent* pEvent) override;
+
     int m_nMode = MODE_BRIGHTNESS;
     CColor m_color;
 };

@@ -552,6 +552,82 @@ TEST_F(ColourChooser, DoubleClickOnAStandardColourChoosesIt)
     EXPECT_EQ(dlg.GetColor().m_nAlpha, 255);
 }
 
+// OK in the field view keeps the colour given, typed or picked, in every channel mode: the whole
+// degrees and percent of the hue, saturation and brightness edits do not move it. Typing into those
+// edits still builds the colour from them.
+TEST_F(ColourChooser, OkKeepsTheColourInEveryMode)
+{
+    // What typing does: the edit's text changes by the user's hand while it has the focus.
+    const auto Type = [](ModalColourPickerDialog& dlg, int nMode, int nEdit, const QString& str)
+    {
+        dlg.SetMode(nMode);
+        dlg.show();
+        QLineEdit* p = dlg.GetEdit(nEdit);
+        p->setFocus();
+        p->setText(str);
+        Q_EMIT p->textEdited(str);
+    };
+    for (int nMode = 0; nMode < 6; ++nMode)
+    {
+        SCOPED_TRACE(nMode);
+        {
+            ModalColourPickerDialog dlg(CColor(200, 100, 50, 255));
+            dlg.SetMode(nMode);
+            dlg.accept();
+            EXPECT_EQ(dlg.GetColor(), CColor(200, 100, 50, 255));
+        }
+        ModalColourPickerDialog dlg(CColor(0, 0, 0, 255));
+        Type(dlg, nMode, 1816, QStringLiteral("c86432"));
+        EXPECT_EQ(dlg.GetEdit(2223)->text(), QStringLiteral("200"));
+        dlg.accept();
+        EXPECT_EQ(dlg.GetColor().GetColorRef(), Rgb(200, 100, 50));
+    }
+    ModalColourPickerDialog dlg(CColor(200, 100, 50, 255));
+    Type(dlg, MODE_HUE, 1819, QStringLiteral("120"));
+    dlg.accept();
+    CColor expected(0, 0, 0, 255);
+    expected.SetHsv(120, 0.75, 0.78);
+    EXPECT_EQ(dlg.GetColor().GetColorRef(), expected.GetColorRef());
+}
+
+// A press on the field or the slider takes the colour drawn under the pointer, in each of the six
+// modes, and keeps the alpha of the alpha box.
+TEST_F(ColourChooser, FieldAndSliderTakeTheColourUnderThePointerWithTheBoxAlpha)
+{
+    ModalColourPickerDialog dlg(CColor(200, 100, 50, 255));
+    dlg.show();
+    dlg.GetAlphaCombo()->setEditText(QStringLiteral("50"));
+    for (int nMode = 0; nMode < 6; ++nMode)
+    {
+        dlg.SetMode(nMode);
+        for (int nId : {1001, 1000})
+        {
+            SCOPED_TRACE(testing::Message() << "mode " << nMode << " control " << nId);
+            QWidget* p = FindControl(&dlg, nId);
+            ASSERT_NE(p, nullptr);
+            const QPoint pt(p->width() / 2, p->height() / 3);
+            const QImage img = p->grab().toImage();
+            const QColor drawn = img.pixelColor(pt * img.devicePixelRatio());
+            QTest::mouseClick(p, Qt::LeftButton, {}, pt);
+            const CColor clr = dlg.GetSwatch()->GetColor();
+            EXPECT_EQ(clr.GetColorRef(), Rgb(drawn.red(), drawn.green(), drawn.blue()));
+            EXPECT_EQ(clr.m_nAlpha, 127);
+        }
+    }
+    // A double click on the field or the slider chooses the colour under the pointer.
+    for (int nId : {1001, 1000})
+    {
+        ModalColourPickerDialog chooser(CColor(200, 100, 50, 255));
+        chooser.show();
+        QWidget* p = FindControl(&chooser, nId);
+        ASSERT_NE(p, nullptr);
+        QTest::mouseDClick(p, Qt::LeftButton, {}, QPoint(p->width() / 2, p->height() / 4));
+        EXPECT_EQ(chooser.result(), int(QDialog::Accepted)) << nId;
+        EXPECT_EQ(chooser.GetColor(), chooser.GetSwatch()->GetColor()) << nId;
+        EXPECT_NE(chooser.GetColor().GetColorRef(), Rgb(200, 100, 50)) << nId;
+    }
+}
+
 // Opened on the standard list, the dialog keeps its colour when the list gets the focus (which
 // makes the first entry current); a click on an entry, or an arrow key, chooses it.
 TEST_F(ColourChooser, StandardListChoosesOnlyWhatIsClicked)
