@@ -119,7 +119,8 @@ void CKnownPasswordStore::Add(const SKnownPassword& entry)
     EnsureLoaded();
     SKnownPassword added = entry;
     // A known password only takes the new description: found by its digest through what this run
-    // has learnt, or by the very same verifier.
+    // has learnt, or by the very same verifier, or by an entry whose digest this verifier recognises
+    // (the same password typed again beside its stored hash, whose salt differs).
     int nKnown = -1;
     if (!added.password.IsEmpty())
     {
@@ -128,7 +129,10 @@ void CKnownPasswordStore::Add(const SKnownPassword& entry)
     else if (added.verifier.IsValid())
     {
         const auto it = std::find_if(m_aEntries.begin(), m_aEntries.end(),
-                                     [&](const SKnownPassword& e) { return e.verifier == added.verifier; });
+                                     [&](const SKnownPassword& e) {
+                                         return e.verifier == added.verifier ||
+                                                (!e.password.IsEmpty() && added.verifier.Verify(e.password));
+                                     });
         nKnown = it == m_aEntries.end() ? -1 : int(it - m_aEntries.begin());
     }
     else

@@ -140,6 +140,28 @@ TEST(KnownPasswords, DamagedSettingsGiveWhatCanBeRead)
     }
 }
 
+TEST(KnownPasswords, APasswordTypedBesideItsStoredHashKeepsOneEntry)
+{
+    // A row of the Passwords page holds either the digest of what was typed in this run or the hash
+    // read from the settings file; the same password both ways is one entry, with the later description.
+    CPasswordStoreScope scope;
+    const QString strSame = QStringLiteral("same");
+    const SKnownPassword typed{QStringLiteral("typed"), CPassword(strSame), {}};
+    const SKnownPassword hashed{QStringLiteral("hashed"), CPassword(),
+                                CPasswordVerifier::Make(CPassword(strSame))};
+    const std::pair<SKnownPassword, SKnownPassword> aOrders[] = {{typed, hashed}, {hashed, typed}};
+    for (const auto& [first, second] : aOrders)
+    {
+        SCOPED_TRACE(first.strDescription.toStdString());
+        ClearKnownPasswords(false);
+        AddKnownPasswordEntry(first, false);
+        AddKnownPasswordEntry(second, false);
+        ASSERT_EQ(1, GetKnownPasswordCount());
+        EXPECT_EQ(second.strDescription, GetKnownPasswordDescription(0));
+        EXPECT_EQ(0, FindKnownPasswordText(strSame));
+    }
+}
+
 TEST(KnownPasswords, SnapshotsUndoChangesAndEveryChangeMovesTheGeneration)
 {
     CPasswordStoreScope scope;
