@@ -225,6 +225,10 @@ QString Answer(const QString& strRequest)
     {
         return NamesInside(p);
     }
+    if (strVerb == u"selected")
+    {
+        return p->state().selected ? QStringLiteral("yes") : QStringLiteral("no");
+    }
     return QStringLiteral("unknown request");
 }
 

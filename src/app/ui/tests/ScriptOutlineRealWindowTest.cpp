@@ -35,6 +35,12 @@ protected:
         }
     }
 
+    // Waits until the row of that name is the chosen one, so the next key acts on it.
+    bool Chosen(const QString& strName)
+    {
+        return m_session.WaitFor([&]
+                                 { return m_session.Ask(QStringLiteral("selected ") + strName) == u"yes"; });
+    }
     bool Shows(const QString& strName, bool bShown = true)
     {
         return m_session.WaitFor(
@@ -95,7 +101,9 @@ TEST_F(ScriptOutlineRealWindow, TheRowsMenuAndKeysActOnTheRowsEvent)
     ASSERT_TRUE(
         m_session.WaitFor([&] { return m_session.Ask(QStringLiteral("focus")).startsWith(u"CActionTree"); }))
         << m_session.Ask(QStringLiteral("focus")).toStdString();
+    ASSERT_TRUE(Chosen(QStringLiteral("onFrame (3)"))) << "the click chose no row";
     m_session.Key(QStringLiteral("Up"));
+    ASSERT_TRUE(Chosen(QStringLiteral("onFrame (1)"))) << "Up chose no other row";
     m_session.Key(QStringLiteral("ctrl+x"));
     ASSERT_NO_FATAL_FAILURE(ConfirmDeletion());
     EXPECT_TRUE(Shows(QStringLiteral("onFrame (1)"), false));
