@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QStandardPaths>
 #include <QUrl>
 
 #include "app/Browsers.h"
@@ -53,14 +54,30 @@ bool OpenWithDesktop(const QString& strPath)
 }
 
 // The browser chosen on the Browsers page, started on the file in its folder; the file is one argument
-// of the browser's command whatever its name holds.
-bool StartBrowser(const BrowserInfo& browser, const QString& strPath)
+// of the browser's command whatever its name holds. Answers a shell result: a program that cannot be
+// found is "file not found", one that is there and does not start is "access denied".
+int StartBrowser(const BrowserInfo& browser, const QString& strPath)
 {
+    enum : int
+    {
+        kFileNotFound = 2,
+        kAccessDenied = 5
+    };
     const QFileInfo file(strPath);
     QString strProgram;
     QStringList aArgs;
-    return SplitCommandForFile(browser.strCommand, file.absoluteFilePath(), strProgram, aArgs) &&
-           StartProgram(strProgram, aArgs, file.absolutePath());
+    if (!SplitCommandForFile(browser.strCommand, file.absoluteFilePath(), strProgram, aArgs))
+    {
+        return kFileNotFound;
+    }
+    if (StartProgram(strProgram, aArgs, file.absolutePath()))
+    {
+        return kShellSuccess;
+    }
+    const bool bThere = QFileInfo(strProgram).isAbsolute()
+                            ? QFileInfo::exists(strProgram)
+                            : !QStandardPaths::findExecutable(strProgram).isEmpty();
+    return bThere ? kAccessDenied : kFileNotFound;
 }
 } // namespace
 
@@ -212,11 +229,14 @@ void CBrivoAppScriptHost::OpenInBrowser(const QString& strPath)
             }
             SetOption(OPT_USE_SYSTEM_BROWSER, 1);
         }
-        else if (!pBrowser->bSystemDefault &&
-                 (StartBrowser(*pBrowser, strPath) ||
-                  BzMessageBox(IDS_BROWSER_TRY_DEFAULT, MB_YESNO | MB_ICONQUESTION) != IDYES))
+        else if (!pBrowser->bSystemDefault)
         {
-            return;
+            // A browser that does not start says why and offers the system's browser instead.
+            const int nResult = StartBrowser(*pBrowser, strPath);
+            if (IsShellSuccess(nResult) || !AskAfterShellError(nResult, IDS_BROWSER_TRY_DEFAULT))
+            {
+                return;
+            }
         }
     }
     if (!OpenWithDesktop(strPath))

@@ -31,6 +31,7 @@
 #include "authoring/components/ui/ComponentPrefsPage.h"
 #include "document/CommandIds.h"
 #include "document/StringIds.h"
+#include "document/tests/RecordedMessages.h"
 #include "document/ui/DocumentPrefsPage.h"
 #include "effects_ui/ui/EffectPrefsPage.h"
 #include "effects_ui/ui/EffectSheetDlg.h"
@@ -53,6 +54,7 @@
 #include "ui/framework/app/WidgetMessageService.h"
 #include "ui/framework/colour/ColorButton.h"
 #include "ui/framework/dialogs/DoNotDisplayAgain.h"
+#include "ui/framework/docking/StringIds.h"
 #include "ui/framework/menus/MenuButton.h"
 
 namespace
@@ -713,6 +715,54 @@ TEST_F(PreferenceBehaviourTest, AnOtherBrowserThatIsListedIsStarted)
     auto* pPage = Page<BrowserPrefsPage>("BrowserPrefsPage");
     ASSERT_NE(pPage, nullptr);
     EXPECT_TRUE(pPage->GetChoiceButton(0)->isChecked());
+}
+
+// Browsers: a chosen browser that does not start says why, as the shell's failures do, and offers the
+// system's browser; No opens nothing more.
+TEST_F(PreferenceBehaviourTest, ABrowserThatDoesNotStartSaysWhyAndOffersTheDefault)
+{
+    ASSERT_TRUE(Start());
+    const QString strBin = Folder("bin");
+    const QString strFirefox = MakeProgram(QDir(strBin).filePath(QStringLiteral("firefox")));
+    SBrowserSources sources;
+    sources.aSearchPath = {strBin};
+    ResetBrowserList(&sources);
+    Scene()->AddRectangleShape(1000, 1000, 4000, 3000, false, false);
+    ConfirmOn<BrowserPrefsPage>("BrowserPrefsPage",
+                                [](BrowserPrefsPage* p)
+                                {
+                                    p->GetUseSystemDefaultBox()->click();
+                                    p->GetChoiceButton(0)->click();
+                                });
+    ASSERT_NE(GetActiveBrowser(), nullptr);
+    const struct
+    {
+        bool bRemoved;
+        unsigned nReason;
+    } kCases[] = {{false, IDS_SHELL_ACCESS_DENIED}, {true, IDS_SHELL_FILE_NOT_FOUND}};
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.bRemoved ? "program gone" : "program there");
+        if (c.bRemoved)
+        {
+            QFile::remove(strFirefox);
+        }
+        int nStarts = 0;
+        SetProgramStarter(
+            [&nStarts](const QString&, const QStringList&, const QString&)
+            {
+                ++nStarts;
+                return false;
+            });
+        CRecordedMessages messages(IDNO);
+        ASSERT_TRUE(Frame()->SendCommand(kTestInBrowser));
+        EXPECT_EQ(nStarts, 1);
+        ASSERT_EQ(messages.m_aTexts.size(), 1u);
+        EXPECT_EQ(messages.m_aTexts[0].toStdString(),
+                  FormatResString(IDS_SHELL_UNABLE_TO_OPEN_ASK,
+                                  {LoadResString(c.nReason), LoadResString(IDS_BROWSER_TRY_DEFAULT)})
+                      .toStdString());
+    }
 }
 
 // Check for Update: "Check for updates now" runs Help > Check for Update while the sheet stays open.
