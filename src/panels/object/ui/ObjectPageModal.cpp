@@ -63,7 +63,7 @@ CObjectPageModal::CObjectPageModal(CDocObj* pDoc, const QString& strNames, std::
     pLayout->addWidget(m_pPlaceholder, 1);
     auto* pClose = new QPushButton(LoadResString(IDS_OBJECT_FORM_CLOSE), this);
     SetControlId(pClose, IDC_OK);
-    connect(pClose, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
+    connect(pClose, &QPushButton::clicked, this, [this] { CloseForm(QDialog::Accepted); });
     pLayout->addWidget(pClose);
     m_pTimer = new QTimer(this);
     m_pTimer->setInterval(100);
@@ -173,8 +173,18 @@ void CObjectPageModal::CheckOutsideClick()
     }
     if ((QGuiApplication::mouseButtons() & Qt::LeftButton) && !frameGeometry().contains(QCursor::pos()))
     {
-        reject();
+        CloseForm(QDialog::Rejected);
     }
+}
+
+void CObjectPageModal::CloseForm(int nResult)
+{
+    // Closing the window takes the focus away without the edit's usual end: apply it here.
+    if (m_pCurrent)
+    {
+        m_pCurrent->SendApplyMessage();
+    }
+    done(nResult);
 }
 
 // ---- The host interface ----

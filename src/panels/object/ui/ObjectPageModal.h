@@ -35,6 +35,9 @@ public:
     // Reloads the page from the named objects.
     void Reload();
     CSymbolPage* GetCurrentPage() const { return m_pCurrent; }
+    // Ends the form with nResult (the Close button, a click outside it). What was typed into the page
+    // is applied first, as the edit's losing the focus would have applied it.
+    void CloseForm(int nResult);
     // Where a form of size szForm opens for a requested top-left corner inside the work area.
     static QPoint KeepInside(QPoint ptRequested, QSize szForm, const QRect& rcWorkArea);
 

@@ -1,7 +1,11 @@
 #include "panels/object/ui/SymbolKindPages.h"
 
+#include <algorithm>
+
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
@@ -64,6 +68,24 @@ SField ButtonState(int nId, unsigned nLabel, const char* pszKey, bool (CButtonOb
                   { (static_cast<CButtonObj*>(p)->*pfnSet)(!v.toBool()); }};
 }
 
+// Gives a field's label an id and puts a text after the field ("by: [n] frames"); returns that text.
+QLabel* AddSuffix(QWidget* pPage, QFormLayout* pForm, QWidget* pField, int nLabelId, const QString& strSuffix,
+                  int nSuffixId)
+{
+    int nRow = -1;
+    QFormLayout::ItemRole role = QFormLayout::FieldRole;
+    pForm->getWidgetPosition(pField, &nRow, &role);
+    SetControlId(pForm->labelForField(pField), nLabelId);
+    pForm->removeWidget(pField);
+    auto* pRow = new QHBoxLayout;
+    pRow->addWidget(pField, 1);
+    auto* pSuffix = new QLabel(strSuffix, pPage);
+    SetControlId(pSuffix, nSuffixId);
+    pRow->addWidget(pSuffix);
+    pForm->setLayout(nRow, QFormLayout::FieldRole, pRow);
+    return pSuffix;
+}
+
 bool HandlesMouseEvents(CBrivoObj* pObject)
 {
     CSymbolObj* pSymbol = AsSymbol(pObject);
@@ -111,7 +133,7 @@ CScenePage::CScenePage()
                      EField::Choice,
                      LoadResString(IDS_SCENE_ON_CLICK),
                      {QStringLiteral("onclick")},
-                     [](CBrivoObj* p) { return QVariant(ClickActionOf(p)); },
+                     [this](CBrivoObj* p) { return QVariant(ShownClickActionOf(p)); },
                      nullptr,
                      {LoadResString(IDS_SCENE_DO_NOTHING), LoadResString(IDS_SCENE_NEXT_SCENE),
                       LoadResString(IDS_SCENE_GO_TO_LINK)}},
@@ -141,10 +163,40 @@ int CScenePage::ClickActionOf(const CBrivoObj* pScene)
     return p->GetClickLinkUrl().isEmpty() ? 0 : 2;
 }
 
+int CScenePage::ShownClickActionOf(const CBrivoObj* pScene) const
+{
+    // A link chosen but not typed yet stays chosen: the scene counts as going to it.
+    const int nAction = ClickActionOf(pScene);
+    return nAction == 0 && GetValue(IDC_SCENE_ON_CLICK).toInt() == 2 ? 2 : nAction;
+}
+
 void CScenePage::BuildPage(QVBoxLayout* pBody)
 {
     CFieldSymbolPage::BuildPage(pBody);
-    // The target frame's menu sits beside its edit; "Movie Properties..." under the fields.
+    QFormLayout* pForm = GetForm();
+    // The overlap reads "Overlap next scene by: [n] frames".
+    m_pOverlapFrames = AddSuffix(this, pForm, GetField(IDC_SCENE_OVERLAP), IDC_SCENE_OVERLAP_LABEL,
+                                 LoadResString(IDS_SCENE_OVERLAP_FRAMES), IDC_SCENE_OVERLAP_FRAMES);
+    int nRow = -1;
+    QFormLayout::ItemRole role = QFormLayout::FieldRole;
+    // The link of a click: its URL and target frame, with the frame's menu beside its edit, in a group.
+    QWidget* pUrl = GetField(IDC_SCENE_URL);
+    QWidget* pFrame = GetField(IDC_SCENE_TARGET_FRAME);
+    pForm->getWidgetPosition(pUrl, &nRow, &role);
+    m_pLinkGroup = new QGroupBox(LoadResString(IDS_SCENE_LINK), this);
+    SetControlId(m_pLinkGroup, IDC_SCENE_LINK_GROUP);
+    auto* pLinkForm = new QFormLayout(m_pLinkGroup);
+    m_pUrlLabel = pForm->labelForField(pUrl);
+    m_pFrameLabel = pForm->labelForField(pFrame);
+    SetControlId(m_pUrlLabel, IDC_SCENE_URL_LABEL);
+    SetControlId(m_pFrameLabel, IDC_SCENE_TARGET_FRAME_LABEL);
+    // The two rows leave the form; their widgets stay and move into the group.
+    for (int i = 0; i < 2; ++i)
+    {
+        const QFormLayout::TakeRowResult taken = pForm->takeRow(nRow);
+        delete taken.labelItem;
+        delete taken.fieldItem;
+    }
     m_pTargetMenu = new QToolButton(this);
     SetControlId(m_pTargetMenu, IDC_SCENE_TARGET_FRAME_MENU);
     m_pTargetMenu->setPopupMode(QToolButton::InstantPopup);
@@ -157,10 +209,12 @@ void CScenePage::BuildPage(QVBoxLayout* pBody)
     }
     m_pTargetMenu->setMenu(pMenu);
     CApplyTriggers::SetOwnHandler(m_pTargetMenu);
-    int nRow = -1;
-    QFormLayout::ItemRole role = QFormLayout::FieldRole;
-    GetForm()->getWidgetPosition(GetField(IDC_SCENE_TARGET_FRAME), &nRow, &role);
-    GetForm()->insertRow(nRow + 1, QString(), m_pTargetMenu);
+    auto* pFrameRow = new QHBoxLayout;
+    pFrameRow->addWidget(pFrame, 1);
+    pFrameRow->addWidget(m_pTargetMenu);
+    pLinkForm->addRow(m_pUrlLabel, pUrl);
+    pLinkForm->addRow(m_pFrameLabel, pFrameRow);
+    pForm->insertRow(nRow, m_pLinkGroup);
     m_pMovieProperties = new QPushButton(LoadResString(IDS_SCENE_MOVIE_PROPERTIES), this);
     SetControlId(m_pMovieProperties, IDC_SCENE_MOVIE_PROPERTIES);
     CApplyTriggers::SetOwnHandler(m_pMovieProperties);
@@ -190,24 +244,45 @@ void CScenePage::CollectControlsByKey(std::vector<QWidget*>& a, const QString& s
     CFieldSymbolPage::CollectControlsByKey(a, strKey);
     const auto is = [&strKey](const char* psz)
     { return strKey.compare(QLatin1String(psz), Qt::CaseInsensitive) == 0; };
-    if (is("link") || is("FrameMenu"))
+    const auto add = [&a](QWidget* p)
     {
-        a.push_back(m_pTargetMenu);
+        if (p && std::find(a.begin(), a.end(), p) == a.end())
+        {
+            a.push_back(p);
+        }
+    };
+    if (is("link"))
+    {
+        for (QWidget* p : {m_pUrlLabel, static_cast<QWidget*>(m_pLinkGroup), m_pFrameLabel,
+                           static_cast<QWidget*>(m_pTargetMenu)})
+        {
+            add(p);
+        }
+    }
+    else if (is("overlap"))
+    {
+        add(FindControl(this, IDC_SCENE_OVERLAP_LABEL));
+        add(m_pOverlapFrames);
+    }
+    else if (is("LinkLabel"))
+    {
+        add(m_pUrlLabel);
+    }
+    else if (is("FrameLabel"))
+    {
+        add(m_pFrameLabel);
+    }
+    else if (is("URLFrame"))
+    {
+        add(m_pLinkGroup);
+    }
+    else if (is("FrameMenu"))
+    {
+        add(m_pTargetMenu);
     }
     else if (is("movieprops"))
     {
-        a.push_back(m_pMovieProperties);
-    }
-}
-
-void CScenePage::UpdateFromObject()
-{
-    // A link chosen but not typed yet stays chosen.
-    const bool bShowsLink = GetValue(IDC_SCENE_ON_CLICK).toInt() == 2;
-    CFieldSymbolPage::UpdateFromObject();
-    if (bShowsLink && GetValue(IDC_SCENE_ON_CLICK).toInt() == 0 && GetObject())
-    {
-        SetValue(IDC_SCENE_ON_CLICK, 2);
+        add(m_pMovieProperties);
     }
 }
 
@@ -219,7 +294,7 @@ void CScenePage::ApplyToTarget(CBrivoObj* pFirst, CBrivoObj* pTarget)
     const int nAction = GetValue(IDC_SCENE_ON_CLICK).toInt();
     const QString strUrl = GetValue(IDC_SCENE_URL).toString();
     const QString strFrame = GetValue(IDC_SCENE_TARGET_FRAME).toString();
-    if (nAction == ClickActionOf(pFirst) && strUrl == pFirstScene->GetClickLinkUrl() &&
+    if (nAction == ShownClickActionOf(pFirst) && strUrl == pFirstScene->GetClickLinkUrl() &&
         strFrame == pFirstScene->GetClickLinkFrame())
     {
         return;
@@ -235,7 +310,10 @@ void CScenePage::UpdateOwnControls(bool bLocked)
     EnableChild(GetField(IDC_SCENE_STOP_AT_END), !bLocked && !bBackground);
     EnableChild(GetField(IDC_SCENE_OVERLAP), !bLocked && !bBackground);
     EnableChild(GetField(IDC_SCENE_USE_AS_ANCHOR), !bLocked && GetValue(IDC_SCENE_LABEL_SCENE).toBool());
+    EnableChild(m_pOverlapFrames, !bLocked && !bBackground);
+    EnableChild(FindControl(this, IDC_SCENE_OVERLAP_LABEL), !bLocked && !bBackground);
     const bool bLink = GetValue(IDC_SCENE_ON_CLICK).toInt() == 2;
+    EnableChild(m_pLinkGroup, !bLocked && bLink);
     EnableChild(GetField(IDC_SCENE_URL), !bLocked && bLink);
     EnableChild(GetField(IDC_SCENE_TARGET_FRAME), !bLocked && bLink);
     EnableChild(m_pTargetMenu, !bLocked && bLink);
@@ -364,6 +442,9 @@ CSpritePage::CSpritePage()
 void CSpritePage::BuildPage(QVBoxLayout* pBody)
 {
     CFieldSymbolPage::BuildPage(pBody);
+    // "Display [choice] when closed".
+    AddSuffix(this, GetForm(), GetField(IDC_SPRITE_DISPLAY), IDC_SPRITE_DISPLAY_LABEL,
+              LoadResString(IDS_SPRITE_DISPLAY_SUFFIX), IDC_SPRITE_DISPLAY_SUFFIX);
     auto* pRow = new QHBoxLayout;
     pBody->addLayout(pRow);
     const auto addButton = [this, pRow](int nId, unsigned nText)
@@ -445,6 +526,18 @@ void CSpritePage::CollectControlsByKey(std::vector<QWidget*>& a, const QString& 
     else if (is("CloseSprite"))
     {
         a.push_back(m_pClose);
+    }
+    else if (is("display") || is("DisplayClosedLabel") || is("DisplayClosedSuffix"))
+    {
+        // The menu's label and the text after it.
+        if (!is("DisplayClosedSuffix"))
+        {
+            a.push_back(FindControl(this, IDC_SPRITE_DISPLAY_LABEL));
+        }
+        if (!is("DisplayClosedLabel"))
+        {
+            a.push_back(FindControl(this, IDC_SPRITE_DISPLAY_SUFFIX));
+        }
     }
     else if (is("BgndCheckerboard") || is("BgndColor"))
     {

@@ -2,6 +2,8 @@
 
 #include "panels/object/ui/FieldSymbolPage.h"
 
+class QGroupBox;
+class QLabel;
 class QPushButton;
 class QToolButton;
 
@@ -9,6 +11,11 @@ class QToolButton;
 enum : int
 {
     IDC_SCENE_MOVIE_PROPERTIES = 2023,
+    IDC_SCENE_LINK_GROUP = 2975,
+    IDC_SCENE_OVERLAP_LABEL = 2334,
+    IDC_SCENE_OVERLAP_FRAMES = 2333,
+    IDC_SCENE_URL_LABEL = 2341,
+    IDC_SCENE_TARGET_FRAME_LABEL = 2338,
     IDC_SCENE_USE_AS_ANCHOR = 2327,
     IDC_SCENE_USE_AS_BACKGROUND = 2328,
     IDC_SCENE_ON_CLICK = 2329,
@@ -31,6 +38,8 @@ enum : int
     IDC_SPRITE_CLOSE = 2537,
     IDC_SPRITE_BACKGROUND_COLOR = 2538,
     IDC_SPRITE_DISPLAY = 2539,
+    IDC_SPRITE_DISPLAY_LABEL = 2540,
+    IDC_SPRITE_DISPLAY_SUFFIX = 2541,
     IDC_SPRITE_EDIT_IN_PLACE = 2542,
     IDC_SPRITE_MASK = 2543,
     IDC_SPRITE_OPEN_IN_LAYOUT = 2544,
@@ -46,10 +55,12 @@ public:
     CSubDlg* CreateSameClass() const override { return new CScenePage; }
     bool IsValidTarget(const CBrivoObj* pObject) const override;
     bool HasTargetOption() const override { return false; }
-    void UpdateFromObject() override;
 
     // The click action a scene has: 1 the next scene, 2 a link, 0 nothing.
     static int ClickActionOf(const CBrivoObj* pScene);
+    // The same as the page counts it: a scene without a link goes to one while the page shows the
+    // link chosen.
+    int ShownClickActionOf(const CBrivoObj* pScene) const;
     // The target frame menu: the entry's name becomes the target frame, and the page applies.
     void ChooseTargetFrame(const QString& strFrame);
     // "Movie Properties...": applies the page, then the main window opens the movie's properties.
@@ -62,6 +73,10 @@ protected:
     void UpdateOwnControls(bool bLocked) override;
 
 private:
+    QLabel* m_pOverlapFrames = nullptr;
+    QGroupBox* m_pLinkGroup = nullptr;
+    QWidget* m_pUrlLabel = nullptr;
+    QWidget* m_pFrameLabel = nullptr;
     QToolButton* m_pTargetMenu = nullptr;
     QPushButton* m_pMovieProperties = nullptr;
 };

@@ -3,6 +3,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -47,6 +48,43 @@ TEST(CObjectPageModal, EscapeAppliesTooAndClosesWithCancel)
     QTest::keyClick(pPage->GetNameEdit(), Qt::Key_Escape);
     EXPECT_EQ(a->GetName(), QStringLiteral("typed"));
     EXPECT_EQ(form.result(), QDialog::Rejected);
+}
+
+TEST(CObjectPageModal, TheCloseButtonAndAClickOutsideApplyWhatWasTyped)
+{
+    // The form ends without the edit losing the focus first: what was typed is applied all the same.
+    const struct
+    {
+        bool bCloseButton;
+        int nResult;
+    } cases[] = {{true, QDialog::Accepted}, {false, QDialog::Rejected}};
+    for (const auto& c : cases)
+    {
+        SPanelMovie movie;
+        auto* pGroup = new CSymbolObj;
+        pGroup->SetNameRaw(QStringLiteral("g"));
+        movie.pScene->AddChildTail(pGroup);
+        CObjectPageModal form(movie.pDoc, QStringLiteral("g"));
+        form.show();
+        auto* pPage = form.GetCurrentPage();
+        ASSERT_NE(pPage, nullptr);
+        pPage->GetNameEdit()->setText(QStringLiteral("typed"));
+        form.setResult(-1);
+        if (c.bCloseButton)
+        {
+            auto* pClose = qobject_cast<QPushButton*>(FindControl(&form, IDC_OK));
+            ASSERT_NE(pClose, nullptr);
+            EXPECT_EQ(pClose->text(), QStringLiteral("Close"));
+            pClose->click();
+        }
+        else
+        {
+            form.CloseForm(QDialog::Rejected);
+        }
+        EXPECT_EQ(pGroup->GetName(), QStringLiteral("typed")) << c.bCloseButton;
+        EXPECT_EQ(movie.UndoText(), QStringLiteral("Changes to g"));
+        EXPECT_EQ(form.result(), c.nResult);
+    }
 }
 
 TEST(CObjectPageModal, NamesThatFindNothingEditNothingAndALockedTextLeavesOnlyTheName)

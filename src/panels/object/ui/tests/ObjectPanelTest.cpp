@@ -147,6 +147,36 @@ TEST(CObjectPage, ChangingOneSceneFlagKeepsEachSceneItsOtherValues)
     EXPECT_FALSE(f.Page<CScenePage>()->GetField(IDC_SCENE_URL)->isEnabled());
 }
 
+TEST(CScenePage, ALinkChosenButNotTypedRecordsNoStepsUntilTheUrlIsTyped)
+{
+    SObjectPanel f;
+    CSceneObj* pScene = f.movie.pScene;
+    f.panel.UpdateFromSelection();
+    CScenePage* pPage = f.Page<CScenePage>();
+    ASSERT_NE(pPage, nullptr);
+    auto* pAction = qobject_cast<QComboBox*>(pPage->GetField(IDC_SCENE_ON_CLICK));
+    auto* pUrl = qobject_cast<QLineEdit*>(pPage->GetField(IDC_SCENE_URL));
+    ASSERT_TRUE(pAction && pUrl);
+    const int nSteps = f.movie.UndoCount();
+    pAction->setCurrentIndex(2);
+    Q_EMIT pAction->activated(2);
+    // The choice stays shown and opens the link fields, though the scene has no link yet.
+    EXPECT_EQ(pAction->currentIndex(), 2);
+    EXPECT_TRUE(pUrl->isEnabled());
+    // Applies that change nothing (other fields left, Enter) record nothing.
+    pPage->SendApplyMessage();
+    pPage->SendApplyMessage();
+    EXPECT_EQ(f.movie.UndoCount(), nSteps);
+    EXPECT_EQ(pAction->currentIndex(), 2);
+    pUrl->setText(QStringLiteral("http://example.com/"));
+    pPage->SendApplyMessage();
+    EXPECT_EQ(pScene->GetClickLinkUrl(), QStringLiteral("http://example.com/"));
+    EXPECT_FALSE(pScene->GetClickAdvance());
+    EXPECT_EQ(f.movie.UndoCount(), nSteps + 1);
+    pPage->SendApplyMessage();
+    EXPECT_EQ(f.movie.UndoCount(), nSteps + 1);
+}
+
 TEST(CObjectPage, UnchangedValuesRecordNoStepAndLockedPropertiesAreNotWritten)
 {
     SObjectPanel f;

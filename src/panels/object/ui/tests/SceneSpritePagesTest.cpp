@@ -1,7 +1,12 @@
 // The scene page's background tint, target frame menu and "Movie Properties...", and the movie clip
 // page's background when opened.
+#include <algorithm>
+#include <vector>
+
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -143,4 +148,72 @@ TEST(CSpritePage, SelectedLibraryInstancesKeepTheirOptionsAndTheirItems)
     EXPECT_TRUE(pClip->IsStopAtEnd());
     EXPECT_FALSE(pInstance->IsStopAtEnd());
     EXPECT_FALSE(pLibrary->IsStopAtEnd());
+}
+
+namespace
+{
+// The sorted ids of the controls a locked-controls key names on a page.
+std::vector<int> KeyIds(const CSymbolPage* pPage, const char* pszKey)
+{
+    std::vector<QWidget*> a;
+    pPage->CollectControlsByKey(a, QLatin1String(pszKey));
+    std::vector<int> aIds;
+    for (QWidget* p : a)
+    {
+        aIds.push_back(GetControlId(p));
+    }
+    std::sort(aIds.begin(), aIds.end());
+    return aIds;
+}
+} // namespace
+
+TEST(CScenePage, TheLinkGroupAndTheLabelsAreNamedByTheirKeys)
+{
+    SPagesPanel f;
+    f.movie.Select({});
+    CScenePage* pScenePage = f.Page<CScenePage>();
+    ASSERT_NE(pScenePage, nullptr);
+    auto* pGroup = f.Control<QGroupBox>(IDC_SCENE_LINK_GROUP);
+    ASSERT_NE(pGroup, nullptr);
+    EXPECT_EQ(pGroup->title(), QStringLiteral("Link"));
+    // The group holds the URL and the target frame, and opens with the link chosen.
+    for (int nId : {IDC_SCENE_URL, IDC_SCENE_TARGET_FRAME, IDC_SCENE_TARGET_FRAME_MENU})
+    {
+        EXPECT_TRUE(pGroup->isAncestorOf(FindControl(pScenePage, nId))) << nId;
+    }
+    EXPECT_FALSE(pGroup->isEnabled());
+    pScenePage->SetValue(IDC_SCENE_ON_CLICK, 2);
+    pScenePage->DoDataExchange(false);
+    EXPECT_TRUE(pGroup->isEnabled());
+    EXPECT_EQ(f.Control<QLabel>(IDC_SCENE_OVERLAP_LABEL)->text(), QStringLiteral("Overlap next scene by:"));
+    EXPECT_EQ(f.Control<QLabel>(IDC_SCENE_OVERLAP_FRAMES)->text(), QStringLiteral("frames"));
+    const struct
+    {
+        const char* pszKey;
+        std::vector<int> aIds; // sorted
+    } sceneCases[] = {
+        {"link",
+         {IDC_SCENE_TARGET_FRAME, IDC_SCENE_TARGET_FRAME_MENU, IDC_SCENE_TARGET_FRAME_LABEL, IDC_SCENE_URL,
+          IDC_SCENE_URL_LABEL, IDC_SCENE_LINK_GROUP}},
+        {"overlap", {IDC_SCENE_OVERLAP, IDC_SCENE_OVERLAP_FRAMES, IDC_SCENE_OVERLAP_LABEL}},
+        {"LinkLabel", {IDC_SCENE_URL_LABEL}},
+        {"URLFrame", {IDC_SCENE_LINK_GROUP}},
+        {"FrameLabel", {IDC_SCENE_TARGET_FRAME_LABEL}},
+        {"FrameMenu", {IDC_SCENE_TARGET_FRAME_MENU}},
+    };
+    for (const auto& c : sceneCases)
+    {
+        EXPECT_EQ(KeyIds(pScenePage, c.pszKey), c.aIds) << c.pszKey;
+    }
+    auto* pClip = new CSpriteObj;
+    f.movie.pScene->AddChildTail(pClip);
+    f.movie.Select({pClip});
+    CSpritePage* pSpritePage = f.Page<CSpritePage>();
+    ASSERT_NE(pSpritePage, nullptr);
+    EXPECT_EQ(f.Control<QLabel>(IDC_SPRITE_DISPLAY_LABEL)->text(), QStringLiteral("Display"));
+    EXPECT_EQ(f.Control<QLabel>(IDC_SPRITE_DISPLAY_SUFFIX)->text(), QStringLiteral("when closed"));
+    const std::vector<int> aDisplay{IDC_SPRITE_DISPLAY, IDC_SPRITE_DISPLAY_LABEL, IDC_SPRITE_DISPLAY_SUFFIX};
+    EXPECT_EQ(KeyIds(pSpritePage, "display"), aDisplay);
+    EXPECT_EQ(KeyIds(pSpritePage, "DisplayClosedLabel"), std::vector<int>{IDC_SPRITE_DISPLAY_LABEL});
+    EXPECT_EQ(KeyIds(pSpritePage, "DisplayClosedSuffix"), std::vector<int>{IDC_SPRITE_DISPLAY_SUFFIX});
 }
