@@ -90,10 +90,39 @@ void DrawPenMark(QPainter& p, int nResourceId)
         break;
     }
 }
+// The zoom tool's magnifier, its lens centred on (10, 10): empty (369), with a plus (370) or a minus
+// (371).
+QPixmap MagnifierPixmap(int nResourceId)
+{
+    QPixmap pixmap(kSize, kSize);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(QPen(Qt::black, 3, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(16, 16, 24, 24);
+    p.setPen(QPen(Qt::black, 1.5));
+    p.setBrush(Qt::white);
+    p.drawEllipse(QPointF(10, 10), 7, 7);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(QPen(Qt::black, 1));
+    if (nResourceId != 369)
+    {
+        p.drawLine(7, 10, 13, 10);
+    }
+    if (nResourceId == 370)
+    {
+        p.drawLine(10, 7, 10, 13);
+    }
+    return pixmap;
+}
 } // namespace
 
 QPixmap ToolCursorPixmap(int nResourceId)
 {
+    if (nResourceId >= 369 && nResourceId <= 371)
+    {
+        return MagnifierPixmap(nResourceId);
+    }
     if (nResourceId >= 315 && nResourceId <= 322)
     {
         QPixmap pixmap(kSize, kSize);
@@ -169,6 +198,7 @@ bool DrawnToolCursor(int nResourceId, QCursor& cursor)
     {
         return false;
     }
-    cursor = QCursor(pixmap, 1, 1);
+    const bool bMagnifier = nResourceId >= 369 && nResourceId <= 371;
+    cursor = bMagnifier ? QCursor(pixmap, 10, 10) : QCursor(pixmap, 1, 1);
     return true;
 }

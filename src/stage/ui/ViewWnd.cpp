@@ -93,6 +93,8 @@ Qt::CursorShape CursorShapeOf(int nResourceId)
         return Qt::IBeamCursor;
     case 332:
         return Qt::SizeAllCursor;
+    case 330: // the pan tool's hand
+        return Qt::OpenHandCursor;
     case 30980:
         return Qt::SplitHCursor;
     case 30981:

@@ -8,6 +8,20 @@
 IMPLEMENT_DYNAMIC(CZoomTool, CSelectTool)
 IMPLEMENT_DYNAMIC(CPanTool, CSelectTool)
 
+namespace
+{
+constexpr int kZoomLimitCursor = 369;
+constexpr int kZoomInCursor = 370;
+constexpr int kZoomOutCursor = 371;
+constexpr int kPanCursor = 330;
+
+// Control makes either tool the selection tool for the gesture.
+bool ControlHeld(unsigned nFlags)
+{
+    return (nFlags & MK_CONTROL) != 0;
+}
+} // namespace
+
 // ---- Zoom ----
 
 void CZoomTool::ZoomAtPoint(CViewWnd* w, const QPoint& pt, double dFactor)
@@ -27,19 +41,48 @@ void CZoomTool::ZoomAtPoint(CViewWnd* w, const QPoint& pt, double dFactor)
     w->SetZoomAt(dZoom, scratch.InverseTransformPoint(w->GetClientCentreTwips()));
 }
 
-void CZoomTool::OnViewClick(CViewWnd* w, unsigned, int x, int y)
+int CZoomTool::ZoomCursorId(CViewWnd* w, bool bOut)
 {
+    const double dZoom = w ? w->GetZoom() : 1.0;
+    if (bOut)
+    {
+        return dZoom > CViewWnd::kMinZoom ? kZoomOutCursor : kZoomLimitCursor;
+    }
+    const double dMax = w && w->IsPlaying() ? CViewWnd::kMaxPlayZoom : CViewWnd::kMaxEditZoom;
+    return dZoom < dMax ? kZoomInCursor : kZoomLimitCursor;
+}
+
+void CZoomTool::OnViewPress(CViewWnd* w, unsigned nFlags, int x, int y)
+{
+    BeginHandOver(ControlHeld(nFlags) || IsTemporaryPan(), w, nFlags, x, y);
+}
+
+void CZoomTool::OnViewClick(CViewWnd* w, unsigned nFlags, int x, int y)
+{
+    if (HandOverStep(EGestureStep::Click, w, nFlags, x, y))
+    {
+        return;
+    }
     ZoomAtPoint(w, QPoint(x, y), IsAltDown() ? 2.0 / 3.0 : 1.5);
 }
 
 void CZoomTool::OnViewDoubleClick(CViewWnd* w, unsigned nFlags, int x, int y)
 {
+    if (ControlHeld(nFlags) || IsTemporaryPan())
+    {
+        CSelectTool::OnViewDoubleClick(w, nFlags, x, y);
+        return;
+    }
     OnViewClick(w, nFlags, x, y);
     OnViewClick(w, nFlags, x, y);
 }
 
-void CZoomTool::OnViewBeginDrag(CViewWnd* w, unsigned, int x, int y)
+void CZoomTool::OnViewBeginDrag(CViewWnd* w, unsigned nFlags, int x, int y)
 {
+    if (HandOverStep(EGestureStep::BeginDrag, w, nFlags, x, y))
+    {
+        return;
+    }
     m_zoomAnchor = QPoint(x, y);
     m_bBand = true;
     m_bandAnchor = m_bandCorner = m_zoomAnchor;
@@ -49,8 +92,12 @@ void CZoomTool::OnViewBeginDrag(CViewWnd* w, unsigned, int x, int y)
     }
 }
 
-void CZoomTool::OnViewDrag(CViewWnd* w, unsigned, int x, int y)
+void CZoomTool::OnViewDrag(CViewWnd* w, unsigned nFlags, int x, int y)
 {
+    if (HandOverStep(EGestureStep::Drag, w, nFlags, x, y))
+    {
+        return;
+    }
     m_bandCorner = QPoint(x, y);
     if (w)
     {
@@ -58,12 +105,24 @@ void CZoomTool::OnViewDrag(CViewWnd* w, unsigned, int x, int y)
     }
 }
 
-void CZoomTool::OnViewEndDrag(CViewWnd* w, unsigned, int x, int y)
+void CZoomTool::OnViewEndDrag(CViewWnd* w, unsigned nFlags, int x, int y)
 {
+    if (HandOverStep(EGestureStep::EndDrag, w, nFlags, x, y))
+    {
+        return;
+    }
     m_bBand = false;
     CMatrix3* m = w ? w->GetViewMatrix() : nullptr;
     if (!m)
     {
+        return;
+    }
+    if (x == m_zoomAnchor.x() || y == m_zoomAnchor.y())
+    {
+        // A rectangle without width or height: a click.
+        w->InvalidateFeedback();
+        OnViewClick(w, nFlags, x, y);
+        OnShapeDone(w);
         return;
     }
     const CDoublePoint a =
@@ -73,18 +132,45 @@ void CZoomTool::OnViewEndDrag(CViewWnd* w, unsigned, int x, int y)
     OnShapeDone(w);
 }
 
-void CZoomTool::OnViewHover(CViewWnd* w, unsigned, int, int)
+void CZoomTool::OnViewHover(CViewWnd* w, unsigned nFlags, int x, int y)
 {
+    if (ControlHeld(nFlags) || IsTemporaryPan())
+    {
+        CSelectTool::OnViewHover(w, nFlags, x, y);
+        return;
+    }
     if (w)
     {
-        w->SetStandardCursor(Qt::CrossCursor);
+        w->SetToolCursor(ZoomCursorId(w, IsAltDown()));
     }
 }
 
 // ---- Pan ----
 
+void CPanTool::OnViewPress(CViewWnd* w, unsigned nFlags, int x, int y)
+{
+    BeginHandOver(ControlHeld(nFlags), w, nFlags, x, y);
+}
+
+void CPanTool::OnViewClick(CViewWnd* w, unsigned nFlags, int x, int y)
+{
+    HandOverStep(EGestureStep::Click, w, nFlags, x, y);
+}
+
+void CPanTool::OnViewDoubleClick(CViewWnd* w, unsigned nFlags, int x, int y)
+{
+    if (ControlHeld(nFlags))
+    {
+        CSelectTool::OnViewDoubleClick(w, nFlags, x, y);
+    }
+}
+
 void CPanTool::OnViewBeginDrag(CViewWnd* w, unsigned nFlags, int x, int y)
 {
+    if (HandOverStep(EGestureStep::BeginDrag, w, nFlags, x, y))
+    {
+        return;
+    }
     CBrivoObj* pContainer = GetContainer(w);
     if (pContainer && !pContainer->HasSelection() && HitTestStageHandle(w, QPoint(x, y)) >= 0)
     {
@@ -97,6 +183,10 @@ void CPanTool::OnViewBeginDrag(CViewWnd* w, unsigned nFlags, int x, int y)
 
 void CPanTool::OnViewDrag(CViewWnd* w, unsigned nFlags, int x, int y)
 {
+    if (HandOverStep(EGestureStep::Drag, w, nFlags, x, y))
+    {
+        return;
+    }
     if (!m_bPanning)
     {
         CSelectTool::OnViewDrag(w, nFlags, x, y);
@@ -108,6 +198,10 @@ void CPanTool::OnViewDrag(CViewWnd* w, unsigned nFlags, int x, int y)
 
 void CPanTool::OnViewEndDrag(CViewWnd* w, unsigned nFlags, int x, int y)
 {
+    if (HandOverStep(EGestureStep::EndDrag, w, nFlags, x, y))
+    {
+        return;
+    }
     if (m_bPanning)
     {
         m_bPanning = false;
@@ -119,10 +213,40 @@ void CPanTool::OnViewEndDrag(CViewWnd* w, unsigned nFlags, int x, int y)
     OnShapeDone(w);
 }
 
-void CPanTool::OnViewHover(CViewWnd* w, unsigned, int, int)
+void CPanTool::OnViewHover(CViewWnd* w, unsigned nFlags, int x, int y)
 {
-    if (w)
+    if (ControlHeld(nFlags))
     {
-        w->SetStandardCursor(Qt::OpenHandCursor);
+        CSelectTool::OnViewHover(w, nFlags, x, y);
+        return;
+    }
+    if (!w)
+    {
+        return;
+    }
+    // Over a stage handle that a drag would take, the sizing cursor of that handle.
+    CBrivoObj* pContainer = GetContainer(w);
+    const int nHandle = pContainer && !pContainer->HasSelection() ? HitTestStageHandle(w, QPoint(x, y)) : -1;
+    switch (nHandle)
+    {
+    case 0:
+    case 2:
+        w->SetStandardCursor(Qt::SizeFDiagCursor);
+        break;
+    case 1:
+    case 3:
+        w->SetStandardCursor(Qt::SizeBDiagCursor);
+        break;
+    case 4:
+    case 6:
+        w->SetStandardCursor(Qt::SizeVerCursor);
+        break;
+    case 5:
+    case 7:
+        w->SetStandardCursor(Qt::SizeHorCursor);
+        break;
+    default:
+        w->SetToolCursor(kPanCursor);
+        break;
     }
 }

@@ -695,6 +695,103 @@ TEST_F(StageToolsTest, ZoomAndPanTools)
     EXPECT_EQ(NewStates(), 0);
 }
 
+// With Control either tool acts as the selection tool; with Space the zoom tool pans; a zoom drag along
+// one axis only is a click.
+TEST_F(StageToolsTest, ZoomAndPanToolsGiveWayToTheSelectionTool)
+{
+    CZoomTool zoom;
+    CPanTool pan;
+    const QPoint a = Px(150, 130);
+    struct
+    {
+        const char* pszName;
+        CSelectTool* pTool;
+        std::function<void(StageToolsTest&)> fnGesture;
+        QStringList selected;
+        double dZoom;
+        CDoublePoint scroll; // the view's translation moved by, in twips
+    } const cases[] = {
+        {"zoom, Control-click on A",
+         &zoom,
+         [&](StageToolsTest& t) { t.Click(a, Qt::ControlModifier); },
+         {"A"},
+         1.0,
+         CDoublePoint()},
+        {"pan, Control-click on A",
+         &pan,
+         [&](StageToolsTest& t) { t.Click(a, Qt::ControlModifier); },
+         {"A"},
+         1.0,
+         CDoublePoint()},
+        {"zoom, Space and a drag",
+         &zoom,
+         [](StageToolsTest& t)
+         {
+             CViewTool::s_bSpaceDown = true;
+             t.Drag(QPoint(100, 100), QPoint(130, 90));
+             CViewTool::s_bSpaceDown = false;
+         },
+         {},
+         1.0,
+         CDoublePoint(600, -200)},
+        {"zoom, a drag straight across",
+         &zoom,
+         [](StageToolsTest& t) { t.Drag(QPoint(100, 100), QPoint(160, 100)); },
+         {},
+         1.5,
+         CDoublePoint(-1000, -1000)},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        m_pScene->DeselectAll(false);
+        m_pView->SetZoomAt(1.0,
+                           m_pView->GetViewMatrix()->InverseTransformPoint(m_pView->GetClientCentreTwips()));
+        m_host.m_pTool = c.pTool;
+        const CDoublePoint t = m_pView->GetViewMatrix()->GetTranslation();
+        c.fnGesture(*this);
+        EXPECT_EQ(SelectedNames(), c.selected);
+        EXPECT_NEAR(m_pView->GetZoom(), c.dZoom, 1e-9);
+        if (c.scroll.x != -1000)
+        {
+            const CDoublePoint d = m_pView->GetViewMatrix()->GetTranslation() - t;
+            EXPECT_NEAR(d.x, c.scroll.x, 1e-6);
+            EXPECT_NEAR(d.y, c.scroll.y, 1e-6);
+        }
+    }
+}
+
+// The zoom tool shows a magnifier: a plus, a minus with Alt, empty at the limit; the pan tool a hand.
+TEST_F(StageToolsTest, ZoomAndPanCursors)
+{
+    CZoomTool zoom;
+    CPanTool pan;
+    const QPoint pt(30, 40); // client pixels
+    struct
+    {
+        const char* pszName;
+        CSelectTool* pTool;
+        double dZoom;
+        Qt::KeyboardModifiers mods;
+        int nCursor;
+    } const cases[] = {
+        {"zoom in", &zoom, 1.0, Qt::NoModifier, 370},
+        {"zoom out with Alt", &zoom, 1.0, Qt::AltModifier, 371},
+        {"at the largest zoom", &zoom, CViewWnd::kMaxEditZoom, Qt::NoModifier, 369},
+        {"at the smallest zoom with Alt", &zoom, CViewWnd::kMinZoom, Qt::AltModifier, 369},
+        {"pan", &pan, 1.0, Qt::NoModifier, 330},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        m_pView->SetZoomAt(c.dZoom, CDoublePoint(1000, 1000));
+        m_host.m_pTool = c.pTool;
+        Send(QEvent::MouseMove, pt + QPoint(1, 0), Qt::NoButton, c.mods);
+        Send(QEvent::MouseMove, pt, Qt::NoButton, c.mods);
+        EXPECT_EQ(m_pView->GetToolCursorId(), c.nCursor);
+    }
+}
+
 TEST_F(StageToolsTest, StageHandlesResizeTheMovie)
 {
     // Nothing selected: the bottom-right stage handle at (400, 300) dragged by (+40, +20).
