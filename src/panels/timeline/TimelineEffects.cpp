@@ -3,7 +3,11 @@
 #include <climits>
 
 #include "document/DocObj.h"
+#include "effects/TextEffects.h"
+#include "effects/TextLetterWriter.h"
+#include "effects/WholeObjectEffects.h"
 #include "model/EffectObj.h"
+#include "model/symbol/SymbolObj.h"
 
 int KeyframeFrameOf(const CEffectObj& effect)
 {
@@ -20,14 +24,34 @@ QString EffectDisplayName(const CEffectObj& effect)
     return effect.GetLabel();
 }
 
-QColor EffectBarColour(const CEffectObj&, const QColor& window)
+namespace
 {
-    return window;
+// A letter effect on a text it cannot split into letters, and not set to move the whole object: it
+// does nothing of its own there.
+bool IsLetterEffectWithoutLetters(const CEffectObj& effect)
+{
+    const auto* pText = DynamicDowncast<CTextEffectObj>(&effect);
+    if (!pText || pText->IsWholeObject())
+    {
+        return false;
+    }
+    CSymbolObj* pTarget = AsSymbol(const_cast<CEffectObj&>(effect).FindSymbolAncestor());
+    return !pTarget || !CTextLetterWriter::IsSplittable(*pTarget);
+}
+} // namespace
+
+QColor EffectBarColour(const CEffectObj& effect, const QColor& window)
+{
+    if (DynamicDowncast<CEffectSoundPlay>(&effect))
+    {
+        return QColor(153, 153, 255);
+    }
+    return IsLetterEffectWithoutLetters(effect) ? QColor(0xBB, 0xBB, 0xBB) : window;
 }
 
-QColor EffectBarTextColour(const CEffectObj&, const QColor& windowText)
+QColor EffectBarTextColour(const CEffectObj& effect, const QColor& windowText)
 {
-    return windowText;
+    return IsLetterEffectWithoutLetters(effect) ? QColor(0x80, 0x80, 0x80) : windowText;
 }
 
 bool EffectHasSettingsPages(const CEffectObj& effect)

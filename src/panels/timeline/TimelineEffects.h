@@ -18,7 +18,9 @@ class CEffectObj;
 int KeyframeFrameOf(const CEffectObj& effect);
 // The name an effect's bar and undo texts show: its own, or its kind's ("Move", "Fade In").
 QString EffectDisplayName(const CEffectObj& effect);
-// The colours of an unselected effect bar: the window colours given.
+// The colours of an unselected effect bar: a sound's Play bar is lilac, a letter effect on a text it
+// cannot split (and not moving the whole object) is grey on grey; every other bar takes the window
+// colours given.
 QColor EffectBarColour(const CEffectObj& effect, const QColor& window);
 QColor EffectBarTextColour(const CEffectObj& effect, const QColor& windowText);
 // Whether an effect has settings pages the Effect panel can show (not a Remove).

@@ -854,19 +854,41 @@ void CTimelinePainter::PaintFrameCells(int nRow, CBrivoObj* pObject, bool bSelec
 
 void CTimelinePainter::DrawEventIcon(const QRect& rc, int nFlag, const QColor& colour)
 {
-    // Frame script marks: 0 a plain script, 1 a stop, 2 a jump.
+    // Frame script marks: 0 a plain script, 1 a stop, 2 a jump, 3 a preload, 4 a sound.
     p.save();
     p.setPen(colour);
     p.setBrush(Qt::NoBrush);
+    const int cx = rc.center().x();
+    const int cy = rc.center().y();
     if (nFlag == 1)
     {
         p.fillRect(rc.adjusted(1, 1, -1, -1), QColor(200, 0, 0));
     }
     else if (nFlag == 2)
     {
-        p.drawLine(rc.left() + 1, rc.center().y(), rc.right() - 1, rc.center().y());
-        p.drawLine(rc.right() - 1, rc.center().y(), rc.right() - 3, rc.center().y() - 2);
-        p.drawLine(rc.right() - 1, rc.center().y(), rc.right() - 3, rc.center().y() + 2);
+        p.drawLine(rc.left() + 1, cy, rc.right() - 1, cy);
+        p.drawLine(rc.right() - 1, cy, rc.right() - 3, cy - 2);
+        p.drawLine(rc.right() - 1, cy, rc.right() - 3, cy + 2);
+    }
+    else if (nFlag == 3)
+    {
+        // An arrow down onto a bar: content comes in.
+        p.drawLine(cx, rc.top() + 1, cx, rc.bottom() - 2);
+        p.drawLine(cx, rc.bottom() - 2, cx - 2, rc.bottom() - 4);
+        p.drawLine(cx, rc.bottom() - 2, cx + 2, rc.bottom() - 4);
+        p.drawLine(rc.left() + 1, rc.bottom(), rc.right() - 1, rc.bottom());
+    }
+    else if (nFlag == 4)
+    {
+        // A loudspeaker.
+        p.fillRect(QRect(rc.left() + 1, cy - 1, 2, 3), colour);
+        const QPoint aCone[] = {{rc.left() + 3, cy - 1},
+                                {rc.left() + 5, rc.top() + 1},
+                                {rc.left() + 5, rc.bottom() - 1},
+                                {rc.left() + 3, cy + 1}};
+        p.setBrush(colour);
+        p.drawPolygon(aCone, int(std::size(aCone)));
+        p.drawLine(rc.right() - 1, rc.top() + 2, rc.right() - 1, rc.bottom() - 2);
     }
     else
     {
@@ -910,7 +932,16 @@ void CTimelinePainter::PaintFrameEvents()
                 const int w = p.fontMetrics().horizontalAdvance(str) + 2;
                 rcLabel = QRect(rcCell.x() + 1, rcCell.y(), w + 2, p.fontMetrics().height());
             }
+            // Stacked upwards from the cell's bottom: preload, sound, jump, stop.
             std::vector<int> aIcons;
+            if (e->PreloadsContent())
+            {
+                aIcons.push_back(3);
+            }
+            if (e->PlaysSound())
+            {
+                aIcons.push_back(4);
+            }
             if (e->HasSecondMarker())
             {
                 aIcons.push_back(2);

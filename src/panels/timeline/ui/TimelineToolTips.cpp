@@ -1,5 +1,6 @@
 // The timeline control's tooltip areas: the toggle columns, frame scripts, effect bars and names.
 #include <QHelpEvent>
+#include <QTextDocument>
 #include <QToolTip>
 
 #include "foundation/StringTable.h"
@@ -9,6 +10,7 @@
 #include "panels/timeline/StringIds.h"
 #include "panels/timeline/TimelineEffects.h"
 #include "panels/timeline/ui/TimelineCtrl.h"
+#include "ui/framework/controls/ScriptEdit.h"
 
 QString CTimelineCtrl::ToolTipText(const QString& strScript)
 {
@@ -17,7 +19,8 @@ QString CTimelineCtrl::ToolTipText(const QString& strScript)
     {
         str.chop(1);
     }
-    str.replace(QLatin1Char('\t'), QString(4, QLatin1Char(' ')));
+    // Tabs take the script editor's indentation.
+    str.replace(QLatin1Char('\t'), QString(CXNoColourEditForScript::GetIndentWidth(), QLatin1Char(' ')));
     if (str.size() > 256)
     {
         str = str.left(256) + QStringLiteral("...");
@@ -111,8 +114,13 @@ bool CTimelineCtrl::viewportEvent(QEvent* e)
         {
             if (tool.rc.contains(pt))
             {
-                QToolTip::showText(static_cast<QHelpEvent*>(e)->globalPos(), tool.strText, viewport(),
-                                   tool.rc);
+                // The tooltip takes a text that looks like markup as markup: a script that starts with
+                // a tag in a string would lose its line breaks and show the tag as formatting.
+                const QString str = Qt::mightBeRichText(tool.strText)
+                                        ? QStringLiteral("<p style='white-space:pre'>%1</p>")
+                                              .arg(tool.strText.toHtmlEscaped())
+                                        : tool.strText;
+                QToolTip::showText(static_cast<QHelpEvent*>(e)->globalPos(), str, viewport(), tool.rc);
                 return true;
             }
         }

@@ -8,14 +8,18 @@
 #include <QCursor>
 #include <QDir>
 #include <QFileInfo>
+#include <QHelpEvent>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QStyleHints>
+#include <QTextDocument>
 #include <QTimer>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -26,6 +30,7 @@
 #include "document/StringIds.h"
 #include "document/import/FileImport.h"
 #include "document/undo/StateList.h"
+#include "effects/LetterEffects.h"
 #include "foundation/Profile.h"
 #include "foundation/StringTable.h"
 #include "model/EffectObj.h"
@@ -38,6 +43,7 @@
 #include "panels/trees/ui/TreeNotices.h"
 #include "stage/ui/TextTool.h"
 #include "stage/ui/ViewWnd.h"
+#include "text/TextObj.h"
 
 namespace
 {
@@ -1092,4 +1098,126 @@ TEST_F(TimelineCtrlTest, EffectBarsTellTheirKindAndFrames)
         << aTips.join(u'|').toStdString();
     EXPECT_TRUE(aTips.contains(QStringLiteral("Intro; Type: Fade In; Duration: 4 from 13 to 16")))
         << aTips.join(u'|').toStdString();
+}
+
+// A frame script's cell shows what its script does: a stop, a jump, a preload and a sound each have a
+// mark of their own, and a script doing none of these the plain script mark.
+TEST_F(TimelineCtrlTest, FrameScriptMarksTellWhatTheScriptDoes)
+{
+    struct
+    {
+        const char* pszName;
+        const char* pszBody;
+        int nFrame;
+    } const aCases[] = {
+        {"plain", "trace(\"a\");", 2},         {"stop", "stop();", 4},
+        {"jump", "gotoAndPlay(3);", 6},        {"preload", "preloadContent();", 8},
+        {"sound", "playSound(\"beep\");", 10},
+    };
+    QString strScript;
+    for (const auto& c : aCases)
+    {
+        strScript +=
+            QStringLiteral("onFrame (%1) {\n    %2\n}\n").arg(c.nFrame + 1).arg(QString::fromUtf8(c.pszBody));
+    }
+    m_pScene->SetScriptText(strScript);
+    ASSERT_EQ(m_pScene->GetEventList().GetChildCount(), int(std::size(aCases)));
+    m_pScene->SetCurrentFrame(20, false);
+    m_ctrl->OnContainerChanged();
+    const QImage image = m_ctrl->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    // The lowest mark of each cell, inside the cell's frame.
+    std::vector<QImage> aMarks;
+    for (const auto& c : aCases)
+    {
+        const QRect rcCell = m_ctrl->GetCellsRect(0, c.nFrame, 1);
+        aMarks.push_back(image.copy(QRect(rcCell.x() + 2, rcCell.bottom() - 8, kFrame - 3, 8)));
+    }
+    for (size_t i = 0; i < aMarks.size(); ++i)
+    {
+        for (size_t j = i + 1; j < aMarks.size(); ++j)
+        {
+            EXPECT_NE(aMarks[i], aMarks[j]) << aCases[i].pszName << " and " << aCases[j].pszName;
+        }
+    }
+}
+
+// Tooltips show their texts as written: a script or an effect name that looks like markup keeps its
+// tags and its line breaks.
+TEST_F(TimelineCtrlTest, ToolTipsShowTextsThatLookLikeMarkupAsWritten)
+{
+    Effect(m_pA, 0)->SetName(QStringLiteral("<b>Intro</b>"));
+    m_pScene->SetScriptText(QStringLiteral("// <i>first</i> &lt;\nonFrame (3) {\n    stop();\n}\n"));
+    m_ctrl->OnContainerChanged();
+    const QString strEffectTip = Effect(m_pA, 0)->GetListLabel();
+    struct
+    {
+        const char* pszName;
+        QPoint pt;
+        QString strExpected;
+    } const aCases[] = {
+        {"effect bar", Cell(RowOf("A"), 5), strEffectTip},
+        {"row 0's name", Name(0), CTimelineCtrl::ToolTipText(m_pScene->GetScriptText())},
+        {"plain text", Cell(RowOf("A"), 13), Effect(m_pA, 1)->GetListLabel()},
+    };
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        ASSERT_FALSE(c.strExpected.isEmpty());
+        QHelpEvent e(QEvent::ToolTip, c.pt, m_ctrl->viewport()->mapToGlobal(c.pt));
+        QApplication::sendEvent(m_ctrl->viewport(), &e);
+        QLabel* pTip = nullptr;
+        for (QWidget* p : QApplication::topLevelWidgets())
+        {
+            if (p->objectName() == QLatin1String("qtooltip_label") && p->isVisible())
+            {
+                pTip = qobject_cast<QLabel*>(p);
+            }
+        }
+        ASSERT_NE(pTip, nullptr);
+        QString strShown = pTip->text();
+        if (Qt::mightBeRichText(strShown))
+        {
+            QTextDocument doc;
+            doc.setHtml(strShown);
+            strShown = doc.toPlainText();
+        }
+        EXPECT_EQ(strShown.toStdString(), c.strExpected.toStdString());
+        QToolTip::hideText();
+    }
+}
+
+// A letter effect on an object it cannot split into letters, and not moving the object as a whole,
+// shows a grey bar with grey text; on a text it splits, or moving the whole object, the bar is white.
+TEST_F(TimelineCtrlTest, LetterEffectBarsAreGreyWhereTheyFindNoLetters)
+{
+    auto* pText = new CTextObj(QStringLiteral("Hi"), nullptr);
+    m_pScene->AddChildTail(pText);
+    struct
+    {
+        const char* pszName;
+        CSymbolObj* pTarget;
+        bool bWholeObject;
+        QRgb nFill;
+    } const aCases[] = {
+        {"shape", m_pB, false, 0xFFBBBBBBu},
+        {"shape, whole object", m_pB, true, 0},
+        {"anonymous text", pText, false, 0},
+    };
+    const QRgb nWindow = m_ctrl->palette().color(QPalette::Base).rgb();
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        auto* e = new CEffectScaleLetter(&c.pTarget->GetEffectList());
+        e->SetStartFrame(2);
+        e->SetFrameCount(10);
+        e->m_bWholeObject = c.bWholeObject;
+        c.pTarget->AddEffect(e);
+        m_ctrl->OnContainerChanged();
+        const int nRow = m_ctrl->FindObjectRow(c.pTarget);
+        ASSERT_GT(nRow, 0);
+        const QRect rcBar = m_ctrl->GetCellsRect(nRow, 2, 10);
+        const QImage image = m_ctrl->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(image.pixel(rcBar.right() - 4, rcBar.bottom() - 2), c.nFill ? c.nFill : nWindow);
+        c.pTarget->GetEffectList().DeleteAllChildren();
+    }
 }

@@ -11,6 +11,7 @@
 #include "app/BrivoDoc.h"
 #include "document/DocObj.h"
 #include "document/undo/StateList.h"
+#include "effects/WholeObjectEffects.h"
 #include "foundation/Profile.h"
 #include "media/MediaObj.h"
 #include "media/MediaStreamObj.h"
@@ -308,4 +309,28 @@ TEST_F(TimelineWaveformTest, TheVolumeFollowsTheEffectsAudioEasing)
         CMediaStreamObj::GetVolumeOfEffectsAt(pStream->GetEffectList(), 7, adStart, adEnd);
         EXPECT_DOUBLE_EQ(1.0, adEnd[0]);
     }
+}
+
+// A sound's Play effect has a lilac bar of its own, its green taken to seven eighths as the sound plays
+// through it; a Move after the sound's end keeps the window's colour.
+TEST_F(TimelineWaveformTest, APlayBarIsLilac)
+{
+    AddSound(false);
+    auto* pStream = DynamicDowncast<CMediaStreamObj>(m_pScene->GetChildren().GetHead());
+    ASSERT_NE(pStream, nullptr);
+    auto* pPlay = new CEffectSoundPlay(&pStream->GetEffectList());
+    pPlay->SetStartFrame(0);
+    pStream->AddEffect(pPlay);
+    pPlay->RefreshTiming();
+    CEffectObj* pMove = CreateEffectForCommand(35045, &pStream->GetEffectList());
+    pMove->SetStartFrame(pPlay->GetFrameCount());
+    pMove->SetFrameCount(2);
+    pStream->AddEffect(pMove);
+    m_ctrl->OnContainerChanged();
+    const QImage image = Picture();
+    const QRect rcPlay = m_ctrl->GetCellsRect(kSoundRow, 0, pPlay->GetFrameCount());
+    EXPECT_EQ(QColor(image.pixel(rcPlay.right() - 4, rcPlay.bottom() - 2)), QColor(153, 153 * 7 / 8, 255));
+    const QRect rcMove = m_ctrl->GetCellsRect(kSoundRow, pMove->GetStartFrame(), 2);
+    const QColor window = m_ctrl->palette().color(QPalette::Base);
+    EXPECT_EQ(QColor(image.pixel(rcMove.right() - 4, rcMove.bottom() - 2)), window);
 }
