@@ -56,8 +56,11 @@ QStringList ChooseImportFiles(int nKind, const QString& strMoviePath)
     {
         return QStringList();
     }
+    // The prompt starts in the movie's folder with an empty name: the movie itself is no file to import.
+    const QString strFolder =
+        strMoviePath.isEmpty() ? QString() : QFileInfo(strMoviePath).absolutePath() + u'/';
     return DocumentFrame().ChooseFilesToOpen(LoadResString(kTitles[nKind]), LoadResString(kFilters[nKind]),
-                                             strMoviePath, true);
+                                             strFolder, true);
 }
 
 int CBrivoDoc::ImportWithDialog(int nKind, bool bToLibrary)

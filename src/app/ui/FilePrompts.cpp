@@ -35,8 +35,10 @@ QString MovieOpenFilter()
 
 QStringList PromptOpenMovies(QWidget* pParent)
 {
+    // The open prompt previews the chosen movie or picture; it starts in the movie folder of the last
+    // time, which opening a movie keeps, not the prompt.
     CFileDialogEx dialog(true, QStringLiteral("bzm"), QString(), MovieOpenFilter(), pParent,
-                         FDO_REMEMBER_FILTER, GetLastUsedFolder(FILE_KIND_MOVIE, true));
+                         FDO_PREVIEW | FDO_NO_FOLDER_MEMORY, GetLastUsedFolder(FILE_KIND_MOVIE, true));
     dialog.SetTitle(LoadResString(IDS_OPEN_TITLE));
     dialog.SetMultiSelect(true);
     dialog.SetStateId(FILE_STATE_MOVIE);
@@ -52,8 +54,9 @@ QStringList PromptOpenProjects(QWidget* pParent)
 {
     const QStringList s = BrivoDocTemplate::GetDocString(98);
     CFileDialogEx dialog(true, QStringLiteral("bzp"), QString(), s.size() > 3 ? s[3] : QString(), pParent,
-                         FDO_REMEMBER_FILTER, GetLastUsedFolder(FILE_KIND_PROJECT, true));
+                         FDO_PREVIEW | FDO_NO_FOLDER_MEMORY, GetLastUsedFolder(FILE_KIND_PROJECT, true));
     dialog.SetTitle(LoadResString(IDS_OPEN_TITLE));
+    dialog.SetStateId(FILE_STATE_MOVIE);
     if (dialog.DoModal() != QDialog::Accepted)
     {
         return {};
@@ -91,7 +94,8 @@ QString PromptExportFile(QWidget* pParent, const QString& strTitle, const QStrin
 
 namespace
 {
-// The picture control of the player, loading on a thread of its own so that browsing never waits.
+// The picture control of the player, loading on a thread of its own so that browsing never waits: it
+// shows pictures and movies and plays sound and video files.
 class CPicturePreviewPane : public IFilePreviewPane
 {
 public:
@@ -100,7 +104,6 @@ public:
     {
     }
     QWidget* GetWindow() const override { return m_pPicture; }
-    // Video has no player of its own here: the pane says that no preview is available.
     void ShowFile(const QString& strPath) override { m_pPicture->SetFile(strPath); }
     void Clear() override { m_pPicture->Clear(); }
 

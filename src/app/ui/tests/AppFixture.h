@@ -25,6 +25,7 @@
 #include "app/ui/BrivoFrame.h"
 #include "document/DocObj.h"
 #include "foundation/LastUsedFolders.h"
+#include "foundation/LoadFailObjs.h"
 #include "foundation/MessageService.h"
 #include "foundation/Profile.h"
 #include "model/MovieSettings.h"
@@ -53,6 +54,16 @@ inline QString WriteMovie(const QString& strPath, int nWidth, uint8_t nRed)
     s.m_clrBackground = CColor(nRed, 0x40, 0x40, 255);
     doc.GetDocObj()->ResetScenes();
     EXPECT_TRUE(doc.SaveDocument(strPath));
+    return strPath;
+}
+
+// The same, as an older build of the program wrote it.
+inline QString WriteMovieOfAnotherBuild(const QString& strPath, int nWidth, uint8_t nRed)
+{
+    const QString strRunning = GetRunningBuildName();
+    SetRunningBuildName(QStringLiteral("Brivo Zanth (0.0.1)"));
+    WriteMovie(strPath, nWidth, nRed);
+    SetRunningBuildName(strRunning);
     return strPath;
 }
 
@@ -188,3 +199,4 @@ using bztest_app::UseTemplateFolders;
 using bztest_app::WaitFor;
 using bztest_app::WhenModalOpens;
 using bztest_app::WriteMovie;
+using bztest_app::WriteMovieOfAnotherBuild;

@@ -12,6 +12,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -729,4 +730,31 @@ TEST_F(BrivoAppTest, AMovieFromElsewhereAsksBeforeItsScriptsRun)
     EXPECT_EQ(pNo->GetDocObj()->GetSettings().m_aPendingAfterOpenScripts.size(), 1u);
     EXPECT_FALSE(QFile::exists(no.strOutside));
     SetKVRunLimits(previous);
+}
+
+// The import prompts start in the movie's folder with no name filled in: Enter does not import the movie
+// itself.
+TEST_F(BrivoAppTest, ImportPromptsStartBesideTheMovieWithoutAName)
+{
+    const QString strMovie = WriteMovie(Path("movie.bzm"), 300, 0x10);
+    ASSERT_TRUE(Start({strMovie}));
+    for (const int nCommand : {33180, 33182, 33184, 33179})
+    {
+        SCOPED_TRACE(nCommand);
+        bool bSeen = false;
+        WhenModalOpens(
+            [&](QWidget* pModal)
+            {
+                auto* p = qobject_cast<QFileDialog*>(pModal);
+                ASSERT_NE(p, nullptr);
+                bSeen = true;
+                auto* pEdit = p->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                ASSERT_NE(pEdit, nullptr);
+                EXPECT_TRUE(pEdit->text().isEmpty());
+                EXPECT_EQ(QDir(p->directory()).absolutePath(), QFileInfo(strMovie).absolutePath());
+                p->reject();
+            });
+        ASSERT_TRUE(Frame()->SendCommand(nCommand));
+        EXPECT_TRUE(bSeen);
+    }
 }

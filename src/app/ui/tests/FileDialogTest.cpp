@@ -17,6 +17,7 @@
 #include "TestSupport.h"
 #include "app/files/FilePath.h"
 #include "app/ui/FilePrompts.h"
+#include "foundation/LastUsedFolders.h"
 #include "foundation/MessageService.h"
 #include "foundation/Profile.h"
 #include "player/ui/PreviewControl.h"
@@ -247,4 +248,43 @@ TEST_F(FileDialogTest, WithoutAPaneMakerThePreviewCheckStandsAlone)
     EXPECT_NE(dialog.GetDialog()->findChild<QCheckBox*>(QStringLiteral("ShowPreviewCheck")), nullptr);
     EXPECT_EQ(dialog.GetDialog()->findChild<QWidget*>(QStringLiteral("FilePreview")), nullptr);
     EXPECT_TRUE(dialog.IsPreviewOn());
+}
+
+// File > Open and Open Project ask with the preview on, in the folder the movies or projects were last
+// taken from; the prompt keeps its preview check but leaves the folder to the movie's own memory.
+TEST_F(FileDialogTest, OpenPromptsPreviewAndLeaveTheFolderToTheMovie)
+{
+    struct
+    {
+        const char* pszFile;
+        int nKind;
+        QStringList (*pfnPrompt)(QWidget*);
+    } const cases[] = {{"x.bzm", FILE_KIND_MOVIE, &PromptOpenMovies},
+                       {"p.bzp", FILE_KIND_PROJECT, &PromptOpenProjects}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszFile);
+        const QString strFile = File("chosen", c.pszFile);
+        SetLastUsedFolder(c.nKind, Folder("chosen"));
+        bool bPreviewChecked = false, bPane = false;
+        QString strStart;
+        WhenModalOpens(
+            [&](QWidget* pModal)
+            {
+                auto* p = qobject_cast<QFileDialog*>(pModal);
+                ASSERT_NE(p, nullptr);
+                auto* pCheck = p->findChild<QCheckBox*>(QStringLiteral("ShowPreviewCheck"));
+                bPreviewChecked = pCheck && pCheck->isVisible() && pCheck->isChecked();
+                bPane = p->findChild<QWidget*>(QStringLiteral("FilePreview")) != nullptr;
+                strStart = QDir(p->directory()).absolutePath();
+                p->selectFile(strFile);
+                Accept(p);
+            });
+        EXPECT_EQ(c.pfnPrompt(nullptr), QStringList(strFile));
+        EXPECT_TRUE(bPreviewChecked);
+        EXPECT_TRUE(bPane);
+        EXPECT_EQ(strStart, Folder("chosen"));
+        EXPECT_TRUE(GetFileDialogLocation(FILE_STATE_MOVIE).isEmpty());
+        EXPECT_EQ(Profile::GetInt(QStringLiteral("FileDialog"), QStringLiteral("Preview-1-41022"), -1), 1);
+    }
 }

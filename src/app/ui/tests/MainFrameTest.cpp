@@ -518,10 +518,7 @@ TEST_F(MainFrameTest, SaveAllSavesSafelyAndNamesWhatFailed)
 // is enabled for it and rewrites it as this build's.
 TEST_F(MainFrameTest, SaveAllRewritesMoviesOfAnotherBuild)
 {
-    const QString strRunning = GetRunningBuildName();
-    SetRunningBuildName(QStringLiteral("Brivo Zanth (0.0.1)"));
-    const QString strOld = WriteMovie(Path("old.bzm"), 300, 0x10);
-    SetRunningBuildName(strRunning);
+    const QString strOld = WriteMovieOfAnotherBuild(Path("old.bzm"), 300, 0x10);
     ASSERT_TRUE(Start({strOld}));
     ASSERT_FALSE(Active()->IsModified());
     EXPECT_TRUE(Frame()->GetCommandState(ID_FILE_SAVE_ALL).bEnabled);
@@ -529,7 +526,7 @@ TEST_F(MainFrameTest, SaveAllRewritesMoviesOfAnotherBuild)
     EXPECT_FALSE(Frame()->GetCommandState(ID_FILE_SAVE_ALL).bEnabled);
     CBrivoDoc back;
     ASSERT_TRUE(back.OpenDocument(strOld));
-    EXPECT_EQ(back.GetDocObj()->GetCreatorBuildName(), strRunning);
+    EXPECT_EQ(back.GetDocObj()->GetCreatorBuildName(), GetRunningBuildName());
 }
 
 TEST_F(MainFrameTest, RevertReadsTheSavedMovieAgain)

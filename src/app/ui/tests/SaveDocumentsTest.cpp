@@ -165,3 +165,25 @@ TEST_F(SaveDocumentsTest, OneChangedMovieAmongOthersIsAskedAboutAlone)
     EXPECT_TRUE(m_messages.m_aMessages[0].contains(QStringLiteral("two")));
     EXPECT_EQ(m_pApp->GetDocTemplate().GetDocumentCount(), 2);
 }
+
+// "Save all" also rewrites an unchanged movie that another build wrote, as this build's.
+TEST_F(SaveDocumentsTest, SaveAllRewritesAnUnchangedMovieOfAnotherBuild)
+{
+    const QString strOld = WriteMovieOfAnotherBuild(Path("old.bzm"), 300, 0x10);
+    ASSERT_TRUE(Start({strOld}));
+    ASSERT_FALSE(Active()->IsModified());
+    for (const char* pszName : {"one.bzm", "two.bzm"})
+    {
+        CBrivoDoc* pDoc = m_pApp->OpenDocumentFile(WriteMovie(Path(pszName), 320, 0x20));
+        ASSERT_NE(pDoc, nullptr);
+        pDoc->SetModifiedFlag(true);
+    }
+    AnswerSaveDocuments(SaveMultipleOpenDocsDlg::CHOICE_SAVE_ALL);
+    ASSERT_TRUE(Frame()->SendCommand(ID_FILE_CLOSE_ALL));
+    EXPECT_EQ(m_nDialogs, 1);
+    EXPECT_TRUE(m_messages.m_aMessages.empty());
+    EXPECT_EQ(m_pApp->GetDocTemplate().GetDocumentCount(), 1);
+    CBrivoDoc back;
+    ASSERT_TRUE(back.OpenDocument(strOld));
+    EXPECT_EQ(back.GetDocObj()->GetCreatorBuildName(), GetRunningBuildName());
+}

@@ -25,6 +25,7 @@
 #include "panels/dialogs/ui/ImportVideoPreview.h"
 #include "panels/dialogs/ui/InsertVideoDlg.h"
 #include "player/ui/PreviewControl.h"
+#include "ui/framework/controls/UpDownCtrl.h"
 #include "ui/framework/dialogs/ControlId.h"
 
 namespace
@@ -181,14 +182,11 @@ CImportVideoVideoPage::CImportVideoVideoPage(CInsertVideoDlg* pDialog)
     pGrid->addWidget(m_pHeightUnit, nRow++, 2);
 
     m_pKeyframeInterval = NumberEdit(pSettings, IDC_KEYFRAME_INTERVAL);
-    m_pSpinUp = Made(new QToolButton(pSettings), IDC_KEYFRAME_SPIN);
-    m_pSpinUp->setArrowType(Qt::UpArrow);
-    m_pSpinDown = new QToolButton(pSettings);
-    m_pSpinDown->setArrowType(Qt::DownArrow);
+    m_pSpin = Made(new CUpDownCtrl(pSettings), IDC_KEYFRAME_SPIN);
+    m_pSpin->SetRange(0, int(kMaxKeyframeInterval));
     auto* pIntervalRow = new QHBoxLayout;
     pIntervalRow->addWidget(m_pKeyframeInterval);
-    pIntervalRow->addWidget(m_pSpinUp);
-    pIntervalRow->addWidget(m_pSpinDown);
+    pIntervalRow->addWidget(m_pSpin);
     pIntervalRow->addWidget(new QLabel(LoadResString(IDS_SECONDS), pSettings));
     pIntervalRow->addStretch(1);
     pGrid->addWidget(new QLabel(LoadResString(IDS_KEYFRAME_INTERVAL), pSettings), nRow, 0);
@@ -239,8 +237,7 @@ CImportVideoVideoPage::CImportVideoVideoPage(CInsertVideoDlg* pDialog)
     connect(m_pDeepMotion, &QCheckBox::clicked, this, &CImportVideoVideoPage::OnDeepMotion);
     connect(m_pWidthUnit, &QComboBox::activated, this, [this] { OnUnit(true); });
     connect(m_pHeightUnit, &QComboBox::activated, this, [this] { OnUnit(false); });
-    connect(m_pSpinUp, &QToolButton::clicked, this, [this] { OnIntervalStep(1); });
-    connect(m_pSpinDown, &QToolButton::clicked, this, [this] { OnIntervalStep(-1); });
+    connect(m_pSpin, &CUpDownCtrl::Step, this, &CImportVideoVideoPage::OnIntervalStep);
     connect(m_pSlider, &QSlider::valueChanged, this, &CImportVideoVideoPage::OnSlider);
     connect(m_pPlay, &QToolButton::clicked, this, &CImportVideoVideoPage::OnPlay);
     connect(m_pStop, &QToolButton::clicked, this, &CImportVideoVideoPage::OnStop);
@@ -294,6 +291,7 @@ void CImportVideoVideoPage::WriteControls()
     m_pBlockWidth->setText(QString::number(m_nBlockWidth));
     m_pBlockHeight->setText(QString::number(m_nBlockHeight));
     m_pKeyframeInterval->setText(QString::number(m_dKeyframeInterval));
+    m_pSpin->SetPos(int(m_dKeyframeInterval));
     m_pTwoPass->setChecked(m_b2Pass);
     m_pDeepMotion->setChecked(m_bDeepMotion);
     m_bWriting = false;
@@ -383,15 +381,15 @@ void CImportVideoVideoPage::UpdateControls()
     m_pFrameHeight->setEnabled(bVideo && !m_bFrameLock);
     m_pStageHeight->setEnabled(bVideo && !m_bStageLock);
     m_pHeightUnit->setEnabled(bVideo && !m_bStageLock);
-    for (QWidget* p : {static_cast<QWidget*>(m_pBlockWidthLabel), static_cast<QWidget*>(m_pBlockHeightLabel),
-                       static_cast<QWidget*>(m_pBlockWidth), static_cast<QWidget*>(m_pBlockHeight),
-                       static_cast<QWidget*>(m_pQualityLabel), static_cast<QWidget*>(m_pQualityMode),
-                       static_cast<QWidget*>(m_pSlider), static_cast<QWidget*>(m_pLow),
-                       static_cast<QWidget*>(m_pHigh), static_cast<QWidget*>(m_pBitRateLabel),
-                       static_cast<QWidget*>(m_pBitRate), static_cast<QWidget*>(m_pBitRateUnit),
-                       static_cast<QWidget*>(m_pStageWidth), static_cast<QWidget*>(m_pWidthUnit),
-                       static_cast<QWidget*>(m_pStageLock), static_cast<QWidget*>(m_pKeyframeInterval),
-                       static_cast<QWidget*>(m_pSpinUp), static_cast<QWidget*>(m_pSpinDown)})
+    for (QWidget* p :
+         {static_cast<QWidget*>(m_pBlockWidthLabel), static_cast<QWidget*>(m_pBlockHeightLabel),
+          static_cast<QWidget*>(m_pBlockWidth), static_cast<QWidget*>(m_pBlockHeight),
+          static_cast<QWidget*>(m_pQualityLabel), static_cast<QWidget*>(m_pQualityMode),
+          static_cast<QWidget*>(m_pSlider), static_cast<QWidget*>(m_pLow), static_cast<QWidget*>(m_pHigh),
+          static_cast<QWidget*>(m_pBitRateLabel), static_cast<QWidget*>(m_pBitRate),
+          static_cast<QWidget*>(m_pBitRateUnit), static_cast<QWidget*>(m_pStageWidth),
+          static_cast<QWidget*>(m_pWidthUnit), static_cast<QWidget*>(m_pStageLock),
+          static_cast<QWidget*>(m_pKeyframeInterval), static_cast<QWidget*>(m_pSpin)})
     {
         p->setEnabled(bVideo);
     }

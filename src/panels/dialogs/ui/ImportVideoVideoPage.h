@@ -9,6 +9,7 @@ class CImportVideoPreview;
 class CInsertVideoDlg;
 class CMOVView;
 class CPicture;
+class CUpDownCtrl;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -149,8 +150,7 @@ private:
     QLabel* m_pStageLink;
     QCheckBox* m_pStageLock;
     QLineEdit* m_pKeyframeInterval;
-    QToolButton* m_pSpinUp;
-    QToolButton* m_pSpinDown;
+    CUpDownCtrl* m_pSpin;
     QCheckBox* m_pDeepMotion;
     QLineEdit* m_pExported;
     QToolButton* m_pStop;

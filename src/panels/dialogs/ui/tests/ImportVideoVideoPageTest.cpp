@@ -27,6 +27,7 @@
 #include "panels/dialogs/ui/InsertVideoDlg.h"
 #include "player/preview/MediaPreview.h"
 #include "player/ui/PreviewControl.h"
+#include "ui/framework/controls/UpDownCtrl.h"
 #include "ui/framework/dialogs/ControlId.h"
 
 using dialogtest::Copy;
@@ -167,11 +168,19 @@ TEST(ImportVideoVideoPage, FieldsAreLimitedAndLocked)
     EXPECT_EQ(d.Find<QComboBox>(P::IDC_HEIGHT_UNIT)->currentIndex(), P::UNIT_PIXEL);
     EXPECT_EQ(d.pPage->GetOutputWidth(), 320);
     EXPECT_EQ(d.pPage->GetOutputHeight(), 240);
-    // The spin steps the interval by one second and stops at 1000.
+    // The spin steps the interval by one second and stops at 1000 and at 0.
+    auto* pSpin = d.Find<CUpDownCtrl>(P::IDC_KEYFRAME_SPIN);
     d.Type(P::IDC_KEYFRAME_INTERVAL, QStringLiteral("999.5"));
-    d.Find<QToolButton>(P::IDC_KEYFRAME_SPIN)->click();
-    d.Find<QToolButton>(P::IDC_KEYFRAME_SPIN)->click();
+    pSpin->GetUpButton()->click();
+    pSpin->GetUpButton()->click();
     EXPECT_EQ(d.Text(P::IDC_KEYFRAME_INTERVAL), QStringLiteral("1000"));
+    EXPECT_EQ(pSpin->GetPos(), 1000);
+    d.Type(P::IDC_KEYFRAME_INTERVAL, QStringLiteral("1.5"));
+    pSpin->GetDownButton()->click();
+    EXPECT_EQ(d.Text(P::IDC_KEYFRAME_INTERVAL), QStringLiteral("0.5"));
+    pSpin->GetDownButton()->click();
+    EXPECT_EQ(d.Text(P::IDC_KEYFRAME_INTERVAL), QStringLiteral("0"));
+    EXPECT_EQ(pSpin->GetPos(), 0);
 }
 
 // What each format shows: Screen Video the block size alone among the rate controls; DU Dariv and Flash 8
