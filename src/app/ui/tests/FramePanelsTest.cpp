@@ -1,8 +1,10 @@
 // The main frame's panels on the framework's docking: they tab together, float alone and as groups, dock
 // back, and come back to their places in a frame made anew from the saved layout.
 #include <memory>
+#include <set>
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -27,18 +29,21 @@
 #include "document/CommandIds.h"
 #include "document/DocObj.h"
 #include "foundation/Profile.h"
+#include "model/DocUpdateScope.h"
 #include "model/symbol/SymbolObj.h"
 #include "model/timeline/SceneObj.h"
 #include "panels/base/ui/TextPropPage.h"
 #include "panels/timeline/ui/TimelineCtrl.h"
 #include "panels/timeline/ui/TimelinePage.h"
 #include "panels/trees/ui/OutlinePage.h"
+#include "panels/trees/ui/SceneTree.h"
 #include "script/statements/editor/ui/ScriptEditCtrl.h"
 #include "script/statements/panel/ui/ActionPage.h"
 #include "script/statements/panel/ui/CustomFindReplaceDialog.h"
 #include "script/statements/ui/ActionSubDlg.h"
 #include "ui/framework/docking/MultiMiniFrame.h"
 #include "ui/framework/frame/Customize.h"
+#include "ui/framework/menus/MenuUtil.h"
 #include "ui/framework/menus/ToolbarIcons.h"
 
 namespace
@@ -98,6 +103,83 @@ TEST_F(FramePanelsTest, PanelsAreFrameworkPanelsFoundByTheirClass)
     EXPECT_TRUE(pFrame->GetPanel(kGuide)->isVisible());
     EXPECT_TRUE(pFrame->GetPanel(kGuide)->isFloating());
     EXPECT_TRUE(pFrame->IsPanelVisible(QStringLiteral("CGuidePage")));
+}
+
+// A right-click on a row of the Outline's tree shows the stage's menu for what the row shows, without
+// Paste Here, and runs the chosen command; the scene's row gives the scene's menu without the stage's
+// rulers and grid.
+TEST_F(FramePanelsTest, TheOutlinesContextMenuIsTheMenuOfTheRowsObject)
+{
+    ASSERT_TRUE(Start());
+    Frame()->show();
+    auto* pOutline = dynamic_cast<COutlinePage*>(Frame()->GetPanel(kOutline));
+    ASSERT_NE(pOutline, nullptr);
+    CDocObj* pDoc = Active()->GetDocObj();
+    auto* pScene = DynamicDowncast<CSceneObj>(pDoc->GetFirstSelectedChild());
+    ASSERT_NE(pScene, nullptr);
+    CSymbolObj* pBox = nullptr;
+    {
+        CDocUpdateScope scope(pDoc);
+        pScene->AddRectangleShape(2000, 0, 3000, 1000, false, false)->SetNameRaw(QStringLiteral("back"));
+        pBox = pScene->AddRectangleShape(0, 0, 1000, 1000, false, false);
+        pBox->SetNameRaw(QStringLiteral("box"));
+        pScene->DeselectAll(false);
+    }
+    pOutline->InitPanel();
+    CSceneTree* pTree = pOutline->GetTree();
+    pTree->Refresh();
+    bztest::SettleEvents();
+    std::set<int> aShown;
+    int nChoice = 0;
+    const std::function<void(QMenu*)> collect = [&aShown, &collect](QMenu* pMenu)
+    {
+        for (QAction* pAction : pMenu->actions())
+        {
+            if (pAction->menu())
+            {
+                collect(pAction->menu());
+            }
+            else if (GetMenuCommandId(pAction))
+            {
+                aShown.insert(GetMenuCommandId(pAction));
+            }
+        }
+    };
+    SetMenuTracker(
+        [&](QMenu* pMenu, const QPoint&, bool)
+        {
+            aShown.clear();
+            collect(pMenu);
+            return nChoice;
+        });
+    const auto rightClick = [pTree](QTreeWidgetItem* item)
+    {
+        ASSERT_NE(item, nullptr);
+        const QPoint pt = pTree->visualItemRect(item).center();
+        QContextMenuEvent e(QContextMenuEvent::Mouse, pt, pTree->viewport()->mapToGlobal(pt));
+        QCoreApplication::sendEvent(pTree->viewport(), &e);
+    };
+
+    // The box's row: the object's menu, with its attributes; choosing Send Backward moves it back.
+    ASSERT_EQ(pScene->GetChildren().GetHead(), pBox);
+    nChoice = 33147;
+    rightClick(pTree->FindNodeItem(pBox));
+    EXPECT_TRUE(pScene->IsChildSelected(pBox));
+    EXPECT_TRUE(aShown.count(33076));
+    EXPECT_FALSE(aShown.count(33064));
+    EXPECT_TRUE(aShown.count(nChoice));
+    EXPECT_EQ(pScene->GetChildren().GetTail(), pBox);
+
+    // The scene's row.
+    nChoice = 0;
+    rightClick(pTree->FindNodeItem(pScene));
+    EXPECT_FALSE(pScene->HasSelection());
+    EXPECT_TRUE(aShown.count(57642));
+    for (int nId : {33064, 33391, 33383, 33165, 33167, 33413})
+    {
+        EXPECT_FALSE(aShown.count(nId)) << nId;
+    }
+    SetMenuTracker(nullptr);
 }
 
 // The Outline panel's Insert button offers the frame's insert commands under the menu's own texts; each

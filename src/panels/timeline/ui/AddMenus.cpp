@@ -13,7 +13,10 @@
 #include "script/statements/StatementFactory.h"
 #include "script/statements/events/EventCommands.h"
 #include "script/statements/panel/StringIds.h"
+#include "stage/ui/TextTool.h"
+#include "stage/ui/ViewWnd.h"
 #include "ui/framework/menus/FileTreeMenu.h"
+#include "ui/framework/menus/MenuUtil.h"
 
 namespace
 {
@@ -150,4 +153,67 @@ void InsertStatementMenu(QMenu* pMenu, CBrivoObj* pTarget)
         pAction->setData(nId);
         pAction->setEnabled(pTarget && IsInsertStatementCommandEnabled(nId, pTarget));
     }
+}
+
+QMenu* CreateObjectListMenu(CViewWnd* pView, int nMenuId, CBrivoObj* pObject, CBrivoObj* pContainer,
+                            bool bNoViewItems, QWidget* pParent)
+{
+    constexpr int kPasteHere = 33064;
+    constexpr int kRulers = 33391;
+    constexpr int kGrid = 33383;
+    IStageHost* pHost = pView ? pView->GetHost() : nullptr;
+    // A text typed into on the stage is ended first, so that the menu's commands act on objects.
+    if (auto* pTextTool = pHost ? dynamic_cast<CTextTool*>(pHost->GetCurrentTool()) : nullptr;
+        pTextTool && pTextTool->IsTextEditing())
+    {
+        pTextTool->EndTextEdit(pView);
+    }
+    QMenu* pMenu = pHost ? pHost->CreateObjectContextMenu(nMenuId, pObject, pParent) : nullptr;
+    if (!pMenu)
+    {
+        return nullptr;
+    }
+    // The effects and statements for the object (the container's frame script without one) follow
+    // the edit commands.
+    const QList<QAction*> aActions = pMenu->actions();
+    QAction* pBefore = nullptr;
+    for (qsizetype i = 0; i < aActions.size(); ++i)
+    {
+        if (aActions[i]->isSeparator())
+        {
+            pBefore = i + 1 < aActions.size() ? aActions[i + 1] : nullptr;
+            break;
+        }
+    }
+    if (pObject)
+    {
+        auto* pEffects = new QMenu(LoadResString(IDS_TL_MENU_EFFECT), pMenu);
+        InsertEffectMenu(pEffects);
+        EnableEffectMenuItems(pEffects, pObject);
+        pMenu->insertMenu(pBefore, pEffects);
+    }
+    if (CBrivoObj* pScriptTarget = pObject ? pObject : pContainer)
+    {
+        auto* pScripts = new QMenu(LoadResString(IDS_TL_MENU_ADD_SCRIPT), pMenu);
+        InsertStatementMenu(pScripts, pScriptTarget);
+        pMenu->insertMenu(pBefore, pScripts);
+    }
+    pMenu->insertSeparator(pBefore);
+    // Nothing is pasted at a point of the stage from here.
+    RemoveMenuItems(pMenu, kPasteHere, kPasteHere);
+    if (bNoViewItems)
+    {
+        RemoveMenuItems(pMenu, kRulers, kRulers);
+        RemoveMenuItems(pMenu, kGrid, kGrid);
+        // The submenus of the guides (lock, snap) and of the zoom.
+        for (int nId : {33165, 33167, 33413})
+        {
+            if (QMenu* pSubmenu = FindMenuOfCommand(pMenu, nId, nullptr); pSubmenu && pSubmenu != pMenu)
+            {
+                DeleteAllMenuItems(pSubmenu);
+            }
+        }
+        TidyMenuSeparators(pMenu);
+    }
+    return pMenu;
 }

@@ -3,8 +3,10 @@
 #include <functional>
 
 class CBrivoObj;
+class CViewWnd;
 class QAction;
 class QMenu;
+class QWidget;
 
 // The add menus of the timeline and its context menus. Every command item carries its command id as
 // its action's data (an int).
@@ -22,3 +24,11 @@ int MenuCommandId(const QAction* pAction);
 QAction* FindMenuCommand(QMenu* pMenu, int nId);
 // A command item with a text of the string table.
 QAction* AddMenuCommand(QMenu* pMenu, int nId, unsigned nText);
+
+// The stage's context menu nMenuId for the object (or, without one, for the selection or the container),
+// as the lists of objects show it: a text being typed into on the stage is ended first; the effects for
+// the object and the statements for it (the container's without one) follow the edit commands; Paste
+// Here is left out, and with bNoViewItems the stage's rulers, grid, guide and zoom items too. Null
+// without a stage.
+QMenu* CreateObjectListMenu(CViewWnd* pView, int nMenuId, CBrivoObj* pObject, CBrivoObj* pContainer,
+                            bool bNoViewItems, QWidget* pParent);

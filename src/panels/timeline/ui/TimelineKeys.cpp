@@ -502,57 +502,11 @@ QMenu* CTimelineCtrl::BuildNamesMenu()
     {
         nMenuId = pSymbol->GetContextMenuId();
     }
-    IStageHost* pHost = m_pViewWnd ? m_pViewWnd->GetHost() : nullptr;
-    // A text typed into on the stage is ended first, so that the menu's commands act on objects.
-    if (auto* pTextTool = pHost ? dynamic_cast<CTextTool*>(pHost->GetCurrentTool()) : nullptr;
-        pTextTool && pTextTool->IsTextEditing())
+    QMenu* pMenu = CreateObjectListMenu(m_pViewWnd, nMenuId, pObject, pContainer,
+                                        !pObject && pDeepest && pDeepest->IsScene(), this);
+    if (pMenu)
     {
-        pTextTool->EndTextEdit(m_pViewWnd);
-    }
-    QMenu* pMenu = pHost ? pHost->CreateObjectContextMenu(nMenuId, pObject, this) : nullptr;
-    if (!pMenu)
-    {
-        return nullptr;
-    }
-    // The effects and statements for the object (the container's frame script without one) follow
-    // the edit commands.
-    const QList<QAction*> aActions = pMenu->actions();
-    QAction* pBefore = nullptr;
-    for (qsizetype i = 0; i < aActions.size(); ++i)
-    {
-        if (aActions[i]->isSeparator())
-        {
-            pBefore = i + 1 < aActions.size() ? aActions[i + 1] : nullptr;
-            break;
-        }
-    }
-    if (pObject)
-    {
-        auto* pEffects = new QMenu(LoadResString(IDS_TL_MENU_EFFECT), pMenu);
-        InsertEffectMenu(pEffects);
-        EnableEffectMenuItems(pEffects, pObject);
-        pMenu->insertMenu(pBefore, pEffects);
-    }
-    auto* pScripts = new QMenu(LoadResString(IDS_TL_MENU_ADD_SCRIPT), pMenu);
-    InsertStatementMenu(pScripts, pObject ? pObject : pContainer);
-    pMenu->insertMenu(pBefore, pScripts);
-    pMenu->insertSeparator(pBefore);
-    // Nothing is pasted at a point of the stage from here.
-    RemoveMenuItems(pMenu, ID_PASTE_HERE, ID_PASTE_HERE);
-    UpdateFrameCommands(pMenu);
-    if (!pObject && pDeepest && pDeepest->IsScene())
-    {
-        // The scene's menu without the stage's view settings.
-        RemoveMenuItems(pMenu, ID_RULERS, ID_RULERS);
-        RemoveMenuItems(pMenu, ID_GRID, ID_GRID);
-        for (int nId : {ID_LOCK_GUIDES, ID_SNAP_TO_GUIDES, ID_ZOOM_IN})
-        {
-            if (QMenu* pSubmenu = FindMenuOfCommand(pMenu, nId, nullptr); pSubmenu && pSubmenu != pMenu)
-            {
-                DeleteAllMenuItems(pSubmenu);
-            }
-        }
-        TidyMenuSeparators(pMenu);
+        UpdateFrameCommands(pMenu);
     }
     return pMenu;
 }

@@ -11,6 +11,7 @@
 #include "foundation/CachedOptions.h"
 #include "model/DocUpdateScope.h"
 #include "model/symbol/SymbolObj.h"
+#include "panels/timeline/ui/AddMenus.h"
 #include "panels/trees/LayoutFlags.h"
 #include "panels/trees/ui/SceneTree.h"
 #include "ui/framework/dialogs/ControlId.h"
@@ -133,6 +134,23 @@ void COutlinePage::OnInitDialog()
             {
                 SendFrameCommand(nId);
             }
+        });
+    m_pTree->SetMenuSource(
+        [this](int nMenuId, CBrivoObj* pObject, bool bNoViewItems, QWidget* pParent) -> QMenu*
+        {
+            IPanelFrame* pFrame = GetFrame();
+            CDocObj* pDoc = CTextPropPage::GetDocObj();
+            if (!pFrame || !pDoc)
+            {
+                return nullptr;
+            }
+            // The stage's own menu stands for the movie's.
+            if (nMenuId == CSceneTree::menuMovie)
+            {
+                nMenuId = CSceneTree::menuScene;
+            }
+            return CreateObjectListMenu(pFrame->GetViewWnd(), nMenuId, pObject,
+                                        pDoc->GetActiveTimelineContainer(), bNoViewItems, pParent);
         });
     pLayout->addWidget(m_pTree, 1);
     m_pDropTarget = new CContentDropTarget(m_pTree->viewport(), this);

@@ -1,14 +1,19 @@
 #include "SceneTree.h"
 
+#include <memory>
+
 #include <QHeaderView>
+#include <QMenu>
 
 #include "authoring/components/ui/AuthorComponentPanel.h"
 #include "document/DocObj.h"
 #include "document/commands/ComponentAuthoring.h"
 #include "foundation/CachedOptions.h"
 #include "foundation/StringTable.h"
+#include "model/DocUpdateScope.h"
 #include "model/symbol/SymbolObj.h"
 #include "panels/trees/StringIds.h"
+#include "ui/framework/menus/MenuUtil.h"
 
 namespace
 {
@@ -218,6 +223,23 @@ void CSceneTree::ToggleFlagColumn(CBrivoObj* pObject, eLayoutFlag nFlag, Qt::Key
     ToggleLayoutFlag(pObject, false, nFlag, nullptr);
 }
 
+bool CSceneTree::OnObjectToggled(Item item, CObject* pObject)
+{
+    CBrivoObj* p = AsNode(pObject);
+    CBrivoObj* pParent = p ? p->GetParent() : nullptr;
+    if (p && p == GetActiveContainer() && pParent && pParent->HasSingleSelection())
+    {
+        return false;
+    }
+    Item selected = GetSelectedItem();
+    if (p && (!selected || selected->parent() != item->parent()))
+    {
+        OnObjectSelected(item, pObject);
+        return true;
+    }
+    return CBrivoTree::OnObjectToggled(item, pObject);
+}
+
 void CSceneTree::OnObjectExpanded(CObject* pObject, bool bExpanded)
 {
     CBrivoObj* p = AsNode(pObject);
@@ -295,4 +317,52 @@ bool CSceneTree::OnColumnDoubleClick(Item item, int nColumn)
     QMetaObject::invokeMethod(
         this, [this] { SendCommand(kObjectAttributesCommand); }, Qt::QueuedConnection);
     return true;
+}
+
+void CSceneTree::OnItemContextMenu(Item item, const QPoint& ptScreen)
+{
+    CDocObj* pDoc = GetDocObj();
+    if (!pDoc || !m_fnMenu)
+    {
+        return;
+    }
+    int nMenuId = menuMovie;
+    CBrivoObj* pObject = nullptr;
+    bool bNoViewItems = false;
+    if (item)
+    {
+        // The row was clicked when it was not selected; a selected container that holds a selection of
+        // its own gives it up, so that the menu is the container's.
+        CBrivoObj* p = GetItemNode(item);
+        if (p && IsItemSelected(item) && (p->HasSelection() || p->HasAuxSelection()))
+        {
+            CDocUpdateScope scope(pDoc);
+            p->DeselectAll(true);
+            OnTreeSelectionPushed();
+        }
+        CBrivoObj* pDeepest = pDoc->GetDeepestSelectedSymbol();
+        pObject = pDeepest && pDeepest != pDoc ? pDeepest->GetFirstSelectedSymbol() : nullptr;
+        if (const CSymbolObj* pSymbol = AsSymbol(pObject))
+        {
+            nMenuId = pSymbol->GetContextMenuId();
+        }
+        else if (pDeepest && pDeepest != pDoc && pDeepest->HasSelection())
+        {
+            nMenuId = menuObject;
+        }
+        else if (pDoc->HasSelection())
+        {
+            nMenuId = menuScene;
+        }
+        bNoViewItems = pDoc->HasSelection();
+    }
+    std::unique_ptr<QMenu> pMenu(m_fnMenu(nMenuId, pObject, bNoViewItems, this));
+    if (!pMenu)
+    {
+        return;
+    }
+    if (const int nId = TrackMenu(pMenu.get(), ptScreen, this, 0))
+    {
+        SendCommand(nId);
+    }
 }

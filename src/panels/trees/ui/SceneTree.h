@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "panels/trees/LayoutFlags.h"
 #include "panels/trees/ui/ObjectTree.h"
 
@@ -20,6 +22,18 @@ public:
         colLock = 2,
         colOutline = 3
     };
+    // The context menus the tree asks for.
+    enum eMenu
+    {
+        menuMovie = 9075,
+        menuObject = 9076,
+        menuScene = 9095
+    };
+    // Makes the context menu nMenuId for the object (null: for the selection or the scene), without the
+    // stage's view items when bNoViewItems is set; the menu's items carry their command ids.
+    using MenuSource =
+        std::function<QMenu*(int nMenuId, CBrivoObj* pObject, bool bNoViewItems, QWidget* pParent)>;
+    void SetMenuSource(MenuSource fn) { m_fnMenu = std::move(fn); }
     explicit CSceneTree(QWidget* pParent = nullptr);
 
     bool AllowsExpandCollapse() const override { return true; }
@@ -34,6 +48,9 @@ public:
     void RemoveItem(Item item) override;
     void RefreshDataItem(Data data) override;
     void OnDeleteKey() override;
+    // The menu of the selected object, of the selection, of the scene, or (on no row) of the movie; its
+    // command goes where the tree's keys send theirs.
+    void OnItemContextMenu(Item item, const QPoint& ptScreen) override;
     // A double click on a flag cell changes nothing: the second click's toggle and the first one's are
     // taken back, and the Object Attributes command is sent instead.
     bool OnColumnDoubleClick(Item item, int nColumn) override;
@@ -56,6 +73,9 @@ protected:
     void DecorateItem(Item item, Data data) override;
     void OnItemPress(Qt::KeyboardModifiers mods, const QPoint& pt, Item item, Data data, bool bArmRename,
                      int nColumn) override;
+    // Ctrl-click: a row under another parent than the selected row's is selected alone, and the edited
+    // container, selected alone in its parent, stays as it is.
+    bool OnObjectToggled(Item item, CObject* pObject) override;
     void OnObjectExpanded(CObject* pObject, bool bExpanded) override;
     void OnObjectDoubleClick(Item item, CObject* pObject) override;
     void OnTreeSelectionPushed() override;
@@ -68,4 +88,5 @@ protected:
 private:
     CBrivoObj* GetActiveContainer() const;
     static bool s_bFilling;
+    MenuSource m_fnMenu;
 };

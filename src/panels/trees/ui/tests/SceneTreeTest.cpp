@@ -3,10 +3,12 @@
 #include <memory>
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
@@ -31,6 +33,7 @@
 #include "text/TextPageValues.h"
 #include "ui/framework/app/ShellUtils.h"
 #include "ui/framework/controls/XFlat.h"
+#include "ui/framework/menus/MenuUtil.h"
 
 namespace
 {
@@ -79,6 +82,17 @@ public:
         CSymbolObj* p = m_pScene->AddRectangleShape(n * 400, 0, n * 400 + 300, 300, false, false);
         p->SetNameRaw(strName);
         return p;
+    }
+    // The expanded clip K with the shapes k1 and k2, last in the scene.
+    CSpriteObj* AddClip()
+    {
+        auto* pClip = new CSpriteObj;
+        pClip->SetNameRaw(QStringLiteral("K"));
+        m_pScene->AddChildTail(pClip);
+        pClip->AddRectangleShape(0, 0, 100, 100, false, false)->SetNameRaw(QStringLiteral("k1"));
+        pClip->AddRectangleShape(0, 0, 100, 100, false, false)->SetNameRaw(QStringLiteral("k2"));
+        pClip->SetExpandedState(true);
+        return pClip;
     }
     CBrivoObj* Find(const QString& strName) const
     {
@@ -465,12 +479,7 @@ TEST_F(SceneTreeTest, DraggedRowsMoveAmongTheirSiblingsAndUndoPutsThemBack)
     CSpriteObj* pClip = nullptr;
     {
         CDocUpdateScope scope(m_pDocObj);
-        pClip = new CSpriteObj;
-        pClip->SetNameRaw(QStringLiteral("K"));
-        m_pScene->AddChildTail(pClip);
-        pClip->AddRectangleShape(0, 0, 100, 100, false, false)->SetNameRaw(QStringLiteral("k1"));
-        pClip->AddRectangleShape(0, 0, 100, 100, false, false)->SetNameRaw(QStringLiteral("k2"));
-        pClip->SetExpandedState(true);
+        pClip = AddClip();
         auto* pSecond = new CSceneObj;
         pSecond->SetNameRaw(QStringLiteral("Second"));
         m_pDocObj->AddChildTail(pSecond);
@@ -517,6 +526,99 @@ TEST_F(SceneTreeTest, DraggedRowsMoveAmongTheirSiblingsAndUndoPutsThemBack)
     EXPECT_EQ(LastStep(), QStringLiteral("Reordering with ") + m_pDocObj->GetInstanceName());
     m_doc.Undo();
     EXPECT_EQ(order(m_pDocObj), aScenes);
+}
+
+// A Ctrl-click on a row under another parent than the selected row's selects that row alone; within
+// one parent it adds to the selection.
+TEST_F(SceneTreeTest, ACtrlClickUnderAnotherParentSelectsTheRowAlone)
+{
+    CSpriteObj* pClip = nullptr;
+    {
+        CDocUpdateScope scope(m_pDocObj);
+        pClip = AddClip();
+    }
+    m_tree.Refresh();
+    m_tree.FindNodeItem(pClip)->setExpanded(true);
+    QTreeWidgetItem* k1 = m_tree.FindNodeItem(pClip->GetChildren().GetHead());
+    ASSERT_NE(k1, nullptr);
+
+    Click(Row("A"));
+    Click(k1, Qt::ControlModifier);
+    EXPECT_FALSE(m_pScene->IsChildSelected(Find("A")));
+    EXPECT_FALSE(Row("A")->isSelected());
+    EXPECT_TRUE(pClip->IsChildSelected(pClip->GetChildren().GetHead()));
+    EXPECT_TRUE(k1->isSelected());
+
+    // And back from inside the clip to the scene.
+    Click(Row("A"), Qt::ControlModifier);
+    EXPECT_TRUE(m_pScene->IsChildSelected(Find("A")));
+    EXPECT_FALSE(m_pScene->IsChildSelected(pClip));
+    EXPECT_FALSE(pClip->HasSelection());
+    EXPECT_FALSE(k1->isSelected());
+
+    Click(Row("A"));
+    Click(Row("B"), Qt::ControlModifier);
+    EXPECT_TRUE(m_pScene->IsChildSelected(Find("A")));
+    EXPECT_TRUE(m_pScene->IsChildSelected(Find("B")));
+}
+
+// A right-click asks for the menu of what it is on and sends the chosen command.
+TEST_F(SceneTreeTest, TheContextMenuIsTheOneOfTheRowAndSendsItsCommand)
+{
+    struct SAsked
+    {
+        int nMenuId = 0;
+        CBrivoObj* pObject = nullptr;
+        bool bNoViewItems = false;
+    } asked;
+    constexpr int kCommand = 33076;
+    m_tree.SetMenuSource(
+        [&asked](int nMenuId, CBrivoObj* pObject, bool bNoViewItems, QWidget* pParent)
+        {
+            asked = {nMenuId, pObject, bNoViewItems};
+            auto* pMenu = new QMenu(pParent);
+            AddMenuCommand(pMenu, QStringLiteral("Attributes"), kCommand);
+            return pMenu;
+        });
+    std::vector<int> aSent;
+    m_tree.SetCommandSink([&aSent](int nId) { aSent.push_back(nId); });
+    SetMenuTracker([](QMenu* pMenu, const QPoint&, bool)
+                   { return GetMenuCommandId(pMenu->actions().value(0)); });
+    const auto rightClick = [this](const QPoint& pt)
+    {
+        QWidget* vp = m_tree.viewport();
+        QContextMenuEvent e(QContextMenuEvent::Mouse, pt, vp->mapToGlobal(pt));
+        QCoreApplication::sendEvent(vp, &e);
+    };
+    const auto on = [this](QTreeWidgetItem* item)
+    {
+        const QRect rc = m_tree.visualItemRect(item);
+        return QPoint(rc.left() + 5, rc.center().y());
+    };
+
+    // An unselected object's row: the row is selected first, the menu is the object's own.
+    rightClick(on(Row("B")));
+    EXPECT_TRUE(m_pScene->IsChildSelected(Find("B")));
+    EXPECT_TRUE(Row("B")->isSelected());
+    EXPECT_EQ(asked.nMenuId, AsSymbol(Find("B"))->GetContextMenuId());
+    EXPECT_EQ(asked.pObject, Find("B"));
+    EXPECT_TRUE(asked.bNoViewItems);
+    EXPECT_EQ(aSent, std::vector<int>{kCommand});
+
+    // The scene's row: its selection goes, the menu is the scene's.
+    rightClick(on(SceneRow()));
+    EXPECT_FALSE(m_pScene->HasSelection());
+    EXPECT_EQ(asked.nMenuId, CSceneTree::menuScene);
+    EXPECT_EQ(asked.pObject, nullptr);
+
+    // Below the rows: the movie's menu.
+    asked = {};
+    rightClick(QPoint(5, m_tree.viewport()->height() - 4));
+    EXPECT_EQ(asked.nMenuId, CSceneTree::menuMovie);
+    EXPECT_EQ(asked.pObject, nullptr);
+    EXPECT_FALSE(asked.bNoViewItems);
+    EXPECT_EQ(aSent.size(), 3u);
+    SetMenuTracker(nullptr);
 }
 
 // A click on a selected row followed at once by a drag of it moves the row and opens no name editor.
