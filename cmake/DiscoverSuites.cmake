@@ -56,6 +56,10 @@ macro(bz_entry entry filter is_oracle)
     endif()
     if(${is_oracle})
         string(APPEND script " RESOURCE_LOCK swf-oracle TIMEOUT 3600 SKIP_REGULAR_EXPRESSION [=[\\[  SKIPPED \\]]=]")
+    else()
+        # No other entry takes more than a few minutes even on two loaded cores: one that waits on a
+        # window that never closes ends here instead of holding the run for the default 25 minutes.
+        string(APPEND script " TIMEOUT 600")
     endif()
     string(APPEND script ")\n")
 endmacro()

@@ -55,9 +55,17 @@ protected:
         QTimer::singleShot(0, dialog.GetDialog(), [&dialog, fill] { fill(dialog.GetDialog()); });
         return dialog.DoModal();
     }
-    static void Accept(QFileDialog* pDialog)
+    // OK of the prompt. A prompt that should close and stays open fails the test and is closed, so that
+    // the test never waits for it.
+    static void Accept(QFileDialog* pDialog, bool bMustClose = true)
     {
         QMetaObject::invokeMethod(pDialog, "accept", Qt::DirectConnection);
+        if (bMustClose && pDialog->isVisible())
+        {
+            ADD_FAILURE() << "the prompt stayed open with "
+                          << pDialog->selectedFiles().join(QStringLiteral(", ")).toStdString();
+            pDialog->reject();
+        }
     }
     static void TypeName(QFileDialog* pDialog, const QString& strText)
     {
@@ -188,7 +196,7 @@ TEST_F(FileDialogTest, SaveEnforcesTheExtensionAndAsksBeforeReplacing)
                       [&](QFileDialog* p)
                       {
                           TypeName(p, QStringLiteral("test"));
-                          Accept(p);
+                          Accept(p, false);
                           bStillOpen = p->isVisible();
                           p->reject();
                       });
@@ -277,7 +285,7 @@ TEST_F(FileDialogTest, OpenPromptsPreviewAndLeaveTheFolderToTheMovie)
                 bPreviewChecked = pCheck && pCheck->isVisible() && pCheck->isChecked();
                 bPane = p->findChild<QWidget*>(QStringLiteral("FilePreview")) != nullptr;
                 strStart = QDir(p->directory()).absolutePath();
-                p->selectFile(strFile);
+                TypeName(p, strFile);
                 Accept(p);
             });
         EXPECT_EQ(c.pfnPrompt(nullptr), QStringList(strFile));
