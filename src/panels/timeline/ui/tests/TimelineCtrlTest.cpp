@@ -38,6 +38,7 @@
 #include "panels/trees/ui/TreeNotices.h"
 #include "stage/ui/TextTool.h"
 #include "stage/ui/ViewWnd.h"
+#include "ui/framework/docking/TimerBase.h"
 
 namespace
 {
@@ -661,6 +662,66 @@ TEST_F(TimelineCtrlTest, KeysWhileTheButtonIsHeld)
     Key(Qt::Key_Delete);
     ASSERT_EQ(m_aSent.size(), 1u);
     EXPECT_EQ(m_aSent[0].first, 33699);
+}
+
+namespace
+{
+STimerDue s_now{1000, 0};
+STimerDue FakeNow()
+{
+    return s_now;
+}
+} // namespace
+
+// A drag past the right end of the frames scrolls the view on every tick while the pointer stays out
+// there, and stops when the pointer comes back or the button is released.
+TEST_F(TimelineCtrlTest, AutoScrollingStopsWhenThePointerComesBackOrTheButtonIsReleased)
+{
+    XTimerImpl::SetClock(&FakeNow);
+    auto tick = []
+    {
+        s_now.AddMillis(60);
+        XTimerImpl::Get().Tick();
+    };
+    const int a = RowOf("A");
+    const int y = Cell(a, 0).y();
+    const QPoint ptOut(m_ctrl->GetFramesRight() + 20, y);
+    const QPoint ptIn(m_ctrl->XFromFrame(20), y);
+    auto outside = [&]
+    {
+        QCursor::setPos(m_ctrl->viewport()->mapToGlobal(ptOut));
+        Send(QEvent::MouseMove, ptOut, Qt::NoButton, Qt::LeftButton);
+    };
+    Send(QEvent::MouseButtonPress, Cell(a, 4), Qt::LeftButton, Qt::LeftButton);
+    Send(QEvent::MouseMove, Cell(a, 6), Qt::NoButton, Qt::LeftButton);
+    outside();
+    const int nFirst = m_ctrl->GetFirstVisibleFrame();
+    EXPECT_GT(nFirst, 0);
+    EXPECT_TRUE(m_ctrl->IsTimerSet());
+    tick();
+    tick();
+    EXPECT_GT(m_ctrl->GetFirstVisibleFrame(), nFirst) << "the ticks go on scrolling";
+    // Back inside the frames: the next tick stops the timer, and the view stays.
+    QCursor::setPos(m_ctrl->viewport()->mapToGlobal(ptIn));
+    Send(QEvent::MouseMove, ptIn, Qt::NoButton, Qt::LeftButton);
+    tick();
+    EXPECT_FALSE(m_ctrl->IsTimerSet());
+    const int nStopped = m_ctrl->GetFirstVisibleFrame();
+    tick();
+    tick();
+    EXPECT_EQ(m_ctrl->GetFirstVisibleFrame(), nStopped);
+    // Out again, then released out there: no tick scrolls any more.
+    outside();
+    tick();
+    EXPECT_TRUE(m_ctrl->IsTimerSet());
+    Send(QEvent::MouseButtonRelease, ptOut, Qt::LeftButton, Qt::NoButton);
+    EXPECT_FALSE(m_ctrl->IsTimerSet());
+    const int nReleased = m_ctrl->GetFirstVisibleFrame();
+    tick();
+    tick();
+    EXPECT_EQ(m_ctrl->GetFirstVisibleFrame(), nReleased);
+    EXPECT_EQ(NewStates(), 1);
+    XTimerImpl::SetClock(nullptr);
 }
 
 // ---- Keys and menus ----
