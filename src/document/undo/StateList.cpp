@@ -285,6 +285,18 @@ void CStateList::DiscardLast()
     m_pOwner->GetDocObj()->SetModified(bModified);
 }
 
+bool CStateList::IsNewestUnchanged()
+{
+    if (InSequence() || m_states.empty())
+    {
+        return false;
+    }
+    const CMemFilePointerAndIndexPosition& newest = *m_states.back();
+    const State pPresent = TakeSnapshot(newest.m_strDescription, newest.m_bDirectEditing,
+                                        newest.m_bWholeMovie, newest.m_aPath, newest.m_nKind);
+    return pPresent && IsSameState(*pPresent, newest);
+}
+
 void CStateList::DiscardRedo()
 {
     if (!InSequence())

@@ -68,6 +68,9 @@ public:
     void Undo();
     void Redo();
     void DiscardLast();
+    // The newest state holds what its object holds now: the change it was recorded for changed
+    // nothing (outside an undo sequence only).
+    bool IsNewestUnchanged();
     void DiscardRedo();
     void CompactTail();
     bool ReleaseHalf();

@@ -239,6 +239,10 @@ private:
     // held, or when the button is released without a drag.
     void WaitForDrag(const QPoint& pt, std::function<void()> onDrag, std::function<void()> onClick);
     bool IsWaiting() const { return m_bWaiting; }
+    // The wait ends with a drag, or as a click (the button's release, or Escape while it is held).
+    void EndWait(bool bDrag);
+    // A mouse button holds a press that waits for a drag or a drag under way.
+    bool IsDragUnderWay() const;
     void OnDoubleClick(Qt::KeyboardModifiers mods, int x, int y);
 
     // ---- Drags (TimelineDrag.cpp) ----
@@ -253,6 +257,10 @@ private:
     void DragRearrange(int x, int y);
     bool AutoScroll(int x, bool bLeftDrag);
     void OnLButtonUp(int x, int y);
+    // Opens the undo step of a drag (announce records it) and notes whether a step was added, so
+    // that a drag that changed nothing takes its step back at the release.
+    void OpenDragUndoStep(const std::function<void()>& announce);
+    void DiscardUnchangedDragStep();
     void RewriteFrameEventHeaders(CSceneObj* pContainer);
 
     // ---- Keys (TimelineKeys.cpp) ----
@@ -299,6 +307,7 @@ private:
     int m_nScreenLeft = 0;
     int m_nScreenRight = 0;
     bool m_bReorderAnnounced = false;
+    bool m_bDragStepOpened = false;
     int m_nRedrawLock = 0;
     CSceneObj* m_pPinned = nullptr;
     int m_nLastFrameSet = kNoFrame;

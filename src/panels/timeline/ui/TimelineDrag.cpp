@@ -11,6 +11,7 @@
 
 #include "app/BrivoDoc.h"
 #include "document/DocObj.h"
+#include "document/undo/StateList.h"
 #include "foundation/Numeric.h"
 #include "model/DocUpdateScope.h"
 #include "model/MovieSettings.h"
@@ -42,15 +43,7 @@ void CTimelineCtrl::mouseMoveEvent(QMouseEvent* e)
             m_pPinned = nullptr;
             return;
         }
-        m_bWaiting = false;
-        auto onDrag = std::move(m_onDrag);
-        m_onDrag = nullptr;
-        m_onClick = nullptr;
-        if (onDrag)
-        {
-            CDocUpdateScope scope(GetDocObj());
-            onDrag();
-        }
+        EndWait(true);
     }
     if (e->buttons() & Qt::RightButton)
     {
@@ -72,19 +65,7 @@ void CTimelineCtrl::mouseReleaseEvent(QMouseEvent* e)
     const QPoint pt = e->position().toPoint();
     m_buttons = e->buttons();
     PinContainer();
-    if (m_bWaiting)
-    {
-        m_bWaiting = false;
-        auto onClick = std::move(m_onClick);
-        m_onDrag = nullptr;
-        m_onClick = nullptr;
-        if (onClick)
-        {
-            CDocUpdateScope scope(GetDocObj());
-            onClick();
-            Q_EMIT SelectionChanged();
-        }
-    }
+    EndWait(false);
     if (e->button() == Qt::LeftButton)
     {
         OnLButtonUp(pt.x(), pt.y());
@@ -98,6 +79,33 @@ void CTimelineCtrl::mouseReleaseEvent(QMouseEvent* e)
     {
         ShowContextMenu(pt, e->globalPosition().toPoint());
     }
+}
+
+void CTimelineCtrl::EndWait(bool bDrag)
+{
+    if (!m_bWaiting)
+    {
+        return;
+    }
+    m_bWaiting = false;
+    auto action = std::move(bDrag ? m_onDrag : m_onClick);
+    m_onDrag = nullptr;
+    m_onClick = nullptr;
+    if (action)
+    {
+        CDocUpdateScope scope(GetDocObj());
+        action();
+        if (!bDrag)
+        {
+            Q_EMIT SelectionChanged();
+        }
+    }
+}
+
+bool CTimelineCtrl::IsDragUnderWay() const
+{
+    return (m_buttons & (Qt::LeftButton | Qt::RightButton)) &&
+           (m_bWaiting || m_nDragFlags != 0 || (m_nStateFlags & (kOverlapDrag | kScrollOnly)) != 0);
 }
 
 // ---- The left drag ----
@@ -357,8 +365,12 @@ void CTimelineCtrl::DragRearrange(int, int y)
     m_nReorderStartRow = std::max(m_nReorderStartRow + nDelta, 1);
     if (m_bReorderAnnounced)
     {
-        pContainer->AnnounceChange(
-            QStringLiteral("Rearrange objects within ") + pContainer->GetInstanceName(), false, 0);
+        OpenDragUndoStep(
+            [pContainer]
+            {
+                pContainer->AnnounceChange(
+                    QStringLiteral("Rearrange objects within ") + pContainer->GetInstanceName(), false, 0);
+            });
         m_bReorderAnnounced = false;
     }
     if (nDelta < 0)
@@ -509,8 +521,28 @@ void CTimelineCtrl::OnLButtonUp(int x, int y)
     }
     OnHover(x, y);
     EndDrag();
+    DiscardUnchangedDragStep();
     m_nReorderStartRow = -1;
     Q_EMIT SelectionChanged();
+}
+
+void CTimelineCtrl::OpenDragUndoStep(const std::function<void()>& announce)
+{
+    CBrivoDoc* pBrivoDoc = GetDocument();
+    const int nBefore = pBrivoDoc ? pBrivoDoc->GetUndoStore()->GetCount() : 0;
+    announce();
+    m_bDragStepOpened = pBrivoDoc && pBrivoDoc->GetUndoStore()->GetCount() > nBefore;
+}
+
+void CTimelineCtrl::DiscardUnchangedDragStep()
+{
+    // A drag that put everything back where it was (or never left its frame) leaves no undo step.
+    CBrivoDoc* pBrivoDoc = GetDocument();
+    if (m_bDragStepOpened && pBrivoDoc && pBrivoDoc->GetUndoStore()->IsNewestUnchanged())
+    {
+        pBrivoDoc->DiscardLastUndoState();
+    }
+    m_bDragStepOpened = false;
 }
 
 void CTimelineCtrl::RewriteFrameEventHeaders(CSceneObj* pContainer)

@@ -90,6 +90,12 @@ bool CanPasteFromClipboard(CDocObj* pDoc, unsigned nFormat)
 
 bool CTimelineCtrl::event(QEvent* e)
 {
+    if (e->type() == QEvent::ShortcutOverride && IsDragUnderWay())
+    {
+        // While the button holds a drag, no shortcut may change or delete what is being dragged.
+        e->accept();
+        return true;
+    }
     if (e->type() == QEvent::ShortcutOverride)
     {
         // The keys the timeline answers itself never reach the main window's shortcuts.
@@ -114,6 +120,18 @@ bool CTimelineCtrl::event(QEvent* e)
 
 void CTimelineCtrl::keyPressEvent(QKeyEvent* e)
 {
+    if (IsDragUnderWay())
+    {
+        // Escape while a press waits for a drag counts as a click; other keys wait for the release.
+        if (e->key() == Qt::Key_Escape)
+        {
+            PinContainer();
+            EndWait(false);
+            m_pPinned = nullptr;
+        }
+        e->accept();
+        return;
+    }
     PinContainer();
     const bool bHandled = HandleKey(e->key(), e->modifiers(), e->text());
     m_pPinned = nullptr;

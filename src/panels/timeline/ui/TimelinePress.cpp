@@ -140,6 +140,7 @@ void CTimelineCtrl::WaitForDrag(const QPoint& pt, std::function<void()> onDrag, 
 void CTimelineCtrl::OnPress(Qt::KeyboardModifiers mods, int x, int y, bool bRight)
 {
     EndDrag();
+    m_bDragStepOpened = false;
     m_bWaiting = false;
     m_onDrag = nullptr;
     m_onClick = nullptr;
@@ -320,7 +321,11 @@ void CTimelineCtrl::OnOverlapPress(int x, int y)
                 m_nOverlapPressX = x;
                 m_nOverlapScene = i;
                 m_nOverlapAtPress = pScene->GetOverlap();
-                pDoc->AnnounceDocumentChange(false, kChangeOverlapFor + pScene->GetInstanceName(), false, 0);
+                OpenDragUndoStep(
+                    [pDoc, pScene] {
+                        pDoc->AnnounceDocumentChange(false, kChangeOverlapFor + pScene->GetInstanceName(),
+                                                     false, 0);
+                    });
             },
             nullptr);
         return;
@@ -447,18 +452,27 @@ void CTimelineCtrl::OnRowsPress(Qt::KeyboardModifiers mods, int x, int y, bool b
                 }
                 pContainer->SelectWithKeyFlags(pChild, KeyFlags(mods), false, false);
             };
+            // Kept, a child with a selection of its own becomes the deepest selection itself.
+            auto keep = [pChild]
+            {
+                if (pChild->HasSelection() || pChild->HasAuxSelection())
+                {
+                    pChild->DeselectAll(true);
+                }
+            };
             if (pContainer->IsChildSelected(pChild))
             {
-                if (!bInFrames && !bRight)
+                if (bInFrames || bRight)
                 {
-                    if (press.bShift())
-                    {
-                        reselect();
-                    }
-                    else
-                    {
-                        WaitForDrag(pt, nullptr, reselect);
-                    }
+                    keep();
+                }
+                else if (press.bShift())
+                {
+                    reselect();
+                }
+                else
+                {
+                    WaitForDrag(pt, keep, reselect);
                 }
             }
             else if (bInFrames)
@@ -573,7 +587,9 @@ void CTimelineCtrl::PressFrameEvents(SPress& press)
             }
             m_nDragFlags |= kEventDrag;
             pContainer->LockScript();
-            pContainer->AnnounceChange(kDragEventFor + pContainer->GetInstanceName(), false, 0);
+            OpenDragUndoStep(
+                [pContainer]
+                { pContainer->AnnounceChange(kDragEventFor + pContainer->GetInstanceName(), false, 0); });
             const int nSnapped = XFromFrame(FrameFromX(x));
             m_aGrabOffsets.clear();
             for (CEventObj* e : SelectedInOrder<CEventObj>(pContainer->GetEventList()))
@@ -674,7 +690,9 @@ void CTimelineCtrl::PressEffectBars(SPress& press, CSymbolObj* pChild, int nRow)
             m_nDragFlags |= kEffectDrag;
             // The drag moves every selected effect of the object (and, at a shared boundary, the
             // next one), so the undo step keeps the whole object.
-            pChild->AnnounceChange(kDragEffectFor + EffectDisplayName(*pItem), false, 0);
+            OpenDragUndoStep(
+                [pChild, pItem]
+                { pChild->AnnounceChange(kDragEffectFor + EffectDisplayName(*pItem), false, 0); });
             const int nSnapped = XFromFrame(FrameFromX(x));
             const bool bFromEnd = (m_nDragFlags & (kResizeEnd | kAdjacent)) != 0;
             m_aGrabOffsets.clear();
@@ -729,8 +747,9 @@ void CTimelineCtrl::SelectPressedItem(CBrivoObj& list, POSITION posHit, const SP
     }
     else if (!press.bShift())
     {
-        // A click without a drag makes it the only selected one.
-        WaitForDrag(QPoint(press.x, press.y), nullptr, selectOnly);
+        // A left click without a drag makes it the only selected one; a right click keeps the
+        // selection for the context menu.
+        WaitForDrag(QPoint(press.x, press.y), nullptr, press.bRight ? std::function<void()>() : selectOnly);
     }
 }
 

@@ -44,6 +44,7 @@
 #include "stage/ui/TextTool.h"
 #include "stage/ui/ViewWnd.h"
 #include "text/TextObj.h"
+#include "ui/framework/docking/TimerBase.h"
 
 namespace
 {
@@ -320,6 +321,34 @@ TEST_F(TimelineCtrlTest, PressesSelectObjectsEffectsAndFrames)
 
 // A slide out ends beyond the stage and has no keyframe: a press on its bar keeps the frame pressed,
 // where a press on a slide in goes to its last frame.
+// A group entered on the stage, one of its objects selected: a press on the group's row makes the group
+// itself the selection, and a drag of its name moves its row.
+TEST_F(TimelineCtrlTest, APressOnASelectedGroupsRowSelectsTheGroupItself)
+{
+    m_pScene->SelectOnlyChild(m_pA);
+    CSymbolObj* pGroup = m_pScene->GroupSelection();
+    ASSERT_NE(pGroup, nullptr);
+    pGroup->SetNameRaw(QStringLiteral("G"));
+    pGroup->SetExpanded(false, false);
+    m_pScene->SelectOnlyChild(pGroup);
+    pGroup->SelectOnlyChild(pGroup->GetChildren().GetHead());
+    m_ctrl->OnContainerChanged();
+    const int g = RowOf("G");
+    ASSERT_GT(g, 0);
+    ASSERT_TRUE(pGroup->HasSelection());
+    Click(Cell(g, 30));
+    EXPECT_TRUE(m_pScene->IsChildSelected(pGroup));
+    EXPECT_FALSE(pGroup->HasSelection());
+    EXPECT_EQ(m_pScene->GetDeepestSelectedSymbol(), m_pScene);
+
+    pGroup->SelectOnlyChild(pGroup->GetChildren().GetHead());
+    m_ctrl->OnContainerChanged();
+    const int nOther = g == 1 ? 2 : 1;
+    Drag(Name(g), Name(nOther));
+    EXPECT_EQ(m_ctrl->GetRowObject(nOther), pGroup);
+    EXPECT_EQ(UndoText(), QStringLiteral("Rearrange objects within ") + m_pScene->GetInstanceName());
+}
+
 TEST_F(TimelineCtrlTest, ASlideOutsBarHasNoKeyframeToGoTo)
 {
     AddEffect(m_pB, 35033, 0, 10);  // Slide Out To Left
@@ -377,7 +406,10 @@ TEST_F(TimelineCtrlTest, EachDragIsOneUndoStepWithItsText)
         std::function<void()> check;
         QString strUndo;
     };
+    AddEffect(m_pB, 35008, 5, 4);
+    m_ctrl->OnContainerChanged();
     const int a = RowOf("A");
+    const int b = RowOf("B");
     const int xRightEdge = m_ctrl->XFromFrame(10) - 2;
     const int xLeftEdge = m_ctrl->XFromFrame(0) + 1;
     const int y = Cell(a, 0).y();
@@ -389,8 +421,8 @@ TEST_F(TimelineCtrlTest, EachDragIsOneUndoStepWithItsText)
              EXPECT_EQ(Effect(m_pA, 0)->GetFrameCount(), 10);
          },
          QStringLiteral("Drag effect for Move")},
-        {"move stops at frame 0", [&] { Drag(Cell(a, 4), Cell(a, 0, -3 * kFrame)); },
-         [&] { EXPECT_EQ(Effect(m_pA, 0)->GetStartFrame(), 0); }, QStringLiteral("Drag effect for Move")},
+        {"move stops at frame 0", [&] { Drag(Cell(b, 6), Cell(b, 0, -3 * kFrame)); },
+         [&] { EXPECT_EQ(Effect(m_pB, 0)->GetStartFrame(), 0); }, QStringLiteral("Drag effect for Fade In")},
         {"resize end", [&] { Drag(QPoint(xRightEdge, y), QPoint(xRightEdge + 4 * kFrame, y)); },
          [&]
          {
@@ -516,6 +548,186 @@ TEST_F(TimelineCtrlTest, FrameEventsAreSelectedByFrameAndDragged)
         aFrames.push_back(m_pScene->GetEventList().GetNextItem(pos)->GetFrame());
     }
     EXPECT_EQ(aFrames, (std::vector<int>{5, 6, 8}));
+}
+
+// A right click on one of several selected frame events keeps them all for the context menu; a left
+// click makes it the only one.
+TEST_F(TimelineCtrlTest, ARightClickKeepsTheSelectedFrameEvents)
+{
+    m_pScene->SetScriptText(QStringLiteral("onFrame (3) {\n    stop();\n}\nonFrame (9) {\n    stop();\n}\n"));
+    m_ctrl->OnContainerChanged();
+    Click(Cell(0, 2));
+    Click(Cell(0, 8), Qt::ShiftModifier);
+    ASSERT_EQ(m_pScene->GetEventList().GetSelection().GetCount(), 2);
+    Send(QEvent::MouseButtonPress, Cell(0, 8), Qt::RightButton, Qt::RightButton);
+    Send(QEvent::MouseButtonRelease, Cell(0, 8), Qt::RightButton, Qt::NoButton);
+    EXPECT_EQ(m_pScene->GetEventList().GetSelection().GetCount(), 2);
+    Click(Cell(0, 8));
+    EXPECT_EQ(m_pScene->GetEventList().GetSelection().GetCount(), 1);
+}
+
+// Drags that end where they began, or never leave their frame, leave nothing to undo and the movie
+// unmodified; the next real drag is still one step of its own.
+TEST_F(TimelineCtrlTest, ADragThatChangesNothingLeavesNoUndoStep)
+{
+    auto* pSecond = DynamicDowncast<CSceneObj>(m_pDocObj->AddNewScene());
+    ASSERT_NE(pSecond, nullptr);
+    m_pDocObj->SelectOnlyChild(m_pScene);
+    m_pScene->SetScriptText(QStringLiteral("onFrame (3) {\n    stop();\n}\n"));
+    m_ctrl->SetShowSceneOverlaps(true);
+    m_ctrl->OnContainerChanged();
+    m_ctrl->viewport()->grab(); // the overlap bars are where the last paint put them
+    const int a = RowOf("A");
+    const int xRightEdge = m_ctrl->XFromFrame(10) - 2;
+    const int y = Cell(a, 0).y();
+    // Press, moves along the way, release.
+    auto drag = [&](std::vector<QPoint> aPath)
+    {
+        Send(QEvent::MouseButtonPress, aPath.front(), Qt::LeftButton, Qt::LeftButton);
+        for (size_t i = 1; i < aPath.size(); ++i)
+        {
+            Send(QEvent::MouseMove, aPath[i], Qt::NoButton, Qt::LeftButton);
+        }
+        Send(QEvent::MouseButtonRelease, aPath.back(), Qt::LeftButton, Qt::NoButton);
+    };
+    const QPoint ptOverlap = m_ctrl->GetOverlapBars()[1].center();
+    struct SCase
+    {
+        const char* pszName;
+        std::vector<QPoint> aPath;
+    };
+    const std::vector<SCase> cases = {
+        {"an effect moved within its frame", {Cell(a, 4, -2), Cell(a, 4, 3)}},
+        {"an effect moved away and back", {Cell(a, 4), Cell(a, 9), Cell(a, 4)}},
+        {"an effect's end stretched and back",
+         {QPoint(xRightEdge, y), QPoint(xRightEdge + 3 * kFrame, y), QPoint(xRightEdge, y)}},
+        {"a frame event moved away and back", {Cell(0, 2), Cell(0, 7), Cell(0, 2)}},
+        {"a row moved down and back up", {Name(1), Name(2), Name(1)}},
+        {"an overlap dragged and back", {ptOverlap, ptOverlap - QPoint(3 * kFrame, 0), ptOverlap}},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        m_pDocObj->SetModified(false);
+        const int nBefore = m_doc.GetUndoStore()->GetCount();
+        const QString strFirst = m_ctrl->GetRowObject(1)->GetName();
+        drag(c.aPath);
+        Refresh();
+        EXPECT_EQ(m_doc.GetUndoStore()->GetCount(), nBefore);
+        EXPECT_FALSE(m_pDocObj->IsModified());
+        EXPECT_EQ(Effect(m_pA, 0)->GetStartFrame(), 0);
+        EXPECT_EQ(Effect(m_pA, 0)->GetFrameCount(), 10);
+        EXPECT_EQ(m_pScene->GetEventList()
+                      .GetItemAt(m_pScene->GetEventList().GetChildren().GetHeadPosition())
+                      ->GetFrame(),
+                  2);
+        EXPECT_EQ(m_pScene->GetOverlap(), 0);
+        EXPECT_EQ(m_ctrl->GetRowObject(1)->GetName(), strFirst);
+    }
+    const int nBefore = m_doc.GetUndoStore()->GetCount();
+    Drag(Cell(a, 4), Cell(a, 7));
+    EXPECT_EQ(m_doc.GetUndoStore()->GetCount(), nBefore + 1);
+    EXPECT_EQ(UndoText(), QStringLiteral("Drag effect for Move"));
+    m_ctrl->SetShowSceneOverlaps(false);
+}
+
+// While the button holds a press or a drag, Escape makes the press a click, and no other key (nor the
+// main window's shortcuts, such as Undo) may change what is being dragged.
+TEST_F(TimelineCtrlTest, KeysWhileTheButtonIsHeld)
+{
+    const int a = RowOf("A");
+    Click(Cell(a, 3));
+    Click(Cell(a, 13), Qt::ShiftModifier);
+    ASSERT_EQ(m_pA->GetEffectList().GetSelection().GetCount(), 2);
+    // A press on a selected effect waits: Escape makes it a click, which selects that effect alone, and
+    // the moves that follow drag nothing.
+    Send(QEvent::MouseButtonPress, Cell(a, 3), Qt::LeftButton, Qt::LeftButton);
+    EXPECT_EQ(m_pA->GetEffectList().GetSelection().GetCount(), 2);
+    Key(Qt::Key_Escape);
+    EXPECT_EQ(m_pA->GetEffectList().GetSelection().GetCount(), 1);
+    Send(QEvent::MouseMove, Cell(a, 8), Qt::NoButton, Qt::LeftButton);
+    Send(QEvent::MouseButtonRelease, Cell(a, 8), Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(Effect(m_pA, 0)->GetStartFrame(), 0);
+    EXPECT_EQ(NewStates(), 0);
+
+    // During a drag the keys wait for the release: Delete deletes no effect, Undo is no shortcut.
+    Send(QEvent::MouseButtonPress, Cell(a, 3), Qt::LeftButton, Qt::LeftButton);
+    Send(QEvent::MouseMove, Cell(a, 6), Qt::NoButton, Qt::LeftButton);
+    QKeyEvent undo(QEvent::ShortcutOverride, Qt::Key_Z, Qt::ControlModifier);
+    undo.ignore();
+    QApplication::sendEvent(m_ctrl.get(), &undo);
+    EXPECT_TRUE(undo.isAccepted());
+    Key(Qt::Key_Delete);
+    Key(Qt::Key_Escape);
+    EXPECT_TRUE(m_aSent.empty());
+    Send(QEvent::MouseMove, Cell(a, 8), Qt::NoButton, Qt::LeftButton);
+    Send(QEvent::MouseButtonRelease, Cell(a, 8), Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(Effect(m_pA, 0)->GetStartFrame(), 5);
+    EXPECT_EQ(NewStates(), 1);
+    // Released, the keys work again.
+    Key(Qt::Key_Delete);
+    ASSERT_EQ(m_aSent.size(), 1u);
+    EXPECT_EQ(m_aSent[0].first, 33699);
+}
+
+namespace
+{
+STimerDue s_now{1000, 0};
+STimerDue FakeNow()
+{
+    return s_now;
+}
+} // namespace
+
+// A drag past the right end of the frames scrolls the view on every tick while the pointer stays out
+// there, and stops when the pointer comes back or the button is released.
+TEST_F(TimelineCtrlTest, AutoScrollingStopsWhenThePointerComesBackOrTheButtonIsReleased)
+{
+    XTimerImpl::SetClock(&FakeNow);
+    auto tick = []
+    {
+        s_now.AddMillis(60);
+        XTimerImpl::Get().Tick();
+    };
+    const int a = RowOf("A");
+    const int y = Cell(a, 0).y();
+    const QPoint ptOut(m_ctrl->GetFramesRight() + 20, y);
+    const QPoint ptIn(m_ctrl->XFromFrame(20), y);
+    auto outside = [&]
+    {
+        QCursor::setPos(m_ctrl->viewport()->mapToGlobal(ptOut));
+        Send(QEvent::MouseMove, ptOut, Qt::NoButton, Qt::LeftButton);
+    };
+    Send(QEvent::MouseButtonPress, Cell(a, 4), Qt::LeftButton, Qt::LeftButton);
+    Send(QEvent::MouseMove, Cell(a, 6), Qt::NoButton, Qt::LeftButton);
+    outside();
+    const int nFirst = m_ctrl->GetFirstVisibleFrame();
+    EXPECT_GT(nFirst, 0);
+    EXPECT_TRUE(m_ctrl->IsTimerSet());
+    tick();
+    tick();
+    EXPECT_GT(m_ctrl->GetFirstVisibleFrame(), nFirst) << "the ticks go on scrolling";
+    // Back inside the frames: the next tick stops the timer, and the view stays.
+    QCursor::setPos(m_ctrl->viewport()->mapToGlobal(ptIn));
+    Send(QEvent::MouseMove, ptIn, Qt::NoButton, Qt::LeftButton);
+    tick();
+    EXPECT_FALSE(m_ctrl->IsTimerSet());
+    const int nStopped = m_ctrl->GetFirstVisibleFrame();
+    tick();
+    tick();
+    EXPECT_EQ(m_ctrl->GetFirstVisibleFrame(), nStopped);
+    // Out again, then released out there: no tick scrolls any more.
+    outside();
+    tick();
+    EXPECT_TRUE(m_ctrl->IsTimerSet());
+    Send(QEvent::MouseButtonRelease, ptOut, Qt::LeftButton, Qt::NoButton);
+    EXPECT_FALSE(m_ctrl->IsTimerSet());
+    const int nReleased = m_ctrl->GetFirstVisibleFrame();
+    tick();
+    tick();
+    EXPECT_EQ(m_ctrl->GetFirstVisibleFrame(), nReleased);
+    EXPECT_EQ(NewStates(), 1);
+    XTimerImpl::SetClock(nullptr);
 }
 
 // ---- Keys and menus ----
