@@ -30,6 +30,8 @@
 #include "media/cache/MediaCache.h"
 #include "model/ContentList.h"
 #include "model/DocUpdateScope.h"
+#include "model/EffectObj.h"
+#include "model/EventObj.h"
 #include "model/MediaCore.h"
 #include "model/SolidColorObj.h"
 #include "model/StringIds.h"
@@ -446,11 +448,24 @@ void CContentTree::AddEntry(eFolder nFolder, CBrivoObj* pObject)
         folder->setExpanded(it != m_folderExpanded.end() && it->second);
     }
     Item item = InsertDataItem(folder, static_cast<CObject*>(pObject), false, false, false);
-    if (std::find(m_aSavedSelection.begin(), m_aSavedSelection.end(), static_cast<const void*>(pObject)) !=
-        m_aSavedSelection.end())
+    if (WasSelected(pObject))
     {
         AddToSelection(item);
     }
+}
+
+// A content item is known again by its identity (an item shown for a fill or sound by the object that
+// uses it, as every fill makes that item anew); folders, symbols, scripts and effects by their address.
+bool CContentTree::WasSelected(const CBrivoObj* pObject) const
+{
+    if (const auto* pItem = dynamic_cast<const CContentObj*>(pObject))
+    {
+        const CBrivoObj* pKey = pItem->GetSourceSymbol() ? pItem->GetSourceSymbol() : pItem;
+        return std::find(m_aSavedIds.begin(), m_aSavedIds.end(), pKey->GetObjectId().GetSerial()) !=
+               m_aSavedIds.end();
+    }
+    return std::find(m_aSavedSelection.begin(), m_aSavedSelection.end(), static_cast<const void*>(pObject)) !=
+           m_aSavedSelection.end();
 }
 
 void CContentTree::AddSymbolEntry(CBrivoObj* pSymbol, bool bConcealed)
@@ -638,18 +653,36 @@ void CContentTree::Populate()
         topLevelItem(i)->sortChildren(0, Qt::AscendingOrder);
     }
     m_aSavedSelection.clear();
+    m_aSavedIds.clear();
 }
 
 void CContentTree::OnBeginUpdate()
 {
     m_aSavedSelection.clear();
+    m_aSavedIds.clear();
     if (IsStale())
     {
         return;
     }
     for (Item item : m_aSelection)
     {
-        m_aSavedSelection.push_back(GetItemData(item));
+        if (const auto* p = dynamic_cast<const CBrivoObj*>(GetItemObject(item)))
+        {
+            RememberSelected(p);
+        }
+    }
+}
+
+void CContentTree::RememberSelected(const CBrivoObj* pObject)
+{
+    if (const auto* pItem = dynamic_cast<const CContentObj*>(pObject))
+    {
+        const CBrivoObj* pKey = pItem->GetSourceSymbol() ? pItem->GetSourceSymbol() : pItem;
+        m_aSavedIds.push_back(pKey->GetObjectId().GetSerial());
+    }
+    else
+    {
+        m_aSavedSelection.push_back(pObject);
     }
 }
 
@@ -657,6 +690,7 @@ void CContentTree::RebuildTree()
 {
     CObjectTree::RebuildTree();
     m_aSavedSelection.clear();
+    m_aSavedIds.clear();
 }
 
 void CContentTree::OnItemExpandedByUser(Item item, bool bExpanded)
@@ -818,7 +852,19 @@ bool CContentTree::CanReload() const
 
 bool CContentTree::EditProperties()
 {
-    return CanEditProperties() && libraryedit::EditItems(CollectSelectedObjects(), GetDocObj(), this);
+    if (!CanEditProperties() || !libraryedit::EditItems(CollectSelectedObjects(), GetDocObj(), this))
+    {
+        return false;
+    }
+    // The Movie view names the fills it lists by their colours: an edited colour or gradient is named anew.
+    if (!m_bLibraryView && IsUpdateIdle())
+    {
+        // Opened before the tree goes stale, the bracket keeps the selection for the rows made anew.
+        UpdateBracket(false);
+        SetStale(true);
+        UpdateBracket(true);
+    }
+    return true;
 }
 
 bool CContentTree::ReloadSelectedItems()
@@ -828,9 +874,41 @@ bool CContentTree::ReloadSelectedItems()
 
 void CContentTree::OnObjectDoubleClick(Item item, CObject* pObject)
 {
-    if (IsFolderItem(item) || !EditProperties())
+    if (!IsFolderItem(item))
     {
-        CObjectTree::OnObjectDoubleClick(item, pObject);
+        // A frame's script and an effect take the timeline to their frame.
+        int nFrame = -1;
+        if (const auto* pEvent = dynamic_cast<const CEventObj*>(pObject); pEvent && pEvent->IsFrameEvent())
+        {
+            nFrame = pEvent->GetFrame();
+        }
+        else if (const auto* pEffect = dynamic_cast<const CEffectObj*>(pObject))
+        {
+            nFrame = pEffect->GetStartFrame();
+        }
+        EditProperties();
+        CDocObj* pDoc = GetDocObj();
+        auto* pTimeline = pDoc ? DynamicDowncast<CSceneObj>(pDoc->GetOpenTimelineContainer()) : nullptr;
+        if (pTimeline && nFrame >= 0)
+        {
+            CDocUpdateScope scope(pDoc);
+            pTimeline->SetCurrentFrame(nFrame, true);
+        }
+        // The rows hold no rows of their own, so nothing opens; the row may be gone with a rebuild.
+        return;
+    }
+    // A folder opens or closes; neither it nor the rows in it stay selected.
+    CObjectTree::OnObjectDoubleClick(item, pObject);
+    bool bChanged = IsItemSelected(item);
+    for (int i = 0; i < item->childCount(); ++i)
+    {
+        bChanged = bChanged || IsItemSelected(item->child(i));
+        RemoveFromSelection(item->child(i));
+    }
+    RemoveFromSelection(item);
+    if (bChanged)
+    {
+        NotifySelectionChanged();
     }
 }
 
@@ -1265,7 +1343,12 @@ bool CContentTree::PasteFromMimeData(const QMimeData* pData)
         return false;
     }
     SetStale(true);
-    m_aSavedSelection.assign(aAdded.begin(), aAdded.end());
+    m_aSavedSelection.clear();
+    m_aSavedIds.clear();
+    for (const CBrivoObj* p : aAdded)
+    {
+        RememberSelected(p);
+    }
     return true;
 }
 
@@ -1748,8 +1831,12 @@ void CContentTree::FillContextMenu(QMenu& menu, Item hit) const
     {
         add(kDuplicate, QStringLiteral("D&uplicate..."), GetSelectedNode() != nullptr);
         add(kRename, QStringLiteral("Re&name..."), GetSelectedNode() != nullptr);
-        add(kCopy, QStringLiteral("&Copy"), CanDelete());
-        add(kCut, QStringLiteral("Cu&t"), CanDelete());
+        // What cannot be deleted cannot be cut or copied either: the two are not offered then.
+        if (CanDelete())
+        {
+            add(kCopy, QStringLiteral("&Copy"), true);
+            add(kCut, QStringLiteral("Cu&t"), true);
+        }
         if (bClipboard)
         {
             add(kPaste, QStringLiteral("&Paste"), true);

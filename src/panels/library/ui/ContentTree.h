@@ -158,6 +158,9 @@ private:
     void AddTransientEntry(CContentObj* pItem, CBrivoObj* pSource, const QString& strName);
     void ReleaseTransientItems();
     void AddEntry(eFolder nFolder, CBrivoObj* pObject);
+    // Whether the row of the object was selected before the tree was filled again.
+    bool WasSelected(const CBrivoObj* pObject) const;
+    void RememberSelected(const CBrivoObj* pObject);
     Item EnsureFolder(eFolder nFolder);
     bool FolderExists(eFolder nFolder) const;
     CBrivoObj* Placeholder(eFolder nFolder) const;
@@ -173,6 +176,7 @@ private:
     std::vector<CContentObj*> m_aTransient;
     std::map<const CBrivoObj*, bool> m_folderExpanded;
     std::vector<const void*> m_aSavedSelection;
+    std::vector<uint64_t> m_aSavedIds; // content items, by the serial of their own or their user's identity
     bool m_bLibraryView = true;
     bool m_bShowObjects = false;
     bool m_bNotifying = false;

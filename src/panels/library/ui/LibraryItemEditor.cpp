@@ -22,6 +22,7 @@
 #include "model/DocUpdateScope.h"
 #include "model/MediaCore.h"
 #include "model/SolidColorObj.h"
+#include "model/timeline/SymbolEditor.h"
 #include "panels/base/ui/ColourQuestion.h"
 #include "panels/dialogs/ui/InsertVideoDlg.h"
 #include "panels/library/LibFontObj.h"
@@ -336,6 +337,12 @@ bool ShowDetails(CBrivoObj* pObject, CDocObj* pDoc)
     if (!pParent)
     {
         return false;
+    }
+    // The symbol open in the editor already: nothing to do (opening it again would close and reopen it).
+    if (const CSymbolEditor* pEditor = pDoc->IsDirectEditing() ? pDoc->GetDirectEditor() : nullptr;
+        pEditor && !pObject->GetName().isEmpty() && pEditor->GetName() == pObject->GetName())
+    {
+        return true;
     }
     CDocUpdateScope scope(pDoc);
     if (pObject->IsSymbol() && pParent->IsContentList())

@@ -16,6 +16,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -44,6 +45,7 @@
 #include "model/ContentList.h"
 #include "model/DocUpdateScope.h"
 #include "model/EffectObj.h"
+#include "model/EventObj.h"
 #include "model/MediaCore.h"
 #include "model/SolidColorObj.h"
 #include "model/button/ButtonObj.h"
@@ -266,6 +268,16 @@ public:
         CBrivoObj::FlushPendingDeletes();
         return bDeleted ? nAsked : -1;
     }
+    // The Movie view with the one fill entry (the box's) selected; pFolder its folder.
+    void SelectBoxFillInMovieView(QTreeWidgetItem*& pFolder)
+    {
+        m_tree.SetLibraryView(false);
+        m_tree.Refresh();
+        pFolder = m_tree.FindFolder(CContentTree::fColors);
+        ASSERT_NE(pFolder, nullptr);
+        ASSERT_EQ(pFolder->childCount(), 1);
+        m_tree.SelectOnly(pFolder->child(0));
+    }
     int NewStates() { return m_doc.GetUndoStore()->GetCount() - m_nStates; }
     std::vector<uint8_t> SavedBytes() { return bztest::SavedMovieBytes(m_doc); }
     QString LastStep() { return m_doc.GetUndoStore()->GetUndoDescription(); }
@@ -385,6 +397,113 @@ TEST_F(ContentTreeTest, MovieViewListsTheFillsAndSoundsObjectsUse)
     EXPECT_EQ(pFill->GetColorHandle()->GetParent(), pColourParent);
     EXPECT_EQ(hPicture->GetParent(), pPictureParent);
     EXPECT_EQ(hPicture->GetOwnerObject(), pPictureOwner);
+}
+
+// The Movie view makes its entries for the fills again on every rebuild: a selected fill entry stays
+// selected through a change elsewhere in the movie, as the entry made for the same shape.
+TEST_F(ContentTreeTest, MovieViewKeepsTheSelectedFillEntryThroughARebuild)
+{
+    CBrivoObj* pBox = m_pScene->GetChildren().GetHead();
+    QTreeWidgetItem* pFolder = nullptr;
+    ASSERT_NO_FATAL_FAILURE(SelectBoxFillInMovieView(pFolder));
+    const QString strRow = pFolder->child(0)->text(0);
+    {
+        CDocUpdateScope scope(m_pDocObj);
+        m_pScene->AddRectangleShape(0, 0, 50, 50, false, false)->SetNameRaw(QStringLiteral("Box2"));
+        m_pScene->DeselectAll(false);
+    }
+    ASSERT_EQ(Rows(CContentTree::fColors).size(), 2) << "the tree was filled again";
+    const std::vector<CBrivoObj*> aSelected = m_tree.CollectSelectedObjects();
+    ASSERT_EQ(aSelected.size(), 1u);
+    auto* pItem = dynamic_cast<CSolidColorObj*>(aSelected[0]);
+    ASSERT_NE(pItem, nullptr);
+    EXPECT_EQ(pItem->GetSourceSymbol(), pBox);
+    EXPECT_EQ(m_tree.GetSelectedItem()->text(0), strRow);
+}
+
+// In the Movie view a double click on a frame's script or on an effect takes the timeline to its frame; a
+// double click on a folder opens or closes it and leaves neither it nor its rows selected.
+TEST_F(ContentTreeTest, MovieViewDoubleClicksMoveTheTimelineAndFoldersLetGo)
+{
+    CSymbolObj* pBox = AsSymbol(m_pScene->GetChildren().GetHead());
+    CEffectTransform* pLate = nullptr;
+    CEventAtFrame* pEvent = nullptr;
+    {
+        CDocUpdateScope scope(m_pDocObj);
+        auto* pLong = new CEffectTransform(&pBox->GetEffectList());
+        pLong->SetStartFrame(0);
+        pLong->SetFrameCount(30);
+        pBox->AddEffect(pLong);
+        pLate = new CEffectTransform(&pBox->GetEffectList());
+        pLate->SetStartFrame(12);
+        pLate->SetFrameCount(5);
+        pBox->AddEffect(pLate);
+        pEvent = new CEventAtFrame(&m_pScene->GetEventList(), 7);
+        m_pScene->GetEventList().AddChildTail(pEvent);
+    }
+    ASSERT_GT(pLate->GetStartFrame(), 7);
+    ASSERT_GT(m_pScene->GetFrameCount(), pLate->GetStartFrame());
+    m_tree.SetLibraryView(false);
+    m_tree.Refresh();
+    for (QTreeWidgetItem* pFolder :
+         {m_tree.FindFolder(CContentTree::fScripts), m_tree.FindFolder(CContentTree::fEffects)})
+    {
+        ASSERT_NE(pFolder, nullptr);
+        pFolder->setExpanded(true);
+    }
+    const auto doubleClick = [this](QTreeWidgetItem* pItem)
+    {
+        m_tree.scrollToItem(pItem);
+        QTest::mouseDClick(m_tree.viewport(), Qt::LeftButton, Qt::NoModifier,
+                           m_tree.visualItemRect(pItem).center());
+    };
+    struct
+    {
+        const char* pszTrace;
+        CObject* pObject;
+        int nFrame;
+    } const cases[] = {{"the frame's script", pEvent, 7},
+                       {"the later effect", pLate, pLate->GetStartFrame()}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszTrace);
+        m_pScene->SetCurrentFrame(0, false);
+        QTreeWidgetItem* pRow = m_tree.FindItem(c.pObject);
+        ASSERT_NE(pRow, nullptr);
+        doubleClick(pRow);
+        EXPECT_EQ(m_pScene->GetCurrentFrame(), c.nFrame);
+    }
+
+    m_tree.Refresh();
+    QTreeWidgetItem* pFolder = m_tree.FindFolder(CContentTree::fShapes);
+    ASSERT_NE(pFolder, nullptr);
+    pFolder->setExpanded(true);
+    m_tree.SelectOnly(pFolder->child(0));
+    const bool bExpanded = pFolder->isExpanded();
+    doubleClick(pFolder);
+    EXPECT_NE(pFolder->isExpanded(), bExpanded);
+    EXPECT_TRUE(m_tree.CollectSelectedObjects().empty());
+    EXPECT_FALSE(m_tree.IsItemSelected(pFolder));
+}
+
+// In the Movie view a fill's entry is named by its colour: the colour edited through the entry, the entry
+// shows the new colour (and stays selected), and the shape has it.
+TEST_F(ContentTreeTest, MovieViewNamesAnEditedFillByItsNewColour)
+{
+    auto* pBox = dynamic_cast<CGraphicObj*>(m_pScene->GetChildren().GetHead());
+    ASSERT_NE(pBox, nullptr);
+    QTreeWidgetItem* pFolder = nullptr;
+    ASSERT_NO_FATAL_FAILURE(SelectBoxFillInMovieView(pFolder));
+    const CColor clrNew(0, 128, 0, 255);
+    colourquestion::Set([&](const CColor&, QWidget*) -> std::optional<CColor> { return clrNew; });
+    ASSERT_TRUE(m_tree.EditProperties());
+    const auto* pFill = dynamic_cast<CFillSolid*>(CGraphicObj::GetFillAt(pBox->GetLayerAt(0), 0));
+    ASSERT_NE(pFill, nullptr);
+    EXPECT_EQ(pFill->GetColor(), clrNew);
+    EXPECT_EQ(Rows(CContentTree::fColors),
+              QStringList{clrNew.ToHexString() + " [" + m_pScene->GetInstanceName() + ".Box]"});
+    ASSERT_NE(m_tree.GetSelectedItem(), nullptr);
+    EXPECT_TRUE(m_tree.GetSelectedItem()->text(0).startsWith(clrNew.ToHexString()));
 }
 
 // Library sounds and videos have folders of their own: a sound alone under "Audio Resources", anything with
@@ -1718,6 +1837,53 @@ TEST_F(ContentTreeTest, PropertiesOfFontsSymbolsAndImages)
     ASSERT_TRUE(m_tree.CanEditProperties());
     ASSERT_TRUE(m_tree.EditProperties());
     EXPECT_TRUE(m_pDocObj->IsDirectEditing());
+
+    // Asked again while it is open, the symbol stays open as it is: no step, the same working copy.
+    CSymbolEditor* pEditor = m_pDocObj->GetDirectEditor();
+    ASSERT_NE(pEditor, nullptr);
+    const CBrivoObj* pCopy = pEditor->GetChildren().GetHead();
+    CBrivoObj* pStar = Item("Star");
+    m_nStates = m_doc.GetUndoStore()->GetCount();
+    m_tree.RequestRefresh();
+    Select("Star");
+    EXPECT_TRUE(m_tree.EditProperties());
+    EXPECT_EQ(NewStates(), 0);
+    EXPECT_TRUE(m_pDocObj->IsDirectEditing());
+    EXPECT_EQ(m_pDocObj->GetDirectEditor()->GetChildren().GetHead(), pCopy);
+    EXPECT_EQ(Item("Star"), pStar);
+}
+
+// A font item's style goes through the undo snapshots whole: its properties step, undone, leaves the item
+// with its face, size and flags, listed under "Font Resources".
+TEST_F(ContentTreeTest, AFontItemKeepsItsStyleThroughUndo)
+{
+    auto* pStyle = new CFontStyleCore;
+    pStyle->SetFaceName(QStringLiteral("Arial"));
+    pStyle->m_nSize = 24;
+    pStyle->m_bBold = true;
+    auto* pFont = new CLibFontObj;
+    pFont->SetNameRaw(QStringLiteral("Title"));
+    pFont->SetFontStyle(FontStyleHandle(pStyle));
+    {
+        CDocUpdateScope scope(m_pDocObj);
+        m_pDocObj->AddContentItem(pFont, pFont->GetRuntimeClass(), false);
+    }
+    m_tree.Refresh();
+    EXPECT_EQ(Rows(CContentTree::fFonts), QStringList{"Title"});
+    m_nStates = m_doc.GetUndoStore()->GetCount();
+    Select("Title");
+    ASSERT_TRUE(m_tree.EditProperties());
+    EXPECT_EQ(NewStates(), 1);
+    Undo();
+    m_tree.Refresh();
+    auto* pKept = dynamic_cast<CLibFontObj*>(Item("Title"));
+    ASSERT_NE(pKept, nullptr);
+    const CFontStyleCore* pKeptStyle = pKept->GetFontStyleHandle().Get();
+    ASSERT_NE(pKeptStyle, nullptr);
+    EXPECT_EQ(pKeptStyle->GetFaceName(), QStringLiteral("Arial"));
+    EXPECT_EQ(pKeptStyle->m_nSize, 24);
+    EXPECT_TRUE(pKeptStyle->m_bBold);
+    EXPECT_EQ(Rows(CContentTree::fFonts), QStringList{"Title"});
 }
 
 // The context menu offers Properties for symbols and Details for content items, and Reload, each enabled
@@ -1754,6 +1920,44 @@ TEST_F(ContentTreeTest, TheMenuOffersPropertiesOrDetailsAndReload)
     Select("Star");
     EXPECT_TRUE(m_tree.RunCommand(33031)); // opens the symbol for editing, as the Properties button does
     EXPECT_TRUE(m_pDocObj->IsDirectEditing());
+}
+
+// Copy and Cut are offered only for what the library can delete: not for a folder.
+TEST_F(ContentTreeTest, TheMenuOffersCopyAndCutOnlyForWhatCanBeDeleted)
+{
+    const auto entries = [this]
+    {
+        QMenu menu;
+        m_tree.FillContextMenu(menu);
+        QStringList a;
+        for (QAction* p : menu.actions())
+        {
+            if (!p->isSeparator())
+            {
+                a.append(p->text());
+            }
+        }
+        return a;
+    };
+    struct
+    {
+        const char* pszTrace;
+        std::function<void()> select;
+        bool bOffered;
+    } const cases[] = {
+        {"an image", [this] { Select("Logo"); }, true},
+        {"a folder", [this] { m_tree.SelectOnly(m_tree.FindFolder(CContentTree::fImages)); }, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszTrace);
+        c.select();
+        const QStringList aEntries = entries();
+        EXPECT_EQ(aEntries.contains(QStringLiteral("&Copy")), c.bOffered)
+            << aEntries.join(u'|').toStdString();
+        EXPECT_EQ(aEntries.contains(QStringLiteral("Cu&t")), c.bOffered) << aEntries.join(u'|').toStdString();
+        EXPECT_TRUE(aEntries.contains(QStringLiteral("&Delete")));
+    }
 }
 
 // Reload reads an image item's file again as one step; an unchanged file changes nothing; an unreadable
