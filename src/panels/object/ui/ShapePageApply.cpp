@@ -4,6 +4,7 @@
 #include "foundation/ScopedFlag.h"
 #include "foundation/StringTable.h"
 #include "model/DocUpdateScope.h"
+#include "model/ModelServices.h"
 #include "panels/base/ui/TextPropPageBase.h"
 #include "panels/dialogs/ui/CustomLineDlg.h"
 #include "panels/object/ShapeStyleEdit.h"
@@ -284,6 +285,11 @@ bool CShapePage::Apply(bool bUndo)
     {
         pCurrent = pShape;
         ApplyShapeStyle(*pShape, change, record);
+    }
+    // The frame that moves several selected shapes as one spans their old sizes: it is built anew.
+    if (change.bResizeX || change.bResizeY)
+    {
+        StageTools().EndGroupTransform();
     }
     m_nDirty = 0;
     m_loaded = m_values;

@@ -21,6 +21,7 @@
 
 #include "PickerMenus.h"
 #include "document/tests/RecordedMessages.h"
+#include "model/ModelServices.h"
 #include "model/SolidColorObj.h"
 #include "panels/base/ui/ColourQuestion.h"
 #include "panels/base/ui/tests/PanelTestSupport.h"
@@ -231,13 +232,30 @@ void ChooseFillKind(SShapePanel& f, int nKind)
 }
 } // namespace
 
+namespace
+{
+// Counts the ends of the stage's frame that moves several selected objects as one.
+class CGroupFrameEnds : public IStageTools
+{
+public:
+    CGroupFrameEnds() { m_pPrevious = SetStageTools(this); }
+    ~CGroupFrameEnds() override { SetStageTools(m_pPrevious); }
+    void EndGroupTransform() override { ++m_nEnds; }
+    int m_nEnds = 0;
+
+private:
+    IStageTools* m_pPrevious;
+};
+} // namespace
+
 // A typed width goes to every selected shape; each keeps its own height (the shapes differ in height),
-// and the other way round.
+// and the other way round. The stage's frame around the selection is built anew for the new sizes.
 TEST(CShapePage, ATypedSizeScalesEverySelectedShapeOnThatAxisOnly)
 {
     for (const bool bWidth : {true, false})
     {
         SCOPED_TRACE(bWidth ? "width" : "height");
+        CGroupFrameEnds frame;
         SShapePanel f;
         auto* c = DynamicDowncast<CGraphicObj>(f.movie.AddRectangle(QStringLiteral("c"), 0, 600, 1200, 700));
         ASSERT_NE(c, nullptr);
@@ -247,8 +265,10 @@ TEST(CShapePage, ATypedSizeScalesEverySelectedShapeOnThatAxisOnly)
         ASSERT_NE(pEdit, nullptr);
         const CDoublePoint a = GetShapeCurrentSize(*f.a), cBefore = GetShapeCurrentSize(*c);
         const int nSteps = f.movie.UndoCount();
+        const int nEnds = frame.m_nEnds;
         pEdit->setValue(50);
         QTest::keyClick(pEdit, Qt::Key_Return);
+        EXPECT_GT(frame.m_nEnds, nEnds);
         const auto changed = [bWidth](const CDoublePoint& p) { return bWidth ? p.x : p.y; };
         const auto kept = [bWidth](const CDoublePoint& p) { return bWidth ? p.y : p.x; };
         for (CGraphicObj* p : {f.a, f.b, c})
