@@ -155,8 +155,18 @@ bool ApplyLineStyle(CShapeCore& core, const CLineStyle* pNew, const std::functio
             continue;
         }
         record();
+        auto* pCopy = static_cast<CLineStyle*>(pNew->Clone(&lines));
+        // Only the dashes change: an outline the layer has keeps its width and colour.
+        if (const CLineStyle* pOwn = lines.GetAt(0))
+        {
+            pCopy->SetWidth(pOwn->m_nWidth);
+            if (pOwn->m_pColor)
+            {
+                pCopy->SetColor(pOwn->m_pColor->m_color.GetArgb());
+            }
+        }
         lines.RemoveAll();
-        lines.AddStyle(static_cast<CLineStyle*>(pNew->Clone(&lines)), true);
+        lines.AddStyle(pCopy, true);
         SetLayerLineIndex(core, int(n), 1);
         bChanged = true;
     }

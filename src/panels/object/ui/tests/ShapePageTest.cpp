@@ -283,7 +283,8 @@ TEST(CShapePage, ATypedSizeScalesEverySelectedShapeOnThatAxisOnly)
 
 // Several shapes whose outlines and fills differ: choosing on the page the value the shape shown has
 // already (its line style, line colour, a typed line width, its fill colour) gives it to the other
-// shape as well, under one step named after the container, and leaves that shape's other values alone.
+// shape as well, under one step named after the container, and leaves that shape's other values alone
+// (a line style keeps each outline's width and colour).
 TEST(CShapePage, ChoosingTheValueShownGivesItToTheOtherSelectedShapes)
 {
     enum EWhat
@@ -379,9 +380,8 @@ TEST(CShapePage, ChoosingTheValueShownGivesItToTheOtherSelectedShapes)
         const CLineStyle* pLine = pOther->GetLayerAt(0)->GetLines().GetAt(0);
         ASSERT_NE(pLine, nullptr);
         EXPECT_EQ(pLine->m_aDashPattern.empty(), c.what == LINE_STYLE);
-        EXPECT_EQ(pLine->m_nWidth == pShownLine->m_nWidth, c.what == LINE_WIDTH || c.what == LINE_STYLE);
-        EXPECT_EQ(pLine->m_pColor->m_color == pShownLine->m_pColor->m_color,
-                  c.what == LINE_COLOR || c.what == LINE_STYLE);
+        EXPECT_EQ(pLine->m_nWidth == pShownLine->m_nWidth, c.what == LINE_WIDTH);
+        EXPECT_EQ(pLine->m_pColor->m_color == pShownLine->m_pColor->m_color, c.what == LINE_COLOR);
         EXPECT_EQ(SShapePanel::FillColorOf(pOther) == SShapePanel::FillColorOf(pShown), c.what == FILL_COLOR);
     }
 }
