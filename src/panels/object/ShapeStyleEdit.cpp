@@ -155,8 +155,18 @@ bool ApplyLineStyle(CShapeCore& core, const CLineStyle* pNew, const std::functio
             continue;
         }
         record();
+        auto* pCopy = static_cast<CLineStyle*>(pNew->Clone(&lines));
+        // Only the dashes change: an outline the layer has keeps its width and colour.
+        if (const CLineStyle* pOwn = lines.GetAt(0))
+        {
+            pCopy->SetWidth(pOwn->m_nWidth);
+            if (pOwn->m_pColor)
+            {
+                pCopy->SetColor(pOwn->m_pColor->m_color.GetArgb());
+            }
+        }
         lines.RemoveAll();
-        lines.AddStyle(static_cast<CLineStyle*>(pNew->Clone(&lines)), true);
+        lines.AddStyle(pCopy, true);
         SetLayerLineIndex(core, int(n), 1);
         bChanged = true;
     }
@@ -210,9 +220,22 @@ void PointEdgesAtOnlyFill(CShapeCore& core, size_t nLayer)
 }
 
 // Converts fill i of the layer to the new fill's kind; answers whether the whole list was replaced.
-bool ConvertFill(CShapeCore& core, size_t nLayer, CShapeWithStyle* pLayer, int i, const CFillStyle* pNew,
-                 bool& bChanged, const std::function<void()>& record)
+// A copy of the new fill for a layer of the shape; fitted to the shape when the change asks for it.
+CFillStyle* NewFillFor(CGraphicObj& shape, const SShapeStyleChange& c)
 {
+    CFillStyle* pCopy = CloneFill(c.pFill);
+    if (c.bFitEachShape && &shape != c.pPrimary && pCopy->GetMatrix())
+    {
+        FitFillToShape(shape.GetShapeCore(), pCopy);
+    }
+    return pCopy;
+}
+
+bool ConvertFill(CGraphicObj& shape, size_t nLayer, CShapeWithStyle* pLayer, int i,
+                 const SShapeStyleChange& c, bool& bChanged, const std::function<void()>& record)
+{
+    CShapeCore& core = shape.GetShapeCore();
+    const CFillStyle* pNew = c.pFill;
     CFillStyleArray& fills = pLayer->GetFills();
     const CFillStyle* pOld = fills.GetAt(i);
     if (!pOld || pOld->GetSwfType() == pNew->GetSwfType())
@@ -261,7 +284,7 @@ bool ConvertFill(CShapeCore& core, size_t nLayer, CShapeWithStyle* pLayer, int i
     else
     {
         fills.RemoveAll(true);
-        fills.AddStyle(CloneFill(pNew), true);
+        fills.AddStyle(NewFillFor(shape, c), true);
         PointEdgesAtOnlyFill(core, nLayer);
         return true;
     }
@@ -326,7 +349,7 @@ bool ApplyFillKind(CGraphicObj& shape, const SShapeStyleChange& c, const std::fu
         {
             for (int i = 0; i < fills.GetCount(); ++i)
             {
-                if (ConvertFill(core, n, pLayer, i, c.pFill, bChanged, record))
+                if (ConvertFill(shape, n, pLayer, i, c, bChanged, record))
                 {
                     break;
                 }
@@ -342,15 +365,30 @@ bool ApplyFillKind(CGraphicObj& shape, const SShapeStyleChange& c, const std::fu
             }
             if (n == 0 || pLayer->GetLines().GetCount() > 0)
             {
-                fills.AddStyle(CloneFill(c.pFill), true);
+                fills.AddStyle(NewFillFor(shape, c), true);
             }
         }
     }
     return bChanged;
 }
 
-// Every fill of the new fill's kind takes its colour, gradient or bitmap (with the new matrix).
-bool ApplyFillContent(CShapeCore& core, const CFillStyle* pNew, const std::function<void()>& record)
+// The scales from one bitmap's pixel size to another's (1 on an axis without size).
+CMatrix3 BitmapSizeRatio(const CBitsCore* pFrom, const CBitsCore* pTo)
+{
+    const auto ratio = [](double dFrom, double dTo)
+    { return std::fabs(dTo) > kTolerance && std::fabs(dFrom) > kTolerance ? dFrom / dTo : 1.0; };
+    CMatrix3 m;
+    if (pFrom && pTo)
+    {
+        m.SetScales(ratio(pFrom->GetWidth(), pTo->GetWidth()), ratio(pFrom->GetHeight(), pTo->GetHeight()));
+    }
+    return m;
+}
+
+// Every fill of the new fill's kind takes its colour, gradient or bitmap. The shape shown takes the new
+// matrix too; another shape keeps its gradient where it is, and its image at the same size on the stage.
+bool ApplyFillContent(CShapeCore& core, const CFillStyle* pNew, bool bPrimary,
+                      const std::function<void()>& record)
 {
     bool bChanged = false;
     for (CShapeWithStyle* pLayer : LayersOf(core))
@@ -384,7 +422,10 @@ bool ApplyFillContent(CShapeCore& core, const CFillStyle* pNew, const std::funct
                 }
                 record();
                 pGrad->SetGradientFrom(pGrad->GetDocObj(), pFrom);
-                pGrad->SetMatrix(*pNew->GetMatrix());
+                if (bPrimary)
+                {
+                    pGrad->SetMatrix(*pNew->GetMatrix());
+                }
             }
             else if (auto* pBitmap = DynamicDowncast<CFillBitmap>(pFill))
             {
@@ -396,8 +437,18 @@ bool ApplyFillContent(CShapeCore& core, const CFillStyle* pNew, const std::funct
                     continue;
                 }
                 record();
-                pBitmap->SetBitmapFrom(pBitmap->GetDocObj(), pFrom);
-                pBitmap->SetMatrix(*pNew->GetMatrix());
+                if (bPrimary || !pBitmap->GetMatrix())
+                {
+                    pBitmap->SetBitmapFrom(pBitmap->GetDocObj(), pFrom);
+                    pBitmap->SetMatrix(*pNew->GetMatrix());
+                }
+                else
+                {
+                    CMatrix3 m = BitmapSizeRatio(pHas, pFrom);
+                    m *= *pBitmap->GetMatrix();
+                    pBitmap->SetBitmapFrom(pBitmap->GetDocObj(), pFrom);
+                    pBitmap->SetMatrix(m);
+                }
             }
             bChanged = true;
         }
@@ -572,15 +623,16 @@ bool ApplyShapeStyle(CGraphicObj& shape, const SShapeStyleChange& c, const Shape
     bool bChanged = false;
     const auto step = [&record](unsigned nFor, unsigned nWithin)
     { return [=, &record] { record(nFor, nWithin); }; };
-    if (c.bResize)
+    if (c.bResizeX || c.bResizeY)
     {
         const CDoublePoint current = GetShapeCurrentSize(shape);
-        if (std::fabs(current.x - c.size.x) > kTolerance || std::fabs(current.y - c.size.y) > kTolerance)
+        const CDoublePoint size(c.bResizeX ? c.size.x : current.x, c.bResizeY ? c.size.y : current.y);
+        if (std::fabs(current.x - size.x) > kTolerance || std::fabs(current.y - size.y) > kTolerance)
         {
             // A new size has no text of its own: it is one of the page's changes.
             record(IDS_UNDO_CHANGES_TO, IDS_UNDO_CHANGES_TO);
             shape.Invalidate();
-            ResizeShape(shape, c.size);
+            ResizeShape(shape, size);
             bChanged = true;
         }
     }
@@ -655,7 +707,8 @@ bool ApplyShapeStyle(CGraphicObj& shape, const SShapeStyleChange& c, const Shape
     if (c.pFill && c.bFillColor)
     {
         const auto texts = FillColorTexts(c.pFill);
-        bChanged |= ApplyFillContent(core, c.pFill, step(texts.first, texts.second));
+        bChanged |= ApplyFillContent(core, c.pFill, &shape == c.pPrimary || !c.pPrimary,
+                                     step(texts.first, texts.second));
     }
     if (c.bFillKind || c.bBreakLink)
     {

@@ -24,11 +24,19 @@ struct SShapeStyleChange
     bool bFillColor = false;     // the colour, gradient or bitmap of the new fill
     bool bFillKind = false;      // the fills become the new fill's kind
     bool bBreakLink = false;     // the first fill's library link is broken first
-    bool bFillOverlaps = false;  // the shape's "Fill overlaps" flag
+    // The shape the page shows, whose place the new fill's matrix gives. The other shapes keep the
+    // placement of their own gradients and images when these take the new colours or image.
+    const CGraphicObj* pPrimary = nullptr;
+    // The new fill was fitted to the shape shown: another shape that takes a copy of it in place of a
+    // fill of another kind (or in place of none) has the copy fitted to itself.
+    bool bFitEachShape = false;
+    bool bFillOverlaps = false; // the shape's "Fill overlaps" flag
     bool bFillOverlapsValue = false;
-    // The size the shapes take (pixels): each is scaled around its transformation point by the ratio
-    // of this size to its own current size.
-    bool bResize = false;
+    // The size the shapes take (pixels) on the axes the user changed: each is scaled around its
+    // transformation point by the ratio of this size to its own current size; on an axis left as it
+    // was every shape keeps its own size.
+    bool bResizeX = false;
+    bool bResizeY = false;
     CDoublePoint size;
     // The styles stay as they are after the change, even those no edge uses: the drawing tools'
     // settings shape has styles and no edges, and compacting it would leave the next shape bare.

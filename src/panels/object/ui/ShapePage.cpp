@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -11,6 +12,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
@@ -59,6 +61,40 @@ const std::vector<std::vector<uint32_t>>& NamedDashes()
     };
     return a;
 }
+
+// The line width edit: its arrows (and the wheel) step the width by one position of the spin control,
+// 3276.75 / 32767 pixels, from the position nearest the width shown, and tell the page at once.
+class CLineWidthSpin : public QDoubleSpinBox
+{
+public:
+    CLineWidthSpin(QWidget* pParent, std::function<void()> fnStepped)
+        : QDoubleSpinBox(pParent)
+        , m_fnStepped(std::move(fnStepped))
+    {
+    }
+    void stepBy(int nSteps) override
+    {
+        const double dStep = singleStep();
+        const double dStored = value();
+        const double dPosition = std::round(dStored / dStep);
+        // Down from a width above its position's value goes to that value first.
+        double d = nSteps < 0 && dStored > dPosition * dStep + 1e-9 ? dPosition * dStep
+                                                                    : (dPosition + nSteps) * dStep;
+        d = std::clamp(d, minimum(), maximum());
+        if (nSteps > 0 && d < dStored)
+        {
+            d = dStored;
+        }
+        setValue(d);
+        if (m_fnStepped)
+        {
+            m_fnStepped();
+        }
+    }
+
+private:
+    std::function<void()> m_fnStepped;
+};
 
 std::unique_ptr<CGradient> DefaultGradient()
 {
@@ -215,6 +251,7 @@ void CShapePage::ReadShape(CGraphicObj* pShape)
     m_loaded = v;
     m_pLoadedGradient = std::make_unique<CGradient>(*m_pGradient);
     m_bImageChanged = false;
+    m_bLineColorChosen = m_bFillColorChosen = false;
     m_nDirty = 0;
     m_nTransformMode = 0;
 }
@@ -254,11 +291,21 @@ void CShapePage::BuildPage(QVBoxLayout* pBody)
     }
     m_pLineColor = new CColorMenuButton(true, false, this);
     SetControlId(m_pLineColor, IDC_SHAPE_LINE_COLOR);
-    m_pLineWidth = new QDoubleSpinBox(this);
+    m_pLineWidth = new CLineWidthSpin(this,
+                                      [this]
+                                      {
+                                          m_nDirty |= DIRTY_LINE_WIDTH;
+                                          ApplyAndRefresh();
+                                      });
     SetControlId(m_pLineWidth, IDC_SHAPE_LINE_WIDTH);
     m_pLineWidth->setRange(0, kMaxLineWidth);
     m_pLineWidth->setDecimals(2);
     m_pLineWidth->setSingleStep(kMaxLineWidth / 32767);
+    // A width typed goes to every selected shape, also when it is the one shown.
+    if (auto* pWidthText = m_pLineWidth->findChild<QLineEdit*>())
+    {
+        connect(pWidthText, &QLineEdit::textEdited, this, [this] { m_nDirty |= DIRTY_LINE_WIDTH; });
+    }
     pForm->addRow(LoadResString(IDS_SHAPE_LINE), m_pLineStyle);
     pForm->addRow(LoadResString(IDS_SHAPE_LINE_COLOR), m_pLineColor);
     pForm->addRow(LoadResString(IDS_SHAPE_LINE_WIDTH), m_pLineWidth);
@@ -271,14 +318,17 @@ void CShapePage::BuildPage(QVBoxLayout* pBody)
     }
     CApplyTriggers::SetOwnHandler(m_pFillStyle);
     connect(m_pFillStyle, QOverload<int>::of(&QComboBox::activated), this, &CShapePage::OnFillStyleChosen);
-    // "Custom" asks for the dash pattern first; Cancel keeps the style the shape had.
+    // "Custom" asks for the dash pattern first; Cancel keeps the style the shape had. A style chosen
+    // goes to every selected shape, also when the shape shown has it already.
     connect(m_pLineStyle, QOverload<int>::of(&QComboBox::activated), this,
             [this](int nIndex)
             {
                 if (nIndex == kCustomLineStyle && !EditCustomDashes())
                 {
                     m_pLineStyle->setCurrentIndex(m_values.nLineStyle);
+                    return;
                 }
+                m_nDirty |= DIRTY_LINE_STYLE;
             });
     m_pTransform = new QToolButton(this);
     SetControlId(m_pTransform, IDC_SHAPE_FILL_OPTIONS);
@@ -306,6 +356,8 @@ void CShapePage::BuildPage(QVBoxLayout* pBody)
 
     m_pFillColor = new CColorMenuButton(true, false, this);
     SetControlId(m_pFillColor, IDC_SHAPE_FILL_COLOR);
+    connect(m_pLineColor, &CColorMenuButton::ColorChosen, this, [this] { m_bLineColorChosen = true; });
+    connect(m_pFillColor, &CColorMenuButton::ColorChosen, this, [this] { m_bFillColorChosen = true; });
     m_pGradientType = new QComboBox(this);
     SetControlId(m_pGradientType, IDC_SHAPE_GRADIENT_TYPE);
     m_pGradientType->addItems(
@@ -564,8 +616,11 @@ void CShapePage::DoDataExchange(bool bSave)
         pMenu->actions()[0]->setEnabled(!(nKind == FILL_IMAGE && m_values.nBitmapType == 1));
     }
     EnableChild(m_pAddToLibrary, !bLocked && nKind != FILL_NONE);
-    m_pAddToLibrary->setToolTip(LoadResString(bLinked ? IDS_SHAPE_MODIFY_LINK_TIP : IDS_SHAPE_ADD_FILL_TIP));
     EnableChild(m_pPicker, !bLocked);
     RebuildPicker();
+    // The button changes the link of a linked fill or links the fill to the item picked.
+    const bool bPicked = m_pPicker && m_pPicker->GetSelectedItem();
+    m_pAddToLibrary->setToolTip(
+        LoadResString(bLinked || bPicked ? IDS_SHAPE_MODIFY_LINK_TIP : IDS_SHAPE_ADD_FILL_TIP));
     LockControls();
 }

@@ -163,7 +163,8 @@ private:
     void ReadShape(CGraphicObj* pShape);
     unsigned ComputeDirty() const;
     std::unique_ptr<CLineStyle> BuildLineStyle() const;
-    std::unique_ptr<CFillStyle> BuildFill(CGraphicObj* pPrimary);
+    // bFitted: the fill was fitted to the shape (the page had no fill transform for it).
+    std::unique_ptr<CFillStyle> BuildFill(CGraphicObj* pPrimary, bool& bFitted);
     void ShowPreview();
     void RebuildPicker();
     bool IsLocked() const;
@@ -189,6 +190,10 @@ private:
     std::unique_ptr<CGradient> m_pLoadedGradient;
     std::shared_ptr<CBitsJPEG> m_pPreviewBits;
     bool m_bImageChanged = false;
+    // A colour chosen on a colour button since the last load, even the one it showed: it goes to
+    // every selected shape whose colour differs.
+    bool m_bLineColorChosen = false;
+    bool m_bFillColorChosen = false;
     bool m_bHeaderOnly = false;
     bool m_bClosedOutlines = false;
 

@@ -4,6 +4,7 @@
 #include "foundation/ScopedFlag.h"
 #include "foundation/StringTable.h"
 #include "model/DocUpdateScope.h"
+#include "model/ModelServices.h"
 #include "panels/base/ui/TextPropPageBase.h"
 #include "panels/dialogs/ui/CustomLineDlg.h"
 #include "panels/object/ShapeStyleEdit.h"
@@ -81,8 +82,9 @@ bool CShapePage::IsModified() const
     const CFillStyle* pFirst = pShape->GetShapeCore().GetFirstFillStyle();
     const QString strLink = pFirst ? pFirst->GetLinkName() : QString();
     return m_values.bFillOverlaps != m_loaded.bFillOverlaps || m_values.strFillLink != strLink ||
-           ComputeDirty() != 0 || !(m_values.clrLine == m_loaded.clrLine) ||
-           !(m_values.clrFill == m_loaded.clrFill) || IsSizeChanged(pShape);
+           ComputeDirty() != 0 || m_bLineColorChosen || m_bFillColorChosen ||
+           !(m_values.clrLine == m_loaded.clrLine) || !(m_values.clrFill == m_loaded.clrFill) ||
+           IsSizeChanged(pShape);
 }
 
 bool CShapePage::EditCustomDashes()
@@ -113,8 +115,9 @@ std::unique_ptr<CLineStyle> CShapePage::BuildLineStyle() const
     return pLine;
 }
 
-std::unique_ptr<CFillStyle> CShapePage::BuildFill(CGraphicObj* pPrimary)
+std::unique_ptr<CFillStyle> CShapePage::BuildFill(CGraphicObj* pPrimary, bool& bFitted)
 {
+    bFitted = false;
     CDocObj* pDoc = GetDocObj();
     int nKind = m_values.nFillKind;
     if (nKind == FILL_LINK)
@@ -194,6 +197,7 @@ std::unique_ptr<CFillStyle> CShapePage::BuildFill(CGraphicObj* pPrimary)
         {
             FitFillToShape(pPrimary->GetShapeCore(), pFill.get());
             m_fillMatrix = *pFill->GetMatrix();
+            bFitted = true;
         }
     }
     return pFill;
@@ -239,23 +243,31 @@ bool CShapePage::Apply(bool bUndo)
     };
 
     const std::unique_ptr<CLineStyle> pLine = BuildLineStyle();
-    const std::unique_ptr<CFillStyle> pFill = BuildFill(pPrimary);
+    bool bFitted = false;
+    const std::unique_ptr<CFillStyle> pFill = BuildFill(pPrimary, bFitted);
     const unsigned nDirty = ComputeDirty();
     const CFillStyle* pFirst = pPrimary->GetShapeCore().GetFirstFillStyle();
     SShapeStyleChange change;
     change.pLine = pLine.get();
     change.pFill = pFill.get();
     change.bLineWidths = (nDirty & DIRTY_LINE_WIDTH) != 0;
-    change.bLineColor = !(m_values.clrLine == m_loaded.clrLine);
+    change.bLineColor = m_bLineColorChosen || !(m_values.clrLine == m_loaded.clrLine);
     change.bLineStyle = (nDirty & DIRTY_LINE_STYLE) != 0;
     change.bRelink = m_values.strFillLink != (pFirst ? pFirst->GetLinkName() : QString());
     change.bFillTransform = (nDirty & DIRTY_FILL_TRANSFORM) && (m_nTransformMode & 0x101);
-    change.bFillColor = (nDirty & DIRTY_FILL_CONTENT) || !(m_values.clrFill == m_loaded.clrFill);
+    change.bFillColor =
+        (nDirty & DIRTY_FILL_CONTENT) || m_bFillColorChosen || !(m_values.clrFill == m_loaded.clrFill);
     change.bFillKind = (nDirty & DIRTY_FILL_KIND) != 0;
     change.bBreakLink = (nDirty & DIRTY_BREAK_LINK) != 0;
+    change.bFitEachShape = bFitted;
+    change.pPrimary = pPrimary;
     change.bFillOverlaps = m_values.bFillOverlaps != pPrimary->GetShapeCore().GetFillOverlaps();
     change.bFillOverlapsValue = m_values.bFillOverlaps;
-    change.bResize = IsSizeChanged(pPrimary);
+    if (IsSizeChanged(pPrimary))
+    {
+        change.bResizeX = std::fabs(m_loaded.size.x - m_values.size.x) >= kTolerance;
+        change.bResizeY = std::fabs(m_loaded.size.y - m_values.size.y) >= kTolerance;
+    }
     change.size = m_values.size;
     change.bKeepStyles = bToolMode;
 
@@ -274,10 +286,16 @@ bool CShapePage::Apply(bool bUndo)
         pCurrent = pShape;
         ApplyShapeStyle(*pShape, change, record);
     }
+    // The frame that moves several selected shapes as one spans their old sizes: it is built anew.
+    if (change.bResizeX || change.bResizeY)
+    {
+        StageTools().EndGroupTransform();
+    }
     m_nDirty = 0;
     m_loaded = m_values;
     m_pLoadedGradient = std::make_unique<CGradient>(*m_pGradient);
     m_bImageChanged = false;
+    m_bLineColorChosen = m_bFillColorChosen = false;
     return true;
 }
 

@@ -263,6 +263,7 @@ void CColorButtonWithDropdown::OnMoreColors()
     }
     SetColor(dlg.GetColor());
     update();
+    Q_EMIT ColorChosen();
     // Sent, not posted: the parent reads the new colour before anything else happens.
     Q_EMIT Command(GetDlgCtrlID(this), BN_CLICKED);
 }
@@ -336,6 +337,7 @@ void CColorMenuButton::OpenDropdown()
         CColor clr(dlg.GetColorRef(), uint8_t(std::clamp(MulDiv(dlg.GetAlphaPercent(), 255, 100), 0, 255)));
         SetColor(clr);
         repaint();
+        Q_EMIT ColorChosen();
     }
     else if (nResult == CColorButtonWithDropdown::ID_MORE_COLORS)
     {

@@ -65,6 +65,10 @@ public:
     // Runs the chooser; on OK takes its colour and sends the parent the button's command at once.
     void OnMoreColors();
 
+Q_SIGNALS:
+    // The user chose a colour (perhaps the one the button showed already).
+    void ColorChosen();
+
 protected:
     bool m_bAlphaEnabled;
 };

@@ -21,6 +21,7 @@
 
 #include "PickerMenus.h"
 #include "document/tests/RecordedMessages.h"
+#include "model/ModelServices.h"
 #include "model/SolidColorObj.h"
 #include "panels/base/ui/ColourQuestion.h"
 #include "panels/base/ui/tests/PanelTestSupport.h"
@@ -81,6 +82,17 @@ struct SShapePanel
     {
         const auto* pFill = dynamic_cast<const CFillSolid*>(p->GetLayerAt(0)->GetFills().GetAt(0));
         return pFill ? pFill->GetColor() : CColor();
+    }
+    // The shape's first outline, given one first when it has none.
+    CLineStyle* EnsureOutline(CGraphicObj* p) const
+    {
+        CLineStyleArray& lines = p->GetLayerAt(0)->GetLines();
+        if (lines.GetCount() == 0)
+        {
+            lines.AddNewStyle(movie.pDoc, 0xFF000000, 20);
+            SetLayerLineIndex(p->GetShapeCore(), 0, 1);
+        }
+        return lines.GetAt(0);
     }
     static int LineWidthOf(const CGraphicObj* p)
     {
@@ -220,21 +232,158 @@ void ChooseFillKind(SShapePanel& f, int nKind)
 }
 } // namespace
 
-TEST(CShapePage, ATypedSizeScalesEverySelectedShape)
+namespace
 {
-    SShapePanel f;
-    f.movie.Select({f.b, f.a});
-    ASSERT_NE(f.Page(), nullptr);
-    auto* pX = f.Control<QDoubleSpinBox>(IDC_SHAPE_XSIZE);
-    ASSERT_NE(pX, nullptr);
-    const double dHeight = GetShapeCurrentSize(*f.a).y;
-    const int nSteps = f.movie.UndoCount();
-    pX->setValue(50);
-    QTest::keyClick(pX, Qt::Key_Return);
-    EXPECT_NEAR(GetShapeCurrentSize(*f.a).x, 50, 0.05);
-    EXPECT_NEAR(GetShapeCurrentSize(*f.b).x, 50, 0.05);
-    EXPECT_NEAR(GetShapeCurrentSize(*f.a).y, dHeight, 0.05);
-    EXPECT_EQ(f.movie.UndoCount(), nSteps + 1);
+// Counts the ends of the stage's frame that moves several selected objects as one.
+class CGroupFrameEnds : public IStageTools
+{
+public:
+    CGroupFrameEnds() { m_pPrevious = SetStageTools(this); }
+    ~CGroupFrameEnds() override { SetStageTools(m_pPrevious); }
+    void EndGroupTransform() override { ++m_nEnds; }
+    int m_nEnds = 0;
+
+private:
+    IStageTools* m_pPrevious;
+};
+} // namespace
+
+// A typed width goes to every selected shape; each keeps its own height (the shapes differ in height),
+// and the other way round. The stage's frame around the selection is built anew for the new sizes.
+TEST(CShapePage, ATypedSizeScalesEverySelectedShapeOnThatAxisOnly)
+{
+    for (const bool bWidth : {true, false})
+    {
+        SCOPED_TRACE(bWidth ? "width" : "height");
+        CGroupFrameEnds frame;
+        SShapePanel f;
+        auto* c = DynamicDowncast<CGraphicObj>(f.movie.AddRectangle(QStringLiteral("c"), 0, 600, 1200, 700));
+        ASSERT_NE(c, nullptr);
+        f.movie.Select({c, f.b, f.a});
+        ASSERT_NE(f.Page(), nullptr);
+        auto* pEdit = f.Control<QDoubleSpinBox>(bWidth ? IDC_SHAPE_XSIZE : IDC_SHAPE_YSIZE);
+        ASSERT_NE(pEdit, nullptr);
+        const CDoublePoint a = GetShapeCurrentSize(*f.a), cBefore = GetShapeCurrentSize(*c);
+        const int nSteps = f.movie.UndoCount();
+        const int nEnds = frame.m_nEnds;
+        pEdit->setValue(50);
+        QTest::keyClick(pEdit, Qt::Key_Return);
+        EXPECT_GT(frame.m_nEnds, nEnds);
+        const auto changed = [bWidth](const CDoublePoint& p) { return bWidth ? p.x : p.y; };
+        const auto kept = [bWidth](const CDoublePoint& p) { return bWidth ? p.y : p.x; };
+        for (CGraphicObj* p : {f.a, f.b, c})
+        {
+            EXPECT_NEAR(changed(GetShapeCurrentSize(*p)), 50, 0.05);
+        }
+        EXPECT_NEAR(kept(GetShapeCurrentSize(*f.a)), kept(a), 0.05);
+        EXPECT_NEAR(kept(GetShapeCurrentSize(*c)), kept(cBefore), 0.05);
+        EXPECT_EQ(f.movie.UndoCount(), nSteps + 1);
+    }
+}
+
+// Several shapes whose outlines and fills differ: choosing on the page the value the shape shown has
+// already (its line style, line colour, a typed line width, its fill colour) gives it to the other
+// shape as well, under one step named after the container, and leaves that shape's other values alone
+// (a line style keeps each outline's width and colour).
+TEST(CShapePage, ChoosingTheValueShownGivesItToTheOtherSelectedShapes)
+{
+    enum EWhat
+    {
+        LINE_STYLE,
+        LINE_COLOR,
+        LINE_WIDTH,
+        FILL_COLOR
+    };
+    struct SCase
+    {
+        EWhat what;
+        const char* pszStep;
+    };
+    const SCase aCases[] = {
+        {LINE_STYLE, "Change line styles within "},
+        {LINE_COLOR, "Change line color within "},
+        {LINE_WIDTH, "Change line widths within "},
+        {FILL_COLOR, "Change fill color within "},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.pszStep);
+        SShapePanel f;
+        for (CGraphicObj* p : {f.a, f.b})
+        {
+            f.EnsureOutline(p);
+        }
+        f.movie.Select({f.b, f.a});
+        ASSERT_NE(f.Page(), nullptr);
+        CGraphicObj* pShown = f.Page()->GetEditedShape();
+        CGraphicObj* pOther = pShown == f.a ? f.b : f.a;
+        CLineStyle* pOtherLine = pOther->GetLayerAt(0)->GetLines().GetAt(0);
+        const CLineStyle* pShownLine = pShown->GetLayerAt(0)->GetLines().GetAt(0);
+        ASSERT_TRUE(pOtherLine && pShownLine);
+        // The other shape differs in everything.
+        pOtherLine->m_aDashPattern = {18, 6};
+        pOtherLine->SetWidth(200);
+        pOtherLine->SetColor(0xFF00FF00);
+        auto* pOtherFill = dynamic_cast<CFillSolid*>(pOther->GetLayerAt(0)->GetFills().GetAt(0));
+        ASSERT_NE(pOtherFill, nullptr);
+        const CFillSolid green(f.movie.pDoc, CColor(0, 255, 0, 255));
+        pOtherFill->CopyFrom(&green);
+        f.movie.Select({});
+        f.movie.Select({f.b, f.a});
+        ASSERT_EQ(f.Page()->GetEditedShape(), pShown);
+        const int nSteps = f.movie.UndoCount();
+        const auto chooseShownColour = [](XColorButton* pButton)
+        {
+            QTimer::singleShot(0,
+                               []
+                               {
+                                   QWidget* pMenu = QApplication::activePopupWidget();
+                                   if (!pMenu)
+                                   {
+                                       pMenu = QApplication::activeModalWidget();
+                                   }
+                                   auto* pDlg = qobject_cast<QDialog*>(pMenu);
+                                   ASSERT_NE(pDlg, nullptr);
+                                   pDlg->accept();
+                               });
+            QTest::mouseClick(pButton, Qt::LeftButton);
+        };
+        switch (c.what)
+        {
+        case LINE_STYLE:
+        {
+            auto* pStyle = f.Control<QComboBox>(IDC_SHAPE_LINE_STYLE);
+            ASSERT_EQ(pStyle->currentIndex(), 1);
+            Q_EMIT pStyle->activated(1);
+            break;
+        }
+        case LINE_COLOR:
+            chooseShownColour(f.Control<XColorButton>(IDC_SHAPE_LINE_COLOR));
+            break;
+        case LINE_WIDTH:
+        {
+            auto* pWidth = f.Control<QDoubleSpinBox>(IDC_SHAPE_LINE_WIDTH);
+            const QString strShown = pWidth->cleanText();
+            pWidth->selectAll();
+            QTest::keyClicks(pWidth, strShown);
+            QTest::keyClick(pWidth, Qt::Key_Return);
+            break;
+        }
+        case FILL_COLOR:
+            chooseShownColour(f.Control<XColorButton>(IDC_SHAPE_FILL_COLOR));
+            break;
+        }
+        QCoreApplication::processEvents();
+        f.Page()->SendApplyMessage();
+        EXPECT_EQ(f.movie.UndoCount(), nSteps + 1);
+        EXPECT_EQ(f.movie.UndoText(), QLatin1String(c.pszStep) + f.movie.pScene->GetInstanceName());
+        const CLineStyle* pLine = pOther->GetLayerAt(0)->GetLines().GetAt(0);
+        ASSERT_NE(pLine, nullptr);
+        EXPECT_EQ(pLine->m_aDashPattern.empty(), c.what == LINE_STYLE);
+        EXPECT_EQ(pLine->m_nWidth == pShownLine->m_nWidth, c.what == LINE_WIDTH);
+        EXPECT_EQ(pLine->m_pColor->m_color == pShownLine->m_pColor->m_color, c.what == LINE_COLOR);
+        EXPECT_EQ(SShapePanel::FillColorOf(pOther) == SShapePanel::FillColorOf(pShown), c.what == FILL_COLOR);
+    }
 }
 
 // A typed size of 0 would flatten the shapes for good, a huge one leave the movie's coordinates: both are
@@ -335,6 +484,52 @@ TEST(CShapePage, FillKindsConvertWithTheirTextsAndKeepWhatTheyCan)
     ChooseFillKind(f, CShapePage::FILL_NONE);
     EXPECT_TRUE(f.a->GetLayerAt(0)->GetFills().IsEmpty());
     EXPECT_NE(dynamic_cast<const CFillSolid*>(FirstFill(f.b)), nullptr);
+}
+
+// A solid fill changed to a gradient or an image on several shapes of different sizes: each shape's new
+// fill covers that shape, as it does for the shape shown.
+TEST(CShapePage, ANewFillKindOnSeveralShapesIsFittedToEachShape)
+{
+    for (const int nKind : {int(CShapePage::FILL_GRADIENT), int(CShapePage::FILL_IMAGE)})
+    {
+        SCOPED_TRACE(nKind);
+        SShapePanel f;
+        auto* c =
+            DynamicDowncast<CGraphicObj>(f.movie.AddRectangle(QStringLiteral("c"), 100, 600, 1300, 700));
+        ASSERT_NE(c, nullptr);
+        f.movie.Select({c, f.a});
+        ASSERT_NE(f.Page(), nullptr);
+        ChooseFillKind(f, nKind);
+        EXPECT_EQ(f.movie.UndoText(),
+                  QStringLiteral("Change fill style within ") + f.movie.pScene->GetInstanceName());
+        for (CGraphicObj* p : {f.a, c})
+        {
+            SCOPED_TRACE(p->GetInstanceName().toStdString());
+            const CFillStyle* pFill = FirstFill(p);
+            ASSERT_NE(pFill, nullptr);
+            ASSERT_NE(pFill->GetMatrix(), nullptr);
+            std::unique_ptr<CFillStyle> pFitted(static_cast<CFillStyle*>(pFill->Clone(nullptr)));
+            FitFillToShape(p->GetShapeCore(), pFitted.get());
+            EXPECT_TRUE(pFill->GetMatrix()->IsEqual(*pFitted->GetMatrix(), 1e-6));
+        }
+        // Radial or tiled: each gradient or image stays where it is on its own shape.
+        const CMatrix3 aBefore[] = {*FirstFill(f.a)->GetMatrix(), *FirstFill(c)->GetMatrix()};
+        const bool bGradient = nKind == CShapePage::FILL_GRADIENT;
+        auto* pType = f.Control<QComboBox>(bGradient ? IDC_SHAPE_GRADIENT_TYPE : IDC_SHAPE_BITMAP_TYPE);
+        ASSERT_NE(pType, nullptr);
+        pType->setCurrentIndex(1);
+        f.Page()->SendApplyMessage();
+        EXPECT_EQ(f.movie.UndoText(), QLatin1String(bGradient ? "Change Gradient fill color within "
+                                                              : "Change bitmap fill color within ") +
+                                          f.movie.pScene->GetInstanceName());
+        const auto* pGrad = dynamic_cast<const CFillGrad*>(FirstFill(c));
+        const auto* pBitmap = dynamic_cast<const CFillBitmap*>(FirstFill(c));
+        EXPECT_TRUE(bGradient
+                        ? pGrad && pGrad->IsRadialGradient()
+                        : pBitmap && pBitmap->GetBitmapHandle() && pBitmap->GetBitmapHandle()->IsTiled());
+        EXPECT_TRUE(FirstFill(f.a)->GetMatrix()->IsEqual(aBefore[0], 1e-6));
+        EXPECT_TRUE(FirstFill(c)->GetMatrix()->IsEqual(aBefore[1], 1e-6));
+    }
 }
 
 namespace
@@ -680,6 +875,40 @@ TEST(CShapePage, ChoosingTheDashListAShapeHasChangesNothing)
     EXPECT_EQ(nRecorded, 0);
 }
 
+// The width's arrows change the outline at once, one step each, by one position of 3276.75 / 32767
+// pixels from the position nearest the width; a width between positions goes down to its position
+// first, and the arrows stop at 0 and at the largest width.
+TEST(CShapePage, TheLineWidthArrowsChangeTheOutlineAtOnce)
+{
+    struct SCase
+    {
+        int nTwips;
+        int nSteps;
+        int nExpected;
+    };
+    const SCase aCases[] = {{0, 1, 2},    {23, 1, 24},       {23, -1, 22},
+                            {22, -1, 20}, {65535, 1, 65535}, {0, -1, 0}};
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(testing::Message() << c.nTwips << " twips, " << c.nSteps);
+        SShapePanel f;
+        f.EnsureOutline(f.a)->SetWidth(uint16_t(c.nTwips));
+        f.ShowA();
+        auto* pWidth = f.Control<QDoubleSpinBox>(IDC_SHAPE_LINE_WIDTH);
+        ASSERT_NE(pWidth, nullptr);
+        ASSERT_TRUE(pWidth->isEnabled());
+        const int nSteps = f.movie.UndoCount();
+        pWidth->stepBy(c.nSteps);
+        EXPECT_EQ(SShapePanel::LineWidthOf(f.a), c.nExpected);
+        EXPECT_NEAR(pWidth->value(), c.nExpected / 20.0, 1e-9);
+        EXPECT_EQ(f.movie.UndoCount(), nSteps + (c.nExpected != c.nTwips ? 1 : 0));
+        if (c.nExpected != c.nTwips)
+        {
+            EXPECT_EQ(f.movie.UndoText(), QStringLiteral("Change line widths for a"));
+        }
+    }
+}
+
 TEST(CShapePage, AHugeLineWidthIsStoredAsTheLargestWidth)
 {
     SShapePanel f;
@@ -715,6 +944,27 @@ TEST(CShapePage, ALinkedFillShowsItsNameAndTheSameKindBreaksTheLink)
     EXPECT_TRUE(FirstFill(f.a)->GetLinkName().isEmpty());
     EXPECT_EQ(f.movie.UndoText(), QStringLiteral("Break fill link for sky"));
     EXPECT_EQ(pCombo->findData(int(CShapePage::FILL_LINK)), -1);
+}
+
+// The "+" button's tip: adding the fill to the library, or, once the picker shows a library item for
+// the fill (here the colour the shape has), changing the link.
+TEST(CShapePage, TheAddButtonsTipFollowsThePickedItem)
+{
+    SShapePanel f;
+    f.ShowA();
+    auto* pAdd = f.Control<QWidget>(IDC_SHAPE_ADD_TO_LIBRARY);
+    ASSERT_NE(pAdd, nullptr);
+    ASSERT_EQ(f.Page()->GetLibraryPicker()->GetSelectedItem(), nullptr);
+    EXPECT_EQ(pAdd->toolTip(), QStringLiteral("Add the selection's fill to the library"));
+    ASSERT_NE(
+        f.movie.pDoc->AddSolidColorCopyToLibrary(
+            dynamic_cast<const CFillSolid*>(FirstFill(f.a))->GetColorHandle(), QStringLiteral("sky"), false),
+        nullptr);
+    f.ShowA();
+    ASSERT_NE(f.Page()->GetLibraryPicker()->GetSelectedItem(), nullptr);
+    pAdd = f.Control<QWidget>(IDC_SHAPE_ADD_TO_LIBRARY);
+    ASSERT_NE(pAdd, nullptr);
+    EXPECT_EQ(pAdd->toolTip(), QStringLiteral("Modify the link between this object's fill and the library"));
 }
 
 TEST(CShapePage, AnImageFileWithoutExtensionTakesTheFiltersAndABadOneIsRefused)
