@@ -44,6 +44,10 @@ void CFileTree::Scan(const CFileSpec& folder, bool bAppend)
     {
         strPath.chop(1);
     }
+    if (strPath.isEmpty())
+    {
+        return; // no folder named (QDir would take the working folder): nothing to list
+    }
     const QDir dir(strPath);
     const QString strExtension = GetExtension();
     // Links are not followed into folders: a link back up the tree would never end.

@@ -84,6 +84,22 @@ TEST_F(FileTreeTest, ScansMatchingFilesAndKeepsOnlyFoldersThatHoldAny)
     EXPECT_EQ(tree.GetFileCount(), 2);
 }
 
+TEST_F(FileTreeTest, NoFolderNamedListsNothingNotTheWorkingFolder)
+{
+    // A location set to "specify folder" before any folder was chosen names no folder at all.
+    Make({"Alpha.sfx", "Fades/in.sfx"});
+    const QString strWorking = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(Content().GetFullPath()));
+    PresetTree tree;
+    tree.Scan(Content());
+    ASSERT_FALSE(tree.IsEmpty());
+    CFileSpec none;
+    none.SetFolder(QString());
+    tree.Scan(none);
+    EXPECT_TRUE(tree.IsEmpty());
+    QDir::setCurrent(strWorking);
+}
+
 TEST_F(FileTreeTest, MenuLevelsSplitIntoColumns)
 {
     struct

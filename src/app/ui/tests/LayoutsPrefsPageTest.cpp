@@ -150,3 +150,21 @@ TEST_F(LayoutsPrefsPageTest, SwitchingToTheDefaultFolderEmptiesTheChosenLayout)
     EXPECT_TRUE(page.GetChosenLayout().isEmpty());
     EXPECT_FALSE(FindControl(&page, CLayoutsPrefsPage::IDC_BROWSE)->isEnabled());
 }
+
+TEST_F(LayoutsPrefsPageTest, SpecifyingAFolderBeforeOneIsChosenListsNoLayouts)
+{
+    LayoutLocation location;
+    location.SetMode(0);
+    location.SetSpecifiedFolder(QString());
+    // Layouts in the working folder are not the specified folder's.
+    const QString strWorking = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(Path(QStringLiteral("mine"))));
+    CLayoutsPrefsPage page;
+    page.OnInitDialog();
+    qobject_cast<QRadioButton*>(FindControl(&page, CLayoutsPrefsPage::IDC_SPECIFY_FOLDER))->click();
+    EXPECT_EQ(page.GetFolderMode(), 1);
+    EXPECT_TRUE(FindControl(&page, CLayoutsPrefsPage::IDC_BROWSE)->isEnabled());
+    EXPECT_TRUE(page.GetLayoutMenu()->actions().isEmpty());
+    EXPECT_TRUE(TreeFiles().isEmpty()) << TreeFiles().join(u',').toStdString();
+    QDir::setCurrent(strWorking);
+}
