@@ -48,9 +48,12 @@ public:
     // has it.
     virtual void FocusFindDialog(CBrivoDoc*) {}
     // An open-file dialog (filter in the "Name|*.a;*.b|...||" form) starting at strStart: the chosen
-    // existing files, none when cancelled. Without a window nothing is chosen.
+    // existing files, none when cancelled. Without a window nothing is chosen. A dialog with a state
+    // id and no strStart opens in the folder it kept under that id (at first the documents folder),
+    // and keeps the folder of an accepted choice.
     virtual QStringList ChooseFilesToOpen(const QString& /*strTitle*/, const QString& /*strFilter*/,
-                                          const QString& /*strStart*/, bool /*bMultiple*/)
+                                          const QString& /*strStart*/, bool /*bMultiple*/,
+                                          int /*nStateId*/ = 0)
     {
         return {};
     }

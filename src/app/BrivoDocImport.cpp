@@ -30,12 +30,14 @@ constexpr SImportCommand kImportCommands[] = {
     {33179, IMPORT_IMAGE, true},      {33530, IMPORT_ANIMATION, true}, {33532, IMPORT_VECTOR, true},
     {33534, IMPORT_TEXT, true}};
 
-// The file dialog's title and filter of each import kind, by kind.
+// The file dialog's title, filter and state id of each import kind, by kind: each kind keeps its own
+// folder.
 constexpr unsigned kTitles[] = {IDS_IMPORT_TITLE_AUDIO,     IDS_IMPORT_TITLE_VIDEO,  IDS_IMPORT_TITLE_IMAGE,
                                 IDS_IMPORT_TITLE_ANIMATION, IDS_IMPORT_TITLE_VECTOR, IDS_IMPORT_TITLE_TEXT};
 constexpr unsigned kFilters[] = {IDS_IMPORT_FILTER_AUDIO,  IDS_IMPORT_FILTER_VIDEO,
                                  IDS_IMPORT_FILTER_IMAGE,  IDS_IMPORT_FILTER_ANIMATION,
                                  IDS_IMPORT_FILTER_VECTOR, IDS_IMPORT_FILTER_TEXT};
+constexpr int kStateIds[] = {41003, 41002, 41004, 41005, 41006, 41007};
 
 const SImportCommand* FindImportCommand(int nId)
 {
@@ -50,22 +52,20 @@ const SImportCommand* FindImportCommand(int nId)
 }
 } // namespace
 
-QStringList ChooseImportFiles(int nKind, const QString& strMoviePath)
+QStringList ChooseImportFiles(int nKind)
 {
     if (nKind < 0 || nKind >= int(std::size(kTitles)))
     {
         return QStringList();
     }
-    // The prompt starts in the movie's folder with an empty name: the movie itself is no file to import.
-    const QString strFolder =
-        strMoviePath.isEmpty() ? QString() : QFileInfo(strMoviePath).absolutePath() + u'/';
+    // No name is proposed, and the folder is the one the kind's prompt kept.
     return DocumentFrame().ChooseFilesToOpen(LoadResString(kTitles[nKind]), LoadResString(kFilters[nKind]),
-                                             strFolder, true);
+                                             QString(), true, kStateIds[nKind]);
 }
 
 int CBrivoDoc::ImportWithDialog(int nKind, bool bToLibrary)
 {
-    const QStringList aPaths = ChooseImportFiles(nKind, m_strPathName);
+    const QStringList aPaths = ChooseImportFiles(nKind);
     if (aPaths.isEmpty())
     {
         return 0;

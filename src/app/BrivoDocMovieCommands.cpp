@@ -118,7 +118,7 @@ void ConvertVideoToFlv(CBrivoDoc&, CDocObj*, int)
 {
     const QStringList aFiles = DocumentFrame().ChooseFilesToOpen(
         LoadResString(IDS_CONVERT_VIDEO_TITLE), LoadResString(IDS_IMPORT_FILTER_VIDEO),
-        GetLastUsedFolder(FILE_KIND_FLV, true), false);
+        GetLastUsedFolder(FILE_KIND_FLV, true), false, 41014);
     if (aFiles.isEmpty())
     {
         return;

@@ -138,7 +138,7 @@ bool CBrivoDocScriptHost::Save(IDocumentOwner& owner, const QString& strPath, bo
 QStringList CBrivoDocScriptHost::ChooseImportFiles(IDocumentOwner& owner, int nKind)
 {
     CBrivoDoc* pDoc = DocumentOf(owner);
-    return pDoc ? ::ChooseImportFiles(nKind, pDoc->GetPathName()) : QStringList();
+    return pDoc ? ::ChooseImportFiles(nKind) : QStringList();
 }
 
 QString CBrivoDocScriptHost::GetDefaultPublishProfile()

@@ -206,7 +206,7 @@ public:
     // Break into Pieces: the dialog of its settings; false after Cancel.
     bool ChoosePieceSettings(SPieceSettings& settings) override;
     QStringList ChooseFilesToOpen(const QString& strTitle, const QString& strFilter, const QString& strStart,
-                                  bool bMultiple) override;
+                                  bool bMultiple, int nStateId = 0) override;
     void ShowPropertiesPanel(CBrivoDoc* pDoc, bool bFocus) override;
     void ShowScriptPanel(CBrivoDoc* pDoc) override;
     void ShowEffectPanel(CBrivoDoc* pDoc, CEffectObj* pEffect) override;

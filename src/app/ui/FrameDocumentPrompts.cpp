@@ -15,7 +15,7 @@ namespace
 } // namespace
 
 QStringList CBrivoFrame::ChooseFilesToOpen(const QString& strTitle, const QString& strFilter,
-                                           const QString& strStart, bool bMultiple)
+                                           const QString& strStart, bool bMultiple, int nStateId)
 {
     const QFileInfo start(strStart);
     CFileDialogEx dialog(true, QString(), strStart.isEmpty() ? QString() : start.fileName(),
@@ -23,6 +23,7 @@ QStringList CBrivoFrame::ChooseFilesToOpen(const QString& strTitle, const QStrin
                          strStart.isEmpty() ? QString() : start.absolutePath());
     dialog.SetTitle(strTitle);
     dialog.SetMultiSelect(bMultiple);
+    dialog.SetStateId(nStateId);
     if (dialog.DoModal() != QDialog::Accepted)
     {
         return {};

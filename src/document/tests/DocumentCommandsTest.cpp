@@ -31,9 +31,11 @@ public:
     CChoosingFrame(const CChoosingFrame&) = delete;
     CChoosingFrame& operator=(const CChoosingFrame&) = delete;
 
-    QStringList ChooseFilesToOpen(const QString& strTitle, const QString& strFilter, const QString&,
-                                  bool bMultiple) override
+    QStringList ChooseFilesToOpen(const QString& strTitle, const QString& strFilter, const QString& strStart,
+                                  bool bMultiple, int nStateId) override
     {
+        m_aStarts.append(strStart);
+        m_aStateIds.append(nStateId);
         m_aTitles.append(strTitle);
         m_aFilters.append(strFilter);
         m_bMultiple = bMultiple;
@@ -42,6 +44,8 @@ public:
     void ShowPropertiesPanel(CBrivoDoc*, bool) override { ++m_nPropertiesShown; }
 
     QStringList m_aFiles;
+    QStringList m_aStarts;
+    QList<int> m_aStateIds;
     QStringList m_aTitles;
     QStringList m_aFilters;
     bool m_bMultiple = false;
@@ -109,6 +113,31 @@ TEST(ImportCommands, EachCommandInsertsItsKindOntoTheStageOrIntoTheLibraryInOneS
         ASSERT_EQ(frame.m_aTitles.size(), 1);
         EXPECT_EQ(frame.m_aTitles.front(), QString::fromLatin1(c.pszTitle));
         EXPECT_TRUE(frame.m_bMultiple);
+    }
+}
+
+// Each kind of file has its own prompt state, so that each kind keeps its own folder; no start is
+// given, not even a saved movie's folder, so the prompt opens where the kind's last choice was.
+TEST(ImportCommands, EachKindAsksWithItsOwnPromptState)
+{
+    const struct
+    {
+        int nId;
+        int nStateId;
+    } aCases[] = {{33182, 41003}, {33181, 41003}, {33455, 41003}, {33184, 41002}, {33183, 41002},
+                  {33180, 41004}, {33179, 41004}, {33535, 41005}, {33530, 41005}, {33537, 41006},
+                  {33532, 41006}, {33539, 41007}, {33534, 41007}};
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.nId);
+        SCommandMovie movie;
+        movie.app.SetPathName(QStringLiteral("/tmp/somewhere/movie.bzm"));
+        CChoosingFrame frame; // chooses nothing
+        movie.pDoc->SelectOnlyChild(movie.pScene);
+        EXPECT_TRUE(movie.app.RunMenuCommand(c.nId));
+        ASSERT_EQ(frame.m_aStateIds.size(), 1);
+        EXPECT_EQ(frame.m_aStateIds.front(), c.nStateId);
+        EXPECT_TRUE(frame.m_aStarts.front().isEmpty());
     }
 }
 

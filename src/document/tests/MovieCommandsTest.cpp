@@ -83,7 +83,7 @@ public:
     CFileFrame(const CFileFrame&) = delete;
     CFileFrame& operator=(const CFileFrame&) = delete;
 
-    QStringList ChooseFilesToOpen(const QString& strTitle, const QString&, const QString&, bool) override
+    QStringList ChooseFilesToOpen(const QString& strTitle, const QString&, const QString&, bool, int) override
     {
         m_strTitle = strTitle;
         return m_strFile.isEmpty() ? QStringList() : QStringList{m_strFile};

@@ -26,7 +26,7 @@ public:
     ~CPromptFrame() override { SetDocumentFrame(m_pPrevious); }
     CPromptFrame(const CPromptFrame&) = delete;
     CPromptFrame& operator=(const CPromptFrame&) = delete;
-    QStringList ChooseFilesToOpen(const QString& strTitle, const QString&, const QString&, bool) override
+    QStringList ChooseFilesToOpen(const QString& strTitle, const QString&, const QString&, bool, int) override
     {
         m_strTitle = strTitle;
         return m_strFile.isEmpty() ? QStringList() : QStringList{m_strFile};

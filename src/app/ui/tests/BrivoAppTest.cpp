@@ -30,6 +30,7 @@
 #include "TestSupport.h"
 #include "app/BrivoDoc.h"
 #include "app/CrashHandler.h"
+#include "app/files/FilePath.h"
 #include "app/ui/BrivoFrame.h"
 #include "authoring/runtime/KVRunLimits.h"
 #include "document/CommandIds.h"
@@ -732,15 +733,38 @@ TEST_F(BrivoAppTest, AMovieFromElsewhereAsksBeforeItsScriptsRun)
     SetKVRunLimits(previous);
 }
 
-// The import prompts start in the movie's folder with no name filled in: Enter does not import the movie
-// itself.
-TEST_F(BrivoAppTest, ImportPromptsStartBesideTheMovieWithoutAName)
+// Each kind of file keeps its own folder in the import prompts, at first the documents folder, not the
+// movie's; no name is filled in, so Enter does not import the movie itself. Importing to the stage or
+// into the library shares the kind's folder.
+TEST_F(BrivoAppTest, ImportPromptsKeepAFolderPerKindOfFile)
 {
     const QString strMovie = WriteMovie(Path("movie.bzm"), 300, 0x10);
-    ASSERT_TRUE(Start({strMovie}));
-    for (const int nCommand : {33180, 33182, 33184, 33179})
+    ASSERT_TRUE(QDir().mkpath(Path("pictures")) && QDir().mkpath(Path("texts")));
+    ASSERT_TRUE(
+        QFile::copy(QStringLiteral(BZ_SOURCE_DIR "/tests/data/images/rgb.png"), Path("pictures/rgb.png")));
     {
-        SCOPED_TRACE(nCommand);
+        QFile text(Path("texts/lines.txt"));
+        ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+        text.write("a line\n");
+    }
+    ASSERT_TRUE(Start({strMovie}));
+    const QString strDocuments = CFileSpec(CFileSpec::FS_DOCUMENTS).GetFullPath();
+    struct SCase
+    {
+        int nCommand;
+        QString strFolder; // where the prompt must open
+        QString strChoose; // the file chosen in it, or none: Cancel
+    };
+    const SCase aCases[] = {
+        {33180, strDocuments, Path("pictures/rgb.png")}, // image to the stage
+        {33539, strDocuments, Path("texts/lines.txt")},  // text: a folder of its own
+        {33179, Path("pictures"), QString()},            // image into the library
+        {33534, Path("texts"), QString()},
+        {33180, Path("pictures"), QString()}, // Cancel kept the folder
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.nCommand);
         bool bSeen = false;
         WhenModalOpens(
             [&](QWidget* pModal)
@@ -751,10 +775,18 @@ TEST_F(BrivoAppTest, ImportPromptsStartBesideTheMovieWithoutAName)
                 auto* pEdit = p->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
                 ASSERT_NE(pEdit, nullptr);
                 EXPECT_TRUE(pEdit->text().isEmpty());
-                EXPECT_EQ(QDir(p->directory()).absolutePath(), QFileInfo(strMovie).absolutePath());
-                p->reject();
+                EXPECT_EQ(QDir(p->directory()).absolutePath().toStdString(),
+                          QDir(c.strFolder).absolutePath().toStdString());
+                if (c.strChoose.isEmpty())
+                {
+                    p->reject();
+                    return;
+                }
+                p->setDirectory(QFileInfo(c.strChoose).absolutePath());
+                p->selectFile(QFileInfo(c.strChoose).fileName());
+                QMetaObject::invokeMethod(p, "accept", Qt::DirectConnection);
             });
-        ASSERT_TRUE(Frame()->SendCommand(nCommand));
+        ASSERT_TRUE(Frame()->SendCommand(c.nCommand));
         EXPECT_TRUE(bSeen);
     }
 }
