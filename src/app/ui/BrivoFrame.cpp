@@ -40,6 +40,7 @@
 #include "panels/trees/ui/ComponentsPage.h"
 #include "stage/ui/BrivoTool.h"
 #include "stage/ui/BrivoView.h"
+#include "text/TextObj.h"
 #include "ui/framework/app/ShellUtils.h"
 #include "ui/framework/dialogs/AutoToolTips.h"
 #include "ui/framework/dialogs/DoNotDisplayAgain.h"
@@ -60,6 +61,43 @@ constexpr int kComponentAuthoringCommands[] = {35920, ID_VIEW_AUTHOR_WIZARD_PANE
 // The recent projects' commands, after the recent movies in the File menu.
 constexpr int kFirstRecentProject = 33461;
 constexpr int kRecentProjectCount = 7;
+
+// The alignment commands: the id of a text that flows left to right and of one that flows top to
+// bottom. Both ids run the same alignment; the menu names the sides the current text has.
+struct SAlignmentIds
+{
+    int nHorizontal;
+    int nVertical;
+};
+constexpr SAlignmentIds kAlignmentIds[] = {{33131, 33132}, {33135, 33136}, {33133, 33134},
+                                           {33137, 33140}, {33138, 33141}, {33139, 33142}};
+
+void RelabelAlignmentCommands(CBrivoDoc* pDoc, QMenu* pMenu)
+{
+    CDocObj* pMovie = pDoc ? pDoc->GetDocObj() : nullptr;
+    const CTextObj* t = pMovie ? DynamicDowncast<CTextObj>(pMovie->GetCurrentSymbol()) : nullptr;
+    const bool bVertical = t && !t->NeedsTextField() && (t->m_nDirection & 1) != 0;
+    for (QAction* pAction : pMenu->actions())
+    {
+        if (QMenu* pInner = pAction->menu())
+        {
+            RelabelAlignmentCommands(pDoc, pInner);
+            continue;
+        }
+        const int nId = CommandIdOf(pAction);
+        for (const SAlignmentIds& ids : kAlignmentIds)
+        {
+            if (nId != ids.nHorizontal)
+            {
+                continue;
+            }
+            const unsigned nShown = unsigned(bVertical ? ids.nVertical : ids.nHorizontal);
+            const QString strText = LoadResString(kMenuTextBase + nShown);
+            pAction->setText(strText.isEmpty() ? LoadResString(kMenuTextBase + unsigned(nId)) : strText);
+            pAction->setStatusTip(LoadResString(nShown).section(u'\n', 0, 0));
+        }
+    }
+}
 } // namespace
 
 CBrivoFrame::CBrivoFrame(CBrivoApp* pApp)
@@ -330,6 +368,7 @@ void CBrivoFrame::PrepareMenu(QMenu* pMenu)
     const bool bModify = strName == LoadResString(IDS_MENU_MODIFY).remove(u'&');
     const bool bEdit = strName == LoadResString(IDS_MENU_EDIT).remove(u'&');
     RelabelEditCommands(*this, pMenu);
+    RelabelAlignmentCommands(m_pActiveDoc, pMenu);
     std::function<void(QMenu*)> prune = [&](QMenu* pSub)
     {
         for (QAction* pAction : pSub->actions())

@@ -13,6 +13,10 @@ bool IsTextEditingKey(int nKey, Qt::KeyboardModifiers mods, const QString& strTe
     case Qt::Key_End:
     case Qt::Key_Left:
     case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:

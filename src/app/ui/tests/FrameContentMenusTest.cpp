@@ -13,6 +13,7 @@
 #include "effects/EffectPresets.h"
 #include "effects/WholeObjectEffects.h"
 #include "model/symbol/SymbolObj.h"
+#include "text/TextObj.h"
 
 namespace
 {
@@ -158,4 +159,64 @@ TEST_F(FrameContentMenusTest, EffectMenuAddsEachKindAndThePresetsOfTheEffectsFol
     EXPECT_TRUE(pAdded->IsFadeOut());
     EXPECT_EQ(pAdded->GetFrameCount(), 12);
     EXPECT_EQ(pAdded->GetName(), QStringLiteral("Slow out"));
+}
+
+// Modify > Text names the sides of the current text: a text that flows top to bottom is aligned to its
+// top or bottom, not its left or right.
+TEST_F(FrameContentMenusTest, TheAlignmentItemsNameTheSidesOfTheCurrentText)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_NE(Active(), nullptr);
+    CDocObj* pMovie = Active()->GetDocObj();
+    CBrivoObj* pScene = pMovie->GetActiveTimelineContainer();
+    ASSERT_NE(pScene, nullptr);
+    auto* pText = new CTextObj(QStringLiteral("abc"), pScene);
+    pScene->AddChildTail(pText);
+    pText->RefreshLayout();
+    pScene->DeselectAll(false);
+    pScene->AddToSelection(pText, false);
+    ASSERT_EQ(pMovie->GetCurrentSymbol(), pText);
+
+    const struct
+    {
+        int nDirection;
+        const char* pszFirst;
+        const char* pszThird;
+        const char* pszPrompt;
+    } kCases[] = {
+        {1, "Align Top", "Align Bottom",
+         "Aligns the lines of the selected paragraph to the top with ragged bottom edge"},
+        {0, "Align Left", "Align Right",
+         "Aligns the lines of the selected paragraph to the left with ragged right edge"},
+        {3, "Align Top", "Align Bottom",
+         "Aligns the lines of the selected paragraph to the top with ragged bottom edge"},
+        {2, "Align Left", "Align Right",
+         "Aligns the lines of the selected paragraph to the left with ragged right edge"},
+    };
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.nDirection);
+        pText->m_nDirection = c.nDirection;
+        pText->RefreshLayout();
+        QMenu* pModify = OpenMenu(nullptr, QStringLiteral("Modify"));
+        ASSERT_NE(pModify, nullptr);
+        QMenu* pTextMenu = OpenMenu(pModify, QStringLiteral("Text"));
+        ASSERT_NE(pTextMenu, nullptr);
+        const QStringList aTexts = Texts(pTextMenu);
+        const int nFirst = int(aTexts.indexOf(QString::fromLatin1(c.pszFirst)));
+        ASSERT_GE(nFirst, 0) << aTexts.join(u',').toStdString();
+        EXPECT_EQ(aTexts.mid(nFirst, 6), QStringList({c.pszFirst, "Center", c.pszThird, "Full",
+                                                      "Full for All", "Full for All but Last Line"}));
+        QAction* pFirst = ItemNamed(pTextMenu, QString::fromLatin1(c.pszFirst));
+        ASSERT_NE(pFirst, nullptr);
+        EXPECT_EQ(pFirst->statusTip(), QString::fromLatin1(c.pszPrompt));
+        EXPECT_TRUE(pFirst->isEnabled());
+        // The renamed item aligns the same way: Bottom is the alignment that Right is across.
+        QAction* pThird = ItemNamed(pTextMenu, QString::fromLatin1(c.pszThird));
+        ASSERT_NE(pThird, nullptr);
+        pThird->trigger();
+        EXPECT_EQ(pText->GetAlignmentInRange(0, 3), 2);
+        pFirst->trigger();
+        EXPECT_EQ(pText->GetAlignmentInRange(0, 3), 0);
+    }
 }

@@ -629,7 +629,7 @@ TEST_F(TextToolTest, DeviceTextIsMeasuredAtTheStagesZoomOnlyWhileTheStageDrawsIt
 // character and the editing keys; other keys stay the frame's.
 TEST_F(TextToolTest, TypedKeysReachTheEditedTextBeforeTheFramesShortcuts)
 {
-    int nEllipseTool = 0, nLineTool = 0, nZoomIn = 0;
+    int nEllipseTool = 0, nLineTool = 0, nBringForward = 0, nTestMovie = 0;
     auto shortcut = [&](const char* pszKeys, int& nCount)
     {
         auto* pAction = new QAction(m_pView.get());
@@ -639,7 +639,8 @@ TEST_F(TextToolTest, TypedKeysReachTheEditedTextBeforeTheFramesShortcuts)
     };
     shortcut("E", nEllipseTool);
     shortcut("L", nLineTool);
-    shortcut("Up", nZoomIn);
+    shortcut("Ctrl+Up", nBringForward);
+    shortcut("F12", nTestMovie);
     QWindow* pWindow = m_pView->windowHandle();
     ASSERT_NE(pWindow, nullptr);
 
@@ -657,12 +658,18 @@ TEST_F(TextToolTest, TypedKeysReachTheEditedTextBeforeTheFramesShortcuts)
     EXPECT_EQ(Edited()->GetText(), strTyped);
     EXPECT_EQ(nEllipseTool, 1);
     EXPECT_EQ(nLineTool, 0);
-    // Backspace and the caret keys are the text's too; Up is no editing key and stays the frame's.
+    // Backspace and the caret keys are the text's too, with Control as well (Control+Up is the frame's
+    // Bring Forward otherwise); other keys stay the frame's.
     QTest::keyClick(pWindow, Qt::Key_Left);
     QTest::keyClick(pWindow, Qt::Key_Backspace);
     EXPECT_EQ(Edited()->GetText(), QStringLiteral("Hello, world VQAFPLNKREXTZ"));
-    QTest::keyClick(pWindow, Qt::Key_Up);
-    EXPECT_EQ(nZoomIn, 1);
+    QTest::keyClick(pWindow, Qt::Key_Return);
+    QTest::keyClick(pWindow, Qt::Key_Up, Qt::ControlModifier);
+    EXPECT_EQ(nBringForward, 0);
+    QTest::keyClick(pWindow, Qt::Key_X);
+    EXPECT_EQ(Edited()->GetText(), QStringLiteral("xHello, world VQAFPLNKREXT\rZ"));
+    QTest::keyClick(pWindow, Qt::Key_F12);
+    EXPECT_EQ(nTestMovie, 1);
 }
 
 TEST(StageKeys, TheKeysOfAnEditedText)
@@ -690,7 +697,10 @@ TEST(StageKeys, TheKeysOfAnEditedText)
         {"insert alone", Qt::Key_Insert, Qt::NoModifier, "", false},
         {"control with another letter", Qt::Key_S, Qt::ControlModifier, "\x13", false},
         {"alt with a letter", Qt::Key_F, Qt::AltModifier, "f", false},
-        {"up", Qt::Key_Up, Qt::NoModifier, "", false},
+        {"up", Qt::Key_Up, Qt::NoModifier, "", true},
+        {"paragraph up", Qt::Key_Up, Qt::ControlModifier, "", true},
+        {"select down", Qt::Key_Down, Qt::ShiftModifier | Qt::ControlModifier, "", true},
+        {"page down", Qt::Key_PageDown, Qt::NoModifier, "", true},
         {"a function key", Qt::Key_F5, Qt::NoModifier, "", false},
     };
     for (const auto& c : kCases)
