@@ -153,6 +153,8 @@ void HandleMotionPathCommand(CBrivoDoc& doc, int nId, bool bRun, CBrivoDoc::SCom
         }
         pEffect->Invalidate();
     }
+    // The place kept for the last frame asked for lay on the old path.
+    pObject->InvalidateCachedFrame();
     doc.SetModifiedFlag(true);
 }
 } // namespace doccommands

@@ -217,6 +217,30 @@ TEST(MotionPathCommands, MakingAnOlderPathCubicKeepsItsShapeAsOneUndoStep)
     ExpectSamePlaces(PlacesAtFrames(a, 20), before);
 }
 
+// The stage asks the object for its place at the current frame; after the path's shape changes it
+// must not get the place on the old path back.
+TEST(MotionPathCommands, ThePlaceAtTheCurrentFrameFollowsTheNewPath)
+{
+    SClipsMovie m;
+    CEffectObj* pFirst = AddMoveTo(m.a, 0, 2000, 0);
+    CEffectObj* pSecond = AddMoveTo(m.a, 10, 2000, 2000);
+    pFirst->SetMotionPathKind(0);
+    pSecond->SetMotionPathKind(0);
+    m.pDoc->SelectOnlyChild(m.pScene);
+    m.pScene->SelectOnlyChild(m.a);
+    m.a->GetEffectList().SelectOnlyChild(pFirst);
+    PlacesAtFrames(m.a, 20); // the paths learn their ends
+    const CDoublePoint before = m.a->GetMatrixAtFrame(5).GetTranslation();
+    ASSERT_TRUE(m.app.RunMenuCommand(35016));
+    ASSERT_EQ(pFirst->GetSmoothing(), 1);
+    const CDoublePoint shown = m.a->GetMatrixAtFrame(5).GetTranslation();
+    m.a->InvalidateCachedFrame();
+    const CDoublePoint fresh = m.a->GetMatrixAtFrame(5).GetTranslation();
+    EXPECT_GT(std::fabs(fresh.y - before.y), 1.0); // the smooth keyframe bends the first segment
+    EXPECT_NEAR(shown.x, fresh.x, 1e-6);
+    EXPECT_NEAR(shown.y, fresh.y, 1e-6);
+}
+
 // Text type, font type, margins and box height act on the current text alone, each as one undo step,
 // and are offered only for an editable, unlocked text that is no library instance.
 TEST(TextFieldCommands, TypeFontTypeMarginsAndAutoSizeOfTheCurrentText)

@@ -97,7 +97,6 @@ const Menu kEndColor = {{IDS_MENU_UNCHANGED, CMD_UNCHANGED},
                         {IDS_MENU_FADE_WHITE, CMD_PRESET_FULL},
                         {IDS_MENU_FADE_TO, CMD_SET}};
 const Menu kChangeBy = {{IDS_MENU_INCREASE, CMD_INCREASE}, {IDS_MENU_DECREASE, CMD_DECREASE}};
-// The path menus name their items with the commands' own short texts.
 const Menu kSmoothing = {{CMD_SYMMETRICAL, CMD_SYMMETRICAL}, {CMD_SMOOTH, CMD_SMOOTH}, {CMD_CUSP, CMD_CUSP}};
 const Menu kPathKind = {{CMD_CUBIC, CMD_CUBIC}, {CMD_QUADRATIC, CMD_QUADRATIC}, {CMD_LINEAR, CMD_LINEAR}};
 
@@ -119,6 +118,12 @@ Menu RowMenu(bool bStartPage, int nRow, bool bAdvanced)
 
 QString ItemText(unsigned nText)
 {
+    // The path menus name their items as the commands' menu items do, without the access letter.
+    if (nText == unsigned(CMD_SYMMETRICAL) || nText == unsigned(CMD_SMOOTH) || nText == unsigned(CMD_CUSP) ||
+        nText == unsigned(CMD_CUBIC) || nText == unsigned(CMD_QUADRATIC) || nText == unsigned(CMD_LINEAR))
+    {
+        return LoadResString(200000 + nText).remove(QLatin1Char('&'));
+    }
     const QString str = LoadResString(nText);
     const int n = str.indexOf(QLatin1Char('\n'));
     return n < 0 ? str : str.mid(n + 1);

@@ -188,6 +188,30 @@ TEST_F(MainFrameTest, EveryMenuCommandHasItsTextPromptAndKeys)
     EXPECT_EQ(Frame()->FindCommand(33377)->statusTip(),
               QStringLiteral("Shows when script and effects happen within a scene or movie clip"));
     EXPECT_EQ(Frame()->FindCommand(33377)->toolTip(), QStringLiteral("Timeline Panel"));
+    const struct
+    {
+        int nId;
+        const char* pszText;
+        const char* pszPrompt;
+        const char* pszTip;
+    } motionPath[] = {
+        {35016, "S&mooth", "Make the motion path through this keyframe smooth",
+         "Smooth Motion Path At Keyframe"},
+        {35015, "C&usp", "Make the motion path through this keyframe cusp", "Cusp Motion Path At Keyframe"},
+        {35009, "&Symmetrical", "Make the motion path through this keyframe symmetrical",
+         "Symmetrical Motion Path At Keyframe"},
+        {35011, "&Linear", "Make the motion path linear", "Linear Motion Path"},
+        {35012, "&Quadratic", "Make the motion path quadratic", "Quadratic Motion Path"},
+        {35013, "&Cubic", "Make the motion path cubic", "Cubic Motion Path"}};
+    for (const auto& c : motionPath)
+    {
+        SCOPED_TRACE(c.nId);
+        QAction* pAction = Frame()->FindCommand(c.nId);
+        ASSERT_NE(pAction, nullptr);
+        EXPECT_EQ(pAction->text(), QString::fromUtf8(c.pszText));
+        EXPECT_EQ(pAction->statusTip(), QString::fromUtf8(c.pszPrompt));
+        EXPECT_EQ(pAction->toolTip(), QString::fromUtf8(c.pszTip));
+    }
 }
 
 // A command in the menus that no handler takes would stay greyed for ever.
