@@ -66,6 +66,8 @@ public:
     virtual void ShowScriptPanel(CBrivoDoc*) {}
     // Brings the Effect panel forward on an effect of the document.
     virtual void ShowEffectPanel(CBrivoDoc*, CEffectObj*) {}
+    // Makes the frame's default tool the current tool (after a new object is inserted).
+    virtual void SelectDefaultTool(CBrivoDoc*) {}
 };
 IDocumentFrame* SetDocumentFrame(IDocumentFrame* p);
 
@@ -277,6 +279,7 @@ public:
     void ShowEffectSettingsFor(CEffectObj* pEffect) override;
     // The Effect panel on the current object's selected effect, when the preferences ask for it.
     void ShowCurrentEffectSettings();
+    void FinishInsert(bool bShowProperties);
 
     // ---- Document commands by id (BrivoDocFrames.cpp, BrivoDocOptions.cpp) ----
     // The menus, toolbars and context menus bind these: an Update answers whether the id is one of its

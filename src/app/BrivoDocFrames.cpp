@@ -130,21 +130,28 @@ bool CBrivoDoc::OnTimelineCommand(unsigned nId)
         {
             pDoc->AnnounceChange(kInsertScene, false, 0);
             pDoc->AddNewScene();
+            FinishInsert(true);
         }
         return true;
     case ID_INSERT_BUTTON:
         if (!pDoc->InsertButton(false))
         {
             BzMessageBox(IDS_BUTTON_INSIDE_BUTTON, MB_OK | MB_ICONERROR);
+            return true;
         }
+        FinishInsert(false);
         return true;
     case ID_INSERT_MOVIE_CLIP:
-        pDoc->InsertSprite(false);
+        if (pDoc->InsertSprite(false))
+        {
+            FinishInsert(true);
+        }
         return true;
     case ID_INSERT_EXTERNAL_MEDIA:
         if (CSymbolObj* pContainer = pDoc->GetInsertTarget())
         {
             pContainer->InsertObject(new CExternalObj(pContainer), false);
+            FinishInsert(true);
         }
         return true;
     case ID_INSERT_FRAME:
@@ -165,9 +172,11 @@ bool CBrivoDoc::OnTimelineCommand(unsigned nId)
         return true;
     case ID_SPLIT_SCENE:
         pDoc->SplitIntoScenes(true, true);
+        ShowPropertiesPanel(false, false);
         return true;
     case ID_MERGE_SCENES:
         pDoc->MergeScenes(true, true);
+        ShowPropertiesPanel(false, false);
         return true;
     default:
         break;
@@ -192,6 +201,17 @@ bool CBrivoDoc::OnTimelineCommand(unsigned nId)
         pDoc->AddEvent(true, int(nId));
     }
     return true;
+}
+
+void CBrivoDoc::FinishInsert(bool bShowProperties)
+{
+    // The new object's properties come forward (the keyboard stays where it is), and drawing
+    // tools give way to the default tool.
+    if (bShowProperties)
+    {
+        ShowPropertiesPanel(true, false);
+    }
+    DocumentFrame().SelectDefaultTool(this);
 }
 
 void CBrivoDoc::ShowCurrentEffectSettings()

@@ -118,8 +118,13 @@ bool UpdateOption(CDocObj* pDoc, bool bEditable, unsigned nId, bool& bEnabled, b
         {
             return true;
         }
-        bEnabled = true;
+        // Masked needs a bottom object that can clip the clip's content.
+        bEnabled = nId != ID_CLIP_MASKED || p->CanMask();
         bChecked = nId == ID_CLIP_MASKED ? p->IsMasked() : p->IsStopAtEnd();
+        if (!bEnabled)
+        {
+            return true;
+        }
         if (bInvert && nId == ID_CLIP_MASKED)
         {
             p->Invalidate();

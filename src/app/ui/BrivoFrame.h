@@ -210,6 +210,7 @@ public:
     void ShowPropertiesPanel(CBrivoDoc* pDoc, bool bFocus) override;
     void ShowScriptPanel(CBrivoDoc* pDoc) override;
     void ShowEffectPanel(CBrivoDoc* pDoc, CEffectObj* pEffect) override;
+    void SelectDefaultTool(CBrivoDoc* pDoc) override;
     void UpdateAllViews(CBrivoDoc*) override;
     void RefreshViews(CBrivoDoc*) override;
     void InvalidateStage(CBrivoDoc*) override;

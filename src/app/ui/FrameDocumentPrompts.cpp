@@ -50,6 +50,11 @@ void CBrivoFrame::ShowEffectPanel(CBrivoDoc* pDoc, CEffectObj* pEffect)
     }
 }
 
+void CBrivoFrame::SelectDefaultTool(CBrivoDoc* /*pDoc*/)
+{
+    RevertToDefaultTool();
+}
+
 void CBrivoFrame::ShowPropertiesPanel(CBrivoDoc* /*pDoc*/, bool bFocus)
 {
     ShowPanel(ID_VIEW_PROPERTIES_PANEL);

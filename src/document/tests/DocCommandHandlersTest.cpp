@@ -7,10 +7,13 @@
 
 #include "ClipsCommandSupport.h"
 #include "document/commands/StringIds.h"
+#include "foundation/Profile.h"
 #include "foundation/StringTable.h"
+#include "model/ContentList.h"
 #include "model/EffectObj.h"
 #include "model/button/ButtonObj.h"
 #include "model/symbol/SymbolLists.h"
+#include "text/TextObj.h"
 
 namespace
 {
@@ -29,6 +32,30 @@ State ObjectState(CBrivoDoc& app, unsigned nId)
     EXPECT_TRUE(app.UpdateObjectCommand(nId, s));
     return s;
 }
+
+// Counts what the commands ask of the main frame.
+class CRecordingFrame : public IDocumentFrame
+{
+public:
+    CRecordingFrame() { m_pPrevious = SetDocumentFrame(this); }
+    ~CRecordingFrame() override { SetDocumentFrame(m_pPrevious); }
+    CRecordingFrame(const CRecordingFrame&) = delete;
+    CRecordingFrame& operator=(const CRecordingFrame&) = delete;
+
+    void ShowPropertiesPanel(CBrivoDoc*, bool bFocus) override
+    {
+        ++m_nPropertiesShown;
+        m_bFocusAsked = m_bFocusAsked || bFocus;
+    }
+    void SelectDefaultTool(CBrivoDoc*) override { ++m_nDefaultTool; }
+
+    int m_nPropertiesShown = 0;
+    int m_nDefaultTool = 0;
+    bool m_bFocusAsked = false;
+
+private:
+    IDocumentFrame* m_pPrevious = nullptr;
+};
 } // namespace
 
 TEST(DocCommandHandlers, SceneFrameAndInsertCommands)
@@ -101,6 +128,48 @@ TEST(DocCommandHandlers, SceneFrameAndInsertCommands)
         }
         EXPECT_TRUE(UndoRedoRestore(r));
     }
+}
+
+TEST(DocCommandHandlers, InsertsShowThePropertiesAndTheDefaultTool)
+{
+    const struct
+    {
+        const char* name;
+        unsigned nId;
+        int nPropertiesShown;
+        int nDefaultTool;
+    } cases[] = {
+        {"Insert Scene", 33207, 1, 1},      {"Insert Button", 33193, 0, 1},
+        {"Insert Movie Clip", 33209, 1, 1}, {"Insert External Media", 33198, 1, 1},
+        {"Merge Scenes", 33217, 1, 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SClipsMovie m;
+        if (c.nId == 33217)
+        {
+            auto* pSecond = new CSceneObj(m.pDoc);
+            m.pDoc->AddChildTail(pSecond);
+            pSecond->SetNameRaw(QStringLiteral("Scene_2"));
+            m.pDoc->SelectOnlyChild(m.pScene);
+            m.pDoc->AddToSelection(pSecond, false);
+        }
+        ASSERT_TRUE(TimelineState(m.app, c.nId).bEnabled);
+        CRecordingFrame frame;
+        EXPECT_TRUE(m.app.OnTimelineCommand(c.nId));
+        EXPECT_EQ(frame.m_nPropertiesShown, c.nPropertiesShown);
+        EXPECT_EQ(frame.m_nDefaultTool, c.nDefaultTool);
+        EXPECT_FALSE(frame.m_bFocusAsked);
+    }
+    // A refused button changes neither.
+    SClipsMovie m;
+    bztest::CRecordingMessageService messages;
+    CSymbolObj* pButton = m.pDoc->InsertButton(true);
+    pButton->SelectOnlyChild(pButton->GetChildren().GetHead());
+    CRecordingFrame frame;
+    EXPECT_TRUE(m.app.OnTimelineCommand(33193));
+    EXPECT_EQ(frame.m_nDefaultTool, 0);
 }
 
 TEST(DocCommandHandlers, InsertSceneIsDisabledWhileEditingInPlace)
@@ -179,6 +248,38 @@ TEST(DocCommandHandlers, SymbolOptions)
     if (pButton->HasLibraryItemName())
     {
         EXPECT_FALSE(ObjectState(m.app, 33073).bEnabled);
+    }
+}
+
+TEST(DocCommandHandlers, MaskedNeedsABottomObjectThatCanMask)
+{
+    SClipsMovie m;
+    bztest::CRecordingMessageService messages;
+    m.pScene->SelectOnlyChild(m.a);
+    ASSERT_EQ(m.pDoc->GetCurrentSymbol(), m.a);
+    auto* pText = new CTextObj(QStringLiteral("Title"), m.a);
+    m.a->AddChildTail(pText);
+    EXPECT_TRUE(ObjectState(m.app, 33300).bEnabled);
+    pText->SetUseDeviceFont(true);
+    EXPECT_FALSE(ObjectState(m.app, 33300).bEnabled);
+    EXPECT_TRUE(m.app.OnObjectCommand(33300));
+    EXPECT_FALSE(m.a->IsMasked());
+    // Stop At End does not depend on the bottom object.
+    EXPECT_TRUE(ObjectState(m.app, 33301).bEnabled);
+}
+
+TEST(DocCommandHandlers, StopAtEndOfALibraryClipKeepsTheNewValueForNextTime)
+{
+    SClipsMovie m;
+    m.pDoc->EnsureContentList();
+    CSpriteObj* pItem = SClipsMovie::AddClip(m.pDoc->GetContentList(), QStringLiteral("Star"));
+    m.b->SetLibraryItemName(QStringLiteral("Star"));
+    for (const bool b : {true, false})
+    {
+        SCOPED_TRACE(b);
+        m.b->SetStopAtEnd(b);
+        EXPECT_EQ(pItem->IsStopAtEnd(), b);
+        EXPECT_EQ(Profile::GetInt(QStringLiteral("Sprite"), QStringLiteral("StopAtEnd"), -1), b ? 1 : 0);
     }
 }
 

@@ -440,7 +440,7 @@ void CSpriteObj::SetStopAtEnd(bool b)
         p->m_bStopAtEnd = b;
         p->PlaceInfo().m_nCharacterId = 0;
     }
-    Profile::WriteInt(kSprite, QStringLiteral("StopAtEnd"), m_bStopAtEnd ? 1 : 0);
+    Profile::WriteInt(kSprite, QStringLiteral("StopAtEnd"), b ? 1 : 0);
 }
 
 void CSpriteObj::SetMasked(bool b)
