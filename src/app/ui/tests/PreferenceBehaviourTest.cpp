@@ -81,6 +81,16 @@ class PreferenceBehaviourTest : public PrefsTest
 {
 protected:
     CSceneObj* Scene() { return DynamicDowncast<CSceneObj>(Active()->GetDocObj()->GetFirstSelectedChild()); }
+    // A "firefox" program on the browsers' search path, listed as the first browser; answers its path.
+    QString ListAFirefox()
+    {
+        const QString strBin = Folder("bin");
+        const QString strFirefox = MakeProgram(QDir(strBin).filePath(QStringLiteral("firefox")));
+        SBrowserSources sources;
+        sources.aSearchPath = {strBin};
+        ResetBrowserList(&sources);
+        return strFirefox;
+    }
     // A saved movie opened in the program, with one rectangle.
     CBrivoDoc* OpenSavedMovie(const char* pszName)
     {
@@ -688,11 +698,7 @@ TEST_F(PreferenceBehaviourTest, TestInBrowserStartsTheBrowserChosen)
 TEST_F(PreferenceBehaviourTest, AnOtherBrowserThatIsListedIsStarted)
 {
     ASSERT_TRUE(Start());
-    const QString strBin = Folder("bin");
-    const QString strFirefox = MakeProgram(QDir(strBin).filePath(QStringLiteral("firefox")));
-    SBrowserSources sources;
-    sources.aSearchPath = {strBin};
-    ResetBrowserList(&sources);
+    const QString strFirefox = ListAFirefox();
     BrowserPrefsPage::SetProgramPrompt([strFirefox](const QString&) { return strFirefox; });
     Scene()->AddRectangleShape(1000, 1000, 4000, 3000, false, false);
     ConfirmOn<BrowserPrefsPage>("BrowserPrefsPage",
@@ -722,11 +728,7 @@ TEST_F(PreferenceBehaviourTest, AnOtherBrowserThatIsListedIsStarted)
 TEST_F(PreferenceBehaviourTest, ABrowserThatDoesNotStartSaysWhyAndOffersTheDefault)
 {
     ASSERT_TRUE(Start());
-    const QString strBin = Folder("bin");
-    const QString strFirefox = MakeProgram(QDir(strBin).filePath(QStringLiteral("firefox")));
-    SBrowserSources sources;
-    sources.aSearchPath = {strBin};
-    ResetBrowserList(&sources);
+    const QString strFirefox = ListAFirefox();
     Scene()->AddRectangleShape(1000, 1000, 4000, 3000, false, false);
     ConfirmOn<BrowserPrefsPage>("BrowserPrefsPage",
                                 [](BrowserPrefsPage* p)
