@@ -36,6 +36,26 @@ concept HasHandleIndex = requires(T* pObject)
     pObject->m_nHandleIndex = 0u;
 };
 
+// The entry index for a held type whose objects are copied (colours are copied into new fills): a copy
+// starts unregistered and an assignment keeps the target's own index, so that the table never takes a
+// copy for the registered object it was made from.
+class CHandleIndex
+{
+public:
+    CHandleIndex() = default;
+    CHandleIndex(const CHandleIndex& /*other*/) noexcept {}
+    CHandleIndex& operator=(const CHandleIndex& /*other*/) noexcept { return *this; }
+    CHandleIndex& operator=(uint32_t nIndex) noexcept
+    {
+        m_nIndex = nIndex;
+        return *this;
+    }
+    operator uint32_t() const noexcept { return m_nIndex; }
+
+private:
+    uint32_t m_nIndex = 0;
+};
+
 // A 32-bit handle to an object shared by several document nodes (bitmaps, gradients, solid colours,
 // font styles, media, script trees and objects). One process-wide table per held type owns the objects
 // and counts references; the table destroys an object when its count reaches zero.

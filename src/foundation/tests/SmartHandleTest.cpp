@@ -324,3 +324,45 @@ TEST(CSmartHandle, AddOrFindRegistersOnceAndCountsOnlyWhenAsked)
     H::Release(1);
     EXPECT_EQ(SHeld<41>::s_nDestroyed, 2);
 }
+
+namespace
+{
+// A copyable held type that keeps its own entry index.
+struct SIndexed
+{
+    static int s_nDestroyed;
+    int nValue = 0;
+    CHandleIndex m_nHandleIndex;
+    ~SIndexed() { ++s_nDestroyed; }
+};
+int SIndexed::s_nDestroyed = 0;
+} // namespace
+
+TEST(CSmartHandle, CopiesOfAnObjectWithItsOwnIndexAreNeverTakenForIt)
+{
+    using H = CSmartHandle<SIndexed>;
+    H first(new SIndexed{1});
+    H second(new SIndexed{2});
+    ASSERT_NE(first.GetIndex(), second.GetIndex());
+
+    // A copy starts unregistered and gets an entry of its own.
+    H copy(new SIndexed(*first.Get()));
+    EXPECT_NE(copy.GetIndex(), first.GetIndex());
+    EXPECT_EQ(H::GetRefCount(first.GetIndex()), 1);
+
+    // Assigning one registered object's contents to another leaves each in its own entry.
+    *second.Get() = *first.Get();
+    EXPECT_EQ(second.Get()->nValue, 1);
+    EXPECT_EQ(H::Find(second.Get(), false), second.GetIndex());
+    H again(second.Get());
+    EXPECT_EQ(again.GetIndex(), second.GetIndex());
+    EXPECT_EQ(H::GetRefCount(second.GetIndex()), 2);
+    EXPECT_EQ(H::GetRefCount(first.GetIndex()), 1);
+
+    again.Reset();
+    second.Reset();
+    EXPECT_EQ(SIndexed::s_nDestroyed, 1);
+    copy.Reset();
+    first.Reset();
+    EXPECT_EQ(SIndexed::s_nDestroyed, 3);
+}

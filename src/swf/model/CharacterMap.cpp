@@ -10,20 +10,43 @@ IMPLEMENT_SERIAL(CCharacterMap, CChild, VERSIONABLE_SCHEMA | CChild::kSchema)
 
 CCharacterMap::~CCharacterMap()
 {
-    for (auto& [nId, pCharacter] : m_characters)
+    for (const auto& pPage : m_apPages)
     {
-        delete pCharacter;
+        if (pPage)
+        {
+            for (CCharacter* pCharacter : *pPage)
+            {
+                delete pCharacter;
+            }
+        }
     }
+}
+
+void CCharacterMap::Put(uint16_t nId, CCharacter* pCharacter)
+{
+    auto& pPage = m_apPages[nId >> kPageBits];
+    if (!pPage)
+    {
+        if (!pCharacter)
+        {
+            return;
+        }
+        pPage = std::make_unique<Page>();
+        pPage->fill(nullptr);
+    }
+    CCharacter*& pSlot = (*pPage)[nId & kPageMask];
+    m_nCount += size_t(pCharacter != nullptr) - size_t(pSlot != nullptr);
+    pSlot = pCharacter;
 }
 
 bool CCharacterMap::Lookup(uint16_t nId, CCharacter*& pCharacter) const
 {
-    const auto it = m_characters.find(nId);
-    if (it == m_characters.end())
+    CCharacter* pFound = At(nId);
+    if (!pFound)
     {
         return false;
     }
-    pCharacter = it->second;
+    pCharacter = pFound;
     return true;
 }
 
@@ -33,7 +56,7 @@ uint16_t CCharacterMap::AddCharacter(CCharacter* pCharacter, bool bKeepId, bool 
     if (bKeepId)
     {
         nId = pCharacter->GetCharacterId();
-        if (m_characters.count(nId) != 0)
+        if (At(nId))
         {
             return nId;
         }
@@ -42,7 +65,7 @@ uint16_t CCharacterMap::AddCharacter(CCharacter* pCharacter, bool bKeepId, bool 
     {
         for (uint32_t n = 1; n <= 0xFFFF && nId == 0; ++n)
         {
-            if (m_characters.count(uint16_t(n)) == 0)
+            if (!At(uint16_t(n)))
             {
                 nId = uint16_t(n);
             }
@@ -52,7 +75,7 @@ uint16_t CCharacterMap::AddCharacter(CCharacter* pCharacter, bool bKeepId, bool 
             return 0;
         }
     }
-    m_characters[nId] = pCharacter;
+    Put(nId, pCharacter);
     pCharacter->SetCharacterId(nId);
     pCharacter->SetParent(this);
     if (bResolveFills)
@@ -65,20 +88,18 @@ uint16_t CCharacterMap::AddCharacter(CCharacter* pCharacter, bool bKeepId, bool 
 uint16_t CCharacterMap::RenumberCharacter(uint16_t nId, CCharacter* pTimeline)
 {
     uint16_t nNewId = nId;
-    const auto it = m_characters.find(nId);
-    if (it != m_characters.end())
+    if (CCharacter* pCharacter = At(nId))
     {
-        CCharacter* pCharacter = it->second;
         // Moved characters count down from the top of the id range.
         uint32_t n = m_aMovedIds.empty() ? 0xFFFF : uint32_t(m_aMovedIds.back()) - 1;
-        while (n > 0 && (m_characters.count(uint16_t(n)) != 0 || m_pendingFills.count(uint16_t(n)) != 0))
+        while (n > 0 && (At(uint16_t(n)) || m_pendingFills.count(uint16_t(n)) != 0))
         {
             --n;
         }
         if (n > 0)
         {
-            m_characters.erase(it);
-            m_characters[uint16_t(n)] = pCharacter;
+            Put(nId, nullptr);
+            Put(uint16_t(n), pCharacter);
             m_aMovedIds.push_back(uint16_t(n));
             pCharacter->SetCharacterId(uint16_t(n));
             nNewId = uint16_t(n);
@@ -113,7 +134,7 @@ void CCharacterMap::UndoMovedId(uint16_t nId)
 void CCharacterMap::ReplaceFont(uint16_t nId, CCharacter* pFont)
 {
     UndoMovedId(nId);
-    m_characters[nId] = pFont;
+    Put(nId, pFont);
     pFont->SetParent(this);
 }
 
@@ -145,9 +166,18 @@ void CCharacterMap::ResolvePendingBitmapFills()
 
 void CCharacterMap::WriteToSwf(CSwf& swf)
 {
-    for (auto& [nId, pCharacter] : m_characters)
+    for (const auto& pPage : m_apPages)
     {
-        KeepCharacterId(&swf, pCharacter);
-        swf.WriteCharacterTag(pCharacter, 0xFFFF, nullptr);
+        if (pPage)
+        {
+            for (CCharacter* pCharacter : *pPage)
+            {
+                if (pCharacter)
+                {
+                    KeepCharacterId(&swf, pCharacter);
+                    swf.WriteCharacterTag(pCharacter, 0xFFFF, nullptr);
+                }
+            }
+        }
     }
 }

@@ -1,8 +1,9 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
-#include <unordered_map>
+#include <memory>
 #include <vector>
 
 #include <QByteArray>
@@ -57,12 +58,28 @@ public:
     const QByteArray& GetJpegTables() const { return m_jpegTables; }
     void SetJpegTables(const QByteArray& tables) { m_jpegTables = tables; }
     const std::vector<uint16_t>& GetMovedIds() const { return m_aMovedIds; }
-    size_t GetCount() const { return m_characters.size(); }
+    size_t GetCount() const { return m_nCount; }
 
 private:
     void UndoMovedId(uint16_t nId);
 
-    std::unordered_map<uint16_t, CCharacter*> m_characters; // owned
+    // The character under an id, or null.
+    CCharacter* At(uint16_t nId) const
+    {
+        const auto& pPage = m_apPages[nId >> kPageBits];
+        return pPage ? (*pPage)[nId & kPageMask] : nullptr;
+    }
+    // Stores (or, with null, removes) the character under an id.
+    void Put(uint16_t nId, CCharacter* pCharacter);
+
+    // The characters by id, in pages of 256 ids made when the first id of a page is stored: a lookup
+    // for each placement of a large movie is two reads, where a hash map's nodes missed the cache.
+    static constexpr int kPageBits = 8;
+    static constexpr uint16_t kPageMask = (1u << kPageBits) - 1;
+    static constexpr size_t kPageCount = size_t(1) << (16 - kPageBits);
+    using Page = std::array<CCharacter*, size_t(1) << kPageBits>;
+    std::array<std::unique_ptr<Page>, kPageCount> m_apPages; // the characters owned
+    size_t m_nCount = 0;
     std::multimap<uint16_t, ISwfPendingBitmapFill*> m_pendingFills;
     uint32_t m_nBackgroundArgb = 0xFFFFFFFF; // opaque white
     std::vector<uint16_t> m_aMovedIds;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/SmartHandle.h"
 #include "swf/model/RGBA.h"
 #include "swf/model/Tag.h"
 
@@ -25,6 +26,10 @@ public:
     virtual void OnDeleteShared() {}
     // Paints the colour over a rectangle; translucent colours over light grey (192, 192, 192).
     void DrawSwatch(QPainter& painter, const QRect& rc) const;
+
+    // The handle table's entry, 0 while unregistered: a large imported movie shares tens of thousands
+    // of colours, and finding each in a pointer map missed the cache at every fill.
+    CHandleIndex m_nHandleIndex;
 };
 
 // The tag object of SetBackgroundColor (tag 9) read from imported movies.

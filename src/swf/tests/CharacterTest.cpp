@@ -130,6 +130,7 @@ TEST(CCharacterMap, AddsKeepsAndRenumbersCharacters)
     EXPECT_EQ(65533, map.RenumberCharacter(1, nullptr));
     EXPECT_EQ((std::vector<uint16_t>{65534, 65533}), map.GetMovedIds());
     EXPECT_EQ(77, map.RenumberCharacter(77, nullptr)); // not in the map
+    EXPECT_EQ(3u, map.GetCount());
 }
 
 TEST(CCharacterMap, WritesEveryCharacterUnderNewIds)
