@@ -110,22 +110,31 @@ bool CanConvertToMovieClip(CBrivoDoc&, CDocObj* pDoc, int)
     return pDoc->CanGroupEachAsMovieClip(true) && IsCurrentSymbolEditable(pDoc);
 }
 
-void GroupAsGroup(CBrivoDoc&, CDocObj* pDoc, int)
+void GroupAsGroup(CBrivoDoc& doc, CDocObj* pDoc, int)
 {
+    // Yes (and nothing to ask) puts the objects with effects into movie clips first; No groups them
+    // as they are, their effects lost.
     CSymbolObj* pContainer = doccommands::DeepestSelectedSymbol(pDoc);
-    if (pContainer && pContainer->SelectionHasEffects() && Ask(IDS_ASK_CONVERT_EFFECTS_BEFORE_GROUPING) < 0)
+    int nConvert = 1;
+    if (pContainer && pContainer->SelectionHasEffects())
+    {
+        nConvert = Ask(IDS_ASK_CONVERT_EFFECTS_BEFORE_GROUPING);
+    }
+    if (nConvert < 0)
     {
         return;
     }
-    pDoc->GroupAsGroup(true, true);
+    pDoc->GroupAsGroup(true, true, nConvert == 1);
+    doc.ShowPropertiesPanel(true, false);
 }
 
-void GroupAsButton(CBrivoDoc&, CDocObj* pDoc, int)
+void GroupAsButton(CBrivoDoc& doc, CDocObj* pDoc, int)
 {
     pDoc->GroupAsButton(true, true);
+    doc.ShowPropertiesPanel(true, false);
 }
 
-void GroupAsShape(CBrivoDoc&, CDocObj* pDoc, int)
+void GroupAsShape(CBrivoDoc& doc, CDocObj* pDoc, int)
 {
     // Yes empties the overlaps of shapes that share a fill style; No (the default) keeps them.
     const int nAnswer =
@@ -136,12 +145,22 @@ void GroupAsShape(CBrivoDoc&, CDocObj* pDoc, int)
         return;
     }
     doccmd::AnnounceOn(pContainer, IDS_UNDO_GROUP_AS_SHAPE, 0);
-    pContainer->MergeSelectionIntoShape(nAnswer == IDYES);
+    if (pContainer->MergeSelectionIntoShape(nAnswer == IDYES))
+    {
+        doc.ShowPropertiesPanel(true, false);
+    }
 }
 
-void GroupAsMovieClip(CBrivoDoc&, CDocObj* pDoc, int)
+void GroupAsMovieClip(CBrivoDoc& doc, CDocObj* pDoc, int)
 {
+    // A preview running before would go on showing the movie as it was.
+    const bool bWasPlaying = pDoc->IsPlaying();
     pDoc->GroupAsMovieClip(true, true);
+    if (bWasPlaying)
+    {
+        doc.StopPlaying();
+    }
+    doc.ShowPropertiesPanel(true, false);
 }
 
 void Ungroup(CBrivoDoc&, CDocObj* pDoc, int)
@@ -149,34 +168,37 @@ void Ungroup(CBrivoDoc&, CDocObj* pDoc, int)
     pDoc->Ungroup(true, true);
 }
 
-void BreakIntoShapes(CBrivoDoc&, CDocObj* pDoc, int)
+void BreakIntoShapes(CBrivoDoc& doc, CDocObj* pDoc, int)
 {
     pDoc->SplitEachIntoShapes(true, true);
+    doc.ShowPropertiesPanel(true, false);
 }
 
-void BreakIntoLetters(CBrivoDoc&, CDocObj* pDoc, int)
+void BreakIntoLetters(CBrivoDoc& doc, CDocObj* pDoc, int)
 {
     pDoc->SplitEachIntoLetters(true, true);
+    doc.ShowPropertiesPanel(true, false);
 }
 
-void BreakIntoPieces(CBrivoDoc&, CDocObj* pDoc, int)
+void BreakIntoPieces(CBrivoDoc& doc, CDocObj* pDoc, int)
 {
     // The user confirms or changes the settings of the last time; Cancel does nothing.
     SPieceSettings settings = SPieceSettings::Load();
     if (DocumentFrame().ChoosePieceSettings(settings))
     {
         pDoc->SplitEachIntoPieces(true, true, settings);
+        doc.ShowPropertiesPanel(true, false);
     }
 }
 
 // Convert each into a button (bButton) or a movie clip: whether effects, transforms and events stay
 // on the object itself.
-void ConvertEach(CBrivoDoc&, CDocObj* pDoc, int bButton)
+void ConvertEach(CBrivoDoc& doc, CDocObj* pDoc, int bButton)
 {
     CSymbolObj* pContainer = doccommands::DeepestSelectedSymbol(pDoc);
     int nKeepEffects = 1;
     int nKeepEvents = 1;
-    if (pContainer && pContainer->SelectionHasEffects())
+    if (pContainer && (pContainer->SelectionHasEffects() || pContainer->SelectionHasTransformed()))
     {
         nKeepEffects = Ask(IDS_ASK_KEEP_EFFECTS_WITH_OBJECT);
     }
@@ -197,6 +219,7 @@ void ConvertEach(CBrivoDoc&, CDocObj* pDoc, int bButton)
     {
         pDoc->GroupEachAsMovieClip(true, nKeepEffects == 1, nKeepEvents == 1, true);
     }
+    doc.ShowPropertiesPanel(true, false);
 }
 
 constexpr doccommands::SCommandRow kRows[] = {

@@ -626,7 +626,9 @@ public:
     // ---- Grouping, conversion and breaking apart (commands/GroupCommands.cpp) ----
     CBrivoObj* GroupAsMovieClip(bool bAnnounce, bool bRespectLocks);
     CBrivoObj* GroupAsButton(bool bAnnounce, bool bRespectLocks);
-    CBrivoObj* GroupAsGroup(bool bAnnounce, bool bRespectLocks);
+    // With bWrapObjectsWithEffects, each selected object that has effects is first put into a movie
+    // clip of its own, keeping its effects and events, so that they still play inside the group.
+    CBrivoObj* GroupAsGroup(bool bAnnounce, bool bRespectLocks, bool bWrapObjectsWithEffects = true);
     bool Ungroup(bool bAnnounce, bool bRespectLocks);
     bool GroupEachAsMovieClip(bool bAnnounce, bool bKeepEffectsInside, bool bKeepScript, bool bRespectLocks);
     bool GroupEachAsButton(bool bAnnounce, bool bKeepEffectsInside, bool bKeepScript, bool bRespectLocks);

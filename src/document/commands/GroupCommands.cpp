@@ -93,7 +93,7 @@ CBrivoObj* CDocObj::GroupAsButton(bool bAnnounce, bool bRespectLocks)
     return pContainer->GroupSelectionAsButton();
 }
 
-CBrivoObj* CDocObj::GroupAsGroup(bool bAnnounce, bool bRespectLocks)
+CBrivoObj* CDocObj::GroupAsGroup(bool bAnnounce, bool bRespectLocks, bool bWrapObjectsWithEffects)
 {
     CSymbolObj* pContainer =
         doccmd::GuardedContainer(doccmd::ContainerOfFirstSelectedChild(this), bRespectLocks);
@@ -104,6 +104,11 @@ CBrivoObj* CDocObj::GroupAsGroup(bool bAnnounce, bool bRespectLocks)
     if (bAnnounce)
     {
         doccmd::AnnounceOn(pContainer, IDS_UNDO_GROUP_AS_GROUP, kKindContainer);
+    }
+    // A plain group has no timeline of its own: the effects of its objects would no longer play.
+    if (bWrapObjectsWithEffects && pContainer->SelectionHasEffects())
+    {
+        pContainer->ConvertSelectionToSprites(true, true, true, bRespectLocks);
     }
     return pContainer->GroupSelection();
 }

@@ -1,8 +1,13 @@
 // The Modify and View menu handlers of the application document, driven by command id without a
 // window: their enable and check states and the commands they run.
 #include "CommandTestSupport.h"
+#include "RecordedMessages.h"
+#include "document/commands/StringIds.h"
 #include "document/undo/StateList.h"
 #include "foundation/DoubleRect.h"
+#include "foundation/Matrix3.h"
+#include "foundation/StringTable.h"
+#include "model/EffectObj.h"
 #include "model/MovieSettings.h"
 #include "model/symbol/SymbolObj.h"
 #include "model/timeline/SceneObj.h"
@@ -12,6 +17,8 @@ namespace
 enum : int
 {
     kGroupAsGroup = 33123,
+    kGroupAsMovieClip = 33125,
+    kConvertToMovieClip = 33129,
     kBringForward = 33145,
     kSendToBack = 33148,
     kAlignLeft = 33231,
@@ -39,6 +46,50 @@ struct SHandlerMovie : SCommandMovie
     CSymbolObj* b = nullptr;
     int nAlignTo;
 };
+
+// Counts the panels the commands bring up.
+class CPanelCounter : public IDocumentFrame
+{
+public:
+    CPanelCounter() { m_pPrevious = SetDocumentFrame(this); }
+    ~CPanelCounter() override { SetDocumentFrame(m_pPrevious); }
+    CPanelCounter(const CPanelCounter&) = delete;
+    CPanelCounter& operator=(const CPanelCounter&) = delete;
+    void ShowPropertiesPanel(CBrivoDoc*, bool bFocus) override
+    {
+        ++m_nShown;
+        m_nFocused += bFocus ? 1 : 0;
+    }
+    int m_nShown = 0;
+    int m_nFocused = 0;
+
+private:
+    IDocumentFrame* m_pPrevious = nullptr;
+};
+
+// A move over the object's first four frames.
+void AddMove(CSymbolObj* p)
+{
+    auto* pMove = new CEffectTransform(&p->GetEffectList());
+    pMove->SetStartFrame(0);
+    pMove->SetFrameCount(4);
+    p->AddEffect(pMove);
+}
+
+// The child of the group that holds the shape named strName: the shape itself or a movie clip around it.
+CSymbolObj* HolderIn(CBrivoObj* pGroup, const QString& strName)
+{
+    for (POSITION pos = pGroup->GetChildren().GetHeadPosition(); pos;)
+    {
+        CSymbolObj* p = AsSymbol(pGroup->GetChildren().GetNext(pos));
+        if (p && (p->GetName() == strName || (p->IsSprite() && p->GetChildCount() == 1 &&
+                                              p->GetChildren().GetHead()->GetName() == strName)))
+        {
+            return p;
+        }
+    }
+    return nullptr;
+}
 } // namespace
 
 TEST(MenuCommandHandlers, EnableStatesFollowTheSelectionAndLocks)
@@ -138,4 +189,116 @@ TEST(MenuCommandHandlers, SnapSwitchesAndClearAllGuides)
     EXPECT_EQ(m.pDoc->GetGuideCount(true), 0);
     m.app.Undo();
     EXPECT_EQ(m.pDoc->GetGuideCount(true), 1);
+}
+
+// Group as Group asks first when a selected object has effects, which a plain group cannot play: Yes puts
+// each such object into a movie clip of its own, effects and all, No groups them as they are, Cancel
+// groups nothing. Without effects nothing is asked.
+TEST(MenuCommandHandlers, GroupAsGroupFollowsTheAnswerAboutEffects)
+{
+    const struct
+    {
+        const char* pszName;
+        bool bEffects;
+        int nAnswer;
+        bool bGrouped;
+        bool bClip;
+    } aCases[] = {{"yes", true, IDYES, true, true},
+                  {"no", true, IDNO, true, false},
+                  {"cancel", true, IDCANCEL, false, false},
+                  {"no effects", false, IDNO, true, false}};
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        SHandlerMovie m;
+        if (c.bEffects)
+        {
+            AddMove(m.a);
+        }
+        m.Select({m.a, m.b});
+        CRecordedMessages messages(c.nAnswer);
+        CPanelCounter panels;
+        EXPECT_TRUE(RunCommandWithUndo(
+            m.app, [&] { EXPECT_TRUE(m.app.RunMenuCommand(kGroupAsGroup)); },
+            c.bGrouped ? N(u"Group selection as group within ") + m.pScene->GetInstanceName() : QString(),
+            [&]
+            {
+                if (!c.bGrouped)
+                {
+                    return;
+                }
+                ASSERT_EQ(m.pScene->GetChildCount(), 1);
+                CBrivoObj* pGroup = m.pScene->GetChildren().GetHead();
+                CSymbolObj* pA = HolderIn(pGroup, N(u"a"));
+                CSymbolObj* pB = HolderIn(pGroup, N(u"b"));
+                ASSERT_TRUE(pA && pB);
+                EXPECT_EQ(pA->IsSprite(), c.bClip);
+                EXPECT_FALSE(pB->IsSprite()); // no effects of its own: left as it is
+                if (c.bClip)
+                {
+                    // The move stays with the shape inside its clip.
+                    EXPECT_TRUE(AsSymbol(pA->GetChildren().GetHead())->HasEffects());
+                }
+            }));
+        EXPECT_EQ(messages.m_aTexts.size(), c.bEffects ? 1u : 0u);
+        // The new group's properties come up, the keyboard left where it was.
+        EXPECT_EQ(panels.m_nShown, c.bGrouped ? 1 : 0);
+        EXPECT_EQ(panels.m_nFocused, 0);
+        if (!c.bGrouped)
+        {
+            EXPECT_TRUE(m.Find(N(u"a")) && m.Find(N(u"b")));
+        }
+    }
+}
+
+// Convert to Movie Clip asks about effects and transforms when an object has either: an object turned on
+// the stage is asked about, No moves the turn to the new clip. One moved on the stage only is asked
+// nothing and keeps its placement.
+TEST(MenuCommandHandlers, ConvertToMovieClipAsksAboutTransforms)
+{
+    const struct
+    {
+        const char* pszName;
+        bool bTurned;
+    } aCases[] = {{"turned", true}, {"moved only", false}};
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        SHandlerMovie m;
+        if (c.bTurned)
+        {
+            CMatrix3 mat = m.b->GetMatrix();
+            mat.SetAngles(30, 120);
+            m.b->SetMatrix(mat);
+        }
+        ASSERT_EQ(m.b->IsTransformed(), c.bTurned);
+        m.Select({m.b});
+        CRecordedMessages messages(IDNO);
+        CPanelCounter panels;
+        EXPECT_TRUE(m.app.RunMenuCommand(kConvertToMovieClip));
+        EXPECT_EQ(panels.m_nShown, 1);
+        ASSERT_EQ(messages.m_aTexts.size(), c.bTurned ? 1u : 0u);
+        if (c.bTurned)
+        {
+            EXPECT_EQ(messages.m_aTexts[0], LoadResString(IDS_ASK_KEEP_EFFECTS_WITH_OBJECT));
+        }
+        CSymbolObj* pClip = m.Find(N(u"b"));
+        ASSERT_TRUE(pClip && pClip->IsSprite());
+        CSymbolObj* pShape = AsSymbol(pClip->GetChildren().GetHead());
+        ASSERT_TRUE(pShape);
+        EXPECT_NEAR(pShape->GetLocalMatrix().GetAngles().x, 0, 1e-9);
+        EXPECT_NEAR(pClip->GetLocalMatrix().GetAngles().x, c.bTurned ? 30 : 0, 1e-9);
+    }
+}
+
+// A preview playing while the selection is grouped into a movie clip is stopped: it would go on showing
+// the movie as it was.
+TEST(MenuCommandHandlers, GroupAsMovieClipStopsThePreview)
+{
+    SHandlerMovie m;
+    m.Select({m.a, m.b});
+    m.pDoc->SetPlaying(true);
+    EXPECT_TRUE(m.app.RunMenuCommand(kGroupAsMovieClip));
+    EXPECT_FALSE(m.pDoc->IsPlaying());
+    EXPECT_EQ(m.pScene->GetChildCount(), 1);
 }

@@ -1,24 +1,33 @@
 #include "app/ui/content/EditLabels.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
+#include <vector>
 
 #include <QAction>
 #include <QKeySequence>
 #include <QMenu>
+#include <QMimeData>
 #include <QPointer>
 
+#include "app/EditClipboard.h"
+#include "app/PasteCommands.h"
 #include "app/ui/BrivoFrame.h"
 #include "app/ui/MainMenu.h"
 #include "app/ui/content/StringIds.h"
 #include "document/DocObj.h"
 #include "document/StringIds.h"
 #include "document/import/ClipboardScript.h"
+#include "document/import/FileImport.h"
+#include "document/import/PasteFormats.h"
 #include "foundation/StringTable.h"
+#include "model/symbol/SymbolObj.h"
 #include "script/statements/editor/ui/ScriptEditCtrl.h"
 #include "script/statements/panel/ui/ActionPage.h"
 #include "stage/ui/TextTool.h"
 #include "stage/ui/ViewWnd.h"
+#include "text/TextObj.h"
 
 namespace
 {
@@ -27,7 +36,9 @@ enum : int
     kCut = 57635,
     kCopy = 57634,
     kDelete = 57632,
-    kPasteSpecial = 57639
+    kPaste = 57637,
+    kPasteSpecial = 57639,
+    kSelectAll = 57642
 };
 struct SLabels
 {
@@ -88,8 +99,8 @@ QAction* FindItem(QMenu* pMenu, int nId)
     return nullptr;
 }
 
-// The text edited on the stage by the current text tool, with its own edit menu's item of the kind.
-QAction* TextEditItem(CBrivoFrame& frame, const SLabels& labels, std::unique_ptr<QMenu>& pHolder)
+// The text edited on the stage by the current text tool, with its own edit menu's item of that text.
+QAction* TextEditItem(CBrivoFrame& frame, const char* pszItem, std::unique_ptr<QMenu>& pHolder)
 {
     auto* pTool = dynamic_cast<CTextTool*>(frame.GetCurrentTool());
     CViewWnd* pView = frame.GetViewWnd();
@@ -104,12 +115,158 @@ QAction* TextEditItem(CBrivoFrame& frame, const SLabels& labels, std::unique_ptr
     }
     for (QAction* pAction : pHolder->actions())
     {
-        if (pAction->text() == QLatin1String(labels.pszTextItem))
+        if (pAction->text() == QLatin1String(pszItem))
         {
             return pAction;
         }
     }
     return nullptr;
+}
+
+// The relabelled command runs the text's own item of that text, when it is offered then.
+std::function<void()> RunTextItem(const QPointer<CBrivoFrame>& f, const char* pszItem)
+{
+    return [f, pszItem]
+    {
+        std::unique_ptr<QMenu> pAgain;
+        if (QAction* p = f ? TextEditItem(*f, pszItem, pAgain) : nullptr; p && p->isEnabled())
+        {
+            p->trigger();
+        }
+    };
+}
+
+// The item takes the label (with the letter of its own text) and keeps its own text to come back to.
+void SetLabel(QAction* pItem, unsigned nLabel)
+{
+    const auto itOwn =
+        OwnTexts().emplace(pItem, std::make_pair(QPointer<QAction>(pItem), pItem->text())).first;
+    pItem->setText(WithOwnLetter(LoadResString(nLabel), itOwn->second.second));
+}
+
+bool HasRegisteredFormat(const QMimeData& data)
+{
+    for (unsigned nFormat :
+         {IDS_CLIPBOARD_EVENT, IDS_CLIPBOARD_EFFECT, IDS_CLIPBOARD_SCENE, IDS_CLIPBOARD_OBJECT})
+    {
+        if (data.hasFormat(ClipboardMimeType(nFormat)))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The movie takes pasted objects: its first selected child has a symbol to put them in.
+bool AcceptsObjects(CDocObj& movie)
+{
+    CBrivoObj* pFirst = movie.GetFirstSelectedChild();
+    return pFirst && pFirst->GetEditableSymbol();
+}
+
+// The current symbol takes pasted effects: it can have effects and sits in no locked container, button,
+// group or the symbol being edited in place.
+bool TakesEffects(CDocObj& movie)
+{
+    CSymbolObj* p = AsSymbol(movie.GetCurrentSymbol());
+    if (!p || !p->CanHaveEffects())
+    {
+        return false;
+    }
+    CBrivoObj* pParent = p->GetParent();
+    return !(pParent && (pParent->AreChildrenReadonly() || pParent->IsButton() || pParent->IsGroup() ||
+                         pParent->IsSymbolEditor()));
+}
+
+// The scene selected in the movie is the current symbol, outside editing in place.
+bool TakesScene(CDocObj& movie)
+{
+    CBrivoObj* pCurrent = movie.GetCurrentSymbol();
+    return pCurrent && pCurrent->IsScene() && movie.GetFirstSelectedChild() == pCurrent &&
+           !movie.IsDirectEditing();
+}
+
+// What Paste would paste, for its label: the first of the program's own formats on the clipboard decides
+// (when the movie can take it), else the first standard format it can take; 0 keeps the own label.
+unsigned PasteLabel(CDocObj& movie, const QMimeData& data)
+{
+    const struct
+    {
+        unsigned nFormat;
+        unsigned nLabel;
+        bool bTakes;
+    } kOwn[] = {{IDS_CLIPBOARD_EVENT, IDS_EDIT_PASTE_SCRIPT, CurrentSymbolTakesEvents(movie)},
+                {IDS_CLIPBOARD_EFFECT, IDS_EDIT_PASTE_EFFECT, TakesEffects(movie)},
+                {IDS_CLIPBOARD_SCENE, IDS_EDIT_PASTE_SCENE, TakesScene(movie)},
+                {IDS_CLIPBOARD_OBJECT, IDS_EDIT_PASTE_OBJECT, AcceptsObjects(movie)}};
+    for (const auto& own : kOwn)
+    {
+        if (data.hasFormat(ClipboardMimeType(own.nFormat)))
+        {
+            return own.bTakes ? own.nLabel : 0;
+        }
+    }
+    if (!AcceptsObjects(movie))
+    {
+        return 0;
+    }
+    const std::vector<int> aOffered = OfferedStandardFormats(data);
+    const auto offers = [&](int nFormat)
+    { return std::find(aOffered.begin(), aOffered.end(), nFormat) != aOffered.end(); };
+    return offers(CLIPFORMAT_ENHANCED_METAFILE) ? IDS_EDIT_PASTE_EMF
+           : offers(CLIPFORMAT_BITMAP)          ? IDS_EDIT_PASTE_IMAGE
+           : offers(CLIPFORMAT_UNICODE_TEXT)    ? IDS_EDIT_PASTE_TEXT
+                                                : 0;
+}
+
+// Paste and Select All say what they take: the text edited on the stage (whose own items then run), or
+// what the clipboard holds and the objects of the movie.
+void RelabelPasteAndSelectAll(CBrivoFrame& frame, QMenu* pMenu, CDocObj* pMovie)
+{
+    auto* pTextTool = dynamic_cast<CTextTool*>(frame.GetCurrentTool());
+    CTextObj* pText = pTextTool && pTextTool->IsTextEditing() ? pTextTool->GetEditedText() : nullptr;
+    const QPointer<CBrivoFrame> f = &frame;
+    if (QAction* pPaste = FindItem(pMenu, kPaste); pPaste && pMovie && pPaste->isEnabled())
+    {
+        const QMimeData* pData = GetEditClipboardContents();
+        std::unique_ptr<QMenu> pTextMenu;
+        if (QAction* pTextItem = pText ? TextEditItem(frame, "&Paste", pTextMenu) : nullptr)
+        {
+            // Only plain text goes into the text; the program's own formats are for the movie.
+            SetLabel(pPaste, IDS_EDIT_PASTE_TEXT);
+            pPaste->setEnabled(pTextItem->isEnabled() && pData && !HasRegisteredFormat(*pData) &&
+                               AcceptsObjects(*pMovie));
+            Redirects()[kPaste] = SRedirect{f, RunTextItem(f, "&Paste")};
+        }
+        else if (const unsigned nLabel = pData ? PasteLabel(*pMovie, *pData) : 0)
+        {
+            SetLabel(pPaste, nLabel);
+        }
+    }
+    if (QAction* pSelectAll = FindItem(pMenu, kSelectAll); pSelectAll && pMovie && pSelectAll->isEnabled())
+    {
+        std::unique_ptr<QMenu> pTextMenu;
+        if (QAction* pTextItem = pText ? TextEditItem(frame, "Select &All", pTextMenu) : nullptr)
+        {
+            if (pText->GetText().isEmpty())
+            {
+                pSelectAll->setEnabled(false);
+                return;
+            }
+            SetLabel(pSelectAll, IDS_EDIT_SELECT_ALL_TEXT);
+            Redirects()[kSelectAll] = SRedirect{f, RunTextItem(f, "Select &All")};
+        }
+        else if (pTextTool && !DynamicDowncast<CTextObj>(pMovie->GetCurrentSymbol()))
+        {
+            // The text tool puts no text in the way: there is nothing of its own to select.
+            pSelectAll->setEnabled(false);
+        }
+        else
+        {
+            // The movie selects the objects of the container being edited.
+            SetLabel(pSelectAll, IDS_EDIT_SELECT_ALL_OBJECTS);
+        }
+    }
 }
 } // namespace
 
@@ -142,26 +299,12 @@ void RelabelEditCommands(CBrivoFrame& frame, QMenu* pMenu)
         ScriptEditCtrl* pEditor = ActiveScriptEditor(frame);
         // The Script panel counts while it was the last panel to have the keyboard.
         const bool bScriptFocused = GetClipboardListFocus() == EClipboardList::Events;
-        if (QAction* pTextItem = TextEditItem(frame, labels, pTextMenu))
+        if (QAction* pTextItem = TextEditItem(frame, labels.pszTextItem, pTextMenu))
         {
             // The edited text: Cut and Copy need a selection in it.
             pItem->setText(WithOwnLetter(LoadResString(labels.nText), strOwn));
             pItem->setEnabled(pTextItem->isEnabled());
-            const QString strItem = QString::fromLatin1(labels.pszTextItem);
-            Redirects()[labels.nId].fn = [f, strItem]
-            {
-                std::unique_ptr<QMenu> pAgain;
-                for (const SLabels& l : kLabels)
-                {
-                    if (f && strItem == QLatin1String(l.pszTextItem))
-                    {
-                        if (QAction* p = TextEditItem(*f, l, pAgain); p && p->isEnabled())
-                        {
-                            p->trigger();
-                        }
-                    }
-                }
-            };
+            Redirects()[labels.nId].fn = RunTextItem(f, labels.pszTextItem);
         }
         else if (pEditor && bScriptFocused && pEditor->hasSelectedText())
         {
@@ -189,6 +332,7 @@ void RelabelEditCommands(CBrivoFrame& frame, QMenu* pMenu)
         }
         Redirects()[labels.nId].pFrame = f;
     }
+    RelabelPasteAndSelectAll(frame, pMenu, pMovie);
     // Paste Special places what it pastes in the movie: not while a text is edited on the stage, which
     // takes pastes of its own.
     auto* pTextTool = dynamic_cast<CTextTool*>(frame.GetCurrentTool());

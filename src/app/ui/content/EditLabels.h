@@ -5,9 +5,9 @@ class QMenu;
 class ScriptEditCtrl;
 
 // Cut, Copy and Delete of a menu say what they act on: the text edited on the stage, the selected
-// scene, the script selected in the Script panel, or the selected objects; and, for the menu's run of
-// the command, they are carried out by what they name. Called when the menu is prepared, after the
-// commands' states were updated.
+// scene, the script selected in the Script panel, or the selected objects; Paste says what it would
+// paste and Select All what it selects. For the menu's run of the command, they are carried out by what
+// they name. Called when the menu is prepared, after the commands' states were updated.
 void RelabelEditCommands(CBrivoFrame& frame, QMenu* pMenu);
 // The menu closed: the commands take their own texts again once the chosen item has run.
 void RestoreEditLabels();

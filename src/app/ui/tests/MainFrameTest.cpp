@@ -44,6 +44,7 @@
 #include "stage/ui/TextTool.h"
 #include "stage/ui/ViewWnd.h"
 #include "stage/ui/ZoomPanTools.h"
+#include "text/TextObj.h"
 
 namespace
 {
@@ -1007,6 +1008,62 @@ TEST_F(MainFrameTest, EditCommandsSayWhatTheyActOn)
     EXPECT_FALSE(states.at(57635));
     EXPECT_FALSE(states.at(57634));
     EXPECT_TRUE(states.at(ID_EDIT_UNDO));
+}
+
+// Paste and Select All of the Edit menu name what they take: the object on the clipboard and the objects
+// of the scene; plain text as a new text object; and, while a text is edited on the stage, its text, into
+// which they then paste and in which they select. The program's own objects do not go into the text.
+TEST_F(MainFrameTest, PasteAndSelectAllSayWhatTheyTake)
+{
+    ASSERT_TRUE(Start());
+    CBrivoFrame* pFrame = Frame();
+    ASSERT_TRUE(pFrame->SendCommand(33193)); // Insert > Button: a selected object
+    QGuiApplication::clipboard()->clear();
+    ASSERT_TRUE(pFrame->SendCommand(33691)); // copy the object
+    SOpenEditMenu menu = OpenEditMenu(pFrame);
+    EXPECT_EQ(menu.aItems[57637], std::make_pair(QStringLiteral("Paste Object"), true));
+    EXPECT_EQ(menu.aItems[57642], std::make_pair(QStringLiteral("Select All Objects"), true));
+    menu.Close();
+    EXPECT_EQ(pFrame->FindCommand(57637)->text(), QStringLiteral("&Paste"));
+    EXPECT_EQ(pFrame->FindCommand(57642)->text(), QStringLiteral("Select &All"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("typed"));
+    menu = OpenEditMenu(pFrame);
+    EXPECT_EQ(menu.aItems[57637], std::make_pair(QStringLiteral("Paste Text"), true));
+    menu.Close();
+
+    ASSERT_TRUE(pFrame->SendCommand(33043)); // the text tool
+    CViewWnd* pView = pFrame->GetViewWnd();
+    QApplication::setActiveWindow(pFrame);
+    pView->setFocus();
+    const CDoublePoint at = pView->GetViewMatrix()->TransformPoint(CDoublePoint(20 * 20, 20 * 20));
+    bztest::ClickOn(pView->viewport(), QPoint(int(at.x / 20), int(at.y / 20)));
+    auto* pTool = dynamic_cast<CTextTool*>(pFrame->GetCurrentTool());
+    ASSERT_TRUE(pTool && pTool->IsTextEditing() && pTool->GetEditedText());
+    CTextObj* pText = pTool->GetEditedText();
+    menu = OpenEditMenu(pFrame);
+    EXPECT_EQ(menu.aItems[57637], std::make_pair(QStringLiteral("Paste Text"), true));
+    EXPECT_FALSE(menu.aItems[57642].second); // a new text: nothing in it to select
+    pFrame->FindCommand(57637)->trigger();
+    menu.Close();
+    ASSERT_EQ(pTool->GetEditedText(), pText);
+    EXPECT_EQ(pText->GetText(), QStringLiteral("typed"));
+    menu = OpenEditMenu(pFrame);
+    EXPECT_EQ(menu.aItems[57634].second, false); // nothing selected in the text yet
+    EXPECT_EQ(menu.aItems[57642], std::make_pair(QStringLiteral("Select All Text"), true));
+    pFrame->FindCommand(57642)->trigger();
+    menu.Close();
+    menu = OpenEditMenu(pFrame);
+    EXPECT_EQ(menu.aItems[57634], std::make_pair(QStringLiteral("Copy Text"), true));
+    menu.Close();
+
+    auto* pObject = new QMimeData;
+    pObject->setData(QStringLiteral("application/x-brivo.object"), QByteArray("record"));
+    pObject->setText(QStringLiteral("summary"));
+    QGuiApplication::clipboard()->setMimeData(pObject);
+    menu = OpenEditMenu(pFrame);
+    EXPECT_EQ(menu.aItems[57637], std::make_pair(QStringLiteral("Paste Text"), false));
+    menu.Close();
+    EXPECT_EQ(pText->GetText(), QStringLiteral("typed"));
 }
 
 // The Modify menu shows only what can be done now, also while the pointer goes from one of its submenus
