@@ -100,6 +100,7 @@ public:
     // Has every panel write back an edit it still holds, before a command runs.
     void CommitPanelEdits();
     bool AreAllPanelsHidden() const;
+    // Hide Panels: hides the panels shown in the docking areas, or shows again those it hid.
     void HidePanels();
     // The built-in arrangement of panels and toolbars; the screen height picks one of two.
     void ResetToDefaultLayout();
@@ -226,6 +227,8 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    // Shown in a docking area of the frame: what Hide Panels hides.
+    bool IsShownInDockingArea(XDockingDialogBar* pPanel) const;
     // The items of the stage's context menu nMenuId, the frame's own commands; Paste Here pastes at
     // ptStage (pixels).
     void FillContextMenu(QMenu* pMenu, int nMenuId, const CDoublePoint& ptStage);
@@ -288,9 +291,17 @@ private:
     std::vector<QAction*> m_aLayoutItems;
     std::map<int, XDockingDialogBar*> m_aPanels;
     std::map<int, QToolBar*> m_aToolBars;
-    std::vector<QAction*> m_aPrunedActions;          // unavailable items taken out of the open menu
-    QPointer<QMenu> m_pPruningMenu;                  // the open menu whose preparing began them
-    std::vector<XDockingDialogBar*> m_aHiddenPanels; // hidden by Hide Panels, shown again by the next
+    std::vector<QAction*> m_aPrunedActions; // unavailable items taken out of the open menu
+    QPointer<QMenu> m_pPruningMenu;         // the open menu whose preparing began them
+    // Hidden by Hide Panels, shown again by the next: each with whether it was its group's tab in front and
+    // its size, which it gets back.
+    struct SHiddenPanel
+    {
+        XDockingDialogBar* pPanel;
+        bool bInFront;
+        QSize size;
+    };
+    std::vector<SHiddenPanel> m_aHiddenPanels;
     QLabel* m_pPositionPane = nullptr;
     QLabel* m_pSizePane = nullptr;
     QLabel* m_pZoomPane = nullptr;

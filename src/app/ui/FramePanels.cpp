@@ -1,5 +1,7 @@
 // The main frame's docked panels and toolbars: their show commands with check marks, Hide Panels, and
 // the built-in default arrangement.
+#include <utility>
+
 #include <QGuiApplication>
 #include <QScopeGuard>
 #include <QScreen>
@@ -135,6 +137,24 @@ const SToolBar kToolBars[] = {
       0,     33446}},
 };
 constexpr int kInsertToolBar = 9064, kControlToolBar = 9090;
+
+// The room a docked panel's group takes in its docking area: the panel with the tab row under a group.
+QSize GroupSize(const QMainWindow* pFrame, const XDockingDialogBar* pPanel)
+{
+    QSize sz = pPanel->size();
+    for (const QTabBar* pBar : pFrame->findChildren<QTabBar*>(Qt::FindDirectChildrenOnly))
+    {
+        for (int i = 0; i < pBar->count() && !pBar->isHidden(); ++i)
+        {
+            if (pBar->tabData(i).value<quintptr>() == reinterpret_cast<quintptr>(pPanel))
+            {
+                sz.rheight() += pBar->height();
+                return sz;
+            }
+        }
+    }
+    return sz;
+}
 
 // The screen height up to which the compact arrangement is used.
 constexpr int kCompactHeight = 740;
@@ -351,7 +371,8 @@ void CBrivoFrame::ShowPanel(int nCommand)
     if (XDockingDialogBar* pPanel = GetPanel(nCommand))
     {
         // A panel shown by hand leaves the Hide Panels list: the next Hide Panels hides it anew.
-        std::erase(m_aHiddenPanels, pPanel);
+        std::erase_if(m_aHiddenPanels,
+                      [pPanel](const SHiddenPanel& hidden) { return hidden.pPanel == pPanel; });
         ShowPanel(pPanel);
         if (XMultiMiniFrame* pMini = pPanel->GetMiniFrame())
         {
@@ -433,7 +454,7 @@ bool CBrivoFrame::AreAllPanelsHidden() const
     }
     for (const auto& [nCommand, pPanel] : m_aPanels)
     {
-        if (pPanel->isVisible() && !pPanel->IsFloatingWindow())
+        if (IsShownInDockingArea(pPanel))
         {
             return false;
         }
@@ -441,27 +462,52 @@ bool CBrivoFrame::AreAllPanelsHidden() const
     return true;
 }
 
+bool CBrivoFrame::IsShownInDockingArea(XDockingDialogBar* pPanel) const
+{
+    // The docked panels shown; floating ones and the tabs beside the stage are not in the docking areas.
+    return pPanel->isVisible() && !pPanel->IsFloatingWindow() && !(m_pView && m_pView->IsPanelDocked(pPanel));
+}
+
 void CBrivoFrame::HidePanels()
 {
     if (AreAllPanelsHidden())
     {
-        const std::vector<XDockingDialogBar*> aPanels = std::move(m_aHiddenPanels);
-        m_aHiddenPanels.clear();
-        for (XDockingDialogBar* pPanel : aPanels)
+        const std::vector<SHiddenPanel> aPanels = std::exchange(m_aHiddenPanels, {});
+        for (const SHiddenPanel& hidden : aPanels)
         {
-            pPanel->show();
+            hidden.pPanel->show();
         }
+        // Shown again, the groups would put their last tab in front and the areas share their room anew:
+        // the panels get back their tabs in front and their sizes.
+        QList<QDockWidget*> aDocks;
+        QList<int> aWidths;
+        QList<int> aHeights;
+        for (const SHiddenPanel& hidden : aPanels)
+        {
+            if (hidden.bInFront && !hidden.pPanel->IsFloatingWindow())
+            {
+                hidden.pPanel->raise();
+                aDocks.append(hidden.pPanel);
+                aWidths.append(hidden.size.width());
+                aHeights.append(hidden.size.height());
+            }
+        }
+        resizeDocks(aDocks, aWidths, Qt::Horizontal);
+        resizeDocks(aDocks, aHeights, Qt::Vertical);
         return;
     }
     m_aHiddenPanels.clear();
     // Floating panels and groups stay; the docked ones make room for the stage.
     for (const auto& [nCommand, pPanel] : m_aPanels)
     {
-        if (pPanel->isVisible() && !pPanel->IsFloatingWindow())
+        if (IsShownInDockingArea(pPanel))
         {
-            pPanel->hide();
-            m_aHiddenPanels.push_back(pPanel);
+            m_aHiddenPanels.push_back({pPanel, pPanel->IsShownActive(), GroupSize(this, pPanel)});
         }
+    }
+    for (const SHiddenPanel& hidden : m_aHiddenPanels)
+    {
+        hidden.pPanel->hide();
     }
 }
 

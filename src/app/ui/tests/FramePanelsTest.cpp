@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -41,6 +42,7 @@
 #include "script/statements/panel/ui/ActionPage.h"
 #include "script/statements/panel/ui/CustomFindReplaceDialog.h"
 #include "script/statements/ui/ActionSubDlg.h"
+#include "stage/ui/BrivoView.h"
 #include "ui/framework/docking/MultiMiniFrame.h"
 #include "ui/framework/frame/Customize.h"
 #include "ui/framework/menus/MenuUtil.h"
@@ -60,6 +62,7 @@ enum : int
     kScript = 33373,
     kTraceStatement = 35154,
     kTools = 33372,
+    kHidePanels = 33449,
     kFindCommand = 57636,
     kReplaceCommand = 57641,
 };
@@ -482,6 +485,46 @@ TEST_F(FramePanelsTest, FindNextAndPreviousKeysWorkInTheActiveFindDialog)
     bztest::SettleEvents();
     EXPECT_EQ(selected(), pSecond) << "Shift+F3 goes back";
     pDialog->close();
+}
+
+// Hide Panels hides the panels of the docking areas and, the second time, shows them again as they were:
+// the same tabs in front, the same sizes. The Script tab beside the stage is no docked panel and stays,
+// also when it is the tab in front.
+TEST_F(FramePanelsTest, HidePanelsLeavesTheTabsBesideTheStageAndShowsThePanelsAgainAsTheyWere)
+{
+    auto pFrame = MakeFrame();
+    XDockingDialogBar* pOutline = pFrame->GetPanel(kOutline);
+    XDockingDialogBar* pProperties = pFrame->GetPanel(kProperties);
+    ASSERT_TRUE(pOutline->IsShownActive());
+    ASSERT_TRUE(pProperties->IsShownActive());
+    const QSize szOutline = pOutline->size();
+    const QSize szProperties = pProperties->size();
+    XDockingDialogBar* pScript = pFrame->GetPanel(kScript);
+    ASSERT_TRUE(pFrame->GetView()->IsPanelDocked(pScript));
+    pFrame->GetView()->GetTabWidget()->setCurrentWidget(pScript);
+    bztest::SettleEvents();
+    ASSERT_TRUE(pScript->isVisible());
+    ASSERT_TRUE(pFrame->GetPanel(kTimeline)->isVisible());
+
+    ASSERT_TRUE(pFrame->SendCommand(kHidePanels));
+    bztest::SettleEvents();
+    EXPECT_FALSE(pFrame->GetPanel(kTimeline)->isVisible());
+    EXPECT_FALSE(pFrame->GetPanel(kOutline)->isVisible());
+    EXPECT_TRUE(pScript->isVisible());
+    EXPECT_TRUE(pFrame->GetView()->IsPanelDocked(pScript));
+    EXPECT_TRUE(pFrame->FindCommand(kHidePanels)->isChecked());
+
+    ASSERT_TRUE(pFrame->SendCommand(kHidePanels));
+    bztest::SettleEvents();
+    EXPECT_TRUE(pFrame->GetPanel(kTimeline)->isVisible());
+    EXPECT_TRUE(pFrame->GetPanel(kOutline)->isVisible());
+    EXPECT_TRUE(pScript->isVisible());
+    EXPECT_FALSE(pFrame->FindCommand(kHidePanels)->isChecked());
+    EXPECT_TRUE(pOutline->IsShownActive());
+    EXPECT_TRUE(pProperties->IsShownActive());
+    EXPECT_NEAR(pOutline->height(), szOutline.height(), 2);
+    EXPECT_NEAR(pProperties->height(), szProperties.height(), 2);
+    EXPECT_NEAR(pProperties->width(), szProperties.width(), 2);
 }
 
 TEST_F(FramePanelsTest, DefaultLayoutTakesFloatingGroupsBackIntoTheFrame)

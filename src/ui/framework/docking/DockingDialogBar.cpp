@@ -255,16 +255,9 @@ bool XDockingDialogBar::eventFilter(QObject* pObj, QEvent* e)
 
 QString XDockingDialogBar::GetTitleBarTip() const
 {
-    unsigned nText = IDS_TIP_PANEL_TITLEBAR;
-    if (IsTabbed())
-    {
-        nText = IsFloatingWindow() ? IDS_TIP_GROUP_TABS : IDS_TIP_GROUP_TITLEBAR;
-    }
-    else if (IsFloatingWindow())
-    {
-        nText = IDS_TIP_PANEL_TITLEBAR_FLOATING;
-    }
-    return LoadResString(nText);
+    // Only a panel floating in a window of its own moves by its title bar. A docked one floats by it, also
+    // as a tab (the title bar is the panel's, not its group's) and inside a floating group's frame.
+    return LoadResString(isFloating() ? IDS_TIP_PANEL_TITLEBAR_FLOATING : IDS_TIP_PANEL_TITLEBAR);
 }
 
 bool XDockingDialogBar::event(QEvent* e)

@@ -29,6 +29,8 @@ void XMultiMiniFrame::AddPanels(const QList<XDockingDialogBar*>& aPanels, XDocki
         addDockWidget(Qt::TopDockWidgetArea, p);
         p->SetRecentDockArea(recent);
         p->show();
+        p->removeEventFilter(this);
+        p->installEventFilter(this);
         if (!pFirst)
         {
             pFirst = p;
@@ -93,6 +95,33 @@ void XMultiMiniFrame::closeEvent(QCloseEvent* e)
     for (auto it = aPanels.rbegin(); it != aPanels.rend(); ++it)
     {
         (*it)->hide();
+    }
+    hide();
+}
+
+bool XMultiMiniFrame::eventFilter(QObject* pObj, QEvent* e)
+{
+    // A panel of the frame hidden by its menu or its show command: the frame may be left empty.
+    if (e->type() == QEvent::HideToParent && pObj->parent() == this)
+    {
+        QTimer::singleShot(0, this, [this] { HideWhenEmpty(); });
+    }
+    return QMainWindow::eventFilter(pObj, e);
+}
+
+void XMultiMiniFrame::HideWhenEmpty()
+{
+    const QList<XDockingDialogBar*> aPanels = GetPanels();
+    if (aPanels.isEmpty() || isHidden())
+    {
+        return;
+    }
+    for (XDockingDialogBar* p : aPanels)
+    {
+        if (!p->isHidden())
+        {
+            return;
+        }
     }
     hide();
 }

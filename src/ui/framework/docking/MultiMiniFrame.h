@@ -16,7 +16,8 @@ public:
     explicit XMultiMiniFrame(CXMainFrame* pMain);
     ~XMultiMiniFrame() override;
 
-    // Takes the panels in (tabbed together in this order) and shows pActive's tab.
+    // Takes the panels in (tabbed together in this order) and shows pActive's tab. A frame left with none
+    // of its panels shown hides.
     void AddPanels(const QList<XDockingDialogBar*>& aPanels, XDockingDialogBar* pActive);
     // The panels docked in the frame, in tab order.
     QList<XDockingDialogBar*> GetPanels() const;
@@ -29,7 +30,11 @@ public:
 protected:
     void closeEvent(QCloseEvent* e) override;
     void childEvent(QChildEvent* e) override;
+    bool eventFilter(QObject* pObj, QEvent* e) override;
 
 private:
+    // Hides the frame once none of its panels shows (the kit's frame goes with its last shown bar).
+    void HideWhenEmpty();
+
     CXMainFrame* m_pMain;
 };

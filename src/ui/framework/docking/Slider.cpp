@@ -142,7 +142,9 @@ void XSlider::Click()
     }
     else
     {
-        const int nExtent = std::abs(m_nCollapseOffset);
+        // The collapse moved the divider by one pixel less than the panels' extent, which the kit keeps
+        // as a one-pixel sliver; here the collapsed panels take no room, so they open to the whole extent.
+        const int nExtent = std::abs(m_nCollapseOffset) + 1;
         for (const QPointer<XDockingDialogBar>& p : m_aCollapsed)
         {
             if (p)

@@ -4,6 +4,7 @@
 #include <QHelpEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
@@ -204,6 +205,34 @@ TEST_F(DockingTest, AFloatingGroupFloatsAgainAfterARestartAndDocksBackToItsPlace
     EXPECT_EQ(ClassNames(m_pLibrary->GetGroup()), QStringList({"CLibraryPanelT", "CTextPanelT"}));
 }
 
+// A floating group whose panels are all hidden, by its menu or by their show commands, leaves no empty
+// frame on the screen; showing one of its panels brings the frame back with it.
+TEST_F(DockingTest, AFloatingGroupWithEveryPanelHiddenLeavesNoEmptyFrame)
+{
+    m_pFrame->DockAsTab(m_pLibrary, m_pText);
+    bztest::SettleEvents();
+    QPointer<XMultiMiniFrame> pMini = m_pFrame->FloatGroup(m_pText);
+    ASSERT_NE(pMini, nullptr);
+    bztest::SettleEvents();
+    ASSERT_TRUE(pMini->isVisible());
+
+    EXPECT_TRUE(m_pText->OnPanelMenuCommand(ID_PANEL_HIDE_GROUP));
+    bztest::SettleEvents();
+    ASSERT_FALSE(pMini.isNull());
+    EXPECT_FALSE(pMini->isVisible());
+
+    m_pFrame->ShowPanel(m_pText);
+    bztest::SettleEvents();
+    EXPECT_TRUE(pMini->isVisible());
+    EXPECT_TRUE(m_pText->isVisible());
+    EXPECT_EQ(m_pText->GetMiniFrame(), pMini);
+    EXPECT_TRUE(m_pLibrary->isHidden());
+
+    m_pFrame->HidePanel(m_pText); // the last one shown, as its Window-menu command hides it
+    bztest::SettleEvents();
+    EXPECT_FALSE(pMini->isVisible());
+}
+
 TEST_F(DockingTest, FloatingPanelsOfALayoutLoadedBeforeTheFrameShowsAppearAfterIt)
 {
     m_pFrame->FloatPanel(m_pText);
@@ -324,11 +353,15 @@ TEST_F(DockingTest, TheTitleBarHintSaysWhatADragThereDoes)
     m_pFrame->FloatPanel(m_pObject);
     EXPECT_EQ(m_pObject->GetTitleBarTip(),
               QStringLiteral("Drag titlebar to move panel\nDrag gripper to dock panel"));
+    // A tabbed panel's title bar is its own: dragging it floats that panel, not the group.
     m_pFrame->DockAsTab(m_pText, m_pLibrary);
     bztest::SettleEvents();
-    EXPECT_EQ(m_pText->GetTitleBarTip(), QStringLiteral("Drag titlebar to float panel group"));
+    EXPECT_EQ(m_pText->GetTitleBarTip(), QStringLiteral("Drag titlebar to float panel"));
     QHelpEvent tip(QEvent::ToolTip, QPoint(10, 5), m_pText->mapToGlobal(QPoint(10, 5)));
     EXPECT_TRUE(QCoreApplication::sendEvent(m_pText, &tip));
+    ASSERT_NE(m_pFrame->FloatGroup(m_pText), nullptr);
+    bztest::SettleEvents();
+    EXPECT_EQ(m_pLibrary->GetTitleBarTip(), QStringLiteral("Drag titlebar to float panel"));
 }
 
 TEST_F(DockingTest, DoubleClickingATabFloatsThatPanelAlone)
@@ -631,7 +664,16 @@ TEST_F(DockingTest, TheDividerButtonCollapsesASideAndAClickOpensItAgain)
     EXPECT_FALSE(pLeft->IsCollapsed());
     EXPECT_TRUE(m_pObject->isVisible());
     EXPECT_TRUE(m_pText->isVisible());
-    EXPECT_NEAR(pLeft->GetBarsExtent(), nExtent - 1, 2);
+    EXPECT_NEAR(pLeft->GetBarsExtent(), nExtent, 1);
+    // Collapsing and opening again and again gives the panels back their width every time.
+    for (int i = 0; i < 3; ++i)
+    {
+        pLeft->Click();
+        bztest::SettleEvents();
+        pLeft->Click();
+        bztest::SettleEvents();
+    }
+    EXPECT_NEAR(pLeft->GetBarsExtent(), nExtent, 1);
 
     // The right side collapses the other way round.
     XSlider* pRight = m_pFrame->GetSlider(Qt::RightDockWidgetArea);
