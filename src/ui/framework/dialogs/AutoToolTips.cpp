@@ -23,6 +23,8 @@ namespace
 CXAutoToolTips::HelpFn s_fnHelp;
 CXAutoToolTips::StatusFn s_fnStatus;
 bool s_bContextHelp = true;
+// Set while the status bar shows a control's prompt, so that it is taken away with the pointer.
+bool s_bPromptShown = false;
 
 void ShowStatus(const QString& strText)
 {
@@ -79,6 +81,7 @@ void CXAutoToolTips::EnableContextHelp(bool bEnable)
 
 void CXAutoToolTips::ShowStatusMessage(const QString& strText)
 {
+    s_bPromptShown = false;
     ShowStatus(strText);
 }
 
@@ -172,6 +175,7 @@ bool CXAutoToolTips::ShowTipAt(QPoint pt)
     if (!strStatus.isEmpty())
     {
         ShowStatus(strStatus);
+        s_bPromptShown = true;
     }
     if (strTip.isEmpty())
     {
@@ -205,6 +209,15 @@ bool CXAutoToolTips::eventFilter(QObject* pObj, QEvent* e)
             QToolTip::hideText();
         }
         return true;
+    case QEvent::Leave:
+    case QEvent::Hide:
+        // The prompt of a control stays in the status bar only while the pointer is over its window.
+        if (s_bPromptShown)
+        {
+            s_bPromptShown = false;
+            ShowStatus(QString());
+        }
+        break;
     case QEvent::KeyPress:
     {
         // F1 asks for the help of the control that has the focus; Shift+F1 lets the next click pick

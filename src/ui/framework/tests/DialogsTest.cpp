@@ -374,6 +374,20 @@ TEST(AutoToolTips, TheSmallestControlUnderThePointerGivesTheTipAndTheHelp)
     EXPECT_TRUE(pTips->ShowTipAt(QPoint(30, 30)));
     EXPECT_FALSE(pTips->ShowTipAt(QPoint(200, 200)));
     EXPECT_EQ(aStatus, QStringList({"Apply any change and close the dialog"}));
+    // The prompt goes with the pointer, or with the dialog; a message shown by other means stays.
+    for (QEvent::Type type : {QEvent::Leave, QEvent::Hide})
+    {
+        aStatus.clear();
+        pTips->ShowTipAt(QPoint(30, 30));
+        QEvent leave(type);
+        QCoreApplication::sendEvent(&dlg, &leave);
+        EXPECT_EQ(aStatus, QStringList({"Apply any change and close the dialog", QString()}));
+    }
+    aStatus.clear();
+    CXAutoToolTips::ShowStatusMessage(QStringLiteral("Syntax error"));
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&dlg, &leave);
+    EXPECT_EQ(aStatus, QStringList({"Syntax error"}));
 
     ClearHelpTopics();
     SetControlTopic(IDC_OK, 1310);
