@@ -18,6 +18,7 @@
 #include "document/commands/ComponentAuthoring.h"
 #include "foundation/CachedOptions.h"
 #include "foundation/StringTable.h"
+#include "ui/framework/menus/MenuUtil.h"
 
 namespace
 {
@@ -43,6 +44,28 @@ constexpr STabMenuItem kTabMenu[] = {
     {33247, kMenuTextBase + 33247},
     {35920, kMenuTextBase + 35920},
 };
+
+// Every command item of the menu tree takes the state its command has in the main window.
+void UpdateItemStates(QMenu* pMenu, CBrivoFrame& frame)
+{
+    for (QAction* pAction : pMenu->actions())
+    {
+        if (QMenu* pSub = pAction->menu())
+        {
+            UpdateItemStates(pSub, frame);
+        }
+        else if (const int nCommand = GetMenuCommandId(pAction))
+        {
+            const CBrivoFrame::SCommandState state = frame.GetCommandState(nCommand);
+            pAction->setEnabled(state.bEnabled);
+            if (state.bCheckable || state.bChecked)
+            {
+                pAction->setCheckable(true);
+                pAction->setChecked(state.bChecked);
+            }
+        }
+    }
+}
 
 // A movie gets a tab once it has a scene (a movie still being read has none).
 bool IsShowable(CBrivoDoc* pDoc)
@@ -226,6 +249,11 @@ void DocumentSelectorTabCtrl::ShowTabMenu(const QPoint& pt)
         {
             pAddTo->addAction(LoadResString(item.nText))->setData(item.nCommand);
         }
+    }
+    // What the main window would not carry out now is shown disabled.
+    if (pFrame)
+    {
+        UpdateItemStates(&menu, *pFrame);
     }
     QAction* pChosen = menu.exec(mapToGlobal(pt));
     if (!pChosen || !pFrame)

@@ -356,6 +356,11 @@ void CFontCombo::UpdatePreview()
     {
         m_pPreview = new CTipWnd(this);
     }
+    // The window was hidden when the list last closed; a sample of the same face does not show it again.
+    if (m_pPreview->isHidden() && !m_pPreview->GetFace().isEmpty())
+    {
+        m_pPreview->show();
+    }
     const QRect rcList(pList->mapToGlobal(QPoint(0, 0)), pList->size());
     const QRect rcItem = pList->visualRect(index);
     m_pPreview->ShowFontSample(rcList.left() - 5, rcList.right() + 5, rcList.top() + rcItem.bottom() + 1,

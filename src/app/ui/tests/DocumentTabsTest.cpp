@@ -1,8 +1,12 @@
 // The status bar's movie tabs: one per shown movie, labelled and kept in step with the movies, and the
 // movie menu of a tab.
+#include <functional>
+#include <map>
+
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -14,6 +18,7 @@
 #include "app/ui/DocumentSelectorDialog.h"
 #include "app/ui/DocumentSelectorTabCtrl.h"
 #include "authoring/components/ui/AuthorComponentPanel.h"
+#include "document/CommandIds.h"
 #include "document/DocObj.h"
 #include "document/DocumentActivityObserver.h"
 #include "document/commands/ComponentAuthoring.h"
@@ -24,6 +29,7 @@
 #include "ui/framework/controls/XFlat.h"
 #include "ui/framework/dialogs/DoNotDisplayAgain.h"
 #include "ui/framework/frame/XStatusBar.h"
+#include "ui/framework/menus/MenuUtil.h"
 
 namespace
 {
@@ -149,6 +155,53 @@ TEST_F(DocumentTabsTest, CloseFromTheMenuOfAnInactiveMoviesTabClosesThatMovie)
     EXPECT_EQ(Texts(), (QStringList{"B", "C"}));
     const std::vector<CBrivoDoc*> aOpen = m_pApp->GetOpenDocuments(CBrivoApp::DOC_ORDER_CREATION);
     EXPECT_EQ(aOpen, (std::vector<CBrivoDoc*>{m_aDocs[1], m_aDocs[2]}));
+}
+
+// The tab menu's items are enabled as the main window would carry their commands out: Close Other Movies
+// needs another movie, Save All a movie with changes.
+TEST_F(DocumentTabsTest, TheTabMenuDisablesWhatCannotBeDoneNow)
+{
+    const auto statesOfTabMenu = [&]
+    {
+        std::map<int, bool> aEnabled;
+        QTimer::singleShot(0, m_pTabs,
+                           [&]
+                           {
+                               auto* pMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                               ASSERT_NE(pMenu, nullptr);
+                               for (QAction* pAction : pMenu->actions())
+                               {
+                                   if (const int nId = GetMenuCommandId(pAction))
+                                   {
+                                       aEnabled[nId] = pAction->isEnabled();
+                                   }
+                               }
+                               pMenu->close();
+                           });
+        m_pTabs->ShowTabMenu(TabCentre(m_pTabs->currentIndex()));
+        return aEnabled;
+    };
+    struct Case
+    {
+        const char* pszName;
+        std::function<void()> fnSetUp;
+        bool bCloseOthers, bSaveAll;
+    } kCases[] = {
+        {"three saved movies", [] {}, true, false},
+        {"one of them changed", [&] { m_aDocs[0]->SetModifiedFlag(true); }, true, true},
+        {"the changed one alone", [&] { m_pApp->OnCloseOtherMovies(m_aDocs[0]); }, false, true},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        c.fnSetUp();
+        bztest::SettleEvents();
+        std::map<int, bool> aEnabled = statesOfTabMenu();
+        ASSERT_TRUE(aEnabled.count(ID_FILE_CLOSE_OTHERS) && aEnabled.count(ID_FILE_SAVE_ALL));
+        EXPECT_EQ(aEnabled[ID_FILE_CLOSE_OTHERS], c.bCloseOthers);
+        EXPECT_EQ(aEnabled[ID_FILE_SAVE_ALL], c.bSaveAll);
+        EXPECT_TRUE(aEnabled[ID_FILE_CLOSE]);
+    }
 }
 
 // The button at the end of the view's tab row closes the active movie ("Close this movie"); while the

@@ -377,4 +377,14 @@ TEST(CFontCombo, TheOpenListPreviewsTheHighlightedFace)
     pCombo->hidePopup();
     EXPECT_FALSE(pCombo->IsPreviewRunning());
     EXPECT_FALSE(pCombo->GetPreview()->isVisible());
+    // Opened again on the same entry, the list previews that face again.
+    const QPoint ptShown = pCombo->GetPreview()->pos();
+    pCombo->showPopup();
+    pCombo->view()->setCurrentIndex(pCombo->model()->index(nRow, 0));
+    pCombo->UpdatePreview();
+    EXPECT_TRUE(pCombo->GetPreview()->isVisible());
+    EXPECT_EQ(pCombo->GetPreview()->GetFace(), QStringLiteral("Liberation Mono"));
+    EXPECT_EQ(pCombo->GetPreview()->pos(), ptShown);
+    pCombo->hidePopup();
+    EXPECT_FALSE(pCombo->GetPreview()->isVisible());
 }

@@ -1,12 +1,15 @@
 #include "ui/framework/dialogs/AutoToolTips.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QStatusTipEvent>
 #include <QToolTip>
 #include <QUrl>
+#include <QWhatsThis>
 #include <QWidget>
 
 #include "foundation/StringTable.h"
@@ -20,6 +23,8 @@ namespace
 CXAutoToolTips::HelpFn s_fnHelp;
 CXAutoToolTips::StatusFn s_fnStatus;
 bool s_bContextHelp = true;
+// Set while the status bar shows a control's prompt, so that it is taken away with the pointer.
+bool s_bPromptShown = false;
 
 void ShowStatus(const QString& strText)
 {
@@ -76,6 +81,7 @@ void CXAutoToolTips::EnableContextHelp(bool bEnable)
 
 void CXAutoToolTips::ShowStatusMessage(const QString& strText)
 {
+    s_bPromptShown = false;
     ShowStatus(strText);
 }
 
@@ -169,6 +175,7 @@ bool CXAutoToolTips::ShowTipAt(QPoint pt)
     if (!strStatus.isEmpty())
     {
         ShowStatus(strStatus);
+        s_bPromptShown = true;
     }
     if (strTip.isEmpty())
     {
@@ -202,6 +209,35 @@ bool CXAutoToolTips::eventFilter(QObject* pObj, QEvent* e)
             QToolTip::hideText();
         }
         return true;
+    case QEvent::Leave:
+    case QEvent::Hide:
+        // The prompt of a control stays in the status bar only while the pointer is over its window.
+        if (s_bPromptShown)
+        {
+            s_bPromptShown = false;
+            ShowStatus(QString());
+        }
+        break;
+    case QEvent::KeyPress:
+    {
+        // F1 asks for the help of the control that has the focus; Shift+F1 lets the next click pick
+        // the control. Both reach here only when the control itself has no use for the key.
+        const auto* pKey = static_cast<QKeyEvent*>(e);
+        const Qt::KeyboardModifiers modifiers = pKey->modifiers() & ~Qt::KeypadModifier;
+        if (pKey->key() != Qt::Key_F1 || (modifiers != Qt::NoModifier && modifiers != Qt::ShiftModifier))
+        {
+            break;
+        }
+        if (modifiers == Qt::ShiftModifier)
+        {
+            QWhatsThis::enterWhatsThisMode();
+        }
+        else
+        {
+            ShowFocusHelp();
+        }
+        return true;
+    }
     case QEvent::WhatsThis:
     {
         QWidget* pChild = ChildAt(static_cast<QHelpEvent*>(e)->pos());
@@ -222,6 +258,25 @@ bool CXAutoToolTips::eventFilter(QObject* pObj, QEvent* e)
         return true;
     }
     default:
-        return QObject::eventFilter(pObj, e);
+        break;
+    }
+    return QObject::eventFilter(pObj, e);
+}
+
+void CXAutoToolTips::ShowFocusHelp()
+{
+    QWidget* pFocus = QApplication::focusWidget();
+    int nId = 0;
+    for (QWidget* p = pFocus; p && p != m_pWnd && m_pWnd->isAncestorOf(p) && !nId; p = p->parentWidget())
+    {
+        nId = GetControlId(p);
+    }
+    if (nId)
+    {
+        RunHelp(int(kHelpControlBase) + nId);
+    }
+    else
+    {
+        RunHelp(int(kHelpDialogBase) + m_pWnd->property("bzTemplateId").toInt());
     }
 }

@@ -32,6 +32,9 @@ public:
     bool ShowTipAt(QPoint pt);
     // Asks for the help of a control; the program opens its page.
     bool ShowContextHelp(QWidget* pChild, int nId);
+    // The help of the control that has the focus (F1), or of the window when no control of it with an
+    // id has the focus.
+    void ShowFocusHelp();
 
     // Where help requests go (help id, topic): the program opens its help pages, tests record them.
     using HelpFn = std::function<void(int nHelpId, uint32_t nTopic)>;

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWhatsThis>
 
 #include <gtest/gtest.h>
 
@@ -287,6 +288,46 @@ TEST(Resizable, ChildrenWithoutALayoutFollowTheirAnchorsAndAMaximumHolds)
 
 // ---- Tooltips and help ----
 
+// F1 asks for the help of the control with the focus, or of the dialog when that control has no id of
+// its own; Shift+F1 waits for a click on the control.
+TEST(AutoToolTips, F1GivesTheHelpOfTheFocusedControlAndShiftF1WaitsForAClick)
+{
+    CXDialog dlg(4300);
+    auto* pOK = new QPushButton(QStringLiteral("OK"), &dlg);
+    SetControlId(pOK, IDC_OK);
+    auto* pEdit = new QLineEdit(&dlg);
+    pEdit->move(0, 40);
+    dlg.OnInitDialog();
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    std::vector<int> aHelp;
+    CXAutoToolTips::SetHelpHandler([&](int nId, uint32_t) { aHelp.push_back(nId); });
+    struct Case
+    {
+        const char* pszName;
+        QWidget* pFocus;
+        int nHelpId;
+    } kCases[] = {
+        {"a control with an id", pOK, int(kHelpControlBase) + IDC_OK},
+        {"a control without one", pEdit, int(kHelpDialogBase) + 4300},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        aHelp.clear();
+        c.pFocus->setFocus();
+        QTest::keyClick(c.pFocus, Qt::Key_F1);
+        EXPECT_EQ(aHelp, std::vector<int>{c.nHelpId});
+    }
+    aHelp.clear();
+    QTest::keyClick(pOK, Qt::Key_F1, Qt::ShiftModifier);
+    QTest::keyRelease(pOK, Qt::Key_Shift); // Shift let go before the click
+    EXPECT_TRUE(QWhatsThis::inWhatsThisMode());
+    EXPECT_TRUE(aHelp.empty());
+    QWhatsThis::leaveWhatsThisMode();
+    CXAutoToolTips::SetHelpHandler(nullptr);
+}
+
 TEST(AutoToolTips, TextsSplitIntoStatusPromptAndTip)
 {
     struct Case
@@ -333,6 +374,20 @@ TEST(AutoToolTips, TheSmallestControlUnderThePointerGivesTheTipAndTheHelp)
     EXPECT_TRUE(pTips->ShowTipAt(QPoint(30, 30)));
     EXPECT_FALSE(pTips->ShowTipAt(QPoint(200, 200)));
     EXPECT_EQ(aStatus, QStringList({"Apply any change and close the dialog"}));
+    // The prompt goes with the pointer, or with the dialog; a message shown by other means stays.
+    for (QEvent::Type type : {QEvent::Leave, QEvent::Hide})
+    {
+        aStatus.clear();
+        pTips->ShowTipAt(QPoint(30, 30));
+        QEvent leave(type);
+        QCoreApplication::sendEvent(&dlg, &leave);
+        EXPECT_EQ(aStatus, QStringList({"Apply any change and close the dialog", QString()}));
+    }
+    aStatus.clear();
+    CXAutoToolTips::ShowStatusMessage(QStringLiteral("Syntax error"));
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&dlg, &leave);
+    EXPECT_EQ(aStatus, QStringList({"Syntax error"}));
 
     ClearHelpTopics();
     SetControlTopic(IDC_OK, 1310);
