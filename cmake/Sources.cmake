@@ -133,6 +133,13 @@ function(bz_add_subsystem_tests)
                 target_compile_definitions(${exe} PRIVATE BZ_HAVE_CAIRO=1)
             endif()
         endif()
+        # The application's window tests bind a stand-in FTP plug-in.
+        if(exe STREQUAL "test_app_ui")
+            add_library(bztest_ftp_plugin MODULE ${CMAKE_SOURCE_DIR}/tests/support/ftp/FakeFtpPlugin.cpp)
+            bz_test_code_options(bztest_ftp_plugin)
+            add_dependencies(${exe} bztest_ftp_plugin)
+            target_compile_definitions(${exe} PRIVATE BZ_FAKE_FTP_PLUGIN="$<TARGET_FILE:bztest_ftp_plugin>")
+        endif()
         # One CTest entry per test suite, written after each build of the program (cmake/DiscoverSuites.cmake).
         set(suites ${CMAKE_BINARY_DIR}/${exe}_suites.cmake)
         # The Flash player stand-in's tests show its web view through a real (virtual) window system.

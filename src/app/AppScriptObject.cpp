@@ -12,6 +12,7 @@
 #include "authoring/runtime/KVNativeMethodTable.h"
 #include "document/DocObj.h"
 #include "foundation/CachedOptions.h"
+#include "foundation/LastUsedFolders.h"
 #include "foundation/MessageService.h"
 #include "foundation/Numeric.h"
 #include "foundation/ServiceSlot.h"
@@ -133,30 +134,41 @@ CKVValue MethodEnableButton(CKVScope*, Args& a)
 
 // ---- Progress and messages ----
 
+// startProgress(title, show): with show, the window appears at the first report; without, only once
+// the work turns out to be long.
 CKVValue MethodStartProgress(CKVScope*, Args& a)
 {
-    ProgressWindow().Open(ArgText(a, 0));
+    IProgressWindow& progress = AppScriptHost().GetProgressWindow();
+    if (a.size() >= 2 && a[1].ToBoolean())
+    {
+        progress.OpenShown(ArgText(a, 0));
+    }
+    else
+    {
+        progress.Open(ArgText(a, 0));
+    }
     return CKVValue();
 }
 
 CKVValue MethodSetProgress(CKVScope*, Args& a)
 {
+    IProgressWindow& progress = AppScriptHost().GetProgressWindow();
     const double dValue = a.empty() ? 0.0 : a[0].ToNumber();
     double dMaximum = a.size() < 2 ? 100.0 : a[1].ToNumber();
     if (IsWithinTolerance(dMaximum, 1e-10))
     {
         dMaximum = 100.0;
     }
-    if (!ProgressWindow().IsOpen())
+    if (!progress.IsOpen())
     {
-        ProgressWindow().Open(QString());
+        progress.Open(QString());
     }
-    return CKVValue(ProgressWindow().Update(ArgText(a, 2), dValue / dMaximum));
+    return CKVValue(progress.Update(ArgText(a, 2), dValue / dMaximum));
 }
 
 CKVValue MethodEndProgress(CKVScope*, Args&)
 {
-    ProgressWindow().Close();
+    AppScriptHost().GetProgressWindow().Close();
     return CKVValue();
 }
 
@@ -254,11 +266,11 @@ int WorkingFolderKindOf(const QString& strMode)
     return kCustomFolder;
 }
 
+// The remembered folder of the working-folder kind (the custom folder for kind 3), with its trailing
+// separator; a folder that no longer exists counts as none.
 QString WorkingFolder()
 {
-    const int nKind = WorkingFolderKind();
-    const QString strFolder =
-        nKind == kCustomFolder ? GetStringOption(OPT_TMP_FOLDER) : AppScriptHost().GetRememberedFolder(nKind);
+    const QString strFolder = GetLastUsedFolder(WorkingFolderKind(), false);
     return (!strFolder.isEmpty() && QFileInfo(strFolder).isDir()) ? strFolder : QString();
 }
 

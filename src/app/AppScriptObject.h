@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "authoring/runtime/KVObjectBase.h"
+#include "model/ModelServices.h"
 
 class CBrivoDoc;
 
@@ -29,10 +30,10 @@ public:
     virtual void ShowWizardPanel(bool) {}
     virtual bool IsEditingLocked() const { return false; }
     virtual void SetEditingLocked(bool) {}
-    // The remembered folder of a kind of the working folder (0 movies, 1 SWF, 2 publish, 4 EXE ...).
-    virtual QString GetRememberedFolder(int) const { return QString(); }
     // Starts the FTP plug-in's connection dialog; false when there is none.
     virtual bool LaunchFtpDialog() { return false; }
+    // The progress window that scripts drive.
+    virtual IProgressWindow& GetProgressWindow() { return ProgressWindow(); }
 };
 
 // Installs the host (null: the silent default) and answers the previous one.

@@ -64,6 +64,8 @@ class IProgressWindow
 public:
     virtual ~IProgressWindow() = default;
     virtual void Open(const QString&) {}
+    // Opens it so that it shows at the first report, however soon the work ends.
+    virtual void OpenShown(const QString& strTitle) { Open(strTitle); }
     virtual bool IsOpen() const { return false; }
     virtual void Close() {}
     // Answers false when the user cancelled.

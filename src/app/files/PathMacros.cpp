@@ -5,9 +5,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include "app/AppScriptObject.h"
 #include "app/files/FileLocation.h"
-#include "foundation/CachedOptions.h"
+#include "foundation/LastUsedFolders.h"
 #include "model/ModelServices.h"
 #include "script/parser/lexer/ScriptSource.h"
 
@@ -29,8 +28,7 @@ QString WithSeparator(QString strFolder)
 // folder when that one does not exist.
 QString TestFolder()
 {
-    const int nKind = GetOption(OPT_TMP_MODE);
-    QString strFolder = AppScriptHost().GetRememberedFolder(nKind);
+    QString strFolder = GetLastUsedFolder(FILE_KIND_WORKING, false);
     if (strFolder.isEmpty() || !QFileInfo(strFolder).isDir())
     {
         strFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);

@@ -1,8 +1,10 @@
 // The application's scripting object `_app` as scripts see it.
 #include "app/AppScriptObject.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 
+#include "ProfileScope.h"
 #include "TestSupport.h"
 #include "app/BrivoDoc.h"
 #include "authoring/runtime/KVArray.h"
@@ -10,6 +12,7 @@
 #include "authoring/runtime/KVHostServices.h"
 #include "authoring/runtime/KVScope.h"
 #include "document/DocObj.h"
+#include "foundation/LastUsedFolders.h"
 #include "foundation/MessageService.h"
 #include "model/ModelServices.h"
 
@@ -86,6 +89,11 @@ public:
     {
         m_bOpen = true;
         m_aCalls.append(N(u"open:") + strTitle);
+    }
+    void OpenShown(const QString& strTitle) override
+    {
+        m_bOpen = true;
+        m_aCalls.append(N(u"shown:") + strTitle);
     }
     bool IsOpen() const override { return m_bOpen; }
     void Close() override { m_bOpen = false; }
@@ -177,15 +185,38 @@ TEST(CKVBrivoAppObject, MoviesAndTheirObjects)
 TEST(CKVBrivoAppObject, WorkingFolderAndWizardButtons)
 {
     CTestHost host;
+    CProfileScope profile;
     EXPECT_EQ(Text(N(u"_app.workingFolderMode = 'png';"), N(u"_app.workingFolderMode")), N(u"PNG"));
     EXPECT_EQ(Text(N(u"_app.workingFolderMode = 'somewhere';"), N(u"_app.workingFolderMode")), N(u"CUSTOM"));
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     EXPECT_EQ(Text(N(u"_app.workingFolder = '") + dir.path() + N(u"';"), N(u"_app.workingFolder")),
-              dir.path());
+              dir.path() + u'/');
     // A folder that no longer exists counts as none.
     EXPECT_EQ(Text(N(u"_app.workingFolder = '") + dir.path() + N(u"/gone';"), N(u"_app.workingFolder")),
               QString());
+    // The other modes read the folder remembered for their kind of file, as the file prompts left it.
+    struct
+    {
+        const char16_t* pszMode;
+        int nKind;
+    } const kModes[] = {{u"BZM", FILE_KIND_MOVIE},
+                        {u"swf", FILE_KIND_SWF},
+                        {u"Publish", FILE_KIND_HTML},
+                        {u"AVI", FILE_KIND_AVI},
+                        {u"PNG", FILE_KIND_PNG}};
+    for (const auto& mode : kModes)
+    {
+        const QString strFolder = dir.filePath(N(mode.pszMode).toLower());
+        ASSERT_TRUE(QDir().mkpath(strFolder));
+        SetLastUsedFolder(mode.nKind, strFolder + N(u"/file.bin"));
+        EXPECT_EQ(
+            Text(N(u"_app.workingFolderMode = '") + N(mode.pszMode) + N(u"';"), N(u"_app.workingFolder")),
+            strFolder + u'/')
+            << QString::fromUtf16(mode.pszMode).toStdString();
+    }
+    ASSERT_TRUE(QDir(dir.filePath(QStringLiteral("png"))).removeRecursively());
+    EXPECT_EQ(Text(QString(), N(u"_app.workingFolder")), QString());
 
     Evaluate(N(u"_app.enableButton(2, false); _app.enableButton(9, false);"), N(u"0"));
     EXPECT_FALSE(IsWizardButtonEnabled(2));
@@ -201,8 +232,11 @@ TEST(CKVBrivoAppObject, ProgressAndMessageBoxes)
     CTestMessages messages;
     // Before startProgress, setProgress opens a hidden window; a maximum of 0 counts as 100.
     EXPECT_EQ(Text(QString(), N(u"_app.setProgress(25, 0, 'step')")), N(u"true"));
+    // startProgress shows the window at once only when asked to.
     Evaluate(N(u"_app.endProgress(); _app.startProgress('Title', true); _app.setProgress(1, 4);"), N(u"0"));
-    EXPECT_EQ(progress.m_aCalls, QStringList({N(u"open:"), N(u"step:0.25"), N(u"open:Title"), N(u":0.25")}));
+    Evaluate(N(u"_app.endProgress(); _app.startProgress('Quiet'); _app.setProgress(1, 2);"), N(u"0"));
+    EXPECT_EQ(progress.m_aCalls, QStringList({N(u"open:"), N(u"step:0.25"), N(u"shown:Title"), N(u":0.25"),
+                                              N(u"open:Quiet"), N(u":0.5")}));
     progress.m_bCancelled = true;
     EXPECT_EQ(Text(QString(), N(u"_app.setProgress(3)")), N(u"false"));
 

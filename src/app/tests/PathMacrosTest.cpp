@@ -1,10 +1,15 @@
 // Folder macros and environment variables in the link targets of component parameters.
 #include "app/files/PathMacros.h"
 
+#include <QDir>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
+#include "ProfileScope.h"
 #include "TestSupport.h"
 #include "app/files/FileLocation.h"
+#include "foundation/CachedOptions.h"
+#include "foundation/LastUsedFolders.h"
 #include "model/ModelServices.h"
 #include "script/parser/lexer/ScriptSource.h"
 
@@ -44,4 +49,22 @@ TEST(ExpandPathMacros, FoldersInTheirOrderThenTheEnvironment)
     EXPECT_EQ(ExpandPathMacros(QStringLiteral("%TEST%")),
               QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + u'/');
     qunsetenv("BZ_MACRO_TEST");
+}
+
+// %TEST% is the remembered folder of the working-folder kind: the SWF export folder by default, the custom
+// folder in the custom mode.
+TEST(ExpandPathMacros, TestFolderIsTheRememberedWorkingFolder)
+{
+    CProfileScope profile;
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("swf")));
+    const int nMode = GetOption(OPT_TMP_MODE);
+    SetOption(OPT_TMP_MODE, FILE_KIND_SWF);
+    SetLastUsedFolder(FILE_KIND_SWF, dir.filePath(QStringLiteral("swf/movie.swf")));
+    EXPECT_EQ(ExpandPathMacros(QStringLiteral("%TEST%out.swf")), dir.filePath(QStringLiteral("swf/out.swf")));
+    SetOption(OPT_TMP_MODE, FILE_KIND_TMP_FOLDER);
+    SetStringOption(OPT_TMP_FOLDER, dir.path());
+    EXPECT_EQ(ExpandPathMacros(QStringLiteral("%TEST%")), dir.path() + u'/');
+    SetOption(OPT_TMP_MODE, nMode);
+    SetStringOption(OPT_TMP_FOLDER, QString());
 }

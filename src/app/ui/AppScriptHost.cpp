@@ -15,6 +15,7 @@
 #include "app/ui/BrivoApp.h"
 #include "app/ui/BrivoFrame.h"
 #include "app/ui/FrameWizardMode.h"
+#include "app/ui/FtpPlugin.h"
 #include "document/CommandIds.h"
 #include "foundation/CachedOptions.h"
 #include "foundation/MessageService.h"
@@ -117,12 +118,8 @@ CBrivoDoc* CBrivoAppScriptHost::GetActiveDocument()
 
 CBrivoDoc* CBrivoAppScriptHost::OpenOrActivate(const QString& strPath)
 {
-    CBrivoDoc* pOpen = nullptr;
-    if (m_app.GetDocTemplate().MatchDocType(strPath, &pOpen) == MATCH_ALREADY_OPEN && pOpen)
-    {
-        return pOpen;
-    }
-    return m_app.OpenDocumentFile(strPath);
+    // A script's movies open in the background: the movie the user works on stays in front.
+    return m_app.OpenOrActivate(strPath);
 }
 
 void CBrivoAppScriptHost::RunFileOpen()
@@ -172,6 +169,11 @@ void CBrivoAppScriptHost::ShowWizardPanel(bool bShow)
     {
         pPanel->hide();
     }
+}
+
+bool CBrivoAppScriptHost::LaunchFtpDialog()
+{
+    return CFtpPlugin::Get().LaunchConnectionDialog(0);
 }
 
 // ---- Desktop services of the global functions ----

@@ -2,6 +2,7 @@
 
 #include "app/AppScriptObject.h"
 #include "authoring/runtime/KVHostServices.h"
+#include "ui/framework/progress/ProgressDlg.h"
 
 class CBrivoApp;
 
@@ -27,6 +28,10 @@ public:
     // Manual editing is locked while the frame is in its wizard mode.
     bool IsEditingLocked() const override;
     void SetEditingLocked(bool bLocked) override;
+    // The FTP plug-in's connection dialog; false when no plug-in is bound.
+    bool LaunchFtpDialog() override;
+    // The program's progress window, in front of the main window.
+    IProgressWindow& GetProgressWindow() override { return m_progress; }
 
     // Trace lines go to the Debug panel (kept for it until one opens).
     void DebugTrace(const QString& strLine) override;
@@ -42,6 +47,7 @@ public:
 
 private:
     CBrivoApp& m_app;
+    CProgressWindowService m_progress;
     IAppScriptHost* m_pPrevious = nullptr;
     IKVHostServices* m_pPreviousServices = nullptr;
 };

@@ -732,10 +732,12 @@ void CBrivoApp::OnFileCloseAll()
             return; // a movie that cannot close now stays, and the rest with it
         }
     }
+    // The last one goes too, a new movie not yet changed among them; only the empty movie a close leaves
+    // stays.
     if (m_template.GetDocumentCount() == 1)
     {
         CBrivoDoc* pLast = m_template.GetDocument(0);
-        if (!pLast->GetPathName().isEmpty() || pLast->IsModified())
+        if (!pLast->GetPathName().isEmpty() || pLast->IsModified() || pLast->GetDocObj()->GetChildCount() > 0)
         {
             pLast->SetModifiedFlag(false);
             OnFileClose(pLast);

@@ -48,16 +48,16 @@ QStringList BrivoDocTemplate::GetDocString(int nTemplateId)
 
 QString BrivoDocTemplate::NormalisePath(const QString& strPath)
 {
+    // Only the quotes around the path go: a quote inside a file's name is part of it, and a path is
+    // not cut at any length.
     QString str = strPath;
     if (str.startsWith(u'"'))
     {
         str.remove(0, 1);
     }
-    str = str.left(259);
-    qsizetype nQuote = str.lastIndexOf(u'"');
-    if (nQuote >= 0)
+    if (str.endsWith(u'"'))
     {
-        str.truncate(nQuote);
+        str.chop(1);
     }
     if (str.isEmpty())
     {

@@ -70,8 +70,8 @@ public:
     // The document strings of the three file types (window title, document name, new-file name, filter
     // name, filter extension, file type id, file type name).
     static QStringList GetDocString(int nTemplateId);
-    // The path of an argument as the shell passes it: one leading quote and everything from the last
-    // quote dropped, made absolute, a symbolic link replaced by its target.
+    // The path of an argument as the shell passes it: the quotes around it dropped, made absolute, a
+    // symbolic link replaced by its target.
     static QString NormalisePath(const QString& strPath);
 
 private:

@@ -547,7 +547,9 @@ void CBrivoFrame::RebuildRecentMenu()
             QAction* p = GetCommand(nFirstCommand + i);
             const QString strPath = list.GetAt(i);
             p->setVisible(!strPath.isEmpty());
-            p->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(strPath));
+            // An "&" of the path is shown as itself, not taken for the item's letter.
+            p->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(
+                QString(strPath).replace(u'&', QStringLiteral("&&"))));
             bAny = bAny || !strPath.isEmpty();
         }
         pSubmenu->menuAction()->setVisible(bAny);

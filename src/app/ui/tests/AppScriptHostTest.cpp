@@ -1,10 +1,14 @@
 // Scripts see the running program through `_app`: its open movies, opening and closing them, and
 // the Wizard panel.
 #include <QApplication>
+#include <QDir>
 #include <QDockWidget>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
+#include <QProgressBar>
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include "AppFixture.h"
@@ -13,12 +17,14 @@
 #include "app/BrivoDoc.h"
 #include "app/MovieExport.h"
 #include "app/ui/BrivoFrame.h"
+#include "app/ui/FtpPlugin.h"
 #include "authoring/runtime/KVGlobal.h"
 #include "authoring/runtime/KVHostServices.h"
 #include "authoring/runtime/KVScope.h"
 #include "document/DocObj.h"
 #include "model/symbol/SymbolObj.h"
 #include "script/statements/panel/ui/DebugPage.h"
+#include "ui/framework/progress/ProgressDlg.h"
 
 namespace
 {
@@ -97,6 +103,85 @@ TEST_F(BrivoAppTest, ScriptsLockManualEditingInWizardMode)
     EXPECT_TRUE(Evaluate(QStringLiteral("_app.allowManualEditing")).ToBoolean());
     EXPECT_FALSE(pTimeline->isHidden());
     EXPECT_TRUE(pWizard->isHidden());
+}
+
+// Movies a script opens open in the background: the one the user works on stays active.
+TEST_F(BrivoAppTest, ScriptsOpenMoviesBehindTheActiveOne)
+{
+    const QString strFirst = WriteMovie(Path("first.bzm"), 300, 0x10);
+    const QString strSecond = WriteMovie(Path("second.bzm"), 400, 0x20);
+    const QString strThird = WriteMovie(Path("third.bzm"), 500, 0x30);
+    ASSERT_TRUE(Start({strFirst}));
+    CBrivoDoc* pFirst = Active();
+    ASSERT_TRUE(pFirst);
+    const CKVValue third = Evaluate(QStringLiteral("_app.open(['%1', '%2'])").arg(strSecond, strThird));
+    ASSERT_EQ(m_pApp->GetDocTemplate().GetDocumentCount(), 3);
+    EXPECT_EQ(Active(), pFirst);
+    CBrivoDoc* pThird = m_pApp->FindOpenDocumentByPath(strThird);
+    ASSERT_TRUE(pThird);
+    EXPECT_TRUE(third.LooseEquals(CKVValue(pThird->GetDocObj()->GetScriptObject())));
+    // "movie" and a movie already open: found, and still behind.
+    EXPECT_TRUE(Evaluate(QStringLiteral("_app.movie('%1') == _app.movies[1]").arg(strSecond)).ToBoolean());
+    EXPECT_EQ(Active(), pFirst);
+    EXPECT_EQ(m_pApp->GetDocTemplate().GetDocumentCount(), 3);
+}
+
+// The progress window that scripts open is the program's own: shown at once when the script asks,
+// only for long work otherwise, and a Cancel reaches the script.
+TEST_F(BrivoAppTest, ScriptsDriveTheProgramsProgressWindow)
+{
+    ASSERT_TRUE(Start());
+    SetProgressClock([] { return int64_t(0); }); // the work takes no time at all
+    Execute(QStringLiteral("_app.startProgress('Building', true)"));
+    ASSERT_TRUE(IsProgressOpen());
+    EXPECT_EQ(GetProgressDlg()->windowTitle(), QStringLiteral("Building"));
+    EXPECT_TRUE(Evaluate(QStringLiteral("_app.setProgress(5, 10, 'Half way')")).ToBoolean());
+    EXPECT_TRUE(IsProgressShown());
+    EXPECT_EQ(GetProgressDlg()->GetTextControl()->text(), QStringLiteral("Half way"));
+    EXPECT_EQ(GetProgressDlg()->GetBar()->value(), CProgressDlg::kBarRange / 2);
+    GetProgressDlg()->Cancel();
+    EXPECT_FALSE(Evaluate(QStringLiteral("_app.setProgress(6, 10)")).ToBoolean());
+    EXPECT_FALSE(IsProgressOpen());
+
+    Execute(QStringLiteral("_app.startProgress('Quick')"));
+    EXPECT_TRUE(Evaluate(QStringLiteral("_app.setProgress(99)")).ToBoolean());
+    EXPECT_TRUE(IsProgressOpen());
+    EXPECT_FALSE(IsProgressShown());
+    Execute(QStringLiteral("_app.endProgress()"));
+    EXPECT_FALSE(IsProgressOpen());
+    SetProgressClock(nullptr);
+}
+
+// showFTPDialog opens the bound plug-in's connection dialog, with the values the FTP command gives it.
+TEST_F(BrivoAppTest, ScriptsOpenTheFtpPluginsDialog)
+{
+    ASSERT_TRUE(Start());
+    CFtpPlugin& plugin = CFtpPlugin::Get();
+    ASSERT_FALSE(plugin.IsBound());
+    EXPECT_FALSE(Evaluate(QStringLiteral("_app.showFTPDialog()")).ToBoolean());
+    ASSERT_TRUE(plugin.Load(QStringLiteral(BZ_FAKE_FTP_PLUGIN)));
+    EXPECT_TRUE(Evaluate(QStringLiteral("_app.showFTPDialog()")).ToBoolean());
+    void* pLibrary = dlopen(BZ_FAKE_FTP_PLUGIN, RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_TRUE(pLibrary);
+    auto pfnLaunches = reinterpret_cast<int (*)(int*, int*)>(dlsym(pLibrary, "FakeFtp_Launches"));
+    ASSERT_TRUE(pfnLaunches);
+    int nValue = -1;
+    int nProduct = -1;
+    EXPECT_EQ(pfnLaunches(&nValue, &nProduct), 1);
+    EXPECT_EQ(nValue, 0);
+    EXPECT_EQ(nProduct, 27);
+    dlclose(pLibrary);
+    plugin.Unload();
+}
+
+// The working folder of the movie mode is the folder of the movie opened last.
+TEST_F(BrivoAppTest, ScriptsReadTheWorkingFolderTheMoviesLeft)
+{
+    ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("shows")));
+    const QString strMovie = WriteMovie(Path("shows/first.bzm"), 300, 0x10);
+    ASSERT_TRUE(Start({strMovie}));
+    Execute(QStringLiteral("_app.workingFolderMode = 'BZM'"));
+    EXPECT_EQ(Evaluate(QStringLiteral("_app.workingFolder")).ToString(), Path("shows/"));
 }
 
 // A path written by a script enters the recent-file list.

@@ -42,6 +42,7 @@
 #include "script/statements/panel/ui/DebugPage.h"
 #include "stage/ui/ViewWnd.h"
 #include "ui/framework/app/SingleInstance.h"
+#include "ui/framework/dialogs/DoNotDisplayAgain.h"
 #include "ui/framework/frame/XStatusBar.h"
 
 TEST(BrivoDocTemplate, KnowsTheProgramsFileTypes)
@@ -101,6 +102,41 @@ TEST_F(BrivoAppTest, OpenReusesTheUntouchedMovieAndShowsItsStage)
     // The same path again only activates it; a missing ".bzm" is supplied.
     EXPECT_EQ(m_pApp->OpenDocumentFile(Path("wide")), pFirst);
     EXPECT_EQ(m_pApp->GetDocTemplate().GetDocumentCount(), 1);
+}
+
+// A movie opens from any path the system allows: deep folders past 259 characters, a double quote in
+// its name, quotes around the whole path.
+TEST_F(BrivoAppTest, MoviesOpenFromLongPathsAndNamesWithQuotes)
+{
+    const QString strDeep = m_dir.filePath(QString(120, u'a') + u'/' + QString(120, u'b'));
+    ASSERT_TRUE(QDir().mkpath(strDeep));
+    const QString strLong = WriteMovie(strDeep + QStringLiteral("/long.bzm"), 320, 0x10);
+    ASSERT_GT(strLong.size(), 259);
+    const QString strQuoted = WriteMovie(Path("say \"hello\".bzm"), 400, 0x20);
+    ASSERT_TRUE(Start());
+    const struct
+    {
+        const char* pszName;
+        QString strOpen;
+        QString strPath;
+    } cases[] = {
+        {"long path", strLong, strLong},
+        {"quote in the name", strQuoted, strQuoted},
+        {"quotes around the path", u'"' + strLong + u'"', strLong},
+        {"without its extension", strLong.chopped(4), strLong},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        m_messages.m_aMessages.clear();
+        CBrivoDoc* pDoc = m_pApp->OpenDocumentFile(c.strOpen);
+        ASSERT_NE(pDoc, nullptr);
+        EXPECT_EQ(pDoc->GetPathName(), c.strPath);
+        EXPECT_TRUE(m_messages.m_aMessages.empty())
+            << (m_messages.m_aMessages.empty() ? std::string() : m_messages.m_aMessages[0].toStdString());
+    }
+    EXPECT_EQ(m_pApp->GetDocTemplate().GetDocumentCount(), 2);
+    EXPECT_EQ(m_pApp->FindOpenDocumentByPath(strLong)->GetPathName(), strLong);
 }
 
 TEST_F(BrivoAppTest, OpenBesideAModifiedMovieKeepsBoth)
@@ -538,6 +574,38 @@ TEST_F(BrivoAppTest, CloseReplacesTheLastMovieWithANewOne)
     EXPECT_EQ(m_pApp->GetDocTemplate().GetDocumentCount(), 1);
     EXPECT_TRUE(Active()->GetPathName().isEmpty());
     EXPECT_FALSE(Active()->IsModified());
+}
+
+// Close All closes every movie open, a new one not yet changed too: what stays is the empty movie
+// under the start page, or a fresh new movie when the start page is off.
+TEST_F(BrivoAppTest, CloseAllClosesANewMovieNotYetChanged)
+{
+    const QString strMovie = WriteMovie(Path("a.bzm"), 300, 0x50);
+    for (const bool bStartPage : {true, false})
+    {
+        SCOPED_TRACE(bStartPage ? "start page" : "no start page");
+        SetStartupScreenEnabled(bStartPage);
+        if (!Frame())
+        {
+            ASSERT_TRUE(Start({strMovie}));
+        }
+        else
+        {
+            ASSERT_NE(m_pApp->OpenDocumentFile(strMovie), nullptr);
+        }
+        m_pApp->OnFileNew();
+        BrivoDocTemplate& docs = m_pApp->GetDocTemplate();
+        ASSERT_EQ(docs.GetDocumentCount(), 2);
+        CBrivoDoc* pNew = docs.GetDocument(1);
+        const QString strNewTitle = pNew->GetTitle();
+        ASSERT_FALSE(pNew->IsModified());
+        ASSERT_GT(pNew->GetDocObj()->GetChildCount(), 0);
+        ASSERT_TRUE(Frame()->SendCommand(ID_FILE_CLOSE_ALL));
+        ASSERT_EQ(docs.GetDocumentCount(), 1);
+        EXPECT_TRUE(Active()->GetPathName().isEmpty());
+        EXPECT_NE(Active()->GetTitle(), strNewTitle);
+        EXPECT_EQ(Active()->GetDocObj()->GetChildCount() == 0, bStartPage);
+    }
 }
 
 TEST_F(BrivoAppTest, UndoAndRedoRunFromTheMenu)

@@ -744,6 +744,14 @@ TEST_F(FrameMovieCommandsTest, FileMenuListsRecentProjects)
     EXPECT_EQ(pProject->text(), QStringLiteral("&1 ") + Path("gone.bzp"));
     EXPECT_FALSE(Frame()->FindCommand(33462)->isVisible());
     Q_EMIT pFile->aboutToHide();
+    // An "&" in a folder's name shows as itself; the item's letter stays its number.
+    ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("R&D")));
+    const QString strAmpersand = WriteMovie(Path("R&D/plan.bzm"), 300, 1);
+    m_pApp->GetRecentFileList().Add(strAmpersand);
+    Q_EMIT pFile->aboutToShow();
+    EXPECT_EQ(pMovie->text(), QStringLiteral("&1 ") + Path("R&&D/plan.bzm"));
+    EXPECT_EQ(Frame()->FindCommand(ID_FILE_MRU_FIRST + 1)->text(), QStringLiteral("&2 ") + strMovie);
+    Q_EMIT pFile->aboutToHide();
     m_messages.m_nAnswer = IDOK;
     ASSERT_TRUE(Frame()->SendCommand(33461));
     EXPECT_TRUE(m_pApp->GetRecentProjectList().GetAt(0).isEmpty());

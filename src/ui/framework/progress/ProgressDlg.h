@@ -88,6 +88,7 @@ class CProgressWindowService : public IProgressWindow
 {
 public:
     void Open(const QString& strTitle) override { ProgressOpen(strTitle, true, false, false); }
+    void OpenShown(const QString& strTitle) override { ProgressOpen(strTitle, true, false, true); }
     bool IsOpen() const override { return IsProgressOpen(); }
     void Close() override { ProgressClose(); }
     bool Update(const QString& strText, double dFraction) override

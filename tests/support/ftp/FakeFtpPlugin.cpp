@@ -1,0 +1,46 @@
+// A stand-in for the FTP upload plug-in: the five entry points the program binds, which only count
+// the calls, so that tests can see what the program asked of the plug-in.
+namespace
+{
+int s_nLaunches = 0;
+int s_anLastLaunch[2] = {-1, -1};
+} // namespace
+
+extern "C"
+{
+    __attribute__((visibility("default"))) int FTP_AddFileToUpload(const char*, const char*, int)
+    {
+        return 0;
+    }
+
+    __attribute__((visibility("default"))) int FTP_LaunchConnectionDialog(int nValue, int nProduct)
+    {
+        ++s_nLaunches;
+        s_anLastLaunch[0] = nValue;
+        s_anLastLaunch[1] = nProduct;
+        return 0;
+    }
+
+    __attribute__((visibility("default"))) int FTP_StillUploading()
+    {
+        return 0;
+    }
+
+    __attribute__((visibility("default"))) int FTP_StopUpload()
+    {
+        return 0;
+    }
+
+    __attribute__((visibility("default"))) int FTP_AddSubDirFilesToUpload(const char*, const char*, int)
+    {
+        return 0;
+    }
+
+    // For the tests: how often the connection dialog was launched, and with which two values.
+    __attribute__((visibility("default"))) int FakeFtp_Launches(int* pnValue, int* pnProduct)
+    {
+        *pnValue = s_anLastLaunch[0];
+        *pnProduct = s_anLastLaunch[1];
+        return s_nLaunches;
+    }
+}
