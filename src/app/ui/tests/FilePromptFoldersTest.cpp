@@ -150,6 +150,18 @@ TEST_F(FilePromptFoldersTest, EachPromptOpensWhereItWasLastAcceptedAndRemembersT
              CExportFtpPage page(&aUploads, nullptr);
              page.GetButton(CExportFtpPage::IDC_IMPORT)->click();
          }},
+        {"FTP list export",
+         FILE_STATE_FTP_XML,
+         "exported.xml",
+         false,
+         {},
+         []
+         {
+             std::vector<SFtpUpload> aUploads(1);
+             aUploads[0].m_strFile = QStringLiteral("/tmp/page.html");
+             CExportFtpPage page(&aUploads, nullptr);
+             page.GetButton(CExportFtpPage::IDC_EXPORT)->click();
+         }},
         {"external media",
          FILE_STATE_EXTERNAL_MEDIA,
          "clip.flv",
@@ -220,8 +232,11 @@ TEST_F(FilePromptFoldersTest, EachPromptOpensWhereItWasLastAcceptedAndRemembersT
         bztest_app::AnswerNextPrompt(strChoice, seen);
         row.run();
         QCoreApplication::processEvents();
-        ASSERT_TRUE(seen.bProgramPrompt)
-            << (seen.bOther ? "another file dialog came up" : "no prompt came up");
+        if (!seen.bProgramPrompt)
+        {
+            ADD_FAILURE() << (seen.bOther ? "another file dialog came up" : "no prompt came up");
+            continue;
+        }
         EXPECT_EQ(seen.strOpenedIn, row.strCallerFolder.isEmpty() ? strBefore : row.strCallerFolder);
         EXPECT_EQ(Profile::GetString(QStringLiteral("FileDialog"), strLocation), strAfter + u'/');
     }
