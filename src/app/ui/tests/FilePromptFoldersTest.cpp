@@ -50,6 +50,32 @@ QPushButton* ButtonWithText(QWidget* pParent, const QString& strText)
     return nullptr;
 }
 
+// The properties panel on a movie of one scene, shown, with the page of what the movie selects.
+struct SShownPanel
+{
+    bztest_panels::SPanelMovie movie;
+    CObjectPage panel;
+    SShownPanel()
+    {
+        panel.InitPanel();
+        panel.setFloating(true);
+        panel.resize(300, 400);
+        panel.show();
+    }
+};
+
+// Presses a button of the FTP upload page, whose list holds one file (so that Export is enabled).
+std::function<void()> PressFtpButton(int nButton)
+{
+    return [nButton]
+    {
+        std::vector<SFtpUpload> aUploads(1);
+        aUploads[0].m_strFile = QStringLiteral("/tmp/page.html");
+        CExportFtpPage page(&aUploads, nullptr);
+        page.GetButton(nButton)->click();
+    };
+}
+
 void WriteFile(const QString& strPath, const QByteArray& data)
 {
     QFile file(strPath);
@@ -96,14 +122,9 @@ TEST_F(FilePromptFoldersTest, EachPromptOpensWhereItWasLastAcceptedAndRemembersT
          {},
          []
          {
-             bztest_panels::SPanelMovie movie;
-             CObjectPage panel;
-             panel.InitPanel();
-             panel.setFloating(true);
-             panel.resize(300, 400);
-             panel.show();
-             movie.Select({movie.AddRectangle(QStringLiteral("box"))});
-             auto* pPage = dynamic_cast<CShapePage*>(panel.GetCurrentPage());
+             SShownPanel shown;
+             shown.movie.Select({shown.movie.AddRectangle(QStringLiteral("box"))});
+             auto* pPage = dynamic_cast<CShapePage*>(shown.panel.GetCurrentPage());
              ASSERT_NE(pPage, nullptr);
              auto* pOpen = qobject_cast<QToolButton*>(FindControl(pPage, IDC_SHAPE_IMAGE_OPEN));
              ASSERT_NE(pOpen, nullptr);
@@ -133,35 +154,19 @@ TEST_F(FilePromptFoldersTest, EachPromptOpensWhereItWasLastAcceptedAndRemembersT
          "page.html",
          true,
          {},
-         []
-         {
-             std::vector<SFtpUpload> aUploads;
-             CExportFtpPage page(&aUploads, nullptr);
-             page.GetButton(CExportFtpPage::IDC_ADD)->click();
-         }},
+         PressFtpButton(CExportFtpPage::IDC_ADD)},
         {"FTP list import",
          FILE_STATE_FTP_XML,
          "list.xml",
          true,
          {},
-         []
-         {
-             std::vector<SFtpUpload> aUploads;
-             CExportFtpPage page(&aUploads, nullptr);
-             page.GetButton(CExportFtpPage::IDC_IMPORT)->click();
-         }},
+         PressFtpButton(CExportFtpPage::IDC_IMPORT)},
         {"FTP list export",
          FILE_STATE_FTP_XML,
          "exported.xml",
          false,
          {},
-         []
-         {
-             std::vector<SFtpUpload> aUploads(1);
-             aUploads[0].m_strFile = QStringLiteral("/tmp/page.html");
-             CExportFtpPage page(&aUploads, nullptr);
-             page.GetButton(CExportFtpPage::IDC_EXPORT)->click();
-         }},
+         PressFtpButton(CExportFtpPage::IDC_EXPORT)},
         {"external media",
          FILE_STATE_EXTERNAL_MEDIA,
          "clip.flv",
@@ -169,17 +174,12 @@ TEST_F(FilePromptFoldersTest, EachPromptOpensWhereItWasLastAcceptedAndRemembersT
          {},
          []
          {
-             bztest_panels::SPanelMovie movie;
-             CObjectPage panel;
-             panel.InitPanel();
-             panel.setFloating(true);
-             panel.resize(300, 400);
-             panel.show();
+             SShownPanel shown;
              auto* pExternal = new CExternalObj;
-             movie.pScene->AddChildTail(pExternal);
+             shown.movie.pScene->AddChildTail(pExternal);
              pExternal->SetNameRaw(QStringLiteral("video"));
-             movie.Select({pExternal});
-             auto* pPage = dynamic_cast<CExternalPage*>(panel.GetCurrentPage());
+             shown.movie.Select({pExternal});
+             auto* pPage = dynamic_cast<CExternalPage*>(shown.panel.GetCurrentPage());
              ASSERT_NE(pPage, nullptr);
              pPage->OnBrowse();
          }},
