@@ -17,6 +17,7 @@
 #include <execinfo.h>
 #include <fcntl.h>
 #include <pthread.h>
+#include <sys/utsname.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -38,6 +39,8 @@ constexpr unsigned kEndWaitSeconds = 3;
 // Everything the handler uses is prepared here beforehand: it may not allocate.
 char s_szReportPath[4096];
 char s_szFolder[4096];
+char s_szProgramPath[4096];
+char s_szSystem[256];
 // The file in the folder where each rescue notes how the program ended, one line per run.
 char s_szEndingPath[4096];
 constexpr const char* kEndingFile = "ending.txt";
@@ -123,22 +126,74 @@ const char* SignalName(int nSignal)
     }
 }
 
-// The report path carries the process id, which only the crashing process knows.
+// Every crash appends its report to one log in the folder.
+constexpr const char* kReportFile = "error.log";
+
 void MakeReportPath()
 {
-    char szPid[24];
-    char* p = szPid + sizeof(szPid) - 1;
-    *p = '\0';
-    for (unsigned long n = static_cast<unsigned long>(getpid()); n > 0 || p == szPid + sizeof(szPid) - 1;
-         n /= 10)
-    {
-        *--p = char('0' + n % 10);
-    }
     s_szReportPath[0] = '\0';
     std::strncat(s_szReportPath, s_szFolder, sizeof(s_szReportPath) - 64);
-    std::strcat(s_szReportPath, "/crash-");
-    std::strcat(s_szReportPath, p);
-    std::strcat(s_szReportPath, ".txt");
+    std::strcat(s_szReportPath, "/");
+    std::strcat(s_szReportPath, kReportFile);
+}
+
+// Writes the number with at least nDigits digits in the base (16: upper-case hexadecimal).
+void WriteDigits(int fd, unsigned long nValue, int nDigits, unsigned nBase = 10)
+{
+    char sz[24];
+    char* p = sz + sizeof(sz) - 1;
+    *p = '\0';
+    do
+    {
+        const unsigned nDigit = unsigned(nValue % nBase);
+        *--p = char(nDigit < 10 ? '0' + nDigit : 'A' + nDigit - 10);
+        nValue /= nBase;
+        --nDigits;
+    } while ((nValue > 0 || nDigits > 0) && p > sz);
+    WriteText(fd, p);
+}
+
+// The time in UTC as "Monday, January 02, 2006 15:04:05 GMT", worked out without the C library's time
+// functions, which a signal handler may not call.
+void WriteUtcTime(int fd, time_t nTime)
+{
+    static const char* const s_aDays[] = {"Thursday", "Friday",  "Saturday", "Sunday",
+                                          "Monday",   "Tuesday", "Wednesday"};
+    static const char* const s_aMonths[] = {"January",   "February", "March",    "April",
+                                            "May",       "June",     "July",     "August",
+                                            "September", "October",  "November", "December"};
+    long nDays = long(nTime / 86400);
+    long nSeconds = long(nTime % 86400);
+    if (nSeconds < 0)
+    {
+        nSeconds += 86400;
+        --nDays;
+    }
+    const char* pszDay = s_aDays[((nDays % 7) + 7) % 7]; // 1 January 1970 was a Thursday
+    // Days since 1 March of year 0 give the year, month and day of the proleptic Gregorian calendar.
+    const long z = nDays + 719468;
+    const long era = (z >= 0 ? z : z - 146096) / 146097;
+    const long doe = z - era * 146097;
+    const long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const long mp = (5 * doy + 2) / 153;
+    const long nDay = doy - (153 * mp + 2) / 5 + 1;
+    const long nMonth = mp < 10 ? mp + 3 : mp - 9;
+    const long nYear = yoe + era * 400 + (nMonth <= 2 ? 1 : 0);
+    WriteText(fd, pszDay);
+    WriteText(fd, ", ");
+    WriteText(fd, s_aMonths[nMonth - 1]);
+    WriteText(fd, " ");
+    WriteDigits(fd, static_cast<unsigned long>(nDay), 2);
+    WriteText(fd, ", ");
+    WriteDigits(fd, static_cast<unsigned long>(nYear), 4);
+    WriteText(fd, " ");
+    WriteDigits(fd, static_cast<unsigned long>(nSeconds / 3600), 2);
+    WriteText(fd, ":");
+    WriteDigits(fd, static_cast<unsigned long>(nSeconds / 60 % 60), 2);
+    WriteText(fd, ":");
+    WriteDigits(fd, static_cast<unsigned long>(nSeconds % 60), 2);
+    WriteText(fd, " GMT");
 }
 
 // Notes how the program ends, before its rescue: a rescue that is cut short still leaves the word.
@@ -192,32 +247,42 @@ bool RescueInChild()
 }
 
 // Writes the report of the crash with a backtrace and rescues the changed movies from a child process:
-// a crashed program's heap may not be safe to use.
-void ReportAndRescue(int nSignal)
+// a crashed program's heap may not be safe to use. The report is appended to the log, so that the
+// reports of earlier crashes stay; each begins with a separator line.
+void ReportAndRescue(int nSignal, const void* pAddress)
 {
     NoteEnding(kCrashedLine);
     MakeReportPath();
-    const int fd = open(s_szReportPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int fd = open(s_szReportPath, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     const int out = fd >= 0 ? fd : STDERR_FILENO;
-    WriteText(out, "Brivo Zanth " BZ_VERSION " stopped on signal ");
-    WriteNumber(out, nSignal);
-    WriteText(out, ": ");
+    WriteText(out, "\r\n//=====================================================\r\n");
+    WriteText(out, "Fault occured in: ");
+    WriteText(out, s_szProgramPath);
+    WriteText(out, "\r\nFault occured at: ");
+    WriteUtcTime(out, time(nullptr));
+    WriteText(out, "\r\nBrivozanth2 Build: " BZ_VERSION "\r\n");
+    WriteText(out, "Operating System: ");
+    WriteText(out, s_szSystem);
+    WriteText(out, "\r\n\r\nException code: ");
+    WriteDigits(out, static_cast<unsigned long>(nSignal), 8, 16);
+    WriteText(out, " ");
     WriteText(out, SignalName(nSignal));
-    WriteText(out, "\nProcess ");
+    WriteText(out, "\r\nFault address:  ");
+    WriteDigits(out, reinterpret_cast<unsigned long>(pAddress), 8, 16);
+    WriteText(out, "\r\nProcess: ");
     WriteNumber(out, long(getpid()));
-    WriteText(out, ", time ");
-    WriteNumber(out, long(time(nullptr)));
-    WriteText(out, "\n\nBacktrace:\n");
+    WriteText(out, "\r\n\r\nCall stack:\r\n");
     void* aFrames[64];
     const int nFrames = backtrace(aFrames, 64);
     backtrace_symbols_fd(aFrames, nFrames, out);
-    WriteText(out, "\nCopies of the changed movies are rescued into: ");
+    WriteText(out, "\r\nCopies of the changed movies are rescued into: ");
     WriteText(out, s_szFolder);
-    WriteText(out, "\n");
+    WriteText(out, "\r\n");
     if (s_pRescue)
     {
-        WriteText(out, RescueInChild() ? "Rescue finished.\n" : "Rescue could not start.\n");
+        WriteText(out, RescueInChild() ? "Rescue finished.\r\n" : "Rescue could not start.\r\n");
     }
+    WriteText(out, "---End-of-Error-Report---\r\n");
     if (fd >= 0)
     {
         close(fd);
@@ -271,7 +336,7 @@ void RescueHereAndWriteSettings()
     _exit(128 + nSignal);
 }
 
-void OnCrash(int nSignal)
+void OnCrash(int nSignal, siginfo_t* pInfo, void*)
 {
     if (s_bCrashing)
     {
@@ -281,7 +346,8 @@ void OnCrash(int nSignal)
         return;
     }
     s_bCrashing = 1;
-    ReportAndRescue(nSignal);
+    // Only a signal the system raised for a fault carries the address; one sent by a process does not.
+    ReportAndRescue(nSignal, pInfo && pInfo->si_code > 0 ? pInfo->si_addr : nullptr);
     EndWith(nSignal);
 }
 
@@ -406,8 +472,22 @@ bool Install(const QString& strFolder, RescueFn rescue, EndFn writeSettings)
     // The first backtrace loads the unwinder; doing it now keeps the handler from allocating.
     void* aFrame[1];
     backtrace(aFrame, 1);
+    // The program's path and the system's name and release, for the report.
+    const ssize_t nPath = readlink("/proc/self/exe", s_szProgramPath, sizeof(s_szProgramPath) - 1);
+    s_szProgramPath[nPath > 0 ? nPath : 0] = '\0';
+    s_szSystem[0] = '\0';
+    utsname system = {};
+    if (uname(&system) == 0)
+    {
+        std::strncat(s_szSystem, system.sysname, 64);
+        std::strcat(s_szSystem, " ");
+        std::strncat(s_szSystem, system.release, 64);
+        std::strcat(s_szSystem, " ");
+        std::strncat(s_szSystem, system.machine, 64);
+    }
     struct sigaction action = {};
-    action.sa_handler = OnCrash;
+    action.sa_sigaction = OnCrash;
+    action.sa_flags = SA_SIGINFO;
     sigemptyset(&action.sa_mask);
     for (size_t i = 0; i < kSignals.size(); ++i)
     {
@@ -506,6 +586,11 @@ QString GetReportPath()
 {
     MakeReportPath();
     return QString::fromUtf8(s_szReportPath);
+}
+
+QString ReportPathIn(const QString& strFolder)
+{
+    return QDir(strFolder).filePath(QLatin1String(kReportFile));
 }
 
 QStringList RescueMovies(const std::vector<CBrivoDoc*>& aDocs, const QString& strFolder)

@@ -10,9 +10,10 @@
 class CBrivoDoc;
 
 // The program's last word when it crashes (a bad memory access, an abort, a bad instruction): a report
-// with the signal and a backtrace, written with nothing but async-signal-safe calls, and then a rescue of
-// the open movies into copies beside the report. The rescue runs in a child process, so a rescue that
-// fails on the damaged heap costs nothing but the copies; the original files are never written.
+// with the program, the time, the build, the system, the signal and a backtrace, written with nothing
+// but async-signal-safe calls, and then a rescue of the open movies into copies beside the report. The
+// rescue runs in a child process, so a rescue that fails on the damaged heap costs nothing but the
+// copies; the original files are never written.
 // The program ended from outside (SIGTERM, SIGHUP, SIGINT: a logout, a shutdown, kill, Ctrl+C in its
 // terminal) rescues the movies the same way, without a report, for nothing crashed: the event loop saves
 // the copies and the settings a normal exit writes, and the program then ends with the signal; a program
@@ -29,8 +30,8 @@ using RescueFn = std::function<void(const QString& strFolder)>;
 using EndFn = std::function<void()>;
 
 // Installs the handler for SIGSEGV, SIGBUS, SIGFPE, SIGILL and SIGABRT, for SIGTERM, SIGHUP and SIGINT
-// (which set an alarm to bound the wait on the event loop), and for the loss of the display. Reports go
-// to strFolder/crash-<pid>.txt (the folder is made now, not while crashing).
+// (which set an alarm to bound the wait on the event loop), and for the loss of the display. Each crash
+// appends its report to strFolder/error.log (the folder is made now, not while crashing).
 bool Install(const QString& strFolder, RescueFn rescue, EndFn writeSettings = {});
 // Whether the message is the platform's last word before it ends the program for a lost display.
 bool IsDisplayLostMessage(const QString& strMessage);
@@ -39,8 +40,10 @@ void Uninstall();
 // Saves copies of the changed movies into the handler's folder now, as a crash would, from a child
 // process: the movies themselves are left as they are. Nothing when the handler is not installed.
 void RescueCopies();
-// The report file the handler writes for this process.
+// The report file the handler writes.
 QString GetReportPath();
+// The report file of the handler whose folder this is.
+QString ReportPathIn(const QString& strFolder);
 
 // Saves a copy of every modified movie into the folder as "<title> (rescued).bzm", never over an
 // existing file; answers the copies written.

@@ -1,14 +1,16 @@
-// A program that crashes on purpose with a changed movie open: the report and a rescued copy are
-// written, the copy opens, the movie's own file stays as it was. A program ended from outside (SIGTERM,
-// SIGHUP, SIGINT, its display gone) rescues its changed movies the same way and keeps its settings, but
-// leaves no crash report: nothing crashed.
+// A program that crashes on purpose with a changed movie open: the report is appended to the log and a
+// rescued copy is written, the copy opens, the movie's own file stays as it was. A program ended from
+// outside (SIGTERM, SIGHUP, SIGINT, its display gone) rescues its changed movies the same way and keeps
+// its settings, but leaves no crash report: nothing crashed.
 #include "app/CrashHandler.h"
 
 #include <csignal>
+#include <cstdlib>
 
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QLocale>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -131,36 +133,66 @@ protected:
 };
 } // namespace
 
-TEST_F(CrashHandlerDeathTest, ReportAndRescuedCopyAreWrittenAndTheOriginalIsUntouched)
+// Each crash appends a report to the log "error.log" in the folder: a separator line, the program, the
+// time in UTC, the build, the system, the signal, the backtrace and the rescue, ending with its end line.
+TEST_F(CrashHandlerDeathTest, ReportsAreAppendedToTheLogAndTheOriginalIsUntouched)
 {
-    for (int nSignal : {SIGSEGV, SIGABRT})
+    const QString strLog = QDir(m_strFolder).filePath(QStringLiteral("error.log"));
+    struct
     {
-        SCOPED_TRACE(nSignal);
-        QDir(m_strFolder).removeRecursively();
-        EXPECT_EXIT(CrashWithChangedMovie(m_strMovie, m_strFolder, nSignal), testing::KilledBySignal(nSignal),
-                    "crashed; report written");
-        // The report names the signal and carries a backtrace.
-        const QStringList aReports = QDir(m_strFolder).entryList({QStringLiteral("crash-*.txt")});
-        ASSERT_EQ(aReports.size(), 1);
-        const QString strReport = QString::fromUtf8(ReadAll(QDir(m_strFolder).filePath(aReports[0])));
-        EXPECT_TRUE(
-            strReport.contains(nSignal == SIGSEGV ? QStringLiteral("SIGSEGV") : QStringLiteral("SIGABRT")));
-        EXPECT_TRUE(strReport.contains(QStringLiteral("Backtrace:")));
-        EXPECT_GE(strReport.count(u'\n'), 8);
+        int nSignal;
+        const char* pszCode;
+        const char* pszCopy;
+    } const cases[] = {{SIGSEGV, "Exception code: 0000000B SIGSEGV", "story (rescued).bzm"},
+                       {SIGABRT, "Exception code: 00000006 SIGABRT", "story (rescued 2).bzm"}};
+    int nReports = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.nSignal);
+        const QDateTime before = QDateTime::currentDateTimeUtc();
+        EXPECT_EXIT(CrashWithChangedMovie(m_strMovie, m_strFolder, c.nSignal),
+                    testing::KilledBySignal(c.nSignal), "crashed; report written to .*error.log");
+        ++nReports;
+        const QString strLogText = QString::fromUtf8(ReadAll(strLog));
+        const QString strSeparator =
+            QStringLiteral("\r\n//=====================================================\r\n");
+        // The earlier report stays; the new one follows it.
+        ASSERT_EQ(strLogText.count(strSeparator), nReports);
+        ASSERT_EQ(strLogText.count(QStringLiteral("---End-of-Error-Report---\r\n")), nReports);
+        const QString strReport = strLogText.mid(strLogText.lastIndexOf(strSeparator));
+        EXPECT_TRUE(strReport.endsWith(QStringLiteral("---End-of-Error-Report---\r\n")));
+        const QStringList aLines = strReport.split(QStringLiteral("\r\n"));
+        ASSERT_GE(aLines.size(), 8);
+        EXPECT_TRUE(aLines[2].startsWith(QStringLiteral("Fault occured in: /"))) << aLines[2].toStdString();
+        EXPECT_TRUE(QFileInfo(aLines[2].mid(18)).isExecutable()) << aLines[2].toStdString();
+        // "Monday, January 02, 2006 15:04:05 GMT", the time of the crash.
+        ASSERT_TRUE(aLines[3].startsWith(QStringLiteral("Fault occured at: "))) << aLines[3].toStdString();
+        const QDateTime at =
+            QLocale::c().toDateTime(aLines[3].mid(18), QStringLiteral("dddd, MMMM dd, yyyy HH:mm:ss 'GMT'"));
+        ASSERT_TRUE(at.isValid()) << aLines[3].toStdString();
+        const QDateTime atUtc(at.date(), at.time(), Qt::UTC);
+        EXPECT_LE(std::abs(atUtc.secsTo(before)), 60) << aLines[3].toStdString();
+        EXPECT_EQ(aLines[4], QStringLiteral("Brivozanth2 Build: " BZ_VERSION));
+        EXPECT_TRUE(aLines[5].startsWith(QStringLiteral("Operating System: Linux ")))
+            << aLines[5].toStdString();
+        EXPECT_TRUE(strReport.contains(QLatin1String(c.pszCode))) << strReport.toStdString();
+        EXPECT_TRUE(strReport.contains(QStringLiteral("\r\nFault address:  ")));
+        EXPECT_TRUE(strReport.contains(QStringLiteral("\r\n\r\nCall stack:\r\n")));
+        EXPECT_GE(strReport.count(u'\n'), 16);
         EXPECT_TRUE(strReport.contains(QStringLiteral("Rescue finished.")));
         // The rescued copy opens with the change; the movie's file is as it was.
         CBrivoDoc rescued;
-        ASSERT_TRUE(rescued.OpenDocument(QDir(m_strFolder).filePath(QStringLiteral("story (rescued).bzm"))));
+        ASSERT_TRUE(rescued.OpenDocument(QDir(m_strFolder).filePath(QLatin1String(c.pszCopy))));
         EXPECT_DOUBLE_EQ(rescued.GetDocObj()->GetSettings().m_stageSize.x, 777);
         EXPECT_EQ(ReadAll(m_strMovie), m_original);
-        // The copy was written whole and renamed into place: no temporary file is left beside it, only
-        // the word for the next start that the program crashed.
-        EXPECT_EQ(
-            QDir(m_strFolder).entryList(QDir::Files | QDir::Hidden, QDir::Name),
-            (QStringList{aReports[0], QStringLiteral("ending.txt"), QStringLiteral("story (rescued).bzm")}));
         EXPECT_EQ(crashhandler::TakeEnding(m_strFolder), crashhandler::EEnding::ENDING_CRASHED);
         EXPECT_EQ(crashhandler::TakeEnding(m_strFolder), crashhandler::EEnding::ENDING_UNKNOWN); // read once
     }
+    // The copies were written whole and renamed into place: no temporary file is left beside them.
+    EXPECT_EQ(QDir(m_strFolder).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{QStringLiteral("error.log"), QStringLiteral("story (rescued 2).bzm"),
+                           QStringLiteral("story (rescued).bzm")}));
+    EXPECT_EQ(crashhandler::ReportPathIn(m_strFolder), strLog);
 }
 
 // Ended from outside, the program rescues its changed movies, writes its settings and then ends with the
@@ -187,7 +219,7 @@ TEST_F(CrashHandlerDeathTest, AProgramEndedFromOutsideRescuesItsChangedMoviesWit
         EXPECT_EXIT(EndWithChangedMovie(m_strMovie, m_strFolder, c.nSignal, c.bBusy, c.bChanged),
                     testing::KilledBySignal(c.nSignal),
                     std::string("ended by ") + c.pszName + ".*; any changed movies are rescued into");
-        EXPECT_EQ(QDir(m_strFolder).entryList({QStringLiteral("crash-*.txt")}), QStringList());
+        EXPECT_FALSE(QFileInfo::exists(QDir(m_strFolder).filePath(QStringLiteral("error.log"))));
         const QStringList aProcess = QDir(m_strFolder).entryList({QStringLiteral("process-*")});
         ASSERT_EQ(aProcess.size(), 1);
         const QString strPid = aProcess[0].mid(8);
@@ -219,7 +251,7 @@ TEST_F(CrashHandlerDeathTest, AProgramWhoseDisplayIsGoneRescuesItsChangedMoviesB
 {
     EXPECT_EXIT(LoseDisplayWithChangedMovie(m_strMovie, m_strFolder), testing::ExitedWithCode(1),
                 "Some other warning.*The X11 connection broke.*the display is gone; any changed movies");
-    EXPECT_EQ(QDir(m_strFolder).entryList({QStringLiteral("crash-*.txt")}), QStringList());
+    EXPECT_FALSE(QFileInfo::exists(QDir(m_strFolder).filePath(QStringLiteral("error.log"))));
     const QStringList aProcess = QDir(m_strFolder).entryList({QStringLiteral("process-*")});
     ASSERT_EQ(aProcess.size(), 1);
     const QString strPid = aProcess[0].mid(8);

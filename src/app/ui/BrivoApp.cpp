@@ -359,8 +359,18 @@ bool CBrivoApp::TellAboutRescuedMovies(const QString& strFolder)
     const crashhandler::EEnding ending = crashhandler::TakeEnding(strFolder);
     const QStringList aRescued = crashhandler::RescuedSince(
         strFolder, QDateTime::fromString(Profile::GetString(strSection, strEntry), Qt::ISODateWithMs));
+    // After a crash the user learns where its report is, whether or not there was a movie to rescue.
+    const QString strReport = crashhandler::ReportPathIn(strFolder);
+    const bool bReport = ending == crashhandler::EEnding::ENDING_CRASHED && QFileInfo(strReport).isFile();
+    const QString strReportText =
+        bReport ? FormatResString(IDS_CRASH_REPORT_SAVED, {QDir::toNativeSeparators(strReport)}) : QString();
     if (aRescued.isEmpty())
     {
+        if (bReport)
+        {
+            BzMessageBox((LoadResString(IDS_CRASHED_NOTHING_RESCUED) + strReportText).trimmed(),
+                         MB_OK | MB_ICONWARNING);
+        }
         return false;
     }
     // Each copy is named once: the next start says nothing about these.
@@ -373,7 +383,8 @@ bool CBrivoApp::TellAboutRescuedMovies(const QString& strFolder)
     }
     const unsigned nText =
         ending == crashhandler::EEnding::ENDING_FROM_OUTSIDE ? IDS_RESCUED_MOVIES_ENDED : IDS_RESCUED_MOVIES;
-    if (BzMessageBox(FormatResString(nText, {aNames.join(u'\n')}), MB_YESNO | MB_ICONWARNING) == IDYES)
+    if (BzMessageBox(FormatResString(nText, {aNames.join(u'\n'), strReportText}),
+                     MB_YESNO | MB_ICONWARNING) == IDYES)
     {
         OpenFiles(aRescued);
         return true;

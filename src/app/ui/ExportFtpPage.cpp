@@ -19,6 +19,7 @@
 #include "foundation/Profile.h"
 #include "foundation/StringTable.h"
 #include "ui/framework/dialogs/ControlId.h"
+#include "ui/framework/dialogs/FileDialogEx.h"
 
 namespace
 {
@@ -48,9 +49,15 @@ QString Choose(QWidget* pParent, bool bFolder, const QString& strStart)
     {
         return ChooserSlot()(bFolder, strStart);
     }
-    return bFolder ? QFileDialog::getExistingDirectory(pParent, LoadResString(IDS_FTP_CHOOSE_ROOT), strStart)
-                   : QFileDialog::getOpenFileName(pParent, QString(), strStart,
-                                                  LoadResString(IDS_FTP_ALL_FILES_FILTER));
+    if (bFolder)
+    {
+        return QFileDialog::getExistingDirectory(pParent, LoadResString(IDS_FTP_CHOOSE_ROOT), strStart);
+    }
+    // The file of a row: the prompt starts in the folder of the row's file and keeps its state with "Add".
+    CFileDialogEx dialog(true, QString(), QString(), LoadResString(IDS_FTP_ALL_FILES_FILTER), pParent, 0,
+                         strStart);
+    dialog.SetStateId(FILE_STATE_FTP_LIST);
+    return dialog.DoModal() == QDialog::Accepted ? dialog.GetPathName() : QString();
 }
 
 QStringList ChooseFiles(QWidget* pParent, bool bSave, bool bMany)
@@ -59,17 +66,12 @@ QStringList ChooseFiles(QWidget* pParent, bool bSave, bool bMany)
     {
         return FileChooserSlot()(bSave, bMany);
     }
-    if (bMany)
-    {
-        return QFileDialog::getOpenFileNames(pParent, QString(), QString(),
-                                             LoadResString(IDS_FTP_ALL_FILES_FILTER));
-    }
-    const QString strFilter = LoadResString(IDS_FTP_XML_FILTER);
-    QFileDialog dialog(pParent, QString(), QString(), strFilter);
-    dialog.setAcceptMode(bSave ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(bSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.setDefaultSuffix(QStringLiteral("xml"));
-    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
+    // The files to upload and the list files each keep their own folder.
+    CFileDialogEx dialog(!bSave, bMany ? QString() : QStringLiteral("xml"), QString(),
+                         LoadResString(bMany ? IDS_FTP_ALL_FILES_FILTER : IDS_FTP_XML_FILTER), pParent);
+    dialog.SetMultiSelect(bMany);
+    dialog.SetStateId(bMany ? FILE_STATE_FTP_LIST : FILE_STATE_FTP_XML);
+    return dialog.DoModal() == QDialog::Accepted ? dialog.GetPathNames() : QStringList();
 }
 } // namespace
 
@@ -179,7 +181,8 @@ bool CExportFtpListCtrl::BeginCustomEdit(int nRow, int nColumn, const QString& s
     m_nPushedColumn = nColumn;
     viewport()->update();
     const bool bFolder = nColumn == COLUMN_FOLDER;
-    const QString strStart = bFolder ? strText : QFileInfo(strText).absolutePath();
+    // A row without a file leaves the prompt where it was last accepted.
+    const QString strStart = bFolder || strText.isEmpty() ? strText : QFileInfo(strText).absolutePath();
     const QString strChosen = Choose(this, bFolder, strStart);
     m_nPushedRow = m_nPushedColumn = -1;
     if (!strChosen.isEmpty())

@@ -2,9 +2,9 @@
 // leaves half a layout behind; layout files (".lyt") as snapshots of that section; and the Save Layout
 // and Load Layout commands.
 #include <QAction>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
 #include <QSaveFile>
@@ -25,6 +25,7 @@
 #include "stage/ViewDockedPanelInfo.h"
 #include "stage/ui/BrivoView.h"
 #include "ui/framework/app/XWinApp.h"
+#include "ui/framework/dialogs/FileDialogEx.h"
 
 namespace
 {
@@ -33,6 +34,21 @@ const QString kScratch = QStringLiteral("Save in progress");
 // The panels docked as tabs beside the stage, and the index of the active tab.
 const QString kViewTabs = QStringLiteral("ViewTabs");
 const QString kViewSelTab = QStringLiteral("ViewSelTab");
+
+// The layout prompts: saving proposes the given path (or only its folder), loading starts in the given
+// folder; both keep their state under one number.
+QString AskLayoutFile(QWidget* pParent, bool bSave, const QString& strStart)
+{
+    const QFileInfo start(strStart);
+    const bool bNamed = bSave && !start.fileName().isEmpty() && !start.isDir();
+    const QString strFolder =
+        bNamed || strStart.isEmpty() ? QString() : (bSave && !start.isDir() ? start.path() : strStart);
+    CFileDialogEx dialog(!bSave, QStringLiteral("lyt"), bNamed ? strStart : QString(),
+                         LoadResString(IDS_LAYOUT_FILTER), pParent, 0, strFolder);
+    dialog.SetTitle(LoadResString(bSave ? IDS_SAVE_LAYOUT_TITLE : IDS_LOAD_LAYOUT_TITLE));
+    dialog.SetStateId(FILE_STATE_LAYOUT);
+    return dialog.DoModal() == QDialog::Accepted ? dialog.GetPathName() : QString();
+}
 
 CBrivoFrame::LayoutPromptFn& LayoutPrompt()
 {
@@ -184,11 +200,8 @@ void CBrivoFrame::OnSaveLayout()
     {
         strProposed = LayoutsFolder();
     }
-    const QString strFilter = LoadResString(IDS_LAYOUT_FILTER);
-    QString strPath = LayoutPrompt()
-                          ? LayoutPrompt()(true, strProposed)
-                          : QFileDialog::getSaveFileName(this, LoadResString(IDS_SAVE_LAYOUT_TITLE),
-                                                         strProposed, strFilter);
+    QString strPath =
+        LayoutPrompt() ? LayoutPrompt()(true, strProposed) : AskLayoutFile(this, true, strProposed);
     if (strPath.isEmpty())
     {
         return;
@@ -206,10 +219,8 @@ void CBrivoFrame::OnSaveLayout()
 void CBrivoFrame::OnLoadLayout()
 {
     const QString strFolder = LayoutsFolder();
-    const QString strPath = LayoutPrompt()
-                                ? LayoutPrompt()(false, strFolder)
-                                : QFileDialog::getOpenFileName(this, LoadResString(IDS_LOAD_LAYOUT_TITLE),
-                                                               strFolder, LoadResString(IDS_LAYOUT_FILTER));
+    const QString strPath =
+        LayoutPrompt() ? LayoutPrompt()(false, strFolder) : AskLayoutFile(this, false, strFolder);
     if (!strPath.isEmpty())
     {
         LoadLayoutFile(strPath);

@@ -2,8 +2,8 @@
 
 #include <utility>
 
+#include <QDialog>
 #include <QDir>
-#include <QFileDialog>
 #include <QMenu>
 
 #include "app/files/ContentTrees.h"
@@ -15,6 +15,7 @@
 #include "model/EffectObj.h"
 #include "model/symbol/SymbolObj.h"
 #include "panels/timeline/ui/AddMenus.h"
+#include "ui/framework/dialogs/FileDialogEx.h"
 
 namespace
 {
@@ -93,14 +94,11 @@ QString CEffectPresetMenu::AskFile(bool bSave, const QString& strProposed, const
     {
         return TheFileQuestion()(bSave, strProposed, strTitle, pParent);
     }
-    if (bSave)
-    {
-        QFileDialog dlg(pParent, strTitle, strProposed, FileFilter());
-        dlg.setAcceptMode(QFileDialog::AcceptSave);
-        dlg.setDefaultSuffix(QStringLiteral("sfx"));
-        dlg.selectFile(strProposed);
-        return dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty() ? dlg.selectedFiles().front()
-                                                                                 : QString();
-    }
-    return QFileDialog::getOpenFileName(pParent, strTitle, strProposed, FileFilter());
+    // Saving proposes a file in the preset folder; browsing starts in that folder. Either way the prompt
+    // keeps its state with the other preset prompts.
+    CFileDialogEx dialog(!bSave, QStringLiteral("sfx"), bSave ? strProposed : QString(), FileFilter(),
+                         pParent, 0, bSave ? QString() : strProposed);
+    dialog.SetTitle(strTitle);
+    dialog.SetStateId(FILE_STATE_EFFECT_PRESET);
+    return dialog.DoModal() == QDialog::Accepted ? dialog.GetPathName() : QString();
 }

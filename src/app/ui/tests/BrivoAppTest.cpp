@@ -389,6 +389,75 @@ TEST_F(BrivoAppTest, TheStartAfterACrashOffersTheRescuedMovies)
     EXPECT_EQ(m_pApp->GetDocTemplate().GetDocumentCount(), 2); // No opens nothing
 }
 
+// After a crash the next start names the crash report too, also when there was no unsaved movie to
+// rescue; an end from outside left no report to name.
+TEST_F(BrivoAppTest, TheStartAfterACrashNamesTheReport)
+{
+    ASSERT_TRUE(Start());
+    m_messages.m_nAnswer = IDNO;
+    const QString strFolder = Path("crash");
+    ASSERT_TRUE(QDir().mkpath(strFolder));
+    const QString strLog = QDir::toNativeSeparators(crashhandler::ReportPathIn(strFolder));
+    const QString strLogText =
+        QStringLiteral("Information about this error has been saved to this log file:");
+    const auto note = [&](const char* pszEnding)
+    {
+        QFile ending(QDir(strFolder).filePath(QStringLiteral("ending.txt")));
+        EXPECT_TRUE(ending.open(QIODevice::WriteOnly));
+        ending.write(pszEnding);
+    };
+    const auto rescue = [&]
+    {
+        Active()->GetDocObj()->EditSettings().m_stageSize.x += 1;
+        Active()->SetModifiedFlag(true);
+        m_pApp->RescueOpenMovies(strFolder);
+        QThread::msleep(20); // the copies of each run are told apart by their time
+    };
+    struct
+    {
+        const char* pszName;
+        const char* pszEnding;
+        bool bReport; // the run left a report
+        bool bRescue; // and a copy
+        bool bTold;   // the start says something
+        bool bNamesLog;
+        const char* pszWords;
+    } const cases[] = {
+        {"crash with a copy", "crashed\n", true, true, true, true, "Copies of the movies"},
+        {"crash with nothing to rescue", "crashed\n", true, false, true, true,
+         "There was no unsaved movie to save"},
+        {"crash without a report", "crashed\n", false, false, false, false, ""},
+        {"end from outside with a copy", "ended\n", true, true, true, false, "was ended from outside"},
+        {"end from outside with nothing", "ended\n", true, false, false, false, ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        QFile::remove(crashhandler::ReportPathIn(strFolder));
+        if (c.bReport)
+        {
+            QFile report(crashhandler::ReportPathIn(strFolder));
+            ASSERT_TRUE(report.open(QIODevice::WriteOnly));
+            report.write("report\r\n");
+        }
+        note(c.pszEnding);
+        if (c.bRescue)
+        {
+            rescue();
+        }
+        const size_t nBefore = m_messages.m_aMessages.size();
+        m_pApp->TellAboutRescuedMovies(strFolder);
+        ASSERT_EQ(m_messages.m_aMessages.size(), nBefore + (c.bTold ? 1 : 0));
+        if (c.bTold)
+        {
+            const QString& strMessage = m_messages.m_aMessages.back();
+            EXPECT_TRUE(strMessage.contains(QLatin1String(c.pszWords))) << strMessage.toStdString();
+            EXPECT_EQ(strMessage.contains(strLogText), c.bNamesLog) << strMessage.toStdString();
+            EXPECT_EQ(strMessage.contains(strLog), c.bNamesLog);
+        }
+    }
+}
+
 // The start says which way the program went: a crash in the crash's words, an end from outside (the
 // session, a shutdown, kill, the display gone) plainly as such; a crash among the runs since the user
 // was last told wins, and a run that rescued nothing leaves no word for later copies.

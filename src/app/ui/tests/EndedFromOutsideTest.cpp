@@ -90,7 +90,7 @@ TEST(RealWindowEnd, AProgramEndedFromOutsideRescuesItsChangedMovieAndKeepsItsRec
         ASSERT_TRUE(session.StartAfterEnd(&strWhyNot)) << strWhyNot.toStdString();
 
         // Nothing crashed: no report. The recent list was written as an exit writes it.
-        EXPECT_EQ(FilesUnder(strHome, QStringLiteral("crash-*.txt")), QStringList());
+        EXPECT_EQ(FilesUnder(strHome, QStringLiteral("error.log")), QStringList());
         const QSettings settings(
             QDir(strHome).filePath(QStringLiteral("config/QMT Holdings/Brivo Zanth3.ini")),
             QSettings::IniFormat);

@@ -25,6 +25,7 @@
 
 #include "AppFixture.h"
 #include "GalleryReady.h"
+#include "PromptAnswer.h"
 #include "app/files/FileLocation.h"
 #include "app/ui/ExportSettingsSheet.h"
 #include "document/CommandIds.h"
@@ -782,6 +783,39 @@ TEST_F(FramePanelsTest, ALayoutLoadedIntoAMaximizedWindowKeepsItFilled)
     EXPECT_TRUE(pFrame->isMaximized());
     EXPECT_EQ(pFrame->size(), filled);
     CBrivoFrame::SetLayoutPrompt(nullptr);
+}
+
+// The layout prompts start in the layouts folder and keep the folder chosen in them under their number.
+TEST_F(FramePanelsTest, TheLayoutPromptsStartInTheLayoutsFolderAndRememberTheChosenOne)
+{
+    const QString strLayouts = Path("layouts");
+    const QString strElsewhere = Path("elsewhere");
+    ASSERT_TRUE(QDir().mkpath(strLayouts));
+    ASSERT_TRUE(QDir().mkpath(strElsewhere));
+    {
+        LayoutLocation location;
+        location.SetMode(1);
+        location.SetSpecifiedFolder(strLayouts);
+    }
+    CBrivoFrame::SetLayoutPrompt(nullptr);
+    auto pFrame = MakeFrame();
+    bztest::SettleEvents();
+    const QString strFile = strElsewhere + QStringLiteral("/mine.lyt");
+    for (const int nCommand : {ID_WINDOW_SAVE_LAYOUT, ID_WINDOW_LOAD_LAYOUT})
+    {
+        SCOPED_TRACE(nCommand);
+        Profile::Remove(QStringLiteral("FileDialog"), QStringLiteral("Location-41026"));
+        bztest_app::SPromptSeen seen;
+        bztest_app::AnswerNextPrompt(strFile, seen);
+        ASSERT_TRUE(pFrame->SendCommand(nCommand));
+        bztest::SettleEvents();
+        ASSERT_TRUE(seen.bProgramPrompt);
+        EXPECT_EQ(seen.strOpenedIn, strLayouts);
+        EXPECT_TRUE(QFileInfo::exists(strFile));
+        EXPECT_EQ(Profile::GetString(QStringLiteral("FileDialog"), QStringLiteral("Location-41026")),
+                  strElsewhere + u'/');
+    }
+    EXPECT_TRUE(m_messages.m_aMessages.empty());
 }
 
 TEST_F(FramePanelsTest, TheLayoutsMenuListsTheLayoutFilesAndLoadsTheOneChosen)

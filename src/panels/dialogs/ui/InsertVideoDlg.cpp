@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -47,6 +46,7 @@
 #include "panels/library/ui/AssetsPage.h"
 #include "panels/trees/ui/ComponentsPage.h"
 #include "ui/framework/dialogs/ControlId.h"
+#include "ui/framework/dialogs/FileDialogEx.h"
 #include "ui/framework/progress/WaitCursor.h"
 
 using importvideo::IsItemEnabled;
@@ -612,12 +612,15 @@ void CInsertVideoDlg::OnSourceEdited()
 
 void CInsertVideoDlg::OnReplaceSource()
 {
-    const QString strPath = QFileDialog::getOpenFileName(this, LoadResString(IDS_IMPORTING_MEDIA),
-                                                         m_strSource, LoadResString(IDS_MEDIA_FILTER));
-    if (strPath.isEmpty())
+    // The prompt proposes the current source and keeps its state with the video insertion's.
+    CFileDialogEx dialog(true, QString(), m_strSource, LoadResString(IDS_MEDIA_FILTER), this);
+    dialog.SetTitle(LoadResString(IDS_IMPORTING_MEDIA));
+    dialog.SetStateId(FILE_STATE_VIDEO);
+    if (dialog.DoModal() != QDialog::Accepted)
     {
         return;
     }
+    const QString strPath = dialog.GetPathName();
     if (!OpenSource(strPath, true))
     {
         BzMessageBox(FormatResString(IDS_UNABLE_TO_OPEN_VIDEO, {strPath}), MB_OK | MB_ICONERROR);
@@ -910,10 +913,17 @@ void CImportVideoFLVPage::SaveToCharacters()
 
 void CImportVideoFLVPage::OnBrowse()
 {
-    const QString strPath = QFileDialog::getSaveFileName(this, LoadResString(IDS_FLV_EXPORT_TITLE),
-                                                         GetFileName(), LoadResString(IDS_FLV_FILTER));
-    if (!strPath.isEmpty())
+    // The prompt proposes the current file name with the extension ".flv", in its folder.
+    const QFileInfo current(GetFileName());
+    const QString strProposed =
+        GetFileName().isEmpty() ? QString()
+                                : current.dir().filePath(current.completeBaseName() + QStringLiteral(".flv"));
+    CFileDialogEx dialog(false, QStringLiteral("flv"), strProposed, LoadResString(IDS_FLV_FILTER), this);
+    dialog.SetTitle(LoadResString(IDS_FLV_EXPORT_TITLE));
+    dialog.SetStateId(FILE_STATE_FLV_IMPORT);
+    if (dialog.DoModal() == QDialog::Accepted)
     {
+        const QString strPath = dialog.GetPathName();
         const CMediaObj* pSource = m_pDialog->GetSource();
         m_pFileName->setText(NormalizeFileName(strPath, pSource ? pSource->GetFilePath() : QString()));
     }

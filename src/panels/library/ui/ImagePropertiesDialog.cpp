@@ -33,6 +33,7 @@
 #include "shapes/FillStyle.h"
 #include "shapes/object/GraphicObj.h"
 #include "ui/framework/dialogs/ControlId.h"
+#include "ui/framework/dialogs/FileDialogEx.h"
 #include "ui/framework/progress/WaitCursor.h"
 
 namespace
@@ -462,16 +463,16 @@ bool CImagePropertiesDialog::LoadSourceFile(const QString& strPath, bool bWarn, 
 
 void CImagePropertiesDialog::OnOpenImage()
 {
-    const QStringList aFilters = {QStringLiteral("All Image Files (*.bmp *.dib *.gif *.jpg *.jpeg *.png)"),
-                                  QStringLiteral("BMP/DIB (*.bmp *.dib)"), QStringLiteral("GIF (*.gif)"),
-                                  QStringLiteral("JPEG (*.jpg *.jpeg)"), QStringLiteral("PNG (*.png)")};
-    QString strChosen;
-    const QString strPath =
-        QFileDialog::getOpenFileName(this, LoadResString(IDS_SHAPE_OPEN_IMAGE_TITLE), QString(),
-                                     aFilters.join(QStringLiteral(";;")), &strChosen);
-    if (!strPath.isEmpty())
+    // The prompt remembers its folder with the shape page's Open Image.
+    CFileDialogEx dialog(true, QString(), QString(),
+                         CFileDialogEx::ConvertFilter(LoadResString(IDS_SHAPE_IMAGE_FILTER)), this);
+    dialog.SetTitle(LoadResString(IDS_SHAPE_OPEN_IMAGE_TITLE));
+    dialog.SetStateId(FILE_STATE_IMAGE);
+    if (dialog.DoModal() == QDialog::Accepted)
     {
-        LoadSourceFile(strPath, true, int(aFilters.indexOf(strChosen)) + 1);
+        const QStringList aFilters = dialog.GetDialog()->nameFilters();
+        LoadSourceFile(dialog.GetPathName(), true,
+                       int(aFilters.indexOf(dialog.GetDialog()->selectedNameFilter())) + 1);
     }
 }
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include <QCheckBox>
+#include <QDialog>
 #include <QDoubleSpinBox>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +20,7 @@
 #include "panels/base/ui/ApplyTriggers.h"
 #include "panels/object/StringIds.h"
 #include "ui/framework/dialogs/ControlId.h"
+#include "ui/framework/dialogs/FileDialogEx.h"
 
 namespace
 {
@@ -261,11 +262,13 @@ void CExternalPage::CopyFrom(const CSubDlg* pOther)
 void CExternalPage::OnBrowse()
 {
     DoDataExchange(true);
-    const QString strPath = QFileDialog::getOpenFileName(this, LoadResString(IDS_EXTERNAL_BROWSE_TITLE),
-                                                         m_strUrl, LoadResString(IDS_EXTERNAL_FILTER));
-    if (!strPath.isEmpty())
+    // The prompt starts in the folder where an external video was last chosen.
+    CFileDialogEx dialog(true, QString(), QString(), LoadResString(IDS_EXTERNAL_FILTER), this);
+    dialog.SetTitle(LoadResString(IDS_EXTERNAL_BROWSE_TITLE));
+    dialog.SetStateId(FILE_STATE_EXTERNAL_MEDIA);
+    if (dialog.DoModal() == QDialog::Accepted)
     {
-        TakeChosenFile(strPath);
+        TakeChosenFile(dialog.GetPathName());
     }
 }
 

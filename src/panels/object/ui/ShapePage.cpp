@@ -50,6 +50,7 @@
 #include "ui/framework/colour/ColorButton.h"
 #include "ui/framework/controls/LibraryPicker.h"
 #include "ui/framework/dialogs/ControlId.h"
+#include "ui/framework/dialogs/FileDialogEx.h"
 
 namespace
 {
@@ -401,20 +402,17 @@ void CShapePage::BuildPage(QVBoxLayout* pBody)
     connect(m_pImageOpen, &QToolButton::clicked, this,
             [this]
             {
-                QString strFilter = LoadResString(IDS_SHAPE_IMAGE_FILTER);
-                QStringList a = strFilter.split(QLatin1Char('|'), Qt::SkipEmptyParts);
-                QStringList aFilters;
-                for (int i = 0; i + 1 < a.size(); i += 2)
+                // The prompt remembers its folder with the image properties' Open Image.
+                CFileDialogEx dialog(true, QString(), QString(),
+                                     CFileDialogEx::ConvertFilter(LoadResString(IDS_SHAPE_IMAGE_FILTER)),
+                                     this);
+                dialog.SetTitle(LoadResString(IDS_SHAPE_OPEN_IMAGE_TITLE));
+                dialog.SetStateId(FILE_STATE_IMAGE);
+                if (dialog.DoModal() == QDialog::Accepted)
                 {
-                    aFilters << a[i];
-                }
-                QString strChosen;
-                const QString strPath =
-                    QFileDialog::getOpenFileName(this, LoadResString(IDS_SHAPE_OPEN_IMAGE_TITLE), QString(),
-                                                 aFilters.join(QStringLiteral(";;")), &strChosen);
-                if (!strPath.isEmpty())
-                {
-                    LoadImageFile(strPath, int(aFilters.indexOf(strChosen)) + 1);
+                    const QStringList aFilters = dialog.GetDialog()->nameFilters();
+                    LoadImageFile(dialog.GetPathName(),
+                                  int(aFilters.indexOf(dialog.GetDialog()->selectedNameFilter())) + 1);
                 }
             });
     m_pImageRefresh = new QToolButton(this);

@@ -2,7 +2,7 @@
 
 #include <QDialogButtonBox>
 #include <QFile>
-#include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QPushButton>
@@ -13,6 +13,7 @@
 #include "foundation/StringTable.h"
 #include "script/statements/editor/ScriptKeywordFile.h"
 #include "script/statements/editor/StringIds.h"
+#include "ui/framework/dialogs/FileDialogEx.h"
 
 CustomScriptKeywordDialog::CustomScriptKeywordDialog(QWidget* pParent, const ScriptEditorSettings& settings)
     : QDialog(pParent)
@@ -48,21 +49,24 @@ CustomScriptKeywordDialog::CustomScriptKeywordDialog(QWidget* pParent, const Scr
     connect(pImport, &QPushButton::clicked, this,
             [this]
             {
-                const QString strPath = QFileDialog::getOpenFileName(this, QString(), QString(),
-                                                                     LoadResString(IDS_KEYWORDS_FILTER));
-                if (!strPath.isEmpty())
+                CFileDialogEx dialog(true, QStringLiteral("xml"), QString(),
+                                     LoadResString(IDS_KEYWORDS_FILTER), this);
+                dialog.SetStateId(FILE_STATE_KEYWORDS_XML);
+                if (dialog.DoModal() == QDialog::Accepted)
                 {
-                    ImportFile(strPath);
+                    ImportFile(dialog.GetPathName());
                 }
             });
     connect(m_pExport, &QPushButton::clicked, this,
             [this]
             {
-                QString strPath = QFileDialog::getSaveFileName(this, QString(), QString(),
-                                                               LoadResString(IDS_KEYWORDS_FILTER));
-                if (!strPath.isEmpty())
+                CFileDialogEx dialog(false, QStringLiteral("xml"), QString(),
+                                     LoadResString(IDS_KEYWORDS_FILTER), this);
+                dialog.SetStateId(FILE_STATE_KEYWORDS_XML);
+                if (dialog.DoModal() == QDialog::Accepted)
                 {
-                    if (!strPath.contains(u'.'))
+                    QString strPath = dialog.GetPathName();
+                    if (!QFileInfo(strPath).fileName().contains(u'.'))
                     {
                         strPath += QStringLiteral(".xml");
                     }
