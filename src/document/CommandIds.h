@@ -46,6 +46,9 @@ enum : int
     ID_TOOLS_KEYBOARD_MAP = 33168,
     ID_VIEW_ZOOM_100 = 33408,
     ID_VIEW_FIT_STAGE = 33411,
+    ID_VIEW_FIT_STAGE_BUTTON = 33412, // the Layout panel's buttons: fit the stage, fit the objects
+    ID_VIEW_FIT_OBJECTS_BUTTON = 33410,
+    ID_VIEW_AUTO_ZOOM = 33597, // the Layout panel's switch of "AdjustZoomOnLayoutChange"
     ID_VIEW_ZOOM_IN = 33413,
     ID_VIEW_ZOOM_OUT = 33414,
     ID_RECENT_MOVIES = 33459,   // the recent-movies submenu of the File menu

@@ -175,6 +175,9 @@ public:
     // layout's entry with "*" then.
     bool IsLayoutChanged() const { return m_bLayoutChanged; }
     void MarkLayoutChanged();
+    // The arrangement is no layout file's any more (the wizard mode came or went): no layout is the
+    // current one and nothing is marked changed.
+    void ForgetLayoutFile();
     // Save Layout and Load Layout ask for the file through this (tests answer for the user).
     using LayoutPromptFn = std::function<QString(bool bSave, const QString& strProposed)>;
     static void SetLayoutPrompt(LayoutPromptFn fn);

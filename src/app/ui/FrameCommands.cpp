@@ -60,11 +60,39 @@ void CBrivoFrame::BindCommands()
         [this, zoomPercent] { return Enabled(HasScene() && GetViewWnd() && zoomPercent() > 0); });
     BindCommand(
         ID_VIEW_ZOOM_100, [this] { GetViewWnd()->ZoomTo100(); }, hasScene);
+    // Fitting the stage means nothing in the symbol editor; the menu's Fit Scene neither while a movie
+    // clip is open in the layout, whose stage is centred on the clip's origin.
+    auto canFitStage = [this] { return HasScene() && !GetActiveDocObj()->IsDirectEditing(); };
+    auto canFitScene = [this, canFitStage]
+    {
+        if (!canFitStage())
+        {
+            return false;
+        }
+        const CBrivoObj* pContainer = GetActiveDocObj()->GetActiveTimelineContainer();
+        return !(pContainer && !pContainer->IsScene() && pContainer->IsSprite() && pContainer->IsExpanded());
+    };
     BindCommand(
         ID_VIEW_FIT_STAGE, [this] { GetViewWnd()->FitStageInWindow(); },
-        [this] { return Enabled(HasScene() && !GetActiveDocObj()->IsDirectEditing()); });
+        [canFitScene] { return Enabled(canFitScene()); });
     BindCommand(
-        ID_VIEW_FIT_OBJECTS, [this] { GetViewWnd()->FitStageInWindow(); }, hasScene);
+        ID_VIEW_FIT_STAGE_BUTTON, [this] { GetViewWnd()->FitStageInWindow(); },
+        [canFitStage] { return Enabled(canFitStage()); });
+    BindCommand(
+        ID_VIEW_FIT_OBJECTS, [this] { GetViewWnd()->FitObjectsInWindow(); }, hasScene);
+    // The Layout panel's switch: the zoom follows the window when the panels around the stage move.
+    BindCommand(
+        ID_VIEW_AUTO_ZOOM,
+        [] {
+            SetOption(OPT_ADJUST_ZOOM_ON_LAYOUT_CHANGE,
+                      GetOption(OPT_ADJUST_ZOOM_ON_LAYOUT_CHANGE) != 0 ? 0 : 1);
+        },
+        [canFitStage] {
+            return SState{canFitStage(), GetOption(OPT_ADJUST_ZOOM_ON_LAYOUT_CHANGE) != 0, true};
+        });
+    BindCommand(
+        ID_VIEW_FIT_OBJECTS_BUTTON, [this] { GetViewWnd()->FitObjectsInWindow(); },
+        [canFitScene] { return Enabled(canFitScene()); });
 
     BindHelpCommands();
     BindLayoutCommands();

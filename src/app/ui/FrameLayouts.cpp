@@ -256,6 +256,12 @@ void CBrivoFrame::MarkLayoutChanged()
     }
 }
 
+void CBrivoFrame::ForgetLayoutFile()
+{
+    m_strLayoutPath.clear();
+    ClearLayoutChanged();
+}
+
 void CBrivoFrame::ClearLayoutChanged()
 {
     m_bLayoutChanged = false;

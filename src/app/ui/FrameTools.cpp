@@ -272,13 +272,44 @@ void CBrivoFrame::BindToolCommands()
         const CDocObj* pDoc = docObj();
         return m_pCurrentTool == p && !(pDoc && pDoc->IsPlaying());
     };
+    // A drawing tool needs a container that takes new objects; the selection, pan and zoom tools always
+    // serve, the motion-path tool everywhere but in the symbol editor.
+    auto canDraw = [this] { return m_pActiveDoc && m_pActiveDoc->CanEditCurrentContainer(); };
+    auto isEnabled = [docObj, canDraw](int nId)
+    {
+        CDocObj* pDoc = docObj();
+        switch (nId)
+        {
+        case kSelectToolCommand:
+        case kPanToolCommand:
+        case kZoomToolCommand:
+            return true;
+        case kMotionPathToolCommand:
+        {
+            const CBrivoObj* pOpen = pDoc ? pDoc->GetOpenTimelineContainer() : nullptr;
+            return !pOpen || !pOpen->IsSymbolEditor();
+        }
+        case kPenToolCommand:
+            return canDraw() || (pDoc && pDoc->CanReshapeSelection());
+        case kTextToolCommand:
+        {
+            // The symbol editor of a text edits that text.
+            const CBrivoObj* pOpen = pDoc ? pDoc->GetOpenTimelineContainer() : nullptr;
+            const CBrivoObj* pEdited =
+                pOpen && pOpen->IsSymbolEditorWithContent() ? pOpen->GetChildren().GetHead() : nullptr;
+            return canDraw() || (pEdited && pEdited->IsText());
+        }
+        default:
+            return canDraw();
+        }
+    };
     for (auto& [nId, pTool] : m_aTools)
     {
         CBrivoTool* p = pTool.get();
         BindCommand(
             nId, [this, p] { SetCurrentTool(p); },
-            [this, p, isCurrent] {
-                return SCommandState{HasScene(), isCurrent(p), true};
+            [p, nCommand = nId, isCurrent, isEnabled] {
+                return SCommandState{isEnabled(nCommand), isCurrent(p), true};
             });
     }
     // Transform, perspective, reshape and fill transform: the selection tool in that mode.
@@ -294,9 +325,11 @@ void CBrivoFrame::BindToolCommands()
                 // The Transform panel edits fills while the Fill Transform tool is current.
                 UpdatePanels();
             },
-            [this, pSelect, nId, docObj, isCurrent] {
-                return SCommandState{HasScene(), isCurrent(pSelect) && pSelect->IsModeChecked(docObj(), nId),
-                                     true};
+            [this, pSelect, nId, docObj, isCurrent]
+            {
+                // The plain selection tool always serves; its modes need a movie to act on.
+                return SCommandState{nId == kSelectToolCommand || HasScene(),
+                                     isCurrent(pSelect) && pSelect->IsModeChecked(docObj(), nId), true};
             });
     }
     // The letter of each auto shape chooses the auto-shape tool with that shape (wizard mode takes the

@@ -221,6 +221,7 @@ void Set(CBrivoFrame* pFrame, bool bOn)
         {
             pFrame->SendCommand(kPanTool);
         }
+        pFrame->ForgetLayoutFile();
         NotifyWizardModeChanged();
         return;
     }
@@ -237,6 +238,7 @@ void Set(CBrivoFrame* pFrame, bool bOn)
     {
         pFrame->ShowPanel(ID_VIEW_WIZARD_PANEL);
     }
+    pFrame->ForgetLayoutFile();
     NotifyWizardModeChanged();
 }
 

@@ -383,6 +383,35 @@ void CViewWnd::FitStageInWindow()
     ZoomToRect(tl.x, tl.y, br.x, br.y);
 }
 
+void CViewWnd::FitObjectsInWindow()
+{
+    // The symbol the user works in: its selected objects, or all of them when none is selected (then
+    // the selection ends above it, and the edited timeline is that symbol).
+    CBrivoDoc* pDocument = GetDocument();
+    CDocObj* pMovie = pDocument ? pDocument->GetDocObj() : nullptr;
+    CBrivoObj* pSymbol = pMovie ? pMovie->GetDeepestSelectedSymbol(false) : nullptr;
+    if (!pSymbol && pMovie)
+    {
+        pSymbol = pMovie->GetActiveTimelineContainer();
+    }
+    auto* pContainer = AsSymbol(pSymbol);
+    CDoubleRect rc;
+    if (pContainer && pContainer->HasChildren())
+    {
+        rc = pContainer->GetFirstSelectedChild()
+                 ? pContainer->GetSelectedChildrenBounds(0)
+                 : CSymbolObj::GetChildrenBounds(pContainer->GetChildren(), 0, false, false);
+    }
+    // Nothing to show (no objects, or none that is drawn): the stage instead.
+    if (rc.IsUnset())
+    {
+        FitStageInWindow();
+        return;
+    }
+    rc = pContainer->GetWorldMatrix(false).TransformRect(rc);
+    ZoomToRect(rc.GetLeft(), rc.GetTop(), rc.GetRight(), rc.GetBottom());
+}
+
 void CViewWnd::ApplyInitialZoom()
 {
     // Applied once the window has its final size: layouts settle after the events already queued.

@@ -91,6 +91,8 @@ public:
     void ZoomAroundCentre(double dZoom);
     void ZoomToRect(double dLeft, double dTop, double dRight, double dBottom);
     void FitStageInWindow();
+    // The selected objects of the symbol being edited, or all its objects when none is selected.
+    void FitObjectsInWindow();
     void ApplyInitialZoom();
     void RecentreAfterResize();
     // "Options"\"AdjustZoomOnLayoutChange": the model area the document last reported as visible is fitted

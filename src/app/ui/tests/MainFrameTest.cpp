@@ -107,7 +107,9 @@ const std::set<int> kAlwaysEnabled = {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_NEW_MOV
                                       33377, 33375, 33373, 33715, 33374, 33657, 33378, 33376, 33366, 33365,
                                       33371, 33368, 33367, 33269, 33528, 33370, 33369,
                                       // toolbars
-                                      9064, 9090, 9060, 9044, 9192, 9062, 33658, 33659, 33663, 33660, 33664};
+                                      9064, 9090, 9060, 9044, 9192, 9062, 33658, 33659, 33663, 33660, 33664,
+                                      // the selection, motion-path, hand and zoom tools
+                                      33070, 33062, 33388, 33407};
 
 class MainFrameTest : public BrivoAppTest
 {

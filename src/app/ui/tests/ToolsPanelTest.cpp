@@ -18,6 +18,7 @@
 #include "app/ui/FrameWizardMode.h"
 #include "document/CommandIds.h"
 #include "document/DocObj.h"
+#include "foundation/CachedOptions.h"
 #include "foundation/DrawingToolsMode.h"
 #include "model/timeline/SceneObj.h"
 #include "model/timeline/SpriteObj.h"
@@ -581,4 +582,160 @@ TEST_F(ToolsPanelTest, WizardModeUsesTheCompactLayoutUntilCloseWizard)
     EXPECT_FALSE(wizardmode::IsOn(Frame()));
     EXPECT_FALSE(m_pPanel->IsCompactLayout());
     EXPECT_FALSE(pTimeline->isHidden());
+}
+
+namespace
+{
+// The stage shows the model rectangle as a zoom straight to it does: at that zoom, centred.
+void ExpectZoomedTo(CViewWnd* pStage, const CDoubleRect& rc)
+{
+    const double dZoom = pStage->GetZoom();
+    const CDoublePoint centre =
+        pStage->GetViewMatrix()->InverseTransformPoint(pStage->GetClientCentreTwips());
+    pStage->ZoomTo100();
+    pStage->ZoomToRect(rc.GetLeft(), rc.GetTop(), rc.GetRight(), rc.GetBottom());
+    EXPECT_NEAR(dZoom, pStage->GetZoom(), 1e-9);
+    EXPECT_NEAR(centre.x, (rc.GetLeft() + rc.GetRight()) / 2, 20.0);
+    EXPECT_NEAR(centre.y, (rc.GetTop() + rc.GetBottom()) / 2, 20.0);
+}
+} // namespace
+
+// Fit Object(s) in Window and the panel's Fit Selected Objects button zoom the selected objects into the
+// window, every object when none is selected, and fit the stage when the scene is empty.
+TEST_F(ToolsPanelTest, FitObjectsZoomsToTheSelectionOrEveryObject)
+{
+    CDocObj* pMovie = Active()->GetDocObj();
+    auto* pScene = dynamic_cast<CSceneObj*>(pMovie->GetActiveTimelineContainer());
+    ASSERT_NE(pScene, nullptr);
+    CViewWnd* pStage = Frame()->GetViewWnd();
+    ASSERT_NE(pStage, nullptr);
+    ASSERT_GT(pStage->GetClientSizeTwips().x, 0.0);
+    ASSERT_TRUE(Frame()->SendCommand(ID_VIEW_FIT_STAGE));
+    const double dStageZoom = pStage->GetZoom();
+    const auto fitWith = [&](int nId)
+    {
+        pStage->ZoomTo100();
+        if (nId == ID_VIEW_FIT_OBJECTS_BUTTON)
+        {
+            Click(nId); // the Layout panel's button
+        }
+        else
+        {
+            EXPECT_TRUE(Frame()->SendCommand(nId));
+        }
+    };
+    const int aCommands[] = {ID_VIEW_FIT_OBJECTS, ID_VIEW_FIT_OBJECTS_BUTTON};
+    for (const int nId : aCommands)
+    {
+        SCOPED_TRACE(nId);
+        fitWith(nId);
+        EXPECT_DOUBLE_EQ(pStage->GetZoom(), dStageZoom);
+    }
+
+    CSymbolObj* pSmall = pScene->AddRectangleShape(400, 400, 800, 600, false, true);
+    CSymbolObj* pFar = pScene->AddRectangleShape(5000, 3000, 5600, 3400, false, true);
+    ASSERT_TRUE(pSmall && pFar);
+    pScene->SelectOnlyChild(pSmall);
+    bztest::SettleEvents();
+    m_pPanel->UpdateFromSelection();
+    const CDoubleRect rcSmall = pSmall->GetStageBounds(0, false, false);
+    for (const int nId : aCommands)
+    {
+        SCOPED_TRACE(nId);
+        fitWith(nId);
+        EXPECT_GT(pStage->GetZoom(), dStageZoom);
+        ExpectZoomedTo(pStage, rcSmall);
+    }
+
+    pScene->DeselectAll(true);
+    bztest::SettleEvents();
+    const CDoubleRect rcFar = pFar->GetStageBounds(0, false, false);
+    const CDoubleRect rcBoth(
+        std::min(rcSmall.GetLeft(), rcFar.GetLeft()), std::min(rcSmall.GetTop(), rcFar.GetTop()),
+        std::max(rcSmall.GetRight(), rcFar.GetRight()), std::max(rcSmall.GetBottom(), rcFar.GetBottom()));
+    for (const int nId : aCommands)
+    {
+        SCOPED_TRACE(nId);
+        fitWith(nId);
+        ExpectZoomedTo(pStage, rcBoth);
+    }
+}
+
+// The fit commands and the tools are enabled by what they can act on: in a movie clip opened in the
+// layout the stage's Fit Scene and the panel's Fit Selected Objects are not; in a container whose
+// objects are read-only no drawing tool is, while the selection, hand, zoom and motion-path tools are.
+TEST_F(ToolsPanelTest, FitCommandsAndToolsFollowTheEditedContainer)
+{
+    constexpr int kOpenInLayout = 33063;
+    CDocObj* pMovie = Active()->GetDocObj();
+    auto* pScene = dynamic_cast<CSceneObj*>(pMovie->GetActiveTimelineContainer());
+    ASSERT_NE(pScene, nullptr);
+    const auto enabled = [this](int nId) { return Frame()->GetCommandState(nId).bEnabled; };
+    const int aFits[] = {ID_VIEW_FIT_STAGE, ID_VIEW_FIT_STAGE_BUTTON, ID_VIEW_FIT_OBJECTS,
+                         ID_VIEW_FIT_OBJECTS_BUTTON};
+    const int aDrawingTools[] = {33202, 33205, 33203, 33206, 33196, 33191, 33194, 33043, 33192};
+    const int aFreeTools[] = {33070, 33388, 33407, 33062};
+    for (const int nId : aFits)
+    {
+        EXPECT_TRUE(enabled(nId)) << nId;
+    }
+    for (const int nId : aDrawingTools)
+    {
+        EXPECT_TRUE(enabled(nId)) << nId;
+    }
+
+    auto* pClip = new CSpriteObj(pScene, 0);
+    pScene->AddChildTail(pClip);
+    pClip->AddRectangleShape(0, 0, 200, 200, false, false);
+    pClip->SetExpanded(false, false);
+    pScene->SelectOnlyChild(pClip);
+    ASSERT_TRUE(Frame()->SendCommand(kOpenInLayout));
+    bztest::SettleEvents();
+    ASSERT_EQ(pMovie->GetActiveTimelineContainer(), pClip);
+    EXPECT_FALSE(enabled(ID_VIEW_FIT_STAGE));
+    EXPECT_FALSE(enabled(ID_VIEW_FIT_OBJECTS_BUTTON));
+    EXPECT_TRUE(enabled(ID_VIEW_FIT_STAGE_BUTTON));
+    EXPECT_TRUE(enabled(ID_VIEW_FIT_OBJECTS));
+    m_pPanel->UpdateFromSelection();
+    EXPECT_FALSE(m_pPanel->GetButton(ID_VIEW_FIT_OBJECTS_BUTTON)->isEnabled());
+    EXPECT_TRUE(m_pPanel->GetButton(ID_VIEW_FIT_STAGE_BUTTON)->isEnabled());
+    for (const int nId : aDrawingTools)
+    {
+        EXPECT_TRUE(enabled(nId)) << nId;
+    }
+
+    // The clip's objects read-only, new ones would go to the scene; with the scene's read-only too, to
+    // nowhere.
+    pClip->SetReadonlyChildren(true);
+    pScene->SetReadonlyChildren(true);
+    ASSERT_TRUE(pClip->AreChildrenReadonly());
+    for (const int nId : aDrawingTools)
+    {
+        EXPECT_FALSE(enabled(nId)) << nId;
+    }
+    for (const int nId : aFreeTools)
+    {
+        EXPECT_TRUE(enabled(nId)) << nId;
+    }
+    m_pPanel->UpdateFromSelection();
+    EXPECT_FALSE(m_pPanel->GetButton(kRectangle)->isEnabled());
+    EXPECT_TRUE(m_pPanel->GetButton(kSelect)->isEnabled());
+}
+
+// The panel's automatic-zoom button switches the option and shows it switched on.
+TEST_F(ToolsPanelTest, AutomaticZoomButtonSwitchesTheOption)
+{
+    constexpr int kAutoZoom = 33597;
+    SetOption(OPT_ADJUST_ZOOM_ON_LAYOUT_CHANGE, 0);
+    m_pPanel->UpdateFromSelection();
+    QToolButton* pButton = m_pPanel->GetButton(kAutoZoom);
+    ASSERT_TRUE(pButton->isEnabled());
+    EXPECT_FALSE(pButton->isChecked());
+    Click(kAutoZoom);
+    EXPECT_EQ(GetOption(OPT_ADJUST_ZOOM_ON_LAYOUT_CHANGE), 1);
+    EXPECT_TRUE(pButton->isChecked());
+    EXPECT_TRUE(Frame()->GetCommandState(kAutoZoom).bChecked);
+    Click(kAutoZoom);
+    EXPECT_EQ(GetOption(OPT_ADJUST_ZOOM_ON_LAYOUT_CHANGE), 0);
+    EXPECT_FALSE(pButton->isChecked());
 }

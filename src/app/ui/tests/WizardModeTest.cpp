@@ -253,3 +253,26 @@ TEST_F(WizardModeTest, EachWizardMenuItemHasALetterOfItsOwn)
     EXPECT_EQ(bar.size(), 4);
     EXPECT_GE(nMenus, 8);
 }
+
+// The arrangements the mode comes and goes with are no layout file's: after entering, and again after
+// leaving, no layout is the current one and none is marked changed, so that the Layouts menu checks no
+// entry and shows no "*".
+TEST_F(WizardModeTest, EnteringOrLeavingForgetsTheCurrentLayout)
+{
+    wizardmode::Set(Frame(), false);
+    bztest::SettleEvents();
+    const QString strLayout = Path("mine.lyt");
+    for (const bool bOn : {true, false})
+    {
+        SCOPED_TRACE(bOn);
+        ASSERT_TRUE(Frame()->SaveLayoutState(strLayout));
+        Frame()->MarkLayoutChanged();
+        ASSERT_EQ(Frame()->GetLayoutPath(), strLayout);
+        ASSERT_TRUE(Frame()->IsLayoutChanged());
+        wizardmode::Set(Frame(), bOn);
+        bztest::SettleEvents();
+        ASSERT_EQ(wizardmode::IsOn(Frame()), bOn);
+        EXPECT_TRUE(Frame()->GetLayoutPath().isEmpty());
+        EXPECT_FALSE(Frame()->IsLayoutChanged());
+    }
+}

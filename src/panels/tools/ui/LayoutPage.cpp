@@ -433,6 +433,10 @@ void CLayoutPage::OnToolButton(int nId)
     case ID_WINDOW_CLOSE_WIZARD:
         pFrame->CloseWizard();
         break;
+    case kFitSelectionCommand:
+    case kAutoZoomCommand:
+        pFrame->SendCommand(nId);
+        break;
     default:
         // The tool stays after drawing only when the drawing tools mode is off.
         pFrame->SetKeepTool(!IsDrawingToolsMode());
@@ -498,6 +502,16 @@ void CLayoutPage::UpdateButtons()
             pFrame ? pFrame->GetCommandState(tool.nCommand) : IPanelFrame::SCommandState();
         pButton->setEnabled(state.bEnabled);
         pButton->setChecked(state.bChecked);
+    }
+    // The view buttons follow their commands too: the automatic zoom is a switch.
+    for (const int nId : kViewButtons)
+    {
+        QToolButton* pButton = GetButton(nId);
+        const IPanelFrame::SCommandState state =
+            pFrame ? pFrame->GetCommandState(nId) : IPanelFrame::SCommandState();
+        pButton->setEnabled(state.bEnabled);
+        pButton->setCheckable(nId == kAutoZoomCommand);
+        pButton->setChecked(nId == kAutoZoomCommand && state.bChecked);
     }
     FollowAutoShapeKind();
 }
