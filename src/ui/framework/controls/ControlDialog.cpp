@@ -19,27 +19,43 @@ ControlDialog::ControlDialog(const QRect& rcScreen, QWidget* pParent, QWidget* p
 {
 }
 
+void PostClickTo(QWidget* pTarget, const QPoint& ptLocal, Qt::MouseButton nButton)
+{
+    if (!pTarget || nButton == Qt::NoButton)
+    {
+        return;
+    }
+    const QPointer<QWidget> pGuard(pTarget);
+    QMetaObject::invokeMethod(
+        pTarget,
+        [pGuard, ptLocal, nButton]
+        {
+            if (!pGuard || !pGuard->isVisible())
+            {
+                return;
+            }
+            QWidget* pTo = pGuard;
+            const QPointF ptGlobal = pTo->mapToGlobal(QPointF(ptLocal));
+            QMouseEvent press(QEvent::MouseButtonPress, QPointF(ptLocal), ptGlobal, nButton, nButton,
+                              Qt::NoModifier);
+            QCoreApplication::sendEvent(pTo, &press);
+            if (!pGuard)
+            {
+                return;
+            }
+            QMouseEvent release(QEvent::MouseButtonRelease, QPointF(ptLocal), ptGlobal, nButton, Qt::NoButton,
+                                Qt::NoModifier);
+            QCoreApplication::sendEvent(pTo, &release);
+        },
+        Qt::QueuedConnection);
+}
+
 ControlDialog::~ControlDialog()
 {
     // The click that closed the pop-up reaches its target now that the pop-up is gone.
-    if (m_pDeferredTarget && m_nDeferredButton != Qt::NoButton)
+    if (m_pDeferredTarget)
     {
-        QWidget* pTarget = m_pDeferredTarget;
-        const QPoint pt = m_ptDeferred;
-        const Qt::MouseButton nButton = m_nDeferredButton;
-        QMetaObject::invokeMethod(
-            pTarget,
-            [pTarget, pt, nButton]
-            {
-                const QPointF ptGlobal = pTarget->mapToGlobal(QPointF(pt));
-                QMouseEvent press(QEvent::MouseButtonPress, QPointF(pt), ptGlobal, nButton, nButton,
-                                  Qt::NoModifier);
-                QCoreApplication::sendEvent(pTarget, &press);
-                QMouseEvent release(QEvent::MouseButtonRelease, QPointF(pt), ptGlobal, nButton, Qt::NoButton,
-                                    Qt::NoModifier);
-                QCoreApplication::sendEvent(pTarget, &release);
-            },
-            Qt::QueuedConnection);
+        PostClickTo(m_pDeferredTarget, m_ptDeferred, m_nDeferredButton);
     }
 }
 

@@ -7,6 +7,10 @@
 class QLineEdit;
 class QPlainTextEdit;
 
+// Clicks (presses and releases) the button at the window's point once the events already queued are
+// handled: a pop-up that closed on a click outside passes that click on this way, after it is gone.
+void PostClickTo(QWidget* pTarget, const QPoint& ptLocal, Qt::MouseButton nButton);
+
 // A borderless pop-up that hosts one editing control exactly over a field of another window: Escape
 // cancels; Enter, Tab or a click elsewhere accepts, and a click on another control of the owner reaches
 // that control after the pop-up is gone.

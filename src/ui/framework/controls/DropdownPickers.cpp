@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "ui/framework/controls/ControlDialog.h"
 #include "ui/framework/controls/MemDC.h"
 #include "ui/framework/controls/XStyle.h"
 #include "ui/framework/dialogs/ControlId.h"
@@ -51,6 +52,8 @@ DropdownButtonDlg::DropdownButtonDlg(int nTemplateId, QWidget* pParent)
 {
     // A pop-up: a click outside closes it and goes on to the window clicked.
     setWindowFlags(Qt::Popup);
+    // The click that closes the pop-up is passed on by the pop-up itself, once.
+    setAttribute(Qt::WA_NoMouseReplay);
     PlaceUnderAnchorWindow(true);
 }
 
@@ -87,6 +90,19 @@ void DropdownButtonDlg::mousePressEvent(QMouseEvent* pEvent)
     if (rect().contains(pEvent->position().toPoint()))
     {
         m_bArmed = true;
+    }
+    else if (pEvent->button() == Qt::LeftButton)
+    {
+        // A click outside closes the pop-up and still reaches the window clicked, unless that is the
+        // button that opened it: a second click there just closes the pop-up.
+        const QPoint ptScreen = pEvent->globalPosition().toPoint();
+        QWidget* pTarget = QApplication::widgetAt(ptScreen);
+        reject();
+        if (pTarget && pTarget->window() != this && pTarget != parentWidget())
+        {
+            PostClickTo(pTarget, pTarget->mapFromGlobal(ptScreen), Qt::LeftButton);
+        }
+        return;
     }
     CXDialog::mousePressEvent(pEvent);
 }

@@ -213,7 +213,9 @@ void CXListCtrl::EditCell(int nRow, int nColumn, Qt::KeyboardModifiers keys, con
 
     // No highlight under the editor.
     clearSelection();
-    if (!CanEditCell(nRow, nColumn))
+    // A column the list does not show has no cell to edit: an editor there would have no room and would
+    // swallow what is typed.
+    if (!CanEditCell(nRow, nColumn) || !HasCell(nRow, nColumn))
     {
         SelectItem(nRow);
         return;
@@ -292,6 +294,11 @@ void CXListCtrl::EditCell(int nRow, int nColumn, Qt::KeyboardModifiers keys, con
                             Qt::NoButton, keys);
         QApplication::sendEvent(m_pEdit, &press);
         QApplication::sendEvent(m_pEdit, &release);
+    }
+    else if (pPoint && m_pCombo)
+    {
+        // The click lands in the drop-down list as well, which drops its list.
+        m_pCombo->showPopup();
     }
     if (m_pEdit)
     {
@@ -373,9 +380,14 @@ void CXListCtrl::EndInPlaceEdit()
     PostSignal(&CXListCtrl::ItemChange);
 }
 
+bool CXListCtrl::HasCell(int nRow, int nColumn) const
+{
+    return nRow >= 0 && nRow < GetItemCount() && nColumn >= 0 && nColumn < columnCount();
+}
+
 bool CXListCtrl::IsCellEditable(int nRow, int nColumn) const
 {
-    return IsEditBoxCell(nRow, nColumn) || IsComboCell(nRow, nColumn);
+    return HasCell(nRow, nColumn) && (IsEditBoxCell(nRow, nColumn) || IsComboCell(nRow, nColumn));
 }
 
 void CXListCtrl::EditCellByIndex(int nStep)

@@ -94,6 +94,8 @@ protected:
 private:
     bool HandleKey(QObject* pTarget, QKeyEvent* e);
     void EnsureCellVisible(int nRow, int nColumn);
+    // The list shows a cell at the row and column.
+    bool HasCell(int nRow, int nColumn) const;
     bool IsCellEditable(int nRow, int nColumn) const;
     void EditCellByIndex(int nStep);
     void EditCellVertically(int nStep);

@@ -4,6 +4,7 @@
 #include "ui/framework/controls/DropdownPickers.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -79,6 +80,41 @@ TEST(DropdownPickers, PressInsideThenReleaseOutsideCancels)
     SendMouse(&dlg, QEvent::MouseButtonRelease, QPoint(200, 3), Qt::LeftButton, Qt::NoButton);
     EXPECT_EQ(dlg.result(), int(QDialog::Rejected));
     EXPECT_EQ(dlg.GetValue(), 3);
+}
+
+TEST(DropdownPickers, AClickOutsideClosesThePickerAndStillReachesTheWindowClicked)
+{
+    QWidget window;
+    window.resize(400, 300);
+    auto* pAnchor = new QPushButton(QStringLiteral("Align"), &window);
+    pAnchor->setGeometry(10, 10, 60, 24);
+    auto* pOther = new QPushButton(QStringLiteral("Bold"), &window);
+    pOther->setGeometry(300, 10, 60, 24);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QSignalSpy otherClicks(pOther, &QPushButton::clicked);
+    QSignalSpy anchorClicks(pAnchor, &QPushButton::clicked);
+
+    // A press outside the picker, over another button of the window, and one over the opening button.
+    for (QPushButton* pTarget : {pOther, pAnchor})
+    {
+        CJustifyDlg dlg(false, false, pAnchor);
+        dlg.SetValue(1);
+        dlg.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+        const QPoint ptScreen = pTarget->mapToGlobal(pTarget->rect().center());
+        ASSERT_FALSE(dlg.geometry().contains(ptScreen));
+        SendMouse(&dlg, QEvent::MouseButtonPress, dlg.mapFromGlobal(ptScreen));
+        EXPECT_EQ(dlg.result(), int(QDialog::Rejected));
+        EXPECT_FALSE(dlg.isVisible());
+        EXPECT_EQ(dlg.GetValue(), 1);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+        QCoreApplication::processEvents();
+    }
+    // The other button got the click once the picker was gone; the opening button got none, so that a
+    // second click on it closes its picker rather than opening it again.
+    EXPECT_EQ(otherClicks.size(), 1);
+    EXPECT_EQ(anchorClicks.size(), 0);
 }
 
 TEST(DropdownPickers, LibraryFillButtonFollowsItsState)

@@ -1,5 +1,6 @@
 #include "ui/framework/controls/XListCtrl.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -81,6 +82,17 @@ TEST(CXListCtrl, TheDropDownCellSelectsItsTextAndWritesThePickedEntry)
     list.GetComboBox()->setCurrentIndex(2);
     Q_EMIT list.GetComboBox()->activated(2);
     EXPECT_EQ(list.GetItemText(0, 1), QStringLiteral("Boolean"));
+    // Opened from the keyboard, the list stays closed.
+    EXPECT_FALSE(list.GetComboBox()->view()->isVisible());
+
+    // A click on a drop-down cell lands in it: its list drops at once.
+    list.EndInPlaceEdit();
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, CellCentre(list, 1, 1));
+    ASSERT_NE(list.GetComboBox(), nullptr);
+    EXPECT_EQ(list.GetEditRow(), 1);
+    EXPECT_TRUE(list.GetComboBox()->view()->isVisible());
+    list.GetComboBox()->hidePopup();
+    EXPECT_EQ(list.GetItemText(1, 1), QStringLiteral("Number"));
 }
 
 TEST(CXListCtrl, TabAndArrowsWalkTheEditableCellsAndWrap)
@@ -172,4 +184,61 @@ TEST(CXListCtrl, AClickElsewhereInTheProgramKeepsTheTypedText)
     QTest::mouseClick(pOther, Qt::LeftButton);
     EXPECT_FALSE(pList->IsEditing());
     EXPECT_EQ(pList->GetItemText(0, 0), QStringLiteral("typed"));
+}
+
+TEST(CXListCtrl, ALastEditColumnBeyondTheShownColumnsOpensNoEditorThere)
+{
+    // Two columns, every cell an edit box, but navigation counts three columns a row (as the known
+    // passwords list does): Tab must never stop on the column that is not there.
+    class CWideList : public CXListCtrl
+    {
+    public:
+        CWideList()
+        {
+            setColumnCount(2);
+            for (int i = 0; i < 2; ++i)
+            {
+                InsertItem(i, QStringLiteral("name%1").arg(i));
+                SetItemText(i, 1, QStringLiteral("note%1").arg(i));
+            }
+            resize(360, 200);
+        }
+        int GetLastEditColumn() const override { return 2; }
+        bool IsEditBoxCell(int, int) const override { return true; }
+        bool IsComboCell(int, int) const override { return false; }
+        void FillCellCombo(int, int, QComboBox*) override {}
+    };
+    CWideList list;
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+
+    list.EditCell(0, 2);
+    EXPECT_FALSE(list.IsEditing());
+
+    struct SStep
+    {
+        Qt::KeyboardModifiers keys;
+        int nRow, nColumn;
+    };
+    // From the second column of the first row, forwards through the rows and wrapping, then back.
+    const SStep aSteps[] = {{{}, 1, 0},
+                            {{}, 1, 1},
+                            {{}, 0, 0},
+                            {Qt::ShiftModifier, 1, 1},
+                            {Qt::ShiftModifier, 1, 0},
+                            {Qt::ShiftModifier, 0, 1}};
+    list.EditCell(0, 1);
+    for (const SStep& step : aSteps)
+    {
+        ASSERT_NE(list.GetEditBox(), nullptr);
+        QTest::keyClick(list.GetEditBox(), Qt::Key_Tab, step.keys);
+        ASSERT_TRUE(list.IsEditing());
+        EXPECT_EQ(list.GetEditRow(), step.nRow);
+        EXPECT_EQ(list.GetEditColumn(), step.nColumn);
+        // The editor shows over its cell, so what is typed can be seen.
+        EXPECT_GT(list.GetEditBox()->width(), 0);
+    }
+    QTest::keyClicks(list.GetEditBox(), QStringLiteral("typed"));
+    list.FinishInPlaceEdit();
+    EXPECT_EQ(list.GetItemText(0, 1), QStringLiteral("typed"));
 }
