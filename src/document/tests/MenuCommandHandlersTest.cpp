@@ -3,6 +3,7 @@
 #include "CommandTestSupport.h"
 #include "document/undo/StateList.h"
 #include "foundation/DoubleRect.h"
+#include "model/ModelServices.h"
 #include "model/MovieSettings.h"
 #include "model/symbol/SymbolObj.h"
 #include "model/timeline/SceneObj.h"
@@ -22,6 +23,9 @@ enum : int
     kReferenceTopLeft = 33113,
     kToggleHide = 33470,
     kHideAllExcept = 33056,
+    kLock = 33058,
+    kLockAllExcept = 33059,
+    kOutlinesOnly = 33427,
     kSnapToGrid = 33384,
     kClearAllGuides = 33164
 };
@@ -118,6 +122,45 @@ TEST(MenuCommandHandlers, HideAllExceptAndTheHideToggle)
     EXPECT_TRUE(m.app.RunMenuCommand(kToggleHide));
     EXPECT_TRUE(m.Find(N(u"a"))->GetHideInLayout());
     EXPECT_TRUE(m.Find(N(u"b"))->GetHideInLayout());
+}
+
+// The outline's rows show the layout flags, so every object a Modify > Editing command changes is
+// named to the trees, whichever of the commands changed it.
+TEST(MenuCommandHandlers, LayoutFlagCommandsRefreshTheObjectsRows)
+{
+    struct CRecordingTrees : IOutlineTrees
+    {
+        void UpdateObjectInAllTrees(CBrivoObj* p) override { a.append(p->GetName()); }
+        QStringList a;
+    } trees;
+    IOutlineTrees* pOld = SetOutlineTrees(&trees);
+    SHandlerMovie m;
+    const struct
+    {
+        int nId;
+        QStringList aSelected, aRefreshed;
+    } aCases[] = {
+        {kLock, {N(u"a")}, {N(u"a")}},
+        {kToggleHide, {N(u"a"), N(u"b")}, {N(u"a"), N(u"b")}},
+        {kOutlinesOnly, {N(u"b")}, {N(u"b")}},
+        // All Except names the objects whose flag it changed: a stays hidden, b is shown.
+        {kHideAllExcept, {N(u"b")}, {N(u"b")}},
+        {kLockAllExcept, {N(u"a")}, {N(u"a"), N(u"b")}},
+    };
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.nId);
+        m.pScene->DeselectAll(false);
+        for (const QString& str : c.aSelected)
+        {
+            m.pScene->AddToSelection(m.Find(str), false);
+        }
+        trees.a.clear();
+        EXPECT_TRUE(m.app.RunMenuCommand(c.nId));
+        trees.a.sort();
+        EXPECT_EQ(trees.a, c.aRefreshed);
+    }
+    SetOutlineTrees(pOld);
 }
 
 TEST(MenuCommandHandlers, SnapSwitchesAndClearAllGuides)
