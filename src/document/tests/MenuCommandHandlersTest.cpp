@@ -163,6 +163,31 @@ TEST(MenuCommandHandlers, LayoutFlagCommandsRefreshTheObjectsRows)
     SetOutlineTrees(pOld);
 }
 
+// The Guides panel shows every switch of the View menu's Show and Snap to submenus and Lock Guides:
+// each switch reloads the panels once its command ends, those that leave the stage as it is too.
+TEST(MenuCommandHandlers, GridAndGuideSwitchesReloadThePanels)
+{
+    struct CPanelFrame : IDocumentFrame
+    {
+        CPanelFrame() { m_pPrevious = SetDocumentFrame(this); }
+        ~CPanelFrame() override { SetDocumentFrame(m_pPrevious); }
+        void RefreshAllPanels(CBrivoDoc*) override { ++m_nRefreshed; }
+        IDocumentFrame* m_pPrevious = nullptr;
+        int m_nRefreshed = 0;
+    } frame;
+    SHandlerMovie m;
+    for (int nId :
+         {33383, 33432, 33384, 33433, 33386, 33434, 33385, 33435, 33166, 33441, 33167, 33442, 33165, 33443})
+    {
+        SCOPED_TRACE(nId);
+        const bool bBefore = m.app.UpdateMenuCommand(nId).bChecked;
+        frame.m_nRefreshed = 0;
+        EXPECT_TRUE(m.app.RunMenuCommand(nId));
+        EXPECT_NE(m.app.UpdateMenuCommand(nId).bChecked, bBefore);
+        EXPECT_GE(frame.m_nRefreshed, 1);
+    }
+}
+
 TEST(MenuCommandHandlers, SnapSwitchesAndClearAllGuides)
 {
     SHandlerMovie m;
