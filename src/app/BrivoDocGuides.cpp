@@ -68,6 +68,8 @@ void CBrivoDoc::HandleGuideCommand(int nId, bool bRun, SCommandUi& ui)
                 pDoc->OnModified();
                 InvalidateStage();
             }
+            // The Guides panel shows the switches: it reloads whichever switch changed.
+            RefreshPanels();
         }
         return;
     }

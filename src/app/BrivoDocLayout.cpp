@@ -10,6 +10,7 @@
 #include "document/commands/StringIds.h"
 #include "foundation/StringTable.h"
 #include "model/DocUpdateScope.h"
+#include "model/ModelServices.h"
 #include "model/button/ButtonObj.h"
 #include "model/symbol/SymbolObj.h"
 
@@ -61,6 +62,13 @@ std::vector<CSymbolObj*> DrawableSelection(CSymbolObj* pContainer)
     return a;
 }
 
+// After a flag changed: the stage redraws the object and the trees' rows show the new flags.
+void ShowFlagChange(CBrivoObj* p)
+{
+    p->Invalidate();
+    OutlineTrees().UpdateObjectInAllTrees(p);
+}
+
 // The button a selected object belongs to: itself or the button above it.
 CButtonObj* ButtonOf(CBrivoObj* p)
 {
@@ -103,7 +111,7 @@ void CBrivoDoc::HandleLayoutCommand(int nId, bool bRun, SCommandUi& ui)
             if ((p->*f.pfnGet)() == bFrom)
             {
                 (p->*f.pfnSet)(!bFrom);
-                p->Invalidate();
+                ShowFlagChange(p);
             }
         }
     };
@@ -124,7 +132,12 @@ void CBrivoDoc::HandleLayoutCommand(int nId, bool bRun, SCommandUi& ui)
                                            false, 0);
                 bAnnounced = true;
             }
-            (p->*f.pfnSet)(!pContainer->IsChildSelected(p));
+            const bool bOn = !pContainer->IsChildSelected(p);
+            if ((p->*f.pfnGet)() != bOn)
+            {
+                (p->*f.pfnSet)(bOn);
+                OutlineTrees().UpdateObjectInAllTrees(p);
+            }
         }
         pContainer->Invalidate();
     };
@@ -172,7 +185,7 @@ void CBrivoDoc::HandleLayoutCommand(int nId, bool bRun, SCommandUi& ui)
             for (CSymbolObj* p : aDrawable)
             {
                 p->SetOutlinesOnly(!bAll);
-                p->Invalidate();
+                ShowFlagChange(p);
             }
         };
         break;
@@ -202,7 +215,7 @@ void CBrivoDoc::HandleLayoutCommand(int nId, bool bRun, SCommandUi& ui)
             for (CButtonObj* b : aButtons)
             {
                 b->SetShowAllStates(!bAll);
-                b->Invalidate();
+                ShowFlagChange(b);
             }
         };
         break;

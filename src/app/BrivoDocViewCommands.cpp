@@ -4,6 +4,7 @@
 #include "BrivoDoc.h"
 #include "BrivoDocCommands.h"
 #include "document/DocObj.h"
+#include "document/DocumentServices.h"
 #include "document/commands/StringIds.h"
 #include "foundation/StringTable.h"
 #include "model/GuideLine.h"
@@ -106,6 +107,9 @@ void InsertGuide(CBrivoDoc& doc, CDocObj* pDoc, bool bHorizontal, double dTwips,
     }
     doc.InvalidateStage();
     doccommands::EndPanelLock(doc);
+    // The command's edit batch holds the stage's redraw back until it ends, after the dialog: the
+    // stage is drawn now, so that the guide shows while the dialog is open.
+    StagePreview().RedrawStageNow(pDoc);
     const bool bOk = view.RunGuideDialog(&doc, dialog);
     RemoveProvisionalGuide(pDoc, nBefore, bProvisionalGlobal);
     if (bOk)

@@ -362,7 +362,13 @@ void CBrivoFrame::BindToolCommands()
     for (const int nId : {kRulersCommand, kRulersButton})
     {
         BindCommand(
-            nId, [this] { GetViewWnd()->SetShowRulers(!GetViewWnd()->AreRulersShown()); },
+            nId,
+            [this]
+            {
+                GetViewWnd()->SetShowRulers(!GetViewWnd()->AreRulersShown());
+                // The Guides panel's Ruler switch follows.
+                RefreshAllPanels(m_pActiveDoc);
+            },
             [this] {
                 return SCommandState{HasScene() && GetViewWnd(),
                                      GetViewWnd() && GetViewWnd()->AreRulersShown(), true};

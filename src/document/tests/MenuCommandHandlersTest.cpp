@@ -8,6 +8,7 @@
 #include "foundation/Matrix3.h"
 #include "foundation/StringTable.h"
 #include "model/EffectObj.h"
+#include "model/ModelServices.h"
 #include "model/MovieSettings.h"
 #include "model/symbol/SymbolObj.h"
 #include "model/timeline/SceneObj.h"
@@ -29,6 +30,9 @@ enum : int
     kReferenceTopLeft = 33113,
     kToggleHide = 33470,
     kHideAllExcept = 33056,
+    kLock = 33058,
+    kLockAllExcept = 33059,
+    kOutlinesOnly = 33427,
     kSnapToGrid = 33384,
     kClearAllGuides = 33164
 };
@@ -169,6 +173,70 @@ TEST(MenuCommandHandlers, HideAllExceptAndTheHideToggle)
     EXPECT_TRUE(m.app.RunMenuCommand(kToggleHide));
     EXPECT_TRUE(m.Find(N(u"a"))->GetHideInLayout());
     EXPECT_TRUE(m.Find(N(u"b"))->GetHideInLayout());
+}
+
+// The outline's rows show the layout flags, so every object a Modify > Editing command changes is
+// named to the trees, whichever of the commands changed it.
+TEST(MenuCommandHandlers, LayoutFlagCommandsRefreshTheObjectsRows)
+{
+    struct CRecordingTrees : IOutlineTrees
+    {
+        void UpdateObjectInAllTrees(CBrivoObj* p) override { a.append(p->GetName()); }
+        QStringList a;
+    } trees;
+    IOutlineTrees* pOld = SetOutlineTrees(&trees);
+    SHandlerMovie m;
+    const struct
+    {
+        int nId;
+        QStringList aSelected, aRefreshed;
+    } aCases[] = {
+        {kLock, {N(u"a")}, {N(u"a")}},
+        {kToggleHide, {N(u"a"), N(u"b")}, {N(u"a"), N(u"b")}},
+        {kOutlinesOnly, {N(u"b")}, {N(u"b")}},
+        // All Except names the objects whose flag it changed: a stays hidden, b is shown.
+        {kHideAllExcept, {N(u"b")}, {N(u"b")}},
+        {kLockAllExcept, {N(u"a")}, {N(u"a"), N(u"b")}},
+    };
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.nId);
+        m.pScene->DeselectAll(false);
+        for (const QString& str : c.aSelected)
+        {
+            m.pScene->AddToSelection(m.Find(str), false);
+        }
+        trees.a.clear();
+        EXPECT_TRUE(m.app.RunMenuCommand(c.nId));
+        trees.a.sort();
+        EXPECT_EQ(trees.a, c.aRefreshed);
+    }
+    SetOutlineTrees(pOld);
+}
+
+// The Guides panel shows every switch of the View menu's Show and Snap to submenus and Lock Guides:
+// each switch reloads the panels once its command ends, those that leave the stage as it is too.
+TEST(MenuCommandHandlers, GridAndGuideSwitchesReloadThePanels)
+{
+    struct CPanelFrame : IDocumentFrame
+    {
+        CPanelFrame() { m_pPrevious = SetDocumentFrame(this); }
+        ~CPanelFrame() override { SetDocumentFrame(m_pPrevious); }
+        void RefreshAllPanels(CBrivoDoc*) override { ++m_nRefreshed; }
+        IDocumentFrame* m_pPrevious = nullptr;
+        int m_nRefreshed = 0;
+    } frame;
+    SHandlerMovie m;
+    for (int nId :
+         {33383, 33432, 33384, 33433, 33386, 33434, 33385, 33435, 33166, 33441, 33167, 33442, 33165, 33443})
+    {
+        SCOPED_TRACE(nId);
+        const bool bBefore = m.app.UpdateMenuCommand(nId).bChecked;
+        frame.m_nRefreshed = 0;
+        EXPECT_TRUE(m.app.RunMenuCommand(nId));
+        EXPECT_NE(m.app.UpdateMenuCommand(nId).bChecked, bBefore);
+        EXPECT_GE(frame.m_nRefreshed, 1);
+    }
 }
 
 TEST(MenuCommandHandlers, SnapSwitchesAndClearAllGuides)

@@ -7,6 +7,7 @@
 #include "ClipsCommandSupport.h"
 #include "app/BrivoDoc.h"
 #include "app/BrivoDocViewCommands.h"
+#include "document/DocumentServices.h"
 #include "model/GuideLine.h"
 #include "stage/GroupTransform.h"
 
@@ -19,6 +20,19 @@ enum : int
     kEditGuide = 33627,
     kInsertHorizontalHere = 33628,
     kInsertVerticalHere = 33629
+};
+
+// The stage window, drawn at once: how many guides the movie had when it was last drawn.
+struct CRecordingStage : IStagePreview
+{
+    CRecordingStage() { m_pPrevious = SetStagePreview(this); }
+    ~CRecordingStage() override { SetStagePreview(m_pPrevious); }
+    void RedrawStageNow(CDocObj* pDoc) override
+    {
+        m_nGuidesDrawn = pDoc->GetGuideCount(true) + pDoc->GetGuideCount(false);
+    }
+    IStagePreview* m_pPrevious = nullptr;
+    int m_nGuidesDrawn = -1;
 };
 
 // A stage window whose Edit Guide dialog answers as told and notes what it was shown.
@@ -42,6 +56,7 @@ struct CFakeGuideView : IGuideCommandView
     {
         m_aShown.push_back(dialog);
         m_nGuidesWhileOpen = m_pDoc ? m_pDoc->GetGuideCount(true) + m_pDoc->GetGuideCount(false) : 0;
+        m_nGuidesDrawnWhileOpen = m_pStage ? m_pStage->m_nGuidesDrawn : -1;
         if (m_bOk)
         {
             dialog.dPosition = m_dAnswer;
@@ -62,6 +77,8 @@ struct CFakeGuideView : IGuideCommandView
     bool m_bAnswerAcross = true;
     std::vector<SGuideDialog> m_aShown;
     int m_nGuidesWhileOpen = 0;
+    CRecordingStage* m_pStage = nullptr;
+    int m_nGuidesDrawnWhileOpen = -1; // as the stage was last drawn
 };
 
 struct SGuideMovie : SClipsMovie
@@ -69,9 +86,11 @@ struct SGuideMovie : SClipsMovie
     SGuideMovie()
     {
         view.m_pDoc = pDoc;
+        view.m_pStage = &stage;
         pDoc->SelectOnlyChild(pScene);
     }
     int Guides(bool bGlobal) { return pDoc->GetGuideCount(bGlobal); }
+    CRecordingStage stage;
     CFakeGuideView view;
 };
 } // namespace
@@ -134,6 +153,8 @@ TEST(GuideViewCommands, InsertProposesThePositionAndAddsOneStepOnOk)
         EXPECT_EQ(m.view.m_aShown[0].bAtPointer, c.bAtPointer);
         EXPECT_FALSE(m.view.m_aShown[0].bExisting);
         EXPECT_EQ(m.view.m_nGuidesWhileOpen, 1);
+        // The stage was drawn with the provisional guide before the dialog opened.
+        EXPECT_EQ(m.view.m_nGuidesDrawnWhileOpen, 1);
     }
 }
 
@@ -147,6 +168,7 @@ TEST(GuideViewCommands, CancellingAnInsertLeavesNoGuideAndNoStep)
         EXPECT_TRUE(
             RunCommandWithUndo(m.app, [&] { EXPECT_TRUE(m.app.RunMenuCommand(kInsertHorizontal)); }, {}));
         EXPECT_EQ(m.view.m_nGuidesWhileOpen, 1);
+        EXPECT_EQ(m.view.m_nGuidesDrawnWhileOpen, 1);
         EXPECT_EQ(m.Guides(true) + m.Guides(false), 0);
     }
 }

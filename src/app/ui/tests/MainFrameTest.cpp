@@ -17,6 +17,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,7 @@
 #include "foundation/LoadFailObjs.h"
 #include "model/symbol/SymbolObj.h"
 #include "panels/base/ui/TextPropPage.h"
+#include "panels/placement/ui/GuidePage.h"
 #include "panels/timeline/ui/TimelineCtrl.h"
 #include "script/statements/editor/ui/ScriptEditCtrl.h"
 #include "script/statements/panel/ui/ActionPage.h"
@@ -849,6 +851,24 @@ TEST_F(MainFrameTest, ControlMenuPlaysTheMovieInTheStageWindowAndViewShowsRulers
     ASSERT_TRUE(pFrame->SendCommand(33431));
     EXPECT_EQ(pView->AreRulersShown(), bShown);
     EXPECT_EQ(pFrame->GetCommandState(33391).bChecked, bShown);
+
+    // The Guides panel's switches follow the commands: the rulers', and the movie's Snap to Grid and
+    // Lock Guides, which leave the stage as it is.
+    ASSERT_TRUE(pFrame->SendCommand(33371)); // Window > Guides
+    auto* pGuides = dynamic_cast<CGuidePage*>(pFrame->GetPanel(33371));
+    ASSERT_NE(pGuides, nullptr);
+    pGuides->InitPanel();
+    pGuides->UpdateFromSelection();
+    for (int nId : {33391, 33384, 33165})
+    {
+        SCOPED_TRACE(nId);
+        QToolButton* pToggle = pGuides->GetToggle(nId);
+        ASSERT_NE(pToggle, nullptr);
+        EXPECT_EQ(pToggle->isChecked(), pFrame->GetCommandState(nId).bChecked);
+        ASSERT_TRUE(pFrame->SendCommand(nId));
+        bztest::SettleEvents();
+        EXPECT_EQ(pToggle->isChecked(), pFrame->GetCommandState(nId).bChecked);
+    }
 }
 
 // The Script panel has a second command that toggles it, and one that only shows it.
