@@ -112,6 +112,12 @@ Qt::CursorShape CursorShapeOf(int nResourceId)
     }
 }
 
+// Channel by channel, half-way between two colours (rounded down).
+QColor AverageColor(const QColor& a, const QColor& b)
+{
+    return QColor((a.red() + b.red()) / 2, (a.green() + b.green()) / 2, (a.blue() + b.blue()) / 2);
+}
+
 QColor ColorFromRef(uint32_t nColorRef)
 {
     return QColor(int(nColorRef & 0xFF), int((nColorRef >> 8) & 0xFF), int((nColorRef >> 16) & 0xFF));
@@ -939,9 +945,31 @@ void CViewWnd::DrawGrid(QPainter& p, const CMatrix3& m)
         return QPoint(RoundToInt(q.x / 20), RoundToInt(q.y / 20));
     };
     const CDoublePoint tl = GetStageTopLeft(), br = GetStageBottomRight();
+    const CDoublePoint scales = m.GetScales();
+    if (s.m_bSnapToPixels && scales.x >= 4.0 - 1e-9)
+    {
+        // Snapping to pixels close up: every pixel of the movie is outlined, under the grid, in a colour
+        // between the grid's and the movie background's. Only the lines within the client area are drawn.
+        const CDoublePoint a = m.InverseTransformPoint(CDoublePoint(0, 0));
+        const CDoublePoint b = m.InverseTransformPoint(GetClientSizeTwips());
+        const double dLeft = std::max(tl.x, std::floor(std::min(a.x, b.x) / 20) * 20);
+        const double dRight = std::min(br.x, std::ceil(std::max(a.x, b.x) / 20) * 20);
+        const double dTop = std::max(tl.y, std::floor(std::min(a.y, b.y) / 20) * 20);
+        const double dBottom = std::min(br.y, std::ceil(std::max(a.y, b.y) / 20) * 20);
+        p.setPen(QPen(
+            AverageColor(ColorFromArgb(s.m_clrGrid.GetArgb()), ColorFromArgb(s.m_clrBackground.GetArgb())),
+            0));
+        for (double x = dLeft; x <= dRight; x += 20)
+        {
+            p.drawLine(toPixel(x, tl.y), toPixel(x, br.y));
+        }
+        for (double y = dTop; y <= dBottom; y += 20)
+        {
+            p.drawLine(toPixel(tl.x, y), toPixel(br.x, y));
+        }
+    }
     // Grid lines over the stage, left out when they would lie closer than 4 pixels.
     const CDoublePoint spacing(s.m_gridSpacing.x * 20.0, s.m_gridSpacing.y * 20.0);
-    const CDoublePoint scales = m.GetScales();
     if (spacing.x * scales.x >= 80 && spacing.y * scales.y >= 80)
     {
         p.setPen(QPen(ColorFromArgb(s.m_clrGrid.GetArgb()), 0, Qt::DotLine));
@@ -980,7 +1008,9 @@ void CViewWnd::DrawGridAndGuides(QPainter& p)
     {
         return;
     }
-    p.setPen(QPen(ColorFromArgb(s.m_clrGuide.GetArgb()), 0));
+    // Guides are drawn half-way between their colour and the movie background's.
+    p.setPen(QPen(
+        AverageColor(ColorFromArgb(s.m_clrGuide.GetArgb()), ColorFromArgb(s.m_clrBackground.GetArgb())), 0));
     for (bool bGlobal : {true, false})
     {
         for (int i = 0; i < pDocObj->GetGuideCount(bGlobal); ++i)

@@ -279,3 +279,46 @@ TEST_F(ViewWndTest, AdjustZoomOnLayoutChangeFitsTheSameAreaIntoTheNewSize)
     resizeTo(300, 300);
     EXPECT_DOUBLE_EQ(m_pView->GetZoom(), dZoom);
 }
+
+TEST_F(ViewWndTest, GuidesAreDrawnHalfWayToTheMovieBackground)
+{
+    CDocObj* pMovie = m_doc.GetDocObj();
+    pMovie->EditSettings().m_clrGuide = CColor(0xF0, 0x20, 0x81, 255);
+    pMovie->EditSettings().m_bShowGuides = true;
+    pMovie->AddGuide(true, 100 * 20.0, false, true);
+    m_pView->ZoomTo100();
+    const QImage image = Grab();
+    const int x =
+        int(std::lround(m_pView->GetViewMatrix()->TransformPoint(CDoublePoint(100 * 20.0, 0)).x / 20));
+    // Background (0x10, 0xA0, 0x40) and guide (0xF0, 0x20, 0x81), rounded down channel by channel.
+    EXPECT_EQ(QColor(image.pixel(x, image.height() / 2)), QColor(0x80, 0x60, 0x60));
+}
+
+TEST_F(ViewWndTest, PixelGridShowsFromFourHundredPerCentWithSnapToPixels)
+{
+    CMovieSettings& s = m_doc.GetDocObj()->EditSettings();
+    s.m_bShowGrid = true;
+    s.m_gridSpacing = CDoublePoint(100, 100); // no regular grid line near the stage centre
+    s.m_clrGrid = CColor(0x30, 0x20, 0xC0, 255);
+    const QColor stage(0x10, 0xA0, 0x40), pixelGrid(0x20, 0x60, 0x80);
+    struct
+    {
+        double dZoom;
+        bool bSnap, bLines;
+    } const cases[] = {{4.0, true, true}, {3.99, true, false}, {6.0, true, true}, {4.0, false, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.dZoom << " snap " << c.bSnap);
+        s.m_bSnapToPixels = c.bSnap;
+        // A model pixel's corner at the client centre: its lines cross there.
+        m_pView->SetZoomAt(c.dZoom, CDoublePoint(210 * 20.0, 150 * 20.0));
+        const QImage image = Grab();
+        const CDoublePoint corner =
+            m_pView->GetViewMatrix()->TransformPoint(CDoublePoint(210 * 20.0, 150 * 20.0)) / 20.0;
+        const int x = int(std::lround(corner.x)), y = int(std::lround(corner.y));
+        // On the vertical line through the corner, and inside the pixel beside it.
+        const int nInside = int(c.dZoom / 2);
+        EXPECT_EQ(QColor(image.pixel(x, y + nInside)), c.bLines ? pixelGrid : stage);
+        EXPECT_EQ(QColor(image.pixel(x + nInside, y + nInside)), stage);
+    }
+}
