@@ -95,7 +95,13 @@ void CBrivoFrame::SaveWorkspace()
 bool CBrivoFrame::LoadWorkspace()
 {
     m_aHiddenPanels.clear();
-    return LoadLayoutSection(kWorkspace);
+    if (!LoadLayoutSection(kWorkspace))
+    {
+        // A damaged saved arrangement: the start goes on with the built-in one.
+        ResetToDefaultLayout();
+        return false;
+    }
+    return true;
 }
 
 void CBrivoFrame::SaveLayoutSection(const QString& strSection)

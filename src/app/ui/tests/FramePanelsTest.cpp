@@ -528,6 +528,130 @@ TEST_F(FramePanelsTest, HidePanelsLeavesTheTabsBesideTheStageAndShowsThePanelsAg
     EXPECT_NEAR(pProperties->width(), szProperties.width(), 2);
 }
 
+TEST_F(FramePanelsTest, FloatingGroupsComeBackAtTheNextStart)
+{
+    // The first start is maximized; the Properties group floats and the Outline's group floats but is
+    // closed when the program ends.
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Frame()));
+    bztest::SettleEvents();
+    XMultiMiniFrame* pFirstGroup = Frame()->FloatGroup(Frame()->GetPanel(kProperties));
+    XMultiMiniFrame* pFirstClosed = Frame()->FloatGroup(Frame()->GetPanel(kOutline));
+    ASSERT_NE(pFirstGroup, nullptr);
+    ASSERT_NE(pFirstClosed, nullptr);
+    bztest::SettleEvents();
+    pFirstClosed->close();
+    bztest::SettleEvents();
+    ASSERT_FALSE(Frame()->GetPanel(kOutline)->isVisible());
+    const QRect rcGroup = pFirstGroup->geometry();
+    for (int i = 0; i < m_pApp->GetDocTemplate().GetDocumentCount(); ++i)
+    {
+        m_pApp->GetDocTemplate().GetDocument(i)->SetModifiedFlag(false);
+    }
+    ASSERT_TRUE(Frame()->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_pApp->ExitInstance();
+    bztest::SettleEvents();
+
+    m_pApp = std::make_unique<CBrivoApp>();
+    m_pApp->SetSingleInstanceName(m_dir.filePath(QStringLiteral("instance")));
+    m_pApp->SetFilePrompt([](bool, const QString&) { return QString(); });
+    ASSERT_TRUE(Start());
+    CBrivoFrame* pFrame = Frame();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(pFrame));
+    bztest::SettleEvents();
+    EXPECT_FALSE(m_pApp->IsFreshWorkspace());
+    EXPECT_TRUE(pFrame->isMaximized());
+    XMultiMiniFrame* pGroup = pFrame->GetPanel(kProperties)->GetMiniFrame();
+    ASSERT_NE(pGroup, nullptr);
+    QStringList aFloating;
+    for (XDockingDialogBar* p : pGroup->GetPanels())
+    {
+        aFloating.append(p->GetClassName());
+    }
+    EXPECT_EQ(aFloating, QStringList({"CObjectPage", "CTransformPage", "CReshapePage"}));
+    EXPECT_TRUE(pGroup->isVisible());
+    EXPECT_EQ(pGroup->geometry(), rcGroup);
+    // The closed group stays closed and floating; its panel's show command opens it where it was.
+    XMultiMiniFrame* pClosed = pFrame->GetPanel(kOutline)->GetMiniFrame();
+    ASSERT_NE(pClosed, nullptr);
+    EXPECT_NE(pClosed, pGroup);
+    EXPECT_FALSE(pClosed->isVisible());
+    EXPECT_FALSE(pFrame->GetPanel(kOutline)->isVisible());
+    pFrame->ShowPanel(kOutline);
+    bztest::SettleEvents();
+    EXPECT_TRUE(pClosed->isVisible());
+    EXPECT_TRUE(pFrame->GetPanel(kOutline)->isVisible());
+    // The frame still lays out and docks: the group goes back to its place.
+    pFrame->showNormal();
+    pFrame->resize(pFrame->width() / 2, pFrame->height() / 2);
+    bztest::SettleEvents();
+    ASSERT_TRUE(pFrame->DockGroupBack(pGroup));
+    bztest::SettleEvents();
+    EXPECT_EQ(pFrame->dockWidgetArea(pFrame->GetPanel(kProperties)), Qt::RightDockWidgetArea);
+}
+
+TEST_F(FramePanelsTest, DamagedSavedLayoutsStartWithTheBuiltInArrangement)
+{
+    {
+        auto pFrame = std::make_unique<CBrivoFrame>(m_pApp.get());
+        pFrame->showMaximized();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(pFrame.get()));
+        bztest::SettleEvents();
+        ASSERT_NE(pFrame->FloatGroup(pFrame->GetPanel(kProperties)), nullptr);
+        bztest::SettleEvents();
+        pFrame->SaveWorkspace();
+    }
+    bztest::SettleEvents();
+    const QString strSection = QStringLiteral("Settings ZANTH 2009.11.30");
+    const QByteArray state = Profile::GetBinary(strSection, QStringLiteral("State"));
+    const QString strGroups = Profile::GetString(strSection, QStringLiteral("FloatingGroups"));
+    ASSERT_FALSE(state.isEmpty());
+    ASSERT_FALSE(strGroups.isEmpty());
+    struct SCase
+    {
+        const char* pszWhat;
+        QByteArray state;
+        QString strGroups;
+        bool bLoads;
+    };
+    const SCase aCases[] = {
+        {"cut short", state.left(state.size() / 2), strGroups, false},
+        {"not a layout", QByteArray(64, 'x'), strGroups, false},
+        {"a group twice and an unknown panel", state,
+         strGroups + QLatin1Char('\n') + strGroups + QStringLiteral("\n1,2,3,4|CNoSuchPage|CNoSuchPage"),
+         true},
+        {"groups not in their form", state, QStringLiteral("a|b\n1,2|CObjectPage|CObjectPage\n|||||"), true},
+        {"a docked panel named in a group", state, QStringLiteral("0,0,200,300|CTimelinePage|CTimelinePage"),
+         true},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.pszWhat);
+        Profile::WriteBinary(strSection, QStringLiteral("State"), c.state);
+        Profile::WriteString(strSection, QStringLiteral("FloatingGroups"), c.strGroups);
+        auto pFrame = std::make_unique<CBrivoFrame>(m_pApp.get());
+        EXPECT_EQ(pFrame->LoadWorkspace(), c.bLoads);
+        pFrame->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(pFrame.get()));
+        bztest::SettleEvents();
+        if (!c.bLoads)
+        {
+            EXPECT_TRUE(pFrame->GetMiniFrames().isEmpty());
+            EXPECT_EQ(pFrame->dockWidgetArea(pFrame->GetPanel(kProperties)), Qt::RightDockWidgetArea);
+        }
+        else
+        {
+            EXPECT_LE(pFrame->GetMiniFrames().size(), 2);
+        }
+        EXPECT_TRUE(pFrame->GetPanel(kProperties)->isVisible());
+        pFrame->resize(pFrame->width() / 2, pFrame->height() / 2);
+        bztest::SettleEvents();
+        pFrame.reset();
+        bztest::SettleEvents();
+    }
+}
+
 TEST_F(FramePanelsTest, DefaultLayoutTakesFloatingGroupsBackIntoTheFrame)
 {
     auto pFrame = MakeFrame();

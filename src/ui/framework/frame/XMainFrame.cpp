@@ -665,29 +665,39 @@ void CXMainFrame::SaveDockingState(const QString& strSection)
 {
     Profile::WriteBinary(strSection, kGeometry, saveGeometry());
     Profile::WriteBinary(strSection, kState, saveState());
-    // Floating groups: "x,y,w,h|active|name,name,..." per frame, one frame per line.
+    // Floating groups: "x,y,w,h|active|name,name,..." per frame, one frame per line, followed by
+    // "|name,name,..." of its hidden panels when it has any (all of them for a closed frame).
     QStringList aGroups;
     for (XMultiMiniFrame* pMini : GetMiniFrames())
     {
         const QList<XDockingDialogBar*> aPanels = pMini->GetPanels();
-        if (aPanels.isEmpty() || pMini->isHidden())
+        if (aPanels.isEmpty())
         {
             continue;
         }
-        QStringList aNames;
+        QStringList aNames, aHidden;
         for (XDockingDialogBar* p : aPanels)
         {
             aNames.append(p->GetClassName());
+            if (p->isHidden() || pMini->isHidden())
+            {
+                aHidden.append(p->GetClassName());
+            }
         }
         const QRect rc = pMini->geometry();
         XDockingDialogBar* pActive = pMini->GetActivePanel();
-        aGroups.append(
+        QString strGroup =
             QStringLiteral("%1,%2,%3,%4|%5|%6")
                 .arg(rc.x())
                 .arg(rc.y())
                 .arg(rc.width())
                 .arg(rc.height())
-                .arg(pActive ? pActive->GetClassName() : QString(), aNames.join(QLatin1Char(','))));
+                .arg(pActive ? pActive->GetClassName() : QString(), aNames.join(QLatin1Char(',')));
+        if (!aHidden.isEmpty())
+        {
+            strGroup += QLatin1Char('|') + aHidden.join(QLatin1Char(','));
+        }
+        aGroups.append(strGroup);
     }
     Profile::WriteString(strSection, kFloatingGroups, aGroups.join(QLatin1Char('\n')));
     // Where each panel docks back to: "name=area" pairs.
@@ -709,6 +719,57 @@ void CXMainFrame::SaveDockingState(const QString& strSection)
     m_pStatusBar->SaveState(strSection);
 }
 
+QList<XMultiMiniFrame*> CXMainFrame::RestoreMiniFrames(const QString& strGroups)
+{
+    QList<XMultiMiniFrame*> aMinis;
+    QList<XDockingDialogBar*> aTaken;
+    for (const QString& strGroup : strGroups.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+    {
+        const QStringList aParts = strGroup.split(QLatin1Char('|'));
+        if (aParts.size() != 3 && aParts.size() != 4)
+        {
+            continue;
+        }
+        const QStringList aRect = aParts[0].split(QLatin1Char(','));
+        if (aRect.size() != 4)
+        {
+            continue;
+        }
+        // Only panels of this frame, each in one group once; a name the program does not know is left out.
+        QList<XDockingDialogBar*> aPanels;
+        for (const QString& strName : aParts[2].split(QLatin1Char(','), Qt::SkipEmptyParts))
+        {
+            XDockingDialogBar* p = XDockingDialogBar::FindPanelByClass(strName);
+            if (p && p->GetHost() == this && !aTaken.contains(p))
+            {
+                aPanels.append(p);
+                aTaken.append(p);
+            }
+        }
+        if (aPanels.isEmpty())
+        {
+            continue;
+        }
+        XDockingDialogBar* pActive = XDockingDialogBar::FindPanelByClass(aParts[1]);
+        auto* pMini = new XMultiMiniFrame(this);
+        pMini->AddPanels(aPanels, aPanels.contains(pActive) ? pActive : nullptr);
+        if (aParts.size() == 4)
+        {
+            const QStringList aHidden = aParts[3].split(QLatin1Char(','), Qt::SkipEmptyParts);
+            for (XDockingDialogBar* p : aPanels)
+            {
+                if (aHidden.contains(p->GetClassName()))
+                {
+                    p->hide();
+                }
+            }
+        }
+        pMini->setGeometry(aRect[0].toInt(), aRect[1].toInt(), aRect[2].toInt(), aRect[3].toInt());
+        aMinis.append(pMini);
+    }
+    return aMinis;
+}
+
 bool CXMainFrame::LoadDockingState(const QString& strSection)
 {
     const QByteArray state = Profile::GetBinary(strSection, kState);
@@ -719,6 +780,10 @@ bool CXMainFrame::LoadDockingState(const QString& strSection)
     // Panels that float in groups were not in the frame's state when it was saved: they come back to
     // the frame first, so that the state finds every panel where it expects it.
     DissolveMiniFrames();
+    // The saved groups take their panels out of the frame before it takes its arrangement, as they had
+    // left it when it was saved. A frame not shown yet keeps the arrangement to apply once it has its
+    // final size; a panel taken out of the frame after that would leave a dead entry in it.
+    const QList<XMultiMiniFrame*> aMinis = RestoreMiniFrames(Profile::GetString(strSection, kFloatingGroups));
     // A shown window that is maximized and a layout saved maximized: the window stays as it is. Restoring
     // the geometry would give it the saved normal rectangle and leave its state as it was, so that it stayed
     // maximized on the screen with its contents laid out in the smaller rectangle.
@@ -738,32 +803,22 @@ bool CXMainFrame::LoadDockingState(const QString& strSection)
             p->SetRecentDockArea(Qt::DockWidgetArea(strPlace.mid(nEq + 1).toInt()));
         }
     }
-    const QStringList aGroups =
-        Profile::GetString(strSection, kFloatingGroups).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    for (const QString& strGroup : aGroups)
+    if (!bRestored)
     {
-        const QStringList aParts = strGroup.split(QLatin1Char('|'));
-        if (aParts.size() != 3)
+        // A damaged arrangement changes nothing: the frame keeps its panels where they were.
+        DissolveMiniFrames();
+    }
+    else
+    {
+        for (XMultiMiniFrame* pMini : aMinis)
         {
-            continue;
-        }
-        const QStringList aRect = aParts[0].split(QLatin1Char(','));
-        QList<XDockingDialogBar*> aPanels;
-        for (const QString& strName : aParts[2].split(QLatin1Char(','), Qt::SkipEmptyParts))
-        {
-            if (XDockingDialogBar* p = XDockingDialogBar::FindPanelByClass(strName); p && p->GetHost())
+            const QList<XDockingDialogBar*> aPanels = pMini->GetPanels();
+            if (std::any_of(aPanels.begin(), aPanels.end(),
+                            [](XDockingDialogBar* p) { return !p->isHidden(); }))
             {
-                aPanels.append(p);
+                pMini->show();
             }
         }
-        if (aPanels.isEmpty() || aRect.size() != 4)
-        {
-            continue;
-        }
-        auto* pMini = new XMultiMiniFrame(this);
-        pMini->AddPanels(aPanels, XDockingDialogBar::FindPanelByClass(aParts[1]));
-        pMini->setGeometry(aRect[0].toInt(), aRect[1].toInt(), aRect[2].toInt(), aRect[3].toInt());
-        pMini->show();
     }
     for (XSlider* p : m_aSliders)
     {

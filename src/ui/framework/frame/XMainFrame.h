@@ -145,6 +145,9 @@ protected:
     QList<XDockingDialogBar*> GetPanels() const;
 
 private:
+    // Makes the floating groups of a saved layout, not shown yet, taking their panels out of the frame.
+    QList<XMultiMiniFrame*> RestoreMiniFrames(const QString& strGroups);
+
     CXStatusBar* m_pStatusBar;
     QList<XSlider*> m_aSliders;
     QPointer<XToolbarCustomize> m_pCustomize;
