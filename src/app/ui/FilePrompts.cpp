@@ -1,14 +1,18 @@
 #include "app/ui/FilePrompts.h"
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 
 #include <QDialog>
+#include <QEvent>
 #include <QFileInfo>
 
 #include "app/ui/BrivoDocTemplate.h"
 #include "app/ui/StringIds.h"
 #include "foundation/LastUsedFolders.h"
 #include "foundation/StringTable.h"
+#include "media/ui/MovView.h"
 #include "player/ui/PreviewControl.h"
 
 namespace
@@ -94,21 +98,69 @@ QString PromptExportFile(QWidget* pParent, const QString& strTitle, const QStrin
 
 namespace
 {
+// The files the prompt plays as video; every other file goes to the picture control.
+bool IsVideoPreviewFile(const QString& strPath)
+{
+    static const char* const kExtensions[] = {"mov", "wmv", "wm", "avi", "mpg", "mpeg", "asf", "moov", "qt"};
+    const QString strSuffix = QFileInfo(strPath).suffix().toLower();
+    return std::any_of(std::begin(kExtensions), std::end(kExtensions),
+                       [&](const char* p) { return strSuffix == QLatin1String(p); });
+}
+
 // The picture control of the player, loading on a thread of its own so that browsing never waits: it
-// shows pictures and movies and plays sound and video files.
-class CPicturePreviewPane : public IFilePreviewPane
+// shows pictures and movies and plays sound files. Video files play in the movie view laid over it.
+class CPicturePreviewPane : public QObject, public IFilePreviewPane
 {
 public:
     explicit CPicturePreviewPane(QWidget* pParent)
         : m_pPicture(new CPicture(CPicture::LOAD_WORKER, true, pParent))
+        , m_pVideo(new CMOVView(m_pPicture))
     {
+        m_pVideo->setObjectName(QStringLiteral("FileVideoPreview"));
+        m_pVideo->hide();
+        m_pPicture->installEventFilter(this);
     }
     QWidget* GetWindow() const override { return m_pPicture; }
-    void ShowFile(const QString& strPath) override { m_pPicture->SetFile(strPath); }
-    void Clear() override { m_pPicture->Clear(); }
+    void ShowFile(const QString& strPath) override
+    {
+        if (IsVideoPreviewFile(strPath))
+        {
+            m_pPicture->Clear();
+            m_pVideo->setGeometry(m_pPicture->rect());
+            m_pVideo->show();
+            m_pVideo->Open(strPath);
+            m_pVideo->Play();
+            return;
+        }
+        StopVideo();
+        m_pPicture->SetFile(strPath);
+    }
+    void Clear() override
+    {
+        StopVideo();
+        m_pPicture->Clear();
+    }
+
+protected:
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override
+    {
+        if (pWatched == m_pPicture && pEvent->type() == QEvent::Resize)
+        {
+            m_pVideo->setGeometry(m_pPicture->rect());
+            m_pVideo->Layout();
+        }
+        return false;
+    }
 
 private:
+    void StopVideo()
+    {
+        m_pVideo->Close();
+        m_pVideo->hide();
+    }
+
     CPicture* m_pPicture; // a child window of the prompt
+    CMOVView* m_pVideo;   // a child of the picture, covering it while it plays
 };
 } // namespace
 

@@ -148,10 +148,18 @@ TEST(MotionPathApply, ReversedTheObjectStartsAtThePathsEndAndTheShapeCanStay)
     const CDoublePoint pt = ReferenceAtEnd(pBall, aEffects[0]);
     EXPECT_NEAR(pt.x, aSegments[3].front().x, 1.0);
     EXPECT_NEAR(pt.y, aSegments[3].front().y, 1.0);
-    // The next time the dialog proposes the velocity chosen this time.
+    // The next time the dialog proposes the velocity chosen this time, in this movie only: another
+    // movie open beside it starts from 10.
+    SCommandMovie other;
+    other.Select({other.AddRectangle(QStringLiteral("ball"), 0, 0, 100, 100),
+                  other.AddRectangle(QStringLiteral("path"), 1000, 1000, 1400, 1200)});
     SOptionsAnswer again(options, false);
+    other.app.RunMenuCommand(kConvertToMotionPath); // cancelled
+    EXPECT_EQ(again.nAsked, 1);
+    EXPECT_EQ(again.dOffered, 10);
     movie.Select({pBall, movie.Find(QStringLiteral("path"))});
-    EXPECT_FALSE(movie.app.RunMenuCommand(kConvertToMotionPath) && again.nAsked == 0);
+    movie.app.RunMenuCommand(kConvertToMotionPath);
+    EXPECT_EQ(again.nAsked, 2);
     EXPECT_EQ(again.dOffered, 5);
 }
 

@@ -1,4 +1,6 @@
 #include <functional>
+#include <iterator>
+#include <vector>
 
 #include <QCheckBox>
 #include <QDir>
@@ -244,6 +246,62 @@ TEST_F(FileDialogTest, PreviewShowsPicturesAfterTheDoubleClickTime)
         });
     EXPECT_EQ(nPictureStatus, CPicture::STATUS_LOADED);
     EXPECT_EQ(nMovieStatus, CPicture::STATUS_FAILED); // a damaged movie document
+}
+
+// Video files, the Windows Media and MPEG kinds among them, play in the movie view over the picture;
+// any other file hides it again and goes to the picture.
+TEST_F(FileDialogTest, PreviewPlaysVideoFilesInTheMovieView)
+{
+    const struct
+    {
+        const char* pszName;
+        bool bVideo;
+    } kCases[] = {{"a.wmv", true},  {"b.WM", true},   {"c.mpg", true},  {"d.mpeg", true}, {"e.asf", true},
+                  {"f.avi", true},  {"g.mov", true},  {"h.moov", true}, {"i.qt", true},   {"j.png", false},
+                  {"k.flv", false}, {"l.m1v", false}, {"m.wav", false}};
+    std::vector<QString> aPaths;
+    for (const auto& c : kCases)
+    {
+        aPaths.push_back(File("clips", c.pszName));
+    }
+    CFileDialogEx dialog(true, QString(), QString(), QStringLiteral("All Files (*)"), nullptr, FDO_PREVIEW,
+                         Folder("clips"));
+    std::vector<int> aShown; // 1 the movie view, 0 the picture, -1 undecided
+    Run(dialog,
+        [&](QFileDialog* p)
+        {
+            auto* pVideo = p->findChild<QWidget*>(QStringLiteral("FileVideoPreview"));
+            auto* pPicture = p->findChild<CPicture*>(QStringLiteral("FilePreview"));
+            if (!pVideo || !pPicture)
+            {
+                ADD_FAILURE() << "no movie view in the preview";
+                p->reject();
+                return;
+            }
+            for (size_t i = 0; i < aPaths.size(); ++i)
+            {
+                Q_EMIT p->currentChanged(aPaths[i]);
+                const bool bVideo = kCases[i].bVideo;
+                const bool bDone = WaitFor(
+                    [&]
+                    {
+                        const int nStatus = pPicture->GetStatus();
+                        return bVideo ? pVideo->isVisible()
+                                      : !pVideo->isVisible() && nStatus != CPicture::STATUS_NONE &&
+                                            nStatus != CPicture::STATUS_LOADING;
+                    });
+                aShown.push_back(bDone ? int(pVideo->isVisible()) : -1);
+                // Entering a folder stops the preview: the next file starts from an empty pane.
+                Q_EMIT p->directoryEntered(Folder("clips"));
+                EXPECT_FALSE(pVideo->isVisible()) << kCases[i].pszName;
+            }
+            p->reject();
+        });
+    ASSERT_EQ(aShown.size(), std::size(kCases));
+    for (size_t i = 0; i < aShown.size(); ++i)
+    {
+        EXPECT_EQ(aShown[i], int(kCases[i].bVideo)) << kCases[i].pszName;
+    }
 }
 
 TEST_F(FileDialogTest, WithoutAPaneMakerThePreviewCheckStandsAlone)

@@ -355,6 +355,23 @@ bool ShowDetails(CBrivoObj* pObject, CDocObj* pDoc)
     {
         return false;
     }
+    // An object elsewhere closes the symbol editor first, so that it is shown in the movie; an object
+    // of the library symbol under edit goes with it.
+    if (pDoc->IsDirectEditing())
+    {
+        const CBrivoObj* pSource = pDoc->FindDirectEditSource(pDoc->GetDirectEditor());
+        const bool bInSource = pSource && pSource->IsAncestorOrSelf(pObject);
+        pDoc->EndDirectEditing(nullptr, nullptr);
+        if (bInSource)
+        {
+            return false;
+        }
+        pParent = pObject->GetParent();
+        if (!pParent || pParent->IsContentList())
+        {
+            return false;
+        }
+    }
     if (!pParent->IsSymbol() && !pObject->IsEvent())
     {
         if (CBrivoObj* pSymbol = pObject->FindSymbolAncestor())

@@ -61,6 +61,7 @@
 #include "panels/library/ui/ContentDrop.h"
 #include "panels/library/ui/GradientPropertiesDialog.h"
 #include "panels/library/ui/LibraryDrag.h"
+#include "panels/library/ui/LibraryItemEditor.h"
 #include "panels/library/ui/LibraryNameDialogs.h"
 #include "panels/object/ui/FillStyleCtrl.h"
 #include "panels/trees/ui/SceneTree.h"
@@ -1851,6 +1852,22 @@ TEST_F(ContentTreeTest, PropertiesOfFontsSymbolsAndImages)
     EXPECT_TRUE(m_pDocObj->IsDirectEditing());
     EXPECT_EQ(m_pDocObj->GetDirectEditor()->GetChildren().GetHead(), pCopy);
     EXPECT_EQ(Item("Star"), pStar);
+}
+
+// Details of an object on the stage while a library symbol is edited in place: the symbol editor closes
+// first, so the object is shown selected in the movie rather than behind the editor.
+TEST_F(ContentTreeTest, DetailsOfAStageObjectCloseTheSymbolEditorFirst)
+{
+    CBrivoObj* pBox = m_pScene->GetChildren().GetHead();
+    ASSERT_EQ(pBox->GetName(), QStringLiteral("Box"));
+    Select("Star");
+    ASSERT_TRUE(m_tree.EditProperties());
+    ASSERT_TRUE(m_pDocObj->IsDirectEditing());
+    libraryedit::ShowDetails(pBox, m_pDocObj);
+    EXPECT_FALSE(m_pDocObj->IsDirectEditing());
+    EXPECT_EQ(m_pDocObj->GetChildren().GetHead(), m_pScene);
+    EXPECT_TRUE(m_pDocObj->IsChildSelected(m_pScene));
+    EXPECT_TRUE(m_pScene->IsChildSelected(pBox));
 }
 
 // A font item's style goes through the undo snapshots whole: its properties step, undone, leaves the item
