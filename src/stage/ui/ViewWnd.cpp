@@ -579,7 +579,8 @@ bool CViewWnd::UpdateScrollBars(bool bRecompute)
 void CViewWnd::ApplyScrollBar(int nBar)
 {
     SScrollInfo& info = m_aPendingScroll[nBar];
-    if (!info.bPending)
+    // In play mode the bars stay empty; the ranges wait for Stop.
+    if (!info.bPending || IsPlaying())
     {
         return;
     }

@@ -237,6 +237,7 @@ private:
     void PositionPlayer();
     bool StartFlashPlayer(const QByteArray& swf, const QString& strMovieFolder);
     void DeletePlayers();
+    void ClearScrollBars();
     void FollowPlayHead(int nFrame);
 
     IStageHost* m_pHost;

@@ -3,11 +3,13 @@
 #include <cmath>
 #include <utility>
 
+#include <QScrollBar>
 #include <QTimer>
 
 #include "app/BrivoDoc.h"
 #include "authoring/runtime/KVValue.h"
 #include "document/DocObj.h"
+#include "foundation/ScopedFlag.h"
 #include "player/host/ui/ShockwaveFlash.h"
 #include "stage/ui/StagePlayer.h"
 #include "stage/ui/StagePlayerFlash.h"
@@ -25,6 +27,9 @@ bool CViewWnd::StartPlay(const QByteArray& swf, const QString& strMovieFolder)
     {
         return false;
     }
+    // The movie covers the whole client area and does not scroll: the bars have nothing to offer until
+    // Stop gives the edit view's ranges back.
+    ClearScrollBars();
     DeletePlayers();
     if (StartFlashPlayer(swf, strMovieFolder))
     {
@@ -204,8 +209,9 @@ void CViewWnd::SetPlayMode(bool bOn)
     }
     else
     {
-        SetScrollUpdatesLive(true);
+        // Out of play mode first, so that the ranges kept meanwhile reach the bars.
         m_nFlags &= ~2u;
+        SetScrollUpdatesLive(true);
         if (m_nPlayHeadFrame >= 0)
         {
             m_nPlayHeadFrame = -1;
@@ -213,6 +219,13 @@ void CViewWnd::SetPlayMode(bool bOn)
         }
     }
     Q_EMIT playModeChanged(bOn);
+}
+
+void CViewWnd::ClearScrollBars()
+{
+    const CScopedFlag guard(m_bSettingBars);
+    horizontalScrollBar()->setRange(0, 0);
+    verticalScrollBar()->setRange(0, 0);
 }
 
 // The player covers the client area and shows the model area the edit view showed.

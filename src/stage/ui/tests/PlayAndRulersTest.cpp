@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTimer>
 
@@ -476,6 +477,38 @@ TEST_F(StageToolsTest, PlayModeShowsTheMovieWhereTheStageShowedIt)
     EXPECT_NE(QColor(frame.pixel(Px(280, 180))), QColor(Qt::white)); // B
     m_pView->StopPlay();
     EXPECT_EQ(NewStates(), 0);
+}
+
+// The playing movie does not scroll: both bars are empty while it plays, even when the view recomputes
+// them meanwhile, and Stop gives back the edit view's ranges and position.
+TEST_F(StageToolsTest, PlayModeEmptiesTheScrollBarsUntilStop)
+{
+    m_pView->ZoomAroundCentre(4.0);
+    QScrollBar* aBars[] = {m_pView->horizontalScrollBar(), m_pView->verticalScrollBar()};
+    struct SBar
+    {
+        int nMin, nMax, nValue;
+    };
+    auto state = [&](int n) { return SBar{aBars[n]->minimum(), aBars[n]->maximum(), aBars[n]->value()}; };
+    const SBar aBefore[] = {state(0), state(1)};
+    ASSERT_GT(aBefore[0].nMax, aBefore[0].nMin);
+    ASSERT_GT(aBefore[1].nMax, aBefore[1].nMin);
+    ASSERT_TRUE(m_pView->PlayDocument());
+    for (int n = 0; n < 2; ++n)
+    {
+        EXPECT_EQ(aBars[n]->minimum(), 0) << n;
+        EXPECT_EQ(aBars[n]->maximum(), 0) << n;
+    }
+    m_pView->UpdateScrollBars(true);
+    EXPECT_EQ(aBars[0]->maximum(), 0);
+    EXPECT_EQ(aBars[1]->maximum(), 0);
+    m_pView->StopPlay();
+    for (int n = 0; n < 2; ++n)
+    {
+        EXPECT_EQ(aBars[n]->minimum(), aBefore[n].nMin) << n;
+        EXPECT_EQ(aBars[n]->maximum(), aBefore[n].nMax) << n;
+        EXPECT_EQ(aBars[n]->value(), aBefore[n].nValue) << n;
+    }
 }
 
 TEST_F(StageToolsTest, RulersFollowTheZoomAndMakeGuides)
