@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -45,6 +46,13 @@ inline void AnswerNextPrompt(const QString& strChoice, SPromptSeen& seen)
                          seen.strOpenedIn = QDir(pDialog->directory()).absolutePath();
                          pDialog->setDirectory(QFileInfo(strChoice).absolutePath());
                          pDialog->selectFile(strChoice);
+                         // The prompt reads the newly chosen folder in the background, and on a busy
+                         // machine the selection can still be empty when it is accepted: the name is also
+                         // typed in full, as a user would, which the prompt takes whatever it has read.
+                         if (auto* pEdit = pDialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                         {
+                             pEdit->setText(strChoice);
+                         }
                          QMetaObject::invokeMethod(pDialog, "accept", Qt::DirectConnection);
                          if (pDialog->isVisible())
                          {
