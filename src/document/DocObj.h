@@ -729,6 +729,11 @@ public:
     void WriteDebuggingSprite(CSwf& swf);
     void WritePathRebasingSprite(CSwf& swf);
 
+    // The velocity Convert to Motion Path proposes: the one chosen last in this movie, 10 before the
+    // first. It is kept while the movie is open and never saved.
+    double GetMotionPathSpeed() const { return m_dMotionPathSpeed; }
+    void SetMotionPathSpeed(double dSpeed) { m_dMotionPathSpeed = dSpeed; }
+
 private:
     // Calls fn with each root of the resource walks (the scenes, the direct-editing list's nodes and
     // the library) until it answers true; whether it did.
@@ -802,6 +807,7 @@ private:
     std::shared_ptr<const QImage> m_pPlaceholderMedia;
     std::unique_ptr<MediaCache> m_pMediaCache;        // lives as long as the movie
     std::unique_ptr<CImageRegistry> m_pImageRegistry; // the movie's shared images; lives as long as it
+    double m_dMotionPathSpeed = 10.0;
 };
 
 // Keeps the movie's copy flag set while objects are written or read for a copy, also when that

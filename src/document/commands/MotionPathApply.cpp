@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 
 #include "CommandSupport.h"
 #include "document/DocObj.h"
@@ -25,33 +24,6 @@ MotionPathOptionsChooser& Chooser()
 {
     static MotionPathOptionsChooser s_fn;
     return s_fn;
-}
-
-// The velocity the dialog proposes: the last one chosen for that movie, 10 before the first. It lives
-// as long as the program runs and is never saved; the movie's identity stamp tells a movie that
-// later takes the address of a closed one apart from it.
-struct SLastVelocity
-{
-    uint64_t nSerial = 0;
-    double dVelocity = 10;
-};
-std::unordered_map<const CDocObj*, SLastVelocity>& LastVelocities()
-{
-    static std::unordered_map<const CDocObj*, SLastVelocity> s_map;
-    return s_map;
-}
-
-double LastVelocityOf(const CDocObj& doc)
-{
-    const auto it = LastVelocities().find(&doc);
-    return it != LastVelocities().end() && it->second.nSerial == doc.GetObjectId().GetSerial()
-               ? it->second.dVelocity
-               : SLastVelocity().dVelocity;
-}
-
-void SetLastVelocityOf(const CDocObj& doc, double dVelocity)
-{
-    LastVelocities()[&doc] = {doc.GetObjectId().GetSerial(), dVelocity};
 }
 
 double Distance(const CDoublePoint& a, const CDoublePoint& b)
@@ -246,12 +218,12 @@ bool AddMotionPath(CDocObj& doc)
         return false;
     }
     SMotionPathApplyOptions options;
-    options.dVelocity = LastVelocityOf(doc);
+    options.dVelocity = doc.GetMotionPathSpeed();
     if (Chooser() && !Chooser()(options))
     {
         return false;
     }
-    SetLastVelocityOf(doc, options.dVelocity);
+    doc.SetMotionPathSpeed(options.dVelocity);
     // The objects are shown where their new effects put them at the current frame (a view mode that
     // Undo leaves as it is).
     pContainer->Invalidate();
