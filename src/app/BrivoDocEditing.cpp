@@ -22,11 +22,12 @@ enum : int
     kCloseSymbolEditorButton = 33587
 };
 
-// A movie clip open on its own timeline.
+// A movie clip open on its own timeline (Open in Layout). A clip only expanded in place is no open
+// clip: Collapse closes it, not Close Movie Clip.
 CSpriteObj* AsOpenClip(CBrivoObj* p)
 {
     auto* pClip = p ? DynamicDowncast<CSpriteObj>(p) : nullptr;
-    return pClip && pClip->AcceptsActiveTimeline() && pClip->IsExpanded() ? pClip : nullptr;
+    return pClip && pClip->IsOpen() && pClip->IsExpanded() ? pClip : nullptr;
 }
 
 // The current symbol when the open and close commands may act on it: no scene, no exported symbol
@@ -60,8 +61,10 @@ bool HasScene(CBrivoDoc&, CDocObj* pDoc, int)
 
 bool CanExpand(CBrivoDoc&, CDocObj* pDoc, int)
 {
+    // A movie clip expanded in place is expanded already (the model lets an expanded clip expand again
+    // as its own timeline, which Open in Layout does).
     CSymbolObj* p = OpenableCurrent(pDoc);
-    return p && p->CanExpand();
+    return p && p->CanExpand() && !(p->IsSprite() && p->IsExpanded());
 }
 
 bool CanCollapse(CBrivoDoc&, CDocObj* pDoc, int)

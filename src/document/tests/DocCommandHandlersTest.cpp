@@ -234,6 +234,17 @@ TEST(DocCommandHandlers, SymbolOptions)
     auto* b = DynamicDowncast<CButtonObj>(pButton);
     ASSERT_EQ(m.pDoc->GetCurrentSymbol(), pButton);
     b->SetAutoHitState(false);
+    // The separate states start as the Up state drawn them: the Over state with copies of its
+    // content, the Hit state (the Up state's shape catching the mouse by its bounds) with a rectangle
+    // over them, so that the button still reacts in the player.
+    EXPECT_TRUE(m.app.OnObjectCommand(33024));
+    ASSERT_FALSE(b->GetAutoOverState());
+    ASSERT_NE(b->GetStateChild(CButtonObj::STATE_OVER), nullptr);
+    EXPECT_TRUE(b->GetStateChild(CButtonObj::STATE_OVER)->HasChildren());
+    CSymbolObj* pHit = b->GetStateChild(CButtonObj::STATE_HIT);
+    ASSERT_NE(pHit, nullptr);
+    ASSERT_TRUE(pHit->HasChildren());
+    EXPECT_EQ(AsSymbol(pHit->GetChildren().GetHead())->GetName(), QStringLiteral("Hit Rectangle"));
     EXPECT_TRUE(ObjectState(m.app, 33023).bChecked);
     EXPECT_FALSE(ObjectState(m.app, 33585).bEnabled);
     EXPECT_TRUE(m.app.OnObjectCommand(33023));

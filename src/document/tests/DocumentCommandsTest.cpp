@@ -275,24 +275,29 @@ TEST(EditCommands, ExpandCollapseOpenAndCloseAMovieClip)
     EXPECT_TRUE(m.app.RunMenuCommand(kProperties));
     EXPECT_EQ(frame.m_nPropertiesShown, 1);
 
-    // A movie clip: expanding opens it on the stage, Close Movie Clip closes it, Open in Layout opens
-    // it again; Collapse is for symbols that are not open clips.
+    // A movie clip expanded in place collapses again (the Close button of its page sends Collapse);
+    // one opened in the layout is an open clip, which Close Movie Clip closes and Collapse leaves.
     m.a->SetExpanded(false, false);
     EXPECT_TRUE(m.app.UpdateMenuCommand(kExpand).bEnabled);
     EXPECT_FALSE(m.app.UpdateMenuCommand(kCollapse).bEnabled);
     EXPECT_FALSE(m.app.UpdateMenuCommand(kClose).bEnabled);
     ASSERT_TRUE(m.app.RunMenuCommand(kExpand));
     EXPECT_TRUE(m.a->IsExpanded());
+    EXPECT_FALSE(m.a->IsOpen());
+    EXPECT_FALSE(m.app.UpdateMenuCommand(kExpand).bEnabled);
+    EXPECT_FALSE(m.app.UpdateMenuCommand(kClose).bEnabled);
+    ASSERT_TRUE(m.app.UpdateMenuCommand(kCollapse).bEnabled);
+    ASSERT_TRUE(m.app.RunMenuCommand(kCollapse));
+    EXPECT_FALSE(m.a->IsExpanded());
+    ASSERT_TRUE(m.app.UpdateMenuCommand(kOpen).bEnabled);
+    ASSERT_TRUE(m.app.RunMenuCommand(kOpen));
+    EXPECT_TRUE(m.a->IsExpanded());
+    EXPECT_TRUE(m.a->IsOpen());
     EXPECT_FALSE(m.app.UpdateMenuCommand(kExpand).bEnabled);
     EXPECT_FALSE(m.app.UpdateMenuCommand(kCollapse).bEnabled);
     ASSERT_TRUE(m.app.UpdateMenuCommand(kClose).bEnabled);
     ASSERT_TRUE(m.app.RunMenuCommand(kClose));
     EXPECT_FALSE(m.a->IsExpanded());
-    if (m.app.UpdateMenuCommand(kOpen).bEnabled)
-    {
-        ASSERT_TRUE(m.app.RunMenuCommand(kOpen));
-        EXPECT_TRUE(m.a->IsExpanded());
-    }
 
     // A group collapses and expands in place.
     auto* pGroup = AddNode<CSymbolObj>(m.pScene, QStringLiteral("g"));

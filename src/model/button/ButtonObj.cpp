@@ -249,7 +249,8 @@ void CButtonObj::CreateHitRectangle(const CDoubleRect& rc)
         pHit = NewStateChild(STATE_HIT);
         AddChildTail(pHit);
     }
-    if (!g_pfnRectangleShape)
+    // An Up state with nothing in it has no bounds to cover.
+    if (!g_pfnRectangleShape || rc.IsUnset())
     {
         return;
     }

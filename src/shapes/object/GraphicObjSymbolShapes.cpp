@@ -1,6 +1,7 @@
 // The shape objects that containers create and merge: new child shapes from the drawing tools'
 // current styles, the vertex transforms of the script methods, and the merge of selected shapes.
 #include "model/MovieDocument.h"
+#include "model/button/ButtonObj.h"
 #include "model/symbol/SymbolServices.h"
 #include "shapes/FillStyle.h"
 #include "shapes/LineStyle.h"
@@ -91,6 +92,18 @@ void FitFill(CShapeWithStyle& layer, int nFill)
     pFill->FitToRect(QRect(QPoint(rc.left, rc.top), QPoint(rc.right - 1, rc.bottom - 1)));
 }
 
+// A new shape object at the identity placement whose geometry is one empty layer (pLayer).
+CGraphicObj* NewOneLayerShape(CBrivoObj* pParent, CShapeWithStyle*& pLayer)
+{
+    auto* p = new CGraphicObj(pParent);
+    p->SetMatrix(CMatrix3());
+    CShapeCore& core = p->GetShapeCore();
+    core.Clear();
+    pLayer = new CShapeWithStyle;
+    core.AddShapeWithStyle(pLayer);
+    return p;
+}
+
 class CGraphicObjSymbolShapes : public ISymbolShapes
 {
 public:
@@ -102,12 +115,9 @@ public:
         {
             return nullptr;
         }
-        auto* p = new CGraphicObj(pParent);
-        p->SetMatrix(CMatrix3());
+        CShapeWithStyle* pLayer = nullptr;
+        CGraphicObj* p = NewOneLayerShape(pParent, pLayer);
         CShapeCore& core = p->GetShapeCore();
-        core.Clear();
-        auto* pLayer = new CShapeWithStyle;
-        core.AddShapeWithStyle(pLayer);
         int nLine = 0, nFill = 0;
         AddToolStyles(*pLayer, pDoc, r, nLine, nFill);
         AddGeometry(*pLayer, r, nLine, nFill);
@@ -192,4 +202,17 @@ public:
 CGraphicObjSymbolShapes g_shapes;
 // Containers make their shapes through this from the start of the program.
 const bool g_bInstalled = (SetSymbolShapes(&g_shapes), true);
+
+// The rectangle a button's hit state gets when its Up state's bounds catch the mouse: one closed
+// rectangle filled in transparent black, without a line, centred on its origin.
+CSymbolObj* CreateHitRectangleShape(CBrivoObj* pParent, const CDoubleRect& rc)
+{
+    CShapeWithStyle* pLayer = nullptr;
+    CGraphicObj* p = NewOneLayerShape(pParent, pLayer);
+    const int nFill = pLayer->GetFills().AddStyle(new CFillSolid(nullptr, CColor(0, 0, 0, 0)), true);
+    pLayer->AddRectangle(int(rc.left), int(rc.top), int(rc.right), int(rc.bottom), 0, nFill, 0);
+    p->Recenter();
+    return p;
+}
+const bool g_bHitRectangleInstalled = (CButtonObj::SetRectangleShapeFactory(&CreateHitRectangleShape), true);
 } // namespace

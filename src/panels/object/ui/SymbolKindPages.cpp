@@ -174,6 +174,8 @@ void CScenePage::BuildPage(QVBoxLayout* pBody)
 {
     CFieldSymbolPage::BuildPage(pBody);
     QFormLayout* pForm = GetForm();
+    SetControlId(pForm->labelForField(GetField(IDC_SCENE_TINT)), IDC_SCENE_TINT_LABEL);
+    SetControlId(pForm->labelForField(GetField(IDC_SCENE_ON_CLICK)), IDC_SCENE_ON_CLICK_LABEL);
     // The overlap reads "Overlap next scene by: [n] frames".
     m_pOverlapFrames = AddSuffix(this, pForm, GetField(IDC_SCENE_OVERLAP), IDC_SCENE_OVERLAP_LABEL,
                                  LoadResString(IDS_SCENE_OVERLAP_FRAMES), IDC_SCENE_OVERLAP_FRAMES);
@@ -258,6 +260,15 @@ void CScenePage::CollectControlsByKey(std::vector<QWidget*>& a, const QString& s
         {
             add(p);
         }
+    }
+    else if (is("onclick"))
+    {
+        add(FindControl(this, IDC_SCENE_ON_CLICK_LABEL));
+    }
+    else if (is("BackgroundTint"))
+    {
+        // The tint's label with the "Use as background" box that the table gives this key.
+        add(FindControl(this, IDC_SCENE_TINT_LABEL));
     }
     else if (is("overlap"))
     {

@@ -200,10 +200,19 @@ TEST(CScenePage, TheLinkGroupAndTheLabelsAreNamedByTheirKeys)
         {"URLFrame", {IDC_SCENE_LINK_GROUP}},
         {"FrameLabel", {IDC_SCENE_TARGET_FRAME_LABEL}},
         {"FrameMenu", {IDC_SCENE_TARGET_FRAME_MENU}},
+        {"onclick", {IDC_SCENE_ON_CLICK, IDC_SCENE_ON_CLICK_LABEL}},
+        {"BackgroundTint", {IDC_SCENE_USE_AS_BACKGROUND, IDC_SCENE_TINT, IDC_SCENE_TINT_LABEL}},
     };
     for (const auto& c : sceneCases)
     {
         EXPECT_EQ(KeyIds(pScenePage, c.pszKey), c.aIds) << c.pszKey;
+    }
+    // "all" reaches the labels too.
+    const std::vector<int> aAll = KeyIds(pScenePage, "all");
+    for (int nId :
+         {IDC_SCENE_TINT_LABEL, IDC_SCENE_ON_CLICK_LABEL, IDC_SCENE_URL_LABEL, IDC_SCENE_OVERLAP_LABEL})
+    {
+        EXPECT_TRUE(std::binary_search(aAll.begin(), aAll.end(), nId)) << nId;
     }
     auto* pClip = new CSpriteObj;
     f.movie.pScene->AddChildTail(pClip);
