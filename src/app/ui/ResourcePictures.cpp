@@ -2,6 +2,7 @@
 // already pictures the same thing (a scene, a sound, the delete cross) its drawing is reused.
 #include "app/ui/ResourcePictures.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
@@ -344,6 +345,58 @@ Draw TextFlow(bool bVertical, bool bBackwards, bool bLinesLeftwards)
     };
 }
 
+// The order in which the pieces of a shape broken into a grid cascade: a three by three grid whose cells
+// darken the earlier they come, with a line through them in their order from a dot at the first. The
+// cells are sorted by the weights of x and y first and second, as the breaking sorts the centres of its
+// pieces; without weights the order is the random one, shown as scattered shades without a line.
+Draw CascadeOrder(std::array<int, 4> aWeights)
+{
+    return [aWeights](QPainter& p)
+    {
+        std::array<int, 9> aCells = {0, 1, 2, 3, 4, 5, 6, 7, 8}; // y * 3 + x, in their order
+        const bool bRandom = aWeights == std::array<int, 4>{0, 0, 0, 0};
+        if (bRandom)
+        {
+            aCells = {4, 0, 7, 5, 2, 6, 1, 8, 3};
+        }
+        else
+        {
+            auto key = [&aWeights](int nCell, int i)
+            { return aWeights[size_t(2 * i)] * (nCell % 3) + aWeights[size_t(2 * i + 1)] * (nCell / 3); };
+            auto before = [&key](int a, int b)
+            { return key(a, 0) != key(b, 0) ? key(a, 0) < key(b, 0) : key(a, 1) < key(b, 1); };
+            std::stable_sort(aCells.begin(), aCells.end(), before);
+        }
+        auto centre = [](int nCell) { return QPointF(3 + 5 * (nCell % 3), 3 + 5 * (nCell / 3)); };
+        for (size_t nRank = 0; nRank < aCells.size(); ++nRank)
+        {
+            const int t = int(nRank) * 255 / int(aCells.size() - 1);
+            auto mix = [t](int nFirst, int nLast) { return nFirst + (nLast - nFirst) * t / 255; };
+            const QColor clr(mix(kBlue.red(), kPaper.red()), mix(kBlue.green(), kPaper.green()),
+                             mix(kBlue.blue(), kPaper.blue()));
+            const QPointF c = centre(aCells[nRank]);
+            PixelBar(p, QRectF(c.x() - 2, c.y() - 2, 4, 4), clr);
+        }
+        if (bRandom)
+        {
+            return;
+        }
+        QPolygonF path;
+        for (const int nCell : aCells)
+        {
+            path << centre(nCell);
+        }
+        p.save();
+        p.setPen(QPen(kInk, 1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(Qt::NoBrush);
+        p.drawPolyline(path);
+        p.setBrush(kRed);
+        p.setPen(Qt::NoPen);
+        p.drawEllipse(path.front(), 1.8, 1.8);
+        p.restore();
+    };
+}
+
 const std::map<int, Draw>& Pictures()
 {
     static const std::map<int, Draw> kPictures = []
@@ -553,7 +606,26 @@ const std::map<int, Draw>& Pictures()
                      QPolygonF({QPointF(12, 0.5), QPointF(9.5, 5), QPointF(12, 5), QPointF(10.5, 9.5),
                                 QPointF(15, 3.5), QPointF(12.5, 3.5), QPointF(14, 0.5)}));
              }},
-            {775, // input text: a field with the caret
+            // The cascade orders of Break into Pieces, by the weights of x and y in their first and second
+            // comparison.
+            {620, CascadeOrder({0, 1, 1, 0})},    // left to right, top to bottom
+            {633, CascadeOrder({1, 0, 0, 1})},    // top to bottom, left to right
+            {622, CascadeOrder({0, 1, -1, 0})},   // right to left, top to bottom
+            {634, CascadeOrder({-1, 0, 0, 1})},   // top to bottom, right to left
+            {635, CascadeOrder({1, 1, 1, 0})},    // diagonals from the top left corner
+            {621, CascadeOrder({1, 1, 0, 1})},    // diagonals from the top left corner, the other way
+            {636, CascadeOrder({-1, 1, -1, 0})},  // diagonals from the top right corner
+            {624, CascadeOrder({-1, 1, 0, 1})},   // diagonals from the top right corner, the other way
+            {625, CascadeOrder({0, -1, -1, 0})},  // right to left, bottom to top
+            {629, CascadeOrder({-1, 0, 0, -1})},  // bottom to top, right to left
+            {627, CascadeOrder({0, -1, 1, 0})},   // left to right, bottom to top
+            {630, CascadeOrder({1, 0, 0, -1})},   // bottom to top, left to right
+            {631, CascadeOrder({-1, -1, -1, 0})}, // diagonals from the bottom right corner
+            {626, CascadeOrder({-1, -1, 0, -1})}, // diagonals from the bottom right corner, the other way
+            {632, CascadeOrder({1, -1, 1, 0})},   // diagonals from the bottom left corner
+            {628, CascadeOrder({1, -1, 0, -1})},  // diagonals from the bottom left corner, the other way
+            {623, CascadeOrder({0, 0, 0, 0})},    // random
+            {775,                                 // input text: a field with the caret
              [](QPainter& p)
              {
                  p.setBrush(kPaper);

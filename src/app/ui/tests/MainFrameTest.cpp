@@ -199,7 +199,7 @@ TEST_F(MainFrameTest, EveryMenuCommandHasItsTextPromptAndKeys)
         const char* pszText;
         const char* pszPrompt;
         const char* pszTip;
-    } motionPath[] = {
+    } named[] = {
         {35016, "S&mooth", "Make the motion path through this keyframe smooth",
          "Smooth Motion Path At Keyframe"},
         {35015, "C&usp", "Make the motion path through this keyframe cusp", "Cusp Motion Path At Keyframe"},
@@ -207,8 +207,10 @@ TEST_F(MainFrameTest, EveryMenuCommandHasItsTextPromptAndKeys)
          "Symmetrical Motion Path At Keyframe"},
         {35011, "&Linear", "Make the motion path linear", "Linear Motion Path"},
         {35012, "&Quadratic", "Make the motion path quadratic", "Quadratic Motion Path"},
-        {35013, "&Cubic", "Make the motion path cubic", "Cubic Motion Path"}};
-    for (const auto& c : motionPath)
+        {35013, "&Cubic", "Make the motion path cubic", "Cubic Motion Path"},
+        {33247, "&Properties...", "Modify the settings for this movie including size and framerate",
+         "Movie Properties"}};
+    for (const auto& c : named)
     {
         SCOPED_TRACE(c.nId);
         QAction* pAction = Frame()->FindCommand(c.nId);

@@ -29,6 +29,7 @@
 #include "model/symbol/SymbolObj.h"
 #include "model/timeline/SceneObj.h"
 #include "panels/base/ui/SymbolPage.h"
+#include "panels/dialogs/ui/BreakShapeDlg.h"
 #include "panels/dialogs/ui/MoviePropertiesDialog.h"
 #include "panels/dialogs/ui/ObjAttributeDlg.h"
 #include "panels/library/ui/ContentPage.h"
@@ -115,6 +116,11 @@ std::vector<int> AskedForIds()
     // The padlocks of the protections (locked, open) with their key button, and the stage's aspect lock.
     for (const int n : {int(CObjAttributeDlg::IDI_LOCKED), int(CObjAttributeDlg::IDI_UNLOCKED),
                         int(CObjAttributeDlg::IDI_KEY), int(MoviePropertiesDialog::IDI_LOCK)})
+    {
+        a.push_back(n);
+    }
+    // The cascade orders of Break into Pieces.
+    for (const int n : CBreakShapeDlg::GetOrderIconIds())
     {
         a.push_back(n);
     }

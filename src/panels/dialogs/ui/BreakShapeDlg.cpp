@@ -21,6 +21,7 @@
 #include "foundation/StringTable.h"
 #include "panels/dialogs/StringIds.h"
 #include "panels/placement/StringIds.h"
+#include "ui/framework/controls/XFlat.h"
 #include "ui/framework/dialogs/ControlId.h"
 
 namespace
@@ -41,6 +42,10 @@ constexpr int kFewestPolygons = 4;
 // The cascade orders' radio buttons, in order; each one's tooltip is the text of its id.
 constexpr std::array<int, CBreakShapeDlg::kOrderCount> kOrderIds = {
     1972, 2598, 2202, 2599, 2665, 1973, 2688, 2226, 2398, 2583, 2549, 2584, 2585, 2399, 2589, 2550, 2203};
+
+// Their pictures, in the same order.
+constexpr std::array<int, CBreakShapeDlg::kOrderCount> kOrderIcons = {
+    620, 633, 622, 634, 635, 621, 636, 624, 625, 629, 627, 630, 631, 626, 632, 628, 623};
 
 QString IntText(int n)
 {
@@ -125,6 +130,7 @@ void CBreakShapeDlg::Build()
         auto* pButton = new QRadioButton(pOrderBox);
         SetControlId(pButton, kOrderIds[size_t(i)]);
         pButton->setToolTip(LoadResString(unsigned(kOrderIds[size_t(i)])));
+        pButton->setIcon(CXFlat::LoadIconById(kOrderIcons[size_t(i)]));
         m_pOrder->addButton(pButton, i);
         pOrderGrid->addWidget(pButton, i / 9, i % 9);
     }
@@ -145,6 +151,11 @@ void CBreakShapeDlg::Build()
     connect(pButtons, &QDialogButtonBox::accepted, this, &CBreakShapeDlg::accept);
     connect(pButtons, &QDialogButtonBox::rejected, this, &CBreakShapeDlg::reject);
     pLayout->addWidget(pButtons);
+}
+
+const std::array<int, CBreakShapeDlg::kOrderCount>& CBreakShapeDlg::GetOrderIconIds()
+{
+    return kOrderIcons;
 }
 
 bool CBreakShapeDlg::OnInitDialog()

@@ -25,6 +25,9 @@ public:
 
     explicit CBreakShapeDlg(const SPieceSettings& settings, QWidget* pParent = nullptr);
 
+    // The pictures of the cascade orders' buttons, by order.
+    static const std::array<int, kOrderCount>& GetOrderIconIds();
+
     const SPieceSettings& GetSettings() const { return m_settings; }
 
     bool OnInitDialog() override;

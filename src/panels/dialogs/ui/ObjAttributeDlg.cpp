@@ -483,13 +483,16 @@ void CObjAttributeDlg::ApplyToSymbol(CSymbolObj* pFirst, CSymbolObj* pTarget)
 {
     CDocUpdateScope scope(pTarget->GetDocObj());
     pTarget->Invalidate();
+    bool bWritten = false;
     if (CanEditName() && m_strName != pFirst->GetName())
     {
         pTarget->SetName(m_strName);
+        bWritten = true;
     }
     if (m_nOutlineColor != pFirst->GetOutlineColor())
     {
         pTarget->SetOutlineColor(m_nOutlineColor);
+        bWritten = true;
     }
     for (size_t i = 0; i < m_aAttributes.size(); ++i)
     {
@@ -502,6 +505,7 @@ void CObjAttributeDlg::ApplyToSymbol(CSymbolObj* pFirst, CSymbolObj* pTarget)
         if (m_aValues[i] != a.fnGet(pFirst) && bTargetAccessible)
         {
             a.fnSet(pTarget, m_aValues[i]);
+            bWritten = true;
         }
     }
     // The keys last, so that the values above compare with the first symbol as it was.
@@ -516,6 +520,12 @@ void CObjAttributeDlg::ApplyToSymbol(CSymbolObj* pFirst, CSymbolObj* pTarget)
         }
     }
     pTarget->Invalidate();
+    // The trees' rows show the name and the editing flags (hidden, locked, outline colour): without
+    // this notice they kept the old label and flags until something rebuilt them.
+    if (bWritten)
+    {
+        OutlineTrees().UpdateObjectInAllTrees(pTarget);
+    }
 }
 
 bool CObjAttributeDlg::AssetsDiffer() const

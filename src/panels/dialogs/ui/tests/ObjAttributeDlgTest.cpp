@@ -1,6 +1,9 @@
 // The Object Attributes dialog: what it writes, to which symbols, under which undo step.
 #include "panels/dialogs/ui/ObjAttributeDlg.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <QCheckBox>
 #include <QLayout>
 #include <QLineEdit>
@@ -8,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include "model/DocUpdateScope.h"
+#include "model/ModelServices.h"
 #include "panels/base/ui/tests/PanelTestSupport.h"
 #include "panels/library/ui/AssetsPage.h"
 #include "ui/framework/controls/FlatButton.h"
@@ -80,6 +85,69 @@ TEST(CObjAttributeDlg, NothingChangedRecordsNothingAndAListRecordsOneStep)
     EXPECT_TRUE(a->GetLockInLayout());
     EXPECT_TRUE(b->GetLockInLayout());
     EXPECT_EQ(movie.UndoText(), QStringLiteral("Edit attributes for multiple symbols"));
+}
+
+// The trees label a row by the object's name and show its editing flags: OK tells them to refresh the
+// row of every symbol that took a change, and tells them nothing when nothing changed.
+TEST(CObjAttributeDlg, TheTreesRefreshTheRowsOfTheChangedSymbols)
+{
+    struct CRecordingTrees : IOutlineTrees
+    {
+        void UpdateObjectInAllTrees(CBrivoObj* p) override { aUpdated.push_back(p); }
+        std::vector<CBrivoObj*> aUpdated;
+    } trees;
+    SPanelMovie movie;
+    CSymbolObj* a = movie.AddRectangle(QStringLiteral("a"));
+    CSymbolObj* b = movie.AddRectangle(QStringLiteral("b"));
+    CSymbolObj* c = movie.AddRectangle(QStringLiteral("c"));
+    IOutlineTrees* pOld = SetOutlineTrees(&trees);
+    struct SCase
+    {
+        const char* pszName;
+        std::vector<CSymbolObj*> aSelected;
+        bool bRename, bLock;
+        std::vector<CSymbolObj*> aRefreshed;
+    };
+    const SCase aCases[] = {
+        {"nothing changed", {a}, false, false, {}},
+        {"a rename", {a}, true, false, {a}},
+        {"a lock of two selected", {b, c}, false, true, {b, c}},
+    };
+    for (const SCase& k : aCases)
+    {
+        SCOPED_TRACE(k.pszName);
+        {
+            CDocUpdateScope scope(movie.pDoc);
+            movie.pScene->DeselectAll(false);
+            for (CSymbolObj* p : k.aSelected)
+            {
+                movie.pScene->AddToSelection(p, false);
+            }
+        }
+        CObjAttributeDlg dlg(k.aSelected.back());
+        dlg.show();
+        if (k.bRename)
+        {
+            dlg.GetNameEdit()->setText(QStringLiteral("renamed"));
+        }
+        if (k.bLock)
+        {
+            dlg.GetCheck(IDC_LOCK_WHILE_EDITING)->setChecked(true);
+        }
+        trees.aUpdated.clear();
+        dlg.accept();
+        for (CSymbolObj* p : {a, b, c})
+        {
+            const bool bExpected =
+                std::find(k.aRefreshed.begin(), k.aRefreshed.end(), p) != k.aRefreshed.end();
+            EXPECT_EQ(std::find(trees.aUpdated.begin(), trees.aUpdated.end(), p) != trees.aUpdated.end(),
+                      bExpected)
+                << p->GetName().toStdString();
+        }
+    }
+    SetOutlineTrees(pOld);
+    EXPECT_EQ(a->GetName(), QStringLiteral("renamed"));
+    EXPECT_TRUE(b->GetLockInLayout() && c->GetLockInLayout());
 }
 
 // The Assets page travels with the attributes: what is typed there reaches the object on OK in the

@@ -1,9 +1,14 @@
 // The Break into Pieces, Custom Stroke Style, Adjust Smoothing, Effect Type and Convert to Motion Path
 // dialogs.
+#include <algorithm>
+#include <vector>
+
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QTest>
 #include <QTimer>
 
@@ -16,6 +21,7 @@
 #include "panels/dialogs/ui/EffectPromptDlgs.h"
 #include "stage/ui/SmoothDlg.h"
 #include "ui/framework/colour/LineStyle.h"
+#include "ui/framework/controls/XFlat.h"
 #include "ui/framework/dialogs/ControlId.h"
 
 using namespace bztest_panels;
@@ -146,6 +152,35 @@ TEST(CBreakShapeDlg, RandomOrderSeedAndInflation)
     EXPECT_TRUE(dlg.GetSettings().bInflate);
     EXPECT_EQ(dlg.GetSettings().nInflateTwips, 15);
     EXPECT_EQ(dlg.GetSettings().nOrder, 0);
+}
+
+// Each cascade order's button shows its own picture beside its tooltip.
+TEST(CBreakShapeDlg, EachCascadeOrderShowsItsPicture)
+{
+    std::vector<int> aAsked;
+    CXFlat::SetIconLoader(
+        [&aAsked](int nId)
+        {
+            aAsked.push_back(nId);
+            QPixmap pix(16, 16);
+            pix.fill(Qt::blue);
+            return QIcon(pix);
+        });
+    SPieceSettings s;
+    CBreakShapeDlg dlg(s);
+    CXFlat::SetIconLoader(nullptr);
+    const std::vector<int> aOrderIds = {1972, 2598, 2202, 2599, 2665, 1973, 2688, 2226, 2398,
+                                        2583, 2549, 2584, 2585, 2399, 2589, 2550, 2203};
+    const std::array<int, CBreakShapeDlg::kOrderCount> aIcons = CBreakShapeDlg::GetOrderIconIds();
+    for (size_t i = 0; i < aOrderIds.size(); ++i)
+    {
+        SCOPED_TRACE(aOrderIds[i]);
+        auto* pButton = Control<QAbstractButton>(&dlg, aOrderIds[i]);
+        ASSERT_NE(pButton, nullptr);
+        EXPECT_FALSE(pButton->icon().isNull());
+        EXPECT_FALSE(pButton->toolTip().isEmpty());
+        EXPECT_NE(std::find(aAsked.begin(), aAsked.end(), aIcons[i]), aAsked.end());
+    }
 }
 
 // A frame that answers Break into Pieces by running the dialog and choosing the mesh.
