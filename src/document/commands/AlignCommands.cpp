@@ -87,10 +87,11 @@ struct SPlaced
     CDoublePoint anchor;
 };
 
+// The reference point goes through the whole placement: a scaled or turned object's reference point
+// is not its own anchor point shifted by the translation.
 SPlaced Placed(CSymbolObj* p)
 {
-    return SPlaced{p, p->GetBoundsInParent(0, false),
-                   p->GetReferenceAnchorPoint() + p->GetLocalTranslation()};
+    return SPlaced{p, p->GetBoundsInParent(0, false), p->MapPointToParent(p->GetReferenceAnchorPoint())};
 }
 
 CDoubleRect AreaOf(const SPlaced& o, bool bPoints)
@@ -98,10 +99,30 @@ CDoubleRect AreaOf(const SPlaced& o, bool bPoints)
     return bPoints ? CDoubleRect(o.anchor) : o.bounds;
 }
 
-CDoubleRect StageRect(CDocObj* pDoc)
+// The stage as seen from the container's own space, where its children are placed: for a group or
+// a clip that has been moved, scaled or turned, the box of the stage's corners brought into it.
+CDoubleRect StageRect(CDocObj* pDoc, CSymbolObj* pContainer)
 {
     const CDoublePoint size = pDoc->GetSettings().m_stageSize * 20.0;
-    return CDoubleRect(0.0, 0.0, size.x, size.y);
+    const CDoubleRect rc(0.0, 0.0, size.x, size.y);
+    if (pContainer->IsScene())
+    {
+        return rc;
+    }
+    const CMatrix3 m = pContainer->AccumulateMatrix(false, false, false);
+    if (m.IsSingular())
+    {
+        return rc;
+    }
+    CDoubleRect r(1e30, 1e30, -1e30, -1e30);
+    for (const CDoublePoint& corner : {CDoublePoint(rc.left, rc.top), CDoublePoint(rc.right, rc.top),
+                                       CDoublePoint(rc.left, rc.bottom), CDoublePoint(rc.right, rc.bottom)})
+    {
+        const CDoublePoint q = m.InverseTransformPoint(corner);
+        r = CDoubleRect(std::min(r.left, q.x), std::min(r.top, q.y), std::max(r.right, q.x),
+                        std::max(r.bottom, q.y));
+    }
+    return r;
 }
 
 // The rectangle the command aligns to; unset when there is none.
@@ -119,7 +140,7 @@ CDoubleRect ReferenceRect(CDocObj* pDoc, CSymbolObj* pContainer, const std::vect
     {
         if (nTo == kToStage || (nTo == kToParent && pContainer->IsScene()))
         {
-            const CDoubleRect rc = StageRect(pDoc);
+            const CDoubleRect rc = StageRect(pDoc, pContainer);
             return bPoints ? CDoubleRect(rc.GetCenter()) : rc;
         }
         if (nTo == kToParent)
@@ -143,15 +164,19 @@ CDoubleRect ReferenceRect(CDocObj* pDoc, CSymbolObj* pContainer, const std::vect
     return rc;
 }
 
-void MoveBy(CSymbolObj* p, const CDoublePoint& offset)
+// The offset is measured in the parent's space; the position is given where the parent itself is
+// placed, so a scaled or turned parent (a group) carries the offset there first.
+void MoveBy(const SPlaced& o, const CDoublePoint& offset)
 {
     if (offset.x == 0 && offset.y == 0)
     {
         return;
     }
-    p->Invalidate();
-    p->SetPosition(p->GetAnchorPosition(false) + offset / 20.0);
-    p->Invalidate();
+    CSymbolObj* pParent = AsSymbol(o.p->GetParent());
+    const CMatrix3 w = pParent ? pParent->GetMatrixToContainer(true) : CMatrix3();
+    o.p->Invalidate();
+    o.p->SetPosition(w.TransformPoint(o.anchor + offset) / 20.0);
+    o.p->Invalidate();
 }
 
 // Sorted by key ascending; among equal keys the later one in selection order comes first.
@@ -202,7 +227,7 @@ bool Align(int nCommand, const std::vector<SPlaced>& aObjects, const CDoubleRect
             break;
         }
         bMoved |= offset.x != 0 || offset.y != 0;
-        MoveBy(o.p, offset);
+        MoveBy(o, offset);
     }
     return bMoved;
 }
@@ -275,7 +300,7 @@ bool Distribute(int nCommand, const std::vector<SPlaced>& aObjects, const CDoubl
     {
         const double d = dFirst + double(i) * dStep - key(a[i]);
         bMoved |= d != 0;
-        MoveBy(a[i].p, bHorizontal ? CDoublePoint(d, 0) : CDoublePoint(0, d));
+        MoveBy(a[i], bHorizontal ? CDoublePoint(d, 0) : CDoublePoint(0, d));
     }
     return bMoved;
 }
@@ -297,7 +322,7 @@ bool SpaceEvenly(bool bHorizontal, const std::vector<SPlaced>& aObjects, const C
     {
         const double d = dAt - (bHorizontal ? o.bounds.left : o.bounds.top);
         bMoved |= d != 0;
-        MoveBy(o.p, bHorizontal ? CDoublePoint(d, 0) : CDoublePoint(0, d));
+        MoveBy(o, bHorizontal ? CDoublePoint(d, 0) : CDoublePoint(0, d));
         dAt += (bHorizontal ? o.bounds.GetWidth() : o.bounds.GetHeight()) + dGap;
     }
     return bMoved;

@@ -1,6 +1,8 @@
 // Reference and rotation points, rotating, flipping and resetting, and aligning, distributing,
 // spacing and sizing the selected objects, each with its undo step.
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -544,4 +546,107 @@ TEST(AlignCommands, MakingAQuarterTurnedObjectWiderKeepsItsAngles)
     EXPECT_NEAR(mat.GetAngles().y - mat.GetAngles().x, 90, 1e-9);
     EXPECT_NEAR(mat.GetScales().x, 1, 1e-9);
     EXPECT_NEAR(mat.GetScales().y, 2, 1e-9);
+}
+
+namespace
+{
+// Scales the object's matrix by the factors along its own axes.
+void Scale(CSymbolObj* p, double fx, double fy)
+{
+    CMatrix3 mat = p->GetMatrix();
+    const CDoublePoint s = mat.GetScales();
+    mat.SetScales(s.x * fx, s.y * fy);
+    p->SetMatrix(mat);
+}
+
+// The object's bounds as they lie on the stage, through every placement above it.
+CDoubleRect StageBounds(CSymbolObj* p)
+{
+    const CDoubleRect b = p->GetBounds(0, true, false);
+    const CMatrix3 m = p->AccumulateMatrix(false, false, false);
+    const CDoublePoint tl = m.TransformPoint(CDoublePoint(b.left, b.top));
+    const CDoublePoint br = m.TransformPoint(CDoublePoint(b.right, b.bottom));
+    return CDoubleRect(std::min(tl.x, br.x), std::min(tl.y, br.y), std::max(tl.x, br.x),
+                       std::max(tl.y, br.y));
+}
+} // namespace
+
+// The reference point of a scaled object is where its placement puts it: aligning and distributing
+// by reference points lines up the points the designer sees, whatever the objects' scales.
+TEST(AlignCommands, ReferencePointsOfScaledObjectsLineUp)
+{
+    SAlignMovie m;
+    CSymbolObj* a = m.AddRectangle(N(u"a"), 0, 0, 1000, 400);
+    CSymbolObj* b = m.AddRectangle(N(u"b"), 3000, 2000, 3400, 2400);
+    CSymbolObj* c = m.AddRectangle(N(u"c"), 6000, 500, 6200, 700);
+    Scale(a, 2, 3);
+    Scale(c, 0.5, 2);
+    for (CSymbolObj* p : {a, b, c})
+    {
+        m.Select({p});
+        m.pDoc->SetAlignPoint(false, 1); // top left
+    }
+    m.Select({a, b});
+    m.pDoc->SetAlign(33218);
+    EXPECT_NEAR(a->GetAnchorPosition(false).x, b->GetAnchorPosition(false).x, 1e-6);
+    m.pDoc->SetAlign(33219);
+    EXPECT_NEAR(a->GetAnchorPosition(false).y, b->GetAnchorPosition(false).y, 1e-6);
+
+    // Three points across: the middle one goes half-way between the outer two.
+    b->SetPosition(CDoublePoint(100, 0));
+    m.Select({a, b, c});
+    const double dLeft = a->GetAnchorPosition(false).x;
+    const double dRight = c->GetAnchorPosition(false).x;
+    m.pDoc->SetAlign(33223);
+    EXPECT_NEAR(a->GetAnchorPosition(false).x, dLeft, 1e-6);
+    EXPECT_NEAR(b->GetAnchorPosition(false).x, (dLeft + dRight) / 2, 1e-6);
+    EXPECT_NEAR(c->GetAnchorPosition(false).x, dRight, 1e-6);
+}
+
+// Inside a group that has been moved and scaled, "Relative To Stage" means the stage's edges and the
+// objects line up with each other where they are seen, not by offsets taken in the group's own units.
+TEST(AlignCommands, InsideAMovedGroupTheStageIsTheStage)
+{
+    SAlignMovie m;
+    m.AddRectangle(N(u"a"), 1000, 1000, 2000, 1400);
+    m.AddRectangle(N(u"b"), 3000, 2000, 3400, 2400);
+    m.Select({m.Find(N(u"a")), m.Find(N(u"b"))});
+    CSymbolObj* pGroup = AsSymbol(m.pDoc->GroupAsGroup(false, true));
+    ASSERT_TRUE(pGroup);
+    pGroup->SetPosition(pGroup->GetAnchorPosition(false) + CDoublePoint(50, 30));
+    Scale(pGroup, 2, 2);
+    CSymbolObj* pFront = AsSymbol(pGroup->GetChildren().GetHead());
+    CSymbolObj* pBack = AsSymbol(pGroup->GetChildren().GetTail());
+    m.Select({pGroup});
+    pGroup->DeselectAll(false);
+    pGroup->AddToSelection(pFront, false);
+    pGroup->AddToSelection(pBack, false);
+
+    EXPECT_TRUE(m.pDoc->CanAlign(33231));
+    m.pDoc->SetAlign(33231); // left, relative to each other
+    EXPECT_NEAR(StageBounds(pFront).left, StageBounds(pBack).left, 1e-6);
+
+    CDocObj::SetAlignTo(3);
+    const CDoublePoint stage = m.pDoc->GetSettings().m_stageSize * 20.0;
+    struct SCase
+    {
+        int nCommand;
+        std::function<double(const CDoubleRect&)> fnEdge;
+        double dStage;
+    };
+    const SCase aCases[] = {
+        {33231, [](const CDoubleRect& r) { return r.left; }, 0},
+        {33245, [](const CDoubleRect& r) { return r.top; }, 0},
+        {33241, [](const CDoubleRect& r) { return r.right; }, stage.x},
+        {33220, [](const CDoubleRect& r) { return r.bottom; }, stage.y},
+        {33221, [](const CDoubleRect& r) { return r.GetCenter().x; }, stage.x / 2},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.nCommand);
+        EXPECT_TRUE(m.pDoc->CanAlign(c.nCommand));
+        m.pDoc->SetAlign(c.nCommand);
+        EXPECT_NEAR(c.fnEdge(StageBounds(pFront)), c.dStage, 1e-6);
+        EXPECT_NEAR(c.fnEdge(StageBounds(pBack)), c.dStage, 1e-6);
+    }
 }
