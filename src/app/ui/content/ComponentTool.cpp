@@ -99,9 +99,10 @@ CComponentTool::~CComponentTool()
 
 QString CComponentTool::GetToolName() const
 {
-    const QString strTitle = QFileInfo(m_strActivePath).completeBaseName();
-    // The text holds the prompt, the name and the tip, one a line: the tool's name is the second.
-    return FormatResString(IDS_COMPONENT_TOOL_NAME, {strTitle}).section(u'\n', 1, 1);
+    // The text holds the prompt, the name and the tip, one a line: the tool's name is the second, with
+    // the tool's key letter in its brackets (as the button's tooltip says it).
+    return FormatResString(IDS_COMPONENT_TOOL_NAME, {LoadResString(IDS_COMPONENT_TOOL_KEY)})
+        .section(u'\n', 1, 1);
 }
 
 bool CComponentTool::IsShiftPressed(unsigned nFlags) const

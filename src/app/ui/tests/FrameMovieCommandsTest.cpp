@@ -472,6 +472,8 @@ TEST_F(FrameMovieCommandsTest, ComponentToolKeepsRecentComponents)
     ASSERT_TRUE(Start());
     auto* pTool = dynamic_cast<CComponentTool*>(Frame()->GetTool(kComponentTool));
     ASSERT_NE(pTool, nullptr);
+    // The name the Properties panel shows for the tool carries its key letter, component or none.
+    EXPECT_EQ(pTool->GetToolName(), QStringLiteral("Component Tool (X)"));
     QStringList aPaths;
     for (int i = 0; i < 10; ++i)
     {
@@ -496,6 +498,7 @@ TEST_F(FrameMovieCommandsTest, ComponentToolKeepsRecentComponents)
 
     // The list comes back in the next run, and the active component with it.
     ASSERT_TRUE(pTool->SelectComponent(aPaths[3]));
+    EXPECT_EQ(pTool->GetToolName(), QStringLiteral("Component Tool (X)"));
     CComponentTool next;
     EXPECT_EQ(next.GetRecentPaths().size(), CComponentTool::kMaxRecent);
     EXPECT_EQ(next.GetActiveComponentPath(), aPaths[3]);

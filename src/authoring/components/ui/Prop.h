@@ -103,6 +103,7 @@ public:
     int GetControl() const { return m_nControl; }
     const QString& GetControlParams() const { return m_strControlParams; }
     const QString& GetDisplayParams() const { return m_strDisplayParams; }
+    const QString& GetAssocProperty() const { return m_strAssocProperty; }
     const QString& GetLinkTarget() const { return m_strLinkTarget; }
     int GetData() const { return m_nData; }
     bool IsGroup() const { return m_bGroup; }

@@ -306,7 +306,9 @@ bool CPropListCtrl::HandleNameClick(QTreeWidgetItem* pItem)
 bool CPropListCtrl::HandleValueClick(QTreeWidgetItem* pItem, const QPoint& ptViewport)
 {
     CProp* pProp = GetProp(pItem);
-    if (!pProp || m_bClicking || !isEnabled() || !PropertyTypeHasValue(pProp->GetType()))
+    // An "Object Properties" row has no value of its own, only its button.
+    if (!pProp || m_bClicking || !isEnabled() ||
+        !(PropertyTypeHasValue(pProp->GetType()) || pProp->Has(CProp::PF_OBJECT_PROPERTIES)))
     {
         return false;
     }
@@ -359,6 +361,13 @@ bool CPropListCtrl::HandleValueClick(QTreeWidgetItem* pItem, const QPoint& ptVie
             Q_EMIT itemChanged(pItem, 1);
             return true;
         }
+    }
+    else if (pProp->Has(CProp::PF_OBJECT_PROPERTIES))
+    {
+        // The owner's form edits other objects; the row's own value stays as it is.
+        m_bClicking = false;
+        Q_EMIT objectPropertiesRequested(viewport()->mapToGlobal(QPoint(rcValue.left(), rcRow.top())), pItem);
+        return true;
     }
     else if (pProp->Has(CProp::PF_POPUP_EDIT))
     {

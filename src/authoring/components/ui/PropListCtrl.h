@@ -66,6 +66,11 @@ public:
     // Parameters can be edited: no library instance, no read-only parameters, a parameter table.
     static bool CanEditParameters(CBrivoObj* pSymbol);
 
+Q_SIGNALS:
+    // A click on the value of an "Object Properties" row: the grid's owner opens the object form for the
+    // objects the row names, with its top-left corner at ptScreen (the value column's corner).
+    void objectPropertiesRequested(const QPoint& ptScreen, QTreeWidgetItem* pItem);
+
 protected:
     // Tab and Shift+Tab go round the parameter rows, editing each; F4 opens the current row's editor.
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers mods) override;

@@ -7,11 +7,14 @@
 #include <QMenu>
 #include <QVBoxLayout>
 
+#include "authoring/components/ui/Prop.h"
 #include "document/DocObj.h"
 #include "foundation/StringTable.h"
 #include "model/BrivoObj.h"
 #include "model/DocUpdateScope.h"
+#include "panels/base/ui/SymbolPage.h"
 #include "panels/object/StringIds.h"
+#include "panels/object/ui/ObjectPageModal.h"
 #include "ui/framework/dialogs/ControlId.h"
 
 namespace
@@ -46,6 +49,8 @@ void CPropListPage::OnInitDialog()
     connect(m_pGrid, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* p, int) { OnItemChanged(p); });
     connect(m_pGrid, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* p) { OnGroupToggled(p); });
     connect(m_pGrid, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* p) { OnGroupToggled(p); });
+    connect(m_pGrid, &CPropListCtrl::objectPropertiesRequested, this,
+            [this](const QPoint& pt, QTreeWidgetItem* p) { OnObjectProperties(pt, p); });
 }
 
 void CPropListPage::BuildPanelMenu(QMenu* pMenu)
@@ -182,6 +187,21 @@ void CPropListPage::OnGroupToggled(QTreeWidgetItem* pItem)
         return;
     }
     m_pGrid->StoreGroupState(GetCurrentSymbol(), pItem);
+}
+
+void CPropListPage::OnObjectProperties(const QPoint& ptScreen, QTreeWidgetItem* pItem)
+{
+    const CProp* pProp = m_pGrid ? m_pGrid->GetProp(pItem) : nullptr;
+    CBrivoObj* pSymbol = GetCurrentSymbol();
+    if (!pProp || !pSymbol)
+    {
+        return;
+    }
+    // The row's associated property names the objects (names or target paths, separated by ";"); its
+    // control parameters name the controls the form locks. Both are read now: the reloads while the form
+    // is open may rebuild the grid.
+    CObjectPageModal form(GetDocObj(), pProp->GetAssocProperty(), ptScreen, pProp->GetControlParams(), this);
+    form.DoModal();
 }
 
 void CPropListPage::OnItemChanged(QTreeWidgetItem* pItem)

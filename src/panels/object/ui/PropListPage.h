@@ -40,6 +40,8 @@ private:
     void OnItemChanged(QTreeWidgetItem* pItem);
     // A group row opened or closed: the symbol remembers it, which changes nothing of the movie.
     void OnGroupToggled(QTreeWidgetItem* pItem);
+    // An "Object Properties" row was clicked: the modal object form edits the objects it names.
+    void OnObjectProperties(const QPoint& ptScreen, QTreeWidgetItem* pItem);
 
     CPropListCtrl* m_pGrid = nullptr;
     bool m_bApplying = false;

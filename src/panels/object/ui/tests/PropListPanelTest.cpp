@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QStyleOptionViewItem>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,11 @@
 #include "foundation/Profile.h"
 #include "model/ComponentDefinition.h"
 #include "panels/base/ui/tests/PanelTestSupport.h"
+#include "panels/object/ui/ObjectPageModal.h"
 #include "panels/object/ui/PropListPage.h"
+#include "panels/object/ui/ShapePage.h"
+#include "ui/framework/controls/MemDC.h"
+#include "ui/framework/dialogs/ControlId.h"
 
 using namespace bztest_panels;
 
@@ -432,4 +437,69 @@ TEST(CPropListPage, AnEditRunsTheApplyScriptsWithTheNewValue)
     };
     EXPECT_EQ(Value("x"), 9);
     EXPECT_EQ(Value("y"), 19);
+}
+
+// A click on an "Object Properties" row opens the modal object form at the value's corner, for the
+// objects its associated property names, with the controls its control parameters lock.
+TEST(CPropListPage, AnObjectPropertiesRowOpensTheObjectFormForTheObjectsItNames)
+{
+    SParameterPanel f;
+    CBrivoObj* a = f.aObjects[0];
+    CComponentDefinition& def = a->EditComponentDefinition();
+    def.AddParameter(QStringLiteral("target"), QStringLiteral("Target"), QString(), ptObjectProperties,
+                     pcObjectProperties, QStringLiteral("b"), true);
+    def.m_aParameterControlParams.back() = QStringLiteral("-all+symbolname");
+    a->OnComponentDefinitionEdited();
+    f.movie.Select({a});
+    CPropListCtrl* pGrid = f.panel.GetGrid();
+    QTreeWidgetItem* pRow = pGrid->FindParameterItem(2);
+    ASSERT_NE(pRow, nullptr);
+    const QRect rcRow = pGrid->visualItemRect(pRow);
+    const QPoint ptCorner =
+        pGrid->viewport()->mapToGlobal(QPoint(pGrid->columnViewportPosition(1), rcRow.top()));
+    const int nSteps = f.movie.UndoCount();
+    QString strName;
+    bool bNameEnabled = false;
+    bool bFillEnabled = true;
+    QPoint ptForm;
+    bool bOpened = false;
+    // The form runs its own loop: it is looked at from there, then closed.
+    QTimer look;
+    look.setInterval(10);
+    QObject::connect(&look, &QTimer::timeout,
+                     [&]
+                     {
+                         CObjectPageModal* pForm = CObjectPageModal::GetOpenForm();
+                         if (!pForm || !pForm->isVisible())
+                         {
+                             return;
+                         }
+                         look.stop();
+                         bOpened = true;
+                         ptForm = pForm->frameGeometry().topLeft();
+                         if (auto* pPage = dynamic_cast<CShapePage*>(pForm->GetCurrentPage()))
+                         {
+                             strName = pPage->GetNameEdit()->text();
+                             bNameEnabled = pPage->GetNameEdit()->isEnabled();
+                             bFillEnabled = FindControl(pPage, IDC_SHAPE_FILL_COLOR)->isEnabled();
+                         }
+                         pForm->CloseForm(QDialog::Rejected);
+                     });
+    look.start();
+    QTest::mouseClick(pGrid->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(pGrid->columnViewportPosition(1) + 10, rcRow.center().y()));
+    ASSERT_TRUE(bOpened);
+    EXPECT_EQ(CObjectPageModal::GetOpenForm(), nullptr);
+    EXPECT_EQ(strName, QStringLiteral("b"));
+    EXPECT_TRUE(bNameEnabled);
+    EXPECT_FALSE(bFillEnabled);
+    // Placed at the value's corner unless that would leave the screen.
+    QRect rcWork;
+    GetMonitorWorkArea(&rcWork);
+    if (rcWork.contains(ptCorner + QPoint(400, 400)))
+    {
+        EXPECT_EQ(ptForm, ptCorner);
+    }
+    // The row's own value is no edit of the component.
+    EXPECT_EQ(f.movie.UndoCount(), nSteps);
 }
