@@ -1,6 +1,7 @@
 #include "effects_ui/ui/EffectPage.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <QGuiApplication>
 #include <QLayout>
@@ -67,7 +68,9 @@ bool ExchangeNumber(bool bSave, QLineEdit* pEdit, double& d)
     }
     bool bOk = false;
     const double dValue = pEdit->text().trimmed().toDouble(&bOk);
-    if (!bOk)
+    // "inf" and "nan" read as numbers here, but no setting can take them: they are refused like
+    // any other text that is no number.
+    if (!bOk || !std::isfinite(dValue))
     {
         BzMessageBox(IDS_INVALID_NUMBER, MB_OK | MB_ICONWARNING);
         pEdit->setFocus();

@@ -88,6 +88,35 @@ TEST_F(WholeObjectPagesTest, OutOfRangeValuesAreLimitedOrRefused)
     }
 }
 
+// A number edit refuses the texts that read as no finite number ("inf" and "nan" among them) with the
+// message for an invalid number, and the effect keeps its value.
+TEST_F(WholeObjectPagesTest, NumberEditsRefuseInfiniteAndNotANumber)
+{
+    auto* pBlur = static_cast<CEffectBlur*>(AddEffect(QStringLiteral("R"), 35004));
+    ASSERT_NE(pBlur, nullptr);
+    pBlur->m_bBlurEaseIn = true;
+    pBlur->m_dBlurEasing = 30;
+    m_pPanel->UpdateFromSelection();
+    ASSERT_TRUE(Enabled(Page<CEffectBlurDlg>(), 1196));
+    const struct
+    {
+        const char* pszText;
+        double dExpected;
+        int nSteps;
+    } cases[] = {{"inf", 30, 0}, {"-inf", 30, 0}, {"nan", 30, 0}, {"1e999", 30, 0}, {"2.5", 2.5, 1}};
+    bztest::CRecordingMessageService messages;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszText);
+        m_doc.GetUndoStore()->Clear();
+        messages.m_aMessages.clear();
+        Type(Page<CEffectBlurDlg>(), 1196, QLatin1String(c.pszText));
+        EXPECT_EQ(pBlur->m_dBlurEasing, c.dExpected);
+        EXPECT_EQ(Steps(), c.nSteps);
+        EXPECT_EQ(messages.m_aMessages.size(), c.nSteps ? 0u : 1u);
+    }
+}
+
 // Repeat Frames: a repeat count of 0 is worked out from the effect's length at the next load.
 TEST_F(WholeObjectPagesTest, RepeatFramesShowsItsNormalisedRange)
 {
