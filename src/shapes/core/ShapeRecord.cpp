@@ -326,12 +326,14 @@ bool CShapeRecord::HasContourNeighbours() const
 
 bool CShapeRecord::HasCurvedNeighbour() const
 {
+    // The edge that ends at this vertex (a move-to's is its contour's closing edge) and the one after.
+    const CShapeRecord* pEnding = IsEdge() ? this : GetPreviousOnContour();
     const CShapeRecord* n = GetNextOnContour();
     if (n && !n->IsEdge())
     {
         n = n->GetNextOnContour();
     }
-    return n && (!IsStraight() || !n->IsStraight());
+    return (pEnding && !pEnding->IsStraight()) || (n && !n->IsStraight());
 }
 
 bool CShapeRecord::IsSmoothVertex() const

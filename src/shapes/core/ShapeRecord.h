@@ -102,7 +102,9 @@ public:
     bool IsSmoothVertex() const;
     bool IsSymmetricalVertex() const;
     bool IsCuspVertex() const;
+    // An edge on each side of the vertex: it can be made smooth or symmetrical.
     bool HasContourNeighbours() const;
+    // One of the edges meeting at the vertex is curved: it can be sharpened.
     bool HasCurvedNeighbour() const;
     void MovePoint(int i, const CDoublePoint& position);
     void StraightenAtVertex();

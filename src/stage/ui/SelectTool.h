@@ -158,10 +158,11 @@ public:
     // where it started to the pointer meanwhile.
     bool IsSlicePending() const { return m_pSliceStart != nullptr; }
     void EndSlice(CViewWnd* w);
-    // Chooses from a menu of (command, text) items (0: a separator) with the checked command marked;
-    // 0 when nothing was chosen. Tests install their own; null restores the menu on the screen.
+    // Chooses from a menu of (command, text) items (0: a separator) with the checked command marked
+    // and the disabled ones greyed; 0 when nothing was chosen. Tests install their own; null restores
+    // the menu on the screen.
     using PFN_CHOOSE_COMMAND = int (*)(CViewWnd* w, const QList<QPair<int, QString>>& aItems, int nChecked,
-                                       const QPoint& ptClient);
+                                       const QList<int>& aDisabled, const QPoint& ptClient);
     static PFN_CHOOSE_COMMAND SetCommandChooser(PFN_CHOOSE_COMMAND pfn);
     // The points selected for editing (of the shapes being reshaped or drawn): the movie's of the
     // window; null without a movie.

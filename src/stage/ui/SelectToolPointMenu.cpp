@@ -62,7 +62,8 @@ const SItem kEdgeMenu[] = {{kLinear, IDS_POINT_LINEAR}, {kQuadratic, IDS_POINT_Q
                            {kSlice, IDS_POINT_SLICE}};
 const SItem kCounterMenu[] = {{kIncrease, IDS_COUNTER_INCREASE}, {kDecrease, IDS_COUNTER_DECREASE}};
 
-int ChooseOnScreen(CViewWnd* w, const QList<QPair<int, QString>>& aItems, int nChecked, const QPoint& pt)
+int ChooseOnScreen(CViewWnd* w, const QList<QPair<int, QString>>& aItems, int nChecked,
+                   const QList<int>& aDisabled, const QPoint& pt)
 {
     QMenu menu(w);
     QActionGroup kinds(&menu);
@@ -77,6 +78,7 @@ int ChooseOnScreen(CViewWnd* w, const QList<QPair<int, QString>>& aItems, int nC
         pAction->setData(nCommand);
         pAction->setCheckable(nCommand == nChecked);
         pAction->setChecked(nCommand == nChecked);
+        pAction->setEnabled(!aDisabled.contains(nCommand));
     }
     QAction* pChosen = menu.exec(w->viewport()->mapToGlobal(pt));
     return pChosen ? pChosen->data().toInt() : 0;
@@ -151,7 +153,7 @@ bool CSelectTool::OnRightClick(CViewWnd* w, unsigned nFlags, int x, int y)
             if (handle.pObject->GetHandleCounter(handle.nIndex) > -2147483647)
             {
                 const int nCommand = (s_pfnChoose ? s_pfnChoose : ChooseOnScreen)(
-                    w, MenuItems(kCounterMenu, std::size(kCounterMenu)), 0, QPoint(x, y));
+                    w, MenuItems(kCounterMenu, std::size(kCounterMenu)), 0, {}, QPoint(x, y));
                 if ((nCommand == kIncrease || nCommand == kDecrease) &&
                     StepHandleCounter(handle.pObject, handle.nIndex, nCommand == kDecrease))
                 {
@@ -165,7 +167,7 @@ bool CSelectTool::OnRightClick(CViewWnd* w, unsigned nFlags, int x, int y)
             if (IsCounterHandle(*hit.pShape, hit.pRecord))
             {
                 const int nCommand = (s_pfnChoose ? s_pfnChoose : ChooseOnScreen)(
-                    w, MenuItems(kCounterMenu, std::size(kCounterMenu)), 0, QPoint(x, y));
+                    w, MenuItems(kCounterMenu, std::size(kCounterMenu)), 0, {}, QPoint(x, y));
                 // A menu dismissed without a choice leaves the count alone.
                 if (nCommand == kIncrease || nCommand == kDecrease)
                 {
@@ -183,11 +185,21 @@ bool CSelectTool::OnRightClick(CViewWnd* w, unsigned nFlags, int x, int y)
     }
     int nChecked = 0;
     QList<QPair<int, QString>> aItems;
+    QList<int> aDisabled;
     if (m_nHotPointIndex == HIT_VERTEX)
     {
         const int nKind = m_pHotRecord->GetVertexType();
         nChecked = nKind == VERTEX_SMOOTH ? kSmooth : (nKind == VERTEX_SYMMETRICAL ? kSymmetrical : kCusp);
         aItems = MenuItems(kVertexMenu, std::size(kVertexMenu));
+        // Smooth and symmetrical need an edge on each side; sharpening a curved edge at the vertex.
+        if (!m_pHotRecord->HasContourNeighbours())
+        {
+            aDisabled << kSmooth << kSymmetrical;
+        }
+        if (!m_pHotRecord->HasCurvedNeighbour())
+        {
+            aDisabled << kSharpen;
+        }
     }
     else if (m_nHotPointIndex == HIT_CURVE && m_dHotEdgeParam > 1e-10)
     {
@@ -200,8 +212,9 @@ bool CSelectTool::OnRightClick(CViewWnd* w, unsigned nFlags, int x, int y)
         return true; // a control point: taken without a menu
     }
     m_ptMenu = QPoint(x, y);
-    const int nCommand = (s_pfnChoose ? s_pfnChoose : ChooseOnScreen)(w, aItems, nChecked, QPoint(x, y));
-    if (nCommand)
+    const int nCommand =
+        (s_pfnChoose ? s_pfnChoose : ChooseOnScreen)(w, aItems, nChecked, aDisabled, QPoint(x, y));
+    if (nCommand && !aDisabled.contains(nCommand))
     {
         RunPointCommand(w, nCommand);
     }

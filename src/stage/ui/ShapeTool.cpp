@@ -10,6 +10,7 @@
 #include "foundation/StringTable.h"
 #include "model/DocUpdateScope.h"
 #include "model/symbol/SymbolObj.h"
+#include "shapes/object/GraphicObj.h"
 #include "stage/StringIds.h"
 #include "stage/ui/HandleDrawing.h"
 #include "stage/ui/ViewWnd.h"
@@ -82,6 +83,23 @@ void CShapeTool::OnActivate(CViewWnd* w)
     CSelectTool::OnActivate(w);
     ResetPoints();
     m_bDrawing = false;
+}
+
+void CShapeTool::OnViewClick(CViewWnd* w, unsigned nFlags, int x, int y)
+{
+    CSelectTool::OnViewClick(w, nFlags, x, y);
+    CDocObj* pDoc = DocObjOf(w);
+    CBrivoObj* pContainer = GetContainer(w);
+    if (!pDoc || !pContainer || IsTemporaryPan() || (nFlags & MK_CONTROL))
+    {
+        return;
+    }
+    // The next shapes look like the one clicked.
+    if (CSymbolObj* pUnder = HitTestTopmost(w, pContainer, QPoint(x, y));
+        DynamicDowncast<CGraphicObj>(pUnder))
+    {
+        pDoc->AdoptToolSettings(pUnder);
+    }
 }
 
 CSymbolObj* CShapeTool::GetTarget(CViewWnd* w)

@@ -11,7 +11,8 @@ class CSymbolObj;
 // The drag-to-draw tools: a drag shows a rubber band (rectangle, ellipse or line) and the release
 // adds the shape to the symbol being edited, one undo step "Add rectangle to " (ellipse, line) and
 // the symbol's name. Shift makes a square, a circle or a 45-degree line; Space held moves the band.
-// A press without a drag acts as the selection tool.
+// A click without a drag selects as the selection tool does, and the vector shape clicked lends its
+// fill and line to the shapes drawn next.
 class CShapeTool : public CSelectTool
 {
     DECLARE_DYNAMIC(CShapeTool)
@@ -27,6 +28,7 @@ public:
     QString GetToolName() const override;
     EKind GetKind() const { return m_nKind; }
     void OnActivate(CViewWnd* w) override;
+    void OnViewClick(CViewWnd* w, unsigned nFlags, int x, int y) override;
     void OnViewBeginDrag(CViewWnd* w, unsigned nFlags, int x, int y) override;
     void OnViewDrag(CViewWnd* w, unsigned nFlags, int x, int y) override;
     void OnViewEndDrag(CViewWnd* w, unsigned nFlags, int x, int y) override;

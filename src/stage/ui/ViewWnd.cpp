@@ -1139,6 +1139,8 @@ void CViewWnd::mousePressEvent(QMouseEvent* e)
     }
     else if (e->button() == Qt::RightButton && (!pTool->HasToolCapture(this) || pTool->CanRightDrag()))
     {
+        ++m_nRightPresses;
+        m_bRightReleaseTaken = false;
         pTool->OnRButtonDown(this, nFlags, pt.x(), pt.y());
     }
 }
@@ -1162,7 +1164,11 @@ void CViewWnd::mouseReleaseEvent(QMouseEvent* e)
     }
     else if (e->button() == Qt::RightButton && !pTool->HasToolCapture(this))
     {
-        pTool->OnRButtonUp(this, nFlags, pt.x(), pt.y());
+        if (m_nRightClickDoneFor != m_nRightPresses)
+        {
+            m_bRightReleaseTaken = pTool->OnRButtonUp(this, nFlags, pt.x(), pt.y());
+        }
+        m_nRightClickDoneFor = m_nRightPresses;
         m_lastMousePos = QPoint(-1, -1);
     }
 }

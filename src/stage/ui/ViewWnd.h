@@ -248,6 +248,12 @@ private:
     CDoublePoint m_resizeAnchor; // model twips at the centre before a resize
     QPoint m_lastMousePos{-1, -1};
     QPoint m_lastPointer{-1, -1};
+    // A right click goes to the tool before any context menu, and a click the tool takes shows none.
+    // Where the system sends the menu request with the press, the tool's right click runs there, and
+    // the release of that press is not handed over again.
+    int m_nRightPresses = 0;
+    int m_nRightClickDoneFor = -1; // the press whose right click already ran
+    bool m_bRightReleaseTaken = false;
     bool m_bScrollLive = true;
     bool m_bSettingBars = false;
     struct SScrollInfo

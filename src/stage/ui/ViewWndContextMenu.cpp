@@ -1,7 +1,10 @@
 // The stage window's context menu: a right click selects as a left click would, then the frame shows
 // the menu of what is selected (the object's own, the selection's, or the stage's).
+#include <utility>
+
 #include <QContextMenuEvent>
 #include <QCursor>
+#include <QGuiApplication>
 
 #include "model/symbol/SymbolObj.h"
 #include "stage/ui/SelectTool.h"
@@ -48,6 +51,23 @@ void CViewWnd::contextMenuEvent(QContextMenuEvent* e)
     }
     const QPoint pt = e->reason() == QContextMenuEvent::Keyboard ? viewport()->mapFromGlobal(QCursor::pos())
                                                                  : viewport()->mapFromGlobal(e->globalPos());
+    // The tool took the right click (a point menu): no menu after it.
+    if (std::exchange(m_bRightReleaseTaken, false) && e->reason() == QContextMenuEvent::Mouse)
+    {
+        e->accept();
+        return;
+    }
+    // The request came with the press, before its release: the tool's right click first.
+    if (e->reason() == QContextMenuEvent::Mouse && (QGuiApplication::mouseButtons() & Qt::RightButton) &&
+        m_nRightClickDoneFor != m_nRightPresses)
+    {
+        m_nRightClickDoneFor = m_nRightPresses;
+        if (pTool->OnRButtonUp(this, 0, pt.x(), pt.y()))
+        {
+            e->accept();
+            return;
+        }
+    }
     const int nMenu = SelectForContextMenu(this, pSelect, pt);
     setFocus();
     m_pHost->ShowStageContextMenu(this, nMenu, pt);

@@ -5,12 +5,14 @@
 #include <cmath>
 
 #include <QImage>
+#include <QTest>
 
 #include "StageToolsFixture.h"
 #include "shapes/core/ShapeRecord.h"
 #include "shapes/core/ShapeWithStyle.h"
 #include "shapes/object/GraphicObj.h"
 #include "shapes/object/NewAutoShape.h"
+#include "stage/ui/ShapeTool.h"
 
 namespace
 {
@@ -18,15 +20,25 @@ constexpr int kReshape = 33068;
 constexpr int kSelectionMode = 33070;
 constexpr int kSlice = 33047;
 constexpr int kCusp = 33016;
+constexpr int kSharpen = 33017;
+constexpr int kSmooth = 33018;
+constexpr int kSymmetrical = 33019;
+constexpr int kCubic = 33044;
 constexpr int kIncrease = 33739;
 constexpr int kDecrease = 33740;
 
 // What the point menus choose in these tests, and what they offered.
 int s_nChoice = 0;
 QList<QPair<int, QString>> s_aOffered;
-int Choose(CViewWnd*, const QList<QPair<int, QString>>& aItems, int, const QPoint&)
+QList<int> s_aGreyed;
+int s_nMenus = 0;
+// Chooses even a greyed command, which the menu on the screen would not let through.
+int Choose(CViewWnd*, const QList<QPair<int, QString>>& aItems, int, const QList<int>& aDisabled,
+           const QPoint&)
 {
+    ++s_nMenus;
     s_aOffered = aItems;
+    s_aGreyed = aDisabled;
     return s_nChoice;
 }
 
@@ -58,6 +70,7 @@ public:
         m_pOldChooser = CSelectTool::SetCommandChooser(Choose);
         s_nChoice = 0;
         s_aOffered.clear();
+        s_aGreyed.clear();
     }
     void TearDown() override
     {
@@ -293,6 +306,87 @@ TEST_F(ReshapeEditsTest, SliceCutsTheOutlineBetweenTwoPoints)
     ASSERT_TRUE(m_select.IsSlicePending());
     Click(Px(150, 130));
     EXPECT_FALSE(m_select.IsSlicePending());
+}
+
+// The vertex menu greys the kinds a vertex cannot take: smooth and symmetrical without an edge on
+// each side, sharpen without a curved edge at the vertex (at a closed outline's start that includes
+// its closing edge). A greyed command changes nothing and records nothing.
+TEST_F(ReshapeEditsTest, TheVertexMenuGreysWhatTheVertexCannotTake)
+{
+    m_select.SetModeByCommand(m_pDocObj, kReshape);
+    Click(Px(150, 130));
+    ASSERT_EQ(SelectedNames(), QStringList{"A"});
+    auto* pA = DynamicDowncast<CGraphicObj>(Find("A"));
+    std::vector<CShapeRecord*> records = Records(pA);
+    ASSERT_GE(records.size(), 5u);
+    ASSERT_FALSE(records.front()->IsEdge());
+    const QPoint start = PxOf(At(pA, records.front()));
+    const QPoint closingMiddle = PxOf((At(pA, records[records.size() - 2]) + At(pA, records.back())) / 2);
+
+    m_nStates = m_doc.GetUndoStore()->GetCount();
+    s_nChoice = kSharpen;
+    RightClick(start);
+    ASSERT_FALSE(s_aOffered.isEmpty());
+    EXPECT_EQ(s_aGreyed, QList<int>{kSharpen}) << "a corner between straight edges";
+    EXPECT_EQ(NewStates(), 0);
+
+    s_nChoice = kCubic;
+    RightClick(closingMiddle);
+    ASSERT_EQ(NewStates(), 1);
+    ASSERT_TRUE(Records(pA).back()->IsCubic());
+    s_nChoice = kSharpen;
+    RightClick(start);
+    EXPECT_TRUE(s_aGreyed.isEmpty()) << "the closing edge is curved";
+    EXPECT_EQ(NewStates(), 2);
+    EXPECT_EQ(m_doc.GetUndoStore()->GetUndoDescription(), QStringLiteral("Make sharp for A"));
+    EXPECT_TRUE(Records(pA).back()->IsStraight());
+
+    // The end of an open line has one edge only.
+    CLineTool line;
+    UseTool(&line);
+    Drag(Px(30, 250), Px(90, 250));
+    UseTool(&m_select);
+    m_select.SetModeByCommand(m_pDocObj, kReshape);
+    for (int nCommand : {kSmooth, kSymmetrical, kSharpen})
+    {
+        SCOPED_TRACE(nCommand);
+        m_nStates = m_doc.GetUndoStore()->GetCount();
+        s_nChoice = nCommand;
+        RightClick(Px(90, 250));
+        ASSERT_FALSE(s_aOffered.isEmpty());
+        EXPECT_EQ(s_aGreyed, (QList<int>{kSmooth, kSymmetrical, kSharpen}));
+        EXPECT_EQ(NewStates(), 0);
+    }
+}
+
+// Through the window system a right click asks for the context menu with its press. On a point of a
+// shape being reshaped the point menu opens instead, once; elsewhere the stage's menu opens, and the
+// release after it adds nothing.
+TEST_F(ReshapeEditsTest, ARealRightClickOnAPointOpensThePointMenuOnly)
+{
+    m_select.SetModeByCommand(m_pDocObj, kReshape);
+    Click(Px(150, 130));
+    ASSERT_EQ(SelectedNames(), QStringList{"A"});
+    QWindow* pWindow = m_pView->windowHandle();
+    ASSERT_NE(pWindow, nullptr);
+    auto rightClick = [&](const QPoint& pt)
+    {
+        const QPoint at = m_pView->viewport()->mapTo(m_pView.get(), pt);
+        QTest::mousePress(pWindow, Qt::RightButton, Qt::NoModifier, at);
+        QTest::mouseRelease(pWindow, Qt::RightButton, Qt::NoModifier, at);
+    };
+    m_host.m_nMenuId = 0;
+    s_nMenus = 0;
+    s_nChoice = 0;
+    rightClick(Px(200, 160));
+    EXPECT_EQ(s_nMenus, 1);
+    EXPECT_EQ(s_aOffered.value(0).first, kCusp) << "the vertex menu";
+    EXPECT_EQ(m_host.m_nMenuId, 0) << "no context menu after the point menu";
+
+    s_nMenus = 0;
+    rightClick(Px(350, 250)); // empty stage
+    EXPECT_EQ(s_nMenus, 0);
+    EXPECT_EQ(m_host.m_nMenuId, 9095);
 }
 
 // Dragging a control point next to a smooth vertex turns the opposite one to the exact opposite

@@ -367,7 +367,8 @@ namespace
 int s_nChoice = 0;
 int s_nChecked = -1;
 int s_nMenus = 0;
-int ChooseForTest(CViewWnd*, const QList<QPair<int, QString>>& aItems, int nChecked, const QPoint&)
+int ChooseForTest(CViewWnd*, const QList<QPair<int, QString>>& aItems, int nChecked, const QList<int>&,
+                  const QPoint&)
 {
     ++s_nMenus;
     s_nChecked = nChecked;

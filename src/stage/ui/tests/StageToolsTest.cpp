@@ -24,6 +24,7 @@
 #include "model/timeline/SceneObj.h"
 #include "model/timeline/SpriteObj.h"
 #include "model/timeline/SymbolEditor.h"
+#include "shapes/tests/GraphicObjTestUtil.h"
 #include "stage/ui/HandleDrawing.h"
 #include "stage/ui/SelectTool.h"
 #include "stage/ui/ShapeTool.h"
@@ -648,6 +649,46 @@ TEST_F(StageToolsTest, ShapeToolTextsAndClicks)
     Drag(Px(130, 120), Px(140, 120), Qt::ControlModifier);
     EXPECT_EQ(m_pScene->GetChildren().GetCount(), 3);
     EXPECT_NEAR(Translation("A").x - a.x, 200, 1e-6);
+}
+
+// A click with a drawing tool on a vector shape makes its fill and line those of the next shapes; a
+// click on empty stage leaves them as they are.
+TEST_F(StageToolsTest, AClickWithADrawingToolLendsTheShapesStylesToTheNextShapes)
+{
+    using namespace bztest_graphic;
+    auto fillOf = [](CSymbolObj* p)
+    {
+        auto* pShape = DynamicDowncast<CGraphicObj>(p);
+        const auto* pFill =
+            pShape ? dynamic_cast<const CFillSolid*>(pShape->GetShapeCore().GetFirstFillStyle()) : nullptr;
+        return pFill ? pFill->GetColor().GetArgb() : 0u;
+    };
+    CGraphicObj* pC =
+        NewSquareShape(m_pScene, 400, new CFillSolid(nullptr, Rgba(10, 20, 30)), Placement(8000, 5000));
+    pC->SetNameRaw(QStringLiteral("C"));
+    const uint32_t nDefaultFill = fillOf(Find("A"));
+    ASSERT_NE(nDefaultFill, 0xFF0A141Eu);
+
+    CEllipseTool ellipse;
+    UseTool(&ellipse);
+    Click(Px(350, 220)); // empty stage
+    Drag(Px(320, 20), Px(380, 60));
+    EXPECT_EQ(fillOf(AsSymbol(m_pScene->GetChildren().GetHead())), nDefaultFill);
+
+    const int nChildren = m_pScene->GetChildren().GetCount();
+    Click(Px(400, 250));
+    EXPECT_EQ(m_pScene->GetChildren().GetCount(), nChildren);
+    Drag(Px(320, 280), Px(380, 320));
+    ASSERT_EQ(m_pScene->GetChildren().GetCount(), nChildren + 1);
+    auto* pNew = DynamicDowncast<CGraphicObj>(m_pScene->GetChildren().GetHead());
+    ASSERT_NE(pNew, nullptr);
+    EXPECT_EQ(fillOf(pNew), 0xFF0A141Eu);
+    EXPECT_EQ(pNew->GetShapeCore().GetFirstLineStyle(), nullptr) << "C has no line";
+    // The rectangle tool draws with them too.
+    CRectTool rect;
+    UseTool(&rect);
+    Drag(Px(20, 280), Px(60, 320));
+    EXPECT_EQ(fillOf(AsSymbol(m_pScene->GetChildren().GetHead())), 0xFF0A141Eu);
 }
 
 TEST_F(StageToolsTest, DrawnShapesShowWhereTheBandWas)
