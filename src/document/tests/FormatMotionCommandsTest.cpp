@@ -97,6 +97,38 @@ TEST(TextFormatCommands, BoldOfSeveralTextsTakesTheOppositeOfTheCurrentOne)
         }));
 }
 
+TEST(TextFormatCommands, WhileEditingTheSelectedLettersChangeAndACaretAloneChangesNone)
+{
+    SCommandMovie m;
+    CTextObj* t = AddText(m, QStringLiteral("a"), QStringLiteral("Hello world\rsecond"));
+    m.Select({t});
+    auto editAt = [t](int nAnchor, int nCaret)
+    {
+        t->m_nAnchorChar = nAnchor;
+        t->m_nCaretChar = nCaret;
+    };
+    // "world" selected: only its letters.
+    editAt(6, 11);
+    ASSERT_TRUE(m.app.RunMenuCommand(33115));
+    ASSERT_TRUE(m.app.RunMenuCommand(33116));
+    EXPECT_EQ(t->GetBoldInRange(6, 11), 1);
+    EXPECT_EQ(t->GetItalicInRange(6, 11), 1);
+    EXPECT_EQ(t->GetBoldInRange(0, 6), 0);
+    EXPECT_EQ(t->GetItalicInRange(0, 6), 0);
+    // The caret alone after "Hello": no letter changes, the "o" before it included.
+    editAt(5, 5);
+    m.app.RunMenuCommand(33115);
+    m.app.RunMenuCommand(33116);
+    EXPECT_EQ(t->GetBoldInRange(0, 6), 0);
+    EXPECT_EQ(t->GetItalicInRange(0, 6), 0);
+    EXPECT_EQ(t->GetBoldInRange(6, 11), 1);
+    // Alignment with the caret alone goes to the caret's paragraph.
+    editAt(14, 14);
+    ASSERT_TRUE(m.app.RunMenuCommand(33133));
+    EXPECT_EQ(t->GetAlignmentInRange(12, 18), 2);
+    EXPECT_EQ(t->GetAlignmentInRange(0, 11), 0);
+}
+
 TEST(TextFormatCommands, MixedAndHtmlAlignmentMarks)
 {
     const int aAlignIds[] = {33131, 33135, 33133, 33137, 33138, 33139};
