@@ -245,7 +245,12 @@ void SetFontType(CBrivoDoc& doc, CDocObj* pDoc, int nType)
     ChangeText(pDoc, doc,
                [nType](CTextObj& t)
                {
-                   t.SetUseDeviceFont(false);
+                   // Only switching the device font off takes the styles down to one; a text that draws
+                   // its own glyphs already keeps the styles of its letters.
+                   if (t.m_bUseDeviceFont)
+                   {
+                       t.SetUseDeviceFont(false);
+                   }
                    const std::pair<int, int> range = t.GetSelectionRange(false);
                    t.SetFontTypeInRange(range.first, range.second, nType);
                });
@@ -297,12 +302,7 @@ bool HasAutoSize(CBrivoDoc& doc, CDocObj* pDoc, int n)
 
 void ToggleAutoSize(CBrivoDoc& doc, CDocObj* pDoc, int)
 {
-    ChangeText(pDoc, doc,
-               [](CTextObj& t)
-               {
-                   t.m_bAutoSizeHeight = !t.m_bAutoSizeHeight;
-                   t.SetLayoutDirty();
-               });
+    ChangeText(pDoc, doc, [](CTextObj& t) { t.SetAutoSizeHeight(!t.m_bAutoSizeHeight); });
 }
 
 constexpr doccommands::SCommandRow kFieldRows[] = {

@@ -8,7 +8,9 @@
 
 namespace
 {
-// The selected part of a text: its text selection, the whole text when nothing is selected in it.
+// The part of a text whose style is read: its text selection, the character whose style the caret
+// takes when nothing is selected, the whole text when it is not being edited. The changes go to the
+// selection itself, so that a caret alone changes no letter.
 std::pair<int, int> RangeOf(const CTextObj& t)
 {
     return t.GetSelectionRange(false);
@@ -63,7 +65,7 @@ void CDocObj::SetBold(bool bAnnounce, bool bBold, bool bRespectLocks)
         this, bAnnounce, bRespectLocks, IDS_UNDO_BOLD_FOR, IDS_UNDO_BOLD_WITHIN,
         [bBold](CTextObj& t)
         { return t.GetBoldInRange(RangeOf(t).first, RangeOf(t).second) != (bBold ? 1 : 0); },
-        [bBold](CTextObj& t) { t.SetBoldInRange(RangeOf(t).first, RangeOf(t).second, bBold); });
+        [bBold](CTextObj& t) { t.SetSelectionBold(bBold); });
 }
 
 void CDocObj::SetItalic(bool bAnnounce, bool bItalic, bool bRespectLocks)
@@ -72,7 +74,7 @@ void CDocObj::SetItalic(bool bAnnounce, bool bItalic, bool bRespectLocks)
         this, bAnnounce, bRespectLocks, IDS_UNDO_ITALIC_FOR, IDS_UNDO_ITALIC_WITHIN,
         [bItalic](CTextObj& t)
         { return t.GetItalicInRange(RangeOf(t).first, RangeOf(t).second) != (bItalic ? 1 : 0); },
-        [bItalic](CTextObj& t) { t.SetItalicInRange(RangeOf(t).first, RangeOf(t).second, bItalic); });
+        [bItalic](CTextObj& t) { t.SetSelectionItalic(bItalic); });
 }
 
 void CDocObj::SetJustify(bool bAnnounce, int nAlignment, bool bRespectLocks)
@@ -82,8 +84,7 @@ void CDocObj::SetJustify(bool bAnnounce, int nAlignment, bool bRespectLocks)
         this, bAnnounce, bRespectLocks, IDS_UNDO_SET_JUSTIFY_FOR, IDS_UNDO_SET_JUSTIFY_WITHIN,
         [nAlignment](CTextObj& t)
         { return t.GetAlignmentInRange(RangeOf(t).first, RangeOf(t).second) != nAlignment; },
-        [nAlignment](CTextObj& t)
-        { t.SetParagraphAlignment(RangeOf(t).first, RangeOf(t).second, nAlignment); });
+        [nAlignment](CTextObj& t) { t.SetSelectionAlignment(nAlignment); });
 }
 
 void CDocObj::SetTextFlow(bool bAnnounce, int nFlow, bool bRespectLocks)

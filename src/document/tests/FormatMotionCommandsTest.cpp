@@ -72,6 +72,127 @@ TEST(TextFormatCommands, BoldItalicFlowAndAlignmentFollowTheCurrentText)
     }
 }
 
+TEST(TextFormatCommands, BoldOfSeveralTextsTakesTheOppositeOfTheCurrentOne)
+{
+    SCommandMovie m;
+    CTextObj* a = AddText(m, QStringLiteral("a"), QStringLiteral("plain"));
+    CTextObj* b = AddText(m, QStringLiteral("b"), QStringLiteral("already bold"));
+    b->SetBoldInRange(0, int(b->GetText().size()), true);
+    // The last one selected is the current text: not bold, so Bold makes every selected text bold
+    // and leaves the one that already is.
+    m.Select({b, a});
+    ASSERT_FALSE(m.app.UpdateMenuCommand(33115).bChecked);
+    const QString strWithin = QStringLiteral("Bold within ") + m.pScene->GetInstanceName();
+    EXPECT_TRUE(RunCommandWithUndo(
+        m.app, [&] { EXPECT_TRUE(m.app.RunMenuCommand(33115)); }, strWithin,
+        [&]
+        {
+            for (const char* pszName : {"a", "b"})
+            {
+                auto* t = DynamicDowncast<CTextObj>(m.Find(QString::fromLatin1(pszName)));
+                ASSERT_NE(t, nullptr);
+                EXPECT_EQ(t->GetBoldInRange(0, int(t->GetText().size())), 1) << pszName;
+            }
+            EXPECT_TRUE(m.app.UpdateMenuCommand(33115).bChecked);
+        }));
+}
+
+TEST(TextFormatCommands, WhileEditingTheSelectedLettersChangeAndACaretAloneChangesNone)
+{
+    SCommandMovie m;
+    CTextObj* t = AddText(m, QStringLiteral("a"), QStringLiteral("Hello world\rsecond"));
+    m.Select({t});
+    auto editAt = [t](int nAnchor, int nCaret)
+    {
+        t->m_nAnchorChar = nAnchor;
+        t->m_nCaretChar = nCaret;
+    };
+    // "world" selected: only its letters.
+    editAt(6, 11);
+    ASSERT_TRUE(m.app.RunMenuCommand(33115));
+    ASSERT_TRUE(m.app.RunMenuCommand(33116));
+    EXPECT_EQ(t->GetBoldInRange(6, 11), 1);
+    EXPECT_EQ(t->GetItalicInRange(6, 11), 1);
+    EXPECT_EQ(t->GetBoldInRange(0, 6), 0);
+    EXPECT_EQ(t->GetItalicInRange(0, 6), 0);
+    // The caret alone after "Hello": no letter changes, the "o" before it included.
+    editAt(5, 5);
+    m.app.RunMenuCommand(33115);
+    m.app.RunMenuCommand(33116);
+    EXPECT_EQ(t->GetBoldInRange(0, 6), 0);
+    EXPECT_EQ(t->GetItalicInRange(0, 6), 0);
+    EXPECT_EQ(t->GetBoldInRange(6, 11), 1);
+    // Alignment with the caret alone goes to the caret's paragraph.
+    editAt(14, 14);
+    ASSERT_TRUE(m.app.RunMenuCommand(33133));
+    EXPECT_EQ(t->GetAlignmentInRange(12, 18), 2);
+    EXPECT_EQ(t->GetAlignmentInRange(0, 11), 0);
+}
+
+TEST(TextFormatCommands, MixedAndHtmlAlignmentMarks)
+{
+    const int aAlignIds[] = {33131, 33135, 33133, 33137, 33138, 33139};
+    SCommandMovie m;
+    CTextObj* t = AddText(m, QStringLiteral("a"), QStringLiteral("one\rtwo"));
+    t->SetParagraphAlignment(0, 3, 0);
+    t->SetParagraphAlignment(4, 7, 2);
+    t->RefreshLayout();
+    m.Select({t});
+    // Two paragraphs aligned differently: every item offered, none marked.
+    for (int nId : aAlignIds)
+    {
+        EXPECT_TRUE(m.app.UpdateMenuCommand(nId).bEnabled) << nId;
+        EXPECT_FALSE(m.app.UpdateMenuCommand(nId).bChecked) << nId;
+    }
+    // HTML text: only the first item, and it carries the mark.
+    t->m_bRenderAsHtml = true;
+    for (int nId : aAlignIds)
+    {
+        EXPECT_EQ(m.app.UpdateMenuCommand(nId).bEnabled, nId == 33131) << nId;
+        EXPECT_EQ(m.app.UpdateMenuCommand(nId).bChecked, nId == 33131) << nId;
+    }
+    t->m_bRenderAsHtml = false;
+    // A vertical text answers the same on its own ids.
+    t->m_nDirection = 3;
+    t->SetParagraphAlignment(0, 7, 2);
+    EXPECT_TRUE(m.app.UpdateMenuCommand(33134).bChecked);
+    EXPECT_TRUE(m.app.UpdateMenuCommand(33133).bChecked);
+    EXPECT_FALSE(m.app.UpdateMenuCommand(33132).bChecked);
+}
+
+TEST(TextFieldCommands, AFontTypeForSomeLettersKeepsTheStylesOfTheRest)
+{
+    SCommandMovie m;
+    CTextObj* t = AddText(m, QStringLiteral("a"), QStringLiteral("Hello world"));
+    t->SetBoldInRange(6, 11, true);
+    t->SetParagraphAlignment(0, 11, 1);
+    t->RefreshLayout();
+    m.Select({t});
+    // The letters "world" being edited take the sharp pixel font; "Hello" stays a vector font. (The
+    // file of a text being edited carries its caret, so Undo is checked by the styles it gives back.)
+    t->m_nAnchorChar = 6;
+    t->m_nCaretChar = 11;
+    ASSERT_TRUE(m.app.RunMenuCommand(33324));
+    EXPECT_EQ(m.app.GetUndoStore()->GetUndoDescription(), QStringLiteral("Change properties for a"));
+    EXPECT_EQ(t->GetFontTypeInRange(6, 11), 2);
+    EXPECT_EQ(t->GetFontTypeInRange(0, 5), 0);
+    EXPECT_EQ(t->GetBoldInRange(6, 11), 1);
+    EXPECT_EQ(t->GetBoldInRange(0, 5), 0);
+    EXPECT_EQ(t->GetAlignmentInRange(0, 11), 1);
+    m.app.Undo();
+    // Device text has one style: switching it on collapses the runs, and off again leaves them so.
+    auto* pNow = DynamicDowncast<CTextObj>(m.Find(QStringLiteral("a")));
+    ASSERT_NE(pNow, nullptr);
+    EXPECT_EQ(pNow->GetFontTypeInRange(6, 11), 0);
+    EXPECT_EQ(pNow->GetBoldInRange(6, 11), 1);
+    m.Select({pNow});
+    ASSERT_TRUE(m.app.RunMenuCommand(33319));
+    EXPECT_FALSE(pNow->HasMixedStyles());
+    ASSERT_TRUE(m.app.RunMenuCommand(33327));
+    EXPECT_FALSE(pNow->m_bUseDeviceFont);
+    EXPECT_FALSE(pNow->HasMixedStyles());
+}
+
 TEST(MotionPathCommands, SmoothingAndPathKindOfTheSelectedEffects)
 {
     const int aIds[] = {35016, 35015, 35009, 35011, 35012, 35013};

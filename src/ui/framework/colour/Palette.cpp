@@ -56,7 +56,7 @@ std::vector<SPaletteCell> GetPaletteCells(int W, int H)
     {
         a.push_back({QRect(0, H * r / 12, W1, H / 12), kBasic[r]});
     }
-    const int L[6] = {0, 51, 102, 153, 204, 255};
+    const std::span<const int, 6> L = GetWebSafeLevels();
     for (int i = 0; i < 6; ++i)
     {
         for (int j = 0; j < 6; ++j)

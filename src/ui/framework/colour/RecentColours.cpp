@@ -116,6 +116,12 @@ void ResetRecentColours()
     s_bForceWebSafe.reset();
 }
 
+std::span<const int, 6> GetWebSafeLevels()
+{
+    static constexpr int kLevels[6] = {0, 51, 102, 153, 204, 255};
+    return kLevels;
+}
+
 bool IsForceWebSafe()
 {
     if (!s_bForceWebSafe)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 class CColor;
 
@@ -18,6 +19,8 @@ void SaveRecentColours();
 void ResetRecentColours();
 
 // ---- Web-safe snapping ----
+// The six channel levels of the web-safe colours, darkest first.
+std::span<const int, 6> GetWebSafeLevels();
 // The "ForceWebSafe" option of "Options", read once per process.
 bool IsForceWebSafe();
 void SetForceWebSafe(bool bForce);

@@ -147,6 +147,30 @@ TEST_F(RecentColours, WebSafeSnappingFollowsTheOption)
     EXPECT_EQ(SnapToWebSafe(Rgb(26, 76, 77)), Rgb(51, 51, 102));
 }
 
+TEST_F(RecentColours, WebSafeChannelsGoToTheNearestLevelHalfWayDown)
+{
+    const std::span<const int, 6> aLevels = GetWebSafeLevels();
+    EXPECT_EQ(std::vector<int>(aLevels.begin(), aLevels.end()),
+              (std::vector<int>{0, 51, 102, 153, 204, 255}));
+    // Off: every bit stays, the high byte too.
+    EXPECT_EQ(SnapToWebSafe(0xFF7F4D1Au), 0xFF7F4D1Au);
+    SetForceWebSafe(true);
+    // Each channel from one midpoint to the next: the midpoint itself goes down.
+    const struct
+    {
+        int nFrom, nTo;
+    } aCases[] = {{0, 0},     {25, 0},    {26, 51},   {76, 51},   {77, 102},  {127, 102},
+                  {128, 153}, {178, 153}, {179, 204}, {229, 204}, {230, 255}, {255, 255}};
+    for (const auto& c : aCases)
+    {
+        EXPECT_EQ(SnapToWebSafe(Rgb(c.nFrom, 0, 0)), Rgb(c.nTo, 0, 0)) << c.nFrom;
+        EXPECT_EQ(SnapToWebSafe(Rgb(0, c.nFrom, 0)), Rgb(0, c.nTo, 0)) << c.nFrom;
+        EXPECT_EQ(SnapToWebSafe(Rgb(0, 0, c.nFrom)), Rgb(0, 0, c.nTo)) << c.nFrom;
+    }
+    // On: the high byte of the result is 0.
+    EXPECT_EQ(SnapToWebSafe(0xFF7F4D1Au), Rgb(51, 102, 102));
+}
+
 // ---- Colour buttons ----
 
 using ColourButtons = ColourProfile;
