@@ -604,6 +604,7 @@ private:
     CDoubleRect m_boxRect;
     mutable std::vector<SEditorGlyph> m_aPreviewGlyphs;
     mutable bool m_bPreviewDirty = true;
+    mutable uint32_t m_clrPreviewOutline = 0; // the outline colour m_aPreviewGlyphs were made in
     uint32_t m_nPreviewRef = 0;
     // Scroll of a field edited in place: twips along the line and the first line shown.
     double m_dScrollX = 0;

@@ -73,10 +73,14 @@ uint32_t CTextObj::GetPreviewRef()
 
 void CTextObj::FillPreviewGlyphs() const
 {
-    if (!m_bPreviewDirty)
+    // Shown as outlines, the letters take the outline colour; switching that on or off (here or on
+    // a symbol the text sits in) changes no glyph, so the colour is part of what the copy shows.
+    const uint32_t clrOutline = GetOutlineDrawColor(this);
+    if (!m_bPreviewDirty && clrOutline == m_clrPreviewOutline)
     {
         return;
     }
+    m_clrPreviewOutline = clrOutline;
     m_aPreviewGlyphs.clear();
     for (const STextGlyph& g : m_aGlyphs)
     {
@@ -88,7 +92,7 @@ void CTextObj::FillPreviewGlyphs() const
         e.x = g.x;
         e.y = g.y;
         e.dFontSize = g.dEmScale * 1024 / 20;
-        e.clr = g.color.GetArgb();
+        e.clr = clrOutline ? clrOutline : g.color.GetArgb();
         for (const SGlyphSegment& s : g.pGlyph->aOutline)
         {
             SEditorRecord r;

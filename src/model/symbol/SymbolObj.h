@@ -1086,3 +1086,6 @@ bool ReplaceOutsideComments(QString& strText, const QString& strFind, const QStr
 
 // The application's Options\HighlightColor, read once per run (0x00BBGGRR).
 uint32_t GetDefaultOutlineColor();
+// The colour the stage draws a symbol in while it shows outlines only (IsOutlinesOnly): its outline
+// colour, opaque, as straight 0xAARRGGBB; 0 while the symbol is drawn as it is.
+uint32_t GetOutlineDrawColor(const CSymbolObj* pSymbol);

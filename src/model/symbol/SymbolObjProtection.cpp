@@ -91,6 +91,16 @@ uint32_t CSymbolObj::GetOutlineColor() const
     return (pParent && !pParent->IsExpanded()) ? pParent->GetOutlineColor() : m_nOutlineColor;
 }
 
+uint32_t GetOutlineDrawColor(const CSymbolObj* pSymbol)
+{
+    if (!pSymbol || !pSymbol->IsOutlinesOnly())
+    {
+        return 0;
+    }
+    const uint32_t n = pSymbol->GetOutlineColor();
+    return 0xFF000000u | (n & 0xFFu) << 16 | (n & 0xFF00u) | (n >> 16 & 0xFFu);
+}
+
 void CSymbolObj::SetAspectLock(int i, bool b)
 {
     m_anAspectLocks[i & 3] = b ? 1 : 0;

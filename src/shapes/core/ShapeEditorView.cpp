@@ -4,6 +4,7 @@
 
 #include "images/BitsCore.h"
 #include "images/BitsPreview.h"
+#include "model/symbol/SymbolObj.h"
 #include "shapes/LineStyle.h"
 #include "shapes/core/ShapeCore.h"
 #include "shapes/core/ShapeRecord.h"
@@ -137,6 +138,10 @@ CShapeEditorView::CShapeEditorView(const CShapeCore& shape)
     {
         m_drag = ToEditorMatrix(const_cast<CShapeCore&>(shape).GetLiveGeometryMatrix());
     }
+    // An object shown as outlines (its own setting, or that of the symbol it sits in while that symbol
+    // is not opened) is drawn as lines in its outline colour.
+    m_clrOutline = GetOutlineDrawColor(AsSymbol(shape.GetOwnerObject()));
+    m_bOutlinesOnly = m_clrOutline != 0;
     const CDoubleRect rc = shape.GetBounds(true, false, true);
     if (!rc.IsUnset())
     {
@@ -154,6 +159,15 @@ bool CShapeEditorView::GetDragMatrix(SEditorMatrix* pOut) const
         *pOut = m_drag;
     }
     return m_bDrag;
+}
+
+bool CShapeEditorView::IsOutlinesOnly(uint32_t* pClr) const
+{
+    if (m_bOutlinesOnly && pClr)
+    {
+        *pClr = m_clrOutline;
+    }
+    return m_bOutlinesOnly;
 }
 
 SEditorMatrix CShapeEditorView::ToEditorMatrix(const CMatrix3& m)

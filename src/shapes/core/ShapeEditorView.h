@@ -27,7 +27,7 @@ public:
     bool GetDragMatrix(SEditorMatrix* pOut) const override;
     bool OnlySelectedFollowDrag() const override { return m_bAnySelected; }
     int GetGridStep() const override { return 1; }
-    bool IsOutlinesOnly(uint32_t* /*pClr*/) const override { return false; }
+    bool IsOutlinesOnly(uint32_t* pClr) const override;
     SRect GetBounds() const override { return m_bounds; }
 
     static SEditorMatrix ToEditorMatrix(const CMatrix3& m);
@@ -39,6 +39,8 @@ private:
     SEditorMatrix m_drag;
     bool m_bDrag = false;
     bool m_bAnySelected = false;
+    bool m_bOutlinesOnly = false;
+    uint32_t m_clrOutline = 0; // straight 0xAARRGGBB
     SRect m_bounds;
 };
 

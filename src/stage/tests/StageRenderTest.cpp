@@ -804,3 +804,116 @@ TEST(CDocumentFrameSource, AnImportedPictureDrawsItsPixels)
     }
     EXPECT_EQ(nRed, 0);
 }
+
+namespace
+{
+// The pixels of the image that are within a few steps of the colour.
+int PixelsNear(const QImage& image, const QColor& c)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+    {
+        for (int x = 0; x < image.width(); ++x)
+        {
+            const QColor p = At(image, x, y);
+            n += std::abs(p.red() - c.red()) + std::abs(p.green() - c.green()) +
+                             std::abs(p.blue() - c.blue()) <
+                         24
+                     ? 1
+                     : 0;
+        }
+    }
+    return n;
+}
+} // namespace
+
+// An object shown as outlines is drawn as thin lines in its outline colour, its fill left out; inside
+// a symbol shown as outlines the symbol's setting and colour count until the symbol is opened.
+TEST(CDocumentFrameSource, ObjectsShownAsOutlinesDrawTheirEdgesInTheOutlineColour)
+{
+    const QColor kFill(122, 186, 255); // the drawing tools' default fill
+    const QColor kRed(255, 0, 0), kGreen(0, 160, 0);
+    constexpr uint32_t kRedBgr = 0x0000FF, kGreenBgr = 0x00A000;
+    struct SCase
+    {
+        const char* pszName;
+        bool bOwn, bGroup, bExpanded;
+        QColor clrEdge; // invalid: drawn filled
+    };
+    const SCase aCases[] = {
+        {"plain", false, false, false, QColor()},
+        {"own flag", true, false, false, kRed},
+        {"in an outlined group", false, true, false, kGreen},
+        {"own flag in an outlined group", true, true, false, kGreen},
+        {"in an opened outlined group", false, true, true, QColor()},
+        {"own flag in an opened group", true, true, true, kRed},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        CBrivoDoc doc;
+        MakeMovie(doc);
+        CDocObj* pDocObj = doc.GetDocObj();
+        auto* pScene = new CSceneObj(pDocObj);
+        pDocObj->AddChildTail(pScene);
+        CSymbolObj* pParent = pScene;
+        CSymbolObj* pGroup = nullptr;
+        if (c.bGroup || c.bExpanded)
+        {
+            pGroup = new CSymbolObj(pScene);
+            pScene->AddChildTail(pGroup);
+            pGroup->SetOutlineColor(kGreenBgr);
+            pGroup->SetOutlinesOnly(c.bGroup);
+            pParent = pGroup;
+        }
+        // 40..200 x 40..140 pixels, no line.
+        CSymbolObj* pRect = pParent->AddRectangleShape(800, 800, 4000, 2800, false, true);
+        ASSERT_NE(pRect, nullptr);
+        pRect->SetOutlineColor(kRedBgr);
+        pRect->SetOutlinesOnly(c.bOwn);
+        if (pGroup)
+        {
+            pGroup->SetExpanded(c.bExpanded);
+        }
+        pDocObj->SelectOnlyChild(pScene);
+        const QImage image =
+            RenderEditFrame(EditFrameSource().WriteEditFrameSwf(&doc, false), PaintAt(1.0, QSize(400, 300)));
+        if (!c.clrEdge.isValid())
+        {
+            EXPECT_EQ(At(image, 120, 90), kFill);
+            EXPECT_EQ(PixelsNear(image, kRed) + PixelsNear(image, kGreen), 0);
+            continue;
+        }
+        EXPECT_EQ(At(image, 120, 90), kStage); // no fill inside
+        EXPECT_EQ(PixelsNear(image, kFill), 0);
+        // The four edges, one pixel wide: about 2 x (160 + 100) pixels.
+        const int nEdge = PixelsNear(image, c.clrEdge);
+        EXPECT_GT(nEdge, 400);
+        EXPECT_LT(nEdge, 1100);
+        EXPECT_EQ(PixelsNear(image, c.clrEdge == kRed ? kGreen : kRed), 0);
+    }
+}
+
+// Letters shown as outlines take the outline colour, and go back to their own when it is switched off
+// again: the letters the stage keeps for drawing follow the setting.
+TEST(CDocumentFrameSource, TextShownAsOutlinesTakesTheOutlineColour)
+{
+    CBrivoDoc doc;
+    MakeMovie(doc);
+    CDocObj* pDocObj = doc.GetDocObj();
+    auto* pScene = new CSceneObj(pDocObj);
+    pDocObj->AddChildTail(pScene);
+    CTextObj* pText = AddLetters(pScene);
+    pText->SetOutlineColor(0x0000FF);
+    pDocObj->SelectOnlyChild(pScene);
+    auto render = [&] {
+        return RenderEditFrame(EditFrameSource().WriteEditFrameSwf(&doc, false),
+                               PaintAt(1.0, QSize(400, 300)));
+    };
+    const int nPlainRed = PixelsNear(render(), QColor(255, 0, 0));
+    EXPECT_EQ(nPlainRed, 0);
+    pText->SetOutlinesOnly(true);
+    EXPECT_GT(PixelsNear(render(), QColor(255, 0, 0)), 20);
+    pText->SetOutlinesOnly(false);
+    EXPECT_EQ(PixelsNear(render(), QColor(255, 0, 0)), 0);
+}

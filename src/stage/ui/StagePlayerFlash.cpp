@@ -1,5 +1,7 @@
 #include "stage/ui/StagePlayerFlash.h"
 
+#include <utility>
+
 #include <QPainter>
 #include <QPointer>
 #include <QRandomGenerator>
@@ -107,6 +109,11 @@ CStageFlashPlayer::~CStageFlashPlayer()
     {
         EndDownload();
     }
+    // The control goes first, while the site its page's scheme handler serves the movie from is still
+    // here; as a child it would only go after the members, in the widget's own destructor. What its
+    // page says as it closes no longer reaches this player.
+    disconnect(m_pControl, nullptr, this, nullptr);
+    delete std::exchange(m_pControl, nullptr);
 }
 
 void CStageFlashPlayer::UseStepClocks(bool bStep)

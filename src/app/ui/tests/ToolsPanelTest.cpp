@@ -497,6 +497,48 @@ TEST_F(ToolsPanelTest, TheZoomMenuListsItsFactors)
     EXPECT_EQ(m_pPanel->GetSelectedZoomCommand(), 33424);
 }
 
+// Typing in the open zoom list goes to the entry whose text starts with what was typed, as in a drop-down
+// list, and Return chooses it: "1000" is 1000% and "25" is 25%. Text that starts no entry ("800%", "x")
+// leaves the zoom as it was; a single key never picks an entry on its own (a "1" used to choose 100% at
+// once, and the "0" of "800%" 10%).
+TEST_F(ToolsPanelTest, TypingInTheZoomListGoesToTheEntryThatStartsWithIt)
+{
+    auto* pZoom = qobject_cast<QToolButton*>(FindControl(m_pPanel->GetDialog(), 1936));
+    ASSERT_NE(pZoom, nullptr);
+    QMenu* pMenu = pZoom->menu();
+    ASSERT_NE(pMenu, nullptr);
+    CViewWnd* pStage = Frame()->GetViewWnd();
+    struct SCase
+    {
+        const char* pszTyped;
+        double dZoom; // 0: unchanged
+    };
+    const SCase aCases[] = {{"1000", 10},  {"25", 0.25}, {"1", 0.1}, {"100", 1},
+                            {"150%", 1.5}, {"800%", 0},  {"x", 0},   {"66", 2.0 / 3}};
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.pszTyped);
+        pStage->ZoomAroundCentre(1.63);
+        const double dBefore = pStage->GetZoom();
+        pMenu->popup(pZoom->mapToGlobal(QPoint(0, pZoom->height())));
+        bztest::SettleEvents();
+        ASSERT_TRUE(pMenu->isVisible());
+        for (QAction* pAction : pMenu->actions())
+        {
+            EXPECT_FALSE(pAction->text().contains(u'&')) << pAction->text().toStdString();
+        }
+        for (const char* p = c.pszTyped; *p; ++p)
+        {
+            QTest::keyClick(pMenu, *p);
+            ASSERT_NEAR(pStage->GetZoom(), dBefore, 1e-9) << "a key alone chose an entry";
+        }
+        QTest::keyClick(pMenu, Qt::Key_Return);
+        bztest::SettleEvents();
+        pMenu->hide();
+        EXPECT_NEAR(pStage->GetZoom(), c.dZoom ? c.dZoom : dBefore, 1e-9);
+    }
+}
+
 // The zoom box follows every zoom of the stage by itself, the fit of the stage into the window among them,
 // so that it and the status bar never disagree (100% in the box while the stage showed 68%).
 TEST_F(ToolsPanelTest, TheZoomBoxFollowsTheStagesZoom)

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
@@ -18,6 +21,7 @@
 #include "foundation/Numeric.h"
 #include "foundation/StringTable.h"
 #include "model/BrivoObj.h"
+#include "panels/base/ui/ApplyTriggers.h"
 #include "panels/base/ui/SubDlg.h"
 #include "panels/tools/StringIds.h"
 #include "shapes/autoshapes/AutoShaper.h"
@@ -27,6 +31,7 @@
 #include "stage/ui/ToolOptionPanes.h"
 #include "stage/ui/ViewWnd.h"
 #include "ui/framework/dialogs/ControlId.h"
+#include "ui/framework/menus/MenuLetters.h"
 #include "ui/framework/menus/ToolbarIcons.h"
 
 namespace
@@ -99,6 +104,58 @@ const SZoomEntry kZoomEntries[] = {
     {33424, 2.0 / 3, "66%"}, {33425, 0.75, "75%"}, {0, 0, nullptr},         {33415, 1, "100%"},
     {0, 0, nullptr},         {33416, 1.5, "150%"}, {33417, 2, "200%"},      {33419, 3, "300%"},
     {33421, 4, "400%"},      {33423, 5, "500%"},   {33451, 10, "1000%"},
+};
+
+// The zoom list answers typing as a drop-down list does: what is typed goes to the first entry whose text
+// starts with it, and Return chooses that entry. A key alone never chooses an entry, as the letters that
+// other menus are given would ("1" chose 100% at once, and the "0" of "800%" chose 10%): the list gets
+// none (KeepMenuWithoutLetters).
+class CZoomMenu : public QMenu
+{
+public:
+    using QMenu::QMenu;
+
+protected:
+    void showEvent(QShowEvent* pEvent) override
+    {
+        m_strTyped.clear();
+        QMenu::showEvent(pEvent);
+    }
+
+    void keyPressEvent(QKeyEvent* pEvent) override
+    {
+        const QString strText = pEvent->text();
+        const bool bPlain = (pEvent->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) == 0;
+        if (strText.size() != 1 || !strText.at(0).isPrint() || strText.at(0).isSpace() || !bPlain)
+        {
+            m_strTyped.clear();
+            QMenu::keyPressEvent(pEvent);
+            return;
+        }
+        if (!m_sinceTyped.isValid() || m_sinceTyped.elapsed() > QApplication::keyboardInputInterval())
+        {
+            m_strTyped.clear();
+        }
+        m_sinceTyped.restart();
+        m_strTyped += strText;
+        QAction* pFound = nullptr;
+        for (QAction* pAction : actions())
+        {
+            if (!pAction->isSeparator() && pAction->isEnabled() &&
+                pAction->text().startsWith(m_strTyped, Qt::CaseInsensitive))
+            {
+                pFound = pAction;
+                break;
+            }
+        }
+        // Text that starts no entry leaves none chosen.
+        setActiveAction(pFound);
+        pEvent->accept();
+    }
+
+private:
+    QString m_strTyped;
+    QElapsedTimer m_sinceTyped;
 };
 
 // A button shows its command's picture; one without a picture shows the start of its tooltip.
@@ -206,7 +263,10 @@ void CLayoutPage::OnInitDialog()
     SetControlId(m_pZoomButton, IDC_ZOOM_FACTOR);
     m_pZoomButton->setPopupMode(QToolButton::InstantPopup);
     m_pZoomButton->setToolTip(LoadResString(IDS_ZOOM_FACTOR_TIP).section(QLatin1Char('\n'), 1, 1));
-    m_pZoomMenu = new QMenu(m_pZoomButton);
+    m_pZoomMenu = new CZoomMenu(m_pZoomButton);
+    KeepMenuWithoutLetters(m_pZoomMenu);
+    // Return in the open list chooses the entry: it is no Enter that applies the panel.
+    CApplyTriggers::SetOwnHandler(m_pZoomMenu);
     for (const SZoomEntry& entry : kZoomEntries)
     {
         if (!entry.nCommand)

@@ -131,6 +131,8 @@ bool Place(std::vector<SItem>& aItems, std::map<QChar, int>& owner, int nItem, Q
     return false;
 }
 
+constexpr const char* kWithoutLetters = "bzMenuWithoutLetters";
+
 class CMenuLetterFilter : public QObject
 {
 public:
@@ -144,7 +146,7 @@ protected:
             return false;
         }
         auto* pMenu = qobject_cast<QMenu*>(pWatched);
-        if (!pMenu)
+        if (!pMenu || pMenu->property(kWithoutLetters).toBool())
         {
             return false;
         }
@@ -191,6 +193,11 @@ private:
     std::map<QMenu*, std::vector<SChange>> m_changed;
 };
 } // namespace
+
+void KeepMenuWithoutLetters(QMenu* pMenu)
+{
+    pMenu->setProperty(kWithoutLetters, true);
+}
 
 QString MenuTextLetter(const QString& strText)
 {

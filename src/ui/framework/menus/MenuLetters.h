@@ -20,6 +20,10 @@ QString MenuTextLetter(const QString& strText);
 // texts changed, with the texts they had.
 std::vector<std::pair<QAction*, QString>> GiveMenuLetters(QMenu* pMenu);
 
+// Leaves the menu as its texts are when it opens: a list of values (the zoom factors) is picked from by
+// typing the start of an entry, where letters of their own would choose entries by single digits.
+void KeepMenuWithoutLetters(QMenu* pMenu);
+
 // From now on every pop-up menu of the program gets its letters as it opens, and its items take their
 // own texts back when it closes.
 void InstallMenuLetters();

@@ -344,3 +344,33 @@ TEST_F(FlashStandInTest, OnTheRealClockTheMoviePlaysByItself)
     EXPECT_EQ(out.aLines.mid(0, 3).join(u'|').toStdString(), "tick 1|tick 2|tick 3");
     EXPECT_FALSE(pPlayer->IsDownloading());
 }
+
+// A player stopped while its page is still starting: the page may ask for the movie as it closes, and
+// the movie's stream must still be there to answer (it went before the page did, and the sanitizer
+// build stopped at the answer now and then after Play and Stop).
+TEST_F(FlashStandInTest, APlayerStoppedWhileItsPageStartsAnswersThePageToTheEnd)
+{
+    // On the real clock, as the stage plays: the page asks for the movie once it has started.
+    CStageFlashPlayer::UseStepClocks(false);
+    const QByteArray movie = Compiled("trace(\"frame \" + _currentframe);", 6);
+    for (int i = 0; i < 16; ++i)
+    {
+        SCOPED_TRACE(i);
+        QWidget window;
+        SStageOutput out;
+        std::unique_ptr<CStageFlashPlayer> pPlayer = MakePlayer(&window, out);
+        window.show();
+        ASSERT_TRUE(pPlayer->Play(movie, QString()));
+        QElapsedTimer wait;
+        wait.start();
+        while (wait.elapsed() < (i % 8) * 250)
+        {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        // As the stage stops: the player hidden, and deleted once the step that stopped it has ended.
+        pPlayer->hide();
+        pPlayer.release()->deleteLater();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+}
