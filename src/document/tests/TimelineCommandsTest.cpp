@@ -224,6 +224,31 @@ TEST(InsertCommands, EffectsAndEventsThatTheTargetRefusesAreDisabled)
     EXPECT_TRUE(m.pDoc->CanAddEvent(35304));
 }
 
+// A preset whose file is not there adds nothing, to one object or to several, and leaves no undo
+// step that would undo nothing.
+TEST(InsertCommands, AnEffectThatIsNotAddedLeavesNoUndoStep)
+{
+    const int kMissingPreset = 39999;
+    for (const bool bBoth : {false, true})
+    {
+        SCOPED_TRACE(bBoth ? "two objects" : "one object");
+        SClipsMovie m;
+        m.pScene->SelectOnlyChild(m.a);
+        if (bBoth)
+        {
+            m.pScene->AddToSelection(m.b, false);
+        }
+        ASSERT_TRUE(m.pDoc->CanAddEffect(kMissingPreset));
+        m.pDoc->AnnounceChange(QStringLiteral("Earlier step"), false, 0);
+        const int nStates = m.app.GetUndoStore()->GetCount();
+        m.pDoc->AddEffect(true, kMissingPreset, 2);
+        EXPECT_EQ(m.app.GetUndoStore()->GetCount(), nStates);
+        EXPECT_EQ(m.app.GetUndoStore()->GetUndoDescription(), QStringLiteral("Earlier step"));
+        EXPECT_EQ(m.a->GetEffectList().GetChildren().GetCount(), 0);
+        EXPECT_EQ(m.b->GetEffectList().GetChildren().GetCount(), 0);
+    }
+}
+
 TEST(InsertCommands, AStatementOrEventThatIsNotAddedLeavesNoUndoStep)
 {
     SClipsMovie m;
