@@ -224,24 +224,34 @@ TEST(InsertCommands, EffectsAndEventsThatTheTargetRefusesAreDisabled)
     EXPECT_TRUE(m.pDoc->CanAddEvent(35304));
 }
 
-// A preset whose file is not there adds nothing, to one object or to several, and leaves no undo
-// step that would undo nothing.
+// An effect that comes to nothing, for one object or for several, leaves no undo step that would
+// undo nothing: a preset whose file is not there, or a kind that the objects refuse.
 TEST(InsertCommands, AnEffectThatIsNotAddedLeavesNoUndoStep)
 {
-    const int kMissingPreset = 39999;
-    for (const bool bBoth : {false, true})
+    struct SCase
     {
-        SCOPED_TRACE(bBoth ? "two objects" : "one object");
+        const char* name;
+        int nId;
+        bool bBoth;
+    };
+    const SCase cases[] = {
+        {"a missing preset on one object", 39999, false},
+        {"a missing preset on two objects", 39999, true},
+        {"a refused kind on two objects", 35006, true},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
         SClipsMovie m;
         m.pScene->SelectOnlyChild(m.a);
-        if (bBoth)
+        if (c.bBoth)
         {
             m.pScene->AddToSelection(m.b, false);
         }
-        ASSERT_TRUE(m.pDoc->CanAddEffect(kMissingPreset));
+        EXPECT_EQ(m.pDoc->CanAddEffect(c.nId), c.nId != 35006);
         m.pDoc->AnnounceChange(QStringLiteral("Earlier step"), false, 0);
         const int nStates = m.app.GetUndoStore()->GetCount();
-        m.pDoc->AddEffect(true, kMissingPreset, 2);
+        m.pDoc->AddEffect(true, c.nId, 2);
         EXPECT_EQ(m.app.GetUndoStore()->GetCount(), nStates);
         EXPECT_EQ(m.app.GetUndoStore()->GetUndoDescription(), QStringLiteral("Earlier step"));
         EXPECT_EQ(m.a->GetEffectList().GetChildren().GetCount(), 0);
