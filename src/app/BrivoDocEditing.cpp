@@ -5,6 +5,7 @@
 #include "BrivoDocCommands.h"
 #include "document/DocObj.h"
 #include "document/commands/CommandSupport.h"
+#include "foundation/CachedOptions.h"
 #include "model/symbol/SymbolObj.h"
 #include "model/timeline/SpriteObj.h"
 
@@ -111,7 +112,18 @@ void ShowProperties(CBrivoDoc& doc, CDocObj*, int)
 void Expand(CBrivoDoc& doc, CDocObj* pDoc, int)
 {
     CSymbolObj* pObject = OpenableCurrent(pDoc);
+    // With "open movie clips on double click" on, an expanded clip would open on its own timeline;
+    // the option rests while the clip expands in place.
+    const bool bOpensClips = GetOption(OPT_OPEN_SPRITE_ON_DOUBLE_CLICK) != 0;
+    if (bOpensClips)
+    {
+        SetOption(OPT_OPEN_SPRITE_ON_DOUBLE_CLICK, 0);
+    }
     pObject->ExpandForEditing();
+    if (bOpensClips)
+    {
+        SetOption(OPT_OPEN_SPRITE_ON_DOUBLE_CLICK, 1);
+    }
     doccmd::ShowSelected(pObject);
     DocumentFrame().ShowPropertiesPanel(&doc, false);
     doc.InvalidateStage();

@@ -124,6 +124,8 @@ void CDocObj::AddEffect(bool bAnnounce, int nId, int nMode)
     }
     std::vector<CBrivoObj*> aSelected;
     t->CollectSelectedChildren(aSelected);
+    bool bAnnounced = bAnnounce && bSeveral;
+    bool bAdded = false;
     for (CBrivoObj* p : aSelected)
     {
         CSymbolObj* s = AsSymbol(p);
@@ -134,12 +136,19 @@ void CDocObj::AddEffect(bool bAnnounce, int nId, int nMode)
         if (bAnnounce && !bSeveral)
         {
             s->AnnounceChange(kAddEffectTo + s->GetInstanceName(), false, kKindObject);
+            bAnnounced = true;
         }
         pTimeline->SetCurrentFrame(f, true);
         if (s->AddEffectByCommand(nId, nMode))
         {
             s->BumpContainerRevision();
+            bAdded = true;
         }
+    }
+    // No effect came of it (a preset file gone, Browse cancelled): no empty undo step stays behind.
+    if (bAnnounced && !bAdded)
+    {
+        CancelUndoStep();
     }
     RefreshTimeline(c);
 }

@@ -11,10 +11,13 @@
 #include "ClipsCommandSupport.h"
 #include "CommandTestSupport.h"
 #include "MemoryClipboard.h"
+#include "ProfileScope.h"
 #include "RecordedMessages.h"
 #include "app/EditClipboard.h"
 #include "document/DocObj.h"
 #include "document/DocumentServices.h"
+#include "foundation/CachedOptions.h"
+#include "foundation/Profile.h"
 #include "model/ContentList.h"
 #include "shapes/core/ShapeCore.h"
 #include "shapes/core/ShapeWithStyle.h"
@@ -311,6 +314,36 @@ TEST(EditCommands, ExpandCollapseOpenAndCloseAMovieClip)
     EXPECT_FALSE(m.app.UpdateMenuCommand(kCollapse).bEnabled);
     ASSERT_TRUE(m.app.RunMenuCommand(kExpand));
     EXPECT_TRUE(pGroup->IsExpanded());
+}
+
+// Edit in Place expands a movie clip where it stands even while a double click opens clips on their
+// own timeline, and leaves that option as it was.
+TEST(EditCommands, ExpandKeepsAClipInPlaceWhenDoubleClickOpensClips)
+{
+    constexpr int kExpand = 33054;
+    constexpr int kClose = 33049;
+    CProfileScope profile;
+    ResetOptionCache();
+    for (const bool bOpensClips : {false, true})
+    {
+        SCOPED_TRACE(bOpensClips ? "double click opens clips" : "double click expands clips");
+        SetOption(OPT_OPEN_SPRITE_ON_DOUBLE_CLICK, bOpensClips ? 1 : 0);
+        SClipsMovie m;
+        CChoosingFrame frame;
+        m.a->AddRectangleShape(0, 0, 200, 200, false, false);
+        m.a->SetExpanded(false, false);
+        m.pDoc->SelectOnlyChild(m.pScene);
+        m.pScene->SelectOnlyChild(m.a);
+        ASSERT_TRUE(m.app.RunMenuCommand(kExpand));
+        EXPECT_TRUE(m.a->IsExpanded());
+        EXPECT_FALSE(m.a->IsOpen());
+        EXPECT_EQ(m.pDoc->GetOpenTimelineContainer(), m.pScene);
+        EXPECT_FALSE(m.app.UpdateMenuCommand(kClose).bEnabled);
+        EXPECT_EQ(GetOption(OPT_OPEN_SPRITE_ON_DOUBLE_CLICK), bOpensClips ? 1 : 0);
+        EXPECT_EQ(Profile::GetInt(QStringLiteral("Options"), QStringLiteral("OpenSpriteOnDoubleClick"), 0),
+                  bOpensClips ? 1 : 0);
+    }
+    ResetOptionCache();
 }
 
 // The Edit menu's Close Symbol Editor and the editor's close button put the edited symbol back.

@@ -224,6 +224,41 @@ TEST(InsertCommands, EffectsAndEventsThatTheTargetRefusesAreDisabled)
     EXPECT_TRUE(m.pDoc->CanAddEvent(35304));
 }
 
+// An effect that comes to nothing, for one object or for several, leaves no undo step that would
+// undo nothing: a preset whose file is not there, or a kind that the objects refuse.
+TEST(InsertCommands, AnEffectThatIsNotAddedLeavesNoUndoStep)
+{
+    struct SCase
+    {
+        const char* name;
+        int nId;
+        bool bBoth;
+    };
+    const SCase cases[] = {
+        {"a missing preset on one object", 39999, false},
+        {"a missing preset on two objects", 39999, true},
+        {"a refused kind on two objects", 35006, true},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SClipsMovie m;
+        m.pScene->SelectOnlyChild(m.a);
+        if (c.bBoth)
+        {
+            m.pScene->AddToSelection(m.b, false);
+        }
+        EXPECT_EQ(m.pDoc->CanAddEffect(c.nId), c.nId != 35006);
+        m.pDoc->AnnounceChange(QStringLiteral("Earlier step"), false, 0);
+        const int nStates = m.app.GetUndoStore()->GetCount();
+        m.pDoc->AddEffect(true, c.nId, 2);
+        EXPECT_EQ(m.app.GetUndoStore()->GetCount(), nStates);
+        EXPECT_EQ(m.app.GetUndoStore()->GetUndoDescription(), QStringLiteral("Earlier step"));
+        EXPECT_EQ(m.a->GetEffectList().GetChildren().GetCount(), 0);
+        EXPECT_EQ(m.b->GetEffectList().GetChildren().GetCount(), 0);
+    }
+}
+
 TEST(InsertCommands, AStatementOrEventThatIsNotAddedLeavesNoUndoStep)
 {
     SClipsMovie m;
