@@ -1,6 +1,7 @@
 #include "effects_ui/ui/EffectPage.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <QGuiApplication>
 #include <QLayout>
@@ -67,7 +68,8 @@ bool ExchangeNumber(bool bSave, QLineEdit* pEdit, double& d)
     }
     bool bOk = false;
     const double dValue = pEdit->text().trimmed().toDouble(&bOk);
-    if (!bOk)
+    // "nan" and "inf" read as numbers, but no setting can hold them: they would go into the movie.
+    if (!bOk || !std::isfinite(dValue))
     {
         BzMessageBox(IDS_INVALID_NUMBER, MB_OK | MB_ICONWARNING);
         pEdit->setFocus();
