@@ -72,6 +72,25 @@ int ChoiceOf(const double* a)
     return AUDIO_CUSTOM;
 }
 
+// The levels fit a choice of entered levels: each level the choice enters is set, each other one is
+// the choice's own.
+bool FitsEnteredChoice(const double* a, int nChoice)
+{
+    if (nChoice != AUDIO_JUMP_TO && nChoice != AUDIO_RAMP_TO && nChoice != AUDIO_CUSTOM)
+    {
+        return false;
+    }
+    const double* p = kChoiceLevels[nChoice].a;
+    for (int i = 0; i < 4; ++i)
+    {
+        if (std::isnan(p[i]) ? a[i] < 0 : !Matches(a[i], p[i]))
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
 // The levels in force when the effect starts: full volume, as each earlier effect of the object
 // leaves it.
 void LevelsBefore(const CEffectObj& effect, double* aLevels)
@@ -175,7 +194,15 @@ void LoadAudioPage(const CEffectObj& effect, SAudioPageValues& page)
     const double aStored[4] = {effect.GetAudioLevel(0), effect.GetAudioLevel(1), effect.GetAudioLevel(2),
                                effect.GetAudioLevel(3)};
     page.m_bRestart = effect.IsAudioRestart();
+    // Levels entered for "Jump to", "Ramp to" or "Custom" may be those of another choice (100 %
+    // throughout is "Reset to 100%" too): the choice the page holds stays while the levels fit it, or
+    // the entered choice could never be made from such levels and its fields would stay disabled.
+    const int nHeld = page.m_nChoice;
     page.m_nChoice = ChoiceOf(aStored);
+    if (nHeld != page.m_nChoice && FitsEnteredChoice(aStored, nHeld))
+    {
+        page.m_nChoice = nHeld;
+    }
     double aBefore[2];
     LevelsBefore(effect, aBefore);
     double aStart[2];

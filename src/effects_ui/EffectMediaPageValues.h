@@ -42,6 +42,7 @@ struct SAudioPageValues
 bool IsMonoSound(const CEffectObj& effect);
 // The choice the levels encode; a level left as it was shows the level in force when the effect
 // starts (the effects before it, from 100 % on). A mono sound shows its right channel as its left.
+// A page that holds "Jump to", "Ramp to" or "Custom" keeps it while the levels fit that choice.
 void LoadAudioPage(const CEffectObj& effect, SAudioPageValues& page);
 // The percentages are limited to 0..100 first; the choice then gives the four levels.
 bool SaveAudioPage(CEffectObj& effect, const CEffectObj& shown, const SAudioPageValues& page);

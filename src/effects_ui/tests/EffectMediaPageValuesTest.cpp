@@ -145,3 +145,45 @@ TEST(VideoPage, ValuesAreLimitedAndUncheckedRowsAreNotSet)
     EXPECT_DOUBLE_EQ(loaded.m_adValue[1][VIDEO_HUE], -180);
     EXPECT_TRUE(loaded.m_abSet[0][VIDEO_BACKGROUND]);
 }
+
+// Levels entered for "Jump to", "Ramp to" or "Custom" may be those of another choice: a page that
+// holds the entered choice keeps it (its fields stay open), while a page built afresh names the
+// levels by the first choice they stand for.
+TEST(AudioPage, AnEnteredChoiceStaysWhileTheLevelsFitIt)
+{
+    const struct
+    {
+        int nChoice;
+        double adPercent[4];
+        int nFresh; // what a fresh page shows
+    } cases[] = {
+        {AUDIO_CUSTOM, {100, 100, 100, 100}, AUDIO_RESET},
+        {AUDIO_CUSTOM, {0, 0, 0, 0}, AUDIO_MUTE},
+        {AUDIO_RAMP_TO, {100, 100, 100, 100}, AUDIO_FADE_IN},
+        {AUDIO_RAMP_TO, {100, 100, 0, 0}, AUDIO_FADE_OUT},
+        {AUDIO_CUSTOM, {50, 50, 20, 20}, AUDIO_CUSTOM},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.nChoice * 1000 + c.nFresh);
+        SSoundWithEffect s;
+        SAudioPageValues page;
+        page.m_nChoice = c.nChoice;
+        std::copy(std::begin(c.adPercent), std::end(c.adPercent), page.m_adPercent);
+        page.m_bStartUniform = page.m_bEndUniform = false;
+        EXPECT_TRUE(SaveAudioPage(*s.pEffect, *s.pEffect, page));
+        LoadAudioPage(*s.pEffect, page);
+        EXPECT_EQ(page.m_nChoice, c.nChoice);
+        SAudioPageValues fresh;
+        LoadAudioPage(*s.pEffect, fresh);
+        EXPECT_EQ(fresh.m_nChoice, c.nFresh);
+    }
+
+    // A choice whose levels no longer fit (another choice stored since) gives way.
+    SSoundWithEffect s;
+    SAudioPageValues page;
+    page.m_nChoice = AUDIO_JUMP_TO;
+    s.SetLevels(-1, -1, 0, 0);
+    LoadAudioPage(*s.pEffect, page);
+    EXPECT_EQ(page.m_nChoice, AUDIO_FADE_OUT);
+}

@@ -107,8 +107,8 @@ private:
 };
 
 // ---- Exchange of numbers between edit boxes and values ----
-// Doubles show up to 15 significant digits; a text that is not a number is refused with the
-// framework's message, and the store stops.
+// Doubles show up to 15 significant digits; a text that is not a finite number is refused with
+// the framework's message, and the store stops.
 bool ExchangeNumber(bool bSave, QLineEdit* pEdit, double& d);
 bool ExchangeWhole(bool bSave, QLineEdit* pEdit, int& n);
 void ExchangeCheck(bool bSave, CFlatButton* pButton, bool& b);

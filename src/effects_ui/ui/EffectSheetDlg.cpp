@@ -15,6 +15,7 @@
 #include "app/BrivoDoc.h"
 #include "app/files/ContentTrees.h"
 #include "document/DocObj.h"
+#include "document/DocumentServices.h"
 #include "document/undo/StateList.h"
 #include "effects/EffectPresets.h"
 #include "effects/TextCameraEffect.h"
@@ -224,9 +225,7 @@ bool CEffectSheetDlg::DoDataExchange(bool bSave)
         m_pLoad->setEnabled(bEditable);
         m_pContinue->setEnabled(bEditable);
         m_pAuthor->setEnabled(true);
-        m_pPlay->setEnabled(true);
-        m_pPlay->setVisible(true);
-        m_pStop->setVisible(false);
+        UpdatePlayButtons();
     }
     else
     {
@@ -480,6 +479,9 @@ void CEffectSheetDlg::ApplyChanges()
     // One step for every selected effect: they are kept whole with their object.
     const QString strStep = LoadResString(IDS_CHANGE_EFFECT_SETTINGS) + GetEffectUndoDescription(*m_pEffect);
     const std::vector<CEffectObj*> aSelected = SelectedEffectsInListOrder();
+    CBrivoDoc* pDoc = GetHostDocument();
+    CStateList* pStore = pDoc ? pDoc->GetUndoStore() : nullptr;
+    const int nStatesBefore = pStore ? pStore->GetCount() : 0;
     CBrivoObj* pSymbol = m_pEffect->FindSymbolAncestor();
     if (pSymbol)
     {
@@ -489,14 +491,21 @@ void CEffectSheetDlg::ApplyChanges()
     {
         m_pEffect->AnnounceChange(strStep, false, 4);
     }
+    bool bChanged = false;
     for (CEffectObj* p : aSelected)
     {
         if (p != m_pEffect)
         {
-            ApplyPanelHeader(*p, *m_pEffect, m_header);
+            bChanged = ApplyPanelHeader(*p, *m_pEffect, m_header) || bChanged;
         }
     }
-    ApplyPanelHeader(*m_pEffect, *m_pEffect, m_header);
+    bChanged = ApplyPanelHeader(*m_pEffect, *m_pEffect, m_header) || bChanged;
+    // A header that only looked different (a duration below one frame for an effect of one frame)
+    // leaves no step that undoes nothing.
+    if (!bChanged && pStore && pStore->GetCount() > nStatesBefore)
+    {
+        pDoc->DiscardLastUndoState();
+    }
 }
 
 void CEffectSheetDlg::StorePage(CEffectPage* pPage)
@@ -572,6 +581,39 @@ void CEffectSheetDlg::ApplyNow()
     {
         SendApplyMessage();
     }
+}
+
+void CEffectSheetDlg::UpdateButtonCmdUI()
+{
+    if (!UpdatePlayButtons())
+    {
+        return;
+    }
+    if (m_bViewsNeedRefresh && !(QGuiApplication::mouseButtons() & (Qt::LeftButton | Qt::RightButton)))
+    {
+        m_bViewsNeedRefresh = false;
+        GetHostDocument()->UpdateViews();
+    }
+}
+
+bool CEffectSheetDlg::UpdatePlayButtons()
+{
+    CBrivoDoc* pDoc = GetHostDocument();
+    if (!m_pEffect || !pDoc)
+    {
+        m_pStop->setVisible(false);
+        m_pSave->setEnabled(false);
+        return false;
+    }
+    CDocObj* pDocObj = pDoc->GetDocObj();
+    m_pPlay->setEnabled(StagePreview().IsStageReady(pDocObj));
+    m_pStop->setEnabled(true);
+    const int nKind = pDocObj->GetPreviewKind();
+    const bool bStop =
+        pDocObj->IsPlaying() && (nKind == CDocObj::kPreviewEffect || nKind == CDocObj::kPreviewFrames);
+    m_pPlay->setVisible(!bStop);
+    m_pStop->setVisible(bStop);
+    return true;
 }
 
 // ---- Commands ----

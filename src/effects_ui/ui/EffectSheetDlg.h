@@ -73,11 +73,17 @@ public:
     void ApplyToSelection() override;
     // Applies at once unless the pages are being rebuilt.
     void ApplyNow();
+    // The idle update: Play while the stage can play the effect, Stop in its place while the effect or
+    // the selected frames play, and a stage refresh that waited for the mouse buttons to be let go.
+    bool WantsButtonCmdUI() const override { return true; }
+    void UpdateButtonCmdUI() override;
 
     // ---- Header ----
     const SEffectHeaderValues& GetHeader() const { return m_header; }
     QLineEdit* GetNameEdit() const { return m_pName; }
     QLineEdit* GetDurationEdit() const { return m_pDuration; }
+    CFlatButton* GetPlayButton() const { return m_pPlay; }
+    CFlatButton* GetStopButton() const { return m_pStop; }
     bool DoDataExchange(bool bSave);
     void OnMoreOptions(bool bMore);
     void OnAuthorToggled();
@@ -111,6 +117,8 @@ private:
     void AddPage(CEffectPage* pPage);
     void RemoveAllPages();
     void UpdateLayout();
+    // Play or Stop as the movie plays; false without an effect or a movie.
+    bool UpdatePlayButtons();
     std::vector<CEffectObj*> SelectedEffectsInListOrder() const;
 
     QLineEdit* m_pName = nullptr;

@@ -16,6 +16,7 @@
 #include "app/BrivoDoc.h"
 #include "app/files/ContentTrees.h"
 #include "document/DocObj.h"
+#include "document/DocumentServices.h"
 #include "document/undo/StateList.h"
 #include "effects/EffectPresets.h"
 #include "effects/TextCameraEffect.h"
@@ -34,6 +35,7 @@
 #include "swf/model/DisplayList.h"
 #include "swf/reader/SwfFile.h"
 #include "swf/writer/Swf.h"
+#include "ui/framework/controls/FlatButton.h"
 #include "ui/framework/dialogs/ControlId.h"
 #include "ui/framework/menus/MenuButton.h"
 #include "ui/framework/sheets/XPropertySheet.h"
@@ -206,6 +208,96 @@ TEST_F(EffectPanelTest, TypingAnEndPositionMovesTheObjectInTheExportedMovie)
     EXPECT_EQ(FirstEffect()->GetEndState().m_nPositionMode, int(SEffectState::MODE_ABSOLUTE_X));
 }
 
+// A text that is no finite number is refused with a message: the effect keeps its value, no step is
+// left behind and the box shows the value again.
+TEST_F(EffectPanelTest, TextThatIsNoFiniteNumberIsRefused)
+{
+    auto* pPage = Page<CEffectTransformEndPage>();
+    ASSERT_NE(pPage, nullptr);
+    m_pPanel->GetSheet()->SetActivePage(pPage);
+    pPage->OnRowCommand(ROW_X, CMD_SET);
+    Type(Edit(pPage, 2127), QStringLiteral("30"));
+    m_nStates = m_doc.GetUndoStore()->GetCount();
+    for (const char* pszText : {"nan", "NaN", "inf", "-inf", "1e400", "abc", " "})
+    {
+        SCOPED_TRACE(pszText);
+        bztest::CRecordingMessageService messages;
+        Type(Edit(pPage, 2127), QString::fromLatin1(pszText));
+        ASSERT_EQ(messages.m_aMessages.size(), 1u);
+        EXPECT_EQ(messages.m_aMessages[0], QStringLiteral("Please enter a number."));
+        EXPECT_EQ(FirstEffect()->GetEndState().m_ptPosition.x, 30.0);
+        EXPECT_EQ(NewSteps(), 0);
+        EXPECT_EQ(Edit(pPage, 2127)->text(), QStringLiteral("30"));
+    }
+}
+
+namespace
+{
+// A stage window that is there and plays what it is given.
+struct SPlayingStage : IStagePreview
+{
+    SPlayingStage() { pPrevious = SetStagePreview(this); }
+    ~SPlayingStage() override { SetStagePreview(pPrevious); }
+    SPlayingStage(const SPlayingStage&) = delete;
+    SPlayingStage& operator=(const SPlayingStage&) = delete;
+    bool IsStageReady(CDocObj*) override { return bReady; }
+    bool PlayInStage(CDocObj*, const QByteArray&, bool) override { return bPlaying = true; }
+    bool IsStagePlaying(CDocObj*) override { return bPlaying; }
+    void StopStagePlay(CDocObj*) override { bPlaying = false; }
+    IStagePreview* pPrevious = nullptr;
+    bool bReady = true;
+    bool bPlaying = false;
+};
+} // namespace
+
+// Play is offered while the stage can play; while the effect or the selected frames play, Stop
+// takes its place, and Play comes back when they stop. A movie playing as a whole keeps Play.
+TEST_F(EffectPanelTest, StopTakesThePlaceOfPlayWhileTheEffectPlays)
+{
+    SPlayingStage stage;
+    CFlatButton* pPlay = m_pPanel->GetPlayButton();
+    CFlatButton* pStop = m_pPanel->GetStopButton();
+    const auto shows = [this](QWidget* p) { return p->isVisibleTo(m_pPanel.get()); };
+    stage.bReady = false;
+    m_pPanel->UpdateButtonCmdUI();
+    EXPECT_FALSE(pPlay->isEnabled()) << "no stage to play in";
+    stage.bReady = true;
+    m_pPanel->UpdateButtonCmdUI();
+    EXPECT_TRUE(pPlay->isEnabled());
+    EXPECT_TRUE(shows(pPlay));
+    EXPECT_FALSE(shows(pStop));
+
+    for (const int nCommand : {33270, 33271})
+    {
+        SCOPED_TRACE(nCommand);
+        m_doc.StartPlaying(nCommand);
+        ASSERT_TRUE(m_doc.GetDocObj()->IsPlaying());
+        m_pPanel->UpdateFromSelection();
+        EXPECT_TRUE(shows(pStop)) << "a reload while playing keeps Stop";
+        EXPECT_FALSE(shows(pPlay));
+        m_pPanel->UpdateButtonCmdUI();
+        EXPECT_TRUE(shows(pStop));
+        EXPECT_TRUE(pStop->isEnabled());
+        m_doc.StopPlaying();
+        m_pPanel->UpdateButtonCmdUI();
+        EXPECT_TRUE(shows(pPlay));
+        EXPECT_FALSE(shows(pStop));
+    }
+
+    m_doc.StartPlaying(33272);
+    ASSERT_TRUE(m_doc.GetDocObj()->IsPlaying());
+    m_pPanel->UpdateButtonCmdUI();
+    EXPECT_TRUE(shows(pPlay)) << "the whole movie plays: Stop is the main window's";
+    EXPECT_FALSE(shows(pStop));
+    m_doc.StopPlaying();
+
+    m_pRect->GetEffectList().ClearSelection();
+    m_pPanel->UpdateFromSelection();
+    m_pPanel->UpdateButtonCmdUI();
+    EXPECT_FALSE(shows(pStop));
+    EXPECT_FALSE(pPlay->isEnabled());
+}
+
 // Leaving a box unchanged or re-choosing the row's own command records nothing and writes nothing.
 TEST_F(EffectPanelTest, UnchangedValuesWriteNothing)
 {
@@ -288,6 +380,27 @@ TEST_F(EffectPanelTest, HeaderEditsApplyToTheSelectedEffects)
 
     Type(m_pPanel->GetDurationEdit(), QStringLiteral("15"));
     EXPECT_EQ(NewSteps(), 2) << "the same duration again changes nothing";
+}
+
+// An effect is at least one frame long: a duration below that, typed for an effect of one frame,
+// changes nothing and leaves no step behind; the box shows the frame again.
+TEST_F(EffectPanelTest, ADurationBelowOneFrameOfAOneFrameEffectLeavesNoStep)
+{
+    m_aMoves[0]->SetFrameCount(1);
+    m_pPanel->UpdateFromSelection();
+    for (const char* pszText : {"0", "-4"})
+    {
+        SCOPED_TRACE(pszText);
+        Type(m_pPanel->GetDurationEdit(), QString::fromLatin1(pszText));
+        EXPECT_EQ(FirstEffect()->GetFrameCount(), 1);
+        EXPECT_EQ(NewSteps(), 0);
+        EXPECT_EQ(m_pPanel->GetDurationEdit()->text(), QStringLiteral("1"));
+    }
+    m_aMoves[0]->SetFrameCount(10);
+    m_pPanel->UpdateFromSelection();
+    Type(m_pPanel->GetDurationEdit(), QStringLiteral("0"));
+    EXPECT_EQ(FirstEffect()->GetFrameCount(), 1) << "a longer effect becomes one frame long";
+    EXPECT_EQ(NewSteps(), 1);
 }
 
 // Scale presets: "Scale to 100%" stores a set scale of 100 and shows again; "Scale to" with 100
