@@ -75,7 +75,11 @@ CPasteInstanceDlg::CPasteInstanceDlg(CDocObj* pDoc, QWidget* pParent)
     m_pApplyToAll =
         pButtons->addButton(LoadResString(IDS_PASTE_INSTANCE_APPLY_ALL), QDialogButtonBox::ActionRole);
     SetControlId(m_pApplyToAll, IDC_APPLY_TO_ALL);
+    m_pOk = pButtons->button(QDialogButtonBox::Ok);
     pLayout->addWidget(pButtons);
+    // OK takes a new name only when it is neither empty nor "_".
+    connect(m_pName, &QLineEdit::textChanged, this,
+            [this](const QString& str) { m_pOk->setEnabled(!str.isEmpty() && str != QStringLiteral("_")); });
     connect(pButtons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(pButtons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(m_pApplyToAll, &QPushButton::clicked, this,
@@ -83,6 +87,10 @@ CPasteInstanceDlg::CPasteInstanceDlg(CDocObj* pDoc, QWidget* pParent)
             {
                 m_bApplyToAll = true;
                 accept();
+                if (result() != QDialog::Accepted)
+                {
+                    m_bApplyToAll = false; // the dialog stays: the answer is not given yet
+                }
             });
     connect(pGroup, &QButtonGroup::idClicked, this,
             [this](int nChoice)
@@ -158,7 +166,17 @@ void CPasteInstanceDlg::accept()
     }
     if (m_nChoice == 2)
     {
-        m_strNewName = MakeValidIdentifier(m_strNewName);
+        // A symbol's name must serve scripts; content items keep the name as typed.
+        if (!m_pItemClass)
+        {
+            m_strNewName = MakeValidVariableName(m_strNewName);
+        }
+        if (m_strNewName.isEmpty() || m_strNewName == QStringLiteral("_"))
+        {
+            m_pName->setFocus();
+            m_pName->selectAll();
+            return;
+        }
         if (m_pDoc && m_pDoc->FindLibraryItem(m_strNewName, nullptr))
         {
             m_strNewName = ProposePastedInstanceName(*m_pDoc, m_strNewName);

@@ -53,6 +53,7 @@ public:
     QLineEdit* GetNameEdit() const { return m_pName; }
     CLibrarySymbolTree* GetOtherTree() const { return m_pOther; }
     QPushButton* GetApplyToAllButton() const { return m_pApplyToAll; }
+    QPushButton* GetOkButton() const { return m_pOk; }
     QLabel* GetMessage() const { return m_pMessage; }
 
     void accept() override;
@@ -75,6 +76,7 @@ private:
     QLineEdit* m_pName = nullptr;
     CLibrarySymbolTree* m_pOther = nullptr;
     QPushButton* m_pApplyToAll = nullptr;
+    QPushButton* m_pOk = nullptr;
 };
 
 class CResolveContentConflictDlg : public QDialog

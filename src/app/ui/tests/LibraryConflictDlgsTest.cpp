@@ -183,6 +183,54 @@ TEST(PasteInstanceDlg, AFillIsOfferedTheItemsOfItsOwnKind)
     EXPECT_EQ(choice.strPicked, QStringLiteral("sea"));
 }
 
+// "Rename library content" takes a name: none, or "_", keeps the dialog open with OK disabled. A content
+// item keeps the name as typed; a symbol's name is made one that scripts can use.
+TEST(PasteInstanceDlg, ARenameNeedsANameAndOnlyASymbolsNameIsMadeValid)
+{
+    SLibraryMovie m;
+    ASSERT_NE(m.pDoc->AddSolidColorCopyToLibrary(SolidColorHandle(new CSolidColor(CColor(0, 0, 255, 255))),
+                                                 QStringLiteral("sky.blue"), false),
+              nullptr);
+    const struct
+    {
+        const char* pszItem;
+        const CRuntimeClass* pClass;
+        const char* pszTyped;
+        bool bAccepted;
+        const char* pszName;
+    } aCases[] = {
+        {"sky.blue", RUNTIME_CLASS(CSolidColorObj), "", false, ""},
+        {"sky.blue", RUNTIME_CLASS(CSolidColorObj), "_", false, "_"},
+        {"sky.blue", RUNTIME_CLASS(CSolidColorObj), "sky.blue_0", true, "sky.blue_0"},
+        {"sky.blue", RUNTIME_CLASS(CSolidColorObj), "deep sea", true, "deep sea"},
+        {"Star", nullptr, "", false, ""},
+        {"Star", nullptr, "big star", true, "big_star"},
+        {"Star", nullptr, "for", true, "for_"},
+    };
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(std::string(c.pszItem) + " <- '" + c.pszTyped + "'");
+        CPasteInstanceDlg dlg(m.pDoc);
+        ASSERT_TRUE(dlg.SetProposedName(QString::fromLatin1(c.pszItem), c.pClass));
+        dlg.GetChoiceButton(2)->click();
+        dlg.GetNameEdit()->setText(QString::fromLatin1(c.pszTyped));
+        EXPECT_EQ(dlg.GetOkButton()->isEnabled(), c.bAccepted);
+        dlg.accept();
+        EXPECT_EQ(dlg.result() == QDialog::Accepted, c.bAccepted);
+        if (c.bAccepted)
+        {
+            EXPECT_EQ(dlg.GetNewName(), QString::fromLatin1(c.pszName));
+        }
+        else
+        {
+            // Apply to All with no name gives no answer for the later conflicts either.
+            dlg.GetApplyToAllButton()->click();
+            EXPECT_NE(dlg.result(), QDialog::Accepted);
+            EXPECT_FALSE(dlg.IsApplyToAll());
+        }
+    }
+}
+
 TEST(ResolveContentConflictDlg, AlwaysOverwriteOnlyWithOverwriteAndNamesMustBeFree)
 {
     SLibraryMovie m;

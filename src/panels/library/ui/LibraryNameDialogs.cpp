@@ -203,7 +203,7 @@ bool CAddToLibraryDlg::TryAccept()
     }
     if (!m_bFill)
     {
-        m_strName = MakeValidIdentifier(m_strName);
+        m_strName = MakeValidVariableName(m_strName);
         m_pName->setText(m_strName);
     }
     if (librarynames::IsTaken(m_pDoc, m_strName))
@@ -237,7 +237,7 @@ bool CRenameContentDlg::TryAccept()
 {
     if (!m_bKeepName)
     {
-        m_strName = MakeValidIdentifier(m_strName);
+        m_strName = MakeValidVariableName(m_strName);
         m_pName->setText(m_strName);
     }
     if (m_fnNameRule)
@@ -304,7 +304,7 @@ bool CPasteToLibraryDlg::TryAccept()
     const CRuntimeClass* pTestClass = m_pClass;
     if (m_pClass && m_pClass->IsDerivedFrom(RUNTIME_CLASS(CSymbolObj)))
     {
-        m_strName = MakeValidIdentifier(m_strName);
+        m_strName = MakeValidVariableName(m_strName);
         pTestClass = nullptr;
     }
     if (librarynames::IsTaken(m_pDoc, m_strName, pTestClass))
@@ -322,6 +322,12 @@ bool CPasteToLibraryDlg::TryAccept()
 
 void CPasteToLibraryDlg::RenameAll()
 {
+    // A name that OK would not take leaves the answer unchanged for the later conflicts too.
+    if (!IsOkEnabled())
+    {
+        RefocusName();
+        return;
+    }
     s_bRenameAll = true;
     accept();
 }

@@ -2485,6 +2485,73 @@ TEST(LibraryNamesTest, ProposalsFollowTheNameSeries)
     EXPECT_FALSE(dlg.IsOkEnabled());
 }
 
+// A reserved word of the script language is no name for a library item: each dialog that makes the name
+// valid appends "_", and it is that name which is tested against the library.
+TEST(LibraryNamesTest, AReservedWordTakesAnUnderscoreBeforeTheConflictTest)
+{
+    CBrivoDoc doc;
+    CDocObj* pDoc = doc.GetDocObj();
+    pDoc->InitNewMovie();
+    pDoc->AddSolidColorFromHandle(SolidColorHandle(new CSolidColor(CColor(1, 2, 3, 255))),
+                                  QStringLiteral("if_"), false);
+    bztest::CRecordingMessageService messages;
+    const auto renameDlg = [pDoc] { return std::make_unique<CRenameContentDlg>(pDoc, nullptr, false, true); };
+    const auto addDlg = [pDoc]
+    { return std::make_unique<CAddToLibraryDlg>(pDoc, nullptr, false, false, true); };
+    const struct
+    {
+        const char* pszTyped;
+        bool bAccepted;
+        const char* pszName;
+    } aCases[] = {
+        {"for", true, "for_"}, {" while ", true, "while_"}, {"if", false, "if_"}, {"iffy", true, "iffy"}};
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.pszTyped);
+        const std::unique_ptr<CLibraryNameDlg> aDlgs[] = {addDlg(), renameDlg()};
+        for (const auto& pDlg : aDlgs)
+        {
+            messages.m_aMessages.clear();
+            pDlg->SetName(QString::fromLatin1(c.pszTyped));
+            EXPECT_EQ(pDlg->TryAccept(), c.bAccepted);
+            EXPECT_EQ(pDlg->GetName(), QString::fromLatin1(c.pszName));
+            // A refused name is told: the library has it already.
+            EXPECT_EQ(messages.m_aMessages.size(), c.bAccepted ? 0u : 1u);
+        }
+    }
+    // A pasted symbol whose typed name is a reserved word is offered the next free name after it.
+    CPasteToLibraryDlg::ClearRenameAll();
+    CPasteToLibraryDlg paste(pDoc, nullptr, RUNTIME_CLASS(CSpriteObj));
+    paste.SetName(QStringLiteral("if"));
+    EXPECT_FALSE(paste.TryAccept());
+    EXPECT_EQ(paste.GetName(), QStringLiteral("if__0"));
+}
+
+// Rename All gives the answer for the later conflicts only with a name OK would take: with none the
+// dialog stays and later conflicts are still asked.
+TEST(LibraryNamesTest, RenameAllWithoutANameLeavesLaterConflictsAsked)
+{
+    CBrivoDoc doc;
+    CDocObj* pDoc = doc.GetDocObj();
+    pDoc->InitNewMovie();
+    CPasteToLibraryDlg::ClearRenameAll();
+    for (const char* psz : {"", "_"})
+    {
+        SCOPED_TRACE(psz);
+        CPasteToLibraryDlg dlg(pDoc, nullptr, RUNTIME_CLASS(CSolidColorObj));
+        dlg.SetName(QString::fromLatin1(psz));
+        dlg.RenameAll();
+        EXPECT_NE(dlg.result(), QDialog::Accepted);
+        EXPECT_FALSE(CPasteToLibraryDlg::IsRenameAll());
+    }
+    CPasteToLibraryDlg dlg(pDoc, nullptr, RUNTIME_CLASS(CSolidColorObj));
+    dlg.SetName(QStringLiteral("Sky"));
+    dlg.RenameAll();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_TRUE(CPasteToLibraryDlg::IsRenameAll());
+    CPasteToLibraryDlg::ClearRenameAll();
+}
+
 // "Advanced" shows the Linkage section with the values the caller gave, none of them open to change, and
 // hides it again at the height the dialog had; with the no-linkage flag it is not offered.
 TEST(LibraryNamesTest, AdvancedShowsTheLinkageSectionUnchangeable)
