@@ -300,6 +300,7 @@ void CBrivoView::DockPanelInView(QWidget* pPanel, const QString& strName, int nP
     }
     pPanel->setProperty(kPanelId, nPanelId);
     const int nIndex = m_pTabs->addTab(pPanel, strName);
+    m_pTabs->setTabToolTip(nIndex, LoadResString(IDS_TIP_GROUP_TABS));
     m_pTabs->setCurrentIndex(nIndex);
     pPanel->show();
     // The docked panel stays active only when asked; otherwise the tab that was active is again.

@@ -86,6 +86,19 @@ CStageFlashPlayer::CStageFlashPlayer(QWidget* pParent, OutputFn fnOutput, FrameF
                     m_fnOutput(FormatResString(IDS_FLASH_LOAD_MISSING, {strUrl}), true);
                 }
             });
+    // A movie the player refuses would otherwise leave the first frame's picture up as if it played, with
+    // nothing said: the picture goes and the debug output says why.
+    connect(m_pControl, &CShockwaveFlash::movieFailed, this,
+            [this](const QString& strWhy)
+            {
+                m_bFailed = true;
+                m_loading = QImage();
+                m_pLoadingPicture->hide();
+                if (m_fnOutput)
+                {
+                    m_fnOutput(FormatResString(IDS_FLASH_MOVIE_FAILED, {strWhy}), true);
+                }
+            });
     connect(m_pControl, &CShockwaveFlash::frameChanged, this,
             [this](int nFrame)
             {
@@ -146,6 +159,7 @@ bool CStageFlashPlayer::Play(const QByteArray& swf, const QString& strMovieFolde
     m_streamer.SetRate(float(DownloadSimulation().GetDownloadSpeed() / kStepsPerSecond));
     m_streamer.Start();
     m_arrived.clear();
+    m_bFailed = false;
     m_bDownloading = true;
     const bool bProgressBefore = IsProgressOpen();
     DownloadSimulation().BeginDownload();
@@ -246,7 +260,7 @@ void CStageFlashPlayer::HandOver(const QByteArray& block)
 void CStageFlashPlayer::ShowLoadingPicture()
 {
     const QByteArray first = movieframes::FirstFrameMovie(m_arrived);
-    if (first.isEmpty() || m_pControl->IsMovieLoaded())
+    if (first.isEmpty() || m_bFailed || m_pControl->IsMovieLoaded())
     {
         return;
     }

@@ -95,6 +95,7 @@ private:
     bool m_bStepClock = false;
     bool m_bDownloading = false;
     bool m_bOwnsProgress = false; // the progress window open is this download's
+    bool m_bFailed = false;       // the player refused the movie
     QByteArray m_arrived;         // the movie's bytes handed over so far, for the first frame's picture
     QImage m_loading;
     CLoadingPicture* m_pLoadingPicture = nullptr;

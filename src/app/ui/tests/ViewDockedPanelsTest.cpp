@@ -97,6 +97,27 @@ TEST_F(ViewDockedPanelsTest, TheBuiltInArrangementPutsTheScriptPanelBesideTheSta
     EXPECT_GE(pScript->width(), 100);
 }
 
+// The tabs' tooltips: the Layout tab says it stays, each panel's tab that it can be torn off, also for a
+// panel docked later.
+TEST_F(ViewDockedPanelsTest, TheTabTooltipsSayWhichTabsTearOff)
+{
+    auto pFrame = MakeFrame();
+    CBrivoView* pView = pFrame->GetView();
+    DockDebugAfterScript(pFrame.get());
+    QTabWidget* pTabs = pView->GetTabWidget();
+    ASSERT_EQ(TabIds(pFrame.get()), (std::vector<int>{kLayoutId, kScriptId, kDebugId}));
+    QStringList aTips;
+    for (int i = 0; i < pTabs->count(); ++i)
+    {
+        aTips << pTabs->tabToolTip(i);
+    }
+    const QString strTearOff = QStringLiteral("Drag tab to tear off panel");
+    EXPECT_EQ(aTips.join(u'|').toStdString(),
+              QStringList({QStringLiteral("The layout panel cannot be undocked"), strTearOff, strTearOff})
+                  .join(u'|')
+                  .toStdString());
+}
+
 // A layout saved with panels docked beside the stage brings them back there, in the same order, after
 // the built-in arrangement took them away; the Layout tab shows, as after every restore.
 TEST_F(ViewDockedPanelsTest, ALayoutFileBringsTheDockedTabsBackInTheirOrder)

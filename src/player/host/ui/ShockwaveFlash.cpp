@@ -237,6 +237,12 @@ void CShockwaveFlash::SImpl::StartPage()
     QObject::connect(pView, &QWebEngineView::loadFinished, pOwner,
                      [this](bool bOk)
                      {
+                         // Only the page's own load counts: a navigation the movie asks for later is
+                         // refused, which ends as a failed load, and the page and its movie stay.
+                         if (!bPageLoading)
+                         {
+                             return;
+                         }
                          bPageLoading = false;
                          bPageReady = bOk;
                          if (pWaiting)

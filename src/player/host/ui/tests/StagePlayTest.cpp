@@ -134,6 +134,22 @@ protected:
                          });
         closer.start(20);
     }
+    // Plays the open movie in the stand-in and hands all of it over; null when that play did not start.
+    CStageFlashPlayer* PlayAllHandedOver()
+    {
+        Frame()->ShowPanel(ID_VIEW_DEBUG_PANEL);
+        CViewWnd* pView = Frame()->GetViewWnd();
+        if (!Frame()->SendCommand(kPlayMovie) || !pView->IsPlaying())
+        {
+            return nullptr;
+        }
+        CStageFlashPlayer* pPlayer = pView->GetFlashPlayer();
+        while (pPlayer && pPlayer->IsDownloading())
+        {
+            pPlayer->StepDownload();
+        }
+        return pPlayer;
+    }
     std::unique_ptr<QTemporaryDir> m_pNoRuffle;
     QByteArray m_previousRuffle;
     int PlayHead()
@@ -187,6 +203,57 @@ TEST_F(StagePlayTest, PlayTracesAsTheIndependentPlayerAndThePlayHeadFollowsTheFr
     EXPECT_EQ(pView->GetFlashPlayer(), nullptr);
     EXPECT_EQ(PlayHead(), -1);
     EXPECT_TRUE(Frame()->GetCommandState(kPlayMovie).bEnabled);
+}
+
+// The physics sample (two scenes of one frame each, the physics support clip, 30 frames per second) plays
+// both of its frames on the stage, tracing what the independent player traces for its exported file; the
+// first frame's picture shown while the movie arrived is gone once it plays.
+TEST_F(StagePlayTest, ThePhysicsSamplePlaysEveryFrameOnTheStage)
+{
+    if (CShockwaveFlash::Availability() != CShockwaveFlash::FLASH_AVAILABLE)
+    {
+        GTEST_SKIP() << "the Flash player stand-in cannot play here";
+    }
+    ASSERT_TRUE(Start());
+    ASSERT_NE(m_pApp->OpenDocumentFile(QStringLiteral(BZ_SOURCE_DIR "/examples/physics.bzm")), nullptr);
+    CStageFlashPlayer* pPlayer = PlayAllHandedOver();
+    ASSERT_NE(pPlayer, nullptr);
+    ASSERT_TRUE(pPlayer->GetControl()->WaitForMovie());
+    std::vector<int> aFrames;
+    for (int i = 0; i < 4; ++i)
+    {
+        ASSERT_TRUE(pPlayer->GetControl()->StepFrame());
+        aFrames.push_back(pPlayer->GetFrameNumber());
+    }
+    EXPECT_EQ(aFrames, (std::vector<int>{0, 1, 0, 1}));
+    EXPECT_TRUE(pPlayer->GetLoadingPicture().isNull());
+    const QStringList aExpected = {QStringLiteral("Spinner"), QStringLiteral("Intro"),
+                                   QStringLiteral("Menu"),    QStringLiteral("Intro"),
+                                   QStringLiteral("Spinner"), QStringLiteral("Menu")};
+    EXPECT_EQ(DebugLines().mid(0, aExpected.size()).join(u'\n').toStdString(),
+              aExpected.join(u'\n').toStdString());
+    ASSERT_TRUE(Frame()->SendCommand(kStop));
+}
+
+// A movie the player does not start: the first frame's picture does not stay up as if the movie played,
+// and the Debug panel says what the player said.
+TEST_F(StagePlayTest, AMovieThePlayerDoesNotStartIsReportedAndItsPictureGoes)
+{
+    if (CShockwaveFlash::Availability() != CShockwaveFlash::FLASH_AVAILABLE)
+    {
+        GTEST_SKIP() << "the Flash player stand-in cannot play here";
+    }
+    ASSERT_TRUE(Start());
+    ASSERT_NE(MakeMovie(), nullptr);
+    CStageFlashPlayer* pPlayer = PlayAllHandedOver();
+    ASSERT_NE(pPlayer, nullptr);
+    ASSERT_FALSE(pPlayer->GetLoadingPicture().isNull());
+    Q_EMIT pPlayer->GetControl()->movieFailed(QStringLiteral("the movie is damaged"));
+    EXPECT_TRUE(pPlayer->GetLoadingPicture().isNull());
+    EXPECT_TRUE(DebugLines().contains(QStringLiteral("ERROR: The player could not start this movie: "
+                                                     "the movie is damaged")))
+        << DebugLines().join(u'|').toStdString();
+    ASSERT_TRUE(Frame()->SendCommand(kStop));
 }
 
 TEST_F(StagePlayTest, TheIndependentPlayerTracesTheExportedMovieSoOracle)
