@@ -7,6 +7,7 @@
 #include "SymbolSwfSupport.h"
 #include "document/DocObj.h"
 #include "document/commands/AddToLibrary.h"
+#include "text/TextObj.h"
 
 namespace
 {
@@ -104,21 +105,23 @@ TEST(AddToLibraryCommands, TheCurrentObjectIsLinkedToItsNewItem)
     EXPECT_EQ(m.dialog.m_aShown[0].strName, QStringLiteral("clip"));
 }
 
-// Linked, a shape, a group or a clip becomes a clip showing its new item; the clip covers the box the
-// object covered, so it keeps its size and its handles on the stage.
+// Linked, a shape, a group, a clip or a text becomes a clip showing its new item; the clip covers the
+// box the object covered, so it keeps its size and its handles on the stage.
 TEST(AddToLibraryCommands, ALinkedObjectKeepsItsBox)
 {
     enum class Kind
     {
         Shape,
         Group,
-        Clip
+        Clip,
+        Text
     };
     const struct
     {
         const char* pszName;
         Kind kind;
-    } aCases[] = {{"shape", Kind::Shape}, {"group", Kind::Group}, {"clip", Kind::Clip}};
+    } aCases[] = {
+        {"shape", Kind::Shape}, {"group", Kind::Group}, {"clip", Kind::Clip}, {"caption", Kind::Text}};
     for (const auto& c : aCases)
     {
         SCOPED_TRACE(c.pszName);
@@ -127,6 +130,15 @@ TEST(AddToLibraryCommands, ALinkedObjectKeepsItsBox)
         if (c.kind == Kind::Shape)
         {
             pObject = m.pScene->AddRectangleShape(200, 100, 1800, 900, false, false);
+        }
+        else if (c.kind == Kind::Text)
+        {
+            // A text's box is centred on its origin, which stands away from the scene's origin.
+            auto* pText = new CTextObj(QStringLiteral("Crest"), m.pScene);
+            m.pScene->AddChildTail(pText);
+            pText->SetLocalTranslation(CDoublePoint(1000, 500));
+            pText->RefreshLayout();
+            pObject = pText;
         }
         else
         {
@@ -137,7 +149,9 @@ TEST(AddToLibraryCommands, ALinkedObjectKeepsItsBox)
         ASSERT_NE(pObject, nullptr);
         pObject->SetNameRaw(QString::fromLatin1(c.pszName));
         const CDoubleRect rcBefore = pObject->GetBoundsInParent(0, false);
-        ASSERT_DOUBLE_EQ(rcBefore.GetWidth(), 1600);
+        const CDoublePoint ptBefore = pObject->GetLocalTranslation();
+        ASSERT_GT(rcBefore.GetWidth(), 0);
+        ASSERT_TRUE(c.kind == Kind::Text || rcBefore.GetWidth() == 1600);
         m.pScene->SelectOnlyChild(pObject);
         m.dialog.m_bLink = true;
         m.dialog.m_strAnswer = QStringLiteral("Crest");
@@ -158,7 +172,34 @@ TEST(AddToLibraryCommands, ALinkedObjectKeepsItsBox)
         EXPECT_DOUBLE_EQ(rcAfter.GetHeight(), rcBefore.GetHeight());
         EXPECT_DOUBLE_EQ(rcAfter.left, rcBefore.left);
         EXPECT_DOUBLE_EQ(rcAfter.top, rcBefore.top);
+        EXPECT_DOUBLE_EQ(pPlaced->GetLocalTranslation().x, ptBefore.x);
+        EXPECT_DOUBLE_EQ(pPlaced->GetLocalTranslation().y, ptBefore.y);
     }
+}
+
+// The clip that carries a text's effects inside a new button holds the text from the start: the button
+// covers the text's box, and a plain clip keeps its reference point as an absolute point.
+TEST(AddToLibraryCommands, AButtonAroundATextWithEffectsKeepsItsBox)
+{
+    SAddMovie m;
+    auto* pText = new CTextObj(QStringLiteral("Crest"), m.pScene);
+    m.pScene->AddChildTail(pText);
+    pText->SetLocalTranslation(CDoublePoint(1000, 500));
+    pText->RefreshLayout();
+    AddMove(pText, 0, 10);
+    const CDoubleRect rcBefore = pText->GetBoundsInParent(0, false);
+    CSymbolObj* pButton = pText->ConvertToButton(true, true);
+    ASSERT_NE(pButton, nullptr);
+    CSymbolObj* pUp = AsSymbol(pButton->GetChildren().GetHead());
+    ASSERT_NE(pUp, nullptr);
+    CSymbolObj* pClip = AsSymbol(pUp->GetChildren().GetHead());
+    ASSERT_NE(pClip, nullptr);
+    ASSERT_TRUE(pClip->IsSprite());
+    EXPECT_EQ(pClip->GetStoredReferenceAnchor(), 0);
+    EXPECT_EQ(pButton->GetStoredReferenceAnchor(), 0);
+    const CDoubleRect rcAfter = pButton->GetBoundsInParent(0, false);
+    EXPECT_DOUBLE_EQ(rcAfter.left, rcBefore.left);
+    EXPECT_DOUBLE_EQ(rcAfter.top, rcBefore.top);
 }
 
 TEST(AddToLibraryCommands, RefusedForScenesLockedObjectsAndCancel)

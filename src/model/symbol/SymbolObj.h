@@ -251,6 +251,8 @@ public:
     int GetStoredReferenceAnchor() const { return m_nReferenceAnchor; }
     CDoublePoint GetReferencePoint() const { return m_referencePoint; }
     void SetReferencePointRaw(const CDoublePoint& pt);
+    // Stores the code and moves nothing, for an object whose content is still to come.
+    void SetReferenceAnchorRaw(int nCode) { m_nReferenceAnchor = nCode; }
     void SetReferencePosition(const CDoublePoint& pt, bool bPropagate);
     void SetReferenceAnchor(int nCode, bool bPropagate);
     void SetReferencePositionByName(const QString& strName);

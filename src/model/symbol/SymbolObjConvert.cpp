@@ -77,7 +77,17 @@ CSpriteObj* WrapInSprite(CSymbolObj* pSymbol, bool bKeepEffectsInside, bool bKee
     }
     s->ResetPassStamp();
     s->SetReferencePointRaw(l.TransformPoint(pSymbol->GetReferencePoint()));
-    s->SetReferenceAnchor(pSymbol->GetReferenceAnchor(), false);
+    if (bAdopt)
+    {
+        s->SetReferenceAnchor(pSymbol->GetReferenceAnchor(), false);
+    }
+    else
+    {
+        // The clip holds nothing yet: setting the code through the anchor rules would place it by
+        // the stand-in box of an empty clip and move it off the symbol's place (a text, anchored at
+        // its top-left corner, by half that box).
+        s->SetReferenceAnchorRaw(pSymbol->GetReferenceAnchor());
+    }
     OutlineTrees().InvalidateAllTreesExceptOutline();
     if (bAdopt)
     {
@@ -130,6 +140,13 @@ CSymbolObj* CSymbolObj::ConvertToButton(bool bKeepEffectsInside, bool bKeepScrip
     {
         w = WrapInSprite(this, true, true, true, false);
         w->AddChildTail(this);
+        // A plain clip keeps no anchor on a corner or side of its box: its reference point stays an
+        // absolute point (code 0), as SetReferenceAnchor leaves it.
+        const int nCode = w->GetStoredReferenceAnchor();
+        if (nCode >= 1 && nCode <= 9)
+        {
+            w->SetReferenceAnchorRaw(0);
+        }
     }
     for (POSITION p = b->GetChildren().GetHeadPosition(); p;)
     {
