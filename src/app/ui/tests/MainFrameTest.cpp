@@ -1090,6 +1090,49 @@ TEST_F(MainFrameTest, PasteAndSelectAllSayWhatTheyTake)
     EXPECT_EQ(pText->GetText(), QStringLiteral("typed"));
 }
 
+// Paste in Place keeps its one label. While a text is edited on the stage it pastes the clipboard's text
+// into that text, not a new object into the movie, and is not offered for the program's own objects.
+TEST_F(MainFrameTest, PasteInPlaceGoesIntoTheEditedText)
+{
+    ASSERT_TRUE(Start());
+    CBrivoFrame* pFrame = Frame();
+    QGuiApplication::clipboard()->setText(QStringLiteral("typed"));
+    SOpenEditMenu menu = OpenEditMenu(pFrame);
+    EXPECT_EQ(menu.aItems[33065], std::make_pair(QStringLiteral("Paste In Place"), true));
+    menu.Close();
+    EXPECT_EQ(pFrame->FindCommand(33065)->text(), QStringLiteral("Paste i&n Place"));
+
+    ASSERT_TRUE(pFrame->SendCommand(33043)); // the text tool
+    CViewWnd* pView = pFrame->GetViewWnd();
+    QApplication::setActiveWindow(pFrame);
+    pView->setFocus();
+    const CDoublePoint at = pView->GetViewMatrix()->TransformPoint(CDoublePoint(20 * 20, 20 * 20));
+    bztest::ClickOn(pView->viewport(), QPoint(int(at.x / 20), int(at.y / 20)));
+    auto* pTool = dynamic_cast<CTextTool*>(pFrame->GetCurrentTool());
+    ASSERT_TRUE(pTool && pTool->IsTextEditing() && pTool->GetEditedText());
+    CTextObj* pText = pTool->GetEditedText();
+    CBrivoObj* pContainer = pText->GetParent();
+    ASSERT_NE(pContainer, nullptr);
+    const int nChildren = pContainer->GetChildCount();
+
+    menu = OpenEditMenu(pFrame);
+    EXPECT_EQ(menu.aItems[33065], std::make_pair(QStringLiteral("Paste In Place"), true));
+    pFrame->FindCommand(33065)->trigger();
+    menu.Close();
+    ASSERT_EQ(pTool->GetEditedText(), pText);
+    EXPECT_EQ(pText->GetText(), QStringLiteral("typed"));
+    EXPECT_EQ(pContainer->GetChildCount(), nChildren) << "no new object in the movie";
+
+    auto* pObject = new QMimeData;
+    pObject->setData(QStringLiteral("application/x-brivo.object"), QByteArray("record"));
+    pObject->setText(QStringLiteral("summary"));
+    QGuiApplication::clipboard()->setMimeData(pObject);
+    menu = OpenEditMenu(pFrame);
+    EXPECT_EQ(menu.aItems[33065], std::make_pair(QStringLiteral("Paste In Place"), false));
+    menu.Close();
+    EXPECT_EQ(pText->GetText(), QStringLiteral("typed"));
+}
+
 // The Modify menu shows only what can be done now, also while the pointer goes from one of its submenus
 // to another: a submenu closing leaves the open menu as it was prepared. Once the menu closes, its items
 // show again where the same commands appear elsewhere.
