@@ -950,6 +950,21 @@ SOpenEditMenu OpenEditMenu(CBrivoFrame* pFrame)
     }
     return open;
 }
+// A new text edited on the stage with the text tool: the tool, or null when no text is edited.
+CTextTool* EditNewText(CBrivoFrame* pFrame)
+{
+    if (!pFrame->SendCommand(33043))
+    {
+        return nullptr;
+    }
+    CViewWnd* pView = pFrame->GetViewWnd();
+    QApplication::setActiveWindow(pFrame);
+    pView->setFocus();
+    const CDoublePoint at = pView->GetViewMatrix()->TransformPoint(CDoublePoint(20 * 20, 20 * 20));
+    bztest::ClickOn(pView->viewport(), QPoint(int(at.x / 20), int(at.y / 20)));
+    auto* pTool = dynamic_cast<CTextTool*>(pFrame->GetCurrentTool());
+    return pTool && pTool->IsTextEditing() && pTool->GetEditedText() ? pTool : nullptr;
+}
 } // namespace
 
 // Cut, Copy and Delete of the Edit menu name what they act on, and act on it: the selected objects, or
@@ -1055,14 +1070,8 @@ TEST_F(MainFrameTest, PasteAndSelectAllSayWhatTheyTake)
     EXPECT_EQ(menu.aItems[57637], std::make_pair(QStringLiteral("Paste Text"), true));
     menu.Close();
 
-    ASSERT_TRUE(pFrame->SendCommand(33043)); // the text tool
-    CViewWnd* pView = pFrame->GetViewWnd();
-    QApplication::setActiveWindow(pFrame);
-    pView->setFocus();
-    const CDoublePoint at = pView->GetViewMatrix()->TransformPoint(CDoublePoint(20 * 20, 20 * 20));
-    bztest::ClickOn(pView->viewport(), QPoint(int(at.x / 20), int(at.y / 20)));
-    auto* pTool = dynamic_cast<CTextTool*>(pFrame->GetCurrentTool());
-    ASSERT_TRUE(pTool && pTool->IsTextEditing() && pTool->GetEditedText());
+    CTextTool* pTool = EditNewText(pFrame);
+    ASSERT_NE(pTool, nullptr);
     CTextObj* pText = pTool->GetEditedText();
     menu = OpenEditMenu(pFrame);
     EXPECT_EQ(menu.aItems[57637], std::make_pair(QStringLiteral("Paste Text"), true));
@@ -1102,14 +1111,8 @@ TEST_F(MainFrameTest, PasteInPlaceGoesIntoTheEditedText)
     menu.Close();
     EXPECT_EQ(pFrame->FindCommand(33065)->text(), QStringLiteral("Paste i&n Place"));
 
-    ASSERT_TRUE(pFrame->SendCommand(33043)); // the text tool
-    CViewWnd* pView = pFrame->GetViewWnd();
-    QApplication::setActiveWindow(pFrame);
-    pView->setFocus();
-    const CDoublePoint at = pView->GetViewMatrix()->TransformPoint(CDoublePoint(20 * 20, 20 * 20));
-    bztest::ClickOn(pView->viewport(), QPoint(int(at.x / 20), int(at.y / 20)));
-    auto* pTool = dynamic_cast<CTextTool*>(pFrame->GetCurrentTool());
-    ASSERT_TRUE(pTool && pTool->IsTextEditing() && pTool->GetEditedText());
+    CTextTool* pTool = EditNewText(pFrame);
+    ASSERT_NE(pTool, nullptr);
     CTextObj* pText = pTool->GetEditedText();
     CBrivoObj* pContainer = pText->GetParent();
     ASSERT_NE(pContainer, nullptr);
