@@ -37,6 +37,7 @@ enum : int
     kCopy = 57634,
     kDelete = 57632,
     kPaste = 57637,
+    kPasteInPlace = 33065,
     kPasteSpecial = 57639,
     kSelectAll = 57642
 };
@@ -226,21 +227,40 @@ void RelabelPasteAndSelectAll(CBrivoFrame& frame, QMenu* pMenu, CDocObj* pMovie)
     auto* pTextTool = dynamic_cast<CTextTool*>(frame.GetCurrentTool());
     CTextObj* pText = pTextTool && pTextTool->IsTextEditing() ? pTextTool->GetEditedText() : nullptr;
     const QPointer<CBrivoFrame> f = &frame;
+    const QMimeData* pData = GetEditClipboardContents();
+    // While a text is edited, a paste goes into it (through the text's own Paste), and only plain text
+    // does: the program's own formats are for the movie. False when no text is edited.
+    const auto pasteIntoText = [&](QAction* pItem, int nId)
+    {
+        std::unique_ptr<QMenu> pTextMenu;
+        QAction* pTextItem = pText ? TextEditItem(frame, "&Paste", pTextMenu) : nullptr;
+        if (!pTextItem)
+        {
+            return false;
+        }
+        pItem->setEnabled(pTextItem->isEnabled() && pData && !HasRegisteredFormat(*pData) &&
+                          AcceptsObjects(*pMovie));
+        Redirects()[nId] = SRedirect{f, RunTextItem(f, "&Paste")};
+        return true;
+    };
     if (QAction* pPaste = FindItem(pMenu, kPaste); pPaste && pMovie && pPaste->isEnabled())
     {
-        const QMimeData* pData = GetEditClipboardContents();
-        std::unique_ptr<QMenu> pTextMenu;
-        if (QAction* pTextItem = pText ? TextEditItem(frame, "&Paste", pTextMenu) : nullptr)
+        if (pasteIntoText(pPaste, kPaste))
         {
-            // Only plain text goes into the text; the program's own formats are for the movie.
             SetLabel(pPaste, IDS_EDIT_PASTE_TEXT);
-            pPaste->setEnabled(pTextItem->isEnabled() && pData && !HasRegisteredFormat(*pData) &&
-                               AcceptsObjects(*pMovie));
-            Redirects()[kPaste] = SRedirect{f, RunTextItem(f, "&Paste")};
         }
         else if (const unsigned nLabel = pData ? PasteLabel(*pMovie, *pData) : 0)
         {
             SetLabel(pPaste, nLabel);
+        }
+    }
+    // Paste in Place keeps one label whatever it pastes.
+    if (QAction* pInPlace = FindItem(pMenu, kPasteInPlace); pInPlace && pMovie)
+    {
+        SetLabel(pInPlace, IDS_EDIT_PASTE_IN_PLACE);
+        if (pInPlace->isEnabled())
+        {
+            pasteIntoText(pInPlace, kPasteInPlace);
         }
     }
     if (QAction* pSelectAll = FindItem(pMenu, kSelectAll); pSelectAll && pMovie && pSelectAll->isEnabled())

@@ -950,6 +950,21 @@ SOpenEditMenu OpenEditMenu(CBrivoFrame* pFrame)
     }
     return open;
 }
+// A new text edited on the stage with the text tool: the tool, or null when no text is edited.
+CTextTool* EditNewText(CBrivoFrame* pFrame)
+{
+    if (!pFrame->SendCommand(33043))
+    {
+        return nullptr;
+    }
+    CViewWnd* pView = pFrame->GetViewWnd();
+    QApplication::setActiveWindow(pFrame);
+    pView->setFocus();
+    const CDoublePoint at = pView->GetViewMatrix()->TransformPoint(CDoublePoint(20 * 20, 20 * 20));
+    bztest::ClickOn(pView->viewport(), QPoint(int(at.x / 20), int(at.y / 20)));
+    auto* pTool = dynamic_cast<CTextTool*>(pFrame->GetCurrentTool());
+    return pTool && pTool->IsTextEditing() && pTool->GetEditedText() ? pTool : nullptr;
+}
 } // namespace
 
 // Cut, Copy and Delete of the Edit menu name what they act on, and act on it: the selected objects, or
@@ -1055,14 +1070,8 @@ TEST_F(MainFrameTest, PasteAndSelectAllSayWhatTheyTake)
     EXPECT_EQ(menu.aItems[57637], std::make_pair(QStringLiteral("Paste Text"), true));
     menu.Close();
 
-    ASSERT_TRUE(pFrame->SendCommand(33043)); // the text tool
-    CViewWnd* pView = pFrame->GetViewWnd();
-    QApplication::setActiveWindow(pFrame);
-    pView->setFocus();
-    const CDoublePoint at = pView->GetViewMatrix()->TransformPoint(CDoublePoint(20 * 20, 20 * 20));
-    bztest::ClickOn(pView->viewport(), QPoint(int(at.x / 20), int(at.y / 20)));
-    auto* pTool = dynamic_cast<CTextTool*>(pFrame->GetCurrentTool());
-    ASSERT_TRUE(pTool && pTool->IsTextEditing() && pTool->GetEditedText());
+    CTextTool* pTool = EditNewText(pFrame);
+    ASSERT_NE(pTool, nullptr);
     CTextObj* pText = pTool->GetEditedText();
     menu = OpenEditMenu(pFrame);
     EXPECT_EQ(menu.aItems[57637], std::make_pair(QStringLiteral("Paste Text"), true));
@@ -1086,6 +1095,43 @@ TEST_F(MainFrameTest, PasteAndSelectAllSayWhatTheyTake)
     QGuiApplication::clipboard()->setMimeData(pObject);
     menu = OpenEditMenu(pFrame);
     EXPECT_EQ(menu.aItems[57637], std::make_pair(QStringLiteral("Paste Text"), false));
+    menu.Close();
+    EXPECT_EQ(pText->GetText(), QStringLiteral("typed"));
+}
+
+// Paste in Place keeps its one label. While a text is edited on the stage it pastes the clipboard's text
+// into that text, not a new object into the movie, and is not offered for the program's own objects.
+TEST_F(MainFrameTest, PasteInPlaceGoesIntoTheEditedText)
+{
+    ASSERT_TRUE(Start());
+    CBrivoFrame* pFrame = Frame();
+    QGuiApplication::clipboard()->setText(QStringLiteral("typed"));
+    SOpenEditMenu menu = OpenEditMenu(pFrame);
+    EXPECT_EQ(menu.aItems[33065], std::make_pair(QStringLiteral("Paste In Place"), true));
+    menu.Close();
+    EXPECT_EQ(pFrame->FindCommand(33065)->text(), QStringLiteral("Paste i&n Place"));
+
+    CTextTool* pTool = EditNewText(pFrame);
+    ASSERT_NE(pTool, nullptr);
+    CTextObj* pText = pTool->GetEditedText();
+    CBrivoObj* pContainer = pText->GetParent();
+    ASSERT_NE(pContainer, nullptr);
+    const int nChildren = pContainer->GetChildCount();
+
+    menu = OpenEditMenu(pFrame);
+    EXPECT_EQ(menu.aItems[33065], std::make_pair(QStringLiteral("Paste In Place"), true));
+    pFrame->FindCommand(33065)->trigger();
+    menu.Close();
+    ASSERT_EQ(pTool->GetEditedText(), pText);
+    EXPECT_EQ(pText->GetText(), QStringLiteral("typed"));
+    EXPECT_EQ(pContainer->GetChildCount(), nChildren) << "no new object in the movie";
+
+    auto* pObject = new QMimeData;
+    pObject->setData(QStringLiteral("application/x-brivo.object"), QByteArray("record"));
+    pObject->setText(QStringLiteral("summary"));
+    QGuiApplication::clipboard()->setMimeData(pObject);
+    menu = OpenEditMenu(pFrame);
+    EXPECT_EQ(menu.aItems[33065], std::make_pair(QStringLiteral("Paste In Place"), false));
     menu.Close();
     EXPECT_EQ(pText->GetText(), QStringLiteral("typed"));
 }

@@ -347,9 +347,9 @@ bool ShowDetails(CBrivoObj* pObject, CDocObj* pDoc)
     CDocUpdateScope scope(pDoc);
     if (pObject->IsSymbol() && pParent->IsContentList())
     {
-        // A library symbol is edited in place.
+        // A library symbol is edited in place: opening it changes nothing of the movie.
         pDoc->StartDirectEditing(pObject);
-        return true;
+        return false;
     }
     if (pParent->IsContentList())
     {
@@ -384,7 +384,8 @@ bool ShowDetails(CBrivoObj* pObject, CDocObj* pDoc)
     }
     pParent->SelectOnlyChild(pObject);
     pDoc->RefreshPanels();
-    return true;
+    // Shown, not changed.
+    return false;
 }
 
 bool CanReload(CBrivoObj* pItem)

@@ -39,7 +39,8 @@ bool EditImages(const std::vector<BitmapHandle>& aBitmaps, CDocObj* pDoc, QWidge
 // Records a step for a library font style; no dialog. True when the style exists.
 bool EditFontStyle(const FontStyleHandle& hStyle, const QString& strName, CDocObj* pDoc);
 // Brings an object of the movie into view: a library symbol opens in the symbol editor; another object
-// becomes the only selection of its parent. False when nothing was to be done.
+// becomes the only selection of its parent. Both change nothing and answer false; true only when the
+// symbol is open in the symbol editor already.
 bool ShowDetails(CBrivoObj* pObject, CDocObj* pDoc);
 
 // Whether the item can be reloaded: an image item that knows the file it came from.

@@ -86,7 +86,9 @@ public:
     // Duplicates the item (the selected object when null) under a name the user gives; false when
     // nothing was added.
     virtual bool DuplicateLibraryItem(CBrivoObj* pItem);
-    // The item's properties, or the object brought into view, in the movie given (the editor's when null).
+    // The item's properties, or the object brought into view, in the movie given (the editor's when null):
+    // true when an item's properties changed (or its symbol is open for editing already), false when an
+    // object was only brought into view.
     bool ShowDetails(CBrivoObj* pObject, CDocObj* pDoc);
     // Reloads a media item from its file; false when it is none or could not be read.
     bool ReloadMedia(CBrivoObj* pItem);

@@ -1836,7 +1836,7 @@ TEST_F(ContentTreeTest, PropertiesOfFontsSymbolsAndImages)
 
     Select("Star");
     ASSERT_TRUE(m_tree.CanEditProperties());
-    ASSERT_TRUE(m_tree.EditProperties());
+    EXPECT_FALSE(m_tree.EditProperties()) << "opened, nothing changed";
     EXPECT_TRUE(m_pDocObj->IsDirectEditing());
 
     // Asked again while it is open, the symbol stays open as it is: no step, the same working copy.
@@ -1861,12 +1861,49 @@ TEST_F(ContentTreeTest, DetailsOfAStageObjectCloseTheSymbolEditorFirst)
     CBrivoObj* pBox = m_pScene->GetChildren().GetHead();
     ASSERT_EQ(pBox->GetName(), QStringLiteral("Box"));
     Select("Star");
-    ASSERT_TRUE(m_tree.EditProperties());
+    m_tree.EditProperties();
     ASSERT_TRUE(m_pDocObj->IsDirectEditing());
     libraryedit::ShowDetails(pBox, m_pDocObj);
     EXPECT_FALSE(m_pDocObj->IsDirectEditing());
     EXPECT_EQ(m_pDocObj->GetChildren().GetHead(), m_pScene);
     EXPECT_TRUE(m_pDocObj->IsChildSelected(m_pScene));
+    EXPECT_TRUE(m_pScene->IsChildSelected(pBox));
+}
+
+// Details of what the movie holds bring it into view and change nothing, so they answer false and the
+// Movie view keeps its rows (an edited fill renames them); only a symbol open for editing already
+// answers true.
+TEST_F(ContentTreeTest, DetailsThatOnlyShowAnObjectAnswerFalse)
+{
+    CBrivoObj* pBox = m_pScene->GetChildren().GetHead();
+    CBrivoObj* pStar = Item("Star");
+    const struct
+    {
+        const char* pszCase;
+        CBrivoObj* pObject;
+        bool bAnswer, bEditing;
+    } kCases[] = {
+        {"a library symbol opens for editing in place", pStar, false, true},
+        {"the same symbol while it is open", pStar, true, true},
+        {"an object of the scene: the editor closes, the object is selected", pBox, false, false},
+        {"the same object again", pBox, false, false},
+    };
+    for (const auto& c : kCases)
+    {
+        EXPECT_EQ(libraryedit::ShowDetails(c.pObject, m_pDocObj), c.bAnswer) << c.pszCase;
+        EXPECT_EQ(m_pDocObj->IsDirectEditing(), c.bEditing) << c.pszCase;
+    }
+    EXPECT_TRUE(m_pScene->IsChildSelected(pBox));
+
+    m_tree.SetLibraryView(false);
+    m_tree.Refresh();
+    m_pScene->DeselectAll(false);
+    QTreeWidgetItem* pRow = m_tree.FindObjectItem(pBox);
+    ASSERT_NE(pRow, nullptr);
+    m_tree.SelectOnly(pRow);
+    ASSERT_TRUE(m_tree.CanEditProperties());
+    EXPECT_FALSE(m_tree.EditProperties());
+    EXPECT_FALSE(m_tree.IsStale());
     EXPECT_TRUE(m_pScene->IsChildSelected(pBox));
 }
 
@@ -1935,7 +1972,7 @@ TEST_F(ContentTreeTest, TheMenuOffersPropertiesOrDetailsAndReload)
         EXPECT_FALSE(m_tree.RunCommand(33032));
     }
     Select("Star");
-    EXPECT_TRUE(m_tree.RunCommand(33031)); // opens the symbol for editing, as the Properties button does
+    m_tree.RunCommand(33031); // opens the symbol for editing, as the Properties button does
     EXPECT_TRUE(m_pDocObj->IsDirectEditing());
 }
 
