@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
+#include <QDialog>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -26,6 +26,7 @@
 #include "panels/object/StringIds.h"
 #include "ui/framework/controls/ClampingSpinBox.h"
 #include "ui/framework/dialogs/ControlId.h"
+#include "ui/framework/dialogs/FileDialogEx.h"
 
 namespace
 {
@@ -525,10 +526,16 @@ CExportHtmlPage::CExportHtmlPage(SHtmlExportSettings* pSettings, CDocObj* pDoc, 
     connect(m_pBrowse, &QPushButton::clicked, this,
             [this]
             {
+                // The prompt opens beside the template in use; without one, where a template was last
+                // chosen.
+                const QString strInUse = m_pSettings->GetTemplateInUse();
+                const QString strFolder = strInUse.isEmpty() ? QString() : QFileInfo(strInUse).absolutePath();
+                CFileDialogEx dialog(true, QString(), QString(), LoadResString(IDS_HTML_TEMPLATE_FILTER),
+                                     this, 0, QFileInfo(strFolder).isDir() ? strFolder : QString());
+                dialog.SetTitle(LoadResString(IDS_HTML_CHOOSE_TEMPLATE));
+                dialog.SetStateId(FILE_STATE_HTML_TEMPLATE);
                 const QString strPath =
-                    QFileDialog::getOpenFileName(this, LoadResString(IDS_HTML_CHOOSE_TEMPLATE),
-                                                 QFileInfo(m_pSettings->GetTemplateInUse()).path(),
-                                                 LoadResString(IDS_HTML_TEMPLATE_FILTER));
+                    dialog.DoModal() == QDialog::Accepted ? dialog.GetPathName() : QString();
                 if (!strPath.isEmpty() && strPath != m_pSettings->strTemplatePath)
                 {
                     m_pSettings->strTemplatePath = strPath;

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QFileDialog>
+#include <QDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -18,13 +19,17 @@
 #include "foundation/CachedOptions.h"
 #include "foundation/StringTable.h"
 #include "ui/framework/dialogs/ControlId.h"
+#include "ui/framework/dialogs/FileDialogEx.h"
 
 namespace
 {
+// Opens in the folder given (that of the program chosen before), else where a program was last chosen.
 QString AskForProgram(const QString& strStartFolder)
 {
-    return QFileDialog::getOpenFileName(nullptr, QString(), strStartFolder,
-                                        LoadResString(IDS_BROWSER_PREFS_FILTER));
+    CFileDialogEx dialog(true, QString(), QString(), LoadResString(IDS_BROWSER_PREFS_FILTER),
+                         QApplication::activeWindow(), 0, strStartFolder);
+    dialog.SetStateId(FILE_STATE_BROWSER_PROGRAM);
+    return dialog.DoModal() == QDialog::Accepted ? dialog.GetPathName() : QString();
 }
 
 BrowserPrefsPage::ProgramPrompt& Prompt()
@@ -187,8 +192,9 @@ void BrowserPrefsPage::OnChoiceClicked()
 
 void BrowserPrefsPage::Browse()
 {
-    const QString strStart =
+    const QString strFolder =
         m_strCustomPath.isEmpty() ? QString() : QFileInfo(m_strCustomPath).absolutePath();
+    const QString strStart = QFileInfo(strFolder).isDir() ? strFolder : QString();
     const QString strChosen = Prompt()(strStart);
     if (strChosen.isEmpty())
     {

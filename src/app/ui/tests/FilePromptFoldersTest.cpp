@@ -19,8 +19,13 @@
 #include "ProfileScope.h"
 #include "PromptAnswer.h"
 #include "TestSupport.h"
+#include "app/Browsers.h"
+#include "app/ExportMediaSettings.h"
 #include "app/FtpUploadList.h"
 #include "app/ui/ExportFtpPage.h"
+#include "app/ui/ExportMediaPages.h"
+#include "app/ui/StringIds.h"
+#include "app/ui/prefs/BrowserPrefsPage.h"
 #include "effects_ui/ui/EffectPresetMenu.h"
 #include "foundation/Profile.h"
 #include "foundation/StringTable.h"
@@ -76,6 +81,43 @@ std::function<void()> PressFtpButton(int nButton)
     };
 }
 
+// Presses Browse... on the HTML page of the export settings, with a custom template chosen or not.
+std::function<void()> BrowseHtmlTemplate(const QString& strTemplate)
+{
+    return [strTemplate]
+    {
+        SHtmlExportSettings settings;
+        settings.bCustomTemplate = true;
+        settings.strTemplatePath = strTemplate;
+        CExportHtmlPage page(&settings, nullptr, nullptr);
+        QPushButton* pBrowse = ButtonWithText(&page, LoadResString(IDS_HTML_BROWSE));
+        ASSERT_NE(pBrowse, nullptr);
+        ASSERT_TRUE(pBrowse->isEnabled());
+        pBrowse->click();
+    };
+}
+
+// Browses for the program of the "Other" browser, with one chosen before or not.
+std::function<void()> BrowseBrowserProgram(const QString& strBefore)
+{
+    return [strBefore]
+    {
+        if (!strBefore.isEmpty())
+        {
+            SetCustomBrowser(strBefore);
+        }
+        {
+            BrowserPrefsPage page;
+            page.OnInitDialog();
+            page.Browse();
+        }
+        if (!strBefore.isEmpty())
+        {
+            SetCustomBrowser(QString());
+        }
+    };
+}
+
 void WriteFile(const QString& strPath, const QByteArray& data)
 {
     QFile file(strPath);
@@ -103,6 +145,8 @@ protected:
 TEST_F(FilePromptFoldersTest, EachPromptOpensWhereItWasLastAcceptedAndRemembersTheNewFolder)
 {
     const QString strPresets = Folder(QStringLiteral("presets"));
+    const QString strTemplates = Folder(QStringLiteral("templates"));
+    const QString strPrograms = Folder(QStringLiteral("programs"));
     struct SRow
     {
         const char* pszName;
@@ -203,6 +247,28 @@ TEST_F(FilePromptFoldersTest, EachPromptOpensWhereItWasLastAcceptedAndRemembersT
              CustomScriptKeywordDialog dialog(nullptr, keywordSettings);
              ButtonWithText(&dialog, LoadResString(IDS_KEYWORDS_EXPORT))->click();
          }},
+        {"HTML template, none chosen yet",
+         FILE_STATE_HTML_TEMPLATE,
+         "page.bzhtml",
+         true,
+         {},
+         BrowseHtmlTemplate({})},
+        {"HTML template beside the one in use", FILE_STATE_HTML_TEMPLATE, "page.bzhtml", true, strTemplates,
+         BrowseHtmlTemplate(QDir(strTemplates).filePath(QStringLiteral("old.bzhtml")))},
+        {"HTML template whose folder is gone",
+         FILE_STATE_HTML_TEMPLATE,
+         "page.bzhtml",
+         true,
+         {},
+         BrowseHtmlTemplate(QDir(m_dir.path()).filePath(QStringLiteral("gone/old.bzhtml")))},
+        {"browser program, none chosen yet",
+         FILE_STATE_BROWSER_PROGRAM,
+         "viewer",
+         true,
+         {},
+         BrowseBrowserProgram({})},
+        {"browser program beside the one chosen before", FILE_STATE_BROWSER_PROGRAM, "viewer", true,
+         strPrograms, BrowseBrowserProgram(QDir(strPrograms).filePath(QStringLiteral("old viewer")))},
     };
     int nRow = 0;
     for (const SRow& row : aRows)

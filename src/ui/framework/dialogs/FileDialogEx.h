@@ -33,9 +33,11 @@ enum EFileDialogState : int
     FILE_STATE_EXTERNAL_MEDIA = 41018,
     FILE_STATE_FLV_IMPORT = 41019,
     FILE_STATE_PASSWORD_XML = 41020,
+    FILE_STATE_HTML_TEMPLATE = 41021, // the HTML export page's custom template
     FILE_STATE_MOVIE = 41022,
     FILE_STATE_HANDLES_XML = 41023,
     FILE_STATE_KEYWORDS_XML = 41024,
+    FILE_STATE_BROWSER_PROGRAM = 41025, // the program of the "Other" browser
     FILE_STATE_LAYOUT = 41026,
     FILE_STATE_DOCUMENT_COMMAND = 41034,
     // The export prompts of the File menu: one per export kind (41100 + the kind of last-used folder).
