@@ -424,8 +424,15 @@ void CBrivoApp::OnNewMovieOrProject(int nMode)
         NewProjectFromTemplate(dlg.GetTemplateFile(), dlg.GetDestinationPath());
         return;
     }
-    OnFileNew();
+    // The template's movie takes the place of the one movie open when nothing was done in it yet, as an
+    // opened file does; otherwise it comes as a new movie beside the others. The empty movie under the
+    // start page first becomes a new movie with its own name.
     CBrivoFrame* pFrame = GetMainFrame();
+    CBrivoDoc* pOnly = m_template.GetDocumentCount() == 1 ? m_template.GetDocument(0) : nullptr;
+    if (!pOnly || !BrivoDocTemplate::IsUntouched(pOnly) || pOnly->GetDocObj()->GetChildCount() == 0)
+    {
+        OnFileNew();
+    }
     CBrivoDoc* pDoc = pFrame ? pFrame->GetActiveBrivoDoc() : nullptr;
     if (pDoc && pDoc->OpenAsTemplate(dlg.GetTemplateFile()))
     {
@@ -675,6 +682,8 @@ void CBrivoApp::OnFileClose(CBrivoDoc* pDoc)
         }
         else
         {
+            // Emptied, the movie is the one the new movie takes the place of.
+            pDoc->DeleteContents();
             m_template.OpenDocumentFile(QString());
         }
         // The movie's tab and lists name the fresh movie, not the one closed.
@@ -682,9 +691,15 @@ void CBrivoApp::OnFileClose(CBrivoDoc* pDoc)
         return;
     }
     m_template.CloseDocument(pDoc);
-    if (pFrame)
+    // The stage goes back to the movie worked on last among those left, a shown one before a hidden one.
+    std::vector<CBrivoDoc*> aLeft = GetOpenDocuments(DOC_ORDER_ACTIVATION);
+    if (aLeft.empty())
     {
-        pFrame->ActivateDocument(m_template.GetDocument(m_template.GetDocumentCount() - 1), true);
+        aLeft = GetOpenDocuments(DOC_ORDER_ACTIVATION, true);
+    }
+    if (pFrame && !aLeft.empty())
+    {
+        pFrame->ActivateDocument(aLeft.front(), true);
         NotifyDocumentsChanged();
     }
 }

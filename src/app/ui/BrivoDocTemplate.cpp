@@ -102,7 +102,7 @@ QString BrivoDocTemplate::MakeDefaultTitle() const
     return (a.size() > 1 ? a[1] : QStringLiteral("Movie")) + QString::number(m_nUntitled + 1);
 }
 
-bool BrivoDocTemplate::IsUntouched(CBrivoDoc* pDoc) const
+bool BrivoDocTemplate::IsUntouched(CBrivoDoc* pDoc)
 {
     // A modified movie is never reused, whatever it holds: its changes would go without a question.
     if (pDoc->IsModified())
@@ -110,7 +110,24 @@ bool BrivoDocTemplate::IsUntouched(CBrivoDoc* pDoc) const
         return false;
     }
     CDocObj* pMovie = pDoc->GetDocObj();
-    return !pMovie || pMovie->GetChildCount() == 0 || pDoc->GetPathName().isEmpty();
+    if (!pMovie || pMovie->GetChildCount() == 0)
+    {
+        return true;
+    }
+    // An untitled movie made from a template or from a file of another kind holds what it came with.
+    if (!pDoc->GetPathName().isEmpty() || !pDoc->GetTemplatePath().isEmpty())
+    {
+        return false;
+    }
+    for (POSITION pos = pMovie->GetChildren().GetHeadPosition(); pos;)
+    {
+        const CBrivoObj* pScene = pMovie->GetNextChild(pos);
+        if (!pScene->IsScene() || pScene->GetChildCount() > 0)
+        {
+            return false;
+        }
+    }
+    return true;
 }
 
 namespace
@@ -181,8 +198,12 @@ CBrivoDoc* BrivoDocTemplate::OpenDocumentFile(const QString& strPathIn)
             return pOpen;
         }
     }
+    // A file opens in the one movie open when nothing was done in it yet. A new movie takes its place
+    // only when it is empty (the start page's): beside a new movie ready to be drawn on, File > New
+    // makes another one.
     if (!pDoc && m_aDocs.size() == 1 && IsUntouched(m_aDocs[0].get()) &&
-        (!strPath.isEmpty() || !(m_pHost && m_pHost->IsClosing())))
+        (!strPath.isEmpty() ||
+         (!(m_pHost && m_pHost->IsClosing()) && m_aDocs[0]->GetDocObj()->GetChildCount() == 0)))
     {
         pDoc = m_aDocs[0].get();
     }

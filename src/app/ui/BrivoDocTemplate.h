@@ -74,8 +74,12 @@ public:
     // symbolic link replaced by its target.
     static QString NormalisePath(const QString& strPath);
 
+    // Nothing was done in the movie yet: it holds nothing, or it is a new movie not yet changed that
+    // holds only empty scenes. A file opened, or a template chosen, while it is the one movie open
+    // takes its place.
+    static bool IsUntouched(CBrivoDoc* pDoc);
+
 private:
-    bool IsUntouched(CBrivoDoc* pDoc) const;
     static bool IsOpenUnder(const CBrivoDoc& doc, const QString& strPath);
 
     IDocTemplateHost* m_pHost;

@@ -135,7 +135,6 @@ void CBrivoFrame::BindFileCommands()
 {
     auto* a = m_pApp;
     auto always = [] { return Enabled(true); };
-    auto hasDoc = [this] { return Enabled(m_pActiveDoc != nullptr); };
     auto hasScene = [this] { return Enabled(HasScene()); };
     BindCommand(
         ID_FILE_NEW, [a] { a->OnFileNew(); }, always);
@@ -161,8 +160,10 @@ void CBrivoFrame::BindFileCommands()
         ID_FILE_NEW_PROJECT, [a] { a->OnNewMovieOrProject(CNewProjectDialog::MODE_PROJECTS); }, always);
     BindCommand(
         ID_FILE_NEW_MOVIE_OR_PROJECT, [a] { a->OnNewMovieOrProject(CNewProjectDialog::MODE_BOTH); }, always);
+    // A movie its scripts made unclosable stays; the empty movie under the start page has nothing to close.
     BindCommand(
-        ID_FILE_CLOSE, [this, a] { a->OnFileClose(m_pActiveDoc); }, hasDoc);
+        ID_FILE_CLOSE, [this, a] { a->OnFileClose(m_pActiveDoc); },
+        [this] { return Enabled(m_pActiveDoc && !m_pActiveDoc->IsUnclosable() && HasScene()); });
     BindCommand(
         ID_FILE_CLOSE_ALL, [a] { a->OnFileCloseAll(); },
         [a]

@@ -645,6 +645,72 @@ TEST_F(BrivoAppTest, CloseReplacesTheLastMovieWithANewOne)
     EXPECT_FALSE(Active()->IsModified());
 }
 
+// File > New beside a new movie not yet changed makes a second movie; the empty movie under the start
+// page is the only one a new movie takes the place of. Closing the last movie leaves one fresh movie.
+TEST_F(BrivoAppTest, FileNewBesideANewMovieMakesAnotherOne)
+{
+    ASSERT_TRUE(Start());
+    BrivoDocTemplate& docs = m_pApp->GetDocTemplate();
+    CBrivoDoc* pFirst = Active();
+    ASSERT_FALSE(pFirst->IsModified());
+    ASSERT_GT(pFirst->GetDocObj()->GetChildCount(), 0);
+    m_pApp->OnFileNew();
+    ASSERT_EQ(docs.GetDocumentCount(), 2);
+    EXPECT_NE(Active(), pFirst);
+    EXPECT_EQ(pFirst->GetTitle(), QStringLiteral("Movie1"));
+    EXPECT_EQ(Active()->GetTitle(), QStringLiteral("Movie2"));
+    SetStartupScreenEnabled(false);
+    ASSERT_TRUE(Frame()->SendCommand(ID_FILE_CLOSE));
+    ASSERT_TRUE(Frame()->SendCommand(ID_FILE_CLOSE));
+    ASSERT_EQ(docs.GetDocumentCount(), 1);
+    EXPECT_GT(Active()->GetDocObj()->GetChildCount(), 0);
+    SetStartupScreenEnabled(true);
+    ASSERT_TRUE(Frame()->SendCommand(ID_FILE_CLOSE));
+    ASSERT_EQ(docs.GetDocumentCount(), 1);
+    ASSERT_EQ(Active()->GetDocObj()->GetChildCount(), 0);
+    m_pApp->OnFileNew();
+    EXPECT_EQ(docs.GetDocumentCount(), 1);
+    EXPECT_GT(Active()->GetDocObj()->GetChildCount(), 0);
+}
+
+// Closing one of several movies brings back the one worked on last among the others, not the one
+// opened last.
+TEST_F(BrivoAppTest, ClosingAMovieShowsTheOneWorkedOnLast)
+{
+    ASSERT_TRUE(Start({WriteMovie(Path("a.bzm"), 300, 0x10)}));
+    CBrivoDoc* pA = Active();
+    CBrivoDoc* pB = m_pApp->OpenDocumentFile(WriteMovie(Path("b.bzm"), 300, 0x20));
+    CBrivoDoc* pC = m_pApp->OpenDocumentFile(WriteMovie(Path("c.bzm"), 300, 0x30));
+    ASSERT_TRUE(pA && pB && pC);
+    ASSERT_EQ(m_pApp->GetDocTemplate().GetDocumentCount(), 3);
+    m_pApp->ActivateDocument(pA, true);
+    m_pApp->ActivateDocument(pC, true);
+    ASSERT_TRUE(Frame()->SendCommand(ID_FILE_CLOSE));
+    EXPECT_EQ(Active(), pA);
+    ASSERT_TRUE(Frame()->SendCommand(ID_FILE_CLOSE));
+    EXPECT_EQ(Active(), pB);
+}
+
+// File > Close leaves a movie its scripts made unclosable open, and has nothing to close on the start
+// page.
+TEST_F(BrivoAppTest, CloseIsOffForAnUnclosableMovieAndOnTheStartPage)
+{
+    ASSERT_TRUE(Start({WriteMovie(Path("a.bzm"), 300, 0x10)}));
+    CBrivoDoc* pA = Active();
+    ASSERT_NE(m_pApp->OpenDocumentFile(WriteMovie(Path("b.bzm"), 300, 0x20)), nullptr);
+    m_pApp->ActivateDocument(pA, true);
+    pA->SetUnclosable(true);
+    EXPECT_FALSE(Frame()->SendCommand(ID_FILE_CLOSE));
+    ASSERT_EQ(m_pApp->GetDocTemplate().GetDocumentCount(), 2);
+    EXPECT_EQ(Active(), pA);
+    pA->SetUnclosable(false);
+    ASSERT_TRUE(Frame()->SendCommand(ID_FILE_CLOSE));
+    SetStartupScreenEnabled(true);
+    ASSERT_TRUE(Frame()->SendCommand(ID_FILE_CLOSE));
+    ASSERT_EQ(Active()->GetDocObj()->GetChildCount(), 0);
+    EXPECT_FALSE(Frame()->SendCommand(ID_FILE_CLOSE));
+}
+
 // Close All closes every movie open, a new one not yet changed too: what stays is the empty movie
 // under the start page, or a fresh new movie when the start page is off.
 TEST_F(BrivoAppTest, CloseAllClosesANewMovieNotYetChanged)
@@ -817,6 +883,12 @@ TEST_F(BrivoAppTest, OpeningASwfImportsItIntoAMovieNamedAfterIt)
     EXPECT_TRUE(m_messages.m_aMessages.back().contains(QStringLiteral("broken.swf")));
     EXPECT_EQ(m_pApp->GetOpenDocuments(CBrivoApp::DOC_ORDER_OPENED).size(), nDocs);
     EXPECT_EQ(Active(), pDoc);
+    // The imported movie holds what the SWF brought: a movie opened next comes beside it.
+    CBrivoDoc* pNext = m_pApp->OpenDocumentFile(WriteMovie(Path("next.bzm"), 300, 0x20));
+    ASSERT_NE(pNext, nullptr);
+    EXPECT_NE(pNext, pDoc);
+    EXPECT_EQ(m_pApp->GetOpenDocuments(CBrivoApp::DOC_ORDER_OPENED).size(), nDocs + 1);
+    EXPECT_EQ(pDoc->GetTitle(), QStringLiteral("sprites"));
 }
 
 // A movie from elsewhere with misbehaving stored scripts: opened in the window it asks first. Allowed,

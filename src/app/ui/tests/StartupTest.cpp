@@ -188,6 +188,15 @@ TEST_F(StartupTest, EachChoiceOpensWhatItNames)
     EXPECT_EQ(aCategories, QStringList{QStringLiteral("Movie Templates")});
     EXPECT_EQ(Active()->GetTemplatePath(), m_strBanner);
     EXPECT_TRUE(Active()->GetPathName().isEmpty());
+    // The copy took the place of the blank movie of the start; a second copy comes beside the first.
+    EXPECT_EQ(Active(), pFirst);
+    EXPECT_EQ(m_pApp->GetDocTemplate().GetDocumentCount(), 1);
+    WhenModalOpens([](QWidget* pDialog) { Choose(pDialog, QStringLiteral("Basic")); });
+    ASSERT_TRUE(Frame()->SendCommand(ID_FILE_NEW_MOVIE));
+    ASSERT_EQ(m_pApp->GetDocTemplate().GetDocumentCount(), 2);
+    EXPECT_NE(Active(), pFirst);
+    EXPECT_EQ(Active()->GetTemplatePath(), m_strBanner);
+    EXPECT_EQ(pFirst->GetTemplatePath(), m_strBanner);
 
     // A project template: its folder is copied into the folder named, and its copy opens there.
     WhenModalOpens(
