@@ -55,7 +55,7 @@ protected:
 
 // Opening a file runs After Open once the movie is the window's; File > Close, and closing the window,
 // run Before Close of each movie that goes; the fresh movie left after the last close runs the After
-// Open of the default template it is made from.
+// Open of the default template it is made from, as does a new movie beside it.
 TEST_F(MovieEventsTest, OpenAndCloseRunTheMovieEventsOnEachRoad)
 {
     ASSERT_TRUE(Start());
@@ -79,8 +79,8 @@ TEST_F(MovieEventsTest, OpenAndCloseRunTheMovieEventsOnEachRoad)
              ASSERT_TRUE(Frame()->SendCommand(ID_FILE_CLOSE));
          },
          "close a.bzm;open new;"},
-        {"File > New", [this] { m_pApp->OnFileNew(); }, "open new;"},
-        {"closing the window", [this] { ASSERT_TRUE(Frame()->close()); }, "close new;"},
+        {"File > New beside it", [this] { m_pApp->OnFileNew(); }, "open new;"},
+        {"closing the window with both", [this] { ASSERT_TRUE(Frame()->close()); }, "close new;close new;"},
     };
     QString strExpected;
     for (const SStep& s : steps)
