@@ -17,6 +17,8 @@ class CBrivoDoc;
 class CBrivoObj;
 class CEffectObj;
 class CMemFile;
+class CSymbolObj;
+class CDoublePoint;
 struct SPieceSettings;
 
 // What an application document asks of the main frame that shows it; the program fills it in.
@@ -68,6 +70,10 @@ public:
     virtual void ShowEffectPanel(CBrivoDoc*, CEffectObj*) {}
     // Makes the frame's default tool the current tool (after a new object is inserted).
     virtual void SelectDefaultTool(CBrivoDoc*) {}
+    // The tangent that the motion-path tool, while current, holds for the next segment of the object's
+    // path (twips, leaving the path's end), for the keyframe smoothing commands to line up with and
+    // change; null when there is none.
+    virtual CDoublePoint* PendingMotionTangent(CBrivoDoc*, CSymbolObj*) { return nullptr; }
 };
 IDocumentFrame* SetDocumentFrame(IDocumentFrame* p);
 

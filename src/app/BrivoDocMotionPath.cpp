@@ -10,6 +10,7 @@
 #include "foundation/StringTable.h"
 #include "model/DocUpdateScope.h"
 #include "model/EffectObj.h"
+#include "model/KeyframeTangents.h"
 #include "model/symbol/SymbolLists.h"
 #include "model/symbol/SymbolObj.h"
 
@@ -56,15 +57,35 @@ CEffectObj* NextEffect(CSymbolObj& object, const CEffectObj* pEffect)
     return nullptr;
 }
 
-// The smoothing a keyframe shows: the last effect of a path joins nothing, so it reads as a cusp.
-int SmoothingOf(CSymbolObj& object, const CEffectObj* pEffect)
+// The smoothing a keyframe shows: the last effect of a path joins nothing, so it reads as a cusp,
+// unless the motion-path tool holds the tangent of the segment that comes next.
+int SmoothingOf(CSymbolObj& object, const CEffectObj* pEffect, const CDoublePoint* pPending)
 {
-    return NextEffect(object, pEffect) ? pEffect->GetSmoothing() : 0;
+    return NextEffect(object, pEffect) || pPending ? pEffect->GetSmoothing() : 0;
 }
 
-int ValueOf(const SMotionPathCommand& c, CSymbolObj& object, const CEffectObj* pEffect)
+int ValueOf(const SMotionPathCommand& c, CSymbolObj& object, const CEffectObj* pEffect,
+            const CDoublePoint* pPending)
 {
-    return c.bSmoothing ? SmoothingOf(object, pEffect) : pEffect->GetKeyCount();
+    return c.bSmoothing ? SmoothingOf(object, pEffect, pPending) : pEffect->GetKeyCount();
+}
+
+// The smoothing at the keyframe that ends the effect. At the end of the path the pending tangent of
+// the motion-path tool stands for the next segment's start; without it the keyframe is a cusp.
+void SetSmoothing(CSymbolObj& object, CEffectObj& effect, int nMode, CDoublePoint* pPending)
+{
+    CEffectObj* pNext = NextEffect(object, &effect);
+    if (pNext || !pPending || nMode <= 0)
+    {
+        effect.SetSmoothAtKeyframe(nMode, pNext);
+        return;
+    }
+    effect.SetMotionPathKind(2);
+    CDoublePoint arriving = effect.GetLastKeyPoint();
+    AlignKeyframeTangents(nMode, arriving, *pPending);
+    effect.SetLastKeyPoint(arriving);
+    *pPending = pPending->Rounded();
+    effect.SetSmoothing(nMode);
 }
 
 // The selected effects of the object, in selection order.
@@ -117,8 +138,13 @@ void HandleMotionPathCommand(CBrivoDoc& doc, int nId, bool bRun, CBrivoDoc::SCom
     CDocObj* pDoc = doc.GetDocObj();
     CSymbolObj* pObject = AsSymbol(pDoc->GetCurrentSymbol());
     CEffectObj* pCurrent = pObject ? pObject->GetFirstSelectedEffect() : nullptr;
+    CDoublePoint* pPending = pCurrent ? DocumentFrame().PendingMotionTangent(&doc, pObject) : nullptr;
+    if (pPending && pPending->IsNearZero())
+    {
+        pPending = nullptr;
+    }
     ui.bEnabled = pCurrent != nullptr;
-    ui.bChecked = pCurrent && ValueOf(*pCommand, *pObject, pCurrent) == pCommand->nValue;
+    ui.bChecked = pCurrent && ValueOf(*pCommand, *pObject, pCurrent, pPending) == pCommand->nValue;
     if (!bRun || !ui.bEnabled)
     {
         return;
@@ -127,7 +153,7 @@ void HandleMotionPathCommand(CBrivoDoc& doc, int nId, bool bRun, CBrivoDoc::SCom
     std::vector<CEffectObj*> aChanging;
     for (CEffectObj* pEffect : SelectedEffects(*pObject))
     {
-        if (ValueOf(*pCommand, *pObject, pEffect) != pCommand->nValue)
+        if (ValueOf(*pCommand, *pObject, pEffect, pPending) != pCommand->nValue)
         {
             aChanging.push_back(pEffect);
         }
@@ -145,7 +171,7 @@ void HandleMotionPathCommand(CBrivoDoc& doc, int nId, bool bRun, CBrivoDoc::SCom
         pEffect->Invalidate();
         if (pCommand->bSmoothing)
         {
-            pEffect->SetSmoothAtKeyframe(pCommand->nValue, NextEffect(*pObject, pEffect));
+            SetSmoothing(*pObject, *pEffect, pCommand->nValue, pPending);
         }
         else
         {

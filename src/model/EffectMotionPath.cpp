@@ -6,6 +6,7 @@
 
 #include "foundation/Numeric.h"
 #include "model/EffectObj.h"
+#include "model/KeyframeTangents.h"
 
 namespace
 {
@@ -291,21 +292,24 @@ void CEffectObj::SetMotionPathKind(int nType)
     }
 }
 
+void AlignKeyframeTangents(int nMode, CDoublePoint& arriving, CDoublePoint& leaving)
+{
+    const double l1 = arriving.GetLength();
+    const double l2 = leaving.GetLength();
+    const CDoublePoint d = leaving - arriving;
+    const double a = std::atan2(d.y, d.x);
+    const CDoublePoint u(std::cos(a), std::sin(a));
+    arriving = Scaled(u, -(nMode == 2 ? (l1 + l2) / 2.0 : l1));
+    leaving = Scaled(u, nMode == 2 ? (l1 + l2) / 2.0 : l2);
+}
+
 int CEffectObj::SetSmoothAtKeyframe(int nMode, CEffectObj* pNext)
 {
     if (nMode > 0 && pNext)
     {
         SetMotionPathKind(2);
         pNext->SetMotionPathKind(2);
-        const double l1 = m_ptEndControl.GetLength();
-        const double l2 = pNext->m_ptStartControl.GetLength();
-        const CDoublePoint d = pNext->m_ptStartControl - m_ptEndControl;
-        const double a = std::atan2(d.y, d.x);
-        const CDoublePoint u(std::cos(a), std::sin(a));
-        const double lEnd = nMode == 2 ? (l1 + l2) / 2.0 : l1;
-        const double lStart = nMode == 2 ? (l1 + l2) / 2.0 : l2;
-        m_ptEndControl = Scaled(u, -lEnd);
-        pNext->m_ptStartControl = Scaled(u, lStart);
+        AlignKeyframeTangents(nMode, m_ptEndControl, pNext->m_ptStartControl);
     }
     else if (nMode > 0)
     {

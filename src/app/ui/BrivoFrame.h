@@ -215,6 +215,7 @@ public:
     void ShowScriptPanel(CBrivoDoc* pDoc) override;
     void ShowEffectPanel(CBrivoDoc* pDoc, CEffectObj* pEffect) override;
     void SelectDefaultTool(CBrivoDoc* pDoc) override;
+    CDoublePoint* PendingMotionTangent(CBrivoDoc* pDoc, CSymbolObj* pObject) override;
     void UpdateAllViews(CBrivoDoc*) override;
     void RefreshViews(CBrivoDoc*) override;
     void InvalidateStage(CBrivoDoc*) override;

@@ -1,5 +1,5 @@
 // What the documents' commands ask of the main frame: files to open, the properties, script and effect
-// panels.
+// panels, the tangent the motion-path tool holds.
 #include <QDialog>
 #include <QDockWidget>
 #include <QFileInfo>
@@ -7,6 +7,8 @@
 #include "app/ui/BrivoFrame.h"
 #include "document/CommandIds.h"
 #include "effects_ui/ui/EffectSheetDlg.h"
+#include "stage/ui/KeyframeTool.h"
+#include "stage/ui/ViewWnd.h"
 #include "ui/framework/dialogs/FileDialogEx.h"
 
 namespace
@@ -53,6 +55,13 @@ void CBrivoFrame::ShowEffectPanel(CBrivoDoc* pDoc, CEffectObj* pEffect)
 void CBrivoFrame::SelectDefaultTool(CBrivoDoc* /*pDoc*/)
 {
     RevertToDefaultTool();
+}
+
+CDoublePoint* CBrivoFrame::PendingMotionTangent(CBrivoDoc* pDoc, CSymbolObj* pObject)
+{
+    auto* pTool = dynamic_cast<CKeyframeTool*>(GetCurrentTool());
+    CViewWnd* pView = GetViewWnd();
+    return pTool && pView && pDoc == GetActiveBrivoDoc() ? pTool->PendingTangentOf(pView, pObject) : nullptr;
 }
 
 void CBrivoFrame::ShowPropertiesPanel(CBrivoDoc* /*pDoc*/, bool bFocus)

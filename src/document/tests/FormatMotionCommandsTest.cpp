@@ -362,6 +362,65 @@ TEST(MotionPathCommands, ThePlaceAtTheCurrentFrameFollowsTheNewPath)
     EXPECT_NEAR(shown.y, fresh.y, 1e-6);
 }
 
+// While the motion-path tool holds the tangent the next segment of a path starts with, the path's last
+// keyframe keeps its smoothing, and Smooth or Symmetrical line its arriving tangent up with the held
+// one (which changes with it); without a held tangent they leave a cusp.
+TEST(MotionPathCommands, TheLastKeyframeLinesUpWithTheTangentTheMotionPathToolHolds)
+{
+    struct CToolFrame : IDocumentFrame
+    {
+        CToolFrame() { m_pPrevious = SetDocumentFrame(this); }
+        ~CToolFrame() override { SetDocumentFrame(m_pPrevious); }
+        CDoublePoint* PendingMotionTangent(CBrivoDoc*, CSymbolObj*) override { return &tangent; }
+        IDocumentFrame* m_pPrevious = nullptr;
+        CDoublePoint tangent;
+    };
+    struct SCase
+    {
+        int nId;
+        CDoublePoint held;     // (0, 0): none
+        int nBefore;           // the smoothing stored at the last keyframe
+        int nStored;           // and after the command
+        CDoublePoint arriving; // its tangent
+        CDoublePoint heldAfter;
+    };
+    // The last segment arrives from the left (300 twips); the held tangent leaves downwards (400).
+    const SCase aCases[] = {
+        {35016, CDoublePoint(0, 400), 2, 1, CDoublePoint(-180, -240), CDoublePoint(240, 320)},
+        {35009, CDoublePoint(0, 400), 1, 2, CDoublePoint(-210, -280), CDoublePoint(210, 280)},
+        {35015, CDoublePoint(0, 400), 2, 0, CDoublePoint(-300, 0), CDoublePoint(0, 400)},
+        {35016, CDoublePoint(0, 0), 1, 0, CDoublePoint(-300, 0), CDoublePoint(0, 0)},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.nId);
+        CToolFrame frame;
+        frame.tangent = c.held;
+        SClipsMovie m;
+        AddMoveTo(m.a, 0, 2000, 0)->SetMotionPathKind(0);
+        CEffectObj* pLast = AddMoveTo(m.a, 10, 2000, 2000);
+        pLast->SetMotionPathKind(2);
+        pLast->SetLastKeyPoint(CDoublePoint(-300, 0));
+        pLast->SetSmoothing(c.nBefore);
+        m.pDoc->SelectOnlyChild(m.pScene);
+        m.pScene->SelectOnlyChild(m.a);
+        m.a->GetEffectList().SelectOnlyChild(pLast);
+        const bool bHeld = !c.held.IsNearZero();
+        EXPECT_TRUE(m.app.UpdateMenuCommand(bHeld ? (c.nBefore == 1 ? 35016 : 35009) : 35015).bChecked);
+        const SCommandRound r = RunCommandRound(
+            m.app, [&] { EXPECT_TRUE(m.app.RunMenuCommand(c.nId)); },
+            [&]
+            {
+                EXPECT_EQ(pLast->GetSmoothing(), c.nStored);
+                EXPECT_NEAR(pLast->GetLastKeyPoint().x, c.arriving.x, 1e-6);
+                EXPECT_NEAR(pLast->GetLastKeyPoint().y, c.arriving.y, 1e-6);
+                EXPECT_EQ(frame.tangent, c.heldAfter);
+                EXPECT_TRUE(m.app.UpdateMenuCommand(bHeld ? c.nId : 35015).bChecked);
+            });
+        EXPECT_TRUE(UndoRedoRestore(r));
+    }
+}
+
 // Text type, font type, margins and box height act on the current text alone, each as one undo step,
 // and are offered only for an editable, unlocked text that is no library instance.
 TEST(TextFieldCommands, TypeFontTypeMarginsAndAutoSizeOfTheCurrentText)

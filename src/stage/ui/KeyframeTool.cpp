@@ -138,6 +138,11 @@ CSymbolObj* CKeyframeTool::PendingOwner(CViewWnd* w) const
     return pContainer && pContainer->IsChildSelected(m_pPendingOwner) ? m_pPendingOwner : nullptr;
 }
 
+CDoublePoint* CKeyframeTool::PendingTangentOf(CViewWnd* w, CSymbolObj* pObject)
+{
+    return pObject && PendingOwner(w) == pObject ? &m_pendingTangent : nullptr;
+}
+
 void CKeyframeTool::SetPendingTangent(CSymbolObj* pOwner, const CDoublePoint& tangent)
 {
     m_pendingTangent = tangent;

@@ -59,6 +59,9 @@ public:
     SPathHit HitTestMotionPath(CViewWnd* w, const QPoint& pt, bool bAlt) const;
     // The start tangent (twips) that the next vertex added after the last keyframe receives.
     CDoublePoint GetPendingTangent() const { return m_pendingTangent; }
+    // The pending tangent when it leaves the end of this object's path (the object is selected); null
+    // otherwise. The keyframe smoothing commands line it up with the path's last tangent.
+    CDoublePoint* PendingTangentOf(CViewWnd* w, CSymbolObj* pObject);
 
 private:
     bool ActsAsSelection(unsigned nFlags) const;

@@ -26,9 +26,13 @@
 #include "model/symbol/SymbolObj.h"
 #include "model/timeline/SceneObj.h"
 #include "model/timeline/SpriteObj.h"
+#include "shapes/core/ShapeRecord.h"
+#include "shapes/core/ShapeWithStyle.h"
+#include "shapes/object/GraphicObj.h"
 #include "stage/EditFrameSource.h"
 #include "stage/StageRenderer.h"
 #include "stage/ui/BrivoTool.h"
+#include "stage/ui/SelectToolGeometry.h"
 #include "stage/ui/StageKeys.h"
 #include "stage/ui/ToolCursors.h"
 #include "text/TextObj.h"
@@ -731,6 +735,28 @@ bool CViewWnd::InvalidateObjectArea(CBrivoObj* pObject)
     }
     // Anti-aliased edges, wide strokes and the selection handles reach a little past the bounds.
     constexpr int kMargin = 12;
+    // The control points of a shape, which its selected points show, may lie far outside its outline:
+    // an undone point edit left them drawn.
+    if (auto* pShape = DynamicDowncast<CGraphicObj>(pObject))
+    {
+        const CMatrix3 world = pShape->GetWorldMatrix(false);
+        for (CShapeWithStyle* pLayer : pShape->GetShapeCore().GetLayers())
+        {
+            if (!pLayer)
+            {
+                continue;
+            }
+            for (CShapeRecord* pRecord : pLayer->GetRecords())
+            {
+                for (int i = 0; i < pRecord->GetPointCount(); ++i)
+                {
+                    const CDoublePoint q = m->TransformPoint(
+                        world.TransformPoint(selecttool::RecordToOwn(*pShape, pRecord->GetPoint(i))));
+                    poly << QPointF(q.x / 20, q.y / 20);
+                }
+            }
+        }
+    }
     InvalidateModelArea(poly.boundingRect().toAlignedRect().adjusted(-kMargin, -kMargin, kMargin, kMargin));
     // The round handle of the transform origin may have been dragged far outside the bounds: an undone
     // move left it drawn where the move had put it, and missing where it is now.

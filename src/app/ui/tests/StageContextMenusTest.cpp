@@ -179,6 +179,55 @@ TEST_F(StageContextMenusTest, TheSelectionMenusEditItemsFollowTheEditMenu)
     }
 }
 
+// The effect menu of the Timeline marks the smoothing at the selected effect's keyframe and the kind of
+// its path segment, as the frame's commands answer; the last effect of a path reads as a cusp.
+TEST_F(StageContextMenusTest, TheTimelinesEffectMenuMarksTheSmoothingAndThePathKind)
+{
+    ASSERT_TRUE(Start());
+    Frame()->ShowPanel(ID_VIEW_TIMELINE_PANEL);
+    bztest::SettleEvents();
+    auto* pTimeline = Frame()->findChild<CTimelineCtrl*>();
+    ASSERT_NE(pTimeline, nullptr);
+    CSymbolObj* pBox = Scene()->AddRectangleShape(0, 0, 400, 200, false, false);
+    CEffectObj* aEffects[2] = {new CEffectTransform, new CEffectTransform};
+    for (int i = 0; i < 2; ++i)
+    {
+        aEffects[i]->SetStartFrame(i * 10);
+        aEffects[i]->SetFrameCount(10);
+        pBox->GetEffectList().AddChildTail(aEffects[i]);
+    }
+    aEffects[0]->SetMotionPathKind(1);
+    aEffects[0]->SetSmoothing(1);
+    aEffects[1]->SetMotionPathKind(2);
+    aEffects[1]->SetSmoothing(2);
+    Scene()->SelectOnlyChild(pBox);
+    pTimeline->OnContainerChanged();
+    bztest::SettleEvents();
+    const struct
+    {
+        int nEffect;
+        std::vector<int> aMarked;
+    } aCases[] = {{0, {35016, 35012}}, {1, {35015, 35013}}};
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.nEffect);
+        pBox->GetEffectList().SelectOnlyChild(aEffects[c.nEffect]);
+        bztest::SettleEvents();
+        const QPoint pt(pTimeline->XFromFrame(c.nEffect * 10 + 5), pTimeline->YFromRow(1) + 2);
+        std::unique_ptr<QMenu> pMenu(pTimeline->BuildContextMenu(pt));
+        ASSERT_TRUE(pMenu);
+        const QList<QAction*> aActions = pMenu->actions();
+        for (int nId : {35009, 35016, 35015, 35013, 35012, 35011})
+        {
+            const auto it = std::find_if(aActions.begin(), aActions.end(),
+                                         [&](QAction* p) { return p->data().toInt() == nId; });
+            ASSERT_NE(it, aActions.end()) << nId;
+            EXPECT_TRUE((*it)->isEnabled()) << nId;
+            EXPECT_EQ((*it)->isChecked(), Has(c.aMarked, nId)) << nId;
+        }
+    }
+}
+
 // The Timeline's names offer the stage's menu: for the selected object its kind's menu, with Paste
 // Centered and the frame's other commands; for the scene the stage's menu without its view settings.
 // Paste Here, which pastes at a point of the stage, is not offered, and the chosen command runs once.

@@ -16,6 +16,10 @@
 #include "model/timeline/SpriteObj.h"
 #include "panels/base/ui/TextPropPage.h"
 #include "panels/placement/ui/TintPage.h"
+#include "shapes/core/ShapeRecord.h"
+#include "shapes/core/ShapeWithStyle.h"
+#include "shapes/object/GraphicObj.h"
+#include "stage/ui/SelectToolGeometry.h"
 #include "stage/ui/ViewWnd.h"
 
 namespace
@@ -176,6 +180,38 @@ TEST_F(StageRefreshTest, AMoveAndItsUndoDrawTheTransformOriginOutsideTheBounds)
     ASSERT_EQ(originOfA(), before);
     Settle();
     ExpectOnePartialRender(QRect(before, before) | QRect(moved, moved));
+}
+
+// A control point of A's first edge pulled far above A, as a point edit does: the edit and its undo
+// draw the control point's place too, where a selected point shows its handle, or the stage kept the
+// handle drawn after the undo.
+TEST_F(StageRefreshTest, APointEditAndItsUndoDrawTheControlPointsOutsideTheOutline)
+{
+    auto* pShape = DynamicDowncast<CGraphicObj>(m_pA);
+    ASSERT_NE(pShape, nullptr);
+    auto* pEdge =
+        dynamic_cast<CEdge*>(*std::next(pShape->GetShapeCore().GetFirstLayer()->GetRecords().begin()));
+    ASSERT_NE(pEdge, nullptr);
+    const CDoublePoint control = pEdge->GetPoint(0) + CDoublePoint(0, -2400);
+    {
+        CDocUpdateScope scope(Active()->GetDocObj());
+        m_pA->AnnounceChange(QStringLiteral("Drag edge for A"), false, 4);
+        pEdge->MakeCubic();
+        pEdge->SetPoint(1, control);
+        pShape->MarkBoundsStale();
+    }
+    const CDoublePoint w =
+        Stage()->GetViewMatrix()->TransformPoint(
+            m_pA->GetWorldMatrix(false).TransformPoint(selecttool::RecordToOwn(*pShape, control))) /
+        20;
+    const QPoint handle(int(w.x), int(w.y));
+    ASSERT_FALSE(AreaOfA().adjusted(-12, -12, 12, 12).contains(handle));
+    Settle();
+    ExpectOnePartialRender(QRect(handle, handle));
+
+    ASSERT_TRUE(Frame()->SendCommand(ID_EDIT_UNDO));
+    Settle();
+    ExpectOnePartialRender(QRect(handle, handle));
 }
 
 TEST_F(StageRefreshTest, ABatchOfEditsRefreshesOnceAtItsEnd)

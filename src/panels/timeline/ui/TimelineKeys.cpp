@@ -1,5 +1,8 @@
 // The timeline's keyboard and its context menus: the keys it takes before the main window's shortcuts,
 // the commands they send, and the menus of the names, an object's frames, row 0 and the header.
+#include <algorithm>
+#include <initializer_list>
+
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QKeyEvent>
@@ -16,6 +19,8 @@
 #include "model/DocUpdateScope.h"
 #include "model/symbol/SymbolObj.h"
 #include "model/timeline/SceneObj.h"
+#include "panels/base/ui/PanelFrame.h"
+#include "panels/base/ui/TextPropPage.h"
 #include "panels/timeline/StringIds.h"
 #include "panels/timeline/ui/AddMenus.h"
 #include "panels/timeline/ui/TimelineCtrl.h"
@@ -83,6 +88,29 @@ bool CanPasteFromClipboard(CDocObj* pDoc, unsigned nFormat)
         return false;
     }
     return nFormat != IDS_CLIPBOARD_EVENT || CurrentSymbolTakesEvents(*pDoc);
+}
+
+// The items of these commands take the frame's state, as its own menus show it: enabled or not, and
+// the mark on the smoothing and the path kind the current effect has.
+void MarkCommandStates(QMenu* pMenu, const QWidget* pFrom, std::initializer_list<int> aIds)
+{
+    IPanelFrame* pFrame = FindBrivoFrame(pFrom);
+    if (!pFrame)
+    {
+        return;
+    }
+    for (QAction* pAction : pMenu->actions())
+    {
+        const int nId = MenuCommandId(pAction);
+        if (std::find(aIds.begin(), aIds.end(), nId) == aIds.end())
+        {
+            continue;
+        }
+        const IPanelFrame::SCommandState state = pFrame->GetCommandState(nId);
+        pAction->setEnabled(state.bEnabled);
+        pAction->setCheckable(true);
+        pAction->setChecked(state.bChecked);
+    }
 }
 } // namespace
 
@@ -455,6 +483,7 @@ QMenu* CTimelineCtrl::BuildContextMenu(const QPoint& pt)
                 AddMenuCommand(pMenu, 35013, IDS_TL_MENU_CUBIC);
                 AddMenuCommand(pMenu, 35012, IDS_TL_MENU_QUADRATIC);
                 AddMenuCommand(pMenu, 35011, IDS_TL_MENU_LINEAR);
+                MarkCommandStates(pMenu, this, {35009, 35016, 35015, 35013, 35012, 35011});
                 pMenu->addSeparator();
                 QMenu* pEffects = pMenu->addMenu(LoadResString(IDS_TL_MENU_EFFECT));
                 InsertEffectMenu(pEffects);
