@@ -726,6 +726,10 @@ TEST_F(StageToolsTest, ZoomAndPanTools)
     EXPECT_NEAR(model.y, 130 * 20, 30);
     Click(pt, Qt::AltModifier);
     EXPECT_NEAR(m_pView->GetZoom(), 1.0, 1e-9);
+    // A double click zooms three steps: its first press's click, then two more.
+    DoubleClick(pt);
+    EXPECT_NEAR(m_pView->GetZoom(), 1.5 * 1.5 * 1.5, 1e-9);
+    m_pView->SetZoomAt(1.0, m_pView->GetStageCentre());
     CPanTool pan;
     m_host.m_pTool = &pan;
     const CDoublePoint t = m_pView->GetViewMatrix()->GetTranslation();
