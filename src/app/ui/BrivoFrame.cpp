@@ -654,6 +654,13 @@ void CBrivoFrame::SetCurrentTool(CBrivoTool* pTool)
     }
     if (m_pCurrentTool)
     {
+        // A tool chosen by its key during a drag: the old tool's drag ends first (a drawing tool that
+        // finishes its shape there may already hand over to the default tool).
+        m_pCurrentTool->EndGesture(GetViewWnd());
+        if ((pTool ? pTool : GetDefaultTool()) == m_pCurrentTool)
+        {
+            return;
+        }
         m_pCurrentTool->OnDeactivate(GetViewWnd());
     }
     m_pCurrentTool = pTool ? pTool : GetDefaultTool();

@@ -222,8 +222,40 @@ void CBrivoTool::OnMouseMove(CViewWnd* w, unsigned nFlags, int x, int y)
     }
 }
 
+void CBrivoTool::EndGesture(CViewWnd* w)
+{
+    m_pPendingWnd = nullptr;
+    if (!HasToolCapture(w))
+    {
+        return;
+    }
+    EndToolCapture(w);
+    const QPoint pt = m_ptLast.x() >= 0 ? m_ptLast : m_ptPress;
+    const Qt::KeyboardModifiers mods = CViewWnd::LastModifiers();
+    const unsigned nFlags =
+        ((mods & Qt::ShiftModifier) ? MK_SHIFT : 0) | ((mods & Qt::ControlModifier) ? MK_CONTROL : 0);
+    if (m_bRightDragging)
+    {
+        OnEndRightDrag(w, nFlags, pt.x(), pt.y());
+    }
+    else
+    {
+        OnEndDrag(w, nFlags, pt.x(), pt.y());
+    }
+}
+
 bool CBrivoTool::OnKeyDown(CViewWnd* w, int nKey, bool bRepeat)
 {
+    if (nKey == Qt::Key_Escape && w && m_pPendingWnd == w)
+    {
+        // Escape ends the drag decision without a drag: the release will be a click. A Shift press
+        // is reported now that the decision is made.
+        m_pPendingWnd = nullptr;
+        if (!m_bPendingRight && (m_nPressFlags & MK_SHIFT))
+        {
+            OnPress(w, m_nPressFlags, m_ptPress.x(), m_ptPress.y());
+        }
+    }
     if (!bRepeat && IsRefreshKey(nKey))
     {
         RefreshAtCursor(w);

@@ -78,6 +78,9 @@ public:
     virtual bool PollTemporaryTool(CViewWnd*) { return false; }
 
     bool HasToolCapture(CViewWnd* w) const { return w && m_pCaptureWnd == w; }
+    // The tool stops being current in the middle of a gesture: a press still waiting for the drag
+    // decision is forgotten, a drag ends where the pointer last was, as a release there would end it.
+    void EndGesture(CViewWnd* w);
     void EndToolCapture(CViewWnd* w);
     void SetCanDrag(bool b) { m_bCanDrag = b; }
     // The system drag distance in pixels; tests set their own.

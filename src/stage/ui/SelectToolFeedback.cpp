@@ -23,6 +23,7 @@ const QString kMove = QStringLiteral("Move");
 
 // Handle directions 1-8 and their cursors.
 constexpr int kMarkCursor = 328;
+constexpr int kPanCursor = 330;
 const int kRotateCursor[9] = {340, 340, 342, 347, 344, 341, 345, 346, 343};
 const int kSkewCursor[9] = {356, 356, 358, 363, 360, 357, 361, 362, 359};
 const Qt::CursorShape kResizeCursor[9] = {Qt::SizeVerCursor,   Qt::SizeVerCursor,   Qt::SizeVerCursor,
@@ -49,6 +50,12 @@ void CSelectTool::SetHandleCursor(CViewWnd* w, CSymbolObj* pObject, int nHandle,
 
 void CSelectTool::ChooseCursor(CViewWnd* w, const QPoint& pt)
 {
+    // Space held: a drag pans the view, whatever lies under the pointer.
+    if (IsTemporaryPan())
+    {
+        w->SetToolCursor(kPanCursor);
+        return;
+    }
     // A point of a selected shape or a custom handle tells what its drag does, over a guide too.
     if (const int nPointCursor = PointCursorAt(w, GetContainer(w), pt); nPointCursor > 0)
     {

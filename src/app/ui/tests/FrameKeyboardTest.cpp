@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "AppFixture.h"
+#include "SyntheticMouse.h"
 #include "app/ui/MainMenu.h"
 #include "document/CommandIds.h"
 #include "document/DocObj.h"
@@ -393,4 +394,34 @@ TEST_F(FrameKeyboardTest, ContextMenusGiveEachItemALetterOfItsOwn)
         }
         EXPECT_EQ(letters.size(), MostDistinctLetters(aItems)) << aItems.join(u'|').toStdString();
     }
+}
+
+// A tool chosen by its letter while a drag is under way: the old tool's drag ends there first, so the
+// rectangle being dragged is drawn and the tool left behind holds no drag to take up again later.
+TEST_F(FrameKeyboardTest, AToolLetterDuringADragEndsTheDragFirst)
+{
+    CViewWnd* pView = Frame()->GetViewWnd();
+    Focus(pView);
+    Press(Qt::Key_R);
+    auto* pRect = dynamic_cast<CRectTool*>(Frame()->GetCurrentTool());
+    ASSERT_NE(pRect, nullptr);
+    CBrivoObj* pScene = Frame()->GetActiveBrivoDoc()->GetDocObj()->GetFirstSelectedChild();
+    ASSERT_NE(pScene, nullptr);
+    const int nBefore = pScene->GetChildCount();
+    const CDoublePoint c = pView->GetViewMatrix()->TransformPoint(pView->GetStageCentre()) / 20.0;
+    const QPoint from(int(c.x) - 40, int(c.y) - 30), to(int(c.x) + 40, int(c.y) + 30);
+    QWidget* vp = pView->viewport();
+    bztest::SendMouse(vp, QEvent::MouseButtonPress, from);
+    bztest::SendMouse(vp, QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton);
+    bztest::SendMouse(vp, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+    ASSERT_TRUE(pRect->HasToolCapture(pView));
+    Press(Qt::Key_V);
+    EXPECT_TRUE(IsSelectTool());
+    EXPECT_FALSE(pRect->HasToolCapture(pView));
+    EXPECT_EQ(pScene->GetChildCount(), nBefore + 1) << "the dragged rectangle is drawn";
+    bztest::SendMouse(vp, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    Press(Qt::Key_R);
+    bztest::SendMouse(vp, QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton);
+    EXPECT_FALSE(pRect->HasToolCapture(pView));
+    EXPECT_EQ(pScene->GetChildCount(), nBefore + 1);
 }

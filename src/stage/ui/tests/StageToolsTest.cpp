@@ -726,6 +726,10 @@ TEST_F(StageToolsTest, ZoomAndPanTools)
     EXPECT_NEAR(model.y, 130 * 20, 30);
     Click(pt, Qt::AltModifier);
     EXPECT_NEAR(m_pView->GetZoom(), 1.0, 1e-9);
+    // A double click zooms three steps: its first press's click, then two more.
+    DoubleClick(pt);
+    EXPECT_NEAR(m_pView->GetZoom(), 1.5 * 1.5 * 1.5, 1e-9);
+    m_pView->SetZoomAt(1.0, m_pView->GetStageCentre());
     CPanTool pan;
     m_host.m_pTool = &pan;
     const CDoublePoint t = m_pView->GetViewMatrix()->GetTranslation();
@@ -807,6 +811,7 @@ TEST_F(StageToolsTest, ZoomAndPanCursors)
 {
     CZoomTool zoom;
     CPanTool pan;
+    CRectTool rect;
     const QPoint pt(30, 40); // client pixels
     struct
     {
@@ -814,23 +819,29 @@ TEST_F(StageToolsTest, ZoomAndPanCursors)
         CSelectTool* pTool;
         double dZoom;
         Qt::KeyboardModifiers mods;
+        bool bSpace; // held: the temporary pan
         int nCursor;
     } const cases[] = {
-        {"zoom in", &zoom, 1.0, Qt::NoModifier, 370},
-        {"zoom out with Alt", &zoom, 1.0, Qt::AltModifier, 371},
-        {"at the largest zoom", &zoom, CViewWnd::kMaxEditZoom, Qt::NoModifier, 369},
-        {"at the smallest zoom with Alt", &zoom, CViewWnd::kMinZoom, Qt::AltModifier, 369},
-        {"pan", &pan, 1.0, Qt::NoModifier, 330},
+        {"zoom in", &zoom, 1.0, Qt::NoModifier, false, 370},
+        {"zoom out with Alt", &zoom, 1.0, Qt::AltModifier, false, 371},
+        {"at the largest zoom", &zoom, CViewWnd::kMaxEditZoom, Qt::NoModifier, false, 369},
+        {"at the smallest zoom with Alt", &zoom, CViewWnd::kMinZoom, Qt::AltModifier, false, 369},
+        {"pan", &pan, 1.0, Qt::NoModifier, false, 330},
+        {"selection tool with Space", &m_select, 1.0, Qt::NoModifier, true, 330},
+        {"rectangle tool with Space", &rect, 1.0, Qt::NoModifier, true, 330},
+        {"selection tool", &m_select, 1.0, Qt::NoModifier, false, 352},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.pszName);
         m_pView->SetZoomAt(c.dZoom, CDoublePoint(1000, 1000));
         m_host.m_pTool = c.pTool;
+        CViewTool::s_bSpaceDown = c.bSpace;
         Send(QEvent::MouseMove, pt + QPoint(1, 0), Qt::NoButton, c.mods);
         Send(QEvent::MouseMove, pt, Qt::NoButton, c.mods);
         EXPECT_EQ(m_pView->GetToolCursorId(), c.nCursor);
     }
+    CViewTool::s_bSpaceDown = false;
 }
 
 TEST_F(StageToolsTest, StageHandlesResizeTheMovie)

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -207,6 +208,40 @@ TEST_F(ViewWndTest, ToolSeesPressClickDragAndDoubleClick)
     tool.OnRButtonDown(w, MK_RBUTTON, 9, 9);
     EXPECT_TRUE(tool.OnRButtonUp(w, 0, 9, 9));
     EXPECT_EQ(tool.Take(), QStringList({"hover 7,8", "rpress 9,9", "rclick 9,9"}));
+}
+
+// Escape while the press waits for the drag decision ends it without a drag: the moves that follow
+// hover and the release is a click; a Shift press is reported at that decision.
+TEST_F(ViewWndTest, EscapeBeforeTheDragDecisionMakesThePressAClick)
+{
+    CRecordingTool& tool = m_host.m_tool;
+    CViewWnd* w = m_pView.get();
+    const auto escape = [this]
+    {
+        QKeyEvent e(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(m_pView.get(), &e);
+    };
+    tool.OnLButtonDown(w, MK_LBUTTON, 10, 10);
+    escape();
+    tool.OnMouseMove(w, MK_LBUTTON, 40, 10);
+    EXPECT_FALSE(tool.HasToolCapture(w));
+    tool.OnLButtonUp(w, 0, 40, 10);
+    EXPECT_EQ(tool.Take(), QStringList({"press 10,10", "hover 40,10", "click 40,10"}));
+
+    tool.OnLButtonDown(w, MK_LBUTTON | MK_SHIFT, 10, 10);
+    EXPECT_TRUE(tool.Take().isEmpty());
+    escape();
+    EXPECT_EQ(tool.Take(), QStringList({"press+s 10,10"}));
+    tool.OnMouseMove(w, MK_LBUTTON | MK_SHIFT, 40, 10);
+    tool.OnLButtonUp(w, MK_SHIFT, 40, 10);
+    EXPECT_EQ(tool.Take(), QStringList({"hover+s 40,10", "click+s 40,10"}));
+
+    // Once the drag has begun Escape changes nothing: the release ends it.
+    tool.OnLButtonDown(w, MK_LBUTTON, 10, 10);
+    tool.OnMouseMove(w, MK_LBUTTON, 40, 10);
+    escape();
+    tool.OnLButtonUp(w, 0, 40, 10);
+    EXPECT_EQ(tool.Take(), QStringList({"press 10,10", "begin 10,10", "drag 40,10", "end 40,10"}));
 }
 
 TEST_F(ViewWndTest, StageWindowHandsMouseEventsToTheCurrentTool)
