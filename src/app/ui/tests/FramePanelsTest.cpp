@@ -1038,3 +1038,30 @@ TEST_F(FramePanelsTest, TheLayoutsMenuListsTheLayoutFilesAndLoadsTheOneChosen)
     bztest::SettleEvents();
     EXPECT_EQ(pFrame->GetMiniFrames().size(), 1);
 }
+
+// Docked in the main window, the timeline fills its panel right of the buttons at every size of the
+// window, so its scroll bars and its right edge (where a drag scrolls on) are on the screen.
+TEST_F(FramePanelsTest, TheTimelineFillsItsDockedPanel)
+{
+    auto pFrame = MakeFrame();
+    auto* pPage = dynamic_cast<CTimelinePage*>(pFrame->GetPanel(kTimeline));
+    ASSERT_NE(pPage, nullptr);
+    CTimelineCtrl* pCtrl = pPage->GetTimelineCtrl();
+    ASSERT_NE(pCtrl, nullptr);
+    for (int nWidth : {1400, 1100, 1300})
+    {
+        SCOPED_TRACE(nWidth);
+        pFrame->resize(nWidth, 880);
+        pFrame->show();
+        for (int i = 0; i < 5; ++i)
+        {
+            QApplication::processEvents();
+        }
+        ASSERT_FALSE(pPage->isFloating());
+        const QWidget* pDialog = pPage->GetDialog();
+        const QRect rcCtrl = pCtrl->geometry();
+        EXPECT_EQ(rcCtrl.left(), pPage->GetButton(1044)->geometry().right() + 1);
+        EXPECT_EQ(rcCtrl.right(), pDialog->width() - 1);
+        EXPECT_EQ(rcCtrl.bottom(), pDialog->height() - 1);
+    }
+}

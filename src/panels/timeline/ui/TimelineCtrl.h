@@ -219,6 +219,9 @@ private:
     // ---- Presses (TimelinePress.cpp) ----
     void OnPress(Qt::KeyboardModifiers mods, int x, int y, bool bRight);
     CBrivoObj* HitToggleColumn(int nLeft, int nRight, int x, int y) const;
+    // The object whose cell in toggle column k (1 outline view, 2 lock, 3 show/hide) a left press at
+    // the point toggles; null where the row shows no such cell.
+    CBrivoObj* ToggleCellObjectAt(int k, int x, int y) const;
     void ToggleColumn(CBrivoObj* pTarget, bool bRecursive, int nType, CBrivoObj* pSolo);
     void OnCornerClick(int x, int y);
     void OnOverlapPress(int x, int y);

@@ -74,6 +74,9 @@ public:
 
 protected:
     bool eventFilter(QObject* pObject, QEvent* e) override;
+    // The docking panel's layout of the controls is the panel's own: the timeline fills the area right of
+    // the buttons, which the panel's scaling of its children would not keep.
+    void RepositionChildren() override { ArrangeControls(); }
     // The panel menu with the timeline's view options after it.
     void contextMenuEvent(QContextMenuEvent* e) override;
 

@@ -7,6 +7,7 @@
 
 #include "app/BrivoDoc.h"
 #include "document/DocObj.h"
+#include "document/undo/StateList.h"
 #include "model/DocUpdateScope.h"
 #include "model/MovieSettings.h"
 #include "model/symbol/SymbolObj.h"
@@ -165,11 +166,8 @@ void CTimelineCtrl::OnPress(Qt::KeyboardModifiers mods, int x, int y, bool bRigh
     }
     for (int k = 1; k <= 3; ++k)
     {
-        const QRect rc = GetToggleColumn(k);
-        CBrivoObj* pObject = HitToggleColumn(rc.x(), rc.x() + rc.width(), x, y);
-        CSymbolObj* pSymbol = AsSymbol(pObject);
-        if (pSymbol && (!pObject->IsExpanded() || pObject == pContainer) && pSymbol->HasDrawableContent() &&
-            !bRight)
+        CBrivoObj* pObject = bRight ? nullptr : ToggleCellObjectAt(k, x, y);
+        if (pObject)
         {
             CBrivoObj* pTarget = pObject;
             CBrivoObj* pSolo = nullptr;
@@ -230,6 +228,18 @@ CBrivoObj* CTimelineCtrl::HitToggleColumn(int nLeft, int nRight, int x, int y) c
     }
     const int nRow = RowFromY(y);
     return nRow >= 0 && nRow <= GetChildCount() ? GetRowObject(nRow) : nullptr;
+}
+
+CBrivoObj* CTimelineCtrl::ToggleCellObjectAt(int k, int x, int y) const
+{
+    const QRect rc = GetToggleColumn(k);
+    CBrivoObj* pObject = HitToggleColumn(rc.x(), rc.x() + rc.width(), x, y);
+    CSymbolObj* pSymbol = AsSymbol(pObject);
+    if (!pSymbol || (pObject->IsExpanded() && pObject != GetContainer()) || !pSymbol->HasDrawableContent())
+    {
+        return nullptr;
+    }
+    return pObject;
 }
 
 void CTimelineCtrl::ToggleColumn(CBrivoObj* pTarget, bool bRecursive, int nType, CBrivoObj* pSolo)
@@ -860,18 +870,24 @@ void CTimelineCtrl::OnDoubleClick(Qt::KeyboardModifiers mods, int x, int y)
     {
         for (int k = 1; k <= 3; ++k)
         {
-            const QRect rc = GetToggleColumn(k);
-            if (x >= rc.x() && x < rc.x() + rc.width())
+            if (ToggleCellObjectAt(k, x, y))
             {
-                // The second toggle undoes the first; neither stays in the undo list.
+                // The second toggle undoes the first; neither stays in the undo list. Only steps that
+                // change nothing go: where Control or Alt made the two toggles end elsewhere, the
+                // first one's step stays to return to where they began.
+                CStateList* pStore = pBrivoDoc ? pBrivoDoc->GetUndoStore() : nullptr;
+                const int nBefore = pStore ? pStore->GetCount() : 0;
                 {
                     CDocUpdateScope scope(pDoc);
                     OnPress(mods, x, y, false);
                 }
-                if (pBrivoDoc)
+                if (pStore && pStore->GetCount() > nBefore)
                 {
                     pBrivoDoc->DiscardLastUndoState();
-                    pBrivoDoc->DiscardLastUndoState();
+                    if (pStore->IsNewestUnchanged())
+                    {
+                        pBrivoDoc->DiscardLastUndoState();
+                    }
                 }
                 SendCommand(33076, kToMainWindow);
                 return;

@@ -1,5 +1,6 @@
 #include "panels/timeline/ui/TimelineCtrl.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -393,6 +394,46 @@ TEST_F(TimelineCtrlTest, ToggleColumnsAreOneUndoStepEach)
     Refresh();
     EXPECT_FALSE(m_pB->GetLockInLayout());
     EXPECT_TRUE(m_pA->GetLockInLayout());
+}
+
+// A double click on a toggle cell leaves the attribute as it was and no undo step behind, and asks for
+// the object attributes; elsewhere in the toggle columns it takes none of the earlier undo steps away.
+// Where Control made the two toggles end elsewhere, one step returns to where they began.
+TEST_F(TimelineCtrlTest, ADoubleClickOnAToggleCellAsksForTheAttributes)
+{
+    const int a = RowOf("A");
+    const int b = RowOf("B");
+    const int xLock = m_ctrl->GetToggleColumn(2).center().x();
+    auto doubleClick = [this](const QPoint& pt, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        Send(QEvent::MouseButtonPress, pt, Qt::LeftButton, Qt::LeftButton, mods);
+        Send(QEvent::MouseButtonRelease, pt, Qt::LeftButton, Qt::NoButton, mods);
+        Send(QEvent::MouseButtonDblClick, pt, Qt::LeftButton, Qt::LeftButton, mods);
+        Send(QEvent::MouseButtonRelease, pt, Qt::LeftButton, Qt::NoButton, mods);
+    };
+    auto sentAttributes = [this] {
+        return std::count(m_aSent.begin(), m_aSent.end(),
+                          std::make_pair(33076, CTimelineCtrl::kToMainWindow));
+    };
+    Click(QPoint(xLock, Name(b).y())); // an earlier step: B locked
+    ASSERT_EQ(NewStates(), 1);
+    doubleClick(QPoint(xLock, Name(a).y()));
+    EXPECT_FALSE(m_pA->GetLockInLayout());
+    EXPECT_EQ(NewStates(), 1);
+    EXPECT_EQ(sentAttributes(), 1);
+    // Below the last row there is no cell: B's step stays.
+    doubleClick(QPoint(xLock, Name(b + 1).y()));
+    EXPECT_EQ(NewStates(), 1);
+    EXPECT_EQ(sentAttributes(), 1);
+    // Control locks every row, then unlocks every row: one step gives B its lock back.
+    doubleClick(QPoint(xLock, Name(a).y()), Qt::ControlModifier);
+    EXPECT_FALSE(m_pA->GetLockInLayout());
+    EXPECT_FALSE(m_pB->GetLockInLayout());
+    EXPECT_EQ(NewStates(), 2);
+    m_doc.Undo();
+    Refresh();
+    EXPECT_TRUE(m_pB->GetLockInLayout());
+    EXPECT_FALSE(m_pA->GetLockInLayout());
 }
 
 // ---- Drags ----
