@@ -234,7 +234,8 @@ void CBrivoDoc::HandlePlaybackCommand(int nId, bool bRun, SCommandUi& ui)
         nFrame = std::max(nCurrent - 1, 0);
         break;
     case kStepForward:
-        nFrame = std::min(nCurrent + 1, nLast);
+        // Stepping stops at the last frame; from a frame beyond it (chosen in the Timeline) it stays.
+        nFrame = std::max(std::min(nCurrent + 1, nLast), nCurrent);
         break;
     default:
         nFrame = nLast;

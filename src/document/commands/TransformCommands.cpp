@@ -3,6 +3,7 @@
 #include "document/DocObj.h"
 #include "document/commands/StringIds.h"
 #include "foundation/Matrix3.h"
+#include "model/ModelServices.h"
 #include "model/symbol/SymbolObj.h"
 #include "shapes/object/GraphicObj.h"
 
@@ -57,14 +58,25 @@ void CDocObj::SetRotationPoint(bool bAnnounce, int nCode)
 void CDocObj::TransformSelection(bool bAnnounce, double dX, double dY, bool bRotate, bool bReshape,
                                  bool bRespectLocks)
 {
+    CSymbolObj* pContainer = doccmd::ContainerOfActiveTimeline(this);
+    // While the selection is transformed as one group, the group turns or flips about its own origin and
+    // every object takes the group's change; the group keeps framing them.
+    auto* pGroup = dynamic_cast<CSymbolObj*>(StageTools().GetTransformGroup());
+    if (pGroup && (pGroup->GetParent() != pContainer || pGroup->GetMatrix().IsSingular()))
+    {
+        pGroup = nullptr;
+    }
+    const CMatrix3 groupMatrix = pGroup ? TransformedMatrix(pGroup, dX, dY, bRotate) : CMatrix3();
+    const CMatrix3 groupChange =
+        pGroup ? pGroup->GetMatrix().GetInverse().Multiplied(groupMatrix) : CMatrix3();
     // Locked objects are skipped by the shared walk; shapes with locked properties keep their outline.
-    doccmd::RunPerObjectCommand(
-        doccmd::ContainerOfActiveTimeline(this), bAnnounce, bRespectLocks, IDS_UNDO_ROTATE_FOR,
-        IDS_UNDO_ROTATE_WITHIN, [](CSymbolObj*) { return true; },
+    const int nChanged = doccmd::RunPerObjectCommand(
+        pContainer, bAnnounce, bRespectLocks, IDS_UNDO_ROTATE_FOR, IDS_UNDO_ROTATE_WITHIN,
+        [](CSymbolObj*) { return true; },
         [=](CSymbolObj* p)
         {
             const CMatrix3 m = p->GetMatrix();
-            const CMatrix3 m2 = TransformedMatrix(p, dX, dY, bRotate);
+            const CMatrix3 m2 = pGroup ? m.Multiplied(groupChange) : TransformedMatrix(p, dX, dY, bRotate);
             auto* pShape = dynamic_cast<CGraphicObj*>(p);
             if (bReshape && pShape && !(bRotate && pShape->HasMotionData()))
             {
@@ -74,11 +86,23 @@ void CDocObj::TransformSelection(bool bAnnounce, double dX, double dY, bool bRot
             }
             p->SetMatrix(m2);
         });
+    if (pGroup && nChanged > 0)
+    {
+        if (bReshape)
+        {
+            // The outlines changed under placements that stayed: the group is built afresh around them.
+            StageTools().EndGroupTransform();
+        }
+        else
+        {
+            pGroup->SetMatrix(groupMatrix);
+        }
+    }
 }
 
 void CDocObj::ResetTransform(bool bAnnounce, int nMode)
 {
-    doccmd::RunPerObjectCommand(
+    const int nChanged = doccmd::RunPerObjectCommand(
         doccmd::ContainerOfActiveTimeline(this), bAnnounce, false, IDS_UNDO_RESET_TRANSFORM_FOR,
         IDS_UNDO_RESET_TRANSFORM_WITHIN, [](CSymbolObj*) { return true; },
         [nMode](CSymbolObj* p)
@@ -99,4 +123,10 @@ void CDocObj::ResetTransform(bool bAnnounce, int nMode)
             }
             p->SetMatrix(m);
         });
+    // Each object changed on its own: a group that transforms the selection as one is built afresh, so
+    // that its handles frame where the objects now are.
+    if (nChanged > 0)
+    {
+        StageTools().EndGroupTransform();
+    }
 }

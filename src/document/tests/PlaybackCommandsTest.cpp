@@ -308,14 +308,28 @@ TEST(PlaybackCommands, FramePreviewStepsMoveTheCurrentFrameOnlyInPreviewMode)
     ASSERT_TRUE(m.app.RunMenuCommand(33390));
     EXPECT_TRUE(m.app.UpdateMenuCommand(33566).bChecked);
 
+    // The Timeline can choose a frame beyond the last one (-1: leave the current frame): Step Forward never
+    // moves back from there, Step Back moves one frame back.
     const struct
     {
+        int nStart;
         int nId;
         int nExpected;
-    } aSteps[] = {{33268, nLast}, {33275, nLast - 1}, {33276, nLast}, {33276, nLast}, {33274, 0}, {33275, 0}};
+    } aSteps[] = {{-1, 33268, nLast},
+                  {-1, 33275, nLast - 1},
+                  {-1, 33276, nLast},
+                  {-1, 33276, nLast},
+                  {-1, 33274, 0},
+                  {-1, 33275, 0},
+                  {nLast + 5, 33276, nLast + 5},
+                  {nLast + 5, 33275, nLast + 4}};
     for (const auto& s : aSteps)
     {
         SCOPED_TRACE(s.nId);
+        if (s.nStart >= 0)
+        {
+            SetTimelineCurrentFrame(m.pScene, s.nStart);
+        }
         EXPECT_TRUE(m.app.RunMenuCommand(s.nId));
         EXPECT_EQ(TimelineCurrentFrame(m.pScene), s.nExpected);
     }

@@ -10,6 +10,7 @@
 #include "document/undo/StateList.h"
 #include "foundation/DoubleRect.h"
 #include "foundation/Matrix3.h"
+#include "model/ModelServices.h"
 #include "model/MovieSettings.h"
 #include "model/symbol/SymbolObj.h"
 #include "model/timeline/SceneObj.h"
@@ -277,6 +278,80 @@ TEST(AlignCommands, TheGroupOfTheSelectionFollowsTheAlignedObjects)
     EXPECT_NEAR(r.left, 1000, 1);
     EXPECT_NEAR(r.right, 2000, 1);
     group.EndGroupTransform(false);
+    group.SetTransformAsGroup(bWasAsGroup);
+}
+
+// The stage's answer about the group that transforms the selection as one.
+class CGroupOfTheStage : public IStageTools
+{
+public:
+    CGroupOfTheStage() { m_pPrevious = SetStageTools(this); }
+    ~CGroupOfTheStage() override { SetStageTools(m_pPrevious); }
+    CGroupOfTheStage(const CGroupOfTheStage&) = delete;
+    CGroupOfTheStage& operator=(const CGroupOfTheStage&) = delete;
+    void EndGroupTransform() override { GroupTransformState::Get().EndGroupTransform(false); }
+    CBrivoObj* GetTransformGroup() const override { return GroupTransformState::Get().GetGroup(); }
+
+private:
+    IStageTools* m_pPrevious;
+};
+
+// With "Transform as Group" the Transform and Reshape menus turn and flip the selection as one, about
+// the middle of the group that frames it, and a reset leaves each object where it is. Afterwards the
+// selection's handles frame the objects where they now are: a drag of those handles starts from there.
+TEST(TransformCommands, TheSelectionTurnsAsOneGroupThatKeepsFramingIt)
+{
+    GroupTransformState& group = GroupTransformState::Get();
+    const bool bWasAsGroup = group.IsTransformAsGroup();
+    group.SetTransformAsGroup(true);
+    const struct
+    {
+        const char* pszName;
+        int nCommand;
+        CDoublePoint a; // the centres after the command
+        CDoublePoint b;
+        bool bPlacementStays;
+    } kCases[] = {
+        {"flip horizontal", 33253, {2500, 200}, {500, 200}, false},
+        {"flip vertical", 33254, {500, 200}, {2500, 200}, false},
+        {"rotate 90", 33258, {1500, -800}, {1500, 1200}, false},
+        {"rotate -90", 33257, {1500, 1200}, {1500, -800}, false},
+        {"reshape: rotate 180", 33250, {2500, 200}, {500, 200}, true},
+        {"reshape: flip vertical", 33249, {500, 200}, {2500, 200}, true},
+        {"reset", 33255, {500, 200}, {2500, 200}, false},
+    };
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        SCommandMovie m;
+        CGroupOfTheStage stage;
+        CSymbolObj* a = m.AddRectangle(N(u"a"), 0, 0, 1000, 400);
+        CSymbolObj* b = m.AddRectangle(N(u"b"), 2000, 0, 3000, 400);
+        if (c.nCommand == 33255)
+        {
+            Rotate(a, 90);
+            Rotate(b, 90);
+        }
+        m.Select({a, b});
+        ASSERT_NE(group.BeginGroupTransform(m.pDoc), nullptr);
+        const CMatrix3 placed = a->GetMatrix();
+        ASSERT_TRUE(m.app.RunMenuCommand(c.nCommand));
+        const CDoubleRect ra = a->GetBoundsInParent(0, false);
+        const CDoubleRect rb = b->GetBoundsInParent(0, false);
+        EXPECT_NEAR(ra.GetCenter().x, c.a.x, 1);
+        EXPECT_NEAR(ra.GetCenter().y, c.a.y, 1);
+        EXPECT_NEAR(rb.GetCenter().x, c.b.x, 1);
+        EXPECT_NEAR(rb.GetCenter().y, c.b.y, 1);
+        EXPECT_EQ(a->GetMatrix().IsEqual(placed, 1e-9), c.bPlacementStays);
+        CSymbolObj* pGroup = group.BeginGroupTransform(m.pDoc);
+        ASSERT_NE(pGroup, nullptr);
+        const CDoubleRect frame = pGroup->GetBoundsInParent(0, false);
+        EXPECT_NEAR(frame.left, std::min(ra.left, rb.left), 1);
+        EXPECT_NEAR(frame.top, std::min(ra.top, rb.top), 1);
+        EXPECT_NEAR(frame.right, std::max(ra.right, rb.right), 1);
+        EXPECT_NEAR(frame.bottom, std::max(ra.bottom, rb.bottom), 1);
+        group.EndGroupTransform(false);
+    }
     group.SetTransformAsGroup(bWasAsGroup);
 }
 
