@@ -445,6 +445,10 @@ void CBrivoFrame::PrepareMenu(QMenu* pMenu)
     {
         BuildEffectMenu();
     }
+    if (m_pScriptMenu && (pMenu == m_pScriptMenu || pMenu->actions().contains(m_pScriptMenu->menuAction())))
+    {
+        BuildScriptMenu();
+    }
     TidySeparators(pMenu);
 }
 
@@ -500,6 +504,10 @@ void CBrivoFrame::CreateMenus()
             else if (nMarker == kEffectMenuList)
             {
                 m_pEffectMenu = pMenu;
+            }
+            else if (nMarker == kScriptMenuList)
+            {
+                m_pScriptMenu = pMenu;
             }
             else
             {

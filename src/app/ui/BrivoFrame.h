@@ -250,6 +250,9 @@ private:
     // of the effects folder), built again each time their menu opens.
     void BuildSamplesMenu();
     void BuildEffectMenu();
+    // Insert > Script: the full Script menu (statements and events), or with simplified scripting the
+    // Action menu, titled "Action"; built again each time it opens.
+    void BuildScriptMenu();
     // Opens a sample movie (36000 to 37899) or the open dialog in a samples sub-folder (37900 to 37999);
     // false for any other command.
     bool RunSampleCommand(int nId);
@@ -291,6 +294,7 @@ private:
     // Clears the changed mark now and once more after the moves and resizes the new layout queued.
     void ClearLayoutChanged();
     QMenu* m_pEffectMenu = nullptr;
+    QMenu* m_pScriptMenu = nullptr;
     QAction* m_pLayoutsMarker = nullptr;
     std::vector<QAction*> m_aLayoutItems;
     std::map<int, XDockingDialogBar*> m_aPanels;

@@ -1,6 +1,7 @@
 // The main window's menus made from content folders: File > Samples lists the movies of the samples
-// folder beside the program, Insert > Effect the effect kinds and the presets of the effects folder.
-// Both are built again each time they open, so files added or removed show at once.
+// folder beside the program, Insert > Effect the effect kinds and the presets of the effects folder,
+// Insert > Script the statements and events. All are built again each time they open, so files added
+// or removed and a change of the scripting mode show at once.
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
@@ -12,7 +13,11 @@
 #include "app/ui/BrivoApp.h"
 #include "app/ui/BrivoFrame.h"
 #include "app/ui/MainMenu.h"
+#include "app/ui/StringIds.h"
+#include "foundation/StringTable.h"
+#include "model/EventObj.h"
 #include "panels/timeline/ui/AddMenus.h"
+#include "script/statements/menus/ui/InsertStatementMenu.h"
 #include "ui/framework/menus/FileTreeMenu.h"
 
 namespace
@@ -83,6 +88,30 @@ void CBrivoFrame::BuildEffectMenu()
     ClearGeneratedItems(m_pEffectMenu);
     InsertEffectMenu(m_pEffectMenu);
     ForEachCommandItem(m_pEffectMenu,
+                       [this](QAction* pAction, int nId)
+                       {
+                           pAction->setEnabled(GetCommandState(nId).bEnabled);
+                           connect(pAction, &QAction::triggered, this, [this, nId] { SendCommand(nId); });
+                       });
+}
+
+void CBrivoFrame::BuildScriptMenu()
+{
+    ClearGeneratedItems(m_pScriptMenu);
+    const bool bSimplified = GetScriptServices().bSimplifiedScripting;
+    // The item keeps its own text (and key) while it reads as the menu's title.
+    const QString strItem = LoadResString(IDS_MENU_SCRIPT);
+    const QString strTitle = LoadResString(bSimplified ? IDS_ACTION_MENU_TITLE : IDS_SCRIPT_MENU_TITLE);
+    m_pScriptMenu->setTitle(QString(strItem).remove(u'&') == strTitle ? strItem : strTitle);
+    if (bSimplified)
+    {
+        InsertStatementMenu(m_pScriptMenu, nullptr);
+    }
+    else
+    {
+        AppendScriptMenu(m_pScriptMenu);
+    }
+    ForEachCommandItem(m_pScriptMenu,
                        [this](QAction* pAction, int nId)
                        {
                            pAction->setEnabled(GetCommandState(nId).bEnabled);

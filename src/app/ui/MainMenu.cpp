@@ -147,6 +147,8 @@ const SMenuRow kRows[] = {
     {1, 0, 0, nullptr},
     {1, 0, 708018, nullptr}, // Effect
     {2, kEffectMenuList, 0, nullptr},
+    {1, 0, 235100, nullptr}, // Script
+    {2, kScriptMenuList, 0, nullptr},
     {0, 0, 209013, nullptr}, // Modify
     {1, 0, 209014, nullptr}, // Arrange
     {2, 33146, 233146, "Ctrl+Shift+Up"},

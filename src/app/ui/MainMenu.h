@@ -26,6 +26,7 @@ inline constexpr int kOpenMoviesList = -2;
 inline constexpr int kLayoutFilesList = -3;
 inline constexpr int kSamplesList = -4;
 inline constexpr int kEffectMenuList = -5;
+inline constexpr int kScriptMenuList = -6;
 
 std::span<const SMenuRow> MainMenuRows();
 

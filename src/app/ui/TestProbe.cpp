@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QApplication>
+#include <QLabel>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QRegularExpression>
@@ -167,6 +168,13 @@ QString Answer(const QString& strRequest)
         return p ? QString::fromLatin1(p->metaObject()->className()) + u' ' + p->objectName()
                  : QStringLiteral("none");
     }
+    if (strVerb == u"active")
+    {
+        // A window is shown (and listed by "windows") before the window system maps it and hands it
+        // the keyboard; keys typed in between go elsewhere.
+        QWidget* p = QApplication::activeWindow();
+        return p ? p->windowTitle() : QStringLiteral("none");
+    }
     if (strVerb == u"windows")
     {
         QStringList aTitles;
@@ -178,6 +186,25 @@ QString Answer(const QString& strRequest)
             }
         }
         return aTitles.join(u'\t');
+    }
+    if (strVerb == u"labels")
+    {
+        for (QWidget* p : QApplication::topLevelWidgets())
+        {
+            if (p->isVisible() && p->windowTitle() == strName)
+            {
+                QStringList aTexts;
+                for (const QLabel* pLabel : p->findChildren<QLabel*>())
+                {
+                    if (pLabel->isVisible() && !pLabel->text().isEmpty())
+                    {
+                        aTexts << OneLine(pLabel->text());
+                    }
+                }
+                return aTexts.join(u'\t');
+            }
+        }
+        return QStringLiteral("none");
     }
     if (strVerb == u"count")
     {

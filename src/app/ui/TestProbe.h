@@ -18,7 +18,11 @@ class QLocalServer;
 //   state NAME    "enabled" or "disabled", then "checked" when it is checked or pressed
 //   names NAME    the names of the visible items inside that control, separated by tabs
 //   focus         the class and object name of the focused widget
+//   active        the title of the window that has the keyboard (the window system gave it the focus),
+//                 or "none"
 //   windows       the titles of the visible windows, separated by tabs
+//   labels TITLE  the texts of the visible labels of the visible window of that title, separated by tabs
+//                 (read from the window's controls, whatever the window system did with it yet), or "none"
 namespace testprobe
 {
 constexpr const char* kVariable = "BZ_TEST_PROBE";

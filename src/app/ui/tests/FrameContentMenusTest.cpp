@@ -1,5 +1,5 @@
-// File > Samples and Insert > Effect: menus made from the samples folder beside the program and from
-// the effect kinds and the effects folder's presets.
+// File > Samples, Insert > Effect and Insert > Script: menus made from the samples folder beside the
+// program, from the effect kinds and the effects folder's presets, and from the script commands.
 #include <QAction>
 #include <QDir>
 #include <QMenu>
@@ -12,6 +12,7 @@
 #include "document/DocObj.h"
 #include "effects/EffectPresets.h"
 #include "effects/WholeObjectEffects.h"
+#include "model/EventObj.h"
 #include "model/symbol/SymbolObj.h"
 #include "text/TextObj.h"
 
@@ -219,4 +220,82 @@ TEST_F(FrameContentMenusTest, TheAlignmentItemsNameTheSidesOfTheCurrentText)
         pFirst->trigger();
         EXPECT_EQ(pText->GetAlignmentInRange(0, 3), 0);
     }
+}
+
+// Insert > Script holds the full Script menu: the statements under their script texts, the load and
+// unload statements in their own submenus, and the events; with simplified scripting it is the Action
+// menu. Each item adds to the script of the selection as one undo step.
+TEST_F(FrameContentMenusTest, ScriptMenuAddsStatementsAndEventsToTheSelection)
+{
+    ASSERT_TRUE(Start());
+    QMenu* pInsert = OpenMenu(nullptr, QStringLiteral("Insert"));
+    ASSERT_NE(pInsert, nullptr);
+    QMenu* pScript = OpenMenu(pInsert, QStringLiteral("Script"));
+    ASSERT_NE(pScript, nullptr);
+    EXPECT_EQ(pScript->title(), QStringLiteral("&Script"));
+    const QStringList aTop = Texts(pScript);
+    for (const char* psz : {"name = expr", "stop()", "gotoAndPlay(FRAME)", "if (...)", "trace(...)",
+                            "External files and data", "Events", "Define function(...)", "Define class ..."})
+    {
+        EXPECT_TRUE(aTop.contains(QString::fromLatin1(psz))) << psz;
+    }
+    EXPECT_FALSE(aTop.contains(QStringLiteral("loadMovie(...)"))); // in its submenu
+    QMenu* pExternal = OpenMenu(pScript, QStringLiteral("External files and data"));
+    ASSERT_NE(pExternal, nullptr);
+    QMenu* pClip = OpenMenu(pExternal, QStringLiteral("Load/unload Movie Clip"));
+    QMenu* pLevel = OpenMenu(pExternal, QStringLiteral("Load/unload Level"));
+    ASSERT_NE(pClip, nullptr);
+    ASSERT_NE(pLevel, nullptr);
+    EXPECT_EQ(Texts(pClip), QStringList({"loadMovie(...)", "loadVariables(...)", "unloadMovie(...)"}));
+    EXPECT_EQ(Texts(pLevel),
+              QStringList({"loadMovieNum(...)", "loadVariablesNum(...)", "unloadMovieNum(...)"}));
+    QMenu* pEvents = OpenMenu(pScript, QStringLiteral("Events"));
+    ASSERT_NE(pEvents, nullptr);
+    EXPECT_EQ(Texts(pEvents), QStringList({"Frame", "Text", "Button", "Self"}));
+    EXPECT_EQ(Texts(OpenMenu(pEvents, QStringLiteral("Frame"))),
+              QStringList({"onFrame (...)", "onSelfEvent (enterFrame)", "onSelfEvent (load)"}));
+
+    // The scene's frame script takes stop(), as one undo step.
+    CDocObj* pMovie = Active()->GetDocObj();
+    auto* pScene = AsSymbol(pMovie->GetOpenTimelineContainer());
+    ASSERT_NE(pScene, nullptr);
+    const QString strBefore = pScene->GetScriptText();
+    QAction* pStop = ItemNamed(pScript, QStringLiteral("stop()"));
+    ASSERT_NE(pStop, nullptr);
+    ASSERT_TRUE(pStop->isEnabled());
+    pStop->trigger();
+    EXPECT_TRUE(pScene->GetScriptText().contains(QStringLiteral("stop()")))
+        << pScene->GetScriptText().toStdString();
+    ASSERT_TRUE(Frame()->SendCommand(57643)); // Undo
+    EXPECT_EQ(pScene->GetScriptText(), strBefore);
+
+    // A selected button takes a mouse event from Events > Button.
+    ASSERT_TRUE(Frame()->SendCommand(33193)); // Insert > Button
+    auto* pButton = AsSymbol(pScene->GetFirstSelectedSymbol());
+    ASSERT_NE(pButton, nullptr);
+    pScript = OpenMenu(pInsert, QStringLiteral("Script"));
+    QMenu* pButtonEvents = OpenMenu(OpenMenu(pScript, QStringLiteral("Events")), QStringLiteral("Button"));
+    ASSERT_NE(pButtonEvents, nullptr);
+    QAction* pPress = ItemNamed(pButtonEvents, QStringLiteral("on (press)"));
+    ASSERT_NE(pPress, nullptr);
+    ASSERT_TRUE(pPress->isEnabled());
+    pPress->trigger();
+    EXPECT_TRUE(pButton->GetScriptText().contains(QStringLiteral("on (press)")))
+        << pButton->GetScriptText().toStdString();
+
+    // Simplified scripting: the Action menu, with the switch to the advanced actions.
+    SScriptServices services = GetScriptServices();
+    services.bSimplifiedScripting = true;
+    const SScriptServices previous = SetScriptServices(services);
+    pInsert = OpenMenu(nullptr, QStringLiteral("Insert"));
+    pScript = OpenMenu(pInsert, QStringLiteral("Action"));
+    SetScriptServices(previous);
+    ASSERT_NE(pScript, nullptr);
+    EXPECT_EQ(pScript->title(), QStringLiteral("Action"));
+    const QStringList aActions = Texts(pScript);
+    EXPECT_TRUE(aActions.contains(QStringLiteral("Play"))) << aActions.join(u',').toStdString();
+    EXPECT_TRUE(aActions.contains(QStringLiteral("Show Advanced Actions")));
+    EXPECT_FALSE(aActions.contains(QStringLiteral("Events")));
+    pInsert = OpenMenu(nullptr, QStringLiteral("Insert"));
+    EXPECT_NE(OpenMenu(pInsert, QStringLiteral("Script")), nullptr); // back to the full menu
 }

@@ -174,6 +174,7 @@ bool CRealWindowSession::StartAfterEnd(QString* pstrWhyNot)
         return false;
     }
     m_pProbe.reset();
+    m_nUnanswered = 0;
     if (m_pServer->state() == QProcess::NotRunning)
     {
         m_pWindowManager->waitForFinished(kAnswerMs);
@@ -256,6 +257,7 @@ bool CRealWindowSession::StartAgain(QString* pstrWhyNot)
         return false;
     }
     m_pProbe.reset();
+    m_nUnanswered = 0;
     return LaunchProgram(pstrWhyNot, false);
 }
 
@@ -270,15 +272,41 @@ QString CRealWindowSession::Ask(const QString& strRequest)
     {
         return QStringLiteral("none");
     }
+    // The probe answers every request in turn, so that the answer to an earlier request that came
+    // too late would be read as this one's: those are read and dropped first.
+    auto readLine = [this](QString& strLine)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!m_pProbe->canReadLine() && timer.elapsed() < kAnswerMs &&
+               m_pProbe->state() == QLocalSocket::ConnectedState)
+        {
+            m_pProbe->waitForReadyRead(kPollMs);
+        }
+        if (!m_pProbe->canReadLine())
+        {
+            return false;
+        }
+        strLine = QString::fromUtf8(m_pProbe->readLine()).trimmed();
+        return true;
+    };
+    QString strLine;
+    while (m_nUnanswered > 0 && readLine(strLine))
+    {
+        --m_nUnanswered;
+    }
+    if (m_nUnanswered > 0)
+    {
+        return QString();
+    }
     m_pProbe->write(strRequest.toUtf8() + '\n');
     m_pProbe->flush();
-    QElapsedTimer timer;
-    timer.start();
-    while (!m_pProbe->canReadLine() && timer.elapsed() < kAnswerMs)
+    if (!readLine(strLine))
     {
-        m_pProbe->waitForReadyRead(kPollMs);
+        ++m_nUnanswered;
+        return QString();
     }
-    return QString::fromUtf8(m_pProbe->readLine()).trimmed();
+    return strLine;
 }
 
 bool CRealWindowSession::WaitFor(const std::function<bool()>& fn, int nMs)
@@ -324,6 +352,11 @@ bool CRealWindowSession::WaitForWindow(const QString& strTitle)
                                { return str == strTitle || str.endsWith(u'/' + strTitle); });
         },
         kStartMs);
+}
+
+bool CRealWindowSession::WaitForActiveWindow(const QString& strTitle)
+{
+    return WaitFor([&] { return Ask(QStringLiteral("active")) == strTitle; });
 }
 
 bool CRealWindowSession::WaitForValue(const QString& strName, const QString& strValue)

@@ -44,6 +44,7 @@ public:
     QString Display() const { return m_strDisplay; }
 
     // ---- Questions (the probe) ----
+    // The probe's answer to one request; "none" without a probe, empty when it did not answer in time.
     QString Ask(const QString& strRequest);
     // The screen rectangle of the visible control or item called strName, waited for; empty when it
     // did not appear in time.
@@ -53,6 +54,8 @@ public:
     // Waits until fn holds; false when it did not in time (the bound only stops a broken run).
     bool WaitFor(const std::function<bool()>& fn, int nMs = 30000);
     bool WaitForWindow(const QString& strTitle);
+    // Waits until the window of that title has the keyboard, so that keys sent next reach it.
+    bool WaitForActiveWindow(const QString& strTitle);
     bool WaitForValue(const QString& strName, const QString& strValue);
 
     // ---- Input (XTest) ----
@@ -86,5 +89,6 @@ private:
     QProcessEnvironment m_env;
     std::unique_ptr<QProcess> m_pServer, m_pWindowManager, m_pProgram;
     std::unique_ptr<QLocalSocket> m_pProbe;
+    int m_nUnanswered = 0; // requests whose answers did not come in time: they still come, first
 };
 } // namespace bztest_app

@@ -44,19 +44,34 @@ protected:
     bool Shows(const QString& strName, bool bShown = true)
     {
         return m_session.WaitFor(
-            [&] { return (m_session.Ask(QStringLiteral("find ") + strName) != u"none") == bShown; });
+            [&]
+            {
+                // No answer in time tells nothing either way.
+                const QString str = m_session.Ask(QStringLiteral("find ") + strName);
+                return !str.isEmpty() && (str != u"none") == bShown;
+            });
     }
-    // Answers the "Confirm event deletion" question with its OK button.
-    void ConfirmDeletion()
+    // Answers the "Confirm event deletion" question about the event with its OK button. The question is
+    // looked for as a window of that title holding the question's text, and answered once it has the
+    // keyboard: a window is shown before the window system maps it and hands it the keys, and a key
+    // sent in between is lost.
+    void ConfirmDeletion(const QString& strEvent)
     {
+        const QString strTitle = QStringLiteral("Confirm event deletion");
+        const QString strQuestion =
+            QStringLiteral("Do you want to delete the script for the %1 event?").arg(strEvent);
         ASSERT_TRUE(m_session.WaitFor(
-            [&]
-            { return m_session.Ask(QStringLiteral("match Do you want to delete the script")) != u"none"; }))
-            << "no question before the event went";
+            [&] { return m_session.Ask(QStringLiteral("labels ") + strTitle) == strQuestion; }))
+            << "no question before the event went; the windows are "
+            << m_session.Ask(QStringLiteral("windows")).toStdString() << ", the question's texts "
+            << m_session.Ask(QStringLiteral("labels ") + strTitle).toStdString();
+        ASSERT_TRUE(m_session.WaitForActiveWindow(strTitle))
+            << "the question never had the keyboard: "
+            << m_session.Ask(QStringLiteral("active")).toStdString();
         m_session.Key(QStringLiteral("Return"));
-        ASSERT_TRUE(m_session.WaitFor(
-            [&]
-            { return m_session.Ask(QStringLiteral("match Do you want to delete the script")) == u"none"; }));
+        ASSERT_TRUE(
+            m_session.WaitFor([&] { return m_session.Ask(QStringLiteral("labels ") + strTitle) == u"none"; }))
+            << "the question stayed";
     }
 
     CRealWindowSession m_session;
@@ -88,7 +103,7 @@ TEST_F(ScriptOutlineRealWindow, TheRowsMenuAndKeysActOnTheRowsEvent)
     ASSERT_TRUE(Shows(QStringLiteral("Delete"))) << "no menu on the event's row";
     m_session.Shot(QStringLiteral("outline-event-menu"));
     m_session.ClickOn(QStringLiteral("Delete"));
-    ASSERT_NO_FATAL_FAILURE(ConfirmDeletion());
+    ASSERT_NO_FATAL_FAILURE(ConfirmDeletion(QStringLiteral("onFrame (2)")));
     // The rows are the script's events: the other two stay.
     EXPECT_TRUE(Shows(QStringLiteral("onFrame (2)"), false));
     EXPECT_TRUE(Shows(QStringLiteral("onFrame (1)")));
@@ -105,7 +120,7 @@ TEST_F(ScriptOutlineRealWindow, TheRowsMenuAndKeysActOnTheRowsEvent)
     m_session.Key(QStringLiteral("Up"));
     ASSERT_TRUE(Chosen(QStringLiteral("onFrame (1)"))) << "Up chose no other row";
     m_session.Key(QStringLiteral("ctrl+x"));
-    ASSERT_NO_FATAL_FAILURE(ConfirmDeletion());
+    ASSERT_NO_FATAL_FAILURE(ConfirmDeletion(QStringLiteral("onFrame (1)")));
     EXPECT_TRUE(Shows(QStringLiteral("onFrame (1)"), false));
     EXPECT_TRUE(Shows(QStringLiteral("onFrame (3)")));
     m_session.Shot(QStringLiteral("outline-key-cut"));

@@ -16,6 +16,7 @@
 #include "model/EffectObj.h"
 #include "model/EventObj.h"
 #include "panels/trees/StringIds.h"
+#include "ui/framework/controls/LibraryPicker.h"
 #include "ui/framework/controls/XFlat.h"
 
 namespace
@@ -39,6 +40,13 @@ std::vector<CBrivoTree*> BrivoTrees()
         }
     }
     return a;
+}
+
+// Every notice of the object model may concern the library: the pickers of library items rebuild
+// their lists at their next paint.
+void NoteLibraryMayHaveChanged()
+{
+    CLibraryPicker::InvalidateAllLibraryPickers();
 }
 
 // Walks the live object trees that are not stale: the movie trees with fnMovie, the plain object
@@ -339,6 +347,7 @@ void CBrivoTree::OnNodeSelected(CBrivoObj* pObject, bool bDeselect)
     {
         return;
     }
+    NoteLibraryMayHaveChanged();
     CBrivoObj* pParent = pObject->GetParent();
     bool bLeave = true;
     if (bDeselect)
@@ -388,6 +397,7 @@ void CBrivoTree::OnChildrenChanged(CBrivoObj* pObject)
     {
         return;
     }
+    NoteLibraryMayHaveChanged();
     ForEachObjectTree(
         [pObject](CBrivoTree* t)
         {
@@ -417,6 +427,7 @@ void CBrivoTree::OnChildrenChanged(CBrivoObj* pObject)
 
 void CBrivoTree::OnObjectExpandedChanged(CBrivoObj* pObject)
 {
+    NoteLibraryMayHaveChanged();
     for (CBrivoTree* t : BrivoTrees())
     {
         if (!t->IsStale() && pObject && t->ShowsDocumentOf(pObject))
@@ -435,6 +446,7 @@ void CBrivoTree::OnNodeRemoved(CBrivoObj* pObject)
     {
         return;
     }
+    NoteLibraryMayHaveChanged();
     ForEachObjectTree(
         [pObject](CBrivoTree* t)
         {
@@ -465,6 +477,7 @@ void CBrivoTree::OnNodeRemoved(CBrivoObj* pObject)
 
 void CBrivoTree::RefreshTreesShowingObject(CBrivoObj* pObject)
 {
+    NoteLibraryMayHaveChanged();
     for (CBrivoTree* t : BrivoTrees())
     {
         if (!t->IsStale() && (t->m_pShownRoot == pObject || t->FindNodeItem(pObject)))
@@ -480,6 +493,7 @@ void CBrivoTree::UpdateObjectInAllTrees(CBrivoObj* pObject)
     {
         return;
     }
+    NoteLibraryMayHaveChanged();
     for (CXTree* p : AllTrees())
     {
         auto* o = qobject_cast<CObjectTree*>(p);

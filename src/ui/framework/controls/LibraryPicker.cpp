@@ -414,6 +414,11 @@ void CLibraryPicker::SetFontFrom(const QWidget* pWnd)
     }
 }
 
+void CLibraryPicker::SetPreviewTarget(XColorButton* pTarget)
+{
+    m_pPreviewTarget = pTarget;
+}
+
 bool CLibraryPicker::LooksDisabled() const
 {
     return !isEnabled() || m_bReadOnly;

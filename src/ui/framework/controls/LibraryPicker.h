@@ -66,7 +66,7 @@ public:
     bool IsReadOnly() const { return m_bReadOnly; }
     void SetNoDoubleClick(bool b) { m_bNoDoubleClick = b; }
     // The colour control that shows the colour under the pointer while it hovers over colour items.
-    void SetPreviewTarget(XColorButton* pTarget) { m_pPreviewTarget = pTarget; }
+    void SetPreviewTarget(XColorButton* pTarget);
     bool LooksDisabled() const;
     // The menu that a right click on an item shows once the item is picked: fnFill fills it (nothing
     // shows when it stays empty) and fnRun runs the command chosen, by its id.

@@ -27,6 +27,7 @@
 #include "script/statements/editor/StringIds.h"
 #include "script/statements/editor/ui/ScriptEditCtrl.h"
 #include "script/statements/events/EventCommands.h"
+#include "script/statements/menus/ui/InsertStatementMenu.h"
 #include "script/statements/panel/StringIds.h"
 #include "script/statements/panel/ui/ActionTree.h"
 #include "script/statements/panel/ui/EventScriptDlg.h"
@@ -103,30 +104,11 @@ void CActionPage::AddStatementItems(QMenu* pMenu, const int* pCommands, int nCou
 
 void CActionPage::AddEventItems(QMenu* pMenu)
 {
-    auto add = [this](QMenu* pTo, int nCommand, const QString& strText)
-    {
-        QAction* pAction = pTo->addAction(strText);
-        pAction->setData(nCommand);
-        connect(pAction, &QAction::triggered, this, [this, nCommand] { InsertEventForCommand(nCommand); });
-    };
-    QMenu* pEvents = pMenu->addMenu(LoadResString(IDS_EVENTS_SUBMENU));
-    QMenu* pFrame = pEvents->addMenu(LoadResString(IDS_EVENTS_FRAME));
-    add(pFrame, eventcommands::kFrame, QStringLiteral("onFrame (...)"));
-    add(pFrame, eventcommands::kEnterFrame, QStringLiteral("onSelfEvent (enterFrame)"));
-    add(pFrame, eventcommands::kLoad, QStringLiteral("onSelfEvent (load)"));
-    QMenu* pText = pEvents->addMenu(LoadResString(IDS_EVENTS_TEXT));
-    add(pText, eventcommands::kChanged, QStringLiteral("on (changed)"));
-    add(pText, eventcommands::kChangedSelf, QStringLiteral("onSelfEvent (changed)"));
-    QMenu* pButton = pEvents->addMenu(LoadResString(IDS_EVENTS_BUTTON));
-    QMenu* pSelf = pEvents->addMenu(LoadResString(IDS_EVENTS_SELF));
-    for (int n = eventcommands::kFirstButton; n <= eventcommands::kLastButton; ++n)
-    {
-        add(pButton, n, FormatEventHeader(ConditionFlagsForCommand(n), false));
-        const int nSelf = n - eventcommands::kFirstButton + eventcommands::kFirstSelf;
-        add(pSelf, nSelf, FormatEventHeader(ConditionFlagsForCommand(nSelf), true));
-    }
-    add(pMenu, eventcommands::kFunction, LoadResString(IDS_EVENTS_DEFINE_FUNCTION));
-    add(pMenu, eventcommands::kClass, LoadResString(IDS_EVENTS_DEFINE_CLASS));
+    AppendEventMenuItems(pMenu,
+                         [this](QAction* pAction, int nCommand) {
+                             connect(pAction, &QAction::triggered, this,
+                                     [this, nCommand] { InsertEventForCommand(nCommand); });
+                         });
 }
 
 void CActionPage::FillAddMenu(QMenu* pMenu, int nMode, bool bShort)
