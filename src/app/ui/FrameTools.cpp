@@ -322,6 +322,12 @@ void CBrivoFrame::BindToolCommands()
             {
                 SetCurrentTool(pSelect);
                 pSelect->SetModeByCommand(docObj(), nId);
+                // The handles or points the mode shows replace those of the mode before, also when
+                // the selection tool was already current.
+                if (CViewWnd* pStage = m_pActiveDoc ? GetViewWnd() : nullptr)
+                {
+                    pStage->InvalidateAll();
+                }
                 // The Transform panel edits fills while the Fill Transform tool is current.
                 UpdatePanels();
             },

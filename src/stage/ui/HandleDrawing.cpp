@@ -143,6 +143,21 @@ void DrawDiamondHandle(QPainter& p, int x, int y, const QColor& pen, const QColo
     p.drawPolygon(QPolygon({QPoint(x, y - 4), QPoint(x + 4, y), QPoint(x, y + 4), QPoint(x - 4, y)}));
 }
 
+void DrawCenterMark(QPainter& p, int x, int y, const QColor& clr)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(QPen(Qt::white, 0));
+    p.drawLine(x - 2, y - 3, x + 3, y + 2);
+    p.drawLine(x - 3, y - 2, x + 2, y + 3);
+    p.drawLine(x - 3, y + 2, x + 2, y - 3);
+    p.drawLine(x - 2, y + 3, x + 3, y - 2);
+    p.setPen(QPen(clr, 0));
+    p.drawLine(x - 3, y - 3, x + 3, y + 3);
+    p.drawLine(x - 3, y + 3, x + 3, y - 3);
+    p.restore();
+}
+
 void DrawOutline(QPainter& p, const CDoublePoint* pPoints, int nCount, const QColor& clr)
 {
     QPolygon poly;

@@ -31,6 +31,8 @@ void DrawSquareHandle(QPainter& p, int x, int y, const QColor& pen, const QColor
 void DrawRoundHandle(QPainter& p, int x, int y, const QColor& pen, const QColor& fill);
 void DrawDiamondHandle(QPainter& p, int x, int y, const QColor& pen, const QColor& fill);
 void DrawOutline(QPainter& p, const CDoublePoint* pPoints, int nCount, const QColor& clr);
+// The reference point: a diagonal cross in the colour outlined in white.
+void DrawCenterMark(QPainter& p, int x, int y, const QColor& clr);
 // Flags: 1 no width, 2 no height, 4 an entered group, 8 not selected in its parent (outline only),
 // 16 corners only. A zero-width box shows only its top and bottom middles, a zero-height one only
 // its side middles, a point-sized one none.

@@ -346,9 +346,10 @@ void CSelectTool::OnViewPress(CViewWnd* w, unsigned nFlags, int x, int y)
     {
         return;
     }
-    // Points are grabbed in reshape mode, and selected vertices once there are selected points.
-    if ((m_reshapeMode || HasSelectedPoints(w)) && pContainer->HasSelection() && GetEditState(w) != 0 &&
-        HitTestShapePoint(w, pContainer, pt))
+    // Points are grabbed in reshape mode, and selected vertices once there are selected points (not in
+    // transform mode, whose presses act on the objects).
+    if ((m_reshapeMode || (HasSelectedPoints(w) && !m_transformMode)) && pContainer->HasSelection() &&
+        GetEditState(w) != 0 && HitTestShapePoint(w, pContainer, pt))
     {
         return;
     }

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QPair>
 #include <QPoint>
+#include <QPolygon>
 #include <QRect>
 #include <QString>
 
@@ -265,6 +266,10 @@ protected:
     void SetHandleCursor(CViewWnd* w, CSymbolObj* pObject, int nHandle, bool bRotate);
     void CommitRubberBand(CViewWnd* w, unsigned nFlags, int x, int y);
     void DrawObjectHandles(CViewWnd* w, QPainter& p, CSymbolObj* pObject, bool bPrimary);
+    // The dotted frame of the group the object lies in (once per paint pass), and where it goes in
+    // client pixels: null when the object lies in no group below the edited timeline.
+    void DrawParentFrame(CViewWnd* w, QPainter& p, CSymbolObj* pObject);
+    CSymbolObj* ParentFrame(CViewWnd* w, CSymbolObj* pObject, QPolygon& frame) const;
     // A selected shape's own contours in the colour of its handles.
     void DrawObjectOutline(CViewWnd* w, QPainter& p, CSymbolObj* pObject, const QColor& color) const;
     std::vector<CSymbolObj*> SelectedObjects(CBrivoObj* pContainer) const;
@@ -279,7 +284,9 @@ protected:
     // ---- Point drags of SelectToolPoints.cpp ----
     void BeginPointDrag(CViewWnd* w);
     void EndPointDrag(CViewWnd* w);
-    void DrawShapePoints(CViewWnd* w, QPainter& p, CSymbolObj* pObject);
+    // The vertices of a selected shape; with bControls (reshaping) every vertex and the control points
+    // of the edges beside selected ones, else only the selected vertices, which a press grabs.
+    void DrawShapePoints(CViewWnd* w, QPainter& p, CSymbolObj* pObject, bool bControls = true);
     // ---- Slice of SelectToolPointMenu.cpp ----
     bool RunSliceCommand(CViewWnd* w, CGraphicObj* pShape, CShapeWithStyle* pLayer,
                          const std::function<void(const char*)>& announce);

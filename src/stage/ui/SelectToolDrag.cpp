@@ -369,6 +369,11 @@ QRect CSelectTool::DraggedArea(CViewWnd* w) const
         add(h, 8);
         add(h, OutlinePixels(w, pObject, h));
     }
+    // The frame of the group they lie in grows and shrinks with them.
+    if (QPolygon frame; !aObjects.empty() && ParentFrame(w, aObjects.front(), frame))
+    {
+        rc |= frame.boundingRect().adjusted(-2, -2, 2, 2);
+    }
     return rc;
 }
 

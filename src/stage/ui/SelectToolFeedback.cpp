@@ -1,5 +1,7 @@
 // The arrow tool's hover cursors, keyboard nudge and the handles and feedback it draws.
 
+#include <cmath>
+
 #include <QPainter>
 
 #include "document/DocObj.h"
@@ -258,9 +260,9 @@ void CSelectTool::DrawObjectHandles(CViewWnd* w, QPainter& p, CSymbolObj* pObjec
     {
         nFlags |= 4u;
     }
-    if (GetEditState(w) == 0)
+    if (GetEditState(w) == 0 || m_bMovingObjects)
     {
-        nFlags |= 8u; // nothing to drag: the outline alone
+        nFlags |= 8u; // nothing to drag, or a move or handle drag running: the outline alone
     }
     if (nCount == 4)
     {
@@ -274,8 +276,70 @@ void CSelectTool::DrawObjectHandles(CViewWnd* w, QPainter& p, CSymbolObj* pObjec
     {
         return;
     }
-    const CDoublePoint o = WindowMatrix(w, pObject).TransformPoint(pObject->GetTransformOrigin());
+    const CMatrix3 m = WindowMatrix(w, pObject);
+    const CDoublePoint o = m.TransformPoint(pObject->GetTransformOrigin());
     handles::DrawRoundHandle(p, RoundToInt(o.x / 20), RoundToInt(o.y / 20), colors.pen, colors.fill);
+    // The point the object's position is given by.
+    const CDoublePoint r = m.TransformPoint(pObject->GetReferenceAnchorPoint());
+    handles::DrawCenterMark(p, RoundToInt(r.x / 20), RoundToInt(r.y / 20), colors.pen);
+}
+
+CSymbolObj* CSelectTool::ParentFrame(CViewWnd* w, CSymbolObj* pObject, QPolygon& frame) const
+{
+    CDocObj* pDoc = DocObjOf(w);
+    if (!pObject || !pDoc)
+    {
+        return nullptr;
+    }
+    // The group the object lies in (or an entered one that is itself selected), up to the timeline
+    // being edited: its bounds 2 pixels further out on each side.
+    CBrivoObj* pStop = pDoc->GetActiveTimelineContainer();
+    for (CBrivoObj* q = pObject->IsExpanded() ? pObject : pObject->GetParent(); q && q != pStop;
+         q = q->GetParent())
+    {
+        CSymbolObj* pGroup = AsSymbol(q);
+        if (!pGroup || pGroup->IsScene() || !pGroup->HasChildren() || !pGroup->CanEnter())
+        {
+            continue;
+        }
+        const CMatrix3 m = WindowMatrix(w, pGroup);
+        const CDoublePoint scales = m.GetScales();
+        CDoubleRect rc = pGroup->GetBounds(0, true, false);
+        if (rc.IsUnset())
+        {
+            return nullptr;
+        }
+        const double dx = IsZero(scales.x) ? 40 : 40 / std::fabs(scales.x);
+        const double dy = IsZero(scales.y) ? 40 : 40 / std::fabs(scales.y);
+        rc = CDoubleRect(rc.left - dx, rc.top - dy, rc.right + dx, rc.bottom + dy);
+        CDoublePoint c[4];
+        rc.GetHandlePoints(c, 4);
+        frame.clear();
+        for (const CDoublePoint& pt : c)
+        {
+            const CDoublePoint q2 = m.TransformPoint(pt);
+            frame << QPoint(RoundToInt(q2.x / 20), RoundToInt(q2.y / 20));
+        }
+        return pGroup;
+    }
+    return nullptr;
+}
+
+void CSelectTool::DrawParentFrame(CViewWnd* w, QPainter& p, CSymbolObj* pObject)
+{
+    QPolygon frame;
+    CSymbolObj* pGroup = m_bParentFrameDrawn ? nullptr : ParentFrame(w, pObject, frame);
+    if (!pGroup)
+    {
+        return;
+    }
+    // Dotted, once per paint however many of its children are selected.
+    p.save();
+    p.setPen(QPen(GetObjectHandleColors(w, pGroup).pen, 0, Qt::DotLine));
+    p.setBrush(Qt::NoBrush);
+    p.drawPolygon(frame);
+    p.restore();
+    m_bParentFrameDrawn = true;
 }
 
 void CSelectTool::DrawObjectOutline(CViewWnd* w, QPainter& p, CSymbolObj* pObject, const QColor& color) const
@@ -323,13 +387,21 @@ void CSelectTool::DrawFeedback(CViewWnd* w, QPainter& p)
         }
         for (size_t i = 0; i < aHandles.size(); ++i)
         {
+            DrawParentFrame(w, p, aHandles[i]);
             DrawObjectHandles(w, p, aHandles[i], i == 0);
         }
+        // Outside reshape mode the selected points still show: a press there grabs them.
+        const bool bSelectedPoints = !m_reshapeMode && !m_transformMode && !m_bMovingObjects &&
+                                     GetEditState(w) != 0 && HasSelectedPoints(w);
         for (CSymbolObj* pObject : aSelected)
         {
             if (m_reshapeMode)
             {
                 DrawShapePoints(w, p, pObject);
+            }
+            else if (bSelectedPoints)
+            {
+                DrawShapePoints(w, p, pObject, false);
             }
             if (!m_bMovingObjects)
             {
@@ -340,11 +412,14 @@ void CSelectTool::DrawFeedback(CViewWnd* w, QPainter& p)
         DrawSliceLine(p);
         if (aSelected.empty() && pContainer->IsScene())
         {
+            // The stage's own handles, which a drag resizes it by, in the colour of how far it can be
+            // edited now (the stage's edge is its outline).
             QPoint s[8];
             StageHandlePixels(w, s);
+            const QColor clr = GetObjectHandleColors(w, AsSymbol(pContainer)).pen;
             for (const QPoint& pt : s)
             {
-                handles::FillHandleSquare(p, pt.x(), pt.y(), handles::DisabledColor());
+                handles::DrawSquareHandle(p, pt.x(), pt.y(), clr, QColor(Qt::white));
             }
         }
     }

@@ -525,10 +525,10 @@ void CSelectTool::EndPointDrag(CViewWnd* w)
     w->SetStatusText(QString());
 }
 
-void CSelectTool::DrawShapePoints(CViewWnd* w, QPainter& painter, CSymbolObj* pObject)
+void CSelectTool::DrawShapePoints(CViewWnd* w, QPainter& painter, CSymbolObj* pObject, bool bControls)
 {
     CGraphicObj* pShape = HotShape(pObject);
-    if (!pShape)
+    if (!pShape || pShape->IsLockedInLayout())
     {
         return;
     }
@@ -561,14 +561,20 @@ void CSelectTool::DrawShapePoints(CViewWnd* w, QPainter& painter, CSymbolObj* pO
                 const CShapeRecord* pClosing = pPrev->GetPreviousOnContour();
                 bStartSelected = pClosing && pClosing->IsSelected();
             }
-            if (pRecord->IsEdge() && (bSelected || bStartSelected))
+            if (bControls && pRecord->IsEdge() && (bSelected || bStartSelected))
             {
                 painter.setPen(QPen(clr, 0));
-                for (int i = 1; i < pRecord->GetPointCount(); ++i)
+                const int nCount = pRecord->GetPointCount();
+                for (int i = 1; i < nCount; ++i)
                 {
                     const QPoint c = toPixel(pRecord->GetPoint(i));
                     const QPoint a = i == 1 && pPrev ? toPixel(pPrev->GetPoint(0)) : v;
                     painter.drawLine(a, c);
+                    // A quadratic edge's one control is joined to both its ends.
+                    if (nCount == 2)
+                    {
+                        painter.drawLine(c, v);
+                    }
                     handles::DrawRoundHandle(painter, c.x(), c.y(), clr, colors.fill);
                 }
             }
@@ -576,7 +582,7 @@ void CSelectTool::DrawShapePoints(CViewWnd* w, QPainter& painter, CSymbolObj* pO
             {
                 handles::FillHandleSquare(painter, v.x(), v.y(), clr);
             }
-            else
+            else if (bControls)
             {
                 handles::DrawSquareHandle(painter, v.x(), v.y(), clr, colors.fill);
             }

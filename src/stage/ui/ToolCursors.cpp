@@ -1,5 +1,7 @@
 #include "stage/ui/ToolCursors.h"
 
+#include <utility>
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygon>
@@ -115,10 +117,53 @@ QPixmap MagnifierPixmap(int nResourceId)
     }
     return pixmap;
 }
+// The screen direction (degrees, 0 to the right, 90 down) of the corner a rotate cursor (340 to 347)
+// stands at, seen from the box's centre.
+int RotateCursorAngle(int nResourceId)
+{
+    static const int aAngles[8] = {-90, -45, 90, -135, 180, 135, 45, 0};
+    return aAngles[nResourceId - 340];
+}
+
+// A curved double arrow around the centre, bulging towards the corner: a drag there turns the box.
+QPixmap RotatePixmap(int nResourceId)
+{
+    QPixmap pixmap(kSize, kSize);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.translate(16, 16);
+    p.rotate(RotateCursorAngle(nResourceId));
+    // Drawn for the corner to the right: an arc through (7, 0) about (-5, 0), arrowheads at its ends.
+    QPainterPath arc;
+    const QRectF circle(-17, -12, 24, 24);
+    arc.arcMoveTo(circle, 50);
+    arc.arcTo(circle, 50, -100);
+    const QPointF a = arc.pointAtPercent(0), b = arc.pointAtPercent(1);
+    QPainterPath heads;
+    heads.moveTo(a + QPointF(-5, 1));
+    heads.lineTo(a);
+    heads.lineTo(a + QPointF(1, 5));
+    heads.moveTo(b + QPointF(-5, -1));
+    heads.lineTo(b);
+    heads.lineTo(b + QPointF(1, -5));
+    for (const auto& [clr, dWidth] : {std::pair{QColor(Qt::white), 4.0}, std::pair{QColor(Qt::black), 1.5}})
+    {
+        p.setPen(QPen(clr, dWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(arc);
+        p.drawPath(heads);
+    }
+    return pixmap;
+}
 } // namespace
 
 QPixmap ToolCursorPixmap(int nResourceId)
 {
+    if (nResourceId >= 340 && nResourceId <= 347)
+    {
+        return RotatePixmap(nResourceId);
+    }
     if (nResourceId >= 369 && nResourceId <= 371)
     {
         return MagnifierPixmap(nResourceId);
@@ -199,6 +244,8 @@ bool DrawnToolCursor(int nResourceId, QCursor& cursor)
         return false;
     }
     const bool bMagnifier = nResourceId >= 369 && nResourceId <= 371;
-    cursor = bMagnifier ? QCursor(pixmap, 10, 10) : QCursor(pixmap, 1, 1);
+    const bool bRotate = nResourceId >= 340 && nResourceId <= 347;
+    cursor =
+        bMagnifier ? QCursor(pixmap, 10, 10) : (bRotate ? QCursor(pixmap, 16, 16) : QCursor(pixmap, 1, 1));
     return true;
 }

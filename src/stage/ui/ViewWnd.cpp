@@ -110,7 +110,11 @@ Qt::CursorShape CursorShapeOf(int nResourceId)
         }
         if (nResourceId >= 356 && nResourceId <= 363)
         {
-            return Qt::SizeHorCursor; // skew
+            // A skew slides along the edge: across for the top and bottom, up and down for the sides.
+            static const Qt::CursorShape aSkew[8] = {
+                Qt::SizeHorCursor, Qt::SizeFDiagCursor, Qt::SizeHorCursor,   Qt::SizeBDiagCursor,
+                Qt::SizeVerCursor, Qt::SizeFDiagCursor, Qt::SizeBDiagCursor, Qt::SizeVerCursor};
+            return aSkew[nResourceId - 356];
         }
         return Qt::ArrowCursor;
     }

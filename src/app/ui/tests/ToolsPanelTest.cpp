@@ -386,6 +386,22 @@ TEST_F(ToolsPanelTest, KeepToolFollowsTheModeAndDoubleClicks)
     EXPECT_TRUE(Frame()->IsKeepTool());
 }
 
+// Each mode of the selection tool draws the stage anew, also when the selection tool stays the tool:
+// the points of reshaping give way to the box handles and back.
+TEST_F(ToolsPanelTest, TheSelectionToolsModesRedrawTheStage)
+{
+    CViewWnd* pView = Frame()->GetViewWnd();
+    ASSERT_NE(pView, nullptr);
+    for (const int nId : {33068, kSelect, 33069, 33052, 33103, kSelect})
+    {
+        QCoreApplication::processEvents();
+        const int nRenders = pView->GetRenderCount();
+        Click(nId);
+        QCoreApplication::processEvents();
+        EXPECT_GT(pView->GetRenderCount(), nRenders) << nId;
+    }
+}
+
 // The pencil shows its pane under "Options"; the rectangle tool has none.
 TEST_F(ToolsPanelTest, OptionPaneFollowsTheTool)
 {

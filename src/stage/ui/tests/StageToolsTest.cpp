@@ -28,6 +28,7 @@
 #include "stage/ui/HandleDrawing.h"
 #include "stage/ui/SelectTool.h"
 #include "stage/ui/ShapeTool.h"
+#include "stage/ui/ToolCursors.h"
 #include "stage/ui/ViewWnd.h"
 #include "stage/ui/ZoomPanTools.h"
 
@@ -425,6 +426,19 @@ TEST_F(StageToolsTest, CursorsShowWhatAPressWouldDo)
     EXPECT_EQ(m_pView->viewport()->cursor().shape(), Qt::SizeHorCursor);
     EXPECT_EQ(hover(208, 92), 341);  // rotate at the top-right corner
     EXPECT_EQ(hover(150, 170), 358); // skew below the bottom edge
+    EXPECT_EQ(m_pView->viewport()->cursor().shape(), Qt::SizeHorCursor);
+    EXPECT_EQ(hover(207, 130), 363); // skew beside the right edge: up and down
+    EXPECT_EQ(m_pView->viewport()->cursor().shape(), Qt::SizeVerCursor);
+    // A rotate cursor is drawn, unlike the cross of the rubber band: a curved arrow, each corner its own.
+    EXPECT_EQ(hover(208, 92), 341);
+    EXPECT_EQ(m_pView->viewport()->cursor().shape(), Qt::BitmapCursor);
+    EXPECT_EQ(m_pView->viewport()->cursor().hotSpot(), QPoint(16, 16));
+    for (int nId = 340; nId <= 347; ++nId)
+    {
+        EXPECT_FALSE(ToolCursorPixmap(nId).isNull()) << nId;
+        EXPECT_NE(ToolCursorPixmap(nId).toImage(), ToolCursorPixmap(nId == 347 ? 340 : nId + 1).toImage())
+            << nId;
+    }
 }
 
 TEST_F(StageToolsTest, HowFarTheStageCanBeEditedDecidesHandlesCursorsAndDrags)
