@@ -488,6 +488,52 @@ TEST(GroupingCommands, GroupAsShapeMergesTheSelectedShapesAfterTheOverlapQuestio
         }));
 }
 
+// Yes puts the edges of shapes of the same fill into one layer with that fill once, so the player
+// leaves their overlap empty; No keeps each shape a layer of its own, its overlap filled.
+TEST(GroupingCommands, GroupAsShapeSharesEqualStylesOnlyWhenTheOverlapsAreToBeEmpty)
+{
+    constexpr int kGroupAsShape = 33124;
+    const struct
+    {
+        int nAnswer;
+        size_t nLayers;
+        int nFills;
+    } kCases[] = {{IDYES, 1, 1}, {IDNO, 2, 1}};
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.nAnswer);
+        SCommandMovie movie;
+        CSymbolObj* a = movie.AddRectangle(QStringLiteral("a"), 0, 0, 400, 400);
+        CSymbolObj* b = movie.AddRectangle(QStringLiteral("b"), 200, 200, 600, 600);
+        int nSourceRecords = 0;
+        for (CSymbolObj* p : {a, b})
+        {
+            for (const CShapeWithStyle* pLayer : dynamic_cast<CGraphicObj*>(p)->GetShapeCore().GetLayers())
+            {
+                nSourceRecords += pLayer->GetCount();
+            }
+        }
+        movie.pDoc->SelectOnlyChild(movie.pScene);
+        movie.Select({a, b});
+        CRecordedMessages messages(c.nAnswer);
+        ASSERT_TRUE(movie.app.RunMenuCommand(kGroupAsShape));
+        ASSERT_EQ(movie.pScene->GetChildCount(), 1);
+        auto* pMerged = dynamic_cast<CGraphicObj*>(movie.pScene->GetChildren().GetHead());
+        ASSERT_NE(pMerged, nullptr);
+        const auto& layers = pMerged->GetShapeCore().GetLayers();
+        ASSERT_EQ(layers.size(), c.nLayers);
+        int nRecords = 0;
+        for (const CShapeWithStyle* pLayer : layers)
+        {
+            EXPECT_EQ(pLayer->GetFills().GetCount(), c.nFills);
+            nRecords += pLayer->GetCount();
+        }
+        EXPECT_EQ(nRecords, nSourceRecords); // both outlines whole
+        EXPECT_TRUE(pMerged->HitTestShape(CDoublePoint(100, 100)));
+        EXPECT_EQ(pMerged->HitTestShape(CDoublePoint(300, 300)), c.nAnswer == IDNO);
+    }
+}
+
 // ---- Close Shape ----
 
 namespace

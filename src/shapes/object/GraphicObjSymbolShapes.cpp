@@ -1,10 +1,13 @@
 // The shape objects that containers create and merge: new child shapes from the drawing tools'
 // current styles, the vertex transforms of the script methods, and the merge of selected shapes.
+#include <vector>
+
 #include "model/MovieDocument.h"
 #include "model/button/ButtonObj.h"
 #include "model/symbol/SymbolServices.h"
 #include "shapes/FillStyle.h"
 #include "shapes/LineStyle.h"
+#include "shapes/core/ShapeRecord.h"
 #include "shapes/core/ShapeWithStyle.h"
 #include "shapes/fills/FillBitmap.h"
 #include "shapes/fills/FillSolid.h"
@@ -159,9 +162,11 @@ public:
         return p;
     }
 
-    // Each layer of the source keeps its own style lists, mapped through the source's placement and
-    // geometry; equal styles of separate layers stay separate entries.
-    void AppendShape(CSymbolObj* pTarget, CSymbolObj* pSource, bool) override
+    // Each layer of the source is mapped through the source's placement and geometry. Kept apart
+    // (bShareStyles false), it stays a layer with its own style lists, equal styles of separate layers
+    // separate entries, so overlaps stay filled; shared, its edges join the result's first layer and
+    // equal styles become one entry, so where shapes of the same fill overlap the region is empty.
+    void AppendShape(CSymbolObj* pTarget, CSymbolObj* pSource, bool bShareStyles) override
     {
         CGraphicObj* pTo = AsShape(pTarget);
         CGraphicObj* pFrom = AsShape(pSource);
@@ -175,9 +180,51 @@ public:
         {
             auto* pCopy = CopyOf(pLayer);
             pCopy->TransformBy(&m);
-            pTo->GetShapeCore().AddShapeWithStyle(pCopy);
+            CShapeWithStyle* pInto = bShareStyles ? pTo->GetShapeCore().GetFirstLayer() : nullptr;
+            if (!pInto)
+            {
+                pTo->GetShapeCore().AddShapeWithStyle(pCopy);
+                continue;
+            }
+            AppendSharingStyles(*pInto, *pCopy);
+            delete pCopy;
         }
         pTo->MarkBoundsStale();
+    }
+
+    // Moves the styles of from into into, an equal style found there taking the place of a new one,
+    // and appends copies of from's records with their style numbers changed to match.
+    static void AppendSharingStyles(CShapeWithStyle& into, CShapeWithStyle& from)
+    {
+        std::vector<int> aFills(size_t(from.GetFills().GetCount()) + 1, 0);
+        for (int i = 0; i < from.GetFills().GetCount(); ++i)
+        {
+            aFills[size_t(i) + 1] = into.GetFills().AddStyle(from.GetFills().DetachAt(i), false);
+        }
+        std::vector<int> aLines(size_t(from.GetLines().GetCount()) + 1, 0);
+        for (int i = 0; i < from.GetLines().GetCount(); ++i)
+        {
+            aLines[size_t(i) + 1] = into.GetLines().TakeStyleFrom(from.GetLines(), i, false);
+        }
+        // A damaged style number finds no style: the edge goes without it.
+        auto mapped = [](const std::vector<int>& a, int n)
+        { return n > 0 && size_t(n) < a.size() ? a[size_t(n)] : 0; };
+        CShapeRecords::CAppender append(into);
+        for (const CShapeRecord* pRecord : from.GetRecords())
+        {
+            CShapeRecord* pCopy = pRecord ? pRecord->CopyForList(&into) : nullptr;
+            if (!pCopy)
+            {
+                continue;
+            }
+            if (auto* pEdge = DynamicDowncast<CEdge>(pCopy))
+            {
+                pEdge->SetFill0(mapped(aFills, pEdge->GetFill0()));
+                pEdge->SetFill1(mapped(aFills, pEdge->GetFill1()));
+                pEdge->SetLine(mapped(aLines, pEdge->GetLine()));
+            }
+            append.Add(pCopy);
+        }
     }
 
     void Recenter(CSymbolObj* p) override

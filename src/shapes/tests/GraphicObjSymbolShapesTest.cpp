@@ -216,23 +216,30 @@ TEST(CSymbolObjNewShapes, AutoShapeFillsSpanTheDragOrACubesFrontFace)
 
 TEST(CSymbolObjNewShapes, SelectedShapesMergeIntoOneShapeWhereTheyWere)
 {
-    SMovie movie;
-    CGraphicObj* a =
-        NewSquareShape(movie.pScene, 100, new CFillSolid(nullptr, Rgba(200, 0, 0)), Placement(1000, 1000));
-    CGraphicObj* b =
-        NewSquareShape(movie.pScene, 100, new CFillSolid(nullptr, Rgba(0, 0, 200)), Placement(3000, 1000, 2));
-    movie.pScene->AddToSelection(a, false);
-    movie.pScene->AddToSelection(b, false);
-    auto* pMerged = dynamic_cast<CGraphicObj*>(movie.pScene->MergeSelectionIntoShape(true));
-    ASSERT_NE(pMerged, nullptr);
-    EXPECT_EQ(pMerged->GetShapeCore().GetLayers().size(), 2u);
-    // The first square covers 900..1100, the second (scaled twice) 2800..3200.
-    const CDoubleRect box = ParentBounds(pMerged);
-    EXPECT_NEAR(box.left, 900, 1.5);
-    EXPECT_NEAR(box.right, 3200, 1.5);
-    EXPECT_NEAR(box.top, 800, 1.5);
-    EXPECT_NEAR(box.bottom, 1200, 1.5);
-    EXPECT_TRUE(pMerged->HitTestShape(CDoublePoint(1000, 1000)));
-    EXPECT_TRUE(pMerged->HitTestShape(CDoublePoint(3150, 1150)));
-    EXPECT_FALSE(pMerged->HitTestShape(CDoublePoint(2000, 1000)));
+    // Shared, the squares' edges go into one layer, their different fills two entries of its list;
+    // kept apart, each square stays a layer.
+    for (const bool bShareStyles : {true, false})
+    {
+        SCOPED_TRACE(bShareStyles);
+        SMovie movie;
+        CGraphicObj* a = NewSquareShape(movie.pScene, 100, new CFillSolid(nullptr, Rgba(200, 0, 0)),
+                                        Placement(1000, 1000));
+        CGraphicObj* b = NewSquareShape(movie.pScene, 100, new CFillSolid(nullptr, Rgba(0, 0, 200)),
+                                        Placement(3000, 1000, 2));
+        movie.pScene->AddToSelection(a, false);
+        movie.pScene->AddToSelection(b, false);
+        auto* pMerged = dynamic_cast<CGraphicObj*>(movie.pScene->MergeSelectionIntoShape(bShareStyles));
+        ASSERT_NE(pMerged, nullptr);
+        ASSERT_EQ(pMerged->GetShapeCore().GetLayers().size(), bShareStyles ? 1u : 2u);
+        EXPECT_EQ(pMerged->GetShapeCore().GetFirstLayer()->GetFills().GetCount(), bShareStyles ? 2 : 1);
+        // The first square covers 900..1100, the second (scaled twice) 2800..3200.
+        const CDoubleRect box = ParentBounds(pMerged);
+        EXPECT_NEAR(box.left, 900, 1.5);
+        EXPECT_NEAR(box.right, 3200, 1.5);
+        EXPECT_NEAR(box.top, 800, 1.5);
+        EXPECT_NEAR(box.bottom, 1200, 1.5);
+        EXPECT_TRUE(pMerged->HitTestShape(CDoublePoint(1000, 1000)));
+        EXPECT_TRUE(pMerged->HitTestShape(CDoublePoint(3150, 1150)));
+        EXPECT_FALSE(pMerged->HitTestShape(CDoublePoint(2000, 1000)));
+    }
 }
