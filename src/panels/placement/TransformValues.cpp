@@ -82,10 +82,27 @@ CMatrix3 ChangedMatrix(const CMatrix3& m, const CDoublePoint* pPivot, const STra
     const bool bHeight = !SameTransformValue(panel.height, loaded.height);
     if (bWidth || bHeight)
     {
+        // With the aspect locked, the side the panel linked to the typed one shows the proportion
+        // rounded: the box keeps the loaded proportion itself, so that the angles stay as they were.
+        double dWidth = panel.width;
+        double dHeight = panel.height;
+        double dLinked = 0;
+        if (bWidth && bHeight && panel.lock && loaded.lock)
+        {
+            if (LinkedTransformValue(panel.width, loaded.width, loaded.height, 100, dLinked) &&
+                SameTransformValue(dLinked, panel.height) && std::fabs(loaded.exactWidth) >= kTolerance)
+            {
+                dHeight = panel.width * loaded.exactHeight / loaded.exactWidth;
+            }
+            else if (LinkedTransformValue(panel.height, loaded.height, loaded.width, 100, dLinked) &&
+                     SameTransformValue(dLinked, panel.width) && std::fabs(loaded.exactHeight) >= kTolerance)
+            {
+                dWidth = panel.height * loaded.exactWidth / loaded.exactHeight;
+            }
+        }
         // Measured against the size unrounded, so that the box takes exactly the size typed.
-        const double fx = bWidth && std::fabs(v.exactWidth) >= kTolerance ? panel.width / v.exactWidth : 1.0;
-        const double fy =
-            bHeight && std::fabs(v.exactHeight) >= kTolerance ? panel.height / v.exactHeight : 1.0;
+        const double fx = bWidth && std::fabs(v.exactWidth) >= kTolerance ? dWidth / v.exactWidth : 1.0;
+        const double fy = bHeight && std::fabs(v.exactHeight) >= kTolerance ? dHeight / v.exactHeight : 1.0;
         // Along the parent's axes, so that the box as placed takes the typed size.
         CMatrix3 scale;
         scale.SetScales(fx, fy);

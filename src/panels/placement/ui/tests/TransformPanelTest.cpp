@@ -1,4 +1,6 @@
 // The Transform panel driven offscreen on a movie with two rectangles.
+#include <cmath>
+
 #include <QLineEdit>
 #include <QTest>
 
@@ -291,6 +293,33 @@ TEST_F(TransformPanelTest, LockedSizeAndReset)
     EXPECT_DOUBLE_EQ(v.yscale, 100);
     EXPECT_DOUBLE_EQ(v.rotation, 0);
     EXPECT_DOUBLE_EQ(v.x, x);
+}
+
+// With the aspect locked, a size typed for a turned and skewed object scales it evenly: the other
+// side shows the proportion rounded, and the object keeps its angles, whichever side was typed.
+TEST_F(TransformPanelTest, LockedSizeKeepsTheAngles)
+{
+    for (const int nTyped : {2132, 2131})
+    {
+        SCOPED_TRACE(nTyped);
+        Select({m_pA});
+        Type(1508, QStringLiteral("30"));
+        Type(1510, QStringLiteral("10"));
+        m_pA->SetAspectLock(0, true);
+        Select({m_pB});
+        Select({m_pA});
+        const STransformValues before = GetTransformValues(*m_pA);
+        QLineEdit* pEdit = m_pPanel->GetEdit(nTyped);
+        const double dHalf = std::round((nTyped == 2132 ? before.width : before.height) * 10) / 20;
+        Type(nTyped, QString::number(dHalf));
+        const STransformValues v = GetTransformValues(*m_pA);
+        EXPECT_DOUBLE_EQ(v.rotation, 30);
+        EXPECT_DOUBLE_EQ(v.skew, 10);
+        EXPECT_DOUBLE_EQ(v.xscale, v.yscale);
+        EXPECT_NEAR(nTyped == 2132 ? v.width : v.height, dHalf, 0.05);
+        EXPECT_EQ(pEdit->text(), QString::number(dHalf));
+        m_pPanel->OnReset();
+    }
 }
 
 // Only an axis without length greys its size and scale edits and hides the lock; a box too small to
