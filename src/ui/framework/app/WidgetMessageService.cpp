@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 
 #include "ui/framework/dialogs/DoNotDisplayAgain.h"
 
@@ -72,7 +73,15 @@ int CWidgetMessageService::ShowTitledMessage(const QString& strText, const QStri
     {
         box.setDefaultButton(a[nDefault].b);
     }
+    // The box belongs to the main window, which the window system activates when it closes; the keys
+    // that follow belong where the user was typing (a floating panel's field, say), not to the stage.
+    const QPointer<QWidget> pFocus = QApplication::focusWidget();
     auto clicked = QMessageBox::StandardButton(box.exec());
+    if (pFocus && pFocus->isVisible())
+    {
+        pFocus->window()->activateWindow();
+        pFocus->setFocus(Qt::OtherFocusReason);
+    }
     for (const SButton& s : a)
     {
         if (s.b == clicked)
