@@ -25,6 +25,7 @@
 #include "ui/framework/dialogs/ControlId.h"
 #include "ui/framework/dialogs/XResizable.h"
 #include "ui/framework/menus/MenuButton.h"
+#include "ui/framework/menus/MenuUtil.h"
 
 namespace
 {
@@ -394,12 +395,15 @@ void CSymbolPage::FillLibraryMenu()
             }
         }
     }
-    QMenu* pMenu = m_pMenuButton->GetMenu();
-    if (!pMenu || pMenu->parent() != this)
+    // The button drops down the first sub-menu of the menu it holds.
+    QMenu* pHolder = m_pMenuButton->GetMenu();
+    if (!pHolder || pHolder->parent() != this)
     {
-        pMenu = new QMenu(this);
-        m_pMenuButton->SetMenu(pMenu);
+        pHolder = new QMenu(this);
+        pHolder->addMenu(new QMenu(pHolder));
+        m_pMenuButton->SetMenu(pHolder);
     }
+    QMenu* pMenu = pHolder->actions().first()->menu();
     pMenu->clear();
     bool bAnyEnabled = false;
     if (pSource)
@@ -416,7 +420,7 @@ void CSymbolPage::FillLibraryMenu()
                 continue;
             }
             const int nId = pItem->data().toInt();
-            QAction* pCopy = pMenu->addAction(pItem->text());
+            QAction* pCopy = AddMenuCommand(pMenu, pItem->text(), nId);
             const bool bEnabled = pFrame->GetCommandState(nId).bEnabled;
             pCopy->setEnabled(bEnabled);
             bAnyEnabled = bAnyEnabled || bEnabled;
