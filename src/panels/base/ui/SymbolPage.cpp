@@ -744,6 +744,55 @@ void CSymbolPage::EnableOwnControls(bool bEnable, const std::vector<QWidget*>& a
     }
 }
 
+// ---- The panel menu ----
+
+namespace
+{
+constexpr int kObjectMenuCommands[] = {
+    0, ID_SYMBOL_REMOVE_AUTHORING, ID_SYMBOL_AUTHOR_COMPONENT, ID_SYMBOL_OBJECT_ATTRIBUTES,
+    0, ID_SYMBOL_TRACK_AS_MENU};
+} // namespace
+
+bool CSymbolPage::AppendObjectMenu(QMenu* pMenu)
+{
+    IPanelFrame* pFrame = FindBrivoFrame(this);
+    if (!pFrame)
+    {
+        return true;
+    }
+    for (int nId : kObjectMenuCommands)
+    {
+        QAction* pCommand = nId ? pFrame->GetCommand(nId) : nullptr;
+        if (!nId || !pCommand)
+        {
+            pMenu->addSeparator();
+            continue;
+        }
+        const IPanelFrame::SCommandState state = pFrame->GetCommandState(nId);
+        QAction* pItem = AddMenuCommand(pMenu, pCommand->text(), nId);
+        pItem->setEnabled(state.bEnabled);
+        pItem->setCheckable(state.bCheckable);
+        pItem->setChecked(state.bChecked);
+    }
+    return true;
+}
+
+bool CSymbolPage::OnPanelMenuCommand(int nId)
+{
+    if (std::find(std::begin(kObjectMenuCommands), std::end(kObjectMenuCommands), nId) ==
+            std::end(kObjectMenuCommands) ||
+        nId == 0)
+    {
+        return true;
+    }
+    // The main window carries the command out once the menu has closed.
+    if (IPanelFrame* pFrame = FindBrivoFrame(this))
+    {
+        pFrame->PostCommand(nId);
+    }
+    return false;
+}
+
 // ---- Library commands and the link ----
 
 void CSymbolPage::RunLibraryCommand(int nId)

@@ -37,7 +37,11 @@ public:
         AddMenuCommand(&m_menu, QStringLiteral("Add to Library..."), ID_SYMBOL_ADD_TO_LIBRARY);
         AddMenuCommand(&m_menu, QStringLiteral("Edit Linked"), ID_SYMBOL_EDIT_LINKED);
     }
-    QAction* GetCommand(int nId) override { return FindCommand(nId); }
+    QAction* GetCommand(int nId) override
+    {
+        QAction* p = FindCommand(nId);
+        return p ? p : AddMenuCommand(&m_other, QStringLiteral("Command %1").arg(nId), nId);
+    }
     QAction* FindCommand(int nId) const override
     {
         for (QAction* p : m_menu.actions())
@@ -64,7 +68,8 @@ public:
     void SetWizardMode(bool) override {}
     bool CloseWizard() override { return false; }
 
-    QMenu m_menu;
+    QMenu m_menu;  // the Library menu
+    QMenu m_other; // the other commands, made when asked for
     std::vector<int> m_aPosted;
 };
 
@@ -266,4 +271,26 @@ TEST(CSymbolPage, TheLibraryButtonDropsDownTheLibraryCommandsAndAppliesBeforeOne
     // The name typed so far is the object's before the command runs.
     EXPECT_EQ(f.b->GetName(), QStringLiteral("box"));
     EXPECT_EQ(frame.m_aPosted, std::vector<int>({ID_SYMBOL_ADD_TO_LIBRARY}));
+}
+
+TEST(CSymbolPage, ThePanelMenuEndsWithTheObjectCommandsWhichGoToTheMainWindow)
+{
+    CLibraryMenuFrame frame;
+    SPageFixture f;
+    f.movie.Select({f.b});
+    f.Show();
+    QMenu menu;
+    menu.addAction(QStringLiteral("Float Panel"));
+    EXPECT_TRUE(f.pPage->AppendPanelMenuItems(&menu));
+    QStringList aTexts;
+    for (const QAction* p : menu.actions())
+    {
+        aTexts << (p->isSeparator() ? QStringLiteral("-") : p->text());
+    }
+    EXPECT_EQ(aTexts, QStringList({"Float Panel", "-", "Command 33743", "Command 33048", "Command 33076", "-",
+                                   "Command 33073"}));
+    // An object command is the main window's; any other id is not the page's.
+    EXPECT_FALSE(f.pPage->OnPanelMenuCommand(ID_SYMBOL_OBJECT_ATTRIBUTES));
+    EXPECT_TRUE(f.pPage->OnPanelMenuCommand(12345));
+    EXPECT_EQ(frame.m_aPosted, std::vector<int>({ID_SYMBOL_OBJECT_ATTRIBUTES}));
 }
