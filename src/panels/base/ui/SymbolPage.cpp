@@ -25,6 +25,7 @@
 #include "ui/framework/dialogs/ControlId.h"
 #include "ui/framework/dialogs/XResizable.h"
 #include "ui/framework/menus/MenuButton.h"
+#include "ui/framework/menus/MenuUtil.h"
 
 namespace
 {
@@ -394,12 +395,15 @@ void CSymbolPage::FillLibraryMenu()
             }
         }
     }
-    QMenu* pMenu = m_pMenuButton->GetMenu();
-    if (!pMenu || pMenu->parent() != this)
+    // The button drops down the first sub-menu of the menu it holds.
+    QMenu* pHolder = m_pMenuButton->GetMenu();
+    if (!pHolder || pHolder->parent() != this)
     {
-        pMenu = new QMenu(this);
-        m_pMenuButton->SetMenu(pMenu);
+        pHolder = new QMenu(this);
+        pHolder->addMenu(new QMenu(pHolder));
+        m_pMenuButton->SetMenu(pHolder);
     }
+    QMenu* pMenu = pHolder->actions().first()->menu();
     pMenu->clear();
     bool bAnyEnabled = false;
     if (pSource)
@@ -416,7 +420,7 @@ void CSymbolPage::FillLibraryMenu()
                 continue;
             }
             const int nId = pItem->data().toInt();
-            QAction* pCopy = pMenu->addAction(pItem->text());
+            QAction* pCopy = AddMenuCommand(pMenu, pItem->text(), nId);
             const bool bEnabled = pFrame->GetCommandState(nId).bEnabled;
             pCopy->setEnabled(bEnabled);
             bAnyEnabled = bAnyEnabled || bEnabled;
@@ -738,6 +742,55 @@ void CSymbolPage::EnableOwnControls(bool bEnable, const std::vector<QWidget*>& a
             EnableChild(p, bEnable);
         }
     }
+}
+
+// ---- The panel menu ----
+
+namespace
+{
+constexpr int kObjectMenuCommands[] = {
+    0, ID_SYMBOL_REMOVE_AUTHORING, ID_SYMBOL_AUTHOR_COMPONENT, ID_SYMBOL_OBJECT_ATTRIBUTES,
+    0, ID_SYMBOL_TRACK_AS_MENU};
+} // namespace
+
+bool CSymbolPage::AppendObjectMenu(QMenu* pMenu)
+{
+    IPanelFrame* pFrame = FindBrivoFrame(this);
+    if (!pFrame)
+    {
+        return true;
+    }
+    for (int nId : kObjectMenuCommands)
+    {
+        QAction* pCommand = nId ? pFrame->GetCommand(nId) : nullptr;
+        if (!nId || !pCommand)
+        {
+            pMenu->addSeparator();
+            continue;
+        }
+        const IPanelFrame::SCommandState state = pFrame->GetCommandState(nId);
+        QAction* pItem = AddMenuCommand(pMenu, pCommand->text(), nId);
+        pItem->setEnabled(state.bEnabled);
+        pItem->setCheckable(state.bCheckable);
+        pItem->setChecked(state.bChecked);
+    }
+    return true;
+}
+
+bool CSymbolPage::OnPanelMenuCommand(int nId)
+{
+    if (std::find(std::begin(kObjectMenuCommands), std::end(kObjectMenuCommands), nId) ==
+            std::end(kObjectMenuCommands) ||
+        nId == 0)
+    {
+        return true;
+    }
+    // The main window carries the command out once the menu has closed.
+    if (IPanelFrame* pFrame = FindBrivoFrame(this))
+    {
+        pFrame->PostCommand(nId);
+    }
+    return false;
 }
 
 // ---- Library commands and the link ----

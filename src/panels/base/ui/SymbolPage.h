@@ -35,6 +35,15 @@ enum : int
     ID_SYMBOL_LINK_TO_SYMBOL = 34649,
 };
 
+// Commands of the main window that every object page adds to its panel menu.
+enum : int
+{
+    ID_SYMBOL_TRACK_AS_MENU = 33073,
+    ID_SYMBOL_REMOVE_AUTHORING = 33743,
+    ID_SYMBOL_AUTHOR_COMPONENT = 33048,
+    ID_SYMBOL_OBJECT_ATTRIBUTES = 33076,
+};
+
 // The base of the Object panel's per-kind pages. It owns the header row (the object's icon, its name,
 // the Target box, the library link and the library menu button) and the rules by which a page finds
 // the object it edits and writes a change to every selected object under one undo step. A derived
@@ -56,8 +65,12 @@ public:
     CBrivoObj* GetObject() const override;
     CBrivoObj* GetEditedSymbol() const override;
     void DoDataExchange(bool bSave) override;
+    bool AppendPanelMenuItems(QMenu* pMenu) override { return AppendObjectMenu(pMenu); }
+    bool OnPanelMenuCommand(int nId) override;
 
     // ---- The page's rules ----
+    // Adds the object commands of the main window (authoring, attributes, Track as Menu) at the menu's end.
+    bool AppendObjectMenu(QMenu* pMenu);
     virtual bool CanEdit() const;
     virtual bool CanAddToLibrary() const { return CanLinkName(m_strName); }
     // A name can make the object a target while it is no library instance.

@@ -512,14 +512,14 @@ bool CTextPage::AppendPanelMenuItems(QMenu* pMenu)
     pParent->setData(int(ID_TEXT_USE_PARENT_NAME));
     // A field shows its variable's value, never its parent's name.
     pParent->setEnabled(m_values.nTextType == 0);
-    return true;
+    return CSymbolPage::AppendPanelMenuItems(pMenu);
 }
 
 bool CTextPage::OnPanelMenuCommand(int nId)
 {
     if (nId != ID_TEXT_BOUNDS_HIT_AREA && nId != ID_TEXT_USE_PARENT_NAME)
     {
-        return true;
+        return CSymbolPage::OnPanelMenuCommand(nId);
     }
     DoDataExchange(true);
     bool& b = nId == ID_TEXT_BOUNDS_HIT_AREA ? m_values.bBoundsHitArea : m_values.bUseParentName;

@@ -3,8 +3,10 @@
 
 #include <algorithm>
 
+#include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -12,6 +14,9 @@
 #include "PageHostTestSupport.h"
 #include "PanelTestSupport.h"
 #include "model/ModelServices.h"
+#include "panels/base/ui/PanelFrame.h"
+#include "ui/framework/menus/MenuButton.h"
+#include "ui/framework/menus/MenuUtil.h"
 
 using namespace bztest_panels;
 
@@ -21,6 +26,51 @@ class CPlainSymbolPage : public CSymbolPage
 {
 public:
     CSubDlg* CreateSameClass() const override { return new CPlainSymbolPage; }
+};
+
+// A main frame with a Library menu of two commands, the first available; it keeps the posted commands.
+class CLibraryMenuFrame : public QWidget, public IPanelFrame
+{
+public:
+    CLibraryMenuFrame()
+    {
+        AddMenuCommand(&m_menu, QStringLiteral("Add to Library..."), ID_SYMBOL_ADD_TO_LIBRARY);
+        AddMenuCommand(&m_menu, QStringLiteral("Edit Linked"), ID_SYMBOL_EDIT_LINKED);
+    }
+    QAction* GetCommand(int nId) override
+    {
+        QAction* p = FindCommand(nId);
+        return p ? p : AddMenuCommand(&m_other, QStringLiteral("Command %1").arg(nId), nId);
+    }
+    QAction* FindCommand(int nId) const override
+    {
+        for (QAction* p : m_menu.actions())
+        {
+            if (GetMenuCommandId(p) == nId)
+            {
+                return p;
+            }
+        }
+        return nullptr;
+    }
+    SCommandState GetCommandState(int nId) override { return {nId == ID_SYMBOL_ADD_TO_LIBRARY}; }
+    bool SendCommand(int) override { return false; }
+    void PostCommand(int nId) override { m_aPosted.push_back(nId); }
+    CViewWnd* GetViewWnd() const override { return nullptr; }
+    CBrivoTool* GetCurrentTool() override { return nullptr; }
+    void SetKeepTool(bool) override {}
+    void SetAutoShapeKind(int) override {}
+    int GetAutoShapeKind() const override { return 0; }
+    CBrivoDoc* GetActiveBrivoDoc() override { return nullptr; }
+    std::vector<CBrivoDoc*> GetOpenDocumentsByTitle() const override { return {}; }
+    void ShowDocument(CBrivoDoc*) override {}
+    bool IsWizardMode() const override { return false; }
+    void SetWizardMode(bool) override {}
+    bool CloseWizard() override { return false; }
+
+    QMenu m_menu;  // the Library menu
+    QMenu m_other; // the other commands, made when asked for
+    std::vector<int> m_aPosted;
 };
 
 struct SPageFixture
@@ -187,4 +237,60 @@ TEST(CSymbolPage, ALockedControlsTextDisablesItsGroups)
         EXPECT_EQ(pPage->GetNameEdit()->isEnabled(), c.bName);
         EXPECT_EQ(pPage->GetTargetBox()->isEnabled(), c.bTarget);
     }
+}
+
+TEST(CSymbolPage, TheLibraryButtonDropsDownTheLibraryCommandsAndAppliesBeforeOne)
+{
+    CLibraryMenuFrame frame;
+    SPageFixture f;
+    f.movie.Select({f.b});
+    f.Show();
+    CMenuButton* pButton = f.pPage->GetLibraryMenuButton();
+    ASSERT_TRUE(pButton->isVisible());
+    EXPECT_TRUE(pButton->isEnabled());
+    QStringList aShown;
+    SetMenuTracker(
+        [&aShown](QMenu* pMenu, const QPoint&, bool)
+        {
+            QAction* pAdd = nullptr;
+            for (QAction* p : pMenu->actions())
+            {
+                aShown << p->text() + (p->isEnabled() ? QString() : QStringLiteral(" (off)"));
+                pAdd = GetMenuCommandId(p) == ID_SYMBOL_ADD_TO_LIBRARY ? p : pAdd;
+            }
+            if (pAdd)
+            {
+                pAdd->trigger();
+            }
+            return pAdd ? ID_SYMBOL_ADD_TO_LIBRARY : 0;
+        });
+    f.pPage->GetNameEdit()->setText(QStringLiteral("box"));
+    QTest::mouseClick(pButton, Qt::LeftButton);
+    SetMenuTracker(nullptr);
+    EXPECT_EQ(aShown, QStringList({"Add to Library...", "Edit Linked (off)"}));
+    // The name typed so far is the object's before the command runs.
+    EXPECT_EQ(f.b->GetName(), QStringLiteral("box"));
+    EXPECT_EQ(frame.m_aPosted, std::vector<int>({ID_SYMBOL_ADD_TO_LIBRARY}));
+}
+
+TEST(CSymbolPage, ThePanelMenuEndsWithTheObjectCommandsWhichGoToTheMainWindow)
+{
+    CLibraryMenuFrame frame;
+    SPageFixture f;
+    f.movie.Select({f.b});
+    f.Show();
+    QMenu menu;
+    menu.addAction(QStringLiteral("Float Panel"));
+    EXPECT_TRUE(f.pPage->AppendPanelMenuItems(&menu));
+    QStringList aTexts;
+    for (const QAction* p : menu.actions())
+    {
+        aTexts << (p->isSeparator() ? QStringLiteral("-") : p->text());
+    }
+    EXPECT_EQ(aTexts, QStringList({"Float Panel", "-", "Command 33743", "Command 33048", "Command 33076", "-",
+                                   "Command 33073"}));
+    // An object command is the main window's; any other id is not the page's.
+    EXPECT_FALSE(f.pPage->OnPanelMenuCommand(ID_SYMBOL_OBJECT_ATTRIBUTES));
+    EXPECT_TRUE(f.pPage->OnPanelMenuCommand(12345));
+    EXPECT_EQ(frame.m_aPosted, std::vector<int>({ID_SYMBOL_OBJECT_ATTRIBUTES}));
 }
