@@ -261,6 +261,19 @@ CBrivoObj* CContentDropTarget::DropComponent(CComponentsTree* pComponents, CDocO
     return pAdded;
 }
 
+QPoint CContentDropTarget::DropPoint(QObject* pWatched, const QPoint& pt) const
+{
+    return pWatched == m_pWindow ? pt : m_pWindow->mapFrom(static_cast<QWidget*>(pWatched), pt);
+}
+
+void CContentDropTarget::ClearDropHighlight()
+{
+    if (CSceneTree* pTree = m_pSource->GetTree())
+    {
+        pTree->SetDropHighlight(nullptr);
+    }
+}
+
 bool CContentDropTarget::eventFilter(QObject* pWatched, QEvent* pEvent)
 {
     switch (pEvent->type())
@@ -269,6 +282,11 @@ bool CContentDropTarget::eventFilter(QObject* pWatched, QEvent* pEvent)
     case QEvent::DragMove:
     {
         auto* e = static_cast<QDragMoveEvent*>(pEvent);
+        // Over the outline, the row under the cursor shows where the item would go.
+        if (CSceneTree* pTree = m_pSource->GetTree(); pTree && pEvent->type() == QEvent::DragMove)
+        {
+            pTree->SetDropHighlight(pTree->itemAt(DropPoint(pWatched, e->position().toPoint())));
+        }
         const bool bAccept = CanAccept(e->mimeData());
         m_pSource->SetDragAccepted(bAccept);
         if (bAccept)
@@ -284,16 +302,13 @@ bool CContentDropTarget::eventFilter(QObject* pWatched, QEvent* pEvent)
     }
     case QEvent::DragLeave:
         m_pSource->SetDragAccepted(false);
+        ClearDropHighlight();
         return true;
     case QEvent::Drop:
     {
         auto* e = static_cast<QDropEvent*>(pEvent);
-        QPoint pt = e->position().toPoint();
-        if (pWatched != m_pWindow)
-        {
-            pt = m_pWindow->mapFrom(static_cast<QWidget*>(pWatched), pt);
-        }
-        if (Drop(e->mimeData(), pt))
+        ClearDropHighlight();
+        if (Drop(e->mimeData(), DropPoint(pWatched, e->position().toPoint())))
         {
             e->setDropAction(Qt::CopyAction);
             e->accept();

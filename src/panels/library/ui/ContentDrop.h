@@ -50,6 +50,9 @@ protected:
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
 
 private:
+    // The point in the window's coordinates of a point in the watched widget's.
+    QPoint DropPoint(QObject* pWatched, const QPoint& pt) const;
+    void ClearDropHighlight();
     CBrivoObj* DropComponent(CComponentsTree* pComponents, CDocObj* pComponent, const CDoublePoint* pptAt);
 
     QWidget* m_pWindow;

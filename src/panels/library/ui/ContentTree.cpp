@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDrag>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMimeData>
 
@@ -989,7 +990,10 @@ CBrivoObj* CContentTree::AddImageToStage(CImageObj* pItem, const CDoublePoint* p
     {
         return nullptr;
     }
-    CGraphicObj* pShape = pDoc->PlaceImageAsShape(pItem->GetBitsHandle(), pItem->GetName());
+    // The shape takes the file name part of the item's name: an image that the Movie view lists is
+    // named by its file's path.
+    CGraphicObj* pShape =
+        pDoc->PlaceImageAsShape(pItem->GetBitsHandle(), QFileInfo(pItem->GetName()).fileName());
     if (!pShape)
     {
         return nullptr;
@@ -1374,7 +1378,11 @@ bool CContentTree::DeleteSelectedItems()
     ClearSelection();
     const bool bDeleted = DeleteLibraryItems(pDoc, a, this);
     SetStale(true);
-    pDoc->NotifyModified();
+    // A delete cancelled at its question changed nothing.
+    if (bDeleted)
+    {
+        pDoc->NotifyModified();
+    }
     return bDeleted;
 }
 

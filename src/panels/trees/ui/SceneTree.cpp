@@ -156,9 +156,28 @@ void CSceneTree::OnAuthorPanelChanged()
     viewport()->update();
 }
 
+void CSceneTree::SetDropHighlight(Item item)
+{
+    const QModelIndex index = item ? indexFromItem(item) : QModelIndex();
+    if (index == m_dropHighlight)
+    {
+        return;
+    }
+    m_dropHighlight = index;
+    viewport()->update();
+}
+
 void CSceneTree::drawRow(QPainter* pPainter, const QStyleOptionViewItem& option,
                          const QModelIndex& index) const
 {
+    if (m_dropHighlight.isValid() && index.row() == m_dropHighlight.row() &&
+        index.parent() == m_dropHighlight.parent() && !(option.state & QStyle::State_Selected))
+    {
+        QStyleOptionViewItem highlighted = option;
+        highlighted.state |= QStyle::State_Selected;
+        CSceneTree::drawRow(pPainter, highlighted, index);
+        return;
+    }
     CBrivoObj* p = AsNode(AsObject(GetItemData(itemFromIndex(index))));
     QColor text;
     if (p && p->IsSymbol())

@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include <QPersistentModelIndex>
+
 #include "panels/trees/LayoutFlags.h"
 #include "panels/trees/ui/ObjectTree.h"
 
@@ -65,6 +67,10 @@ public:
     // A click in a flag column of the object's row: plain, with Ctrl (all objects of the edited
     // container) or with Alt (all others).
     void ToggleFlagColumn(CBrivoObj* pObject, eLayoutFlag nFlag, Qt::KeyboardModifiers mods);
+    // The row a library item dragged over the tree would land on, drawn as selected until the drag
+    // moves on or ends; null clears it. The selection itself stays.
+    void SetDropHighlight(Item item);
+    Item GetDropHighlight() const { return itemFromIndex(m_dropHighlight); }
 
 protected:
     void Populate() override;
@@ -89,4 +95,5 @@ private:
     CBrivoObj* GetActiveContainer() const;
     static bool s_bFilling;
     MenuSource m_fnMenu;
+    QPersistentModelIndex m_dropHighlight;
 };

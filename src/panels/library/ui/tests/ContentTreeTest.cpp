@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDragMoveEvent>
 #include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
@@ -977,6 +978,19 @@ TEST_F(ContentTreeTest, DeletingAUsedImageAsksOnceAndDeletesItsUsers)
     EXPECT_EQ(LastStep(), QStringLiteral("Delete image Logo"));
     Undo();
     EXPECT_TRUE(LibraryNames().contains(QStringLiteral("Logo")));
+}
+
+// Cancelling the question about a used image deletes nothing and leaves the movie unmodified.
+TEST_F(ContentTreeTest, CancelledDeleteOfAUsedImageLeavesTheMovieUnmodified)
+{
+    Select("Logo");
+    ASSERT_NE(m_tree.AddImageToStage(m_tree.GetSelectedImageItem(), nullptr, false), nullptr);
+    m_nStates = m_doc.GetUndoStore()->GetCount();
+    m_doc.SetModifiedFlag(false);
+    EXPECT_EQ(DeleteAnswering("Logo", -1), -1);
+    EXPECT_TRUE(LibraryNames().contains(QStringLiteral("Logo")));
+    EXPECT_EQ(NewStates(), 0);
+    EXPECT_FALSE(m_doc.IsModified());
 }
 
 // A symbol item in use, deleted with its links converted into copies: the clip on the stage keeps
@@ -2177,6 +2191,32 @@ TEST_F(ContentTreeTest, AddToStageLinksInTheLibraryViewAsOneStep)
     EXPECT_TRUE(bSoundLinked);
 }
 
+// The Movie view lists an image by its file's path and the object that uses it; the copy placed from
+// that entry is named by the file's name alone, as an imported picture is.
+TEST_F(ContentTreeTest, ImagePlacedFromTheMovieViewIsNamedByItsFileName)
+{
+    const BitmapHandle hPicture = NewBitmap(0xff00ff00);
+    hPicture->SetSourceName(QStringLiteral("/pictures/sub.dir/fade.png"));
+    {
+        CDocUpdateScope scope(m_pDocObj);
+        m_pDocObj->PlaceImageAsShape(hPicture, QStringLiteral("Pic"));
+        m_pScene->DeselectAll(false);
+    }
+    m_tree.SetLibraryView(false);
+    m_tree.Refresh();
+    const QString strRow = "/pictures/sub.dir/fade.png [" + m_pScene->GetInstanceName() + ".Pic]";
+    ASSERT_EQ(Rows(CContentTree::fImages), QStringList{strRow});
+    CXTree::Item row = m_tree.FindChildByText(m_tree.FindFolder(CContentTree::fImages), strRow);
+    ASSERT_NE(row, nullptr);
+    m_tree.SelectOnly(row);
+    auto* pItem = dynamic_cast<CImageObj*>(m_tree.GetSelectedNode());
+    ASSERT_NE(pItem, nullptr);
+    const CDoublePoint ptAt(200, 100);
+    CBrivoObj* pShape = m_tree.AddImageToStage(pItem, &ptAt, false);
+    ASSERT_NE(pShape, nullptr);
+    EXPECT_EQ(pShape->GetName(), "fade.png [" + m_pScene->GetInstanceName() + ".Pic]");
+}
+
 // Add Copy to Stage places the library symbol and breaks the instance's link through the main window's
 // Break Link, as the one step of the addition; the Movie view has no such entry.
 TEST_F(ContentTreeTest, AddCopyToStagePlacesAnUnlinkedCopyAsOneStep)
@@ -2443,6 +2483,41 @@ TEST_F(ContentTreeTest, DraggedItemsDropIntoTheOutline)
     forged.setData(librarydrag::kSymbol, QByteArray(16, '\x7f'));
     EXPECT_FALSE(target.CanAccept(&forged));
     EXPECT_EQ(target.Drop(&forged, ptEmpty), nullptr);
+}
+
+// While a library item is dragged over the outline, the row under the cursor is drawn as the drop
+// place; the selection stays, and the mark goes when the drag leaves or drops.
+TEST_F(ContentTreeTest, DragOverTheOutlineMarksTheRowUnderTheCursor)
+{
+    SOutlineDrop drop(m_pDocObj);
+    CSceneTree& outline = drop.outline;
+    CBrivoObj* pBox = m_pScene->GetChildren().GetHead();
+    CXTree::Item box = outline.FindNodeItem(pBox);
+    ASSERT_NE(box, nullptr);
+    const std::vector<CXTree::Item> selected = outline.GetSelectionList();
+    std::unique_ptr<QMimeData> pData(librarydrag::CreateDragData(&m_tree, Item("Star")));
+    const auto dragTo = [&](const QPoint& pt)
+    {
+        QDragEnterEvent enter(pt, Qt::CopyAction, pData.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(outline.viewport(), &enter);
+        QDragMoveEvent e(pt, Qt::CopyAction, pData.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(outline.viewport(), &e);
+        return e.isAccepted();
+    };
+    EXPECT_TRUE(dragTo(outline.visualItemRect(box).center()));
+    EXPECT_EQ(outline.GetDropHighlight(), box);
+    EXPECT_EQ(outline.GetSelectionList(), selected);
+    EXPECT_TRUE(dragTo(QPoint(10, outline.viewport()->height() - 5)));
+    EXPECT_EQ(outline.GetDropHighlight(), nullptr);
+    dragTo(outline.visualItemRect(box).center());
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(outline.viewport(), &leave);
+    EXPECT_EQ(outline.GetDropHighlight(), nullptr);
+    dragTo(outline.visualItemRect(box).center());
+    QDropEvent dropped(outline.visualItemRect(box).center(), Qt::CopyAction, pData.get(), Qt::LeftButton,
+                       Qt::NoModifier);
+    QApplication::sendEvent(outline.viewport(), &dropped);
+    EXPECT_EQ(outline.GetDropHighlight(), nullptr);
 }
 
 // A drop on the outline that puts the new object into another scene than the edited one: on the empty
