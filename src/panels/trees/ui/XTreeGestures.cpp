@@ -291,6 +291,8 @@ void CXTree::keyPressEvent(QKeyEvent* e)
     }
     if (e->key() == Qt::Key_F2 && mods == Qt::NoModifier)
     {
+        // A key is no press that merely gave the tree the focus: F2 renames the row that click chose.
+        m_bFocusClick = false;
         if (AllowsLabelEdit() && CanRenameItem(GetSelectedItem()))
         {
             m_renameTimer.start(0);

@@ -638,6 +638,25 @@ TEST_F(SceneTreeTest, ADragRightAfterAClickOnTheSelectedRowStartsNoRenaming)
     EXPECT_EQ(m_pScene->GetChildren().GetTail(), Find("A"));
 }
 
+// The click that gives the tree the focus starts no renaming, but F2 after it renames the row it chose.
+TEST_F(SceneTreeTest, F2RenamesTheRowChosenByTheClickThatGaveTheFocus)
+{
+    m_tree.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m_tree));
+    m_tree.clearFocus();
+    ASSERT_FALSE(m_tree.hasFocus());
+    Click(Row("A"));
+    ASSERT_TRUE(m_tree.hasFocus());
+    ASSERT_TRUE(m_pScene->IsChildSelected(Find("A")));
+    EXPECT_FALSE(m_tree.IsRenameTimerActive());
+    QTest::keyClick(&m_tree, Qt::Key_F2);
+    EXPECT_TRUE(m_tree.IsRenameTimerActive());
+    QTest::qWait(10);
+    QLineEdit* pEdit = m_tree.viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(pEdit, nullptr);
+    EXPECT_EQ(pEdit->text(), QStringLiteral("A"));
+}
+
 // A plain tree of text rows that keeps its expanded rows in the profile.
 class CPathTree : public CXTree
 {
