@@ -76,14 +76,17 @@ CTemplatePrefsPage::CTemplatePrefsPage(QWidget* pParent)
     pLayout->addStretch(1);
 
     // Another folder: its templates are offered, and no template of the old one stays the default.
+    // Each handler reads the controls first, so that what the user set elsewhere on the page stays.
     const auto movieFolderChanged = [this]
     {
+        DoDataExchange(true);
         m_strMovieTemplate.clear();
         RerootMovieTemplates();
         DoDataExchange(false);
     };
     const auto htmlFolderChanged = [this]
     {
+        DoDataExchange(true);
         m_strHtmlTemplate.clear();
         RerootHtmlTemplates();
         DoDataExchange(false);
@@ -95,12 +98,14 @@ CTemplatePrefsPage::CTemplatePrefsPage(QWidget* pParent)
     connect(m_pMovieTemplate, &CFileTreeButton::fileChosen, this,
             [this](const QString& strPath)
             {
+                DoDataExchange(true);
                 m_strMovieTemplate = strPath;
                 DoDataExchange(false);
             });
     connect(m_pHtmlTemplate, &CFileTreeButton::fileChosen, this,
             [this](const QString& strPath)
             {
+                DoDataExchange(true);
                 m_strHtmlTemplate = strPath;
                 DoDataExchange(false);
             });

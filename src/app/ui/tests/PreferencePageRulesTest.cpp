@@ -1,6 +1,7 @@
 // The rules of single preference pages: which controls a choice enables, what a choice is stored as, and
 // what a page leaves untouched.
 #include <algorithm>
+#include <functional>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -115,6 +116,36 @@ TEST_F(PreferencePageRulesTest, TemplateFoldersChosenButNotConfirmedAreForgotten
     m_pSheet.reset();
     EXPECT_FALSE(offersFancy());
     EXPECT_FALSE(Stored(QStringLiteral("Options"), QStringLiteral("HTMLTemplatesMode")).isValid());
+}
+
+// Another folder or template chosen on the page keeps what was set before it: the start-up box stays as
+// the user set it, and is stored so.
+TEST_F(PreferencePageRulesTest, ChoosingTemplatesKeepsTheStartupBoxAsSet)
+{
+    ASSERT_TRUE(Start());
+    OpenSheet();
+    auto* pPage = Page<CTemplatePrefsPage>("CTemplatePrefsPage");
+    ASSERT_NE(pPage, nullptr);
+    auto* pStartup = Control<QCheckBox>(pPage, CTemplatePrefsPage::IDC_SHOW_ON_STARTUP);
+    ASSERT_NE(pStartup, nullptr);
+    const bool bSet = !pStartup->isChecked();
+    pStartup->click();
+    const std::function<void()> aChoices[] = {
+        [&] { Click(pPage, CTemplatePrefsPage::IDC_MOVIE_SPECIFY_FOLDER); },
+        [&] { Browse(pPage, CTemplatePrefsPage::IDC_MOVIE_BROWSE, Folder("movies")); },
+        [&] { Click(pPage, CTemplatePrefsPage::IDC_HTML_SPECIFY_FOLDER); },
+        [&] { Browse(pPage, CTemplatePrefsPage::IDC_HTML_BROWSE, Folder("html")); },
+        [&] { Control<CFileTreeButton>(pPage, CTemplatePrefsPage::IDC_MOVIE_TEMPLATE)->Choose(0); },
+        [&] { Control<CFileTreeButton>(pPage, CTemplatePrefsPage::IDC_HTML_TEMPLATE)->Choose(0); },
+    };
+    for (size_t i = 0; i < std::size(aChoices); ++i)
+    {
+        aChoices[i]();
+        EXPECT_EQ(pStartup->isChecked(), bSet) << "after choice " << i;
+    }
+    PressOk();
+    EXPECT_EQ(Stored(QStringLiteral("Options"), QStringLiteral("MovieTemplatesShowOnStartup")).toInt(),
+              bSet ? 1 : 0);
 }
 
 // Appearance: "Reset to Default Colors" puts back the nine colours and leaves the check boxes; the
