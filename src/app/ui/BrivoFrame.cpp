@@ -670,6 +670,12 @@ void CBrivoFrame::SetCurrentTool(CBrivoTool* pTool)
             return;
         }
         m_pCurrentTool->OnDeactivate(GetViewWnd());
+        // The old tool's hint (what a press or drag would do) does not describe the new tool; a prompt
+        // of the command that chose the tool stays. The new tool may put its own hint there at once.
+        if (!m_strToolStatus.isEmpty() && GetStatusBar()->GetPaneText(0) == m_strToolStatus)
+        {
+            SetStatusText(QString());
+        }
     }
     m_pCurrentTool = pTool ? pTool : GetDefaultTool();
     m_pCurrentTool->OnActivate(GetViewWnd());

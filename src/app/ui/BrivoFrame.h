@@ -276,6 +276,7 @@ private:
     std::map<int, std::unique_ptr<CBrivoTool>> m_aTools; // by the Tools menu command choosing each
     CBrivoTool* m_pCurrentTool = nullptr;
     int m_nKeepTool = -1;
+    QString m_strToolStatus; // what the stage tools last put in the message pane
     std::map<int, QAction*> m_aCommands;
     std::map<int, std::pair<CommandFn, UpdateFn>> m_aHandlers;
     QMenu* m_pRecentMenu = nullptr; // File's menu holding the recent lists

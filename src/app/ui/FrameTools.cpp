@@ -442,6 +442,7 @@ void CBrivoFrame::ShowToolSettingsPage()
 
 void CBrivoFrame::SetStatusText(const QString& strText)
 {
+    m_strToolStatus = strText;
     ShowStatusText(strText);
 }
 

@@ -24,6 +24,7 @@
 #include "panels/timeline/ui/TimelineCtrl.h"
 #include "stage/ui/ShapeTool.h"
 #include "stage/ui/ViewWnd.h"
+#include "ui/framework/frame/XStatusBar.h"
 #include "ui/framework/menus/MenuLetters.h"
 
 namespace
@@ -424,4 +425,40 @@ TEST_F(FrameKeyboardTest, AToolLetterDuringADragEndsTheDragFirst)
     bztest::SendMouse(vp, QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton);
     EXPECT_FALSE(pRect->HasToolCapture(pView));
     EXPECT_EQ(pScene->GetChildCount(), nBefore + 1);
+}
+
+// The hint a tool gives while the pointer rests on the stage goes when another tool is chosen; a text of
+// the program's own in the message pane stays.
+TEST_F(FrameKeyboardTest, ChoosingAnotherToolDropsTheOldToolsHint)
+{
+    CViewWnd* pView = Frame()->GetViewWnd();
+    Focus(pView);
+    const CDoublePoint centre = pView->GetViewMatrix()->TransformPoint(pView->GetStageCentre()) / 20.0;
+    const QPoint at(int(centre.x), int(centre.y));
+    const struct
+    {
+        Qt::Key from;
+        const char* pszHint;
+        Qt::Key to;
+    } aCases[] = {
+        {Qt::Key_R, "Press and drag to draw rectangle", Qt::Key_V},
+        {Qt::Key_T, "Press and drag to draw text box", Qt::Key_V},
+        {Qt::Key_E, "Press and drag to draw ellipse", Qt::Key_Z},
+        {Qt::Key_L, "Press and drag to draw line; Use Shift to constrain to 45 degree multiples", Qt::Key_H},
+    };
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.pszHint);
+        Press(c.from);
+        CBrivoTool* pDrawing = Frame()->GetCurrentTool();
+        bztest::SendMouse(pView->viewport(), QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+        ASSERT_EQ(Frame()->GetStatusBar()->GetPaneText(0), QString::fromLatin1(c.pszHint));
+        Press(c.to);
+        ASSERT_NE(Frame()->GetCurrentTool(), pDrawing);
+        EXPECT_EQ(Frame()->GetStatusBar()->GetPaneText(0), QString());
+        Press(Qt::Key_V);
+    }
+    Frame()->ShowStatusText(QStringLiteral("Opened a movie"));
+    Press(Qt::Key_R);
+    EXPECT_EQ(Frame()->GetStatusBar()->GetPaneText(0), QStringLiteral("Opened a movie"));
 }
