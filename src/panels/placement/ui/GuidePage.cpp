@@ -327,7 +327,12 @@ void CGuidePage::OnToleranceMenu(int nPixels)
     {
         return;
     }
-    pDoc->EditSettings().m_dSnapTolerance = nPixels;
+    if (pDoc->GetSettings().m_dSnapTolerance != nPixels)
+    {
+        // No undo step of its own, but the movie has changed and must be saved.
+        pDoc->EditSettings().m_dSnapTolerance = nPixels;
+        pDoc->SetModified(true);
+    }
     if (QLineEdit* p = GetEdit(IDC_TOLERANCE))
     {
         p->setText(FormatG(nPixels));

@@ -85,11 +85,13 @@ TEST_F(GuidePanelTest, AZeroOrEmptyToleranceIsSixPixels)
 
 TEST_F(GuidePanelTest, ATolerancePresetIsWrittenWithoutAStepOfItsOwn)
 {
+    m_doc.GetDocObj()->SetModified(false);
     Reload();
     m_pPanel->OnToleranceMenu(12);
     EXPECT_DOUBLE_EQ(Settings().m_dSnapTolerance, 12);
     EXPECT_EQ(m_pPanel->GetEdit(CGuidePage::IDC_TOLERANCE)->text(), QStringLiteral("12"));
     EXPECT_EQ(NewSteps(), 0);
+    EXPECT_TRUE(m_doc.GetDocObj()->IsModified()) << "the new tolerance must not be lost on closing";
 }
 
 TEST(CGuidePage, WithoutAMovieThePlacementIsDisabledAndApplyDoesNothing)
