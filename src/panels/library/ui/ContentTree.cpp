@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMimeData>
+#include <QPainter>
+#include <QPixmap>
 
 #include "app/BrivoDoc.h"
 #include "authoring/components/ui/AuthorComponentPanel.h"
@@ -713,7 +715,30 @@ QIcon CContentTree::FolderPicture(bool bExpanded)
 
 QIcon CContentTree::GetObjectImage(CObject* pObject) const
 {
-    return GetKindPicture(pObject);
+    // Colours, gradients and pictures show their own data; every other item shows its kind's icon.
+    QPixmap pixmap(16, 16);
+    pixmap.fill(palette().color(QPalette::Base));
+    bool bDrew = false;
+    {
+        QPainter dc(&pixmap);
+        const QRect rc = pixmap.rect();
+        if (auto* pColour = dynamic_cast<CSolidColorObj*>(pObject); pColour && pColour->GetSolidColor())
+        {
+            pColour->GetSolidColor()->DrawSwatch(dc, rc);
+            bDrew = true;
+        }
+        else if (auto* pGradient = dynamic_cast<CGradientObj*>(pObject);
+                 pGradient && pGradient->GetGradientHandle())
+        {
+            pGradient->GetGradientHandle()->DrawPreview(dc, rc);
+            bDrew = true;
+        }
+        else if (auto* pImage = dynamic_cast<CImageObj*>(pObject))
+        {
+            bDrew = pImage->DrawIcon2(dc, rc, 0) == CImageObj::kDrewPicture;
+        }
+    }
+    return bDrew ? QIcon(pixmap) : GetKindPicture(pObject);
 }
 
 void CContentTree::DecorateItem(Item item, Data data)

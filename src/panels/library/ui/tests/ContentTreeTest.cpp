@@ -558,8 +558,24 @@ TEST_F(ContentTreeTest, FoldersAndItemsShowThePictureOfTheirKind)
     auto pictureOf = [this](const QString& strName)
     { return bztest::IdOfPicture(m_tree.FindObjectItem(Item(strName))->icon(0)); };
     EXPECT_EQ(pictureOf(QStringLiteral("Star")), 584);
-    EXPECT_EQ(pictureOf(QStringLiteral("Red")), 654);
-    EXPECT_EQ(pictureOf(QStringLiteral("Logo")), 585);
+    {
+        CDocUpdateScope scope(m_pDocObj);
+        m_pDocObj->AddSolidColorFromHandle(SolidColorHandle(new CSolidColor(CColor(0x7a, 0xba, 0xff, 255))),
+                                           QStringLiteral("Pale"), false);
+    }
+    m_tree.Refresh();
+    // Colours and pictures show their own data rather than the icon of their kind.
+    const struct
+    {
+        const char* pName;
+        QRgb nCentre;
+    } aOwn[] = {{"Red", qRgb(255, 0, 0)}, {"Pale", qRgb(0x7a, 0xba, 0xff)}, {"Sky", qRgb(0, 0, 255)}};
+    for (const auto& c : aOwn)
+    {
+        const QIcon icon = m_tree.FindObjectItem(Item(QString::fromLatin1(c.pName)))->icon(0);
+        ASSERT_FALSE(icon.isNull()) << c.pName;
+        EXPECT_EQ(icon.pixmap(16, 16).toImage().pixel(8, 8) & 0xffffff, c.nCentre & 0xffffff) << c.pName;
+    }
     // A folder shows itself open while it is expanded.
     QTreeWidgetItem* folder = m_tree.FindFolder(CContentTree::fImages);
     ASSERT_NE(folder, nullptr);
