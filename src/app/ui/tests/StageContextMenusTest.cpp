@@ -48,6 +48,13 @@ protected:
             Frame()->GetViewWnd()->GetViewMatrix()->TransformPoint(CDoublePoint(x * 20, y * 20));
         return QPoint(int(std::lround(q.x / 20)), int(std::lround(q.y / 20)));
     }
+    // The Timeline panel shown in the main window, and its control.
+    CTimelineCtrl* ShowTimeline()
+    {
+        Frame()->ShowPanel(ID_VIEW_TIMELINE_PANEL);
+        bztest::SettleEvents();
+        return Frame()->findChild<CTimelineCtrl*>();
+    }
     void RightClick(const QPoint& pt)
     {
         QWidget* pViewport = Frame()->GetViewWnd()->viewport();
@@ -184,9 +191,7 @@ TEST_F(StageContextMenusTest, TheSelectionMenusEditItemsFollowTheEditMenu)
 TEST_F(StageContextMenusTest, TheTimelinesEffectMenuMarksTheSmoothingAndThePathKind)
 {
     ASSERT_TRUE(Start());
-    Frame()->ShowPanel(ID_VIEW_TIMELINE_PANEL);
-    bztest::SettleEvents();
-    auto* pTimeline = Frame()->findChild<CTimelineCtrl*>();
+    CTimelineCtrl* pTimeline = ShowTimeline();
     ASSERT_NE(pTimeline, nullptr);
     CSymbolObj* pBox = Scene()->AddRectangleShape(0, 0, 400, 200, false, false);
     CEffectObj* aEffects[2] = {new CEffectTransform, new CEffectTransform};
@@ -234,9 +239,7 @@ TEST_F(StageContextMenusTest, TheTimelinesEffectMenuMarksTheSmoothingAndThePathK
 TEST_F(StageContextMenusTest, TheTimelinesNamesOfferTheStagesMenus)
 {
     ASSERT_TRUE(Start());
-    Frame()->ShowPanel(ID_VIEW_TIMELINE_PANEL);
-    bztest::SettleEvents();
-    auto* pTimeline = Frame()->findChild<CTimelineCtrl*>();
+    CTimelineCtrl* pTimeline = ShowTimeline();
     ASSERT_NE(pTimeline, nullptr);
     CSymbolObj* pBox = Scene()->AddRectangleShape(0, 0, 400, 200, false, false);
     pBox->SetNameRaw(QStringLiteral("box"));
