@@ -19,6 +19,7 @@
 #include "document/DocObj.h"
 #include "model/DocUpdateScope.h"
 #include "ui/framework/controls/FlatButton.h"
+#include "ui/framework/docking/DockingCommonBase.h"
 
 namespace
 {
@@ -40,6 +41,19 @@ bool IsTextControl(const QObject* p)
 {
     return qobject_cast<const QLineEdit*>(p) || qobject_cast<const QAbstractSpinBox*>(p) ||
            qobject_cast<const QTextEdit*>(p) || qobject_cast<const QPlainTextEdit*>(p);
+}
+
+// A one-line field of a panel that floats in a window of its own: that window losing the activation
+// means the user went on elsewhere (to the stage, to the outline), which ends the edit before the
+// click there changes the selection.
+bool IsFloatingField(const QWidget* p)
+{
+    if (!qobject_cast<const QLineEdit*>(p) && !qobject_cast<const QAbstractSpinBox*>(p))
+    {
+        return false;
+    }
+    const auto* pFrame = dynamic_cast<const XDockingCommonBase*>(p->window());
+    return pFrame && pFrame->IsFloatingWindow();
 }
 } // namespace
 
@@ -229,9 +243,11 @@ bool CApplyTriggers::eventFilter(QObject* pObj, QEvent* e)
     }
     if (e->type() == QEvent::FocusOut && IsTextControl(pObj))
     {
-        // A drop-down opening or the window losing the activation is no end of the edit.
+        // A drop-down opening is no end of the edit, nor is the window losing the activation (a dialog
+        // or another program coming up), unless the field floats apart from the main window.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
-        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+        if (reason != Qt::PopupFocusReason &&
+            (reason != Qt::ActiveWindowFocusReason || IsFloatingField(pWnd)))
         {
             Request();
         }

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -130,11 +131,33 @@ TEST(CTextPropPage, LeavingAnEditAppliesOnceButOpeningADropDownDoesNot)
     EXPECT_EQ(f.panel.m_nApplies, 1);
     EXPECT_EQ(f.panel.m_nReloads, 1);
     SendFocusOut(f.panel.m_pEdit, Qt::PopupFocusReason);
-    SendFocusOut(f.panel.m_pEdit, Qt::ActiveWindowFocusReason);
     EXPECT_EQ(f.panel.m_nApplies, 1);
     // A multi-line edit applies when it is left as well.
     SendFocusOut(f.panel.m_pMultiLine, Qt::MouseFocusReason);
     EXPECT_EQ(f.panel.m_nApplies, 2);
+}
+
+// A floating panel's window losing the activation means the user went on to the main window (a click
+// on the stage that selects another object): a field typed in is applied first. A docked panel's field
+// keeps its edit when a dialog or another program comes up, and a multi-line edit keeps it in both.
+TEST(CTextPropPage, AFloatingPanelsFieldAppliesWhenItsWindowIsLeft)
+{
+    for (const bool bDocked : {false, true})
+    {
+        SCOPED_TRACE(bDocked ? "docked" : "floating");
+        QMainWindow main;
+        SPanelFixture f;
+        if (bDocked)
+        {
+            main.addDockWidget(Qt::LeftDockWidgetArea, &f.panel);
+            f.panel.setFloating(false);
+            ASSERT_FALSE(f.panel.IsFloatingWindow());
+        }
+        SendFocusOut(f.panel.m_pEdit, Qt::ActiveWindowFocusReason);
+        EXPECT_EQ(f.panel.m_nApplies, bDocked ? 0 : 1);
+        SendFocusOut(f.panel.m_pMultiLine, Qt::ActiveWindowFocusReason);
+        EXPECT_EQ(f.panel.m_nApplies, bDocked ? 0 : 1);
+    }
 }
 
 TEST(CTextPropPage, AButtonClickAppliesUnlessThePanelHandlesTheButtonItself)
