@@ -582,7 +582,10 @@ const CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* pClassRefRequested
         char szClassName[nMaxClassNameLength + 1] = {};
         ReadExact(szClassName, nLen);
         pClassRef = CRuntimeClass::FromName(std::string_view(szClassName, nLen));
-        if (!pClassRef || !pClassRef->m_pfnCreateObject)
+        // Only a class that writes itself into archives is made from one: the program's other creatable
+        // classes (its document, records read from SWF files) are never written, so a file naming one
+        // is damaged.
+        if (!pClassRef || !pClassRef->m_pfnCreateObject || !pClassRef->IsSerializable())
         {
             throw CArchiveException(
                 CArchiveException::badClass,

@@ -11,7 +11,7 @@
 #include "media/Mp3FrameHeader.h"
 #include "media/flv/FlvTag.h"
 
-IMPLEMENT_SERIAL(CMediaObj, CObject, CMediaObj::kSchema)
+IMPLEMENT_SERIAL(CMediaObj, CObject, VERSIONABLE_SCHEMA | CMediaObj::kSchema)
 
 namespace
 {

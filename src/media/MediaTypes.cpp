@@ -5,8 +5,8 @@
 #include "foundation/LoadFailObjs.h"
 #include "media/flv/FlvTag.h"
 
-IMPLEMENT_SERIAL(CSampleDescriptionObj, CObject, CSampleDescriptionObj::kSchema)
-IMPLEMENT_SERIAL(CMediaTypeObj, CObject, CMediaTypeObj::kSchema)
+IMPLEMENT_SERIAL(CSampleDescriptionObj, CObject, VERSIONABLE_SCHEMA | CSampleDescriptionObj::kSchema)
+IMPLEMENT_SERIAL(CMediaTypeObj, CObject, VERSIONABLE_SCHEMA | CMediaTypeObj::kSchema)
 
 void SerializeMediaBlock(CArchive& ar, std::vector<uint8_t>& a, bool bKeepOnEmptyLoad)
 {

@@ -5,7 +5,7 @@
 #include "foundation/Archive.h"
 #include "foundation/LoadFailObjs.h"
 
-IMPLEMENT_SERIAL(CFLVTag, CObject, CFLVTag::kSchema)
+IMPLEMENT_SERIAL(CFLVTag, CObject, VERSIONABLE_SCHEMA | CFLVTag::kSchema)
 
 // ---- SharedByteArray ----
 

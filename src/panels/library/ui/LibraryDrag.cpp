@@ -36,7 +36,8 @@ QMimeData* CreateDragData(CContentTree* pSource, CBrivoObj* pItem)
 {
     QByteArray bytes;
     QDataStream stream(&bytes, QIODevice::WriteOnly);
-    stream << quint64(reinterpret_cast<quintptr>(pSource)) << quint64(reinterpret_cast<quintptr>(pItem));
+    stream << quint64(reinterpret_cast<quintptr>(pSource)) << quint64(reinterpret_cast<quintptr>(pItem))
+           << CXTree::ProcessDragToken();
     auto* pData = new QMimeData;
     pData->setData(FormatOf(pItem), bytes);
     return pData;
@@ -58,7 +59,8 @@ bool Read(const QMimeData* pData, SDragged& dragged)
         QDataStream stream(&bytes, QIODevice::ReadOnly);
         quint64 nSource = 0;
         quint64 nItem = 0;
-        stream >> nSource >> nItem;
+        quint64 nToken = 0;
+        stream >> nSource >> nItem >> nToken;
         if (stream.status() != QDataStream::Ok)
         {
             return false;
@@ -66,10 +68,11 @@ bool Read(const QMimeData* pData, SDragged& dragged)
         dragged.strFormat = strFormat;
         dragged.pSource = nullptr;
         dragged.pItem = nullptr;
-        // Only a tree that still lives is believed, and only an item that it still shows.
+        // Only a drag of this process is believed, of a tree that still lives, and only an item that the
+        // tree still shows.
         for (CXTree* p : CXTree::AllTrees())
         {
-            if (reinterpret_cast<quintptr>(p) == nSource)
+            if (nToken == CXTree::ProcessDragToken() && reinterpret_cast<quintptr>(p) == nSource)
             {
                 dragged.pSource = qobject_cast<CContentTree*>(p);
             }

@@ -168,7 +168,8 @@ QMimeData* CComponentsTree::CreateDragData(Item item)
     }
     QByteArray bytes;
     QDataStream stream(&bytes, QIODevice::WriteOnly);
-    stream << quint64(reinterpret_cast<quintptr>(this)) << quint64(reinterpret_cast<quintptr>(pComponent));
+    stream << quint64(reinterpret_cast<quintptr>(this)) << quint64(reinterpret_cast<quintptr>(pComponent))
+           << ProcessDragToken();
     auto* pData = new QMimeData;
     pData->setData(kComponentDragFormat, bytes);
     return pData;
@@ -192,12 +193,14 @@ bool CComponentsTree::ReadDragData(const QMimeData* pData, CComponentsTree*& pTr
     QDataStream stream(&bytes, QIODevice::ReadOnly);
     quint64 nTree = 0;
     quint64 nComponent = 0;
-    stream >> nTree >> nComponent;
-    if (stream.status() != QDataStream::Ok)
+    quint64 nToken = 0;
+    stream >> nTree >> nComponent >> nToken;
+    if (stream.status() != QDataStream::Ok || nToken != ProcessDragToken())
     {
         return false;
     }
-    // The addresses are believed only for a tree that still lives and a movie that it still holds.
+    // The addresses are believed only for a drag of this process, of a tree that still lives and a movie
+    // that it still holds.
     for (CXTree* p : CXTree::AllTrees())
     {
         auto* pComponents = qobject_cast<CComponentsTree*>(p);

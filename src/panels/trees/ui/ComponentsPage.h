@@ -60,8 +60,8 @@ public:
     // The drag data of a row: the tree and the row's component movie under "BrivoZanth2.Component";
     // null for a folder, an unreadable component or a tree without a movie.
     QMimeData* CreateDragData(Item item);
-    // Reads drag data made by a live components tree whose component movie it still holds; false for
-    // anything else.
+    // Reads drag data made in this process by a live components tree whose component movie it still
+    // holds; false for anything else.
     static bool ReadDragData(const QMimeData* pData, CComponentsTree*& pTree, CDocObj*& pComponent);
     // The drop target's entry points: the component movie inserted into the tree's movie, without a
     // point or with its position at ptTwips; the new movie clip, or null when the component or the

@@ -4,6 +4,7 @@
 
 #include <QDockWidget>
 #include <QLineEdit>
+#include <QRandomGenerator>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 
@@ -737,6 +738,12 @@ void CXTree::showEvent(QShowEvent* e)
 const std::vector<CXTree*>& CXTree::AllTrees()
 {
     return LiveTrees();
+}
+
+quint64 CXTree::ProcessDragToken()
+{
+    static const quint64 s_nToken = QRandomGenerator::system()->generate64() | 1u;
+    return s_nToken;
 }
 
 void CXTree::InvalidateAllTrees()

@@ -148,6 +148,10 @@ public:
 
     // ---- Walk over every live tree ----
     static const std::vector<CXTree*>& AllTrees();
+    // Drag data that names trees and items by their addresses means something only in the process that
+    // wrote it, while another running copy of the program offers its drags under the same formats: the
+    // data carries this value, drawn once per process, and a drop believes only data that carries ours.
+    static quint64 ProcessDragToken();
     static void InvalidateAllTrees();
     static void InvalidateAllTreesExceptOutline();
     static void BeginUpdateAllTrees();

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDataStream>
 #include <QDragMoveEvent>
 #include <QFileInfo>
 #include <QImage>
@@ -2494,11 +2495,23 @@ TEST_F(ContentTreeTest, DraggedItemsDropIntoTheOutline)
     ASSERT_NE(pDropped, nullptr);
     EXPECT_EQ(pDropped->GetMediaName(), QStringLiteral("Beep"));
 
-    // Data of a tree that is gone, or of another process, is refused.
+    // Data of a tree that is gone, or of another process, is refused; another running copy of the program
+    // may name addresses that happen to be those of a live tree and item here, but not this process's
+    // token.
     QMimeData forged;
-    forged.setData(librarydrag::kSymbol, QByteArray(16, '\x7f'));
+    forged.setData(librarydrag::kSymbol, QByteArray(24, '\x7f'));
     EXPECT_FALSE(target.CanAccept(&forged));
     EXPECT_EQ(target.Drop(&forged, ptEmpty), nullptr);
+    std::unique_ptr<QMimeData> pOwn(librarydrag::CreateDragData(&m_tree, Item("Star")));
+    ASSERT_TRUE(target.CanAccept(pOwn.get()));
+    QByteArray foreign = pOwn->data(librarydrag::kSymbol).left(16);
+    QDataStream(&foreign, QIODevice::Append) << quint64(CXTree::ProcessDragToken() ^ 2u);
+    QMimeData fromElsewhere;
+    fromElsewhere.setData(librarydrag::kSymbol, foreign);
+    EXPECT_FALSE(target.CanAccept(&fromElsewhere));
+    const int nChildren = int(m_pScene->GetChildren().GetCount());
+    EXPECT_EQ(target.Drop(&fromElsewhere, ptEmpty), nullptr);
+    EXPECT_EQ(int(m_pScene->GetChildren().GetCount()), nChildren);
 }
 
 // While a library item is dragged over the outline, the row under the cursor is drawn as the drop

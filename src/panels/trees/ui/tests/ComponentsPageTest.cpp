@@ -5,6 +5,7 @@
 #include <memory>
 
 #include <QApplication>
+#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -336,8 +337,8 @@ TEST_F(ComponentsPanelTest, DroppingADraggedComponentOnTheStageInsertsItThere)
     EXPECT_EQ(int(m_pScene->GetChildren().GetCount()), nChildren);
 }
 
-// Drag data is refused when it comes from a tree of another movie, when its tree is gone, and when it is
-// damaged; nothing is inserted then.
+// Drag data is refused when it comes from a tree of another movie or another process, when its tree is
+// gone, and when it is damaged; nothing is inserted then.
 TEST_F(ComponentsPanelTest, ADropIsRefusedForAnotherMovieOrAVanishedTree)
 {
     Open();
@@ -359,9 +360,20 @@ TEST_F(ComponentsPanelTest, ADropIsRefusedForAnotherMovieOrAVanishedTree)
     CDocObj* pComponent = nullptr;
     EXPECT_FALSE(CComponentsTree::ReadDragData(&damaged, pTree, pComponent));
 
+    // Another running copy of the program offers its drags under the same format: its data may name
+    // addresses that happen to be those of a live tree and movie here, but not this process's token.
     CTestStageSource own(m_doc.GetDocObj());
     QWidget ownStage;
     CContentDropTarget ownTarget(&ownStage, &own);
+    const QString strFormat = QStringLiteral("BrivoZanth2.Component");
+    ASSERT_TRUE(ownTarget.CanAccept(pData.get()));
+    QByteArray foreign = pData->data(strFormat).left(16);
+    QDataStream(&foreign, QIODevice::Append) << quint64(CXTree::ProcessDragToken() ^ 2u);
+    QMimeData fromElsewhere;
+    fromElsewhere.setData(strFormat, foreign);
+    EXPECT_FALSE(CComponentsTree::ReadDragData(&fromElsewhere, pTree, pComponent));
+    EXPECT_FALSE(ownTarget.CanAccept(&fromElsewhere));
+    EXPECT_EQ(ownTarget.Drop(&fromElsewhere, QPoint(10, 10)), nullptr);
     const int nChildren = int(m_pScene->GetChildren().GetCount());
     m_pPanel.reset();
     EXPECT_FALSE(CComponentsTree::ReadDragData(pData.get(), pTree, pComponent));
