@@ -16,7 +16,7 @@ class CEffectObj;
 // The frame of an effect's keyframe: the start frame of a Place, none (INT_MIN) for a Remove and a
 // slide out, the last frame of every other effect.
 int KeyframeFrameOf(const CEffectObj& effect);
-// The name an effect's bar and undo texts show: its own, or its kind's ("Move", "Fade In").
+// The name an effect's bar, tooltip and undo texts show: its own, or its kind's ("Move", "Fade In").
 QString EffectDisplayName(const CEffectObj& effect);
 // The colours of an unselected effect bar: a sound's Play bar is lilac, a letter effect on a text it
 // cannot split (and not moving the whole object) is grey on grey; every other bar takes the window

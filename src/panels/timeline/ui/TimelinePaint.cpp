@@ -13,6 +13,7 @@
 #include "foundation/StringTable.h"
 #include "model/symbol/SymbolObj.h"
 #include "model/timeline/SceneObj.h"
+#include "model/timeline/SpriteObj.h"
 #include "panels/timeline/StringIds.h"
 #include "panels/timeline/TimelineEffects.h"
 #include "panels/timeline/WaveformColours.h"
@@ -568,6 +569,8 @@ void CTimelinePainter::PaintRows()
     }
     const bool bRow0Selected = !m_pContainer->GetFirstSelectedChild();
     const int nRows = c.GetChildCount();
+    const auto* pClip = DynamicDowncast<CSpriteObj>(m_pContainer);
+    const bool bMasked = pClip && pClip->IsMasked();
     for (int nRow = 0; nRow <= nRows; nRow = nRow == 0 ? c.GetFirstVisibleRow() + 1 : nRow + 1)
     {
         const int y = c.YFromRow(nRow);
@@ -583,6 +586,11 @@ void CTimelinePainter::PaintRows()
         const bool bSelected = nRow == 0 ? bRow0Selected : m_pContainer->IsChildSelected(pObject);
         PaintNameCell(nRow, pObject, bSelected);
         PaintFrameCells(nRow, pObject, bSelected);
+        if (nRow > 0 && nRow == nRows && bMasked)
+        {
+            // The mask is the clip's bottom object: a ridge along the top of its row sets it apart.
+            RaisedEdge(Edges(0, y, c.XFromFrame(m_pContainer->GetFrameCount()), y + 3), true);
+        }
     }
 }
 

@@ -95,8 +95,8 @@ void CTimelineCtrl::RebuildToolTips()
         for (POSITION pos = list.GetChildren().GetHeadPosition(); pos;)
         {
             const CEffectObj* e = list.GetNextItem(pos);
-            // The bar's tooltip names the effect with its kind and the frames it covers.
-            add(GetCellsRect(nRow, e->GetStartFrame(), e->GetFrameCount()), e->GetListLabel());
+            // The bar's tooltip names the effect as its undo steps do.
+            add(GetCellsRect(nRow, e->GetStartFrame(), e->GetFrameCount()), EffectDisplayName(*e));
         }
         if (!pSymbol->IsScriptConcealed())
         {

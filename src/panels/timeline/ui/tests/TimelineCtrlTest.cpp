@@ -860,6 +860,52 @@ TEST_F(TimelineCtrlTest, UpFromRowZeroOfAnOpenMovieClipLeavesIt)
     EXPECT_EQ(m_ctrl->GetContainer(), m_pScene);
 }
 
+// In a movie clip masked by its bottom object, a ridge runs along the top of the bottom object's row,
+// from the row's left edge to the end of the clip's timeline; without the mask the row has none.
+TEST_F(TimelineCtrlTest, TheMaskRowOfAMaskedMovieClipIsSetApart)
+{
+    auto* pClip = new CSpriteObj(m_pScene, 0);
+    m_pScene->AddChildTail(pClip);
+    pClip->AddRectangleShape(0, 0, 400, 400, false, false);
+    // The clip's frames come from the effect of the object above the mask.
+    AddEffect(pClip->AddRectangleShape(0, 0, 800, 800, false, false), 35045, 0, 6);
+    pClip->SetExpanded(false, false);
+    m_pScene->SelectOnlyChild(pClip);
+    pClip->OpenForEditing();
+    ASSERT_EQ(m_ctrl->GetContainer(), pClip);
+    ASSERT_EQ(m_ctrl->GetChildCount(), 2);
+    const int nEnd = m_ctrl->XFromFrame(pClip->GetFrameCount());
+    ASSERT_GT(nEnd, m_ctrl->XFromFrame(2));
+    auto grab = [this]
+    {
+        m_ctrl->OnContainerChanged();
+        return m_ctrl->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage plain = grab();
+    pClip->SetMasked(true);
+    const QImage masked = grab();
+    struct
+    {
+        const char* pszName;
+        QPoint pt;
+        bool bRidge;
+    } const aCases[] = {
+        {"the mask row's name", QPoint(20, m_ctrl->YFromRow(2)), true},
+        {"the mask row's frames", QPoint(m_ctrl->XFromFrame(1) + 3, m_ctrl->YFromRow(2)), true},
+        {"past the end of the timeline", QPoint(nEnd + 3 * kFrame, m_ctrl->YFromRow(2)), false},
+        {"the row above", QPoint(m_ctrl->XFromFrame(1) + 3, m_ctrl->YFromRow(1)), false},
+    };
+    // The ridge's top line is the light edge colour.
+    const QRgb light = m_ctrl->palette().color(QPalette::Midlight).rgb();
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        EXPECT_NE(plain.pixel(c.pt), light);
+        EXPECT_EQ(masked.pixel(c.pt) == light, c.bRidge);
+        EXPECT_EQ(masked.pixel(c.pt) != plain.pixel(c.pt), c.bRidge);
+    }
+}
+
 TEST_F(TimelineCtrlTest, TheFramesMenuAddsAMoveEffect)
 {
     const int b = RowOf("B");
@@ -1336,20 +1382,20 @@ TEST_F(TimelineCtrlTest, ARelabelledRowRepaintsOnlyItsName)
     m_ctrl->viewport()->removeEventFilter(&paints);
 }
 
-// An effect bar's tooltip names the effect, its kind when it has a name of its own, and the frames it
-// covers; the bar itself shows the effect's name.
-TEST_F(TimelineCtrlTest, EffectBarsTellTheirKindAndFrames)
+// An effect bar's tooltip names the effect as its undo steps do: its own name, or its kind's.
+TEST_F(TimelineCtrlTest, EffectBarTooltipsNameTheEffect)
 {
     Effect(m_pA, 1)->SetName(QStringLiteral("Intro"));
     m_ctrl->OnContainerChanged();
     QStringList aTips;
     for (const CTimelineCtrl::STool& tool : m_ctrl->GetToolTips())
     {
-        aTips << tool.strText;
+        if (tool.rc.intersects(m_ctrl->GetRowFramesRect(RowOf("A"))))
+        {
+            aTips << tool.strText;
+        }
     }
-    EXPECT_TRUE(aTips.contains(QStringLiteral("Move; Duration: 10 from 1 to 10")))
-        << aTips.join(u'|').toStdString();
-    EXPECT_TRUE(aTips.contains(QStringLiteral("Intro; Type: Fade In; Duration: 4 from 13 to 16")))
+    EXPECT_EQ(aTips, QStringList({QStringLiteral("Move"), QStringLiteral("Intro")}))
         << aTips.join(u'|').toStdString();
 }
 
@@ -1401,7 +1447,7 @@ TEST_F(TimelineCtrlTest, ToolTipsShowTextsThatLookLikeMarkupAsWritten)
     Effect(m_pA, 0)->SetName(QStringLiteral("<b>Intro</b>"));
     m_pScene->SetScriptText(QStringLiteral("// <i>first</i> &lt;\nonFrame (3) {\n    stop();\n}\n"));
     m_ctrl->OnContainerChanged();
-    const QString strEffectTip = Effect(m_pA, 0)->GetListLabel();
+    const QString strEffectTip = Effect(m_pA, 0)->GetLabel();
     struct
     {
         const char* pszName;
@@ -1410,7 +1456,7 @@ TEST_F(TimelineCtrlTest, ToolTipsShowTextsThatLookLikeMarkupAsWritten)
     } const aCases[] = {
         {"effect bar", Cell(RowOf("A"), 5), strEffectTip},
         {"row 0's name", Name(0), CTimelineCtrl::ToolTipText(m_pScene->GetScriptText())},
-        {"plain text", Cell(RowOf("A"), 13), Effect(m_pA, 1)->GetListLabel()},
+        {"plain text", Cell(RowOf("A"), 13), QStringLiteral("Fade In")},
     };
     for (const auto& c : aCases)
     {
