@@ -52,14 +52,19 @@ public:
     double GetTop() const { return IsUnset() ? 0.0 : top; }
     double GetRight() const { return IsUnset() ? 0.0 : right; }
     double GetBottom() const { return IsUnset() ? 0.0 : bottom; }
-    double GetWidth() const { return IsUnset() ? 0.0 : right - left; }
-    double GetHeight() const { return IsUnset() ? 0.0 : bottom - top; }
+    // A rectangle with one corner unset is not unset: its size is the unset point, and its width and
+    // height are the marker.
+    double GetWidth() const { return GetSize().x; }
+    double GetHeight() const { return GetSize().y; }
     CDoublePoint GetTopLeft() const { return IsUnset() ? CDoublePoint() : GetTopLeftRaw(); }
     CDoublePoint GetBottomRight() const { return IsUnset() ? CDoublePoint() : GetBottomRightRaw(); }
     // The other two corners from the side getters, not normalised: (right, top) and (left, bottom).
     CDoublePoint GetTopRight() const { return CDoublePoint(GetRight(), GetTop()); }
     CDoublePoint GetBottomLeft() const { return CDoublePoint(GetLeft(), GetBottom()); }
-    CDoublePoint GetSize() const { return CDoublePoint(GetWidth(), GetHeight()); }
+    CDoublePoint GetSize() const
+    {
+        return IsUnset() ? CDoublePoint() : GetBottomRightRaw() - GetTopLeftRaw();
+    }
     CDoublePoint GetCenter() const;
 
     bool operator==(const CDoubleRect& r) const;

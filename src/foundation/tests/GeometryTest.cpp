@@ -150,6 +150,71 @@ TEST(CDoubleRect, UnsetAccessorsAndArithmetic)
     EXPECT_EQ(SIntRect{}, u.ToRect());
 }
 
+// The accessors: the unset rectangle answers 0 everywhere; a rectangle with one corner unset is not
+// unset, and that corner's accessors give the mark, its size the unset point and its sides the mark.
+TEST(CDoubleRect, AccessorsOfUnsetAndHalfUnsetRectangles)
+{
+    struct SCase
+    {
+        const char* pszName;
+        CDoubleRect rc;
+        bool bUnset;
+        CDoublePoint topLeft, bottomRight, size, centre;
+        double dWidth, dHeight;
+    };
+    const SCase cases[] = {
+        {"unset", CDoubleRect(), true, {0, 0}, {0, 0}, {0, 0}, {0, 0}, 0, 0},
+        {"set", CDoubleRect(10.0, 20.0, 40.0, 80.0), false, {10, 20}, {40, 80}, {30, 60}, {25, 50}, 30, 60},
+        {"reversed",
+         CDoubleRect(40.0, 80.0, 10.0, 20.0),
+         false,
+         {40, 80},
+         {10, 20},
+         {-30, -60},
+         {25, 50},
+         -30,
+         -60},
+        {"top-left unset",
+         CDoubleRect(U, U, 40.0, 80.0),
+         false,
+         kUnsetPt,
+         {40, 80},
+         kUnsetPt,
+         {(40 + U) * 0.5, (80 + U) * 0.5},
+         U,
+         U},
+        {"bottom-right unset",
+         CDoubleRect(10.0, 20.0, U, U),
+         false,
+         {10, 20},
+         kUnsetPt,
+         kUnsetPt,
+         {(U + 10) * 0.5, (U + 20) * 0.5},
+         U,
+         U},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        EXPECT_EQ(c.bUnset, c.rc.IsUnset());
+        auto expectSame = [](const CDoublePoint& expected, const CDoublePoint& actual)
+        {
+            EXPECT_EQ(expected.x, actual.x);
+            EXPECT_EQ(expected.y, actual.y);
+        };
+        expectSame(c.topLeft, c.rc.GetTopLeft());
+        expectSame(c.bottomRight, c.rc.GetBottomRight());
+        expectSame(c.size, c.rc.GetSize());
+        expectSame(c.centre, c.rc.GetCenter());
+        EXPECT_EQ(c.topLeft.x, c.rc.GetLeft());
+        EXPECT_EQ(c.topLeft.y, c.rc.GetTop());
+        EXPECT_EQ(c.bottomRight.x, c.rc.GetRight());
+        EXPECT_EQ(c.bottomRight.y, c.rc.GetBottom());
+        EXPECT_EQ(c.dWidth, c.rc.GetWidth());
+        EXPECT_EQ(c.dHeight, c.rc.GetHeight());
+    }
+}
+
 TEST(CDoubleRect, IntegerRectangles)
 {
     EXPECT_EQ((SIntRect{0, 0, 10, 10}), CDoubleRect(0.4, 0.4, 10.6, 10.6).ToRect());

@@ -90,10 +90,26 @@ void FlipImageRows(int nWidth, int nHeight, uint8_t* pPixels, bool bOpaque)
 
 void ConvertYV12ToPaddedI420(int nWidth, int nHeight, const uint8_t* pSource, uint8_t* pDest)
 {
+    if (nWidth <= 0 || nHeight <= 0)
+    {
+        return;
+    }
     const size_t S = size_t((nWidth + 31) / 32 * 32);
+    const size_t nChromaPlane = S * size_t(nHeight) / 4;
     const uint8_t* pSrcV = pSource + S * size_t(nHeight);
-    const uint8_t* pSrcU = pSrcV + S * size_t(nHeight) / 4;
-    const int nChromaRows = (nHeight + 1) / 2;
+    const uint8_t* pSrcU = pSrcV + nChromaPlane;
+    // Each chroma plane holds S x height / 4 bytes: for an odd height the last chroma row is cut off
+    // at the plane's end, and a sample past it comes from the row above (from the plane's last byte
+    // when there is no whole row).
+    auto chroma = [&](int i, int j)
+    {
+        size_t c = size_t(i / 2) * (S / 2) + size_t(j / 2);
+        if (c >= nChromaPlane)
+        {
+            c = c >= S / 2 ? c - S / 2 : nChromaPlane - 1;
+        }
+        return c;
+    };
     ForEachBlock(nWidth, nHeight, pDest,
                  [&](int i, int j, bool bInside, uint8_t* pRow0, uint8_t* pRow1, uint8_t& u, uint8_t& v)
                  {
@@ -109,7 +125,7 @@ void ConvertYV12ToPaddedI420(int nWidth, int nHeight, const uint8_t* pSource, ui
                      pRow0[1] = pSource[size_t(i) * S + size_t(j1)];
                      pRow1[0] = pSource[size_t(i1) * S + size_t(j)];
                      pRow1[1] = pSource[size_t(i1) * S + size_t(j1)];
-                     const size_t c = size_t(std::min(i / 2, nChromaRows - 1)) * (S / 2) + size_t(j / 2);
+                     const size_t c = chroma(i, j);
                      u = pSrcU[c];
                      v = pSrcV[c];
                  });
@@ -237,6 +253,12 @@ void PixelateFrame(int nWidth, int nHeight, uint8_t* pPixels, double dAmount)
     // Below 0 there would be fewer than one block a side: one block covers the frame.
     const int nCols = std::max(1, RoundToInt(dAmount * (nWidth - 1) + 1));
     const int nRows = std::max(1, RoundToInt(dAmount * (nHeight - 1) + 1));
+    if (nCols >= nWidth && nRows >= nHeight)
+    {
+        // Blocks of a pixel at most (any amount above 1, however large a damaged file makes it): nothing
+        // changes, and walking the many empty blocks could take ages.
+        return;
+    }
     const double dRowStep = double(nHeight) / nRows, dColStep = double(nWidth) / nCols;
     // Block boundaries are the rounded running sums of the steps; the last one is the side itself.
     double dRowEnd = 0;

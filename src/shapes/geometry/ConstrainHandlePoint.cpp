@@ -11,16 +11,44 @@ double Into(double v, double a, double b)
     return std::max(std::min(v, std::max(a, b)), std::min(a, b));
 }
 
+// Onto (bOnto) or into the ellipse inscribed in the rectangle, through its normalised polar form; the
+// unset point for the unset rectangle.
 void ToEllipse(CDoublePoint& pt, const CDoubleRect& rc, bool bOnto)
 {
-    const double l = rc.GetLeft(), t = rc.GetTop();
-    const double hw = rc.GetWidth() / 2.0, hh = rc.GetHeight() / 2.0;
-    const double u = IsWithinTolerance(hw) ? pt.x - l - 1.0 : (pt.x - l) / hw - 1.0;
-    const double v = IsWithinTolerance(hh) ? pt.y - t - 1.0 : (pt.y - t) / hh - 1.0;
-    const double r = std::sqrt(u * u + v * v);
-    const double theta = (u == 0.0 && v == 0.0) ? 0.0 : std::atan2(v, u);
-    const double r2 = bOnto ? 1.0 : std::min(r, 1.0);
-    pt = CDoublePoint(l + (r2 * std::cos(theta) + 1.0) * hw, t + (r2 * std::sin(theta) + 1.0) * hh);
+    const CDoublePoint polar = rc.GetNormalizedPolar(pt);
+    if (polar.IsUnset())
+    {
+        pt = polar;
+        return;
+    }
+    pt = rc.FromNormalizedPolar(bOnto ? 1.0 : std::min(polar.x, 1.0), polar.y);
+}
+
+// Codes -16 and below: bits 4 to 7 of the negated code pick the operation, bits 0 to 3 the anchor cell
+// (cells 9 to 15 stand for the whole rectangle).
+CDoublePoint ApplyRegionOperation(const CDoublePoint& pt, int nCode, const CDoubleRect& rc)
+{
+    const unsigned nNegated = 0u - unsigned(nCode); // no overflow for the smallest int
+    const int nCell = int(nNegated & 15u);
+    switch (nNegated & 0xF0u)
+    {
+    case 16:
+        return rc.ClampToAnchorRegion(pt, nCell);
+    case 32:
+        return rc.SnapToAnchorEdge(pt, nCell);
+    case 48:
+        return rc.ClampToEllipse(pt, nCell);
+    case 64:
+        return rc.ProjectToEllipse(pt, nCell);
+    case 80:
+        return rc.SnapToNearestEdge(pt, nCell);
+    case 96:
+        return rc.GetAnchorPoint(nCell);
+    case 112:
+        return rc.ClampToAnchorHalfPlanes(pt, nCell);
+    default:
+        return pt;
+    }
 }
 } // namespace
 
@@ -61,6 +89,10 @@ void ConstrainHandlePoint(CDoublePoint& pt, int nCode, const CDoubleRect& rc)
         break;
     }
     default:
+        if (nCode <= -16)
+        {
+            pt = ApplyRegionOperation(pt, nCode, rc);
+        }
         break;
     }
 }

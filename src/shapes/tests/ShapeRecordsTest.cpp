@@ -654,6 +654,27 @@ TEST(CShapeRecords, ACopiedRecordJoinsAnotherListOnItsOwn)
     EXPECT_EQ(e->GetNextRecord(), RecordAt(a, 2));
 }
 
+// A record copied from another takes its point and vertex type, and its list measures again; a copy
+// from itself or from an object that is not a record changes nothing.
+TEST(CShapeRecord, CopyFromTakesPointAndVertexTypeAndRemeasuresTheList)
+{
+    CShapeRecords list;
+    list.AddMoveTo(0, 0);
+    CShapeRecord* p = list.AddMoveTo(10, 10);
+    EXPECT_EQ(list.GetBounds(), CDoubleRect(0.0, 0.0, 10.0, 10.0));
+    const CShapeRecord other(QPoint(50, -5), -6);
+    p->CopyFrom(&other);
+    EXPECT_EQ(p->GetPt(), QPoint(50, -5));
+    EXPECT_EQ(p->GetVertexType(), -6);
+    EXPECT_EQ(list.GetBounds(), CDoubleRect(0.0, -5.0, 50.0, 0.0));
+    p->CopyFrom(p);
+    const CLineStyle notARecord;
+    p->CopyFrom(&notARecord);
+    EXPECT_EQ(p->GetPt(), QPoint(50, -5));
+    EXPECT_EQ(p->GetVertexType(), -6);
+    EXPECT_EQ(list.GetBounds(), CDoubleRect(0.0, -5.0, 50.0, 0.0));
+}
+
 TEST(CPointSelection, RecordsKnowTheirSelectionAndLeaveItWhenFreed)
 {
     CShapeRecords r;

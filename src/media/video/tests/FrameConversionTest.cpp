@@ -1,5 +1,6 @@
 #include "media/video/FrameConversion.h"
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -96,6 +97,42 @@ TEST(FrameConversion, Yv12AndUyvyToPaddedI420)
     EXPECT_EQ(0, aOut[321]);
 }
 
+// For an odd height each YV12 chroma plane of stride x height / 4 bytes ends within its last row: the
+// samples of the cut-off part come from the row above, or from the plane's last byte when the frame is
+// a single row, and nothing past the source is read (the source here is exactly as long as the frame).
+TEST(FrameConversion, Yv12OfAnOddHeightReadsOnlyItsPlanes)
+{
+    for (int nHeight : {1, 3})
+    {
+        SCOPED_TRACE(nHeight);
+        constexpr int kWidth = 32, kStride = 32;
+        const size_t nPlane = size_t(kStride * nHeight / 4);
+        std::vector<uint8_t> aSource(size_t(kStride * nHeight) + 2 * nPlane);
+        for (size_t k = 0; k < nPlane; ++k)
+        {
+            aSource[size_t(kStride * nHeight) + k] = uint8_t(k + 1);            // V
+            aSource[size_t(kStride * nHeight) + nPlane + k] = uint8_t(k + 101); // U
+        }
+        std::vector<uint8_t> aOut(PaddedBytes(kWidth, nHeight), 0xee);
+        ConvertYV12ToPaddedI420(kWidth, nHeight, aSource.data(), aOut.data());
+        const size_t nU = 32 * 16, nV = nU + 16 * 8;
+        for (int nRow = 0; nRow * 2 < nHeight; ++nRow)
+        {
+            for (size_t k = 0; k < 16; ++k)
+            {
+                size_t nFrom = size_t(nRow) * 16 + k;
+                if (nFrom >= nPlane)
+                {
+                    nFrom = nFrom >= 16 ? nFrom - 16 : nPlane - 1;
+                }
+                EXPECT_EQ(nFrom + 101, aOut[nU + size_t(nRow) * 16 + k]) << nRow << ", " << k;
+                EXPECT_EQ(nFrom + 1, aOut[nV + size_t(nRow) * 16 + k]) << nRow << ", " << k;
+            }
+        }
+        EXPECT_EQ(128, aOut[nU + 16 * 7]); // a block below the frame
+    }
+}
+
 // The table conversion of decoded I420: the extreme samples of the tables, odd sizes, the row bytes
 // of the destination.
 TEST(FrameConversion, I420ToBgra)
@@ -163,6 +200,15 @@ TEST(FrameConversion, PixelEffectsAndFlip)
         }
     }
     PixelateFrame(9, 9, a.data(), -3.0); // below 0: one block, and it ends
+
+    // Above 1 every block is a pixel at most: nothing changes, however large the amount.
+    for (double dAmount : {1.5, 40.0, 1e12, HUGE_VAL})
+    {
+        SCOPED_TRACE(dAmount);
+        std::vector<uint8_t> aMany = aOriginal;
+        PixelateFrame(9, 9, aMany.data(), dAmount);
+        EXPECT_EQ(aOriginal, aMany);
+    }
 
     std::vector<uint8_t> aColour = Solid(2, 2, 30, 60, 220, 77);
     AdjustFrameColours(2, 2, aColour.data(), 0, 0, -100, 0);
