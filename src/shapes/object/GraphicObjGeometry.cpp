@@ -71,6 +71,24 @@ void CGraphicObj::RecenterWithoutKeepingBounds()
     RecenterOn(m_core.MeasureBounds(true));
 }
 
+// The walk's steps for the effects and for the outline go side by side.
+bool CGraphicObj::PrefetchForWalk(SWalkPrefetch& walk) const
+{
+    const bool bEffects = CSymbolObj::PrefetchForWalk(walk);
+    if (walk.nShapeStep < 0)
+    {
+        return bEffects;
+    }
+    CShapeCore::SPrefetchPlace place{static_cast<const CShapeWithStyle*>(walk.pShapeLayer),
+                                     static_cast<const CShapeRecord*>(walk.pShapeRecord),
+                                     walk.nShapeStep - 1};
+    const bool bShape = m_core.PrefetchForRecentring(place);
+    walk.pShapeLayer = place.pLayer;
+    walk.pShapeRecord = place.pRecord;
+    walk.nShapeStep = bShape ? place.nRecordsAsked + 1 : -1;
+    return bEffects || bShape;
+}
+
 void CGraphicObj::RecenterOn(const CDoubleRect& box)
 {
     const QPoint c = box.IsUnset() ? QPoint(0, 0) : box.GetCenter().ToPoint();
