@@ -27,11 +27,11 @@ public:
             // A slot a few places further down the list is asked for early, whole, so that the
             // requests of the size do not wait for memory: a read movie takes freed slots by the
             // million, and an effect's constructor writes all of its lines.
-            const char* pAhead = reinterpret_cast<const char*>(nClass != 0 ? p->pAhead : p->pNext);
+            const auto nAhead = reinterpret_cast<uintptr_t>(nClass != 0 ? p->pAhead : p->pNext);
             const size_t nSlot = (nClass + 1) * kGranule;
-            for (size_t n = 0; n < nSlot; n += kCacheLine)
+            for (size_t n = 0; nAhead != 0 && n < nSlot; n += kCacheLine)
             {
-                __builtin_prefetch(pAhead + n, 1);
+                __builtin_prefetch(reinterpret_cast<const void*>(nAhead + n), 1);
             }
             return p;
         }

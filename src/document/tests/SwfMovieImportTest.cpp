@@ -322,7 +322,8 @@ TEST(SwfMovieImport, AnObjectThatStopsMovingTakesNoMoreEffects)
 // at once: its outline is centred on its origin, and its own placement and its effects' positions
 // place that middle where the file placed it. One that never moved keeps no effects.
 // A small movie, and one large enough that the import asks for its objects' memory ahead of the walk
-// that recentres them.
+// that recentres them. In both the front-most rectangle moves (the last frame's last entry takes an
+// effect in any case).
 class SwfMovieImportRecentring : public ::testing::TestWithParam<int>
 {
 };
@@ -365,7 +366,7 @@ TEST_P(SwfMovieImportRecentring, EveryImportedShapeIsRecentredOnItsMiddle)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(SmallAndLarge, SwfMovieImportRecentring, ::testing::Values(41, 1100));
+INSTANTIATE_TEST_SUITE_P(SmallAndLarge, SwfMovieImportRecentring, ::testing::Values(41, 1101));
 
 // PlaceObject2 of shape 1 at a depth (or a move there), translated by (x, 0) twips in 8-bit fields.
 bztest::Bytes PlaceAt(uint16_t nDepth, int nX, bool bMove)
