@@ -24,9 +24,15 @@ public:
         if (SFreeSlot* p = m_aFree[nClass])
         {
             m_aFree[nClass] = p->pNext;
-            // A slot a few places further down the list is asked for early, so that the requests of
-            // the size do not wait for memory: a read movie takes freed slots by the million.
-            __builtin_prefetch(nClass != 0 ? p->pAhead : p->pNext, 1);
+            // A slot a few places further down the list is asked for early, whole, so that the
+            // requests of the size do not wait for memory: a read movie takes freed slots by the
+            // million, and an effect's constructor writes all of its lines.
+            const auto nAhead = reinterpret_cast<uintptr_t>(nClass != 0 ? p->pAhead : p->pNext);
+            const size_t nSlot = (nClass + 1) * kGranule;
+            for (size_t n = 0; nAhead != 0 && n < nSlot; n += kCacheLine)
+            {
+                __builtin_prefetch(reinterpret_cast<const void*>(nAhead + n), 1);
+            }
             return p;
         }
         return Carve((nClass + 1) * kGranule);
@@ -65,6 +71,7 @@ private:
         SFreeSlot* pAhead;
     };
     static constexpr size_t kAhead = 16;
+    static constexpr size_t kCacheLine = 64;
     static constexpr size_t kGranule = 8; // slots are aligned to it, which every record needs at most
     static constexpr size_t kClassCount = kMaxSlot / kGranule;
     static size_t ClassOf(size_t nBytes) { return (nBytes + kGranule - 1) / kGranule - 1; }

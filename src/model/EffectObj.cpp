@@ -9,6 +9,7 @@
 #include "foundation/Archive.h"
 #include "foundation/LoadFailObjs.h"
 #include "foundation/Numeric.h"
+#include "foundation/Prefetch.h"
 #include "foundation/RecordPool.h"
 
 IMPLEMENT_SERIAL(CEffectObj, CBrivoObj, VERSIONABLE_SCHEMA | CEffectObj::kSchema)
@@ -386,6 +387,21 @@ CColorTransform CEffectObj::GetStartColorTransform() const
 CColorTransform CEffectObj::GetEndColorTransform() const
 {
     return ColorOfState(GetEndState());
+}
+
+void CEffectObj::PrefetchStates() const
+{
+    PrefetchLines(this, 1);
+    PrefetchObject(m_start);
+    PrefetchLines(&m_pEnd, 1);
+}
+
+void CEffectObj::PrefetchEndState() const
+{
+    if (m_pEnd)
+    {
+        PrefetchObject(*m_pEnd);
+    }
 }
 
 SEffectState& CEffectObj::SeparateEnd()

@@ -163,6 +163,10 @@ public:
     // through one of them leaves the other as it was.
     const SEffectState& GetStartState() const { return m_start; }
     const SEffectState& GetEndState() const { return m_pEnd ? *m_pEnd : m_start; }
+    // Ask for the lines a walk over many objects' effects reads (the first line, the start state,
+    // the end state's pointer), then, once those have come, for a separate end state: requests only.
+    void PrefetchStates() const;
+    void PrefetchEndState() const;
     SEffectState& StartState()
     {
         SeparateEnd();

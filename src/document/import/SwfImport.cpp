@@ -4,6 +4,7 @@
 #include "SwfImport.h"
 
 #include <algorithm>
+#include <array>
 #include <unordered_set>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "foundation/Matrix3.h"
 #include "foundation/MessageService.h"
 #include "foundation/Numeric.h"
+#include "foundation/Prefetch.h"
 #include "foundation/StringTable.h"
 #include "media/StringIds.h"
 #include "model/EffectObj.h"
@@ -496,6 +498,46 @@ void TakeUnchangedPlacement(CSymbolObj* pChild)
     }
 }
 
+// The last walk over a timeline's objects takes them in blocks of this many: the memory each block
+// reads is asked for before the block is worked on.
+constexpr int kLastWalkBlock = 16;
+// From this many objects on, a timeline's objects are asked for ahead of the last walk.
+constexpr int kLastWalkPrefetchFrom = 1024;
+
+// Asks for what taking the placements of a block of objects and recentring them reads, one level of
+// pointers at a time for every object of the block, so that the misses of a level come together.
+void PrefetchForLastWalk(const std::array<CBrivoObj*, kLastWalkBlock>& apBlock, int nBlock)
+{
+    constexpr int kMaxSteps = 64;
+    std::array<const CSymbolObj*, kLastWalkBlock> apSymbols{};
+    std::array<SWalkPrefetch, kLastWalkBlock> aWalks{};
+    for (int i = 0; i < nBlock; ++i)
+    {
+        PrefetchLines(apBlock[size_t(i)], 1);
+    }
+    for (int i = 0; i < nBlock; ++i)
+    {
+        apSymbols[size_t(i)] = DynamicDowncast<CSymbolObj>(apBlock[size_t(i)]);
+    }
+    for (int nStep = 0; nStep < kMaxSteps; ++nStep)
+    {
+        bool bMore = false;
+        for (int i = 0; i < nBlock; ++i)
+        {
+            const CSymbolObj*& pSymbol = apSymbols[size_t(i)];
+            if (pSymbol && !pSymbol->PrefetchForWalk(aWalks[size_t(i)]))
+            {
+                pSymbol = nullptr;
+            }
+            bMore = bMore || pSymbol;
+        }
+        if (!bMore)
+        {
+            return;
+        }
+    }
+}
+
 } // namespace
 
 CBrivoObj* ConvertPlacedCharacter(const CPlaceObject& placement, CBrivoObj* pContainer,
@@ -632,21 +674,36 @@ void ConvertSwfTimeline(CSymbolObj* pTimeline, const CDefineSprite& timeline, SS
         placement.PlaceFrame(frame, nFrame, k + 1 == aFrames.size());
     }
     // The whole file's objects are recentred (below the file's timeline, which is not itself) in the
-    // same walk: each object is still at hand from taking its placement, where a walk of its own
-    // afterwards found a movie of tens of thousands of objects gone from the cache. Each object is
-    // changed on its own, so the walk goes from the back-most object forward, the order in which a
-    // movie's objects are mostly made: memory is then read in the order it was laid out.
+    // same walk. Each object is changed on its own, so the walk goes from the back-most object
+    // forward, the order in which a movie's objects are mostly made: memory is then read in the order
+    // it was laid out. In a movie of tens of thousands of objects, what the walk reads has long left
+    // the cache: it asks for the memory of a few objects at a time before working on them. The objects
+    // of a small timeline are still at hand from their placement, and are not asked for.
     const bool bRecenter = context.bRecenterShapes && context.nSpriteDepth == 0;
+    const bool bPrefetch = pTimeline->GetChildren().GetCount() >= kLastWalkPrefetchFrom;
+    std::array<CBrivoObj*, kLastWalkBlock> apBlock{};
     for (POSITION pos = pTimeline->GetChildren().GetTailPosition(); pos;)
     {
-        CBrivoObj* pNode = pTimeline->GetChildren().GetPrev(pos);
-        if (auto* pChild = DynamicDowncast<CSymbolObj>(pNode))
+        int nBlock = 0;
+        for (; pos && nBlock < kLastWalkBlock; ++nBlock)
         {
-            TakeUnchangedPlacement(pChild);
+            apBlock[size_t(nBlock)] = pTimeline->GetChildren().GetPrev(pos);
         }
-        if (bRecenter)
+        if (bPrefetch)
         {
-            RecenterShapes(pNode);
+            PrefetchForLastWalk(apBlock, nBlock);
+        }
+        for (int i = 0; i < nBlock; ++i)
+        {
+            CBrivoObj* pNode = apBlock[size_t(i)];
+            if (auto* pChild = DynamicDowncast<CSymbolObj>(pNode))
+            {
+                TakeUnchangedPlacement(pChild);
+            }
+            if (bRecenter)
+            {
+                RecenterShapes(pNode);
+            }
         }
     }
     if (nMaskDepth != 0 && pTimeline->HasChildren())

@@ -321,9 +321,16 @@ TEST(SwfMovieImport, AnObjectThatStopsMovingTakesNoMoreEffects)
 // Every imported rectangle is re-centred on its middle, in a movie of more objects than are finished
 // at once: its outline is centred on its origin, and its own placement and its effects' positions
 // place that middle where the file placed it. One that never moved keeps no effects.
-TEST(SwfMovieImport, EveryImportedShapeIsRecentredOnItsMiddle)
+// A small movie, and one large enough that the import asks for its objects' memory ahead of the walk
+// that recentres them. In both the front-most rectangle moves (the last frame's last entry takes an
+// effect in any case).
+class SwfMovieImportRecentring : public ::testing::TestWithParam<int>
 {
-    constexpr int kCount = 41;
+};
+
+TEST_P(SwfMovieImportRecentring, EveryImportedShapeIsRecentredOnItsMiddle)
+{
+    const int kCount = GetParam();
     SImported imported;
     Import(imported, gensw::WriteMovingRectanglesMovie(kCount));
     ASSERT_EQ(imported.pScene->GetChildCount(), kCount);
@@ -358,6 +365,8 @@ TEST(SwfMovieImport, EveryImportedShapeIsRecentredOnItsMiddle)
         EXPECT_EQ(aEffects, aExpected);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(SmallAndLarge, SwfMovieImportRecentring, ::testing::Values(41, 1101));
 
 // PlaceObject2 of shape 1 at a depth (or a move there), translated by (x, 0) twips in 8-bit fields.
 bztest::Bytes PlaceAt(uint16_t nDepth, int nX, bool bMove)

@@ -41,6 +41,19 @@ struct SShapeRequest;
 // point and transform origin), SymbolObjBounds.cpp (bounds and hit tests), SymbolObjHandles.cpp,
 // SymbolObjProtection.cpp, SymbolObjScript.cpp, SymbolObjInsertion.cpp, SymbolObjGrouping.cpp and
 // SymbolObjProperties.cpp.
+// How far the requests for one object's memory have come in a walk that asks for the next objects'
+// memory while it works on one (CSymbolObj::PrefetchForWalk).
+struct SWalkPrefetch
+{
+    int nStep = 0;
+    POSITION posEffect = nullptr;        // the effect-list node asked for last
+    const CEffectObj* pEffect = nullptr; // the effect whose end state is still to be asked for
+    // A shape's: the layer and the record asked for last, and how many of the layer's records were.
+    const void* pShapeLayer = nullptr;
+    const void* pShapeRecord = nullptr;
+    int nShapeStep = 0;
+};
+
 class CSymbolObj : public CSimpleSymbolObj
 {
     DECLARE_SERIAL(CSymbolObj)
@@ -718,6 +731,12 @@ public:
     virtual void DrawSelectionOutline(CDrawContext& dc);
     virtual MediaHandle GetMediaHandle() const;
     virtual bool HasEffects() const { return m_effectList.HasChildren(); }
+    // Asks for the memory that a walk over a file's new objects reads of this one (its placement,
+    // reference point and effects; a shape's outline too), one level of pointers a call: each call
+    // reads only what the call before asked for. False once nothing is left to ask for. Requests
+    // only: nothing changes. A walk over tens of thousands of objects made long before asks this of
+    // the next few objects, so that their misses are waited for together.
+    virtual bool PrefetchForWalk(SWalkPrefetch& walk) const;
     virtual bool HasFlatteningEffect() const;
     virtual bool HasScalingEffect() const;
     virtual bool HasMediaEffects() const { return false; }

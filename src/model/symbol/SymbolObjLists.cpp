@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "SymbolObj.h"
+#include "foundation/Prefetch.h"
 #include "model/EffectObj.h"
 #include "model/EventObj.h"
 #include "model/MediaCore.h"
@@ -269,6 +270,43 @@ int CSymbolObj::GetTrailingDepthCount(CSwf* pSwf)
 MediaHandle CSymbolObj::GetMediaHandle() const
 {
     return MediaHandle();
+}
+
+bool CSymbolObj::PrefetchForWalk(SWalkPrefetch& walk) const
+{
+    const int nStep = walk.nStep++;
+    if (nStep == 0)
+    {
+        PrefetchObject(m_localMatrix); // with the colour transform after it
+        PrefetchLines(&m_colorTransform, sizeof(m_colorTransform));
+        PrefetchLines(&m_referencePoint, sizeof(m_referencePoint));
+        PrefetchLines(&m_handlePositions, sizeof(m_handlePositions));
+        PrefetchObject(m_effectList);
+        return true;
+    }
+    if (nStep == 1)
+    {
+        walk.posEffect = m_effectList.GetChildren().GetHeadPosition();
+    }
+    else
+    {
+        if (walk.pEffect)
+        {
+            walk.pEffect->PrefetchEndState();
+            walk.pEffect = nullptr;
+        }
+        if (walk.posEffect)
+        {
+            const CEffectObj* pEffect = m_effectList.GetNextItem(walk.posEffect);
+            pEffect->PrefetchStates();
+            walk.pEffect = pEffect;
+        }
+    }
+    if (walk.posEffect)
+    {
+        PrefetchLines(walk.posEffect, 1);
+    }
+    return walk.posEffect || walk.pEffect;
 }
 
 bool CSymbolObj::HasFlatteningEffect() const

@@ -88,6 +88,7 @@ public:
     bool empty() const { return m_nCount == 0; }
     TNode* front() const { return m_pFirst; }
     TNode* back() const { return m_pLast; }
+    static TNode* NextOf(const TNode* p) { return p ? Links(const_cast<TNode*>(p)).pNext : nullptr; }
 
     // Links the node (in no list) in before pos; answers its place.
     iterator insert(iterator pos, TNode* pNode)

@@ -137,6 +137,16 @@ public:
     // The plain bounds GetBounds(false, false, bRounded) gives, measured without keeping them in the
     // layers: for a caller that measures the shape once and then moves its records.
     CDoubleRect MeasureBounds(bool bRounded) const;
+    // Asks, one level of pointers a call, for what recentring reads and moves: the layers, their
+    // records and fills, following the lists from the walk's place (which the first call starts).
+    // False once the last record was asked for. Requests only.
+    struct SPrefetchPlace
+    {
+        const CShapeWithStyle* pLayer = nullptr;
+        const CShapeRecord* pRecord = nullptr;
+        int nRecordsAsked = -1; // of the layer; -1: the shape's own lines only so far
+    };
+    bool PrefetchForRecentring(SPrefetchPlace& place) const;
     CDoubleRect GetBoundsThrough(const CMatrix3& matrix, bool bWithStrokes, bool bWithHandles) const;
     void GetBoundingCorners(const CMatrix3& matrix, CDoublePoint* pCorners) const;
     CDoubleRect GetRecordBounds(bool bRounded);

@@ -2,8 +2,10 @@
 
 #include "foundation/CachedOptions.h"
 #include "foundation/Exceptions.h"
+#include "foundation/Prefetch.h"
 #include "shapes/autoshapes/AutoShapeOutlines.h"
 #include "shapes/core/ShapeCore.h"
+#include "shapes/core/ShapeRecord.h"
 #include "shapes/core/ShapeWithStyle.h"
 #include "shapes/fills/FillBitmap.h"
 #include "shapes/geometry/ConstrainHandlePoint.h"
@@ -264,6 +266,44 @@ CDoubleRect CShapeCore::GetBounds(bool bWithStrokes, bool bWithHandles, bool bRo
         }
     }
     return ZeroWhenUnset(rc, bRounded);
+}
+
+bool CShapeCore::PrefetchForRecentring(SPrefetchPlace& place) const
+{
+    if (place.nRecordsAsked < 0)
+    {
+        PrefetchObject(m_aLayers);
+        PrefetchObject(m_geometryMatrix);
+        place.pLayer = m_aLayers.front();
+        place.nRecordsAsked = 0;
+        PrefetchLines(place.pLayer, sizeof(CShapeWithStyle));
+        return place.pLayer != nullptr;
+    }
+    // The layer has come: its records are asked for one after the other, its fills beside the first.
+    const CShapeWithStyle* pLayer = place.pLayer;
+    if (!pLayer)
+    {
+        return false;
+    }
+    if (place.nRecordsAsked < 3)
+    {
+        pLayer->PrefetchStyles(place.nRecordsAsked);
+    }
+    place.pRecord =
+        place.nRecordsAsked == 0 ? pLayer->GetRecords().front() : CRecordList::NextOf(place.pRecord);
+    if (place.pRecord)
+    {
+        PrefetchLines(place.pRecord, 1);
+        ++place.nRecordsAsked;
+        if (place.nRecordsAsked == 1)
+        {
+            PrefetchLines(CShapeLayerList::NextOf(pLayer), sizeof(CShapeWithStyle));
+        }
+        return true;
+    }
+    place.pLayer = CShapeLayerList::NextOf(pLayer);
+    place.nRecordsAsked = 0;
+    return place.pLayer != nullptr;
 }
 
 CDoubleRect CShapeCore::MeasureBounds(bool bRounded) const

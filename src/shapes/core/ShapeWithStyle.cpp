@@ -4,6 +4,7 @@
 
 #include "foundation/Archive.h"
 #include "foundation/LoadFailObjs.h"
+#include "foundation/Prefetch.h"
 #include "shapes/core/ShapeCore.h"
 #include "shapes/fills/FillBitmap.h"
 #include "shapes/fills/FillGrad.h"
@@ -298,6 +299,20 @@ void CShapeWithStyle::MoveOrigin(const CDoublePoint& origin)
 
 // Moves the layer by minus the offset, so that the point (dx, dy) becomes its origin: the records and,
 // with them, every fill (whose offset operation moves by minus its point).
+void CShapeWithStyle::PrefetchStyles(int nStep) const
+{
+    if (!m_pStyles)
+    {
+        return;
+    }
+    if (nStep == 0)
+    {
+        PrefetchObject(*m_pStyles);
+        return;
+    }
+    m_pStyles->fills.PrefetchFills(nStep - 1);
+}
+
 void CShapeWithStyle::OffsetBy(int dx, int dy)
 {
     // The records move the other way; -INT_MIN has no int, and the move saturates anyway.

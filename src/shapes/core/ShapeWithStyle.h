@@ -45,6 +45,9 @@ public:
     // has empty lists.
     CFillStyleArray& GetFills() { return Styles().fills; }
     const CFillStyleArray& GetFills() const { return Fills(); }
+    // Asks for the style block (step 0), the fill list (1) and the fills (2) that moving the layer
+    // reads: requests only, each step reading what the one before asked for.
+    void PrefetchStyles(int nStep) const;
     CLineStyleArray& GetLines() { return Styles().lines; }
     const CLineStyleArray& GetLines() const { return Lines(); }
     bool HasStyles() const { return !Fills().IsEmpty() || Lines().GetCount() != 0; }

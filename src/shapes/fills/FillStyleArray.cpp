@@ -6,6 +6,7 @@
 #include "foundation/LoadFailObjs.h"
 #include "foundation/Matrix3.h"
 #include "foundation/OwnedRecords.h"
+#include "foundation/Prefetch.h"
 #include "shapes/LineStyle.h"
 #include "shapes/core/ShapeCore.h"
 #include "shapes/fills/FillBitmap.h"
@@ -175,6 +176,19 @@ CFillStyle* CFillStyleArray::DetachAt(int nIndex)
 }
 
 // ---- Fill matrices ----
+
+void CFillStyleArray::PrefetchFills(int nStep) const
+{
+    if (nStep == 0)
+    {
+        PrefetchLines(m_aFills.data(), m_aFills.size() * sizeof(CFillStyle*));
+        return;
+    }
+    for (const CFillStyle* p : m_aFills)
+    {
+        PrefetchLines(p, 1);
+    }
+}
 
 void CFillStyleArray::OffsetFills(double x, double y)
 {

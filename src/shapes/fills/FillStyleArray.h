@@ -43,6 +43,8 @@ public:
     CFillStyle* DetachAt(int nIndex);
 
     void OffsetFills(double x, double y);
+    // Asks for the list's entries (step 0), then for the fills they point at (step 1): requests only.
+    void PrefetchFills(int nStep) const;
     void ScaleFills(const CDoublePoint& scale);
     void TransformFills(const CMatrix3& matrix, const CDoublePoint& scale);
     void ConjugateFillsByStrokeScale();

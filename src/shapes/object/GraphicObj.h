@@ -53,6 +53,7 @@ public:
     // The same, measuring the outline without keeping its bounds, which the move drops at once: for a
     // caller that re-centres many shapes it measures nowhere else.
     void RecenterWithoutKeepingBounds();
+    bool PrefetchForWalk(SWalkPrefetch& walk) const override;
 
     // ---- Node overrides ----
     void Serialize(CArchive& ar) override;

@@ -3,6 +3,7 @@
 #include "GraphicObj.h"
 #include "foundation/Exceptions.h"
 #include "foundation/Numeric.h"
+#include "foundation/Prefetch.h"
 #include "images/BitsCore.h"
 #include "model/EffectObj.h"
 #include "shapes/FillStyle.h"
@@ -30,25 +31,15 @@ CDoublePoint HalfTwipsOf(const CDoublePoint& pt)
 // a row are served side by side, while the outline is measured. The re-mapping reads and writes the
 // start and end states only, under half of an effect's lines: the rest is not asked for, so that a
 // large movie's walk does not bring in memory it leaves untouched.
-void PrefetchState(const SEffectState& state)
-{
-    constexpr uintptr_t kCacheLine = 64;
-    const auto nEnd = reinterpret_cast<uintptr_t>(&state + 1);
-    for (uintptr_t n = reinterpret_cast<uintptr_t>(&state) & ~(kCacheLine - 1); n < nEnd; n += kCacheLine)
-    {
-        __builtin_prefetch(reinterpret_cast<const void*>(n));
-    }
-}
-
 void PrefetchEffects(const CEffectList& effects)
 {
     for (POSITION pos = effects.GetChildren().GetHeadPosition(); pos;)
     {
         const CEffectObj* pEffect = effects.GetNextItem(pos);
-        PrefetchState(pEffect->GetStartState());
+        PrefetchObject(pEffect->GetStartState());
         if (&pEffect->GetEndState() != &pEffect->GetStartState()) // a state held once
         {
-            PrefetchState(pEffect->GetEndState());
+            PrefetchObject(pEffect->GetEndState());
         }
     }
 }
@@ -69,6 +60,24 @@ void CGraphicObj::RecenterWithoutKeepingBounds()
     PrefetchEffects(GetEffectList());
     // The plain bounds PlainBounds answers.
     RecenterOn(m_core.MeasureBounds(true));
+}
+
+// The walk's steps for the effects and for the outline go side by side.
+bool CGraphicObj::PrefetchForWalk(SWalkPrefetch& walk) const
+{
+    const bool bEffects = CSymbolObj::PrefetchForWalk(walk);
+    if (walk.nShapeStep < 0)
+    {
+        return bEffects;
+    }
+    CShapeCore::SPrefetchPlace place{static_cast<const CShapeWithStyle*>(walk.pShapeLayer),
+                                     static_cast<const CShapeRecord*>(walk.pShapeRecord),
+                                     walk.nShapeStep - 1};
+    const bool bShape = m_core.PrefetchForRecentring(place);
+    walk.pShapeLayer = place.pLayer;
+    walk.pShapeRecord = place.pRecord;
+    walk.nShapeStep = bShape ? place.nRecordsAsked + 1 : -1;
+    return bEffects || bShape;
 }
 
 void CGraphicObj::RecenterOn(const CDoubleRect& box)
