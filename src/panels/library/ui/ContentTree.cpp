@@ -883,9 +883,10 @@ bool CContentTree::EditProperties()
         return false;
     }
     // The Movie view names the fills it lists by their colours: an edited colour or gradient is named anew.
-    if (!m_bLibraryView && IsUpdateIdle())
+    if (!m_bLibraryView)
     {
-        // Opened before the tree goes stale, the bracket keeps the selection for the rows made anew.
+        // Opened before the tree goes stale, the bracket keeps the selection for the rows made anew; inside
+        // an update already open (a double click's), the rows are made anew when that one closes.
         UpdateBracket(false);
         SetStale(true);
         UpdateBracket(true);
@@ -1597,6 +1598,11 @@ bool CContentTree::DeleteLibraryItems(CDocObj* pDoc, std::vector<CBrivoObj*> aIt
     if (bAny && !pDoc->HasChildren())
     {
         pDoc->SelectOnlyChild(pDoc->AddNewScene());
+    }
+    else if (bAny && !pDoc->GetFirstSelectedChild())
+    {
+        // The scene shown went: the first one left is shown.
+        pDoc->SelectOnlyChild(pDoc->GetChildren().GetHead());
     }
     if (bAny)
     {
