@@ -531,6 +531,19 @@ TEST_F(ContentTreeTest, MovieViewNamesAnEditedFillByItsNewColour)
     }
 }
 
+// A library colour edited in the Library view shows its new colour in its row, which stays selected.
+TEST_F(ContentTreeTest, LibraryViewShowsAnEditedColourInItsRow)
+{
+    const CColor clrNew(255, 128, 0, 255);
+    colourquestion::Set([&](const CColor&, QWidget*) -> std::optional<CColor> { return clrNew; });
+    Select(QStringLiteral("Red"));
+    ASSERT_TRUE(m_tree.EditProperties());
+    QTreeWidgetItem* pRow = m_tree.FindObjectItem(Item(QStringLiteral("Red")));
+    ASSERT_NE(pRow, nullptr);
+    EXPECT_EQ(pRow->icon(0).pixmap(16, 16).toImage().pixel(8, 8) & 0xffffff, qRgb(255, 128, 0) & 0xffffff);
+    EXPECT_TRUE(m_tree.IsItemSelected(pRow));
+}
+
 // Library sounds and videos have folders of their own: a sound alone under "Audio Resources", anything with
 // a picture under "Video Resources"; media with neither is not listed.
 TEST_F(ContentTreeTest, LibraryViewListsSoundsAndVideosInTheirFolders)
