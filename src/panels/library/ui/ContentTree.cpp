@@ -882,14 +882,13 @@ bool CContentTree::EditProperties()
     {
         return false;
     }
-    // The Movie view names the fills it lists by their colours: an edited colour or gradient is named anew.
-    if (!m_bLibraryView && IsUpdateIdle())
-    {
-        // Opened before the tree goes stale, the bracket keeps the selection for the rows made anew.
-        UpdateBracket(false);
-        SetStale(true);
-        UpdateBracket(true);
-    }
+    // The rows show the colours, gradients and pictures they list (the Movie view names its fills by their
+    // colours too): the rows of what was edited are made anew. Opened before the tree goes stale, the
+    // bracket keeps the selection for the new rows; inside an update already open (a double click's), the
+    // rows are made anew when that one closes.
+    UpdateBracket(false);
+    SetStale(true);
+    UpdateBracket(true);
     return true;
 }
 
@@ -1597,6 +1596,11 @@ bool CContentTree::DeleteLibraryItems(CDocObj* pDoc, std::vector<CBrivoObj*> aIt
     if (bAny && !pDoc->HasChildren())
     {
         pDoc->SelectOnlyChild(pDoc->AddNewScene());
+    }
+    else if (bAny && !pDoc->GetFirstSelectedChild())
+    {
+        // The scene shown went: the first one left is shown.
+        pDoc->SelectOnlyChild(pDoc->GetChildren().GetHead());
     }
     if (bAny)
     {

@@ -495,18 +495,54 @@ TEST_F(ContentTreeTest, MovieViewNamesAnEditedFillByItsNewColour)
 {
     auto* pBox = dynamic_cast<CGraphicObj*>(m_pScene->GetChildren().GetHead());
     ASSERT_NE(pBox, nullptr);
-    QTreeWidgetItem* pFolder = nullptr;
-    ASSERT_NO_FATAL_FAILURE(SelectBoxFillInMovieView(pFolder));
-    const CColor clrNew(0, 128, 0, 255);
+    // Through the Properties button, and through a double click on the entry (which the tree handles
+    // inside an update of its own).
+    const struct
+    {
+        const char* pszTrace;
+        CColor clrNew;
+        bool bDoubleClick;
+    } kCases[] = {{"Properties", CColor(0, 128, 0, 255), false},
+                  {"double click", CColor(0, 0, 160, 255), true}};
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.pszTrace);
+        QTreeWidgetItem* pFolder = nullptr;
+        ASSERT_NO_FATAL_FAILURE(SelectBoxFillInMovieView(pFolder));
+        colourquestion::Set([&](const CColor&, QWidget*) -> std::optional<CColor> { return c.clrNew; });
+        if (c.bDoubleClick)
+        {
+            pFolder->setExpanded(true);
+            QTreeWidgetItem* pRow = pFolder->child(0);
+            m_tree.scrollToItem(pRow);
+            QTest::mouseDClick(m_tree.viewport(), Qt::LeftButton, Qt::NoModifier,
+                               m_tree.visualItemRect(pRow).center());
+        }
+        else
+        {
+            ASSERT_TRUE(m_tree.EditProperties());
+        }
+        const auto* pFill = dynamic_cast<CFillSolid*>(CGraphicObj::GetFillAt(pBox->GetLayerAt(0), 0));
+        ASSERT_NE(pFill, nullptr);
+        EXPECT_EQ(pFill->GetColor(), c.clrNew);
+        EXPECT_EQ(Rows(CContentTree::fColors),
+                  QStringList{c.clrNew.ToHexString() + " [" + m_pScene->GetInstanceName() + ".Box]"});
+        ASSERT_NE(m_tree.GetSelectedItem(), nullptr);
+        EXPECT_TRUE(m_tree.GetSelectedItem()->text(0).startsWith(c.clrNew.ToHexString()));
+    }
+}
+
+// A library colour edited in the Library view shows its new colour in its row, which stays selected.
+TEST_F(ContentTreeTest, LibraryViewShowsAnEditedColourInItsRow)
+{
+    const CColor clrNew(255, 128, 0, 255);
     colourquestion::Set([&](const CColor&, QWidget*) -> std::optional<CColor> { return clrNew; });
+    Select(QStringLiteral("Red"));
     ASSERT_TRUE(m_tree.EditProperties());
-    const auto* pFill = dynamic_cast<CFillSolid*>(CGraphicObj::GetFillAt(pBox->GetLayerAt(0), 0));
-    ASSERT_NE(pFill, nullptr);
-    EXPECT_EQ(pFill->GetColor(), clrNew);
-    EXPECT_EQ(Rows(CContentTree::fColors),
-              QStringList{clrNew.ToHexString() + " [" + m_pScene->GetInstanceName() + ".Box]"});
-    ASSERT_NE(m_tree.GetSelectedItem(), nullptr);
-    EXPECT_TRUE(m_tree.GetSelectedItem()->text(0).startsWith(clrNew.ToHexString()));
+    QTreeWidgetItem* pRow = m_tree.FindObjectItem(Item(QStringLiteral("Red")));
+    ASSERT_NE(pRow, nullptr);
+    EXPECT_EQ(pRow->icon(0).pixmap(16, 16).toImage().pixel(8, 8) & 0xffffff, qRgb(255, 128, 0) & 0xffffff);
+    EXPECT_TRUE(m_tree.IsItemSelected(pRow));
 }
 
 // Library sounds and videos have folders of their own: a sound alone under "Audio Resources", anything with
@@ -1132,6 +1168,40 @@ TEST_F(ContentTreeTest, DeletingAFontItemLeavesTheTextsAlone)
             m_pScene->DeleteChildAt(m_pScene->GetChildren().GetTailPosition());
         }
         ASSERT_EQ(DeleteAnswering("Body", 0), 0);
+    }
+}
+
+// A scene deleted in the Movie view leaves a scene shown: the first one left, or a new one when none is.
+TEST_F(ContentTreeTest, DeletingTheShownSceneShowsAnother)
+{
+    CBrivoObj* pSecond = nullptr;
+    {
+        CDocUpdateScope scope(m_pDocObj);
+        pSecond = m_pDocObj->AddNewScene();
+        m_pDocObj->SelectOnlyChild(m_pScene);
+    }
+    const QString strSecond = pSecond->GetName();
+    m_tree.SetLibraryView(false);
+    m_tree.Refresh();
+    for (const bool bLast : {false, true})
+    {
+        SCOPED_TRACE(bLast);
+        QTreeWidgetItem* pFolder = m_tree.FindFolder(CContentTree::fScenes);
+        ASSERT_NE(pFolder, nullptr);
+        QTreeWidgetItem* pRow = m_tree.FindObjectItem(m_pDocObj->GetFirstSelectedChild());
+        ASSERT_NE(pRow, nullptr);
+        m_tree.SelectOnly(pRow);
+        m_messages.m_aMessages.clear();
+        ASSERT_TRUE(m_tree.DeleteSelectedItems());
+        CBrivoObj::FlushPendingDeletes();
+        ASSERT_EQ(m_messages.m_aMessages.size(), 1u); // the scene question
+        ASSERT_EQ(m_pDocObj->GetChildren().GetCount(), 1);
+        CBrivoObj* pShown = m_pDocObj->GetFirstSelectedChild();
+        ASSERT_NE(pShown, nullptr);
+        EXPECT_EQ(pShown, m_pDocObj->GetChildren().GetHead());
+        EXPECT_EQ(pShown->GetName(), bLast ? QStringLiteral("Scene_1") : strSecond);
+        EXPECT_EQ(m_pDocObj->GetCurrentSymbol(), pShown);
+        m_tree.Refresh();
     }
 }
 
