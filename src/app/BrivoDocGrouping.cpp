@@ -7,6 +7,7 @@
 #include "document/commands/CommandSupport.h"
 #include "document/commands/PieceSettings.h"
 #include "document/commands/StringIds.h"
+#include "document/undo/StateList.h"
 #include "foundation/MessageService.h"
 #include "model/symbol/SymbolObj.h"
 #include "shapes/geometry/BoolPolygon.h"
@@ -73,6 +74,39 @@ bool CanGroupAsGroup(CBrivoDoc&, CDocObj* pDoc, int)
 bool CanGroupAsButton(CBrivoDoc&, CDocObj* pDoc, int)
 {
     return pDoc->CanGroupAsButton(true) && IsCurrentSymbolEditable(pDoc);
+}
+
+// Whether an object can become part of a merged shape: no timeline container, button or sound; a
+// group only when, its children not locked, one of its objects can.
+bool CanMergeIntoShape(const CSymbolObj* p)
+{
+    if (!p || p->IsTimelineContainer() || p->IsButton() || p->IsAudio())
+    {
+        return false;
+    }
+    if (!p->IsGroup())
+    {
+        return true;
+    }
+    if (p->AreChildrenReadonly())
+    {
+        return false;
+    }
+    for (POSITION pos = p->GetChildren().GetHeadPosition(); pos;)
+    {
+        if (CanMergeIntoShape(AsSymbol(p->GetChildren().GetNext(pos))))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CanGroupAsShape(CBrivoDoc& doc, CDocObj* pDoc, int n)
+{
+    return CanGroupAsButton(doc, pDoc, n) &&
+           doccmd::AnyUsable(doccmd::ContainerOfFirstSelectedChild(pDoc), true,
+                             [](CSymbolObj* p) { return CanMergeIntoShape(p); });
 }
 
 bool CanGroupAsMovieClip(CBrivoDoc&, CDocObj* pDoc, int)
@@ -144,10 +178,17 @@ void GroupAsShape(CBrivoDoc& doc, CDocObj* pDoc, int)
     {
         return;
     }
+    CStateList* pStore = doc.GetUndoStore();
+    const int nStepsBefore = pStore ? pStore->GetCount() : 0;
     doccmd::AnnounceOn(pContainer, IDS_UNDO_GROUP_AS_SHAPE, 0);
     if (pContainer->MergeSelectionIntoShape(nAnswer == IDYES))
     {
         doc.ShowPropertiesPanel(true, false);
+    }
+    else if (pStore && pStore->GetCount() > nStepsBefore && pStore->IsNewestUnchanged())
+    {
+        // A merge that found nothing to merge changed nothing: it leaves no step to undo.
+        doc.DiscardLastUndoState();
     }
 }
 
@@ -231,7 +272,7 @@ constexpr doccommands::SCommandRow kRows[] = {
     {kCloseShape, CanCloseShape, CloseShape},
     {kGroupAsGroup, CanGroupAsGroup, GroupAsGroup},
     {kGroupAsButton, CanGroupAsButton, GroupAsButton},
-    {kGroupAsShape, CanGroupAsButton, GroupAsShape},
+    {kGroupAsShape, CanGroupAsShape, GroupAsShape},
     {kGroupAsMovieClip, CanGroupAsMovieClip, GroupAsMovieClip},
     {kUngroup, CanUngroup, Ungroup},
     {kBreakIntoShapes, CanBreakIntoShapes, BreakIntoShapes},

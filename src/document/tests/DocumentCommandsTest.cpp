@@ -18,6 +18,7 @@
 #include "document/DocumentServices.h"
 #include "foundation/CachedOptions.h"
 #include "foundation/Profile.h"
+#include "media/ExternalObj.h"
 #include "model/ContentList.h"
 #include "shapes/core/ShapeCore.h"
 #include "shapes/core/ShapeWithStyle.h"
@@ -486,6 +487,63 @@ TEST(GroupingCommands, GroupAsShapeMergesTheSelectedShapesAfterTheOverlapQuestio
                 messages.m_aTexts.front(),
                 QStringLiteral("Make the overlapped regions of objects with the same fill style empty?"));
         }));
+}
+
+// External media can become part of a shape, but the merge leaves it out: Group as Shape then says so and
+// changes nothing, the group around it not taken apart and no step recorded. For a movie clip, alone or
+// as the only object of a group, the command is not offered.
+TEST(GroupingCommands, GroupAsShapeWithNothingToMergeChangesNothing)
+{
+    constexpr int kGroupAsShape = 33124;
+    const struct
+    {
+        const char* pszName;
+        bool bClip; // a movie clip, else external media
+        bool bInGroup;
+        bool bEnabled;
+    } kCases[] = {
+        {"external media", false, false, true},
+        {"external media in a group", false, true, true},
+        {"a movie clip", true, false, false},
+        {"a movie clip in a group", true, true, false},
+    };
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        SCommandMovie movie;
+        CSymbolObj* pObject = nullptr;
+        if (c.bClip)
+        {
+            pObject = new CSpriteObj(movie.pScene, 0);
+            pObject->AddRectangleShape(0, 0, 400, 400, false, false);
+        }
+        else
+        {
+            auto* pExternal = new CExternalObj;
+            pExternal->SetSize(160, 120);
+            pObject = pExternal;
+        }
+        movie.pScene->AddChildHead(pObject);
+        movie.pDoc->SelectOnlyChild(movie.pScene);
+        movie.Select({pObject});
+        if (c.bInGroup)
+        {
+            CSymbolObj* pGroup = movie.pScene->GroupSelection();
+            ASSERT_NE(pGroup, nullptr);
+            movie.Select({pGroup});
+        }
+        EXPECT_EQ(movie.app.UpdateMenuCommand(kGroupAsShape).bEnabled, c.bEnabled);
+        if (!c.bEnabled)
+        {
+            continue;
+        }
+        CRecordedMessages messages(IDNO);
+        EXPECT_TRUE(RunCommandWithUndo(
+            movie.app, [&] { EXPECT_TRUE(movie.app.RunMenuCommand(kGroupAsShape)); }, QString()));
+        ASSERT_EQ(messages.m_aTexts.size(), 2u);
+        EXPECT_TRUE(messages.m_aTexts.back().contains(QStringLiteral("were not included")));
+        EXPECT_EQ(movie.pScene->GetChildCount(), 1);
+    }
 }
 
 // Yes puts the edges of shapes of the same fill into one layer with that fill once, so the player

@@ -482,6 +482,9 @@ public:
     CSymbolObj* AddOvalShape(int left, int top, int right, int bottom, bool bNoFill, bool bNoLine);
     CSymbolObj* AddLineShape(int x1, int y1, int x2, int y2);
     CSymbolObj* AddContourShape(const CKVValue& contour, bool bNoFill, bool bNoLine);
+    // The selected vector shapes (texts broken into shapes, plain groups dissolved first) merged into
+    // one new shape, which is selected; null, with nothing changed, when no selected object can become
+    // part of it.
     CSymbolObj* MergeSelectionIntoShape(bool bShareStyles);
 
     // ---- Script methods (SymbolObjScriptMethods.cpp) ----
@@ -796,6 +799,9 @@ protected:
     bool SetTopLevelProperty(const QString& strName, const CKVValue& value);
     CSymbolObj* AddNewShape(const SShapeRequest& request);
     bool PrepareSelectionForMerge();
+    // Whether the merge would take the object: a vector shape, a text or a plain group holding one,
+    // without effects or events.
+    static bool YieldsShapeForMerge(const CBrivoObj* p);
 
     // ---- The record in pieces (SymbolObjRecord.cpp) ----
     void StoreRecord(CArchive& ar);

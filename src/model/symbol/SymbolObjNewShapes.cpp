@@ -1,6 +1,8 @@
 // New child shapes of a container (an empty shape, rectangle, oval, line or contour) and the merging
 // of selected shapes into one. The shape objects themselves come from the shape subsystem through
 // ISymbolShapes; the container decides where they go and what gets selected.
+#include <algorithm>
+
 #include "SymbolObj.h"
 #include "SymbolServices.h"
 #include "foundation/MessageService.h"
@@ -126,8 +128,48 @@ bool CSymbolObj::PrepareSelectionForMerge()
     return false;
 }
 
+bool CSymbolObj::YieldsShapeForMerge(const CBrivoObj* p)
+{
+    const CSymbolObj* s = AsSymbol(p);
+    if (!s || s->HasEffectsOrEvents())
+    {
+        return false;
+    }
+    if (SymbolShapes().IsVectorShape(s))
+    {
+        return true;
+    }
+    if (s->IsText())
+    {
+        return s->HasChildren();
+    }
+    if (!s->IsGroup())
+    {
+        return false;
+    }
+    for (POSITION pos = s->GetChildren().GetHeadPosition(); pos;)
+    {
+        if (YieldsShapeForMerge(s->GetChildren().GetNext(pos)))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
 CSymbolObj* CSymbolObj::MergeSelectionIntoShape(bool bShareStyles)
 {
+    std::vector<CBrivoObj*> aSelected;
+    CollectSelectedChildren(aSelected);
+    if (std::none_of(aSelected.begin(), aSelected.end(), YieldsShapeForMerge))
+    {
+        // Nothing would be merged: the groups and texts stay as they are.
+        if (!aSelected.empty())
+        {
+            BzMessageBox(LoadResString(IDS_GROUPED_AS_SHAPE_LEFT_OUT), MB_OK);
+        }
+        return nullptr;
+    }
     OutlineTrees().InvalidateAllTrees();
     while (PrepareSelectionForMerge())
     {

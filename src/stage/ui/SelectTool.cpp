@@ -18,6 +18,7 @@
 #include "stage/ui/HandleDrawing.h"
 #include "stage/ui/SelectToolGeometry.h"
 #include "stage/ui/ViewWnd.h"
+#include "stage/ui/ZoomPanTools.h"
 
 IMPLEMENT_DYNAMIC(CSelectTool, CViewTool)
 
@@ -93,6 +94,11 @@ void CSelectTool::OnActivate(CViewWnd* w)
 bool CSelectTool::IsTemporaryPan() const
 {
     return s_bSpaceDown;
+}
+
+bool CSelectTool::IsTemporaryZoom() const
+{
+    return s_bSpaceDown && (CViewWnd::LastModifiers() & Qt::ControlModifier);
 }
 
 bool CSelectTool::BeginHandOver(bool bHandOver, CViewWnd* w, unsigned nFlags, int x, int y)
@@ -312,6 +318,18 @@ CSymbolObj* CSelectTool::HitTestTopmost(CViewWnd* w, CBrivoObj* pContainer, cons
 
 // ---- Press, click, double click ----
 
+CSymbolObj* CSelectTool::OpenGroupToPickIn(CBrivoObj* pContainer)
+{
+    if (!pContainer || !pContainer->IsExpanded() || pContainer->HasMultipleSelection())
+    {
+        return nullptr;
+    }
+    CSymbolObj* p = AsSymbol(pContainer->GetFirstSelectedChild());
+    return p && p->IsExpanded() && p->CanEnter() && p->HasChildren() && !p->IsText() && !p->HasSelection()
+               ? p
+               : nullptr;
+}
+
 void CSelectTool::OnViewPress(CViewWnd* w, unsigned nFlags, int x, int y)
 {
     KeepHotPointToMovieOf(w);
@@ -357,6 +375,30 @@ void CSelectTool::OnViewPress(CViewWnd* w, unsigned nFlags, int x, int y)
     if (pContainer->HasSelection() && HitTestTextHandle(w, pContainer, pt))
     {
         return;
+    }
+    // Inside an opened group the press picks the child under the pointer; the group's own handles
+    // still take theirs, and a press on none of its children acts on the group, both as below.
+    CSymbolObj* pOpen = OpenGroupToPickIn(pContainer);
+    if (pOpen && HitTestSelectionHandles(w, pContainer, pt).nHandle < 0)
+    {
+        if (CSymbolObj* pChild = HitTestTopmost(w, pOpen, pt))
+        {
+            CDocUpdateScope scope(pDoc);
+            SelectByFlags(pOpen, pChild, 0);
+            m_pHotObject = pChild;
+            m_hotHandle = -2;
+            pDoc->ClearVertexSelection();
+            if (m_reshapeMode && (nFlags & MK_SHIFT) && !IsAltDown())
+            {
+                pDoc->SelectAllVertices(pChild);
+            }
+            if (GetEditState(w) == 0)
+            {
+                w->SetToolCursor(350);
+            }
+            w->InvalidateAll();
+            return;
+        }
     }
     if (pContainer->HasSelection())
     {
@@ -406,8 +448,13 @@ void CSelectTool::OnViewPress(CViewWnd* w, unsigned nFlags, int x, int y)
     w->InvalidateAll();
 }
 
-void CSelectTool::OnViewClick(CViewWnd* w, unsigned nFlags, int, int)
+void CSelectTool::OnViewClick(CViewWnd* w, unsigned nFlags, int x, int y)
 {
+    if (IsTemporaryZoom())
+    {
+        CZoomTool::ZoomAtPoint(w, QPoint(x, y), IsAltDown() ? 2.0 / 3.0 : 1.5);
+        return;
+    }
     if (IsTemporaryPan() || ClickCustomHandle(w, nFlags) || m_hotHandle != -1 || m_hotGuide >= 0)
     {
         return;

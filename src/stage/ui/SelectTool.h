@@ -237,7 +237,19 @@ public:
     int TextHandleAt(CViewWnd* w, CBrivoObj* pContainer, const QPoint& pt, CTextObj** ppText) const;
 
 protected:
+    // Space held: a drag pans the view (with Control as well, the temporary zoom below).
     bool IsTemporaryPan() const;
+    // Control and Space held: a click zooms in about the point (out with Alt), a drag zooms to the
+    // dragged rectangle.
+    bool IsTemporaryZoom() const;
+    // The zoom rectangle shared by the temporary zoom and the zoom tool: started at a client point,
+    // tracked as the rubber band, and zoomed to at the end (a rectangle without width or height zooms
+    // about the point as a click).
+    void BeginZoomRect(CViewWnd* w, int x, int y);
+    void ZoomToZoomRect(CViewWnd* w, int x, int y);
+    // The open group a press in the container picks children of: the container's only selected
+    // child when it is open (expanded, can be entered, has children) with nothing inside it selected.
+    static CSymbolObj* OpenGroupToPickIn(CBrivoObj* pContainer);
     // ---- Gestures handed to the selection tool ----
     // A tool in which the selection tool acts while a mode is held (Control, Space) decides at the
     // press: BeginHandOver remembers whether the gesture is the selection tool's and, when it is, runs
@@ -365,6 +377,7 @@ protected:
     QPoint m_bandAnchor{-1, -1};
     QPoint m_bandCorner{-1, -1};
     bool m_bBand = false;
+    bool m_bZoomRect = false; // the band is a zoom rectangle
     bool m_bPanning = false;
     int m_hotGuide = -1; // the guide under the press, moved by the drag
     bool m_bHotGuideGlobal = false;

@@ -18,6 +18,7 @@
 #include "stage/ui/SelectTool.h"
 #include "stage/ui/SelectToolGeometry.h"
 #include "stage/ui/ViewWnd.h"
+#include "stage/ui/ZoomPanTools.h"
 
 using selecttool::InQuad;
 using selecttool::IsZero;
@@ -70,7 +71,13 @@ void CSelectTool::OnViewBeginDrag(CViewWnd* w, unsigned, int x, int y)
 {
     m_bMovingObjects = false;
     m_bBand = false;
+    m_bZoomRect = false;
     m_bPanning = false;
+    if (IsTemporaryZoom())
+    {
+        BeginZoomRect(w, x, y);
+        return;
+    }
     if (IsTemporaryPan())
     {
         m_bPanning = true;
@@ -234,6 +241,13 @@ void CSelectTool::OnViewDrag(CViewWnd* w, unsigned nFlags, int x, int y)
     {
         w->ScrollByPixels(x - m_panLast.x(), y - m_panLast.y());
         m_panLast = QPoint(x, y);
+        return;
+    }
+    if (m_bZoomRect)
+    {
+        m_bandCorner = QPoint(x, y);
+        m_feedbackRect = QRect(m_bandAnchor, m_bandCorner);
+        w->InvalidateFeedback();
         return;
     }
     CDocObj* pDoc = DocObjOf(w);
@@ -587,6 +601,11 @@ void CSelectTool::OnViewEndDrag(CViewWnd* w, unsigned nFlags, int x, int y)
         m_bPanning = false;
         return;
     }
+    if (m_bZoomRect)
+    {
+        ZoomToZoomRect(w, x, y);
+        return;
+    }
     CDocObj* pDoc = DocObjOf(w);
     if (!pDoc)
     {
@@ -629,6 +648,39 @@ void CSelectTool::OnViewEndDrag(CViewWnd* w, unsigned nFlags, int x, int y)
         CommitRubberBand(w, nFlags, x, y);
     }
     w->InvalidateAll();
+}
+
+void CSelectTool::BeginZoomRect(CViewWnd* w, int x, int y)
+{
+    m_bBand = m_bZoomRect = true;
+    m_bandAnchor = m_bandCorner = QPoint(x, y);
+    m_feedbackRect = QRect(m_bandAnchor, m_bandCorner);
+    if (w)
+    {
+        w->SetStandardCursor(Qt::CrossCursor);
+    }
+}
+
+void CSelectTool::ZoomToZoomRect(CViewWnd* w, int x, int y)
+{
+    m_bBand = m_bZoomRect = false;
+    m_feedbackRect = QRect();
+    CMatrix3* m = w ? w->GetViewMatrix() : nullptr;
+    if (!m)
+    {
+        return;
+    }
+    w->InvalidateFeedback();
+    if (x == m_bandAnchor.x() || y == m_bandAnchor.y())
+    {
+        // A rectangle without width or height: a click.
+        CZoomTool::ZoomAtPoint(w, QPoint(x, y), IsAltDown() ? 2.0 / 3.0 : 1.5);
+        return;
+    }
+    const CDoublePoint a =
+        m->InverseTransformPoint(CDoublePoint(m_bandAnchor.x() * 20.0, m_bandAnchor.y() * 20.0));
+    const CDoublePoint b = m->InverseTransformPoint(CDoublePoint(x * 20.0, y * 20.0));
+    w->ZoomToRect(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
 }
 
 void CSelectTool::CommitRubberBand(CViewWnd* w, unsigned nFlags, int x, int y)

@@ -16,6 +16,7 @@
 #include "stage/ui/SelectTool.h"
 #include "stage/ui/SelectToolGeometry.h"
 #include "stage/ui/ViewWnd.h"
+#include "stage/ui/ZoomPanTools.h"
 
 using selecttool::IsZero;
 
@@ -52,6 +53,12 @@ void CSelectTool::SetHandleCursor(CViewWnd* w, CSymbolObj* pObject, int nHandle,
 
 void CSelectTool::ChooseCursor(CViewWnd* w, const QPoint& pt)
 {
+    // Control and Space held: the magnifier of the temporary zoom (out with Alt).
+    if (IsTemporaryZoom())
+    {
+        w->SetToolCursor(CZoomTool::ZoomCursorId(w, IsAltDown() && !HasToolCapture(w)));
+        return;
+    }
     // Space held: a drag pans the view, whatever lies under the pointer.
     if (IsTemporaryPan())
     {

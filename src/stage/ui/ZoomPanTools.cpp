@@ -1,7 +1,5 @@
 #include "stage/ui/ZoomPanTools.h"
 
-#include <algorithm>
-
 #include "model/BrivoObj.h"
 #include "stage/ui/ViewWnd.h"
 
@@ -83,26 +81,16 @@ void CZoomTool::OnViewBeginDrag(CViewWnd* w, unsigned nFlags, int x, int y)
     {
         return;
     }
-    m_zoomAnchor = QPoint(x, y);
-    m_bBand = true;
-    m_bandAnchor = m_bandCorner = m_zoomAnchor;
-    if (w)
-    {
-        w->SetStandardCursor(Qt::CrossCursor);
-    }
+    BeginZoomRect(w, x, y);
 }
 
 void CZoomTool::OnViewDrag(CViewWnd* w, unsigned nFlags, int x, int y)
 {
-    if (HandOverStep(EGestureStep::Drag, w, nFlags, x, y))
+    if (HandOverStep(EGestureStep::Drag, w, nFlags, x, y) || !w)
     {
         return;
     }
-    m_bandCorner = QPoint(x, y);
-    if (w)
-    {
-        w->InvalidateFeedback();
-    }
+    CSelectTool::OnViewDrag(w, nFlags, x, y); // tracks the zoom rectangle
 }
 
 void CZoomTool::OnViewEndDrag(CViewWnd* w, unsigned nFlags, int x, int y)
@@ -111,24 +99,7 @@ void CZoomTool::OnViewEndDrag(CViewWnd* w, unsigned nFlags, int x, int y)
     {
         return;
     }
-    m_bBand = false;
-    CMatrix3* m = w ? w->GetViewMatrix() : nullptr;
-    if (!m)
-    {
-        return;
-    }
-    if (x == m_zoomAnchor.x() || y == m_zoomAnchor.y())
-    {
-        // A rectangle without width or height: a click.
-        w->InvalidateFeedback();
-        OnViewClick(w, nFlags, x, y);
-        OnShapeDone(w);
-        return;
-    }
-    const CDoublePoint a =
-        m->InverseTransformPoint(CDoublePoint(m_zoomAnchor.x() * 20.0, m_zoomAnchor.y() * 20.0));
-    const CDoublePoint b = m->InverseTransformPoint(CDoublePoint(x * 20.0, y * 20.0));
-    w->ZoomToRect(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
+    ZoomToZoomRect(w, x, y);
     OnShapeDone(w);
 }
 

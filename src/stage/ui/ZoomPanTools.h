@@ -29,9 +29,6 @@ public:
     // The magnifier: with a plus (370), with a minus while Alt is down (371), empty (369) when the
     // view cannot zoom further that way.
     static int ZoomCursorId(CViewWnd* w, bool bOut);
-
-private:
-    QPoint m_zoomAnchor;
 };
 
 // The pan tool: a drag moves the view; a drag that starts on a stage handle resizes the stage. With

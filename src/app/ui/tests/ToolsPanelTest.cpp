@@ -324,6 +324,26 @@ TEST_F(ToolsPanelTest, CompactLayoutIsOneRowOfViewButtons)
     EXPECT_GT(pView->geometry().top(), m_pPanel->GetButton(kSelect)->geometry().bottom());
 }
 
+// In the compact layout the zoom-in and zoom-out buttons zoom the stage by 1.5 and by 2/3.
+TEST_F(ToolsPanelTest, TheCompactLayoutsZoomButtonsZoomInAndOut)
+{
+    CViewWnd* pStage = Frame()->GetViewWnd();
+    ASSERT_NE(pStage, nullptr);
+    m_pPanel->SetCompactLayout(true);
+    bztest::SettleEvents();
+    pStage->ZoomTo100();
+    bztest::SettleEvents();
+    for (const auto& [nId, dZoom] : {std::pair{33413, 1.5}, std::pair{33414, 1.0}, std::pair{33414, 2.0 / 3}})
+    {
+        SCOPED_TRACE(nId);
+        ASSERT_TRUE(m_pPanel->GetButton(nId)->isEnabled());
+        Click(nId);
+        bztest::SettleEvents();
+        EXPECT_NEAR(pStage->GetZoom(), dZoom, 1e-9);
+    }
+    m_pPanel->SetCompactLayout(false);
+}
+
 // In a 1024 by 800 window with the Script panel docked below the stage the Tools panel is short: its
 // buttons wrap into more columns, every one stays inside the panel and none reaches the panel below.
 // Given its height back, the panel returns to two columns and narrows to them.

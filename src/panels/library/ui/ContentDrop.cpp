@@ -175,9 +175,14 @@ CBrivoObj* CContentDropTarget::Drop(const QMimeData* pData, const QPoint& pt)
         {
             pTarget = pTree->GetItemNode(item->parent());
         }
+        // A drop on a scene or an open clip selects it as a click on its row would.
         if (pTarget && pTarget->IsScene() && pTarget != pDoc->GetActiveTimelineContainer())
         {
             pDoc->SelectOnlyChild(pTarget);
+        }
+        else if (pTarget && !pTarget->IsScene() && TakesDropInside(pTarget) && pTarget->GetParent())
+        {
+            pTarget->GetParent()->SelectOnlyChild(pTarget);
         }
     }
     if (!DropContainer(pDoc))

@@ -216,6 +216,55 @@ TEST_F(StageToolsTest, PressesPickTheShapeUnderThePointerNotItsBox)
     }
 }
 
+// Once a group is opened, a click on one of its children selects that child inside it (the group stays
+// the scene's selection); while it is closed, a click on a child selects the group.
+TEST_F(StageToolsTest, AClickInsideAnOpenedGroupPicksTheChildUnderThePointer)
+{
+    Click(Px(150, 130));
+    Click(Px(275, 180), Qt::ShiftModifier);
+    ASSERT_EQ(SelectedNames(), (QStringList{u"A"_qs, u"B"_qs}));
+    CSymbolObj* pGroup = m_pScene->GroupSelection();
+    ASSERT_NE(pGroup, nullptr);
+    pGroup->SetNameRaw(u"G"_qs);
+    auto pickedInGroup = [pGroup]
+    {
+        QStringList a;
+        for (POSITION pos = pGroup->GetChildren().GetHeadPosition(); pos;)
+        {
+            CBrivoObj* p = pGroup->GetChildren().GetNext(pos);
+            if (pGroup->IsChildSelected(p))
+            {
+                a << p->GetName();
+            }
+        }
+        return a;
+    };
+    struct
+    {
+        const char* pszName;
+        bool bOpen;
+        QPoint pt; // model pixels
+        QStringList picked;
+    } const cases[] = {
+        {"closed, on A", false, QPoint(150, 130), {}},
+        {"opened, on A", true, QPoint(150, 130), {"A"}},
+        {"opened, on B", true, QPoint(275, 180), {"B"}},
+        {"opened, between them", true, QPoint(225, 130), {}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        pGroup->DeselectAll(false);
+        m_pScene->SelectOnlyChild(pGroup);
+        pGroup->SetExpanded(c.bOpen, false);
+        ASSERT_EQ(pGroup->IsExpanded(), c.bOpen);
+        Click(Px(c.pt.x(), c.pt.y()));
+        EXPECT_EQ(SelectedNames(), QStringList{u"G"_qs});
+        EXPECT_EQ(pickedInGroup(), c.picked);
+    }
+    EXPECT_EQ(NewStates(), 0);
+}
+
 // "Select objects by clicking inside bounding-box": a press anywhere inside an object's box picks it.
 TEST_F(StageToolsTest, SelectingByBoundingBoxPicksTheBox)
 {
@@ -820,6 +869,57 @@ TEST_F(StageToolsTest, ZoomAndPanToolsGiveWayToTheSelectionTool)
     }
 }
 
+// Control and Space held with any tool: a click zooms in by 1.5 about the point (out by 2/3 with Alt),
+// a drag zooms to the dragged rectangle; nothing is selected and no step is recorded.
+TEST_F(StageToolsTest, ControlAndSpaceZoomTemporarily)
+{
+    CRectTool rect;
+    const QPoint pt = Px(150, 130);
+    struct
+    {
+        const char* pszName;
+        CSelectTool* pTool;
+        Qt::KeyboardModifiers mods;
+        bool bDrag;
+        double dZoom;
+    } const cases[] = {
+        {"selection tool, a click", &m_select, Qt::ControlModifier, false, 1.5},
+        {"selection tool, a click with Alt", &m_select, Qt::ControlModifier | Qt::AltModifier, false,
+         2.0 / 3.0},
+        {"rectangle tool, a click", &rect, Qt::ControlModifier, false, 1.5},
+        {"selection tool, a drag", &m_select, Qt::ControlModifier, true, 0},
+    };
+    // The dragged 200 x 150 pixels fill the window but for a margin of 2 per cent.
+    const CDoublePoint client = m_pView->GetClientSizeTwips();
+    const double dRectZoom = 0.98 * std::min(client.x / 4000, client.y / 3000);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        m_pScene->DeselectAll(false);
+        m_pView->SetZoomAt(1.0, m_pView->GetStageCentre());
+        m_host.m_pTool = c.pTool;
+        CViewTool::s_bSpaceDown = true;
+        if (c.bDrag)
+        {
+            Drag(Px(100, 100), Px(300, 250), c.mods);
+        }
+        else
+        {
+            Click(pt, c.mods);
+        }
+        CViewTool::s_bSpaceDown = false;
+        EXPECT_NEAR(m_pView->GetZoom(), c.bDrag ? dRectZoom : c.dZoom, 1e-9);
+        EXPECT_EQ(SelectedNames(), QStringList());
+        EXPECT_EQ(NewStates(), 0);
+        // The clicked point stays under the pointer; the rectangle's centre comes to the window's.
+        const QPoint at = c.bDrag ? Px(200, 175) : pt;
+        const CDoublePoint centre = m_pView->GetClientCentreTwips();
+        const QPoint expected = c.bDrag ? QPoint(int(centre.x / 20), int(centre.y / 20)) : pt;
+        EXPECT_NEAR(at.x(), expected.x(), 2);
+        EXPECT_NEAR(at.y(), expected.y(), 2);
+    }
+}
+
 // The zoom tool shows a magnifier: a plus, a minus with Alt, empty at the limit; the pan tool a hand.
 TEST_F(StageToolsTest, ZoomAndPanCursors)
 {
@@ -843,6 +943,10 @@ TEST_F(StageToolsTest, ZoomAndPanCursors)
         {"pan", &pan, 1.0, Qt::NoModifier, false, 330},
         {"selection tool with Space", &m_select, 1.0, Qt::NoModifier, true, 330},
         {"rectangle tool with Space", &rect, 1.0, Qt::NoModifier, true, 330},
+        {"selection tool with Control and Space", &m_select, 1.0, Qt::ControlModifier, true, 370},
+        {"the same with Alt", &m_select, 1.0, Qt::ControlModifier | Qt::AltModifier, true, 371},
+        {"the same at the smallest zoom", &m_select, CViewWnd::kMinZoom,
+         Qt::ControlModifier | Qt::AltModifier, true, 369},
         {"selection tool", &m_select, 1.0, Qt::NoModifier, false, 352},
     };
     for (const auto& c : cases)

@@ -2584,6 +2584,38 @@ TEST_F(ContentTreeTest, DraggedItemsDropIntoTheOutline)
     EXPECT_EQ(int(m_pScene->GetChildren().GetCount()), nChildren);
 }
 
+// A drop on the row of a movie clip opened in the layout selects the clip first, as a click on that row
+// would, so that the new object is added into the clip (its undo step names the clip, not the scene) as
+// its first child, and selected there.
+TEST_F(ContentTreeTest, ADropOnAnOpenClipsRowSelectsTheClip)
+{
+    auto* pClip = new CSpriteObj(m_pScene, 1);
+    pClip->SetNameRaw(QStringLiteral("Reel"));
+    m_pScene->AddChildTail(pClip);
+    pClip->AddRectangleShape(0, 0, 100, 100, false, false)->SetNameRaw(QStringLiteral("Frame"));
+    // Opened in the layout, nothing inside it selected; Box is the scene's selection.
+    pClip->OpenForEditing();
+    pClip->DeselectAll(false);
+    ASSERT_TRUE(pClip->IsExpanded());
+    m_pScene->SelectOnlyChild(m_pScene->GetChildren().GetHead());
+    SOutlineDrop drop(m_pDocObj);
+    const QPoint pt = drop.outline.visualItemRect(drop.outline.FindNodeItem(pClip)).center();
+    m_tree.Refresh();
+    std::unique_ptr<QMimeData> pData(librarydrag::CreateDragData(&m_tree, Item("Star")));
+    ASSERT_TRUE(drop.target.CanAccept(pData.get()));
+    m_nStates = m_doc.GetUndoStore()->GetCount();
+    CBrivoObj* pAdded = drop.target.Drop(pData.get(), pt);
+    ASSERT_NE(pAdded, nullptr);
+    EXPECT_EQ(pAdded->GetParent(), pClip);
+    EXPECT_EQ(pClip->GetChildren().GetHead(), pAdded);
+    std::vector<CBrivoObj*> aSelected;
+    m_pScene->CollectSelectedChildren(aSelected);
+    EXPECT_EQ(aSelected, std::vector<CBrivoObj*>{pClip});
+    EXPECT_TRUE(pClip->IsChildSelected(pAdded));
+    EXPECT_EQ(NewStates(), 1);
+    EXPECT_EQ(LastStep(), QStringLiteral("Add into Reel"));
+}
+
 // While a library item is dragged over the outline, the row under the cursor is drawn as the drop
 // place; the selection stays, and the mark goes when the drag leaves or drops.
 TEST_F(ContentTreeTest, DragOverTheOutlineMarksTheRowUnderTheCursor)
