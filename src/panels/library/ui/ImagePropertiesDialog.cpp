@@ -189,6 +189,9 @@ void CImagePropertiesDialog::AddImage(CBrivoObj* pObject, const BitmapHandle& hB
         image.saved->CopyFrom(pMovie);
         image.working = BitmapHandle(new CBitsJPEG(pMovie->GetDocObj()));
         image.working->CopyFrom(pMovie);
+        // A copy of the settings leaves the linkage behind: the Assets page shows and edits the
+        // movie bitmap's own.
+        image.working->CopyAssetAttributesFrom(*pMovie);
         image.working->MakePixelsUnique();
         if (const BitsObjHandle& hPixels = pMovie->GetPixelsHandle())
         {

@@ -84,6 +84,17 @@ QString MediaSourcePath(const CMediaCore* pCore)
     return pSource ? pSource->GetFilePath() : QString();
 }
 
+// The seven linkage attributes of the Assets page are the same.
+bool SameLinkage(const CHasAssetAttributes& a, const CHasAssetAttributes& b)
+{
+    return a.GetLinkageExport() == b.GetLinkageExport() &&
+           a.GetLinkageExportName() == b.GetLinkageExportName() &&
+           a.GetLinkageExportFrame() == b.GetLinkageExportFrame() &&
+           a.GetLinkageClassName() == b.GetLinkageClassName() &&
+           a.GetLinkageImportForRS() == b.GetLinkageImportForRS() && a.GetLinkageURL() == b.GetLinkageURL() &&
+           a.GetLinkageImportName() == b.GetLinkageImportName();
+}
+
 // Gives the character the media read again from its file; what was built from the old media (the video
 // frames shown) goes.
 void ReplaceMedia(CMediaCore* pCore, const QString& strPath, SMediaImport result, CDocObj* pDoc)
@@ -289,7 +300,7 @@ bool EditImages(const std::vector<BitmapHandle>& aBitmaps, CDocObj* pDoc, QWidge
         {
             CBitsJPEG* pMovie = sheet.GetMovieBitmap(i).Get();
             CBitsJPEG* pWorking = sheet.GetWorkingCopy(i).Get();
-            if (!pMovie || !pWorking || pMovie->IsEqual(pWorking))
+            if (!pMovie || !pWorking || (pMovie->IsEqual(pWorking) && SameLinkage(*pMovie, *pWorking)))
             {
                 continue;
             }
@@ -299,6 +310,8 @@ bool EditImages(const std::vector<BitmapHandle>& aBitmaps, CDocObj* pDoc, QWidge
                 bRecorded = true;
             }
             pMovie->CopyFrom(pWorking);
+            // The Assets page's values, which a copy of the settings does not carry.
+            pMovie->CopyAssetAttributesFrom(*pWorking);
             bTouched = true;
         }
     }

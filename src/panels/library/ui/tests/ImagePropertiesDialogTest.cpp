@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -29,6 +30,7 @@
 #include "images/ImageObj.h"
 #include "model/DocUpdateScope.h"
 #include "model/timeline/SceneObj.h"
+#include "panels/library/ui/AssetsPage.h"
 #include "panels/library/ui/ImagePropertiesPages.h"
 #include "panels/library/ui/LibraryItemEditor.h"
 #include "ui/framework/dialogs/ControlId.h"
@@ -60,8 +62,9 @@ protected:
         return h;
     }
     int States() { return m_doc.GetUndoStore()->GetCount(); }
-    // Runs the library's image editing with the step done in the open sheet.
-    bool EditWith(std::function<void(CImagePropertiesDialog&)> fnStep)
+    // Runs the library's image editing (of both images unless told) with the step done in the open sheet.
+    bool EditWith(std::function<void(CImagePropertiesDialog&)> fnStep,
+                  std::vector<BitmapHandle> aBitmaps = {})
     {
         QTimer::singleShot(0,
                            [fnStep]
@@ -71,7 +74,11 @@ protected:
                                ASSERT_NE(pSheet, nullptr);
                                fnStep(*pSheet);
                            });
-        return libraryedit::EditImages({m_hLogo, m_hSky}, m_pDocObj, nullptr);
+        if (aBitmaps.empty())
+        {
+            aBitmaps = {m_hLogo, m_hSky};
+        }
+        return libraryedit::EditImages(aBitmaps, m_pDocObj, nullptr);
     }
     template <class T>
     static T* Control(QWidget& sheet, int nId)
@@ -195,6 +202,41 @@ TEST_F(ImagePropertiesTest, CropLeavesAtLeastOnePixel)
     // One image: the linkage page is there as well; the crop page was the first shown.
     EXPECT_NE(sheet.GetLinkagePage(), nullptr);
     EXPECT_EQ(m_hLogo->GetCropLeft(), 0);
+}
+
+// The Assets page of one image shows the bitmap's own linkage; what is typed there reaches the bitmap on
+// OK as the sheet's one step, which Undo takes back.
+TEST_F(ImagePropertiesTest, TheAssetsPageEditsTheBitmapsLinkage)
+{
+    m_hLogo->SetLinkageExportName(QStringLiteral("logo"));
+    m_hLogo->SetLinkageExportFrame(3);
+    const std::vector<uint8_t> before = bztest::SavedMovieBytes(m_doc);
+    const int nStates = States();
+    ASSERT_TRUE(EditWith(
+        [](CImagePropertiesDialog& sheet)
+        {
+            CAssetsPage* pPage = sheet.GetLinkagePage();
+            ASSERT_NE(pPage, nullptr);
+            auto* pName = qobject_cast<QLineEdit*>(FindControl(pPage, CAssetsPage::IDC_ASSET_NAME));
+            auto* pFrame = qobject_cast<QLineEdit*>(FindControl(pPage, CAssetsPage::IDC_FRAME));
+            auto* pEnable = qobject_cast<QCheckBox*>(FindControl(pPage, CAssetsPage::IDC_ENABLE_ASSET));
+            ASSERT_TRUE(pName && pFrame && pEnable);
+            EXPECT_EQ(pName->text(), QStringLiteral("logo"));
+            EXPECT_EQ(pFrame->text(), QStringLiteral("3"));
+            pName->selectAll();
+            QTest::keyClicks(pName, QStringLiteral("brand"));
+            ASSERT_TRUE(pEnable->isEnabled());
+            pEnable->click();
+            sheet.accept();
+        },
+        {m_hLogo}));
+    EXPECT_TRUE(m_hLogo->GetLinkageExport());
+    EXPECT_EQ(m_hLogo->GetLinkageExportName(), QStringLiteral("brand"));
+    EXPECT_EQ(m_hLogo->GetLinkageExportFrame(), 3);
+    EXPECT_EQ(States(), nStates + 1);
+    EXPECT_EQ(m_doc.GetUndoStore()->GetUndoDescription(), QStringLiteral("Image properties changed"));
+    m_doc.Undo();
+    EXPECT_EQ(bztest::SavedMovieBytes(m_doc), before);
 }
 
 // The compression menu follows the export format and flags; "As imported" switches the adjustment pages
