@@ -76,7 +76,7 @@ void CXWinApp::CleanRegistryIfAsked()
 bool CXWinApp::InitInstance(const QStringList& aArgs)
 {
     m_pSingleInstance = new CSingleInstance(m_strInstanceName, this);
-    if (!m_pSingleInstance->Start(JoinCommandLine(aArgs)))
+    if (!m_pSingleInstance->Start(aArgs))
     {
         return false; // the running instance opens the file
     }
