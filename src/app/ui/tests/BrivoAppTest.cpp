@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -794,6 +795,31 @@ TEST_F(BrivoAppTest, SecondStartHandsItsFileToTheFirst)
     CSingleInstance second(m_dir.filePath(QStringLiteral("instance")));
     EXPECT_FALSE(second.Start(JoinCommandLine({QStringLiteral("brivozanth"), strMovie})));
     ASSERT_TRUE(WaitFor([&] { return Active() && Active()->GetPathName() == strMovie; }));
+}
+
+// A dialog open in the running instance keeps its movie: the handed-over file opens once it has closed.
+TEST_F(BrivoAppTest, SecondStartWaitsForAnOpenDialogBeforeOpeningItsFile)
+{
+    const QString strMovie = WriteMovie(Path("d.bzm"), 480, 0x70);
+    ASSERT_TRUE(Start());
+    const QString strBefore = Active()->GetPathName();
+    CSingleInstance second(m_dir.filePath(QStringLiteral("instance")));
+    bool bStepRan = false;
+    WhenModalOpens(
+        [&](QWidget* pModal)
+        {
+            bStepRan = true;
+            EXPECT_FALSE(second.Start(JoinCommandLine({QStringLiteral("brivozanth"), strMovie})));
+            EXPECT_TRUE(WaitFor([&] { return m_pApp->GetSingleInstance()->GetLastHandover() == strMovie; }));
+            EXPECT_EQ(m_pApp->GetPendingHandovers().join(u'|'), strMovie);
+            EXPECT_EQ(Active()->GetPathName(), strBefore);
+            static_cast<QDialog*>(pModal)->reject();
+        });
+    QDialog dlg(Frame());
+    dlg.exec();
+    EXPECT_TRUE(bStepRan);
+    ASSERT_TRUE(WaitFor([&] { return Active() && Active()->GetPathName() == strMovie; }));
+    EXPECT_TRUE(m_pApp->GetPendingHandovers().isEmpty());
 }
 
 TEST_F(BrivoAppTest, SecondStartRestoresAMinimisedWindowToItsFormerState)

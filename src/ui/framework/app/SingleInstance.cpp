@@ -120,7 +120,18 @@ QString AbsoluteHandoverPath(const QString& strText)
 
 bool CSingleInstance::Start(const QString& strCommandLine)
 {
-    const QString strText = AbsoluteHandoverPath(ReduceHandoverArgument(strCommandLine));
+    return StartWith(ReduceHandoverArgument(strCommandLine));
+}
+
+bool CSingleInstance::Start(const QStringList& aArgs)
+{
+    // What the reduction of the quoted command line gives, without reading quotes in the names.
+    return StartWith(aArgs.size() > 1 ? aArgs.last().trimmed() : QString());
+}
+
+bool CSingleInstance::StartWith(const QString& strArgument)
+{
+    const QString strText = AbsoluteHandoverPath(strArgument);
     if (Listen())
     {
         m_bFirstInstance = true;

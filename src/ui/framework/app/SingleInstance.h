@@ -33,6 +33,9 @@ public:
     // Decides this process's part from its command line. Answers false when the running instance took
     // the text: this process should end now.
     bool Start(const QString& strCommandLine);
+    // The same from the program's arguments (the program first): the text is the last argument as it
+    // stands, so that a file name holding double quotes goes over whole.
+    bool Start(const QStringList& aArgs);
 
     bool IsFirstInstance() const { return m_bFirstInstance; }
     bool IsIndependentInstance() const { return m_bIndependent; }
@@ -46,6 +49,7 @@ Q_SIGNALS:
     void HandoverReceived(const QString& strText);
 
 private:
+    bool StartWith(const QString& strText);
     bool Listen();
     bool HandOver(const QString& strText);
     void OnNewConnection();

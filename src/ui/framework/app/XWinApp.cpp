@@ -2,7 +2,9 @@
 
 #include <memory>
 
+#include <QApplication>
 #include <QSettings>
+#include <QTimer>
 #include <QWidget>
 
 #include "foundation/Profile.h"
@@ -74,7 +76,7 @@ void CXWinApp::CleanRegistryIfAsked()
 bool CXWinApp::InitInstance(const QStringList& aArgs)
 {
     m_pSingleInstance = new CSingleInstance(m_strInstanceName, this);
-    if (!m_pSingleInstance->Start(JoinCommandLine(aArgs)))
+    if (!m_pSingleInstance->Start(aArgs))
     {
         return false; // the running instance opens the file
     }
@@ -129,8 +131,39 @@ void CXWinApp::OnSingleInstanceHandover(const QString& strText)
     }
     pMain->raise();
     pMain->activateWindow();
-    if (!strText.isEmpty())
+    if (strText.isEmpty())
     {
-        OpenDocumentFile(strText);
+        return;
+    }
+    m_aPendingHandovers.append(strText);
+    OpenPendingHandovers();
+}
+
+void CXWinApp::OpenPendingHandovers()
+{
+    if (!m_pMainWnd)
+    {
+        // The program is closing: nothing is opened any more.
+        m_aPendingHandovers.clear();
+    }
+    while (!m_aPendingHandovers.isEmpty())
+    {
+        if (QApplication::activeModalWidget())
+        {
+            // Looked at again until the dialog has gone.
+            if (!m_pHandoverTimer)
+            {
+                m_pHandoverTimer = new QTimer(this);
+                m_pHandoverTimer->setInterval(100);
+                connect(m_pHandoverTimer, &QTimer::timeout, this, &CXWinApp::OpenPendingHandovers);
+            }
+            m_pHandoverTimer->start();
+            return;
+        }
+        OpenDocumentFile(m_aPendingHandovers.takeFirst());
+    }
+    if (m_pHandoverTimer)
+    {
+        m_pHandoverTimer->stop();
     }
 }

@@ -7,6 +7,7 @@
 
 class CBrivoDoc;
 class CSingleInstance;
+class QTimer;
 
 // The framework's application base: the single-instance hand-over, the start-up sequence with its
 // hooks, the settings clean-up and the main window's first show. The program's application class fills
@@ -29,8 +30,12 @@ public:
     virtual bool ProcessShellCommand(const QStringList& aArgs) = 0;
     virtual void OnFreshWorkspace() {}
     virtual CBrivoDoc* OpenDocumentFile(const QString& strPath) = 0;
-    // A later start handed over a text: the main window comes to the front and opens it.
+    // A later start handed over a text: the main window comes to the front and opens it. While a
+    // modal dialog is open the text waits until it has closed, so that the dialog never ends up
+    // working on another movie than the one it was opened for.
     virtual void OnSingleInstanceHandover(const QString& strText);
+    // The texts handed over while a modal dialog was open, oldest first.
+    const QStringList& GetPendingHandovers() const { return m_aPendingHandovers; }
 
     QWidget* GetMainWnd() const { return m_pMainWnd; }
     CSingleInstance* GetSingleInstance() const { return m_pSingleInstance; }
@@ -51,9 +56,12 @@ protected:
 
 private:
     void CleanRegistryIfAsked();
+    void OpenPendingHandovers();
 
     CSingleInstance* m_pSingleInstance = nullptr; // child of this object
     QString m_strInstanceName;
+    QStringList m_aPendingHandovers;
+    QTimer* m_pHandoverTimer = nullptr; // child of this object
     bool m_bCleanRegistry = false;
     bool m_bFreshWorkspace = false;
 };

@@ -80,6 +80,42 @@ TEST(CSingleInstance, LaterStartHandsItsFileToTheFirst)
     EXPECT_TRUE(huge.IsIndependentInstance());
 }
 
+// Started with its arguments, a later start hands over the last one whole, double quotes and all.
+TEST(CSingleInstance, LaterStartWithArgumentsHandsOverTheLastOneWhole)
+{
+    QTemporaryDir dir;
+    const QString strName = dir.filePath(QStringLiteral("instance"));
+    CSingleInstance first(strName);
+    ASSERT_TRUE(first.Start(QStringList{QStringLiteral("/bin/bz")}));
+    EXPECT_TRUE(first.IsFirstInstance());
+    QStringList aReceived;
+    QObject::connect(&first, &CSingleInstance::HandoverReceived,
+                     [&aReceived](const QString& s) { aReceived.append(s); });
+    struct
+    {
+        QStringList aArgs;
+        QString strText;
+    } const cases[] = {
+        {{QStringLiteral("/bin/bz"), QStringLiteral("/m/say \"hi\".bzm")},
+         QStringLiteral("/m/say \"hi\".bzm")},
+        {{QStringLiteral("/bin/bz"), QStringLiteral("-x"), QStringLiteral(" /m/a b.bzm ")},
+         QStringLiteral("/m/a b.bzm")},
+        {{QStringLiteral("/bin/bz"), QStringLiteral("/m/\"quoted\"")}, QStringLiteral("/m/\"quoted\"")},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.aArgs.join(u' ').toStdString());
+        aReceived.clear();
+        CSingleInstance later(strName);
+        EXPECT_FALSE(later.Start(c.aArgs));
+        ASSERT_TRUE(WaitFor([&aReceived] { return !aReceived.isEmpty(); }));
+        EXPECT_EQ(aReceived, QStringList{c.strText});
+    }
+    CSingleInstance plain(strName);
+    EXPECT_TRUE(plain.Start(QStringList{QStringLiteral("/bin/bz")})); // nothing to hand over
+    EXPECT_TRUE(plain.IsIndependentInstance());
+}
+
 TEST(CSingleInstance, ARelativeNameGoesOverAsThePathItNamesFromTheLaterStart)
 {
     QTemporaryDir dir;
