@@ -50,6 +50,14 @@ void RefuseField(QLineEdit* pEdit, unsigned nMessage)
     QToolTip::showText(pEdit->mapToGlobal(QPoint(0, pEdit->height())), LoadResString(nMessage), pEdit);
 }
 
+// A guide position brought to two decimals; one too large for that keeps its value (it has no decimals
+// left to round) rather than turning into infinity.
+double RoundPosition(double d)
+{
+    const double dHundredths = d * 100;
+    return std::isfinite(dHundredths) ? std::round(dHundredths) / 100 : d;
+}
+
 QRect DesktopArea()
 {
     QRect rc;
@@ -170,7 +178,7 @@ bool CEditGuideDlg::ReadControls()
 
 void CEditGuideDlg::UpdateControls()
 {
-    m_dPosition = std::round(m_dPosition * 100) / 100;
+    m_dPosition = RoundPosition(m_dPosition);
     ShowDlgControl(IDC_ACROSS_SCENES, m_bOfferAcrossScenes);
     DoDataExchange(false);
 }
@@ -192,7 +200,7 @@ void CEditGuideDlg::accept()
     {
         return;
     }
-    m_dPosition = std::round(m_dPosition * 100) / 100;
+    m_dPosition = RoundPosition(m_dPosition);
     CXDialog::accept();
 }
 

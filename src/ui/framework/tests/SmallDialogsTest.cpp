@@ -36,6 +36,16 @@ TEST(CEditGuideDlg, ThePositionIsRoundedToTwoDecimalsWhenTheFieldIsLeft)
     QTest::mouseClick(qobject_cast<QPushButton*>(FindControl(&dlg, IDC_OK)), Qt::LeftButton);
     EXPECT_TRUE(dlg.isVisible());
     EXPECT_DOUBLE_EQ(dlg.GetPosition(), 12.35);
+
+    // A number too large to take decimals is kept as typed and accepted.
+    dlg.GetPositionEdit()->setFocus();
+    dlg.GetPositionEdit()->selectAll();
+    QTest::keyClicks(dlg.GetPositionEdit(), QStringLiteral("1e308"));
+    QTest::keyClick(dlg.GetPositionEdit(), Qt::Key_Tab);
+    EXPECT_EQ(dlg.GetPositionEdit()->text(), QStringLiteral("1e+308"));
+    QTest::mouseClick(qobject_cast<QPushButton*>(FindControl(&dlg, IDC_OK)), Qt::LeftButton);
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_DOUBLE_EQ(dlg.GetPosition(), 1e308);
 }
 
 TEST(CEditGuideDlg, AcrossAllScenesIsRememberedAndOfferedOnlyWhenAsked)
