@@ -43,6 +43,7 @@
 #include "script/statements/panel/ui/DebugPage.h"
 #include "stage/ui/ViewWnd.h"
 #include "ui/framework/app/SingleInstance.h"
+#include "ui/framework/colour/RecentColours.h"
 #include "ui/framework/dialogs/DoNotDisplayAgain.h"
 #include "ui/framework/frame/XStatusBar.h"
 
@@ -862,6 +863,23 @@ TEST_F(BrivoAppTest, ClosingKeepsTheWindowLayoutForTheNextStart)
     ASSERT_TRUE(Start());
     EXPECT_FALSE(m_pApp->IsFreshWorkspace());
     EXPECT_FALSE(CXWinApp::IsSavingStateSet());
+}
+
+TEST_F(BrivoAppTest, TheRecentlyUsedColoursAreOfferedAgainAfterARestart)
+{
+    ASSERT_TRUE(Start());
+    AddRecentColour(0x0080FFu, 255);
+    AddRecentColour(0x123456u, 128);
+    ASSERT_TRUE(Frame()->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_pApp->ExitInstance();
+    // The next start reads the list from the profile again.
+    ResetRecentColours();
+    ASSERT_GE(GetRecentColourCount(), 2);
+    EXPECT_EQ(GetRecentColour(0), 0x123456u);
+    EXPECT_EQ(GetRecentAlpha(0), 128);
+    EXPECT_EQ(GetRecentColour(1), 0x0080FFu);
+    EXPECT_EQ(GetRecentAlpha(1), 255);
 }
 
 TEST_F(BrivoAppTest, ImageWorkIsReportedInTheStatusBar)

@@ -9,6 +9,7 @@
 
 #include "foundation/Profile.h"
 #include "ui/framework/app/SingleInstance.h"
+#include "ui/framework/colour/RecentColours.h"
 
 namespace
 {
@@ -113,6 +114,8 @@ bool CXWinApp::InitInstance(const QStringList& aArgs)
 
 int CXWinApp::ExitInstance()
 {
+    // The colours chosen lately are offered again at the next start.
+    SaveRecentColours();
     return 0;
 }
 

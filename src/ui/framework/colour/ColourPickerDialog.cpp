@@ -12,8 +12,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -173,6 +175,13 @@ ModalColourPickerDialog::ModalColourPickerDialog(const CColor& clr, QWidget* pPa
     pEdits->addWidget(pAlphaLabel, 7, 0);
     pEdits->addWidget(m_pAlpha, 7, 1);
     pEdits->addWidget(pPercent, 7, 2);
+    m_pEyeDropper = new CFlatButton(nullptr, LoadResString(IDS_COLOURMENU_EYE_DROPPER));
+    SetDlgCtrlID(m_pEyeDropper, ID_EYE_DROPPER);
+    m_pEyeDropper->setToolTip(LoadResString(IDS_TIP_EYE_DROPPER));
+    m_pEyeDropper->SetCheckboxMode(true);
+    m_pEyeDropper->SetAutoCheck(false);
+    pEdits->addWidget(m_pEyeDropper, 8, 0, 1, 3);
+    connect(m_pEyeDropper, &CFlatButton::Command, this, [this] { SetEyeDropper(!m_bEyeDropper); });
 
     // ---- Swatch, strip, views, buttons ----
     SetDlgCtrlID(m_pSwatch, ID_SWATCH);
@@ -541,6 +550,66 @@ void ModalColourPickerDialog::OnAlphaChanged(const QString& str)
     m_color.m_nAlpha = uint8_t(AlphaByte());
 }
 
+void ModalColourPickerDialog::SetEyeDropper(bool bOn)
+{
+    if (bOn == m_bEyeDropper)
+    {
+        return;
+    }
+    m_bEyeDropper = bOn;
+    m_pEyeDropper->SetCheck(bOn ? 1 : 0);
+    if (bOn)
+    {
+        setMouseTracking(true);
+        grabMouse(Qt::CrossCursor);
+        return;
+    }
+    releaseMouse();
+    setMouseTracking(false);
+    m_pEyeDropper->SetPressed(false);
+    setFocus();
+    // The colour sampled last becomes the new colour, with the alpha of the alpha box.
+    Apply(CColor(m_pSwatch->GetColor().GetColorRef(), uint8_t(AlphaByte())), false);
+}
+
+void ModalColourPickerDialog::mouseMoveEvent(QMouseEvent* pEvent)
+{
+    if (!m_bEyeDropper)
+    {
+        CXDialog::mouseMoveEvent(pEvent);
+        return;
+    }
+    // The screen pixel under the pointer, inside this program's windows or outside them.
+    const QPoint ptGlobal = pEvent->globalPosition().toPoint();
+    QScreen* pScreen = QGuiApplication::screenAt(ptGlobal);
+    if (!pScreen)
+    {
+        return;
+    }
+    const QPoint pt = ptGlobal - pScreen->geometry().topLeft();
+    const QImage img = pScreen->grabWindow(0, pt.x(), pt.y(), 1, 1).toImage();
+    if (img.isNull())
+    {
+        return;
+    }
+    const QColor clr = img.pixelColor(0, 0);
+    CColor sample(uint8_t(clr.red()), uint8_t(clr.green()), uint8_t(clr.blue()),
+                  m_pSwatch->GetColor().m_nAlpha);
+    m_pSwatch->SetColor(sample);
+    WriteFields(sample);
+}
+
+void ModalColourPickerDialog::mouseReleaseEvent(QMouseEvent* pEvent)
+{
+    if (!m_bEyeDropper)
+    {
+        CXDialog::mouseReleaseEvent(pEvent);
+        return;
+    }
+    // A click anywhere, the eye dropper button too, takes the colour under the pointer.
+    SetEyeDropper(false);
+}
+
 void ModalColourPickerDialog::SaveViewAndMode()
 {
     Profile::WriteInt(kSection, QStringLiteral("View"), m_nView);
@@ -549,6 +618,7 @@ void ModalColourPickerDialog::SaveViewAndMode()
 
 void ModalColourPickerDialog::accept()
 {
+    SetEyeDropper(false);
     // The hue, saturation and brightness edits show whole numbers only: while they still show the
     // colour chosen, that colour stands, so that a colour picked, typed or given is not moved onto
     // the nearest whole degrees and percent.
@@ -581,6 +651,7 @@ void ModalColourPickerDialog::accept()
 
 void ModalColourPickerDialog::reject()
 {
+    SetEyeDropper(false);
     m_color = m_initial;
     SaveViewAndMode();
     CXDialog::reject();

@@ -39,7 +39,8 @@ public:
         ID_ALPHA = 1066,
         ID_HEX = 1816,
         ID_LIBRARY = 2804,
-        ID_ADD_TO_LIBRARY = 1690
+        ID_ADD_TO_LIBRARY = 1690,
+        ID_EYE_DROPPER = 1685
     };
     enum EView
     {
@@ -68,6 +69,12 @@ public:
     CColorPaletteButton* GetPalette() const { return m_pPalette; }
     CLibraryPicker* GetLibraryPicker() const { return m_pLibrary; }
     CFlatButton* GetAddButton() const { return m_pAddButton; }
+    CFlatButton* GetEyeDropper() const { return m_pEyeDropper; }
+
+    // While on, the swatch takes the screen pixel under the pointer; a button-up ends it and the colour
+    // sampled becomes the new colour.
+    bool IsEyeDropperOn() const { return m_bEyeDropper; }
+    void SetEyeDropper(bool bOn);
 
     // The library view's menu on the picked colour: duplicate it, delete it from the library. Each
     // action holds its command id as data.
@@ -81,6 +88,8 @@ public:
 
 protected:
     void ReloadEditor() override;
+    void mouseMoveEvent(QMouseEvent* pEvent) override;
+    void mouseReleaseEvent(QMouseEvent* pEvent) override;
 
 private:
     void Apply(const CColor& clr, bool bFromEdits);
@@ -103,6 +112,7 @@ private:
     bool m_bUseNamedColours = false;
     bool m_bLibraryUnavailable = false;
     bool m_bUpdating = false;
+    bool m_bEyeDropper = false;
     int m_nView = 0;
     int m_nMode = 5;
     int m_nAlphaPercent = 100;
@@ -121,4 +131,5 @@ private:
     XColorButton* m_pSwatch;
     MRUColorPaletteButton* m_pStrip;
     CFlatButton* m_pAddButton = nullptr;
+    CFlatButton* m_pEyeDropper = nullptr;
 };

@@ -652,6 +652,51 @@ TEST_F(ColourChooser, FieldAndSliderTakeTheColourUnderThePointerWithTheBoxAlpha)
     }
 }
 
+// The eye dropper takes the pixel under the pointer into the swatch while it moves, and the click that
+// ends it makes that colour the new one, with the alpha of the alpha box.
+TEST_F(ColourChooser, TheEyeDropperTakesTheColourUnderThePointer)
+{
+    QWidget target(nullptr, Qt::FramelessWindowHint);
+    target.setAutoFillBackground(true);
+    QPalette pal = target.palette();
+    pal.setColor(QPalette::Window, QColor(10, 200, 30));
+    target.setPalette(pal);
+    target.setGeometry(700, 500, 60, 60);
+    target.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&target));
+    target.repaint();
+    ModalColourPickerDialog dlg(CColor(200, 100, 50, 255));
+    dlg.move(0, 0);
+    dlg.show();
+    dlg.GetAlphaCombo()->setEditText(QStringLiteral("50"));
+    CFlatButton* pButton = dlg.GetEyeDropper();
+    ASSERT_NE(pButton, nullptr);
+    EXPECT_EQ(GetDlgCtrlID(pButton), 1685);
+    EXPECT_EQ(pButton->GetWindowText(), QStringLiteral("&Eye Dropper"));
+    QTest::mouseClick(pButton, Qt::LeftButton, {}, QPoint(5, 5));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    ASSERT_TRUE(dlg.IsEyeDropperOn());
+    EXPECT_EQ(pButton->GetCheck(), 1);
+
+    const QPointF ptGlobal(730, 530);
+    QMouseEvent move(QEvent::MouseMove, dlg.mapFromGlobal(ptGlobal), ptGlobal, Qt::NoButton, Qt::NoButton,
+                     {});
+    QCoreApplication::sendEvent(&dlg, &move);
+    EXPECT_EQ(dlg.GetSwatch()->GetColor().GetColorRef(), Rgb(10, 200, 30));
+    EXPECT_EQ(dlg.GetEdit(1757)->text(), QStringLiteral("200"));
+    EXPECT_EQ(dlg.GetColor().GetColorRef(), Rgb(200, 100, 50)); // not chosen yet
+
+    QMouseEvent release(QEvent::MouseButtonRelease, dlg.mapFromGlobal(ptGlobal), ptGlobal, Qt::LeftButton,
+                        Qt::NoButton, {});
+    QCoreApplication::sendEvent(&dlg, &release);
+    EXPECT_FALSE(dlg.IsEyeDropperOn());
+    EXPECT_EQ(pButton->GetCheck(), 0);
+    EXPECT_EQ(dlg.GetColor().GetColorRef(), Rgb(10, 200, 30));
+    dlg.accept();
+    EXPECT_EQ(dlg.GetColor().GetColorRef(), Rgb(10, 200, 30));
+    EXPECT_EQ(dlg.GetColor().m_nAlpha, 127);
+}
+
 // Opened on the standard list, the dialog keeps its colour when the list gets the focus (which
 // makes the first entry current); a click on an entry, or an arrow key, chooses it.
 TEST_F(ColourChooser, StandardListChoosesOnlyWhatIsClicked)
