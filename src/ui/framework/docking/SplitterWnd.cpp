@@ -149,6 +149,12 @@ void CXSplitterWnd::paintEvent(QPaintEvent*)
 
 void CXSplitterWnd::mousePressEvent(QMouseEvent* e)
 {
+    // A right-button press ends a drag like the release, where the mouse is.
+    if (m_bDragging && e->button() == Qt::RightButton)
+    {
+        m_ptLast = e->globalPosition().toPoint();
+        return EndDrag();
+    }
     if (e->button() != Qt::LeftButton || !m_pOwner || GetUsableRect().isEmpty() || m_bDragging)
     {
         return QWidget::mousePressEvent(e);
