@@ -599,6 +599,14 @@ TEST_F(SplitterTest, TheButtonSendsTheBarToTheFarEndAndBack)
     m_pBar->move(1000, 0); // the owner put it at the far end
     Click();
     EXPECT_EQ(m_aSent.back(), 8110);
+    // An owner that keeps the whole bar inside: its far edge at the far end is the far end too.
+    m_pBar->move(495, 0);
+    Click();
+    EXPECT_EQ(m_aSent.back(), 16384);
+    m_pBar->move(990, 0);
+    EXPECT_TRUE(m_pBar->IsAtFarEnd());
+    Click();
+    EXPECT_EQ(m_aSent.back(), 8110);
 }
 
 TEST_F(SplitterTest, DragsAreClampedAndEscapeOrARightPressEndsThemWhereTheMouseWas)
