@@ -149,6 +149,12 @@ void CXSplitterWnd::paintEvent(QPaintEvent*)
 
 void CXSplitterWnd::mousePressEvent(QMouseEvent* e)
 {
+    // A right-button press ends a drag like the release, where the mouse is.
+    if (m_bDragging && e->button() == Qt::RightButton)
+    {
+        m_ptLast = e->globalPosition().toPoint();
+        return EndDrag();
+    }
     if (e->button() != Qt::LeftButton || !m_pOwner || GetUsableRect().isEmpty() || m_bDragging)
     {
         return QWidget::mousePressEvent(e);
@@ -241,8 +247,12 @@ void CXSplitterWnd::EndDrag()
 {
     m_bDragging = false;
     const QPoint ptBar = m_ptOrigin + (m_ptLast - m_ptPress);
-    const int nReleased = int(std::lround(std::clamp(FractionAt(ptBar), 0.0, 1.0) * kScale));
     const bool bClick = m_bPressOnButton && m_nButtonState == BUTTON_PRESSED;
+    // An owner that keeps the whole bar inside its client area puts it at the far end with its far edge
+    // there, short of the full fraction: a click there goes back, as the button's arrow shows.
+    const int nReleased = bClick && IsAtFarEnd()
+                              ? int(kScale)
+                              : int(std::lround(std::clamp(FractionAt(ptBar), 0.0, 1.0) * kScale));
     int nSent = nReleased;
     if (bClick)
     {

@@ -599,9 +599,17 @@ TEST_F(SplitterTest, TheButtonSendsTheBarToTheFarEndAndBack)
     m_pBar->move(1000, 0); // the owner put it at the far end
     Click();
     EXPECT_EQ(m_aSent.back(), 8110);
+    // An owner that keeps the whole bar inside: its far edge at the far end is the far end too.
+    m_pBar->move(495, 0);
+    Click();
+    EXPECT_EQ(m_aSent.back(), 16384);
+    m_pBar->move(990, 0);
+    EXPECT_TRUE(m_pBar->IsAtFarEnd());
+    Click();
+    EXPECT_EQ(m_aSent.back(), 8110);
 }
 
-TEST_F(SplitterTest, DragsAreClampedAndEscapeEndsThemWhereTheMouseWas)
+TEST_F(SplitterTest, DragsAreClampedAndEscapeOrARightPressEndsThemWhereTheMouseWas)
 {
     SendMouse(m_pBar, QEvent::MouseButtonPress, QPoint(5, 10));
     SendMouse(m_pBar, QEvent::MouseMove, QPoint(905, 10), Qt::NoButton);
@@ -619,6 +627,18 @@ TEST_F(SplitterTest, DragsAreClampedAndEscapeEndsThemWhereTheMouseWas)
     SendMouse(m_pBar, QEvent::MouseMove, QPoint(-95, 10), Qt::NoButton);
     QTest::keyClick(m_pBar, Qt::Key_Escape);
     EXPECT_EQ(m_aSent.back(), 6472); // 395 of 1000
+
+    // A right-button press ends the drag there too; the left release that follows sends nothing more.
+    m_pBar->move(495, 0);
+    m_aSent.clear();
+    SendMouse(m_pBar, QEvent::MouseButtonPress, QPoint(5, 10));
+    SendMouse(m_pBar, QEvent::MouseMove, QPoint(105, 10), Qt::NoButton);
+    // The bar followed the mouse, so the mouse is where it was on the bar.
+    SendMouse(m_pBar, QEvent::MouseButtonPress, QPoint(5, 10), Qt::RightButton,
+              Qt::LeftButton | Qt::RightButton);
+    EXPECT_EQ(m_aSent, std::vector<int>{9748}); // 595 of 1000
+    SendMouse(m_pBar, QEvent::MouseButtonRelease, QPoint(205, 10), Qt::LeftButton, Qt::RightButton);
+    EXPECT_EQ(m_aSent, std::vector<int>{9748});
 }
 
 TEST_F(SplitterTest, PressingTheButtonAndMovingOffItBecomesADrag)
