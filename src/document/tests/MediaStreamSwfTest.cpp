@@ -214,6 +214,24 @@ std::vector<QImage> OurFrames(const QByteArray& movie, int nFrames)
     }
     return a;
 }
+
+// The bar of picture i stands over columns 8i..8i+7 of the video of VideoMovie, whose top-left corner
+// is at (68, 51).
+void ExpectPictureShown(const QImage& frame, int nPicture)
+{
+    for (int nColumn = 0; nColumn < 6; ++nColumn)
+    {
+        const QColor c(frame.pixel(68 + 8 * nColumn + 4, 75));
+        if (nColumn == nPicture)
+        {
+            EXPECT_GT(c.red(), c.blue() + 80) << "column " << nColumn;
+        }
+        else
+        {
+            EXPECT_GT(c.blue(), c.red() + 80) << "column " << nColumn;
+        }
+    }
+}
 } // namespace
 
 TEST(MediaStreamSwf, SoundOfAPlacedStreamIsTheMoviesStreamSound)
@@ -421,8 +439,7 @@ TEST(MediaStreamSwfOracle, MovieWithStreamSoundAndVideoIsAccepted)
     EXPECT_EQ(0, check.nExitCode) << check.strErrors.toStdString();
 }
 
-// Our player shows the picture a frame's placement names: the bar of picture i stands over columns
-// 8i..8i+7 of the video, whose top-left corner is at (68, 51), at whatever size it was encoded.
+// Our player shows the picture a frame's placement names, at whatever size it was encoded.
 TEST(MediaStreamSwf, OurPlayerShowsThePictureOfEachFrame)
 {
     for (const SVideoCase& c : kVideoCases)
@@ -437,18 +454,7 @@ TEST(MediaStreamSwf, OurPlayerShowsThePictureOfEachFrame)
             SCOPED_TRACE(nPicture);
             const QImage& frame = aFrames[size_t(2 * nPicture)];
             ASSERT_EQ(frame.size(), QSize(200, 150));
-            for (int nColumn = 0; nColumn < 6; ++nColumn)
-            {
-                const QColor c(frame.pixel(68 + 8 * nColumn + 4, 75));
-                if (nColumn == nPicture)
-                {
-                    EXPECT_GT(c.red(), c.blue() + 80) << "column " << nColumn;
-                }
-                else
-                {
-                    EXPECT_GT(c.blue(), c.red() + 80) << "column " << nColumn;
-                }
-            }
+            ExpectPictureShown(frame, nPicture);
             // Outside the video the stage shows.
             EXPECT_EQ(QColor(frame.pixel(20, 20)), QColor(Qt::white));
         }
@@ -479,18 +485,7 @@ TEST(MediaStreamSwf, StageShowsThePictureDueAtTheEditedFrame)
             const QImage& frame = aShown[0];
             ASSERT_EQ(frame.size(), QSize(200, 150));
             const int nPicture = std::min(nFrame / 2, 5);
-            for (int nColumn = 0; nColumn < 6; ++nColumn)
-            {
-                const QColor shown(frame.pixel(68 + 8 * nColumn + 4, 75));
-                if (nColumn == nPicture)
-                {
-                    EXPECT_GT(shown.red(), shown.blue() + 80) << "column " << nColumn;
-                }
-                else
-                {
-                    EXPECT_GT(shown.blue(), shown.red() + 80) << "column " << nColumn;
-                }
-            }
+            ExpectPictureShown(frame, nPicture);
         }
     }
 }
