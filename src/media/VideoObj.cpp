@@ -200,6 +200,19 @@ SVideoFrameValues CVideoObj::GetVideoFrameValues(int nFrame) const
     return values;
 }
 
+int CVideoObj::EditedFrame()
+{
+    // The frame the stage shows of the timeline that holds the object, when that timeline is the one
+    // open for editing; a closed movie clip shows its first frame.
+    CBrivoObj* pContainer = GetTimelineContainerAbove();
+    CMovieDocument* pDoc = GetDocObj();
+    if (!pContainer || !pDoc || pDoc->GetOpenTimelineContainer() != pContainer)
+    {
+        return 0;
+    }
+    return std::max(0, TimelineCurrentFrame(pContainer));
+}
+
 bool CVideoObj::WriteDefinition(CSwf* pSwf, int, int)
 {
     CMediaCore* pCore = GetMediaCore();
@@ -272,6 +285,23 @@ bool CVideoObj::WriteDefinition(CSwf* pSwf, int, int)
     scale.SetScales(size.x / exporter.GetWidth(), size.y / exporter.GetHeight());
     const bool bScaled = size.x != exporter.GetWidth() || size.y != exporter.GetHeight();
     int nShown = -1;
+    if (pSwf->GetMode() != 0)
+    {
+        // The stage shows one frame of the timeline: a clip of one frame that has had every picture
+        // due by that frame and shows the last of them, as the movie does when it gets there.
+        const int nLocal = std::clamp(EditedFrame() - GetPlayStartFrame(), 0, std::max(0, nFrames - 1));
+        WriteStreamClip(pSwf, 1,
+                        [&](int)
+                        {
+                            const int nLatest = exporter.WriteFrame(*pSwf, nStreamId, nLocal);
+                            if (nLatest >= 0)
+                            {
+                                pSwf->WritePlaceObject2(nStreamId, bScaled ? &scale : nullptr, nullptr, 1,
+                                                        false, QString(), 0, nLatest == 0 ? -1 : nLatest);
+                            }
+                        });
+        return true;
+    }
     WriteStreamClip(pSwf, nFrames,
                     [&](int f)
                     {

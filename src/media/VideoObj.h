@@ -12,7 +12,8 @@ class CFLVTag;
 // generated movie it is a clip of its own, placed at the frame the stream starts: a DefineVideoStream
 // ahead of the clip, and in the clip one VideoFrame tag for each picture of the source that is due by
 // the frame, the video placed at its top-left corner with the ratio of the picture last shown, the
-// sound of the media as the clip's stream sound, and a stop on the last frame.
+// sound of the media as the clip's stream sound, and a stop on the last frame. On the stage the clip
+// has one frame and shows the picture due at the frame being edited.
 //
 // The pictures come from the video exporter (CVideoExporter): the source's own when they are already in
 // the character's codec and size, else encoded with the character's settings.
@@ -66,5 +67,8 @@ public:
     bool NeedsPlacementEachFrame() const override { return HasVideo(); }
 
 private:
+    // The frame of the object's timeline that the stage shows (0 unless that timeline is open).
+    int EditedFrame();
+
     bool m_bStreaming = true;
 };

@@ -28,6 +28,7 @@
 #include "model/MovieSettings.h"
 #include "model/timeline/SceneObj.h"
 #include "player/host/FrameRenderer.h"
+#include "swf/writer/Swf.h"
 
 using namespace symswf;
 using swfread::U16;
@@ -169,13 +170,13 @@ struct SVideoCase
 constexpr SVideoCase kVideoCases[] = {{2, 2, 100}, {3, 3, 100}, {2, 3, 100}, {3, 2, 50}};
 
 // A movie of 200 x 150 pixels whose only object is the video of AddVideo (six pictures of 64 x 48, a
-// picture every second frame) centred on (100, 75).
-QByteArray VideoMovie(const SVideoCase& c)
+// picture every second frame) centred on (100, 75); its scene is the one open.
+CSceneObj* SetUpVideoMovie(CBrivoDoc& app, const SVideoCase& c)
 {
-    CBrivoDoc app;
     SetUpMovie(app);
     app.GetDocObj()->EditSettings().m_stageSize = CDoublePoint(200, 150);
     CSceneObj* pScene = AddScene(app.GetDocObj(), QStringLiteral("Video"));
+    app.GetDocObj()->SelectOnlyChild(pScene);
     std::vector<QByteArray> aBodies;
     CVideoObj* pVideo = AddVideo(pScene, 6, aBodies, c.nSourceCodec);
     CMediaCore* pCore = pVideo->GetMediaCore();
@@ -185,6 +186,13 @@ QByteArray VideoMovie(const SVideoCase& c)
     CMatrix3 at;
     at.SetTranslation(CDoublePoint(2000, 1500));
     pVideo->SetLocalMatrix(at);
+    return pScene;
+}
+
+QByteArray VideoMovie(const SVideoCase& c)
+{
+    CBrivoDoc app;
+    SetUpVideoMovie(app, c);
     return ExportMovie(app);
 }
 
@@ -205,6 +213,24 @@ std::vector<QImage> OurFrames(const QByteArray& movie, int nFrames)
         a.push_back(sequence.Render().convertToFormat(QImage::Format_RGB32));
     }
     return a;
+}
+
+// The bar of picture i stands over columns 8i..8i+7 of the video of VideoMovie, whose top-left corner
+// is at (68, 51).
+void ExpectPictureShown(const QImage& frame, int nPicture)
+{
+    for (int nColumn = 0; nColumn < 6; ++nColumn)
+    {
+        const QColor c(frame.pixel(68 + 8 * nColumn + 4, 75));
+        if (nColumn == nPicture)
+        {
+            EXPECT_GT(c.red(), c.blue() + 80) << "column " << nColumn;
+        }
+        else
+        {
+            EXPECT_GT(c.blue(), c.red() + 80) << "column " << nColumn;
+        }
+    }
 }
 } // namespace
 
@@ -413,8 +439,7 @@ TEST(MediaStreamSwfOracle, MovieWithStreamSoundAndVideoIsAccepted)
     EXPECT_EQ(0, check.nExitCode) << check.strErrors.toStdString();
 }
 
-// Our player shows the picture a frame's placement names: the bar of picture i stands over columns
-// 8i..8i+7 of the video, whose top-left corner is at (68, 51), at whatever size it was encoded.
+// Our player shows the picture a frame's placement names, at whatever size it was encoded.
 TEST(MediaStreamSwf, OurPlayerShowsThePictureOfEachFrame)
 {
     for (const SVideoCase& c : kVideoCases)
@@ -429,20 +454,38 @@ TEST(MediaStreamSwf, OurPlayerShowsThePictureOfEachFrame)
             SCOPED_TRACE(nPicture);
             const QImage& frame = aFrames[size_t(2 * nPicture)];
             ASSERT_EQ(frame.size(), QSize(200, 150));
-            for (int nColumn = 0; nColumn < 6; ++nColumn)
-            {
-                const QColor c(frame.pixel(68 + 8 * nColumn + 4, 75));
-                if (nColumn == nPicture)
-                {
-                    EXPECT_GT(c.red(), c.blue() + 80) << "column " << nColumn;
-                }
-                else
-                {
-                    EXPECT_GT(c.blue(), c.red() + 80) << "column " << nColumn;
-                }
-            }
+            ExpectPictureShown(frame, nPicture);
             // Outside the video the stage shows.
             EXPECT_EQ(QColor(frame.pixel(20, 20)), QColor(Qt::white));
+        }
+    }
+}
+
+// The stage shows the picture due at the frame being edited, as the movie does when it gets there: a
+// picture every second frame, the last one past the video's end.
+TEST(MediaStreamSwf, StageShowsThePictureDueAtTheEditedFrame)
+{
+    for (const SVideoCase& c : kVideoCases)
+    {
+        SCOPED_TRACE(testing::Message()
+                     << c.nSourceCodec << " as " << c.nCodec << " at " << c.nPercent << "%");
+        CBrivoDoc app;
+        CSceneObj* pScene = SetUpVideoMovie(app, c);
+        CDocObj* pDocObj = app.GetDocObj();
+        ASSERT_EQ(pDocObj->GetOpenTimelineContainer(), pScene);
+        for (const int nFrame : {0, 1, 2, 5, 7, 10, 11, 30})
+        {
+            SCOPED_TRACE(nFrame);
+            SetTimelineCurrentFrame(pScene, nFrame);
+            const int aHostValues[4] = {0, 0, 0, 0};
+            CSwf swf(pDocObj, pScene, pScene, aHostValues, false);
+            ASSERT_TRUE(swf.GetResult());
+            const std::vector<QImage> aShown = OurFrames(swf.GetMovieBytes(), 1);
+            ASSERT_EQ(aShown.size(), 1u);
+            const QImage& frame = aShown[0];
+            ASSERT_EQ(frame.size(), QSize(200, 150));
+            const int nPicture = std::min(nFrame / 2, 5);
+            ExpectPictureShown(frame, nPicture);
         }
     }
 }
