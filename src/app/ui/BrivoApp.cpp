@@ -168,6 +168,14 @@ CBrivoApp::~CBrivoApp()
         SetMessageService(m_pPreviousMessages);
         SetSwitchableMessages(m_pPreviousSwitchable);
     }
+    if (m_pProgress)
+    {
+        if (IsProgressOpen())
+        {
+            ProgressClose();
+        }
+        SetProgressWindow(m_pPreviousProgress);
+    }
     UninstallStoredScriptPrompt();
     UninstallComponentPasswords();
     UninstallParameterEditors();
@@ -205,6 +213,11 @@ QWidget* CBrivoApp::CreateMainWindow()
     pFrame->setAttribute(Qt::WA_DeleteOnClose);
     // The progress window of long work belongs to the main window: in front of it, behind its dialogs.
     SetProgressOwner(pFrame);
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) && !m_pProgress)
+    {
+        m_pProgress = std::make_unique<CProgressWindowService>();
+        m_pPreviousProgress = SetProgressWindow(m_pProgress.get());
+    }
     m_template.SetHost(pFrame);
     InstallDocumentSwitchKeys(this);
     InstallMenuLetters();

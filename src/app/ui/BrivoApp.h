@@ -14,6 +14,8 @@ class CAutoSaver;
 class CBrivoAppScriptHost;
 class CBrivoFrame;
 class CMediaWarningDialogs;
+class CProgressWindowService;
+class IProgressWindow;
 class CWidgetMessageService;
 class IMessageService;
 class ISwitchableMessages;
@@ -149,6 +151,9 @@ private:
     std::unique_ptr<CBrivoAppScriptHost> m_pScriptHost;    // what `_app` sees of the program
     std::unique_ptr<CAutoSaver> m_pAutoSaver;
     IMessageService* m_pPreviousMessages = nullptr;
+    // Loads, imports and other long work of the movie report to the progress window.
+    std::unique_ptr<CProgressWindowService> m_pProgress;
+    IProgressWindow* m_pPreviousProgress = nullptr;
     ISwitchableMessages* m_pPreviousSwitchable = nullptr;
     int m_nOpenNesting = 0;
     bool m_bListsLoaded = false;

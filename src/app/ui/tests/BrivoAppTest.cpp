@@ -15,6 +15,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -46,6 +48,7 @@
 #include "ui/framework/colour/RecentColours.h"
 #include "ui/framework/dialogs/DoNotDisplayAgain.h"
 #include "ui/framework/frame/XStatusBar.h"
+#include "ui/framework/progress/ProgressDlg.h"
 
 TEST(BrivoDocTemplate, KnowsTheProgramsFileTypes)
 {
@@ -550,6 +553,51 @@ TEST_F(BrivoAppTest, DamagedOrForeignFilesLeaveTheOpenMovieAlone)
     EXPECT_EQ(Active(), pFirst);
     EXPECT_EQ(m_pApp->GetDocTemplate().GetDocumentCount(), 1);
     EXPECT_GE(m_messages.m_aMessages.size(), 3u);
+}
+
+// A long load shows the progress window; Cancel there ends the load, and the movie open before stays.
+TEST_F(BrivoAppTest, CancellingALongLoadLeavesTheOpenMovie)
+{
+    {
+        CBrivoDoc doc;
+        doc.GetDocObj()->ResetScenes();
+        for (int i = 0; i < 5; ++i)
+        {
+            doc.GetDocObj()->AddNewScene();
+        }
+        ASSERT_TRUE(doc.SaveDocument(Path("long.bzm")));
+    }
+    ASSERT_TRUE(Start());
+    CBrivoDoc* pFirst = Active();
+    // Every look at the clock finds ten seconds gone; the user clicks Cancel once the window shows.
+    int64_t nNow = 0;
+    bool bShown = false;
+    SetProgressClock(
+        [&]
+        {
+            CProgressDlg* pDlg = GetProgressDlg();
+            if (pDlg && pDlg->isVisible() && !bShown)
+            {
+                bShown = true;
+                QPushButton* pCancel = pDlg->GetCancelButton();
+                const QPointF pt = QPointF(pCancel->rect().center());
+                for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+                {
+                    QCoreApplication::postEvent(
+                        pCancel,
+                        new QMouseEvent(type, pt, pCancel->mapToGlobal(pt), Qt::LeftButton,
+                                        type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                        Qt::NoModifier));
+                }
+            }
+            return nNow += 10000;
+        });
+    EXPECT_EQ(m_pApp->OpenDocumentFile(Path("long.bzm")), nullptr);
+    SetProgressClock(nullptr);
+    EXPECT_TRUE(bShown);
+    EXPECT_FALSE(IsProgressOpen());
+    EXPECT_EQ(Active(), pFirst);
+    EXPECT_EQ(m_pApp->GetDocTemplate().GetDocumentCount(), 1);
 }
 
 TEST_F(BrivoAppTest, SaveAndSaveAsWriteTheMovieBack)

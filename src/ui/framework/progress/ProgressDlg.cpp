@@ -298,8 +298,9 @@ bool ProgressUpdate(const QString* pText, double dFraction)
     }
     if (dFraction >= 0)
     {
-        const int nPos = std::clamp(static_cast<int>(dFraction * CProgressDlg::kBarRange), 1,
-                                    int(CProgressDlg::kBarRange));
+        // Kept in range before it becomes a position: a script may report any number.
+        const int nPos = static_cast<int>(
+            std::clamp(dFraction * CProgressDlg::kBarRange, 1.0, double(CProgressDlg::kBarRange)));
         if (nPos != s_pDlg->GetBar()->value())
         {
             s_pDlg->GetBar()->setValue(nPos);
@@ -310,6 +311,66 @@ bool ProgressUpdate(const QString* pText, double dFraction)
         s_pDlg->GetCancelButton()->repaint();
     }
     return true;
+}
+
+namespace
+{
+// Drops input meant for windows other than the progress window and a box the user has to answer.
+class CProgressInputGate : public QObject
+{
+public:
+    CProgressInputGate() { qApp->installEventFilter(this); }
+    ~CProgressInputGate() override { qApp->removeEventFilter(this); }
+    CProgressInputGate(const CProgressInputGate&) = delete;
+    CProgressInputGate& operator=(const CProgressInputGate&) = delete;
+
+    bool eventFilter(QObject* pObject, QEvent* pEvent) override
+    {
+        switch (pEvent->type())
+        {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::ContextMenu:
+        case QEvent::Drop:
+        case QEvent::Close:
+            break;
+        default:
+            return false;
+        }
+        QWidget* pWidget = qobject_cast<QWidget*>(pObject);
+        if (!pWidget)
+        {
+            // The window system's windows pass their input on to their widgets, which are judged there.
+            return false;
+        }
+        QWidget* pWindow = pWidget->window();
+        if (pWindow == s_pDlg || pWindow == OtherModalWindow())
+        {
+            return false;
+        }
+        if (pEvent->type() == QEvent::Close)
+        {
+            pEvent->ignore(); // a window asked to close stays open
+        }
+        return true;
+    }
+};
+} // namespace
+
+bool ProgressUpdateExclusive(const QString* pText, double dFraction)
+{
+    if (!s_bEnabled || !s_pDlg || !qobject_cast<QApplication*>(QCoreApplication::instance()))
+    {
+        return ProgressUpdate(pText, dFraction);
+    }
+    CProgressInputGate gate;
+    return ProgressUpdate(pText, dFraction);
 }
 
 bool ProgressUpdateById(unsigned nTextId, double dFraction)

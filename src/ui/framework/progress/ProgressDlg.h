@@ -71,6 +71,11 @@ void ProgressOpen(const QString& strTitle, bool bShowCancel, bool bShowPercent, 
 void ProgressOpenById(unsigned nTitleId, bool bShowCancel, bool bShowPercent, bool bForce);
 // false when the user cancelled (the window is then closed already).
 bool ProgressUpdate(const QString* pText, double dFraction);
+// ProgressUpdate for work that reports from inside one long call (a load, an import, a script): while
+// the window answers its own input, input meant for the rest of the program is dropped, so that the
+// movie is not changed, closed or opened anew under the work. A box the user has to answer keeps its
+// input.
+bool ProgressUpdateExclusive(const QString* pText, double dFraction);
 bool ProgressUpdateById(unsigned nTextId, double dFraction);
 void ProgressShowCancel(bool bShow);
 void ProgressClose();
@@ -93,6 +98,6 @@ public:
     void Close() override { ProgressClose(); }
     bool Update(const QString& strText, double dFraction) override
     {
-        return ProgressUpdate(&strText, dFraction);
+        return ProgressUpdateExclusive(&strText, dFraction);
     }
 };

@@ -1,6 +1,12 @@
+#include <limits>
+
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -116,6 +122,12 @@ TEST_F(ProgressTest, TheBarMovesOnlyForNonNegativeFractions)
     EXPECT_TRUE(GetProgressDlg()->GetElapsed()->text().isEmpty());
     EXPECT_TRUE(ProgressUpdate(nullptr, -1));
     EXPECT_EQ(GetProgressDlg()->GetBar()->value(), 1);
+    // More than all of the work (a script reports what it likes) fills the bar.
+    for (const double dFraction : {1.5, 1e12, 1e300, std::numeric_limits<double>::infinity()})
+    {
+        EXPECT_TRUE(ProgressUpdate(nullptr, dFraction));
+        EXPECT_EQ(GetProgressDlg()->GetBar()->value(), int(CProgressDlg::kBarRange)) << dFraction;
+    }
 }
 
 TEST_F(ProgressTest, CancelEndsTheWorkAtItsNextReport)
@@ -181,4 +193,49 @@ TEST_F(ProgressTest, AMessageBoxOpenedDuringTheWorkStaysInFrontOfTheWindow)
     EXPECT_TRUE(QTest::qWaitFor([pDlg] { return QApplication::activeWindow() == pDlg; }, 2000));
     ProgressClose();
     SetProgressOwner(nullptr);
+}
+
+// Work that reports from inside one long call: between its reports the window answers Cancel, but what
+// the user types or clicks in the rest of the program meanwhile, and a close of the main window, are
+// dropped, so that nothing changes the movie or takes it away under the work.
+TEST_F(ProgressTest, ALongCallsReportsAnswerOnlyTheWindow)
+{
+    QWidget main;
+    auto* pField = new QLineEdit(&main);
+    main.resize(320, 200);
+    main.show();
+    pField->setFocus();
+    SetProgressOwner(&main);
+    ProgressOpen(QStringLiteral("Loading"), true, false, true);
+    m_nNow += 600;
+    ASSERT_TRUE(ProgressUpdateExclusive(nullptr, 0.1));
+    CProgressDlg* pDlg = GetProgressDlg();
+    ASSERT_TRUE(pDlg->isVisible());
+
+    QCoreApplication::postEvent(pField, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a"));
+    QCoreApplication::postEvent(pField,
+                                new QMouseEvent(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2),
+                                                Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(&main, new QCloseEvent);
+    m_nNow += 600;
+    EXPECT_TRUE(ProgressUpdateExclusive(nullptr, 0.2));
+    EXPECT_TRUE(pField->text().isEmpty());
+    EXPECT_TRUE(main.isVisible());
+
+    QPushButton* pCancel = pDlg->GetCancelButton();
+    const QPointF pt = QPointF(pCancel->rect().center());
+    QCoreApplication::postEvent(pCancel,
+                                new QMouseEvent(QEvent::MouseButtonPress, pt, pCancel->mapToGlobal(pt),
+                                                Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(pCancel,
+                                new QMouseEvent(QEvent::MouseButtonRelease, pt, pCancel->mapToGlobal(pt),
+                                                Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+    m_nNow += 600;
+    EXPECT_FALSE(ProgressUpdateExclusive(nullptr, 0.3));
+    EXPECT_FALSE(IsProgressOpen());
+    SetProgressOwner(nullptr);
+
+    // Once the work is over the program takes input again.
+    QTest::keyClicks(pField, QStringLiteral("b"));
+    EXPECT_EQ(pField->text(), QStringLiteral("b"));
 }
