@@ -18,6 +18,7 @@
 #include "foundation/MessageService.h"
 #include "foundation/Profile.h"
 #include "foundation/StringTable.h"
+#include "ui/framework/controls/XFolderDialog.h"
 #include "ui/framework/dialogs/ControlId.h"
 #include "ui/framework/dialogs/FileDialogEx.h"
 
@@ -51,7 +52,11 @@ QString Choose(QWidget* pParent, bool bFolder, const QString& strStart)
     }
     if (bFolder)
     {
-        return QFileDialog::getExistingDirectory(pParent, LoadResString(IDS_FTP_CHOOSE_ROOT), strStart);
+        // An upload root is an existing folder: no folder is created from here.
+        CXFolderDialog picker(pParent, LoadResString(IDS_FTP_CHOOSE_ROOT));
+        picker.SetShowNewFolderButton(false);
+        picker.SetFolderPath(strStart);
+        return picker.DoModal() == 1 ? picker.GetFolderPath() : QString();
     }
     // The file of a row: the prompt starts in the folder of the row's file and keeps its state with "Add".
     CFileDialogEx dialog(true, QString(), QString(), LoadResString(IDS_FTP_ALL_FILES_FILTER), pParent, 0,

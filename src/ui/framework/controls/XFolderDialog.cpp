@@ -4,10 +4,40 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 
 #include "foundation/MessageService.h"
 #include "foundation/StringTable.h"
 #include "ui/framework/controls/StringIds.h"
+
+namespace
+{
+// The browser: a name typed for a folder that is not there goes to the picker (which may offer to create
+// it) instead of being refused by the file dialog itself.
+class CFolderBrowser : public QFileDialog
+{
+public:
+    CFolderBrowser(QWidget* pOwner, const QString& strTitle, const QString& strRoot, CXFolderDialog* pPicker)
+        : QFileDialog(pOwner, strTitle, strRoot)
+        , m_pPicker(pPicker)
+    {
+    }
+
+    void accept() override
+    {
+        const QStringList aChosen = selectedFiles();
+        if (!aChosen.isEmpty() && !QFileInfo(aChosen.first()).isDir() &&
+            m_pPicker->OnValidateFailed(QDir::toNativeSeparators(aChosen.first())) != 0)
+        {
+            return;
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    CXFolderDialog* m_pPicker;
+};
+} // namespace
 
 CXFolderDialog::CXFolderDialog(QWidget* pOwner, const QString& strTitle, unsigned nFlags,
                                const QString& strRoot)
@@ -45,6 +75,11 @@ void CXFolderDialog::SetSelectionPath(const QString& strPath)
     if (m_pBrowser && QFileInfo(strPath).isDir())
     {
         m_pBrowser->setDirectory(strPath);
+        // The folder shown is the one chosen: a name typed before must not be taken inside it.
+        if (auto* pName = m_pBrowser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        {
+            pName->clear();
+        }
     }
     OnSelChangedPath(strPath);
 }
@@ -80,7 +115,7 @@ int CXFolderDialog::OnValidateFailed(const QString& strName)
 int CXFolderDialog::DoModal()
 {
     QWidget* pOwner = m_pOwner ? m_pOwner : QApplication::activeWindow();
-    QFileDialog browser(pOwner, m_strTitle, m_strRoot);
+    CFolderBrowser browser(pOwner, m_strTitle, m_strRoot, this);
     browser.setFileMode(QFileDialog::Directory);
     browser.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog |
                        (m_bNewFolder ? QFileDialog::Options() : QFileDialog::ReadOnly));

@@ -1,7 +1,16 @@
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -29,7 +38,94 @@ public:
     IMessageService* m_pOld;
     QStringList m_aTexts;
 };
+// Runs the steps one after the other on the browser while it is open; a message box of the file dialog's
+// own is a failure and closes the browser.
+void StepBrowser(std::vector<std::function<void(QFileDialog*)>> aSteps)
+{
+    auto* pTimer = new QTimer(qApp);
+    auto nStep = std::make_shared<size_t>(0);
+    QObject::connect(pTimer, &QTimer::timeout, pTimer,
+                     [pTimer, aSteps, nStep]
+                     {
+                         QWidget* pModal = QApplication::activeModalWidget();
+                         if (auto* pBox = qobject_cast<QMessageBox*>(pModal))
+                         {
+                             ADD_FAILURE() << "the browser asked: " << pBox->text().toStdString();
+                             pBox->reject();
+                             if (auto* pBrowser = qobject_cast<QFileDialog*>(pBox->parentWidget()))
+                             {
+                                 QMetaObject::invokeMethod(pBrowser, "reject", Qt::QueuedConnection);
+                             }
+                             pTimer->stop();
+                             pTimer->deleteLater();
+                             return;
+                         }
+                         auto* pBrowser = qobject_cast<QFileDialog*>(pModal);
+                         if (!pBrowser || !pBrowser->isVisible())
+                         {
+                             return;
+                         }
+                         aSteps[(*nStep)++](pBrowser);
+                         if (*nStep == aSteps.size())
+                         {
+                             pTimer->stop();
+                             pTimer->deleteLater();
+                         }
+                     });
+    pTimer->start(20);
+}
+
+void TypeName(QFileDialog* pBrowser, const QString& strName)
+{
+    auto* pName = pBrowser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_TRUE(pName);
+    pName->setText(strName);
+}
 } // namespace
+
+TEST(CXFolderDialog, ATypedFolderThatIsNotThereIsOfferedInTheBrowserAndThenChosen)
+{
+    QTemporaryDir dir;
+    const QString strNew = dir.filePath(QStringLiteral("made here"));
+    {
+        // Yes creates the folder and keeps the browser open on it; choosing again gives that folder.
+        CXFolderDialog picker(nullptr, QStringLiteral("Pick"));
+        picker.SetFolderPath(dir.path());
+        CAnswering yes(IDYES);
+        bool bStillOpen = false;
+        StepBrowser({[](QFileDialog* p)
+                     {
+                         TypeName(p, QStringLiteral("made here"));
+                         QMetaObject::invokeMethod(p, "accept", Qt::QueuedConnection);
+                     },
+                     [&](QFileDialog* p)
+                     {
+                         bStillOpen = true;
+                         QMetaObject::invokeMethod(p, "accept", Qt::QueuedConnection);
+                     }});
+        EXPECT_EQ(picker.DoModal(), 1);
+        EXPECT_TRUE(bStillOpen);
+        EXPECT_EQ(yes.m_aTexts.size(), 1);
+        EXPECT_TRUE(QFileInfo(strNew).isDir());
+        EXPECT_EQ(QDir(picker.GetFolderPath()), QDir(strNew));
+    }
+    {
+        // Without the new-folder button a name that is not there is refused without a question.
+        CXFolderDialog picker(nullptr, QStringLiteral("Pick"));
+        picker.SetFolderPath(dir.path());
+        picker.SetShowNewFolderButton(false);
+        CAnswering yes(IDYES);
+        StepBrowser({[](QFileDialog* p)
+                     {
+                         TypeName(p, QStringLiteral("not made"));
+                         QMetaObject::invokeMethod(p, "accept", Qt::QueuedConnection);
+                     },
+                     [](QFileDialog* p) { p->reject(); }});
+        EXPECT_EQ(picker.DoModal(), -1);
+        EXPECT_TRUE(yes.m_aTexts.isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("not made"))));
+    }
+}
 
 TEST(CXFolderDialog, OffersToCreateATypedFolder)
 {
