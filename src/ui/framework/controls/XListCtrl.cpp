@@ -17,7 +17,7 @@
 namespace
 {
 // The widget is the list or lies inside it, also in a window of its own such as the dropped list of a
-// cell's drop-down or the context menu of its edit box.
+// cell's drop-down (which takes the focus while it is open) or the context menu of its edit box.
 bool BelongsToList(const QWidget* pWidget, const QWidget* pList)
 {
     for (; pWidget; pWidget = pWidget->parentWidget())
@@ -471,7 +471,7 @@ void CXListCtrl::SetGridLines(bool bVertical, bool bHorizontal)
 
 bool CXListCtrl::IsInsideList(const QWidget* pWnd) const
 {
-    return pWnd && (pWnd == this || isAncestorOf(pWnd));
+    return BelongsToList(pWnd, this);
 }
 
 void CXListCtrl::PostSignal(void (CXListCtrl::*pfnSignal)())

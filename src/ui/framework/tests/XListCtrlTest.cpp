@@ -200,6 +200,11 @@ TEST(CXListCtrl, AnEntryPickedInTheDroppedListBelowTheListReachesTheCell)
     ASSERT_NE(pCombo, nullptr);
     QAbstractItemView* pView = pCombo->view();
     ASSERT_TRUE(pView->isVisible());
+    // The dropped list takes the focus from the drop-down while it is open.
+    pView->setFocus(Qt::PopupFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), pView);
+    QApplication::processEvents();
+    ASSERT_EQ(list.GetComboBox(), pCombo);
     const QPoint pt = pView->visualRect(pCombo->model()->index(2, 0)).center();
     const QRect rcList(list.mapToGlobal(QPoint(0, 0)), list.size());
     ASSERT_FALSE(rcList.contains(pView->viewport()->mapToGlobal(pt)));
