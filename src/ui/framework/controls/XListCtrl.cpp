@@ -16,6 +16,20 @@
 
 namespace
 {
+// The widget is the list or lies inside it, also in a window of its own such as the dropped list of a
+// cell's drop-down (which takes the focus while it is open) or the context menu of its edit box.
+bool BelongsToList(const QWidget* pWidget, const QWidget* pList)
+{
+    for (; pWidget; pWidget = pWidget->parentWidget())
+    {
+        if (pWidget == pList)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Ends editing when the user presses a mouse button anywhere outside the editing list. One list edits
 // at a time: a list that starts editing takes the watch over.
 class CListMouseWatch : public QObject
@@ -53,7 +67,8 @@ protected:
             auto* pMouse = static_cast<QMouseEvent*>(e);
             const QRect rcList(m_pOwner->mapToGlobal(QPoint(0, 0)), m_pOwner->size());
             if ((pMouse->button() == Qt::LeftButton || pMouse->button() == Qt::RightButton) &&
-                !rcList.contains(pMouse->globalPosition().toPoint()))
+                !rcList.contains(pMouse->globalPosition().toPoint()) &&
+                !BelongsToList(static_cast<QWidget*>(pObj), m_pOwner))
             {
                 m_pOwner->FinishInPlaceEdit();
             }
@@ -456,7 +471,7 @@ void CXListCtrl::SetGridLines(bool bVertical, bool bHorizontal)
 
 bool CXListCtrl::IsInsideList(const QWidget* pWnd) const
 {
-    return pWnd && (pWnd == this || isAncestorOf(pWnd));
+    return BelongsToList(pWnd, this);
 }
 
 void CXListCtrl::PostSignal(void (CXListCtrl::*pfnSignal)())

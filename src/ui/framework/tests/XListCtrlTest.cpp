@@ -186,6 +186,33 @@ TEST(CXListCtrl, AClickElsewhereInTheProgramKeepsTheTypedText)
     EXPECT_EQ(pList->GetItemText(0, 0), QStringLiteral("typed"));
 }
 
+TEST(CXListCtrl, AnEntryPickedInTheDroppedListBelowTheListReachesTheCell)
+{
+    // The dropped list and the edit box's menu lie outside the list's rectangle, but they are the
+    // editor's own: a press in them must not end editing before the choice is made.
+    CTestList list(1);
+    list.resize(360, 60);
+    list.move(0, 0);
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, CellCentre(list, 0, 1));
+    QComboBox* pCombo = list.GetComboBox();
+    ASSERT_NE(pCombo, nullptr);
+    QAbstractItemView* pView = pCombo->view();
+    ASSERT_TRUE(pView->isVisible());
+    // The dropped list takes the focus from the drop-down while it is open.
+    pView->setFocus(Qt::PopupFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), pView);
+    QApplication::processEvents();
+    ASSERT_EQ(list.GetComboBox(), pCombo);
+    const QPoint pt = pView->visualRect(pCombo->model()->index(2, 0)).center();
+    const QRect rcList(list.mapToGlobal(QPoint(0, 0)), list.size());
+    ASSERT_FALSE(rcList.contains(pView->viewport()->mapToGlobal(pt)));
+    QTest::mouseClick(pView->viewport(), Qt::LeftButton, {}, pt);
+    QApplication::processEvents();
+    EXPECT_EQ(list.GetItemText(0, 1), QStringLiteral("Boolean"));
+}
+
 TEST(CXListCtrl, ALastEditColumnBeyondTheShownColumnsOpensNoEditorThere)
 {
     // Two columns, every cell an edit box, but navigation counts three columns a row (as the known
