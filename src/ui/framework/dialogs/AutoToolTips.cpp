@@ -115,6 +115,19 @@ QWidget* CXAutoToolTips::ChildAt(QPoint pt) const
     return pBest ? pBest : m_pWnd;
 }
 
+QWidget* CXAutoToolTips::ControlAt(QPoint pt) const
+{
+    QWidget* pChild = ChildAt(pt);
+    for (QWidget* p = pChild; p && p != m_pWnd; p = p->parentWidget())
+    {
+        if (GetControlId(p))
+        {
+            return p;
+        }
+    }
+    return pChild;
+}
+
 QString CXAutoToolTips::GetToolTipText(int nId) const
 {
     static const struct
@@ -153,7 +166,7 @@ void CXAutoToolTips::SplitTipText(const QString& strText, QString& strStatus, QS
 
 int CXAutoToolTips::HelpHitTest(QPoint pt) const
 {
-    QWidget* pChild = ChildAt(pt);
+    QWidget* pChild = ControlAt(pt);
     if (pChild == m_pWnd)
     {
         return 0;
@@ -164,7 +177,7 @@ int CXAutoToolTips::HelpHitTest(QPoint pt) const
 
 bool CXAutoToolTips::ShowTipAt(QPoint pt)
 {
-    QWidget* pChild = ChildAt(pt);
+    QWidget* pChild = ControlAt(pt);
     const int nId = pChild == m_pWnd ? 0 : GetControlId(pChild);
     if (nId == 0)
     {
@@ -240,7 +253,7 @@ bool CXAutoToolTips::eventFilter(QObject* pObj, QEvent* e)
     }
     case QEvent::WhatsThis:
     {
-        QWidget* pChild = ChildAt(static_cast<QHelpEvent*>(e)->pos());
+        QWidget* pChild = ControlAt(static_cast<QHelpEvent*>(e)->pos());
         const int nId = pChild == m_pWnd ? 0 : GetControlId(pChild);
         // Shift held suppresses context help.
         if (QGuiApplication::keyboardModifiers() & Qt::ShiftModifier)

@@ -22,6 +22,10 @@ public:
     // The visible child under a point (window coordinates) with the smallest width + height; the
     // window itself when none.
     QWidget* ChildAt(QPoint pt) const;
+    // The control under a point: the child under it, or, when that is an inner part of a control (the
+    // field of a spin box, the tab bar of a tab control, the viewport of a list), the control that
+    // holds it; the window itself when none.
+    QWidget* ControlAt(QPoint pt) const;
     // The text for a control id (standard buttons map to their fixed texts); empty when none.
     virtual QString GetToolTipText(int nId) const;
     // Splits a text into its status prompt and its tip.

@@ -5,6 +5,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -352,6 +355,63 @@ TEST(AutoToolTips, TextsSplitIntoStatusPromptAndTip)
         EXPECT_EQ(strStatus, c.strStatus);
         EXPECT_EQ(strTip, c.strTip);
     }
+}
+
+// A pointer over an inner part of a control (the field of a spin box, the tab bar of a tab control)
+// gives the tip and the help of the control that holds it.
+TEST(AutoToolTips, InnerPartsOfAControlGiveTheControlsTipAndHelp)
+{
+    CXDialog dlg(4300);
+    dlg.resize(300, 300);
+    auto* pSpin = new QSpinBox(&dlg);
+    SetControlId(pSpin, IDC_OK);
+    pSpin->setGeometry(10, 10, 100, 24);
+    auto* pTabs = new QTabWidget(&dlg);
+    SetControlId(pTabs, 0x3020);
+    pTabs->addTab(new QWidget, QStringLiteral("General"));
+    pTabs->setGeometry(10, 60, 200, 200);
+    dlg.OnInitDialog();
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    CXAutoToolTips* pTips = dlg.GetToolTips();
+    ClearHelpTopics();
+    SetControlTopic(IDC_OK, 1310);
+    SetControlTopic(0x3020, 1311);
+    QStringList aStatus;
+    CXAutoToolTips::SetStatusHandler([&](const QString& s) { aStatus.append(s); });
+    std::vector<int> aHelp;
+    CXAutoToolTips::SetHelpHandler([&](int nId, uint32_t) { aHelp.push_back(nId); });
+    auto* pTabBar = pTabs->findChild<QTabBar*>();
+    ASSERT_TRUE(pTabBar);
+    struct Case
+    {
+        const char* pszName;
+        QPoint pt;
+        QWidget* pControl;
+        QString strText;
+    } kCases[] = {
+        {"the field of a spin box", QPoint(20, 20), pSpin,
+         QStringLiteral("Apply any change and close the dialog")},
+        {"a tab", pTabBar->mapTo(&dlg, pTabBar->tabRect(0).center()), pTabs,
+         QStringLiteral("Select a page by clicking on the tabs")},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        ASSERT_NE(pTips->ChildAt(c.pt), c.pControl); // an inner part is under the pointer
+        EXPECT_EQ(pTips->ControlAt(c.pt), c.pControl);
+        aStatus.clear();
+        EXPECT_TRUE(pTips->ShowTipAt(c.pt));
+        EXPECT_EQ(aStatus, QStringList({c.strText}));
+        EXPECT_EQ(pTips->HelpHitTest(c.pt), int(kHelpControlBase) + GetControlId(c.pControl));
+        aHelp.clear();
+        QHelpEvent whatsThis(QEvent::WhatsThis, c.pt, dlg.mapToGlobal(c.pt));
+        QCoreApplication::sendEvent(&dlg, &whatsThis);
+        EXPECT_EQ(aHelp, std::vector<int>{int(kHelpControlBase) + GetControlId(c.pControl)});
+    }
+    CXAutoToolTips::SetHelpHandler(nullptr);
+    CXAutoToolTips::SetStatusHandler(nullptr);
+    ClearHelpTopics();
 }
 
 TEST(AutoToolTips, TheSmallestControlUnderThePointerGivesTheTipAndTheHelp)
