@@ -623,11 +623,14 @@ void CCursorCharButton::OpenDropdown()
     }
     pGrid->SetInitialChar(m_nChar);
     pGrid->SetChosenChar(m_nChar);
+    // Shown pressed while the grid is open; the release of the opening press, which the flat layer still
+    // hands the button, lets it go and makes the next press open the grid again.
     SetPressed(true);
-    dlg.exec();
-    SetPressed(false);
+    const bool bPicked = dlg.exec() == QDialog::Accepted;
+    // Escape or a click elsewhere picks nothing, even over a hovered cell: the button keeps its character
+    // and tells no one, so no character is inserted or set.
     const int nChosen = pGrid->GetChosenChar();
-    if (nChosen != -1)
+    if (bPicked && nChosen != -1)
     {
         SetChar(nChosen);
         const int nCode = IsShowingSelection() ? CBN_SELENDOK : 0;

@@ -206,6 +206,40 @@ TEST(DropdownPickers, CharacterGridCellsHoverAndPick)
     EXPECT_EQ(button.GetChar(), 'Q');
     QTRY_VERIFY(spy.count() >= 1);
     EXPECT_EQ(spy[0][0].toInt(), 44);
+
+    // Escape over a hovered cell, or a click elsewhere, picks nothing: the button keeps its character and
+    // announces nothing. Only the press reaches the button, as its release goes to the grid; every press
+    // opens the grid again.
+    for (const bool bEscape : {true, false})
+    {
+        spy.clear();
+        bool bOpened = false;
+        QTimer::singleShot(0,
+                           [bEscape, &bOpened]()
+                           {
+                               QWidget* pPopup = QApplication::activePopupWidget();
+                               bOpened = pPopup != nullptr;
+                               ASSERT_TRUE(pPopup);
+                               auto* pGrid = pPopup->findChild<CCharChooserButton*>();
+                               ASSERT_TRUE(pGrid);
+                               QTest::mouseMove(pGrid, QPoint(9 + 18 * 2 + 3, 11 + 22 * 4 + 3)); // 'b'
+                               EXPECT_EQ(pGrid->GetChosenChar(), 'b');
+                               if (bEscape)
+                               {
+                                   QTest::keyClick(pPopup, Qt::Key_Escape);
+                               }
+                               else
+                               {
+                                   QTest::mouseClick(pPopup, Qt::LeftButton, {}, QPoint(-20, -20));
+                               }
+                           });
+        QTest::mousePress(&button, Qt::LeftButton, {}, QPoint(5, 5));
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(bOpened) << bEscape;
+        EXPECT_EQ(button.GetChar(), 'Q') << bEscape;
+        EXPECT_EQ(spy.count(), 0) << bEscape;
+    }
 }
 
 TEST(DropdownPickers, LinkStaticDrawsABracket)
