@@ -101,6 +101,11 @@ TEST(CXFolderDialog, ATypedFolderThatIsNotThereIsOfferedInTheBrowserAndThenChose
                      [&](QFileDialog* p)
                      {
                          bStillOpen = true;
+                         // The browser is in the new folder: the typed name is not offered again there.
+                         EXPECT_EQ(QDir(p->directory()), QDir(strNew));
+                         auto* pName = p->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                         ASSERT_TRUE(pName);
+                         EXPECT_EQ(pName->text(), QString());
                          QMetaObject::invokeMethod(p, "accept", Qt::QueuedConnection);
                      }});
         EXPECT_EQ(picker.DoModal(), 1);
