@@ -61,6 +61,7 @@
 #include "script/statements/ui/PlaySoundSettingsDlg.h"
 #include "ui/framework/app/SingleInstance.h"
 #include "ui/framework/app/WidgetMessageService.h"
+#include "ui/framework/colour/RecentColours.h"
 #include "ui/framework/dialogs/DoNotDisplayAgain.h"
 #include "ui/framework/dialogs/ReportWindow.h"
 #include "ui/framework/menus/MenuLetters.h"
@@ -288,6 +289,7 @@ bool CBrivoApp::ProcessShellCommand(const QStringList& aArgs)
 
 void CBrivoApp::WriteEndSettings()
 {
+    SaveRecentColours();
     // A start that handed its file over never read the lists: writing them would empty them.
     if (m_bListsLoaded)
     {

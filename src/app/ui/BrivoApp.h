@@ -90,7 +90,8 @@ public:
     bool OnSessionEnd(bool bMayAsk);
     // The crash handler's rescue: copies of the changed open movies go into the folder.
     void RescueOpenMovies(const QString& strFolder);
-    // Writes what an exit keeps of the run: the recent movie and project lists.
+    // Writes what an exit keeps of the run: the recently used colours and the recent movie and project
+    // lists.
     void WriteEndSettings();
 
     // ---- Open movies and switching between them (DocumentSwitch.cpp) ----

@@ -479,7 +479,7 @@ void CSelectTool::OnViewClick(CViewWnd* w, unsigned nFlags, int x, int y)
     w->InvalidateAll();
 }
 
-void CSelectTool::OnViewDoubleClick(CViewWnd* w, unsigned, int x, int y)
+void CSelectTool::OnViewDoubleClick(CViewWnd* w, unsigned nFlags, int x, int y)
 {
     CDocObj* pDoc = DocObjOf(w);
     if (!pDoc || IsTemporaryPan())
@@ -502,12 +502,19 @@ void CSelectTool::OnViewDoubleClick(CViewWnd* w, unsigned, int x, int y)
     {
         return;
     }
-    // An open group closes, a closed one opens, so that its children can be picked.
+    // An open group closes, a closed one opens, so that its children can be picked: unless sprites open
+    // into their own timeline on a double click, the press is taken again in the opened group, which picks
+    // the child under the pointer.
     CDocUpdateScope scope(pDoc);
     CSymbolObj* pCurrent = AsSymbol(pDoc->GetCurrentSymbol());
     if (pCurrent && !pCurrent->IsScene() && pCurrent->CanEnter())
     {
-        pCurrent->SetExpanded(!pCurrent->IsExpanded(), pCurrent->IsExpanded());
+        const bool bWasOpen = pCurrent->IsExpanded();
+        pCurrent->SetExpanded(!bWasOpen, bWasOpen);
+        if (!bWasOpen && pCurrent->IsExpanded() && GetOption(OPT_OPEN_SPRITE_ON_DOUBLE_CLICK) == 0)
+        {
+            OnViewPress(w, nFlags, x, y);
+        }
         w->InvalidateAll();
     }
 }

@@ -913,21 +913,34 @@ TEST_F(BrivoAppTest, ClosingKeepsTheWindowLayoutForTheNextStart)
     EXPECT_FALSE(CXWinApp::IsSavingStateSet());
 }
 
+// Both when the program is ended from outside (which writes only the end settings) and after Exit.
 TEST_F(BrivoAppTest, TheRecentlyUsedColoursAreOfferedAgainAfterARestart)
 {
     ASSERT_TRUE(Start());
-    AddRecentColour(0x0080FFu, 255);
-    AddRecentColour(0x123456u, 128);
-    ASSERT_TRUE(Frame()->close());
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    m_pApp->ExitInstance();
-    // The next start reads the list from the profile again.
-    ResetRecentColours();
-    ASSERT_GE(GetRecentColourCount(), 2);
-    EXPECT_EQ(GetRecentColour(0), 0x123456u);
-    EXPECT_EQ(GetRecentAlpha(0), 128);
-    EXPECT_EQ(GetRecentColour(1), 0x0080FFu);
-    EXPECT_EQ(GetRecentAlpha(1), 255);
+    for (const bool bExit : {false, true})
+    {
+        SCOPED_TRACE(bExit ? "exit" : "ended from outside");
+        const uint32_t nFirst = bExit ? 0x0080FFu : 0x00FF80u;
+        AddRecentColour(nFirst, 255);
+        AddRecentColour(0x123456u, 128);
+        if (bExit)
+        {
+            ASSERT_TRUE(Frame()->close());
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            m_pApp->ExitInstance();
+        }
+        else
+        {
+            m_pApp->WriteEndSettings();
+        }
+        // The next start reads the list from the profile again.
+        ResetRecentColours();
+        ASSERT_GE(GetRecentColourCount(), 2);
+        EXPECT_EQ(GetRecentColour(0), 0x123456u);
+        EXPECT_EQ(GetRecentAlpha(0), 128);
+        EXPECT_EQ(GetRecentColour(1), nFirst);
+        EXPECT_EQ(GetRecentAlpha(1), 255);
+    }
 }
 
 TEST_F(BrivoAppTest, ImageWorkIsReportedInTheStatusBar)

@@ -262,6 +262,21 @@ TEST_F(StageToolsTest, AClickInsideAnOpenedGroupPicksTheChildUnderThePointer)
         EXPECT_EQ(SelectedNames(), QStringList{u"G"_qs});
         EXPECT_EQ(pickedInGroup(), c.picked);
     }
+    // A double click on the closed group opens it and picks the child under the pointer at once, unless
+    // sprites are to open into their own timeline on a double click.
+    for (const int nOpenSprite : {0, 1})
+    {
+        SCOPED_TRACE(nOpenSprite);
+        SetOption(OPT_OPEN_SPRITE_ON_DOUBLE_CLICK, nOpenSprite);
+        pGroup->DeselectAll(false);
+        m_pScene->SelectOnlyChild(pGroup);
+        pGroup->SetExpanded(false, false);
+        DoubleClick(Px(275, 180));
+        EXPECT_TRUE(pGroup->IsExpanded());
+        EXPECT_EQ(SelectedNames(), QStringList{u"G"_qs});
+        EXPECT_EQ(pickedInGroup(), nOpenSprite ? QStringList() : QStringList{u"B"_qs});
+    }
+    SetOption(OPT_OPEN_SPRITE_ON_DOUBLE_CLICK, 0);
     EXPECT_EQ(NewStates(), 0);
 }
 

@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QTimer>
 
 #include "foundation/MessageService.h"
 #include "foundation/StringTable.h"
@@ -79,6 +80,9 @@ void CXFolderDialog::SetSelectionPath(const QString& strPath)
         if (auto* pName = m_pBrowser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
         {
             pName->clear();
+            // The dialog's own handling of the key that entered the name goes on after this and puts the
+            // typed text back: the box is emptied again once that is done.
+            QTimer::singleShot(0, pName, [pName] { pName->clear(); });
         }
     }
     OnSelChangedPath(strPath);

@@ -108,10 +108,20 @@ CXListCtrl::CXListCtrl(QWidget* pParent)
     setAllColumnsShowFocus(true);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     installEventFilter(this);
+    header()->viewport()->installEventFilter(this);
+    // A divider the user drags ends the edit; a column the list resizes by itself (the stretched last
+    // column when a scroll bar comes or the list is resized) keeps it, the editor following its cell.
     connect(header(), &QHeaderView::sectionResized, this,
             [this]
             {
-                EndInPlaceEdit();
+                if (m_bHeaderTracking)
+                {
+                    EndInPlaceEdit();
+                }
+                else
+                {
+                    PlaceEditor();
+                }
                 viewport()->update();
             });
 }
@@ -209,6 +219,41 @@ void CXListCtrl::EnsureCellVisible(int nRow, int nColumn)
     }
 }
 
+QRect CXListCtrl::EditBoxRect(const QRect& rcCell, const QString& strText) const
+{
+    QRect rc = rcCell;
+    AdjustEditRect(rc, m_nEditRow, m_nEditColumn);
+    rc.setLeft(rc.left() + (m_nEditColumn == 0 ? -3 : 1));
+    rc.setRight(rc.right() - 2);
+    const int nTextHeight = fontMetrics().boundingRect(strText + QStringLiteral("\u00C4\u00BF")).height();
+    rc.setBottom(std::max(rc.bottom(), rc.top() + 2 + nTextHeight));
+    return rc;
+}
+
+QRect CXListCtrl::ComboRect(const QRect& rcCell) const
+{
+    const int nHeight = std::max(rcCell.height(), m_pCombo ? m_pCombo->sizeHint().height() : 0);
+    return QRect(QPoint(rcCell.left() + (m_nEditColumn == 0 ? -2 : 2), rcCell.top()),
+                 QPoint(rcCell.right() - 3, rcCell.top() + nHeight - 1));
+}
+
+void CXListCtrl::PlaceEditor()
+{
+    const QRect rcCell = GetCellRect(m_nEditRow, m_nEditColumn);
+    if (!m_pActiveEditor || rcCell.isNull())
+    {
+        return;
+    }
+    if (m_pEdit)
+    {
+        m_pEdit->setGeometry(EditBoxRect(rcCell, m_pEdit->text()));
+    }
+    else if (m_pCombo)
+    {
+        m_pCombo->setGeometry(ComboRect(rcCell));
+    }
+}
+
 void CXListCtrl::EditCell(int nRow, int nColumn, Qt::KeyboardModifiers keys, const QPoint* pPoint)
 {
     if (m_pActiveEditor && nRow == m_nEditRow && nColumn == m_nEditColumn)
@@ -241,25 +286,15 @@ void CXListCtrl::EditCell(int nRow, int nColumn, Qt::KeyboardModifiers keys, con
     {
         if (IsEditBoxCell(nRow, nColumn))
         {
-            QRect rc = rcCell;
-            AdjustEditRect(rc, nRow, nColumn);
-            rc.setLeft(rc.left() + (nColumn == 0 ? -3 : 1));
-            rc.setRight(rc.right() - 2);
-            const int nTextHeight =
-                fontMetrics().boundingRect(strText + QStringLiteral("\u00C4\u00BF")).height();
-            rc.setBottom(std::max(rc.bottom(), rc.top() + 2 + nTextHeight));
             m_pEdit = new QLineEdit(viewport());
-            m_pEdit->setGeometry(rc);
+            m_pEdit->setGeometry(EditBoxRect(rcCell, strText));
             m_pActiveEditor = m_pEdit;
         }
         else if (IsComboCell(nRow, nColumn))
         {
             auto* pCombo = new CInPlaceCombo(viewport());
             m_pCombo = pCombo;
-            QRect rc(QPoint(rcCell.left() + (nColumn == 0 ? -2 : 2), rcCell.top()),
-                     QPoint(rcCell.right() - 3,
-                            rcCell.top() + std::max(rcCell.height(), pCombo->sizeHint().height()) - 1));
-            pCombo->setGeometry(rc);
+            pCombo->setGeometry(ComboRect(rcCell));
             pCombo->setMaxVisibleItems(
                 std::max(1, kComboDropHeight / std::max(1, fontMetrics().height() + 4)));
             FillCellCombo(nRow, nColumn, pCombo);
@@ -609,6 +644,19 @@ void CXListCtrl::OnComboKillFocus()
 
 bool CXListCtrl::eventFilter(QObject* pObj, QEvent* e)
 {
+    if (pObj == header()->viewport())
+    {
+        // Between the press and the release on the header the user is dragging a divider (or clicking).
+        if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick)
+        {
+            m_bHeaderTracking = true;
+        }
+        else if (e->type() == QEvent::MouseButtonRelease)
+        {
+            m_bHeaderTracking = false;
+        }
+        return QTreeWidget::eventFilter(pObj, e);
+    }
     const bool bEditor = m_pActiveEditor && pObj == m_pActiveEditor;
     if (e->type() == QEvent::KeyPress && (pObj == this || bEditor))
     {

@@ -94,6 +94,11 @@ protected:
 private:
     bool HandleKey(QObject* pTarget, QKeyEvent* e);
     void EnsureCellVisible(int nRow, int nColumn);
+    // Where the edit box and the drop-down list of the cell being edited go.
+    QRect EditBoxRect(const QRect& rcCell, const QString& strText) const;
+    QRect ComboRect(const QRect& rcCell) const;
+    // Moves the open editor onto its cell again.
+    void PlaceEditor();
     // The list shows a cell at the row and column.
     bool HasCell(int nRow, int nColumn) const;
     bool IsCellEditable(int nRow, int nColumn) const;
@@ -111,5 +116,7 @@ private:
     bool m_bVerticalGrid = true;
     bool m_bHorizontalGrid = true;
     bool m_bScrollingToCell = false;
+    // The mouse button is down on the header.
+    bool m_bHeaderTracking = false;
     int m_nEmptyAreaTop = -1;
 };

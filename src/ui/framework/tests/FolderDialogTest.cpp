@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -95,12 +96,22 @@ TEST(CXFolderDialog, ATypedFolderThatIsNotThereIsOfferedInTheBrowserAndThenChose
         bool bStillOpen = false;
         StepBrowser({[](QFileDialog* p)
                      {
-                         TypeName(p, QStringLiteral("made here"));
-                         QMetaObject::invokeMethod(p, "accept", Qt::QueuedConnection);
+                         // Typed into the name box and entered, as the user does.
+                         auto* pName = p->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                         ASSERT_TRUE(pName);
+                         pName->setFocus();
+                         QTest::keyClicks(pName, QStringLiteral("made here"));
+                         QTest::keyClick(pName, Qt::Key_Return);
                      },
+                     [](QFileDialog*) {},
                      [&](QFileDialog* p)
                      {
                          bStillOpen = true;
+                         // The browser is in the new folder: the typed name is not offered again there.
+                         EXPECT_EQ(QDir(p->directory()), QDir(strNew));
+                         auto* pName = p->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                         ASSERT_TRUE(pName);
+                         EXPECT_EQ(pName->text(), QString());
                          QMetaObject::invokeMethod(p, "accept", Qt::QueuedConnection);
                      }});
         EXPECT_EQ(picker.DoModal(), 1);

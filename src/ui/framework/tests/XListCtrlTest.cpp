@@ -269,3 +269,34 @@ TEST(CXListCtrl, ALastEditColumnBeyondTheShownColumnsOpensNoEditorThere)
     list.FinishInPlaceEdit();
     EXPECT_EQ(list.GetItemText(0, 1), QStringLiteral("typed"));
 }
+
+// The list widening its stretched last column by itself keeps the edit and what was typed; the user
+// dragging a divider ends it.
+TEST(CXListCtrl, OnlyTheUsersDragOfADividerEndsTheEdit)
+{
+    CTestList list(2);
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    list.EditCell(0, 0);
+    ASSERT_NE(list.GetEditBox(), nullptr);
+    list.GetEditBox()->setText(QStringLiteral("typed"));
+    const int nLastWidth = list.header()->sectionSize(2);
+    list.resize(list.width() + 80, list.height());
+    QCoreApplication::processEvents();
+    ASSERT_GT(list.header()->sectionSize(2), nLastWidth);
+    ASSERT_TRUE(list.IsEditing());
+    EXPECT_EQ(list.GetEditBox()->text(), QStringLiteral("typed"));
+    // A column the program resizes moves the editor along with its cell.
+    list.header()->resizeSection(0, 150);
+    ASSERT_TRUE(list.IsEditing());
+    EXPECT_GE(list.GetEditBox()->geometry().right(), list.GetCellRect(0, 0).right() - 3);
+
+    QWidget* pHeader = list.header()->viewport();
+    const QPoint ptDivider(list.header()->sectionViewportPosition(1) - 1, pHeader->height() / 2);
+    QTest::mousePress(pHeader, Qt::LeftButton, {}, ptDivider);
+    QTest::mouseMove(pHeader, ptDivider + QPoint(30, 0));
+    list.header()->resizeSection(0, list.header()->sectionSize(0) + 30);
+    QTest::mouseRelease(pHeader, Qt::LeftButton, {}, ptDivider + QPoint(30, 0));
+    EXPECT_FALSE(list.IsEditing());
+    EXPECT_EQ(list.GetItemText(0, 0), QStringLiteral("row0"));
+}
