@@ -47,6 +47,7 @@
 #include "ui/framework/app/SingleInstance.h"
 #include "ui/framework/colour/RecentColours.h"
 #include "ui/framework/dialogs/DoNotDisplayAgain.h"
+#include "ui/framework/dialogs/FileDialogEx.h"
 #include "ui/framework/frame/XStatusBar.h"
 #include "ui/framework/progress/ProgressDlg.h"
 
@@ -1062,7 +1063,7 @@ TEST_F(BrivoAppTest, ImportPromptsKeepAFolderPerKindOfFile)
         text.write("a line\n");
     }
     ASSERT_TRUE(Start({strMovie}));
-    const QString strDocuments = CFileSpec(CFileSpec::FS_DOCUMENTS).GetFullPath();
+    const QString strDocuments = GetDefaultFileDialogFolder();
     struct SCase
     {
         int nCommand;
@@ -1096,9 +1097,14 @@ TEST_F(BrivoAppTest, ImportPromptsKeepAFolderPerKindOfFile)
                     p->reject();
                     return;
                 }
-                p->setDirectory(QFileInfo(c.strChoose).absolutePath());
-                p->selectFile(QFileInfo(c.strChoose).fileName());
+                // Typed in full: a selection made in the list is lost when the name box has the keys.
+                pEdit->setText(c.strChoose);
                 QMetaObject::invokeMethod(p, "accept", Qt::DirectConnection);
+                if (p->isVisible())
+                {
+                    ADD_FAILURE() << "the prompt stayed open";
+                    p->reject();
+                }
             });
         ASSERT_TRUE(Frame()->SendCommand(c.nCommand));
         EXPECT_TRUE(bSeen);

@@ -23,6 +23,7 @@
 #include "foundation/MessageService.h"
 #include "foundation/Profile.h"
 #include "player/ui/PreviewControl.h"
+#include "ui/framework/dialogs/FileDialogEx.h"
 
 namespace
 {
@@ -84,6 +85,35 @@ protected:
 const QString kFilter = QStringLiteral("Brivo Movies (*.bzm);;Pictures (*.png);;All Files (*)");
 } // namespace
 
+// A prompt that remembers nothing opens in the documents folder, and in the home folder on an account
+// that has none, rather than wherever the program happens to work.
+TEST_F(FileDialogTest, AFirstPromptOpensInTheDocumentsOrElseTheHomeFolder)
+{
+    const QByteArray home = qgetenv("HOME");
+    const QByteArray userDirs = qgetenv("XDG_CONFIG_HOME");
+    const QString strHome = Folder("home");
+    qputenv("HOME", strHome.toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", QDir(strHome).filePath(QStringLiteral(".config")).toLocal8Bit());
+    for (const bool bDocuments : {false, true})
+    {
+        SCOPED_TRACE(bDocuments ? "with documents" : "without documents");
+        const QString strExpected = bDocuments ? Folder("home/Documents") : strHome;
+        CFileDialogEx dialog(true, QStringLiteral("bzm"), QString(), kFilter, nullptr, 0);
+        dialog.SetStateId(FILE_STATE_MOVIE);
+        EXPECT_EQ(QDir(dialog.GetInitialFolder()), QDir(strExpected));
+        EXPECT_EQ(QDir(dialog.GetDialog()->directory()), QDir(strExpected));
+    }
+    qputenv("HOME", home);
+    if (userDirs.isNull())
+    {
+        qunsetenv("XDG_CONFIG_HOME");
+    }
+    else
+    {
+        qputenv("XDG_CONFIG_HOME", userDirs);
+    }
+}
+
 TEST_F(FileDialogTest, RemembersFolderFilterAndChecksPerPrompt)
 {
     const QString strMovie = File("work", "x.bzm");
@@ -92,7 +122,7 @@ TEST_F(FileDialogTest, RemembersFolderFilterAndChecksPerPrompt)
                              FDO_REMEMBER_FILTER | FDO_PREVIEW);
         dialog.SetStateId(FILE_STATE_MOVIE);
         // Nothing remembered yet: the documents folder.
-        EXPECT_EQ(dialog.GetInitialFolder(), CFileSpec(CFileSpec::FS_DOCUMENTS).GetFullPath());
+        EXPECT_EQ(dialog.GetInitialFolder(), GetDefaultFileDialogFolder());
         EXPECT_TRUE(dialog.IsPreviewOn()); // the preview starts on
         const int nResult =
             Run(dialog,
@@ -101,7 +131,7 @@ TEST_F(FileDialogTest, RemembersFolderFilterAndChecksPerPrompt)
                     p->selectNameFilter(p->nameFilters()[2]);
                     p->findChild<QCheckBox*>(QStringLiteral("ShowPreviewCheck"))->setChecked(false);
                     p->setDirectory(QFileInfo(strMovie).absolutePath());
-                    p->selectFile(strMovie);
+                    TypeName(p, strMovie);
                     Accept(p);
                 });
         ASSERT_EQ(nResult, QDialog::Accepted);
@@ -122,7 +152,7 @@ TEST_F(FileDialogTest, RemembersFolderFilterAndChecksPerPrompt)
         // Another prompt keeps its own state; the open and save sides keep their own filters.
         CFileDialogEx layouts(true, QStringLiteral("lyt"), QString(), kFilter, nullptr, FDO_REMEMBER_FILTER);
         layouts.SetStateId(FILE_STATE_LAYOUT);
-        EXPECT_EQ(layouts.GetInitialFolder(), CFileSpec(CFileSpec::FS_DOCUMENTS).GetFullPath());
+        EXPECT_EQ(layouts.GetInitialFolder(), GetDefaultFileDialogFolder());
         CFileDialogEx save(false, QStringLiteral("bzm"), QString(), kFilter, nullptr, FDO_REMEMBER_FILTER);
         save.SetStateId(FILE_STATE_MOVIE);
         EXPECT_EQ(save.GetDialog()->selectedNameFilter(), kFilter.split(QStringLiteral(";;"))[0]);

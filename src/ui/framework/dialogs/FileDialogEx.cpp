@@ -369,7 +369,7 @@ void CFileDialogEx::SetStateId(int nId)
         m_strInitialFolder = Profile::GetString(kSection, Location(nId));
         if (m_strInitialFolder.isEmpty())
         {
-            m_strInitialFolder = CFileSpec(CFileSpec::FS_DOCUMENTS).GetFullPath();
+            m_strInitialFolder = GetDefaultFileDialogFolder();
         }
     }
     if (!m_strInitialFolder.isEmpty())
@@ -518,6 +518,12 @@ QString CFileDialogEx::ApplyDefaultExtension(const QString& strPath, const QStri
         return strPath;
     }
     return strPath + u'.' + strExtension;
+}
+
+QString GetDefaultFileDialogFolder()
+{
+    const QString strDocuments = CFileSpec(CFileSpec::FS_DOCUMENTS).GetFullPath();
+    return QFileInfo(strDocuments).isDir() ? strDocuments : CFileSpec::NormaliseFolder(QDir::homePath());
 }
 
 QString GetFileDialogLocation(int nStateId)

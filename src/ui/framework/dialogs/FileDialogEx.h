@@ -120,5 +120,8 @@ private:
     bool m_bInitialFolderGiven;
 };
 
+// The folder a prompt that remembers nothing yet opens in: the user's documents folder, or the home
+// folder on an account that has no documents folder.
+QString GetDefaultFileDialogFolder();
 // The remembered "Location-%d" folder of a prompt (empty when none).
 QString GetFileDialogLocation(int nStateId);

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
@@ -183,8 +184,15 @@ TEST(CSoundPage, ImportAsksForTheFileAndRemembersItsFolder)
                            strTitle = pFiles->windowTitle();
                            strStartFolder = pFiles->directory().absolutePath();
                            pFiles->setDirectory(second.path());
-                           pFiles->selectFile(strNew);
+                           // Typed in full: a selection made in the list is lost when the name box has
+                           // the keys.
+                           pFiles->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(strNew);
                            QMetaObject::invokeMethod(pFiles, "accept", Qt::DirectConnection);
+                           if (pFiles->isVisible())
+                           {
+                               ADD_FAILURE() << "the prompt stayed open";
+                               pFiles->reject();
+                           }
                        });
     qobject_cast<QToolButton*>(FindControl(f.Page(), IDC_MEDIA_IMPORT))->click();
     EXPECT_EQ(strTitle, QStringLiteral("Importing Media"));
