@@ -6,9 +6,11 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QMenu>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -188,7 +190,20 @@ inline void WhenModalOpens(std::function<void(QWidget*)> fnStep)
                          }
                          pTimer->stop();
                          pTimer->deleteLater();
+                         QPointer<QWidget> pOpen = pModal;
                          fnStep(pModal);
+                         // A step that failed may have left the dialog open: closed, so the test ends.
+                         if (::testing::Test::HasFatalFailure() && pOpen && pOpen->isVisible())
+                         {
+                             if (auto* pDialog = qobject_cast<QDialog*>(pOpen.data()))
+                             {
+                                 pDialog->reject();
+                             }
+                             else
+                             {
+                                 pOpen->close();
+                             }
+                         }
                      });
     pTimer->start(20);
 }
