@@ -130,6 +130,18 @@ void CXRecentFileList::Remove(int nIndex)
     }
 }
 
+void CXRecentFileList::RemovePath(const QString& strPath)
+{
+    for (qsizetype i = 0; i < m_aNames.size(); ++i)
+    {
+        if (SamePath(m_aNames[i], strPath))
+        {
+            m_aNames.removeAt(i);
+            return;
+        }
+    }
+}
+
 void CXRecentFileList::ReadList()
 {
     m_aNames.clear();

@@ -16,6 +16,8 @@ public:
     QString GetAt(int nIndex) const;
     void Add(const QString& strPath);
     void Remove(int nIndex);
+    // Takes the file out wherever it stands (an open may have moved it to the front first).
+    void RemovePath(const QString& strPath);
     void ReadList();
     void WriteList() const;
 

@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -351,7 +352,7 @@ uint32_t CFileSpec::GetFileSize(const QString& strPath)
     return n > qint64(0xFFFFFFFFu) ? 0xFFFFFFFFu : uint32_t(n);
 }
 
-void CFileSpec::DeleteFolderContents(const QString& strFolder)
+void CFileSpec::DeleteFolderContents(const QString& strFolder, const QString& strKeep)
 {
     QString str = NormaliseFolder(strFolder);
     if (str.size() <= 3 || QDir(str).isRoot())
@@ -363,6 +364,10 @@ void CFileSpec::DeleteFolderContents(const QString& strFolder)
         dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo& fi : entries)
     {
+        if (!strKeep.isEmpty() && fi.fileName() == strKeep)
+        {
+            continue;
+        }
         if (fi.isDir() && !fi.isSymLink())
         {
             QDir(fi.absoluteFilePath()).removeRecursively();
@@ -411,6 +416,43 @@ QString CFileSpec::CreateTempFolder(const QString& strPrefix)
         s_strRunTempFolder = strFolder;
     }
     return strFolder;
+}
+
+// ---- CProgramTempUse ----
+
+CProgramTempUse::CProgramTempUse()
+{
+    const QByteArray marker = QFile::encodeName(ProgramTempFolder() + MarkerName());
+    m_nFile = open(marker.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (m_nFile < 0)
+    {
+        return;
+    }
+    // A run that is emptying the folder holds it alone for a moment; a start does not wait on one that
+    // never finishes.
+    for (int nTry = 0; nTry < 50; ++nTry)
+    {
+        if (flock(m_nFile, LOCK_SH | LOCK_NB) == 0)
+        {
+            return;
+        }
+        usleep(100 * 1000);
+    }
+    close(m_nFile);
+    m_nFile = -1;
+}
+
+CProgramTempUse::~CProgramTempUse()
+{
+    if (m_nFile >= 0)
+    {
+        close(m_nFile);
+    }
+}
+
+bool CProgramTempUse::IsOnlyUser()
+{
+    return m_nFile >= 0 && flock(m_nFile, LOCK_EX | LOCK_NB) == 0;
 }
 
 // ---- CTempFileSpec ----

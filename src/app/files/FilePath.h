@@ -77,8 +77,9 @@ public:
     // ---- File system ----
     // Size in bytes; 0 when the file cannot be opened. Files of 4 GiB or more report 0xFFFFFFFF.
     static uint32_t GetFileSize(const QString& strPath);
-    // Deletes everything inside the folder but never a root or a path of three characters or less.
-    static void DeleteFolderContents(const QString& strFolder);
+    // Deletes everything inside the folder but never a root or a path of three characters or less; an
+    // entry named strKeep (a file name without folder) stays.
+    static void DeleteFolderContents(const QString& strFolder, const QString& strKeep = {});
     // A new uniquely named sub-folder of the program's temporary folder; without a prefix, one folder
     // per run is made and returned again.
     static QString CreateTempFolder(const QString& strPrefix = {});
@@ -90,6 +91,26 @@ private:
     QString m_strDirectory;
     QString m_strName;
     QString m_strExtension;
+};
+
+// Marks this run of the program as a user of the program's temporary folder for as long as it lives,
+// so that only the last run to end empties the folder: the runs of one user share it.
+class CProgramTempUse
+{
+public:
+    CProgramTempUse();
+    ~CProgramTempUse();
+    CProgramTempUse(const CProgramTempUse&) = delete;
+    CProgramTempUse& operator=(const CProgramTempUse&) = delete;
+
+    // No other run uses the folder now. From then on this run holds the folder on its own, so that a
+    // run starting meanwhile waits until the folder has been emptied.
+    bool IsOnlyUser();
+    // The file in the folder that marks its users; emptying the folder keeps it.
+    static QString MarkerName() { return QStringLiteral(".runs"); }
+
+private:
+    int m_nFile = -1;
 };
 
 // A uniquely named file created in a given folder with a given stem, deleted again on release when the

@@ -259,6 +259,7 @@ QWidget* CBrivoApp::CreateMainWindow()
 
 bool CBrivoApp::InitInstance(const QStringList& aArgs)
 {
+    m_pTempUse = std::make_unique<CProgramTempUse>();
     const bool bResult = CXWinApp::InitInstance(aArgs);
     // The copies a crash rescued are named first; opened, they are what the start shows.
     const bool bRescuedOpened =
@@ -301,11 +302,12 @@ void CBrivoApp::WriteEndSettings()
 int CBrivoApp::ExitInstance()
 {
     WriteEndSettings();
-    // Only the instance that others hand over to empties the shared temporary folder; an independent
-    // instance may still be using it.
-    if (GetSingleInstance() && GetSingleInstance()->IsFirstInstance())
+    // The runs of one user share the temporary folder: the last one to end empties it, while another
+    // run (one started on its own, or one that handed its file over) may still be using it.
+    if (m_pTempUse && m_pTempUse->IsOnlyUser())
     {
-        CFileSpec::DeleteFolderContents(CFileSpec(CFileSpec::FS_PROGRAM_TEMP).GetFullPath());
+        CFileSpec::DeleteFolderContents(CFileSpec(CFileSpec::FS_PROGRAM_TEMP).GetFullPath(),
+                                        CProgramTempUse::MarkerName());
     }
     return CXWinApp::ExitInstance();
 }
@@ -647,6 +649,21 @@ bool CBrivoApp::SaveAllModified()
     return true;
 }
 
+bool CBrivoApp::QueryStopFtpUpload()
+{
+    CFtpPlugin& plugin = CFtpPlugin::Get();
+    if (!plugin.IsUploading())
+    {
+        return true;
+    }
+    if (BzMessageBox(IDS_FTP_STILL_UPLOADING, MB_YESNO | MB_ICONQUESTION) != IDYES)
+    {
+        return false;
+    }
+    plugin.StopUpload();
+    return true;
+}
+
 bool CBrivoApp::OnSessionEnd(bool bMayAsk)
 {
     if (bMayAsk)
@@ -728,7 +745,7 @@ void CBrivoApp::OnOpenRecentFile(int nIndex)
     }
     if (!OpenDocumentFile(strPath))
     {
-        m_recentFiles.Remove(nIndex);
+        m_recentFiles.RemovePath(strPath);
         if (CBrivoFrame* pFrame = GetMainFrame())
         {
             pFrame->RebuildRecentMenu();
@@ -788,15 +805,20 @@ void CBrivoApp::OnFileCloseAll()
 
 void CBrivoApp::OnCloseOtherMovies(CBrivoDoc* pActive)
 {
-    for (int i = 0; i < m_template.GetDocumentCount();)
+    // The movies the user sees: one that a script keeps hidden is the script's to close. The list is
+    // taken again after each close, as a movie's closing event may close others.
+    for (;;)
     {
-        CBrivoDoc* pDoc = m_template.GetDocument(i);
-        if (pDoc == pActive || pDoc->GetDocObj()->IsStartingPlay())
+        CBrivoDoc* pDoc = nullptr;
+        for (CBrivoDoc* p : GetOpenDocuments(DOC_ORDER_OPENED))
         {
-            ++i;
-            continue;
+            if (p != pActive && !p->GetDocObj()->IsStartingPlay())
+            {
+                pDoc = p;
+                break;
+            }
         }
-        if (!SaveModified(pDoc))
+        if (!pDoc || !SaveModified(pDoc))
         {
             break;
         }

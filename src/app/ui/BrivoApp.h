@@ -14,6 +14,7 @@ class CAutoSaver;
 class CBrivoAppScriptHost;
 class CBrivoFrame;
 class CMediaWarningDialogs;
+class CProgramTempUse;
 class CProgressWindowService;
 class IProgressWindow;
 class CWidgetMessageService;
@@ -84,6 +85,9 @@ public:
     bool SaveModified(CBrivoDoc* pDoc);
     // Asks for every modified movie; false when the close is to be cancelled.
     bool SaveAllModified();
+    // Before the program ends: an FTP upload still running is stopped when the user agrees; false when
+    // the user keeps it running, and the exit is cancelled.
+    bool QueryStopFtpUpload();
     // The desktop session is ending: with bMayAsk the changed movies are asked about as on Exit (false:
     // the user cancelled, and the session end with it); without, copies of them are rescued as at a
     // crash, the movies themselves left as they are.
@@ -151,6 +155,8 @@ private:
     std::unique_ptr<CMediaWarningDialogs> m_pMediaDialogs; // the sound encoders' warnings
     std::unique_ptr<CBrivoAppScriptHost> m_pScriptHost;    // what `_app` sees of the program
     std::unique_ptr<CAutoSaver> m_pAutoSaver;
+    // This run's share of the program's temporary folder, from the start to the end of the program.
+    std::unique_ptr<CProgramTempUse> m_pTempUse;
     IMessageService* m_pPreviousMessages = nullptr;
     // Loads, imports and other long work of the movie report to the progress window.
     std::unique_ptr<CProgressWindowService> m_pProgress;

@@ -895,7 +895,8 @@ QStringList CBrivoFrame::GetRecentFiles(bool bProjects, int nMaxLength)
 
 void CBrivoFrame::closeEvent(QCloseEvent* e)
 {
-    if (!m_pApp->SaveAllModified())
+    // The plug-in goes with the program: an upload still running would stop half done.
+    if (!m_pApp->SaveAllModified() || !m_pApp->QueryStopFtpUpload())
     {
         e->ignore();
         return;

@@ -173,7 +173,7 @@ void CBrivoFrame::BindFileCommands()
         });
     BindCommand(
         ID_FILE_CLOSE_OTHERS, [this, a] { a->OnCloseOtherMovies(m_pActiveDoc); },
-        [a] { return Enabled(a->GetDocTemplate().GetDocumentCount() > 1); });
+        [a] { return Enabled(a->GetOpenDocuments(CBrivoApp::DOC_ORDER_OPENED).size() > 1); });
     BindCommand(
         ID_FILE_SAVE, [this, a] { a->OnFileSave(m_pActiveDoc); }, hasScene);
     BindCommand(

@@ -4,6 +4,8 @@ namespace
 {
 int s_nLaunches = 0;
 int s_anLastLaunch[2] = {-1, -1};
+int s_nUploading = 0;
+int s_nStops = 0;
 } // namespace
 
 extern "C"
@@ -23,11 +25,13 @@ extern "C"
 
     __attribute__((visibility("default"))) int FTP_StillUploading()
     {
-        return 0;
+        return s_nUploading;
     }
 
     __attribute__((visibility("default"))) int FTP_StopUpload()
     {
+        ++s_nStops;
+        s_nUploading = 0;
         return 0;
     }
 
@@ -42,5 +46,16 @@ extern "C"
         *pnValue = s_anLastLaunch[0];
         *pnProduct = s_anLastLaunch[1];
         return s_nLaunches;
+    }
+
+    // For the tests: an upload starts running (or stops) and how often the program stopped one.
+    __attribute__((visibility("default"))) void FakeFtp_SetUploading(int nUploading)
+    {
+        s_nUploading = nUploading;
+    }
+
+    __attribute__((visibility("default"))) int FakeFtp_Stops()
+    {
+        return s_nStops;
     }
 }

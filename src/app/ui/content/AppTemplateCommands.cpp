@@ -390,7 +390,9 @@ void OpenRecentProject(CBrivoApp& app, int nIndex)
     }
     if (!app.OpenDocumentFile(strPath))
     {
-        list.Remove(nIndex);
+        // Opening a project puts it first in the list before its movie is read: the entry that failed
+        // is taken out where it now stands, not the one that moved into its place.
+        list.RemovePath(strPath);
         if (CBrivoFrame* pFrame = app.GetMainFrame())
         {
             pFrame->RebuildRecentMenu();

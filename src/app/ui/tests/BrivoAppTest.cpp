@@ -823,6 +823,42 @@ TEST_F(BrivoAppTest, RecentEntryThatNoLongerOpensLeavesTheList)
     EXPECT_FALSE(Frame()->FindCommand(ID_FILE_MRU_FIRST)->isVisible());
 }
 
+// An entry further down either list that no longer opens is the one that leaves it, though opening a
+// project first moves it to the front; the entries above it stay in their order.
+TEST_F(BrivoAppTest, AFailedRecentEntryBelowTheFirstLeavesTheListAndOnlyIt)
+{
+    ASSERT_TRUE(Start());
+    struct SCase
+    {
+        bool bProjects;
+        int nFirstCommand;
+        const char* pszKept;
+        const char* pszGone;
+    };
+    const SCase kCases[] = {
+        {false, ID_FILE_MRU_FIRST, "kept.bzm", "gone.bzm"},
+        {true, 33461, "kept.bzp", "gone.bzp"},
+    };
+    for (const SCase& c : kCases)
+    {
+        SCOPED_TRACE(c.pszGone);
+        CXRecentFileList& list = c.bProjects ? m_pApp->GetRecentProjectList() : m_pApp->GetRecentFileList();
+        while (!list.GetAt(0).isEmpty())
+        {
+            list.Remove(0);
+        }
+        list.Add(Path(c.pszGone));
+        list.Add(Path(c.pszKept));
+        Frame()->RebuildRecentMenu();
+        m_messages.m_nAnswer = IDOK;
+        ASSERT_TRUE(Frame()->SendCommand(c.nFirstCommand + 1));
+        EXPECT_EQ(list.GetAt(0), Path(c.pszKept));
+        EXPECT_TRUE(list.GetAt(1).isEmpty());
+        EXPECT_TRUE(Frame()->FindCommand(c.nFirstCommand)->isVisible());
+        EXPECT_FALSE(Frame()->FindCommand(c.nFirstCommand + 1)->isVisible());
+    }
+}
+
 TEST_F(BrivoAppTest, ProjectOpensTheMovieItNames)
 {
     QDir(m_dir.path()).mkpath(QStringLiteral("sub"));
@@ -912,6 +948,31 @@ TEST_F(BrivoAppTest, ClosingKeepsTheWindowLayoutForTheNextStart)
     ASSERT_TRUE(Start());
     EXPECT_FALSE(m_pApp->IsFreshWorkspace());
     EXPECT_FALSE(CXWinApp::IsSavingStateSet());
+}
+
+// The runs of one user share the program's temporary folder: the last one to end empties it, and one
+// that ends while another run still uses it leaves the files there.
+TEST_F(BrivoAppTest, OnlyTheLastRunToEndEmptiesTheTemporaryFolder)
+{
+    for (const bool bOtherRun : {true, false})
+    {
+        SCOPED_TRACE(bOtherRun ? "another run goes on" : "the last run ends");
+        ASSERT_TRUE(Start());
+        const QString strFile =
+            CFileSpec(CFileSpec::FS_PROGRAM_TEMP).GetFullPath() + QStringLiteral("test.swf");
+        QFile file(strFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.close();
+        auto pOther = bOtherRun ? std::make_unique<CProgramTempUse>() : nullptr;
+        ASSERT_TRUE(Frame()->close());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_pApp->ExitInstance();
+        EXPECT_EQ(QFile::exists(strFile), bOtherRun);
+        pOther.reset();
+        m_pApp = std::make_unique<CBrivoApp>();
+        m_pApp->SetSingleInstanceName(m_dir.filePath(QStringLiteral("instance")));
+        m_pApp->SetFilePrompt([](bool, const QString&) { return QString(); });
+    }
 }
 
 // Both when the program is ended from outside (which writes only the end settings) and after Exit.

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "AppFixture.h"
+#include "document/CommandIds.h"
 #include "document/DocumentActivityObserver.h"
 #include "foundation/LastUsedFolders.h"
 #include "stage/ui/ViewWnd.h"
@@ -143,6 +144,21 @@ TEST_F(DocumentSwitchTest, CtrlTabDoesNothingInAModalDialogOrWithOneMovie)
     CtrlTab();
     ReleaseCtrl();
     EXPECT_EQ(Active(), m_aDocs[2]);
+}
+
+// Close Other Movies closes the other movies the user sees; one that a script keeps hidden stays open,
+// and beside the active movie alone it leaves the command off.
+TEST_F(DocumentSwitchTest, CloseOtherMoviesLeavesAHiddenMovieOpen)
+{
+    m_aDocs[0]->SetHidden(true);
+    Frame()->UpdateCommandStates();
+    EXPECT_TRUE(Frame()->FindCommand(ID_FILE_CLOSE_OTHERS)->isEnabled());
+    ASSERT_TRUE(Frame()->SendCommand(ID_FILE_CLOSE_OTHERS));
+    EXPECT_EQ(m_pApp->GetOpenDocuments(CBrivoApp::DOC_ORDER_OPENED, true),
+              (std::vector<CBrivoDoc*>{m_aDocs[0], m_aDocs[2]}));
+    EXPECT_EQ(Active(), m_aDocs[2]);
+    Frame()->UpdateCommandStates();
+    EXPECT_FALSE(Frame()->FindCommand(ID_FILE_CLOSE_OTHERS)->isEnabled());
 }
 
 TEST_F(DocumentSwitchTest, OpenOrActivateOpensInTheBackground)

@@ -7,10 +7,14 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include <dlfcn.h>
+
 #include "AppFixture.h"
 #include "RealWindowSession.h"
 #include "XdndSource.h"
+#include "app/ui/BrivoFrame.h"
 #include "app/ui/FtpPlugin.h"
+#include "document/CommandIds.h"
 
 namespace
 {
@@ -150,6 +154,43 @@ TEST_F(FileDropTest, WithoutThePluginTheFtpCommandSaysSo)
     EXPECT_TRUE(Frame()->SendCommand(ID_FTP_UPLOAD));
     ASSERT_EQ(m_messages.m_aMessages.size(), 1u);
     EXPECT_TRUE(m_messages.m_aMessages[0].startsWith(QStringLiteral("No FTP plug-in is installed")));
+}
+
+// Exit while the plug-in still uploads asks first: No keeps the program and the upload running, Yes
+// stops the upload and the program ends.
+TEST_F(FileDropTest, ExitAsksBeforeStoppingAnFtpUploadStillRunning)
+{
+    ASSERT_TRUE(Start());
+    CFtpPlugin& plugin = CFtpPlugin::Get();
+    ASSERT_TRUE(plugin.Load(QStringLiteral(BZ_FAKE_FTP_PLUGIN)));
+    void* pLibrary = dlopen(BZ_FAKE_FTP_PLUGIN, RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_TRUE(pLibrary);
+    auto pfnSetUploading = reinterpret_cast<void (*)(int)>(dlsym(pLibrary, "FakeFtp_SetUploading"));
+    auto pfnStops = reinterpret_cast<int (*)()>(dlsym(pLibrary, "FakeFtp_Stops"));
+    ASSERT_TRUE(pfnSetUploading && pfnStops);
+    const int nStopsBefore = pfnStops();
+    pfnSetUploading(1);
+    m_messages.m_aMessages.clear();
+    m_messages.m_nAnswer = IDNO;
+    ASSERT_TRUE(Frame()->SendCommand(ID_APP_EXIT));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(m_messages.m_aMessages.size(), 1u);
+    EXPECT_EQ(m_messages.m_aMessages[0],
+              QStringLiteral("An FTP upload operation is still in progress.  Do you want to cancel it?"));
+    ASSERT_NE(Frame(), nullptr);
+    EXPECT_TRUE(Frame()->isVisible());
+    EXPECT_EQ(pfnStops(), nStopsBefore);
+    EXPECT_NE(plugin.IsUploading(), 0);
+
+    m_messages.m_nAnswer = IDYES;
+    ASSERT_TRUE(Frame()->SendCommand(ID_APP_EXIT));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_messages.m_aMessages.size(), 2u);
+    EXPECT_EQ(pfnStops(), nStopsBefore + 1);
+    EXPECT_EQ(plugin.IsUploading(), 0);
+    EXPECT_TRUE(!Frame() || !Frame()->isVisible());
+    dlclose(pLibrary);
+    plugin.Unload();
 }
 
 // Files dragged from outside onto the real main window under an X server and a window manager: a
