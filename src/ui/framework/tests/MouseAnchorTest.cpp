@@ -7,6 +7,7 @@
 #include <QCursor>
 #include <QImage>
 #include <QKeyEvent>
+#include <QPixmap>
 #include <QScrollArea>
 #include <QScrollBar>
 
