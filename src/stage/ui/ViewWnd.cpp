@@ -1161,6 +1161,12 @@ void CViewWnd::mousePressEvent(QMouseEvent* e)
     }
     setFocus();
     const QPoint pt = e->position().toPoint();
+    // The middle button scrolls the stage by the pointer's distance from where it was pressed.
+    if (e->button() == Qt::MiddleButton && !pTool->HasToolCapture(this) &&
+        OnMiddleButtonDown(this, e->modifiers(), pt))
+    {
+        return;
+    }
     const unsigned nFlags = MouseFlags(e->buttons(), e->modifiers());
     m_lastMousePos = m_lastPointer = pt;
     if (e->button() == Qt::LeftButton)

@@ -8,6 +8,7 @@
 
 #include "foundation/DoublePoint.h"
 #include "foundation/Matrix3.h"
+#include "ui/framework/controls/MouseAnchor.h"
 #include "ui/framework/docking/TimerBase.h"
 
 class CBrivoDoc;
@@ -57,7 +58,7 @@ public:
 // The stage window: the movie's current frame drawn by the built-in player at any zoom, with the view
 // matrix (model twips to window twips = client pixels x 20) that zoom and scrolling change, and every
 // mouse and key event handed to the current tool.
-class CViewWnd : public QAbstractScrollArea, public XTimerBase
+class CViewWnd : public QAbstractScrollArea, public XTimerBase, public CMouseAnchorHolder
 {
     Q_OBJECT
 public:

@@ -4,6 +4,7 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPersistentModelIndex>
 
 #include "XTree.h"
 #include "document/DocObj.h"
@@ -325,8 +326,14 @@ void CXTree::contextMenuEvent(QContextMenuEvent* e)
     if (!IsItemSelected(item))
     {
         const Data data = GetItemData(item);
+        const QPersistentModelIndex index = indexFromItem(item);
         OnItemClick(Qt::NoButton, Qt::NoModifier, pt, item, false);
-        if (data && !FindItem(data))
+        // The click may have rebuilt the rows: the menu is for the row that now shows the same data.
+        if (!index.isValid())
+        {
+            item = data ? FindItem(data) : nullptr;
+        }
+        if (!item || (data && !FindItem(data)))
         {
             return;
         }

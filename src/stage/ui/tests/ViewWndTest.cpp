@@ -17,6 +17,7 @@
 #include "foundation/CachedOptions.h"
 #include "model/MovieSettings.h"
 #include "stage/ui/BrivoTool.h"
+#include "ui/framework/controls/MouseAnchor.h"
 
 namespace
 {
@@ -254,6 +255,38 @@ TEST_F(ViewWndTest, StageWindowHandsMouseEventsToTheCurrentTool)
                         Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(vp, &release);
     EXPECT_EQ(m_host.m_tool.Take(), QStringList({"press 30,40", "click 30,40"}));
+}
+
+// A middle press anchors auto-scrolling, which moves the stage by the pointer's distance from the anchor;
+// the next middle press ends it. Nothing reaches the tool.
+TEST_F(ViewWndTest, MiddleButtonAutoScrollsTheStage)
+{
+    QWidget* vp = m_pView->viewport();
+    const auto middlePress = [vp]
+    {
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(100, 100), vp->mapToGlobal(QPointF(100, 100)),
+                          Qt::MiddleButton, Qt::MiddleButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(vp, &press);
+    };
+    m_pView->ZoomTo100();
+    QScrollBar* pBar = m_pView->verticalScrollBar();
+    ASSERT_GT(pBar->maximum(), pBar->minimum());
+    pBar->setValue(pBar->minimum());
+    const CDoublePoint t = m_pView->GetViewMatrix()->GetTranslation();
+    middlePress();
+    CMouseAnchor* pAnchor = m_pView->GetAnchor();
+    ASSERT_NE(pAnchor, nullptr);
+    const QRect rc = pAnchor->geometry();
+    EXPECT_EQ(pAnchor->Tick(QPoint(rc.center().x(), rc.bottom() + 100)), int(CMouseAnchor::CUR_DOWN));
+    EXPECT_EQ(pBar->value(), pBar->minimum() + 10 * pBar->singleStep());
+    EXPECT_LT(m_pView->GetViewMatrix()->GetTranslation().y, t.y);
+    // The event filter swallows the second press; the holder then drops the anchor at its tick.
+    middlePress();
+    EXPECT_TRUE(pAnchor->IsQuitting());
+    pAnchor->Tick(rc.center());
+    EXPECT_EQ(m_pView->GetAnchor(), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(m_host.m_tool.Take().isEmpty());
 }
 
 TEST_F(ViewWndTest, InitialZoomWaitsForTheSizeAndResizeKeepsTheCentre)

@@ -119,11 +119,8 @@ void HasVisibleScrollBars(QAbstractScrollArea* pWnd, bool* pHorizontal, bool* pV
 {
     auto visible = [](const QScrollBar* pBar, Qt::ScrollBarPolicy policy)
     {
-        if (!pBar || policy == Qt::ScrollBarAlwaysOff)
-        {
-            return false;
-        }
-        return policy == Qt::ScrollBarAlwaysOn || pBar->maximum() > pBar->minimum();
+        // A bar that is always shown counts only while there is something to scroll.
+        return pBar && policy != Qt::ScrollBarAlwaysOff && pBar->maximum() > pBar->minimum();
     };
     if (pHorizontal)
     {

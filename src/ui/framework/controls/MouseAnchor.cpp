@@ -1,6 +1,8 @@
 #include "ui/framework/controls/MouseAnchor.h"
 
+#include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -9,6 +11,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPen>
+#include <QPixmap>
 #include <QRegion>
 #include <QScrollBar>
 #include <QStyleHints>
@@ -28,6 +32,86 @@ int AutoScrollStep(int d)
 
 // ---- CMouseAnchor ----
 
+namespace
+{
+// The ways an anchor or a direction cursor points: (x, y) steps of its arrows.
+std::vector<QPoint> CursorArrows(int nCursorId)
+{
+    switch (nCursorId)
+    {
+    case CMouseAnchor::CUR_ANCHOR_HORZ:
+        return {{-1, 0}, {1, 0}};
+    case CMouseAnchor::CUR_ANCHOR_VERT:
+        return {{0, -1}, {0, 1}};
+    case CMouseAnchor::CUR_ANCHOR_BOTH:
+        return {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+    case CMouseAnchor::CUR_UP:
+        return {{0, -1}};
+    case CMouseAnchor::CUR_DOWN:
+        return {{0, 1}};
+    case CMouseAnchor::CUR_LEFT:
+        return {{-1, 0}};
+    case CMouseAnchor::CUR_RIGHT:
+        return {{1, 0}};
+    case CMouseAnchor::CUR_UP_LEFT:
+        return {{-1, -1}};
+    case CMouseAnchor::CUR_UP_RIGHT:
+        return {{1, -1}};
+    case CMouseAnchor::CUR_DOWN_LEFT:
+        return {{-1, 1}};
+    case CMouseAnchor::CUR_DOWN_RIGHT:
+        return {{1, 1}};
+    default:
+        return {};
+    }
+}
+} // namespace
+
+QCursor CMouseAnchor::MakeCursor(int nCursorId)
+{
+    constexpr int kSize = 32;
+    const QPointF ptCentre(kSize / 2.0, kSize / 2.0);
+    QPixmap pm(kSize, kSize);
+    pm.fill(Qt::transparent);
+    QPainter dc(&pm);
+    dc.setRenderHint(QPainter::Antialiasing);
+    dc.setPen(QPen(Qt::white, 1.5));
+    dc.setBrush(Qt::black);
+    dc.drawEllipse(ptCentre, 2.5, 2.5);
+    for (const QPoint& step : CursorArrows(nCursorId))
+    {
+        // A triangle whose tip is 13 pixels out along the step, its base 6 pixels out and 10 wide.
+        const QPointF dir = QPointF(step) / std::hypot(step.x(), step.y());
+        const QPointF across(-dir.y(), dir.x());
+        const QPointF base = ptCentre + dir * 6.0;
+        const QPointF aTriangle[] = {ptCentre + dir * 13.0, base + across * 5.0, base - across * 5.0};
+        dc.drawPolygon(aTriangle, 3);
+    }
+    dc.end();
+    return QCursor(pm, kSize / 2, kSize / 2);
+}
+
+void CMouseAnchor::ShowCursor(int nCursorId)
+{
+    if (nCursorId == m_nShownCursor)
+    {
+        return;
+    }
+    if (m_nShownCursor == 0)
+    {
+        QApplication::setOverrideCursor(MakeCursor(nCursorId));
+    }
+    else if (nCursorId == 0)
+    {
+        QApplication::restoreOverrideCursor();
+    }
+    else
+    {
+        QApplication::changeOverrideCursor(MakeCursor(nCursorId));
+    }
+    m_nShownCursor = nCursorId;
+}
+
 CMouseAnchor::CMouseAnchor(QAbstractScrollArea* pOwner, const QPoint& ptScreen, int nCursorId,
                            CMouseAnchorHolder* pHolder)
     : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
@@ -46,11 +130,13 @@ CMouseAnchor::CMouseAnchor(QAbstractScrollArea* pOwner, const QPoint& ptScreen, 
     qApp->installEventFilter(this);
     connect(m_pTimer, &QTimer::timeout, this, [this] { Tick(QCursor::pos()); });
     m_pTimer->start(50);
+    ShowCursor(nCursorId);
 }
 
 CMouseAnchor::~CMouseAnchor()
 {
     qApp->removeEventFilter(this);
+    ShowCursor(0);
 }
 
 int CMouseAnchor::Tick(const QPoint& pt)
@@ -83,6 +169,7 @@ int CMouseAnchor::Tick(const QPoint& pt)
     if (m_bQuit)
     {
         m_pTimer->stop();
+        ShowCursor(0);
         hide();
         // The holder lets go of the anchor, which goes once this tick has returned.
         if (m_pHolder->m_pAnchor.get() == this)
@@ -93,8 +180,10 @@ int CMouseAnchor::Tick(const QPoint& pt)
     }
     if (nCursor == 0 || !m_pOwner)
     {
+        ShowCursor(m_nCursorId);
         return m_nCursorId;
     }
+    ShowCursor(nCursor);
     if (bVert && dy != 0)
     {
         QScrollBar* pBar = m_pOwner->verticalScrollBar();
@@ -141,8 +230,8 @@ void CMouseAnchor::paintEvent(QPaintEvent*)
     dc.setPen(GetSysColor(COLOR_WINDOWTEXT));
     dc.setBrush(GetSysColor(COLOR_WINDOW));
     dc.drawEllipse(QRectF(1.5, 1.5, 29, 29));
-    dc.setBrush(GetSysColor(COLOR_WINDOWTEXT));
-    dc.drawEllipse(QPointF(16, 16), 2, 2);
+    // The anchor's own cursor in it: the ways the view can scroll.
+    dc.drawPixmap(0, 0, MakeCursor(m_nCursorId).pixmap());
 }
 
 // ---- CMouseAnchorHolder ----

@@ -9,6 +9,8 @@
 class QAbstractScrollArea;
 class QTimer;
 
+class QCursor;
+
 // The scroll units one timer tick moves along an axis for a pointer d pixels outside the anchor: one unit
 // within 20 pixels, else a tenth of the distance; 0 for no distance.
 int AutoScrollStep(int d);
@@ -43,6 +45,10 @@ public:
     int Tick(const QPoint& ptCursor);
     bool IsQuitting() const { return m_bQuit; }
     int GetCursorId() const { return m_nCursorId; }
+    // The cursor over the whole program while the anchor is up (0 once it goes).
+    int GetShownCursorId() const { return m_nShownCursor; }
+    // The pointer of one of the ids above: arrows for the ways the view can scroll, or the way it scrolls.
+    static QCursor MakeCursor(int nCursorId);
     const QRect& GetNeutralRect() const { return m_rcNeutral; }
 
 protected:
@@ -50,11 +56,14 @@ protected:
     void paintEvent(QPaintEvent* pEvent) override;
 
 private:
+    void ShowCursor(int nCursorId);
+
     QPointer<QAbstractScrollArea> m_pOwner;
     QPoint m_ptAnchor; // screen
     QRect m_rcNeutral;
     bool m_bQuit = false;
     int m_nCursorId;
+    int m_nShownCursor = 0;
     CMouseAnchorHolder* m_pHolder; // not owned
     QTimer* m_pTimer;
 };

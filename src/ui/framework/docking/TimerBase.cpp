@@ -83,9 +83,17 @@ STimerDue XTimerImpl::Now()
     return STimerDue{nMs / 1000, uint16_t(nMs % 1000)};
 }
 
+void XTimerImpl::Unlink(XTimerBase* p)
+{
+    if (m_aList.remove(p) != 0)
+    {
+        ++m_nUnlinked;
+    }
+}
+
 void XTimerImpl::Schedule(XTimerBase* p)
 {
-    m_aList.remove(p);
+    Unlink(p);
     if (!m_pTick)
     {
         m_pTick = new QTimer();
@@ -101,7 +109,7 @@ void XTimerImpl::Schedule(XTimerBase* p)
 
 void XTimerImpl::Remove(XTimerBase* p)
 {
-    m_aList.remove(p);
+    Unlink(p);
     if (m_aList.empty() && m_pTick)
     {
         // Stopped, not deleted: the tick itself may be what is running now.
@@ -112,24 +120,33 @@ void XTimerImpl::Remove(XTimerBase* p)
 void XTimerImpl::Tick()
 {
     const STimerDue now = Now();
-    std::vector<XTimerBase*> aRemove;
+    std::vector<XTimerBase*> aStopped;
+    const auto isListed = [this](XTimerBase* p)
+    { return std::find(m_aList.begin(), m_aList.end(), p) != m_aList.end(); };
     size_t nSize = m_aList.size();
     auto it = m_aList.begin();
     while (it != m_aList.end())
     {
         XTimerBase* p = *it;
         ++it; // advanced first: the instance may remove itself
+        XTimerBase* pNext = it != m_aList.end() ? *it : nullptr;
+        const unsigned nUnlinked = m_nUnlinked;
         if (p->m_due.IsSet() && p->m_due.IsBefore(now))
         {
-            if (p->OnTimer())
+            const bool bKeep = p->OnTimer();
+            // A callback that destroyed its own instance left nothing to update.
+            if (m_nUnlinked == nUnlinked || isListed(p))
             {
-                // The next due time counts from the previous one, not from now.
-                p->m_due.AddMillis(p->m_nInterval);
-            }
-            else
-            {
-                p->m_due = STimerDue();
-                aRemove.push_back(p);
+                if (bKeep)
+                {
+                    // The next due time counts from the previous one, not from now.
+                    p->m_due.AddMillis(p->m_nInterval);
+                }
+                else
+                {
+                    p->m_due = STimerDue();
+                    aStopped.push_back(p);
+                }
             }
         }
         if (m_aList.size() != nSize)
@@ -138,11 +155,21 @@ void XTimerImpl::Tick()
             nSize = m_aList.size();
             it = m_aList.begin();
         }
+        else if (m_nUnlinked != nUnlinked)
+        {
+            // As many came as went: the walk goes on at the one it was going to, if that is still listed.
+            it = std::find(m_aList.begin(), m_aList.end(), pNext);
+            if (pNext && it == m_aList.end())
+            {
+                it = m_aList.begin();
+            }
+        }
     }
-    for (XTimerBase* p : aRemove)
+    // Stopped instances leave the list, unless a later callback of this tick scheduled them again.
+    for (XTimerBase* p : aStopped)
     {
         auto found = std::find(m_aList.begin(), m_aList.end(), p);
-        if (found != m_aList.end())
+        if (found != m_aList.end() && !p->m_due.IsSet())
         {
             m_aList.erase(found);
         }

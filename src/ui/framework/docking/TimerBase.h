@@ -66,6 +66,10 @@ private:
     void Schedule(XTimerBase* p);
     void Remove(XTimerBase* p);
 
+    // Takes the instance out of the list, if it is there.
+    void Unlink(XTimerBase* p);
+
     std::list<XTimerBase*> m_aList; // in order of scheduling
     QTimer* m_pTick = nullptr;      // owned; made on first use, running while anything is scheduled
+    unsigned m_nUnlinked = 0;       // entries taken out so far: a walk checks its place after a change
 };

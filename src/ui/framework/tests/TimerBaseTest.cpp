@@ -1,6 +1,8 @@
 #include "ui/framework/docking/TimerBase.h"
 
 #include <functional>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -136,4 +138,64 @@ TEST_F(TimerTest, CallbackMayRescheduleItselfWithANewInterval)
     Advance(500);
     Tick();
     EXPECT_EQ(t.m_nFired, 2);
+}
+
+// Callbacks that destroy entries: one that destroys the entry the walk goes to next and schedules a new one
+// in its place (the list keeps its length), and one that destroys its own instance.
+TEST_F(TimerTest, CallbacksThatDestroyEntriesKeepTheWalkOnLiveOnes)
+{
+    auto* pNext = new CTestTimer;
+    auto pNew = std::make_unique<CTestTimer>();
+    CTestTimer swapper;
+    swapper.m_fn = [&]
+    {
+        delete pNext;
+        pNext = nullptr;
+        pNew->SetTimer(10);
+        return false;
+    };
+    swapper.SetTimer(10);
+    pNext->SetTimer(10);
+    Advance(20);
+    Tick();
+    EXPECT_EQ(swapper.m_nFired, 1);
+    EXPECT_EQ(pNew->m_nFired, 0);
+    Advance(20);
+    Tick();
+    EXPECT_EQ(pNew->m_nFired, 1);
+    EXPECT_EQ(swapper.m_nFired, 1);
+    pNew.reset();
+
+    auto* pSelf = new CTestTimer;
+    pSelf->m_fn = [&pSelf]
+    {
+        delete std::exchange(pSelf, nullptr);
+        return false;
+    };
+    pSelf->SetTimer(10);
+    Advance(20);
+    Tick();
+    EXPECT_EQ(pSelf, nullptr);
+    EXPECT_EQ(XTimerImpl::Get().GetScheduledCount(), 0);
+}
+
+// A timer that stops in a tick and is scheduled again by a later callback of the same tick keeps running.
+TEST_F(TimerTest, ATimerStoppedAndScheduledAgainInOneTickKeepsRunning)
+{
+    CTestTimer stopper, rearmer;
+    stopper.m_fn = [] { return false; };
+    rearmer.m_fn = [&]
+    {
+        stopper.SetTimer(10);
+        return false;
+    };
+    stopper.SetTimer(10);
+    rearmer.SetTimer(10);
+    Advance(20);
+    Tick();
+    EXPECT_TRUE(stopper.IsTimerSet());
+    EXPECT_EQ(XTimerImpl::Get().GetScheduledCount(), 1);
+    Advance(20);
+    Tick();
+    EXPECT_EQ(stopper.m_nFired, 2);
 }

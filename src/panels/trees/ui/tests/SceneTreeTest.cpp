@@ -706,6 +706,51 @@ TEST_F(SceneTreeTest, ExpandedRowsAreKeptInTheProfile)
     damaged.RestoreExpandedStates(true);
     EXPECT_TRUE(damaged.GetExpansionPaths().isEmpty());
 }
+
+// A tree whose click rebuilds every row, as a panel may when the click changes what the document selects.
+class CRebuildingTree : public CXTree
+{
+public:
+    bool OnItemClick(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods, const QPoint& pt, Item item,
+                     bool bKeyboard) override
+    {
+        const bool bResult = CXTree::OnItemClick(buttons, mods, pt, item, bKeyboard);
+        SetStale(true);
+        Refresh();
+        return bResult;
+    }
+    void OnItemContextMenu(Item item, const QPoint&) override
+    {
+        m_strMenuFor = item ? item->text(0) : QStringLiteral("-");
+    }
+    QString m_strMenuFor;
+
+protected:
+    void Populate() override
+    {
+        static int s_aData[3];
+        for (int i = 0; i < 3; ++i)
+        {
+            InsertTextItem(nullptr, QStringLiteral("Row %1").arg(i), 0, false, false, false, &s_aData[i]);
+        }
+    }
+};
+
+// A right click on a row that is not selected selects it first; when that rebuilt the rows, the menu is
+// the one of the new row with the same data.
+TEST_F(SceneTreeTest, ARightClickThatRebuildsTheRowsOpensTheMenuOfTheNewRow)
+{
+    CRebuildingTree tree;
+    tree.resize(200, 200);
+    tree.Refresh();
+    tree.show();
+    QTreeWidgetItem* pOld = tree.topLevelItem(1);
+    ASSERT_NE(pOld, nullptr);
+    const QPoint pt = tree.visualItemRect(pOld).center();
+    QContextMenuEvent e(QContextMenuEvent::Mouse, pt, tree.viewport()->mapToGlobal(pt));
+    QCoreApplication::sendEvent(tree.viewport(), &e);
+    EXPECT_EQ(tree.m_strMenuFor, QStringLiteral("Row 1"));
+}
 } // namespace
 
 TEST_F(SceneTreeTest, EachRowShowsThePictureOfItsKind)
