@@ -1,7 +1,10 @@
 #include "ui/framework/docking/MultiMiniFrame.h"
 
+#include <algorithm>
+
 #include <QChildEvent>
 #include <QCloseEvent>
+#include <QDataStream>
 #include <QTimer>
 
 #include "ui/framework/docking/DockingDialogBar.h"
@@ -14,6 +17,8 @@ XMultiMiniFrame::XMultiMiniFrame(CXMainFrame* pMain)
     setObjectName(QStringLiteral("XMultiMiniFrame"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     setDockOptions(QMainWindow::AllowTabbedDocks | QMainWindow::AllowNestedDocks);
+    // The frame's caption names the panel whose tab is in front.
+    connect(this, &QMainWindow::tabifiedDockWidgetActivated, this, [this] { UpdateTitle(); });
 }
 
 XMultiMiniFrame::~XMultiMiniFrame() = default;
@@ -52,20 +57,30 @@ QList<XDockingDialogBar*> XMultiMiniFrame::GetPanels() const
     QList<XDockingDialogBar*> aPanels;
     for (XDockingDialogBar* p : findChildren<XDockingDialogBar*>(Qt::FindDirectChildrenOnly))
     {
-        if (p->isFloating() || aPanels.contains(p))
+        if (!p->isFloating())
         {
-            continue;
-        }
-        // A group lists its members in tab order.
-        const QList<XDockingDialogBar*> aGroup = p->GetGroup();
-        for (XDockingDialogBar* q : aGroup)
-        {
-            if (!aPanels.contains(q))
-            {
-                aPanels.append(q);
-            }
+            aPanels.append(p);
         }
     }
+    // The tab strip lists only the panels shown; the frame's arrangement keeps every panel at its place,
+    // the hidden ones too (all of them in a closed frame), by the names the layout knows them by.
+    const QByteArray state = saveState();
+    auto place = [&state](const XDockingDialogBar* p)
+    {
+        const QString strName = p->objectName();
+        if (strName.isEmpty())
+        {
+            return qsizetype(state.size());
+        }
+        QByteArray name;
+        QDataStream stream(&name, QIODevice::WriteOnly);
+        stream << strName;
+        const qsizetype nAt = state.indexOf(name);
+        return nAt < 0 ? qsizetype(state.size()) : nAt;
+    };
+    std::stable_sort(aPanels.begin(), aPanels.end(),
+                     [&place](const XDockingDialogBar* a, const XDockingDialogBar* b)
+                     { return place(a) < place(b); });
     return aPanels;
 }
 
