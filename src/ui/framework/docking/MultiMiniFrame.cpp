@@ -55,28 +55,37 @@ void XMultiMiniFrame::AddPanels(const QList<XDockingDialogBar*>& aPanels, XDocki
 QList<XDockingDialogBar*> XMultiMiniFrame::GetPanels() const
 {
     QList<XDockingDialogBar*> aPanels;
+    bool bNamed = true;
     for (XDockingDialogBar* p : findChildren<XDockingDialogBar*>(Qt::FindDirectChildrenOnly))
     {
-        if (!p->isFloating())
+        if (p->isFloating() || aPanels.contains(p))
         {
-            aPanels.append(p);
+            continue;
         }
+        // A group lists its members in tab order.
+        for (XDockingDialogBar* q : p->GetGroup())
+        {
+            if (!aPanels.contains(q))
+            {
+                aPanels.append(q);
+                bNamed = bNamed && !q->objectName().isEmpty();
+            }
+        }
+    }
+    if (!bNamed)
+    {
+        return aPanels;
     }
     // The tab strip lists only the panels shown; the frame's arrangement keeps every panel at its place,
     // the hidden ones too (all of them in a closed frame), by the names the layout knows them by.
     const QByteArray state = saveState();
     auto place = [&state](const XDockingDialogBar* p)
     {
-        const QString strName = p->objectName();
-        if (strName.isEmpty())
-        {
-            return qsizetype(state.size());
-        }
         QByteArray name;
         QDataStream stream(&name, QIODevice::WriteOnly);
-        stream << strName;
+        stream << p->objectName();
         const qsizetype nAt = state.indexOf(name);
-        return nAt < 0 ? qsizetype(state.size()) : nAt;
+        return nAt < 0 ? state.size() : nAt;
     };
     std::stable_sort(aPanels.begin(), aPanels.end(),
                      [&place](const XDockingDialogBar* a, const XDockingDialogBar* b)
@@ -116,10 +125,20 @@ void XMultiMiniFrame::closeEvent(QCloseEvent* e)
 
 bool XMultiMiniFrame::eventFilter(QObject* pObj, QEvent* e)
 {
-    // A panel of the frame hidden by its menu or its show command: the frame may be left empty.
-    if (e->type() == QEvent::HideToParent && pObj->parent() == this)
+    // A panel of the frame hidden by its menu or its show command: the frame may be left empty. A panel
+    // shown or hidden may change the one in front, which the caption names.
+    if ((e->type() == QEvent::HideToParent || e->type() == QEvent::ShowToParent) && pObj->parent() == this)
     {
-        QTimer::singleShot(0, this, [this] { HideWhenEmpty(); });
+        const bool bHidden = e->type() == QEvent::HideToParent;
+        QTimer::singleShot(0, this,
+                           [this, bHidden]
+                           {
+                               if (bHidden)
+                               {
+                                   HideWhenEmpty();
+                               }
+                               UpdateTitle();
+                           });
     }
     return QMainWindow::eventFilter(pObj, e);
 }

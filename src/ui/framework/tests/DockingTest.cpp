@@ -875,4 +875,14 @@ TEST_F(DockingTest, AFloatingGroupsCaptionNamesThePanelInFront)
     EXPECT_EQ(pMini->windowTitle(), QStringLiteral("Library"));
     static_cast<XPanelBase*>(m_pLibrary)->SetPanelName(QStringLiteral("Library: Movie"));
     EXPECT_EQ(pMini->windowTitle(), QStringLiteral("Library: Movie"));
+    // The frame closed with the other panel in front, the one that was behind is shown alone in it.
+    m_pFrame->ShowPanel(m_pText);
+    bztest::SettleEvents();
+    EXPECT_EQ(pMini->windowTitle(), QStringLiteral("Text: Title"));
+    pMini->close();
+    bztest::SettleEvents();
+    m_pFrame->ShowPanel(m_pLibrary);
+    bztest::SettleEvents();
+    ASSERT_TRUE(pMini->isVisible());
+    EXPECT_EQ(pMini->windowTitle(), QStringLiteral("Library: Movie"));
 }
