@@ -1,7 +1,10 @@
 #include "ui/framework/docking/MultiMiniFrame.h"
 
+#include <algorithm>
+
 #include <QChildEvent>
 #include <QCloseEvent>
+#include <QDataStream>
 #include <QTimer>
 
 #include "ui/framework/docking/DockingDialogBar.h"
@@ -14,6 +17,8 @@ XMultiMiniFrame::XMultiMiniFrame(CXMainFrame* pMain)
     setObjectName(QStringLiteral("XMultiMiniFrame"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     setDockOptions(QMainWindow::AllowTabbedDocks | QMainWindow::AllowNestedDocks);
+    // The frame's caption names the panel whose tab is in front.
+    connect(this, &QMainWindow::tabifiedDockWidgetActivated, this, [this] { UpdateTitle(); });
 }
 
 XMultiMiniFrame::~XMultiMiniFrame() = default;
@@ -50,6 +55,7 @@ void XMultiMiniFrame::AddPanels(const QList<XDockingDialogBar*>& aPanels, XDocki
 QList<XDockingDialogBar*> XMultiMiniFrame::GetPanels() const
 {
     QList<XDockingDialogBar*> aPanels;
+    bool bNamed = true;
     for (XDockingDialogBar* p : findChildren<XDockingDialogBar*>(Qt::FindDirectChildrenOnly))
     {
         if (p->isFloating() || aPanels.contains(p))
@@ -57,15 +63,33 @@ QList<XDockingDialogBar*> XMultiMiniFrame::GetPanels() const
             continue;
         }
         // A group lists its members in tab order.
-        const QList<XDockingDialogBar*> aGroup = p->GetGroup();
-        for (XDockingDialogBar* q : aGroup)
+        for (XDockingDialogBar* q : p->GetGroup())
         {
             if (!aPanels.contains(q))
             {
                 aPanels.append(q);
+                bNamed = bNamed && !q->objectName().isEmpty();
             }
         }
     }
+    if (!bNamed)
+    {
+        return aPanels;
+    }
+    // The tab strip lists only the panels shown; the frame's arrangement keeps every panel at its place,
+    // the hidden ones too (all of them in a closed frame), by the names the layout knows them by.
+    const QByteArray state = saveState();
+    auto place = [&state](const XDockingDialogBar* p)
+    {
+        QByteArray name;
+        QDataStream stream(&name, QIODevice::WriteOnly);
+        stream << p->objectName();
+        const qsizetype nAt = state.indexOf(name);
+        return nAt < 0 ? state.size() : nAt;
+    };
+    std::stable_sort(aPanels.begin(), aPanels.end(),
+                     [&place](const XDockingDialogBar* a, const XDockingDialogBar* b)
+                     { return place(a) < place(b); });
     return aPanels;
 }
 
@@ -101,10 +125,20 @@ void XMultiMiniFrame::closeEvent(QCloseEvent* e)
 
 bool XMultiMiniFrame::eventFilter(QObject* pObj, QEvent* e)
 {
-    // A panel of the frame hidden by its menu or its show command: the frame may be left empty.
-    if (e->type() == QEvent::HideToParent && pObj->parent() == this)
+    // A panel of the frame hidden by its menu or its show command: the frame may be left empty. A panel
+    // shown or hidden may change the one in front, which the caption names.
+    if ((e->type() == QEvent::HideToParent || e->type() == QEvent::ShowToParent) && pObj->parent() == this)
     {
-        QTimer::singleShot(0, this, [this] { HideWhenEmpty(); });
+        const bool bHidden = e->type() == QEvent::HideToParent;
+        QTimer::singleShot(0, this,
+                           [this, bHidden]
+                           {
+                               if (bHidden)
+                               {
+                                   HideWhenEmpty();
+                               }
+                               UpdateTitle();
+                           });
     }
     return QMainWindow::eventFilter(pObj, e);
 }

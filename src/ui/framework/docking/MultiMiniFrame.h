@@ -19,7 +19,7 @@ public:
     // Takes the panels in (tabbed together in this order) and shows pActive's tab. A frame left with none
     // of its panels shown hides.
     void AddPanels(const QList<XDockingDialogBar*>& aPanels, XDockingDialogBar* pActive);
-    // The panels docked in the frame, in tab order.
+    // The panels docked in the frame, in tab order, hidden ones at their places among them.
     QList<XDockingDialogBar*> GetPanels() const;
     XDockingDialogBar* GetActivePanel() const;
     void UpdateTitle();

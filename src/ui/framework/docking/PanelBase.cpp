@@ -24,9 +24,10 @@ XPanelBase::XPanelBase(QWidget* pParent)
 void XPanelBase::SetPanelName(const QString& strName)
 {
     setWindowTitle(strName);
+    // A group's frame shows the name of the panel in front, which may be another one.
     if (XMultiMiniFrame* pMini = GetMiniFrame())
     {
-        pMini->setWindowTitle(strName);
+        pMini->UpdateTitle();
     }
 }
 

@@ -4,6 +4,7 @@
 #include <QHelpEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
@@ -754,4 +755,134 @@ TEST_F(DockingTest, ACollapsedSideStaysCollapsedAfterARestartAndAPanelShownOpens
     Restart();
     EXPECT_FALSE(m_pFrame->GetSlider(Qt::LeftDockWidgetArea)->IsCollapsed());
     EXPECT_TRUE(m_pObject->isVisible());
+}
+
+namespace
+{
+QTabBar* TabBarOf(QMainWindow* pHost, XDockingDialogBar* pPanel)
+{
+    for (QTabBar* p : pHost->findChildren<QTabBar*>(Qt::FindDirectChildrenOnly))
+    {
+        for (int i = 0; i < p->count() && !p->isHidden(); ++i)
+        {
+            if (p->tabData(i).value<quintptr>() == reinterpret_cast<quintptr>(pPanel))
+            {
+                return p;
+            }
+        }
+    }
+    return nullptr;
+}
+// Drags a tab by the mouse onto another's place, as the user reorders the tabs.
+void DragTab(QTabBar* pBar, int nFrom, int nTo)
+{
+    const QPoint ptFrom = pBar->tabRect(nFrom).center();
+    const QPoint ptTo = pBar->tabRect(nTo).center();
+    auto send = [pBar](QEvent::Type type, QPoint pt, Qt::MouseButtons buttons)
+    {
+        QMouseEvent e(type, pt, pBar->mapToGlobal(pt), Qt::LeftButton, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(pBar, &e);
+    };
+    send(QEvent::MouseButtonPress, ptFrom, Qt::LeftButton);
+    for (int i = 1; i <= 10; ++i)
+    {
+        send(QEvent::MouseMove, ptFrom + (ptTo - ptFrom) * i / 10, Qt::LeftButton);
+    }
+    send(QEvent::MouseButtonRelease, ptTo, Qt::NoButton);
+    bztest::SettleEvents();
+}
+QStringList TabTexts(QTabBar* p)
+{
+    QStringList a;
+    for (int i = 0; p && i < p->count(); ++i)
+    {
+        a.append(p->tabText(i));
+    }
+    return a;
+}
+} // namespace
+
+// A floating group comes back with its tabs in the order the user left them, also when some or all of its
+// panels were hidden (the frame closed) when the program ended.
+TEST_F(DockingTest, AFloatingGroupKeepsItsTabOrderAcrossARestart)
+{
+    struct SCase
+    {
+        const char* pszWhat;
+        int nHide; // 0 none, 1 the first tab, 2 the frame closed
+    };
+    for (const SCase& c : {SCase{"all shown", 0}, SCase{"the first tab hidden", 1}, SCase{"frame closed", 2}})
+    {
+        SCOPED_TRACE(c.pszWhat);
+        m_pFrame->DockAsTab(m_pLibrary, m_pText);
+        m_pFrame->DockAsTab(m_pLibrary, m_pObject);
+        bztest::SettleEvents();
+        XMultiMiniFrame* pMini = m_pFrame->FloatGroup(m_pText);
+        ASSERT_NE(pMini, nullptr);
+        bztest::SettleEvents();
+        // The user drags the last tab to the front.
+        QTabBar* pBar = TabBarOf(pMini, m_pText);
+        ASSERT_NE(pBar, nullptr);
+        DragTab(pBar, 2, 0);
+        const QStringList aOrder = TabTexts(TabBarOf(pMini, m_pText));
+        ASSERT_EQ(aOrder, QStringList({"Object", "Library", "Text"}));
+        if (c.nHide == 1)
+        {
+            m_pFrame->HidePanel(m_pObject);
+        }
+        else if (c.nHide == 2)
+        {
+            pMini->close();
+        }
+        bztest::SettleEvents();
+        Restart();
+        pMini = m_pFrame->GetMiniFrames().value(0);
+        ASSERT_NE(pMini, nullptr);
+        EXPECT_EQ(ClassNames(pMini->GetPanels()),
+                  QStringList({"CObjectPanelT", "CLibraryPanelT", "CTextPanelT"}));
+        for (XDockingDialogBar* p : {m_pObject, m_pLibrary, m_pText})
+        {
+            m_pFrame->ShowPanel(p);
+        }
+        bztest::SettleEvents();
+        EXPECT_EQ(TabTexts(TabBarOf(pMini, m_pText)), aOrder);
+        m_pFrame.reset();
+        Start();
+    }
+}
+
+// The caption of a floating group's frame names the panel whose tab is in front, also when a panel
+// behind it or in front of it is renamed.
+TEST_F(DockingTest, AFloatingGroupsCaptionNamesThePanelInFront)
+{
+    m_pFrame->DockAsTab(m_pLibrary, m_pText);
+    bztest::SettleEvents();
+    XMultiMiniFrame* pMini = m_pFrame->FloatGroup(m_pText);
+    ASSERT_NE(pMini, nullptr);
+    bztest::SettleEvents();
+    ASSERT_EQ(pMini->GetActivePanel(), m_pText);
+    EXPECT_EQ(pMini->windowTitle(), QStringLiteral("Text"));
+    QTabBar* pBar = TabBarOf(pMini, m_pLibrary);
+    ASSERT_NE(pBar, nullptr);
+    const int nLibrary = TabTexts(pBar).indexOf(QStringLiteral("Library"));
+    ASSERT_GE(nLibrary, 0);
+    QTest::mouseClick(pBar, Qt::LeftButton, Qt::NoModifier, pBar->tabRect(nLibrary).center());
+    bztest::SettleEvents();
+    ASSERT_EQ(pMini->GetActivePanel(), m_pLibrary);
+    EXPECT_EQ(pMini->windowTitle(), QStringLiteral("Library"));
+    // The panel behind is renamed (as the Transform panel names the selection): the caption stays.
+    static_cast<XPanelBase*>(m_pText)->SetPanelName(QStringLiteral("Text: Title"));
+    EXPECT_EQ(pMini->windowTitle(), QStringLiteral("Library"));
+    static_cast<XPanelBase*>(m_pLibrary)->SetPanelName(QStringLiteral("Library: Movie"));
+    EXPECT_EQ(pMini->windowTitle(), QStringLiteral("Library: Movie"));
+    // The frame closed with the other panel in front, the one that was behind is shown alone in it.
+    m_pFrame->ShowPanel(m_pText);
+    bztest::SettleEvents();
+    EXPECT_EQ(pMini->windowTitle(), QStringLiteral("Text: Title"));
+    pMini->close();
+    bztest::SettleEvents();
+    m_pFrame->ShowPanel(m_pLibrary);
+    bztest::SettleEvents();
+    ASSERT_TRUE(pMini->isVisible());
+    EXPECT_EQ(pMini->windowTitle(), QStringLiteral("Library: Movie"));
 }
