@@ -1,14 +1,106 @@
 #include "ui/framework/dialogs/XDialog.h"
 
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
 #include <QCursor>
+#include <QEvent>
 #include <QGuiApplication>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextEdit>
 
 #include "ui/framework/dialogs/AutoToolTips.h"
 #include "ui/framework/dialogs/ControlId.h"
 #include "ui/framework/dialogs/XResizable.h"
 #include "ui/framework/docking/PanelBase.h"
+#include "ui/framework/frame/VisualLook.h"
+
+namespace
+{
+const char* const kShadedProperty = "bzReadOnlyShade";
+
+// The read-only state of a plain edit of the dialog: a line edit of its own (not the one inside a spin
+// box or a combo box) or a plain multi-line edit; false for any other control. Edits with colours of their
+// own, such as the script edit boxes, are left to themselves.
+bool IsPlainEdit(const QWidget* p, bool& bReadOnly)
+{
+    if (const auto* pLine = qobject_cast<const QLineEdit*>(p))
+    {
+        const QWidget* pParent = p->parentWidget();
+        if (qobject_cast<const QAbstractSpinBox*>(pParent) || qobject_cast<const QComboBox*>(pParent))
+        {
+            return false;
+        }
+        bReadOnly = pLine->isReadOnly();
+        return true;
+    }
+    if (p->metaObject() == &QPlainTextEdit::staticMetaObject)
+    {
+        bReadOnly = static_cast<const QPlainTextEdit*>(p)->isReadOnly();
+        return true;
+    }
+    if (p->metaObject() == &QTextEdit::staticMetaObject)
+    {
+        bReadOnly = static_cast<const QTextEdit*>(p)->isReadOnly();
+        return true;
+    }
+    return false;
+}
+
+// Halfway between an edit's and a button's colours of the palette.
+QColor ReadOnlyEditColour(const QPalette& palette)
+{
+    const QColor clrEdit = palette.color(QPalette::Active, QPalette::Base);
+    const QColor clrFace = palette.color(QPalette::Active, QPalette::Button);
+    return QColor((clrEdit.red() + clrFace.red()) >> 1, (clrEdit.green() + clrFace.green()) >> 1,
+                  (clrEdit.blue() + clrFace.blue()) >> 1);
+}
+
+void ShadeReadOnlyEdit(QWidget* pEdit)
+{
+    bool bReadOnly = false;
+    if (!IsPlainEdit(pEdit, bReadOnly))
+    {
+        return;
+    }
+    const bool bShade = bReadOnly && visuallook::GetApplicationLook() == visuallook::kProgramLook;
+    if (bShade == pEdit->property(kShadedProperty).toBool())
+    {
+        return;
+    }
+    // Otherwise the edit has its window's colours.
+    const QPalette inherited =
+        pEdit->parentWidget() ? pEdit->parentWidget()->palette() : QApplication::palette();
+    const QColor clr =
+        bShade ? ReadOnlyEditColour(inherited) : inherited.color(QPalette::Active, QPalette::Base);
+    QPalette pal = pEdit->palette();
+    pal.setColor(QPalette::Active, QPalette::Base, clr);
+    pal.setColor(QPalette::Inactive, QPalette::Base, clr);
+    pEdit->setPalette(pal);
+    pEdit->setProperty(kShadedProperty, bShade);
+}
+
+// Shades the edits it watches again when they become read-only or editable.
+class CReadOnlyShade : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* pObj, QEvent* e) override
+    {
+        if (e->type() == QEvent::ReadOnlyChange && pObj->isWidgetType())
+        {
+            ShadeReadOnlyEdit(static_cast<QWidget*>(pObj));
+        }
+        return QObject::eventFilter(pObj, e);
+    }
+};
+} // namespace
 
 CXDialog::CXDialog(int nTemplateId, QWidget* pParent)
     : QDialog(pParent)
@@ -82,6 +174,7 @@ bool CXDialog::OnInitDialog()
     }
     m_pResizable->OnInitDialog();
     m_bInitialized = true;
+    WatchReadOnlyEdits();
     // OK is the default button; without one, Cancel is.
     auto* pOK = qobject_cast<QPushButton*>(FindControl(this, IDC_OK));
     auto* pCancel = qobject_cast<QPushButton*>(FindControl(this, IDC_CANCEL));
@@ -116,6 +209,20 @@ bool CXDialog::OnInitDialog()
         }
     }
     return true;
+}
+
+void CXDialog::WatchReadOnlyEdits()
+{
+    auto* pShade = new CReadOnlyShade(this);
+    for (QWidget* p : findChildren<QWidget*>())
+    {
+        bool bReadOnly = false;
+        if (IsPlainEdit(p, bReadOnly))
+        {
+            p->installEventFilter(pShade);
+            ShadeReadOnlyEdit(p);
+        }
+    }
 }
 
 void CXDialog::showEvent(QShowEvent* e)

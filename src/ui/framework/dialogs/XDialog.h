@@ -54,6 +54,10 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    // In the program's look a read-only edit of the dialog is shaded so that it does not look editable;
+    // the shade follows the edit when it becomes editable or read-only again.
+    void WatchReadOnlyEdits();
+
     int m_nTemplateId;
     bool m_bInitialized = false;
     bool m_bEnabled = true;

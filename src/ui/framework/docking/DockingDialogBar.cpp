@@ -1,15 +1,22 @@
 #include "ui/framework/docking/DockingDialogBar.h"
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 #include <QAbstractButton>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QEnterEvent>
 #include <QEvent>
 #include <QHelpEvent>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QStyle>
+#include <QStyleOption>
+#include <QStylePainter>
 #include <QTabBar>
 #include <QToolTip>
 
@@ -22,6 +29,40 @@ namespace
 {
 // A title wider than this is shortened by the title bar rather than widening the panel further.
 constexpr int kMaxTitleWidth = 320;
+
+// The title bar's own buttons, as the dock widget names them.
+constexpr const char* kTitleButtonNames[] = {"qt_dockwidget_floatbutton", "qt_dockwidget_closebutton"};
+
+// Calls back whenever a watched widget moves, changes size, shows or hides.
+class CPlacementWatcher : public QObject
+{
+public:
+    CPlacementWatcher(QObject* pParent, std::function<void()> fnChanged)
+        : QObject(pParent)
+        , m_fnChanged(std::move(fnChanged))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* pObj, QEvent* e) override
+    {
+        switch (e->type())
+        {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Hide:
+            m_fnChanged();
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(pObj, e);
+    }
+
+private:
+    std::function<void()> m_fnChanged;
+};
 
 // The tab bar of a dock group and the tab index of one of its dock widgets.
 QTabBar* FindDockTab(const QMainWindow* pHost, const QDockWidget* pDock, int& nIndex)
@@ -49,12 +90,102 @@ QTabBar* FindDockTab(const QMainWindow* pHost, const QDockWidget* pDock, int& nI
 }
 } // namespace
 
+// ---- XCaptionButton ----
+
+XCaptionButton::XCaptionButton(QWidget* pParent)
+    : QAbstractButton(pParent)
+{
+    setFocusPolicy(Qt::NoFocus);
+    // A press that closes the open menu only closes it; it does not open the menu again.
+    setAttribute(Qt::WA_NoMouseReplay);
+}
+
+QSize XCaptionButton::sizeHint() const
+{
+    // As large as the title bar's own buttons.
+    if (const QWidget* pParent = parentWidget())
+    {
+        if (const auto* pButton = pParent->findChild<QAbstractButton*>(QLatin1String(kTitleButtonNames[0]),
+                                                                       Qt::FindDirectChildrenOnly))
+        {
+            return pButton->sizeHint();
+        }
+    }
+    const int nSize = 2 * style()->pixelMetric(QStyle::PM_DockWidgetTitleBarButtonMargin, nullptr, this) +
+                      style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, this);
+    return QSize(nSize, nSize);
+}
+
+void XCaptionButton::paintEvent(QPaintEvent*)
+{
+    QStylePainter painter(this);
+    QStyleOptionToolButton opt;
+    opt.initFrom(this);
+    opt.state |= QStyle::State_AutoRaise;
+    if (isEnabled() && underMouse() && !isDown())
+    {
+        opt.state |= QStyle::State_Raised;
+    }
+    if (isDown())
+    {
+        opt.state |= QStyle::State_Sunken;
+    }
+    // The title bar shows through an idle button, as through the float and close buttons.
+    if (opt.state & (QStyle::State_Raised | QStyle::State_Sunken))
+    {
+        painter.drawPrimitive(QStyle::PE_PanelButtonTool, opt);
+    }
+    QStyleOption arrow;
+    arrow.initFrom(this);
+    const int nInset = std::max(2, width() / 5);
+    arrow.rect = rect().adjusted(nInset, nInset, -nInset, -nInset);
+    painter.drawPrimitive(QStyle::PE_IndicatorArrowDown, arrow);
+}
+
+void XCaptionButton::enterEvent(QEnterEvent* e)
+{
+    update();
+    QAbstractButton::enterEvent(e);
+}
+
+void XCaptionButton::leaveEvent(QEvent* e)
+{
+    update();
+    QAbstractButton::leaveEvent(e);
+}
+
+// ---- XDockingDialogBar ----
+
 XDockingDialogBar::XDockingDialogBar(QWidget* pParent)
     : QDockWidget(pParent)
     , m_pDialog(new QWidget)
+    , m_pMenuButton(new XCaptionButton(this))
 {
     setWidget(m_pDialog);
     m_pDialog->installEventFilter(this);
+    m_pMenuButton->setObjectName(QStringLiteral("bz_panelmenubutton"));
+    m_pMenuButton->setToolTip(LoadResString(IDS_PANEL_MENU));
+    m_pMenuButton->hide();
+    // The menu opens on the press, below the button, and the button shows released again once it closed.
+    connect(m_pMenuButton, &QAbstractButton::pressed, this,
+            [this]
+            {
+                QPointer<XCaptionButton> pButton = m_pMenuButton;
+                OpenPanelMenu(pButton->geometry().bottomLeft() + QPoint(0, 1));
+                if (pButton)
+                {
+                    pButton->setDown(false);
+                }
+            });
+    // The title bar lays out its own buttons; the menu button follows them.
+    m_pTitleWatcher = new CPlacementWatcher(this, [this] { PlaceMenuButton(); });
+    for (const char* pszName : kTitleButtonNames)
+    {
+        if (auto* pButton = findChild<QAbstractButton*>(QLatin1String(pszName), Qt::FindDirectChildrenOnly))
+        {
+            pButton->installEventFilter(m_pTitleWatcher);
+        }
+    }
     setAllowedAreas(Qt::AllDockWidgetAreas);
     setFeatures(DockWidgetClosable | DockWidgetMovable | DockWidgetFloatable);
     connect(this, &QDockWidget::dockLocationChanged, this,
@@ -79,7 +210,11 @@ XDockingDialogBar::XDockingDialogBar(QWidget* pParent)
             });
 }
 
-XDockingDialogBar::~XDockingDialogBar() = default;
+XDockingDialogBar::~XDockingDialogBar()
+{
+    // The title bar's buttons go after the panel's own part; they no longer move its menu button.
+    delete m_pTitleWatcher;
+}
 
 XDockingDialogBar* XDockingDialogBar::FindPanelByClass(const QString& strClass)
 {
@@ -196,14 +331,38 @@ int XDockingDialogBar::GetTitleButtonsWidth() const
     const int nMargin = style()->pixelMetric(QStyle::PM_DockWidgetTitleMargin, nullptr, this);
     const int nFrame = style()->pixelMetric(QStyle::PM_DockWidgetFrameWidth, nullptr, this);
     int nWidth = 2 * nFrame + 4 * nMargin;
-    for (const char* pszName : {"qt_dockwidget_floatbutton", "qt_dockwidget_closebutton"})
+    for (const char* pszName : kTitleButtonNames)
     {
         if (const auto* pButton = findChild<QAbstractButton*>(QLatin1String(pszName)))
         {
             nWidth += pButton->sizeHint().width() + nMargin;
         }
     }
-    return nWidth;
+    return nWidth + m_pMenuButton->sizeHint().width() + nMargin;
+}
+
+void XDockingDialogBar::PlaceMenuButton()
+{
+    // Beside the leftmost of the title bar's buttons. Without them the panel shows no title bar of its own
+    // (the window's title bar of a floating panel, or none at all in the tabs beside the stage).
+    const QAbstractButton* pLeftmost = nullptr;
+    for (const char* pszName : kTitleButtonNames)
+    {
+        const auto* pButton = findChild<QAbstractButton*>(QLatin1String(pszName), Qt::FindDirectChildrenOnly);
+        if (pButton && !pButton->isHidden() && (!pLeftmost || pButton->x() < pLeftmost->x()))
+        {
+            pLeftmost = pButton;
+        }
+    }
+    if (!pLeftmost || titleBarWidget())
+    {
+        m_pMenuButton->hide();
+        return;
+    }
+    const QSize sz = pLeftmost->size();
+    m_pMenuButton->setGeometry(QRect(QPoint(pLeftmost->x() - 1 - sz.width(), pLeftmost->y()), sz));
+    m_pMenuButton->show();
+    m_pMenuButton->raise();
 }
 
 void XDockingDialogBar::FitTitle()
@@ -291,6 +450,13 @@ bool XDockingDialogBar::event(QEvent* e)
             return true;
         }
     }
+    // A panel that has never been docked has no place to go back to: it stays floating, as its menu
+    // offers no docking either.
+    if (bTitleDoubleClick && isFloating() && !HasRecentDockPosition())
+    {
+        e->accept();
+        return true;
+    }
     // The end of a drag by the title bar: the drag ends first; a panel still floating then may be taken in
     // by the frame where it was let go.
     if ((e->type() == QEvent::MouseButtonRelease || e->type() == QEvent::NonClientAreaMouseButtonRelease) &&
@@ -306,6 +472,14 @@ bool XDockingDialogBar::event(QEvent* e)
         return bHandled;
     }
     return QDockWidget::event(e);
+}
+
+void XDockingDialogBar::OpenPanelMenu(const QPoint& pt)
+{
+    // Through the context-menu event, so that a panel that adds its own items to the menu adds them here
+    // too.
+    QContextMenuEvent event(QContextMenuEvent::Mouse, pt, mapToGlobal(pt));
+    QCoreApplication::sendEvent(this, &event);
 }
 
 void XDockingDialogBar::contextMenuEvent(QContextMenuEvent* e)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractButton>
 #include <QDockWidget>
 #include <QStringList>
 
@@ -29,6 +30,21 @@ enum : int
     PANEL_TABBED = 2,
     PANEL_ACTIVE_TAB = 4,
     PANEL_FLOATING = 8
+};
+
+// The panel-menu button of a panel's title bar, drawn like the title bar's own buttons: a down arrow
+// that opens the panel menu as it is pressed.
+class XCaptionButton : public QAbstractButton
+{
+    Q_OBJECT
+public:
+    explicit XCaptionButton(QWidget* pParent);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void enterEvent(QEnterEvent* e) override;
+    void leaveEvent(QEvent* e) override;
 };
 
 // A dockable panel: a dock widget whose content is the panel's dialog, with its panel menu, the
@@ -86,6 +102,10 @@ public:
     void PreparePanelMenu(QMenu* pMenu);
     // Carries out a command of the panel menu; false when it is not one.
     virtual bool OnPanelMenuCommand(int nId);
+    // Opens the panel menu, as a right click on the panel does, at pt (panel coordinates).
+    void OpenPanelMenu(const QPoint& pt);
+    // The title bar's panel-menu button; hidden while the panel shows no title bar of its own.
+    XCaptionButton* GetMenuButton() const { return m_pMenuButton; }
 
     // The hint of the title bar: how dragging it moves, floats or docks the panel.
     QString GetTitleBarTip() const;
@@ -104,8 +124,12 @@ protected:
 private:
     // Keeps the panel at least as wide as its title bar needs for the whole title.
     void FitTitle();
+    // Puts the panel-menu button left of the title bar's float and close buttons.
+    void PlaceMenuButton();
 
     QWidget* m_pDialog;
+    XCaptionButton* m_pMenuButton;
+    QObject* m_pTitleWatcher = nullptr;
     QStringList m_aSiblings;
     Qt::DockWidgetArea m_nRecentArea = Qt::NoDockWidgetArea;
     QRect m_rcFloating;

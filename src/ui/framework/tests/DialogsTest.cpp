@@ -4,6 +4,7 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabBar>
@@ -24,6 +25,7 @@
 #include "ui/framework/dialogs/DoNotDisplayAgain.h"
 #include "ui/framework/dialogs/XDialog.h"
 #include "ui/framework/dialogs/XResizable.h"
+#include "ui/framework/frame/VisualLook.h"
 
 // ---- Do-not-display-again warnings ----
 
@@ -206,6 +208,41 @@ TEST(DialogBase, OKIsTheDefaultButtonAndWithoutItCancel)
     CTestDialog cancelOnly(false, true);
     cancelOnly.OnInitDialog();
     EXPECT_TRUE(cancelOnly.m_pCancel->isDefault());
+}
+
+TEST(DialogBase, ReadOnlyEditsAreShadedInTheProgramsLook)
+{
+    CProfileScope profile;
+    ASSERT_TRUE(visuallook::SetApplicationLook(visuallook::kProgramLook));
+    CTestDialog dlg;
+    auto* pText = new QPlainTextEdit(&dlg);
+    pText->setReadOnly(true);
+    auto* pSpin = new QSpinBox(&dlg);
+    pSpin->setReadOnly(true);
+    dlg.m_pChildEdit->setReadOnly(true);
+    const QPalette pal = dlg.palette();
+    const QColor clrEdit = pal.color(QPalette::Base), clrFace = pal.color(QPalette::Button);
+    ASSERT_NE(clrEdit, clrFace);
+    const QColor clrShade((clrEdit.red() + clrFace.red()) / 2, (clrEdit.green() + clrFace.green()) / 2,
+                          (clrEdit.blue() + clrFace.blue()) / 2);
+    const auto base = [](const QWidget* p) { return p->palette().color(QPalette::Active, QPalette::Base); };
+    dlg.OnInitDialog();
+    EXPECT_EQ(base(dlg.m_pEdit), clrEdit);
+    EXPECT_EQ(base(dlg.m_pChildEdit), clrShade);
+    EXPECT_EQ(base(pText), clrShade);
+    EXPECT_EQ(base(pSpin->findChild<QLineEdit*>()), clrEdit); // a spin box has its own look
+    // The shade follows the edit.
+    dlg.m_pEdit->setReadOnly(true);
+    dlg.m_pChildEdit->setReadOnly(false);
+    EXPECT_EQ(base(dlg.m_pEdit), clrShade);
+    EXPECT_EQ(base(dlg.m_pChildEdit), clrEdit);
+    // The other looks keep the style's colours.
+    ASSERT_TRUE(visuallook::SetApplicationLook(33361));
+    CTestDialog plain;
+    plain.m_pEdit->setReadOnly(true);
+    plain.OnInitDialog();
+    EXPECT_EQ(base(plain.m_pEdit), plain.palette().color(QPalette::Base));
+    ASSERT_TRUE(visuallook::SetApplicationLook(visuallook::kProgramLook));
 }
 
 TEST(DialogBase, AnAnchoredDialogOpensBelowItsAnchorOrAboveAtTheBottom)

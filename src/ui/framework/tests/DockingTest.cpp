@@ -1,6 +1,8 @@
 #include <memory>
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QHelpEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -10,6 +12,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -346,6 +349,80 @@ TEST_F(DockingTest, ThePanelMenuOffersWhatApplies)
     m_pText->OnPanelMenuCommand(ID_PANEL_HIDE_GROUP);
     EXPECT_TRUE(m_pText->isHidden());
     EXPECT_TRUE(m_pObject->isHidden());
+}
+
+TEST_F(DockingTest, ThePanelMenuButtonOpensThePanelMenuBelowItAsItIsPressed)
+{
+    XCaptionButton* pButton = m_pObject->GetMenuButton();
+    const auto* pFloat = m_pObject->findChild<QAbstractButton*>(QStringLiteral("qt_dockwidget_floatbutton"));
+    ASSERT_NE(pFloat, nullptr);
+    ASSERT_TRUE(pButton->isVisible());
+    EXPECT_EQ(pButton->toolTip(), QStringLiteral("Panel Menu"));
+    // In the title bar, just left of its own buttons.
+    EXPECT_EQ(pButton->y(), pFloat->y());
+    EXPECT_LT(pButton->geometry().right(), pFloat->x());
+    EXPECT_GE(pButton->geometry().right(), pFloat->x() - 2);
+
+    // The press opens the menu; choosing from it carries the command out and the button shows released.
+    QStringList aTexts;
+    QPoint ptMenu;
+    QTimer::singleShot(0,
+                       [&]
+                       {
+                           auto* pMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                           ASSERT_NE(pMenu, nullptr);
+                           ptMenu = pMenu->geometry().topLeft();
+                           for (QAction* p : pMenu->actions())
+                           {
+                               aTexts.append(p->text());
+                           }
+                           pMenu->setActiveAction(pMenu->actions().last());
+                           QTest::keyClick(pMenu, Qt::Key_Return);
+                       });
+    const QPoint ptExpected = pButton->mapToGlobal(pButton->rect().bottomLeft() + QPoint(0, 1));
+    QTest::mousePress(pButton, Qt::LeftButton, {}, pButton->rect().center());
+    EXPECT_EQ(aTexts, QStringList({"Float Object Panel", "Hide Object Panel"}));
+    EXPECT_EQ(ptMenu, ptExpected);
+    EXPECT_TRUE(m_pObject->isHidden());
+    EXPECT_FALSE(pButton->isDown());
+    QTest::mouseRelease(pButton, Qt::LeftButton, {}, pButton->rect().center());
+
+    // A panel shown without a title bar of its own has no button.
+    m_pText->setTitleBarWidget(new QWidget(m_pText));
+    bztest::SettleEvents();
+    EXPECT_TRUE(m_pText->GetMenuButton()->isHidden());
+    delete m_pText->titleBarWidget();
+    m_pText->setTitleBarWidget(nullptr);
+    bztest::SettleEvents();
+    EXPECT_TRUE(m_pText->GetMenuButton()->isVisible());
+}
+
+TEST_F(DockingTest, ADoubleClickDocksAFloatingPanelOnlyWhereItWasDocked)
+{
+    const auto doubleClickTitle = [](XDockingDialogBar* p)
+    {
+        QMouseEvent click(QEvent::NonClientAreaMouseButtonDblClick, QPointF(10, -8),
+                          p->mapToGlobal(QPointF(10, -8)), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(p, &click);
+        bztest::SettleEvents();
+    };
+    // Created floating, the panel has never been docked: it stays floating, as its menu offers no docking.
+    auto* pNew = new CLibraryPanelT;
+    pNew->setParent(m_pFrame.get());
+    ASSERT_TRUE(m_pFrame->CreatePanelEx(pNew, QStringLiteral("New"), 0, Qt::AllDockWidgetAreas));
+    m_pFrame->ShowPanel(pNew);
+    bztest::SettleEvents();
+    ASSERT_TRUE(pNew->isFloating());
+    doubleClickTitle(pNew);
+    EXPECT_TRUE(pNew->isFloating());
+    EXPECT_EQ(MenuTexts(pNew), QStringList({"Hide New Panel"}));
+    // Floated from its place, it docks back there.
+    m_pFrame->FloatPanel(m_pText);
+    bztest::SettleEvents();
+    ASSERT_TRUE(m_pText->isFloating());
+    doubleClickTitle(m_pText);
+    EXPECT_FALSE(m_pText->isFloating());
+    EXPECT_EQ(m_pFrame->dockWidgetArea(m_pText), Qt::LeftDockWidgetArea);
 }
 
 TEST_F(DockingTest, TheTitleBarHintSaysWhatADragThereDoes)
