@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QSignalSpy>
 #include <QTest>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
