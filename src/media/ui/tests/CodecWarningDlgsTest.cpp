@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "ProfileScope.h"
+#include "RecordingShell.h"
 #include "foundation/Profile.h"
 #include "foundation/StringTable.h"
 #include "media/Mp3Formats.h"
@@ -20,24 +21,6 @@
 
 namespace
 {
-class CFakeOpener
-{
-public:
-    CFakeOpener()
-    {
-        CHyperLink::SetOpener(
-            [this](const QString& str)
-            {
-                m_aOpened << str;
-                return true;
-            });
-    }
-    ~CFakeOpener() { CHyperLink::SetOpener(nullptr); }
-    CFakeOpener(const CFakeOpener&) = delete;
-    CFakeOpener& operator=(const CFakeOpener&) = delete;
-    QStringList m_aOpened;
-};
-
 // Opens a dialog without a loop of its own and lets its start run.
 void Open(QDialog& dialog)
 {
@@ -89,7 +72,7 @@ TEST(CodecWarningDlgs, Mp3WarningShowsOnceAndKeepsItsChoice)
 // opens its page and the dialog stays.
 TEST(CodecWarningDlgs, CodecQuestionAnswersYesOrNo)
 {
-    CFakeOpener opener;
+    bztest::CRecordingShell opener;
     struct SCase
     {
         bool bOne;
@@ -115,7 +98,7 @@ TEST(CodecWarningDlgs, CodecQuestionAnswersYesOrNo)
 // keeps the dialog open, OK closes it.
 TEST(CodecWarningDlgs, VideoImportErrorLinksToItsPage)
 {
-    CFakeOpener opener;
+    bztest::CRecordingShell opener;
     CASFReaderErrorDlg dialog;
     Open(dialog);
     EXPECT_EQ(dialog.windowTitle(), LoadResString(IDS_IMPORTING_VIDEO_TITLE));

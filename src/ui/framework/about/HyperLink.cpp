@@ -1,30 +1,11 @@
 #include "ui/framework/about/HyperLink.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QUrl>
 
-#include "foundation/MessageService.h"
-
-namespace
-{
-CHyperLink::Opener& OpenerSlot()
-{
-    static CHyperLink::Opener s_fn;
-    return s_fn;
-}
-
-bool OpenAddress(const QString& strUrl)
-{
-    if (OpenerSlot())
-    {
-        return OpenerSlot()(strUrl);
-    }
-    return QDesktopServices::openUrl(QUrl::fromUserInput(strUrl));
-}
-} // namespace
+#include "ui/framework/app/ShellUtils.h"
 
 // ---- CHyperLink ----
 
@@ -34,11 +15,6 @@ CHyperLink::CHyperLink(QWidget* pParent, const QString& strText)
     setCursor(Qt::PointingHandCursor);
     setMouseTracking(true);
     ApplyLook();
-}
-
-void CHyperLink::SetOpener(Opener fn)
-{
-    OpenerSlot() = std::move(fn);
 }
 
 void CHyperLink::SetURL(const QString& strUrl)
@@ -146,16 +122,16 @@ void CHyperLink::mouseReleaseEvent(QMouseEvent* pEvent)
     {
         return;
     }
-    if (OpenAddress(strUrl))
+    const int nResult = OpenFile(strUrl);
+    if (IsShellSuccess(nResult))
     {
         m_bVisited = true;
-    }
-    else
-    {
-        QApplication::beep();
-        BzMessageBox(QStringLiteral("%1").arg(strUrl), MB_OK | MB_ICONWARNING);
+        ApplyLook();
+        return;
     }
     ApplyLook();
+    QApplication::beep();
+    ReportShellError(nResult);
 }
 
 // ---- CHotButton ----
@@ -281,7 +257,7 @@ bool CHtmlCtrl::OnBeforeNavigate(const QString& strAddress)
         }
         else if (strPart.startsWith(QStringLiteral("url:")))
         {
-            OpenAddress(strPart.mid(4));
+            ReportShellError(OpenFile(strPart.mid(4)));
             bCancel = true;
         }
     }

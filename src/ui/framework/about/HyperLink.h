@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <utility>
 #include <vector>
 
@@ -11,7 +10,8 @@
 #include "ui/framework/controls/FlatButton.h"
 
 // A static text that behaves as a web link: link, visited and hover colours, underline, a hand cursor, sized
-// to its text; a click opens its address, or sends its command instead.
+// to its text; a click opens its address with the desktop's opener (a failure beeps and says why), or sends
+// its command instead.
 class CHyperLink : public QLabel
 {
     Q_OBJECT
@@ -29,9 +29,6 @@ public:
     QColor GetTextColour() const;
     // Sizes the window to its text, keeping it centred or right-aligned where its alignment says so.
     void PositionWindow();
-    // How addresses are opened; the default asks the desktop. Tests replace it.
-    using Opener = std::function<bool(const QString& strUrl)>;
-    static void SetOpener(Opener fn);
 
 Q_SIGNALS:
     void Command(int nId, int nCode);
@@ -82,7 +79,7 @@ void DDX_HotButton(CHotButton& button, int nNormalId, int nPressedId, int nHotId
 QStringList SplitAppUrl(const QString& strAddress);
 
 // An HTML view for a dialog or panel: "app:" links run program commands from its table, "url:" links open
-// addresses outside it; neither navigates the page.
+// addresses outside it (an address that cannot be opened is reported); neither navigates the page.
 class CHtmlCtrl : public QTextBrowser
 {
     Q_OBJECT

@@ -187,7 +187,17 @@ int DesktopExecute(const QString& strVerb, const QString& strFile, const QString
     {
         return QProcess::startDetached(strFile, QProcess::splitCommand(strParams)) ? kShellSuccess : 2;
     }
-    const QUrl url = strFile.contains(QLatin1String("://")) ? QUrl(strFile) : QUrl::fromLocalFile(strFile);
+    if (strFile.isEmpty())
+    {
+        return 2;
+    }
+    // An address ("https://...", "mailto:...") goes as it is; anything else is a file, found from the
+    // current folder, which the desktop's opener does not share.
+    const QFileInfo fi(strFile);
+    const QUrl address(strFile);
+    const bool bAddress =
+        strFile.contains(QLatin1String("://")) || (address.scheme().size() > 1 && !fi.exists());
+    const QUrl url = bAddress ? address : QUrl::fromLocalFile(fi.absoluteFilePath());
     if (url.isLocalFile() && !QFileInfo::exists(url.toLocalFile()))
     {
         return 2;

@@ -1,32 +1,20 @@
 #include "ui/framework/about/HyperLink.h"
 
+#include <vector>
+
 #include <QEvent>
 #include <QSignalSpy>
 #include <QTest>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
+#include "RecordingShell.h"
 #include "foundation/MessageService.h"
 
 namespace
 {
-// Records the addresses opened and answers with a fixed result.
-class FakeOpener
-{
-public:
-    explicit FakeOpener(bool bResult)
-    {
-        CHyperLink::SetOpener(
-            [this, bResult](const QString& str)
-            {
-                m_aOpened << str;
-                return bResult;
-            });
-    }
-    ~FakeOpener() { CHyperLink::SetOpener(nullptr); }
-    QStringList m_aOpened;
-};
-
+// Records the messages shown.
 class CSilent : public IMessageService
 {
 public:
@@ -35,13 +23,15 @@ public:
     {
     }
     ~CSilent() override { SetMessageService(m_pOld); }
-    int ShowMessage(const QString&, unsigned, unsigned) override
+    int ShowMessage(const QString& strText, unsigned nType, unsigned) override
     {
-        ++m_nShown;
+        m_aShown << strText;
+        m_aTypes.push_back(nType);
         return IDOK;
     }
     IMessageService* m_pOld;
-    int m_nShown = 0;
+    QStringList m_aShown;
+    std::vector<unsigned> m_aTypes;
 };
 } // namespace
 
@@ -58,9 +48,9 @@ TEST(CHyperLink, OpensItsTextAndTurnsVisited)
     QCoreApplication::sendEvent(pLink, &leave);
     EXPECT_EQ(pLink->GetTextColour(), QColor(0, 0, 255));
 
-    FakeOpener opener(true);
+    bztest::CRecordingShell shell;
     QTest::mouseClick(pLink, Qt::LeftButton, {}, QPoint(2, 2));
-    EXPECT_EQ(opener.m_aOpened, QStringList{QStringLiteral("https://example.org/")});
+    EXPECT_EQ(shell.m_aOpened, QStringList{QStringLiteral("https://example.org/")});
     EXPECT_TRUE(pLink->IsVisited());
     EXPECT_EQ(pLink->GetTextColour(), QColor(255, 0, 255));
 }
@@ -71,18 +61,24 @@ TEST(CHyperLink, FailedOpenStaysUnvisitedAndCommandsGoToTheParent)
     auto* pLink = new CHyperLink(&parent, QStringLiteral("Home"));
     pLink->SetURL(QStringLiteral("https://example.org/home"));
     parent.show();
-    FakeOpener opener(false);
+    bztest::CRecordingShell shell;
+    shell.m_nResult = bztest::CRecordingShell::kFileNotFound;
     CSilent silent;
     QTest::mouseClick(pLink, Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_FALSE(pLink->IsVisited());
-    EXPECT_EQ(silent.m_nShown, 1);
+    EXPECT_EQ(pLink->GetTextColour(), QColor(0, 0, 255));
+    // The shell's own reason, as a warning.
+    EXPECT_EQ(silent.m_aShown,
+              QStringList{QStringLiteral("Unable to open\n\nThe specified file was not found.  ")});
+    ASSERT_EQ(silent.m_aTypes.size(), 1u);
+    EXPECT_EQ(silent.m_aTypes[0], unsigned(MB_OK | MB_ICONWARNING));
 
     pLink->SetCommandId(57664);
     QSignalSpy spy(pLink, &CHyperLink::Command);
     QTest::mouseClick(pLink, Qt::LeftButton, {}, QPoint(2, 2));
     ASSERT_EQ(spy.count(), 1);
     EXPECT_EQ(spy.at(0).at(0).toInt(), 57664);
-    EXPECT_EQ(opener.m_aOpened.size(), 1);
+    EXPECT_EQ(shell.m_aOpened.size(), 1);
 }
 
 TEST(CHyperLink, CentredLinkStaysCentredWhenSized)
@@ -106,13 +102,28 @@ TEST(CHtmlCtrl, AppAndUrlLinksRunWithoutNavigating)
     CHtmlCtrl html;
     html.SetCommandTable({{QStringLiteral("Open"), 57601}, {QStringLiteral("New"), 57600}});
     html.SetHtml(QStringLiteral("<a href=\"app:Open&url:http://x\">open</a>"));
-    FakeOpener opener(true);
+    bztest::CRecordingShell shell;
+    CSilent silent;
     QSignalSpy spy(&html, &CHtmlCtrl::Command);
     EXPECT_TRUE(html.OnBeforeNavigate(QStringLiteral("app:Open&url:http://x")));
     ASSERT_EQ(spy.count(), 1);
     EXPECT_EQ(spy.at(0).at(0).toInt(), 57601);
-    EXPECT_EQ(opener.m_aOpened, QStringList{QStringLiteral("http://x")});
+    EXPECT_EQ(shell.m_aOpened, QStringList{QStringLiteral("http://x")});
+    EXPECT_TRUE(silent.m_aShown.isEmpty());
     EXPECT_FALSE(html.OnBeforeNavigate(QStringLiteral("page.html")));
+    // A link clicked in the page takes the same road.
+    Q_EMIT html.anchorClicked(QUrl(QStringLiteral("app:New&url:https://example.org/a b")));
+    ASSERT_EQ(spy.count(), 2);
+    EXPECT_EQ(spy.at(1).at(0).toInt(), 57600);
+    EXPECT_EQ(shell.m_aOpened.value(1), QStringLiteral("https://example.org/a b"));
+
+    // An address the desktop cannot open is reported, and the page still does not navigate.
+    shell.m_nResult = 31;
+    EXPECT_TRUE(html.OnBeforeNavigate(QStringLiteral("url:http://y")));
+    EXPECT_EQ(
+        silent.m_aShown,
+        QStringList{QStringLiteral(
+            "Unable to open\n\nThere is no application associated with the given filename extension.  ")});
 }
 
 TEST(CHotButton, ImageFollowsTheState)

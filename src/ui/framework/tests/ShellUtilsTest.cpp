@@ -3,10 +3,14 @@
 #include <map>
 
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -51,6 +55,26 @@ protected:
     int m_nExecuteResult = 42;
     std::map<QString, QString> m_keys;
     QStringList m_aExecuted, m_aRead, m_aStarted;
+};
+
+// Stands in for the desktop's handler of one kind of address.
+class CUrlCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    explicit CUrlCatcher(const QString& strScheme)
+        : m_strScheme(strScheme)
+    {
+        QDesktopServices::setUrlHandler(m_strScheme, this, "Open");
+    }
+    ~CUrlCatcher() override { QDesktopServices::unsetUrlHandler(m_strScheme); }
+    QList<QUrl> m_aUrls;
+
+public Q_SLOTS:
+    void Open(const QUrl& url) { m_aUrls << url; }
+
+private:
+    QString m_strScheme;
 };
 } // namespace
 
@@ -128,6 +152,33 @@ TEST_F(ShellTest, AWorkingFolderIsCurrentOnlyForTheCall)
     EXPECT_EQ(ExecInFolder(QStringLiteral("tool --x"), dir.path()), 42);
     EXPECT_EQ(QDir(strDuring).canonicalPath(), QDir(dir.path()).canonicalPath());
     EXPECT_EQ(QDir::currentPath(), strBefore);
+}
+
+// The desktop's own opener: a file named from a working folder reaches it by its full path, whatever
+// the name holds; a mail address is an address, not a missing file.
+TEST(DesktopOpener, FilesGoByTheirFullPathAndAddressesAsTheyAre)
+{
+    QTemporaryDir dir;
+    // Longer than the old systems' path limit.
+    const QString strFolder = dir.filePath(QStringLiteral("My Movies \u00FC\u00E9/") + QString(150, u'x') +
+                                           QLatin1Char('/') + QString(150, u'y'));
+    ASSERT_TRUE(QDir().mkpath(strFolder));
+    const QString strName = QStringLiteral("read me \u00FC #1.txt");
+    QFile(QDir(strFolder).filePath(strName)).open(QIODevice::WriteOnly);
+    SetShellPlatform({});
+    CUrlCatcher files(QStringLiteral("file"));
+    CUrlCatcher mail(QStringLiteral("mailto"));
+    EXPECT_TRUE(IsShellSuccess(OpenFileIn(strName, strFolder)));
+    ASSERT_EQ(files.m_aUrls.size(), 1);
+    EXPECT_EQ(QFileInfo(files.m_aUrls[0].toLocalFile()).canonicalFilePath(),
+              QFileInfo(QDir(strFolder).filePath(strName)).canonicalFilePath());
+    EXPECT_EQ(OpenFile(QDir(strFolder).filePath(QStringLiteral("gone.txt"))), 2);
+    EXPECT_EQ(OpenFile(QString()), 2);
+    EXPECT_EQ(files.m_aUrls.size(), 1);
+
+    EXPECT_TRUE(IsShellSuccess(OpenFile(QStringLiteral("mailto:someone@example.com"))));
+    ASSERT_EQ(mail.m_aUrls.size(), 1);
+    EXPECT_EQ(mail.m_aUrls[0].toString(), QStringLiteral("mailto:someone@example.com"));
 }
 
 TEST(ShellErrors, ResultCodesHaveTheirTexts)
@@ -216,3 +267,5 @@ TEST(HelpTopics, TheLaterTopicOfAKeyHoldsAndUnknownKeysGiveNone)
     EXPECT_EQ(LookupHelpTopic(kHelpCommandBase + 1), 77u);
     ClearHelpTopics();
 }
+
+#include "ShellUtilsTest.moc"
