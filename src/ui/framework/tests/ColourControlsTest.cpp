@@ -374,6 +374,7 @@ TEST_F(ColourMenu, TypedHexAndAlphaReachTheSwatch)
 
 // A click into the hex edit selects its code whole, and a code typed key by key over it stands as
 // typed and gives its colour: the swatch's own rewriting of the code does not break into the typing.
+// Enter then ends the menu with that colour.
 TEST_F(ColourMenu, AHexCodeTypedKeyByKeyGivesItsColour)
 {
     CColorMenuButton owner(true, false);
@@ -389,45 +390,31 @@ TEST_F(ColourMenu, AHexCodeTypedKeyByKeyGivesItsColour)
     QTest::keyClicks(pHex, QStringLiteral("ff8000"));
     EXPECT_EQ(pHex->text(), QStringLiteral("ff8000"));
     EXPECT_EQ(dlg.GetSwatch()->GetColor().GetColorRef(), Rgb(255, 128, 0));
+    EXPECT_EQ(dlg.result(), 0);
+    QTest::keyClick(pHex, Qt::Key_Return);
+    EXPECT_EQ(dlg.result(), int(QDialog::Accepted));
     EXPECT_EQ(dlg.GetColorRef(), Rgb(255, 128, 0));
+    EXPECT_EQ(GetRecentColour(0), Rgb(255, 128, 0));
 }
 
-// A choice from the dropped alpha list ends the menu with that alpha, and Enter in the hex edit ends it
-// with the code typed: neither leaves the user only a click outside, which cancels.
-TEST_F(ColourMenu, TheDroppedAlphaListAndEnterEndTheMenu)
+// A choice from the dropped alpha list ends the menu with that alpha, rather than leaving the user only
+// a click outside, which cancels.
+TEST_F(ColourMenu, AChoiceFromTheDroppedAlphaListEndsTheMenu)
 {
-    {
-        CColorMenuButton owner(true, false);
-        CColorMenuDlg dlg(&owner, true, false);
-        dlg.SetColor(Rgb(0, 0, 255), 255);
-        dlg.show();
-        QComboBox* pAlpha = dlg.GetAlphaCombo();
-        pAlpha->showPopup();
-        QAbstractItemView* pList = pAlpha->view();
-        ASSERT_TRUE(pList->isVisible());
-        const QPoint pt = pList->visualRect(pList->model()->index(2, 0)).center(); // "50%"
-        QTest::mouseClick(pList->viewport(), Qt::LeftButton, {}, pt);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
-        EXPECT_EQ(dlg.result(), int(QDialog::Accepted));
-        EXPECT_EQ(dlg.GetAlphaPercent(), 50);
-        EXPECT_EQ(GetRecentColour(0), Rgb(0, 0, 255));
-    }
-    {
-        CColorMenuButton owner(true, false);
-        CColorMenuDlg dlg(&owner, true, false);
-        dlg.SetColor(Rgb(0, 0, 255), 255);
-        dlg.show();
-        QApplication::setActiveWindow(&dlg);
-        QLineEdit* pHex = dlg.GetHexEdit();
-        pHex->setFocus();
-        pHex->selectAll();
-        QTest::keyClicks(pHex, QStringLiteral("33CC66"));
-        EXPECT_EQ(dlg.result(), 0);
-        QTest::keyClick(pHex, Qt::Key_Return);
-        EXPECT_EQ(dlg.result(), int(QDialog::Accepted));
-        EXPECT_EQ(dlg.GetColorRef(), Rgb(0x33, 0xCC, 0x66));
-        EXPECT_EQ(GetRecentColour(0), Rgb(0x33, 0xCC, 0x66));
-    }
+    CColorMenuButton owner(true, false);
+    CColorMenuDlg dlg(&owner, true, false);
+    dlg.SetColor(Rgb(0, 0, 255), 255);
+    dlg.show();
+    QComboBox* pAlpha = dlg.GetAlphaCombo();
+    pAlpha->showPopup();
+    QAbstractItemView* pList = pAlpha->view();
+    ASSERT_TRUE(pList->isVisible());
+    const QPoint pt = pList->visualRect(pList->model()->index(2, 0)).center(); // "50%"
+    QTest::mouseClick(pList->viewport(), Qt::LeftButton, {}, pt);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    EXPECT_EQ(dlg.result(), int(QDialog::Accepted));
+    EXPECT_EQ(dlg.GetAlphaPercent(), 50);
+    EXPECT_EQ(GetRecentColour(0), Rgb(0, 0, 255));
 }
 
 // The menu drops down below its button wherever the button stands, not at the desktop's corner; a
