@@ -2,11 +2,14 @@
 
 #include <algorithm>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QCursor>
+#include <QEvent>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -100,6 +103,10 @@ CColorMenuDlg::CColorMenuDlg(QWidget* pOwner, bool bAlphaEnabled, bool bUseNamed
     m_pAlpha->addItems(AlphaItems());
     m_pHex->setMaxLength(6);
     m_pHex->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    m_pHex->installEventFilter(this);
+    m_pAlpha->lineEdit()->installEventFilter(this);
+    m_pAlpha->view()->window()->installEventFilter(this);
+    m_pAlpha->setInsertPolicy(QComboBox::NoInsert);
 
     m_pSwatch->SetNoFeedback(true);
     m_pPalette->SetUseNamedColours(false);
@@ -144,6 +151,12 @@ CColorMenuDlg::CColorMenuDlg(QWidget* pOwner, bool bAlphaEnabled, bool bUseNamed
             {
                 m_nAlphaPercent = ParseAlphaPercent(m_pAlpha->itemText(nIndex));
                 ApplyFields();
+                // A choice from the dropped list ends the menu with it.
+                if (m_bAlphaListDropped)
+                {
+                    AddRecentColour(m_nColorRef, MulDiv(m_nAlphaPercent, 255, 100));
+                    accept();
+                }
             });
 }
 
@@ -252,11 +265,60 @@ void CColorMenuDlg::OnPaletteClick(bool bStrip)
     accept();
 }
 
+bool CColorMenuDlg::eventFilter(QObject* pObject, QEvent* pEvent)
+{
+    if (pObject == m_pAlpha->view()->window())
+    {
+        // The list's choice comes after the list has closed, so the closing is noted once that is over.
+        if (pEvent->type() == QEvent::Show)
+        {
+            m_bAlphaListDropped = true;
+        }
+        else if (pEvent->type() == QEvent::Hide)
+        {
+            QMetaObject::invokeMethod(
+                this, [this] { m_bAlphaListDropped = false; }, Qt::QueuedConnection);
+        }
+        return QDialog::eventFilter(pObject, pEvent);
+    }
+    if (pEvent->type() == QEvent::KeyPress)
+    {
+        // Enter in the hex edit or the alpha box ends the menu with the colour typed.
+        const int nKey = static_cast<QKeyEvent*>(pEvent)->key();
+        if ((nKey == Qt::Key_Return || nKey == Qt::Key_Enter) && !m_bEyeDropper)
+        {
+            AddRecentColour(m_nColorRef, MulDiv(m_nAlphaPercent, 255, 100));
+            accept();
+            return true;
+        }
+    }
+    if (pEvent->type() == QEvent::FocusIn)
+    {
+        // The hex edit or the alpha box takes the focus with all its text selected, so that typing
+        // replaces it; posted, as a click's own handling would place the caret after the focus came.
+        if (auto* pEdit = qobject_cast<QLineEdit*>(pObject))
+        {
+            QMetaObject::invokeMethod(
+                pEdit, [pEdit] { pEdit->selectAll(); }, Qt::QueuedConnection);
+        }
+    }
+    return QDialog::eventFilter(pObject, pEvent);
+}
+
 void CColorMenuDlg::OnHexOrAlphaEdited()
 {
     m_nColorRef = ParseHexColour(m_pHex->text());
     m_nAlphaPercent = m_bAlphaEnabled ? ParseAlphaPercent(m_pAlpha->currentText()) : 100;
+    // The swatch writes its hex code back whole; what the user is typing there stays as typed.
+    const bool bTyping = m_pHex->hasFocus();
+    const QString strTyped = m_pHex->text();
+    const int nCaret = m_pHex->cursorPosition();
     ApplyFields();
+    if (bTyping && m_pHex->text() != strTyped)
+    {
+        m_pHex->setText(strTyped);
+        m_pHex->setCursorPosition(nCaret);
+    }
 }
 
 void CColorMenuDlg::ApplyFields()

@@ -53,6 +53,7 @@ public:
     void SetEyeDropper(bool bOn);
 
 protected:
+    bool eventFilter(QObject* pObject, QEvent* pEvent) override;
     void mousePressEvent(QMouseEvent* pEvent) override;
     void mouseMoveEvent(QMouseEvent* pEvent) override;
     void mouseReleaseEvent(QMouseEvent* pEvent) override;
@@ -69,6 +70,7 @@ private:
     uint32_t m_nColorRef = 0;
     int m_nAlphaPercent = 100;
     bool m_bEyeDropper = false;
+    bool m_bAlphaListDropped = false;
     XColorButton* m_pSwatch;
     QLabel* m_pHashLabel;
     QLineEdit* m_pHex;

@@ -274,25 +274,41 @@ ModalColourPickerDialog::ModalColourPickerDialog(const CColor& clr, QWidget* pPa
         // A double click on the field or the slider chooses the colour, as OK does.
         connect(p, &CColourChannelView::DoubleClicked, this, &ModalColourPickerDialog::accept);
     }
-    connect(m_pPalette, &CFlatButton::Command, this,
-            [this]
-            {
-                CColor c(m_pSwatch->GetColor().GetColorRef(), uint8_t(AlphaByte()));
-                Apply(c, false);
-            });
+    const auto applyPalette = [this]
+    {
+        CColor c(m_pSwatch->GetColor().GetColorRef(), uint8_t(AlphaByte()));
+        Apply(c, false);
+    };
+    const auto applyStrip = [this]
+    {
+        m_nAlphaPercent = RoundHalfUp(m_pStrip->GetSelectedAlpha() * 100.0 / 255);
+        m_pAlpha->setEditText(QString::number(m_nAlphaPercent));
+        Apply(CColor(m_pStrip->GetSelectedColour(), uint8_t(AlphaByte())), false);
+    };
+    connect(m_pPalette, &CFlatButton::Command, this, applyPalette);
     connect(m_pLibrary, &CLibraryPicker::Command, this, [this] { OnLibraryPick(); });
     m_pLibrary->SetItemMenu([this](QMenu& menu) { FillLibraryMenu(menu); },
                             [this](int nId) { RunLibraryCommand(nId); });
     connect(m_pStrip, &CFlatButton::Command, this,
-            [this]
+            [this, applyStrip]
             {
-                if (m_pStrip->ReleasedOverEmptyArea())
+                if (!m_pStrip->ReleasedOverEmptyArea())
                 {
-                    return;
+                    applyStrip();
                 }
-                m_nAlphaPercent = RoundHalfUp(m_pStrip->GetSelectedAlpha() * 100.0 / 255);
-                m_pAlpha->setEditText(QString::number(m_nAlphaPercent));
-                Apply(CColor(m_pStrip->GetSelectedColour(), uint8_t(AlphaByte())), false);
+            });
+    // A double click on a colour of either palette chooses it, as OK does.
+    connect(m_pPalette, &CColorPaletteButton::DoubleClicked, this,
+            [this, applyPalette]
+            {
+                applyPalette();
+                accept();
+            });
+    connect(m_pStrip, &CColorPaletteButton::DoubleClicked, this,
+            [this, applyStrip]
+            {
+                applyStrip();
+                accept();
             });
     // A change of the selection, not of the current item: the list makes its first item current
     // when it gets the focus without one, and that must not choose it.

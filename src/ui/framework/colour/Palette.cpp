@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 #include <QToolTip>
 
@@ -232,6 +233,25 @@ void CColorPaletteButton::mouseReleaseEvent(QMouseEvent* pEvent)
     m_bClicked = true;
     m_nClickModifiers = pEvent->modifiers();
     CFlatButton::mouseReleaseEvent(pEvent);
+}
+
+void CColorPaletteButton::mouseDoubleClickEvent(QMouseEvent* pEvent)
+{
+    if (pEvent->button() != Qt::LeftButton)
+    {
+        return;
+    }
+    // The second press of a double click is a press of its own, so that its release clicks once more;
+    // over a cell the colour is selected first and the owner told of the double click.
+    QPointer<CColorPaletteButton> pAlive(this);
+    mousePressEvent(pEvent);
+    uint32_t nRef = 0;
+    int nAlpha = 255;
+    if (pAlive && HitTest(pEvent->position().toPoint(), &nRef, &nAlpha))
+    {
+        ApplyHover(nRef, nAlpha);
+        Q_EMIT DoubleClicked(GetDlgCtrlID(this));
+    }
 }
 
 void CColorPaletteButton::DrawHighlight(QPainter& dc, QRect rc, const QRect& rcBounds)

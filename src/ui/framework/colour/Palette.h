@@ -62,11 +62,14 @@ public:
 Q_SIGNALS:
     // Hovering starts (true) or ends without a click (false): the parent may stop sliders following.
     void PaletteMouseOver(int nId, bool bHovering);
+    // A double click on a cell, after its colour was selected; the release that ends it still clicks.
+    void DoubleClicked(int nId);
 
 protected:
     void mouseMoveEvent(QMouseEvent* pEvent) override;
     void mousePressEvent(QMouseEvent* pEvent) override;
     void mouseReleaseEvent(QMouseEvent* pEvent) override;
+    void mouseDoubleClickEvent(QMouseEvent* pEvent) override;
     void leaveEvent(QEvent* pEvent) override;
     void paintEvent(QPaintEvent* pEvent) override;
     // The colour shown highlighted: the linked button's while following it, else the selection.

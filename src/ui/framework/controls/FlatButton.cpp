@@ -104,6 +104,17 @@ void CFlatButton::PostNotify(int nCode)
 
 void CFlatButton::keyPressEvent(QKeyEvent* pEvent)
 {
+    // Enter on a focused push button clicks that button, not the dialog's default one; check boxes,
+    // radio buttons and drop-down buttons leave Enter to the dialog.
+    const bool bEnter = pEvent->key() == Qt::Key_Return || pEvent->key() == Qt::Key_Enter;
+    if (bEnter && !IsCheckMode() && !IsRadioMode() && !HasFlag(COMBO_MODE) && !HasFlag(DROPDOWN_BUTTON))
+    {
+        if (HasFlag(NOTIFY_PARENT) && parentWidget())
+        {
+            PostNotify(BN_CLICKED);
+        }
+        return;
+    }
     const QString strKey = pEvent->text();
     if (strKey.size() != 1)
     {

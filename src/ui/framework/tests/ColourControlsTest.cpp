@@ -1,6 +1,8 @@
 #include <span>
 #include <vector>
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFocusEvent>
@@ -370,6 +372,51 @@ TEST_F(ColourMenu, TypedHexAndAlphaReachTheSwatch)
     EXPECT_EQ(dlg.GetPalette()->size(), QSize(249, 158));
 }
 
+// A click into the hex edit selects its code whole, and a code typed key by key over it stands as
+// typed and gives its colour: the swatch's own rewriting of the code does not break into the typing.
+// Enter then ends the menu with that colour.
+TEST_F(ColourMenu, AHexCodeTypedKeyByKeyGivesItsColour)
+{
+    CColorMenuButton owner(true, false);
+    CColorMenuDlg dlg(&owner, true, false);
+    dlg.SetColor(Rgb(0, 0, 255), 255);
+    dlg.show();
+    QApplication::setActiveWindow(&dlg);
+    QLineEdit* pHex = dlg.GetHexEdit();
+    QTest::mouseClick(pHex, Qt::LeftButton, {}, QPoint(pHex->width() - 4, pHex->height() / 2));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    ASSERT_TRUE(pHex->hasFocus());
+    EXPECT_EQ(pHex->selectedText(), QStringLiteral("0000FF"));
+    QTest::keyClicks(pHex, QStringLiteral("ff8000"));
+    EXPECT_EQ(pHex->text(), QStringLiteral("ff8000"));
+    EXPECT_EQ(dlg.GetSwatch()->GetColor().GetColorRef(), Rgb(255, 128, 0));
+    EXPECT_EQ(dlg.result(), 0);
+    QTest::keyClick(pHex, Qt::Key_Return);
+    EXPECT_EQ(dlg.result(), int(QDialog::Accepted));
+    EXPECT_EQ(dlg.GetColorRef(), Rgb(255, 128, 0));
+    EXPECT_EQ(GetRecentColour(0), Rgb(255, 128, 0));
+}
+
+// A choice from the dropped alpha list ends the menu with that alpha, rather than leaving the user only
+// a click outside, which cancels.
+TEST_F(ColourMenu, AChoiceFromTheDroppedAlphaListEndsTheMenu)
+{
+    CColorMenuButton owner(true, false);
+    CColorMenuDlg dlg(&owner, true, false);
+    dlg.SetColor(Rgb(0, 0, 255), 255);
+    dlg.show();
+    QComboBox* pAlpha = dlg.GetAlphaCombo();
+    pAlpha->showPopup();
+    QAbstractItemView* pList = pAlpha->view();
+    ASSERT_TRUE(pList->isVisible());
+    const QPoint pt = pList->visualRect(pList->model()->index(2, 0)).center(); // "50%"
+    QTest::mouseClick(pList->viewport(), Qt::LeftButton, {}, pt);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    EXPECT_EQ(dlg.result(), int(QDialog::Accepted));
+    EXPECT_EQ(dlg.GetAlphaPercent(), 50);
+    EXPECT_EQ(GetRecentColour(0), Rgb(0, 0, 255));
+}
+
 // The menu drops down below its button wherever the button stands, not at the desktop's corner; a
 // button near the bottom of the desktop gets the menu above it.
 TEST_F(ColourMenu, OpensBelowItsButton)
@@ -574,6 +621,46 @@ TEST_F(ColourChooser, DoubleClickOnAStandardColourChoosesIt)
     EXPECT_EQ(dlg.result(), int(QDialog::Accepted));
     EXPECT_EQ(dlg.GetColor().GetColorRef(), Rgb(255, 99, 71));
     EXPECT_EQ(dlg.GetColor().m_nAlpha, 255);
+}
+
+// A double click on a colour of the web-safe palette or of the recent colours chooses it and closes the
+// chooser, as a double click on the field, the slider or a standard colour does. The press, release,
+// double click and release of a real double click reach the palette.
+TEST_F(ColourChooser, DoubleClickOnAPaletteColourChoosesIt)
+{
+    const struct
+    {
+        const char* pszCase;
+        bool bStrip;
+        QPoint pt;
+        uint32_t nColorRef;
+        int nAlpha;
+    } kCases[] = {
+        // Cells of 12 pixels: the red basic cell is row 6 of the palette.
+        {"palette", false, QPoint(5, 1 + 12 * 6 + 6), Rgb(255, 0, 0), 255},
+        {"recent colours", true, QPoint(1 + 6, 1 + 6), Rgb(51, 153, 204), 128},
+    };
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.pszCase);
+        // The colour chosen in a case goes to the front of the recent colours.
+        AddRecentColour(Rgb(51, 153, 204), 128);
+        ModalColourPickerDialog dlg(CColor(0, 0, 0, 255));
+        dlg.SetView(ModalColourPickerDialog::VIEW_WEBSAFE);
+        dlg.show();
+        QWidget* p = c.bStrip ? FindControl(&dlg, ModalColourPickerDialog::ID_RECENT) : dlg.GetPalette();
+        ASSERT_NE(p, nullptr);
+        SendMouseMove(p, c.pt);
+        QTest::mouseClick(p, Qt::LeftButton, {}, c.pt);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+        EXPECT_EQ(dlg.result(), 0); // a single click stays in the chooser
+        QTest::mouseDClick(p, Qt::LeftButton, {}, c.pt);
+        QTest::mouseRelease(p, Qt::LeftButton, {}, c.pt);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+        EXPECT_EQ(dlg.result(), int(QDialog::Accepted));
+        EXPECT_EQ(dlg.GetColor().GetColorRef(), c.nColorRef);
+        EXPECT_NEAR(dlg.GetColor().m_nAlpha, c.nAlpha, 1);
+    }
 }
 
 // OK in the field view keeps the colour given, typed or picked, in every channel mode: the whole

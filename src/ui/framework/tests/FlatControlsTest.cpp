@@ -4,11 +4,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QFrame>
 #include <QImage>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -412,6 +414,42 @@ TEST_F(FlatButtons, ButtonMessagesAndKeys)
         SCOPED_TRACE(c.ch);
         QTest::keyClick(p, c.key, {}, 0);
         EXPECT_EQ(p->GetCheck(), c.nExpected);
+    }
+}
+
+// Enter on a focused push button clicks that button and leaves the dialog open; on a check box or a
+// radio button it goes to the dialog, whose default button takes it.
+TEST(FlatButtonKeys, EnterClicksTheFocusedPushButtonOnly)
+{
+    const struct
+    {
+        const char* pszCase;
+        int nMode; // 0 push button, 1 check box, 2 radio button
+        bool bClicksItself;
+    } kCases[] = {{"push button", 0, true}, {"check box", 1, false}, {"radio button", 2, false}};
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.pszCase);
+        QDialog dlg;
+        auto* pLayout = new QVBoxLayout(&dlg);
+        CFlatButton* pButton = c.nMode == 1   ? new CCheckboxButton(&dlg, QStringLiteral("&Browse..."))
+                               : c.nMode == 2 ? new CRadioboxButton(&dlg, QStringLiteral("&Browse..."))
+                                              : new CFlatButton(&dlg, QStringLiteral("&Browse..."));
+        SetDlgCtrlID(pButton, 7);
+        auto* pOk = new QPushButton(QStringLiteral("OK"), &dlg);
+        pOk->setDefault(true);
+        QObject::connect(pOk, &QPushButton::clicked, &dlg, &QDialog::accept);
+        pLayout->addWidget(pButton);
+        pLayout->addWidget(pOk);
+        dlg.show();
+        QApplication::setActiveWindow(&dlg);
+        pButton->setFocus();
+        QSignalSpy spy(pButton, &CFlatButton::Command);
+        QTest::keyClick(pButton, Qt::Key_Return);
+        DeliverPosted();
+        EXPECT_EQ(spy.count(), c.bClicksItself ? 1 : 0);
+        EXPECT_EQ(dlg.result(), c.bClicksItself ? 0 : int(QDialog::Accepted));
+        EXPECT_EQ(pButton->GetCheck(), 0);
     }
 }
 
