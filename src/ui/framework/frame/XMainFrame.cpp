@@ -90,6 +90,9 @@ const QString kGeometry = QStringLiteral("Geometry");
 const QString kState = QStringLiteral("State");
 const QString kFloatingGroups = QStringLiteral("FloatingGroups");
 const QString kPanelPlaces = QStringLiteral("PanelPlaces");
+const QString kSettings = QStringLiteral("Settings");
+const QString kLastScreenWidth = QStringLiteral("nLastKnownResnCx");
+const QString kLastScreenHeight = QStringLiteral("nLastKnownResnCy");
 } // namespace
 
 CXMainFrame::CXMainFrame(QWidget* pParent)
@@ -101,7 +104,11 @@ CXMainFrame::CXMainFrame(QWidget* pParent)
     setStatusBar(m_pStatusBar);
     if (QScreen* pScreen = QGuiApplication::primaryScreen())
     {
-        m_szScreen = pScreen->size();
+        // The screen size known when the program last ended; a change of the screen is measured from it.
+        m_szScreen = QSize(Profile::GetInt(kSettings, kLastScreenWidth, pScreen->size().width()),
+                           Profile::GetInt(kSettings, kLastScreenHeight, pScreen->size().height()));
+        connect(pScreen, &QScreen::geometryChanged, this,
+                [this](const QRect& rcScreen) { OnDisplayChange(rcScreen.size()); });
     }
     for (Qt::DockWidgetArea area :
          {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea, Qt::TopDockWidgetArea, Qt::BottomDockWidgetArea})
@@ -247,7 +254,14 @@ void CXMainFrame::UpdateSliders()
     }
 }
 
-CXMainFrame::~CXMainFrame() = default;
+CXMainFrame::~CXMainFrame()
+{
+    if (const QScreen* pScreen = QGuiApplication::primaryScreen())
+    {
+        Profile::WriteInt(kSettings, kLastScreenWidth, pScreen->size().width());
+        Profile::WriteInt(kSettings, kLastScreenHeight, pScreen->size().height());
+    }
+}
 
 QList<XDockingDialogBar*> CXMainFrame::GetPanels() const
 {

@@ -231,11 +231,16 @@ void CXStatusBar::ApplyPendingWidth()
         {
             nWidth = m_nUserWidth;
         }
-        // A stored width of 50 or less is no width the user could have dragged to.
+        // A stored width of 50 or less is no width the user could have dragged to: it is forgotten, so
+        // that resizing the frame does not bring it back either.
         if (nWidth > kMinMessageWidth)
         {
             SetStripWidth(nWidth);
             LayoutPanes(false);
+        }
+        else if (m_nUserWidth == nWidth)
+        {
+            m_nUserWidth = -1;
         }
         m_bWidthPending = false;
     }

@@ -1,6 +1,8 @@
 #include <memory>
 
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QStatusTipEvent>
 #include <QTest>
 
@@ -8,6 +10,7 @@
 
 #include "FrameworkTestSupport.h"
 #include "foundation/Profile.h"
+#include "ui/framework/docking/MultiMiniFrame.h"
 #include "ui/framework/frame/XMainFrame.h"
 #include "ui/framework/frame/XStatusBar.h"
 
@@ -60,6 +63,31 @@ TEST(FrameList, ExitClosesEveryFrameAndClosingOneLeavesTheOther)
     CXMTIFrameWnd::CloseAllFrames();
     EXPECT_FALSE(pFirst->isVisible());
     EXPECT_FALSE(pThird->isVisible());
+}
+
+TEST(FrameScreen, AScreenGrownSmallerThanTheLastRunsBringsFloatingGroupsInside)
+{
+    CProfileScope profile;
+    QScreen* pScreen = QGuiApplication::primaryScreen();
+    ASSERT_NE(pScreen, nullptr);
+    const QSize szNow = pScreen->size();
+    // The program last ended on a screen 400 pixels wider; a group floats where that screen reached.
+    Profile::WriteInt(QStringLiteral("Settings"), QStringLiteral("nLastKnownResnCx"), szNow.width() + 400);
+    Profile::WriteInt(QStringLiteral("Settings"), QStringLiteral("nLastKnownResnCy"), szNow.height());
+    auto pFrame = std::make_unique<CXMainFrame>();
+    auto* pGroup = new XMultiMiniFrame(pFrame.get());
+    pGroup->setGeometry(szNow.width() + 100, 50, 200, 150);
+    const QRect rcBefore = pGroup->frameGeometry();
+    // The screen reports its change as it does when its resolution is set.
+    Q_EMIT pScreen->geometryChanged(pScreen->geometry());
+    EXPECT_EQ(pGroup->frameGeometry().right() + 1, szNow.width());
+    EXPECT_EQ(pGroup->frameGeometry().top(), rcBefore.top());
+    // The size the frame knew at its end is the next run's.
+    pFrame.reset();
+    EXPECT_EQ(Profile::GetInt(QStringLiteral("Settings"), QStringLiteral("nLastKnownResnCx"), 0),
+              szNow.width());
+    EXPECT_EQ(Profile::GetInt(QStringLiteral("Settings"), QStringLiteral("nLastKnownResnCy"), 0),
+              szNow.height());
 }
 
 namespace
@@ -134,6 +162,11 @@ TEST_F(StatusBarTest, AStoredWidthOfFiftyOrLessIsNotApplied)
     Start();
     m_pBar->GetDocumentTabs()->addTab(QStringLiteral("Intro"));
     EXPECT_EQ(m_pBar->GetStripWidth(), m_pBar->GetRightLimit() / 2);
+    // Nor does resizing the frame bring it back: the strip keeps a width it was given.
+    m_pFrame->resize(1100, 600);
+    QCoreApplication::processEvents();
+    EXPECT_GT(m_pBar->GetStripWidth(), 50);
+    EXPECT_EQ(m_pBar->GetUserWidth(), -1);
 }
 
 TEST_F(StatusBarTest, ANarrowFrameKeepsFiftyPixelsForMessages)
