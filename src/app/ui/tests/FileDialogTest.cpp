@@ -206,6 +206,7 @@ TEST_F(FileDialogTest, SaveEnforcesTheExtensionAndAsksBeforeReplacing)
     EXPECT_TRUE(bStillOpen);
     ASSERT_EQ(m_messages.m_aMessages.size(), 1u);
     EXPECT_TRUE(m_messages.m_aMessages[0].contains(QStringLiteral("test.bzm already exists")));
+    EXPECT_EQ(m_messages.m_aTitles, std::vector<QString>{QStringLiteral("Save As")});
     // Yes replaces it.
     m_messages.m_nAnswer = IDYES;
     CFileDialogEx replaced(false, QStringLiteral("bzm"), QString(), kFilter, nullptr, FDO_ENFORCE_EXTENSION,

@@ -204,8 +204,9 @@ public:
                 return; // the prompt stays open for another name
             }
             if (m_bOverwritePrompt && QFileInfo(strPath).isFile() &&
-                BzMessageBox(FormatResString(IDS_FILE_EXISTS_REPLACE, {QDir::toNativeSeparators(strPath)}),
-                             MB_YESNO | MB_ICONWARNING) != IDYES)
+                BzTitledMessageBox(
+                    FormatResString(IDS_FILE_EXISTS_REPLACE, {QDir::toNativeSeparators(strPath)}),
+                    LoadResString(IDS_FILE_EXISTS_CAPTION), MB_YESNO | MB_ICONWARNING) != IDYES)
             {
                 return; // the prompt stays open for another name
             }
