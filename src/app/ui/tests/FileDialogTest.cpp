@@ -368,7 +368,7 @@ TEST_F(FileDialogTest, AMissingFolderOpensTheNearestFolderThatExists)
         ~SRestoreHome() { qputenv("HOME", value); }
     } const restore{oldHome};
     ASSERT_FALSE(QFileInfo::exists(CFileSpec(CFileSpec::FS_DOCUMENTS).GetFullPath()));
-    // Opening a movie there: the prompt opens at home, and the movie typed in it opens.
+    // Opening a movie there: the prompt opens at home, and the movie chosen in it opens.
     const QString strMovie = File("new account é", "first movie.bzm");
     QString strStart;
     WhenModalOpens(
@@ -377,7 +377,7 @@ TEST_F(FileDialogTest, AMissingFolderOpensTheNearestFolderThatExists)
             auto* p = qobject_cast<QFileDialog*>(pModal);
             ASSERT_NE(p, nullptr);
             strStart = QDir(p->directory()).absolutePath();
-            TypeName(p, QStringLiteral("first movie.bzm"));
+            TypeName(p, strMovie);
             Accept(p);
         });
     EXPECT_EQ(PromptOpenMovies(nullptr), QStringList(strMovie));
