@@ -236,6 +236,7 @@ TEST_F(FileDialogTest, SaveEnforcesTheExtensionAndAsksBeforeReplacing)
     EXPECT_TRUE(bStillOpen);
     ASSERT_EQ(m_messages.m_aMessages.size(), 1u);
     EXPECT_TRUE(m_messages.m_aMessages[0].contains(QStringLiteral("test.bzm already exists")));
+    EXPECT_EQ(m_messages.m_aTitles, std::vector<QString>{QStringLiteral("Save As")});
     // Yes replaces it.
     m_messages.m_nAnswer = IDYES;
     CFileDialogEx replaced(false, QStringLiteral("bzm"), QString(), kFilter, nullptr, FDO_ENFORCE_EXTENSION,
@@ -383,4 +384,44 @@ TEST_F(FileDialogTest, OpenPromptsPreviewAndLeaveTheFolderToTheMovie)
         EXPECT_TRUE(GetFileDialogLocation(FILE_STATE_MOVIE).isEmpty());
         EXPECT_EQ(Profile::GetInt(QStringLiteral("FileDialog"), QStringLiteral("Preview-1-41022"), -1), 1);
     }
+}
+
+TEST_F(FileDialogTest, AMissingFolderOpensTheNearestFolderThatExists)
+{
+    // A fresh account: the home folder has no documents folder yet.
+    const QString strHome = Folder("new account é");
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(strHome));
+    struct SRestoreHome
+    {
+        QByteArray value;
+        ~SRestoreHome() { qputenv("HOME", value); }
+    } const restore{oldHome};
+    ASSERT_FALSE(QFileInfo::exists(CFileSpec(CFileSpec::FS_DOCUMENTS).GetFullPath()));
+    // Opening a movie there: the prompt opens at home, and the movie chosen in it opens.
+    const QString strMovie = File("new account é", "first movie.bzm");
+    QString strStart;
+    WhenModalOpens(
+        [&](QWidget* pModal)
+        {
+            auto* p = qobject_cast<QFileDialog*>(pModal);
+            ASSERT_NE(p, nullptr);
+            strStart = QDir(p->directory()).absolutePath();
+            TypeName(p, strMovie);
+            Accept(p);
+        });
+    EXPECT_EQ(PromptOpenMovies(nullptr), QStringList(strMovie));
+    EXPECT_EQ(strStart, strHome);
+    // A remembered folder deleted since, and a proposed file in a folder that is gone: the nearest folder
+    // above that exists.
+    Profile::WriteString(QStringLiteral("FileDialog"), QStringLiteral("Location-41026"),
+                         m_dir.filePath(QStringLiteral("gone/deeper/")));
+    CFileDialogEx layouts(true, QStringLiteral("lyt"), QString(), kFilter, nullptr);
+    layouts.SetStateId(FILE_STATE_LAYOUT);
+    EXPECT_EQ(QDir(layouts.GetDialog()->directory()).absolutePath(), QDir(m_dir.path()).absolutePath());
+    CFileDialogEx save(false, QStringLiteral("bzm"),
+                       QDir(Folder("kept")).filePath(QStringLiteral("gone/x.bzm")), kFilter, nullptr,
+                       FDO_ENFORCE_EXTENSION);
+    save.SetStateId(FILE_STATE_MOVIE);
+    EXPECT_EQ(QDir(save.GetDialog()->directory()).absolutePath(), Folder("kept"));
 }

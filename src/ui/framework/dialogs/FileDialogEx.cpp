@@ -65,6 +65,28 @@ bool UnpackRect(const QByteArray& data, QRect& rc)
     return true;
 }
 
+// The folder a prompt opens in for the folder it was given: that folder, or the nearest folder above it
+// that exists (a fresh account has no documents folder yet; a remembered folder may have been deleted
+// since), or the home folder. The file dialog itself would show whatever it showed last instead.
+QString ExistingFolder(const QString& strFolder)
+{
+    QString str = QDir::cleanPath(QDir(strFolder).absolutePath());
+    for (;;)
+    {
+        const QFileInfo info(str);
+        if (info.isDir())
+        {
+            return str;
+        }
+        const QString strUp = info.path();
+        if (strUp == str || strUp.isEmpty())
+        {
+            return QDir::homePath();
+        }
+        str = strUp;
+    }
+}
+
 FilePreviewPaneMaker& PreviewPaneMaker()
 {
     static FilePreviewPaneMaker s_fn;
@@ -182,8 +204,9 @@ public:
                 return; // the prompt stays open for another name
             }
             if (m_bOverwritePrompt && QFileInfo(strPath).isFile() &&
-                BzMessageBox(FormatResString(IDS_FILE_EXISTS_REPLACE, {QDir::toNativeSeparators(strPath)}),
-                             MB_YESNO | MB_ICONWARNING) != IDYES)
+                BzTitledMessageBox(
+                    FormatResString(IDS_FILE_EXISTS_REPLACE, {QDir::toNativeSeparators(strPath)}),
+                    LoadResString(IDS_FILE_EXISTS_CAPTION), MB_YESNO | MB_ICONWARNING) != IDYES)
             {
                 return; // the prompt stays open for another name
             }
@@ -338,7 +361,7 @@ CFileDialogEx::CFileDialogEx(bool bOpen, const QString& strDefaultExtension, con
     m_pImpl->m_bPreviewOn = (nOptions & FDO_PREVIEW) != 0;
     if (!m_strInitialFolder.isEmpty())
     {
-        m_pImpl->setDirectory(m_strInitialFolder);
+        m_pImpl->setDirectory(ExistingFolder(m_strInitialFolder));
     }
     if (!strFileName.isEmpty())
     {
@@ -348,7 +371,7 @@ CFileDialogEx::CFileDialogEx(bool bOpen, const QString& strDefaultExtension, con
         {
             m_strInitialFolder = name.absolutePath();
             m_bInitialFolderGiven = true;
-            m_pImpl->setDirectory(m_strInitialFolder);
+            m_pImpl->setDirectory(ExistingFolder(m_strInitialFolder));
         }
         m_pImpl->selectFile(name.isAbsolute() ? name.fileName() : strFileName);
     }
@@ -374,8 +397,7 @@ void CFileDialogEx::SetStateId(int nId)
     }
     if (!m_strInitialFolder.isEmpty())
     {
-        // A remembered folder that is gone is handed over as it is: the dialog then opens where it likes.
-        m_pImpl->setDirectory(m_strInitialFolder);
+        m_pImpl->setDirectory(ExistingFolder(m_strInitialFolder));
     }
     if (m_nOptions & FDO_REMEMBER_FILTER)
     {
@@ -426,10 +448,10 @@ int CFileDialogEx::DoModal()
 {
     // The dialog works in its folder: relative names typed in it are read from there.
     const QString strPrevious = QDir::currentPath();
-    const bool bChangeFolder = !m_strInitialFolder.isEmpty() && QFileInfo(m_strInitialFolder).isDir();
+    const bool bChangeFolder = !m_strInitialFolder.isEmpty();
     if (bChangeFolder)
     {
-        QDir::setCurrent(m_strInitialFolder);
+        QDir::setCurrent(ExistingFolder(m_strInitialFolder));
     }
     m_pImpl->m_aAccepted.clear();
     const int nResult = m_pImpl->exec();
