@@ -544,8 +544,7 @@ QString CFileDialogEx::ApplyDefaultExtension(const QString& strPath, const QStri
 
 QString GetDefaultFileDialogFolder()
 {
-    const QString strDocuments = CFileSpec(CFileSpec::FS_DOCUMENTS).GetFullPath();
-    return QFileInfo(strDocuments).isDir() ? strDocuments : CFileSpec::NormaliseFolder(QDir::homePath());
+    return CFileSpec::NormaliseFolder(ExistingFolder(CFileSpec(CFileSpec::FS_DOCUMENTS).GetFullPath()));
 }
 
 QString GetFileDialogLocation(int nStateId)
