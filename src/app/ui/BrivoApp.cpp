@@ -619,12 +619,16 @@ bool CBrivoApp::SaveModified(CBrivoDoc* pDoc)
     }
 }
 
-bool CBrivoApp::SaveAllModified()
+bool CBrivoApp::SaveAllModified(bool bKeepUnclosable)
 {
     std::vector<CBrivoDoc*> aDocs;
     for (int i = 0; i < m_template.GetDocumentCount(); ++i)
     {
-        aDocs.push_back(m_template.GetDocument(i));
+        CBrivoDoc* pDoc = m_template.GetDocument(i);
+        if (!(bKeepUnclosable && pDoc->IsUnclosable()))
+        {
+            aDocs.push_back(pDoc);
+        }
     }
     // Several changed movies are asked about once for them all; what that leaves changed is asked about
     // movie by movie.
@@ -639,9 +643,9 @@ bool CBrivoApp::SaveAllModified()
             return false;
         }
     }
-    for (int i = 0; i < m_template.GetDocumentCount(); ++i)
+    for (CBrivoDoc* pDoc : aDocs)
     {
-        if (!SaveModified(m_template.GetDocument(i)))
+        if (!SaveModified(pDoc))
         {
             return false;
         }
@@ -772,16 +776,33 @@ bool CBrivoApp::OnFileSaveAll()
     return aFailed.isEmpty();
 }
 
+CBrivoDoc* CBrivoApp::FirstClosableDocument(const std::vector<CBrivoDoc*>& aDocs, const CBrivoDoc* pKeep)
+{
+    for (CBrivoDoc* pDoc : aDocs)
+    {
+        if (pDoc != pKeep && !pDoc->IsUnclosable() && !pDoc->GetDocObj()->IsStartingPlay())
+        {
+            return pDoc;
+        }
+    }
+    return nullptr;
+}
+
 void CBrivoApp::OnFileCloseAll()
 {
-    if (!SaveAllModified())
+    // A movie its scripts made unclosable stays open, and is not asked about.
+    if (!SaveAllModified(true))
     {
         return;
     }
     // Closing the last movie leaves a fresh one, so every movie open now goes.
     while (m_template.GetDocumentCount() > 1)
     {
-        CBrivoDoc* pDoc = m_template.GetDocument(0);
+        CBrivoDoc* pDoc = FirstClosableDocument(GetOpenDocuments(DOC_ORDER_OPENED, true));
+        if (!pDoc)
+        {
+            return;
+        }
         pDoc->SetModifiedFlag(false);
         const int nBefore = m_template.GetDocumentCount();
         OnFileClose(pDoc);
@@ -795,7 +816,8 @@ void CBrivoApp::OnFileCloseAll()
     if (m_template.GetDocumentCount() == 1)
     {
         CBrivoDoc* pLast = m_template.GetDocument(0);
-        if (!pLast->GetPathName().isEmpty() || pLast->IsModified() || pLast->GetDocObj()->GetChildCount() > 0)
+        if (!pLast->IsUnclosable() && (!pLast->GetPathName().isEmpty() || pLast->IsModified() ||
+                                       pLast->GetDocObj()->GetChildCount() > 0))
         {
             pLast->SetModifiedFlag(false);
             OnFileClose(pLast);
@@ -805,19 +827,11 @@ void CBrivoApp::OnFileCloseAll()
 
 void CBrivoApp::OnCloseOtherMovies(CBrivoDoc* pActive)
 {
-    // The movies the user sees: one that a script keeps hidden is the script's to close. The list is
-    // taken again after each close, as a movie's closing event may close others.
+    // The movies the user sees: one that a script keeps hidden, or made unclosable, is the script's to
+    // close. The list is taken again after each close, as a movie's closing event may close others.
     for (;;)
     {
-        CBrivoDoc* pDoc = nullptr;
-        for (CBrivoDoc* p : GetOpenDocuments(DOC_ORDER_OPENED))
-        {
-            if (p != pActive && !p->GetDocObj()->IsStartingPlay())
-            {
-                pDoc = p;
-                break;
-            }
-        }
+        CBrivoDoc* pDoc = FirstClosableDocument(GetOpenDocuments(DOC_ORDER_OPENED), pActive);
         if (!pDoc || !SaveModified(pDoc))
         {
             break;

@@ -71,8 +71,10 @@ public:
     // Saves every open movie that has changes, each with the safe save; a failed one does not stop the
     // others, and the failed ones are named at the end. Answers whether every save succeeded.
     bool OnFileSaveAll();
-    // Asks for each modified movie, then closes every movie (the program keeps a fresh one).
+    // Asks for each modified movie, then closes every movie, hidden ones too, but those their scripts
+    // made unclosable (without any, the program keeps a fresh one).
     void OnFileCloseAll();
+    // Closes every shown movie but pActive and those their scripts made unclosable.
     void OnCloseOtherMovies(CBrivoDoc* pActive);
     // Discards the changes and reads the movie again from its file, after asking.
     void OnFileRevert(CBrivoDoc* pDoc);
@@ -83,8 +85,13 @@ public:
     void ShowTestWindow(const QString& strTitle, const QString& strSwf, const QSize& size);
     // Asks to save a modified movie: false when the user cancelled (or the save failed).
     bool SaveModified(CBrivoDoc* pDoc);
-    // Asks for every modified movie; false when the close is to be cancelled.
-    bool SaveAllModified();
+    // Asks for every modified movie; false when the close is to be cancelled. With bKeepUnclosable the
+    // movies their scripts made unclosable are left out: they stay open.
+    bool SaveAllModified(bool bKeepUnclosable = false);
+    // The first of the movies other than pKeep that the user may close now: not made unclosable by its
+    // scripts, nor waiting on its first frame's script as the stage starts it.
+    static CBrivoDoc* FirstClosableDocument(const std::vector<CBrivoDoc*>& aDocs,
+                                            const CBrivoDoc* pKeep = nullptr);
     // Before the program ends: an FTP upload still running is stopped when the user agrees; false when
     // the user keeps it running, and the exit is cancelled.
     bool QueryStopFtpUpload();

@@ -1,6 +1,8 @@
 // The commands the main frame handles itself, with their enabling rules: the File menu's movie commands,
 // Undo and Redo, zoom and view, panels and toolbars, Help. Every other command of the menus goes to the
 // active movie's command handlers.
+#include <vector>
+
 #include "app/DocumentSaving.h"
 #include "app/ui/BrivoApp.h"
 #include "app/ui/BrivoFrame.h"
@@ -168,12 +170,19 @@ void CBrivoFrame::BindFileCommands()
         ID_FILE_CLOSE_ALL, [a] { a->OnFileCloseAll(); },
         [a]
         {
-            BrivoDocTemplate& t = a->GetDocTemplate();
-            return Enabled(t.GetDocumentCount() > 0 && t.GetDocument(0)->GetDocObj()->GetChildCount() > 0);
+            // Judged by the movies shown: the empty movie under the start page has nothing to close, and
+            // neither have movies their scripts made unclosable.
+            const std::vector<CBrivoDoc*> aShown = a->GetOpenDocuments(CBrivoApp::DOC_ORDER_OPENED);
+            return Enabled(!aShown.empty() && aShown.front()->GetDocObj()->GetChildCount() > 0 &&
+                           CBrivoApp::FirstClosableDocument(aShown));
         });
     BindCommand(
         ID_FILE_CLOSE_OTHERS, [this, a] { a->OnCloseOtherMovies(m_pActiveDoc); },
-        [a] { return Enabled(a->GetOpenDocuments(CBrivoApp::DOC_ORDER_OPENED).size() > 1); });
+        [this, a]
+        {
+            return Enabled(CBrivoApp::FirstClosableDocument(a->GetOpenDocuments(CBrivoApp::DOC_ORDER_OPENED),
+                                                            m_pActiveDoc));
+        });
     BindCommand(
         ID_FILE_SAVE, [this, a] { a->OnFileSave(m_pActiveDoc); }, hasScene);
     BindCommand(

@@ -794,6 +794,56 @@ TEST_F(BrivoAppTest, CloseAllClosesANewMovieNotYetChanged)
     }
 }
 
+// Close Other Movies and Close All leave the movies their scripts made unclosable open, without asking
+// about their changes; with only such movies shown, neither has anything to close.
+TEST_F(BrivoAppTest, CloseAllAndCloseOthersLeaveUnclosableMoviesOpen)
+{
+    ASSERT_TRUE(Start({WriteMovie(Path("a.bzm"), 300, 0x10)}));
+    CBrivoDoc* pA = Active();
+    CBrivoDoc* pB = m_pApp->OpenDocumentFile(WriteMovie(Path("b.bzm"), 300, 0x20));
+    CBrivoDoc* pC = m_pApp->OpenDocumentFile(WriteMovie(Path("c.bzm"), 300, 0x30));
+    CBrivoDoc* pD = m_pApp->OpenDocumentFile(WriteMovie(Path("d.bzm"), 300, 0x40));
+    ASSERT_TRUE(pA && pB && pC && pD);
+    BrivoDocTemplate& docs = m_pApp->GetDocTemplate();
+    pA->SetUnclosable(true);
+    pA->SetModifiedFlag(true);
+    m_pApp->ActivateDocument(pD, true);
+    ASSERT_TRUE(Frame()->SendCommand(ID_FILE_CLOSE_OTHERS));
+    ASSERT_EQ(docs.GetDocumentCount(), 2);
+    EXPECT_EQ(docs.GetDocument(0), pA);
+    EXPECT_EQ(Active(), pD);
+    EXPECT_FALSE(Frame()->SendCommand(ID_FILE_CLOSE_OTHERS));
+
+    ASSERT_TRUE(Frame()->SendCommand(ID_FILE_CLOSE_ALL));
+    ASSERT_EQ(docs.GetDocumentCount(), 1);
+    EXPECT_EQ(docs.GetDocument(0), pA);
+    EXPECT_TRUE(pA->IsModified());
+    EXPECT_TRUE(m_messages.m_aMessages.empty());
+    EXPECT_FALSE(Frame()->SendCommand(ID_FILE_CLOSE_ALL));
+    EXPECT_FALSE(Frame()->SendCommand(ID_FILE_CLOSE_OTHERS));
+}
+
+// Close All is judged by the first movie shown: a movie a script keeps hidden in front of it in the list
+// neither withholds the command from a movie with scenes nor offers it over the empty movie under the
+// start page.
+TEST_F(BrivoAppTest, CloseAllLooksAtTheFirstShownMovie)
+{
+    ASSERT_TRUE(Start({WriteMovie(Path("a.bzm"), 300, 0x10)}));
+    CBrivoDoc* pHidden = Active();
+    CBrivoDoc* pShown = m_pApp->OpenDocumentFile(WriteMovie(Path("b.bzm"), 300, 0x20));
+    ASSERT_NE(pShown, nullptr);
+    ASSERT_EQ(m_pApp->GetDocTemplate().GetDocument(0), pHidden);
+    pHidden->SetHidden(true);
+    pHidden->DeleteContents();
+    ASSERT_EQ(pHidden->GetDocObj()->GetChildCount(), 0);
+    EXPECT_TRUE(Frame()->GetCommandState(ID_FILE_CLOSE_ALL).bEnabled);
+
+    ASSERT_TRUE(pHidden->OpenDocument(Path("a.bzm")));
+    ASSERT_GT(pHidden->GetDocObj()->GetChildCount(), 0);
+    pShown->DeleteContents();
+    EXPECT_FALSE(Frame()->GetCommandState(ID_FILE_CLOSE_ALL).bEnabled);
+}
+
 TEST_F(BrivoAppTest, UndoAndRedoRunFromTheMenu)
 {
     ASSERT_TRUE(Start());

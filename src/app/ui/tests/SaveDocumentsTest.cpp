@@ -1,6 +1,7 @@
 // Exit and Close All with several changed movies: one Save Documents question for them all.
 #include <QDialog>
 #include <QFile>
+#include <QGuiApplication>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -44,6 +45,11 @@ protected:
                 ASSERT_NE(pDlg, nullptr);
                 ++m_nDialogs;
                 EXPECT_EQ(pDlg->windowTitle(), QStringLiteral("Save Documents"));
+                // The title bar has room for the whole title, with the program's name after it, beside
+                // the window's buttons.
+                const QString strShown = pDlg->windowTitle() + QStringLiteral(" \u2014 ") +
+                                         QGuiApplication::applicationDisplayName();
+                EXPECT_GE(pDlg->width(), pDlg->fontMetrics().horizontalAdvance(strShown) + 100);
                 // "Prompt to save each file" is chosen when the dialog opens.
                 EXPECT_TRUE(
                     qobject_cast<QRadioButton*>(FindControl(pDlg, SaveMultipleOpenDocsDlg::IDC_PROMPT_EACH))
@@ -186,4 +192,19 @@ TEST_F(SaveDocumentsTest, SaveAllRewritesAnUnchangedMovieOfAnotherBuild)
     CBrivoDoc back;
     ASSERT_TRUE(back.OpenDocument(strOld));
     EXPECT_EQ(back.GetDocObj()->GetCreatorBuildName(), GetRunningBuildName());
+}
+
+// Close All leaves a movie its scripts made unclosable open: "Discard all changes" keeps its changes, and
+// nothing asks about it.
+TEST_F(SaveDocumentsTest, DiscardAllKeepsTheChangesOfAnUnclosableMovie)
+{
+    OpenThreeChangedMovies();
+    m_apDocs[0]->SetUnclosable(true);
+    AnswerSaveDocuments(SaveMultipleOpenDocsDlg::CHOICE_DISCARD_ALL);
+    ASSERT_TRUE(Frame()->SendCommand(ID_FILE_CLOSE_ALL));
+    EXPECT_EQ(m_nDialogs, 1);
+    EXPECT_TRUE(m_messages.m_aMessages.empty());
+    ASSERT_EQ(m_pApp->GetDocTemplate().GetDocumentCount(), 1);
+    EXPECT_EQ(Active(), m_apDocs[0]);
+    EXPECT_TRUE(m_apDocs[0]->IsModified());
 }
