@@ -23,6 +23,8 @@ constexpr int kPasteHere = 33064;
 constexpr int kCloseMovieClip = 33049;
 constexpr int kEditLinkedSymbol = 33061;
 constexpr int kPropertiesCommand = 33066;
+// The stage menu's Cut, Copy and Delete.
+constexpr int kStageEditIds[] = {57635, 57634, 57632};
 
 // The item of the command in the menu or its submenus; null when there is none.
 QAction* FindMenuItem(QMenu* pMenu, int nId)
@@ -145,11 +147,23 @@ std::unique_ptr<QMenu> CBrivoFrame::CreateStageContextMenu(CViewWnd* pView, int 
     // The menu's point on the stage: where Paste Here puts the pasted objects (in pixels), and where
     // the guide commands of the menu work.
     FillContextMenu(pMenu.get(), nMenuId, RememberStageContextPoint(pView, ptClient) / 20.0);
+    CBrivoObj* pContainer = GetActiveDocObj() ? GetActiveDocObj()->GetOpenTimelineContainer() : nullptr;
     CBrivoObj* pObject = nullptr;
-    if (nMenuId != kStageMenu && GetActiveDocObj())
+    if (nMenuId != kStageMenu)
     {
-        CBrivoObj* pContainer = GetActiveDocObj()->GetOpenTimelineContainer();
         pObject = pContainer ? pContainer->GetFirstSelectedSymbol() : nullptr;
+    }
+    else if (pView && (!pContainer || !pContainer->HasSelection()))
+    {
+        // With nothing selected on the stage, the stage's Cut, Copy and Delete would take the scene
+        // or the open movie clip itself.
+        for (const int nId : kStageEditIds)
+        {
+            if (QAction* pAction = FindMenuItem(pMenu.get(), nId))
+            {
+                pMenu->removeAction(pAction);
+            }
+        }
     }
     PrepareContextMenu(pMenu.get(), pObject);
     return pMenu;

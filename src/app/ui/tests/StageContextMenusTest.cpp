@@ -1,5 +1,6 @@
 // The stage's context menus in the program: Paste Here pastes where the menu was opened, the stage and
 // selection menus hold the frame's commands, and the movie commands open the frame's dialogs.
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QDoubleSpinBox>
 #include <QFile>
@@ -8,6 +9,7 @@
 #include <QMenu>
 #include <QProcess>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -132,6 +134,56 @@ TEST_F(StageContextMenusTest, TheStageAndSelectionMenusHoldTheirCommands)
         }
     }
     EXPECT_FALSE(Has(aStage, 33049)) << "no movie clip is open: Close Movie Clip is left out";
+}
+
+// A right click on the empty stage offers Cut, Copy and Delete only while something on the stage is
+// selected: with nothing selected they would take the scene itself.
+TEST_F(StageContextMenusTest, TheStageMenuOffersCutCopyAndDeleteOnlyForASelection)
+{
+    ASSERT_TRUE(Start());
+    CSymbolObj* pBox = Scene()->AddRectangleShape(0, 0, 400, 200, false, false); // 20 x 10 pixels
+    const struct
+    {
+        const char* pszName;
+        bool bSelectBox;
+    } aCases[] = {{"nothing selected", false}, {"the box selected", true}};
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        Scene()->DeselectAll(true);
+        if (c.bSelectBox)
+        {
+            Scene()->SelectOnlyChild(pBox);
+        }
+        bztest::SettleEvents();
+        std::vector<int> aItems;
+        bool bShown = false;
+        auto* pTimer = new QTimer(qApp);
+        QObject::connect(pTimer, &QTimer::timeout, pTimer,
+                         [pTimer, &aItems, &bShown]
+                         {
+                             auto* pMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                             if (!pMenu)
+                             {
+                                 return;
+                             }
+                             pTimer->stop();
+                             pTimer->deleteLater();
+                             bShown = true;
+                             aItems = Commands(pMenu);
+                             QTest::keyClick(pMenu, Qt::Key_Escape);
+                         });
+        pTimer->start(10);
+        RightClick(Px(150, 120)); // empty stage: the stage menu
+        ASSERT_TRUE(bShown);
+        EXPECT_TRUE(Has(aItems, 57642)) << "Select All";
+        for (int n : {57635, kCopy, 57632})
+        {
+            EXPECT_EQ(Has(aItems, n), c.bSelectBox) << n;
+        }
+        EXPECT_EQ(Scene()->IsChildSelected(pBox), c.bSelectBox)
+            << "the click on the empty stage keeps the selection";
+    }
 }
 
 // The selection menu's Cut, Copy, Paste and Delete are the Edit menu's, offered exactly when the Edit

@@ -327,7 +327,10 @@ void CXTree::contextMenuEvent(QContextMenuEvent* e)
     {
         const Data data = GetItemData(item);
         const QPersistentModelIndex index = indexFromItem(item);
-        OnItemClick(Qt::NoButton, Qt::NoModifier, pt, item, false);
+        // The click only selects the row: one in a state column is taken as one on its name, so that
+        // the right button never toggles the state.
+        const QPoint ptClick = columnAt(pt.x()) > 0 ? QPoint(visualItemRect(item).left(), pt.y()) : pt;
+        OnItemClick(Qt::NoButton, Qt::NoModifier, ptClick, item, false);
         // The click may have rebuilt the rows: the menu is for the row that now shows the same data.
         if (!index.isValid())
         {

@@ -621,6 +621,51 @@ TEST_F(SceneTreeTest, TheContextMenuIsTheOneOfTheRowAndSendsItsCommand)
     SetMenuTracker(nullptr);
 }
 
+// A right click in a flag column only opens the menu: the row is selected as by a click on its name,
+// and no flag changes, whether the row was selected or not.
+TEST_F(SceneTreeTest, ARightClickInAFlagColumnOpensTheMenuWithoutTogglingTheFlag)
+{
+    int nMenus = 0;
+    m_tree.SetMenuSource(
+        [&nMenus](int, CBrivoObj*, bool, QWidget* pParent)
+        {
+            ++nMenus;
+            return new QMenu(pParent);
+        });
+    SetMenuTracker([](QMenu*, const QPoint&, bool) { return 0; });
+    const bool bWasModified = m_pDocObj->IsModified();
+    for (const int nColumn : {CSceneTree::colHide, CSceneTree::colLock, CSceneTree::colOutline})
+    {
+        for (const bool bSelected : {false, true})
+        {
+            SCOPED_TRACE(testing::Message() << "column " << nColumn << (bSelected ? ", selected" : ""));
+            {
+                CDocUpdateScope scope(m_pDocObj);
+                m_pScene->DeselectAll(false);
+                if (bSelected)
+                {
+                    m_pScene->SelectOnlyChild(Find("B"));
+                }
+            }
+            m_tree.Refresh();
+            const QPoint pt(m_tree.header()->sectionViewportPosition(nColumn) + 4,
+                            m_tree.visualItemRect(Row("B")).center().y());
+            QContextMenuEvent e(QContextMenuEvent::Mouse, pt, m_tree.viewport()->mapToGlobal(pt));
+            const int nBefore = nMenus;
+            QCoreApplication::sendEvent(m_tree.viewport(), &e);
+            EXPECT_EQ(nMenus, nBefore + 1);
+            EXPECT_TRUE(m_pScene->IsChildSelected(Find("B")));
+            for (const eLayoutFlag nFlag : {lfHide, lfLock, lfOutline})
+            {
+                EXPECT_FALSE(GetLayoutFlag(Find("B"), nFlag)) << nFlag;
+            }
+            EXPECT_EQ(NewStates(), 0);
+            EXPECT_EQ(m_pDocObj->IsModified(), bWasModified);
+        }
+    }
+    SetMenuTracker(nullptr);
+}
+
 // A click on a selected row followed at once by a drag of it moves the row and opens no name editor.
 TEST_F(SceneTreeTest, ADragRightAfterAClickOnTheSelectedRowStartsNoRenaming)
 {
