@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QApplication>
+#include <QColor>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QPainter>

@@ -1,7 +1,9 @@
 // The About box's texts, picture, placement and links, the splash window's minimum time, and the Help
 // menu's web addresses, update check and tutorials topic.
 #include <QApplication>
+#include <QColor>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QLabel>
 #include <QScreen>
 #include <QTest>
