@@ -59,6 +59,7 @@
 #include "player/ui/PreviewControl.h"
 #include "script/statements/panel/ui/DebugPage.h"
 #include "script/statements/ui/PlaySoundSettingsDlg.h"
+#include "ui/framework/about/AboutDlg.h"
 #include "ui/framework/app/SingleInstance.h"
 #include "ui/framework/app/WidgetMessageService.h"
 #include "ui/framework/colour/RecentColours.h"
@@ -1046,6 +1047,8 @@ int RunBrivoApp(int argc, char** argv)
     qInstallMessageHandler(s_pfnPreviousHandler);
     QApplication::setApplicationName(QStringLiteral("Brivo Zanth"));
     QApplication::setApplicationDisplayName(QStringLiteral("Brivo Zanth"));
+    // Every window carries the program's mark, as the desktop entry does.
+    QApplication::setWindowIcon(GetProgramIcon());
     int nResult = 0;
     {
         CBrivoApp brivo;

@@ -1,7 +1,13 @@
 #include "ui/framework/about/AboutDlg.h"
 
+#include <algorithm>
+
 #include <QApplication>
+#include <QColor>
 #include <QGridLayout>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
@@ -31,7 +37,8 @@ CXAboutDlg::CXAboutDlg(int nTemplateId, QWidget* pParent)
     auto* pLayout = new QGridLayout(this);
     auto* pPicture = new QLabel(this);
     SetControlId(pPicture, 201);
-    pPicture->setPixmap(QApplication::windowIcon().pixmap(96, 96));
+    const QIcon icon = QApplication::windowIcon().isNull() ? GetProgramIcon() : QApplication::windowIcon();
+    pPicture->setPixmap(icon.pixmap(96, 96));
     pPicture->setFixedSize(100, 100);
     // The picture at the left; the texts and links beside it, one row each from the top.
     int nRow = 0;
@@ -132,11 +139,65 @@ bool CXAboutDlg::OnInitDialog()
     m_pCompany->SetURL(GetHomePageAddress());
     m_pAboutLink->SetURL(GetAboutPageAddress());
     adjustSize();
-    if (QScreen* pScreen = screen())
-    {
-        move(pScreen->availableGeometry().center() - rect().center());
-    }
+    CentreOverOwner();
     return true;
+}
+
+void CXAboutDlg::CentreOverOwner()
+{
+    QWidget* pOwner = parentWidget() ? parentWidget()->window() : nullptr;
+    const bool bOverOwner = pOwner && pOwner->isVisible() && !pOwner->isMinimized();
+    QScreen* pScreen = bOverOwner ? pOwner->screen() : screen();
+    if (!pScreen)
+    {
+        pScreen = QGuiApplication::primaryScreen();
+    }
+    const QRect rcWork = pScreen ? pScreen->availableGeometry() : QRect();
+    const QPoint ptCentre = bOverOwner ? pOwner->frameGeometry().center() : rcWork.center();
+    QRect rc(QPoint(), frameGeometry().size());
+    rc.moveCenter(ptCentre);
+    if (!rcWork.isEmpty())
+    {
+        // Within the work area; a box larger than it keeps its top left corner visible.
+        rc.moveLeft(std::max(std::min(rc.left(), rcWork.right() + 1 - rc.width()), rcWork.left()));
+        rc.moveTop(std::max(std::min(rc.top(), rcWork.bottom() + 1 - rc.height()), rcWork.top()));
+    }
+    move(rc.topLeft());
+}
+
+QIcon GetProgramIcon()
+{
+    // The desktop icon's drawing on a 64 x 64 grid: a blue tile holding a white picture of a landscape
+    // (orange hills, a red sun) above a progress bar.
+    const auto draw = [](int nSize)
+    {
+        QPixmap pixmap(nSize, nSize);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.scale(nSize / 64.0, nSize / 64.0);
+        painter.setBrush(QColor(0x2f, 0x5f, 0x9f));
+        painter.drawRoundedRect(QRectF(4, 4, 56, 56), 10, 10);
+        painter.setBrush(Qt::white);
+        painter.drawRoundedRect(QRectF(10, 14, 44, 32), 3, 3);
+        painter.setBrush(QColor(0xf0, 0xa0, 0x30));
+        const QPointF aHills[] = {{16, 40}, {28, 22}, {36, 34}, {42, 27}, {50, 40}};
+        painter.drawPolygon(aHills, 5);
+        painter.setBrush(QColor(0xe0, 0x40, 0x40));
+        painter.drawEllipse(QPointF(44, 21), 4, 4);
+        painter.setBrush(QColor(0x9f, 0xc0, 0xef));
+        painter.drawRoundedRect(QRectF(10, 50, 44, 4), 2, 2);
+        painter.setBrush(Qt::white);
+        painter.drawRoundedRect(QRectF(10, 50, 18, 4), 2, 2);
+        return pixmap;
+    };
+    QIcon icon;
+    for (int nSize : {16, 24, 32, 48, 64, 96, 128, 256})
+    {
+        icon.addPixmap(draw(nSize));
+    }
+    return icon;
 }
 
 // ---- CXSplashDialog ----

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include <QIcon>
 #include <QLabel>
 
 #include "ui/framework/dialogs/XDialog.h"
@@ -38,11 +39,18 @@ public:
 
 private:
     QLabel* AddStatic(int nId, int nRow);
+    // Centres the box over the main window, or over the screen while that is hidden or minimised; the
+    // box stays within the screen's work area.
+    void CentreOverOwner();
     QString m_strProduct, m_strCompany, m_strCopyright, m_strBuildDate, m_strResourceVersion,
         m_strResourceDate, m_strCredits, m_strVersion;
     CHyperLink* m_pCompany;
     CHyperLink* m_pAboutLink;
 };
+
+// The program's mark, the picture of its desktop icon, at the usual icon sizes. Start-up makes it the
+// windows' icon; the About box shows it.
+QIcon GetProgramIcon();
 
 // The program's About box: the base's on a template of its own.
 class CBrivoAboutDlg : public CXAboutDlg

@@ -424,6 +424,7 @@ bool CModuleVersionInfo::Load()
                                                  .arg(m_aProductVersion[3]);
     m_strProductName = QStringLiteral("Brivo Zanth");
     m_strCompanyName = QStringLiteral("QMT Holdings");
+    m_strLegalCopyright = QStringLiteral("Copyright \u00A9 ") + m_strCompanyName;
     m_strInternalName = m_strOriginalFilename = QFileInfo(GetProgramFilePath()).fileName();
     m_nLanguageId = 0x0409;
     // The locale's abbreviated language name in upper case, as the resource library names carry it.

@@ -1,6 +1,11 @@
-// The About box's texts and links, the splash window's minimum time, and the Help menu's web addresses,
-// update check and tutorials topic.
+// The About box's texts, picture, placement and links, the splash window's minimum time, and the Help
+// menu's web addresses, update check and tutorials topic.
+#include <QApplication>
+#include <QColor>
 #include <QElapsedTimer>
+#include <QImage>
+#include <QLabel>
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -11,6 +16,7 @@
 #include "ui/framework/about/AboutDlg.h"
 #include "ui/framework/app/ShellUtils.h"
 #include "ui/framework/dialogs/AutoToolTips.h"
+#include "ui/framework/dialogs/ControlId.h"
 
 namespace
 {
@@ -43,9 +49,87 @@ TEST(AboutBox, FillsItsTextsFromTheVersionData)
               QStringLiteral("Build Date: ") + version.GetProductVersion());
     EXPECT_EQ(dlg.GetText(CXAboutDlg::ID_COMPANY), version.GetCompanyName());
     EXPECT_EQ(dlg.GetText(CXAboutDlg::ID_COPYRIGHT), version.GetLegalCopyright());
+    EXPECT_TRUE(dlg.GetText(CXAboutDlg::ID_COPYRIGHT).startsWith(QStringLiteral("Copyright ")));
     EXPECT_FALSE(dlg.GetText(CXAboutDlg::ID_CREDITS).isEmpty());
     EXPECT_LE(dlg.GetText(CXAboutDlg::ID_CREDITS).size(), 255);
     EXPECT_TRUE(dlg.GetText(CXAboutDlg::ID_RESOURCE_VERSION).isEmpty());
+}
+
+TEST(AboutBox, ShowsTheProgramsMarkAtTheLeft)
+{
+    // Without a window icon of the application the box still shows the program's mark.
+    const QIcon oldIcon = QApplication::windowIcon();
+    QApplication::setWindowIcon(QIcon());
+    CBrivoAboutDlg dlg;
+    auto* pPicture = qobject_cast<QLabel*>(FindControl(&dlg, 201));
+    ASSERT_NE(pPicture, nullptr);
+    const QImage image = pPicture->pixmap().toImage();
+    ASSERT_FALSE(image.isNull());
+    // The tile's blue border and the white picture on it.
+    EXPECT_EQ(image.pixelColor(image.width() / 2, image.height() / 8), QColor(0x2f, 0x5f, 0x9f));
+    EXPECT_EQ(image.pixelColor(image.width() / 4, image.height() / 3), QColor(Qt::white));
+    QApplication::setWindowIcon(oldIcon);
+    EXPECT_FALSE(GetProgramIcon().availableSizes().isEmpty());
+}
+
+TEST(AboutBox, OpensCentredOverTheMainWindowWithinTheWorkArea)
+{
+    const QRect rcWork = QGuiApplication::primaryScreen()->availableGeometry();
+    enum Expect
+    {
+        OWNER_CENTRE,
+        SCREEN_CENTRE,
+        TOP_LEFT,
+        BOTTOM_RIGHT
+    };
+    struct Case
+    {
+        const char* pszName;
+        bool bOwner, bShown;
+        QRect rcOwner;
+        Expect expect;
+    };
+    const Case aCases[] = {
+        {"owner off the screen's centre", true, true,
+         QRect(rcWork.topLeft() + QPoint(20, 30), QSize(560, 420)), OWNER_CENTRE},
+        {"hidden owner", true, false, QRect(rcWork.topLeft() + QPoint(20, 30), QSize(560, 420)),
+         SCREEN_CENTRE},
+        {"no owner", false, false, QRect(), SCREEN_CENTRE},
+        {"small owner in the top left corner", true, true, QRect(rcWork.topLeft(), QSize(40, 40)), TOP_LEFT},
+        {"small owner in the bottom right corner", true, true,
+         QRect(rcWork.bottomRight() - QPoint(39, 39), QSize(40, 40)), BOTTOM_RIGHT},
+    };
+    for (const Case& c : aCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        QWidget owner;
+        owner.setGeometry(c.rcOwner);
+        if (c.bShown)
+        {
+            owner.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+        }
+        CBrivoAboutDlg dlg(c.bOwner ? &owner : nullptr);
+        dlg.OnInitDialog();
+        const QRect rc = dlg.frameGeometry();
+        ASSERT_LE(rc.width(), rcWork.width());
+        ASSERT_LE(rc.height(), rcWork.height());
+        switch (c.expect)
+        {
+        case OWNER_CENTRE:
+            EXPECT_LE((rc.center() - owner.frameGeometry().center()).manhattanLength(), 2);
+            break;
+        case SCREEN_CENTRE:
+            EXPECT_LE((rc.center() - rcWork.center()).manhattanLength(), 2);
+            break;
+        case TOP_LEFT:
+            EXPECT_EQ(rc.topLeft(), rcWork.topLeft());
+            break;
+        case BOTTOM_RIGHT:
+            EXPECT_EQ(rc.bottomRight(), rcWork.bottomRight());
+            break;
+        }
+    }
 }
 
 TEST(AboutBox, SplashStaysTheMinimumTimeThenUntilTheMainWindowExists)

@@ -226,6 +226,9 @@ TEST(VersionInfo, TheProgramsVersionComesFromItsBuild)
     EXPECT_EQ(info.GetProductVersion(), QStringLiteral(BZ_VERSION) + QStringLiteral(".0"));
     EXPECT_EQ(info.GetLanguageCode(), QStringLiteral("ENU"));
     EXPECT_EQ(GetProgramProductVersion(), info.GetProductVersion());
+    // The legal notice names the maker, as the About box shows it.
+    EXPECT_EQ(info.GetCompanyName(), QStringLiteral("QMT Holdings"));
+    EXPECT_EQ(info.GetLegalCopyright(), QStringLiteral("Copyright \u00A9 QMT Holdings"));
     CModuleVersionInfo other(QStringLiteral("/nonexistent/module.so"));
     EXPECT_FALSE(other.Load());
     EXPECT_EQ(other.m_aFileVersion[0], -1);
