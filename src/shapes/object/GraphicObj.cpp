@@ -307,7 +307,10 @@ QString CGraphicObj::GetDisplayName() const
                 {
                     auto* pBitmapFill = dynamic_cast<CFillBitmap*>(pFill);
                     const auto bitmap = pBitmapFill ? pBitmapFill->GetBitmapHandle() : CFillBitmap::Handle();
-                    if (const CBitsCore* pBits = bitmap.Get())
+                    // An image without a file (drawn, pasted, a placeholder) adds nothing: a lone
+                    // blank would leave the rows of an unnamed shape empty.
+                    const CBitsCore* pBits = bitmap.Get();
+                    if (pBits && !pBits->GetFileName().isEmpty())
                     {
                         strText += u' ' + pBits->GetFileName();
                     }

@@ -621,6 +621,43 @@ TEST(CGraphicObjNode, TypeDisplayNameComesFromTheStringTable)
     EXPECT_EQ(CGraphicObj().GetTypeDisplayName(), u"Shape"_qs);
 }
 
+TEST(CGraphicObjNode, AnUnnamedShapeIsCalledAfterTheFirstImageThatHasAFile)
+{
+    // Images without a file (the Shape page's placeholder, a drawn or pasted picture) give no text,
+    // so the rows of such a shape fall back to its kind instead of going blank.
+    struct SCase
+    {
+        const char* pszName;
+        std::vector<const char*> files; // one image fill per entry, "" for an image without a file
+        const char* pszDisplay;
+        const char* pszInstance;
+    };
+    const SCase aCases[] = {
+        {"", {""}, "", ""},
+        {"", {"", ""}, "", ""},
+        {"", {"", "/pics/b.png"}, " /pics/b.png", "b.png"},
+        {"", {"/pics/a.png", "/pics/b.png"}, " /pics/a.png /pics/b.png", "a.png"},
+        {"sky", {""}, "sky", "sky"},
+        {"sky", {"/pics/a.png"}, "sky /pics/a.png", "sky"},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(std::string(c.pszName) + " / " + c.pszDisplay);
+        CGraphicObj shape;
+        shape.SetName(QString::fromLatin1(c.pszName));
+        CShapeWithStyle* pLayer = SquareLayer(100, nullptr);
+        for (const char* pszFile : c.files)
+        {
+            const auto pBits = SmallBitmap();
+            pBits->SetSourceName(QString::fromLatin1(pszFile));
+            pLayer->GetFills().AddStyle(new CFillBitmap(nullptr, false, pBits.get(), CMatrix3()), true);
+        }
+        shape.GetShapeCore().AddShapeWithStyle(pLayer);
+        EXPECT_EQ(shape.GetDisplayName(), QString::fromLatin1(c.pszDisplay));
+        EXPECT_EQ(shape.GetInstanceName(), QString::fromLatin1(c.pszInstance));
+    }
+}
+
 TEST(CGraphicObjSwf, ACoarseGridIsScaledBackByThePlacement)
 {
     // 70,000 twips do not fit the shape's coordinate fields: the character is written on a grid of

@@ -23,12 +23,17 @@
 #include "document/commands/ComponentAuthoring.h"
 #include "document/undo/StateList.h"
 #include "foundation/Profile.h"
+#include "images/BitsCore.h"
 #include "model/DocUpdateScope.h"
 #include "model/button/ButtonObj.h"
 #include "model/symbol/SymbolObj.h"
 #include "model/timeline/SceneObj.h"
 #include "model/timeline/SpriteObj.h"
 #include "panels/trees/LayoutFlags.h"
+#include "shapes/core/ShapeWithStyle.h"
+#include "shapes/fills/FillBitmap.h"
+#include "shapes/fills/FillStyleArray.h"
+#include "shapes/object/GraphicObj.h"
 #include "text/TextObj.h"
 #include "text/TextPageValues.h"
 #include "ui/framework/app/ShellUtils.h"
@@ -178,6 +183,20 @@ TEST_F(SceneTreeTest, ShowsScenesWithTheirObjectsAndAnEmptyRowForAnEmptyContaine
     ASSERT_EQ(SceneRow()->childCount(), 4);
     EXPECT_EQ(SceneRow()->child(0)->text(0), QStringLiteral("Shape"));
     EXPECT_TRUE(SceneRow()->child(0)->font(0).italic());
+    // So does one filled with an image that has no file, as the Shape page's Image fill gives.
+    {
+        CDocUpdateScope scope(m_pDocObj);
+        auto* pShape =
+            DynamicDowncast<CGraphicObj>(m_pScene->AddRectangleShape(0, 0, 100, 100, false, false));
+        ASSERT_NE(pShape, nullptr);
+        CBitsJPEG bits(m_pDocObj);
+        bits.SetImage(QImage(4, 4, QImage::Format_ARGB32));
+        pShape->GetLayerAt(0)->GetFills().AddStyle(new CFillBitmap(m_pDocObj, false, &bits, CMatrix3()),
+                                                   true);
+        m_pScene->OnChildrenChanged();
+    }
+    ASSERT_EQ(SceneRow()->childCount(), 5);
+    EXPECT_EQ(SceneRow()->child(0)->text(0), QStringLiteral("Shape"));
 
     {
         CDocUpdateScope scope(m_pDocObj);
