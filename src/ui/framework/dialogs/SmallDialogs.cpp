@@ -112,7 +112,7 @@ CEditGuideDlg::CEditGuideDlg(QWidget* pParent, bool bOfferAcrossScenes, bool bEx
     pGrid->addWidget(m_pPosition, 0, 1);
     m_pAcross = new QCheckBox(LoadResString(IDS_ACROSS_ALL_SCENES), this);
     SetControlId(m_pAcross, IDC_ACROSS_SCENES);
-    pGrid->addWidget(m_pAcross, 1, 0, 1, 2);
+    pGrid->addWidget(m_pAcross, 1, 0, 1, 2, Qt::AlignLeft); // as wide as its text, however wide the dialog
     pGrid->addWidget(AddOkCancel(this), 2, 0, 1, 2);
     connect(m_pAcross, &QCheckBox::clicked, this,
             [this]
