@@ -5,6 +5,8 @@
 #include <QCheckBox>
 #include <QCursor>
 #include <QDialogButtonBox>
+#include <QFont>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
@@ -12,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStyle>
 #include <QToolTip>
 #include <QVBoxLayout>
 
@@ -58,6 +61,27 @@ double RoundPosition(double d)
     return std::isfinite(dHundredths) ? std::round(dHundredths) / 100 : d;
 }
 
+// The window system shows the caption with the program's name after it; the dialog is made wide enough
+// for that whole text (in the bold face title bars use) and the title bar's buttons beside it, so that
+// the caption is not cut short.
+void FitCaption(QWidget* pDialog)
+{
+    QString strCaption = pDialog->windowTitle();
+    const QString strProgram = QGuiApplication::applicationDisplayName();
+    if (!strProgram.isEmpty() && strProgram != strCaption)
+    {
+        strCaption += QStringLiteral(" \u2014 ") + strProgram;
+    }
+    QFont font = pDialog->font();
+    font.setBold(true);
+    const int nButtons = 4 * pDialog->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, pDialog);
+    const int nWidth = QFontMetrics(font).horizontalAdvance(strCaption) + nButtons;
+    if (pDialog->minimumWidth() < nWidth)
+    {
+        pDialog->setMinimumWidth(nWidth);
+    }
+}
+
 QRect DesktopArea()
 {
     QRect rc;
@@ -88,7 +112,7 @@ CEditGuideDlg::CEditGuideDlg(QWidget* pParent, bool bOfferAcrossScenes, bool bEx
     pGrid->addWidget(m_pPosition, 0, 1);
     m_pAcross = new QCheckBox(LoadResString(IDS_ACROSS_ALL_SCENES), this);
     SetControlId(m_pAcross, IDC_ACROSS_SCENES);
-    pGrid->addWidget(m_pAcross, 1, 0, 1, 2);
+    pGrid->addWidget(m_pAcross, 1, 0, 1, 2, Qt::AlignLeft); // as wide as its text, however wide the dialog
     pGrid->addWidget(AddOkCancel(this), 2, 0, 1, 2);
     connect(m_pAcross, &QCheckBox::clicked, this,
             [this]
@@ -125,6 +149,7 @@ bool CEditGuideDlg::OnInitDialog()
         setWindowTitle(
             LoadResString(m_bHorizontal ? IDS_INSERT_HORIZONTAL_GUIDE : IDS_INSERT_VERTICAL_GUIDE));
     }
+    FitCaption(this);
     if (m_bAtPointer)
     {
         move(PlaceAtPointer(frameGeometry(), QCursor::pos(), m_bExisting, DesktopArea()).topLeft());
@@ -229,6 +254,7 @@ bool CDelImageDlg::OnInitDialog()
         return true;
     }
     CXDialog::OnInitDialog();
+    FitCaption(this);
     DoDataExchange(false);
     return true;
 }
@@ -304,6 +330,7 @@ bool GotoFrameDialog::OnInitDialog()
         return true;
     }
     CXDialog::OnInitDialog();
+    FitCaption(this);
     DoDataExchange(false);
     m_pFrame->setFocus();
     m_pFrame->selectAll();

@@ -457,6 +457,16 @@ bool XDockingDialogBar::event(QEvent* e)
         e->accept();
         return true;
     }
+    // Docked back by the double click into its group, the panel is the tab in front.
+    if (bTitleDoubleClick && isFloating())
+    {
+        const bool bHandled = QDockWidget::event(e);
+        if (!isFloating())
+        {
+            raise();
+        }
+        return bHandled;
+    }
     // The end of a drag by the title bar: the drag ends first; a panel still floating then may be taken in
     // by the frame where it was let go.
     if ((e->type() == QEvent::MouseButtonRelease || e->type() == QEvent::NonClientAreaMouseButtonRelease) &&

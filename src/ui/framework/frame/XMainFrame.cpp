@@ -521,6 +521,8 @@ bool CXMainFrame::DockPanel(XDockingDialogBar* pPanel)
         pPanel->setFloating(false);
     }
     pPanel->show();
+    // Back in its group, the panel asked for is the tab in front.
+    pPanel->raise();
     return true;
 }
 

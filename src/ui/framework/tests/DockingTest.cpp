@@ -1,3 +1,4 @@
+#include <functional>
 #include <memory>
 
 #include <QAbstractButton>
@@ -82,6 +83,15 @@ QStringList MenuTexts(XDockingDialogBar* pPanel)
         }
     }
     return a;
+}
+
+// A double click on the panel's title bar, as the window system reports it for a floating panel.
+void DoubleClickTitle(XDockingDialogBar* p)
+{
+    QMouseEvent click(QEvent::NonClientAreaMouseButtonDblClick, QPointF(10, -8),
+                      p->mapToGlobal(QPointF(10, -8)), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(p, &click);
+    bztest::SettleEvents();
 }
 
 QStringList ClassNames(const QList<XDockingDialogBar*>& aPanels)
@@ -399,13 +409,6 @@ TEST_F(DockingTest, ThePanelMenuButtonOpensThePanelMenuBelowItAsItIsPressed)
 
 TEST_F(DockingTest, ADoubleClickDocksAFloatingPanelOnlyWhereItWasDocked)
 {
-    const auto doubleClickTitle = [](XDockingDialogBar* p)
-    {
-        QMouseEvent click(QEvent::NonClientAreaMouseButtonDblClick, QPointF(10, -8),
-                          p->mapToGlobal(QPointF(10, -8)), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(p, &click);
-        bztest::SettleEvents();
-    };
     // Created floating, the panel has never been docked: it stays floating, as its menu offers no docking.
     auto* pNew = new CLibraryPanelT;
     pNew->setParent(m_pFrame.get());
@@ -413,16 +416,43 @@ TEST_F(DockingTest, ADoubleClickDocksAFloatingPanelOnlyWhereItWasDocked)
     m_pFrame->ShowPanel(pNew);
     bztest::SettleEvents();
     ASSERT_TRUE(pNew->isFloating());
-    doubleClickTitle(pNew);
+    DoubleClickTitle(pNew);
     EXPECT_TRUE(pNew->isFloating());
     EXPECT_EQ(MenuTexts(pNew), QStringList({"Hide New Panel"}));
     // Floated from its place, it docks back there.
     m_pFrame->FloatPanel(m_pText);
     bztest::SettleEvents();
     ASSERT_TRUE(m_pText->isFloating());
-    doubleClickTitle(m_pText);
+    DoubleClickTitle(m_pText);
     EXPECT_FALSE(m_pText->isFloating());
     EXPECT_EQ(m_pFrame->dockWidgetArea(m_pText), Qt::LeftDockWidgetArea);
+}
+
+TEST_F(DockingTest, APanelDockedBackIntoItsGroupIsTheTabInFront)
+{
+    m_pFrame->DockAsTab(m_pObject, m_pText);
+    bztest::SettleEvents();
+    const struct
+    {
+        const char* pszHow;
+        std::function<void()> dockBack;
+    } aCases[] = {
+        {"Dock Text Panel", [this] { EXPECT_TRUE(m_pText->OnPanelMenuCommand(ID_PANEL_DOCK_PANEL)); }},
+        {"a double click on its title", [this] { DoubleClickTitle(m_pText); }},
+    };
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.pszHow);
+        m_pFrame->FloatPanel(m_pText);
+        bztest::SettleEvents();
+        ASSERT_TRUE(m_pText->isFloating());
+        c.dockBack();
+        bztest::SettleEvents();
+        EXPECT_FALSE(m_pText->isFloating());
+        EXPECT_EQ(ClassNames(m_pText->GetGroup()), QStringList({"CObjectPanelT", "CTextPanelT"}));
+        EXPECT_TRUE(m_pText->IsShownActive());
+        EXPECT_FALSE(m_pObject->IsShownActive());
+    }
 }
 
 TEST_F(DockingTest, TheTitleBarHintSaysWhatADragThereDoes)

@@ -1,11 +1,15 @@
 #include "ui/framework/dialogs/SmallDialogs.h"
 
 #include <QCheckBox>
+#include <QFont>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -91,6 +95,50 @@ TEST(CEditGuideDlg, OpensBesideThePointerAndKeepsClearOfTheDesktopEdges)
         EXPECT_EQ(
             CEditGuideDlg::PlaceAtPointer(QRect(QPoint(0, 0), sz), c.pt, c.bExisting, rcDesktop).topLeft(),
             c.ptTopLeft);
+    }
+}
+
+// The window system shows a caption with the program's name after it, in a bold face, and its buttons
+// beside it: each small dialog is wide enough to show all of it.
+TEST(SmallDialogs, EachIsWideEnoughForItsWholeCaption)
+{
+    CProfileScope profile;
+    struct SProgramName
+    {
+        QString strOld = QGuiApplication::applicationDisplayName();
+        SProgramName() { QGuiApplication::setApplicationDisplayName(QStringLiteral("Brivo Zanth")); }
+        ~SProgramName() { QGuiApplication::setApplicationDisplayName(strOld); }
+    } programName;
+    CEditGuideDlg horizontal(nullptr, true, false, true, false);
+    CEditGuideDlg vertical(nullptr, true, false, false, false);
+    CEditGuideDlg existing(nullptr, true, true, true, false);
+    CDelImageDlg deleteContent;
+    GotoFrameDialog gotoFrame;
+    const struct
+    {
+        CXDialog* pDialog;
+        const char* pszCaption;
+    } aCases[] = {
+        {&horizontal, "Insert Horizontal Guide"},
+        {&vertical, "Insert Vertical Guide"},
+        {&existing, "Edit Guide"},
+        {&deleteContent, "Delete Content"},
+        {&gotoFrame, "Goto Frame"},
+    };
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.pszCaption);
+        c.pDialog->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(c.pDialog));
+        EXPECT_EQ(c.pDialog->windowTitle(), QString::fromLatin1(c.pszCaption));
+        QFont font = c.pDialog->font();
+        font.setBold(true);
+        const int nCaption = QFontMetrics(font).horizontalAdvance(c.pDialog->windowTitle() +
+                                                                  QStringLiteral(" \u2014 Brivo Zanth"));
+        const int nButtons =
+            3 * c.pDialog->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, c.pDialog);
+        EXPECT_GE(c.pDialog->width(), nCaption + nButtons);
+        c.pDialog->hide();
     }
 }
 
