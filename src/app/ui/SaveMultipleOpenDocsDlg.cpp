@@ -1,12 +1,7 @@
 #include "app/ui/SaveMultipleOpenDocsDlg.h"
 
-#include <algorithm>
-
 #include <QDialogButtonBox>
-#include <QFont>
-#include <QFontMetrics>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -17,6 +12,7 @@
 #include "foundation/MessageService.h"
 #include "foundation/StringTable.h"
 #include "ui/framework/dialogs/ControlId.h"
+#include "ui/framework/dialogs/XDialog.h"
 
 SaveMultipleOpenDocsDlg::SaveMultipleOpenDocsDlg(std::vector<CBrivoDoc*> aDocuments, SaveFn fnSave,
                                                  QWidget* pParent)
@@ -55,17 +51,9 @@ SaveMultipleOpenDocsDlg::SaveMultipleOpenDocsDlg(std::vector<CBrivoDoc*> aDocume
     pLayout->addWidget(pGroup);
     pLayout->addWidget(pButtons);
     SetChoice(CHOICE_PROMPT_EACH);
-    // The title bar shows the title with the program's name after it, beside the window's own buttons:
-    // the dialog is made wide enough for all of it to be read.
-    const QString strName = QGuiApplication::applicationDisplayName();
-    const QString strShown =
-        strName.isEmpty() ? windowTitle() : windowTitle() + QStringLiteral(" \u2014 ") + strName;
-    // Title bars commonly draw their text bold.
-    QFont titleFont = font();
-    titleFont.setBold(true);
-    constexpr int kTitleButtonsRoom = 120;
-    setMinimumWidth(std::max(pLayout->sizeHint().width(),
-                             QFontMetrics(titleFont).horizontalAdvance(strShown) + kTitleButtonsRoom));
+    // Wide enough for its whole caption, and for what it holds.
+    setMinimumWidth(pLayout->sizeHint().width());
+    FitWidthToCaption(this);
 }
 
 bool SaveMultipleOpenDocsDlg::HasSeveralModified(const std::vector<CBrivoDoc*>& aDocuments)

@@ -5,8 +5,6 @@
 #include <QCheckBox>
 #include <QCursor>
 #include <QDialogButtonBox>
-#include <QFont>
-#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
@@ -14,7 +12,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
-#include <QStyle>
 #include <QToolTip>
 #include <QVBoxLayout>
 
@@ -59,27 +56,6 @@ double RoundPosition(double d)
 {
     const double dHundredths = d * 100;
     return std::isfinite(dHundredths) ? std::round(dHundredths) / 100 : d;
-}
-
-// The window system shows the caption with the program's name after it; the dialog is made wide enough
-// for that whole text (in the bold face title bars use) and the title bar's buttons beside it, so that
-// the caption is not cut short.
-void FitCaption(QWidget* pDialog)
-{
-    QString strCaption = pDialog->windowTitle();
-    const QString strProgram = QGuiApplication::applicationDisplayName();
-    if (!strProgram.isEmpty() && strProgram != strCaption)
-    {
-        strCaption += QStringLiteral(" \u2014 ") + strProgram;
-    }
-    QFont font = pDialog->font();
-    font.setBold(true);
-    const int nButtons = 4 * pDialog->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, pDialog);
-    const int nWidth = QFontMetrics(font).horizontalAdvance(strCaption) + nButtons;
-    if (pDialog->minimumWidth() < nWidth)
-    {
-        pDialog->setMinimumWidth(nWidth);
-    }
 }
 
 QRect DesktopArea()
@@ -149,7 +125,7 @@ bool CEditGuideDlg::OnInitDialog()
         setWindowTitle(
             LoadResString(m_bHorizontal ? IDS_INSERT_HORIZONTAL_GUIDE : IDS_INSERT_VERTICAL_GUIDE));
     }
-    FitCaption(this);
+    FitWidthToCaption(this);
     if (m_bAtPointer)
     {
         move(PlaceAtPointer(frameGeometry(), QCursor::pos(), m_bExisting, DesktopArea()).topLeft());
@@ -254,7 +230,7 @@ bool CDelImageDlg::OnInitDialog()
         return true;
     }
     CXDialog::OnInitDialog();
-    FitCaption(this);
+    FitWidthToCaption(this);
     DoDataExchange(false);
     return true;
 }
@@ -330,7 +306,7 @@ bool GotoFrameDialog::OnInitDialog()
         return true;
     }
     CXDialog::OnInitDialog();
-    FitCaption(this);
+    FitWidthToCaption(this);
     DoDataExchange(false);
     m_pFrame->setFocus();
     m_pFrame->selectAll();

@@ -1,16 +1,21 @@
 #include "ui/framework/dialogs/XDialog.h"
 
+#include <algorithm>
+
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QCursor>
 #include <QEvent>
+#include <QFont>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QTextEdit>
 
 #include "ui/framework/dialogs/AutoToolTips.h"
@@ -285,4 +290,25 @@ QRect CXDialog::PlaceUnder(QRect rc, const QRect& rcAnchor, const QRect& rcDeskt
         rc.moveTop(bottom(rcDesktop) - rc.height());
     }
     return rc;
+}
+
+void FitWidthToCaption(QWidget* pDialog)
+{
+    QString strCaption = pDialog->windowTitle();
+    const QString strProgram = QGuiApplication::applicationDisplayName();
+    if (!strProgram.isEmpty() && strProgram != strCaption)
+    {
+        strCaption += QStringLiteral(" \u2014 ") + strProgram;
+    }
+    QFont font = pDialog->font();
+    font.setBold(true);
+    // Room for the title bar's buttons: four of them, and never less than a common title bar needs.
+    constexpr int kLeastButtonsRoom = 120;
+    const int nButtons = std::max(
+        kLeastButtonsRoom, 4 * pDialog->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, pDialog));
+    const int nWidth = QFontMetrics(font).horizontalAdvance(strCaption) + nButtons;
+    if (pDialog->minimumWidth() < nWidth)
+    {
+        pDialog->setMinimumWidth(nWidth);
+    }
 }

@@ -9,6 +9,11 @@
 class CXAutoToolTips;
 class CXResizable;
 
+// The window system shows a dialog's caption with the program's name after it; the dialog is made at
+// least wide enough for that whole text (in the bold face title bars use) and the title bar's buttons
+// beside it, so that the caption is not cut short.
+void FitWidthToCaption(QWidget* pDialog);
+
 // The base of every dialog: automatic tooltips and help, resizing with remembered rectangles,
 // enable-state propagation (a disabled dialog keeps all its controls disabled), the default button
 // and placement under an anchor.
