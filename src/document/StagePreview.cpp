@@ -14,6 +14,7 @@
 #include "document/MovieFolders.h"
 #include "document/MovieSwf.h"
 #include "document/StringIds.h"
+#include "foundation/Folders.h"
 #include "foundation/ServiceSlot.h"
 #include "foundation/StringTable.h"
 #include "model/EffectObj.h"
@@ -273,10 +274,12 @@ void CDocObj::StopStagePreview()
     }
     if (!m_strPreviewFile.isEmpty())
     {
-        // Only a file the preview wrote into the temporary folder is ours to delete.
-        const QString strTemp = QDir::cleanPath(QDir::tempPath());
-        if (QDir::cleanPath(m_strPreviewFileFolder) == strTemp &&
-            QDir::cleanPath(QFileInfo(m_strPreviewFile).absolutePath()) == strTemp)
+        // Only a file the preview wrote into a temporary folder is ours to delete: the program's own (where
+        // a file left by a run that crashed is emptied away later) or the system's.
+        const QString strFolder = QDir::cleanPath(m_strPreviewFileFolder);
+        if ((strFolder == QDir::cleanPath(ProgramTempFolder()) ||
+             strFolder == QDir::cleanPath(QDir::tempPath())) &&
+            QDir::cleanPath(QFileInfo(m_strPreviewFile).absolutePath()) == strFolder)
         {
             QFile::remove(m_strPreviewFile);
         }

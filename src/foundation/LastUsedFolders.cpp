@@ -5,6 +5,7 @@
 #include <QStandardPaths>
 
 #include "foundation/CachedOptions.h"
+#include "foundation/Folders.h"
 #include "foundation/Profile.h"
 
 namespace
@@ -47,7 +48,8 @@ QString GetLastUsedFolder(int nKind, bool bFallback)
                                    : GetStringOption(OPT_TMP_FOLDER);
     if (bFallback && (strFolder.isEmpty() || !QFileInfo(strFolder).isDir()))
     {
-        strFolder = DocumentsFolder();
+        // A fresh account has no documents folder yet: the nearest folder of it that exists.
+        strFolder = NearestExistingFolder(DocumentsFolder());
     }
     return WithSeparator(QDir::cleanPath(strFolder));
 }

@@ -10,8 +10,9 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
+
+#include "foundation/Folders.h"
 
 namespace
 {
@@ -60,40 +61,7 @@ SSplit SplitPath(const QString& strPath)
     return s;
 }
 
-QString s_strProgramTemp;
 QString s_strRunTempFolder;
-
-// The program's own temporary folder: one per user, since the system's temporary folder is shared and
-// a folder made there by another account must never receive our files.
-QString ProgramTempFolder()
-{
-    if (!s_strProgramTemp.isEmpty())
-    {
-        return s_strProgramTemp;
-    }
-    QString strName = CFileSpec(CFileSpec::FS_PROGRAM_FILE).GetName();
-    if (strName.isEmpty())
-    {
-        strName = QStringLiteral("brivozanth");
-    }
-    QString strFolder = CFileSpec::NormaliseFolder(QDir::tempPath()) + strName + u'-' +
-                        QString::number(qulonglong(getuid())) + u'/';
-    QByteArray native = QFile::encodeName(strFolder);
-    mkdir(native.constData(), 0700);
-    struct stat st
-    {
-    };
-    if (lstat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid())
-    {
-        // Taken by someone else: a private folder of our own instead.
-        strFolder =
-            CFileSpec::NormaliseFolder(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)) +
-            QStringLiteral("tmp/");
-        QDir().mkpath(strFolder);
-    }
-    s_strProgramTemp = strFolder;
-    return s_strProgramTemp;
-}
 
 QString StandardFolder(QStandardPaths::StandardLocation kind)
 {

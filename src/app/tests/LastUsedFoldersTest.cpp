@@ -2,6 +2,8 @@
 #include "foundation/LastUsedFolders.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -42,6 +44,38 @@ TEST_F(LastUsedFoldersTest, AFolderThatIsGoneFallsBackOnlyWhenAsked)
     EXPECT_EQ(strGone + u'/', GetLastUsedFolder(FILE_KIND_MOVIE, false));
     EXPECT_EQ(QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)) + u'/',
               GetLastUsedFolder(FILE_KIND_MOVIE, true));
+}
+
+// A fresh account has no documents folder yet: the fallback is a folder that exists, the nearest one of
+// the documents folder, for remembered folders that are gone and for kinds that remember nothing.
+TEST_F(LastUsedFoldersTest, TheFallbackOnAnAccountWithoutDocumentsIsAFolderThatExists)
+{
+    const QString strHome = m_dir.filePath(QStringLiteral("new account"));
+    ASSERT_TRUE(QDir().mkpath(strHome));
+    const QByteArray home = qgetenv("HOME");
+    const QByteArray config = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", QFile::encodeName(strHome));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(QDir(strHome).filePath(QStringLiteral(".config"))));
+    const QString strDocuments = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    Profile::WriteString(QStringLiteral("BZMfiles"), QStringLiteral("Folder"),
+                         m_dir.filePath(QStringLiteral("gone")));
+    const QString strMovies = GetLastUsedFolder(FILE_KIND_MOVIE, true);
+    const QString strProjects = GetLastUsedFolder(FILE_KIND_PROJECT, true);
+    const QString strWithout = GetLastUsedFolder(FILE_KIND_PROJECT, false);
+    qputenv("HOME", home);
+    if (config.isNull())
+    {
+        qunsetenv("XDG_CONFIG_HOME");
+    }
+    else
+    {
+        qputenv("XDG_CONFIG_HOME", config);
+    }
+    ASSERT_FALSE(QFileInfo::exists(strDocuments));
+    EXPECT_EQ(strHome + u'/', strMovies);
+    EXPECT_EQ(strHome + u'/', strProjects);
+    // Without the fallback the documents folder is what is remembered, existing or not.
+    EXPECT_EQ(QDir::cleanPath(strDocuments) + u'/', strWithout);
 }
 
 TEST_F(LastUsedFoldersTest, TheWorkingKindFollowsTmpMode)

@@ -925,11 +925,13 @@ void CBrivoApp::OnFileExport(CBrivoDoc* pDoc, int nCommand)
     const QString strExtension = QLatin1String(pExport->pszExtension);
     const QString strMovie = pDoc->GetPathName();
     const QFileInfo movie(strMovie.isEmpty() ? pDoc->GetTitle() + QStringLiteral(".bzm") : strMovie);
-    // The folder this kind of export went to last, else beside the movie.
+    // The folder this kind of export went to last, else beside the movie; a movie never saved has no
+    // folder of its own and starts in the kind's folder.
     const QString strFolder =
-        Profile::Contains(LastUsedFolderSection(pExport->nFolderKind), QStringLiteral("Folder"))
-            ? GetLastUsedFolder(pExport->nFolderKind, true)
-            : movie.absolutePath();
+        !strMovie.isEmpty() &&
+                !Profile::Contains(LastUsedFolderSection(pExport->nFolderKind), QStringLiteral("Folder"))
+            ? movie.absolutePath()
+            : GetLastUsedFolder(pExport->nFolderKind, true);
     const QString strProposed = QDir(strFolder).filePath(movie.completeBaseName() + u'.' + strExtension);
     QString strOutput =
         m_pfnPrompt

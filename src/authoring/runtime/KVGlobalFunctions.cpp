@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 #include <QTemporaryDir>
@@ -16,6 +15,7 @@
 #include "KVObject.h"
 #include "KVRunLimits.h"
 #include "KVScope.h"
+#include "foundation/Folders.h"
 #include "foundation/StdioFileEx.h"
 
 namespace
@@ -282,11 +282,12 @@ void WriteVars(CKVScope* pScope, const QString& strPath, CKVValue v)
     WriteTextFile(pScope, strPath, strText);
 }
 
-// A new folder of the system's temporary folder, named "TMP" and random characters, made with the
-// owner's permissions only, so that no other user can guess or claim it first. Empty on failure.
+// A new folder of the program's temporary folder (emptied when the last run ends, even after a run that
+// crashed), named "TMP" and random characters, made with the owner's permissions only, so that no other
+// user can guess or claim it first. Empty on failure.
 QString CreateTemporaryFolder()
 {
-    QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/TMPXXXXXX"));
+    QTemporaryDir folder(ProgramTempFolder() + QStringLiteral("TMPXXXXXX"));
     if (!folder.isValid())
     {
         return QString();

@@ -15,6 +15,7 @@
 #include "authoring/runtime/KVGlobalFunctions.h"
 #include "authoring/runtime/KVHostServices.h"
 #include "authoring/runtime/KVScope.h"
+#include "foundation/Folders.h"
 
 namespace
 {
@@ -284,7 +285,9 @@ TEST(CallGlobalFunction, TemporaryFoldersAreNewPrivateAndUnpredictable)
         EXPECT_TRUE(info.isDir());
         EXPECT_TRUE(info.fileName().startsWith(QLatin1String("TMP")));
         EXPECT_GT(info.fileName().size(), 3 + 5); // random characters after the prefix
-        EXPECT_EQ(QDir(info.absolutePath()).canonicalPath(), QDir(QDir::tempPath()).canonicalPath());
+        // In the program's own temporary folder, which the last run to end empties: a crash leaves
+        // nothing behind for good.
+        EXPECT_EQ(QDir(info.absolutePath()).canonicalPath(), QDir(ProgramTempFolder()).canonicalPath());
         EXPECT_EQ(info.permissions() & (QFileDevice::ReadGroup | QFileDevice::WriteGroup |
                                         QFileDevice::ReadOther | QFileDevice::WriteOther),
                   QFileDevice::Permissions());

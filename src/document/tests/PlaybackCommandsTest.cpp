@@ -13,6 +13,7 @@
 
 #include "ClipsCommandSupport.h"
 #include "document/DocumentServices.h"
+#include "foundation/Folders.h"
 #include "model/MovieSettings.h"
 #include "player/host/ScriptRunner.h"
 
@@ -269,19 +270,22 @@ TEST(PlaybackCommands, AStageThatCannotPlayLeavesNothingPlaying)
 TEST(PlaybackCommands, StopDeletesOnlyATemporaryPreviewFile)
 {
     SPlayMovie m;
-    // In the system's temporary folder: deleted.
-    const QString strTemp =
-        QDir(QDir::tempPath())
-            .filePath(QStringLiteral("bz-preview-%1.swf").arg(QCoreApplication::applicationPid()));
+    // In the program's own temporary folder or the system's: deleted.
+    for (const QString& strFolder : {ProgramTempFolder(), QDir::tempPath()})
     {
-        QFile f(strTemp);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("FWS");
+        SCOPED_TRACE(strFolder.toStdString());
+        const QString strTemp = QDir(strFolder).filePath(
+            QStringLiteral("bz-preview-%1.swf").arg(QCoreApplication::applicationPid()));
+        {
+            QFile f(strTemp);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("FWS");
+        }
+        m.pDoc->SetPreviewFile(strTemp, strFolder);
+        m.pDoc->StopStagePreview();
+        EXPECT_FALSE(QFile::exists(strTemp));
+        EXPECT_TRUE(m.pDoc->GetPreviewFile().isEmpty());
     }
-    m.pDoc->SetPreviewFile(strTemp, QDir::tempPath());
-    m.pDoc->StopStagePreview();
-    EXPECT_FALSE(QFile::exists(strTemp));
-    EXPECT_TRUE(m.pDoc->GetPreviewFile().isEmpty());
 
     // Elsewhere: kept, and only the playing flag is cleared.
     QTemporaryDir dir;

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include <QDir>
 #include <QFileInfo>
 
+#include "foundation/Folders.h"
 #include "media/MediaObj.h"
 
 namespace
@@ -22,7 +22,7 @@ bool CRawSourceSequencer::Open(const CMediaObj& media, bool bWantVideo)
         return false;
     }
     const QString strSuffix = QFileInfo(media.m_strPath).suffix();
-    m_pFile = std::make_unique<QTemporaryFile>(QDir::tempPath() + "/RAWXXXXXXvideo" +
+    m_pFile = std::make_unique<QTemporaryFile>(ProgramTempFolder() + "RAWXXXXXXvideo" +
                                                (strSuffix.isEmpty() ? "" : "." + strSuffix));
     const auto nSize = static_cast<qint64>(media.m_aRawSource.size());
     if (!m_pFile->open() ||

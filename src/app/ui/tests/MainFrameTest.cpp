@@ -32,6 +32,7 @@
 #include "document/CommandIds.h"
 #include "document/import/ClipboardScript.h"
 #include "foundation/CachedOptions.h"
+#include "foundation/LastUsedFolders.h"
 #include "foundation/LoadFailObjs.h"
 #include "model/symbol/SymbolObj.h"
 #include "panels/base/ui/TextPropPage.h"
@@ -637,6 +638,34 @@ TEST_F(MainFrameTest, ExportFromTheMenuWritesEachFormatAndSaysWhatCannotBeMade)
     ASSERT_TRUE(Frame()->SendCommand(ID_EXPORT_GIF));
     ASSERT_EQ(m_messages.m_aMessages.size(), 2u);
     EXPECT_TRUE(m_messages.m_aMessages[1].contains(QStringLiteral("x.gif")));
+}
+
+// A movie never saved, with no export folder remembered yet, is proposed in the folder of the export's kind
+// (the documents folder, or the nearest folder of it that exists), never where the program happens to
+// work.
+TEST_F(MainFrameTest, AnUnsavedMovieIsProposedInTheExportFolderOfItsKind)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Active()->GetPathName().isEmpty());
+    const QString strWork = Path("work");
+    ASSERT_TRUE(QDir().mkpath(strWork));
+    const QString strOld = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(strWork));
+    m_strSaveAnswer.clear(); // cancelled
+    for (const int nId : {ID_EXPORT_SWF, ID_EXPORT_GIF})
+    {
+        SCOPED_TRACE(nId);
+        m_aProposed.clear();
+        ASSERT_TRUE(Frame()->SendCommand(nId));
+        ASSERT_EQ(m_aProposed.size(), 1);
+        const QString strFolder = QFileInfo(m_aProposed[0]).absolutePath();
+        EXPECT_NE(QDir(strFolder), QDir(strWork));
+        EXPECT_EQ(QDir(strFolder),
+                  QDir(GetLastUsedFolder(nId == ID_EXPORT_SWF ? FILE_KIND_SWF : FILE_KIND_GIF, true)));
+        EXPECT_TRUE(QFileInfo(strFolder).isDir());
+        EXPECT_EQ(QFileInfo(m_aProposed[0]).completeBaseName(), Active()->GetTitle());
+    }
+    QDir::setCurrent(strOld);
 }
 
 TEST_F(MainFrameTest, ExportSettingsSheetChangesTheMovieAsOneUndoStep)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -14,6 +15,7 @@
 
 #include "FfmpegVideo.h"
 #include "TestSupport.h"
+#include "foundation/Folders.h"
 #include "media/MediaAudioReader.h"
 #include "media/MediaObj.h"
 #include "media/readers/MediaVideoReader.h"
@@ -336,6 +338,27 @@ TEST(MediaSequencer, ReadersReadHeldFileBytes)
         nLoud += std::abs(s) > 8000;
     }
     EXPECT_GT(nLoud, int(aPcm.size()) / 2);
+}
+
+// The held bytes are read from a copy in the program's own temporary folder, which the last run to end
+// empties, so a run that crashes leaves no copy behind for good; the copy goes with the sequencer.
+TEST(MediaSequencer, HeldFileBytesAreCopiedIntoTheProgramsTemporaryFolder)
+{
+    QTemporaryDir dir;
+    const QString strPath = dir.filePath("movie.avi");
+    ASSERT_EQ("", videotest::EncodeMovieWithFfmpeg(strPath, "avi", 16, 16, 2));
+    CMediaObj media;
+    HoldFileBytes(strPath, media, 16, 16);
+    QString strCopy;
+    {
+        CRawSourceSequencer raw;
+        ASSERT_TRUE(raw.Open(media, true));
+        strCopy = raw.FileName();
+        EXPECT_EQ(QFileInfo(strCopy).absolutePath() + u'/', ProgramTempFolder());
+        EXPECT_EQ(QFileInfo(strCopy).suffix(), "avi");
+        EXPECT_TRUE(QFileInfo::exists(strCopy));
+    }
+    EXPECT_FALSE(QFileInfo::exists(strCopy));
 }
 #endif
 

@@ -15,6 +15,7 @@
 
 #include "app/files/FilePath.h"
 #include "app/files/StringIds.h"
+#include "foundation/Folders.h"
 #include "foundation/MessageService.h"
 #include "foundation/Profile.h"
 #include "foundation/StringTable.h"
@@ -63,28 +64,6 @@ bool UnpackRect(const QByteArray& data, QRect& rc)
     }
     rc = QRect(QPoint(l, t), QPoint(r - 1, b - 1));
     return true;
-}
-
-// The folder a prompt opens in for the folder it was given: that folder, or the nearest folder above it
-// that exists (a fresh account has no documents folder yet; a remembered folder may have been deleted
-// since), or the home folder. The file dialog itself would show whatever it showed last instead.
-QString ExistingFolder(const QString& strFolder)
-{
-    QString str = QDir::cleanPath(QDir(strFolder).absolutePath());
-    for (;;)
-    {
-        const QFileInfo info(str);
-        if (info.isDir())
-        {
-            return str;
-        }
-        const QString strUp = info.path();
-        if (strUp == str || strUp.isEmpty())
-        {
-            return QDir::homePath();
-        }
-        str = strUp;
-    }
 }
 
 FilePreviewPaneMaker& PreviewPaneMaker()
@@ -361,7 +340,7 @@ CFileDialogEx::CFileDialogEx(bool bOpen, const QString& strDefaultExtension, con
     m_pImpl->m_bPreviewOn = (nOptions & FDO_PREVIEW) != 0;
     if (!m_strInitialFolder.isEmpty())
     {
-        m_pImpl->setDirectory(ExistingFolder(m_strInitialFolder));
+        m_pImpl->setDirectory(NearestExistingFolder(m_strInitialFolder));
     }
     if (!strFileName.isEmpty())
     {
@@ -371,7 +350,7 @@ CFileDialogEx::CFileDialogEx(bool bOpen, const QString& strDefaultExtension, con
         {
             m_strInitialFolder = name.absolutePath();
             m_bInitialFolderGiven = true;
-            m_pImpl->setDirectory(ExistingFolder(m_strInitialFolder));
+            m_pImpl->setDirectory(NearestExistingFolder(m_strInitialFolder));
         }
         m_pImpl->selectFile(name.isAbsolute() ? name.fileName() : strFileName);
     }
@@ -397,7 +376,7 @@ void CFileDialogEx::SetStateId(int nId)
     }
     if (!m_strInitialFolder.isEmpty())
     {
-        m_pImpl->setDirectory(ExistingFolder(m_strInitialFolder));
+        m_pImpl->setDirectory(NearestExistingFolder(m_strInitialFolder));
     }
     if (m_nOptions & FDO_REMEMBER_FILTER)
     {
@@ -451,7 +430,7 @@ int CFileDialogEx::DoModal()
     const bool bChangeFolder = !m_strInitialFolder.isEmpty();
     if (bChangeFolder)
     {
-        QDir::setCurrent(ExistingFolder(m_strInitialFolder));
+        QDir::setCurrent(NearestExistingFolder(m_strInitialFolder));
     }
     m_pImpl->m_aAccepted.clear();
     const int nResult = m_pImpl->exec();
@@ -544,7 +523,8 @@ QString CFileDialogEx::ApplyDefaultExtension(const QString& strPath, const QStri
 
 QString GetDefaultFileDialogFolder()
 {
-    return CFileSpec::NormaliseFolder(ExistingFolder(CFileSpec(CFileSpec::FS_DOCUMENTS).GetFullPath()));
+    return CFileSpec::NormaliseFolder(
+        NearestExistingFolder(CFileSpec(CFileSpec::FS_DOCUMENTS).GetFullPath()));
 }
 
 QString GetFileDialogLocation(int nStateId)
