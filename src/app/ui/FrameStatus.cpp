@@ -20,6 +20,8 @@ enum EPane : int
     kZoomPane = 1,
     kSizePane = 2,
 };
+// The bar's index of the position pane: after the tab strip's pane and the message pane.
+constexpr int kFirstBarPane = 2;
 } // namespace
 
 void CBrivoFrame::CreateStatusBar()
@@ -29,9 +31,9 @@ void CBrivoFrame::CreateStatusBar()
     pBar->SetIndicators({{CXStatusBar::ID_PANE_POINTER, QStringLiteral("x=9999.9 y=9999.9")},
                          {0, QStringLiteral("99999%")},
                          {CXStatusBar::ID_PANE_SIZE, QStringLiteral("XXXXXXB")}});
-    m_pPositionPane = pBar->GetPane(2);
-    m_pZoomPane = pBar->GetPane(3);
-    m_pSizePane = pBar->GetPane(4);
+    m_pPositionPane = pBar->GetPane(kFirstBarPane + kPositionPane);
+    m_pZoomPane = pBar->GetPane(kFirstBarPane + kZoomPane);
+    m_pSizePane = pBar->GetPane(kFirstBarPane + kSizePane);
     // The tabs of the open movies at the bar's left end.
     pBar->CreateDocumentTabs(new DocumentSelectorTabCtrl(pBar, m_pApp));
     // The caret of the script editor that has the keyboard focus shows in the position pane.
@@ -116,7 +118,9 @@ void CBrivoFrame::SetPointerPosition(double x, double y)
     // The pointer takes the pane back from the caret until the caret moves again.
     m_caret = SCaret();
     m_shownCaret = SCaret{-1, -1, false};
-    m_pPositionPane->setText(
+    // The bar sizes the pane to its text and lays its panes out again.
+    GetStatusBar()->SetPaneTextFitted(
+        kFirstBarPane + kPositionPane,
         FormatResString(IDS_POINTER_POSITION, {QString::number(x, 'f', 1), QString::number(y, 'f', 1)}));
 }
 
@@ -126,7 +130,7 @@ void CBrivoFrame::UpdateStatusPanes()
     if (m_nMovieSize != m_nShownMovieSize)
     {
         m_nShownMovieSize = m_nMovieSize;
-        m_pSizePane->setText(FormatMovieSize(m_nMovieSize));
+        GetStatusBar()->SetPaneTextFitted(kFirstBarPane + kSizePane, FormatMovieSize(m_nMovieSize));
     }
     // Insert toggles the editor's overwrite mode without moving the caret.
     auto* pEditor = qobject_cast<ScriptEditCtrl*>(m_pCaretEditor.data());
@@ -137,14 +141,16 @@ void CBrivoFrame::UpdateStatusPanes()
     if (m_caret.nColumn >= -1 && m_caret.nRow >= 0 && !(m_caret == m_shownCaret))
     {
         m_shownCaret = m_caret;
-        m_pPositionPane->setText(FormatCaretPosition(m_caret.nColumn, m_caret.nRow, m_caret.bOverwrite,
-                                                     ScriptEditorSettings::Shared().bSimplified));
+        GetStatusBar()->SetPaneTextFitted(kFirstBarPane + kPositionPane,
+                                          FormatCaretPosition(m_caret.nColumn, m_caret.nRow,
+                                                              m_caret.bOverwrite,
+                                                              ScriptEditorSettings::Shared().bSimplified));
     }
     CViewWnd* pStage = GetViewWnd();
     const QString strZoom = pStage && HasScene() ? FormatZoom(pStage->GetZoom()) : QString();
     if (m_pZoomPane->text() != strZoom)
     {
-        m_pZoomPane->setText(strZoom);
+        GetStatusBar()->SetPaneText(kFirstBarPane + kZoomPane, strZoom);
     }
 }
 

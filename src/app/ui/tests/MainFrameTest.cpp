@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -48,6 +49,7 @@
 #include "stage/ui/ViewWnd.h"
 #include "stage/ui/ZoomPanTools.h"
 #include "text/TextObj.h"
+#include "ui/framework/frame/XStatusBar.h"
 
 namespace
 {
@@ -389,6 +391,38 @@ TEST_F(MainFrameTest, StatusBarShowsSizePointerAndZoom)
     ASSERT_TRUE(Frame()->SendCommand(ID_VIEW_ZOOM_100));
     Frame()->UpdateStatusPanes();
     EXPECT_EQ(Frame()->GetStatusPaneText(1), QStringLiteral("100%"));
+}
+
+// However narrow the window, the size and position panes show their texts in full, and the message
+// pane keeps its fifty pixels however the texts change.
+TEST_F(MainFrameTest, TheStatusBarKeepsRoomForMessagesInANarrowWindow)
+{
+    ASSERT_TRUE(Start());
+    CXStatusBar* pBar = Frame()->GetStatusBar();
+    const auto showsInFull = [](const QLabel* pPane)
+    { return pPane->contentsRect().width() >= pPane->fontMetrics().horizontalAdvance(pPane->text()); };
+    // The docked panels keep the frame from narrowing as far as the bar itself could.
+    for (const int nWidth : {1200, 900, 640})
+    {
+        Frame()->resize(nWidth, 600);
+        bztest::SettleEvents();
+        SCOPED_TRACE(Frame()->width());
+        const struct
+        {
+            int nBytes;
+            double x, y;
+        } kSteps[] = {{-1, 1234.5, -678.9}, {9999, 1.0, 2.0}, {-1, -9999.9, -9999.9}};
+        for (const auto& step : kSteps)
+        {
+            Frame()->SetMovieSize(step.nBytes);
+            Frame()->SetPointerPosition(step.x, step.y);
+            bztest::SettleEvents();
+            EXPECT_TRUE(showsInFull(pBar->GetPane(2))) << pBar->GetPaneText(2).toStdString();
+            EXPECT_TRUE(showsInFull(pBar->GetPane(4))) << pBar->GetPaneText(4).toStdString();
+            EXPECT_GE(pBar->GetPane(1)->width(), CXStatusBar::kMinMessageWidth);
+            EXPECT_LE(pBar->GetSplitterRect().right(), pBar->GetPane(1)->geometry().left());
+        }
+    }
 }
 
 // The position pane follows the caret of the script editor that has the focus, with INS or OVR, until

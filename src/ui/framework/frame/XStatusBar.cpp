@@ -57,6 +57,13 @@ public:
 private:
     int m_nWidth = 10;
 };
+
+// An indicator pane's width for a text: the text and the pane's sunken frame with a little room
+// either side.
+int GetFittedWidth(const QLabel* pPane, const QString& strText)
+{
+    return pPane->fontMetrics().horizontalAdvance(strText) + 8;
+}
 } // namespace
 
 CXStatusBar::CXStatusBar(QWidget* pParent)
@@ -84,8 +91,10 @@ void CXStatusBar::SetIndicators(const QList<QPair<int, QString>>& aPanes)
         auto* pLabel = new QLabel(this);
         SetControlId(pLabel, pane.first);
         pLabel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        // The sizing text gives the pane its width.
-        pLabel->setMinimumWidth(pLabel->fontMetrics().horizontalAdvance(pane.second) + 8);
+        // The sizing text gives the pane its width, and the pane keeps it whatever text it shows: a pane
+        // that followed its text, or that the bar's layout squeezed, would move the panes left of it
+        // after the strip and the message pane were sized for them.
+        pLabel->setFixedWidth(GetFittedWidth(pLabel, pane.second));
         addPermanentWidget(pLabel);
         m_aIndicators.append(pLabel);
     }
@@ -123,6 +132,18 @@ void CXStatusBar::SetPaneText(int nIndex, const QString& strText)
     {
         LayoutPanes(false);
     }
+}
+
+void CXStatusBar::SetPaneTextFitted(int nIndex, const QString& strText)
+{
+    QLabel* pPane = nIndex > 1 ? GetPane(nIndex) : nullptr;
+    if (!pPane)
+    {
+        return;
+    }
+    pPane->setFixedWidth(GetFittedWidth(pPane, strText));
+    pPane->setEnabled(!strText.isEmpty());
+    SetPaneText(nIndex, strText);
 }
 
 QString CXStatusBar::GetPaneText(int nIndex) const

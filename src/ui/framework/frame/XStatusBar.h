@@ -47,8 +47,10 @@ public:
     CXDocumentTabs* CreateDocumentTabs(CXDocumentTabs* pTabs = nullptr);
     CXDocumentTabs* GetDocumentTabs() const { return m_pTabs; }
 
-    // Pane 0 is shown in the message pane (1); other panes by index.
+    // Pane 0 is shown in the message pane (1); other panes by index. An indicator pane keeps its
+    // width; the fitted form makes it as wide as the text (and enables it when there is text).
     void SetPaneText(int nIndex, const QString& strText);
+    void SetPaneTextFitted(int nIndex, const QString& strText);
     QString GetPaneText(int nIndex) const;
     QLabel* GetPane(int nIndex) const;
     // Enabled and checked states of an indicator pane (the pane's command state).

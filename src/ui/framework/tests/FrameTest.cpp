@@ -180,6 +180,58 @@ TEST_F(StatusBarTest, ANarrowFrameKeepsFiftyPixelsForMessages)
     EXPECT_EQ(m_pBar->GetStripWidth(), std::max(0, m_pBar->GetMaxStripWidth()));
 }
 
+// Texts wider than an indicator's sizing text, at widths down to a narrow window: the indicators keep
+// the width they were given, so the strip laid out beside them stays there and the messages keep their
+// fifty pixels.
+TEST_F(StatusBarTest, TheIndicatorsKeepTheirWidthsAndTheMessagesTheirRoomAtEveryWidth)
+{
+    m_pBar->GetDocumentTabs()->addTab(QStringLiteral("Intro"));
+    QLabel* pSize = m_pBar->GetPane(3);
+    const int nSizingWidth = pSize->width(); // from "XXXXXXB"
+    const QString strWide = QStringLiteral("Unknown Size 1234");
+    ASSERT_GT(pSize->fontMetrics().horizontalAdvance(strWide), nSizingWidth);
+    for (const int nWidth : {1000, 800, 640, 560, 480, 1200})
+    {
+        SCOPED_TRACE(nWidth);
+        m_pFrame->resize(nWidth, 600);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(m_pBar->width(), nWidth);
+        // The plain form keeps the pane's width; the fitted form makes it as wide as its text.
+        const int nBefore = pSize->width();
+        m_pBar->SetPaneText(3, strWide);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(pSize->width(), nBefore);
+        m_pBar->SetPaneTextFitted(3, strWide);
+        QCoreApplication::processEvents();
+        EXPECT_GE(pSize->contentsRect().width(), pSize->fontMetrics().horizontalAdvance(strWide));
+        const QRect rcMessage = m_pBar->GetPane(1)->geometry();
+        EXPECT_GE(rcMessage.width(), CXStatusBar::kMinMessageWidth);
+        EXPECT_LE(m_pBar->GetSplitterRect().right(), rcMessage.left());
+        EXPECT_LT(rcMessage.right(), m_pBar->GetPane(2)->geometry().left());
+        // Laying out again finds nothing to change.
+        const int nStrip = m_pBar->GetStripWidth();
+        const int nRight = m_pBar->GetRightLimit();
+        m_pBar->LayoutPanes(false);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(m_pBar->GetStripWidth(), nStrip);
+        EXPECT_EQ(m_pBar->GetRightLimit(), nRight);
+        EXPECT_EQ(m_pBar->GetPane(1)->geometry(), rcMessage);
+        // A short text narrows the pane again, and the pane left of it follows.
+        const int nWideWidth = pSize->width();
+        const int nPositionLeft = m_pBar->GetPane(2)->geometry().left();
+        m_pBar->SetPaneTextFitted(3, QStringLiteral("9 bytes"));
+        QCoreApplication::processEvents();
+        EXPECT_LT(pSize->width(), nSizingWidth);
+        EXPECT_EQ(m_pBar->GetPane(2)->geometry().left() - nPositionLeft, nWideWidth - pSize->width());
+        EXPECT_GE(m_pBar->GetPane(1)->width(), CXStatusBar::kMinMessageWidth);
+    }
+    // A fitted pane without text stands greyed.
+    m_pBar->SetPaneTextFitted(2, QString());
+    EXPECT_FALSE(m_pBar->GetPane(2)->isEnabled());
+    m_pBar->SetPaneTextFitted(2, QStringLiteral("x=1.0 y=2.0"));
+    EXPECT_TRUE(m_pBar->GetPane(2)->isEnabled());
+}
+
 TEST_F(StatusBarTest, MessagesForTheFirstPaneAppearInTheMessagePane)
 {
     m_pBar->SetPaneText(0, QStringLiteral("Ready"));
