@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include <QApplication>
 #include <QDateTime>
@@ -60,6 +61,7 @@
 #include "script/statements/panel/ui/DebugPage.h"
 #include "script/statements/ui/PlaySoundSettingsDlg.h"
 #include "ui/framework/about/AboutDlg.h"
+#include "ui/framework/app/HelpTopicMap.h"
 #include "ui/framework/app/SingleInstance.h"
 #include "ui/framework/app/WidgetMessageService.h"
 #include "ui/framework/colour/RecentColours.h"
@@ -271,6 +273,12 @@ bool CBrivoApp::InitInstance(const QStringList& aArgs)
         pFrame->PostCommand(ID_FILE_NEW_MOVIE_OR_PROJECT);
     }
     m_bShellCommandGiven = false;
+    // The topics of the help, once a run, for every help request from now on.
+    static bool s_bHelpTopicsFilled = false;
+    if (bResult && !std::exchange(s_bHelpTopicsFilled, true))
+    {
+        InitHelpMap();
+    }
     return bResult;
 }
 

@@ -119,6 +119,8 @@ public:
     // The frame reports every activation: the movie is stamped (unless Ctrl+Tab is walking the list)
     // and, with bSetFolder, its folder becomes the current and the remembered movie folder.
     void OnDocumentActivated(CBrivoDoc* pDoc, bool bSetFolder);
+    // The open movie of a file, also when the path leaves out the ".bzm" of its name; null when none.
+    CBrivoDoc* FindOpenDocument(const QString& strPath) const;
     CBrivoDoc* FindOpenDocumentByPath(const QString& strPath) const;
     // Opens a movie in the background, or finds it open; the active movie stays active.
     CBrivoDoc* OpenOrActivate(const QString& strPath);

@@ -14,6 +14,7 @@
 
 #include "app/BrivoDoc.h"
 #include "app/ui/BrivoApp.h"
+#include "app/ui/BrivoDocTemplate.h"
 #include "app/ui/BrivoFrame.h"
 #include "document/DocumentActivityObserver.h"
 #include "foundation/LastUsedFolders.h"
@@ -183,9 +184,25 @@ CBrivoDoc* CBrivoApp::FindOpenDocumentByPath(const QString& strPath) const
     return nullptr;
 }
 
+CBrivoDoc* CBrivoApp::FindOpenDocument(const QString& strPathIn) const
+{
+    const QString strPath = BrivoDocTemplate::NormalisePath(strPathIn);
+    if (strPath.isEmpty())
+    {
+        return nullptr;
+    }
+    CBrivoDoc* pOpen = m_template.FindOpenDocument(strPath);
+    // A movie's name without its extension names it too.
+    if (!pOpen && QFileInfo(strPath).suffix().compare(QLatin1String("bzm"), Qt::CaseInsensitive) != 0)
+    {
+        pOpen = m_template.FindOpenDocument(strPath + QStringLiteral(".bzm"));
+    }
+    return pOpen;
+}
+
 CBrivoDoc* CBrivoApp::OpenOrActivate(const QString& strPath)
 {
-    if (CBrivoDoc* pOpen = FindOpenDocumentByPath(strPath))
+    if (CBrivoDoc* pOpen = FindOpenDocument(strPath))
     {
         return pOpen;
     }

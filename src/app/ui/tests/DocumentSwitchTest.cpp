@@ -183,6 +183,23 @@ struct SActivityCounter : DocumentActivityObserver
 };
 } // namespace
 
+// A movie already open is found under its name without the extension too, as opening names it; found,
+// it stays in the background: the stage does not visit it and its place in the order of use is kept.
+TEST_F(DocumentSwitchTest, OpenOrActivateFindsAnOpenMovieWithoutShowingIt)
+{
+    SActivityCounter counter;
+    const QStringList aUse = Titles(CBrivoApp::DOC_ORDER_ACTIVATION);
+    for (const QString& strPath : {m_aDocs[0]->GetPathName(), Path("A")})
+    {
+        SCOPED_TRACE(strPath.toStdString());
+        EXPECT_EQ(m_pApp->OpenOrActivate(strPath), m_aDocs[0]);
+        EXPECT_EQ(Active(), m_aDocs[2]);
+        EXPECT_EQ(Titles(CBrivoApp::DOC_ORDER_ACTIVATION), aUse);
+        EXPECT_TRUE(counter.aActivated.empty());
+    }
+    EXPECT_EQ(m_pApp->GetOpenDocuments(CBrivoApp::DOC_ORDER_OPENED).size(), 3u);
+}
+
 TEST_F(BrivoAppTest, FilesChosenTogetherOpenInOrderAndOnlyTheLastIsShown)
 {
     ASSERT_TRUE(Start());

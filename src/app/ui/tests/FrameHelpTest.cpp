@@ -3,6 +3,7 @@
 #include <functional>
 
 #include <QApplication>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -11,10 +12,14 @@
 #include "RecordingShell.h"
 #include "document/CommandIds.h"
 #include "foundation/CachedOptions.h"
+#include "stage/ui/ViewWnd.h"
 #include "ui/framework/about/AboutDlg.h"
 #include "ui/framework/about/TipOfTheDay.h"
+#include "ui/framework/app/HelpTopicMap.h"
 #include "ui/framework/app/ShellUtils.h"
 #include "ui/framework/dialogs/AutoToolTips.h"
+#include "ui/framework/dialogs/ControlId.h"
+#include "ui/framework/docking/DockingDialogBar.h"
 
 namespace
 {
@@ -47,11 +52,20 @@ TEST_F(BrivoAppTest, HelpCommandsOpenTheHelpTheWebPagesAndTheAboutBox)
     ASSERT_EQ(m_messages.m_aMessages.size(), 1);
     EXPECT_TRUE(m_messages.m_aMessages[0].contains(QStringLiteral("not installed")));
 
+    // Help Topics opens the first page, Tutorials its own topic of the help the program knows from its
+    // start.
     std::vector<int> aHelp;
-    CXAutoToolTips::SetHelpHandler([&](int nId, uint32_t) { aHelp.push_back(nId); });
+    std::vector<uint32_t> aTopics;
+    CXAutoToolTips::SetHelpHandler(
+        [&](int nId, uint32_t nTopic)
+        {
+            aHelp.push_back(nId);
+            aTopics.push_back(nTopic);
+        });
     ASSERT_TRUE(pFrame->SendCommand(ID_HELP_FINDER));
     ASSERT_TRUE(pFrame->SendCommand(ID_HELP_TUTORIALS));
     EXPECT_EQ(aHelp, std::vector<int>({0, 0x10000 + ID_HELP_TUTORIALS}));
+    EXPECT_EQ(aTopics, std::vector<uint32_t>({0, 999}));
 
     bztest::CRecordingShell shell;
     QStringList& aOpened = shell.m_aOpened;
@@ -74,4 +88,49 @@ TEST_F(BrivoAppTest, HelpCommandsOpenTheHelpTheWebPagesAndTheAboutBox)
     EXPECT_EQ(ShownBy<CXTipOfTheDayDialog>(pFrame, CXTipOfTheDayDialog::ID_TIP_OF_THE_DAY,
                                            &CXTipOfTheDayDialog::GetTip),
               QStringLiteral("Tips file does not exist in the prescribed directory"));
+}
+
+// F1 in a docked panel asks for the help of the panel's control that has the focus, as in a dialog; on
+// the stage it opens the help at its first page (Help Topics).
+TEST_F(BrivoAppTest, F1InAPanelGivesTheHelpOfItsFocusedControl)
+{
+    ASSERT_TRUE(Start());
+    CBrivoFrame* pFrame = Frame();
+    pFrame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(pFrame));
+    constexpr int kOutline = 33375;
+    XDockingDialogBar* pPanel = pFrame->GetPanel(kOutline);
+    ASSERT_NE(pPanel, nullptr);
+    ASSERT_TRUE(pPanel->isVisible());
+    QWidget* pControl = nullptr;
+    for (QWidget* p : pPanel->GetDialog()->findChildren<QWidget*>())
+    {
+        if (GetControlId(p) && p->isVisible() && p->isEnabled() && p->focusPolicy() != Qt::NoFocus)
+        {
+            pControl = p;
+            break;
+        }
+    }
+    ASSERT_NE(pControl, nullptr);
+    std::vector<int> aHelp;
+    CXAutoToolTips::SetHelpHandler([&](int nId, uint32_t) { aHelp.push_back(nId); });
+    const struct
+    {
+        const char* pszName;
+        QWidget* pFocus;
+        int nHelpId;
+    } kCases[] = {
+        {"a control of the panel", pControl, int(kHelpControlBase) + GetControlId(pControl)},
+        {"the stage", pFrame->GetViewWnd(), 0},
+    };
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        aHelp.clear();
+        c.pFocus->setFocus();
+        ASSERT_TRUE(WaitFor([&] { return c.pFocus->hasFocus(); }));
+        QTest::keyClick(c.pFocus, Qt::Key_F1);
+        EXPECT_EQ(aHelp, std::vector<int>{c.nHelpId});
+    }
+    CXAutoToolTips::SetHelpHandler(nullptr);
 }

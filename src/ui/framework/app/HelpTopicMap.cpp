@@ -39,6 +39,25 @@ uint32_t LookupHelpTopic(uint32_t nKey)
     return it == Map().end() ? 0 : it->second;
 }
 
+uint32_t FindHelpTopic(uint32_t nHelpId)
+{
+    constexpr uint32_t kRangeStep = kHelpControlBase - kHelpCommandBase;
+    const bool bWhole = nHelpId == kHelpCommandBase || nHelpId == kHelpCommandBase + 1 ||
+                        nHelpId == kHelpDialogBase || nHelpId == kHelpDialogBase + 1 ||
+                        nHelpId == kHelpControlBase || nHelpId == kHelpControlBase + 1 ||
+                        (nHelpId >= kRangeStep && nHelpId <= kRangeStep + 0x14);
+    if (bWhole)
+    {
+        return 0;
+    }
+    if (const uint32_t nTopic = LookupHelpTopic(nHelpId))
+    {
+        return nTopic;
+    }
+    // A command without a topic of its own takes the one of the control with its id.
+    return nHelpId > kHelpCommandBase ? LookupHelpTopic(nHelpId + kRangeStep) : 0;
+}
+
 void ClearHelpTopics()
 {
     Map().clear();

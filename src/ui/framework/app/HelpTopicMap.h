@@ -14,6 +14,10 @@ void SetDialogTopic(uint32_t nDialogId, uint32_t nTopic);
 void SetControlTopic(uint32_t nControlId, uint32_t nTopic);
 // The topic, or 0 when the key has none (the help opens at its first page).
 uint32_t LookupHelpTopic(uint32_t nKey);
+// The topic a help request opens: 0 (the first page) for the ids that stand for the help as a whole;
+// else the key's own topic, or, without one, the topic of the key 0x40000 further on (so a command's
+// help is found under the control of that id).
+uint32_t FindHelpTopic(uint32_t nHelpId);
 void ClearHelpTopics();
 // The program's entries.
 void InitHelpMap();

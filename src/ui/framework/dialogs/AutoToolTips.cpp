@@ -39,9 +39,12 @@ void ShowStatus(const QString& strText)
     }
 }
 
-void RunHelp(int nHelpId)
+// A request for a topic (a command's, F1's) follows the help's lookup rules; What's-This help takes the
+// key's own topic only.
+void RunHelp(int nHelpId, bool bWhatsThis = false)
 {
-    const uint32_t nTopic = LookupHelpTopic(uint32_t(nHelpId));
+    const uint32_t nTopic =
+        bWhatsThis ? LookupHelpTopic(uint32_t(nHelpId)) : FindHelpTopic(uint32_t(nHelpId));
     if (s_fnHelp)
     {
         return s_fnHelp(nHelpId, nTopic);
@@ -49,6 +52,13 @@ void RunHelp(int nHelpId)
     // The help pages are opened in the user's browser, at the topic's page or the first page.
     QDesktopServices::openUrl(
         QUrl(nTopic ? QStringLiteral("help:topic/%1").arg(nTopic) : QStringLiteral("help:")));
+}
+
+// F1 alone or with Shift.
+bool IsHelpKey(const QKeyEvent* pKey)
+{
+    const Qt::KeyboardModifiers modifiers = pKey->modifiers() & ~Qt::KeypadModifier;
+    return pKey->key() == Qt::Key_F1 && (modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier);
 }
 } // namespace
 
@@ -204,7 +214,7 @@ bool CXAutoToolTips::ShowTipAt(QPoint pt)
 bool CXAutoToolTips::ShowContextHelp(QWidget* pChild, int nId)
 {
     Q_UNUSED(pChild);
-    RunHelp(int(kHelpControlBase) + nId);
+    RunHelp(int(kHelpControlBase) + nId, true);
     return true;
 }
 
@@ -231,17 +241,25 @@ bool CXAutoToolTips::eventFilter(QObject* pObj, QEvent* e)
             ShowStatus(QString());
         }
         break;
+    case QEvent::ShortcutOverride:
+        // F1 and Shift+F1 inside a panel belong to the panel's controls, not to the main window's Help
+        // Topics: the key press then comes here as in a dialog.
+        if (IsHelpKey(static_cast<QKeyEvent*>(e)))
+        {
+            e->accept();
+            return true;
+        }
+        break;
     case QEvent::KeyPress:
     {
         // F1 asks for the help of the control that has the focus; Shift+F1 lets the next click pick
         // the control. Both reach here only when the control itself has no use for the key.
         const auto* pKey = static_cast<QKeyEvent*>(e);
-        const Qt::KeyboardModifiers modifiers = pKey->modifiers() & ~Qt::KeypadModifier;
-        if (pKey->key() != Qt::Key_F1 || (modifiers != Qt::NoModifier && modifiers != Qt::ShiftModifier))
+        if (!IsHelpKey(pKey))
         {
             break;
         }
-        if (modifiers == Qt::ShiftModifier)
+        if ((pKey->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier)
         {
             QWhatsThis::enterWhatsThisMode();
         }
@@ -266,7 +284,7 @@ bool CXAutoToolTips::eventFilter(QObject* pObj, QEvent* e)
         }
         else
         {
-            RunHelp(int(kHelpDialogBase) + m_pWnd->property("bzTemplateId").toInt());
+            RunHelp(int(kHelpDialogBase) + m_pWnd->property("bzTemplateId").toInt(), true);
         }
         return true;
     }

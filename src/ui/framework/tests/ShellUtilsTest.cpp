@@ -271,4 +271,44 @@ TEST(HelpTopics, TheLaterTopicOfAKeyHoldsAndUnknownKeysGiveNone)
     ClearHelpTopics();
 }
 
+// A help request finds the key's own topic, a command's topic under the control of its id when the
+// command has none, and the first page for the ids that stand for the help as a whole.
+TEST(HelpTopics, ARequestFallsBackFromTheCommandToTheControlOfItsId)
+{
+    ClearHelpTopics();
+    SetCommandTopic(500, 11);
+    SetControlTopic(500, 22); // the command's own topic wins
+    SetControlTopic(600, 33); // only the control has one
+    SetDialogTopic(700, 44);
+    for (uint32_t nWhole : {0x10000u, 0x10001u, 0x20000u, 0x20001u, 0x50000u, 0x50001u, 0x40000u, 0x40014u})
+    {
+        SetHelpTopic(nWhole, 99);
+    }
+    const struct
+    {
+        const char* pszName;
+        uint32_t nHelpId, nTopic;
+    } kCases[] = {
+        {"a command's own topic", kHelpCommandBase + 500, 11},
+        {"a control's own topic", kHelpControlBase + 500, 22},
+        {"a command under its control's topic", kHelpCommandBase + 600, 33},
+        {"a dialog's own topic", kHelpDialogBase + 700, 44},
+        {"a control without a topic", kHelpControlBase + 700, 0},
+        {"a command that has none anywhere", kHelpCommandBase + 800, 0},
+        {"no id at all", 0, 0},
+        {"the help as a whole (commands)", 0x10000, 0},
+        {"the help as a whole (dialogs)", 0x20001, 0},
+        {"the help as a whole (controls)", 0x50000, 0},
+        {"the help as a whole (the first range)", 0x40000, 0},
+        {"the help as a whole (the end of that range)", 0x40014, 0},
+        {"past that range", 0x40015, 0},
+    };
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        EXPECT_EQ(FindHelpTopic(c.nHelpId), c.nTopic);
+    }
+    ClearHelpTopics();
+}
+
 #include "ShellUtilsTest.moc"
