@@ -127,8 +127,11 @@ CExportFtpListCtrl::CExportFtpListCtrl(QWidget* pParent)
     resize(520, 200);
     // The widths the user chose last, else: a half for the file, each list as wide as its widest word,
     // a half for the folder.
-    const int nClient = std::max(viewport()->width(), 200);
-    const int nMargin = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin);
+    // The list's own size: its viewport is not laid out before the list is shown.
+    const int nClient = std::max(width() - 2 * frameWidth(), 200);
+    // A word of a list fits its cell with the header's margins and the cell's own text margins.
+    const int nMargin = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin) +
+                        2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
     auto widest = [&](const QStringList& aWords)
     {
         int n = 0;

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPushButton>
+#include <QStyleOptionViewItem>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
@@ -239,6 +240,30 @@ TEST_F(SFtpPageTest, ChoosersKeepFileAndFolderTogether)
     pList->setColumnWidth(CExportFtpListCtrl::COLUMN_FILE, 10);
     EXPECT_TRUE(pList->GetBrowseButtonRect(0, CExportFtpListCtrl::COLUMN_FILE).isEmpty());
     EXPECT_TRUE(pList->GetBrowseButtonRect(0, CExportFtpListCtrl::COLUMN_MODE).isEmpty());
+}
+
+// Without widths of the user's, the file takes half the list and the mode and recurse columns are as wide
+// as their words need.
+TEST_F(SFtpPageTest, ColumnsStartWideEnoughForTheirText)
+{
+    aUploads = {{QString(), QStringLiteral("/site/a.swf"), true, FTP_MODE_AUTO},
+                {QString(), QStringLiteral("/site/b.swf"), false, FTP_MODE_BINARY}};
+    CExportFtpPage page(&aUploads, nullptr);
+    CExportFtpListCtrl* pList = page.GetList();
+    const int nClient = pList->width() - 2 * pList->frameWidth();
+    EXPECT_EQ(pList->columnWidth(CExportFtpListCtrl::COLUMN_FILE), nClient / 4 * 2);
+    QStyleOptionViewItem option;
+    option.initFrom(pList);
+    option.font = pList->font();
+    for (int nColumn : {int(CExportFtpListCtrl::COLUMN_MODE), int(CExportFtpListCtrl::COLUMN_RECURSE)})
+    {
+        for (int nRow = 0; nRow < 2; ++nRow)
+        {
+            SCOPED_TRACE(pList->GetItemText(nRow, nColumn).toStdString());
+            const QModelIndex index = pList->model()->index(nRow, nColumn);
+            EXPECT_GE(pList->columnWidth(nColumn), pList->itemDelegate()->sizeHint(option, index).width());
+        }
+    }
 }
 
 // A long file or folder is shortened in its middle left of its "..." button, so its end (the name of
