@@ -1,5 +1,7 @@
 #include "app/FtpUploadList.h"
 
+#include <algorithm>
+
 #include <QFile>
 
 #include "app/StringIds.h"
@@ -89,11 +91,16 @@ QByteArray FtpUploadListBytes(const std::vector<SFtpUpload>& aEntries)
     return QByteArray(kByteOrderMark) + strText.toUtf8();
 }
 
-std::vector<SFtpUpload> ParseFtpUploadList(const QByteArray& bytes)
+std::vector<SFtpUpload> ParseFtpUploadList(const QByteArray& bytes, bool* pbIsList)
 {
     std::vector<SFtpUpload> a;
     const std::unique_ptr<CXMLTag> pRoot = ParseXmlText(DecodeByteOrderMarked(bytes), kRoot);
-    if (!pRoot || pRoot->GetName() != kRoot)
+    const bool bIsList = pRoot && pRoot->GetName() == kRoot;
+    if (pbIsList)
+    {
+        *pbIsList = bIsList;
+    }
+    if (!bIsList)
     {
         return a;
     }
@@ -125,9 +132,13 @@ bool WriteFtpUploadList(const QString& strPath, const std::vector<SFtpUpload>& a
     return file.write(bytes) == bytes.size();
 }
 
-bool ReadFtpUploadList(const QString& strPath, std::vector<SFtpUpload>& aEntries)
+bool ReadFtpUploadList(const QString& strPath, std::vector<SFtpUpload>& aEntries, bool* pbIsList)
 {
     aEntries.clear();
+    if (pbIsList)
+    {
+        *pbIsList = false;
+    }
     QFile file(strPath);
     // Upload lists are a few lines; a file far larger is not one.
     constexpr qint64 kMaxListBytes = 16 * 1024 * 1024;
@@ -135,7 +146,7 @@ bool ReadFtpUploadList(const QString& strPath, std::vector<SFtpUpload>& aEntries
     {
         return false;
     }
-    aEntries = ParseFtpUploadList(file.readAll());
+    aEntries = ParseFtpUploadList(file.readAll(), pbIsList);
     return true;
 }
 

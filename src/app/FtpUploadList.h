@@ -32,11 +32,13 @@ bool FtpRecurseFromText(const QString& strText);
 QByteArray FtpUploadListBytes(const std::vector<SFtpUpload>& aEntries);
 // The entries of a file's bytes: decoded by their byte-order mark (UTF-16LE, UTF-8, else the system's
 // 8-bit encoding); each "ftpfile" of the root "ftpfiles" that names a file, its attributes overridden by
-// child elements of the same name that hold text. A text without that root gives no entry.
-std::vector<SFtpUpload> ParseFtpUploadList(const QByteArray& bytes);
-// Writing and reading files: false when the file cannot be written or opened.
+// child elements of the same name that hold text. A text without that root gives no entry, and
+// *pbIsList (when given) says whether the root was there.
+std::vector<SFtpUpload> ParseFtpUploadList(const QByteArray& bytes, bool* pbIsList = nullptr);
+// Writing and reading files: false when the file cannot be written or opened. A file that opens but is
+// no upload list reads as an empty list; *pbIsList tells the two apart.
 bool WriteFtpUploadList(const QString& strPath, const std::vector<SFtpUpload>& aEntries);
-bool ReadFtpUploadList(const QString& strPath, std::vector<SFtpUpload>& aEntries);
+bool ReadFtpUploadList(const QString& strPath, std::vector<SFtpUpload>& aEntries, bool* pbIsList = nullptr);
 
 // Merges imported entries into a list: an entry whose file is listed already (ignoring case) replaces
 // the listed one unless both have the same mode and recurse; one not listed is appended. Answers

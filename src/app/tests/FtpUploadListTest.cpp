@@ -60,7 +60,7 @@ TEST(FtpUploadList, FileHoldsOneElementAnEntry)
 
 // What a file gives back: every entry that names a file, with its folder, mode and recurse; an ampersand
 // survives; an entry of a folder alone is not read; child elements override attributes; the encoding
-// follows the byte-order mark.
+// follows the byte-order mark. A text without the root, or cut short, is no upload list.
 TEST(FtpUploadList, ReadingGivesTheEntriesThatNameAFile)
 {
     const std::vector<SFtpUpload> aWritten = {Entry("/x/R&D.swf", "/x/", true, 2),
@@ -76,6 +76,7 @@ TEST(FtpUploadList, ReadingGivesTheEntriesThatNameAFile)
         const char* pName;
         QByteArray bytes;
         std::vector<SFtpUpload> aExpected;
+        bool bIsList = true;
     };
     const QString strUtf16 =
         QStringLiteral("<ftpfiles><ftpfile file=\"/\u00E9t\u00E9.swf\" type=\"1\"/></ftpfiles>");
@@ -90,14 +91,17 @@ TEST(FtpUploadList, ReadingGivesTheEntriesThatNameAFile)
         {"type by its leading digits",
          "<ftpfiles><ftpfile file=\"/a\" type=\"12abc\"/><ftpfile file=\"/b\" type=\"x\"/></ftpfiles>",
          {Entry("/a", "", false, 12), Entry("/b", "", false, 0)}},
-        {"another root", "<uploads><ftpfile file=\"/a\"/></uploads>", {}},
-        {"not XML", "ftp://host/a", {}},
+        {"another root", "<uploads><ftpfile file=\"/a\"/></uploads>", {}, false},
+        {"not XML", "ftp://host/a", {}, false},
+        {"cut short", "\xEF\xBB\xBF<ftpfiles>\r\n\t<ftpfile type=\"0\" file=\"/a\"/>\r\n", {}, false},
         {"other elements", "<ftpfiles><file file=\"/a\"/><FTPFILE file=\"/b\"/></ftpfiles>", {}},
     };
     for (const SCase& c : cases)
     {
         SCOPED_TRACE(c.pName);
-        const std::vector<SFtpUpload> a = ParseFtpUploadList(c.bytes);
+        bool bIsList = !c.bIsList;
+        const std::vector<SFtpUpload> a = ParseFtpUploadList(c.bytes, &bIsList);
+        EXPECT_EQ(bIsList, c.bIsList) << "whether the text is an upload list at all";
         ASSERT_EQ(a.size(), c.aExpected.size());
         for (size_t i = 0; i < a.size(); ++i)
         {

@@ -665,7 +665,8 @@ bool CBrivoApp::SaveAllModified(bool bKeepUnclosable)
 bool CBrivoApp::QueryStopFtpUpload()
 {
     CFtpPlugin& plugin = CFtpPlugin::Get();
-    if (!plugin.IsUploading())
+    // Only a count above zero is an upload still running; below zero the plug-in reports a fault.
+    if (plugin.IsUploading() <= 0)
     {
         return true;
     }

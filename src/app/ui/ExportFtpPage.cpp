@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -11,6 +12,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStyleOptionButton>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 #include "app/FtpUploadList.h"
@@ -43,6 +45,33 @@ CExportFtpPage::FileChooser& FileChooserSlot()
     static CExportFtpPage::FileChooser s_fn;
     return s_fn;
 }
+
+// Draws the file and folder cells in the room left of their "..." button, shortened in the middle so
+// that the end of a long path (the file's or the folder's own name) stays in sight.
+class CBrowseCellDelegate : public QStyledItemDelegate
+{
+public:
+    explicit CBrowseCellDelegate(CExportFtpListCtrl* pList)
+        : QStyledItemDelegate(pList)
+        , m_pList(pList)
+    {
+    }
+    void paint(QPainter* pPainter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem opt(option);
+        const QRect button = m_pList->GetBrowseButtonRect(index.row(), index.column());
+        if (!button.isEmpty())
+        {
+            opt.rect.setRight(button.left() - 1);
+            opt.textElideMode = Qt::ElideMiddle;
+        }
+        QStyledItemDelegate::paint(pPainter, opt, index);
+    }
+
+private:
+    CExportFtpListCtrl* m_pList;
+};
 
 QString Choose(QWidget* pParent, bool bFolder, const QString& strStart)
 {
@@ -94,26 +123,29 @@ CExportFtpListCtrl::CExportFtpListCtrl(QWidget* pParent)
     setHeaderLabels({LoadResString(IDS_FTP_FILE_SPEC), LoadResString(IDS_FTP_MODE),
                      LoadResString(IDS_FTP_RECURSE), LoadResString(IDS_FTP_FOLDER)});
     setSelectionBehavior(QAbstractItemView::SelectRows);
+    setItemDelegate(new CBrowseCellDelegate(this));
     resize(520, 200);
     // The widths the user chose last, else: a half for the file, each list as wide as its widest word,
     // a half for the folder.
-    const int nClient = std::max(viewport()->width(), 200);
-    const int nMargin = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin);
-    auto widest = [&](std::initializer_list<unsigned> aIds)
+    // The list's own size: its viewport is not laid out before the list is shown.
+    const int nClient = std::max(width() - 2 * frameWidth(), 200);
+    // A word of a list fits its cell with the header's margins and the cell's own text margins.
+    const int nMargin = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin) +
+                        2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+    auto widest = [&](const QStringList& aWords)
     {
         int n = 0;
-        for (unsigned nId : aIds)
+        for (const QString& str : aWords)
         {
-            n = std::max(n, fontMetrics().horizontalAdvance(LoadResString(nId)));
+            n = std::max(n, fontMetrics().horizontalAdvance(str));
         }
         return n + nMargin;
     };
     const int aDefaults[] = {
         nClient / 4 * 2,
-        std::max(widest({IDS_FTP_MODE}),
-                 fontMetrics().horizontalAdvance(FtpModeText(FTP_MODE_AUTO)) + nMargin),
-        std::max(widest({IDS_FTP_RECURSE}), fontMetrics().horizontalAdvance(FtpRecurseText(true)) + nMargin),
-        nClient / 2};
+        widest({FtpModeText(FTP_MODE_AUTO), FtpModeText(FTP_MODE_BINARY), FtpModeText(FTP_MODE_TEXT),
+                LoadResString(IDS_FTP_MODE)}),
+        widest({FtpRecurseText(true), FtpRecurseText(false), LoadResString(IDS_FTP_RECURSE)}), nClient / 2};
     for (int i = 0; i < 4; ++i)
     {
         setColumnWidth(i, Profile::GetInt(kWidthSection, QLatin1String(kWidthNames[i]), aDefaults[i]));
@@ -463,10 +495,19 @@ void CExportFtpPage::OnImport()
 {
     ReadControls();
     const QStringList aFiles = ChooseFiles(this, false, false);
-    std::vector<SFtpUpload> aImported;
-    // A file that cannot be read is passed over without a word.
-    if (aFiles.isEmpty() || !ReadFtpUploadList(aFiles.front(), aImported) || aImported.empty())
+    if (aFiles.isEmpty())
     {
+        return;
+    }
+    std::vector<SFtpUpload> aImported;
+    bool bIsList = false;
+    // A file that cannot be read, or is no upload list, is said so and leaves the list as it is.
+    const bool bRead = ReadFtpUploadList(aFiles.front(), aImported, &bIsList);
+    if (!bRead || !bIsList)
+    {
+        BzMessageBox(LoadResString(bRead ? IDS_FTP_LIST_NOT_A_LIST : IDS_FTP_LIST_UNREADABLE)
+                         .arg(QDir::toNativeSeparators(aFiles.front())),
+                     MB_OK | MB_ICONWARNING);
         return;
     }
     if (MergeFtpUploads(*m_pUploads, aImported))
@@ -479,8 +520,9 @@ void CExportFtpPage::OnExport()
 {
     ReadControls();
     const QStringList aFiles = ChooseFiles(this, true, false);
-    if (!aFiles.isEmpty())
+    if (!aFiles.isEmpty() && !WriteFtpUploadList(aFiles.front(), *m_pUploads))
     {
-        WriteFtpUploadList(aFiles.front(), *m_pUploads);
+        BzMessageBox(LoadResString(IDS_FTP_LIST_NOT_WRITTEN).arg(QDir::toNativeSeparators(aFiles.front())),
+                     MB_OK | MB_ICONWARNING);
     }
 }

@@ -2,7 +2,12 @@
 // lists, upload list files, and OK writing the list into the movie.
 #include "app/ui/ExportFtpPage.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QPushButton>
+#include <QStyleOptionViewItem>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
@@ -113,7 +118,7 @@ TEST_F(SFtpPageTest, ButtonsEditTheList)
 }
 
 // Export writes the list as an upload list file, Import merges one into the list (a file that cannot be
-// read changes nothing, without a word).
+// read changes nothing and says so).
 TEST_F(SFtpPageTest, ExportAndImportUploadListFiles)
 {
     QTemporaryDir dir;
@@ -134,8 +139,59 @@ TEST_F(SFtpPageTest, ExportAndImportUploadListFiles)
     EXPECT_EQ(aUploads, aKept);
     EXPECT_EQ(page.GetList()->GetItemText(0, CExportFtpListCtrl::COLUMN_MODE), QStringLiteral("Binary"));
     EXPECT_EQ(page.GetList()->GetItemText(0, CExportFtpListCtrl::COLUMN_FOLDER), QStringLiteral("/site/"));
-    EXPECT_TRUE(messages.m_aMessages.empty());
+    ASSERT_EQ(messages.m_aMessages.size(), 1u);
+    EXPECT_TRUE(messages.m_aMessages[0].contains(QStringLiteral("could not be read")));
     EXPECT_EQ(prompts.m_aAsked, (std::vector<std::string>{"save", "open", "open"}));
+}
+
+// A list file that cannot be written, or one that cannot be read or is no upload list (cut short,
+// another kind of XML), is reported with its name; the list stays as it was and the page unchanged.
+TEST_F(SFtpPageTest, UploadListFilesThatFailAreReported)
+{
+    QTemporaryDir dir;
+    auto write = [&](const char* pszName, const QByteArray& bytes)
+    {
+        QFile file(dir.filePath(QString::fromLatin1(pszName)));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    };
+    struct SCase
+    {
+        const char* pName;
+        int nButton;
+        QString strPath;
+        const char* pszMessage;
+    };
+    const SCase cases[] = {
+        {"export into a missing folder", CExportFtpPage::IDC_EXPORT,
+         dir.filePath(QStringLiteral("none/uploads.xml")), "could not be written"},
+        {"import of a missing file", CExportFtpPage::IDC_IMPORT, dir.filePath(QStringLiteral("none.xml")),
+         "could not be read"},
+        {"import of a file cut short", CExportFtpPage::IDC_IMPORT,
+         write("cut.xml", "\xEF\xBB\xBF<ftpfiles>\r\n\t<ftpfile type=\"0\" file=\"/site/b.swf\"/>\r\n"),
+         "is not a list of FTP uploads"},
+        {"import of other XML", CExportFtpPage::IDC_IMPORT,
+         write("other.xml", "<passwords><ftpfile file=\"/site/b.swf\"/></passwords>"),
+         "is not a list of FTP uploads"},
+    };
+    aUploads = {{QString(), QStringLiteral("/site/a.swf"), false, FTP_MODE_AUTO}};
+    const std::vector<SFtpUpload> aKept = aUploads;
+    CExportFtpPage page(&aUploads, nullptr);
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.pName);
+        messages.m_aMessages.clear();
+        prompts.m_aAnswers = {{c.strPath}};
+        page.GetButton(c.nButton)->click();
+        ASSERT_EQ(messages.m_aMessages.size(), 1u);
+        EXPECT_TRUE(messages.m_aMessages[0].contains(QString::fromLatin1(c.pszMessage)))
+            << messages.m_aMessages[0].toStdString();
+        EXPECT_TRUE(messages.m_aMessages[0].contains(QDir::toNativeSeparators(c.strPath)));
+        EXPECT_EQ(aUploads, aKept);
+        EXPECT_EQ(page.GetList()->GetItemCount(), 1);
+    }
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("none"))));
 }
 
 // A folder chosen for a row that is not its file's folder clears the file; a file chosen outside the
@@ -184,6 +240,59 @@ TEST_F(SFtpPageTest, ChoosersKeepFileAndFolderTogether)
     pList->setColumnWidth(CExportFtpListCtrl::COLUMN_FILE, 10);
     EXPECT_TRUE(pList->GetBrowseButtonRect(0, CExportFtpListCtrl::COLUMN_FILE).isEmpty());
     EXPECT_TRUE(pList->GetBrowseButtonRect(0, CExportFtpListCtrl::COLUMN_MODE).isEmpty());
+}
+
+// Without widths of the user's, the file takes half the list and the mode and recurse columns are as wide
+// as their words need.
+TEST_F(SFtpPageTest, ColumnsStartWideEnoughForTheirText)
+{
+    aUploads = {{QString(), QStringLiteral("/site/a.swf"), true, FTP_MODE_AUTO},
+                {QString(), QStringLiteral("/site/b.swf"), false, FTP_MODE_BINARY}};
+    CExportFtpPage page(&aUploads, nullptr);
+    CExportFtpListCtrl* pList = page.GetList();
+    const int nClient = pList->width() - 2 * pList->frameWidth();
+    EXPECT_EQ(pList->columnWidth(CExportFtpListCtrl::COLUMN_FILE), nClient / 4 * 2);
+    QStyleOptionViewItem option;
+    option.initFrom(pList);
+    option.font = pList->font();
+    for (int nColumn : {int(CExportFtpListCtrl::COLUMN_MODE), int(CExportFtpListCtrl::COLUMN_RECURSE)})
+    {
+        for (int nRow = 0; nRow < 2; ++nRow)
+        {
+            SCOPED_TRACE(pList->GetItemText(nRow, nColumn).toStdString());
+            const QModelIndex index = pList->model()->index(nRow, nColumn);
+            EXPECT_GE(pList->columnWidth(nColumn), pList->itemDelegate()->sizeHint(option, index).width());
+        }
+    }
+}
+
+// A long file or folder is shortened in its middle left of its "..." button, so its end (the name of
+// the file or folder) stays in sight: a change in the last letters changes what the cell shows.
+TEST_F(SFtpPageTest, LongPathsKeepTheirEndInSight)
+{
+    const QString strLong =
+        QStringLiteral("/home/designer/projects/a very long folder name/and another one/");
+    aUploads = {{strLong, strLong + QStringLiteral("movie-1.swf"), false, FTP_MODE_AUTO}};
+    CExportFtpPage page(&aUploads, nullptr);
+    CExportFtpListCtrl* pList = page.GetList();
+    pList->resize(700, 200);
+    for (int nColumn : {int(CExportFtpListCtrl::COLUMN_FILE), int(CExportFtpListCtrl::COLUMN_FOLDER)})
+    {
+        SCOPED_TRACE(nColumn);
+        pList->setColumnWidth(nColumn, 160);
+        ASSERT_FALSE(pList->GetBrowseButtonRect(0, nColumn).isEmpty());
+        const QString strText = pList->GetItemText(0, nColumn);
+        auto shown = [&](const QString& str)
+        {
+            pList->SetItemText(0, nColumn, str);
+            return pList->viewport()->grab(pList->GetCellRect(0, nColumn)).toImage();
+        };
+        const QImage before = shown(strText);
+        QString strChanged = strText;
+        strChanged[strChanged.size() - 2] = u'X';
+        EXPECT_NE(before, shown(strChanged)) << "the end of the path is hidden";
+        pList->SetItemText(0, nColumn, strText);
+    }
 }
 
 // The sheet shows the page when asked (as with an FTP plug-in); OK writes the list into the movie as

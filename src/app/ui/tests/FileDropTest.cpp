@@ -157,7 +157,7 @@ TEST_F(FileDropTest, WithoutThePluginTheFtpCommandSaysSo)
 }
 
 // Exit while the plug-in still uploads asks first: No keeps the program and the upload running, Yes
-// stops the upload and the program ends.
+// stops the upload and the program ends. A plug-in's answer below zero is no upload.
 TEST_F(FileDropTest, ExitAsksBeforeStoppingAnFtpUploadStillRunning)
 {
     ASSERT_TRUE(Start());
@@ -169,6 +169,12 @@ TEST_F(FileDropTest, ExitAsksBeforeStoppingAnFtpUploadStillRunning)
     auto pfnStops = reinterpret_cast<int (*)()>(dlsym(pLibrary, "FakeFtp_Stops"));
     ASSERT_TRUE(pfnSetUploading && pfnStops);
     const int nStopsBefore = pfnStops();
+    // A plug-in that answers below zero has no upload running: nothing to ask, nothing to stop.
+    pfnSetUploading(-1);
+    m_messages.m_aMessages.clear();
+    EXPECT_TRUE(m_pApp->QueryStopFtpUpload());
+    EXPECT_TRUE(m_messages.m_aMessages.empty());
+    EXPECT_EQ(pfnStops(), nStopsBefore);
     pfnSetUploading(1);
     m_messages.m_aMessages.clear();
     m_messages.m_nAnswer = IDNO;
