@@ -213,8 +213,17 @@ SMovieExportResult ExportGifAnimation(CDocObj* pDoc, const QString& strOutput, c
     }
     const int w = frames.GetSize().width(), h = frames.GetSize().height();
     const int nBits = std::clamp(s.m_nGifColorBits, 1, 8);
-    // GIF counts delays in hundredths of a second.
-    const int nDelay = std::max(1, int(std::lround(100.0 / frames.GetFrameRate())));
+    // GIF counts delays in hundredths of a second. Where the movie's rate allows it to change, every
+    // picture takes the nearest whole delay; otherwise the delays take turns so that each picture starts
+    // when the movie shows it (12 frames a second: 8, 9, 8, 8, 9, 8...).
+    const double dStep = 100.0 / frames.GetFrameRate();
+    const bool bKeepRate = s.m_nGifAllowFrameRateChange == 0;
+    const auto delayOf = [dStep, bKeepRate](int nPicture)
+    {
+        const long nDelay = bKeepRate ? std::lround((nPicture + 1) * dStep) - std::lround(nPicture * dStep)
+                                      : std::lround(dStep);
+        return int(std::clamp(nDelay, 1L, 65535L)); // the field's 16 bits
+    };
     QByteArray bytes;
     int nError = 0;
     GifFileType* pGif = EGifOpen(&bytes, GifWrite, &nError);
@@ -238,7 +247,7 @@ SMovieExportResult ExportGifAnimation(CDocObj* pDoc, const QString& strOutput, c
                 return result;
             }
             const SGifFrame frame = QuantizeFrame(picture, nBits, bTransparent);
-            bOk = !frame.aIndices.empty() && PutGifFrame(pGif, frame, w, h, nDelay);
+            bOk = !frame.aIndices.empty() && PutGifFrame(pGif, frame, w, h, delayOf(i));
             result.nFrames += bOk ? 1 : 0;
         }
         bOk = EGifCloseFile(pGif, &nError) == GIF_OK && bOk;

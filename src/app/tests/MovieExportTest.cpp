@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <set>
+#include <vector>
 
 #include <QDir>
 #include <QFile>
@@ -179,6 +180,48 @@ TEST_F(MovieExportTest, GifAnimationFramesColoursAndLoops)
         // The same movie gives the same bytes.
         const SMovieExportResult again = Export(MOVIE_EXPORT_GIF, QStringLiteral("again.gif"));
         EXPECT_EQ(bytes, ReadAll(again.aFiles[0]));
+    }
+}
+
+// GIF delays are whole hundredths of a second. At 12 frames a second a movie that may change its rate
+// takes 8 for every picture; one that may not takes turns of 8 and 9, so that its six pictures last half a
+// second, as the movie does.
+TEST_F(MovieExportTest, GifDelaysKeepTheMoviesTimeUnlessTheRateMayChange)
+{
+    struct SCase
+    {
+        const char* name;
+        int nAllowChange;
+        std::vector<unsigned> aDelays;
+    };
+    const SCase cases[] = {
+        {"rate may change", 1, {8, 8, 8, 8, 8, 8}},
+        {"rate kept", 0, {8, 9, 8, 8, 9, 8}},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CMovieSettings& s = Settings();
+        s.m_dFrameRate = 12;
+        s.m_nGifExtraFrames = 4; // the sample's two frames and four more
+        s.m_nGifAllowFrameRateChange = c.nAllowChange;
+        s.m_nGifUseMovieSize = 0;
+        s.m_nGifWidth = 40;
+        s.m_nGifHeight = 30;
+        const SMovieExportResult r = Export(MOVIE_EXPORT_GIF, QStringLiteral("%1.gif").arg(c.nAllowChange));
+        ASSERT_TRUE(r.bOk) << r.strError.toStdString();
+        const QByteArray bytes = ReadAll(r.aFiles[0]);
+        const auto* pData = reinterpret_cast<const uint8_t*>(bytes.constData());
+        ASSERT_EQ(int(c.aDelays.size()), CountGifFrames(pData, size_t(bytes.size())));
+        std::vector<unsigned> aDelays;
+        for (int i = 0; i < int(c.aDelays.size()); ++i)
+        {
+            CPixels frame;
+            SGifFrameInfo info;
+            ASSERT_EQ(IMAGE_OK, DecodeGif(pData, size_t(bytes.size()), i, frame, &info));
+            aDelays.push_back((info.nControl >> 8) & 0xFFFF);
+        }
+        EXPECT_EQ(c.aDelays, aDelays);
     }
 }
 

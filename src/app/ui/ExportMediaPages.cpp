@@ -1,5 +1,7 @@
 #include "app/ui/ExportMediaPages.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,10 +21,14 @@
 #include "app/ui/StringIds.h"
 #include "authoring/components/ui/PropListCtrl.h"
 #include "authoring/components/ui/StringIds.h"
+#include "document/DocObj.h"
+#include "document/MovieSwf.h"
 #include "foundation/ScopedFlag.h"
 #include "foundation/StringTable.h"
 #include "media/Mp3Formats.h"
+#include "media/SoundStreamWriter.h"
 #include "model/ContentList.h"
+#include "model/MovieSettings.h"
 #include "panels/object/StringIds.h"
 #include "ui/framework/controls/ClampingSpinBox.h"
 #include "ui/framework/dialogs/ControlId.h"
@@ -355,9 +361,11 @@ void CExportAviPage::Load()
 
 // ---- Soundtrack ----
 
-CExportSoundtrackPage::CExportSoundtrackPage(SSoundtrackExportSettings* pSettings, QWidget* pParent)
+CExportSoundtrackPage::CExportSoundtrackPage(SSoundtrackExportSettings* pSettings, CDocObj* pDoc,
+                                             QWidget* pParent)
     : QWidget(pParent)
     , m_pSettings(pSettings)
+    , m_pDoc(pDoc)
 {
     m_pSettings->OpenPage();
     m_pForm = new QFormLayout(this);
@@ -435,28 +443,33 @@ void CExportSoundtrackPage::FillBitrates()
     m_bLoading = true;
     m_pBitrate->clear();
     m_aFormats.clear();
-    if (m_pSettings->nCompression == SSoundtrackExportSettings::COMPRESS_MP3)
+    if (m_pDoc && m_pSettings->nCompression == SSoundtrackExportSettings::COMPRESS_MP3)
     {
-        // The formats of the chosen rate and channels ("Lowest" and "Highest" take the ends).
-        constexpr int kRates[] = {5512, 5512, 11025, 22050, 44100, 44100};
-        const int nRate = kRates[std::clamp(m_pSettings->nSampleRate, 0, 5)];
-        const int nChannels = m_pSettings->nChannels >= 2 ? 2 : 1;
-        for (int i = 0; i < mp3formats::GetFormatCount(); ++i)
+        // The formats of the rate and channels the soundtrack is written with: "Lowest" and "Highest" take
+        // those of the sounds mixed into it (of the open timeline, else of the whole movie), so a bitrate
+        // chosen here is one the export can use.
+        CMovieSettings settings = m_pDoc->GetSettings();
+        settings.m_nSoundSampleRate = m_pSettings->nSampleRate;
+        settings.m_nSoundChannels = m_pSettings->nChannels;
+        CBrivoObj* pOpen = m_pDoc->GetOpenTimelineContainer();
+        int nRate = 0, nChannels = 1;
+        CSoundStreamWriter::GetSoundtrackFormat(
+            settings, pOpen ? std::vector<CBrivoObj*>{pOpen} : GetSwfScenes(*m_pDoc), 0, 1, nRate, nChannels);
+        // MP3 writes 22.050 and 44.100 kHz as they are, every other rate at 11.025 kHz.
+        const int nRateIndex1 = nRate == 22050 ? 3 : nRate == 44100 ? 4 : 2;
+        m_aFormats = mp3formats::ListMp3Formats(nRateIndex1, nChannels >= 2 ? 2 : 1);
+        for (int nFormat : m_aFormats)
         {
-            const CACMMP3Format* pFormat = mp3formats::GetMp3Format(i);
-            if (pFormat && pFormat->m_nSampleRate == nRate && pFormat->m_nChannels == nChannels)
-            {
-                m_aFormats.push_back(i);
-                m_pBitrate->addItem(mp3formats::GetMp3FormatText(*pFormat));
-            }
+            m_pBitrate->addItem(mp3formats::GetMp3FormatText(*mp3formats::GetMp3Format(nFormat)));
         }
+        // A stored format the list does not offer is none; other compressions leave it as it is.
+        const auto it = std::find(m_aFormats.begin(), m_aFormats.end(), m_pSettings->nMp3Format);
+        if (it == m_aFormats.end())
+        {
+            m_pSettings->nMp3Format = -1;
+        }
+        m_pBitrate->setCurrentIndex(it == m_aFormats.end() ? -1 : int(it - m_aFormats.begin()));
     }
-    const auto it = std::find(m_aFormats.begin(), m_aFormats.end(), m_pSettings->nMp3Format);
-    if (it == m_aFormats.end())
-    {
-        m_pSettings->nMp3Format = -1;
-    }
-    m_pBitrate->setCurrentIndex(it == m_aFormats.end() ? -1 : int(it - m_aFormats.begin()));
     m_bLoading = false;
 }
 

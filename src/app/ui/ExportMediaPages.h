@@ -87,7 +87,9 @@ class CExportSoundtrackPage : public QWidget
 {
     Q_OBJECT
 public:
-    CExportSoundtrackPage(SSoundtrackExportSettings* pSettings, QWidget* pParent);
+    // The bitrate list offers the MP3 formats of the rate and channels the movie's soundtrack takes with
+    // the page's choices; without a movie it stays empty.
+    CExportSoundtrackPage(SSoundtrackExportSettings* pSettings, CDocObj* pDoc, QWidget* pParent);
     void Load();
 
 private:
@@ -95,6 +97,7 @@ private:
     void UpdateVisibility();
 
     SSoundtrackExportSettings* m_pSettings;
+    CDocObj* m_pDoc;
     QFormLayout* m_pForm;
     QComboBox* m_pCompression;
     QComboBox* m_pChannels;

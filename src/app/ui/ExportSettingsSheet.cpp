@@ -65,7 +65,7 @@ CExportSettingsSheet::CExportSettingsSheet(CBrivoDoc* pDoc, QWidget* pParent, in
     auto* pAvi = new CExportAviPage(&m_settings.avi, this);
     auto* pGif = new CExportGifPage(&m_settings.gif, this);
     auto* pPng = new CExportPicturePage(&m_settings.png, this);
-    auto* pSoundtrack = new CExportSoundtrackPage(&m_settings.soundtrack, this);
+    auto* pSoundtrack = new CExportSoundtrackPage(&m_settings.soundtrack, pMovie, this);
     struct SPage
     {
         int nIndex;

@@ -29,12 +29,12 @@ CPlayerPrefsPage::CPlayerPrefsPage(QWidget* pParent)
                                                            {IDC_SWF_FOLDER, IDS_PLAYER_PREFS_SWF_FOLDER},
                                                            {IDC_HTML_FOLDER, IDS_PLAYER_PREFS_HTML_FOLDER},
                                                            {IDC_SPECIFY_FOLDER, IDS_PLAYER_PREFS_SPECIFY}};
-    auto* pModes = new QButtonGroup(this);
+    m_pFolderModes = new QButtonGroup(this);
     for (int i = 0; i < kFolderModes; ++i)
     {
         m_aFolderModes[i] = new QRadioButton(LoadResString(aModes[i].second), pFolderGroup);
         SetControlId(m_aFolderModes[i], aModes[i].first);
-        pModes->addButton(m_aFolderModes[i]);
+        m_pFolderModes->addButton(m_aFolderModes[i]);
         pFolderGrid->addWidget(m_aFolderModes[i], i, 0, 1, 2);
         connect(m_aFolderModes[i], &QRadioButton::clicked, this,
                 [this]
@@ -85,9 +85,9 @@ QString CPlayerPrefsPage::ShownFolder() const
 
 bool CPlayerPrefsPage::OnInitDialog()
 {
-    // The other kinds a script may have stored show as the page's default, the SWF export folder.
-    const int nMode = GetOption(OPT_TMP_MODE);
-    m_nFolderMode = nMode >= 0 && nMode < kFolderModes ? nMode : OptionDefault(OPT_TMP_MODE);
+    // The other kinds a script may have stored (the AVI export folder, say) show their folder with no
+    // button chosen, and stay until the user chooses one.
+    m_nFolderMode = GetOption(OPT_TMP_MODE);
     m_strSpecifiedFolder = GetStringOption(OPT_TMP_FOLDER);
     for (int i = 0; i < kSpecifiedFolder; ++i)
     {
@@ -126,7 +126,17 @@ bool CPlayerPrefsPage::DoDataExchange(bool bSave)
         m_strCustomPlayer = m_pPlayers->currentText();
         return true;
     }
-    m_aFolderModes[m_nFolderMode]->setChecked(true);
+    if (m_nFolderMode >= 0 && m_nFolderMode < kFolderModes)
+    {
+        m_aFolderModes[m_nFolderMode]->setChecked(true);
+    }
+    else if (QAbstractButton* pChecked = m_pFolderModes->checkedButton())
+    {
+        // An exclusive group keeps one button checked: it lets go for a moment.
+        m_pFolderModes->setExclusive(false);
+        pChecked->setChecked(false);
+        m_pFolderModes->setExclusive(true);
+    }
     m_pFolder->setText(ShownFolder());
     m_pFolder->setToolTip(m_strSpecifiedFolder);
     EnableChild(m_pBrowse, m_nFolderMode == kSpecifiedFolder);

@@ -2,6 +2,7 @@
 
 #include "ui/framework/sheets/XPropertyPage.h"
 
+class QButtonGroup;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -52,6 +53,7 @@ private:
     QString m_strSpecifiedFolder;
     bool m_bCustom = false;
     QString m_strCustomPlayer;
+    QButtonGroup* m_pFolderModes;
     QRadioButton* m_aFolderModes[kFolderModes];
     QLineEdit* m_pFolder;
     QPushButton* m_pBrowse;

@@ -22,6 +22,10 @@
 #include "authoring/runtime/KVValue.h"
 #include "document/DocObj.h"
 #include "foundation/CachedOptions.h"
+#include "media/MediaObj.h"
+#include "media/MediaStreamObj.h"
+#include "media/Mp3Formats.h"
+#include "model/MediaCore.h"
 #include "model/MovieSettings.h"
 #include "panels/object/ui/PropListPage.h"
 
@@ -429,6 +433,71 @@ TEST_F(ExportPagesTest, SoundtrackMp3AtTheLowestRateIsStoredAsEleven)
     EXPECT_TRUE(Find<QComboBox>(sheet, nPage, "AdpcmBits")->isEnabled());
     EXPECT_EQ(1, Find<QComboBox>(sheet, nPage, "AdpcmBits")->currentIndex());
     EXPECT_FALSE(sheet.GetSettings().soundtrack.DiffersFrom(Movie()));
+}
+
+// The bitrate list offers the MP3 formats of the soundtrack as the export writes it: "Highest" and
+// "Lowest" take the rate and channels of the movie's sounds (22.050 kHz mono here), so a bitrate picked
+// there is the one the export uses. A compression other than MP3 leaves the stored format alone.
+TEST_F(ExportPagesTest, SoundtrackBitratesAreThoseOfTheRateTheSoundtrackTakes)
+{
+    mp3formats::EnumerateMp3Formats();
+    ASSERT_GT(mp3formats::GetFormatCount(), 0);
+    CDocObj* pMovie = Movie();
+    pMovie->InitNewMovie();
+    CBrivoObj* pScene = pMovie->ResetScenes();
+    auto* pAudio = new CAudioObj;
+    pScene->AddChildTail(pAudio);
+    auto* pCore = new CMediaCore;
+    auto* pSource = new CMediaObj;
+    const std::vector<int16_t> aSamples(22050, 1000);
+    pSource->SetPcmData(aSamples.data(), int(aSamples.size()), 22050, 1);
+    pCore->SetMediaObj(pSource);
+    pAudio->AttachMediaCore(pCore);
+
+    struct SCase
+    {
+        const char* pName;
+        int nRate, nChannels; // the page's choices
+        int nListedRate, nListedChannels;
+    };
+    const SCase cases[] = {
+        {"highest", SSoundtrackExportSettings::RATE_HIGHEST, 3, 22050, 1},
+        {"lowest", SSoundtrackExportSettings::RATE_LOWEST, 0, 22050, 1},
+        {"fixed", SSoundtrackExportSettings::RATE_44K, 2, 44100, 2},
+        {"5.5 kHz is written at 11", SSoundtrackExportSettings::RATE_5K, 1, 11025, 1},
+    };
+    const int nPage = CExportSettingsSheet::PAGE_SOUNDTRACK;
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.pName);
+        CMovieSettings& s = pMovie->EditSettings();
+        s.m_nSoundCompression = SSoundtrackExportSettings::COMPRESS_MP3;
+        s.m_nSoundSampleRate = c.nRate;
+        s.m_nSoundChannels = c.nChannels;
+        s.m_nSoundMp3Format = -1;
+        CExportSettingsSheet sheet(&m_doc, nullptr, nPage);
+        QComboBox* pBitrate = Find<QComboBox>(sheet, nPage, "Bitrate");
+        ASSERT_GT(pBitrate->count(), 0);
+        const std::vector<int> aListed = mp3formats::ListMp3Formats(c.nListedRate == 22050   ? 3
+                                                                    : c.nListedRate == 44100 ? 4
+                                                                                             : 2,
+                                                                    c.nListedChannels);
+        ASSERT_EQ(int(aListed.size()), pBitrate->count());
+        pBitrate->setCurrentIndex(pBitrate->count() - 1);
+        sheet.accept();
+        const CACMMP3Format* pChosen = mp3formats::GetMp3Format(Stored().m_nSoundMp3Format);
+        ASSERT_NE(pChosen, nullptr);
+        EXPECT_EQ(c.nListedRate, pChosen->m_nSampleRate);
+        EXPECT_EQ(c.nListedChannels, pChosen->m_nChannels);
+    }
+    // Without MP3 the format a movie keeps stays: opening and confirming changes nothing.
+    CMovieSettings& s = pMovie->EditSettings();
+    s.m_nSoundCompression = SSoundtrackExportSettings::COMPRESS_NONE;
+    const int nKept = s.m_nSoundMp3Format;
+    CExportSettingsSheet sheet(&m_doc, nullptr, nPage);
+    EXPECT_FALSE(sheet.GetSettings().soundtrack.DiffersFrom(pMovie));
+    sheet.accept();
+    EXPECT_EQ(nKept, Stored().m_nSoundMp3Format);
 }
 } // namespace
 

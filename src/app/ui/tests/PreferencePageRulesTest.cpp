@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -190,6 +191,34 @@ TEST_F(PreferencePageRulesTest, APlayerThatIsGoneIsDropped)
     PressOk();
     EXPECT_EQ(Stored(QStringLiteral("Options"), QStringLiteral("DefaultPlayer")).toInt(), 0);
     EXPECT_TRUE(Stored(QStringLiteral("Options"), QStringLiteral("CustomPlayer")).toString().isEmpty());
+}
+
+// Player: a test folder mode that only a script can store (the AVI export folder) shows its folder with
+// no button chosen, and confirming the preferences keeps it; choosing a button replaces it.
+TEST_F(PreferencePageRulesTest, AScriptsTestFolderModeStaysUntilOneIsChosen)
+{
+    ASSERT_TRUE(Start());
+    const QString strAvi = Folder("avi");
+    StoreRaw(QStringLiteral("ExportAVI"), QStringLiteral("Folder"), strAvi);
+    StoreRaw(QStringLiteral("Options"), QStringLiteral("TmpMode"), 6);
+    ForgetCachedOptions();
+    OpenSheet();
+    auto* pPage = Page<CPlayerPrefsPage>("CPlayerPrefsPage");
+    ASSERT_NE(pPage, nullptr);
+    for (int i = 0; i < CPlayerPrefsPage::kFolderModes; ++i)
+    {
+        EXPECT_FALSE(pPage->GetFolderButton(i)->isChecked()) << i;
+    }
+    EXPECT_EQ(QDir::cleanPath(pPage->GetFolderEdit()->text()).toStdString(),
+              QDir::cleanPath(strAvi).toStdString());
+    PressOk();
+    EXPECT_EQ(Stored(QStringLiteral("Options"), QStringLiteral("TmpMode")).toInt(), 6);
+    OpenSheet();
+    pPage = Page<CPlayerPrefsPage>("CPlayerPrefsPage");
+    ASSERT_NE(pPage, nullptr);
+    pPage->GetFolderButton(0)->click();
+    PressOk();
+    EXPECT_EQ(Stored(QStringLiteral("Options"), QStringLiteral("TmpMode")).toInt(), 0);
 }
 
 // Components: OK without a change writes nothing; a folder that differs only in letter case is another.
