@@ -180,7 +180,8 @@ bool CLayoutsPrefsPage::DoDataExchange(bool bSave)
     m_pFolder->setText(m_strFolder);
     m_pFolder->setToolTip(m_strFolder);
     (m_nLayoutMode == 1 ? m_pChosenLayout : m_pOriginalLayout)->setChecked(true);
-    m_pLayout->setText(m_strChosenLayout);
+    // An ampersand of a name is shown as one, not as the mark of a letter.
+    m_pLayout->setText(QString(m_strChosenLayout).replace(u'&', QStringLiteral("&&")));
     EnableChild(m_pBrowse, m_nFolderMode == 1);
     EnableChild(m_pLayout, m_nLayoutMode == 1);
     return true;

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -134,6 +135,8 @@ TEST_F(LayoutsPrefsPageTest, ALayoutNamedWithAnAmpersandIsStoredByItsOwnName)
     ASSERT_NE(nCommand, 0);
     page.ChooseLayout(nCommand);
     EXPECT_EQ(page.GetChosenLayout(), QStringLiteral("Sub\\Rock & Roll"));
+    EXPECT_EQ(qobject_cast<QToolButton*>(FindControl(&page, CLayoutsPrefsPage::IDC_LAYOUT))->text(),
+              QStringLiteral("Sub\\Rock && Roll"));
     ASSERT_TRUE(page.OnApply());
     EXPECT_EQ(LayoutLocation().GetDefaultLayoutPath(),
               QDir(Path(QStringLiteral("mine/Sub/Rock & Roll.lyt"))).absolutePath());
