@@ -1,6 +1,9 @@
 // Window layouts: the workspace saved through a scratch section, so that an interrupted save never
 // leaves half a layout behind; layout files (".lyt") as snapshots of that section; and the Save Layout
 // and Load Layout commands.
+#include <functional>
+#include <memory>
+
 #include <QAction>
 #include <QDialog>
 #include <QDir>
@@ -13,6 +16,7 @@
 #include <QTimer>
 
 #include "app/LayoutSnapshot.h"
+#include "app/files/ContentTrees.h"
 #include "app/files/FileLocation.h"
 #include "app/files/StringIds.h"
 #include "app/ui/BrivoFrame.h"
@@ -48,6 +52,12 @@ QString AskLayoutFile(QWidget* pParent, bool bSave, const QString& strStart)
     dialog.SetTitle(LoadResString(bSave ? IDS_SAVE_LAYOUT_TITLE : IDS_LOAD_LAYOUT_TITLE));
     dialog.SetStateId(FILE_STATE_LAYOUT);
     return dialog.DoModal() == QDialog::Accepted ? dialog.GetPathName() : QString();
+}
+
+// A file or folder name as a menu shows it: an ampersand in it is one, not the mark of a letter.
+QString MenuText(QString strName)
+{
+    return strName.replace(u'&', QStringLiteral("&&"));
 }
 
 CBrivoFrame::LayoutPromptFn& LayoutPrompt()
@@ -308,41 +318,83 @@ void CBrivoFrame::BuildLayoutsMenu()
     for (QAction* p : m_aLayoutItems)
     {
         m_pLayoutsMenu->removeAction(p);
-        delete p;
+        if (QMenu* pSub = p->menu())
+        {
+            delete pSub; // with its entries
+        }
+        else
+        {
+            delete p;
+        }
     }
     m_aLayoutItems.clear();
     LayoutLocation location;
-    const QString strFolder = location.GetFolder();
-    if (strFolder.isEmpty())
+    if (location.GetFolder().isEmpty())
     {
         return;
     }
+    // The folder as it is now: layouts saved, renamed or deleted since the menu was last shown, in
+    // sub-folders too, and the layouts shipped with the program beside them.
+    LayoutTree::Reload();
     const QString strDefault = location.GetLytMode() == 1 ? location.GetDefaultLayoutPath() : QString();
-    const QFileInfoList aFiles =
-        QDir(strFolder).entryInfoList({QStringLiteral("*.lyt")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
-    for (int i = 0; i < aFiles.size() && i <= ID_LAYOUT_FILE_LAST - ID_LAYOUT_FILE_FIRST; ++i)
+    const QString strCurrent =
+        m_strLayoutPath.isEmpty() ? QString() : QFileInfo(m_strLayoutPath).absoluteFilePath();
+    int nNext = ID_LAYOUT_FILE_FIRST;
+    // One level of the tree: its sub-folders as sub-menus, then its files, as long as the commands last.
+    std::function<void(const CFileTree&, QMenu*, QAction*, bool)> addLevel =
+        [&](const CFileTree& node, QMenu* pMenu, QAction* pBefore, bool bTop)
     {
-        const QString strPath = aFiles[i].absoluteFilePath();
-        QString strText = aFiles[i].completeBaseName();
-        if (!strDefault.isEmpty() && strPath.compare(strDefault, Qt::CaseInsensitive) == 0)
+        auto place = [&](QAction* p)
         {
-            strText += QStringLiteral(" (") + LoadResString(IDS_FILE_TREE_DEFAULT) + u')';
-        }
-        const bool bCurrent =
-            !m_strLayoutPath.isEmpty() &&
-            strPath.compare(QFileInfo(m_strLayoutPath).absoluteFilePath(), Qt::CaseInsensitive) == 0;
-        if (bCurrent && m_bLayoutChanged)
+            pMenu->insertAction(pBefore, p);
+            if (bTop)
+            {
+                m_aLayoutItems.push_back(p);
+            }
+        };
+        for (const std::unique_ptr<CFileTree>& pSub : node.GetSubFolders())
         {
-            strText += u'*';
+            if (nNext > ID_LAYOUT_FILE_LAST)
+            {
+                return;
+            }
+            auto* pSubMenu =
+                new QMenu(MenuText(pSub->GetFolderName()), bTop ? static_cast<QWidget*>(this) : pMenu);
+            addLevel(*pSub, pSubMenu, nullptr, false);
+            if (pSubMenu->isEmpty())
+            {
+                delete pSubMenu;
+                continue;
+            }
+            place(pSubMenu->menuAction());
         }
-        auto* p = new QAction(strText, this);
-        p->setData(ID_LAYOUT_FILE_FIRST + i);
-        p->setCheckable(true);
-        p->setChecked(bCurrent);
-        connect(p, &QAction::triggered, this, [this, strPath] { LoadLayoutFile(strPath); });
-        m_pLayoutsMenu->insertAction(m_pLayoutsMarker, p);
-        m_aLayoutItems.push_back(p);
-    }
+        for (const CFileSpec& file : node.GetFiles())
+        {
+            if (nNext > ID_LAYOUT_FILE_LAST)
+            {
+                return;
+            }
+            const QString strPath = QFileInfo(file.GetFullPath()).absoluteFilePath();
+            QString strText = MenuText(file.GetName());
+            if (!strDefault.isEmpty() && strPath.compare(strDefault, Qt::CaseInsensitive) == 0)
+            {
+                strText += QStringLiteral(" (") + LoadResString(IDS_FILE_TREE_DEFAULT) + u')';
+            }
+            const bool bCurrent =
+                !strCurrent.isEmpty() && strPath.compare(strCurrent, Qt::CaseInsensitive) == 0;
+            if (bCurrent && m_bLayoutChanged)
+            {
+                strText += u'*';
+            }
+            auto* p = new QAction(strText, pMenu);
+            p->setData(nNext++);
+            p->setCheckable(true);
+            p->setChecked(bCurrent);
+            connect(p, &QAction::triggered, this, [this, strPath] { LoadLayoutFile(strPath); });
+            place(p);
+        }
+    };
+    addLevel(LayoutTree::Global(), m_pLayoutsMenu, m_pLayoutsMarker, true);
 }
 
 void CBrivoFrame::BindLayoutCommands()

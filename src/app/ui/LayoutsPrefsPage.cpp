@@ -1,5 +1,7 @@
 #include "app/ui/LayoutsPrefsPage.h"
 
+#include <memory>
+
 #include <QButtonGroup>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -13,6 +15,7 @@
 
 #include "app/files/ContentTrees.h"
 #include "app/files/FileLocation.h"
+#include "app/files/FileTree.h"
 #include "app/ui/StringIds.h"
 #include "foundation/Profile.h"
 #include "foundation/StringTable.h"
@@ -40,24 +43,25 @@ CLayoutsPrefsPage::FolderPrompt& Prompt()
     return s_fn;
 }
 
-// The texts of the way from the menu to the command's item, sub-menus joined by "\".
-bool PathToCommand(const QMenu* pMenu, int nCommand, QString& strPath)
+// The way through the tree to a layout file: the names of its folders and its own name, joined by "\"
+// as the menu shows them ("Sub\Dark"), and exactly as they are on the disk whatever the menu makes of
+// an ampersand in them.
+bool PathToFile(const CFileTree& node, const CFileSpec& file, QString& strPath)
 {
-    for (QAction* pAction : pMenu->actions())
+    for (const CFileSpec& candidate : node.GetFiles())
     {
-        QString strText = pAction->text().remove(u'&');
-        if (QMenu* pSub = pAction->menu())
+        if (candidate.GetFullPath() == file.GetFullPath())
         {
-            QString strInner;
-            if (PathToCommand(pSub, nCommand, strInner))
-            {
-                strPath = strText + u'\\' + strInner;
-                return true;
-            }
+            strPath = candidate.GetName();
+            return true;
         }
-        else if (pAction->data().toInt() == nCommand)
+    }
+    for (const std::unique_ptr<CFileTree>& pSub : node.GetSubFolders())
+    {
+        QString strInner;
+        if (PathToFile(*pSub, file, strInner))
         {
-            strPath = strText;
+            strPath = pSub->GetFolderName() + u'\\' + strInner;
             return true;
         }
     }
@@ -176,7 +180,8 @@ bool CLayoutsPrefsPage::DoDataExchange(bool bSave)
     m_pFolder->setText(m_strFolder);
     m_pFolder->setToolTip(m_strFolder);
     (m_nLayoutMode == 1 ? m_pChosenLayout : m_pOriginalLayout)->setChecked(true);
-    m_pLayout->setText(m_strChosenLayout);
+    // An ampersand of a name is shown as one, not as the mark of a letter.
+    m_pLayout->setText(QString(m_strChosenLayout).replace(u'&', QStringLiteral("&&")));
     EnableChild(m_pBrowse, m_nFolderMode == 1);
     EnableChild(m_pLayout, m_nLayoutMode == 1);
     return true;
@@ -227,8 +232,10 @@ void CLayoutsPrefsPage::Browse()
 
 void CLayoutsPrefsPage::ChooseLayout(int nCommand)
 {
+    CFileSpec file;
     QString strPath;
-    if (PathToCommand(m_pMenu, nCommand, strPath))
+    if (nCommand > 0 && FindFileTreeCommand(unsigned(nCommand), file) &&
+        PathToFile(LayoutTree::Global(), file, strPath))
     {
         m_strChosenLayout = strPath;
     }

@@ -41,8 +41,8 @@ public:
     using FolderPrompt = std::function<QString(QWidget*, const QString& strCurrent)>;
     static void SetFolderPrompt(FolderPrompt fn);
 
-    // The layout chosen from the button's menu by its command id: the menu texts of the way to it,
-    // sub-folders joined by "\".
+    // The layout chosen from the button's menu by its command id: the names of its sub-folders and its
+    // own, joined by "\".
     void ChooseLayout(int nCommand);
     void Browse();
 

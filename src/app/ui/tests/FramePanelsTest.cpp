@@ -1039,6 +1039,84 @@ TEST_F(FramePanelsTest, TheLayoutsMenuListsTheLayoutFilesAndLoadsTheOneChosen)
     EXPECT_EQ(pFrame->GetMiniFrames().size(), 1);
 }
 
+// Layouts kept in sub-folders of the layouts folder are offered in sub-menus of the Layouts menu, the
+// default one among them marked, and one chosen there is loaded; a layout saved into the folder, or
+// one renamed, shows the next time the menu opens.
+TEST_F(FramePanelsTest, TheLayoutsMenuOffersTheLayoutsOfSubFolders)
+{
+    const QString strFolder = Path("layouts");
+    const QString strSub = strFolder + QStringLiteral("/Dunkle Räume");
+    ASSERT_TRUE(QDir().mkpath(strSub));
+    ASSERT_TRUE(QDir().mkpath(strFolder + QStringLiteral("/Empty")));
+    auto pFrame = MakeFrame();
+    bztest::SettleEvents();
+    const QString strDark = strSub + QStringLiteral("/Nacht Ω.lyt");
+    ASSERT_TRUE(pFrame->SaveLayoutState(strDark));
+    ASSERT_TRUE(pFrame->SaveLayoutState(strFolder + QStringLiteral("/Plain.lyt")));
+    {
+        LayoutLocation location;
+        location.SetMode(1);
+        location.SetSpecifiedFolder(strFolder);
+        location.SetDefaultFile(QStringLiteral("Dunkle Räume\\Nacht Ω"));
+        location.SetLytMode(1);
+    }
+    QMenu* pWindow = nullptr;
+    QMenu* pLayouts = nullptr;
+    for (QAction* pTop : pFrame->menuBar()->actions())
+    {
+        pWindow = pTop->text() == QStringLiteral("&Window") ? pTop->menu() : pWindow;
+    }
+    ASSERT_NE(pWindow, nullptr);
+    for (QAction* p : pWindow->actions())
+    {
+        pLayouts = p->menu() && p->text() == QStringLiteral("La&youts") ? p->menu() : pLayouts;
+    }
+    ASSERT_NE(pLayouts, nullptr);
+    // The entries after the menu's own commands: sub-menus by title with their entries, files by text.
+    auto entries = [&]
+    {
+        Q_EMIT pWindow->aboutToShow();
+        QStringList a;
+        for (QAction* p : pLayouts->actions())
+        {
+            if (QMenu* pSub = p->menu())
+            {
+                for (QAction* pInner : pSub->actions())
+                {
+                    a.append(pSub->title() + u'>' + pInner->text());
+                }
+            }
+            else if (p->data().toInt() >= ID_LAYOUT_FILE_FIRST && p->data().toInt() <= ID_LAYOUT_FILE_LAST)
+            {
+                a.append(p->text());
+            }
+        }
+        Q_EMIT pWindow->aboutToHide();
+        return a;
+    };
+    EXPECT_EQ(entries(),
+              QStringList({QStringLiteral("Dunkle Räume>Nacht Ω (Default)"), QStringLiteral("Plain")}));
+
+    QAction* pDark = nullptr;
+    Q_EMIT pWindow->aboutToShow();
+    for (QAction* p : pLayouts->actions())
+    {
+        pDark = p->menu() ? p->menu()->actions().value(0) : pDark;
+    }
+    ASSERT_NE(pDark, nullptr);
+    pDark->trigger();
+    bztest::SettleEvents();
+    EXPECT_EQ(QFileInfo(pFrame->GetLayoutPath()).absoluteFilePath(), QFileInfo(strDark).absoluteFilePath());
+    EXPECT_TRUE(entries().contains(QStringLiteral("Dunkle Räume>Nacht Ω (Default)")));
+
+    ASSERT_TRUE(
+        QFile::rename(strFolder + QStringLiteral("/Plain.lyt"), strFolder + QStringLiteral("/Wide.lyt")));
+    ASSERT_TRUE(pFrame->SaveLayoutState(strSub + QStringLiteral("/Abend & Morgen.lyt")));
+    EXPECT_EQ(entries(),
+              QStringList({QStringLiteral("Dunkle Räume>Abend && Morgen"),
+                           QStringLiteral("Dunkle Räume>Nacht Ω (Default)"), QStringLiteral("Wide")}));
+}
+
 // Docked in the main window, the timeline fills its panel right of the buttons at every size of the
 // window, so its scroll bars and its right edge (where a drag scrolls on) are on the screen.
 TEST_F(FramePanelsTest, TheTimelineFillsItsDockedPanel)

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -113,6 +114,35 @@ TEST_F(LayoutsPrefsPageTest, ALayoutInASubFolderIsStoredAsItsMenuPathAndFoundAga
     CLayoutsPrefsPage gone;
     gone.OnInitDialog();
     EXPECT_EQ(gone.GetChosenLayout(), QString());
+}
+
+// A layout whose name holds an ampersand is stored by its name as it is, and found again.
+TEST_F(LayoutsPrefsPageTest, ALayoutNamedWithAnAmpersandIsStoredByItsOwnName)
+{
+    Touch(QStringLiteral("mine/Sub/Rock & Roll.lyt"));
+    LayoutTree::Reload();
+    CLayoutsPrefsPage page;
+    page.OnInitDialog();
+    qobject_cast<QRadioButton*>(FindControl(&page, CLayoutsPrefsPage::IDC_CHOSEN_LAYOUT))->click();
+    int nCommand = 0;
+    for (QAction* pAction : page.GetLayoutMenu()->actions())
+    {
+        for (QAction* pInner : pAction->menu() ? pAction->menu()->actions() : QList<QAction*>())
+        {
+            nCommand = pInner->text().startsWith(QStringLiteral("Rock")) ? pInner->data().toInt() : nCommand;
+        }
+    }
+    ASSERT_NE(nCommand, 0);
+    page.ChooseLayout(nCommand);
+    EXPECT_EQ(page.GetChosenLayout(), QStringLiteral("Sub\\Rock & Roll"));
+    EXPECT_EQ(qobject_cast<QToolButton*>(FindControl(&page, CLayoutsPrefsPage::IDC_LAYOUT))->text(),
+              QStringLiteral("Sub\\Rock && Roll"));
+    ASSERT_TRUE(page.OnApply());
+    EXPECT_EQ(LayoutLocation().GetDefaultLayoutPath(),
+              QDir(Path(QStringLiteral("mine/Sub/Rock & Roll.lyt"))).absolutePath());
+    CLayoutsPrefsPage again;
+    again.OnInitDialog();
+    EXPECT_EQ(again.GetChosenLayout(), QStringLiteral("Sub\\Rock & Roll"));
 }
 
 TEST_F(LayoutsPrefsPageTest, BrowsingShowsTheNewFolderUntilTheSheetClosesWithoutApply)
