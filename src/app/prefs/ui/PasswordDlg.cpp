@@ -11,6 +11,13 @@
 #include "ui/framework/controls/FlatButton.h"
 #include "ui/framework/dialogs/ControlId.h"
 
+namespace
+{
+// The fields are wide enough for a description such as "Movie1: Read only parameters", and so the box
+// for its caption with the protected item's name.
+constexpr int kEditWidthChars = 40;
+} // namespace
+
 CPasswordDlg::CPasswordDlg(int nTemplateId, QWidget* pParent)
     : CXDialog(nTemplateId, pParent)
 {
@@ -25,6 +32,7 @@ void CPasswordDlg::Build()
     {
         auto* pEdit = new QLineEdit(this);
         SetControlId(pEdit, nId);
+        pEdit->setMinimumWidth(kEditWidthChars * pEdit->fontMetrics().averageCharWidth());
         if (bSecret)
         {
             // Nothing of a password shows on the screen, nor goes to the clipboard.
