@@ -1,7 +1,12 @@
 #include "app/prefs/ui/PasswordDlg.h"
 
+#include <algorithm>
+
 #include <QDialogButtonBox>
+#include <QFont>
+#include <QFontMetrics>
 #include <QFormLayout>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -90,6 +95,14 @@ bool CPasswordDlg::OnInitDialog()
         if (!m_strItemName.isEmpty())
         {
             setWindowTitle(LoadResString(GetCaptionId()) + QStringLiteral(": ") + m_strItemName);
+            // Room for the caption as the title bar shows it: in bold, after the window's icon, with the
+            // program's name behind it and the title bar's buttons.
+            QFont bold = font();
+            bold.setBold(true);
+            const QFontMetrics fm(bold);
+            const QString strShown =
+                windowTitle() + QStringLiteral(" \u2014 ") + QGuiApplication::applicationDisplayName();
+            setMinimumWidth(std::max(minimumWidth(), fm.horizontalAdvance(strShown) + 5 * fm.height()));
         }
         if (m_pClear)
         {

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include <QCoreApplication>
+#include <QFont>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QPushButton>
@@ -247,6 +248,11 @@ TEST(CPasswordDlg, TheCaptionAndTheDescriptionHaveTheirRoom)
         SCOPED_TRACE(pDlg->windowTitle().toStdString());
         QLineEdit* pDescription = pDlg->GetEdit(D::IDC_DESCRIPTION);
         EXPECT_GT(pDescription->width(), pDescription->fontMetrics().horizontalAdvance(pDescription->text()));
-        EXPECT_GT(pDlg->width(), pDlg->fontMetrics().horizontalAdvance(pDlg->windowTitle()));
+        QFont bold = pDlg->font();
+        bold.setBold(true);
+        const QFontMetrics fm(bold);
+        EXPECT_GT(pDlg->width(),
+                  fm.horizontalAdvance(pDlg->windowTitle() + QStringLiteral(" \u2014 ")) + 4 * fm.height())
+            << "the caption in the title bar, with its icon and buttons";
     }
 }
