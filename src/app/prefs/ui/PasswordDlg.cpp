@@ -1,7 +1,12 @@
 #include "app/prefs/ui/PasswordDlg.h"
 
+#include <algorithm>
+
 #include <QDialogButtonBox>
+#include <QFont>
+#include <QFontMetrics>
 #include <QFormLayout>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -10,6 +15,13 @@
 #include "foundation/StringTable.h"
 #include "ui/framework/controls/FlatButton.h"
 #include "ui/framework/dialogs/ControlId.h"
+
+namespace
+{
+// The fields are wide enough for a description such as "Movie1: Read only parameters", and so the box
+// for its caption with the protected item's name.
+constexpr int kEditWidthChars = 40;
+} // namespace
 
 CPasswordDlg::CPasswordDlg(int nTemplateId, QWidget* pParent)
     : CXDialog(nTemplateId, pParent)
@@ -25,6 +37,7 @@ void CPasswordDlg::Build()
     {
         auto* pEdit = new QLineEdit(this);
         SetControlId(pEdit, nId);
+        pEdit->setMinimumWidth(kEditWidthChars * pEdit->fontMetrics().averageCharWidth());
         if (bSecret)
         {
             // Nothing of a password shows on the screen, nor goes to the clipboard.
@@ -82,6 +95,14 @@ bool CPasswordDlg::OnInitDialog()
         if (!m_strItemName.isEmpty())
         {
             setWindowTitle(LoadResString(GetCaptionId()) + QStringLiteral(": ") + m_strItemName);
+            // Room for the caption as the title bar shows it: in bold, after the window's icon, with the
+            // program's name behind it and the title bar's buttons.
+            QFont bold = font();
+            bold.setBold(true);
+            const QFontMetrics fm(bold);
+            const QString strShown =
+                windowTitle() + QStringLiteral(" \u2014 ") + QGuiApplication::applicationDisplayName();
+            setMinimumWidth(std::max(minimumWidth(), fm.horizontalAdvance(strShown) + 5 * fm.height()));
         }
         if (m_pClear)
         {

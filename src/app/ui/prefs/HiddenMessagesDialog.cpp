@@ -142,9 +142,10 @@ void HiddenMessagesDialog::Fill()
     {
         bool bNumber = false;
         const unsigned nKey = strName.toUInt(&bNumber);
-        // A key without a title of ours (a warning of another version, a damaged value) is not listed.
-        const QString strTitle = bNumber ? LoadResString(nKey).trimmed() : QString();
-        if (strTitle.isEmpty() || nKey == kStartupScreenKey)
+        // A key without a title of ours (a warning of another version, a damaged value) is not listed;
+        // a title is shown as the string table has it.
+        const QString strTitle = bNumber ? LoadResString(nKey) : QString();
+        if (strTitle.trimmed().isEmpty() || nKey == kStartupScreenKey)
         {
             continue;
         }

@@ -532,7 +532,7 @@ TEST_F(PreferenceBehaviourTest, TheWarningsPageListsEveryWarning)
         {6031, QStringLiteral("Device font with stretch, mirror, rotation, skew or alpha")},
         {6225, QStringLiteral("Delete All Component Passwords")},
         {6243, QStringLiteral("Zoom level too high for playback")},
-        {6265, QStringLiteral("Show tooltips immediately for panel gripper, tabs and titlebar")},
+        {6265, QStringLiteral("Show tooltips immediately for panel gripper, tabs and titlebar ")},
         {6325, QStringLiteral("Warn on startup if no MP3 encoder is found")},
         {6322, QStringLiteral("Enable Sound Capture")},
         {6318, QStringLiteral("Exporting AVI with external FLV movie content")},

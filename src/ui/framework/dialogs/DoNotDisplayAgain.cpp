@@ -20,6 +20,9 @@ namespace
 {
 const QString kSection = QStringLiteral("SuppressWarning");
 constexpr unsigned kStartupScreenKey = 5159;
+// The least width of the box's text in dialog units (a quarter of the font's average character width
+// each), so that the box of a short warning is still wide enough for its title.
+constexpr int kTextWidthDialogUnits = 278;
 } // namespace
 
 int GetMessageState(unsigned nKey)
@@ -94,6 +97,7 @@ DoNotDisplayAgainDlg::DoNotDisplayAgainDlg(unsigned nKey, const QString& strMess
     m_pText = new QLabel(strMessage, this);
     m_pText->setWordWrap(true);
     m_pText->setTextFormat(Qt::PlainText);
+    m_pText->setMinimumWidth(kTextWidthDialogUnits * m_pText->fontMetrics().averageCharWidth() / 4);
     SetControlId(m_pText, IDC_TEXT);
     pLayout->addWidget(m_pText, 1);
 

@@ -1,4 +1,5 @@
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHelpEvent>
@@ -125,6 +126,32 @@ TEST(DoNotDisplayAgain, EscapeAnswersTheNegativeButton)
     QTimer::singleShot(0, &dlg, [&dlg] { QTest::keyClick(&dlg, Qt::Key_Escape); });
     EXPECT_EQ(dlg.DoModal(), IDNO);
     EXPECT_EQ(GetMessageState(7510), MSGSTATE_NEVER);
+}
+
+// A short warning keeps the box's width, so that the box is not narrower than its title; a long one wraps.
+TEST(DoNotDisplayAgain, TheTextKeepsTheBoxsWidthAndALongOneWraps)
+{
+    CProfileScope profile;
+    const QString strShort = QStringLiteral("The layout panel cannot be undocked");
+    QStringList aWords;
+    for (int i = 0; i < 80; ++i)
+    {
+        aWords << QStringLiteral("word");
+    }
+    for (const QString& strText : {strShort, aWords.join(u' ')})
+    {
+        DoNotDisplayAgainDlg dlg(7510, strText);
+        dlg.setWindowTitle(strShort);
+        dlg.show();
+        QLabel* pText = dlg.GetTextControl();
+        const QFontMetrics fm = pText->fontMetrics();
+        EXPECT_GE(pText->width(), 278 * fm.averageCharWidth() / 4);
+        EXPECT_GT(dlg.width(), dlg.fontMetrics().horizontalAdvance(dlg.windowTitle()) + 2 * fm.height());
+        if (strText != strShort)
+        {
+            EXPECT_GT(pText->height(), 2 * fm.height()) << "a long text wraps";
+        }
+    }
 }
 
 // ---- The dialog base ----

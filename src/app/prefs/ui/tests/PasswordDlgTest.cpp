@@ -2,7 +2,13 @@
 // back.
 #include "app/prefs/ui/PasswordDlg.h"
 
+#include <functional>
+#include <memory>
+#include <utility>
+
 #include <QCoreApplication>
+#include <QFont>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -155,4 +161,98 @@ TEST(CPasswordDlg, ClearPasswordClosesWithAnEmptyPasswordAndAnItemWithoutOneAcce
     EXPECT_EQ(QDialog::Accepted, dlg.result());
     EXPECT_TRUE(dlg.WasCleared());
     EXPECT_TRUE(dlg.GetNewPassword().isEmpty());
+}
+
+// Enter in a field does what OK would, and only when OK may be given; Escape cancels every form.
+TEST(CPasswordDlg, EnterConfirmsOnlyWhatOkAllowsAndEscapeCancels)
+{
+    struct SCase
+    {
+        const char* pszName;
+        std::function<std::unique_ptr<D>()> fnMake;
+        QString strOld, strNew, strVerify;
+        bool bAccepted;
+    };
+    const auto Set = [] { return std::make_unique<CPasswordSetDlg>(); };
+    const auto Enter = [] { return std::make_unique<CPasswordEnterDlg>(); };
+    const auto Change = []
+    {
+        auto pDlg = std::make_unique<CPasswordChangeDlg>();
+        pDlg->SetCurrentPassword(CPassword(QStringLiteral("old")));
+        return pDlg;
+    };
+    const QString strNone;
+    const SCase aCases[] = {
+        {"set, nothing typed", Set, strNone, strNone, strNone, false},
+        {"set, the two differ", Set, strNone, QStringLiteral("abc"), QStringLiteral("abd"), false},
+        {"set, the two agree", Set, strNone, QStringLiteral("abc"), QStringLiteral("abc"), true},
+        {"enter, nothing typed", Enter, strNone, strNone, strNone, false},
+        {"enter, a password", Enter, strNone, QStringLiteral("abc"), strNone, true},
+        {"change, the old one wrong", Change, QStringLiteral("olt"), strNone, strNone, false},
+        {"change, right but nothing new", Change, QStringLiteral("old"), strNone, strNone, false},
+        {"change, a new one", Change, QStringLiteral("old"), QStringLiteral("new"), QStringLiteral("new"),
+         true},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        for (const Qt::Key nKey : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape})
+        {
+            SCOPED_TRACE(nKey);
+            std::unique_ptr<D> pDlg = c.fnMake();
+            pDlg->show();
+            const std::pair<int, QString> aTexts[] = {{D::IDC_OLD_PASSWORD, c.strOld},
+                                                      {D::IDC_NEW_PASSWORD, c.strNew},
+                                                      {D::IDC_VERIFY_PASSWORD, c.strVerify}};
+            QLineEdit* pLast = pDlg->GetEdit(D::IDC_NEW_PASSWORD);
+            for (const auto& [nId, str] : aTexts)
+            {
+                if (QLineEdit* pEdit = pDlg->GetEdit(nId); pEdit && pEdit->isEnabled())
+                {
+                    Type(*pDlg, nId, str);
+                    pLast = pEdit;
+                }
+            }
+            QTest::keyClick(pLast, nKey);
+            QCoreApplication::processEvents();
+            if (nKey == Qt::Key_Escape)
+            {
+                EXPECT_FALSE(pDlg->isVisible());
+                EXPECT_EQ(QDialog::Rejected, pDlg->result());
+                continue;
+            }
+            EXPECT_EQ(!c.bAccepted, pDlg->isVisible());
+            EXPECT_EQ(c.bAccepted, pDlg->result() == QDialog::Accepted);
+            if (c.bAccepted)
+            {
+                EXPECT_EQ(c.strNew, pDlg->GetNewPassword());
+            }
+        }
+    }
+}
+
+// Every form is wide enough to show its caption with the item's name and the description proposed.
+TEST(CPasswordDlg, TheCaptionAndTheDescriptionHaveTheirRoom)
+{
+    const std::function<std::unique_ptr<D>()> aForms[] = {
+        [] { return std::make_unique<CPasswordSetDlg>(); },
+        [] { return std::make_unique<CPasswordEnterDlg>(); },
+        [] { return std::make_unique<CPasswordChangeDlg>(); },
+    };
+    for (const auto& fnMake : aForms)
+    {
+        std::unique_ptr<D> pDlg = fnMake();
+        pDlg->SetItemName(QStringLiteral("Read only parameters"));
+        pDlg->SetDescription(QStringLiteral("Movie1: Read only parameters"));
+        pDlg->show();
+        SCOPED_TRACE(pDlg->windowTitle().toStdString());
+        QLineEdit* pDescription = pDlg->GetEdit(D::IDC_DESCRIPTION);
+        EXPECT_GT(pDescription->width(), pDescription->fontMetrics().horizontalAdvance(pDescription->text()));
+        QFont bold = pDlg->font();
+        bold.setBold(true);
+        const QFontMetrics fm(bold);
+        EXPECT_GT(pDlg->width(),
+                  fm.horizontalAdvance(pDlg->windowTitle() + QStringLiteral(" \u2014 ")) + 4 * fm.height())
+            << "the caption in the title bar, with its icon and buttons";
+    }
 }
