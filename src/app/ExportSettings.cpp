@@ -88,9 +88,18 @@ void SSwfPageSettings::ApplyTo(CDocObj* pDoc) const
     pDoc->SetSwfVersion(nVersionIndex + 4);
     CMovieSettings& m = pDoc->EditSettings();
     WriteFlags(*this, m, kSwfFlags);
-    m.m_dImageQualityReduction = 100.0 - dImageQuality;
-    m.m_dShapeQualityReduction = 100.0 - dShapeQuality;
-    m.m_dImageResolutionReduction = 100.0 - dImageResolution;
+    // The page shows whole percentages: a fractional reduction left as shown keeps its exact value.
+    const std::pair<double, double CMovieSettings::*> aPercentages[] = {
+        {dImageQuality, &CMovieSettings::m_dImageQualityReduction},
+        {dShapeQuality, &CMovieSettings::m_dShapeQualityReduction},
+        {dImageResolution, &CMovieSettings::m_dImageResolutionReduction}};
+    for (const auto& [dPercent, pReduction] : aPercentages)
+    {
+        if (dPercent != PercentOf(m.*pReduction))
+        {
+            m.*pReduction = 100.0 - dPercent;
+        }
+    }
     m.m_nPreloadContent = nPreloadContent;
     m.m_nShareFonts = nShareFonts;
     m.m_nTextDefinedAs = nTextDefinedAs;

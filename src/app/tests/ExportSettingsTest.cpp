@@ -138,6 +138,8 @@ TEST(ExportSettings, ChangesAreOneUndoStepAndNoChangeIsNone)
     EXPECT_EQ(pDoc->GetSwfVersion(), 4);
     EXPECT_EQ(pDoc->GetSettings().m_nGlobalMouseProperties, 1);
     EXPECT_DOUBLE_EQ(pDoc->GetSettings().m_dShapeQualityReduction, 25);
+    // Another setting changed leaves the fractional reduction that was shown unchanged as it was.
+    EXPECT_DOUBLE_EQ(pDoc->GetSettings().m_dImageQualityReduction, 12.5);
     ASSERT_TRUE(doc.CanUndo());
     doc.Undo();
     EXPECT_EQ(pDoc->GetSwfVersion(), 7);

@@ -504,10 +504,10 @@ CExportHtmlPage::CExportHtmlPage(SHtmlExportSettings* pSettings, CDocObj* pDoc, 
     m_pSwfFileName->setObjectName(QStringLiteral("SwfFileName"));
     pForm->addRow(m_pSpecifySwf, m_pSwfFileName);
     // The result parameters start from the template in use when the page opens.
+    m_strParametersTemplate = m_pSettings->GetTemplateInUse();
     if (m_pDoc && !m_pSettings->pParameters)
     {
-        m_pSettings->pParameters =
-            SHtmlExportSettings::ReadParameters(m_pDoc, m_pSettings->GetTemplateInUse());
+        m_pSettings->pParameters = SHtmlExportSettings::ReadParameters(m_pDoc, m_strParametersTemplate);
     }
     m_pGrid = new CPropListCtrl(this, QStringLiteral("EHTDColWid"));
     SetControlId(m_pGrid, CPropListCtrl::IDC);
@@ -611,6 +611,17 @@ void CExportHtmlPage::CommitParameters()
     m_pSettings->bParametersChanged =
         m_pGrid->DiffersFrom(m_pDisplayed.get()) ||
         !SHtmlExportSettings::SameParameters(m_pDisplayed.get(), m_pSettings->pParameters.get());
+    // Another template chosen on the page declares its own parameters: the values the grid gives them
+    // need those declarations to be kept.
+    const QString strInUse = m_pSettings->GetTemplateInUse();
+    if (strInUse != m_strParametersTemplate)
+    {
+        if (auto pParameters = SHtmlExportSettings::ReadParameters(m_pDoc, strInUse))
+        {
+            m_pSettings->pParameters = pParameters;
+            m_strParametersTemplate = strInUse;
+        }
+    }
     m_pGrid->WriteTo(m_pDisplayed.get(), m_pSettings->pParameters.get());
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include <QString>
 #include <QWidget>
 
 #include "app/ExportMediaSettings.h"
@@ -135,6 +136,8 @@ private:
     SHtmlExportSettings* m_pSettings;
     CDocObj* m_pDoc;
     std::shared_ptr<CExportSettingsObj> m_pDisplayed;
+    // The template whose parameters the working copy holds.
+    QString m_strParametersTemplate;
     class CPropListCtrl* m_pGrid = nullptr;
     QCheckBox* m_pCustomTemplate;
     QLineEdit* m_pTemplate;

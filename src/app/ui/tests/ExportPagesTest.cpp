@@ -577,3 +577,44 @@ TEST_F(ExportPagesTest, HtmlTemplateParametersAreEditedInTheGrid)
     ASSERT_TRUE(page.open(QIODevice::ReadOnly));
     EXPECT_TRUE(page.readAll().contains("<p>Hello &amp; welcome</p>"));
 }
+
+// A template taken on the page itself (here by ticking "Custom template:" for the movie's custom path)
+// keeps the values its parameters are given in the grid, and the exported page shows them.
+TEST_F(ExportPagesTest, ParametersOfATemplateTakenOnThePageKeepTheirValues)
+{
+    QTemporaryDir dir;
+    const QString strTemplate = dir.filePath(QStringLiteral("chosen.bzhtml"));
+    {
+        QFile file(strTemplate);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<p>[[greeting]]</p>[[<parameters><parameter name=\"signature\"/></parameters>]]"
+                   "<i>[[signature]]</i>$SWF$");
+    }
+    CMovieSettings& s = Movie()->EditSettings();
+    s.m_bHtmlDefaultTemplate = true;
+    s.m_strHtmlTemplate = strTemplate;
+    const int nHtml = CExportSettingsSheet::PAGE_HTML;
+    {
+        CExportSettingsSheet sheet(&m_doc, nullptr, nHtml);
+        Find<QCheckBox>(sheet, nHtml, "CustomTemplate")->setChecked(true);
+        auto* pGrid = Find<CPropListCtrl>(sheet, nHtml, "TemplateParameters");
+        ASSERT_NE(pGrid, nullptr);
+        ASSERT_EQ(pGrid->ValueRows().size(), 2u);
+        for (QTreeWidgetItem* pRow : pGrid->ValueRows())
+        {
+            pRow->setText(1, pRow->text(0) == QStringLiteral("greeting") ? QStringLiteral("Hello")
+                                                                         : QStringLiteral("Ann"));
+        }
+        sheet.accept();
+    }
+    EXPECT_FALSE(Stored().m_bHtmlDefaultTemplate);
+    EXPECT_EQ(Movie()->GetHtmlParameter(QStringLiteral("greeting")).ToString(), QStringLiteral("Hello"));
+    EXPECT_EQ(Movie()->GetHtmlParameter(QStringLiteral("signature")).ToString(), QStringLiteral("Ann"));
+    const QString strPage = dir.filePath(QStringLiteral("page.html"));
+    ASSERT_TRUE(ExportMovieAs(Movie(), MOVIE_EXPORT_HTML, strPage, dir.path()).bOk);
+    QFile page(strPage);
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QByteArray html = page.readAll();
+    EXPECT_TRUE(html.contains("<p>Hello</p>")) << html.toStdString();
+    EXPECT_TRUE(html.contains("<i>Ann</i>")) << html.toStdString();
+}
