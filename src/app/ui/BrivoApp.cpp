@@ -842,6 +842,11 @@ void CBrivoApp::OnCloseOtherMovies(CBrivoDoc* pActive)
 {
     // The movies the user sees: one that a script keeps hidden, or made unclosable, is the script's to
     // close. The list is taken again after each close, as a movie's closing event may close others.
+    // The movie kept is the one shown while the others close, so that none of them is shown as it goes.
+    if (CBrivoFrame* pFrame = GetMainFrame(); pFrame && pActive && pFrame->GetActiveBrivoDoc() != pActive)
+    {
+        pFrame->ActivateDocument(pActive, false);
+    }
     for (;;)
     {
         CBrivoDoc* pDoc = FirstClosableDocument(GetOpenDocuments(DOC_ORDER_OPENED), pActive);
@@ -853,7 +858,10 @@ void CBrivoApp::OnCloseOtherMovies(CBrivoDoc* pActive)
         m_template.CloseDocument(pDoc);
         // Its tab goes now: the next movie's question is asked beside the movies still open, and no tab
         // is left naming a movie that is gone.
-        NotifyDocumentsChanged();
+        if (pActive)
+        {
+            NotifyDocumentsChanged();
+        }
     }
     if (CBrivoFrame* pFrame = GetMainFrame())
     {
