@@ -297,7 +297,7 @@ TEST(ProgramStart, WithoutADisplayItSaysSoAndStillExports)
 }
 
 // A mistyped switch ends the program with the error before any window opens, with or without an
-// export switch beside it; Qt's own options are no mistake.
+// export switch beside it and with or without a display; Qt's own options are no mistake.
 TEST(ProgramStart, AnUnknownSwitchIsAnErrorAndOpensNoWindow)
 {
     const QString strProgram = QStringLiteral(BZ_BINARY_DIR "/brivozanth");
@@ -307,16 +307,29 @@ TEST(ProgramStart, AnUnknownSwitchIsAnErrorAndOpensNoWindow)
     }
     QTemporaryDir dir;
     const QString strMovie = SaveMovie(QDir(dir.path()), QStringLiteral("m.bzm"), 7, false);
-    const QStringList aCases[] = {
-        {"-exprtSWF", strMovie},
-        {"-exportSWF", "-quiet", strMovie},
-        {"-platform", "offscreen", "-exprtSWF", strMovie},
+    struct SCase
+    {
+        bool bDisplay; // false: none at all
+        QStringList aArgs;
     };
-    for (const QStringList& aArgs : aCases)
+    const SCase aCases[] = {
+        {true, {"-exprtSWF", strMovie}},
+        {true, {"-exportSWF", "-quiet", strMovie}},
+        {true, {"-platform", "offscreen", "-exprtSWF", strMovie}},
+        {false, {"-exprtSWF", strMovie}},
+    };
+    for (const auto& [bDisplay, aArgs] : aCases)
     {
         SCOPED_TRACE(aArgs.join(u' ').toStdString());
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        for (const char* psz : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        {
+            env.remove(QLatin1String(psz));
+        }
+        if (bDisplay)
+        {
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        }
         env.insert(QStringLiteral("HOME"), dir.path());
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.path());
         QProcess program;
