@@ -98,12 +98,6 @@ ModalColourPickerDialog::ModalColourPickerDialog(const CColor& clr, QWidget* pPa
     , m_pStrip(new MRUColorPaletteButton)
 {
     setWindowTitle(LoadResString(IDS_PICKER_TITLE));
-    // Opened from a control (a colour button, a fill's swatch) the chooser opens at it, below it or,
-    // where the screen ends, above it, not in the middle of the window the control is in.
-    if (pParent && !pParent->isWindow())
-    {
-        PlaceUnderAnchorWindow(true);
-    }
     m_nView = std::clamp(Profile::GetInt(kSection, QStringLiteral("View"), 0), 0, 3);
     m_nMode = std::clamp(Profile::GetInt(kSection, QStringLiteral("Mode"), 5), 0, 5);
     m_nAlphaPercent = RoundHalfUp(clr.m_nAlpha * 100.0 / 255);

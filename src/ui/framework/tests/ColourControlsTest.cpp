@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QToolTip>
 
 #include <gtest/gtest.h>
@@ -508,8 +509,8 @@ TEST_F(ColourChooser, AlphaRoundsToPercentAndBack)
     EXPECT_EQ(GetRecentAlpha(0), 127);
 }
 
-// Opened from a control, the chooser opens at it, below it or, near the bottom of the desktop, above
-// it, not in the middle of the control's window.
+// Opened from a colour button, the chooser opens at it, below it or, near the bottom of the desktop,
+// above it, not in the middle of the button's window.
 TEST_F(ColourChooser, OpensAtTheControlThatOpenedIt)
 {
     QWidget window;
@@ -533,10 +534,17 @@ TEST_F(ColourChooser, OpensAtTheControlThatOpenedIt)
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         const QRect rcButton(owner.mapToGlobal(QPoint(0, 0)), owner.size());
-        ModalColourPickerDialog dlg(CColor(10, 20, 30, 255), &owner);
-        dlg.show();
-        QCoreApplication::processEvents();
-        const QRect rc = dlg.frameGeometry();
+        QRect rc;
+        QTimer::singleShot(0, &owner,
+                           [&rc]
+                           {
+                               auto* pDlg =
+                                   qobject_cast<ModalColourPickerDialog*>(QApplication::activeModalWidget());
+                               ASSERT_NE(pDlg, nullptr);
+                               rc = pDlg->frameGeometry();
+                               pDlg->reject();
+                           });
+        owner.OnMoreColors();
         EXPECT_EQ(rc.left(), rcButton.left());
         if (c.bBelow)
         {
@@ -546,7 +554,6 @@ TEST_F(ColourChooser, OpensAtTheControlThatOpenedIt)
         {
             EXPECT_EQ(rc.bottom(), rcButton.top() - 1);
         }
-        dlg.reject();
     }
 }
 
