@@ -74,8 +74,12 @@ int main(int argc, char** argv)
         // a start without a display with an abort; the user learns instead what the program needs.
         if (!HasDisplay())
         {
+            // A mistyped export switch is what the user needs to hear about, not the display.
+            const QString strUnknown = UnknownSwitchError(info);
             std::fprintf(stderr, "brivozanth: %s\n",
-                         qPrintable(FormatResString(IDS_NO_WINDOWS, {LoadResString(IDS_NO_DISPLAY)})));
+                         qPrintable(!strUnknown.isEmpty()
+                                        ? strUnknown
+                                        : FormatResString(IDS_NO_WINDOWS, {LoadResString(IDS_NO_DISPLAY)})));
             return 2;
         }
         return RunBrivoApp(argc, argv);

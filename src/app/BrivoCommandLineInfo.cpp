@@ -130,8 +130,17 @@ void CBrivoCommandLineInfo::ParseParamFlag(const QString& strSwitch)
         if (strSwitch.compare(QLatin1String(s.pszName), Qt::CaseInsensitive) == 0)
         {
             m_nShellCommand = s.nCommand;
+            return;
         }
     }
+    m_aUnknownSwitches.append(u'-' + strSwitch);
+}
+
+QString UnknownSwitchError(const CBrivoCommandLineInfo& info)
+{
+    return info.m_aUnknownSwitches.isEmpty()
+               ? QString()
+               : FormatResString(IDS_CMD_UNKNOWN_SWITCH, {info.m_aUnknownSwitches.front()});
 }
 
 void CBrivoCommandLineInfo::ParseParamNotFlag(const QString& strParam)
@@ -182,17 +191,20 @@ QString CBrivoCommandLineInfo::GetOutputPath() const
 
 namespace
 {
-// What a picture, video or page export wrote, or why it failed.
-int ReportFormatExport(const SMovieExportResult& result, QTextStream& out, QTextStream& err)
+// What a picture, video or page export wrote, or why it failed. A page holds no pictures of its own:
+// it shows the movie, whose frames it counts.
+int ReportFormatExport(const SMovieExportResult& result, bool bPage, int nMovieFrames, QTextStream& out,
+                       QTextStream& err)
 {
     if (!result.bOk)
     {
         err << "brivozanth: " << result.strError << '\n';
         return 1;
     }
-    out << FormatResString(IDS_CMD_EXPORTED_FILES,
+    out << FormatResString(bPage ? IDS_CMD_EXPORTED_PAGE : IDS_CMD_EXPORTED_FILES,
                            {result.aFiles.join(QStringLiteral(", ")), QString::number(result.nWidth),
-                            QString::number(result.nHeight), QString::number(result.nFrames)})
+                            QString::number(result.nHeight),
+                            QString::number(bPage ? nMovieFrames : result.nFrames)})
         << '\n';
     return 0;
 }
@@ -201,6 +213,11 @@ int ReportFormatExport(const SMovieExportResult& result, QTextStream& out, QText
 int RunCommandLineExport(const CBrivoCommandLineInfo& info, QTextStream& out, QTextStream& err)
 {
     const QString strProgram = QStringLiteral("brivozanth: ");
+    if (const QString strUnknown = UnknownSwitchError(info); !strUnknown.isEmpty())
+    {
+        err << strProgram << strUnknown << '\n';
+        return 2;
+    }
     const bool bSwf = info.m_nShellCommand == CBrivoCommandLineInfo::EXPORT_SWF;
     if (!bSwf && !IsMovieExportAvailable(FormatOf(info.m_nShellCommand)))
     {
@@ -244,9 +261,9 @@ int RunCommandLineExport(const CBrivoCommandLineInfo& info, QTextStream& out, QT
     CDocObj* pDoc = doc.GetDocObj();
     if (!bSwf)
     {
-        return ReportFormatExport(ExportMovieAs(pDoc, FormatOf(info.m_nShellCommand), strOutput,
-                                                QFileInfo(strMovie).absolutePath()),
-                                  out, err);
+        const EMovieExportFormat eFormat = FormatOf(info.m_nShellCommand);
+        return ReportFormatExport(ExportMovieAs(pDoc, eFormat, strOutput, QFileInfo(strMovie).absolutePath()),
+                                  eFormat == MOVIE_EXPORT_HTML, pDoc->GetFrameCount(nullptr), out, err);
     }
     const SSwfExportResult result = ExportSwfFile(pDoc, strOutput, QFileInfo(strMovie).absolutePath());
     if (!result.bGenerated)

@@ -43,7 +43,13 @@ public:
     bool m_bVersion = false;
     // "-runScripts": an export lets the scripts stored in the movie run (it runs none otherwise).
     bool m_bRunScripts = false;
+    // Switches this program does not know ("-exprtSWF"), as given: a mistyped export must not open the
+    // movie's windows instead, nor be left out without a word.
+    QStringList m_aUnknownSwitches;
 };
+
+// The error for the first unknown switch of the command line, or empty when every switch is known.
+QString UnknownSwitchError(const CBrivoCommandLineInfo& info);
 
 // Runs an export command of the command line with no window: opens the movie, writes the output and
 // reports on the streams. Answers the process exit code: 0 only when the output file was written.

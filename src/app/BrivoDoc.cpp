@@ -1,6 +1,7 @@
 #include "BrivoDoc.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 
 #include <QFile>
@@ -22,6 +23,7 @@
 #include "foundation/ServiceSlot.h"
 #include "foundation/StringIds.h"
 #include "foundation/StringTable.h"
+#include "model/BrivoObj.h"
 #include "model/DocUpdateScope.h"
 #include "model/ModelServices.h"
 #include "model/MovieSettings.h"
@@ -143,6 +145,14 @@ void CBrivoDoc::SetModifiedFlag(bool bModified)
 void CBrivoDoc::ReadFile(const QString& strPath)
 {
     CFile file(strPath, CFile::modeRead);
+    // A movie begins with a zero byte, or, written before that byte was, with its schema byte. Text,
+    // pictures and other files begin otherwise: they are no movie, however far they would read as one.
+    uint8_t nFirst = 0;
+    if (file.Read(&nFirst, 1) == 1 && nFirst > CBrivoObj::kSchema)
+    {
+        throw CArchiveException(CArchiveException::badSchema);
+    }
+    file.SeekToBegin();
     CArchive ar(&file, CArchive::load);
     ar.m_pDocument = this;
     Serialize(ar);

@@ -74,6 +74,7 @@ TEST(CBrivoCommandLineInfo, ParsesExportSwitchesAndParameters)
         {"a third parameter is ignored", {"-exportSWF", "a.bzm", "b.swf", "c.swf"}, 7, "a.bzm", "b.swf"},
         {"absolute paths are no switches", {"/exportSWF", "/a.bzm", "/b"}, 7, "/a.bzm", "/b"},
         {"nothing", {}, 0, "", ""},
+        {"a mistyped switch opens nothing of its own", {"-exprtSWF", "a.bzm"}, 1, "a.bzm", ""},
     };
     for (const SCase& c : cases)
     {
@@ -82,6 +83,37 @@ TEST(CBrivoCommandLineInfo, ParsesExportSwitchesAndParameters)
         EXPECT_EQ(c.nCommand, info.m_nShellCommand);
         EXPECT_EQ(c.strFile, info.m_strFileName);
         EXPECT_EQ(c.strOutput, info.m_strOutputFile);
+    }
+}
+
+// A switch the program does not know is named in an error; the known ones, in any case, are not.
+TEST(CBrivoCommandLineInfo, NamesTheFirstUnknownSwitch)
+{
+    struct SCase
+    {
+        QStringList aArgs;
+        const char* pszError; // nullptr: none
+    };
+    const SCase cases[] = {
+        {{"-exprtSWF", "a.bzm"}, "unknown option \"-exprtSWF\""},
+        {{"-exportSWF", "-quiet", "-x", "a.bzm"}, "unknown option \"-quiet\""},
+        {{"-RUNSCRIPTS", "-exportPng", "a.bzm"}, nullptr},
+        {{"/tmp/a.bzm", "--help"}, nullptr},
+        {{"/nosuchswitch"}, nullptr}, // a path, as "/" starts every absolute one
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.aArgs.join(u' ').toStdString());
+        const QString strError = UnknownSwitchError(Parse(c.aArgs));
+        if (c.pszError)
+        {
+            EXPECT_TRUE(strError.contains(QLatin1String(c.pszError))) << strError.toStdString();
+            EXPECT_TRUE(strError.contains(QLatin1String("--help"))) << strError.toStdString();
+        }
+        else
+        {
+            EXPECT_TRUE(strError.isEmpty()) << strError.toStdString();
+        }
     }
 }
 
@@ -152,6 +184,7 @@ TEST(CommandLineExport, FailuresExitNonZeroWithAMessage)
         {"damaged movie", {"-exportSWF", damaged.fileName()}, "could not be opened"},
         {"unwritable output", {"-exportSWF", strMovie, dir.filePath("no/such/dir/out.swf")}, "cannot write"},
         {"no movie named", {"-exportSWF"}, "no movie named"},
+        {"an unknown switch", {"-exportSWF", "-quiet", strMovie}, "unknown option \"-quiet\""},
     };
     for (const SCase& c : cases)
     {
@@ -162,6 +195,7 @@ TEST(CommandLineExport, FailuresExitNonZeroWithAMessage)
         EXPECT_TRUE(run.strOut.isEmpty());
     }
     EXPECT_FALSE(QFile::exists(dir.filePath("damaged.swf")));
+    EXPECT_FALSE(QFile::exists(dir.filePath("m.swf")));
     ASSERT_TRUE(movie.open(QIODevice::ReadOnly));
     EXPECT_EQ(movie.readAll(), movieBytes);
 }
@@ -260,6 +294,55 @@ TEST(ProgramStart, WithoutADisplayItSaysSoAndStillExports)
         }
     }
     EXPECT_TRUE(QFileInfo(dir.filePath("m.swf")).isFile());
+}
+
+// A mistyped switch ends the program with the error before any window opens, with or without an
+// export switch beside it and with or without a display; Qt's own options are no mistake.
+TEST(ProgramStart, AnUnknownSwitchIsAnErrorAndOpensNoWindow)
+{
+    const QString strProgram = QStringLiteral(BZ_BINARY_DIR "/brivozanth");
+    if (!QFileInfo::exists(strProgram))
+    {
+        GTEST_SKIP() << "the program is not built in " BZ_BINARY_DIR;
+    }
+    QTemporaryDir dir;
+    const QString strMovie = SaveMovie(QDir(dir.path()), QStringLiteral("m.bzm"), 7, false);
+    struct SCase
+    {
+        bool bDisplay; // false: none at all
+        QStringList aArgs;
+    };
+    const SCase aCases[] = {
+        {true, {"-exprtSWF", strMovie}},
+        {true, {"-exportSWF", "-quiet", strMovie}},
+        {true, {"-platform", "offscreen", "-exprtSWF", strMovie}},
+        {false, {"-exprtSWF", strMovie}},
+    };
+    for (const auto& [bDisplay, aArgs] : aCases)
+    {
+        SCOPED_TRACE(aArgs.join(u' ').toStdString());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* psz : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        {
+            env.remove(QLatin1String(psz));
+        }
+        if (bDisplay)
+        {
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        }
+        env.insert(QStringLiteral("HOME"), dir.path());
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.path());
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.start(strProgram, aArgs);
+        ASSERT_TRUE(program.waitForFinished(60000)); // a bound for a broken program, not a timing
+        const QString strErr = QString::fromLocal8Bit(program.readAllStandardError());
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 2) << strErr.toStdString();
+        EXPECT_TRUE(strErr.contains(QLatin1String("unknown option \"-"))) << strErr.toStdString();
+        EXPECT_FALSE(strErr.contains(QLatin1String("-platform"))) << strErr.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("m.swf")));
 }
 
 // Every sample movie of examples/ exports, an independent player accepts the result, and the built-in

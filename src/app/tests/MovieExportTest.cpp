@@ -600,17 +600,24 @@ TEST(CommandLineFormats, ExportSwitchesWriteEachFormat)
     QTemporaryDir dir;
     const QString strMovie = dir.filePath(QStringLiteral("hello.bzm"));
     ASSERT_TRUE(QFile::copy(kHello, strMovie));
+    CBrivoDoc hello;
+    ASSERT_TRUE(hello.OpenDocument(kHello));
+    const QString strFrames = QString::number(hello.GetDocObj()->GetFrameCount(nullptr));
+    ASSERT_NE(strFrames, QStringLiteral("0"));
     struct SCase
     {
         const char* pszSwitch;
         const char* pszFile;
         const char* pszMagic;
+        QString strReport; // what the report says the export holds
     };
+    // The page holds no pictures of its own: its report counts the frames of the movie it shows.
     const SCase cases[] = {
-        {"-exportHTML", "hello.html", "<!DOCTYPE html>"},
-        {"-exportgif", "hello.gif", "GIF89a"},
-        {"-exportPNG", "hello0001.png", "\x89PNG"},
-        {"-exportAVI", "hello.avi", "RIFF"},
+        {"-exportHTML", "hello.html", "<!DOCTYPE html>",
+         QStringLiteral("showing a movie of %1 frames").arg(strFrames)},
+        {"-exportgif", "hello.gif", "GIF89a", QStringLiteral(" pictures")},
+        {"-exportPNG", "hello0001.png", "\x89PNG", QStringLiteral(" pictures")},
+        {"-exportAVI", "hello.avi", "RIFF", QStringLiteral(" pictures")},
     };
     for (const SCase& c : cases)
     {
@@ -630,6 +637,8 @@ TEST(CommandLineFormats, ExportSwitchesWriteEachFormat)
         }
         ASSERT_EQ(0, nExit) << strErr.toStdString();
         EXPECT_TRUE(strOut.contains(QStringLiteral("Exported"))) << strOut.toStdString();
+        EXPECT_TRUE(strOut.contains(c.strReport)) << strOut.toStdString();
+        EXPECT_FALSE(strOut.contains(QStringLiteral(" 0 pictures"))) << strOut.toStdString();
         EXPECT_TRUE(ReadAll(dir.filePath(QLatin1String(c.pszFile))).startsWith(c.pszMagic));
     }
 }

@@ -329,7 +329,19 @@ CBrivoDoc* CBrivoApp::OpenDocumentFile(const QString& strPathIn)
     if (HasExtension(strPath, ".bzp"))
     {
         m_recentProjects.Add(strPath);
+        const QString strProject = strPath;
         strPath = MovieOfProject(strPath);
+        // The user opened the project: the error names it, and the movie it was to open.
+        const bool bProject = QFileInfo(strProject).isFile();
+        if (!bProject || !QFileInfo::exists(strPath))
+        {
+            BzMessageBox(
+                bProject ? FormatResString(IDS_PROJECT_MOVIE_MISSING, {QDir::toNativeSeparators(strProject),
+                                                                       QDir::toNativeSeparators(strPath)})
+                         : FormatResString(IDS_PROJECT_NOT_FOUND, {QDir::toNativeSeparators(strProject)}),
+                MB_OK | MB_ICONERROR);
+            return nullptr;
+        }
     }
     while (strPath.endsWith(u'"'))
     {
@@ -839,6 +851,11 @@ void CBrivoApp::OnCloseOtherMovies(CBrivoDoc* pActive)
 {
     // The movies the user sees: one that a script keeps hidden, or made unclosable, is the script's to
     // close. The list is taken again after each close, as a movie's closing event may close others.
+    // The movie kept is the one shown while the others close, so that none of them is shown as it goes.
+    if (CBrivoFrame* pFrame = GetMainFrame(); pFrame && pActive && pFrame->GetActiveBrivoDoc() != pActive)
+    {
+        pFrame->ActivateDocument(pActive, false);
+    }
     for (;;)
     {
         CBrivoDoc* pDoc = FirstClosableDocument(GetOpenDocuments(DOC_ORDER_OPENED), pActive);
@@ -848,6 +865,12 @@ void CBrivoApp::OnCloseOtherMovies(CBrivoDoc* pActive)
         }
         pDoc->RunBeforeCloseEvent();
         m_template.CloseDocument(pDoc);
+        // Its tab goes now: the next movie's question is asked beside the movies still open, and no tab
+        // is left naming a movie that is gone.
+        if (pActive)
+        {
+            NotifyDocumentsChanged();
+        }
     }
     if (CBrivoFrame* pFrame = GetMainFrame())
     {
@@ -1060,6 +1083,16 @@ int RunBrivoApp(int argc, char** argv)
     QApplication::setApplicationDisplayName(QStringLiteral("Brivo Zanth"));
     // Every window carries the program's mark, as the desktop entry does.
     QApplication::setWindowIcon(GetProgramIcon());
+    // Qt has taken its own options (-platform, -style, -session...) out of the arguments by now; any
+    // other unknown switch is a mistake the user hears about before a window opens or a running program
+    // is handed the movie.
+    CBrivoCommandLineInfo info;
+    info.ParseCommandLine(QApplication::arguments().mid(1));
+    if (const QString strUnknown = UnknownSwitchError(info); !strUnknown.isEmpty())
+    {
+        std::fprintf(stderr, "brivozanth: %s\n", qPrintable(strUnknown));
+        return 2;
+    }
     int nResult = 0;
     {
         CBrivoApp brivo;

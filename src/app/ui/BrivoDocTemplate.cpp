@@ -234,6 +234,13 @@ CBrivoDoc* BrivoDocTemplate::OpenDocumentFile(const QString& strPathIn)
         else
         {
             bOk = pDoc->OpenDocument(strPath);
+            // A movie file without a scene (its library is all it holds) opens as a movie with an
+            // empty first scene, as a new movie starts: without one it would have no tab and stand
+            // for the empty start movie, which the next file opened replaces.
+            if (bOk && pDoc->GetDocObj()->GetChildCount() == 0)
+            {
+                pDoc->GetDocObj()->ResetScenes();
+            }
         }
         if (bOk && m_pHost && !HasExtension(strPath, ".bzk"))
         {

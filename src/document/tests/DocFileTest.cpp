@@ -92,6 +92,8 @@ TEST(CBrivoDocFiles, DamagedFilesLeaveTheOpenMovieUntouched)
     CBrivoDoc source;
     BuildRichMovie(source.GetDocObj());
     const Bytes good = SaveToBytes(source);
+    static const char kText[] = "Notes for the intro movie\nScene 1: the logo fades in over two seconds.\n"
+                                "Scene 2: the menu, with its three buttons.\n";
     struct SCase
     {
         const char* name;
@@ -101,7 +103,10 @@ TEST(CBrivoDocFiles, DamagedFilesLeaveTheOpenMovieUntouched)
         {"empty", Bytes(), u"ends before"},
         {"truncated", Bytes(good.begin(), good.begin() + static_cast<ptrdiff_t>(good.size() / 2)),
          u"ends before"},
-        {"not a movie", bztest::Hex("89 50 4E 47 0D 0A 1A 0A 00 00 00 0D"), u""},
+        // Files of other kinds are named as such, however far they would read as a movie.
+        {"a picture", bztest::Hex("89 50 4E 47 0D 0A 1A 0A 00 00 00 0D"), u"not a movie file"},
+        {"a text", Bytes(kText, kText + sizeof(kText) - 1), u"not a movie file"},
+        {"two letters", Bytes{'h', 'i'}, u"not a movie file"},
         {"cut inside the library", Bytes(good.begin(), good.begin() + 120), u"ends before"},
         {"cut before the last byte", Bytes(good.begin(), good.end() - 1), u"ends before"},
     };

@@ -924,6 +924,70 @@ TEST_F(BrivoAppTest, ProjectOpensTheMovieItNames)
     EXPECT_EQ(m_pApp->GetRecentProjectList().GetAt(0), Path("show.bzp"));
 }
 
+// The user opened the project, so a project that cannot open names itself, with the movie it was to
+// open when that is what is missing; no movie opens in its place.
+TEST_F(BrivoAppTest, AProjectThatCannotOpenIsNamedInItsError)
+{
+    WriteMovie(Path("lost.bzm"), 320, 0x30); // beside a project that does not exist
+    QFile project(Path("show.bzp"));
+    ASSERT_TRUE(project.open(QIODevice::WriteOnly | QIODevice::Text));
+    QTextStream(&project) << "open=sub/missing.bzm\n";
+    project.close();
+    ASSERT_TRUE(Start());
+    struct SCase
+    {
+        const char* pszProject;
+        QStringList aNamed;
+    };
+    const SCase kCases[] = {
+        {"show.bzp", {Path("show.bzp"), Path("sub/missing.bzm")}},
+        {"lost.bzp", {Path("lost.bzp"), QStringLiteral("no such file")}},
+    };
+    for (const SCase& c : kCases)
+    {
+        SCOPED_TRACE(c.pszProject);
+        m_messages.m_aMessages.clear();
+        EXPECT_EQ(m_pApp->OpenDocumentFile(Path(c.pszProject)), nullptr);
+        ASSERT_EQ(m_messages.m_aMessages.size(), 1u);
+        const QString& strMessage = m_messages.m_aMessages[0];
+        EXPECT_TRUE(strMessage.contains(QStringLiteral("The project"))) << strMessage.toStdString();
+        for (const QString& strNamed : c.aNamed)
+        {
+            EXPECT_TRUE(strMessage.contains(strNamed)) << strMessage.toStdString();
+        }
+        EXPECT_TRUE(Active()->GetPathName().isEmpty());
+    }
+    EXPECT_EQ(m_pApp->GetDocTemplate().GetDocumentCount(), 1);
+}
+
+// A movie file that holds no scene (only its library) opens as a movie of its own, with an empty first
+// scene and its tab, and the next file opened beside it does not take its place.
+TEST_F(BrivoAppTest, AMovieWithoutAnySceneOpensWithAnEmptyScene)
+{
+    const QString strBare = Path("bare.bzm");
+    {
+        CBrivoDoc doc;
+        doc.GetDocObj()->EditSettings().m_stageSize = CDoublePoint(222, 111);
+        ASSERT_TRUE(doc.SaveDocument(strBare));
+        ASSERT_EQ(doc.GetDocObj()->GetChildCount(), 0);
+    }
+    const QString strOther = WriteMovie(Path("other.bzm"), 300, 0x20);
+    ASSERT_TRUE(Start());
+    CBrivoDoc* pBare = m_pApp->OpenDocumentFile(strBare);
+    ASSERT_NE(pBare, nullptr);
+    EXPECT_EQ(pBare->GetDocObj()->GetChildCount(), 1);
+    EXPECT_EQ(pBare->GetDocObj()->GetSettings().m_stageSize.x, 222);
+    EXPECT_FALSE(pBare->IsModified());
+    CBrivoDoc* pOther = m_pApp->OpenDocumentFile(strOther);
+    ASSERT_NE(pOther, nullptr);
+    EXPECT_NE(pOther, pBare);
+    EXPECT_EQ(m_pApp->GetDocTemplate().GetDocumentCount(), 2);
+    EXPECT_EQ(pBare->GetPathName(), strBare);
+    auto* pTabs = Frame()->GetStatusBar()->GetDocumentTabs();
+    ASSERT_NE(pTabs, nullptr);
+    EXPECT_EQ(pTabs->count(), 2);
+}
+
 TEST_F(BrivoAppTest, SecondStartHandsItsFileToTheFirst)
 {
     const QString strMovie = WriteMovie(Path("h.bzm"), 480, 0x70);

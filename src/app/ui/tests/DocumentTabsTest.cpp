@@ -2,6 +2,7 @@
 // movie menu of a tab.
 #include <functional>
 #include <map>
+#include <utility>
 
 #include <QContextMenuEvent>
 #include <QCoreApplication>
@@ -23,6 +24,7 @@
 #include "document/DocumentActivityObserver.h"
 #include "document/commands/ComponentAuthoring.h"
 #include "foundation/CachedOptions.h"
+#include "foundation/MessageService.h"
 #include "model/timeline/SceneObj.h"
 #include "model/timeline/SpriteObj.h"
 #include "stage/ui/BrivoView.h"
@@ -142,6 +144,41 @@ TEST_F(DocumentTabsTest, TabsFollowChangesHidingAndClosing)
     NotifyDocumentsChanged();
     EXPECT_EQ(Texts(), (QStringList{"B", "C", "A"}));
     EXPECT_EQ(m_pTabs->GetTabDocument(2), m_aDocs[0]);
+}
+
+// Close Other Movies takes each closed movie's tab away at once: the question about the next changed
+// movie is asked beside the tabs of the movies still open.
+TEST_F(DocumentTabsTest, CloseOtherMoviesTakesEachTabAwayAsItsMovieCloses)
+{
+    // Answers No to each question, noting the tabs shown while it is asked.
+    class CTabsAtEachQuestion : public IMessageService
+    {
+    public:
+        explicit CTabsAtEachQuestion(std::function<QStringList()> fnTabs)
+            : m_fnTabs(std::move(fnTabs))
+            , m_pPrevious(SetMessageService(this))
+        {
+        }
+        ~CTabsAtEachQuestion() override { SetMessageService(m_pPrevious); }
+        int ShowMessage(const QString& strText, unsigned, unsigned) override
+        {
+            m_aSeen.append(strText + QStringLiteral(" | ") + m_fnTabs().join(u' '));
+            return IDNO;
+        }
+        QStringList m_aSeen;
+
+    private:
+        std::function<QStringList()> m_fnTabs;
+        IMessageService* m_pPrevious;
+    };
+    m_aDocs[0]->SetModifiedFlag(true);
+    m_aDocs[1]->SetModifiedFlag(true);
+    ASSERT_EQ(Active(), m_aDocs[2]);
+    CTabsAtEachQuestion questions([this] { return Texts(); });
+    m_pApp->OnCloseOtherMovies(m_aDocs[2]);
+    EXPECT_EQ(questions.m_aSeen, (QStringList{"Save changes to A? | A* B* C", "Save changes to B? | B* C"}));
+    EXPECT_EQ(Texts(), (QStringList{"C"}));
+    EXPECT_EQ(Active(), m_aDocs[2]);
 }
 
 TEST_F(DocumentTabsTest, CloseFromTheMenuOfAnInactiveMoviesTabClosesThatMovie)

@@ -255,6 +255,9 @@ CColorButtonWithDropdown::CColorButtonWithDropdown(bool bAlphaEnabled, bool bUse
 void CColorButtonWithDropdown::OnMoreColors()
 {
     ModalColourPickerDialog dlg(m_color, this);
+    // The chooser opens at its button, below it or, where the screen ends, above it, not in the middle
+    // of the window the button is in.
+    dlg.PlaceUnderAnchorWindow(true);
     dlg.SetAlphaEnabled(m_bAlphaEnabled);
     dlg.SetUseNamedColours(m_bUseNamedColours);
     if (dlg.exec() != QDialog::Accepted)

@@ -317,9 +317,14 @@ int XDockingDialogBar::GetPanelState() const
 void XDockingDialogBar::RememberSiblings()
 {
     m_aSiblings.clear();
+    m_nSiblingsBefore = 0;
     for (XDockingDialogBar* p : GetGroup())
     {
-        if (p != this)
+        if (p == this)
+        {
+            m_nSiblingsBefore = int(m_aSiblings.size());
+        }
+        else
         {
             m_aSiblings.append(p->GetClassName());
         }

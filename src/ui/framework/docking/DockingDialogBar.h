@@ -75,10 +75,21 @@ public:
     // The panels of its group in tab order (itself alone when untabbed).
     QList<XDockingDialogBar*> GetGroup() const;
 
+    // The other panels of its group in tab order, and how many of them came before it.
     void RememberSiblings();
-    void ForgetSiblings() { m_aSiblings.clear(); }
+    void ForgetSiblings()
+    {
+        m_aSiblings.clear();
+        m_nSiblingsBefore = 0;
+    }
     const QStringList& GetSiblingNames() const { return m_aSiblings; }
-    void SetSiblingNames(const QStringList& a) { m_aSiblings = a; }
+    int GetSiblingsBefore() const { return m_nSiblingsBefore; }
+    // Siblings named this way all came before it.
+    void SetSiblingNames(const QStringList& a)
+    {
+        m_aSiblings = a;
+        m_nSiblingsBefore = int(a.size());
+    }
     bool m_bHiddenFromGroup = false;
     // Floated out of the tabs beside the frame's document view: a double click on its title bar takes it
     // back there rather than to a side of the frame.
@@ -131,6 +142,7 @@ private:
     XCaptionButton* m_pMenuButton;
     QObject* m_pTitleWatcher = nullptr;
     QStringList m_aSiblings;
+    int m_nSiblingsBefore = 0;
     Qt::DockWidgetArea m_nRecentArea = Qt::NoDockWidgetArea;
     QRect m_rcFloating;
     QSize m_szLastDialog;

@@ -347,6 +347,18 @@ void CXMainFrame::ShowPanel(XDockingDialogBar* pPanel)
         if (pTarget)
         {
             DockAsTab(pTarget, pPanel);
+            // The tab goes back to its place: the panels that followed it move behind it again, in
+            // their order.
+            QMainWindow* pHost = pPanel->GetHost();
+            for (const QString& strName : pPanel->GetSiblingNames().mid(pPanel->GetSiblingsBefore()))
+            {
+                XDockingDialogBar* p = XDockingDialogBar::FindPanelByClass(strName);
+                if (pHost && p && p != pPanel && !p->isHidden() &&
+                    pHost->tabifiedDockWidgets(pPanel).contains(p))
+                {
+                    pHost->tabifyDockWidget(pPanel, p);
+                }
+            }
         }
         else if (!pPanel->isFloating())
         {

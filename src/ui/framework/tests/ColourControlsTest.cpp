@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QToolTip>
 
 #include <gtest/gtest.h>
@@ -506,6 +507,54 @@ TEST_F(ColourChooser, AlphaRoundsToPercentAndBack)
     EXPECT_EQ(dlg.GetColor().GetColorRef(), Rgb(255, 128, 0));
     EXPECT_EQ(GetRecentColour(0), Rgb(255, 128, 0));
     EXPECT_EQ(GetRecentAlpha(0), 127);
+}
+
+// Opened from a colour button, the chooser opens at it, below it or, near the bottom of the desktop,
+// above it, not in the middle of the button's window.
+TEST_F(ColourChooser, OpensAtTheControlThatOpenedIt)
+{
+    QWidget window;
+    window.resize(700, 500);
+    CColorButtonWithDropdown owner(true, false, &window);
+    owner.setGeometry(20, 30, 60, 20);
+    const QRect rcDesktop = QGuiApplication::primaryScreen()->availableGeometry();
+    const struct
+    {
+        const char* pszCase;
+        QPoint ptWindow;
+        bool bBelow;
+    } kCases[] = {
+        {"room below", rcDesktop.topLeft() + QPoint(10, 10), true},
+        {"at the bottom", QPoint(rcDesktop.left() + 10, rcDesktop.bottom() - 80), false},
+    };
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.pszCase);
+        window.move(c.ptWindow);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        const QRect rcButton(owner.mapToGlobal(QPoint(0, 0)), owner.size());
+        QRect rc;
+        QTimer::singleShot(0, &owner,
+                           [&rc]
+                           {
+                               auto* pDlg =
+                                   qobject_cast<ModalColourPickerDialog*>(QApplication::activeModalWidget());
+                               ASSERT_NE(pDlg, nullptr);
+                               rc = pDlg->frameGeometry();
+                               pDlg->reject();
+                           });
+        owner.OnMoreColors();
+        EXPECT_EQ(rc.left(), rcButton.left());
+        if (c.bBelow)
+        {
+            EXPECT_EQ(rc.top(), rcButton.bottom() + 1);
+        }
+        else
+        {
+            EXPECT_EQ(rc.bottom(), rcButton.top() - 1);
+        }
+    }
 }
 
 TEST_F(ColourChooser, CancelKeepsTheColourButStoresViewAndMode)

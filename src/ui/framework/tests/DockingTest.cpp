@@ -308,6 +308,28 @@ TEST_F(DockingTest, AHiddenPanelReturnsToItsGroupAsTheActiveTab)
     EXPECT_TRUE(m_pText->GetSiblingNames().isEmpty());
 }
 
+// Hidden out of a group and shown again, a panel's tab comes back where it was among the others,
+// whichever of the group's panels was hidden.
+TEST_F(DockingTest, AHiddenPanelsTabComesBackWhereItWas)
+{
+    m_pFrame->DockAsTab(m_pObject, m_pText);
+    m_pFrame->DockAsTab(m_pObject, m_pLibrary);
+    bztest::SettleEvents();
+    const QStringList aOrder({"CObjectPanelT", "CTextPanelT", "CLibraryPanelT"});
+    ASSERT_EQ(ClassNames(m_pObject->GetGroup()), aOrder);
+    for (XDockingDialogBar* pPanel : {m_pText, m_pObject, m_pLibrary})
+    {
+        SCOPED_TRACE(pPanel->GetClassName().toStdString());
+        m_pFrame->HidePanel(pPanel);
+        bztest::SettleEvents();
+        ASSERT_FALSE(pPanel->isVisible());
+        m_pFrame->ShowPanel(pPanel);
+        bztest::SettleEvents();
+        EXPECT_EQ(ClassNames(pPanel->GetGroup()), aOrder);
+        EXPECT_TRUE(pPanel->IsShownActive());
+    }
+}
+
 TEST_F(DockingTest, AFloatingPanelOffTheTopOfTheScreenComesBackAtTheOrigin)
 {
     m_pFrame->FloatPanel(m_pText);
