@@ -280,9 +280,14 @@ void CCoverageCells::AddVerticalLine(const SBand& band, int32_t x, int32_t y1, i
 template <class T>
 void CCoverageCells::WalkRows(const SBand& band, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 {
-    rowpieces::Walk<T>(x1, y1, x2, y2,
-                       [&](int32_t ey, int32_t xa, int32_t ya, int32_t xb, int32_t yb)
-                       { RenderHLine(band.Row(ey), xa, ya, xb, yb); });
+    // Inlined into the walk, which hands it every row a line crosses: out of line, each row's piece
+    // cost a call, its arguments passed and the band's pointers read again.
+    auto piece = [&](int32_t ey, int32_t xa, int32_t ya, int32_t xb, int32_t yb)
+        __attribute__((always_inline))
+    {
+        RenderHLine(band.Row(ey), xa, ya, xb, yb);
+    };
+    rowpieces::Walk<T>(x1, y1, x2, y2, piece);
 }
 
 // One row's piece of a line, from (x1, y1) to (x2, y2) with y the fraction inside the row: its cover
