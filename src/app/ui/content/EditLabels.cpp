@@ -266,7 +266,7 @@ void RelabelPasteAndSelectAll(CBrivoFrame& frame, QMenu* pMenu, CDocObj* pMovie)
     if (QAction* pSelectAll = FindItem(pMenu, kSelectAll); pSelectAll && pMovie && pSelectAll->isEnabled())
     {
         std::unique_ptr<QMenu> pTextMenu;
-        if (QAction* pTextItem = pText ? TextEditItem(frame, "Select &All", pTextMenu) : nullptr)
+        if (pText && TextEditItem(frame, "Select &All", pTextMenu) != nullptr)
         {
             if (pText->GetText().isEmpty())
             {
