@@ -199,6 +199,10 @@ public:
     void ResetAfterClose();
     // The movie is about to be closed: its playing stops and it runs its Before Close script.
     void RunBeforeCloseEvent();
+    // The user saves the movie (Save, Save As, Save All): it runs its Before Save script first, so that
+    // what the script changes goes into the file. A save that the script itself asks for runs it no
+    // second time.
+    void RunBeforeSaveEvent();
 
     // ---- Undo ----
     void AnnounceChange(const QString& strDescription, bool bDirectEditing, bool bWholeMovie,

@@ -1,5 +1,7 @@
-// The event scripts a movie runs when it becomes a document's and before it is closed, and the check
-// of its device-font texts when it opens.
+// The event scripts a movie runs when it becomes a document's, before the user saves it and before it
+// is closed, and the check of its device-font texts when it opens.
+#include <set>
+
 #include "BrivoDoc.h"
 #include "document/DocObj.h"
 #include "document/MovieFolders.h"
@@ -8,6 +10,8 @@
 namespace
 {
 bool s_bLoadInProgress = false;
+// The movies whose Before Save script runs now.
+std::set<const CBrivoDoc*> s_savingNow;
 } // namespace
 
 CLoadInProgressScope::CLoadInProgressScope()
@@ -60,4 +64,14 @@ void CBrivoDoc::RunBeforeCloseEvent()
     {
         m_pDocObj->RunBeforeCloseEvent();
     }
+}
+
+void CBrivoDoc::RunBeforeSaveEvent()
+{
+    if (!m_pDocObj || IsLoadInProgress() || !s_savingNow.insert(this).second)
+    {
+        return;
+    }
+    m_pDocObj->RunBeforeSaveEvent();
+    s_savingNow.erase(this);
 }

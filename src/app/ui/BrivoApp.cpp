@@ -553,6 +553,7 @@ bool CBrivoApp::OnFileSave(CBrivoDoc* pDoc)
         const QString strText = FormatResString(IDS_READ_ONLY_SAVE_AS, {pDoc->GetPathName()});
         return BzMessageBox(strText, MB_YESNO | MB_ICONWARNING) == IDYES && OnFileSaveAs(pDoc);
     }
+    pDoc->RunBeforeSaveEvent();
     if (!pDoc->SaveDocument(pDoc->GetPathName()))
     {
         return false;
@@ -594,6 +595,7 @@ bool CBrivoApp::OnFileSaveAs(CBrivoDoc* pDoc)
     {
         return false;
     }
+    pDoc->RunBeforeSaveEvent();
     if (!pDoc->SaveDocument(strPath))
     {
         return false;

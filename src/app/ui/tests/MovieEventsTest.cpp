@@ -193,3 +193,54 @@ TEST_F(MovieEventsTest, BeforeExportRunsOnlyForAnExportToAFile)
         EXPECT_EQ(EventLog(), QString::fromUtf8(c.pszLog));
     }
 }
+
+// File > Save, Save As and Save All run the movie's Before Save script before the file is written, so
+// that what the script changes is in the file and the movie is left unmodified. A save that the script
+// asks for itself runs it no second time.
+TEST_F(MovieEventsTest, TheUsersSavesRunBeforeSaveFirst)
+{
+    ASSERT_TRUE(Start());
+    CBrivoDoc* pDoc = Open("a.bzm");
+    ASSERT_NE(pDoc, nullptr);
+    struct SCase
+    {
+        const char* name;
+        const char* pszMore; // what the script does after its own log line
+        std::function<bool()> fnSave;
+    };
+    const SCase cases[] = {
+        {"File > Save", "", [this] { return Frame()->SendCommand(ID_FILE_SAVE); }},
+        {"File > Save As", "",
+         [this, pDoc]
+         {
+             m_strSaveAnswer = Path("renamed.bzm");
+             return m_pApp->OnFileSaveAs(pDoc);
+         }},
+        {"File > Save All", "",
+         [this, pDoc]
+         {
+             pDoc->SetModifiedFlag(true);
+             return m_pApp->OnFileSaveAll();
+         }},
+        {"File > Save of a script that saves", "this.save();",
+         [this] { return Frame()->SendCommand(ID_FILE_SAVE); }},
+    };
+    double dRate = pDoc->GetDocObj()->GetSettings().m_dFrameRate;
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        pDoc->GetDocObj()->SetEventScript(
+            ceBeforeSave,
+            QStringLiteral("_app.%1 = _app.%1 + 'save;'; this.frameRate = this.frameRate + 1;%2")
+                .arg(kLog, QString::fromUtf8(c.pszMore)));
+        ClearEventLog();
+        EXPECT_TRUE(c.fnSave());
+        dRate += 1;
+        EXPECT_EQ(EventLog(), QStringLiteral("save;"));
+        EXPECT_EQ(pDoc->GetDocObj()->GetSettings().m_dFrameRate, dRate);
+        EXPECT_FALSE(pDoc->IsModified());
+        CBrivoDoc saved;
+        ASSERT_TRUE(saved.OpenDocument(pDoc->GetPathName()));
+        EXPECT_EQ(saved.GetDocObj()->GetSettings().m_dFrameRate, dRate);
+    }
+}
