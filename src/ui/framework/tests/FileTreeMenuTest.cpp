@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QIcon>
 #include <QImage>
 #include <QMenu>
@@ -87,6 +88,41 @@ TEST_F(FileTreeMenuTest, FillsTheMenuAtItsPlaceholderAndMapsCommandsToFiles)
     // The placeholder is gone: a second fill finds nothing to fill.
     EXPECT_FALSE(FillFileTreeMenu(m_tree, &menu, kPlaceholder, 36000, 37899));
     EXPECT_FALSE(FillFileTreeMenu(m_tree, &menu, 0, 36000, 37899));
+}
+
+// An ampersand in a file's or folder's name shows as itself, not as the underline of the next letter;
+// a host command named like such a folder still becomes its "Default" entry.
+TEST_F(FileTreeMenuTest, AmpersandsInNamesShowAsThemselves)
+{
+    for (const char* psz : {"Salt & Pepper.bzm", "R&D/Lab.bzm"})
+    {
+        const QString strPath = m_dir.filePath(QString::fromUtf8(psz));
+        QDir().mkpath(QFileInfo(strPath).absolutePath());
+        QFile f(strPath);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    CFileSpec folder;
+    folder.SetFolder(m_dir.path());
+    m_tree.Scan(folder);
+    QMenu menu;
+    AddCommand(menu, "R&&D", 4712);
+    AddCommand(menu, "Samples", kPlaceholder);
+    ASSERT_TRUE(FillFileTreeMenu(m_tree, &menu, kPlaceholder, 36000, 37899));
+    const QStringList aTexts = Texts(&menu);
+    EXPECT_TRUE(aTexts.contains(QStringLiteral("Salt && Pepper"))) << aTexts.join(u'|').toStdString();
+    EXPECT_TRUE(aTexts.contains(QStringLiteral("R&&D"))) << aTexts.join(u'|').toStdString();
+    EXPECT_FALSE(aTexts.contains(QStringLiteral("Salt & Pepper")));
+    QMenu* pLab = nullptr;
+    for (QAction* p : menu.actions())
+    {
+        if (p->menu() && p->text() == QStringLiteral("R&&D"))
+        {
+            pLab = p->menu();
+        }
+    }
+    ASSERT_NE(pLab, nullptr);
+    EXPECT_EQ(Texts(pLab),
+              (QStringList{QStringLiteral("Default"), QStringLiteral("-"), QStringLiteral("Lab")}));
 }
 
 TEST_F(FileTreeMenuTest, ARangeOfOneIdListsOneFile)
