@@ -1,5 +1,7 @@
 #include "ui/framework/menus/FileTreeMenu.h"
 
+#include <initializer_list>
+
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -29,9 +31,11 @@ constexpr int kPlaceholder = 33097;
 class FileTreeMenuTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
+    void SetUp() override { AddFiles({"Intro.bzm", "banner.bzm", "Games/Pong.bzm", "Notes/a.txt"}); }
+    // Makes the empty files (paths in the scratch folder) and scans the folder again.
+    void AddFiles(std::initializer_list<const char*> aPaths)
     {
-        for (const char* psz : {"Intro.bzm", "banner.bzm", "Games/Pong.bzm", "Notes/a.txt"})
+        for (const char* psz : aPaths)
         {
             const QString strPath = m_dir.filePath(QString::fromUtf8(psz));
             QDir().mkpath(QFileInfo(strPath).absolutePath());
@@ -94,16 +98,7 @@ TEST_F(FileTreeMenuTest, FillsTheMenuAtItsPlaceholderAndMapsCommandsToFiles)
 // a host command named like such a folder still becomes its "Default" entry.
 TEST_F(FileTreeMenuTest, AmpersandsInNamesShowAsThemselves)
 {
-    for (const char* psz : {"Salt & Pepper.bzm", "R&D/Lab.bzm"})
-    {
-        const QString strPath = m_dir.filePath(QString::fromUtf8(psz));
-        QDir().mkpath(QFileInfo(strPath).absolutePath());
-        QFile f(strPath);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    }
-    CFileSpec folder;
-    folder.SetFolder(m_dir.path());
-    m_tree.Scan(folder);
+    AddFiles({"Salt & Pepper.bzm", "R&D/Lab.bzm"});
     QMenu menu;
     AddCommand(menu, "R&&D", 4712);
     AddCommand(menu, "Samples", kPlaceholder);
