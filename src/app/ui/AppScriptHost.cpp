@@ -1,12 +1,10 @@
 #include "app/ui/AppScriptHost.h"
 
-#include <QDesktopServices>
 #include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QStandardPaths>
-#include <QUrl>
 
 #include "app/Browsers.h"
 #include "app/ProgramLauncher.h"
@@ -46,12 +44,6 @@ QSize SwfStageSize(const QString& strPath)
                           int32_t(input.swf.size()));
     const SRect rc = reader.ReadRect();
     return QSize((rc.xmax - rc.xmin) / 20, (rc.ymax - rc.ymin) / 20);
-}
-
-// The desktop opens the file's address: the path never becomes part of a command line.
-bool OpenWithDesktop(const QString& strPath)
-{
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(strPath).absoluteFilePath()));
 }
 
 // The browser chosen on the Browsers page, started on the file in its folder; the file is one argument
@@ -241,10 +233,9 @@ void CBrivoAppScriptHost::OpenInBrowser(const QString& strPath)
             }
         }
     }
-    if (!OpenWithDesktop(strPath))
-    {
-        ReportShellError(kShellNoAssociation);
-    }
+    // The desktop's opener takes the page as its one argument, never as part of a command line; a
+    // page it cannot open is reported, also when the opener says so only later.
+    ReportShellError(OpenFile(QFileInfo(strPath).absoluteFilePath()));
 }
 
 bool CBrivoAppScriptHost::MakeThumbnail(const QString& strSource, const QString& strDestination, int nSize,

@@ -96,10 +96,25 @@ EDocMatch BrivoDocTemplate::MatchDocType(const QString& strPath, CBrivoDoc** ppO
     return MATCH_YES_FOREIGN;
 }
 
-QString BrivoDocTemplate::MakeDefaultTitle() const
+QString BrivoDocTemplate::MakeDefaultTitle(const CBrivoDoc* pExcept)
 {
     QStringList a = GetDocString(kMovieTemplateId);
-    return (a.size() > 1 ? a[1] : QStringLiteral("Movie")) + QString::number(m_nUntitled + 1);
+    const QString strName = a.size() > 1 ? a[1] : QStringLiteral("Movie");
+    // A number whose name another open movie already has (a movie saved as "Movie2.bzm", say) is
+    // passed over: two tabs of one name could not be told apart.
+    auto isTaken = [&](const QString& strTitle)
+    {
+        return std::any_of(m_aDocs.begin(), m_aDocs.end(),
+                           [&](const auto& p) {
+                               return p.get() != pExcept &&
+                                      p->GetTitle().compare(strTitle, Qt::CaseInsensitive) == 0;
+                           });
+    };
+    while (isTaken(strName + QString::number(m_nUntitled + 1)))
+    {
+        ++m_nUntitled;
+    }
+    return strName + QString::number(m_nUntitled + 1);
 }
 
 bool BrivoDocTemplate::IsUntouched(CBrivoDoc* pDoc)
@@ -253,7 +268,7 @@ CBrivoDoc* BrivoDocTemplate::OpenDocumentFile(const QString& strPathIn)
         pDoc->DeleteContents();
         pDoc->SetTemplatePath(QString());
         pDoc->SetPathName(QString());
-        pDoc->SetTitle(MakeDefaultTitle());
+        pDoc->SetTitle(MakeDefaultTitle(pDoc));
         // A new movie is a copy of the default template when there is one; a template that failed to
         // load is not tried again while its file stays as it was.
         if (!OpenDefaultTemplate(pDoc))

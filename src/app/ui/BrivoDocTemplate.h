@@ -63,8 +63,9 @@ public:
 
     int GetDocumentCount() const { return int(m_aDocs.size()); }
     CBrivoDoc* GetDocument(int i) const { return m_aDocs[size_t(i)].get(); }
-    // The document name followed by the untitled counter plus one ("Movie1").
-    QString MakeDefaultTitle() const;
+    // The document name followed by the untitled counter plus one ("Movie1"), the counter first moved
+    // past numbers whose names other open movies than pExcept have.
+    QString MakeDefaultTitle(const CBrivoDoc* pExcept = nullptr);
     void IncrementUntitledCount() { ++m_nUntitled; }
 
     // The document strings of the three file types (window title, document name, new-file name, filter

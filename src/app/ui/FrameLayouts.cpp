@@ -30,6 +30,7 @@
 #include "stage/ui/BrivoView.h"
 #include "ui/framework/app/XWinApp.h"
 #include "ui/framework/dialogs/FileDialogEx.h"
+#include "ui/framework/menus/MenuUtil.h"
 
 namespace
 {
@@ -52,12 +53,6 @@ QString AskLayoutFile(QWidget* pParent, bool bSave, const QString& strStart)
     dialog.SetTitle(LoadResString(bSave ? IDS_SAVE_LAYOUT_TITLE : IDS_LOAD_LAYOUT_TITLE));
     dialog.SetStateId(FILE_STATE_LAYOUT);
     return dialog.DoModal() == QDialog::Accepted ? dialog.GetPathName() : QString();
-}
-
-// A file or folder name as a menu shows it: an ampersand in it is one, not the mark of a letter.
-QString MenuText(QString strName)
-{
-    return strName.replace(u'&', QStringLiteral("&&"));
 }
 
 CBrivoFrame::LayoutPromptFn& LayoutPrompt()
@@ -359,7 +354,7 @@ void CBrivoFrame::BuildLayoutsMenu()
                 return;
             }
             auto* pSubMenu =
-                new QMenu(MenuText(pSub->GetFolderName()), bTop ? static_cast<QWidget*>(this) : pMenu);
+                new QMenu(EscapeMenuText(pSub->GetFolderName()), bTop ? static_cast<QWidget*>(this) : pMenu);
             addLevel(*pSub, pSubMenu, nullptr, false);
             if (pSubMenu->isEmpty())
             {
@@ -375,7 +370,7 @@ void CBrivoFrame::BuildLayoutsMenu()
                 return;
             }
             const QString strPath = QFileInfo(file.GetFullPath()).absoluteFilePath();
-            QString strText = MenuText(file.GetName());
+            QString strText = EscapeMenuText(file.GetName());
             if (!strDefault.isEmpty() && strPath.compare(strDefault, Qt::CaseInsensitive) == 0)
             {
                 strText += QStringLiteral(" (") + LoadResString(IDS_FILE_TREE_DEFAULT) + u')';

@@ -22,6 +22,7 @@
 #include "ui/framework/controls/XFolderDialog.h"
 #include "ui/framework/dialogs/ControlId.h"
 #include "ui/framework/menus/FileTreeMenu.h"
+#include "ui/framework/menus/MenuUtil.h"
 
 namespace
 {
@@ -181,7 +182,7 @@ bool CLayoutsPrefsPage::DoDataExchange(bool bSave)
     m_pFolder->setToolTip(m_strFolder);
     (m_nLayoutMode == 1 ? m_pChosenLayout : m_pOriginalLayout)->setChecked(true);
     // An ampersand of a name is shown as one, not as the mark of a letter.
-    m_pLayout->setText(QString(m_strChosenLayout).replace(u'&', QStringLiteral("&&")));
+    m_pLayout->setText(EscapeMenuText(m_strChosenLayout));
     EnableChild(m_pBrowse, m_nFolderMode == 1);
     EnableChild(m_pLayout, m_nLayoutMode == 1);
     return true;

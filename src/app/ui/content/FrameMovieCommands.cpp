@@ -65,9 +65,10 @@ void BindFrameMovieCommands(CBrivoFrame& frame)
     frame.BindCommand(
         ID_TOOLS_UPDATE_PROJECT, [a] { UpdateContentProject(*a); }, [] { return SState{true}; });
 
-    // The movie's own help: the help file beside it or beside its template, opened by the desktop.
+    // The movie's own help: the help file beside it or beside its template, opened by the desktop; a
+    // file the desktop cannot open says why.
     frame.BindCommand(
-        ID_HELP_MOVIE_HELP, [f] { OpenFile(FindMovieHelpFile(*f->GetActiveBrivoDoc())); },
+        ID_HELP_MOVIE_HELP, [f] { ReportShellError(OpenFile(FindMovieHelpFile(*f->GetActiveBrivoDoc()))); },
         [f]
         {
             CBrivoDoc* pDoc = f->GetActiveBrivoDoc();

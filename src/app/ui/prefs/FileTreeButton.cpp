@@ -5,6 +5,7 @@
 
 #include "app/files/FileTree.h"
 #include "ui/framework/menus/FileTreeMenu.h"
+#include "ui/framework/menus/MenuUtil.h"
 
 namespace
 {
@@ -38,7 +39,7 @@ void CFileTreeButton::Rebuild(CFileTree& tree)
 
 void CFileTreeButton::ShowFile(const QString& strPath)
 {
-    setText(strPath.isEmpty() ? QString() : QFileInfo(strPath).fileName());
+    setText(strPath.isEmpty() ? QString() : EscapeMenuText(QFileInfo(strPath).fileName()));
     setToolTip(strPath);
 }
 

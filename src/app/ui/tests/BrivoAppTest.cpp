@@ -724,6 +724,23 @@ TEST_F(BrivoAppTest, FileNewBesideANewMovieMakesAnotherOne)
     EXPECT_GT(Active()->GetDocObj()->GetChildCount(), 0);
 }
 
+// A new movie never takes the name of a movie already open, in whatever letter case its file is named.
+TEST_F(BrivoAppTest, ANewMovieIsNotNamedLikeAnOpenMovie)
+{
+    const QString strSecond = WriteMovie(Path("Movie2.bzm"), 300, 0x10);
+    const QString strThird = WriteMovie(Path("movie3.bzm"), 300, 0x20);
+    ASSERT_TRUE(Start());
+    Active()->SetModifiedFlag(true); // kept beside the movies opened
+    ASSERT_NE(m_pApp->OpenDocumentFile(strSecond), nullptr);
+    ASSERT_NE(m_pApp->OpenDocumentFile(strThird), nullptr);
+    ASSERT_EQ(m_pApp->GetDocTemplate().GetDocumentCount(), 3);
+    m_pApp->OnFileNew();
+    ASSERT_EQ(m_pApp->GetDocTemplate().GetDocumentCount(), 4);
+    EXPECT_EQ(Active()->GetTitle(), QStringLiteral("Movie4"));
+    m_pApp->OnFileNew();
+    EXPECT_EQ(Active()->GetTitle(), QStringLiteral("Movie5"));
+}
+
 // Closing one of several movies brings back the one worked on last among the others, not the one
 // opened last.
 TEST_F(BrivoAppTest, ClosingAMovieShowsTheOneWorkedOnLast)

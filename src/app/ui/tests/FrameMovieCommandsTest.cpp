@@ -295,15 +295,17 @@ TEST_F(FrameMovieCommandsTest, DisplaySwitchesToggleTheirSettings)
     }
 }
 
-// Movie Help is there only for a movie with a help file beside it, and opens that file.
+// Movie Help is there only for a movie with a help file beside it, and opens that file; a file the
+// desktop cannot open says why.
 TEST_F(FrameMovieCommandsTest, MovieHelpOpensTheHelpFileBesideTheMovie)
 {
     QStringList aOpened;
+    int nResult = 42;
     SShellPlatform platform;
     platform.execute = [&](const QString&, const QString& strFile, const QString&)
     {
         aOpened.append(strFile);
-        return 42;
+        return nResult;
     };
     SetShellPlatform(platform);
     WriteMovie(Path("plain.bzm"), 300, 1);
@@ -315,8 +317,14 @@ TEST_F(FrameMovieCommandsTest, MovieHelpOpensTheHelpFileBesideTheMovie)
     EXPECT_FALSE(Frame()->GetCommandState(kMovieHelp).bEnabled);
     ASSERT_NE(m_pApp->OpenDocumentFile(Path("helped.bzm")), nullptr);
     ASSERT_TRUE(Frame()->GetCommandState(kMovieHelp).bEnabled);
+    m_messages.m_aMessages.clear();
     ASSERT_TRUE(Frame()->SendCommand(kMovieHelp));
     EXPECT_EQ(aOpened, QStringList{Path("helped.chm")});
+    EXPECT_TRUE(m_messages.m_aMessages.empty());
+    nResult = kShellNoAssociation;
+    ASSERT_TRUE(Frame()->SendCommand(kMovieHelp));
+    ASSERT_EQ(m_messages.m_aMessages.size(), 1u);
+    EXPECT_TRUE(m_messages.m_aMessages[0].contains(GetShellErrorText(kShellNoAssociation)));
     SetShellPlatform({});
 }
 

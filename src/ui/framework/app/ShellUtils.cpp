@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -178,6 +177,44 @@ bool AskAfterShellError(int nResult, unsigned nQuestionId)
 namespace
 {
 SShellPlatform s_platform;
+QString s_strDesktopOpener;
+
+// The shell result of the desktop opener's exit code: a file it did not find is one; anything else
+// (no program for the file's type, a program that would not start) leaves the file without a program.
+int OpenerExitResult(int nExitCode)
+{
+    return nExitCode == 2 ? 2 : kShellNoAssociation;
+}
+
+// Hands the address to the desktop's opener. The opener answers only when it ends, which is at once
+// on most desktops but may be when the program it started ends; so it is not waited for, and a failure
+// is reported when it comes.
+int StartDesktopOpener(const QUrl& url)
+{
+    auto* pOpener = new QProcess(QCoreApplication::instance());
+    pOpener->setProgram(s_strDesktopOpener.isEmpty() ? QStringLiteral("xdg-open") : s_strDesktopOpener);
+    pOpener->setArguments({url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded)});
+    // What the opener and the programs it starts write would fill a pipe nobody reads.
+    pOpener->setStandardInputFile(QProcess::nullDevice());
+    pOpener->setStandardOutputFile(QProcess::nullDevice());
+    pOpener->setStandardErrorFile(QProcess::nullDevice());
+    QObject::connect(pOpener, &QProcess::finished, pOpener,
+                     [pOpener](int nExitCode, QProcess::ExitStatus status)
+                     {
+                         pOpener->deleteLater();
+                         if (status == QProcess::NormalExit && nExitCode != 0)
+                         {
+                             ReportShellError(OpenerExitResult(nExitCode));
+                         }
+                     });
+    pOpener->start();
+    if (!pOpener->waitForStarted())
+    {
+        delete pOpener;
+        return kShellNoAssociation; // the desktop has no opener
+    }
+    return kShellSuccess;
+}
 
 int DesktopExecute(const QString& strVerb, const QString& strFile, const QString& strParams)
 {
@@ -202,7 +239,7 @@ int DesktopExecute(const QString& strVerb, const QString& strFile, const QString
     {
         return 2;
     }
-    return QDesktopServices::openUrl(url) ? kShellSuccess : kShellNoAssociation;
+    return StartDesktopOpener(url);
 }
 
 int DesktopStart(const QString& strCommandLine)
@@ -225,6 +262,11 @@ const SShellPlatform& Platform()
 void SetShellPlatform(const SShellPlatform& platform)
 {
     s_platform = platform;
+}
+
+void SetDesktopOpener(const QString& strProgram)
+{
+    s_strDesktopOpener = strProgram;
 }
 
 int ReadClassesRootDefault(const QString& strKey, QString& strText)

@@ -56,6 +56,10 @@ struct SShellPlatform
 };
 // Installs the layer (a default-made one restores the desktop's).
 void SetShellPlatform(const SShellPlatform& platform);
+// The program the desktop's layer opens files and addresses with ("xdg-open"; empty restores it). It
+// is started with the file or address as its one argument and not waited for; when it ends with an
+// error, "Unable to open" says so then.
+void SetDesktopOpener(const QString& strProgram);
 
 // The extension under which the association of a file or an address is looked up: the path's
 // extension with a leading "."; "." alone and addresses ("://") give ".htm".

@@ -11,6 +11,7 @@
 #include "app/files/FileTree.h"
 #include "app/files/StringIds.h"
 #include "foundation/StringTable.h"
+#include "ui/framework/menus/MenuUtil.h"
 
 namespace
 {
@@ -57,13 +58,14 @@ void BuildLevel(const CFileTree& node, QMenu* pMenu, QAction* pBefore, unsigned&
     for (const std::unique_ptr<CFileTree>& pSub : node.GetSubFolders())
     {
         const QString strName = pSub->GetFolderName();
-        auto* pPopup = new QMenu(strName, pMenu);
+        auto* pPopup = new QMenu(EscapeMenuText(strName), pMenu);
         // A command of the host menu named like the folder becomes the folder's "Default" entry.
         QAction* pSameName = nullptr;
         for (QAction* p : pMenu->actions())
         {
             if (!p->menu() && !p->isSeparator() &&
-                QString(p->text()).remove(u'&').compare(strName, Qt::CaseInsensitive) == 0)
+                QString(p->text()).remove(u'&').compare(QString(strName).remove(u'&'), Qt::CaseInsensitive) ==
+                    0)
             {
                 pSameName = p;
             }
@@ -88,7 +90,7 @@ void BuildLevel(const CFileTree& node, QMenu* pMenu, QAction* pBefore, unsigned&
         {
             break; // the range is full: the rest get no item
         }
-        auto* pAction = new QAction(file.GetName(), pMenu);
+        auto* pAction = new QAction(EscapeMenuText(file.GetName()), pMenu);
         pAction->setData(nNext);
         AddFileTreeCommand(nNext, file);
         ++nNext;

@@ -58,6 +58,11 @@ QAction* AddMenuCommand(QMenu* pMenu, const QString& strText, int nId)
     return p;
 }
 
+QString EscapeMenuText(QString strName)
+{
+    return strName.replace(u'&', QStringLiteral("&&"));
+}
+
 void TidyMenuSeparators(QMenu* pMenu)
 {
     bool bLastWasSeparator = true; // a separator at the top is removed

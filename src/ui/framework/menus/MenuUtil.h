@@ -16,6 +16,9 @@ int GetMenuCommandId(const QAction* pAction);
 // The menu texts of the commands sit in the string table this far above their command ids.
 inline constexpr unsigned kMenuTextBase = 200000;
 QAction* AddMenuCommand(QMenu* pMenu, const QString& strText, int nId);
+// A name (of a file, folder or movie) as a menu item or button shows it: an ampersand in it is one, not
+// the mark of the item's letter.
+QString EscapeMenuText(QString strName);
 
 // ---- Tidying and removing ----
 // Removes leading, doubled and trailing separators and sub-menus left empty, through the sub-menus.

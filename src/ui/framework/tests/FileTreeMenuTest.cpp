@@ -1,8 +1,11 @@
 #include "ui/framework/menus/FileTreeMenu.h"
 
+#include <initializer_list>
+
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QIcon>
 #include <QImage>
 #include <QMenu>
@@ -28,9 +31,11 @@ constexpr int kPlaceholder = 33097;
 class FileTreeMenuTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
+    void SetUp() override { AddFiles({"Intro.bzm", "banner.bzm", "Games/Pong.bzm", "Notes/a.txt"}); }
+    // Makes the empty files (paths in the scratch folder) and scans the folder again.
+    void AddFiles(std::initializer_list<const char*> aPaths)
     {
-        for (const char* psz : {"Intro.bzm", "banner.bzm", "Games/Pong.bzm", "Notes/a.txt"})
+        for (const char* psz : aPaths)
         {
             const QString strPath = m_dir.filePath(QString::fromUtf8(psz));
             QDir().mkpath(QFileInfo(strPath).absolutePath());
@@ -87,6 +92,32 @@ TEST_F(FileTreeMenuTest, FillsTheMenuAtItsPlaceholderAndMapsCommandsToFiles)
     // The placeholder is gone: a second fill finds nothing to fill.
     EXPECT_FALSE(FillFileTreeMenu(m_tree, &menu, kPlaceholder, 36000, 37899));
     EXPECT_FALSE(FillFileTreeMenu(m_tree, &menu, 0, 36000, 37899));
+}
+
+// An ampersand in a file's or folder's name shows as itself, not as the underline of the next letter;
+// a host command named like such a folder still becomes its "Default" entry.
+TEST_F(FileTreeMenuTest, AmpersandsInNamesShowAsThemselves)
+{
+    AddFiles({"Salt & Pepper.bzm", "R&D/Lab.bzm"});
+    QMenu menu;
+    AddCommand(menu, "R&&D", 4712);
+    AddCommand(menu, "Samples", kPlaceholder);
+    ASSERT_TRUE(FillFileTreeMenu(m_tree, &menu, kPlaceholder, 36000, 37899));
+    const QStringList aTexts = Texts(&menu);
+    EXPECT_TRUE(aTexts.contains(QStringLiteral("Salt && Pepper"))) << aTexts.join(u'|').toStdString();
+    EXPECT_TRUE(aTexts.contains(QStringLiteral("R&&D"))) << aTexts.join(u'|').toStdString();
+    EXPECT_FALSE(aTexts.contains(QStringLiteral("Salt & Pepper")));
+    QMenu* pLab = nullptr;
+    for (QAction* p : menu.actions())
+    {
+        if (p->menu() && p->text() == QStringLiteral("R&&D"))
+        {
+            pLab = p->menu();
+        }
+    }
+    ASSERT_NE(pLab, nullptr);
+    EXPECT_EQ(Texts(pLab),
+              (QStringList{QStringLiteral("Default"), QStringLiteral("-"), QStringLiteral("Lab")}));
 }
 
 TEST_F(FileTreeMenuTest, ARangeOfOneIdListsOneFile)

@@ -3,18 +3,18 @@
 #include <map>
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QUrl>
 
 #include <gtest/gtest.h>
 
 #include "FrameworkTestSupport.h"
+#include "foundation/MessageService.h"
 #include "ui/framework/app/HelpTopicMap.h"
 
 namespace
@@ -55,26 +55,6 @@ protected:
     int m_nExecuteResult = 42;
     std::map<QString, QString> m_keys;
     QStringList m_aExecuted, m_aRead, m_aStarted;
-};
-
-// Stands in for the desktop's handler of one kind of address.
-class CUrlCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    explicit CUrlCatcher(const QString& strScheme)
-        : m_strScheme(strScheme)
-    {
-        QDesktopServices::setUrlHandler(m_strScheme, this, "Open");
-    }
-    ~CUrlCatcher() override { QDesktopServices::unsetUrlHandler(m_strScheme); }
-    QList<QUrl> m_aUrls;
-
-public Q_SLOTS:
-    void Open(const QUrl& url) { m_aUrls << url; }
-
-private:
-    QString m_strScheme;
 };
 } // namespace
 
@@ -154,6 +134,72 @@ TEST_F(ShellTest, AWorkingFolderIsCurrentOnlyForTheCall)
     EXPECT_EQ(QDir::currentPath(), strBefore);
 }
 
+namespace
+{
+// Stands in for the desktop's opener: records its argument, waits while a hold file exists, and ends
+// with the exit code it was made with.
+class FakeOpener
+{
+public:
+    explicit FakeOpener(int nExitCode)
+    {
+        m_strScript = m_dir.filePath(QStringLiteral("opener"));
+        QFile f(m_strScript);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral(
+                    "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '%1'\nwhile [ -e '%2' ]; do sleep 0.02; done\n"
+                    "exit %3\n")
+                    .arg(m_dir.filePath(QStringLiteral("log")), HoldFile())
+                    .arg(nExitCode)
+                    .toUtf8());
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        SetShellPlatform({});
+        SetDesktopOpener(m_strScript);
+        m_pOld = SetMessageService(&m_messages);
+    }
+    ~FakeOpener()
+    {
+        SetDesktopOpener({});
+        SetMessageService(m_pOld);
+    }
+    QString HoldFile() const { return m_dir.filePath(QStringLiteral("hold")); }
+    QStringList Opened() const
+    {
+        QFile f(m_dir.filePath(QStringLiteral("log")));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts)
+                                           : QStringList();
+    }
+    // Lets the openers started so far end, and their answers arrive.
+    static bool OpenersRunning()
+    {
+        return !QCoreApplication::instance()->findChildren<QProcess*>(Qt::FindDirectChildrenOnly).isEmpty();
+    }
+    static void WaitForOpeners()
+    {
+        for (int i = 0; i < 1000 && OpenersRunning(); ++i)
+        {
+            QTest::qWait(10);
+        }
+    }
+
+    struct CMessages : IMessageService
+    {
+        int ShowMessage(const QString& strText, unsigned nType, unsigned) override
+        {
+            aTexts << strText;
+            return DefaultMessageAnswer(nType);
+        }
+        QStringList aTexts;
+    } m_messages;
+
+private:
+    QTemporaryDir m_dir;
+    QString m_strScript;
+    IMessageService* m_pOld = nullptr;
+};
+} // namespace
+
 // The desktop's own opener: a file named from a working folder reaches it by its full path, whatever
 // the name holds; a mail address is an address, not a missing file.
 TEST(DesktopOpener, FilesGoByTheirFullPathAndAddressesAsTheyAre)
@@ -165,20 +211,56 @@ TEST(DesktopOpener, FilesGoByTheirFullPathAndAddressesAsTheyAre)
     ASSERT_TRUE(QDir().mkpath(strFolder));
     const QString strName = QStringLiteral("read me \u00FC #1.txt");
     QFile(QDir(strFolder).filePath(strName)).open(QIODevice::WriteOnly);
-    SetShellPlatform({});
-    CUrlCatcher files(QStringLiteral("file"));
-    CUrlCatcher mail(QStringLiteral("mailto"));
+    FakeOpener opener(0);
     EXPECT_TRUE(IsShellSuccess(OpenFileIn(strName, strFolder)));
-    ASSERT_EQ(files.m_aUrls.size(), 1);
-    EXPECT_EQ(QFileInfo(files.m_aUrls[0].toLocalFile()).canonicalFilePath(),
-              QFileInfo(QDir(strFolder).filePath(strName)).canonicalFilePath());
     EXPECT_EQ(OpenFile(QDir(strFolder).filePath(QStringLiteral("gone.txt"))), 2);
     EXPECT_EQ(OpenFile(QString()), 2);
-    EXPECT_EQ(files.m_aUrls.size(), 1);
-
     EXPECT_TRUE(IsShellSuccess(OpenFile(QStringLiteral("mailto:someone@example.com"))));
-    ASSERT_EQ(mail.m_aUrls.size(), 1);
-    EXPECT_EQ(mail.m_aUrls[0].toString(), QStringLiteral("mailto:someone@example.com"));
+    FakeOpener::WaitForOpeners();
+    const QStringList aOpened = opener.Opened();
+    ASSERT_EQ(aOpened.size(), 2);
+    EXPECT_EQ(QFileInfo(aOpened[0]).canonicalFilePath(),
+              QFileInfo(QDir(strFolder).filePath(strName)).canonicalFilePath());
+    EXPECT_EQ(aOpened[1], QStringLiteral("mailto:someone@example.com"));
+    EXPECT_TRUE(opener.m_messages.aTexts.isEmpty());
+}
+
+// The opener is not waited for: the open counts as started, and when the opener then ends with an
+// error (no program for the address, a browser that would not start) "Unable to open" says why.
+TEST(DesktopOpener, AnOpenerThatFailsLaterIsReportedWhenItEnds)
+{
+    const struct
+    {
+        int nExitCode;
+        int nShellResult; // 0: no message
+    } aCases[] = {{0, 0}, {4, kShellNoAssociation}, {3, kShellNoAssociation}, {2, 2}};
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.nExitCode);
+        FakeOpener opener(c.nExitCode);
+        QFile(opener.HoldFile()).open(QIODevice::WriteOnly);
+        EXPECT_TRUE(IsShellSuccess(OpenFile(QStringLiteral("https://example.com/help"))));
+        QTest::qWait(50);
+        EXPECT_TRUE(FakeOpener::OpenersRunning());
+        EXPECT_TRUE(opener.m_messages.aTexts.isEmpty());
+        QFile::remove(opener.HoldFile());
+        FakeOpener::WaitForOpeners();
+        ASSERT_FALSE(FakeOpener::OpenersRunning());
+        EXPECT_EQ(opener.Opened(), QStringList{QStringLiteral("https://example.com/help")});
+        if (c.nShellResult == 0)
+        {
+            EXPECT_TRUE(opener.m_messages.aTexts.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(opener.m_messages.aTexts.size(), 1);
+        EXPECT_TRUE(opener.m_messages.aTexts[0].startsWith(QStringLiteral("Unable to open\n\n")));
+        EXPECT_TRUE(opener.m_messages.aTexts[0].contains(GetShellErrorText(c.nShellResult)));
+    }
+    // Without an opener on the desktop nothing can open the address.
+    SetShellPlatform({});
+    SetDesktopOpener(QStringLiteral("/nonexistent/opener"));
+    EXPECT_EQ(OpenFile(QStringLiteral("https://example.com/help")), kShellNoAssociation);
+    SetDesktopOpener({});
 }
 
 TEST(ShellErrors, ResultCodesHaveTheirTexts)
@@ -310,5 +392,3 @@ TEST(HelpTopics, ARequestFallsBackFromTheCommandToTheControlOfItsId)
     }
     ClearHelpTopics();
 }
-
-#include "ShellUtilsTest.moc"
