@@ -1,12 +1,7 @@
 #include "app/prefs/ui/PasswordDlg.h"
 
-#include <algorithm>
-
 #include <QDialogButtonBox>
-#include <QFont>
-#include <QFontMetrics>
 #include <QFormLayout>
-#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -95,14 +90,7 @@ bool CPasswordDlg::OnInitDialog()
         if (!m_strItemName.isEmpty())
         {
             setWindowTitle(LoadResString(GetCaptionId()) + QStringLiteral(": ") + m_strItemName);
-            // Room for the caption as the title bar shows it: in bold, after the window's icon, with the
-            // program's name behind it and the title bar's buttons.
-            QFont bold = font();
-            bold.setBold(true);
-            const QFontMetrics fm(bold);
-            const QString strShown =
-                windowTitle() + QStringLiteral(" \u2014 ") + QGuiApplication::applicationDisplayName();
-            setMinimumWidth(std::max(minimumWidth(), fm.horizontalAdvance(strShown) + 5 * fm.height()));
+            FitWidthToCaption(this);
         }
         if (m_pClear)
         {

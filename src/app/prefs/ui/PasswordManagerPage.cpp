@@ -5,10 +5,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "app/prefs/PasswordsXml.h"
@@ -245,10 +247,21 @@ bool CPasswordManagerPage::OnInitDialog()
     {
         m_bFirstInit = false;
         m_bFilling = true;
-        const int nName = Profile::GetInt(kWidthSection, kNameWidth, kDefaultNameWidth);
-        const int nDescription =
-            Profile::GetInt(kWidthSection, kDescriptionWidth,
-                            std::max(kDefaultNameWidth, m_pList->viewport()->width() - nName));
+        // The Password column is at first wide enough for the mask its cells show.
+        const int nTextMargin =
+            m_pList->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_pList) + 1;
+        const int nMaskWidth =
+            m_pList->fontMetrics().horizontalAdvance(CKnownPasswordsListCtrl::Mask()) + 2 * nTextMargin + 2;
+        const int nName = Profile::GetInt(kWidthSection, kNameWidth, std::max(kDefaultNameWidth, nMaskWidth));
+        // The Description column fills the rest of the list; a width remembered from a wider list is
+        // not kept beyond it, where it would only give the list a horizontal scroll bar.
+        const int nRest = m_pList->viewport()->width() - nName;
+        int nDescription =
+            Profile::GetInt(kWidthSection, kDescriptionWidth, std::max(kDefaultNameWidth, nRest));
+        if (nRest > 0)
+        {
+            nDescription = std::min(nDescription, nRest);
+        }
         m_pList->setColumnWidth(kPasswordColumn, std::max(nName, 1));
         m_pList->setColumnWidth(kDescriptionColumn, std::max(nDescription, 1));
         m_bFilling = false;
@@ -279,8 +292,9 @@ void CPasswordManagerPage::Fill()
 
 void CPasswordManagerPage::OnColumnResized(int nColumn, int nWidth)
 {
-    // Kept however the sheet closes, as the user left them.
-    if (!m_bFilling && !m_bFirstInit)
+    // Kept however the sheet closes, as the user left them; not the widths the list's layout gives the
+    // columns while the page is being built and before it shows.
+    if (!m_bFilling && !m_bFirstInit && m_pList->isVisible())
     {
         Profile::WriteInt(kWidthSection, nColumn == kPasswordColumn ? kNameWidth : kDescriptionWidth, nWidth);
     }

@@ -76,6 +76,8 @@ bool IPropValueEditors::ChooseColour(QWidget* pParent, const QRect& rcRowOnScree
     {
         ModalColourPickerDialog picker(current, pParent);
         picker.SetAlphaEnabled(bAlpha);
+        // Opened from the row's colour, the chooser opens at the row, where the colour menu was.
+        picker.PlaceUnderAnchorRect(rcRowOnScreen);
         if (picker.exec() != QDialog::Accepted)
         {
             return false;

@@ -1,5 +1,8 @@
 #include "panels/base/ui/ColourQuestion.h"
 
+#include <QRect>
+#include <QWidget>
+
 #include "ui/framework/colour/ColourPickerDialog.h"
 
 namespace colourquestion
@@ -20,7 +23,7 @@ Question Set(Question fn)
     return old;
 }
 
-std::optional<CColor> Ask(const CColor& clrStart, QWidget* pParent, bool bWithLibrary)
+std::optional<CColor> Ask(const CColor& clrStart, QWidget* pParent, bool bWithLibrary, QWidget* pAt)
 {
     if (TheQuestion())
     {
@@ -29,6 +32,10 @@ std::optional<CColor> Ask(const CColor& clrStart, QWidget* pParent, bool bWithLi
     ModalColourPickerDialog dlg(clrStart, pParent);
     dlg.SetAlphaEnabled(true);
     dlg.SetLibraryUnavailable(!bWithLibrary);
+    if (pAt)
+    {
+        dlg.PlaceUnderAnchorRect(QRect(pAt->mapToGlobal(QPoint(0, 0)), pAt->size()));
+    }
     if (dlg.exec() != QDialog::Accepted)
     {
         return std::nullopt;

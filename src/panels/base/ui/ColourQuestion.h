@@ -15,6 +15,9 @@ namespace colourquestion
 using Question = std::function<std::optional<CColor>(const CColor& clrStart, QWidget* pParent)>;
 // Installs the answer (null: the dialog again); answers the one it replaces.
 Question Set(Question fn);
-// Asks; bWithLibrary offers the movie's library colours in the picker.
-std::optional<CColor> Ask(const CColor& clrStart, QWidget* pParent, bool bWithLibrary);
+// Asks; bWithLibrary offers the movie's library colours in the picker. Asked from a colour control
+// pAt, the picker opens at that control (below it, or above it where the screen ends); without one,
+// in the middle of pParent's window.
+std::optional<CColor> Ask(const CColor& clrStart, QWidget* pParent, bool bWithLibrary,
+                          QWidget* pAt = nullptr);
 } // namespace colourquestion

@@ -480,7 +480,8 @@ void ImagePropertiesExportDlg::ApplyTo(CBitsCore& bits) const
 
 void ImagePropertiesExportDlg::ChooseColor()
 {
-    const std::optional<CColor> clr = colourquestion::Ask(CColor(m_clrTransparent, 255), this, false);
+    const std::optional<CColor> clr =
+        colourquestion::Ask(CColor(m_clrTransparent, 255), this, false, m_pColor);
     if (clr)
     {
         m_clrTransparent = clr->GetColorRef();

@@ -187,7 +187,7 @@ bool CFillStyleCtrl::ChangeStopColour(int nIndex)
     {
         return false;
     }
-    const std::optional<CColor> clr = colourquestion::Ask(pStop->m_color, this, true);
+    const std::optional<CColor> clr = colourquestion::Ask(pStop->m_color, this, true, this);
     if (!clr || *clr == pStop->m_color)
     {
         return false;

@@ -8,6 +8,8 @@
 #include <QCursor>
 #include <QEvent>
 #include <QFont>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -17,6 +19,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QTextEdit>
+#include <QWindow>
 
 #include "ui/framework/dialogs/AutoToolTips.h"
 #include "ui/framework/dialogs/ControlId.h"
@@ -209,11 +212,36 @@ bool CXDialog::OnInitDialog()
             const QRect rcPrimary = QGuiApplication::primaryScreen()
                                         ? QGuiApplication::primaryScreen()->availableGeometry()
                                         : rcDesktop;
-            const QRect rc = PlaceUnder(frameGeometry(), rcAnchor, rcDesktop, rcPrimary, QCursor::pos());
-            move(rc.topLeft());
+            const QMargins frame = FrameMarginsToExpect();
+            const QPoint ptClient =
+                PlaceClientUnder(size(), frame, rcAnchor, rcDesktop, rcPrimary, QCursor::pos());
+            // move() takes the frame's corner as far as Qt knows the frame, which may be not at all yet.
+            move(ptClient - (geometry().topLeft() - pos()));
         }
     }
     return true;
+}
+
+QMargins CXDialog::FrameMarginsToExpect() const
+{
+    const auto marginsOf = [](const QWidget* p)
+    { return p && p->windowHandle() ? p->windowHandle()->frameMargins() : QMargins(); };
+    QMargins frame = marginsOf(this);
+    if (frame.isNull())
+    {
+        // Not framed yet: the window manager gives it the frame the window it opens from has.
+        const QWidget* pFrom = m_pAnchorWnd ? m_pAnchorWnd.data() : parentWidget();
+        frame = marginsOf(pFrom ? pFrom->window() : QApplication::activeWindow());
+    }
+    return frame;
+}
+
+QPoint CXDialog::PlaceClientUnder(const QSize& szClient, const QMargins& frame, const QRect& rcAnchor,
+                                  const QRect& rcDesktop, const QRect& rcPrimary, QPoint ptCursor)
+{
+    const QRect rcWindow = PlaceUnder(QRect(QPoint(0, 0), szClient).marginsAdded(frame), rcAnchor, rcDesktop,
+                                      rcPrimary, ptCursor);
+    return rcWindow.topLeft() + QPoint(frame.left(), frame.top());
 }
 
 void CXDialog::WatchReadOnlyEdits()
@@ -300,13 +328,22 @@ void FitWidthToCaption(QWidget* pDialog)
     {
         strCaption += QStringLiteral(" \u2014 ") + strProgram;
     }
+    // The title bar is the window manager's, in its own face; the larger of the dialog's and the
+    // system's title face, in bold, with a quarter more for a window manager that draws it larger still.
     QFont font = pDialog->font();
+    const QFont titleFont = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    if (QFontInfo(titleFont).pixelSize() > QFontInfo(font).pixelSize())
+    {
+        font = titleFont;
+    }
     font.setBold(true);
-    // Room for the title bar's buttons: four of them, and never less than a common title bar needs.
+    const int nText = QFontMetrics(font).horizontalAdvance(strCaption);
+    // Room for the window's icon and the title bar's buttons: five of them, and never less than a common
+    // title bar needs.
     constexpr int kLeastButtonsRoom = 120;
     const int nButtons = std::max(
-        kLeastButtonsRoom, 4 * pDialog->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, pDialog));
-    const int nWidth = QFontMetrics(font).horizontalAdvance(strCaption) + nButtons;
+        kLeastButtonsRoom, 5 * pDialog->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, pDialog));
+    const int nWidth = nText + nText / 4 + nButtons;
     if (pDialog->minimumWidth() < nWidth)
     {
         pDialog->setMinimumWidth(nWidth);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QMargins>
 #include <QPointer>
 #include <QRect>
 
@@ -54,6 +55,10 @@ public:
     // whose primary work area is rcPrimary, with the pointer at ptCursor.
     static QRect PlaceUnder(QRect rcDialog, const QRect& rcAnchor, const QRect& rcDesktop,
                             const QRect& rcPrimary, QPoint ptCursor);
+    // Where the client area of szClient goes so that the whole window, its frame included, lies
+    // under the anchor (or above it), by the same rules.
+    static QPoint PlaceClientUnder(const QSize& szClient, const QMargins& frame, const QRect& rcAnchor,
+                                   const QRect& rcDesktop, const QRect& rcPrimary, QPoint ptCursor);
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -62,6 +67,8 @@ private:
     // In the program's look a read-only edit of the dialog is shaded so that it does not look editable;
     // the shade follows the edit when it becomes editable or read-only again.
     void WatchReadOnlyEdits();
+    // The window manager's frame around this window, or, before it has one, the frame it will get.
+    QMargins FrameMarginsToExpect() const;
 
     int m_nTemplateId;
     bool m_bInitialized = false;

@@ -304,6 +304,34 @@ TEST(DialogBase, AnAnchoredDialogOpensBelowItsAnchorOrAboveAtTheBottom)
               QPoint(980, 120));
 }
 
+TEST(DialogBase, AnAnchoredDialogsTitleBarLiesBelowItsAnchorNotOverIt)
+{
+    // A window manager's frame: a 21-pixel title bar and 1-pixel borders around a 300 x 200 client.
+    const QRect rcDesktop(0, 0, 1280, 800);
+    const QMargins frame(1, 21, 1, 1);
+    struct Case
+    {
+        const char* pszName;
+        QMargins frame;
+        QRect rcAnchor;
+        QPoint ptClient;
+    } kCases[] = {
+        {"below: the title bar starts at the anchor's bottom", frame, QRect(100, 100, 80, 20),
+         QPoint(101, 141)},
+        {"above: the lower border ends at the anchor's top", frame, QRect(100, 700, 80, 20),
+         QPoint(101, 499)},
+        {"no frame: the client itself at the anchor's bottom", QMargins(), QRect(100, 100, 80, 20),
+         QPoint(100, 120)},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        EXPECT_EQ(CXDialog::PlaceClientUnder(QSize(300, 200), c.frame, c.rcAnchor, rcDesktop, rcDesktop,
+                                             QPoint(0, 0)),
+                  c.ptClient);
+    }
+}
+
 // ---- Resizing and saved rectangles ----
 
 TEST(Resizable, AWindowRemembersItsRectangleAndNeverShrinksBelowItsDesignSize)

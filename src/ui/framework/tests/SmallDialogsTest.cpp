@@ -153,7 +153,8 @@ TEST(CDelImageDlg, TheRadioGroupExchangesTheChoice)
     ASSERT_TRUE(pDelete && pConvert);
     EXPECT_TRUE(pConvert->isChecked());
     EXPECT_EQ(pDelete->text(), QStringLiteral("Delete all things linked to this content"));
-    QTest::mouseClick(pDelete, Qt::LeftButton);
+    // On the button's circle: a box widened for its caption leaves the middle of a radio button empty.
+    QTest::mouseClick(pDelete, Qt::LeftButton, {}, QPoint(8, pDelete->height() / 2));
     QTest::mouseClick(qobject_cast<QPushButton*>(FindControl(&dlg, IDC_OK)), Qt::LeftButton);
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_EQ(dlg.GetChoice(), 0);

@@ -4,8 +4,10 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -242,4 +244,27 @@ TEST(CPasswordManagerPage, IsAPageOfThePreferences)
     ASSERT_NE(sheet.GetActivePage(), nullptr);
     EXPECT_STREQ("CPasswordManagerPage", sheet.GetActivePage()->metaObject()->className());
     EXPECT_EQ(QStringLiteral("Passwords"), sheet.GetActivePage()->GetTitle());
+}
+
+TEST(CPasswordManagerPage, TheColumnsShowTheWholeMaskAndFitTheListWhateverWidthWasRemembered)
+{
+    CPasswordStoreScope store;
+    // A Description width remembered from a far wider list.
+    Profile::WriteInt(QStringLiteral("PwdMgr"), QStringLiteral("DescW"), 900);
+    SPage f({{"secret", "kept"}});
+    QCoreApplication::processEvents();
+    const QHeaderView* pHeader = f.List()->header();
+    EXPECT_GE(pHeader->sectionSize(0),
+              f.List()->fontMetrics().horizontalAdvance(CKnownPasswordsListCtrl::Mask()));
+    EXPECT_LE(pHeader->length(), f.List()->viewport()->width());
+    EXPECT_FALSE(f.List()->horizontalScrollBar()->isVisible());
+}
+
+TEST(CPasswordManagerPage, TheWidthsTheLayoutGivesBeforeThePageShowsAreNotRemembered)
+{
+    CPasswordStoreScope store;
+    CPasswordManagerPage page;
+    page.OnInitDialog();
+    page.GetList()->header()->resizeSection(1, 545);
+    EXPECT_EQ(-1, Profile::GetInt(QStringLiteral("PwdMgr"), QStringLiteral("DescW"), -1));
 }

@@ -1,13 +1,19 @@
 // The hosted page base: its own apply cycle, the prototype's state, stand-alone and modal use.
+#include <QApplication>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
 #include "PageHostTestSupport.h"
 #include "PanelTestSupport.h"
+#include "panels/base/ui/ColourQuestion.h"
 
 using namespace bztest_panels;
 
@@ -161,5 +167,35 @@ TEST(CSubDlg, InAModalHostEnterAndEscapeApplyAndCloseTheHost)
         QTest::keyClick(pPage->m_pEdit, c.key);
         EXPECT_EQ(pPage->m_nApplies, 1);
         EXPECT_EQ(host.result(), c.nResult);
+    }
+}
+
+// ---- The colour question ----
+
+TEST(ColourQuestion, AskedFromAColourControlThePickerOpensAtItOtherwiseCentred)
+{
+    QWidget window;
+    window.resize(700, 500);
+    QPushButton swatch(&window);
+    swatch.setGeometry(20, 30, 60, 20);
+    window.move(QGuiApplication::primaryScreen()->availableGeometry().topLeft() + QPoint(10, 10));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QRect rcSwatch(swatch.mapToGlobal(QPoint(0, 0)), swatch.size());
+    for (const bool bAtSwatch : {true, false})
+    {
+        SCOPED_TRACE(bAtSwatch ? "at the swatch" : "centred");
+        QRect rc;
+        QTimer::singleShot(0, &window,
+                           [&rc]
+                           {
+                               QWidget* pDlg = QApplication::activeModalWidget();
+                               ASSERT_NE(pDlg, nullptr);
+                               rc = pDlg->frameGeometry();
+                               pDlg->close();
+                           });
+        EXPECT_FALSE(
+            colourquestion::Ask(CColor(1, 2, 3, 255), &window, false, bAtSwatch ? &swatch : nullptr));
+        EXPECT_EQ(rc.topLeft() == QPoint(rcSwatch.left(), rcSwatch.bottom() + 1), bAtSwatch);
     }
 }
