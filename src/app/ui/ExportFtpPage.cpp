@@ -1,6 +1,7 @@
 #include "app/ui/ExportFtpPage.h"
 
 #include <algorithm>
+#include <functional>
 
 #include <QComboBox>
 #include <QDir>
@@ -301,16 +302,17 @@ CExportFtpPage::CExportFtpPage(std::vector<SFtpUpload>* pUploads, QWidget* pPare
         int nId;
         unsigned nText;
         int nIcon;
-        void (CExportFtpPage::*pfn)();
+        std::function<void()> fnAction;
     };
     const SButton aButtons[] = {
-        {IDC_ADD, IDS_FTP_ADD, 588, &CExportFtpPage::OnAdd},
-        {IDC_DELETE, IDS_FTP_DELETE, 549, &CExportFtpPage::OnDelete},
-        {IDC_UP, IDS_FTP_UP, 694, nullptr},
-        {IDC_DOWN, IDS_FTP_DOWN, 561, nullptr},
-        {IDC_IMPORT, IDS_FTP_IMPORT, 619, &CExportFtpPage::OnImport},
-        {IDC_EXPORT, IDS_FTP_EXPORT, 648, &CExportFtpPage::OnExport},
+        {IDC_ADD, IDS_FTP_ADD, 588, [this] { OnAdd(); }},
+        {IDC_DELETE, IDS_FTP_DELETE, 549, [this] { OnDelete(); }},
+        {IDC_UP, IDS_FTP_UP, 694, [this] { OnMove(-1); }},
+        {IDC_DOWN, IDS_FTP_DOWN, 561, [this] { OnMove(1); }},
+        {IDC_IMPORT, IDS_FTP_IMPORT, 619, [this] { OnImport(); }},
+        {IDC_EXPORT, IDS_FTP_EXPORT, 648, [this] { OnExport(); }},
     };
+    // Flat buttons with their pictures beside the caption; each posts its command when clicked.
     for (const SButton& b : aButtons)
     {
         auto* p = new CFlatButton(this, LoadResString(b.nText));
@@ -318,20 +320,7 @@ CExportFtpPage::CExportFtpPage(std::vector<SFtpUpload>* pUploads, QWidget* pPare
         p->SetIconId(b.nIcon);
         pButtons->addWidget(p);
         m_aButtons.push_back(p);
-        const auto pfn = b.pfn;
-        const int nId = b.nId;
-        connect(p, &CFlatButton::Command, this,
-                [this, pfn, nId](int, int)
-                {
-                    if (pfn)
-                    {
-                        (this->*pfn)();
-                    }
-                    else
-                    {
-                        OnMove(nId == IDC_UP ? -1 : 1);
-                    }
-                });
+        connect(p, &CFlatButton::Command, this, [fnAction = b.fnAction](int, int) { fnAction(); });
     }
     auto* pClearAll = new QPushButton(LoadResString(IDS_FTP_CLEAR_ALL), this);
     SetControlId(pClearAll, IDC_CLEAR_ALL);
