@@ -126,6 +126,17 @@ void FillFrame(const QImage& image, AVFrame* pFrame, AVPixelFormat eFormat)
             continue;
         }
         uint8_t* pDst = pFrame->data[0] + y * pFrame->linesize[0];
+        if (eFormat == AV_PIX_FMT_BGRA)
+        {
+            for (int x = 0; x < w; ++x)
+            {
+                pDst[4 * x + 0] = uint8_t(pSrc[x]);
+                pDst[4 * x + 1] = uint8_t(pSrc[x] >> 8);
+                pDst[4 * x + 2] = uint8_t(pSrc[x] >> 16);
+                pDst[4 * x + 3] = uint8_t(pSrc[x] >> 24);
+            }
+            continue;
+        }
         for (int x = 0; x < w; ++x)
         {
             const uint8_t r = uint8_t(pSrc[x] >> 16), g = uint8_t(pSrc[x] >> 8), b = uint8_t(pSrc[x]);
@@ -330,9 +341,16 @@ SMovieExportResult ExportAviMovie(CDocObj* pDoc, const QString& strOutput, const
     }
     const QSize size(nWidth, nHeight);
     const bool bAudio = s.m_nAviExportAudio != 0;
+    // "Export transparency" keeps the background see-through in uncompressed 32-bit frames; Cinepak
+    // and Motion JPEG carry no alpha, so their frames stay opaque.
+    const bool bTransparent = s.m_nAviTransparency != 0 && codec.eId == AV_CODEC_ID_RAWVIDEO;
+    if (bTransparent)
+    {
+        codec.eFormat = AV_PIX_FMT_BGRA;
+    }
     CExportFrames frames;
-    if (!frames.Open(pDoc, strOutput, strBaseFolder, size, s.m_nAviExtraFrames, false, &result.strError,
-                     bAudio))
+    if (!frames.Open(pDoc, strOutput, strBaseFolder, size, s.m_nAviExtraFrames, bTransparent,
+                     &result.strError, bAudio))
     {
         return result;
     }

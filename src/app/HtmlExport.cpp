@@ -10,6 +10,7 @@
 #include "app/StringIds.h"
 #include "app/files/FileLocation.h"
 #include "document/DocObj.h"
+#include "document/HtmlTemplateParameters.h"
 #include "foundation/FileWrite.h"
 #include "foundation/StringTable.h"
 #include "model/MovieSettings.h"
@@ -45,7 +46,7 @@ bool ReadTemplate(const CMovieSettings& s, QString* pText, QString* pError)
                                                                       : file.errorString()});
         return false;
     }
-    *pText = QString::fromUtf8(file.readAll());
+    *pText = DecodeHtmlTemplate(file.readAll(), nullptr);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "document/HtmlTemplateParameters.h"
 
+#include <QStringDecoder>
 #include <QStringList>
 
 #include "authoring/components/ComponentXmlWords.h"
@@ -155,6 +156,17 @@ QString DecodeHtmlTemplate(const QByteArray& bytes, bool* pbEightBit)
     if (pbEightBit)
     {
         *pbEightBit = !bytes.isEmpty() && !bytes.startsWith("\xFF\xFE");
+    }
+    if (!bytes.startsWith("\xFF\xFE") && !bytes.startsWith("\xEF\xBB\xBF"))
+    {
+        // Without a mark, text that reads as UTF-8 is taken so (what this system writes); older
+        // templates in Windows-1252 fall back to that.
+        QStringDecoder decoder(QStringDecoder::Utf8);
+        QString strText = decoder(bytes);
+        if (!decoder.hasError())
+        {
+            return strText;
+        }
     }
     return DecodeDefinitionDocument(bytes);
 }

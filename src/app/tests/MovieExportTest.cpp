@@ -494,6 +494,62 @@ TEST(MovieExportAvi, SoundtrackIsWrittenBesideThePictures)
     }
 }
 
+// "Export transparency" gives uncompressed frames with alpha, the background see-through and the
+// drawing opaque; off, or with a codec that has no alpha, the frames stay 24-bit.
+TEST_F(MovieExportTest, AviTransparencyKeepsTheBackgroundSeeThrough)
+{
+    if (!IsMovieExportAvailable(MOVIE_EXPORT_AVI) || QStandardPaths::findExecutable("ffprobe").isEmpty())
+    {
+        GTEST_SKIP() << "this build has no FFmpeg or there is no ffprobe";
+    }
+    struct SCase
+    {
+        const char* name;
+        uint32_t nCodec;
+        int nTransparency;
+        const char* pszPixelFormat;
+    };
+    const SCase cases[] = {
+        {"uncompressed, transparent", 0, 1, "pix_fmt=bgra"},
+        {"uncompressed, opaque", 0, 0, "pix_fmt=bgr24"},
+        {"Cinepak, transparent", kFourccCinepak, 1, "pix_fmt=rgb24"},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Settings().m_nAviCodec = c.nCodec;
+        Settings().m_nAviTransparency = c.nTransparency;
+        const QString strName = QStringLiteral("%1-%2.avi").arg(c.nCodec).arg(c.nTransparency);
+        const SMovieExportResult r = Export(MOVIE_EXPORT_AVI, strName);
+        ASSERT_TRUE(r.bOk) << r.strError.toStdString();
+        const QString strProbe =
+            RunTool(QStringLiteral("ffprobe"),
+                    {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"),
+                     QStringLiteral("v:0"), QStringLiteral("-show_entries"), QStringLiteral("stream=pix_fmt"),
+                     QStringLiteral("-of"), QStringLiteral("default=noprint_wrappers=1"), r.aFiles[0]});
+        EXPECT_TRUE(strProbe.contains(QLatin1String(c.pszPixelFormat))) << strProbe.toStdString();
+        const QString strFrame = m_dir.filePath(strName + QStringLiteral(".png"));
+        RunTool(QStringLiteral("ffmpeg"),
+                {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-i"),
+                 r.aFiles[0], QStringLiteral("-frames:v"), QStringLiteral("1"), strFrame});
+        const QImage frame = QImage(strFrame).convertToFormat(QImage::Format_ARGB32);
+        ASSERT_FALSE(frame.isNull());
+        int nClear = 0, nSolid = 0;
+        for (int y = 0; y < frame.height(); ++y)
+        {
+            for (int x = 0; x < frame.width(); ++x)
+            {
+                const QRgb px = frame.pixel(x, y);
+                nClear += qAlpha(px) == 0 ? 1 : 0;
+                nSolid += qAlpha(px) == 255 && (px & 0xFFFFFFu) != (Background() & 0xFFFFFFu) ? 1 : 0;
+            }
+        }
+        EXPECT_GT(nSolid, 0);
+        EXPECT_EQ(c.nCodec == 0 && c.nTransparency != 0, nClear > frame.width() * frame.height() / 2);
+        EXPECT_EQ(qAlpha(frame.pixel(0, 0)) == 0, c.nCodec == 0 && c.nTransparency != 0);
+    }
+}
+
 TEST_F(MovieExportTest, AviWithACodecNotHereSaysWhich)
 {
     Settings().m_nAviCodec = 0x33564944u; // 'DIV3'
@@ -579,6 +635,42 @@ TEST_F(MovieExportTest, CustomTemplateIsUsedAndAMissingOneIsAnError)
     EXPECT_FALSE(r.bOk);
     EXPECT_TRUE(r.strError.contains(QStringLiteral("gone.bzhtml"))) << r.strError.toStdString();
     EXPECT_FALSE(QFileInfo::exists(m_dir.filePath(QStringLiteral("q.html"))));
+}
+
+// A template is read by its byte-order mark, as the HTML page reads its parameters: UTF-16 and UTF-8
+// with a mark, UTF-8 without one, and Windows-1252 all give the same page, written as UTF-8.
+TEST_F(MovieExportTest, TemplatesInEveryEncodingGiveTheSamePage)
+{
+    const QString strText = QStringLiteral("<p>caf\u00e9 <embed src=\"$SWF$\" width=\"$WIDTH$\"></p>");
+    QByteArray utf16("\xFF\xFE", 2);
+    utf16.append(reinterpret_cast<const char*>(strText.utf16()), strText.size() * 2);
+    const struct
+    {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"UTF-16", utf16},
+        {"UTF-8 with a mark", QByteArray("\xEF\xBB\xBF") + strText.toUtf8()},
+        {"UTF-8", strText.toUtf8()},
+        {"Windows-1252", strText.toLatin1()},
+    };
+    const QByteArray expected = QStringLiteral("<p>caf\u00e9 <embed src=\"p.swf\" width=\"%1\"></p>")
+                                    .arg(int(Settings().m_stageSize.x + 0.5))
+                                    .toUtf8();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const QString strTemplate = m_dir.filePath(QStringLiteral("coded.bzhtml"));
+        QFile file(strTemplate);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.bytes);
+        file.close();
+        Settings().m_bHtmlDefaultTemplate = false;
+        Settings().m_strHtmlTemplate = strTemplate;
+        const SMovieExportResult r = Export(MOVIE_EXPORT_HTML, QStringLiteral("p.html"));
+        ASSERT_TRUE(r.bOk) << r.strError.toStdString();
+        EXPECT_EQ(expected, ReadAll(r.aFiles[0]));
+    }
 }
 
 TEST_F(MovieExportTest, UnwritableOutputsFailWithTheReason)

@@ -1,6 +1,7 @@
 #include "app/ui/ExportFtpPage.h"
 
 #include <algorithm>
+#include <functional>
 
 #include <QComboBox>
 #include <QDir>
@@ -20,6 +21,7 @@
 #include "foundation/MessageService.h"
 #include "foundation/Profile.h"
 #include "foundation/StringTable.h"
+#include "ui/framework/controls/FlatButton.h"
 #include "ui/framework/controls/XFolderDialog.h"
 #include "ui/framework/dialogs/ControlId.h"
 #include "ui/framework/dialogs/FileDialogEx.h"
@@ -299,30 +301,32 @@ CExportFtpPage::CExportFtpPage(std::vector<SFtpUpload>* pUploads, QWidget* pPare
     {
         int nId;
         unsigned nText;
-        void (CExportFtpPage::*pfn)();
+        int nIcon;
+        std::function<void()> fnAction;
     };
     const SButton aButtons[] = {
-        {IDC_ADD, IDS_FTP_ADD, &CExportFtpPage::OnAdd},
-        {IDC_DELETE, IDS_FTP_DELETE, &CExportFtpPage::OnDelete},
-        {IDC_UP, IDS_FTP_UP, nullptr},
-        {IDC_DOWN, IDS_FTP_DOWN, nullptr},
-        {IDC_IMPORT, IDS_FTP_IMPORT, &CExportFtpPage::OnImport},
-        {IDC_EXPORT, IDS_FTP_EXPORT, &CExportFtpPage::OnExport},
-        {IDC_CLEAR_ALL, IDS_FTP_CLEAR_ALL, &CExportFtpPage::OnClearAll},
+        {IDC_ADD, IDS_FTP_ADD, 588, [this] { OnAdd(); }},
+        {IDC_DELETE, IDS_FTP_DELETE, 549, [this] { OnDelete(); }},
+        {IDC_UP, IDS_FTP_UP, 694, [this] { OnMove(-1); }},
+        {IDC_DOWN, IDS_FTP_DOWN, 561, [this] { OnMove(1); }},
+        {IDC_IMPORT, IDS_FTP_IMPORT, 619, [this] { OnImport(); }},
+        {IDC_EXPORT, IDS_FTP_EXPORT, 648, [this] { OnExport(); }},
     };
+    // Flat buttons with their pictures beside the caption; each posts its command when clicked.
     for (const SButton& b : aButtons)
     {
-        auto* p = new QPushButton(LoadResString(b.nText), this);
+        auto* p = new CFlatButton(this, LoadResString(b.nText));
         SetControlId(p, b.nId);
+        p->SetIconId(b.nIcon);
         pButtons->addWidget(p);
         m_aButtons.push_back(p);
-        if (b.pfn)
-        {
-            connect(p, &QPushButton::clicked, this, b.pfn);
-        }
+        connect(p, &CFlatButton::Command, this, [fnAction = b.fnAction](int, int) { fnAction(); });
     }
-    connect(GetButton(IDC_UP), &QPushButton::clicked, this, [this] { OnMove(-1); });
-    connect(GetButton(IDC_DOWN), &QPushButton::clicked, this, [this] { OnMove(1); });
+    auto* pClearAll = new QPushButton(LoadResString(IDS_FTP_CLEAR_ALL), this);
+    SetControlId(pClearAll, IDC_CLEAR_ALL);
+    pButtons->addWidget(pClearAll);
+    m_aButtons.push_back(pClearAll);
+    connect(pClearAll, &QPushButton::clicked, this, &CExportFtpPage::OnClearAll);
     pButtons->addStretch(1);
     pLayout->addLayout(pButtons);
     m_pList = new CExportFtpListCtrl(this);
@@ -339,9 +343,9 @@ CExportFtpPage::CExportFtpPage(std::vector<SFtpUpload>* pUploads, QWidget* pPare
     }
 }
 
-QPushButton* CExportFtpPage::GetButton(int nId) const
+QWidget* CExportFtpPage::GetButton(int nId) const
 {
-    for (QPushButton* p : m_aButtons)
+    for (QWidget* p : m_aButtons)
     {
         if (GetControlId(p) == nId)
         {

@@ -11,8 +11,6 @@
 #include "model/MovieSettings.h"
 #include "ui/framework/controls/XListCtrl.h"
 
-class QPushButton;
-
 // The list of the FTP Uploads page: one row an entry, the columns "File Spec", "Mode", "Recurse" and
 // "Folder". The file and the folder are edited in place or chosen through the "..." button at the right
 // of their cells (when the cell is wide enough); a folder chosen outside the file's folder clears the
@@ -81,7 +79,7 @@ public:
     CExportFtpListCtrl* GetList() const { return m_pList; }
     int GetSelectedRow() const;
     void SelectRow(int nRow);
-    QPushButton* GetButton(int nId) const;
+    QWidget* GetButton(int nId) const;
 
     void OnAdd();
     void OnDelete();
@@ -107,5 +105,5 @@ private:
 
     std::vector<SFtpUpload>* m_pUploads;
     CExportFtpListCtrl* m_pList;
-    std::vector<QPushButton*> m_aButtons;
+    std::vector<QWidget*> m_aButtons;
 };

@@ -170,6 +170,8 @@ TEST(HtmlParameters, TemplateTextsDecodeByTheirByteOrderMark)
     EXPECT_TRUE(bEight);
     EXPECT_EQ(DecodeHtmlTemplate(ansi, &bEight), strText);
     EXPECT_TRUE(bEight);
+    EXPECT_EQ(DecodeHtmlTemplate(strText.toUtf8(), &bEight), strText); // UTF-8 without a mark
+    EXPECT_TRUE(bEight);
     EXPECT_TRUE(DecodeHtmlTemplate(QByteArray(), &bEight).isEmpty());
     EXPECT_FALSE(bEight);
 }

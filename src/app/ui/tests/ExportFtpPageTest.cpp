@@ -2,6 +2,7 @@
 // lists, upload list files, and OK writing the list into the movie.
 #include "app/ui/ExportFtpPage.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,6 +10,7 @@
 #include <QPushButton>
 #include <QStyleOptionViewItem>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -20,6 +22,7 @@
 #include "app/ui/ExportSettingsSheet.h"
 #include "document/DocObj.h"
 #include "model/MovieSettings.h"
+#include "ui/framework/controls/FlatButton.h"
 
 namespace
 {
@@ -59,6 +62,13 @@ QStringList Files(const std::vector<SFtpUpload>& a)
     return aFiles;
 }
 
+// A click on one of the page's buttons, and the command it posts handled.
+void Click(QWidget* pButton)
+{
+    QTest::mouseClick(pButton, Qt::LeftButton, {}, pButton->rect().center());
+    QCoreApplication::processEvents();
+}
+
 struct SFtpPageTest : ::testing::Test
 {
     CProfileScope profile;
@@ -89,8 +99,8 @@ TEST_F(SFtpPageTest, ButtonsEditTheList)
     prompts.m_aAnswers = {
         {QStringLiteral("/site/a.swf"), QStringLiteral("/site/b.html"), QStringLiteral("/site/c.jpg")},
         {QStringLiteral("/SITE/A.SWF"), QStringLiteral("/site/d.flv")}};
-    page.GetButton(CExportFtpPage::IDC_ADD)->click();
-    page.GetButton(CExportFtpPage::IDC_ADD)->click();
+    Click(page.GetButton(CExportFtpPage::IDC_ADD));
+    Click(page.GetButton(CExportFtpPage::IDC_ADD));
     EXPECT_EQ(Files(aUploads), QStringList({"/site/a.swf", "/site/b.html", "/site/c.jpg", "/site/d.flv"}));
     ASSERT_EQ(messages.m_aMessages.size(), 1u);
     EXPECT_EQ(messages.m_aMessages[0], QStringLiteral("This file is already in the list of FTP uploads"));
@@ -100,21 +110,40 @@ TEST_F(SFtpPageTest, ButtonsEditTheList)
 
     page.SelectRow(0);
     EXPECT_EQ(enabled(), "1101111") << "the first row cannot go up";
-    page.GetButton(CExportFtpPage::IDC_DOWN)->click();
+    Click(page.GetButton(CExportFtpPage::IDC_DOWN));
     EXPECT_EQ(Files(aUploads).first(), QStringLiteral("/site/b.html"));
     EXPECT_EQ(page.GetSelectedRow(), 1);
     page.SelectRow(3);
     EXPECT_EQ(enabled(), "1110111") << "the last row cannot go down";
-    page.GetButton(CExportFtpPage::IDC_UP)->click();
+    Click(page.GetButton(CExportFtpPage::IDC_UP));
     EXPECT_EQ(Files(aUploads)[2], QStringLiteral("/site/d.flv"));
     page.SelectRow(3);
-    page.GetButton(CExportFtpPage::IDC_DELETE)->click();
+    Click(page.GetButton(CExportFtpPage::IDC_DELETE));
     EXPECT_EQ(Files(aUploads), QStringList({"/site/b.html", "/site/a.swf", "/site/d.flv"}));
     EXPECT_EQ(page.GetSelectedRow(), 2) << "the new last row";
-    page.GetButton(CExportFtpPage::IDC_CLEAR_ALL)->click();
+    Click(page.GetButton(CExportFtpPage::IDC_CLEAR_ALL));
     EXPECT_TRUE(aUploads.empty());
     EXPECT_EQ(page.GetList()->GetItemCount(), 0);
     EXPECT_EQ(enabled(), "1000100");
+}
+
+// The list's buttons are flat buttons with their pictures beside the caption; Clear All is a plain button.
+TEST_F(SFtpPageTest, ListButtonsAreFlatWithTheirPictures)
+{
+    CExportFtpPage page(&aUploads, nullptr);
+    const std::pair<int, int> aButtons[] = {
+        {CExportFtpPage::IDC_ADD, 588},  {CExportFtpPage::IDC_DELETE, 549}, {CExportFtpPage::IDC_UP, 694},
+        {CExportFtpPage::IDC_DOWN, 561}, {CExportFtpPage::IDC_IMPORT, 619}, {CExportFtpPage::IDC_EXPORT, 648},
+    };
+    for (const auto& [nId, nIcon] : aButtons)
+    {
+        const auto* pButton = qobject_cast<CFlatButton*>(page.GetButton(nId));
+        ASSERT_NE(pButton, nullptr) << nId;
+        EXPECT_EQ(pButton->GetIconId(), nIcon) << nId;
+    }
+    const auto* pClearAll = qobject_cast<QPushButton*>(page.GetButton(CExportFtpPage::IDC_CLEAR_ALL));
+    ASSERT_NE(pClearAll, nullptr);
+    EXPECT_EQ(pClearAll->text(), QStringLiteral("Clear All"));
 }
 
 // Export writes the list as an upload list file, Import merges one into the list (a file that cannot be
@@ -126,16 +155,16 @@ TEST_F(SFtpPageTest, ExportAndImportUploadListFiles)
     aUploads = {{QStringLiteral("/site/"), QStringLiteral("/site/a.swf"), true, FTP_MODE_BINARY}};
     CExportFtpPage page(&aUploads, nullptr);
     prompts.m_aAnswers = {{strFile}};
-    page.GetButton(CExportFtpPage::IDC_EXPORT)->click();
+    Click(page.GetButton(CExportFtpPage::IDC_EXPORT));
     std::vector<SFtpUpload> aRead;
     ASSERT_TRUE(ReadFtpUploadList(strFile, aRead));
     EXPECT_EQ(aRead, aUploads);
     const std::vector<SFtpUpload> aKept = aUploads;
-    page.GetButton(CExportFtpPage::IDC_CLEAR_ALL)->click();
+    Click(page.GetButton(CExportFtpPage::IDC_CLEAR_ALL));
     prompts.m_aAnswers = {{dir.filePath(QStringLiteral("missing.xml"))}, {strFile}};
-    page.GetButton(CExportFtpPage::IDC_IMPORT)->click();
+    Click(page.GetButton(CExportFtpPage::IDC_IMPORT));
     EXPECT_TRUE(aUploads.empty());
-    page.GetButton(CExportFtpPage::IDC_IMPORT)->click();
+    Click(page.GetButton(CExportFtpPage::IDC_IMPORT));
     EXPECT_EQ(aUploads, aKept);
     EXPECT_EQ(page.GetList()->GetItemText(0, CExportFtpListCtrl::COLUMN_MODE), QStringLiteral("Binary"));
     EXPECT_EQ(page.GetList()->GetItemText(0, CExportFtpListCtrl::COLUMN_FOLDER), QStringLiteral("/site/"));
@@ -183,7 +212,7 @@ TEST_F(SFtpPageTest, UploadListFilesThatFailAreReported)
         SCOPED_TRACE(c.pName);
         messages.m_aMessages.clear();
         prompts.m_aAnswers = {{c.strPath}};
-        page.GetButton(c.nButton)->click();
+        Click(page.GetButton(c.nButton));
         ASSERT_EQ(messages.m_aMessages.size(), 1u);
         EXPECT_TRUE(messages.m_aMessages[0].contains(QString::fromLatin1(c.pszMessage)))
             << messages.m_aMessages[0].toStdString();

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -77,7 +78,9 @@ std::function<void()> PressFtpButton(int nButton)
         std::vector<SFtpUpload> aUploads(1);
         aUploads[0].m_strFile = QStringLiteral("/tmp/page.html");
         CExportFtpPage page(&aUploads, nullptr);
-        page.GetButton(nButton)->click();
+        QWidget* pButton = page.GetButton(nButton);
+        QTest::mouseClick(pButton, Qt::LeftButton, {}, pButton->rect().center());
+        QCoreApplication::processEvents(); // the flat buttons post their command
     };
 }
 
