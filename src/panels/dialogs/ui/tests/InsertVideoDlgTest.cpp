@@ -34,6 +34,7 @@
 #include "panels/dialogs/ui/ImportVideoAudioPage.h"
 #include "panels/library/ui/AssetsPage.h"
 #include "panels/trees/ui/ComponentsPage.h"
+#include "ui/framework/app/ShellUtils.h"
 #include "ui/framework/dialogs/ControlId.h"
 
 using namespace bztest_panels;
@@ -156,6 +157,35 @@ TEST_F(SDialogTest, FormatChoices)
     EXPECT_TRUE(messages.m_aMessages[0].startsWith(QStringLiteral("Flash 8 codec is required")));
     EXPECT_EQ(dlg.GetVideoFormat(), CInsertVideoDlg::FORMAT_H263);
     EXPECT_EQ(pFormat->currentIndex(), CInsertVideoDlg::FORMAT_H263);
+    // Yes opens the page on the desktop, which says when it cannot.
+    QStringList aOpened;
+    int nResult = kShellSuccess;
+    SShellPlatform platform;
+    platform.execute = [&](const QString&, const QString& strFile, const QString&)
+    {
+        aOpened.append(strFile);
+        return nResult;
+    };
+    SetShellPlatform(platform);
+    messages.m_nAnswer = IDYES;
+    for (int nAnswer : {kShellSuccess, kShellNoAssociation})
+    {
+        SCOPED_TRACE(nAnswer);
+        nResult = nAnswer;
+        aOpened.clear();
+        messages.m_aMessages.clear();
+        pFormat->setCurrentIndex(CInsertVideoDlg::FORMAT_VP6);
+        Q_EMIT pFormat->activated(CInsertVideoDlg::FORMAT_VP6);
+        EXPECT_EQ(aOpened, QStringList{QStringLiteral("https://www.ffmpeg.org/general.html#Video-Codecs")});
+        ASSERT_EQ(messages.m_aMessages.size(), nAnswer == kShellSuccess ? 1u : 2u);
+        if (nAnswer != kShellSuccess)
+        {
+            EXPECT_TRUE(messages.m_aMessages[1].startsWith(QStringLiteral("Unable to open")));
+        }
+        EXPECT_EQ(dlg.GetVideoFormat(), CInsertVideoDlg::FORMAT_H263);
+    }
+    SetShellPlatform({});
+    messages.m_nAnswer = IDNO;
 
     pAudio->click(); // sound off
     EXPECT_FALSE(dlg.IsImportAudio());
