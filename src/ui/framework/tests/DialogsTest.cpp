@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "FrameworkTestSupport.h"
+#include "RecordingShell.h"
 #include "TestSupport.h"
 #include "foundation/MessageService.h"
 #include "foundation/Profile.h"
@@ -426,32 +427,24 @@ TEST(AutoToolTips, F1GivesTheHelpOfTheFocusedControlAndShiftF1WaitsForAClick)
     // Without a help viewer of the program's own the desktop is asked for the help page, and says when
     // it cannot show it.
     bztest::CRecordingMessageService messages;
-    QStringList aOpened;
-    int nResult = kShellSuccess;
-    SShellPlatform platform;
-    platform.execute = [&](const QString&, const QString& strFile, const QString&)
-    {
-        aOpened.append(strFile);
-        return nResult;
-    };
-    SetShellPlatform(platform);
+    bztest::CRecordingShell shell;
     for (int nAnswer : {kShellSuccess, kShellNoAssociation})
     {
         SCOPED_TRACE(nAnswer);
-        nResult = nAnswer;
-        aOpened.clear();
+        shell.m_nResult = nAnswer;
+        shell.m_aOpened.clear();
         messages.m_aMessages.clear();
         pOK->setFocus();
         QTest::keyClick(pOK, Qt::Key_F1);
-        ASSERT_EQ(aOpened.size(), 1);
-        EXPECT_TRUE(aOpened[0].startsWith(QStringLiteral("help:"))) << aOpened[0].toStdString();
+        ASSERT_EQ(shell.m_aOpened.size(), 1);
+        EXPECT_TRUE(shell.m_aOpened[0].startsWith(QStringLiteral("help:")))
+            << shell.m_aOpened[0].toStdString();
         ASSERT_EQ(messages.m_aMessages.size(), nAnswer == kShellSuccess ? 0u : 1u);
         if (nAnswer != kShellSuccess)
         {
             EXPECT_TRUE(messages.m_aMessages[0].startsWith(QStringLiteral("Unable to open")));
         }
     }
-    SetShellPlatform({});
 }
 
 TEST(AutoToolTips, TextsSplitIntoStatusPromptAndTip)

@@ -18,6 +18,7 @@
 
 #include "MediaCharacters.h"
 #include "ProfileScope.h"
+#include "RecordingShell.h"
 #include "TestSupport.h"
 #include "app/files/ContentTrees.h"
 #include "app/files/FileLocation.h"
@@ -158,25 +159,18 @@ TEST_F(SDialogTest, FormatChoices)
     EXPECT_EQ(dlg.GetVideoFormat(), CInsertVideoDlg::FORMAT_H263);
     EXPECT_EQ(pFormat->currentIndex(), CInsertVideoDlg::FORMAT_H263);
     // Yes opens the page on the desktop, which says when it cannot.
-    QStringList aOpened;
-    int nResult = kShellSuccess;
-    SShellPlatform platform;
-    platform.execute = [&](const QString&, const QString& strFile, const QString&)
-    {
-        aOpened.append(strFile);
-        return nResult;
-    };
-    SetShellPlatform(platform);
+    bztest::CRecordingShell shell;
     messages.m_nAnswer = IDYES;
     for (int nAnswer : {kShellSuccess, kShellNoAssociation})
     {
         SCOPED_TRACE(nAnswer);
-        nResult = nAnswer;
-        aOpened.clear();
+        shell.m_nResult = nAnswer;
+        shell.m_aOpened.clear();
         messages.m_aMessages.clear();
         pFormat->setCurrentIndex(CInsertVideoDlg::FORMAT_VP6);
         Q_EMIT pFormat->activated(CInsertVideoDlg::FORMAT_VP6);
-        EXPECT_EQ(aOpened, QStringList{QStringLiteral("https://www.ffmpeg.org/general.html#Video-Codecs")});
+        EXPECT_EQ(shell.m_aOpened,
+                  QStringList{QStringLiteral("https://www.ffmpeg.org/general.html#Video-Codecs")});
         ASSERT_EQ(messages.m_aMessages.size(), nAnswer == kShellSuccess ? 1u : 2u);
         if (nAnswer != kShellSuccess)
         {
@@ -184,7 +178,6 @@ TEST_F(SDialogTest, FormatChoices)
         }
         EXPECT_EQ(dlg.GetVideoFormat(), CInsertVideoDlg::FORMAT_H263);
     }
-    SetShellPlatform({});
     messages.m_nAnswer = IDNO;
 
     pAudio->click(); // sound off
