@@ -1,9 +1,7 @@
 #include "app/ui/StagePreviewHost.h"
 
-#include <QDesktopServices>
 #include <QDockWidget>
 #include <QTimer>
-#include <QUrl>
 
 #include "app/BrivoDoc.h"
 #include "app/ui/BrivoFrame.h"
@@ -15,6 +13,7 @@
 #include "player/host/ui/OcxNotInstalledDialog.h"
 #include "script/statements/panel/ui/DebugPage.h"
 #include "stage/ui/ViewWnd.h"
+#include "ui/framework/app/ShellUtils.h"
 #include "ui/framework/dialogs/DoNotDisplayAgain.h"
 
 namespace
@@ -62,7 +61,7 @@ CStagePreviewHost::CStagePreviewHost(CBrivoFrame* pFrame)
                 OCXNotInstalledDialog dialog(strWhatToInstall, m_pFrame);
                 if (dialog.exec() == QDialog::Accepted)
                 {
-                    QDesktopServices::openUrl(QUrl(QLatin1String(OCXNotInstalledDialog::kPlayerPage)));
+                    ReportShellError(OpenFile(QLatin1String(OCXNotInstalledDialog::kPlayerPage)));
                 }
             },
             Qt::QueuedConnection);

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include <QDesktopServices>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QUrl>
 
 #include "foundation/CachedOptions.h"
 #include "foundation/MessageService.h"
@@ -15,6 +15,7 @@
 #include "player/StringIds.h"
 #include "player/host/DownloadSimulation.h"
 #include "player/host/FlashTraceOutput.h"
+#include "ui/framework/app/ShellUtils.h"
 #include "ui/framework/dialogs/DoNotDisplayAgain.h"
 
 CStagePlayer::CStagePlayer(QWidget* pParent, OutputFn fnOutput, FrameFn fnFrame)
@@ -406,6 +407,8 @@ void CStagePlayer::OpenInBrowser(const QString& strAddress)
     const QUrl url = BrowserUrlFor(strAddress);
     if (!url.isEmpty())
     {
-        QDesktopServices::openUrl(url);
+        // A page on this machine goes by its path, an address as it is; a desktop that cannot open it
+        // says so.
+        ReportShellError(OpenFile(url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded)));
     }
 }

@@ -4,7 +4,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QDoubleSpinBox>
@@ -23,7 +22,6 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include "document/DocObj.h"
@@ -45,6 +43,7 @@
 #include "panels/dialogs/ui/ImportVideoVideoPage.h"
 #include "panels/library/ui/AssetsPage.h"
 #include "panels/trees/ui/ComponentsPage.h"
+#include "ui/framework/app/ShellUtils.h"
 #include "ui/framework/dialogs/ControlId.h"
 #include "ui/framework/dialogs/FileDialogEx.h"
 #include "ui/framework/progress/WaitCursor.h"
@@ -525,7 +524,7 @@ void CInsertVideoDlg::OnVideoFormat()
     {
         if (BzMessageBox(IDS_FLASH8_CODEC_REQUIRED, MB_YESNO | MB_ICONWARNING) == IDYES)
         {
-            QDesktopServices::openUrl(QUrl(LoadResString(IDS_FLASH8_CODEC_PAGE)));
+            ReportShellError(OpenFile(LoadResString(IDS_FLASH8_CODEC_PAGE)));
         }
         m_nFormat = FORMAT_H263;
     }

@@ -1,6 +1,5 @@
 #include "player/host/ui/ShockwaveFlash.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QVBoxLayout>
 
@@ -29,6 +28,7 @@
 
 #include "player/host/MovieFrames.h"
 #include "player/host/ui/FlashSchemeHandler.h"
+#include "ui/framework/app/ShellUtils.h"
 #endif
 
 namespace
@@ -112,7 +112,7 @@ void OpenMailAddress(const QString& strAddress)
     }
     else
     {
-        QDesktopServices::openUrl(url);
+        ReportShellError(OpenFile(url.toString(QUrl::FullyEncoded)));
     }
 }
 

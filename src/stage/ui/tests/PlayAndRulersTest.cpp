@@ -1,17 +1,23 @@
 // Play mode in the stage window through our player, and the rulers with the guides made from them.
+#include <algorithm>
 #include <string>
 #include <utility>
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDesktopServices>
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include "GalleryReady.h"
 #include "StageToolsFixture.h"
+#include "TestSupport.h"
 #include "foundation/CachedOptions.h"
 #include "foundation/MessageService.h"
 #include "foundation/StringTable.h"
@@ -143,30 +149,47 @@ QByteArray TracingMovie()
         {{TraceAction("TraceScript:s::frame(1)"), TraceAction("frame 1")}, {TraceAction("frame 2")}});
 }
 
-// Takes the addresses the program gives the desktop to open, in place of the user's browser.
-class CUrlRecorder : public QObject
+// Takes the addresses the program gives the desktop to open, in place of the user's browser: the
+// desktop's opener is a script that writes its argument down and ends with the given exit code.
+class CBrowserStandIn
 {
-    Q_OBJECT
 public:
-    CUrlRecorder()
+    explicit CBrowserStandIn(int nExitCode)
     {
-        for (const char* pScheme : kSchemes)
-        {
-            QDesktopServices::setUrlHandler(QLatin1String(pScheme), this, "Open");
-        }
+        const QString strScript = m_dir.filePath(QStringLiteral("opener"));
+        QFile f(strScript);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '%1'\nexit %2\n")
+                    .arg(m_dir.filePath(QStringLiteral("log")))
+                    .arg(nExitCode)
+                    .toUtf8());
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        SetShellPlatform({});
+        SetDesktopOpener(strScript);
     }
-    ~CUrlRecorder() override
+    ~CBrowserStandIn() { SetDesktopOpener({}); }
+    CBrowserStandIn(const CBrowserStandIn&) = delete;
+    CBrowserStandIn& operator=(const CBrowserStandIn&) = delete;
+    // The addresses opened, once every opener started has ended and been answered.
+    QStringList Opened() const
     {
-        for (const char* pScheme : kSchemes)
+        for (int i = 0;
+             i < 1000 &&
+             !QCoreApplication::instance()->findChildren<QProcess*>(Qt::FindDirectChildrenOnly).isEmpty();
+             ++i)
         {
-            QDesktopServices::unsetUrlHandler(QLatin1String(pScheme));
+            QTest::qWait(10);
         }
+        QFile f(m_dir.filePath(QStringLiteral("log")));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts)
+                                           : QStringList();
     }
-    Q_INVOKABLE void Open(const QUrl& url) { m_aOpened.append(url.toString()); }
-    QStringList m_aOpened;
+
+    bztest::CRecordingMessageService m_messages;
 
 private:
-    static constexpr const char* kSchemes[] = {"http", "https", "mailto", "file", "ftp"};
+    QTemporaryDir m_dir;
 };
 } // namespace
 
@@ -267,11 +290,18 @@ TEST_F(StageToolsTest, PlayModeOpensBrowserPagesOnlyWhileTheOptionIsOn)
         QStringLiteral("LOADING URL (GET) url=\"ftp://example.com/\" window=\"_blank\""),
         QStringLiteral("LOADING URL (GET) url=\"mailto:someone@example.com\" window=\"_self\""),
     };
-    for (bool bOn : {true, false})
+    // A desktop that cannot show the pages says so, once for each.
+    struct SCase
     {
-        SCOPED_TRACE(bOn);
+        bool bOn;
+        int nExitCode;
+    };
+    for (const SCase& c : {SCase{true, 0}, SCase{false, 0}, SCase{true, 3}})
+    {
+        SCOPED_TRACE(testing::Message() << c.bOn << " exit " << c.nExitCode);
+        const bool bOn = c.bOn;
         SetOption(OPT_SPAWN_BROWSER_ON_GET_URL, bOn ? 1 : 0);
-        CUrlRecorder browser;
+        CBrowserStandIn browser(c.nExitCode);
         QSignalSpy output(m_pView.get(), &CViewWnd::debugOutput);
         ASSERT_TRUE(m_pView->StartPlay(movie));
         m_pView->GetStagePlayer()->UseStepClock();
@@ -283,9 +313,13 @@ TEST_F(StageToolsTest, PlayModeOpensBrowserPagesOnlyWhileTheOptionIsOn)
             aLines << a[0].toString().trimmed();
         }
         EXPECT_EQ(aLines, bOn ? aTraces : QStringList());
-        EXPECT_EQ(browser.m_aOpened, bOn ? QStringList({QStringLiteral("http://example.com/a"),
-                                                        QStringLiteral("mailto:someone@example.com")})
-                                         : QStringList());
+        EXPECT_EQ(browser.Opened(), bOn ? QStringList({QStringLiteral("http://example.com/a"),
+                                                       QStringLiteral("mailto:someone@example.com")})
+                                        : QStringList());
+        const auto nUnable =
+            std::count_if(browser.m_messages.m_aMessages.begin(), browser.m_messages.m_aMessages.end(),
+                          [](const QString& s) { return s.startsWith(QStringLiteral("Unable to open")); });
+        EXPECT_EQ(nUnable, c.nExitCode != 0 ? 2 : 0);
     }
     SetOption(OPT_SPAWN_BROWSER_ON_GET_URL, OptionDefault(OPT_SPAWN_BROWSER_ON_GET_URL));
 }
@@ -594,5 +628,3 @@ TEST_F(StageToolsTest, RulersFollowTheZoomAndMakeGuides)
     send(pTop, QEvent::MouseButtonRelease, onTop(QPoint(Px(250, 0).x(), -5)), Qt::NoModifier);
     EXPECT_EQ(m_pDocObj->GetGuideCount(false), nGuides + 2);
 }
-
-#include "PlayAndRulersTest.moc"

@@ -2,18 +2,17 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QStatusTipEvent>
 #include <QToolTip>
-#include <QUrl>
 #include <QWhatsThis>
 #include <QWidget>
 
 #include "foundation/StringTable.h"
 #include "ui/framework/app/HelpTopicMap.h"
+#include "ui/framework/app/ShellUtils.h"
 #include "ui/framework/dialogs/ControlId.h"
 #include "ui/framework/dialogs/StringIds.h"
 #include "ui/framework/frame/XMainFrame.h"
@@ -50,8 +49,8 @@ void RunHelp(int nHelpId, bool bWhatsThis = false)
         return s_fnHelp(nHelpId, nTopic);
     }
     // The help pages are opened in the user's browser, at the topic's page or the first page.
-    QDesktopServices::openUrl(
-        QUrl(nTopic ? QStringLiteral("help:topic/%1").arg(nTopic) : QStringLiteral("help:")));
+    ReportShellError(
+        OpenFile(nTopic ? QStringLiteral("help:topic/%1").arg(nTopic) : QStringLiteral("help:")));
 }
 
 // F1 alone or with Shift.

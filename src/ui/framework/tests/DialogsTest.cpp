@@ -18,9 +18,12 @@
 #include <gtest/gtest.h>
 
 #include "FrameworkTestSupport.h"
+#include "RecordingShell.h"
+#include "TestSupport.h"
 #include "foundation/MessageService.h"
 #include "foundation/Profile.h"
 #include "ui/framework/app/HelpTopicMap.h"
+#include "ui/framework/app/ShellUtils.h"
 #include "ui/framework/dialogs/AutoToolTips.h"
 #include "ui/framework/dialogs/ControlId.h"
 #include "ui/framework/dialogs/DoNotDisplayAgain.h"
@@ -421,6 +424,27 @@ TEST(AutoToolTips, F1GivesTheHelpOfTheFocusedControlAndShiftF1WaitsForAClick)
     EXPECT_TRUE(aHelp.empty());
     QWhatsThis::leaveWhatsThisMode();
     CXAutoToolTips::SetHelpHandler(nullptr);
+    // Without a help viewer of the program's own the desktop is asked for the help page, and says when
+    // it cannot show it.
+    bztest::CRecordingMessageService messages;
+    bztest::CRecordingShell shell;
+    for (int nAnswer : {kShellSuccess, kShellNoAssociation})
+    {
+        SCOPED_TRACE(nAnswer);
+        shell.m_nResult = nAnswer;
+        shell.m_aOpened.clear();
+        messages.m_aMessages.clear();
+        pOK->setFocus();
+        QTest::keyClick(pOK, Qt::Key_F1);
+        ASSERT_EQ(shell.m_aOpened.size(), 1);
+        EXPECT_TRUE(shell.m_aOpened[0].startsWith(QStringLiteral("help:")))
+            << shell.m_aOpened[0].toStdString();
+        ASSERT_EQ(messages.m_aMessages.size(), nAnswer == kShellSuccess ? 0u : 1u);
+        if (nAnswer != kShellSuccess)
+        {
+            EXPECT_TRUE(messages.m_aMessages[0].startsWith(QStringLiteral("Unable to open")));
+        }
+    }
 }
 
 TEST(AutoToolTips, TextsSplitIntoStatusPromptAndTip)

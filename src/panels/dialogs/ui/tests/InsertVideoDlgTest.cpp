@@ -18,6 +18,7 @@
 
 #include "MediaCharacters.h"
 #include "ProfileScope.h"
+#include "RecordingShell.h"
 #include "TestSupport.h"
 #include "app/files/ContentTrees.h"
 #include "app/files/FileLocation.h"
@@ -34,6 +35,7 @@
 #include "panels/dialogs/ui/ImportVideoAudioPage.h"
 #include "panels/library/ui/AssetsPage.h"
 #include "panels/trees/ui/ComponentsPage.h"
+#include "ui/framework/app/ShellUtils.h"
 #include "ui/framework/dialogs/ControlId.h"
 
 using namespace bztest_panels;
@@ -156,6 +158,27 @@ TEST_F(SDialogTest, FormatChoices)
     EXPECT_TRUE(messages.m_aMessages[0].startsWith(QStringLiteral("Flash 8 codec is required")));
     EXPECT_EQ(dlg.GetVideoFormat(), CInsertVideoDlg::FORMAT_H263);
     EXPECT_EQ(pFormat->currentIndex(), CInsertVideoDlg::FORMAT_H263);
+    // Yes opens the page on the desktop, which says when it cannot.
+    bztest::CRecordingShell shell;
+    messages.m_nAnswer = IDYES;
+    for (int nAnswer : {kShellSuccess, kShellNoAssociation})
+    {
+        SCOPED_TRACE(nAnswer);
+        shell.m_nResult = nAnswer;
+        shell.m_aOpened.clear();
+        messages.m_aMessages.clear();
+        pFormat->setCurrentIndex(CInsertVideoDlg::FORMAT_VP6);
+        Q_EMIT pFormat->activated(CInsertVideoDlg::FORMAT_VP6);
+        EXPECT_EQ(shell.m_aOpened,
+                  QStringList{QStringLiteral("https://www.ffmpeg.org/general.html#Video-Codecs")});
+        ASSERT_EQ(messages.m_aMessages.size(), nAnswer == kShellSuccess ? 1u : 2u);
+        if (nAnswer != kShellSuccess)
+        {
+            EXPECT_TRUE(messages.m_aMessages[1].startsWith(QStringLiteral("Unable to open")));
+        }
+        EXPECT_EQ(dlg.GetVideoFormat(), CInsertVideoDlg::FORMAT_H263);
+    }
+    messages.m_nAnswer = IDNO;
 
     pAudio->click(); // sound off
     EXPECT_FALSE(dlg.IsImportAudio());
