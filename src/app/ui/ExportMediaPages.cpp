@@ -23,6 +23,7 @@
 #include "authoring/components/ui/StringIds.h"
 #include "document/DocObj.h"
 #include "document/MovieSwf.h"
+#include "foundation/MessageService.h"
 #include "foundation/ScopedFlag.h"
 #include "foundation/StringTable.h"
 #include "media/Mp3Formats.h"
@@ -337,6 +338,16 @@ CExportAviPage::CExportAviPage(SAviExportSettings* pSettings, QWidget* pParent)
                 // A codec stored by another program stays until the user picks one of ours.
                 if (!m_bLoading && nIndex >= 0 && nIndex < int(std::size(kAviCodecChoices)))
                 {
+                    // Only uncompressed frames keep the see-through background: a compressor that
+                    // would lose it is refused, and the choice goes back to the one before.
+                    if (nIndex != 0 && m_pAvi->picture.bTransparent)
+                    {
+                        BzMessageBox(IDS_AVI_CODEC_INCOMPATIBLE, MB_OK | MB_ICONWARNING);
+                        const int nBefore = FindAviCodecChoice(m_pAvi->nCodec);
+                        const CScopedFlag loading(m_bLoading);
+                        m_pCodec->setCurrentIndex(nBefore >= 0 ? nBefore : m_pCodec->count() - 1);
+                        return;
+                    }
                     m_pAvi->nCodec = kAviCodecChoices[nIndex].nFourcc;
                     m_pAvi->strCodecName =
                         nIndex == 0 ? QString() : LoadResString(kAviCodecChoices[nIndex].nName);

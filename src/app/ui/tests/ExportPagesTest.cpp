@@ -14,14 +14,17 @@
 
 #include <gtest/gtest.h>
 
+#include "TestSupport.h"
 #include "app/BrivoDoc.h"
 #include "app/ExportMediaSettings.h"
 #include "app/MovieExport.h"
 #include "app/ui/ExportMediaPages.h"
 #include "app/ui/ExportSettingsSheet.h"
+#include "app/ui/StringIds.h"
 #include "authoring/runtime/KVValue.h"
 #include "document/DocObj.h"
 #include "foundation/CachedOptions.h"
+#include "foundation/StringTable.h"
 #include "media/MediaObj.h"
 #include "media/MediaStreamObj.h"
 #include "media/Mp3Formats.h"
@@ -386,6 +389,36 @@ TEST_F(ExportPagesTest, PngAndAviPagesWriteTheirSettings)
     EXPECT_EQ(0, Stored().m_nPngTransparency);
     EXPECT_EQ(nOldCodec, Stored().m_nAviCodec);
     EXPECT_FALSE(m_doc.CanUndo());
+}
+
+// Only uncompressed AVI frames keep the see-through background: with "Export transparency" on, a
+// compressor is refused with a warning and the choice stays as it was; without it, it is taken.
+TEST_F(ExportPagesTest, AviCompressorsThatLoseTransparencyAreRefused)
+{
+    const int nAvi = CExportSettingsSheet::PAGE_AVI;
+    const uint32_t nUncompressed = Stored().m_nAviCodec;
+    for (const bool bTransparent : {true, false})
+    {
+        SCOPED_TRACE(bTransparent);
+        bztest::CRecordingMessageService messages;
+        CExportSettingsSheet sheet(&m_doc, nullptr, nAvi);
+        Find<QCheckBox>(sheet, nAvi, "ExportTransparency")->setChecked(bTransparent);
+        auto* pCompressor = Find<QComboBox>(sheet, nAvi, "Compressor");
+        pCompressor->setCurrentIndex(2); // Motion JPEG
+        sheet.accept();
+        if (bTransparent)
+        {
+            ASSERT_EQ(messages.m_aMessages.size(), size_t(1));
+            EXPECT_EQ(messages.m_aMessages[0], LoadResString(IDS_AVI_CODEC_INCOMPATIBLE));
+            EXPECT_EQ(pCompressor->currentIndex(), 0);
+            EXPECT_EQ(Stored().m_nAviCodec, nUncompressed);
+        }
+        else
+        {
+            EXPECT_TRUE(messages.m_aMessages.empty());
+            EXPECT_EQ(Stored().m_nAviCodec, kAviCodecChoices[2].nFourcc);
+        }
+    }
 }
 
 TEST_F(ExportPagesTest, HtmlPageReducesTheSwfNameAndSwitchesTheTemplate)

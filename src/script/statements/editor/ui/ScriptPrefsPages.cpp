@@ -1,8 +1,9 @@
 #include "ScriptPrefsPages.h"
 
+#include <optional>
+
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QColorDialog>
 #include <QDir>
 #include <QFontComboBox>
 #include <QFormLayout>
@@ -20,9 +21,11 @@
 #include <QVBoxLayout>
 
 #include "app/BrivoDoc.h"
+#include "foundation/Color.h"
 #include "foundation/MessageService.h"
 #include "foundation/Profile.h"
 #include "foundation/StringTable.h"
+#include "panels/base/ui/ColourQuestion.h"
 #include "script/parser/StringIds.h"
 #include "script/statements/editor/StringIds.h"
 #include "script/statements/editor/ui/CustomScriptKeywordDialog.h"
@@ -298,10 +301,11 @@ void CScriptEditorPrefsPage::ChooseColour(QPushButton* pButton)
     {
         if (c.pButton == pButton)
         {
-            const QColor colour = QColorDialog::getColor(ToQColor(m_settings.*c.pColour), this);
-            if (colour.isValid())
+            const std::optional<CColor> clr =
+                colourquestion::Ask(CColor(m_settings.*c.pColour, 255), this, false, pButton);
+            if (clr)
             {
-                SetColour(pButton, uint32_t(colour.red() | (colour.green() << 8) | (colour.blue() << 16)));
+                SetColour(pButton, clr->GetColorRef());
             }
         }
     }

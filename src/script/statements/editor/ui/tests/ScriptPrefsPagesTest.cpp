@@ -1,10 +1,14 @@
 #include "script/statements/editor/ui/ScriptPrefsPages.h"
 
+#include <optional>
+
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -13,6 +17,7 @@
 #include "document/DocObj.h"
 #include "foundation/Profile.h"
 #include "model/timeline/SceneObj.h"
+#include "panels/base/ui/ColourQuestion.h"
 #include "ui/framework/app/ShellUtils.h"
 
 namespace
@@ -165,6 +170,53 @@ TEST_F(ScriptPrefsPagesTest, EveryColourHasItsButtonGreyedWithItsElement)
     ASSERT_TRUE(page.OnApply());
     ScriptEditorSettings::Shared().Load();
     EXPECT_EQ(ScriptEditorSettings::Shared().nErrorBack, 0x123456u);
+}
+
+// A colour button asks the program's colour chooser, started on the button's colour; the chosen colour
+// becomes the button's, and a cancelled chooser changes nothing.
+TEST_F(ScriptPrefsPagesTest, AColourButtonAsksTheColourChooser)
+{
+    CScriptEditorPrefsPage page;
+    page.OnInitDialog();
+    page.show();
+    uint32_t& nKeyword = *page.GetWorkingSettings().FindColour(QStringLiteral("KwdCol"));
+    nKeyword = 0x0a0b0c;
+    struct SCase
+    {
+        std::optional<CColor> answer;
+        uint32_t nExpected;
+        bool bModified;
+    };
+    for (const SCase& c :
+         {SCase{std::nullopt, 0x0a0b0c, false}, SCase{CColor(0x12, 0x34, 0x56, 255), 0x563412, true}})
+    {
+        SCOPED_TRACE(c.bModified);
+        std::optional<CColor> started;
+        QWidget* pAskedOver = nullptr;
+        const colourquestion::Question old = colourquestion::Set(
+            [&](const CColor& clrStart, QWidget* pParent)
+            {
+                started = clrStart;
+                pAskedOver = pParent;
+                return c.answer;
+            });
+        // Any other dialog is closed at once, so that the case fails instead of waiting.
+        QTimer::singleShot(0, &page,
+                           []
+                           {
+                               if (QWidget* pDlg = QApplication::activeModalWidget())
+                               {
+                                   pDlg->close();
+                               }
+                           });
+        page.GetColourButton(QStringLiteral("KwdCol"))->click();
+        colourquestion::Set(old);
+        ASSERT_TRUE(started.has_value());
+        EXPECT_EQ(started->GetColorRef(), 0x0a0b0cu);
+        EXPECT_EQ(pAskedOver, &page);
+        EXPECT_EQ(nKeyword, c.nExpected);
+        EXPECT_EQ(page.IsModified(), c.bModified);
+    }
 }
 
 namespace
