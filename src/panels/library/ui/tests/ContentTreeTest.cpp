@@ -12,20 +12,18 @@
 #include <QDataStream>
 #include <QDragMoveEvent>
 #include <QFileInfo>
-#include <QFontMetrics>
-#include <QGuiApplication>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
-#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include "CaptionChecks.h"
 #include "IdPictures.h"
 #include "MediaFixtures.h"
 #include "MovieBytes.h"
@@ -2947,42 +2945,16 @@ TEST_F(ContentTreeTest, AssetsPageAppliesOnlyChangedValuesToEverySelectedObject)
 TEST(LibraryDialogs, EachIsWideEnoughForItsWholeCaption)
 {
     CProfileScope profile;
-    struct SProgramName
-    {
-        QString strOld = QGuiApplication::applicationDisplayName();
-        SProgramName() { QGuiApplication::setApplicationDisplayName(QStringLiteral("Brivo Zanth")); }
-        ~SProgramName() { QGuiApplication::setApplicationDisplayName(strOld); }
-    } programName;
+    const bztest::SProgramNameScope programName;
     const CGradient gradient;
     GradientPropertiesDialog details(&gradient);
     CAddToLibraryDlg add(nullptr, nullptr, true, true, false);
     CRenameContentDlg rename(nullptr, nullptr, false, false);
     CPasteToLibraryDlg paste(nullptr, nullptr, nullptr);
-    const struct
-    {
-        QDialog* pDialog;
-        const char* pszCaption;
-    } aCases[] = {
-        {&details, "Gradient Details"},
-        {&add, "Add To Library"},
-        {&rename, "Rename Library Content"},
-        {&paste, "Paste To Library"},
-    };
-    for (const auto& c : aCases)
-    {
-        SCOPED_TRACE(c.pszCaption);
-        c.pDialog->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(c.pDialog));
-        EXPECT_EQ(c.pDialog->windowTitle(), QString::fromLatin1(c.pszCaption));
-        QFont font = c.pDialog->font();
-        font.setBold(true);
-        const int nCaption = QFontMetrics(font).horizontalAdvance(c.pDialog->windowTitle() +
-                                                                  QStringLiteral(" \u2014 Brivo Zanth"));
-        const int nButtons =
-            3 * c.pDialog->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, c.pDialog);
-        EXPECT_GE(c.pDialog->width(), nCaption + nButtons);
-        c.pDialog->hide();
-    }
+    bztest::ExpectWholeCaption(&details, "Gradient Details");
+    bztest::ExpectWholeCaption(&add, "Add To Library");
+    bztest::ExpectWholeCaption(&rename, "Rename Library Content");
+    bztest::ExpectWholeCaption(&paste, "Paste To Library");
 }
 
 // "Gradient Details" on a gradient of more than eight stops (as a DefineShape4 movie brings them): a
