@@ -409,9 +409,10 @@ TEST_F(EffectPanelTest, ContinuePreviousBringsAndTakesTheStartPage)
     {
         SCOPED_TRACE(c.pszName);
         QTest::mouseClick(pContinue, Qt::LeftButton);
-        QCoreApplication::processEvents();
+        // The pages are built again once the click has been applied.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [this, &c] { return (Page<CEffectTransformStartPage>() != nullptr) == !c.bContinues; }, 2000));
         EXPECT_EQ(FirstEffect()->IsContinueFromPrevious(), c.bContinues);
-        EXPECT_EQ(Page<CEffectTransformStartPage>() != nullptr, !c.bContinues);
         EXPECT_NE(Page<CEffectTransformEndPage>(), nullptr);
         EXPECT_EQ(NewSteps(), ++nSteps);
         pContinue = qobject_cast<CFlatButton*>(FindControl(m_pPanel.get(), 2111));
@@ -419,9 +420,13 @@ TEST_F(EffectPanelTest, ContinuePreviousBringsAndTakesTheStartPage)
         EXPECT_EQ(pContinue->GetButtonCheck(), c.bContinues ? 1 : 0);
     }
     m_doc.Undo();
+    CEffectObj* pUndone = FirstEffect();
+    ASSERT_NE(pUndone, nullptr);
+    EXPECT_FALSE(pUndone->IsContinueFromPrevious());
+    pUndone->GetParent()->SelectOnlyChild(pUndone);
     m_pPanel->UpdateFromSelection();
     QCoreApplication::processEvents();
-    EXPECT_FALSE(FirstEffect()->IsContinueFromPrevious());
+    EXPECT_EQ(m_pPanel->GetShownEffect(), pUndone);
     EXPECT_NE(Page<CEffectTransformStartPage>(), nullptr);
 }
 
