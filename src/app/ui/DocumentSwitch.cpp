@@ -11,6 +11,7 @@
 #include <QDockWidget>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QPointer>
 
 #include "app/BrivoDoc.h"
 #include "app/ui/BrivoApp.h"
@@ -137,7 +138,9 @@ bool CBrivoApp::ActivateDocument(CBrivoDoc* pDoc, bool bStamp)
     m_bStampActivation = bStamp;
     if (pDoc != pFrame->GetActiveBrivoDoc())
     {
-        QWidget* pFocus = FocusInPanel();
+        // Watched: the control may go with the switch (the Effect panel builds the pages of the other
+        // movie's effect afresh).
+        const QPointer<QWidget> pFocus = FocusInPanel();
         pFrame->ActivateDocument(pDoc, true);
         RestoreFocus(pFocus);
     }

@@ -492,6 +492,7 @@ void CEffectSheetDlg::ApplyChanges()
         m_pEffect->AnnounceChange(strStep, false, 4);
     }
     bool bChanged = false;
+    const bool bContinuedBefore = m_pEffect->IsContinueFromPrevious();
     for (CEffectObj* p : aSelected)
     {
         if (p != m_pEffect)
@@ -500,6 +501,12 @@ void CEffectSheetDlg::ApplyChanges()
         }
     }
     bChanged = ApplyPanelHeader(*m_pEffect, *m_pEffect, m_header) || bChanged;
+    // The start page is there only while the effect starts from a state of its own: "Continue
+    // previous" turned off brings it, turned on takes it away.
+    if (m_pEffect->IsContinueFromPrevious() != bContinuedBefore)
+    {
+        RequestResetPages();
+    }
     // A header that only looked different (a duration below one frame for an effect of one frame)
     // leaves no step that undoes nothing.
     if (!bChanged && pStore && pStore->GetCount() > nStatesBefore)

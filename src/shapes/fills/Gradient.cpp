@@ -176,8 +176,32 @@ int CGradient::SetRecordRatio(int nIndex, int nRatio)
         return -1;
     }
     m_aStops.erase(m_aStops.begin() + nIndex);
-    p->m_nRatio = uint8_t(nRatio);
-    return AddRecord(p, true);
+    p->m_nRatio = uint8_t(std::clamp(nRatio, 0, 255));
+    // The stop moves within the gradient, which may hold more stops than a new one may join (a
+    // DefineShape4 gradient of up to 15): it stays, whatever the count.
+    return InsertByRatio(p);
+}
+
+int CGradient::RestoreStop(const CColor& color, int nRatio)
+{
+    if (GetCount() >= kMaxShape4Stops)
+    {
+        return -1;
+    }
+    return InsertByRatio(new CGradRecord(color, uint8_t(std::clamp(nRatio, 0, 255))));
+}
+
+int CGradient::InsertByRatio(CGradRecord* pStop)
+{
+    // After the stops of its ratio or below, as a new stop goes.
+    size_t i = 0;
+    while (i < m_aStops.size() && m_aStops[i]->m_nRatio <= pStop->m_nRatio)
+    {
+        ++i;
+    }
+    m_aStops.insert(m_aStops.begin() + long(i), pStop);
+    pStop->SetParent(this);
+    return int(i);
 }
 
 bool CGradient::HasTransparency() const

@@ -70,7 +70,11 @@ public:
     int AddStop(const CColor& color, int nRatio, bool bKeepEqual);
     bool RemoveRecord(int nIndex);
     CGradRecord* GetRecord(int nIndex) const;
+    // Moves a stop to another ratio, among the stops by ratio; its new index, -1 for no such stop.
     int SetRecordRatio(int nIndex, int nRatio);
+    // Puts back a stop the user has just taken out (dragged off a gradient bar), also into a gradient of
+    // more than eight stops; its index, -1 when the gradient holds 15.
+    int RestoreStop(const CColor& color, int nRatio);
     bool HasTransparency() const;
     // The colour at a real ratio (0 to 255), interpolated between the stops around it.
     CColor ColorAt(double x) const;
@@ -84,6 +88,8 @@ public:
     int GetInterpolationMode() const { return m_nInterpolationMode; }
 
 private:
+    int InsertByRatio(CGradRecord* pStop);
+
     std::vector<CGradRecord*> m_aStops; // owned; sorted by ratio
     int32_t m_nSpreadMode = 0;
     int32_t m_nInterpolationMode = 0;

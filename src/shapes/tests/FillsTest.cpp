@@ -359,6 +359,59 @@ TEST(CGradient, SwfRecordsComeBackAsTheirTagAllows)
     }
 }
 
+// Moving a stop keeps every stop, also in a DefineShape4 gradient of more stops than a new one may
+// join: the stop goes after those of its ratio or below.
+TEST(CGradient, MovingAStopKeepsAllStops)
+{
+    struct SCase
+    {
+        const char* pName;
+        int nStops;
+        int nIndex;
+        int nRatio;
+        int nNewIndex;
+    };
+    const SCase aCases[] = {
+        {"two stops, the first to the end", 2, 0, 255, 1}, {"eight stops, one to the middle", 8, 7, 40, 3},
+        {"fifteen stops, one to the start", 15, 14, 0, 1}, {"fifteen stops, one to the end", 15, 2, 255, 14},
+        {"fifteen stops, one in place", 15, 5, 85, 5},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.pName);
+        // Read from a DefineShape4 GRADIENT: RGBA stops at 0, 17, 34 ... with red the stop's number.
+        Bytes body{uint8_t(c.nStops)};
+        for (int i = 0; i < c.nStops; ++i)
+        {
+            body.insert(body.end(), {uint8_t(i * 17), uint8_t(i), 0, 0, 0xFF});
+        }
+        CSwfArchive ar(body.data(), body.size());
+        CTag tag(83);
+        CGradient g;
+        g.SetParent(&tag);
+        ASSERT_TRUE(g.ReadFromSwf(ar, 0x10));
+        ASSERT_EQ(g.GetCount(), c.nStops);
+        EXPECT_EQ(g.SetRecordRatio(c.nIndex, c.nRatio), c.nNewIndex);
+        ASSERT_EQ(g.GetCount(), c.nStops);
+        EXPECT_EQ(g.GetRecord(c.nNewIndex)->m_color.m_nRed, c.nIndex);
+        EXPECT_EQ(g.GetRecord(c.nNewIndex)->m_nRatio, c.nRatio);
+        for (int i = 1; i < c.nStops; ++i)
+        {
+            EXPECT_LE(g.GetRecord(i - 1)->m_nRatio, g.GetRecord(i)->m_nRatio) << i;
+        }
+    }
+    CGradient empty;
+    EXPECT_EQ(empty.SetRecordRatio(0, 10), -1);
+    // A stop taken out goes back beside those of its ratio, up to the fifteen a gradient can hold.
+    for (int i = 0; i < CGradient::kMaxShape4Stops; ++i)
+    {
+        EXPECT_EQ(empty.RestoreStop(CColor(uint8_t(i), 0, 0, 255), 100), i);
+    }
+    EXPECT_EQ(empty.RestoreStop(CColor(0, 0, 0, 255), 100), -1);
+    EXPECT_EQ(empty.GetCount(), CGradient::kMaxShape4Stops);
+    EXPECT_EQ(empty.GetRecord(14)->m_color.m_nRed, 14);
+}
+
 TEST(CFillGrad, FocalGradientReadsAsRadial)
 {
     SShapeWithLayer s(83);

@@ -1,9 +1,13 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QDockWidget>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPointer>
 #include <QTabWidget>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -95,6 +99,42 @@ TEST_F(DocumentSwitchTest, ListsInEachOrderAndSkipsHiddenMovies)
     m_pApp->ActivateDocument(m_aDocs[1], false);
     EXPECT_EQ(Active(), m_aDocs[1]);
     EXPECT_EQ(m_pApp->GetOpenDocuments(CBrivoApp::DOC_ORDER_ACTIVATION).front(), m_aDocs[0]);
+}
+
+// A panel's control that has the focus keeps it over a switch to another movie; one that goes with the
+// switch (the Effect panel builds the pages of the other movie's effect afresh) is left alone.
+TEST_F(DocumentSwitchTest, TheFocusGoesBackToAPanelControlThatOutlivesTheSwitch)
+{
+    auto* pDock = new QDockWidget(Frame());
+    auto* pHolder = new QWidget(pDock);
+    auto* pLayout = new QVBoxLayout(pHolder);
+    auto* pKept = new QLineEdit(pHolder);
+    QPointer<QLineEdit> pGoing = new QLineEdit(pHolder);
+    pLayout->addWidget(pKept);
+    pLayout->addWidget(pGoing);
+    pDock->setWidget(pHolder);
+    Frame()->addDockWidget(Qt::RightDockWidgetArea, pDock);
+    pDock->show();
+    Frame()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Frame()));
+    struct SPagesRebuilt : DocumentActivityObserver
+    {
+        QPointer<QLineEdit> pGone;
+        void OnDocumentActivated(CBrivoDoc*) override { delete pGone.data(); }
+    } rebuilt;
+
+    pKept->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), pKept);
+    ASSERT_TRUE(m_pApp->ActivateDocument(m_aDocs[0], true));
+    EXPECT_EQ(QApplication::focusWidget(), pKept);
+
+    pGoing->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), pGoing.data());
+    rebuilt.pGone = pGoing;
+    ASSERT_TRUE(m_pApp->ActivateDocument(m_aDocs[1], true));
+    EXPECT_EQ(Active(), m_aDocs[1]);
+    EXPECT_TRUE(pGoing.isNull());
+    delete pDock;
 }
 
 TEST_F(DocumentSwitchTest, ActivatingAMovieMakesItsFolderTheMovieFolder)

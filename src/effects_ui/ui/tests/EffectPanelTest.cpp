@@ -12,6 +12,7 @@
 
 #include "EffectMovieFixture.h"
 #include "MovieBytes.h"
+#include "ProfileScope.h"
 #include "TestSupport.h"
 #include "app/BrivoDoc.h"
 #include "app/files/ContentTrees.h"
@@ -380,6 +381,53 @@ TEST_F(EffectPanelTest, HeaderEditsApplyToTheSelectedEffects)
 
     Type(m_pPanel->GetDurationEdit(), QStringLiteral("15"));
     EXPECT_EQ(NewSteps(), 2) << "the same duration again changes nothing";
+}
+
+// "Continue previous" decides whether the effect has a start state to set: turned off, the "Start at"
+// page comes at once, turned on it goes again; each click is one step, and Undo brings the pages of
+// the state it gives back.
+TEST_F(EffectPanelTest, ContinuePreviousBringsAndTakesTheStartPage)
+{
+    CProfileScope profile;
+    Profile::WriteInt(QStringLiteral("Options"), QStringLiteral("ShowMoreTabs"), 1);
+    SelectEffects({1});
+    m_pPanel->UpdateFromSelection();
+    SelectEffects({0});
+    m_pPanel->UpdateFromSelection();
+    auto* pContinue = qobject_cast<CFlatButton*>(FindControl(m_pPanel.get(), 2111));
+    ASSERT_NE(pContinue, nullptr);
+    ASSERT_TRUE(pContinue->isVisible());
+    ASSERT_EQ(pContinue->GetButtonCheck(), 1);
+    ASSERT_EQ(Page<CEffectTransformStartPage>(), nullptr);
+    const struct
+    {
+        const char* pszName;
+        bool bContinues;
+    } aClicks[] = {{"turned off", false}, {"turned on", true}};
+    int nSteps = 0;
+    for (const auto& c : aClicks)
+    {
+        SCOPED_TRACE(c.pszName);
+        QTest::mouseClick(pContinue, Qt::LeftButton);
+        // The pages are built again once the click has been applied.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [this, &c] { return (Page<CEffectTransformStartPage>() != nullptr) == !c.bContinues; }, 2000));
+        EXPECT_EQ(FirstEffect()->IsContinueFromPrevious(), c.bContinues);
+        EXPECT_NE(Page<CEffectTransformEndPage>(), nullptr);
+        EXPECT_EQ(NewSteps(), ++nSteps);
+        pContinue = qobject_cast<CFlatButton*>(FindControl(m_pPanel.get(), 2111));
+        ASSERT_NE(pContinue, nullptr);
+        EXPECT_EQ(pContinue->GetButtonCheck(), c.bContinues ? 1 : 0);
+    }
+    m_doc.Undo();
+    CEffectObj* pUndone = FirstEffect();
+    ASSERT_NE(pUndone, nullptr);
+    EXPECT_FALSE(pUndone->IsContinueFromPrevious());
+    pUndone->GetParent()->SelectOnlyChild(pUndone);
+    m_pPanel->UpdateFromSelection();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_pPanel->GetShownEffect(), pUndone);
+    EXPECT_NE(Page<CEffectTransformStartPage>(), nullptr);
 }
 
 // An effect is at least one frame long: a duration below that, typed for an effect of one frame,

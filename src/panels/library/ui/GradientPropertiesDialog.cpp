@@ -44,6 +44,7 @@ GradientPropertiesDialog::GradientPropertiesDialog(const CGradient* pGradient, Q
     SetControlId(m_pBar, IDC_GRADIENT_BAR);
     pLayout->addWidget(m_pBar);
     AddOkCancelButtons(this, pLayout);
+    FitWidthToCaption(this);
 }
 
 GradientPropertiesDialog::~GradientPropertiesDialog() = default;

@@ -110,6 +110,7 @@ CAddToLibraryDlg::CAddToLibraryDlg(CDocObj* pDoc, QWidget* pParent, bool bNoLink
     , m_bRefuseConflicts(bRefuseConflicts)
 {
     setWindowTitle(QStringLiteral("Add To Library"));
+    FitWidthToCaption(this);
     m_nMode = bFill ? Profile::GetInt(QStringLiteral("AddToLibDlg"), QStringLiteral("FillMode"), 1)
                     : Profile::GetInt(QStringLiteral("AddToLibDlg"), QStringLiteral("Mode"), 0);
     auto* pLayout = static_cast<QVBoxLayout*>(layout());
@@ -231,6 +232,7 @@ CRenameContentDlg::CRenameContentDlg(CDocObj* pDoc, QWidget* pParent, bool bKeep
     , m_bRefuseConflicts(bRefuseConflicts)
 {
     setWindowTitle(QStringLiteral("Rename Library Content"));
+    FitWidthToCaption(this);
 }
 
 bool CRenameContentDlg::TryAccept()
@@ -271,6 +273,7 @@ CPasteToLibraryDlg::CPasteToLibraryDlg(CDocObj* pDoc, QWidget* pParent, const CR
     , m_pClass(pClass)
 {
     setWindowTitle(QStringLiteral("Paste To Library"));
+    FitWidthToCaption(this);
     auto* pLayout = static_cast<QVBoxLayout*>(layout());
     auto* pMessage = new QLabel(this);
     pMessage->setObjectName(QStringLiteral("3224"));

@@ -313,7 +313,7 @@ void CFillStyleCtrl::mouseMoveEvent(QMouseEvent* pEvent)
     if (m_removedColour)
     {
         // Back on the bar: the stop returns at the pointer.
-        m_nSelected = pGradient->AddStop(*m_removedColour, nRatio, true);
+        m_nSelected = pGradient->RestoreStop(*m_removedColour, nRatio);
         m_removedColour.reset();
         DragChanged();
         return;

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "CaptionChecks.h"
 #include "FrameworkTestSupport.h"
 #include "ui/framework/dialogs/ControlId.h"
 #include "ui/framework/dialogs/ReportWindow.h"
@@ -103,43 +104,17 @@ TEST(CEditGuideDlg, OpensBesideThePointerAndKeepsClearOfTheDesktopEdges)
 TEST(SmallDialogs, EachIsWideEnoughForItsWholeCaption)
 {
     CProfileScope profile;
-    struct SProgramName
-    {
-        QString strOld = QGuiApplication::applicationDisplayName();
-        SProgramName() { QGuiApplication::setApplicationDisplayName(QStringLiteral("Brivo Zanth")); }
-        ~SProgramName() { QGuiApplication::setApplicationDisplayName(strOld); }
-    } programName;
+    const bztest::SProgramNameScope programName;
     CEditGuideDlg horizontal(nullptr, true, false, true, false);
     CEditGuideDlg vertical(nullptr, true, false, false, false);
     CEditGuideDlg existing(nullptr, true, true, true, false);
     CDelImageDlg deleteContent;
     GotoFrameDialog gotoFrame;
-    const struct
-    {
-        CXDialog* pDialog;
-        const char* pszCaption;
-    } aCases[] = {
-        {&horizontal, "Insert Horizontal Guide"},
-        {&vertical, "Insert Vertical Guide"},
-        {&existing, "Edit Guide"},
-        {&deleteContent, "Delete Content"},
-        {&gotoFrame, "Goto Frame"},
-    };
-    for (const auto& c : aCases)
-    {
-        SCOPED_TRACE(c.pszCaption);
-        c.pDialog->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(c.pDialog));
-        EXPECT_EQ(c.pDialog->windowTitle(), QString::fromLatin1(c.pszCaption));
-        QFont font = c.pDialog->font();
-        font.setBold(true);
-        const int nCaption = QFontMetrics(font).horizontalAdvance(c.pDialog->windowTitle() +
-                                                                  QStringLiteral(" \u2014 Brivo Zanth"));
-        const int nButtons =
-            3 * c.pDialog->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, c.pDialog);
-        EXPECT_GE(c.pDialog->width(), nCaption + nButtons);
-        c.pDialog->hide();
-    }
+    bztest::ExpectWholeCaption(&horizontal, "Insert Horizontal Guide");
+    bztest::ExpectWholeCaption(&vertical, "Insert Vertical Guide");
+    bztest::ExpectWholeCaption(&existing, "Edit Guide");
+    bztest::ExpectWholeCaption(&deleteContent, "Delete Content");
+    bztest::ExpectWholeCaption(&gotoFrame, "Goto Frame");
 }
 
 TEST(CDelImageDlg, TheRadioGroupExchangesTheChoice)

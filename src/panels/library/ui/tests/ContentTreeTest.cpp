@@ -23,9 +23,11 @@
 
 #include <gtest/gtest.h>
 
+#include "CaptionChecks.h"
 #include "IdPictures.h"
 #include "MediaFixtures.h"
 #include "MovieBytes.h"
+#include "ProfileScope.h"
 #include "TestSupport.h"
 #include "app/BrivoDoc.h"
 #include "authoring/components/ui/AuthorComponentPanel.h"
@@ -2936,4 +2938,79 @@ TEST_F(ContentTreeTest, AssetsPageAppliesOnlyChangedValuesToEverySelectedObject)
     page.OnFrameEditDone();
     EXPECT_EQ(pFrame->text(), QStringLiteral("1"));
     EXPECT_EQ(page.m_nFrame, 1);
+}
+
+// The library's dialogs are wide enough for their whole caption with the program's name after it, as
+// the window manager's title bar shows it.
+TEST(LibraryDialogs, EachIsWideEnoughForItsWholeCaption)
+{
+    CProfileScope profile;
+    const bztest::SProgramNameScope programName;
+    const CGradient gradient;
+    GradientPropertiesDialog details(&gradient);
+    CAddToLibraryDlg add(nullptr, nullptr, true, true, false);
+    CRenameContentDlg rename(nullptr, nullptr, false, false);
+    CPasteToLibraryDlg paste(nullptr, nullptr, nullptr);
+    bztest::ExpectWholeCaption(&details, "Gradient Details");
+    bztest::ExpectWholeCaption(&add, "Add To Library");
+    bztest::ExpectWholeCaption(&rename, "Rename Library Content");
+    bztest::ExpectWholeCaption(&paste, "Paste To Library");
+}
+
+// "Gradient Details" on a gradient of more than eight stops (as a DefineShape4 movie brings them): a
+// stop dragged to another place, or off the bar and back onto it, is still there with its colour.
+TEST(GradientDetails, DragsKeepEveryStopOfALargeGradient)
+{
+    CGradient gradient;
+    for (int i = 0; i < 10; ++i)
+    {
+        ASSERT_EQ(gradient.RestoreStop(CColor(uint8_t(i * 20), 0, 0, 255), i * 28), i);
+    }
+    // A click that was not taken for a drag would ask for a colour: the question is answered "no".
+    const colourquestion::Question old =
+        colourquestion::Set([](const CColor&, QWidget*) { return std::optional<CColor>(); });
+    GradientPropertiesDialog dlg(&gradient);
+    dlg.resize(600, dlg.sizeHint().height());
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    CFillStyleCtrl* pBar = dlg.GetBar();
+    const CGradient& edited = *dlg.GetGradient();
+    const auto marker = [pBar](int nRatio) { return QPoint(pBar->XOfRatio(nRatio), pBar->height() - 4); };
+    // The ratio of the stop of that red, -1 when the gradient has none.
+    const auto ratioOf = [&edited](int nRed)
+    {
+        for (int i = 0; i < edited.GetCount(); ++i)
+        {
+            if (edited.GetRecord(i)->m_color.m_nRed == nRed)
+            {
+                return int(edited.GetRecord(i)->m_nRatio);
+            }
+        }
+        return -1;
+    };
+    const struct
+    {
+        const char* pszName;
+        int nFrom;
+        QPoint ptVia;
+        int nTo;
+        int nRed;
+    } aDrags[] = {
+        {"along the bar", 56, marker(62), 70, 40},
+        {"off the bar and back", 84, marker(84) + QPoint(0, 80), 100, 60},
+    };
+    for (const auto& d : aDrags)
+    {
+        SCOPED_TRACE(d.pszName);
+        QTest::mousePress(pBar, Qt::LeftButton, {}, marker(d.nFrom));
+        QTest::mouseMove(pBar, d.ptVia);
+        QTest::mouseMove(pBar, marker(d.nTo));
+        QTest::mouseRelease(pBar, Qt::LeftButton, {}, marker(d.nTo));
+        EXPECT_EQ(edited.GetCount(), 10);
+        EXPECT_NEAR(ratioOf(d.nRed), d.nTo, 2);
+    }
+    EXPECT_EQ(gradient.GetCount(), 10) << "the dialog edits a copy";
+    EXPECT_EQ(ratioOf(0), 0);
+    EXPECT_EQ(ratioOf(180), 252);
+    colourquestion::Set(old);
 }
