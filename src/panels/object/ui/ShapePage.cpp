@@ -48,6 +48,7 @@
 #include "shapes/object/GraphicObj.h"
 #include "swf/model/RGBA.h"
 #include "ui/framework/colour/ColorButton.h"
+#include "ui/framework/colour/LineStyle.h"
 #include "ui/framework/controls/LibraryPicker.h"
 #include "ui/framework/dialogs/ControlId.h"
 #include "ui/framework/dialogs/FileDialogEx.h"
@@ -284,11 +285,12 @@ void CShapePage::BuildPage(QVBoxLayout* pBody)
     pForm->addRow(LoadResString(IDS_SHAPE_SIZE_X), m_pXSize);
     pForm->addRow(LoadResString(IDS_SHAPE_SIZE_Y), m_pYSize);
 
-    m_pLineStyle = new QComboBox(this);
+    // Each style is shown as a drawn sample; the names stay the items' texts.
+    m_pLineStyle = new CLineStyleComboBox(this);
     SetControlId(m_pLineStyle, IDC_SHAPE_LINE_STYLE);
     for (unsigned nId = IDS_LINE_STYLE_NONE; nId <= IDS_LINE_STYLE_CUSTOM; ++nId)
     {
-        m_pLineStyle->addItem(LoadResString(nId));
+        m_pLineStyle->setItemText(int(nId - IDS_LINE_STYLE_NONE), LoadResString(nId));
     }
     m_pLineColor = new CColorMenuButton(true, false, this);
     SetControlId(m_pLineColor, IDC_SHAPE_LINE_COLOR);

@@ -16,6 +16,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -70,6 +72,13 @@ int RoundHalfUp(double d)
     return int(std::floor(d + 0.5));
 }
 
+// Whole degrees or percent, cut toward zero; a value that is whole but computed a hair below
+// (0.29 * 100, or the hue 200 of 006699) keeps its whole number.
+int Truncated(double d)
+{
+    return int(std::floor(d + 1e-9));
+}
+
 // The hue, saturation and brightness edits' texts for a colour: whole degrees and percent.
 std::array<QString, 3> HsvTexts(const CColor& clrIn)
 {
@@ -78,8 +87,14 @@ std::array<QString, 3> HsvTexts(const CColor& clrIn)
     {
         clr.UpdateHsv();
     }
-    return {QString::number(int(clr.m_dHue)), QString::number(int(clr.m_dSaturation * 100)),
-            QString::number(int(clr.m_dValue * 100))};
+    return {QString::number(Truncated(clr.m_dHue)), QString::number(Truncated(clr.m_dSaturation * 100)),
+            QString::number(Truncated(clr.m_dValue * 100))};
+}
+
+// The channel edits take digits only; what is typed beyond a channel's range counts as its end.
+int EditValue(const QLineEdit* pEdit, int nMax)
+{
+    return std::clamp(pEdit->text().toInt(), 0, nMax);
 }
 } // namespace
 
@@ -141,6 +156,9 @@ ModalColourPickerDialog::ModalColourPickerDialog(const CColor& clr, QWidget* pPa
         m_aModes[i]->JoinRadioGroup(i == 0 ? m_aModes[0] : m_aModes[i - 1]);
         m_aEdits[i] = new QLineEdit;
         m_aEdits[i]->setMaximumWidth(48);
+        m_aEdits[i]->setMaxLength(3);
+        m_aEdits[i]->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_aEdits[i]));
         pEdits->addWidget(m_aModes[i], i, 0);
         pEdits->addWidget(m_aEdits[i], i, 1);
         if (i >= EDIT_HUE)
@@ -331,7 +349,27 @@ ModalColourPickerDialog::ModalColourPickerDialog(const CColor& clr, QWidget* pPa
         connect(m_aEdits[i], &QLineEdit::textEdited, this, [this] { OnHsvEdited(); });
     }
     connect(m_aEdits[EDIT_HEX], &QLineEdit::textEdited, this, [this] { OnHexEdited(); });
+    // A value typed beyond its range stands as the colour took it once the edit is left.
+    for (QLineEdit* p : m_aEdits)
+    {
+        connect(p, &QLineEdit::editingFinished, this, [this] { WriteFields(m_color); });
+    }
     connect(m_pAlpha, &QComboBox::currentTextChanged, this, [this](const QString& s) { OnAlphaChanged(s); });
+    // The alpha box takes a percent; once left it shows the percent the colour took.
+    m_pAlpha->lineEdit()->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}%?")), m_pAlpha));
+    connect(m_pAlpha->lineEdit(), &QLineEdit::editingFinished, this,
+            [this] { m_pAlpha->setEditText(QString::number(m_nAlphaPercent)); });
+}
+
+ModalColourPickerDialog::~ModalColourPickerDialog()
+{
+    // The edits lose the focus as the dialog goes: nothing is written back into it then.
+    for (QLineEdit* p : m_aEdits)
+    {
+        disconnect(p, &QLineEdit::editingFinished, this, nullptr);
+    }
+    disconnect(m_pAlpha->lineEdit(), &QLineEdit::editingFinished, this, nullptr);
 }
 
 void ModalColourPickerDialog::SetAlphaEnabled(bool b)
@@ -531,22 +569,30 @@ void ModalColourPickerDialog::Apply(const CColor& clr, bool bFromEdits)
     }
 }
 
+CColor ModalColourPickerDialog::ColourFromRgbEdits() const
+{
+    return CColor(uint8_t(EditValue(m_aEdits[EDIT_RED], 255)), uint8_t(EditValue(m_aEdits[EDIT_GREEN], 255)),
+                  uint8_t(EditValue(m_aEdits[EDIT_BLUE], 255)), uint8_t(AlphaByte()));
+}
+
+CColor ModalColourPickerDialog::ColourFromHsvEdits() const
+{
+    CColor clr;
+    clr.m_nAlpha = uint8_t(AlphaByte());
+    // 360 degrees is the hue of 0.
+    clr.SetHsv(EditValue(m_aEdits[EDIT_HUE], 360) % 360, EditValue(m_aEdits[EDIT_SATURATION], 100) / 100.0,
+               EditValue(m_aEdits[EDIT_BRIGHTNESS], 100) / 100.0);
+    return clr;
+}
+
 void ModalColourPickerDialog::OnRgbEdited()
 {
-    const int r = std::clamp(m_aEdits[EDIT_RED]->text().toInt(), 0, 255);
-    const int g = std::clamp(m_aEdits[EDIT_GREEN]->text().toInt(), 0, 255);
-    const int b = std::clamp(m_aEdits[EDIT_BLUE]->text().toInt(), 0, 255);
-    Apply(CColor(uint8_t(r), uint8_t(g), uint8_t(b), uint8_t(AlphaByte())), false);
+    Apply(ColourFromRgbEdits(), false);
 }
 
 void ModalColourPickerDialog::OnHsvEdited()
 {
-    CColor clr;
-    clr.m_nAlpha = uint8_t(AlphaByte());
-    clr.SetHsv(std::fmod(std::clamp(m_aEdits[EDIT_HUE]->text().toDouble(), 0.0, 360.0), 360.0),
-               std::clamp(m_aEdits[EDIT_SATURATION]->text().toDouble(), 0.0, 100.0) / 100,
-               std::clamp(m_aEdits[EDIT_BRIGHTNESS]->text().toDouble(), 0.0, 100.0) / 100);
-    Apply(clr, false);
+    Apply(ColourFromHsvEdits(), false);
 }
 
 void ModalColourPickerDialog::OnHexEdited()
@@ -647,18 +693,14 @@ void ModalColourPickerDialog::accept()
     {
         if (!bHsvShowColour)
         {
-            CColor clr;
-            clr.SetHsv(std::fmod(m_aEdits[EDIT_HUE]->text().toDouble(), 360.0),
-                       std::clamp(m_aEdits[EDIT_SATURATION]->text().toDouble(), 0.0, 100.0) / 100,
-                       std::clamp(m_aEdits[EDIT_BRIGHTNESS]->text().toDouble(), 0.0, 100.0) / 100);
+            const CColor clr = ColourFromHsvEdits();
             m_color.SetRgb(clr.m_nRed, clr.m_nGreen, clr.m_nBlue);
         }
     }
     else
     {
-        m_color.SetRgb(uint8_t(std::clamp(m_aEdits[EDIT_RED]->text().toInt(), 0, 255)),
-                       uint8_t(std::clamp(m_aEdits[EDIT_GREEN]->text().toInt(), 0, 255)),
-                       uint8_t(std::clamp(m_aEdits[EDIT_BLUE]->text().toInt(), 0, 255)));
+        const CColor clr = ColourFromRgbEdits();
+        m_color.SetRgb(clr.m_nRed, clr.m_nGreen, clr.m_nBlue);
     }
     m_color.m_nAlpha = uint8_t(AlphaByte());
     AddRecentColour(m_color);

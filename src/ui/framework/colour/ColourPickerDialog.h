@@ -51,6 +51,7 @@ public:
     };
 
     ModalColourPickerDialog(const CColor& clr, QWidget* pParent = nullptr);
+    ~ModalColourPickerDialog() override;
     void SetAlphaEnabled(bool b);
     void SetUseNamedColours(bool b);
     void SetLibraryUnavailable(bool b);
@@ -93,6 +94,9 @@ protected:
 
 private:
     void Apply(const CColor& clr, bool bFromEdits);
+    // The colour the red, green and blue edits, or the hue, saturation and brightness edits, give.
+    CColor ColourFromRgbEdits() const;
+    CColor ColourFromHsvEdits() const;
     void OnRgbEdited();
     void OnHsvEdited();
     void OnHexEdited();

@@ -1,5 +1,8 @@
 #include "ui/framework/colour/LineStyle.h"
 
+#include <numeric>
+#include <vector>
+
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QPainter>
@@ -80,6 +83,47 @@ CLineStyleComboBox::CLineStyleComboBox(QWidget* pParent)
     setItemDelegate(new CLineStyleDelegate(this));
 }
 
+bool CLineStyleComboBox::IsLineStylePixelDrawn(int nIndex, int n)
+{
+    // The runs of the system's cosmetic dash styles, which are also the dashes the outline gets.
+    static const std::vector<int> kRuns[] = {{18, 6}, {3, 3}, {9, 6, 3, 6}, {9, 3, 3, 3, 3, 3}};
+    const std::vector<int>* pRuns = nullptr;
+    switch (nIndex)
+    {
+    case 1:
+        return true;
+    case 3:
+        return ((n - 1) % 12 + 12) % 12 < 9;
+    case 7:
+        return n % 2 == 0;
+    case 2:
+        pRuns = &kRuns[0];
+        break;
+    case 4:
+        pRuns = &kRuns[1];
+        break;
+    case 5:
+        pRuns = &kRuns[2];
+        break;
+    case 6:
+        pRuns = &kRuns[3];
+        break;
+    default:
+        return false;
+    }
+    const int nPeriod = std::accumulate(pRuns->begin(), pRuns->end(), 0);
+    int nAt = n % nPeriod;
+    for (size_t i = 0; i < pRuns->size(); ++i)
+    {
+        if (nAt < (*pRuns)[i])
+        {
+            return i % 2 == 0;
+        }
+        nAt -= (*pRuns)[i];
+    }
+    return false;
+}
+
 void CLineStyleComboBox::DrawItem(QPainter* pDC, const QRect& rc, int nIndex, bool bSelected, bool bEnabled,
                                   bool bEditField)
 {
@@ -99,39 +143,20 @@ void CLineStyleComboBox::DrawItem(QPainter* pDC, const QRect& rc, int nIndex, bo
     if (nIndex >= 1 && nIndex <= 7)
     {
         const int x0 = rc.left() + (m - t), x1 = RightOf(rc) - (b - m);
-        QPen pen(clrText, 0);
-        switch (nIndex)
+        pDC->setPen(QPen(clrText, 0));
+        if (nIndex == 1)
         {
-        case 2:
-            pen.setStyle(Qt::DashLine);
-            break;
-        case 4:
-            pen.setStyle(Qt::DotLine);
-            break;
-        case 5:
-            pen.setStyle(Qt::DashDotLine);
-            break;
-        case 6:
-            pen.setStyle(Qt::DashDotDotLine);
-            break;
-        default:
-            break;
+            pDC->drawLine(x0, m, x1, m);
         }
-        pDC->setPen(pen);
-        if (nIndex == 3 || nIndex == 7)
+        else
         {
             for (int x = x0; x < x1; ++x)
             {
-                const bool bDraw = nIndex == 3 ? ((x - x0 - 1) % 12 + 12) % 12 < 9 : (x - x0) % 2 == 0;
-                if (bDraw)
+                if (IsLineStylePixelDrawn(nIndex, x - x0))
                 {
                     pDC->drawPoint(x, m);
                 }
             }
-        }
-        else
-        {
-            pDC->drawLine(x0, m, x1, m);
         }
     }
     else

@@ -34,6 +34,8 @@ public:
     // Draws one item: a style index, or -1 for no selection ("Custom").
     static void DrawItem(QPainter* pDC, const QRect& rc, int nIndex, bool bSelected, bool bEnabled,
                          bool bEditField);
+    // Whether a line style's sample draws the pixel n pixels from its start (styles 1 to 7).
+    static bool IsLineStylePixelDrawn(int nIndex, int n);
 
 protected:
     void paintEvent(QPaintEvent* pEvent) override;

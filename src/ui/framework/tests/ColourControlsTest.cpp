@@ -750,6 +750,106 @@ TEST_F(ColourChooser, OkKeepsTheColourInEveryMode)
     EXPECT_EQ(dlg.GetColor().GetColorRef(), expected.GetColorRef());
 }
 
+// The hue, saturation and brightness edits show whole degrees and percent of the colour: greys have no
+// saturation, pure colours full saturation and brightness, and a value that is whole keeps its number
+// although it is computed a hair below it.
+TEST_F(ColourChooser, TheHsvEditsShowTheColoursWholeDegreesAndPercent)
+{
+    const struct
+    {
+        CColor clr;
+        const char* pszHue;
+        const char* pszSaturation;
+        const char* pszBrightness;
+    } aCases[] = {
+        {CColor(128, 128, 128, 255), "0", "0", "50"},     {CColor(0, 0, 0, 255), "0", "0", "0"},
+        {CColor(255, 255, 255, 255), "0", "0", "100"},    {CColor(255, 0, 0, 255), "0", "100", "100"},
+        {CColor(0, 0, 255, 255), "240", "100", "100"},    {CColor(255, 255, 0, 255), "60", "100", "100"},
+        {CColor(0, 102, 153, 255), "200", "100", "60"},   {CColor(204, 153, 102, 255), "30", "50", "80"},
+        {CColor(204, 255, 255, 255), "180", "20", "100"},
+    };
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(ColourHexText(c.clr).toStdString());
+        ModalColourPickerDialog dlg(c.clr);
+        EXPECT_EQ(dlg.GetEdit(1819)->text(), QLatin1String(c.pszHue));
+        EXPECT_EQ(dlg.GetEdit(2551)->text(), QLatin1String(c.pszSaturation));
+        EXPECT_EQ(dlg.GetEdit(1170)->text(), QLatin1String(c.pszBrightness));
+    }
+    // A saturation typed stays as typed when the brightness is typed next.
+    ModalColourPickerDialog dlg(CColor(200, 100, 50, 255));
+    dlg.show();
+    QApplication::setActiveWindow(&dlg);
+    for (const auto& [nEdit, pszText] : {std::pair{2551, "29"}, std::pair{1170, "50"}})
+    {
+        QLineEdit* p = dlg.GetEdit(nEdit);
+        p->setFocus();
+        p->selectAll();
+        QTest::keyClicks(p, QLatin1String(pszText));
+    }
+    EXPECT_EQ(dlg.GetEdit(2551)->text(), QStringLiteral("29"));
+    EXPECT_EQ(dlg.GetEdit(1819)->text(), QStringLiteral("20"));
+}
+
+// The channel edits take digits only; a value typed beyond a channel's range is taken as its end, shown
+// so once the edit is left, and OK gives the colour the swatch showed.
+TEST_F(ColourChooser, TypedValuesBeyondTheirRangeGiveTheColourShown)
+{
+    const struct
+    {
+        int nMode, nEdit;
+        const char* pszTyped;
+        const char* pszShown;
+        uint32_t nColorRef;
+    } aCases[] = {
+        {MODE_RED, 2223, "300", "255", Rgb(255, 100, 50)},
+        {MODE_RED, 1757, "4x2", "42", Rgb(200, 42, 50)},
+        {MODE_HUE, 1819, "400", "0", Rgb(199, 50, 50)},
+        {MODE_HUE, 1819, "360", "0", Rgb(199, 50, 50)},
+        {MODE_BRIGHTNESS, 2551, "150", "100", Rgb(199, 66, 0)},
+    };
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.pszTyped);
+        ModalColourPickerDialog dlg(CColor(200, 100, 50, 255));
+        dlg.SetMode(c.nMode);
+        dlg.show();
+        QApplication::setActiveWindow(&dlg);
+        QLineEdit* p = dlg.GetEdit(c.nEdit);
+        p->setFocus();
+        p->selectAll();
+        QTest::keyClicks(p, QLatin1String(c.pszTyped));
+        EXPECT_EQ(dlg.GetSwatch()->GetColor().GetColorRef(), c.nColorRef);
+        dlg.GetEdit(1816)->setFocus();
+        EXPECT_EQ(p->text(), QLatin1String(c.pszShown));
+        dlg.accept();
+        EXPECT_EQ(dlg.GetColor().GetColorRef(), c.nColorRef);
+    }
+    // The alpha box likewise: letters are refused, a percent above 100 is opaque.
+    const struct
+    {
+        const char* pszTyped;
+        const char* pszShown;
+        int nAlpha;
+    } aAlphas[] = {{"150", "100", 255}, {"2a5", "25", 63}};
+    for (const auto& [pszTyped, pszShown, nAlpha] : aAlphas)
+    {
+        SCOPED_TRACE(pszTyped);
+        ModalColourPickerDialog dlg(CColor(200, 100, 50, 255));
+        dlg.show();
+        QApplication::setActiveWindow(&dlg);
+        QLineEdit* p = dlg.GetAlphaCombo()->lineEdit();
+        p->setFocus();
+        p->selectAll();
+        QTest::keyClicks(p, QLatin1String(pszTyped));
+        EXPECT_EQ(dlg.GetSwatch()->GetColor().m_nAlpha, nAlpha);
+        dlg.GetEdit(1816)->setFocus();
+        EXPECT_EQ(p->text(), QLatin1String(pszShown));
+        dlg.accept();
+        EXPECT_EQ(dlg.GetColor().m_nAlpha, nAlpha);
+    }
+}
+
 // A press on the field or the slider takes the colour drawn under the pointer, in each of the six
 // modes, and keeps the alpha of the alpha box.
 TEST_F(ColourChooser, FieldAndSliderTakeTheColourUnderThePointerWithTheBoxAlpha)
@@ -930,6 +1030,48 @@ TEST(LineStyle, PatternPreviewAndEditInput)
     ASSERT_EQ(combo.count(), 9);
     EXPECT_EQ(combo.itemText(0), QStringLiteral("None"));
     EXPECT_EQ(combo.itemText(8), QStringLiteral("Custom"));
+}
+
+// Each preset style of the line-style list is drawn with the dashes its outline gets: the runs of drawn
+// and blank pixels along the sample, from its start (half the item height in from the left).
+TEST(LineStyle, EachPresetIsDrawnWithItsDashes)
+{
+    const struct
+    {
+        int nIndex;
+        std::vector<int> aRuns; // drawn, blank, drawn, ... (a first blank run is negative)
+    } aCases[] = {
+        {2, {18, 6, 18, 6}},  {3, {-1, 9, 3, 9, 3}},      {4, {3, 3, 3, 3}},
+        {5, {9, 6, 3, 6, 9}}, {6, {9, 3, 3, 3, 3, 3, 9}}, {7, {1, 1, 1, 1}},
+    };
+    const QRect rc(0, 0, 160, 18);
+    const int m = (rc.top() + rc.top() + rc.height()) / 2;
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.nIndex);
+        QImage img(rc.size(), QImage::Format_RGB32);
+        img.fill(Qt::white);
+        {
+            QPainter dc(&img);
+            CLineStyleComboBox::DrawItem(&dc, rc, c.nIndex, false, true, false);
+        }
+        const QRgb back = img.pixel(0, m);
+        std::vector<int> aRuns;
+        bool bDrawn = img.pixel(m, m) != back;
+        int nRun = 0;
+        for (int x = m; x < m + 60; ++x)
+        {
+            if ((img.pixel(x, m) != back) != bDrawn)
+            {
+                aRuns.push_back(aRuns.empty() && !bDrawn ? -nRun : nRun);
+                bDrawn = !bDrawn;
+                nRun = 0;
+            }
+            ++nRun;
+        }
+        aRuns.resize(std::min(aRuns.size(), c.aRuns.size()));
+        EXPECT_EQ(aRuns, c.aRuns);
+    }
 }
 
 // The active movie, its library holding the colour "leaf", with the library's commands on its items.

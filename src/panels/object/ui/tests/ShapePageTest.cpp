@@ -45,6 +45,7 @@
 #include "swf/model/RGBA.h"
 #include "swf/model/SolidColor.h"
 #include "ui/framework/colour/ColorButton.h"
+#include "ui/framework/colour/LineStyle.h"
 #include "ui/framework/dialogs/ControlId.h"
 
 using namespace bztest_panels;
@@ -805,6 +806,15 @@ TEST(CShapePage, LineStylesAddReplaceAndRemoveOutlines)
     f.ShowA();
     auto* pStyle = f.Control<QComboBox>(IDC_SHAPE_LINE_STYLE);
     ASSERT_NE(pStyle, nullptr);
+    // The list draws each style as a sample and keeps the names as its items' texts.
+    EXPECT_NE(qobject_cast<CLineStyleComboBox*>(pStyle), nullptr);
+    const char* const apszNames[] = {"None",    "Solid",      "Dash",        "GDash", "Dot",
+                                     "DashDot", "DashDotDot", "Alternative", "Custom"};
+    ASSERT_EQ(pStyle->count(), 9);
+    for (int i = 0; i < 9; ++i)
+    {
+        EXPECT_EQ(pStyle->itemText(i), QLatin1String(apszNames[i]));
+    }
     pStyle->setCurrentIndex(2); // Dash
     f.Page()->SendApplyMessage();
     const CLineStyle* pLine = f.a->GetLayerAt(0)->GetLines().GetAt(0);
