@@ -108,7 +108,7 @@ void GotoFrame(CBrivoDoc& doc, CDocObj* pDoc, int)
     {
         return;
     }
-    const int nFrame = std::clamp(nNumber - 1, 0, nCount - 1);
+    const int nFrame = std::clamp(nNumber, 1, nCount) - 1; // brought into range before any arithmetic
     DocumentDialogs().ShowTimelineFrame(&doc, nFrame, nCurrent);
     pTimeline->SetCurrentFrame(nFrame, true);
 }

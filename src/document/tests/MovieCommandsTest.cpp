@@ -1,6 +1,7 @@
 // The movie commands that open a dialog or a view (Object Attributes, Movie Properties, Author
 // Component, Author Wizard, Goto Frame, Convert Video to FLV), reached through the application
 // document's menu dispatch with the dialogs answered by the test.
+#include <climits>
 #include <set>
 
 #include <QFile>
@@ -185,7 +186,7 @@ TEST(MovieCommands, GotoFrameMovesTheCurrentFrameOfTheOpenTimeline)
         int nCurrent;
     };
     // Frame 1 is the first frame; numbers beyond either end go to the first or last frame.
-    const SCase aCases[] = {{1, 0}, {5, 4}, {10, 9}, {99, 9}, {-3, 0}, {0, 6}};
+    const SCase aCases[] = {{1, 0}, {5, 4}, {10, 9}, {99, 9}, {-3, 0}, {0, 6}, {INT_MIN, 0}, {INT_MAX, 9}};
     for (const SCase& c : aCases)
     {
         SCOPED_TRACE(c.nAnswer);

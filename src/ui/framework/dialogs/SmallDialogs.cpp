@@ -93,7 +93,10 @@ CEditGuideDlg::CEditGuideDlg(QWidget* pParent, bool bOfferAcrossScenes, bool bEx
     connect(m_pAcross, &QCheckBox::clicked, this,
             [this]
             {
-                ReadControls();
+                if (IsInitialized()) // before the dialog opens its field shows nothing yet
+                {
+                    ReadControls();
+                }
                 m_bAcrossScenes = !m_bAcrossScenes;
                 UpdateControls();
             });

@@ -90,3 +90,27 @@ TEST_F(InPlace, ClickOnAnotherFieldAcceptsAndReachesIt)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     EXPECT_EQ(counter.m_nPresses, 1);
 }
+
+// A click outside the pop-up that comes from the window system reaches the field under it once when
+// clicks are passed on, and not at all when they are not.
+TEST_F(InPlace, AWindowSystemClickOutsideReachesTheFieldOnceOrNotAtAll)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_owner));
+    for (const bool bPassOn : {true, false})
+    {
+        CPressCounter counter;
+        m_pSecond->installEventFilter(&counter);
+        {
+            EditboxDialog dlg(QStringLiteral("x"), OverFirst(), &m_owner, nullptr, bPassOn);
+            dlg.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+            const QPoint ptScreen = m_pSecond->mapToGlobal(QPoint(5, 5));
+            QTest::mousePress(dlg.windowHandle(), Qt::LeftButton, {}, dlg.mapFromGlobal(ptScreen));
+            EXPECT_EQ(dlg.result(), int(QDialog::Accepted)) << bPassOn;
+            EXPECT_FALSE(dlg.isVisible());
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+        EXPECT_EQ(counter.m_nPresses, bPassOn ? 1 : 0) << bPassOn;
+        m_pSecond->removeEventFilter(&counter);
+    }
+}

@@ -338,3 +338,33 @@ TEST(CXPropertySheetModeless, FillsItsPanelWithoutButtonsAndPassesTabClicksOn)
     SendMouse(pTabs, QEvent::MouseButtonRelease, pt + QPoint(30, 0), Qt::LeftButton, Qt::NoButton);
     EXPECT_TRUE(bAsked);
 }
+
+TEST(CPropertySheetWithTree, TheTreeKeysMoveBetweenPagesAndARefusingPageKeepsItsItem)
+{
+    CXPropertySheet sheet(QStringLiteral("Preferences"));
+    sheet.AddPageOfClass<CEditPage>();
+    sheet.AddPageOfClass<CSoundPage>();
+    sheet.AddPageOfClass<CMixPage>();
+    sheet.SetTreeLook();
+    sheet.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+    QTreeWidget* pTree = sheet.GetTree();
+    pTree->setFocus();
+    auto* pFirst = static_cast<CEditPage*>(sheet.GetPage(0));
+    pFirst->m_pEdit->clear();
+    for (int i = 0; i < 2; ++i)
+    {
+        QTest::keyClick(pTree, Qt::Key_Down);
+        QApplication::processEvents();
+        EXPECT_EQ(sheet.GetActiveIndex(), 0);
+        EXPECT_EQ(pTree->currentItem(), pTree->topLevelItem(0));
+        EXPECT_TRUE(pTree->topLevelItem(0)->isSelected());
+    }
+    pFirst->m_pEdit->setText(QStringLiteral("ok"));
+    QTest::keyClick(pTree, Qt::Key_End);
+    EXPECT_EQ(sheet.GetActiveIndex(), 2);
+    QTest::keyClick(pTree, Qt::Key_Up);
+    EXPECT_EQ(sheet.GetActiveIndex(), 1);
+    EXPECT_EQ(pTree->currentItem(), pTree->topLevelItem(1));
+    EXPECT_EQ(sheet.GetActivePage()->isVisible(), true);
+}

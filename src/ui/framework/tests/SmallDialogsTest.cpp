@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -182,4 +183,20 @@ TEST(CDetailsDlg, OneReportWindowShowsTheTextWithCrLfLineEnds)
     CloseReportWindow();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(FindReportWindow(), nullptr);
+}
+
+// The caller of an existing guide's dialog sets the check box before the dialog opens: the empty
+// position field of a dialog not yet shown is not refused, and the position given stays.
+TEST(CEditGuideDlg, TheCheckBoxSetBeforeTheDialogOpensKeepsThePositionQuietly)
+{
+    CProfileScope profile;
+    CEditGuideDlg dlg(nullptr, true, true, false, false);
+    dlg.SetPosition(42.5);
+    dlg.GetAcrossScenesCheck()->click();
+    EXPECT_TRUE(dlg.IsAcrossScenes());
+    EXPECT_FALSE(QToolTip::isVisible());
+    dlg.show();
+    EXPECT_EQ(dlg.GetPositionEdit()->text(), QStringLiteral("42.5"));
+    EXPECT_TRUE(dlg.GetAcrossScenesCheck()->isChecked());
+    EXPECT_DOUBLE_EQ(dlg.GetPosition(), 42.5);
 }
