@@ -268,8 +268,18 @@ bool CXAutoToolTips::eventFilter(QObject* pObj, QEvent* e)
         }
         return true;
     }
+    case QEvent::QueryWhatsThis:
+        // Every part of the window has help (a control's own or the window's): the pointer says so
+        // while it waits for the click.
+        e->accept();
+        return true;
     case QEvent::WhatsThis:
     {
+        // The click that picks the control ends the mode, whatever help it finds.
+        if (QWhatsThis::inWhatsThisMode())
+        {
+            QWhatsThis::leaveWhatsThisMode();
+        }
         QWidget* pChild = ControlAt(static_cast<QHelpEvent*>(e)->pos());
         const int nId = pChild == m_pWnd ? 0 : GetControlId(pChild);
         // Shift held suppresses context help.

@@ -13,6 +13,7 @@
 #include "foundation/Profile.h"
 #include "foundation/StringTable.h"
 #include "foundation/SwitchableMessage.h"
+#include "ui/framework/dialogs/AutoToolTips.h"
 #include "ui/framework/dialogs/ControlId.h"
 #include "ui/framework/dialogs/StringIds.h"
 
@@ -93,6 +94,9 @@ DoNotDisplayAgainDlg::DoNotDisplayAgainDlg(unsigned nKey, const QString& strMess
     , m_nState(GetMessageState(nKey))
 {
     setWindowTitle(LoadResString(nKey));
+    // Tips and What's-This help as in every dialog of the program.
+    setProperty("bzTemplateId", int(IDD));
+    m_pToolTips = new CXAutoToolTips(this);
     auto* pLayout = new QVBoxLayout(this);
     m_pText = new QLabel(strMessage, this);
     m_pText->setWordWrap(true);

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QString>
 
+class CXAutoToolTips;
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -60,6 +61,7 @@ public:
     QCheckBox* GetCheckBox() const { return m_pCheck; }
     QLabel* GetTextControl() const { return m_pText; }
     QPushButton* GetButton(int nId) const;
+    CXAutoToolTips* GetToolTips() const { return m_pToolTips; }
 
 private:
     void Answer(int nResult);
@@ -68,6 +70,7 @@ private:
     QString m_strMessage;
     int m_nStyle;
     int m_nState;
+    CXAutoToolTips* m_pToolTips = nullptr;
     QLabel* m_pText = nullptr;
     QCheckBox* m_pCheck = nullptr;
     QPushButton* m_pOK = nullptr;

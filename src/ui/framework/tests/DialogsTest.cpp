@@ -157,6 +157,34 @@ TEST(DoNotDisplayAgain, TheTextKeepsTheBoxsWidthAndALongOneWraps)
     }
 }
 
+// The warning box gives its buttons the tips of any dialog's, and F1 asks for the help of its focused
+// control.
+TEST(DoNotDisplayAgain, TheButtonsHaveTipsAndF1AsksForTheFocusedControlsHelp)
+{
+    CProfileScope profile;
+    DoNotDisplayAgainDlg dlg(7510, QStringLiteral("Replace the symbol?"), nullptr,
+                             DoNotDisplayAgainDlg::OK_CANCEL);
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    ASSERT_TRUE(dlg.GetToolTips());
+    QStringList aStatus;
+    CXAutoToolTips::SetStatusHandler([&](const QString& s) { aStatus.append(s); });
+    for (int nButton : {IDOK, IDCANCEL})
+    {
+        QPushButton* pButton = dlg.GetButton(nButton);
+        EXPECT_TRUE(dlg.GetToolTips()->ShowTipAt(pButton->mapTo(&dlg, pButton->rect().center())));
+    }
+    EXPECT_EQ(aStatus, QStringList({QStringLiteral("Apply any change and close the dialog"),
+                                    QStringLiteral("Ignore any changes and close the dialog")}));
+    CXAutoToolTips::SetStatusHandler(nullptr);
+    std::vector<int> aHelp;
+    CXAutoToolTips::SetHelpHandler([&](int nId, uint32_t) { aHelp.push_back(nId); });
+    dlg.GetCheckBox()->setFocus();
+    QTest::keyClick(dlg.GetCheckBox(), Qt::Key_F1);
+    EXPECT_EQ(aHelp, std::vector<int>{int(kHelpControlBase) + DoNotDisplayAgainDlg::IDC_CHECK});
+    CXAutoToolTips::SetHelpHandler(nullptr);
+}
+
 // ---- The dialog base ----
 
 namespace

@@ -4,6 +4,8 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QHelpEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -15,12 +17,15 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWhatsThis>
 
 #include <gtest/gtest.h>
 
 #include "FrameworkTestSupport.h"
 #include "GalleryReady.h"
 #include "foundation/Profile.h"
+#include "ui/framework/app/HelpTopicMap.h"
+#include "ui/framework/dialogs/AutoToolTips.h"
 #include "ui/framework/dialogs/ControlId.h"
 #include "ui/framework/dialogs/DoNotDisplayAgain.h"
 #include "ui/framework/dialogs/XDialog.h"
@@ -687,6 +692,49 @@ TEST(DockingPanelBase, ActivationIsAnnouncedFromTheEventLoop)
     EXPECT_EQ(nActivated, 0);
     QCoreApplication::processEvents();
     EXPECT_EQ(nActivated, 1);
+}
+
+// In What's-This mode (Shift+F1) the pointer shows that help is there over the controls of a dialog and
+// of a panel, and the click that picks a control gives its help and ends the mode.
+TEST(DockingPanelBase, WhatsThisModeOffersHelpOverControlsAndEndsWithTheClick)
+{
+    CXDialog dlg(4300);
+    auto* pOK = new QPushButton(QStringLiteral("OK"), &dlg);
+    SetControlId(pOK, IDC_OK);
+    dlg.OnInitDialog();
+    dlg.show();
+    CObjectPanelT panel;
+    panel.show();
+    auto* pApply = panel.GetDialog()->findChild<QPushButton*>();
+    ASSERT_TRUE(pApply);
+    std::vector<int> aHelp;
+    CXAutoToolTips::SetHelpHandler([&](int nId, uint32_t) { aHelp.push_back(nId); });
+    struct Case
+    {
+        const char* pszName;
+        QWidget* pControl;
+        int nHelpId;
+    } kCases[] = {
+        {"a dialog's button", pOK, int(kHelpControlBase) + IDC_OK},
+        {"a panel's button", pApply, int(kHelpControlBase) + 1001},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        aHelp.clear();
+        QWhatsThis::enterWhatsThisMode();
+        const QPointF pt(5, 5);
+        QMouseEvent move(QEvent::MouseMove, pt, c.pControl->mapToGlobal(pt), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(c.pControl, &move);
+        ASSERT_TRUE(QGuiApplication::overrideCursor());
+        EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WhatsThisCursor);
+        QTest::mouseClick(c.pControl, Qt::LeftButton, Qt::NoModifier, pt.toPoint());
+        EXPECT_EQ(aHelp, std::vector<int>{c.nHelpId});
+        EXPECT_FALSE(QWhatsThis::inWhatsThisMode());
+        QWhatsThis::leaveWhatsThisMode();
+    }
+    CXAutoToolTips::SetHelpHandler(nullptr);
 }
 
 // ---- The splitter bar ----
