@@ -3,6 +3,7 @@
 #include <memory>
 
 #include <QApplication>
+#include <QScopedValueRollback>
 #include <QSettings>
 #include <QTimer>
 #include <QWidget>
@@ -94,8 +95,12 @@ bool CXWinApp::InitInstance(const QStringList& aArgs)
     m_pMainWnd = CreateMainWindow();
     if (!m_pMainWnd || !ProcessShellCommand(aArgs.mid(1)))
     {
+        m_bStarting = false;
         return false;
     }
+    // Once the main window has gone, later starts no longer hand their files to this program, which is
+    // ending: they run on their own.
+    connect(m_pMainWnd, &QObject::destroyed, m_pSingleInstance, &CSingleInstance::Stop);
     if (m_nShowCommand == 3)
     {
         m_pMainWnd->showMaximized();
@@ -109,6 +114,9 @@ bool CXWinApp::InitInstance(const QStringList& aArgs)
         OnFreshWorkspace();
         m_pMainWnd->raise();
     }
+    // The files handed over while the program started open now.
+    m_bStarting = false;
+    OpenPendingHandovers();
     return true;
 }
 
@@ -124,6 +132,12 @@ void CXWinApp::OnSingleInstanceHandover(const QString& strText)
     QWidget* pMain = m_pMainWnd;
     if (!pMain)
     {
+        // A dialog of the start (a warning before the main window is there) let the text in: it is
+        // opened once the main window is shown.
+        if (m_bStarting && !strText.isEmpty())
+        {
+            m_aPendingHandovers.append(strText);
+        }
         return;
     }
     if (pMain->isMinimized())
@@ -149,6 +163,13 @@ void CXWinApp::OpenPendingHandovers()
         // The program is closing: nothing is opened any more.
         m_aPendingHandovers.clear();
     }
+    if (m_bOpeningHandovers)
+    {
+        // A load that lets events in while it runs: the next file waits until it is done, and the loop
+        // below then takes it.
+        return;
+    }
+    const QScopedValueRollback<bool> opening(m_bOpeningHandovers, true);
     while (!m_aPendingHandovers.isEmpty())
     {
         if (QApplication::activeModalWidget())
