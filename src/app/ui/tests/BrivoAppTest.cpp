@@ -1080,6 +1080,29 @@ public:
         return pDoc;
     }
 };
+
+// The fixture's program replaced by one with steps of its own, under the same single-instance name.
+CBrivoAppWithSteps* UseAppWithSteps(std::unique_ptr<CBrivoApp>& pApp, const QString& strInstanceName)
+{
+    pApp.reset();
+    auto* pWithSteps = new CBrivoAppWithSteps;
+    pApp.reset(pWithSteps);
+    pApp->SetSingleInstanceName(strInstanceName);
+    pApp->SetFilePrompt([](bool, const QString&) { return QString(); });
+    return pWithSteps;
+}
+
+// Closes the program's window and ends the run; a new program object stands ready for the next start,
+// on the same settings.
+void EndAndRenew(std::unique_ptr<CBrivoApp>& pApp, const QString& strInstanceName)
+{
+    ASSERT_TRUE(pApp->GetMainFrame()->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    pApp->ExitInstance();
+    pApp = std::make_unique<CBrivoApp>();
+    pApp->SetSingleInstanceName(strInstanceName);
+    pApp->SetFilePrompt([](bool, const QString&) { return QString(); });
+}
 } // namespace
 
 // A later start while the program is still starting (a warning of the start is open before the main
@@ -1088,11 +1111,7 @@ TEST_F(BrivoAppTest, AFileHandedOverWhileTheProgramStartsOpensOnceItsWindowIsSho
 {
     const QString strMovie = WriteMovie(Path("s.bzm"), 480, 0x70);
     const QString strName = m_dir.filePath(QStringLiteral("instance"));
-    m_pApp.reset();
-    auto* pApp = new CBrivoAppWithSteps;
-    m_pApp.reset(pApp);
-    m_pApp->SetSingleInstanceName(strName);
-    m_pApp->SetFilePrompt([](bool, const QString&) { return QString(); });
+    CBrivoAppWithSteps* pApp = UseAppWithSteps(m_pApp, strName);
     CSingleInstance second(strName);
     pApp->m_fnBeforeMainWindow = [&]
     {
@@ -1105,18 +1124,15 @@ TEST_F(BrivoAppTest, AFileHandedOverWhileTheProgramStartsOpensOnceItsWindowIsSho
     EXPECT_TRUE(m_pApp->GetPendingHandovers().isEmpty());
 }
 
-// Files handed over while a dialog was open open one after the other once it has closed, even where
-// opening one lets events in: the next is never opened inside the load of the one before.
+// Files handed over while a dialog was open open one after the other once it has closed, in the order
+// they came, even where opening one lets events in as a long load does: the next is never opened inside
+// the load of the one before.
 TEST_F(BrivoAppTest, HandedOverFilesOpenOneAfterTheOtherWhileALoadLetsEventsIn)
 {
     const QString strFirst = WriteMovie(Path("one.bzm"), 480, 0x70);
     const QString strSecond = WriteMovie(Path("two.bzm"), 480, 0x80);
     const QString strName = m_dir.filePath(QStringLiteral("instance"));
-    m_pApp.reset();
-    auto* pApp = new CBrivoAppWithSteps;
-    m_pApp.reset(pApp);
-    m_pApp->SetSingleInstanceName(strName);
-    m_pApp->SetFilePrompt([](bool, const QString&) { return QString(); });
+    CBrivoAppWithSteps* pApp = UseAppWithSteps(m_pApp, strName);
     ASSERT_TRUE(Start());
     pApp->m_bSlowOpens = true;
     pApp->m_aOpened.clear();
@@ -1168,12 +1184,7 @@ TEST_F(BrivoAppTest, EachStartSaysThatChangesAreLoggedWhileThatOptionIsOn)
         ASSERT_TRUE(Start());
         EXPECT_EQ(std::count(m_messages.m_aMessages.begin(), m_messages.m_aMessages.end(), strNote),
                   bLog ? 1 : 0);
-        ASSERT_TRUE(Frame()->close());
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        m_pApp->ExitInstance();
-        m_pApp = std::make_unique<CBrivoApp>();
-        m_pApp->SetSingleInstanceName(m_dir.filePath(QStringLiteral("instance")));
-        m_pApp->SetFilePrompt([](bool, const QString&) { return QString(); });
+        EndAndRenew(m_pApp, m_dir.filePath(QStringLiteral("instance")));
     }
     SetOption(OPT_ALWAYS_SAVE_LOG, 0);
 }
@@ -1209,12 +1220,7 @@ TEST_F(BrivoAppTest, ClosingKeepsTheWindowLayoutForTheNextStart)
     EXPECT_TRUE(m_pApp->IsFreshWorkspace());
     Frame()->showNormal();
     Frame()->resize(900, 650);
-    ASSERT_TRUE(Frame()->close());
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    m_pApp->ExitInstance();
-    m_pApp = std::make_unique<CBrivoApp>();
-    m_pApp->SetSingleInstanceName(m_dir.filePath(QStringLiteral("instance")));
-    m_pApp->SetFilePrompt([](bool, const QString&) { return QString(); });
+    EndAndRenew(m_pApp, m_dir.filePath(QStringLiteral("instance")));
     ASSERT_TRUE(Start());
     EXPECT_FALSE(m_pApp->IsFreshWorkspace());
     EXPECT_FALSE(CXWinApp::IsSavingStateSet());

@@ -3,7 +3,6 @@
 #include <memory>
 
 #include <QApplication>
-#include <QScopedValueRollback>
 #include <QSettings>
 #include <QTimer>
 #include <QWidget>
@@ -163,13 +162,6 @@ void CXWinApp::OpenPendingHandovers()
         // The program is closing: nothing is opened any more.
         m_aPendingHandovers.clear();
     }
-    if (m_bOpeningHandovers)
-    {
-        // A load that lets events in while it runs: the next file waits until it is done, and the loop
-        // below then takes it.
-        return;
-    }
-    const QScopedValueRollback<bool> opening(m_bOpeningHandovers, true);
     while (!m_aPendingHandovers.isEmpty())
     {
         if (QApplication::activeModalWidget())

@@ -64,7 +64,6 @@ private:
     QStringList m_aPendingHandovers;
     QTimer* m_pHandoverTimer = nullptr; // child of this object
     bool m_bStarting = true;            // until the main window is shown
-    bool m_bOpeningHandovers = false;   // a handed-over file is being opened
     bool m_bCleanRegistry = false;
     bool m_bFreshWorkspace = false;
 };
