@@ -264,6 +264,11 @@ bool CBrivoApp::InitInstance(const QStringList& aArgs)
 {
     m_pTempUse = std::make_unique<CProgramTempUse>();
     const bool bResult = CXWinApp::InitInstance(aArgs);
+    // Logging every change writes the whole movie each time: the user hears of it at every start.
+    if (GetMainFrame() && GetOption(OPT_ALWAYS_SAVE_LOG) != 0)
+    {
+        BzMessageBox(IDS_LOG_CHANGES_AT_START, MB_OK);
+    }
     // The copies a crash rescued are named first; opened, they are what the start shows.
     const bool bRescuedOpened =
         GetMainFrame() && !m_strRescueFolder.isEmpty() && TellAboutRescuedMovies(m_strRescueFolder);

@@ -38,6 +38,7 @@
 #include "authoring/runtime/KVRunLimits.h"
 #include "document/CommandIds.h"
 #include "document/DocObj.h"
+#include "foundation/CachedOptions.h"
 #include "foundation/MessageService.h"
 #include "foundation/Profile.h"
 #include "images/ImageServices.h"
@@ -1039,6 +1040,155 @@ TEST_F(BrivoAppTest, SecondStartWaitsForAnOpenDialogBeforeOpeningItsFile)
     EXPECT_TRUE(m_pApp->GetPendingHandovers().isEmpty());
 }
 
+namespace
+{
+// The program with steps of its own: one just before its main window is made (where a warning of the
+// start lets other events in), and opens that let events in as a long load does between its progress
+// reports.
+class CBrivoAppWithSteps : public CBrivoApp
+{
+public:
+    std::function<void()> m_fnBeforeMainWindow;
+    bool m_bSlowOpens = false;
+    int m_nOpenDepth = 0;
+    int m_nDeepestOpen = 0;
+    QStringList m_aOpened;
+
+    QWidget* CreateMainWindow() override
+    {
+        if (m_fnBeforeMainWindow)
+        {
+            m_fnBeforeMainWindow();
+        }
+        return CBrivoApp::CreateMainWindow();
+    }
+    CBrivoDoc* OpenDocumentFile(const QString& strPath) override
+    {
+        m_nDeepestOpen = std::max(m_nDeepestOpen, ++m_nOpenDepth);
+        m_aOpened.append(strPath);
+        if (m_bSlowOpens)
+        {
+            QElapsedTimer timer;
+            timer.start();
+            while (timer.elapsed() < 400)
+            {
+                QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers, 20);
+            }
+        }
+        CBrivoDoc* pDoc = CBrivoApp::OpenDocumentFile(strPath);
+        --m_nOpenDepth;
+        return pDoc;
+    }
+};
+
+// The fixture's program replaced by one with steps of its own, under the same single-instance name.
+CBrivoAppWithSteps* UseAppWithSteps(std::unique_ptr<CBrivoApp>& pApp, const QString& strInstanceName)
+{
+    pApp.reset();
+    auto* pWithSteps = new CBrivoAppWithSteps;
+    pApp.reset(pWithSteps);
+    pApp->SetSingleInstanceName(strInstanceName);
+    pApp->SetFilePrompt([](bool, const QString&) { return QString(); });
+    return pWithSteps;
+}
+
+// Closes the program's window and ends the run; a new program object stands ready for the next start,
+// on the same settings.
+void EndAndRenew(std::unique_ptr<CBrivoApp>& pApp, const QString& strInstanceName)
+{
+    ASSERT_TRUE(pApp->GetMainFrame()->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    pApp->ExitInstance();
+    pApp = std::make_unique<CBrivoApp>();
+    pApp->SetSingleInstanceName(strInstanceName);
+    pApp->SetFilePrompt([](bool, const QString&) { return QString(); });
+}
+} // namespace
+
+// A later start while the program is still starting (a warning of the start is open before the main
+// window is there): its file opens once the main window is shown, instead of being dropped.
+TEST_F(BrivoAppTest, AFileHandedOverWhileTheProgramStartsOpensOnceItsWindowIsShown)
+{
+    const QString strMovie = WriteMovie(Path("s.bzm"), 480, 0x70);
+    const QString strName = m_dir.filePath(QStringLiteral("instance"));
+    CBrivoAppWithSteps* pApp = UseAppWithSteps(m_pApp, strName);
+    CSingleInstance second(strName);
+    pApp->m_fnBeforeMainWindow = [&]
+    {
+        EXPECT_FALSE(second.Start(JoinCommandLine({QStringLiteral("brivozanth"), strMovie})));
+        EXPECT_TRUE(WaitFor([&] { return m_pApp->GetSingleInstance()->GetLastHandover() == strMovie; }));
+    };
+    ASSERT_TRUE(Start());
+    ASSERT_NE(Active(), nullptr);
+    EXPECT_EQ(Active()->GetPathName(), strMovie);
+    EXPECT_TRUE(m_pApp->GetPendingHandovers().isEmpty());
+}
+
+// Files handed over while a dialog was open open one after the other once it has closed, in the order
+// they came, even where opening one lets events in as a long load does: the next is never opened inside
+// the load of the one before.
+TEST_F(BrivoAppTest, HandedOverFilesOpenOneAfterTheOtherWhileALoadLetsEventsIn)
+{
+    const QString strFirst = WriteMovie(Path("one.bzm"), 480, 0x70);
+    const QString strSecond = WriteMovie(Path("two.bzm"), 480, 0x80);
+    const QString strName = m_dir.filePath(QStringLiteral("instance"));
+    CBrivoAppWithSteps* pApp = UseAppWithSteps(m_pApp, strName);
+    ASSERT_TRUE(Start());
+    pApp->m_bSlowOpens = true;
+    pApp->m_aOpened.clear();
+    WhenModalOpens(
+        [&](QWidget* pModal)
+        {
+            for (const QString& strMovie : {strFirst, strSecond})
+            {
+                CSingleInstance later(strName);
+                EXPECT_FALSE(later.Start(JoinCommandLine({QStringLiteral("brivozanth"), strMovie})));
+                EXPECT_TRUE(
+                    WaitFor([&] { return m_pApp->GetSingleInstance()->GetLastHandover() == strMovie; }));
+            }
+            EXPECT_EQ(m_pApp->GetPendingHandovers(), QStringList({strFirst, strSecond}));
+            static_cast<QDialog*>(pModal)->reject();
+        });
+    QDialog dlg(Frame());
+    dlg.exec();
+    ASSERT_TRUE(WaitFor([&] { return pApp->m_aOpened.size() == 2 && pApp->m_nOpenDepth == 0; }));
+    EXPECT_EQ(pApp->m_aOpened, QStringList({strFirst, strSecond}));
+    EXPECT_EQ(pApp->m_nDeepestOpen, 1);
+    EXPECT_EQ(Active()->GetPathName(), strSecond);
+}
+
+// A program whose main window has closed is ending: a start then runs on its own instead of handing
+// its file to it, where nothing would open it any more.
+TEST_F(BrivoAppTest, OnceTheMainWindowHasClosedALaterStartRunsOnItsOwn)
+{
+    const QString strMovie = WriteMovie(Path("late.bzm"), 480, 0x70);
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Frame()->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    CSingleInstance later(m_dir.filePath(QStringLiteral("instance")));
+    EXPECT_TRUE(later.Start(JoinCommandLine({QStringLiteral("brivozanth"), strMovie})));
+    EXPECT_TRUE(later.IsFirstInstance());
+}
+
+// With "Log changes" on, every change writes the whole movie: each start says so.
+TEST_F(BrivoAppTest, EachStartSaysThatChangesAreLoggedWhileThatOptionIsOn)
+{
+    const QString strNote = QStringLiteral("You have the log changes option enabled. This will affect "
+                                           "performance.\nChoose Tools->Preferences->Editing from the "
+                                           "main menu to change this option.");
+    for (const bool bLog : {false, true})
+    {
+        SCOPED_TRACE(bLog ? "log on" : "log off");
+        SetOption(OPT_ALWAYS_SAVE_LOG, bLog ? 1 : 0);
+        m_messages.m_aMessages.clear();
+        ASSERT_TRUE(Start());
+        EXPECT_EQ(std::count(m_messages.m_aMessages.begin(), m_messages.m_aMessages.end(), strNote),
+                  bLog ? 1 : 0);
+        EndAndRenew(m_pApp, m_dir.filePath(QStringLiteral("instance")));
+    }
+    SetOption(OPT_ALWAYS_SAVE_LOG, 0);
+}
+
 TEST_F(BrivoAppTest, SecondStartRestoresAMinimisedWindowToItsFormerState)
 {
     const QString strMovie = WriteMovie(Path("m.bzm"), 480, 0x70);
@@ -1070,12 +1220,7 @@ TEST_F(BrivoAppTest, ClosingKeepsTheWindowLayoutForTheNextStart)
     EXPECT_TRUE(m_pApp->IsFreshWorkspace());
     Frame()->showNormal();
     Frame()->resize(900, 650);
-    ASSERT_TRUE(Frame()->close());
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    m_pApp->ExitInstance();
-    m_pApp = std::make_unique<CBrivoApp>();
-    m_pApp->SetSingleInstanceName(m_dir.filePath(QStringLiteral("instance")));
-    m_pApp->SetFilePrompt([](bool, const QString&) { return QString(); });
+    EndAndRenew(m_pApp, m_dir.filePath(QStringLiteral("instance")));
     ASSERT_TRUE(Start());
     EXPECT_FALSE(m_pApp->IsFreshWorkspace());
     EXPECT_FALSE(CXWinApp::IsSavingStateSet());

@@ -146,6 +146,17 @@ bool CSingleInstance::StartWith(const QString& strArgument)
     return false;
 }
 
+void CSingleInstance::Stop()
+{
+    if (m_pServer)
+    {
+        // Closing takes the name away, so that the next start listens on it.
+        m_pServer->close();
+        m_pServer->deleteLater();
+        m_pServer = nullptr;
+    }
+}
+
 bool CSingleInstance::Listen()
 {
     // Asked first: listening would silently replace the socket of a running instance.

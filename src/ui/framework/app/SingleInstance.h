@@ -36,6 +36,9 @@ public:
     // The same from the program's arguments (the program first): the text is the last argument as it
     // stands, so that a file name holding double quotes goes over whole.
     bool Start(const QStringList& aArgs);
+    // The first instance stops taking hand-overs (the program is ending): a later start then becomes
+    // the first instance itself.
+    void Stop();
 
     bool IsFirstInstance() const { return m_bFirstInstance; }
     bool IsIndependentInstance() const { return m_bIndependent; }

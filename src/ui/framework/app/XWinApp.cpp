@@ -94,8 +94,12 @@ bool CXWinApp::InitInstance(const QStringList& aArgs)
     m_pMainWnd = CreateMainWindow();
     if (!m_pMainWnd || !ProcessShellCommand(aArgs.mid(1)))
     {
+        m_bStarting = false;
         return false;
     }
+    // Once the main window has gone, later starts no longer hand their files to this program, which is
+    // ending: they run on their own.
+    connect(m_pMainWnd, &QObject::destroyed, m_pSingleInstance, &CSingleInstance::Stop);
     if (m_nShowCommand == 3)
     {
         m_pMainWnd->showMaximized();
@@ -109,6 +113,9 @@ bool CXWinApp::InitInstance(const QStringList& aArgs)
         OnFreshWorkspace();
         m_pMainWnd->raise();
     }
+    // The files handed over while the program started open now.
+    m_bStarting = false;
+    OpenPendingHandovers();
     return true;
 }
 
@@ -124,6 +131,12 @@ void CXWinApp::OnSingleInstanceHandover(const QString& strText)
     QWidget* pMain = m_pMainWnd;
     if (!pMain)
     {
+        // A dialog of the start (a warning before the main window is there) let the text in: it is
+        // opened once the main window is shown.
+        if (m_bStarting && !strText.isEmpty())
+        {
+            m_aPendingHandovers.append(strText);
+        }
         return;
     }
     if (pMain->isMinimized())

@@ -32,7 +32,8 @@ public:
     virtual CBrivoDoc* OpenDocumentFile(const QString& strPath) = 0;
     // A later start handed over a text: the main window comes to the front and opens it. While a
     // modal dialog is open the text waits until it has closed, so that the dialog never ends up
-    // working on another movie than the one it was opened for.
+    // working on another movie than the one it was opened for; a text that comes while the program is
+    // still starting waits until its main window is shown.
     virtual void OnSingleInstanceHandover(const QString& strText);
     // The texts handed over while a modal dialog was open, oldest first.
     const QStringList& GetPendingHandovers() const { return m_aPendingHandovers; }
@@ -62,6 +63,7 @@ private:
     QString m_strInstanceName;
     QStringList m_aPendingHandovers;
     QTimer* m_pHandoverTimer = nullptr; // child of this object
+    bool m_bStarting = true;            // until the main window is shown
     bool m_bCleanRegistry = false;
     bool m_bFreshWorkspace = false;
 };
