@@ -1,11 +1,13 @@
 #include "ui/framework/dialogs/XResizable.h"
 
+#include <QDialog>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QPixmap>
 #include <QScreen>
+#include <QSizeGrip>
 #include <QWidget>
 
 #include "foundation/Profile.h"
@@ -70,6 +72,10 @@ void CXResizable::OnInitDialog()
     m_rcWindowMin = QRect(QPoint(0, 0), sz);
     m_pWnd->setMinimumSize(GetMinTrackSize());
     m_pWnd->setMaximumSize(GetMaxTrackSize());
+    if (auto* pDialog = qobject_cast<QDialog*>(m_pWnd.data()); pDialog && HasGrip())
+    {
+        pDialog->setSizeGripEnabled(true);
+    }
     if (IsPositionSaved())
     {
         const QRect rc(QPoint(Profile::GetInt(m_strSection, QStringLiteral("L"), 0),
@@ -88,6 +94,17 @@ void CXResizable::OnInitDialog()
         }
     }
     m_bReady = true;
+}
+
+bool CXResizable::HasGrip() const
+{
+    if (!m_pWnd || !m_pWnd->isWindow() || !IsPositionSaved() || m_pWnd->windowType() == Qt::Popup ||
+        (m_pWnd->windowFlags() & Qt::FramelessWindowHint))
+    {
+        return false;
+    }
+    const QSize szMin = m_pWnd->minimumSize(), szMax = m_pWnd->maximumSize();
+    return szMin.width() < szMax.width() || szMin.height() < szMax.height();
 }
 
 void CXResizable::SavePosition()
@@ -183,9 +200,9 @@ void CXResizable::Relayout()
     }
     for (QWidget* p : aChildren)
     {
-        if (p->isWindow())
+        if (p->isWindow() || qobject_cast<QSizeGrip*>(p))
         {
-            continue;
+            continue; // the dialog keeps its grip in the corner itself
         }
         const QRect rc = p->geometry();
         const int nFlags = GetAnchorFlags(p, rc, rcMain);

@@ -23,6 +23,9 @@ public:
     const QString& GetProfileSection() const { return m_strSection; }
     bool IsPositionSaved() const { return !m_strSection.isEmpty(); }
     void SetLayoutEnabled(bool b) { m_bLayoutEnabled = b; }
+    // The size grip in the lower right corner: shown by a dialog of its own whose size the user may
+    // change and that remembers its rectangle.
+    bool HasGrip() const;
 
     // Run once the window was built: fixes the design size and moves the window to its remembered
     // rectangle when that lies wholly on the desktop.

@@ -114,6 +114,45 @@ void XSlider::ResizeBars(int nExtent)
                           MovesHorizontally() ? Qt::Horizontal : Qt::Vertical);
 }
 
+void XSlider::HideBars(const QList<XDockingDialogBar*>& aBars)
+{
+    m_aCollapsed.clear();
+    m_aFront.clear();
+    for (XDockingDialogBar* p : aBars)
+    {
+        m_aCollapsed.append(p);
+        if (p->IsShownActive())
+        {
+            m_aFront.append(p);
+        }
+    }
+    for (XDockingDialogBar* p : aBars)
+    {
+        p->hide();
+    }
+}
+
+void XSlider::ShowCollapsedBars()
+{
+    // Showing a group's panels one by one would leave whichever came last in front.
+    const QList<QPointer<XDockingDialogBar>> aCollapsed = m_aCollapsed, aFront = m_aFront;
+    Reset();
+    for (const QPointer<XDockingDialogBar>& p : aCollapsed)
+    {
+        if (p)
+        {
+            p->show();
+        }
+    }
+    for (const QPointer<XDockingDialogBar>& p : aFront)
+    {
+        if (p && !p->isHidden())
+        {
+            p->raise();
+        }
+    }
+}
+
 void XSlider::SetCollapsed(bool bCollapse)
 {
     if (bCollapse != IsCollapsed() && (IsCollapsed() || !GetBars().isEmpty()))
@@ -132,12 +171,7 @@ void XSlider::Click()
         {
             return;
         }
-        m_aCollapsed.clear();
-        for (XDockingDialogBar* p : aBars)
-        {
-            m_aCollapsed.append(p);
-            p->hide();
-        }
+        HideBars(aBars);
         m_nCollapseOffset = Direction() * std::max(nExtent - 1, 1);
     }
     else
@@ -145,15 +179,7 @@ void XSlider::Click()
         // The collapse moved the divider by one pixel less than the panels' extent, which the kit keeps
         // as a one-pixel sliver; here the collapsed panels take no room, so they open to the whole extent.
         const int nExtent = std::abs(m_nCollapseOffset) + 1;
-        for (const QPointer<XDockingDialogBar>& p : m_aCollapsed)
-        {
-            if (p)
-            {
-                p->show();
-            }
-        }
-        m_aCollapsed.clear();
-        m_nCollapseOffset = 0;
+        ShowCollapsedBars();
         ResizeBars(nExtent);
     }
     Reposition();
@@ -167,15 +193,7 @@ void XSlider::Drag(int d)
     {
         // A collapsed side opens by the drag, but at least as wide as its widest panel needs.
         const int nMinimum = GetLargestMinimum();
-        for (const QPointer<XDockingDialogBar>& p : m_aCollapsed)
-        {
-            if (p)
-            {
-                p->show();
-            }
-        }
-        m_aCollapsed.clear();
-        m_nCollapseOffset = 0;
+        ShowCollapsedBars();
         ResizeBars(std::max(nTowardsStage, nMinimum));
     }
     else
@@ -191,21 +209,15 @@ void XSlider::Reposition()
     // A collapsed panel shown again by its command opens the side again with it.
     if (IsCollapsed())
     {
-        for (const QPointer<XDockingDialogBar>& p : m_aCollapsed)
+        const auto it =
+            std::find_if(m_aCollapsed.begin(), m_aCollapsed.end(),
+                         [](const QPointer<XDockingDialogBar>& p) { return p && !p->isHidden(); });
+        if (it != m_aCollapsed.end())
         {
-            if (p && !p->isHidden())
-            {
-                for (const QPointer<XDockingDialogBar>& q : m_aCollapsed)
-                {
-                    if (q)
-                    {
-                        q->show();
-                    }
-                }
-                m_aCollapsed.clear();
-                m_nCollapseOffset = 0;
-                break;
-            }
+            // The panel asked for is the one in front of its group.
+            XDockingDialogBar* pShown = *it;
+            ShowCollapsedBars();
+            pShown->raise();
         }
     }
     const QWidget* pCentral = m_pFrame->centralWidget();
@@ -375,39 +387,62 @@ QString XSlider::GetEntryName() const
     return QStringLiteral("Slider%1").arg(int(m_area));
 }
 
-void XSlider::SaveState(const QString& strSection) const
+namespace
+{
+QString ClassNamesOf(const QList<QPointer<XDockingDialogBar>>& aBars)
 {
     QStringList aNames;
-    for (const QPointer<XDockingDialogBar>& p : m_aCollapsed)
+    for (const QPointer<XDockingDialogBar>& p : aBars)
     {
         if (p)
         {
             aNames.append(p->GetClassName());
         }
     }
+    return aNames.join(u',');
+}
+} // namespace
+
+void XSlider::SaveState(const QString& strSection) const
+{
     Profile::WriteString(strSection, GetEntryName(),
-                         IsCollapsed() ? QStringLiteral("%1|%2").arg(m_nCollapseOffset).arg(aNames.join(u','))
-                                       : QString());
+                         IsCollapsed()
+                             ? QStringLiteral("%1|%2").arg(m_nCollapseOffset).arg(ClassNamesOf(m_aCollapsed))
+                             : QString());
+    // The hidden tabs do not say which of them was in front.
+    Profile::WriteString(strSection, GetEntryName() + QStringLiteral("Front"),
+                         IsCollapsed() ? ClassNamesOf(m_aFront) : QString());
 }
 
 void XSlider::LoadState(const QString& strSection)
 {
-    m_aCollapsed.clear();
-    m_nCollapseOffset = 0;
+    Reset();
     const QStringList aParts = Profile::GetString(strSection, GetEntryName()).split(u'|');
     if (aParts.size() == 2 && aParts[0].toInt() != 0)
     {
+        QList<XDockingDialogBar*> aBars;
         for (const QString& strName : aParts[1].split(u',', Qt::SkipEmptyParts))
         {
             if (XDockingDialogBar* p = XDockingDialogBar::FindPanelByClass(strName))
             {
-                p->hide();
-                m_aCollapsed.append(p);
+                aBars.append(p);
             }
         }
+        HideBars(aBars);
         if (!m_aCollapsed.isEmpty())
         {
             m_nCollapseOffset = aParts[0].toInt();
+        }
+        // Hidden with the layout, the panels are none of them in front now.
+        m_aFront.clear();
+        const QStringList aFront = Profile::GetString(strSection, GetEntryName() + QStringLiteral("Front"))
+                                       .split(u',', Qt::SkipEmptyParts);
+        for (const QPointer<XDockingDialogBar>& p : m_aCollapsed)
+        {
+            if (p && aFront.contains(p->GetClassName()))
+            {
+                m_aFront.append(p);
+            }
         }
     }
     Reposition();

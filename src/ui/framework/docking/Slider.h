@@ -70,6 +70,7 @@ public:
     void Reset()
     {
         m_aCollapsed.clear();
+        m_aFront.clear();
         m_nCollapseOffset = 0;
     }
 
@@ -85,6 +86,10 @@ private:
     // The sign that turns a distance towards the stage into one along the axis.
     int Direction() const;
     void ResizeBars(int nExtent);
+    // Hides the panels along the divider, remembering which tab of each group was in front.
+    void HideBars(const QList<XDockingDialogBar*>& aBars);
+    // Shows the panels the collapse hid, each group with the tab in front that was in front before.
+    void ShowCollapsedBars();
     QString GetEntryName() const;
 
     CXMainFrame* m_pFrame;
@@ -94,4 +99,5 @@ private:
     bool m_bDragging = false;
     QPoint m_ptPress;
     QList<QPointer<XDockingDialogBar>> m_aCollapsed; // the panels the collapse hid
+    QList<QPointer<XDockingDialogBar>> m_aFront;     // those of them that were the tabs in front
 };

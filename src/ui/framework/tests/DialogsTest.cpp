@@ -1,12 +1,14 @@
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
@@ -390,6 +392,73 @@ TEST(Resizable, AWindowRemembersItsRectangleAndNeverShrinksBelowItsDesignSize)
     resizer.OnInitDialog();
     QCoreApplication::processEvents();
     EXPECT_EQ(wnd.geometry(), QRect(40, 50, 400, 260));
+}
+
+// A rectangle that no longer lies wholly on the desktop (a screen since made smaller, a monitor gone) is
+// not used: the window stays where it opened, and that place is remembered instead.
+TEST(Resizable, ARememberedRectangleOffTheDesktopGivesWayToTheCurrentOne)
+{
+    CProfileScope profile;
+    const QRect rcDesktop = QGuiApplication::primaryScreen()->availableGeometry();
+    const QString strSection = QStringLiteral("ImageGallery");
+    const QRect aStored[] = {
+        QRect(rcDesktop.right() - 100, rcDesktop.top() + 10, 400, 260),  // partly beyond the right
+        QRect(rcDesktop.left() + 10, rcDesktop.bottom() + 50, 400, 260), // wholly below
+        QRect(rcDesktop.left() - 50, rcDesktop.top() + 10, 400, 260),    // partly beyond the left
+    };
+    for (const QRect& rc : aStored)
+    {
+        SCOPED_TRACE(rc.left());
+        Profile::WriteInt(strSection, QStringLiteral("L"), rc.left());
+        Profile::WriteInt(strSection, QStringLiteral("T"), rc.top());
+        Profile::WriteInt(strSection, QStringLiteral("R"), rc.left() + rc.width());
+        Profile::WriteInt(strSection, QStringLiteral("B"), rc.top() + rc.height());
+        QWidget wnd;
+        wnd.setGeometry(rcDesktop.left() + 20, rcDesktop.top() + 30, 300, 200);
+        CXResizable resizer(&wnd);
+        resizer.SetProfileSection(strSection);
+        resizer.OnInitDialog();
+        EXPECT_EQ(wnd.geometry(), QRect(rcDesktop.left() + 20, rcDesktop.top() + 30, 300, 200));
+        EXPECT_EQ(Profile::GetInt(strSection, QStringLiteral("L"), 0), rcDesktop.left() + 20);
+        EXPECT_EQ(Profile::GetInt(strSection, QStringLiteral("B"), 0), rcDesktop.top() + 230);
+    }
+}
+
+// The size grip shows on a dialog the user may resize and that remembers its rectangle.
+TEST(Resizable, AResizableDialogThatRemembersItsRectangleShowsASizeGrip)
+{
+    CProfileScope profile;
+    const struct
+    {
+        const char* pszName;
+        const char* pszSection;
+        int nMaxPercent;
+        bool bGrip;
+    } kCases[] = {
+        {"remembered and resizable", "ImgGal", 0, true},
+        {"remembered but held at its design size", "ImgGal", 100, false},
+        {"not remembered", "", 0, false},
+    };
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        CXDialog dlg(4300);
+        auto* pLayout = new QVBoxLayout(&dlg);
+        pLayout->addWidget(new QPlainTextEdit(&dlg));
+        dlg.resize(300, 200);
+        dlg.GetResizable()->SetProfileSection(QString::fromLatin1(c.pszSection));
+        dlg.GetResizable()->SetMaxPercent(c.nMaxPercent, c.nMaxPercent);
+        dlg.OnInitDialog();
+        EXPECT_EQ(dlg.isSizeGripEnabled(), c.bGrip);
+    }
+    // A dialog inside another window has no grip of its own.
+    QWidget host;
+    CXDialog child(4300, &host);
+    child.setWindowFlags(Qt::Widget);
+    child.GetResizable()->SetProfileSection(QStringLiteral("ImgGal"));
+    child.resize(300, 200);
+    child.OnInitDialog();
+    EXPECT_FALSE(child.isSizeGripEnabled());
 }
 
 TEST(Resizable, ChildrenWithoutALayoutFollowTheirAnchorsAndAMaximumHolds)

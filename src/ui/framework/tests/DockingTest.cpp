@@ -906,6 +906,60 @@ TEST_F(DockingTest, DraggingACollapsedDividerOpensThePanelsAtLeastAtTheirMinimum
     EXPECT_NEAR(pLeft->GetBarsExtent(), nBefore + 60, 2);
 }
 
+// A group of tabs opens again with the tab in front that was in front when its side collapsed, however
+// the side opens: a click, a drag, or a collapsed side kept over a restart.
+TEST_F(DockingTest, ACollapsedGroupOpensWithTheSameTabInFront)
+{
+    m_pFrame->DockAsTab(m_pObject, m_pText);
+    bztest::SettleEvents();
+    const struct
+    {
+        const char* pszHow;
+        std::function<void(XSlider*)> open;
+        bool bRestart;
+    } aCases[] = {
+        {"a click", [](XSlider* p) { p->Click(); }, false},
+        {"a drag", [](XSlider* p) { p->Drag(20); }, false},
+        {"a click after a restart", [](XSlider* p) { p->Click(); }, true},
+    };
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.pszHow);
+        for (int nFront = 0; nFront < 2; ++nFront)
+        {
+            XDockingDialogBar* pFront = nFront == 0 ? m_pObject : m_pText;
+            pFront->raise();
+            bztest::SettleEvents();
+            ASSERT_TRUE(pFront->IsShownActive());
+            m_pFrame->GetSlider(Qt::LeftDockWidgetArea)->Click();
+            bztest::SettleEvents();
+            ASSERT_TRUE(m_pFrame->GetSlider(Qt::LeftDockWidgetArea)->IsCollapsed());
+            if (c.bRestart)
+            {
+                const QString strFront = pFront->GetClassName();
+                Restart();
+                pFront = XDockingDialogBar::FindPanelByClass(strFront);
+                ASSERT_NE(pFront, nullptr);
+            }
+            c.open(m_pFrame->GetSlider(Qt::LeftDockWidgetArea));
+            bztest::SettleEvents();
+            EXPECT_FALSE(m_pFrame->GetSlider(Qt::LeftDockWidgetArea)->IsCollapsed());
+            EXPECT_TRUE(m_pObject->isVisible() || m_pText->isVisible());
+            EXPECT_TRUE(pFront->IsShownActive()) << pFront->GetClassName().toStdString();
+        }
+    }
+    // A panel shown by its command while its side is collapsed opens the side and is the tab in front.
+    m_pText->raise();
+    bztest::SettleEvents();
+    m_pFrame->GetSlider(Qt::LeftDockWidgetArea)->Click();
+    bztest::SettleEvents();
+    m_pFrame->ShowPanel(m_pObject);
+    m_pFrame->UpdateSliders();
+    bztest::SettleEvents();
+    EXPECT_FALSE(m_pFrame->GetSlider(Qt::LeftDockWidgetArea)->IsCollapsed());
+    EXPECT_TRUE(m_pObject->IsShownActive());
+}
+
 TEST_F(DockingTest, ACollapsedSideStaysCollapsedAfterARestartAndAPanelShownOpensIt)
 {
     XSlider* pLeft = m_pFrame->GetSlider(Qt::LeftDockWidgetArea);
