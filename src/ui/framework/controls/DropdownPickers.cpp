@@ -1,10 +1,12 @@
 #include "ui/framework/controls/DropdownPickers.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QApplication>
 #include <QCursor>
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -83,6 +85,62 @@ void DropdownButtonDlg::OnChildCommand(int nId)
         DoDataExchange(true);
         done(QDialog::Accepted);
     }
+}
+
+std::vector<CRadioboxButton*> DropdownButtonDlg::ShownChoices() const
+{
+    std::vector<CRadioboxButton*> a;
+    for (CRadioboxButton* p : findChildren<CRadioboxButton*>())
+    {
+        if (p->isVisible() && p->isEnabled())
+        {
+            a.push_back(p);
+        }
+    }
+    std::stable_sort(a.begin(), a.end(),
+                     [](const QWidget* l, const QWidget* r)
+                     { return l->y() != r->y() ? l->y() < r->y() : l->x() < r->x(); });
+    return a;
+}
+
+void DropdownButtonDlg::keyPressEvent(QKeyEvent* pEvent)
+{
+    const int nKey = pEvent->key();
+    const std::vector<CRadioboxButton*> aChoices = ShownChoices();
+    if ((pEvent->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) || aChoices.empty())
+    {
+        CXDialog::keyPressEvent(pEvent);
+        return;
+    }
+    const auto it = std::find(aChoices.begin(), aChoices.end(), focusWidget());
+    switch (nKey)
+    {
+    case Qt::Key_Up:
+    case Qt::Key_Left:
+    case Qt::Key_Down:
+    case Qt::Key_Right:
+    {
+        // From one choice to the next, round at the ends; without a focused choice, from the first.
+        const int nCount = int(aChoices.size());
+        const int nStep = nKey == Qt::Key_Up || nKey == Qt::Key_Left ? -1 : 1;
+        const int nFrom = it == aChoices.end() ? (nStep > 0 ? -1 : 0) : int(it - aChoices.begin());
+        aChoices[size_t(((nFrom + nStep) % nCount + nCount) % nCount)]->setFocus(Qt::TabFocusReason);
+        return;
+    }
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (it != aChoices.end())
+        {
+            // As Space on it: the choice is checked and reports its command, which picks it.
+            QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+            QApplication::sendEvent(*it, &space);
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    CXDialog::keyPressEvent(pEvent);
 }
 
 void DropdownButtonDlg::mousePressEvent(QMouseEvent* pEvent)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include <QFont>
 
@@ -26,10 +27,14 @@ public:
 protected:
     // A control's command; the base takes the data and ends with OK for ids of 16 and above.
     virtual void OnChildCommand(int nId);
+    // The arrows move between the choices; Enter picks the choice that has the focus.
+    void keyPressEvent(QKeyEvent* pEvent) override;
     void mousePressEvent(QMouseEvent* pEvent) override;
     void mouseReleaseEvent(QMouseEvent* pEvent) override;
 
 private:
+    // The choice buttons shown, top to bottom and left to right.
+    std::vector<CRadioboxButton*> ShownChoices() const;
     bool m_bArmed = false;
 };
 

@@ -247,11 +247,11 @@ QPoint CMenuButton::GetMenuPoint(QMenu* pPopup, bool* pRightAlign) const
                                ? (pScreen ? pScreen->geometry() : QRect())
                                : pScreen->virtualGeometry();
     const QRect rcButton(mapToGlobal(QPoint(0, 0)), size());
-    const int nItemHeight = fontMetrics().height() + 6;
+    // The menu's own height: its items with their separators and frame.
+    const int nMenuHeight = pPopup->sizeHint().height();
     QPoint pt(rcButton.left(), BottomOf(rcButton));
     const int nBelow = BottomOf(rcScreen) - BottomOf(rcButton), nAbove = rcButton.top() - rcScreen.top();
-    if (BottomOf(rcButton) + int(pPopup->actions().size()) * nItemHeight > BottomOf(rcScreen) &&
-        nAbove >= nBelow)
+    if (BottomOf(rcButton) + nMenuHeight > BottomOf(rcScreen) && nAbove >= nBelow)
     {
         pt.setY(rcButton.top());
     }

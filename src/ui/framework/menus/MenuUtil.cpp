@@ -5,7 +5,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QScreen>
 #include <QStyle>
 
 namespace
@@ -36,12 +38,13 @@ int RunTracker(QMenu* pMenu, const QPoint& pt, bool bRightAlign)
     {
         return Tracker()(pMenu, pt, bRightAlign);
     }
-    QPoint ptShow = pt;
-    if (bRightAlign)
+    const QScreen* pScreen = QGuiApplication::screenAt(pt);
+    if (!pScreen)
     {
-        ptShow.rx() -= pMenu->sizeHint().width();
+        pScreen = QGuiApplication::primaryScreen();
     }
-    const QAction* pChosen = pMenu->exec(ptShow);
+    const QRect rcScreen = pScreen ? pScreen->availableGeometry() : QRect();
+    const QAction* pChosen = pMenu->exec(PopupMenuCorner(pMenu->sizeHint(), pt, bRightAlign, rcScreen));
     return pChosen ? GetMenuCommandId(pChosen) : 0;
 }
 } // namespace
@@ -356,6 +359,32 @@ int GetMenuWidth(const QMenu* pMenu)
     }
     const int nItem = pMenu->style()->pixelMetric(QStyle::PM_SmallIconSize);
     return nWidest + 2 * nItem;
+}
+
+QPoint PopupMenuCorner(const QSize& szMenu, const QPoint& pt, bool bRightAlign, const QRect& rcScreen)
+{
+    QPoint ptCorner(bRightAlign ? pt.x() - szMenu.width() : pt.x(), pt.y());
+    if (rcScreen.isEmpty())
+    {
+        return ptCorner;
+    }
+    // A menu that does not fit below the point opens above it (a menu button near the bottom of the
+    // screen opens upwards from its top edge, clear of the button); one that fits neither way is left for
+    // the menu to keep on the screen.
+    if (pt.y() + szMenu.height() > rcScreen.bottom() + 1 && pt.y() - szMenu.height() >= rcScreen.top())
+    {
+        ptCorner.setY(pt.y() - szMenu.height());
+    }
+    if (!bRightAlign && pt.x() + szMenu.width() > rcScreen.right() + 1 &&
+        pt.x() - szMenu.width() >= rcScreen.left())
+    {
+        ptCorner.setX(pt.x() - szMenu.width());
+    }
+    else if (bRightAlign && ptCorner.x() < rcScreen.left() && pt.x() + szMenu.width() <= rcScreen.right() + 1)
+    {
+        ptCorner.setX(pt.x());
+    }
+    return ptCorner;
 }
 
 void SetMenuTracker(MenuTracker fn)

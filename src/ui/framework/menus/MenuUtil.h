@@ -4,6 +4,8 @@
 #include <vector>
 
 #include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <QString>
 
 class QAction;
@@ -63,6 +65,10 @@ enum : unsigned
 };
 // Shows the pop-up at the point and returns the chosen command, or 0. Returns 0 at once while Alt is held.
 int TrackMenu(QMenu* pMenu, const QPoint& ptScreen, QWidget* pOwner, unsigned nFlags);
+// The top-left corner of a pop-up of the size shown at the point, as the point's corner of the menu: the
+// menu hangs below and right of the point (left of it when right-aligned), and goes to the other side of
+// the point where it would run off the screen and there is room on that side.
+QPoint PopupMenuCorner(const QSize& szMenu, const QPoint& pt, bool bRightAlign, const QRect& rcScreen);
 // How menus are shown: the default runs the menu modally; tests replace it to pick a command.
 using MenuTracker = std::function<int(QMenu* pMenu, const QPoint& ptScreen, bool bRightAlign)>;
 void SetMenuTracker(MenuTracker fn);

@@ -3,6 +3,8 @@
 // static.
 #include "ui/framework/controls/DropdownPickers.h"
 
+#include <vector>
+
 #include <QApplication>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -66,6 +68,61 @@ TEST(DropdownPickers, AlignmentPickedInOneGestureAndThreeChoicesWithoutAll)
     EXPECT_TRUE(all.GetChoice(5)->isVisible());
     EXPECT_EQ(all.GetChoice(2)->GetIconId(), 595);
     all.close();
+}
+
+// The keyboard in an open picker: the arrows walk the choices shown (round at the ends), Enter or Space
+// picks the focused one, Esc leaves the value.
+TEST(DropdownPickers, TheKeysWalkAndPickTheChoices)
+{
+    QWidget anchor;
+    anchor.show();
+    struct SCase
+    {
+        const char* pszCase;
+        bool bAllChoices;
+        std::vector<Qt::Key> aKeys;
+        int nFocused; // the choice that has the focus before the last key
+        int nResult;  // QDialog::Accepted or Rejected
+        int nValue;
+    };
+    const SCase aCases[] = {
+        {"down twice, Enter", true, {Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}, 3, QDialog::Accepted, 3},
+        {"right, left, Enter", true, {Qt::Key_Right, Qt::Key_Left, Qt::Key_Enter}, 1, QDialog::Accepted, 1},
+        {"up from the first of all", true, {Qt::Key_Up, Qt::Key_Up, Qt::Key_Return}, 5, QDialog::Accepted, 5},
+        {"up from the first of three",
+         false,
+         {Qt::Key_Up, Qt::Key_Up, Qt::Key_Return},
+         2,
+         QDialog::Accepted,
+         2},
+        {"down past the last of three",
+         false,
+         {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Space},
+         1,
+         QDialog::Accepted,
+         1},
+        {"down, Esc", true, {Qt::Key_Down, Qt::Key_Escape}, 2, QDialog::Rejected, 1},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.pszCase);
+        CJustifyDlg dlg(false, c.bAllChoices, &anchor);
+        dlg.SetValue(1);
+        dlg.show();
+        ASSERT_EQ(dlg.focusWidget(), dlg.GetChoice(1));
+        for (size_t i = 0; i < c.aKeys.size(); ++i)
+        {
+            if (i + 1 == c.aKeys.size())
+            {
+                EXPECT_EQ(dlg.focusWidget(), dlg.GetChoice(c.nFocused));
+            }
+            QTest::keyClick(dlg.focusWidget(), c.aKeys[i]);
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+        EXPECT_FALSE(dlg.isVisible());
+        EXPECT_EQ(dlg.result(), c.nResult);
+        EXPECT_EQ(dlg.GetValue(), c.nValue);
+    }
 }
 
 TEST(DropdownPickers, PressInsideThenReleaseOutsideCancels)

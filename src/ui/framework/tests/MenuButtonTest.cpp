@@ -2,9 +2,12 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -205,6 +208,64 @@ TEST(MenuUtil, TidyRemoveFindCopy)
     EXPECT_GT(GetMenuWidth(&dest), 0);
     DeleteAllMenuItems(&dest);
     EXPECT_EQ(GetMenuWidth(&dest), 0);
+}
+
+// The corner a pop-up is shown at: it hangs from the point and goes to the other side of the point where
+// the screen ends, as a menu button near the bottom or the right edge needs it to, clear of the button.
+TEST(MenuUtil, APopupThatDoesNotFitGoesToTheOtherSideOfThePoint)
+{
+    const QRect rcScreen(0, 0, 1280, 900);
+    const QSize szMenu(120, 220), szTall(120, 850);
+    struct SCase
+    {
+        QPoint pt;
+        bool bRightAlign;
+        QSize sz;
+        QPoint ptCorner;
+    };
+    const SCase aCases[] = {
+        {{100, 300}, false, szMenu, {100, 300}},   // room below and right
+        {{100, 860}, false, szMenu, {100, 640}},   // a button's top edge near the bottom: the menu ends there
+        {{100, 680}, false, szMenu, {100, 680}},   // just fits below
+        {{100, 681}, false, szMenu, {100, 461}},   // one pixel too low
+        {{1250, 300}, false, szMenu, {1130, 300}}, // too far right: it hangs left of the point
+        {{1280, 300}, true, szMenu, {1160, 300}},  // right-aligned to the screen's edge
+        {{60, 300}, true, szMenu, {60, 300}},      // right-aligned with no room on the left: right of it
+        {{100, 100}, false, szTall, {100, 100}},   // taller than the room either way: left as it is
+    };
+    for (const SCase& c : aCases)
+    {
+        EXPECT_EQ(PopupMenuCorner(c.sz, c.pt, c.bRightAlign, rcScreen), c.ptCorner)
+            << c.pt.x() << "," << c.pt.y() << (c.bRightAlign ? " right-aligned" : "");
+    }
+}
+
+// A menu shown near the bottom of the screen opens upwards from the point instead of covering it.
+TEST(MenuUtil, AMenuShownNearTheBottomOfTheScreenEndsAtThePoint)
+{
+    const QRect rcScreen = QGuiApplication::primaryScreen()->availableGeometry();
+    QMenu menu;
+    for (int i = 0; i < 8; ++i)
+    {
+        AddMenuCommand(&menu, QStringLiteral("Item %1").arg(i), 100 + i);
+    }
+    const QPoint pt(rcScreen.left() + 50, rcScreen.bottom() - 20);
+    QRect rcShown;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, &menu,
+                     [&]
+                     {
+                         if (menu.isVisible())
+                         {
+                             rcShown = menu.geometry();
+                             menu.close();
+                         }
+                     });
+    timer.start(10);
+    EXPECT_EQ(TrackMenu(&menu, pt, nullptr, 0), 0);
+    ASSERT_FALSE(rcShown.isNull());
+    EXPECT_EQ(rcShown.bottom() + 1, pt.y());
+    EXPECT_EQ(rcShown.left(), pt.x());
 }
 
 namespace
