@@ -77,8 +77,8 @@ void LineArrow(QPainter& p, QPointF from, QPointF to, const QColor& clr)
     const QLineF line(from, to);
     const QPointF unit = (to - from) / std::max(line.length(), 1.0);
     const QPointF normal(-unit.y(), unit.x());
-    const QPointF base = to - unit * 3.5;
-    p.setPen(QPen(clr, 1.5, Qt::SolidLine, Qt::FlatCap));
+    const QPointF base = to - unit * 3;
+    p.setPen(QPen(clr, 2, Qt::SolidLine, Qt::FlatCap));
     p.drawLine(from, base);
     p.setPen(Qt::NoPen);
     p.setBrush(clr);
