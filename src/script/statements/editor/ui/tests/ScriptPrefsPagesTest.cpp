@@ -1,9 +1,12 @@
 #include "script/statements/editor/ui/ScriptPrefsPages.h"
 
+#include <functional>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -209,6 +212,19 @@ TEST_F(ScriptPrefsPagesTest, AColourButtonDropsDownTheColourMenuWithoutAlpha)
         const uint32_t nBefore = nKeyword;
         bool bMenu = false, bMenuAlpha = true, bChooser = false, bChooserAlpha = true;
         uint32_t nMenuStart = 0;
+        // Looks for the chooser until it is up, then cancels it.
+        std::function<void()> answerChooser = [&]
+        {
+            auto* pChooser = qobject_cast<ModalColourPickerDialog*>(QApplication::activeModalWidget());
+            if (!pChooser)
+            {
+                QTimer::singleShot(10, &page, answerChooser);
+                return;
+            }
+            bChooser = true;
+            bChooserAlpha = pChooser->GetAlphaCombo()->isVisibleTo(pChooser);
+            pChooser->reject();
+        };
         QTimer::singleShot(
             0, &page,
             [&]
@@ -233,19 +249,7 @@ TEST_F(ScriptPrefsPagesTest, AColourButtonDropsDownTheColourMenuWithoutAlpha)
                 if (c.nAction == MORE_COLORS)
                 {
                     // The chooser follows once the menu has closed; it is answered with Cancel.
-                    QTimer::singleShot(50, &page,
-                                       [&]
-                                       {
-                                           auto* pChooser = qobject_cast<ModalColourPickerDialog*>(
-                                               QApplication::activeModalWidget());
-                                           bChooser = pChooser != nullptr;
-                                           if (pChooser)
-                                           {
-                                               bChooserAlpha =
-                                                   pChooser->GetAlphaCombo()->isVisibleTo(pChooser);
-                                               pChooser->reject();
-                                           }
-                                       });
+                    QTimer::singleShot(0, &page, answerChooser);
                     QTest::mouseClick(pMenu->GetMoreColors(), Qt::LeftButton, {}, QPoint(5, 5));
                     return;
                 }
@@ -259,9 +263,9 @@ TEST_F(ScriptPrefsPagesTest, AColourButtonDropsDownTheColourMenuWithoutAlpha)
                 QTest::mouseClick(pPalette, Qt::LeftButton, {}, ptRed);
             });
         QTest::mouseClick(pButton, Qt::LeftButton, {}, QPoint(5, 5));
-        if (c.nAction == MORE_COLORS)
+        for (int i = 0; c.nAction == MORE_COLORS && !bChooser && i < 500; ++i)
         {
-            QTest::qWait(200);
+            QTest::qWait(10);
         }
         ASSERT_TRUE(bMenu);
         EXPECT_FALSE(bMenuAlpha);
