@@ -7,6 +7,7 @@
 #include <cmath>
 #include <map>
 
+#include <QLineF>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -67,6 +68,32 @@ void UpDownArrow(QPainter& p, bool bUp, const QColor& clr)
     }
     p.setBrush(clr);
     p.drawPolygon(arrow);
+}
+
+// A thin arrow along a line from one point to another, its head at the second.
+void LineArrow(QPainter& p, QPointF from, QPointF to, const QColor& clr)
+{
+    p.save();
+    const QLineF line(from, to);
+    const QPointF unit = (to - from) / std::max(line.length(), 1.0);
+    const QPointF normal(-unit.y(), unit.x());
+    const QPointF base = to - unit * 3;
+    p.setPen(QPen(clr, 2, Qt::SolidLine, Qt::FlatCap));
+    p.drawLine(from, base);
+    p.setPen(Qt::NoPen);
+    p.setBrush(clr);
+    p.drawPolygon(QPolygonF() << to << base + normal * 3 << base - normal * 3);
+    p.restore();
+}
+
+// The order in which the letters of a text start: two arrows along the middle, each to the right or to
+// the left (forward: both right; inwards: towards the middle; outwards: away from it).
+void CascadeArrows(QPainter& p, bool bFirstRight, bool bSecondRight)
+{
+    const auto arrow = [&p](double x0, double x1, bool bRight)
+    { LineArrow(p, QPointF(bRight ? x0 : x1, 8), QPointF(bRight ? x1 : x0, 8), kInk); };
+    arrow(0.5, 7.5, bFirstRight);
+    arrow(8.5, 15.5, bSecondRight);
 }
 
 // A sheet with an arrow going into it from the left (in) or out of it to the right (out).
@@ -478,6 +505,32 @@ const std::map<int, Draw>& Pictures()
                  Triangle(p, 1, 5, false, kInk);
                  Triangle(p, 10, 5, true, kInk);
                  PixelBar(p, QRectF(7.5, 2, 1, 12), kBlue);
+             }},
+
+            // The cascade of a text's letters: its order, interleaved, forward and back again.
+            {534, [](QPainter& p) { CascadeArrows(p, true, true); }},   // forward
+            {533, [](QPainter& p) { CascadeArrows(p, false, false); }}, // backward
+            {536, [](QPainter& p) { CascadeArrows(p, true, false); }},  // inwards
+            {538, [](QPainter& p) { CascadeArrows(p, false, true); }},  // outwards
+            {537,                                                       // interleaved: from both ends in turn
+             [](QPainter& p)
+             {
+                 LineArrow(p, QPointF(0.5, 5), QPointF(15.5, 5), kInk);
+                 LineArrow(p, QPointF(15.5, 11), QPointF(0.5, 11), kBlue);
+             }},
+            {535, // forward and back again: along, round and back
+             [](QPainter& p)
+             {
+                 p.save();
+                 p.setPen(QPen(kInk, 1.5, Qt::SolidLine, Qt::FlatCap));
+                 p.setBrush(Qt::NoBrush);
+                 QPainterPath path(QPointF(1, 4));
+                 path.lineTo(11, 4);
+                 path.arcTo(QRectF(7, 4, 8, 8), 90, -180);
+                 path.lineTo(6, 12);
+                 p.drawPath(path);
+                 p.restore();
+                 LineArrow(p, QPointF(6.5, 12), QPointF(1, 12), kInk);
              }},
 
             // Kinds of objects and library items, for the object panel and the trees.

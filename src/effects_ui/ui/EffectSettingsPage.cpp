@@ -229,6 +229,22 @@ QGroupBox* CEffectSettingsPage::NewButtonColumn(unsigned nTitle, int nGroupId,
     return pGroup;
 }
 
+void CEffectSettingsPage::SetButtonPicture(int nControlId, int nIconId, bool bKeepCaption)
+{
+    auto* pButton = qobject_cast<CFlatButton*>(GetControl(nControlId));
+    if (!pButton)
+    {
+        return;
+    }
+    if (!bKeepCaption)
+    {
+        const QString strName = pButton->accessibleName();
+        pButton->SetWindowText(QString());
+        pButton->setAccessibleName(strName);
+    }
+    pButton->SetIconId(nIconId);
+}
+
 void CEffectSettingsPage::SetMenuItems(int nControlId, const std::vector<unsigned>& aItems)
 {
     const int i = FindField(nControlId);

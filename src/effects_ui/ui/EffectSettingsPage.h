@@ -75,6 +75,9 @@ protected:
     // A group box holding field controls one under another, each with its caption.
     QGroupBox* NewButtonColumn(unsigned nTitle, int nGroupId,
                                std::initializer_list<std::pair<int, unsigned>> aButtons);
+    // Gives a field's button its picture: beside its caption, or in its place (the caption then stays
+    // the button's accessible name).
+    void SetButtonPicture(int nControlId, int nIconId, bool bKeepCaption);
     // Replaces the items of a drop-down field.
     void SetMenuItems(int nControlId, const std::vector<unsigned>& aItems);
     // The controls the page made, by id: a page looks its controls up at every exchange.

@@ -27,6 +27,7 @@ bool Same(double a, double b)
 constexpr int kWholeObject = 2772;
 constexpr int kEnableCascade = 1263;
 constexpr int kDirections[4] = {1720, 2929, 1894, 2098};
+constexpr int kDirectionIcons[4] = {534, 533, 536, 538}; // forward, backward, inwards, outwards
 constexpr int kInterleaved = 1891;
 constexpr int kForwardBackward = 1970;
 constexpr int kIncludes[4] = {1882, 1878, 1880, 1881};
@@ -283,6 +284,14 @@ CEffectCascadeDlg::CEffectCascadeDlg(QWidget* pParent)
                                              {2098, IDS_ORDER_OUTWARDS},
                                              {kInterleaved, IDS_INTERLEAVED},
                                              {kForwardBackward, IDS_FORWARD_BACKWARD}});
+    // The order buttons show their picture in place of their "-->-->" text; interleaved and
+    // forward-and-back show theirs beside the caption.
+    for (int i = 0; i < 4; ++i)
+    {
+        SetButtonPicture(kDirections[i], kDirectionIcons[i], false);
+    }
+    SetButtonPicture(kInterleaved, 537, true);
+    SetButtonPicture(kForwardBackward, 535, true);
     pGrid->addWidget(pDirection, 1, 0);
     pGrid->addWidget(NewButtonColumn(IDS_GROUP_INCLUDE, kIncludeGroup,
                                      {{1882, IDS_INCLUDE_VISIBLE},

@@ -24,6 +24,7 @@ using F = CEffectSettingsPage;
 constexpr int kWholeObject = 2772;
 constexpr int kDirectionGroup = 1421;
 constexpr int kDirections[4] = {1720, 2929, 1894, 2098};
+constexpr int kDirectionIcons[4] = {534, 533, 536, 538}; // forward, backward, inwards, outwards
 
 // A row of the wave's amounts: the X (or only) value and its "+90°" toggle, the Y value with its
 // unit label and toggle, and the X=Y link (0 for none).
@@ -117,6 +118,7 @@ CEffectWaveDlg::CEffectWaveDlg(QWidget* pParent)
     for (int i = 0; i < 4; ++i)
     {
         pDirections->addWidget(NewFieldControl(kDirections[i], kTexts[i]), i / 2, i % 2);
+        SetButtonPicture(kDirections[i], kDirectionIcons[i], false);
     }
     pGrid->addWidget(pDirection, 3, 0, 1, 7);
     pGrid->addWidget(NewLabel(IDS_WAVE_CYCLES), 4, 0);

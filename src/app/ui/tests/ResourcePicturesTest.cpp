@@ -22,6 +22,8 @@
 #include "app/prefs/ui/PasswordManagerPage.h"
 #include "document/CommandIds.h"
 #include "document/DocObj.h"
+#include "effects_ui/ui/LetterPages.h"
+#include "effects_ui/ui/WaveTypewriterPages.h"
 #include "model/BrivoObj.h"
 #include "model/DocUpdateScope.h"
 #include "model/EffectObj.h"
@@ -123,6 +125,21 @@ std::vector<int> AskedForIds()
     for (const int n : CBreakShapeDlg::GetOrderIconIds())
     {
         a.push_back(n);
+    }
+    // The letters' cascade and the wave: their order buttons, interleaved and forward-and-back.
+    {
+        CEffectCascadeDlg cascade;
+        CEffectWaveDlg wave;
+        for (const QWidget* pPage : {static_cast<QWidget*>(&cascade), static_cast<QWidget*>(&wave)})
+        {
+            for (const CFlatButton* pButton : pPage->findChildren<CFlatButton*>())
+            {
+                if (pButton->GetIconId() != 0)
+                {
+                    a.push_back(pButton->GetIconId());
+                }
+            }
+        }
     }
     // The view's tab-row buttons: close (movie, symbol editor, movie clip, hidden movie) and change report.
     for (const int n : CBrivoView::GetButtonImageIds())

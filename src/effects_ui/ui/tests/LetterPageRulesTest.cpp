@@ -66,6 +66,47 @@ TEST_F(LetterPagesTest, CascadeOffAndRepeatingLetters)
     EXPECT_FALSE(Enabled(pWavePage, 1970)) << "a wave has no forward and backward";
 }
 
+// The order buttons show their pictures rather than "-->-->" text, interleaved and forward-and-back
+// their pictures beside their captions. A duration of the whole length on a text of four letters
+// comes back as no delay and a full overlap.
+TEST_F(LetterPagesTest, CascadeOrderPicturesAndAWholeLengthDuration)
+{
+    auto* pEffect = Added<CEffectScaleLetter>(*this, 35020);
+    ASSERT_NE(pEffect, nullptr);
+    auto* pPage = Page<CEffectCascadeDlg>();
+    ASSERT_NE(pPage, nullptr);
+    struct
+    {
+        int nId, nIcon;
+        const char* pszName;
+        bool bCaption;
+    } const cases[] = {
+        {1720, 534, "-->-->", false}, {2929, 533, "<--<--", false},     {1894, 536, "--><--", false},
+        {2098, 538, "<---->", false}, {1891, 537, "Interleaved", true}, {1970, 535, "Fwd+Bwd", true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.nId);
+        auto* pButton = qobject_cast<CFlatButton*>(FindControl(pPage, c.nId));
+        ASSERT_NE(pButton, nullptr);
+        EXPECT_EQ(pButton->GetIconId(), c.nIcon);
+        const QString strName = QString::fromLatin1(c.pszName);
+        EXPECT_EQ(pButton->GetWindowText(), c.bCaption ? strName : QString());
+        if (!c.bCaption)
+        {
+            EXPECT_EQ(pButton->accessibleName(), strName);
+        }
+    }
+    pPage->SetFieldValue(2521, CTextEffectWithCascadeObj::TIMING_DURATION);
+    pPage->SetFieldValue(1442, 100);
+    pPage->StoreIntoEffect(*pEffect, *pEffect);
+    pPage->LoadFromEffectValues(*pEffect);
+    EXPECT_EQ(pEffect->m_nTimingMode, int(CTextEffectWithCascadeObj::TIMING_DURATION));
+    EXPECT_NEAR(pPage->GetFieldValue(1411), 0, 1e-9);
+    EXPECT_NEAR(pPage->GetFieldValue(2099), 100, 1e-9);
+    EXPECT_NEAR(pPage->GetFieldValue(1442), 100, 1e-9);
+}
+
 // Transforms: X=Y copies the X row into the Y row and hides it; a switched-off start column stores
 // neutral starts and stays off; a colour without a middle stores the mean of its ends.
 TEST_F(LetterPagesTest, TransformsLinksColumnsAndColourMiddle)

@@ -384,7 +384,14 @@ void CColorXformPage::OnTintColor()
     {
         return;
     }
-    const CColor c = m_pColor->GetColor();
+    CColor c = m_pColor->GetColor();
+    // Without a tint the button shows white at no strength, and the colour menu keeps that strength for
+    // the colour picked. A colour of no strength changes nothing, so a colour picked over no tint is
+    // taken at full strength: the object shows it.
+    if (c.m_nAlpha == 0 && std::clamp(m_values.redPercent, 0, 100) == 100)
+    {
+        c.m_nAlpha = 255;
+    }
     ApplyTintColor(m_values, c.m_nRed, c.m_nGreen, c.m_nBlue, c.m_nAlpha);
     DoDataExchange(false);
     ApplyAndRefresh();

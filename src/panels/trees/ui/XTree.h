@@ -225,6 +225,9 @@ protected:
     std::vector<Item> m_aSelection;
 
 private:
+    // A folder just opened shows as many of its entries as the view holds, the folder itself kept in
+    // sight.
+    void ShowOpenedChildren(Item item);
     void SetItemSelectedState(Item item, bool bSelected);
     void OnQtItemExpanded(Item item, bool bExpanded);
     void RunRebuildWork();

@@ -215,12 +215,41 @@ void CXTree::mousePressEvent(QMouseEvent* e)
     const eHit hit = HitTest(pt, &item);
     if (hit == hitButton)
     {
+        const bool bWasExpanded = item->isExpanded();
         QTreeWidget::mousePressEvent(e);
+        if (!bWasExpanded && item->isExpanded())
+        {
+            ShowOpenedChildren(item);
+        }
         return;
     }
     if (OnItemClick(e->buttons(), e->modifiers(), pt, item, false) && !item)
     {
         QTreeWidget::mousePressEvent(e);
+    }
+}
+
+void CXTree::ShowOpenedChildren(Item item)
+{
+    if (item->childCount() == 0)
+    {
+        return;
+    }
+    const QRect rcFolder = visualItemRect(item);
+    const QRect rcLast = visualItemRect(item->child(item->childCount() - 1));
+    if (rcLast.bottom() < viewport()->height())
+    {
+        return;
+    }
+    // Entries that fit below the folder come into sight whole; more than fit start below the folder
+    // at the top.
+    if (rcLast.bottom() - rcFolder.top() < viewport()->height())
+    {
+        scrollToItem(item->child(item->childCount() - 1), QAbstractItemView::EnsureVisible);
+    }
+    else
+    {
+        scrollToItem(item, QAbstractItemView::PositionAtTop);
     }
 }
 

@@ -68,6 +68,38 @@ TEST_F(TintPanelTest, ModesAreWrittenAndRecognised)
     EXPECT_EQ(Find("A")->GetColorTransform().m_nRedAdd, 255) << "back to white";
 }
 
+// A custom colour starts as no tint: white at no strength. The colour menu keeps the strength it was
+// given, so a colour picked there comes at no strength; over no tint it is taken at full strength, so
+// that the object shows it. Once there is a tint, a colour of no strength takes the tint away again.
+TEST_F(TintPanelTest, AColourPickedOverNoTintShowsAtFullStrength)
+{
+    Select({m_pA});
+    m_pPanel->OnColorMode(STintValues::COLOR_CUSTOM);
+    EXPECT_EQ(m_pPanel->GetColorButton()->GetColor(), CColor(255, 255, 255, 0));
+    struct
+    {
+        CColor picked;
+        int nMul, nRedAdd, nBlueAdd, nShownAlpha;
+    } const cases[] = {
+        {CColor(0, 0, 255, 0), 0, 0, 255, 255},     // over no tint: blue at full strength
+        {CColor(255, 0, 0, 0), 256, 0, 0, 0},       // over a tint: no strength is no tint
+        {CColor(255, 0, 0, 128), 128, 128, 0, 128}, // a strength of its own is kept
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.nMul);
+        m_pPanel->GetColorButton()->SetColor(c.picked);
+        m_pPanel->OnTintColor();
+        const CColorTransform t = m_pA->GetColorTransform();
+        EXPECT_EQ(t.m_nRedMul, c.nMul);
+        EXPECT_EQ(t.m_nBlueMul, c.nMul);
+        EXPECT_EQ(t.m_nRedAdd, c.nRedAdd);
+        EXPECT_EQ(t.m_nBlueAdd, c.nBlueAdd);
+        EXPECT_EQ(m_pPanel->GetValues().colorMode, int(STintValues::COLOR_CUSTOM));
+        EXPECT_EQ(m_pPanel->GetColorButton()->GetColor().m_nAlpha, c.nShownAlpha);
+    }
+}
+
 // With two objects of different alpha selected, changing the red percentage leaves each alpha.
 TEST_F(TintPanelTest, OnlyTheChangedTermsGoIntoEveryObject)
 {

@@ -1,7 +1,5 @@
 #include "ScriptPrefsPages.h"
 
-#include <optional>
-
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDir>
@@ -25,12 +23,12 @@
 #include "foundation/MessageService.h"
 #include "foundation/Profile.h"
 #include "foundation/StringTable.h"
-#include "panels/base/ui/ColourQuestion.h"
 #include "script/parser/StringIds.h"
 #include "script/statements/editor/StringIds.h"
 #include "script/statements/editor/ui/CustomScriptKeywordDialog.h"
 #include "script/statements/editor/ui/MovieScripts.h"
 #include "script/statements/editor/ui/ScriptEditColours.h"
+#include "ui/framework/colour/ColorButton.h"
 #include "ui/framework/controls/XFolderDialog.h"
 #include "ui/framework/progress/WaitCursor.h"
 
@@ -79,9 +77,9 @@ const SColourRow s_aSyntaxColours[] = {
 };
 const int s_anFontSizes[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72, 80, 88, 96};
 
-void ShowColour(QPushButton* pButton, uint32_t nRgb)
+void ShowColour(CColorMenuButton* pButton, uint32_t nRgb)
 {
-    pButton->setStyleSheet(QStringLiteral("background-color: %1").arg(ToQColor(nRgb).name()));
+    pButton->SetColor(CColor(nRgb & 0xFFFFFF, 255));
 }
 
 const QString kOptions = QStringLiteral("Options");
@@ -186,11 +184,13 @@ CScriptEditorPrefsPage::CScriptEditorPrefsPage(QWidget* pParent)
     const auto addColour =
         [this](QWidget* pParent, uint32_t S::*pColour, const char* pszName, bool (*pfnEnabled)(const S&))
     {
-        auto* pButton = new QPushButton(pParent);
+        // The script colours are plain red, green and blue: the colour menu offers no transparency.
+        auto* pButton = new CColorMenuButton(false, false, pParent);
         pButton->setObjectName(QString::fromLatin1(pszName));
-        pButton->setFixedWidth(40);
+        pButton->setFixedSize(pButton->sizeHint().expandedTo(QSize(40, 20)));
         m_aColourButtons.push_back({pButton, pColour, QString::fromLatin1(pszName), pfnEnabled});
-        connect(pButton, &QPushButton::clicked, this, [this, pButton] { ChooseColour(pButton); });
+        connect(pButton, &CColorButtonWithDropdown::ColorChosen, this,
+                [this, pButton] { SetColour(pButton, pButton->GetColor().GetColorRef()); });
         return pButton;
     };
     int nRow = 1;
@@ -270,7 +270,7 @@ CScriptEditorPrefsPage::CScriptEditorPrefsPage(QWidget* pParent)
     connect(m_pTabSize, &QLineEdit::editingFinished, this, [this] { OnChanged(); });
 }
 
-QPushButton* CScriptEditorPrefsPage::GetColourButton(const QString& strName) const
+CColorMenuButton* CScriptEditorPrefsPage::GetColourButton(const QString& strName) const
 {
     for (const SColourControl& c : m_aColourButtons)
     {
@@ -282,7 +282,7 @@ QPushButton* CScriptEditorPrefsPage::GetColourButton(const QString& strName) con
     return nullptr;
 }
 
-void CScriptEditorPrefsPage::SetColour(QPushButton* pButton, uint32_t nRgb)
+void CScriptEditorPrefsPage::SetColour(CColorMenuButton* pButton, uint32_t nRgb)
 {
     for (const SColourControl& c : m_aColourButtons)
     {
@@ -291,22 +291,6 @@ void CScriptEditorPrefsPage::SetColour(QPushButton* pButton, uint32_t nRgb)
             m_settings.*c.pColour = nRgb;
             ShowColour(pButton, nRgb);
             m_bModified = true;
-        }
-    }
-}
-
-void CScriptEditorPrefsPage::ChooseColour(QPushButton* pButton)
-{
-    for (const SColourControl& c : m_aColourButtons)
-    {
-        if (c.pButton == pButton)
-        {
-            const std::optional<CColor> clr =
-                colourquestion::Ask(CColor(m_settings.*c.pColour, 255), this, false, pButton);
-            if (clr)
-            {
-                SetColour(pButton, clr->GetColorRef());
-            }
         }
     }
 }

@@ -5,6 +5,7 @@
 #include "script/statements/editor/ScriptEditorSettings.h"
 #include "ui/framework/sheets/XPropertyPage.h"
 
+class CColorMenuButton;
 class QCheckBox;
 class QFontComboBox;
 class QLineEdit;
@@ -42,10 +43,10 @@ public:
     QCheckBox* GetReformatOnLoadBox() const { return m_pReformatOnLoad; }
     QPushButton* GetConvertTabsButton() const { return m_pConvertTabs; }
     // The button of the colour stored under the value name ("TxtCol", "SAbg", ...), or null.
-    QPushButton* GetColourButton(const QString& strName) const;
+    CColorMenuButton* GetColourButton(const QString& strName) const;
     size_t GetColourButtonCount() const { return m_aColourButtons.size(); }
     // A colour chosen for the button, as the colour menu gives it.
-    void SetColour(QPushButton* pButton, uint32_t nRgb);
+    void SetColour(CColorMenuButton* pButton, uint32_t nRgb);
     // "Convert tabs to spaces": every script of the active movie that holds a tab, as one undo step.
     void ConvertTabsToSpaces();
 
@@ -54,7 +55,6 @@ protected:
 
 private:
     void OnChanged();
-    void ChooseColour(QPushButton* pButton);
 
     ScriptEditorSettings m_settings;
     bool m_bRememberedHighlight = false; // the highlight to go back to when simplified scripting ends
@@ -75,7 +75,7 @@ private:
     bool m_bTabsConverted = false;
     struct SColourControl
     {
-        QPushButton* pButton;
+        CColorMenuButton* pButton;
         uint32_t ScriptEditorSettings::*pColour;
         QString strName;
         bool (*pfnEnabled)(const ScriptEditorSettings&);

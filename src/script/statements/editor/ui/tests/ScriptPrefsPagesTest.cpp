@@ -1,13 +1,16 @@
 #include "script/statements/editor/ui/ScriptPrefsPages.h"
 
-#include <optional>
+#include <functional>
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -17,8 +20,11 @@
 #include "document/DocObj.h"
 #include "foundation/Profile.h"
 #include "model/timeline/SceneObj.h"
-#include "panels/base/ui/ColourQuestion.h"
 #include "ui/framework/app/ShellUtils.h"
+#include "ui/framework/colour/ColorButton.h"
+#include "ui/framework/colour/ColorMenuDlg.h"
+#include "ui/framework/colour/ColourPickerDialog.h"
+#include "ui/framework/colour/Palette.h"
 
 namespace
 {
@@ -172,49 +178,105 @@ TEST_F(ScriptPrefsPagesTest, EveryColourHasItsButtonGreyedWithItsElement)
     EXPECT_EQ(ScriptEditorSettings::Shared().nErrorBack, 0x123456u);
 }
 
-// A colour button asks the program's colour chooser, started on the button's colour; the chosen colour
-// becomes the button's, and a cancelled chooser changes nothing.
-TEST_F(ScriptPrefsPagesTest, AColourButtonAsksTheColourChooser)
+// A colour button drops down the program's colour menu, started on the button's colour and without
+// transparency (the script colours are red, green and blue only): a colour picked there becomes the
+// element's colour, a menu closed without a choice changes nothing, and "More Colors..." goes on to the
+// colour chooser, which offers no alpha either.
+TEST_F(ScriptPrefsPagesTest, AColourButtonDropsDownTheColourMenuWithoutAlpha)
 {
     CScriptEditorPrefsPage page;
     page.OnInitDialog();
     page.show();
     uint32_t& nKeyword = *page.GetWorkingSettings().FindColour(QStringLiteral("KwdCol"));
     nKeyword = 0x0a0b0c;
+    page.DoDataExchange(false);
+    CColorMenuButton* pButton = page.GetColourButton(QStringLiteral("KwdCol"));
+    ASSERT_NE(pButton, nullptr);
+    EXPECT_FALSE(pButton->IsAlphaEnabled());
+    enum EAction
+    {
+        CLOSE,
+        PICK_RED,
+        MORE_COLORS
+    };
     struct SCase
     {
-        std::optional<CColor> answer;
+        EAction nAction;
         uint32_t nExpected;
         bool bModified;
     };
     for (const SCase& c :
-         {SCase{std::nullopt, 0x0a0b0c, false}, SCase{CColor(0x12, 0x34, 0x56, 255), 0x563412, true}})
+         {SCase{CLOSE, 0x0a0b0c, false}, SCase{PICK_RED, 0x0000ff, true}, SCase{MORE_COLORS, 0x0000ff, true}})
     {
-        SCOPED_TRACE(c.bModified);
-        std::optional<CColor> started;
-        QWidget* pAskedOver = nullptr;
-        const colourquestion::Question old = colourquestion::Set(
-            [&](const CColor& clrStart, QWidget* pParent)
+        SCOPED_TRACE(int(c.nAction));
+        const uint32_t nBefore = nKeyword;
+        bool bMenu = false, bMenuAlpha = true, bChooser = false, bChooserAlpha = true;
+        uint32_t nMenuStart = 0;
+        // Looks for the chooser until it is up, then cancels it.
+        std::function<void()> answerChooser = [&]
+        {
+            auto* pChooser = qobject_cast<ModalColourPickerDialog*>(QApplication::activeModalWidget());
+            if (!pChooser)
             {
-                started = clrStart;
-                pAskedOver = pParent;
-                return c.answer;
+                QTimer::singleShot(10, &page, answerChooser);
+                return;
+            }
+            bChooser = true;
+            bChooserAlpha = pChooser->GetAlphaCombo()->isVisibleTo(pChooser);
+            pChooser->reject();
+        };
+        QTimer::singleShot(
+            0, &page,
+            [&]
+            {
+                auto* pMenu = qobject_cast<CColorMenuDlg*>(QApplication::activeModalWidget());
+                if (!pMenu)
+                {
+                    if (QWidget* pOther = QApplication::activeModalWidget())
+                    {
+                        pOther->close();
+                    }
+                    return;
+                }
+                bMenu = true;
+                bMenuAlpha = pMenu->GetAlphaCombo()->isVisible();
+                nMenuStart = pMenu->GetColorRef();
+                if (c.nAction == CLOSE)
+                {
+                    pMenu->reject();
+                    return;
+                }
+                if (c.nAction == MORE_COLORS)
+                {
+                    // The chooser follows once the menu has closed; it is answered with Cancel.
+                    QTimer::singleShot(0, &page, answerChooser);
+                    QTest::mouseClick(pMenu->GetMoreColors(), Qt::LeftButton, {}, QPoint(5, 5));
+                    return;
+                }
+                // The basic column's red cell, row 6 of the twelve.
+                CColorPaletteButton* pPalette = pMenu->GetPalette();
+                const int nCell = (pPalette->height() - 2) / 12;
+                const QPoint ptRed(nCell / 2, 1 + nCell * 6 + nCell / 2);
+                QMouseEvent move(QEvent::MouseMove, QPointF(ptRed), pPalette->mapToGlobal(QPointF(ptRed)),
+                                 Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+                QCoreApplication::sendEvent(pPalette, &move);
+                QTest::mouseClick(pPalette, Qt::LeftButton, {}, ptRed);
             });
-        // Any other dialog is closed at once, so that the case fails instead of waiting.
-        QTimer::singleShot(0, &page,
-                           []
-                           {
-                               if (QWidget* pDlg = QApplication::activeModalWidget())
-                               {
-                                   pDlg->close();
-                               }
-                           });
-        page.GetColourButton(QStringLiteral("KwdCol"))->click();
-        colourquestion::Set(old);
-        ASSERT_TRUE(started.has_value());
-        EXPECT_EQ(started->GetColorRef(), 0x0a0b0cu);
-        EXPECT_EQ(pAskedOver, &page);
+        QTest::mouseClick(pButton, Qt::LeftButton, {}, QPoint(5, 5));
+        for (int i = 0; c.nAction == MORE_COLORS && !bChooser && i < 500; ++i)
+        {
+            QTest::qWait(10);
+        }
+        ASSERT_TRUE(bMenu);
+        EXPECT_FALSE(bMenuAlpha);
+        EXPECT_EQ(nMenuStart, nBefore);
+        if (c.nAction == MORE_COLORS)
+        {
+            EXPECT_TRUE(bChooser);
+            EXPECT_FALSE(bChooserAlpha);
+        }
         EXPECT_EQ(nKeyword, c.nExpected);
+        EXPECT_EQ(pButton->GetColor().GetColorRef(), c.nExpected);
         EXPECT_EQ(page.IsModified(), c.bModified);
     }
 }
