@@ -91,7 +91,7 @@ SMovieExportResult ExportMovieAs(CDocObj* pDoc, EMovieExportFormat eFormat, cons
     switch (eFormat)
     {
     case MOVIE_EXPORT_HTML:
-        return ExportHtmlPage(pDoc, strOutput, strBaseFolder);
+        return ExportHtmlPage(pDoc, strOutput, strBaseFolder, pProgress);
     case MOVIE_EXPORT_PNG:
         return ExportPngSequence(pDoc, strOutput, strBaseFolder, pProgress);
     case MOVIE_EXPORT_GIF:

@@ -8,7 +8,8 @@ class CDocObj;
 class IGenerationProgress;
 
 // The exporters behind ExportMovieAs, one per format.
-SMovieExportResult ExportHtmlPage(CDocObj* pDoc, const QString& strOutput, const QString& strBaseFolder);
+SMovieExportResult ExportHtmlPage(CDocObj* pDoc, const QString& strOutput, const QString& strBaseFolder,
+                                  IGenerationProgress* pProgress = nullptr);
 SMovieExportResult ExportPngSequence(CDocObj* pDoc, const QString& strOutput, const QString& strBaseFolder,
                                      IGenerationProgress* pProgress = nullptr);
 SMovieExportResult ExportGifAnimation(CDocObj* pDoc, const QString& strOutput, const QString& strBaseFolder,

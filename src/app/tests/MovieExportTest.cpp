@@ -777,6 +777,7 @@ TEST_F(MovieExportTest, ExportsReportTheirProgressAndEndWhenTheWindowDoes)
 {
     Settings().m_nPngExtraFrames = 0;
     Settings().m_nGifExtraFrames = 0;
+    Settings().m_bHtmlDefaultSwfFileName = true; // the page's movie is named after it
     const QString strBase = QFileInfo(kHello).absolutePath();
     const QString strSwf = m_dir.filePath(QStringLiteral("hello.swf"));
     const SSwfExportResult unshown = ExportSwfFile(m_pMovie, strSwf, strBase);
@@ -805,6 +806,7 @@ TEST_F(MovieExportTest, ExportsReportTheirProgressAndEndWhenTheWindowDoes)
         {EMovieExportFormat(-1), "old.swf", "old.swf", "Generating SWF"},
         {MOVIE_EXPORT_PNG, "seq.png", "seq0001.png", "Exporting PNG Sequence"},
         {MOVIE_EXPORT_GIF, "old.gif", "old.gif", "Exporting GIF Animation"},
+        {MOVIE_EXPORT_HTML, "page.html", "page.swf", "Generating SWF"},
     };
     for (const auto& c : kCases)
     {
@@ -845,6 +847,7 @@ TEST_F(MovieExportTest, ExportsReportTheirProgressAndEndWhenTheWindowDoes)
         else
         {
             EXPECT_FALSE(QFileInfo::exists(strFirst));
+            EXPECT_FALSE(QFileInfo::exists(strOutput));
         }
     }
     // Without a cancel, a picture export closes its window at the end.

@@ -3,6 +3,7 @@
 #include "document/MovieSwf.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "DocTestSupport.h"
 #include "SwfTagReader.h"
