@@ -134,7 +134,8 @@ QString FillHtmlTemplate(const QString& strTemplate, const QString& strSwfName, 
     return strOut;
 }
 
-SMovieExportResult ExportHtmlPage(CDocObj* pDoc, const QString& strOutput, const QString& strBaseFolder)
+SMovieExportResult ExportHtmlPage(CDocObj* pDoc, const QString& strOutput, const QString& strBaseFolder,
+                                  IGenerationProgress* pProgress)
 {
     SMovieExportResult result;
     const CMovieSettings& s = pDoc->GetSettings();
@@ -151,7 +152,12 @@ SMovieExportResult ExportHtmlPage(CDocObj* pDoc, const QString& strOutput, const
         result.strError = FormatResString(IDS_EXPORT_OVER_OUTPUT, {strSwfPath});
         return result;
     }
-    const SSwfExportResult swf = ExportSwfFile(pDoc, strSwfPath, strBaseFolder);
+    const SSwfExportResult swf = ExportSwfFile(pDoc, strSwfPath, strBaseFolder, pProgress);
+    if (swf.bCancelled)
+    {
+        result.bCancelled = true;
+        return result;
+    }
     if (!swf.bOk)
     {
         result.strError = swf.bGenerated

@@ -2,6 +2,7 @@
 
 #include "app/MovieExportParts.h"
 #include "document/DocObj.h"
+#include "document/MovieSwf.h"
 #include "foundation/FileWrite.h"
 #include "model/MovieSettings.h"
 #include "swf/writer/Swf.h"
@@ -34,10 +35,49 @@ QByteArray GenerateSwfBytes(CDocObj* pDoc, const QString& strOutput, const QStri
     return bytes;
 }
 
-SSwfExportResult ExportSwfFile(CDocObj* pDoc, const QString& strOutput, const QString& strBaseFolder)
+namespace
+{
+// Shows a progress window for the generations made while it lives.
+class CGenerationProgressScope
+{
+public:
+    CGenerationProgressScope(CDocObj* pDoc, IGenerationProgress* pProgress)
+        : m_state(pDoc->SwfState())
+        , m_bShowProgress(m_state.bShowProgress)
+        , m_pPrevious(SetGenerationProgress(pProgress))
+    {
+        m_state.bShowProgress = pProgress != nullptr;
+    }
+    ~CGenerationProgressScope()
+    {
+        m_state.bShowProgress = m_bShowProgress;
+        SetGenerationProgress(m_pPrevious);
+    }
+    CGenerationProgressScope(const CGenerationProgressScope&) = delete;
+    CGenerationProgressScope& operator=(const CGenerationProgressScope&) = delete;
+
+private:
+    SMovieSwfState& m_state;
+    bool m_bShowProgress;
+    IGenerationProgress* m_pPrevious;
+};
+} // namespace
+
+SSwfExportResult ExportSwfFile(CDocObj* pDoc, const QString& strOutput, const QString& strBaseFolder,
+                               IGenerationProgress* pProgress)
 {
     SSwfExportResult result;
-    const QByteArray bytes = GenerateSwfBytes(pDoc, strOutput, strBaseFolder, true, &result);
+    QByteArray bytes;
+    if (pProgress)
+    {
+        CGenerationProgressScope scope(pDoc, pProgress);
+        bytes = GenerateSwfBytes(pDoc, strOutput, strBaseFolder, true, &result);
+        result.bCancelled = !result.bGenerated && pDoc->SwfState().bCancelledByUser;
+    }
+    else
+    {
+        bytes = GenerateSwfBytes(pDoc, strOutput, strBaseFolder, true, &result);
+    }
     if (result.bGenerated)
     {
         result.bOk = !bytes.isEmpty() && WriteWholeFile(strOutput, bytes, &result.strReason);
@@ -46,16 +86,16 @@ SSwfExportResult ExportSwfFile(CDocObj* pDoc, const QString& strOutput, const QS
 }
 
 SMovieExportResult ExportMovieAs(CDocObj* pDoc, EMovieExportFormat eFormat, const QString& strOutput,
-                                 const QString& strBaseFolder)
+                                 const QString& strBaseFolder, IGenerationProgress* pProgress)
 {
     switch (eFormat)
     {
     case MOVIE_EXPORT_HTML:
-        return ExportHtmlPage(pDoc, strOutput, strBaseFolder);
+        return ExportHtmlPage(pDoc, strOutput, strBaseFolder, pProgress);
     case MOVIE_EXPORT_PNG:
-        return ExportPngSequence(pDoc, strOutput, strBaseFolder);
+        return ExportPngSequence(pDoc, strOutput, strBaseFolder, pProgress);
     case MOVIE_EXPORT_GIF:
-        return ExportGifAnimation(pDoc, strOutput, strBaseFolder);
+        return ExportGifAnimation(pDoc, strOutput, strBaseFolder, pProgress);
     case MOVIE_EXPORT_AVI:
         return ExportAviMovie(pDoc, strOutput, strBaseFolder);
     }

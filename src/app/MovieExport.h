@@ -5,6 +5,7 @@
 #include <QStringList>
 
 class CDocObj;
+class IGenerationProgress;
 
 // Writes a movie's SWF file as its export settings ask (version, compression, protection): the one export
 // path of the File menu and the command line.
@@ -17,8 +18,12 @@ struct SSwfExportResult
     int nTotalLength = 0;    // the uncompressed movie's size
     int nVersion = 0;
     bool bCompressed = false;
+    bool bCancelled = false; // the user cancelled in the progress window; nothing was written
 };
-SSwfExportResult ExportSwfFile(CDocObj* pDoc, const QString& strOutput, const QString& strBaseFolder);
+// With pProgress, the generation reports to it and the user may cancel there; without, nothing is shown
+// (command-line exports).
+SSwfExportResult ExportSwfFile(CDocObj* pDoc, const QString& strOutput, const QString& strBaseFolder,
+                               IGenerationProgress* pProgress = nullptr);
 // The movie's SWF bytes as the export writes them, without writing a file; empty when the movie could not
 // be generated. strOutput names the file the movie is meant for (its loads are relative to it).
 QByteArray GenerateSwfBytes(CDocObj* pDoc, const QString& strOutput, const QString& strBaseFolder,
@@ -36,9 +41,10 @@ enum EMovieExportFormat : int
 struct SMovieExportResult
 {
     bool bOk = false;
-    QString strError;   // why it failed, for the user
-    QStringList aFiles; // the files written, in order
-    int nFrames = 0;    // pictures written (PNG, GIF, AVI)
+    bool bCancelled = false; // the user cancelled in the progress window; no file of it is left
+    QString strError;        // why it failed, for the user
+    QStringList aFiles;      // the files written, in order
+    int nFrames = 0;         // pictures written (PNG, GIF, AVI)
     int nWidth = 0;
     int nHeight = 0;
 };
@@ -47,7 +53,9 @@ struct SMovieExportResult
 // (size, extra frames, colours, loops, transparency, codec, HTML template). PNG: a single-frame movie
 // goes to strOutput, a longer one to numbered files beside it ("name0001.png", ...). HTML: the page and
 // the SWF movie it embeds, beside it. Nothing is left half-written: each file is written whole or not at all.
+// With pProgress, the HTML page's movie, the PNG and GIF pictures are reported to it as they are made, and a
+// cancel there leaves no file of the export (the pictures written so far are removed).
 SMovieExportResult ExportMovieAs(CDocObj* pDoc, EMovieExportFormat eFormat, const QString& strOutput,
-                                 const QString& strBaseFolder);
+                                 const QString& strBaseFolder, IGenerationProgress* pProgress = nullptr);
 // Whether this build can write the format (AVI needs FFmpeg's encoders).
 bool IsMovieExportAvailable(EMovieExportFormat eFormat);

@@ -5,11 +5,15 @@
 #include "app/MovieExport.h"
 
 class CDocObj;
+class IGenerationProgress;
 
 // The exporters behind ExportMovieAs, one per format.
-SMovieExportResult ExportHtmlPage(CDocObj* pDoc, const QString& strOutput, const QString& strBaseFolder);
-SMovieExportResult ExportPngSequence(CDocObj* pDoc, const QString& strOutput, const QString& strBaseFolder);
-SMovieExportResult ExportGifAnimation(CDocObj* pDoc, const QString& strOutput, const QString& strBaseFolder);
+SMovieExportResult ExportHtmlPage(CDocObj* pDoc, const QString& strOutput, const QString& strBaseFolder,
+                                  IGenerationProgress* pProgress = nullptr);
+SMovieExportResult ExportPngSequence(CDocObj* pDoc, const QString& strOutput, const QString& strBaseFolder,
+                                     IGenerationProgress* pProgress = nullptr);
+SMovieExportResult ExportGifAnimation(CDocObj* pDoc, const QString& strOutput, const QString& strBaseFolder,
+                                      IGenerationProgress* pProgress = nullptr);
 SMovieExportResult ExportAviMovie(CDocObj* pDoc, const QString& strOutput, const QString& strBaseFolder);
 bool IsAviExportAvailable();
 

@@ -1,10 +1,12 @@
 // The picture exports of a movie: a PNG file per frame, and one animated GIF.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <gif_lib.h>
@@ -14,6 +16,7 @@
 #include "app/MovieExportParts.h"
 #include "app/StringIds.h"
 #include "document/DocObj.h"
+#include "document/MovieSwf.h"
 #include "foundation/FileWrite.h"
 #include "foundation/StringTable.h"
 #include "model/MovieSettings.h"
@@ -150,7 +153,43 @@ bool PutGifFrame(GifFileType* pGif, const SGifFrame& frame, int nWidth, int nHei
 }
 } // namespace
 
-SMovieExportResult ExportPngSequence(CDocObj* pDoc, const QString& strOutput, const QString& strBaseFolder)
+namespace
+{
+// The progress window of a picture export, open while it lives.
+class CPictureProgress
+{
+public:
+    CPictureProgress(IGenerationProgress* pProgress, unsigned nTitle, int nCount)
+        : m_pProgress(pProgress)
+        , m_nCount(std::max(nCount, 1))
+    {
+        if (m_pProgress)
+        {
+            m_pProgress->Open(LoadResString(nTitle), nCount);
+            m_pProgress->Report(0.0);
+        }
+    }
+    ~CPictureProgress()
+    {
+        if (m_pProgress && m_pProgress->IsOpen())
+        {
+            m_pProgress->Close();
+        }
+    }
+    CPictureProgress(const CPictureProgress&) = delete;
+    CPictureProgress& operator=(const CPictureProgress&) = delete;
+
+    // After picture nDone of the export: false when the user cancelled.
+    bool Report(int nDone) { return !m_pProgress || m_pProgress->Report(double(nDone) / m_nCount); }
+
+private:
+    IGenerationProgress* m_pProgress;
+    int m_nCount;
+};
+} // namespace
+
+SMovieExportResult ExportPngSequence(CDocObj* pDoc, const QString& strOutput, const QString& strBaseFolder,
+                                     IGenerationProgress* pProgress)
 {
     SMovieExportResult result;
     const CMovieSettings& s = pDoc->GetSettings();
@@ -164,6 +203,7 @@ SMovieExportResult ExportPngSequence(CDocObj* pDoc, const QString& strOutput, co
     const int nCount = frames.GetCount();
     const QFileInfo output(strOutput);
     const QString strSuffix = output.suffix().isEmpty() ? QStringLiteral("png") : output.suffix();
+    CPictureProgress progress(pProgress, IDS_EXPORT_PNG_PROGRESS, nCount);
     for (int i = 0; i < nCount; ++i)
     {
         // One picture takes the output's own name, given the extension when it has none.
@@ -191,6 +231,17 @@ SMovieExportResult ExportPngSequence(CDocObj* pDoc, const QString& strOutput, co
             return result;
         }
         result.aFiles << strFile;
+        if (!progress.Report(i + 1))
+        {
+            // A part of a sequence is of no use: the pictures of this export go again.
+            for (const QString& str : std::as_const(result.aFiles))
+            {
+                QFile::remove(str);
+            }
+            result.aFiles.clear();
+            result.bCancelled = true;
+            return result;
+        }
     }
     result.nFrames = nCount;
     result.nWidth = frames.GetSize().width();
@@ -199,7 +250,8 @@ SMovieExportResult ExportPngSequence(CDocObj* pDoc, const QString& strOutput, co
     return result;
 }
 
-SMovieExportResult ExportGifAnimation(CDocObj* pDoc, const QString& strOutput, const QString& strBaseFolder)
+SMovieExportResult ExportGifAnimation(CDocObj* pDoc, const QString& strOutput, const QString& strBaseFolder,
+                                      IGenerationProgress* pProgress)
 {
     SMovieExportResult result;
     const CMovieSettings& s = pDoc->GetSettings();
@@ -237,6 +289,7 @@ SMovieExportResult ExportGifAnimation(CDocObj* pDoc, const QString& strOutput, c
         {
             bOk = PutLoopBlock(pGif, s.m_nGifLoopCount <= 0 ? 0 : std::min(s.m_nGifLoopCount - 1, 65535));
         }
+        CPictureProgress progress(pProgress, IDS_EXPORT_GIF_PROGRESS, frames.GetCount());
         for (int i = 0; bOk && i < frames.GetCount(); ++i)
         {
             const QImage picture = frames.NextFrame();
@@ -249,6 +302,14 @@ SMovieExportResult ExportGifAnimation(CDocObj* pDoc, const QString& strOutput, c
             const SGifFrame frame = QuantizeFrame(picture, nBits, bTransparent);
             bOk = !frame.aIndices.empty() && PutGifFrame(pGif, frame, w, h, delayOf(i));
             result.nFrames += bOk ? 1 : 0;
+            if (bOk && !progress.Report(i + 1))
+            {
+                // Nothing is written yet: the file stays as it was.
+                EGifCloseFile(pGif, &nError);
+                result.nFrames = 0;
+                result.bCancelled = true;
+                return result;
+            }
         }
         bOk = EGifCloseFile(pGif, &nError) == GIF_OK && bOk;
     }

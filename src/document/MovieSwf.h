@@ -45,7 +45,8 @@ struct SMovieSwfState
     bool bShowProgress = false;
     bool bSuppressStageBorder = false;
     bool bCancel = false;
-    bool bHasFrameWindow = false; // a document opened for a command-line export has none
+    bool bCancelledByUser = false; // the last generation ended because the user closed its progress window
+    bool bHasFrameWindow = false;  // a document opened for a command-line export has none
     bool bFontsForMovieQueued = false;
     CSwfFontCollection fonts; // the fonts gathered for the texts of this generation
 };
@@ -58,6 +59,8 @@ public:
     virtual ~IGenerationProgress() = default;
     virtual void Open(const QString& strTitle, int nSteps) = 0;
     virtual bool IsOpen() const = 0; // false once the user closed it
+    // How far the work is, 0 to 1; false when the user cancelled (the window is closed then).
+    virtual bool Report(double dFraction) = 0;
     virtual void Close() = 0;
 };
 IGenerationProgress* SetGenerationProgress(IGenerationProgress* p);

@@ -497,10 +497,15 @@ bool WriteWholeMovieFrames(SBody& b)
         {
             b.swf.ShowFrame();
         }
+        if (pProgress)
+        {
+            pProgress->Report(double(nFrame + 1) / b.nFrameCount); // a cancel closes it and ends the loop
+        }
     }
     if (pProgress && !pProgress->IsOpen())
     {
-        return false; // the user closed the progress window: generation was cancelled
+        st.bCancelledByUser = true; // the user closed the progress window: generation was cancelled
+        return false;
     }
     if (!bLastShown)
     {
@@ -554,6 +559,7 @@ bool CDocObj::WriteMovieBody(CSwf& swf, bool bNoOutputFile, CBrivoObj* pTimeline
     b.nLast = nLastFrame;
     b.aScenes = GetSwfScenes(*this);
     SMovieSwfState& st = SwfState();
+    st.bCancelledByUser = false;
 
     // Before Export belongs to an export to a file; the switch that lets wizards be opened for editing
     // holds it back too.
@@ -624,6 +630,7 @@ bool CDocObj::WriteMovieBody(CSwf& swf, bool bNoOutputFile, CBrivoObj* pTimeline
             if (pProgress)
             {
                 pProgress->Open(LoadResString(IDS_MOVIE_GENERATING_SWF), 1);
+                pProgress->Report(0.0);
             }
             swf.SelectSegment(CSwf::kTimelineSegment);
             bResult = b.pTimeline ? WriteTimelineFrames(b) : WriteWholeMovieFrames(b);

@@ -20,6 +20,7 @@
 #include "app/BrivoDoc.h"
 #include "app/MovieExportParts.h"
 #include "document/DocObj.h"
+#include "document/MovieSwf.h"
 #include "document/import/FileImport.h"
 #include "images/ImageCodecs.h"
 #include "images/Pixels.h"
@@ -735,3 +736,126 @@ TEST(CommandLineFormats, ExportSwitchesWriteEachFormat)
     }
 }
 } // namespace
+
+namespace
+{
+// A progress window that records the reports; the user cancels at the nCancelAt-th (never with 0).
+class CExportProgress : public IGenerationProgress
+{
+public:
+    explicit CExportProgress(int nCancelAt = 0)
+        : m_nCancelAt(nCancelAt)
+    {
+    }
+    void Open(const QString& strTitle, int) override
+    {
+        aTitles << strTitle;
+        bOpen = true;
+    }
+    bool IsOpen() const override { return bOpen; }
+    bool Report(double dFraction) override
+    {
+        aReports.push_back(dFraction);
+        if (m_nCancelAt != 0 && int(aReports.size()) >= m_nCancelAt)
+        {
+            bOpen = false;
+        }
+        return bOpen;
+    }
+    void Close() override { bOpen = false; }
+
+    QStringList aTitles;
+    std::vector<double> aReports;
+    bool bOpen = false;
+
+private:
+    int m_nCancelAt;
+};
+} // namespace
+
+TEST_F(MovieExportTest, ExportsReportTheirProgressAndEndWhenTheWindowDoes)
+{
+    Settings().m_nPngExtraFrames = 0;
+    Settings().m_nGifExtraFrames = 0;
+    Settings().m_bHtmlDefaultSwfFileName = true; // the page's movie is named after it
+    const QString strBase = QFileInfo(kHello).absolutePath();
+    const QString strSwf = m_dir.filePath(QStringLiteral("hello.swf"));
+    const SSwfExportResult unshown = ExportSwfFile(m_pMovie, strSwf, strBase);
+    ASSERT_TRUE(unshown.bOk);
+    const QByteArray withoutWindow = ReadAll(strSwf);
+    {
+        // The same bytes with the window as without; both frames are reported.
+        CExportProgress progress;
+        const SSwfExportResult r = ExportSwfFile(m_pMovie, strSwf, strBase, &progress);
+        ASSERT_TRUE(r.bOk);
+        EXPECT_FALSE(r.bCancelled);
+        EXPECT_EQ(ReadAll(strSwf), withoutWindow);
+        EXPECT_EQ(progress.aTitles, QStringList{QStringLiteral("Generating SWF")});
+        EXPECT_EQ(progress.aReports, (std::vector<double>{0.0, 0.5, 1.0}));
+        EXPECT_FALSE(progress.bOpen);
+    }
+    // Each picture export, cancelled after its first picture: the result says so and leaves nothing of
+    // it; an older file of the same name stays as it was.
+    const struct
+    {
+        EMovieExportFormat eFormat; // -1 for SWF
+        const char* pszName;
+        const char* pszFirst; // the first file it writes
+        const char* pszTitle;
+    } kCases[] = {
+        {EMovieExportFormat(-1), "old.swf", "old.swf", "Generating SWF"},
+        {MOVIE_EXPORT_PNG, "seq.png", "seq0001.png", "Exporting PNG Sequence"},
+        {MOVIE_EXPORT_GIF, "old.gif", "old.gif", "Exporting GIF Animation"},
+        {MOVIE_EXPORT_HTML, "page.html", "page.swf", "Generating SWF"},
+    };
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        const QString strOutput = m_dir.filePath(QLatin1String(c.pszName));
+        const QString strFirst = m_dir.filePath(QLatin1String(c.pszFirst));
+        const bool bKeepsOld = QLatin1String(c.pszName) == QLatin1String(c.pszFirst);
+        if (bKeepsOld)
+        {
+            QFile old(strOutput);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("older");
+        }
+        CExportProgress progress(2);
+        bool bCancelled = false;
+        bool bOk = true;
+        if (int(c.eFormat) < 0)
+        {
+            const SSwfExportResult r = ExportSwfFile(m_pMovie, strOutput, strBase, &progress);
+            bCancelled = r.bCancelled;
+            bOk = r.bOk;
+        }
+        else
+        {
+            const SMovieExportResult r = ExportMovieAs(m_pMovie, c.eFormat, strOutput, strBase, &progress);
+            bCancelled = r.bCancelled;
+            bOk = r.bOk;
+            EXPECT_TRUE(r.aFiles.isEmpty());
+        }
+        EXPECT_TRUE(bCancelled);
+        EXPECT_FALSE(bOk);
+        EXPECT_EQ(progress.aReports.size(), 2u); // nothing was made after the cancel
+        EXPECT_EQ(progress.aTitles, QStringList{QLatin1String(c.pszTitle)});
+        if (bKeepsOld)
+        {
+            EXPECT_EQ(ReadAll(strFirst), QByteArray("older"));
+        }
+        else
+        {
+            EXPECT_FALSE(QFileInfo::exists(strFirst));
+            EXPECT_FALSE(QFileInfo::exists(strOutput));
+        }
+    }
+    // Without a cancel, a picture export closes its window at the end.
+    CExportProgress progress;
+    const SMovieExportResult r = ExportMovieAs(m_pMovie, MOVIE_EXPORT_GIF,
+                                               m_dir.filePath(QStringLiteral("a.gif")), strBase, &progress);
+    ASSERT_TRUE(r.bOk) << r.strError.toStdString();
+    EXPECT_FALSE(r.bCancelled);
+    EXPECT_EQ(progress.aReports, (std::vector<double>{0.0, 0.5, 1.0}));
+    EXPECT_FALSE(progress.bOpen);
+}

@@ -33,6 +33,7 @@
 #include "app/ui/FileDrop.h"
 #include "app/ui/FilePrompts.h"
 #include "app/ui/FtpPlugin.h"
+#include "app/ui/GenerationProgressWindow.h"
 #include "app/ui/MainMenu.h"
 #include "app/ui/NewProjectDialog.h"
 #include "app/ui/ParameterEditors.h"
@@ -1000,10 +1001,15 @@ void CBrivoApp::OnFileExport(CBrivoDoc* pDoc, int nCommand)
     }
     // Files the movie names are looked for beside it (an untitled movie: in the current folder).
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const SMovieExportResult result =
-        ExportMovieAs(pDoc->GetDocObj(), EMovieExportFormat(pExport->nFormat), strOutput,
-                      strMovie.isEmpty() ? QDir::currentPath() : QFileInfo(strMovie).absolutePath());
+    CGenerationProgressWindow progress;
+    const SMovieExportResult result = ExportMovieAs(
+        pDoc->GetDocObj(), EMovieExportFormat(pExport->nFormat), strOutput,
+        strMovie.isEmpty() ? QDir::currentPath() : QFileInfo(strMovie).absolutePath(), &progress);
     QApplication::restoreOverrideCursor();
+    if (result.bCancelled)
+    {
+        return;
+    }
     if (!result.bOk)
     {
         BzMessageBox(result.strError, MB_OK | MB_ICONWARNING);
@@ -1016,9 +1022,14 @@ bool CBrivoApp::ExportSwfForUser(CBrivoDoc* pDoc, const QString& strOutput)
 {
     // Files the movie names are looked for beside it (an untitled movie: in the current folder).
     const QString strMovie = pDoc->GetPathName();
-    const SSwfExportResult result =
-        ExportSwfFile(pDoc->GetDocObj(), strOutput,
-                      strMovie.isEmpty() ? QDir::currentPath() : QFileInfo(strMovie).absolutePath());
+    CGenerationProgressWindow progress;
+    const SSwfExportResult result = ExportSwfFile(
+        pDoc->GetDocObj(), strOutput,
+        strMovie.isEmpty() ? QDir::currentPath() : QFileInfo(strMovie).absolutePath(), &progress);
+    if (result.bCancelled)
+    {
+        return false; // the user's own choice: nothing to report
+    }
     if (!result.bOk)
     {
         BzMessageBox(result.bGenerated

@@ -27,6 +27,7 @@
 #include "media/StringIds.h"
 #include "model/EffectObj.h"
 #include "model/EventObj.h"
+#include "model/ModelServices.h"
 #include "model/MovieSettings.h"
 #include "model/RecalcScope.h"
 #include "model/button/ButtonObj.h"
@@ -852,6 +853,35 @@ namespace
 {
 const QString kSwfSection = QStringLiteral("InsertSWF");
 
+// Reads the file with the progress window of a live document, which shows the frames read; when
+// another window is open already (a movie being opened), it reports there. False when the user
+// cancelled.
+bool ReadSwfFile(CDocObj& doc, CSwfFile& swf, const QString& strPath)
+{
+    IProgressWindow& progress = ProgressWindow();
+    const bool bUsed = doc.IsLiveDocument();
+    const bool bOpened = bUsed && !progress.IsOpen();
+    if (bOpened)
+    {
+        progress.Open(LoadResString(IDS_IMPORT_SWF_PROGRESS));
+    }
+    if (bUsed)
+    {
+        swf.SetFrameProgress(
+            [&progress](double dDone, int nFramesRead) {
+                return progress.Update(FormatResString(IDS_IMPORT_SWF_FRAME, {QString::number(nFramesRead)}),
+                                       dDone);
+            });
+    }
+    swf.ImportFile(strPath);
+    swf.SetFrameProgress(nullptr);
+    if (bOpened && progress.IsOpen())
+    {
+        progress.Close();
+    }
+    return !swf.IsCancelled();
+}
+
 // Shows the options dialog when the program has one: false when cancelled or no frame was chosen.
 // The chosen options are kept and stored; the frames not chosen leave the imported timeline.
 bool ChooseSwfOptions(CSwfFile& swf, const QString& strPath, bool bToLibrary, SSwfInsertOptions& o)
@@ -911,7 +941,11 @@ CBrivoObj* CDocObj::InsertSwfFile(const QString& strPath, bool bToLibrary, int& 
         return nullptr;
     }
     CSwfFile swf(this);
-    swf.ImportFile(strFull);
+    if (!ReadSwfFile(*this, swf, strFull))
+    {
+        nResult = IDS_INSERT_CANCELLED;
+        return nullptr;
+    }
     if (swf.HasUnimportedContent())
     {
         // Before the Import dialog, whose file information lists what is left out.

@@ -3,6 +3,7 @@
 #include "document/MovieSwf.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "DocTestSupport.h"
 #include "SwfTagReader.h"
@@ -287,27 +288,112 @@ TEST_F(CMovieSwfTest, VersionByteFollowsTheDocument)
 
 namespace
 {
-// A progress window the user closes as soon as it opens.
-class CClosedProgress : public IGenerationProgress
+// A progress window that records what the generation tells it; the user cancels at the report that
+// reaches nCancelAt (never when negative), and with bClosedAtOnce closes it as soon as it opens.
+class CRecordingProgress : public IGenerationProgress
 {
 public:
-    void Open(const QString& strTitle, int) override { m_strTitle = strTitle; }
-    bool IsOpen() const override { return false; }
-    void Close() override {}
+    explicit CRecordingProgress(int nCancelAt = -1, bool bClosedAtOnce = false)
+        : m_nCancelAt(nCancelAt)
+        , m_bClosedAtOnce(bClosedAtOnce)
+    {
+    }
+    void Open(const QString& strTitle, int) override
+    {
+        m_strTitle = strTitle;
+        m_bOpen = !m_bClosedAtOnce;
+        ++m_nOpens;
+    }
+    bool IsOpen() const override { return m_bOpen; }
+    bool Report(double dFraction) override
+    {
+        m_aReports.push_back(dFraction);
+        if (m_nCancelAt >= 0 && int(m_aReports.size()) > m_nCancelAt)
+        {
+            m_bOpen = false;
+        }
+        return m_bOpen;
+    }
+    void Close() override
+    {
+        m_bOpen = false;
+        ++m_nCloses;
+    }
+    int m_nCancelAt;
+    bool m_bClosedAtOnce;
+    bool m_bOpen = false;
+    int m_nOpens = 0;
+    int m_nCloses = 0;
     QString m_strTitle;
+    std::vector<double> m_aReports;
 };
 
-TEST_F(CMovieSwfTest, ClosingTheProgressWindowCancelsTheGeneration)
+class CMovieSwfProgressTest : public CMovieSwfTest
 {
-    CClosedProgress progress;
+protected:
+    // Generates with the progress window shown, as the export command does.
+    bool GenerateWith(CRecordingProgress& progress)
+    {
+        IGenerationProgress* pPrevious = SetGenerationProgress(&progress);
+        Doc().SwfState().bShowProgress = true;
+        bool bResult = true;
+        Generate(true, &bResult);
+        Doc().SwfState().bShowProgress = false;
+        SetGenerationProgress(pPrevious);
+        return bResult;
+    }
+};
+
+TEST_F(CMovieSwfProgressTest, TheGenerationReportsEachFrameAndClosesTheWindow)
+{
+    AddScene(QStringLiteral("a"), 4);
+    CRecordingProgress progress;
+    EXPECT_TRUE(GenerateWith(progress));
+    EXPECT_EQ("Generating SWF", progress.m_strTitle.toStdString());
+    EXPECT_EQ((std::vector<double>{0.0, 0.25, 0.5, 0.75, 1.0}), progress.m_aReports);
+    EXPECT_EQ(1, progress.m_nOpens);
+    EXPECT_EQ(1, progress.m_nCloses);
+    EXPECT_FALSE(Doc().SwfState().bCancelledByUser);
+}
+
+TEST_F(CMovieSwfProgressTest, CancellingStopsAtTheNextFrameAndSaysSo)
+{
+    // Cancelled at once (closed on opening), after the first frame, and at the last report.
+    const struct
+    {
+        int nCancelAt;
+        bool bClosedAtOnce;
+        size_t nFramesWritten;
+    } kCases[] = {{-1, true, 0}, {1, false, 1}, {4, false, 4}};
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.nCancelAt);
+        CTestTimeline* pScene = AddScene(QStringLiteral("a"), 4);
+        CRecordingProgress progress(c.nCancelAt, c.bClosedAtOnce);
+        EXPECT_FALSE(GenerateWith(progress));
+        EXPECT_EQ(c.nFramesWritten, pScene->m_aCalls.size());
+        EXPECT_TRUE(Doc().SwfState().bCancelledByUser);
+        EXPECT_EQ(0, progress.m_nCloses); // the cancel closed it already
+        pScene->SetExcluded(true);        // out of the next case's movie
+    }
+    // The next generation without a cancel is not taken for a cancelled one.
+    AddScene(QStringLiteral("b"), 2);
+    bool bResult = false;
+    Generate(true, &bResult);
+    EXPECT_TRUE(bResult);
+    EXPECT_FALSE(Doc().SwfState().bCancelledByUser);
+}
+
+TEST_F(CMovieSwfProgressTest, WithoutTheShowFlagNoWindowIsUsed)
+{
+    AddScene(QStringLiteral("a"), 3);
+    CRecordingProgress progress(0);
     IGenerationProgress* pPrevious = SetGenerationProgress(&progress);
-    Doc().SwfState().bShowProgress = true;
-    CTestTimeline* pScene = AddScene(QStringLiteral("a"), 3);
-    bool bResult = true;
+    bool bResult = false;
     Generate(true, &bResult);
     SetGenerationProgress(pPrevious);
-    EXPECT_FALSE(bResult);
-    EXPECT_EQ("Generating SWF", progress.m_strTitle.toStdString());
-    EXPECT_TRUE(pScene->m_aCalls.empty());
+    EXPECT_TRUE(bResult);
+    EXPECT_EQ(0, progress.m_nOpens);
+    EXPECT_TRUE(progress.m_aReports.empty());
 }
 } // namespace

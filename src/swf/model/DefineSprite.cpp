@@ -268,7 +268,7 @@ bool CDefineSprite::ReadTimelineTags(CSwfArchive& ar, CCharacterMap* pMap, int n
     const uint32_t nStart = ar.GetPosition();
     const uint32_t nBudget = GetLength();
     // The budget ends with the data too (a file announcing more than it holds).
-    while (ar.GetPosition() - nStart < nBudget && ar.HasBytes(1))
+    while (ar.GetPosition() - nStart < nBudget && ar.HasBytes(1) && !ar.IsStopped())
     {
         const uint32_t nTagStart = ar.GetPosition();
         uint16_t nPeekCode = 0;
@@ -319,6 +319,7 @@ bool CDefineSprite::ReadTimelineTags(CSwfArchive& ar, CCharacterMap* pMap, int n
             AppendFrame(pFrame.release());
             pFrame = std::move(pNext);
             bFrameHasEvent = false;
+            ar.ReportFrame(int(m_aFrames.size())); // a stop ends the loop
             break;
         }
         case TAG_FREE_CHARACTER:
@@ -503,6 +504,10 @@ bool CDefineSprite::ReadTimelineTags(CSwfArchive& ar, CCharacterMap* pMap, int n
             pMap->AddCharacter(pCharacter, true, bResolvesFills);
             pTag.release();
         }
+    }
+    if (ar.IsStopped())
+    {
+        bResult = false;
     }
     if (pMap)
     {

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <utility>
 
 #include <QByteArray>
 #include <QString>
@@ -152,6 +154,20 @@ public:
         }
     }
     const QString& GetError() const { return m_strError; }
+
+    // ---- Progress ----
+    // Told of each frame a timeline finishes (the frames that timeline has read); answers false to stop
+    // the reading, as when the user cancels. Once stopped, the reading stays stopped.
+    void SetFrameProgress(std::function<bool(int)> fn) { m_fnFrameProgress = std::move(fn); }
+    bool ReportFrame(int nFramesRead)
+    {
+        if (!m_bStopped && m_fnFrameProgress && !m_fnFrameProgress(nFramesRead))
+        {
+            m_bStopped = true;
+        }
+        return !m_bStopped;
+    }
+    bool IsStopped() const { return m_bStopped; }
     // Problems the reading went on after (a placement left out); the first few are kept.
     void AddWarning(const QString& str)
     {
@@ -230,6 +246,8 @@ private:
     QStringList m_aWarnings;
     CMovieDocument* m_pOwner = nullptr;
     const QByteArray* m_pImportJpegTables = nullptr; // not owned
+    std::function<bool(int)> m_fnFrameProgress;
+    bool m_bStopped = false;
 };
 
 // Bit fields read with the read position held by the cursor instead of the archive, for long runs of

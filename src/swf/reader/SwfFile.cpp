@@ -1,5 +1,6 @@
 #include "swf/reader/SwfFile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <utility>
@@ -216,9 +217,25 @@ bool CSwfFile::ImportSwf(CSwfArchive& ar, int nCharacterId)
     const uint32_t nAnnouncedBody = m_nFileLength > nHeader ? m_nFileLength - nHeader : 0;
     const uint32_t nBodyStart = pBody->GetPosition();
     root.SetLength(nAnnouncedBody);
+    if (m_fnFrameProgress)
+    {
+        pBody->SetFrameProgress(
+            [this, pBody, nBodyStart, nAnnouncedBody](int nFramesRead)
+            {
+                const double dDone =
+                    nAnnouncedBody == 0 ? 1.0 : double(pBody->GetPosition() - nBodyStart) / nAnnouncedBody;
+                return m_fnFrameProgress(std::min(dDone, 1.0), nFramesRead);
+            });
+    }
     const bool bTimelineOk = root.ReadTimelineTags(*pBody, &map, nCharacterId);
     pBody->SetImportJpegTables(nullptr);
+    m_bCancelled = pBody->IsStopped();
+    pBody->SetFrameProgress(nullptr);
     if (BodyFailed(pInflating.get(), nReportLength))
+    {
+        return false;
+    }
+    if (m_bCancelled)
     {
         return false;
     }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include <QByteArray>
 #include <QString>
@@ -63,6 +65,11 @@ public:
     // Content was found that cannot be imported (sounds, morph shapes, masks, refused scripts...): the
     // caller warns once with the text IDS_IMPORT_SOME_NOT_IMPORTED.
     bool HasUnimportedContent() const { return m_bUnimported; }
+    // Told of each frame read, with how far through the movie's body the reading is (0 to 1) and the
+    // frames read in the timeline that read it; answering false stops the import, which then fails as
+    // cancelled.
+    void SetFrameProgress(std::function<bool(double, int)> fn) { m_fnFrameProgress = std::move(fn); }
+    bool IsCancelled() const { return m_bCancelled; }
 
 private:
     bool ReadFrameHeader(CSwfArchive& ar);
@@ -78,6 +85,8 @@ private:
     bool BodyFailed(CSwfInflatingBody* pBody, qsizetype nReportLength);
 
     CMovieDocument* m_pOwner = nullptr; // not owned
+    std::function<bool(double, int)> m_fnFrameProgress;
+    bool m_bCancelled = false;
     uint8_t m_nVersion = 0;
     uint32_t m_nFileLength = 0;
     int32_t m_aFrameRect[4] = {};

@@ -1,5 +1,8 @@
 // Import of whole SWF files: header, report, compressed bodies, and damaged or hostile files that must
 // end in a clear error.
+#include <utility>
+#include <vector>
+
 #include <QTemporaryDir>
 
 #include "SwfImportTestUtil.h"
@@ -248,3 +251,47 @@ TEST(SwfFileImport, FilesAreReadFromDiskAndOneCharacterCanBePickedOut)
     EXPECT_EQ(LoadResString(IDS_IMPORT_CANNOT_OPEN), missing.GetError());
 }
 } // namespace
+
+TEST(SwfFileImport, FrameProgressFollowsTheReadingAndAStopEndsIt)
+{
+    CMovieBuilder tags;
+    tags.Tag(2, EmptyShape(1))
+        .Tag(26, "02 01 00 01 00")
+        .ShowFrame()
+        .ShowFrame()
+        .ShowFrame()
+        .ShowFrame()
+        .End();
+    // Plain and compressed bodies report alike.
+    for (bool bCompressed : {false, true})
+    {
+        SCOPED_TRACE(bCompressed);
+        const QByteArray file = bCompressed ? tags.Compressed(6, 4) : tags.Plain(6, 4);
+        std::vector<std::pair<double, int>> aReports;
+        CSwfFile all;
+        all.SetFrameProgress(
+            [&aReports](double dDone, int nFrames)
+            {
+                aReports.emplace_back(dDone, nFrames);
+                return true;
+            });
+        ASSERT_TRUE(all.ImportData(file, QStringLiteral("p.swf")));
+        EXPECT_FALSE(all.IsCancelled());
+        ASSERT_EQ(aReports.size(), 4u);
+        for (size_t i = 0; i < aReports.size(); ++i)
+        {
+            EXPECT_EQ(aReports[i].second, int(i) + 1);
+            EXPECT_GT(aReports[i].first, i == 0 ? 0.0 : aReports[i - 1].first);
+            EXPECT_LE(aReports[i].first, 1.0);
+        }
+
+        // Stopped at the second frame: nothing after it is read, and the import fails as cancelled.
+        int nReports = 0;
+        CSwfFile stopped;
+        stopped.SetFrameProgress([&nReports](double, int) { return ++nReports < 2; });
+        EXPECT_FALSE(stopped.ImportData(file, QStringLiteral("p.swf")));
+        EXPECT_TRUE(stopped.IsCancelled());
+        EXPECT_EQ(nReports, 2);
+        EXPECT_EQ(stopped.GetRootSprite().GetFrames().size(), 2u);
+    }
+}
