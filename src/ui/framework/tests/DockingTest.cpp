@@ -1,4 +1,5 @@
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 #include <QAbstractButton>
