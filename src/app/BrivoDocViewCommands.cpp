@@ -110,7 +110,9 @@ void InsertGuide(CBrivoDoc& doc, CDocObj* pDoc, bool bHorizontal, double dTwips,
     // The command's edit batch holds the stage's redraw back until it ends, after the dialog: the
     // stage is drawn now, so that the guide shows while the dialog is open.
     StagePreview().RedrawStageNow(pDoc);
-    const bool bOk = view.RunGuideDialog(&doc, dialog);
+    // A position the movie cannot hold would leave a guide no one sees: nothing is added.
+    const bool bOk =
+        view.RunGuideDialog(&doc, dialog) && CGuideLine::IsPositionInMovie(dialog.dPosition * kTwipsPerPixel);
     RemoveProvisionalGuide(pDoc, nBefore, bProvisionalGlobal);
     if (bOk)
     {
@@ -220,6 +222,10 @@ bool EditGuideInDialog(CBrivoDoc& doc, int nIndex, bool bGlobal, const QString& 
         return true;
     }
     const double dNew = dialog.dPosition * kTwipsPerPixel;
+    if (!CGuideLine::IsPositionInMovie(dNew))
+    {
+        return true; // the guide stays where it was
+    }
     if (dialog.bAcrossScenes == bGlobal)
     {
         if (dNew != dOld)

@@ -12,6 +12,15 @@ public:
         , m_dPosition(dPosition)
     {
     }
+    // The farthest a guide may lie from the origin, in twips: the widest coordinate a movie's shapes
+    // can hold.
+    static constexpr double kLargestPosition = 1073741823;
+    // A position the movie can hold: finite and within the largest coordinate either way.
+    static bool IsPositionInMovie(double dTwips)
+    {
+        return dTwips >= -kLargestPosition && dTwips <= kLargestPosition; // false for NaN and infinity
+    }
+
     bool IsVertical() const { return m_bVertical; }
     double GetPosition() const { return m_dPosition; }
     void SetPosition(double d) { m_dPosition = d; }

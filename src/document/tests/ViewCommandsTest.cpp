@@ -1,5 +1,6 @@
 // The View menu's guide insert and edit commands through the application document, with the stage
 // window's side played by a fake, and the Transform as Group switch.
+#include <limits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -221,6 +222,43 @@ TEST(GuideViewCommands, EditGuideMovesItOrSwitchesItsListAsOneStep)
     m.view.m_dAnswer = 50;
     m.view.m_bAnswerAcross = false;
     EXPECT_TRUE(RunCommandWithUndo(m.app, [&] { EXPECT_TRUE(m.app.RunMenuCommand(kEditGuide)); }, {}));
+}
+
+// A position the movie cannot hold (infinite in twips, or beyond its widest coordinate) adds no guide and
+// moves none: such a guide could not be seen, nor reached to be removed.
+TEST(GuideViewCommands, APositionTheMovieCannotHoldChangesNothing)
+{
+    for (double dAnswer : {1e308, -1e308, 53687092.0, std::numeric_limits<double>::quiet_NaN()})
+    {
+        SCOPED_TRACE(dAnswer);
+        SGuideMovie m;
+        m.view.m_dAnswer = dAnswer;
+        m.view.m_bAnswerAcross = true;
+        EXPECT_TRUE(
+            RunCommandWithUndo(m.app, [&] { EXPECT_TRUE(m.app.RunMenuCommand(kInsertHorizontal)); }, {}));
+        EXPECT_EQ(m.Guides(true) + m.Guides(false), 0);
+
+        m.pDoc->AddGuide(false, 1000, true, false);
+        m.app.GetUndoStore()->Clear();
+        m.view.m_nCurrentGuide = 0;
+        m.view.m_bCurrentGlobal = false;
+        for (bool bAcross : {false, true})
+        {
+            m.view.m_bAnswerAcross = bAcross;
+            EXPECT_TRUE(
+                RunCommandWithUndo(m.app, [&] { EXPECT_TRUE(m.app.RunMenuCommand(kEditGuide)); }, {}));
+            ASSERT_EQ(m.Guides(false), 1);
+            EXPECT_EQ(m.Guides(true), 0);
+            EXPECT_EQ(m.pDoc->GetGuide(0, false)->GetPosition(), 1000);
+        }
+    }
+    // The farthest a movie holds is still taken.
+    SGuideMovie m;
+    m.view.m_dAnswer = -53687091;
+    m.view.m_bAnswerAcross = true;
+    EXPECT_TRUE(m.app.RunMenuCommand(kInsertVertical));
+    ASSERT_EQ(m.Guides(true), 1);
+    EXPECT_EQ(m.pDoc->GetGuide(0, true)->GetPosition(), -53687091.0 * 20);
 }
 
 // An option of the stage tools: ticked while on, no undo step, the movie unchanged.

@@ -132,7 +132,9 @@ DoNotDisplayAgainDlg::DoNotDisplayAgainDlg(unsigned nKey, const QString& strMess
     m_pCancel->setVisible(nStyle == OK_CANCEL);
     QPushButton* pDefault = nStyle == YES_NO ? m_pYes : m_pOK;
     pDefault->setDefault(true);
+    // A message box: its size follows the message, and the window manager offers no resize or maximise.
     setSizeGripEnabled(false);
+    pLayout->setSizeConstraint(QLayout::SetFixedSize);
     adjustSize();
 }
 

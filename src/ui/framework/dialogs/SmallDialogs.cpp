@@ -19,6 +19,7 @@
 #include "document/DocObj.h"
 #include "foundation/Profile.h"
 #include "foundation/StringTable.h"
+#include "model/GuideLine.h"
 #include "model/SwfTimeline.h"
 #include "ui/framework/dialogs/ControlId.h"
 #include "ui/framework/dialogs/StringIds.h"
@@ -42,12 +43,19 @@ QDialogButtonBox* AddOkCancel(QDialog* pDialog)
     return pBox;
 }
 
+constexpr double kTwipsPerPixel = 20;
+
 // Refuses a field's text: the field keeps the focus with its text selected, and the user is told why.
-void RefuseField(QLineEdit* pEdit, unsigned nMessage)
+void RefuseField(QLineEdit* pEdit, const QString& strWhy)
 {
     pEdit->setFocus();
     pEdit->selectAll();
-    QToolTip::showText(pEdit->mapToGlobal(QPoint(0, pEdit->height())), LoadResString(nMessage), pEdit);
+    QToolTip::showText(pEdit->mapToGlobal(QPoint(0, pEdit->height())), strWhy, pEdit);
+}
+
+void RefuseField(QLineEdit* pEdit, unsigned nMessage)
+{
+    RefuseField(pEdit, LoadResString(nMessage));
 }
 
 // A guide position brought to two decimals; one too large for that keeps its value (it has no decimals
@@ -174,6 +182,15 @@ bool CEditGuideDlg::ReadControls()
     if (!bOK || !std::isfinite(d))
     {
         RefuseField(m_pPosition, IDS_ENTER_NUMBER);
+        return false;
+    }
+    // The position is in pixels; the movie keeps it in twips.
+    if (!CGuideLine::IsPositionInMovie(d * kTwipsPerPixel))
+    {
+        const QString strLargest =
+            QString::number(std::floor(CGuideLine::kLargestPosition / kTwipsPerPixel), 'f', 0);
+        RefuseField(m_pPosition,
+                    FormatResString(IDS_GUIDE_POSITION_RANGE, {QLatin1Char('-') + strLargest, strLargest}));
         return false;
     }
     m_dPosition = d;

@@ -291,6 +291,13 @@ bool XDockingDialogBar::IsShownActive() const
     return !pBar || pBar->currentIndex() == nIndex;
 }
 
+QRect XDockingDialogBar::GetGroupRect() const
+{
+    int nIndex = -1;
+    const QTabBar* pBar = IsTabbed() ? FindDockTab(GetHost(), this, nIndex) : nullptr;
+    return pBar ? geometry().united(pBar->geometry()) : geometry();
+}
+
 bool XDockingDialogBar::IsFloatingWindow() const
 {
     return isFloating() || GetMiniFrame() != nullptr;

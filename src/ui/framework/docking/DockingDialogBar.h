@@ -71,6 +71,8 @@ public:
     XMultiMiniFrame* GetMiniFrame() const;
     bool IsTabbed() const;
     bool IsShownActive() const;
+    // The room the panel takes in its host: its own rectangle and, for a tab of a group, the tab bar's.
+    QRect GetGroupRect() const;
     int GetPanelState() const;
     // The panels of its group in tab order (itself alone when untabbed).
     QList<XDockingDialogBar*> GetGroup() const;

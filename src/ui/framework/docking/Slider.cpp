@@ -118,12 +118,15 @@ void XSlider::HideBars(const QList<XDockingDialogBar*>& aBars)
 {
     m_aCollapsed.clear();
     m_aFront.clear();
+    m_aFrontLengths.clear();
     for (XDockingDialogBar* p : aBars)
     {
         m_aCollapsed.append(p);
         if (p->IsShownActive())
         {
             m_aFront.append(p);
+            const QRect rcGroup = p->GetGroupRect();
+            m_aFrontLengths.append(MovesHorizontally() ? rcGroup.height() : rcGroup.width());
         }
     }
     for (XDockingDialogBar* p : aBars)
@@ -136,6 +139,7 @@ void XSlider::ShowCollapsedBars()
 {
     // Showing a group's panels one by one would leave whichever came last in front.
     const QList<QPointer<XDockingDialogBar>> aCollapsed = m_aCollapsed, aFront = m_aFront;
+    const QList<int> aLengths = m_aFrontLengths;
     Reset();
     for (const QPointer<XDockingDialogBar>& p : aCollapsed)
     {
@@ -144,12 +148,24 @@ void XSlider::ShowCollapsedBars()
             p->show();
         }
     }
-    for (const QPointer<XDockingDialogBar>& p : aFront)
+    // Panels stacked along the divider share its length again as they did, not evenly.
+    QList<QDockWidget*> aStacked;
+    QList<int> aStackedLengths;
+    for (qsizetype i = 0; i < aFront.size(); ++i)
     {
-        if (p && !p->isHidden())
+        if (aFront[i] && !aFront[i]->isHidden())
         {
-            p->raise();
+            aFront[i]->raise();
+            if (i < aLengths.size() && aLengths[i] > 0)
+            {
+                aStacked.append(aFront[i]);
+                aStackedLengths.append(aLengths[i]);
+            }
         }
+    }
+    if (aStacked.size() > 1)
+    {
+        m_pFrame->resizeDocks(aStacked, aStackedLengths, MovesHorizontally() ? Qt::Vertical : Qt::Horizontal);
     }
 }
 
@@ -433,8 +449,10 @@ void XSlider::LoadState(const QString& strSection)
         {
             m_nCollapseOffset = aParts[0].toInt();
         }
-        // Hidden with the layout, the panels are none of them in front now.
+        // Hidden with the layout, the panels are none of them in front now, and the layout's own sizes
+        // stand.
         m_aFront.clear();
+        m_aFrontLengths.clear();
         const QStringList aFront = Profile::GetString(strSection, GetEntryName() + QStringLiteral("Front"))
                                        .split(u',', Qt::SkipEmptyParts);
         for (const QPointer<XDockingDialogBar>& p : m_aCollapsed)

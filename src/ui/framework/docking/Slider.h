@@ -71,6 +71,7 @@ public:
     {
         m_aCollapsed.clear();
         m_aFront.clear();
+        m_aFrontLengths.clear();
         m_nCollapseOffset = 0;
     }
 
@@ -86,9 +87,11 @@ private:
     // The sign that turns a distance towards the stage into one along the axis.
     int Direction() const;
     void ResizeBars(int nExtent);
-    // Hides the panels along the divider, remembering which tab of each group was in front.
+    // Hides the panels along the divider, remembering which tab of each group was in front and how much
+    // of the divider's length each took.
     void HideBars(const QList<XDockingDialogBar*>& aBars);
-    // Shows the panels the collapse hid, each group with the tab in front that was in front before.
+    // Shows the panels the collapse hid, each group with the tab in front that was in front before and
+    // the length it had.
     void ShowCollapsedBars();
     QString GetEntryName() const;
 
@@ -100,4 +103,5 @@ private:
     QPoint m_ptPress;
     QList<QPointer<XDockingDialogBar>> m_aCollapsed; // the panels the collapse hid
     QList<QPointer<XDockingDialogBar>> m_aFront;     // those of them that were the tabs in front
+    QList<int> m_aFrontLengths; // their lengths along the divider (heights on a left or right side)
 };

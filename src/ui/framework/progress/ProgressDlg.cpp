@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QElapsedTimer>
+#include <QEnterEvent>
 #include <QEventLoop>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -83,14 +84,61 @@ bool CProgressDlg::OnTimer()
     return true;
 }
 
+CProgressDlg::~CProgressDlg()
+{
+    RestoreWaitCursor();
+}
+
 void CProgressDlg::UpdateCursor()
 {
-    if (!isVisible() || !isEnabled() || !HasCancel())
+    ShowArrow(frameGeometry().contains(QCursor::pos()));
+}
+
+void CProgressDlg::ShowArrow(bool bArrow)
+{
+    // The arrow over the window, so that Cancel can be reached; the wait cursor elsewhere. The wait
+    // cursor of the work covers every window, the progress window's too: the arrow takes its place
+    // while the pointer is over the window.
+    if (!bArrow || !isVisible() || !isEnabled() || !HasCancel())
+    {
+        RestoreWaitCursor();
+        return;
+    }
+    setCursor(Qt::ArrowCursor);
+    const QCursor* pOverride = QApplication::overrideCursor();
+    if (!m_bArrow && pOverride && pOverride->shape() != Qt::ArrowCursor)
+    {
+        m_waitCursor = *pOverride;
+        QApplication::changeOverrideCursor(Qt::ArrowCursor);
+        m_bArrow = true;
+    }
+}
+
+void CProgressDlg::RestoreWaitCursor()
+{
+    if (!m_bArrow)
     {
         return;
     }
-    // The arrow over the window, so that Cancel can be reached; the wait cursor elsewhere.
-    setCursor(Qt::ArrowCursor);
+    m_bArrow = false;
+    // Only the arrow put in its place: the work may have ended its wait cursor meanwhile.
+    const QCursor* pOverride = QApplication::overrideCursor();
+    if (pOverride && pOverride->shape() == Qt::ArrowCursor)
+    {
+        QApplication::changeOverrideCursor(m_waitCursor);
+    }
+}
+
+void CProgressDlg::enterEvent(QEnterEvent* e)
+{
+    QDialog::enterEvent(e);
+    ShowArrow(true);
+}
+
+void CProgressDlg::leaveEvent(QEvent* e)
+{
+    QDialog::leaveEvent(e);
+    ShowArrow(false);
 }
 
 void CProgressDlg::closeEvent(QCloseEvent* e)
@@ -310,6 +358,7 @@ bool ProgressUpdate(const QString* pText, double dFraction)
     {
         s_pDlg->GetCancelButton()->repaint();
     }
+    s_pDlg->UpdateCursor();
     return true;
 }
 
@@ -390,6 +439,10 @@ void ProgressClose()
         return;
     }
     QPointer<QWidget> pFocus = QApplication::focusWidget();
+    if (s_pDlg)
+    {
+        s_pDlg->RestoreWaitCursor();
+    }
     delete s_pDlg;
     s_pDlg = nullptr;
     s_bShown = true;

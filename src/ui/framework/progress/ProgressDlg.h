@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 
+#include <QCursor>
 #include <QDialog>
 
 #include "model/ModelServices.h"
@@ -30,6 +31,7 @@ public:
         kBarRange = 32767
     };
     explicit CProgressDlg(QWidget* pParent);
+    ~CProgressDlg() override;
 
     bool IsCancelled() const { return m_bCancel; }
     void Cancel() { m_bCancel = true; }
@@ -44,15 +46,23 @@ public:
     QPushButton* GetCancelButton() const { return m_pCancel; }
 
     bool OnTimer() override;
+    // The arrow while the pointer is over a window with Cancel, the program's wait cursor elsewhere.
+    void UpdateCursor();
+    // Gives the program its wait cursor back where the arrow over the window had replaced it.
+    void RestoreWaitCursor();
 
 protected:
     void closeEvent(QCloseEvent* e) override;
     void reject() override;
+    void enterEvent(QEnterEvent* e) override;
+    void leaveEvent(QEvent* e) override;
 
 private:
-    void UpdateCursor();
+    void ShowArrow(bool bArrow);
 
     bool m_bCancel = false;
+    bool m_bArrow = false; // the arrow stands in for the program's wait cursor
+    QCursor m_waitCursor;  // the cursor the arrow stands in for
     QLabel* m_pText;
     QProgressBar* m_pBar;
     QLabel* m_pElapsed;

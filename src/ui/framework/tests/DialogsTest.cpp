@@ -134,6 +134,7 @@ TEST(DoNotDisplayAgain, EscapeAnswersTheNegativeButton)
 }
 
 // A short warning keeps the box's width, so that the box is not narrower than its title; a long one wraps.
+// Either way the box has the size of its message: the user cannot resize or maximise it.
 TEST(DoNotDisplayAgain, TheTextKeepsTheBoxsWidthAndALongOneWraps)
 {
     CProfileScope profile;
@@ -156,6 +157,12 @@ TEST(DoNotDisplayAgain, TheTextKeepsTheBoxsWidthAndALongOneWraps)
         {
             EXPECT_GT(pText->height(), 2 * fm.height()) << "a long text wraps";
         }
+        const QSize sz = dlg.size();
+        EXPECT_EQ(dlg.minimumSize(), sz);
+        EXPECT_EQ(dlg.maximumSize(), sz);
+        dlg.resize(sz * 2);
+        EXPECT_EQ(dlg.size(), sz);
+        EXPECT_GE(pText->height(), pText->heightForWidth(pText->width())) << "the whole text shows";
     }
 }
 

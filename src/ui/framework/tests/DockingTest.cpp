@@ -1,4 +1,5 @@
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 #include <QAbstractButton>
@@ -958,6 +959,37 @@ TEST_F(DockingTest, ACollapsedGroupOpensWithTheSameTabInFront)
     bztest::SettleEvents();
     EXPECT_FALSE(m_pFrame->GetSlider(Qt::LeftDockWidgetArea)->IsCollapsed());
     EXPECT_TRUE(m_pObject->IsShownActive());
+}
+
+// Two panels stacked on a side, one a group of tabs, share its height again as they did before the side
+// collapsed, however it opens, and as often as it does.
+TEST_F(DockingTest, StackedPanelsKeepTheirHeightsWhenTheirSideOpensAgain)
+{
+    XSlider* pLeft = m_pFrame->GetSlider(Qt::LeftDockWidgetArea);
+    m_pFrame->DockAsTab(m_pObject, m_pLibrary);
+    bztest::SettleEvents();
+    m_pObject->raise();
+    bztest::SettleEvents();
+    ASSERT_EQ(m_pObject->geometry().left(), m_pText->geometry().left()) << "one over the other";
+    const int nTotal = m_pObject->GetGroupRect().height() + m_pText->height();
+    m_pFrame->resizeDocks({m_pObject, m_pText}, {nTotal * 3 / 4, nTotal / 4}, Qt::Vertical);
+    bztest::SettleEvents();
+    const int nObject = m_pObject->height();
+    ASSERT_GT(nObject, m_pText->height() * 2);
+    for (const auto& open :
+         std::initializer_list<std::function<void()>>{[&] { pLeft->Click(); }, [&] { pLeft->Drag(20); },
+                                                      [&] { m_pFrame->ShowPanel(m_pText); }})
+    {
+        pLeft->Click();
+        bztest::SettleEvents();
+        ASSERT_TRUE(pLeft->IsCollapsed());
+        open();
+        m_pFrame->UpdateSliders();
+        bztest::SettleEvents();
+        ASSERT_FALSE(pLeft->IsCollapsed());
+        EXPECT_NEAR(m_pObject->height(), nObject, 2);
+        EXPECT_NEAR(m_pObject->GetGroupRect().height() + m_pText->height(), nTotal, 2);
+    }
 }
 
 TEST_F(DockingTest, ACollapsedSideStaysCollapsedAfterARestartAndAPanelShownOpensIt)

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
@@ -145,6 +146,48 @@ TEST_F(ProgressTest, CancelEndsTheWorkAtItsNextReport)
     EXPECT_EQ(nDone, 30);
     EXPECT_FALSE(IsProgressOpen());
     EXPECT_TRUE(ProgressUpdate(nullptr, 0.5)); // nothing open: nothing to cancel
+}
+
+// The work's wait cursor covers every window: over a window with Cancel the arrow takes its place, and
+// leaving the window or closing it gives the wait cursor back.
+TEST_F(ProgressTest, TheArrowOverTheWindowStandsInForTheWaitCursorUntilItCloses)
+{
+    const auto shape = []
+    { return QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : -1; };
+    for (bool bCancel : {true, false})
+    {
+        SCOPED_TRACE(bCancel);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        ProgressOpen(QStringLiteral("Exporting"), bCancel, false, true);
+        ASSERT_TRUE(ProgressUpdate(nullptr, 0.5));
+        CProgressDlg* pDlg = GetProgressDlg();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(pDlg));
+        const QPoint ptInside = pDlg->frameGeometry().center();
+        const QPoint ptOutside = pDlg->frameGeometry().bottomRight() + QPoint(40, 40);
+        QCursor::setPos(ptInside);
+        ASSERT_EQ(QCursor::pos(), ptInside);
+        ASSERT_TRUE(ProgressUpdate(nullptr, 0.6)); // every report looks at the pointer
+        EXPECT_EQ(shape(), bCancel ? Qt::ArrowCursor : Qt::WaitCursor);
+        QCursor::setPos(ptOutside);
+        pDlg->OnTimer();
+        EXPECT_EQ(shape(), Qt::WaitCursor);
+        QCursor::setPos(ptInside);
+        pDlg->OnTimer();
+        EXPECT_EQ(shape(), bCancel ? Qt::ArrowCursor : Qt::WaitCursor);
+        ProgressClose();
+        EXPECT_EQ(shape(), Qt::WaitCursor);
+        QApplication::restoreOverrideCursor();
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the work's own wait cursor ends as it began";
+    }
+    // Work that ended its wait cursor before the window closed keeps no cursor of the window's.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ProgressOpen(QStringLiteral("Exporting"), true, false, true);
+    ASSERT_TRUE(ProgressUpdate(nullptr, 0.5));
+    QCursor::setPos(GetProgressDlg()->frameGeometry().center());
+    GetProgressDlg()->OnTimer();
+    QApplication::restoreOverrideCursor();
+    ProgressClose();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(ProgressTest, DisabledReportingOpensNothing)

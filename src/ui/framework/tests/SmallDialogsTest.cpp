@@ -43,15 +43,23 @@ TEST(CEditGuideDlg, ThePositionIsRoundedToTwoDecimalsWhenTheFieldIsLeft)
     EXPECT_TRUE(dlg.isVisible());
     EXPECT_DOUBLE_EQ(dlg.GetPosition(), 12.35);
 
-    // A number too large to take decimals is kept as typed and accepted.
-    dlg.GetPositionEdit()->setFocus();
-    dlg.GetPositionEdit()->selectAll();
-    QTest::keyClicks(dlg.GetPositionEdit(), QStringLiteral("1e308"));
-    QTest::keyClick(dlg.GetPositionEdit(), Qt::Key_Tab);
-    EXPECT_EQ(dlg.GetPositionEdit()->text(), QStringLiteral("1e+308"));
+    // A position farther than a movie holds is refused with the range, and the dialog stays open.
+    for (const char* pszFar : {"1e308", "-1e308", "53687092", "-53687091.2"})
+    {
+        SCOPED_TRACE(pszFar);
+        QToolTip::hideText();
+        dlg.GetPositionEdit()->setText(QString::fromLatin1(pszFar));
+        QTest::mouseClick(qobject_cast<QPushButton*>(FindControl(&dlg, IDC_OK)), Qt::LeftButton);
+        EXPECT_TRUE(dlg.isVisible());
+        EXPECT_DOUBLE_EQ(dlg.GetPosition(), 12.35);
+        EXPECT_EQ(QToolTip::text(),
+                  QStringLiteral("Please enter a position between -53687091 and 53687091."));
+    }
+    // The farthest one is taken.
+    dlg.GetPositionEdit()->setText(QStringLiteral("-53687091"));
     QTest::mouseClick(qobject_cast<QPushButton*>(FindControl(&dlg, IDC_OK)), Qt::LeftButton);
     EXPECT_FALSE(dlg.isVisible());
-    EXPECT_DOUBLE_EQ(dlg.GetPosition(), 1e308);
+    EXPECT_DOUBLE_EQ(dlg.GetPosition(), -53687091);
 }
 
 TEST(CEditGuideDlg, AcrossAllScenesIsRememberedAndOfferedOnlyWhenAsked)
