@@ -8,6 +8,7 @@
 #include "BrivoDocCommands.h"
 #include "app/EditClipboard.h"
 #include "document/DocObj.h"
+#include "document/StringIds.h"
 
 namespace
 {
@@ -33,6 +34,8 @@ EditClipboardSource& Source()
     return s_fnSource;
 }
 
+bool g_bSceneListFocus = false;
+
 // The clipboard's contents; null when it holds nothing.
 const QMimeData* ClipboardData()
 {
@@ -45,6 +48,22 @@ const QMimeData* ClipboardData()
 void SetEditClipboardSource(EditClipboardSource fnSource)
 {
     Source() = std::move(fnSource);
+}
+
+void SetSceneListFocus(bool bFocused)
+{
+    g_bSceneListFocus = bFocused;
+}
+
+bool HasSceneListFocus()
+{
+    return g_bSceneListFocus;
+}
+
+bool HasEditSelection(CDocObj& movie)
+{
+    const unsigned nContext = movie.HasChildren() ? movie.GetSelectionContext() : 0;
+    return nContext != 0 && (nContext != IDS_CLIPBOARD_SCENE || HasSceneListFocus());
 }
 
 const QMimeData* GetEditClipboardData()
@@ -64,7 +83,7 @@ namespace
 {
 bool HasSelection(CBrivoDoc&, CDocObj* pDoc, int)
 {
-    return pDoc->HasChildren() && pDoc->GetSelectionContext() != 0;
+    return HasEditSelection(*pDoc);
 }
 
 bool CanCut(CBrivoDoc& doc, CDocObj* pDoc, int)
@@ -89,7 +108,7 @@ void Copy(CBrivoDoc&, CDocObj* pDoc, int)
 
 void Cut(CBrivoDoc&, CDocObj* pDoc, int)
 {
-    if (pDoc->GetSelectionContext() != 0)
+    if (HasEditSelection(*pDoc))
     {
         pDoc->CopySelectionToClipboard();
         pDoc->DeleteSelection(true);
