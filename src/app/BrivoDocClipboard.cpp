@@ -66,6 +66,14 @@ bool HasEditSelection(CDocObj& movie)
     return nContext != 0 && (nContext != IDS_CLIPBOARD_SCENE || HasSceneListFocus());
 }
 
+bool CanDeleteEditSelection(CDocObj& movie)
+{
+    // Delete reaches into the focused effect or event list as well; it removes scenes only when they are
+    // chosen with nothing inside them.
+    return movie.CanDeleteSelection() &&
+           (HasSceneListFocus() || movie.FollowSelection(false, true) != &movie);
+}
+
 const QMimeData* GetEditClipboardData()
 {
     if (Source())
@@ -88,7 +96,7 @@ bool HasSelection(CBrivoDoc&, CDocObj* pDoc, int)
 
 bool CanCut(CBrivoDoc& doc, CDocObj* pDoc, int)
 {
-    return HasSelection(doc, pDoc, 0) && pDoc->CanDeleteSelection();
+    return HasSelection(doc, pDoc, 0) && CanDeleteEditSelection(*pDoc);
 }
 
 bool CanPasteInPlace(CBrivoDoc&, CDocObj* pDoc, int)

@@ -187,7 +187,7 @@ bool CBrivoDoc::UpdateObjectCommand(unsigned nId, SDocCommandState& state)
         return true;
     case ID_EDIT_DELETE:
     case ID_OBJECT_DELETE: // the object menus' Delete is the Edit menu's
-        state.bEnabled = HasEditSelection(*pDoc) && pDoc->CanDeleteSelection();
+        state.bEnabled = CanDeleteEditSelection(*pDoc);
         return true;
     case ID_EFFECT_DELETE:
     case ID_EVENT_DELETE:

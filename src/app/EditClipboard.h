@@ -18,5 +18,7 @@ const QMimeData* GetEditClipboardContents();
 // on the stage it is merely the scene being edited.
 void SetSceneListFocus(bool bFocused);
 bool HasSceneListFocus();
-// The movie has a selection that Cut, Copy and Delete of the Edit and object menus act on.
+// The movie has a selection that Cut and Copy of the Edit and object menus act on.
 bool HasEditSelection(CDocObj& movie);
+// The movie has a selection that Delete of the Edit and object menus acts on.
+bool CanDeleteEditSelection(CDocObj& movie);
