@@ -8,6 +8,7 @@
 #include "BrivoDocCommands.h"
 #include "app/EditClipboard.h"
 #include "document/DocObj.h"
+#include "document/StringIds.h"
 
 namespace
 {
@@ -33,6 +34,8 @@ EditClipboardSource& Source()
     return s_fnSource;
 }
 
+bool g_bSceneListFocus = false;
+
 // The clipboard's contents; null when it holds nothing.
 const QMimeData* ClipboardData()
 {
@@ -45,6 +48,30 @@ const QMimeData* ClipboardData()
 void SetEditClipboardSource(EditClipboardSource fnSource)
 {
     Source() = std::move(fnSource);
+}
+
+void SetSceneListFocus(bool bFocused)
+{
+    g_bSceneListFocus = bFocused;
+}
+
+bool HasSceneListFocus()
+{
+    return g_bSceneListFocus;
+}
+
+bool HasEditSelection(CDocObj& movie)
+{
+    const unsigned nContext = movie.HasChildren() ? movie.GetSelectionContext() : 0;
+    return nContext != 0 && (nContext != IDS_CLIPBOARD_SCENE || HasSceneListFocus());
+}
+
+bool CanDeleteEditSelection(CDocObj& movie)
+{
+    // Delete reaches into the focused effect or event list as well; it removes scenes only when they are
+    // chosen with nothing inside them.
+    return movie.CanDeleteSelection() &&
+           (HasSceneListFocus() || movie.FollowSelection(false, true) != &movie);
 }
 
 const QMimeData* GetEditClipboardData()
@@ -64,12 +91,12 @@ namespace
 {
 bool HasSelection(CBrivoDoc&, CDocObj* pDoc, int)
 {
-    return pDoc->HasChildren() && pDoc->GetSelectionContext() != 0;
+    return HasEditSelection(*pDoc);
 }
 
 bool CanCut(CBrivoDoc& doc, CDocObj* pDoc, int)
 {
-    return HasSelection(doc, pDoc, 0) && pDoc->CanDeleteSelection();
+    return HasSelection(doc, pDoc, 0) && CanDeleteEditSelection(*pDoc);
 }
 
 bool CanPasteInPlace(CBrivoDoc&, CDocObj* pDoc, int)
@@ -89,7 +116,7 @@ void Copy(CBrivoDoc&, CDocObj* pDoc, int)
 
 void Cut(CBrivoDoc&, CDocObj* pDoc, int)
 {
-    if (pDoc->GetSelectionContext() != 0)
+    if (HasEditSelection(*pDoc))
     {
         pDoc->CopySelectionToClipboard();
         pDoc->DeleteSelection(true);

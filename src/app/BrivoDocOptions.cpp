@@ -1,6 +1,7 @@
 // The check-mark options of the current button, movie clip or scene (context menus), Remove
 // Authoring, and the delete and selection commands of the Edit and context menus.
 #include "app/BrivoDoc.h"
+#include "app/EditClipboard.h"
 #include "document/DocObj.h"
 #include "model/DocUpdateScope.h"
 #include "model/button/ButtonObj.h"
@@ -186,7 +187,7 @@ bool CBrivoDoc::UpdateObjectCommand(unsigned nId, SDocCommandState& state)
         return true;
     case ID_EDIT_DELETE:
     case ID_OBJECT_DELETE: // the object menus' Delete is the Edit menu's
-        state.bEnabled = pDoc->CanDeleteSelection();
+        state.bEnabled = CanDeleteEditSelection(*pDoc);
         return true;
     case ID_EFFECT_DELETE:
     case ID_EVENT_DELETE:
@@ -221,7 +222,10 @@ bool CBrivoDoc::OnObjectCommand(unsigned nId)
     case ID_OBJECT_DELETE:
     case ID_EFFECT_DELETE:
     case ID_EVENT_DELETE:
-        pDoc->DeleteSelection(true);
+        if (state.bEnabled)
+        {
+            pDoc->DeleteSelection(true);
+        }
         break;
     case ID_SELECT_ALL:
         pDoc->SelectAllCommand(false);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QWidget>
 
+#include "app/EditClipboard.h"
 #include "app/ui/BrivoFrame.h"
 
 EClipboardList ClipboardListOf(const QWidget* pFocus)
@@ -23,8 +24,25 @@ EClipboardList ClipboardListOf(const QWidget* pFocus)
     return EClipboardList::Objects;
 }
 
+bool ListsScenes(const QWidget* pFocus)
+{
+    for (const QWidget* p = pFocus; p; p = p->parentWidget())
+    {
+        const QString& strName = p->objectName();
+        if (strName == QLatin1String("COutlinePage") || strName == QLatin1String("CTimelinePage"))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
 void TrackClipboardListFocus(CBrivoFrame* pFrame)
 {
     QObject::connect(qApp, &QApplication::focusChanged, pFrame,
-                     [](QWidget*, QWidget* pNow) { SetClipboardListFocus(ClipboardListOf(pNow)); });
+                     [](QWidget*, QWidget* pNow)
+                     {
+                         SetClipboardListFocus(ClipboardListOf(pNow));
+                         SetSceneListFocus(ListsScenes(pNow));
+                     });
 }

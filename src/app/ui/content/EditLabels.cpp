@@ -339,7 +339,10 @@ void RelabelEditCommands(CBrivoFrame& frame, QMenu* pMenu)
         }
         else
         {
-            const bool bScene = pMovie && pMovie->GetSelectionContext() == IDS_CLIPBOARD_SCENE;
+            // The scene is what they act on only where the scenes are listed; elsewhere they name the
+            // objects they would take.
+            const bool bScene =
+                pMovie && pMovie->GetSelectionContext() == IDS_CLIPBOARD_SCENE && HasSceneListFocus();
             pItem->setText(WithOwnLetter(LoadResString(bScene ? labels.nScene : labels.nObject), strOwn));
             const int nObjectCommand = labels.nObjectCommand;
             Redirects()[labels.nId].fn = [f, nObjectCommand]

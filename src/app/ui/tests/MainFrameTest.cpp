@@ -35,10 +35,13 @@
 #include "foundation/CachedOptions.h"
 #include "foundation/LastUsedFolders.h"
 #include "foundation/LoadFailObjs.h"
+#include "foundation/MessageService.h"
 #include "model/symbol/SymbolObj.h"
 #include "panels/base/ui/TextPropPage.h"
 #include "panels/placement/ui/GuidePage.h"
 #include "panels/timeline/ui/TimelineCtrl.h"
+#include "panels/trees/ui/OutlinePage.h"
+#include "panels/trees/ui/SceneTree.h"
 #include "script/statements/editor/ui/ScriptEditCtrl.h"
 #include "script/statements/panel/ui/ActionPage.h"
 #include "stage/ui/AutoShapeTool.h"
@@ -1110,6 +1113,84 @@ TEST_F(MainFrameTest, EditCommandsSayWhatTheyActOn)
     EXPECT_FALSE(states.at(57635));
     EXPECT_FALSE(states.at(57634));
     EXPECT_TRUE(states.at(ID_EDIT_UNDO));
+}
+
+// With nothing selected on the stage the scene is only the one being edited: Cut, Copy and Delete of the
+// Edit and object menus have nothing to act on there, whether chosen or sent, and ask nothing. Where the
+// scenes are listed (the Outline, the Timeline), the chosen scene is what they act on.
+TEST_F(MainFrameTest, EditCommandsLeaveTheSceneAloneOnAnEmptyStage)
+{
+    class CCountQuestions : public IMessageService
+    {
+    public:
+        CCountQuestions()
+            : m_pPrevious(SetMessageService(this))
+        {
+        }
+        ~CCountQuestions() override { SetMessageService(m_pPrevious); }
+        int ShowMessage(const QString&, unsigned nType, unsigned) override
+        {
+            ++nAsked;
+            return DefaultMessageAnswer(nType);
+        }
+        int nAsked = 0;
+
+    private:
+        IMessageService* m_pPrevious;
+    };
+    ASSERT_TRUE(Start());
+    CBrivoFrame* pFrame = Frame();
+    ASSERT_TRUE(pFrame->SendCommand(33193)); // Insert > Button
+    CDocObj* pMovie = Active()->GetDocObj();
+    CSymbolObj* pScene = AsSymbol(pMovie->GetFirstSelectedChild());
+    ASSERT_NE(pScene, nullptr);
+    const int nObjects = pScene->GetChildCount();
+    pScene->ClearSelection();
+    QApplication::setActiveWindow(pFrame);
+    pFrame->GetViewWnd()->setFocus();
+    QCoreApplication::processEvents();
+
+    SOpenEditMenu menu = OpenEditMenu(pFrame);
+    EXPECT_EQ(menu.aItems[57635], std::make_pair(QStringLiteral("Cut Object"), false));
+    EXPECT_EQ(menu.aItems[57634], std::make_pair(QStringLiteral("Copy Object"), false));
+    EXPECT_EQ(menu.aItems[57632], std::make_pair(QStringLiteral("Delete Object"), false));
+    menu.Close();
+    const std::map<int, bool> states = WalkMenus(pFrame);
+    ExpectStates(states, {57635, 57634, 57632}, false);
+
+    CCountQuestions questions;
+    QGuiApplication::clipboard()->clear();
+    for (int nId : {57635, 57634, 57632, 33690, 33691, 33692})
+    {
+        SCOPED_TRACE(nId);
+        pFrame->SendCommand(nId);
+        EXPECT_EQ(pMovie->GetChildCount(), 1);
+        EXPECT_EQ(pMovie->GetFirstSelectedChild(), pScene);
+        EXPECT_EQ(pScene->GetChildCount(), nObjects);
+        EXPECT_EQ(questions.nAsked, 0);
+        const QMimeData* pData = QGuiApplication::clipboard()->mimeData();
+        EXPECT_TRUE(!pData || pData->formats().isEmpty()) << pData->formats().join(' ').toStdString();
+    }
+
+    // The scene chosen in the Outline that has the keyboard: the items name the scene and act on it.
+    pFrame->ShowPanel(ID_VIEW_OUTLINE_PANEL);
+    QCoreApplication::processEvents();
+    auto* pOutline = pFrame->findChild<COutlinePage*>();
+    ASSERT_NE(pOutline, nullptr);
+    QApplication::setActiveWindow(pFrame);
+    pOutline->GetTree()->setFocus();
+    QCoreApplication::processEvents();
+    pScene->ClearSelection();
+    pMovie->SelectOnlyChild(pScene);
+    menu = OpenEditMenu(pFrame);
+    EXPECT_EQ(menu.aItems[57635], std::make_pair(QStringLiteral("Cut Scene"), true));
+    EXPECT_EQ(menu.aItems[57632], std::make_pair(QStringLiteral("Delete Scene"), true));
+    QGuiApplication::clipboard()->clear();
+    pFrame->FindCommand(57634)->trigger();
+    menu.Close();
+    const QMimeData* pCopied = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(pCopied, nullptr);
+    EXPECT_TRUE(pCopied->hasFormat(QStringLiteral("application/x-brivo.scene")));
 }
 
 // Paste and Select All of the Edit menu name what they take: the object on the clipboard and the objects

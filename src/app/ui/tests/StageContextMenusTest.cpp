@@ -205,7 +205,9 @@ TEST_F(StageContextMenusTest, TheSelectionMenusEditItemsFollowTheEditMenu)
     } aCases[] = {
         {"a selected box", 2, false, true},
         {"a selected box and something to paste", 2, true, true},
-        {"only the scene selected: they act on the scene", 1, true, true},
+        // The scene being edited is no selection of the stage's: they act on it where the scenes are
+        // listed (the Outline, the Timeline), not here.
+        {"only the scene selected", 1, true, false},
         {"nothing selected", 0, true, false},
     };
     for (const auto& c : aCases)
@@ -319,6 +321,9 @@ TEST_F(StageContextMenusTest, TheTimelinesNamesOfferTheStagesMenus)
         if (!c.bObject)
         {
             Scene()->DeselectAll(true);
+            // The right button's press gives the Timeline the keyboard, as it does any press.
+            QApplication::setActiveWindow(Frame());
+            pTimeline->setFocus();
             bztest::SettleEvents();
         }
         std::unique_ptr<QMenu> pMenu(pTimeline->BuildContextMenu(ptName));
@@ -422,20 +427,26 @@ TEST_F(StageContextMenusTest, TheCopyListFollowsThePanelWithTheFocus)
     {
         int nPanel;
         EClipboardList list;
+        bool bScenes; // the panel lists the movie's scenes
     };
-    const SCase aCases[] = {{33269, EClipboardList::Effects},  // Effect panel
-                            {33373, EClipboardList::Events},   // Script panel
-                            {33377, EClipboardList::Objects}}; // Timeline
+    const SCase aCases[] = {{33269, EClipboardList::Effects, false},  // Effect panel
+                            {33373, EClipboardList::Events, false},   // Script panel
+                            {33377, EClipboardList::Objects, true},   // Timeline
+                            {33375, EClipboardList::Objects, true},   // Outline
+                            {33374, EClipboardList::Objects, false}}; // Properties
     for (const SCase& c : aCases)
     {
         XDockingDialogBar* pPanel = Frame()->GetPanel(c.nPanel);
         ASSERT_NE(pPanel, nullptr) << c.nPanel;
         auto* pInside = new QWidget(pPanel->widget() ? pPanel->widget() : pPanel);
         EXPECT_EQ(ClipboardListOf(pInside), c.list) << c.nPanel;
+        EXPECT_EQ(ListsScenes(pInside), c.bScenes) << c.nPanel;
         delete pInside;
     }
     EXPECT_EQ(ClipboardListOf(Frame()->GetViewWnd()), EClipboardList::Objects);
     EXPECT_EQ(ClipboardListOf(nullptr), EClipboardList::Objects);
+    EXPECT_FALSE(ListsScenes(Frame()->GetViewWnd()));
+    EXPECT_FALSE(ListsScenes(nullptr));
 }
 
 // The stage menu's guide insert proposes the point of the click; OK adds the guide there.
