@@ -440,6 +440,7 @@ SMovieExportResult ExportAviMovie(CDocObj* pDoc, const QString& strOutput, const
     Q_UNUSED(pDoc);
     Q_UNUSED(strOutput);
     Q_UNUSED(strBaseFolder);
+    Q_UNUSED(pProgress);
     result.strError = FormatResString(IDS_EXPORT_FORMAT_UNAVAILABLE, {QStringLiteral("AVI")});
 #endif
     return result;
