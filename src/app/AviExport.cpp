@@ -314,7 +314,8 @@ bool IsAviExportAvailable()
 #endif
 }
 
-SMovieExportResult ExportAviMovie(CDocObj* pDoc, const QString& strOutput, const QString& strBaseFolder)
+SMovieExportResult ExportAviMovie(CDocObj* pDoc, const QString& strOutput, const QString& strBaseFolder,
+                                  IGenerationProgress* pProgress)
 {
     SMovieExportResult result;
 #ifdef BZ_HAVE_FFMPEG_IMPORT
@@ -350,8 +351,9 @@ SMovieExportResult ExportAviMovie(CDocObj* pDoc, const QString& strOutput, const
     }
     CExportFrames frames;
     if (!frames.Open(pDoc, strOutput, strBaseFolder, size, s.m_nAviExtraFrames, bTransparent,
-                     &result.strError, bAudio))
+                     &result.strError, bAudio, pProgress))
     {
+        result.bCancelled = frames.IsCancelled();
         return result;
     }
     SAviWriter writer;
@@ -389,6 +391,7 @@ SMovieExportResult ExportAviMovie(CDocObj* pDoc, const QString& strOutput, const
     // The sound of each frame is mixed once the frame has been shown, so the sounds its tags start
     // begin with it.
     std::vector<int16_t> aSound;
+    CPictureProgress progress(pProgress, IDS_EXPORT_AVI_PROGRESS, frames.GetCount());
     for (int i = 0; bOk && i < frames.GetCount(); ++i)
     {
         bOk = av_frame_make_writable(writer.pFrame) >= 0;
@@ -405,6 +408,13 @@ SMovieExportResult ExportAviMovie(CDocObj* pDoc, const QString& strOutput, const
             bOk = writer.Encode(writer.pFrame);
             result.nFrames += bOk ? 1 : 0;
             frames.MixSoundOfFrames(i + 1, aSound);
+        }
+        if (bOk && !progress.Report(i + 1))
+        {
+            // The file is written whole at the end: nothing of it exists yet.
+            result.nFrames = 0;
+            result.bCancelled = true;
+            return result;
         }
     }
     bOk = bOk && writer.Encode(nullptr);
@@ -430,6 +440,7 @@ SMovieExportResult ExportAviMovie(CDocObj* pDoc, const QString& strOutput, const
     Q_UNUSED(pDoc);
     Q_UNUSED(strOutput);
     Q_UNUSED(strBaseFolder);
+    Q_UNUSED(pProgress);
     result.strError = FormatResString(IDS_EXPORT_FORMAT_UNAVAILABLE, {QStringLiteral("AVI")});
 #endif
     return result;

@@ -7,8 +7,10 @@
 #include <QFileInfo>
 
 #include "app/MovieExport.h"
+#include "app/MovieExportParts.h"
 #include "app/StringIds.h"
 #include "document/DocObj.h"
+#include "document/MovieSwf.h"
 #include "foundation/StringTable.h"
 #include "model/MovieSettings.h"
 #include "player/host/FrameRenderer.h"
@@ -41,8 +43,10 @@ CExportFrames::CExportFrames() = default;
 CExportFrames::~CExportFrames() = default;
 
 bool CExportFrames::Open(CDocObj* pDoc, const QString& strOutput, const QString& strBaseFolder, QSize size,
-                         int nExtraFrames, bool bTransparent, QString* pError, bool bSound)
+                         int nExtraFrames, bool bTransparent, QString* pError, bool bSound,
+                         IGenerationProgress* pProgress)
 {
+    m_bCancelled = false;
     const CMovieSettings& settings = pDoc->GetSettings();
     // The player reads the movie's files from the base folder, so the movie is made as a SWF file there
     // would be: links to files come out relative to that folder.
@@ -50,7 +54,21 @@ bool CExportFrames::Open(CDocObj* pDoc, const QString& strOutput, const QString&
         strBaseFolder.isEmpty()
             ? strOutput
             : QDir(strBaseFolder).filePath(QFileInfo(strOutput).completeBaseName() + QStringLiteral(".swf"));
-    const QByteArray swf = GenerateSwfBytes(pDoc, strSwf, strBaseFolder, false);
+    QByteArray swf;
+    if (pProgress)
+    {
+        const CGenerationProgressScope scope(pDoc, pProgress);
+        swf = GenerateSwfBytes(pDoc, strSwf, strBaseFolder, false);
+        m_bCancelled = swf.isEmpty() && pDoc->SwfState().bCancelledByUser;
+    }
+    else
+    {
+        swf = GenerateSwfBytes(pDoc, strSwf, strBaseFolder, false);
+    }
+    if (m_bCancelled)
+    {
+        return false;
+    }
     if (swf.isEmpty())
     {
         *pError = LoadResString(IDS_EXPORT_NOT_GENERATED);

@@ -10,6 +10,7 @@
 
 class CDocObj;
 class CSwfFrameSequence;
+class IGenerationProgress;
 
 // The size of a picture export: the stage size rounded when "Use movie size" is on, else the stored size,
 // each side kept within 1 to 10000 pixels.
@@ -25,9 +26,12 @@ public:
     ~CExportFrames();
 
     // False with the reason in *pError when the movie cannot be generated or played. With bSound the
-    // movie's sounds are kept for MixSoundOfFrames.
+    // movie's sounds are kept for MixSoundOfFrames. With pProgress the movie's generation reports to it;
+    // when the user cancels there, Open is false with no reason and IsCancelled is true.
     bool Open(CDocObj* pDoc, const QString& strOutput, const QString& strBaseFolder, QSize size,
-              int nExtraFrames, bool bTransparent, QString* pError, bool bSound = false);
+              int nExtraFrames, bool bTransparent, QString* pError, bool bSound = false,
+              IGenerationProgress* pProgress = nullptr);
+    bool IsCancelled() const { return m_bCancelled; }
     int GetCount() const { return m_nMovieFrames + m_nExtraFrames; }
     double GetFrameRate() const { return m_dFrameRate; }
     QSize GetSize() const { return m_size; }
@@ -58,4 +62,5 @@ private:
     QImage m_last;
     bool m_bSound = false;
     bool m_bHeardSound = false;
+    bool m_bCancelled = false;
 };

@@ -1,9 +1,12 @@
 #include "app/MovieExport.h"
 
+#include <algorithm>
+
 #include "app/MovieExportParts.h"
 #include "document/DocObj.h"
 #include "document/MovieSwf.h"
 #include "foundation/FileWrite.h"
+#include "foundation/StringTable.h"
 #include "model/MovieSettings.h"
 #include "swf/writer/Swf.h"
 
@@ -35,33 +38,43 @@ QByteArray GenerateSwfBytes(CDocObj* pDoc, const QString& strOutput, const QStri
     return bytes;
 }
 
-namespace
+CGenerationProgressScope::CGenerationProgressScope(CDocObj* pDoc, IGenerationProgress* pProgress)
+    : m_state(pDoc->SwfState())
+    , m_bShowProgress(m_state.bShowProgress)
+    , m_pPrevious(SetGenerationProgress(pProgress))
 {
-// Shows a progress window for the generations made while it lives.
-class CGenerationProgressScope
-{
-public:
-    CGenerationProgressScope(CDocObj* pDoc, IGenerationProgress* pProgress)
-        : m_state(pDoc->SwfState())
-        , m_bShowProgress(m_state.bShowProgress)
-        , m_pPrevious(SetGenerationProgress(pProgress))
-    {
-        m_state.bShowProgress = pProgress != nullptr;
-    }
-    ~CGenerationProgressScope()
-    {
-        m_state.bShowProgress = m_bShowProgress;
-        SetGenerationProgress(m_pPrevious);
-    }
-    CGenerationProgressScope(const CGenerationProgressScope&) = delete;
-    CGenerationProgressScope& operator=(const CGenerationProgressScope&) = delete;
+    m_state.bShowProgress = pProgress != nullptr;
+}
 
-private:
-    SMovieSwfState& m_state;
-    bool m_bShowProgress;
-    IGenerationProgress* m_pPrevious;
-};
-} // namespace
+CGenerationProgressScope::~CGenerationProgressScope()
+{
+    m_state.bShowProgress = m_bShowProgress;
+    SetGenerationProgress(m_pPrevious);
+}
+
+CPictureProgress::CPictureProgress(IGenerationProgress* pProgress, unsigned nTitle, int nCount)
+    : m_pProgress(pProgress)
+    , m_nCount(std::max(nCount, 1))
+{
+    if (m_pProgress)
+    {
+        m_pProgress->Open(LoadResString(nTitle), nCount);
+        m_pProgress->Report(0.0);
+    }
+}
+
+CPictureProgress::~CPictureProgress()
+{
+    if (m_pProgress && m_pProgress->IsOpen())
+    {
+        m_pProgress->Close();
+    }
+}
+
+bool CPictureProgress::Report(int nDone)
+{
+    return !m_pProgress || m_pProgress->Report(double(nDone) / m_nCount);
+}
 
 SSwfExportResult ExportSwfFile(CDocObj* pDoc, const QString& strOutput, const QString& strBaseFolder,
                                IGenerationProgress* pProgress)
@@ -97,7 +110,7 @@ SMovieExportResult ExportMovieAs(CDocObj* pDoc, EMovieExportFormat eFormat, cons
     case MOVIE_EXPORT_GIF:
         return ExportGifAnimation(pDoc, strOutput, strBaseFolder, pProgress);
     case MOVIE_EXPORT_AVI:
-        return ExportAviMovie(pDoc, strOutput, strBaseFolder);
+        return ExportAviMovie(pDoc, strOutput, strBaseFolder, pProgress);
     }
     return {};
 }

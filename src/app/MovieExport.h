@@ -53,8 +53,8 @@ struct SMovieExportResult
 // (size, extra frames, colours, loops, transparency, codec, HTML template). PNG: a single-frame movie
 // goes to strOutput, a longer one to numbered files beside it ("name0001.png", ...). HTML: the page and
 // the SWF movie it embeds, beside it. Nothing is left half-written: each file is written whole or not at all.
-// With pProgress, the HTML page's movie, the PNG and GIF pictures are reported to it as they are made, and a
-// cancel there leaves no file of the export (the pictures written so far are removed).
+// With pProgress, the generation of the movie, then the PNG, GIF and AVI pictures are reported to it as they
+// are made, and a cancel there leaves no file of the export (the pictures written so far are removed).
 SMovieExportResult ExportMovieAs(CDocObj* pDoc, EMovieExportFormat eFormat, const QString& strOutput,
                                  const QString& strBaseFolder, IGenerationProgress* pProgress = nullptr);
 // Whether this build can write the format (AVI needs FFmpeg's encoders).

@@ -153,41 +153,6 @@ bool PutGifFrame(GifFileType* pGif, const SGifFrame& frame, int nWidth, int nHei
 }
 } // namespace
 
-namespace
-{
-// The progress window of a picture export, open while it lives.
-class CPictureProgress
-{
-public:
-    CPictureProgress(IGenerationProgress* pProgress, unsigned nTitle, int nCount)
-        : m_pProgress(pProgress)
-        , m_nCount(std::max(nCount, 1))
-    {
-        if (m_pProgress)
-        {
-            m_pProgress->Open(LoadResString(nTitle), nCount);
-            m_pProgress->Report(0.0);
-        }
-    }
-    ~CPictureProgress()
-    {
-        if (m_pProgress && m_pProgress->IsOpen())
-        {
-            m_pProgress->Close();
-        }
-    }
-    CPictureProgress(const CPictureProgress&) = delete;
-    CPictureProgress& operator=(const CPictureProgress&) = delete;
-
-    // After picture nDone of the export: false when the user cancelled.
-    bool Report(int nDone) { return !m_pProgress || m_pProgress->Report(double(nDone) / m_nCount); }
-
-private:
-    IGenerationProgress* m_pProgress;
-    int m_nCount;
-};
-} // namespace
-
 SMovieExportResult ExportPngSequence(CDocObj* pDoc, const QString& strOutput, const QString& strBaseFolder,
                                      IGenerationProgress* pProgress)
 {
@@ -196,8 +161,9 @@ SMovieExportResult ExportPngSequence(CDocObj* pDoc, const QString& strOutput, co
     CExportFrames frames;
     if (!frames.Open(pDoc, strOutput, strBaseFolder,
                      ExportPictureSize(pDoc, s.m_nPngUseMovieSize != 0, s.m_nPngWidth, s.m_nPngHeight),
-                     s.m_nPngExtraFrames, s.m_nPngTransparency != 0, &result.strError))
+                     s.m_nPngExtraFrames, s.m_nPngTransparency != 0, &result.strError, false, pProgress))
     {
+        result.bCancelled = frames.IsCancelled();
         return result;
     }
     const int nCount = frames.GetCount();
@@ -259,8 +225,9 @@ SMovieExportResult ExportGifAnimation(CDocObj* pDoc, const QString& strOutput, c
     CExportFrames frames;
     if (!frames.Open(pDoc, strOutput, strBaseFolder,
                      ExportPictureSize(pDoc, s.m_nGifUseMovieSize != 0, s.m_nGifWidth, s.m_nGifHeight),
-                     s.m_nGifExtraFrames, bTransparent, &result.strError))
+                     s.m_nGifExtraFrames, bTransparent, &result.strError, false, pProgress))
     {
+        result.bCancelled = frames.IsCancelled();
         return result;
     }
     const int w = frames.GetSize().width(), h = frames.GetSize().height();

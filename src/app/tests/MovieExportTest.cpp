@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <set>
+#include <string>
 #include <vector>
 
 #include <QDir>
@@ -777,6 +778,7 @@ TEST_F(MovieExportTest, ExportsReportTheirProgressAndEndWhenTheWindowDoes)
 {
     Settings().m_nPngExtraFrames = 0;
     Settings().m_nGifExtraFrames = 0;
+    Settings().m_nAviExtraFrames = 0;
     Settings().m_bHtmlDefaultSwfFileName = true; // the page's movie is named after it
     const QString strBase = QFileInfo(kHello).absolutePath();
     const QString strSwf = m_dir.filePath(QStringLiteral("hello.swf"));
@@ -794,23 +796,34 @@ TEST_F(MovieExportTest, ExportsReportTheirProgressAndEndWhenTheWindowDoes)
         EXPECT_EQ(progress.aReports, (std::vector<double>{0.0, 0.5, 1.0}));
         EXPECT_FALSE(progress.bOpen);
     }
-    // Each picture export, cancelled after its first picture: the result says so and leaves nothing of
-    // it; an older file of the same name stays as it was.
+    // Each export, cancelled while its movie is generated (the second report) or after its first picture
+    // (the fifth: the generation reports 0, 1/2 and 1 of the two frames, the pictures start at 0): the
+    // result says so and leaves nothing of it; an older file of the same name stays as it was.
+    const QStringList generating{QStringLiteral("Generating SWF")};
     const struct
     {
         EMovieExportFormat eFormat; // -1 for SWF
         const char* pszName;
         const char* pszFirst; // the first file it writes
-        const char* pszTitle;
+        int nCancelAt;
+        const char* pszPictures; // the title of the pictures' window, when the cancel comes there
     } kCases[] = {
-        {EMovieExportFormat(-1), "old.swf", "old.swf", "Generating SWF"},
-        {MOVIE_EXPORT_PNG, "seq.png", "seq0001.png", "Exporting PNG Sequence"},
-        {MOVIE_EXPORT_GIF, "old.gif", "old.gif", "Exporting GIF Animation"},
-        {MOVIE_EXPORT_HTML, "page.html", "page.swf", "Generating SWF"},
+        {EMovieExportFormat(-1), "old.swf", "old.swf", 2, nullptr},
+        {MOVIE_EXPORT_HTML, "page.html", "page.swf", 2, nullptr},
+        {MOVIE_EXPORT_PNG, "seq.png", "seq0001.png", 2, nullptr},
+        {MOVIE_EXPORT_PNG, "seq.png", "seq0001.png", 5, "Exporting PNG Sequence"},
+        {MOVIE_EXPORT_GIF, "old.gif", "old.gif", 2, nullptr},
+        {MOVIE_EXPORT_GIF, "old.gif", "old.gif", 5, "Exporting GIF Animation"},
+        {MOVIE_EXPORT_AVI, "old.avi", "old.avi", 2, nullptr},
+        {MOVIE_EXPORT_AVI, "old.avi", "old.avi", 5, "Exporting AVI Movie"},
     };
     for (const auto& c : kCases)
     {
-        SCOPED_TRACE(c.pszName);
+        SCOPED_TRACE(std::string(c.pszName) + " at " + std::to_string(c.nCancelAt));
+        if (c.eFormat == MOVIE_EXPORT_AVI && !IsMovieExportAvailable(MOVIE_EXPORT_AVI))
+        {
+            continue;
+        }
         const QString strOutput = m_dir.filePath(QLatin1String(c.pszName));
         const QString strFirst = m_dir.filePath(QLatin1String(c.pszFirst));
         const bool bKeepsOld = QLatin1String(c.pszName) == QLatin1String(c.pszFirst);
@@ -820,7 +833,7 @@ TEST_F(MovieExportTest, ExportsReportTheirProgressAndEndWhenTheWindowDoes)
             ASSERT_TRUE(old.open(QIODevice::WriteOnly));
             old.write("older");
         }
-        CExportProgress progress(2);
+        CExportProgress progress(c.nCancelAt);
         bool bCancelled = false;
         bool bOk = true;
         if (int(c.eFormat) < 0)
@@ -838,8 +851,9 @@ TEST_F(MovieExportTest, ExportsReportTheirProgressAndEndWhenTheWindowDoes)
         }
         EXPECT_TRUE(bCancelled);
         EXPECT_FALSE(bOk);
-        EXPECT_EQ(progress.aReports.size(), 2u); // nothing was made after the cancel
-        EXPECT_EQ(progress.aTitles, QStringList{QLatin1String(c.pszTitle)});
+        EXPECT_EQ(int(progress.aReports.size()), c.nCancelAt); // nothing was made after the cancel
+        EXPECT_EQ(progress.aTitles,
+                  c.pszPictures ? generating + QStringList{QLatin1String(c.pszPictures)} : generating);
         if (bKeepsOld)
         {
             EXPECT_EQ(ReadAll(strFirst), QByteArray("older"));
@@ -850,12 +864,27 @@ TEST_F(MovieExportTest, ExportsReportTheirProgressAndEndWhenTheWindowDoes)
             EXPECT_FALSE(QFileInfo::exists(strOutput));
         }
     }
-    // Without a cancel, a picture export closes its window at the end.
-    CExportProgress progress;
-    const SMovieExportResult r = ExportMovieAs(m_pMovie, MOVIE_EXPORT_GIF,
-                                               m_dir.filePath(QStringLiteral("a.gif")), strBase, &progress);
-    ASSERT_TRUE(r.bOk) << r.strError.toStdString();
-    EXPECT_FALSE(r.bCancelled);
-    EXPECT_EQ(progress.aReports, (std::vector<double>{0.0, 0.5, 1.0}));
-    EXPECT_FALSE(progress.bOpen);
+    // Without a cancel, a picture export reports the generation, then each picture, closes its window at
+    // the end and writes what it writes without one.
+    for (const EMovieExportFormat eFormat : {MOVIE_EXPORT_GIF, MOVIE_EXPORT_AVI})
+    {
+        SCOPED_TRACE(int(eFormat));
+        if (!IsMovieExportAvailable(eFormat))
+        {
+            continue;
+        }
+        const QString strShown =
+            m_dir.filePath(QStringLiteral("shown.") + (eFormat == MOVIE_EXPORT_GIF ? "gif" : "avi"));
+        const QString strUnshown =
+            m_dir.filePath(QStringLiteral("unshown.") + (eFormat == MOVIE_EXPORT_GIF ? "gif" : "avi"));
+        CExportProgress progress;
+        const SMovieExportResult r = ExportMovieAs(m_pMovie, eFormat, strShown, strBase, &progress);
+        ASSERT_TRUE(r.bOk) << r.strError.toStdString();
+        EXPECT_FALSE(r.bCancelled);
+        EXPECT_EQ(progress.aReports, (std::vector<double>{0.0, 0.5, 1.0, 0.0, 0.5, 1.0}));
+        EXPECT_EQ(progress.aTitles.size(), 2);
+        EXPECT_FALSE(progress.bOpen);
+        ASSERT_TRUE(ExportMovieAs(m_pMovie, eFormat, strUnshown, strBase).bOk);
+        EXPECT_EQ(ReadAll(strShown), ReadAll(strUnshown));
+    }
 }

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include <QByteArray>
@@ -673,6 +675,12 @@ void ConvertSwfTimeline(CSymbolObj* pTimeline, const CDefineSprite& timeline, SS
                                         BodyText(FrameRecords(frame), context));
         }
         placement.PlaceFrame(frame, nFrame, k + 1 == aFrames.size());
+        if (context.nSpriteDepth == 0 && context.frameDone &&
+            !context.frameDone(nFrame + 1, double(k + 1) / double(aFrames.size())))
+        {
+            context.bStopped = true;
+            return;
+        }
     }
     // The whole file's objects are recentred (below the file's timeline, which is not itself) in the
     // same walk. Each object is changed on its own, so the walk goes from the back-most object
@@ -714,7 +722,8 @@ void ConvertSwfTimeline(CSymbolObj* pTimeline, const CDefineSprite& timeline, SS
     AppendScript(pTimeline, strFrameEvents);
 }
 
-bool ConvertSwfFile(CSymbolObj* pTimeline, CSwfFile& swf, const SSwfConvertOptions& options)
+bool ConvertSwfFile(CSymbolObj* pTimeline, CSwfFile& swf, const SSwfConvertOptions& options,
+                    std::function<bool(int, double)> frameDone)
 {
     CActionDecompiler decompiler;
     SSwfConvertContext context;
@@ -723,9 +732,10 @@ bool ConvertSwfFile(CSymbolObj* pTimeline, CSwfFile& swf, const SSwfConvertOptio
     context.pDecompiler = &decompiler;
     context.bTakeShapes = true;
     context.bRecenterShapes = true;
+    context.frameDone = std::move(frameDone);
     ConvertSwfTimeline(pTimeline, swf.GetRootSprite(), context);
     CBrivoObj::FlushPendingDeletes();
-    return pTimeline->HasChildren() || !pTimeline->GetScriptText().isEmpty();
+    return !context.bStopped && (pTimeline->HasChildren() || !pTimeline->GetScriptText().isEmpty());
 }
 
 namespace
@@ -853,33 +863,80 @@ namespace
 {
 const QString kSwfSection = QStringLiteral("InsertSWF");
 
-// Reads the file with the progress window of a live document, which shows the frames read; when
-// another window is open already (a movie being opened), it reports there. False when the user
-// cancelled.
+// The progress window of a step of a live document's import, open while it lives, showing the frame
+// reached; when another window is open already (a movie being opened), it reports there. A document
+// that is not live shows nothing.
+class CImportProgress
+{
+public:
+    explicit CImportProgress(const CDocObj& doc)
+        : m_progress(ProgressWindow())
+        , m_bUsed(doc.IsLiveDocument())
+        , m_bOpened(m_bUsed && !m_progress.IsOpen())
+    {
+        if (m_bOpened)
+        {
+            m_progress.Open(LoadResString(IDS_IMPORT_SWF_PROGRESS));
+        }
+    }
+    ~CImportProgress()
+    {
+        if (m_bOpened && m_progress.IsOpen())
+        {
+            m_progress.Close();
+        }
+    }
+    CImportProgress(const CImportProgress&) = delete;
+    CImportProgress& operator=(const CImportProgress&) = delete;
+
+    bool IsUsed() const { return m_bUsed; }
+    // After frame nFrame: false when the user cancelled.
+    bool FrameDone(int nFrame, double dDone)
+    {
+        if (!m_bUsed)
+        {
+            return true;
+        }
+        m_bCancelled =
+            m_bCancelled ||
+            !m_progress.Update(FormatResString(IDS_IMPORT_SWF_FRAME, {QString::number(nFrame)}), dDone);
+        return !m_bCancelled;
+    }
+    bool IsCancelled() const { return m_bCancelled; }
+
+private:
+    IProgressWindow& m_progress;
+    bool m_bUsed;
+    bool m_bOpened;
+    bool m_bCancelled = false;
+};
+
+// Reads the file, showing the frames read. False when the user cancelled.
 bool ReadSwfFile(CDocObj& doc, CSwfFile& swf, const QString& strPath)
 {
-    IProgressWindow& progress = ProgressWindow();
-    const bool bUsed = doc.IsLiveDocument();
-    const bool bOpened = bUsed && !progress.IsOpen();
-    if (bOpened)
+    CImportProgress progress(doc);
+    if (progress.IsUsed())
     {
-        progress.Open(LoadResString(IDS_IMPORT_SWF_PROGRESS));
-    }
-    if (bUsed)
-    {
-        swf.SetFrameProgress(
-            [&progress](double dDone, int nFramesRead) {
-                return progress.Update(FormatResString(IDS_IMPORT_SWF_FRAME, {QString::number(nFramesRead)}),
-                                       dDone);
-            });
+        swf.SetFrameProgress([&progress](double dDone, int nFramesRead)
+                             { return progress.FrameDone(nFramesRead, dDone); });
     }
     swf.ImportFile(strPath);
     swf.SetFrameProgress(nullptr);
-    if (bOpened && progress.IsOpen())
-    {
-        progress.Close();
-    }
     return !swf.IsCancelled();
+}
+
+// Converts the file's timeline into pTimeline, showing the frames converted. False when nothing was
+// made or the user cancelled (*pCancelled); what was made is then the caller's to delete.
+bool ConvertSwfForUser(CDocObj& doc, CSymbolObj* pTimeline, CSwfFile& swf, const SSwfConvertOptions& options,
+                       bool* pCancelled)
+{
+    CImportProgress progress(doc);
+    const bool bMade = progress.IsUsed() ? ConvertSwfFile(pTimeline, swf, options,
+                                                          [&progress](int nFrame, double dDone)
+                                                          { return progress.FrameDone(nFrame, dDone); })
+                                         : ConvertSwfFile(pTimeline, swf, options);
+    *pCancelled = progress.IsCancelled();
+    return bMade;
 }
 
 // Shows the options dialog when the program has one: false when cancelled or no frame was chosen.
@@ -982,10 +1039,12 @@ CBrivoObj* CDocObj::InsertSwfFile(const QString& strPath, bool bToLibrary, int& 
     {
         auto* pScene = new CSceneObj(this);
         pScene->SetName(strName);
-        if (!ConvertSwfFile(pScene, swf, options))
+        bool bCancelled = false;
+        if (!ConvertSwfForUser(*this, pScene, swf, options, &bCancelled))
         {
             CBrivoObj::DeleteObject(pScene);
             CBrivoObj::FlushPendingDeletes();
+            nResult = bCancelled ? IDS_INSERT_CANCELLED : nResult;
             return nullptr;
         }
         AnnounceChange(FormatResString(IDS_INSERT_SWF_DRAWING, {strFull}), false, 0);
@@ -999,10 +1058,12 @@ CBrivoObj* CDocObj::InsertSwfFile(const QString& strPath, bool bToLibrary, int& 
     }
     CSymbolObj* pObject = bAsSprite ? new CSpriteObj(pTarget, 1) : new CSymbolObj(pTarget);
     pObject->SetName(strName);
-    if (!ConvertSwfFile(pObject, swf, options))
+    bool bCancelled = false;
+    if (!ConvertSwfForUser(*this, pObject, swf, options, &bCancelled))
     {
         CBrivoObj::DeleteObject(pObject);
         CBrivoObj::FlushPendingDeletes();
+        nResult = bCancelled ? IDS_INSERT_CANCELLED : nResult;
         return nullptr;
     }
     if (bBackground)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class CBrivoObj;
@@ -51,6 +52,10 @@ struct SSwfConvertContext
     std::vector<const CGraphicObj*> shapeTakers;
     // Whether the file's shapes are recentred once the file's timeline is converted.
     bool bRecenterShapes = false;
+    // Told after each frame of the file's own timeline (its number from 1, and how far the timeline
+    // is, 0 to 1): false stops the conversion there.
+    std::function<bool(int, double)> frameDone;
+    bool bStopped = false;
 };
 
 // The authoring object for one placement of an imported movie: a shape, group of glyph shapes, text,
@@ -66,9 +71,11 @@ CBrivoObj* ConvertPlacedCharacter(const CPlaceObject& placement, CBrivoObj* pCon
 void ConvertSwfTimeline(CSymbolObj* pTimeline, const CDefineSprite& timeline, SSwfConvertContext& context);
 
 // Converts the root timeline of an imported file into pTimeline, with one decompiler for all its
-// actions. False when nothing was made. The file's shapes are left without outlines: the objects made
-// of them have taken them.
-bool ConvertSwfFile(CSymbolObj* pTimeline, CSwfFile& swf, const SSwfConvertOptions& options);
+// actions. False when nothing was made, or when frameDone (told after each frame of the file's
+// timeline, see SSwfConvertContext) stopped it: what was made is then incomplete. The file's shapes are
+// left without outlines: the objects made of them have taken them.
+bool ConvertSwfFile(CSymbolObj* pTimeline, CSwfFile& swf, const SSwfConvertOptions& options,
+                    std::function<bool(int, double)> frameDone = {});
 
 // Appends to the file's import report what the conversion will change: each edit text field whose
 // font is replaced by another face or whose settings a text object does not keep.
