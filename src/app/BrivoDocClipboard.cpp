@@ -35,6 +35,7 @@ EditClipboardSource& Source()
 }
 
 bool g_bSceneListFocus = false;
+bool g_bSceneDeletionFocus = false;
 
 // The clipboard's contents; null when it holds nothing.
 const QMimeData* ClipboardData()
@@ -60,6 +61,16 @@ bool HasSceneListFocus()
     return g_bSceneListFocus;
 }
 
+void SetSceneDeletionFocus(bool bFocused)
+{
+    g_bSceneDeletionFocus = bFocused;
+}
+
+bool HasSceneDeletionFocus()
+{
+    return g_bSceneDeletionFocus;
+}
+
 bool HasEditSelection(CDocObj& movie)
 {
     const unsigned nContext = movie.HasChildren() ? movie.GetSelectionContext() : 0;
@@ -71,7 +82,7 @@ bool CanDeleteEditSelection(CDocObj& movie)
     // Delete reaches into the focused effect or event list as well; it removes scenes only when they are
     // chosen with nothing inside them.
     return movie.CanDeleteSelection() &&
-           (HasSceneListFocus() || movie.FollowSelection(false, true) != &movie);
+           (HasSceneDeletionFocus() || movie.FollowSelection(false, true) != &movie);
 }
 
 const QMimeData* GetEditClipboardData()
@@ -114,9 +125,9 @@ void Copy(CBrivoDoc&, CDocObj* pDoc, int)
     pDoc->CopySelectionToClipboard();
 }
 
-void Cut(CBrivoDoc&, CDocObj* pDoc, int)
+void Cut(CBrivoDoc& doc, CDocObj* pDoc, int)
 {
-    if (HasEditSelection(*pDoc))
+    if (CanCut(doc, pDoc, 0))
     {
         pDoc->CopySelectionToClipboard();
         pDoc->DeleteSelection(true);

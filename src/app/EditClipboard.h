@@ -18,6 +18,10 @@ const QMimeData* GetEditClipboardContents();
 // on the stage it is merely the scene being edited.
 void SetSceneListFocus(bool bFocused);
 bool HasSceneListFocus();
+// Whether that panel also takes scenes out (the Outline). The Timeline names the chosen scene and copies
+// it, but, as its own greyed "Del Scene" button says, neither deletes nor cuts it.
+void SetSceneDeletionFocus(bool bFocused);
+bool HasSceneDeletionFocus();
 // The movie has a selection that Cut and Copy of the Edit and object menus act on.
 bool HasEditSelection(CDocObj& movie);
 // The movie has a selection that Delete of the Edit and object menus acts on.

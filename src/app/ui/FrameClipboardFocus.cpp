@@ -1,6 +1,10 @@
 #include "app/ui/FrameClipboardFocus.h"
 
+#include <algorithm>
+#include <initializer_list>
+
 #include <QApplication>
+#include <QString>
 #include <QWidget>
 
 #include "app/EditClipboard.h"
@@ -24,17 +28,30 @@ EClipboardList ClipboardListOf(const QWidget* pFocus)
     return EClipboardList::Objects;
 }
 
-bool ListsScenes(const QWidget* pFocus)
+namespace
+{
+// Whether the window lies in one of the named panel pages.
+bool LiesInPage(const QWidget* pFocus, std::initializer_list<QLatin1String> aPages)
 {
     for (const QWidget* p = pFocus; p; p = p->parentWidget())
     {
-        const QString& strName = p->objectName();
-        if (strName == QLatin1String("COutlinePage") || strName == QLatin1String("CTimelinePage"))
+        if (std::find(aPages.begin(), aPages.end(), p->objectName()) != aPages.end())
         {
             return true;
         }
     }
     return false;
+}
+} // namespace
+
+bool ListsScenes(const QWidget* pFocus)
+{
+    return LiesInPage(pFocus, {QLatin1String("COutlinePage"), QLatin1String("CTimelinePage")});
+}
+
+bool DeletesScenes(const QWidget* pFocus)
+{
+    return LiesInPage(pFocus, {QLatin1String("COutlinePage")});
 }
 
 void TrackClipboardListFocus(CBrivoFrame* pFrame)
@@ -44,5 +61,6 @@ void TrackClipboardListFocus(CBrivoFrame* pFrame)
                      {
                          SetClipboardListFocus(ClipboardListOf(pNow));
                          SetSceneListFocus(ListsScenes(pNow));
+                         SetSceneDeletionFocus(DeletesScenes(pNow));
                      });
 }

@@ -275,14 +275,14 @@ TEST_F(MainFrameTest, MenuStatesFollowTheProgramsState)
     ExpectStates(states, {ID_EDIT_UNDO, ID_FILE_SAVE_ALL, 57632, 33051, 33123, 33253}, true);
     ExpectStates(states, {ID_EDIT_REDO, ID_FILE_REVERT}, false);
 
-    // The Timeline panel has the keyboard with the scene chosen in it: the clipboard commands act on the
-    // scene, the commands that need selected objects do not.
+    // The Timeline panel has the keyboard with the scene chosen in it: Copy acts on the scene; Cut and
+    // Delete, which would take it out, do not, nor do the commands that need selected objects.
     CSymbolObj* pScene = AsSymbol(Active()->GetDocObj()->GetFirstSelectedChild());
     ASSERT_NE(pScene, nullptr);
     FocusTimelineOnScene(Frame(), pScene);
     states = WalkMenus(Frame());
-    ExpectStates(states, {57635, 57634, ID_EDIT_UNDO, ID_FILE_SAVE_ALL}, true);
-    ExpectStates(states, {ID_EDIT_REDO, ID_FILE_REVERT}, false);
+    ExpectStates(states, {57634, ID_EDIT_UNDO, ID_FILE_SAVE_ALL}, true);
+    ExpectStates(states, {57635, 57632, ID_EDIT_REDO, ID_FILE_REVERT}, false);
 }
 
 namespace
@@ -1055,12 +1055,12 @@ TEST_F(MainFrameTest, EditCommandsSayWhatTheyActOn)
     EXPECT_EQ(pFrame->FindCommand(57632)->text(), QStringLiteral("&Delete"));
 
     // The scene chosen in the Timeline panel that has the keyboard: the items name the scene, and Copy
-    // puts the scene on the clipboard.
+    // puts the scene on the clipboard; Cut and Delete are greyed, as the panel's own Del Scene is.
     FocusTimelineOnScene(pFrame, pScene);
     menu = OpenEditMenu(pFrame);
-    EXPECT_EQ(menu.aItems[57635], std::make_pair(QStringLiteral("Cut Scene"), true));
+    EXPECT_EQ(menu.aItems[57635], std::make_pair(QStringLiteral("Cut Scene"), false));
     EXPECT_EQ(menu.aItems[57634], std::make_pair(QStringLiteral("Copy Scene"), true));
-    EXPECT_EQ(menu.aItems[57632].first, QStringLiteral("Delete Scene"));
+    EXPECT_EQ(menu.aItems[57632], std::make_pair(QStringLiteral("Delete Scene"), false));
     QGuiApplication::clipboard()->clear();
     pFrame->FindCommand(57634)->trigger();
     menu.Close();
@@ -1116,8 +1116,9 @@ TEST_F(MainFrameTest, EditCommandsSayWhatTheyActOn)
 }
 
 // With nothing selected on the stage the scene is only the one being edited: Cut, Copy and Delete of the
-// Edit and object menus have nothing to act on there, whether chosen or sent, and ask nothing. Where the
-// scenes are listed (the Outline, the Timeline), the chosen scene is what they act on.
+// Edit and object menus have nothing to act on there, whether chosen or sent, and ask nothing. In the
+// Outline the chosen scene is what they act on; the Timeline, whose own Del Scene is greyed, lets none of
+// them take the scene out.
 TEST_F(MainFrameTest, EditCommandsLeaveTheSceneAloneOnAnEmptyStage)
 {
     class CCountQuestions : public IMessageService
@@ -1170,6 +1171,19 @@ TEST_F(MainFrameTest, EditCommandsLeaveTheSceneAloneOnAnEmptyStage)
         EXPECT_EQ(questions.nAsked, 0);
         const QMimeData* pData = QGuiApplication::clipboard()->mimeData();
         EXPECT_TRUE(!pData || pData->formats().isEmpty()) << pData->formats().join(' ').toStdString();
+    }
+
+    // The scene chosen in the Timeline that has the keyboard, beside a second scene: as the panel's own
+    // Del Scene, Cut and Delete leave it in the movie, whether chosen or sent, and ask nothing.
+    ASSERT_NE(pMovie->AddNewScene(), nullptr);
+    FocusTimelineOnScene(pFrame, pScene);
+    for (int nId : {57635, 57632, 33690, 33692})
+    {
+        SCOPED_TRACE(nId);
+        pFrame->SendCommand(nId);
+        EXPECT_EQ(pMovie->GetChildCount(), 2);
+        EXPECT_EQ(pMovie->GetFirstSelectedChild(), pScene);
+        EXPECT_EQ(questions.nAsked, 0);
     }
 
     // The scene chosen in the Outline that has the keyboard: the items name the scene and act on it.

@@ -288,8 +288,9 @@ TEST_F(StageContextMenusTest, TheTimelinesEffectMenuMarksTheSmoothingAndThePathK
 }
 
 // The Timeline's names offer the stage's menu: for the selected object its kind's menu, with Paste
-// Centered and the frame's other commands; for the scene the stage's menu without its view settings.
-// Paste Here, which pastes at a point of the stage, is not offered, and the chosen command runs once.
+// Centered and the frame's other commands; for the scene the stage's menu without its view settings, and
+// without Cut and Delete, which the Timeline does not do to a scene. Paste Here, which pastes at a point
+// of the stage, is not offered, and the chosen command runs once.
 TEST_F(StageContextMenusTest, TheTimelinesNamesOfferTheStagesMenus)
 {
     ASSERT_TRUE(Start());
@@ -312,8 +313,8 @@ TEST_F(StageContextMenusTest, TheTimelinesNamesOfferTheStagesMenus)
         {"the box", true, {33690, 33691, 33591, 33692, 33076}, {kPasteHere, 33247}},
         {"the scene",
          false,
-         {57635, kCopy, 57637, 33065, 57642, 33247},
-         {kPasteHere, 33391, 33383, 33413, 33165}},
+         {kCopy, 57637, 33065, 57642, 33247},
+         {57635, 57632, kPasteHere, 33391, 33383, 33413, 33165}},
     };
     for (const auto& c : aCases)
     {
@@ -427,13 +428,14 @@ TEST_F(StageContextMenusTest, TheCopyListFollowsThePanelWithTheFocus)
     {
         int nPanel;
         EClipboardList list;
-        bool bScenes; // the panel lists the movie's scenes
+        bool bScenes;        // the panel lists the movie's scenes
+        bool bDeletesScenes; // and a scene chosen there can be deleted
     };
-    const SCase aCases[] = {{33269, EClipboardList::Effects, false},  // Effect panel
-                            {33373, EClipboardList::Events, false},   // Script panel
-                            {33377, EClipboardList::Objects, true},   // Timeline
-                            {33375, EClipboardList::Objects, true},   // Outline
-                            {33374, EClipboardList::Objects, false}}; // Properties
+    const SCase aCases[] = {{33269, EClipboardList::Effects, false, false},  // Effect panel
+                            {33373, EClipboardList::Events, false, false},   // Script panel
+                            {33377, EClipboardList::Objects, true, false},   // Timeline
+                            {33375, EClipboardList::Objects, true, true},    // Outline
+                            {33374, EClipboardList::Objects, false, false}}; // Properties
     for (const SCase& c : aCases)
     {
         XDockingDialogBar* pPanel = Frame()->GetPanel(c.nPanel);
@@ -441,12 +443,15 @@ TEST_F(StageContextMenusTest, TheCopyListFollowsThePanelWithTheFocus)
         auto* pInside = new QWidget(pPanel->widget() ? pPanel->widget() : pPanel);
         EXPECT_EQ(ClipboardListOf(pInside), c.list) << c.nPanel;
         EXPECT_EQ(ListsScenes(pInside), c.bScenes) << c.nPanel;
+        EXPECT_EQ(DeletesScenes(pInside), c.bDeletesScenes) << c.nPanel;
         delete pInside;
     }
     EXPECT_EQ(ClipboardListOf(Frame()->GetViewWnd()), EClipboardList::Objects);
     EXPECT_EQ(ClipboardListOf(nullptr), EClipboardList::Objects);
     EXPECT_FALSE(ListsScenes(Frame()->GetViewWnd()));
     EXPECT_FALSE(ListsScenes(nullptr));
+    EXPECT_FALSE(DeletesScenes(Frame()->GetViewWnd()));
+    EXPECT_FALSE(DeletesScenes(nullptr));
 }
 
 // The stage menu's guide insert proposes the point of the click; OK adds the guide there.

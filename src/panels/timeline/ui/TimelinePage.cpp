@@ -256,6 +256,12 @@ void CTimelinePage::OnDelete()
     {
         return;
     }
+    // The Delete key takes only what the button offers: a greyed "Del Scene" leaves the scene alone.
+    UpdateButtons(pContainer, false);
+    if (!m_delete.bEnabled)
+    {
+        return;
+    }
     {
         CDocUpdateScope scope(pDoc);
         CSymbolObj* pObject = AsSymbol(pContainer->GetFirstSelectedSymbol());

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QSettings>
 #include <QTest>
@@ -108,6 +109,28 @@ TEST_F(TimelinePageTest, ButtonsFollowTheSelection)
     CSymbolObj* pRect = AsSymbol(pScene->GetChildren().GetHead());
     EXPECT_FALSE(pRect->HasEffects());
     EXPECT_EQ(Caption(CTimelinePage::IDC_DELETE), QStringLiteral("Del Object"));
+}
+
+// Row 0 of a scene without a chosen frame script: "Del Scene" is greyed, and neither the button's command
+// nor the timeline's Delete key takes the scene or asks about it.
+TEST_F(TimelinePageTest, AGreyedDelSceneLeavesTheSceneAlone)
+{
+    ASSERT_NE(m_pDocObj->AddNewScene(), nullptr);
+    m_pDocObj->SelectOnlyChild(m_pScene);
+    m_pScene->DeselectAll(false);
+    m_pPage->UpdateFromSelection();
+    ASSERT_EQ(Caption(CTimelinePage::IDC_DELETE), QStringLiteral("Del Scene"));
+    ASSERT_FALSE(m_pPage->GetDeleteState().bEnabled);
+    bztest::CRecordingMessageService messages;
+    messages.m_nAnswer = IDYES;
+    m_pPage->OnDelete();
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QApplication::sendEvent(m_pPage->GetTimelineCtrl(), &key);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_pDocObj->GetChildCount(), 2);
+    EXPECT_EQ(m_pDocObj->GetFirstSelectedChild(), m_pScene);
+    EXPECT_EQ(m_pScene->GetChildCount(), 1);
+    EXPECT_TRUE(messages.m_aMessages.empty());
 }
 
 // Del Script on the second frame script, after its question: that script's text leaves the scene's
