@@ -330,8 +330,15 @@ void CXTree::keyPressEvent(QKeyEvent* e)
         return;
     }
     Item before = currentItem();
+    const QPersistentModelIndex folder(currentIndex());
+    const bool bWasExpanded = before && before->isExpanded();
     QTreeWidget::keyPressEvent(e);
     Item after = currentItem();
+    if (folder.isValid() && !bWasExpanded && isExpanded(folder))
+    {
+        // A folder opened by Right, "+" or "*" shows its entries as one opened by its arrow does.
+        ShowOpenedChildren(itemFromIndex(folder));
+    }
     if (after && after != before && state() != QAbstractItemView::EditingState)
     {
         OnItemClick(Qt::NoButton, mods, QPoint(), after, true);

@@ -72,6 +72,8 @@ bool DropdownButtonDlg::OnInitDialog()
         {
             // A release over a choice picks it although the press began on the opening button.
             p->SetSelectOnRelease(true);
+            // The arrow keys move the focus between choices that have no caption: the focus shows.
+            p->SetFocusRectWithoutCaption(true);
         }
         connect(p, &CFlatButton::Command, this, [this](int nId, int) { OnChildCommand(nId); });
     }

@@ -463,7 +463,8 @@ void CXFlat::DrawFrame(QPainter& dc, QRect& rc, unsigned nState)
                        HasFlag(TOGGLE_LOOK) || IsCheckMode() || IsRadioMode());
     }
     rc = Deflated(rc, 1);
-    if (HasFlag(FOCUS_RECT) && (nState & ODS_FOCUS) && !GetWindowText().isEmpty())
+    if (HasFlag(FOCUS_RECT) && (nState & ODS_FOCUS) &&
+        (HasFlag(FOCUS_RECT_ICON) || !GetWindowText().isEmpty()))
     {
         QStyleOptionFocusRect opt;
         opt.rect = rc;

@@ -49,7 +49,10 @@ public:
         NO_PREFIX = 1u << 20,
         AUTO_CHECK = 1u << 21,
         SCALE_ICON = 1u << 22,
-        NO_FEEDBACK = 1u << 23
+        NO_FEEDBACK = 1u << 23,
+        // The focus rectangle shows on a control without a caption too (the icon choices of a pop-up
+        // picker, where the arrow keys move the focus from one to the next).
+        FOCUS_RECT_ICON = 1u << 24
     };
     static constexpr unsigned DEFAULT_FLAGS = FLAT | CAPTION_LEFT | WRAP_CAPTION | ELLIPSIS_CAPTION |
                                               NOTIFY_PARENT | FOCUS_ON_CLICK | FOCUS_RECT | CHECK_UNLOCKED |
@@ -90,6 +93,7 @@ public:
     void SetNoPrefix(bool b) { SetFlag(NO_PREFIX, b, true); }
     void SetAutoCheck(bool b) { SetFlag(AUTO_CHECK, b, false); }
     void SetFocusRect(bool b) { SetFlag(FOCUS_RECT, b, true); }
+    void SetFocusRectWithoutCaption(bool b) { SetFlag(FOCUS_RECT_ICON, b, true); }
     void SetCheckUnlocked(bool b) { SetFlag(CHECK_UNLOCKED, b, false); }
     bool IsCheckMode() const { return HasFlag(CHECKBOX_MODE); }
     bool IsRadioMode() const { return HasFlag(RADIO_MODE); }

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -122,6 +124,45 @@ TEST(DropdownPickers, TheKeysWalkAndPickTheChoices)
         EXPECT_FALSE(dlg.isVisible());
         EXPECT_EQ(dlg.result(), c.nResult);
         EXPECT_EQ(dlg.GetValue(), c.nValue);
+    }
+}
+
+// The arrow keys move the focus between the picker's choices, which have icons and no caption: the focused
+// one shows it, checked or not. An icon button elsewhere keeps showing no focus rectangle.
+TEST(DropdownPickers, TheFocusedChoiceShowsTheFocus)
+{
+    QWidget anchor;
+    anchor.show();
+    CJustifyDlg dlg(false, true, &anchor);
+    dlg.SetValue(1);
+    dlg.show();
+    CRadioboxButton loose(&anchor);
+    loose.SetCheckGlyph(false);
+    loose.SetIconId(600);
+    loose.setGeometry(0, 0, 24, 24);
+    const auto drawn = [](CFlatButton* p, unsigned nState)
+    {
+        QImage img(p->size(), QImage::Format_ARGB32);
+        img.fill(Qt::white);
+        QPainter dc(&img);
+        p->Draw(&dc, p->rect(), nState);
+        return img;
+    };
+    struct
+    {
+        const char* pszCase;
+        CFlatButton* pButton;
+        bool bShowsFocus;
+    } const cases[] = {
+        {"the checked choice", dlg.GetChoice(1), true},
+        {"another choice", dlg.GetChoice(4), true},
+        {"an icon button outside a picker", &loose, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszCase);
+        const unsigned nState = c.pButton->GetItemState() & ~ODS_FOCUS;
+        EXPECT_EQ(drawn(c.pButton, nState | ODS_FOCUS) != drawn(c.pButton, nState), c.bShowsFocus);
     }
 }
 

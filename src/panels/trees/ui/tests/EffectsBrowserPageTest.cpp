@@ -343,8 +343,9 @@ TEST_F(EffectsBrowserTest, ContextMenuOffersWhatTheClickedRowAllows)
     EXPECT_TRUE(again->isExpanded());
 }
 
-// A click on a folder's arrow opens it, and in a panel too short for them its entries scroll into sight:
-// all of them below the folder when they fit, else as many as fit, the folder at the top.
+// A folder opened by a click on its arrow, or by Right or "+" on the keyboard, shows its entries in a
+// panel too short for them: all of them below the folder when they fit, else as many as fit, the folder
+// at the top.
 TEST_F(EffectsBrowserTest, AFolderOpenedByItsArrowShowsItsEntries)
 {
     SelectRect(true);
@@ -352,34 +353,54 @@ TEST_F(EffectsBrowserTest, AFolderOpenedByItsArrowShowsItsEntries)
     {
         int nHeight;
         bool bAllShown;
-    } const cases[] = {{300, true}, {140, false}};
-    for (const auto& c : cases)
+    } const heights[] = {{300, true}, {140, false}};
+    enum eOpen
     {
-        SCOPED_TRACE(c.nHeight);
-        m_pPanel->resize(260, c.nHeight);
-        QApplication::processEvents();
-        CXTree::Item core = ItemByText(QStringLiteral("Core Effects"));
-        ASSERT_NE(core, nullptr);
-        ASSERT_GT(core->childCount(), 3);
-        core->setExpanded(false);
-        Tree()->scrollToItem(core, QAbstractItemView::PositionAtBottom);
-        QApplication::processEvents();
-        const QRect rc = Tree()->visualItemRect(core);
-        ASSERT_LT(rc.bottom(), Tree()->viewport()->height());
-        QTest::mouseClick(Tree()->viewport(), Qt::LeftButton, {},
-                          QPoint(rc.left() - Tree()->indentation() / 2, rc.center().y()));
-        QApplication::processEvents();
-        ASSERT_TRUE(core->isExpanded());
-        const int nView = Tree()->viewport()->height();
-        const QRect rcFolder = Tree()->visualItemRect(core);
-        EXPECT_GE(rcFolder.top(), 0) << "the folder stays in sight";
-        const QRect rcFirst = Tree()->visualItemRect(core->child(0));
-        EXPECT_LE(rcFirst.bottom(), nView) << "its first entry shows";
-        const QRect rcLast = Tree()->visualItemRect(core->child(core->childCount() - 1));
-        EXPECT_EQ(rcLast.bottom() <= nView, c.bAllShown);
-        if (!c.bAllShown)
+        byArrow,
+        byRight,
+        byPlus
+    };
+    for (const eOpen open : {byArrow, byRight, byPlus})
+    {
+        for (const auto& c : heights)
         {
-            EXPECT_EQ(rcFolder.top(), 0);
+            SCOPED_TRACE(testing::Message() << "gesture " << open << ", height " << c.nHeight);
+            m_pPanel->resize(260, c.nHeight);
+            QApplication::processEvents();
+            CXTree::Item core = ItemByText(QStringLiteral("Core Effects"));
+            ASSERT_NE(core, nullptr);
+            ASSERT_GT(core->childCount(), 3);
+            core->setExpanded(false);
+            Tree()->scrollToItem(core, QAbstractItemView::PositionAtBottom);
+            QApplication::processEvents();
+            const QRect rc = Tree()->visualItemRect(core);
+            ASSERT_LT(rc.bottom(), Tree()->viewport()->height());
+            if (open == byArrow)
+            {
+                QTest::mouseClick(Tree()->viewport(), Qt::LeftButton, {},
+                                  QPoint(rc.left() - Tree()->indentation() / 2, rc.center().y()));
+            }
+            else
+            {
+                Tree()->setCurrentItem(core);
+                Tree()->scrollToItem(core, QAbstractItemView::PositionAtBottom);
+                QApplication::processEvents();
+                ASSERT_EQ(Tree()->visualItemRect(core), rc);
+                QTest::keyClick(Tree(), open == byRight ? Qt::Key_Right : Qt::Key_Plus);
+            }
+            QApplication::processEvents();
+            ASSERT_TRUE(core->isExpanded());
+            const int nView = Tree()->viewport()->height();
+            const QRect rcFolder = Tree()->visualItemRect(core);
+            EXPECT_GE(rcFolder.top(), 0) << "the folder stays in sight";
+            const QRect rcFirst = Tree()->visualItemRect(core->child(0));
+            EXPECT_LE(rcFirst.bottom(), nView) << "its first entry shows";
+            const QRect rcLast = Tree()->visualItemRect(core->child(core->childCount() - 1));
+            EXPECT_EQ(rcLast.bottom() <= nView, c.bAllShown);
+            if (!c.bAllShown)
+            {
+                EXPECT_EQ(rcFolder.top(), 0);
+            }
         }
     }
 }
