@@ -20,6 +20,7 @@
 #include "CommandTestSupport.h"
 #include "DocTestSupport.h"
 #include "Oracle.h"
+#include "RecordedProgress.h"
 #include "SwfTagReader.h"
 #include "SymbolSwfSupport.h"
 #include "authoring/runtime/KVObjectBase.h"
@@ -186,37 +187,6 @@ private:
     IMessageService* m_pPrevious = nullptr;
 };
 
-// A progress window that the user cancels at its nCancelAt-th update (never with 0).
-class CTestProgress : public IProgressWindow
-{
-public:
-    explicit CTestProgress(int nCancelAt = 0)
-        : m_nCancelAt(nCancelAt)
-    {
-        m_pPrevious = SetProgressWindow(this);
-    }
-    ~CTestProgress() override { SetProgressWindow(m_pPrevious); }
-    CTestProgress(const CTestProgress&) = delete;
-    CTestProgress& operator=(const CTestProgress&) = delete;
-
-    void Open(const QString& strTitle) override
-    {
-        m_aTitles.push_back(strTitle);
-        m_bOpen = true;
-    }
-    bool IsOpen() const override { return m_bOpen; }
-    void Close() override { m_bOpen = false; }
-    bool Update(const QString&, double) override { return m_nCancelAt == 0 || ++m_nUpdates < m_nCancelAt; }
-
-    std::vector<QString> m_aTitles;
-    bool m_bOpen = false;
-    int m_nUpdates = 0;
-
-private:
-    int m_nCancelAt;
-    IProgressWindow* m_pPrevious = nullptr;
-};
-
 // The Import Video dialog as a test answers it; counts its showings.
 class CTestChooser
 {
@@ -368,7 +338,7 @@ protected:
 
     QTemporaryDir m_dir;
     SCommandMovie m;
-    CTestProgress m_progress;
+    CRecordedProgress m_progress{0, false};
     SVideoInsertChoice m_controlSet;
     std::unique_ptr<CTestChooser> m_pChooser;
     std::unique_ptr<CQuestions> m_pQuestions;
@@ -652,10 +622,10 @@ TEST_F(MediaInsertTest, EmbeddedVideoBecomesAVideoObjectThatExportsItsFrames)
     EXPECT_EQ(LibraryCount(), 0);
     EXPECT_NEAR(m.pScene->GetFrameCount(), 12, 1);
     // The progress window told what was being done.
-    EXPECT_NE(std::find(m_progress.m_aTitles.begin(), m_progress.m_aTitles.end(),
+    EXPECT_NE(std::find(m_progress.aTitles.begin(), m_progress.aTitles.end(),
                         LoadResString(IDS_MEDIA_INSERT_ENCODING_VIDEO)),
-              m_progress.m_aTitles.end());
-    EXPECT_FALSE(m_progress.m_bOpen);
+              m_progress.aTitles.end());
+    EXPECT_FALSE(m_progress.bOpen);
 
     const int nPictures = int(pVideo->GetMediaCore()->GetMediaObj()->m_aVideoTags.size());
     CBrivoDoc copy;
@@ -687,7 +657,7 @@ TEST_F(MediaInsertTest, CancellingAnEmbeddedInsertLeavesTheMovieAsItWas)
         SCOPED_TRACE(testing::Message()
                      << c.strPath.toStdString() << (c.bDialogOk ? "" : " dialog cancelled"));
         const bztest::Bytes before = SaveToBytes(m.app);
-        CTestProgress progress(1);
+        CRecordedProgress progress(1, false);
         CTestChooser chooser(SVideoInsertChoice{}, c.bDialogOk);
         int nResult = 0;
         EXPECT_EQ(m.pDoc->InsertFile(IMPORT_ANY, c.strPath, false, nResult), nullptr);
@@ -698,7 +668,7 @@ TEST_F(MediaInsertTest, CancellingAnEmbeddedInsertLeavesTheMovieAsItWas)
         EXPECT_EQ(m.pScene->GetChildCount(), 1);
         EXPECT_EQ(LibraryCount(), 0);
         EXPECT_TRUE(bztest::BytesEqual(before, SaveToBytes(m.app)));
-        EXPECT_FALSE(progress.m_bOpen);
+        EXPECT_FALSE(progress.bOpen);
     }
 }
 
@@ -773,7 +743,7 @@ TEST_F(MediaInsertTest, ExternalVideoThatCannotBeWrittenInsertsNothing)
         choice.nPlayerKind = c.nPlayerKind;
         choice.strPlayerMovie = Path(QStringLiteral("player.bzm"));
         CTestChooser chooser(choice);
-        CTestProgress progress(c.nCancelAt);
+        CRecordedProgress progress(c.nCancelAt, false);
         CQuestions questions(IDYES);
         const bztest::Bytes before = SaveToBytes(m.app);
         int nResult = 0;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "DocTestSupport.h"
+#include "RecordedProgress.h"
 #include "document/DocObj.h"
 #include "document/StringIds.h"
 #include "document/import/FileImport.h"
@@ -16,55 +17,6 @@
 
 namespace
 {
-// Records what the import shows; the user cancels at the nCancelAt-th update (never with 0).
-class CRecordingWindow : public IProgressWindow
-{
-public:
-    explicit CRecordingWindow(int nCancelAt = 0)
-        : m_nCancelAt(nCancelAt)
-    {
-        m_pPrevious = SetProgressWindow(this);
-    }
-    ~CRecordingWindow() override { SetProgressWindow(m_pPrevious); }
-    CRecordingWindow(const CRecordingWindow&) = delete;
-    CRecordingWindow& operator=(const CRecordingWindow&) = delete;
-
-    void Open(const QString& strTitle) override
-    {
-        aTitles.push_back(strTitle);
-        aOpenedAt.push_back(int(aTexts.size()));
-        bOpen = true;
-    }
-    bool IsOpen() const override { return bOpen; }
-    void Close() override
-    {
-        bOpen = false;
-        ++nCloses;
-    }
-    bool Update(const QString& strText, double dFraction) override
-    {
-        aTexts.push_back(strText);
-        aFractions.push_back(dFraction);
-        if (m_nCancelAt != 0 && int(aTexts.size()) >= m_nCancelAt)
-        {
-            bOpen = false; // a cancelled window closes itself
-            return false;
-        }
-        return true;
-    }
-
-    std::vector<QString> aTitles;
-    std::vector<int> aOpenedAt; // the updates before each opening
-    std::vector<QString> aTexts;
-    std::vector<double> aFractions;
-    bool bOpen = false;
-    int nCloses = 0;
-
-private:
-    int m_nCancelAt;
-    IProgressWindow* m_pPrevious = nullptr;
-};
-
 QString SpritesSwf()
 {
     return QStringLiteral(BZ_SOURCE_DIR "/tests/data/player/sprites.swf");
@@ -74,7 +26,7 @@ QString SpritesSwf()
 TEST(SwfImportProgress, TheFramesReadAreShownAndTheWindowClosesAtTheEnd)
 {
     STestMovie m;
-    CRecordingWindow window;
+    CRecordedProgress window;
     int nResult = 0;
     ASSERT_NE(m.pDoc->InsertFile(IMPORT_ANIMATION, SpritesSwf(), false, nResult), nullptr) << nResult;
     // One window while the file is read, one while it is converted.
@@ -106,7 +58,7 @@ TEST(SwfImportProgress, CancelStopsTheImportAndInsertsNothing)
     int nRead = 0; // the updates while the file is read
     {
         STestMovie m;
-        CRecordingWindow window;
+        CRecordedProgress window;
         int nResult = 0;
         ASSERT_NE(m.pDoc->InsertFile(IMPORT_ANIMATION, SpritesSwf(), false, nResult), nullptr) << nResult;
         ASSERT_EQ(window.aOpenedAt.size(), 2u);
@@ -119,7 +71,7 @@ TEST(SwfImportProgress, CancelStopsTheImportAndInsertsNothing)
         STestMovie m;
         const bool bWasModified = m.app.IsModified();
         const bool bCouldUndo = m.app.CanUndo();
-        CRecordingWindow window(nCancelAt);
+        CRecordedProgress window(nCancelAt);
         int nResult = 0;
         EXPECT_EQ(m.pDoc->InsertFile(IMPORT_ANIMATION, SpritesSwf(), false, nResult), nullptr);
         EXPECT_EQ(nResult, int(IDS_INSERT_CANCELLED));
@@ -133,7 +85,7 @@ TEST(SwfImportProgress, CancelStopsTheImportAndInsertsNothing)
     }
     // The next import reads the whole file again.
     STestMovie m;
-    CRecordingWindow window;
+    CRecordedProgress window;
     int nResult = 0;
     EXPECT_NE(m.pDoc->InsertFile(IMPORT_ANIMATION, SpritesSwf(), false, nResult), nullptr) << nResult;
 }
@@ -141,7 +93,7 @@ TEST(SwfImportProgress, CancelStopsTheImportAndInsertsNothing)
 TEST(SwfImportProgress, AWindowAlreadyOpenIsReportedToAndLeftOpen)
 {
     STestMovie m;
-    CRecordingWindow window;
+    CRecordedProgress window;
     window.Open(QStringLiteral("Opening"));
     int nResult = 0;
     ASSERT_NE(m.pDoc->InsertFile(IMPORT_ANIMATION, SpritesSwf(), false, nResult), nullptr) << nResult;
