@@ -5,6 +5,7 @@
 #include "foundation/LoadFailObjs.h"
 #include "foundation/StringTable.h"
 #include "images/BitsCore.h"
+#include "images/BitsObj.h"
 #include "shapes/FillStyle.h"
 #include "shapes/StringIds.h"
 #include "shapes/autoshapes/AutoShaper.h"
@@ -340,6 +341,15 @@ QString CGraphicObj::GetInstanceName() const
                     if (strFound.isEmpty() && pBits && !pBits->GetFileName().isEmpty())
                     {
                         strFound = pBits->GetFileName().section(u'/', -1);
+                        // An image taken from a sequence (a frame of an animated file) also names its
+                        // frame, counted from 1.
+                        const CBitsObj* pPixels = pBits->GetPixelsHandle().Get();
+                        const uint32_t nSource = pPixels ? pPixels->GetSourceIdentity() : 0;
+                        if (nSource & CBitsObj::kSourceFrame)
+                        {
+                            strFound += QStringLiteral("(%1)").arg(uint((nSource & 0x3FFFFFFFu) + 1), 4, 10,
+                                                                   QChar(u'0'));
+                        }
                     }
                 });
     return strFound.isEmpty() ? CSymbolObj::GetInstanceName() : strFound;

@@ -11,6 +11,7 @@
 #include "document/DocObj.h"
 #include "foundation/Exceptions.h"
 #include "foundation/LoadFailObjs.h"
+#include "images/BitsObj.h"
 #include "model/EffectObj.h"
 #include "model/MovieSettings.h"
 #include "model/timeline/SceneObj.h"
@@ -624,13 +625,15 @@ TEST(CGraphicObjNode, TypeDisplayNameComesFromTheStringTable)
 TEST(CGraphicObjNode, AnUnnamedShapeIsCalledAfterTheFirstImageThatHasAFile)
 {
     // Images without a file (the Shape page's placeholder, a drawn or pasted picture) give no text,
-    // so the rows of such a shape fall back to its kind instead of going blank.
+    // so the rows of such a shape fall back to its kind instead of going blank. A frame taken from an
+    // animated file adds its frame number, counted from 1.
     struct SCase
     {
         const char* pszName;
         std::vector<const char*> files; // one image fill per entry, "" for an image without a file
         const char* pszDisplay;
         const char* pszInstance;
+        uint32_t nFirstSource = 0; // the source identity of the first image
     };
     const SCase aCases[] = {
         {"", {""}, "", ""},
@@ -639,10 +642,14 @@ TEST(CGraphicObjNode, AnUnnamedShapeIsCalledAfterTheFirstImageThatHasAFile)
         {"", {"/pics/a.png", "/pics/b.png"}, " /pics/a.png /pics/b.png", "a.png"},
         {"sky", {""}, "sky", "sky"},
         {"sky", {"/pics/a.png"}, "sky /pics/a.png", "sky"},
+        {"", {"/pics/run.gif"}, " /pics/run.gif", "run.gif(0005)", CBitsObj::kSourceFrame | 4},
+        {"", {"/pics/run.gif"}, " /pics/run.gif", "run.gif(0001)", CBitsObj::kSourceFrame},
+        {"", {"/pics/run.gif"}, " /pics/run.gif", "run.gif", 4},
+        {"sky", {"/pics/run.gif"}, "sky /pics/run.gif", "sky", CBitsObj::kSourceFrame | 4},
     };
     for (const SCase& c : aCases)
     {
-        SCOPED_TRACE(std::string(c.pszName) + " / " + c.pszDisplay);
+        SCOPED_TRACE(std::string(c.pszName) + " / " + c.pszDisplay + " / " + c.pszInstance);
         CGraphicObj shape;
         shape.SetName(QString::fromLatin1(c.pszName));
         CShapeWithStyle* pLayer = SquareLayer(100, nullptr);
@@ -650,6 +657,10 @@ TEST(CGraphicObjNode, AnUnnamedShapeIsCalledAfterTheFirstImageThatHasAFile)
         {
             const auto pBits = SmallBitmap();
             pBits->SetSourceName(QString::fromLatin1(pszFile));
+            if (pLayer->GetFills().IsEmpty())
+            {
+                pBits->GetPixelsHandle()->SetSourceIdentity(c.nFirstSource);
+            }
             pLayer->GetFills().AddStyle(new CFillBitmap(nullptr, false, pBits.get(), CMatrix3()), true);
         }
         shape.GetShapeCore().AddShapeWithStyle(pLayer);

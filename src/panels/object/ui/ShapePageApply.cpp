@@ -284,7 +284,13 @@ bool CShapePage::Apply(bool bUndo)
     for (CGraphicObj* pShape : aTargets)
     {
         pCurrent = pShape;
+        // An unnamed shape is labelled by its image fill's file: the rows that show it follow a new fill.
+        const QString strLabel = pShape->GetInstanceName();
         ApplyShapeStyle(*pShape, change, record);
+        if (pShape->GetInstanceName() != strLabel)
+        {
+            OutlineTrees().UpdateObjectInAllTrees(pShape);
+        }
     }
     // The frame that moves several selected shapes as one spans their old sizes: it is built anew.
     if (change.bResizeX || change.bResizeY)

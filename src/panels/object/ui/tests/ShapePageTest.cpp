@@ -2,6 +2,8 @@
 #include "panels/object/ui/ShapePage.h"
 
 #include <algorithm>
+#include <functional>
+#include <vector>
 
 #include <QApplication>
 #include <QComboBox>
@@ -995,6 +997,50 @@ TEST(CShapePage, AnImageFileWithoutExtensionTakesTheFiltersAndABadOneIsRefused)
     EXPECT_FALSE(f.Page()->LoadImageFile(dir.filePath(QStringLiteral("missing.png"))));
     EXPECT_EQ(f.movie.UndoCount(), nSteps);
     EXPECT_EQ(dynamic_cast<const CFillBitmap*>(FirstFill(f.a))->GetBitmapHandle()->GetWidth(), 7);
+}
+
+// An unnamed shape is labelled by its image fill's file name: the Outline's row follows the fill it gets on
+// the page, and a change that leaves the label as it was names nothing to the trees.
+TEST(CShapePage, AnUnnamedShapesRowFollowsItsImageFill)
+{
+    struct CRecordingTrees : IOutlineTrees
+    {
+        void UpdateObjectInAllTrees(CBrivoObj* p) override { a.push_back(p); }
+        std::vector<CBrivoObj*> a;
+    } trees;
+    IOutlineTrees* pOld = SetOutlineTrees(&trees);
+    {
+        SShapePanel f;
+        f.a->SetNameRaw(QString());
+        f.ShowA();
+        QTemporaryDir dir;
+        QImage image(7, 5, QImage::Format_ARGB32);
+        image.fill(Qt::red);
+        ASSERT_TRUE(image.save(dir.filePath(QStringLiteral("photo.png"))));
+        const struct
+        {
+            const char* pszStep;
+            std::function<void()> change;
+            QString strLabel;
+            bool bNamed;
+        } aCases[] = {
+            {"an image fill", [&] { ChooseFillKind(f, CShapePage::FILL_IMAGE); }, QString(), false},
+            {"an image file",
+             [&] { EXPECT_TRUE(f.Page()->LoadImageFile(dir.filePath(QStringLiteral("photo.png")))); },
+             QStringLiteral("photo.png"), true},
+            {"a solid fill", [&] { ChooseFillKind(f, CShapePage::FILL_SOLID); }, QString(), true},
+            {"a gradient fill", [&] { ChooseFillKind(f, CShapePage::FILL_GRADIENT); }, QString(), false},
+        };
+        for (const auto& c : aCases)
+        {
+            SCOPED_TRACE(c.pszStep);
+            trees.a.clear();
+            c.change();
+            EXPECT_EQ(f.a->GetInstanceName(), c.strLabel);
+            EXPECT_EQ(std::count(trees.a.begin(), trees.a.end(), f.a), c.bNamed ? 1 : 0);
+        }
+    }
+    SetOutlineTrees(pOld);
 }
 
 TEST(CShapeFill, AQuadrilateralShapeFitsItsFillToTheRoundedRectangle)
