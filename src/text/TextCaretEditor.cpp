@@ -12,6 +12,12 @@ bool IsBreak(QChar c)
     return c == u'\r' || c == u'\n';
 }
 
+// The two halves of a character beyond U+FFFF stand together: no position falls between them.
+bool SplitsPair(const QString& s, int i)
+{
+    return i > 0 && i < s.size() && s[i - 1].isHighSurrogate() && s[i].isLowSurrogate();
+}
+
 bool IsSpace(QChar c)
 {
     return c == u' ' || c == u'\t' || c == QChar(0xA0) || c == QChar(0x3000);
@@ -46,7 +52,8 @@ void CTextCaretEditor::Begin(int nCaret)
 {
     const int n = int(m_text.GetText().size());
     m_text.UpdateLayout();
-    m_text.m_nCaretChar = m_text.m_nAnchorChar = std::clamp(nCaret, 0, n);
+    nCaret = std::clamp(nCaret, 0, n);
+    m_text.m_nCaretChar = m_text.m_nAnchorChar = SplitsPair(m_text.GetText(), nCaret) ? nCaret + 1 : nCaret;
     m_text.m_nCaretLine = m_text.m_nAnchorLine = m_text.GetLineOfChar(m_text.m_nCaretChar);
     m_text.m_nCaretTrailing = m_text.m_nAnchorTrailing = 0;
     m_column.reset();
@@ -100,7 +107,9 @@ void CTextCaretEditor::SetCaret(int nCaret, bool bExtend)
 {
     const int n = int(m_text.GetText().size());
     m_text.UpdateLayout();
-    m_text.m_nCaretChar = std::clamp(nCaret, 0, n);
+    nCaret = std::clamp(nCaret, 0, n);
+    // A click on either half of a pair puts the caret after the pair.
+    m_text.m_nCaretChar = SplitsPair(m_text.GetText(), nCaret) ? nCaret + 1 : nCaret;
     m_text.m_nCaretLine = m_text.GetLineOfChar(m_text.m_nCaretChar);
     m_text.m_nCaretTrailing = 0;
     if (!bExtend)
@@ -124,7 +133,7 @@ int CTextCaretEditor::NextPosition(int i) const
     {
         return i + 2;
     }
-    return i + 1;
+    return SplitsPair(s, i + 1) ? i + 2 : i + 1;
 }
 
 int CTextCaretEditor::PreviousPosition(int i) const
@@ -138,7 +147,7 @@ int CTextCaretEditor::PreviousPosition(int i) const
     {
         return i - 2;
     }
-    return i - 1;
+    return SplitsPair(s, i - 1) ? i - 2 : i - 1;
 }
 
 // A word starts after white space or a line break.
@@ -473,6 +482,7 @@ bool CTextCaretEditor::InsertText(const QString& str, bool bWithUndo)
         {
             ++nEnd;
         }
+        nEnd += SplitsPair(s, nEnd) ? 1 : 0;
         if (nEnd > nAt)
         {
             RemoveRange(nAt, nEnd);

@@ -293,5 +293,22 @@ bool CTextObj::CopySelection(ITextClipboard& clipboard)
         BzMessageBox(IDS_TEXT_CANNOT_EMPTY_CLIPBOARD);
         return false;
     }
-    return clipboard.SetText(m_strText.mid(nFirst, nEnd - nFirst));
+    // Other programs end lines with a line feed; a paragraph's CR alone would join them there. Each
+    // break (CR, LF, CR LF or LF CR) goes out as one line feed.
+    QString str;
+    for (int i = nFirst; i < nEnd; ++i)
+    {
+        const QChar c = m_strText[i];
+        if (c != u'\r' && c != u'\n')
+        {
+            str += c;
+            continue;
+        }
+        str += u'\n';
+        if (i + 1 < nEnd && (m_strText[i + 1] == u'\r' || m_strText[i + 1] == u'\n') && m_strText[i + 1] != c)
+        {
+            ++i;
+        }
+    }
+    return clipboard.SetText(str);
 }

@@ -299,6 +299,59 @@ TEST(CTextCaretEditor, KeyAndMouseSequencesLeaveTheTextRunsAndCaret)
          2,
          "3",
          {}},
+        // A character beyond U+FFFF is two code units that move, delete and overwrite together.
+        {"right over a pair is one step",
+         u"a\U0001D400b"_qs,
+         0,
+         1,
+         {u"R"_qs},
+         u"a\U0001D400b"_qs,
+         3,
+         3,
+         "4",
+         {}},
+        {"shift-left over a pair", u"a\U0001D400b"_qs, 0, 3, {u"L+S"_qs}, u"a\U0001D400b"_qs, 3, 1, "4", {}},
+        {"delete at a pair removes both", u"a\U0001D400b"_qs, 0, 1, {u"Del"_qs}, u"ab"_qs, 1, 1, "2", {}},
+        {"backspace after a pair removes both",
+         u"a\U0001D400b"_qs,
+         0,
+         3,
+         {u"Bs"_qs},
+         u"ab"_qs,
+         1,
+         1,
+         "2",
+         {}},
+        {"a caret between the halves goes after the pair",
+         u"a\U0001D400b"_qs,
+         0,
+         2,
+         {},
+         u"a\U0001D400b"_qs,
+         3,
+         3,
+         "4",
+         {}},
+        {"overwrite takes a whole pair",
+         u"a\U0001D400b"_qs,
+         0,
+         0,
+         {u"Ovr"_qs, u"T:XY"_qs},
+         u"XYb"_qs,
+         2,
+         2,
+         "3",
+         {}},
+        {"copied breaks are line feeds",
+         u"a\rb\r\nc\r\n\rd"_qs,
+         0,
+         0,
+         {u"All"_qs, u"Copy"_qs},
+         u"a\rb\r\nc\r\n\rd"_qs,
+         0,
+         10,
+         "10",
+         u"a\nb\nc\n\nd"_qs},
         {"a line's end drawn in a wrapped text",
          u"ab\rcd"_qs,
          0,
@@ -332,6 +385,22 @@ TEST(CTextCaretEditor, KeyAndMouseSequencesLeaveTheTextRunsAndCaret)
         EXPECT_EQ(FontRuns(t), c.runs);
         EXPECT_EQ(clip.m_str, c.strClipboard);
         EXPECT_EQ(t.m_aParagraphAlignments.size(), size_t(t.GetParagraphCount()));
+    }
+}
+
+TEST(CTextCaretEditor, AClickOnEitherHalfOfAPairPutsTheCaretAfterIt)
+{
+    CTextObj t(u"a\U0001D400b"_qs);
+    t.RefreshLayout();
+    CTextCaretEditor e(t);
+    e.Begin(0);
+    const double dMiddle = (t.GetBoxRect().top + t.GetBoxRect().bottom) / 2;
+    for (int i : {1, 2})
+    {
+        SCOPED_TRACE(i);
+        const auto [x0, x1] = t.GetCharExtents()[size_t(i)];
+        e.PlaceCaretAt(CDoublePoint(i == 1 ? x1 - (x1 - x0) / 4 : x0 + (x1 - x0) / 4, dMiddle), false);
+        EXPECT_EQ(e.GetCaret(), 3);
     }
 }
 
