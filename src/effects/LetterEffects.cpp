@@ -1218,8 +1218,11 @@ std::vector<SLetterPlacement> CEffectTypewriter::ComputeFrame(int nFrame,
     {
         return aOut;
     }
-    // The cursor stands on the letter to be typed, or after the last one typed on its line.
-    const bool bAfter = nPos < 0 || IsLineBreak(aLetters[size_t(nPos)]);
+    // The cursor stands on the letter to be typed, or after the last one typed on its line. While
+    // a line's end flashes run it stays after that line, also where the line ends in a carriage
+    // return alone (as the texts of this program do) and the next letter is already an ordinary one.
+    const bool bLineEnding = nPos > 0 && aLetters[size_t(nPos - 1)].m_nChar == 13;
+    const bool bAfter = nPos < 0 || IsLineBreak(aLetters[size_t(nPos)]) || bLineEnding;
     int nRef = nPos;
     if (bAfter)
     {

@@ -1106,6 +1106,43 @@ TEST(TypewriterEffect, LettersAppearAfterTheFirstFlashesAndTheCursorBlinks)
     EXPECT_FALSE(e.NeedsCursor());
 }
 
+// The line ends of this program's texts are carriage returns alone: while a line's end flashes run,
+// the cursor flashes after that line's last letter, hidden first, as after a CR LF, and does not
+// yet stand on the next line's first letter. "H", CR, "i" with the defaults: H typed at 12, the CR's
+// 16 frames from 13, i at 29; the text ends at frame 12 + 32 + 2 - 1.
+TEST(TypewriterEffect, ALinesEndFlashesStayAfterTheLineEndedByACarriageReturn)
+{
+    CEffectTypewriter e;
+    STextEffectTarget text = Text({Letter(0, 0), Letter(100, 0, false), Letter(0, 500)});
+    text.m_aLetters[0].m_nChar = 'H';
+    text.m_aLetters[1].m_nChar = 13;
+    text.m_aLetters[2].m_nChar = 'i';
+    text.m_aLetters[0].m_dAdvance = text.m_aLetters[2].m_dAdvance = 100;
+    EXPECT_EQ(e.UpdateFrameCount(text), 12 + 32 + 2);
+    SEffectLetter cursor = Letter(0, 0);
+    cursor.m_rcGlyph = CDoubleRect(0.0, -20.0, 100.0, 0.0); // a cursor 90 twips below a letter's centre
+    e.SetCursorLetter(cursor);
+    struct Case
+    {
+        int nFrame;
+        size_t nTyped;
+        CDoublePoint cursorAt;
+        bool bCursorShown;
+    };
+    for (const Case& c : {Case{11, 0, CDoublePoint(0, 90), true}, Case{12, 1, CDoublePoint(100, 90), true},
+                          Case{13, 1, CDoublePoint(100, 90), false}, Case{17, 1, CDoublePoint(100, 90), true},
+                          Case{21, 1, CDoublePoint(100, 90), false}, Case{28, 1, CDoublePoint(100, 90), true},
+                          Case{29, 2, CDoublePoint(100, 590), true}})
+    {
+        SCOPED_TRACE(c.nFrame);
+        const auto a = e.ComputeFrame(c.nFrame, text);
+        ASSERT_EQ(a.size(), c.nTyped + 1); // the CR draws nothing
+        EXPECT_EQ(a.back().m_nLetter, CEffectTypewriter::kCursor);
+        EXPECT_EQ(a.back().m_matrix.GetTranslation(), c.cursorAt);
+        EXPECT_EQ(a.back().m_bHidden, !c.bCursorShown);
+    }
+}
+
 TEST(TypewriterEffect, VersionOneRecordsHoldWholeIntervals)
 {
     CEffectTypewriter e;
