@@ -27,6 +27,8 @@ CActionScriptBox::CActionScriptBox(QWidget* pParent)
     connect(this, &CXNoColourEditForScript::ParentCommand, this,
             [this](int nId) { nId == ID_SCRIPTEDIT_UNDO ? undo() : redo(); });
     connect(this, &CXNoColourEditForScript::ApplyAndUpdate, this, [this] { Finish(); });
+    // One line high, as wide as the page gives it.
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     SetCheck(CHECK_EXPRESSION);
 }
 
@@ -38,6 +40,11 @@ void CActionScriptBox::setText(const QString& strText)
     str.replace(u'\t', u' ');
     SetWindowText(str);
     m_strFinished = str;
+}
+
+QSize CActionScriptBox::minimumSizeHint() const
+{
+    return IsMultiLine() ? CXEditForScript::minimumSizeHint() : QSize(40, sizeHint().height());
 }
 
 void CActionScriptBox::SetCheck(ECheck eCheck)

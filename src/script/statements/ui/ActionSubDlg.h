@@ -59,6 +59,8 @@ public:
     void setText(const QString& strText);
     void SetCheck(ECheck eCheck);
     ECheck GetCheck() const { return m_eCheck; }
+    // One line high: the scroll area's minimum would make room for its scroll bars' arrows.
+    QSize minimumSizeHint() const override;
 
 Q_SIGNALS:
     void editingFinished();

@@ -207,8 +207,8 @@ TEST(StatementPagesTest, StatementTextsAreTypedIntoCheckedScriptBoxes)
     }
 }
 
-// A script box reports the end of an edit as a one-line box does: on Enter, or on leaving it after a
-// change; a text shown in it loses its line breaks and tabs.
+// A script box is one line high and reports the end of an edit as a one-line box does: on Enter, or on
+// leaving it after a change; a text shown in it loses its line breaks and tabs.
 TEST(StatementPagesTest, AScriptBoxFinishesOnEnterOrOnLeavingAfterAChange)
 {
     QWidget window;
@@ -217,6 +217,9 @@ TEST(StatementPagesTest, AScriptBoxFinishesOnEnterOrOnLeavingAfterAChange)
     window.show();
     QApplication::setActiveWindow(&window);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    // One line high in a page's layout.
+    EXPECT_EQ(box.sizePolicy().verticalPolicy(), QSizePolicy::Fixed);
+    EXPECT_EQ(box.minimumSizeHint().height(), box.sizeHint().height());
     QSignalSpy finished(&box, &CActionScriptBox::editingFinished);
     box.setText(QStringLiteral("a +\r\n\tb"));
     EXPECT_EQ(box.text(), QStringLiteral("a + b"));
