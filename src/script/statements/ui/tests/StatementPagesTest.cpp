@@ -1,5 +1,6 @@
 #include "script/statements/ui/StatementPages.h"
 
+#include <functional>
 #include <memory>
 #include <set>
 
