@@ -184,8 +184,13 @@ CActionObj* ReadAssignment(const QString& strText, CBrivoObj* pOwner)
         nOperator = str.startsWith(u'+') ? 15 : 16;
         str = str.mid(2).trimmed();
     }
-    // The path: names joined by dots, with subscripts.
+    // The path: names joined by dots, with subscripts; or the placeholder of a name not given yet, as a
+    // new assignment is inserted ("`object name` = `expression`;").
     qsizetype i = 0;
+    if (str.startsWith(u'`') && str.indexOf(u'`', 1) > 0)
+    {
+        i = str.indexOf(u'`', 1) + 1;
+    }
     while (i < str.size())
     {
         if (IsIdentifierChar(str[i]) || str[i] == u'.')

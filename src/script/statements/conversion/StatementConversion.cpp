@@ -85,14 +85,17 @@ CActionObj* ReadTimelineCall(const QString& strText, CBrivoObj* pOwner)
         return nullptr;
     }
     const QString strCallee = strText.left(nOpen).trimmed();
-    // Only a path calls: "x + f(1)" or "a[i](2)" stay as typed.
-    if (strCallee.isEmpty() || strCallee[0].isDigit() ||
-        std::any_of(strCallee.begin(), strCallee.end(),
-                    [](QChar c) { return !IsIdentifierChar(c) && c != u'.'; }))
+    // Only a path calls: "x + f(1)" or "a[i](2)" stay as typed. A new function call is inserted with the
+    // placeholder of its name ("`function name`();").
+    const bool bPlaceholder =
+        IsPlaceholderText(strCallee) && !strCallee.mid(1, strCallee.size() - 2).contains(u'`');
+    if (!bPlaceholder && (strCallee.isEmpty() || strCallee[0].isDigit() ||
+                          std::any_of(strCallee.begin(), strCallee.end(),
+                                      [](QChar c) { return !IsIdentifierChar(c) && c != u'.'; })))
     {
         return nullptr;
     }
-    const qsizetype nDot = strCallee.lastIndexOf(u'.');
+    const qsizetype nDot = bPlaceholder ? -1 : strCallee.lastIndexOf(u'.');
     const QString strTarget = nDot < 0 ? QString() : strCallee.left(nDot);
     const QString strName = strCallee.mid(nDot + 1);
     const QString strRest = strText.mid(strCallee.size());

@@ -1,5 +1,7 @@
 #include "script/statements/conversion/StatementConversion.h"
 
+#include <memory>
+
 #include "StatementTestSupport.h"
 #include "model/EventObj.h"
 #include "script/statements/BlockStatements.h"
@@ -8,6 +10,7 @@
 #include "script/statements/DeclarationStatements.h"
 #include "script/statements/FrameStatements.h"
 #include "script/statements/LoadStatements.h"
+#include "script/statements/StatementFactory.h"
 #include "script/statements/Statements.h"
 
 using namespace stmttest;
@@ -249,6 +252,33 @@ TEST(ConvertStatementText, BlockHeadsKeepTheirParts)
     auto* pCase = dynamic_cast<CActionCase*>(ConvertStatementText(S("case \"x\" :"), &owner));
     ASSERT_NE(pCase, nullptr);
     EXPECT_EQ(pCase->GetValue(), S("\"x\""));
+    owner.DeleteAllChildren();
+    CBrivoObj::FlushPendingDeletes();
+}
+
+// Every statement the insert commands make is written into the script as its display text, with its
+// placeholders; read back, its first line (the statement the caret stands on; a do loop, a switch and a
+// default bring their closing lines along) gives the same kind again, so its page opens on it.
+TEST(ConvertStatementText, EveryInsertedStatementReadsBackIntoItsKind)
+{
+    CEventObj owner;
+    int nKinds = 0;
+    for (int nCommand = 35101; nCommand <= 35175; ++nCommand)
+    {
+        std::unique_ptr<CActionObj> pInserted(CActionObj::CreateForCommand(nCommand, nullptr));
+        if (!pInserted)
+        {
+            continue;
+        }
+        const QString strShown = pInserted->GetDisplayText();
+        SCOPED_TRACE(std::to_string(nCommand) + " " + strShown.toStdString());
+        const char* pszClass = pInserted->GetRuntimeClass()->m_lpszClassName;
+        CActionObj* pRead = ConvertStatementText(strShown.section(u'\n', 0, 0), &owner);
+        ASSERT_NE(pRead, nullptr);
+        EXPECT_STREQ(pRead->GetRuntimeClass()->m_lpszClassName, pszClass);
+        ++nKinds;
+    }
+    EXPECT_GE(nKinds, 50);
     owner.DeleteAllChildren();
     CBrivoObj::FlushPendingDeletes();
 }

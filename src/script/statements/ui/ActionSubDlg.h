@@ -1,6 +1,10 @@
 #pragma once
 
+#include <functional>
+
 #include <QWidget>
+
+#include "ui/framework/controls/ScriptEdit.h"
 
 class CActionObj;
 class CBrivoDoc;
@@ -32,6 +36,44 @@ public:
 // parses now but strText (the script after a change, or one of its entries) would not. True otherwise
 // (also while the script has errors already: a change then cannot make it worse).
 bool CheckSimplifiedScriptChange(CSymbolObj* pSymbol, const QString& strText);
+
+// A box of a statement page for one piece of script: the script font, the text checked as the user
+// types (red when it would not compile, blue otherwise) and the script box's context menu with its
+// operators and functions. Like a one-line edit box it reports editingFinished on Enter, or when it
+// loses the focus after a change.
+class CActionScriptBox : public CXEditForScript
+{
+    Q_OBJECT
+public:
+    enum ECheck
+    {
+        CHECK_NONE,       // a name or a literal: shown in the script font, never checked
+        CHECK_EXPRESSION, // one expression
+        CHECK_STATEMENTS, // statements
+        CHECK_EXPRESSION_OR_STATEMENTS
+    };
+    explicit CActionScriptBox(QWidget* pParent);
+
+    QString text() const { return toPlainText(); }
+    // Shows the text (one line: line breaks removed, tabs as spaces) without reporting a change.
+    void setText(const QString& strText);
+    void SetCheck(ECheck eCheck);
+    ECheck GetCheck() const { return m_eCheck; }
+    // One line high: the scroll area's minimum would make room for its scroll bars' arrows.
+    QSize minimumSizeHint() const override;
+
+Q_SIGNALS:
+    void editingFinished();
+
+protected:
+    void keyPressEvent(QKeyEvent* pEvent) override;
+    void focusOutEvent(QFocusEvent* pEvent) override;
+
+private:
+    void Finish();
+    ECheck m_eCheck = CHECK_EXPRESSION;
+    QString m_strFinished;
+};
 
 // Base of every statement and event page of the Script Assistant: loads the page from the statement
 // under the caret, applies the user's change (Enter, or a box losing the focus) and hands the statement
@@ -74,6 +116,14 @@ protected:
     bool CheckScriptText(const QString& strText) const;
     // Every edit box of a page applies the page when the user presses Enter or leaves it.
     void ConnectApply(class QLineEdit* pEdit);
+    void ConnectApply(CActionScriptBox* pBox);
+    // A script box of the page: checked against the host's script, applying the page like any box.
+    CActionScriptBox* CreateScriptBox(CActionScriptBox::ECheck eCheck);
+    // Opens the expression dialog over the box (as wide as it, five times as high) on the text, with
+    // its line breaks and tabs as the script editor shows them; fnAccepted gets what the user confirms
+    // (line breaks as line feeds) when it differs from what the dialog showed.
+    class ExpressionEditDialog* OpenExpressionDialog(QWidget* pAnchor, const QString& strText,
+                                                     std::function<void(const QString&)> fnAccepted);
 
 private:
     IScriptAssistantHost* m_pHost;

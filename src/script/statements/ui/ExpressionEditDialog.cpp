@@ -45,6 +45,8 @@ ExpressionEditDialog::ExpressionEditDialog(const QString& strText, const QRect& 
     auto* pLayout = new QVBoxLayout(this);
     pLayout->setContentsMargins(1, 1, 1, 1);
     m_pEditor = new ExpressionEditCtrl(this);
+    // Once more now that the control is an expression editor: no line numbers, no margin.
+    m_pEditor->ApplySettings();
     m_pEditor->setText(strText);
     m_pEditor->installEventFilter(this);
     pLayout->addWidget(m_pEditor);
@@ -155,10 +157,25 @@ bool ExpressionEditDialog::eventFilter(QObject* pObject, QEvent* pEvent)
     return QDialog::eventFilter(pObject, pEvent);
 }
 
+void ExpressionEditDialog::showEvent(QShowEvent* pEvent)
+{
+    QDialog::showEvent(pEvent);
+    raise();
+    activateWindow();
+    m_pEditor->setFocus();
+}
+
 void ExpressionEditDialog::OnTimer()
 {
+    // The dialog gets the focus a moment after it shows (the window manager activates it first): it
+    // leaves only once the focus went elsewhere after it had it.
     QWidget* pFocus = QApplication::focusWidget();
-    if (isVisible() && (!pFocus || (pFocus != this && !isAncestorOf(pFocus))))
+    if (pFocus && (pFocus == this || isAncestorOf(pFocus)))
+    {
+        m_bHadFocus = true;
+        return;
+    }
+    if (isVisible() && m_bHadFocus)
     {
         Leave();
     }

@@ -45,15 +45,17 @@ public:
     void Leave();
 
     void accept() override;
+    // The timer's look at the focus: the dialog leaves when the focus went elsewhere after it had it.
+    void OnTimer();
 
 protected:
     bool eventFilter(QObject* pObject, QEvent* pEvent) override;
+    void showEvent(QShowEvent* pEvent) override;
 
 private:
-    void OnTimer();
-
     CSymbolObj* m_pTestObject;
     ExpressionEditCtrl* m_pEditor = nullptr;
     QTimer* m_pTimer = nullptr;
     bool m_bChecking = false;
+    bool m_bHadFocus = false;
 };

@@ -1,10 +1,12 @@
 #include "StatementFieldPages.h"
 
+#include <cstddef>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "foundation/StringTable.h"
@@ -57,9 +59,25 @@ SPageField Choice(unsigned nLabel, std::vector<unsigned> aChoices, G get, S set)
     return field;
 }
 
+// A text checked as script while the user types; with a toggle, only while the expression check box
+// that many fields away is on.
+SPageField Script(SPageField field, CActionScriptBox::ECheck eCheck = CActionScriptBox::CHECK_EXPRESSION,
+                  int nToggle = 0)
+{
+    field.eCheck = eCheck;
+    field.nToggle = nToggle;
+    return field;
+}
+
 SPageField SameRow(SPageField field)
 {
     field.bSameRow = true;
+    return field;
+}
+
+SPageField MultiLine(SPageField field)
+{
+    field.bMultiLine = true;
     return field;
 }
 
@@ -77,9 +95,11 @@ SPageField Target()
 template <class T>
 void AddScriptField(std::vector<SPageField>& aFields, unsigned nLabel, SScriptField T::*pMember)
 {
-    aFields.push_back(Text<T>(
-        nLabel, [pMember](T* p) { return (p->*pMember).strText; },
-        [pMember](T* p, const QVariant& v) { (p->*pMember).strText = v.toString(); }));
+    aFields.push_back(
+        Script(Text<T>(
+                   nLabel, [pMember](T* p) { return (p->*pMember).strText; },
+                   [pMember](T* p, const QVariant& v) { (p->*pMember).strText = v.toString(); }),
+               CActionScriptBox::CHECK_EXPRESSION, 1));
     aFields.push_back(SameRow(Check<T>(
         IDS_PAGE_EXPRESSION, [pMember](T* p) { return (p->*pMember).nExpression != 0; },
         [pMember](T* p, const QVariant& v) { (p->*pMember).nExpression = v.toBool() ? 1 : 0; })));
@@ -140,9 +160,9 @@ std::vector<SFieldPageKind> MakeStatementKinds()
     a.push_back({"CActionElseDlg",
                  {"CActionElse"},
                  false,
-                 {Text<C>(
+                 {Script(Text<C>(
                       IDS_PAGE_CONDITION, [](C* p) { return p->GetCondition(); },
-                      [](C* p, const QVariant& v) { p->SetCondition(v.toString()); }),
+                      [](C* p, const QVariant& v) { p->SetCondition(v.toString()); })),
                   Check<C>(
                       IDS_PAGE_ELSE_IF, [](C* p) { return p->IsElseIf(); },
                       [](C* p, const QVariant& v) { p->SetElseIf(v.toBool()); })}});
@@ -150,18 +170,22 @@ std::vector<SFieldPageKind> MakeStatementKinds()
     a.push_back({"CActionForDlg",
                  {"CActionFor"},
                  false,
-                 {Text<F>(
-                      IDS_PAGE_FOR, [](F* p) { return p->GetInitialiser(); },
-                      [](F* p, const QVariant& v)
-                      { p->SetLoop(v.toString(), p->GetCondition(), p->GetStep(), p->IsForIn()); }),
-                  SameRow(Text<F>(
+                 {Script(Text<F>(
+                             IDS_PAGE_FOR, [](F* p) { return p->GetInitialiser(); },
+                             [](F* p, const QVariant& v)
+                             { p->SetLoop(v.toString(), p->GetCondition(), p->GetStep(), p->IsForIn()); }),
+                         CActionScriptBox::CHECK_EXPRESSION_OR_STATEMENTS),
+                  SameRow(Script(Text<F>(
                       IDS_PAGE_SEMICOLON, [](F* p) { return p->GetCondition(); },
                       [](F* p, const QVariant& v)
-                      { p->SetLoop(p->GetInitialiser(), v.toString(), p->GetStep(), p->IsForIn()); })),
-                  SameRow(Text<F>(
-                      IDS_PAGE_SEMICOLON, [](F* p) { return p->GetStep(); },
-                      [](F* p, const QVariant& v)
-                      { p->SetLoop(p->GetInitialiser(), p->GetCondition(), v.toString(), p->IsForIn()); })),
+                      { p->SetLoop(p->GetInitialiser(), v.toString(), p->GetStep(), p->IsForIn()); }))),
+                  SameRow(Script(Text<F>(
+                                     IDS_PAGE_SEMICOLON, [](F* p) { return p->GetStep(); },
+                                     [](F* p, const QVariant& v) {
+                                         p->SetLoop(p->GetInitialiser(), p->GetCondition(), v.toString(),
+                                                    p->IsForIn());
+                                     }),
+                                 CActionScriptBox::CHECK_EXPRESSION_OR_STATEMENTS)),
                   Check<F>(
                       IDS_PAGE_FOR_IN, [](F* p) { return p->IsForIn(); },
                       [](F* p, const QVariant& v)
@@ -181,9 +205,10 @@ std::vector<SFieldPageKind> MakeStatementKinds()
                  {"CActionCall"},
                  false,
                  {Target(),
-                  Text<Cl>(
-                      IDS_PAGE_LABEL, [](Cl* p) { return p->GetLabelText(); },
-                      [](Cl* p, const QVariant& v) { p->SetLabel(v.toString(), p->IsExpression()); }),
+                  Script(Text<Cl>(
+                             IDS_PAGE_LABEL, [](Cl* p) { return p->GetLabelText(); },
+                             [](Cl* p, const QVariant& v) { p->SetLabel(v.toString(), p->IsExpression()); }),
+                         CActionScriptBox::CHECK_EXPRESSION, 1),
                   SameRow(Check<Cl>(
                       IDS_PAGE_EXPRESSION, [](Cl* p) { return p->IsExpression(); },
                       [](Cl* p, const QVariant& v) { p->SetLabel(p->GetLabelText(), v.toBool()); }))}});
@@ -204,21 +229,22 @@ std::vector<SFieldPageKind> MakeStatementKinds()
          {"CActionDuplicateSprite"},
          false,
          {Target(),
-          Text<D>(
-              IDS_PAGE_NAME, [](D* p) { return p->GetNewName(); },
-              [](D* p, const QVariant& v)
-              { p->SetCopy(v.toString(), p->IsNameExpression(), p->GetDepth()); }),
+          Script(Text<D>(
+                     IDS_PAGE_NAME, [](D* p) { return p->GetNewName(); },
+                     [](D* p, const QVariant& v)
+                     { p->SetCopy(v.toString(), p->IsNameExpression(), p->GetDepth()); }),
+                 CActionScriptBox::CHECK_EXPRESSION, 1),
           SameRow(Check<D>(
               IDS_PAGE_EXPRESSION, [](D* p) { return p->IsNameExpression(); },
               [](D* p, const QVariant& v) { p->SetCopy(p->GetNewName(), v.toBool(), p->GetDepth()); })),
-          Text<D>(
+          Script(Text<D>(
               IDS_PAGE_DEPTH, [](D* p) { return p->GetDepth(); },
               [](D* p, const QVariant& v)
-              { p->SetCopy(p->GetNewName(), p->IsNameExpression(), v.toString()); })}});
+              { p->SetCopy(p->GetNewName(), p->IsNameExpression(), v.toString()); }))}});
     using S = CActionStartDrag;
     const auto bound = [](unsigned nLabel, int nSide)
     {
-        return Text<S>(
+        return Script(Text<S>(
             nLabel,
             [nSide](S* p)
             {
@@ -232,7 +258,7 @@ std::vector<SFieldPageKind> MakeStatementKinds()
                 const bool bConstrained = p->IsConstrained();
                 p->SetBounds(a[0], a[1], a[2], a[3]);
                 p->SetConstrained(bConstrained);
-            });
+            }));
     };
     a.push_back({"CActionStartDragDlg",
                  {"CActionStartDrag"},
@@ -269,9 +295,11 @@ std::vector<SFieldPageKind> MakeStatementKinds()
     const unsigned anMail[] = {IDS_PAGE_TO, IDS_PAGE_CC, IDS_PAGE_SUBJECT, IDS_PAGE_BODY};
     for (int i = 0; i < 4; ++i)
     {
-        mail.aFields.push_back(Text<CActionMailto>(
-            anMail[i], [i](CActionMailto* p) { return p->m_aFields[i].strText; },
-            [i](CActionMailto* p, const QVariant& v) { p->m_aFields[i].strText = v.toString(); }));
+        mail.aFields.push_back(
+            Script(Text<CActionMailto>(
+                       anMail[i], [i](CActionMailto* p) { return p->m_aFields[i].strText; },
+                       [i](CActionMailto* p, const QVariant& v) { p->m_aFields[i].strText = v.toString(); }),
+                   CActionScriptBox::CHECK_EXPRESSION, 1));
         mail.aFields.push_back(SameRow(Check<CActionMailto>(
             IDS_PAGE_EXPRESSION, [i](CActionMailto* p) { return p->m_aFields[i].nExpression != 0; },
             [i](CActionMailto* p, const QVariant& v) { p->m_aFields[i].nExpression = v.toBool() ? 1 : 0; })));
@@ -284,9 +312,10 @@ std::vector<SFieldPageKind> MakeStatementKinds()
                  {Check<J>(
                       IDS_PAGE_EXPRESSION, [](J* p) { return p->m_text.nExpression != 0; },
                       [](J* p, const QVariant& v) { p->m_text.nExpression = v.toBool() ? 1 : 0; }),
-                  Text<J>(
-                      0, [](J* p) { return p->m_text.strText; },
-                      [](J* p, const QVariant& v) { p->m_text.strText = v.toString(); })}});
+                  Script(Text<J>(
+                             0, [](J* p) { return p->m_text.strText; },
+                             [](J* p, const QVariant& v) { p->m_text.strText = v.toString(); }),
+                         CActionScriptBox::CHECK_EXPRESSION, -1)}});
     SFieldPageKind fscommand{"CActionFSCommandDlg", {"CActionFSCommand"}, false, {}};
     AddScriptField(fscommand.aFields, IDS_PAGE_COMMAND, &CActionFSCommand::m_command);
     AddScriptField(fscommand.aFields, IDS_PAGE_ARGUMENT, &CActionFSCommand::m_argument);
@@ -300,14 +329,14 @@ std::vector<SFieldPageKind> MakeStatementKinds()
                       IDS_PAGE_OTHER, [](N* p) { return p->GetOtherTarget(); },
                       [](N* p, const QVariant& v)
                       { p->SetNearness(v.toString(), p->GetFirstDistance(), p->GetSecondDistance()); }),
-                  Text<N>(
+                  Script(Text<N>(
                       IDS_PAGE_X, [](N* p) { return p->GetFirstDistance(); },
                       [](N* p, const QVariant& v)
-                      { p->SetNearness(p->GetOtherTarget(), v.toString(), p->GetSecondDistance()); }),
-                  SameRow(Text<N>(
+                      { p->SetNearness(p->GetOtherTarget(), v.toString(), p->GetSecondDistance()); })),
+                  SameRow(Script(Text<N>(
                       IDS_PAGE_Y, [](N* p) { return p->GetSecondDistance(); },
                       [](N* p, const QVariant& v)
-                      { p->SetNearness(p->GetOtherTarget(), p->GetFirstDistance(), v.toString()); }))}});
+                      { p->SetNearness(p->GetOtherTarget(), p->GetFirstDistance(), v.toString()); })))}});
     a.push_back({"CActionIfDroppedOnDlg", {"CActionIfDroppedOn"}, false, {Target()}});
     a.push_back({"CActionSetTargetDlg", {"CActionRemoveSprite", "CActionSetTarget"}, false, {Target()}});
     a.push_back({"CActionSetTargetDlgSpritesOnly", {"CActionPlay", "CActionStop"}, false, {Target()}});
@@ -322,9 +351,9 @@ std::vector<SFieldPageKind> MakeStatementKinds()
                       IDS_PAGE_ANCHOR, [](L* p) { return p->IsAnchor(); },
                       [](L* p, const QVariant& v) { p->SetAnchor(v.toBool()); })}});
     using M = CActionLoadMovie;
-    const SPageField level = Text<M>(
+    const SPageField level = Script(Text<M>(
         IDS_PAGE_LEVEL, [](M* p) { return p->GetLevel(); },
-        [](M* p, const QVariant& v) { p->SetLevel(v.toString()); });
+        [](M* p, const QVariant& v) { p->SetLevel(v.toString()); }));
     SFieldPageKind load{"CActionLoadMovieDlg", {"CActionLoadMovie"}, false, {}};
     AddScriptField(load.aFields, IDS_PAGE_URL, &M::m_url);
     load.aFields.push_back(level);
@@ -366,10 +395,10 @@ std::vector<SFieldPageKind> MakeStatementKinds()
              IDS_PAGE_TYPE, [](De* p) { return p->GetType(); },
              [](De* p, const QVariant& v)
              { p->SetDeclaration(p->GetVariableName(), v.toString(), p->GetValue()); }),
-         Text<De>(
+         MultiLine(Script(Text<De>(
              IDS_PAGE_ASSIGN_VALUE, [](De* p) { return p->GetValue(); },
              [](De* p, const QVariant& v)
-             { p->SetDeclaration(p->GetVariableName(), p->GetType(), v.toString()); }),
+             { p->SetDeclaration(p->GetVariableName(), p->GetType(), v.toString()); }))),
          Check<De>(
              IDS_PAGE_CONSTANT, [](De* p) { return p->IsConstant(); },
              [](De* p, const QVariant& v) { p->SetConstant(v.toBool()); })}};
@@ -531,16 +560,30 @@ CActionFieldsDlg::CActionFieldsDlg(const SFieldPageKind& kind, IScriptAssistantH
         {
         case SPageField::TEXT:
         {
-            auto* pEdit = new QLineEdit(this);
-            ConnectApply(pEdit);
-            pRow->addWidget(pEdit, 1);
-            pControl = pEdit;
+            CActionScriptBox* pBox = CreateScriptBox(field.eCheck);
+            pRow->addWidget(pBox, 1);
+            pControl = pBox;
+            if (field.bMultiLine)
+            {
+                auto* pMore = new QToolButton(this);
+                pMore->setObjectName(QStringLiteral("MultiLineButton"));
+                pMore->setText(LoadResString(IDS_PAGE_MULTILINE));
+                pMore->setToolTip(LoadResString(IDS_PAGE_MULTILINE_TIP));
+                const size_t nField = m_aControls.size();
+                connect(pMore, &QToolButton::clicked, this, [this, nField] { OpenFieldEditor(nField); });
+                pRow->addWidget(pMore);
+            }
             break;
         }
         case SPageField::CHECK:
         {
             auto* pCheck = new QCheckBox(LoadResString(field.nLabel), this);
-            connect(pCheck, &QCheckBox::clicked, this, [this] { ApplyAndRefresh(); });
+            connect(pCheck, &QCheckBox::clicked, this,
+                    [this]
+                    {
+                        UpdateToggledChecks();
+                        ApplyAndRefresh();
+                    });
             pRow->addWidget(pCheck);
             pControl = pCheck;
             break;
@@ -598,9 +641,9 @@ void CActionFieldsDlg::LoadFields()
         const QVariant value = m_kind.aFields[i].fnGet(pObject);
         QWidget* pControl = m_aControls[i];
         const QSignalBlocker block(pControl);
-        if (auto* pEdit = qobject_cast<QLineEdit*>(pControl))
+        if (auto* pBox = qobject_cast<CActionScriptBox*>(pControl))
         {
-            pEdit->setText(CActionOneExpressionDlg::ToOneLine(value.toString()));
+            pBox->setText(value.toString());
         }
         else if (auto* pCheck = qobject_cast<QCheckBox*>(pControl))
         {
@@ -611,14 +654,56 @@ void CActionFieldsDlg::LoadFields()
             pCombo->setCurrentIndex(value.toInt());
         }
     }
+    UpdateToggledChecks();
+}
+
+void CActionFieldsDlg::UpdateToggledChecks()
+{
+    for (size_t i = 0; i < m_aControls.size(); ++i)
+    {
+        const SPageField& field = m_kind.aFields[i];
+        auto* pBox = qobject_cast<CActionScriptBox*>(m_aControls[i]);
+        const ptrdiff_t nToggle = ptrdiff_t(i) + field.nToggle;
+        if (!pBox || field.nToggle == 0 || nToggle < 0 || nToggle >= ptrdiff_t(m_aControls.size()))
+        {
+            continue;
+        }
+        auto* pToggle = qobject_cast<QCheckBox*>(m_aControls[size_t(nToggle)]);
+        const CActionScriptBox::ECheck eCheck =
+            pToggle && pToggle->isChecked() ? field.eCheck : CActionScriptBox::CHECK_NONE;
+        if (pBox->GetCheck() != eCheck)
+        {
+            pBox->SetCheck(eCheck);
+        }
+    }
+}
+
+void CActionFieldsDlg::OpenFieldEditor(size_t i)
+{
+    if (!CanEdit())
+    {
+        return;
+    }
+    const SPageField& field = m_kind.aFields[i];
+    OpenExpressionDialog(m_aControls[i], field.fnGet(GetEditedObject()).toString(),
+                         [this, &field](const QString& strText)
+                         {
+                             if (!CanEdit())
+                             {
+                                 return;
+                             }
+                             field.fnSet(GetEditedObject(), strText);
+                             HandBack(1);
+                             LoadFromObject();
+                         });
 }
 
 QVariant CActionFieldsDlg::ReadControl(size_t i) const
 {
     QWidget* pControl = m_aControls[i];
-    if (auto* pEdit = qobject_cast<QLineEdit*>(pControl))
+    if (auto* pBox = qobject_cast<CActionScriptBox*>(pControl))
     {
-        return pEdit->text();
+        return pBox->text();
     }
     if (auto* pCheck = qobject_cast<QCheckBox*>(pControl))
     {
@@ -682,16 +767,18 @@ bool CActionFieldsDlg::Apply(int nFlags)
             }
         }
     }
-    if (m_kind.bEvent)
-    {
-        if (GetHost())
-        {
-            GetHost()->ApplyAssistantEvent(static_cast<CEventObj*>(pObject), nFlags);
-        }
-    }
-    else
+    HandBack(nFlags);
+    return true;
+}
+
+void CActionFieldsDlg::HandBack(int nFlags)
+{
+    if (!m_kind.bEvent)
     {
         NotifyStatementApplied(nFlags);
     }
-    return true;
+    else if (GetHost())
+    {
+        GetHost()->ApplyAssistantEvent(static_cast<CEventObj*>(GetEditedObject()), nFlags);
+    }
 }

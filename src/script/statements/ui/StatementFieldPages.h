@@ -10,7 +10,6 @@
 class CBrivoObj;
 class QCheckBox;
 class QComboBox;
-class QLineEdit;
 
 // One setting on a statement or event page: a text box, a check box or a list of choices, bound to
 // one field of the edited object through its getter and setter.
@@ -27,6 +26,11 @@ struct SPageField
     std::vector<unsigned> aChoices; // the items of a choice
     bool bSameRow = false;          // placed on the row of the field before
     bool bSetLast = false;          // set after every other field (the target path)
+    // How a text is checked as the user types; with a toggle (the offset of the field of its
+    // expression check box), it is checked only while that box is on.
+    CActionScriptBox::ECheck eCheck = CActionScriptBox::CHECK_NONE;
+    int nToggle = 0;
+    bool bMultiLine = false; // a "..." button beside the box edits it over several lines
     std::function<QVariant(CBrivoObj*)> fnGet;
     std::function<void(CBrivoObj*, const QVariant&)> fnSet;
 };
@@ -54,7 +58,7 @@ public:
     void LoadFields() override;
     bool Apply(int nFlags) override;
 
-    // The control of the field at the index (a QLineEdit, QCheckBox or QComboBox).
+    // The control of the field at the index (a CActionScriptBox, QCheckBox or QComboBox).
     QWidget* GetFieldControl(size_t i) const { return m_aControls[i]; }
     size_t GetFieldCount() const { return m_aControls.size(); }
 
@@ -62,6 +66,12 @@ private:
     CBrivoObj* GetEditedObject() const;
     bool IsFieldChanged(size_t i, CBrivoObj* pObject) const;
     QVariant ReadControl(size_t i) const;
+    // A script box whose check follows its expression toggle checks while the toggle is on.
+    void UpdateToggledChecks();
+    // Opens the expression dialog on the field; what the user confirms becomes its value.
+    void OpenFieldEditor(size_t i);
+    // Hands the changed statement or event back to the host.
+    void HandBack(int nFlags);
 
     const SFieldPageKind& m_kind;
     std::vector<QWidget*> m_aControls;

@@ -5,6 +5,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -52,18 +54,17 @@ const std::vector<SOneExpressionKind>& OneExpressionKinds()
 #undef BZ_FIELD
 
 // A row of a label, a stretching box and an optional trailing label.
-QLineEdit* AddBoxRow(QWidget* pPage, QVBoxLayout* pColumn, const QString& strLabel, const QString& strAfter)
+void AddBoxRow(QWidget* pPage, QVBoxLayout* pColumn, const QString& strLabel, QWidget* pBox,
+               const QString& strAfter)
 {
     auto* pRow = new QHBoxLayout;
     pRow->addWidget(new QLabel(strLabel, pPage));
-    auto* pEdit = new QLineEdit(pPage);
-    pRow->addWidget(pEdit, 1);
+    pRow->addWidget(pBox, 1);
     if (!strAfter.isEmpty())
     {
         pRow->addWidget(new QLabel(strAfter, pPage));
     }
     pColumn->addLayout(pRow);
-    return pEdit;
 }
 
 QVBoxLayout* PageColumn(QWidget* pPage)
@@ -83,10 +84,10 @@ CActionOneExpressionDlg::CActionOneExpressionDlg(const SOneExpressionKind& kind,
 {
     setObjectName(QString::fromLatin1(kind.pszPageClass));
     QVBoxLayout* pColumn = PageColumn(this);
-    m_pEdit = AddBoxRow(this, pColumn, LoadResString(kind.nLabel),
-                        kind.nAfter ? LoadResString(kind.nAfter) : QString());
+    m_pEdit = CreateScriptBox(CActionScriptBox::CHECK_EXPRESSION);
+    AddBoxRow(this, pColumn, LoadResString(kind.nLabel), m_pEdit,
+              kind.nAfter ? LoadResString(kind.nAfter) : QString());
     pColumn->addStretch(1);
-    ConnectApply(m_pEdit);
 }
 
 QString CActionOneExpressionDlg::ToOneLine(const QString& strText)
@@ -109,7 +110,14 @@ void CActionOneExpressionDlg::LoadFields()
     if (CanEdit())
     {
         const QString str = m_kind.fnGet(GetEditedStatement());
-        m_pEdit->setText(m_kind.bPlainText ? str : ToOneLine(str));
+        if (m_kind.bPlainText)
+        {
+            m_pEdit->SetWindowText(str);
+        }
+        else
+        {
+            m_pEdit->setText(str);
+        }
     }
 }
 
@@ -137,9 +145,39 @@ CActionCommentDlg::CActionCommentDlg(IScriptAssistantHost* pHost, QWidget* pPare
 {
     setObjectName(QStringLiteral("CActionCommentDlg"));
     QVBoxLayout* pColumn = PageColumn(this);
-    m_pEdit = AddBoxRow(this, pColumn, LoadResString(IDS_PAGE_COMMENT), QString());
+    auto* pForms = new QHBoxLayout;
+    m_pBlockForm = new QRadioButton(LoadResString(IDS_PAGE_COMMENT_BLOCK), this);
+    m_pLineForm = new QRadioButton(LoadResString(IDS_PAGE_COMMENT_LINE), this);
+    pForms->addWidget(m_pBlockForm);
+    pForms->addWidget(m_pLineForm);
+    pForms->addStretch(1);
+    pColumn->addLayout(pForms);
+    connect(m_pBlockForm, &QRadioButton::clicked, this, [this] { OnForm(true); });
+    connect(m_pLineForm, &QRadioButton::clicked, this, [this] { OnForm(false); });
+
+    m_pBlockRow = new QWidget(this);
+    auto* pBlock = new QHBoxLayout(m_pBlockRow);
+    pBlock->setContentsMargins(0, 0, 0, 0);
+    pBlock->addWidget(new QLabel(LoadResString(IDS_PAGE_COMMENT_OPEN), m_pBlockRow), 0, Qt::AlignTop);
+    m_pBlockEdit = new QPlainTextEdit(m_pBlockRow);
+    m_pBlockEdit->setToolTip(LoadResString(IDS_PAGE_COMMENT_TIP));
+    m_pBlockEdit->setTabChangesFocus(true);
+    m_pBlockEdit->installEventFilter(this);
+    pBlock->addWidget(m_pBlockEdit, 1);
+    pBlock->addWidget(new QLabel(LoadResString(IDS_PAGE_COMMENT_CLOSE), m_pBlockRow), 0, Qt::AlignBottom);
+    pColumn->addWidget(m_pBlockRow, 1);
+
+    m_pLineRow = new QWidget(this);
+    auto* pLine = new QHBoxLayout(m_pLineRow);
+    pLine->setContentsMargins(0, 0, 0, 0);
+    pLine->addWidget(new QLabel(LoadResString(IDS_PAGE_COMMENT_EOL), m_pLineRow));
+    m_pLineEdit = new QLineEdit(m_pLineRow);
+    m_pLineEdit->setToolTip(LoadResString(IDS_PAGE_COMMENT_TIP));
+    pLine->addWidget(m_pLineEdit, 1);
+    pColumn->addWidget(m_pLineRow);
     pColumn->addStretch(1);
-    ConnectApply(m_pEdit);
+    ConnectApply(m_pLineEdit);
+    ShowControls();
 }
 
 bool CActionCommentDlg::CanEdit() const
@@ -149,21 +187,103 @@ bool CActionCommentDlg::CanEdit() const
 
 void CActionCommentDlg::LoadFields()
 {
+    m_strBlock.clear();
+    m_strLine.clear();
     if (auto* p = dynamic_cast<CActionComment*>(GetEditedStatement()))
     {
-        m_pEdit->setText(p->IsBlockComment() ? p->GetCommentText()
-                                             : CActionOneExpressionDlg::ToOneLine(p->GetCommentText()));
+        m_strBlock = p->GetCommentText();
+        m_strBlock.remove(u'\r');
+        m_strLine = m_strBlock;
+        m_bBlock = p->IsBlockComment();
     }
+    m_strLineShown = m_strLine;
+    m_strLineShown.replace(u'\n', u' ');
+    const QSignalBlocker blockText(m_pBlockEdit);
+    if (m_pBlockEdit->toPlainText() != m_strBlock)
+    {
+        m_pBlockEdit->setPlainText(m_strBlock);
+    }
+    m_pLineEdit->setText(m_strLineShown);
+    ShowControls();
+}
+
+void CActionCommentDlg::ShowControls()
+{
+    m_pBlockForm->setChecked(m_bBlock);
+    m_pLineForm->setChecked(!m_bBlock);
+    m_pBlockRow->setVisible(m_bBlock);
+    m_pLineRow->setVisible(!m_bBlock);
+}
+
+void CActionCommentDlg::ReadControls()
+{
+    m_strBlock = m_pBlockEdit->toPlainText();
+    m_strBlock.remove(u'\r');
+    if (m_pLineEdit->text() != m_strLineShown)
+    {
+        m_strLine = m_pLineEdit->text();
+        m_strLineShown = m_strLine;
+    }
+}
+
+void CActionCommentDlg::OnForm(bool bBlock)
+{
+    if (bBlock == m_bBlock)
+    {
+        return;
+    }
+    ReadControls();
+    if (bBlock)
+    {
+        m_strBlock = m_strLine;
+    }
+    else
+    {
+        // Every further line of the comment starts a comment of its own.
+        m_strLine = m_strBlock;
+        m_strLine.replace(u'\n', QStringLiteral("\n//"));
+    }
+    m_bBlock = bBlock;
+    m_strLineShown = m_strLine;
+    m_strLineShown.replace(u'\n', u' ');
+    {
+        const QSignalBlocker blockText(m_pBlockEdit);
+        m_pBlockEdit->setPlainText(m_strBlock);
+    }
+    m_pLineEdit->setText(m_strLineShown);
+    ShowControls();
+    ApplyAndRefresh();
+}
+
+bool CActionCommentDlg::eventFilter(QObject* pObject, QEvent* pEvent)
+{
+    // The inline text applies when the user leaves its box.
+    if (pObject == m_pBlockEdit && pEvent->type() == QEvent::FocusOut &&
+        m_pBlockEdit->toPlainText() != m_strBlock)
+    {
+        QMetaObject::invokeMethod(
+            this, [this] { ApplyAndRefresh(); }, Qt::QueuedConnection);
+    }
+    return CActionSubDlg::eventFilter(pObject, pEvent);
 }
 
 bool CActionCommentDlg::Apply(int nFlags)
 {
     auto* p = dynamic_cast<CActionComment*>(GetEditedStatement());
-    if (!p || m_pEdit->text() == p->GetCommentText())
+    if (!p)
     {
         return false;
     }
-    p->SetCommentText(m_pEdit->text());
+    ReadControls();
+    QString strStored = p->GetCommentText();
+    strStored.remove(u'\r');
+    const QString strNew = m_bBlock ? m_strBlock : m_strLine;
+    if (strNew == strStored && m_bBlock == p->IsBlockComment())
+    {
+        return false;
+    }
+    p->SetBlockComment(m_bBlock);
+    p->SetCommentText(strNew);
     NotifyStatementApplied(nFlags);
     return true;
 }
@@ -175,8 +295,10 @@ CActionAssignDlg::CActionAssignDlg(IScriptAssistantHost* pHost, QWidget* pParent
 {
     setObjectName(QStringLiteral("CActionAssignDlg"));
     QVBoxLayout* pColumn = PageColumn(this);
-    m_pVariable = AddBoxRow(this, pColumn, LoadResString(IDS_PAGE_ASSIGN_VARIABLE), QString());
-    m_pValue = AddBoxRow(this, pColumn, LoadResString(IDS_PAGE_ASSIGN_VALUE), QString());
+    m_pVariable = CreateScriptBox(CActionScriptBox::CHECK_NONE);
+    AddBoxRow(this, pColumn, LoadResString(IDS_PAGE_ASSIGN_VARIABLE), m_pVariable, QString());
+    m_pValue = CreateScriptBox(CActionScriptBox::CHECK_EXPRESSION);
+    AddBoxRow(this, pColumn, LoadResString(IDS_PAGE_ASSIGN_VALUE), m_pValue, QString());
     auto* pMore = new QToolButton(this);
     pMore->setObjectName(QStringLiteral("MultiLineButton"));
     pMore->setText(LoadResString(IDS_PAGE_MULTILINE));
@@ -184,8 +306,6 @@ CActionAssignDlg::CActionAssignDlg(IScriptAssistantHost* pHost, QWidget* pParent
     static_cast<QHBoxLayout*>(pColumn->itemAt(pColumn->count() - 1)->layout())->addWidget(pMore);
     connect(pMore, &QToolButton::clicked, this, [this] { OpenExpressionDialog(); });
     pColumn->addStretch(1);
-    ConnectApply(m_pVariable);
-    ConnectApply(m_pValue);
 }
 
 bool CActionAssignDlg::CanEdit() const
@@ -198,7 +318,7 @@ void CActionAssignDlg::LoadFields()
     if (auto* p = dynamic_cast<CActionAssign*>(GetEditedStatement()))
     {
         m_pVariable->setText(p->GetVariableName());
-        m_pValue->setText(CActionOneExpressionDlg::ToOneLine(p->GetExpression()));
+        m_pValue->setText(p->GetExpression());
     }
 }
 
@@ -232,23 +352,17 @@ ExpressionEditDialog* CActionAssignDlg::OpenExpressionDialog()
     {
         return nullptr;
     }
-    const QRect rcAnchor(m_pValue->mapToGlobal(QPoint(0, 0)), m_pValue->size());
-    auto* pDialog = new ExpressionEditDialog(p->GetExpression(), rcAnchor,
-                                             GetHost() ? GetHost()->GetHostSymbol() : nullptr, this);
-    pDialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(pDialog, &QDialog::accepted, this,
-            [this, pDialog]
-            {
-                auto* pStatement = dynamic_cast<CActionAssign*>(GetEditedStatement());
-                if (pStatement && pDialog->GetText() != pStatement->GetExpression())
-                {
-                    pStatement->SetExpression(pDialog->GetText());
-                    NotifyStatementApplied(1);
-                    LoadFromObject();
-                }
-            });
-    pDialog->show();
-    return pDialog;
+    return CActionSubDlg::OpenExpressionDialog(m_pValue, p->GetExpression(),
+                                               [this](const QString& strExpression)
+                                               {
+                                                   if (auto* pStatement =
+                                                           dynamic_cast<CActionAssign*>(GetEditedStatement()))
+                                                   {
+                                                       pStatement->SetExpression(strExpression);
+                                                       NotifyStatementApplied(1);
+                                                       LoadFromObject();
+                                                   }
+                                               });
 }
 
 // ---- Page map ----

@@ -6,8 +6,9 @@
 
 #include "script/statements/ui/ActionSubDlg.h"
 
-class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
+class QRadioButton;
 struct CRuntimeClass;
 
 // The statement kinds with one piece of script text (case value, switch value, if and while
@@ -33,14 +34,14 @@ public:
     bool CanEdit() const override;
     void LoadFields() override;
     bool Apply(int nFlags) override;
-    QLineEdit* GetEdit() const { return m_pEdit; }
+    CActionScriptBox* GetEdit() const { return m_pEdit; }
 
     // How a script text shows in a one-line box: carriage returns and line feeds removed, tabs as spaces.
     static QString ToOneLine(const QString& strText);
 
 private:
     const SOneExpressionKind& m_kind;
-    QLineEdit* m_pEdit = nullptr;
+    CActionScriptBox* m_pEdit = nullptr;
 };
 
 // The page of statements and events without settings: it takes part in the page protocol only.
@@ -51,7 +52,9 @@ public:
     using CActionSubDlg::CActionSubDlg;
 };
 
-// The comment page: the comment's text.
+// The comment page: the comment's form, inline (/* */, over several lines) or at the end of a line
+// (//), and its text. Switching the form carries the text over: a comment over several lines that
+// goes to the end-of-line form gets "//" before each of its lines, so it stays a comment.
 class CActionCommentDlg : public CActionSubDlg
 {
     Q_OBJECT
@@ -61,8 +64,29 @@ public:
     void LoadFields() override;
     bool Apply(int nFlags) override;
 
+    QPlainTextEdit* GetBlockEdit() const { return m_pBlockEdit; }
+    QLineEdit* GetLineEdit() const { return m_pLineEdit; }
+    QRadioButton* GetFormButton(bool bBlock) const { return bBlock ? m_pBlockForm : m_pLineForm; }
+
+protected:
+    bool eventFilter(QObject* pObject, QEvent* pEvent) override;
+
 private:
-    QLineEdit* m_pEdit = nullptr;
+    // Reads the boxes into the texts; a box still showing its text as loaded keeps the text.
+    void ReadControls();
+    void ShowControls();
+    void OnForm(bool bBlock);
+
+    QRadioButton* m_pBlockForm = nullptr;
+    QRadioButton* m_pLineForm = nullptr;
+    QWidget* m_pBlockRow = nullptr;
+    QWidget* m_pLineRow = nullptr;
+    QPlainTextEdit* m_pBlockEdit = nullptr;
+    QLineEdit* m_pLineEdit = nullptr;
+    QString m_strBlock;     // the text of the inline form
+    QString m_strLine;      // the text of the end-of-line form
+    QString m_strLineShown; // the end-of-line text as its box shows it
+    bool m_bBlock = true;
 };
 
 // The assignment page: the variable and the value given to it; "..." edits the value in the expression
@@ -79,8 +103,8 @@ public:
     class ExpressionEditDialog* OpenExpressionDialog();
 
 private:
-    QLineEdit* m_pVariable = nullptr;
-    QLineEdit* m_pValue = nullptr;
+    CActionScriptBox* m_pVariable = nullptr;
+    CActionScriptBox* m_pValue = nullptr;
 };
 
 // The page map of the Script Assistant: the statement's run-time class name gives the class name of

@@ -1,6 +1,10 @@
 #include "script/statements/ui/ExpressionEditDialog.h"
 
+#include <QApplication>
+#include <QLineEdit>
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -103,4 +107,39 @@ TEST_F(ExpressionEditDialogTest, SimplifiedScriptingRefusesAnExpressionWithAnErr
     EXPECT_TRUE(m_messages.m_aMessages.empty());
     clip.ClearScriptObjects();
     CBrivoObj::FlushPendingDeletes();
+}
+
+// The dialog opens without line numbers or margin, and stays open until it has had the focus: a
+// look at the focus while the window manager is still activating it does not close it; once the
+// user leaves it for another window, the expression is taken.
+TEST_F(ExpressionEditDialogTest, TheDialogClosesOnlyWhenTheFocusLeftIt)
+{
+    ScriptEditorSettings::Shared().bSimplified = false;
+    ScriptEditorSettings::Shared().Save();
+    QWidget window;
+    auto* pOther = new QLineEdit(&window);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    pOther->setFocus();
+    ExpressionEditDialog dialog(QStringLiteral("a +\n b"), QRect(10, 10, 120, 20), nullptr, &window);
+    EXPECT_EQ(dialog.GetEditor()->marginWidth(0), 0);
+    EXPECT_LE(dialog.GetEditor()->marginWidth(1), 1);
+    QSignalSpy accepted(&dialog, &QDialog::accepted);
+    dialog.show();
+    ASSERT_EQ(QApplication::focusWidget(), pOther);
+    dialog.OnTimer();
+    EXPECT_EQ(accepted.count(), 0);
+    EXPECT_TRUE(dialog.isVisible());
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    dialog.GetEditor()->setFocus();
+    dialog.OnTimer();
+    EXPECT_EQ(accepted.count(), 0);
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    pOther->setFocus();
+    dialog.OnTimer();
+    EXPECT_EQ(accepted.count(), 1);
+    EXPECT_EQ(dialog.GetText(), QStringLiteral("a +\n b"));
 }

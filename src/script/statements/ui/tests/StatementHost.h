@@ -16,7 +16,9 @@ public:
         return true;
     }
     CBrivoDoc* GetHostDocument() override { return nullptr; }
+    CSymbolObj* GetHostSymbol() override { return pSymbol; }
 
     std::unique_ptr<CActionObj> pStatement;
+    CSymbolObj* pSymbol = nullptr; // whose script the boxes check against; not owned
     int nApplied = 0;
 };

@@ -1,18 +1,30 @@
 #include "script/statements/ui/StatementPages.h"
 
+#include <functional>
 #include <memory>
 #include <set>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
 #include "StatementHost.h"
+#include "model/timeline/SpriteObj.h"
 #include "script/statements/ActionObj.h"
 #include "script/statements/ClipStatements.h"
+#include "script/statements/DeclarationStatements.h"
 #include "script/statements/StatementFactory.h"
+#include "script/statements/Statements.h"
+#include "script/statements/ui/ExpressionEditDialog.h"
 #include "script/statements/ui/StatementFieldPages.h"
 
 namespace
@@ -26,7 +38,7 @@ QString ClassOf(const CActionObj& statement)
 // flips, a list takes its next item. False when the page has no setting.
 bool ChangeFirstSetting(CActionSubDlg& page)
 {
-    if (auto* pEdit = page.findChild<QLineEdit*>())
+    if (auto* pEdit = page.findChild<CActionScriptBox*>())
     {
         pEdit->setText(pEdit->text() + QStringLiteral("7"));
         return true;
@@ -130,4 +142,195 @@ TEST(StatementPagesTest, UntouchedMultiLineValuesKeepTheirLineBreaks)
     EXPECT_TRUE(pPage->Apply(1));
     EXPECT_EQ(pScript->m_text.strText, QStringLiteral("alert(1);\nalert(2);"));
     EXPECT_NE(pScript->m_text.nExpression, 0);
+}
+
+// Every text of a statement page is typed into a script box (the comment, which is no script, keeps a
+// plain box); the boxes check what they hold against the movie's script language as the user types,
+// and a box whose value may be literal checks it only while its expression check box is on.
+TEST(StatementPagesTest, StatementTextsAreTypedIntoCheckedScriptBoxes)
+{
+    CSpriteObj clip;
+    for (int nCommand = 35101; nCommand <= 35175; ++nCommand)
+    {
+        StatementHost host;
+        host.pSymbol = &clip;
+        host.pStatement.reset(CActionObj::CreateForCommand(nCommand, nullptr));
+        if (!host.pStatement || ClassOf(*host.pStatement) == QStringLiteral("CActionComment"))
+        {
+            continue;
+        }
+        SCOPED_TRACE(ClassOf(*host.pStatement).toStdString());
+        std::unique_ptr<CActionSubDlg> pPage(CreateAssistantPage(ClassOf(*host.pStatement), &host, nullptr));
+        if (!pPage)
+        {
+            continue;
+        }
+        EXPECT_TRUE(pPage->findChildren<QLineEdit*>().isEmpty());
+        for (CActionScriptBox* pBox : pPage->findChildren<CActionScriptBox*>())
+        {
+            EXPECT_EQ(pBox->m_pCheckingContext, &clip);
+        }
+    }
+    struct
+    {
+        int nCommand;
+        const char* pszText;
+        bool bToggle; // click the expression check box first
+        bool bFailed;
+    } aCases[] = {
+        {35154, "a + 1", false, false}, // trace
+        {35154, "(a +", false, true},
+        {35101, "(a +", false, false},         // assignment: the first box is the variable's name
+        {35119, "my page.html", false, false}, // a literal address is not script
+        {35119, "my page.html", true, true},   // the same text as an expression is
+        {35119, "base + \"/x\"", true, false},
+    };
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(std::to_string(c.nCommand) + " " + c.pszText);
+        StatementHost host;
+        host.pSymbol = &clip;
+        host.pStatement.reset(CActionObj::CreateForCommand(c.nCommand, nullptr));
+        std::unique_ptr<CActionSubDlg> pPage(CreateAssistantPage(ClassOf(*host.pStatement), &host, nullptr));
+        ASSERT_NE(pPage, nullptr);
+        pPage->LoadFromObject();
+        auto* pBox = pPage->findChild<CActionScriptBox*>();
+        ASSERT_NE(pBox, nullptr);
+        if (c.bToggle)
+        {
+            auto* pCheck = pPage->findChild<QCheckBox*>();
+            ASSERT_NE(pCheck, nullptr);
+            pCheck->click();
+        }
+        pBox->setPlainText(QString::fromUtf8(c.pszText));
+        pBox->CheckText();
+        EXPECT_EQ(pBox->HasLastCheckFailed(), c.bFailed);
+    }
+}
+
+// A script box is one line high and reports the end of an edit as a one-line box does: on Enter, or on
+// leaving it after a change; a text shown in it loses its line breaks and tabs.
+TEST(StatementPagesTest, AScriptBoxFinishesOnEnterOrOnLeavingAfterAChange)
+{
+    QWidget window;
+    CActionScriptBox box(&window);
+    auto* pOther = new QLineEdit(&window);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    // One line high in a page's layout.
+    EXPECT_EQ(box.sizePolicy().verticalPolicy(), QSizePolicy::Fixed);
+    EXPECT_EQ(box.minimumSizeHint().height(), box.sizeHint().height());
+    QSignalSpy finished(&box, &CActionScriptBox::editingFinished);
+    box.setText(QStringLiteral("a +\r\n\tb"));
+    EXPECT_EQ(box.text(), QStringLiteral("a + b"));
+    box.setFocus();
+    pOther->setFocus();
+    EXPECT_EQ(finished.count(), 0);
+    box.setFocus();
+    QTest::keyClicks(&box, QStringLiteral("1"));
+    QTest::keyClick(&box, Qt::Key_Return);
+    EXPECT_EQ(finished.count(), 1);
+    EXPECT_FALSE(box.text().contains(u'\n'));
+    pOther->setFocus();
+    EXPECT_EQ(finished.count(), 1);
+    box.setFocus();
+    QTest::keyClicks(&box, QStringLiteral("2"));
+    pOther->setFocus();
+    EXPECT_EQ(finished.count(), 2);
+}
+
+// The assignment's and the declaration's values offer the expression dialog: what it confirms, over
+// several lines, becomes the value and is handed back once; closing it on what it showed changes
+// nothing.
+TEST(StatementPagesTest, ValuesOverSeveralLinesAreEditedInTheExpressionDialog)
+{
+    struct
+    {
+        int nCommand;
+        std::function<QString(CActionObj*)> fnValue;
+    } aCases[] = {
+        {35101, [](CActionObj* p) { return static_cast<CActionAssign*>(p)->GetExpression(); }},
+        {35170, [](CActionObj* p) { return static_cast<CActionDeclaration*>(p)->GetValue(); }},
+    };
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.nCommand);
+        StatementHost host;
+        host.pStatement.reset(CActionObj::CreateForCommand(c.nCommand, nullptr));
+        std::unique_ptr<CActionSubDlg> pPage(CreateAssistantPage(ClassOf(*host.pStatement), &host, nullptr));
+        ASSERT_NE(pPage, nullptr);
+        pPage->LoadFromObject();
+        auto* pMore = pPage->findChild<QToolButton*>(QStringLiteral("MultiLineButton"));
+        ASSERT_NE(pMore, nullptr);
+        for (const QString& strTyped : {QString(), QStringLiteral("[1,\n 2]")})
+        {
+            pMore->click();
+            auto* pDialog = pPage->findChild<ExpressionEditDialog*>();
+            ASSERT_NE(pDialog, nullptr);
+            if (!strTyped.isEmpty())
+            {
+                pDialog->GetEditor()->setText(strTyped);
+            }
+            const QPointer<ExpressionEditDialog> pOpen(pDialog);
+            pDialog->Leave();
+            ASSERT_FALSE(pOpen.isNull());
+            EXPECT_FALSE(pOpen->isVisible());
+            delete pOpen.data();
+        }
+        EXPECT_EQ(c.fnValue(host.pStatement.get()), QStringLiteral("[1,\n 2]"));
+        EXPECT_EQ(host.nApplied, 1);
+        // The page shows the value on one line; leaving it untouched keeps the line break.
+        auto* pBox = pPage->findChildren<CActionScriptBox*>().last();
+        EXPECT_EQ(pBox->text(), QStringLiteral("[1, 2]"));
+        EXPECT_FALSE(pPage->Apply(1));
+        EXPECT_EQ(c.fnValue(host.pStatement.get()), QStringLiteral("[1,\n 2]"));
+    }
+}
+
+// The comment page shows the comment in its form: inline over several lines, or at the end of a line.
+// Switching an inline comment of two lines to the end-of-line form keeps every line a comment; a page
+// left as loaded changes nothing.
+TEST(StatementPagesTest, TheCommentPageEditsBothFormsAndSwitchesBetweenThem)
+{
+    StatementHost host;
+    host.pStatement.reset(CActionObj::CreateForCommand(35106, nullptr)); // inline comment
+    auto* pComment = dynamic_cast<CActionComment*>(host.pStatement.get());
+    ASSERT_NE(pComment, nullptr);
+    ASSERT_TRUE(pComment->IsBlockComment());
+    pComment->SetCommentText(QStringLiteral(" first\nsecond"));
+    std::unique_ptr<CActionSubDlg> pPage(
+        CreateAssistantPage(QStringLiteral("CActionComment"), &host, nullptr));
+    auto* pCommentPage = dynamic_cast<CActionCommentDlg*>(pPage.get());
+    ASSERT_NE(pCommentPage, nullptr);
+    pPage->LoadFromObject();
+    EXPECT_EQ(pCommentPage->GetBlockEdit()->toPlainText(), QStringLiteral(" first\nsecond"));
+    EXPECT_TRUE(pCommentPage->GetBlockEdit()->isVisibleTo(pPage.get()));
+    EXPECT_FALSE(pCommentPage->GetLineEdit()->isVisibleTo(pPage.get()));
+    EXPECT_TRUE(pCommentPage->GetFormButton(true)->isChecked());
+    EXPECT_FALSE(pPage->Apply(1));
+    EXPECT_EQ(host.nApplied, 0);
+
+    pCommentPage->GetFormButton(false)->click();
+    EXPECT_EQ(host.nApplied, 1);
+    EXPECT_FALSE(pComment->IsBlockComment());
+    EXPECT_EQ(pComment->GetText(), QStringLiteral("// first\n//second"));
+    EXPECT_FALSE(pCommentPage->GetBlockEdit()->isVisibleTo(pPage.get()));
+    EXPECT_TRUE(pCommentPage->GetLineEdit()->isVisibleTo(pPage.get()));
+    // The end-of-line box shows the comment on one line; left as shown, it keeps its lines.
+    pPage->LoadFromObject();
+    EXPECT_EQ(pCommentPage->GetLineEdit()->text(), QStringLiteral(" first //second"));
+    EXPECT_FALSE(pPage->Apply(1));
+    pCommentPage->GetLineEdit()->setText(QStringLiteral(" one line"));
+    EXPECT_TRUE(pPage->Apply(1));
+    EXPECT_EQ(pComment->GetText(), QStringLiteral("// one line"));
+
+    pCommentPage->GetFormButton(true)->click();
+    EXPECT_TRUE(pComment->IsBlockComment());
+    EXPECT_EQ(pComment->GetText(), QStringLiteral("/* one line*/"));
+    pPage->LoadFromObject();
+    pCommentPage->GetBlockEdit()->setPlainText(QStringLiteral("a\nb"));
+    EXPECT_TRUE(pPage->Apply(1));
+    EXPECT_EQ(pComment->GetText(), QStringLiteral("/*a\nb*/"));
+    EXPECT_EQ(host.nApplied, 4);
 }

@@ -112,14 +112,15 @@ protected:
         m_pPage->GetEditor()->SetCaret(nAt + nOffset);
         m_pPage->UpdateAssistant();
     }
-    QLineEdit* FirstBox() const
+    CActionScriptBox* FirstBox() const
     {
-        return m_pPage->GetAssistantPage() ? m_pPage->GetAssistantPage()->findChild<QLineEdit*>() : nullptr;
+        return m_pPage->GetAssistantPage() ? m_pPage->GetAssistantPage()->findChild<CActionScriptBox*>()
+                                           : nullptr;
     }
     // Types a new text into the page's first box and leaves it with Enter.
     void ChangeFirstBox(const QString& strText)
     {
-        QLineEdit* pBox = FirstBox();
+        CActionScriptBox* pBox = FirstBox();
         ASSERT_NE(pBox, nullptr);
         pBox->setFocus();
         pBox->selectAll();
@@ -953,7 +954,7 @@ TEST_F(ActionPageTest, FrameAndSelfEventPagesRewriteTheirHeaders)
 {
     auto setText = [](CActionFieldsDlg* p, int nField, const char* pszOld, const char* pszNew)
     {
-        auto* pBox = qobject_cast<QLineEdit*>(p->GetFieldControl(nField));
+        auto* pBox = qobject_cast<CActionScriptBox*>(p->GetFieldControl(nField));
         ASSERT_NE(pBox, nullptr);
         EXPECT_EQ(pBox->text(), QString::fromUtf8(pszOld));
         pBox->setText(QString::fromUtf8(pszNew));
@@ -1439,13 +1440,23 @@ TEST_F(ActionPageTest, SimplifiedScriptingEditsEveryStatementKindThroughItsPage)
         {
             continue;
         }
-        const QList<QLineEdit*> aBoxes = pPage->findChildren<QLineEdit*>();
+        // The page's text boxes: script boxes, and the comment's one-line box.
+        QList<QWidget*> aBoxes;
+        for (QWidget* pChild : pPage->findChildren<QWidget*>())
+        {
+            if (qobject_cast<CActionScriptBox*>(pChild) || qobject_cast<QLineEdit*>(pChild))
+            {
+                aBoxes.push_back(pChild);
+            }
+        }
         ASSERT_LT(c.nBox, aBoxes.size());
-        QLineEdit* pBox = aBoxes[c.nBox];
-        EXPECT_EQ(pBox->text(), QString::fromUtf8(c.pszBox));
+        QWidget* pBox = aBoxes[c.nBox];
+        auto* pScriptBox = qobject_cast<CActionScriptBox*>(pBox);
+        auto* pLineBox = qobject_cast<QLineEdit*>(pBox);
+        EXPECT_EQ(pScriptBox ? pScriptBox->text() : pLineBox->text(), QString::fromUtf8(c.pszBox));
         const bool bUndo = m_app.CanUndo();
         pBox->setFocus();
-        pBox->selectAll();
+        pScriptBox ? pScriptBox->selectAll() : pLineBox->selectAll();
         QTest::keyClicks(pBox, QString::fromUtf8(c.pszTyped));
         QTest::keyClick(pBox, Qt::Key_Return);
         const QString strNew =
