@@ -6,14 +6,18 @@
 #include <cstdio>
 #include <functional>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -338,6 +342,87 @@ TEST_F(ImagePropertiesTest, UpdateOriginalBakesTheAdjustmentsAfterAsking)
         });
     EXPECT_EQ(m_hLogo->GetBrightness(), 0);
     EXPECT_EQ(m_hLogo->GetQuality(), 70);
+}
+
+// "Imported image properties" on the Export and Crop pages tells the picture and the size of its file.
+TEST_F(ImagePropertiesTest, TheImportedLineTellsTheFilesSize)
+{
+    QTemporaryDir dir;
+    const QString strPath = dir.filePath(QStringLiteral("logo.png"));
+    QImage image(30, 20, QImage::Format_ARGB32);
+    image.fill(0x802060a0);
+    ASSERT_TRUE(image.save(strPath));
+    ASSERT_TRUE(m_hLogo->LoadFromFile(strPath));
+    const QString strExpected = QStringLiteral("30x20 PNG 8 bpp Size: %1 B").arg(QFileInfo(strPath).size());
+    EditWith(
+        [&](CImagePropertiesDialog& sheet)
+        {
+            for (int nPage : {CImagePropertiesDialog::PAGE_EXPORT, CImagePropertiesDialog::PAGE_CROP})
+            {
+                SCOPED_TRACE(nPage);
+                auto* pLine =
+                    Control<QLineEdit>(*sheet.GetPage(nPage), ImagePropertiesExportDlg::IDC_IMPORTED);
+                ASSERT_NE(pLine, nullptr);
+                EXPECT_EQ(pLine->text(), strExpected);
+            }
+            sheet.reject();
+        },
+        {m_hLogo});
+}
+
+// Reload reads the source file again; a file that has since been damaged or cut short leaves the
+// picture as it was and says why, and one that is fine again is then read.
+TEST_F(ImagePropertiesTest, ReloadOfADamagedFileKeepsThePicture)
+{
+    QTemporaryDir dir;
+    const QString strPath = dir.filePath(QStringLiteral("logo.png"));
+    QImage image(30, 20, QImage::Format_ARGB32);
+    image.fill(0xff2060a0);
+    ASSERT_TRUE(image.save(strPath));
+    ASSERT_TRUE(m_hLogo->LoadFromFile(strPath));
+    QFile file(strPath);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray png = file.readAll();
+    file.close();
+    const auto rewrite = [&](const QByteArray& bytes)
+    {
+        QFile out(strPath);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(bytes);
+    };
+    EditWith(
+        [&](CImagePropertiesDialog& sheet)
+        {
+            auto* pReload = Control<QAbstractButton>(sheet, CImagePropertiesDialog::IDC_RELOAD);
+            ASSERT_NE(pReload, nullptr);
+            for (const QByteArray& damaged :
+                 {png.left(png.size() / 2), png.left(20), QByteArray("not a picture")})
+            {
+                SCOPED_TRACE(damaged.size());
+                rewrite(damaged);
+                m_messages.m_aMessages.clear();
+                pReload->click();
+                EXPECT_EQ(sheet.GetWorkingCopy(0)->GetWidth(), 30);
+                EXPECT_EQ(sheet.GetWorkingCopy(0)->GetImage().pixel(5, 5), 0xff2060a0u);
+                // Checked without leaving the step, so that the sheet is still closed below.
+                EXPECT_EQ(m_messages.m_aMessages.size(), 1u);
+                const QString strMessage =
+                    m_messages.m_aMessages.empty() ? QString() : m_messages.m_aMessages[0];
+                EXPECT_TRUE(strMessage.contains(QStringLiteral("Unable to read the file")));
+                EXPECT_TRUE(strMessage.contains(QStringLiteral("logo.png")));
+            }
+            QImage wider(40, 20, QImage::Format_ARGB32);
+            wider.fill(0xff10c020);
+            ASSERT_TRUE(wider.save(strPath));
+            m_messages.m_aMessages.clear();
+            pReload->click();
+            EXPECT_TRUE(m_messages.m_aMessages.empty());
+            EXPECT_EQ(sheet.GetWorkingCopy(0)->GetWidth(), 40);
+            EXPECT_EQ(sheet.GetWorkingCopy(0)->GetImage().pixel(5, 5), 0xff10c020u);
+            sheet.accept();
+        },
+        {m_hLogo});
+    EXPECT_EQ(m_hLogo->GetWidth(), 40);
 }
 
 // The sheet on two images at its Appearance page, for scripts/screenshot-gallery.sh image.
