@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -65,6 +66,16 @@ protected:
         h->SetImage(image);
         return h;
     }
+    // Logo read from a 30 x 20 PNG of one colour in a scratch folder; answers the file's path.
+    QString LoadLogoFromPng(QRgb colour)
+    {
+        const QString strPath = m_dir.filePath(QStringLiteral("logo.png"));
+        QImage image(30, 20, QImage::Format_ARGB32);
+        image.fill(colour);
+        EXPECT_TRUE(image.save(strPath));
+        EXPECT_TRUE(m_hLogo->LoadFromFile(strPath));
+        return strPath;
+    }
     int States() { return m_doc.GetUndoStore()->GetCount(); }
     // Runs the library's image editing (of both images unless told) with the step done in the open sheet.
     bool EditWith(std::function<void(CImagePropertiesDialog&)> fnStep,
@@ -90,6 +101,7 @@ protected:
         return qobject_cast<T*>(FindControl(&sheet, nId));
     }
 
+    QTemporaryDir m_dir;
     CProfileScope m_profile;
     bztest::CRecordingMessageService m_messages;
     CBrivoDoc m_doc;
@@ -347,12 +359,7 @@ TEST_F(ImagePropertiesTest, UpdateOriginalBakesTheAdjustmentsAfterAsking)
 // "Imported image properties" on the Export and Crop pages tells the picture and the size of its file.
 TEST_F(ImagePropertiesTest, TheImportedLineTellsTheFilesSize)
 {
-    QTemporaryDir dir;
-    const QString strPath = dir.filePath(QStringLiteral("logo.png"));
-    QImage image(30, 20, QImage::Format_ARGB32);
-    image.fill(0x802060a0);
-    ASSERT_TRUE(image.save(strPath));
-    ASSERT_TRUE(m_hLogo->LoadFromFile(strPath));
+    const QString strPath = LoadLogoFromPng(0x802060a0);
     const QString strExpected = QStringLiteral("30x20 PNG 8 bpp Size: %1 B").arg(QFileInfo(strPath).size());
     EditWith(
         [&](CImagePropertiesDialog& sheet)
@@ -362,8 +369,7 @@ TEST_F(ImagePropertiesTest, TheImportedLineTellsTheFilesSize)
                 SCOPED_TRACE(nPage);
                 auto* pLine =
                     Control<QLineEdit>(*sheet.GetPage(nPage), ImagePropertiesExportDlg::IDC_IMPORTED);
-                ASSERT_NE(pLine, nullptr);
-                EXPECT_EQ(pLine->text(), strExpected);
+                EXPECT_EQ(pLine ? pLine->text() : QString(), strExpected);
             }
             sheet.reject();
         },
@@ -374,12 +380,7 @@ TEST_F(ImagePropertiesTest, TheImportedLineTellsTheFilesSize)
 // picture as it was and says why, and one that is fine again is then read.
 TEST_F(ImagePropertiesTest, ReloadOfADamagedFileKeepsThePicture)
 {
-    QTemporaryDir dir;
-    const QString strPath = dir.filePath(QStringLiteral("logo.png"));
-    QImage image(30, 20, QImage::Format_ARGB32);
-    image.fill(0xff2060a0);
-    ASSERT_TRUE(image.save(strPath));
-    ASSERT_TRUE(m_hLogo->LoadFromFile(strPath));
+    const QString strPath = LoadLogoFromPng(0xff2060a0);
     QFile file(strPath);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray png = file.readAll();
