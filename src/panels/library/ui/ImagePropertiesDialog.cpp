@@ -80,6 +80,18 @@ QToolButton* MakeIconButton(QWidget* pParent, int nId, QStyle::StandardPixmap ic
     return p;
 }
 
+// "Unable to read the file", with the reason the picture could not be read when there is one.
+void WarnUnreadable(const QString& strWhy)
+{
+    QString strText = LoadResString(IDS_SHAPE_OPEN_IMAGE_TITLE) + QStringLiteral(": ") +
+                      LoadResString(IDS_INSERT_UNABLE_TO_READ);
+    if (!strWhy.isEmpty())
+    {
+        strText += QStringLiteral("\n\n") + strWhy;
+    }
+    BzMessageBox(strText, MB_OK | MB_ICONWARNING);
+}
+
 // The extensions of the open dialog's filter entries, by index.
 QString ExtensionOfFileType(int nFileType)
 {
@@ -440,9 +452,7 @@ bool CImagePropertiesDialog::LoadSourceFile(const QString& strPath, bool bWarn, 
     {
         if (bWarn)
         {
-            BzMessageBox(LoadResString(IDS_SHAPE_OPEN_IMAGE_TITLE) + QStringLiteral(": ") +
-                             LoadResString(IDS_INSERT_UNABLE_TO_READ),
-                         MB_OK | MB_ICONWARNING);
+            WarnUnreadable(hLoaded->GetLoadError());
         }
         return false;
     }
@@ -557,13 +567,7 @@ void CImagePropertiesDialog::OnReload()
     }
     if (bUnreadable || !strDamaged.isEmpty())
     {
-        QString strText = LoadResString(IDS_SHAPE_OPEN_IMAGE_TITLE) + QStringLiteral(": ") +
-                          LoadResString(IDS_INSERT_UNABLE_TO_READ);
-        if (!bUnreadable)
-        {
-            strText += QStringLiteral("\n\n") + strDamaged;
-        }
-        BzMessageBox(strText, MB_OK | MB_ICONWARNING);
+        WarnUnreadable(bUnreadable ? QString() : strDamaged);
     }
     UpdateAllPages(false);
 }

@@ -376,6 +376,54 @@ TEST_F(ImagePropertiesTest, TheImportedLineTellsTheFilesSize)
         {m_hLogo});
 }
 
+// Another file for the picture: a bare name takes the extension of the chosen file type; the current
+// name, a bare name under "All Image Files" and a damaged file load nothing, the last two with a
+// warning that says why.
+TEST_F(ImagePropertiesTest, AnotherFileReplacesThePictureOnlyWhenItReads)
+{
+    const QString strLogo = LoadLogoFromPng(0xff2060a0);
+    QImage other(40, 10, QImage::Format_ARGB32);
+    other.fill(0xff10c020);
+    ASSERT_TRUE(other.save(m_dir.filePath(QStringLiteral("other.png"))));
+    QFile damaged(m_dir.filePath(QStringLiteral("damaged.png")));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write(QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+    damaged.close();
+    const QString strBare = m_dir.filePath(QStringLiteral("other"));
+    EditWith(
+        [&](CImagePropertiesDialog& sheet)
+        {
+            const struct
+            {
+                QString strPath;
+                int nFileType;
+                const char* pszWarning; // none: no message
+            } refused[] = {{strLogo, 5, nullptr},
+                           {strBare, 1, "Unable to read the file"},
+                           {damaged.fileName(), 0, "damaged.png is damaged"}};
+            for (const auto& c : refused)
+            {
+                SCOPED_TRACE(c.strPath.toStdString());
+                m_messages.m_aMessages.clear();
+                EXPECT_FALSE(sheet.LoadSourceFile(c.strPath, true, c.nFileType));
+                EXPECT_EQ(sheet.GetWorkingCopy(0)->GetWidth(), 30);
+                EXPECT_EQ(m_messages.m_aMessages.size(), c.pszWarning ? 1u : 0u);
+                if (c.pszWarning && !m_messages.m_aMessages.empty())
+                {
+                    EXPECT_TRUE(m_messages.m_aMessages[0].contains(QString::fromUtf8(c.pszWarning)))
+                        << m_messages.m_aMessages[0].toStdString();
+                }
+            }
+            m_messages.m_aMessages.clear();
+            EXPECT_TRUE(sheet.LoadSourceFile(strBare, true, 5));
+            EXPECT_TRUE(m_messages.m_aMessages.empty());
+            EXPECT_EQ(sheet.GetWorkingCopy(0)->GetWidth(), 40);
+            EXPECT_EQ(sheet.GetMovieBitmap(0)->GetWidth(), 30);
+            sheet.reject();
+        },
+        {m_hLogo});
+}
+
 // Reload reads the source file again; a file that has since been damaged or cut short leaves the
 // picture as it was and says why, and one that is fine again is then read.
 TEST_F(ImagePropertiesTest, ReloadOfADamagedFileKeepsThePicture)
