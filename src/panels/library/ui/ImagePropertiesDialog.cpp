@@ -80,6 +80,18 @@ QToolButton* MakeIconButton(QWidget* pParent, int nId, QStyle::StandardPixmap ic
     return p;
 }
 
+// "Unable to read the file", with the reason the picture could not be read when there is one.
+void WarnUnreadable(const QString& strWhy)
+{
+    QString strText = LoadResString(IDS_SHAPE_OPEN_IMAGE_TITLE) + QStringLiteral(": ") +
+                      LoadResString(IDS_INSERT_UNABLE_TO_READ);
+    if (!strWhy.isEmpty())
+    {
+        strText += QStringLiteral("\n\n") + strWhy;
+    }
+    BzMessageBox(strText, MB_OK | MB_ICONWARNING);
+}
+
 // The extensions of the open dialog's filter entries, by index.
 QString ExtensionOfFileType(int nFileType)
 {
@@ -440,9 +452,7 @@ bool CImagePropertiesDialog::LoadSourceFile(const QString& strPath, bool bWarn, 
     {
         if (bWarn)
         {
-            BzMessageBox(LoadResString(IDS_SHAPE_OPEN_IMAGE_TITLE) + QStringLiteral(": ") +
-                             LoadResString(IDS_INSERT_UNABLE_TO_READ),
-                         MB_OK | MB_ICONWARNING);
+            WarnUnreadable(hLoaded->GetLoadError());
         }
         return false;
     }
@@ -497,6 +507,7 @@ void CImagePropertiesDialog::OnSourceEdited()
 void CImagePropertiesDialog::OnReload()
 {
     bool bUnreadable = false;
+    QString strDamaged; // why the last file that could be opened gave no picture
     {
         std::unique_ptr<CDocUpdateScope> pScope =
             m_pDoc ? std::make_unique<CDocUpdateScope>(m_pDoc) : nullptr;
@@ -516,6 +527,8 @@ void CImagePropertiesDialog::OnReload()
                 continue;
             }
             const uint32_t nOrigin = hPixels->GetSourceIdentity();
+            // The file is read apart from the picture: one that no longer decodes leaves it as it was.
+            BitsObjHandle hRead(new CBitsObj);
             bool bLoaded = false;
             if ((nOrigin & CBitsObj::kSourceSwf) == CBitsObj::kSourceSwf)
             {
@@ -523,22 +536,24 @@ void CImagePropertiesDialog::OnReload()
                 if (hFresh->LoadFromSwfFile(strSource, int(nOrigin & 0x3FFFFFFFu)) &&
                     hFresh->GetPixelsHandle())
                 {
-                    hPixels->CopyFrom(*hFresh->GetPixelsHandle().Get());
+                    hRead->CopyFrom(*hFresh->GetPixelsHandle().Get());
                     bLoaded = true;
                 }
             }
             if (!bLoaded && (nOrigin & CBitsObj::kSourceFrame))
             {
-                bLoaded = hPixels->LoadGifFile(strSource, int(nOrigin & 0x3FFFFFFFu), nullptr);
+                bLoaded = hRead->LoadGifFile(strSource, int(nOrigin & 0x3FFFFFFFu), nullptr);
             }
             if (!bLoaded)
             {
-                bLoaded = hPixels->LoadFile(strSource);
+                bLoaded = hRead->LoadFile(strSource);
             }
             if (!bLoaded)
             {
+                strDamaged = hRead->GetLoadError();
                 continue;
             }
+            hPixels->CopyFrom(*hRead.Get());
             hPixels->SetSourceIdentity(nOrigin);
             CXTree::InvalidateAllTreesExceptOutline();
             pWorking->DropExportData();
@@ -550,11 +565,9 @@ void CImagePropertiesDialog::OnReload()
             hPixels->WarnJpegRecompression();
         }
     }
-    if (bUnreadable)
+    if (bUnreadable || !strDamaged.isEmpty())
     {
-        BzMessageBox(LoadResString(IDS_SHAPE_OPEN_IMAGE_TITLE) + QStringLiteral(": ") +
-                         LoadResString(IDS_INSERT_UNABLE_TO_READ),
-                     MB_OK | MB_ICONWARNING);
+        WarnUnreadable(bUnreadable ? QString() : strDamaged);
     }
     UpdateAllPages(false);
 }

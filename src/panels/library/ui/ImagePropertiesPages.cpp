@@ -414,7 +414,8 @@ void ImagePropertiesExportDlg::Load(CBitsCore* pFirst)
     const CColor clr(m_clrTransparent, 255);
     m_pColor->setStyleSheet(
         QStringLiteral("background-color: rgb(%1,%2,%3)").arg(clr.m_nRed).arg(clr.m_nGreen).arg(clr.m_nBlue));
-    m_pImported->setText(pFirst->GetPixelsHandle() ? pFirst->GetPixelsHandle()->DescribeSource() : QString());
+    m_pImported->setText(pFirst->GetPixelsHandle() ? pFirst->GetPixelsHandle()->DescribeSourceFull()
+                                                   : QString());
     m_pExported->setText(pFirst->GetExportDescription());
 
     const int nFormat = pFirst->GetExportFormat();
@@ -710,7 +711,7 @@ void ImagePropertiesCropDlg::Load(CBitsCore* pFirst)
         m_nBottom = pFirst->GetCropBottom();
         if (m_pImported->text().isEmpty() && pFirst->GetPixelsHandle())
         {
-            m_pImported->setText(pFirst->GetPixelsHandle()->DescribeSource());
+            m_pImported->setText(pFirst->GetPixelsHandle()->DescribeSourceFull());
         }
     }
     // Each margin goes up to what leaves one pixel beside the opposite margin.

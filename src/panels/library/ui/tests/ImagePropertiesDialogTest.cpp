@@ -6,14 +6,19 @@
 #include <cstdio>
 #include <functional>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -61,6 +66,16 @@ protected:
         h->SetImage(image);
         return h;
     }
+    // Logo read from a 30 x 20 PNG of one colour in a scratch folder; answers the file's path.
+    QString LoadLogoFromPng(QRgb colour)
+    {
+        const QString strPath = m_dir.filePath(QStringLiteral("logo.png"));
+        QImage image(30, 20, QImage::Format_ARGB32);
+        image.fill(colour);
+        EXPECT_TRUE(image.save(strPath));
+        EXPECT_TRUE(m_hLogo->LoadFromFile(strPath));
+        return strPath;
+    }
     int States() { return m_doc.GetUndoStore()->GetCount(); }
     // Runs the library's image editing (of both images unless told) with the step done in the open sheet.
     bool EditWith(std::function<void(CImagePropertiesDialog&)> fnStep,
@@ -86,6 +101,7 @@ protected:
         return qobject_cast<T*>(FindControl(&sheet, nId));
     }
 
+    QTemporaryDir m_dir;
     CProfileScope m_profile;
     bztest::CRecordingMessageService m_messages;
     CBrivoDoc m_doc;
@@ -338,6 +354,124 @@ TEST_F(ImagePropertiesTest, UpdateOriginalBakesTheAdjustmentsAfterAsking)
         });
     EXPECT_EQ(m_hLogo->GetBrightness(), 0);
     EXPECT_EQ(m_hLogo->GetQuality(), 70);
+}
+
+// "Imported image properties" on the Export and Crop pages tells the picture and the size of its file.
+TEST_F(ImagePropertiesTest, TheImportedLineTellsTheFilesSize)
+{
+    const QString strPath = LoadLogoFromPng(0x802060a0);
+    const QString strExpected = QStringLiteral("30x20 PNG 8 bpp Size: %1 B").arg(QFileInfo(strPath).size());
+    EditWith(
+        [&](CImagePropertiesDialog& sheet)
+        {
+            for (int nPage : {CImagePropertiesDialog::PAGE_EXPORT, CImagePropertiesDialog::PAGE_CROP})
+            {
+                SCOPED_TRACE(nPage);
+                auto* pLine =
+                    Control<QLineEdit>(*sheet.GetPage(nPage), ImagePropertiesExportDlg::IDC_IMPORTED);
+                EXPECT_EQ(pLine ? pLine->text() : QString(), strExpected);
+            }
+            sheet.reject();
+        },
+        {m_hLogo});
+}
+
+// Another file for the picture: a bare name takes the extension of the chosen file type; the current
+// name, a bare name under "All Image Files" and a damaged file load nothing, the last two with a
+// warning that says why.
+TEST_F(ImagePropertiesTest, AnotherFileReplacesThePictureOnlyWhenItReads)
+{
+    const QString strLogo = LoadLogoFromPng(0xff2060a0);
+    QImage other(40, 10, QImage::Format_ARGB32);
+    other.fill(0xff10c020);
+    ASSERT_TRUE(other.save(m_dir.filePath(QStringLiteral("other.png"))));
+    QFile damaged(m_dir.filePath(QStringLiteral("damaged.png")));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write(QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+    damaged.close();
+    const QString strBare = m_dir.filePath(QStringLiteral("other"));
+    EditWith(
+        [&](CImagePropertiesDialog& sheet)
+        {
+            const struct
+            {
+                QString strPath;
+                int nFileType;
+                const char* pszWarning; // none: no message
+            } refused[] = {{strLogo, 5, nullptr},
+                           {strBare, 1, "Unable to read the file"},
+                           {damaged.fileName(), 0, "damaged.png is damaged"}};
+            for (const auto& c : refused)
+            {
+                SCOPED_TRACE(c.strPath.toStdString());
+                m_messages.m_aMessages.clear();
+                EXPECT_FALSE(sheet.LoadSourceFile(c.strPath, true, c.nFileType));
+                EXPECT_EQ(sheet.GetWorkingCopy(0)->GetWidth(), 30);
+                EXPECT_EQ(m_messages.m_aMessages.size(), c.pszWarning ? 1u : 0u);
+                if (c.pszWarning && !m_messages.m_aMessages.empty())
+                {
+                    EXPECT_TRUE(m_messages.m_aMessages[0].contains(QString::fromUtf8(c.pszWarning)))
+                        << m_messages.m_aMessages[0].toStdString();
+                }
+            }
+            m_messages.m_aMessages.clear();
+            EXPECT_TRUE(sheet.LoadSourceFile(strBare, true, 5));
+            EXPECT_TRUE(m_messages.m_aMessages.empty());
+            EXPECT_EQ(sheet.GetWorkingCopy(0)->GetWidth(), 40);
+            EXPECT_EQ(sheet.GetMovieBitmap(0)->GetWidth(), 30);
+            sheet.reject();
+        },
+        {m_hLogo});
+}
+
+// Reload reads the source file again; a file that has since been damaged or cut short leaves the
+// picture as it was and says why, and one that is fine again is then read.
+TEST_F(ImagePropertiesTest, ReloadOfADamagedFileKeepsThePicture)
+{
+    const QString strPath = LoadLogoFromPng(0xff2060a0);
+    QFile file(strPath);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray png = file.readAll();
+    file.close();
+    const auto rewrite = [&](const QByteArray& bytes)
+    {
+        QFile out(strPath);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(bytes);
+    };
+    EditWith(
+        [&](CImagePropertiesDialog& sheet)
+        {
+            auto* pReload = Control<QAbstractButton>(sheet, CImagePropertiesDialog::IDC_RELOAD);
+            ASSERT_NE(pReload, nullptr);
+            for (const QByteArray& damaged :
+                 {png.left(png.size() / 2), png.left(20), QByteArray("not a picture")})
+            {
+                SCOPED_TRACE(damaged.size());
+                rewrite(damaged);
+                m_messages.m_aMessages.clear();
+                pReload->click();
+                EXPECT_EQ(sheet.GetWorkingCopy(0)->GetWidth(), 30);
+                EXPECT_EQ(sheet.GetWorkingCopy(0)->GetImage().pixel(5, 5), 0xff2060a0u);
+                // Checked without leaving the step, so that the sheet is still closed below.
+                EXPECT_EQ(m_messages.m_aMessages.size(), 1u);
+                const QString strMessage =
+                    m_messages.m_aMessages.empty() ? QString() : m_messages.m_aMessages[0];
+                EXPECT_TRUE(strMessage.contains(QStringLiteral("Unable to read the file")));
+                EXPECT_TRUE(strMessage.contains(QStringLiteral("logo.png")));
+            }
+            QImage wider(40, 20, QImage::Format_ARGB32);
+            wider.fill(0xff10c020);
+            ASSERT_TRUE(wider.save(strPath));
+            m_messages.m_aMessages.clear();
+            pReload->click();
+            EXPECT_TRUE(m_messages.m_aMessages.empty());
+            EXPECT_EQ(sheet.GetWorkingCopy(0)->GetWidth(), 40);
+            EXPECT_EQ(sheet.GetWorkingCopy(0)->GetImage().pixel(5, 5), 0xff10c020u);
+            sheet.accept();
+        },
+        {m_hLogo});
+    EXPECT_EQ(m_hLogo->GetWidth(), 40);
 }
 
 // The sheet on two images at its Appearance page, for scripts/screenshot-gallery.sh image.
