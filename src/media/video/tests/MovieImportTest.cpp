@@ -3,17 +3,21 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 
 #include <gtest/gtest.h>
 
 #include "FfmpegVideo.h"
+#include "foundation/Folders.h"
 #include "media/MediaAudioReader.h"
 #include "media/MediaObj.h"
 #include "media/StringIds.h"
@@ -408,5 +412,40 @@ TEST_F(MovieImportOfAvi, CuePointsMarkKeyFrames)
         }
         EXPECT_EQ(aKeyTimes, c.aKeyTimes);
     }
+}
+
+// The file's own bytes are written out for the readers once, not once per reader: every reader of
+// pictures or sound reads the same copy, which stays while the object keeps those bytes, and copies of
+// the object read it too; once the last holder lets go, the file is gone.
+TEST_F(MovieImportOfAvi, ReadersShareOneCopyOfTheFileBytes)
+{
+    const QDir temp(ProgramTempFolder());
+    const auto copies = [&temp] { return temp.entryList({"RAW*"}, QDir::Files).size(); };
+    const qsizetype nBefore = copies();
+    ExpectPictures(media, true);
+    EXPECT_FALSE(ReadResampledSamples(media, 22050, 1).empty());
+    ExpectPictures(media, true);
+    EXPECT_EQ(nBefore + 1, copies());
+    std::shared_ptr<QTemporaryFile> pFile = media.GetRawSourceFile();
+    ASSERT_TRUE(pFile);
+    EXPECT_EQ(pFile, media.GetRawSourceFile());
+    EXPECT_EQ(qint64(media.m_aRawSource.size()), QFileInfo(pFile->fileName()).size());
+    const QString strName = pFile->fileName();
+    {
+        CMediaObj copy;
+        copy.CopyFrom(media);
+        ExpectPictures(copy, true);
+        EXPECT_EQ(nBefore + 1, copies());
+        EXPECT_EQ(pFile, copy.GetRawSourceFile());
+        media.Reset();
+        EXPECT_FALSE(media.GetRawSourceFile());
+        EXPECT_EQ(pFile, copy.GetRawSourceFile());
+        media.CopyFrom(copy);
+    }
+    pFile.reset();
+    EXPECT_TRUE(QFile::exists(strName));
+    media.Reset();
+    EXPECT_FALSE(QFile::exists(strName));
+    EXPECT_EQ(nBefore, copies());
 }
 #endif
