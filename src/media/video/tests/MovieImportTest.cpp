@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -17,13 +16,13 @@
 #include <gtest/gtest.h>
 
 #include "FfmpegVideo.h"
-#include "foundation/Folders.h"
 #include "media/MediaAudioReader.h"
 #include "media/MediaObj.h"
 #include "media/StringIds.h"
 #include "media/VideoObj.h"
 #include "media/flv/FlvTag.h"
 #include "media/readers/MediaVideoReader.h"
+#include "media/readers/RawSourceSequencer.h"
 #include "model/MediaCore.h"
 
 #ifdef BZ_HAVE_FFMPEG
@@ -419,24 +418,27 @@ TEST_F(MovieImportOfAvi, CuePointsMarkKeyFrames)
 // the object read it too; once the last holder lets go, the file is gone.
 TEST_F(MovieImportOfAvi, ReadersShareOneCopyOfTheFileBytes)
 {
-    const QDir temp(ProgramTempFolder());
-    const auto copies = [&temp] { return temp.entryList({"RAW*"}, QDir::Files).size(); };
-    const qsizetype nBefore = copies();
+    QString strName;
+    {
+        CRawSourceSequencer pictures, sound;
+        ASSERT_TRUE(pictures.Open(media, true));
+        ASSERT_TRUE(sound.Open(media, false));
+        strName = pictures.FileName();
+        EXPECT_EQ(strName, sound.FileName());
+    }
+    ASSERT_TRUE(QFile::exists(strName));
     ExpectPictures(media, true);
     EXPECT_FALSE(ReadResampledSamples(media, 22050, 1).empty());
-    ExpectPictures(media, true);
-    EXPECT_EQ(nBefore + 1, copies());
     std::shared_ptr<QTemporaryFile> pFile = media.GetRawSourceFile();
     ASSERT_TRUE(pFile);
-    EXPECT_EQ(pFile, media.GetRawSourceFile());
-    EXPECT_EQ(qint64(media.m_aRawSource.size()), QFileInfo(pFile->fileName()).size());
-    const QString strName = pFile->fileName();
+    EXPECT_EQ(strName, pFile->fileName());
+    EXPECT_EQ(qint64(media.m_aRawSource.size()), QFileInfo(strName).size());
     {
         CMediaObj copy;
         copy.CopyFrom(media);
-        ExpectPictures(copy, true);
-        EXPECT_EQ(nBefore + 1, copies());
-        EXPECT_EQ(pFile, copy.GetRawSourceFile());
+        CRawSourceSequencer reader;
+        ASSERT_TRUE(reader.Open(copy, true));
+        EXPECT_EQ(strName, reader.FileName());
         media.Reset();
         EXPECT_FALSE(media.GetRawSourceFile());
         EXPECT_EQ(pFile, copy.GetRawSourceFile());
@@ -446,6 +448,5 @@ TEST_F(MovieImportOfAvi, ReadersShareOneCopyOfTheFileBytes)
     EXPECT_TRUE(QFile::exists(strName));
     media.Reset();
     EXPECT_FALSE(QFile::exists(strName));
-    EXPECT_EQ(nBefore, copies());
 }
 #endif
