@@ -17,6 +17,7 @@
 #include "media/MediaObj.h"
 #include "media/StringIds.h"
 #include "model/MediaCore.h"
+#include "model/ModelServices.h"
 #include "model/timeline/SpriteObj.h"
 #include "panels/object/StringIds.h"
 
@@ -141,7 +142,14 @@ void ConvertVideoToFlv(CBrivoDoc&, CDocObj*, int)
     {
         return;
     }
-    const unsigned nWritten = pMedia->ExportFLV(strOutput, dFrameRate, core);
+    // Encoding a long video takes a while: the progress window shows how far it is and lets the user
+    // stop it (the partly written file is then deleted).
+    const bool bVideo = (core.m_nStreams & 2) && pMedia->HasVideoStream();
+    IProgressWindow& progress = ProgressWindow();
+    progress.Open(LoadResString(bVideo ? IDS_MEDIA_INSERT_ENCODING_VIDEO : IDS_MEDIA_INSERT_ENCODING_AUDIO));
+    const unsigned nWritten = pMedia->ExportFLV(
+        strOutput, dFrameRate, core, [&progress](double d) { return progress.Update(QString(), d); });
+    progress.Close();
     if (nWritten != IDS_CONVERT_SUCCESS && nWritten != IDS_CONVERT_CANCELLED)
     {
         BzMessageBox(FormatResString(IDS_CANNOT_WRITE_FILE, {strOutput}), MB_OK | MB_ICONWARNING);

@@ -2,10 +2,15 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 #include <unordered_set>
+
+#include <QFileInfo>
+#include <QTemporaryFile>
 
 #include "foundation/Archive.h"
 #include "foundation/Exceptions.h"
+#include "foundation/Folders.h"
 #include "foundation/LoadFailObjs.h"
 #include "media/MediaTypes.h"
 #include "media/Mp3FrameHeader.h"
@@ -55,6 +60,8 @@ void CMediaObj::Reset()
     DeleteAll(m_aVideoTags);
     DeleteAll(m_aAudioTags);
     m_aRawSource.clear();
+    m_pRawSourceFile.reset();
+    m_nRawSourceFileBytes = 0;
     m_nRawWidth = m_nRawHeight = m_nRawBitsPerPixel = 0;
     m_nRawSampleRate = m_nRawChannels = m_nRawBytesPerSample = 0;
     m_bRawHasAudio = false;
@@ -90,6 +97,9 @@ void CMediaObj::CopyFrom(const CMediaObj& other)
     CopyAll(m_aVideoTags, other.m_aVideoTags);
     CopyAll(m_aAudioTags, other.m_aAudioTags);
     m_aRawSource = other.m_aRawSource;
+    // The same bytes: the other's copy of them on the disk serves this object's readers too.
+    m_pRawSourceFile = other.m_pRawSourceFile;
+    m_nRawSourceFileBytes = other.m_nRawSourceFileBytes;
     m_nRawWidth = other.m_nRawWidth;
     m_nRawHeight = other.m_nRawHeight;
     m_nRawBitsPerPixel = other.m_nRawBitsPerPixel;
@@ -128,6 +138,38 @@ void CMediaObj::CopyFrom(const CMediaObj& other)
     m_nLargestAudioTag = other.m_nLargestAudioTag;
     m_nLargestVideoTag = other.m_nLargestVideoTag;
     m_strSourceVideoCodec = other.m_strSourceVideoCodec;
+}
+
+std::shared_ptr<QTemporaryFile> CMediaObj::GetRawSourceFile() const
+{
+    if (m_aRawSource.empty())
+    {
+        return nullptr;
+    }
+    // Readers of one shared object may ask from more than one thread: the first writes the file, the
+    // others wait for it and share it.
+    static std::mutex lock;
+    const std::lock_guard<std::mutex> guard(lock);
+    if (m_pRawSourceFile && m_nRawSourceFileBytes == m_aRawSource.size())
+    {
+        return m_pRawSourceFile;
+    }
+    m_pRawSourceFile.reset();
+    const QString strSuffix = QFileInfo(m_strPath).suffix();
+    auto pFile = std::make_shared<QTemporaryFile>(ProgramTempFolder() + "RAWXXXXXXvideo" +
+                                                  (strSuffix.isEmpty() ? "" : "." + strSuffix));
+    const auto nSize = static_cast<qint64>(m_aRawSource.size());
+    // Asking for the name gives the file one on the disk before it is closed; it stays there until the
+    // last holder lets go, and readers open it themselves.
+    if (!pFile->open() || pFile->write(reinterpret_cast<const char*>(m_aRawSource.data()), nSize) != nSize ||
+        !pFile->flush() || pFile->fileName().isEmpty())
+    {
+        return nullptr;
+    }
+    pFile->close();
+    m_pRawSourceFile = pFile;
+    m_nRawSourceFileBytes = m_aRawSource.size();
+    return pFile;
 }
 
 bool CMediaObj::IsSameMedia(const CMediaObj& other) const

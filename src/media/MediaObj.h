@@ -13,6 +13,7 @@ class CFLVTag;
 class CMediaCore;
 class QPainter;
 class QRect;
+class QTemporaryFile;
 class CMediaTypeObj;
 class CSampleDescriptionObj;
 
@@ -120,6 +121,12 @@ public:
     // The file is the caller's to delete.
     QString WriteTempCopy() const;
 
+    // The raw source bytes as a file of the program's temporary folder named with the source's
+    // extension, for the readers that open files: written once and shared by every reader, and by
+    // copies of the object, while the object keeps the same bytes (a holder keeps it past a reset).
+    // Null when there are no raw bytes or they cannot be written.
+    std::shared_ptr<QTemporaryFile> GetRawSourceFile() const;
+
     const QString& GetFilePath() const { return m_strPath; }
     void SetFilePath(const QString& str) { m_strPath = str; }
 
@@ -168,6 +175,9 @@ public:
 
 private:
     void LoadDurations(CArchive& ar, unsigned nVersion);
+    // The file of GetRawSourceFile and the byte count it was written with; dropped by Reset.
+    mutable std::shared_ptr<QTemporaryFile> m_pRawSourceFile;
+    mutable size_t m_nRawSourceFileBytes = 0;
     void AdoptTagDescriptions();
     void RefuseSharedElements();
 };

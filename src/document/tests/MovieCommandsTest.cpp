@@ -1,8 +1,10 @@
 // The movie commands that open a dialog or a view (Object Attributes, Movie Properties, Author
 // Component, Author Wizard, Goto Frame, Convert Video to FLV), reached through the application
 // document's menu dispatch with the dialogs answered by the test.
+#include <algorithm>
 #include <climits>
 #include <set>
+#include <vector>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -12,6 +14,7 @@
 #include "ClipsCommandSupport.h"
 #include "ProfileScope.h"
 #include "RecordedMessages.h"
+#include "RecordedProgress.h"
 #include "TestSupport.h"
 #include "app/BrivoDocCommands.h"
 #include "app/DocumentDialogs.h"
@@ -245,13 +248,35 @@ TEST(MovieCommands, ConvertVideoToFlvWritesTheFileAndLeavesTheMovie)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(seed.readAll().mid(1));
     }
+    // The encoding shows its progress, from the start, and closes the window when it ends.
     frame.m_strFile = strSource;
     dialogs.m_strOutput = dir.filePath(QStringLiteral("out.flv"));
-    EXPECT_TRUE(m.app.RunMenuCommand(kConvertVideo));
+    {
+        CRecordedProgress progress;
+        EXPECT_TRUE(m.app.RunMenuCommand(kConvertVideo));
+        EXPECT_EQ(progress.aTitles, std::vector<QString>{QStringLiteral("Encoding Video")});
+        ASSERT_FALSE(progress.aFractions.empty());
+        EXPECT_EQ(progress.aFractions.front(), 0.0);
+        EXPECT_TRUE(std::is_sorted(progress.aFractions.begin(), progress.aFractions.end()));
+        EXPECT_LT(progress.aFractions.back(), 1.0);
+        EXPECT_FALSE(progress.bOpen);
+        EXPECT_EQ(progress.nCloses, 1);
+    }
     EXPECT_EQ(dialogs.m_nConversionsOffered, 1);
     QFile out(dialogs.m_strOutput);
     ASSERT_TRUE(out.open(QIODevice::ReadOnly));
     EXPECT_EQ(out.read(3), QByteArray("FLV"));
+    EXPECT_EQ(messages.m_aTexts.size(), size_t(1));
+
+    // Cancelled in the progress window: no file is left and nothing more is said.
+    dialogs.m_strOutput = dir.filePath(QStringLiteral("cancelled.flv"));
+    {
+        CRecordedProgress progress(2, false);
+        EXPECT_TRUE(m.app.RunMenuCommand(kConvertVideo));
+        EXPECT_EQ(progress.aFractions.size(), size_t(2));
+        EXPECT_FALSE(progress.bOpen);
+    }
+    EXPECT_FALSE(QFile::exists(dialogs.m_strOutput));
     EXPECT_EQ(messages.m_aTexts.size(), size_t(1));
 
     // An output that cannot be written: the user is told.

@@ -2,9 +2,6 @@
 
 #include <algorithm>
 
-#include <QFileInfo>
-
-#include "foundation/Folders.h"
 #include "media/MediaObj.h"
 
 namespace
@@ -16,20 +13,9 @@ constexpr double kDefaultFps = 20;
 bool CRawSourceSequencer::Open(const CMediaObj& media, bool bWantVideo)
 {
     m_sequencer.Close();
-    m_pFile.reset();
-    if (media.m_aRawSource.empty())
+    m_pFile = media.GetRawSourceFile();
+    if (!m_pFile)
     {
-        return false;
-    }
-    const QString strSuffix = QFileInfo(media.m_strPath).suffix();
-    m_pFile = std::make_unique<QTemporaryFile>(ProgramTempFolder() + "RAWXXXXXXvideo" +
-                                               (strSuffix.isEmpty() ? "" : "." + strSuffix));
-    const auto nSize = static_cast<qint64>(media.m_aRawSource.size());
-    if (!m_pFile->open() ||
-        m_pFile->write(reinterpret_cast<const char*>(media.m_aRawSource.data()), nSize) != nSize ||
-        !m_pFile->flush())
-    {
-        m_pFile.reset();
         return false;
     }
     m_sequencer.OpenMedia(m_pFile->fileName(), kDefaultFps, true, bWantVideo);

@@ -10,9 +10,9 @@
 
 class CMediaObj;
 
-// A media object that holds its file's own bytes, read through a sequencer: the bytes are written back
-// out to a temporary file named with the source's extension (so that the name rules apply), which
-// goes away with this object.
+// A media object that holds its file's own bytes, read through a sequencer: the bytes are read from the
+// media object's temporary copy of them (named with the source's extension, so that the name rules
+// apply), which this object keeps while it is open.
 class CRawSourceSequencer
 {
 public:
@@ -23,7 +23,7 @@ public:
     QString FileName() const { return m_pFile ? m_pFile->fileName() : QString(); }
 
 private:
-    std::unique_ptr<QTemporaryFile> m_pFile;
+    std::shared_ptr<QTemporaryFile> m_pFile;
     MediaSequencer m_sequencer;
 };
 

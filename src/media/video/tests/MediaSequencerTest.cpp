@@ -341,7 +341,8 @@ TEST(MediaSequencer, ReadersReadHeldFileBytes)
 }
 
 // The held bytes are read from a copy in the program's own temporary folder, which the last run to end
-// empties, so a run that crashes leaves no copy behind for good; the copy goes with the sequencer.
+// empties, so a run that crashes leaves no copy behind for good; the copy stays for the next reader and
+// goes when the media object lets go of the bytes.
 TEST(MediaSequencer, HeldFileBytesAreCopiedIntoTheProgramsTemporaryFolder)
 {
     QTemporaryDir dir;
@@ -358,6 +359,8 @@ TEST(MediaSequencer, HeldFileBytesAreCopiedIntoTheProgramsTemporaryFolder)
         EXPECT_EQ(QFileInfo(strCopy).suffix(), "avi");
         EXPECT_TRUE(QFileInfo::exists(strCopy));
     }
+    EXPECT_TRUE(QFileInfo::exists(strCopy));
+    media.Reset();
     EXPECT_FALSE(QFileInfo::exists(strCopy));
 }
 #endif

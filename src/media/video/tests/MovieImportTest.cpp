@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +22,7 @@
 #include "media/VideoObj.h"
 #include "media/flv/FlvTag.h"
 #include "media/readers/MediaVideoReader.h"
+#include "media/readers/RawSourceSequencer.h"
 #include "model/MediaCore.h"
 
 #ifdef BZ_HAVE_FFMPEG
@@ -408,5 +411,42 @@ TEST_F(MovieImportOfAvi, CuePointsMarkKeyFrames)
         }
         EXPECT_EQ(aKeyTimes, c.aKeyTimes);
     }
+}
+
+// The file's own bytes are written out for the readers once, not once per reader: every reader of
+// pictures or sound reads the same copy, which stays while the object keeps those bytes, and copies of
+// the object read it too; once the last holder lets go, the file is gone.
+TEST_F(MovieImportOfAvi, ReadersShareOneCopyOfTheFileBytes)
+{
+    QString strName;
+    {
+        CRawSourceSequencer pictures, sound;
+        ASSERT_TRUE(pictures.Open(media, true));
+        ASSERT_TRUE(sound.Open(media, false));
+        strName = pictures.FileName();
+        EXPECT_EQ(strName, sound.FileName());
+    }
+    ASSERT_TRUE(QFile::exists(strName));
+    ExpectPictures(media, true);
+    EXPECT_FALSE(ReadResampledSamples(media, 22050, 1).empty());
+    std::shared_ptr<QTemporaryFile> pFile = media.GetRawSourceFile();
+    ASSERT_TRUE(pFile);
+    EXPECT_EQ(strName, pFile->fileName());
+    EXPECT_EQ(qint64(media.m_aRawSource.size()), QFileInfo(strName).size());
+    {
+        CMediaObj copy;
+        copy.CopyFrom(media);
+        CRawSourceSequencer reader;
+        ASSERT_TRUE(reader.Open(copy, true));
+        EXPECT_EQ(strName, reader.FileName());
+        media.Reset();
+        EXPECT_FALSE(media.GetRawSourceFile());
+        EXPECT_EQ(pFile, copy.GetRawSourceFile());
+        media.CopyFrom(copy);
+    }
+    pFile.reset();
+    EXPECT_TRUE(QFile::exists(strName));
+    media.Reset();
+    EXPECT_FALSE(QFile::exists(strName));
 }
 #endif

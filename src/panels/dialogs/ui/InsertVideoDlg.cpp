@@ -676,15 +676,15 @@ void CInsertVideoDlg::accept()
         const QString strFolder = QFileInfo(strFile).absolutePath();
         if ((strFile.contains(u'/') || strFile.contains(u'\\')) && !QFileInfo(strFolder).isDir())
         {
-            if (BzMessageBox(FormatResString(IDS_DIRECTORY_MISSING_CREATE, {strFolder}),
-                             MB_YESNO | MB_ICONWARNING) != IDYES)
+            if (BzTitledMessageBox(FormatResString(IDS_DIRECTORY_MISSING_CREATE, {strFolder}),
+                                   LoadResString(IDS_ERROR_CAPTION), MB_YESNO | MB_ICONWARNING) != IDYES)
             {
                 return;
             }
             if (!QDir().mkpath(strFolder))
             {
-                BzMessageBox(FormatResString(IDS_DIRECTORY_CREATE_FAILED, {strFolder}),
-                             MB_OK | MB_ICONWARNING);
+                BzTitledMessageBox(FormatResString(IDS_DIRECTORY_CREATE_FAILED, {strFolder}),
+                                   LoadResString(IDS_ERROR_CAPTION), MB_OK | MB_ICONWARNING);
                 return;
             }
         }
@@ -693,7 +693,8 @@ void CInsertVideoDlg::accept()
         const bool bExisted = file.exists();
         if (!file.open(bExisted ? QIODevice::Append : QIODevice::WriteOnly))
         {
-            BzMessageBox(FormatResString(IDS_CANNOT_WRITE_FILE_NAMED, {strFile}), MB_OK | MB_ICONWARNING);
+            BzTitledMessageBox(FormatResString(IDS_CANNOT_WRITE_FILE_NAMED, {strFile}),
+                               LoadResString(IDS_ERROR_CAPTION), MB_OK | MB_ICONWARNING);
             return;
         }
         file.close();

@@ -2,6 +2,8 @@
 // library media.
 #include "panels/dialogs/ui/InsertVideoDlg.h"
 
+#include <vector>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -329,6 +331,7 @@ TEST_F(SDialogTest, ConvertChecksTheOutputFolderAndFile)
     EXPECT_FALSE(QDir(dir.filePath(QStringLiteral("out/sub"))).exists());
     ASSERT_EQ(messages.m_aMessages.size(), 1u);
     EXPECT_TRUE(messages.m_aMessages[0].startsWith(QStringLiteral("Directory ")));
+    EXPECT_EQ(messages.m_aTitles, std::vector<QString>{QStringLiteral("Error")});
     messages.m_nAnswer = IDYES;
     dlg.accept();
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
@@ -342,6 +345,19 @@ TEST_F(SDialogTest, ConvertChecksTheOutputFolderAndFile)
     pName->setText(existing.fileName());
     dlg.accept();
     EXPECT_EQ(QFileInfo(existing.fileName()).size(), 3);
+
+    // A name that cannot be written keeps the dialog open with an error.
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("taken.flv")));
+    pName->setText(dir.filePath(QStringLiteral("taken.flv")));
+    messages.m_aMessages.clear();
+    messages.m_aTitles.clear();
+    dlg.setResult(QDialog::Rejected);
+    dlg.accept();
+    EXPECT_EQ(dlg.result(), QDialog::Rejected);
+    ASSERT_EQ(messages.m_aMessages.size(), 1u);
+    EXPECT_EQ(messages.m_aMessages[0],
+              QStringLiteral("Cannot write to file '%1'").arg(dir.filePath(QStringLiteral("taken.flv"))));
+    EXPECT_EQ(messages.m_aTitles, std::vector<QString>{QStringLiteral("Error")});
 }
 
 // A conversion starts in the folder of the last FLV file written: a folder that is gone is offered for
