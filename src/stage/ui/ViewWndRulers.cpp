@@ -4,8 +4,8 @@
 #include <QStyle>
 
 #include "app/BrivoDoc.h"
-#include "document/undo/StateList.h"
 #include "document/DocObj.h"
+#include "document/undo/StateList.h"
 #include "foundation/Profile.h"
 #include "foundation/StringTable.h"
 #include "model/DocUpdateScope.h"
