@@ -615,13 +615,15 @@ void CSelectTool::OnViewEndDrag(CViewWnd* w, unsigned nFlags, int x, int y)
     CBrivoObj* pContainer = GetContainer(w);
     if (m_bGuideDrag)
     {
-        // A guide dropped off the stage window (onto the rulers) is deleted, in the same step.
+        // A guide dropped off the stage window (onto the rulers) is deleted, in the same step; a
+        // guide put back where it was leaves no step.
         m_bGuideDrag = false;
         w->EndGuideDrag();
         if (x < 0 || y < 0)
         {
-            pDoc->RemoveGuide(m_hotGuide, m_bHotGuideGlobal, false);
+            w->RemoveGuideInDragStep(m_hotGuide, m_bHotGuideGlobal);
         }
+        w->DiscardUnchangedDragStep();
         m_hotGuide = -1;
         pDoc->OnModified();
     }

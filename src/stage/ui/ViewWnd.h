@@ -166,7 +166,13 @@ public:
     // With Shift the guide lands on the ruler's minor ticks, otherwise it snaps as points do.
     void MoveGuide(int nIndex, bool bGlobal, const QPoint& pt, bool bShift);
     void EndGuideDrag();
+    // A guide taken back onto a ruler goes; a guide that came out of the ruler in the same drag leaves
+    // no step behind.
     void DeleteDraggedGuide();
+    // Removes a guide as part of the drag's own step, which has kept the guide where it was.
+    void RemoveGuideInDragStep(int nIndex, bool bGlobal);
+    // A drag's step that ended with the movie as it was is taken back out of the undo store.
+    void DiscardUnchangedDragStep();
 
     // ---- For the tools ----
     IStageHost* GetHost() const { return m_pHost; }

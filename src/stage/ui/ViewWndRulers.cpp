@@ -5,11 +5,13 @@
 
 #include "app/BrivoDoc.h"
 #include "document/DocObj.h"
+#include "document/undo/StateList.h"
 #include "foundation/Profile.h"
 #include "foundation/StringTable.h"
 #include "model/DocUpdateScope.h"
 #include "model/GuideLine.h"
 #include "model/MovieSettings.h"
+#include "model/timeline/SceneObj.h"
 #include "stage/StringIds.h"
 #include "stage/ui/StageRuler.h"
 #include "stage/ui/ViewWnd.h"
@@ -255,9 +257,42 @@ void CViewWnd::DeleteDraggedGuide()
     if (pDoc && m_nDragGuide >= 0)
     {
         CDocUpdateScope scope(pDoc->GetDocObj());
-        pDoc->GetDocObj()->RemoveGuide(m_nDragGuide, m_bDragGuideGlobal, true);
+        RemoveGuideInDragStep(m_nDragGuide, m_bDragGuideGlobal);
+        // The guide came out of the ruler in this drag: with it gone again, its step holds nothing.
+        DiscardUnchangedDragStep();
     }
     m_nDragGuide = -1;
     m_bDragGuideGlobal = false;
     viewport()->update();
+}
+
+void CViewWnd::RemoveGuideInDragStep(int nIndex, bool bGlobal)
+{
+    CBrivoDoc* pDoc = GetDocument();
+    if (!pDoc)
+    {
+        return;
+    }
+    CDocObj* pDocObj = pDoc->GetDocObj();
+    if (bGlobal)
+    {
+        if (pDocObj->GetGuide(nIndex, true))
+        {
+            pDocObj->RemoveGuide(nIndex, true, false);
+        }
+    }
+    else if (auto* pOwner = DynamicDowncast<CSceneObj>(pDocObj->GetActiveTimelineContainer()))
+    {
+        pOwner->RemoveGuide(nIndex, false);
+    }
+}
+
+void CViewWnd::DiscardUnchangedDragStep()
+{
+    CBrivoDoc* pDoc = GetDocument();
+    CStateList* pStore = pDoc ? pDoc->GetUndoStore() : nullptr;
+    if (pStore && pStore->IsNewestUnchanged())
+    {
+        pDoc->DiscardLastUndoState();
+    }
 }

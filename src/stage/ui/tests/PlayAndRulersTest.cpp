@@ -620,11 +620,18 @@ TEST_F(StageToolsTest, RulersFollowTheZoomAndMakeGuides)
     Send(QEvent::MouseMove, Px(300, 85), Qt::NoButton, Qt::NoModifier);
     EXPECT_EQ(m_host.m_strStatus, QStringLiteral("Horizontal guide at: 85.0"));
 
-    // Dragged into the stage and back onto the ruler: the new guide goes again.
+    // Dragged into the stage and back onto the ruler: the new guide goes again, and so does its step;
+    // the next Undo takes back the guide before it.
+    m_pDocObj->SetModified(false);
     send(pTop, QEvent::MouseButtonPress, onTop(QPoint(Px(250, 0).x(), -5)), Qt::NoModifier);
     send(pTop, QEvent::MouseMove, onTop(Px(250, 60)), Qt::NoModifier);
     EXPECT_EQ(m_pDocObj->GetGuideCount(false), nGuides + 3);
+    EXPECT_EQ(NewStates(), 3);
     send(pTop, QEvent::MouseMove, onTop(QPoint(Px(250, 0).x(), -5)), Qt::NoModifier);
     send(pTop, QEvent::MouseButtonRelease, onTop(QPoint(Px(250, 0).x(), -5)), Qt::NoModifier);
     EXPECT_EQ(m_pDocObj->GetGuideCount(false), nGuides + 2);
+    EXPECT_EQ(NewStates(), 2);
+    EXPECT_FALSE(m_pDocObj->IsModified());
+    m_doc.Undo();
+    EXPECT_EQ(m_pDocObj->GetGuideCount(false), nGuides + 1);
 }

@@ -1125,6 +1125,49 @@ TEST_F(StageToolsTest, GuidesAreDraggedAndDroppedOffTheStage)
     EXPECT_EQ(m_pDocObj->GetGuideCount(true), 1);
 }
 
+// A guide of the scene dropped on the left or the top ruler goes in the drag's own step: one Undo puts it
+// back where the drag began. A guide dragged back to where it was leaves no step.
+TEST_F(StageToolsTest, ALocalGuideDroppedOffTheStageGoesInOneStep)
+{
+    struct
+    {
+        bool bVertical;
+        QPoint drop;
+    } const cases[] = {{true, QPoint(-5, 250)}, {true, QPoint(75, -5)}, {false, QPoint(300, -5)}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.drop.x() + c.drop.y() * 1000);
+        m_pDocObj->AddGuide(c.bVertical, 60 * 20, false, false);
+        ASSERT_EQ(m_pDocObj->GetGuideCount(false), 1);
+        const int nStates = m_doc.GetUndoStore()->GetCount();
+        const QPoint at = c.bVertical ? Px(61, 250) : Px(300, 61);
+        Send(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::NoModifier);
+        Send(QEvent::MouseMove, at + QPoint(15, 15), Qt::LeftButton, Qt::NoModifier);
+        Send(QEvent::MouseMove, c.drop, Qt::LeftButton, Qt::NoModifier);
+        Send(QEvent::MouseButtonRelease, c.drop, Qt::NoButton, Qt::NoModifier);
+        EXPECT_EQ(m_pDocObj->GetGuideCount(false), 0);
+        EXPECT_EQ(m_doc.GetUndoStore()->GetCount(), nStates + 1);
+        EXPECT_EQ(m_doc.GetUndoStore()->GetUndoDescription().left(24),
+                  QStringLiteral("Dragging Local Guideline"));
+        m_doc.Undo();
+        ASSERT_EQ(m_pDocObj->GetGuideCount(false), 1);
+        EXPECT_DOUBLE_EQ(m_pDocObj->GetGuide(0, false)->GetPosition(), 60 * 20);
+        m_pDocObj->RemoveAllGuides(false);
+        m_doc.GetUndoStore()->Clear();
+    }
+    // Out and back: the guide stays, and no step is left.
+    m_pDocObj->AddGuide(true, 60 * 20, false, false);
+    const int nStates = m_doc.GetUndoStore()->GetCount();
+    const QPoint at = Px(60, 250);
+    Send(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::NoModifier);
+    Send(QEvent::MouseMove, at + QPoint(30, 0), Qt::LeftButton, Qt::NoModifier);
+    Send(QEvent::MouseMove, at, Qt::LeftButton, Qt::NoModifier);
+    Send(QEvent::MouseButtonRelease, at, Qt::NoButton, Qt::NoModifier);
+    ASSERT_EQ(m_pDocObj->GetGuideCount(false), 1);
+    EXPECT_DOUBLE_EQ(m_pDocObj->GetGuide(0, false)->GetPosition(), 60 * 20);
+    EXPECT_EQ(m_doc.GetUndoStore()->GetCount(), nStates);
+}
+
 namespace
 {
 // The Edit Guide dialog answered at once: OK with a new position, or Cancel.
