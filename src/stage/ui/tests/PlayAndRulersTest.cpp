@@ -171,7 +171,8 @@ public:
     ~CBrowserStandIn() { SetDesktopOpener({}); }
     CBrowserStandIn(const CBrowserStandIn&) = delete;
     CBrowserStandIn& operator=(const CBrowserStandIn&) = delete;
-    // The addresses opened, once every opener started has ended and been answered.
+    // The addresses opened, once every opener started has ended and been answered, sorted: each page
+    // opens in its own process, so their lines reach the log in whatever order those processes run.
     QStringList Opened() const
     {
         for (int i = 0;
@@ -182,8 +183,13 @@ public:
             QTest::qWait(10);
         }
         QFile f(m_dir.filePath(QStringLiteral("log")));
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts)
-                                           : QStringList();
+        QStringList aOpened;
+        if (f.open(QIODevice::ReadOnly))
+        {
+            aOpened = QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
+        }
+        aOpened.sort();
+        return aOpened;
     }
 
     bztest::CRecordingMessageService m_messages;
