@@ -67,6 +67,21 @@ int CScript::CompileAs(CScriptCompileContext& ctx, int nKind)
     return n;
 }
 
+namespace
+{
+// Compiles the node once without writer: false when the compile refuses it.
+bool CompilesWithoutRefusal(CScript& node, const CScriptCompileContext& ctx)
+{
+    CScriptCompileContext trial = ctx;
+    trial.writer = nullptr;
+    trial.checkingFold = true;
+    trial.ok = true;
+    trial.valuesLeft = 0;
+    node.Compile(trial);
+    return trial.ok;
+}
+} // namespace
+
 int CScript::CompileExpression(CScriptCompileContext& ctx)
 {
     int n = EmitDebugMarker(*this, ctx);
@@ -78,6 +93,11 @@ int CScript::CompileExpression(CScriptCompileContext& ctx)
     if (ctx.mode != 0)
     {
         return n;
+    }
+    if (IsMethodCall() && (ctx.checkingFold || !CompilesWithoutRefusal(*this, ctx)))
+    {
+        // A built-in called with arguments it refuses compiles as a call, which reports the refusal.
+        return n + Compile(ctx);
     }
     const CKVValue value = EvaluateConstant(ctx);
     n += Out(ctx).PushScriptValue(value);
