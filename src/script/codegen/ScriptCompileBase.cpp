@@ -2,6 +2,8 @@
 // class passes), the base l-value protocol, and the code of the literals.
 #include "ScriptCodegen.h"
 #include "foundation/ScriptNames.h"
+#include "foundation/StringTable.h"
+#include "script/parser/StringIds.h"
 #include "script/parser/diagnostics/ScriptErrors.h"
 
 // ---- Value, statement and expression forms ----
@@ -69,16 +71,36 @@ int CScript::CompileAs(CScriptCompileContext& ctx, int nKind)
 
 namespace
 {
-// Compiles the node once without writer: false when the compile refuses it.
+bool IsArgumentCountError(const QString& strMessage)
+{
+    const QString strForm = LoadResString(IDS_SCRIPT_ARGUMENT_COUNT);
+    const qsizetype nInsert = strForm.indexOf(QLatin1String("%1"));
+    return nInsert >= 0 && strMessage.startsWith(strForm.left(nInsert)) &&
+           strMessage.endsWith(strForm.mid(nInsert + 2));
+}
+
+// Compiles a constant call once without writer: false when the compile finds the wrong number of
+// arguments. A constant of another kind than the built-in asks for (parseInt(12)) folds as it always
+// has, and the trial's message is dropped.
 bool CompilesWithoutRefusal(CScript& node, const CScriptCompileContext& ctx)
 {
+    const bool bHadError = HasScriptError();
     CScriptCompileContext trial = ctx;
     trial.writer = nullptr;
     trial.checkingFold = true;
     trial.ok = true;
     trial.valuesLeft = 0;
     node.Compile(trial);
-    return trial.ok;
+    if (trial.ok || bHadError)
+    {
+        return trial.ok;
+    }
+    if (IsArgumentCountError(GetScriptError()))
+    {
+        return false;
+    }
+    ClearScriptError();
+    return true;
 }
 } // namespace
 
@@ -96,7 +118,7 @@ int CScript::CompileExpression(CScriptCompileContext& ctx)
     }
     if (IsMethodCall() && (ctx.checkingFold || !CompilesWithoutRefusal(*this, ctx)))
     {
-        // A built-in called with arguments it refuses compiles as a call, which reports the refusal.
+        // A built-in called with too few or too many arguments compiles as a call, which reports it.
         return n + Compile(ctx);
     }
     const CKVValue value = EvaluateConstant(ctx);
