@@ -276,7 +276,11 @@ bool StringFunction(const QString& strName, const Arguments& a, CKVValue& result
 {
     if (strName == QLatin1String("chr") || strName == QLatin1String("mbchr"))
     {
-        result = CKVValue(QString(QChar(char16_t(Arg(a, 0)))));
+        // A code that is no number (chr() or chr(0/0)) gives the character 0; others wrap to 16 bits.
+        const double dCode = Arg(a, 0);
+        const int64_t nCode =
+            std::isfinite(dCode) ? static_cast<int64_t>(std::fmod(std::trunc(dCode), 65536.0)) : 0;
+        result = CKVValue(QString(QChar(static_cast<char16_t>(static_cast<uint16_t>(nCode)))));
         return true;
     }
     if (strName == QLatin1String("ord") || strName == QLatin1String("mbord"))

@@ -149,7 +149,9 @@ TEST(SceneJumpSwf, AJumpThatCannotBeResolvedIsAScriptError)
         const char* pszError;
     } aCases[] = {
         {"gotoAndPlay(\"Nowhere\", 1);", "Cannot find scene 'Nowhere'"},
-        {"prevScene();", "Cannot find scene ''<previous scene>''"},
+        // The message's own apostrophes hold the name: it is not quoted a second time.
+        {"prevScene();", "Cannot find scene '<previous scene>' in"},
+        {"gotoAndStop(\"Scene_9\", 1);", "Cannot find scene 'Scene_9' in"},
         {"if (sceneFrameLoaded(\"Finale\", \"nowhere\")) {\n        play();\n    }",
          "Cannot find frame 'nowhere'"},
         {"setLabel(\"twice\");\n    gotoAndPlay(\"Intro\", \"twice\");\n}\nonFrame (2) {\n    "

@@ -219,6 +219,11 @@ bool IsConstantNode(CScriptCompileContext& ctx, const CScriptHandle& node)
     return node.Get() != nullptr && node->IsConstant(&ctx);
 }
 
+bool IsIntegerTypeName(const QString& strType)
+{
+    return strType == QLatin1String("int");
+}
+
 CKVValue ConstantOf(CScriptCompileContext& ctx, const CScriptHandle& node)
 {
     if (node.Get() == nullptr)

@@ -297,7 +297,11 @@ int CompileBitwiseAssign(CScript_OpAssign& node, CScriptCompileContext& ctx, boo
     }
     double d = 0;
     ESimplified eRule = SIMPLE_NONE;
-    if (bSimplify && IsNumericNode(ctx, node.operand) && ConstantNumber(ctx, node.second, d) && d == 0)
+    // x |= 0 and x ^= 0 leave only a 32-bit integer unchanged (3.7 | 0 is 3).
+    const bool bUnchanged =
+        bAnd ? IsNumericNode(ctx, node.operand)
+             : node.operand.Get() != nullptr && IsIntegerTypeName(node.operand->GetStaticType(&ctx));
+    if (bSimplify && bUnchanged && ConstantNumber(ctx, node.second, d) && d == 0)
     {
         eRule = bAnd ? SIMPLE_PLAIN_ASSIGN : SIMPLE_NO_OPERATION;
     }

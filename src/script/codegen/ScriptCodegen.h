@@ -323,3 +323,5 @@ bool CheckArgumentCount(CScriptCompileContext& ctx, const CSourceText& source, c
 // Constant helpers over EvaluateConstant.
 bool IsConstantNode(CScriptCompileContext& ctx, const CScriptHandle& node);
 CKVValue ConstantOf(CScriptCompileContext& ctx, const CScriptHandle& node);
+// The static type of a 32-bit integer ("int").
+bool IsIntegerTypeName(const QString& strType);

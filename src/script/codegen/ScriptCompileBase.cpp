@@ -2,6 +2,8 @@
 // class passes), the base l-value protocol, and the code of the literals.
 #include "ScriptCodegen.h"
 #include "foundation/ScriptNames.h"
+#include "foundation/StringTable.h"
+#include "script/parser/StringIds.h"
 #include "script/parser/diagnostics/ScriptErrors.h"
 
 // ---- Value, statement and expression forms ----
@@ -67,6 +69,41 @@ int CScript::CompileAs(CScriptCompileContext& ctx, int nKind)
     return n;
 }
 
+namespace
+{
+bool IsArgumentCountError(const QString& strMessage)
+{
+    const QString strForm = LoadResString(IDS_SCRIPT_ARGUMENT_COUNT);
+    const qsizetype nInsert = strForm.indexOf(QLatin1String("%1"));
+    return nInsert >= 0 && strMessage.startsWith(strForm.left(nInsert)) &&
+           strMessage.endsWith(strForm.mid(nInsert + 2));
+}
+
+// Compiles a constant call once without writer: false when the compile finds the wrong number of
+// arguments. A constant of another kind than the built-in asks for (parseInt(12)) folds as it always
+// has, and the trial's message is dropped.
+bool CompilesWithoutRefusal(CScript& node, const CScriptCompileContext& ctx)
+{
+    const bool bHadError = HasScriptError();
+    CScriptCompileContext trial = ctx;
+    trial.writer = nullptr;
+    trial.checkingFold = true;
+    trial.ok = true;
+    trial.valuesLeft = 0;
+    node.Compile(trial);
+    if (trial.ok || bHadError)
+    {
+        return trial.ok;
+    }
+    if (IsArgumentCountError(GetScriptError()))
+    {
+        return false;
+    }
+    ClearScriptError();
+    return true;
+}
+} // namespace
+
 int CScript::CompileExpression(CScriptCompileContext& ctx)
 {
     int n = EmitDebugMarker(*this, ctx);
@@ -78,6 +115,11 @@ int CScript::CompileExpression(CScriptCompileContext& ctx)
     if (ctx.mode != 0)
     {
         return n;
+    }
+    if (IsMethodCall() && (ctx.checkingFold || !CompilesWithoutRefusal(*this, ctx)))
+    {
+        // A built-in called with too few or too many arguments compiles as a call, which reports it.
+        return n + Compile(ctx);
     }
     const CKVValue value = EvaluateConstant(ctx);
     n += Out(ctx).PushScriptValue(value);

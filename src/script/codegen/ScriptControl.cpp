@@ -4,6 +4,7 @@
 
 #include "ScriptCodegen.h"
 #include "script/parser/StringIds.h"
+#include "script/parser/eval/ScriptFold.h"
 
 namespace
 {
@@ -70,7 +71,7 @@ int CScript_If::Compile(CScriptCompileContext& ctx)
     }
     if (IsConstantNode(ctx, operand))
     {
-        if (ConstantOf(ctx, operand).ToBoolean())
+        if (ScriptTruth(ConstantOf(ctx, operand)))
         {
             n += second->CompileStatement(ctx);
         }
@@ -111,7 +112,7 @@ int CScript_IfElse::Compile(CScriptCompileContext& ctx)
         }
         if (IsConstantNode(ctx, condition))
         {
-            if (ConstantOf(ctx, condition).ToBoolean())
+            if (ScriptTruth(ConstantOf(ctx, condition)))
             {
                 n += StatementOf(ctx, bodies[i]);
                 break;
@@ -587,7 +588,7 @@ int CScript_Conditional::Compile(CScriptCompileContext& ctx)
     }
     if (IsConstantNode(ctx, operand))
     {
-        const CScriptHandle& chosen = ConstantOf(ctx, operand).ToBoolean() ? second : third;
+        const CScriptHandle& chosen = ScriptTruth(ConstantOf(ctx, operand)) ? second : third;
         return n + chosen->CompileExpression(ctx);
     }
     CSwf& swf = Out(ctx);

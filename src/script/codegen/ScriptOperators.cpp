@@ -10,6 +10,24 @@ bool IsNumericNode(const CScriptCompileContext& ctx, const CScriptHandle& node)
     return node.Get() != nullptr && IsNumericTypeName(node->GetStaticType(&ctx));
 }
 
+// A value known to be a 32-bit integer (never NaN or an infinity) whose reading does nothing else:
+// multiplied by 0 it is 0 without being read.
+bool IsPlainIntegerNode(const CScriptCompileContext& ctx, const CScriptHandle& node)
+{
+    return node.Get() != nullptr && node->HasNoEffect() && IsIntegerTypeName(node->GetStaticType(&ctx));
+}
+
+// x & 0 is 0 whatever x is, so x may go unread when reading it does nothing else; x | 0 and x ^ 0 are
+// x only when x is a 32-bit integer already (3.7 | 0 is 3).
+bool KeepsBitwiseZero(const CScriptCompileContext& ctx, const CScriptHandle& other, bool bAndZero)
+{
+    if (other.Get() == nullptr)
+    {
+        return false;
+    }
+    return bAndZero ? other->HasNoEffect() : IsIntegerTypeName(other->GetStaticType(&ctx));
+}
+
 // The constant value of a node as a number, when it has one.
 bool ConstantNumber(CScriptCompileContext& ctx, const CScriptHandle& node, double& dValue)
 {
@@ -239,11 +257,13 @@ int CScript_Multiply::Compile(CScriptCompileContext& ctx)
     double d = 0;
     if (ctx.wantValue)
     {
-        if (ConstantNumber(ctx, operand, d) && (d == 0 || (d == 1 && IsNumericNode(ctx, second))))
+        if (ConstantNumber(ctx, operand, d) &&
+            ((d == 0 && IsPlainIntegerNode(ctx, second)) || (d == 1 && IsNumericNode(ctx, second))))
         {
             return n + (d == 0 ? ZeroAlone(ctx) : OperandAlone(ctx, second));
         }
-        if (ConstantNumber(ctx, second, d) && (d == 0 || (d == 1 && IsNumericNode(ctx, operand))))
+        if (ConstantNumber(ctx, second, d) &&
+            ((d == 0 && IsPlainIntegerNode(ctx, operand)) || (d == 1 && IsNumericNode(ctx, operand))))
         {
             return n + (d == 0 ? ZeroAlone(ctx) : OperandAlone(ctx, operand));
         }
@@ -291,11 +311,11 @@ int CompileBitwise(CScript_Arithmetic& node, CScriptCompileContext& ctx, bool bS
     double d = 0;
     if (ctx.wantValue && bSimplify)
     {
-        if (ConstantNumber(ctx, node.operand, d) && d == 0 && (bAndZero || IsNumericNode(ctx, node.second)))
+        if (ConstantNumber(ctx, node.operand, d) && d == 0 && KeepsBitwiseZero(ctx, node.second, bAndZero))
         {
             return n + (bAndZero ? ZeroAlone(ctx) : OperandAlone(ctx, node.second));
         }
-        if (ConstantNumber(ctx, node.second, d) && d == 0 && (bAndZero || IsNumericNode(ctx, node.operand)))
+        if (ConstantNumber(ctx, node.second, d) && d == 0 && KeepsBitwiseZero(ctx, node.operand, bAndZero))
         {
             return n + (bAndZero ? ZeroAlone(ctx) : OperandAlone(ctx, node.operand));
         }

@@ -185,6 +185,16 @@ TEST(ScriptCodegenErrors, RefusalsReachTheCallerWithTheirMessageAndPosition)
          "refused.as, line 3: var a:String = 'x';"},
         {"a SWF 6 method in a nested block", "if (a) {\n    b = 1;\n    getDepth();\n}\n", 5,
          "Cannot use SWF6 methods when exporting to SWF4 or SWF5", "refused.as, line 3:     getDepth();"},
+        // Constant arguments do not let a built-in skip the check of what it is given.
+        {"a Math function given constants it does not take", "x = 1;\ny = Math.sin(1, 2);\n", 7,
+         "Function or method sin doesn't have the correct number of values between the ()",
+         "refused.as, line 2: y = Math.sin(1, 2);"},
+        {"a method of a constant text without its argument", "x = 1;\ny = \"abc\".charAt();\n", 7,
+         "Function or method charAt doesn't have the correct number of values between the ()",
+         "refused.as, line 2: y = \"abc\".charAt();"},
+        {"chr without its code", "x = 1;\ny = chr();\n", 7,
+         "Function or method chr doesn't have the correct number of values between the ()",
+         "refused.as, line 2: y = chr();"},
         {"a clip's loading method with another method than GET or POST",
          "x = 1;\none.loadMovie(u, \"PUT\");\n", 4, "Expecting GET or POST",
          "refused.as, line 2: one.loadMovie(u, \"PUT\");"},
@@ -204,11 +214,26 @@ TEST(ScriptCodegenErrors, RefusalsReachTheCallerWithTheirMessageAndPosition)
 
 TEST(ScriptCodegenErrors, ParseErrorsGiveTheLineOfTheScript)
 {
-    const SScriptMovieResult result =
-        CompileScriptMovie(QStringLiteral("x = 1;\ny = (2;\n"), 7, QStringLiteral("broken.as"));
-    EXPECT_FALSE(result.bOk);
-    EXPECT_TRUE(result.aErrors.join(u'\n').contains(QLatin1String("broken.as, line 2")))
-        << result.aErrors.join(u'\n').toStdString();
+    struct SCase
+    {
+        const char* pszScript;
+        const char* pszPosition;
+    };
+    const SCase kCases[] = {
+        {"x = 1;\ny = (2;\n", "broken.as, line 2: y = (2;"},
+        // A function body without the value it promises: the line that ends it, not the next one.
+        {"x = 1;\nfunction f():Number {\n}\ny = 2;\n", "broken.as, line 3: }"},
+        {"x = 1;\nfunction f():Number { }\n", "broken.as, line 2: function f():Number { }"},
+    };
+    for (const SCase& c : kCases)
+    {
+        SCOPED_TRACE(c.pszScript);
+        const SScriptMovieResult result =
+            CompileScriptMovie(QString::fromLatin1(c.pszScript), 7, QStringLiteral("broken.as"));
+        EXPECT_FALSE(result.bOk);
+        EXPECT_TRUE(result.aErrors.join(u'\n').contains(QLatin1String(c.pszPosition)))
+            << result.aErrors.join(u'\n').toStdString();
+    }
 }
 
 // A script far beyond what the compiler's passes can walk ends with a message instead of a stack

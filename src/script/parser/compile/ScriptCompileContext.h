@@ -50,6 +50,9 @@ struct CScriptCompileContext
     // A script run by the authoring runtime (not a constant folded for a movie): calls, array and
     // object literals and new go to the runtime's objects and built-in library.
     bool authoring = false;
+    // A trial compile of a constant call without writer, which tells whether the call is refused
+    // (a wrong number or kind of arguments) before its value is folded.
+    bool checkingFold = false;
     int valuesLeft = 0;
     bool wantValue = false;
     bool scanFoundStop = false;

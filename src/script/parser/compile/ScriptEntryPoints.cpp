@@ -11,6 +11,7 @@
 #include "script/parser/StringIds.h"
 #include "script/parser/diagnostics/ScriptErrorReport.h"
 #include "script/parser/diagnostics/ScriptErrors.h"
+#include "script/parser/eval/ScriptFold.h"
 #include "script/parser/eval/ScriptScopeAccess.h"
 #include "script/parser/lexer/ScriptSource.h"
 #include "script/parser/syntax/ScriptParser.h"
@@ -64,6 +65,8 @@ int RunCompile(CScriptLexer* pLexer, CScriptCompileContext& ctx, RunKind eKind, 
         ClearScriptError();
     }
     CRunSettings settings(ctx);
+    // Constants fold to what the movie's player would compute.
+    const CPlayerFoldScope playerFold(ctx.writer != nullptr && !ctx.authoring ? ctx.swfVersion : 0);
     CScriptEventFlags flags = ctx.eventFlags;
     flags.isClass = flags.isClass || bClass;
     CScriptHandle tree = ParseScript(*pLexer, bAsStatements, eKind == RUN_CODE, flags);

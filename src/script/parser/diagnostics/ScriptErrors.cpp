@@ -153,14 +153,10 @@ void RecordScriptErrorPosition(const QString& strTextFile, int nTextOffset, int 
     }
 }
 
-// The position of the lexeme at hand: its start, where the user's eye should go.
-void RecordScriptErrorPositionAt(const CScriptLexer* pLexer)
+namespace
 {
-    if (pLexer == nullptr)
-    {
-        return;
-    }
-    const CScriptPositionInfo& at = pLexer->CurrentStart();
+void RecordLexerPosition(const CScriptLexer* pLexer, const CScriptPositionInfo& at)
+{
     const bool bFirst = State().nTextOffset < 0;
     RecordScriptErrorPosition(GetScriptSourceName(at.textFile), at.textPos, at.textLine, at.expandedPos,
                               at.expandedLine, GetScriptSourceName(at.expandedFile));
@@ -182,6 +178,24 @@ void RecordScriptErrorPositionAt(const CScriptLexer* pLexer)
         state.strIncludedFile = GetScriptSourceName(at.originFile);
         state.nIncludedLine = at.originLine;
         state.strIncludedLineText = strExpanded.mid(nLineStart, nLineEnd - nLineStart);
+    }
+}
+} // namespace
+
+// The position of the lexeme at hand: its start, where the user's eye should go.
+void RecordScriptErrorPositionAt(const CScriptLexer* pLexer)
+{
+    if (pLexer != nullptr)
+    {
+        RecordLexerPosition(pLexer, pLexer->CurrentStart());
+    }
+}
+
+void RecordScriptErrorPositionAfterPrevious(const CScriptLexer* pLexer)
+{
+    if (pLexer != nullptr)
+    {
+        RecordLexerPosition(pLexer, pLexer->PreviousEnd());
     }
 }
 
@@ -233,10 +247,15 @@ namespace
 {
 void FormatQuoted(unsigned nId, std::initializer_list<QString> args)
 {
+    // A message that puts an insert in apostrophes of its own ("Cannot find scene '%1'") shows the
+    // argument as it is: quoted again it would read ''Scene_2''.
+    const QString strMessage = LoadResString(nId);
     QStringList aQuoted;
     for (const QString& str : args)
     {
-        aQuoted << QuoteErrorArgument(CutErrorArgument(str));
+        const QString strInsert = QLatin1String("'%") + QString::number(aQuoted.size() + 1) + u'\'';
+        const QString strCut = CutErrorArgument(str);
+        aQuoted << (strMessage.contains(strInsert) ? strCut : QuoteErrorArgument(strCut));
     }
     SetScriptError(FormatResString(nId, aQuoted));
 }

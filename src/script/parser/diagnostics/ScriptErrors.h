@@ -41,6 +41,9 @@ void SetScriptErrorContext(const QString& strName);
 void RecordScriptErrorPosition(const QString& strTextFile, int nTextOffset, int nTextLine,
                                int nExpandedOffset, int nExpandedLine, const QString& strExpandedFile);
 void RecordScriptErrorPositionAt(const CScriptLexer* pLexer);
+// The end of the lexeme read before the one at hand: the place of a fault found once a construct has
+// ended (a function body without return), on the construct's own line.
+void RecordScriptErrorPositionAfterPrevious(const CScriptLexer* pLexer);
 void ResetScriptErrorPosition();
 
 // ---- The statement being compiled ----

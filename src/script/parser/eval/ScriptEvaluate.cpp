@@ -810,7 +810,7 @@ CKVValue CScript_Not::EvaluateIn(CScriptCompileContext& ctx)
 
 CKVValue CScript_BitNot::EvaluateIn(CScriptCompileContext& ctx)
 {
-    return IsValid() ? CKVValue(~operand->EvaluateIn(ctx).ToInteger()) : CKVValue();
+    return IsValid() ? FoldBitNot(operand->EvaluateIn(ctx)) : CKVValue();
 }
 
 CKVValue CScript_TypeOf::EvaluateIn(CScriptCompileContext& ctx)
@@ -825,7 +825,7 @@ CKVValue CScript_And::EvaluateIn(CScriptCompileContext& ctx)
         return CKVValue(false);
     }
     const CKVValue left = operand->EvaluateIn(ctx);
-    return left.ToBoolean() ? second->EvaluateIn(ctx) : left;
+    return ScriptTruth(left) ? second->EvaluateIn(ctx) : left;
 }
 
 CKVValue CScript_Or::EvaluateIn(CScriptCompileContext& ctx)
@@ -835,7 +835,7 @@ CKVValue CScript_Or::EvaluateIn(CScriptCompileContext& ctx)
         return CKVValue(false);
     }
     const CKVValue left = operand->EvaluateIn(ctx);
-    return left.ToBoolean() ? left : second->EvaluateIn(ctx);
+    return ScriptTruth(left) ? left : second->EvaluateIn(ctx);
 }
 
 CKVValue CScript_Conditional::EvaluateIn(CScriptCompileContext& ctx)
@@ -844,7 +844,7 @@ CKVValue CScript_Conditional::EvaluateIn(CScriptCompileContext& ctx)
     {
         return CKVValue();
     }
-    return operand->EvaluateIn(ctx).ToBoolean() ? second->EvaluateIn(ctx) : third->EvaluateIn(ctx);
+    return ScriptTruth(operand->EvaluateIn(ctx)) ? second->EvaluateIn(ctx) : third->EvaluateIn(ctx);
 }
 
 QString CScript_Conditional::GetText() const

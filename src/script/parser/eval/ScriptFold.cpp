@@ -2,11 +2,52 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "script/parser/tree/ScriptBinary.h"
 
 namespace
 {
+// The SWF version of the player whose arithmetic folding follows (CPlayerFoldScope); 0: none.
+int g_nPlayerFoldVersion = 0;
+
+bool IsPrimitive(const CKVValue& a)
+{
+    return !a.IsObject() || a.IsNull();
+}
+
+// The player's conversion of a number to a 32-bit integer: truncated and taken modulo 2^32.
+int32_t PlayerInt32(double d)
+{
+    if (!std::isfinite(d))
+    {
+        return 0;
+    }
+    const double dModulo = std::fmod(std::trunc(d), 4294967296.0);
+    const double dUnsigned = dModulo < 0 ? dModulo + 4294967296.0 : dModulo;
+    return static_cast<int32_t>(static_cast<uint32_t>(dUnsigned));
+}
+
+// A value as the player's comparisons read it as a number: the empty text is no number.
+double PlayerNumber(const CKVValue& a)
+{
+    if (a.IsString() && a.ToString().isEmpty())
+    {
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+    return a.ToNumber();
+}
+
+// The operand of a bitwise operator as a 32-bit integer.
+int32_t BitOperand(const CKVValue& a)
+{
+    if (g_nPlayerFoldVersion == 0 || a.IsInteger())
+    {
+        return a.ToInteger();
+    }
+    return PlayerInt32(a.ToNumber());
+}
+
 // Sums and differences that come out within 1e-10 of zero are rounding noise of decimal fractions
 // (0.1 + 0.2 - 0.3); the player's own arithmetic shows 0 for them.
 double NearZero(double d)
@@ -102,6 +143,10 @@ CKVValue ScriptPlus(const CKVValue& a)
 
 CKVValue ScriptNot(const CKVValue& a)
 {
+    if (g_nPlayerFoldVersion != 0)
+    {
+        return CKVValue(!ScriptTruth(a));
+    }
     if (a.IsExactBoolean())
     {
         return CKVValue(!a.ToBoolean());
@@ -139,7 +184,81 @@ bool ScriptGreaterOrEqual(const CKVValue& a, const CKVValue& b)
 
 bool ScriptEquals(const CKVValue& a, const CKVValue& b)
 {
-    return a.LooseEquals(b);
+    if (g_nPlayerFoldVersion == 0 || !IsPrimitive(a) || !IsPrimitive(b))
+    {
+        return a.LooseEquals(b);
+    }
+    // The player converts a boolean, or a string held against a number, to a number first.
+    const bool bNullish = a.IsUndefined() || a.IsNull();
+    const bool bOtherNullish = b.IsUndefined() || b.IsNull();
+    if (bNullish || bOtherNullish)
+    {
+        return bNullish && bOtherNullish;
+    }
+    if (a.IsString() && b.IsString())
+    {
+        return a.ToString() == b.ToString();
+    }
+    return PlayerNumber(a) == PlayerNumber(b);
+}
+
+bool ScriptStrictEquals(const CKVValue& a, const CKVValue& b)
+{
+    if (g_nPlayerFoldVersion == 0 || !IsPrimitive(a) || !IsPrimitive(b))
+    {
+        return ScriptEquals(a, b);
+    }
+    if (a.IsUndefined() || b.IsUndefined())
+    {
+        return a.IsUndefined() && b.IsUndefined();
+    }
+    if (a.IsNull() || b.IsNull())
+    {
+        return a.IsNull() && b.IsNull();
+    }
+    if (a.IsString() || b.IsString())
+    {
+        return a.IsString() && b.IsString() && a.ToString() == b.ToString();
+    }
+    if (a.IsBoolean() || b.IsBoolean())
+    {
+        return a.IsBoolean() && b.IsBoolean() && a.ToBoolean() == b.ToBoolean();
+    }
+    return a.ToNumber() == b.ToNumber();
+}
+
+bool ScriptTruth(const CKVValue& a)
+{
+    if (g_nPlayerFoldVersion == 0)
+    {
+        return a.ToBoolean();
+    }
+    if (a.IsUndefined() || a.IsNull())
+    {
+        return false;
+    }
+    if (a.IsObject())
+    {
+        return true;
+    }
+    if (a.IsString() && g_nPlayerFoldVersion >= 7)
+    {
+        // From SWF 7 any text but the empty one is true; before, the text's number decides.
+        return !a.ToString().isEmpty();
+    }
+    const double d = a.ToNumber();
+    return d != 0 && !std::isnan(d);
+}
+
+CPlayerFoldScope::CPlayerFoldScope(int nSwfVersion)
+    : m_nSaved(g_nPlayerFoldVersion)
+{
+    g_nPlayerFoldVersion = nSwfVersion >= 5 ? nSwfVersion : 0;
+}
+
+CPlayerFoldScope::~CPlayerFoldScope()
+{
+    g_nPlayerFoldVersion = m_nSaved;
 }
 
 // ---- Folds of the operator nodes ----
@@ -179,39 +298,49 @@ CKVValue FoldMod(const CKVValue& left, const CKVValue& right)
 
 CKVValue FoldBitAnd(const CKVValue& left, const CKVValue& right)
 {
-    return CKVValue(left.ToInteger() & right.ToInteger());
+    return CKVValue(BitOperand(left) & BitOperand(right));
 }
 
 CKVValue FoldBitOr(const CKVValue& left, const CKVValue& right)
 {
-    return CKVValue(left.ToInteger() | right.ToInteger());
+    return CKVValue(BitOperand(left) | BitOperand(right));
 }
 
 CKVValue FoldBitXor(const CKVValue& left, const CKVValue& right)
 {
-    return CKVValue(left.ToInteger() ^ right.ToInteger());
+    return CKVValue(BitOperand(left) ^ BitOperand(right));
 }
 
 CKVValue FoldBitLShift(const CKVValue& left, const CKVValue& right)
 {
-    const uint32_t nBits = static_cast<uint32_t>(left.ToInteger()) << (right.ToInteger() & 31);
+    const uint32_t nBits = static_cast<uint32_t>(BitOperand(left)) << (BitOperand(right) & 31);
     return CKVValue(static_cast<int>(static_cast<int32_t>(nBits)));
 }
 
 CKVValue FoldBitRShift(const CKVValue& left, const CKVValue& right)
 {
-    return CKVValue(left.ToInteger() >> (right.ToInteger() & 31));
+    return CKVValue(BitOperand(left) >> (BitOperand(right) & 31));
+}
+
+CKVValue FoldBitNot(const CKVValue& value)
+{
+    return CKVValue(~BitOperand(value));
 }
 
 CKVValue FoldBitURShift(const CKVValue& left, const CKVValue& right)
 {
-    const uint32_t nBits = static_cast<uint32_t>(left.ToInteger()) >> (right.ToInteger() & 31);
+    const uint32_t nBits = static_cast<uint32_t>(BitOperand(left)) >> (BitOperand(right) & 31);
+    if (g_nPlayerFoldVersion != 0 && nBits > 2147483647u)
+    {
+        // The player's result is unsigned: -1 >>> 0 is 4294967295.
+        return CKVValue(double(nBits));
+    }
     return CKVValue(static_cast<int>(static_cast<int32_t>(nBits)));
 }
 
 // A negated comparison folds to its opposite relation (< becomes >=), as it compiles.
 CKVValue FoldComparison(const CKVValue& left, const CKVValue& right, ScriptComparisonOp op, bool bStrings,
-                        bool bNegated)
+                        bool bNegated, bool bStrict)
 {
     if (bNegated)
     {
@@ -240,9 +369,9 @@ CKVValue FoldComparison(const CKVValue& left, const CKVValue& right, ScriptCompa
     switch (op)
     {
     case CMP_EQ:
-        return CKVValue(ScriptEquals(left, right));
+        return CKVValue(bStrict ? ScriptStrictEquals(left, right) : ScriptEquals(left, right));
     case CMP_NE:
-        return CKVValue(!ScriptEquals(left, right));
+        return CKVValue(!(bStrict ? ScriptStrictEquals(left, right) : ScriptEquals(left, right)));
     case CMP_LT:
         return CKVValue(ScriptLess(left, right));
     case CMP_GE:

@@ -184,7 +184,7 @@ CScriptHandle CScriptParser::ParseFunctionBlock(const QString& strName, const CS
     }
     if (!bReturnSeen && !strReturnType.isEmpty() && strReturnType != QLatin1String("void"))
     {
-        RecordPosition();
+        RecordScriptErrorPositionAfterPrevious(m_pLexer);
         FormatScriptErrorUnquoted(IDS_SCRIPT_MUST_RETURN_VALUE, strReturnType);
         return CScriptHandle();
     }

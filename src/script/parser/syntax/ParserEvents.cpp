@@ -153,7 +153,7 @@ bool CScriptParser::ParseEventBody(CScriptCompileContext& ctx, const CScriptEven
         if (!m_bReturnSeen && !m_strReturnType.isEmpty() && m_strReturnType != QLatin1String("void"))
         {
             ctx.ok = false;
-            RecordPosition();
+            RecordScriptErrorPositionAfterPrevious(m_pLexer);
             FormatScriptErrorUnquoted(IDS_SCRIPT_MUST_RETURN_VALUE, m_strReturnType);
             return false;
         }

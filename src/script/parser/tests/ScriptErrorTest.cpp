@@ -81,6 +81,25 @@ TEST_F(CErrorStateTest, QuotesAndCutsMessageArguments)
     EXPECT_EQ(GetScriptError(), QStringLiteral("Unexpected '") + QString(77, u'b') + QStringLiteral("...'"));
 }
 
+// Messages that hold an insert in apostrophes of their own take the argument as it is, cut but not
+// quoted again; the others quote it.
+TEST_F(CErrorStateTest, QuotesAnArgumentOnlyWhereTheMessageDoesNot)
+{
+    ErrorReservedObjectName(QStringLiteral("_root"));
+    EXPECT_EQ(GetScriptError(),
+              QStringLiteral("ERROR: Object name '_root' is a reserved keyword and not allowed"));
+    ClearScriptError();
+    ErrorDuplicateFrameLabel(QStringLiteral("two words"));
+    EXPECT_EQ(GetScriptError(), QStringLiteral("There is more than one frame labelled 'two words'"));
+    ClearScriptError();
+    ErrorDuplicateFrameLabel(QString(80, u'c'));
+    EXPECT_EQ(GetScriptError(), QStringLiteral("There is more than one frame labelled '") +
+                                    QString(77, u'c') + QStringLiteral("...'"));
+    ClearScriptError();
+    ErrorUnexpected(QStringLiteral("_root"));
+    EXPECT_EQ(GetScriptError(), QStringLiteral("Unexpected '_root'"));
+}
+
 TEST_F(CErrorStateTest, ChoosesTheExpectingMessageByWhatIsKnown)
 {
     ErrorExpectingFoundAfter(QStringLiteral("x"), QString(), QStringLiteral("y"));

@@ -203,34 +203,34 @@ public:
 };
 
 CKVValue FoldComparison(const CKVValue& left, const CKVValue& right, ScriptComparisonOp op, bool bStrings,
-                        bool bNegated);
+                        bool bNegated, bool bStrict = false);
 
-#define BZ_SCRIPT_COMPARISON(Name, Base, op, bStrings, text)                                                 \
+#define BZ_SCRIPT_COMPARISON(Name, Base, op, bStrings, text, bStrict)                                        \
     class CScript_##Name : public Base                                                                       \
     {                                                                                                        \
     public:                                                                                                  \
         using Base::Base;                                                                                    \
         CKVValue FoldValues(const CKVValue& l, const CKVValue& r) const override                             \
         {                                                                                                    \
-            return FoldComparison(l, r, op, bStrings, this->negated);                                        \
+            return FoldComparison(l, r, op, bStrings, this->negated, bStrict);                               \
         }                                                                                                    \
         QString OperatorText() const override { return QStringLiteral(text); }                               \
         ScriptComparisonOp ComparisonOp() const override { return op; }                                      \
     };
-BZ_SCRIPT_COMPARISON(EQ, CScript_Comparison, CMP_EQ, false, "==")
-BZ_SCRIPT_COMPARISON(EQStrict, CScript_Comparison, CMP_EQ, false, "===")
-BZ_SCRIPT_COMPARISON(NE, CScript_Comparison, CMP_NE, false, "!=")
-BZ_SCRIPT_COMPARISON(NEStrict, CScript_Comparison, CMP_NE, false, "!==")
-BZ_SCRIPT_COMPARISON(LT, CScript_Comparison, CMP_LT, false, "<")
-BZ_SCRIPT_COMPARISON(GE, CScript_Comparison, CMP_GE, false, ">=")
-BZ_SCRIPT_COMPARISON(GT, CScript_ComparisonReversed, CMP_GT, false, ">")
-BZ_SCRIPT_COMPARISON(LE, CScript_ComparisonReversed, CMP_LE, false, "<=")
-BZ_SCRIPT_COMPARISON(EQString, CScript_StringComparison, CMP_EQ, true, "eq")
-BZ_SCRIPT_COMPARISON(NEString, CScript_StringComparison, CMP_NE, true, "ne")
-BZ_SCRIPT_COMPARISON(LTString, CScript_StringComparison, CMP_LT, true, "lt")
-BZ_SCRIPT_COMPARISON(GEString, CScript_StringComparison, CMP_GE, true, "ge")
-BZ_SCRIPT_COMPARISON(GTString, CScript_StringComparisonReversed, CMP_GT, true, "gt")
-BZ_SCRIPT_COMPARISON(LEString, CScript_StringComparisonReversed, CMP_LE, true, "le")
+BZ_SCRIPT_COMPARISON(EQ, CScript_Comparison, CMP_EQ, false, "==", false)
+BZ_SCRIPT_COMPARISON(EQStrict, CScript_Comparison, CMP_EQ, false, "===", true)
+BZ_SCRIPT_COMPARISON(NE, CScript_Comparison, CMP_NE, false, "!=", false)
+BZ_SCRIPT_COMPARISON(NEStrict, CScript_Comparison, CMP_NE, false, "!==", true)
+BZ_SCRIPT_COMPARISON(LT, CScript_Comparison, CMP_LT, false, "<", false)
+BZ_SCRIPT_COMPARISON(GE, CScript_Comparison, CMP_GE, false, ">=", false)
+BZ_SCRIPT_COMPARISON(GT, CScript_ComparisonReversed, CMP_GT, false, ">", false)
+BZ_SCRIPT_COMPARISON(LE, CScript_ComparisonReversed, CMP_LE, false, "<=", false)
+BZ_SCRIPT_COMPARISON(EQString, CScript_StringComparison, CMP_EQ, true, "eq", false)
+BZ_SCRIPT_COMPARISON(NEString, CScript_StringComparison, CMP_NE, true, "ne", false)
+BZ_SCRIPT_COMPARISON(LTString, CScript_StringComparison, CMP_LT, true, "lt", false)
+BZ_SCRIPT_COMPARISON(GEString, CScript_StringComparison, CMP_GE, true, "ge", false)
+BZ_SCRIPT_COMPARISON(GTString, CScript_StringComparisonReversed, CMP_GT, true, "gt", false)
+BZ_SCRIPT_COMPARISON(LEString, CScript_StringComparisonReversed, CMP_LE, true, "le", false)
 #undef BZ_SCRIPT_COMPARISON
 
 // ---- Type tests ----

@@ -1,14 +1,13 @@
 // Math functions and constants at their usual edges (halves, negatives, empty argument lists) and Date
 // fields set from local time, with a month that overflows into the next. Left out: the constants of
-// Number, which is no object of this player (its calls are reported as not supported).
+// Number, which is no object of this player (its calls are reported as not supported). Math.min() and
+// Math.max() without arguments are refused by the compiler, which wants at least one.
 trace(Math.round(-2.5));
 trace(Math.round(2.5));
 trace(Math.floor(-1.5));
 trace(Math.ceil(-1.5));
 trace(Math.abs(-3));
 trace(Math.max(1, 5, 3));
-trace(Math.min());
-trace(Math.max());
 trace(Math.pow(2, 10));
 trace(Math.sqrt(-1));
 trace(Math.PI);

@@ -7,7 +7,7 @@ trace(1 + 2);
 trace("1" + 2);
 trace(7 % 3);
 trace(-7 % 3);
-trace(5 == "5");
+trace(5 == "5"); // a text held against a number is compared as a number
 trace(null == undefined);
 trace(1 < 2);
 trace("10" < "9");
