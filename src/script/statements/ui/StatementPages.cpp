@@ -282,41 +282,29 @@ bool CActionCommentDlg::eventFilter(QObject* pObject, QEvent* pEvent)
 bool CActionCommentDlg::Apply(int nFlags)
 {
     auto* p = dynamic_cast<CActionComment*>(GetEditedStatement());
-    if (!p)
-    {
-        return ApplyToComment(nFlags);
-    }
-    ReadControls();
-    QString strStored = p->GetCommentText();
-    strStored.remove(u'\r');
-    const QString strNew = m_bBlock ? m_strBlock : m_strLine;
-    if (strNew == strStored && m_bBlock == p->IsBlockComment())
+    CEventComment* pComment = p ? nullptr : GetEditedComment();
+    if (!p && (!pComment || !GetHost()))
     {
         return false;
+    }
+    ReadControls();
+    QString strStored = p ? p->GetCommentText() : pComment->GetCommentText();
+    strStored.remove(u'\r');
+    const bool bStoredBlock = p ? p->IsBlockComment() : pComment->IsBlockComment();
+    const QString strNew = m_bBlock ? m_strBlock : m_strLine;
+    if (strNew == strStored && m_bBlock == bStoredBlock)
+    {
+        return false;
+    }
+    if (!p)
+    {
+        pComment->SetComment(m_bBlock, strNew);
+        return GetHost()->ApplyAssistantEvent(pComment, nFlags);
     }
     p->SetBlockComment(m_bBlock);
     p->SetCommentText(strNew);
     NotifyStatementApplied(nFlags);
     return true;
-}
-
-bool CActionCommentDlg::ApplyToComment(int nFlags)
-{
-    CEventComment* pComment = GetEditedComment();
-    if (!pComment || !GetHost())
-    {
-        return false;
-    }
-    ReadControls();
-    QString strStored = pComment->GetCommentText();
-    strStored.remove(u'\r');
-    const QString strNew = m_bBlock ? m_strBlock : m_strLine;
-    if (strNew == strStored && m_bBlock == pComment->IsBlockComment())
-    {
-        return false;
-    }
-    pComment->SetComment(m_bBlock, strNew);
-    return GetHost()->ApplyAssistantEvent(pComment, nFlags);
 }
 
 // ---- Assignment page ----

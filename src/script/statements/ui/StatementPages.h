@@ -78,7 +78,6 @@ private:
     void ShowControls();
     void OnForm(bool bBlock);
     CEventComment* GetEditedComment() const;
-    bool ApplyToComment(int nFlags);
 
     QRadioButton* m_pBlockForm = nullptr;
     QRadioButton* m_pLineForm = nullptr;
