@@ -135,6 +135,8 @@ public:
     void Serialize(CArchive& ar) override;
     QString FormatHeader() const override;
     void SetComment(bool bBlock, const QString& strText) { m_bBlock = bBlock, m_strComment = strText; }
+    const QString& GetCommentText() const { return m_strComment; }
+    bool IsBlockComment() const { return m_bBlock; }
 
 private:
     QString m_strComment;

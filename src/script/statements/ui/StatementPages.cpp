@@ -14,6 +14,7 @@
 #include "script/statements/BlockStatements.h"
 #include "script/statements/DeclarationStatements.h"
 #include "script/statements/Statements.h"
+#include "script/statements/events/EventKinds.h"
 #include "script/statements/ui/EventPages.h"
 #include "script/statements/ui/ExpressionEditDialog.h"
 #include "script/statements/ui/PlaySoundSettingsDlg.h"
@@ -180,9 +181,15 @@ CActionCommentDlg::CActionCommentDlg(IScriptAssistantHost* pHost, QWidget* pPare
     ShowControls();
 }
 
+// The page edits a comment statement, or a comment that stands on its own between the handlers.
+CEventComment* CActionCommentDlg::GetEditedComment() const
+{
+    return GetEditedStatement() ? nullptr : dynamic_cast<CEventComment*>(GetEditedEvent());
+}
+
 bool CActionCommentDlg::CanEdit() const
 {
-    return dynamic_cast<CActionComment*>(GetEditedStatement()) != nullptr;
+    return dynamic_cast<CActionComment*>(GetEditedStatement()) != nullptr || GetEditedComment() != nullptr;
 }
 
 void CActionCommentDlg::LoadFields()
@@ -192,10 +199,15 @@ void CActionCommentDlg::LoadFields()
     if (auto* p = dynamic_cast<CActionComment*>(GetEditedStatement()))
     {
         m_strBlock = p->GetCommentText();
-        m_strBlock.remove(u'\r');
-        m_strLine = m_strBlock;
         m_bBlock = p->IsBlockComment();
     }
+    else if (const CEventComment* pComment = GetEditedComment())
+    {
+        m_strBlock = pComment->GetCommentText();
+        m_bBlock = pComment->IsBlockComment();
+    }
+    m_strBlock.remove(u'\r');
+    m_strLine = m_strBlock;
     m_strLineShown = m_strLine;
     m_strLineShown.replace(u'\n', u' ');
     const QSignalBlocker blockText(m_pBlockEdit);
@@ -270,17 +282,24 @@ bool CActionCommentDlg::eventFilter(QObject* pObject, QEvent* pEvent)
 bool CActionCommentDlg::Apply(int nFlags)
 {
     auto* p = dynamic_cast<CActionComment*>(GetEditedStatement());
-    if (!p)
+    CEventComment* pComment = p ? nullptr : GetEditedComment();
+    if (!p && (!pComment || !GetHost()))
     {
         return false;
     }
     ReadControls();
-    QString strStored = p->GetCommentText();
+    QString strStored = p ? p->GetCommentText() : pComment->GetCommentText();
     strStored.remove(u'\r');
+    const bool bStoredBlock = p ? p->IsBlockComment() : pComment->IsBlockComment();
     const QString strNew = m_bBlock ? m_strBlock : m_strLine;
-    if (strNew == strStored && m_bBlock == p->IsBlockComment())
+    if (strNew == strStored && m_bBlock == bStoredBlock)
     {
         return false;
+    }
+    if (!p)
+    {
+        pComment->SetComment(m_bBlock, strNew);
+        return GetHost()->ApplyAssistantEvent(pComment, nFlags);
     }
     p->SetBlockComment(m_bBlock);
     p->SetCommentText(strNew);
@@ -402,6 +421,7 @@ const std::map<QString, SPageEntry>& PageMap()
         const PageFactory fnComment = [](IScriptAssistantHost* pHost, QWidget* pParent)
         { return new CActionCommentDlg(pHost, pParent); };
         map[QStringLiteral("CActionComment")] = {QStringLiteral("CActionCommentDlg"), fnComment};
+        map[QStringLiteral("CEventComment")] = {QStringLiteral("CActionCommentDlg"), fnComment};
         map[QStringLiteral("CActionAssign")] = {QStringLiteral("CActionAssignDlg"),
                                                 [](IScriptAssistantHost* pHost, QWidget* pParent)
                                                 { return new CActionAssignDlg(pHost, pParent); }};

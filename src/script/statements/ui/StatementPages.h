@@ -6,6 +6,7 @@
 
 #include "script/statements/ui/ActionSubDlg.h"
 
+class CEventComment;
 class QLineEdit;
 class QPlainTextEdit;
 class QRadioButton;
@@ -76,6 +77,7 @@ private:
     void ReadControls();
     void ShowControls();
     void OnForm(bool bBlock);
+    CEventComment* GetEditedComment() const;
 
     QRadioButton* m_pBlockForm = nullptr;
     QRadioButton* m_pLineForm = nullptr;

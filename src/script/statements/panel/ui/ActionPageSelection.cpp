@@ -476,11 +476,24 @@ bool CActionPage::InsertStatementAtCaret(int nCommand)
     {
         return false;
     }
-    // The new line goes after the caret's line, but never below the event's closing brace and never
-    // above its opening one.
+    // The new line goes after the line on which the statement at the caret ends (a statement may run
+    // over several lines), but never below the event's closing brace and never above its opening one.
     // The caret's line: a caret just behind the last character of a line stands on that line.
     const int nLineStart = nCaret > 0 ? int(strScript.lastIndexOf(u'\n', nCaret - 1)) + 1 : 0;
-    const qsizetype nBreak = strScript.indexOf(u'\n', nCaret);
+    int nFrom = nCaret;
+    int nStatementLine = -1; // where the line of a statement over several lines begins
+    {
+        const CScriptStatementLocation at(nCaret, pSymbol);
+        if (at.event == pEvent && at.IsStatementLevel() &&
+            at.kind != CScriptStatementLocation::KIND_BLOCK_CLOSE && at.statementStart >= 0 &&
+            at.statementStart <= at.statementEnd && at.statementEnd <= strScript.size())
+        {
+            nFrom = std::max(nCaret, at.statementEnd);
+            nStatementLine =
+                at.statementStart > 0 ? int(strScript.lastIndexOf(u'\n', at.statementStart - 1)) + 1 : 0;
+        }
+    }
+    const qsizetype nBreak = strScript.indexOf(u'\n', nFrom);
     int nAt = nBreak < 0 ? int(strScript.size()) : int(nBreak) + 1;
     // The caret on the handler's own closing brace: the statement goes before it, as the handler's last.
     // The closing brace of a block inside (an if's, a loop's) is that block's end: the statement goes
@@ -499,9 +512,13 @@ bool CActionPage::InsertStatementAtCaret(int nCommand)
         const qsizetype nAfterBrace = strScript.indexOf(u'\n', nBrace);
         nAt = nAfterBrace < 0 ? int(strScript.size()) : int(nAfterBrace) + 1;
     }
-    // Indented like the line above it, one step more when that one opens a block.
+    // Indented like the statement above it (its first line), one step more when that one opens a block.
     const SScriptIndent indent = SScriptIndent::Current();
-    const int nAbove = nAt >= 2 ? int(strScript.lastIndexOf(u'\n', nAt - 2)) + 1 : 0;
+    int nAbove = nAt >= 2 ? int(strScript.lastIndexOf(u'\n', nAt - 2)) + 1 : 0;
+    if (nStatementLine >= 0 && nStatementLine < nAbove)
+    {
+        nAbove = nStatementLine;
+    }
     int nColumns = GetLineIndentColumns(strScript, nAbove, indent.nIndent);
     if (strScript.mid(nAbove, nAt - nAbove).trimmed().endsWith(u'{'))
     {

@@ -995,6 +995,59 @@ TEST_F(ActionPageTest, FrameAndSelfEventPagesRewriteTheirHeaders)
     }
 }
 
+// A comment standing between the handlers is edited on the comment page, as a comment statement is;
+// the change rewrites the comment in the script as one undo step.
+TEST_F(ActionPageTest, ACommentBetweenTheHandlersIsEditedOnTheCommentPage)
+{
+    const QString strBody = QStringLiteral("\nonFrame (1) {\n    stop();\n}\n");
+    struct
+    {
+        const char* pszComment;
+        bool bBlock;
+        const char* pszShown;
+        std::function<void(CActionCommentDlg*)> change;
+        const char* pszNewComment;
+    } const cases[] = {
+        {"// a note", false, " a note",
+         [](CActionCommentDlg* p)
+         {
+             p->GetLineEdit()->setText(QStringLiteral(" changed"));
+             p->ApplyAndRefresh();
+         },
+         "// changed"},
+        {"/* a note */", true, " a note ",
+         [](CActionCommentDlg* p)
+         {
+             p->GetBlockEdit()->setPlainText(QStringLiteral(" two\nlines "));
+             p->ApplyAndRefresh();
+         },
+         "/* two\nlines */"},
+        {"// a note", false, " a note", [](CActionCommentDlg* p) { p->GetFormButton(true)->click(); },
+         "/* a note*/"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszNewComment);
+        const QString strOld = QString::fromUtf8(c.pszComment) + strBody;
+        ShowScript(strOld);
+        CaretAt(QStringLiteral("note"));
+        auto* pPage = qobject_cast<CActionCommentDlg*>(m_pPage->GetAssistantPage());
+        ASSERT_NE(pPage, nullptr) << (m_pPage->GetAssistantPage()
+                                          ? m_pPage->GetAssistantPage()->objectName().toStdString()
+                                          : std::string("no page"));
+        EXPECT_TRUE(pPage->CanEdit());
+        EXPECT_EQ(pPage->GetFormButton(true)->isChecked(), c.bBlock);
+        EXPECT_EQ(c.bBlock ? pPage->GetBlockEdit()->toPlainText() : pPage->GetLineEdit()->text(),
+                  QString::fromUtf8(c.pszShown));
+        EXPECT_FALSE(pPage->Apply(1));
+        EXPECT_EQ(m_pScene->GetScriptText(), strOld);
+        c.change(pPage);
+        EXPECT_EQ(m_pScene->GetScriptText(), QString::fromUtf8(c.pszNewComment) + strBody);
+        m_app.Undo();
+        EXPECT_EQ(m_pScene->GetScriptText(), strOld);
+    }
+}
+
 // The function page keeps the parameters in a list: each button and each name typed in place rewrites
 // the header as one undo step, and the buttons follow the selected row.
 TEST_F(ActionPageTest, FunctionPageEditsItsParametersInAList)
@@ -1080,6 +1133,8 @@ TEST_F(ActionPageTest, TheAddMenuInsertsTheStatementAtTheCaretAsOneUndoStep)
 {
     const char* const pszStop = "onFrame (1) {\n    stop();\n}\n";
     const char* const pszIf = "onFrame (1) {\n    if (a) {\n        stop();\n    }\n}\n";
+    const char* const pszLong = "onFrame (1) {\n    n = 3 +\n        4;\n    stop();\n}\n";
+    const char* const pszCall = "onFrame (1) {\n    trace(a,\n          b);\n}\n";
     struct
     {
         const char* pszScript;
@@ -1098,6 +1153,12 @@ TEST_F(ActionPageTest, TheAddMenuInsertsTheStatementAtTheCaretAsOneUndoStep)
          "onFrame (1) {\n    if (a) {\n        stop();\n    }\n    else {\n    }\n}\n"},
         {pszIf, "stop();\n    ", 35136,
          "onFrame (1) {\n    if (a) {\n        stop();\n    }\n    play();\n}\n"},
+        // A statement over several lines: the new one follows its last line, never splits it.
+        {pszLong, "n = 3", 35154,
+         "onFrame (1) {\n    n = 3 +\n        4;\n    trace(`expression`);\n    stop();\n}\n"},
+        {pszLong, "    n", 35136, "onFrame (1) {\n    n = 3 +\n        4;\n    play();\n    stop();\n}\n"},
+        {pszLong, "4", 35136, "onFrame (1) {\n    n = 3 +\n        4;\n    play();\n    stop();\n}\n"},
+        {pszCall, "trace(a,", 35136, "onFrame (1) {\n    trace(a,\n          b);\n    play();\n}\n"},
     };
     for (const auto& c : cases)
     {
@@ -1114,8 +1175,8 @@ TEST_F(ActionPageTest, TheAddMenuInsertsTheStatementAtTheCaretAsOneUndoStep)
         ASSERT_NE(pItem, nullptr);
         EXPECT_TRUE(pItem->isEnabled());
         pItem->trigger();
-        EXPECT_EQ(m_pScene->GetScriptText(), QString::fromUtf8(c.pszResult));
-        EXPECT_EQ(m_pPage->GetEditor()->text(), QString::fromUtf8(c.pszResult));
+        EXPECT_EQ(m_pScene->GetScriptText().toStdString(), c.pszResult);
+        EXPECT_EQ(m_pPage->GetEditor()->text().toStdString(), c.pszResult);
         // The caret stands in the new statement, whose page the assistant shows.
         EXPECT_FALSE(m_pPage->GetAssistLine().isEmpty());
         m_app.Undo();
@@ -1755,6 +1816,17 @@ TEST_F(ActionPageTest, SimplifiedScriptingAddsAStatementWhosePageOpens)
         ASSERT_NE(m_pPage->GetAssistantPage(), nullptr);
         EXPECT_EQ(m_pPage->GetAssistantPage()->objectName(), QString::fromUtf8(c.pszPage));
     }
+    // A statement the view shows over several lines is followed, not split.
+    ShowLaidOut(QStringLiteral("onFrame (1) {\n    n = 3 +\n    4;\n    stop();\n}"));
+    CaretAt(QStringLiteral("n = 3"));
+    m_pPage->UpdateAddMenu();
+    QAction* pTrace = FindItem(m_pPage->GetAddMenu(), 35154);
+    ASSERT_NE(pTrace, nullptr);
+    pTrace->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(m_pScene->GetScriptText().toStdString(),
+              "onFrame (1) {\n    n = 3 +\n    4;\n    trace(`expression`);\n    stop();\n}");
+    EXPECT_TRUE(m_pScene->CheckScript());
 }
 
 TEST_F(ActionPageTest, TheAddScriptMenuNamesEveryStatementOnce)
