@@ -838,6 +838,7 @@ SFlvVideoInfo ReadFlvVideoInfo(const QString& strPath)
     {
         // Stopped at the first video tag of a codec we do not read: its number is all that is known.
         info.nCodec = 4;
+        info.bVideo = true;
         return info;
     }
     if (nResult != 0 || media.m_aVideoTags.empty())
@@ -845,6 +846,7 @@ SFlvVideoInfo ReadFlvVideoInfo(const QString& strPath)
         return info;
     }
     const CFLVTag& first = *media.m_aVideoTags.front();
+    info.bVideo = true;
     info.nCodec = first.m_nFlags & 0x0F;
     FlvTagFrameSize(first, info.nWidth, info.nHeight);
     return info;
