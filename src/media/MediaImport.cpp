@@ -448,8 +448,12 @@ int CMediaObj::ReadFLV(const QString& strPath, bool bIncludeVideo)
     }
     if (!m_aVideoTags.empty())
     {
+        // The last picture is shown for one frame period as every other is, so the video lasts that
+        // long past its time (in whole milliseconds, as tag times are); a single picture, or pictures
+        // that all share one time, last a millisecond.
         const double dLast = m_aVideoTags.back()->m_dTime;
-        m_dVideoDuration = dLast + 0.001;
+        const double dPeriod = m_aVideoTags.size() == 1 ? 0.0 : dLast / double(m_aVideoTags.size() - 1);
+        m_dVideoDuration = std::round((dLast + std::max(dPeriod, 0.001)) * 1000.0) / 1000.0;
         m_dFrameRate = m_aVideoTags.size() == 1 ? 1.0 / m_dVideoDuration
                                                 : double(m_aVideoTags.size() - 1) / std::max(dLast, 0.001);
         int nWidth = 0, nHeight = 0;
@@ -834,6 +838,7 @@ SFlvVideoInfo ReadFlvVideoInfo(const QString& strPath)
     {
         // Stopped at the first video tag of a codec we do not read: its number is all that is known.
         info.nCodec = 4;
+        info.bVideo = true;
         return info;
     }
     if (nResult != 0 || media.m_aVideoTags.empty())
@@ -841,6 +846,7 @@ SFlvVideoInfo ReadFlvVideoInfo(const QString& strPath)
         return info;
     }
     const CFLVTag& first = *media.m_aVideoTags.front();
+    info.bVideo = true;
     info.nCodec = first.m_nFlags & 0x0F;
     FlvTagFrameSize(first, info.nWidth, info.nHeight);
     return info;

@@ -40,11 +40,13 @@ unsigned OpenMediaFile(CMediaCore& core, const QString& strPath, bool bIncludeVi
 
 // What an FLV file says of its pictures without decoding them: the codec of its first video tag (2 H.263,
 // 3 Screen Video, 4 and above codecs we do not read, 0 without video) and, for 2 and 3, the picture size
-// its first key frame's header gives (0 x 0 when it does not say).
+// its first key frame's header gives (0 x 0 when it does not say). bVideo tells a file with a video tag,
+// even one cut before its codec, from a file without video.
 struct SFlvVideoInfo
 {
     int nCodec = 0;
     int nWidth = 0, nHeight = 0;
+    bool bVideo = false;
 };
 SFlvVideoInfo ReadFlvVideoInfo(const QString& strPath);
 

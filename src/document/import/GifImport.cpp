@@ -2,6 +2,7 @@
 // scene with one bitmap shape per frame, shown and hidden by effects that repeat the file's timing,
 // disposal and looping.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include <QFile>
@@ -14,9 +15,11 @@
 #include "document/StringIds.h"
 #include "foundation/StringTable.h"
 #include "images/BitsCore.h"
+#include "images/ImageCodecs.h"
 #include "images/ImageProcessing.h"
 #include "images/ImageServices.h"
 #include "images/Pixels.h"
+#include "images/StringIds.h"
 #include "media/StringIds.h"
 #include "model/EffectObj.h"
 #include "model/timeline/SceneObj.h"
@@ -426,9 +429,16 @@ CBrivoObj* CDocObj::InsertGifFile(const QString& strPath, bool bToLibrary, int& 
     }
     const QByteArray data = file.readAll();
     SGifSummary summary;
-    if (!ReadGifSummary(reinterpret_cast<const uint8_t*>(data.constData()), size_t(data.size()), summary) ||
-        summary.aFrames.empty())
+    const auto* pBytes = reinterpret_cast<const uint8_t*>(data.constData());
+    if (!ReadGifSummary(pBytes, size_t(data.size()), summary) || summary.aFrames.empty())
     {
+        // A file cut short is told as such, as cut pictures of the other kinds are.
+        CPixels scratch;
+        if (LoadGifAnimationFrame(pBytes, size_t(data.size()), INT_MAX, scratch, nullptr, nullptr) ==
+            IMAGE_TRUNCATED)
+        {
+            nResult = IDS_IMAGE_FILE_ENDS_EARLY;
+        }
         return nullptr;
     }
     if (summary.aFrames.size() == 1)

@@ -42,7 +42,9 @@ void FlvPictureSize(const QString& strPath, int& nWidth, int& nHeight)
 {
     const SFlvVideoInfo info = ReadFlvVideoInfo(strPath);
     nWidth = nHeight = 0;
-    if (info.nCodec == 2 || info.nCodec == 3)
+    // A video tag cut before its codec is a picture of a size the file does not give, as one whose
+    // header does not say.
+    if (info.nCodec == 2 || info.nCodec == 3 || (info.bVideo && info.nCodec == 0))
     {
         const bool bRead = info.nWidth > 0 && info.nHeight > 0;
         nWidth = bRead ? info.nWidth : 320;

@@ -517,8 +517,8 @@ TEST_F(MediaInsertTest, MisnamedAndOverDeclaredSoundsBringWhatTheyHold)
 }
 
 // An FLV file used as it is: an external media object playing the file, as big as its pictures, and no
-// Import Video dialog. A picture size the file does not give is 320 x 240; a codec we do not read is
-// asked about first.
+// Import Video dialog. A picture size the file does not give (or a picture cut before its codec) is
+// 320 x 240; a codec we do not read is asked about first.
 TEST_F(MediaInsertTest, FlvFilesUsedAsTheyArePlayThroughExternalMediaObjects)
 {
     const QString strMade = MakeFlv(QStringLiteral("made.flv"), true);
@@ -535,6 +535,8 @@ TEST_F(MediaInsertTest, FlvFilesUsedAsTheyArePlayThroughExternalMediaObjects)
     const SCase cases[] = {
         {strMade, IDS_MEDIA_INSERT_FLV_AS_IS, 176, 144},
         {Write(QStringLiteral("nosize.flv"), FlvWithVideoTag(0x12, QByteArray(12, '\0'))),
+         IDS_MEDIA_INSERT_FLV_AS_IS, 320, 240},
+        {Write(QStringLiteral("cut.flv"), FlvWithVideoTag(0x12, QByteArray(12, '\0')).left(20)),
          IDS_MEDIA_INSERT_FLV_AS_IS, 320, 240},
         {Write(QStringLiteral("vp6.flv"), FlvWithVideoTag(0x14, QByteArray(30, '\x11'))),
          IDS_FLV_CODEC_QUESTION, 0, 0},

@@ -412,3 +412,46 @@ TEST(MediaImport, FlvFilesReadBackTheTagsWeWrite)
     EXPECT_EQ(aAdpcm.size(), cut.pMedia->m_aAudioTags[2]->m_data.GetSize());
     EXPECT_EQ(0, cut.pMedia->m_aAudioTags[2]->m_data.GetData()[aAdpcm.size() - 1]);
 }
+
+// The last picture of an FLV file shows for one frame period as the others do: the video lasts that long
+// past the last picture's time.
+TEST(MediaImport, FlvVideoLastsOneFramePeriodPastItsLastPicture)
+{
+    struct SCase
+    {
+        const char* pName;
+        std::vector<int> aMilliseconds; // picture times
+        double dDuration;
+        double dFrameRate;
+    } const kCases[] = {
+        {"ten pictures at 10 fps", {0, 100, 200, 300, 400, 500, 600, 700, 800, 900}, 1.0, 10.0},
+        {"three pictures at 25 fps", {0, 40, 80}, 0.12, 25.0},
+        {"one picture", {0}, 0.001, 1000.0},
+        {"pictures sharing one time", {0, 0, 0}, 0.001, 2.0 / 0.001},
+    };
+    const uint8_t abVideo[] = {0x00, 0x00, 0x84, 0x03, 0x00, 0x0F, 0x00}; // H.263, 160 x 120
+    QTemporaryDir dir;
+    for (const SCase& c : kCases)
+    {
+        SCOPED_TRACE(c.pName);
+        const QString strPath = dir.filePath("pictures.flv");
+        {
+            FlvFileWriter w;
+            ASSERT_TRUE(w.Open(strPath));
+            w.WriteHeader(true, false);
+            for (const int nMs : c.aMilliseconds)
+            {
+                w.BeginTag(9, nMs / 1000.0);
+                w.WriteUIntBE(0x12, 1);
+                w.WriteBytes(abVideo, sizeof abVideo);
+                w.EndTag();
+            }
+            ASSERT_TRUE(w.Close());
+        }
+        CMediaObj media;
+        ASSERT_EQ(0, media.Open(strPath, true));
+        ASSERT_EQ(c.aMilliseconds.size(), media.m_aVideoTags.size());
+        EXPECT_DOUBLE_EQ(c.dDuration, media.m_dVideoDuration);
+        EXPECT_DOUBLE_EQ(c.dFrameRate, media.m_dFrameRate);
+    }
+}

@@ -24,6 +24,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/files/StringIds.h"
 #include "document/DocObj.h"
 #include "document/import/MediaInsert.h"
 #include "foundation/LastUsedFolders.h"
@@ -688,6 +689,14 @@ void CInsertVideoDlg::accept()
                 return;
             }
         }
+        // A file that is there already is replaced only when the designer says so, here or in the prompt
+        // that chose it.
+        if (QFileInfo(strFile).isFile() && !(GetFlvPage() && GetFlvPage()->IsReplaceConfirmed(strFile)) &&
+            BzTitledMessageBox(FormatResString(IDS_FILE_EXISTS_REPLACE, {QDir::toNativeSeparators(strFile)}),
+                               LoadResString(IDS_FILE_EXISTS_CAPTION), MB_YESNO | MB_ICONWARNING) != IDYES)
+        {
+            return;
+        }
         // The file must be writable; an existing one is tried without being emptied or removed.
         QFile file(strFile);
         const bool bExisted = file.exists();
@@ -926,7 +935,14 @@ void CImportVideoFLVPage::OnBrowse()
         const QString strPath = dialog.GetPathName();
         const CMediaObj* pSource = m_pDialog->GetSource();
         m_pFileName->setText(NormalizeFileName(strPath, pSource ? pSource->GetFilePath() : QString()));
+        // The prompt has asked about replacing the file it chose.
+        m_strReplaceConfirmed = GetFileName();
     }
+}
+
+bool CImportVideoFLVPage::IsReplaceConfirmed(const QString& strFile) const
+{
+    return !m_strReplaceConfirmed.isEmpty() && strFile == m_strReplaceConfirmed;
 }
 
 // ---- Callers ----

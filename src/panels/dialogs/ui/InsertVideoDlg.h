@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QSize>
+#include <QString>
 
 #include "model/BrivoObj.h"
 
@@ -201,6 +202,8 @@ public:
     // An empty name becomes the source's name with ".flv"; another extension gets ".flv" appended; a
     // folder alone gets the source's name.
     static QString NormalizeFileName(const QString& strName, const QString& strSourcePath);
+    // Whether the save prompt of Browse chose this very file, and so has asked about replacing it.
+    bool IsReplaceConfirmed(const QString& strFile) const;
 
 private:
     void OnBrowse();
@@ -215,6 +218,7 @@ private:
     class QDoubleSpinBox* m_pInterval;
     class CComponentsTree* m_pControls = nullptr;
     QLabel* m_pPreview = nullptr;
+    QString m_strReplaceConfirmed;
 };
 
 // The media details of sound and video: the dialog in mode 2 on working copies of the characters; OK

@@ -342,9 +342,25 @@ TEST_F(SDialogTest, ConvertChecksTheOutputFolderAndFile)
     ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
     existing.write("FLV", 3);
     existing.close();
+    // A file that is there already is replaced only when the designer says so; either way it is not
+    // touched by the check.
     pName->setText(existing.fileName());
-    dlg.accept();
-    EXPECT_EQ(QFileInfo(existing.fileName()).size(), 3);
+    for (const int nAnswer : {IDNO, IDYES})
+    {
+        SCOPED_TRACE(nAnswer);
+        messages.m_aMessages.clear();
+        messages.m_aTitles.clear();
+        messages.m_nAnswer = nAnswer;
+        dlg.setResult(QDialog::Rejected);
+        dlg.accept();
+        EXPECT_EQ(dlg.result(), nAnswer == IDYES ? QDialog::Accepted : QDialog::Rejected);
+        ASSERT_EQ(messages.m_aMessages.size(), 1u);
+        EXPECT_EQ(messages.m_aMessages[0],
+                  QStringLiteral("%1 already exists\nDo you want to replace it?").arg(existing.fileName()));
+        EXPECT_EQ(messages.m_aTitles, std::vector<QString>{QStringLiteral("Save As")});
+        EXPECT_EQ(QFileInfo(existing.fileName()).size(), 3);
+    }
+    messages.m_nAnswer = IDYES;
 
     // A name that cannot be written keeps the dialog open with an error.
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("taken.flv")));
