@@ -3,6 +3,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFocusEvent>
@@ -847,6 +848,84 @@ TEST_F(ColourChooser, TypedValuesBeyondTheirRangeGiveTheColourShown)
         EXPECT_EQ(p->text(), QLatin1String(pszShown));
         dlg.accept();
         EXPECT_EQ(dlg.GetColor().m_nAlpha, nAlpha);
+    }
+}
+
+// The hex edit takes up to six hexadecimal digits and shows them upper-case; a code pasted with its "#"
+// and spaces gives its colour, and other letters, or a seventh digit, are refused.
+TEST_F(ColourChooser, TheHexEditTakesHexDigitsAndPastedCodes)
+{
+    ModalColourPickerDialog dlg(CColor(200, 100, 50, 255));
+    dlg.SetMode(MODE_RED);
+    dlg.show();
+    QApplication::setActiveWindow(&dlg);
+    QLineEdit* p = dlg.GetEdit(1816);
+    p->setFocus();
+    const struct
+    {
+        const char* pszTyped;
+        bool bPaste;
+        const char* pszShown;
+        uint32_t nColorRef;
+    } aCases[] = {
+        {"ff8000", false, "FF8000", Rgb(255, 128, 0)}, {" #00cc66 ", true, "00CC66", Rgb(0, 204, 102)},
+        {"#1a2B3c", false, "1A2B3C", Rgb(26, 43, 60)}, {"zz", false, "1A2B3C", Rgb(26, 43, 60)},
+        {"1234567", false, "123456", Rgb(18, 52, 86)},
+    };
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.pszTyped);
+        p->selectAll();
+        if (c.bPaste)
+        {
+            QGuiApplication::clipboard()->setText(QLatin1String(c.pszTyped));
+            QTest::keyClick(p, Qt::Key_V, Qt::ControlModifier);
+        }
+        else
+        {
+            QTest::keyClicks(p, QLatin1String(c.pszTyped));
+        }
+        EXPECT_EQ(p->text(), QLatin1String(c.pszShown));
+        EXPECT_EQ(dlg.GetSwatch()->GetColor().GetColorRef(), c.nColorRef);
+    }
+    QTest::keyClick(p, Qt::Key_Return);
+    EXPECT_EQ(dlg.GetColor().GetColorRef(), Rgb(18, 52, 86));
+}
+
+// Enter in any of the edits or the alpha box chooses the colour typed, as OK does; the alpha list keeps
+// its five percents.
+TEST_F(ColourChooser, EnterInAnEditChoosesTheColourTyped)
+{
+    const struct
+    {
+        int nMode, nEdit;
+        const char* pszTyped;
+        uint32_t nColorRef;
+        int nAlpha;
+    } aCases[] = {
+        {MODE_RED, 2223, "10", Rgb(10, 100, 50), 255},
+        {MODE_HUE, 1819, "120", Rgb(50, 199, 50), 255},
+        {MODE_BRIGHTNESS, 1816, "ff8000", Rgb(255, 128, 0), 255},
+        {MODE_RED, 0, "30", Rgb(200, 100, 50), 76},
+    };
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.pszTyped);
+        ModalColourPickerDialog dlg(CColor(200, 100, 50, 255));
+        dlg.SetMode(c.nMode);
+        dlg.show();
+        QApplication::setActiveWindow(&dlg);
+        QLineEdit* p = c.nEdit ? dlg.GetEdit(c.nEdit) : dlg.GetAlphaCombo()->lineEdit();
+        p->setFocus();
+        p->selectAll();
+        QTest::keyClicks(p, QLatin1String(c.pszTyped));
+        EXPECT_EQ(dlg.result(), 0);
+        QTest::keyClick(p, Qt::Key_Return);
+        EXPECT_EQ(dlg.result(), int(QDialog::Accepted));
+        EXPECT_EQ(dlg.GetColor().GetColorRef(), c.nColorRef);
+        EXPECT_EQ(dlg.GetColor().m_nAlpha, c.nAlpha);
+        EXPECT_EQ(GetRecentColour(0), c.nColorRef);
+        EXPECT_EQ(dlg.GetAlphaCombo()->count(), 5);
     }
 }
 
