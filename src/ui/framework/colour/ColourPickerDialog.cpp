@@ -649,6 +649,10 @@ void ModalColourPickerDialog::OnAlphaChanged(const QString& str)
     m_pSwatch->SetAlpha(AlphaByte());
     m_pStrip->SetColourAlpha(m_pSwatch->GetColor().GetColorRef(), AlphaByte(), true);
     m_color.m_nAlpha = uint8_t(AlphaByte());
+    // A library colour stays picked only while the alpha is still its own, so that "+" then adds
+    // the colour with the alpha typed instead of deleting the library colour.
+    m_pLibrary->SelectColour(m_color);
+    UpdateAddButton();
 }
 
 void ModalColourPickerDialog::SetEyeDropper(bool bOn)

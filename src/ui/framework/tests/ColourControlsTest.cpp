@@ -792,6 +792,27 @@ TEST_F(ColourChooser, TheHsvEditsShowTheColoursWholeDegreesAndPercent)
     EXPECT_EQ(dlg.GetEdit(1819)->text(), QStringLiteral("20"));
 }
 
+namespace
+{
+// Shows the chooser, active, in the mode.
+void ShowChooser(ModalColourPickerDialog& dlg, int nMode)
+{
+    dlg.SetMode(nMode);
+    dlg.show();
+    QApplication::setActiveWindow(&dlg);
+}
+
+// Types the text into the chooser's edit of that id (0: the alpha box) in place of what it held.
+QLineEdit* TypeInto(ModalColourPickerDialog& dlg, int nEdit, const char* pszText)
+{
+    QLineEdit* p = nEdit ? dlg.GetEdit(nEdit) : dlg.GetAlphaCombo()->lineEdit();
+    p->setFocus();
+    p->selectAll();
+    QTest::keyClicks(p, QLatin1String(pszText));
+    return p;
+}
+} // namespace
+
 // The channel edits take digits only; a value typed beyond a channel's range is taken as its end, shown
 // so once the edit is left, and OK gives the colour the swatch showed.
 TEST_F(ColourChooser, TypedValuesBeyondTheirRangeGiveTheColourShown)
@@ -813,13 +834,8 @@ TEST_F(ColourChooser, TypedValuesBeyondTheirRangeGiveTheColourShown)
     {
         SCOPED_TRACE(c.pszTyped);
         ModalColourPickerDialog dlg(CColor(200, 100, 50, 255));
-        dlg.SetMode(c.nMode);
-        dlg.show();
-        QApplication::setActiveWindow(&dlg);
-        QLineEdit* p = dlg.GetEdit(c.nEdit);
-        p->setFocus();
-        p->selectAll();
-        QTest::keyClicks(p, QLatin1String(c.pszTyped));
+        ShowChooser(dlg, c.nMode);
+        QLineEdit* p = TypeInto(dlg, c.nEdit, c.pszTyped);
         EXPECT_EQ(dlg.GetSwatch()->GetColor().GetColorRef(), c.nColorRef);
         dlg.GetEdit(1816)->setFocus();
         EXPECT_EQ(p->text(), QLatin1String(c.pszShown));
@@ -837,12 +853,8 @@ TEST_F(ColourChooser, TypedValuesBeyondTheirRangeGiveTheColourShown)
     {
         SCOPED_TRACE(pszTyped);
         ModalColourPickerDialog dlg(CColor(200, 100, 50, 255));
-        dlg.show();
-        QApplication::setActiveWindow(&dlg);
-        QLineEdit* p = dlg.GetAlphaCombo()->lineEdit();
-        p->setFocus();
-        p->selectAll();
-        QTest::keyClicks(p, QLatin1String(pszTyped));
+        ShowChooser(dlg, dlg.GetMode());
+        QLineEdit* p = TypeInto(dlg, 0, pszTyped);
         EXPECT_EQ(dlg.GetSwatch()->GetColor().m_nAlpha, nAlpha);
         dlg.GetEdit(1816)->setFocus();
         EXPECT_EQ(p->text(), QLatin1String(pszShown));
@@ -856,9 +868,7 @@ TEST_F(ColourChooser, TypedValuesBeyondTheirRangeGiveTheColourShown)
 TEST_F(ColourChooser, TheHexEditTakesHexDigitsAndPastedCodes)
 {
     ModalColourPickerDialog dlg(CColor(200, 100, 50, 255));
-    dlg.SetMode(MODE_RED);
-    dlg.show();
-    QApplication::setActiveWindow(&dlg);
+    ShowChooser(dlg, MODE_RED);
     QLineEdit* p = dlg.GetEdit(1816);
     p->setFocus();
     const struct
@@ -912,13 +922,8 @@ TEST_F(ColourChooser, EnterInAnEditChoosesTheColourTyped)
     {
         SCOPED_TRACE(c.pszTyped);
         ModalColourPickerDialog dlg(CColor(200, 100, 50, 255));
-        dlg.SetMode(c.nMode);
-        dlg.show();
-        QApplication::setActiveWindow(&dlg);
-        QLineEdit* p = c.nEdit ? dlg.GetEdit(c.nEdit) : dlg.GetAlphaCombo()->lineEdit();
-        p->setFocus();
-        p->selectAll();
-        QTest::keyClicks(p, QLatin1String(c.pszTyped));
+        ShowChooser(dlg, c.nMode);
+        QLineEdit* p = TypeInto(dlg, c.nEdit, c.pszTyped);
         EXPECT_EQ(dlg.result(), 0);
         QTest::keyClick(p, Qt::Key_Return);
         EXPECT_EQ(dlg.result(), int(QDialog::Accepted));
@@ -1215,6 +1220,28 @@ TEST_F(ColourChooser, TheLibraryMenuDuplicatesAndDeletesTheColour)
     EXPECT_EQ(pDoc->FindLibraryItem(QStringLiteral("leaf_Copy"), nullptr), nullptr);
     ASSERT_EQ(pPicker->GetItems().size(), 1u);
     EXPECT_EQ(pPicker->GetItems().front().pItem, pLeaf);
+}
+
+// An alpha typed over a library colour takes the pick away, so that "+" adds the colour with that alpha;
+// typing the library colour's own alpha back picks it again.
+TEST_F(ColourChooser, AnAlphaTypedOverALibraryColourUnpicksIt)
+{
+    LeafMovie movie;
+    ModalColourPickerDialog dlg(CColor(10, 200, 30, 255));
+    dlg.SetView(ModalColourPickerDialog::VIEW_LIBRARY);
+    ShowChooser(dlg, dlg.GetMode());
+    CLibraryPicker* pPicker = dlg.GetLibraryPicker();
+    ASSERT_EQ(pPicker->GetItems().size(), 1u);
+    CBrivoObj* pLeaf = pPicker->GetItems().front().pItem;
+    ASSERT_EQ(pPicker->GetSelectedItem(), pLeaf);
+    for (const auto& [pszAlpha, bPicked] : {std::pair{"50", false}, std::pair{"100", true}})
+    {
+        SCOPED_TRACE(pszAlpha);
+        TypeInto(dlg, 0, pszAlpha);
+        EXPECT_EQ(pPicker->GetSelectedItem(), bPicked ? pLeaf : nullptr);
+        EXPECT_EQ(dlg.GetAddButton()->toolTip(), bPicked ? QStringLiteral("Delete color from library")
+                                                         : QStringLiteral("Add color to library"));
+    }
 }
 
 // "+" deletes the library colour picked, or asks for a name (again after an empty one) and adds the new
