@@ -9,6 +9,7 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -21,6 +22,7 @@
 #include <QScreen>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <QValidator>
 
 #include "foundation/Profile.h"
 #include "foundation/StringTable.h"
@@ -90,6 +92,40 @@ std::array<QString, 3> HsvTexts(const CColor& clrIn)
     return {QString::number(Truncated(clr.m_dHue)), QString::number(Truncated(clr.m_dSaturation * 100)),
             QString::number(Truncated(clr.m_dValue * 100))};
 }
+
+// The hex edit takes up to six hexadecimal digits, shown upper-case; the "#" and the spaces of a code
+// pasted from elsewhere are dropped.
+class HexCodeValidator : public QValidator
+{
+public:
+    using QValidator::QValidator;
+    State validate(QString& str, int& nPos) const override
+    {
+        QString strDigits;
+        int nDigitsBeforeCaret = 0;
+        for (int i = 0; i < str.size(); ++i)
+        {
+            const QChar c = str[i].toUpper();
+            if (c == u'#' || c.isSpace())
+            {
+                continue;
+            }
+            if (!c.isDigit() && (c < u'A' || c > u'F'))
+            {
+                return Invalid;
+            }
+            strDigits += c;
+            nDigitsBeforeCaret += i < nPos ? 1 : 0;
+        }
+        if (strDigits.size() > 6)
+        {
+            return Invalid;
+        }
+        str = strDigits;
+        nPos = nDigitsBeforeCaret;
+        return Acceptable;
+    }
+};
 
 // The channel edits take digits only; what is typed beyond a channel's range counts as its end.
 int EditValue(const QLineEdit* pEdit, int nMax)
@@ -171,7 +207,7 @@ ModalColourPickerDialog::ModalColourPickerDialog(const CColor& clr, QWidget* pPa
     }
     m_aEdits[EDIT_HEX] = new QLineEdit;
     m_aEdits[EDIT_HEX]->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    m_aEdits[EDIT_HEX]->setMaxLength(6);
+    m_aEdits[EDIT_HEX]->setValidator(new HexCodeValidator(m_aEdits[EDIT_HEX]));
     auto* pHash = new QLabel(LoadResString(IDS_COLOURMENU_HASH));
     pHash->setBuddy(m_aEdits[EDIT_HEX]);
     pEdits->addWidget(pHash, 6, 0);
@@ -187,6 +223,8 @@ ModalColourPickerDialog::ModalColourPickerDialog(const CColor& clr, QWidget* pPa
     m_aAlphaLabels[0] = pAlphaLabel;
     m_aAlphaLabels[1] = pPercent;
     m_pAlpha->setEditable(true);
+    // A percent typed is a value, not a new entry of the list.
+    m_pAlpha->setInsertPolicy(QComboBox::NoInsert);
     m_pAlpha->addItems({QStringLiteral("0%"), QStringLiteral("25%"), QStringLiteral("50%"),
                         QStringLiteral("75%"), QStringLiteral("100%")});
     m_pAlpha->setToolTip(LoadResString(IDS_TIP_ALPHA));
@@ -611,6 +649,10 @@ void ModalColourPickerDialog::OnAlphaChanged(const QString& str)
     m_pSwatch->SetAlpha(AlphaByte());
     m_pStrip->SetColourAlpha(m_pSwatch->GetColor().GetColorRef(), AlphaByte(), true);
     m_color.m_nAlpha = uint8_t(AlphaByte());
+    // A library colour stays picked only while the alpha is still its own, so that "+" then adds
+    // the colour with the alpha typed instead of deleting the library colour.
+    m_pLibrary->SelectColour(m_color);
+    UpdateAddButton();
 }
 
 void ModalColourPickerDialog::SetEyeDropper(bool bOn)
@@ -633,6 +675,20 @@ void ModalColourPickerDialog::SetEyeDropper(bool bOn)
     setFocus();
     // The colour sampled last becomes the new colour, with the alpha of the alpha box.
     Apply(CColor(m_pSwatch->GetColor().GetColorRef(), uint8_t(AlphaByte())), false);
+}
+
+void ModalColourPickerDialog::keyPressEvent(QKeyEvent* pEvent)
+{
+    // OK is a flat button, which the dialog's own Enter handling does not press: Enter in an edit, the
+    // alpha box or the lists chooses the colour here. A focused push button takes Enter itself.
+    const Qt::KeyboardModifiers mods = pEvent->modifiers() & ~Qt::KeypadModifier;
+    if ((pEvent->key() == Qt::Key_Return || pEvent->key() == Qt::Key_Enter) && mods == Qt::NoModifier &&
+        !m_bEyeDropper)
+    {
+        accept();
+        return;
+    }
+    CXDialog::keyPressEvent(pEvent);
 }
 
 void ModalColourPickerDialog::mouseMoveEvent(QMouseEvent* pEvent)

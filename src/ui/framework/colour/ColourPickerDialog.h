@@ -89,6 +89,8 @@ public:
 
 protected:
     void ReloadEditor() override;
+    // Enter chooses the colour, as OK does.
+    void keyPressEvent(QKeyEvent* pEvent) override;
     void mouseMoveEvent(QMouseEvent* pEvent) override;
     void mouseReleaseEvent(QMouseEvent* pEvent) override;
 

@@ -3,6 +3,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFocusEvent>
@@ -791,6 +792,27 @@ TEST_F(ColourChooser, TheHsvEditsShowTheColoursWholeDegreesAndPercent)
     EXPECT_EQ(dlg.GetEdit(1819)->text(), QStringLiteral("20"));
 }
 
+namespace
+{
+// Shows the chooser, active, in the mode.
+void ShowChooser(ModalColourPickerDialog& dlg, int nMode)
+{
+    dlg.SetMode(nMode);
+    dlg.show();
+    QApplication::setActiveWindow(&dlg);
+}
+
+// Types the text into the chooser's edit of that id (0: the alpha box) in place of what it held.
+QLineEdit* TypeInto(ModalColourPickerDialog& dlg, int nEdit, const char* pszText)
+{
+    QLineEdit* p = nEdit ? dlg.GetEdit(nEdit) : dlg.GetAlphaCombo()->lineEdit();
+    p->setFocus();
+    p->selectAll();
+    QTest::keyClicks(p, QLatin1String(pszText));
+    return p;
+}
+} // namespace
+
 // The channel edits take digits only; a value typed beyond a channel's range is taken as its end, shown
 // so once the edit is left, and OK gives the colour the swatch showed.
 TEST_F(ColourChooser, TypedValuesBeyondTheirRangeGiveTheColourShown)
@@ -812,13 +834,8 @@ TEST_F(ColourChooser, TypedValuesBeyondTheirRangeGiveTheColourShown)
     {
         SCOPED_TRACE(c.pszTyped);
         ModalColourPickerDialog dlg(CColor(200, 100, 50, 255));
-        dlg.SetMode(c.nMode);
-        dlg.show();
-        QApplication::setActiveWindow(&dlg);
-        QLineEdit* p = dlg.GetEdit(c.nEdit);
-        p->setFocus();
-        p->selectAll();
-        QTest::keyClicks(p, QLatin1String(c.pszTyped));
+        ShowChooser(dlg, c.nMode);
+        QLineEdit* p = TypeInto(dlg, c.nEdit, c.pszTyped);
         EXPECT_EQ(dlg.GetSwatch()->GetColor().GetColorRef(), c.nColorRef);
         dlg.GetEdit(1816)->setFocus();
         EXPECT_EQ(p->text(), QLatin1String(c.pszShown));
@@ -836,17 +853,84 @@ TEST_F(ColourChooser, TypedValuesBeyondTheirRangeGiveTheColourShown)
     {
         SCOPED_TRACE(pszTyped);
         ModalColourPickerDialog dlg(CColor(200, 100, 50, 255));
-        dlg.show();
-        QApplication::setActiveWindow(&dlg);
-        QLineEdit* p = dlg.GetAlphaCombo()->lineEdit();
-        p->setFocus();
-        p->selectAll();
-        QTest::keyClicks(p, QLatin1String(pszTyped));
+        ShowChooser(dlg, dlg.GetMode());
+        QLineEdit* p = TypeInto(dlg, 0, pszTyped);
         EXPECT_EQ(dlg.GetSwatch()->GetColor().m_nAlpha, nAlpha);
         dlg.GetEdit(1816)->setFocus();
         EXPECT_EQ(p->text(), QLatin1String(pszShown));
         dlg.accept();
         EXPECT_EQ(dlg.GetColor().m_nAlpha, nAlpha);
+    }
+}
+
+// The hex edit takes up to six hexadecimal digits and shows them upper-case; a code pasted with its "#"
+// and spaces gives its colour, and other letters, or a seventh digit, are refused.
+TEST_F(ColourChooser, TheHexEditTakesHexDigitsAndPastedCodes)
+{
+    ModalColourPickerDialog dlg(CColor(200, 100, 50, 255));
+    ShowChooser(dlg, MODE_RED);
+    QLineEdit* p = dlg.GetEdit(1816);
+    p->setFocus();
+    const struct
+    {
+        const char* pszTyped;
+        bool bPaste;
+        const char* pszShown;
+        uint32_t nColorRef;
+    } aCases[] = {
+        {"ff8000", false, "FF8000", Rgb(255, 128, 0)}, {" #00cc66 ", true, "00CC66", Rgb(0, 204, 102)},
+        {"#1a2B3c", false, "1A2B3C", Rgb(26, 43, 60)}, {"zz", false, "1A2B3C", Rgb(26, 43, 60)},
+        {"1234567", false, "123456", Rgb(18, 52, 86)},
+    };
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.pszTyped);
+        p->selectAll();
+        if (c.bPaste)
+        {
+            QGuiApplication::clipboard()->setText(QLatin1String(c.pszTyped));
+            QTest::keyClick(p, Qt::Key_V, Qt::ControlModifier);
+        }
+        else
+        {
+            QTest::keyClicks(p, QLatin1String(c.pszTyped));
+        }
+        EXPECT_EQ(p->text(), QLatin1String(c.pszShown));
+        EXPECT_EQ(dlg.GetSwatch()->GetColor().GetColorRef(), c.nColorRef);
+    }
+    QTest::keyClick(p, Qt::Key_Return);
+    EXPECT_EQ(dlg.GetColor().GetColorRef(), Rgb(18, 52, 86));
+}
+
+// Enter in any of the edits or the alpha box chooses the colour typed, as OK does; the alpha list keeps
+// its five percents.
+TEST_F(ColourChooser, EnterInAnEditChoosesTheColourTyped)
+{
+    const struct
+    {
+        int nMode, nEdit;
+        const char* pszTyped;
+        uint32_t nColorRef;
+        int nAlpha;
+    } aCases[] = {
+        {MODE_RED, 2223, "10", Rgb(10, 100, 50), 255},
+        {MODE_HUE, 1819, "120", Rgb(50, 199, 50), 255},
+        {MODE_BRIGHTNESS, 1816, "ff8000", Rgb(255, 128, 0), 255},
+        {MODE_RED, 0, "30", Rgb(200, 100, 50), 76},
+    };
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.pszTyped);
+        ModalColourPickerDialog dlg(CColor(200, 100, 50, 255));
+        ShowChooser(dlg, c.nMode);
+        QLineEdit* p = TypeInto(dlg, c.nEdit, c.pszTyped);
+        EXPECT_EQ(dlg.result(), 0);
+        QTest::keyClick(p, Qt::Key_Return);
+        EXPECT_EQ(dlg.result(), int(QDialog::Accepted));
+        EXPECT_EQ(dlg.GetColor().GetColorRef(), c.nColorRef);
+        EXPECT_EQ(dlg.GetColor().m_nAlpha, c.nAlpha);
+        EXPECT_EQ(GetRecentColour(0), c.nColorRef);
+        EXPECT_EQ(dlg.GetAlphaCombo()->count(), 5);
     }
 }
 
@@ -1136,6 +1220,28 @@ TEST_F(ColourChooser, TheLibraryMenuDuplicatesAndDeletesTheColour)
     EXPECT_EQ(pDoc->FindLibraryItem(QStringLiteral("leaf_Copy"), nullptr), nullptr);
     ASSERT_EQ(pPicker->GetItems().size(), 1u);
     EXPECT_EQ(pPicker->GetItems().front().pItem, pLeaf);
+}
+
+// An alpha typed over a library colour takes the pick away, so that "+" adds the colour with that alpha;
+// typing the library colour's own alpha back picks it again.
+TEST_F(ColourChooser, AnAlphaTypedOverALibraryColourUnpicksIt)
+{
+    LeafMovie movie;
+    ModalColourPickerDialog dlg(CColor(10, 200, 30, 255));
+    dlg.SetView(ModalColourPickerDialog::VIEW_LIBRARY);
+    ShowChooser(dlg, dlg.GetMode());
+    CLibraryPicker* pPicker = dlg.GetLibraryPicker();
+    ASSERT_EQ(pPicker->GetItems().size(), 1u);
+    CBrivoObj* pLeaf = pPicker->GetItems().front().pItem;
+    ASSERT_EQ(pPicker->GetSelectedItem(), pLeaf);
+    for (const auto& [pszAlpha, bPicked] : {std::pair{"50", false}, std::pair{"100", true}})
+    {
+        SCOPED_TRACE(pszAlpha);
+        TypeInto(dlg, 0, pszAlpha);
+        EXPECT_EQ(pPicker->GetSelectedItem(), bPicked ? pLeaf : nullptr);
+        EXPECT_EQ(dlg.GetAddButton()->toolTip(), bPicked ? QStringLiteral("Delete color from library")
+                                                         : QStringLiteral("Add color to library"));
+    }
 }
 
 // "+" deletes the library colour picked, or asks for a name (again after an empty one) and adds the new
