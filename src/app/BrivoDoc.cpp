@@ -404,6 +404,12 @@ void CBrivoDoc::AnnounceChange(const QString& strDescription, bool bDirectEditin
     {
         return;
     }
+    if (m_bHoldNextStep)
+    {
+        m_bHoldNextStep = false;
+        GetUndoStore()->Hold(strDescription, bDirectEditing, bWholeMovie, aPath, bForce, nKind);
+        return;
+    }
     GetUndoStore()->Record(strDescription, bDirectEditing, bWholeMovie, aPath, bForce, nKind);
     if (GetOption(OPT_ALWAYS_SAVE_LOG) != 0)
     {

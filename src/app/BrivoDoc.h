@@ -361,7 +361,8 @@ private:
     bool m_bWholeStageDue = false;
     void NoteChangedPath(bool bWholeMovie, const std::vector<int>& aPath);
     bool InvalidateChangedObjects();
-    int m_nUndoBatchState = 0; // 0 none, 1 single step open, 2 its change recorded
+    int m_nUndoBatchState = 0;    // 0 none, 1 single step open, 2 its change recorded
+    bool m_bHoldNextStep = false; // the next announcement is kept back until a change follows
     QString m_strFindText;
     QString m_strReplaceText;
     int m_nFindFlags = 1; // direction, match case and whole name of the last search

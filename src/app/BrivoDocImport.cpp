@@ -9,6 +9,7 @@
 #include "app/StringIds.h"
 #include "document/DocObj.h"
 #include "document/import/FileImport.h"
+#include "document/undo/StateList.h"
 #include "foundation/MessageService.h"
 #include "foundation/StringTable.h"
 #include "model/DocUpdateScope.h"
@@ -71,10 +72,16 @@ int CBrivoDoc::ImportWithDialog(int nKind, bool bToLibrary)
         return 0;
     }
     // One step for the whole import, named after the first file: what the inserts announce themselves
-    // goes into it. A stage import may add library items too, so the step keeps the whole movie.
+    // goes into it. A stage import may add library items too, so the step keeps the whole movie. It
+    // is taken now but joins the undo list only with the first change: while an insert still asks
+    // or reads, the movie is not marked changed and there is nothing to undo.
     CDocObj* pDoc = GetDocObj();
+    CStateList* pStore = GetUndoStore();
     BeginSingleUndoStep();
+    m_bHoldNextStep = true;
     pDoc->AnnounceChange(LoadResString(IDS_UNDO_IMPORT) + QFileInfo(aPaths.front()).fileName(), false, 0);
+    m_bHoldNextStep = false;
+    const int nStepsBefore = pStore->GetCount();
     int nDone = 0;
     for (const QString& strPath : aPaths)
     {
@@ -91,7 +98,14 @@ int CBrivoDoc::ImportWithDialog(int nKind, bool bToLibrary)
     EndSingleUndoStep();
     if (nDone == 0)
     {
-        DiscardLastUndoState();
+        if (!pStore->DropHeld() && pStore->GetCount() > nStepsBefore)
+        {
+            DiscardLastUndoState();
+        }
+    }
+    else
+    {
+        pStore->CommitHeld();
     }
     return nDone;
 }

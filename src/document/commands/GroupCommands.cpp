@@ -1,13 +1,16 @@
 // Grouping the selected objects into a movie clip, button or group, taking groups apart, wrapping
 // each object into a container of its own, and breaking texts into letters or shapes.
+#include <algorithm>
 #include <functional>
 #include <vector>
 
 #include "CommandSupport.h"
 #include "document/DocObj.h"
 #include "document/commands/StringIds.h"
+#include "model/EffectObj.h"
 #include "model/button/ButtonObj.h"
 #include "model/symbol/SymbolObj.h"
+#include "model/timeline/SpriteObj.h"
 #include "text/TextObj.h"
 
 namespace
@@ -36,6 +39,37 @@ bool IsTextWithLetters(CSymbolObj* p)
 bool NoAudioSelected(CSymbolObj* pContainer)
 {
     return !doccmd::AnyUsable(pContainer, false, [](CSymbolObj* p) { return p->IsAudio(); });
+}
+
+// A new movie clip without effects of its own counts for no frame of the timeline it sits in, while
+// the objects moved into it go on playing their frames inside it: the timeline would end before
+// them. The clip is kept, where it stands, from the first frame to the end of its contents.
+void KeepClipForItsFrames(CBrivoObj* pNew)
+{
+    auto* pClip = DynamicDowncast<CSpriteObj>(pNew);
+    CSymbolObj* pParent = pClip ? AsSymbol(pClip->GetParent()) : nullptr;
+    if (!pClip || pClip->HasEffects() || !pParent || !(pParent->IsScene() || pParent->IsSprite()))
+    {
+        return;
+    }
+    int nFrames = 0;
+    for (POSITION pos = pClip->GetChildren().GetHeadPosition(); pos;)
+    {
+        if (CSymbolObj* p = AsSymbol(pClip->GetChildren().GetNext(pos)))
+        {
+            nFrames = std::max(nFrames, p->GetFrameSpan(nullptr, false, false));
+        }
+    }
+    if (nFrames <= 1)
+    {
+        return;
+    }
+    auto* pStill = new CEffectTransform;
+    pStill->SetStartFrame(0);
+    pStill->SetFrameCount(nFrames);
+    pStill->SetStartMatrix(pClip->GetLocalMatrix());
+    pStill->SetEndMatrix(pClip->GetLocalMatrix());
+    pClip->AddEffect(pStill);
 }
 
 // Runs fnEach on every usable selected object, after one announcement on the container; true when
@@ -75,7 +109,9 @@ CBrivoObj* CDocObj::GroupAsMovieClip(bool bAnnounce, bool bRespectLocks)
     {
         doccmd::AnnounceOn(pContainer, IDS_UNDO_GROUP_AS_MOVIECLIP, kKindContainer);
     }
-    return pContainer->GroupSelectionAsSprite();
+    CBrivoObj* pClip = pContainer->GroupSelectionAsSprite();
+    KeepClipForItsFrames(pClip);
+    return pClip;
 }
 
 CBrivoObj* CDocObj::GroupAsButton(bool bAnnounce, bool bRespectLocks)
@@ -140,7 +176,15 @@ bool CDocObj::GroupEachAsMovieClip(bool bAnnounce, bool bKeepEffectsInside, bool
     {
         doccmd::AnnounceOn(pContainer, IDS_UNDO_GROUP_EACH_AS_MOVIECLIP, kKindContainer);
     }
-    return pContainer->ConvertSelectionToSprites(bKeepEffectsInside, bKeepScript, false, bRespectLocks);
+    const bool bAll =
+        pContainer->ConvertSelectionToSprites(bKeepEffectsInside, bKeepScript, false, bRespectLocks);
+    std::vector<CBrivoObj*> aNew;
+    pContainer->CollectSelectedChildren(aNew);
+    for (CBrivoObj* p : aNew)
+    {
+        KeepClipForItsFrames(p);
+    }
+    return bAll;
 }
 
 bool CDocObj::GroupEachAsButton(bool bAnnounce, bool bKeepEffectsInside, bool bKeepScript, bool bRespectLocks)

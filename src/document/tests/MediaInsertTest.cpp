@@ -26,6 +26,7 @@
 #include "authoring/runtime/KVObjectBase.h"
 #include "document/StringIds.h"
 #include "document/import/FileImport.h"
+#include "document/undo/StateList.h"
 #include "foundation/StringTable.h"
 #include "media/ExternalObj.h"
 #include "media/MediaContentObj.h"
@@ -956,4 +957,78 @@ TEST_F(MediaInsertTest, OraclePlaysAVideoWithAControlSet)
         }
     }
     EXPECT_GT(colours.size(), 200) << "the video's pictures do not show";
+}
+
+// While File > Import still asks about a video (the FLV questions, the Import Video dialog), the movie
+// is not marked changed and there is nothing to undo; the import becomes one step when it is done,
+// and one that inserts nothing leaves none.
+TEST_F(MediaInsertTest, AnImportStillAskingLeavesTheMovieUnchanged)
+{
+    class CFileFrame : public IDocumentFrame
+    {
+    public:
+        explicit CFileFrame(const QString& strFile)
+            : m_strFile(strFile)
+        {
+            m_pPrevious = SetDocumentFrame(this);
+        }
+        ~CFileFrame() override { SetDocumentFrame(m_pPrevious); }
+        CFileFrame(const CFileFrame&) = delete;
+        CFileFrame& operator=(const CFileFrame&) = delete;
+        QStringList ChooseFilesToOpen(const QString&, const QString&, const QString&, bool, int) override
+        {
+            return {m_strFile};
+        }
+
+    private:
+        QString m_strFile;
+        IDocumentFrame* m_pPrevious = nullptr;
+    };
+    const QString strPlain = Write(QStringLiteral("plain.flv"), FlvWithVideoTag(0x12, QByteArray(12, '\0')));
+    const QString strVp6 = Write(QStringLiteral("vp6.flv"), FlvWithVideoTag(0x14, QByteArray(30, '\x11')));
+    const struct
+    {
+        QString strPath;
+        int nAnswer;
+        bool bInserted;
+    } aCases[] = {{strPlain, IDYES, true}, {strPlain, IDNO, false}, {strVp6, IDNO, false}};
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.strPath.toStdString() + (c.nAnswer == IDYES ? " yes" : " no"));
+        SCommandMovie movie;
+        movie.pDoc->SelectOnlyChild(movie.pScene);
+        CFileFrame frame(c.strPath);
+        int nAsked = 0;
+        const auto checkUnchanged = [&]
+        {
+            ++nAsked;
+            EXPECT_FALSE(movie.app.IsModified());
+            EXPECT_FALSE(movie.app.CanUndo());
+        };
+        CQuestions questions(c.nAnswer);
+        questions.m_fnAnswer = [&](const QString&)
+        {
+            checkUnchanged();
+            return c.nAnswer;
+        };
+        const VideoInsertChooser previous = SetVideoInsertChooser(
+            [&](CMediaCore&, bool, SVideoInsertChoice&)
+            {
+                checkUnchanged();
+                return false;
+            });
+        EXPECT_TRUE(movie.app.RunMenuCommand(33184));
+        SetVideoInsertChooser(previous);
+        EXPECT_EQ(nAsked, c.nAnswer == IDNO && c.strPath == strPlain ? 2 : 1);
+        EXPECT_EQ(movie.app.IsModified(), c.bInserted);
+        EXPECT_EQ(movie.app.CanUndo(), c.bInserted);
+        EXPECT_EQ(movie.pScene->GetChildCount(), c.bInserted ? 1 : 0);
+        if (c.bInserted)
+        {
+            EXPECT_EQ(movie.app.GetUndoStore()->GetUndoDescription(), QStringLiteral("Import plain.flv"));
+            EXPECT_EQ(movie.app.GetUndoStore()->GetCount(), 1);
+            movie.app.Undo();
+            EXPECT_EQ(movie.pScene->GetChildCount(), 0);
+        }
+    }
 }

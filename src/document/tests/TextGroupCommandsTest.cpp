@@ -4,6 +4,7 @@
 
 #include "TextCommandSupport.h"
 #include "document/undo/StateList.h"
+#include "model/EffectObj.h"
 #include "model/symbol/SymbolObj.h"
 #include "model/timeline/SceneObj.h"
 #include "text/TextObj.h"
@@ -146,4 +147,62 @@ TEST(ToolSettings, TheTextTemplateTakesOverAPickedTextsStyle)
     // Adopting the template itself changes nothing.
     EXPECT_EQ(m.pDoc->AdoptToolSettings(pTemplate), pTemplate);
     EXPECT_TRUE(pTemplate->GetFontStyleAt(0).m_bBold);
+}
+
+// A movie clip made of objects that live over different frames keeps the scene as long as it was:
+// the clip stays for as long as its contents play, from the first frame, and nothing moves in time.
+TEST(GroupCommands, GroupingIntoAMovieClipKeepsEveryFrameOfTheScene)
+{
+    const struct
+    {
+        const char* pszName;
+        std::function<void(CDocObj*)> fnGroup;
+    } aCases[] = {
+        {"group as movie clip", [](CDocObj* p) { p->GroupAsMovieClip(true, true); }},
+        {"convert to movie clip", [](CDocObj* p) { p->GroupEachAsMovieClip(true, true, true, true); }},
+    };
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        SCommandMovie m;
+        const struct
+        {
+            const char16_t* pszName;
+            int nStart;
+            int nCount;
+        } aLives[] = {{u"early", 0, 20}, {u"late", 10, 41}, {u"short", 30, 5}};
+        for (const auto& l : aLives)
+        {
+            CSymbolObj* p = m.AddRectangle(N(l.pszName), 0, 0, 100, 100);
+            p->AddPlaceEffect(l.nStart, p->GetLocalMatrix(), CColorTransform(), true);
+            auto* pMove = new CEffectTransform;
+            pMove->SetStartFrame(l.nStart);
+            pMove->SetFrameCount(l.nCount);
+            pMove->SetStartMatrix(p->GetLocalMatrix());
+            pMove->SetEndMatrix(p->GetLocalMatrix());
+            p->AddEffect(pMove);
+        }
+        const int nFrames = m.pScene->GetFrameCount();
+        ASSERT_GT(nFrames, 50);
+        m.pScene->SetCurrentFrame(35, false);
+        m.Select({m.Find(N(u"late"))});
+        c.fnGroup(m.pDoc);
+        EXPECT_EQ(m.pScene->GetFrameCount(), nFrames);
+        CBrivoObj* pClip = m.pScene->GetFirstSelectedChild();
+        ASSERT_TRUE(pClip && pClip->IsSprite());
+        auto* pLate = AsSymbol(pClip->GetChildren().GetHead());
+        ASSERT_TRUE(pLate);
+        EXPECT_EQ(pLate->GetEffectList().GetHeadItem()->GetStartFrame(), 10);
+        int nStart = -1;
+        EXPECT_EQ(AsSymbol(pClip)->GetFrameSpan(&nStart, false, false), nFrames);
+        EXPECT_EQ(nStart, 0);
+        m.app.Undo();
+
+        // The same with everything moved into one clip.
+        m.Select({m.Find(N(u"early")), m.Find(N(u"late")), m.Find(N(u"short"))});
+        m.pDoc->GroupAsMovieClip(true, true);
+        EXPECT_EQ(m.pScene->GetFrameCount(), nFrames);
+        m.app.Undo();
+        EXPECT_EQ(m.pScene->GetFrameCount(), nFrames);
+    }
 }

@@ -82,6 +82,7 @@ void CStateList::Clear()
     m_itCurrent = m_states.end();
     m_nTotalBytes = 0;
     m_nLargestSnapshot = 0;
+    m_pHeld.reset();
 }
 
 // ---- Snapshots ----
@@ -142,7 +143,12 @@ void CStateList::Record(const QString& strDescription, bool bDirectEditing, bool
     {
         CompactTail();
     }
-    State pState = TakeSnapshot(strDescription, bDirectEditing, bWholeMovie, aPath, nKind);
+    if (m_pHeld)
+    {
+        bForce = m_bHeldForced;
+    }
+    State pState = m_pHeld ? std::move(m_pHeld)
+                           : TakeSnapshot(strDescription, bDirectEditing, bWholeMovie, aPath, nKind);
     if (pState && (bForce || m_states.empty() || !IsSameState(*pState, *m_states.back())))
     {
         Append(std::move(pState));
@@ -150,6 +156,30 @@ void CStateList::Record(const QString& strDescription, bool bDirectEditing, bool
     m_itCurrent = m_states.end();
     m_pOwner->GetDocObj()->SetModified(true);
     m_pOwner->InvalidateStage();
+}
+
+void CStateList::Hold(const QString& strDescription, bool bDirectEditing, bool bWholeMovie,
+                      const std::vector<int>& aPath, bool bForce, int nKind)
+{
+    m_pHeld = TakeSnapshot(strDescription, bDirectEditing, bWholeMovie, aPath, nKind);
+    m_bHeldForced = bForce;
+}
+
+void CStateList::CommitHeld()
+{
+    if (m_pHeld)
+    {
+        const CMemFilePointerAndIndexPosition& held = *m_pHeld;
+        Record(held.m_strDescription, held.m_bDirectEditing, held.m_bWholeMovie, held.m_aPath, m_bHeldForced,
+               held.m_nKind);
+    }
+}
+
+bool CStateList::DropHeld()
+{
+    const bool bHeld = m_pHeld != nullptr;
+    m_pHeld.reset();
+    return bHeld;
 }
 
 bool CStateList::IsSameState(const CMemFilePointerAndIndexPosition& a,

@@ -63,6 +63,13 @@ public:
 
     void Record(const QString& strDescription, bool bDirectEditing, bool bWholeMovie,
                 const std::vector<int>& aPath, bool bForce, int nKind);
+    // A state taken now but kept out of the list, so the movie does not look changed yet: the next
+    // Record adds it in place of its own, CommitHeld adds it when nothing recorded, DropHeld
+    // forgets it (true when one was held).
+    void Hold(const QString& strDescription, bool bDirectEditing, bool bWholeMovie,
+              const std::vector<int>& aPath, bool bForce, int nKind);
+    void CommitHeld();
+    bool DropHeld();
     bool CanUndo() const;
     bool CanRedo() const;
     void Undo();
@@ -107,4 +114,6 @@ private:
     Iterator m_itCurrent; // end(): not inside an undo sequence
     uint64_t m_nTotalBytes = 0;
     uint64_t m_nLargestSnapshot = 0;
+    State m_pHeld;
+    bool m_bHeldForced = false;
 };
