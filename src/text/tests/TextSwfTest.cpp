@@ -13,6 +13,8 @@
 #include "document/DocObj.h"
 #include "model/timeline/SceneObj.h"
 #include "player/core/PlayerInterfaces.h"
+#include "player/display/DisplayObject.h"
+#include "player/display/EditText.h"
 #include "player/host/FrameRenderer.h"
 #include "player/host/NativePlayerWnd.h"
 #include "shapes/tests/GraphicObjTestUtil.h"
@@ -408,6 +410,44 @@ TEST(CTextObjSwf, PreviewTextRefersToTheLiveTextAndTheStageDrawsIt)
     EXPECT_LT(DifferentShare(stage, exported), 0.02);
     const QRect box = InkBox(exported);
     EXPECT_NEAR(box.center().x(), 200, 3);
+}
+
+// A dynamic field in a device font, bold and large, whose second line's last word fits the box but
+// the blank after it does not: the stage's player keeps the word on that line, as the text does, so
+// that the box sized for the text's lines shows every word.
+TEST(CTextObjSwf, TheStageBreaksAFieldsLinesWhereTheTextDoes)
+{
+    InstallPlayerDeviceFonts();
+    const QString str =
+        u"ZThe quick brown fox jumps over the lazy dog again\u044F\u0434\u00E9  quick brown fox"_qs;
+    const int n = int(str.size());
+    bztest_graphic::SMovie movie;
+    CTextObj* p = AddText(*movie.pScene, str, 10, 10);
+    p->SetDynamic();
+    p->SetUseDeviceFont(true);
+    p->SetFontFaceInRange(0, n, u"Arial"_qs);
+    p->SetBoldInRange(0, n, true);
+    p->SetFontSizeInRange(0, n, 36);
+    p->SetBoxWidthScaled(327.2);
+    p->RefreshLayout();
+    ASSERT_EQ(p->GetLineStarts(), (std::vector<int>{0, 17, 36, 55}));
+    const QByteArray preview = PreviewMovie(*movie.pScene);
+    CStillClock clock;
+    CLiveTexts objects;
+    NativePlayerWnd player(&clock);
+    player.Attach(nullptr);
+    player.SetStageRect(SRect::Make(0, kStageWidth, 0, kStageHeight));
+    player.SetPreviewObjects(&objects);
+    ASSERT_TRUE(player.PlayFromMemory(reinterpret_cast<const uint8_t*>(preview.data()), preview.size()));
+    player.Paint(SRect::Make(0, kStageWidth, 0, kStageHeight));
+    SDisplayObject* pField = player.m_root.m_pObject ? player.m_root.m_pObject->m_pFirstChild : nullptr;
+    ASSERT_TRUE(pField && pField->m_pEditText && pField->m_pEditText->Layout());
+    std::vector<int> starts;
+    for (int l = 0; l < pField->m_pEditText->LineCount(); ++l)
+    {
+        starts.push_back(pField->m_pEditText->LineStart(l));
+    }
+    EXPECT_EQ(starts, p->GetLineStarts());
 }
 
 TEST(CTextObjSwf, TextAsShapesLooksLikeTheText)
