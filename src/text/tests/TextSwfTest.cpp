@@ -276,22 +276,34 @@ QByteArray PreviewMovie(CSceneObj& scene)
     return Generate(scene, swf);
 }
 
-// The frame as the stage draws it in editing mode: preview tags resolved to the live texts.
-QImage StageRender(const QByteArray& movie)
+// The player as the stage runs it in editing mode: preview tags resolved to the live texts.
+struct SStagePlayer
 {
     CStillClock clock;
     CLiveTexts objects;
-    NativePlayerWnd player(&clock);
-    player.Attach(nullptr);
-    player.SetStageRect(SRect::Make(0, kStageWidth, 0, kStageHeight));
-    player.SetPreviewObjects(&objects);
-    player.m_bStageOutline = false;
-    if (!player.PlayFromMemory(reinterpret_cast<const uint8_t*>(movie.data()), movie.size()))
+    NativePlayerWnd player{&clock};
+
+    // Plays the movie and paints its first frame.
+    bool Play(const QByteArray& movie)
     {
-        return QImage();
+        player.Attach(nullptr);
+        player.SetStageRect(SRect::Make(0, kStageWidth, 0, kStageHeight));
+        player.SetPreviewObjects(&objects);
+        player.m_bStageOutline = false;
+        if (!player.PlayFromMemory(reinterpret_cast<const uint8_t*>(movie.data()), movie.size()))
+        {
+            return false;
+        }
+        player.Paint(SRect::Make(0, kStageWidth, 0, kStageHeight));
+        return true;
     }
-    player.Paint(SRect::Make(0, kStageWidth, 0, kStageHeight));
-    return player.m_bitmap.Image().copy();
+};
+
+// The frame as the stage draws it in editing mode.
+QImage StageRender(const QByteArray& movie)
+{
+    SStagePlayer stage;
+    return stage.Play(movie) ? stage.player.m_bitmap.Image().copy() : QImage();
 }
 } // namespace
 
@@ -431,16 +443,10 @@ TEST(CTextObjSwf, TheStageBreaksAFieldsLinesWhereTheTextDoes)
     p->SetBoxWidthScaled(327.2);
     p->RefreshLayout();
     ASSERT_EQ(p->GetLineStarts(), (std::vector<int>{0, 17, 36, 55}));
-    const QByteArray preview = PreviewMovie(*movie.pScene);
-    CStillClock clock;
-    CLiveTexts objects;
-    NativePlayerWnd player(&clock);
-    player.Attach(nullptr);
-    player.SetStageRect(SRect::Make(0, kStageWidth, 0, kStageHeight));
-    player.SetPreviewObjects(&objects);
-    ASSERT_TRUE(player.PlayFromMemory(reinterpret_cast<const uint8_t*>(preview.data()), preview.size()));
-    player.Paint(SRect::Make(0, kStageWidth, 0, kStageHeight));
-    SDisplayObject* pField = player.m_root.m_pObject ? player.m_root.m_pObject->m_pFirstChild : nullptr;
+    SStagePlayer stage;
+    ASSERT_TRUE(stage.Play(PreviewMovie(*movie.pScene)));
+    SDisplayObject* pField =
+        stage.player.m_root.m_pObject ? stage.player.m_root.m_pObject->m_pFirstChild : nullptr;
     ASSERT_TRUE(pField && pField->m_pEditText && pField->m_pEditText->Layout());
     std::vector<int> starts;
     for (int l = 0; l < pField->m_pEditText->LineCount(); ++l)
