@@ -140,7 +140,8 @@ void SEditText::MeasureDevice(const QString& shown, const SEditTextFont& font)
         }
         const IDeviceFonts::SGlyph* g =
             pFonts ? pFonts->GetGlyph(run.strFace, run.bBold, run.bItalic, c) : nullptr;
-        m_aWidths[size_t(i)] = g ? g->dAdvance * run.nHeight / 1024.0 : 0.0;
+        // A device glyph advances by whole pixels, as the text it was made from measures it.
+        m_aWidths[size_t(i)] = g ? std::round(g->dAdvance * run.nHeight / 1024.0 / 20.0) * 20.0 : 0.0;
     }
     m_nAscent = int32_t(std::lround(dAscent / 1024.0));
     m_nLineHeight = m_nAscent + m_nLeading + int32_t(std::lround(dDescent / 1024.0));

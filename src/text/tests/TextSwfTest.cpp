@@ -424,36 +424,52 @@ TEST(CTextObjSwf, PreviewTextRefersToTheLiveTextAndTheStageDrawsIt)
     EXPECT_NEAR(box.center().x(), 200, 3);
 }
 
-// A dynamic field in a device font, bold and large, whose second line's last word fits the box but
-// the blank after it does not: the stage's player keeps the word on that line, as the text does, so
-// that the box sized for the text's lines shows every word.
+// A dynamic field in a device font, bold and large: the stage's player breaks its lines where the
+// text does, so that the box sized for the text's lines shows every word. At 327.2 pixels the second
+// line's last word fits the box but the blank after it does not; at other widths a line fills the
+// box to the pixel, its letters measured in whole pixels.
 TEST(CTextObjSwf, TheStageBreaksAFieldsLinesWhereTheTextDoes)
 {
     InstallPlayerDeviceFonts();
-    const QString str =
-        u"ZThe quick brown fox jumps over the lazy dog again\u044F\u0434\u00E9  quick brown fox"_qs;
-    const int n = int(str.size());
-    bztest_graphic::SMovie movie;
-    CTextObj* p = AddText(*movie.pScene, str, 10, 10);
-    p->SetDynamic();
-    p->SetUseDeviceFont(true);
-    p->SetFontFaceInRange(0, n, u"Arial"_qs);
-    p->SetBoldInRange(0, n, true);
-    p->SetFontSizeInRange(0, n, 36);
-    p->SetBoxWidthScaled(327.2);
-    p->RefreshLayout();
-    ASSERT_EQ(p->GetLineStarts(), (std::vector<int>{0, 17, 36, 55}));
-    SStagePlayer stage;
-    ASSERT_TRUE(stage.Play(PreviewMovie(*movie.pScene)));
-    SDisplayObject* pField =
-        stage.player.m_root.m_pObject ? stage.player.m_root.m_pObject->m_pFirstChild : nullptr;
-    ASSERT_TRUE(pField && pField->m_pEditText && pField->m_pEditText->Layout());
-    std::vector<int> starts;
-    for (int l = 0; l < pField->m_pEditText->LineCount(); ++l)
+    const struct
     {
-        starts.push_back(pField->m_pEditText->LineStart(l));
+        QString strText;
+        double dWidth;
+        std::vector<int> starts;
+    } kCases[] = {
+        {u"ZThe quick brown fox jumps over the lazy dog again\u044F\u0434\u00E9  quick brown fox"_qs,
+         327.2,
+         {0, 17, 36, 55}},
+        {u"ZThe quick brown fox jumps over the lazy dog again\u044F\u0434\u00E9 quick brown fox"_qs,
+         192,
+         {0, 11, 21, 32, 41, 45, 54, 60}},
+    };
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.dWidth);
+        const int n = int(c.strText.size());
+        bztest_graphic::SMovie movie;
+        CTextObj* p = AddText(*movie.pScene, c.strText, 10, 10);
+        p->SetDynamic();
+        p->SetUseDeviceFont(true);
+        p->SetFontFaceInRange(0, n, u"Arial"_qs);
+        p->SetBoldInRange(0, n, true);
+        p->SetFontSizeInRange(0, n, 36);
+        p->SetBoxWidthScaled(c.dWidth);
+        p->RefreshLayout();
+        ASSERT_EQ(p->GetLineStarts(), c.starts);
+        SStagePlayer stage;
+        ASSERT_TRUE(stage.Play(PreviewMovie(*movie.pScene)));
+        SDisplayObject* pField =
+            stage.player.m_root.m_pObject ? stage.player.m_root.m_pObject->m_pFirstChild : nullptr;
+        ASSERT_TRUE(pField && pField->m_pEditText && pField->m_pEditText->Layout());
+        std::vector<int> starts;
+        for (int l = 0; l < pField->m_pEditText->LineCount(); ++l)
+        {
+            starts.push_back(pField->m_pEditText->LineStart(l));
+        }
+        EXPECT_EQ(starts, p->GetLineStarts());
     }
-    EXPECT_EQ(starts, p->GetLineStarts());
 }
 
 TEST(CTextObjSwf, TextAsShapesLooksLikeTheText)
