@@ -125,6 +125,7 @@ public:
     bool BuildGlyphs(SEdgeBuilder& b, const STransform& t, bool bFocused, bool bCaretOn, SPaint* pClipPaint);
     int LineCount() const { return int(m_aLineStarts.size()); }
     int LineStart(int nLine) const { return m_aLineStarts[size_t(nLine)]; }
+    int32_t LineX(int nLine) const { return m_aLineX[size_t(nLine)]; } // twips right of the box's left
     int VisibleLines();
     int MaxScroll();
     SEditTextFont GetFontInfo() const;

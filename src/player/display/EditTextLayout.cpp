@@ -140,7 +140,8 @@ void SEditText::MeasureDevice(const QString& shown, const SEditTextFont& font)
         }
         const IDeviceFonts::SGlyph* g =
             pFonts ? pFonts->GetGlyph(run.strFace, run.bBold, run.bItalic, c) : nullptr;
-        m_aWidths[size_t(i)] = g ? g->dAdvance * run.nHeight / 1024.0 : 0.0;
+        // A device glyph advances by whole pixels, as the text it was made from measures it.
+        m_aWidths[size_t(i)] = g ? std::round(g->dAdvance * run.nHeight / 1024.0 / 20.0) * 20.0 : 0.0;
     }
     m_nAscent = int32_t(std::lround(dAscent / 1024.0));
     m_nLineHeight = m_nAscent + m_nLeading + int32_t(std::lround(dDescent / 1024.0));
@@ -155,6 +156,7 @@ void SEditText::BreakLines(const QString& shown)
     const bool bWrap = (m_nFlags & EDIT_WORD_WRAP) != 0;
     const bool bSkipBlanks = m_pChar && m_pChar->m_pClip && m_pChar->m_pClip->m_nVersion >= 6;
     std::vector<bool> aParagraph;
+    std::vector<bool> aHanging; // the line's last blanks hang past the edge
     // Where a line's text starts past the left margin, and the room the right one leaves: the field's
     // margins and indent, or those of the HTML paragraph the line belongs to.
     auto lineStart = [&](int nFirst, bool bFirstLine)
@@ -181,6 +183,7 @@ void SEditText::BreakLines(const QString& shown)
         double x = lineStart(nStart, bParagraph);
         const double dRoom = lineRoom(nStart);
         int i = nStart, nLastBlank = -1, nNext = -1;
+        bool bHanging = false;
         for (; i < n; ++i)
         {
             const char16_t c = shown[i].unicode();
@@ -192,7 +195,10 @@ void SEditText::BreakLines(const QString& shown)
             }
             if (bWrap && i > nStart && x + m_aWidths[size_t(i)] > dRoom)
             {
-                nNext = nLastBlank >= 0 ? nLastBlank + 1 : i;
+                // From SWF 6 on, a blank past the edge hangs there and is dropped with the blanks
+                // after it: the line keeps its last word.
+                bHanging = bSkipBlanks && (c == u' ' || c == u'\t');
+                nNext = bHanging ? i + 1 : nLastBlank >= 0 ? nLastBlank + 1 : i;
                 bParagraph = false;
                 if (bSkipBlanks)
                 {
@@ -200,6 +206,11 @@ void SEditText::BreakLines(const QString& shown)
                     {
                         ++nNext;
                     }
+                }
+                if (bHanging && nNext < n && IsBreak(shown[nNext].unicode()))
+                {
+                    ++nNext; // the paragraph ends with the hanging blanks, not with an empty line
+                    bParagraph = true;
                 }
                 break;
             }
@@ -209,6 +220,7 @@ void SEditText::BreakLines(const QString& shown)
             }
             x += m_aWidths[size_t(i)];
         }
+        aHanging.push_back(bHanging);
         if (nNext < 0 || nNext > n || (nNext >= n && !IsBreak(shown[nNext - 1].unicode())))
         {
             break;
@@ -223,7 +235,11 @@ void SEditText::BreakLines(const QString& shown)
     {
         const int nFirst = m_aLineStarts[l];
         const double dStart = lineStart(nFirst, aParagraph[l]);
-        const double dFree = lineRoom(nFirst) - dStart - LineWidth(int(l));
+        double dFree = lineRoom(nFirst) - dStart - LineWidth(int(l));
+        if (l < aHanging.size() && aHanging[l])
+        {
+            dFree = std::max(dFree, 0.0); // hanging blanks do not push the words left
+        }
         int32_t x = m_nLeftMargin + int32_t(std::lround(dStart));
         const SHtmlStyle* pStyle = StyleAt(nFirst);
         const uint8_t nAlign = pStyle ? pStyle->nAlign : m_nAlign;

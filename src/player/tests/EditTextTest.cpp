@@ -81,15 +81,21 @@ struct SField
     const char* pVariable = "v";
     const char* pText = "hello world";
     uint16_t nFontHeight = 200; // twips: every character 100 twips wide
+    int nAlign = -1;            // with a layout block (no margins) when 0 or more
 };
 
 // A field (id 2) in the box font, at 200 twips unless said.
 Bytes EditText(const SField& f)
 {
-    Bytes body = Cat({U16(2), Rect(0, f.nWidth, 0, f.nHeight), U16(f.nFlags), U16(1), U16(f.nFontHeight)});
+    const uint16_t nFlags = uint16_t(f.nFlags | (f.nAlign >= 0 ? EDIT_HAS_LAYOUT : 0));
+    Bytes body = Cat({U16(2), Rect(0, f.nWidth, 0, f.nHeight), U16(nFlags), U16(1), U16(f.nFontHeight)});
     if (f.nFlags & EDIT_HAS_MAX_LENGTH)
     {
         body = Cat({body, U16(f.nMaxLength)});
+    }
+    if (f.nAlign >= 0)
+    {
+        body = Cat({body, {uint8_t(f.nAlign)}, U16(0), U16(0), U16(0), U16(0)});
     }
     for (const char* p = f.pVariable;; ++p)
     {
@@ -293,6 +299,10 @@ TEST(EditText, WordWrapBreaksAfterBlanksOrAtTheOverflowingCharacter)
         {"a long word breaks where it overflows", "abcdefghijkl", {0, 9}},
         {"a hyphen is a break", "abc-defghij", {0, 4}},
         {"a carriage return starts a line", "ab\rcd", {0, 3}},
+        // The blank after a full line hangs past the box: the line keeps its last word.
+        {"a blank that overflows ends the line before itself", "abcd efgh ijk", {0, 10}},
+        {"every blank that overflows is skipped", "abcd efgh  ijk", {0, 11}},
+        {"blanks that overflow before a carriage return", "abcd efgh \rij", {0, 11}},
         // At 201 twips a letter is 100.5 twips wide: nine fill the box only when each counts whole
         // twips, as the editor measures the field it made that wide.
         {"letters count whole twips", "abcdefghi", {0}, 201},
@@ -316,6 +326,23 @@ TEST(EditText, WordWrapBreaksAfterBlanksOrAtTheOverflowingCharacter)
         }
         EXPECT_EQ(starts, c.starts);
     }
+}
+
+// A right-aligned line whose blank hangs past the edge ends at the box's right side: the blank does
+// not push its words left.
+TEST(EditText, AHangingBlankLeavesARightAlignedLineAtTheEdge)
+{
+    SField f;
+    f.nFlags |= EDIT_WORD_WRAP | EDIT_MULTILINE;
+    f.nWidth = 900 + 80;
+    f.nHeight = 1200;
+    f.pText = "abcd efgh ijk";
+    f.nAlign = 1;
+    SPlayerStage s(FieldMovie(f));
+    ASSERT_TRUE(s.Edit()->Layout());
+    ASSERT_EQ(s.Edit()->LineCount(), 2);
+    EXPECT_EQ(s.Edit()->LineX(0), 0);
+    EXPECT_EQ(s.Edit()->LineX(1), 600); // "ijk" leaves six characters free
 }
 
 TEST(EditText, DoubleClickSelectsTheWord)

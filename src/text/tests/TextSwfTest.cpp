@@ -13,6 +13,8 @@
 #include "document/DocObj.h"
 #include "model/timeline/SceneObj.h"
 #include "player/core/PlayerInterfaces.h"
+#include "player/display/DisplayObject.h"
+#include "player/display/EditText.h"
 #include "player/host/FrameRenderer.h"
 #include "player/host/NativePlayerWnd.h"
 #include "shapes/tests/GraphicObjTestUtil.h"
@@ -274,22 +276,34 @@ QByteArray PreviewMovie(CSceneObj& scene)
     return Generate(scene, swf);
 }
 
-// The frame as the stage draws it in editing mode: preview tags resolved to the live texts.
-QImage StageRender(const QByteArray& movie)
+// The player as the stage runs it in editing mode: preview tags resolved to the live texts.
+struct SStagePlayer
 {
     CStillClock clock;
     CLiveTexts objects;
-    NativePlayerWnd player(&clock);
-    player.Attach(nullptr);
-    player.SetStageRect(SRect::Make(0, kStageWidth, 0, kStageHeight));
-    player.SetPreviewObjects(&objects);
-    player.m_bStageOutline = false;
-    if (!player.PlayFromMemory(reinterpret_cast<const uint8_t*>(movie.data()), movie.size()))
+    NativePlayerWnd player{&clock};
+
+    // Plays the movie and paints its first frame.
+    bool Play(const QByteArray& movie)
     {
-        return QImage();
+        player.Attach(nullptr);
+        player.SetStageRect(SRect::Make(0, kStageWidth, 0, kStageHeight));
+        player.SetPreviewObjects(&objects);
+        player.m_bStageOutline = false;
+        if (!player.PlayFromMemory(reinterpret_cast<const uint8_t*>(movie.data()), movie.size()))
+        {
+            return false;
+        }
+        player.Paint(SRect::Make(0, kStageWidth, 0, kStageHeight));
+        return true;
     }
-    player.Paint(SRect::Make(0, kStageWidth, 0, kStageHeight));
-    return player.m_bitmap.Image().copy();
+};
+
+// The frame as the stage draws it in editing mode.
+QImage StageRender(const QByteArray& movie)
+{
+    SStagePlayer stage;
+    return stage.Play(movie) ? stage.player.m_bitmap.Image().copy() : QImage();
 }
 } // namespace
 
@@ -408,6 +422,54 @@ TEST(CTextObjSwf, PreviewTextRefersToTheLiveTextAndTheStageDrawsIt)
     EXPECT_LT(DifferentShare(stage, exported), 0.02);
     const QRect box = InkBox(exported);
     EXPECT_NEAR(box.center().x(), 200, 3);
+}
+
+// A dynamic field in a device font, bold and large: the stage's player breaks its lines where the
+// text does, so that the box sized for the text's lines shows every word. At 327.2 pixels the second
+// line's last word fits the box but the blank after it does not; at other widths a line fills the
+// box to the pixel, its letters measured in whole pixels.
+TEST(CTextObjSwf, TheStageBreaksAFieldsLinesWhereTheTextDoes)
+{
+    InstallPlayerDeviceFonts();
+    const struct
+    {
+        QString strText;
+        double dWidth;
+        std::vector<int> starts;
+    } kCases[] = {
+        {u"ZThe quick brown fox jumps over the lazy dog again\u044F\u0434\u00E9  quick brown fox"_qs,
+         327.2,
+         {0, 17, 36, 55}},
+        {u"ZThe quick brown fox jumps over the lazy dog again\u044F\u0434\u00E9 quick brown fox"_qs,
+         192,
+         {0, 11, 21, 32, 41, 45, 54, 60}},
+    };
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.dWidth);
+        const int n = int(c.strText.size());
+        bztest_graphic::SMovie movie;
+        CTextObj* p = AddText(*movie.pScene, c.strText, 10, 10);
+        p->SetDynamic();
+        p->SetUseDeviceFont(true);
+        p->SetFontFaceInRange(0, n, u"Arial"_qs);
+        p->SetBoldInRange(0, n, true);
+        p->SetFontSizeInRange(0, n, 36);
+        p->SetBoxWidthScaled(c.dWidth);
+        p->RefreshLayout();
+        ASSERT_EQ(p->GetLineStarts(), c.starts);
+        SStagePlayer stage;
+        ASSERT_TRUE(stage.Play(PreviewMovie(*movie.pScene)));
+        SDisplayObject* pField =
+            stage.player.m_root.m_pObject ? stage.player.m_root.m_pObject->m_pFirstChild : nullptr;
+        ASSERT_TRUE(pField && pField->m_pEditText && pField->m_pEditText->Layout());
+        std::vector<int> starts;
+        for (int l = 0; l < pField->m_pEditText->LineCount(); ++l)
+        {
+            starts.push_back(pField->m_pEditText->LineStart(l));
+        }
+        EXPECT_EQ(starts, p->GetLineStarts());
+    }
 }
 
 TEST(CTextObjSwf, TextAsShapesLooksLikeTheText)
