@@ -164,11 +164,18 @@ public:
         SetMessageService(m_pOld);
     }
     QString HoldFile() const { return m_dir.filePath(QStringLiteral("hold")); }
+    // What the openers were given, sorted: each runs in its own process, so their lines reach the log
+    // in whatever order those processes run.
     QStringList Opened() const
     {
         QFile f(m_dir.filePath(QStringLiteral("log")));
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts)
-                                           : QStringList();
+        QStringList aOpened;
+        if (f.open(QIODevice::ReadOnly))
+        {
+            aOpened = QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
+        }
+        aOpened.sort();
+        return aOpened;
     }
     // Lets the openers started so far end, and their answers arrive.
     static bool OpenersRunning()
