@@ -177,6 +177,64 @@ TEST(AddToLibraryCommands, ALinkedObjectKeepsItsBox)
     }
 }
 
+// A turned object whose transform origin was moved off its centre keeps that origin where it stood on
+// the stage once it is linked to a new item: the clip that takes its place takes its whole placement,
+// turn included, so the origin is the same point of the clip's own coordinates.
+TEST(AddToLibraryCommands, ALinkedTurnedObjectKeepsItsTransformOrigin)
+{
+    const struct
+    {
+        const char* pszName;
+        bool bGroup;
+        int nCode;
+    } aCases[] = {{"shape, custom origin", false, 0},
+                  {"shape, origin off the centre", false, 10},
+                  {"group, custom origin", true, 0},
+                  {"group, origin off the centre", true, 10}};
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        SAddMovie m;
+        CSymbolObj* pObject = nullptr;
+        if (c.bGroup)
+        {
+            pObject = new CSymbolObj(m.pScene);
+            m.pScene->AddChildTail(pObject);
+            ASSERT_NE(pObject->AddRectangleShape(200, 100, 1800, 900, false, false), nullptr);
+        }
+        else
+        {
+            pObject = m.pScene->AddRectangleShape(200, 100, 1800, 900, false, false);
+        }
+        ASSERT_NE(pObject, nullptr);
+        CMatrix3 mat = pObject->GetMatrix();
+        mat.SetAngles(30, 120);
+        pObject->SetMatrix(mat);
+        pObject->SetTransformAnchor(c.nCode);
+        const CDoublePoint ptCentre = pObject->GetBounds(0, true, false).GetCenter();
+        pObject->SetTransformOrigin(c.nCode == 0 ? ptCentre + CDoublePoint(500, 300)
+                                                 : CDoublePoint(500, 300));
+        const CDoublePoint ptBefore = pObject->GetTransformOriginStagePosition(false);
+        m.pScene->SelectOnlyChild(pObject);
+        m.dialog.m_bLink = true;
+        m.dialog.m_strAnswer = QStringLiteral("Turned");
+        ASSERT_TRUE(m.app.RunMenuCommand(kAddCurrent));
+        CSymbolObj* pPlaced = nullptr;
+        for (POSITION pos = m.pScene->GetChildren().GetHeadPosition(); pos;)
+        {
+            CSymbolObj* p = AsSymbol(m.pScene->GetChildren().GetNext(pos));
+            if (p && p->GetLibraryItemName() == QStringLiteral("Turned"))
+            {
+                pPlaced = p;
+            }
+        }
+        ASSERT_NE(pPlaced, nullptr);
+        const CDoublePoint ptAfter = pPlaced->GetTransformOriginStagePosition(false);
+        EXPECT_NEAR(ptAfter.x, ptBefore.x, 0.05);
+        EXPECT_NEAR(ptAfter.y, ptBefore.y, 0.05);
+    }
+}
+
 // The clip that carries a text's effects inside a new button holds the text from the start: the button
 // covers the text's box, and a plain clip keeps its reference point as an absolute point.
 TEST(AddToLibraryCommands, AButtonAroundATextWithEffectsKeepsItsBox)
