@@ -44,6 +44,28 @@ struct SAddMovie : SClipsMovie
     }
     CFakeAddDialog dialog;
 };
+
+// Adds the object to the library as a link under the name and answers the object placed for it.
+CSymbolObj* LinkToNewItem(SAddMovie& m, CSymbolObj* pObject, const QString& strName)
+{
+    m.pScene->SelectOnlyChild(pObject);
+    m.dialog.m_bLink = true;
+    m.dialog.m_strAnswer = strName;
+    if (!m.app.RunMenuCommand(kAddCurrent))
+    {
+        return nullptr;
+    }
+    CSymbolObj* pPlaced = nullptr;
+    for (POSITION pos = m.pScene->GetChildren().GetHeadPosition(); pos;)
+    {
+        CSymbolObj* p = AsSymbol(m.pScene->GetChildren().GetNext(pos));
+        if (p && p->GetLibraryItemName() == strName)
+        {
+            pPlaced = p;
+        }
+    }
+    return pPlaced;
+}
 } // namespace
 
 TEST(AddToLibraryCommands, LibraryNamesAreValidNames)
@@ -152,19 +174,7 @@ TEST(AddToLibraryCommands, ALinkedObjectKeepsItsBox)
         const CDoublePoint ptBefore = pObject->GetLocalTranslation();
         ASSERT_GT(rcBefore.GetWidth(), 0);
         ASSERT_TRUE(c.kind == Kind::Text || rcBefore.GetWidth() == 1600);
-        m.pScene->SelectOnlyChild(pObject);
-        m.dialog.m_bLink = true;
-        m.dialog.m_strAnswer = QStringLiteral("Crest");
-        ASSERT_TRUE(m.app.RunMenuCommand(kAddCurrent));
-        CSymbolObj* pPlaced = nullptr;
-        for (POSITION pos = m.pScene->GetChildren().GetHeadPosition(); pos;)
-        {
-            CSymbolObj* p = AsSymbol(m.pScene->GetChildren().GetNext(pos));
-            if (p && p->GetLibraryItemName() == QStringLiteral("Crest"))
-            {
-                pPlaced = p;
-            }
-        }
+        CSymbolObj* pPlaced = LinkToNewItem(m, pObject, QStringLiteral("Crest"));
         ASSERT_NE(pPlaced, nullptr);
         EXPECT_TRUE(pPlaced->IsSprite());
         const CDoubleRect rcAfter = pPlaced->GetBoundsInParent(0, false);
@@ -215,19 +225,7 @@ TEST(AddToLibraryCommands, ALinkedTurnedObjectKeepsItsTransformOrigin)
         pObject->SetTransformOrigin(c.nCode == 0 ? ptCentre + CDoublePoint(500, 300)
                                                  : CDoublePoint(500, 300));
         const CDoublePoint ptBefore = pObject->GetTransformOriginStagePosition(false);
-        m.pScene->SelectOnlyChild(pObject);
-        m.dialog.m_bLink = true;
-        m.dialog.m_strAnswer = QStringLiteral("Turned");
-        ASSERT_TRUE(m.app.RunMenuCommand(kAddCurrent));
-        CSymbolObj* pPlaced = nullptr;
-        for (POSITION pos = m.pScene->GetChildren().GetHeadPosition(); pos;)
-        {
-            CSymbolObj* p = AsSymbol(m.pScene->GetChildren().GetNext(pos));
-            if (p && p->GetLibraryItemName() == QStringLiteral("Turned"))
-            {
-                pPlaced = p;
-            }
-        }
+        CSymbolObj* pPlaced = LinkToNewItem(m, pObject, QStringLiteral("Turned"));
         ASSERT_NE(pPlaced, nullptr);
         const CDoublePoint ptAfter = pPlaced->GetTransformOriginStagePosition(false);
         EXPECT_NEAR(ptAfter.x, ptBefore.x, 0.05);
