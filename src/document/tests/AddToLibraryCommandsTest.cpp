@@ -44,6 +44,28 @@ struct SAddMovie : SClipsMovie
     }
     CFakeAddDialog dialog;
 };
+
+// Adds the object to the library as a link under the name and answers the object placed for it.
+CSymbolObj* LinkToNewItem(SAddMovie& m, CSymbolObj* pObject, const QString& strName)
+{
+    m.pScene->SelectOnlyChild(pObject);
+    m.dialog.m_bLink = true;
+    m.dialog.m_strAnswer = strName;
+    if (!m.app.RunMenuCommand(kAddCurrent))
+    {
+        return nullptr;
+    }
+    CSymbolObj* pPlaced = nullptr;
+    for (POSITION pos = m.pScene->GetChildren().GetHeadPosition(); pos;)
+    {
+        CSymbolObj* p = AsSymbol(m.pScene->GetChildren().GetNext(pos));
+        if (p && p->GetLibraryItemName() == strName)
+        {
+            pPlaced = p;
+        }
+    }
+    return pPlaced;
+}
 } // namespace
 
 TEST(AddToLibraryCommands, LibraryNamesAreValidNames)
@@ -152,19 +174,7 @@ TEST(AddToLibraryCommands, ALinkedObjectKeepsItsBox)
         const CDoublePoint ptBefore = pObject->GetLocalTranslation();
         ASSERT_GT(rcBefore.GetWidth(), 0);
         ASSERT_TRUE(c.kind == Kind::Text || rcBefore.GetWidth() == 1600);
-        m.pScene->SelectOnlyChild(pObject);
-        m.dialog.m_bLink = true;
-        m.dialog.m_strAnswer = QStringLiteral("Crest");
-        ASSERT_TRUE(m.app.RunMenuCommand(kAddCurrent));
-        CSymbolObj* pPlaced = nullptr;
-        for (POSITION pos = m.pScene->GetChildren().GetHeadPosition(); pos;)
-        {
-            CSymbolObj* p = AsSymbol(m.pScene->GetChildren().GetNext(pos));
-            if (p && p->GetLibraryItemName() == QStringLiteral("Crest"))
-            {
-                pPlaced = p;
-            }
-        }
+        CSymbolObj* pPlaced = LinkToNewItem(m, pObject, QStringLiteral("Crest"));
         ASSERT_NE(pPlaced, nullptr);
         EXPECT_TRUE(pPlaced->IsSprite());
         const CDoubleRect rcAfter = pPlaced->GetBoundsInParent(0, false);
@@ -174,6 +184,52 @@ TEST(AddToLibraryCommands, ALinkedObjectKeepsItsBox)
         EXPECT_DOUBLE_EQ(rcAfter.top, rcBefore.top);
         EXPECT_DOUBLE_EQ(pPlaced->GetLocalTranslation().x, ptBefore.x);
         EXPECT_DOUBLE_EQ(pPlaced->GetLocalTranslation().y, ptBefore.y);
+    }
+}
+
+// A turned object whose transform origin was moved off its centre keeps that origin where it stood on
+// the stage once it is linked to a new item: the clip that takes its place takes its whole placement,
+// turn included, so the origin is the same point of the clip's own coordinates.
+TEST(AddToLibraryCommands, ALinkedTurnedObjectKeepsItsTransformOrigin)
+{
+    const struct
+    {
+        const char* pszName;
+        bool bGroup;
+        int nCode;
+    } aCases[] = {{"shape, custom origin", false, 0},
+                  {"shape, origin off the centre", false, 10},
+                  {"group, custom origin", true, 0},
+                  {"group, origin off the centre", true, 10}};
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        SAddMovie m;
+        CSymbolObj* pObject = nullptr;
+        if (c.bGroup)
+        {
+            pObject = new CSymbolObj(m.pScene);
+            m.pScene->AddChildTail(pObject);
+            ASSERT_NE(pObject->AddRectangleShape(200, 100, 1800, 900, false, false), nullptr);
+        }
+        else
+        {
+            pObject = m.pScene->AddRectangleShape(200, 100, 1800, 900, false, false);
+        }
+        ASSERT_NE(pObject, nullptr);
+        CMatrix3 mat = pObject->GetMatrix();
+        mat.SetAngles(30, 120);
+        pObject->SetMatrix(mat);
+        pObject->SetTransformAnchor(c.nCode);
+        const CDoublePoint ptCentre = pObject->GetBounds(0, true, false).GetCenter();
+        pObject->SetTransformOrigin(c.nCode == 0 ? ptCentre + CDoublePoint(500, 300)
+                                                 : CDoublePoint(500, 300));
+        const CDoublePoint ptBefore = pObject->GetTransformOriginStagePosition(false);
+        CSymbolObj* pPlaced = LinkToNewItem(m, pObject, QStringLiteral("Turned"));
+        ASSERT_NE(pPlaced, nullptr);
+        const CDoublePoint ptAfter = pPlaced->GetTransformOriginStagePosition(false);
+        EXPECT_NEAR(ptAfter.x, ptBefore.x, 0.05);
+        EXPECT_NEAR(ptAfter.y, ptBefore.y, 0.05);
     }
 }
 

@@ -36,8 +36,15 @@ CSpriteObj* WrapInSprite(CSymbolObj* pSymbol, bool bKeepEffectsInside, bool bKee
     {
         return nullptr;
     }
-    CMatrix3 l = pSymbol->GetLocalMatrix();
-    l.SetTranslation(CDoublePoint(0, 0));
+    // The symbol's points in the clip's coordinates. When the effects stay inside, the symbol keeps
+    // its turn, scale and skew inside a clip that takes only its place; otherwise the clip takes the
+    // whole placement, and the symbol's own coordinates are the clip's.
+    CMatrix3 l;
+    if (bKeepEffectsInside)
+    {
+        l = pSymbol->GetLocalMatrix();
+        l.SetTranslation(CDoublePoint(0, 0));
+    }
     CBrivoObj* pParent = pSymbol->GetParent();
     const POSITION pos = pParent ? pParent->FindChildPosition(pSymbol) : nullptr;
     auto* s = new CSpriteObj(pParent, 0);

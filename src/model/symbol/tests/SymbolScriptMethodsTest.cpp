@@ -354,6 +354,26 @@ TEST(CSymbolObjMethods, ConvertToMovieClipKeepsTheEffectsOnTheSymbolInsideTheCli
     }
 }
 
+// Whether the clip takes the symbol's whole placement or only its place, the transform origin of a
+// scaled symbol stays where it stood.
+TEST(CSymbolObjMethods, ConvertToMovieClipKeepsTheTransformOriginOfAScaledSymbol)
+{
+    for (const bool bKeepEffectsInside : {true, false})
+    {
+        SCOPED_TRACE(bKeepEffectsInside ? "effects inside" : "placement taken");
+        SMovie m;
+        m.b->SetTransformAnchor(0);
+        m.b->SetTransformOrigin(CDoublePoint(100, 50));
+        const CDoublePoint ptBefore = m.b->GetTransformOriginStagePosition(false);
+        EXPECT_TRUE(
+            Call(m.b, u"convert", {CKVValue(u"movieclip"), CKVValue(bKeepEffectsInside)}).ToBoolean());
+        auto* pClip = DynamicDowncast<CSpriteObj>(ChildAt(m.pScene, 1));
+        ASSERT_NE(pClip, nullptr);
+        EXPECT_EQ(ChildNames(pClip), QStringList({N(u"b")}));
+        EXPECT_EQ(pClip->GetTransformOriginStagePosition(false), ptBefore);
+    }
+}
+
 TEST(CSymbolObjMethods, ASymbolWithoutAPlaceInAParentIsNotConverted)
 {
     SFlush flush;
