@@ -487,16 +487,55 @@ bool NativePlayerWnd::OnKey(int nCode, int nModifiers)
     return bUsed;
 }
 
+namespace
+{
+bool IsInTree(const SDisplayObject* pParent, const SDisplayObject* pObject)
+{
+    for (const SDisplayObject* p = pParent->m_pFirstChild; p; p = p->m_pNext)
+    {
+        if (p == pObject || IsInTree(p, pObject))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+} // namespace
+
 void NativePlayerWnd::TypeInFocusedField(int nCode, int nModifiers)
 {
-    SEditText* pField = m_pFocusedText->m_pEditText;
-    if (pField->HandleKey(nCode, nModifiers, *this) && !pField->VariableName().empty())
+    SDisplayObject* pObject = m_pFocusedText;
+    SEditText* pField = pObject->m_pEditText;
+    const std::string strVariable = pField->VariableName();
+    if (pField->HandleKey(nCode, nModifiers, *this) && !strVariable.empty())
     {
-        // The typed text goes back into the variable the field shows.
-        SetVariableAt(m_pFocusedText->m_pParent, pField->VariableName().c_str(),
-                      pField->GetText(IsUtf8()).c_str(), 0, true, true);
+        // The typed text goes back into the variable the field shows; a frame named after the variable
+        // with "_changed" (a label or number, a path before ':' allowed) then runs in the field's timeline.
+        const std::string strText = pField->GetText(IsUtf8());
+        std::string strValue;
+        int nType = 0;
+        const bool bExists =
+            GetVariableAt(pObject->m_pParent, strVariable.c_str(), &strValue, &nType, true, false, true);
+        if (bExists ? strValue != strText : !strText.empty())
+        {
+            SetVariableAt(pObject->m_pParent, strVariable.c_str(), strText.c_str(), 0, true, true);
+            int nFrame = -1;
+            if (SClip* pClip = ResolveFrame((strVariable + "_changed").c_str(), pObject->m_pClip, &nFrame))
+            {
+                CallFrame(pClip, nFrame);
+                // The field keeps the focus unless the frame's actions took it away with the field.
+                if (m_pFocusedText != pObject && IsInTree(&m_display.m_root, pObject))
+                {
+                    SetTextFocus(pObject);
+                }
+            }
+        }
     }
     m_bCaretVisible = true;
+    if (m_pFocusedText)
+    {
+        m_pFocusedText->Modify();
+    }
 }
 
 bool NativePlayerWnd::OnInputText(const QString& strText)
@@ -507,7 +546,8 @@ bool NativePlayerWnd::OnInputText(const QString& strText)
     }
     for (QChar c : strText)
     {
-        if (c.unicode() >= 32)
+        // A changed-text frame may have taken the focus away from the field.
+        if (c.unicode() >= 32 && m_pFocusedText)
         {
             TypeInFocusedField(c.unicode(), 0);
         }

@@ -139,6 +139,48 @@ TEST(KeyboardFocus, ATextFieldTakesTheFocusWithItsTextSelectedAndKeepsTheArrows)
     EXPECT_EQ(s.Focused(), 2);
 }
 
+// Typing into a field bound to the variable v runs the frame labelled "v_changed" of the field's timeline
+// once for every change of the text, without moving the playhead; the field keeps the focus. That
+// frame appends v to the variable "log". A key that changes nothing, or a movie without such a frame,
+// runs nothing.
+TEST(KeyboardFocus, EditingABoundFieldRunsItsChangedFrame)
+{
+    const Bytes field =
+        Tag(37, Cat({U16(6), Rect(0, 2000, 0, 400), U16(EDIT_HAS_TEXT), {'v', 0}, {'a', 'b', 0}}), true);
+    // log = log + v + ";"
+    const Bytes getLogAndV = Cat({PushStrings({"log", "log"}), {0x1C}, PushStrings({"v"}), {0x1C}});
+    const Bytes appendV = Cat({getLogAndV, {0x21}, PushStrings({";"}), {0x21, 0x1D, 0x00}});
+    struct Case
+    {
+        const char* pLabel;
+        const char* pLog;
+    } cases[] = {{"v_changed", "Z;ZY;"}, {"V_CHANGED", "Z;ZY;"}, {"w_changed", ""}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pLabel);
+        SFocusStage s(Movie({field, Place2(1, 6, Matrix(200, 200)), DoAction({0x07, 0x00}), ShowFrame(),
+                             FrameLabel(c.pLabel), DoAction(appendV), ShowFrame()},
+                            200, 100, 12, 2, 6));
+        s.player.OnKey(PKEY_TAB, 0);
+        ASSERT_NE(s.player.m_pFocusedText, nullptr);
+        SEditText* pField = s.player.m_pFocusedText->m_pEditText;
+        for (int nKey : {int('Z'), int('Y'), int(PKEY_LEFT)})
+        {
+            EXPECT_TRUE(s.player.OnKey(nKey, 0));
+        }
+        EXPECT_EQ(pField->GetText(true), "ZY");
+        std::string strValue;
+        int nType = 0;
+        s.player.GetVariableInClip(&s.player.m_root, nullptr, "v", &strValue, &nType, true, false, true);
+        EXPECT_EQ(strValue, "ZY");
+        strValue.clear();
+        s.player.GetVariableInClip(&s.player.m_root, nullptr, "log", &strValue, &nType, true, false, true);
+        EXPECT_EQ(strValue, c.pLog);
+        EXPECT_EQ(s.player.m_root.m_nCurFrame, 0);
+        EXPECT_EQ(s.player.m_pFocusedText ? s.player.m_pFocusedText->m_pEditText : nullptr, pField);
+    }
+}
+
 // A button whose record shows a character the movie never defines has empty bounds, whose far
 // coordinates still give it a place in the reading order: Tab reaches both buttons in turn, and the
 // stage is drawn with the focus rectangle of each (the far one's bars lie outside every picture).
