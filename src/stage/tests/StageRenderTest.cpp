@@ -949,10 +949,7 @@ TEST(CDocumentFrameSource, AButtonShowsTheStatesBeingEdited)
     {
         SCOPED_TRACE(c.pszName);
         CBrivoDoc doc;
-        MakeMovie(doc);
-        CDocObj* pDocObj = doc.GetDocObj();
-        auto* pScene = new CSceneObj(pDocObj);
-        pDocObj->AddChildTail(pScene);
+        CSceneObj* pScene = AddEffectsScene(doc);
         auto* pButton = new CButtonObj(pScene);
         pScene->AddChildTail(pButton);
         pButton->CreateDefaultStates();
@@ -967,7 +964,7 @@ TEST(CDocumentFrameSource, AButtonShowsTheStatesBeingEdited)
                       nullptr);
         }
         pButton->SetShowAllStates(c.bShowAll);
-        pDocObj->SelectOnlyChild(pScene);
+        doc.GetDocObj()->SelectOnlyChild(pScene);
         pScene->SelectOnlyChild(pButton);
         pButton->DeselectChildren(false);
         for (int n : c.aEdited)
