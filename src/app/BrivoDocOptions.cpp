@@ -55,12 +55,13 @@ bool UpdateOption(CDocObj* pDoc, bool bEditable, unsigned nId, bool& bEnabled, b
         {
             return true;
         }
-        bEnabled = true;
+        // A state of its own is a child of the button, kept when its children are read-only.
+        bEnabled = !p->AreChildrenReadonly();
         const bool bAuto = nId == ID_BUTTON_SEPARATE_OVER   ? p->GetAutoOverState()
                            : nId == ID_BUTTON_SEPARATE_DOWN ? p->GetAutoDownState()
                                                             : p->GetAutoHitState();
         bChecked = !bAuto;
-        if (bInvert)
+        if (bInvert && bEnabled)
         {
             p->Invalidate();
             if (nId == ID_BUTTON_SEPARATE_OVER)

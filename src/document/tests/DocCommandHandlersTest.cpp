@@ -262,6 +262,30 @@ TEST(DocCommandHandlers, SymbolOptions)
     }
 }
 
+// The separate states are children of the button: a button whose children are read-only keeps them.
+TEST(DocCommandHandlers, ReadOnlyChildrenKeepTheButtonsStates)
+{
+    SClipsMovie m;
+    auto* b = DynamicDowncast<CButtonObj>(m.pDoc->InsertButton(true));
+    ASSERT_NE(b, nullptr);
+    b->SetAutoOverState(false);
+    b->SetReadonlyChildren(true);
+    for (const int nId : {33024, 33022, 33023})
+    {
+        SCOPED_TRACE(nId);
+        const State state = ObjectState(m.app, nId);
+        EXPECT_FALSE(state.bEnabled);
+        EXPECT_EQ(state.bChecked, nId == 33024);
+        m.app.OnObjectCommand(nId);
+    }
+    EXPECT_FALSE(b->GetAutoOverState());
+    EXPECT_NE(b->GetStateChild(CButtonObj::STATE_OVER), nullptr);
+    EXPECT_TRUE(b->GetAutoDownState());
+    EXPECT_TRUE(b->GetAutoHitState());
+    b->SetReadonlyChildren(false);
+    EXPECT_TRUE(ObjectState(m.app, 33024).bEnabled);
+}
+
 TEST(DocCommandHandlers, MaskedNeedsABottomObjectThatCanMask)
 {
     SClipsMovie m;

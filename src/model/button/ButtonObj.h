@@ -76,6 +76,10 @@ public:
     // The DefineButton2 of an exported movie, built from the state children; wrapped in a one-frame
     // sprite that names it "_button" when the button is an instance.
     bool WriteDefineButton2(CSwf* pSwf);
+    // What the stage and its preview show of the button, as one sprite: every state with "show all
+    // states" (the others dimmed while some are edited), else the states being edited, else the Up
+    // state alone; the edited states stand in front.
+    bool WritePreview(CSwf* pSwf);
 
 private:
     uint16_t WriteHitShape(CSwf* pSwf, CSymbolObj* pUp);

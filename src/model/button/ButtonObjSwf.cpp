@@ -169,8 +169,7 @@ bool CButtonObj::WriteDefinition(CSwf* pSwf, int, int)
     }
     if (pSwf->GetMode() != 0)
     {
-        // The stage and preview show the states as one sprite.
-        return CSymbolObj::WriteDefinition(pSwf, 1, 0);
+        return WritePreview(pSwf);
     }
     // A button shared from another movie at run time: its import (and export name) stands for it.
     if (WriteRuntimeSharedImport(pSwf))
@@ -178,6 +177,65 @@ bool CButtonObj::WriteDefinition(CSwf* pSwf, int, int)
         return true;
     }
     return WriteDefineButton2(pSwf);
+}
+
+bool CButtonObj::WritePreview(CSwf* pSwf)
+{
+    const bool bAll = m_bShowAllStates;
+    const bool bEditing = HasSelection();
+    const auto Shown = [this](CBrivoObj* p)
+    {
+        CSymbolObj* pState = AsSymbol(p);
+        return pState && pState != this && !pState->IsHiddenInLayout() ? pState : nullptr;
+    };
+    std::vector<SChildPlacement> aShown;
+    bool bDimmed = false;
+    if (bAll)
+    {
+        for (POSITION pos = GetChildren().GetTailPosition(); pos;)
+        {
+            CSymbolObj* pState = Shown(GetChildren().GetPrev(pos));
+            if (pState && !IsChildSelected(pState))
+            {
+                CColorTransform c = pState->GetColorTransform();
+                if (bEditing)
+                {
+                    c.m_nAlphaMul = c.m_nAlphaMul * 20 / 100;
+                    bDimmed = true;
+                }
+                aShown.push_back({pState, c});
+            }
+        }
+    }
+    else if (!bEditing)
+    {
+        if (CSymbolObj* pUp = Shown(GetChildren().GetHead()))
+        {
+            aShown.push_back({pUp, pUp->GetColorTransform()});
+        }
+    }
+    for (POSITION pos = GetChildren().GetTailPosition(); bEditing && pos;)
+    {
+        CSymbolObj* pState = Shown(GetChildren().GetPrev(pos));
+        if (pState && IsChildSelected(pState))
+        {
+            CColorTransform c = pState->GetColorTransform();
+            if (bDimmed)
+            {
+                c.m_nAlphaMul = c.m_nAlphaMul * 70 / 100;
+            }
+            aShown.push_back({pState, c});
+        }
+    }
+    for (const SChildPlacement& state : aShown)
+    {
+        if (state.pChild->HasChildren())
+        {
+            state.pChild->EnsureDefined(pSwf, 0);
+        }
+    }
+    WriteChildrenSprite(pSwf, &aShown);
+    return true;
 }
 
 uint16_t CButtonObj::WriteHitShape(CSwf* pSwf, CSymbolObj* pHit)

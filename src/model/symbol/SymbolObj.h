@@ -780,7 +780,15 @@ protected:
     // constructor has reset already.
     void ResetOwnContents(bool bReleaseScriptObjects);
     friend class CSymbolScriptLock;
-    void WriteChildrenSprite(CSwf* pSwf);
+    // One child placed in the sprite that WriteChildrenSprite writes, and the colour it is placed with.
+    struct SChildPlacement
+    {
+        CSimpleSymbolObj* pChild = nullptr;
+        CColorTransform colorTransform;
+    };
+    // The children as one sprite, back to front: every child that is not left out, or only the given
+    // ones in the given order (defined already).
+    void WriteChildrenSprite(CSwf* pSwf, const std::vector<SChildPlacement>* pChildren = nullptr);
     bool WriteRuntimeSharedImport(CSwf* pSwf);
     void WriteEffectFrame(CSwf* pSwf, int nFrame, const CMatrix3& m, const CColorTransform& c);
     // Effect groups (SymbolObjEffectGroup.cpp): the end of an effect baked into a sprite of its own.

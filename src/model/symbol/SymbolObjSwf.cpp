@@ -326,7 +326,7 @@ bool CSymbolObj::WriteDefinition(CSwf* pSwf, int nOwnCharacter, int nFrame)
     return true;
 }
 
-void CSymbolObj::WriteChildrenSprite(CSwf* pSwf)
+void CSymbolObj::WriteChildrenSprite(CSwf* pSwf, const std::vector<SChildPlacement>* pChildren)
 {
     PushPlaceInfo(true);
     const uint16_t nId = BeginSpriteDefinition(pSwf, 1);
@@ -335,14 +335,23 @@ void CSymbolObj::WriteChildrenSprite(CSwf* pSwf)
     const CDoublePoint anchor = GetReferenceAnchorPoint();
     const CDoublePoint savedOffset = pSwf->GetOriginOffsetA();
     pSwf->SetOriginOffsetA(savedOffset + GetPlacementOffset() + anchor);
-    int nCounter = 1;
-    for (POSITION pos = GetChildren().GetTailPosition(); pos;)
+    std::vector<SChildPlacement> aAll;
+    if (!pChildren)
     {
-        CSimpleSymbolObj* p = SymbolOf(GetChildren().GetPrev(pos));
-        if (!p || p == this || IsLeftOut(p, pSwf))
+        for (POSITION pos = GetChildren().GetTailPosition(); pos;)
         {
-            continue;
+            CSimpleSymbolObj* p = SymbolOf(GetChildren().GetPrev(pos));
+            if (p && p != this && !IsLeftOut(p, pSwf))
+            {
+                aAll.push_back({p, p->GetColorTransform()});
+            }
         }
+        pChildren = &aAll;
+    }
+    int nCounter = 1;
+    for (const SChildPlacement& placement : *pChildren)
+    {
+        CSimpleSymbolObj* p = placement.pChild;
         CPlaceInfo& child = p->GetPlaceInfo();
         nCounter += p->GetLeadingDepthCount(pSwf);
         child.m_nFirstDepth = nCounter;
@@ -351,7 +360,7 @@ void CSymbolObj::WriteChildrenSprite(CSwf* pSwf)
         nCounter += p->GetFollowingDepthCount(pSwf);
         child.m_nDepth = 0;
         child.m_bPlaced = false;
-        p->WriteFrame(pSwf, p->GetLocalMatrix(), p->GetColorTransform(), false);
+        p->WriteFrame(pSwf, p->GetLocalMatrix(), placement.colorTransform, false);
     }
     pSwf->SetOriginOffsetA(savedOffset);
     const uint16_t nUsed = EndSpriteDefinition(pSwf, nId, true);

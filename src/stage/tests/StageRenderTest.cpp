@@ -23,6 +23,7 @@
 #include "images/BitsCore.h"
 #include "model/EffectObj.h"
 #include "model/MovieSettings.h"
+#include "model/button/ButtonObj.h"
 #include "model/timeline/SceneObj.h"
 #include "player/host/FrameRenderer.h"
 #include "shapes/core/ShapeCore.h"
@@ -916,4 +917,83 @@ TEST(CDocumentFrameSource, TextShownAsOutlinesTakesTheOutlineColour)
     EXPECT_GT(PixelsNear(render(), QColor(255, 0, 0)), 20);
     pText->SetOutlinesOnly(false);
     EXPECT_EQ(PixelsNear(render(), QColor(255, 0, 0)), 0);
+}
+
+// The stage shows a button as the user edits it: the Up state alone, or the states being edited; with
+// "show all states" every state, the others faded while some are edited.
+TEST(CDocumentFrameSource, AButtonShowsTheStatesBeingEdited)
+{
+    const QColor kFill(122, 186, 255); // the drawing tools' default fill
+    enum EShown
+    {
+        HIDDEN,
+        FULL,
+        FADED, // a fifth of the fill over the stage
+        MOSTLY // seven tenths of it
+    };
+    struct SCase
+    {
+        const char* pszName;
+        bool bShowAll;
+        std::vector<int> aEdited; // states selected in the button
+        EShown up, over, down;
+    };
+    const SCase aCases[] = {
+        {"nothing edited", false, {}, FULL, HIDDEN, HIDDEN},
+        {"over edited", false, {CButtonObj::STATE_OVER}, HIDDEN, FULL, HIDDEN},
+        {"over and down edited", false, {CButtonObj::STATE_OVER, CButtonObj::STATE_DOWN}, HIDDEN, FULL, FULL},
+        {"all shown", true, {}, FULL, FULL, FULL},
+        {"all shown, down edited", true, {CButtonObj::STATE_DOWN}, FADED, FADED, MOSTLY},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        CBrivoDoc doc;
+        CSceneObj* pScene = AddEffectsScene(doc);
+        auto* pButton = new CButtonObj(pScene);
+        pScene->AddChildTail(pButton);
+        pButton->CreateDefaultStates();
+        pButton->SetAutoOverState(false);
+        pButton->SetAutoDownState(false);
+        // Up at 40..100, Over at 160..220, Down at 280..340 pixels across, 40..100 down; no line.
+        const int aLeft[] = {40, 160, 280};
+        for (int n = CButtonObj::STATE_UP; n <= CButtonObj::STATE_DOWN; ++n)
+        {
+            const int x = aLeft[n - 1] * 20;
+            ASSERT_NE(pButton->GetStateChild(n)->AddRectangleShape(x, 800, x + 1200, 2000, false, true),
+                      nullptr);
+        }
+        pButton->SetShowAllStates(c.bShowAll);
+        doc.GetDocObj()->SelectOnlyChild(pScene);
+        pScene->SelectOnlyChild(pButton);
+        pButton->DeselectChildren(false);
+        for (int n : c.aEdited)
+        {
+            pButton->AddToSelection(pButton->GetStateChild(n), false);
+        }
+        const QImage image =
+            RenderEditFrame(EditFrameSource().WriteEditFrameSwf(&doc, false), PaintAt(1.0, QSize(400, 300)));
+        const auto Expect = [&](int nLeft, EShown shown)
+        {
+            const QColor p = At(image, nLeft + 30, 70);
+            switch (shown)
+            {
+            case HIDDEN:
+                EXPECT_EQ(p, kStage);
+                break;
+            case FULL:
+                EXPECT_EQ(p, kFill);
+                break;
+            case FADED:
+                EXPECT_NEAR(p.red(), kStage.red() + (kFill.red() - kStage.red()) / 5, 3);
+                break;
+            case MOSTLY:
+                EXPECT_NEAR(p.red(), kStage.red() + (kFill.red() - kStage.red()) * 7 / 10, 3);
+                break;
+            }
+        };
+        Expect(aLeft[0], c.up);
+        Expect(aLeft[1], c.over);
+        Expect(aLeft[2], c.down);
+    }
 }

@@ -359,9 +359,14 @@ CButtonPage::CButtonPage()
 
 void CButtonPage::UpdateOwnControls(bool bLocked)
 {
-    Q_UNUSED(bLocked);
     ShowChild(GetField(IDC_BUTTON_BOUNDING_BOX), !GetValue(IDC_BUTTON_HIT_STATE).toBool());
     const CBrivoObj* pButton = GetEditedSymbol();
+    // A state of its own is a child of the button: whose children are read-only keeps its states.
+    const bool bStatesFixed = bLocked || (pButton && pButton->AreChildrenReadonly());
+    for (const int nId : {IDC_BUTTON_OVER_STATE, IDC_BUTTON_DOWN_STATE, IDC_BUTTON_HIT_STATE})
+    {
+        EnableChild(GetField(nId), !bStatesFixed);
+    }
     ShowChild(GetField(IDC_BUTTON_SHOW_ALL_STATES), !(pButton && pButton->GetHideInLayout()));
 }
 

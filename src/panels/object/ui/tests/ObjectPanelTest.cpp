@@ -210,3 +210,30 @@ TEST(CButtonPage, TheBoundingBoxOptionShowsOnlyWithoutASeparateHitState)
     EXPECT_EQ(pButton->GetAutoHitState(), bSeparateHit);
     EXPECT_EQ(f.Check(IDC_BUTTON_BOUNDING_BOX)->isVisibleTo(f.Page<CButtonPage>()), bSeparateHit);
 }
+
+// The separate states are children of the button: a button whose children are read-only keeps them.
+TEST(CButtonPage, ReadOnlyChildrenKeepTheStates)
+{
+    SObjectPanel f;
+    CButtonObj* pButton = AddNamed<CButtonObj>(f.movie.pScene, QStringLiteral("b"));
+    pButton->CreateDefaultStates();
+    pButton->SetReadonlyChildren(true);
+    f.movie.Select({pButton});
+    ASSERT_NE(f.Page<CButtonPage>(), nullptr);
+    for (const int nId : {IDC_BUTTON_OVER_STATE, IDC_BUTTON_DOWN_STATE, IDC_BUTTON_HIT_STATE})
+    {
+        SCOPED_TRACE(nId);
+        ASSERT_NE(f.Check(nId), nullptr);
+        EXPECT_FALSE(f.Check(nId)->isEnabled());
+        SObjectPanel::Click(f.Check(nId));
+    }
+    EXPECT_TRUE(pButton->GetAutoOverState());
+    EXPECT_TRUE(pButton->GetAutoDownState());
+    EXPECT_TRUE(pButton->GetAutoHitState());
+    EXPECT_EQ(pButton->GetChildCount(), 1);
+    // The other options stay open to the user.
+    EXPECT_TRUE(f.Check(IDC_BUTTON_SHOW_ALL_STATES)->isEnabled());
+    pButton->SetReadonlyChildren(false);
+    f.panel.UpdateFromSelection();
+    EXPECT_TRUE(f.Check(IDC_BUTTON_OVER_STATE)->isEnabled());
+}
