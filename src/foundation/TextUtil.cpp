@@ -383,6 +383,17 @@ QString DecodeByteOrderMarked(const QByteArray& bytes)
         return QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2),
                                   (bytes.size() - 2) / 2);
     }
+    if (bytes.startsWith("\xFE\xFF"))
+    {
+        QString str((bytes.size() - 2) / 2, Qt::Uninitialized);
+        for (qsizetype i = 0; i < str.size(); ++i)
+        {
+            const auto hi = static_cast<uint8_t>(bytes[2 + 2 * i]);
+            const auto lo = static_cast<uint8_t>(bytes[3 + 2 * i]);
+            str[i] = QChar(char16_t(hi << 8 | lo));
+        }
+        return str;
+    }
     if (bytes.startsWith("\xEF\xBB\xBF"))
     {
         return QString::fromUtf8(bytes.mid(3));

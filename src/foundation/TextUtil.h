@@ -47,8 +47,8 @@ QString MakeValidSceneName(const QString& strName);
 // absolute (forward slashes, blanks kept) and only its query part is escaped.
 QString MakeUrl(const QString& strText, bool bResolveLocal);
 QString QuoteXmlAttribute(const QString& strText);
-// The text of a list file the program writes: UTF-16LE after FF FE, UTF-8 after EF BB BF, else the
-// system's 8-bit encoding.
+// The text of a file by its byte-order mark: UTF-16LE after FF FE, UTF-16BE after FE FF, UTF-8 after
+// EF BB BF, else the system's 8-bit encoding. The mark is not part of the text.
 QString DecodeByteOrderMarked(const QByteArray& bytes);
 
 // ---- Images ----

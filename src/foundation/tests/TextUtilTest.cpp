@@ -113,6 +113,31 @@ TEST(TextUtil, QuoteXmlAttribute)
               QuoteXmlAttribute("a&b \"c\" 'd' <e>\t"));
 }
 
+// A text file as editors save it: the byte-order mark names the encoding and is dropped; without one
+// the text is in the system's own encoding.
+TEST(TextUtil, DecodeByteOrderMarked)
+{
+    const struct
+    {
+        const char* pszName;
+        const char* pszHex;
+        QString strText;
+    } kCases[] = {
+        {"UTF-16LE", "FFFE 6100 E900 0A00", QString::fromUtf8("a\xC3\xA9\n")},
+        {"UTF-16BE", "FEFF 0061 00E9 000A", QString::fromUtf8("a\xC3\xA9\n")},
+        {"UTF-16BE, odd last byte", "FEFF 0061 00", QStringLiteral("a")},
+        {"UTF-8 with mark", "EFBBBF 61 C3A9", QString::fromUtf8("a\xC3\xA9")},
+        {"UTF-8 without mark", "61 C3A9", QString::fromLocal8Bit("a\xC3\xA9")},
+        {"only a mark", "FEFF", QString()},
+        {"empty", "", QString()},
+    };
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        EXPECT_EQ(c.strText, DecodeByteOrderMarked(QByteArray::fromHex(c.pszHex)));
+    }
+}
+
 TEST(TextUtil, SaveScaledImageCopy)
 {
     QTemporaryDir dir;

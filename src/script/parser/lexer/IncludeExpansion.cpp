@@ -6,6 +6,7 @@
 
 #include "ScriptLexer.h"
 #include "ScriptSource.h"
+#include "foundation/TextUtil.h"
 
 QStringList GetScriptIncludeFolders();
 
@@ -49,8 +50,9 @@ QString ReadIncludeFile(const QString& strName)
         QFile file(strPath);
         if (file.open(QIODevice::ReadOnly))
         {
-            // Include files are plain text in the system's own encoding.
-            return QString::fromLocal8Bit(file.read(kMaxIncludeBytes));
+            // Include files are plain text in the system's own encoding, or UTF-8 or UTF-16 after a
+            // byte-order mark, as editors save them; the mark is not script text.
+            return DecodeByteOrderMarked(file.read(kMaxIncludeBytes));
         }
     }
     return QString();

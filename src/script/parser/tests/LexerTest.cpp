@@ -457,6 +457,54 @@ TEST(CScriptSource, LooksForIncludesBesideTheMoviesThenInTheIncludesFolder)
     }
 }
 
+namespace
+{
+QByteArray Utf16Bytes(const QString& str, bool bBigEndian)
+{
+    QByteArray bytes(bBigEndian ? "\xFE\xFF" : "\xFF\xFE");
+    for (QChar c : str)
+    {
+        const char hi = char(c.unicode() >> 8);
+        const char lo = char(c.unicode() & 0xFF);
+        bytes += bBigEndian ? hi : lo;
+        bytes += bBigEndian ? lo : hi;
+    }
+    return bytes;
+}
+} // namespace
+
+// Include files saved by other editors: UTF-8 with or without a byte-order mark, and UTF-16 in either
+// byte order after its mark, all read as the same script; the mark itself is no script text.
+TEST(CScriptSource, ReadsIncludeFilesInEveryEncodingEditorsSave)
+{
+    QTemporaryDir movies;
+    QTemporaryDir includes;
+    ASSERT_TRUE(movies.isValid() && includes.isValid());
+    const QString strScript = QString::fromUtf8("s = \"caf\xC3\xA9\";");
+    const struct
+    {
+        const char* pszName;
+        QByteArray bytes;
+    } kCases[] = {
+        {"utf8.as", strScript.toUtf8()},
+        {"utf8bom.as", "\xEF\xBB\xBF" + strScript.toUtf8()},
+        {"utf16le.as", Utf16Bytes(strScript, false)},
+        {"utf16be.as", Utf16Bytes(strScript, true)},
+    };
+    for (const auto& c : kCases)
+    {
+        WriteTextFile(includes.filePath(QLatin1String(c.pszName)), c.bytes);
+    }
+    CIncludeSettings settings(movies.path(), includes.path());
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        CScriptSource source(QStringLiteral("a;\n#include \"%1\"").arg(QLatin1String(c.pszName)));
+        source.Prepare(QStringLiteral("main"));
+        EXPECT_EQ(source.expandedText, QStringLiteral("a;") + strScript);
+    }
+}
+
 TEST(CScriptSource, MapsExpandedPositionsBackToTheirFiles)
 {
     CDataIncludeFolders folders;

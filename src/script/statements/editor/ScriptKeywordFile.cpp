@@ -4,6 +4,8 @@
 
 #include <QXmlStreamReader>
 
+#include "foundation/TextUtil.h"
+
 namespace
 {
 // An attribute value as the file writes it: the five XML entities and control characters by number.
@@ -61,20 +63,7 @@ QByteArray WriteKeywordFile(const QStringList& aKeywords)
 
 QStringList ReadKeywordFile(const QByteArray& data, bool* pOk)
 {
-    QString strText;
-    if (data.startsWith("\xFF\xFE"))
-    {
-        strText = QString::fromUtf16(reinterpret_cast<const char16_t*>(data.constData() + 2),
-                                     (data.size() - 2) / 2);
-    }
-    else if (data.startsWith("\xEF\xBB\xBF"))
-    {
-        strText = QString::fromUtf8(data.mid(3));
-    }
-    else
-    {
-        strText = QString::fromLocal8Bit(data);
-    }
+    const QString strText = DecodeByteOrderMarked(data);
     QStringList aKeywords;
     QXmlStreamReader xml(strText);
     bool bRoot = false;

@@ -26,6 +26,17 @@ TEST(ScriptKeywordFile, ReadsTextChildrenSkipsOthersAndRefusesOtherFiles)
     bool bOk = false;
     EXPECT_EQ(ReadKeywordFile(utf16, &bOk), (QStringList{QStringLiteral("one"), QStringLiteral("two")}));
     EXPECT_TRUE(bOk);
+    // The same file saved big-endian.
+    QByteArray utf16BigEndian("\xFE\xFF");
+    for (QChar c : str)
+    {
+        utf16BigEndian += char(c.unicode() >> 8);
+        utf16BigEndian += char(c.unicode() & 0xFF);
+    }
+    bOk = false;
+    EXPECT_EQ(ReadKeywordFile(utf16BigEndian, &bOk),
+              (QStringList{QStringLiteral("one"), QStringLiteral("two")}));
+    EXPECT_TRUE(bOk);
     EXPECT_TRUE(ReadKeywordFile(QByteArray("<Other/>"), &bOk).isEmpty());
     EXPECT_FALSE(bOk);
     EXPECT_TRUE(ReadKeywordFile(QByteArray("not xml"), &bOk).isEmpty());
