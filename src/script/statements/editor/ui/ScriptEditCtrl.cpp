@@ -228,8 +228,7 @@ void ScriptEditCtrl::ApplyColours()
     m_pLexer->ApplySettings(greyed, font, bColoured);
     setPaper(ToQColor(greyed.nBackColour));
     setColor(ToQColor(greyed.nTextColour));
-    setSelectionBackgroundColor(ToQColor(settings.nSelBackActive));
-    setSelectionForegroundColor(ToQColor(settings.nSelTextActive));
+    ApplySelectionColours(hasFocus());
     setMarginsBackgroundColor(ToQColor(settings.nLineNumberBack));
     setMarginsForegroundColor(ToQColor(settings.nLineNumberText));
     setMarginsFont(font);
@@ -265,6 +264,14 @@ void ScriptEditCtrl::ApplyColours()
         CheckSyntax();
     }
     recolor();
+}
+
+void ScriptEditCtrl::ApplySelectionColours(bool bActive)
+{
+    // The edit control draws a selection alike with and without the focus: the colours change with it.
+    const ScriptEditorSettings& settings = ScriptEditorSettings::Shared();
+    setSelectionBackgroundColor(ToQColor(bActive ? settings.nSelBackActive : settings.nSelBackInactive));
+    setSelectionForegroundColor(ToQColor(bActive ? settings.nSelTextActive : settings.nSelTextInactive));
 }
 
 void ScriptEditCtrl::ApplySettings()
