@@ -555,7 +555,12 @@ int ScriptEditCtrl::GetCurrentLineMarkerLine() const
 void ScriptEditCtrl::OnCursorMoved()
 {
     UpdateCurrentLineMarker();
-    SetMatchingBracket(-1);
+    // The edit control reports a move when it next paints: a match shown for the caret where it is now
+    // (a bracket just typed, or the one Ctrl+] came from) stays.
+    if (m_nMatchingBracket >= 0 && GetCaret() != m_nMatchingBracketCaret)
+    {
+        SetMatchingBracket(-1);
+    }
     if (!m_bSettingSelection)
     {
         Q_EMIT EditChanged();
@@ -565,6 +570,7 @@ void ScriptEditCtrl::OnCursorMoved()
 void ScriptEditCtrl::SetMatchingBracket(int nPos)
 {
     m_nMatchingBracket = nPos;
+    m_nMatchingBracketCaret = nPos < 0 ? -1 : GetCaret();
     SendScintilla(SCI_BRACEHIGHLIGHT, nPos < 0 ? -1L : long(ToBytePos(nPos)), -1L);
 }
 

@@ -222,6 +222,7 @@ private:
     int m_nSecondaryStart = -1, m_nSecondaryEnd = -1;
     bool m_bSecondaryLines = false;
     int m_nMatchingBracket = -1;
+    int m_nMatchingBracketCaret = -1; // where the caret was when the match was shown
     int m_nCurrentLine = -1;
     int m_nErrorLine = -1;
     QString m_strError;

@@ -657,3 +657,27 @@ TEST_F(ScriptEditCtrlTest, PasteFromTheMenuHandsCopiedEventsToThePanel)
     EXPECT_EQ(spy.count(), 1);
     EXPECT_EQ(m_editor.text(), QStringLiteral("ab();"));
 }
+
+// The match of a typed bracket, and the bracket Ctrl+] came from, stay shown once the editor has
+// painted (the edit control reports the caret's move then); the next move of the caret clears them.
+TEST_F(ScriptEditCtrlTest, BracketMatchesStayShownUntilTheCaretMoves)
+{
+    auto painted = [&]
+    {
+        m_editor.viewport()->repaint();
+        QCoreApplication::processEvents();
+    };
+    SetText(QStringLiteral("g(x|"));
+    Type(QStringLiteral(")"));
+    painted();
+    EXPECT_EQ(m_editor.GetMatchingBracket(), 1);
+    SetText(QStringLiteral("f|(a, (b))"));
+    painted();
+    QTest::keyClick(&m_editor, Qt::Key_BracketRight, Qt::ControlModifier);
+    painted();
+    EXPECT_EQ(m_editor.GetCaret(), 8);
+    EXPECT_EQ(m_editor.GetMatchingBracket(), 1);
+    QTest::keyClick(&m_editor, Qt::Key_Left);
+    painted();
+    EXPECT_EQ(m_editor.GetMatchingBracket(), -1);
+}
