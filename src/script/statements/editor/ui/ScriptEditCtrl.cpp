@@ -233,7 +233,6 @@ void ScriptEditCtrl::ApplyColours()
     setMarginsForegroundColor(ToQColor(settings.nLineNumberText));
     setMarginsFont(font);
     SendScintilla(SCI_SETMARGINBACKN, kSymbolMargin, ToQColor(settings.nSidebarBack));
-    DefineCurrentLineMarker(ToQColor(settings.nCurrentLineMarker));
     setMarkerBackgroundColor(ToQColor(settings.nErrorBack), kMarkerError);
     setIndicatorForegroundColor(ToQColor(settings.nErrorText), kIndicatorErrorText);
     setIndicatorForegroundColor(ToQColor(settings.nStatementBack), kIndicatorStatement);
@@ -257,7 +256,17 @@ void ScriptEditCtrl::ApplyColours()
         setMarginWidth(kLineNumberMargin, 0);
     }
     setMarginLineNumbers(kLineNumberMargin, bNumbers);
-    setMarginWidth(kSymbolMargin, settings.bMargin && CanShowMargin() && !m_bGreyed ? m_nMarginWidth : 1);
+    const bool bMargin = settings.bMargin && CanShowMargin() && !m_bGreyed;
+    setMarginWidth(kSymbolMargin, bMargin ? m_nMarginWidth : 1);
+    if (bMargin)
+    {
+        DefineCurrentLineMarker(ToQColor(settings.nCurrentLineMarker));
+    }
+    else
+    {
+        // The diamond would spill out of a margin one pixel wide over the line numbers or the text.
+        markerDefine(Invisible, kMarkerCurrentLine);
+    }
     setReadOnly(!m_bEditable || IsSimplified());
     if (m_nErrorLine >= 0)
     {

@@ -681,3 +681,34 @@ TEST_F(ScriptEditCtrlTest, BracketMatchesStayShownUntilTheCaretMoves)
     painted();
     EXPECT_EQ(m_editor.GetMatchingBracket(), -1);
 }
+
+// The current line's diamond shows in the margin, and not at all once the margin is switched off.
+TEST_F(ScriptEditCtrlTest, TheCurrentLineMarkerGoesWithTheMargin)
+{
+    ScriptEditorSettings& settings = ScriptEditorSettings::Shared();
+    settings.nCurrentLineMarker = 0xFF00FF; // magenta, found nowhere else
+    settings.Save();
+    m_editor.setText(QStringLiteral("a = 1;\nb = 2;"));
+    m_editor.SetCaret(0);
+    auto markerPixels = [&]
+    {
+        const QImage image = m_editor.viewport()->grab().toImage();
+        int n = 0;
+        for (int y = 0; y < 40; ++y)
+        {
+            for (int x = 0; x < image.width() / 2; ++x)
+            {
+                const QColor c = image.pixelColor(x, y);
+                n += c.red() > 200 && c.blue() > 200 && c.green() < 80 ? 1 : 0;
+            }
+        }
+        return n;
+    };
+    EXPECT_GT(markerPixels(), 4);
+    settings.bMargin = false;
+    settings.Save();
+    EXPECT_EQ(markerPixels(), 0);
+    settings.bMargin = true;
+    settings.Save();
+    EXPECT_GT(markerPixels(), 4);
+}
