@@ -246,6 +246,40 @@ QString NewLineIndent(const QString& strText, int nCaret, const SScriptIndent& i
     return strIndent;
 }
 
+bool FindBacktickBlock(const QString& strText, int nPos, int& nStart, int& nEnd)
+{
+    if (nPos <= 0 || nPos > strText.size())
+    {
+        return false;
+    }
+    int i = GetLineStart(strText, nPos - 1);
+    while (i < strText.size() && IsBlank(strText[i]))
+    {
+        ++i;
+    }
+    int nOpen = -1;
+    for (; i < strText.size() && strText[i] != u'\n' && strText[i] != u'\r'; ++i)
+    {
+        if (strText[i] != u'`')
+        {
+            continue;
+        }
+        if (nOpen < 0)
+        {
+            nOpen = i;
+            continue;
+        }
+        if (nOpen < nPos && i >= nPos)
+        {
+            nStart = nOpen;
+            nEnd = i + 1;
+            return true;
+        }
+        nOpen = -1;
+    }
+    return false;
+}
+
 int FindOpeningBrace(const QString& strText, int nPos)
 {
     nPos = std::clamp(nPos, 0, int(strText.size()));

@@ -49,6 +49,11 @@ QString NewLineIndent(const QString& strText, int nCaret,
 // when there is none; comments are not looked in.
 bool FindScriptPlaceholder(const QString& strText, int& nPos, QString& strPlaceholder);
 
+// The back-quoted block around nPos on its line: the back-quotes from the line's first non-blank
+// character on are paired in order, and the pair that opens before nPos and closes at or after it is
+// the block, from its opening back-quote to just after its closing one. False when there is none.
+bool FindBacktickBlock(const QString& strText, int nPos, int& nStart, int& nEnd);
+
 // The "{" that a "}" typed at nPos would close (strings and comments skipped), or -1.
 int FindOpeningBrace(const QString& strText, int nPos);
 

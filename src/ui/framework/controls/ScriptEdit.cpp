@@ -28,9 +28,6 @@ int s_nIndentWidth = 4;
 // Set while a script edit box handles a press of the left button.
 bool s_bMousePress = false;
 
-// The first insert command id; the insert items are numbered in menu order from here.
-constexpr int kFirstInsertId = 34527;
-
 bool IsEditCommand(int nId)
 {
     switch (nId)
@@ -49,47 +46,6 @@ bool IsEditCommand(int nId)
     }
 }
 
-// Adds the insert submenus, creating each path's submenus on first use.
-void AddInsertMenus(QMenu* pMenu)
-{
-    int nId = kFirstInsertId;
-    const QStringList aRows = QString::fromUtf8(g_pszScriptInsertMenu).split(u'\n', Qt::SkipEmptyParts);
-    for (const QString& strRow : aRows)
-    {
-        const QStringList aFields = strRow.split(u'\t');
-        QMenu* pSub = pMenu;
-        for (const QString& strTitle : aFields[0].split(QStringLiteral(" > ")))
-        {
-            QMenu* pFound = nullptr;
-            for (QAction* pAction : pSub->actions())
-            {
-                if (pAction->menu() && pAction->text() == strTitle)
-                {
-                    pFound = pAction->menu();
-                }
-            }
-            if (!pFound)
-            {
-                pFound = pSub->addMenu(strTitle);
-            }
-            pSub = pFound;
-        }
-        for (int i = 1; i < aFields.size(); ++i)
-        {
-            QString strItem = aFields[i];
-            if (strItem.isEmpty())
-            {
-                pSub->addSeparator();
-                continue;
-            }
-            if (strItem.startsWith(u'|'))
-            {
-                strItem.remove(0, 1);
-            }
-            AddMenuCommand(pSub, strItem, nId++);
-        }
-    }
-}
 } // namespace
 
 QFont GetScriptEditFont()
@@ -583,7 +539,7 @@ QMenu* CXNoColourEditForScript::CreateContextMenu(int nMenuId, QWidget* pParent)
         AddMenuCommand(pMenu, QStringLiteral("Deselect All"), ID_SCRIPTEDIT_DESELECT_ALL);
         pMenu->addSeparator();
     }
-    AddInsertMenus(pMenu);
+    AddScriptInsertMenus(pMenu);
     return pMenu;
 }
 

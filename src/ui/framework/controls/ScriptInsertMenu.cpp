@@ -1,5 +1,10 @@
 #include "ui/framework/controls/ScriptInsertMenu.h"
 
+#include <QMenu>
+#include <QStringList>
+
+#include "ui/framework/menus/MenuUtil.h"
+
 // One line per submenu: its path (texts joined by " > "), then its items, each after a tab; an empty
 // item is a separator and a leading "|" marks an item that begins a new column.
 const char* const g_pszScriptInsertMenu = R"TABLE(
@@ -37,3 +42,45 @@ O&bject > Target &Object > &Properties > &Text	text	scroll	maxscroll
 &Constants	true	false		Math.E	Math.PI	Math.LN10	Math.LN2	Math.LOG2E	Math.LOG10E	Math.SQRT2	Math.SQRT1_2		TAB	NEWLINE		null	undefined		$version
 Special &Names	this	_root	_parent	_level{number}
 )TABLE";
+
+// Each path's submenus are made on first use.
+void AddScriptInsertMenus(QMenu* pMenu)
+{
+    int nId = kFirstScriptInsertId;
+    const QStringList aRows = QString::fromUtf8(g_pszScriptInsertMenu).split(u'\n', Qt::SkipEmptyParts);
+    for (const QString& strRow : aRows)
+    {
+        const QStringList aFields = strRow.split(u'\t');
+        QMenu* pSub = pMenu;
+        for (const QString& strTitle : aFields[0].split(QStringLiteral(" > ")))
+        {
+            QMenu* pFound = nullptr;
+            for (QAction* pAction : pSub->actions())
+            {
+                if (pAction->menu() && pAction->text() == strTitle)
+                {
+                    pFound = pAction->menu();
+                }
+            }
+            if (!pFound)
+            {
+                pFound = pSub->addMenu(strTitle);
+            }
+            pSub = pFound;
+        }
+        for (int i = 1; i < aFields.size(); ++i)
+        {
+            QString strItem = aFields[i];
+            if (strItem.isEmpty())
+            {
+                pSub->addSeparator();
+                continue;
+            }
+            if (strItem.startsWith(u'|'))
+            {
+                strItem.remove(0, 1);
+            }
+            AddMenuCommand(pSub, strItem, nId++);
+        }
+    }
+}

@@ -197,3 +197,43 @@ TEST(ScriptEditing, OutlinesBlocksByBraces)
         }
     }
 }
+
+// A click inside a back-quoted placeholder finds the whole placeholder on its line; the back-quotes
+// pair up from the line's start, so the gap between two placeholders is no block.
+TEST(ScriptEditing, FindsTheBackQuotedBlockAroundAPosition)
+{
+    struct
+    {
+        const char* pszText; // "|" marks the position
+        int nStart, nEnd;    // the block, or -1
+    } const cases[] = {
+        {"if (`con|dition`) {", 4, 15},
+        {"if (|`condition`) {", -1, -1},
+        {"if (`|condition`) {", 4, 15},
+        {"if (`condition|`) {", 4, 15},
+        {"if (`condition`|) {", -1, -1},
+        {"f(`a`, |`b`);", -1, -1},
+        {"f(`a`,| `b`);", -1, -1},
+        {"f(`a`, `b|`);", 7, 10},
+        {"a();\n  x = `va|lue`;\n", 11, 18},
+        // A back-quote on the line above pairs with nothing here.
+        {"`\nx = `v|`;", 6, 9},
+        {"x = `unclo|sed", -1, -1},
+        {"|", -1, -1},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszText);
+        QString str = QString::fromUtf8(c.pszText);
+        const int nPos = int(str.indexOf(u'|'));
+        str.remove(nPos, 1);
+        int nStart = -1, nEnd = -1;
+        const bool bFound = FindBacktickBlock(str, nPos, nStart, nEnd);
+        EXPECT_EQ(bFound, c.nStart >= 0);
+        if (bFound)
+        {
+            EXPECT_EQ(nStart, c.nStart);
+            EXPECT_EQ(nEnd, c.nEnd);
+        }
+    }
+}

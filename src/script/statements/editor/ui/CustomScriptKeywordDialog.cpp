@@ -1,5 +1,6 @@
 #include "CustomScriptKeywordDialog.h"
 
+#include <QAbstractItemDelegate>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileInfo>
@@ -75,6 +76,11 @@ CustomScriptKeywordDialog::CustomScriptKeywordDialog(QWidget* pParent, const Scr
             });
     connect(m_pList, &QListWidget::itemChanged, this, [this](QListWidgetItem* p) { OnItemEdited(p); });
     connect(m_pList, &QListWidget::currentRowChanged, this, [this] { UpdateButtons(); });
+    // An edit ended without a change (Escape on a new row, or a click elsewhere) reports no changed
+    // item: a row left empty goes all the same.
+    connect(
+        m_pList->itemDelegate(), &QAbstractItemDelegate::closeEditor, this, [this] { RemoveEmptyRows(); },
+        Qt::QueuedConnection);
     QStringList aSorted = m_settings.aUserKeywords;
     SortKeywords(aSorted);
     FillList(aSorted);
@@ -116,6 +122,9 @@ void CustomScriptKeywordDialog::UpdateButtons()
 
 void CustomScriptKeywordDialog::AddKeyword()
 {
+    // An edit still open ends first (leaving its row takes what was typed); a row it leaves empty goes.
+    m_pList->setCurrentRow(-1);
+    RemoveEmptyRows();
     QListWidgetItem* pItem = nullptr;
     {
         const CScopedFlag filling(m_bFilling);
@@ -146,6 +155,20 @@ void CustomScriptKeywordDialog::OnItemEdited(QListWidgetItem* pItem)
         if (bDuplicate)
         {
             BzMessageBox(IDS_KEYWORDS_DUPLICATE);
+        }
+    }
+    UpdateButtons();
+}
+
+void CustomScriptKeywordDialog::RemoveEmptyRows()
+{
+    for (int i = m_pList->count() - 1; i >= 0; --i)
+    {
+        // A new row whose editing has begun since stays.
+        const bool bEditing = m_pList->indexWidget(m_pList->model()->index(i, 0)) != nullptr;
+        if (m_pList->item(i)->text().isEmpty() && !bEditing)
+        {
+            delete m_pList->takeItem(i);
         }
     }
     UpdateButtons();

@@ -33,6 +33,7 @@ private:
     QStringList Rows() const;
     void FillList(const QStringList& aKeywords);
     void OnItemEdited(QListWidgetItem* pItem);
+    void RemoveEmptyRows();
     void UpdateButtons();
 
     ScriptEditorSettings m_settings;

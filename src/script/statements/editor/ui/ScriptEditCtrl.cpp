@@ -228,13 +228,11 @@ void ScriptEditCtrl::ApplyColours()
     m_pLexer->ApplySettings(greyed, font, bColoured);
     setPaper(ToQColor(greyed.nBackColour));
     setColor(ToQColor(greyed.nTextColour));
-    setSelectionBackgroundColor(ToQColor(settings.nSelBackActive));
-    setSelectionForegroundColor(ToQColor(settings.nSelTextActive));
+    ApplySelectionColours(hasFocus());
     setMarginsBackgroundColor(ToQColor(settings.nLineNumberBack));
     setMarginsForegroundColor(ToQColor(settings.nLineNumberText));
     setMarginsFont(font);
     SendScintilla(SCI_SETMARGINBACKN, kSymbolMargin, ToQColor(settings.nSidebarBack));
-    DefineCurrentLineMarker(ToQColor(settings.nCurrentLineMarker));
     setMarkerBackgroundColor(ToQColor(settings.nErrorBack), kMarkerError);
     setIndicatorForegroundColor(ToQColor(settings.nErrorText), kIndicatorErrorText);
     setIndicatorForegroundColor(ToQColor(settings.nStatementBack), kIndicatorStatement);
@@ -258,13 +256,31 @@ void ScriptEditCtrl::ApplyColours()
         setMarginWidth(kLineNumberMargin, 0);
     }
     setMarginLineNumbers(kLineNumberMargin, bNumbers);
-    setMarginWidth(kSymbolMargin, settings.bMargin && CanShowMargin() && !m_bGreyed ? m_nMarginWidth : 1);
+    const bool bMargin = settings.bMargin && CanShowMargin() && !m_bGreyed;
+    setMarginWidth(kSymbolMargin, bMargin ? m_nMarginWidth : 1);
+    if (bMargin)
+    {
+        DefineCurrentLineMarker(ToQColor(settings.nCurrentLineMarker));
+    }
+    else
+    {
+        // The diamond would spill out of a margin one pixel wide over the line numbers or the text.
+        markerDefine(Invisible, kMarkerCurrentLine);
+    }
     setReadOnly(!m_bEditable || IsSimplified());
     if (m_nErrorLine >= 0)
     {
         CheckSyntax();
     }
     recolor();
+}
+
+void ScriptEditCtrl::ApplySelectionColours(bool bActive)
+{
+    // The edit control draws a selection alike with and without the focus: the colours change with it.
+    const ScriptEditorSettings& settings = ScriptEditorSettings::Shared();
+    setSelectionBackgroundColor(ToQColor(bActive ? settings.nSelBackActive : settings.nSelBackInactive));
+    setSelectionForegroundColor(ToQColor(bActive ? settings.nSelTextActive : settings.nSelTextInactive));
 }
 
 void ScriptEditCtrl::ApplySettings()
@@ -548,7 +564,12 @@ int ScriptEditCtrl::GetCurrentLineMarkerLine() const
 void ScriptEditCtrl::OnCursorMoved()
 {
     UpdateCurrentLineMarker();
-    SetMatchingBracket(-1);
+    // The edit control reports a move when it next paints: a match shown for the caret where it is now
+    // (a bracket just typed, or the one Ctrl+] came from) stays.
+    if (m_nMatchingBracket >= 0 && GetCaret() != m_nMatchingBracketCaret)
+    {
+        SetMatchingBracket(-1);
+    }
     if (!m_bSettingSelection)
     {
         Q_EMIT EditChanged();
@@ -558,6 +579,7 @@ void ScriptEditCtrl::OnCursorMoved()
 void ScriptEditCtrl::SetMatchingBracket(int nPos)
 {
     m_nMatchingBracket = nPos;
+    m_nMatchingBracketCaret = nPos < 0 ? -1 : GetCaret();
     SendScintilla(SCI_BRACEHIGHLIGHT, nPos < 0 ? -1L : long(ToBytePos(nPos)), -1L);
 }
 

@@ -4,11 +4,13 @@
 #include <vector>
 
 #include <QElapsedTimer>
+#include <QList>
 
 #include "script/statements/editor/StatementActions.h"
 #include "script/statements/editor/ui/QsciHeaders.h"
 
 class CSymbolObj;
+class QAction;
 class QMenu;
 class ScriptEditLexer;
 
@@ -124,10 +126,16 @@ public:
     void SetUndoHandler(std::function<void(bool bRedo)> fn) { m_fnUndo = std::move(fn); }
     void UndoScript();
     void RedoScript();
+    // Paste: the text on the clipboard, or, when copied events are there, a request to the Script
+    // panel to paste them.
+    void PasteScript();
 
     // The context menu: editing commands, the custom keyword items, line numbers, reformat and margin.
     // The caller owns it.
     QMenu* CreateContextMenu();
+    // What an insert item of the context menu does: its text, placeholders and spaces cut out, replaces
+    // the selection; the caret goes just after the first "(" or "?" of it, else after it.
+    void InsertMenuItemText(const QString& strLabel);
     // The word the custom keyword items act on: the selection when it is one word, else the word at the
     // caret; empty when there is none.
     QString GetContextWord() const;
@@ -167,6 +175,8 @@ protected:
     void focusOutEvent(QFocusEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
 
 private:
@@ -175,11 +185,16 @@ private:
     static constexpr int kSymbolMargin = 1;
     static constexpr int kOutlineMargin = 2;
 
+    // Selects the back-quoted placeholder around the position; false when it is in none.
+    bool SelectBacktickBlock(int nPos);
+    void ConnectInsertItems(const QList<QAction*>& aActions);
     void ApplyOutlining(bool bOn);
     // The header lines of the outline, in order.
     std::vector<int> OutlineHeaderLines() const;
     // Collapses or expands the block of a header line; false when it was so already.
     bool SetBlockCollapsed(int nLine, bool bCollapsed);
+    // The selection colours with the focus (bActive) or without it.
+    void ApplySelectionColours(bool bActive);
     void OnCursorMoved();
     void UpdateCurrentLineMarker();
     void DefineCurrentLineMarker(const QColor& colour);
@@ -207,6 +222,7 @@ private:
     int m_nSecondaryStart = -1, m_nSecondaryEnd = -1;
     bool m_bSecondaryLines = false;
     int m_nMatchingBracket = -1;
+    int m_nMatchingBracketCaret = -1; // where the caret was when the match was shown
     int m_nCurrentLine = -1;
     int m_nErrorLine = -1;
     QString m_strError;
@@ -216,5 +232,7 @@ private:
     bool m_bSettingSelection = false;
     bool m_bOutlining = false;
     bool m_bPasteBlocked = false;
+    bool m_bPlaceholderClick = false; // the press selected a placeholder: no drag from it
+    int m_nPlaceholderStart = -1, m_nPlaceholderEnd = -1;
     QElapsedTimer m_lastPaste;
 };

@@ -72,6 +72,18 @@ void ScriptEditCtrl::RunStatementAction(int nAction)
     Q_EMIT StatementKeyAction(nAction);
 }
 
+void ScriptEditCtrl::PasteScript()
+{
+    // Copied events are pasted by the Script panel, as events.
+    const QMimeData* pData = QApplication::clipboard()->mimeData();
+    if (pData && pData->hasFormat(ClipboardMimeType(IDS_CLIPBOARD_EVENT)))
+    {
+        Q_EMIT PasteEventsRequested();
+        return;
+    }
+    paste();
+}
+
 void ScriptEditCtrl::UndoScript()
 {
     if (m_fnUndo)
@@ -375,12 +387,8 @@ void ScriptEditCtrl::keyPressEvent(QKeyEvent* e)
         if ((e->key() == Qt::Key_V && mods == Qt::ControlModifier) ||
             (e->key() == Qt::Key_Insert && mods == Qt::ShiftModifier))
         {
-            const QMimeData* pData = QApplication::clipboard()->mimeData();
-            if (pData && pData->hasFormat(ClipboardMimeType(IDS_CLIPBOARD_EVENT)))
-            {
-                Q_EMIT PasteEventsRequested();
-                return;
-            }
+            PasteScript();
+            return;
         }
         break;
     default:
@@ -409,6 +417,7 @@ void ScriptEditCtrl::keyReleaseEvent(QKeyEvent* e)
 void ScriptEditCtrl::focusInEvent(QFocusEvent* e)
 {
     QsciScintilla::focusInEvent(e);
+    ApplySelectionColours(true);
     Q_EMIT EditFocusIn();
 }
 
@@ -416,6 +425,7 @@ void ScriptEditCtrl::focusOutEvent(QFocusEvent* e)
 {
     Q_EMIT EditFocusOut();
     QsciScintilla::focusOutEvent(e);
+    ApplySelectionColours(false);
     SetMatchingBracket(-1);
     SetSecondaryRange(-1, -1);
 }
@@ -443,10 +453,62 @@ void ScriptEditCtrl::mousePressEvent(QMouseEvent* e)
     {
         Q_EMIT StatementClicked(GetCaret(), false);
     }
+    else if (e->button() == Qt::LeftButton && !(e->modifiers() & Qt::ShiftModifier))
+    {
+        // A click inside a back-quoted placeholder takes the whole placeholder, ready to be typed over;
+        // moving the mouse before the release drags no selection from there.
+        m_bPlaceholderClick = SelectBacktickBlock(PositionFromPoint(e->position().toPoint()));
+    }
+}
+
+void ScriptEditCtrl::mouseMoveEvent(QMouseEvent* e)
+{
+    if (m_bPlaceholderClick && (e->buttons() & Qt::LeftButton))
+    {
+        e->accept();
+        return;
+    }
+    QsciScintilla::mouseMoveEvent(e);
 }
 
 void ScriptEditCtrl::mouseReleaseEvent(QMouseEvent* e)
 {
+    const bool bPlaceholder = m_bPlaceholderClick;
+    m_bPlaceholderClick = false;
     QsciScintilla::mouseReleaseEvent(e);
+    if (bPlaceholder)
+    {
+        // The edit control ends its own press here, selecting up to the mouse; the placeholder stays
+        // selected.
+        SetSelection(m_nPlaceholderStart, m_nPlaceholderEnd);
+    }
     Q_EMIT AssistantUpdateRequested();
+}
+
+void ScriptEditCtrl::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    if (IsSimplified())
+    {
+        e->accept();
+        return;
+    }
+    QsciScintilla::mouseDoubleClickEvent(e);
+    if (e->button() == Qt::LeftButton)
+    {
+        m_bPlaceholderClick = SelectBacktickBlock(PositionFromPoint(e->position().toPoint()));
+    }
+}
+
+bool ScriptEditCtrl::SelectBacktickBlock(int nPos)
+{
+    if (IsSimplified())
+    {
+        return false;
+    }
+    if (!FindBacktickBlock(text(), nPos, m_nPlaceholderStart, m_nPlaceholderEnd))
+    {
+        return false;
+    }
+    SetSelection(m_nPlaceholderStart, m_nPlaceholderEnd);
+    return true;
 }

@@ -9,6 +9,8 @@
 #include "script/statements/editor/StringIds.h"
 #include "script/statements/editor/ui/ScriptEditLexer.h"
 #include "script/statements/editor/ui/ScriptPrefsPages.h"
+#include "ui/framework/controls/ScriptEditText.h"
+#include "ui/framework/controls/ScriptInsertMenu.h"
 
 // ---- Context menu ----
 
@@ -247,7 +249,7 @@ QMenu* ScriptEditCtrl::CreateContextMenu()
     }
     if (bEditable)
     {
-        add(IDS_MENU_PASTE, true, [this] { paste(); });
+        add(IDS_MENU_PASTE, true, [this] { PasteScript(); });
         if (bSelection)
         {
             add(IDS_MENU_DELETE, true, [this] { removeSelectedText(); });
@@ -280,6 +282,14 @@ QMenu* ScriptEditCtrl::CreateContextMenu()
             shared.Save();
         });
     pMenu->addSeparator();
+    if (bEditable)
+    {
+        // The insert submenus: each item puts its operator, function or name in at the caret.
+        const qsizetype nBefore = pMenu->actions().size();
+        AddScriptInsertMenus(pMenu);
+        ConnectInsertItems(pMenu->actions().mid(nBefore));
+        pMenu->addSeparator();
+    }
     if (m_bOutlining)
     {
         add(IDS_MENU_COLLAPSE_ALL, HasOutlineBlock(false), [this] { ToggleOutlineBlocks(false); });
@@ -303,6 +313,46 @@ QMenu* ScriptEditCtrl::CreateContextMenu()
     }
     add(IDS_MENU_EDITOR_SETTINGS, true, [this] { OpenScriptEditorPreferences(this); });
     return pMenu;
+}
+
+void ScriptEditCtrl::ConnectInsertItems(const QList<QAction*>& aActions)
+{
+    for (QAction* pAction : aActions)
+    {
+        if (pAction->menu())
+        {
+            ConnectInsertItems(pAction->menu()->actions());
+        }
+        else if (!pAction->isSeparator())
+        {
+            connect(pAction, &QAction::triggered, this,
+                    [this, pAction] { InsertMenuItemText(pAction->text()); });
+        }
+    }
+}
+
+void ScriptEditCtrl::InsertMenuItemText(const QString& strLabel)
+{
+    const QString strInsert = ScriptEditText::InsertTextOfMenuItem(strLabel);
+    if (strInsert.isEmpty() || !m_bEditable || IsSimplified())
+    {
+        return;
+    }
+    int nStart = 0, nEnd = 0;
+    GetSelection(nStart, nEnd);
+    ReplaceRange(nStart, nEnd, strInsert);
+    // The caret goes inside the brackets of a call, or between the two halves of "?:".
+    int nCaret = int(strInsert.size());
+    for (int i = 0; i < strInsert.size(); ++i)
+    {
+        if (strInsert[i] == u'(' || strInsert[i] == u'?')
+        {
+            nCaret = i + 1;
+            break;
+        }
+    }
+    SetCaret(nStart + nCaret);
+    setFocus();
 }
 
 void ScriptEditCtrl::contextMenuEvent(QContextMenuEvent* e)

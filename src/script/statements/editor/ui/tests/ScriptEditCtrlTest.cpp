@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "document/StringIds.h"
 #include "document/import/FileImport.h"
 #include "foundation/Profile.h"
 #include "foundation/StringTable.h"
@@ -492,4 +493,222 @@ TEST_F(ScriptEditCtrlTest, TheStatementRangeColoursTheStatementsOwnLines)
         m_editor.SetStatementRange(c.nStart, c.nEnd, c.bWholeLines, c.bWholeLines);
         EXPECT_EQ(m_editor.GetStatementColouredLines(), c.aLines);
     }
+}
+
+namespace
+{
+// The command of a menu tree reached by its item texts, or null.
+QAction* FindMenuPath(QMenu* pMenu, const QStringList& aPath)
+{
+    for (QAction* p : pMenu->actions())
+    {
+        if (p->text() != aPath.front())
+        {
+            continue;
+        }
+        if (aPath.size() == 1)
+        {
+            return p;
+        }
+        return p->menu() ? FindMenuPath(p->menu(), aPath.mid(1)) : nullptr;
+    }
+    return nullptr;
+}
+} // namespace
+
+// The insert submenus of the context menu put operators, functions and names in at the caret, their
+// placeholders cut out, the caret inside the call's brackets; the statement view and a read-only editor
+// have no insert items.
+TEST_F(ScriptEditCtrlTest, TheContextMenuInsertsOperatorsFunctionsAndNames)
+{
+    struct
+    {
+        QStringList aPath;
+        const char* pszBefore;
+        const char* pszAfter;
+    } const cases[] = {
+        {{"&Math", "Math.randomRange({lo},{hi})"}, "x = |;", "x = Math.randomRange(|,);"},
+        {{"&Operators", "&Logical", "{cond} ? {then} : {else}"}, "a |b", "a ?|:b"},
+        {{"&Operators", "&Logical", "&&&& { and }"}, "a |b", "a &&|b"},
+        {{"&Operators", "&Type", "{value} instanceof {type}"}, "|", "instanceof|"},
+        {{"&Functions", "substring({string},{from},{to})"}, "s = |old|;", "s = substring(|,,);"},
+        {{"O&bject", "Target &Object", "&Properties", "&Physics", "&Velocity", "_vx"}, "t.|", "t._vx|"},
+        {{"&Constants", "Math.PI"}, "r * |", "r * Math.PI|"},
+        {{"Special &Names", "_level{number}"}, "|.x", "_level|.x"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszAfter);
+        SetText(QString::fromUtf8(c.pszBefore));
+        std::unique_ptr<QMenu> pMenu(m_editor.CreateContextMenu());
+        QAction* pItem = FindMenuPath(pMenu.get(), c.aPath);
+        ASSERT_NE(pItem, nullptr);
+        pItem->trigger();
+        EXPECT_EQ(MarkedText().toStdString(), c.pszAfter);
+    }
+    // One undo takes an insertion back.
+    SetText(QStringLiteral("x = |;"));
+    m_editor.InsertMenuItemText(QStringLiteral("Math.abs({number})"));
+    EXPECT_EQ(m_editor.text(), QStringLiteral("x = Math.abs();"));
+    m_editor.undo();
+    EXPECT_EQ(m_editor.text(), QStringLiteral("x = ;"));
+
+    m_editor.SetEditable(false);
+    std::unique_ptr<QMenu> pMenu(m_editor.CreateContextMenu());
+    EXPECT_EQ(FindMenuPath(pMenu.get(), {QStringLiteral("&Math")}), nullptr);
+    m_editor.SetEditable(true);
+    ScriptEditorSettings::Shared().bSimplified = true;
+    ScriptEditorSettings::Shared().Save();
+    pMenu.reset(m_editor.CreateContextMenu());
+    EXPECT_EQ(FindMenuPath(pMenu.get(), {QStringLiteral("&Math")}), nullptr);
+}
+
+// A click inside a back-quoted placeholder selects all of it, back-quotes included, also when the mouse
+// moves a little before the release; a double click does the same; elsewhere a click places the caret.
+TEST_F(ScriptEditCtrlTest, AClickInAPlaceholderSelectsIt)
+{
+    m_editor.setText(QStringLiteral("if (`condition`) {\n    x = 1;\n}"));
+    QWidget* pView = m_editor.viewport();
+    auto pointAt = [&](int nPos)
+    {
+        const long nByte = m_editor.ToBytePos(nPos);
+        return QPoint(int(m_editor.SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, nByte)) + 1,
+                      int(m_editor.SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, nByte)) + 4);
+    };
+    QTest::mouseClick(pView, Qt::LeftButton, Qt::NoModifier, pointAt(8));
+    EXPECT_EQ(m_editor.selectedText(), QStringLiteral("`condition`"));
+    // A press that drags a little keeps the placeholder.
+    m_editor.SetCaret(0);
+    QTest::mousePress(pView, Qt::LeftButton, Qt::NoModifier, pointAt(6));
+    QMouseEvent move(QEvent::MouseMove, QPointF(pointAt(12)), pView->mapToGlobal(QPointF(pointAt(12))),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(pView, &move);
+    QTest::mouseRelease(pView, Qt::LeftButton, Qt::NoModifier, pointAt(12));
+    EXPECT_EQ(m_editor.selectedText(), QStringLiteral("`condition`"));
+    // Outside a placeholder the click places the caret.
+    QTest::mouseClick(pView, Qt::LeftButton, Qt::NoModifier, pointAt(25));
+    EXPECT_FALSE(m_editor.hasSelectedText());
+    EXPECT_EQ(m_editor.GetCaret(), 25);
+    QTest::mouseDClick(pView, Qt::LeftButton, Qt::NoModifier, pointAt(10));
+    EXPECT_EQ(m_editor.selectedText(), QStringLiteral("`condition`"));
+}
+
+// The selection takes the inactive colours when the editor loses the focus and the active ones again
+// when it gets it back.
+TEST_F(ScriptEditCtrlTest, TheSelectionTakesTheInactiveColoursWithoutTheFocus)
+{
+    ScriptEditorSettings& settings = ScriptEditorSettings::Shared();
+    settings.nSelBackActive = 0x00FF00;   // green
+    settings.nSelBackInactive = 0x0000FF; // red
+    settings.Save();
+    m_editor.setText(QStringLiteral("wwwwwwwwwwwwwwwwwwww"));
+    m_editor.selectAll();
+    const long nByte = 5;
+    const QPoint pt(int(m_editor.SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, nByte)),
+                    int(m_editor.SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, nByte)) + 1);
+    auto backgroundAt = [&]
+    {
+        // The lightest pixel of a strip of the selected text: the selection's background.
+        const QImage image = m_editor.viewport()->grab().toImage();
+        QColor best(Qt::black);
+        for (int dx = 0; dx < 30; ++dx)
+        {
+            const QColor c = image.pixelColor(pt.x() + dx, pt.y());
+            if (c.lightness() > best.lightness())
+            {
+                best = c;
+            }
+        }
+        return best;
+    };
+    QFocusEvent out(QEvent::FocusOut, Qt::OtherFocusReason);
+    QApplication::sendEvent(&m_editor, &out);
+    const QColor inactive = backgroundAt();
+    EXPECT_GT(inactive.red(), 200);
+    EXPECT_LT(inactive.green(), 60);
+    QFocusEvent in(QEvent::FocusIn, Qt::OtherFocusReason);
+    QApplication::sendEvent(&m_editor, &in);
+    const QColor active = backgroundAt();
+    EXPECT_GT(active.green(), 200);
+    EXPECT_LT(active.red(), 60);
+}
+
+// Paste from the context menu, as from the keys: copied events go to the Script panel, text is pasted.
+TEST_F(ScriptEditCtrlTest, PasteFromTheMenuHandsCopiedEventsToThePanel)
+{
+    auto paste = [&]
+    {
+        std::unique_ptr<QMenu> pMenu(m_editor.CreateContextMenu());
+        QAction* pPaste = FindMenuPath(pMenu.get(), {QStringLiteral("&Paste")});
+        ASSERT_NE(pPaste, nullptr);
+        pPaste->trigger();
+    };
+    QSignalSpy spy(&m_editor, &ScriptEditCtrl::PasteEventsRequested);
+    auto* pEvents = new QMimeData;
+    pEvents->setData(ClipboardMimeType(IDS_CLIPBOARD_EVENT), QByteArray("on (press) {\n}\n"));
+    pEvents->setText(QStringLiteral("on (press) {\n}\n"));
+    QApplication::clipboard()->setMimeData(pEvents);
+    SetText(QStringLiteral("a|"));
+    paste();
+    EXPECT_EQ(spy.count(), 1);
+    EXPECT_EQ(m_editor.text(), QStringLiteral("a"));
+    QApplication::clipboard()->setText(QStringLiteral("b();"));
+    paste();
+    EXPECT_EQ(spy.count(), 1);
+    EXPECT_EQ(m_editor.text(), QStringLiteral("ab();"));
+}
+
+// The match of a typed bracket, and the bracket Ctrl+] came from, stay shown once the editor has
+// painted (the edit control reports the caret's move then); the next move of the caret clears them.
+TEST_F(ScriptEditCtrlTest, BracketMatchesStayShownUntilTheCaretMoves)
+{
+    auto painted = [&]
+    {
+        m_editor.viewport()->repaint();
+        QCoreApplication::processEvents();
+    };
+    SetText(QStringLiteral("g(x|"));
+    Type(QStringLiteral(")"));
+    painted();
+    EXPECT_EQ(m_editor.GetMatchingBracket(), 1);
+    SetText(QStringLiteral("f|(a, (b))"));
+    painted();
+    QTest::keyClick(&m_editor, Qt::Key_BracketRight, Qt::ControlModifier);
+    painted();
+    EXPECT_EQ(m_editor.GetCaret(), 8);
+    EXPECT_EQ(m_editor.GetMatchingBracket(), 1);
+    QTest::keyClick(&m_editor, Qt::Key_Left);
+    painted();
+    EXPECT_EQ(m_editor.GetMatchingBracket(), -1);
+}
+
+// The current line's diamond shows in the margin, and not at all once the margin is switched off.
+TEST_F(ScriptEditCtrlTest, TheCurrentLineMarkerGoesWithTheMargin)
+{
+    ScriptEditorSettings& settings = ScriptEditorSettings::Shared();
+    settings.nCurrentLineMarker = 0xFF00FF; // magenta, found nowhere else
+    settings.Save();
+    m_editor.setText(QStringLiteral("a = 1;\nb = 2;"));
+    m_editor.SetCaret(0);
+    auto markerPixels = [&]
+    {
+        const QImage image = m_editor.viewport()->grab().toImage();
+        int n = 0;
+        for (int y = 0; y < 40; ++y)
+        {
+            for (int x = 0; x < image.width() / 2; ++x)
+            {
+                const QColor c = image.pixelColor(x, y);
+                n += c.red() > 200 && c.blue() > 200 && c.green() < 80 ? 1 : 0;
+            }
+        }
+        return n;
+    };
+    EXPECT_GT(markerPixels(), 4);
+    settings.bMargin = false;
+    settings.Save();
+    EXPECT_EQ(markerPixels(), 0);
+    settings.bMargin = true;
+    settings.Save();
+    EXPECT_GT(markerPixels(), 4);
 }
