@@ -260,6 +260,47 @@ TEST_F(ComponentsPanelTest, SplitPositionComesFromTheProfile)
     EXPECT_EQ(Profile::GetInt(strSection, QStringLiteral("SplitPos"), 0), 4096);
 }
 
+// "Add Components to Tool" shows the preview of the component clicked in its tree, as the panel does,
+// and keeps its splitter's place under its own name.
+TEST_F(ComponentsPanelTest, TheModalDialogPreviewsTheClickedComponent)
+{
+    const QString strSection = QStringLiteral("CComponentsPageModal");
+    Profile::WriteInt(strSection, QStringLiteral("SplitPos"), 8192);
+    {
+        CComponentsPageModal dialog;
+        dialog.show();
+        QApplication::processEvents();
+        CComponentsPreviewArea* pArea = dialog.GetPreviewArea();
+        ASSERT_NE(pArea, nullptr);
+        EXPECT_DOUBLE_EQ(pArea->GetSplitRatio(), 0.5);
+        QWidget* pPreview = pArea->GetSplitter()->widget(1);
+        ASSERT_NE(pPreview, nullptr);
+        EXPECT_TRUE(pPreview->isVisible());
+        EXPECT_GT(pPreview->height(), 30);
+        CComponentsTree* pTree = dialog.GetTree();
+        const struct
+        {
+            const char* pszItem;
+            SComponentPreview::EKind eKind;
+            const char* pszFile;
+        } aCases[] = {
+            {"Alpha.bzm", SComponentPreview::Image, "Alpha.png"},
+            {"Beta.bzm", SComponentPreview::Movie, "Beta.swf"},
+            {"Gamma.bzm", SComponentPreview::Default, nullptr},
+        };
+        for (const auto& c : aCases)
+        {
+            const QRect rc = pTree->visualItemRect(pTree->FindFileItem(File(c.pszItem)));
+            QTest::mouseClick(pTree->viewport(), Qt::LeftButton, {}, QPoint(rc.left() + 8, rc.center().y()));
+            EXPECT_EQ(pArea->GetShownPreview().eKind, c.eKind) << c.pszItem;
+            EXPECT_EQ(pArea->GetShownPreview().strFile, c.pszFile ? File(c.pszFile) : QString()) << c.pszItem;
+        }
+        dialog.reject();
+    }
+    EXPECT_EQ(Profile::GetInt(strSection, QStringLiteral("SplitPos"), 0), 8192);
+    EXPECT_EQ(Profile::GetInt(QStringLiteral("CComponentsPage"), QStringLiteral("SplitPos"), -1), -1);
+}
+
 // In "Add Components to Tool" several rows can be selected; OK hands the selected components to the tool
 // in tree order and skips the folder among them.
 TEST_F(ComponentsPanelTest, TheModalDialogAddsEverySelectedComponentToTheTool)
