@@ -113,6 +113,22 @@ public:
         return *p;
     }
     CAuthorComponentPanel& Open() { return Show(m_pPanel); }
+    // The texts of the next modal message are added to a, and the message is closed.
+    static void CatchModalTexts(QStringList& a)
+    {
+        QTimer::singleShot(0,
+                           [&a]
+                           {
+                               if (QWidget* p = QApplication::activeModalWidget())
+                               {
+                                   for (QLabel* pLabel : p->findChildren<QLabel*>())
+                                   {
+                                       a << pLabel->text();
+                                   }
+                                   p->close();
+                               }
+                           });
+    }
     template <class TPage>
     TPage* Page(CAuthorComponentPanel& panel, int nIndex)
     {
@@ -596,18 +612,7 @@ TEST_F(AuthorComponentPanelTest, AuthoringStopsWhenTheObjectGoesAndUndoWarnsOfUn
     panel.AuthorObject(m_pClip);
     UpdatePage()->GetEditor()->setPlainText(QStringLiteral("unapplied();"));
     QStringList aWarnings;
-    QTimer::singleShot(0,
-                       [&aWarnings]
-                       {
-                           if (QWidget* p = QApplication::activeModalWidget())
-                           {
-                               for (QLabel* pLabel : p->findChildren<QLabel*>())
-                               {
-                                   aWarnings << pLabel->text();
-                               }
-                               p->close();
-                           }
-                       });
+    CatchModalTexts(aWarnings);
     m_doc.Undo();
     QApplication::processEvents();
     EXPECT_TRUE(aWarnings.join(u' ').contains(QStringLiteral("Undo/Redo will erase unapplied changes")));
@@ -939,18 +944,7 @@ TEST_F(AuthorComponentPanelTest, MismatchedDisplayParametersAreWarnedAboutInTheW
     pPage->SetCellText(1, 4, QStringLiteral("list"));
     pPage->SetCellText(1, 5, QStringLiteral("a;b;c"));
     QStringList aWarnings;
-    QTimer::singleShot(0,
-                       [&aWarnings]
-                       {
-                           if (QWidget* p = QApplication::activeModalWidget())
-                           {
-                               for (QLabel* pLabel : p->findChildren<QLabel*>())
-                               {
-                                   aWarnings << pLabel->text();
-                               }
-                               p->close();
-                           }
-                       });
+    CatchModalTexts(aWarnings);
     pPage->SetCellText(1, 6, QStringLiteral("A;B"));
     QApplication::processEvents();
     EXPECT_TRUE(aWarnings.contains(QStringLiteral("You must have the same number of display parameters as "
