@@ -214,6 +214,16 @@ bool CNewProjectDialog::OnInitDialog()
                             : m_nMode == MODE_PROJECTS ? IDS_NEWPROJ_TITLE_PROJECT
                                                        : IDS_NEWPROJ_TITLE_BOTH;
     setWindowTitle(LoadResString(nTitle));
+    // Movie templates alone ask for no project name nor folder: the description takes their room.
+    if (auto* pGrid = qobject_cast<QGridLayout*>(layout()); pGrid && m_nMode == MODE_MOVIES)
+    {
+        for (QWidget* p :
+             {static_cast<QWidget*>(m_pPlainDescription), static_cast<QWidget*>(m_pHtmlDescription)})
+        {
+            pGrid->removeWidget(p);
+            pGrid->addWidget(p, 2, 1, 5, 3);
+        }
+    }
     FillTemplateList();
     m_pOk->setFocus();
     return false;

@@ -1,5 +1,8 @@
 #include "app/ui/NewProjectDialog.h"
 
+#include <cstdlib>
+
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -106,6 +109,35 @@ TEST_F(NewProjectDialogTest, MovieModeListsMovieTemplatesDefaultFirstWithoutProj
     EXPECT_FALSE(m_pDlg->IsTemplateSelected());
     EXPECT_EQ(m_pDlg->GetDescriptionKind(), 0);
     EXPECT_FALSE(Control<QPushButton>(IDC_OK)->isEnabled());
+}
+
+// With movie templates alone the description starts where the project name would be, level with the
+// preview; a project template's description stays below the project controls.
+TEST_F(NewProjectDialogTest, MovieModeMovesTheDescriptionUpToTheProjectControlsPlace)
+{
+    {
+        QFile text(Path("movies/Basic/Zeta.txt"));
+        ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+        text.write("The default movie");
+    }
+    Open(CNewProjectDialog::MODE_MOVIES);
+    m_pDlg->resize(720, 520);
+    ChooseCategory("Basic");
+    QApplication::processEvents();
+    ASSERT_EQ(m_pDlg->GetDescriptionKind(), 2);
+    QWidget* pDescription = FindControl(m_pDlg.get(), CNewProjectDialog::IDC_DESCRIPTION);
+    QWidget* pPreview = FindControl(m_pDlg.get(), CNewProjectDialog::IDC_PREVIEW);
+    ASSERT_TRUE(pDescription->isVisible());
+    EXPECT_LE(std::abs(pDescription->geometry().top() - pPreview->geometry().top()), 2);
+
+    Open(CNewProjectDialog::MODE_PROJECTS);
+    m_pDlg->resize(720, 520);
+    ChooseCategory("Quiz");
+    QApplication::processEvents();
+    ASSERT_EQ(m_pDlg->GetDescriptionKind(), 2);
+    pDescription = FindControl(m_pDlg.get(), CNewProjectDialog::IDC_DESCRIPTION);
+    EXPECT_GT(pDescription->geometry().top(),
+              FindControl(m_pDlg.get(), CNewProjectDialog::IDC_DESTINATION)->geometry().top());
 }
 
 TEST_F(NewProjectDialogTest, AProjectNeedsANameAndANewOrEmptyFolder)

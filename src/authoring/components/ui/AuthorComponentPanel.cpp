@@ -113,6 +113,11 @@ void CAuthorComponentPanel::OnInitDialog()
     }
     m_pSheet = new QTabWidget(pDialog);
     SetControlId(m_pSheet, IDC_PAGES);
+    // The pages keep their room while nothing is authored: the buttons stay on the top line and the
+    // wizard's check box at the bottom.
+    QSizePolicy sheetPolicy = m_pSheet->sizePolicy();
+    sheetPolicy.setRetainSizeWhenHidden(true);
+    m_pSheet->setSizePolicy(sheetPolicy);
     pLayout->addWidget(m_pSheet, 1);
     m_pBottom = new QWidget(pDialog);
     m_pBottom->setLayout(new QHBoxLayout);

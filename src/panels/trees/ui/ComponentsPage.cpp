@@ -347,42 +347,27 @@ void CComponentsTree::RunContextCommand(int nCommand, Item hit)
     }
 }
 
-// ---- CComponentsPage ----
+// ---- CComponentsPreviewArea ----
 
-CComponentsPage::CComponentsPage(QWidget* pParent)
-    : CTextPropPage(pParent)
+CComponentsPreviewArea::CComponentsPreviewArea(const QString& strSection, QWidget* pParent)
+    : QWidget(pParent)
+    , m_strSection(strSection)
 {
-    setObjectName(QStringLiteral("CComponentsPage"));
-    const int nStored = Profile::GetInt(objectName(), kSplitValue, -1);
+    const int nStored = Profile::GetInt(m_strSection, kSplitValue, -1);
     if (nStored >= 0 && nStored <= kSplitScale)
     {
         m_dRatio = double(nStored) / kSplitScale;
     }
-}
-
-CComponentsPage::~CComponentsPage()
-{
-    Profile::WriteInt(objectName(), kSplitValue, int(std::lround(m_dRatio * kSplitScale)));
-}
-
-QString CComponentsPage::GetTitle() const
-{
-    return LoadResString(IDS_COMPONENTS_TITLE);
-}
-
-void CComponentsPage::OnInitDialog()
-{
-    auto* pLayout = new QVBoxLayout(GetDialog());
+    auto* pLayout = new QVBoxLayout(this);
     pLayout->setContentsMargins(0, 0, 0, 0);
-    m_pSplitter = new QSplitter(Qt::Vertical, GetDialog());
-    ::SetControlId(m_pSplitter, IDC_SPLITTER);
+    m_pSplitter = new QSplitter(Qt::Vertical, this);
+    ::SetControlId(m_pSplitter, CComponentsPage::IDC_SPLITTER);
     m_pSplitter->setChildrenCollapsible(false);
     m_pSplitter->setHandleWidth(8);
     m_pTree = new CComponentsTree(m_pSplitter);
-    m_pTree->SetDocumentSource([this] { return CTextPropPage::GetDocObj(); });
     m_pTree->setMinimumHeight(30);
     m_pPreviewStack = new QStackedWidget(m_pSplitter);
-    ::SetControlId(m_pPreviewStack, IDC_PREVIEW);
+    ::SetControlId(m_pPreviewStack, CComponentsPage::IDC_PREVIEW);
     m_pPicture = new CPicture(CPicture::LOAD_DIRECT, false, m_pPreviewStack);
     m_pDefaultPicture = new QLabel(m_pPreviewStack);
     m_pDefaultPicture->setAlignment(Qt::AlignCenter);
@@ -407,28 +392,26 @@ void CComponentsPage::OnInitDialog()
             });
 }
 
-void CComponentsPage::showEvent(QShowEvent* e)
+CComponentsPreviewArea::~CComponentsPreviewArea()
 {
-    CTextPropPage::showEvent(e);
-    // The tree is filled when it is first shown, not when the panel is made.
-    if (m_bNeedsFill && m_pTree)
-    {
-        m_bNeedsFill = false;
-        m_pTree->Reload();
-        UpdateFromSelection();
-    }
+    Profile::WriteInt(m_strSection, kSplitValue, int(std::lround(m_dRatio * kSplitScale)));
+}
+
+void CComponentsPreviewArea::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
     PlaceSplitter();
 }
 
-void CComponentsPage::resizeEvent(QResizeEvent* e)
+void CComponentsPreviewArea::resizeEvent(QResizeEvent* e)
 {
-    CTextPropPage::resizeEvent(e);
+    QWidget::resizeEvent(e);
     PlaceSplitter();
 }
 
-void CComponentsPage::PlaceSplitter()
+void CComponentsPreviewArea::PlaceSplitter()
 {
-    if (!m_pSplitter || m_bPlacing)
+    if (m_bPlacing)
     {
         return;
     }
@@ -439,17 +422,7 @@ void CComponentsPage::PlaceSplitter()
     m_bPlacing = false;
 }
 
-void CComponentsPage::UpdateFromSelection()
-{
-    CReloadGuard guard(this);
-    if (guard.Entered() && m_pTree)
-    {
-        // Components go into a movie with at least one scene.
-        m_pTree->setEnabled(IsApplicable());
-    }
-}
-
-void CComponentsPage::ShowPreview()
+void CComponentsPreviewArea::ShowPreview()
 {
     CXTree::Item selected = m_pTree->GetSelectedItem();
     m_shown = selected ? m_pTree->PreviewOf(selected) : SComponentPreview();
@@ -470,11 +443,59 @@ void CComponentsPage::ShowPreview()
     }
 }
 
+// ---- CComponentsPage ----
+
+CComponentsPage::CComponentsPage(QWidget* pParent)
+    : CTextPropPage(pParent)
+{
+    setObjectName(QStringLiteral("CComponentsPage"));
+}
+
+CComponentsPage::~CComponentsPage() = default;
+
+QString CComponentsPage::GetTitle() const
+{
+    return LoadResString(IDS_COMPONENTS_TITLE);
+}
+
+void CComponentsPage::OnInitDialog()
+{
+    auto* pLayout = new QVBoxLayout(GetDialog());
+    pLayout->setContentsMargins(0, 0, 0, 0);
+    m_pArea = new CComponentsPreviewArea(objectName(), GetDialog());
+    m_pTree = m_pArea->GetTree();
+    m_pTree->SetDocumentSource([this] { return CTextPropPage::GetDocObj(); });
+    pLayout->addWidget(m_pArea);
+}
+
+void CComponentsPage::showEvent(QShowEvent* e)
+{
+    CTextPropPage::showEvent(e);
+    // The tree is filled when it is first shown, not when the panel is made.
+    if (m_bNeedsFill && m_pTree)
+    {
+        m_bNeedsFill = false;
+        m_pTree->Reload();
+        UpdateFromSelection();
+    }
+}
+
+void CComponentsPage::UpdateFromSelection()
+{
+    CReloadGuard guard(this);
+    if (guard.Entered() && m_pTree)
+    {
+        // Components go into a movie with at least one scene.
+        m_pTree->setEnabled(IsApplicable());
+    }
+}
+
 // ---- CComponentsPageModal ----
 
 CComponentsPageModal::CComponentsPageModal(QWidget* pParent)
     : CXDialog(IDD, pParent)
-    , m_pTree(new CComponentsTree(this))
+    , m_pArea(new CComponentsPreviewArea(QStringLiteral("CComponentsPageModal"), this))
+    , m_pTree(m_pArea->GetTree())
 {
     setObjectName(QStringLiteral("CComponentsPageModal"));
     GetResizable()->SetProfileSection(QStringLiteral("ComPgModal"));
@@ -491,7 +512,7 @@ CComponentsPageModal::CComponentsPageModal(QWidget* pParent)
     connect(pButtons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(pButtons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* pLayout = new QVBoxLayout(this);
-    pLayout->addWidget(m_pTree, 1);
+    pLayout->addWidget(m_pArea, 1);
     pLayout->addWidget(pButtons);
     resize(324, 424);
     m_pTree->Reload();

@@ -128,8 +128,43 @@ private:
     std::map<QString, std::unique_ptr<CDocObj, void (*)(CDocObj*)>> m_documents;
 };
 
-// The docked "Components" panel: the components tree above the selected component's preview, with a
-// splitter between them whose place is kept in the profile.
+// The components tree above the selected component's preview, with a splitter between them: the middle
+// part of the Components panel and of "Add Components to Tool". The splitter's place is kept as a part
+// of 16384 under "SplitPos" in the profile section of the window that holds it.
+class CComponentsPreviewArea : public QWidget
+{
+    Q_OBJECT
+public:
+    CComponentsPreviewArea(const QString& strSection, QWidget* pParent);
+    ~CComponentsPreviewArea() override;
+
+    CComponentsTree* GetTree() const { return m_pTree; }
+    QSplitter* GetSplitter() const { return m_pSplitter; }
+    // The splitter's place as a fraction of its range.
+    double GetSplitRatio() const { return m_dRatio; }
+    // What the preview shows now.
+    const SComponentPreview& GetShownPreview() const { return m_shown; }
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void ShowPreview();
+    void PlaceSplitter();
+
+    QString m_strSection;
+    CComponentsTree* m_pTree = nullptr;
+    QSplitter* m_pSplitter = nullptr;
+    QStackedWidget* m_pPreviewStack = nullptr;
+    CPicture* m_pPicture = nullptr;
+    QLabel* m_pDefaultPicture = nullptr;
+    SComponentPreview m_shown;
+    double m_dRatio = 0.9;
+    bool m_bPlacing = false;
+};
+
+// The docked "Components" panel: the components tree and its preview.
 class CComponentsPage : public CTextPropPage
 {
     Q_OBJECT
@@ -149,32 +184,22 @@ public:
     void UpdateFromSelection() override;
 
     CComponentsTree* GetTree() const { return m_pTree; }
-    QSplitter* GetSplitter() const { return m_pSplitter; }
-    // The splitter's place as a fraction of its range; stored as a sixteenth of 16384 under "SplitPos".
-    double GetSplitRatio() const { return m_dRatio; }
-    // What the preview shows now.
-    const SComponentPreview& GetShownPreview() const { return m_shown; }
+    CComponentsPreviewArea* GetPreviewArea() const { return m_pArea; }
+    QSplitter* GetSplitter() const { return m_pArea->GetSplitter(); }
+    double GetSplitRatio() const { return m_pArea->GetSplitRatio(); }
+    const SComponentPreview& GetShownPreview() const { return m_pArea->GetShownPreview(); }
 
 protected:
     void showEvent(QShowEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
 
 private:
-    void ShowPreview();
-    void PlaceSplitter();
-
+    CComponentsPreviewArea* m_pArea = nullptr;
     CComponentsTree* m_pTree = nullptr;
-    QSplitter* m_pSplitter = nullptr;
-    QStackedWidget* m_pPreviewStack = nullptr;
-    CPicture* m_pPicture = nullptr;
-    QLabel* m_pDefaultPicture = nullptr;
-    SComponentPreview m_shown;
-    double m_dRatio = 0.9;
     bool m_bNeedsFill = true;
-    bool m_bPlacing = false;
 };
 
-// The modal "Add Components to Tool": the components tree with several rows selectable; OK hands the
+// The modal "Add Components to Tool": the components tree, with several rows selectable, above the
+// preview of the selected one; OK hands the
 // selected component files, in tree order, to the component tool (the last one stays its active
 // component). Folders among the selection are skipped. Its window rectangle is kept in the profile, so
 // the dialog opens where and as large as it was last left.
@@ -188,8 +213,10 @@ public:
     };
     explicit CComponentsPageModal(QWidget* pParent = nullptr);
     CComponentsTree* GetTree() const { return m_pTree; }
+    CComponentsPreviewArea* GetPreviewArea() const { return m_pArea; }
     void accept() override;
 
 private:
+    CComponentsPreviewArea* m_pArea;
     CComponentsTree* m_pTree;
 };

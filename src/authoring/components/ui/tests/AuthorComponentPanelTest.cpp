@@ -113,6 +113,22 @@ public:
         return *p;
     }
     CAuthorComponentPanel& Open() { return Show(m_pPanel); }
+    // The texts of the next modal message are added to a, and the message is closed.
+    static void CatchModalTexts(QStringList& a)
+    {
+        QTimer::singleShot(0,
+                           [&a]
+                           {
+                               if (QWidget* p = QApplication::activeModalWidget())
+                               {
+                                   for (QLabel* pLabel : p->findChildren<QLabel*>())
+                                   {
+                                       a << pLabel->text();
+                                   }
+                                   p->close();
+                               }
+                           });
+    }
     template <class TPage>
     TPage* Page(CAuthorComponentPanel& panel, int nIndex)
     {
@@ -596,18 +612,7 @@ TEST_F(AuthorComponentPanelTest, AuthoringStopsWhenTheObjectGoesAndUndoWarnsOfUn
     panel.AuthorObject(m_pClip);
     UpdatePage()->GetEditor()->setPlainText(QStringLiteral("unapplied();"));
     QStringList aWarnings;
-    QTimer::singleShot(0,
-                       [&aWarnings]
-                       {
-                           if (QWidget* p = QApplication::activeModalWidget())
-                           {
-                               for (QLabel* pLabel : p->findChildren<QLabel*>())
-                               {
-                                   aWarnings << pLabel->text();
-                               }
-                               p->close();
-                           }
-                       });
+    CatchModalTexts(aWarnings);
     m_doc.Undo();
     QApplication::processEvents();
     EXPECT_TRUE(aWarnings.join(u' ').contains(QStringLiteral("Undo/Redo will erase unapplied changes")));
@@ -893,4 +898,57 @@ TEST_F(AuthorComponentPanelTest, ImportAllReadsEachTextEncoding)
         panel.OnDeleteAll();
         panel.OnStop();
     }
+}
+
+// While nothing is authored the pages are hidden but keep their room: in a tall panel the buttons stay
+// on the top line and the wizard's check box at the bottom, while authoring and after Stop alike.
+TEST_F(AuthorComponentPanelTest, TheButtonsStayOnTheTopLineOfAnIdlePanel)
+{
+    CAuthorComponentPanel& panel = Open();
+    CAuthorWizardPanel& wizard = Show(m_pWizard);
+    for (CAuthorComponentPanel* p : {&panel, static_cast<CAuthorComponentPanel*>(&wizard)})
+    {
+        p->resize(800, 600);
+        QApplication::processEvents();
+        QWidget* pDialog = p->GetButton(CAuthorComponentPanel::IDC_APPLY)->parentWidget();
+        for (bool bAuthoring : {false, true, false})
+        {
+            p->AuthorObject(bAuthoring ? (p == &panel ? static_cast<CBrivoObj*>(m_pClip)
+                                                      : static_cast<CBrivoObj*>(m_doc.GetDocObj()))
+                                       : nullptr);
+            QApplication::processEvents();
+            for (int nId :
+                 {CAuthorComponentPanel::IDC_APPLY, CAuthorComponentPanel::IDC_DELETE_ALL,
+                  bAuthoring ? CAuthorComponentPanel::IDC_STOP : CAuthorComponentPanel::IDC_AUTHOR_SELECTED})
+            {
+                EXPECT_LT(p->GetButton(nId)->geometry().top(), 20) << nId << " " << bAuthoring;
+            }
+        }
+        if (p == &wizard)
+        {
+            QCheckBox* pIgnore = wizard.GetIgnoreScriptBox();
+            ASSERT_NE(pIgnore, nullptr);
+            EXPECT_GT(pIgnore->mapTo(pDialog, QPoint(0, pIgnore->height())).y(), pDialog->height() - 20);
+        }
+    }
+}
+
+// Display parameters whose count differs from the control parameters' are warned about in the whole
+// sentence; the row stays as typed.
+TEST_F(AuthorComponentPanelTest, MismatchedDisplayParametersAreWarnedAboutInTheWholeSentence)
+{
+    CAuthorComponentPanel& panel = Open();
+    panel.AuthorObject(m_pClip);
+    QApplication::processEvents();
+    CAuthorComponentParameters* pPage = Parameters();
+    pPage->SetCellText(1, 4, QStringLiteral("list"));
+    pPage->SetCellText(1, 5, QStringLiteral("a;b;c"));
+    QStringList aWarnings;
+    CatchModalTexts(aWarnings);
+    pPage->SetCellText(1, 6, QStringLiteral("A;B"));
+    QApplication::processEvents();
+    EXPECT_TRUE(aWarnings.contains(QStringLiteral("You must have the same number of display parameters as "
+                                                  "control parameters for this feature to work.")))
+        << aWarnings.join(u'|').toStdString();
+    EXPECT_EQ(pPage->CellText(1, 6), QStringLiteral("A;B"));
 }

@@ -2,6 +2,7 @@
 // the tree of their files, the preview, the double click that inserts one and the context menu.
 #include "panels/trees/ui/ComponentsPage.h"
 
+#include <functional>
 #include <memory>
 
 #include <QApplication>
@@ -104,14 +105,36 @@ public:
         }
         return nullptr;
     }
-    void Click(CXTree::Item item)
+    static void ClickIn(CComponentsTree* pTree, CXTree::Item item)
     {
         for (CXTree::Item p = item->parent(); p; p = p->parent())
         {
             p->setExpanded(true);
         }
-        const QRect rc = Tree()->visualItemRect(item);
-        QTest::mouseClick(Tree()->viewport(), Qt::LeftButton, {}, QPoint(rc.left() + 8, rc.center().y()));
+        const QRect rc = pTree->visualItemRect(item);
+        QTest::mouseClick(pTree->viewport(), Qt::LeftButton, {}, QPoint(rc.left() + 8, rc.center().y()));
+    }
+    void Click(CXTree::Item item) { ClickIn(Tree(), item); }
+    // Clicks Alpha (a picture beside it), Beta (a preview movie) and Gamma (neither) in a tree and checks
+    // what its preview shows after each.
+    void ExpectPreviewsIn(CComponentsTree* pTree, const std::function<SComponentPreview()>& fnShown) const
+    {
+        const struct
+        {
+            const char* pszItem;
+            SComponentPreview::EKind eKind;
+            const char* pszFile;
+        } aCases[] = {
+            {"Alpha.bzm", SComponentPreview::Image, "Alpha.png"},
+            {"Beta.bzm", SComponentPreview::Movie, "Beta.swf"},
+            {"Gamma.bzm", SComponentPreview::Default, nullptr},
+        };
+        for (const auto& c : aCases)
+        {
+            ClickIn(pTree, pTree->FindFileItem(File(c.pszItem)));
+            EXPECT_EQ(fnShown().eKind, c.eKind) << c.pszItem;
+            EXPECT_EQ(fnShown().strFile, c.pszFile ? File(c.pszFile) : QString()) << c.pszItem;
+        }
     }
     QStringList MenuTexts(CXTree::Item hit)
     {
@@ -149,22 +172,7 @@ TEST_F(ComponentsPanelTest, ListsTheComponentsAndPreviewsTheSelectedOne)
     ASSERT_NE(Folder(), nullptr);
     EXPECT_FALSE(Folder()->isExpanded());
 
-    const struct
-    {
-        const char* pszItem;
-        SComponentPreview::EKind eKind;
-        const char* pszFile;
-    } aCases[] = {
-        {"Alpha.bzm", SComponentPreview::Image, "Alpha.png"},
-        {"Beta.bzm", SComponentPreview::Movie, "Beta.swf"},
-        {"Gamma.bzm", SComponentPreview::Default, nullptr},
-    };
-    for (const auto& c : aCases)
-    {
-        Click(Item(c.pszItem));
-        EXPECT_EQ(panel.GetShownPreview().eKind, c.eKind) << c.pszItem;
-        EXPECT_EQ(panel.GetShownPreview().strFile, c.pszFile ? File(c.pszFile) : QString()) << c.pszItem;
-    }
+    ExpectPreviewsIn(Tree(), [&panel] { return panel.GetShownPreview(); });
     Click(Folder());
     EXPECT_EQ(panel.GetShownPreview().eKind, SComponentPreview::None);
 
@@ -258,6 +266,30 @@ TEST_F(ComponentsPanelTest, SplitPositionComesFromTheProfile)
     EXPECT_LT(panel.GetSplitter()->sizes()[0], panel.GetSplitter()->sizes()[1]);
     m_pPanel.reset();
     EXPECT_EQ(Profile::GetInt(strSection, QStringLiteral("SplitPos"), 0), 4096);
+}
+
+// "Add Components to Tool" shows the preview of the component clicked in its tree, as the panel does,
+// and keeps its splitter's place under its own name.
+TEST_F(ComponentsPanelTest, TheModalDialogPreviewsTheClickedComponent)
+{
+    const QString strSection = QStringLiteral("CComponentsPageModal");
+    Profile::WriteInt(strSection, QStringLiteral("SplitPos"), 8192);
+    {
+        CComponentsPageModal dialog;
+        dialog.show();
+        QApplication::processEvents();
+        CComponentsPreviewArea* pArea = dialog.GetPreviewArea();
+        ASSERT_NE(pArea, nullptr);
+        EXPECT_DOUBLE_EQ(pArea->GetSplitRatio(), 0.5);
+        QWidget* pPreview = pArea->GetSplitter()->widget(1);
+        ASSERT_NE(pPreview, nullptr);
+        EXPECT_TRUE(pPreview->isVisible());
+        EXPECT_GT(pPreview->height(), 30);
+        ExpectPreviewsIn(dialog.GetTree(), [pArea] { return pArea->GetShownPreview(); });
+        dialog.reject();
+    }
+    EXPECT_EQ(Profile::GetInt(strSection, QStringLiteral("SplitPos"), 0), 8192);
+    EXPECT_EQ(Profile::GetInt(QStringLiteral("CComponentsPage"), QStringLiteral("SplitPos"), -1), -1);
 }
 
 // In "Add Components to Tool" several rows can be selected; OK hands the selected components to the tool
