@@ -158,6 +158,28 @@ TEST(CSymbolPage, ARenameRefreshesTheRenamedRowsInTheTrees)
     EXPECT_EQ(std::find(trees.aUpdated.begin(), trees.aUpdated.end(), f.c), trees.aUpdated.end());
 }
 
+// Ticking the Target box of an object whose name scripts cannot use renames it, and the trees show the
+// new name.
+TEST(CSymbolPage, TheTargetBoxRenamesTheObjectInTheTrees)
+{
+    struct CRecordingTrees : IOutlineTrees
+    {
+        void UpdateObjectInAllTrees(CBrivoObj* p) override { aUpdated.push_back(p); }
+        std::vector<CBrivoObj*> aUpdated;
+    } trees;
+    SPageFixture f;
+    f.a->SetNameRaw(QStringLiteral("2 bad name"));
+    f.movie.Select({f.a});
+    f.Show();
+    IOutlineTrees* pOld = SetOutlineTrees(&trees);
+    f.pPage->GetTargetBox()->setChecked(true);
+    f.pPage->SendApplyMessage();
+    SetOutlineTrees(pOld);
+    EXPECT_TRUE(f.a->GetTargetable());
+    EXPECT_EQ(f.a->GetName(), QStringLiteral("_2_bad_name"));
+    EXPECT_NE(std::find(trees.aUpdated.begin(), trees.aUpdated.end(), f.a), trees.aUpdated.end());
+}
+
 TEST(CSymbolPage, UnchangedValuesWriteNothingAndRecordNoStep)
 {
     SPageFixture f;
