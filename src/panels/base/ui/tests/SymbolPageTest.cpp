@@ -91,6 +91,13 @@ struct SPageFixture
         QTest::keyClick(pPage->GetNameEdit(), Qt::Key_Return);
     }
 };
+
+// The object trees, recording which objects they were told to show anew.
+struct CRecordingTrees : IOutlineTrees
+{
+    void UpdateObjectInAllTrees(CBrivoObj* p) override { aUpdated.push_back(p); }
+    std::vector<CBrivoObj*> aUpdated;
+};
 } // namespace
 
 TEST(CSymbolPage, RenamingOneObjectRecordsOneStepOnTheObject)
@@ -135,11 +142,7 @@ TEST(CSymbolPage, ANameTypedWithThreeSelectedGoesToAllUnderOneStepOnTheirContain
 // every renamed object, and an unchanged name tells them nothing.
 TEST(CSymbolPage, ARenameRefreshesTheRenamedRowsInTheTrees)
 {
-    struct CRecordingTrees : IOutlineTrees
-    {
-        void UpdateObjectInAllTrees(CBrivoObj* p) override { aUpdated.push_back(p); }
-        std::vector<CBrivoObj*> aUpdated;
-    } trees;
+    CRecordingTrees trees;
     SPageFixture f;
     f.movie.Select({f.a, f.b});
     f.Show();
@@ -162,11 +165,7 @@ TEST(CSymbolPage, ARenameRefreshesTheRenamedRowsInTheTrees)
 // new name.
 TEST(CSymbolPage, TheTargetBoxRenamesTheObjectInTheTrees)
 {
-    struct CRecordingTrees : IOutlineTrees
-    {
-        void UpdateObjectInAllTrees(CBrivoObj* p) override { aUpdated.push_back(p); }
-        std::vector<CBrivoObj*> aUpdated;
-    } trees;
+    CRecordingTrees trees;
     SPageFixture f;
     f.a->SetNameRaw(QStringLiteral("2 bad name"));
     f.movie.Select({f.a});
