@@ -402,7 +402,7 @@ void CTextObj::ReadRecord(CArchive& ar, unsigned s)
     }
     if (s < 24 && m_nTextType != 0)
     {
-        SetTargetable(true);
+        StoreTargetable(true);
     }
     m_bSelectable = s >= 25 ? ReadBool32(ar) : m_nTextType == 2;
     m_bAutoSizeHeight = s >= 26 ? ReadBool32(ar) : false;

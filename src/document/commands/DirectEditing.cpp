@@ -207,6 +207,12 @@ void CDocObj::PutBackDirectEdit(CBrivoObj*& pSource, CBrivoObj*& pEdited)
         }
         if (pKept && pKept != pOriginal)
         {
+            if (pKept->GetName() != strEditorName && pOriginal->GetParent() == GetContentList())
+            {
+                // Renamed in the editor: the item goes on under its new name, its instances with it.
+                RelinkLibraryInstances(strEditorName, pKept->GetName());
+                GetContentList()->DeleteChildAt(GetContentList()->FindChildPosition(pOriginal));
+            }
             pSource = pOriginal;
             pEdited = pKept;
         }

@@ -92,6 +92,29 @@ TEST(LibraryLinkCommands, OpenInSymbolEditorEditsTheLibrarySymbolAndPutsItBack)
     EXPECT_EQ(m.a->GetLibraryItemName(), QStringLiteral("Star"));
 }
 
+// A library symbol renamed in the symbol editor goes back under its new name in place of the old
+// item, and the objects linked to it follow it.
+TEST(LibraryLinkCommands, ALibrarySymbolRenamedInTheEditorTakesItsInstancesAlong)
+{
+    SLinkedMovie m;
+    ASSERT_TRUE(m.app.RunMenuCommand(kOpenInSymbolEditor));
+    CSymbolObj* pCopy = AsSymbol(m.pDoc->GetDirectEditor()->GetChildren().GetHead());
+    ASSERT_NE(pCopy, nullptr);
+    pCopy->SetName(QStringLiteral("Nova"));
+
+    CBrivoObj* pEdited = nullptr;
+    m.pDoc->EndDirectEditing(nullptr, &pEdited);
+    CSymbolObj* pNova = m.pDoc->FindSymbolLibraryItem(QStringLiteral("Nova"));
+    ASSERT_NE(pNova, nullptr);
+    EXPECT_EQ(pNova, pEdited);
+    EXPECT_EQ(m.pDoc->FindSymbolLibraryItem(QStringLiteral("Star")), nullptr);
+    EXPECT_EQ(m.pDoc->FindSymbolLibraryItem(QStringLiteral("Moon")), m.pMoon);
+    CBrivoObj* pA = ChildNamed(m.pScene, QStringLiteral("a"));
+    ASSERT_NE(pA, nullptr);
+    EXPECT_EQ(pA->GetLibraryItemName(), QStringLiteral("Nova"));
+    EXPECT_EQ(pA->GetLibraryItem(), pNova);
+}
+
 TEST(LibraryLinkCommands, BreakLinkBreaksOnlyTheLinkedObjectsInOneStep)
 {
     SLinkedMovie m;

@@ -165,7 +165,7 @@ void CSymbolObj::CopyFrom(const CSymbolObj& source, bool bWithScript)
     m_bTrackAsMenu = source.GetTrackAsMenu();
     m_bMakeHotspot = source.GetMakeHotspot();
     m_bMaskLayer = source.m_bMaskLayer;
-    SetTargetable(source.GetTargetable());
+    StoreTargetable(source.GetTargetable());
     SetUsesPhysics(source.GetUsesPhysics());
     SetButtonState(source.GetButtonState());
     m_nReferenceAnchor = source.m_nReferenceAnchor;
@@ -490,6 +490,25 @@ void CSymbolObj::SetName(const QString& strNameIn)
         BzSwitchableMessageBox(IDS_RESERVED_NAME_TITLE,
                                FormatResString(IDS_RESERVED_NAME_WARNING, {GetName()}),
                                MB_OK | MB_ICONWARNING);
+    }
+}
+
+void CSymbolObj::SetTargetable(bool b)
+{
+    if (b == m_bTargetable)
+    {
+        return;
+    }
+    m_bTargetable = b;
+    if (!b)
+    {
+        return;
+    }
+    SetName(GetPathName());
+    CMovieDocument* pDoc = GetDocObj();
+    if (pDoc && !GetName().isEmpty() && !HasLibraryItemName())
+    {
+        pDoc->PropagateReferenceAnchor(this, m_nReferenceAnchor, m_referencePoint, true);
     }
 }
 

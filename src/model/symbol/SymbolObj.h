@@ -495,7 +495,10 @@ public:
 
     // ---- Simple accessors of Part fields ----
     bool GetTargetable() const { return m_bTargetable; }
-    void SetTargetable(bool b) override { m_bTargetable = b; }
+    // A symbol made a target takes a name that scripts can address it by.
+    void SetTargetable(bool b) override;
+    // Stores the flag alone, for records, resets and copies that bring their name along.
+    void StoreTargetable(bool b) { m_bTargetable = b; }
     bool GetMakeHotspot() const { return m_bMakeHotspot; }
     void SetMakeHotspot(bool b) { m_bMakeHotspot = b; }
     bool GetTrackAsMenu() const { return m_bTrackAsMenu; }

@@ -137,6 +137,33 @@ TEST(CBrivoObjNames, SymbolsAreInstancesByTheirTargetBoxAndClipsAlways)
     EXPECT_FALSE(scene.NeedsInstance(0));
 }
 
+// Ticking the Target box of a shape or group gives it a name scripts can use; a copy or a cleared
+// box leaves the name as it is.
+TEST(CBrivoObjNames, ASymbolMadeATargetTakesAnAddressableName)
+{
+    const struct
+    {
+        const char16_t* pszName;
+        const char16_t* pszTargetName;
+    } cases[] = {{u"2 bad name", u"_2_bad_name"}, {u"if", u"if_"}, {u"box", u"box"}, {u"", u""}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(QString::fromUtf16(c.pszName).toStdString());
+        SMovie m;
+        auto* pGroup = AddNode<CSymbolObj>(m.pScene, N(c.pszName));
+        ASSERT_EQ(pGroup->GetName(), N(c.pszName));
+        pGroup->SetTargetable(true);
+        EXPECT_TRUE(pGroup->GetTargetable());
+        EXPECT_EQ(pGroup->GetName(), N(c.pszTargetName));
+        pGroup->SetNameRaw(N(c.pszName)); // as a movie saved before kept it
+        CSymbolObj copy(*pGroup, nullptr);
+        EXPECT_TRUE(copy.GetTargetable());
+        EXPECT_EQ(copy.GetName(), N(c.pszName));
+        pGroup->SetTargetable(false);
+        EXPECT_EQ(pGroup->GetName(), N(c.pszName));
+    }
+}
+
 TEST(CBrivoObjNames, OldTextFieldVariables)
 {
     SMovie m;

@@ -90,7 +90,7 @@ void CSpriteObj::ResetContents(bool bExpanded, bool bNotify)
     m_contentMatrix.SetCoefficients(1, 0, 0, 0, 1, 0, 0, 0, 0);
     m_bCheckerboardBackground = true;
     m_bMasked = m_bShowAsIconWhenEditing = m_bShowFirstFrameWhenClosing = m_bIsOpen = false;
-    CSymbolObj::SetTargetable(true);
+    StoreTargetable(true);
     m_bStopAtEnd = false;
     m_clrBackground = CColor(255, 255, 255, 255);
     for (int i = 0; i < SOUND_COUNT; ++i)
@@ -223,7 +223,7 @@ void CSpriteObj::LoadSpriteRecord(CArchive& ar, unsigned v, CMovieDocument* pDoc
     {
         m_bIsOpen = IsExpanded();
     }
-    CSymbolObj::SetTargetable(true);
+    StoreTargetable(true);
     if (v >= 13 && v <= 14)
     {
         // The text of the old mask warning: read and dropped, freed with the clip unless the tree

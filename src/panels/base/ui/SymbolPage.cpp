@@ -624,8 +624,9 @@ CBrivoObj* CSymbolPage::ApplyToObject(CBrivoObj* pFirst, CBrivoObj* pTarget)
     }
     pTarget->Invalidate();
     // The Outline and the other object trees label a named object by its name: without this notice they
-    // kept showing the old label (or the kind of an unnamed one) until something rebuilt them.
-    if (bName || bLink)
+    // kept showing the old label (or the kind of an unnamed one) until something rebuilt them. A ticked
+    // Target box can rename the object too.
+    if (bName || bLink || bTarget)
     {
         OutlineTrees().UpdateObjectInAllTrees(pTarget);
     }

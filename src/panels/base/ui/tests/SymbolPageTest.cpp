@@ -91,6 +91,13 @@ struct SPageFixture
         QTest::keyClick(pPage->GetNameEdit(), Qt::Key_Return);
     }
 };
+
+// The object trees, recording which objects they were told to show anew.
+struct CRecordingTrees : IOutlineTrees
+{
+    void UpdateObjectInAllTrees(CBrivoObj* p) override { aUpdated.push_back(p); }
+    std::vector<CBrivoObj*> aUpdated;
+};
 } // namespace
 
 TEST(CSymbolPage, RenamingOneObjectRecordsOneStepOnTheObject)
@@ -135,11 +142,7 @@ TEST(CSymbolPage, ANameTypedWithThreeSelectedGoesToAllUnderOneStepOnTheirContain
 // every renamed object, and an unchanged name tells them nothing.
 TEST(CSymbolPage, ARenameRefreshesTheRenamedRowsInTheTrees)
 {
-    struct CRecordingTrees : IOutlineTrees
-    {
-        void UpdateObjectInAllTrees(CBrivoObj* p) override { aUpdated.push_back(p); }
-        std::vector<CBrivoObj*> aUpdated;
-    } trees;
+    CRecordingTrees trees;
     SPageFixture f;
     f.movie.Select({f.a, f.b});
     f.Show();
@@ -156,6 +159,24 @@ TEST(CSymbolPage, ARenameRefreshesTheRenamedRowsInTheTrees)
         EXPECT_NE(std::find(trees.aUpdated.begin(), trees.aUpdated.end(), p), trees.aUpdated.end());
     }
     EXPECT_EQ(std::find(trees.aUpdated.begin(), trees.aUpdated.end(), f.c), trees.aUpdated.end());
+}
+
+// Ticking the Target box of an object whose name scripts cannot use renames it, and the trees show the
+// new name.
+TEST(CSymbolPage, TheTargetBoxRenamesTheObjectInTheTrees)
+{
+    CRecordingTrees trees;
+    SPageFixture f;
+    f.a->SetNameRaw(QStringLiteral("2 bad name"));
+    f.movie.Select({f.a});
+    f.Show();
+    IOutlineTrees* pOld = SetOutlineTrees(&trees);
+    f.pPage->GetTargetBox()->setChecked(true);
+    f.pPage->SendApplyMessage();
+    SetOutlineTrees(pOld);
+    EXPECT_TRUE(f.a->GetTargetable());
+    EXPECT_EQ(f.a->GetName(), QStringLiteral("_2_bad_name"));
+    EXPECT_NE(std::find(trees.aUpdated.begin(), trees.aUpdated.end(), f.a), trees.aUpdated.end());
 }
 
 TEST(CSymbolPage, UnchangedValuesWriteNothingAndRecordNoStep)
