@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include <QByteArray>
 #include <QString>
 
@@ -17,8 +19,12 @@ int StringToInt(const QString& str);
 // Floating-point conversion of the C runtime in the C locale (0 without a number).
 double StringToDouble(const QString& str);
 QString IntToString(int n);
-// The text scripts see for a number. The player installs its formatter; until then numbers are
-// written with 15 significant digits, as scripts show them.
+// The text of a number as the player writes it: "NaN", a "-" for negatives, at most 15 significant
+// digits without trailing zeros, and the exponent form from 1e15 on and below 1e-5 ("1e15", "1.5e-7");
+// infinities are "Infinity" and "-Infinity".
+std::string ScriptNumberText(double x);
+// The text the SWF writer and the statements write for a number. Unless a formatter is installed,
+// 15 significant digits in the C library's form, exponents with two digits ("1e-05", "1e+15").
 QString NumberToString(double d);
 using PFN_FORMAT_SCRIPT_NUMBER = QString (*)(double d);
 void SetScriptNumberFormatter(PFN_FORMAT_SCRIPT_NUMBER pfn);

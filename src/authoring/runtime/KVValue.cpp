@@ -357,7 +357,9 @@ void CKVValue::UpdateString() const
         SetValid(vtInteger | vtString);
         break;
     case vtNumber:
-        m_string = NumberToString(m_number);
+        // The player's text, so that a value a script builds here reads as the movie would show it
+        // ("1.5e-7", "0.00001", and "0" for a negative zero).
+        m_string = QString::fromLatin1(ScriptNumberText(m_number));
         SetValid(vtNumber | vtString);
         break;
     case vtObject:

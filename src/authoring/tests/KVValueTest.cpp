@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <utility>
 
 #include "TestSupport.h"
 #include "authoring/runtime/KVObjectBase.h"
@@ -164,6 +166,16 @@ TEST(CKVValue, TextForms)
     EXPECT_EQ(CKVValue(3).TypeOf(), QStringLiteral("number"));
     EXPECT_EQ(CKVValue(u"x").ToScriptItem(false, 4, 0), QStringLiteral("\"x\""));
     EXPECT_EQ(CKVValue(u"x").ToScript(false, 4, 0), QStringLiteral("x"));
+    // Numbers write as the player writes them: no exponent sign or padding, a negative zero as 0.
+    const std::pair<double, const char*> numbers[] = {
+        {1.5e-7, "1.5e-7"}, {0.00001, "0.00001"},           {1e15, "1e15"}, {-0.0, "0"}, {0.1 + 0.2, "0.3"},
+        {-2.5, "-2.5"},     {2.0 / 3, "0.666666666666667"},
+    };
+    for (const auto& [d, pszText] : numbers)
+    {
+        EXPECT_EQ(CKVValue(d).ToString().toStdString(), pszText);
+    }
+    EXPECT_EQ(CKVValue(std::nan("")).ToString(), QStringLiteral("NaN"));
 }
 
 TEST(CKVValue, LooseEquality)

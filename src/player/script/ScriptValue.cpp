@@ -1,36 +1,17 @@
 #include "player/script/ScriptValue.h"
 
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 
+#include "foundation/TextUtil.h"
 #include "player/script/ObjectInstance.h"
 
 // ---- Numbers ----
 
 namespace
 {
-// 10^n by binary exponentiation, of 0.1 for negative n, in the widest floating type: the digits of
-// NumberToText come from this quotient, and a long double keeps the 15th digit right.
-long double PowerOfTen(int n)
-{
-    long double base = n < 0 ? 0.1L : 10.0L;
-    unsigned k = unsigned(n < 0 ? -n : n);
-    long double result = 1.0L;
-    while (k)
-    {
-        if (k & 1)
-        {
-            result *= base;
-        }
-        base *= base;
-        k >>= 1;
-    }
-    return result;
-}
-
 // The length of the longest beginning of a text that reads as a C decimal number: white space, sign,
 // digits, fraction, exponent. Hexadecimal forms, "inf" and "nan" are not numbers to a script.
 size_t DecimalPrefixLength(const char* p)
@@ -83,133 +64,7 @@ size_t DecimalPrefixLength(const char* p)
 
 std::string NumberToText(double x)
 {
-    if (std::isnan(x))
-    {
-        return "NaN";
-    }
-    if (std::isinf(x))
-    {
-        return x > 0 ? "Infinity" : "-Infinity";
-    }
-    // Whole numbers below 10^15 come out of the digit loop below as their plain decimal text (-0 as
-    // "0"), and they are most of the numbers a script makes: counters, indexes, lengths.
-    if (std::fabs(x) < 1e15 && x == std::trunc(x))
-    {
-        char aText[24];
-        const auto r = std::to_chars(aText, aText + sizeof aText, static_cast<long long>(x));
-        return std::string(aText, r.ptr);
-    }
-    std::string out;
-    if (x < 0)
-    {
-        out += '-';
-        x = -x;
-    }
-    int e = 0;
-    std::frexp(x, &e);
-    double c = (e - 1) * 0.301029995663981;
-    int d = int(c < 0 ? std::ceil(c - 0.5) : std::floor(c + 0.5));
-    long double r = (long double)x / PowerOfTen(d);
-    if ((int)r == 0)
-    {
-        --d;
-        r = (long double)x / PowerOfTen(d);
-    }
-    auto nextDigit = [&r]()
-    {
-        int digit = int(r);
-        digit = digit < 0 ? 0 : (digit > 9 ? 9 : digit);
-        r = (r - digit) * 10.0L;
-        return char('0' + digit);
-    };
-    const bool bScientific = d >= 15 || d <= -6;
-    size_t nSpare = std::string::npos; // where the spare "0" that takes a rounding carry sits
-    if (bScientific)
-    {
-        out += nextDigit();
-        out += '.';
-        for (int i = 0; i < 14; ++i)
-        {
-            out += nextDigit();
-        }
-    }
-    else if (d < 0)
-    {
-        nSpare = out.size();
-        out += "00.";
-        out.append(size_t(-d - 1), '0');
-        for (int i = 0; i < 15; ++i)
-        {
-            out += nextDigit();
-        }
-    }
-    else
-    {
-        nSpare = out.size();
-        out += '0';
-        char first = nextDigit();
-        if (first != '0')
-        {
-            out += first;
-        }
-        for (int i = 0; i < d; ++i)
-        {
-            out += nextDigit();
-        }
-        out += '.';
-        for (int i = 0; i < 14 - d; ++i)
-        {
-            out += nextDigit();
-        }
-    }
-    // Rounding on the 16th digit, carrying leftwards over nines.
-    if (nextDigit() > '4')
-    {
-        size_t i = out.size();
-        bool bCarry = true;
-        while (bCarry && i-- > 0)
-        {
-            char& ch = out[i];
-            if (ch == '.' || ch == '-')
-            {
-                continue;
-            }
-            if (ch == '9')
-            {
-                ch = '0';
-            }
-            else
-            {
-                ++ch;
-                bCarry = false;
-            }
-        }
-        if (bCarry && bScientific)
-        {
-            // 9.99...e5 rounded up: the mantissa becomes 1 and the exponent grows.
-            size_t nFirst = out[0] == '-' ? 1 : 0;
-            out.replace(nFirst, std::string::npos, "1.");
-            ++d;
-        }
-    }
-    while (!out.empty() && out.back() == '0')
-    {
-        out.pop_back();
-    }
-    if (!out.empty() && out.back() == '.')
-    {
-        out.pop_back();
-    }
-    if (bScientific)
-    {
-        out += "e" + IntegerToText(d);
-    }
-    else if (nSpare < out.size() && out[nSpare] == '0' &&
-             !(nSpare + 1 < out.size() && out[nSpare + 1] == '.'))
-    {
-        out.erase(nSpare, 1); // a carry that reached the spare digit made it the number's first digit
-    }
-    return out;
+    return ScriptNumberText(x);
 }
 
 std::string IntegerToText(int32_t n)

@@ -327,6 +327,34 @@ TEST(AuthoringRuntime, NumericModesConvertTextTheirOwnWay)
     RunTable(rows, std::size(rows));
 }
 
+// Numbers become text as the player writes them, so that what a component script builds reads as the
+// movie shows it; the conversions of text to numbers follow the authoring library's own rules.
+TEST(AuthoringRuntime, NumbersReadAsThePlayerWritesThem)
+{
+    const SSnippet rows[] = {
+        {"1.5e-7", "1.5e-7", "number"},
+        {"1.5e-7", "1.5e-7", "number", 0},
+        {"0.000001", "1e-6", "number"},
+        {"0.00001", "0.00001", "number"},
+        {"-0.000123", "-0.000123", "number"},
+        {"1e15", "1e15", "number"},
+        {"123456789012345678", "1.23456789012346e17", "number"},
+        {"1 / 3", "0.333333333333333", "number"},
+        {"2 / 3", "0.666666666666667", "number"},
+        {"'x' + 1.5e-7", "x1.5e-7", "string"},
+        {"a = [0.00001, 1e21]; a.join()", "0.00001,1e21", "string"},
+        {"(0.000001).toString(10)", "1e-6", "string"},
+        {"Math.ceil(-0.5)", "0", "number", 1, "a negative zero writes as 0"},
+        {"'x' + Math.ceil(-0.5)", "x0", "string"},
+        {"1 / 0", "Infinity", "number"},
+        {"Math.asin('t')", "NaN", "number", 1, "the text is no number"},
+        {"Math.asin('t')", "0", "number", 0, "SWF 4 reads the number at the start of the text, none is 0"},
+        {"parseInt('x')", "0", "integer", 1, "authoring rule: the integer read so far, none is 0"},
+        {"Number('')", "0", "number", 1, "authoring rule: the empty text reads as 0"},
+    };
+    RunTable(rows, std::size(rows));
+}
+
 TEST(AuthoringRuntime, StringFunctionWithoutItsStringAbandonsTheEvaluation)
 {
     CAuthoringScript script;
