@@ -2,11 +2,10 @@
 
 #include <algorithm>
 
-#include <QStringDecoder>
-
 #include "XmlTextReader.h"
 #include "authoring/components/ComponentXmlWords.h"
 #include "foundation/Archive.h"
+#include "foundation/TextUtil.h"
 
 namespace
 {
@@ -296,14 +295,10 @@ QByteArray EncodeDefinitionDocument(const QString& strText)
 
 QString DecodeDefinitionDocument(const QByteArray& bytes)
 {
-    if (bytes.startsWith("\xFF\xFE"))
+    // UTF-16 in either byte order or UTF-8 after a mark; without one, Windows-1252.
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF") || bytes.startsWith("\xEF\xBB\xBF"))
     {
-        QStringDecoder decoder(QStringDecoder::Utf16LE);
-        return decoder(bytes.mid(2));
-    }
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-    {
-        return QString::fromUtf8(bytes.mid(3));
+        return DecodeByteOrderMarked(bytes);
     }
     return DecodeWindows1252(bytes.constData(), static_cast<size_t>(bytes.size()));
 }

@@ -43,7 +43,7 @@ QString ExportComponentDefinitionText(const CComponentDefinition& definition,
 bool ImportComponentDefinitionText(const QString& strText, CComponentDefinition& definition,
                                    std::vector<SComponentHandleRow>* pHandles = nullptr);
 
-// Definition documents on disk: written as UTF-8 after a byte-order mark; read as UTF-16LE or UTF-8
-// by their byte-order mark, else as ANSI (Windows-1252).
+// Definition documents on disk: written as UTF-8 after a byte-order mark; read as UTF-16 (either order) or
+// UTF-8 by their byte-order mark, else as ANSI (Windows-1252).
 QByteArray EncodeDefinitionDocument(const QString& strText);
 QString DecodeDefinitionDocument(const QByteArray& bytes);

@@ -153,11 +153,12 @@ void ScanHtmlTemplateParameters(const QString& strText, CBrivoObj* pOwner)
 
 QString DecodeHtmlTemplate(const QByteArray& bytes, bool* pbEightBit)
 {
+    const bool bUtf16 = bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
     if (pbEightBit)
     {
-        *pbEightBit = !bytes.isEmpty() && !bytes.startsWith("\xFF\xFE");
+        *pbEightBit = !bytes.isEmpty() && !bUtf16;
     }
-    if (!bytes.startsWith("\xFF\xFE") && !bytes.startsWith("\xEF\xBB\xBF"))
+    if (!bUtf16 && !bytes.startsWith("\xEF\xBB\xBF"))
     {
         // Without a mark, text that reads as UTF-8 is taken so (what this system writes); older
         // templates in Windows-1252 fall back to that.

@@ -35,6 +35,6 @@ void DeclareTemplateParameter(CBrivoObj* pOwner, const QString& strName, const Q
                               const QString& strControlParams, const QString& strAssocProperty,
                               const QString& strExport);
 void ScanHtmlTemplateParameters(const QString& strText, CBrivoObj* pOwner);
-// A template file's text by its byte-order mark: UTF-16LE, UTF-8; without one UTF-8 when it reads as such,
-// else Windows-1252. *pbEightBit is set for all but UTF-16.
+// A template file's text by its byte-order mark: UTF-16 in either byte order, UTF-8; without one UTF-8 when
+// it reads as such, else Windows-1252. *pbEightBit is set for all but UTF-16.
 QString DecodeHtmlTemplate(const QByteArray& bytes, bool* pbEightBit);

@@ -194,6 +194,12 @@ TEST(ComponentDefinitionXml, DocumentBytesAndTheMovieFile)
     QByteArray utf16("\xFF\xFE", 2);
     utf16.append(reinterpret_cast<const char*>(strText.utf16()), strText.size() * 2);
     EXPECT_EQ(DecodeDefinitionDocument(utf16), strText);
+    QByteArray utf16be("\xFE\xFF", 2);
+    for (QChar c : strText)
+    {
+        utf16be.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xFF));
+    }
+    EXPECT_EQ(DecodeDefinitionDocument(utf16be), strText);
     EXPECT_EQ(DecodeDefinitionDocument(QByteArray("<a b=\"\xE9\x80\"/>")), N(u"<a b=\"\u00e9\u20ac\"/>"));
 
     // The definition read from a document, stored in a movie, saved and read again, gives the same

@@ -166,6 +166,14 @@ TEST(HtmlParameters, TemplateTextsDecodeByTheirByteOrderMark)
     bool bEight = true;
     EXPECT_EQ(DecodeHtmlTemplate(utf16, &bEight), strText);
     EXPECT_FALSE(bEight);
+    QByteArray utf16be("\xFE\xFF", 2);
+    for (QChar c : strText)
+    {
+        utf16be.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xFF));
+    }
+    bEight = true;
+    EXPECT_EQ(DecodeHtmlTemplate(utf16be, &bEight), strText);
+    EXPECT_FALSE(bEight);
     EXPECT_EQ(DecodeHtmlTemplate(utf8, &bEight), strText);
     EXPECT_TRUE(bEight);
     EXPECT_EQ(DecodeHtmlTemplate(ansi, &bEight), strText);
