@@ -257,6 +257,7 @@ void CTextObj::InitText(const QString& strText, bool bUseDefaultText)
     m_boxRect = CDoubleRect();
     ClearGlyphs();
     m_aLineStarts.clear();
+    m_aLineEnds.clear();
     m_aLineWidths.clear();
     m_bPreviewDirty = true;
     SetReferenceAnchor(m_nDirection == 1 || m_nDirection == 2 ? 3 : 1, false);

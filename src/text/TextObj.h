@@ -456,6 +456,8 @@ public:
     int GetGlyphCount() const override;
     const SEditorGlyph& GetGlyph(int nIndex) const override;
     SRect GetBounds() const override;
+    std::vector<SEditorFieldLine> GetFieldLines() const override;
+    std::u16string GetFieldText() const override;
     uint32_t GetPreviewRef();
 
     // ---- Report lists of a load ----
@@ -591,6 +593,7 @@ private:
     int m_nDeviceFontPixelSize = 0;
     static std::function<double(const CTextObj&)> s_viewZoom;
     std::vector<int> m_aLineStarts;
+    std::vector<int> m_aLineEnds; // after each line's last laid-out character
     std::vector<double> m_aLineWidths;
     std::vector<std::pair<double, double>> m_aCharExtents;
     std::vector<std::pair<double, double>> m_aLineEdges;

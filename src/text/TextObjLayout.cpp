@@ -134,6 +134,7 @@ void CTextObj::LayoutLines()
     m_bPreviewDirty = true;
     m_aGlyphs.clear(); // the letters are given their new glyphs at the end
     m_aLineStarts.clear();
+    m_aLineEnds.clear();
     m_aLineWidths.clear();
     m_aLineEdges.clear();
     m_aLineStartX.clear();
@@ -722,6 +723,7 @@ void CTextObj::LayoutLines()
             m_aLineEdges.emplace_back(y - line.dHeight, y + line.dDepth);
         }
         m_aLineStarts.push_back(line.nStart);
+        m_aLineEnds.push_back(line.nEnd);
         m_aLineWidths.push_back(line.dWidth);
         const int nAlign = m_bRenderAsHtml ? 0 : m_aParagraphAlignments[size_t(line.nParagraph)];
         double x = dFlowStart;
@@ -843,6 +845,7 @@ void CTextObj::LayoutLines()
     if (aLines.empty())
     {
         m_aLineStarts.push_back(0);
+        m_aLineEnds.push_back(0);
         m_aLineEdges.emplace_back(0.0, 0.0);
         m_aLineStartX.push_back(0.0);
     }

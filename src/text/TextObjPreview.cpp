@@ -135,3 +135,25 @@ SRect CTextObj::GetBounds() const
     rc.ymax = RoundToInt(m_boxRect.bottom);
     return rc;
 }
+
+std::vector<SEditorFieldLine> CTextObj::GetFieldLines() const
+{
+    std::vector<SEditorFieldLine> lines;
+    if (!NeedsTextField() || m_boxRect.IsUnset() || m_aLineEnds.size() != m_aLineStarts.size() ||
+        m_aLineStartX.size() != m_aLineStarts.size())
+    {
+        return lines;
+    }
+    // The field's lines stand in its box without the 2-pixel margin the layout added round them.
+    const double dLeft = m_boxRect.left + 40;
+    for (size_t l = 0; l < m_aLineStarts.size(); ++l)
+    {
+        lines.push_back({m_aLineStarts[l], m_aLineEnds[l], m_aLineStartX[l] - dLeft});
+    }
+    return lines;
+}
+
+std::u16string CTextObj::GetFieldText() const
+{
+    return m_strText.toStdU16String();
+}

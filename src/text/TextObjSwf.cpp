@@ -305,6 +305,9 @@ uint16_t CTextObj::WriteEditText(CSwf* pSwf)
     const bool bHasLayout = nAlign != 0 || nLeading != 0;
     const bool bNoSelect = !bExport || !(bInput || (IsFieldText() && m_bSelectable));
     const bool bWasStatic = bExport && nVersion >= 9 && m_nTextType == 0;
+    // The stage's own player is handed the live text and draws the lines laid out here; in the stage's
+    // movie the flag a published field sets when it was a static text marks that reference.
+    const bool bEditorRef = !bExport;
     const bool bHtml = m_bRenderAsHtml && nVersion >= 5;
     const bool bOutlines = !bDevice && pFont;
 
@@ -336,9 +339,10 @@ uint16_t CTextObj::WriteEditText(CSwf* pSwf)
     pSwf->BeginTag(TAG_DEFINE_EDIT_TEXT);
     pSwf->WriteU16(nId);
     WriteBoxRect(*pSwf, rc);
+    const bool bMarked = bWasStatic || bEditorRef;
     const bool aFlags[16] = {bHasText,   bWordWrap,        bMultiline, m_bPassword, bReadOnly,  bHasColor,
                              bMaxLength, pFont != nullptr, false,      false,       bHasLayout, bNoSelect,
-                             m_bBorder,  bWasStatic,       bHtml,      bOutlines};
+                             m_bBorder,  bMarked,          bHtml,      bOutlines};
     for (bool b : aFlags)
     {
         pSwf->WriteBits(b ? 1 : 0, 1, false);
@@ -363,6 +367,12 @@ uint16_t CTextObj::WriteEditText(CSwf* pSwf)
         pSwf->WriteU16(0);
         pSwf->WriteU16(uint32_t(std::min(nIndent, 32767)));
         pSwf->WriteU16(uint32_t(nLeading) & 0xFFFF);
+    }
+    if (bEditorRef)
+    {
+        pSwf->WriteU16(0); // horizontal scroll and first line shown
+        pSwf->WriteU16(0);
+        pSwf->WriteU32(GetPreviewRef());
     }
     pSwf->WriteString(strVariable);
     if (bHasText)

@@ -47,6 +47,11 @@ bool NeedsShaping(char16_t c)
     {
         return false;
     }
+    // A character beyond U+FFFF is two units: shaped, the pair becomes the font's one glyph for it.
+    if (QChar::isSurrogate(c))
+    {
+        return true;
+    }
     switch (QChar::category(char32_t(c)))
     {
     case QChar::Mark_NonSpacing:

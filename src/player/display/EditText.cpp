@@ -56,6 +56,12 @@ SEditText::SEditText(SDisplayObject* pObject)
     ReadBody();
 }
 
+const IPreviewObjects* SEditText::PreviewObjects() const
+{
+    const SClip* pClip = m_pChar ? m_pChar->m_pClip : nullptr;
+    return pClip && pClip->m_pPlayer ? pClip->m_pPlayer->GetPreviewObjects() : nullptr;
+}
+
 // Missing values of a short body read as 0 (the reader answers 0 past its end).
 void SEditText::ReadBody()
 {
@@ -87,6 +93,13 @@ void SEditText::ReadBody()
         m_nRightMargin = r.ReadU16();
         m_nIndent = int16_t(r.ReadU16());
         m_nLeading = int16_t(r.ReadU16());
+    }
+    // Published fields use the flag for another meaning and have no such words.
+    if ((m_nFlags & EDIT_EDITOR_TEXT) && PreviewObjects())
+    {
+        r.ReadU16(); // horizontal scroll and first line shown in the editor
+        r.ReadU16();
+        m_nEditorRef = r.ReadU32();
     }
     m_strVariable = r.ReadStringCopy();
     if (m_nFlags & EDIT_HAS_TEXT)

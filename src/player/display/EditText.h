@@ -9,6 +9,7 @@
 #include "player/core/FixedMath.h"
 #include "player/display/HtmlText.h"
 
+class IPreviewObjects;
 class SEdgeBuilder;
 class SPlayer;
 struct SCharacter;
@@ -30,6 +31,7 @@ enum : uint16_t
     EDIT_HAS_TEXT = 0x0080,
     EDIT_USE_OUTLINES = 0x0100,
     EDIT_HTML = 0x0200,
+    EDIT_EDITOR_TEXT = 0x0400, // the stage's movie: the live text's reference follows the layout block
     EDIT_BORDER = 0x0800,
     EDIT_NO_SELECT = 0x1000,
     EDIT_HAS_LAYOUT = 0x2000
@@ -81,8 +83,8 @@ struct SEditTextFont
 
 // A placed dynamic or input text field: its text (16-bit units: UTF-16 from SWF 6, one byte each
 // below), the variable it shows, its layout into lines, its drawing, and editing by keys and mouse.
-// Published DefineEditText bodies are read (the editor's private layout words are not in them), so the
-// field measures and breaks its own lines.
+// A published DefineEditText body has no editor words, so the field measures and breaks its own lines;
+// in the stage's movie the body names the live text, and the field keeps the lines laid out there.
 class SEditText
 {
 public:
@@ -152,6 +154,9 @@ private:
     void DeleteSelection();
     void Measure(const QString& shown, const SEditTextFont& font);
     void BreakLines(const QString& shown);
+    // The live text's lines when the stage's movie names one that still shows this field's text.
+    bool TakeEditorLines();
+    const IPreviewObjects* PreviewObjects() const;
     int LineOf(int nIndex) const;
     int LineEnd(int nLine) const; // the index after the line's last drawn unit
     double LineWidth(int nLine) const;
@@ -181,11 +186,13 @@ private:
     std::string m_strVariable;
     std::string m_strInitial;
     bool m_bHasInitial = false;
+    uint32_t m_nEditorRef = 0;
     uint32_t m_nLastPressTime = 0;
     SPoint m_ptLastPress{INT32_MIN, INT32_MIN};
 
     SRect m_box;
     std::vector<int> m_aLineStarts;
+    std::vector<int> m_aLineEnds; // the editor's lines: where each one's characters end
     std::vector<int32_t> m_aLineX;
     std::vector<double> m_aWidths;
     int32_t m_nAscent = 0;

@@ -7,6 +7,7 @@
 #include "player/display/EditText.h"
 #include "player/display/EditTextChars.h"
 #include "player/raster/EdgeBuilder.h"
+#include "player/raster/EditorShapes.h"
 #include "player/raster/Paint.h"
 #include "player/stream/Clip.h"
 #include "swf/model/SwfCodes.h"
@@ -147,10 +148,62 @@ void SEditText::MeasureDevice(const QString& shown, const SEditTextFont& font)
     m_nLineHeight = m_nAscent + m_nLeading + int32_t(std::lround(dDescent / 1024.0));
 }
 
+bool SEditText::TakeEditorLines()
+{
+    const IPreviewObjects* pObjects = m_nEditorRef && !IsHtml() ? PreviewObjects() : nullptr;
+    const IEditorText* pText = pObjects ? pObjects->FindText(m_nEditorRef) : nullptr;
+    if (!pText)
+    {
+        return false;
+    }
+    // Lines hold for the text they were made from: once the field shows other text (a script set
+    // it, the user typed), it breaks its own.
+    const std::u16string text = pText->GetFieldText();
+    if (text.size() != size_t(m_text.size()))
+    {
+        return false;
+    }
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        const char16_t c = m_text[qsizetype(i)].unicode();
+        if (c != text[i] && !(IsBreak(c) && IsBreak(text[i])))
+        {
+            return false;
+        }
+    }
+    const std::vector<SEditorFieldLine> lines = pText->GetFieldLines();
+    const int n = int(m_text.size());
+    int nPrevious = 0;
+    for (const SEditorFieldLine& line : lines)
+    {
+        if (line.nStart < nPrevious || line.nEnd < line.nStart || line.nEnd > n)
+        {
+            return false;
+        }
+        nPrevious = line.nEnd;
+    }
+    if (lines.empty())
+    {
+        return false;
+    }
+    for (const SEditorFieldLine& line : lines)
+    {
+        m_aLineStarts.push_back(line.nStart);
+        m_aLineEnds.push_back(line.nEnd);
+        m_aLineX.push_back(int32_t(std::lround(line.dX)));
+    }
+    return true;
+}
+
 void SEditText::BreakLines(const QString& shown)
 {
     m_aLineStarts.clear();
+    m_aLineEnds.clear();
     m_aLineX.clear();
+    if (TakeEditorLines())
+    {
+        return;
+    }
     const int n = int(shown.size());
     const double dAvailable = double(m_box.Width()) - m_nLeftMargin - m_nRightMargin;
     const bool bWrap = (m_nFlags & EDIT_WORD_WRAP) != 0;
@@ -258,6 +311,10 @@ void SEditText::BreakLines(const QString& shown)
 int SEditText::LineEnd(int nLine) const
 {
     const int n = int(m_aWidths.size());
+    if (size_t(nLine) < m_aLineEnds.size())
+    {
+        return std::min(m_aLineEnds[size_t(nLine)], n);
+    }
     int nEnd = nLine + 1 < int(m_aLineStarts.size()) ? m_aLineStarts[size_t(nLine) + 1] : n;
     while (nEnd > m_aLineStarts[size_t(nLine)] && nEnd <= n && nEnd <= int(m_text.size()) &&
            IsBreak(m_text[nEnd - 1].unicode()))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "player/core/FixedMath.h"
@@ -111,6 +112,14 @@ struct SEditorGlyph
     std::vector<SEditorRecord> aRecords;
 };
 
+// One line of a text field as the editor broke it: its characters [nStart, nEnd) and where the first
+// one stands, in twips right of the box's inside left edge (the box without its 2-pixel margin).
+struct SEditorFieldLine
+{
+    int nStart = 0, nEnd = 0;
+    double dX = 0;
+};
+
 class IEditorText
 {
 public:
@@ -118,6 +127,10 @@ public:
     virtual int GetGlyphCount() const = 0;
     virtual const SEditorGlyph& GetGlyph(int nIndex) const = 0;
     virtual SRect GetBounds() const = 0; // twips
+    // A text field's lines, for the field the player shows it with; empty for other text. They hold
+    // for the characters of GetFieldText only (line breaks as CR).
+    virtual std::vector<SEditorFieldLine> GetFieldLines() const { return {}; }
+    virtual std::u16string GetFieldText() const { return {}; }
 };
 
 class IPreviewObjects

@@ -7,6 +7,7 @@
 #include "SwfBuilder.h"
 #include "TestHostView.h"
 #include "player/host/NativePlayerWnd.h"
+#include "player/raster/EditorShapes.h"
 #include "player/script/ObjectInstance.h"
 #include "player/script/ScriptMessages.h"
 #include "player/script/ScriptValue.h"
@@ -82,6 +83,7 @@ struct SField
     const char* pText = "hello world";
     uint16_t nFontHeight = 200; // twips: every character 100 twips wide
     int nAlign = -1;            // with a layout block (no margins) when 0 or more
+    bool bEditorWords = false;  // the stage's two words and a reference (7) after the layout block
 };
 
 // A field (id 2) in the box font, at 200 twips unless said.
@@ -96,6 +98,10 @@ Bytes EditText(const SField& f)
     if (f.nAlign >= 0)
     {
         body = Cat({body, {uint8_t(f.nAlign)}, U16(0), U16(0), U16(0), U16(0)});
+    }
+    if (f.bEditorWords)
+    {
+        body = Cat({body, U16(0), U16(0), U16(7), U16(0)});
     }
     for (const char* p = f.pVariable;; ++p)
     {
@@ -132,8 +138,9 @@ struct SPlayerStage
     CHandClock clock;
     NativePlayerWnd player{&clock};
 
-    explicit SPlayerStage(const Bytes& movie)
+    explicit SPlayerStage(const Bytes& movie, const IPreviewObjects* pObjects = nullptr)
     {
+        player.SetPreviewObjects(pObjects);
         player.Attach(nullptr);
         player.SetStageRect(SRect::Make(0, 400, 0, 100));
         player.PlayFromMemory(movie.data(), int64_t(movie.size()));
@@ -343,6 +350,90 @@ TEST(EditText, AHangingBlankLeavesARightAlignedLineAtTheEdge)
     ASSERT_EQ(s.Edit()->LineCount(), 2);
     EXPECT_EQ(s.Edit()->LineX(0), 0);
     EXPECT_EQ(s.Edit()->LineX(1), 600); // "ijk" leaves six characters free
+}
+
+namespace
+{
+// The stage's live text of reference 7: its characters and the lines it was broken into.
+class CLiveText : public IEditorText
+{
+public:
+    std::u16string text;
+    std::vector<SEditorFieldLine> lines;
+    int GetGlyphCount() const override { return 0; }
+    const SEditorGlyph& GetGlyph(int) const override { return m_glyph; }
+    SRect GetBounds() const override { return SRect(); }
+    std::vector<SEditorFieldLine> GetFieldLines() const override { return lines; }
+    std::u16string GetFieldText() const override { return text; }
+
+private:
+    SEditorGlyph m_glyph;
+};
+
+class CLiveObjects : public IPreviewObjects
+{
+public:
+    CLiveText live;
+    const IEditorShape* FindShape(uint32_t) const override { return nullptr; }
+    const IEditorText* FindText(uint32_t nRef) const override { return nRef == 7 ? &live : nullptr; }
+    const SBitmap* FindBitmap(uint32_t) const override { return nullptr; }
+};
+
+std::vector<int> LineStarts(SEditText& edit)
+{
+    std::vector<int> starts;
+    for (int l = 0; l < edit.LineCount(); ++l)
+    {
+        starts.push_back(edit.LineStart(l));
+    }
+    return starts;
+}
+} // namespace
+
+// In the stage's movie a field names the live text it shows and draws the lines laid out there, as
+// long as it shows that text; a published field with the same flag (a static text's field) has no
+// such words and breaks its own.
+TEST(EditText, TheStagesFieldKeepsTheLinesOfItsLiveText)
+{
+    SField f;
+    f.nFlags |= EDIT_WORD_WRAP | EDIT_MULTILINE;
+    f.nWidth = 900 + 80;
+    f.nHeight = 1200;
+    f.pText = "abcd efgh  ijk";
+    CLiveObjects objects;
+    // Broken as the editor breaks for SWF 6: one blank after the wrap dropped, the second begins a line.
+    objects.live.lines = {{0, 9, 0}, {10, 14, 50}};
+    struct SCase
+    {
+        const char* pszCase;
+        bool bFlag, bWords, bLive;
+        const char16_t* pszLive;
+        std::vector<int> starts;
+        std::vector<int32_t> aX;
+    } aCases[] = {
+        {"the live text's lines and places", true, true, true, u"abcd efgh  ijk", {0, 10}, {0, 50}},
+        {"text that changed breaks its own", true, true, true, u"abcd efgh  ijX", {0, 11}, {0, 0}},
+        {"a published field breaks its own", false, false, false, u"", {0, 11}, {0, 0}},
+        // Outside the stage the flag marks a published static text's field: no words follow.
+        {"the flag is no reference outside the stage", true, false, false, u"", {0, 11}, {0, 0}},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.pszCase);
+        SField field = f;
+        field.nFlags = uint16_t(c.bFlag ? f.nFlags | EDIT_EDITOR_TEXT : f.nFlags);
+        field.bEditorWords = c.bWords;
+        objects.live.text = c.pszLive;
+        SPlayerStage s(FieldMovie(field), c.bLive ? &objects : nullptr);
+        ASSERT_TRUE(s.Edit()->Layout());
+        EXPECT_EQ(LineStarts(*s.Edit()), c.starts);
+        EXPECT_EQ(s.Edit()->GetText(true), "abcd efgh  ijk");
+        EXPECT_EQ(s.Variable("v"), "abcd efgh  ijk");
+        for (size_t l = 0; l < c.aX.size() && int(l) < s.Edit()->LineCount(); ++l)
+        {
+            EXPECT_EQ(s.Edit()->LineX(int(l)), c.aX[l]);
+        }
+    }
 }
 
 TEST(EditText, DoubleClickSelectsTheWord)

@@ -25,7 +25,11 @@
 #include "model/MovieSettings.h"
 #include "model/button/ButtonObj.h"
 #include "model/timeline/SceneObj.h"
+#include "player/display/DisplayObject.h"
+#include "player/display/EditText.h"
 #include "player/host/FrameRenderer.h"
+#include "player/host/NativePlayerWnd.h"
+#include "player/raster/EditorShapes.h"
 #include "shapes/core/ShapeCore.h"
 #include "shapes/core/ShapeWithStyle.h"
 #include "shapes/fills/FillBitmap.h"
@@ -35,6 +39,7 @@
 #include "stage/ViewDockedPanelInfo.h"
 #include "swf/writer/Swf.h"
 #include "text/TextObj.h"
+#include "text/TextPreview.h"
 
 namespace
 {
@@ -995,5 +1000,97 @@ TEST(CDocumentFrameSource, AButtonShowsTheStatesBeingEdited)
         Expect(aLeft[0], c.up);
         Expect(aLeft[1], c.over);
         Expect(aLeft[2], c.down);
+    }
+}
+
+namespace
+{
+// The stage's look-up of live texts; its player never moves on in time.
+class CLiveTexts : public IPreviewObjects
+{
+public:
+    const IEditorShape* FindShape(uint32_t) const override { return nullptr; }
+    const IEditorText* FindText(uint32_t nRef) const override { return FindPreviewText(nRef); }
+    const SBitmap* FindBitmap(uint32_t) const override { return nullptr; }
+};
+
+class CFrozenClock : public IPlayerClock
+{
+public:
+    uint32_t GetTime() override { return 1000; }
+};
+
+SEditText* FirstField(SDisplayObject* pObject)
+{
+    for (; pObject; pObject = pObject->m_pNext)
+    {
+        if (pObject->m_pEditText)
+        {
+            return pObject->m_pEditText;
+        }
+        if (SEditText* p = FirstField(pObject->m_pFirstChild))
+        {
+            return p;
+        }
+    }
+    return nullptr;
+}
+
+// A dynamic text of the default face at 20 pixels.
+CTextObj* AddField(CSceneObj* pScene, const QString& str, int nBoxWidth)
+{
+    auto* pText = new CTextObj(str, pScene);
+    pScene->AddChildTail(pText);
+    pText->SetDynamic();
+    pText->SetFontSizeInRange(0, int(str.size()), 20);
+    pText->m_nBoxWidth = nBoxWidth;
+    pText->RefreshLayout();
+    return pText;
+}
+} // namespace
+
+// The stage draws a field through the player with the lines the text's own layout broke it into,
+// which follow the player of the movie's version: after a wrap SWF 5 keeps the blanks, SWF 6 and 7 drop
+// one and SWF 8 all of them.
+TEST(CDocumentFrameSource, AFieldShowsTheLinesItsTextWasBrokenInto)
+{
+    const struct
+    {
+        int nVersion;
+        std::vector<int> starts;
+    } aCases[] = {{5, {0, 2}}, {6, {0, 3}}, {7, {0, 3}}, {8, {0, 4}}};
+    // Below SWF 8 a line's width counts its blanks: "aa " just does not fit the box.
+    CBrivoDoc measured;
+    measured.GetDocObj()->EditSettings().m_nSwfVersion = 7;
+    const int nBox = int(AddField(AddEffectsScene(measured), u"aa "_qs, 4000)->GetLineWidths().front()) - 1;
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.nVersion);
+        CBrivoDoc doc;
+        CSceneObj* pScene = AddEffectsScene(doc);
+        doc.GetDocObj()->EditSettings().m_nSwfVersion = c.nVersion;
+        CTextObj* pText = AddField(pScene, u"aa  b"_qs, nBox);
+        ASSERT_EQ(pText->GetLineStarts(), c.starts);
+        doc.GetDocObj()->SelectOnlyChild(pScene);
+        const QByteArray swf = EditFrameSource().WriteEditFrameSwf(&doc, false);
+        ASSERT_FALSE(swf.isEmpty());
+
+        CFrozenClock clock;
+        NativePlayerWnd player(&clock);
+        CLiveTexts texts;
+        player.SetPreviewObjects(&texts);
+        player.Attach(nullptr);
+        player.SetStageRect(SRect::Make(0, 400, 0, 300));
+        ASSERT_TRUE(player.PlayFromMemory(reinterpret_cast<const uint8_t*>(swf.constData()), swf.size()));
+        player.Paint(SRect::Make(0, 400, 0, 300));
+        SEditText* pField = FirstField(player.m_root.m_pObject);
+        ASSERT_TRUE(pField);
+        ASSERT_TRUE(pField->Layout());
+        std::vector<int> starts;
+        for (int l = 0; l < pField->LineCount(); ++l)
+        {
+            starts.push_back(pField->LineStart(l));
+        }
+        EXPECT_EQ(starts, c.starts);
     }
 }

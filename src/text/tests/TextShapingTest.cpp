@@ -155,6 +155,8 @@ TEST_F(CTextShapingTest, ShapedTextShowsHarfBuzzGlyphsAtItsPositions)
         {"Hebrew", u"\u05E9\u05DC\u05D5\u05DD"},
         // A combining mark placed on its base by the font's mark table.
         {"Latin with a combining mark", u"q\u0301x"},
+        // A character beyond U+FFFF (two units) is the font's one glyph, not two missing ones.
+        {"a character beyond U+FFFF", u"a\U0001F600b"},
     };
     for (const auto& c : kCases)
     {
@@ -260,6 +262,8 @@ TEST_F(CTextShapingTest, EmbeddedFieldsAndSimpleScriptsKeepOneGlyphPerCharacter)
     EXPECT_TRUE(NeedsShaping(u'\u0301'));
     EXPECT_TRUE(NeedsShaping(u'\u05D0'));
     EXPECT_TRUE(NeedsShaping(u'\u0915'));
+    EXPECT_TRUE(NeedsShaping(u'\xD83D'));
+    EXPECT_TRUE(NeedsShaping(u'\xDE00'));
 }
 
 // Breaking into letters keeps a base with its mark as one letter, and every glyph stays where it was.

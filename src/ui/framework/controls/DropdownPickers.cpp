@@ -292,15 +292,15 @@ void CJustifyButton::SetVertical(bool b)
 
 void CJustifyButton::UpdateIcon()
 {
+    // A value outside the choices (paragraphs of mixed alignment) shows no icon rather than the one
+    // last shown.
+    int nIcon = 0;
     if (m_nValue >= 0 && m_nValue < 6)
     {
         const SJustifyChoice& c = g_aJustifyChoices[m_nValue];
-        const int nIcon = m_bVertical ? c.nVerticalIcon : c.nIcon;
-        if (nIcon != GetIconId())
-        {
-            SetIconId(nIcon);
-        }
+        nIcon = m_bVertical ? c.nVerticalIcon : c.nIcon;
     }
+    SetIconId(nIcon);
 }
 
 void CJustifyButton::OpenDropdown()

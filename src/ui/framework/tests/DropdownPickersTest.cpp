@@ -54,6 +54,13 @@ TEST(DropdownPickers, AlignmentPickedInOneGestureAndThreeChoicesWithoutAll)
     EXPECT_EQ(button.GetSelection(), 2);
     EXPECT_EQ(button.GetIconId(), 601);
 
+    // Mixed alignments: no choice, so no icon, not the one shown before; a choice brings it back.
+    button.SetSelection(-1);
+    EXPECT_EQ(button.GetSelection(), -1);
+    EXPECT_EQ(button.GetIconId(), 0);
+    button.SetSelection(2);
+    EXPECT_EQ(button.GetIconId(), 601);
+
     CJustifyDlg three(false, false, &button);
     three.SetValue(1);
     three.show();
