@@ -51,6 +51,18 @@ public:
         return out;
     }
 
+    // Minutes west of UTC at this instant, daylight saving included: a summer date of a zone with
+    // daylight saving is an hour nearer UTC than a winter one, whatever the season it was made in.
+    int OffsetWest() const
+    {
+        if (int32_t(m_nSeconds) < 0)
+        {
+            return m_nOffset + (m_nDaylight ? -60 : 0);
+        }
+        tm local = BrokenDown(false);
+        return int(-local.tm_gmtoff / 60);
+    }
+
     QString ToText() const override
     {
         if (m_nSeconds < 0)
@@ -62,7 +74,7 @@ public:
         std::strftime(aHead, sizeof aHead, "%a %b ", &local);
         std::snprintf(aDay, sizeof aDay, "%d", local.tm_mday);
         std::strftime(aRest, sizeof aRest, " %H:%M:%S GMT", &local);
-        int d = ((m_nOffset * -100) / 60 + (m_nDaylight ? 100 : 0) + 2400) % 2400;
+        int d = ((OffsetWest() * -100) / 60 + 2400) % 2400;
         if (d > 1200)
         {
             d -= 2400;
@@ -254,8 +266,10 @@ void CDateConstructor::Call(const SNativeContext& ctx, const SNativeArgs& args, 
     }
     else if (args.nCount >= 2)
     {
+        // The fields are local time as the getters read it: in a summer month of a zone with daylight
+        // saving, 12:00 is 12:00 of summer time, not 12:00 of standard time (13:00 on the clock).
         tm t = FieldsFromArgs(ctx, args, &pData->m_nMillis);
-        t.tm_isdst = 0;
+        t.tm_isdst = -1;
         pData->m_nSeconds = LocalToSeconds(t);
     }
 }
@@ -370,7 +384,7 @@ private:
         case D_GETTIME:
             return double(d.m_nSeconds) * 1000.0 + d.m_nMillis;
         case D_GETTZ:
-            return d.m_nOffset;
+            return d.OffsetWest();
         default:
             return 0;
         }

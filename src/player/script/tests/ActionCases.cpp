@@ -443,12 +443,8 @@ std::vector<SActionCase> MakeCases()
                  [](int v)
                  {
                      A a;
-                     const char* aEscape[] = {"a b&c=d/-_.*+@Z9", "\xC3\xA9"};
-                     for (const char* p : aEscape)
-                     {
-                         a.Str(p);
-                         CallFunction(a, "escape", 1).Trace();
-                     }
+                     a.Str("a b&c=d/-_.*+@Z9");
+                     CallFunction(a, "escape", 1).Trace();
                      a.Num(12.5);
                      CallFunction(a, "escape", 1).Trace();
                      a.Bool(true);
@@ -464,8 +460,19 @@ std::vector<SActionCase> MakeCases()
                      }
                      return One(v, a);
                  },
-                 {"a%20b%26c%3Dd%2F%2D%5F%2E%2A%2B%40Z9", "%C3%A9", "12%2E5", "true", "a", "a b&c= x", "Ab",
-                  "", "a", "a", "1b", "z"}});
+                 {"a%20b%26c%3Dd%2F%2D%5F%2E%2A%2B%40Z9", "12%2E5", "true", "a", "a b&c= x", "Ab", "", "a",
+                  "a", "1b", "z"}});
+    // From version 6 the movie text is UTF-8: a character beyond ASCII gives one escape per byte.
+    c.push_back({"escape_of_utf8",
+                 {6, 7},
+                 [](int v)
+                 {
+                     A a;
+                     a.Str("\xC3\xA9");
+                     CallFunction(a, "escape", 1).Trace();
+                     return One(v, a);
+                 },
+                 {"%C3%A9"}});
     c.push_back({"date_utc",
                  kFrom5,
                  [](int v)

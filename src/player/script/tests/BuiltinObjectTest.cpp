@@ -417,6 +417,30 @@ TEST(BuiltinObjects, DatesReadAndSet)
     });
 }
 
+// In a zone with daylight saving a date keeps the clock time it was made with, and its offset and text
+// are those of its own season.
+TEST(BuiltinObjects, DatesOfBothSeasonsInAZoneWithDaylightSaving)
+{
+    CTimeZone zone("EST5EDT,M3.2.0,M11.1.0");
+    RunCases({
+        {"a summer date",
+         6,
+         "var y = 2001; var d = new Date(y, 6, 4, 12, 30); trace(d.getHours()); trace(d.getUTCHours());"
+         " trace(d.getTimezoneOffset()); trace(d);",
+         {"12", "16", "240", "Wed Jul 4 12:30:00 GMT-0400 2001"}},
+        {"a winter date",
+         6,
+         "var y = 2001; var d = new Date(y, 0, 15, 3); trace(d.getHours()); trace(d.getUTCHours());"
+         " trace(d.getTimezoneOffset()); trace(d);",
+         {"3", "8", "300", "Mon Jan 15 03:00:00 GMT-0500 2001"}},
+        {"a summer date set in winter",
+         6,
+         "var y = 2001; var d = new Date(y, 0, 15, 3); d.setMonth(6); trace(d.getHours());"
+         " trace(d.getTimezoneOffset());",
+         {"3", "240"}},
+    });
+}
+
 TEST(BuiltinObjects, PathsAndProperties)
 {
     RunCases({
