@@ -31,11 +31,12 @@ public:
         m_nDaylight = int16_t(local.tm_isdst > 0 ? 1 : 0);
     }
 
-    // The calendar fields of the instant; all zero for an instant whose low 32 bits are negative.
+    // The calendar fields of the instant; all zero for an instant before 1970. The whole 64-bit seconds
+    // count: read as 32 bits, every date from 2038 on would lose its fields.
     tm BrokenDown(bool bUtc) const
     {
         tm out{};
-        if (int32_t(m_nSeconds) < 0)
+        if (m_nSeconds < 0)
         {
             return out;
         }
@@ -55,7 +56,7 @@ public:
     // daylight saving is an hour nearer UTC than a winter one, whatever the season it was made in.
     int OffsetWest() const
     {
-        if (int32_t(m_nSeconds) < 0)
+        if (m_nSeconds < 0)
         {
             return m_nOffset + (m_nDaylight ? -60 : 0);
         }

@@ -405,6 +405,11 @@ TEST(BuiltinObjects, DatesReadAndSet)
          6,
          "var y = 1970; trace(Date.UTC(y, 0, 2));",
          {"86400000"}},
+        {"a date after 2038 keeps its fields",
+         6,
+         "var y = 2040; var d = new Date(y, 0, 1, 12); trace(d.getFullYear()); trace(d.getDay());"
+         " trace(d.getUTCHours()); trace(d);",
+         {"2040", "0", "2", "Sun Jan 1 12:00:00 GMT+1000 2040"}},
         {"a date before 1970 reads BAD DATE",
          6,
          "var n = -5000; var d = new Date(0); d.setTime(n); trace(d);",
