@@ -23,31 +23,19 @@ public:
         gettimeofday(&tv, nullptr);
         m_nSeconds = tv.tv_sec;
         m_nMillis = uint16_t(tv.tv_usec / 1000);
+        // The zone may have changed since the last date was made.
         tzset();
-        m_nOffset = int16_t(timezone / 60);
-        tm local{};
-        time_t t = time_t(m_nSeconds);
-        localtime_r(&t, &local);
-        m_nDaylight = int16_t(local.tm_isdst > 0 ? 1 : 0);
     }
 
-    // The calendar fields of the instant; all zero for an instant before 1970. The whole 64-bit seconds
-    // count: read as 32 bits, every date from 2038 on would lose its fields.
+    // The calendar fields of the instant, from the whole 64-bit seconds count: dates before 1970 and
+    // from 2038 on have their fields too. All zero when the library cannot convert the instant.
     tm BrokenDown(bool bUtc) const
     {
         tm out{};
-        if (m_nSeconds < 0)
+        const time_t t = time_t(m_nSeconds);
+        if (!(bUtc ? gmtime_r(&t, &out) : localtime_r(&t, &out)))
         {
-            return out;
-        }
-        time_t t = time_t(m_nSeconds);
-        if (bUtc)
-        {
-            gmtime_r(&t, &out);
-        }
-        else
-        {
-            localtime_r(&t, &out);
+            out = tm{};
         }
         return out;
     }
@@ -56,10 +44,6 @@ public:
     // daylight saving is an hour nearer UTC than a winter one, whatever the season it was made in.
     int OffsetWest() const
     {
-        if (m_nSeconds < 0)
-        {
-            return m_nOffset + (m_nDaylight ? -60 : 0);
-        }
         tm local = BrokenDown(false);
         return int(-local.tm_gmtoff / 60);
     }
@@ -89,8 +73,6 @@ public:
 
     int64_t m_nSeconds = 0;
     uint16_t m_nMillis = 0;
-    int16_t m_nOffset = 0; // minutes west of UTC, standard time
-    int16_t m_nDaylight = 0;
 };
 
 CDateData* DateOf(SObjectInstance* p)

@@ -214,6 +214,11 @@ TEST(BuiltinObjects, ArrayConstructorElementsAndMethods)
          6,
          "var a = ['a', 'b', 'c', 'd']; var r = a.splice(1, 2, 'x'); trace(r); trace(a);",
          {"b,c", "a,x,d"}},
+        {"splice with a start alone removes to the end",
+         6,
+         "var a = [1, 2, 3, 4]; var r = a.splice(1); trace(r); trace(a); r = a.splice(-1); trace(r);"
+         " trace(a);",
+         {"2,3,4", "1", "1", ""}},
         {"sort compares texts by code",
          6,
          "var a = ['b', 'a', 'C', '10', '9']; a.sort(); trace(a);",
@@ -410,6 +415,11 @@ TEST(BuiltinObjects, DatesReadAndSet)
          "var y = 2040; var d = new Date(y, 0, 1, 12); trace(d.getFullYear()); trace(d.getDay());"
          " trace(d.getUTCHours()); trace(d);",
          {"2040", "0", "2", "Sun Jan 1 12:00:00 GMT+1000 2040"}},
+        {"a date before 1970 keeps its fields",
+         6,
+         "var y = 1969; var d = new Date(y, 11, 31, 23); trace(d.getFullYear()); trace(d.getDay());"
+         " trace(d.getUTCHours()); trace(d.getTimezoneOffset());",
+         {"1969", "3", "13", "-600"}},
         {"a date before 1970 reads BAD DATE",
          6,
          "var n = -5000; var d = new Date(0); d.setTime(n); trace(d);",
