@@ -3,8 +3,11 @@
 // Stage members.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <utility>
 
 #include <strings.h>
 
