@@ -98,10 +98,15 @@ bool CSwfFrameSequence::Open(const QByteArray& data, double dScale, const QStrin
         *pError = LoadResString(IDS_PLAYER_TOO_LARGE);
         return false;
     }
+    if (!probe.m_bHeaderParsed)
+    {
+        *pError = LoadResString(IDS_PLAYER_HEADER_CUT);
+        return false;
+    }
     SRect frame = probe.m_rcFrame;
     double w = std::ceil(double(frame.Width()) / 20.0 * dScale);
     double h = std::ceil(double(frame.Height()) / 20.0 * dScale);
-    if (!probe.m_bHeaderParsed || !(w >= 1 && h >= 1 && w <= 16384 && h <= 16384))
+    if (!(w >= 1 && h >= 1 && w <= 16384 && h <= 16384))
     {
         *pError = FormatResString(IDS_PLAYER_BAD_SIZE, {QString::number(w), QString::number(h)});
         return false;

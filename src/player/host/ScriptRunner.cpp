@@ -1,5 +1,7 @@
 #include "player/host/ScriptRunner.h"
 
+#include <algorithm>
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -9,6 +11,7 @@
 #include "player/core/PlayerInterfaces.h"
 #include "player/host/HeadlessPlayer.h"
 #include "player/script/ScriptMessages.h"
+#include "player/stream/Clip.h"
 
 namespace
 {
@@ -370,6 +373,15 @@ SScriptRunResult RunSwfScripts(const QByteArray& data, const SScriptRunRequest& 
         return result;
     }
     const QByteArray& swf = input.swf;
+    // A header cut short leaves nothing to run, which would look like a movie that traces nothing.
+    SClip probe;
+    probe.PushData(reinterpret_cast<const uint8_t*>(swf.constData()),
+                   int32_t(std::min<qsizetype>(swf.size(), 64)));
+    if (!probe.m_bHeaderParsed && probe.m_nError != CLIP_ERR_MEMORY)
+    {
+        result.strError = LoadResString(IDS_PLAYER_HEADER_CUT);
+        return result;
+    }
     CCollectingOutput output(req, result);
     {
         CHeadlessPlayer headless;

@@ -1,11 +1,14 @@
 #include "player/host/UrlRequest.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <QEventLoop>
 #include <QTcpSocket>
 #include <QTimer>
+
+#include <zlib.h>
 
 SUrlParts SplitUrl(const QString& strUrl)
 {
@@ -77,6 +80,57 @@ struct SHttpExchange
 
 namespace
 {
+// The largest body a compressed answer expands to; past it the body stays as it came.
+constexpr qsizetype kMaxExpandedBody = qsizetype(256) << 20;
+
+// Whether the header names gzip as the body's content coding (the client asked for it).
+bool IsGzipBody(const QByteArray& header)
+{
+    for (const QByteArray& line : header.split('\n'))
+    {
+        const int nColon = int(line.indexOf(':'));
+        if (nColon > 0 && line.left(nColon).trimmed().toLower() == "content-encoding")
+        {
+            const QByteArray value = line.mid(nColon + 1).trimmed().toLower();
+            return value == "gzip" || value == "x-gzip";
+        }
+    }
+    return false;
+}
+
+// The gzip body expanded; false when it is damaged or larger than kMaxExpandedBody.
+bool GunzipBody(const QByteArray& body, QByteArray* pOut)
+{
+    z_stream z{};
+    if (inflateInit2(&z, 16 + MAX_WBITS) != Z_OK)
+    {
+        return false;
+    }
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(body.constData()));
+    z.avail_in = uInt(body.size());
+    QByteArray out;
+    int rc = Z_OK;
+    char aChunk[16384];
+    while (rc == Z_OK && out.size() <= kMaxExpandedBody)
+    {
+        z.next_out = reinterpret_cast<Bytef*>(aChunk);
+        z.avail_out = sizeof aChunk;
+        rc = inflate(&z, Z_NO_FLUSH);
+        out.append(aChunk, qsizetype(sizeof aChunk - z.avail_out));
+        if (rc == Z_BUF_ERROR && z.avail_in == 0)
+        {
+            break; // the body ends before the compressed data does
+        }
+    }
+    inflateEnd(&z);
+    if (rc != Z_STREAM_END || out.size() > kMaxExpandedBody)
+    {
+        return false;
+    }
+    *pOut = std::move(out);
+    return true;
+}
+
 // Everything before the first line that is empty (carriage returns not counted) is the header, that
 // line's "\n" included; the rest is the body. Without such a line all of it is header.
 void SplitResponse(const QByteArray& data, SUrlResult& result)
@@ -99,8 +153,15 @@ void SplitResponse(const QByteArray& data, SUrlResult& result)
             ++nLine;
         }
     }
-    result.strHeader = QString::fromLatin1(data.left(nEnd));
+    const QByteArray header = data.left(nEnd);
+    result.strHeader = QString::fromLatin1(header);
     result.body = data.mid(nEnd);
+    // The request offers gzip, so an answer in gzip is expanded; a damaged one stays as it came.
+    QByteArray expanded;
+    if (IsGzipBody(header) && GunzipBody(result.body, &expanded))
+    {
+        result.body = std::move(expanded);
+    }
 }
 } // namespace
 
@@ -144,7 +205,7 @@ bool CUrlRequests::Fetch(bool bPost, const QString& strUrl, const QByteArray& po
         }
     }
     // HTTP/1.0 with the fixed header set, one connection per request that the server closes after
-    // its answer; a body sent compressed stays as it came.
+    // its answer; a body sent in gzip is expanded when it arrives.
     QByteArray request = (bPost ? QByteArray("POST ") : QByteArray("GET ")) + path +
                          " HTTP/1.0\r\nUser-Agent: Shockwave Flash\r\nHost: " + parts.strHost.toLatin1() +
                          "\r\nPragma: no-cache\r\nAccept-Encoding: gzip\r\n";

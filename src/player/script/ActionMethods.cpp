@@ -1,9 +1,13 @@
 // Methods the interpreter answers itself when a called name is no function: toString with a radix, the
-// string methods, Key and Mouse, the movie clip methods, parseInt and parseFloat, and the Stage members.
+// string methods, Key and Mouse, the movie clip methods, parseInt, parseFloat, escape and unescape, and the
+// Stage members.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <utility>
 
 #include <strings.h>
 
@@ -41,6 +45,72 @@ std::string InRadix(uint32_t n, int nRadix)
         n /= uint32_t(nRadix);
     } while (n);
     return s;
+}
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+    {
+        return c - '0';
+    }
+    c = char(c | 0x20);
+    return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+}
+
+// escape: every byte of the movie text other than an ASCII letter or digit becomes "%" and two upper-case
+// hexadecimal digits, so a UTF-8 character gives one escape per byte.
+std::string EscapeUrlText(const std::string& s)
+{
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(s.size());
+    for (char c : s)
+    {
+        const auto b = uint8_t(c);
+        if ((b >= '0' && b <= '9') || ((b | 0x20) >= 'a' && (b | 0x20) <= 'z'))
+        {
+            out += c;
+        }
+        else
+        {
+            out += '%';
+            out += kHex[b >> 4];
+            out += kHex[b & 15];
+        }
+    }
+    return out;
+}
+
+// unescape: "%" and two hexadecimal digits give that byte and "+" a space, as a URL query is read; a
+// "%" that two digits do not follow is dropped with the characters read for it, as the other players do.
+std::string UnescapeUrlText(const std::string& s)
+{
+    std::string out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size(); ++i)
+    {
+        if (s[i] == '+')
+        {
+            out += ' ';
+        }
+        else if (s[i] != '%')
+        {
+            out += s[i];
+        }
+        else if (i + 1 < s.size())
+        {
+            const int nHigh = HexDigit(s[++i]);
+            if (nHigh >= 0 && i + 1 < s.size())
+            {
+                const int nLow = HexDigit(s[++i]);
+                if (nLow >= 0)
+                {
+                    out += char(nHigh * 16 + nLow);
+                }
+            }
+        }
+    }
+    return out;
 }
 } // namespace
 
@@ -199,6 +269,19 @@ void CActionDispatch::ResolveMethod(SCall& call)
             v = int32_t(std::strtol(p, nullptr, nRadix));
         }
         call.result = {std::to_string(v), VALUE_NUMBER};
+    }
+    else if (NameIs(call.strName, "escape") || NameIs(call.strName, "unescape"))
+    {
+        // The argument as a string (none is the empty text); arguments after the first are not read.
+        const std::string strIn =
+            nArgs ? ValueToDisplayText(call.aArgs[0].s, call.aArgs[0].t, m_bUtf8, true) : std::string();
+        std::string strOut = NameIs(call.strName, "escape") ? EscapeUrlText(strIn) : UnescapeUrlText(strIn);
+        if (!ScriptTextFits(&m_player, strOut.size()))
+        {
+            strOut.clear();
+        }
+        AddScriptWork(m_player, strOut.size());
+        call.result = {std::move(strOut), VALUE_STRING};
     }
     else
     {

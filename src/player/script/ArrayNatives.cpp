@@ -444,12 +444,13 @@ void CArrayFunction::Splice(const SNativeContext& ctx, const SNativeArgs& args, 
 {
     auto& a = d.m_a;
     const int n = int(a.size());
-    if (args.nCount < 2)
+    // splice(start) alone removes every element from start to the end, as the players do.
+    if (args.nCount < 1)
     {
         TooMany(ctx);
         return;
     }
-    if (!Fits(ctx, int64_t(n) + args.nCount - 2))
+    if (!Fits(ctx, int64_t(n) + std::max(args.nCount - 2, 0)))
     {
         return;
     }

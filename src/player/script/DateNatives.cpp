@@ -23,32 +23,29 @@ public:
         gettimeofday(&tv, nullptr);
         m_nSeconds = tv.tv_sec;
         m_nMillis = uint16_t(tv.tv_usec / 1000);
+        // The zone may have changed since the last date was made.
         tzset();
-        m_nOffset = int16_t(timezone / 60);
-        tm local{};
-        time_t t = time_t(m_nSeconds);
-        localtime_r(&t, &local);
-        m_nDaylight = int16_t(local.tm_isdst > 0 ? 1 : 0);
     }
 
-    // The calendar fields of the instant; all zero for an instant whose low 32 bits are negative.
+    // The calendar fields of the instant, from the whole 64-bit seconds count: dates before 1970 and
+    // from 2038 on have their fields too. All zero when the library cannot convert the instant.
     tm BrokenDown(bool bUtc) const
     {
         tm out{};
-        if (int32_t(m_nSeconds) < 0)
+        const time_t t = time_t(m_nSeconds);
+        if (!(bUtc ? gmtime_r(&t, &out) : localtime_r(&t, &out)))
         {
-            return out;
-        }
-        time_t t = time_t(m_nSeconds);
-        if (bUtc)
-        {
-            gmtime_r(&t, &out);
-        }
-        else
-        {
-            localtime_r(&t, &out);
+            out = tm{};
         }
         return out;
+    }
+
+    // Minutes west of UTC at this instant, daylight saving included: a summer date of a zone with
+    // daylight saving is an hour nearer UTC than a winter one, whatever the season it was made in.
+    int OffsetWest() const
+    {
+        tm local = BrokenDown(false);
+        return int(-local.tm_gmtoff / 60);
     }
 
     QString ToText() const override
@@ -62,7 +59,7 @@ public:
         std::strftime(aHead, sizeof aHead, "%a %b ", &local);
         std::snprintf(aDay, sizeof aDay, "%d", local.tm_mday);
         std::strftime(aRest, sizeof aRest, " %H:%M:%S GMT", &local);
-        int d = ((m_nOffset * -100) / 60 + (m_nDaylight ? 100 : 0) + 2400) % 2400;
+        int d = ((OffsetWest() * -100) / 60 + 2400) % 2400;
         if (d > 1200)
         {
             d -= 2400;
@@ -76,8 +73,6 @@ public:
 
     int64_t m_nSeconds = 0;
     uint16_t m_nMillis = 0;
-    int16_t m_nOffset = 0; // minutes west of UTC, standard time
-    int16_t m_nDaylight = 0;
 };
 
 CDateData* DateOf(SObjectInstance* p)
@@ -254,8 +249,10 @@ void CDateConstructor::Call(const SNativeContext& ctx, const SNativeArgs& args, 
     }
     else if (args.nCount >= 2)
     {
+        // The fields are local time as the getters read it: in a summer month of a zone with daylight
+        // saving, 12:00 is 12:00 of summer time, not 12:00 of standard time (13:00 on the clock).
         tm t = FieldsFromArgs(ctx, args, &pData->m_nMillis);
-        t.tm_isdst = 0;
+        t.tm_isdst = -1;
         pData->m_nSeconds = LocalToSeconds(t);
     }
 }
@@ -370,7 +367,7 @@ private:
         case D_GETTIME:
             return double(d.m_nSeconds) * 1000.0 + d.m_nMillis;
         case D_GETTZ:
-            return d.m_nOffset;
+            return d.OffsetWest();
         default:
             return 0;
         }

@@ -184,6 +184,11 @@ TEST(UrlParts, SplitAsTheClientReadsThem)
 // its first empty line whatever its status, and an answer the server cuts short is still an answer.
 TEST(HttpClient, OneHttp10RequestAndTheAnswerAsItCame)
 {
+    // "name=zipped" in gzip.
+    const QByteArray kGzipped(
+        "\x1f\x8b\x08\x00\x00\x00\x00\x00\x02\x03\xcb\x4b\xcc\x4d\xb5\xad\xca\x2c\x28\x48"
+        "\x4d\x01\x00\xd6\xa6\x93\xf8\x0b\x00\x00\x00",
+        31);
     struct Case
     {
         const char* path;
@@ -195,6 +200,15 @@ TEST(HttpClient, OneHttp10RequestAndTheAnswerAsItCame)
         {"/lf", "HTTP/1.0 200 OK\nX: 1\n\nv=1\r\n", "HTTP/1.0 200 OK\nX: 1\n\n", "v=1\r\n"},
         {"/cut", "HTTP/1.0 200 OK\r\nContent-Ty", "HTTP/1.0 200 OK\r\nContent-Ty", ""},
         {"/raw", "no header at all", "no header at all", ""},
+        // The request offers gzip: a body in gzip is expanded, one that does not expand stays as it
+        // came, and gzip bytes the header does not name are left alone.
+        {"/gz", "HTTP/1.0 200 OK\r\nContent-Encoding: gzip\r\n\r\n" + kGzipped,
+         "HTTP/1.0 200 OK\r\nContent-Encoding: gzip\r\n\r\n", "name=zipped"},
+        {"/bad-gz", "HTTP/1.0 200 OK\r\ncontent-encoding:  GZIP\r\n\r\nabc",
+         "HTTP/1.0 200 OK\r\ncontent-encoding:  GZIP\r\n\r\n", "abc"},
+        {"/cut-gz", "HTTP/1.0 200 OK\r\nContent-Encoding: gzip\r\n\r\n" + kGzipped.left(20),
+         "HTTP/1.0 200 OK\r\nContent-Encoding: gzip\r\n\r\n", kGzipped.left(20)},
+        {"/plain-gz", "HTTP/1.0 200 OK\r\n\r\n" + kGzipped, "HTTP/1.0 200 OK\r\n\r\n", kGzipped},
     };
     for (const Case& c : cases)
     {

@@ -71,6 +71,12 @@ TEST(SwfRenderTool, FailsClearlyOnBadInput)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("CWS\x08\x10\x00\x00\x00not zlib data", 21);
     f.close();
+    // The signature and length, and the stage rectangle's first bytes: nothing to play.
+    QString cut = dir.filePath(QStringLiteral("cut.swf"));
+    QFile fCut(cut);
+    ASSERT_TRUE(fCut.open(QIODevice::WriteOnly));
+    fCut.write("FWS\x06\x13\x03\x00\x00\x78\x00\x05\x5f", 12);
+    fCut.close();
     struct Case
     {
         const char* name;
@@ -85,6 +91,8 @@ TEST(SwfRenderTool, FailsClearlyOnBadInput)
          {QStringLiteral(BZ_TEST_DATA_DIR "/player/solid.swf"), dir.filePath(QStringLiteral("o.png")),
           QStringLiteral("--frame"), QStringLiteral("70000")},
          "no frame 70000"},
+        {"header cut short", {cut, dir.filePath(QStringLiteral("o.png"))}, "cut short"},
+        {"header cut short, traced", {QStringLiteral("--trace"), cut}, "cut short"},
         {"bad argument", {QStringLiteral("--scale")}, "usage"},
     };
     for (const Case& c : cases)

@@ -436,6 +436,43 @@ std::vector<SActionCase> MakeCases()
                      return One(v, a);
                  },
                  {"12", "3.5", "ff"}});
+    // escape keeps only ASCII letters and digits, one escape per byte of the movie text; unescape reads
+    // "+" as a space and drops a "%" that two hexadecimal digits do not follow, with what it read for it.
+    c.push_back({"escape_and_unescape",
+                 kFrom5,
+                 [](int v)
+                 {
+                     A a;
+                     a.Str("a b&c=d/-_.*+@Z9");
+                     CallFunction(a, "escape", 1).Trace();
+                     a.Num(12.5);
+                     CallFunction(a, "escape", 1).Trace();
+                     a.Bool(true);
+                     CallFunction(a, "escape", 1).Trace();
+                     a.Str("b").Str("a");
+                     CallFunction(a, "escape", 2).Trace();
+                     const char* aUnescape[] = {"a%20b%26c%3d+x", "%41%62", "%",    "a%4",
+                                                "a%4g",           "%g1b",   "%zz%4"};
+                     for (const char* p : aUnescape)
+                     {
+                         a.Str(p);
+                         CallFunction(a, "unescape", 1).Trace();
+                     }
+                     return One(v, a);
+                 },
+                 {"a%20b%26c%3Dd%2F%2D%5F%2E%2A%2B%40Z9", "12%2E5", "true", "a", "a b&c= x", "Ab", "", "a",
+                  "a", "1b", "z"}});
+    // From version 6 the movie text is UTF-8: a character beyond ASCII gives one escape per byte.
+    c.push_back({"escape_of_utf8",
+                 {6, 7},
+                 [](int v)
+                 {
+                     A a;
+                     a.Str("\xC3\xA9");
+                     CallFunction(a, "escape", 1).Trace();
+                     return One(v, a);
+                 },
+                 {"%C3%A9"}});
     c.push_back({"date_utc",
                  kFrom5,
                  [](int v)

@@ -214,6 +214,11 @@ TEST(BuiltinObjects, ArrayConstructorElementsAndMethods)
          6,
          "var a = ['a', 'b', 'c', 'd']; var r = a.splice(1, 2, 'x'); trace(r); trace(a);",
          {"b,c", "a,x,d"}},
+        {"splice with a start alone removes to the end",
+         6,
+         "var a = [1, 2, 3, 4]; var r = a.splice(1); trace(r); trace(a); r = a.splice(-1); trace(r);"
+         " trace(a);",
+         {"2,3,4", "1", "1", ""}},
         {"sort compares texts by code",
          6,
          "var a = ['b', 'a', 'C', '10', '9']; a.sort(); trace(a);",
@@ -405,6 +410,16 @@ TEST(BuiltinObjects, DatesReadAndSet)
          6,
          "var y = 1970; trace(Date.UTC(y, 0, 2));",
          {"86400000"}},
+        {"a date after 2038 keeps its fields",
+         6,
+         "var y = 2040; var d = new Date(y, 0, 1, 12); trace(d.getFullYear()); trace(d.getDay());"
+         " trace(d.getUTCHours()); trace(d);",
+         {"2040", "0", "2", "Sun Jan 1 12:00:00 GMT+1000 2040"}},
+        {"a date before 1970 keeps its fields",
+         6,
+         "var y = 1969; var d = new Date(y, 11, 31, 23); trace(d.getFullYear()); trace(d.getDay());"
+         " trace(d.getUTCHours()); trace(d.getTimezoneOffset());",
+         {"1969", "3", "13", "-600"}},
         {"a date before 1970 reads BAD DATE",
          6,
          "var n = -5000; var d = new Date(0); d.setTime(n); trace(d);",
@@ -414,6 +429,30 @@ TEST(BuiltinObjects, DatesReadAndSet)
          "var d = new Date(); trace(d.getYear());",
          {"null"},
          "ERROR: getYear is not supported in the internal player"},
+    });
+}
+
+// In a zone with daylight saving a date keeps the clock time it was made with, and its offset and text
+// are those of its own season.
+TEST(BuiltinObjects, DatesOfBothSeasonsInAZoneWithDaylightSaving)
+{
+    CTimeZone zone("EST5EDT,M3.2.0,M11.1.0");
+    RunCases({
+        {"a summer date",
+         6,
+         "var y = 2001; var d = new Date(y, 6, 4, 12, 30); trace(d.getHours()); trace(d.getUTCHours());"
+         " trace(d.getTimezoneOffset()); trace(d);",
+         {"12", "16", "240", "Wed Jul 4 12:30:00 GMT-0400 2001"}},
+        {"a winter date",
+         6,
+         "var y = 2001; var d = new Date(y, 0, 15, 3); trace(d.getHours()); trace(d.getUTCHours());"
+         " trace(d.getTimezoneOffset()); trace(d);",
+         {"3", "8", "300", "Mon Jan 15 03:00:00 GMT-0500 2001"}},
+        {"a summer date set in winter",
+         6,
+         "var y = 2001; var d = new Date(y, 0, 15, 3); d.setMonth(6); trace(d.getHours());"
+         " trace(d.getTimezoneOffset());",
+         {"3", "240"}},
     });
 }
 
