@@ -5,6 +5,7 @@
 
 #include <QFileInfo>
 
+#include "authoring/runtime/KVObjectBase.h"
 #include "document/DocObj.h"
 #include "document/DocumentOwner.h"
 #include "document/StringIds.h"
@@ -213,7 +214,28 @@ bool ChooseMovieOptions(const CDocObj& source, std::vector<CSceneObj*>& aScenes,
     return true;
 }
 
-// Moves every child and the script of a copied scene into the symbol, keeping their order.
+// A component authored on a scene lives on in the movie clip that takes the scene's place: its
+// definition, its parameters' values and its handles.
+void TakeComponent(CSceneObj& scene, CSymbolObj& into)
+{
+    if (scene.HasComponentDefinition())
+    {
+        into.EditComponentDefinition() = scene.GetComponentDefinition();
+        into.OnComponentDefinitionEdited();
+    }
+    if (scene.HasComponentValues())
+    {
+        into.GetComponentScope().Get()->AssignFrom(scene.GetComponentScope().Get());
+    }
+    for (int i = 0; i < scene.GetHandleCount(); ++i)
+    {
+        into.AddHandle(scene.GetHandleName(i), scene.GetHandlePoint(i, false), scene.GetHandleCode(i),
+                       scene.GetHandleCounter(i));
+    }
+}
+
+// Moves every child, the script and the component of a copied scene into the symbol, keeping the
+// children's order.
 void MoveSceneContent(CSceneObj* pScene, CSymbolObj* pInto)
 {
     while (pScene->HasChildren())
@@ -228,6 +250,32 @@ void MoveSceneContent(CSceneObj* pScene, CSymbolObj* pInto)
     {
         pInto->SetScriptText(strScript);
     }
+    TakeComponent(*pScene, *pInto);
+}
+
+// A wrapper made around a single component gives way to it: the component is what was inserted, so
+// that selecting it shows its parameters. A wrapper with a script, effects or a definition of its own
+// stays, and so does one whose component animates on its timeline. Answers the object to insert.
+CSymbolObj* UnwrapComponent(CSymbolObj* pObject)
+{
+    if (pObject->GetChildCount() != 1 || pObject->HasComponentDefinition() ||
+        !pObject->GetEffectList().GetChildren().IsEmpty() || !pObject->GetScriptText().trimmed().isEmpty())
+    {
+        return pObject;
+    }
+    CSymbolObj* pChild = AsSymbol(pObject->GetChildren().GetHead());
+    if (!pChild || !pChild->HasComponentDefinition() || !pChild->GetEffectList().GetChildren().IsEmpty())
+    {
+        return pObject;
+    }
+    if (pChild->GetName().isEmpty() || pChild->IsGroup())
+    {
+        pChild->SetNameRaw(pObject->GetName());
+    }
+    pObject->RemoveChildAt(pObject->GetChildren().GetHeadPosition());
+    pChild->SetParent(pObject->GetParent());
+    ReleaseObject(pObject);
+    return pChild;
 }
 } // namespace
 
@@ -490,29 +538,38 @@ CBrivoObj* CDocObj::InsertMovie(CDocObj& source, bool bNoDialog, bool bNoAnnounc
         ReleaseObject(pObject);
         return nullptr;
     }
-    if (o.bIncludeBackground)
+    CSymbolObj* pInserted =
+        o.bImportAsSprite && !o.bIncludeBackground && !o.bMasked ? UnwrapComponent(pObject) : pObject;
+    if (pInserted != pObject)
     {
-        AddBackgroundRectangle(pObject, 0, 0, nRight, nBottom, background, false);
+        CBrivoObj::FlushPendingDeletes();
     }
-    if (auto* pSprite = DynamicDowncast<CSpriteObj>(pObject))
+    else
     {
-        pSprite->SetShowFirstFrameWhenClosing(true);
-        pSprite->SetMasked(o.bMasked);
-        if (o.bMasked)
+        if (o.bIncludeBackground)
         {
-            CGraphicObj* pMask =
-                AddBackgroundRectangle(pObject, 0, 0, nRight, nBottom, CColor(0, 0, 0, 0), false);
-            pMask->SetName(QStringLiteral("Mask"));
+            AddBackgroundRectangle(pObject, 0, 0, nRight, nBottom, background, false);
+        }
+        if (auto* pSprite = DynamicDowncast<CSpriteObj>(pObject))
+        {
+            pSprite->SetShowFirstFrameWhenClosing(true);
+            pSprite->SetMasked(o.bMasked);
+            if (o.bMasked)
+            {
+                CGraphicObj* pMask =
+                    AddBackgroundRectangle(pObject, 0, 0, nRight, nBottom, CColor(0, 0, 0, 0), false);
+                pMask->SetName(QStringLiteral("Mask"));
+            }
         }
     }
-    pObject->SetSourceFile(strSourcePath);
-    pObject->OnTransformChanged();
+    pInserted->SetSourceFile(strSourcePath);
+    pInserted->OnTransformChanged();
     if (bToLibrary)
     {
-        return AddNewSymbolToLibrary(pObject);
+        return AddNewSymbolToLibrary(pInserted);
     }
-    pTarget->InsertObject(pObject, true);
-    return pObject;
+    pTarget->InsertObject(pInserted, true);
+    return pInserted;
 }
 
 CSymbolObj* InsertComponentMovie(CDocObj& doc, CDocObj& component, const CDoublePoint* pPosition,

@@ -13,6 +13,7 @@
 #include "CommandTestSupport.h"
 #include "DocTestSupport.h"
 #include "RecordedMessages.h"
+#include "authoring/runtime/KVObjectBase.h"
 #include "document/StringIds.h"
 #include "document/import/FileImport.h"
 #include "document/undo/StateList.h"
@@ -324,5 +325,65 @@ TEST_F(MovieInsertTest, AComponentForLaterSettingsChangesTheMovieQuietlyOrWhenTh
         target.app.Undo();
         EXPECT_EQ(target.pDoc->GetSwfVersion(), 6);
         EXPECT_EQ(target.pScene->GetChildCount(), 0);
+    }
+}
+
+// A saved component inserted from its file is the object that carries its definition: one authored on
+// a movie clip arrives as that clip (not wrapped in another named after the file), one authored on the
+// scene arrives as the movie clip that takes the scene's place, with the scene's parameters, their
+// values, its scripts and handles. Its Update script runs when a parameter changes.
+TEST_F(MovieInsertTest, AnInsertedComponentCarriesItsDefinition)
+{
+    struct SCase
+    {
+        const char* pszFile;
+        bool bOnScene;
+        const char* pszInserted;
+        QStringList aChildren;
+    };
+    const SCase kCases[] = {{"Box", false, "box1", {QStringLiteral("part")}},
+                            {"Calc", true, "Calc", {QStringLiteral("part")}}};
+    for (const SCase& c : kCases)
+    {
+        SCOPED_TRACE(c.pszFile);
+        const QString strPath = m_dir.filePath(QString::fromLatin1(c.pszFile) + QStringLiteral(".bzm"));
+        {
+            SMovie m;
+            CSymbolObj* pAuthored = m.pScene;
+            if (!c.bOnScene)
+            {
+                pAuthored = AddNode<CSpriteObj>(m.pScene, QStringLiteral("box1"));
+            }
+            AddNode<CSymbolObj>(pAuthored, QStringLiteral("part"));
+            pAuthored->EditComponentDefinition().AddParameter(QStringLiteral("size"), QStringLiteral("Size"),
+                                                              QString(), ptNumber, 1, QString(), true);
+            pAuthored->GetComponentScope().Get()->SetProperty(QStringLiteral("size"), CKVValue(3), false);
+            pAuthored->SetEventScript(ceUpdate, QStringLiteral("this._x = parameters.size * 10;"));
+            pAuthored->AddHandle(QStringLiteral("corner"), CDoublePoint(10, 20), 1, 2);
+            QString strError;
+            ASSERT_TRUE(m.app.SaveDocument(strPath, &strError)) << strError.toStdString();
+        }
+        auto pComponent = LoadMovieForInsert(strPath);
+        ASSERT_TRUE(pComponent);
+        SCommandMovie target;
+        CSymbolObj* p = InsertComponentMovie(*target.pDoc, *pComponent, nullptr, false, true);
+        ASSERT_NE(p, nullptr);
+        EXPECT_TRUE(p->IsSprite());
+        EXPECT_EQ(p->GetName(), QString::fromLatin1(c.pszInserted));
+        EXPECT_EQ(ChildNames(target.pScene), QStringList{QString::fromLatin1(c.pszInserted)});
+        EXPECT_EQ(ChildNames(p), c.aChildren);
+        EXPECT_EQ(p->GetComponentDefinition().m_aParameterNames,
+                  std::vector<QString>{QStringLiteral("size")});
+        EXPECT_EQ(p->GetEventScript(ceUpdate), QStringLiteral("this._x = parameters.size * 10;"));
+        EXPECT_EQ(p->GetComponentScope().Get()->GetPropertyValue(QStringLiteral("size"), true).ToNumber(), 3);
+        ASSERT_EQ(p->GetHandleCount(), 1);
+        EXPECT_EQ(p->GetHandleName(0), QStringLiteral("corner"));
+        EXPECT_EQ(p->GetHandleCounter(0), 2);
+
+        p->GetComponentScope().Get()->SetProperty(QStringLiteral("size"), CKVValue(7), false);
+        p->RefreshComponent();
+        CKVValue x;
+        ASSERT_TRUE(p->GetProperty(QStringLiteral("_x"), x, false));
+        EXPECT_EQ(x.ToNumber(), 70);
     }
 }

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "authoring/components/ui/Prop.h"
+#include "authoring/components/ui/PropListCtrl.h"
 #include "document/DocObj.h"
 #include "foundation/StringTable.h"
 #include "model/BrivoObj.h"
@@ -23,6 +24,31 @@ constexpr int kMinimumSize = 200;
 // The main window's commands the panel menu offers for the symbol: Remove Authoring, Author Component,
 // Object Attributes... and Track as Menu.
 constexpr int kSymbolCommands[] = {33743, 33048, 33076, 33073};
+
+// Before its parameters are shown, a component brings them up to date: its Apply scripts and its
+// Update script run (only the Update script while one of the movie's component scripts runs already).
+// Showing a component never marks the movie modified.
+void BringParametersUpToDate(CBrivoObj* pSymbol)
+{
+    if (!pSymbol || !CPropListCtrl::FindDefinitionOwner(pSymbol))
+    {
+        return;
+    }
+    auto* pDoc = DynamicDowncast<CDocObj>(pSymbol->GetDocObj());
+    const bool bWasModified = pDoc && pDoc->IsModified();
+    if (pDoc && pDoc->IsComponentScriptRunning())
+    {
+        pSymbol->RunUpdateEvent();
+    }
+    else
+    {
+        pSymbol->RefreshComponent();
+    }
+    if (pDoc && !bWasModified && pDoc->IsModified())
+    {
+        pDoc->SetModified(false);
+    }
+}
 } // namespace
 
 // ---- CPropListPage ----
@@ -115,6 +141,7 @@ void CPropListPage::UpdateFromSelection()
         return;
     }
     CBrivoObj* pSymbol = GetCurrentSymbol();
+    BringParametersUpToDate(pSymbol);
     m_pGrid->Fill(pSymbol);
     EnableChild(m_pGrid, CPropListCtrl::CanEditParameters(pSymbol));
 }

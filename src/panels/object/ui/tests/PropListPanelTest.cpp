@@ -372,6 +372,8 @@ TEST(CPropListPage, AGroupKeepsItsOpenStatePerSymbolWithoutAStep)
     ASSERT_NE(Group(), nullptr);
     EXPECT_FALSE(Group()->isExpanded());
     const int nSteps = f.movie.UndoCount();
+    // Showing the parameters applied them; opening the group must not apply them again.
+    pA->SetProperty(QStringLiteral("y"), CKVValue(0), true);
     Group()->setExpanded(true); // as a click on the row's mark does
     EXPECT_EQ(f.movie.UndoCount(), nSteps);
     CKVValue y;
@@ -502,4 +504,27 @@ TEST(CPropListPage, AnObjectPropertiesRowOpensTheObjectFormForTheObjectsItNames)
     }
     // The row's own value is no edit of the component.
     EXPECT_EQ(f.movie.UndoCount(), nSteps);
+}
+
+// The component brings its parameters up to date whenever they are shown: after an edit its Update
+// script runs as well, with the new value. Only showing them leaves the movie unmodified.
+TEST(CPropListPage, AnEditRunsTheUpdateScriptAndShowingLeavesTheMovieUnmodified)
+{
+    SParameterPanel f;
+    CBrivoObj* p = f.aObjects[0];
+    p->SetEventScript(ceUpdate, QStringLiteral("this.y = parameters.speed * 3;"));
+    p->OnComponentDefinitionEdited();
+    f.movie.pDoc->SetModified(false);
+    const auto Y = [p]
+    {
+        CKVValue value;
+        EXPECT_TRUE(p->GetProperty(QStringLiteral("y"), value, true));
+        return value.ToNumber();
+    };
+    f.movie.Select({p});
+    EXPECT_EQ(Y(), 15);
+    EXPECT_FALSE(f.movie.pDoc->IsModified());
+    f.Edit(0, QStringLiteral("9"));
+    EXPECT_EQ(Y(), 27);
+    EXPECT_TRUE(f.movie.pDoc->IsModified());
 }
