@@ -220,6 +220,40 @@ TEST_F(ImagePropertiesTest, CropLeavesAtLeastOnePixel)
     EXPECT_EQ(m_hLogo->GetCropLeft(), 0);
 }
 
+// A margin typed digit by digit counts once it is whole: "65" is not applied as 6 on the way but when
+// Enter is pressed; "70" with a right margin of 30 brings the warning and the margin from before the
+// typing back, not its first digit.
+TEST_F(ImagePropertiesTest, CropMarginsCountOnceTypedWhole)
+{
+    m_hLogo->SetCropRight(30);
+    CImagePropertiesDialog sheet(m_pDocObj, CImagePropertiesDialog::PAGE_CROP);
+    sheet.AddBitmap(m_hLogo);
+    QTimer::singleShot(0,
+                       [&sheet, this]
+                       {
+                           auto* pLeft = Control<QSpinBox>(sheet, ImagePropertiesCropDlg::IDC_LEFT);
+                           pLeft->setFocus();
+                           pLeft->selectAll();
+                           QTest::keyClicks(pLeft, QStringLiteral("65"));
+                           EXPECT_EQ(sheet.GetWorkingCopy(0)->GetCropLeft(), 0) << "not applied while typed";
+                           QTest::keyClick(pLeft, Qt::Key_Return);
+                           EXPECT_EQ(pLeft->value(), 65);
+                           EXPECT_EQ(sheet.GetWorkingCopy(0)->GetCropLeft(), 65);
+                           pLeft->selectAll();
+                           QTest::keyClicks(pLeft, QStringLiteral("70"));
+                           EXPECT_EQ(sheet.GetWorkingCopy(0)->GetCropLeft(), 65);
+                           QTest::keyClick(pLeft, Qt::Key_Return);
+                           EXPECT_EQ(pLeft->value(), 65);
+                           EXPECT_EQ(sheet.GetWorkingCopy(0)->GetCropLeft(), 65);
+                           ASSERT_EQ(m_messages.m_aMessages.size(), 1u);
+                           EXPECT_EQ(m_messages.m_aMessages[0],
+                                     QStringLiteral("You cannot crop an image to less than 1x1 pixel"));
+                           sheet.reject();
+                       });
+    sheet.DoModal();
+    EXPECT_EQ(m_hLogo->GetCropLeft(), 0);
+}
+
 // The Assets page of one image shows the bitmap's own linkage; what is typed there reaches the bitmap on
 // OK as the sheet's one step, which Undo takes back.
 TEST_F(ImagePropertiesTest, TheAssetsPageEditsTheBitmapsLinkage)
