@@ -86,8 +86,7 @@ void DrawBar(QPainter& dc, const CGradient& gradient, const QRect& rc)
 }
 } // namespace
 
-CFillStyleCtrl::CFillStyleCtrl(QWidget* pParent, std::function<CGradient*()> fnGradient,
-                               ChangedFn fnChanged)
+CFillStyleCtrl::CFillStyleCtrl(QWidget* pParent, std::function<CGradient*()> fnGradient, ChangedFn fnChanged)
     : QWidget(pParent)
     , m_fnGradient(std::move(fnGradient))
     , m_fnChanged(std::move(fnChanged))

@@ -58,6 +58,6 @@ private:
     QPoint m_ptPress;
     bool m_bDragging = false;
     bool m_bDragChanged = false;
-    QString m_strDragStep; // the Undo name of the drag under way, given when it starts
+    QString m_strDragStep;                 // the Undo name of the drag under way, given when it starts
     std::optional<CColor> m_removedColour; // a stop dragged off the bar, to bring back
 };

@@ -238,9 +238,9 @@ bool CShapePage::Apply(bool bUndo)
         }
         bRecorded = true;
         CBrivoObj* pStepOwner = bSeveral ? pOwner : pCurrent;
-        const QString strStep = !m_strGradientStep.isEmpty()
-                                    ? m_strGradientStep
-                                    : LoadResString(bSeveral ? nWithin : nFor) + pStepOwner->GetInstanceName();
+        const QString strStep = !m_strGradientStep.isEmpty() ? m_strGradientStep
+                                                             : LoadResString(bSeveral ? nWithin : nFor) +
+                                                                   pStepOwner->GetInstanceName();
         pStepOwner->AnnounceChange(strStep, false, 0);
     };
 
