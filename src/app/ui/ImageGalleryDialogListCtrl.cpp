@@ -222,8 +222,8 @@ int ImageGalleryDialogListCtrl::DropPositionAt(const QPoint& ptViewport) const
 void ImageGalleryDialogListCtrl::mousePressEvent(QMouseEvent* e)
 {
     const QListWidgetItem* pItem = itemAt(e->position().toPoint());
-    m_bSelectOnRelease = pItem && pItem->isSelected() &&
-                         (selectedItems().size() > 1 || e->modifiers() != Qt::NoModifier);
+    m_bSelectOnRelease =
+        pItem && pItem->isSelected() && (selectedItems().size() > 1 || e->modifiers() != Qt::NoModifier);
     QListWidget::mousePressEvent(e);
 }
 
