@@ -377,13 +377,26 @@ TEST_F(ColourMenu, TypedHexAndAlphaReachTheSwatch)
 // A click into the hex edit selects its code whole, and a code typed key by key over it stands as
 // typed and gives its colour: the swatch's own rewriting of the code does not break into the typing.
 // Enter then ends the menu with that colour.
+namespace
+{
+// A colour menu showing blue, active, as it is when it has just dropped down.
+struct SOpenMenu
+{
+    CColorMenuButton owner{true, false};
+    CColorMenuDlg dlg{&owner, true, false};
+    SOpenMenu()
+    {
+        dlg.SetColor(Rgb(0, 0, 255), 255);
+        dlg.show();
+        QApplication::setActiveWindow(&dlg);
+    }
+};
+} // namespace
+
 TEST_F(ColourMenu, AHexCodeTypedKeyByKeyGivesItsColour)
 {
-    CColorMenuButton owner(true, false);
-    CColorMenuDlg dlg(&owner, true, false);
-    dlg.SetColor(Rgb(0, 0, 255), 255);
-    dlg.show();
-    QApplication::setActiveWindow(&dlg);
+    SOpenMenu menu;
+    CColorMenuDlg& dlg = menu.dlg;
     QLineEdit* pHex = dlg.GetHexEdit();
     QTest::mouseClick(pHex, Qt::LeftButton, {}, QPoint(pHex->width() - 4, pHex->height() / 2));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
@@ -403,11 +416,8 @@ TEST_F(ColourMenu, AHexCodeTypedKeyByKeyGivesItsColour)
 // whole keeps the caret at its end: Backspace then takes one digit, not the whole code.
 TEST_F(ColourMenu, TheHexEditTakesPastedCodesAndKeepsTheCaret)
 {
-    CColorMenuButton owner(true, false);
-    CColorMenuDlg dlg(&owner, true, false);
-    dlg.SetColor(Rgb(0, 0, 255), 255);
-    dlg.show();
-    QApplication::setActiveWindow(&dlg);
+    SOpenMenu menu;
+    CColorMenuDlg& dlg = menu.dlg;
     QLineEdit* pHex = dlg.GetHexEdit();
     pHex->setFocus();
     ASSERT_TRUE(pHex->hasFocus());

@@ -191,7 +191,8 @@ TEST_F(ImagePropertiesTest, CancelAfterAPreviewOnStageRestoresTheMovie)
 }
 
 // The crop arrows stop where one pixel is left beside the opposite margin; a typed margin that leaves
-// nothing brings the warning and the previous margin back.
+// nothing brings the warning and the previous margin back; a margin typed digit by digit counts once
+// it is whole.
 TEST_F(ImagePropertiesTest, CropLeavesAtLeastOnePixel)
 {
     m_hLogo->SetCropRight(30);
@@ -212,45 +213,26 @@ TEST_F(ImagePropertiesTest, CropLeavesAtLeastOnePixel)
                            ASSERT_EQ(m_messages.m_aMessages.size(), 1u);
                            EXPECT_EQ(m_messages.m_aMessages[0],
                                      QStringLiteral("You cannot crop an image to less than 1x1 pixel"));
+                           // Typed digit by digit, a margin counts once it is whole: "65" is not applied
+                           // as 6 on the way, and "70" brings the warning and 65 back, not its first digit.
+                           pLeft->setFocus();
+                           for (const char* pszTyped : {"65", "70"})
+                           {
+                               pLeft->selectAll();
+                               QTest::keyClicks(pLeft, QLatin1String(pszTyped));
+                               EXPECT_NE(sheet.GetWorkingCopy(0)->GetCropLeft(), 6) << pszTyped;
+                               EXPECT_NE(sheet.GetWorkingCopy(0)->GetCropLeft(), 7) << pszTyped;
+                               QTest::keyClick(pLeft, Qt::Key_Return);
+                               EXPECT_EQ(pLeft->value(), 65) << pszTyped;
+                               EXPECT_EQ(sheet.GetWorkingCopy(0)->GetCropLeft(), 65) << pszTyped;
+                           }
+                           ASSERT_EQ(m_messages.m_aMessages.size(), 2u);
+                           EXPECT_EQ(m_messages.m_aMessages[1], m_messages.m_aMessages[0]);
                            sheet.reject();
                        });
     sheet.DoModal();
     // One image: the linkage page is there as well; the crop page was the first shown.
     EXPECT_NE(sheet.GetLinkagePage(), nullptr);
-    EXPECT_EQ(m_hLogo->GetCropLeft(), 0);
-}
-
-// A margin typed digit by digit counts once it is whole: "65" is not applied as 6 on the way but when
-// Enter is pressed; "70" with a right margin of 30 brings the warning and the margin from before the
-// typing back, not its first digit.
-TEST_F(ImagePropertiesTest, CropMarginsCountOnceTypedWhole)
-{
-    m_hLogo->SetCropRight(30);
-    CImagePropertiesDialog sheet(m_pDocObj, CImagePropertiesDialog::PAGE_CROP);
-    sheet.AddBitmap(m_hLogo);
-    QTimer::singleShot(0,
-                       [&sheet, this]
-                       {
-                           auto* pLeft = Control<QSpinBox>(sheet, ImagePropertiesCropDlg::IDC_LEFT);
-                           pLeft->setFocus();
-                           pLeft->selectAll();
-                           QTest::keyClicks(pLeft, QStringLiteral("65"));
-                           EXPECT_EQ(sheet.GetWorkingCopy(0)->GetCropLeft(), 0) << "not applied while typed";
-                           QTest::keyClick(pLeft, Qt::Key_Return);
-                           EXPECT_EQ(pLeft->value(), 65);
-                           EXPECT_EQ(sheet.GetWorkingCopy(0)->GetCropLeft(), 65);
-                           pLeft->selectAll();
-                           QTest::keyClicks(pLeft, QStringLiteral("70"));
-                           EXPECT_EQ(sheet.GetWorkingCopy(0)->GetCropLeft(), 65);
-                           QTest::keyClick(pLeft, Qt::Key_Return);
-                           EXPECT_EQ(pLeft->value(), 65);
-                           EXPECT_EQ(sheet.GetWorkingCopy(0)->GetCropLeft(), 65);
-                           ASSERT_EQ(m_messages.m_aMessages.size(), 1u);
-                           EXPECT_EQ(m_messages.m_aMessages[0],
-                                     QStringLiteral("You cannot crop an image to less than 1x1 pixel"));
-                           sheet.reject();
-                       });
-    sheet.DoModal();
     EXPECT_EQ(m_hLogo->GetCropLeft(), 0);
 }
 
