@@ -1,12 +1,14 @@
 #include "app/ui/ImageGalleryDialogListCtrl.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
 
@@ -215,6 +217,29 @@ int ImageGalleryDialogListCtrl::DropPositionAt(const QPoint& ptViewport) const
         }
     }
     return count();
+}
+
+void ImageGalleryDialogListCtrl::mousePressEvent(QMouseEvent* e)
+{
+    const QListWidgetItem* pItem = itemAt(e->position().toPoint());
+    m_bSelectOnRelease =
+        pItem && pItem->isSelected() && (selectedItems().size() > 1 || e->modifiers() != Qt::NoModifier);
+    QListWidget::mousePressEvent(e);
+}
+
+void ImageGalleryDialogListCtrl::mouseReleaseEvent(QMouseEvent* e)
+{
+    // A click on a selected entry edits its label only when it is the one selected entry: among
+    // several it selects that entry alone (with Ctrl it leaves the selection), as on any other entry.
+    if (!std::exchange(m_bSelectOnRelease, false))
+    {
+        QListWidget::mouseReleaseEvent(e);
+        return;
+    }
+    const EditTriggers triggers = editTriggers();
+    setEditTriggers(triggers & ~SelectedClicked);
+    QListWidget::mouseReleaseEvent(e);
+    setEditTriggers(triggers);
 }
 
 void ImageGalleryDialogListCtrl::startDrag(Qt::DropActions supportedActions)

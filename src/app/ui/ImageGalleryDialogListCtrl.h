@@ -47,6 +47,8 @@ Q_SIGNALS:
     void DropRequested(int nPosition);
 
 protected:
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
     void startDrag(Qt::DropActions supportedActions) override;
     void dragMoveEvent(QDragMoveEvent* e) override;
     void dropEvent(QDropEvent* e) override;
@@ -55,4 +57,7 @@ private:
     QPixmap MakeThumbnail(TemplateEntry& entry) const;
 
     int m_nSize = 0;
+    // The press was on an entry of a selection of several, or with a modifier: its release changes the
+    // selection instead of editing the label.
+    bool m_bSelectOnRelease = false;
 };

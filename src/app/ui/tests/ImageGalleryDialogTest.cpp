@@ -208,6 +208,30 @@ TEST_F(ImageGalleryTest, TypedCaptionAndCommentsGoToEverySelectedEntry)
     EXPECT_EQ(dialog.GetCaptionEdit()->text(), QStringLiteral("Read me"));
 }
 
+// A click on one of several selected entries selects that entry alone, as a click on any other entry
+// does, so that the caption typed next is its own; with Ctrl the click takes the entry out of the
+// selection.
+TEST_F(ImageGalleryTest, AClickOnOneOfSeveralSelectedEntriesSelectsItAlone)
+{
+    ImageGalleryDialog dialog{CProp(FileList(ValueOf({m_strRed, m_strBlue, m_strNotes})))};
+    dialog.show();
+    ImageGalleryDialogListCtrl* pList = dialog.GetList();
+    auto clickOn = [pList](int nRow, Qt::KeyboardModifiers mods = {})
+    {
+        const QPoint pt = pList->visualItemRect(pList->item(nRow)).center();
+        QTest::mouseClick(pList->viewport(), Qt::LeftButton, mods, pt);
+    };
+    Select(dialog, {0, 1, 2});
+    clickOn(1);
+    EXPECT_EQ(pList->GetSelectedIndexes(), std::vector<int>{1});
+    EXPECT_EQ(dialog.GetCaptionEdit()->text(), QStringLiteral("blue"));
+    dialog.GetCaptionEdit()->setText(QStringLiteral("Sea"));
+    Select(dialog, {0, 2});
+    EXPECT_EQ(Captions(dialog), (QStringList{"red", "Sea", "notes"}));
+    clickOn(0, Qt::ControlModifier);
+    EXPECT_EQ(pList->GetSelectedIndexes(), std::vector<int>{2});
+}
+
 TEST_F(ImageGalleryTest, CtrlTabWalksTheEntriesAndWraps)
 {
     ImageGalleryDialog dialog{CProp(FileList(ValueOf({m_strRed, m_strBlue, m_strNotes})))};

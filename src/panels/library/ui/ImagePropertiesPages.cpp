@@ -658,6 +658,8 @@ ImagePropertiesCropDlg::ImagePropertiesCropDlg(CImagePropertiesDialog* pSheet)
         pGrid->addWidget(new QLabel(LoadResString(rows[i].nLabel), this), i, 0);
         auto* pSpin = new CMarginSpin(this);
         SetControlId(pSpin, rows[i].nEdit);
+        // A margin typed digit by digit counts once it is whole: when the box is left or Enter pressed.
+        pSpin->setKeyboardTracking(false);
         pSpin->installEventFilter(this);
         int* pValue = rows[i].pValue;
         // Holding an arrow down changes the margin; the release of the mouse button applies.

@@ -37,6 +37,11 @@ QPolygon Marker(int x, int nBottom)
 }
 
 // The gradient Reset gives: opaque black to opaque white.
+QString StepText(unsigned nId, int nStop)
+{
+    return LoadResString(nId).arg(nStop);
+}
+
 CGradient StandardGradient(bool bRadial)
 {
     const CColor aColors[] = {CColor(0, 0, 0, 255), CColor(255, 255, 255, 255)};
@@ -81,8 +86,7 @@ void DrawBar(QPainter& dc, const CGradient& gradient, const QRect& rc)
 }
 } // namespace
 
-CFillStyleCtrl::CFillStyleCtrl(QWidget* pParent, std::function<CGradient*()> fnGradient,
-                               std::function<void()> fnChanged)
+CFillStyleCtrl::CFillStyleCtrl(QWidget* pParent, std::function<CGradient*()> fnGradient, ChangedFn fnChanged)
     : QWidget(pParent)
     , m_fnGradient(std::move(fnGradient))
     , m_fnChanged(std::move(fnChanged))
@@ -170,12 +174,12 @@ void CFillStyleCtrl::paintEvent(QPaintEvent*)
     }
 }
 
-void CFillStyleCtrl::NotifyChanged()
+void CFillStyleCtrl::NotifyChanged(const QString& strStep)
 {
     update();
     if (m_fnChanged)
     {
-        m_fnChanged();
+        m_fnChanged(strStep);
     }
 }
 
@@ -208,6 +212,7 @@ void CFillStyleCtrl::mousePressEvent(QMouseEvent* pEvent)
     m_ptPress = pt;
     m_bDragging = false;
     m_bDragChanged = false;
+    m_strDragStep.clear();
     m_removedColour.reset();
     m_nSelected = HitTestStop(pt);
     if (m_nSelected >= 0)
@@ -227,6 +232,7 @@ bool CFillStyleCtrl::InsertStopAt(int nRatio)
         return false;
     }
     // A new stop of the colour shown there, then the user's colour for it: one change either way.
+    const QString strStep = StepText(IDS_UNDO_GRADIENT_POINT_ADDED, pGradient->GetCount());
     const int nIndex = pGradient->AddStop(pGradient->ColorAt(nRatio), nRatio, true);
     if (nIndex < 0)
     {
@@ -236,7 +242,7 @@ bool CFillStyleCtrl::InsertStopAt(int nRatio)
     update();
     ChangeStopColour(nIndex);
     m_nSelected = -1;
-    NotifyChanged();
+    NotifyChanged(strStep);
     return true;
 }
 
@@ -262,6 +268,7 @@ void CFillStyleCtrl::mouseMoveEvent(QMouseEvent* pEvent)
             return;
         }
         m_bDragging = true;
+        m_strDragStep = StepText(IDS_UNDO_GRADIENT_POINT_MOVED, m_nSelected);
     }
     const int nCount = pGradient->GetCount();
     const bool bInside = BarRect().adjusted(-kOffBar, -kOffBar, kOffBar, kOffBar).contains(pt);
@@ -342,13 +349,19 @@ void CFillStyleCtrl::mouseReleaseEvent(QMouseEvent* pEvent)
     const bool bClick = !m_bDragging && m_nSelected >= 0;
     const int nClicked = m_nSelected;
     const bool bDragChanged = m_bDragChanged;
+    const QString strDragStep = m_strDragStep;
     m_bDragging = false;
     m_bDragChanged = false;
+    m_strDragStep.clear();
     m_removedColour.reset();
     m_nSelected = -1;
-    if (bDragChanged || (bClick && ChangeStopColour(nClicked)))
+    if (bDragChanged)
     {
-        NotifyChanged();
+        NotifyChanged(strDragStep);
+    }
+    else if (bClick && ChangeStopColour(nClicked))
+    {
+        NotifyChanged(StepText(IDS_UNDO_GRADIENT_POINT_COLOUR, nClicked));
     }
     update();
 }
@@ -428,7 +441,7 @@ void CFillStyleCtrl::contextMenuEvent(QContextMenuEvent* pEvent)
     {
         if (ChangeStopColour(nStop))
         {
-            NotifyChanged();
+            NotifyChanged(StepText(IDS_UNDO_GRADIENT_POINT_COLOUR, nStop));
         }
     }
     else if (pChosen == pDetails)

@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 
+#include <QString>
 #include <QWidget>
 
 #include "foundation/Color.h"
@@ -14,12 +15,14 @@ class CGradient;
 // multiples of 8) and asks for its colour; a click on a marker asks for the stop's colour; dragging a
 // marker moves its stop, off the bar removes it (back onto the bar brings it back). The context menu
 // inserts, deletes and recolours a stop or resets the gradient to black to white. Every change is
-// reported to the owner once: a whole drag when the button is released.
+// reported to the owner once, a whole drag when the button is released, with the name of its Undo step
+// ("Gradient point 2 added", "... moved", "... colour changed"; empty for the menu's other commands).
 class CFillStyleCtrl : public QWidget
 {
     Q_OBJECT
 public:
-    CFillStyleCtrl(QWidget* pParent, std::function<CGradient*()> fnGradient, std::function<void()> fnChanged);
+    using ChangedFn = std::function<void(const QString& strStep)>;
+    CFillStyleCtrl(QWidget* pParent, std::function<CGradient*()> fnGradient, ChangedFn fnChanged);
 
     // The stop whose marker is under the point; -1 when none (the last stop wins where markers overlap).
     int HitTestStop(const QPoint& pt) const;
@@ -45,15 +48,16 @@ protected:
 private:
     QRect BarRect() const;
     bool ChangeStopColour(int nIndex);
-    void NotifyChanged();
+    void NotifyChanged(const QString& strStep = {});
     void DragChanged();
 
     std::function<CGradient*()> m_fnGradient;
-    std::function<void()> m_fnChanged;
+    ChangedFn m_fnChanged;
     int m_nSelected = -1;
     int m_nGrabOffset = 0;
     QPoint m_ptPress;
     bool m_bDragging = false;
     bool m_bDragChanged = false;
+    QString m_strDragStep;                 // the Undo name of the drag under way, given when it starts
     std::optional<CColor> m_removedColour; // a stop dragged off the bar, to bring back
 };

@@ -378,13 +378,16 @@ void CShapePage::BuildPage(QVBoxLayout* pBody)
     pKindRow->addStretch(1);
     pForm->addRow(LoadResString(IDS_SHAPE_FILL_COLOR), pKindRow);
 
-    // The bar edits the page's gradient; an edit applies like any other fill change.
+    // The bar edits the page's gradient; an edit applies like any other fill change, under the name
+    // the bar gives it.
     m_pGradientBar = new CFillStyleCtrl(
         this, [this] { return m_pGradient.get(); },
-        [this]
+        [this](const QString& strStep)
         {
             m_nDirty |= DIRTY_FILL_CONTENT;
+            m_strGradientStep = strStep;
             ApplyAndRefresh();
+            m_strGradientStep.clear();
         });
     SetControlId(m_pGradientBar, IDC_SHAPE_GRADIENT_BAR);
     pForm->addRow(m_pGradientBar);

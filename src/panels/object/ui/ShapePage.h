@@ -196,6 +196,8 @@ private:
     bool m_bFillColorChosen = false;
     bool m_bHeaderOnly = false;
     bool m_bClosedOutlines = false;
+    // While the gradient bar's edit applies: the name it gives the edit's Undo step (empty for none).
+    QString m_strGradientStep;
 
     QDoubleSpinBox* m_pXSize = nullptr;
     QDoubleSpinBox* m_pYSize = nullptr;

@@ -238,8 +238,10 @@ bool CShapePage::Apply(bool bUndo)
         }
         bRecorded = true;
         CBrivoObj* pStepOwner = bSeveral ? pOwner : pCurrent;
-        pStepOwner->AnnounceChange(LoadResString(bSeveral ? nWithin : nFor) + pStepOwner->GetInstanceName(),
-                                   false, 0);
+        const QString strStep = !m_strGradientStep.isEmpty() ? m_strGradientStep
+                                                             : LoadResString(bSeveral ? nWithin : nFor) +
+                                                                   pStepOwner->GetInstanceName();
+        pStepOwner->AnnounceChange(strStep, false, 0);
     };
 
     const std::unique_ptr<CLineStyle> pLine = BuildLineStyle();

@@ -58,6 +58,33 @@ int ParseAlphaPercent(const QString& strText)
     return std::clamp(str.trimmed().toInt(), 0, 100);
 }
 
+QValidator::State CHexCodeValidator::validate(QString& str, int& nPos) const
+{
+    QString strDigits;
+    int nDigitsBeforeCaret = 0;
+    for (int i = 0; i < str.size(); ++i)
+    {
+        const QChar c = str[i].toUpper();
+        if (c == u'#' || c.isSpace())
+        {
+            continue;
+        }
+        if (!c.isDigit() && (c < u'A' || c > u'F'))
+        {
+            return Invalid;
+        }
+        strDigits += c;
+        nDigitsBeforeCaret += i < nPos ? 1 : 0;
+    }
+    if (strDigits.size() > 6)
+    {
+        return Invalid;
+    }
+    str = strDigits;
+    nPos = nDigitsBeforeCaret;
+    return Acceptable;
+}
+
 namespace
 {
 QStringList AlphaItems()
@@ -101,7 +128,7 @@ CColorMenuDlg::CColorMenuDlg(QWidget* pOwner, bool bAlphaEnabled, bool bUseNamed
     m_pEyeDropper->setToolTip(LoadResString(IDS_TIP_EYE_DROPPER));
     m_pAlpha->setEditable(true);
     m_pAlpha->addItems(AlphaItems());
-    m_pHex->setMaxLength(6);
+    m_pHex->setValidator(new CHexCodeValidator(m_pHex));
     m_pHex->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     m_pHex->installEventFilter(this);
     m_pAlpha->lineEdit()->installEventFilter(this);
@@ -314,9 +341,14 @@ void CColorMenuDlg::OnHexOrAlphaEdited()
     const QString strTyped = m_pHex->text();
     const int nCaret = m_pHex->cursorPosition();
     ApplyFields();
-    if (bTyping && m_pHex->text() != strTyped)
+    if (bTyping)
     {
-        m_pHex->setText(strTyped);
+        // Also when the code written back is the one typed: it comes back selected whole, and the
+        // next key would replace it.
+        if (m_pHex->text() != strTyped)
+        {
+            m_pHex->setText(strTyped);
+        }
         m_pHex->setCursorPosition(nCaret);
     }
 }

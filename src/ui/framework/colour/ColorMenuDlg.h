@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <QValidator>
 
 class CColorPaletteButton;
 class CFlatButton;
@@ -18,6 +19,15 @@ class XColorButton;
 uint32_t ParseHexColour(const QString& strText);
 // "25%" or "25" gives 25, clamped to 0-100.
 int ParseAlphaPercent(const QString& strText);
+
+// The hex code edits take up to six hexadecimal digits, shown upper-case; the "#" and the spaces of a
+// code pasted from elsewhere are dropped.
+class CHexCodeValidator : public QValidator
+{
+public:
+    using QValidator::QValidator;
+    State validate(QString& str, int& nPos) const override;
+};
 
 // The pop-up colour menu a colour menu button drops down: a swatch of the colour being chosen, its hex
 // code and alpha, the web-safe palette, the recently used (or named) colours, the eye dropper and the

@@ -93,40 +93,6 @@ std::array<QString, 3> HsvTexts(const CColor& clrIn)
             QString::number(Truncated(clr.m_dValue * 100))};
 }
 
-// The hex edit takes up to six hexadecimal digits, shown upper-case; the "#" and the spaces of a code
-// pasted from elsewhere are dropped.
-class HexCodeValidator : public QValidator
-{
-public:
-    using QValidator::QValidator;
-    State validate(QString& str, int& nPos) const override
-    {
-        QString strDigits;
-        int nDigitsBeforeCaret = 0;
-        for (int i = 0; i < str.size(); ++i)
-        {
-            const QChar c = str[i].toUpper();
-            if (c == u'#' || c.isSpace())
-            {
-                continue;
-            }
-            if (!c.isDigit() && (c < u'A' || c > u'F'))
-            {
-                return Invalid;
-            }
-            strDigits += c;
-            nDigitsBeforeCaret += i < nPos ? 1 : 0;
-        }
-        if (strDigits.size() > 6)
-        {
-            return Invalid;
-        }
-        str = strDigits;
-        nPos = nDigitsBeforeCaret;
-        return Acceptable;
-    }
-};
-
 // The channel edits take digits only; what is typed beyond a channel's range counts as its end.
 int EditValue(const QLineEdit* pEdit, int nMax)
 {
@@ -207,7 +173,7 @@ ModalColourPickerDialog::ModalColourPickerDialog(const CColor& clr, QWidget* pPa
     }
     m_aEdits[EDIT_HEX] = new QLineEdit;
     m_aEdits[EDIT_HEX]->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    m_aEdits[EDIT_HEX]->setValidator(new HexCodeValidator(m_aEdits[EDIT_HEX]));
+    m_aEdits[EDIT_HEX]->setValidator(new CHexCodeValidator(m_aEdits[EDIT_HEX]));
     auto* pHash = new QLabel(LoadResString(IDS_COLOURMENU_HASH));
     pHash->setBuddy(m_aEdits[EDIT_HEX]);
     pEdits->addWidget(pHash, 6, 0);

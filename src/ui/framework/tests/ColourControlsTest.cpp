@@ -377,26 +377,68 @@ TEST_F(ColourMenu, TypedHexAndAlphaReachTheSwatch)
 // A click into the hex edit selects its code whole, and a code typed key by key over it stands as
 // typed and gives its colour: the swatch's own rewriting of the code does not break into the typing.
 // Enter then ends the menu with that colour.
+namespace
+{
+// A colour menu showing blue, active, as it is when it has just dropped down.
+struct SOpenMenu
+{
+    CColorMenuButton owner{true, false};
+    CColorMenuDlg dlg{&owner, true, false};
+    SOpenMenu()
+    {
+        dlg.SetColor(Rgb(0, 0, 255), 255);
+        dlg.show();
+        QApplication::setActiveWindow(&dlg);
+    }
+};
+} // namespace
+
 TEST_F(ColourMenu, AHexCodeTypedKeyByKeyGivesItsColour)
 {
-    CColorMenuButton owner(true, false);
-    CColorMenuDlg dlg(&owner, true, false);
-    dlg.SetColor(Rgb(0, 0, 255), 255);
-    dlg.show();
-    QApplication::setActiveWindow(&dlg);
+    SOpenMenu menu;
+    CColorMenuDlg& dlg = menu.dlg;
     QLineEdit* pHex = dlg.GetHexEdit();
     QTest::mouseClick(pHex, Qt::LeftButton, {}, QPoint(pHex->width() - 4, pHex->height() / 2));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     ASSERT_TRUE(pHex->hasFocus());
     EXPECT_EQ(pHex->selectedText(), QStringLiteral("0000FF"));
     QTest::keyClicks(pHex, QStringLiteral("ff8000"));
-    EXPECT_EQ(pHex->text(), QStringLiteral("ff8000"));
+    EXPECT_EQ(pHex->text(), QStringLiteral("FF8000"));
     EXPECT_EQ(dlg.GetSwatch()->GetColor().GetColorRef(), Rgb(255, 128, 0));
     EXPECT_EQ(dlg.result(), 0);
     QTest::keyClick(pHex, Qt::Key_Return);
     EXPECT_EQ(dlg.result(), int(QDialog::Accepted));
     EXPECT_EQ(dlg.GetColorRef(), Rgb(255, 128, 0));
     EXPECT_EQ(GetRecentColour(0), Rgb(255, 128, 0));
+}
+
+// A code pasted with its "#" and spaces gives its colour, other letters are refused, and a code typed
+// whole keeps the caret at its end: Backspace then takes one digit, not the whole code.
+TEST_F(ColourMenu, TheHexEditTakesPastedCodesAndKeepsTheCaret)
+{
+    SOpenMenu menu;
+    CColorMenuDlg& dlg = menu.dlg;
+    QLineEdit* pHex = dlg.GetHexEdit();
+    pHex->setFocus();
+    ASSERT_TRUE(pHex->hasFocus());
+    pHex->selectAll();
+    QGuiApplication::clipboard()->setText(QStringLiteral(" #00cc66 "));
+    QTest::keyClick(pHex, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(pHex->text(), QStringLiteral("00CC66"));
+    EXPECT_EQ(dlg.GetSwatch()->GetColor().GetColorRef(), Rgb(0, 204, 102));
+    QTest::keyClicks(pHex, QStringLiteral("zz"));
+    EXPECT_EQ(pHex->text(), QStringLiteral("00CC66"));
+    pHex->selectAll();
+    QTest::keyClicks(pHex, QStringLiteral("123456"));
+    EXPECT_EQ(pHex->text(), QStringLiteral("123456"));
+    EXPECT_EQ(dlg.GetSwatch()->GetColor().GetColorRef(), Rgb(18, 52, 86));
+    EXPECT_FALSE(pHex->hasSelectedText());
+    EXPECT_EQ(pHex->cursorPosition(), 6);
+    QTest::keyClick(pHex, Qt::Key_Backspace);
+    EXPECT_EQ(pHex->text(), QStringLiteral("12345"));
+    QTest::keyClick(pHex, Qt::Key_Return);
+    EXPECT_EQ(dlg.result(), int(QDialog::Accepted));
+    EXPECT_EQ(dlg.GetColorRef(), Rgb(1, 35, 69));
 }
 
 // A choice from the dropped alpha list ends the menu with that alpha, rather than leaving the user only

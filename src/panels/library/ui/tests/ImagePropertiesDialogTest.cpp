@@ -191,7 +191,8 @@ TEST_F(ImagePropertiesTest, CancelAfterAPreviewOnStageRestoresTheMovie)
 }
 
 // The crop arrows stop where one pixel is left beside the opposite margin; a typed margin that leaves
-// nothing brings the warning and the previous margin back.
+// nothing brings the warning and the previous margin back; a margin typed digit by digit counts once
+// it is whole.
 TEST_F(ImagePropertiesTest, CropLeavesAtLeastOnePixel)
 {
     m_hLogo->SetCropRight(30);
@@ -212,6 +213,21 @@ TEST_F(ImagePropertiesTest, CropLeavesAtLeastOnePixel)
                            ASSERT_EQ(m_messages.m_aMessages.size(), 1u);
                            EXPECT_EQ(m_messages.m_aMessages[0],
                                      QStringLiteral("You cannot crop an image to less than 1x1 pixel"));
+                           // Typed digit by digit, a margin counts once it is whole: "65" is not applied
+                           // as 6 on the way, and "70" brings the warning and 65 back, not its first digit.
+                           pLeft->setFocus();
+                           for (const char* pszTyped : {"65", "70"})
+                           {
+                               pLeft->selectAll();
+                               QTest::keyClicks(pLeft, QLatin1String(pszTyped));
+                               EXPECT_NE(sheet.GetWorkingCopy(0)->GetCropLeft(), 6) << pszTyped;
+                               EXPECT_NE(sheet.GetWorkingCopy(0)->GetCropLeft(), 7) << pszTyped;
+                               QTest::keyClick(pLeft, Qt::Key_Return);
+                               EXPECT_EQ(pLeft->value(), 65) << pszTyped;
+                               EXPECT_EQ(sheet.GetWorkingCopy(0)->GetCropLeft(), 65) << pszTyped;
+                           }
+                           ASSERT_EQ(m_messages.m_aMessages.size(), 2u);
+                           EXPECT_EQ(m_messages.m_aMessages[1], m_messages.m_aMessages[0]);
                            sheet.reject();
                        });
     sheet.DoModal();

@@ -581,9 +581,10 @@ struct SGradientBar
 };
 } // namespace
 
-// The gradient bar edits the stops of the shape's gradient, each edit one step: a click on the bar adds
-// a stop (Shift snaps it to a multiple of 8) and takes the colour asked for, a click on a marker recolours
-// its stop, a drag moves it and a drag off the bar removes it; Undo gives the saved movie back.
+// The gradient bar edits the stops of the shape's gradient, each edit one step named after the stop: a
+// click on the bar adds a stop (Shift snaps it to a multiple of 8) and takes the colour asked for, a
+// click on a marker recolours its stop, a drag moves it and a drag off the bar removes it; Undo gives
+// the saved movie back.
 TEST(CShapePage, GradientBarEditsTheStops)
 {
     SGradientBar g;
@@ -600,7 +601,7 @@ TEST(CShapePage, GradientBarEditsTheStops)
     EXPECT_EQ(g.Stops().GetRecord(1)->m_nRatio, 16);
     EXPECT_EQ(g.Stops().GetRecord(1)->m_color, *g.answer);
     EXPECT_EQ(f.movie.UndoCount(), nSteps + 1);
-    EXPECT_EQ(f.movie.UndoText(), QStringLiteral("Change Gradient fill color for a"));
+    EXPECT_EQ(f.movie.UndoText(), QStringLiteral("Gradient point 2 added"));
 
     // A click on its marker recolours it; a cancelled colour changes nothing.
     ASSERT_EQ(g.pBar->HitTestStop(g.Marker(16)), 1);
@@ -608,6 +609,7 @@ TEST(CShapePage, GradientBarEditsTheStops)
     QTest::mouseClick(g.pBar, Qt::LeftButton, {}, g.Marker(16));
     EXPECT_EQ(g.Stops().GetRecord(1)->m_color, *g.answer);
     EXPECT_EQ(f.movie.UndoCount(), nSteps + 2);
+    EXPECT_EQ(f.movie.UndoText(), QStringLiteral("Gradient point 1 colour changed"));
     g.answer.reset();
     QTest::mouseClick(g.pBar, Qt::LeftButton, {}, g.Marker(16));
     EXPECT_EQ(f.movie.UndoCount(), nSteps + 2);
@@ -616,13 +618,19 @@ TEST(CShapePage, GradientBarEditsTheStops)
     g.Drag(16, {g.Marker(60), g.Marker(90), g.Marker(128)});
     EXPECT_EQ(g.Ratios(), (std::vector<int>{0, 128, 255}));
     EXPECT_EQ(f.movie.UndoCount(), nSteps + 3);
+    EXPECT_EQ(f.movie.UndoText(), QStringLiteral("Gradient point 1 moved"));
+    g.Drag(255, {g.Marker(200)});
+    EXPECT_EQ(g.Ratios(), (std::vector<int>{0, 128, 200}));
+    EXPECT_EQ(f.movie.UndoText(), QStringLiteral("Gradient point 2 moved"));
     g.Drag(128, {g.Marker(128) + QPoint(0, 60)});
-    EXPECT_EQ(g.Ratios(), (std::vector<int>{0, 255}));
-    EXPECT_EQ(f.movie.UndoCount(), nSteps + 4);
+    EXPECT_EQ(g.Ratios(), (std::vector<int>{0, 200}));
+    EXPECT_EQ(f.movie.UndoCount(), nSteps + 5);
+    EXPECT_EQ(f.movie.UndoText(), QStringLiteral("Gradient point 1 moved"));
 
     // The context menu's commands: a stop deleted, then the gradient back to black to white.
     EXPECT_TRUE(g.pBar->DeleteStop(0));
     EXPECT_EQ(g.Stops().GetCount(), 1);
+    EXPECT_EQ(f.movie.UndoText(), QStringLiteral("Change Gradient fill color for a"));
     EXPECT_FALSE(g.pBar->DeleteStop(0)) << "the last stop stays";
     EXPECT_TRUE(g.pBar->Reset());
     EXPECT_EQ(g.Stops().GetCount(), 2);
@@ -630,7 +638,7 @@ TEST(CShapePage, GradientBarEditsTheStops)
     EXPECT_FALSE(g.pBar->Reset()) << "already the standard gradient";
 
     const int nUndo = f.movie.UndoCount() - nSteps;
-    EXPECT_EQ(nUndo, 6);
+    EXPECT_EQ(nUndo, 7);
     for (int i = 0; i < nUndo; ++i)
     {
         f.movie.app.Undo();
