@@ -754,8 +754,8 @@ int StatementEndAt(const QString& strText, int nPosition, int nLimit)
         return nPosition;
     }
     int nAt = std::clamp(nEnd, nPosition, nLimit);
-    while (nAt < nLimit && (strText[nAt] == u' ' || strText[nAt] == u'\t' || strText[nAt] == u'\r' ||
-                            strText[nAt] == u';'))
+    while (nAt < nLimit &&
+           (strText[nAt] == u' ' || strText[nAt] == u'\t' || strText[nAt] == u'\r' || strText[nAt] == u';'))
     {
         ++nAt;
     }
