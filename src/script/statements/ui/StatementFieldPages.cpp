@@ -429,20 +429,52 @@ std::vector<SFieldPageKind> MakeStatementKinds()
              { p->SetSignature(p->GetMethodName(), SplitList(v.toString()), p->GetReturnType()); })}};
     AddAccessFields<Me>(method.aFields);
     a.push_back(std::move(method));
-    using Im = CActionImport;
+    // The import and include pages edit the statement, or the entry of that kind that stands on its
+    // own between the handlers.
     a.push_back({"CActionImportDlg",
-                 {"CActionImport"},
+                 {"CActionImport", "CEventImport"},
                  false,
-                 {Text<Im>(
-                     IDS_PAGE_IMPORT, [](Im* p) { return p->GetFullName(); },
-                     [](Im* p, const QVariant& v) { p->SetFullName(v.toString()); })}});
-    using In = CActionInclude;
+                 {Text<CBrivoObj>(
+                     IDS_PAGE_IMPORT,
+                     [](CBrivoObj* p)
+                     {
+                         auto* pStatement = dynamic_cast<CActionImport*>(p);
+                         return pStatement ? pStatement->GetFullName()
+                                           : static_cast<CEventImport*>(p)->GetQualifiedImportName();
+                     },
+                     [](CBrivoObj* p, const QVariant& v)
+                     {
+                         if (auto* pStatement = dynamic_cast<CActionImport*>(p))
+                         {
+                             pStatement->SetFullName(v.toString());
+                         }
+                         else
+                         {
+                             static_cast<CEventImport*>(p)->SetQualifiedImportName(v.toString());
+                         }
+                     })}});
     a.push_back({"CActionIncludeDlg",
-                 {"CActionInclude"},
+                 {"CActionInclude", "CEventInclude"},
                  false,
-                 {Text<In>(
-                     IDS_PAGE_INCLUDE, [](In* p) { return p->GetFileName(); },
-                     [](In* p, const QVariant& v) { p->SetFileName(v.toString()); })}});
+                 {Text<CBrivoObj>(
+                     IDS_PAGE_INCLUDE,
+                     [](CBrivoObj* p)
+                     {
+                         auto* pStatement = dynamic_cast<CActionInclude*>(p);
+                         return pStatement ? pStatement->GetFileName()
+                                           : static_cast<CEventInclude*>(p)->GetEntryText();
+                     },
+                     [](CBrivoObj* p, const QVariant& v)
+                     {
+                         if (auto* pStatement = dynamic_cast<CActionInclude*>(p))
+                         {
+                             pStatement->SetFileName(v.toString());
+                         }
+                         else
+                         {
+                             static_cast<CEventInclude*>(p)->SetEntryText(v.toString());
+                         }
+                     })}});
     return a;
 }
 
@@ -606,14 +638,8 @@ CActionFieldsDlg::CActionFieldsDlg(const SFieldPageKind& kind, IScriptAssistantH
     pColumn->addStretch(1);
 }
 
-CBrivoObj* CActionFieldsDlg::GetEditedObject() const
+bool CActionFieldsDlg::IsOfKind(const CBrivoObj* pObject) const
 {
-    return m_kind.bEvent ? static_cast<CBrivoObj*>(GetEditedEvent()) : GetEditedStatement();
-}
-
-bool CActionFieldsDlg::CanEdit() const
-{
-    CBrivoObj* pObject = GetEditedObject();
     if (!pObject)
     {
         return false;
@@ -627,6 +653,22 @@ bool CActionFieldsDlg::CanEdit() const
         }
     }
     return false;
+}
+
+CBrivoObj* CActionFieldsDlg::GetEditedObject() const
+{
+    // A statement page may also edit an event list entry of its kind (the import and include pages).
+    if (CActionObj* pStatement = m_kind.bEvent ? nullptr : GetEditedStatement(); IsOfKind(pStatement))
+    {
+        return pStatement;
+    }
+    CEventObj* pEvent = GetEditedEvent();
+    return IsOfKind(pEvent) ? pEvent : nullptr;
+}
+
+bool CActionFieldsDlg::CanEdit() const
+{
+    return GetEditedObject() != nullptr;
 }
 
 void CActionFieldsDlg::LoadFields()
@@ -773,12 +815,13 @@ bool CActionFieldsDlg::Apply(int nFlags)
 
 void CActionFieldsDlg::HandBack(int nFlags)
 {
-    if (!m_kind.bEvent)
+    auto* pEvent = dynamic_cast<CEventObj*>(GetEditedObject());
+    if (!pEvent)
     {
         NotifyStatementApplied(nFlags);
     }
     else if (GetHost())
     {
-        GetHost()->ApplyAssistantEvent(static_cast<CEventObj*>(GetEditedObject()), nFlags);
+        GetHost()->ApplyAssistantEvent(pEvent, nFlags);
     }
 }
