@@ -1434,7 +1434,8 @@ TEST_F(ActionPageTest, SimplifiedScriptingEditsEveryStatementKindThroughItsPage)
     ASSERT_TRUE(m_pScene->IsSimplifiedLayout());
     const SSimplifiedCase cases[] = {
         {"var x = 1;", "", "", "CActionDeclareDlg", 2, "1", "2", "var x = 2;"},
-        {"score = 10;", "", "", "CActionAssignDlg", 0, "score", "points", "points = 10;"},
+        // The assignment's name is its second box, after the target's.
+        {"score = 10;", "", "", "CActionAssignDlg", 1, "score", "points", "points = 10;"},
         {"break;", "while (a) {", "}", "CActionNoOptionsDlg", -1, "", "", "break;"},
         {"continue;", "while (a) {", "}", "CActionNoOptionsDlg", -1, "", "", "continue;"},
         {"default :", "switch (k) {", "}", "CActionNoOptionsDlg", -1, "", "", "default :"},
