@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "StatementHost.h"
+#include "model/EventObj.h"
 #include "model/timeline/SceneObj.h"
 #include "model/timeline/SpriteObj.h"
 #include "script/statements/ActionObj.h"
@@ -396,6 +397,12 @@ TEST(StatementPagesTest, TheTargetListNamesEveryClipTheScriptReaches)
     EXPECT_EQ(CollectTargetPaths(TargetListStart(movie.pItem, nullptr), true),
               (QStringList{"", "_parent", "_parent._parent.field", "_parent.other", "_root", "this"}));
     EXPECT_TRUE(CollectTargetPaths(nullptr, true).isEmpty());
+    // A clip's mouse handler runs in the timeline the clip stands in; its frame handler in the clip.
+    CEventObj press(movie.pItem);
+    press.SetMouseEvent(true);
+    EXPECT_EQ(TargetListStart(movie.pItem, &press), movie.pMenu);
+    CEventAtFrame frame(movie.pItem, 0);
+    EXPECT_EQ(TargetListStart(movie.pItem, &frame), movie.pItem);
 }
 
 // The assignment page: the target from its list, the name typed or chosen from the property menu
