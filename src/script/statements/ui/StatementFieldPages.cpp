@@ -137,6 +137,30 @@ void AddAccessFields(std::vector<SPageField>& aFields)
         [](T* p, const QVariant& v) { p->m_access.bStatic = v.toBool(); })));
 }
 
+// A text of a statement, or of the event list entry that stands for the same line between handlers.
+template <class S, class E, class GS, class GE, class SS, class SE>
+SPageField StatementOrEntryText(unsigned nLabel, GS getStatement, GE getEntry, SS setStatement, SE setEntry)
+{
+    return Text<CBrivoObj>(
+        nLabel,
+        [getStatement, getEntry](CBrivoObj* p)
+        {
+            auto* pStatement = dynamic_cast<S*>(p);
+            return pStatement ? QString(getStatement(pStatement)) : QString(getEntry(static_cast<E*>(p)));
+        },
+        [setStatement, setEntry](CBrivoObj* p, const QVariant& v)
+        {
+            if (auto* pStatement = dynamic_cast<S*>(p))
+            {
+                setStatement(pStatement, v.toString());
+            }
+            else
+            {
+                setEntry(static_cast<E*>(p), v.toString());
+            }
+        });
+}
+
 // The jump and the if-frame-loaded page share their scene, kind and frame fields.
 template <class T>
 void AddFrameFields(std::vector<SPageField>& aFields)
@@ -434,47 +458,19 @@ std::vector<SFieldPageKind> MakeStatementKinds()
     a.push_back({"CActionImportDlg",
                  {"CActionImport", "CEventImport"},
                  false,
-                 {Text<CBrivoObj>(
-                     IDS_PAGE_IMPORT,
-                     [](CBrivoObj* p)
-                     {
-                         auto* pStatement = dynamic_cast<CActionImport*>(p);
-                         return pStatement ? pStatement->GetFullName()
-                                           : static_cast<CEventImport*>(p)->GetQualifiedImportName();
-                     },
-                     [](CBrivoObj* p, const QVariant& v)
-                     {
-                         if (auto* pStatement = dynamic_cast<CActionImport*>(p))
-                         {
-                             pStatement->SetFullName(v.toString());
-                         }
-                         else
-                         {
-                             static_cast<CEventImport*>(p)->SetQualifiedImportName(v.toString());
-                         }
-                     })}});
+                 {StatementOrEntryText<CActionImport, CEventImport>(
+                     IDS_PAGE_IMPORT, [](CActionImport* p) { return p->GetFullName(); },
+                     [](CEventImport* p) { return p->GetQualifiedImportName(); },
+                     [](CActionImport* p, const QString& str) { p->SetFullName(str); },
+                     [](CEventImport* p, const QString& str) { p->SetQualifiedImportName(str); })}});
     a.push_back({"CActionIncludeDlg",
                  {"CActionInclude", "CEventInclude"},
                  false,
-                 {Text<CBrivoObj>(
-                     IDS_PAGE_INCLUDE,
-                     [](CBrivoObj* p)
-                     {
-                         auto* pStatement = dynamic_cast<CActionInclude*>(p);
-                         return pStatement ? pStatement->GetFileName()
-                                           : static_cast<CEventInclude*>(p)->GetEntryText();
-                     },
-                     [](CBrivoObj* p, const QVariant& v)
-                     {
-                         if (auto* pStatement = dynamic_cast<CActionInclude*>(p))
-                         {
-                             pStatement->SetFileName(v.toString());
-                         }
-                         else
-                         {
-                             static_cast<CEventInclude*>(p)->SetEntryText(v.toString());
-                         }
-                     })}});
+                 {StatementOrEntryText<CActionInclude, CEventInclude>(
+                     IDS_PAGE_INCLUDE, [](CActionInclude* p) { return p->GetFileName(); },
+                     [](CEventInclude* p) { return p->GetEntryText(); },
+                     [](CActionInclude* p, const QString& str) { p->SetFileName(str); },
+                     [](CEventInclude* p, const QString& str) { p->SetEntryText(str); })}});
     return a;
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <set>
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
