@@ -107,6 +107,7 @@ public:
     bool UsesDeviceFonts() const { return m_bUseDeviceFont || m_bDeviceFontAlias || m_bRenderAsHtml; }
     bool NeedsTextField() const { return UsesDeviceFonts() || m_nTextType != 0; }
     bool IsInputText() const { return m_nTextType == 2; }
+    bool IsDynamicOrInputText() const { return m_nTextType != 0; }
     bool IsEditableField() const { return m_nTextType == 2 || (NeedsTextField() && m_bSelectable); }
 
     // ---- Formatting (TextObjFormat.cpp) ----

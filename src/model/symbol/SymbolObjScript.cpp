@@ -10,6 +10,7 @@
 #include "model/StringIds.h"
 #include "script/parser/compile/ScriptEntryPoints.h"
 #include "script/parser/diagnostics/ScriptErrors.h"
+#include "script/parser/lexer/ScriptSource.h"
 
 namespace
 {
@@ -735,6 +736,33 @@ void CSymbolObj::BuildGuidedStatements()
 
 // ---- Statements inserted as text ----
 
+namespace
+{
+// Where the statement around nPosition ends, with the blanks and semicolons after it; never before
+// nPosition and never past nLimit. A statement that ended before the position, or only starts on a
+// later line (the position is on a blank line), is not the one around it.
+int StatementEndAt(const QString& strText, int nPosition, int nLimit)
+{
+    CScriptSource source(strText);
+    source.Prepare();
+    QString strStatement;
+    int nOuterStart = -1, nStart = -1, nEnd = -1, nOuterEnd = -1;
+    source.FindStatementRange(nPosition, strStatement, nOuterStart, nStart, nEnd, nOuterEnd);
+    const int nLineEnd = int(strText.indexOf(u'\n', nPosition));
+    if (nStart < 0 || nEnd < nPosition || (nLineEnd >= 0 && nStart > nLineEnd))
+    {
+        return nPosition;
+    }
+    int nAt = std::clamp(nEnd, nPosition, nLimit);
+    while (nAt < nLimit &&
+           (strText[nAt] == u' ' || strText[nAt] == u'\t' || strText[nAt] == u'\r' || strText[nAt] == u';'))
+    {
+        ++nAt;
+    }
+    return nAt;
+}
+} // namespace
+
 bool CSymbolObj::InsertStatementText(const QString& strStatement, CEventObj* pAfter)
 {
     if (IsScriptReadonly() || !AllowsStatements() || strStatement.isEmpty() || !pAfter)
@@ -754,9 +782,10 @@ bool CSymbolObj::InsertStatementText(const QString& strStatement, CEventObj* pAf
     {
         return false;
     }
-    // The statement goes on the line after the one the caret is on, kept inside the body.
+    // The statement goes on the line after the statement the caret is in (which may run over several
+    // lines), kept inside the body.
     const int nCaretAt = std::clamp(GetScriptSelectionStart(), nOpen, nBrace);
-    int nBreak = int(strText.indexOf(u'\n', nCaretAt));
+    int nBreak = int(strText.indexOf(u'\n', StatementEndAt(strText, nCaretAt, nBrace)));
     if (nBreak < 0 || nBreak >= nBrace)
     {
         // On the closing brace's line: before that line.

@@ -236,6 +236,51 @@ TEST(CSymbolObjInsertion, AStatementForASceneGoesIntoTheFrameEventOfEachSelected
     EXPECT_EQ(scene.GetEventList().GetChildren().GetCount(), 3);
 }
 
+// A statement inserted at the caret goes after the whole statement the caret is in, however many
+// lines that statement runs over; on a block's opening line it goes first into the block, and on a
+// blank line before the statement that follows it (the blank line is not kept).
+TEST(CSymbolObjInsertion, AStatementGoesAfterTheWholeStatementAtTheCaret)
+{
+    SFlush flush;
+    CFakeScriptServices services;
+    struct
+    {
+        const char16_t* pszScript;
+        const char16_t* pszCaretAt; // the caret stands just before this text
+        const char16_t* pszAfter;
+    } const cases[] = {
+        {u"on (release) {\n    x = f(1,\n        2);\n    stop();\n}\n", u"1,",
+         u"on (release) {\n    x = f(1,\n        2);\n    s35101();\n    stop();\n}\n"},
+        {u"on (release) {\n    x = f(1,\n        2);\n    stop();\n}\n", u"2)",
+         u"on (release) {\n    x = f(1,\n        2);\n    s35101();\n    stop();\n}\n"},
+        {u"on (release) {\n    /* one\n       two */\n    stop();\n}\n", u"one",
+         u"on (release) {\n    /* one\n       two */\n    s35101();\n    stop();\n}\n"},
+        {u"on (release) {\n    trace(\"a\" +\n          \"b\");\n}\n", u"\"a",
+         u"on (release) {\n    trace(\"a\" +\n          \"b\");\n    s35101();\n}\n"},
+        {u"on (release) {\n    stop();\n    play();\n}\n", u"stop",
+         u"on (release) {\n    stop();\n    s35101();\n    play();\n}\n"},
+        {u"on (release) {\n    if (a) {\n        stop();\n    }\n}\n", u"if",
+         u"on (release) {\n    if (a) {\n        s35101();\n        stop();\n    }\n}\n"},
+        {u"on (release) {\n    stop();\n\n    play();\n}\n", u"\n    play",
+         u"on (release) {\n    stop();\n    s35101();\n    play();\n}\n"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(QString::fromUtf16(c.pszAfter).toStdString());
+        CSceneObj scene(nullptr);
+        auto* pSymbol = Add(&scene, u"s");
+        const QString strScript = N(c.pszScript);
+        pSymbol->SetScriptText(strScript, false);
+        ASSERT_EQ(pSymbol->GetEventList().GetChildren().GetCount(), 1);
+        const int nCaret = int(strScript.indexOf(N(c.pszCaretAt)));
+        ASSERT_GE(nCaret, 0);
+        pSymbol->SetScriptSelection(nCaret, nCaret);
+        bool bOptions = false;
+        EXPECT_TRUE(pSymbol->AddStatementForCommand(35101, bOptions));
+        EXPECT_EQ(pSymbol->GetScriptText().toStdString(), N(c.pszAfter).toStdString());
+    }
+}
+
 // Script edits made while the script is locked wait in a queue kept in the order of their ranges,
 // and go into the text when the lock ends: an edit touching a queued one joins it.
 TEST(CSymbolObjScript, EditsQueuedWhileTheScriptIsLockedGoInWhenTheLockEnds)

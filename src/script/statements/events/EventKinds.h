@@ -152,6 +152,7 @@ public:
     CEventInclude() { m_nKind = EK_INCLUDE; }
     void Serialize(CArchive& ar) override;
     QString FormatHeader() const override;
+    const QString& GetEntryText() const { return m_strFile; }
     void SetEntryText(const QString& str) { m_strFile = str; }
 
 private:

@@ -27,6 +27,8 @@ public:
     virtual CSymbolObj* GetHostSymbol() { return nullptr; }
     // The event whose header holds the caret (its page edits it in place), or null.
     virtual CEventObj* GetEditedEvent() { return nullptr; }
+    // The event the caret stands in (its header or its body), or null.
+    virtual CEventObj* GetCaretEvent() { return GetEditedEvent(); }
     // Writes the changed event's header into the script in place of its old header line (one undo
     // step when bit 0 of nFlags is set); false when nothing could be written.
     virtual bool ApplyAssistantEvent(CEventObj* /*pEvent*/, int /*nFlags*/) { return false; }

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -98,8 +99,11 @@ ExpressionEditDialog::ECheck ExpressionEditDialog::CheckExpression()
     {
         return CHECK_OK;
     }
-    // The expression as the value of an assignment in a frame's script.
-    if (ScriptParses(QStringLiteral("x = ") + strExpression + u';', false, strError))
+    // The expression as the value of an assignment in a frame handler, and as the assignment statement
+    // prints it (a lone "{" reads as an object before the handler's closing brace, but not before ";").
+    if (ScriptParses(QStringLiteral("onFrame(1) { x = ") + strExpression + QStringLiteral(" }"), true,
+                     strError) &&
+        ScriptParses(QStringLiteral("x = ") + strExpression + u';', false, strError))
     {
         return CHECK_OK;
     }
@@ -142,8 +146,50 @@ void ExpressionEditDialog::accept()
     QDialog::accept();
 }
 
+bool ExpressionEditDialog::ClickOutside()
+{
+    if (m_bChecking)
+    {
+        return false; // a click into the check's message box
+    }
+    const ECheck eCheck = [this]
+    {
+        const CScopedFlag checking(m_bChecking);
+        m_pTimer->stop();
+        const ECheck e = CheckExpression();
+        m_pTimer->start();
+        return e;
+    }();
+    if (eCheck == CHECK_STAY)
+    {
+        return true;
+    }
+    if (eCheck == CHECK_CANCEL)
+    {
+        reject();
+    }
+    else
+    {
+        accept();
+    }
+    return false;
+}
+
 bool ExpressionEditDialog::eventFilter(QObject* pObject, QEvent* pEvent)
 {
+    // A press of a mouse button anywhere outside the dialog leaves it, as the check says; a click the
+    // dialog stays open for goes nowhere.
+    if ((pEvent->type() == QEvent::MouseButtonPress ||
+         pEvent->type() == QEvent::NonClientAreaMouseButtonPress) &&
+        isVisible() && pObject->isWidgetType())
+    {
+        auto* pWidget = static_cast<QWidget*>(pObject);
+        const QPointF at = static_cast<QMouseEvent*>(pEvent)->globalPosition();
+        if (pWidget->window() != this && !frameGeometry().contains(at.toPoint()))
+        {
+            return ClickOutside();
+        }
+    }
     if (pObject == m_pEditor && pEvent->type() == QEvent::KeyPress)
     {
         const int nKey = static_cast<QKeyEvent*>(pEvent)->key();
@@ -157,9 +203,17 @@ bool ExpressionEditDialog::eventFilter(QObject* pObject, QEvent* pEvent)
     return QDialog::eventFilter(pObject, pEvent);
 }
 
+void ExpressionEditDialog::hideEvent(QHideEvent* pEvent)
+{
+    qApp->removeEventFilter(this);
+    QDialog::hideEvent(pEvent);
+}
+
 void ExpressionEditDialog::showEvent(QShowEvent* pEvent)
 {
     QDialog::showEvent(pEvent);
+    // Clicks into the program's other windows reach the dialog first.
+    qApp->installEventFilter(this);
     raise();
     activateWindow();
     m_pEditor->setFocus();

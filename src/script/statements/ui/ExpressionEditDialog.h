@@ -18,8 +18,8 @@ public:
 };
 
 // A small pop-up editor for one expression of a statement page, placed over the page's box. Escape,
-// Tab and the focus going elsewhere confirm the expression; with simplified scripting an expression
-// that would put an error into the object's script is refused (Retry keeps the dialog open for
+// Tab, a click outside it and the focus going elsewhere confirm the expression; with simplified scripting an
+// expression that would put an error into the object's script is refused (Retry keeps the dialog open for
 // correction, Cancel drops the change). Its size is remembered ("ScriptPanel": "ExpW", "ExpH").
 class ExpressionEditDialog : public QDialog
 {
@@ -47,10 +47,14 @@ public:
     void accept() override;
     // The timer's look at the focus: the dialog leaves when the focus went elsewhere after it had it.
     void OnTimer();
+    // A click outside the dialog: it leaves as the check says; true when the click is to be dropped
+    // (the dialog stays open).
+    bool ClickOutside();
 
 protected:
     bool eventFilter(QObject* pObject, QEvent* pEvent) override;
     void showEvent(QShowEvent* pEvent) override;
+    void hideEvent(QHideEvent* pEvent) override;
 
 private:
     CSymbolObj* m_pTestObject;

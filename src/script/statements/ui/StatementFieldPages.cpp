@@ -137,6 +137,30 @@ void AddAccessFields(std::vector<SPageField>& aFields)
         [](T* p, const QVariant& v) { p->m_access.bStatic = v.toBool(); })));
 }
 
+// A text of a statement, or of the event list entry that stands for the same line between handlers.
+template <class S, class E, class GS, class GE, class SS, class SE>
+SPageField StatementOrEntryText(unsigned nLabel, GS getStatement, GE getEntry, SS setStatement, SE setEntry)
+{
+    return Text<CBrivoObj>(
+        nLabel,
+        [getStatement, getEntry](CBrivoObj* p)
+        {
+            auto* pStatement = dynamic_cast<S*>(p);
+            return pStatement ? QString(getStatement(pStatement)) : QString(getEntry(static_cast<E*>(p)));
+        },
+        [setStatement, setEntry](CBrivoObj* p, const QVariant& v)
+        {
+            if (auto* pStatement = dynamic_cast<S*>(p))
+            {
+                setStatement(pStatement, v.toString());
+            }
+            else
+            {
+                setEntry(static_cast<E*>(p), v.toString());
+            }
+        });
+}
+
 // The jump and the if-frame-loaded page share their scene, kind and frame fields.
 template <class T>
 void AddFrameFields(std::vector<SPageField>& aFields)
@@ -429,20 +453,24 @@ std::vector<SFieldPageKind> MakeStatementKinds()
              { p->SetSignature(p->GetMethodName(), SplitList(v.toString()), p->GetReturnType()); })}};
     AddAccessFields<Me>(method.aFields);
     a.push_back(std::move(method));
-    using Im = CActionImport;
+    // The import and include pages edit the statement, or the entry of that kind that stands on its
+    // own between the handlers.
     a.push_back({"CActionImportDlg",
-                 {"CActionImport"},
+                 {"CActionImport", "CEventImport"},
                  false,
-                 {Text<Im>(
-                     IDS_PAGE_IMPORT, [](Im* p) { return p->GetFullName(); },
-                     [](Im* p, const QVariant& v) { p->SetFullName(v.toString()); })}});
-    using In = CActionInclude;
+                 {StatementOrEntryText<CActionImport, CEventImport>(
+                     IDS_PAGE_IMPORT, [](CActionImport* p) { return p->GetFullName(); },
+                     [](CEventImport* p) { return p->GetQualifiedImportName(); },
+                     [](CActionImport* p, const QString& str) { p->SetFullName(str); },
+                     [](CEventImport* p, const QString& str) { p->SetQualifiedImportName(str); })}});
     a.push_back({"CActionIncludeDlg",
-                 {"CActionInclude"},
+                 {"CActionInclude", "CEventInclude"},
                  false,
-                 {Text<In>(
-                     IDS_PAGE_INCLUDE, [](In* p) { return p->GetFileName(); },
-                     [](In* p, const QVariant& v) { p->SetFileName(v.toString()); })}});
+                 {StatementOrEntryText<CActionInclude, CEventInclude>(
+                     IDS_PAGE_INCLUDE, [](CActionInclude* p) { return p->GetFileName(); },
+                     [](CEventInclude* p) { return p->GetEntryText(); },
+                     [](CActionInclude* p, const QString& str) { p->SetFileName(str); },
+                     [](CEventInclude* p, const QString& str) { p->SetEntryText(str); })}});
     return a;
 }
 
@@ -606,14 +634,8 @@ CActionFieldsDlg::CActionFieldsDlg(const SFieldPageKind& kind, IScriptAssistantH
     pColumn->addStretch(1);
 }
 
-CBrivoObj* CActionFieldsDlg::GetEditedObject() const
+bool CActionFieldsDlg::IsOfKind(const CBrivoObj* pObject) const
 {
-    return m_kind.bEvent ? static_cast<CBrivoObj*>(GetEditedEvent()) : GetEditedStatement();
-}
-
-bool CActionFieldsDlg::CanEdit() const
-{
-    CBrivoObj* pObject = GetEditedObject();
     if (!pObject)
     {
         return false;
@@ -627,6 +649,22 @@ bool CActionFieldsDlg::CanEdit() const
         }
     }
     return false;
+}
+
+CBrivoObj* CActionFieldsDlg::GetEditedObject() const
+{
+    // A statement page may also edit an event list entry of its kind (the import and include pages).
+    if (CActionObj* pStatement = m_kind.bEvent ? nullptr : GetEditedStatement(); IsOfKind(pStatement))
+    {
+        return pStatement;
+    }
+    CEventObj* pEvent = GetEditedEvent();
+    return IsOfKind(pEvent) ? pEvent : nullptr;
+}
+
+bool CActionFieldsDlg::CanEdit() const
+{
+    return GetEditedObject() != nullptr;
 }
 
 void CActionFieldsDlg::LoadFields()
@@ -773,12 +811,13 @@ bool CActionFieldsDlg::Apply(int nFlags)
 
 void CActionFieldsDlg::HandBack(int nFlags)
 {
-    if (!m_kind.bEvent)
+    auto* pEvent = dynamic_cast<CEventObj*>(GetEditedObject());
+    if (!pEvent)
     {
         NotifyStatementApplied(nFlags);
     }
     else if (GetHost())
     {
-        GetHost()->ApplyAssistantEvent(static_cast<CEventObj*>(GetEditedObject()), nFlags);
+        GetHost()->ApplyAssistantEvent(pEvent, nFlags);
     }
 }

@@ -63,7 +63,9 @@ public:
     size_t GetFieldCount() const { return m_aControls.size(); }
 
 private:
+    // The statement, or the event, under the caret when it is of one of the page's classes; else null.
     CBrivoObj* GetEditedObject() const;
+    bool IsOfKind(const CBrivoObj* pObject) const;
     bool IsFieldChanged(size_t i, CBrivoObj* pObject) const;
     QVariant ReadControl(size_t i) const;
     // A script box whose check follows its expression toggle checks while the toggle is on.

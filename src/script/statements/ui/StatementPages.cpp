@@ -1,16 +1,25 @@
 #include "StatementPages.h"
 
+#include <algorithm>
+#include <initializer_list>
+#include <iterator>
 #include <map>
+#include <vector>
 
+#include <QAction>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "foundation/StringTable.h"
+#include "model/EventObj.h"
+#include "model/symbol/SymbolObj.h"
+#include "model/timeline/SceneObj.h"
 #include "script/statements/BlockStatements.h"
 #include "script/statements/DeclarationStatements.h"
 #include "script/statements/Statements.h"
@@ -20,6 +29,7 @@
 #include "script/statements/ui/PlaySoundSettingsDlg.h"
 #include "script/statements/ui/StatementFieldPages.h"
 #include "script/statements/ui/StringIds.h"
+#include "text/TextObj.h"
 
 namespace
 {
@@ -307,24 +317,292 @@ bool CActionCommentDlg::Apply(int nFlags)
     return true;
 }
 
+// ---- Target list ----
+
+namespace
+{
+// The timeline a target path starts from at the object: its symbol, when that is a clip, a scene or
+// another named instance; none in a group or a button state, nor, walking up, in a button.
+CBrivoObj* FindTargetTimeline(CBrivoObj* pObject, bool bWalkingUp)
+{
+    CBrivoObj* p = pObject ? pObject->FindSymbolAncestor() : nullptr;
+    if (!p || p->IsGroup() || p->IsButtonState() || (bWalkingUp && p->IsButton()))
+    {
+        return nullptr;
+    }
+    return p->IsTimelineContainer() || p->NeedsInstance(0) ? p : nullptr;
+}
+
+// The named instances of the timeline with the prefix, each clip followed by its own; the excluded
+// branch is the one listed already.
+void AddTimelineTargets(QStringList& aTargets, CBrivoObj* pTimeline, const QString& strPrefix,
+                        const CBrivoObj* pExcluded, bool bNonSprites)
+{
+    if (!pTimeline)
+    {
+        return;
+    }
+    std::vector<CBrivoObj*> aNamed;
+    for (POSITION pos = pTimeline->GetChildren().GetHeadPosition(); pos;)
+    {
+        CBrivoObj* pChild = pTimeline->GetChildren().GetNext(pos);
+        auto* pSymbol = dynamic_cast<CSymbolObj*>(pChild);
+        if (pChild == pExcluded || !pSymbol || !pSymbol->IsNamedInstance(nullptr, true) ||
+            (!pChild->IsSprite() && !bNonSprites))
+        {
+            continue;
+        }
+        aNamed.push_back(pChild);
+        const QString strEntry = (strPrefix + pChild->GetPathName()).trimmed();
+        if (!strEntry.isEmpty())
+        {
+            aTargets.append(strEntry);
+        }
+    }
+    for (CBrivoObj* pChild : aNamed)
+    {
+        if (pChild->IsSprite())
+        {
+            AddTimelineTargets(aTargets, pChild, strPrefix + pChild->GetPathName() + u'.', pExcluded,
+                               bNonSprites);
+        }
+    }
+}
+} // namespace
+
+QStringList CollectTargetPaths(CBrivoObj* pStart, bool bNonSprites)
+{
+    QStringList aTargets;
+    if (!pStart)
+    {
+        return aTargets;
+    }
+    aTargets << QString() << QStringLiteral("this");
+    CBrivoObj* pTimeline = FindTargetTimeline(pStart, false);
+    AddTimelineTargets(aTargets, pTimeline, QString(), nullptr, bNonSprites);
+    // The levels above, through _parent, each without the branch listed below it.
+    QString strPrefix;
+    while (pTimeline)
+    {
+        CBrivoObj* pUp = pTimeline->GetParent() ? pTimeline->GetParent()->FindSymbolAncestor() : nullptr;
+        CBrivoObj* pLevel = pUp ? FindTargetTimeline(pUp, true) : nullptr;
+        if (!pLevel)
+        {
+            break;
+        }
+        const QString strLevel = strPrefix + QStringLiteral("_parent");
+        strPrefix = strLevel + u'.';
+        if (pLevel->NeedsInstance(0) && (pLevel->IsTimelineContainer() || bNonSprites))
+        {
+            aTargets.append(strLevel);
+        }
+        AddTimelineTargets(aTargets, pLevel, strPrefix, pTimeline, bNonSprites);
+        pTimeline = pLevel;
+    }
+    // The root: the named instances of the background scene the current scene is shown over.
+    if (auto* pScene = dynamic_cast<CSceneObj*>(pStart->FindSceneAncestor()))
+    {
+        aTargets.append(QStringLiteral("_root"));
+        CBrivoObj* pBackground = nullptr;
+        if (!pScene->IsBackground() && pScene->GetParent())
+        {
+            const CObjectList& aScenes = pScene->GetParent()->GetChildren();
+            for (POSITION pos = aScenes.GetHeadPosition(); pos;)
+            {
+                CBrivoObj* p = aScenes.GetNext(pos);
+                if (p == pScene)
+                {
+                    break;
+                }
+                if (auto* pOther = dynamic_cast<CSceneObj*>(p); pOther && pOther->IsBackground())
+                {
+                    pBackground = pOther;
+                }
+            }
+        }
+        AddTimelineTargets(aTargets, pBackground, QStringLiteral("_root."), nullptr, bNonSprites);
+    }
+    aTargets.removeDuplicates();
+    std::stable_sort(aTargets.begin(), aTargets.end(),
+                     [](const QString& a, const QString& b)
+                     { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    return aTargets;
+}
+
+CBrivoObj* TargetListStart(CBrivoObj* pObject, const CEventObj* pEvent)
+{
+    if (!pObject)
+    {
+        return nullptr;
+    }
+    // A button's handler runs in the timeline the button stands in.
+    if (pEvent && pEvent->IsButtonEvent() && pObject->GetParentSymbol())
+    {
+        pObject = pObject->GetParentSymbol();
+    }
+    CBrivoObj* p = pObject->FindSymbolAncestor();
+    if (pEvent && pEvent->IsFrameEvent())
+    {
+        while (p && !(dynamic_cast<CSymbolObj*>(p) && static_cast<CSymbolObj*>(p)->HasTimeline()))
+        {
+            p = p->GetParentSymbol();
+        }
+    }
+    else if (pEvent && pEvent->IsMouseEvent())
+    {
+        while (p && !p->IsTimelineContainer() && !p->NeedsInstance(0))
+        {
+            p = p->GetParentSymbol();
+        }
+    }
+    return p;
+}
+
 // ---- Assignment page ----
+
+namespace
+{
+const unsigned kOperatorItems[] = {IDS_PAGE_OP_SET,
+                                   IDS_PAGE_OP_ADD,
+                                   IDS_PAGE_OP_SUBTRACT,
+                                   IDS_PAGE_OP_MULTIPLY,
+                                   IDS_PAGE_OP_DIVIDE,
+                                   IDS_PAGE_OP_MOD,
+                                   IDS_PAGE_OP_INCREMENT,
+                                   IDS_PAGE_OP_DECREMENT,
+                                   IDS_PAGE_OP_OR,
+                                   IDS_PAGE_OP_AND,
+                                   IDS_PAGE_OP_XOR,
+                                   IDS_PAGE_OP_SHIFT_LEFT,
+                                   IDS_PAGE_OP_SHIFT_RIGHT,
+                                   IDS_PAGE_OP_UNSIGNED_SHIFT_RIGHT,
+                                   IDS_PAGE_OP_PRE_INCREMENT,
+                                   IDS_PAGE_OP_PRE_DECREMENT};
+
+// A menu of properties; every item's text is the property's name.
+QMenu* AddProperties(QMenu* pMenu, std::initializer_list<const char*> aNames)
+{
+    for (const char* psz : aNames)
+    {
+        pMenu->addAction(QString::fromLatin1(psz));
+    }
+    return pMenu;
+}
+
+QLabel* AddLabel(QWidget* pPage, QHBoxLayout* pRow, unsigned nText)
+{
+    auto* pLabel = new QLabel(LoadResString(nText), pPage);
+    pRow->addWidget(pLabel);
+    return pLabel;
+}
+} // namespace
 
 CActionAssignDlg::CActionAssignDlg(IScriptAssistantHost* pHost, QWidget* pParent)
     : CActionSubDlg(pHost, pParent)
 {
     setObjectName(QStringLiteral("CActionAssignDlg"));
     QVBoxLayout* pColumn = PageColumn(this);
+
+    auto* pTargetRow = new QHBoxLayout;
+    AddLabel(this, pTargetRow, IDS_PAGE_TARGET);
+    m_pTarget = new CXComboBoxForScript(this);
+    m_pTarget->setObjectName(QStringLiteral("TargetBox"));
+    m_pTarget->SetScriptMode(true);
+    m_pTarget->setInsertPolicy(QComboBox::NoInsert);
+    m_pTarget->setToolTip(LoadResString(IDS_PAGE_TARGET_TIP));
+    pTargetRow->addWidget(m_pTarget, 1);
+    pColumn->addLayout(pTargetRow);
+    connect(m_pTarget, &QComboBox::activated, this, [this] { ApplyAndRefresh(); });
+    connect(m_pTarget->lineEdit(), &QLineEdit::editingFinished, this, [this] { ApplyAndRefresh(); });
+
+    auto* pNameRow = new QHBoxLayout;
+    AddLabel(this, pNameRow, IDS_PAGE_NAME);
     m_pVariable = CreateScriptBox(CActionScriptBox::CHECK_NONE);
-    AddBoxRow(this, pColumn, LoadResString(IDS_PAGE_ASSIGN_VARIABLE), m_pVariable, QString());
+    m_pVariable->setToolTip(LoadResString(IDS_PAGE_ASSIGN_NAME_TIP));
+    pNameRow->addWidget(m_pVariable, 1);
+    m_pProperty = new QToolButton(this);
+    m_pProperty->setObjectName(QStringLiteral("PropertyButton"));
+    m_pProperty->setArrowType(Qt::DownArrow);
+    m_pProperty->setPopupMode(QToolButton::InstantPopup);
+    m_pProperty->setToolTip(LoadResString(IDS_PAGE_PROPERTY_TIP));
+    pNameRow->addWidget(m_pProperty);
+    pColumn->addLayout(pNameRow);
+
+    auto* pOperatorRow = new QHBoxLayout;
+    AddLabel(this, pOperatorRow, IDS_PAGE_OPERATOR);
+    m_pOperator = new QToolButton(this);
+    m_pOperator->setObjectName(QStringLiteral("OperatorButton"));
+    m_pOperator->setPopupMode(QToolButton::InstantPopup);
+    m_pOperator->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    m_pOperator->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_pOperator->setToolTip(LoadResString(IDS_PAGE_OPERATOR_TIP));
+    auto* pOperators = new QMenu(m_pOperator);
+    for (size_t i = 0; i < std::size(kOperatorItems); ++i)
+    {
+        const int nCode = OperatorForMenuPosition(int(i));
+        connect(pOperators->addAction(LoadResString(kOperatorItems[i])), &QAction::triggered, this,
+                [this, nCode] { ChooseOperator(nCode); });
+    }
+    m_pOperator->setMenu(pOperators);
+    pOperatorRow->addWidget(m_pOperator, 1);
+    pColumn->addLayout(pOperatorRow);
+
+    auto* pValueRow = new QHBoxLayout;
+    m_pValueLabel = AddLabel(this, pValueRow, IDS_PAGE_ASSIGN_EXPRESSION);
     m_pValue = CreateScriptBox(CActionScriptBox::CHECK_EXPRESSION);
-    AddBoxRow(this, pColumn, LoadResString(IDS_PAGE_ASSIGN_VALUE), m_pValue, QString());
+    m_pValue->setToolTip(LoadResString(IDS_PAGE_ASSIGN_EXPRESSION_TIP));
+    pValueRow->addWidget(m_pValue, 1);
     auto* pMore = new QToolButton(this);
     pMore->setObjectName(QStringLiteral("MultiLineButton"));
     pMore->setText(LoadResString(IDS_PAGE_MULTILINE));
     pMore->setToolTip(LoadResString(IDS_PAGE_MULTILINE_TIP));
-    static_cast<QHBoxLayout*>(pColumn->itemAt(pColumn->count() - 1)->layout())->addWidget(pMore);
+    pValueRow->addWidget(pMore);
     connect(pMore, &QToolButton::clicked, this, [this] { OpenExpressionDialog(); });
+    pColumn->addLayout(pValueRow);
     pColumn->addStretch(1);
+    BuildPropertyMenu(false);
+    ShowOperator();
+}
+
+void CActionAssignDlg::BuildPropertyMenu(bool bText)
+{
+    if (m_bHasMenu && bText == m_bTextMenu)
+    {
+        return;
+    }
+    m_bHasMenu = true;
+    m_bTextMenu = bText;
+    delete m_pProperty->menu();
+    auto* pMenu = new QMenu(m_pProperty);
+    AddProperties(pMenu, {"_x", "_y", "_xscale", "_yscale", "_rotation", "_alpha", "_visible", "_name"});
+    QMenu* pPhysics =
+        AddProperties(pMenu->addMenu(LoadResString(IDS_PAGE_PROPERTIES_PHYSICS)), {"_delta", "_age"});
+    AddProperties(pPhysics->addMenu(LoadResString(IDS_PAGE_PROPERTIES_VELOCITY)),
+                  {"_vx", "_vy", "_vxscale", "_vyscale", "_vrotation", "_valpha"});
+    AddProperties(pPhysics->addMenu(LoadResString(IDS_PAGE_PROPERTIES_ACCELERATION)),
+                  {"_ax", "_ay", "_axscale", "_ayscale", "_arotation", "_aalpha"});
+    AddProperties(pPhysics->addMenu(LoadResString(IDS_PAGE_PROPERTIES_FRICTION)),
+                  {"_fx", "_fy", "_fxscale", "_fyscale", "_frotation", "_falpha"});
+    if (bText)
+    {
+        AddProperties(pMenu->addMenu(LoadResString(IDS_PAGE_PROPERTIES_TEXT)), {"text", "scroll"});
+    }
+    AddProperties(pMenu->addMenu(LoadResString(IDS_PAGE_PROPERTIES_OTHER)),
+                  {"_highquality", "_soundbuftime", "_focusrect"});
+    connect(pMenu, &QMenu::triggered, this, [this](QAction* pAction) { ChooseProperty(pAction->text()); });
+    m_pProperty->setMenu(pMenu);
+}
+
+void CActionAssignDlg::ShowOperator()
+{
+    const int nPosition =
+        std::clamp(OperatorMenuPosition(m_nOperator), 0, int(std::size(kOperatorItems)) - 1);
+    QString strText = LoadResString(kOperatorItems[nPosition]);
+    strText.replace(QStringLiteral("&&"), QStringLiteral("&"));
+    m_pOperator->setText(strText);
+    const bool bExpression = TakesExpression(m_nOperator);
+    m_pValue->setEnabled(bExpression);
+    m_pValueLabel->setEnabled(bExpression);
 }
 
 bool CActionAssignDlg::CanEdit() const
@@ -334,11 +612,46 @@ bool CActionAssignDlg::CanEdit() const
 
 void CActionAssignDlg::LoadFields()
 {
-    if (auto* p = dynamic_cast<CActionAssign*>(GetEditedStatement()))
+    auto* p = dynamic_cast<CActionAssign*>(GetEditedStatement());
+    if (!p)
     {
-        m_pVariable->setText(p->GetVariableName());
-        m_pValue->setText(p->GetExpression());
+        return;
     }
+    IScriptAssistantHost* pHost = GetHost();
+    CBrivoObj* pStart = pHost ? TargetListStart(pHost->GetHostSymbol(), pHost->GetCaretEvent()) : nullptr;
+    QStringList aTargets = CollectTargetPaths(pStart, true);
+    aTargets.prepend(QStringLiteral("_global"));
+    {
+        const QSignalBlocker block(m_pTarget);
+        m_pTarget->clear();
+        m_pTarget->addItems(aTargets);
+        m_pTarget->setEditText(p->GetTargetPath());
+    }
+    m_pVariable->setText(p->GetVariableName());
+    m_nOperator = p->GetOperator();
+    m_pValue->setText(p->GetExpression());
+    ShowOperator();
+    // The text properties are offered when the statement acts on a dynamic or input text field.
+    CBrivoObj* pContainer = pStart;
+    if (pContainer && !p->GetTargetPath().isEmpty())
+    {
+        pContainer = pContainer->ResolveTargetPath(p->GetTargetPath());
+    }
+    auto* pText = dynamic_cast<CTextObj*>(pContainer);
+    BuildPropertyMenu(pText && pText->IsDynamicOrInputText());
+}
+
+void CActionAssignDlg::ChooseProperty(const QString& strProperty)
+{
+    m_pVariable->setText(strProperty);
+    ApplyAndRefresh();
+}
+
+void CActionAssignDlg::ChooseOperator(int nCode)
+{
+    m_nOperator = nCode;
+    ShowOperator();
+    ApplyAndRefresh();
 }
 
 bool CActionAssignDlg::Apply(int nFlags)
@@ -351,15 +664,19 @@ bool CActionAssignDlg::Apply(int nFlags)
     // A value over several lines shows on one: while the box still shows it, it keeps its line breaks.
     const bool bValueChanged = m_pValue->text() != p->GetExpression() &&
                                m_pValue->text() != CActionOneExpressionDlg::ToOneLine(p->GetExpression());
-    if (m_pVariable->text() == p->GetVariableName() && !bValueChanged)
+    const QString strTarget = m_pTarget->currentText();
+    if (m_pVariable->text() == p->GetVariableName() && !bValueChanged && m_nOperator == p->GetOperator() &&
+        strTarget == p->GetTargetPath())
     {
         return false;
     }
     p->SetVariableName(m_pVariable->text());
+    p->SetOperator(m_nOperator);
     if (bValueChanged)
     {
         p->SetExpression(m_pValue->text());
     }
+    p->SetTargetPath(strTarget);
     NotifyStatementApplied(nFlags);
     return true;
 }

@@ -3,13 +3,17 @@
 #include <functional>
 
 #include <QString>
+#include <QStringList>
 
 #include "script/statements/ui/ActionSubDlg.h"
 
+class CBrivoObj;
 class CEventComment;
+class CEventObj;
 class QLineEdit;
 class QPlainTextEdit;
 class QRadioButton;
+class QToolButton;
 struct CRuntimeClass;
 
 // The statement kinds with one piece of script text (case value, switch value, if and while
@@ -91,8 +95,10 @@ private:
     bool m_bBlock = true;
 };
 
-// The assignment page: the variable and the value given to it; "..." edits the value in the expression
-// dialog, over several lines.
+// The assignment page: the clip it acts on (from the list of the clips the script can reach by name),
+// the variable or property (typed, or chosen from the property menu), the operator (from its menu)
+// and the expression, which "..." edits over several lines in the expression dialog. The operators
+// that only count up or down take no expression: its box is then disabled.
 class CActionAssignDlg : public CActionSubDlg
 {
     Q_OBJECT
@@ -103,11 +109,46 @@ public:
     bool Apply(int nFlags) override;
     // Opens the expression dialog on the value; what it confirms becomes the value.
     class ExpressionEditDialog* OpenExpressionDialog();
+    // What the property and operator menus do: the name, or the operator, is set and applied at once.
+    void ChooseProperty(const QString& strProperty);
+    void ChooseOperator(int nCode);
+
+    CXComboBoxForScript* GetTargetBox() const { return m_pTarget; }
+    CActionScriptBox* GetNameBox() const { return m_pVariable; }
+    CActionScriptBox* GetExpressionBox() const { return m_pValue; }
+    QToolButton* GetPropertyButton() const { return m_pProperty; }
+    QToolButton* GetOperatorButton() const { return m_pOperator; }
+
+    // The operator menu lists the codes in order, without the older files' "=" (code 6), which shows
+    // as "%=".
+    static int OperatorMenuPosition(int nCode) { return nCode >= 6 ? nCode - 1 : nCode; }
+    static int OperatorForMenuPosition(int nPosition) { return nPosition >= 6 ? nPosition + 1 : nPosition; }
+    static bool TakesExpression(int nCode) { return nCode != 7 && nCode != 8 && nCode != 15 && nCode != 16; }
 
 private:
+    void ShowOperator();
+    // The property menu: the text properties too when the statement acts on a dynamic or input text.
+    void BuildPropertyMenu(bool bText);
+
+    CXComboBoxForScript* m_pTarget = nullptr;
     CActionScriptBox* m_pVariable = nullptr;
+    QToolButton* m_pProperty = nullptr;
+    QToolButton* m_pOperator = nullptr;
     CActionScriptBox* m_pValue = nullptr;
+    class QLabel* m_pValueLabel = nullptr;
+    int m_nOperator = 0;
+    bool m_bTextMenu = false;
+    bool m_bHasMenu = false;
 };
+
+// The clips a statement's target can name from a script: "" and "this", every named instance below
+// the script's timeline by its dotted path, those above it through "_parent" levels, and "_root" with
+// the named instances of the background scene the current scene is shown over. Sorted, as the target
+// box lists them; bNonSprites lists named buttons and text fields besides movie clips.
+QStringList CollectTargetPaths(CBrivoObj* pStart, bool bNonSprites);
+// Where the target list of a statement starts: the symbol whose script holds the statement, taken up
+// to the timeline its event runs in (pEvent: the event the statement stands in, or null).
+CBrivoObj* TargetListStart(CBrivoObj* pObject, const CEventObj* pEvent);
 
 // The page map of the Script Assistant: the statement's run-time class name gives the class name of
 // its page and makes it. Classes without a page give an empty name and null.

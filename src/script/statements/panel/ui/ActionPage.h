@@ -156,6 +156,7 @@ public:
     CActionObj* GetEditedStatement() override;
     bool ApplyAssistantStatement(int nFlags) override;
     CEventObj* GetEditedEvent() override;
+    CEventObj* GetCaretEvent() override { return m_caret.event; }
     CSymbolObj* GetHostSymbol() override { return GetSelectedSymbol(); }
     bool ApplyAssistantEvent(CEventObj* pEvent, int nFlags) override;
 

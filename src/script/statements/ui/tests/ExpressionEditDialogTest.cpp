@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -82,6 +83,11 @@ TEST_F(ExpressionEditDialogTest, SimplifiedScriptingRefusesAnExpressionWithAnErr
         {"unclosed, retry", "(a + ", IDRETRY, ExpressionEditDialog::CHECK_STAY, true},
         {"unclosed, cancel", "(a + ", IDCANCEL, ExpressionEditDialog::CHECK_CANCEL, true},
         {"only blanks", " \n\t", IDRETRY, ExpressionEditDialog::CHECK_STAY, true},
+        // Checked as the value of an assignment in a frame handler: a line comment at its end takes
+        // the handler's closing brace with it.
+        {"a comment at the end", "a + 1 // note", IDRETRY, ExpressionEditDialog::CHECK_STAY, true},
+        {"a lone brace", "{", IDRETRY, ExpressionEditDialog::CHECK_STAY, true},
+        {"an object", "{a: 1}", IDRETRY, ExpressionEditDialog::CHECK_OK, false},
     };
     for (const SCase& c : cases)
     {
@@ -142,4 +148,56 @@ TEST_F(ExpressionEditDialogTest, TheDialogClosesOnlyWhenTheFocusLeftIt)
     dialog.OnTimer();
     EXPECT_EQ(accepted.count(), 1);
     EXPECT_EQ(dialog.GetText(), QStringLiteral("a +\n b"));
+}
+
+// A click outside the dialog leaves it as the check says: the expression is taken, or, when it would
+// put an error into the script, Retry keeps the dialog open (the click goes nowhere) and Cancel drops
+// it. A click inside the dialog is the editor's.
+TEST_F(ExpressionEditDialogTest, AClickOutsideTheDialogLeavesItAsTheCheckSays)
+{
+    CSpriteObj clip;
+    clip.SetScriptText(QStringLiteral("onFrame (1) {\n    a = 1;\n}\n"));
+    QWidget window;
+    window.setGeometry(400, 300, 300, 200);
+    auto* pOther = new QPushButton(QStringLiteral("other"), &window);
+    QSignalSpy otherClicked(pOther, &QPushButton::clicked);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    struct SCase
+    {
+        const char* name;
+        const char* expression;
+        int nAnswer;
+        int nAccepted;
+        int nRejected;
+        bool bOpen;
+        bool bOtherClicked;
+    } const cases[] = {
+        {"a good expression", "a + 1", IDRETRY, 1, 0, false, true},
+        {"an error, retry", "(a + ", IDRETRY, 0, 0, true, false},
+        {"an error, cancel", "(a + ", IDCANCEL, 0, 1, false, true},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_messages.m_aMessages.clear();
+        m_messages.m_nAnswer = c.nAnswer;
+        ExpressionEditDialog dialog(QString::fromUtf8(c.expression), QRect(10, 10, 120, 20), &clip, &window);
+        QSignalSpy accepted(&dialog, &QDialog::accepted);
+        QSignalSpy rejected(&dialog, &QDialog::rejected);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        QTest::mouseClick(dialog.GetEditor()->viewport(), Qt::LeftButton);
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_TRUE(m_messages.m_aMessages.empty());
+        otherClicked.clear();
+        QTest::mouseClick(pOther, Qt::LeftButton);
+        EXPECT_EQ(accepted.count(), c.nAccepted);
+        EXPECT_EQ(rejected.count(), c.nRejected);
+        EXPECT_EQ(dialog.isVisible(), c.bOpen);
+        EXPECT_EQ(m_messages.m_aMessages.size(), c.nAccepted ? 0u : 1u);
+        EXPECT_EQ(otherClicked.count(), c.bOtherClicked ? 1 : 0);
+    }
+    clip.ClearScriptObjects();
+    CBrivoObj::FlushPendingDeletes();
 }

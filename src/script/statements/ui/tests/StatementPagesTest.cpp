@@ -4,10 +4,12 @@
 #include <memory>
 #include <set>
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRadioButton>
@@ -18,6 +20,8 @@
 #include <gtest/gtest.h>
 
 #include "StatementHost.h"
+#include "model/EventObj.h"
+#include "model/timeline/SceneObj.h"
 #include "model/timeline/SpriteObj.h"
 #include "script/statements/ActionObj.h"
 #include "script/statements/ClipStatements.h"
@@ -26,6 +30,7 @@
 #include "script/statements/Statements.h"
 #include "script/statements/ui/ExpressionEditDialog.h"
 #include "script/statements/ui/StatementFieldPages.h"
+#include "text/TextObj.h"
 
 namespace
 {
@@ -165,7 +170,11 @@ TEST(StatementPagesTest, StatementTextsAreTypedIntoCheckedScriptBoxes)
         {
             continue;
         }
-        EXPECT_TRUE(pPage->findChildren<QLineEdit*>().isEmpty());
+        // A target is typed into a script combo box.
+        for (QLineEdit* pEdit : pPage->findChildren<QLineEdit*>())
+        {
+            EXPECT_NE(qobject_cast<CXComboBoxForScript*>(pEdit->parentWidget()), nullptr);
+        }
         for (CActionScriptBox* pBox : pPage->findChildren<CActionScriptBox*>())
         {
             EXPECT_EQ(pBox->m_pCheckingContext, &clip);
@@ -333,4 +342,170 @@ TEST(StatementPagesTest, TheCommentPageEditsBothFormsAndSwitchesBetweenThem)
     EXPECT_TRUE(pPage->Apply(1));
     EXPECT_EQ(pComment->GetText(), QStringLiteral("/*a\nb*/"));
     EXPECT_EQ(host.nApplied, 4);
+}
+
+namespace
+{
+// A movie for the target lists: a scene holding a clip "menu" (with the clips "item" and "other"),
+// a dynamic text field "field", a named shape that nothing can target and an unnamed clip.
+struct STargetMovie
+{
+    STargetMovie()
+    {
+        pMenu = AddClip(&scene, "menu");
+        pItem = AddClip(pMenu, "item");
+        AddClip(pMenu, "other");
+        pField = new CTextObj(QStringLiteral("hello"), &scene);
+        pField->SetNameRaw(QStringLiteral("field"));
+        pField->SetTargetable(true);
+        pField->SetDynamic();
+        scene.AddChildTail(pField);
+        auto* pShape = new CSymbolObj(&scene);
+        pShape->SetNameRaw(QStringLiteral("shape"));
+        scene.AddChildTail(pShape);
+        AddClip(&scene, "");
+    }
+    ~STargetMovie()
+    {
+        scene.ClearScriptObjects();
+        CBrivoObj::FlushPendingDeletes();
+    }
+    static CSpriteObj* AddClip(CBrivoObj* pParent, const char* pszName)
+    {
+        auto* p = new CSpriteObj(pParent, 0);
+        p->SetNameRaw(QString::fromLatin1(pszName));
+        p->SetTargetable(true);
+        pParent->AddChildTail(p);
+        return p;
+    }
+    CSceneObj scene;
+    CSpriteObj* pMenu = nullptr;
+    CSpriteObj* pItem = nullptr;
+    CTextObj* pField = nullptr;
+};
+} // namespace
+
+// The clips a target can name: those below the script's timeline by their dotted paths, those above
+// through _parent levels (the branch the script is in is not listed again), and _root.
+TEST(StatementPagesTest, TheTargetListNamesEveryClipTheScriptReaches)
+{
+    STargetMovie movie;
+    EXPECT_EQ(movie.scene.ResolveTargetPath(QStringLiteral("field")), movie.pField);
+    EXPECT_EQ(CollectTargetPaths(TargetListStart(&movie.scene, nullptr), true),
+              (QStringList{"", "_root", "field", "menu", "menu.item", "menu.other", "this"}));
+    EXPECT_EQ(CollectTargetPaths(TargetListStart(&movie.scene, nullptr), false),
+              (QStringList{"", "_root", "menu", "menu.item", "menu.other", "this"}));
+    EXPECT_EQ(CollectTargetPaths(TargetListStart(movie.pItem, nullptr), true),
+              (QStringList{"", "_parent", "_parent._parent.field", "_parent.other", "_root", "this"}));
+    EXPECT_TRUE(CollectTargetPaths(nullptr, true).isEmpty());
+    // A clip's mouse handler runs in the timeline the clip stands in; its frame handler in the clip.
+    CEventObj press(movie.pItem);
+    press.SetMouseEvent(true);
+    EXPECT_EQ(TargetListStart(movie.pItem, &press), movie.pMenu);
+    CEventAtFrame frame(movie.pItem, 0);
+    EXPECT_EQ(TargetListStart(movie.pItem, &frame), movie.pItem);
+}
+
+// The assignment page: the target from its list, the name typed or chosen from the property menu
+// (with the text properties for a dynamic text field), the operator from its menu; the operators that
+// count up or down take no expression. Every choice is applied at once.
+TEST(StatementPagesTest, TheAssignmentPageSetsTargetNameAndOperator)
+{
+    STargetMovie movie;
+    StatementHost host;
+    host.pSymbol = &movie.scene;
+    auto* pAssign = new CActionAssign(nullptr);
+    host.pStatement.reset(pAssign);
+    pAssign->SetVariableName(QStringLiteral("x"));
+    pAssign->SetExpression(QStringLiteral("1"));
+    std::unique_ptr<CActionSubDlg> pPage(
+        CreateAssistantPage(QStringLiteral("CActionAssign"), &host, nullptr));
+    auto* pAssignPage = qobject_cast<CActionAssignDlg*>(pPage.get());
+    ASSERT_NE(pAssignPage, nullptr);
+    pPage->LoadFromObject();
+    QComboBox* pTarget = pAssignPage->GetTargetBox();
+    QStringList aItems;
+    for (int i = 0; i < pTarget->count(); ++i)
+    {
+        aItems << pTarget->itemText(i);
+    }
+    EXPECT_EQ(aItems,
+              (QStringList{"_global", "", "_root", "field", "menu", "menu.item", "menu.other", "this"}));
+    EXPECT_EQ(pAssignPage->GetOperatorButton()->text(), QStringLiteral("= (set value)"));
+    EXPECT_FALSE(pPage->Apply(1));
+
+    // Menu texts of a menu and its submenus, each submenu by its title.
+    const auto menuTexts = [](QMenu* pMenu)
+    {
+        QStringList a;
+        for (QAction* pAction : pMenu->actions())
+        {
+            a << pAction->text();
+        }
+        return a;
+    };
+    const QStringList aProperties = {"_x",     "_y",       "_xscale", "_yscale",  "_rotation",
+                                     "_alpha", "_visible", "_name",   "&Physics", "&Other"};
+    EXPECT_EQ(menuTexts(pAssignPage->GetPropertyButton()->menu()), aProperties);
+
+    pTarget->setEditText(QStringLiteral("menu"));
+    pPage->ApplyAndRefresh();
+    EXPECT_EQ(pAssign->GetText(), QStringLiteral("menu.x = 1;"));
+    EXPECT_EQ(host.nApplied, 1);
+
+    for (QAction* pAction : pAssignPage->GetPropertyButton()->menu()->actions())
+    {
+        if (pAction->text() == QStringLiteral("_rotation"))
+        {
+            pAction->trigger();
+        }
+    }
+    EXPECT_EQ(pAssign->GetText(), QStringLiteral("menu._rotation = 1;"));
+    EXPECT_EQ(host.nApplied, 2);
+
+    // The operator menu: its items in order, each giving its operator.
+    QMenu* pOperators = pAssignPage->GetOperatorButton()->menu();
+    ASSERT_EQ(pOperators->actions().size(), 16);
+    struct
+    {
+        int nPosition;
+        const char* pszItem;
+        const char* pszText;
+        bool bExpression;
+    } const aOperators[] = {
+        {1, "+= (add or plus)", "menu._rotation += 1;", true},
+        {6, "++ (increment)", "menu._rotation++;", false},
+        {9, "&&= (bitwise AND)", "menu._rotation &= 1;", true},
+        {13, ">>>= (bitwise unsigned shift right)", "menu._rotation >>>= 1;", true},
+        {15, "-- (pre decrement)", "--menu._rotation;", false},
+        {0, "= (set value)", "menu._rotation = 1;", true},
+    };
+    for (const auto& c : aOperators)
+    {
+        SCOPED_TRACE(c.pszItem);
+        QAction* pItem = pOperators->actions()[c.nPosition];
+        EXPECT_EQ(pItem->text(), QString::fromUtf8(c.pszItem));
+        pItem->trigger();
+        EXPECT_EQ(pAssign->GetText(), QString::fromUtf8(c.pszText));
+        EXPECT_EQ(pAssignPage->GetExpressionBox()->isEnabled(), c.bExpression);
+        QString strShown = QString::fromUtf8(c.pszItem);
+        strShown.replace(QStringLiteral("&&"), QStringLiteral("&"));
+        EXPECT_EQ(pAssignPage->GetOperatorButton()->text(), strShown);
+    }
+
+    // On a dynamic text field the property menu offers its text properties.
+    pTarget->setEditText(QStringLiteral("field"));
+    pPage->ApplyAndRefresh();
+    pPage->LoadFromObject(); // as the panel reloads the page after it wrote the statement back
+    EXPECT_EQ(pAssign->GetText(), QStringLiteral("field._rotation = 1;"));
+    QStringList aWithText = aProperties;
+    aWithText.insert(aWithText.size() - 1, QStringLiteral("&Text"));
+    EXPECT_EQ(menuTexts(pAssignPage->GetPropertyButton()->menu()), aWithText);
+
+    // Older files' "=" (code 6) shows as "%=" and stays what it is until another operator is chosen.
+    pAssign->SetOperator(6);
+    pPage->LoadFromObject();
+    EXPECT_EQ(pAssignPage->GetOperatorButton()->text(), QStringLiteral("%= (mod by)"));
+    EXPECT_FALSE(pPage->Apply(1));
+    EXPECT_EQ(pAssign->GetOperator(), 6);
 }

@@ -1048,6 +1048,47 @@ TEST_F(ActionPageTest, ACommentBetweenTheHandlersIsEditedOnTheCommentPage)
     }
 }
 
+// An include or import line between the handlers is edited on the include or import page: the new
+// file or class name rewrites the line as one undo step.
+TEST_F(ActionPageTest, IncludeAndImportLinesBetweenTheHandlersAreEditedOnTheirPages)
+{
+    const QString strBody = QStringLiteral("\nonFrame (1) {\n    stop();\n}\n");
+    struct
+    {
+        const char* pszLine;
+        const char* pszCaretAt;
+        const char* pszPage;
+        const char* pszShown;
+        const char* pszTyped;
+        const char* pszNewLine;
+    } const cases[] = {
+        {"include \"parts.as\"", "parts", "CActionIncludeDlg", "parts.as", "more/tools.as",
+         "include \"more/tools.as\""},
+        {"import flash.geom.Point", "geom", "CActionImportDlg", "flash.geom.Point", "mx.utils.Delegate",
+         "import mx.utils.Delegate"},
+        {"import Shape", "Shape", "CActionImportDlg", "Shape", "shapes.*", "import shapes.*"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszNewLine);
+        const QString strOld = QString::fromUtf8(c.pszLine) + strBody;
+        ShowScript(strOld);
+        CaretAt(QString::fromUtf8(c.pszCaretAt));
+        CActionSubDlg* pPage = m_pPage->GetAssistantPage();
+        ASSERT_NE(pPage, nullptr);
+        EXPECT_EQ(pPage->objectName(), QString::fromUtf8(c.pszPage));
+        EXPECT_TRUE(pPage->CanEdit());
+        ASSERT_NE(FirstBox(), nullptr);
+        EXPECT_EQ(FirstBox()->text(), QString::fromUtf8(c.pszShown));
+        EXPECT_FALSE(pPage->Apply(1));
+        EXPECT_EQ(m_pScene->GetScriptText(), strOld);
+        ChangeFirstBox(QString::fromUtf8(c.pszTyped));
+        EXPECT_EQ(m_pScene->GetScriptText(), QString::fromUtf8(c.pszNewLine) + strBody);
+        m_app.Undo();
+        EXPECT_EQ(m_pScene->GetScriptText(), strOld);
+    }
+}
+
 // The function page keeps the parameters in a list: each button and each name typed in place rewrites
 // the header as one undo step, and the buttons follow the selected row.
 TEST_F(ActionPageTest, FunctionPageEditsItsParametersInAList)
@@ -1393,7 +1434,8 @@ TEST_F(ActionPageTest, SimplifiedScriptingEditsEveryStatementKindThroughItsPage)
     ASSERT_TRUE(m_pScene->IsSimplifiedLayout());
     const SSimplifiedCase cases[] = {
         {"var x = 1;", "", "", "CActionDeclareDlg", 2, "1", "2", "var x = 2;"},
-        {"score = 10;", "", "", "CActionAssignDlg", 0, "score", "points", "points = 10;"},
+        // The assignment's name is its second box, after the target's.
+        {"score = 10;", "", "", "CActionAssignDlg", 1, "score", "points", "points = 10;"},
         {"break;", "while (a) {", "}", "CActionNoOptionsDlg", -1, "", "", "break;"},
         {"continue;", "while (a) {", "}", "CActionNoOptionsDlg", -1, "", "", "continue;"},
         {"default :", "switch (k) {", "}", "CActionNoOptionsDlg", -1, "", "", "default :"},
