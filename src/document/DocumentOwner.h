@@ -37,6 +37,8 @@ public:
     virtual void DiscardLastUndoState() = 0;
     // Writes or reads the movie's whole state as an undo snapshot holds it.
     virtual void SerializeWholeMovieState(CArchive& ar, bool bFullDocument) = 0;
+    // The symbol editor closed: the undo steps taken inside it end with it.
+    virtual void OnDirectEditingEnded() {}
 
     // ---- Edit batches and refreshes ----
     virtual void BeginEditBatch() = 0;

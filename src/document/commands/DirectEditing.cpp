@@ -150,6 +150,12 @@ void CDocObj::EndDirectEditing(CBrivoObj** ppSource, CBrivoObj** ppEdited)
     {
         const CScopedFlag guard(m_bEndingDirectEditing);
         PutBackDirectEdit(pSource, pEdited);
+        // The steps taken inside the editor name objects that are gone now; undoing takes back the
+        // whole editing from its opening.
+        if (m_pOwner)
+        {
+            m_pOwner->OnDirectEditingEnded();
+        }
     }
     if (ppSource)
     {
