@@ -473,7 +473,7 @@ void CBrivoDoc::RunUndoStep(bool bRedo)
     NotifyAfterUndoRedo(this);
 }
 
-void CBrivoDoc::OnDirectEditingEnded()
+void CBrivoDoc::ForgetDirectEditingSteps()
 {
     if (m_pUndoStore)
     {

@@ -137,6 +137,12 @@ void CDocObj::StartDirectEditing(CBrivoObj* pObject)
             pSymbol->SetColorTransform(CColorTransform());
         }
     }
+    // Setting the copy up (opening a movie clip in the editor) is part of the opening, not a step
+    // of its own.
+    if (m_pOwner)
+    {
+        m_pOwner->ForgetDirectEditingSteps();
+    }
     OutlineTrees().InvalidateAllTrees();
     OnModified();
     UpdateViews();
@@ -154,7 +160,7 @@ void CDocObj::EndDirectEditing(CBrivoObj** ppSource, CBrivoObj** ppEdited)
         // whole editing from its opening.
         if (m_pOwner)
         {
-            m_pOwner->OnDirectEditingEnded();
+            m_pOwner->ForgetDirectEditingSteps();
         }
     }
     if (ppSource)

@@ -7,7 +7,8 @@
 #include "ClipsCommandSupport.h"
 #include "RecordedMessages.h"
 #include "document/DocObj.h"
-#include "model/ContentList.h"
+#include "foundation/Archive.h"
+#include "foundation/DoublePoint.h"
 #include "model/timeline/SymbolEditor.h"
 
 namespace
@@ -17,15 +18,18 @@ constexpr int kOpenInSymbolEditor = 33061;
 // timeline, which a movie clip opened in it is not).
 constexpr int kCloseSymbolEditor = 33587;
 
-// The clips movie with a library movie clip "Star" holding a square; clip "a" links to it and is
-// selected.
+// The clips movie with a library movie clip "Star" (collapsed) holding a square; clip "a" links to it
+// and is selected.
 struct SLibraryEditMovie : SClipsMovie
 {
     SLibraryEditMovie()
     {
         auto* pItem = new CSpriteObj(nullptr, 0);
         pItem->SetNameRaw(QStringLiteral("Star"));
-        pDoc->AddNewSymbolToLibrary(pItem)->AddRectangleShape(0, 0, 200, 200, false, false);
+        CSymbolObj* pStar = pDoc->AddNewSymbolToLibrary(pItem);
+        pStar->AddRectangleShape(0, 0, 200, 200, false, false);
+        // As a clip made into a library symbol on the stage is.
+        pStar->SetExpanded(false);
         a->SetLibraryItemName(QStringLiteral("Star"));
         pDoc->SelectOnlyChild(pScene);
         pScene->SelectOnlyChild(a);
@@ -88,6 +92,17 @@ const SEditorEdit kEditorEdits[] = {
          pCopy->AddRectangleShape(300, 0, 400, 100, false, false);
      }},
 };
+
+// Opens the library symbol in the symbol editor and does what the edit needs done first.
+void OpenForEdit(SLibraryEditMovie& m, const SEditorEdit& edit)
+{
+    ASSERT_TRUE(m.app.RunMenuCommand(kOpenInSymbolEditor));
+    ASSERT_TRUE(m.pDoc->IsDirectEditing());
+    if (edit.fnPrepare)
+    {
+        edit.fnPrepare(m.EditorContent());
+    }
+}
 } // namespace
 
 TEST(DirectEditingUndo, EveryStepAroundTheEditorRestoresTheMovie)
@@ -97,12 +112,7 @@ TEST(DirectEditingUndo, EveryStepAroundTheEditorRestoresTheMovie)
         SCOPED_TRACE(edit.pszName);
         SLibraryEditMovie m;
         const bztest::Bytes before = SaveToBytes(m.app);
-        ASSERT_TRUE(m.app.RunMenuCommand(kOpenInSymbolEditor));
-        ASSERT_TRUE(m.pDoc->IsDirectEditing());
-        if (edit.fnPrepare)
-        {
-            edit.fnPrepare(m.EditorContent());
-        }
+        ASSERT_NO_FATAL_FAILURE(OpenForEdit(m, edit));
         const bztest::Bytes opened = m.EditingState();
         edit.fnEdit(m.EditorContent());
         const bztest::Bytes edited = m.EditingState();
@@ -150,7 +160,7 @@ TEST(DirectEditingUndo, UndoingTheOpeningInsideTheEditorClosesItAndGoesBack)
         SCOPED_TRACE(edit.pszName);
         SLibraryEditMovie m;
         const bztest::Bytes before = SaveToBytes(m.app);
-        ASSERT_TRUE(m.app.RunMenuCommand(kOpenInSymbolEditor));
+        ASSERT_NO_FATAL_FAILURE(OpenForEdit(m, edit));
         edit.fnEdit(m.EditorContent());
         m.app.Undo();
         ASSERT_TRUE(m.pDoc->IsDirectEditing());
@@ -171,13 +181,19 @@ TEST(DirectEditingUndo, UndoingTheOpeningInsideTheEditorClosesItAndGoesBack)
         m.app.Redo();
         EXPECT_TRUE(bztest::BytesEqual(closed, SaveToBytes(m.app)));
     }
-    // Right after the opening: the editor closes and nothing changed.
-    SLibraryEditMovie m;
-    const bztest::Bytes before = SaveToBytes(m.app);
-    ASSERT_TRUE(m.app.RunMenuCommand(kOpenInSymbolEditor));
-    m.app.Undo();
-    EXPECT_FALSE(m.pDoc->IsDirectEditing());
-    EXPECT_TRUE(bztest::BytesEqual(before, SaveToBytes(m.app)));
+    // Right after the opening, one step takes it back, whether the library symbol was open or closed
+    // in its own right.
+    for (const bool bItemExpanded : {true, false})
+    {
+        SCOPED_TRACE(bItemExpanded ? "expanded item" : "collapsed item");
+        SLibraryEditMovie m;
+        m.pDoc->FindSymbolLibraryItem(QStringLiteral("Star"))->SetExpanded(bItemExpanded);
+        const bztest::Bytes before = SaveToBytes(m.app);
+        ASSERT_TRUE(m.app.RunMenuCommand(kOpenInSymbolEditor));
+        m.app.Undo();
+        EXPECT_FALSE(m.pDoc->IsDirectEditing());
+        EXPECT_TRUE(bztest::BytesEqual(before, SaveToBytes(m.app)));
+    }
 }
 
 // A step whose object was replaced by one of another kind behind the store's back cannot be read:

@@ -6,6 +6,7 @@
 #include "document/StringIds.h"
 #include "foundation/Archive.h"
 #include "foundation/CachedOptions.h"
+#include "foundation/Exceptions.h"
 #include "foundation/LoadFailObjs.h"
 #include "foundation/MessageService.h"
 #include "foundation/StringTable.h"
