@@ -473,6 +473,14 @@ void CBrivoDoc::RunUndoStep(bool bRedo)
     NotifyAfterUndoRedo(this);
 }
 
+void CBrivoDoc::ForgetDirectEditingSteps()
+{
+    if (m_pUndoStore)
+    {
+        m_pUndoStore->DropDirectEditingStates();
+    }
+}
+
 void CBrivoDoc::DiscardLastUndoState()
 {
     if (m_pUndoStore)

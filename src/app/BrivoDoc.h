@@ -215,6 +215,7 @@ public:
     void Undo();
     void Redo();
     void DiscardLastUndoState() override;
+    void ForgetDirectEditingSteps() override;
     // While a single undo step is open, only the first announced change is recorded.
     void BeginSingleUndoStep();
     void EndSingleUndoStep();

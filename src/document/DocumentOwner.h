@@ -37,6 +37,9 @@ public:
     virtual void DiscardLastUndoState() = 0;
     // Writes or reads the movie's whole state as an undo snapshot holds it.
     virtual void SerializeWholeMovieState(CArchive& ar, bool bFullDocument) = 0;
+    // Forgets the undo steps taken inside the symbol editor: once it is set up (opening it is one
+    // step) and when it closes (the objects those steps name are gone).
+    virtual void ForgetDirectEditingSteps() {}
 
     // ---- Edit batches and refreshes ----
     virtual void BeginEditBatch() = 0;

@@ -137,6 +137,12 @@ void CDocObj::StartDirectEditing(CBrivoObj* pObject)
             pSymbol->SetColorTransform(CColorTransform());
         }
     }
+    // Setting the copy up (opening a movie clip in the editor) is part of the opening, not a step
+    // of its own.
+    if (m_pOwner)
+    {
+        m_pOwner->ForgetDirectEditingSteps();
+    }
     OutlineTrees().InvalidateAllTrees();
     OnModified();
     UpdateViews();
@@ -150,6 +156,12 @@ void CDocObj::EndDirectEditing(CBrivoObj** ppSource, CBrivoObj** ppEdited)
     {
         const CScopedFlag guard(m_bEndingDirectEditing);
         PutBackDirectEdit(pSource, pEdited);
+        // The steps taken inside the editor name objects that are gone now; undoing takes back the
+        // whole editing from its opening.
+        if (m_pOwner)
+        {
+            m_pOwner->ForgetDirectEditingSteps();
+        }
     }
     if (ppSource)
     {

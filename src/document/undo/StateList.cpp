@@ -3,8 +3,13 @@
 #include <algorithm>
 
 #include "document/DocumentOwner.h"
+#include "document/StringIds.h"
 #include "foundation/Archive.h"
 #include "foundation/CachedOptions.h"
+#include "foundation/Exceptions.h"
+#include "foundation/LoadFailObjs.h"
+#include "foundation/MessageService.h"
+#include "foundation/StringTable.h"
 
 namespace
 {
@@ -15,6 +20,26 @@ struct SContextScope
 {
     CDocObj* pDoc;
     ~SContextScope() { pDoc->SetSnapshotContext(nullptr); }
+};
+
+// A state read back is the program's own memory, not a file: a record it cannot read is reported
+// as a failed undo, never as a file of a later build.
+class CNoVersionWarnings
+{
+public:
+    explicit CNoVersionWarnings(CDocObj* pDoc)
+        : m_pDoc(pDoc)
+        , m_bSaved(pDoc->AreVersionWarningsOn())
+    {
+        m_pDoc->SetVersionWarnings(false);
+    }
+    ~CNoVersionWarnings() { m_pDoc->SetVersionWarnings(m_bSaved); }
+    CNoVersionWarnings(const CNoVersionWarnings&) = delete;
+    CNoVersionWarnings& operator=(const CNoVersionWarnings&) = delete;
+
+private:
+    CDocObj* m_pDoc;
+    bool m_bSaved;
 };
 } // namespace
 
@@ -115,6 +140,10 @@ CStateList::State CStateList::TakeSnapshot(const QString& strDescription, bool b
         OnMemoryFailure();
         return nullptr;
     }
+    catch (const CException&)
+    {
+        return nullptr; // no state results; the change goes on
+    }
     m_nLargestSnapshot = std::max(m_nLargestSnapshot, pState->GetSize());
     return pState;
 }
@@ -203,11 +232,12 @@ bool CStateList::CanRedo() const
 
 void CStateList::ReplaceWithSnapshotLike(Iterator it, const CMemFilePointerAndIndexPosition& model)
 {
-    State pFresh = TakeSnapshot(model.m_strDescription, model.m_bDirectEditing, model.m_bWholeMovie,
+    // The state keeps its own description: it names the step from it to the state after it.
+    State pFresh = TakeSnapshot((*it)->m_strDescription, model.m_bDirectEditing, model.m_bWholeMovie,
                                 model.m_aPath, model.m_nKind);
     if (!pFresh)
     {
-        return; // the store was cleared
+        return; // the store was cleared, or the present could not be written (the old state stays)
     }
     m_nTotalBytes -= (*it)->GetSize();
     m_nTotalBytes += pFresh->GetSize();
@@ -221,6 +251,20 @@ void CStateList::Undo()
         return;
     }
     m_pOwner->FinishFocusedPanelEdit();
+    // Undoing the opening of the symbol editor from inside it closes the editor first: what it holds
+    // goes back into the movie and the steps taken inside it go, so that the opening is undone as it
+    // is after closing.
+    CDocObj* pDoc = m_pOwner->GetDocObj();
+    const bool bLeavesEditor = !(InSequence() ? *std::prev(m_itCurrent) : m_states.back())->m_bDirectEditing;
+    if (pDoc->IsDirectEditing() && bLeavesEditor)
+    {
+        pDoc->EndDirectEditing(nullptr, nullptr);
+        DropDirectEditingStates();
+        if (!CanUndo())
+        {
+            return;
+        }
+    }
     if (!InSequence())
     {
         const CMemFilePointerAndIndexPosition& newest = *m_states.back();
@@ -235,18 +279,20 @@ void CStateList::Undo()
     }
     else
     {
-        const Iterator itBefore = std::prev(m_itCurrent);
-        if (!(*m_itCurrent)->HasSameTarget(**itBefore))
+        // The present is taken again even for the same object: it is what Redo gives back, and what
+        // is read back when the state before cannot be.
+        ReplaceWithSnapshotLike(m_itCurrent, **std::prev(m_itCurrent));
+        if (m_states.empty())
         {
-            ReplaceWithSnapshotLike(m_itCurrent, **itBefore);
-            if (m_states.empty())
-            {
-                return;
-            }
+            return;
         }
     }
+    const Iterator itPresent = m_itCurrent;
     --m_itCurrent;
-    Restore(**m_itCurrent);
+    if (!Restore(**m_itCurrent))
+    {
+        RecoverFromUnreadableState(itPresent, false, (*m_itCurrent)->m_strDescription);
+    }
 }
 
 void CStateList::Redo()
@@ -255,20 +301,20 @@ void CStateList::Redo()
     {
         return;
     }
-    const Iterator itAfter = std::next(m_itCurrent);
-    if (!(*m_itCurrent)->HasSameTarget(**itAfter))
+    ReplaceWithSnapshotLike(m_itCurrent, **std::next(m_itCurrent));
+    if (m_states.empty())
     {
-        ReplaceWithSnapshotLike(m_itCurrent, **itAfter);
-        if (m_states.empty())
-        {
-            return;
-        }
+        return;
     }
+    const Iterator itPresent = m_itCurrent;
     ++m_itCurrent;
-    Restore(**m_itCurrent);
+    if (!Restore(**m_itCurrent))
+    {
+        RecoverFromUnreadableState(itPresent, true, (*itPresent)->m_strDescription);
+    }
 }
 
-void CStateList::Restore(CMemFilePointerAndIndexPosition& state)
+bool CStateList::Restore(CMemFilePointerAndIndexPosition& state)
 {
     CDocObj* pDoc = m_pOwner->GetDocObj();
     // A state of one object puts back that object alone: only its area of the stage changes.
@@ -279,6 +325,8 @@ void CStateList::Restore(CMemFilePointerAndIndexPosition& state)
     }
     {
         SContextScope context{pDoc};
+        const CNoVersionWarnings quiet(pDoc);
+        const int nStackBefore = static_cast<int>(LoadingObjectStack().size());
         try
         {
             state.m_pSnapshot->SeekToBegin();
@@ -288,8 +336,15 @@ void CStateList::Restore(CMemFilePointerAndIndexPosition& state)
         }
         catch (const CMemoryException&)
         {
+            DeleteFailedLoadObjects(nStackBefore);
             OnMemoryFailure();
-            return;
+            return true;
+        }
+        catch (const CException&)
+        {
+            // What the failed read made and left without a parent is freed.
+            DeleteFailedLoadObjects(nStackBefore);
+            return false;
         }
     }
     pDoc->SetModified(state.m_bModified);
@@ -299,6 +354,29 @@ void CStateList::Restore(CMemFilePointerAndIndexPosition& state)
         m_pOwner->UpdateViews();
         m_pOwner->InvalidateStage();
     }
+    return true;
+}
+
+void CStateList::RecoverFromUnreadableState(Iterator itPresent, bool bRedo, QString strDescription)
+{
+    m_itCurrent = itPresent;
+    if (!Restore(**itPresent))
+    {
+        Clear(); // the present itself no longer reads back: no step of the history can be trusted
+    }
+    else if (!m_states.empty())
+    {
+        // The unreadable state and every state beyond it cannot be reached any more.
+        const Iterator itFirst = bRedo ? std::next(itPresent) : m_states.begin();
+        const Iterator itLast = bRedo ? m_states.end() : itPresent;
+        for (Iterator it = itFirst; it != itLast; ++it)
+        {
+            m_nTotalBytes -= (*it)->GetSize();
+        }
+        m_states.erase(itFirst, itLast);
+    }
+    BzMessageBox(FormatResString(bRedo ? IDS_REDO_FAILED : IDS_UNDO_FAILED, {strDescription}),
+                 MB_OK | MB_ICONWARNING);
 }
 
 // ---- Trimming ----
@@ -367,6 +445,29 @@ void CStateList::CompactTail()
         }
         m_nTotalBytes -= m_states.back()->GetSize();
         m_states.pop_back();
+    }
+}
+
+void CStateList::DropDirectEditingStates()
+{
+    if (m_pHeld && m_pHeld->m_bDirectEditing)
+    {
+        m_pHeld.reset();
+    }
+    for (Iterator it = m_states.begin(); it != m_states.end();)
+    {
+        if (!(*it)->m_bDirectEditing)
+        {
+            ++it;
+            continue;
+        }
+        // The steps inside the editor are the last ones; once the position goes, so does the sequence.
+        if (it == m_itCurrent)
+        {
+            m_itCurrent = m_states.end();
+        }
+        m_nTotalBytes -= (*it)->GetSize();
+        it = m_states.erase(it);
     }
 }
 

@@ -80,6 +80,9 @@ public:
     bool IsNewestUnchanged();
     void DiscardRedo();
     void CompactTail();
+    // The symbol editor closed: the steps taken inside it go with it (their objects are gone), so
+    // that undoing now takes back the whole editing, from its opening, at once.
+    void DropDirectEditingStates();
     bool ReleaseHalf();
     bool RemoveOldest();
     void Clear();
@@ -103,7 +106,11 @@ private:
     State TakeSnapshot(const QString& strDescription, bool bDirectEditing, bool bWholeMovie,
                        const std::vector<int>& aPath, int nKind);
     void Append(State pState);
-    void Restore(CMemFilePointerAndIndexPosition& state);
+    // False when the state could not be read (the objects it reached may be partly read).
+    bool Restore(CMemFilePointerAndIndexPosition& state);
+    // After the state next to itPresent failed to read: the present is read back from itPresent,
+    // the unreadable side of the list is dropped, and the user is told.
+    void RecoverFromUnreadableState(Iterator itPresent, bool bRedo, QString strDescription);
     void SerializeStateContent(CMemFilePointerAndIndexPosition& state, CArchive& ar);
     void ReplaceWithSnapshotLike(Iterator it, const CMemFilePointerAndIndexPosition& model);
     void OnMemoryFailure();
