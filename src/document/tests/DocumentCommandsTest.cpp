@@ -18,7 +18,9 @@
 #include "document/DocumentServices.h"
 #include "foundation/CachedOptions.h"
 #include "foundation/Profile.h"
+#include "foundation/StringTable.h"
 #include "media/ExternalObj.h"
+#include "media/StringIds.h"
 #include "model/ContentList.h"
 #include "shapes/core/ShapeCore.h"
 #include "shapes/core/ShapeWithStyle.h"
@@ -185,7 +187,9 @@ TEST(ImportCommands, AreDisabledWithoutAnEditableContainerAndReportFilesThatFail
     CRecordedMessages messages;
     const bztest::Bytes before = SaveToBytes(movie.app);
     EXPECT_TRUE(movie.app.RunMenuCommand(33180));
-    EXPECT_EQ(messages.m_aTexts.size(), 1u);
+    ASSERT_EQ(messages.m_aTexts.size(), 1u);
+    EXPECT_EQ(messages.m_aTitles, std::vector<QString>{QStringLiteral("Insert Image")});
+    EXPECT_EQ(messages.m_aTexts[0], LoadResString(IDS_FILE_NOT_SUPPORTED) + "\n" + strBad);
     EXPECT_EQ(movie.pScene->GetChildCount(), 0);
     EXPECT_FALSE(movie.app.CanUndo());
     // Cancelling the prompt inserts nothing either.
@@ -193,6 +197,33 @@ TEST(ImportCommands, AreDisabledWithoutAnEditableContainerAndReportFilesThatFail
     EXPECT_TRUE(movie.app.RunMenuCommand(33180));
     EXPECT_EQ(movie.pScene->GetChildCount(), 0);
     EXPECT_FALSE(movie.app.CanUndo());
+    EXPECT_TRUE(bztest::BytesEqual(before, SaveToBytes(movie.app)));
+    EXPECT_FALSE(movie.app.IsModified());
+}
+
+// A file that is not a movie, opened into a movie, goes in as an import does; when it cannot be read the
+// box titled "Insert Content" says why, a blank line above the path, and the movie stays unmarked and
+// without a step, as after a cancelled or declined insert.
+TEST(ImportCommands, AFileOpenedThatCannotBeReadIsReportedAndLeavesTheMovieAsItWas)
+{
+    SCommandMovie movie;
+    movie.pDoc->SelectOnlyChild(movie.pScene);
+    QTemporaryDir dir;
+    const QString strBad = dir.filePath(QStringLiteral("bad.png"));
+    {
+        QFile file(strBad);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a picture");
+    }
+    CRecordedMessages messages;
+    const bztest::Bytes before = SaveToBytes(movie.app);
+    EXPECT_FALSE(movie.app.ImportFile(strBad));
+    ASSERT_EQ(messages.m_aTexts.size(), 1u);
+    EXPECT_EQ(messages.m_aTitles, std::vector<QString>{QStringLiteral("Insert Content")});
+    EXPECT_EQ(messages.m_aTexts[0], LoadResString(IDS_FILE_NOT_SUPPORTED) + "\n\n" + strBad);
+    EXPECT_EQ(movie.pScene->GetChildCount(), 0);
+    EXPECT_FALSE(movie.app.CanUndo());
+    EXPECT_FALSE(movie.app.IsModified());
     EXPECT_TRUE(bztest::BytesEqual(before, SaveToBytes(movie.app)));
 }
 
