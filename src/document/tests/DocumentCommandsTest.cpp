@@ -65,6 +65,18 @@ QString Fixture(const char* pszPath)
 {
     return QStringLiteral(BZ_SOURCE_DIR "/tests/data/") + QString::fromLatin1(pszPath);
 }
+
+// A file named as a picture that holds none; empty when it cannot be written.
+QString WriteDamagedPicture(const QTemporaryDir& dir)
+{
+    const QString strPath = dir.filePath(QStringLiteral("bad.png"));
+    QFile file(strPath);
+    if (!file.open(QIODevice::WriteOnly) || file.write("not a picture") < 0)
+    {
+        return QString();
+    }
+    return strPath;
+}
 } // namespace
 
 // ---- Import ----
@@ -176,12 +188,8 @@ TEST(ImportCommands, AreDisabledWithoutAnEditableContainerAndReportFilesThatFail
     SCommandMovie movie;
     movie.pDoc->SelectOnlyChild(movie.pScene);
     QTemporaryDir dir;
-    const QString strBad = dir.filePath(QStringLiteral("bad.png"));
-    {
-        QFile file(strBad);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("not a picture");
-    }
+    const QString strBad = WriteDamagedPicture(dir);
+    ASSERT_FALSE(strBad.isEmpty());
     CChoosingFrame frame;
     frame.m_aFiles = {strBad};
     CRecordedMessages messages;
@@ -209,12 +217,8 @@ TEST(ImportCommands, AFileOpenedThatCannotBeReadIsReportedAndLeavesTheMovieAsItW
     SCommandMovie movie;
     movie.pDoc->SelectOnlyChild(movie.pScene);
     QTemporaryDir dir;
-    const QString strBad = dir.filePath(QStringLiteral("bad.png"));
-    {
-        QFile file(strBad);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("not a picture");
-    }
+    const QString strBad = WriteDamagedPicture(dir);
+    ASSERT_FALSE(strBad.isEmpty());
     CRecordedMessages messages;
     const bztest::Bytes before = SaveToBytes(movie.app);
     EXPECT_FALSE(movie.app.ImportFile(strBad));
