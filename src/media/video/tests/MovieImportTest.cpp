@@ -285,7 +285,8 @@ TEST_F(MovieImportOfAvi, ImportedMovieExportsAsFlvWithSound)
         const std::vector<videotest::SYuvPicture> aPictures =
             videotest::DecodeFileWithFfmpeg(strFlv, &strError);
         ASSERT_GE(aPictures.size(), size_t(kFrames) - 1) << strError;
-        for (int i : {0, 7, 28})
+        // The last picture too: each frame's time (its number over the rate) names its own picture.
+        for (int i : {0, 7, 28, 29})
         {
             EXPECT_GE(videotest::Psnr(aPictures[size_t(i)], videotest::ScenePicture(kWidth, kHeight, i)),
                       25.0)
