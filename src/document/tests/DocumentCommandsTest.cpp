@@ -66,17 +66,23 @@ QString Fixture(const char* pszPath)
     return QStringLiteral(BZ_SOURCE_DIR "/tests/data/") + QString::fromLatin1(pszPath);
 }
 
-// A file named as a picture that holds none; empty when it cannot be written.
-QString WriteDamagedPicture(const QTemporaryDir& dir)
+// A movie with its scene selected, and a file named as a picture that holds none (the path is empty when
+// it could not be written).
+struct SDamagedPicture
 {
-    const QString strPath = dir.filePath(QStringLiteral("bad.png"));
-    QFile file(strPath);
-    if (!file.open(QIODevice::WriteOnly) || file.write("not a picture") < 0)
+    SDamagedPicture()
     {
-        return QString();
+        movie.pDoc->SelectOnlyChild(movie.pScene);
+        QFile file(dir.filePath(QStringLiteral("bad.png")));
+        if (file.open(QIODevice::WriteOnly) && file.write("not a picture") > 0)
+        {
+            strPath = file.fileName();
+        }
     }
-    return strPath;
-}
+    SCommandMovie movie;
+    QTemporaryDir dir;
+    QString strPath;
+};
 } // namespace
 
 // ---- Import ----
@@ -185,10 +191,9 @@ TEST(ImportCommands, AreDisabledWithoutAnEditableContainerAndReportFilesThatFail
     }
 
     // A damaged picture: the user is told, nothing is inserted and no step is left.
-    SCommandMovie movie;
-    movie.pDoc->SelectOnlyChild(movie.pScene);
-    QTemporaryDir dir;
-    const QString strBad = WriteDamagedPicture(dir);
+    SDamagedPicture damaged;
+    SCommandMovie& movie = damaged.movie;
+    const QString& strBad = damaged.strPath;
     ASSERT_FALSE(strBad.isEmpty());
     CChoosingFrame frame;
     frame.m_aFiles = {strBad};
@@ -214,10 +219,9 @@ TEST(ImportCommands, AreDisabledWithoutAnEditableContainerAndReportFilesThatFail
 // without a step, as after a cancelled or declined insert.
 TEST(ImportCommands, AFileOpenedThatCannotBeReadIsReportedAndLeavesTheMovieAsItWas)
 {
-    SCommandMovie movie;
-    movie.pDoc->SelectOnlyChild(movie.pScene);
-    QTemporaryDir dir;
-    const QString strBad = WriteDamagedPicture(dir);
+    SDamagedPicture damaged;
+    SCommandMovie& movie = damaged.movie;
+    const QString& strBad = damaged.strPath;
     ASSERT_FALSE(strBad.isEmpty());
     CRecordedMessages messages;
     const bztest::Bytes before = SaveToBytes(movie.app);
