@@ -1,6 +1,8 @@
 // The document's import, clipboard and open/close commands reached through the application document
 // as the menus reach them: enabled on the right movies, and each change undone and redone byte for
 // byte.
+#include <vector>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeData>
