@@ -39,6 +39,10 @@ constexpr unsigned kFilters[] = {IDS_IMPORT_FILTER_AUDIO,  IDS_IMPORT_FILTER_VID
                                  IDS_IMPORT_FILTER_IMAGE,  IDS_IMPORT_FILTER_ANIMATION,
                                  IDS_IMPORT_FILTER_VECTOR, IDS_IMPORT_FILTER_TEXT};
 constexpr int kStateIds[] = {41003, 41002, 41004, 41005, 41006, 41007};
+// The title of the box that tells why a file of the kind was not inserted.
+constexpr unsigned kFailureTitles[] = {IDS_INSERT_TITLE_SOUND,  IDS_INSERT_TITLE_VIDEO,
+                                       IDS_INSERT_TITLE_IMAGE,  IDS_INSERT_TITLE_ANIMATION,
+                                       IDS_INSERT_TITLE_VECTOR, IDS_INSERT_TITLE_TEXT};
 
 const SImportCommand* FindImportCommand(int nId)
 {
@@ -92,7 +96,8 @@ int CBrivoDoc::ImportWithDialog(int nKind, bool bToLibrary)
         }
         else if (!IsSilentInsertResult(nResult))
         {
-            BzMessageBox(DescribeInsertFailure(nResult, strPath), MB_OK | MB_ICONWARNING);
+            BzTitledMessageBox(DescribeInsertFailure(nResult, QFileInfo(strPath).absoluteFilePath()),
+                               LoadResString(kFailureTitles[nKind]), MB_OK | MB_ICONWARNING);
         }
     }
     EndSingleUndoStep();
@@ -130,7 +135,9 @@ bool CBrivoDoc::ImportFile(const QString& strPath)
     }
     if (!IsSilentInsertResult(nResult))
     {
-        BzMessageBox(DescribeInsertFailure(nResult, strPath), MB_OK | MB_ICONWARNING);
+        BzTitledMessageBox(
+            FormatResString(IDS_INSERT_CONTENT_FAILED, {LoadResString(unsigned(nResult)), strPath}),
+            LoadResString(IDS_INSERT_CONTENT_TITLE), MB_OK | MB_ICONWARNING);
     }
     if (!bHadScene)
     {

@@ -113,6 +113,27 @@ void FlvTagFrameSize(const CFLVTag& tag, int& nWidth, int& nHeight)
         nHeight = bits(20, 12);
         return;
     }
+    if ((tag.m_nFlags & 0x0F) == 4 || (tag.m_nFlags & 0x0F) == 5)
+    {
+        // VP6: the adjustment byte (the columns and rows the stored macroblocks cover past the
+        // picture), for VP6 with alpha a 24-bit offset to the alpha data, then the frame. Only a key
+        // frame tells its size: after the quantizer byte comes the version byte and, when the
+        // coefficients are stored apart or the profile is simple, a 16-bit offset; then the stored
+        // macroblock rows and columns.
+        const size_t nFrame = (tag.m_nFlags & 0x0F) == 5 ? 4 : 1;
+        if (n < nFrame + 2 || (p[nFrame] & 0x80) != 0)
+        {
+            return;
+        }
+        const size_t nSizes = nFrame + ((p[nFrame] & 1) != 0 || (p[nFrame + 1] & 0x06) == 0 ? 4 : 2);
+        if (n < nSizes + 2 || p[nSizes] == 0 || p[nSizes + 1] == 0)
+        {
+            return;
+        }
+        nWidth = std::max(0, p[nSizes + 1] * 16 - (p[0] >> 4));
+        nHeight = std::max(0, p[nSizes] * 16 - (p[0] & 0x0F));
+        return;
+    }
     if ((tag.m_nFlags & 0x0F) != 2 || n < 5)
     {
         return;
@@ -416,6 +437,13 @@ int CMediaObj::ReadFLV(const QString& strPath, bool bIncludeVideo)
             pTag->m_nFlags = p[nAt + 7];
             nAt += 8;
         }
+        const size_t nBody = nDataSize > 1 ? nDataSize - 1 : 0;
+        const size_t nHave = bShort ? 0 : std::min(nBody, n - nAt);
+        if (nHave && bKeep)
+        {
+            std::memcpy(pTag->m_data.GetWritableData(), p + nAt, nHave);
+        }
+        // The reading stops at a codec we do not decode; its tag keeps what it holds, for its size.
         if (!bShort && bVideo && (pTag->m_nFlags & 0x0F) > 3)
         {
             if (!bKeep)
@@ -423,12 +451,6 @@ int CMediaObj::ReadFLV(const QString& strPath, bool bIncludeVideo)
                 delete pTag;
             }
             return IDS_FLV_CODEC_QUESTION;
-        }
-        const size_t nBody = nDataSize > 1 ? nDataSize - 1 : 0;
-        const size_t nHave = bShort ? 0 : std::min(nBody, n - nAt);
-        if (nHave && bKeep)
-        {
-            std::memcpy(pTag->m_data.GetWritableData(), p + nAt, nHave);
         }
         nAt += nHave;
         // PCM in machine order is PCM little-endian on every machine we run on.
@@ -836,9 +858,16 @@ SFlvVideoInfo ReadFlvVideoInfo(const QString& strPath)
     const int nResult = media.ReadFLV(strPath, true);
     if (nResult == int(IDS_FLV_CODEC_QUESTION))
     {
-        // Stopped at the first video tag of a codec we do not read: its number is all that is known.
+        // Stopped at the first video tag of a codec we do not decode: the tag says which, and a VP6
+        // key frame its size.
         info.nCodec = 4;
         info.bVideo = true;
+        if (!media.m_aVideoTags.empty() && (media.m_aVideoTags.back()->m_nFlags & 0x0F) > 3)
+        {
+            const CFLVTag& last = *media.m_aVideoTags.back();
+            info.nCodec = last.m_nFlags & 0x0F;
+            FlvTagFrameSize(last, info.nWidth, info.nHeight);
+        }
         return info;
     }
     if (nResult != 0 || media.m_aVideoTags.empty())

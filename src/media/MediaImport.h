@@ -50,7 +50,8 @@ struct SFlvVideoInfo
 };
 SFlvVideoInfo ReadFlvVideoInfo(const QString& strPath);
 
-// The picture size the header of a Sorenson H.263 or Screen Video tag gives; 0 x 0 when it does not say.
+// The picture size the header of a Sorenson H.263, Screen Video or VP6 tag gives (a VP6 picture says it
+// only in a key frame); 0 x 0 when it does not say.
 void FlvTagFrameSize(const CFLVTag& tag, int& nWidth, int& nHeight);
 
 // Where the first MP3 frame of a file's bytes begins: after any ID3v2 tags, the first word that is a

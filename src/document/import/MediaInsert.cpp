@@ -36,15 +36,15 @@ VideoInsertChooser& Chooser()
     return s_fn;
 }
 
-// The picture size an external media object gives an FLV file: read from the file for H.263 and
-// Screen Video (320 x 240 when the header does not say), none for other codecs.
+// The picture size an external media object gives an FLV file: read from the file for H.263, Screen
+// Video and VP6 (320 x 240 when the header does not say), none for other codecs.
 void FlvPictureSize(const QString& strPath, int& nWidth, int& nHeight)
 {
     const SFlvVideoInfo info = ReadFlvVideoInfo(strPath);
     nWidth = nHeight = 0;
     // A video tag cut before its codec is a picture of a size the file does not give, as one whose
     // header does not say.
-    if (info.nCodec == 2 || info.nCodec == 3 || (info.bVideo && info.nCodec == 0))
+    if ((info.nCodec >= 2 && info.nCodec <= 5) || (info.bVideo && info.nCodec == 0))
     {
         const bool bRead = info.nWidth > 0 && info.nHeight > 0;
         nWidth = bRead ? info.nWidth : 320;

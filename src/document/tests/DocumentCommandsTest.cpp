@@ -1,6 +1,8 @@
 // The document's import, clipboard and open/close commands reached through the application document
 // as the menus reach them: enabled on the right movies, and each change undone and redone byte for
 // byte.
+#include <vector>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeData>
@@ -18,7 +20,9 @@
 #include "document/DocumentServices.h"
 #include "foundation/CachedOptions.h"
 #include "foundation/Profile.h"
+#include "foundation/StringTable.h"
 #include "media/ExternalObj.h"
+#include "media/StringIds.h"
 #include "model/ContentList.h"
 #include "shapes/core/ShapeCore.h"
 #include "shapes/core/ShapeWithStyle.h"
@@ -63,6 +67,24 @@ QString Fixture(const char* pszPath)
 {
     return QStringLiteral(BZ_SOURCE_DIR "/tests/data/") + QString::fromLatin1(pszPath);
 }
+
+// A movie with its scene selected, and a file named as a picture that holds none (the path is empty when
+// it could not be written).
+struct SDamagedPicture
+{
+    SDamagedPicture()
+    {
+        movie.pDoc->SelectOnlyChild(movie.pScene);
+        QFile file(dir.filePath(QStringLiteral("bad.png")));
+        if (file.open(QIODevice::WriteOnly) && file.write("not a picture") > 0)
+        {
+            strPath = file.fileName();
+        }
+    }
+    SCommandMovie movie;
+    QTemporaryDir dir;
+    QString strPath;
+};
 } // namespace
 
 // ---- Import ----
@@ -171,21 +193,18 @@ TEST(ImportCommands, AreDisabledWithoutAnEditableContainerAndReportFilesThatFail
     }
 
     // A damaged picture: the user is told, nothing is inserted and no step is left.
-    SCommandMovie movie;
-    movie.pDoc->SelectOnlyChild(movie.pScene);
-    QTemporaryDir dir;
-    const QString strBad = dir.filePath(QStringLiteral("bad.png"));
-    {
-        QFile file(strBad);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("not a picture");
-    }
+    SDamagedPicture damaged;
+    SCommandMovie& movie = damaged.movie;
+    const QString& strBad = damaged.strPath;
+    ASSERT_FALSE(strBad.isEmpty());
     CChoosingFrame frame;
     frame.m_aFiles = {strBad};
     CRecordedMessages messages;
     const bztest::Bytes before = SaveToBytes(movie.app);
     EXPECT_TRUE(movie.app.RunMenuCommand(33180));
-    EXPECT_EQ(messages.m_aTexts.size(), 1u);
+    ASSERT_EQ(messages.m_aTexts.size(), 1u);
+    EXPECT_EQ(messages.m_aTitles, std::vector<QString>{QStringLiteral("Insert Image")});
+    EXPECT_EQ(messages.m_aTexts[0], LoadResString(IDS_FILE_NOT_SUPPORTED) + "\n" + strBad);
     EXPECT_EQ(movie.pScene->GetChildCount(), 0);
     EXPECT_FALSE(movie.app.CanUndo());
     // Cancelling the prompt inserts nothing either.
@@ -193,6 +212,28 @@ TEST(ImportCommands, AreDisabledWithoutAnEditableContainerAndReportFilesThatFail
     EXPECT_TRUE(movie.app.RunMenuCommand(33180));
     EXPECT_EQ(movie.pScene->GetChildCount(), 0);
     EXPECT_FALSE(movie.app.CanUndo());
+    EXPECT_TRUE(bztest::BytesEqual(before, SaveToBytes(movie.app)));
+    EXPECT_FALSE(movie.app.IsModified());
+}
+
+// A file that is not a movie, opened into a movie, goes in as an import does; when it cannot be read the
+// box titled "Insert Content" says why, a blank line above the path, and the movie stays unmarked and
+// without a step, as after a cancelled or declined insert.
+TEST(ImportCommands, AFileOpenedThatCannotBeReadIsReportedAndLeavesTheMovieAsItWas)
+{
+    SDamagedPicture damaged;
+    SCommandMovie& movie = damaged.movie;
+    const QString& strBad = damaged.strPath;
+    ASSERT_FALSE(strBad.isEmpty());
+    CRecordedMessages messages;
+    const bztest::Bytes before = SaveToBytes(movie.app);
+    EXPECT_FALSE(movie.app.ImportFile(strBad));
+    ASSERT_EQ(messages.m_aTexts.size(), 1u);
+    EXPECT_EQ(messages.m_aTitles, std::vector<QString>{QStringLiteral("Insert Content")});
+    EXPECT_EQ(messages.m_aTexts[0], LoadResString(IDS_FILE_NOT_SUPPORTED) + "\n\n" + strBad);
+    EXPECT_EQ(movie.pScene->GetChildCount(), 0);
+    EXPECT_FALSE(movie.app.CanUndo());
+    EXPECT_FALSE(movie.app.IsModified());
     EXPECT_TRUE(bztest::BytesEqual(before, SaveToBytes(movie.app)));
 }
 

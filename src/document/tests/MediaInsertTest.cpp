@@ -119,6 +119,12 @@ QByteArray FlvWithVideoTag(uint8_t nFlags, const QByteArray& body)
     return file;
 }
 
+// A VP6 tag body beginning with the given bytes, padded as a picture's data would follow.
+QByteArray Vp6KeyFrame(const QByteArray& head)
+{
+    return head + QByteArray(64, '\0');
+}
+
 // An FLV file of one script-data tag (an onMetaData holding a duration) and nothing else.
 QByteArray FlvScriptOnly()
 {
@@ -519,7 +525,7 @@ TEST_F(MediaInsertTest, MisnamedAndOverDeclaredSoundsBringWhatTheyHold)
 
 // An FLV file used as it is: an external media object playing the file, as big as its pictures, and no
 // Import Video dialog. A picture size the file does not give (or a picture cut before its codec) is
-// 320 x 240; a codec we do not read is asked about first.
+// 320 x 240; a codec we do not read (VP6) is asked about first, and its key frame gives the size.
 TEST_F(MediaInsertTest, FlvFilesUsedAsTheyArePlayThroughExternalMediaObjects)
 {
     const QString strMade = MakeFlv(QStringLiteral("made.flv"), true);
@@ -539,8 +545,20 @@ TEST_F(MediaInsertTest, FlvFilesUsedAsTheyArePlayThroughExternalMediaObjects)
          IDS_MEDIA_INSERT_FLV_AS_IS, 320, 240},
         {Write(QStringLiteral("cut.flv"), FlvWithVideoTag(0x12, QByteArray(12, '\0')).left(20)),
          IDS_MEDIA_INSERT_FLV_AS_IS, 320, 240},
-        {Write(QStringLiteral("vp6.flv"), FlvWithVideoTag(0x14, QByteArray(30, '\x11'))),
-         IDS_FLV_CODEC_QUESTION, 0, 0},
+        // VP6 key frames give their stored macroblocks less the adjustment byte's columns and rows:
+        // profile bits set, then a simple profile (a 16-bit offset before the sizes), then VP6 with
+        // alpha (a 24-bit alpha offset before the frame).
+        {Write(QStringLiteral("vp6.flv"), FlvWithVideoTag(0x14, Vp6KeyFrame("\x08\x3C\x36\x08\x0A"))),
+         IDS_FLV_CODEC_QUESTION, 160, 120},
+        {Write(QStringLiteral("vp6simple.flv"),
+               FlvWithVideoTag(0x14, Vp6KeyFrame(QByteArray("\x4C\x3C\x30\x00\x10\x0F\x14", 7)))),
+         IDS_FLV_CODEC_QUESTION, 316, 228},
+        {Write(QStringLiteral("vp6alpha.flv"),
+               FlvWithVideoTag(0x15, Vp6KeyFrame(QByteArray("\x00\x00\x00\x64\x3C\x36\x12\x16", 8)))),
+         IDS_FLV_CODEC_QUESTION, 352, 288},
+        // A first picture that is not a key frame does not say.
+        {Write(QStringLiteral("vp6inter.flv"), FlvWithVideoTag(0x24, Vp6KeyFrame("\x08\xBC\x36\x08\x0A"))),
+         IDS_FLV_CODEC_QUESTION, 320, 240},
     };
     for (const SCase& c : cases)
     {

@@ -27,8 +27,15 @@ public:
         m_aTexts.push_back(strText);
         return m_nAnswer != 0 ? m_nAnswer : DefaultMessageAnswer(nType);
     }
+    int ShowTitledMessage(const QString& strText, const QString& strTitle, unsigned nType) override
+    {
+        m_aTitles.push_back(strTitle);
+        return ShowMessage(strText, nType, 0);
+    }
 
     std::vector<QString> m_aTexts;
+    // The titles of the boxes that had one of their own.
+    std::vector<QString> m_aTitles;
 
 private:
     int m_nAnswer;

@@ -97,7 +97,10 @@ unsigned CMediaObj::ExportFLV(const QString& strPath, double dFrameRate, const C
     {
         dDuration = std::max(dDuration, m_dAudioDuration);
     }
-    const int nFrames = static_cast<int>(std::ceil(dDuration * dFrameRate)) + 1;
+    // As many frames as it takes to cover the duration, and not one more: the last picture already
+    // lasts its frame period. Durations are whole milliseconds, so what lies less than half a
+    // millisecond past a frame does not make another.
+    const int nFrames = std::max(1, static_cast<int>(std::ceil((dDuration - 0.0005) * dFrameRate)));
     // Sound at least ten times a second.
     int u = 1;
     while (dFrameRate * u < 10)

@@ -1,6 +1,7 @@
 #include "media/readers/MediaVideoReader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include <QImage>
@@ -294,7 +295,10 @@ bool MediaVideoReader::DecodeRawFrame(double dTime, int& nWidth, int& nHeight, s
     }
     const double dFps =
         m_pMedia->m_dFrameRate > 0 ? m_pMedia->m_dFrameRate : m_pRaw->Sequencer().GetFrameRate();
-    const int nIndex = static_cast<int>(dFps * std::min(std::max(dTime, m_dStart), m_dEnd));
+    // A frame's time is a division (frame / rate) that may land a hair before the picture it names:
+    // 29 / 25.0 times 25 is 28.999...; such a time still means that picture.
+    const int nIndex =
+        static_cast<int>(std::floor(dFps * std::min(std::max(dTime, m_dStart), m_dEnd) + 1e-6));
     if (nIndex == m_nCurrent)
     {
         OutputRaw(nWidth, nHeight, pPixels, bPlanar);

@@ -110,7 +110,15 @@ TEST_F(FileDropTest, UnreadableFilesOfADropAreReportedAndTheOthersStillCome)
     ASSERT_TRUE(image.save(strPicture));
     const QString strMovie = WriteMovie(Path("second.bzm"), 320, 0x20);
 
+    // Files that all fail leave the movie unmarked and with nothing to undo.
+    m_messages.m_nAnswer = IDYES;
+    EXPECT_EQ(OpenDroppedFiles(*m_pApp, aBad), 0);
+    EXPECT_EQ(m_messages.m_aMessages.size(), 3u);
+    EXPECT_FALSE(pFirst->IsModified());
+    EXPECT_FALSE(pFirst->CanUndo());
+
     m_messages.m_aMessages.clear();
+    m_messages.m_aTitles.clear();
     m_messages.m_nAnswer = IDYES;
     ASSERT_TRUE(Drop(Frame(), {aBad[0], strMovie, aBad[1], strPicture, aBad[2]}));
     ASSERT_EQ(m_messages.m_aMessages.size(), 3u);

@@ -285,7 +285,8 @@ TEST_F(MovieImportOfAvi, ImportedMovieExportsAsFlvWithSound)
         const std::vector<videotest::SYuvPicture> aPictures =
             videotest::DecodeFileWithFfmpeg(strFlv, &strError);
         ASSERT_GE(aPictures.size(), size_t(kFrames) - 1) << strError;
-        for (int i : {0, 7, 28})
+        // The last picture too: each frame's time (its number over the rate) names its own picture.
+        for (int i : {0, 7, 28, 29})
         {
             EXPECT_GE(videotest::Psnr(aPictures[size_t(i)], videotest::ScenePicture(kWidth, kHeight, i)),
                       25.0)
@@ -307,6 +308,32 @@ TEST_F(MovieImportOfAvi, ImportedMovieExportsAsFlvWithSound)
     EXPECT_FALSE(QFile::exists(strCancelled));
     EXPECT_EQ(unsigned(IDS_CONVERT_FAILED),
               media.ExportFLV(dir.filePath("no/such/folder/x.flv"), 25.0, core));
+}
+
+// A converted video has the frames its duration takes at the chosen rate and none past its end: 30
+// pictures at 25 a second (1.2 seconds) make 30 frames at 25, 12 at 10 and 15 at 12 (the last one
+// shorter).
+TEST_F(MovieImportOfAvi, ConvertedVideoEndsWithItsLastFrame)
+{
+    struct SCase
+    {
+        double dRate;
+        int nFrames;
+    };
+    for (const SCase& c : {SCase{25, kFrames}, SCase{10, 12}, SCase{12, 15}})
+    {
+        SCOPED_TRACE(c.dRate);
+        CMediaCore core;
+        core.m_nStreams = 2;
+        core.m_nVideoCodec = 2;
+        const QString strFlv = dir.filePath("frames.flv");
+        ASSERT_EQ(unsigned(IDS_CONVERT_SUCCESS), media.ExportFLV(strFlv, c.dRate, core));
+        QProcess count;
+        count.start("ffprobe", {"-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries",
+                                "stream=nb_read_frames", "-of", "csv=p=0", strFlv});
+        ASSERT_TRUE(count.waitForFinished(30000));
+        EXPECT_EQ(std::to_string(c.nFrames), count.readAllStandardOutput().trimmed().toStdString());
+    }
 }
 
 // The FLV's onMetaData as FFmpeg reads it back: the duration, picture size and frame rate, the data
@@ -370,8 +397,9 @@ TEST_F(MovieImportOfAvi, FlvMetaDataReadsBackInFfprobe)
 }
 
 // Navigation cue points every half second at 10 frames a second: frames 0, 5 and 10 carry them in the
-// metadata and are key frames, as are the first and the last; with cue-point mode 0 and a key frame
-// every 4 frames, the cue points are the key frames' (0, 4, 8, 12) and nothing else is.
+// metadata and are key frames, as are the first and the last (1.2 seconds make 12 frames, the last at
+// 1.1); with cue-point mode 0 and a key frame every 4 frames, the cue points are the key frames' (0, 4,
+// 8, 11) and nothing else is.
 TEST_F(MovieImportOfAvi, CuePointsMarkKeyFrames)
 {
     struct SCase
@@ -381,7 +409,7 @@ TEST_F(MovieImportOfAvi, CuePointsMarkKeyFrames)
         std::vector<double> aKeyTimes;
         int nCues;
     };
-    const SCase aCases[] = {{1, 0.5, 100, {0, 0.5, 1.0, 1.2}, 3}, {0, 0, 0.4, {0, 0.4, 0.8, 1.2}, 4}};
+    const SCase aCases[] = {{1, 0.5, 100, {0, 0.5, 1.0, 1.1}, 3}, {0, 0, 0.4, {0, 0.4, 0.8, 1.1}, 4}};
     for (const SCase& c : aCases)
     {
         SCOPED_TRACE(c.nMode);
