@@ -158,8 +158,7 @@ const CBinaryOperator kAssignments[] = {
      false},
     {QLatin1String(">>="), MATCH_OPERATOR, IDS_SCRIPT_WORD_EXPRESSION, MakeBinary<CScript_BitRShiftBy>,
      false},
-    // There is no unsigned compound node; >>>= compiles as >>=.
-    {QLatin1String(">>>="), MATCH_OPERATOR, IDS_SCRIPT_WORD_EXPRESSION, MakeBinary<CScript_BitRShiftBy>,
+    {QLatin1String(">>>="), MATCH_OPERATOR, IDS_SCRIPT_WORD_EXPRESSION, MakeBinary<CScript_BitURShiftBy>,
      false},
 };
 
@@ -1051,8 +1050,9 @@ CScriptHandle CScriptParser::ParseParenthesised()
     CScriptHandle inner = ParseExpression();
     if (!inner)
     {
+        // The expression is missing after the opening bracket, the one the script holds: "(;" has no ")".
         RecordPosition();
-        ErrorExpectingExpression(CurText(), QStringLiteral(")"));
+        ErrorExpectingExpression(CurText(), QStringLiteral("("));
         return CScriptHandle();
     }
     if (!Cur().IsOperator(u')'))
