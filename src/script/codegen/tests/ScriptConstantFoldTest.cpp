@@ -1,6 +1,11 @@
 // Constant expressions are folded before the movie runs; the value pushed must be the one the player
 // computes from the same operands, and a simplified operator must leave what the operator would.
 
+#include <string>
+
+#include <QByteArray>
+#include <QString>
+
 #include <gtest/gtest.h>
 
 #include "script/codegen/ScriptMovie.h"
