@@ -334,6 +334,11 @@ int CScript_BitRShiftBy::Compile(CScriptCompileContext& ctx)
     return CompileBitwiseAssign(*this, ctx, false, false);
 }
 
+int CScript_BitURShiftBy::Compile(CScriptCompileContext& ctx)
+{
+    return CompileBitwiseAssign(*this, ctx, false, false);
+}
+
 // ---- Declaration check ----
 
 bool CScript_Var::CheckDeclaration(CScriptCompileContext& ctx)

@@ -51,6 +51,12 @@ const SBytesCase kCases[] = {
      " 96 02 00 08 00 1C 55 87 01 00 00 96 01 00 02 49 9D 02 00 1F 00"
      " 96 04 00 08 01 04 00 1D 96 02 00 08 01 1C 96 07 00 07 01 00 00 00 08 02 3D 17"
      " 99 02 00 D3 FF 00"},
+    // x op= 1 reads x, shifts it and stores it back: >>= with BitRShift 0x64, which keeps the sign, and
+    // >>>= with BitURShift 0x65, which fills with zeros.
+    {"x >>= 1: BitRShift", "x >>= 1;", 7,
+     "88 04 00 01 00 78 00 96 04 00 08 00 08 00 1C 96 05 00 07 01 00 00 00 64 1D 00"},
+    {"x >>>= 1: BitURShift", "x >>>= 1;", 7,
+     "88 04 00 01 00 78 00 96 04 00 08 00 08 00 1C 96 05 00 07 01 00 00 00 65 1D 00"},
     // A zero-terminated text cannot hold a character 0: it ends there, and the pool keeps its two texts.
     {"a string with the escape \\0 ends at it in the pool", "trace(\"a\\0b\");", 7,
      "88 0A 00 02 00 61 00 74 72 61 63 65 00 96 09 00 08 00 07 01 00 00 00 08 01 3D 17 00"},

@@ -1,6 +1,11 @@
 // Constant expressions are folded before the movie runs; the value pushed must be the one the player
 // computes from the same operands, and a simplified operator must leave what the operator would.
 
+#include <string>
+
+#include <QByteArray>
+#include <QString>
+
 #include <gtest/gtest.h>
 
 #include "script/codegen/ScriptMovie.h"
@@ -52,16 +57,42 @@ TEST(ScriptConstantFold, FoldsToWhatThePlayerComputes)
         {"1e10 | 0", "1410065408", 7},
         {"1 << 33", "2", 7},
         {"-8 >> 1", "-4", 7},
+        // Sums are numbers, not 32-bit integers that wrap.
+        {"2147483647 + 1", "2147483648", 7},
+        {"0x7fffffff + 0x7fffffff", "4294967294", 6},
+        {"-(-2147483648)", "2147483648", 7},
+        {"-2147483647 - 2", "-2147483649", 5},
+        // The empty text is no number; from SWF 7 neither are undefined and null, and undefined
+        // joined to a text reads "undefined".
+        {"\"\" - 1", "NaN", 6},
+        {"undefined + 1", "NaN", 7},
+        {"undefined + 1", "1", 6},
+        {"null * 2", "NaN", 7},
+        {"null - 1", "-1", 6},
+        {"+undefined", "NaN", 8},
+        {"\"x\" + undefined", "\"xundefined\"", 7},
+        {"\"x\" + undefined", "\"x\"", 6},
+        {"\"x\" + null", "\"xnull\"", 6},
     };
     for (const SCase& c : kCases)
     {
         const QString strExpression = QString::fromLatin1(c.pszExpression);
         SCOPED_TRACE(strExpression.toStdString() + " in SWF " + std::to_string(c.nSwfVersion));
-        EXPECT_EQ(
-            ActionsOf(QStringLiteral("x = %1;").arg(strExpression), c.nSwfVersion).toHex(' ').toStdString(),
-            ActionsOf(QStringLiteral("x = %1;").arg(QLatin1String(c.pszValue)), c.nSwfVersion)
+        const std::string strActions =
+            ActionsOf(QStringLiteral("x = %1;").arg(strExpression), c.nSwfVersion).toHex(' ').toStdString();
+        auto literal = [&](const char* pszValue)
+        {
+            return ActionsOf(QStringLiteral("x = %1;").arg(QLatin1String(pszValue)), c.nSwfVersion)
                 .toHex(' ')
-                .toStdString());
+                .toStdString();
+        };
+        if (qstrcmp(c.pszValue, "NaN") == 0)
+        {
+            // Not a number, whichever sign its bits carry.
+            EXPECT_TRUE(strActions == literal("0 / 0") || strActions == literal("-(0 / 0)")) << strActions;
+            continue;
+        }
+        EXPECT_EQ(strActions, literal(c.pszValue));
     }
 }
 

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <limits>
 
+#include <QString>
+
 #include "script/parser/tree/ScriptBinary.h"
 
 namespace
@@ -60,6 +62,42 @@ int32_t Wrap(int64_t n)
     return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(n)));
 }
 
+// An integer sum or difference: the player computes it as a number, so one past the 32-bit range is
+// the larger number there, where the script runtime wraps it.
+CKVValue IntegerResult(int64_t n)
+{
+    if (g_nPlayerFoldVersion != 0 && (n < INT32_MIN || n > INT32_MAX))
+    {
+        return CKVValue(double(n));
+    }
+    return CKVValue(int(Wrap(n)));
+}
+
+// An operand of the arithmetic operators as the player reads it: the empty text is no number, and from
+// SWF 7 neither are undefined and null (before, both count as 0).
+double ArithmeticNumber(const CKVValue& a)
+{
+    if (g_nPlayerFoldVersion == 0)
+    {
+        return a.ToNumber();
+    }
+    if (a.IsUndefined() || a.IsNull())
+    {
+        return g_nPlayerFoldVersion >= 7 ? std::numeric_limits<double>::quiet_NaN() : 0.0;
+    }
+    return PlayerNumber(a);
+}
+
+// An operand of a text joined by +: from SWF 7 undefined reads "undefined", before it is empty.
+QString JoinedText(const CKVValue& a)
+{
+    if (g_nPlayerFoldVersion >= 7 && a.IsUndefined())
+    {
+        return QStringLiteral("undefined");
+    }
+    return a.ToString();
+}
+
 template <typename TCompare>
 bool CompareValues(const CKVValue& a, const CKVValue& b, TCompare compare)
 {
@@ -105,31 +143,31 @@ CKVValue ScriptAdd(const CKVValue& a, const CKVValue& b)
 {
     if (a.IsString() || b.IsString())
     {
-        return CKVValue(a.ToString() + b.ToString());
+        return CKVValue(JoinedText(a) + JoinedText(b));
     }
     if (a.IsInteger() && b.IsInteger())
     {
-        return CKVValue(int(Wrap(int64_t(a.ToInteger()) + b.ToInteger())));
+        return IntegerResult(int64_t(a.ToInteger()) + b.ToInteger());
     }
-    return CKVValue(NearZero(a.ToNumber() + b.ToNumber()));
+    return CKVValue(NearZero(ArithmeticNumber(a) + ArithmeticNumber(b)));
 }
 
 CKVValue ScriptSubtract(const CKVValue& a, const CKVValue& b)
 {
     if (a.IsInteger() && b.IsInteger())
     {
-        return CKVValue(int(Wrap(int64_t(a.ToInteger()) - b.ToInteger())));
+        return IntegerResult(int64_t(a.ToInteger()) - b.ToInteger());
     }
-    return CKVValue(NearZero(a.ToNumber() - b.ToNumber()));
+    return CKVValue(NearZero(ArithmeticNumber(a) - ArithmeticNumber(b)));
 }
 
 CKVValue ScriptNegate(const CKVValue& a)
 {
     if (a.IsExactInteger())
     {
-        return CKVValue(int(Wrap(-int64_t(a.ToInteger()))));
+        return IntegerResult(-int64_t(a.ToInteger()));
     }
-    return CKVValue(-a.ToNumber());
+    return CKVValue(-ArithmeticNumber(a));
 }
 
 CKVValue ScriptPlus(const CKVValue& a)
@@ -138,7 +176,7 @@ CKVValue ScriptPlus(const CKVValue& a)
     {
         return CKVValue(a.ToInteger());
     }
-    return CKVValue(a.ToNumber());
+    return CKVValue(ArithmeticNumber(a));
 }
 
 CKVValue ScriptNot(const CKVValue& a)
@@ -278,22 +316,22 @@ CKVValue FoldAdd(const CKVValue& left, const CKVValue& right, bool bNumericAdd, 
 
 CKVValue FoldSubtract(const CKVValue& left, const CKVValue& right)
 {
-    return ApplyIntegralRule(left.ToNumber() - right.ToNumber());
+    return ApplyIntegralRule(ArithmeticNumber(left) - ArithmeticNumber(right));
 }
 
 CKVValue FoldMultiply(const CKVValue& left, const CKVValue& right)
 {
-    return ApplyIntegralRule(left.ToNumber() * right.ToNumber());
+    return ApplyIntegralRule(ArithmeticNumber(left) * ArithmeticNumber(right));
 }
 
 CKVValue FoldDivide(const CKVValue& left, const CKVValue& right)
 {
-    return ApplyIntegralRule(left.ToNumber() / right.ToNumber());
+    return ApplyIntegralRule(ArithmeticNumber(left) / ArithmeticNumber(right));
 }
 
 CKVValue FoldMod(const CKVValue& left, const CKVValue& right)
 {
-    return ApplyIntegralRule(std::fmod(left.ToNumber(), right.ToNumber()));
+    return ApplyIntegralRule(std::fmod(ArithmeticNumber(left), ArithmeticNumber(right)));
 }
 
 CKVValue FoldBitAnd(const CKVValue& left, const CKVValue& right)

@@ -158,8 +158,7 @@ const CBinaryOperator kAssignments[] = {
      false},
     {QLatin1String(">>="), MATCH_OPERATOR, IDS_SCRIPT_WORD_EXPRESSION, MakeBinary<CScript_BitRShiftBy>,
      false},
-    // There is no unsigned compound node; >>>= compiles as >>=.
-    {QLatin1String(">>>="), MATCH_OPERATOR, IDS_SCRIPT_WORD_EXPRESSION, MakeBinary<CScript_BitRShiftBy>,
+    {QLatin1String(">>>="), MATCH_OPERATOR, IDS_SCRIPT_WORD_EXPRESSION, MakeBinary<CScript_BitURShiftBy>,
      false},
 };
 
@@ -672,14 +671,15 @@ CScriptHandle CScriptParser::ParseUnary()
     return operand ? makeUnary(std::move(operand)) : CScriptHandle();
 }
 
-// A line break before a postfix ++ or -- does not end the operand before it.
+// A line break before a postfix ++ or -- does not end the operand before it, unless an operand follows
+// the ++ or -- on its line: a = b, a line break and ++c are two statements, as in the player's language.
 CScriptHandle CScriptParser::ParsePostfix()
 {
     CScriptHandle operand = ParseLeftHandSide();
     while (operand)
     {
         const bool bIncrement = Cur().IsOperator("++");
-        if (!bIncrement && !Cur().IsOperator("--"))
+        if ((!bIncrement && !Cur().IsOperator("--")) || PrefixBeginsNextStatement())
         {
             break;
         }
@@ -692,6 +692,25 @@ CScriptHandle CScriptParser::ParsePostfix()
         Advance();
     }
     return operand;
+}
+
+bool CScriptParser::PrefixBeginsNextStatement() const
+{
+    if (!Cur().newlineBefore)
+    {
+        return false;
+    }
+    const QStringView rest = m_pLexer->GetViewBetween(m_pLexer->pos, m_pLexer->GetEffectiveEnd());
+    for (const QChar c : rest)
+    {
+        if (c == u' ' || c == u'\t')
+        {
+            continue;
+        }
+        return c.isLetterOrNumber() || c == u'_' || c == u'$' || c == u'"' || c == u'\'' || c == u'(' ||
+               c == u'[' || c == u'`';
+    }
+    return false;
 }
 
 CScriptHandle CScriptParser::ParseLeftHandSide()
@@ -1051,8 +1070,9 @@ CScriptHandle CScriptParser::ParseParenthesised()
     CScriptHandle inner = ParseExpression();
     if (!inner)
     {
+        // The expression is missing after the opening bracket, the one the script holds: "(;" has no ")".
         RecordPosition();
-        ErrorExpectingExpression(CurText(), QStringLiteral(")"));
+        ErrorExpectingExpression(CurText(), QStringLiteral("("));
         return CScriptHandle();
     }
     if (!Cur().IsOperator(u')'))

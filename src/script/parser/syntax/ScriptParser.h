@@ -131,6 +131,8 @@ private:
     // Whether an operator at hand may make the node one level higher; false (the error recorded at
     // the operator) once it has reached kMaxTreeHeight.
     bool CanGoHigher(const CScriptHandle& node);
+    // The "++" or "--" at hand stands after a line break with an operand after it on its line.
+    bool PrefixBeginsNextStatement() const;
 
     // ---- Statement helpers ----
     bool ApplyEndRule();

@@ -78,6 +78,11 @@ TEST(ScriptEvaluation, RunsStatementsAgainstTheHostObject)
     EXPECT_EQ(scope.Get("v"), QStringLiteral("big"));
     scope.Run("if (t == 1) w = 1; else if (t == 3) w = 3; else w = 0;");
     EXPECT_EQ(scope.Get("w"), QStringLiteral("3"));
+    // >>>= fills with zeros as >>> does; >>= keeps the sign.
+    scope.Run("s = -8; s >>= 1; z = -8; z >>>= 1; y = -1; y >>>= 28;");
+    EXPECT_EQ(scope.Get("s"), QStringLiteral("-4"));
+    EXPECT_EQ(scope.Get("z"), QStringLiteral("2147483644"));
+    EXPECT_EQ(scope.Get("y"), QStringLiteral("15"));
 }
 
 TEST(ScriptEvaluation, ReadsAndWritesMembersOfObjects)

@@ -66,7 +66,7 @@ TEST(CScriptParserExpressions, BuildsTheLanguagesPrecedence)
         {"a ? b : c ? d : e", "(Conditional a b (Conditional c d e))"},
         {"a = b ? c : d", "(Assign a (Conditional b c d))"},
         {"a, b = 1, c", "(Comma (Comma a (Assign b 1)) c)"},
-        {"x >>>= 2", "(BitRShiftBy x 2)"},
+        {"x >>>= 2", "(BitURShiftBy x 2)"},
         {"x >>= 2", "(BitRShiftBy x 2)"},
         {"x += 1", "(AddTo x 1)"},
         {"x %= y", "(ModBy x y)"},
@@ -209,6 +209,9 @@ TEST(CScriptParserExpressions, RefusesMalformedExpressions)
             {"\"abc", "String with unmatched quotes"},
             {"a \\ b", "Unexpected '\\'"},
             {"(a", "Expecting ) but found ''"},
+            {"(;", "Expecting expression but found ';' after '('"},
+            {"()", "Expecting expression but found ')' after '('"},
+            {"f(();", "Expecting expression but found ')' after '('"},
             {"a ^^= b", "Unexpected '^^='"},
         },
         false);

@@ -61,6 +61,13 @@ TEST(CScriptParserStatements, EndsStatementsAtSemicolonsLineBreaksAndBraces)
         {"x = 1 +\n 2", "(Semicolon (Assign x (Add 1 2)))"},
         {"a()\n(b)()", "(Semicolon (Call (Call (Call a) b)))"},
         {"f();\n[1, 2].push(3)", "(Semicolon (Call f) (Call (Dot (Call <[> 1 2) push) 3))"},
+        // "++" or "--" after a line break and before an operand begins the next statement; with nothing
+        // after it on its line it still applies to the operand before the break.
+        {"a = b\n++c", "(Semicolon (Assign a b) (PreIncrement c))"},
+        {"i++\n--j", "(Semicolon (PostIncrement i) (PreDecrement j))"},
+        {"a = b\n  ++ (c)", "(Semicolon (Assign a b) (PreIncrement (Paren c)))"},
+        {"a = b\n++", "(Semicolon (Assign a (PostIncrement b)))"},
+        {"i\n++;", "(Semicolon (PostIncrement i))"},
     });
     ExpectErrors({
         {"x = 1 y = 2", "Expecting } but found y"},
@@ -73,7 +80,7 @@ TEST(CScriptParserStatements, EndsStatementsAtSemicolonsLineBreaksAndBraces)
         {"f(1, function () { a; }, 2);", "Expecting = or ( but found ';'"},
         {"{ x = 1;", "Expecting } but found ''"},
         {"x = 1; )", "Expecting } but found ')'"},
-        {"a = b\n++c", "Expecting } but found c"},
+        {"a = b ++c", "Expecting } but found c"}, // on one line the ++ is b's
     });
 }
 

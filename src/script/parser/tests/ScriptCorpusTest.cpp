@@ -107,7 +107,8 @@ TEST(ScriptCorpus, CoversEveryNodeClassTheParserBuilds)
             "Paren Eval Subscript MethodCall Assign AddTo SubtractFrom MultiplyBy DivideBy ModBy BitAndBy "
             "BitOrBy "
             "BitXorBy BitLShiftBy BitRShiftBy Add Subtract Multiply Divide Mod BitAnd BitOr BitXor BitLShift "
-            "BitRShift BitURShift EQ EQStrict NEStrict NE EQString NEString LT GE LTString GEString GT LE "
+            "BitRShift BitURShift BitURShiftBy EQ EQStrict NEStrict NE EQString NEString LT GE LTString "
+            "GEString GT LE "
             "GTString "
             "LEString Instanceof Is As And Or Comma If While DoWhile TellTarget With Dot Conditional ForIn "
             "For")

@@ -264,3 +264,30 @@ TEST_F(CErrorStateTest, ReportsTheFailingNodeWhenNoPositionWasRecorded)
     ASSERT_EQ(output.m_aLines.size(), 1);
     EXPECT_EQ(output.m_aLines[0], QStringLiteral("cannot evaluatea + b"));
 }
+
+// The script editors mark the line of the first error: a check of statements, or of a whole event list,
+// keeps the place where the error was found, not the start of the statement or handler around it.
+TEST_F(CErrorStateTest, TheEditorsCheckKeepsTheErrorsPlace)
+{
+    struct
+    {
+        const char* pszScript;
+        bool bAsEventList;
+        int nOffset;
+    } kCases[] = {
+        {"a = 1;\nb = 2;\nc = (;\nd = 4;\n", false, 19},
+        {"a = 1;\nif (a) {\n    b = ;\n}\n", false, 24},
+        {"x = 1;\ny = \"abc\n", false, 11},
+        {"x = 1;\n/* open", false, 7},
+        {"onFrame (1) {\n    a = 1;\n    b = 2 +;\n}\n", true, 36},
+        {"onFrame (1) {\n    a = 1;\n}\nb = 2;\n", true, 27},
+    };
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.pszScript);
+        EXPECT_FALSE(CheckScriptText(QString::fromLatin1(c.pszScript), !c.bAsEventList, c.bAsEventList,
+                                     QStringLiteral("_root")));
+        EXPECT_EQ(GetScriptErrorState().nTextOffset, c.nOffset) << GetScriptError().toStdString();
+        ClearScriptError();
+    }
+}

@@ -132,20 +132,9 @@ BZ_SCRIPT_ARITHMETIC(BitOr, BitOrBy, FoldBitOr, "|")
 BZ_SCRIPT_ARITHMETIC(BitXor, BitXorBy, FoldBitXor, "^")
 BZ_SCRIPT_ARITHMETIC(BitLShift, BitLShiftBy, FoldBitLShift, "<<")
 BZ_SCRIPT_ARITHMETIC(BitRShift, BitRShiftBy, FoldBitRShift, ">>")
+// >>> and >>>=: the shift that fills with zeros, so a negative number becomes a large positive one.
+BZ_SCRIPT_ARITHMETIC(BitURShift, BitURShiftBy, FoldBitURShift, ">>>")
 #undef BZ_SCRIPT_ARITHMETIC
-
-CKVValue FoldBitURShift(const CKVValue& left, const CKVValue& right);
-
-// a >>> b; there is no compound class for it (>>>= builds BitRShiftBy).
-class CScript_BitURShift : public CScript_Arithmetic
-{
-public:
-    using CScript_Arithmetic::CScript_Arithmetic;
-    CKVValue FoldValues(const CKVValue& l, const CKVValue& r) const override { return FoldBitURShift(l, r); }
-    QString OperatorText() const override { return QStringLiteral(">>>"); }
-    int Compile(CScriptCompileContext& ctx) override;
-    int EmitOperator(CScriptCompileContext& ctx) override;
-};
 
 enum ScriptComparisonOp
 {
