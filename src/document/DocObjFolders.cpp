@@ -11,6 +11,7 @@
 #include "foundation/CachedOptions.h"
 #include "foundation/LastUsedFolders.h"
 #include "model/BrivoScriptObject.h"
+#include "model/ModelServices.h"
 #include "model/MovieSettings.h"
 
 namespace
@@ -71,7 +72,18 @@ QString ScriptFolderOfScope(CKVScope* pScope)
 
 struct SInstallScriptFolder
 {
-    SInstallScriptFolder() { SetKVMovieFolderOfScope(ScriptFolderOfScope); }
+    SInstallScriptFolder()
+    {
+        SetKVMovieFolderOfScope(ScriptFolderOfScope);
+        SetMovieFolderOfNode(
+            [](const CBrivoObj* pNode)
+            {
+                CBrivoObj* pMovie = pNode->GetDocObj();
+                return pMovie && pMovie->IsDocObj()
+                           ? GetSavedMovieFolder(*static_cast<const CDocObj*>(pMovie))
+                           : QString();
+            });
+    }
 } s_installScriptFolder;
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "EventSoundPasses.h"
 #include "foundation/Archive.h"
 #include "foundation/LoadFailObjs.h"
+#include "model/ModelServices.h"
 #include "script/parser/compile/ScriptEntryPoints.h"
 #include "script/parser/diagnostics/ScriptErrors.h"
 #include "script/parser/lexer/ScriptLexer.h"
@@ -333,8 +334,7 @@ int CEventObj::RunBodyPass(CBrivoObj* pOwner, const QString& strScript,
     const int nStart = bBlock ? m_nExpandedBlockStart : m_nExpandedBodyStart;
     if (nStart >= 0 && m_nExpandedBodyEnd > nStart)
     {
-        CScriptSource source(strScript);
-        source.Prepare(pOwner ? pOwner->GetName() : QString());
+        CScriptSource source = GetPreparedScriptOfNode(pOwner, strScript);
         CScriptLexer lexer(&source);
         lexer.start = nStart;
         lexer.end = m_nExpandedBodyEnd;

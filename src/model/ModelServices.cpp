@@ -2,7 +2,9 @@
 
 #include <QCoreApplication>
 
+#include "BrivoObj.h"
 #include "foundation/ServiceSlot.h"
+#include "script/parser/lexer/ScriptSource.h"
 
 namespace
 {
@@ -14,6 +16,12 @@ CServiceSlot<IOutlineTrees> s_trees(&s_silentTrees);
 CServiceSlot<IStageTools> s_tools(&s_silentTools);
 CServiceSlot<IProgressWindow> s_progress(&s_silentProgress);
 CServiceSlot<IFolderLocations> s_folders(&s_defaultFolders);
+// Installed while other files' statics are made: made on first use.
+std::function<QString(const CBrivoObj*)>& MovieFolderOf()
+{
+    static std::function<QString(const CBrivoObj*)> folderOf;
+    return folderOf;
+}
 bool s_bProgressAllowed = true;
 bool s_bSuppressDocumentEvents = false;
 bool s_bIgnoreWizardScripts = false;
@@ -94,4 +102,21 @@ IFolderLocations* SetFolderLocations(IFolderLocations* p)
 IFolderLocations& FolderLocations()
 {
     return *s_folders;
+}
+
+void SetMovieFolderOfNode(std::function<QString(const CBrivoObj*)> folderOf)
+{
+    MovieFolderOf() = std::move(folderOf);
+}
+
+QString GetMovieFolderOfNode(const CBrivoObj* pNode)
+{
+    const std::function<QString(const CBrivoObj*)>& folderOf = MovieFolderOf();
+    return pNode != nullptr && folderOf ? folderOf(pNode) : QString();
+}
+
+CScriptSource GetPreparedScriptOfNode(const CBrivoObj* pNode, const QString& strScript)
+{
+    return GetPreparedScriptSource(strScript, pNode ? pNode->GetName() : QString(),
+                                   GetMovieFolderOfNode(pNode));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QString>
 
 class CBrivoObj;
@@ -92,6 +94,14 @@ IProgressWindow* SetProgressWindow(IProgressWindow* p);
 IProgressWindow& ProgressWindow();
 IFolderLocations* SetFolderLocations(IFolderLocations* p);
 IFolderLocations& FolderLocations();
+// The folder of the saved movie a node belongs to, ending with a separator; empty for a node of no
+// movie or of a movie never saved. The document installs how it is found.
+void SetMovieFolderOfNode(std::function<QString(const CBrivoObj*)> folderOf);
+QString GetMovieFolderOfNode(const CBrivoObj* pNode);
+// A script of a node, prepared: its includes expanded, a relative include looked for first beside
+// the node's movie.
+class CScriptSource;
+CScriptSource GetPreparedScriptOfNode(const CBrivoObj* pNode, const QString& strScript);
 // A process-wide switch that allows the progress window; off while a log copy is saved.
 void SetProgressAllowed(bool bAllowed);
 bool IsProgressAllowed();

@@ -1,5 +1,8 @@
 // Frame labels that frame scripts set: FrameLabel tags in the frame they label, named anchors, the
 // duplicate check per timeline, and the label look-up that go-to statements use.
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include "ScriptErrorCapture.h"
@@ -10,6 +13,7 @@
 #include "model/MovieSettings.h"
 #include "model/timeline/SceneObj.h"
 #include "model/timeline/SpriteObj.h"
+#include "script/parser/lexer/ScriptSource.h"
 #include "script/statements/Statements.h"
 
 using namespace symswf;
@@ -69,6 +73,43 @@ TEST(FrameLabelSwf, LabelsSetByFrameScriptsLabelTheirFrames)
     std::vector<int> aStops;
     EXPECT_TRUE(pScene->GetFramesWithFirstMarker(aStops));
     EXPECT_EQ(std::vector<int>{2}, aStops);
+}
+
+// The timeline reads the frame scripts' labels and markers whenever it paints: the include files of
+// the scene's script are read once for the script, not again for each frame script or each paint.
+// A relative include is found beside the movie.
+TEST(FrameLabelSwf, TheTimelineReadsTheIncludesOfAScriptOnce)
+{
+    bztest::CCapturedScriptErrors errors;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    {
+        QFile lib(dir.filePath(QStringLiteral("lib.as")));
+        ASSERT_TRUE(lib.open(QIODevice::WriteOnly));
+        lib.write("function fromLib() {\n    return \"from lib\";\n}\n");
+    }
+    CBrivoDoc app;
+    app.SetPathName(dir.filePath(QStringLiteral("movie.bzm")));
+    CSceneObj* pScene = AddThreeFrameScene(app, QStringLiteral("s"));
+    const int nReadsBefore = GetIncludeFileReadCount();
+    pScene->SetScriptText(
+        QStringLiteral("#include \"lib.as\"\nonFrame (1) {\n    setLabel(\"intro\");\n}\n"
+                       "onFrame (2) {\n    trace(fromLib());\n}\nonFrame (3) {\n    stop();\n}\n"));
+    std::vector<int> aStops;
+    std::vector<int> aJumps;
+    bool bUnique = false;
+    for (int nPaint = 0; nPaint < 3; ++nPaint)
+    {
+        EXPECT_TRUE(pScene->GetFramesWithFirstMarker(aStops));
+        pScene->GetFramesWithSecondMarker(aJumps);
+        EXPECT_EQ(0, pScene->FindFrameLabel(QStringLiteral("intro"), bUnique));
+    }
+    EXPECT_EQ(std::vector<int>{2}, aStops);
+    EXPECT_EQ(GetIncludeFileReadCount() - nReadsBefore, 1);
+
+    const QByteArray movie = ExportMovie(app);
+    EXPECT_TRUE(movie.contains("from lib"));
+    EXPECT_TRUE(errors.aLines.isEmpty()) << errors.aLines.join(u'\n').toStdString();
 }
 
 // A label that another frame of the same timeline carries is written but reported; a movie clip's

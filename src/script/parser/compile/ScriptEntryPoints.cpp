@@ -413,17 +413,17 @@ int CompileTextStatementsFor(const QString& strText, CSwf* pWriter, CBrivoObj* p
 
 // ---- Syntax check ----
 
-bool CheckScriptText(const QString& strText, bool bAsStatements, bool bAsEventList,
-                     const QString& strSourceName, IScriptEventSymbol* pSymbol)
+namespace
 {
-    ClearScriptError();
-    CScriptSource source(strText);
-    source.Prepare(strSourceName);
+// One check over a prepared source: as written (bUseText) or with the included files in place.
+bool CheckScriptSource(CScriptSource& source, bool bUseText, bool bAsStatements, bool bAsEventList,
+                       IScriptEventSymbol* pSymbol)
+{
     CScriptLexer lexer(&source);
     // Comments between event handlers are events of their own; inside bodies the parser skips them.
     lexer.keepComments = bAsEventList;
     lexer.keepBackQuoted = true;
-    lexer.useText = true;
+    lexer.useText = bUseText;
     CScriptParser parser(&lexer);
     bool bResult = false;
     if (bAsEventList)
@@ -451,6 +451,26 @@ bool CheckScriptText(const QString& strText, bool bAsStatements, bool bAsEventLi
         ErrorUnexpected(QStringLiteral("EOF"));
     }
     return bResult;
+}
+} // namespace
+
+bool CheckScriptText(const QString& strText, bool bAsStatements, bool bAsEventList,
+                     const QString& strSourceName, IScriptEventSymbol* pSymbol)
+{
+    ClearScriptError();
+    CScriptSource source(strText);
+    source.Prepare(strSourceName);
+    if (!CheckScriptSource(source, true, bAsStatements, bAsEventList, pSymbol))
+    {
+        return false;
+    }
+    // The included files are checked too: an error in one is reported with its file and line, and
+    // placed at its include.
+    if (bAsEventList && source.expandedText != source.text)
+    {
+        return CheckScriptSource(source, false, bAsStatements, bAsEventList, pSymbol);
+    }
+    return true;
 }
 
 // ---- Event handlers of a symbol ----

@@ -1,5 +1,10 @@
 // Include expansion of CScriptSource: every "include" (word or #include directive) and the file name
 // after it are replaced, in the expanded text only, by the text of the file, itself expanded.
+#include <algorithm>
+#include <list>
+#include <vector>
+
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,6 +24,51 @@ bool IsIncludeLexeme(const Lexeme& lexeme)
     return lexeme.IsDirective("include") || lexeme.IsWord("include");
 }
 
+// What a file looked like when an include looked for it: an expansion stays good while every file it
+// looked at looks the same.
+struct CIncludeFileStamp
+{
+    QString strPath;
+    bool bFile = false;
+    qint64 nSize = -1;
+    QDateTime modified;
+
+    static CIncludeFileStamp Of(const QString& strPath)
+    {
+        const QFileInfo info(strPath);
+        CIncludeFileStamp stamp;
+        stamp.strPath = strPath;
+        stamp.bFile = info.isFile();
+        if (stamp.bFile)
+        {
+            stamp.nSize = info.size();
+            stamp.modified = info.lastModified();
+        }
+        return stamp;
+    }
+    bool IsCurrent() const
+    {
+        const CIncludeFileStamp now = Of(strPath);
+        return now.bFile == bFile && now.nSize == nSize && now.modified == modified;
+    }
+};
+
+// While a kept expansion is made: the movie's folder searched first, and where the files looked at
+// are noted.
+QString g_strMovieFolder;
+std::vector<CIncludeFileStamp>* g_pLookedAt = nullptr;
+int g_nFilesRead = 0;
+
+QStringList IncludeFolders()
+{
+    QStringList aFolders = GetScriptIncludeFolders();
+    if (!g_strMovieFolder.isEmpty())
+    {
+        aFolders.prepend(g_strMovieFolder);
+    }
+    return aFolders;
+}
+
 // A name that begins with a slash or a backslash, or names a drive, is opened as it stands; any other
 // name is tried in each include folder in turn. A file that does not open is replaced by nothing.
 QString ReadIncludeFile(const QString& strName)
@@ -30,7 +80,7 @@ QString ReadIncludeFile(const QString& strName)
     }
     else if (!strName.isEmpty())
     {
-        for (const QString& strFolder : GetScriptIncludeFolders())
+        for (const QString& strFolder : IncludeFolders())
         {
             if (!strFolder.isEmpty())
             {
@@ -43,6 +93,10 @@ QString ReadIncludeFile(const QString& strName)
         // Only ordinary files of a sensible size: a script naming a device (/dev/zero) or a huge file
         // must not read without end.
         const QFileInfo info(strPath);
+        if (g_pLookedAt != nullptr)
+        {
+            g_pLookedAt->push_back(CIncludeFileStamp::Of(strPath));
+        }
         if (!info.isFile() || info.size() > kMaxIncludeBytes)
         {
             continue;
@@ -50,6 +104,7 @@ QString ReadIncludeFile(const QString& strName)
         QFile file(strPath);
         if (file.open(QIODevice::ReadOnly))
         {
+            ++g_nFilesRead;
             // Include files are plain text in the system's own encoding, or UTF-8 or UTF-16 after a
             // byte-order mark, as editors save them; the mark is not script text.
             return DecodeByteOrderMarked(file.read(kMaxIncludeBytes));
@@ -241,4 +296,83 @@ void CScriptSource::Prepare(const QString& strSourceName, QStringList& aIncluded
     {
         expander.RenumberExpandedLines();
     }
+}
+
+int GetIncludeFileReadCount()
+{
+    return g_nFilesRead;
+}
+
+namespace
+{
+struct CKeptExpansion
+{
+    QString strText;
+    QString strSourceName;
+    QStringList aFolders;
+    std::vector<CIncludeFileStamp> aLookedAt;
+    CScriptSource source;
+
+    bool IsFor(const QString& strOtherText, const QString& strOtherName,
+               const QStringList& aOtherFolders) const
+    {
+        return strSourceName == strOtherName && strText == strOtherText && aFolders == aOtherFolders &&
+               std::all_of(aLookedAt.begin(), aLookedAt.end(),
+                           [](const CIncludeFileStamp& stamp) { return stamp.IsCurrent(); });
+    }
+};
+
+// The scripts of a few objects at a time: the timeline and a compile go from one to the next.
+constexpr size_t kKeptExpansions = 8;
+std::list<CKeptExpansion>& KeptExpansions()
+{
+    static std::list<CKeptExpansion> kept;
+    return kept;
+}
+
+bool MayInclude(const QString& strText)
+{
+    return strText.contains(QLatin1String("include"), Qt::CaseInsensitive);
+}
+} // namespace
+
+CScriptSource GetPreparedScriptSource(const QString& strText, const QString& strSourceName,
+                                      const QString& strMovieFolder)
+{
+    CScriptSource source(strText);
+    if (!MayInclude(strText))
+    {
+        // Nothing to expand: the position table alone is quick to build.
+        source.Prepare(strSourceName);
+        return source;
+    }
+    QStringList aFolders = GetScriptIncludeFolders();
+    aFolders.prepend(strMovieFolder);
+    std::list<CKeptExpansion>& kept = KeptExpansions();
+    for (auto it = kept.begin(); it != kept.end(); ++it)
+    {
+        if (it->IsFor(strText, strSourceName, aFolders))
+        {
+            kept.splice(kept.begin(), kept, it);
+            return kept.front().source;
+        }
+    }
+    CKeptExpansion expansion;
+    expansion.strText = strText;
+    expansion.strSourceName = strSourceName;
+    expansion.aFolders = aFolders;
+    const QString strPreviousFolder = g_strMovieFolder;
+    std::vector<CIncludeFileStamp>* pPreviousLookedAt = g_pLookedAt;
+    g_strMovieFolder = strMovieFolder;
+    g_pLookedAt = &expansion.aLookedAt;
+    source.Prepare(strSourceName);
+    g_strMovieFolder = strPreviousFolder;
+    g_pLookedAt = pPreviousLookedAt;
+    expansion.source = source;
+    kept.push_front(std::move(expansion));
+    if (kept.size() > kKeptExpansions)
+    {
+        kept.pop_back();
+    }
+    return source;
 }

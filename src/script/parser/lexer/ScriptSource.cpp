@@ -61,8 +61,8 @@ namespace
 class CDefaultIncludeFolders : public IScriptIncludeFolders
 {
 public:
-    // A relative name is looked for beside the user's movies first (the folder last used for them),
-    // then in the includes folder.
+    // After the movie's own folder, a relative name is looked for beside the user's movies (the folder
+    // last used for them), then in the includes folder.
     QStringList GetIncludeFolders() const override
     {
         return {GetLastUsedFolder(FILE_KIND_MOVIE, true), GetIncludesFolder()};

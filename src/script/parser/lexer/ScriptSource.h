@@ -64,8 +64,20 @@ private:
     void Prepare(const QString& strSourceName, QStringList& aIncluded);
 };
 
-// Where include files are searched when their name is not absolute: first the folder of movie files,
-// then the user's includes folder. The default provider searches those two; tests point it at their data.
+// A prepared copy of a script text. A script is read many times over (each event's labels and
+// markers, each pass of a compile): the expansion of its includes is kept and done again only when
+// the text, the folders searched, or a file that an include read or looked for (by its modification
+// time and size) changed. strMovieFolder, the folder of the saved movie the script belongs to, is
+// searched first for a relative include name.
+CScriptSource GetPreparedScriptSource(const QString& strText, const QString& strSourceName,
+                                      const QString& strMovieFolder = QString());
+
+// How many include files were read in this run.
+int GetIncludeFileReadCount();
+
+// Where include files are searched when their name is not absolute: first the folder of the movie
+// (when the caller names it), then the folder last used for movie files, then the user's includes
+// folder. The default provider searches those two; tests point it at their data.
 class IScriptIncludeFolders
 {
 public:
@@ -73,7 +85,7 @@ public:
     virtual QStringList GetIncludeFolders() const = 0;
 };
 // Returns the previous provider; null restores the default (the folder last used for movies, then the
-// includes folder of the preferences).
+// includes folder of the preferences). The movie's own folder comes before what any provider answers.
 IScriptIncludeFolders* SetScriptIncludeFolders(IScriptIncludeFolders* pFolders);
 // The folder searched second: Options/IncludesFolder when Options/IncludesMode is 1, else the user's
 // documents folder followed by "includes".

@@ -457,6 +457,96 @@ TEST(CScriptSource, LooksForIncludesBesideTheMoviesThenInTheIncludesFolder)
     }
 }
 
+// The movie's own folder comes before the folder last used for movies, which comes before the
+// includes folder.
+TEST(CScriptSource, LooksForIncludesBesideTheOpenMovieFirst)
+{
+    QTemporaryDir own;
+    QTemporaryDir movies;
+    QTemporaryDir includes;
+    ASSERT_TRUE(own.isValid() && movies.isValid() && includes.isValid());
+    WriteTextFile(own.filePath(QStringLiteral("lib.as")), "own();");
+    WriteTextFile(movies.filePath(QStringLiteral("lib.as")), "movies();");
+    WriteTextFile(includes.filePath(QStringLiteral("lib.as")), "includes();");
+    WriteTextFile(movies.filePath(QStringLiteral("other.as")), "other();");
+    CIncludeSettings settings(movies.path(), includes.path());
+    const QString strOwn = own.path() + u'/';
+    const struct
+    {
+        const char* pszName;
+        QString strMovieFolder;
+        const char* pszExpanded;
+    } kCases[] = {
+        {"lib.as", strOwn, "a;own();"},
+        {"other.as", strOwn, "a;other();"},
+        {"lib.as", QString(), "a;movies();"}, // a movie never saved
+    };
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        const QString strText = QStringLiteral("a;\n#include \"%1\"").arg(QLatin1String(c.pszName));
+        EXPECT_EQ(GetPreparedScriptSource(strText, QStringLiteral("main"), c.strMovieFolder).expandedText,
+                  QLatin1String(c.pszExpanded));
+    }
+}
+
+namespace
+{
+// Folders of the test's own for the include lookup.
+class CTestIncludeFolders : public IScriptIncludeFolders
+{
+public:
+    explicit CTestIncludeFolders(QStringList aFolders)
+        : m_aFolders(std::move(aFolders))
+    {
+        m_pPrevious = SetScriptIncludeFolders(this);
+    }
+    ~CTestIncludeFolders() override { SetScriptIncludeFolders(m_pPrevious); }
+    QStringList GetIncludeFolders() const override { return m_aFolders; }
+
+private:
+    QStringList m_aFolders;
+    IScriptIncludeFolders* m_pPrevious;
+};
+} // namespace
+
+// A prepared script is kept: its include files are read again only when the script, or a file that
+// its includes read or looked for, changed.
+TEST(CScriptSource, ReadsIncludeFilesAgainOnlyWhenTheyChange)
+{
+    QTemporaryDir first;
+    QTemporaryDir second;
+    ASSERT_TRUE(first.isValid() && second.isValid());
+    WriteTextFile(second.filePath(QStringLiteral("lib.as")), "x();");
+    CTestIncludeFolders folders({first.path(), second.path()});
+    const int nReadsBefore = GetIncludeFileReadCount();
+    auto reads = [&] { return GetIncludeFileReadCount() - nReadsBefore; };
+    const QString strText = QStringLiteral("a;\n#include \"lib.as\"");
+    auto expanded = [&] { return GetPreparedScriptSource(strText, QStringLiteral("main")).expandedText; };
+    for (int i = 0; i < 4; ++i)
+    {
+        EXPECT_EQ(expanded(), QStringLiteral("a;x();"));
+    }
+    EXPECT_EQ(reads(), 1);
+
+    WriteTextFile(second.filePath(QStringLiteral("lib.as")), "longer();");
+    EXPECT_EQ(expanded(), QStringLiteral("a;longer();"));
+    EXPECT_EQ(reads(), 2);
+
+    // A file that appears in a folder searched earlier is read in its place.
+    WriteTextFile(first.filePath(QStringLiteral("lib.as")), "first();");
+    EXPECT_EQ(expanded(), QStringLiteral("a;first();"));
+    EXPECT_EQ(expanded(), QStringLiteral("a;first();"));
+    EXPECT_EQ(reads(), 3);
+
+    // Another script is prepared on its own; a script without includes looks for nothing.
+    EXPECT_EQ(GetPreparedScriptSource(strText + u';', QStringLiteral("main")).expandedText,
+              QStringLiteral("a;first();;"));
+    EXPECT_EQ(GetPreparedScriptSource(QStringLiteral("b;"), QStringLiteral("main")).expandedText,
+              QStringLiteral("b;"));
+    EXPECT_EQ(reads(), 4);
+}
+
 namespace
 {
 QByteArray Utf16Bytes(const QString& str, bool bBigEndian)

@@ -233,15 +233,39 @@ TEST_F(CErrorStateTest, ReportsAnErrorOfAnIncludedFileAtItsOwnLine)
     }
 }
 
-// The script editors' check reads the script as it is written: an include is checked as an include of a
-// quoted name, and what the file holds is left to the compile, which reads the file in its place.
-TEST_F(CErrorStateTest, TheEditorsCheckReadsTheScriptAsWritten)
+// The script editors' check reads the script as written, an include as an include of a quoted name,
+// and then with the included files in place: an error in one is reported with the file's name and
+// its own line, at the place of the include in the script.
+TEST_F(CErrorStateTest, TheEditorsCheckReportsAnErrorOfAnIncludedFileAtItsOwnLine)
 {
     CTemporaryIncludes includes;
     includes.Write(QStringLiteral("bad.as"), "function bad(v) {\n    return v +;\n}\n");
-    const QString strScript = QStringLiteral("#include \"bad.as\"\nonFrame (1) {\n    x = 1;\n}\n");
-    EXPECT_TRUE(CheckScriptText(strScript, false, true, QStringLiteral("_root")))
-        << GetScriptError().toStdString();
+    includes.Write(QStringLiteral("stray.as"), "function good(v) {\n    return v;\n}\nbad = ;\n");
+    includes.Write(QStringLiteral("good.as"), "function good(v) {\n    return v;\n}\n");
+    const struct
+    {
+        const char* pszInclude;
+        int nLine; // -1: the script checks
+    } kCases[] = {
+        {"bad.as", 2},
+        {"stray.as", 4},
+        {"good.as", -1},
+    };
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.pszInclude);
+        const QString strScript = QStringLiteral("#include \"%1\"\nonFrame (1) {\n    x = 1;\n}\n")
+                                      .arg(QLatin1String(c.pszInclude));
+        const bool bOk = CheckScriptText(strScript, false, true, QStringLiteral("_root"));
+        EXPECT_EQ(bOk, c.nLine < 0) << GetScriptError().toStdString();
+        if (!bOk)
+        {
+            EXPECT_EQ(GetScriptErrorState().strIncludedFile, QLatin1String(c.pszInclude));
+            EXPECT_EQ(GetScriptErrorState().nIncludedLine, c.nLine);
+            EXPECT_EQ(GetScriptErrorState().nTextOffset, 0); // where the include stands
+        }
+        ClearScriptError();
+    }
     EXPECT_FALSE(CheckScriptText(QStringLiteral("#include bad\n"), false, true, QStringLiteral("_root")));
     ClearScriptError();
     CCapturedErrorOutput output;

@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 
 #include "EventKinds.h"
+#include "model/ModelServices.h"
 #include "model/symbol/SymbolObj.h"
 #include "script/parser/compile/ScriptEntryPoints.h"
 #include "script/parser/diagnostics/ScriptErrors.h"
@@ -72,8 +73,7 @@ void CEventClass::WriteClassDefinition(CSwf& swf)
         SetScriptErrorContext(QString());
         return;
     }
-    CScriptSource source(pOwner->GetScriptText());
-    source.Prepare(pOwner->GetName());
+    CScriptSource source = GetPreparedScriptOfNode(pOwner, pOwner->GetScriptText());
     CScriptLexer lexer(&source);
     lexer.start = m_nExpandedBodyStart;
     lexer.end = m_nExpandedBodyEnd;

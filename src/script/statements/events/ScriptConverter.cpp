@@ -1,10 +1,12 @@
 #include "ScriptConverter.h"
 
 #include "EventKinds.h"
+#include "model/ModelServices.h"
 #include "model/symbol/SymbolLists.h"
 #include "script/parser/compile/ScriptEntryPoints.h"
 #include "script/parser/diagnostics/ScriptErrors.h"
 #include "script/parser/lexer/ScriptLexer.h"
+#include "script/parser/lexer/ScriptSource.h"
 #include "script/parser/syntax/ScriptEventInfo.h"
 
 namespace
@@ -122,8 +124,7 @@ const bool g_bInstalled = []
 int ConvertScriptToEvents(CBrivoObj* pOwner, CEventList* pList, const QString& strText, int nMode)
 {
     const QString strName = pOwner ? pOwner->GetName() : QString();
-    CScriptSource source(strText);
-    source.Prepare(strName);
+    CScriptSource source = GetPreparedScriptOfNode(pOwner, strText);
     CScriptLexer lexer(&source);
     // The editor lists the script as written, comments and includes as entries of their own; the
     // compiler steps over comments and reads the included files' text in place of their includes.
