@@ -2637,9 +2637,11 @@ TEST_F(ActionPageTest, TextTypedForAnObjectWithoutScriptIsKeptWhenTheSelectionCh
                             {"a movie clip",
                              [&]() -> CSymbolObj*
                              {
+                                 // Undo reads the scene back with new children.
                                  m_app.GetDocObj()->SelectOnly(m_pScene, true);
-                                 m_pScene->SelectOnlyChild(pClip);
-                                 return pClip;
+                                 auto* pNow = dynamic_cast<CSymbolObj*>(m_pScene->GetChildren().GetHead());
+                                 m_pScene->SelectOnlyChild(pNow);
+                                 return pNow;
                              }}};
     for (const SCase& c : kCases)
     {
@@ -2668,6 +2670,8 @@ TEST_F(ActionPageTest, TextTypedForAnObjectWithoutScriptIsKeptWhenTheSelectionCh
         m_pPage->UpdateFromSelection();
         EXPECT_EQ(pEditor->text().toStdString(), strTyped.toStdString());
         m_app.Undo();
+        pTarget = c.fnSelect();
+        ASSERT_NE(pTarget, nullptr);
         EXPECT_TRUE(pTarget->GetScriptText().isEmpty());
         m_pPage->UpdateFromSelection();
         EXPECT_TRUE(pEditor->text().isEmpty());
