@@ -237,7 +237,7 @@ void CEventScriptDlg::KeepPendingEdit()
     // The object may have gone from the movie (deleted, or the movie closed) since it was loaded.
     CBrivoObj* pAlive =
         CBrivoObj::LookupObjectByKey(uint32_t(m_nLoadedKey & 0xFFFFFFFFu), uint32_t(m_nLoadedKey >> 32));
-    if (pAlive != m_pLoaded || !m_pLoaded->GetDocObj())
+    if (pAlive != m_pLoaded || m_pLoaded->AreContentsDeleted() || !m_pLoaded->GetDocObj())
     {
         return;
     }
