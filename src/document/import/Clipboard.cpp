@@ -12,6 +12,7 @@
 #include "ClipboardScript.h"
 #include "FileImport.h"
 #include "ImportOptions.h"
+#include "MovieInsert.h"
 #include "PasteInstance.h"
 #include "document/DocObj.h"
 #include "document/DocumentServices.h"
@@ -181,13 +182,6 @@ bool UnionOfBounds(const std::vector<CBrivoObj*>& a, CDoubleRect& bounds)
     return bAny;
 }
 
-QString NameWithSuffix(const QString& strBase, int n)
-{
-    QString s = n == 1 ? FormatResString(IDS_LIBRARY_NAME_COPY, {strBase})
-                       : FormatResString(IDS_LIBRARY_NAME_COPY_NUMBER, {strBase, QString::number(n)});
-    return s.replace(QLatin1Char(' '), QLatin1Char('_'));
-}
-
 // Where pasted things go in the target: the point a stage context menu was opened at (taken once),
 // else the target's insert point.
 CDoublePoint PastePointIn(CSymbolObj* pTarget, bool* pbAtPoint = nullptr)
@@ -221,6 +215,13 @@ bool HasChildNamed(CBrivoObj* pParent, const QString& strName)
     return false;
 }
 } // namespace
+
+QString NumberedCopyName(const QString& strBase, int n)
+{
+    QString s = n == 1 ? FormatResString(IDS_LIBRARY_NAME_COPY, {strBase})
+                       : FormatResString(IDS_LIBRARY_NAME_COPY_NUMBER, {strBase, QString::number(n)});
+    return s.replace(QLatin1Char(' '), QLatin1Char('_'));
+}
 
 QString ClipboardMimeType(unsigned nFormatId)
 {
@@ -669,7 +670,7 @@ bool CDocObj::PasteObjectRecord(const QByteArray& record, CSymbolObj* pTarget, i
         const QString strBase = p->GetName();
         for (int n = 1; !strBase.isEmpty() && HasChildNamed(pTarget, p->GetName()); ++n)
         {
-            p->SetNameRaw(NameWithSuffix(strBase, n));
+            p->SetNameRaw(NumberedCopyName(strBase, n));
         }
         p->SetParent(this);
     }

@@ -572,6 +572,40 @@ CBrivoObj* CDocObj::InsertMovie(CDocObj& source, bool bNoDialog, bool bNoAnnounc
     return pInserted;
 }
 
+bool MakeUniqueInstanceName(CSymbolObj& symbol)
+{
+    CSymbolObj* pSymbol = &symbol;
+    CBrivoObj* pContainer = pSymbol->GetParent();
+    if (!pContainer)
+    {
+        return false;
+    }
+    const QString strBase = pSymbol->GetName();
+    QString strCandidate = strBase;
+    const auto isTaken = [&]
+    {
+        for (POSITION p = pContainer->GetChildren().GetHeadPosition(); p;)
+        {
+            auto* pOther = dynamic_cast<CSymbolObj*>(pContainer->GetChildren().GetNext(p));
+            if (pOther && pOther != pSymbol && pOther->GetName() == strCandidate)
+            {
+                return true;
+            }
+        }
+        return false;
+    };
+    for (int n = 1; isTaken(); ++n)
+    {
+        strCandidate = NumberedCopyName(strBase, n);
+    }
+    if (strCandidate == strBase)
+    {
+        return false;
+    }
+    pSymbol->SetName(strCandidate);
+    return true;
+}
+
 CSymbolObj* InsertComponentMovie(CDocObj& doc, CDocObj& component, const CDoublePoint* pPosition,
                                  bool bNoAnnounce, bool bQuiet)
 {
@@ -643,6 +677,8 @@ CSymbolObj* InsertComponentMovie(CDocObj& doc, CDocObj& component, const CDouble
     {
         pSymbol->SetExpanded(false);
     }
+    // A second copy of a component beside the first is told apart by its name.
+    MakeUniqueInstanceName(*pSymbol);
     if (pPosition)
     {
         pSymbol->SetPosition(CDoublePoint(pPosition->x / 20.0, pPosition->y / 20.0));

@@ -61,5 +61,11 @@ QString GetInsertSourcePath(const CDocObj& source);
 // properties the movie does not expose asks whether the movie's settings should follow it (bQuiet:
 // they follow without a question); either way the component is inserted. pPosition (twips) moves it
 // there. The inserted symbol, or null.
+// Gives an inserted symbol a name no other symbol beside it has: its own name followed by "_Copy",
+// then "_Copy_2", "_Copy_3", ... (spaces become underscores). True when the name was changed.
+bool MakeUniqueInstanceName(CSymbolObj& symbol);
+// The n-th generated name from strBase: "_Copy" for 1, "_Copy_n" after, spaces as underscores.
+QString NumberedCopyName(const QString& strBase, int n);
+
 CSymbolObj* InsertComponentMovie(CDocObj& doc, CDocObj& component, const CDoublePoint* pPosition,
                                  bool bNoAnnounce, bool bQuiet);

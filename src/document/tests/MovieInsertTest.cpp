@@ -387,3 +387,37 @@ TEST_F(MovieInsertTest, AnInsertedComponentCarriesItsDefinition)
         EXPECT_EQ(x.ToNumber(), 70);
     }
 }
+
+// The same component inserted again beside its first copy is told apart by its name: "_Copy", then
+// "_Copy_2", each from the component's own name (a file name with a space names it with an underscore).
+TEST_F(MovieInsertTest, AComponentInsertedAgainGetsACopyName)
+{
+    struct SCase
+    {
+        const char* pszFile;
+        QStringList aNames; // the newest first
+    };
+    const SCase kCases[] = {{"Calc", {"Calc_Copy_2", "Calc_Copy", "Calc"}},
+                            {"My Calc", {"My_Calc_Copy_2", "My_Calc_Copy", "My_Calc"}}};
+    for (const SCase& c : kCases)
+    {
+        SCOPED_TRACE(c.pszFile);
+        const QString strPath = m_dir.filePath(QString::fromLatin1(c.pszFile) + QStringLiteral(".bzm"));
+        {
+            SMovie m;
+            AddNode<CSymbolObj>(m.pScene, QStringLiteral("part"));
+            m.pScene->EditComponentDefinition().AddParameter(QStringLiteral("size"), QStringLiteral("Size"),
+                                                             QString(), ptNumber, 1, QString(), true);
+            QString strError;
+            ASSERT_TRUE(m.app.SaveDocument(strPath, &strError)) << strError.toStdString();
+        }
+        SCommandMovie target;
+        for (int i = 0; i < 3; ++i)
+        {
+            auto pComponent = LoadMovieForInsert(strPath);
+            ASSERT_TRUE(pComponent);
+            ASSERT_NE(InsertComponentMovie(*target.pDoc, *pComponent, nullptr, false, true), nullptr);
+        }
+        EXPECT_EQ(ChildNames(target.pScene), c.aNames);
+    }
+}

@@ -115,10 +115,15 @@ void CEventScriptDlg::LoadFromObject()
     {
         return;
     }
-    m_bLoading = true;
     CSymbolObj* pObject = m_fnObject();
     const bool bObjectChanged = pObject != m_pLoaded;
+    if (bObjectChanged)
+    {
+        KeepPendingEdit();
+    }
+    m_bLoading = true;
     m_pLoaded = pObject;
+    m_nLoadedKey = pObject ? pObject->GetKey() : 0;
     m_pEditor->SetScriptOwner(pObject);
     if (!pObject || pObject->IsScriptConcealed())
     {
@@ -169,7 +174,7 @@ bool CEventScriptDlg::Apply(int nFlags, bool bFromFocusLoss)
     {
         return false;
     }
-    CSymbolObj* pObject = m_fnObject();
+    CSymbolObj* pObject = m_bApplyToLoaded ? m_pLoaded : m_fnObject();
     if (!pObject || pObject != m_pLoaded)
     {
         return false;
@@ -214,13 +219,33 @@ bool CEventScriptDlg::Apply(int nFlags, bool bFromFocusLoss)
     {
         m_pEditor->CheckSyntax();
     }
-    if (bSelectionChanged || bTextChanged)
+    if ((bSelectionChanged || bTextChanged) && !m_bApplyToLoaded)
     {
         pObject->SelectEventAtPosition(std::min(nStart, nEnd), true);
     }
     batch.reset();
     m_bApplying = false;
     return true;
+}
+
+void CEventScriptDlg::KeepPendingEdit()
+{
+    if (!m_pLoaded || (!IsTimerSet() && m_nChangeState != 1))
+    {
+        return;
+    }
+    // The object may have gone from the movie (deleted, or the movie closed) since it was loaded.
+    CBrivoObj* pAlive =
+        CBrivoObj::LookupObjectByKey(uint32_t(m_nLoadedKey & 0xFFFFFFFFu), uint32_t(m_nLoadedKey >> 32));
+    if (pAlive != m_pLoaded || m_pLoaded->AreContentsDeleted() || !m_pLoaded->GetDocObj())
+    {
+        return;
+    }
+    KillTimer();
+    m_bApplyToLoaded = true;
+    Apply(1);
+    m_bApplyToLoaded = false;
+    m_nChangeState = 2;
 }
 
 void CEventScriptDlg::SelectEditorRange(int nStart, int nEnd, bool bTakeFocus)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 #include <QWidget>
@@ -50,10 +51,15 @@ Q_SIGNALS:
 private:
     bool OnTimer() override;
     void RunChangeTimer();
+    // Writes an edit not yet applied to the object it was typed for, before another one is shown.
+    void KeepPendingEdit();
 
     std::function<CSymbolObj*()> m_fnObject;
     ScriptEditCtrl* m_pEditor = nullptr;
     CSymbolObj* m_pLoaded = nullptr;
+    // The loaded object's key: whether it still exists is asked by it, not by the pointer.
+    uint64_t m_nLoadedKey = 0;
+    bool m_bApplyToLoaded = false;
     bool m_bLoading = false;
     bool m_bApplying = false;
     bool m_bSuppress = false;

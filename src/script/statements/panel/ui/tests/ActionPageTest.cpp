@@ -2651,3 +2651,71 @@ TEST_F(ActionPageTest, TurningTheAssistantOnShowsThePageOfTheStatementAtTheCaret
     ASSERT_NE(FirstBox(), nullptr);
     EXPECT_TRUE(FirstBox()->isVisible());
 }
+
+// What is typed into the editor for a scene or a movie clip that has no script yet becomes its script,
+// also when another object is chosen before the pause is over: the choice first writes the typed text
+// to the object it was typed for, as one step that Undo takes back.
+TEST_F(ActionPageTest, TextTypedForAnObjectWithoutScriptIsKeptWhenTheSelectionChanges)
+{
+    auto* pClip = new CSpriteObj(m_pScene, 0);
+    pClip->SetNameRaw(QStringLiteral("Instance of Box"));
+    m_pScene->AddChildTail(pClip);
+    auto* pOther = new CSceneObj;
+    pOther->SetNameRaw(QStringLiteral("Scene2"));
+    m_app.GetDocObj()->AddChildTail(pOther);
+    const QString strTyped = QStringLiteral("onFrame (1) {\n    trace(\"typed\");\n}\n");
+    struct SCase
+    {
+        const char* pszName;
+        std::function<CSymbolObj*()> fnSelect;
+    };
+    const SCase kCases[] = {{"a scene",
+                             [&]() -> CSymbolObj*
+                             {
+                                 m_app.GetDocObj()->SelectOnly(m_pScene, true);
+                                 m_pScene->DeselectAll(false);
+                                 return m_pScene;
+                             }},
+                            {"a movie clip",
+                             [&]() -> CSymbolObj*
+                             {
+                                 // Undo reads the scene back with new children.
+                                 m_app.GetDocObj()->SelectOnly(m_pScene, true);
+                                 auto* pNow = dynamic_cast<CSymbolObj*>(m_pScene->GetChildren().GetHead());
+                                 m_pScene->SelectOnlyChild(pNow);
+                                 return pNow;
+                             }}};
+    for (const SCase& c : kCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        CSymbolObj* pTarget = c.fnSelect();
+        m_pPage->UpdateFromSelection();
+        ASSERT_TRUE(pTarget->GetScriptText().isEmpty());
+        ScriptEditCtrl* pEditor = m_pPage->GetEditor();
+        ASSERT_TRUE(pEditor->IsEditable());
+        pEditor->setFocus();
+        QTest::keyClicks(pEditor, QStringLiteral("onFrame (1) {"));
+        QTest::keyClick(pEditor, Qt::Key_Return);
+        // The editor indents the line inside the braces itself.
+        QTest::keyClicks(pEditor, QStringLiteral("trace(\"typed\");"));
+        QTest::keyClick(pEditor, Qt::Key_Return);
+        QTest::keyClicks(pEditor, QStringLiteral("}"));
+        QTest::keyClick(pEditor, Qt::Key_Return);
+        ASSERT_EQ(pEditor->text().toStdString(), strTyped.toStdString());
+        // Another object is chosen before the pause is over, without the editor losing the keyboard.
+        m_app.GetDocObj()->SelectOnly(pOther, true);
+        m_pPage->UpdateFromSelection();
+        EXPECT_EQ(pTarget->GetScriptText().toStdString(), strTyped.toStdString());
+        EXPECT_TRUE(pEditor->text().isEmpty());
+        // Chosen again, it shows what was typed; Undo takes the typing away as one step.
+        c.fnSelect();
+        m_pPage->UpdateFromSelection();
+        EXPECT_EQ(pEditor->text().toStdString(), strTyped.toStdString());
+        m_app.Undo();
+        pTarget = c.fnSelect();
+        ASSERT_NE(pTarget, nullptr);
+        EXPECT_TRUE(pTarget->GetScriptText().isEmpty());
+        m_pPage->UpdateFromSelection();
+        EXPECT_TRUE(pEditor->text().isEmpty());
+    }
+}
