@@ -2,6 +2,7 @@
 #include "panels/object/ui/ShapePage.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
