@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <utility>
 
-#include <QDropEvent>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
 
@@ -57,12 +59,12 @@ ImageGalleryDialogListCtrl::ImageGalleryDialogListCtrl(QWidget* pParent)
     setWrapping(true);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+    // The list runs its own drag: entries only move within it, nothing is dropped from outside.
     setDragEnabled(true);
-    setAcceptDrops(true);
-    setDropIndicatorShown(true);
-    setDragDropMode(QAbstractItemView::InternalMove);
     setItemDelegate(new CCaptionDelegate(this));
 }
+
+ImageGalleryDialogListCtrl::~ImageGalleryDialogListCtrl() = default;
 
 void ImageGalleryDialogListCtrl::SetThumbnailSize(int nSize)
 {
@@ -208,27 +210,85 @@ void ImageGalleryDialogListCtrl::SelectOnly(const std::vector<int>& aIndexes)
 
 int ImageGalleryDialogListCtrl::DropPositionAt(const QPoint& ptViewport) const
 {
+    return DropPlaceAt(ptViewport).nPosition;
+}
+
+ImageGalleryDialogListCtrl::SDropPlace ImageGalleryDialogListCtrl::DropPlaceAt(const QPoint& ptViewport) const
+{
+    SDropPlace place;
+    place.nPosition = count();
+    if (count() == 0)
+    {
+        return place;
+    }
+    // The pointer counts as within the full columns, so that beyond the last one it still finds the
+    // row's last item.
+    const int nCell = std::max(1, gridSize().width());
+    const int nColumns = std::max(1, viewport()->width() / nCell);
+    const QPoint pt(
+        std::clamp(ptViewport.x(), kDropSlack, std::max(kDropSlack, nColumns * nCell - kDropSlack)),
+        ptViewport.y());
+    QRect rcItem = visualItemRect(item(count() - 1));
+    bool bBefore = false;
     for (int i = 0; i < count(); ++i)
     {
-        const QRect rc = visualItemRect(item(i)).adjusted(-kDropSlack, 0, kDropSlack, 0);
-        if (rc.contains(ptViewport))
+        const QRect rc = visualItemRect(item(i));
+        if (rc.adjusted(-kDropSlack, 0, kDropSlack, 0).contains(pt))
         {
-            return ptViewport.x() < rc.center().x() ? i : i + 1;
+            bBefore = pt.x() < rc.center().x();
+            place.nPosition = bBefore ? i : i + 1;
+            rcItem = rc;
+            break;
         }
     }
-    return count();
+    const int nX = bBefore ? rcItem.left() - 1 : rcItem.right();
+    place.rcMark = QRect(nX, rcItem.top(), 2, m_nSize * 3 / 4);
+    return place;
 }
 
 void ImageGalleryDialogListCtrl::mousePressEvent(QMouseEvent* e)
 {
-    const QListWidgetItem* pItem = itemAt(e->position().toPoint());
+    if (m_bDragging || m_bDragCancelled)
+    {
+        return;
+    }
+    m_ptPress = e->position().toPoint();
+    const QListWidgetItem* pItem = itemAt(m_ptPress);
     m_bSelectOnRelease =
         pItem && pItem->isSelected() && (selectedItems().size() > 1 || e->modifiers() != Qt::NoModifier);
     QListWidget::mousePressEvent(e);
 }
 
+void ImageGalleryDialogListCtrl::mouseMoveEvent(QMouseEvent* e)
+{
+    if (m_bDragging)
+    {
+        MoveDrag(e->position().toPoint(), e->globalPosition().toPoint());
+        return;
+    }
+    if (m_bDragCancelled)
+    {
+        return;
+    }
+    QListWidget::mouseMoveEvent(e);
+}
+
 void ImageGalleryDialogListCtrl::mouseReleaseEvent(QMouseEvent* e)
 {
+    // The release that ends a drag, or that follows a cancelled one, leaves the selection alone.
+    if (m_bDragging)
+    {
+        m_bSelectOnRelease = false;
+        const int nPosition = DropPlaceAt(e->position().toPoint()).nPosition;
+        EndDrag();
+        Q_EMIT DropRequested(nPosition);
+        return;
+    }
+    if (std::exchange(m_bDragCancelled, false))
+    {
+        m_bSelectOnRelease = false;
+        return;
+    }
     // A click on a selected entry edits its label only when it is the one selected entry: among
     // several it selects that entry alone (with Ctrl it leaves the selection), as on any other entry.
     if (!std::exchange(m_bSelectOnRelease, false))
@@ -242,36 +302,97 @@ void ImageGalleryDialogListCtrl::mouseReleaseEvent(QMouseEvent* e)
     setEditTriggers(triggers);
 }
 
-void ImageGalleryDialogListCtrl::startDrag(Qt::DropActions supportedActions)
+void ImageGalleryDialogListCtrl::keyPressEvent(QKeyEvent* e)
+{
+    if (m_bDragging)
+    {
+        // Escape drops nothing; other keys wait for the drag to end.
+        if (e->key() == Qt::Key_Escape)
+        {
+            EndDrag();
+            m_bDragCancelled = true;
+        }
+        e->accept();
+        return;
+    }
+    QListWidget::keyPressEvent(e);
+}
+
+void ImageGalleryDialogListCtrl::paintEvent(QPaintEvent* e)
+{
+    QListWidget::paintEvent(e);
+    if (m_bDragging && !m_rcMark.isEmpty())
+    {
+        QPainter painter(viewport());
+        painter.fillRect(m_rcMark, palette().text());
+    }
+}
+
+void ImageGalleryDialogListCtrl::startDrag(Qt::DropActions /*supportedActions*/)
 {
     // Moving every entry, or none, would change nothing.
-    const size_t nSelected = GetSelectedIndexes().size();
-    if (nSelected == 0 || int(nSelected) >= count())
+    std::vector<QListWidgetItem*> aDragged;
+    for (int i = 0; i < count(); ++i)
+    {
+        if (item(i)->isSelected())
+        {
+            aDragged.push_back(item(i));
+        }
+    }
+    if (aDragged.empty() || int(aDragged.size()) >= count() || m_bDragging)
     {
         return;
     }
     Q_EMIT DragStarted();
-    QListWidget::startDrag(supportedActions);
+    // The dragged thumbnails side by side, held where the pointer grabbed its item.
+    const QSize area = GetThumbnailArea();
+    QPixmap image(QSize(area.width() * int(aDragged.size()), area.height()));
+    image.fill(palette().color(QPalette::Base));
+    {
+        QPainter painter(&image);
+        for (size_t i = 0; i < aDragged.size(); ++i)
+        {
+            painter.drawPixmap(area.width() * int(i), 0, aDragged[i]->icon().pixmap(area));
+        }
+    }
+    QListWidgetItem* pGrabbed = itemAt(m_ptPress);
+    const auto itGrabbed = std::find(aDragged.begin(), aDragged.end(), pGrabbed);
+    const int nGrabbed = itGrabbed == aDragged.end() ? 0 : int(itGrabbed - aDragged.begin());
+    const QRect rcGrabbed = pGrabbed ? visualItemRect(pGrabbed) : QRect(m_ptPress, area);
+    const QPoint ptInThumbnail =
+        m_ptPress - QPoint(rcGrabbed.center().x() - area.width() / 2, rcGrabbed.top());
+    m_ptHotSpot = QPoint(std::clamp(area.width() * nGrabbed + ptInThumbnail.x(), 0, image.width()),
+                         std::clamp(ptInThumbnail.y(), 0, image.height()));
+    m_pDragImage =
+        std::make_unique<QLabel>(nullptr, Qt::ToolTip | Qt::FramelessWindowHint |
+                                              Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus);
+    m_pDragImage->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_pDragImage->setAttribute(Qt::WA_ShowWithoutActivating);
+    m_pDragImage->setPixmap(image);
+    m_pDragImage->resize(image.size());
+    m_bDragging = true;
+    MoveDrag(m_ptPress, viewport()->mapToGlobal(m_ptPress));
+    m_pDragImage->show();
 }
 
-void ImageGalleryDialogListCtrl::dragMoveEvent(QDragMoveEvent* e)
+void ImageGalleryDialogListCtrl::MoveDrag(const QPoint& ptViewport, const QPoint& ptGlobal)
 {
-    QListWidget::dragMoveEvent(e);
-    if (e->source() == this)
+    if (m_pDragImage)
     {
-        e->acceptProposedAction();
+        m_pDragImage->move(ptGlobal - m_ptHotSpot);
+    }
+    const QRect rcMark = DropPlaceAt(ptViewport).rcMark;
+    if (rcMark != m_rcMark)
+    {
+        viewport()->update(m_rcMark.united(rcMark));
+        m_rcMark = rcMark;
     }
 }
 
-void ImageGalleryDialogListCtrl::dropEvent(QDropEvent* e)
+void ImageGalleryDialogListCtrl::EndDrag()
 {
-    if (e->source() != this)
-    {
-        e->ignore();
-        return;
-    }
-    // The dialog reorders its entries and fills the list again; the drag itself removes nothing.
-    e->setDropAction(Qt::CopyAction);
-    e->accept();
-    Q_EMIT DropRequested(DropPositionAt(e->position().toPoint()));
+    m_bDragging = false;
+    m_pDragImage.reset();
+    viewport()->update(m_rcMark);
+    m_rcMark = QRect();
 }

@@ -3,6 +3,9 @@
 // edited list back to the parameter grid only on OK.
 #include "app/ui/ImageGalleryDialog.h"
 
+#include <cstdlib>
+
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -304,6 +307,86 @@ TEST_F(ImageGalleryTest, DraggedEntriesMoveToTheDropPlaceInTheirOrder)
         dialog.MoveSelected(c.nPosition);
         EXPECT_EQ(Captions(dialog), c.aOrder);
         EXPECT_EQ(dialog.GetList()->GetSelectedIndexes(), c.aSelected);
+    }
+}
+
+// The drag as the user makes it: a press on a selected entry, moves with the button held, and the
+// release over the place the entries go to (Escape on the way cancels it).
+TEST_F(ImageGalleryTest, DraggingWithTheMouseMovesTheSelectedEntries)
+{
+    enum EEnd
+    {
+        eLeftHalf,
+        eRightHalf,
+        eEscape
+    };
+    struct SCase
+    {
+        const char* pszName;
+        std::vector<int> aSelected;
+        int nGrab;
+        int nOver;
+        EEnd end;
+        QStringList aOrder;
+        std::vector<int> aSelectedAfter;
+    };
+    const SCase aCases[] = {
+        {"two to after the last", {0, 1}, 0, 3, eRightHalf, {"damaged", "notes", "red", "blue"}, {2, 3}},
+        {"one to before the first", {2}, 2, 0, eLeftHalf, {"damaged", "red", "blue", "notes"}, {0}},
+        {"cancelled by Escape", {0, 1}, 1, 3, eEscape, {"red", "blue", "damaged", "notes"}, {0, 1}},
+        {"every entry does not drag",
+         {0, 1, 2, 3},
+         0,
+         3,
+         eRightHalf,
+         {"red", "blue", "damaged", "notes"},
+         {}},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        ImageGalleryDialog dialog{CProp(FileList(ValueOf({m_strRed, m_strBlue, m_strDamaged, m_strNotes})))};
+        dialog.resize(700, 400);
+        dialog.show();
+        ImageGalleryDialogListCtrl* pList = dialog.GetList();
+        QWidget* pViewport = pList->viewport();
+        Select(dialog, c.aSelected);
+        const QRect rcGrab = pList->visualItemRect(pList->item(c.nGrab));
+        const QRect rcOver = pList->visualItemRect(pList->item(c.nOver));
+        ASSERT_EQ(rcGrab.top(), rcOver.top()) << "the entries share one row";
+        const QPoint ptEnd =
+            rcOver.center() + QPoint(c.end == eLeftHalf ? -rcOver.width() / 4 : rcOver.width() / 4, 0);
+        QTest::mousePress(pViewport, Qt::LeftButton, {}, rcGrab.center());
+        const QPoint ptStep(QApplication::startDragDistance() + 2, 0);
+        const QPoint ptDir = ptEnd.x() < rcGrab.center().x() ? -ptStep : ptStep;
+        QTest::mouseMove(pViewport, rcGrab.center() + ptDir);
+        QTest::mouseMove(pViewport, rcGrab.center() + ptDir * 2);
+        QTest::mouseMove(pViewport, ptEnd);
+        const bool bDrags = c.aSelected.size() < 4;
+        EXPECT_EQ(pList->IsDragging(), bDrags);
+        if (bDrags)
+        {
+            // The bar stands at the edge of the entry under the pointer, on the side it points at.
+            const QRect rcMark = pList->GetDropMark();
+            EXPECT_EQ(rcMark.width(), 2);
+            EXPECT_EQ(rcMark.height(), pList->GetThumbnailSize() * 3 / 4);
+            EXPECT_LE(std::abs(rcMark.center().x() - (c.end == eLeftHalf ? rcOver.left() : rcOver.right())),
+                      2);
+        }
+        if (c.end == eEscape)
+        {
+            QTest::keyClick(pList, Qt::Key_Escape);
+            EXPECT_FALSE(pList->IsDragging());
+            EXPECT_TRUE(dialog.isVisible());
+        }
+        QTest::mouseRelease(pViewport, Qt::LeftButton, {}, ptEnd);
+        EXPECT_FALSE(pList->IsDragging());
+        EXPECT_TRUE(pList->GetDropMark().isNull());
+        EXPECT_EQ(Captions(dialog), c.aOrder);
+        if (bDrags)
+        {
+            EXPECT_EQ(pList->GetSelectedIndexes(), c.aSelectedAfter);
+        }
     }
 }
 

@@ -5,10 +5,12 @@
 
 #include "foundation/Color.h"
 
+class CColorMenuDlg;
 class QWidget;
 
 // How the panels ask the user for a colour: the "Color Picker" dialog started on a colour, or the answer
-// tests install in the user's place.
+// tests install in the user's place; or first the colour menu pop-up, whose "More Colors..." leads on
+// to the picker.
 namespace colourquestion
 {
 // The chosen colour; none when cancelled.
@@ -20,4 +22,13 @@ Question Set(Question fn);
 // in the middle of pParent's window.
 std::optional<CColor> Ask(const CColor& clrStart, QWidget* pParent, bool bWithLibrary,
                           QWidget* pAt = nullptr);
+
+// Plays the user's part on the opened colour menu; returns how it ended (Accepted, Rejected or the
+// menu's "More Colors..." result).
+using MenuAnswer = std::function<int(CColorMenuDlg& menu)>;
+// Installs the menu's answer (null: the user again); answers the one it replaces.
+MenuAnswer SetMenu(MenuAnswer fn);
+// The colour menu started on the colour, under the control pAt (alpha offered); its "More Colors..."
+// asks as Ask does, started on the same colour. None when cancelled.
+std::optional<CColor> AskFromMenu(const CColor& clrStart, QWidget* pAt, bool bWithLibrary);
 } // namespace colourquestion

@@ -191,7 +191,8 @@ bool CFillStyleCtrl::ChangeStopColour(int nIndex)
     {
         return false;
     }
-    const std::optional<CColor> clr = colourquestion::Ask(pStop->m_color, this, true, this);
+    // The colour menu first; its "More Colors..." goes on to the picker.
+    const std::optional<CColor> clr = colourquestion::AskFromMenu(pStop->m_color, this, true);
     if (!clr || *clr == pStop->m_color)
     {
         return false;

@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDataStream>
+#include <QDialog>
 #include <QDragMoveEvent>
 #include <QFileInfo>
 #include <QImage>
@@ -78,6 +79,7 @@
 #include "swf/model/SolidColor.h"
 #include "text/TextObj.h"
 #include "text/TextStyles.h"
+#include "ui/framework/colour/ColorMenuDlg.h"
 #include "ui/framework/controls/XFlat.h"
 
 namespace
@@ -2969,6 +2971,8 @@ TEST(GradientDetails, DragsKeepEveryStopOfALargeGradient)
     // A click that was not taken for a drag would ask for a colour: the question is answered "no".
     const colourquestion::Question old =
         colourquestion::Set([](const CColor&, QWidget*) { return std::optional<CColor>(); });
+    const colourquestion::MenuAnswer oldMenu =
+        colourquestion::SetMenu([](CColorMenuDlg&) { return int(QDialog::Rejected); });
     GradientPropertiesDialog dlg(&gradient);
     dlg.resize(600, dlg.sizeHint().height());
     dlg.show();
@@ -3013,4 +3017,5 @@ TEST(GradientDetails, DragsKeepEveryStopOfALargeGradient)
     EXPECT_EQ(ratioOf(0), 0);
     EXPECT_EQ(ratioOf(180), 252);
     colourquestion::Set(old);
+    colourquestion::SetMenu(oldMenu);
 }

@@ -2,11 +2,13 @@
 #include "panels/object/ui/ShapePage.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QImage>
@@ -47,6 +49,7 @@
 #include "swf/model/RGBA.h"
 #include "swf/model/SolidColor.h"
 #include "ui/framework/colour/ColorButton.h"
+#include "ui/framework/colour/ColorMenuDlg.h"
 #include "ui/framework/colour/LineStyle.h"
 #include "ui/framework/dialogs/ControlId.h"
 
@@ -537,21 +540,35 @@ TEST(CShapePage, ANewFillKindOnSeveralShapesIsFittedToEachShape)
 
 namespace
 {
-// The shape page of shape a showing a gradient fill, with the colour question answered by the test.
+// The shape page of shape a showing a gradient fill, with the colour question answered by the test:
+// the colour menu goes on to "More Colors..." unless the test answers it.
 struct SGradientBar
 {
     SShapePanel f;
     CFillStyleCtrl* pBar = nullptr;
     std::optional<CColor> answer = CColor(255, 0, 0, 255);
+    std::vector<CColor> asked; // the colours the picker was started on
+    colourquestion::MenuAnswer menu = [](CColorMenuDlg&) { return int(CColorMenuDlg::ID_MORE_COLORS); };
     colourquestion::Question old;
+    colourquestion::MenuAnswer oldMenu;
     SGradientBar()
     {
         f.ShowA();
         ChooseFillKind(f, CShapePage::FILL_GRADIENT);
         pBar = f.Control<CFillStyleCtrl>(IDC_SHAPE_GRADIENT_BAR);
-        old = colourquestion::Set([this](const CColor&, QWidget*) { return answer; });
+        old = colourquestion::Set(
+            [this](const CColor& clrStart, QWidget*)
+            {
+                asked.push_back(clrStart);
+                return answer;
+            });
+        oldMenu = colourquestion::SetMenu([this](CColorMenuDlg& dlg) { return menu(dlg); });
     }
-    ~SGradientBar() { colourquestion::Set(old); }
+    ~SGradientBar()
+    {
+        colourquestion::Set(old);
+        colourquestion::SetMenu(oldMenu);
+    }
     const CGradient& Stops() const
     {
         return *dynamic_cast<const CFillGrad*>(FirstFill(f.a))->GetGradientHandle().Get();
@@ -644,6 +661,58 @@ TEST(CShapePage, GradientBarEditsTheStops)
         f.movie.app.Undo();
     }
     EXPECT_EQ(f.movie.SavedBytes(), before);
+}
+
+// A click on a marker opens the colour menu on the stop's colour: the colour taken there recolours the
+// stop, "More Colors..." goes on to the picker started on the same colour, and a closed menu changes
+// nothing.
+TEST(CShapePage, GradientBarRecoloursAStopThroughTheColourMenu)
+{
+    SGradientBar g;
+    ASSERT_NE(g.pBar, nullptr);
+    const int nSteps = g.f.movie.UndoCount();
+    struct SOpened
+    {
+        uint32_t nColorRef;
+        int nAlphaPercent;
+    };
+    std::vector<SOpened> opened;
+    int nEnd = QDialog::Accepted;
+    g.menu = [&](CColorMenuDlg& dlg)
+    {
+        opened.push_back({dlg.GetColorRef(), dlg.GetAlphaPercent()});
+        dlg.SetColor(0x0000FF, 255); // red
+        return nEnd;
+    };
+
+    const CColor first = g.Stops().GetRecord(0)->m_color;
+    const CColor last = g.Stops().GetRecord(1)->m_color;
+    ASSERT_EQ(first.m_nAlpha, 255);
+    QTest::mouseClick(g.pBar, Qt::LeftButton, {}, g.Marker(0));
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].nColorRef, first.GetColorRef());
+    EXPECT_EQ(opened[0].nAlphaPercent, 100);
+    EXPECT_TRUE(g.asked.empty()) << "the picker is not opened";
+    EXPECT_EQ(g.Stops().GetRecord(0)->m_color, CColor(255, 0, 0, 255));
+    EXPECT_EQ(g.f.movie.UndoCount(), nSteps + 1);
+    EXPECT_EQ(g.f.movie.UndoText(), QStringLiteral("Gradient point 0 colour changed"));
+
+    nEnd = CColorMenuDlg::ID_MORE_COLORS;
+    g.answer = CColor(0, 0, 255, 255);
+    QTest::mouseClick(g.pBar, Qt::LeftButton, {}, g.Marker(255));
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[1].nColorRef, last.GetColorRef());
+    ASSERT_EQ(g.asked.size(), 1u);
+    EXPECT_EQ(g.asked[0], last);
+    EXPECT_EQ(g.Stops().GetRecord(1)->m_color, *g.answer);
+    EXPECT_EQ(g.f.movie.UndoCount(), nSteps + 2);
+
+    nEnd = QDialog::Rejected;
+    QTest::mouseClick(g.pBar, Qt::LeftButton, {}, g.Marker(0));
+    EXPECT_EQ(opened.size(), 3u);
+    EXPECT_EQ(g.asked.size(), 1u);
+    EXPECT_EQ(g.Stops().GetRecord(0)->m_color, CColor(255, 0, 0, 255));
+    EXPECT_EQ(g.f.movie.UndoCount(), nSteps + 2);
 }
 
 // The bar shows the stops from left to right for a radial gradient as for a linear one: the first
