@@ -650,31 +650,33 @@ TEST_F(BrivoAppTest, TheWindowTitleNamesTheActiveMovieAfterNewOpenSaveAndSaveAs)
         pDoc->SetModifiedFlag(true);
         expectTitles(QStringLiteral("Movie1*"), QStringLiteral("Movie1*"));
     }
+    // The new movie has changes when it is first saved.
+    const struct
     {
-        SCOPED_TRACE("save of a new movie");
-        m_strSaveAnswer = Path("first.bzm");
-        ASSERT_TRUE(Frame()->SendCommand(ID_FILE_SAVE));
-        expectTitles(Path("first"), QStringLiteral("first"));
-    }
+        const char* pszTrace;
+        int nCommand;
+        bool bChangeFirst;
+        const char* pszName;
+    } saves[] = {
+        {"save of a new movie", ID_FILE_SAVE, false, "first"},
+        {"save", ID_FILE_SAVE, true, "first"},
+        {"save as, without changes", ID_FILE_SAVE_AS, false, "second"},
+        {"save as, with changes", ID_FILE_SAVE_AS, true, "third"},
+    };
+    QString strBefore; // the name of the file saved last
+    for (const auto& c : saves)
     {
-        SCOPED_TRACE("save");
-        pDoc->SetModifiedFlag(true);
-        expectTitles(Path("first*"), QStringLiteral("first*"));
-        ASSERT_TRUE(Frame()->SendCommand(ID_FILE_SAVE));
-        expectTitles(Path("first"), QStringLiteral("first"));
-    }
-    {
-        SCOPED_TRACE("save as, without changes");
-        m_strSaveAnswer = Path("second.bzm");
-        ASSERT_TRUE(Frame()->SendCommand(ID_FILE_SAVE_AS));
-        expectTitles(Path("second"), QStringLiteral("second"));
-    }
-    {
-        SCOPED_TRACE("save as, with changes");
-        pDoc->SetModifiedFlag(true);
-        m_strSaveAnswer = Path("third.bzm");
-        ASSERT_TRUE(Frame()->SendCommand(ID_FILE_SAVE_AS));
-        expectTitles(Path("third"), QStringLiteral("third"));
+        SCOPED_TRACE(c.pszTrace);
+        const QString strName = QString::fromLatin1(c.pszName);
+        if (c.bChangeFirst)
+        {
+            pDoc->SetModifiedFlag(true);
+            expectTitles(m_dir.filePath(strBefore + u'*'), strBefore + u'*');
+        }
+        m_strSaveAnswer = m_dir.filePath(strName + QStringLiteral(".bzm"));
+        ASSERT_TRUE(Frame()->SendCommand(c.nCommand));
+        expectTitles(m_dir.filePath(strName), strName);
+        strBefore = strName;
     }
     {
         SCOPED_TRACE("open");
