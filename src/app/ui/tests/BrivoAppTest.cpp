@@ -35,6 +35,7 @@
 #include "app/CrashHandler.h"
 #include "app/files/FilePath.h"
 #include "app/ui/BrivoFrame.h"
+#include "app/ui/DocumentSelectorTabCtrl.h"
 #include "authoring/runtime/KVRunLimits.h"
 #include "document/CommandIds.h"
 #include "document/DocObj.h"
@@ -625,6 +626,73 @@ TEST_F(BrivoAppTest, SaveAndSaveAsWriteTheMovieBack)
     // A cancelled prompt saves nothing.
     m_strSaveAnswer.clear();
     EXPECT_FALSE(m_pApp->OnFileSaveAs(pDoc));
+}
+
+// The window is titled after the active movie, the movie first: a new movie by its name, a movie with a
+// file by its path without ".bzm", with "*" while it has changes; its tab shows the name alone. So after
+// New, Open, Save and Save As.
+TEST_F(BrivoAppTest, TheWindowTitleNamesTheActiveMovieAfterNewOpenSaveAndSaveAs)
+{
+    const QString strOther = WriteMovie(Path("other.bzm"), 320, 0x20);
+    ASSERT_TRUE(Start());
+    auto* pTabs = qobject_cast<DocumentSelectorTabCtrl*>(Frame()->GetStatusBar()->GetDocumentTabs());
+    ASSERT_NE(pTabs, nullptr);
+    const auto expectTitles = [&](const QString& strDocument, const QString& strTab)
+    {
+        bztest::SettleEvents();
+        EXPECT_EQ(Frame()->windowTitle(), strDocument + QStringLiteral(" - Brivo Zanth"));
+        EXPECT_EQ(pTabs->tabText(pTabs->currentIndex()), strTab);
+    };
+    CBrivoDoc* pDoc = Active();
+    {
+        SCOPED_TRACE("new");
+        expectTitles(QStringLiteral("Movie1"), QStringLiteral("Movie1"));
+        pDoc->SetModifiedFlag(true);
+        expectTitles(QStringLiteral("Movie1*"), QStringLiteral("Movie1*"));
+    }
+    // The new movie has changes when it is first saved.
+    const struct
+    {
+        const char* pszTrace;
+        int nCommand;
+        bool bChangeFirst;
+        const char* pszName;
+    } saves[] = {
+        {"save of a new movie", ID_FILE_SAVE, false, "first"},
+        {"save", ID_FILE_SAVE, true, "first"},
+        {"save as, without changes", ID_FILE_SAVE_AS, false, "second"},
+        {"save as, with changes", ID_FILE_SAVE_AS, true, "third"},
+    };
+    QString strBefore; // the name of the file saved last
+    for (const auto& c : saves)
+    {
+        SCOPED_TRACE(c.pszTrace);
+        const QString strName = QString::fromLatin1(c.pszName);
+        if (c.bChangeFirst)
+        {
+            pDoc->SetModifiedFlag(true);
+            expectTitles(m_dir.filePath(strBefore + u'*'), strBefore + u'*');
+        }
+        m_strSaveAnswer = m_dir.filePath(strName + QStringLiteral(".bzm"));
+        ASSERT_TRUE(Frame()->SendCommand(c.nCommand));
+        expectTitles(m_dir.filePath(strName), strName);
+        strBefore = strName;
+    }
+    {
+        SCOPED_TRACE("open");
+        m_strOpenAnswer = strOther;
+        ASSERT_TRUE(Frame()->SendCommand(ID_FILE_OPEN));
+        ASSERT_NE(Active(), pDoc);
+        expectTitles(Path("other"), QStringLiteral("other"));
+    }
+    {
+        SCOPED_TRACE("new beside them");
+        m_pApp->OnFileNew();
+        ASSERT_EQ(m_pApp->GetDocTemplate().GetDocumentCount(), 3);
+        ASSERT_TRUE(Active()->GetPathName().isEmpty());
+        expectTitles(Active()->GetTitle(), Active()->GetTitle());
+        EXPECT_TRUE(Active()->GetTitle().startsWith(QStringLiteral("Movie")));
+    }
 }
 
 // A read-only movie is not saved over: the program says so and offers to save it under another name.

@@ -846,7 +846,12 @@ void CImportVideoFLVPage::LoadFromCharacter(bool bLoad)
 QString CImportVideoFLVPage::ExportFolder() const
 {
     QString strFolder = GetLastUsedFolder(FILE_KIND_FLV, false);
-    if (!QFileInfo(strFolder).isDir())
+    const QString strDocuments = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + u'/';
+    // A refusal would start in the documents folder: when that is the folder gone, nothing is asked before
+    // the dialog shows, and Convert offers to make it.
+    const bool bDocuments =
+        QDir::cleanPath(QDir::fromNativeSeparators(strFolder)) == QDir::cleanPath(strDocuments);
+    if (!strFolder.isEmpty() && !bDocuments && !QFileInfo(strFolder).isDir())
     {
         const QString strShown = QDir::toNativeSeparators(QDir::cleanPath(strFolder));
         if (BzTitledMessageBox(FormatResString(IDS_DIRECTORY_MISSING_CREATE, {strShown}),
@@ -861,9 +866,9 @@ QString CImportVideoFLVPage::ExportFolder() const
             strFolder.clear();
         }
     }
-    if (strFolder.isEmpty())
+    if (strFolder.isEmpty() || bDocuments)
     {
-        strFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + u'/';
+        strFolder = strDocuments;
     }
     return strFolder;
 }

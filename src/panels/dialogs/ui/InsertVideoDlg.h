@@ -208,7 +208,7 @@ public:
 private:
     void OnBrowse();
     // The folder of the last FLV file written, offered for creation when it is gone; the documents folder
-    // when it is refused or cannot be made.
+    // when it is refused or cannot be made. A missing documents folder is left to the check on Convert.
     QString ExportFolder() const;
     CInsertVideoDlg* m_pDialog;
     QLineEdit* m_pFileName;

@@ -8,6 +8,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QStandardItemModel>
@@ -72,6 +74,32 @@ T* Control(QWidget& w, int nId)
 {
     return qobject_cast<T*>(FindControl(&w, nId));
 }
+
+// Sets an environment variable for one scope.
+struct SEnvironmentScope
+{
+    SEnvironmentScope(const char* pszName, const QString& strValue)
+        : m_pszName(pszName)
+        , m_bHad(qEnvironmentVariableIsSet(pszName))
+        , m_old(qgetenv(pszName))
+    {
+        qputenv(pszName, QFile::encodeName(strValue));
+    }
+    ~SEnvironmentScope()
+    {
+        if (m_bHad)
+        {
+            qputenv(m_pszName, m_old);
+        }
+        else
+        {
+            qunsetenv(m_pszName);
+        }
+    }
+    const char* m_pszName;
+    bool m_bHad;
+    QByteArray m_old;
+};
 
 struct SDialogTest : ::testing::Test
 {
@@ -424,6 +452,50 @@ TEST_F(SDialogTest, ConvertStartsInTheLastFlvFolder)
         ->setText(dir.filePath(QStringLiteral("kept/out.flv")));
     dlg.accept();
     EXPECT_EQ(GetLastUsedFolder(FILE_KIND_FLV, false), dir.filePath(QStringLiteral("kept/")));
+}
+
+// On an account without a documents folder, where a conversion starts when no other folder was written to,
+// the dialog opens without a question: Convert asks to make the folder, and keeps the dialog open when
+// that is refused.
+TEST_F(SDialogTest, AMissingDocumentsFolderIsAskedAboutOnlyOnConvert)
+{
+    QTemporaryDir home;
+    const SEnvironmentScope homeScope("HOME", home.path());
+    const SEnvironmentScope configScope("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")));
+    const QString strDocuments = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    ASSERT_TRUE(strDocuments.startsWith(home.path()));
+    ASSERT_FALSE(QFileInfo::exists(strDocuments));
+    for (const bool bRemembered : {false, true})
+    {
+        SCOPED_TRACE(bRemembered);
+        if (bRemembered)
+        {
+            SetLastUsedFolder(FILE_KIND_FLV, strDocuments + u'/');
+        }
+        messages.m_aMessages.clear();
+        messages.m_aTitles.clear();
+        const MediaHandle h = NewMedia(VIDEO_ONLY, QStringLiteral("/tmp/movie.avi"));
+        CInsertVideoDlg dlg(nullptr, CInsertVideoDlg::MODE_CONVERT, false);
+        dlg.AddMediaCharacter(h, Copy(h));
+        ASSERT_TRUE(dlg.Prepare());
+        EXPECT_TRUE(messages.m_aMessages.empty());
+        EXPECT_EQ(dlg.GetFlvFileName(), strDocuments + QStringLiteral("/movie.flv"));
+        for (const int nAnswer : {IDNO, IDYES})
+        {
+            messages.m_aMessages.clear();
+            messages.m_aTitles.clear();
+            messages.m_nAnswer = nAnswer;
+            dlg.setResult(QDialog::Rejected);
+            dlg.accept();
+            ASSERT_EQ(messages.m_aMessages.size(), 1u);
+            EXPECT_EQ(messages.m_aMessages[0],
+                      QStringLiteral("Directory %1 does not exist.  Create it?").arg(strDocuments));
+            EXPECT_EQ(messages.m_aTitles, std::vector<QString>{QStringLiteral("Error")});
+            EXPECT_EQ(dlg.result(), nAnswer == IDYES ? QDialog::Accepted : QDialog::Rejected);
+            EXPECT_EQ(QFileInfo(strDocuments).isDir(), nAnswer == IDYES);
+        }
+        ASSERT_TRUE(QDir(strDocuments).removeRecursively());
+    }
 }
 
 // The file name of the FLV page: the source's name where none is given, ".flv" added to another extension.
