@@ -191,7 +191,7 @@ TEST(CLineStyle, LineStyle2KeepsCapsJoinsAndFlagsThroughAReadAndAWrite)
         const char* bytes;
         uint8_t nStartCap, nJoin, nEndCap;
         uint16_t nMiter;
-        uint8_t aFlags[4]; // no-h-scale, no-v-scale, pixel hinting, no-close
+        uint8_t aFlags[4];   // no-h-scale, no-v-scale, pixel hinting, no-close
         const char* written; // nullptr: the bytes read
     } cases[] = {
         {"round caps and join", "1400 0000 10203080", 0, 0, 0, 0, {0, 0, 0, 0}, nullptr},
@@ -200,7 +200,13 @@ TEST(CLineStyle, LineStyle2KeepsCapsJoinsAndFlagsThroughAReadAndAWrite)
         {"miter limit 1", "1400 2000 0001 10203080", 0, 2, 0, 0x0100, {0, 0, 0, 0}, nullptr},
         {"mixed caps and every flag", "1400 8705 10203080", 2, 0, 1, 0, {1, 1, 1, 1}, nullptr},
         {"round start, square end", "1400 0002 10203080", 0, 0, 2, 0, {0, 0, 0, 0}, nullptr},
-        {"miter with a dropped fill", "1400 2800 0004 00 AABBCCDD", 0, 2, 0, 0x0400, {0, 0, 0, 0},
+        {"miter with a dropped fill",
+         "1400 2800 0004 00 AABBCCDD",
+         0,
+         2,
+         0,
+         0x0400,
+         {0, 0, 0, 0},
          "1400 2000 0004 000000FF"},
     };
     for (const auto& c : cases)
