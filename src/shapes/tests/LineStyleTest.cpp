@@ -419,6 +419,32 @@ TEST(CLineStyleArray, CompactsEqualStylesForThePreview)
     EXPECT_EQ(1, a.GetOutputIndex(3));
     EXPECT_EQ(1, a.GetOutputIndex(4));
     EXPECT_TRUE(BytesEqual(Hex("02 1400 102030 1400 405060"), WriteArray(a, true)));
+    // Under DefineShape4 lines that differ in caps, join or miter limit are drawn differently: they
+    // keep their own output styles, while styles equal in all of them still share one.
+    CCharacter shape4(83);
+    CLineStyleArray b;
+    b.SetParent(&shape4);
+    const struct
+    {
+        uint8_t nCap, nJoin;
+        uint16_t nMiter;
+        int nOutput;
+    } styles[] = {{0, 0, 0, 1},      {1, 1, 0, 2}, {2, 2, 0x0400, 3},
+                  {2, 2, 0x0180, 4}, {1, 1, 0, 2}, {0, 0, 0, 1}};
+    for (const auto& c : styles)
+    {
+        CLineStyle* p = MakeStyle(0xFF102030u, 20);
+        p->m_nStartCap = p->m_nEndCap = c.nCap;
+        p->m_nJoin = c.nJoin;
+        p->m_nMiterLimit = c.nMiter;
+        b.AddStyle(p, true);
+    }
+    b.BuildOutputMap();
+    EXPECT_EQ(4, b.GetOutputCount());
+    for (int i = 0; i < 6; ++i)
+    {
+        EXPECT_EQ(styles[i].nOutput, b.GetOutputIndex(i + 1)) << i;
+    }
     CLineStyleArray single;
     single.AddNewStyle(nullptr, 0xFF000000u, 1);
     single.BuildOutputMap();
