@@ -257,6 +257,10 @@ bool CLineStyle::ReadFromSwf(CSwfArchive& ar)
         return false;
     }
     m_nWidth = nWidth;
+    // A LINESTYLE carries no options: they are all 0. A LINESTYLE2 keeps its caps, join, scaling and
+    // hinting flags and miter limit, so that the imported line is drawn and written as it came.
+    m_nStartCap = m_nJoin = m_bNoHScale = m_bNoVScale = m_bPixelHinting = m_bNoClose = m_nEndCap = 0;
+    m_nMiterLimit = 0;
     bool bHasFill = false;
     if (IsLineStyle2Tag(EnclosingTagCode(this)))
     {
@@ -269,16 +273,19 @@ bool CLineStyle::ReadFromSwf(CSwfArchive& ar)
                 return false;
             }
         }
+        m_nStartCap = uint8_t(aBits[0]);
+        m_nJoin = uint8_t(aBits[1]);
         bHasFill = aBits[2] != 0;
-        uint16_t nMiter = 0;
-        if (aBits[1] == JOIN_MITER && !ar.ReadU16(&nMiter))
+        m_bNoHScale = uint8_t(aBits[3]);
+        m_bNoVScale = uint8_t(aBits[4]);
+        m_bPixelHinting = uint8_t(aBits[5]);
+        m_bNoClose = uint8_t(aBits[7]);
+        m_nEndCap = uint8_t(aBits[8]);
+        if (m_nJoin == JOIN_MITER && !ar.ReadU16(&m_nMiterLimit))
         {
             return false;
         }
     }
-    // Imported line styles keep only their width and colour.
-    m_nStartCap = m_nJoin = m_bNoHScale = m_bNoVScale = m_bPixelHinting = m_bNoClose = m_nEndCap = 0;
-    m_nMiterLimit = 0;
     SetOwnedColor(nullptr);
     SetOwnedFill(nullptr);
     if (bHasFill)

@@ -153,10 +153,10 @@ public:
 
 private:
     uint16_t GetEnclosingCharacterCode() const;
-    static double OutputKey(const CLineStyle* pStyle);
+    static uint64_t OutputKey(const CLineStyle* pStyle);
 
     std::vector<CLineStyle*> m_aStyles; // owned; parent is this array
     // Style key -> 1-based output index, made by BuildOutputMap (most arrays never go to the preview);
     // not stored.
-    std::unique_ptr<std::unordered_map<double, int>> m_pOutputMap;
+    std::unique_ptr<std::unordered_map<uint64_t, int>> m_pOutputMap;
 };

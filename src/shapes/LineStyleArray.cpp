@@ -290,13 +290,25 @@ bool CLineStyleArray::ReadFromSwf(CSwfArchive& ar)
 
 // ---- Compacted output ----
 
-double CLineStyleArray::OutputKey(const CLineStyle* pStyle)
+uint64_t CLineStyleArray::OutputKey(const CLineStyle* pStyle)
 {
     // Width plus the colour reference shifted by 16 in 32-bit arithmetic: the shift drops blue, so
-    // styles that differ only in blue (or in alpha, options, fill or pattern) share an output style.
-    const uint32_t nColorRef = pStyle && pStyle->m_pColor ? pStyle->m_pColor->m_color.GetColorRef() : 0;
-    const uint32_t nWidth = pStyle ? pStyle->m_nWidth : 0;
-    return static_cast<double>(static_cast<uint32_t>(nWidth + (nColorRef << 16)));
+    // styles that differ only in blue (or in alpha, fill or pattern) share an output style. Above
+    // those 32 bits the caps, join, flags and miter limit (of a miter join): lines that a DefineShape4
+    // draws differently stay apart, and for styles without options the key is the width and colour.
+    if (!pStyle)
+    {
+        return 0;
+    }
+    const uint32_t nColorRef = pStyle->m_pColor ? pStyle->m_pColor->m_color.GetColorRef() : 0;
+    const uint64_t nBase = static_cast<uint32_t>(pStyle->m_nWidth + (nColorRef << 16));
+    const uint64_t nOptions =
+        uint64_t(pStyle->m_nStartCap & 3) | uint64_t(pStyle->m_nJoin & 3) << 2 |
+        uint64_t(pStyle->m_nEndCap & 3) << 4 | uint64_t(pStyle->m_bNoHScale ? 1 : 0) << 6 |
+        uint64_t(pStyle->m_bNoVScale ? 1 : 0) << 7 | uint64_t(pStyle->m_bPixelHinting ? 1 : 0) << 8 |
+        uint64_t(pStyle->m_bNoClose ? 1 : 0) << 9 |
+        uint64_t(pStyle->m_nJoin == CLineStyle::JOIN_MITER ? pStyle->m_nMiterLimit : 0) << 10;
+    return nBase | nOptions << 32;
 }
 
 void CLineStyleArray::BuildOutputMap()
@@ -306,7 +318,7 @@ void CLineStyleArray::BuildOutputMap()
     {
         return;
     }
-    m_pOutputMap = std::make_unique<std::unordered_map<double, int>>();
+    m_pOutputMap = std::make_unique<std::unordered_map<uint64_t, int>>();
     for (const CLineStyle* p : m_aStyles)
     {
         m_pOutputMap->try_emplace(OutputKey(p), static_cast<int>(m_pOutputMap->size()) + 1);

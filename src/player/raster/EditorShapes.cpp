@@ -280,8 +280,13 @@ void SEdgeBuilder::SetEditorStyles(const IEditorShape& shape, const SEditorLayer
         uint32_t c = l.clr;
         p->SetSolidRgba((c >> 16 & 0xFF) | (c & 0xFF00) | (c & 0xFF) << 16 | (c & 0xFF000000u), &m_cxform);
         FinishPaint(p);
-        m_aLines[i + 1].pPaint = p;
-        m_aLines[i + 1].nWidth = m_matrix.TransformDistance(l.nWidth);
+        LineStyle& line = m_aLines[i + 1];
+        line.pPaint = p;
+        line.nWidth = m_matrix.TransformDistance(l.nWidth);
+        line.nStartCap = std::min<uint8_t>(l.nStartCap, CAP_SQUARE);
+        line.nEndCap = std::min<uint8_t>(l.nEndCap, CAP_SQUARE);
+        line.nJoin = std::min<uint8_t>(l.nJoin, JOIN_MITER);
+        line.nMiterLimit = l.nMiterLimit;
     }
 }
 

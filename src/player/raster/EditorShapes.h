@@ -53,12 +53,16 @@ struct SEditorFill
     int32_t nRepeatX = 1, nRepeatY = 1;
 };
 
-// An editor line style; dashes are lengths in pixels (empty: a solid line).
+// An editor line style; dashes are lengths in pixels (empty: a solid line). Caps and join take the
+// SWF values (caps: 0 round, 1 none, 2 square; join: 0 round, 1 bevel, 2 miter, whose limit is 8.8
+// fixed point).
 struct SEditorLine
 {
     uint16_t nWidth = 20; // twips
     uint32_t clr = 0xFF000000u;
     std::vector<int32_t> aDashes;
+    uint8_t nStartCap = 0, nEndCap = 0, nJoin = 0;
+    uint16_t nMiterLimit = 3 << 8;
 };
 
 // A record of a layer: a move to a point, or an edge to a point with 0, 1 or 2 control points.

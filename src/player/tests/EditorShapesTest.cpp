@@ -265,6 +265,50 @@ TEST(EditorShapes, DashesStrokeOnlyTheDrawnPieces)
     EXPECT_EQ(Pixel(img, 29, 15), 0xFFFFFFFFu);
 }
 
+TEST(EditorShapes, LinesTakeTheirCapsAndJoins)
+{
+    // A 10-pixel line down x = 10 from y = 25 to a corner at (10, 10), then right to x = 25. The pixel
+    // (5, 5) lies outside the round join but inside a miter's square corner; (7, 6) inside the round
+    // join but outside the bevel. Around the start (10, 25): (5, 29) lies inside a square cap only,
+    // (10, 28) inside a square or round cap.
+    struct
+    {
+        const char* name;
+        uint8_t nStartCap, nJoin;
+        uint16_t nMiter;
+        bool bCorner, bInJoin, bCapCorner, bCapEnd;
+    } cases[] = {
+        {"round", 0, 0, 0, false, true, false, true},
+        {"bevel, no cap", 1, 1, 0, false, false, false, false},
+        {"miter, square cap", 2, 2, 3 << 8, true, true, true, true},
+        {"miter over its limit bevels", 0, 2, 1 << 8, false, false, false, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SEditingStage stage;
+        CFakeShape shape;
+        shape.aLayers.resize(1);
+        SEditorLine line;
+        line.nWidth = 200;
+        line.nStartCap = c.nStartCap;
+        line.nJoin = c.nJoin;
+        line.nMiterLimit = c.nMiter;
+        shape.aLayers[0].aLines.push_back(line);
+        shape.aLayers[0].aRecords.push_back(MoveTo(200, 500));
+        shape.aLayers[0].aRecords.push_back(EdgeTo(200, 200, -1, -1, 0));
+        shape.aLayers[0].aRecords.push_back(EdgeTo(500, 200, -1, -1, 0));
+        stage.objects.shapes[4] = &shape;
+        const QImage& img = stage.Show({PreviewShape(1, 4), Place2(1, 1), ShowFrame()});
+        const auto Dark = [&](int x, int y) { return (Pixel(img, x, y) & 0xFF) < 0x80; };
+        EXPECT_TRUE(Dark(10, 20));
+        EXPECT_EQ(c.bCorner, Dark(5, 5));
+        EXPECT_EQ(c.bInJoin, Dark(7, 6));
+        EXPECT_EQ(c.bCapCorner, Dark(5, 29));
+        EXPECT_EQ(c.bCapEnd, Dark(10, 28));
+    }
+}
+
 TEST(EditorShapes, OutlinesOnlyDrawsNoFills)
 {
     SEditingStage stage;

@@ -8,6 +8,7 @@
 #include "shapes/core/ShapeEditorView.h"
 #include "shapes/core/ShapeWithStyle.h"
 #include "shapes/fills/FillBitmap.h"
+#include "swf/model/SwfCodes.h"
 
 IMPLEMENT_SERIAL(CShapeCore, CCharacter, VERSIONABLE_SCHEMA | CShapeCore::kSchema)
 
@@ -96,6 +97,12 @@ bool CShapeCore::CopyShapeSettings(const CShapeCore* pOther)
     if (!pOther)
     {
         return false;
+    }
+    // A shape read from a DefineShape4 tag stays one in its copies: its line caps and joins, and its
+    // gradients' focal points, have no place in the older shape tags. Other codes are chosen on output.
+    if (pOther->GetCode() == TAG_DEFINE_SHAPE4 || GetCode() == TAG_DEFINE_SHAPE4)
+    {
+        SetCode(pOther->GetCode() == TAG_DEFINE_SHAPE4 ? TAG_DEFINE_SHAPE4 : 0);
     }
     m_bUnitStrokeScale = pOther->m_bUnitStrokeScale;
     m_bLiveMatrixActive = pOther->m_bLiveMatrixActive;

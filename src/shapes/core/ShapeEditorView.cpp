@@ -68,6 +68,10 @@ SEditorLine EditorLineOf(const CLineStyle* pLine)
         return line;
     }
     line.nWidth = pLine->m_nWidth;
+    line.nStartCap = pLine->m_nStartCap;
+    line.nEndCap = pLine->m_nEndCap;
+    line.nJoin = pLine->m_nJoin;
+    line.nMiterLimit = pLine->m_nMiterLimit;
     if (pLine->m_pColor)
     {
         line.clr = pLine->m_pColor->m_color.GetArgb();

@@ -151,7 +151,6 @@ TEST(CLineStyle, ReadsLineStylesKeepingWidthAndColour)
     } cases[] = {
         {"LINESTYLE", 2, "1400 102030", 0xFF102030u, true},
         {"LINESTYLE with alpha", 32, "1400 10203080", 0x80102030u, true},
-        {"LINESTYLE2 options dropped", 83, "1400 6106 0003 10203080", 0x80102030u, true},
         {"LINESTYLE2 fill dropped", 83, "1400 0800 00 AABBCCDD", 0xFF000000u, true},
         {"LINESTYLE2 gradient fill dropped", 83, "1400 0800 10 00 02 00 11223344 FF 55667788", 0xFF000000u,
          true},
@@ -180,6 +179,63 @@ TEST(CLineStyle, ReadsLineStylesKeepingWidthAndColour)
             EXPECT_EQ(0u, ar.GetRemaining());
         }
     }
+}
+
+TEST(CLineStyle, LineStyle2KeepsCapsJoinsAndFlagsThroughAReadAndAWrite)
+{
+    // Options byte 1: start cap (2 bits), join (2), has fill, no-h-scale, no-v-scale, pixel hinting;
+    // byte 2: 5 reserved bits, no-close, end cap (2). A miter join brings its 8.8 limit.
+    struct
+    {
+        const char* name;
+        const char* bytes;
+        uint8_t nStartCap, nJoin, nEndCap;
+        uint16_t nMiter;
+        uint8_t aFlags[4];   // no-h-scale, no-v-scale, pixel hinting, no-close
+        const char* written; // nullptr: the bytes read
+    } cases[] = {
+        {"round caps and join", "1400 0000 10203080", 0, 0, 0, 0, {0, 0, 0, 0}, nullptr},
+        {"no caps, bevel join", "1400 5001 10203080", 1, 1, 1, 0, {0, 0, 0, 0}, nullptr},
+        {"square caps, miter 2.5", "1400 A002 8002 10203080", 2, 2, 2, 0x0280, {0, 0, 0, 0}, nullptr},
+        {"miter limit 1", "1400 2000 0001 10203080", 0, 2, 0, 0x0100, {0, 0, 0, 0}, nullptr},
+        {"mixed caps and every flag", "1400 8705 10203080", 2, 0, 1, 0, {1, 1, 1, 1}, nullptr},
+        {"round start, square end", "1400 0002 10203080", 0, 0, 2, 0, {0, 0, 0, 0}, nullptr},
+        {"miter with a dropped fill",
+         "1400 2800 0004 00 AABBCCDD",
+         0,
+         2,
+         0,
+         0x0400,
+         {0, 0, 0, 0},
+         "1400 2000 0004 000000FF"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CCharacter shape(83);
+        CLineStyle style;
+        style.SetParent(&shape);
+        const Bytes bytes = Hex(c.bytes);
+        CSwfArchive ar(bytes.data(), bytes.size());
+        ASSERT_TRUE(style.ReadFromSwf(ar));
+        EXPECT_EQ(0u, ar.GetRemaining());
+        EXPECT_EQ(c.nStartCap, style.m_nStartCap);
+        EXPECT_EQ(c.nJoin, style.m_nJoin);
+        EXPECT_EQ(c.nEndCap, style.m_nEndCap);
+        EXPECT_EQ(c.nMiter, style.m_nMiterLimit);
+        EXPECT_EQ(c.aFlags[0], style.m_bNoHScale);
+        EXPECT_EQ(c.aFlags[1], style.m_bNoVScale);
+        EXPECT_EQ(c.aFlags[2], style.m_bPixelHinting);
+        EXPECT_EQ(c.aFlags[3], style.m_bNoClose);
+        EXPECT_TRUE(BytesEqual(Hex(c.written ? c.written : c.bytes), WriteStyle(style)));
+    }
+    // A miter limit cut short is an error.
+    CCharacter shape(83);
+    CLineStyle style;
+    style.SetParent(&shape);
+    const Bytes bytes = Hex("1400 2000 80");
+    CSwfArchive ar(bytes.data(), bytes.size());
+    EXPECT_FALSE(style.ReadFromSwf(ar));
 }
 
 // ---- Dash patterns, copies and equality ----
@@ -363,6 +419,32 @@ TEST(CLineStyleArray, CompactsEqualStylesForThePreview)
     EXPECT_EQ(1, a.GetOutputIndex(3));
     EXPECT_EQ(1, a.GetOutputIndex(4));
     EXPECT_TRUE(BytesEqual(Hex("02 1400 102030 1400 405060"), WriteArray(a, true)));
+    // Under DefineShape4 lines that differ in caps, join or miter limit are drawn differently: they
+    // keep their own output styles, while styles equal in all of them still share one.
+    CCharacter shape4(83);
+    CLineStyleArray b;
+    b.SetParent(&shape4);
+    const struct
+    {
+        uint8_t nCap, nJoin;
+        uint16_t nMiter;
+        int nOutput;
+    } styles[] = {{0, 0, 0, 1},      {1, 1, 0, 2}, {2, 2, 0x0400, 3},
+                  {2, 2, 0x0180, 4}, {1, 1, 0, 2}, {0, 0, 0, 1}};
+    for (const auto& c : styles)
+    {
+        CLineStyle* p = MakeStyle(0xFF102030u, 20);
+        p->m_nStartCap = p->m_nEndCap = c.nCap;
+        p->m_nJoin = c.nJoin;
+        p->m_nMiterLimit = c.nMiter;
+        b.AddStyle(p, true);
+    }
+    b.BuildOutputMap();
+    EXPECT_EQ(4, b.GetOutputCount());
+    for (int i = 0; i < 6; ++i)
+    {
+        EXPECT_EQ(styles[i].nOutput, b.GetOutputIndex(i + 1)) << i;
+    }
     CLineStyleArray single;
     single.AddNewStyle(nullptr, 0xFF000000u, 1);
     single.BuildOutputMap();

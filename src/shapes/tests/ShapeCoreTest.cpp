@@ -412,6 +412,51 @@ TEST(CShapeCore, TagCodeFollowsLayersAndAlpha)
     }
 }
 
+TEST(CShapeCore, CopiesOfADefineShape4KeepItWithTheirLineCaps)
+{
+    // A DefineShape4 read from a movie, with a square-capped, miter-joined line.
+    CShapeCore source(83);
+    auto* l = new CShapeWithStyle;
+    source.AddShapeWithStyle(l);
+    CLineStyle* pLine = Line(0xFF000000, 40);
+    pLine->m_nStartCap = pLine->m_nEndCap = 2;
+    pLine->m_nJoin = 2;
+    pLine->m_nMiterLimit = 0x0300;
+    l->GetLines().AddStyle(pLine, true);
+    l->AddRectangle(0, 0, 100, 100, 0, 0, 1);
+    const std::unique_ptr<CShapeCore> read = ReadTag(WriteTag(source));
+    for (const bool bTake : {false, true})
+    {
+        SCOPED_TRACE(bTake ? "taken" : "copied");
+        CShapeCore copy;
+        if (bTake)
+        {
+            copy.TakeShape(*ReadTag(WriteTag(source)));
+        }
+        else
+        {
+            copy.CopyFrom(read.get());
+        }
+        const STag tag = WriteTag(copy);
+        EXPECT_EQ(tag.nCode, 83);
+        const std::unique_ptr<CShapeCore> back = ReadTag(tag);
+        const auto* pBack = static_cast<const CLineStyle*>(back->GetFirstLayer()->GetLineStyle(1));
+        ASSERT_NE(pBack, nullptr);
+        EXPECT_EQ(pBack->m_nStartCap, 2);
+        EXPECT_EQ(pBack->m_nEndCap, 2);
+        EXPECT_EQ(pBack->m_nJoin, 2);
+        EXPECT_EQ(pBack->m_nMiterLimit, 0x0300);
+        // A drawn shape copied over it makes the tag code a choice again.
+        CShapeCore drawn;
+        auto* pDrawn = new CShapeWithStyle;
+        drawn.AddShapeWithStyle(pDrawn);
+        pDrawn->GetLines().AddStyle(Line(0xFF000000, 20), true);
+        pDrawn->AddRectangle(0, 0, 100, 100, 0, 0, 1);
+        copy.CopyFrom(&drawn);
+        EXPECT_EQ(WriteTag(copy).nCode, 2);
+    }
+}
+
 TEST(CShapeCore, DefineShapeBitWidthsOfTheStyleTables)
 {
     CShapeCore shape;

@@ -120,6 +120,33 @@ TEST(CShapePreview, TagRefersToTheLiveShapeUntilItIsDestroyed)
     EXPECT_EQ(FindPreviewShape(0), nullptr);
 }
 
+TEST(CShapePreview, LiveLinesCarryTheirCapsAndJoin)
+{
+    struct
+    {
+        uint8_t nStartCap, nEndCap, nJoin;
+        uint16_t nMiter;
+    } cases[] = {{0, 0, 0, 0}, {1, 2, 1, 0}, {2, 1, 2, 0x0280}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << int(c.nStartCap) << int(c.nEndCap) << int(c.nJoin));
+        auto* pLine = new CLineStyle(nullptr, 0xFF000000u, 40);
+        pLine->m_nStartCap = c.nStartCap;
+        pLine->m_nEndCap = c.nEndCap;
+        pLine->m_nJoin = c.nJoin;
+        pLine->m_nMiterLimit = c.nMiter;
+        auto shape = Square(100, 100, 300, 300, new CFillSolid(nullptr, CColor(0, 160, 0, 255)), pLine);
+        const IEditorShape* pView = FindPreviewShape(GetPreviewShapeRef(shape.get()));
+        ASSERT_NE(pView, nullptr);
+        ASSERT_EQ(pView->GetLayer(0).aLines.size(), 1u);
+        const SEditorLine& line = pView->GetLayer(0).aLines[0];
+        EXPECT_EQ(line.nStartCap, c.nStartCap);
+        EXPECT_EQ(line.nEndCap, c.nEndCap);
+        EXPECT_EQ(line.nJoin, c.nJoin);
+        EXPECT_EQ(line.nMiterLimit, c.nMiter);
+    }
+}
+
 TEST(CShapePreview, PlayerDrawsSolidAndGradientFillsFromTheLiveShapes)
 {
     auto solid = Square(100, 100, 300, 300, new CFillSolid(nullptr, CColor(0, 160, 0, 255)), nullptr);
