@@ -189,10 +189,12 @@ ExpressionEditDialog* CActionSubDlg::OpenExpressionDialog(QWidget* pAnchor, cons
     connect(pDialog, &QDialog::accepted, this,
             [pDialog, strShown, fnAccepted]
             {
-                QString strNew = pDialog->GetText();
+                // Blanks and line breaks around the expression are not part of it (a Return typed
+                // last would put the statement's ";" on a line of its own).
+                QString strNew = pDialog->GetText().trimmed();
                 strNew.remove(u'\r');
                 // Closing the dialog on what it showed changes nothing.
-                if (strNew != strShown)
+                if (strNew != strShown.trimmed())
                 {
                     fnAccepted(strNew);
                 }

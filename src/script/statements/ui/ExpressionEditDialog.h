@@ -15,6 +15,9 @@ public:
     using ScriptEditCtrl::ScriptEditCtrl;
     bool CanShowLineNumbers() const override { return false; }
     bool CanShowMargin() const override { return false; }
+    // The expression is edited as text also with simplified scripting: the read-only statement view
+    // and its statement keys belong to the object's script, not to this editor.
+    bool IsSimplified() const override { return false; }
 };
 
 // A small pop-up editor for one expression of a statement page, placed over the page's box. Escape,

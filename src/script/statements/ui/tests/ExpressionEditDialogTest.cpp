@@ -63,6 +63,31 @@ TEST_F(ExpressionEditDialogTest, TheDialogOpensAtItsLastSize)
     EXPECT_EQ(dialog.GetText(), QStringLiteral("a"));
 }
 
+// With simplified scripting on, the expression is still typed and edited as text: letters, Return for
+// another line, the arrows within the text, Ctrl+A and Delete.
+TEST_F(ExpressionEditDialogTest, TheExpressionIsEditedAsTextWithSimplifiedScripting)
+{
+    ExpressionEditDialog dialog(QStringLiteral("a"), QRect(10, 10, 120, 20), nullptr, nullptr);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ExpressionEditCtrl* pEditor = dialog.GetEditor();
+    EXPECT_FALSE(pEditor->isReadOnly());
+    pEditor->setCursorPosition(0, 1);
+    QTest::keyClicks(pEditor, QStringLiteral(" + 1"));
+    EXPECT_EQ(dialog.GetText(), QStringLiteral("a + 1"));
+    QTest::keyClick(pEditor, Qt::Key_Left);
+    QTest::keyClicks(pEditor, QStringLiteral("0"));
+    EXPECT_EQ(dialog.GetText(), QStringLiteral("a + 01"));
+    QTest::keyClick(pEditor, Qt::Key_End);
+    QTest::keyClick(pEditor, Qt::Key_Return);
+    QTest::keyClicks(pEditor, QStringLiteral("- b"));
+    EXPECT_EQ(dialog.GetText(), QStringLiteral("a + 01\n- b"));
+    QTest::keyClick(pEditor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(pEditor, Qt::Key_Delete);
+    EXPECT_EQ(dialog.GetText(), QString());
+    EXPECT_TRUE(m_messages.m_aMessages.empty());
+}
+
 // With simplified scripting, an expression that would put an error into the object's script is
 // refused with the parser's message, once per attempt: Retry keeps the dialog open, Cancel drops the
 // change. A script that has errors already takes any expression.

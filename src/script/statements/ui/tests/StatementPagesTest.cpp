@@ -250,8 +250,8 @@ TEST(StatementPagesTest, AScriptBoxFinishesOnEnterOrOnLeavingAfterAChange)
 }
 
 // The assignment's and the declaration's values offer the expression dialog: what it confirms, over
-// several lines, becomes the value and is handed back once; closing it on what it showed changes
-// nothing.
+// several lines, becomes the value and is handed back once, without the line breaks and blanks around
+// it; closing it on what it showed changes nothing.
 TEST(StatementPagesTest, ValuesOverSeveralLinesAreEditedInTheExpressionDialog)
 {
     struct
@@ -272,7 +272,7 @@ TEST(StatementPagesTest, ValuesOverSeveralLinesAreEditedInTheExpressionDialog)
         pPage->LoadFromObject();
         auto* pMore = pPage->findChild<QToolButton*>(QStringLiteral("MultiLineButton"));
         ASSERT_NE(pMore, nullptr);
-        for (const QString& strTyped : {QString(), QStringLiteral("[1,\n 2]")})
+        for (const QString& strTyped : {QString(), QStringLiteral("\n[1,\n 2]\n  ")})
         {
             pMore->click();
             auto* pDialog = pPage->findChild<ExpressionEditDialog*>();
