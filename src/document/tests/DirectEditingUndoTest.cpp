@@ -9,6 +9,7 @@
 #include "document/DocObj.h"
 #include "foundation/Archive.h"
 #include "foundation/DoublePoint.h"
+#include "model/DocUpdateScope.h"
 #include "model/timeline/SymbolEditor.h"
 
 namespace
@@ -193,6 +194,33 @@ TEST(DirectEditingUndo, UndoingTheOpeningInsideTheEditorClosesItAndGoesBack)
         m.app.Undo();
         EXPECT_FALSE(m.pDoc->IsDirectEditing());
         EXPECT_TRUE(bztest::BytesEqual(before, SaveToBytes(m.app)));
+    }
+}
+
+// Opening the editor changes nothing the file holds: the movie keeps its modified mark, and so does
+// undoing the opening.
+TEST(DirectEditingUndo, OpeningTheEditorKeepsTheModifiedMark)
+{
+    for (const bool bModified : {false, true})
+    {
+        for (const bool bItemExpanded : {true, false})
+        {
+            SCOPED_TRACE(bModified ? "modified" : "saved");
+            SCOPED_TRACE(bItemExpanded ? "expanded item" : "collapsed item");
+            SLibraryEditMovie m;
+            m.pDoc->FindSymbolLibraryItem(QStringLiteral("Star"))->SetExpanded(bItemExpanded);
+            m.app.SetModifiedFlag(bModified);
+            {
+                // As the library panel opens it, inside an edit batch.
+                const CDocUpdateScope scope(m.pDoc);
+                ASSERT_TRUE(m.app.RunMenuCommand(kOpenInSymbolEditor));
+            }
+            ASSERT_TRUE(m.pDoc->IsDirectEditing());
+            EXPECT_EQ(m.app.IsModified(), bModified);
+            m.app.Undo();
+            EXPECT_FALSE(m.pDoc->IsDirectEditing());
+            EXPECT_EQ(m.app.IsModified(), bModified);
+        }
     }
 }
 
