@@ -15,8 +15,7 @@
 namespace
 {
 constexpr int kOpenInSymbolEditor = 33061;
-// The symbol editor's own close command (the Edit menu's asks the editor itself to be the open
-// timeline, which a movie clip opened in it is not).
+// The symbol editor's close button.
 constexpr int kCloseSymbolEditor = 33587;
 
 // The clips movie with a library movie clip "Star" (collapsed) holding a square; clip "a" links to it
