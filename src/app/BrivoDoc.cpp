@@ -283,6 +283,10 @@ bool CBrivoDoc::SaveDocument(const QString& strPath, QString* pstrError)
     SetPathName(strPath);
     SetTitle(strPath);
     SetModifiedFlag(false);
+    if (m_pUndoStore)
+    {
+        m_pUndoStore->OnSaved();
+    }
     // Scripts allowed in the movie stay allowed in the file it was saved as.
     if (m_pDocObj && m_pDocObj->AreStoredScriptsAllowed() && HasStoredScripts(*m_pDocObj))
     {

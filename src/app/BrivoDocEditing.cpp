@@ -85,16 +85,16 @@ bool CanCloseClip(CBrivoDoc&, CDocObj* pDoc, int bCurrent)
     return ClipToClose(pDoc, bCurrent) != nullptr;
 }
 
-// The button closes the symbol editor whenever the movie is in it; the Edit menu's command only while
-// the editor itself is what is being edited (not a movie clip opened inside it).
+// The button closes the symbol editor whenever the movie is in it; the Edit menu's command while what
+// is edited in place is held by a symbol editor, whichever timeline inside it is open (a movie clip
+// opened in the editor included).
 bool CanCloseSymbolEditor(CBrivoDoc&, CDocObj* pDoc, int bEditorOnly)
 {
     if (!pDoc->IsDirectEditing())
     {
         return false;
     }
-    CBrivoObj* pOpen = pDoc->GetOpenTimelineContainer();
-    return !bEditorOnly || (pOpen && pOpen->IsSymbolEditor());
+    return !bEditorOnly || pDoc->GetDirectEditor() != nullptr;
 }
 
 void CloseSymbolEditor(CBrivoDoc& doc, CDocObj* pDoc, int)

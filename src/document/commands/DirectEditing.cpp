@@ -142,6 +142,7 @@ void CDocObj::StartDirectEditing(CBrivoObj* pObject)
     if (m_pOwner)
     {
         m_pOwner->ForgetDirectEditingSteps();
+        m_pOwner->SetModifiedFlag(bModified);
     }
     OutlineTrees().InvalidateAllTrees();
     OnModified();

@@ -9,13 +9,13 @@
 #include "document/DocObj.h"
 #include "foundation/Archive.h"
 #include "foundation/DoublePoint.h"
+#include "model/DocUpdateScope.h"
 #include "model/timeline/SymbolEditor.h"
 
 namespace
 {
 constexpr int kOpenInSymbolEditor = 33061;
-// The symbol editor's own close command (the Edit menu's asks the editor itself to be the open
-// timeline, which a movie clip opened in it is not).
+// The symbol editor's close button.
 constexpr int kCloseSymbolEditor = 33587;
 
 // The clips movie with a library movie clip "Star" (collapsed) holding a square; clip "a" links to it
@@ -193,6 +193,33 @@ TEST(DirectEditingUndo, UndoingTheOpeningInsideTheEditorClosesItAndGoesBack)
         m.app.Undo();
         EXPECT_FALSE(m.pDoc->IsDirectEditing());
         EXPECT_TRUE(bztest::BytesEqual(before, SaveToBytes(m.app)));
+    }
+}
+
+// Opening the editor changes nothing the file holds: the movie keeps its modified mark, and so does
+// undoing the opening.
+TEST(DirectEditingUndo, OpeningTheEditorKeepsTheModifiedMark)
+{
+    for (const bool bModified : {false, true})
+    {
+        for (const bool bItemExpanded : {true, false})
+        {
+            SCOPED_TRACE(bModified ? "modified" : "saved");
+            SCOPED_TRACE(bItemExpanded ? "expanded item" : "collapsed item");
+            SLibraryEditMovie m;
+            m.pDoc->FindSymbolLibraryItem(QStringLiteral("Star"))->SetExpanded(bItemExpanded);
+            m.app.SetModifiedFlag(bModified);
+            {
+                // As the library panel opens it, inside an edit batch.
+                const CDocUpdateScope scope(m.pDoc);
+                ASSERT_TRUE(m.app.RunMenuCommand(kOpenInSymbolEditor));
+            }
+            ASSERT_TRUE(m.pDoc->IsDirectEditing());
+            EXPECT_EQ(m.app.IsModified(), bModified);
+            m.app.Undo();
+            EXPECT_FALSE(m.pDoc->IsDirectEditing());
+            EXPECT_EQ(m.app.IsModified(), bModified);
+        }
     }
 }
 

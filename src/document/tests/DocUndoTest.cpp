@@ -1,3 +1,8 @@
+#include <functional>
+#include <utility>
+
+#include <QTemporaryDir>
+
 #include "DocTestSupport.h"
 #include "document/DocumentActivityObserver.h"
 #include "document/undo/StateList.h"
@@ -58,6 +63,51 @@ TEST(CStateList, UndoAndRedoOfAnObjectChange)
     EXPECT_EQ(pA->GetName(), N(u"renamed"));
     EXPECT_EQ(ChildNames(pA), QStringList({N(u"added")}));
     EXPECT_EQ(watcher.m_aEvents, QStringList({N(u"before"), N(u"after"), N(u"before"), N(u"after")}));
+}
+
+// The movie is marked saved exactly when undo and redo bring back what the file holds, wherever in
+// the history the save was made.
+TEST(CStateList, TheMovieLooksSavedOnlyAtTheStepThatWasSaved)
+{
+    SMovie m;
+    QTemporaryDir dir;
+    const QString strPath = dir.filePath(N(u"walk.bzm"));
+    const auto rename = [&m](const char16_t* pszName)
+    {
+        CBrivoObj* pA = m.pScene->GetChildren().GetHead();
+        pA->AnnounceChange(N(u"Rename for a"), false, 0);
+        pA->SetName(QString::fromUtf16(pszName));
+    };
+    const auto save = [&m, &strPath]
+    {
+        QString strError;
+        ASSERT_TRUE(m.app.SaveDocument(strPath, &strError)) << strError.toStdString();
+        EXPECT_FALSE(m.app.IsModified());
+    };
+    m.app.SetModifiedFlag(false);
+    rename(u"one");
+    save();
+    // (step, modified afterwards): the saved step is "one".
+    const std::pair<std::function<void()>, bool> aSteps[] = {
+        {[&m] { m.app.Undo(); }, true},  // back to "a", which the file does not hold
+        {[&m] { m.app.Redo(); }, false}, // "one" again
+        {[&] { rename(u"two"); }, true}, // "two"
+        {[&m] { m.app.Undo(); }, false}, // "one"
+        {[&m] { m.app.Undo(); }, true},  // "a"
+        {save, false},                   // "a" saved inside the undo sequence
+        {[&m] { m.app.Redo(); }, true},  // "one"
+        {[&m] { m.app.Redo(); }, true},  // "two"
+        {[&m] { m.app.Undo(); }, true},  // "one"
+        {[&m] { m.app.Undo(); }, false}, // "a", as saved
+    };
+    int nStep = 0;
+    for (const auto& [fnStep, bModified] : aSteps)
+    {
+        fnStep();
+        EXPECT_EQ(m.app.IsModified(), bModified) << "step " << nStep;
+        ++nStep;
+    }
+    EXPECT_EQ(m.pScene->GetChildren().GetHead()->GetName(), N(u"a"));
 }
 
 TEST(CStateList, UndoOfAWholeMovieChangeRestoresItExactly)

@@ -415,6 +415,30 @@ TEST(EditCommands, CloseSymbolEditorPutsTheEditedSymbolBack)
         EXPECT_NE(ChildNamed(m.pScene, QStringLiteral("a")), nullptr);
         EXPECT_FALSE(m.app.UpdateMenuCommand(nId).bEnabled);
     }
+    // A library movie clip opened in the editor is the open timeline there: both still close the
+    // editor, and the clip goes back into the library.
+    for (int nId : {kCloseEditor, kCloseEditorButton})
+    {
+        SCOPED_TRACE(nId);
+        SClipsMovie m;
+        auto* pItem = new CSpriteObj(nullptr, 0);
+        pItem->SetNameRaw(QStringLiteral("Star"));
+        CSymbolObj* pStar = m.pDoc->AddNewSymbolToLibrary(pItem);
+        pStar->AddRectangleShape(0, 0, 200, 200, false, false);
+        pStar->SetExpanded(false);
+        m.a->SetLibraryItemName(QStringLiteral("Star"));
+        m.pDoc->SelectOnlyChild(m.pScene);
+        m.pScene->SelectOnlyChild(m.a);
+        ASSERT_TRUE(m.app.RunMenuCommand(33061));
+        ASSERT_TRUE(m.pDoc->IsDirectEditing());
+        CBrivoObj* pOpen = m.pDoc->GetOpenTimelineContainer();
+        ASSERT_NE(pOpen, nullptr);
+        ASSERT_FALSE(pOpen->IsSymbolEditor());
+        ASSERT_TRUE(m.app.UpdateMenuCommand(nId).bEnabled);
+        ASSERT_TRUE(m.app.RunMenuCommand(nId));
+        EXPECT_FALSE(m.pDoc->IsDirectEditing());
+        EXPECT_NE(m.pDoc->FindSymbolLibraryItem(QStringLiteral("Star")), nullptr);
+    }
 }
 
 namespace

@@ -393,6 +393,18 @@ void CStateList::DiscardLast()
     m_pOwner->GetDocObj()->SetModified(bModified);
 }
 
+void CStateList::OnSaved()
+{
+    for (Iterator it = m_states.begin(); it != m_states.end(); ++it)
+    {
+        (*it)->m_bModified = it != m_itCurrent;
+    }
+    if (m_pHeld)
+    {
+        m_pHeld->m_bModified = false; // taken of the present
+    }
+}
+
 bool CStateList::IsNewestUnchanged()
 {
     if (InSequence() || m_states.empty())

@@ -83,6 +83,9 @@ public:
     // The symbol editor closed: the steps taken inside it go with it (their objects are gone), so
     // that undoing now takes back the whole editing, from its opening, at once.
     void DropDirectEditingStates();
+    // The movie was saved as it stands: every step but the present one now differs from the file, so
+    // undoing or redoing to any of them marks the movie modified, and coming back marks it saved.
+    void OnSaved();
     bool ReleaseHalf();
     bool RemoveOldest();
     void Clear();

@@ -724,6 +724,30 @@ TEST_F(BrivoAppTest, ReadOnlyMovieOffersSaveAs)
     EXPECT_EQ(file.readAll(), before);
 }
 
+// A change undone after saving is a change the file does not have: closing asks to save it. Redone,
+// the movie is what was saved and closes without a question.
+TEST_F(BrivoAppTest, ClosingAsksWhenUndoLeftTheSavedStep)
+{
+    const QString strMovie = WriteMovie(Path("walk.bzm"), 300, 0x10);
+    ASSERT_TRUE(Start({strMovie}));
+    CBrivoDoc* pDoc = Active();
+    pDoc->GetDocObj()->AnnounceChange(QStringLiteral("Stage size"), true, 0);
+    pDoc->GetDocObj()->EditSettings().m_stageSize = CDoublePoint(777, 200);
+    ASSERT_TRUE(m_pApp->OnFileSave(pDoc));
+    ASSERT_FALSE(pDoc->IsModified());
+    pDoc->Undo();
+    EXPECT_TRUE(pDoc->IsModified());
+    const size_t nMessages = m_messages.m_aMessages.size();
+    m_messages.m_nAnswer = IDCANCEL;
+    m_pApp->OnFileClose(pDoc);
+    ASSERT_EQ(m_messages.m_aMessages.size(), nMessages + 1);
+    EXPECT_TRUE(m_messages.m_aMessages.back().contains(QStringLiteral("walk")));
+    ASSERT_EQ(Active(), pDoc); // Cancel keeps it open, as it is
+    pDoc->Redo();
+    EXPECT_FALSE(pDoc->IsModified());
+    EXPECT_EQ(pDoc->GetDocObj()->GetSettings().m_stageSize, CDoublePoint(777, 200));
+}
+
 TEST_F(BrivoAppTest, BackupsWarnAndAreNeverSavedOver)
 {
     const QString strBackup = WriteMovie(Path("old.bzk"), 250, 0x30);
